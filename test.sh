@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds everything and runs every test under Wine.
+# Ends with "N passed, N failed" (test cases of all test programs).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+bash tools/setup.sh
+source tools/env.sh
+
+cmake -S . -B "$LEILAO_BUILD_DIR" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-i686-mingw32.cmake" \
+  -DLZO_ROOT="$LZO_ROOT" >/dev/null
+cmake --build "$LEILAO_BUILD_DIR" -j"$(nproc)"
+
+rm -rf "$LEILAO_BUILD_DIR/test-reports"
+status=0
+tools/with-display.sh ctest --test-dir "$LEILAO_BUILD_DIR" --output-on-failure \
+  -j"$(nproc)" "$@" || status=$?
+
+python3 tools/sum-reports.py "$LEILAO_BUILD_DIR/test-reports" || status=1
+exit $status
