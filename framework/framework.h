@@ -11,6 +11,9 @@
 #if __has_include("framework/exceptions.h")
 #include "framework/exceptions.h"
 #endif
+#if __has_include("framework/module.h")
+#include "framework/module.h"
+#endif
 #if __has_include("framework/string.h")
 #include "framework/string.h"
 #endif
@@ -34,6 +37,9 @@
 #endif
 #if __has_include("framework/constants.h")
 #include "framework/constants.h"
+#endif
+#if __has_include("framework/handlemap.h")
+#include "framework/handlemap.h"
 #endif
 #if __has_include("framework/msgmap.h")
 #include "framework/msgmap.h"
@@ -70,4 +76,7 @@
 #endif
 #if __has_include("framework/controlbar.h")
 #include "framework/controlbar.h"
+#endif
+#if __has_include("framework/view.h")
+#include "framework/view.h"
 #endif
