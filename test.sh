@@ -13,8 +13,10 @@ cmake --build "$LEILAO_BUILD_DIR" -j"$(nproc)"
 
 rm -rf "$LEILAO_BUILD_DIR/test-reports"
 status=0
+# The test programs run one after the other: they share one display, and
+# window tests that move focus or activation must not race each other.
 tools/with-display.sh ctest --test-dir "$LEILAO_BUILD_DIR" --output-on-failure \
-  -j"$(nproc)" "$@" || status=$?
+  -j"${LEILAO_TEST_JOBS:-1}" "$@" || status=$?
 
 python3 tools/sum-reports.py "$LEILAO_BUILD_DIR/test-reports" || status=1
 exit $status
