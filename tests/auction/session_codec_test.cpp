@@ -1,0 +1,244 @@
+// CRC-16, the login cipher, the handshake records and the packed bulk data.
+#include "auction/cipher.h"
+#include "auction/crc16.h"
+#include "auction/handshake_records.h"
+#include "auction/packed_transfer.h"
+
+#include <gtest/gtest.h>
+#include <lzo/lzo1x.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+uint16_t BitwiseCrc(const uint8_t* p, size_t n)
+{
+    uint16_t crc = 0;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= uint16_t(p[i] << 8);
+        for (int b = 0; b < 8; ++b)
+            crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
+    }
+    return crc;
+}
+
+TEST(Crc16, CheckValueEmptyAndAgreesWithBitwiseForm)
+{
+    EXPECT_EQ(0x31C3, Crc16("123456789", 9));
+    EXPECT_EQ(0, Crc16("", 0));
+    std::vector<uint8_t> data(1001);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = uint8_t(i * 37 + (i >> 3));
+    for (size_t n : {size_t(1), size_t(2), size_t(3), size_t(400), size_t(1001)})
+        EXPECT_EQ(BitwiseCrc(data.data(), n), Crc16(data.data(), n)) << n;
+    EXPECT_EQ(Crc16(data.data(), 1001), Crc16Update(Crc16(data.data(), 333), data.data() + 333, 668));
+}
+
+TEST(KeyStream, IsItsOwnInverseAndDependsOnKey)
+{
+    uint8_t buffer[70], original[70];
+    for (int i = 0; i < 70; ++i)
+        original[i] = buffer[i] = uint8_t(i * 11);
+    CKeyStream ks;
+    ks.Encipher(kDefaultCipherKey, buffer, sizeof(buffer));
+    EXPECT_NE(0, std::memcmp(buffer, original, sizeof(buffer)));
+    uint8_t other[70];
+    std::memcpy(other, original, sizeof(other));
+    ks.Encipher("ABCDEFGHIJKLMNOP", other, sizeof(other));
+    EXPECT_NE(0, std::memcmp(buffer, other, sizeof(buffer)));
+    ks.Encipher(kDefaultCipherKey, buffer, sizeof(buffer));
+    EXPECT_EQ(0, std::memcmp(buffer, original, sizeof(buffer)));
+}
+
+TEST(KeyStream, KnownKeystreamOfAZeroKeyUsesStartValues)
+{
+    // A key of zeros makes every register zero, so each takes its start
+    // value; the keystream is then fixed. Compare against a direct model of
+    // the registers.
+    uint32_t a = 0x38702DFC, b = 0x3343BBC4, c = 0xEFD55447;
+    uint8_t expected[8];
+    for (auto& e : expected) {
+        uint32_t outB = b & 1, outC = c & 1, r = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (a & 1) {
+                a = (a ^ (0x80000062u >> 1)) | 0x80000000u;
+                if (b & 1) { b = (b ^ (0x40000020u >> 1)) | 0xC0000000u; outB = 1; }
+                else { b = (b >> 1) & 0x3FFFFFFFu; outB = 0; }
+            } else {
+                a = (a >> 1) & 0x7FFFFFFFu;
+                if (c & 1) { c = (c ^ (0x10000002u >> 1)) | 0xF0000000u; outC = 1; }
+                else { c = (c >> 1) & 0x0FFFFFFFu; outC = 0; }
+            }
+            r = (r << 1) | (outB ^ outC);
+        }
+        e = uint8_t(r);
+    }
+    char zeroKey[16] = {};
+    uint8_t stream[8] = {};
+    CKeyStream().Encipher(zeroKey, stream, sizeof(stream));
+    EXPECT_EQ(0, std::memcmp(expected, stream, 8));
+}
+
+TEST(HandshakeRecords, LoginLayoutCrcAndCipher)
+{
+    CLoginRecord login;
+    BuildLogin(login, "leiloeiro", "12345678901234567890xyz", 77, 0x00010002, 0x00030004, 1234,
+               kDefaultCipherKey);
+    CLoginRecord plain = login;
+    CKeyStream().Encipher(kDefaultCipherKey, &plain, sizeof(plain));
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(&plain);
+    EXPECT_EQ(0, b[0] | b[1]);
+    EXPECT_EQ(270, b[2] | b[3] << 8);
+    EXPECT_EQ(77, plain.lastSerial);
+    EXPECT_STREQ("leiloeiro", plain.login);
+    // A 20-character password fills its field; the zero at 48 ends it.
+    EXPECT_EQ(0, std::memcmp(plain.password, "12345678901234567890", 20));
+    EXPECT_EQ(0u, plain.zero48);
+    EXPECT_EQ(0x00010002u, plain.versionHigh);
+    EXPECT_EQ(0x00030004u, plain.versionLow);
+    EXPECT_EQ(1234, plain.random);
+    EXPECT_EQ(Crc16(&plain, 68), plain.crc);
+    CLoginRecord opened = login;
+    EXPECT_TRUE(OpenLogin(opened, kDefaultCipherKey));
+    CLoginRecord wrongKey = login;
+    EXPECT_FALSE(OpenLogin(wrongKey, "ABCDEFGHIJKLMNOP"));
+
+    // A login name longer than its field is cut and still terminated.
+    BuildLogin(login, "abcdefghijklmnopqrstuvwxyz", "", 0, 0, 0, 0, kDefaultCipherKey);
+    ASSERT_TRUE(OpenLogin(login, kDefaultCipherKey));
+    EXPECT_EQ(19u, strlen(login.login));
+}
+
+TEST(HandshakeRecords, HelloIsMagicThenZeros)
+{
+    CHelloRecord hello;
+    std::memset(&hello, 0xCC, sizeof(hello));
+    BuildHello(hello);
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(&hello);
+    EXPECT_EQ(0xAA, b[0]);
+    EXPECT_EQ(0x55, b[1]);
+    for (int i = 2; i < 52; ++i)
+        EXPECT_EQ(0, b[i]);
+}
+
+// A transfer with real LZO1X data of the given bytes.
+struct Packed {
+    CBulkHeader header = {};
+    std::vector<uint8_t> packed;
+};
+
+Packed Pack(const std::vector<uint8_t>& raw)
+{
+    lzo_init();
+    Packed p;
+    std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
+    p.packed.resize(raw.size() + raw.size() / 16 + 64 + 3);
+    lzo_uint out = 0;
+    lzo1x_1_compress(raw.data(), raw.size(), p.packed.data(), &out, work.data());
+    p.packed.resize(out);
+    p.header.type = 9;
+    p.header.recordCount = int32_t(raw.size() / 88);
+    p.header.packedLength = int32_t(out);
+    p.header.unpackedLength = int32_t(raw.size());
+    p.header.packedCrc = Crc16(p.packed.data(), out);
+    p.header.unpackedCrc = Crc16(raw.data(), raw.size());
+    return p;
+}
+
+std::vector<uint8_t> SampleRecords(size_t records)
+{
+    std::vector<uint8_t> raw(records * 88);
+    for (size_t i = 0; i < raw.size(); ++i)
+        raw[i] = uint8_t((i % 88 == 0) ? 3 : (i * 7 / 5) & 0x3F);
+    return raw;
+}
+
+TEST(PackedTransfer, UnpacksAcrossAppendsAndGrowth)
+{
+    const auto raw = SampleRecords(300);
+    Packed p = Pack(raw);
+    CPackedTransfer t(16);  // smaller than the data: Append must grow it
+    t.SetHeader(p.header);
+    for (size_t off = 0; off < p.packed.size(); off += 400)
+        ASSERT_TRUE(t.Append(p.packed.data() + off, int32_t(std::min<size_t>(400, p.packed.size() - off))));
+    int32_t length = -1;
+    uint8_t* out = t.Unpack(length);
+    ASSERT_NE(nullptr, out);
+    EXPECT_EQ(int32_t(raw.size()), length);
+    EXPECT_EQ(0, std::memcmp(out, raw.data(), raw.size()));
+    EXPECT_EQ(0, out[length]);
+    CPackedTransfer::FreeUnpacked(out);
+}
+
+TEST(PackedTransfer, RefusesEveryMismatch)
+{
+    const auto raw = SampleRecords(50);
+    struct Case {
+        const char* name;
+        void (*spoil)(Packed&);
+    } cases[] = {
+        {"packed crc", [](Packed& p) { p.header.packedCrc ^= 1; }},
+        {"unpacked crc", [](Packed& p) { p.header.unpackedCrc ^= 1; }},
+        {"unpacked length short", [](Packed& p) { p.header.unpackedLength -= 1; }},
+        {"unpacked length long", [](Packed& p) { p.header.unpackedLength += 88; }},
+        {"corrupt data", [](Packed& p) {
+             p.packed[p.packed.size() / 2] ^= 0x5A;
+             p.header.packedCrc = Crc16(p.packed.data(), p.packed.size());
+         }},
+        {"truncated data", [](Packed& p) {
+             p.packed.resize(p.packed.size() - 5);
+             p.header.packedLength -= 5;
+             p.header.packedCrc = Crc16(p.packed.data(), p.packed.size());
+         }},
+        {"negative unpacked", [](Packed& p) { p.header.unpackedLength = -1; }},
+    };
+    for (const auto& c : cases) {
+        Packed p = Pack(raw);
+        c.spoil(p);
+        CPackedTransfer t(int32_t(p.packed.size()) + 1024);
+        t.SetHeader(p.header);
+        ASSERT_TRUE(t.Append(p.packed.data(), int32_t(p.packed.size())));
+        int32_t length = 1;
+        uint8_t* out = t.Unpack(length);
+        EXPECT_EQ(nullptr, out) << c.name;
+        EXPECT_EQ(0, length) << c.name;
+        CPackedTransfer::FreeUnpacked(out);
+    }
+}
+
+TEST(PackedTransfer, EmptyTransferUnpacksToNothing)
+{
+    CBulkHeader h = {};
+    h.type = 9;
+    CPackedTransfer t(1024);
+    t.SetHeader(h);
+    int32_t length = -1;
+    uint8_t* out = t.Unpack(length);
+    ASSERT_NE(nullptr, out);
+    EXPECT_EQ(0, length);
+    CPackedTransfer::FreeUnpacked(out);
+}
+
+TEST(PackedTransfer, HeaderPlausibility)
+{
+    CBulkHeader h = {};
+    h.type = 9;
+    h.recordCount = 10;
+    h.unpackedLength = 880;
+    h.packedLength = 300;
+    EXPECT_TRUE(IsPlausibleBulkHeader(h));
+    struct { int32_t count, packed, unpacked; } bad[] = {
+        {-1, 300, 880}, {10, -5, 880}, {10, 300, -880}, {10, 300, kMaxUnpackedLength + 1},
+        {10, 2000, 880}, {10, 0, 880}, {12, 300, 880}, {0, 100, 0},
+        {1 << 30, 300, 880},
+    };
+    for (const auto& b : bad) {
+        h.recordCount = b.count;
+        h.packedLength = b.packed;
+        h.unpackedLength = b.unpacked;
+        EXPECT_FALSE(IsPlausibleBulkHeader(h)) << b.count << " " << b.packed << " " << b.unpacked;
+    }
+}
+
+} // namespace
