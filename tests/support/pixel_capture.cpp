@@ -1,0 +1,263 @@
+#include "tests/support/pixel_capture.h"
+
+#include <cstdio>
+
+namespace test_support {
+
+bool PixelCapture::CaptureDC(HDC hdc, const RECT& rect)
+{
+    m_pixels.clear();
+    m_width = m_height = 0;
+    const int cx = rect.right - rect.left, cy = rect.bottom - rect.top;
+    if (!hdc || cx <= 0 || cy <= 0)
+        return false;
+
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = -cy; // top-down
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC hMem = ::CreateCompatibleDC(hdc);
+    HBITMAP hDib = ::CreateDIBSection(hMem, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!hMem || !hDib || !bits)
+    {
+        if (hDib)
+            ::DeleteObject(hDib);
+        if (hMem)
+            ::DeleteDC(hMem);
+        return false;
+    }
+    HGDIOBJ hOld = ::SelectObject(hMem, hDib);
+    // The source rectangle is logical; BitBlt maps it through the source DC.
+    const BOOL ok = ::BitBlt(hMem, 0, 0, cx, cy, hdc, rect.left, rect.top, SRCCOPY);
+    ::GdiFlush();
+    if (ok)
+    {
+        const uint32_t* p = static_cast<const uint32_t*>(bits);
+        m_pixels.assign(p, p + static_cast<size_t>(cx) * cy);
+        for (auto& px : m_pixels)
+            px &= 0x00FFFFFF;
+        m_width = cx;
+        m_height = cy;
+    }
+    ::SelectObject(hMem, hOld);
+    ::DeleteObject(hDib);
+    ::DeleteDC(hMem);
+    return ok != FALSE;
+}
+
+bool PixelCapture::CaptureWindow(HWND hwnd, bool bClient)
+{
+    RECT rc;
+    HDC hdc;
+    if (bClient)
+    {
+        ::GetClientRect(hwnd, &rc);
+        hdc = ::GetDC(hwnd);
+    }
+    else
+    {
+        ::GetWindowRect(hwnd, &rc);
+        ::OffsetRect(&rc, -rc.left, -rc.top);
+        hdc = ::GetWindowDC(hwnd);
+    }
+    const bool ok = CaptureDC(hdc, rc);
+    ::ReleaseDC(hwnd, hdc);
+    return ok;
+}
+
+COLORREF PixelCapture::GetPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return CLR_INVALID;
+    const uint32_t px = m_pixels[static_cast<size_t>(y) * m_width + x];
+    return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+}
+
+int PixelCapture::CountColor(COLORREF color, const RECT& rect) const
+{
+    int count = 0;
+    const int x0 = AfxMax<int>(rect.left, 0), x1 = AfxMin<int>(rect.right, m_width);
+    const int y0 = AfxMax<int>(rect.top, 0), y1 = AfxMin<int>(rect.bottom, m_height);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (GetPixel(x, y) == color)
+                ++count;
+    return count;
+}
+
+int PixelCapture::CountColor(COLORREF color) const
+{
+    const RECT all = {0, 0, m_width, m_height};
+    return CountColor(color, all);
+}
+
+bool PixelCapture::IsUniform(const RECT& rect, COLORREF color) const
+{
+    if (rect.left < 0 || rect.top < 0 || rect.right > m_width || rect.bottom > m_height)
+        return false;
+    return CountColor(color, rect) == (rect.right - rect.left) * (rect.bottom - rect.top);
+}
+
+RECT PixelCapture::BoundsNot(COLORREF background) const
+{
+    RECT r = {m_width, m_height, 0, 0};
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x)
+            if (GetPixel(x, y) != background)
+            {
+                r.left = AfxMin<LONG>(r.left, x);
+                r.top = AfxMin<LONG>(r.top, y);
+                r.right = AfxMax<LONG>(r.right, x + 1);
+                r.bottom = AfxMax<LONG>(r.bottom, y + 1);
+            }
+    if (r.right <= r.left)
+        r = RECT{0, 0, 0, 0};
+    return r;
+}
+
+namespace {
+
+void Put16(std::vector<unsigned char>& v, uint32_t n)
+{
+    v.push_back(n & 0xFF);
+    v.push_back((n >> 8) & 0xFF);
+}
+void Put32(std::vector<unsigned char>& v, uint32_t n)
+{
+    Put16(v, n & 0xFFFF);
+    Put16(v, n >> 16);
+}
+void Put32BE(std::vector<unsigned char>& v, uint32_t n)
+{
+    v.push_back((n >> 24) & 0xFF);
+    v.push_back((n >> 16) & 0xFF);
+    v.push_back((n >> 8) & 0xFF);
+    v.push_back(n & 0xFF);
+}
+
+uint32_t Crc32(const unsigned char* p, size_t n)
+{
+    static uint32_t table[256];
+    static bool init = false;
+    if (!init)
+    {
+        for (uint32_t i = 0; i < 256; ++i)
+        {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+        init = true;
+    }
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i)
+        c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void PutChunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data)
+{
+    Put32BE(out, static_cast<uint32_t>(data.size()));
+    std::vector<unsigned char> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    Put32BE(out, Crc32(body.data(), body.size()));
+}
+
+bool WriteFile(const std::string& path, const std::vector<unsigned char>& data)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+} // namespace
+
+bool PixelCapture::SaveBmp(const std::string& path) const
+{
+    if (Empty())
+        return false;
+    const uint32_t imageSize = static_cast<uint32_t>(m_pixels.size() * 4);
+    std::vector<unsigned char> v;
+    v.push_back('B');
+    v.push_back('M');
+    Put32(v, 14 + 40 + imageSize);
+    Put32(v, 0);
+    Put32(v, 14 + 40);
+    Put32(v, 40);
+    Put32(v, static_cast<uint32_t>(m_width));
+    Put32(v, static_cast<uint32_t>(-m_height)); // top-down
+    Put16(v, 1);
+    Put16(v, 32);
+    Put32(v, BI_RGB);
+    Put32(v, imageSize);
+    Put32(v, 2835);
+    Put32(v, 2835);
+    Put32(v, 0);
+    Put32(v, 0);
+    for (uint32_t px : m_pixels)
+        Put32(v, px);
+    return WriteFile(path, v);
+}
+
+// PNG with stored (uncompressed) deflate blocks: large but needs no zlib.
+bool PixelCapture::SavePng(const std::string& path) const
+{
+    if (Empty())
+        return false;
+    std::vector<unsigned char> raw;
+    raw.reserve(static_cast<size_t>(m_height) * (m_width * 3 + 1));
+    for (int y = 0; y < m_height; ++y)
+    {
+        raw.push_back(0); // filter: none
+        for (int x = 0; x < m_width; ++x)
+        {
+            const uint32_t px = m_pixels[static_cast<size_t>(y) * m_width + x];
+            raw.push_back((px >> 16) & 0xFF);
+            raw.push_back((px >> 8) & 0xFF);
+            raw.push_back(px & 0xFF);
+        }
+    }
+    std::vector<unsigned char> z = {0x78, 0x01};
+    size_t pos = 0;
+    do
+    {
+        const size_t n = AfxMin<size_t>(raw.size() - pos, 65535);
+        const bool last = pos + n == raw.size();
+        z.push_back(last ? 1 : 0);
+        Put16(z, static_cast<uint32_t>(n));
+        Put16(z, static_cast<uint32_t>(~n & 0xFFFF));
+        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
+        pos += n;
+    } while (pos < raw.size());
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : raw)
+    {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    Put32BE(z, (b << 16) | a);
+
+    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<unsigned char> ihdr;
+    Put32BE(ihdr, static_cast<uint32_t>(m_width));
+    Put32BE(ihdr, static_cast<uint32_t>(m_height));
+    ihdr.push_back(8); // bit depth
+    ihdr.push_back(2); // colour type: RGB
+    ihdr.push_back(0);
+    ihdr.push_back(0);
+    ihdr.push_back(0);
+    PutChunk(out, "IHDR", ihdr);
+    PutChunk(out, "IDAT", z);
+    PutChunk(out, "IEND", {});
+    return WriteFile(path, out);
+}
+
+} // namespace test_support
