@@ -1,0 +1,160 @@
+#include "auction/bid.h"
+
+#include "auction/lot.h"
+#include "auction/tender.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+
+namespace {
+// Makes room for one more element (doubling), so the append that follows
+// cannot fail.
+template <typename V> void ReserveOneMore(V& v)
+{
+    if (v.size() == v.capacity())
+        v.reserve(v.empty() ? 4 : v.size() * 2);
+}
+} // namespace
+
+LPSTR FormatDocumentNumber(LPSTR out, size_t size, int64_t document)
+{
+    // printf's "%014I64d": at least 14 characters, zero padded after the sign.
+    char digits[24];
+    int n = 0;
+    const bool negative = document < 0;
+    uint64_t u = negative ? 0 - static_cast<uint64_t>(document) : static_cast<uint64_t>(document);
+    do {
+        digits[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    char text[32];
+    int len = 0;
+    if (negative)
+        text[len++] = '-';
+    for (int pad = 14 - (negative ? 1 : 0) - n; pad > 0; --pad)
+        text[len++] = '0';
+    while (n > 0)
+        text[len++] = digits[--n];
+    text[len] = '\0';
+    if (out != nullptr && size > 0)
+        std::snprintf(out, size, "%s", text);
+    return out;
+}
+
+double CBid::GetEqualizedValue() const
+{
+    return m_pLot != nullptr ? m_pLot->EqualizeIcmsValue(m_value, m_percent1, m_percent2) : m_value;
+}
+
+void CBid::AddUser(int32_t token)
+{
+    if (m_users.size() >= kMaxUsers)
+        return;
+    if (m_lastUser == -1)
+        m_lastUser = token;
+    m_users.push_back(token);
+}
+
+bool CBid::HasUser(int32_t token) const
+{
+    return std::find(m_users.begin(), m_users.end(), token) != m_users.end();
+}
+
+LPCSTR CBid::FindParticipantCode() const
+{
+    if (m_pLot == nullptr || m_pLot->GetTender() == nullptr)
+        return nullptr;
+    const CTender* tender = m_pLot->GetTender();
+    const WORD lot = m_pLot->GetLotNumber();
+    // Codes are looked up under item 1 (where the server files a split lot's
+    // codes); a lot that is not split has them under its own item number.
+    const CParticipantCode* entry = tender->FindParticipantCode(lot, 1, m_keyLow, m_keyHigh);
+    if (entry == nullptr)
+        entry = tender->FindParticipantCodeOnLot(lot, m_keyLow, m_keyHigh);
+    return entry != nullptr ? entry->code : nullptr;
+}
+
+LPSTR CBid::FormatParticipantCode(LPSTR out, size_t size) const
+{
+    if (out == nullptr || size == 0)
+        return out;
+    LPCSTR code = FindParticipantCode();
+    if (code != nullptr && code[0] != '\0') {
+        std::snprintf(out, size, "%s", code);
+    } else {
+        FormatDocumentNumber(out, size, static_cast<int64_t>(PackParticipant(m_keyLow, m_keyHigh)));
+    }
+    return out;
+}
+
+CBid* CBidArray::Find(int32_t low, int32_t high) const
+{
+    const uint64_t key = PackParticipant(low, high);
+    auto it = std::lower_bound(m_index.begin(), m_index.end(), key,
+                               [](const std::pair<uint64_t, CBid*>& e, uint64_t k) { return e.first < k; });
+    return it != m_index.end() && it->first == key ? it->second : nullptr;
+}
+
+CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1, double pct2, int32_t user,
+                           CLot* lot, int32_t time, BYTE flag)
+{
+    const uint64_t key = PackParticipant(low, high);
+    auto it = std::lower_bound(m_index.begin(), m_index.end(), key,
+                               [](const std::pair<uint64_t, CBid*>& e, uint64_t k) { return e.first < k; });
+    if (it != m_index.end() && it->first == key)
+        return it->second;
+
+    std::unique_ptr<CBid> bid;
+    const size_t pos = static_cast<size_t>(it - m_index.begin());
+    try {
+        bid.reset(new CBid(low, high, lot));
+        ReserveOneMore(m_bids);
+        ReserveOneMore(m_index);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    bid->SetValue(value);
+    bid->SetIcmsPercents(pct1, pct2);
+    bid->SetLastUser(user);
+    bid->SetTime(time);
+    bid->SetFlag(flag);
+    bid->SetOrder(lot != nullptr ? lot->NextOrder() : 0);
+    CBid* raw = bid.get();
+    m_bids.push_back(std::move(bid));  // cannot fail: room reserved above
+    m_index.insert(m_index.begin() + static_cast<std::ptrdiff_t>(pos), std::make_pair(key, raw));
+    return raw;
+}
+
+void CBidArray::RemoveAll()
+{
+    m_bids.clear();
+    m_index.clear();
+}
+
+bool CBidArray::HasTie() const
+{
+    const CBid* best = nullptr;
+    double bestValue = 0.0;
+    for (const auto& bid : m_bids) {
+        if (bid->IsDisqualified())
+            continue;
+        const double v = bid->GetEqualizedValue();
+        if (v == 0.0)
+            continue;
+        if (best == nullptr || v < bestValue || (v == bestValue && bid->GetOrder() < best->GetOrder())) {
+            best = bid.get();
+            bestValue = v;
+        }
+    }
+    if (best == nullptr)
+        return false;
+    for (const auto& bid : m_bids) {
+        if (bid.get() == best || bid->HasKey(best->GetKeyLow(), best->GetKeyHigh()))
+            continue;
+        const double v = bid->GetEqualizedValue();
+        if (v != 0.0 && v == bestValue)
+            return true;
+    }
+    return false;
+}

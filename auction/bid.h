@@ -1,0 +1,114 @@
+// One participant's entry on a lot (CBid) and a lot's entries (CBidArray).
+// Entries never move once created: other lots, heads and the bids list keep
+// pointers to them.
+#pragma once
+
+#include "framework/platform.h"
+#include "auction/tender_key.h"
+
+#include <memory>
+#include <vector>
+
+class CLot;
+
+// A participant's document number as printed: at least 14 digits, zero padded.
+LPSTR FormatDocumentNumber(LPSTR out, size_t size, int64_t document);
+
+class CBid {
+public:
+    enum { kMaxUsers = 64 };
+
+    CBid(int32_t low, int32_t high, CLot* lot) : m_keyLow(low), m_keyHigh(high), m_pLot(lot) {}
+    CBid(const CBid&) = delete;
+    CBid& operator=(const CBid&) = delete;
+
+    int32_t GetKeyLow() const { return m_keyLow; }
+    int32_t GetKeyHigh() const { return m_keyHigh; }
+    bool HasKey(int32_t low, int32_t high) const { return m_keyLow == low && m_keyHigh == high; }
+    CLot* GetLot() const { return m_pLot; }
+
+    int32_t GetLastUser() const { return m_lastUser; }
+    void SetLastUser(int32_t token) { m_lastUser = token; }
+    BYTE GetFlag() const { return m_flag; }
+    void SetFlag(BYTE flag) { m_flag = flag; }
+
+    double GetValue() const { return m_value; }
+    void SetValue(double v) { m_value = v; }
+    double GetIcmsPercent1() const { return m_percent1; }
+    double GetIcmsPercent2() const { return m_percent2; }
+    void SetIcmsPercents(double p1, double p2) { m_percent1 = p1; m_percent2 = p2; }
+    // The value equalized by the lot's ICMS rule.
+    double GetEqualizedValue() const;
+
+    WORD GetOrder() const { return m_order; }
+    void SetOrder(WORD order) { m_order = order; }
+    bool IsDisqualified() const { return m_disqualified != 0; }
+    void SetDisqualified(bool flag) { m_disqualified = flag ? 1 : 0; }
+    int32_t GetTime() const { return m_time; }
+    void SetTime(int32_t t) { m_time = t; }
+
+    // Links a user token (at most 64; more are ignored). The first token
+    // linked to an entry without a bidding user becomes its last user.
+    void AddUser(int32_t token);
+    bool HasUser(int32_t token) const;
+    int GetUserCount() const { return static_cast<int>(m_users.size()); }
+    int32_t GetUser(int i) const { return m_users[static_cast<size_t>(i)]; }
+
+    // The participant's code from the tender's participant-code list, or
+    // null when the list has none for this participant on this lot.
+    LPCSTR FindParticipantCode() const;
+    // The participant's code, or, when it has none, the participant's
+    // document number as 14 zero-padded digits. Never empty; out must hold
+    // at least 24 characters. Returns out.
+    LPSTR FormatParticipantCode(LPSTR out, size_t size) const;
+
+private:
+    int32_t m_keyLow;
+    int32_t m_keyHigh;
+    int32_t m_lastUser = -1;
+    BYTE m_flag = 0;
+    BYTE m_flag2 = 0;
+    CLot* m_pLot;
+    double m_value = 0.0;
+    double m_percent1 = 0.0;
+    double m_percent2 = 0.0;
+    WORD m_order = 0;
+    BYTE m_disqualified = 0;
+    int32_t m_time = 0;
+    std::vector<int32_t> m_users;
+};
+
+class CBidArray {
+public:
+    CBidArray() = default;
+    CBidArray(const CBidArray&) = delete;
+    CBidArray& operator=(const CBidArray&) = delete;
+
+    int GetCount() const { return static_cast<int>(m_bids.size()); }
+    CBid* GetAt(int i) const
+    {
+        return i >= 0 && static_cast<size_t>(i) < m_bids.size() ? m_bids[static_cast<size_t>(i)].get() : nullptr;
+    }
+    // The entry of the participant, or null (binary search).
+    CBid* Find(int32_t low, int32_t high) const;
+    // The entry of the participant; when there is none, a new one with the
+    // given values, stamped with the time and given the next order number
+    // of the lot's head (0 when the lot has no head). Null only when memory
+    // runs out (the array is then unchanged).
+    CBid* FindOrAdd(int32_t low, int32_t high, double value, double pct1, double pct2, int32_t user,
+                    CLot* lot, int32_t time, BYTE flag);
+    void RemoveAll();
+    // Whether the best bid by the purchase rule (lowest non-zero equalized
+    // value, disqualified entries left out, lower order wins ties) shares its
+    // exact value with another participant's non-zero bid.
+    bool HasTie() const;
+
+    // Entries in the order they were created.
+    using Storage = std::vector<std::unique_ptr<CBid>>;
+    Storage::const_iterator begin() const { return m_bids.begin(); }
+    Storage::const_iterator end() const { return m_bids.end(); }
+
+private:
+    Storage m_bids;                                 // creation order; entries never move
+    std::vector<std::pair<uint64_t, CBid*>> m_index; // sorted by packed participant key
+};

@@ -1,0 +1,334 @@
+#include "auction/lot.h"
+
+#include "auction/server_message.h"
+#include "auction/tender.h"
+
+#include <ctime>
+
+namespace {
+
+int64_t SystemClock() { return static_cast<int64_t>(std::time(nullptr)); }
+
+CLot::ClockFunction g_clock = &SystemClock;
+
+void DebugNote(const char* text) { ::OutputDebugStringA(text); }
+
+} // namespace
+
+void CLot::SetClock(ClockFunction clock) { g_clock = clock != nullptr ? clock : &SystemClock; }
+
+int64_t CLot::Now() { return g_clock(); }
+
+// --- state ---------------------------------------------------------------------
+
+bool CLot::SetState(WORD state)
+{
+    if (!IsValidLotState(state)) {
+        DebugNote("Erro alterando situação\n");
+        return false;
+    }
+    ++m_counter;
+    SetStateAll(state);
+    return true;
+}
+
+void CLot::SetStateAll(WORD state)
+{
+    m_state = state;
+    if (IsClusterLot()) {
+        // Every item of the head follows it; the walk stays inside the item
+        // table and skips entries no item filled.
+        for (size_t i = m_items.size(); i-- > 1;) {
+            CLot* item = m_items[i];
+            if (item != nullptr && item != this)
+                item->m_state = state;
+        }
+    }
+}
+
+// --- bids ------------------------------------------------------------------------
+
+double CLot::EqualizeIcmsValue(double v, double p1, double p2) const
+{
+    if (m_icms == 0)
+        return v;
+    const double b = (100.0 - p1) / 100.0;
+    const double divisor = (b - 1.0) * (p2 / 100.0) + 1.0;
+    const double net = divisor != 0.0 ? b * v / divisor : 0.0;
+    const double lotDivisor = (100.0 - m_icms1) / 100.0;
+    const double scaled = lotDivisor != 0.0 ? ((100.0 - m_icms2) / 100.0) * net / lotDivisor : 0.0;
+    return scaled + (m_icms2 / 100.0) * net;
+}
+
+WORD CLot::NextOrder()
+{
+    if (m_pHead == nullptr)
+        return 0;
+    return m_pHead->m_nextOrder++;
+}
+
+CBid* CLot::RegisterParticipant(int32_t low, int32_t high, WORD order, int32_t user)
+{
+    CBid* bid = m_bids.FindOrAdd(low, high, 0.0, 0.0, 0.0, user, this, static_cast<int32_t>(Now()), 0);
+    if (bid != nullptr)
+        bid->SetOrder(order);
+    return bid;
+}
+
+bool CLot::AddBid(int32_t low, int32_t high, double value, double pct1, double pct2, WORD order, int32_t user)
+{
+    const int32_t now = static_cast<int32_t>(Now());
+    CBid* entry = m_bids.Find(low, high);
+
+    // The participant is registered on the head with its order.
+    if (m_pHead != nullptr) {
+        CBid* headEntry = m_pHead->m_bids.FindOrAdd(low, high, 0.0, 0.0, 0.0, user, m_pHead, now, 0);
+        if (headEntry != nullptr)
+            headEntry->SetOrder(order);
+    }
+
+    bool changed;
+    if (entry == nullptr) {
+        entry = m_bids.FindOrAdd(low, high, value, pct1, pct2, user, this, now, 0);
+        changed = true;
+    } else {
+        changed = entry->GetValue() != value;
+    }
+
+    if (entry != nullptr && (m_mode == kModeSale || m_mode == kModePurchase)) {
+        entry->SetLastUser(user);
+        entry->SetValue(value);
+        entry->SetOrder(order);
+        if (m_mode == kModePurchase && m_icms != 0)
+            entry->SetIcmsPercents(pct1, pct2);
+        RecalcBestBid();
+    }
+
+    if (changed)
+        RestartClosing();
+
+    if (m_item > 0 && m_pHead != nullptr)
+        m_pHead->Recalc();
+    return true;
+}
+
+void CLot::RestartClosing()
+{
+    if (IsLotStateIn(m_state, kGroupGoingOnceOrTwice | kGroupWithdrawing)) {
+        if (IsClusterItem() && m_pHead != nullptr && m_pHead != this) {
+            if (!m_pHead->SetState(kStateNegotiating))
+                DebugNote("CheckCounter() Erro alterando situação do cluster\n");
+        } else if (!SetState(kStateNegotiating)) {
+            DebugNote("CheckCounter() Erro alterando situação\n");
+        }
+    } else {
+        ++m_counter;
+    }
+}
+
+double CLot::GetBestValue() const
+{
+    if (!HasBestBid())
+        return 0.0;
+    const CBid* best = m_bids.Find(m_bestLow, m_bestHigh);
+    return best != nullptr ? best->GetEqualizedValue() : 0.0;
+}
+
+void CLot::RecalcBestBid()
+{
+    const bool hadBest = HasBestBid();
+    int32_t candLow = m_bestLow;
+    int32_t candHigh = m_bestHigh;
+    double candValue = GetBestValue();
+    // Ties go to the lower order. The standing best bid competes with its own
+    // order, so the outcome does not depend on the order bids arrived in.
+    WORD candOrder = 0;
+    if (hadBest) {
+        if (const CBid* best = m_bids.Find(m_bestLow, m_bestHigh))
+            candOrder = best->GetOrder();
+    }
+
+    if (m_mode == kModeSale) {
+        for (const auto& bid : m_bids) {
+            const double v = bid->GetEqualizedValue();
+            if (v > candValue || (v == candValue && bid->GetOrder() <= candOrder)) {
+                candLow = bid->GetKeyLow();
+                candHigh = bid->GetKeyHigh();
+                candValue = v;
+                candOrder = bid->GetOrder();
+            }
+        }
+    } else if (m_mode == kModePurchase) {
+        for (const auto& bid : m_bids) {
+            const double v = bid->GetEqualizedValue();
+            if (v == 0.0 || bid->IsDisqualified())
+                continue;
+            const bool noCandidate = candLow == -1 && candHigh == -1;
+            if (noCandidate || v < candValue || (v == candValue && bid->GetOrder() < candOrder)) {
+                candLow = bid->GetKeyLow();
+                candHigh = bid->GetKeyHigh();
+                candValue = v;
+                candOrder = bid->GetOrder();
+            }
+        }
+    } else {
+        candLow = candHigh = -1;
+        candValue = 0.0;
+    }
+
+    if (candValue == 0.0 || (candLow == -1 && candHigh == -1)) {
+        m_bestLow = m_bestHigh = -1;
+        m_bestValue = 0.0;
+        return;
+    }
+    if (!hadBest && m_openingPrice <= 0.0) {
+        m_openingPrice = candValue;
+        m_valueBeforePriceChange = candValue;
+    }
+    m_bestLow = candLow;
+    m_bestHigh = candHigh;
+    m_bestValue = candValue;
+}
+
+void CLot::ResetBids()
+{
+    for (const auto& bid : m_bids)
+        bid->SetValue(0.0);
+    m_bestLow = m_bestHigh = -1;
+    if (m_mode == kModeSale || m_mode == kModePurchase)
+        m_quantityCopy = m_quantity;
+}
+
+void CLot::Recalc()
+{
+    if (m_clusterFlag == 0)
+        return;
+    if (m_itemCount > 0) {
+        ResetBids();
+        for (size_t i = m_items.size(); i-- > 1;) {
+            CLot* item = m_items[i];
+            if (item == nullptr || item == this)
+                continue;
+            for (const auto& itemBid : item->m_bids) {
+                CBid* entry = m_bids.FindOrAdd(itemBid->GetKeyLow(), itemBid->GetKeyHigh(), 0.0, 0.0, 0.0,
+                                               itemBid->GetLastUser(), this, 0, 0);
+                if (entry != nullptr)
+                    entry->SetValue(entry->GetValue() + itemBid->GetEqualizedValue());
+            }
+        }
+    }
+    RecalcBestBid();
+}
+
+// --- classification --------------------------------------------------------------
+
+bool CLot::SetDisqualified(int32_t low, int32_t high, bool flag)
+{
+    if (!IsClusterLot())
+        return false;
+    if (CBid* own = m_bids.Find(low, high))
+        own->SetDisqualified(flag);
+    for (size_t i = m_items.size(); i-- > 1;) {
+        CLot* item = m_items[i];
+        if (item == nullptr || item == this)
+            continue;
+        if (CBid* entry = item->m_bids.Find(low, high))
+            entry->SetDisqualified(flag);
+    }
+    return true;
+}
+
+void CLot::Classify(int32_t low, int32_t high)
+{
+    if (SetDisqualified(low, high, false)) {
+        m_bestLow = m_bestHigh = -1;
+        RecalcBestBid();
+    }
+}
+
+void CLot::Disqualify(int32_t low, int32_t high)
+{
+    if (SetDisqualified(low, high, true)) {
+        m_bestLow = m_bestHigh = -1;
+        RecalcBestBid();
+    }
+}
+
+// --- prices and small setters ------------------------------------------------------
+
+void CLot::SetOpeningPrice(double value)
+{
+    ++m_counter;
+    m_openingPrice = value;
+    ResetBids();
+}
+
+bool CLot::SetNewPrice(double value)
+{
+    if (m_mode == kModeSale || m_mode == kModePurchase)
+        return false;
+    if (!IsOpenForBids())
+        return false;
+    ++m_counter;
+    m_valueBeforePriceChange = m_quantityCopy;
+    m_bestValue = value;
+    m_bestLow = m_bestHigh = -1;
+    return true;
+}
+
+int64_t CLot::GetDefenceDeadline()
+{
+    if (m_defenceDeadline == 0)
+        return 0;
+    if (Now() <= m_defenceDeadline)
+        return m_defenceDeadline;
+    m_defenceDeadline = 0;
+    return 0;
+}
+
+int CLot::FindItemWithMinimumVariation() const
+{
+    for (size_t i = m_items.size(); i-- > 1;) {
+        const CLot* item = m_items[i];
+        if (item != nullptr && item->m_minimumVariation > 0.0)
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
+unsigned CLot::CheckBestBid(int32_t low, int32_t high, double value, WORD order) const
+{
+    const CLot* lot = IsClusterLot() ? this : m_pHead;
+    if (lot == nullptr || !lot->HasBestBid())
+        return kCheckNoBestBid;
+    const CBid* best = lot->m_bids.Find(lot->m_bestLow, lot->m_bestHigh);
+    if (best == nullptr)
+        return kCheckNoBestBid;
+    unsigned result = kCheckConsistent;
+    if (!best->HasKey(low, high)) {
+        DebugNote("Ganhador Divergente\n");
+        result |= kCheckWinnerDiffers;
+    }
+    if (best->GetOrder() != order) {
+        DebugNote("Ordem Divergente\n");
+        result |= kCheckOrderDiffers;
+    }
+    if (best->GetValue() != value) {
+        DebugNote("Lance Divergente\n");
+        result |= kCheckValueDiffers;
+    }
+    return result;
+}
+
+void CLot::FillFrame(CServerMessage& record) const
+{
+    record.SetOfferer(m_offerer);
+    record.SetModality(m_modality);
+    record.SetYear(m_year);
+    record.SetTenderNumber(m_tenderNumber);
+    record.SetLot(m_lot);
+    record.SetItem(m_item);
+    record.SetCounter(m_counter);
+    record.SetState(m_state);
+    record.SetSerial(0);
+}

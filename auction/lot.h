@@ -1,0 +1,215 @@
+// One lot of a tender notice, or one item of a split lot: its key, state,
+// prices, bids and cluster links, the rules by which bids, state changes and
+// cluster recalculation change it, and the drawing of its row's cells.
+//
+// Lots are created by CLotArray during the bulk transfer and never move
+// afterwards; heads, item tables and the client windows keep pointers to them.
+#pragma once
+
+#include "framework/platform.h"
+#include "auction/bid.h"
+#include "auction/lot_state.h"
+#include "auction/tender_key.h"
+
+#include <vector>
+
+class CServerMessage;
+class CTender;
+class CClientList;
+class CDC;
+
+enum LotMode : BYTE {
+    kModeNotSet = 0,
+    kModeSale = 2,      // "Venda": highest bid wins
+    kModePurchase = 3   // "Compra": lowest bid wins
+};
+
+// Divergences found by CLot::CheckBestBid (bit set).
+enum BestBidCheck : unsigned {
+    kCheckConsistent = 0,
+    kCheckNoBestBid = 1,       // no entry for the best key: nothing compared
+    kCheckWinnerDiffers = 2,   // "Ganhador Divergente"
+    kCheckOrderDiffers = 4,    // "Ordem Divergente"
+    kCheckValueDiffers = 8     // "Lance Divergente"
+};
+
+class CLot {
+public:
+    enum {
+        kMaxItemNumber = 1001,  // item numbers above are not entered in a head's item table
+        kColumnCount = 8
+    };
+    // Seconds since 1970; replaceable for tests (null restores the clock).
+    using ClockFunction = int64_t (*)();
+    static void SetClock(ClockFunction clock);
+    static int64_t Now();
+
+    CLot() = default;
+    CLot(const CLot&) = delete;
+    CLot& operator=(const CLot&) = delete;
+
+    // --- key -------------------------------------------------------------
+    BYTE GetModality() const { return m_modality; }
+    int32_t GetOfferer() const { return m_offerer; }
+    BYTE GetYear() const { return m_year; }
+    WORD GetTenderNumber() const { return m_tenderNumber; }
+    WORD GetLotNumber() const { return m_lot; }
+    WORD GetItemNumber() const { return m_item; }
+    CTenderKey GetTenderKey() const { return CTenderKey(m_modality, m_offerer, m_year, m_tenderNumber); }
+    bool HasKey(const CTenderKey& tender, WORD lot, WORD item) const
+    {
+        return m_modality == tender.modality && m_offerer == tender.offerer && m_year == tender.year &&
+               m_tenderNumber == tender.number && m_lot == lot && m_item == item;
+    }
+    CTender* GetTender() const { return m_pTender; }
+
+    // --- fields ------------------------------------------------------------
+    WORD GetState() const { return m_state; }
+    BYTE GetMode() const { return m_mode; }
+    double GetQuantity() const { return m_quantity; }
+    double GetQuantityCopy() const { return m_quantityCopy; }
+    double GetValueBeforePriceChange() const { return m_valueBeforePriceChange; }
+    double GetOpeningPrice() const { return m_openingPrice; }
+    double GetBestValueField() const { return m_bestValue; }  // the "Melhor Pço" column
+    int32_t GetBestKeyLow() const { return m_bestLow; }
+    int32_t GetBestKeyHigh() const { return m_bestHigh; }
+    bool HasBestBid() const { return !(m_bestLow == -1 && m_bestHigh == -1); }
+    bool ArePricesHidden() const { return m_pricesHidden != 0; }
+    int32_t GetCounter() const { return m_counter; }
+    BYTE GetIcmsFlag() const { return m_icms; }
+    double GetIcmsPercent1() const { return m_icms1; }
+    double GetIcmsPercent2() const { return m_icms2; }
+    WORD GetNextOrderField() const { return m_nextOrder; }
+    int32_t GetClusterFlag() const { return m_clusterFlag; }
+    int32_t GetTotalsFlag() const { return m_totalsFlag; }
+    CLot* GetHead() const { return m_pHead; }
+    short GetItemCount() const { return m_itemCount; }
+    // The item table entry (0..1001), or null.
+    CLot* GetItem(int item) const
+    {
+        return item >= 0 && static_cast<size_t>(item) < m_items.size() ? m_items[static_cast<size_t>(item)] : nullptr;
+    }
+    // One past the highest item table entry in use.
+    int GetItemTableSize() const { return static_cast<int>(m_items.size()); }
+    int32_t GetConvocationLow() const { return m_convocationLow; }
+    int32_t GetConvocationHigh() const { return m_convocationHigh; }
+    bool HasConvocation() const { return m_convocationLow != 0 || m_convocationHigh != 0; }
+
+    // --- bids ----------------------------------------------------------------
+    CBidArray& GetBids() { return m_bids; }
+    const CBidArray& GetBids() const { return m_bids; }
+    int GetBidCount() const { return m_bids.GetCount(); }
+    CBid* GetBid(int i) const { return m_bids.GetAt(i); }
+    CBid* FindBid(int32_t low, int32_t high) const { return m_bids.Find(low, high); }
+
+    // --- predicates ------------------------------------------------------------
+    bool IsClusterLot() const { return m_clusterFlag != 0 && m_totalsFlag != 0 && m_item == 0; }
+    bool IsClusterItem() const { return m_clusterFlag != 0 && m_totalsFlag != 0 && m_item > 0; }
+    bool IsOpenForBids() const { return IsLotStateIn(m_state, kGroupOpenForBids); }
+    bool IsGoingOnceOrTwice() const { return IsLotStateIn(m_state, kGroupGoingOnceOrTwice); }
+    bool IsWithdrawing() const { return IsLotStateIn(m_state, kGroupWithdrawing); }
+    bool IsNegotiated() const { return IsLotStateIn(m_state, kGroupNegotiated); }
+    bool IsNegotiatedOrConvocation() const { return IsLotStateIn(m_state, kGroupNegotiatedOrConvocation); }
+    bool IsInExtension() const { return IsLotStateIn(m_state, kGroupExtension); }
+
+    // --- rules -------------------------------------------------------------------
+    // Refuses states outside 8..19 (debugger note, false); otherwise counts
+    // the change, sets the state (on a cluster head also on its items).
+    bool SetState(WORD state);
+    // The same assignment without range check and without counting.
+    void SetStateAll(WORD state);
+    void StartExtension() { SetStateAll(kStateExtension); }
+    void EndExtension(bool negotiated) { SetStateAll(negotiated ? kStateNegotiated : kStateWithdrawn); }
+
+    // Applies a bid (percentages in percent; user -1 = none). Returns true.
+    bool AddBid(int32_t low, int32_t high, double value, double pct1, double pct2, WORD order, int32_t user);
+    // Finds or creates the participant's entry (value 0) and sets its order.
+    CBid* RegisterParticipant(int32_t low, int32_t high, WORD order, int32_t user);
+    void RecalcBestBid();
+    // Equalized value of the best key's entry; 0 without one.
+    double GetBestValue() const;
+    // Cluster recalculation (only with the cluster flag).
+    void Recalc();
+    // Value equalized by this lot's ICMS rule.
+    double EqualizeIcmsValue(double value, double pct1, double pct2) const;
+
+    bool SetDisqualified(int32_t low, int32_t high, bool flag);
+    void Classify(int32_t low, int32_t high);
+    void Disqualify(int32_t low, int32_t high);
+
+    void SetOpeningPrice(double value);
+    // A new price (event 140): only for lots that are neither sale nor
+    // purchase, and only while open for bids. Returns whether it applied.
+    bool SetNewPrice(double value);
+    bool SetMinimumVariation(double value) { m_minimumVariation = value; return true; }
+    double GetMinimumVariation() const { return m_minimumVariation; }
+    void SetPricesHidden(bool flag) { m_pricesHidden = flag ? 1 : 0; }
+    void SetCounter(int32_t n) { m_counter = n; }
+    void SetShowTotals(bool flag) { m_showTotals = flag ? 1 : 0; }
+    bool GetShowTotals() const { return m_showTotals != 0; }
+    void SetDefenceTime(int64_t seconds) { m_defenceDeadline = Now() + seconds; }
+    // The deadline while it has not passed; once passed it is cleared and 0
+    // is returned.
+    int64_t GetDefenceDeadline();
+    void MarkConvocation(int32_t low, int32_t high) { m_convocationLow = low; m_convocationHigh = high; }
+    // The head's next order number, post-incremented; 0 without a head.
+    WORD NextOrder();
+    // The highest item number whose item has a minimum variation > 0, else 0.
+    int FindItemWithMinimumVariation() const;
+    // Consistency check of event 150; returns the BestBidCheck bits and notes
+    // each divergence on the debugger output. Changes nothing.
+    unsigned CheckBestBid(int32_t low, int32_t high, double value, WORD order) const;
+
+    // Fills bytes 22..49 of a command record: tender key, lot, item, change
+    // counter and state (serial 0).
+    void FillFrame(CServerMessage& record) const;
+
+    // --- drawing -----------------------------------------------------------------
+    // Draws one cell of the lot's row (columns 0..7) into the device context.
+    // The client list decides the winner column's names (null: the installed
+    // client seam's list).
+    void DrawCell(HDC hdc, int column, const RECT& rect, const CClientList* clients = nullptr) const;
+    void DrawCell(CDC* pDC, int column, const RECT& rect) const;
+
+private:
+    friend class CLotArray;
+
+    void ResetBids();
+    void RestartClosing(); // a changed bid in a closing state reopens the lot
+
+    // key
+    BYTE m_modality = 0;
+    int32_t m_offerer = 0;
+    BYTE m_year = 0;
+    WORD m_tenderNumber = 0;
+    WORD m_lot = 0;
+    WORD m_item = 0;
+
+    CBidArray m_bids;
+    int32_t m_bestLow = -1;
+    int32_t m_bestHigh = -1;
+    double m_bestValue = 0.0;
+    int32_t m_pricesHidden = 0;
+    WORD m_state = kStateNegotiating;
+    double m_quantityCopy = 0.0;
+    double m_valueBeforePriceChange = 0.0;
+    double m_openingPrice = 0.0;
+    BYTE m_mode = kModeNotSet;
+    double m_quantity = 0.0;
+    BYTE m_icms = 0;
+    double m_icms1 = 0.0;
+    double m_icms2 = 0.0;
+    WORD m_nextOrder = 0;
+    int32_t m_counter = 0;
+    double m_minimumVariation = 0.0;
+    CTender* m_pTender = nullptr;
+    std::vector<CLot*> m_items;   // item table, grown on demand up to 1002 entries
+    short m_itemCount = 0;
+    int32_t m_clusterFlag = 0;
+    int32_t m_totalsFlag = 0;
+    CLot* m_pHead = nullptr;
+    int32_t m_convocationLow = 0;
+    int32_t m_convocationHigh = 0;
+    int64_t m_defenceDeadline = 0;
+    BYTE m_showTotals = 1;
+};

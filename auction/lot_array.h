@@ -1,0 +1,79 @@
+// The lots of one tender notice: storage whose lots never move, hash indexes
+// by (lot, item) and by lot number, the bulk construction of lots and their
+// bids, and the linking of cluster items to their heads.
+#pragma once
+
+#include "framework/platform.h"
+#include "auction/lot.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class CServerMessage;
+class CTender;
+
+class CLotArray {
+public:
+    // Bulk records are 88 bytes.
+    enum { kBulkRecordBytes = 88 };
+
+    CLotArray() = default;
+    CLotArray(const CLotArray&) = delete;
+    CLotArray& operator=(const CLotArray&) = delete;
+
+    int GetCount() const { return static_cast<int>(m_lots.size()); }
+    CLot* GetAt(int i) const
+    {
+        return i >= 0 && static_cast<size_t>(i) < m_lots.size() ? m_lots[static_cast<size_t>(i)].get() : nullptr;
+    }
+    double GetTotalQuantity() const { return m_totalQuantity; }
+
+    // Index of the first lot with the six-part key, or -1.
+    int IndexOf(BYTE modality, int32_t offerer, BYTE year, WORD number, WORD lot, WORD item) const;
+    int IndexOf(const CTenderKey& tender, WORD lot, WORD item) const;
+    // The first lot with the same six-part key as the given one, or null.
+    CLot* Find(const CLot& lot) const;
+    // The lot with the given lot and item numbers (any tender key), or null.
+    CLot* FindLot(WORD lot, WORD item) const;
+    // Index of the lot addressed by bytes 22..33 of the record, or -1; also
+    // yields the room mask of its tender (when roomMask is given and found).
+    int FindByFrame(const CServerMessage& record, WORD* roomMask = nullptr) const;
+
+    // The first lot with the tender key and lot number of the given one (item
+    // not compared); without one, appends a new head made from it. Null only
+    // when memory runs out.
+    CLot* FindOrAddClusterHead(CTender* tender, const CLot& lot);
+    // Lots, cluster items left out, that are not finished (states 8..11,
+    // 15..19).
+    int CountOpenLots() const;
+
+    // Bulk record type 3: makes a lot from the record, links it to its
+    // cluster head where the record says so, appends it. Returns the new lot,
+    // or null when memory ran out.
+    CLot* AddBulkLot(CTender* tender, const BYTE* record);
+    // Bulk record type 1: applies the bid to the lot with the record's lot and
+    // item numbers and records the participant code on the tender; a bid for
+    // lot 0 item 0 that matches no lot goes (with value 0) to every lot.
+    // Returns the lot found, or null.
+    CLot* ApplyBulkBid(CTender* tender, const BYTE* record);
+    // Bulk record type 12: recalculates every cluster head and links every
+    // other lot to its head, so every head and item link is set afresh.
+    void LinkClusters(CTender* tender);
+
+    void RemoveAll();
+
+    using Storage = std::vector<std::unique_ptr<CLot>>;
+    Storage::const_iterator begin() const { return m_lots.begin(); }
+    Storage::const_iterator end() const { return m_lots.end(); }
+
+private:
+    // Appends an owned lot and indexes it; false (lot discarded) when memory runs out.
+    CLot* Append(std::unique_ptr<CLot> lot);
+    static void LinkToHead(CLot* lot, CLot* head);
+
+    Storage m_lots;                                   // array order; lots never move
+    std::unordered_map<uint32_t, int> m_byLotItem;    // (lot, item) -> first index
+    std::unordered_map<WORD, int> m_byLotNumber;      // lot number -> first index
+    double m_totalQuantity = 0.0;
+};
