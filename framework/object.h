@@ -1,0 +1,134 @@
+// CObject and CRuntimeClass: run-time type information, dynamic creation and
+// the class registry that archives use to find a class by name.
+#pragma once
+
+#include "framework/platform.h"
+
+class CArchive;
+class CObject;
+struct CRuntimeClass;
+
+// Schema of classes that are dynamic or creatable but not serialisable.
+#define AFX_NOSCHEMA 0xFFFF
+// A versionable schema accepts any stored schema (see CArchive::GetObjectSchema).
+#ifndef VERSIONABLE_SCHEMA
+#define VERSIONABLE_SCHEMA (0x80000000)
+#endif
+
+struct CRuntimeClass
+{
+    LPCSTR m_lpszClassName;
+    int m_nObjectSize;
+    UINT m_wSchema;                        // AFX_NOSCHEMA for classes that are not serial
+    CObject*(PASCAL* m_pfnCreateObject)(); // NULL for classes that are only dynamic
+    CRuntimeClass* m_pBaseClass;
+    // Next class in the process list of creatable classes. The class objects
+    // are declared const; the link is the only member filled in at run time.
+    mutable CRuntimeClass* m_pNextClass;
+
+    // A new object of this class, or NULL when the class is not creatable or
+    // the object cannot be allocated (never throws).
+    CObject* CreateObject();
+    BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
+
+    // The registered class called exactly lpszClassName, or NULL.
+    static CRuntimeClass* PASCAL FromName(LPCSTR lpszClassName);
+
+    // Class records of archives (written and read by framework/archive.cpp).
+    void Store(CArchive& ar) const;
+    static CRuntimeClass* Load(CArchive& ar, UINT* pwSchema);
+};
+
+// Adds a class to the process list. Runs during static initialisation; the
+// list head is a function-local static, so the order of translation units
+// does not matter.
+void AFXAPI AfxClassInit(CRuntimeClass* pNewClass);
+
+struct AFX_CLASSINIT
+{
+    explicit AFX_CLASSINIT(CRuntimeClass* pNewClass) { AfxClassInit(pNewClass); }
+};
+
+#define RUNTIME_CLASS(class_name) ((CRuntimeClass*)(&class_name::class##class_name))
+
+class CObject
+{
+public:
+    virtual CRuntimeClass* GetRuntimeClass() const;
+    virtual ~CObject();
+
+    BOOL IsSerializable() const;
+    BOOL IsKindOf(const CRuntimeClass* pClass) const;
+
+    virtual void Serialize(CArchive& ar);
+    virtual void AssertValid() const {}
+
+    static const CRuntimeClass classCObject;
+
+protected:
+    CObject() {}
+
+private:
+    CObject(const CObject&) = delete;
+    CObject& operator=(const CObject&) = delete;
+};
+
+inline BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const
+{
+    return GetRuntimeClass()->IsDerivedFrom(pClass);
+}
+
+inline BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
+{
+    for (const CRuntimeClass* p = this; p != NULL; p = p->m_pBaseClass)
+        if (p == pBaseClass)
+            return TRUE;
+    return FALSE;
+}
+
+// Checked down-casts: NULL (DYNAMIC_DOWNCAST) when the object is not of the class.
+CObject* AFXAPI AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject);
+#define DYNAMIC_DOWNCAST(class_name, object) \
+    (static_cast<class_name*>(AfxDynamicDownCast(RUNTIME_CLASS(class_name), (object))))
+#define STATIC_DOWNCAST(class_name, object) (static_cast<class_name*>(object))
+
+// ---- declaration macros --------------------------------------------------
+
+#define DECLARE_DYNAMIC(class_name) \
+public: \
+    static const CRuntimeClass class##class_name; \
+    virtual CRuntimeClass* GetRuntimeClass() const override;
+
+#define DECLARE_DYNCREATE(class_name) \
+    DECLARE_DYNAMIC(class_name) \
+    static CObject* PASCAL CreateObject();
+
+#define DECLARE_SERIAL(class_name) \
+    DECLARE_DYNCREATE(class_name) \
+    friend CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb);
+
+// ---- implementation macros -----------------------------------------------
+
+#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew, class_init) \
+    const CRuntimeClass class_name::class##class_name = { \
+        #class_name, sizeof(class class_name), (wSchema), (pfnNew), \
+        RUNTIME_CLASS(base_class_name), NULL}; \
+    CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
+    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, NULL, NULL)
+
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name) \
+    CObject* PASCAL class_name::CreateObject() { return new class_name; } \
+    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject, NULL) \
+    static const AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));
+
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema) \
+    CObject* PASCAL class_name::CreateObject() { return new class_name; } \
+    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject, NULL) \
+    static const AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name)); \
+    CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb) \
+    { \
+        pOb = (class_name*)ar.ReadObject(RUNTIME_CLASS(class_name)); \
+        return ar; \
+    }

@@ -1,0 +1,247 @@
+// CString: bounds, counts, trimming, formatting, buffers, code pages.
+#include <gtest/gtest.h>
+
+#include "framework/exceptions.h"
+#include "framework/string.h"
+
+namespace {
+
+TEST(CoreString, ConstructionAndBasics)
+{
+    CString empty;
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_STREQ("", (LPCTSTR)empty);
+    EXPECT_STREQ("", (LPCTSTR)CString((LPCTSTR)NULL));
+    EXPECT_EQ(3, CString("abcdef", 3).GetLength());
+    EXPECT_STREQ("xxxx", (LPCTSTR)CString('x', 4));
+    CString a("abc");
+    CString b = a; // shared until written
+    b.SetAt(0, 'z');
+    EXPECT_STREQ("abc", (LPCTSTR)a);
+    EXPECT_STREQ("zbc", (LPCTSTR)b);
+    EXPECT_EQ('\0', a[3]); // the terminator may be read
+}
+
+TEST(CoreString, BadIndexThrowsInvalidArg)
+{
+    CString s("abc");
+    for (int index : {-1, 4, 1000}) {
+        bool thrown = false;
+        try {
+            s.GetAt(index);
+        } catch (CInvalidArgException* e) {
+            thrown = true;
+            e->Delete();
+        }
+        EXPECT_TRUE(thrown) << index;
+    }
+    bool thrown = false;
+    try {
+        s.SetAt(3, 'x'); // the terminator may not be written
+    } catch (CInvalidArgException* e) {
+        thrown = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(thrown);
+}
+
+TEST(CoreString, OperatorsOnEitherSide)
+{
+    CString s("b");
+    EXPECT_TRUE(s == "b");
+    EXPECT_TRUE("b" == s);
+    EXPECT_TRUE(s == 'b');
+    EXPECT_TRUE('b' == s);
+    EXPECT_TRUE(s != "c");
+    EXPECT_TRUE(s < "c");
+    EXPECT_TRUE("a" < s);
+    EXPECT_TRUE(s > 'a');
+    EXPECT_TRUE(s <= CString("b"));
+    EXPECT_TRUE('c' >= s);
+    EXPECT_STREQ("abc", (LPCTSTR)("a" + s + 'c'));
+    EXPECT_STREQ("bb", (LPCTSTR)(s + s));
+    CString t("x");
+    t += t;
+    t += (LPCTSTR)t + 1; // source inside the string itself
+    EXPECT_STREQ("xxx", (LPCTSTR)t);
+}
+
+TEST(CoreString, SearchBounds)
+{
+    CString s("abcabc");
+    struct { int start; int expected; } chars[] = {{0, 1}, {1, 1}, {2, 4}, {5, -1}, {6, -1}, {-1, -1}, {99, -1}};
+    for (auto& c : chars)
+        EXPECT_EQ(c.expected, s.Find('b', c.start)) << c.start;
+    EXPECT_EQ(3, s.Find("abc", 1));
+    EXPECT_EQ(-1, s.Find("abc", 7));
+    EXPECT_EQ(4, s.ReverseFind('b'));
+    EXPECT_EQ(2, s.FindOneOf("xc"));
+    EXPECT_EQ(-1, s.FindOneOf("xyz"));
+}
+
+TEST(CoreString, ExtractionClamps)
+{
+    CString s("abcdef");
+    struct { int first, count; const char* expected; } mids[] = {
+        {0, 3, "abc"}, {4, 10, "ef"}, {-2, 3, "abc"}, {6, 1, ""}, {9, 1, ""}, {2, -1, ""}, {2, 0x7FFFFFFF, "cdef"}};
+    for (auto& m : mids)
+        EXPECT_STREQ(m.expected, (LPCTSTR)s.Mid(m.first, m.count)) << m.first << "," << m.count;
+    EXPECT_STREQ("def", (LPCTSTR)s.Mid(3));
+    EXPECT_STREQ("", (LPCTSTR)s.Mid(10));
+    EXPECT_STREQ("abcdef", (LPCTSTR)s.Left(99));
+    EXPECT_STREQ("", (LPCTSTR)s.Left(-1));
+    EXPECT_STREQ("ef", (LPCTSTR)s.Right(2));
+    EXPECT_STREQ("abcdef", (LPCTSTR)s.Right(7));
+    EXPECT_STREQ("abc", (LPCTSTR)CString("abc123").SpanIncluding("abc"));
+    EXPECT_STREQ("abc", (LPCTSTR)CString("abc123").SpanExcluding("0123456789"));
+}
+
+TEST(CoreString, ReplaceRemoveInsertDeleteCounts)
+{
+    CString s("aaaa");
+    EXPECT_EQ(2, s.Replace("aa", "b"));
+    EXPECT_STREQ("bb", (LPCTSTR)s);
+    s = "a.b.c";
+    EXPECT_EQ(2, s.Replace(".", "::"));
+    EXPECT_STREQ("a::b::c", (LPCTSTR)s);
+    EXPECT_EQ(0, s.Replace("", "x"));
+    EXPECT_EQ(2, s.Replace("::", NULL));
+    EXPECT_STREQ("abc", (LPCTSTR)s);
+    EXPECT_EQ(1, s.Replace('b', 'B'));
+    EXPECT_STREQ("aBc", (LPCTSTR)s);
+    CString shared = s;
+    EXPECT_EQ(1, shared.Remove('B'));
+    EXPECT_STREQ("ac", (LPCTSTR)shared);
+    EXPECT_STREQ("aBc", (LPCTSTR)s);
+    EXPECT_EQ(0, s.Remove('z'));
+    EXPECT_EQ(5, s.Insert(1, "xy"));
+    EXPECT_STREQ("axyBc", (LPCTSTR)s);
+    EXPECT_EQ(6, s.Insert(99, '!'));
+    EXPECT_EQ(7, s.Insert(-5, '<'));
+    EXPECT_STREQ("<axyBc!", (LPCTSTR)s);
+    EXPECT_EQ(4, s.Delete(2, 3));
+    EXPECT_STREQ("<ac!", (LPCTSTR)s);
+    EXPECT_EQ(2, s.Delete(2, 100));
+    EXPECT_EQ(2, s.Delete(5));
+    EXPECT_STREQ("<a", (LPCTSTR)s);
+}
+
+TEST(CoreString, TrimSets)
+{
+    struct { const char* in; const char* set; const char* expected; } cases[] = {
+        {" \t\r\nabc \n", NULL, "abc"},
+        {"\"  \"valor\"\r\n", " \r\n\t\"", "valor"},
+        {"xxabcxx", "x", "abc"},
+        {"     ", NULL, ""},
+        {"abc", "", "abc"},
+    };
+    for (auto& c : cases) {
+        CString s(c.in);
+        if (c.set == NULL)
+            s.Trim();
+        else
+            s.Trim(c.set);
+        EXPECT_STREQ(c.expected, (LPCTSTR)s) << c.in;
+    }
+    CString s("--a--");
+    s.TrimLeft('-');
+    EXPECT_STREQ("a--", (LPCTSTR)s);
+    s.TrimRight('-');
+    EXPECT_STREQ("a", (LPCTSTR)s);
+    s = "  a  ";
+    s.TrimRight();
+    EXPECT_STREQ("  a", (LPCTSTR)s);
+}
+
+TEST(CoreString, FormatGoesThroughTheRuntime)
+{
+    CString s;
+    __int64 big = -1234567890123LL;
+    s.Format("%I64d|%I64u|%d|%s|%5.2f", big, (unsigned __int64)18446744073709551615ULL, 42, "txt", 3.14159);
+    EXPECT_STREQ("-1234567890123|18446744073709551615|42|txt| 3.14", (LPCTSTR)s);
+    s.AppendFormat("<%03d>", 7);
+    EXPECT_STREQ("-1234567890123|18446744073709551615|42|txt| 3.14<007>", (LPCTSTR)s);
+    CString big1(' ', 5000);
+    s.Format("%s%s", (LPCTSTR)big1, (LPCTSTR)s); // arguments from the string itself
+    EXPECT_EQ(5000 + 53, s.GetLength());
+    s.Format("%s", "");
+    EXPECT_TRUE(s.IsEmpty());
+}
+
+TEST(CoreString, GetBufferReleaseBuffer)
+{
+    CString s("abc");
+    CString shared = s;
+    LPTSTR p = s.GetBuffer(20);
+    lstrcpyA(p, "hello world");
+    s.ReleaseBuffer();
+    EXPECT_STREQ("hello world", (LPCTSTR)s);
+    EXPECT_EQ(11, s.GetLength());
+    EXPECT_STREQ("abc", (LPCTSTR)shared);
+    p = s.GetBuffer(0);
+    p[5] = 'X';
+    s.ReleaseBuffer(6);
+    EXPECT_STREQ("helloX", (LPCTSTR)s);
+    p = s.GetBufferSetLength(3);
+    EXPECT_EQ(3, s.GetLength());
+    EXPECT_STREQ("hel", p);
+    CString e;
+    p = e.GetBuffer(100);
+    ::GetWindowsDirectoryA(p, 100);
+    e.ReleaseBuffer();
+    EXPECT_GT(e.GetLength(), 2);
+    CString z;
+    z.GetBuffer(0);
+    z.ReleaseBuffer();
+    EXPECT_TRUE(z.IsEmpty());
+}
+
+TEST(CoreString, CaseAndReverse)
+{
+    CString s("Ação É");
+    CString upper = s;
+    upper.MakeUpper();
+    EXPECT_STREQ("AÇÃO É", (LPCTSTR)upper);
+    CString lower = s;
+    lower.MakeLower();
+    EXPECT_STREQ("ação é", (LPCTSTR)lower);
+    EXPECT_EQ(0, upper.CompareNoCase("ação é"));
+    EXPECT_LT(CString("abc").Compare("abd"), 0);
+    EXPECT_STREQ("cba", (LPCTSTR)CString("abc").MakeReverse());
+}
+
+TEST(CoreString, Utf16RoundTrip)
+{
+    const wchar_t* wide = L"Preço: R$ 1,00 – ação";
+    CString s(wide);
+    EXPECT_STREQ("Preço: R$ 1,00 – ação", (LPCTSTR)s); // en dash exists in 1252
+    BSTR b = s.AllocSysString();
+    EXPECT_EQ(0, wcscmp(wide, b));
+    EXPECT_EQ(wcslen(wide), (size_t)SysStringLen(b));
+    SysFreeString(b);
+    CString empty((LPCWSTR)L"");
+    EXPECT_TRUE(empty.IsEmpty());
+}
+
+TEST(CoreString, FormatStringsAndSubStrings)
+{
+    CString s;
+    LPCTSTR args[] = {"um", "dois"};
+    AfxFormatStrings(s, "%2 e %1, %3 100%", args, 2);
+    EXPECT_STREQ("dois e um, %3 100%", (LPCTSTR)s);
+    CString part;
+    EXPECT_TRUE(AfxExtractSubString(part, "prompt\ntip", 1));
+    EXPECT_STREQ("tip", (LPCTSTR)part);
+    EXPECT_FALSE(AfxExtractSubString(part, "prompt\ntip", 2));
+    EXPECT_TRUE(AfxExtractSubString(part, "a;;c", 1, ';'));
+    EXPECT_TRUE(part.IsEmpty());
+}
+
+TEST(CoreString, MissingResourceLoadsNothing)
+{
+    CString s("old");
+    EXPECT_FALSE(s.LoadString(54321));
+    EXPECT_TRUE(s.IsEmpty());
+}
+
+} // namespace
