@@ -1,5 +1,6 @@
 #include "auction/cipher.h"
 
+#include "auction/settings_key.h"
 #include "framework/platform.h"
 
 #include <cstring>
@@ -33,8 +34,6 @@ inline uint32_t Step(uint32_t& r, const RegisterParams& p)
     r = (r >> 1) & p.mask;
     return 0;
 }
-
-const char kSettingsPath[] = "SOFTWARE\\Quillon\\TramvoEletronico";
 
 } // namespace
 
@@ -80,7 +79,7 @@ void GetCipherKey(char out[CKeyStream::KeyLength])
 {
     std::memcpy(out, kDefaultCipherKey, CKeyStream::KeyLength);
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return;
     char value[64] = {};
     DWORD type = 0;

@@ -1,6 +1,7 @@
-# Tests of the session: codecs, handshake and end-to-end runs against the
+# Tests of the session: codecs, dispatcher and end-to-end runs against the
 # simulated auction server on loopback.
 leilao_add_test(auction_session_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/session_codec_test.cpp
-  LIBS auction lzo2 ws2_32)
+    ${CMAKE_CURRENT_LIST_DIR}/session_protocol_test.cpp
+  LIBS auction simserver lzo2 ws2_32)

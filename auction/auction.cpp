@@ -1,0 +1,200 @@
+#include "auction/auction.h"
+
+#include "auction/client_list.h"
+#include "auction/client_seam.h"
+#include "auction/packed_transfer.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+template <typename T> T ReadAt(const BYTE* record, size_t offset)
+{
+    T v;
+    std::memcpy(&v, record + offset, sizeof(T));
+    return v;
+}
+
+void CopyText(char* field, size_t size, LPCSTR text)
+{
+    std::snprintf(field, size, "%s", text ? text : "");
+}
+
+} // namespace
+
+CAuction::CAuction() : m_connection(*this), m_protocol(*this)
+{
+}
+
+CAuction::~CAuction()
+{
+    if (m_connection.IsConnected())
+        m_connection.Close();
+    // The connection's own destructor waits for the receiving thread before
+    // the rooms go.
+}
+
+bool CAuction::Connect(LPCSTR login, LPCSTR password)
+{
+    return m_connection.Connect(login, password, m_lastSerial, m_sessionId, m_replyFlag);
+}
+
+void CAuction::SetProgramPath(LPCSTR path) { CopyText(m_programPath, sizeof(m_programPath), path); }
+void CAuction::SetDownloadPage(LPCSTR url) { CopyText(m_downloadPage, sizeof(m_downloadPage), url); }
+void CAuction::SetHostName(LPCSTR name) { CopyText(m_hostName, sizeof(m_hostName), name); }
+
+void CAuction::ClearRoomTable()
+{
+    std::memset(m_roomList, 0, sizeof(m_roomList));
+}
+
+int CAuction::CountAvailableRooms() const
+{
+    int n = 0;
+    for (const CRoomListEntry& e : m_roomList)
+        n += e.available != 0;
+    return n;
+}
+
+bool CAuction::OnRoomListRecord(const CServerMessage& record)
+{
+    const BYTE* r = record.GetData();
+    switch (record.GetType()) {
+    case kRecordTypeRoomListStart:
+        ClearRoomTable();
+        m_loadingTotal = ReadAt<int32_t>(r, 4);
+        return false;
+    case kRecordTypeRoom: {
+        const WORD n = ReadAt<WORD>(r, 4);
+        if (n >= RoomListCount)
+            return false;
+        CRoomListEntry& e = m_roomList[n];
+        std::memcpy(&e, r + 4, sizeof(e));
+        // The name must end inside its field, whatever the server sent.
+        e.name[sizeof(e.name) - 1] = '\0';
+        e.available = 1;
+        return false;
+    }
+    case kRecordTypeRoomListEnd:
+        if (CountAvailableRooms() == 0) {
+            AppMessageBoxEx(m_connection.GetTargetWindow(), "Nenhum tramvo disponível !", "Atenção", MB_OK);
+            return false;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CAuction::ChooseRooms(WORD mask)
+{
+    m_rooms.CreateFromMask(mask, m_roomList);
+    return m_protocol.SendRoomChoice(mask);
+}
+
+void CAuction::OnLoginAccepted()
+{
+    m_rooms.DestroyAll();
+    UpdateViews(4, nullptr, nullptr, -1);
+}
+
+void CAuction::OnLoadFinished()
+{
+    UpdateViews(4, nullptr, nullptr, -1);
+}
+
+void CAuction::UpdateViews(int what, CLot* lot, const CServerMessage* record, int index)
+{
+    CClientSeam& seam = GetClientSeam();
+    seam.OnLotChanged(what, record, index < 0 ? index : int(short(index)));
+    seam.AddEvent(what, lot, record);
+}
+
+bool CAuction::ApplyBulkTransfer(CPackedTransfer* transfer, BulkProgress progress, void* context)
+{
+    if (!transfer)
+        return false;
+    int32_t length = 0;
+    uint8_t* data = transfer->Unpack(length);
+    const int32_t count = transfer->GetRecordCount();
+    transfer->Free();
+    delete transfer;
+    if (!data) {
+        AppMessageBoxEx(m_connection.GetTargetWindow(), "Erro na leitura", "", MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    ApplyBulkRecords(data, length, count, progress, context);
+    CPackedTransfer::FreeUnpacked(data);
+    return true;
+}
+
+void CAuction::ApplyBulkRecords(const BYTE* data, int length, int count, BulkProgress progress, void* context)
+{
+    CTender* tender = nullptr;
+    CLot* lot = nullptr;
+    int32_t participantLow = 0, participantHigh = 0;
+    const int step = count / 50 > 1 ? count / 50 : 1;
+    int done = 0;
+    CClientList& clients = GetClientSeam().GetClientList();
+    // Records are applied in place, in order, without copying.
+    for (int offset = 0; length - offset >= kBulkRecordSize; offset += kBulkRecordSize) {
+        const BYTE* r = data + offset;
+        switch (r[0]) {
+        case 2: {  // tender
+            const WORD mask = ReadAt<WORD>(r, 26);
+            tender = nullptr;
+            if (CRoom* room = m_rooms.GetByMask(mask)) {
+                if (room->GetTenders().AddFromBulk(r, mask))
+                    tender = m_rooms.FindTender(r[8], ReadAt<int32_t>(r, 10), r[14], ReadAt<WORD>(r, 16));
+            }
+            lot = nullptr;
+            break;
+        }
+        case 3: {  // lot, addressed by its own key (16-bit offerer, sign-widened)
+            CTender* owner = m_rooms.FindTender(r[8], int32_t(ReadAt<int16_t>(r, 10)), r[12], ReadAt<WORD>(r, 14));
+            if (owner)
+                owner->GetLots().AddBulkLot(owner, r);
+            break;
+        }
+        case 12:  // end of a tender's lots
+            if (tender)
+                tender->GetLots().LinkClusters(tender);
+            break;
+        case 1:  // bid
+            lot = tender ? tender->GetLots().ApplyBulkBid(tender, r) : nullptr;
+            participantLow = ReadAt<int32_t>(r, 24);
+            participantHigh = ReadAt<int32_t>(r, 28);
+            break;
+        case 5:  // a user linked to the current bid entry
+            if (lot) {
+                if (CBid* bid = lot->FindBid(participantLow, participantHigh)) {
+                    bid->AddUser(ReadAt<int32_t>(r, 8));
+                    bid->SetFlag(r[28] ? 1 : 0);
+                    CLot* head = lot->GetHead();
+                    if (head && head != lot)
+                        if (CBid* headBid = head->FindBid(participantLow, participantHigh))
+                            headBid->SetFlag(r[28] ? 1 : 0);
+                }
+            }
+            break;
+        case 10: {  // one of the user's clients
+            const int32_t low = ReadAt<int32_t>(r, 72), high = ReadAt<int32_t>(r, 76);
+            if (!clients.Contains(low, high)) {
+                CClientRecord client = {};
+                std::memcpy(client.name, r + 8, sizeof(client.name));
+                client.name[sizeof(client.name) - 1] = '\0';
+                client.keyLow = low;
+                client.keyHigh = high;
+                client.value = ReadAt<int32_t>(r, 80);
+                clients.Add(low, high, client);
+            }
+            break;
+        }
+        default:  // 4 and unknown types: accepted, not used
+            break;
+        }
+        if (progress && ++done % step == 0)
+            progress(context, done, count);
+    }
+}

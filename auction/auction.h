@@ -1,0 +1,133 @@
+// The client's one session object: the connection to the central auction
+// server, the command encoder, the room table and the counters of the live
+// session. It has no windows; it reaches the client windows through the
+// client seam and the connection's window messages.
+#pragma once
+
+#include "framework/platform.h"
+#include "auction/protocol.h"
+#include "auction/room_table.h"
+#include "auction/server_connection.h"
+#include "auction/server_message.h"
+
+#include <atomic>
+#include <cstdint>
+
+class CPackedTransfer;
+
+class CAuction {
+public:
+    enum { HostNameLength = 1023, PathLength = MAX_PATH, RoomListCount = 16, TextHalfLength = 26 };
+
+    CAuction();
+    virtual ~CAuction();
+    CAuction(const CAuction&) = delete;
+    CAuction& operator=(const CAuction&) = delete;
+
+    // --- connecting ---------------------------------------------------------
+    // Connects with the session's last serial, session id and reply flag.
+    bool Connect(LPCSTR login, LPCSTR password);
+    void StopSequenceCheck() { m_sequenceCheck = 0; }
+
+    // --- handlers of the connection's messages (the main frame calls these) --
+    // WM_USER+5: one room-list record. Returns true when the list has ended
+    // with rooms to choose from: the frame then runs the room dialog and
+    // calls ChooseRooms, or closes the connection on Cancel.
+    bool OnRoomListRecord(const CServerMessage& record);
+    // The user's room choice: creates the rooms and sends command 420.
+    bool ChooseRooms(WORD mask);
+    // WM_USER+2: unpacks the transfer, deletes it, and applies the bulk
+    // records to the model. progress (may be null) is called every
+    // max(count / 50, 1) records with (done, count). On a failed unpack shows
+    // "Erro na leitura" and applies nothing. Returns whether it applied.
+    using BulkProgress = void (*)(void* context, int done, int count);
+    bool ApplyBulkTransfer(CPackedTransfer* transfer, BulkProgress progress = nullptr, void* context = nullptr);
+    // Applies unpacked bulk records (88 bytes each; a partial tail is ignored).
+    void ApplyBulkRecords(const BYTE* data, int length, int count, BulkProgress progress, void* context);
+    // WM_USER+4 and WM_USER+3.
+    void OnLoginAccepted();
+    void OnLoadFinished();
+    // WM_USER+1: the dispatcher.
+    void OnServerMessage(CServerMessage record);
+
+    // Asks the lots list to refresh and the history to add the event.
+    void UpdateViews(int what, CLot* lot, const CServerMessage* record, int index);
+
+    // --- room list ----------------------------------------------------------
+    void ClearRoomTable();
+    int CountAvailableRooms() const;
+    const CRoomListEntry* GetRoomList() const { return m_roomList; }
+    int32_t GetLoadingTotal() const { return m_loadingTotal; }
+
+    // --- parts --------------------------------------------------------------
+    CServerConnection& GetConnection() { return m_connection; }
+    CProtocol& GetProtocol() { return m_protocol; }
+    CRoomTable& GetRooms() { return m_rooms; }
+    const CRoomTable& GetRooms() const { return m_rooms; }
+
+    // --- fields -------------------------------------------------------------
+    bool IsClosing() const { return m_closing != 0; }
+    void SetClosing(bool flag) { m_closing = flag ? 1 : 0; }
+    void SetVersion(uint32_t low, uint32_t high)
+    {
+        m_versionLow = low;
+        m_versionHigh = high;
+        m_versionKnown = 1;
+    }
+    uint32_t GetVersionLow() const { return m_versionLow; }
+    uint32_t GetVersionHigh() const { return m_versionHigh; }
+    bool IsVersionKnown() const { return m_versionKnown != 0; }
+    // The shared keep-alive counter (only ever changed atomically).
+    std::atomic<int32_t>& KeepAliveCounter() { return m_keepAlive; }
+    // The program's own path, started again after a server restart; empty
+    // starts nothing.
+    void SetProgramPath(LPCSTR path);
+    LPCSTR GetProgramPath() const { return m_programPath; }
+    // The operator's download page, opened when the server requires another
+    // program version; empty opens nothing.
+    void SetDownloadPage(LPCSTR url);
+    LPCSTR GetDownloadPage() const { return m_downloadPage; }
+    int32_t GetUserToken() const { return m_userToken; }
+    void SetUserToken(int32_t token) { m_userToken = token; }
+    WORD GetHistoryMaximum() const { return m_historyMaximum; }
+    void SetHistoryMaximum(WORD n) { m_historyMaximum = n; }
+    LPCSTR GetHostName() const { return m_hostName; }
+    void SetHostName(LPCSTR name);
+    BYTE GetReplyFlag() const { return m_replyFlag; }
+    bool IsSequenceCheckOn() const { return m_sequenceCheck != 0; }
+    BYTE GetSequenceCounter() const { return m_sequenceCounter; }
+    int32_t GetSessionId() const { return m_sessionId; }
+    int32_t GetLastSerial() const { return m_lastSerial; }
+    void SetLastSerial(int32_t serial) { m_lastSerial = serial; }
+
+private:
+    void OnFreeText(const CServerMessage& record, bool second);
+    void ApplyEvent(const CServerMessage& record, CLot* lot, int index);
+    void ShowLine(LPCSTR line);
+
+    int32_t m_closing = 0;
+    BYTE m_versionKnown = 0;
+    uint32_t m_versionLow = 0;
+    uint32_t m_versionHigh = 0;
+    std::atomic<int32_t> m_keepAlive{0};
+    CRoomTable m_rooms;
+    CServerConnection m_connection;
+    CProtocol m_protocol;
+    char m_programPath[PathLength + 1] = {};
+    char m_downloadPage[512] = {};
+    int32_t m_userToken = 0;
+    WORD m_historyMaximum = 50;
+    char m_hostName[HostNameLength + 1] = {};
+    CRoomListEntry m_roomList[RoomListCount] = {};
+    int32_t m_loadingTotal = 0;
+    BYTE m_replyFlag = 0;
+    BYTE m_sequenceCheck = 0;
+    BYTE m_sequenceCounter = 0;
+    int32_t m_sessionId = 0;
+    int32_t m_lastSerial = 0;
+    char m_textHalf1[TextHalfLength + 1] = {};
+    char m_textHalf2[TextHalfLength + 1] = {};
+    char m_line[512] = {};
+
+    friend class CServerConnection;
+};

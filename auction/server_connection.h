@@ -1,0 +1,118 @@
+// The session's TCP connection to the central auction server: name
+// resolution, connect with a time-out, the login handshake, sending commands,
+// and the receiving thread that reads the room list, the bulk transfer and the
+// live records and hands each to the target window (the main frame) with a
+// synchronous window message.
+#pragma once
+
+#include "framework/platform.h"
+
+#include <atomic>
+#include <cstdint>
+
+class CAuction;
+class CServerMessage;
+class CPackedTransfer;
+
+// Window messages of the connection to its target window.
+enum : UINT {
+    // lParam: a 60-byte live record in LocalAlloc memory; the handler frees it.
+    WM_AUCTION_SERVER_MESSAGE = WM_USER + 1,
+    // lParam: the CPackedTransfer; the handler owns and deletes it.
+    WM_AUCTION_BULK_DATA = WM_USER + 2,
+    // Posted: the initial load has finished.
+    WM_AUCTION_LOAD_FINISHED = WM_USER + 3,
+    // Posted by the handshake: the login was accepted.
+    WM_AUCTION_LOGIN_ACCEPTED = WM_USER + 4,
+    // lParam: a 60-byte room-list record in LocalAlloc memory; the handler frees it.
+    WM_AUCTION_ROOM_LIST = WM_USER + 5,
+    // wParam bytes received before the current block (0 at the end), lParam
+    // total packed bytes (the record count at the end).
+    WM_AUCTION_BULK_PROGRESS = WM_USER + 6,
+};
+
+// The port of the central auction server.
+const char kAuctionServicePort[] = "5580";
+
+// Shows the Portuguese text of a socket error code in the program's message
+// box (title "ERRO", stop icon), owned by the focus window of the calling thread.
+void ShowSocketError(int code);
+// The text ShowSocketError shows, into out (at least 96 characters).
+void FormatSocketError(int code, char* out, size_t size);
+
+class CServerConnection {
+public:
+    enum Phase : BYTE { PhaseLogin = 0, PhaseRoomList = 2, PhaseBulk = 3, PhaseLive = 4 };
+    enum { DefaultReceiveTimeout = 10000, DefaultConnectTimeout = 10000, SendTimeout = 10000 };
+
+    explicit CServerConnection(CAuction& session);
+    // Closes the connection and waits for the receiving thread.
+    ~CServerConnection();
+    CServerConnection(const CServerConnection&) = delete;
+    CServerConnection& operator=(const CServerConnection&) = delete;
+
+    // Resolves the session's host name (IPv4, TCP, port 5580); keeps the
+    // first address and its dotted text. False (address cleared) on failure.
+    bool ResolveServer();
+    // Connects, runs the handshake and starts the receiving thread; false,
+    // with one message shown and the socket closed, on any failure.
+    bool Connect(LPCSTR login, LPCSTR password, int32_t& serial, int32_t& session, BYTE& flag);
+    bool Handshake(LPCSTR login, LPCSTR password, int32_t& serial, int32_t& session, BYTE& flag);
+
+    // Sends one 60-byte record in one call; a short send closes the
+    // connection. False when not connected or not all was sent.
+    bool Send(const CServerMessage& record);
+    // Receives exactly n bytes; false on error, time-out or close (showing
+    // the socket error while the connection is flagged connected).
+    bool ReceiveExact(void* buffer, int n);
+
+    // Closes the socket, clears the flags and the keep-alive counter, and
+    // waits for the receiving thread unless called from it (or from a handler
+    // it is waiting on, in which case it ends by itself). Harmless twice.
+    void Close();
+
+    bool IsConnected() const { return m_connected; }
+    bool IsLoggedIn() const { return m_loggedIn; }
+    void SetLoggedIn(bool flag) { m_loggedIn = flag; }
+    BYTE GetPhase() const { return m_phase; }
+
+    HWND GetTargetWindow() const { return m_hWnd; }
+    void SetTargetWindow(HWND hWnd) { m_hWnd = hWnd; }
+    LPCSTR GetAddressText() const { return m_addressText; }
+    uint32_t GetAddress() const { return m_address; }
+
+    // Time-outs of the handshake's receives and of connect (milliseconds).
+    void SetReceiveTimeout(DWORD ms) { m_receiveTimeout = ms; }
+    void SetConnectTimeout(DWORD ms) { m_connectTimeout = ms; }
+
+    // Receiving thread (receiving_thread.cpp).
+    void ReceiveLoop();
+    bool ReceiveFrames(int size, UINT message);
+    bool ReceiveBulk();
+    void PostLoadFinished();
+    // Waits for an ended receiving thread, pumping the messages it may still
+    // be sending; does nothing on the receiving thread itself.
+    void WaitForReceiver();
+
+private:
+    bool SendRaw(const void* data, int n);
+    bool ReceiveHandshake(void* buffer, int n, LPCSTR sizeError);
+    bool OpenSocket();
+    // Sends a record copy (LocalAlloc) to the window; false when the
+    // connection is gone or the window is.
+    bool HandOver(UINT message, const void* record, int size);
+
+    CAuction& m_session;
+    char m_addressText[128] = {};
+    HWND m_hWnd = nullptr;
+    std::atomic<SOCKET> m_socket{INVALID_SOCKET};
+    HANDLE m_hThread = nullptr;
+    DWORD m_threadId = 0;
+    std::atomic<bool> m_connected{false};
+    uint32_t m_address = 0;        // network order
+    sockaddr_in m_sockaddr = {};
+    std::atomic<bool> m_loggedIn{false};
+    std::atomic<BYTE> m_phase{PhaseLogin};
+    DWORD m_receiveTimeout = DefaultReceiveTimeout;
+    DWORD m_connectTimeout = DefaultConnectTimeout;
+};

@@ -1,0 +1,148 @@
+// Shared pieces of the session tests: a scenario with several tenders,
+// clusters, items, bids and clients, and a fixture that runs a session
+// object against the simulated server on its own loopback address.
+#pragma once
+
+#include "auction/auction.h"
+#include "auction/client_seam.h"
+#include "tests/server/session_frame.h"
+#include "tests/server/sim_server.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace session_test {
+
+const uint32_t kVersionHigh = 0x00030001;
+const uint32_t kVersionLow = 0x00000007;
+const int32_t kToken = 77;
+
+enum Tender { kSaleTender = 0, kPurchaseTender = 1, kOtherRoomTender = 2 };
+
+inline SimScenario MakeScenario(const std::string& address)
+{
+    SimScenario s;
+    s.address = address;
+    s.versionHigh = kVersionHigh;
+    s.versionLow = kVersionLow;
+    s.users = {{"leiloeiro", "segredo", kToken}, {"corretor", "outra", 88}};
+    s.rooms = {{0, "Sala Zero"}, {1, "Sala Um"}, {2, "Sala Dois"}};
+    SimTender sale;
+    sale.room = 0; sale.modality = 1; sale.offerer = 1234; sale.number = 12; sale.auctioneer = kToken;
+    sale.shortName = "PREGAO12";
+    SimTender purchase;
+    purchase.room = 2; purchase.modality = 2; purchase.offerer = 99; purchase.number = 7;
+    purchase.shortName = "COMPRA7";
+    SimTender other = purchase;
+    other.room = 1; other.offerer = 5; other.number = 3; other.shortName = "OUTRA";
+    s.tenders = {sale, purchase, other};
+    auto lot = [](int tender, uint16_t number, uint16_t item, double quantity, double opening, uint8_t cluster) {
+        SimLot l;
+        l.tender = tender; l.lot = number; l.item = item; l.quantity = quantity; l.opening = opening;
+        l.cluster = cluster; l.totals = cluster;
+        return l;
+    };
+    s.lots = {lot(kSaleTender, 1, 0, 10, 100, 0), lot(kSaleTender, 2, 1, 4, 30, 1), lot(kSaleTender, 2, 2, 6, 40, 1),
+              lot(kPurchaseTender, 1, 0, 5, 50, 0), lot(kOtherRoomTender, 1, 0, 1, 1, 0)};
+    auto bid = [](int tender, uint16_t number, uint16_t item, double value, int32_t low, const char* code, uint16_t order) {
+        SimBid b;
+        b.tender = tender; b.lot = number; b.item = item; b.value = value; b.low = low; b.code = code; b.order = order;
+        return b;
+    };
+    SimBid own = bid(kSaleTender, 1, 0, 120, 111, "ABC", 1);
+    own.users = {{kToken, 1}};
+    SimBid item1 = bid(kSaleTender, 2, 1, 35, 111, "ABC", 1);
+    item1.users = {{kToken, 1}};
+    s.bids = {own, bid(kSaleTender, 1, 0, 110, 222, "XYZ", 2), item1, bid(kSaleTender, 2, 2, 45, 222, "XYZ", 2),
+              bid(kPurchaseTender, 1, 0, 45, 111, "ABC", 1), bid(kOtherRoomTender, 1, 0, 1, 111, "ABC", 1)};
+    s.clients = {{"Cliente Um", 111, 0, 5}, {"Cliente Três", 333, 0, 6}};
+    return s;
+}
+
+// An event addressed to a lot of one of the scenario's tenders.
+inline CServerMessage MakeEvent(const SimScenario& s, WORD code, int tender, WORD lot, WORD item = 0)
+{
+    CServerMessage e;
+    e.SetCode(code);
+    const SimTender& t = s.tenders[size_t(tender)];
+    e.SetOfferer(t.offerer);
+    e.SetModality(t.modality);
+    e.SetYear(t.year);
+    e.SetTenderNumber(t.number);
+    e.SetLot(lot);
+    e.SetItem(item);
+    return e;
+}
+
+class SessionFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WSADATA wsa;
+        WSAStartup(MAKEWORD(2, 2), &wsa);
+        m_scope.reset(new CClientSeamScope(&seam));
+        session.reset(new CAuction);
+        session->SetVersion(kVersionLow, kVersionHigh);
+        frame.reset(new CSessionFrame(*session));
+        frame->roomChoice = 0x0005;
+        // Every test its own loopback address, port 5580 always.
+        static int next = 2;
+        char address[32];
+        std::snprintf(address, sizeof(address), "127.0.0.%d", next++);
+        scenario = MakeScenario(address);
+        session->SetHostName(address);
+        session->GetConnection().SetReceiveTimeout(1500);
+        session->GetConnection().SetConnectTimeout(2000);
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        session.reset();
+        server.Stop();
+        m_scope.reset();
+        WSACleanup();
+    }
+
+    bool StartServer() { return server.Start(scenario); }
+    bool Connect(const char* user = "leiloeiro", const char* password = "segredo")
+    {
+        return session->GetConnection().ResolveServer() && session->Connect(user, password);
+    }
+    bool Pump(const std::function<bool()>& condition, DWORD ms = 5000)
+    {
+        return CSessionFrame::PumpUntil(condition, ms);
+    }
+    // Connects and waits until the initial load has finished and the server
+    // streams live records.
+    bool ConnectLive()
+    {
+        return StartServer() && Connect() && Pump([&] { return frame->loadFinished; }) &&
+               server.WaitForLive(1, 5000);
+    }
+    std::vector<std::string> MessageTexts() const
+    {
+        std::vector<std::string> out;
+        for (const auto& c : seam.GetCalls(CRecordingClientSeam::kMessageBox))
+            out.push_back(c.text);
+        return out;
+    }
+    bool HasMessage(const std::string& text) const
+    {
+        for (const auto& t : MessageTexts())
+            if (t == text)
+                return true;
+        return false;
+    }
+
+    CRecordingClientSeam seam;
+    std::unique_ptr<CClientSeamScope> m_scope;
+    std::unique_ptr<CAuction> session;
+    std::unique_ptr<CSessionFrame> frame;
+    CSimServer server;
+    SimScenario scenario;
+};
+
+} // namespace session_test

@@ -1,0 +1,403 @@
+// End-to-end runs of the session object against the simulated server on
+// loopback: login, room list, bulk load, live events, commands, keep-alive,
+// and every misbehaviour of the server.
+#include "tests/auction/session_fixture.h"
+
+#include "auction/lot.h"
+#include "auction/packed_transfer.h"
+#include "auction/tender.h"
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+using namespace session_test;
+
+namespace {
+
+const CLot* FindLot(const CAuction& a, const SimScenario& s, int tender, WORD lot, WORD item)
+{
+    const SimTender& t = s.tenders[size_t(tender)];
+    const CTender* found = a.GetRooms().FindTender(t.modality, t.offerer, t.year, t.number);
+    if (!found)
+        return nullptr;
+    const int index = found->GetLots().IndexOf(found->GetKey(), lot, item);
+    return found->GetLots().GetAt(index);
+}
+
+TEST_F(SessionFixture, FullSessionLoadsRoomsAndAppliesLiveEventsAndCommands)
+{
+    // Live events the server streams after its 310.
+    CServerMessage once = MakeEvent(scenario, kCodeGoingOnce, kSaleTender, 1);
+    CServerMessage purchaseBid = MakeEvent(scenario, kCodeBid, kPurchaseTender, 1);
+    purchaseBid.SetParticipant(222, 0);
+    purchaseBid.SetValue(40);
+    purchaseBid.SetOrder(2);
+    purchaseBid.SetUserToken(88);
+    CServerMessage text1 = MakeEvent(scenario, kCodeTextFirst, kSaleTender, 1);
+    text1.SetText("Atenção: pregão reinicia e");
+    CServerMessage text2 = MakeEvent(scenario, kCodeTextSecond, kSaleTender, 1);
+    text2.SetText("m cinco minutos");
+    CServerMessage variation = MakeEvent(scenario, kCodeMinimumVariation, kSaleTender, 1);
+    variation.SetValue(5);
+    scenario.liveEvents = {once, purchaseBid, text1, text2, variation};
+    ASSERT_TRUE(ConnectLive());
+    ASSERT_TRUE(Pump([&] { return frame->events >= 6; }));
+
+    // Login and room list.
+    EXPECT_EQ("leiloeiro", server.LastLoginUser());
+    EXPECT_EQ("segredo", server.LastLoginPassword());
+    EXPECT_EQ(1, frame->loginAccepted);
+    EXPECT_EQ(kToken, session->GetUserToken());
+    EXPECT_EQ(1000, session->GetSessionId());
+    EXPECT_EQ(3, session->CountAvailableRooms());
+    EXPECT_STREQ("Sala Dois", session->GetRoomList()[2].name);
+    EXPECT_EQ(1, frame->roomDialogs);
+    EXPECT_TRUE(session->GetConnection().IsLoggedIn());
+    EXPECT_EQ(CServerConnection::PhaseLive, session->GetConnection().GetPhase());
+
+    // Bulk: rooms 0 and 2 chosen, the tender of room 1 dropped.
+    EXPECT_TRUE(frame->bulkApplied);
+    ASSERT_FALSE(frame->progress.empty());
+    int32_t count = 0;
+    BuildBulkRecords(scenario, 0x0005, count);
+    EXPECT_EQ(WPARAM(0), frame->progress.back().first);
+    EXPECT_EQ(LPARAM(count), frame->progress.back().second);
+    ASSERT_NE(nullptr, session->GetRooms().GetAt(0));
+    EXPECT_EQ(nullptr, session->GetRooms().GetAt(1));
+    ASSERT_NE(nullptr, session->GetRooms().GetAt(2));
+    EXPECT_EQ(nullptr, FindLot(*session, scenario, kOtherRoomTender, 1, 0));
+    const CLot* head = FindLot(*session, scenario, kSaleTender, 2, 0);
+    const CLot* item1 = FindLot(*session, scenario, kSaleTender, 2, 1);
+    ASSERT_NE(nullptr, head);
+    ASSERT_NE(nullptr, item1);
+    EXPECT_EQ(head, item1->GetHead());
+    EXPECT_EQ(item1, head->GetItem(1));
+    const CBid* ownItemBid = item1->FindBid(111, 0);
+    ASSERT_NE(nullptr, ownItemBid);
+    EXPECT_TRUE(ownItemBid->HasUser(kToken));
+    EXPECT_EQ(2, seam.GetClientList().GetCount());
+
+    // Live events applied.
+    const CLot* saleLot = FindLot(*session, scenario, kSaleTender, 1, 0);
+    const CLot* purchaseLot = FindLot(*session, scenario, kPurchaseTender, 1, 0);
+    ASSERT_NE(nullptr, saleLot);
+    ASSERT_NE(nullptr, purchaseLot);
+    EXPECT_EQ(kStateGoingOnce, saleLot->GetState());
+    EXPECT_DOUBLE_EQ(5.0, saleLot->GetMinimumVariation());
+    EXPECT_EQ(222, purchaseLot->GetBestKeyLow());
+    EXPECT_DOUBLE_EQ(40.0, purchaseLot->GetBestValue());
+    bool textShown = false;
+    for (const auto& c : seam.GetCalls(CRecordingClientSeam::kHistoryLine))
+        textShown |= c.text == "PREGAO12:012 / Lote: 1 - Atenção: pregão reinicia em cinco minutos";
+    EXPECT_TRUE(textShown);
+    EXPECT_TRUE(session->IsSequenceCheckOn());
+
+    // Commands: the server reflects bids and the hammer as events.
+    CProtocol& p = session->GetProtocol();
+    ASSERT_TRUE(p.SendBid(saleLot, 130, 1250, 0, 111, 0));
+    ASSERT_TRUE(server.WaitForCommand(kCodeBid, 3000));
+    ASSERT_TRUE(Pump([&] { return saleLot->GetBestValue() == 130.0; }));
+    EXPECT_EQ(111, saleLot->GetBestKeyLow());
+    EXPECT_EQ(kStateNegotiating, saleLot->GetState());  // a changed bid reopens a lot going once
+    ASSERT_TRUE(p.SendHammer(saleLot, 30));
+    ASSERT_TRUE(Pump([&] { return saleLot->GetState() == kStateNegotiated; }));
+
+    struct Expected { WORD code; bool (*send)(CProtocol&, const CLot*); };
+    const Expected senders[] = {
+        {kCodeWithdrawLot, [](CProtocol& q, const CLot* l) { return q.SendWithdraw(l); }},
+        {kCodeCancelled, [](CProtocol& q, const CLot* l) { return q.SendCancelLot(l); }},
+        {kCodeOpened, [](CProtocol& q, const CLot* l) { return q.SendOpenLot(l); }},
+        {kCodeReopenLot, [](CProtocol& q, const CLot* l) { return q.SendReopenLot(l); }},
+        {kCodeRandomClosing, [](CProtocol& q, const CLot* l) { return q.SendRandomClosing(l); }},
+        {kCodeUnlockBid, [](CProtocol& q, const CLot* l) { return q.SendUnlockBid(l, 111, 0); }},
+        {kCodeMinimumVariation, [](CProtocol& q, const CLot* l) { return q.SendMinimumVariation(l, 2.5); }},
+        {kCodePublishNames, [](CProtocol& q, const CLot* l) { return q.SendPublishNames(l, 1, 0); }},
+        {kCodeRestartCount, [](CProtocol& q, const CLot* l) { return q.SendRestartCount(l); }},
+        {kCodeClassify, [](CProtocol& q, const CLot* l) { return q.SendClassify(l, 111, 0); }},
+        {kCodeDisqualify, [](CProtocol& q, const CLot* l) { return q.SendDisqualify(l, 222, 0); }},
+        {kCodeConvocationAnswer, [](CProtocol& q, const CLot* l) { return q.SendConvocationAnswer(l, 111, 0); }},
+        {kCodeExtensionStarted, [](CProtocol& q, const CLot* l) { return q.SendStartExtension(l); }},
+        {kCodeExtensionEnded, [](CProtocol& q, const CLot* l) { return q.SendEndExtension(l, true); }},
+    };
+    for (const auto& e : senders)
+        ASSERT_TRUE(e.send(p, item1)) << e.code;
+    ASSERT_TRUE(p.SendMessageText(nullptr, "Lote retomado às 15h; todos os corretores, atenção!"));
+    ASSERT_TRUE(server.WaitForCommand(kCodeTextSecond, 3000));
+    const auto commands = server.Commands();
+    ASSERT_GE(commands.size(), 19u);
+    // 420 first, with the chosen rooms; every later command carries them too.
+    EXPECT_EQ(kCodeRoomChoice, commands[0].GetCode());
+    for (const auto& c : commands) {
+        EXPECT_EQ(0x0005, c.GetRoomMask()) << c.GetCode();
+        EXPECT_EQ(kToken, c.GetUserToken()) << c.GetCode();
+        EXPECT_EQ(0, c.GetType());
+    }
+    EXPECT_EQ(1250u, commands[1].GetAmount1());
+    EXPECT_DOUBLE_EQ(130.0, commands[1].GetValue());
+    EXPECT_DOUBLE_EQ(30.0, commands[2].GetValue());
+    for (size_t i = 0; i < sizeof(senders) / sizeof(senders[0]); ++i) {
+        const CServerMessage& c = commands[3 + i];
+        EXPECT_EQ(senders[i].code, c.GetCode());
+        EXPECT_EQ(12, c.GetTenderNumber());
+        EXPECT_EQ(2, c.GetLot());
+        const bool itemZero = c.GetCode() == kCodeClassify || c.GetCode() == kCodeDisqualify ||
+                              c.GetCode() == kCodeConvocationAnswer;
+        EXPECT_EQ(itemZero ? 0 : 1, c.GetItem()) << c.GetCode();
+    }
+    const CServerMessage& t1 = commands[commands.size() - 2];
+    const CServerMessage& t2 = commands.back();
+    char half[27];
+    t1.GetText(half);
+    EXPECT_STREQ("Lote retomado às 15h; todo", half);
+    t2.GetText(half);
+    EXPECT_STREQ("s os corretores, atenção!", half);
+    EXPECT_EQ(0, t1.GetTenderNumber());
+}
+
+TEST_F(SessionFixture, KeepAliveAfterFifteenSilentTicksAndCloseAfterThirty)
+{
+    scenario.answerKeepAlive = false;
+    ASSERT_TRUE(ConnectLive());
+    ASSERT_TRUE(Pump([&] { return frame->events >= 1; }));  // the 310
+    CProtocol& p = session->GetProtocol();
+    for (int tick = 1; tick <= 14; ++tick)
+        p.OnTimerTick();
+    Pump([] { return false; }, 100);
+    EXPECT_FALSE(server.WaitForCommand(kCodeKeepAlive, 0));
+    p.OnTimerTick();
+    EXPECT_TRUE(server.WaitForCommand(kCodeKeepAlive, 3000));
+    const CServerMessage keepAlive = server.Commands().back();
+    EXPECT_EQ(0, keepAlive.GetRoomMask());
+    EXPECT_EQ(0, keepAlive.GetUserToken());
+    for (int tick = 16; tick <= 30; ++tick)
+        p.OnTimerTick();
+    EXPECT_TRUE(session->GetConnection().IsConnected());
+    p.OnTimerTick();
+    EXPECT_FALSE(session->GetConnection().IsConnected());
+    EXPECT_EQ(0, session->KeepAliveCounter().load());
+    EXPECT_TRUE(server.WaitForNoClients(3000));
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(SessionFixture, RecordFromServerRestartsKeepAliveCount)
+{
+    ASSERT_TRUE(ConnectLive());
+    CProtocol& p = session->GetProtocol();
+    for (int tick = 1; tick <= 15; ++tick)
+        p.OnTimerTick();
+    ASSERT_TRUE(server.WaitForCommand(kCodeKeepAlive, 3000));
+    // The server's 330 answer zeroes the counter on the receiving thread.
+    ASSERT_TRUE(Pump([&] { return session->KeepAliveCounter().load() == 0; }));
+    for (int tick = 1; tick <= 20; ++tick)
+        p.OnTimerTick();
+    EXPECT_TRUE(session->GetConnection().IsConnected());
+}
+
+TEST_F(SessionFixture, NoKeepAliveBeforeTheLoadHasFinished)
+{
+    scenario.fault = SimFault::NoRooms;
+    ASSERT_TRUE(StartServer());
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Pump([&] { return HasMessage("Nenhum tramvo disponível !"); }));
+    EXPECT_EQ(0, frame->roomDialogs);
+    for (int tick = 0; tick < 40; ++tick)
+        session->GetProtocol().OnTimerTick();
+    EXPECT_TRUE(session->GetConnection().IsConnected());
+    EXPECT_FALSE(server.WaitForCommand(kCodeKeepAlive, 100));
+}
+
+TEST_F(SessionFixture, HandshakeFailuresShowTheirMessageAndCloseTheSocket)
+{
+    struct Case {
+        SimFault fault;
+        const char* user;
+        const char* message;
+    } cases[] = {
+        {SimFault::ShortGreeting, "leiloeiro", "Erro: Frame Size recebendo Greetings"},
+        {SimFault::SilentGreeting, "leiloeiro", "Erro no Canal de comunicação: Servidor não responde"},
+        {SimFault::ShortReply, "leiloeiro", "Frame Size Error in Auth Procedure"},
+        {SimFault::DropAfterHello, "leiloeiro", "Canal de comunicação: Conexão encerrada"},
+        {SimFault::None, "intruso", "Cliente não reconhecido pelo servidor"},
+    };
+    const std::string base = scenario.address;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        server.Stop();
+        seam.Clear();
+        scenario.fault = c.fault;
+        // Each case on an address of its own, derived from the test's.
+        scenario.address = base.substr(0, base.rfind('.')) + "." + std::to_string(200 + n++);
+        session->SetHostName(scenario.address.c_str());
+        ASSERT_TRUE(StartServer());
+        session->GetConnection().SetReceiveTimeout(400);
+        EXPECT_FALSE(Connect(c.user));
+        EXPECT_EQ(std::vector<std::string>{c.message}, MessageTexts());
+        EXPECT_FALSE(session->GetConnection().IsConnected());
+        EXPECT_TRUE(server.WaitForNoClients(3000));
+        EXPECT_EQ(0, frame->loginAccepted);
+    }
+}
+
+TEST_F(SessionFixture, RequiredVersionOtherThanOwnClosesTheProgram)
+{
+    scenario.fault = SimFault::OtherVersion;
+    ASSERT_TRUE(StartServer());
+    EXPECT_FALSE(Connect());
+    EXPECT_TRUE(HasMessage("A versão deste programa está desatualizada !\r\nClique OK para encerrar."));
+    EXPECT_TRUE(session->IsClosing());
+    EXPECT_EQ(1, frame->closeRequests);
+    EXPECT_EQ(0, server.LoginCount() + server.BadLoginCount());
+    EXPECT_TRUE(server.WaitForNoClients(3000));
+}
+
+TEST_F(SessionFixture, SecondLoginRestartsTheProgram)
+{
+    scenario.fault = SimFault::NewSessionId;
+    ASSERT_TRUE(ConnectLive());
+    session->GetConnection().Close();
+    EXPECT_FALSE(session->IsClosing());
+    // The server now greets with another session id.
+    EXPECT_FALSE(Connect());
+    EXPECT_TRUE(HasMessage("O Servidor iniciou uma nova sessão !\r\nClique OK para reiniciar o tramvo."));
+    EXPECT_TRUE(session->IsClosing());
+    EXPECT_EQ(1, frame->closeRequests);
+    EXPECT_EQ(1, server.LoginCount());
+}
+
+TEST_F(SessionFixture, ReconnectingToTheSameSessionAlsoRestarts)
+{
+    ASSERT_TRUE(ConnectLive());
+    session->GetConnection().Close();
+    EXPECT_FALSE(Connect());
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_TRUE(session->IsClosing());
+    EXPECT_EQ(1, frame->closeRequests);
+}
+
+TEST_F(SessionFixture, TransferFailuresCloseOrReportAsSpecified)
+{
+    struct Case {
+        SimFault fault;
+        const char* message;     // null: none
+        bool staysConnected;
+        bool dataHandedOver;
+    } cases[] = {
+        {SimFault::DropInRoomList, "Canal de comunicação: Conexão encerrada", false, false},
+        {SimFault::DropInBulk, "Canal de comunicação: Conexão encerrada", false, false},
+        {SimFault::BadHeaderType, nullptr, false, false},
+        {SimFault::AbsurdLength, "Erro na leitura", false, false},
+        {SimFault::BadPackedCrc, "Erro na leitura", true, true},
+        {SimFault::BadUnpackedCrc, "Erro na leitura", true, true},
+        {SimFault::BadTrailer, nullptr, false, true},
+        {SimFault::DropInLive, "Canal de comunicação: Conexão encerrada", false, true},
+    };
+    const std::string base = scenario.address;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.fault));
+        frame.reset();
+        session.reset(new CAuction);
+        session->SetVersion(kVersionLow, kVersionHigh);
+        frame.reset(new CSessionFrame(*session));
+        frame->roomChoice = 0x0005;
+        server.Stop();
+        seam.Clear();
+        scenario.fault = c.fault;
+        scenario.address = base.substr(0, base.rfind('.')) + "." + std::to_string(210 + n++);
+        session->SetHostName(scenario.address.c_str());
+        ASSERT_TRUE(StartServer());
+        ASSERT_TRUE(Connect());
+        if (c.staysConnected) {
+            ASSERT_TRUE(Pump([&] { return frame->loadFinished; }));
+            EXPECT_TRUE(session->GetConnection().IsConnected());
+            EXPECT_FALSE(frame->bulkApplied);
+            EXPECT_EQ(nullptr, FindLot(*session, scenario, kSaleTender, 1, 0));
+        } else {
+            ASSERT_TRUE(Pump([&] { return !session->GetConnection().IsConnected(); }));
+            EXPECT_TRUE(server.WaitForNoClients(3000));
+            EXPECT_FALSE(frame->loadFinished && c.fault != SimFault::DropInLive);
+        }
+        Pump([] { return false; }, 50);
+        EXPECT_EQ(c.dataHandedOver ? 1 : 0, frame->bulkTransfers);
+        if (c.message)
+            EXPECT_EQ(std::vector<std::string>{c.message}, MessageTexts());
+        else
+            EXPECT_TRUE(MessageTexts().empty());
+    }
+}
+
+TEST_F(SessionFixture, SequenceGapAfterVersionEventStopsTheSession)
+{
+    scenario.fault = SimFault::SequenceGap;
+    scenario.liveEvents = {MakeEvent(scenario, kCodeGoingOnce, kSaleTender, 1)};
+    ASSERT_TRUE(StartServer());
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Pump([&] { return !session->GetConnection().IsConnected(); }));
+    EXPECT_TRUE(HasMessage("Erro de transmissão de dados. Perda excessiva de pacotes."));
+    const CLot* lot = FindLot(*session, scenario, kSaleTender, 1, 0);
+    ASSERT_NE(nullptr, lot);
+    EXPECT_EQ(kStateNegotiating, lot->GetState());  // the record after the gap was not applied
+}
+
+TEST_F(SessionFixture, RoomListEndingWithoutChoiceOpensNoDialog)
+{
+    scenario.fault = SimFault::RoomPhaseEndOnly;
+    ASSERT_TRUE(StartServer());
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Pump([&] { return frame->loadFinished; }));
+    EXPECT_EQ(0, frame->roomDialogs);
+    EXPECT_TRUE(frame->bulkApplied);
+    EXPECT_EQ(nullptr, session->GetRooms().GetAt(0));  // no rooms chosen: nothing stored
+}
+
+TEST_F(SessionFixture, CancelledRoomChoiceClosesTheConnection)
+{
+    frame->roomChoice = 0;
+    ASSERT_TRUE(StartServer());
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Pump([&] { return !session->GetConnection().IsConnected(); }));
+    EXPECT_TRUE(server.WaitForNoClients(3000));
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(SessionFixture, ConnectToNobodyFailsWithinTheTimeOut)
+{
+    // Nothing listens on this address.
+    const DWORD start = GetTickCount();
+    EXPECT_FALSE(Connect());
+    EXPECT_LT(GetTickCount() - start, 5000u);
+    EXPECT_EQ(std::vector<std::string>{"Não foi possível conectar-se ao Tramvo"}, MessageTexts());
+}
+
+TEST_F(SessionFixture, DestroyingTheSessionWhileLiveEndsTheThread)
+{
+    ASSERT_TRUE(ConnectLive());
+    // The server keeps streaming while the session object goes away.
+    std::atomic<bool> stop{false};
+    std::thread streamer([&] {
+        CServerMessage e = MakeEvent(scenario, kCodeCheckBestBid, kSaleTender, 1);
+        while (!stop)
+            server.Broadcast(e);
+    });
+    Pump([&] { return frame->events > 50; }, 3000);
+    frame->Detach();
+    session.reset();
+    stop = true;
+    streamer.join();
+    EXPECT_TRUE(server.WaitForNoClients(3000));
+}
+
+TEST_F(SessionFixture, CommandsBeforeRoomChoiceCarryAllRooms)
+{
+    // Not connected: the send fails with its message, and the record it
+    // built carries 0xFFFF.
+    CServerMessage record;
+    session->GetProtocol().BuildFrame(record, kCodeWithdrawLot, nullptr);
+    EXPECT_EQ(0xFFFF, record.GetRoomMask());
+    EXPECT_FALSE(session->GetProtocol().SendWithdraw(nullptr));
+    EXPECT_EQ(std::vector<std::string>{"Comando não enviado"}, MessageTexts());
+}
+
+} // namespace

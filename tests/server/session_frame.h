@@ -1,0 +1,50 @@
+// A stand-in for the client's main frame in tests and benchmarks: a hidden
+// window that handles the connection's messages the way the frame does
+// (room choice, bulk data, load finished, live events) and records them.
+#pragma once
+
+#include "framework/platform.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class CAuction;
+
+class CSessionFrame {
+public:
+    explicit CSessionFrame(CAuction& session);
+    ~CSessionFrame();
+    CSessionFrame(const CSessionFrame&) = delete;
+    CSessionFrame& operator=(const CSessionFrame&) = delete;
+
+    HWND GetHwnd() const { return m_hWnd; }
+    // Closes the connection and stops using the session object.
+    void Forget();
+    // Stops using the session object without touching it (it is about to be
+    // destroyed while connected); later blocks are just freed.
+    void Detach() { m_session = nullptr; }
+
+    // Room mask chosen when the room list ends; 0 cancels (closes the connection).
+    WORD roomChoice = 0xFFFF;
+
+    int events = 0;                 // WM_USER+1 handled
+    int roomRecords = 0;            // WM_USER+5 handled
+    int roomDialogs = 0;            // room lists that asked for a choice
+    std::vector<std::pair<WPARAM, LPARAM>> progress;  // WM_USER+6
+    int bulkTransfers = 0;          // WM_USER+2 handled
+    bool bulkApplied = false;       // the last one unpacked and applied
+    bool loadFinished = false;      // WM_USER+3
+    int loginAccepted = 0;          // WM_USER+4
+    int closeRequests = 0;          // WM_CLOSE (the window stays)
+
+    // Pumps this thread's messages until the condition holds or the time is up.
+    static bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    CAuction* m_session;
+    HWND m_hWnd = nullptr;
+};
