@@ -88,6 +88,12 @@ LPSTR CBid::FormatParticipantCode(LPSTR out, size_t size) const
     return out;
 }
 
+CString CBid::GetParticipantCode() const
+{
+    char text[32];
+    return CString(FormatParticipantCode(text, sizeof(text)));
+}
+
 CBid* CBidArray::Find(int32_t low, int32_t high) const
 {
     const uint64_t key = PackParticipant(low, high);

@@ -5,6 +5,7 @@
 
 #include "framework/platform.h"
 #include "auction/tender_key.h"
+#include "framework/string.h"
 
 #include <memory>
 #include <vector>
@@ -61,6 +62,8 @@ public:
     // document number as 14 zero-padded digits. Never empty; out must hold
     // at least 24 characters. Returns out.
     LPSTR FormatParticipantCode(LPSTR out, size_t size) const;
+    // The same as a string.
+    CString GetParticipantCode() const;
 
 private:
     int32_t m_keyLow;

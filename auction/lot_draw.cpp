@@ -5,6 +5,7 @@
 #include "auction/client_seam.h"
 #include "auction/number_format.h"
 #include "auction/tender.h"
+#include "framework/gdi.h"
 
 #include <cstdio>
 
@@ -123,4 +124,11 @@ void CLot::DrawCell(HDC hdc, int column, const RECT& rect, const CClientList* cl
     default:
         break;
     }
+}
+
+void CLot::DrawCell(CDC* pDC, int column, const RECT& rect) const
+{
+    HDC hdc = pDC->GetSafeHdc();
+    if (hdc != nullptr)
+        DrawCell(hdc, column, rect, nullptr);
 }

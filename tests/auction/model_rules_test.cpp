@@ -1,0 +1,456 @@
+// The rules by which bids, state changes and cluster recalculation change a lot.
+#include "model_builders.h"
+
+#include "auction/server_message.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using namespace model_test;
+
+namespace {
+
+const BYTE kSaleModality = 1;
+const BYTE kPurchaseModality = 2;
+
+struct Fixture {
+    std::unique_ptr<OneTender> m;
+
+    explicit Fixture(BYTE modality)
+    {
+        TenderSpec t;
+        t.modality = modality;
+        m = std::make_unique<OneTender>(t);
+    }
+    CLot* Lot(WORD number, WORD state = kStateNegotiating, double opening = 100.0, BYTE icms = 0,
+              double l1 = 0.0, double l2 = 0.0)
+    {
+        LotSpec s;
+        s.lot = number;
+        s.state = state;
+        s.opening = opening;
+        s.icms = icms;
+        s.icms1 = l1;
+        s.icms2 = l2;
+        CLot* lot = m->AddLot(s);
+        m->Link();
+        return lot;
+    }
+    // A cluster head with items at the given numbers (linked, no bids).
+    CLot* Cluster(WORD number, std::initializer_list<WORD> items, WORD state = kStateNegotiating)
+    {
+        for (WORD i : items) {
+            LotSpec s;
+            s.lot = number;
+            s.item = i;
+            s.state = state;
+            s.cluster = 1;
+            s.totals = 1;
+            m->AddLot(s);
+        }
+        m->Link();
+        return m->Lot(number, 0);
+    }
+};
+
+TEST(LotState, SetStateRefusesNumbersOutsideTheTableAndCountsEveryChange)
+{
+    Fixture f(kPurchaseModality);
+    CLot* lot = f.Lot(1);
+    const int32_t counter = lot->GetCounter();
+    EXPECT_FALSE(lot->SetState(7));
+    EXPECT_FALSE(lot->SetState(20));
+    EXPECT_EQ(counter, lot->GetCounter());
+    EXPECT_EQ(kStateNegotiating, lot->GetState());
+    EXPECT_TRUE(lot->SetState(kStateNegotiating));
+    EXPECT_EQ(counter + 1, lot->GetCounter());
+    EXPECT_TRUE(lot->SetState(kStateExtension));
+    EXPECT_EQ(kStateExtension, lot->GetState());
+
+    // No range check and no counting for the extension path and event 210.
+    lot->SetStateAll(25);
+    EXPECT_EQ(25, lot->GetState());
+    EXPECT_EQ(counter + 2, lot->GetCounter());
+    lot->EndExtension(false);
+    EXPECT_EQ(kStateWithdrawn, lot->GetState());
+    lot->EndExtension(true);
+    EXPECT_EQ(kStateNegotiated, lot->GetState());
+    lot->StartExtension();
+    EXPECT_EQ(kStateExtension, lot->GetState());
+    EXPECT_EQ(counter + 2, lot->GetCounter());
+}
+
+TEST(LotState, AHeadPassesItsStateToEveryItemEvenWithGapsInTheItemNumbers)
+{
+    Fixture f(kPurchaseModality);
+    // Items 1 and 5: the item count is 2, the table holds entries 1 and 5.
+    CLot* head = f.Cluster(3, { 1, 5 });
+    ASSERT_EQ(2, head->GetItemCount());
+    const int32_t itemCounter = f.m->Lot(3, 5)->GetCounter();
+    EXPECT_TRUE(head->SetState(kStateGoingTwice));
+    EXPECT_EQ(kStateGoingTwice, f.m->Lot(3, 1)->GetState());
+    EXPECT_EQ(kStateGoingTwice, f.m->Lot(3, 5)->GetState());
+    EXPECT_EQ(itemCounter, f.m->Lot(3, 5)->GetCounter());
+    head->SetStateAll(kStateConvocation);
+    EXPECT_EQ(kStateConvocation, f.m->Lot(3, 5)->GetState());
+
+    // Recalculation sums item 5 as well.
+    f.m->Lot(3, 5)->AddBid(9, 0, 30.0, 0, 0, 1, -1);
+    f.m->Lot(3, 1)->AddBid(9, 0, 20.0, 0, 0, 1, -1);
+    EXPECT_DOUBLE_EQ(50.0, head->FindBid(9, 0)->GetValue());
+}
+
+TEST(LotBids, RepeatedBidChangesNothingAChangedOneReopensAClosingLot)
+{
+    Fixture f(kPurchaseModality);
+    CLot* lot = f.Lot(1, kStateGoingOnce);
+    ASSERT_TRUE(lot->AddBid(5, 0, 90.0, 0, 0, 1, 33));
+    // A new participant counts as changed: the lot went back to 9.
+    EXPECT_EQ(kStateNegotiating, lot->GetState());
+    lot->SetStateAll(kStateGoingOnce);
+    const int32_t counter = lot->GetCounter();
+
+    lot->AddBid(5, 0, 90.0, 0, 0, 1, 33);
+    EXPECT_EQ(kStateGoingOnce, lot->GetState());
+    EXPECT_EQ(counter, lot->GetCounter());
+
+    lot->AddBid(5, 0, 85.0, 0, 0, 1, 34);
+    EXPECT_EQ(kStateNegotiating, lot->GetState());
+    EXPECT_EQ(counter + 1, lot->GetCounter());
+    EXPECT_EQ(34, lot->FindBid(5, 0)->GetLastUser());
+
+    // Outside the closing states only the counter moves.
+    lot->SetStateAll(kStateNegotiated);
+    lot->AddBid(5, 0, 80.0, 0, 0, 1, 34);
+    EXPECT_EQ(kStateNegotiated, lot->GetState());
+    EXPECT_EQ(counter + 2, lot->GetCounter());
+    for (WORD closing : { kStateGoingTwice, kStateOnceToWithdraw, kStateTwiceToWithdraw }) {
+        lot->SetStateAll(closing);
+        lot->AddBid(5, 0, lot->FindBid(5, 0)->GetValue() - 1.0, 0, 0, 1, 34);
+        EXPECT_EQ(kStateNegotiating, lot->GetState()) << closing;
+    }
+}
+
+TEST(LotBids, AChangedBidOnAClusterItemReopensTheHead)
+{
+    Fixture f(kPurchaseModality);
+    CLot* head = f.Cluster(4, { 1, 2 }, kStateGoingTwice);
+    CLot* item = f.m->Lot(4, 2);
+    const int32_t headCounter = head->GetCounter();
+    const int32_t itemCounter = item->GetCounter();
+    item->AddBid(8, 0, 10.0, 0, 0, 1, -1);
+    EXPECT_EQ(kStateNegotiating, head->GetState());
+    EXPECT_EQ(kStateNegotiating, f.m->Lot(4, 1)->GetState());
+    EXPECT_EQ(headCounter + 1, head->GetCounter());
+    EXPECT_EQ(itemCounter, item->GetCounter());
+}
+
+TEST(LotBids, PurchaseLowestWinsLowerOrderBreaksTiesZeroNeverWins)
+{
+    Fixture f(kPurchaseModality);
+    CLot* lot = f.Lot(1);
+    lot->AddBid(1, 0, 100.0, 0, 0, 3, -1);
+    EXPECT_EQ(1, lot->GetBestKeyLow());
+    lot->AddBid(2, 0, 100.0, 0, 0, 2, -1);
+    EXPECT_EQ(2, lot->GetBestKeyLow());
+    lot->AddBid(3, 0, 0.0, 0, 0, 1, -1);
+    EXPECT_EQ(2, lot->GetBestKeyLow());
+    lot->AddBid(4, 0, 100.0, 0, 0, 4, -1);
+    EXPECT_EQ(2, lot->GetBestKeyLow());
+    lot->AddBid(4, 0, 99.5, 0, 0, 4, -1);
+    EXPECT_EQ(4, lot->GetBestKeyLow());
+    EXPECT_DOUBLE_EQ(99.5, lot->GetBestValueField());
+    EXPECT_DOUBLE_EQ(99.5, lot->GetBestValue());
+    EXPECT_DOUBLE_EQ(100.0, lot->GetOpeningPrice());  // it had one
+}
+
+TEST(LotBids, SaleHighestWinsLowerOrderBreaksTies)
+{
+    Fixture f(kSaleModality);
+    CLot* lot = f.Lot(1);
+    lot->AddBid(1, 0, 100.0, 0, 0, 3, -1);
+    lot->AddBid(2, 0, 100.0, 0, 0, 2, -1);
+    EXPECT_EQ(2, lot->GetBestKeyLow());
+    lot->AddBid(1, 0, 120.0, 0, 0, 3, -1);
+    EXPECT_EQ(1, lot->GetBestKeyLow());
+    EXPECT_DOUBLE_EQ(120.0, lot->GetBestValueField());
+    // The same outcome when the bids arrive the other way round.
+    CLot* other = f.Lot(2);
+    other->AddBid(2, 0, 100.0, 0, 0, 2, -1);
+    other->AddBid(1, 0, 100.0, 0, 0, 3, -1);
+    EXPECT_EQ(2, other->GetBestKeyLow());
+}
+
+TEST(LotBids, NoBidsMeansNoBestBid)
+{
+    Fixture f(kPurchaseModality);
+    CLot* lot = f.Lot(1);
+    lot->AddBid(1, 0, 0.0, 0, 0, 1, -1);
+    EXPECT_FALSE(lot->HasBestBid());
+    EXPECT_DOUBLE_EQ(0.0, lot->GetBestValueField());
+    EXPECT_DOUBLE_EQ(0.0, lot->GetBestValue());
+}
+
+TEST(LotBids, PurchaseWithoutOpeningPriceTakesItsFirstBestValue)
+{
+    Fixture f(kPurchaseModality);
+    CLot* lot = f.Lot(1, kStateNegotiating, 0.0);
+    lot->AddBid(1, 0, 80.0, 0, 0, 1, -1);
+    EXPECT_DOUBLE_EQ(80.0, lot->GetOpeningPrice());
+    EXPECT_DOUBLE_EQ(80.0, lot->GetValueBeforePriceChange());
+    lot->AddBid(2, 0, 70.0, 0, 0, 2, -1);
+    EXPECT_DOUBLE_EQ(80.0, lot->GetOpeningPrice());
+    EXPECT_DOUBLE_EQ(70.0, lot->GetBestValueField());
+}
+
+TEST(LotBids, IcmsEqualization)
+{
+    Fixture f(kPurchaseModality);
+    CLot* plain = f.Lot(1);
+    EXPECT_DOUBLE_EQ(123.0, plain->EqualizeIcmsValue(123.0, 18, 7));  // no ICMS flag
+    CLot* zeros = f.Lot(2, kStateNegotiating, 100.0, 1, 0.0, 0.0);
+    EXPECT_DOUBLE_EQ(123.0, zeros->EqualizeIcmsValue(123.0, 0, 0));
+
+    struct Row { double v, p1, p2, l1, l2, expected; };
+    const Row rows[] = {
+        { 100, 18, 0, 12, 0, 93.18181818181819 },
+        { 100, 12, 50, 18, 7, 112.72859366891544 },
+        { 1000, 0, 0, 18, 7, 1204.1463414634147 },
+        { 100, 12, 0, 12, 0, 100.0 },
+    };
+    WORD n = 10;
+    for (const Row& r : rows) {
+        CLot* lot = f.Lot(n++, kStateNegotiating, 100.0, 1, r.l1, r.l2);
+        EXPECT_NEAR(r.expected, lot->EqualizeIcmsValue(r.v, r.p1, r.p2), 1e-9);
+    }
+
+    // A purchase lot with the flag keeps the bid's percentages and compares
+    // equalized values: 100 at 18% beats 95 at 0% on a 12% lot.
+    CLot* lot = f.Lot(30, kStateNegotiating, 200.0, 1, 12, 0);
+    lot->AddBid(1, 0, 95.0, 0, 0, 1, -1);
+    lot->AddBid(2, 0, 100.0, 18, 0, 2, -1);
+    EXPECT_DOUBLE_EQ(18.0, lot->FindBid(2, 0)->GetIcmsPercent1());
+    EXPECT_EQ(2, lot->GetBestKeyLow());
+    EXPECT_NEAR(93.18181818181819, lot->GetBestValue(), 1e-9);
+}
+
+TEST(LotBids, ClusterHeadCollectsEqualizedItemBids)
+{
+    Fixture f(kPurchaseModality);
+    CLot* head = f.Cluster(5, { 1, 2 });
+    f.m->Lot(5, 1)->AddBid(1, 0, 10.0, 0, 0, 1, 11);
+    f.m->Lot(5, 2)->AddBid(1, 0, 20.0, 0, 0, 1, 11);
+    f.m->Lot(5, 1)->AddBid(2, 0, 12.0, 0, 0, 2, 12);
+    f.m->Lot(5, 2)->AddBid(2, 0, 17.0, 0, 0, 2, 12);
+    EXPECT_DOUBLE_EQ(30.0, head->FindBid(1, 0)->GetValue());
+    EXPECT_DOUBLE_EQ(29.0, head->FindBid(2, 0)->GetValue());
+    EXPECT_EQ(2, head->GetBestKeyLow());
+    EXPECT_EQ(12, head->FindBid(2, 0)->GetLastUser());
+    // The participant is registered on the head with its order.
+    EXPECT_EQ(2, head->FindBid(2, 0)->GetOrder());
+
+    // Disqualifying the winner on the head flags every item's entry and
+    // hands the lot to the next best; classifying brings it back.
+    head->Disqualify(2, 0);
+    EXPECT_TRUE(head->FindBid(2, 0)->IsDisqualified());
+    EXPECT_TRUE(f.m->Lot(5, 1)->FindBid(2, 0)->IsDisqualified());
+    EXPECT_TRUE(f.m->Lot(5, 2)->FindBid(2, 0)->IsDisqualified());
+    EXPECT_EQ(1, head->GetBestKeyLow());
+    head->Classify(2, 0);
+    EXPECT_FALSE(f.m->Lot(5, 2)->FindBid(2, 0)->IsDisqualified());
+    EXPECT_EQ(2, head->GetBestKeyLow());
+
+    // On a lot that is not a cluster head nothing happens.
+    CLot* item = f.m->Lot(5, 1);
+    EXPECT_FALSE(item->SetDisqualified(1, 0, true));
+    const int32_t bestLow = item->GetBestKeyLow();
+    item->Disqualify(item->GetBestKeyLow(), 0);
+    EXPECT_EQ(bestLow, item->GetBestKeyLow());
+    EXPECT_FALSE(item->FindBid(bestLow, 0)->IsDisqualified());
+}
+
+TEST(LotBids, OpeningPriceResetsTheBids)
+{
+    Fixture f(kPurchaseModality);
+    CLot* lot = f.Lot(1);
+    lot->AddBid(1, 0, 90.0, 0, 0, 1, -1);
+    const int32_t counter = lot->GetCounter();
+    lot->SetOpeningPrice(150.0);
+    EXPECT_EQ(counter + 1, lot->GetCounter());
+    EXPECT_DOUBLE_EQ(150.0, lot->GetOpeningPrice());
+    EXPECT_DOUBLE_EQ(0.0, lot->FindBid(1, 0)->GetValue());
+    EXPECT_FALSE(lot->HasBestBid());
+    EXPECT_DOUBLE_EQ(lot->GetQuantity(), lot->GetQuantityCopy());
+}
+
+TEST(LotBids, NewPriceOnlyForLotsWithoutSaleOrPurchaseMode)
+{
+    Fixture f(kPurchaseModality);
+    CLot* purchase = f.Lot(1);
+    purchase->AddBid(1, 0, 90.0, 0, 0, 1, -1);
+    EXPECT_FALSE(purchase->SetNewPrice(50.0));
+    EXPECT_DOUBLE_EQ(90.0, purchase->GetBestValueField());
+
+    CLot bare;  // mode not set, state 9
+    const int32_t counter = bare.GetCounter();
+    EXPECT_TRUE(bare.SetNewPrice(42.0));
+    EXPECT_DOUBLE_EQ(42.0, bare.GetBestValueField());
+    EXPECT_FALSE(bare.HasBestBid());
+    EXPECT_EQ(counter + 1, bare.GetCounter());
+    bare.SetStateAll(kStateNegotiated);
+    EXPECT_FALSE(bare.SetNewPrice(43.0));
+}
+
+TEST(LotBids, DefenceDeadlineClearsOnceItHasPassed)
+{
+    static int64_t now = 1000000;
+    CLot::SetClock([]() { return now; });
+    CLot lot;
+    EXPECT_EQ(0, lot.GetDefenceDeadline());
+    lot.SetDefenceTime(30);
+    EXPECT_EQ(1000030, lot.GetDefenceDeadline());
+    now = 1000030;
+    EXPECT_EQ(1000030, lot.GetDefenceDeadline());
+    now = 1000031;
+    EXPECT_EQ(0, lot.GetDefenceDeadline());
+    now = 1000000;
+    EXPECT_EQ(0, lot.GetDefenceDeadline());
+    CLot::SetClock(nullptr);
+}
+
+TEST(LotBids, UserTokensRegistrationAndOrders)
+{
+    Fixture f(kPurchaseModality);
+    CLot* lot = f.Lot(1);
+    CBid* bid = lot->RegisterParticipant(7, 1, 12, 55);
+    ASSERT_NE(nullptr, bid);
+    EXPECT_EQ(12, bid->GetOrder());
+    EXPECT_DOUBLE_EQ(0.0, bid->GetValue());
+    EXPECT_EQ(55, bid->GetLastUser());
+    EXPECT_EQ(bid, lot->RegisterParticipant(7, 1, 13, 56));
+    EXPECT_EQ(13, bid->GetOrder());
+
+    CBid* fresh = lot->RegisterParticipant(8, 1, 1, -1);
+    EXPECT_EQ(-1, fresh->GetLastUser());
+    fresh->AddUser(500);
+    EXPECT_EQ(500, fresh->GetLastUser());
+    for (int i = 1; i < 64; ++i)
+        fresh->AddUser(500 + i);
+    EXPECT_EQ(64, fresh->GetUserCount());
+    fresh->AddUser(999);
+    EXPECT_EQ(64, fresh->GetUserCount());
+    EXPECT_FALSE(fresh->HasUser(999));
+    EXPECT_TRUE(fresh->HasUser(563));
+    EXPECT_EQ(500, fresh->GetLastUser());
+
+    // Orders come from the head's counter; a lot without a head gives 0.
+    const WORD next = lot->GetNextOrderField();
+    EXPECT_EQ(next, lot->NextOrder());
+    EXPECT_EQ(next + 1, lot->NextOrder());
+    CLot bare;
+    EXPECT_EQ(0, bare.NextOrder());
+}
+
+TEST(LotBids, TieOnTheBestPurchaseValue)
+{
+    Fixture f(kPurchaseModality);
+    CLot* lot = f.Lot(1);
+    lot->AddBid(1, 0, 100.0, 0, 0, 1, -1);
+    lot->AddBid(2, 0, 101.0, 0, 0, 2, -1);
+    EXPECT_FALSE(lot->GetBids().HasTie());
+    lot->AddBid(3, 0, 100.0, 0, 0, 3, -1);
+    EXPECT_TRUE(lot->GetBids().HasTie());
+    lot->AddBid(4, 0, 99.0, 0, 0, 4, -1);
+    EXPECT_FALSE(lot->GetBids().HasTie());
+    lot->AddBid(5, 0, 0.0, 0, 0, 5, -1);
+    EXPECT_FALSE(lot->GetBids().HasTie());
+}
+
+TEST(LotBids, ConsistencyCheckOfTheBestBid)
+{
+    Fixture f(kPurchaseModality);
+    CLot* lot = f.Lot(1);
+    EXPECT_EQ(unsigned(kCheckNoBestBid), lot->CheckBestBid(1, 0, 90.0, 1));
+    lot->AddBid(1, 0, 90.0, 0, 0, 4, -1);
+    EXPECT_EQ(unsigned(kCheckConsistent), lot->CheckBestBid(1, 0, 90.0, 4));
+    EXPECT_EQ(unsigned(kCheckWinnerDiffers), lot->CheckBestBid(2, 0, 90.0, 4));
+    EXPECT_EQ(unsigned(kCheckOrderDiffers | kCheckValueDiffers), lot->CheckBestBid(1, 0, 91.0, 5));
+    EXPECT_EQ(1, lot->GetBestKeyLow());  // nothing changed
+
+    // An item is checked against its head.
+    CLot* head = f.Cluster(2, { 1 });
+    f.m->Lot(2, 1)->AddBid(3, 0, 10.0, 0, 0, 2, -1);
+    EXPECT_EQ(3, head->GetBestKeyLow());
+    EXPECT_EQ(unsigned(kCheckConsistent), f.m->Lot(2, 1)->CheckBestBid(3, 0, 10.0, 2));
+}
+
+TEST(LotBids, ItemWithMinimumVariation)
+{
+    Fixture f(kPurchaseModality);
+    CLot* head = f.Cluster(6, { 1, 3, 4 });
+    EXPECT_EQ(0, head->FindItemWithMinimumVariation());
+    f.m->Lot(6, 3)->SetMinimumVariation(0.5);
+    f.m->Lot(6, 1)->SetMinimumVariation(1.0);
+    EXPECT_EQ(3, head->FindItemWithMinimumVariation());
+    EXPECT_DOUBLE_EQ(0.5, f.m->Lot(6, 3)->GetMinimumVariation());
+}
+
+TEST(LotBids, ParticipantCodeFallsBackToTheDocumentNumber)
+{
+    Fixture f(kPurchaseModality);
+    f.Lot(1);
+    f.Cluster(2, { 1, 2 });
+    BidSpec b;
+    b.lot = 1;
+    b.item = 0;
+    b.low = 0x2B;
+    b.value = 10;
+    b.code = "ORD01";
+    f.m->Bid(b);
+    b.lot = 2;
+    b.item = 1;
+    b.code = "CLU01";
+    f.m->Bid(b);
+
+    // The code of an ordinary lot is filed under item 0, a cluster's under item 1.
+    EXPECT_STREQ("ORD01", f.m->Lot(1, 0)->FindBid(0x2B, 0)->FindParticipantCode());
+    EXPECT_STREQ("CLU01", f.m->Lot(2, 0)->FindBid(0x2B, 0)->FindParticipantCode());
+    char text[32];
+    EXPECT_STREQ("CLU01", f.m->Lot(2, 2)->RegisterParticipant(0x2B, 0, 1, -1)->FormatParticipantCode(text, sizeof(text)));
+
+    CBid* unknown = f.m->Lot(1, 0)->RegisterParticipant(1234567, 1, 2, -1);
+    EXPECT_EQ(nullptr, unknown->FindParticipantCode());
+    EXPECT_STREQ("00004296201863", unknown->FormatParticipantCode(text, sizeof(text)));  // 2^32 + 1234567
+    EXPECT_STREQ("00004296201863", static_cast<LPCTSTR>(unknown->GetParticipantCode()));
+    EXPECT_STREQ("ORD01", static_cast<LPCTSTR>(f.m->Lot(1, 0)->FindBid(0x2B, 0)->GetParticipantCode()));
+    EXPECT_STREQ("00000000000000", FormatDocumentNumber(text, sizeof(text), 0));
+    EXPECT_STREQ("-0000000000042", FormatDocumentNumber(text, sizeof(text), -42));
+    EXPECT_STREQ("123456789012345678", FormatDocumentNumber(text, sizeof(text), 123456789012345678LL));
+}
+
+TEST(LotBids, FillFrameWritesTheLotKeyCounterAndState)
+{
+    TenderSpec t;
+    t.modality = 4;
+    t.offerer = -2;
+    t.year = 125;
+    t.number = 0x0102;
+    OneTender m(t);
+    LotSpec s;
+    s.lot = 0x0304;
+    s.item = 0x0506;
+    s.state = kStateGoingTwice;
+    CLot* lot = m.AddLot(s);
+    lot->SetCounter(0x0A0B0C0D);
+    CServerMessage record;
+    record.SetSerial(77);
+    lot->FillFrame(record);
+    const BYTE expected[28] = { 0xFE, 0xFF, 0xFF, 0xFF, 4, 125, 0x02, 0x01, 0x04, 0x03, 0x06, 0x05, 0x0D, 0x0C,
+                                0x0B, 0x0A, 0, 0, 0, 0, 0, 0, 0, 0, kStateGoingTwice, 0, 0, 0 };
+    EXPECT_EQ(0, std::memcmp(record.GetData() + 22, expected, sizeof(expected)));
+    EXPECT_EQ(0, record.GetSerial());
+}
+
+} // namespace
