@@ -4,4 +4,5 @@ leilao_add_test(auction_session_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/session_codec_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session_protocol_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/session_dispatch_test.cpp
   LIBS auction simserver lzo2 ws2_32)
