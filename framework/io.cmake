@@ -1,0 +1,6 @@
+# Files, archives, synchronisation objects and dates.
+list(APPEND FRAMEWORK_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/sync.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/datetime.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/archive.cpp)
