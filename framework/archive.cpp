@@ -617,6 +617,21 @@ CArchive& AFXAPI operator>>(CArchive& ar, CString& string)
     return ar;
 }
 
+// ----------------------------------------------------------------- geometry
+
+CArchive& AFXAPI operator<<(CArchive& ar, SIZE size) { return ar << size.cx << size.cy; }
+CArchive& AFXAPI operator<<(CArchive& ar, POINT point) { return ar << point.x << point.y; }
+CArchive& AFXAPI operator<<(CArchive& ar, const RECT& rect)
+{
+    return ar << rect.left << rect.top << rect.right << rect.bottom;
+}
+CArchive& AFXAPI operator>>(CArchive& ar, SIZE& size) { return ar >> size.cx >> size.cy; }
+CArchive& AFXAPI operator>>(CArchive& ar, POINT& point) { return ar >> point.x >> point.y; }
+CArchive& AFXAPI operator>>(CArchive& ar, RECT& rect)
+{
+    return ar >> rect.left >> rect.top >> rect.right >> rect.bottom;
+}
+
 // ------------------------------------------------------------ CArchiveStream
 
 STDMETHODIMP CArchiveStream::QueryInterface(REFIID riid, void** ppvObject)

@@ -188,6 +188,14 @@ CArchive& AFXAPI operator>>(CArchive& ar, const CObject*& pOb);
 CArchive& AFXAPI operator<<(CArchive& ar, const CString& string);
 CArchive& AFXAPI operator>>(CArchive& ar, CString& string);
 
+// Platform geometry, as raw little-endian LONGs (8, 8 and 16 bytes).
+CArchive& AFXAPI operator<<(CArchive& ar, SIZE size);
+CArchive& AFXAPI operator<<(CArchive& ar, POINT point);
+CArchive& AFXAPI operator<<(CArchive& ar, const RECT& rect);
+CArchive& AFXAPI operator>>(CArchive& ar, SIZE& size);
+CArchive& AFXAPI operator>>(CArchive& ar, POINT& point);
+CArchive& AFXAPI operator>>(CArchive& ar, RECT& rect);
+
 // An IStream over an archive, for platform functions that serialise
 // through a stream (image lists). It lives on the stack: AddRef and
 // Release do not count, and no exception leaves its methods.

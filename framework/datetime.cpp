@@ -52,9 +52,12 @@ const LONGLONG kMaxDay = DaysFromCivil(9999, 12, 31) - kOleEpoch;  // 2958465
 // An OLE date before the epoch keeps the time of day as a positive
 // fraction below a negative day number (-1.25 is 29 Dec 1899, 06:00). The
 // linear form counts plainly (-0.75), so sums and differences are exact.
+// Values within half a second below zero count as day 0 already.
+const double kHalfSecond = 0.5 / 86400.0;
+
 double LinearFromDate(DATE dt)
 {
-    if (dt >= 0)
+    if (dt >= -kHalfSecond)
         return dt;
     const double day = ceil(dt);
     return 2 * day - dt;
@@ -62,7 +65,7 @@ double LinearFromDate(DATE dt)
 
 DATE DateFromLinear(double lin)
 {
-    if (lin >= 0)
+    if (lin >= -kHalfSecond)
         return lin;
     const double day = floor(lin);
     return 2 * day - lin;

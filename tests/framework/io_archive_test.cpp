@@ -532,6 +532,26 @@ TEST(Archive, OleDatesTakeTwelveBytes)
     });
 }
 
+TEST(Archive, GeometryIsRawLongs)
+{
+    const RECT rc = {1, -2, 3, 4};
+    const POINT pt = {5, 6};
+    const SIZE sz = {7, 8};
+    const Bytes image = StoreImage([&](CArchive& ar) { ar << rc << pt << sz; });
+    const Bytes expected = {1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0, 4, 0, 0, 0,
+                            5, 0, 0, 0, 6, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0};
+    EXPECT_EQ(image, expected);
+    LoadImage(image, [](CArchive& ar) {
+        RECT r;
+        POINT p;
+        SIZE s;
+        ar >> r >> p >> s;
+        EXPECT_EQ(r.top, -2);
+        EXPECT_EQ(p.y, 6);
+        EXPECT_EQ(s.cx, 7);
+    });
+}
+
 TEST(Archive, ArchiveStreamServesIStreamCallers)
 {
     const Bytes image = StoreImage([](CArchive& ar) {

@@ -85,6 +85,8 @@ TEST(OleDateTime, ArithmeticAcrossTheEpoch)
     EXPECT_DOUBLE_EQ(span.GetTotalSeconds(), 2.25 * 86400);
 
     EXPECT_TRUE(before < after);
+    // Less than half a second below zero is still day 0 counting forward.
+    EXPECT_DOUBLE_EQ((COleDateTime(1.0) - COleDateTime(-0.25 / 86400)).m_span, 1.0 + 0.25 / 86400);
     // -1.25 is 29 Dec 06:00 and -1.75 is 29 Dec 18:00: ordered by time, not by the raw double.
     EXPECT_TRUE(COleDateTime(-1.25) < COleDateTime(-1.75));
 }
