@@ -1181,13 +1181,48 @@ public:
 
 
 // ---- typed pointer wrappers ------------------------------------------------------------
+//
+// Over void* collections a typed reference is the stored pointer itself.
+// Over CObject* collections a T* and its CObject* may differ in address (a
+// class with another polymorphic base ahead of its CObject one), so the
+// "references" are small proxies that convert both ways with static_cast.
+
+template <class TYPE, class BASE_ELEM> class AfxTypedPtrRef
+{
+public:
+    explicit AfxTypedPtrRef(BASE_ELEM& rElem) : m_rElem(rElem) {}
+    operator TYPE() const { return static_cast<TYPE>(m_rElem); }
+    TYPE operator->() const { return static_cast<TYPE>(m_rElem); }
+    AfxTypedPtrRef& operator=(TYPE p) { m_rElem = p; return *this; }
+    AfxTypedPtrRef& operator=(const AfxTypedPtrRef& o) { m_rElem = o.m_rElem; return *this; }
+    AfxTypedPtrRef(const AfxTypedPtrRef&) = default;
+
+private:
+    BASE_ELEM& m_rElem;
+};
+
+template <class TYPE, class BASE_ELEM> struct AfxTypedRefOf
+{
+    typedef AfxTypedPtrRef<TYPE, BASE_ELEM> type;
+    static type Make(BASE_ELEM& r) { return type(r); }
+};
+template <class TYPE> struct AfxTypedRefOf<TYPE, void*>
+{
+    typedef TYPE& type;
+    static type Make(void*& r) { return reinterpret_cast<TYPE&>(r); }
+};
 
 template <class BASE_CLASS, class TYPE>
 class CTypedPtrArray : public BASE_CLASS
 {
+    typedef typename std::remove_reference<decltype(std::declval<BASE_CLASS&>().ElementAt(0))>::type BaseElem;
+    typedef AfxTypedRefOf<TYPE, BaseElem> Ref;
+
 public:
-    TYPE GetAt(INT_PTR nIndex) const { return (TYPE)BASE_CLASS::GetAt(nIndex); }
-    TYPE& ElementAt(INT_PTR nIndex) { return (TYPE&)BASE_CLASS::ElementAt(nIndex); }
+    typedef typename Ref::type TYPE_REF;
+
+    TYPE GetAt(INT_PTR nIndex) const { return static_cast<TYPE>(BASE_CLASS::GetAt(nIndex)); }
+    TYPE_REF ElementAt(INT_PTR nIndex) { return Ref::Make(BASE_CLASS::ElementAt(nIndex)); }
     void SetAt(INT_PTR nIndex, TYPE ptr) { BASE_CLASS::SetAt(nIndex, ptr); }
     void SetAtGrow(INT_PTR nIndex, TYPE newElement) { BASE_CLASS::SetAtGrow(nIndex, newElement); }
     INT_PTR Add(TYPE newElement) { return BASE_CLASS::Add(newElement); }
@@ -1199,33 +1234,36 @@ public:
     }
     void InsertAt(INT_PTR nStartIndex, CTypedPtrArray* pNewArray) { BASE_CLASS::InsertAt(nStartIndex, pNewArray); }
     TYPE operator[](INT_PTR nIndex) const { return GetAt(nIndex); }
-    TYPE& operator[](INT_PTR nIndex) { return ElementAt(nIndex); }
-    const TYPE* GetData() const { return (const TYPE*)BASE_CLASS::GetData(); }
-    TYPE* GetData() { return (TYPE*)BASE_CLASS::GetData(); }
+    TYPE_REF operator[](INT_PTR nIndex) { return ElementAt(nIndex); }
 };
 
 template <class BASE_CLASS, class TYPE>
 class CTypedPtrList : public BASE_CLASS
 {
+    typedef typename std::remove_reference<decltype(std::declval<BASE_CLASS&>().GetHead())>::type BaseElem;
+    typedef AfxTypedRefOf<TYPE, BaseElem> Ref;
+
 public:
+    typedef typename Ref::type TYPE_REF;
+
     explicit CTypedPtrList(INT_PTR nBlockSize = 10) : BASE_CLASS(nBlockSize) {}
 
-    TYPE& GetHead() { return (TYPE&)BASE_CLASS::GetHead(); }
-    TYPE GetHead() const { return (TYPE)BASE_CLASS::GetHead(); }
-    TYPE& GetTail() { return (TYPE&)BASE_CLASS::GetTail(); }
-    TYPE GetTail() const { return (TYPE)BASE_CLASS::GetTail(); }
-    TYPE RemoveHead() { return (TYPE)BASE_CLASS::RemoveHead(); }
-    TYPE RemoveTail() { return (TYPE)BASE_CLASS::RemoveTail(); }
+    TYPE_REF GetHead() { return Ref::Make(BASE_CLASS::GetHead()); }
+    TYPE GetHead() const { return static_cast<TYPE>(BASE_CLASS::GetHead()); }
+    TYPE_REF GetTail() { return Ref::Make(BASE_CLASS::GetTail()); }
+    TYPE GetTail() const { return static_cast<TYPE>(BASE_CLASS::GetTail()); }
+    TYPE RemoveHead() { return static_cast<TYPE>(BASE_CLASS::RemoveHead()); }
+    TYPE RemoveTail() { return static_cast<TYPE>(BASE_CLASS::RemoveTail()); }
     POSITION AddHead(TYPE newElement) { return BASE_CLASS::AddHead(newElement); }
     POSITION AddTail(TYPE newElement) { return BASE_CLASS::AddTail(newElement); }
     void AddHead(CTypedPtrList* pNewList) { BASE_CLASS::AddHead(pNewList); }
     void AddTail(CTypedPtrList* pNewList) { BASE_CLASS::AddTail(pNewList); }
-    TYPE& GetNext(POSITION& rPosition) { return (TYPE&)BASE_CLASS::GetNext(rPosition); }
-    TYPE GetNext(POSITION& rPosition) const { return (TYPE)BASE_CLASS::GetNext(rPosition); }
-    TYPE& GetPrev(POSITION& rPosition) { return (TYPE&)BASE_CLASS::GetPrev(rPosition); }
-    TYPE GetPrev(POSITION& rPosition) const { return (TYPE)BASE_CLASS::GetPrev(rPosition); }
-    TYPE& GetAt(POSITION position) { return (TYPE&)BASE_CLASS::GetAt(position); }
-    TYPE GetAt(POSITION position) const { return (TYPE)BASE_CLASS::GetAt(position); }
+    TYPE_REF GetNext(POSITION& rPosition) { return Ref::Make(BASE_CLASS::GetNext(rPosition)); }
+    TYPE GetNext(POSITION& rPosition) const { return static_cast<TYPE>(BASE_CLASS::GetNext(rPosition)); }
+    TYPE_REF GetPrev(POSITION& rPosition) { return Ref::Make(BASE_CLASS::GetPrev(rPosition)); }
+    TYPE GetPrev(POSITION& rPosition) const { return static_cast<TYPE>(BASE_CLASS::GetPrev(rPosition)); }
+    TYPE_REF GetAt(POSITION position) { return Ref::Make(BASE_CLASS::GetAt(position)); }
+    TYPE GetAt(POSITION position) const { return static_cast<TYPE>(BASE_CLASS::GetAt(position)); }
     void SetAt(POSITION pos, TYPE newElement) { BASE_CLASS::SetAt(pos, newElement); }
     POSITION InsertBefore(POSITION position, TYPE newElement) { return BASE_CLASS::InsertBefore(position, newElement); }
     POSITION InsertAfter(POSITION position, TYPE newElement) { return BASE_CLASS::InsertAfter(position, newElement); }
@@ -1238,7 +1276,11 @@ public:
 template <class BASE_CLASS, class KEY, class VALUE>
 class CTypedPtrMap : public BASE_CLASS
 {
+    typedef AfxTypedRefOf<VALUE, typename BASE_CLASS::BASE_VALUE> Ref;
+
 public:
+    typedef typename Ref::type VALUE_REF;
+
     explicit CTypedPtrMap(INT_PTR nBlockSize = 10) : BASE_CLASS(nBlockSize) {}
 
     BOOL Lookup(typename BASE_CLASS::BASE_ARG_KEY key, VALUE& rValue) const
@@ -1246,10 +1288,10 @@ public:
         typename BASE_CLASS::BASE_VALUE value;
         if (!BASE_CLASS::Lookup(key, value))
             return FALSE;
-        rValue = (VALUE)value;
+        rValue = static_cast<VALUE>(value);
         return TRUE;
     }
-    VALUE& operator[](typename BASE_CLASS::BASE_ARG_KEY key) { return (VALUE&)BASE_CLASS::operator[](key); }
+    VALUE_REF operator[](typename BASE_CLASS::BASE_ARG_KEY key) { return Ref::Make(BASE_CLASS::operator[](key)); }
     void SetAt(KEY key, VALUE newValue) { BASE_CLASS::SetAt(key, newValue); }
     BOOL RemoveKey(KEY key) { return BASE_CLASS::RemoveKey(key); }
     void GetNextAssoc(POSITION& rPosition, KEY& rKey, VALUE& rValue) const
@@ -1258,6 +1300,6 @@ public:
         typename BASE_CLASS::BASE_VALUE value;
         BASE_CLASS::GetNextAssoc(rPosition, key, value);
         rKey = (KEY)key;
-        rValue = (VALUE)value;
+        rValue = static_cast<VALUE>(value);
     }
 };

@@ -210,6 +210,53 @@ TEST(CoreList, ObjectsAndTypedPointers)
     EXPECT_EQ(nullptr, strings.Find("tres"));
 }
 
+// CObject is not the first base: its address differs from the object's.
+struct IMixin
+{
+    virtual ~IMixin() {}
+    int m_mixin = 5;
+};
+class CMixed : public IMixin, public CObject
+{
+public:
+    int m_id = 0;
+};
+
+TEST(CoreList, TypedObjectPointersWithASecondBase)
+{
+    CMixed a, b;
+    a.m_id = 1;
+    b.m_id = 2;
+    ASSERT_NE((void*)&a, (void*)static_cast<CObject*>(&a));
+    CTypedPtrList<CObList, CMixed*> list;
+    list.AddTail(&a);
+    list.AddTail(&b);
+    POSITION pos = list.GetHeadPosition();
+    CMixed* p = list.GetNext(pos);
+    EXPECT_EQ(&a, p);
+    EXPECT_EQ(2, list.GetNext(pos)->m_id);
+    list.GetHead() = &b; // written through the typed reference
+    EXPECT_EQ(&b, (CMixed*)list.GetHead());
+    EXPECT_EQ(&b, list.RemoveHead());
+
+    CTypedPtrArray<CObArray, CMixed*> array;
+    array.Add(&a);
+    array.Add(&b);
+    EXPECT_EQ(&b, (CMixed*)array[1]);
+    array[0] = &b;
+    EXPECT_EQ(2, array[0]->m_id);
+
+    CTypedPtrMap<CMapStringToOb, CString, CMixed*> map;
+    map["a"] = &a;
+    CMixed* found = NULL;
+    EXPECT_TRUE(map.Lookup("a", found));
+    EXPECT_EQ(&a, found);
+    POSITION mpos = map.GetStartPosition();
+    CString key;
+    map.GetNextAssoc(mpos, key, found);
+    EXPECT_EQ(&a, found);
+}
+
 // Buckets 0, 1, ... and each chain newest first.
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 std::vector<KEY> Order(const CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>& map)
