@@ -141,6 +141,22 @@ TEST(OleDateTime, ParseAndFormatInAPinnedLocale)
                  "15/03/2023 09:05:07");
 }
 
+TEST(OleDateTime, UserLocaleRoundTripAndNow)
+{
+    // Whatever the process locale, the text Format makes parses back.
+    const COleDateTime dt(2023, 3, 15, 13, 30, 5);
+    const CString text = dt.Format();
+    COleDateTime back;
+    ASSERT_TRUE(back.ParseDateTime(text)) << (LPCTSTR)text;
+    EXPECT_TRUE(back == dt) << (LPCTSTR)text;
+
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    ASSERT_EQ(now.GetStatus(), COleDateTime::valid);
+    SYSTEMTIME st;
+    ::GetLocalTime(&st);
+    EXPECT_NEAR((COleDateTime(st) - now).GetTotalSeconds(), 0, 5);
+}
+
 TEST(Time, FromFileTimeAndSystemTime)
 {
     // 1 Jan 2000 00:00:00 UTC.
