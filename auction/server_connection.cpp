@@ -148,6 +148,7 @@ bool CServerConnection::OpenSocket()
         return false;
     }
     m_socket = s;
+    m_rxBegin = m_rxEnd = 0;
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     // Non-blocking connect with a time-out, so that a dead server does not
     // freeze the window for the system's long connect time-out.
@@ -225,13 +226,30 @@ bool CServerConnection::SendRaw(const void* data, int n)
     return send(s, static_cast<const char*>(data), n, 0) == n;
 }
 
+int CServerConnection::ReceiveSome(char* dest, int n)
+{
+    if (m_rxBegin == m_rxEnd) {
+        const SOCKET s = m_socket;
+        if (n >= ReceiveBufferSize)
+            return recv(s, dest, n, 0);
+        const int got = recv(s, reinterpret_cast<char*>(m_rxBuffer), ReceiveBufferSize, 0);
+        if (got <= 0)
+            return got;
+        m_rxBegin = 0;
+        m_rxEnd = got;
+    }
+    const int take = n < m_rxEnd - m_rxBegin ? n : m_rxEnd - m_rxBegin;
+    std::memcpy(dest, m_rxBuffer + m_rxBegin, size_t(take));
+    m_rxBegin += take;
+    return take;
+}
+
 bool CServerConnection::ReceiveHandshake(void* buffer, int n, LPCSTR sizeError)
 {
-    SOCKET s = m_socket;
     char* p = static_cast<char*>(buffer);
     int have = 0;
     while (have < n) {
-        const int got = recv(s, p + have, n - have, 0);
+        const int got = ReceiveSome(p + have, n - have);
         if (got <= 0) {
             // Nothing at all: a socket error. Part of the record: the record
             // stayed short until the time-out or the close.
@@ -338,11 +356,10 @@ bool CServerConnection::Send(const CServerMessage& record)
 
 bool CServerConnection::ReceiveExact(void* buffer, int n)
 {
-    SOCKET s = m_socket;
     char* p = static_cast<char*>(buffer);
     int have = 0;
     while (have < n) {
-        const int got = recv(s, p + have, n - have, 0);
+        const int got = ReceiveSome(p + have, n - have);
         if (got <= 0) {
             if (m_connected)
                 ShowSocketError(ReceiveError(got));

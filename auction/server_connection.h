@@ -96,6 +96,9 @@ public:
 
 private:
     bool SendRaw(const void* data, int n);
+    // Up to n bytes from the receive buffer, refilled with one receive call
+    // when empty: > 0 bytes copied, 0 closed, SOCKET_ERROR on error.
+    int ReceiveSome(char* dest, int n);
     bool ReceiveHandshake(void* buffer, int n, LPCSTR sizeError);
     bool OpenSocket();
     // Sends a record copy (LocalAlloc) to the window; false when the
@@ -115,4 +118,10 @@ private:
     std::atomic<BYTE> m_phase{PhaseLogin};
     DWORD m_receiveTimeout = DefaultReceiveTimeout;
     DWORD m_connectTimeout = DefaultConnectTimeout;
+    // Records arrive in bursts: one receive call fetches many of them. Used
+    // by the handshake, then only by the receiving thread.
+    enum { ReceiveBufferSize = 8192 };
+    BYTE m_rxBuffer[ReceiveBufferSize] = {};
+    int m_rxBegin = 0;
+    int m_rxEnd = 0;
 };

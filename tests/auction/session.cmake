@@ -6,3 +6,7 @@ leilao_add_test(auction_session_tests
     ${CMAKE_CURRENT_LIST_DIR}/session_protocol_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session_dispatch_test.cpp
   LIBS auction simserver lzo2 ws2_32)
+
+# The benchmark program (run by hand; its figures are ratios within one run).
+add_executable(auction_session_bench ${CMAKE_CURRENT_LIST_DIR}/session_bench.cpp)
+target_link_libraries(auction_session_bench PRIVATE auction simserver lzo2 ws2_32 GTest::gtest)

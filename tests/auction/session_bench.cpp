@@ -1,0 +1,239 @@
+// Benchmarks of the session core (a program, not a test). Each figure is a
+// ratio against a baseline measured in the same run:
+//  1. live events per second from the socket through the receiving thread,
+//     the synchronous hand-over, the dispatcher and the model, against a bare
+//     loop of cross-thread SendMessage calls;
+//  2. a 50,000-lot bulk transfer applied (both CRCs, LZO1X, model build)
+//     against LZO1X decompression plus one copy of the unpacked bytes;
+//  3. CRC-16 throughput.
+// Usage: auction_session_bench [events] — address 127.0.0.250, port 5580.
+#include "auction/auction.h"
+#include "auction/client_seam.h"
+#include "auction/crc16.h"
+#include "auction/lot.h"
+#include "auction/packed_transfer.h"
+#include "tests/auction/session_fixture.h"
+
+#include <lzo/lzo1x.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+using namespace session_test;
+
+namespace {
+
+double Seconds()
+{
+    static LARGE_INTEGER frequency = [] { LARGE_INTEGER f; QueryPerformanceFrequency(&f); return f; }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return double(now.QuadPart) / double(frequency.QuadPart);
+}
+
+// A seam that shows nothing (the client windows are not part of the measure).
+class CQuietSeam : public CClientSeam {
+public:
+    void OnLotChanged(int, const CServerMessage*, int) override {}
+    void AddEvent(int, CLot*, const CServerMessage*) override {}
+    void AddHistoryLine(LPCSTR) override {}
+    void AddTickerText(LPCSTR) override {}
+    void ShowNotification(LPCSTR, int, CLot*) override {}
+    int MessageBox(HWND, LPCSTR text, LPCSTR, UINT) override
+    {
+        std::printf("mensagem: %s\n", text);
+        return IDOK;
+    }
+    CClientList& GetClientList() override { return m_clients; }
+    CClientList m_clients;
+};
+
+LRESULT CALLBACK CountingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_USER + 100) {
+        ++*reinterpret_cast<int*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+        return 0;
+    }
+    return DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+double BareSendMessageRate(int n)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = CountingProc;
+    wc.hInstance = GetModuleHandle(nullptr);
+    wc.lpszClassName = "BenchCounting";
+    RegisterClassA(&wc);
+    HWND hWnd = CreateWindowA("BenchCounting", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    int count = 0;
+    SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&count));
+    const double start = Seconds();
+    std::thread sender([&] {
+        for (int i = 0; i < n; ++i)
+            SendMessage(hWnd, WM_USER + 100, 0, 0);
+    });
+    CSessionFrame::PumpUntil([&] { return count >= n; }, 600000);
+    const double elapsed = Seconds() - start;
+    sender.join();
+    DestroyWindow(hWnd);
+    return n / elapsed;
+}
+
+double LiveEventRate(int n)
+{
+    SimScenario scenario = MakeScenario("127.0.0.250");
+    CAuction session;
+    session.SetVersion(kVersionLow, kVersionHigh);
+    session.SetHostName(scenario.address.c_str());
+    CSessionFrame frame(session);
+    frame.roomChoice = 0x0005;
+    CSimServer server;
+    if (!server.Start(scenario) || !session.GetConnection().ResolveServer() || !session.Connect("leiloeiro", "segredo") ||
+        !CSessionFrame::PumpUntil([&] { return frame.loadFinished; }, 10000) || !server.WaitForLive(1, 10000)) {
+        std::printf("sessão não estabelecida\n");
+        return 0;
+    }
+    CSessionFrame::PumpUntil([&] { return frame.events >= 1; }, 5000);  // the 310
+    const int before = frame.events;
+    // A realistic mix: bids that change the best bid, and counting events.
+    std::vector<CServerMessage> events;
+    for (int i = 0; i < 64; ++i) {
+        CServerMessage bid = MakeEvent(scenario, kCodeBid, kSaleTender, 1);
+        bid.SetParticipant(i % 2 ? 111 : 222, 0);
+        bid.SetValue(200.0 + i);
+        bid.SetOrder(WORD(1 + i % 2));
+        events.push_back(bid);
+        events.push_back(MakeEvent(scenario, i % 2 ? kCodeGoingOnce : kCodeGoingTwice, kPurchaseTender, 1));
+    }
+    const double start = Seconds();
+    std::thread streamer([&] {
+        for (int i = 0; i < n; ++i)
+            server.Broadcast(events[size_t(i) % events.size()]);
+    });
+    CSessionFrame::PumpUntil([&] { return frame.events - before >= n; }, 600000);
+    const double elapsed = Seconds() - start;
+    streamer.join();
+    const int handled = frame.events - before;
+    frame.Forget();
+    server.Stop();
+    return handled / elapsed;
+}
+
+struct BulkFigures {
+    double applySeconds = 0, baselineSeconds = 0, unpackSeconds = 0;
+    int records = 0;
+    int32_t unpacked = 0, packed = 0;
+};
+
+BulkFigures BulkTransfer(int lots)
+{
+    SimScenario s = MakeScenario("127.0.0.250");
+    s.tenders.resize(1);
+    s.lots.clear();
+    s.bids.clear();
+    for (int i = 0; i < lots; ++i) {
+        SimLot l;
+        l.tender = 0;
+        l.lot = WORD(1 + i / 5);
+        l.item = WORD(i % 5);
+        l.cluster = (i / 5) % 4 == 0;
+        l.totals = l.cluster;
+        l.quantity = 1 + i % 17;
+        l.opening = 100 + i % 1000;
+        s.lots.push_back(l);
+    }
+    int32_t count = 0;
+    std::vector<uint8_t> raw = BuildBulkRecords(s, 0x0001, count);
+    std::vector<uint8_t> packed(raw.size() + raw.size() / 16 + 67);
+    std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
+    lzo_init();
+    lzo_uint packedLength = 0;
+    lzo1x_1_compress(raw.data(), raw.size(), packed.data(), &packedLength, work.data());
+    CBulkHeader header = {};
+    header.type = 9;
+    header.recordCount = count;
+    header.packedLength = int32_t(packedLength);
+    header.unpackedLength = int32_t(raw.size());
+    header.packedCrc = Crc16(packed.data(), packedLength);
+    header.unpackedCrc = Crc16(raw.data(), raw.size());
+
+    BulkFigures f;
+    f.records = count;
+    f.unpacked = header.unpackedLength;
+    f.packed = header.packedLength;
+    const int rounds = 5;
+    double best = 1e9, bestBase = 1e9;
+    for (int r = 0; r < rounds; ++r) {
+        CAuction session;
+        session.GetRooms().CreateFromMask(0x0001, nullptr);
+        CPackedTransfer* transfer = new CPackedTransfer(header.packedLength + 1024);
+        transfer->SetHeader(header);
+        transfer->Append(packed.data(), header.packedLength);
+        double t0 = Seconds();
+        int32_t length = 0;
+        uint8_t* unpacked = transfer->Unpack(length);
+        f.unpackSeconds = r ? std::min(f.unpackSeconds, Seconds() - t0) : Seconds() - t0;
+        CPackedTransfer::FreeUnpacked(unpacked);
+        t0 = Seconds();
+        if (!session.ApplyBulkTransfer(transfer))
+            std::printf("falha ao aplicar\n");
+        best = std::min(best, Seconds() - t0);
+
+        std::vector<uint8_t> out(raw.size() + 1), copy(raw.size() + 1);
+        t0 = Seconds();
+        lzo_uint produced = raw.size();
+        lzo1x_decompress_safe(packed.data(), packedLength, out.data(), &produced, nullptr);
+        std::memcpy(copy.data(), out.data(), produced);
+        bestBase = std::min(bestBase, Seconds() - t0);
+        if (produced != raw.size() || copy[produced / 2] != raw[produced / 2])
+            std::printf("descompressão falhou\n");
+    }
+    f.applySeconds = best;
+    f.baselineSeconds = bestBase;
+    return f;
+}
+
+double Crc16Rate(size_t bytes, int rounds)
+{
+    std::vector<uint8_t> data(bytes);
+    for (size_t i = 0; i < bytes; ++i)
+        data[i] = uint8_t(i * 131 + (i >> 7));
+    volatile uint16_t sink = 0;
+    double best = 1e9;
+    for (int r = 0; r < rounds; ++r) {
+        const double t0 = Seconds();
+        sink = sink ^ Crc16(data.data(), data.size());
+        best = std::min(best, Seconds() - t0);
+    }
+    return bytes / best / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int n = argc > 1 ? std::atoi(argv[1]) : 20000;
+    WSADATA wsa;
+    WSAStartup(MAKEWORD(2, 2), &wsa);
+    CQuietSeam seam;
+    CClientSeamScope scope(&seam);
+
+    const double bare = BareSendMessageRate(n);
+    const double live = LiveEventRate(n);
+    std::printf("eventos ao vivo: %.0f/s; SendMessage entre threads puro: %.0f/s; razão %.2f (meta >= 0,8)\n", live,
+                bare, live / bare);
+
+    const BulkFigures b = BulkTransfer(50000);
+    std::printf("carga de %d registros (%d bytes, %d compactados): aplicar %.1f ms; LZO1X + uma cópia %.1f ms; "
+                "razão %.2f (meta <= 5)\n",
+                b.records, b.unpacked, b.packed, b.applySeconds * 1e3, b.baselineSeconds * 1e3,
+                b.applySeconds / b.baselineSeconds);
+    std::printf("  dos quais desempacotar (2 CRC + LZO1X): %.1f ms, razão %.2f; construção do modelo: %.1f ms\n",
+                b.unpackSeconds * 1e3, b.unpackSeconds / b.baselineSeconds, (b.applySeconds - b.unpackSeconds) * 1e3);
+
+    std::printf("CRC-16 sobre 4,4 MB: %.2f GB/s (meta >= 1)\n", Crc16Rate(4400000, 20));
+    WSACleanup();
+    return 0;
+}
