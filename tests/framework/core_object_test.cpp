@@ -5,6 +5,7 @@
 #include "framework/object.h"
 #if __has_include("framework/archive.h")
 #include "framework/archive.h"
+#include "framework/file.h"
 #define CORE_TEST_HAS_ARCHIVE 1
 #endif
 
@@ -52,6 +53,21 @@ public:
 };
 
 #ifdef CORE_TEST_HAS_ARCHIVE
+// Serial class whose CObject part is not at the start of the object.
+class CCoreSerialMixed : public ICoreTheme, public CObject
+{
+    DECLARE_SERIAL(CCoreSerialMixed)
+public:
+    long m_value = 0;
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << m_value;
+        else
+            ar >> m_value;
+    }
+};
+IMPLEMENT_SERIAL(CCoreSerialMixed, CObject, 2)
 IMPLEMENT_SERIAL(CCoreShape, CObject, VERSIONABLE_SCHEMA | 1)
 #else
 CObject* PASCAL CCoreShape::CreateObject() { return new CCoreShape; }
@@ -119,6 +135,31 @@ TEST(CoreObject, CreateObjectAndDeleteThroughEitherBase)
     delete pTheme; // through the other base
     EXPECT_EQ(3, g_destroyed);
 }
+
+#ifdef CORE_TEST_HAS_ARCHIVE
+TEST(CoreObject, SerialExtractionOperatorAdjustsThePointer)
+{
+    CMemFile file;
+    {
+        CCoreSerialMixed original;
+        original.m_value = 4242;
+        CArchive ar(&file, CArchive::store);
+        ar << static_cast<CObject*>(&original);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    CCoreSerialMixed* pRead = NULL;
+    ar >> pRead; // the operator>> that DECLARE_SERIAL declares
+    ASSERT_NE(nullptr, pRead);
+    EXPECT_EQ(4242, pRead->m_value);
+    EXPECT_EQ(7, pRead->Colour());
+    EXPECT_EQ(RUNTIME_CLASS(CCoreSerialMixed), pRead->GetRuntimeClass());
+    g_destroyed = 0;
+    delete pRead;
+    EXPECT_EQ(1, g_destroyed);
+}
+#endif
 
 TEST(CoreObject, CreateObjectNeverThrows)
 {
