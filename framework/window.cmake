@@ -2,4 +2,10 @@
 # targets, windows, threads, the application object and dialogs.
 list(APPEND FRAMEWORK_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/handlemap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/msgmap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cmdtarget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wnd.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/thread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app.cpp
 )
+list(APPEND FRAMEWORK_RESOURCES ${CMAKE_CURRENT_LIST_DIR}/framework.rc)

@@ -14,6 +14,11 @@
 #include "framework/msgmap.h"
 #include "framework/cmdtarget.h"
 
+// The platform defines GetNextWindow as a macro; CWnd has a member of that name.
+#ifdef GetNextWindow
+#undef GetNextWindow
+#endif
+
 class CMenu;
 class CScrollBar;
 class CListBox;
@@ -257,10 +262,11 @@ public:
     BOOL ExecuteDlgInit(LPCTSTR lpszResourceName);
     BOOL ExecuteDlgInit(LPVOID lpResource);
 
-protected:
     // The procedure that was in place before the window was subclassed.
-    WNDPROC m_pfnSuper;
     virtual WNDPROC* GetSuperWndProcAddr();
+
+protected:
+    WNDPROC m_pfnSuper;
 
     // Base handlers: each passes the message on to default processing, so
     // a derived handler that calls its base gets default behaviour.

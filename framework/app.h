@@ -1,0 +1,103 @@
+// CWinApp: the application object (one per program, a global of a class
+// derived from CWinApp), its profile settings in the registry, message
+// boxes, and the program's entry (AfxWinMain).
+#pragma once
+
+#include "framework/platform.h"
+#include "framework/constants.h"
+#include "framework/module.h"
+#include "framework/string.h"
+#include "framework/collections.h"
+#include "framework/thread.h"
+
+class CRecentFileList;
+class CDocTemplate;
+
+class CWinApp : public CWinThread
+{
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    // The constructor makes this object the application (AfxGetApp).
+    explicit CWinApp(LPCTSTR lpszAppName = NULL);
+    ~CWinApp() override;
+
+    // Set by AfxWinInit.
+    HINSTANCE m_hInstance;
+    HINSTANCE m_hPrevInstance;
+    LPTSTR m_lpCmdLine;
+    int m_nCmdShow;
+
+    // Owned strings (allocated with malloc; a program that replaces one
+    // frees the old value and assigns a _strdup'ed copy).
+    LPCTSTR m_pszAppName;     // title (message boxes); default: the AFX_IDS_APP_TITLE string or exe name
+    LPCTSTR m_pszRegistryKey; // company key under HKCU\Software (SetRegistryKey)
+    LPCTSTR m_pszExeName;     // exe name without extension
+    LPCTSTR m_pszHelpFilePath;
+    LPCTSTR m_pszProfileName; // application key under the company key (or INI file name)
+
+    BOOL m_bHelpMode;
+    CRecentFileList* m_pRecentFileList; // no recent-file list unless the program sets one
+
+    // Resources
+    HICON LoadIcon(LPCTSTR lpszResourceName) const;
+    HICON LoadIcon(UINT nIDResource) const;
+    HICON LoadStandardIcon(LPCTSTR lpszIconName) const;
+    HCURSOR LoadCursor(LPCTSTR lpszResourceName) const;
+    HCURSOR LoadCursor(UINT nIDResource) const;
+    HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const;
+
+    // Profile: HKCU\Software\<registry key>\<profile name>\<section>\<entry>
+    // once SetRegistryKey was called, else the INI file m_pszProfileName.
+    void SetRegistryKey(LPCTSTR lpszRegistryKey);
+    void SetRegistryKey(UINT nIDRegistryKey);
+    HKEY GetAppRegistryKey();                 // caller closes; NULL on failure
+    HKEY GetSectionKey(LPCTSTR lpszSection);  // caller closes; NULL on failure
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+    CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = NULL);
+    // A NULL entry deletes the section, a NULL value deletes the entry.
+    BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+    // *ppData is allocated with new[] (caller deletes it); FALSE when absent.
+    BOOL GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE* ppData, UINT* pBytes);
+    BOOL WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE pData, UINT nBytes);
+
+    // Document templates: this layer registers none.
+    POSITION GetFirstDocTemplatePosition() const { return NULL; }
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const
+    {
+        pos = NULL;
+        return NULL;
+    }
+
+    // Overridables
+    virtual BOOL InitApplication();
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    int Run() override;
+    BOOL OnIdle(LONG lCount) override;
+    // Every AfxMessageBox comes here; caption m_pszAppName.
+    virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+    // 1 = begin, -1 = end, 0 = restore the wait cursor (counts nest).
+    virtual void DoWaitCursor(int nCode);
+    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+    virtual void OnHelp();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+CWinApp* AFXAPI AfxGetApp();
+LPCTSTR AFXAPI AfxGetAppName();
+
+int AFXAPI AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
+
+// WSAStartup(1.1) once per process, WSACleanup at exit; FALSE on failure.
+BOOL AFXAPI AfxSocketInit(WSADATA* lpwsaData = NULL);
+
+// Program start: fills in the application object, then InitApplication,
+// InitInstance and Run. The framework library supplies WinMain (and main)
+// calling AfxWinMain; a program with its own main does not get them.
+BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow);
+void AFXAPI AfxWinTerm();
+int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow);
