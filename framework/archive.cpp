@@ -33,6 +33,7 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
         AfxThrowInvalidArgException();
     if (lpBuf != NULL && nBufSize < 16)
         AfxThrowInvalidArgException();
+    m_strFileName = pFile->GetFilePath();
     if (lpBuf != NULL) {
         m_lpBufStart = static_cast<BYTE*>(lpBuf);
     } else {
@@ -40,7 +41,6 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
         if (m_lpBufStart == NULL)
             AfxThrowMemoryException();
     }
-    m_strFileName = pFile->GetFilePath();
     m_lpBufCur = m_lpBufStart;
     // Loading: the buffer starts empty. Storing: all of it is free space.
     m_lpBufMax = IsLoading() ? m_lpBufStart : m_lpBufStart + m_nBufSize;
