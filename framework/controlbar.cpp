@@ -1,0 +1,1263 @@
+#include "framework/controlbar.h"
+
+#include "framework/gdi.h"
+#include "framework/frame.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+// Doubled system border: the width of bar borders and dock-bar row overlaps.
+int CxBorder2() { return 2 * ::GetSystemMetrics(SM_CXBORDER); }
+int CyBorder2() { return 2 * ::GetSystemMetrics(SM_CYBORDER); }
+
+// Gripper geometry (drawn inside the bar, before its items).
+const int kGripper = 3;
+const int kGripperBorder = 2;
+
+// Space between the text of a status pane and its border.
+const int kPaneBorder = 6;
+// Status pane bit: the text has not been given to the control yet.
+const UINT kPaneUpdate = 0x0001;
+
+LPCTSTR ControlBarClass()
+{
+    static LPCTSTR s_name = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW),
+                                                reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    return s_name;
+}
+
+} // namespace
+
+void AFXAPI AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect)
+{
+    ASSERT(hWnd != NULL && lpRect != NULL);
+    HWND hWndParent = ::GetParent(hWnd);
+    ASSERT(hWndParent != NULL);
+
+    if (lpLayout != NULL && lpLayout->hDWP == NULL)
+        return;
+
+    // The current rectangle in the parent's client coordinates.
+    CRect rectOld;
+    ::GetWindowRect(hWnd, &rectOld);
+    ::MapWindowPoints(NULL, hWndParent, reinterpret_cast<LPPOINT>(&rectOld), 2);
+    if (::EqualRect(&rectOld, lpRect))
+        return;
+
+    const UINT flags = SWP_NOACTIVATE | SWP_NOZORDER;
+    const int cx = lpRect->right - lpRect->left;
+    const int cy = lpRect->bottom - lpRect->top;
+    if (lpLayout != NULL)
+        lpLayout->hDWP = ::DeferWindowPos(lpLayout->hDWP, hWnd, NULL, lpRect->left, lpRect->top, cx, cy, flags);
+    else
+        ::SetWindowPos(hWnd, NULL, lpRect->left, lpRect->top, cx, cy, flags);
+}
+
+// ===========================================================================
+// CControlBar
+
+IMPLEMENT_DYNAMIC(CControlBar, CWnd)
+
+BEGIN_MESSAGE_MAP(CControlBar, CWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_MESSAGE(WM_SIZEPARENT, &CControlBar::OnSizeParent)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CControlBar::OnIdleUpdateCmdUI)
+    ON_MESSAGE(WM_HELPHITTEST, &CControlBar::OnHelpHitTest)
+END_MESSAGE_MAP()
+
+CControlBar::CControlBar()
+    : m_bAutoDelete(FALSE),
+      m_cxLeftBorder(6),
+      m_cxRightBorder(6),
+      m_cyTopBorder(1),
+      m_cyBottomBorder(1),
+      m_cxDefaultGap(2),
+      m_nMRUWidth(32767),
+      m_nCount(0),
+      m_pData(NULL),
+      m_nStateFlags(0),
+      m_dwStyle(0),
+      m_dwDockStyle(0),
+      m_pDockSite(NULL),
+      m_pDockBar(NULL),
+      m_pDockContext(NULL)
+{
+}
+
+CControlBar::~CControlBar()
+{
+    // A bar deleted while its window still exists must leave its frame's list.
+    if (m_pDockSite != NULL)
+    {
+        m_pDockSite->RemoveControlBar(this);
+        m_pDockSite = NULL;
+    }
+    if (m_hWnd != NULL)
+        DestroyWindow();
+    ::free(m_pData);
+    m_pData = NULL;
+}
+
+void CControlBar::SetBorders(int cxLeft, int cyTop, int cxRight, int cyBottom)
+{
+    ASSERT(cxLeft >= 0 && cyTop >= 0 && cxRight >= 0 && cyBottom >= 0);
+    m_cxLeftBorder = cxLeft;
+    m_cyTopBorder = cyTop;
+    m_cxRightBorder = cxRight;
+    m_cyBottomBorder = cyBottom;
+}
+
+void CControlBar::SetBarStyle(DWORD dwStyle)
+{
+    if (m_dwStyle == dwStyle)
+        return;
+    const DWORD dwOld = m_dwStyle;
+    m_dwStyle = dwStyle;
+    OnBarStyleChange(dwOld, dwStyle);
+}
+
+void CControlBar::OnBarStyleChange(DWORD, DWORD)
+{
+}
+
+void CControlBar::EnableDocking(DWORD dwDockStyle)
+{
+    // Only the alignment and the float-multi bit make sense here.
+    ASSERT((dwDockStyle & ~(CBRS_ALIGN_ANY | CBRS_FLOAT_MULTI)) == 0);
+    m_dwDockStyle = dwDockStyle;
+}
+
+CFrameWnd* CControlBar::GetDockingFrame() const
+{
+    CFrameWnd* pFrame = GetParentFrame();
+    return pFrame;
+}
+
+BOOL CControlBar::IsFloating() const
+{
+    return m_pDockBar != NULL && m_pDockBar->m_bFloating;
+}
+
+CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
+{
+    CSize size;
+    size.cx = (bStretch && bHorz) ? 32767 : 0;
+    size.cy = (bStretch && !bHorz) ? 32767 : 0;
+    return size;
+}
+
+CSize CControlBar::CalcDynamicLayout(int, DWORD nMode)
+{
+    return CalcFixedLayout((nMode & LM_STRETCH) != 0, (nMode & LM_HORZ) != 0);
+}
+
+void CControlBar::CalcInsideRect(CRect& rect, BOOL bHorz) const
+{
+    const DWORD dwStyle = m_dwStyle;
+    if (dwStyle & CBRS_BORDER_LEFT)
+        rect.left += CxBorder2();
+    if (dwStyle & CBRS_BORDER_TOP)
+        rect.top += CyBorder2();
+    if (dwStyle & CBRS_BORDER_RIGHT)
+        rect.right -= CxBorder2();
+    if (dwStyle & CBRS_BORDER_BOTTOM)
+        rect.bottom -= CyBorder2();
+
+    const bool bGripper = (m_dwStyle & (CBRS_GRIPPER | CBRS_FLOATING)) == CBRS_GRIPPER;
+    if (bHorz)
+    {
+        rect.DeflateRect(m_cxLeftBorder, m_cyTopBorder, m_cxRightBorder, m_cyBottomBorder);
+        if (bGripper)
+            rect.left += kGripperBorder + kGripper + kGripperBorder;
+    }
+    else
+    {
+        // Vertical bars turn their borders by a quarter.
+        rect.DeflateRect(m_cyTopBorder, m_cxLeftBorder, m_cyBottomBorder, m_cxRightBorder);
+        if (bGripper)
+            rect.top += kGripperBorder + kGripper + kGripperBorder;
+    }
+}
+
+void CControlBar::DelayShow(BOOL bShow)
+{
+    m_nStateFlags &= ~(delayHide | delayShow);
+    const BOOL bVisible = (GetStyle() & WS_VISIBLE) != 0;
+    if (bShow && !bVisible)
+        m_nStateFlags |= delayShow;
+    else if (!bShow && bVisible)
+        m_nStateFlags |= delayHide;
+}
+
+BOOL CControlBar::IsVisible() const
+{
+    if (m_nStateFlags & delayHide)
+        return FALSE;
+    return (m_nStateFlags & delayShow) != 0 || (GetStyle() & WS_VISIBLE) != 0;
+}
+
+DWORD CControlBar::RecalcDelayShow(AFX_SIZEPARENTPARAMS* lpLayout)
+{
+    DWORD dwStyle = (m_dwStyle & (CBRS_ALIGN_ANY | CBRS_BORDER_ANY)) | (GetStyle() & WS_VISIBLE);
+    if ((m_nStateFlags & (delayHide | delayShow)) == 0)
+        return dwStyle;
+
+    UINT swp = 0;
+    if ((m_nStateFlags & delayHide) && (dwStyle & WS_VISIBLE))
+        swp = SWP_HIDEWINDOW;
+    else if ((m_nStateFlags & delayShow) && !(dwStyle & WS_VISIBLE))
+        swp = SWP_SHOWWINDOW;
+
+    if (swp == 0)
+    {
+        // The window already matches the intent.
+        m_nStateFlags &= ~(delayHide | delayShow);
+        return dwStyle;
+    }
+    // The layout sees the bar as it will be.
+    dwStyle ^= WS_VISIBLE;
+    if (lpLayout->hDWP != NULL)
+    {
+        m_nStateFlags &= ~(delayHide | delayShow);
+        lpLayout->hDWP = ::DeferWindowPos(lpLayout->hDWP, m_hWnd, NULL, 0, 0, 0, 0,
+                                          swp | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return dwStyle;
+}
+
+LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam)
+{
+    AFX_SIZEPARENTPARAMS* lpLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+    const DWORD dwStyle = RecalcDelayShow(lpLayout);
+    if (!(dwStyle & WS_VISIBLE) || !(dwStyle & CBRS_ALIGN_ANY))
+        return 0;
+
+    CRect rect(lpLayout->rect);
+    const CSize sizeAvail = rect.Size();
+
+    DWORD dwMode = lpLayout->bStretch ? LM_STRETCH : 0;
+    if ((m_dwStyle & CBRS_SIZE_DYNAMIC) && (m_dwStyle & CBRS_FLOATING))
+        dwMode |= LM_HORZ | LM_MRUWIDTH;
+    else if (dwStyle & CBRS_ORIENT_HORZ)
+        dwMode |= LM_HORZ | LM_HORZDOCK;
+    else
+        dwMode |= LM_VERTDOCK;
+
+    CSize size = CalcDynamicLayout(-1, dwMode);
+    size.cx = AfxMin(size.cx, sizeAvail.cx);
+    size.cy = AfxMin(size.cy, sizeAvail.cy);
+    if (size.cx < 0)
+        size.cx = 0;
+    if (size.cy < 0)
+        size.cy = 0;
+
+    if (dwStyle & CBRS_ORIENT_HORZ)
+    {
+        lpLayout->sizeTotal.cy += size.cy;
+        lpLayout->sizeTotal.cx = AfxMax(lpLayout->sizeTotal.cx, size.cx);
+        if (dwStyle & CBRS_ALIGN_TOP)
+            lpLayout->rect.top += size.cy;
+        else if (dwStyle & CBRS_ALIGN_BOTTOM)
+        {
+            rect.top = rect.bottom - size.cy;
+            lpLayout->rect.bottom -= size.cy;
+        }
+    }
+    else if (dwStyle & CBRS_ORIENT_VERT)
+    {
+        lpLayout->sizeTotal.cx += size.cx;
+        lpLayout->sizeTotal.cy = AfxMax(lpLayout->sizeTotal.cy, size.cy);
+        if (dwStyle & CBRS_ALIGN_LEFT)
+            lpLayout->rect.left += size.cx;
+        else if (dwStyle & CBRS_ALIGN_RIGHT)
+        {
+            rect.left = rect.right - size.cx;
+            lpLayout->rect.right -= size.cx;
+        }
+    }
+    rect.right = rect.left + size.cx;
+    rect.bottom = rect.top + size.cy;
+
+    if (lpLayout->hDWP != NULL)
+        AfxRepositionWindow(lpLayout, m_hWnd, &rect);
+    return 0;
+}
+
+LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
+{
+    // Apply a delayed show or hide that no layout has applied yet.
+    const BOOL bVisible = (GetStyle() & WS_VISIBLE) != 0;
+    UINT swp = 0;
+    if ((m_nStateFlags & delayHide) && bVisible)
+        swp = SWP_HIDEWINDOW;
+    else if ((m_nStateFlags & delayShow) && !bVisible)
+        swp = SWP_SHOWWINDOW;
+    m_nStateFlags &= ~(delayShow | delayHide);
+    if (swp != 0)
+        SetWindowPos(NULL, 0, 0, 0, 0, swp | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    // Update the items only while the bar (and its dock bar) can be seen.
+    if ((GetStyle() & WS_VISIBLE) && (m_pDockBar == NULL || (m_pDockBar->GetStyle() & WS_VISIBLE)))
+    {
+        CWnd* pOwner = GetOwner();
+        CFrameWnd* pTarget = (pOwner != NULL && pOwner->IsFrameWnd()) ? static_cast<CFrameWnd*>(pOwner)
+                                                                      : GetParentFrame();
+        if (pTarget != NULL)
+            OnUpdateCmdUI(pTarget, static_cast<BOOL>(wParam));
+    }
+    return 0;
+}
+
+LRESULT CControlBar::OnHelpHitTest(WPARAM, LPARAM)
+{
+    return static_cast<LRESULT>(-1);
+}
+
+BOOL CControlBar::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!CWnd::PreCreateWindow(cs))
+        return FALSE;
+    // The creators keep the CBRS_* bits in m_dwStyle; siblings must not paint over bars.
+    cs.style |= WS_CLIPSIBLINGS;
+    if (cs.lpszClass == NULL)
+        cs.lpszClass = ControlBarClass();
+    return TRUE;
+}
+
+int CControlBar::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CWnd::OnCreate(lpcs) == -1)
+        return -1;
+    // A bar created inside a frame joins that frame's bar list.
+    CWnd* pParent = GetParent();
+    if (pParent != NULL && pParent->IsFrameWnd())
+    {
+        m_pDockSite = static_cast<CFrameWnd*>(pParent);
+        m_pDockSite->AddControlBar(this);
+    }
+    return 0;
+}
+
+void CControlBar::OnDestroy()
+{
+    if (m_pDockSite != NULL)
+    {
+        m_pDockSite->RemoveControlBar(this);
+        m_pDockSite = NULL;
+    }
+    if (m_pDockBar != NULL)
+    {
+        CDockBar* pDockBar = m_pDockBar;
+        m_pDockBar = NULL;
+        pDockBar->RemoveControlBar(this);
+    }
+    CWnd::OnDestroy();
+}
+
+BOOL CControlBar::DestroyWindow()
+{
+    if (m_hWnd != NULL && IsFloating())
+        return GetDockingFrame()->DestroyWindow();
+    return CWnd::DestroyWindow();
+}
+
+void CControlBar::PostNcDestroy()
+{
+    if (m_bAutoDelete)
+        delete this;
+}
+
+BOOL CControlBar::PreTranslateMessage(MSG* pMsg)
+{
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+LRESULT CControlBar::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    // Commands and notifications from the bar's items go to its owner (the frame).
+    if (nMsg == WM_COMMAND || nMsg == WM_NOTIFY || nMsg == WM_DRAWITEM || nMsg == WM_MEASUREITEM)
+    {
+        LRESULT lResult = 0;
+        if (OnWndMsg(nMsg, wParam, lParam, &lResult))
+            return lResult;
+        CWnd* pOwner = GetOwner();
+        if (pOwner != NULL && pOwner != this)
+            return pOwner->SendMessage(nMsg, wParam, lParam);
+    }
+    return CWnd::WindowProc(nMsg, wParam, lParam);
+}
+
+BOOL CControlBar::AllocElements(int nElements, int cbElement)
+{
+    ASSERT(nElements >= 0 && cbElement >= 0);
+    void* pData = NULL;
+    if (nElements > 0)
+    {
+        pData = ::calloc(static_cast<size_t>(nElements), static_cast<size_t>(cbElement));
+        if (pData == NULL)
+            return FALSE;
+    }
+    ::free(m_pData);
+    m_pData = pData;
+    m_nCount = nElements;
+    return TRUE;
+}
+
+void CControlBar::OnPaint()
+{
+    CPaintDC dc(this);
+    DoPaint(&dc);
+}
+
+BOOL CControlBar::OnEraseBkgnd(CDC* pDC)
+{
+    CRect rect;
+    GetClientRect(&rect);
+    ::FillRect(pDC->m_hDC, &rect, ::GetSysColorBrush(COLOR_BTNFACE));
+    return TRUE;
+}
+
+void CControlBar::DoPaint(CDC* pDC)
+{
+    CRect rect;
+    GetClientRect(&rect);
+    DrawBorders(pDC, rect);
+    DrawGripper(pDC, rect);
+}
+
+void CControlBar::DrawBorders(CDC* pDC, CRect& rect)
+{
+    const DWORD dwStyle = m_dwStyle;
+    if (!(dwStyle & CBRS_BORDER_ANY))
+        return;
+    HDC hDC = pDC->m_hDC;
+    HBRUSH hShadow = ::GetSysColorBrush(COLOR_BTNSHADOW);
+    HBRUSH hLight = ::GetSysColorBrush(COLOR_BTNHIGHLIGHT);
+    const int cx = CxBorder2() / 2;
+    const int cy = CyBorder2() / 2;
+    // Each border is an etched line: shadow outside, highlight inside.
+    if (dwStyle & CBRS_BORDER_TOP)
+    {
+        RECT r = {rect.left, rect.top, rect.right, rect.top + cy};
+        ::FillRect(hDC, &r, hShadow);
+        ::OffsetRect(&r, 0, cy);
+        ::FillRect(hDC, &r, hLight);
+        rect.top += 2 * cy;
+    }
+    if (dwStyle & CBRS_BORDER_BOTTOM)
+    {
+        RECT r = {rect.left, rect.bottom - 2 * cy, rect.right, rect.bottom - cy};
+        ::FillRect(hDC, &r, hShadow);
+        ::OffsetRect(&r, 0, cy);
+        ::FillRect(hDC, &r, hLight);
+        rect.bottom -= 2 * cy;
+    }
+    if (dwStyle & CBRS_BORDER_LEFT)
+    {
+        RECT r = {rect.left, rect.top, rect.left + cx, rect.bottom};
+        ::FillRect(hDC, &r, hShadow);
+        ::OffsetRect(&r, cx, 0);
+        ::FillRect(hDC, &r, hLight);
+        rect.left += 2 * cx;
+    }
+    if (dwStyle & CBRS_BORDER_RIGHT)
+    {
+        RECT r = {rect.right - 2 * cx, rect.top, rect.right - cx, rect.bottom};
+        ::FillRect(hDC, &r, hShadow);
+        ::OffsetRect(&r, cx, 0);
+        ::FillRect(hDC, &r, hLight);
+        rect.right -= 2 * cx;
+    }
+}
+
+void CControlBar::DrawGripper(CDC* pDC, const CRect& rect)
+{
+    if ((m_dwStyle & (CBRS_GRIPPER | CBRS_FLOATING)) != CBRS_GRIPPER)
+        return;
+    CRect grip;
+    if (m_dwStyle & CBRS_ORIENT_HORZ)
+        grip.SetRect(rect.left + kGripperBorder, rect.top + m_cyTopBorder,
+                     rect.left + kGripperBorder + kGripper, rect.bottom - m_cyBottomBorder);
+    else
+        grip.SetRect(rect.left + m_cyTopBorder, rect.top + kGripperBorder, rect.right - m_cyBottomBorder,
+                     rect.top + kGripperBorder + kGripper);
+    ::DrawEdge(pDC->m_hDC, &grip, BDR_RAISEDINNER, BF_RECT);
+}
+
+// ===========================================================================
+// CDockBar
+
+IMPLEMENT_DYNAMIC(CDockBar, CControlBar)
+
+BEGIN_MESSAGE_MAP(CDockBar, CControlBar)
+    ON_MESSAGE(WM_SIZEPARENT, &CDockBar::OnDockSizeParent)
+END_MESSAGE_MAP()
+
+CDockBar::CDockBar(BOOL bFloating)
+    : m_bFloating(bFloating), m_bLayoutQuery(FALSE)
+{
+    m_arrBars.Add(NULL);
+    m_bAutoDelete = TRUE;
+    m_cxLeftBorder = m_cxRightBorder = 0;
+    m_cyTopBorder = m_cyBottomBorder = 0;
+    m_rectLayout.SetRectEmpty();
+}
+
+CDockBar::~CDockBar()
+{
+    // The bars still docked here lose their dock bar, not their window.
+    for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i)
+    {
+        CControlBar* pBar = GetDockedControlBar(static_cast<int>(i));
+        if (pBar != NULL && pBar->m_pDockBar == this)
+            pBar->m_pDockBar = NULL;
+    }
+}
+
+BOOL CDockBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
+{
+    ASSERT(pParentWnd != NULL);
+    ASSERT(dwStyle & CBRS_ALIGN_ANY);
+    m_dwStyle = dwStyle & CBRS_ALL;
+    CRect rect;
+    rect.SetRectEmpty();
+    // CBRS_* bits are no window style bits (CBRS_GRIPPER would be WS_DLGFRAME).
+    return CWnd::Create(ControlBarClass(), NULL, dwStyle & ~CBRS_ALL, rect, pParentWnd, nID);
+}
+
+CControlBar* CDockBar::GetDockedControlBar(int nPos) const
+{
+    void* p = m_arrBars[nPos];
+    if (p == NULL || IsPlaceHolder(p))
+        return NULL;
+    return static_cast<CControlBar*>(p);
+}
+
+int CDockBar::FindBar(CControlBar* pBar, int nPosExclude)
+{
+    for (int i = 0; i < static_cast<int>(m_arrBars.GetSize()); ++i)
+        if (i != nPosExclude && m_arrBars[i] == pBar)
+            return i;
+    return -1;
+}
+
+int CDockBar::GetDockedCount() const
+{
+    int n = 0;
+    for (int i = 0; i < static_cast<int>(m_arrBars.GetSize()); ++i)
+        if (GetDockedControlBar(i) != NULL)
+            ++n;
+    return n;
+}
+
+int CDockBar::GetDockedVisibleCount() const
+{
+    int n = 0;
+    for (int i = 0; i < static_cast<int>(m_arrBars.GetSize()); ++i)
+    {
+        CControlBar* pBar = GetDockedControlBar(i);
+        if (pBar != NULL && pBar->IsVisible())
+            ++n;
+    }
+    return n;
+}
+
+int CDockBar::Insert(CControlBar* pBar, CRect rect, CPoint ptMid)
+{
+    ASSERT(pBar != NULL);
+    const bool bHorz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+    // Walk the rows; the bar joins the row that spans ptMid across the bar's
+    // length axis, before the first bar that starts after ptMid along it.
+    int nPos = 0;
+    int nPosInsAfter = 0;
+    int nWidth = 0;
+    int nTotalWidth = 0;
+    for (nPos = 0; nPos < static_cast<int>(m_arrBars.GetSize()); ++nPos)
+    {
+        CControlBar* pBarCur = GetDockedControlBar(nPos);
+        if (pBarCur != NULL && pBarCur->IsVisible())
+        {
+            CRect rectBar;
+            pBarCur->GetWindowRect(&rectBar);
+            ScreenToClient(&rectBar);
+            nWidth = AfxMax(nWidth, bHorz ? rectBar.Height() : rectBar.Width() - 1);
+            if (bHorz ? rect.left > rectBar.left : rect.top > rectBar.top)
+                nPosInsAfter = nPos;
+        }
+        else if (m_arrBars[nPos] == NULL)
+        {
+            // End of a row.
+            nTotalWidth += nWidth - (bHorz ? CyBorder2() : CxBorder2());
+            nWidth = 0;
+            if ((bHorz ? ptMid.y : ptMid.x) < nTotalWidth)
+            {
+                if (nPos == 0)
+                    m_arrBars.InsertAt(nPosInsAfter + 1, static_cast<void*>(NULL));
+                break;
+            }
+            nPosInsAfter = nPos;
+        }
+    }
+    // nPosInsAfter is the place after which the bar goes.
+    if (nPosInsAfter + 1 > static_cast<int>(m_arrBars.GetSize()) - 1)
+    {
+        m_arrBars.Add(pBar);
+        m_arrBars.Add(NULL);
+        return static_cast<int>(m_arrBars.GetSize()) - 2;
+    }
+    m_arrBars.InsertAt(nPosInsAfter + 1, pBar);
+    return nPosInsAfter + 1;
+}
+
+void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
+{
+    ASSERT(pBar != NULL);
+    CRect rectBar;
+    pBar->GetWindowRect(&rectBar);
+    if (pBar->m_pDockBar == this && (lpRect == NULL || rectBar == *lpRect))
+        return;
+
+    // The bar takes this side's alignment and all borders.
+    DWORD dwStyle = pBar->GetBarStyle();
+    dwStyle &= ~CBRS_ALIGN_ANY;
+    dwStyle |= (m_dwStyle & CBRS_ALIGN_ANY) | CBRS_BORDER_ANY;
+    if (m_bFloating)
+        dwStyle |= CBRS_FLOATING;
+    else
+        dwStyle &= ~CBRS_FLOATING;
+    pBar->SetBarStyle(dwStyle);
+
+    // Hide while moving to a new site, to avoid flashing.
+    BOOL bShow = FALSE;
+    if (pBar->m_pDockBar != this && pBar->IsWindowVisible())
+    {
+        pBar->SetWindowPos(NULL, 0, 0, 0, 0,
+                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        bShow = TRUE;
+    }
+
+    int nPos = -1;
+    if (lpRect != NULL)
+    {
+        CRect rect(lpRect);
+        ScreenToClient(&rect);
+        CPoint ptMid(rect.left + rect.Width() / 2, rect.top + rect.Height() / 2);
+        nPos = Insert(pBar, rect, ptMid);
+        pBar->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    }
+    else
+    {
+        // A new row of its own at the end.
+        m_arrBars.Add(pBar);
+        m_arrBars.Add(NULL);
+        pBar->SetWindowPos(NULL, -CxBorder2(), -CyBorder2(), 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    }
+
+    if (pBar->GetParent() != this)
+        pBar->SetParent(this);
+    if (pBar->m_pDockBar == this)
+        RemoveControlBar(pBar, nPos);
+    else if (pBar->m_pDockBar != NULL)
+        pBar->m_pDockBar->RemoveControlBar(pBar, -1, m_bFloating && !pBar->m_pDockBar->m_bFloating);
+    pBar->m_pDockBar = this;
+
+    if (bShow)
+        pBar->SetWindowPos(NULL, 0, 0, 0, 0,
+                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+
+    // Drop the placeholder this bar may have left here earlier.
+    const UINT nID = pBar->GetDlgCtrlID();
+    for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i)
+    {
+        if (IsPlaceHolder(m_arrBars[i]) && reinterpret_cast<UINT_PTR>(m_arrBars[i]) == nID)
+        {
+            m_arrBars.RemoveAt(i);
+            break;
+        }
+    }
+
+    CFrameWnd* pFrame = GetDockingFrame();
+    if (pFrame != NULL)
+        pFrame->DelayRecalcLayout();
+}
+
+BOOL CDockBar::RemoveControlBar(CControlBar* pBar, int nPosExclude, int nAddPlaceHolder)
+{
+    ASSERT(pBar != NULL);
+    const int nPos = FindBar(pBar, nPosExclude);
+    if (nPos <= 0)
+        return FALSE;
+
+    if (nAddPlaceHolder == 1)
+    {
+        // Keep the place for re-docking.
+        m_arrBars[nPos] = reinterpret_cast<void*>(static_cast<UINT_PTR>(pBar->GetDlgCtrlID()));
+    }
+    else
+    {
+        m_arrBars.RemoveAt(nPos);
+        // Drop a row left empty: two row ends in a row (but keep the leading NULL).
+        if (nPos - 1 >= 0 && m_arrBars[nPos - 1] == NULL && nPos < static_cast<int>(m_arrBars.GetSize()) &&
+            m_arrBars[nPos] == NULL)
+            m_arrBars.RemoveAt(nPos);
+    }
+    if (pBar->m_pDockBar == this && nPosExclude == -1)
+        pBar->m_pDockBar = NULL;
+
+    CFrameWnd* pFrame = GetDockingFrame();
+    if (pFrame != NULL && m_hWnd != NULL)
+        pFrame->DelayRecalcLayout();
+    return TRUE;
+}
+
+LRESULT CDockBar::OnDockSizeParent(WPARAM wParam, LPARAM lParam)
+{
+    // The bar layout below needs the rectangle offered and whether this is a query.
+    AFX_SIZEPARENTPARAMS* lpLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+    const BOOL bQuery = m_bLayoutQuery;
+    const CRect rectLayout = m_rectLayout;
+    m_bLayoutQuery = (lpLayout->hDWP == NULL);
+    m_rectLayout = lpLayout->rect;
+    LRESULT lResult = CControlBar::OnSizeParent(wParam, lParam);
+    m_bLayoutQuery = bQuery;
+    m_rectLayout = rectLayout;
+    return lResult;
+}
+
+CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
+{
+    CSize sizeFixed = CControlBar::CalcFixedLayout(bStretch, bHorz);
+
+    AFX_SIZEPARENTPARAMS layout;
+    std::memset(&layout, 0, sizeof layout);
+    layout.hDWP = m_bLayoutQuery ? NULL : ::BeginDeferWindowPos(static_cast<int>(m_arrBars.GetSize()));
+
+    // Rows run along the side; bars of a row one after another, rows stacked
+    // away from the edge. Neighbouring bars and rows overlap by the border.
+    CPoint pt(-CxBorder2(), -CyBorder2());
+    int nRowWidth = 0;
+    for (int nPos = 0; nPos < static_cast<int>(m_arrBars.GetSize()); ++nPos)
+    {
+        CControlBar* pBar = GetDockedControlBar(nPos);
+        if (pBar != NULL && pBar->IsVisible())
+        {
+            DWORD dwMode;
+            if ((pBar->m_dwStyle & CBRS_SIZE_DYNAMIC) && (pBar->m_dwStyle & CBRS_FLOATING))
+                dwMode = LM_HORZ | LM_MRUWIDTH;
+            else if (pBar->m_dwStyle & CBRS_ORIENT_HORZ)
+                dwMode = LM_HORZ | LM_HORZDOCK;
+            else
+                dwMode = LM_VERTDOCK;
+            CSize sizeBar = pBar->CalcDynamicLayout(-1, dwMode);
+            CRect rect(pt, sizeBar);
+            if (!m_bLayoutQuery || layout.hDWP != NULL)
+                AfxRepositionWindow(&layout, pBar->m_hWnd, &rect);
+            if (bHorz)
+            {
+                pt.x = rect.left + sizeBar.cx - CxBorder2();
+                nRowWidth = AfxMax(nRowWidth, static_cast<int>(sizeBar.cy));
+            }
+            else
+            {
+                pt.y = rect.top + sizeBar.cy - CyBorder2();
+                nRowWidth = AfxMax(nRowWidth, static_cast<int>(sizeBar.cx));
+            }
+        }
+        if (m_arrBars[nPos] == NULL && nRowWidth != 0)
+        {
+            if (bHorz)
+            {
+                pt.y += nRowWidth - CyBorder2();
+                sizeFixed.cx = AfxMax(sizeFixed.cx, pt.x);
+                sizeFixed.cy = AfxMax(sizeFixed.cy, pt.y);
+                pt.x = -CxBorder2();
+            }
+            else
+            {
+                pt.x += nRowWidth - CxBorder2();
+                sizeFixed.cx = AfxMax(sizeFixed.cx, pt.x);
+                sizeFixed.cy = AfxMax(sizeFixed.cy, pt.y);
+                pt.y = -CyBorder2();
+            }
+            nRowWidth = 0;
+        }
+    }
+    if (layout.hDWP != NULL)
+        ::EndDeferWindowPos(layout.hDWP);
+
+    // The dock bar's own borders.
+    CRect rect;
+    rect.SetRectEmpty();
+    CalcInsideRect(rect, bHorz);
+    if ((!bStretch || !bHorz) && sizeFixed.cx != 0)
+        sizeFixed.cx += rect.left - rect.right;
+    if ((!bStretch || bHorz) && sizeFixed.cy != 0)
+        sizeFixed.cy += rect.top - rect.bottom;
+    return sizeFixed;
+}
+
+void CDockBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
+{
+    // The docked bars update themselves (they are descendants of the frame).
+}
+
+void CDockBar::DrawBorders(CDC* pDC, CRect& rect)
+{
+    CControlBar::DrawBorders(pDC, rect);
+}
+
+// ===========================================================================
+// CStatusBar
+
+namespace {
+
+// Updates a status pane from the command-update handlers: enabling shows the
+// text, checking pops the pane out, SetText replaces the text.
+class CStatusCmdUI : public CCmdUI
+{
+public:
+    void Enable(BOOL bOn) override
+    {
+        m_bEnableChanged = TRUE;
+        CStatusBar* pBar = static_cast<CStatusBar*>(m_pOther);
+        UINT nNewStyle = pBar->GetPaneStyle(m_nIndex) & ~SBPS_DISABLED;
+        if (!bOn)
+            nNewStyle |= SBPS_DISABLED;
+        pBar->SetPaneStyle(m_nIndex, nNewStyle);
+    }
+    void SetCheck(int nCheck) override
+    {
+        CStatusBar* pBar = static_cast<CStatusBar*>(m_pOther);
+        UINT nNewStyle = pBar->GetPaneStyle(m_nIndex) & ~SBPS_POPOUT;
+        if (nCheck != 0)
+            nNewStyle |= SBPS_POPOUT;
+        pBar->SetPaneStyle(m_nIndex, nNewStyle);
+    }
+    void SetText(LPCTSTR lpszText) override
+    {
+        static_cast<CStatusBar*>(m_pOther)->SetPaneText(m_nIndex, lpszText);
+    }
+};
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
+
+BEGIN_MESSAGE_MAP(CStatusBar, CControlBar)
+    ON_WM_SIZE()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_MESSAGE(WM_SETTEXT, &CStatusBar::OnSetText)
+    ON_MESSAGE(WM_GETTEXT, &CStatusBar::OnGetText)
+    ON_MESSAGE(WM_GETTEXTLENGTH, &CStatusBar::OnGetTextLength)
+    ON_MESSAGE(SB_SETMINHEIGHT, &CStatusBar::OnSetMinHeight)
+END_MESSAGE_MAP()
+
+CStatusBar::CStatusBar() : m_nMinHeight(0)
+{
+    m_cxLeftBorder = m_cxRightBorder = 0;
+    m_cyTopBorder = 2;
+    m_cyBottomBorder = 0;
+}
+
+CStatusBar::~CStatusBar()
+{
+    // The pane texts are CString objects inside the raw item array.
+    AFX_STATUSPANE* pPanes = static_cast<AFX_STATUSPANE*>(m_pData);
+    for (int i = 0; i < m_nCount; ++i)
+        pPanes[i].~AFX_STATUSPANE();
+    m_nCount = 0;
+}
+
+BOOL CStatusBar::PreCreateWindow(CREATESTRUCT& cs)
+{
+    // At the bottom the frame's client edge already separates the bar: no border of its own.
+    if ((m_dwStyle & (CBRS_ALIGN_ANY | CBRS_BORDER_ANY)) == CBRS_BOTTOM)
+        m_dwStyle &= ~(CBRS_BORDER_ANY | CBRS_BORDER_3D);
+    return CControlBar::PreCreateWindow(cs);
+}
+
+BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
+{
+    return CreateEx(pParentWnd, 0, dwStyle, nID);
+}
+
+BOOL CStatusBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID)
+{
+    ASSERT(pParentWnd != NULL);
+    m_dwStyle = dwStyle & CBRS_ALL;
+    dwStyle &= ~CBRS_ALL;
+    // The frame lays the control out; it must not move or size itself.
+    dwStyle |= CCS_NOPARENTALIGN | CCS_NOMOVEY | CCS_NODIVIDER | CCS_NORESIZE;
+    if (pParentWnd->GetStyle() & WS_THICKFRAME)
+        dwStyle |= SBARS_SIZEGRIP;
+    dwStyle |= dwCtrlStyle;
+    CRect rect;
+    rect.SetRectEmpty();
+    return CWnd::Create(STATUSCLASSNAME, NULL, dwStyle, rect, pParentWnd, nID);
+}
+
+AFX_STATUSPANE* CStatusBar::_GetPanePtr(int nIndex) const
+{
+    ASSERT(nIndex >= 0 && nIndex < m_nCount);
+    return static_cast<AFX_STATUSPANE*>(m_pData) + nIndex;
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
+{
+    ASSERT(nIDCount >= 1);
+    ASSERT(m_hWnd != NULL);
+
+    // Replace the pane array (the texts are objects: destroy and build them).
+    AFX_STATUSPANE* pOld = static_cast<AFX_STATUSPANE*>(m_pData);
+    for (int i = 0; i < m_nCount; ++i)
+        pOld[i].~AFX_STATUSPANE();
+    m_nCount = 0;
+    if (!AllocElements(nIDCount, sizeof(AFX_STATUSPANE)))
+        return FALSE;
+    AFX_STATUSPANE* pPanes = static_cast<AFX_STATUSPANE*>(m_pData);
+    for (int i = 0; i < nIDCount; ++i)
+        new (&pPanes[i]) AFX_STATUSPANE{0, 0, 0, CString(), 0};
+
+    BOOL bResult = TRUE;
+    if (lpIDArray != NULL)
+    {
+        HDC hDC = ::GetDC(NULL);
+        HFONT hFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+        HGDIOBJ hOldFont = hFont != NULL ? ::SelectObject(hDC, hFont) : NULL;
+        for (int i = 0; i < nIDCount; ++i)
+        {
+            AFX_STATUSPANE* pSBP = &pPanes[i];
+            pSBP->nID = lpIDArray[i];
+            pSBP->nFlags |= kPaneUpdate;
+            if (pSBP->nID != 0)
+            {
+                // The pane's text (and so its width) is the indicator's string.
+                if (!pSBP->strText.LoadString(pSBP->nID))
+                {
+                    TRACE("status bar: no string for indicator %u\n", pSBP->nID);
+                    bResult = FALSE;
+                    break;
+                }
+                SIZE size = {0, 0};
+                ::GetTextExtentPoint32(hDC, pSBP->strText, pSBP->strText.GetLength(), &size);
+                pSBP->cxText = size.cx;
+            }
+            else
+            {
+                // A separator pane has no text of its own: a quarter of the screen,
+                // and the first one stretches over the free space without borders.
+                pSBP->cxText = ::GetSystemMetrics(SM_CXSCREEN) / 4;
+                if (i == 0)
+                    pSBP->nStyle |= SBPS_STRETCH | SBPS_NOBORDERS;
+            }
+        }
+        if (hOldFont != NULL)
+            ::SelectObject(hDC, hOldFont);
+        ::ReleaseDC(NULL, hDC);
+    }
+    UpdateAllPanes(TRUE, TRUE);
+    return bResult;
+}
+
+void CStatusBar::SetBorders(int cxLeft, int cyTop, int cxRight, int cyBottom)
+{
+    CControlBar::SetBorders(cxLeft, cyTop, cxRight, cyBottom);
+}
+
+void CStatusBar::CalcInsideRect(CRect& rect, BOOL bHorz) const
+{
+    CControlBar::CalcInsideRect(rect, bHorz);
+    // The size grip takes the right end unless the parent is maximised.
+    if ((GetStyle() & SBARS_SIZEGRIP) && !::IsZoomed(::GetParent(m_hWnd)))
+    {
+        int borders[3] = {0, 0, 0};
+        ::SendMessage(m_hWnd, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
+        rect.right -= borders[0] + ::GetSystemMetrics(SM_CXVSCROLL) + ::GetSystemMetrics(SM_CXBORDER) * 2;
+    }
+}
+
+void CStatusBar::UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText)
+{
+    if (m_hWnd == NULL)
+        return;
+    if (bUpdateRects && m_nCount > 0)
+    {
+        CRect rect;
+        GetWindowRect(&rect);
+        rect.OffsetRect(-rect.left, -rect.top);
+        CalcInsideRect(rect, TRUE);
+
+        int borders[3] = {0, 0, 0};
+        ::SendMessage(m_hWnd, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
+
+        // Space left for the stretchy panes, shared out evenly.
+        int cxExtra = rect.Width() + borders[2];
+        int nStretchy = 0;
+        for (int i = 0; i < m_nCount; ++i)
+        {
+            const AFX_STATUSPANE* pSBP = _GetPanePtr(i);
+            if (pSBP->nStyle & SBPS_STRETCH)
+                ++nStretchy;
+            cxExtra -= pSBP->cxText + kPaneBorder + borders[2];
+        }
+
+        int rights[256];
+        int* pRights = m_nCount <= 256 ? rights : new int[m_nCount];
+        int right = borders[0];
+        for (int i = 0; i < m_nCount; ++i)
+        {
+            const AFX_STATUSPANE* pSBP = _GetPanePtr(i);
+            right += pSBP->cxText + kPaneBorder;
+            if ((pSBP->nStyle & SBPS_STRETCH) && cxExtra > 0)
+            {
+                const int cxAdd = cxExtra / nStretchy;
+                right += cxAdd;
+                cxExtra -= cxAdd;
+                --nStretchy;
+            }
+            pRights[i] = right;
+            right += borders[2];
+        }
+        ::SendMessage(m_hWnd, SB_SETPARTS, m_nCount, reinterpret_cast<LPARAM>(pRights));
+        if (pRights != rights)
+            delete[] pRights;
+    }
+    if (bUpdateText)
+    {
+        for (int i = 0; i < m_nCount; ++i)
+        {
+            AFX_STATUSPANE* pSBP = _GetPanePtr(i);
+            if (pSBP->nFlags & kPaneUpdate)
+                SetPaneText(i, pSBP->strText, TRUE);
+        }
+    }
+}
+
+int CStatusBar::CommandToIndex(UINT nIDFind) const
+{
+    for (int i = 0; i < m_nCount; ++i)
+        if (_GetPanePtr(i)->nID == nIDFind)
+            return i;
+    return -1;
+}
+
+UINT CStatusBar::GetItemID(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= m_nCount)
+        return 0;
+    return _GetPanePtr(nIndex)->nID;
+}
+
+void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const
+{
+    ASSERT(lpRect != NULL);
+    ::SetRectEmpty(lpRect);
+    if (nIndex < 0 || nIndex >= m_nCount)
+        return;
+    ::SendMessage(m_hWnd, SB_GETRECT, nIndex, reinterpret_cast<LPARAM>(lpRect));
+}
+
+void CStatusBar::GetPaneText(int nIndex, CString& rString) const
+{
+    rString = (nIndex >= 0 && nIndex < m_nCount) ? _GetPanePtr(nIndex)->strText : CString();
+}
+
+CString CStatusBar::GetPaneText(int nIndex) const
+{
+    CString s;
+    GetPaneText(nIndex, s);
+    return s;
+}
+
+BOOL CStatusBar::SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUpdate)
+{
+    if (nIndex < 0 || nIndex >= m_nCount)
+        return FALSE;
+    AFX_STATUSPANE* pSBP = _GetPanePtr(nIndex);
+    if (lpszNewText == NULL)
+        lpszNewText = _T("");
+    if (!(pSBP->nFlags & kPaneUpdate) && std::strcmp(pSBP->strText, lpszNewText) == 0)
+        return TRUE;    // nothing changed
+    pSBP->strText = lpszNewText;
+    if (!bUpdate)
+    {
+        // The control learns it at the next UpdateAllPanes.
+        pSBP->nFlags |= kPaneUpdate;
+        return TRUE;
+    }
+    pSBP->nFlags &= ~kPaneUpdate;
+    // A disabled pane shows no text.
+    LPCTSTR lpszShown = (pSBP->nStyle & SBPS_DISABLED) ? _T("") : static_cast<LPCTSTR>(pSBP->strText);
+    const WPARAM wParam = static_cast<WPARAM>(nIndex) | (pSBP->nStyle & (SBT_NOBORDERS | SBT_POPOUT | SBT_OWNERDRAW));
+    return ::SendMessage(m_hWnd, SB_SETTEXT, wParam, reinterpret_cast<LPARAM>(lpszShown)) != 0;
+}
+
+void CStatusBar::GetPaneInfo(int nIndex, UINT& nID, UINT& nStyle, int& cxWidth) const
+{
+    if (nIndex < 0 || nIndex >= m_nCount)
+    {
+        nID = 0;
+        nStyle = 0;
+        cxWidth = 0;
+        return;
+    }
+    const AFX_STATUSPANE* pSBP = _GetPanePtr(nIndex);
+    nID = pSBP->nID;
+    nStyle = pSBP->nStyle;
+    cxWidth = pSBP->cxText;
+}
+
+void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth)
+{
+    if (nIndex < 0 || nIndex >= m_nCount)
+        return;
+    AFX_STATUSPANE* pSBP = _GetPanePtr(nIndex);
+    pSBP->nID = nID;
+    const bool bChanged = pSBP->cxText != cxWidth;
+    pSBP->cxText = cxWidth;
+    SetPaneStyle(nIndex, nStyle);
+    if (bChanged)
+        UpdateAllPanes(TRUE, FALSE);
+}
+
+UINT CStatusBar::GetPaneStyle(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= m_nCount)
+        return 0;
+    return _GetPanePtr(nIndex)->nStyle;
+}
+
+void CStatusBar::SetPaneStyle(int nIndex, UINT nStyle)
+{
+    if (nIndex < 0 || nIndex >= m_nCount)
+        return;
+    AFX_STATUSPANE* pSBP = _GetPanePtr(nIndex);
+    if (pSBP->nStyle == nStyle)
+        return;
+    const bool bStretchChanged = ((pSBP->nStyle ^ nStyle) & SBPS_STRETCH) != 0;
+    pSBP->nStyle = nStyle;
+    // The control keeps border style and text together: give it the text again.
+    pSBP->nFlags |= kPaneUpdate;
+    SetPaneText(nIndex, pSBP->strText, TRUE);
+    if (bStretchChanged)
+        UpdateAllPanes(TRUE, FALSE);
+}
+
+CStatusBarCtrl& CStatusBar::GetStatusBarCtrl() const
+{
+    // The bar is the status-bar control itself; the control wrapper adds only members.
+    return *reinterpret_cast<CStatusBarCtrl*>(const_cast<CStatusBar*>(this));
+}
+
+CSize CStatusBar::CalcFixedLayout(BOOL, BOOL bHorz)
+{
+    // Height: the font's character height plus the control's and the bar's borders.
+    TEXTMETRIC tm;
+    std::memset(&tm, 0, sizeof tm);
+    HDC hDC = ::GetDC(NULL);
+    HFONT hFont = m_hWnd != NULL ? reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)) : NULL;
+    if (hFont == NULL)
+        hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ hOld = ::SelectObject(hDC, hFont);
+    ::GetTextMetrics(hDC, &tm);
+    ::SelectObject(hDC, hOld);
+    ::ReleaseDC(NULL, hDC);
+
+    CRect rect;
+    rect.SetRectEmpty();
+    CalcInsideRect(rect, bHorz);
+    int borders[3] = {0, 0, 0};
+    if (m_hWnd != NULL)
+        ::SendMessage(m_hWnd, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
+
+    CSize size;
+    size.cx = 32767;
+    size.cy = tm.tmHeight - tm.tmInternalLeading - 1 + borders[1] * 2 + ::GetSystemMetrics(SM_CYBORDER) * 2 -
+              rect.Height();
+    if (size.cy < m_nMinHeight)
+        size.cy = m_nMinHeight;
+    return size;
+}
+
+void CStatusBar::OnBarStyleChange(DWORD, DWORD)
+{
+    UpdateAllPanes(TRUE, FALSE);
+}
+
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    CStatusCmdUI state;
+    state.m_pOther = this;
+    state.m_nIndexMax = static_cast<UINT>(m_nCount);
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex)
+    {
+        state.m_nID = _GetPanePtr(static_cast<int>(state.m_nIndex))->nID;
+        // The message pane (id 0) belongs to the frame's prompts, not to a command.
+        if (state.m_nID != 0)
+            state.DoUpdate(pTarget, bDisableIfNoHndler);
+    }
+    // Child windows hosted in panes update like dialog controls.
+    UpdateDialogControls(pTarget, bDisableIfNoHndler);
+}
+
+void CStatusBar::OnSize(UINT nType, int cx, int cy)
+{
+    CControlBar::OnSize(nType, cx, cy);
+    UpdateAllPanes(TRUE, FALSE);
+}
+
+void CStatusBar::OnPaint()
+{
+    Default();
+}
+
+BOOL CStatusBar::OnEraseBkgnd(CDC*)
+{
+    return static_cast<BOOL>(Default());
+}
+
+void CStatusBar::DoPaint(CDC*)
+{
+}
+
+LRESULT CStatusBar::OnSetText(WPARAM, LPARAM lParam)
+{
+    // The window text is the text of the message pane (id 0).
+    const int nIndex = CommandToIndex(0);
+    if (nIndex < 0)
+        return -1;
+    return SetPaneText(nIndex, reinterpret_cast<LPCTSTR>(lParam)) ? 0 : -1;
+}
+
+LRESULT CStatusBar::OnGetText(WPARAM wParam, LPARAM lParam)
+{
+    const int nIndex = CommandToIndex(0);
+    if (nIndex < 0 || wParam == 0 || lParam == 0)
+        return 0;
+    const CString& text = _GetPanePtr(nIndex)->strText;
+    const int nLen = AfxMin(text.GetLength(), static_cast<int>(wParam) - 1);
+    std::memcpy(reinterpret_cast<char*>(lParam), static_cast<LPCTSTR>(text), nLen);
+    reinterpret_cast<char*>(lParam)[nLen] = '\0';
+    return nLen;
+}
+
+LRESULT CStatusBar::OnGetTextLength(WPARAM, LPARAM)
+{
+    const int nIndex = CommandToIndex(0);
+    return nIndex < 0 ? 0 : _GetPanePtr(nIndex)->strText.GetLength();
+}
+
+LRESULT CStatusBar::OnSetMinHeight(WPARAM wParam, LPARAM)
+{
+    const LRESULT lResult = Default();
+    m_nMinHeight = static_cast<int>(wParam);
+    return lResult;
+}

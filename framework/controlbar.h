@@ -1,0 +1,236 @@
+// Control bars: the base CControlBar that frames lay out along their edges
+// (WM_SIZEPARENT), the per-side CDockBar that holds docked bars, and the
+// status bar CStatusBar built on the common status-bar control.
+#pragma once
+
+#include "framework/platform.h"
+#include "framework/geometry.h"
+#include "framework/constants.h"
+#include "framework/collections.h"
+#include "framework/string.h"
+#include "framework/cmdtarget.h"
+#include "framework/wnd.h"
+#include "framework/frame.h"
+
+class CDC;
+class CDockBar;
+class CDockContext;
+class CFrameWnd;
+class CControlBarInfo;
+class CStatusBarCtrl;
+
+class CControlBar : public CWnd
+{
+    DECLARE_DYNAMIC(CControlBar)
+
+public:
+    CControlBar();
+    ~CControlBar() override;
+
+    // Attributes
+    int GetCount() const { return m_nCount; }
+    void SetBorders(int cxLeft = 0, int cyTop = 0, int cxRight = 0, int cyBottom = 0);
+    void SetBorders(LPCRECT lpRect)
+    {
+        SetBorders(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    }
+    CRect GetBorders() const { return CRect(m_cxLeftBorder, m_cyTopBorder, m_cxRightBorder, m_cyBottomBorder); }
+
+    // Bar style (CBRS_* bits, kept apart from the window style).
+    void SetBarStyle(DWORD dwStyle);
+    DWORD GetBarStyle() const { return m_dwStyle; }
+
+    BOOL m_bAutoDelete;
+
+    // Docking.
+    void EnableDocking(DWORD dwDockStyle);
+    CFrameWnd* GetDockingFrame() const;
+    BOOL IsFloating() const;
+    virtual BOOL IsDockBar() const { return FALSE; }
+
+    // Layout.
+    virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
+    virtual CSize CalcDynamicLayout(int nLength, DWORD nMode);
+    virtual void CalcInsideRect(CRect& rect, BOOL bHorz) const;
+
+    // Delayed show and hide: the intent is recorded and applied at the next layout or idle.
+    virtual void DelayShow(BOOL bShow);
+    virtual BOOL IsVisible() const;
+    virtual DWORD RecalcDelayShow(AFX_SIZEPARENTPARAMS* lpLayout);
+
+    // Painting.
+    virtual void DoPaint(CDC* pDC);
+    virtual void DrawBorders(CDC* pDC, CRect& rect);
+    virtual void DrawGripper(CDC* pDC, const CRect& rect);
+
+    virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;
+    virtual void OnBarStyleChange(DWORD dwOldStyle, DWORD dwNewStyle);
+
+    BOOL DestroyWindow() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // m_nStateFlags bits.
+    enum StateFlags
+    {
+        delayHide = 1,
+        delayShow = 2,
+        tempHide = 4,
+        statusSet = 8
+    };
+
+    int m_cxLeftBorder, m_cxRightBorder;
+    int m_cyTopBorder, m_cyBottomBorder;
+    int m_cxDefaultGap;     // gap between items of derived bars
+    UINT m_nMRUWidth;       // width remembered for floating dynamic bars
+    int m_nCount;           // number of items of derived bars
+    void* m_pData;          // item array of derived bars
+
+    UINT m_nStateFlags;
+    DWORD m_dwStyle;        // CBRS_* bits
+    DWORD m_dwDockStyle;    // CBRS_ALIGN_* sides this bar may dock on
+    CFrameWnd* m_pDockSite; // frame whose bar list holds this bar
+    CDockBar* m_pDockBar;   // dock bar holding this bar, NULL when not docked
+    CDockContext* m_pDockContext;
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void PostNcDestroy() override;
+    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+
+    // Item array shared by derived bars (status panes, buttons).
+    BOOL AllocElements(int nElements, int cbElement);
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+    friend class CFrameWnd;
+    friend class CDockBar;
+};
+
+// One dock bar per frame side (ids AFX_IDW_DOCKBAR_TOP..BOTTOM). m_arrBars starts
+// with NULL and ends with NULL; a NULL inside ends a row; a value <= 0xFFFF is a
+// placeholder (the id of a bar once docked here); anything else a CControlBar*.
+class CDockBar : public CControlBar
+{
+    DECLARE_DYNAMIC(CDockBar)
+
+public:
+    explicit CDockBar(BOOL bFloating = FALSE);
+    ~CDockBar() override;
+
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
+
+    BOOL m_bFloating;
+    CPtrArray m_arrBars;
+    BOOL m_bLayoutQuery;
+    CRect m_rectLayout;
+
+    virtual void DockControlBar(CControlBar* pBar, LPCRECT lpRect = NULL);
+    virtual BOOL RemoveControlBar(CControlBar* pBar, int nPosExclude = -1, int nAddPlaceHolder = 0);
+    virtual int Insert(CControlBar* pBar, CRect rect, CPoint ptMid);
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+
+    int FindBar(CControlBar* pBar, int nPosExclude = -1);
+    int GetDockedCount() const;
+    int GetDockedVisibleCount() const;
+    BOOL IsDockBar() const override { return TRUE; }
+
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+
+    // Entry helpers for the array encoding.
+    static bool IsPlaceHolder(void* p) { return p != NULL && reinterpret_cast<UINT_PTR>(p) <= 0xFFFF; }
+    CControlBar* GetDockedControlBar(int nPos) const;
+
+protected:
+    void DrawBorders(CDC* pDC, CRect& rect) override;
+    afx_msg LRESULT OnDockSizeParent(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// Pane of a status bar (public so that derived bars can host controls in panes).
+struct AFX_STATUSPANE
+{
+    UINT nID;       // indicator id, 0 for a separator pane
+    UINT nStyle;    // SBPS_* bits
+    int cxText;     // width of the text area (without the pane border)
+    CString strText;
+    UINT nFlags;    // SBPF_UPDATE: text not yet given to the control
+};
+
+#ifndef SBPS_NORMAL
+#define SBPS_NORMAL 0x0000
+#define SBPS_NOBORDERS SBT_NOBORDERS
+#define SBPS_POPOUT SBT_POPOUT
+#define SBPS_OWNERDRAW SBT_OWNERDRAW
+#define SBPS_DISABLED 0x04000000
+#define SBPS_STRETCH 0x08000000
+#endif
+
+class CStatusBar : public CControlBar
+{
+    DECLARE_DYNAMIC(CStatusBar)
+
+public:
+    CStatusBar();
+    ~CStatusBar() override;
+
+    virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
+                        UINT nID = AFX_IDW_STATUS_BAR);
+    virtual BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = 0,
+                          DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = AFX_IDW_STATUS_BAR);
+    BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
+
+    void SetBorders(int cxLeft = 0, int cyTop = 0, int cxRight = 0, int cyBottom = 0);
+
+    int CommandToIndex(UINT nIDFind) const;
+    UINT GetItemID(int nIndex) const;
+    void GetItemRect(int nIndex, LPRECT lpRect) const;
+
+    void GetPaneText(int nIndex, CString& rString) const;
+    CString GetPaneText(int nIndex) const;
+    BOOL SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUpdate = TRUE);
+    void GetPaneInfo(int nIndex, UINT& nID, UINT& nStyle, int& cxWidth) const;
+    void SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth);
+    UINT GetPaneStyle(int nIndex) const;
+    void SetPaneStyle(int nIndex, UINT nStyle);
+
+    CStatusBarCtrl& GetStatusBarCtrl() const;
+
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    void OnBarStyleChange(DWORD dwOldStyle, DWORD dwNewStyle) override;
+
+    // Recomputes the pane edges (bUpdateRects) and gives pending texts to the control.
+    void UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText);
+
+    int m_nMinHeight;
+
+protected:
+    AFX_STATUSPANE* _GetPanePtr(int nIndex) const;
+    void CalcInsideRect(CRect& rect, BOOL bHorz) const override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void DoPaint(CDC* pDC) override;
+
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetTextLength(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetMinHeight(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// Moves hWnd to *lpRect as part of the layout's deferred batch (or at once
+// when lpLayout is NULL); nothing when the window already has that rectangle
+// or the layout is a query (no HDWP).
+void AFXAPI AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect);

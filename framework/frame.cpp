@@ -1,0 +1,1578 @@
+#include "framework/frame.h"
+
+#include "framework/app.h"
+#include "framework/controlbar.h"
+#include "framework/exceptions.h"
+#include "framework/framework_ids.h"
+#include "framework/menu.h"
+#include "framework/module.h"
+#include "framework/view.h"
+
+#include <cstdio>
+#include <cstring>
+
+#ifndef AFX_IDS_MDICHILD
+#define AFX_IDS_MDICHILD 0xEF1F
+#endif
+
+namespace {
+
+// The dock bars a frame can have, in the order EnableDocking creates them
+// and DockControlBar looks for a free side.
+struct DockSide
+{
+    UINT nID;
+    DWORD dwStyle;
+};
+const DockSide kDockSides[4] = {
+    {AFX_IDW_DOCKBAR_TOP, CBRS_TOP},
+    {AFX_IDW_DOCKBAR_BOTTOM, CBRS_BOTTOM},
+    {AFX_IDW_DOCKBAR_LEFT, CBRS_LEFT},
+    {AFX_IDW_DOCKBAR_RIGHT, CBRS_RIGHT},
+};
+
+// The text before the first "\n" of a resource string ("title\nprompt...").
+CString FirstSubString(const CString& full)
+{
+    const int n = full.Find('\n');
+    return n < 0 ? full : full.Left(n);
+}
+
+} // namespace
+
+// ===========================================================================
+// CWnd::RepositionBars - the layout pass shared by frames, dialogs and views
+
+void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlags, LPRECT lpRectParam,
+                          LPCRECT lpRectClient, BOOL bStretch)
+{
+    AFX_SIZEPARENTPARAMS layout;
+    layout.bStretch = bStretch;
+    layout.sizeTotal.cx = layout.sizeTotal.cy = 0;
+    if (lpRectClient != NULL)
+        layout.rect = *lpRectClient;
+    else
+        ::GetClientRect(m_hWnd, &layout.rect);
+    const bool bQuery = (nFlags & reposQuery) != 0;
+    layout.hDWP = bQuery ? NULL : ::BeginDeferWindowPos(8);
+
+    // Each bar in z-order takes its edge of what is left; only windows with a
+    // framework object answer WM_SIZEPARENT.
+    HWND hWndLeftOver = NULL;
+    for (HWND hWndChild = ::GetTopWindow(m_hWnd); hWndChild != NULL;
+         hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT))
+    {
+        const UINT nIDC = static_cast<UINT>(::GetDlgCtrlID(hWndChild)) & 0xFFFF;
+        if (nIDC == nIDLeftOver)
+            hWndLeftOver = hWndChild;
+        else if (nIDC >= nIDFirst && nIDC <= nIDLast && CWnd::FromHandlePermanent(hWndChild) != NULL)
+            ::SendMessage(hWndChild, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
+    }
+
+    if (bQuery)
+    {
+        ASSERT(lpRectParam != NULL);
+        if (bStretch)
+            ::CopyRect(lpRectParam, &layout.rect);
+        else
+            ::SetRect(lpRectParam, 0, 0, layout.sizeTotal.cx, layout.sizeTotal.cy);
+        return;
+    }
+
+    if (nIDLeftOver != 0 && hWndLeftOver != NULL)
+    {
+        if (nFlags & reposExtra)
+        {
+            // A border left free around the pane.
+            ASSERT(lpRectParam != NULL);
+            layout.rect.left += lpRectParam->left;
+            layout.rect.top += lpRectParam->top;
+            layout.rect.right -= lpRectParam->right;
+            layout.rect.bottom -= lpRectParam->bottom;
+        }
+        if ((nFlags & reposNoPosLeftOver) != reposNoPosLeftOver)
+        {
+            CWnd* pLeftOver = CWnd::FromHandle(hWndLeftOver);
+            pLeftOver->CalcWindowRect(&layout.rect);
+            AfxRepositionWindow(&layout, hWndLeftOver, &layout.rect);
+        }
+    }
+    if (layout.hDWP != NULL)
+        ::EndDeferWindowPos(layout.hDWP);
+}
+
+// ===========================================================================
+// CFrameWnd
+
+const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_CLOSE()
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
+    ON_WM_ACTIVATE()
+    ON_WM_ERASEBKGND()
+    ON_WM_INITMENUPOPUP()
+    ON_WM_MENUSELECT()
+    ON_WM_ENTERIDLE()
+    ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUIMsg)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, &CFrameWnd::OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, &CFrameWnd::OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, &CFrameWnd::OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CFrameWnd::OnUpdateControlBarMenu)
+    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CFrameWnd::OnBarCheck)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &CFrameWnd::OnUpdateControlBarMenu)
+    ON_COMMAND_EX(ID_VIEW_TOOLBAR, &CFrameWnd::OnBarCheck)
+END_MESSAGE_MAP()
+
+CFrameWnd::CFrameWnd()
+    : m_bAutoMenuEnable(TRUE),
+      m_nWindow(-1),
+      m_pFloatingFrameClass(NULL),
+      m_nIdleFlags(0),
+      m_bInRecalcLayout(FALSE),
+      m_nIDHelp(0),
+      m_nIDTracking(0),
+      m_nIDLastMessage(0),
+      m_bHelpMode(FALSE),
+      m_nShowDelay(-1),
+      m_hMenuDefault(NULL),
+      m_hAccelTable(NULL),
+      m_hMenuAlt(NULL),
+      m_pViewActive(NULL)
+{
+    m_rectBorder.SetRectEmpty();
+    AfxAddFrameWnd(this);
+}
+
+CFrameWnd::~CFrameWnd()
+{
+    AfxRemoveFrameWnd(this);
+}
+
+BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                       CWnd* pParentWnd, LPCTSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext)
+{
+    HMENU hMenu = NULL;
+    if (lpszMenuName != NULL)
+    {
+        HINSTANCE hInst = AfxFindResourceHandle(lpszMenuName, RT_MENU);
+        hMenu = ::LoadMenu(hInst, lpszMenuName);
+        if (hMenu == NULL)
+        {
+            TRACE("CFrameWnd::Create: menu resource missing\n");
+            PostNcDestroy();
+            return FALSE;
+        }
+    }
+    m_strTitle = lpszWindowName;
+    if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
+                  rect.bottom - rect.top, pParentWnd->GetSafeHwnd(), hMenu, pContext))
+    {
+        if (hMenu != NULL)
+            ::DestroyMenu(hMenu);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+LPCTSTR CFrameWnd::GetIconWndClass(DWORD dwDefaultStyle, UINT nIDResource)
+{
+    // A frame with an icon resource of its id gets a class of its own with that icon.
+    HINSTANCE hInst = AfxFindResourceHandle(MAKEINTRESOURCE(nIDResource), RT_GROUP_ICON);
+    HICON hIcon = ::LoadIcon(hInst, MAKEINTRESOURCE(nIDResource));
+    if (hIcon == NULL)
+        return NULL;
+    CREATESTRUCT cs;
+    std::memset(&cs, 0, sizeof cs);
+    cs.style = dwDefaultStyle;
+    PreCreateWindow(cs);
+    WNDCLASS wndcls;
+    if (cs.lpszClass != NULL && ::GetClassInfo(AfxGetInstanceHandle(), cs.lpszClass, &wndcls) &&
+        wndcls.hIcon != hIcon)
+        return AfxRegisterWndClass(wndcls.style, wndcls.hCursor, wndcls.hbrBackground, hIcon);
+    return NULL;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    m_nIDHelp = nIDResource;
+    CString strFull;
+    if (strFull.LoadString(nIDResource))
+        m_strTitle = FirstSubString(strFull);
+
+    LPCTSTR lpszClass = GetIconWndClass(dwDefaultStyle, nIDResource);
+    const CString strTitle = m_strTitle;
+    if (!Create(lpszClass, strTitle, dwDefaultStyle, rectDefault, pParentWnd, MAKEINTRESOURCE(nIDResource), 0L,
+                pContext))
+        return FALSE;   // the frame has deleted itself
+
+    m_hMenuDefault = ::GetMenu(m_hWnd);
+    LoadAccelTable(MAKEINTRESOURCE(nIDResource));
+    if (pContext == NULL)
+        SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+    return TRUE;
+}
+
+BOOL CFrameWnd::LoadAccelTable(LPCTSTR lpszResourceName)
+{
+    if (m_hAccelTable != NULL)
+        return FALSE;   // only once
+    HINSTANCE hInst = AfxFindResourceHandle(lpszResourceName, RT_ACCELERATOR);
+    m_hAccelTable = ::LoadAccelerators(hInst, lpszResourceName);
+    return m_hAccelTable != NULL;
+}
+
+HACCEL CFrameWnd::GetDefaultAccelerator()
+{
+    // A document's own table wins over the frame's.
+    CDocument* pDoc = GetActiveDocument();
+    HACCEL hAccel = pDoc != NULL ? pDoc->GetDefaultAccelerator() : NULL;
+    return hAccel != NULL ? hAccel : m_hAccelTable;
+}
+
+HMENU CFrameWnd::GetDefaultMenu()
+{
+    return m_hMenuDefault;
+}
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (cs.lpszClass == NULL)
+    {
+        VERIFY(AfxDeferRegisterClass(AFX_WNDFRAMEORVIEW_REG));
+        cs.lpszClass = AFX_WNDFRAMEORVIEW;
+    }
+    if (cs.style & FWS_ADDTOTITLE)
+        cs.style |= FWS_PREFIXTITLE;
+    cs.dwExStyle |= WS_EX_CLIENTEDGE;
+    return TRUE;
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCT lpcs)
+{
+    return OnCreateHelper(lpcs, static_cast<CCreateContext*>(lpcs->lpCreateParams));
+}
+
+int CFrameWnd::OnCreateHelper(LPCREATESTRUCT lpcs, CCreateContext* pContext)
+{
+    if (CWnd::OnCreate(lpcs) == -1)
+        return -1;
+    if (!OnCreateClient(lpcs, pContext))
+    {
+        TRACE("CFrameWnd: creating the client failed\n");
+        return -1;
+    }
+    // The idle prompt arrives once the frame is running.
+    PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+    RecalcLayout();
+    return 0;
+}
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
+{
+    if (pContext != NULL && pContext->m_pNewViewClass != NULL)
+    {
+        if (CreateView(pContext, AFX_IDW_PANE_FIRST) == NULL)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
+{
+    ASSERT(pContext != NULL && pContext->m_pNewViewClass != NULL);
+    CWnd* pView = dynamic_cast<CWnd*>(pContext->m_pNewViewClass->CreateObject());
+    if (pView == NULL)
+        return NULL;
+    // The view deletes itself when its window goes (also when creation fails).
+    if (!pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), this, nID, pContext))
+        return NULL;
+    // A client edge drawn by the view itself replaces the frame's.
+    if (pView->GetExStyle() & WS_EX_CLIENTEDGE)
+        ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
+    return pView;
+}
+
+void CFrameWnd::OnDestroy()
+{
+    // The default menu goes with the window; menus set over it belong to others.
+    if (m_hMenuDefault != NULL && ::GetMenu(m_hWnd) != m_hMenuDefault)
+        ::SetMenu(m_hWnd, m_hMenuDefault);
+    CWnd::OnDestroy();
+}
+
+void CFrameWnd::OnClose()
+{
+    DestroyWindow();
+}
+
+BOOL CFrameWnd::DestroyWindow()
+{
+    return CWnd::DestroyWindow();
+}
+
+void CFrameWnd::PostNcDestroy()
+{
+    // Frames are allocated with new and own themselves.
+    delete this;
+}
+
+void CFrameWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType)
+{
+    CWnd::CalcWindowRect(lpClientRect, nAdjustType);
+}
+
+void CFrameWnd::OnSize(UINT nType, int cx, int cy)
+{
+    CWnd::OnSize(nType, cx, cy);
+    if (nType != SIZE_MINIMIZED)
+        RecalcLayout();
+}
+
+BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC)
+{
+    // The pane covers the client area; nothing to erase under a view.
+    if (m_pViewActive != NULL)
+        return TRUE;
+    return CWnd::OnEraseBkgnd(pDC);
+}
+
+void CFrameWnd::OnSetFocus(CWnd* pOldWnd)
+{
+    if (m_pViewActive != NULL)
+        m_pViewActive->SetFocus();
+    else
+        CWnd::OnSetFocus(pOldWnd);
+}
+
+void CFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+{
+    CWnd::OnActivate(nState, pWndOther, bMinimized);
+    CView* pActiveView = GetActiveView();
+    if (pActiveView == NULL)
+    {
+        CFrameWnd* pActiveFrame = GetActiveFrame();
+        if (pActiveFrame != NULL)
+            pActiveView = pActiveFrame->GetActiveView();
+    }
+    if (pActiveView != NULL)
+    {
+        if (nState != WA_INACTIVE && !bMinimized)
+            pActiveView->OnActivateView(TRUE, pActiveView, pActiveView);
+        pActiveView->OnActivateFrame(nState, this);
+    }
+}
+
+CDocument* CFrameWnd::GetActiveDocument()
+{
+    CView* pView = GetActiveView();
+    return pView != NULL ? pView->GetDocument() : NULL;
+}
+
+void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify)
+{
+    CView* pViewOld = m_pViewActive;
+    if (pViewNew == pViewOld)
+        return;
+    m_pViewActive = NULL;
+    if (pViewOld != NULL)
+        pViewOld->OnActivateView(FALSE, pViewNew, pViewOld);
+    // The old view may have moved the activation elsewhere: that wins.
+    if (m_pViewActive != NULL)
+        return;
+    m_pViewActive = pViewNew;
+    if (pViewNew != NULL && bNotify)
+        pViewNew->OnActivateView(TRUE, pViewNew, pViewOld);
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    if (nCmdShow == -1)
+    {
+        if (!IsWindowVisible())
+            nCmdShow = SW_SHOWNORMAL;
+        else if (IsIconic())
+            nCmdShow = SW_RESTORE;
+    }
+    BringToTop(nCmdShow);
+    if (nCmdShow != -1)
+    {
+        ShowWindow(nCmdShow);
+        BringToTop(nCmdShow);
+    }
+}
+
+void CFrameWnd::BringToTop(int nCmdShow)
+{
+    if (nCmdShow != SW_HIDE && nCmdShow != SW_MINIMIZE && nCmdShow != SW_SHOWMINNOACTIVE && nCmdShow != SW_SHOWNA &&
+        nCmdShow != SW_SHOWNOACTIVATE)
+    {
+        // The last active popup of the frame, else the frame itself.
+        ::BringWindowToTop(::GetLastActivePopup(m_hWnd));
+    }
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
+{
+    CView* pView = NULL;
+    if (GetActiveView() == NULL)
+    {
+        CWnd* pWnd = GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE);
+        pView = dynamic_cast<CView*>(pWnd);
+        if (pView != NULL)
+            SetActiveView(pView, FALSE);
+    }
+    if (bMakeVisible)
+    {
+        SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+        if (pView != NULL)
+            pView->OnActivateFrame(WA_INACTIVE, this);
+
+        // The first frame of the program shows the way the program was started.
+        int nCmdShow = -1;
+        CWinApp* pApp = AfxGetApp();
+        if (pApp != NULL && pApp->m_pMainWnd == NULL)
+        {
+            nCmdShow = pApp->m_nCmdShow;
+            pApp->m_nCmdShow = -1;
+        }
+        ActivateFrame(nCmdShow);
+        if (pView != NULL)
+            pView->OnActivateView(TRUE, pView, pView);
+    }
+    if (pDoc != NULL)
+        pDoc->UpdateFrameCounts();
+    OnUpdateFrameTitle(TRUE);
+}
+
+// ---- layout ---------------------------------------------------------------
+
+void CFrameWnd::RecalcLayout(BOOL bNotify)
+{
+    (void)bNotify;
+    if (m_bInRecalcLayout)
+        return;
+    m_bInRecalcLayout = TRUE;
+    m_nIdleFlags &= ~(idleLayout | idleNotify);
+
+    if (GetStyle() & FWS_SNAPTOBARS)
+    {
+        // The frame takes the size of its bars: ask for their total on a
+        // boundless area, lay them out there, then size the window around it.
+        CRect rect(0, 0, 32767, 32767);
+        RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, &rect, &rect, FALSE);
+        RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposExtra, &m_rectBorder, &rect, TRUE);
+        CalcWindowRect(&rect);
+        SetWindowPos(NULL, 0, 0, rect.Width(), rect.Height(), SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOZORDER);
+    }
+    else
+        RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposExtra, &m_rectBorder);
+
+    m_bInRecalcLayout = FALSE;
+}
+
+void CFrameWnd::DelayRecalcLayout(BOOL bNotify)
+{
+    m_nIdleFlags |= idleLayout | (bNotify ? idleNotify : 0);
+}
+
+LRESULT CFrameWnd::OnIdleUpdateCmdUIMsg(WPARAM, LPARAM)
+{
+    OnIdleUpdateCmdUI();
+    return 0;
+}
+
+void CFrameWnd::OnIdleUpdateCmdUI()
+{
+    if (m_nIdleFlags & idleMenu)
+    {
+        m_nIdleFlags &= ~idleMenu;
+        OnUpdateFrameMenu(m_hMenuAlt);
+    }
+    if (m_nIdleFlags & idleTitle)
+        OnUpdateFrameTitle(TRUE);
+    if (m_nIdleFlags & idleLayout)
+    {
+        RecalcLayout((m_nIdleFlags & idleNotify) != 0);
+        UpdateWindow();
+    }
+    if (m_nIDTracking != m_nIDLastMessage)
+        SetMessageText(m_nIDTracking);
+    m_nIdleFlags = 0;
+}
+
+// ---- bars -----------------------------------------------------------------
+
+void CFrameWnd::AddControlBar(CControlBar* pBar)
+{
+    if (m_listControlBars.Find(pBar) == NULL)
+        m_listControlBars.AddTail(pBar);
+}
+
+void CFrameWnd::RemoveControlBar(CControlBar* pBar)
+{
+    POSITION pos = m_listControlBars.Find(pBar);
+    if (pos != NULL)
+        m_listControlBars.RemoveAt(pos);
+}
+
+CControlBar* CFrameWnd::GetControlBar(UINT nID)
+{
+    if (nID == 0)
+        return NULL;
+    for (POSITION pos = m_listControlBars.GetHeadPosition(); pos != NULL;)
+    {
+        CControlBar* pBar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
+        if (pBar->m_hWnd != NULL && static_cast<UINT>(pBar->GetDlgCtrlID()) == nID)
+            return pBar;
+    }
+    return NULL;
+}
+
+CDockBar* CFrameWnd::FindDockBar(UINT nDockBarID)
+{
+    return dynamic_cast<CDockBar*>(GetControlBar(nDockBarID));
+}
+
+void CFrameWnd::EnableDocking(DWORD dwDockStyle)
+{
+    ASSERT((dwDockStyle & ~(CBRS_ALIGN_ANY | CBRS_FLOAT_MULTI)) == 0);
+    // Floating frames (mini frames) are not provided by this layer: the class stays NULL.
+    for (const DockSide& side : kDockSides)
+    {
+        if (!(side.dwStyle & dwDockStyle & CBRS_ALIGN_ANY) || FindDockBar(side.nID) != NULL)
+            continue;
+        CDockBar* pDock = new CDockBar;
+        if (!pDock->Create(this, WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CHILD | WS_VISIBLE | side.dwStyle,
+                           side.nID))
+        {
+            delete pDock;
+            AfxThrowResourceException();
+        }
+    }
+}
+
+void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRect)
+{
+    CDockBar* pDockBar = nDockBarID == 0 ? NULL : FindDockBar(nDockBarID);
+    DockControlBar(pBar, pDockBar, lpRect);
+}
+
+void CFrameWnd::DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect)
+{
+    ASSERT(pBar != NULL);
+    if (pDockBar == NULL)
+    {
+        // The first existing side the bar may dock on.
+        for (const DockSide& side : kDockSides)
+        {
+            if (!(side.dwStyle & pBar->m_dwDockStyle & CBRS_ALIGN_ANY))
+                continue;
+            pDockBar = FindDockBar(side.nID);
+            if (pDockBar != NULL)
+                break;
+        }
+    }
+    if (pDockBar == NULL)
+    {
+        TRACE("DockControlBar: no dock bar for this bar\n");
+        return;
+    }
+    pDockBar->DockControlBar(pBar, lpRect);
+}
+
+void CFrameWnd::ReDockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect)
+{
+    DockControlBar(pBar, pDockBar, lpRect);
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay)
+{
+    ASSERT(pBar != NULL);
+    CFrameWnd* pParentFrame = pBar->GetDockingFrame();
+    if (pParentFrame == NULL)
+        pParentFrame = this;
+    if (bDelay)
+    {
+        pBar->DelayShow(bShow);
+        pParentFrame->DelayRecalcLayout();
+    }
+    else
+    {
+        pBar->SetWindowPos(NULL, 0, 0, 0, 0,
+                           SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE |
+                               (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+        // Clears an intent that says otherwise.
+        pBar->DelayShow(bShow);
+        if (bShow || !pBar->IsFloating())
+            pParentFrame->RecalcLayout(FALSE);
+    }
+}
+
+BOOL CFrameWnd::OnBarCheck(UINT nID)
+{
+    CControlBar* pBar = GetControlBar(nID);
+    if (pBar == NULL)
+        return FALSE;
+    ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
+    return TRUE;
+}
+
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
+{
+    CControlBar* pBar = GetControlBar(pCmdUI->m_nID);
+    if (pBar != NULL)
+    {
+        pCmdUI->SetCheck((pBar->GetStyle() & WS_VISIBLE) != 0);
+        return;
+    }
+    pCmdUI->ContinueRouting();
+}
+
+// ---- status prompts ---------------------------------------------------------
+
+CWnd* CFrameWnd::GetMessageBar()
+{
+    return GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE);
+}
+
+void CFrameWnd::GetMessageString(UINT nID, CString& rMessage) const
+{
+    CString full;
+    if (full.LoadString(nID))
+        rMessage = FirstSubString(full);
+    else
+        rMessage.Empty();
+}
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
+{
+    const UINT nIDLast = m_nIDLastMessage;
+    m_nFlags &= ~WF_NOPOPMSG;
+
+    CWnd* pMessageBar = GetMessageBar();
+    if (pMessageBar != NULL)
+    {
+        CString strMessage;
+        LPCTSTR lpsz = NULL;
+        if (lParam != 0)
+        {
+            ASSERT(wParam == 0);
+            lpsz = reinterpret_cast<LPCTSTR>(lParam);
+        }
+        else if (wParam != 0)
+        {
+            GetMessageString(static_cast<UINT>(wParam), strMessage);
+            lpsz = strMessage;
+        }
+        pMessageBar->SetWindowText(lpsz != NULL ? lpsz : _T(""));
+
+        // The frame that owns the bar (an MDI child's is the MDI frame) tracks it too.
+        CFrameWnd* pFrameWnd = pMessageBar->GetParentFrame();
+        if (pFrameWnd != NULL && pFrameWnd != this)
+        {
+            pFrameWnd->m_nIDLastMessage = static_cast<UINT>(wParam);
+            pFrameWnd->m_nIDTracking = static_cast<UINT>(wParam);
+        }
+    }
+    m_nIDLastMessage = static_cast<UINT>(wParam);
+    m_nIDTracking = static_cast<UINT>(wParam);
+    return nIDLast;
+}
+
+void CFrameWnd::SetMessageText(LPCTSTR lpszText)
+{
+    SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(lpszText));
+}
+
+void CFrameWnd::SetMessageText(UINT nID)
+{
+    SendMessage(WM_SETMESSAGESTRING, static_cast<WPARAM>(nID));
+}
+
+BOOL CFrameWnd::IsTracking() const
+{
+    return m_nIDTracking != 0 && m_nIDTracking != AFX_IDS_HELPMODEMESSAGE && m_nIDTracking != AFX_IDS_IDLEMESSAGE;
+}
+
+void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu)
+{
+    (void)hSysMenu;
+    CFrameWnd* pFrameWnd = GetTopLevelFrame();
+    if (pFrameWnd == NULL)
+        pFrameWnd = this;
+    if (nFlags == 0xFFFF)
+    {
+        // The menu closed: back to the idle prompt at once.
+        m_nFlags &= ~WF_NOPOPMSG;
+        m_nIDTracking = pFrameWnd->m_bHelpMode ? AFX_IDS_HELPMODEMESSAGE : AFX_IDS_IDLEMESSAGE;
+        SendMessage(WM_SETMESSAGESTRING, m_nIDTracking);
+        CWnd* pBar = GetMessageBar();
+        if (pBar != NULL)
+            pBar->UpdateWindow();
+    }
+    else
+    {
+        if (nItemID == 0 || (nFlags & (MF_SEPARATOR | MF_POPUP)))
+            m_nIDTracking = 0;  // nothing to say
+        else if (nItemID >= 0xF000 && nItemID < 0xF1F0)
+            m_nIDTracking = ((nItemID - 0xF000) >> 4) + AFX_IDS_SCFIRST;  // system commands
+        else if (nItemID >= AFX_IDM_FIRST_MDICHILD)
+            m_nIDTracking = AFX_IDS_MDICHILD;  // one prompt for every child in the window menu
+        else
+            m_nIDTracking = nItemID;    // shown at the next idle (WM_ENTERIDLE)
+        pFrameWnd->m_nFlags |= WF_NOPOPMSG;
+    }
+    if (m_nIDTracking != m_nIDLastMessage && GetParent() != NULL)
+        PostMessage(WM_KICKIDLE);
+}
+
+void CFrameWnd::OnEnterIdle(UINT nWhy, CWnd* pWho)
+{
+    CWnd::OnEnterIdle(nWhy, pWho);
+    if (nWhy != MSGF_MENU || m_nIDTracking == m_nIDLastMessage)
+        return;
+    SetMessageText(m_nIDTracking);
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
+{
+    int nVK;
+    switch (pCmdUI->m_nID)
+    {
+    case ID_INDICATOR_CAPS: nVK = VK_CAPITAL; break;
+    case ID_INDICATOR_NUM: nVK = VK_NUMLOCK; break;
+    case ID_INDICATOR_SCRL: nVK = VK_SCROLL; break;
+    default: return;
+    }
+    // The indicator text shows while the key is toggled on.
+    pCmdUI->Enable((::GetKeyState(nVK) & 0x0001) != 0);
+}
+
+// ---- menus ------------------------------------------------------------------
+
+void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT nIndex, BOOL bSysMenu)
+{
+    (void)nIndex;
+    AfxCancelModes(m_hWnd);
+    if (bSysMenu || pMenu == NULL)
+        return;
+
+    CCmdUI state;
+    state.m_pMenu = pMenu;
+    // The menu bar holding this popup, when it is one of the bar's popups.
+    CWnd* pTop = GetTopLevelParent();
+    HMENU hParentMenu = pTop != NULL ? ::GetMenu(pTop->m_hWnd) : NULL;
+    if (hParentMenu != NULL)
+    {
+        const int nMax = ::GetMenuItemCount(hParentMenu);
+        for (int i = 0; i < nMax; ++i)
+        {
+            if (::GetSubMenu(hParentMenu, i) == pMenu->m_hMenu)
+            {
+                state.m_pParentMenu = CMenu::FromHandle(hParentMenu);
+                break;
+            }
+        }
+    }
+
+    state.m_nIndexMax = static_cast<UINT>(pMenu->GetMenuItemCount());
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex)
+    {
+        state.m_nID = pMenu->GetMenuItemID(static_cast<int>(state.m_nIndex));
+        if (state.m_nID == 0)
+            continue;   // separator
+        if (state.m_nID == static_cast<UINT>(-1))
+        {
+            // A popup item is updated through the first command of its popup, never auto-disabled.
+            state.m_pSubMenu = pMenu->GetSubMenu(static_cast<int>(state.m_nIndex));
+            if (state.m_pSubMenu == NULL)
+                continue;
+            state.m_nID = state.m_pSubMenu->GetMenuItemID(0);
+            if (state.m_nID == 0 || state.m_nID == static_cast<UINT>(-1))
+                continue;
+            state.DoUpdate(this, FALSE);
+        }
+        else
+        {
+            state.m_pSubMenu = NULL;
+            state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);
+        }
+        // An update handler may have removed or added items.
+        const UINT nCount = static_cast<UINT>(pMenu->GetMenuItemCount());
+        if (nCount < state.m_nIndexMax)
+        {
+            state.m_nIndex -= (state.m_nIndexMax - nCount);
+            while (state.m_nIndex < nCount &&
+                   pMenu->GetMenuItemID(static_cast<int>(state.m_nIndex)) == state.m_nID)
+                ++state.m_nIndex;
+        }
+        state.m_nIndexMax = nCount;
+    }
+}
+
+void CFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
+{
+    if (hMenuAlt == NULL)
+    {
+        CDocument* pDoc = GetActiveDocument();
+        if (pDoc != NULL)
+            hMenuAlt = pDoc->GetDefaultMenu();
+        if (hMenuAlt == NULL)
+            hMenuAlt = m_hMenuDefault;
+    }
+    ::SetMenu(m_hWnd, hMenuAlt);
+}
+
+// ---- title ------------------------------------------------------------------
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    if ((GetStyle() & FWS_ADDTOTITLE) == 0)
+        return;     // the owner sets the caption
+    CDocument* pDocument = GetActiveDocument();
+    if (bAddToTitle && pDocument != NULL)
+        UpdateFrameTitleForDocument(pDocument->GetTitle());
+    else
+        UpdateFrameTitleForDocument(NULL);
+}
+
+void CFrameWnd::UpdateFrameTitleForDocument(LPCTSTR lpszDocName)
+{
+    CString text;
+    CString number;
+    if (m_nWindow > 0)
+        number.Format(_T(":%d"), m_nWindow);
+    if (GetStyle() & FWS_PREFIXTITLE)
+    {
+        // "document:n - title"
+        if (lpszDocName != NULL)
+        {
+            text += lpszDocName;
+            text += number;
+            text += _T(" - ");
+        }
+        text += m_strTitle;
+    }
+    else
+    {
+        // "title - document:n"
+        text += m_strTitle;
+        if (lpszDocName != NULL)
+        {
+            text += _T(" - ");
+            text += lpszDocName;
+            text += number;
+        }
+    }
+    AfxSetWindowText(m_hWnd, text);
+}
+
+// ---- routing ----------------------------------------------------------------
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // The active view first, then the frame, then the application.
+    CView* pView = GetActiveView();
+    if (pView != NULL && pView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    CWinApp* pApp = AfxGetApp();
+    if (pApp != NULL && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return FALSE;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (CWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
+    {
+        HACCEL hAccel = GetDefaultAccelerator();
+        return hAccel != NULL && ::TranslateAccelerator(m_hWnd, hAccel, pMsg);
+    }
+    return FALSE;
+}
+
+// ===========================================================================
+// CMDIFrameWnd
+
+IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_UPDATE_COMMAND_UI(ID_WINDOW_ARRANGE, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
+    ON_UPDATE_COMMAND_UI(ID_WINDOW_CASCADE, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
+    ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
+    ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
+    ON_COMMAND_EX(ID_WINDOW_ARRANGE, &CMDIFrameWnd::OnMDIWindowCmd)
+    ON_COMMAND_EX(ID_WINDOW_CASCADE, &CMDIFrameWnd::OnMDIWindowCmd)
+    ON_COMMAND_EX(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnMDIWindowCmd)
+    ON_COMMAND_EX(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnMDIWindowCmd)
+END_MESSAGE_MAP()
+
+CMDIFrameWnd::CMDIFrameWnd() : m_hWndMDIClient(NULL)
+{
+}
+
+BOOL CMDIFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (cs.lpszClass == NULL)
+    {
+        VERIFY(AfxDeferRegisterClass(AFX_WNDMDIFRAME_REG));
+        cs.lpszClass = AFX_WNDMDIFRAME;
+    }
+    if (cs.style & FWS_ADDTOTITLE)
+        cs.style |= FWS_PREFIXTITLE;
+    return TRUE;
+}
+
+BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    if (!CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
+        return FALSE;
+    // The menu shown while no child is active.
+    m_hMenuDefault = ::GetMenu(m_hWnd);
+    return TRUE;
+}
+
+BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext*)
+{
+    // The window menu (where the children are listed) is the popup holding the
+    // Window commands; a menu without one lists no children.
+    CMenu* pWindowMenu = NULL;
+    HMENU hMenu = m_hMenuDefault != NULL ? m_hMenuDefault : ::GetMenu(m_hWnd);
+    HMENU hWindowMenu = GetWindowMenuPopup(hMenu);
+    if (hWindowMenu != NULL)
+        pWindowMenu = CMenu::FromHandle(hWindowMenu);
+    return CreateClient(lpcs, pWindowMenu);
+}
+
+BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu)
+{
+    DWORD dwStyle = WS_VISIBLE | WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | MDIS_ALLCHILDSTYLES;
+    const DWORD dwExStyle = WS_EX_CLIENTEDGE;
+
+    CLIENTCREATESTRUCT ccs;
+    ccs.hWindowMenu = pWindowMenu != NULL ? pWindowMenu->m_hMenu : NULL;
+    ccs.idFirstChild = AFX_IDM_FIRST_MDICHILD;
+
+    // Scroll bars asked of the frame belong to the client.
+    if (lpCreateStruct->style & (WS_HSCROLL | WS_VSCROLL))
+    {
+        dwStyle |= lpCreateStruct->style & (WS_HSCROLL | WS_VSCROLL);
+        ModifyStyle(WS_HSCROLL | WS_VSCROLL, 0, SWP_NOREDRAW | SWP_FRAMECHANGED);
+    }
+
+    m_hWndMDIClient = ::CreateWindowEx(dwExStyle, _T("MDICLIENT"), NULL, dwStyle, 0, 0, 0, 0, m_hWnd,
+                                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)),
+                                       AfxGetInstanceHandle(), &ccs);
+    if (m_hWndMDIClient == NULL)
+        return FALSE;
+    // First in z-order: the bars lay out around it.
+    ::BringWindowToTop(m_hWndMDIClient);
+    return TRUE;
+}
+
+LRESULT CMDIFrameWnd::DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    return ::DefFrameProc(m_hWnd, m_hWndMDIClient, nMsg, wParam, lParam);
+}
+
+void CMDIFrameWnd::OnSize(UINT nType, int, int)
+{
+    // No default processing: it would size the MDI client over the bars.
+    if (nType != SIZE_MINIMIZED)
+        RecalcLayout();
+}
+
+void CMDIFrameWnd::OnDestroy()
+{
+    CFrameWnd::OnDestroy();
+    // Through the client, so the window-menu additions go too.
+    if (m_hMenuDefault != NULL && m_hWndMDIClient != NULL && ::GetMenu(m_hWnd) != m_hMenuDefault)
+        ::SendMessage(m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(m_hMenuDefault), 0);
+}
+
+BOOL CMDIFrameWnd::DestroyWindow()
+{
+    return CFrameWnd::DestroyWindow();
+}
+
+void CMDIFrameWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType)
+{
+    CFrameWnd::CalcWindowRect(lpClientRect, nAdjustType);
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
+{
+    if (m_hWndMDIClient == NULL)
+    {
+        if (pbMaximized != NULL)
+            *pbMaximized = FALSE;
+        return NULL;
+    }
+    HWND hWnd = reinterpret_cast<HWND>(
+        ::SendMessage(m_hWndMDIClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(pbMaximized)));
+    CMDIChildWnd* pWnd = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(hWnd));
+    // A hidden child still active for the system counts as none.
+    if (pWnd != NULL && pWnd->m_bPseudoInactive && (pWnd->GetStyle() & WS_VISIBLE) == 0)
+    {
+        pWnd = NULL;
+        if (pbMaximized != NULL)
+            *pbMaximized = FALSE;
+    }
+    return pWnd;
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame()
+{
+    CMDIChildWnd* pActive = MDIGetActive();
+    return pActive != NULL ? static_cast<CFrameWnd*>(pActive) : this;
+}
+
+void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate)
+{
+    ASSERT(pWndActivate != NULL);
+    ::SendMessage(m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(pWndActivate->m_hWnd), 0);
+}
+
+void CMDIFrameWnd::MDIIconArrange()
+{
+    ::SendMessage(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0);
+}
+
+void CMDIFrameWnd::MDIMaximize(CWnd* pWnd)
+{
+    ::SendMessage(m_hWndMDIClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(pWnd->m_hWnd), 0);
+}
+
+void CMDIFrameWnd::MDINext()
+{
+    ::SendMessage(m_hWndMDIClient, WM_MDINEXT, 0, 0);
+}
+
+void CMDIFrameWnd::MDIPrev()
+{
+    ::SendMessage(m_hWndMDIClient, WM_MDINEXT, 0, 1);
+}
+
+void CMDIFrameWnd::MDIRestore(CWnd* pWnd)
+{
+    ::SendMessage(m_hWndMDIClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(pWnd->m_hWnd), 0);
+}
+
+CMenu* CMDIFrameWnd::MDISetMenu(CMenu* pFrameMenu, CMenu* pWindowMenu)
+{
+    HMENU hOld = reinterpret_cast<HMENU>(
+        ::SendMessage(m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(pFrameMenu ? pFrameMenu->m_hMenu : NULL),
+                      reinterpret_cast<LPARAM>(pWindowMenu ? pWindowMenu->m_hMenu : NULL)));
+    return CMenu::FromHandle(hOld);
+}
+
+void CMDIFrameWnd::MDITile()
+{
+    ::SendMessage(m_hWndMDIClient, WM_MDITILE, 0, 0);
+}
+
+void CMDIFrameWnd::MDICascade()
+{
+    ::SendMessage(m_hWndMDIClient, WM_MDICASCADE, 0, 0);
+}
+
+void CMDIFrameWnd::MDITile(int nType)
+{
+    ::SendMessage(m_hWndMDIClient, WM_MDITILE, nType, 0);
+}
+
+void CMDIFrameWnd::MDICascade(int nType)
+{
+    ::SendMessage(m_hWndMDIClient, WM_MDICASCADE, nType, 0);
+}
+
+void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(MDIGetActive() != NULL);
+}
+
+BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT nID)
+{
+    UINT msg;
+    WPARAM wParam = 0;
+    switch (nID)
+    {
+    case ID_WINDOW_ARRANGE: msg = WM_MDIICONARRANGE; break;
+    case ID_WINDOW_CASCADE: msg = WM_MDICASCADE; break;
+    case ID_WINDOW_TILE_HORZ:
+        wParam = MDITILE_HORIZONTAL;
+        msg = WM_MDITILE;
+        break;
+    case ID_WINDOW_TILE_VERT:
+        wParam = MDITILE_VERTICAL;
+        msg = WM_MDITILE;
+        break;
+    default: return FALSE;
+    }
+    ::SendMessage(m_hWndMDIClient, msg, wParam, 0);
+    return TRUE;
+}
+
+CMDIChildWnd* CMDIFrameWnd::CreateNewChild(CRuntimeClass* pClass, UINT nResource, HMENU hMenu, HACCEL hAccel)
+{
+    ASSERT(pClass != NULL);
+    CMDIChildWnd* pFrame = dynamic_cast<CMDIChildWnd*>(pClass->CreateObject());
+    if (pFrame == NULL)
+        return NULL;
+    CCreateContext context;
+    context.m_pCurrentFrame = this;
+    pFrame->SetHandles(hMenu, hAccel);
+    if (!pFrame->LoadFrame(nResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, this, &context))
+        return NULL;    // the child deleted itself
+    pFrame->InitialUpdateFrame(NULL, TRUE);
+    return pFrame;
+}
+
+HMENU CMDIFrameWnd::GetWindowMenuPopup(HMENU hMenuBar)
+{
+    if (hMenuBar == NULL || !::IsMenu(hMenuBar))
+        return NULL;
+    // From the right: the popup holding one of the Window commands.
+    for (int iItem = ::GetMenuItemCount(hMenuBar) - 1; iItem >= 0; --iItem)
+    {
+        HMENU hPopup = ::GetSubMenu(hMenuBar, iItem);
+        if (hPopup == NULL)
+            continue;
+        const int nMax = ::GetMenuItemCount(hPopup);
+        for (int i = 0; i < nMax; ++i)
+        {
+            const UINT nID = ::GetMenuItemID(hPopup, i);
+            if (nID >= AFX_IDM_WINDOW_FIRST && nID <= AFX_IDM_WINDOW_LAST)
+                return hPopup;
+        }
+    }
+    return NULL;
+}
+
+void CMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
+{
+    CMDIChildWnd* pActive = MDIGetActive();
+    if (pActive != NULL)
+        pActive->OnUpdateFrameMenu(TRUE, pActive, hMenuAlt);
+    else
+    {
+        if (hMenuAlt == NULL)
+            hMenuAlt = m_hMenuDefault;
+        ::SendMessage(m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(hMenuAlt),
+                      reinterpret_cast<LPARAM>(GetWindowMenuPopup(hMenuAlt)));
+    }
+}
+
+void CMDIFrameWnd::DelayUpdateFrameMenu(HMENU hMenuAlt)
+{
+    m_hMenuAlt = hMenuAlt;
+    m_nIdleFlags |= idleMenu;
+}
+
+void CMDIFrameWnd::OnIdleUpdateCmdUI()
+{
+    if (m_nIdleFlags & idleMenu)
+    {
+        m_nIdleFlags &= ~idleMenu;
+        OnUpdateFrameMenu(m_hMenuAlt);
+    }
+    CFrameWnd::OnIdleUpdateCmdUI();
+}
+
+void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    if ((GetStyle() & FWS_ADDTOTITLE) == 0)
+        return;
+    CMDIChildWnd* pActiveChild = MDIGetActive();
+    CDocument* pDocument = GetActiveDocument();
+    // A maximised child's name is drawn by the system next to the frame title.
+    const bool bChildShown = pActiveChild != NULL && (pActiveChild->GetStyle() & WS_MAXIMIZE) == 0;
+    if (bAddToTitle && bChildShown && pDocument == NULL)
+        pDocument = pActiveChild->GetActiveDocument();
+    if (bAddToTitle && bChildShown && pDocument != NULL)
+        UpdateFrameTitleForDocument(pDocument->GetTitle());
+    else
+    {
+        CString strTitle;
+        if (bChildShown)
+            strTitle = pActiveChild->GetTitle();
+        UpdateFrameTitleForDocument(strTitle.IsEmpty() ? NULL : static_cast<LPCTSTR>(strTitle));
+    }
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // The active child (its view, itself, the application) first.
+    CMDIChildWnd* pActiveChild = MDIGetActive();
+    if (pActiveChild != NULL && pActiveChild->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // The active child sees the command first (it is routed again below if not).
+    CMDIChildWnd* pActiveChild = MDIGetActive();
+    if (pActiveChild != NULL && pActiveChild->SendMessage(WM_COMMAND, wParam, lParam) != 0)
+        return TRUE;
+    if (CFrameWnd::OnCommand(wParam, lParam))
+        return TRUE;
+    // Window-menu entries and system commands of a maximised child.
+    if (lParam == 0 && (LOWORD(wParam) & 0xF000) == 0xF000)
+    {
+        DefWindowProc(WM_COMMAND, wParam, lParam);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (CWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    CMDIChildWnd* pActiveChild = MDIGetActive();
+    if (pActiveChild != NULL && pActiveChild->PreTranslateMessage(pMsg))
+        return TRUE;
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
+    {
+        if (m_hAccelTable != NULL && ::TranslateAccelerator(m_hWnd, m_hAccelTable, pMsg))
+            return TRUE;
+        // Ctrl+F4, Ctrl+F6 and the child system menu.
+        if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) && m_hWndMDIClient != NULL &&
+            ::TranslateMDISysAccel(m_hWndMDIClient, pMsg))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// ===========================================================================
+// CMDIChildWnd
+
+IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_MDIACTIVATE()
+END_MESSAGE_MAP()
+
+CMDIChildWnd::CMDIChildWnd() : m_hMenuShared(NULL), m_bPseudoInactive(FALSE)
+{
+}
+
+BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    ASSERT(cs.style & WS_CHILD);
+    return CFrameWnd::PreCreateWindow(cs);
+}
+
+BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                          CMDIFrameWnd* pParentWnd, CCreateContext* pContext)
+{
+    if (pParentWnd == NULL && pContext != NULL)
+        pParentWnd = dynamic_cast<CMDIFrameWnd*>(pContext->m_pCurrentFrame);
+    if (pParentWnd == NULL)
+        pParentWnd = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    if (pParentWnd == NULL || pParentWnd->m_hWndMDIClient == NULL)
+    {
+        TRACE("CMDIChildWnd::Create: no MDI frame\n");
+        PostNcDestroy();
+        return FALSE;
+    }
+    // Place the client first so the child gets its final area.
+    pParentWnd->RecalcLayout();
+
+    CREATESTRUCT cs;
+    std::memset(&cs, 0, sizeof cs);
+    cs.lpszClass = lpszClassName;
+    cs.lpszName = lpszWindowName;
+    cs.style = dwStyle;
+    cs.x = rect.left;
+    cs.y = rect.top;
+    cs.cx = rect.right - rect.left;
+    cs.cy = rect.bottom - rect.top;
+    cs.hwndParent = pParentWnd->m_hWnd;
+    cs.hInstance = AfxGetInstanceHandle();
+    cs.lpCreateParams = pContext;
+    if (!PreCreateWindow(cs))
+    {
+        PostNcDestroy();
+        return FALSE;
+    }
+    m_strTitle = lpszWindowName;
+
+    MDICREATESTRUCT mcs;
+    mcs.szClass = cs.lpszClass;
+    mcs.szTitle = cs.lpszName;
+    mcs.hOwner = cs.hInstance;
+    mcs.x = cs.x;
+    mcs.y = cs.y;
+    mcs.cx = cs.cx;
+    mcs.cy = cs.cy;
+    // Always created hidden; shown below as asked.
+    mcs.style = cs.style & ~(WS_MAXIMIZE | WS_VISIBLE);
+    mcs.lParam = reinterpret_cast<LPARAM>(cs.lpCreateParams);
+
+    AfxHookWindowCreate(this);
+    HWND hWnd = reinterpret_cast<HWND>(
+        ::SendMessage(pParentWnd->m_hWndMDIClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+    if (!AfxUnhookWindowCreate())
+        PostNcDestroy();    // never attached: nobody else deletes it
+    if (hWnd == NULL)
+        return FALSE;
+
+    // The MDI client takes no extended styles: apply them now.
+    if (cs.dwExStyle != 0)
+        ModifyStyleEx(0, cs.dwExStyle, SWP_FRAMECHANGED);
+
+    if (cs.style & WS_VISIBLE)
+    {
+        ::BringWindowToTop(hWnd);
+        if (cs.style & WS_MINIMIZE)
+            ShowWindow(SW_SHOWMINIMIZED);
+        else if (cs.style & WS_MAXIMIZE)
+            ShowWindow(SW_SHOWMAXIMIZED);
+        else
+            ShowWindow(SW_SHOWNORMAL);
+        pParentWnd->MDIActivate(this);
+        ::SendMessage(pParentWnd->m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
+    }
+    return TRUE;
+}
+
+BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    m_nIDHelp = nIDResource;
+    // A child is never a pop-up.
+    dwDefaultStyle &= ~WS_POPUP;
+    dwDefaultStyle |= WS_CHILD;
+
+    CString strFull;
+    CString strTitle;
+    if (strFull.LoadString(nIDResource))
+        strTitle = FirstSubString(strFull);
+
+    LPCTSTR lpszClass = GetIconWndClass(dwDefaultStyle, nIDResource);
+    CMDIFrameWnd* pMDIFrame = dynamic_cast<CMDIFrameWnd*>(pParentWnd);
+    return Create(lpszClass, strTitle, dwDefaultStyle, rectDefault, pMDIFrame, pContext);
+}
+
+int CMDIChildWnd::OnCreate(LPCREATESTRUCT lpcs)
+{
+    // The creation context travels inside the MDI creation structure.
+    const MDICREATESTRUCT* lpmcs = static_cast<const MDICREATESTRUCT*>(lpcs->lpCreateParams);
+    CCreateContext* pContext = lpmcs != NULL ? reinterpret_cast<CCreateContext*>(lpmcs->lParam) : NULL;
+    return OnCreateHelper(lpcs, pContext);
+}
+
+LRESULT CMDIChildWnd::DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    return ::DefMDIChildProc(m_hWnd, nMsg, wParam, lParam);
+}
+
+CMDIFrameWnd* CMDIChildWnd::GetMDIFrame()
+{
+    HWND hWndMDIClient = ::GetParent(m_hWnd);
+    if (hWndMDIClient == NULL)
+        return NULL;
+    return dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(hWndMDIClient)));
+}
+
+void CMDIChildWnd::SetHandles(HMENU hMenu, HACCEL hAccel)
+{
+    m_hMenuShared = hMenu;
+    m_hAccelTable = hAccel;
+}
+
+void CMDIChildWnd::MDIDestroy()
+{
+    ::SendMessage(::GetParent(m_hWnd), WM_MDIDESTROY, reinterpret_cast<WPARAM>(m_hWnd), 0);
+}
+
+void CMDIChildWnd::MDIActivate()
+{
+    ::SendMessage(::GetParent(m_hWnd), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m_hWnd), 0);
+}
+
+void CMDIChildWnd::MDIMaximize()
+{
+    ::SendMessage(::GetParent(m_hWnd), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(m_hWnd), 0);
+}
+
+void CMDIChildWnd::MDIRestore()
+{
+    ::SendMessage(::GetParent(m_hWnd), WM_MDIRESTORE, reinterpret_cast<WPARAM>(m_hWnd), 0);
+}
+
+BOOL CMDIChildWnd::DestroyWindow()
+{
+    if (m_hWnd == NULL)
+        return FALSE;
+    // Keep the frame caption steady while the child goes, then set it once.
+    CMDIFrameWnd* pFrameWnd = GetMDIFrame();
+    HWND hWndFrame = pFrameWnd != NULL ? pFrameWnd->m_hWnd : NULL;
+    LONG_PTR dwStyle = 0;
+    if (hWndFrame != NULL)
+        dwStyle = ::SetWindowLongPtr(hWndFrame, GWL_STYLE,
+                                     ::GetWindowLongPtr(hWndFrame, GWL_STYLE) & ~static_cast<LONG_PTR>(FWS_ADDTOTITLE));
+    MDIDestroy();
+    if (hWndFrame != NULL && ::IsWindow(hWndFrame))
+    {
+        ::SetWindowLongPtr(hWndFrame, GWL_STYLE, dwStyle);
+        pFrameWnd->OnUpdateFrameTitle(TRUE);
+    }
+    return TRUE;
+}
+
+BOOL CMDIChildWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (CWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    // A child has no menu: its accelerators run in the MDI frame's name.
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
+    {
+        HACCEL hAccel = GetDefaultAccelerator();
+        CMDIFrameWnd* pFrame = GetMDIFrame();
+        return hAccel != NULL && pFrame != NULL && ::TranslateAccelerator(pFrame->m_hWnd, hAccel, pMsg);
+    }
+    return FALSE;
+}
+
+void CMDIChildWnd::ActivateFrame(int nCmdShow)
+{
+    const BOOL bVisibleThen = (GetStyle() & WS_VISIBLE) != 0;
+    CMDIFrameWnd* pFrameWnd = GetMDIFrame();
+    if (nCmdShow == -1 && pFrameWnd != NULL)
+    {
+        // Follow the maximised state of the previously active child.
+        BOOL bMaximized = FALSE;
+        pFrameWnd->MDIGetActive(&bMaximized);
+        const DWORD dwStyle = GetStyle();
+        if (bMaximized || (dwStyle & WS_MAXIMIZE))
+            nCmdShow = SW_SHOWMAXIMIZED;
+        else if (dwStyle & WS_MINIMIZE)
+            nCmdShow = SW_SHOWMINIMIZED;
+    }
+    CFrameWnd::ActivateFrame(nCmdShow);
+    if (pFrameWnd != NULL)
+    {
+        ::SendMessage(pFrameWnd->m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
+        const BOOL bVisibleNow = (GetStyle() & WS_VISIBLE) != 0;
+        if (bVisibleNow && !bVisibleThen)
+        {
+            // Shown: make it the active child for real.
+            m_bPseudoInactive = FALSE;
+            pFrameWnd->MDIActivate(this);
+        }
+        else if (!bVisibleNow && bVisibleThen && pFrameWnd->MDIGetActive() == this)
+        {
+            // Hidden while active: the system keeps it active, we count it as inactive.
+            m_bPseudoInactive = TRUE;
+            OnUpdateFrameMenu(FALSE, NULL, NULL);
+            pFrameWnd->DrawMenuBar();
+            pFrameWnd->OnUpdateFrameTitle(FALSE);
+        }
+    }
+}
+
+void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd*)
+{
+    m_bPseudoInactive = FALSE;
+    CView* pActiveView = GetActiveView();
+    if (!bActivate && pActiveView != NULL)
+        pActiveView->OnActivateView(FALSE, pActiveView, pActiveView);
+
+    // Titles: the last child going away leaves the plain frame title.
+    OnUpdateFrameTitle(bActivate || pActivateWnd != NULL);
+
+    if (bActivate && pActiveView != NULL)
+    {
+        CMDIFrameWnd* pFrame = GetMDIFrame();
+        if (pFrame != NULL && ::GetActiveWindow() == pFrame->m_hWnd)
+            pActiveView->OnActivateView(TRUE, pActiveView, pActiveView);
+    }
+
+    OnUpdateFrameMenu(bActivate, pActivateWnd, NULL);
+    CMDIFrameWnd* pFrame = GetMDIFrame();
+    if (pFrame != NULL)
+        pFrame->DrawMenuBar();
+}
+
+void CMDIChildWnd::OnUpdateFrameMenu(BOOL bActivate, CWnd* pActivateWnd, HMENU hMenuAlt)
+{
+    CMDIFrameWnd* pFrame = GetMDIFrame();
+    if (pFrame == NULL)
+        return;
+    if (hMenuAlt == NULL && bActivate)
+    {
+        CDocument* pDoc = GetActiveDocument();
+        if (pDoc != NULL)
+            hMenuAlt = pDoc->GetDefaultMenu();
+    }
+    if (hMenuAlt == NULL)
+        hMenuAlt = m_hMenuShared;
+
+    if (hMenuAlt != NULL && bActivate)
+    {
+        // The active child's shared menu becomes the frame's menu.
+        ::SendMessage(pFrame->m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(hMenuAlt),
+                      reinterpret_cast<LPARAM>(pFrame->GetWindowMenuPopup(hMenuAlt)));
+    }
+    else if (hMenuAlt != NULL && !bActivate && pActivateWnd == NULL)
+    {
+        // The last child goes: back to the frame's own menu.
+        ::SendMessage(pFrame->m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(pFrame->m_hMenuDefault),
+                      reinterpret_cast<LPARAM>(pFrame->GetWindowMenuPopup(pFrame->m_hMenuDefault)));
+    }
+    else
+    {
+        ::SendMessage(pFrame->m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
+    }
+}
+
+void CMDIChildWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
+{
+    CMDIFrameWnd* pFrame = GetMDIFrame();
+    if (pFrame != NULL && pFrame->MDIGetActive() == this)
+        OnUpdateFrameMenu(TRUE, this, hMenuAlt);
+}
+
+CWnd* CMDIChildWnd::GetMessageBar()
+{
+    // The status bar belongs to the MDI frame.
+    CMDIFrameWnd* pFrame = GetMDIFrame();
+    return pFrame != NULL ? pFrame->GetMessageBar() : NULL;
+}
+
+void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    CMDIFrameWnd* pFrame = GetMDIFrame();
+    if (pFrame != NULL)
+        pFrame->OnUpdateFrameTitle(bAddToTitle);
+    if ((GetStyle() & FWS_ADDTOTITLE) == 0)
+        return;
+    if (bAddToTitle)
+    {
+        CDocument* pDocument = GetActiveDocument();
+        CString text = pDocument != NULL ? pDocument->GetTitle() : m_strTitle;
+        if (m_nWindow > 0)
+        {
+            CString number;
+            number.Format(_T(":%d"), m_nWindow);
+            text += number;
+        }
+        AfxSetWindowText(m_hWnd, text);
+    }
+}

@@ -1,0 +1,264 @@
+// Frame windows: CFrameWnd (bars along its edges, a view or other pane in the
+// rest, command routing view -> frame -> application, status prompts), the MDI
+// frame CMDIFrameWnd with its MDI client, and the MDI child CMDIChildWnd.
+#pragma once
+
+#include "framework/platform.h"
+#include "framework/geometry.h"
+#include "framework/constants.h"
+#include "framework/collections.h"
+#include "framework/string.h"
+#include "framework/cmdtarget.h"
+#include "framework/wnd.h"
+
+class CControlBar;
+class CDockBar;
+class CView;
+class CDocument;
+class CMenu;
+class CMDIChildWnd;
+struct CCreateContext;
+
+// What a frame's RepositionBars hands to each bar in WM_SIZEPARENT: the
+// rectangle still free (each bar takes its edge of it), the total size of the
+// bars so far, whether bars stretch across, and the deferred-move batch
+// (NULL in a query: nothing moves).
+struct AFX_SIZEPARENTPARAMS
+{
+    HDWP hDWP;
+    RECT rect;
+    SIZE sizeTotal;
+    BOOL bStretch;
+};
+
+class CFrameWnd : public CWnd
+{
+    DECLARE_DYNCREATE(CFrameWnd)
+
+public:
+    static const CRect rectDefault;
+
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+                const RECT& rect = rectDefault, CWnd* pParentWnd = NULL, LPCTSTR lpszMenuName = NULL,
+                DWORD dwExStyle = 0, CCreateContext* pContext = NULL);
+
+    // Menu, accelerators, icon and title (first "\n" part of the string) from one id.
+    virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* pParentWnd = NULL, CCreateContext* pContext = NULL);
+
+    // Attributes.
+    virtual CDocument* GetActiveDocument();
+    CView* GetActiveView() const { return m_pViewActive; }
+    void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
+    virtual CFrameWnd* GetActiveFrame() { return this; }
+    BOOL IsFrameWnd() const override { return TRUE; }
+
+    CString GetTitle() const { return m_strTitle; }
+    void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle; }
+
+    BOOL m_bAutoMenuEnable;
+    int m_nWindow;          // view number in the title, -1 for none (0 and below: none)
+
+    // Operations.
+    virtual void RecalcLayout(BOOL bNotify = TRUE);
+    virtual void ActivateFrame(int nCmdShow = -1);
+    void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+    void SetMessageText(LPCTSTR lpszText);
+    void SetMessageText(UINT nID);
+    void DelayRecalcLayout(BOOL bNotify = TRUE);
+    void BringToTop(int nCmdShow = SW_SHOWNORMAL);
+
+    // Control bars.
+    void EnableDocking(DWORD dwDockStyle);
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = NULL);
+    void DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = NULL);
+    void ReDockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = NULL);
+    CControlBar* GetControlBar(UINT nID);
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    void AddControlBar(CControlBar* pBar);
+    void RemoveControlBar(CControlBar* pBar);
+    virtual BOOL IsTracking() const;
+
+    CPtrList m_listControlBars;
+    CRuntimeClass* m_pFloatingFrameClass;   // floating frames are not provided by this layer yet
+
+    // Status prompts.
+    virtual void GetMessageString(UINT nID, CString& rMessage) const;
+    virtual CWnd* GetMessageBar();
+    // Print preview is not provided by this layer: never active.
+    virtual BOOL IsPrintPreview() const { return FALSE; }
+
+    // Title and menu.
+    virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+    virtual void OnUpdateFrameMenu(HMENU hMenuAlt);
+    virtual HMENU GetDefaultMenu();
+    virtual HACCEL GetDefaultAccelerator();
+    BOOL LoadAccelTable(LPCTSTR lpszResourceName);
+    void UpdateFrameTitleForDocument(LPCTSTR lpszDocName);
+
+    // Idle work of the frame (menu, title, delayed layout, message text).
+    virtual void OnIdleUpdateCmdUI();
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL DestroyWindow() override;
+    void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = adjustBorder) override;
+
+    // m_nIdleFlags bits.
+    enum IdleFlags
+    {
+        idleMenu = 1,
+        idleTitle = 2,
+        idleNotify = 4,
+        idleLayout = 8
+    };
+    UINT m_nIdleFlags;
+    BOOL m_bInRecalcLayout;
+    CRect m_rectBorder;     // space left around the pane by RecalcLayout
+
+    UINT m_nIDHelp;
+    UINT m_nIDTracking;     // prompt id wanted in the message bar
+    UINT m_nIDLastMessage;  // prompt id shown in the message bar
+    BOOL m_bHelpMode;
+    int m_nShowDelay;       // SW_* applied at the next idle, -1 for none
+    HMENU m_hMenuDefault;
+    HACCEL m_hAccelTable;
+    HMENU m_hMenuAlt;
+
+protected:
+    CView* m_pViewActive;
+    CString m_strTitle;
+
+    virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
+    int OnCreateHelper(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    LPCTSTR GetIconWndClass(DWORD dwDefaultStyle, UINT nIDResource);
+    CDockBar* FindDockBar(UINT nDockBarID);
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void PostNcDestroy() override;
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnDestroy();
+    afx_msg void OnClose();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    afx_msg void OnEnterIdle(UINT nWhy, CWnd* pWho);
+    afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+    afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnIdleUpdateCmdUIMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+    afx_msg BOOL OnBarCheck(UINT nID);
+
+    DECLARE_MESSAGE_MAP()
+
+    friend class CWinThread;
+    friend class CMDIChildWnd;
+    friend class CControlBar;
+};
+
+class CMDIFrameWnd : public CFrameWnd
+{
+    DECLARE_DYNCREATE(CMDIFrameWnd)
+
+public:
+    CMDIFrameWnd();
+
+    HWND m_hWndMDIClient;
+
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* pParentWnd = NULL, CCreateContext* pContext = NULL) override;
+    virtual BOOL CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu);
+
+    void MDIActivate(CWnd* pWndActivate);
+    CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = NULL) const;
+    void MDIIconArrange();
+    void MDIMaximize(CWnd* pWnd);
+    void MDINext();
+    void MDIPrev();
+    void MDIRestore(CWnd* pWnd);
+    CMenu* MDISetMenu(CMenu* pFrameMenu, CMenu* pWindowMenu);
+    void MDITile();
+    void MDICascade();
+    void MDITile(int nType);
+    void MDICascade(int nType);
+    CMDIChildWnd* CreateNewChild(CRuntimeClass* pClass, UINT nResource, HMENU hMenu = NULL, HACCEL hAccel = NULL);
+
+    CFrameWnd* GetActiveFrame() override;
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    void OnUpdateFrameMenu(HMENU hMenuAlt) override;
+    HMENU GetWindowMenuPopup(HMENU hMenuBar);
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = adjustBorder) override;
+    BOOL DestroyWindow() override;
+    void DelayUpdateFrameMenu(HMENU hMenuAlt);
+    void OnIdleUpdateCmdUI() override;
+
+protected:
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnUpdateMDIWindowCmd(CCmdUI* pCmdUI);
+    afx_msg BOOL OnMDIWindowCmd(UINT nID);
+
+    DECLARE_MESSAGE_MAP()
+
+    friend class CMDIChildWnd;
+};
+
+class CMDIChildWnd : public CFrameWnd
+{
+    DECLARE_DYNCREATE(CMDIChildWnd)
+
+public:
+    CMDIChildWnd();
+
+    virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName,
+                        DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                        const RECT& rect = rectDefault, CMDIFrameWnd* pParentWnd = NULL,
+                        CCreateContext* pContext = NULL);
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW |
+                                                            FWS_ADDTOTITLE,
+                   CWnd* pParentWnd = NULL, CCreateContext* pContext = NULL) override;
+
+    CMDIFrameWnd* GetMDIFrame();
+    void MDIDestroy();
+    void MDIActivate();
+    void MDIMaximize();
+    void MDIRestore();
+    void SetHandles(HMENU hMenu, HACCEL hAccel);
+
+    HMENU m_hMenuShared;
+    BOOL m_bPseudoInactive;     // active but hidden: counted as inactive
+
+    BOOL DestroyWindow() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void ActivateFrame(int nCmdShow = -1) override;
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    void OnUpdateFrameMenu(BOOL bActive, CWnd* pActivateWnd, HMENU hMenuAlt);
+    void OnUpdateFrameMenu(HMENU hMenuAlt) override;
+    CWnd* GetMessageBar() override;
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
+
+    DECLARE_MESSAGE_MAP()
+
+    friend class CMDIFrameWnd;
+};
