@@ -5,7 +5,14 @@ leilao_add_test(auction_session_tests
     ${CMAKE_CURRENT_LIST_DIR}/session_codec_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session_protocol_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session_dispatch_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/session_scenario_test.cpp
   LIBS auction simserver lzo2 ws2_32)
+# The sample scenario file is read from the source tree (drive Z: under Wine).
+if(CMAKE_HOST_UNIX)
+  target_compile_definitions(auction_session_tests PRIVATE LEILAO_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}")
+else()
+  target_compile_definitions(auction_session_tests PRIVATE LEILAO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
 
 # The benchmark program (run by hand; its figures are ratios within one run).
 add_executable(auction_session_bench ${CMAKE_CURRENT_LIST_DIR}/session_bench.cpp)

@@ -63,6 +63,11 @@ TEST_F(SessionFixture, FullSessionLoadsRoomsAndAppliesLiveEventsAndCommands)
     BuildBulkRecords(scenario, 0x0005, count);
     EXPECT_EQ(WPARAM(0), frame->progress.back().first);
     EXPECT_EQ(LPARAM(count), frame->progress.back().second);
+    // One message per 400-byte block before it: (bytes before, packed total).
+    for (size_t i = 0; i + 1 < frame->progress.size(); ++i) {
+        EXPECT_EQ(WPARAM(400 * i), frame->progress[i].first);
+        EXPECT_EQ(frame->progress[0].second, frame->progress[i].second);
+    }
     ASSERT_NE(nullptr, session->GetRooms().GetAt(0));
     EXPECT_EQ(nullptr, session->GetRooms().GetAt(1));
     ASSERT_NE(nullptr, session->GetRooms().GetAt(2));

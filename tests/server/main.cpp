@@ -1,5 +1,6 @@
-// Console program: serves one scenario file until Enter is pressed or the
-// process is stopped. Usage: simserver <scenario-file>
+// Console program: serves one scenario file until Enter is pressed, or, when
+// it has no input (started in the background), until it is stopped.
+// Usage: simserver <scenario-file>
 #include "tests/server/sim_server.h"
 
 #include <cstdio>
@@ -24,7 +25,13 @@ int main(int argc, char** argv)
     }
     std::printf("simserver: escutando em %s:%u\n", scenario.address.c_str(), unsigned(scenario.port));
     std::fflush(stdout);
-    std::getchar();
+    for (;;) {
+        const int c = std::getchar();
+        if (c == '\n')
+            break;
+        if (c == EOF)
+            Sleep(INFINITE);
+    }
     server.Stop();
     return 0;
 }

@@ -4,7 +4,8 @@
 //
 //   listen address=127.0.0.2 port=5580
 //   version high=65536 low=2
-//   session id=1000 serial=500
+//   session id=1000 serial=500 reply=0 flag=0   (reply 0: 250 or 280 by the user table)
+//   key value=<16 characters>                  (absent: the program's configured key)
 //   user login=leiloeiro password=segredo token=77
 //   room number=0 name="Sala Um"
 //   tender room=0 modality=1 offerer=1234 year=126 number=12 auctioneer=77 name=PREGAO names=0
@@ -68,6 +69,7 @@ const std::pair<const char*, SimFault> kFaults[] = {
     {"BadPackedCrc", SimFault::BadPackedCrc}, {"BadUnpackedCrc", SimFault::BadUnpackedCrc},
     {"BadTrailer", SimFault::BadTrailer}, {"RoomPhaseEndOnly", SimFault::RoomPhaseEndOnly},
     {"NoRooms", SimFault::NoRooms}, {"SequenceGap", SimFault::SequenceGap},
+    {"SplitHandshake", SimFault::SplitHandshake},
 };
 
 } // namespace
@@ -114,8 +116,10 @@ bool LoadScenario(const char* path, SimScenario& s, std::string& error)
             s.versionHigh = uint32_t(num("high"));
             s.versionLow = uint32_t(num("low"));
         } else if (kind == "session") {
-            s.sessionId = int32_t(num("id"));
+            s.sessionId = int32_t(std::strtoll(take("id", "1000").c_str(), nullptr, 0));
             s.serial = int32_t(num("serial"));
+            s.replyCode = uint16_t(num("reply"));
+            s.replyFlag = uint8_t(num("flag"));
         } else if (kind == "key") {
             s.cipherKey = take("value", "");
         } else if (kind == "user") {

@@ -229,6 +229,20 @@ bool CSimServer::SendTo(Conn& c, const void* data, size_t n)
     return true;
 }
 
+bool CSimServer::SendHandshake(Conn& c, const void* data, size_t n)
+{
+    if (m_scenario.fault != SimFault::SplitHandshake)
+        return SendTo(c, data, n);
+    // In pieces with pauses, so the client sees several partial receives.
+    const char* p = static_cast<const char*>(data);
+    for (size_t off = 0; off < n; off += 25) {
+        if (!SendTo(c, p + off, std::min<size_t>(25, n - off)))
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
 bool CSimServer::SendEvent(Conn& c, CServerMessage m)
 {
     {
@@ -348,7 +362,7 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
         waitForClose();
         return finish();
     }
-    if (!SendTo(c, &greeting, sizeof(greeting)))
+    if (!SendHandshake(c, &greeting, sizeof(greeting)))
         return finish();
 
     CLoginRecord login;
@@ -389,7 +403,7 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
         waitForClose();
         return finish();
     }
-    if (!SendTo(c, reply.GetData(), CServerMessage::kSize) || code == LoginRefused) {
+    if (!SendHandshake(c, reply.GetData(), CServerMessage::kSize) || code == LoginRefused) {
         waitForClose();
         return finish();
     }

@@ -86,6 +86,7 @@ enum class SimFault {
     RoomPhaseEndOnly,   // room list ends with 0xFF: no choice, no 420 expected
     NoRooms,            // room list with no room at all
     SequenceGap,        // skips one sequence number after 310
+    SplitHandshake,     // greeting and reply in small pieces, with pauses
 };
 
 struct SimScenario {
@@ -156,6 +157,7 @@ private:
     void Serve(std::shared_ptr<Conn> c);
     bool SendTo(Conn& c, const void* data, size_t n);
     bool SendEvent(Conn& c, CServerMessage m);
+    bool SendHandshake(Conn& c, const void* data, size_t n);
     void OnCommand(Conn& c, const CServerMessage& m);
     void Notify();
 

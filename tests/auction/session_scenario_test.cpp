@@ -1,0 +1,136 @@
+// The simulated server's scenario files, and handshake details: replies in
+// pieces, reply codes, socket error texts and the configurable cipher key.
+#include "tests/auction/session_fixture.h"
+
+#include "auction/cipher.h"
+#include "auction/lot.h"
+#include "auction/settings_key.h"
+#include "auction/tender.h"
+
+#include <cstring>
+
+using namespace session_test;
+
+namespace {
+
+TEST_F(SessionFixture, SampleScenarioFileServesASession)
+{
+    SimScenario file;
+    std::string error;
+    ASSERT_TRUE(LoadScenario(LEILAO_SOURCE_DIR "/tests/server/sample.scenario", file, error)) << error;
+    EXPECT_EQ(2u, file.users.size());
+    EXPECT_EQ(2u, file.tenders.size());
+    EXPECT_EQ(4u, file.lots.size());
+    EXPECT_EQ(1u, file.bids[0].users.size());
+    EXPECT_EQ(3u, file.liveEvents.size());
+    EXPECT_EQ("Distribuidora Três S.A.", file.clients[1].name);
+    file.address = scenario.address;  // this test's own address
+    scenario = file;
+    session->SetVersion(file.versionLow, file.versionHigh);
+    frame->roomChoice = 0x0003;
+    ASSERT_TRUE(ConnectLive());
+    ASSERT_TRUE(Pump([&] { return frame->events >= 4; }));
+    const CTender* t = session->GetRooms().FindTender(1, 1234, 126, 12);
+    ASSERT_NE(nullptr, t);
+    EXPECT_EQ(4, t->GetLots().GetCount());  // the head of lot 2 was added
+    bool shown = false;
+    for (const auto& c : seam.GetCalls(CRecordingClientSeam::kHistoryLine))
+        shown |= c.text == "PREGAO12:012 / Lote: 1 - Bom dia a todos os participantes do pregão.";
+    EXPECT_TRUE(shown);
+}
+
+TEST(SimScenarioFile, BadLinesAreReportedWithTheirNumber)
+{
+    char path[MAX_PATH];
+    GetTempPathA(sizeof(path), path);
+    strcat_s(path, "sim_bad.scenario");
+    FILE* f = std::fopen(path, "wb");
+    ASSERT_NE(nullptr, f);
+    std::fputs("user login=a password=b token=1\nlot tender=0 colour=blue\n", f);
+    std::fclose(f);
+    SimScenario s;
+    std::string error;
+    EXPECT_FALSE(LoadScenario(path, s, error));
+    EXPECT_EQ("linha 2: chave desconhecida: colour", error);
+    DeleteFileA(path);
+}
+
+TEST_F(SessionFixture, HandshakeInPiecesIsNotAnError)
+{
+    scenario.fault = SimFault::SplitHandshake;
+    ASSERT_TRUE(ConnectLive());
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(kToken, session->GetUserToken());
+}
+
+TEST_F(SessionFixture, ReplyCodesDecideSessionAndLoginMessage)
+{
+    struct Case {
+        uint16_t code;
+        int loginAccepted;
+        int32_t session;
+    } cases[] = {{260, 1, 1000}, {999, 0, 0}};
+    const std::string base = scenario.address;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        frame.reset();
+        session.reset(new CAuction);
+        session->SetVersion(kVersionLow, kVersionHigh);
+        frame.reset(new CSessionFrame(*session));
+        server.Stop();
+        scenario.replyCode = c.code;
+        scenario.replyFlag = 1;
+        scenario.address = base.substr(0, base.rfind('.')) + "." + std::to_string(230 + n++);
+        session->SetHostName(scenario.address.c_str());
+        ASSERT_TRUE(StartServer());
+        ASSERT_TRUE(Connect());
+        Pump([&] { return frame->roomRecords > 0; });
+        EXPECT_EQ(c.loginAccepted, frame->loginAccepted);
+        EXPECT_EQ(c.session, session->GetSessionId());
+        EXPECT_EQ(kToken, session->GetUserToken());
+        EXPECT_EQ(1, session->GetReplyFlag());
+    }
+}
+
+TEST(SocketErrors, TextsByCode)
+{
+    struct Case {
+        int code;
+        const char* text;
+    } cases[] = {
+        {10101, "Canal de comunicação: Conexão encerrada"},
+        {10004, "Operação no canal foi interrompida"},
+        {11004, "Erro no Canal de comunicação: DNS retornou erro"},
+        {10061, "Erro no Canal de comunicação: Conexão recusada"},
+        {12345, "Erro no Canal de comunicação nº 12345"},
+    };
+    for (const auto& c : cases) {
+        char text[128];
+        FormatSocketError(c.code, text, sizeof(text));
+        EXPECT_STREQ(c.text, text);
+    }
+}
+
+TEST(CipherKey, ComesFromTheSettingsWithTheBuiltInDefault)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                             nullptr, &key, nullptr));
+    RegDeleteValueA(key, "CipherKey");
+    char out[16];
+    GetCipherKey(out);
+    EXPECT_EQ(0, std::memcmp(out, kDefaultCipherKey, 16));
+    const char deployed[] = "OutraChave#2026!";
+    RegSetValueExA(key, "CipherKey", 0, REG_SZ, reinterpret_cast<const BYTE*>(deployed), sizeof(deployed));
+    GetCipherKey(out);
+    EXPECT_EQ(0, std::memcmp(out, deployed, 16));
+    const char tooShort[] = "curta";
+    RegSetValueExA(key, "CipherKey", 0, REG_SZ, reinterpret_cast<const BYTE*>(tooShort), sizeof(tooShort));
+    GetCipherKey(out);
+    EXPECT_EQ(0, std::memcmp(out, kDefaultCipherKey, 16));
+    RegDeleteValueA(key, "CipherKey");
+    RegCloseKey(key);
+}
+
+} // namespace
