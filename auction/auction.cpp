@@ -64,6 +64,8 @@ bool CAuction::OnRoomListRecord(const CServerMessage& record)
     case kRecordTypeRoomListStart:
         ClearRoomTable();
         m_loadingTotal = ReadAt<int32_t>(r, 4);
+        if (m_loadingTotal < 0)
+            m_loadingTotal = 0;
         return false;
     case kRecordTypeRoom: {
         const WORD n = ReadAt<WORD>(r, 4);

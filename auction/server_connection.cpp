@@ -6,6 +6,8 @@
 #include "auction/handshake_records.h"
 #include "auction/server_message.h"
 
+#include <process.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -206,15 +208,19 @@ bool CServerConnection::Connect(LPCSTR login, LPCSTR password, int32_t& serial, 
     m_phase = PhaseRoomList;
     m_connected = true;
     unsigned threadId = 0;
-    extern unsigned __stdcall ReceiveThreadProc(void* connection);
-    m_hThread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 16384, ReceiveThreadProc, this, 0, &threadId));
-    if (!m_hThread) {
+    // Started suspended, so that its handle and id are known before it can
+    // close the connection itself.
+    HANDLE thread = reinterpret_cast<HANDLE>(
+        _beginthreadex(nullptr, 16384, ReceiveThreadProc, this, CREATE_SUSPENDED, &threadId));
+    if (!thread) {
         m_connected = false;
         Close();
         ShowSocketError(WSAENOBUFS);
         return false;
     }
+    m_hThread = thread;
     m_threadId = threadId;
+    ResumeThread(thread);
     return true;
 }
 

@@ -40,6 +40,9 @@ void ShowSocketError(int code);
 // The text ShowSocketError shows, into out (at least 96 characters).
 void FormatSocketError(int code, char* out, size_t size);
 
+// The receiving thread's entry: runs CServerConnection::ReceiveLoop.
+unsigned __stdcall ReceiveThreadProc(void* connection);
+
 class CServerConnection {
 public:
     enum Phase : BYTE { PhaseLogin = 0, PhaseRoomList = 2, PhaseBulk = 3, PhaseLive = 4 };
