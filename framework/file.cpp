@@ -405,7 +405,8 @@ void CMemFile::GrowFile(SIZE_T dwNewLen)
         AfxThrowMemoryException();
     // Grow by half the buffer at least, in whole steps of m_nGrowBytes, so a
     // long run of small writes costs linear time, not quadratic.
-    SIZE_T want = AfxMax(dwNewLen, m_nBufferSize + m_nBufferSize / 2);
+    const SIZE_T half = m_nBufferSize / 2;
+    SIZE_T want = m_nBufferSize <= SIZE_T(-1) - half ? AfxMax(dwNewLen, m_nBufferSize + half) : dwNewLen;
     SIZE_T steps = want / m_nGrowBytes + (want % m_nGrowBytes != 0);
     if (steps > SIZE_T(-1) / m_nGrowBytes)
         AfxThrowMemoryException();
