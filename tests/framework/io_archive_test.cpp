@@ -181,6 +181,25 @@ TEST(Archive, StringLengthPrefixes)
     }
 }
 
+TEST(Archive, MultiMegabyteStringsReadInPieces)
+{
+    CString text;
+    LPTSTR p = text.GetBufferSetLength(3000001);
+    for (int i = 0; i < 3000001; ++i)
+        p[i] = char('a' + i % 23);
+    text.ReleaseBuffer(3000001);
+    const Bytes image = StoreImage([&](CArchive& ar) { ar << text << BYTE(0x5A); });
+    const Bytes prefix = {0xFF, 0xFF, 0xFF, 0xC1, 0xC6, 0x2D, 0x00};
+    EXPECT_EQ(Bytes(image.begin(), image.begin() + 7), prefix);
+    LoadImage(image, [&](CArchive& ar) {
+        CString back;
+        BYTE tail = 0;
+        ar >> back >> tail;
+        EXPECT_TRUE(back == text);
+        EXPECT_EQ(tail, 0x5A);
+    });
+}
+
 TEST(Archive, ReadsUtf16StringsIntoTheAnsiCodePage)
 {
     if (::GetACP() != 1252)
