@@ -1201,8 +1201,13 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
     {
         state.m_nID = _GetPanePtr(static_cast<int>(state.m_nIndex))->nID;
         // The message pane (id 0) belongs to the frame's prompts, not to a command.
-        if (state.m_nID != 0)
-            state.DoUpdate(pTarget, bDisableIfNoHndler);
+        if (state.m_nID == 0)
+            continue;
+        // The bar's own handlers first, then the frame's. Panes are indicators,
+        // not commands: one without a handler is never disabled for that.
+        if (CWnd::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, NULL))
+            continue;
+        state.DoUpdate(pTarget, FALSE);
     }
     // Child windows hosted in panes update like dialog controls.
     UpdateDialogControls(pTarget, bDisableIfNoHndler);

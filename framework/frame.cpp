@@ -760,7 +760,6 @@ void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
 void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT nIndex, BOOL bSysMenu)
 {
     (void)nIndex;
-    AfxCancelModes(m_hWnd);
     if (bSysMenu || pMenu == NULL)
         return;
 

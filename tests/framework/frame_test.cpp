@@ -1,0 +1,871 @@
+// Frames and bars under Wine: the RepositionBars layout pass, delayed show and
+// hide through idle, MDI activation and command routing, status-bar panes and
+// a frame loaded from resources.
+#include <gtest/gtest.h>
+
+#include "framework/controlbar.h"
+#include "framework/frame.h"
+#include "framework/thread.h"
+#include "framework/view.h"
+#include "tests/support/test_window.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Ids of frame_test.rc.
+enum : UINT
+{
+    IDR_TESTFRAME = 300,
+    IDR_TESTCHILD = 301,
+    ID_CMD_BOTH = 40001,     // handled by the view or MDI child and by the frame
+    ID_CMD_FRAME = 40002,    // handled by the frame only
+    ID_CMD_DISABLED = 40003, // handled by the frame, but its update handler disables it
+    ID_CMD_NOHANDLER = 40004,
+    ID_CMD_ACCEL = 40006,
+    ID_PANE_CONN = 40100,    // "Sem Conexao"
+    ID_PANE_WIDE = 40101,    // "MMMMMMMMMMMM"
+    ID_PANE_NOSTRING = 40102,
+};
+
+std::vector<std::string> g_log;
+
+// The thread's first idle pass: each visible frame of the thread first
+// (delayed layout), then its permanent descendants (bars apply delayed show
+// and hide and update their items).
+void IdleOnce(CFrameWnd*)
+{
+    CWinThread thread;
+    thread.OnIdle(0);
+}
+
+CRect ChildRect(CWnd* pWnd)
+{
+    CRect r;
+    pWnd->GetWindowRect(&r);
+    ::MapWindowPoints(NULL, ::GetParent(pWnd->m_hWnd), reinterpret_cast<LPPOINT>(&r), 2);
+    return r;
+}
+
+std::string WindowText(HWND hWnd)
+{
+    char buf[256] = "";
+    ::GetWindowTextA(hWnd, buf, sizeof buf);
+    return buf;
+}
+
+std::string StatusText(CStatusBar& bar, int nIndex)
+{
+    char buf[256] = "";
+    ::SendMessage(bar.m_hWnd, SB_GETTEXT, nIndex, reinterpret_cast<LPARAM>(buf));
+    return buf;
+}
+
+std::string LoadedString(UINT nID)
+{
+    char buf[256] = "";
+    ::LoadStringA(::GetModuleHandle(NULL), nID, buf, sizeof buf);
+    std::string s = buf;
+    return s.substr(0, s.find('\n'));
+}
+
+// A bar of fixed thickness that stretches along its edge when asked.
+class CTestBar : public CControlBar
+{
+public:
+    CTestBar(int cx, int cy) : m_size(cx, cy) {}
+
+    BOOL Create(CWnd* pParent, DWORD dwStyle, UINT nID)
+    {
+        m_dwStyle = dwStyle & CBRS_ALL;
+        return CWnd::Create(AfxRegisterWndClass(0), NULL, dwStyle & ~CBRS_ALL, CRect(0, 0, 0, 0), pParent, nID);
+    }
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override
+    {
+        CSize size = m_size;
+        if (bStretch && bHorz)
+            size.cx = 32767;
+        else if (bStretch)
+            size.cy = 32767;
+        return size;
+    }
+    void OnUpdateCmdUI(CFrameWnd*, BOOL) override { ++m_nUpdates; }
+
+    CSize m_size;
+    int m_nUpdates = 0;
+};
+
+// An SDI frame with the handlers the routing and status tests use.
+class CTestFrame : public CFrameWnd
+{
+public:
+    CStatusBar m_wndStatusBar;
+    std::string m_connText = "Conectado";
+    BOOL m_bConnEnabled = TRUE;
+    BOOL m_bNoClientEdge = FALSE;
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override
+    {
+        if (!CFrameWnd::PreCreateWindow(cs))
+            return FALSE;
+        if (m_bNoClientEdge)
+            cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
+        return TRUE;
+    }
+    void OnBoth() { g_log.push_back("frame:both"); }
+    void OnFrame() { g_log.push_back("frame:frame"); }
+    void OnDisabled() { g_log.push_back("frame:disabled"); }
+    void OnAccel() { g_log.push_back("frame:accel"); }
+    void OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+    void OnUpdateConn(CCmdUI* pCmdUI)
+    {
+        pCmdUI->SetText(m_connText.c_str());
+        pCmdUI->Enable(m_bConnEnabled);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
+    ON_COMMAND(ID_CMD_BOTH, &CTestFrame::OnBoth)
+    ON_COMMAND(ID_CMD_FRAME, &CTestFrame::OnFrame)
+    ON_COMMAND(ID_CMD_DISABLED, &CTestFrame::OnDisabled)
+    ON_COMMAND(ID_CMD_ACCEL, &CTestFrame::OnAccel)
+    ON_UPDATE_COMMAND_UI(ID_CMD_DISABLED, &CTestFrame::OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(ID_PANE_CONN, &CTestFrame::OnUpdateConn)
+END_MESSAGE_MAP()
+
+// Creates a visible test frame whose client area is exactly cx x cy.
+CTestFrame* NewFrame(int cx, int cy, DWORD dwStyle = WS_OVERLAPPEDWINDOW, BOOL bNoClientEdge = FALSE)
+{
+    CTestFrame* pFrame = new CTestFrame;
+    pFrame->m_bNoClientEdge = bNoClientEdge;
+    if (!pFrame->Create(NULL, "frame", dwStyle, CRect(10, 10, 300, 300)))
+        return NULL;
+    CRect rect(0, 0, cx, cy);
+    ::AdjustWindowRectEx(&rect, pFrame->GetStyle(), FALSE, pFrame->GetExStyle());
+    pFrame->SetWindowPos(NULL, 10, 10, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    pFrame->ShowWindow(SW_SHOWNA);
+    return pFrame;
+}
+
+// A plain child window as the frame's pane (id AFX_IDW_PANE_FIRST).
+CWnd* NewPane(CWnd* pParent)
+{
+    CWnd* pPane = new CWnd;
+    pPane->Create(AfxRegisterWndClass(0), NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pParent,
+                  AFX_IDW_PANE_FIRST);
+    return pPane;
+}
+
+class FrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { g_log.clear(); }
+    void TearDown() override
+    {
+        if (m_pFrame != NULL && ::IsWindow(m_hFrame))
+            m_pFrame->DestroyWindow();
+        delete m_pPane;
+        test_support::PumpPending();
+    }
+    CTestFrame* MakeFrame(int cx, int cy, DWORD dwStyle = WS_OVERLAPPEDWINDOW, BOOL bNoClientEdge = FALSE)
+    {
+        m_pFrame = NewFrame(cx, cy, dwStyle, bNoClientEdge);
+        m_hFrame = m_pFrame != NULL ? m_pFrame->m_hWnd : NULL;
+        return m_pFrame;
+    }
+    CTestBar* AddBar(DWORD dwAlign, int cx, int cy, UINT nID, DWORD dwVisible = WS_VISIBLE)
+    {
+        m_bars.emplace_back(new CTestBar(cx, cy));
+        CTestBar* pBar = m_bars.back().get();
+        EXPECT_TRUE(pBar->Create(m_pFrame, WS_CHILD | dwVisible | dwAlign, nID));
+        return pBar;
+    }
+
+    CTestFrame* m_pFrame = NULL;
+    HWND m_hFrame = NULL;
+    CWnd* m_pPane = NULL;
+    std::vector<std::unique_ptr<CTestBar>> m_bars;
+};
+
+// ---------------------------------------------------------------------------
+// RepositionBars
+
+struct LayoutCase
+{
+    const char* name;
+    struct Bar
+    {
+        DWORD dwAlign;
+        int cx, cy;
+        CRect expected;
+    } bars[4];
+    CRect pane;
+};
+
+// Client 400 x 300; bars in creation (= z) order; each takes its edge of what
+// the bars before it left.
+const LayoutCase kLayoutCases[] = {
+    {"top-left-bottom-right",
+     {{CBRS_ALIGN_TOP, 100, 20, CRect(0, 0, 400, 20)},
+      {CBRS_ALIGN_LEFT, 30, 50, CRect(0, 20, 30, 300)},
+      {CBRS_ALIGN_BOTTOM, 80, 15, CRect(30, 285, 400, 300)},
+      {CBRS_ALIGN_RIGHT, 40, 60, CRect(360, 20, 400, 285)}},
+     CRect(30, 20, 360, 285)},
+    {"bottom-right-top-left",
+     {{CBRS_ALIGN_BOTTOM, 80, 15, CRect(0, 285, 400, 300)},
+      {CBRS_ALIGN_RIGHT, 40, 60, CRect(360, 0, 400, 285)},
+      {CBRS_ALIGN_TOP, 100, 20, CRect(0, 0, 360, 20)},
+      {CBRS_ALIGN_LEFT, 30, 50, CRect(0, 20, 30, 285)}},
+     CRect(30, 20, 360, 285)},
+    {"two tops stack",
+     {{CBRS_ALIGN_TOP, 100, 20, CRect(0, 0, 400, 20)},
+      {CBRS_ALIGN_TOP, 100, 25, CRect(0, 20, 400, 45)},
+      {CBRS_ALIGN_LEFT, 30, 50, CRect(0, 45, 30, 300)},
+      {CBRS_ALIGN_LEFT, 500, 50, CRect(30, 45, 400, 300)}},   // wider than the rest: clamped
+     CRect(400, 45, 400, 300)},
+};
+
+TEST_F(FrameTest, RepositionBarsTakesEdgesInZOrder)
+{
+    for (const LayoutCase& c : kLayoutCases)
+    {
+        SCOPED_TRACE(c.name);
+        m_bars.clear();
+        ASSERT_NE(MakeFrame(400, 300), nullptr);
+        CRect client;
+        m_pFrame->GetClientRect(&client);
+        ASSERT_EQ(CRect(0, 0, 400, 300), client);
+        m_pPane = NewPane(m_pFrame);
+        for (int i = 0; i < 4; ++i)
+            AddBar(c.bars[i].dwAlign, c.bars[i].cx, c.bars[i].cy, AFX_IDW_CONTROLBAR_FIRST + 0x40 + i);
+        m_pFrame->RecalcLayout();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(c.bars[i].expected, ChildRect(m_bars[i].get())) << "bar " << i;
+        EXPECT_EQ(c.pane, ChildRect(m_pPane));
+        m_pFrame->DestroyWindow();
+        delete m_pPane;
+        m_pPane = NULL;
+        m_pFrame = NULL;
+    }
+}
+
+TEST_F(FrameTest, RepositionBarsQueryMovesNothing)
+{
+    ASSERT_NE(MakeFrame(400, 300), nullptr);
+    m_pPane = NewPane(m_pFrame);
+    for (const LayoutCase::Bar& b : kLayoutCases[0].bars)
+        AddBar(b.dwAlign, b.cx, b.cy, AFX_IDW_CONTROLBAR_FIRST + 0x40 + static_cast<UINT>(m_bars.size()));
+    const CRect before = ChildRect(m_bars[0].get());
+
+    CRect rect;
+    m_pFrame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, &rect, NULL, TRUE);
+    EXPECT_EQ(CRect(30, 20, 360, 285), rect) << "stretched query: the rectangle left over";
+    m_pFrame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, &rect, NULL, FALSE);
+    // Own sizes: top 100x20, left 30x50, bottom 80x15, right 40x60.
+    EXPECT_EQ(CRect(0, 0, 170, 65), rect) << "unstretched query: the bars' total size";
+    EXPECT_EQ(before, ChildRect(m_bars[0].get()));
+    EXPECT_EQ(CRect(0, 0, 0, 0), ChildRect(m_pPane));
+}
+
+TEST_F(FrameTest, RepositionBarsBorderRangeAndLeftOver)
+{
+    ASSERT_NE(MakeFrame(400, 300), nullptr);
+    m_pPane = NewPane(m_pFrame);
+    CTestBar* pTop = AddBar(CBRS_ALIGN_TOP, 100, 20, AFX_IDW_CONTROLBAR_FIRST + 0x40);
+    CTestBar* pOutside = AddBar(CBRS_ALIGN_LEFT, 30, 50, 100);  // id outside the range below
+    CTestBar* pHidden = AddBar(CBRS_ALIGN_BOTTOM, 80, 15, AFX_IDW_CONTROLBAR_FIRST + 0x41, 0);
+
+    CRect border(5, 6, 7, 8);
+    m_pFrame->RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, AFX_IDW_PANE_FIRST, reposExtra,
+                             &border);
+    EXPECT_EQ(CRect(0, 0, 400, 20), ChildRect(pTop));
+    EXPECT_EQ(CRect(0, 0, 0, 0), ChildRect(pOutside));
+    EXPECT_EQ(CRect(0, 0, 0, 0), ChildRect(pHidden));
+    EXPECT_EQ(CRect(5, 26, 393, 292), ChildRect(m_pPane)) << "pane = rest minus the border";
+
+    // reposNoPosLeftOver: the bars move, the pane stays.
+    pTop->m_size.cy = 40;
+    m_pFrame->RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, AFX_IDW_PANE_FIRST,
+                             reposExtra | reposNoPosLeftOver, &border);
+    EXPECT_EQ(CRect(0, 0, 400, 40), ChildRect(pTop));
+    EXPECT_EQ(CRect(5, 26, 393, 292), ChildRect(m_pPane));
+}
+
+TEST_F(FrameTest, SnapToBarsSizesTheFrameToItsBars)
+{
+    ASSERT_NE(MakeFrame(400, 300, WS_POPUP | WS_BORDER | FWS_SNAPTOBARS, TRUE), nullptr);
+    CTestBar* pTop = AddBar(CBRS_ALIGN_TOP, 100, 20, AFX_IDW_CONTROLBAR_FIRST + 0x40);
+    CTestBar* pLeft = AddBar(CBRS_ALIGN_LEFT, 30, 50, AFX_IDW_CONTROLBAR_FIRST + 0x41);
+    m_pFrame->RecalcLayout();
+    CRect client;
+    m_pFrame->GetClientRect(&client);
+    EXPECT_EQ(CRect(0, 0, 130, 50), client);
+    EXPECT_EQ(CRect(0, 0, 130, 20), ChildRect(pTop));
+    EXPECT_EQ(CRect(0, 20, 30, 50), ChildRect(pLeft));
+
+    // Without the style the frame keeps its size.
+    m_pFrame->ModifyStyle(FWS_SNAPTOBARS, 0);
+    pTop->m_size.cy = 30;
+    m_pFrame->RecalcLayout();
+    m_pFrame->GetClientRect(&client);
+    EXPECT_EQ(CRect(0, 0, 130, 50), client);
+    EXPECT_EQ(CRect(0, 0, 130, 30), ChildRect(pTop));
+}
+
+// ---------------------------------------------------------------------------
+// Delayed show and hide
+
+TEST_F(FrameTest, DelayedShowAndHideApplyAtIdle)
+{
+    ASSERT_NE(MakeFrame(400, 300), nullptr);
+    m_pPane = NewPane(m_pFrame);
+    CTestBar* pTop = AddBar(CBRS_ALIGN_TOP, 100, 20, AFX_IDW_CONTROLBAR_FIRST + 0x40);
+    CTestBar* pBottom = AddBar(CBRS_ALIGN_BOTTOM, 100, 15, AFX_IDW_CONTROLBAR_FIRST + 0x41);
+    m_pFrame->RecalcLayout();
+    ASSERT_EQ(CRect(0, 20, 400, 285), ChildRect(m_pPane));
+
+    // Hide later: only the intent changes now.
+    m_pFrame->ShowControlBar(pTop, FALSE, TRUE);
+    EXPECT_TRUE(pTop->IsWindowVisible());
+    EXPECT_FALSE(pTop->IsVisible());
+    EXPECT_EQ(static_cast<UINT>(CControlBar::delayHide), pTop->m_nStateFlags);
+    EXPECT_TRUE(m_pFrame->m_nIdleFlags & CFrameWnd::idleLayout);
+    EXPECT_EQ(CRect(0, 20, 400, 285), ChildRect(m_pPane));
+    const int nTopUpdates = pTop->m_nUpdates;
+
+    IdleOnce(m_pFrame);
+    EXPECT_FALSE(pTop->IsWindowVisible());
+    EXPECT_EQ(0u, pTop->m_nStateFlags);
+    EXPECT_EQ(0u, m_pFrame->m_nIdleFlags);
+    EXPECT_EQ(CRect(0, 0, 400, 285), ChildRect(m_pPane));
+    EXPECT_EQ(nTopUpdates, pTop->m_nUpdates) << "a hidden bar is not updated";
+    EXPECT_GT(pBottom->m_nUpdates, 0);
+
+    // Show later.
+    m_pFrame->ShowControlBar(pTop, TRUE, TRUE);
+    EXPECT_FALSE(pTop->IsWindowVisible());
+    EXPECT_TRUE(pTop->IsVisible());
+    IdleOnce(m_pFrame);
+    EXPECT_TRUE(pTop->IsWindowVisible());
+    EXPECT_EQ(CRect(0, 20, 400, 285), ChildRect(m_pPane));
+
+    // Hide then show again before idle: the intents cancel out.
+    m_pFrame->ShowControlBar(pTop, FALSE, TRUE);
+    m_pFrame->ShowControlBar(pTop, TRUE, TRUE);
+    EXPECT_EQ(0u, pTop->m_nStateFlags);
+    IdleOnce(m_pFrame);
+    EXPECT_TRUE(pTop->IsWindowVisible());
+
+    // Without delay: at once, layout included.
+    m_pFrame->ShowControlBar(pBottom, FALSE, FALSE);
+    EXPECT_FALSE(pBottom->IsWindowVisible());
+    EXPECT_EQ(CRect(0, 20, 400, 300), ChildRect(m_pPane));
+}
+
+TEST_F(FrameTest, BarListFollowsCreationAndDestruction)
+{
+    ASSERT_NE(MakeFrame(400, 300), nullptr);
+    CTestBar* pBar = AddBar(CBRS_ALIGN_TOP, 100, 20, 0xE850);
+    EXPECT_EQ(m_pFrame, pBar->m_pDockSite);
+    EXPECT_EQ(pBar, m_pFrame->GetControlBar(0xE850));
+    EXPECT_EQ(nullptr, m_pFrame->GetControlBar(0xE851));
+    pBar->DestroyWindow();
+    EXPECT_EQ(nullptr, m_pFrame->GetControlBar(0xE850));
+    EXPECT_EQ(nullptr, pBar->m_pDockSite);
+}
+
+TEST_F(FrameTest, DockedBarsLineUpAtTheRightEdge)
+{
+    ASSERT_NE(MakeFrame(400, 300), nullptr);
+    m_pPane = NewPane(m_pFrame);
+    m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    CDockBar* pRight = dynamic_cast<CDockBar*>(m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_RIGHT));
+    ASSERT_NE(nullptr, pRight);
+    ASSERT_NE(nullptr, m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP));
+
+    CTestBar* pHistory = AddBar(CBRS_ALIGN_TOP, 120, 80, 32789);
+    CTestBar* pBids = AddBar(CBRS_ALIGN_TOP, 100, 80, 105);
+    pHistory->EnableDocking(CBRS_ALIGN_ANY);
+    pBids->EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(pHistory, AFX_IDW_DOCKBAR_RIGHT);
+    m_pFrame->DockControlBar(pBids, AFX_IDW_DOCKBAR_RIGHT);
+    EXPECT_EQ(pRight, pHistory->m_pDockBar);
+    EXPECT_EQ(pRight, pBids->GetParent());
+    EXPECT_EQ(static_cast<DWORD>(CBRS_ALIGN_RIGHT), pBids->GetBarStyle() & CBRS_ALIGN_ANY);
+    EXPECT_EQ(2, pRight->GetDockedCount());
+    m_pFrame->RecalcLayout();
+
+    // Each bar its own column at the right; the pane takes what is left.
+    CRect rectDock = ChildRect(pRight);
+    EXPECT_EQ(400, rectDock.right);
+    EXPECT_EQ(CRect(0, 0, rectDock.left, 300), ChildRect(m_pPane));
+    EXPECT_GE(rectDock.Width(), 120 + 100 - 2 * 2 * ::GetSystemMetrics(SM_CXBORDER));
+    EXPECT_EQ(m_pFrame, pBids->GetDockingFrame());
+
+    // Hiding a docked bar gives its column back.
+    m_pFrame->ShowControlBar(pBids, FALSE, FALSE);
+    EXPECT_EQ(1, pRight->GetDockedVisibleCount());
+    m_pFrame->RecalcLayout();
+    EXPECT_LT(ChildRect(pRight).Width(), rectDock.Width());
+    m_pFrame->DestroyWindow();
+    m_pFrame = NULL;
+    EXPECT_EQ(nullptr, pBids->m_hWnd);
+}
+
+// ---------------------------------------------------------------------------
+// Status bar
+
+class StatusBarTest : public FrameTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        ASSERT_NE(MakeFrame(500, 300), nullptr);
+        ASSERT_TRUE(Bar().Create(m_pFrame, 0x50008200, 59393));
+    }
+    CStatusBar& Bar() { return m_pFrame->m_wndStatusBar; }
+    int TextWidth(const char* text)
+    {
+        HDC hDC = ::GetDC(NULL);
+        HGDIOBJ hOld = ::SelectObject(hDC, reinterpret_cast<HGDIOBJ>(Bar().SendMessage(WM_GETFONT)));
+        SIZE size;
+        ::GetTextExtentPoint32A(hDC, text, static_cast<int>(strlen(text)), &size);
+        ::SelectObject(hDC, hOld);
+        ::ReleaseDC(NULL, hDC);
+        return size.cx;
+    }
+    std::vector<int> Parts()
+    {
+        int rights[16];
+        const int n = static_cast<int>(Bar().SendMessage(SB_GETPARTS, 16, reinterpret_cast<LPARAM>(rights)));
+        return std::vector<int>(rights, rights + n);
+    }
+    int PaneGap()
+    {
+        int borders[3];
+        Bar().SendMessage(SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
+        return borders[2];
+    }
+};
+
+TEST_F(StatusBarTest, CreateKeepsBarBitsOutOfTheWindowStyle)
+{
+    EXPECT_EQ(m_pFrame, Bar().m_pDockSite);
+    EXPECT_EQ(&Bar(), m_pFrame->GetControlBar(AFX_IDW_STATUS_BAR));
+    EXPECT_EQ(static_cast<DWORD>(CBRS_ALIGN_BOTTOM), Bar().GetBarStyle()) << "no border of its own at the bottom";
+    const DWORD dwStyle = Bar().GetStyle();
+    EXPECT_EQ(0u, dwStyle & CBRS_BORDER_TOP);
+    EXPECT_TRUE(dwStyle & CCS_NORESIZE);
+    EXPECT_TRUE(dwStyle & SBARS_SIZEGRIP) << "a sizable frame gets a size grip";
+    char cls[64];
+    ::GetClassNameA(Bar().m_hWnd, cls, sizeof cls);
+    EXPECT_STRCASEEQ(STATUSCLASSNAMEA, cls);
+}
+
+TEST_F(StatusBarTest, IndicatorsGiveTextsWidthsAndIndexes)
+{
+    const UINT ids[] = {ID_SEPARATOR, ID_PANE_CONN, ID_PANE_WIDE};
+    ASSERT_TRUE(Bar().SetIndicators(ids, 3));
+    EXPECT_EQ(3, Bar().GetCount());
+    EXPECT_EQ(0, Bar().CommandToIndex(ID_SEPARATOR));
+    EXPECT_EQ(2, Bar().CommandToIndex(ID_PANE_WIDE));
+    EXPECT_EQ(-1, Bar().CommandToIndex(12345));
+    EXPECT_EQ(static_cast<UINT>(ID_PANE_CONN), Bar().GetItemID(1));
+
+    UINT nID, nStyle;
+    int cx;
+    Bar().GetPaneInfo(0, nID, nStyle, cx);
+    EXPECT_EQ(static_cast<UINT>(SBPS_STRETCH | SBPS_NOBORDERS), nStyle);
+    Bar().GetPaneInfo(1, nID, nStyle, cx);
+    EXPECT_EQ(static_cast<UINT>(ID_PANE_CONN), nID);
+    EXPECT_EQ(TextWidth("Sem Conexao"), cx);
+    EXPECT_EQ("Sem Conexao", std::string(Bar().GetPaneText(1)));
+    EXPECT_EQ("Sem Conexao", StatusText(Bar(), 1));
+    EXPECT_EQ("MMMMMMMMMMMM", StatusText(Bar(), 2));
+
+    // Laid out: the panes keep their widths, the first stretches over the rest.
+    m_pFrame->RecalcLayout();
+    CRect rectBar = ChildRect(&Bar());
+    EXPECT_EQ(CRect(0, 300 - rectBar.Height(), 500, 300), rectBar);
+    EXPECT_GT(rectBar.Height(), 10);
+    std::vector<int> parts = Parts();
+    ASSERT_EQ(3u, parts.size());
+    const int gap = PaneGap();
+    EXPECT_EQ(gap + TextWidth("Sem Conexao") + 6, parts[1] - parts[0]);
+    EXPECT_EQ(gap + TextWidth("MMMMMMMMMMMM") + 6, parts[2] - parts[1]);
+    EXPECT_GT(parts[0], ::GetSystemMetrics(SM_CXSCREEN) / 4);
+
+    // A new width moves the edges; the stretchy pane gives way.
+    Bar().SetPaneInfo(1, ID_PANE_CONN, SBPS_NORMAL, 70);
+    parts = Parts();
+    EXPECT_EQ(gap + 70 + 6, parts[1] - parts[0]);
+    EXPECT_EQ(gap + TextWidth("MMMMMMMMMMMM") + 6, parts[2] - parts[1]);
+
+    CRect item;
+    Bar().GetItemRect(2, &item);
+    EXPECT_GT(item.Width(), TextWidth("MMMMMMMMMMMM"));
+}
+
+TEST_F(StatusBarTest, MissingIndicatorStringFails)
+{
+    const UINT ids[] = {ID_SEPARATOR, ID_PANE_NOSTRING};
+    EXPECT_FALSE(Bar().SetIndicators(ids, 2));
+}
+
+TEST_F(StatusBarTest, PaneTextsAndMessagePane)
+{
+    const UINT ids[] = {ID_SEPARATOR, ID_PANE_CONN, ID_PANE_WIDE};
+    ASSERT_TRUE(Bar().SetIndicators(ids, 3));
+    EXPECT_TRUE(Bar().SetPaneText(2, "abc"));
+    EXPECT_EQ("abc", StatusText(Bar(), 2));
+    EXPECT_FALSE(Bar().SetPaneText(3, "x"));
+
+    // Deferred text reaches the control at the next UpdateAllPanes.
+    EXPECT_TRUE(Bar().SetPaneText(2, "def", FALSE));
+    EXPECT_EQ("abc", StatusText(Bar(), 2));
+    Bar().UpdateAllPanes(FALSE, TRUE);
+    EXPECT_EQ("def", StatusText(Bar(), 2));
+
+    // The window text is the message pane.
+    Bar().SetWindowText("mensagem");
+    EXPECT_EQ("mensagem", StatusText(Bar(), 0));
+    EXPECT_EQ("mensagem", WindowText(Bar().m_hWnd));
+
+    m_pFrame->SetMessageText(ID_CMD_BOTH);
+    EXPECT_EQ("Faz ambos", StatusText(Bar(), 0)) << "the prompt is the text before the newline";
+    m_pFrame->SetMessageText("livre");
+    EXPECT_EQ("livre", StatusText(Bar(), 0));
+
+    // The idle prompt posted at creation arrives once messages are pumped.
+    test_support::PumpPending();
+    EXPECT_EQ(LoadedString(0xE001), StatusText(Bar(), 0));
+}
+
+TEST_F(StatusBarTest, MenuSelectionShowsPromptsUntilTheMenuCloses)
+{
+    const UINT ids[] = {ID_SEPARATOR, ID_PANE_CONN};
+    ASSERT_TRUE(Bar().SetIndicators(ids, 2));
+    test_support::PumpPending();
+    m_pFrame->SetMessageText("antes");
+
+    m_pFrame->SendMessage(WM_MENUSELECT, MAKEWPARAM(ID_CMD_FRAME, MF_STRING), 0);
+    EXPECT_EQ(static_cast<UINT>(ID_CMD_FRAME), m_pFrame->m_nIDTracking);
+    EXPECT_EQ("antes", StatusText(Bar(), 0)) << "shown when the menu goes idle";
+    m_pFrame->SendMessage(WM_ENTERIDLE, MSGF_MENU, 0);
+    EXPECT_EQ("Comando do quadro", StatusText(Bar(), 0));
+
+    m_pFrame->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, MF_POPUP), 0);
+    m_pFrame->SendMessage(WM_ENTERIDLE, MSGF_MENU, 0);
+    EXPECT_EQ("", StatusText(Bar(), 0)) << "popups and separators say nothing";
+
+    m_pFrame->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(LoadedString(0xE001), StatusText(Bar(), 0));
+}
+
+TEST_F(StatusBarTest, IdleUpdatesIndicatorPanes)
+{
+    const UINT ids[] = {ID_SEPARATOR, ID_PANE_CONN, ID_PANE_WIDE};
+    ASSERT_TRUE(Bar().SetIndicators(ids, 3));
+
+    m_pFrame->m_connText = "Conectado";
+    IdleOnce(m_pFrame);
+    EXPECT_EQ("Conectado", StatusText(Bar(), 1));
+    EXPECT_EQ(0u, Bar().GetPaneStyle(1) & SBPS_DISABLED);
+
+    // Disabled: the pane keeps its text but shows none.
+    m_pFrame->m_bConnEnabled = FALSE;
+    IdleOnce(m_pFrame);
+    EXPECT_TRUE(Bar().GetPaneStyle(1) & SBPS_DISABLED);
+    EXPECT_EQ("Conectado", std::string(Bar().GetPaneText(1)));
+    EXPECT_EQ("", StatusText(Bar(), 1));
+
+    m_pFrame->m_bConnEnabled = TRUE;
+    IdleOnce(m_pFrame);
+    EXPECT_EQ("Conectado", StatusText(Bar(), 1));
+    // A pane without handler is left alone (no auto-disable for bars).
+    EXPECT_EQ("MMMMMMMMMMMM", StatusText(Bar(), 2));
+}
+
+// ---------------------------------------------------------------------------
+// Frames from resources, views and routing
+
+class CTestView : public CView
+{
+    DECLARE_DYNCREATE(CTestView)
+public:
+    int m_nInitialUpdates = 0;
+    void OnDraw(CDC*) override {}
+    void OnInitialUpdate() override { ++m_nInitialUpdates; }
+
+protected:
+    void OnBoth() { g_log.push_back("view:both"); }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CTestView, CView)
+BEGIN_MESSAGE_MAP(CTestView, CView)
+    ON_COMMAND(ID_CMD_BOTH, &CTestView::OnBoth)
+END_MESSAGE_MAP()
+
+TEST_F(FrameTest, LoadFrameTakesMenuAcceleratorsAndTitle)
+{
+    m_pFrame = new CTestFrame;
+    ASSERT_TRUE(m_pFrame->LoadFrame(IDR_TESTFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    m_hFrame = m_pFrame->m_hWnd;
+    EXPECT_EQ("Teste Leilao", std::string(m_pFrame->GetTitle()));
+    m_pFrame->OnUpdateFrameTitle(TRUE);
+    EXPECT_EQ("Teste Leilao", WindowText(m_hFrame));
+
+    HMENU hMenu = ::GetMenu(m_hFrame);
+    ASSERT_NE(nullptr, hMenu);
+    EXPECT_EQ(hMenu, m_pFrame->m_hMenuDefault);
+    EXPECT_EQ(2, ::GetMenuItemCount(hMenu));
+    ASSERT_NE(nullptr, m_pFrame->m_hAccelTable);
+
+    // F5 runs its command through the frame's accelerators; F6's command is disabled.
+    MSG msg = {m_hFrame, WM_KEYDOWN, VK_F5, 0x003F0001, 0, {0, 0}};
+    EXPECT_TRUE(m_pFrame->PreTranslateMessage(&msg));
+    MSG msg6 = {m_hFrame, WM_KEYDOWN, VK_F6, 0x00400001, 0, {0, 0}};
+    m_pFrame->PreTranslateMessage(&msg6);
+    EXPECT_EQ(std::vector<std::string>({"frame:accel"}), g_log);
+
+    // Menu items without handlers are disabled when the popup opens.
+    HMENU hPopup = ::GetSubMenu(hMenu, 0);
+    m_pFrame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hPopup), 0);
+    EXPECT_EQ(0u, ::GetMenuState(hPopup, ID_CMD_BOTH, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_EQ(0u, ::GetMenuState(hPopup, ID_CMD_FRAME, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(::GetMenuState(hPopup, ID_CMD_DISABLED, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(::GetMenuState(hPopup, ID_CMD_NOHANDLER, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+TEST_F(FrameTest, ViewFromContextGetsCommandsFirst)
+{
+    m_pFrame = new CTestFrame;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CTestView);
+    ASSERT_TRUE(m_pFrame->LoadFrame(IDR_TESTFRAME, WS_OVERLAPPEDWINDOW, NULL, &context));
+    m_hFrame = m_pFrame->m_hWnd;
+    CTestView* pView = dynamic_cast<CTestView*>(m_pFrame->GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE));
+    ASSERT_NE(nullptr, pView);
+    m_pFrame->InitialUpdateFrame(NULL, TRUE);
+    EXPECT_EQ(pView, m_pFrame->GetActiveView());
+    EXPECT_EQ(1, pView->m_nInitialUpdates);
+
+    CRect client;
+    m_pFrame->GetClientRect(&client);
+    EXPECT_EQ(client, ChildRect(pView)) << "the view is the left-over pane";
+
+    m_pFrame->SendMessage(WM_COMMAND, ID_CMD_BOTH);
+    m_pFrame->SendMessage(WM_COMMAND, ID_CMD_FRAME);
+    EXPECT_EQ(std::vector<std::string>({"view:both", "frame:frame"}), g_log);
+
+    // A view going away leaves no dangling active view.
+    pView->DestroyWindow();
+    EXPECT_EQ(nullptr, m_pFrame->GetActiveView());
+}
+
+// ---------------------------------------------------------------------------
+// MDI
+
+class CTestMDIFrame : public CMDIFrameWnd
+{
+protected:
+    void OnBoth() { g_log.push_back("frame:both"); }
+    void OnFrame() { g_log.push_back("frame:frame"); }
+    void OnDisabled() { g_log.push_back("frame:disabled"); }
+    void OnAccel() { g_log.push_back("frame:accel"); }
+    void OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+    void OnUpdateBoth(CCmdUI* pCmdUI) { pCmdUI->SetText("frame"); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CTestMDIFrame, CMDIFrameWnd)
+    ON_COMMAND(ID_CMD_BOTH, &CTestMDIFrame::OnBoth)
+    ON_COMMAND(ID_CMD_FRAME, &CTestMDIFrame::OnFrame)
+    ON_COMMAND(ID_CMD_DISABLED, &CTestMDIFrame::OnDisabled)
+    ON_COMMAND(ID_CMD_ACCEL, &CTestMDIFrame::OnAccel)
+    ON_UPDATE_COMMAND_UI(ID_CMD_DISABLED, &CTestMDIFrame::OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(ID_CMD_BOTH, &CTestMDIFrame::OnUpdateBoth)
+END_MESSAGE_MAP()
+
+class CTestChild : public CMDIChildWnd
+{
+    DECLARE_DYNCREATE(CTestChild)
+protected:
+    void OnBoth()
+    {
+        CString title = GetTitle();
+        g_log.push_back("child:" + std::string(static_cast<LPCTSTR>(title)));
+    }
+    void OnUpdateBoth(CCmdUI* pCmdUI) { pCmdUI->SetText("child"); }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CTestChild, CMDIChildWnd)
+BEGIN_MESSAGE_MAP(CTestChild, CMDIChildWnd)
+    ON_COMMAND(ID_CMD_BOTH, &CTestChild::OnBoth)
+    ON_UPDATE_COMMAND_UI(ID_CMD_BOTH, &CTestChild::OnUpdateBoth)
+END_MESSAGE_MAP()
+
+// Records what an update handler asked for.
+class CRecordingCmdUI : public CCmdUI
+{
+public:
+    int m_nEnabled = -1;
+    std::string m_text;
+    void Enable(BOOL bOn) override
+    {
+        m_nEnabled = bOn ? 1 : 0;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int) override {}
+    void SetText(LPCTSTR lpszText) override { m_text = lpszText; }
+};
+
+class MDITest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_log.clear();
+        m_pFrame = new CTestMDIFrame;
+        ASSERT_TRUE(m_pFrame->LoadFrame(IDR_TESTFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+        m_hFrame = m_pFrame->m_hWnd;
+        m_pFrame->ShowWindow(SW_SHOWNORMAL);
+        m_hChildMenu = ::LoadMenu(::GetModuleHandle(NULL), MAKEINTRESOURCE(IDR_TESTCHILD));
+    }
+    void TearDown() override
+    {
+        if (::IsWindow(m_hFrame))
+            m_pFrame->DestroyWindow();
+        EXPECT_TRUE(::IsMenu(m_hChildMenu)) << "the shared child menu belongs to its owner";
+        ::DestroyMenu(m_hChildMenu);
+        test_support::PumpPending();
+    }
+    CTestChild* NewChild(const char* title)
+    {
+        CMDIChildWnd* pChild =
+            m_pFrame->CreateNewChild(RUNTIME_CLASS(CTestChild), IDR_TESTCHILD, m_hChildMenu, NULL);
+        EXPECT_NE(nullptr, pChild);
+        if (pChild == NULL)
+            return NULL;
+        pChild->SetTitle(title);
+        pChild->OnUpdateFrameTitle(TRUE);
+        return static_cast<CTestChild*>(pChild);
+    }
+    std::string Update(UINT nID, BOOL bDisableIfNoHndler, int* pnEnabled = NULL)
+    {
+        CRecordingCmdUI state;
+        state.m_nID = nID;
+        state.DoUpdate(m_pFrame, bDisableIfNoHndler);
+        if (pnEnabled != NULL)
+            *pnEnabled = state.m_nEnabled;
+        return state.m_text;
+    }
+
+    CTestMDIFrame* m_pFrame = NULL;
+    HWND m_hFrame = NULL;
+    HMENU m_hChildMenu = NULL;
+};
+
+TEST_F(MDITest, ClientIsTheLeftOverPane)
+{
+    ASSERT_NE(nullptr, m_pFrame->m_hWndMDIClient);
+    char cls[32];
+    ::GetClassNameA(m_pFrame->m_hWndMDIClient, cls, sizeof cls);
+    EXPECT_STRCASEEQ("MDICLIENT", cls);
+    EXPECT_EQ(AFX_IDW_PANE_FIRST, ::GetDlgCtrlID(m_pFrame->m_hWndMDIClient));
+
+    CTestBar bar(50, 22);
+    ASSERT_TRUE(bar.Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE860));
+    m_pFrame->RecalcLayout();
+    CRect client, rectMDI;
+    m_pFrame->GetClientRect(&client);
+    ::GetWindowRect(m_pFrame->m_hWndMDIClient, &rectMDI);
+    m_pFrame->ScreenToClient(&rectMDI);
+    EXPECT_EQ(CRect(0, 22, client.right, client.bottom), rectMDI);
+    bar.DestroyWindow();
+}
+
+TEST_F(MDITest, ActivationMenusAndTitles)
+{
+    HMENU hMenuDefault = m_pFrame->m_hMenuDefault;
+    ASSERT_NE(nullptr, hMenuDefault);
+    CTestChild* pOne = NewChild("Um");
+    CTestChild* pTwo = NewChild("Dois");
+    ASSERT_TRUE(pOne && pTwo);
+
+    EXPECT_EQ(pTwo, m_pFrame->MDIGetActive());
+    EXPECT_EQ(pTwo, m_pFrame->GetActiveFrame());
+    EXPECT_EQ(m_pFrame, pTwo->GetMDIFrame());
+    EXPECT_EQ(m_hChildMenu, ::GetMenu(m_hFrame)) << "the active child's shared menu";
+    EXPECT_EQ("Dois", WindowText(pTwo->m_hWnd));
+    EXPECT_EQ("Dois - Teste Leilao", WindowText(m_hFrame));
+
+    m_pFrame->MDIActivate(pOne);
+    EXPECT_EQ(pOne, m_pFrame->MDIGetActive());
+    EXPECT_EQ("Um - Teste Leilao", WindowText(m_hFrame));
+    m_pFrame->MDINext();
+    EXPECT_EQ(pTwo, m_pFrame->MDIGetActive());
+
+    // The window menu lists the children after its own items.
+    HMENU hWindowMenu = ::GetSubMenu(m_hChildMenu, 1);
+    EXPECT_EQ(hWindowMenu, m_pFrame->GetWindowMenuPopup(m_hChildMenu));
+    EXPECT_GE(::GetMenuItemCount(hWindowMenu), 4);
+
+    // Closing the children gives the frame its own menu and title back.
+    pTwo->DestroyWindow();
+    EXPECT_EQ(pOne, m_pFrame->MDIGetActive());
+    pOne->DestroyWindow();
+    EXPECT_EQ(nullptr, m_pFrame->MDIGetActive());
+    EXPECT_EQ(hMenuDefault, ::GetMenu(m_hFrame));
+    EXPECT_EQ("Teste Leilao", WindowText(m_hFrame));
+}
+
+TEST_F(MDITest, CommandsGoToTheActiveChildFirst)
+{
+    CTestChild* pOne = NewChild("Um");
+    CTestChild* pTwo = NewChild("Dois");
+    ASSERT_TRUE(pOne && pTwo);
+
+    m_pFrame->SendMessage(WM_COMMAND, ID_CMD_BOTH);
+    m_pFrame->MDIActivate(pOne);
+    m_pFrame->SendMessage(WM_COMMAND, ID_CMD_BOTH);
+    m_pFrame->SendMessage(WM_COMMAND, ID_CMD_FRAME);
+    m_pFrame->SendMessage(WM_COMMAND, ID_CMD_DISABLED);   // refused: its update handler disables it
+    m_pFrame->SendMessage(WM_COMMAND, ID_CMD_NOHANDLER);
+    EXPECT_EQ(std::vector<std::string>({"child:Dois", "child:Um", "frame:frame"}), g_log);
+
+    // Accelerators of the frame while a child is active.
+    MSG msg = {pOne->m_hWnd, WM_KEYDOWN, VK_F5, 0x003F0001, 0, {0, 0}};
+    EXPECT_TRUE(m_pFrame->PreTranslateMessage(&msg));
+    EXPECT_EQ("frame:accel", g_log.back());
+
+    // Update handlers: the child's answers first; with no child, the frame's.
+    int nEnabled = -1;
+    EXPECT_EQ("child", Update(ID_CMD_BOTH, TRUE));
+    Update(ID_CMD_DISABLED, FALSE, &nEnabled);
+    EXPECT_EQ(0, nEnabled);
+    Update(ID_CMD_NOHANDLER, TRUE, &nEnabled);
+    EXPECT_EQ(0, nEnabled) << "no handler anywhere: disabled";
+    Update(ID_CMD_FRAME, TRUE, &nEnabled);
+    EXPECT_EQ(1, nEnabled) << "a command handler enables it";
+
+    // The shared menu's popup is updated through the same route.
+    HMENU hPopup = ::GetSubMenu(::GetMenu(m_hFrame), 0);
+    m_pFrame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hPopup), 0);
+    EXPECT_EQ(0u, ::GetMenuState(hPopup, ID_CMD_BOTH, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(::GetMenuState(hPopup, ID_CMD_DISABLED, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(::GetMenuState(hPopup, ID_CMD_NOHANDLER, MF_BYCOMMAND) & MF_GRAYED);
+    ::EnableMenuItem(hPopup, ID_CMD_NOHANDLER, MF_BYCOMMAND | MF_ENABLED);
+
+    pOne->DestroyWindow();
+    pTwo->DestroyWindow();
+    g_log.clear();
+    EXPECT_EQ("frame", Update(ID_CMD_BOTH, TRUE));
+    m_pFrame->SendMessage(WM_COMMAND, ID_CMD_BOTH);
+    EXPECT_EQ(std::vector<std::string>({"frame:both"}), g_log);
+}
+
+} // namespace
