@@ -1144,15 +1144,12 @@ LRESULT OnKeyDown(HEditData* d, WPARAM vk, LPARAM lp)
             ::SendMessageA(self, WM_COPY, 0, 0);
             return 0;
         case 'V':
-            d->state |= HESF_SWALLOW;
             ::SendMessageA(self, WM_PASTE, 0, 0);
             return 0;
         case 'X':
-            d->state |= HESF_SWALLOW;
             ::SendMessageA(self, WM_CUT, 0, 0);
             return 0;
         case 'Z':
-            d->state |= HESF_SWALLOW;
             Undo(d, true);
             return 0;
         }

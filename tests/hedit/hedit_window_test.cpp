@@ -1,1 +1,541 @@
-// window tests follow
+// The formatted edit control as a window: real controls in a real parent,
+// focus moved with SetFocus, keys and characters sent as messages,
+// notifications recorded by the parent, pixels read back from a memory DC.
+#include <gtest/gtest.h>
+
+#include "hedit/hedit.h"
+#include "hedit/hedit_format.h"
+#include "tests/hedit/hedit_test_locale.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kBid = "%nd###,###,##0.000;[Red]-###,###,##0.000";
+const char* kParentClass = "HEditTestParent";
+
+// What the parent saw, and what it answers.
+std::vector<WORD> g_codes;
+WORD g_acceptCode = 0;
+
+LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_COMMAND && lp && LOWORD(wp) == 1015) {
+        WORD code = HIWORD(wp);
+        g_codes.push_back(code);
+        if (g_acceptCode && code == g_acceptCode) ::SendMessageA(reinterpret_cast<HWND>(lp), HEM_ACCEPT, 0, 0);
+        return 0;
+    }
+    return ::DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+std::string Shown(HWND ctl)
+{
+    char buf[256] = {};
+    ::GetWindowTextA(ctl, buf, sizeof buf);
+    return buf;
+}
+
+std::string Name(WORD code)
+{
+    switch (code) {
+    case HEN_INVALID: return "INVALID";
+    case HEN_ABOVEMAX: return "ABOVEMAX";
+    case HEN_BELOWMIN: return "BELOWMIN";
+    case EN_MAXTEXT: return "MAXTEXT";
+    case EN_SETFOCUS: return "SETFOCUS";
+    case EN_KILLFOCUS: return "KILLFOCUS";
+    case EN_CHANGE: return "CHANGE";
+    case EN_UPDATE: return "UPDATE";
+    case HEN_RETURN: return "RETURN";
+    case HEN_ESCAPE: return "ESCAPE";
+    case HEN_HELP: return "HELP";
+    }
+    return "?";
+}
+
+// The value-checking notifications, in order ("INVALID,ABOVEMAX").
+std::string Checks()
+{
+    std::string s;
+    for (WORD c : g_codes) {
+        if (c == HEN_INVALID || c == HEN_ABOVEMAX || c == HEN_BELOWMIN || c == EN_MAXTEXT) {
+            if (!s.empty()) s += ",";
+            s += Name(c);
+        }
+    }
+    return s;
+}
+
+void SetClipboardText(HWND owner, const char* text)
+{
+    ASSERT_TRUE(::OpenClipboard(owner));
+    ::EmptyClipboard();
+    size_t n = std::strlen(text) + 1;
+    HGLOBAL mem = ::GlobalAlloc(GMEM_MOVEABLE, n);
+    std::memcpy(::GlobalLock(mem), text, n);
+    ::GlobalUnlock(mem);
+    ::SetClipboardData(CF_TEXT, mem);
+    ::CloseClipboard();
+}
+
+std::string ClipboardText(HWND owner)
+{
+    std::string s;
+    if (!::OpenClipboard(owner)) return s;
+    if (HANDLE h = ::GetClipboardData(CF_TEXT)) {
+        s = static_cast<const char*>(::GlobalLock(h));
+        ::GlobalUnlock(h);
+    }
+    ::CloseClipboard();
+    return s;
+}
+
+void PressKey(HWND ctl, UINT vk, bool ctrl = false, bool shift = false)
+{
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+    ::SendMessageA(ctl, WM_KEYDOWN, vk, 1);
+    ::SendMessageA(ctl, WM_KEYUP, vk, 0xC0000001);
+    keys[VK_CONTROL] = 0;
+    keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
+}
+
+// Types a string: plain characters as WM_CHAR, {DEL} {BS} {HOME} {END}
+// {LEFT} {RIGHT} as keys.
+void Type(HWND ctl, const char* keys)
+{
+    for (const char* p = keys; *p; ++p) {
+        if (*p == '{') {
+            const char* end = std::strchr(p, '}');
+            std::string key(p + 1, end);
+            if (key == "DEL") PressKey(ctl, VK_DELETE);
+            else if (key == "BS") ::SendMessageA(ctl, WM_CHAR, 8, 1);
+            else if (key == "HOME") PressKey(ctl, VK_HOME);
+            else if (key == "END") PressKey(ctl, VK_END);
+            else if (key == "LEFT") PressKey(ctl, VK_LEFT);
+            else if (key == "RIGHT") PressKey(ctl, VK_RIGHT);
+            p = end;
+            continue;
+        }
+        ::SendMessageA(ctl, WM_CHAR, static_cast<unsigned char>(*p), 1);
+    }
+}
+
+void Pump()
+{
+    MSG msg;
+    for (int i = 0; i < 100 && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+enum Locale { kDefault, kBrazil, kBrazilShortYear };
+
+void UseLocale(Locale locale)
+{
+    if (locale == kDefault) UseDefaultLocale();
+    else if (locale == kBrazil) UseBrazilianLocale();
+    else {
+        TestIntl intl;
+        intl.values = {{"sThousand", "."}, {"sDecimal", ","}, {"sShortDate", "dd/MM/yy"}, {"iTLZero", "1"}, {"iTime", "1"}};
+        intl.Apply();
+    }
+}
+
+class HEditWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_NE(RegisterHEditClasses(), 0u);
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = ParentProc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = kParentClass;
+        ::RegisterClassA(&wc);
+    }
+
+    void SetUp() override
+    {
+        UseDefaultLocale();
+        g_codes.clear();
+        g_acceptCode = 0;
+        parent_ = ::CreateWindowExA(0, kParentClass, "HEdit", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 420, 200,
+                                    nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+        ASSERT_TRUE(parent_);
+        other_ = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 120, 100, 24, parent_,
+                                   reinterpret_cast<HMENU>(99), ::GetModuleHandleA(nullptr), nullptr);
+        ::SetForegroundWindow(parent_);
+        ::SetActiveWindow(parent_);
+    }
+
+    void TearDown() override
+    {
+        ::DestroyWindow(parent_);
+        Pump();
+        UseDefaultLocale();
+    }
+
+    HWND Create(const char* format, DWORD style = HES_RIGHT | HES_BORDER3D | HES_EDITRIGHT, int width = 200)
+    {
+        HWND ctl = ::CreateWindowExA(0, "HEdit_SS", format, WS_CHILD | WS_VISIBLE | style, 10, 10, width, 24, parent_,
+                                     reinterpret_cast<HMENU>(1015), ::GetModuleHandleA(nullptr), nullptr);
+        EXPECT_TRUE(ctl) << format;
+        return ctl;
+    }
+
+    HWND parent_ = nullptr;
+    HWND other_ = nullptr;
+};
+
+TEST_F(HEditWindowTest, RegistrationIsOneTimeAndBothClassesExist)
+{
+    WNDCLASSA wc;
+    ASSERT_TRUE(::GetClassInfoA(::GetModuleHandleA(nullptr), "HEdit", &wc));
+    EXPECT_EQ(wc.style, 0x400Bu);
+    EXPECT_EQ(wc.cbWndExtra, 4);
+    EXPECT_EQ(wc.hbrBackground, nullptr);
+    ASSERT_TRUE(::GetClassInfoA(::GetModuleHandleA(nullptr), "HEdit_SS", &wc));
+    EXPECT_EQ(RegisterHEditClasses(), reinterpret_cast<ULONG_PTR>(::GetModuleHandleA(nullptr)));
+}
+
+struct EditCase {
+    const char* name;
+    const char* format;
+    Locale locale;
+    const char* keys;
+    const char* paste;       // clipboard text pasted after the keys, or null
+    WORD accept;             // notification answered with HEM_ACCEPT
+    const char* shown;       // display form after the focus left
+    bool hasValue;           // HEM_GETVALUE gives a value
+    double value;            // the value (numbers, dates as day numbers, booleans)
+    const char* textValue;   // value of text and mask controls
+    const char* checks;      // value-checking notifications
+};
+
+TEST_F(HEditWindowTest, TypedAndPastedEntries)
+{
+    const EditCase cases[] = {
+        {"bid", kBid, kDefault, "1234.5", nullptr, 0, "1,234.500", true, 1234.5, nullptr, ""},
+        {"bid pt-BR", kBid, kBrazil, "1234,5", nullptr, 0, "1.234,500", true, 1234.5, nullptr, ""},
+        {"bid pt-BR point key", kBid, kBrazil, "1234.5", nullptr, 0, "1.234,500", true, 1234.5, nullptr, ""},
+        {"bid pt-BR negative", kBid, kBrazil, "-1234,5", nullptr, 0, "-1.234,500", true, -1234.5, nullptr, ""},
+        {"bid defaults large", kBid, kDefault, "999999999.999", nullptr, 0, "999,999,999.999", true, 999999999.999, nullptr, ""},
+        {"fraction limit", "%nd##0.00;[Red]-##0.00", kDefault, "12.567", nullptr, 0, "12.56", true, 12.56, nullptr, ""},
+        {"delete then type", "%nd##0.00", kDefault, "12.56{HOME}{RIGHT}{DEL}", nullptr, 0, "1.56", true, 1.56, nullptr, ""},
+        {"backspace a selection only", "%nd##0.00", kDefault, "12.5{END}{BS}", nullptr, 0, "12.50", true, 12.5, nullptr, ""},
+        {"above maximum", "%nd|0;100|##0.00", kDefault, "150", nullptr, 0, "100.00", true, 100, nullptr, "ABOVEMAX"},
+        {"above maximum accepted", "%nd|0;100|##0.00", kDefault, "150", nullptr, HEN_ABOVEMAX, "150.00", true, 150, nullptr, "ABOVEMAX"},
+        {"below minimum", "%nd|10;100|##0.00", kDefault, "5", nullptr, 0, "10.00", true, 10, nullptr, "BELOWMIN"},
+        {"unsigned negative", "%nu*0", kDefault, "-1", nullptr, 0, "-1", false, 0, nullptr, "INVALID"},
+        {"byte too large", "%nb*0", kDefault, "300", nullptr, 0, "300", false, 0, nullptr, "INVALID"},
+        {"int too large", "%ni*0", kDefault, "2147483648", nullptr, 0, "2147483648", false, 0, nullptr, "INVALID"},
+        {"invalid accepted keeps old", "%nu*0", kDefault, "-1", nullptr, HEN_INVALID, "0", true, 0, nullptr, "INVALID"},
+        {"paste with a letter", "%nd##0.00", kDefault, "", "12a", 0, "12.00", true, 12, nullptr, ""},
+        {"paste pt-BR grouped", "%nd###,###,##0.00", kBrazil, "", "1.234,56", 0, "1.234,56", true, 1234.56, nullptr, ""},
+        {"paste pt-BR point", "%nd###,###,##0.00", kBrazil, "", "12.5", 0, "12,50", true, 12.5, nullptr, ""},
+        {"default picture", "%nd", kDefault, "3.25", nullptr, 0, "3.25", true, 3.25, nullptr, ""},
+        {"fixed point", "%zd##0.00", kDefault, "537", nullptr, 0, "5.37", true, 5.37, nullptr, ""},
+        {"scientific", "%id", kDefault, "1.5e3", nullptr, 0, "1500", true, 1500, nullptr, ""},
+        {"impossible date", "%dd", kBrazil, "31022023", nullptr, 0, "28/02/2023", true, 44985, nullptr, "INVALID"},
+        {"leap day", "%dd", kBrazil, "29022024", nullptr, 0, "29/02/2024", true, 45351, nullptr, ""},
+        {"date default locale", "%dd", kDefault, "12252023", nullptr, 0, "12/25/2023", true, 45285, nullptr, ""},
+        {"year 24", "%dd", kBrazilShortYear, "010124", nullptr, 0, "01/01/24", true, 45292, nullptr, ""},
+        {"year 30", "%dd", kBrazilShortYear, "010130", nullptr, 0, "01/01/30", true, 10959, nullptr, ""},
+        {"time", "%tthh:mm", kBrazil, "0905", nullptr, 0, "09:05", true, NAN, nullptr, ""},
+        {"boolean", "%bbSim;[Red]Não", kDefault, "n", nullptr, 0, "Não", true, 0, nullptr, ""},
+        {"mask", "%ms(###) ###-####", kDefault, "5551234567", nullptr, 0, "(555) 123-4567", true, 0, "5551234567", ""},
+        {"fixed text limit", "%ss5", kDefault, "abcdefg", nullptr, 0, "abcde", true, 0, "abcde", "MAXTEXT,MAXTEXT"},
+        {"character", "%hh", kDefault, "xZ", nullptr, 0, "Z", true, 'Z', nullptr, ""},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseLocale(c.locale);
+        HWND ctl = Create(c.format);
+        ASSERT_TRUE(ctl);
+        g_acceptCode = c.accept;
+        ::SetFocus(ctl);
+        ASSERT_EQ(::GetFocus(), ctl);
+        g_codes.clear();
+        Type(ctl, c.keys);
+        if (c.paste) {
+            SetClipboardText(parent_, c.paste);
+            ::SendMessageA(ctl, WM_PASTE, 0, 0);
+        }
+        ::SetFocus(other_);
+        EXPECT_EQ(Checks(), c.checks);
+        EXPECT_EQ(Shown(ctl), c.shown);
+        char cls = static_cast<char>(::SendMessageA(ctl, HEM_GETCLASS, 0, 0));
+        char type = static_cast<char>(::SendMessageA(ctl, HEM_GETTYPE, 0, 0));
+        unsigned char value[64] = {};
+        LRESULT got = ::SendMessageA(ctl, HEM_GETVALUE, sizeof value, reinterpret_cast<LPARAM>(value));
+        if (!c.hasValue) {
+            EXPECT_EQ(got, 0) << "a rejected entry must not give a value";
+        } else if (c.textValue) {
+            EXPECT_STREQ(reinterpret_cast<char*>(value), c.textValue);
+        } else if (cls == 'b' || cls == 'h') {
+            EXPECT_EQ(value[0], c.value);
+        } else if (!std::isnan(c.value)) {
+            double x = 0;
+            ASSERT_TRUE(HEditValueToDouble(&x, value, cls, type));
+            EXPECT_NEAR(x, c.value, 1e-9 * (1 + std::fabs(c.value)));
+        }
+        ::DestroyWindow(ctl);
+        g_acceptCode = 0;
+    }
+}
+
+TEST_F(HEditWindowTest, NotificationSequenceOfATypedEntry)
+{
+    HWND ctl = Create("%nd##0.00");
+    ::SetFocus(ctl);
+    Type(ctl, "7");
+    ::SendMessageA(ctl, WM_KEYDOWN, VK_RETURN, 1);
+    ::SendMessageA(ctl, WM_KEYDOWN, VK_ESCAPE, 1);
+    ::SendMessageA(ctl, WM_KEYDOWN, VK_F1, 1);
+    ::SetFocus(other_);
+    std::string seq;
+    for (WORD c : g_codes) seq += Name(c) + " ";
+    EXPECT_EQ(seq, "SETFOCUS UPDATE CHANGE RETURN ESCAPE HELP ESCAPE KILLFOCUS ");
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETMODIFY, 0, 0), 1);
+    ::SendMessageA(ctl, HEM_SETNOTIFYOFF, 1, 0);
+    g_codes.clear();
+    ::SetFocus(ctl);
+    ::SetFocus(other_);
+    EXPECT_TRUE(g_codes.empty());
+}
+
+TEST_F(HEditWindowTest, DisplayAndEditForms)
+{
+    UseLocale(kBrazil);
+    HWND ctl = Create(kBid);
+    double v = 1234.5;
+    EXPECT_EQ(::SendMessageA(ctl, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&v)), 1);
+    EXPECT_EQ(Shown(ctl), "1.234,500");
+    ::SetFocus(ctl);
+    EXPECT_EQ(Shown(ctl), "1234,500");
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), MAKELONG(0, 8));
+    // F2 shows the display form while held, then the same selection again.
+    ::SendMessageA(ctl, HEM_SETSELEX, 0, MAKELPARAM(2, 4));
+    ::SendMessageA(ctl, WM_KEYDOWN, VK_F2, 1);
+    EXPECT_EQ(Shown(ctl), "1.234,500");
+    ::SendMessageA(ctl, WM_KEYUP, VK_F2, 0xC0000001);
+    EXPECT_EQ(Shown(ctl), "1234,500");
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), MAKELONG(2, 4));
+    // Mode 1 with caret -1 extends the selection to the end.
+    ::SendMessageA(ctl, HEM_SETSELEX, 1, MAKELPARAM(0, static_cast<WORD>(-1)));
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), MAKELONG(2, 8));
+    DWORD start = 0, end = 0;
+    ::SendMessageA(ctl, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 2u);
+    EXPECT_EQ(end, 8u);
+    ::SetFocus(other_);
+    v = -2;
+    ::SendMessageA(ctl, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&v));
+    EXPECT_EQ(Shown(ctl), "-2,000");
+    EXPECT_TRUE(::SendMessageA(ctl, HEM_GETSTATE, 0, 0) & HESF_NEGATIVE);
+    EXPECT_EQ(static_cast<COLORREF>(::SendMessageA(ctl, HEM_GETCOLOR, 1, 0)), RGB(255, 0, 0));
+}
+
+TEST_F(HEditWindowTest, EmptyValuesAndPictures)
+{
+    HWND ctl = Create("%nd##0.00;[Red]-##0.00");
+    EXPECT_EQ(::SendMessageA(ctl, HEM_ISEMPTY, 0, 0), 0);
+    ::SendMessageA(ctl, HEM_SETVALUE, 0, 0);
+    EXPECT_EQ(::SendMessageA(ctl, HEM_ISEMPTY, 0, 0), 1);
+    EXPECT_EQ(Shown(ctl), "");   // no empty text from a window-text format
+    double d = 7;
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETVALUE, 8, reinterpret_cast<LPARAM>(&d)), 0);
+    EXPECT_EQ(d, 7);
+    EXPECT_EQ(::SendMessageA(ctl, HEM_SETPICTURE, 1, reinterpret_cast<LPARAM>("##0.00;[Red]-##0.00;n/d")), 1);
+    EXPECT_EQ(Shown(ctl), "n/d");
+    ::SetFocus(ctl);
+    EXPECT_EQ(Shown(ctl), "");
+    Type(ctl, "5");
+    ::SetFocus(other_);
+    EXPECT_EQ(::SendMessageA(ctl, HEM_ISEMPTY, 0, 0), 0);
+    EXPECT_EQ(Shown(ctl), "5.00");
+    ::SendMessageA(ctl, HEM_SETPICTURE, 1, reinterpret_cast<LPARAM>("##0.00;;n/d"));
+    ::SendMessageA(ctl, HEM_SETVALUE, 0, 0);
+    EXPECT_EQ(Shown(ctl), "n/d");
+    // The client's picture change with wParam -1 refreshes.
+    d = 1234.5;
+    ::SendMessageA(ctl, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&d));
+    ::SendMessageA(ctl, HEM_SETPICTURE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("###,###,##0.00;[Red]-###,###,##0.00"));
+    EXPECT_EQ(Shown(ctl), "1,234.50");
+    EXPECT_EQ(::SendMessageA(ctl, HEM_SETPICTURE, 1, 0), HE_NULLPTR);
+}
+
+TEST_F(HEditWindowTest, WindowTextAppliesFormatsAndCommitsValues)
+{
+    HWND ctl = Create("hello", 0);
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETCLASS, 0, 0), 's');
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETLIMIT, 0, 0), 36);
+    EXPECT_EQ(Shown(ctl), "hello");
+    ::SetWindowTextA(ctl, "%nd##0.00;[Red]-##0.00");
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETCLASS, 0, 0), 'n');
+    ::SetWindowTextA(ctl, "12.5");
+    EXPECT_EQ(Shown(ctl), "12.50");
+    double d = 0;
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETVALUE, 8, reinterpret_cast<LPARAM>(&d)), 8);
+    EXPECT_EQ(d, 12.5);
+    EXPECT_EQ(::SendMessageA(ctl, WM_SETTEXT, 0, 0), HE_NULLPTR);
+    HWND limited = Create("%ss10", 0);
+    EXPECT_EQ(::SendMessageA(limited, HEM_GETLIMIT, 0, 0), 10);
+    EXPECT_TRUE(::SendMessageA(limited, HEM_GETSTATE, 0, 0) & HESF_FIXEDLIMIT);
+    EXPECT_EQ(Shown(limited), "");
+}
+
+TEST_F(HEditWindowTest, RangesThroughMessages)
+{
+    HWND ctl = Create("%nd##0.00");
+    double v = 500, max = 100, min = 10;
+    ::SendMessageA(ctl, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&v));
+    ::SendMessageA(ctl, HEM_SETMAX, 0, reinterpret_cast<LPARAM>(&max));
+    EXPECT_EQ(Shown(ctl), "100.00");
+    ::SendMessageA(ctl, HEM_SETMIN, 0, reinterpret_cast<LPARAM>(&min));
+    double got = 0;
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETMIN, 0, reinterpret_cast<LPARAM>(&got)), 1);
+    EXPECT_EQ(got, 10);
+    ::SendMessageA(ctl, HEM_SETMAX, 0, 0);
+    ::SetFocus(ctl);
+    Type(ctl, "250");
+    ::SetFocus(other_);
+    EXPECT_EQ(Shown(ctl), "250.00");
+    EXPECT_EQ(Checks(), "");
+}
+
+int CALLBACK RefuseAll(HWND, int, void*) { return 1; }
+
+TEST_F(HEditWindowTest, RefusingValidatorKeepsTheFocus)
+{
+    HWND ctl = Create("%nd##0.00");
+    ::SendMessageA(ctl, HEM_SETVALIDATEPROC, 0, reinterpret_cast<LPARAM>(&RefuseAll));
+    ::SetFocus(ctl);
+    Type(ctl, "3");
+    ::SetFocus(other_);
+    Pump();
+    EXPECT_EQ(::GetFocus(), ctl);
+    EXPECT_EQ(Checks(), "INVALID");
+    ::SendMessageA(ctl, HEM_SETVALIDATEPROC, 0, 0);
+}
+
+TEST_F(HEditWindowTest, ClipboardKeys)
+{
+    HWND ctl = Create("%nd##0.00");
+    double v = 42.5;
+    ::SendMessageA(ctl, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&v));
+    ::SetFocus(ctl);
+    SetClipboardText(parent_, "nothing");
+    PressKey(ctl, 'C', true);
+    ::SendMessageA(ctl, WM_CHAR, 3, 1);   // the character of Ctrl+C types nothing
+    EXPECT_EQ(ClipboardText(parent_), "42.50");
+    EXPECT_EQ(Shown(ctl), "42.50");
+    SetClipboardText(parent_, "7");
+    PressKey(ctl, 'V', true);
+    ::SendMessageA(ctl, WM_CHAR, 0x16, 1);
+    EXPECT_EQ(Shown(ctl), "7.00");
+    PressKey(ctl, 'Z', true);
+    EXPECT_EQ(Shown(ctl), "42.50");
+    HWND secret = Create("%ss", HES_PASSWORD);
+    ::SetWindowTextA(secret, "abc");
+    ::SendMessageA(secret, HEM_SETSELEX, 0, MAKELPARAM(0, 3));
+    SetClipboardText(parent_, "keep");
+    EXPECT_EQ(::SendMessageA(secret, WM_COPY, 0, 0), 0);
+    EXPECT_EQ(ClipboardText(parent_), "keep");
+}
+
+TEST_F(HEditWindowTest, TextWithoutAutoScrollStopsAtTheEdge)
+{
+    HWND ctl = Create("%ss", 0, 60);
+    ::SetFocus(ctl);
+    Type(ctl, "WWWWWWWWWWWWWWWWWWWW");
+    std::string shown = Shown(ctl);
+    EXPECT_GT(shown.size(), 0u);
+    EXPECT_LT(shown.size(), 20u);
+    HWND scrolled = Create("%ss", HES_AUTOHSCROLL, 60);
+    ::SetFocus(scrolled);
+    Type(scrolled, "WWWWWWWWWWWWWWWWWWWW");
+    EXPECT_EQ(Shown(scrolled).size(), 20u);
+    EXPECT_GT(::SendMessageA(scrolled, HEM_GETFIRSTVISIBLE, 0, 0), 0);
+}
+
+TEST_F(HEditWindowTest, ClockFollowsTheCurrentTime)
+{
+    HWND ctl = Create("%kT", 0);
+    ::SendMessageA(ctl, WM_TIMER, 1, 0);
+    long long value = 0;
+    ASSERT_EQ(::SendMessageA(ctl, HEM_GETVALUE, 8, reinterpret_cast<LPARAM>(&value)), 8);
+    long long now = static_cast<long long>(_time64(nullptr));
+    EXPECT_LE(std::llabs(value - now), 61);
+}
+
+// Counts pixels of a colour family in a control painted into a memory DC.
+struct Pixels { int red = 0, blue = 0, dark = 0; };
+
+Pixels PaintAndCount(HWND ctl)
+{
+    RECT rc;
+    ::GetClientRect(ctl, &rc);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = rc.right;
+    bi.bmiHeader.biHeight = -rc.bottom;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    ::SendMessageA(ctl, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT | PRF_ERASEBKGND);
+    ::GdiFlush();
+    Pixels p;
+    const DWORD* px = static_cast<const DWORD*>(bits);
+    for (int i = 0; i < rc.right * rc.bottom; ++i) {
+        int r = (px[i] >> 16) & 0xFF, g = (px[i] >> 8) & 0xFF, b = px[i] & 0xFF;
+        if (r > 160 && g < 90 && b < 90) ++p.red;
+        if (b > 160 && r < 90 && g < 90) ++p.blue;
+        if (r < 90 && g < 90 && b < 90) ++p.dark;
+    }
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    return p;
+}
+
+TEST_F(HEditWindowTest, SectionColoursArePainted)
+{
+    HWND ctl = Create("%nd##0.00;[Red]-##0.00", HES_RIGHT);
+    double v = -5;
+    ::SendMessageA(ctl, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&v));
+    Pixels negative = PaintAndCount(ctl);
+    EXPECT_GT(negative.red, 5);
+    EXPECT_EQ(negative.dark, 0);
+    v = 5;
+    ::SendMessageA(ctl, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&v));
+    Pixels positive = PaintAndCount(ctl);
+    EXPECT_EQ(positive.red, 0);
+    EXPECT_GT(positive.dark, 5);
+
+    UseLocale(kBrazil);
+    HWND date = Create("%dd[Blue]dd/mm/yyyy", 0);
+    short ymd[3] = {2024, 2, 29};
+    ::SendMessageA(date, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(ymd));
+    EXPECT_EQ(Shown(date), "29/02/2024");
+    Pixels d = PaintAndCount(date);
+    EXPECT_GT(d.blue, 5);
+    EXPECT_EQ(d.dark, 0);
+}
+
+}  // namespace
