@@ -63,7 +63,8 @@ int CException::ReportError(UINT nType, UINT nMessageID)
         strText = "Ocorreu um erro inesperado.";
     LPCTSTR lpszCaption = AfxGetModuleState()->m_lpszCurrentAppName;
     HWND hWndOwner = ::GetActiveWindow();
-    return ::MessageBoxA(hWndOwner, strText, lpszCaption != NULL ? lpszCaption : "", nType | MB_TASKMODAL);
+    UINT nFlags = hWndOwner != NULL ? nType : (nType | MB_TASKMODAL);
+    return ::MessageBoxA(hWndOwner, strText, lpszCaption != NULL ? lpszCaption : "", nFlags);
 }
 
 // ---- simple exceptions ------------------------------------------------------------

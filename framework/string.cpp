@@ -122,16 +122,6 @@ void CString::CopyBeforeWrite()
     }
 }
 
-void CString::AllocBeforeWrite(int nLen)
-{
-    // A private buffer with room for nLen characters; contents undefined.
-    CStringData* pData = GetData();
-    if (pData->nRefs > 1 || nLen > pData->nAllocLength || pData->nRefs < 0) {
-        AllocBuffer(nLen);
-        Release(pData);
-    }
-}
-
 void CString::AssignCopy(int nSrcLen, LPCTSTR lpszSrcData)
 {
     if (nSrcLen == 0) {

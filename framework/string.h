@@ -159,7 +159,6 @@ protected:
     void ConcatCopy(int nSrc1Len, LPCTSTR lpszSrc1Data, int nSrc2Len, LPCTSTR lpszSrc2Data);
     void ConcatInPlace(int nSrcLen, LPCTSTR lpszSrcData);
     void CopyBeforeWrite();
-    void AllocBeforeWrite(int nLen);
     void AssignWide(LPCWSTR lpsz, int nLength);
 };
 
