@@ -132,3 +132,19 @@ public: \
         pOb = (class_name*)ar.ReadObject(RUNTIME_CLASS(class_name)); \
         return ar; \
     }
+
+// Class templates declare DECLARE_DYNAMIC(name) inside the template and
+// implement it once for all instances (base_class_name is a concrete class).
+#define RUNTIME_CLASS_T(class_name, T1) ((CRuntimeClass*)(&class_name<T1>::class##class_name))
+
+#define IMPLEMENT_RUNTIMECLASS_T(class_name, T1, base_class_name, wSchema, pfnNew, class_init) \
+    template <typename T1> \
+    const CRuntimeClass class_name<T1>::class##class_name = { \
+        #class_name, sizeof(class_name<T1>), (wSchema), (pfnNew), RUNTIME_CLASS(base_class_name), NULL}; \
+    template <typename T1> CRuntimeClass* class_name<T1>::GetRuntimeClass() const \
+    { \
+        return RUNTIME_CLASS_T(class_name, T1); \
+    }
+
+#define IMPLEMENT_DYNAMIC_T(class_name, T1, base_class_name) \
+    IMPLEMENT_RUNTIMECLASS_T(class_name, T1, base_class_name, 0xFFFF, NULL, NULL)

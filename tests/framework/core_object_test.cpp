@@ -75,6 +75,13 @@ IMPLEMENT_RUNTIMECLASS(CCoreShape, CObject, VERSIONABLE_SCHEMA | 1, CCoreShape::
 static const AFX_CLASSINIT _init_CCoreShape(RUNTIME_CLASS(CCoreShape));
 #endif
 IMPLEMENT_DYNCREATE(CCoreCircle, CCoreShape)
+
+// A template layer over any CObject class, with its own run-time class.
+template <class BASE> class CCoreLayer : public ICoreTheme, public BASE
+{
+    DECLARE_DYNAMIC(CCoreLayer)
+};
+IMPLEMENT_DYNAMIC_T(CCoreLayer, BASE, CCoreShape)
 IMPLEMENT_DYNAMIC(CCoreOnlyDynamic, CObject)
 IMPLEMENT_DYNCREATE(CCoreThemed, CCoreShape)
 IMPLEMENT_DYNCREATE(CCoreThrowing, CObject)
@@ -107,6 +114,15 @@ TEST(CoreObject, IsKindOfWalksTheBases)
     EXPECT_FALSE(shape.IsKindOf(RUNTIME_CLASS(CCoreCircle)));
     EXPECT_EQ(&circle, DYNAMIC_DOWNCAST(CCoreShape, &circle));
     EXPECT_EQ(nullptr, DYNAMIC_DOWNCAST(CCoreCircle, &shape));
+}
+
+TEST(CoreObject, TemplateLayerHasARuntimeClass)
+{
+    CCoreLayer<CCoreShape> layer;
+    CObject* p = &layer;
+    EXPECT_TRUE(p->IsKindOf(RUNTIME_CLASS(CCoreShape)));
+    EXPECT_EQ(RUNTIME_CLASS_T(CCoreLayer, CCoreShape), p->GetRuntimeClass());
+    EXPECT_STREQ("CCoreLayer", p->GetRuntimeClass()->m_lpszClassName);
 }
 
 TEST(CoreObject, FromNameFindsCreatableClassesExactly)
