@@ -43,14 +43,20 @@ void CServerConnection::ReceiveLoop()
 
 bool CServerConnection::HandOver(UINT message, const void* record, int size)
 {
-    if (!m_connected || !m_hWnd || !IsWindow(m_hWnd))
+    if (!m_connected || !m_hWnd)
         return false;
     HLOCAL copy = LocalAlloc(LPTR, size_t(size));
     if (!copy)
         return false;
     std::memcpy(copy, record, size_t(size));
-    // The handler frees the copy, whatever the record holds.
+    // The handler frees the copy, whatever the record holds; when the window
+    // is gone nobody did, and the connection has nowhere to go.
+    SetLastError(ERROR_SUCCESS);
     SendMessage(m_hWnd, message, 0, reinterpret_cast<LPARAM>(copy));
+    if (GetLastError() == ERROR_INVALID_WINDOW_HANDLE) {
+        LocalFree(copy);
+        return false;
+    }
     return true;
 }
 

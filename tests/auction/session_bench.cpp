@@ -99,7 +99,7 @@ double LiveEventRate(int n)
     const int before = frame.events;
     // A realistic mix: bids that change the best bid, and counting events.
     std::vector<CServerMessage> events;
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < 64; ++i) {  // 128 records
         CServerMessage bid = MakeEvent(scenario, kCodeBid, kSaleTender, 1);
         bid.SetParticipant(i % 2 ? 111 : 222, 0);
         bid.SetValue(200.0 + i);
@@ -108,14 +108,18 @@ double LiveEventRate(int n)
         events.push_back(MakeEvent(scenario, i % 2 ? kCodeGoingOnce : kCodeGoingTwice, kPurchaseTender, 1));
     }
     const double start = Seconds();
+    double streamed = 0;
     std::thread streamer([&] {
-        for (int i = 0; i < n; ++i)
-            server.Broadcast(events[size_t(i) % events.size()]);
+        // In batches of 128 records, as a busy server's writes coalesce.
+        for (int sent = 0; sent < n; sent += int(events.size()))
+            server.Broadcast(events);
+        streamed = Seconds() - start;
     });
     CSessionFrame::PumpUntil([&] { return frame.events - before >= n; }, 600000);
     const double elapsed = Seconds() - start;
     streamer.join();
     const int handled = frame.events - before;
+    std::printf("  (servidor enviou em %.2f s; cliente tratou em %.2f s)\n", streamed, elapsed);
     frame.Forget();
     server.Stop();
     return handled / elapsed;

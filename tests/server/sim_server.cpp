@@ -282,6 +282,31 @@ void CSimServer::Broadcast(CServerMessage event)
             SendEvent(*c, event);
 }
 
+void CSimServer::Broadcast(const std::vector<CServerMessage>& events)
+{
+    std::vector<std::shared_ptr<Conn>> conns;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        conns = m_conns;
+    }
+    std::vector<CServerMessage> batch(events);
+    for (CServerMessage& e : batch)
+        if (e.GetSerial() == 0 && e.GetCode() != kCodeVersion && e.GetCode() != kCodeKeepAlive)
+            e.SetSerial(m_serial++);
+    for (auto& c : conns) {
+        if (!c->live)
+            continue;
+        {
+            std::lock_guard<std::mutex> g(c->sendLock);
+            for (CServerMessage& e : batch) {
+                c->sequence = uint8_t(c->sequence + 1);
+                e.SetSequence(c->sequence);
+            }
+        }
+        SendTo(*c, batch.data(), batch.size() * sizeof(CServerMessage));
+    }
+}
+
 void CSimServer::OnCommand(Conn& c, const CServerMessage& m)
 {
     {

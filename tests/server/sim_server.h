@@ -131,6 +131,9 @@ public:
     // Sends a live record to every client in the live phase, with each
     // client's next sequence number and the server's next serial.
     void Broadcast(CServerMessage event);
+    // The same for several records, written with one send per client (a
+    // server under load coalesces records the same way).
+    void Broadcast(const std::vector<CServerMessage>& events);
 
     // Commands received from clients, in order (thread-safe copy).
     std::vector<CServerMessage> Commands() const;
