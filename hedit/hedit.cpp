@@ -223,12 +223,22 @@ int FittingChars(HEditData* d, HDC dc)
     const char* s = DrawnText(d, pw, sizeof pw);
     int len = static_cast<int>(std::strlen(s));
     int width = d->rect.right - d->rect.left;
-    int n = 0;
-    if (RightAligned(d)) {
-        while (n < len && Extent(dc, s + len - n - 1, n + 1) <= width) ++n;
-    } else {
-        while (n < len && Extent(dc, s, n + 1) <= width) ++n;
+    if (len == 0 || width <= 0) return 0;
+    if (!RightAligned(d)) {
+        int fit = 0;
+        SIZE sz;
+        ::GetTextExtentExPointA(dc, s, len, width, &fit, nullptr, &sz);
+        return fit;
     }
+    // From the end: the widest tail that fits.
+    int n = 0;
+    int total = Extent(dc, s, len);
+    int lo = 0, hi = len;
+    while (lo < hi) {   // smallest start whose tail fits
+        int mid = (lo + hi) / 2;
+        if (total - Extent(dc, s, mid) <= width) hi = mid; else lo = mid + 1;
+    }
+    n = len - lo;
     return n;
 }
 
@@ -278,29 +288,24 @@ void ScrollBy(HEditData* d, int n)
 void KeepCaretVisible(HEditData* d)
 {
     if (!Scrolls(d) || !Focused(d)) return;
+    // Counts are in reading direction: positive shows later characters
+    // (ScrollBy turns them round for a right-aligned text).
     int x;
     {
         FontDC f(d);
         x = XOfIndex(d, f.dc, d->caret);
     }
     int width = d->rect.right - d->rect.left;
-    int step = d->pageWidth / 3;
-    if (RightAligned(d)) {
-        // Scrolling a right-aligned text by a positive count shows earlier characters.
-        if (x < d->rect.left + width / 8) ScrollBy(d, step > 0 ? step : 1);
-        else if (x > d->rect.right - width / 8 && d->firstVisible > 0) ScrollBy(d, -(step > 0 ? step : 1));
-    } else {
-        if (x > d->rect.right - width / 8) ScrollBy(d, step > 0 ? step : 1);
-        else if (x < d->rect.left + width / 8 && d->firstVisible > 0) ScrollBy(d, -(step > 0 ? step : 1));
-    }
+    int step = d->pageWidth / 3 > 0 ? d->pageWidth / 3 : 1;
+    if (x > d->rect.right - width / 8) ScrollBy(d, step);
+    else if (x < d->rect.left + width / 8) ScrollBy(d, -step);
     // A caret far outside the rectangle needs more than one step.
-    for (int guard = 0; guard < 64; ++guard) {
+    for (int guard = 0; guard < 256; ++guard) {
         FontDC f(d);
         x = XOfIndex(d, f.dc, d->caret);
         if (x >= d->rect.left && x <= d->rect.right) break;
         int before = d->firstVisible;
-        bool right = x > d->rect.right;
-        ScrollBy(d, (right != RightAligned(d)) ? 1 : -1);
+        ScrollBy(d, x > d->rect.right ? 1 : -1);
         if (d->firstVisible == before) break;
     }
 }
@@ -1162,13 +1167,12 @@ LRESULT OnHScroll(HEditData* d, WPARAM wp)
 {
     int code = LOWORD(wp);
     switch (code) {
-    case SB_LINELEFT: ScrollBy(d, RightAligned(d) ? 1 : -1); break;
-    case SB_LINERIGHT: ScrollBy(d, RightAligned(d) ? -1 : 1); break;
+    case SB_LINELEFT: ScrollBy(d, -1); break;
+    case SB_LINERIGHT: ScrollBy(d, 1); break;
     case SB_PAGELEFT:
     case SB_PAGERIGHT: {
         int n = d->pageWidth - 1 > 0 ? d->pageWidth - 1 : 1;
-        bool left = code == SB_PAGELEFT;
-        ScrollBy(d, (left != RightAligned(d)) ? -n : n);
+        ScrollBy(d, code == SB_PAGELEFT ? -n : n);
         break;
     }
     case SB_THUMBTRACK: {
@@ -1429,6 +1433,7 @@ LRESULT CALLBACK HEditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case EM_SETRECT:
     case EM_SETRECTNP: return reinterpret_cast<LRESULT>(d->focusBrush);
     case EM_LIMITTEXT:
+    case WM_USER + 21:
     case HEM_LIMITTEXT: {
         if (d->cls != 's') return HE_WRONGCLASS;
         int limit = static_cast<int>(wp);

@@ -539,3 +539,103 @@ TEST_F(HEditWindowTest, SectionColoursArePainted)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HEditWindowTest, MouseFocusesSelectsAndPicksWords)
+{
+    HWND ctl = Create("%ss", 0);
+    ::SetWindowTextA(ctl, "hello world");
+    RECT r;
+    ::SendMessageA(ctl, HEM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+    // The first click only takes the focus, which selects everything.
+    ::SendMessageA(ctl, WM_LBUTTONDOWN, 0, MAKELPARAM(r.left + 1, r.top + 2));
+    ::SendMessageA(ctl, WM_LBUTTONUP, 0, MAKELPARAM(r.left + 1, r.top + 2));
+    EXPECT_EQ(::GetFocus(), ctl);
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), MAKELONG(0, 11));
+    ::SendMessageA(ctl, WM_LBUTTONDOWN, 0, MAKELPARAM(r.left, r.top + 2));
+    ::SendMessageA(ctl, WM_LBUTTONUP, 0, MAKELPARAM(r.left, r.top + 2));
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), MAKELONG(0, 0));
+    g_codes.clear();
+    ::SendMessageA(ctl, WM_LBUTTONDBLCLK, 0, MAKELPARAM(r.left + 2, r.top + 2));
+    ::SendMessageA(ctl, WM_LBUTTONUP, 0, MAKELPARAM(r.left + 2, r.top + 2));
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), MAKELONG(0, 6));   // the word and its space
+    ASSERT_FALSE(g_codes.empty());
+    EXPECT_EQ(g_codes.back(), HEN_DBLCLK);
+    // Shift+click extends from the anchor.
+    ::SendMessageA(ctl, WM_LBUTTONDOWN, MK_SHIFT, MAKELPARAM(r.right - 1, r.top + 2));
+    ::SendMessageA(ctl, WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(LOWORD(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0)), 0);
+    EXPECT_EQ(HIWORD(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0)), 11);
+}
+
+TEST_F(HEditWindowTest, RightAlignedScrollsBackToEarlierCharacters)
+{
+    HWND ctl = Create("%ss", HES_RIGHT | HES_AUTOHSCROLL, 60);
+    ::SetWindowTextA(ctl, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETFIRSTVISIBLE, 0, 0), 0);   // the last characters show
+    g_codes.clear();
+    ::SendMessageA(ctl, WM_HSCROLL, SB_LINELEFT, 0);
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETFIRSTVISIBLE, 0, 0), 1);
+    ASSERT_FALSE(g_codes.empty());
+    EXPECT_EQ(g_codes.back(), EN_HSCROLL);
+    ::SendMessageA(ctl, WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETFIRSTVISIBLE, 0, 0), 0);
+}
+
+TEST_F(HEditWindowTest, ReadOnlyRefusesChanges)
+{
+    HWND ctl = Create("%nd##0.00", HES_READONLY);
+    double v = 12.5;
+    ::SendMessageA(ctl, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&v));
+    ::SetFocus(ctl);
+    Type(ctl, "9{DEL}");
+    EXPECT_EQ(::SendMessageA(ctl, WM_CUT, 0, 0), 0);
+    EXPECT_EQ(Shown(ctl), "12.50");
+    EXPECT_EQ(::SendMessageA(ctl, WM_GETDLGCODE, 0, 0), DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
+}
+
+const char* kChildVariable = "HEDIT_REGISTRATION_CHILD";
+
+// Runs in a fresh process: nothing registered yet there.
+TEST(HEditRegistrationChild, EitherFailureIsReported)
+{
+    char flag[4] = {};
+    if (!::GetEnvironmentVariableA(kChildVariable, flag, sizeof flag)) GTEST_SKIP() << "runs as a child process";
+    HINSTANCE inst = ::GetModuleHandleA(nullptr);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = inst;
+    wc.style = CS_GLOBALCLASS;
+    wc.lpszClassName = "HEdit";   // the name is taken
+    ASSERT_TRUE(::RegisterClassA(&wc));
+    EXPECT_EQ(RegisterHEditClasses(), 0u);
+    WNDCLASSA info;
+    EXPECT_FALSE(::GetClassInfoA(inst, "HEdit_SS", &info)) << "nothing may stay half registered";
+    ::UnregisterClassA("HEdit", inst);
+    EXPECT_NE(RegisterHEditClasses(), 0u);   // a later call can succeed
+    EXPECT_TRUE(::GetClassInfoA(inst, "HEdit_SS", &info));
+}
+
+TEST(HEditRegistrationTest, FailedRegistrationIsReportedToTheCaller)
+{
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string cmd = std::string("\"") + path + "\" --gtest_filter=HEditRegistrationChild.*";
+    ::SetEnvironmentVariableA(kChildVariable, "1");
+    STARTUPINFOA si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    std::vector<char> line(cmd.begin(), cmd.end());
+    line.push_back(0);
+    BOOL started = ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    ::SetEnvironmentVariableA(kChildVariable, nullptr);
+    ASSERT_TRUE(started);
+    ASSERT_EQ(::WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    ::GetExitCodeProcess(pi.hProcess, &code);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    EXPECT_EQ(code, 0u);
+}
+
+}  // namespace
