@@ -546,6 +546,22 @@ int CDockBar::FindBar(CControlBar* pBar, int nPosExclude)
     return -1;
 }
 
+int CDockBar::FindPlaceHolder(UINT nID) const
+{
+    for (int i = 1; i < static_cast<int>(m_arrBars.GetSize()); ++i)
+        if (IsPlaceHolder(m_arrBars[i]) && reinterpret_cast<UINT_PTR>(m_arrBars[i]) == nID)
+            return i;
+    return -1;
+}
+
+void CDockBar::DropEmptyRows()
+{
+    // A row end right after another one (or after the leading NULL) ends an empty row.
+    for (INT_PTR i = m_arrBars.GetSize() - 1; i >= 1; --i)
+        if (m_arrBars[i] == NULL && m_arrBars[i - 1] == NULL)
+            m_arrBars.RemoveAt(i);
+}
+
 int CDockBar::GetDockedCount() const
 {
     int n = 0;
@@ -570,48 +586,57 @@ int CDockBar::GetDockedVisibleCount() const
 int CDockBar::Insert(CControlBar* pBar, CRect rect, CPoint ptMid)
 {
     ASSERT(pBar != NULL);
+    // Rows run along the side and are stacked away from the edge. The row whose
+    // band holds ptMid (across the side) takes the bar, after the last bar of
+    // that row starting before rect (along the side). Before the first row or
+    // past the last one the bar opens a row of its own.
     const bool bHorz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
-    // Walk the rows; the bar joins the row that spans ptMid across the bar's
-    // length axis, before the first bar that starts after ptMid along it.
-    int nPos = 0;
-    int nPosInsAfter = 0;
-    int nWidth = 0;
-    int nTotalWidth = 0;
-    for (nPos = 0; nPos < static_cast<int>(m_arrBars.GetSize()); ++nPos)
+    const int across = bHorz ? ptMid.y : ptMid.x;
+    const int along = bHorz ? rect.left : rect.top;
+    const int overlap = bHorz ? CyBorder2() : CxBorder2();
+
+    if (across < 0)
     {
-        CControlBar* pBarCur = GetDockedControlBar(nPos);
-        if (pBarCur != NULL && pBarCur->IsVisible())
+        m_arrBars.InsertAt(1, static_cast<void*>(NULL));
+        m_arrBars.InsertAt(1, pBar);
+        return 1;
+    }
+
+    int nBandEnd = 0;       // far edge of the rows passed so far
+    int nThickness = 0;     // thickness of the current row
+    int nInsertAfter = 0;   // the bar goes after this position
+    const int nSize = static_cast<int>(m_arrBars.GetSize());
+    for (int nPos = 1; nPos < nSize; ++nPos)
+    {
+        void* pEntry = m_arrBars[nPos];
+        if (pEntry != NULL)
         {
-            CRect rectBar;
-            pBarCur->GetWindowRect(&rectBar);
-            ScreenToClient(&rectBar);
-            nWidth = AfxMax(nWidth, bHorz ? rectBar.Height() : rectBar.Width() - 1);
-            if (bHorz ? rect.left > rectBar.left : rect.top > rectBar.top)
-                nPosInsAfter = nPos;
-        }
-        else if (m_arrBars[nPos] == NULL)
-        {
-            // End of a row.
-            nTotalWidth += nWidth - (bHorz ? CyBorder2() : CxBorder2());
-            nWidth = 0;
-            if ((bHorz ? ptMid.y : ptMid.x) < nTotalWidth)
+            CControlBar* pCur = GetDockedControlBar(nPos);
+            if (pCur != NULL && pCur->IsVisible())
             {
-                if (nPos == 0)
-                    m_arrBars.InsertAt(nPosInsAfter + 1, static_cast<void*>(NULL));
-                break;
+                CRect rectCur;
+                pCur->GetWindowRect(&rectCur);
+                ScreenToClient(&rectCur);
+                nThickness = AfxMax(nThickness, static_cast<int>(bHorz ? rectCur.Height() : rectCur.Width()));
+                if (along > (bHorz ? rectCur.left : rectCur.top))
+                    nInsertAfter = nPos;
             }
-            nPosInsAfter = nPos;
+            continue;
         }
+        // End of a row.
+        nBandEnd += nThickness - overlap;
+        if (nThickness > 0 && across < nBandEnd)
+        {
+            m_arrBars.InsertAt(nInsertAfter + 1, pBar);
+            return nInsertAfter + 1;
+        }
+        nThickness = 0;
+        nInsertAfter = nPos;
     }
-    // nPosInsAfter is the place after which the bar goes.
-    if (nPosInsAfter + 1 > static_cast<int>(m_arrBars.GetSize()) - 1)
-    {
-        m_arrBars.Add(pBar);
-        m_arrBars.Add(NULL);
-        return static_cast<int>(m_arrBars.GetSize()) - 2;
-    }
-    m_arrBars.InsertAt(nPosInsAfter + 1, pBar);
-    return nPosInsAfter + 1;
+    // Past the last row.
+    m_arrBars.Add(pBar);
+    m_arrBars.Add(NULL);
+    return nSize;
 }
 
 void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
@@ -653,9 +678,18 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
     }
     else
     {
-        // A new row of its own at the end.
-        m_arrBars.Add(pBar);
-        m_arrBars.Add(NULL);
+        // Back into the place it left (its placeholder), else a new row at the end.
+        const int nPlace = FindPlaceHolder(pBar->GetDlgCtrlID());
+        if (nPlace > 0)
+        {
+            m_arrBars[nPlace] = pBar;
+            nPos = nPlace;
+        }
+        else
+        {
+            m_arrBars.Add(pBar);
+            m_arrBars.Add(NULL);
+        }
         pBar->SetWindowPos(NULL, -CxBorder2(), -CyBorder2(), 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     }
@@ -672,15 +706,12 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
         pBar->SetWindowPos(NULL, 0, 0, 0, 0,
                            SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 
-    // Drop the placeholder this bar may have left here earlier.
-    const UINT nID = pBar->GetDlgCtrlID();
-    for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i)
+    // Drop a placeholder this bar may still have here, and the row it leaves empty.
+    const int nPlace = FindPlaceHolder(pBar->GetDlgCtrlID());
+    if (nPlace > 0)
     {
-        if (IsPlaceHolder(m_arrBars[i]) && reinterpret_cast<UINT_PTR>(m_arrBars[i]) == nID)
-        {
-            m_arrBars.RemoveAt(i);
-            break;
-        }
+        m_arrBars.RemoveAt(nPlace);
+        DropEmptyRows();
     }
 
     CFrameWnd* pFrame = GetDockingFrame();
@@ -703,10 +734,7 @@ BOOL CDockBar::RemoveControlBar(CControlBar* pBar, int nPosExclude, int nAddPlac
     else
     {
         m_arrBars.RemoveAt(nPos);
-        // Drop a row left empty: two row ends in a row (but keep the leading NULL).
-        if (nPos - 1 >= 0 && m_arrBars[nPos - 1] == NULL && nPos < static_cast<int>(m_arrBars.GetSize()) &&
-            m_arrBars[nPos] == NULL)
-            m_arrBars.RemoveAt(nPos);
+        DropEmptyRows();
     }
     if (pBar->m_pDockBar == this && nPosExclude == -1)
         pBar->m_pDockBar = NULL;

@@ -147,6 +147,14 @@ public:
     // Entry helpers for the array encoding.
     static bool IsPlaceHolder(void* p) { return p != NULL && reinterpret_cast<UINT_PTR>(p) <= 0xFFFF; }
     CControlBar* GetDockedControlBar(int nPos) const;
+    // Position of the placeholder left by the bar with id nID, -1 for none.
+    int FindPlaceHolder(UINT nID) const;
+
+protected:
+    // Removes the row ends of rows left without entries.
+    void DropEmptyRows();
+
+public:
 
 protected:
     void DrawBorders(CDC* pDC, CRect& rect) override;

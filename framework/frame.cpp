@@ -781,38 +781,42 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT nIndex, BOOL bSysMenu)
         }
     }
 
-    state.m_nIndexMax = static_cast<UINT>(pMenu->GetMenuItemCount());
-    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex)
+    // An update handler may remove items of the popup: the count is read again
+    // after each item, and the walk goes on after the item it just updated.
+    UINT nItem = 0;
+    while (nItem < static_cast<UINT>(pMenu->GetMenuItemCount()))
     {
-        state.m_nID = pMenu->GetMenuItemID(static_cast<int>(state.m_nIndex));
-        if (state.m_nID == 0)
-            continue;   // separator
+        const UINT nCountBefore = static_cast<UINT>(pMenu->GetMenuItemCount());
+        state.m_nIndexMax = nCountBefore;
+        state.m_nIndex = nItem;
+        state.m_nID = pMenu->GetMenuItemID(static_cast<int>(nItem));
+        state.m_pSubMenu = NULL;
         if (state.m_nID == static_cast<UINT>(-1))
         {
-            // A popup item is updated through the first command of its popup, never auto-disabled.
-            state.m_pSubMenu = pMenu->GetSubMenu(static_cast<int>(state.m_nIndex));
-            if (state.m_pSubMenu == NULL)
-                continue;
-            state.m_nID = state.m_pSubMenu->GetMenuItemID(0);
-            if (state.m_nID == 0 || state.m_nID == static_cast<UINT>(-1))
-                continue;
-            state.DoUpdate(this, FALSE);
+            // A popup item is updated through the first command of its popup,
+            // and never disabled for want of a handler.
+            state.m_pSubMenu = pMenu->GetSubMenu(static_cast<int>(nItem));
+            const UINT nFirst = state.m_pSubMenu != NULL ? state.m_pSubMenu->GetMenuItemID(0) : 0;
+            if (nFirst != 0 && nFirst != static_cast<UINT>(-1))
+            {
+                state.m_nID = nFirst;
+                state.DoUpdate(this, FALSE);
+            }
         }
-        else
+        else if (state.m_nID != 0)
         {
-            state.m_pSubMenu = NULL;
+            // System commands are never auto-disabled.
             state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);
         }
-        // An update handler may have removed or added items.
-        const UINT nCount = static_cast<UINT>(pMenu->GetMenuItemCount());
-        if (nCount < state.m_nIndexMax)
+        const UINT nCountAfter = static_cast<UINT>(pMenu->GetMenuItemCount());
+        if (nCountAfter < nCountBefore)
         {
-            state.m_nIndex -= (state.m_nIndexMax - nCount);
-            while (state.m_nIndex < nCount &&
-                   pMenu->GetMenuItemID(static_cast<int>(state.m_nIndex)) == state.m_nID)
-                ++state.m_nIndex;
+            // Items went away up to this one: continue after the item updated.
+            const UINT nRemoved = nCountBefore - nCountAfter;
+            nItem = nItem + 1 > nRemoved ? nItem + 1 - nRemoved : 0;
         }
-        state.m_nIndexMax = nCount;
+        else
+            nItem += 1 + (nCountAfter - nCountBefore);
     }
 }
 

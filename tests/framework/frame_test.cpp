@@ -415,6 +415,54 @@ TEST_F(FrameTest, DockedBarsLineUpAtTheRightEdge)
     EXPECT_EQ(nullptr, pBids->m_hWnd);
 }
 
+TEST_F(FrameTest, DockingAtAPointChoosesRowAndPlace)
+{
+    ASSERT_NE(MakeFrame(400, 300), nullptr);
+    m_pPane = NewPane(m_pFrame);
+    m_pFrame->EnableDocking(CBRS_ALIGN_TOP);
+    CDockBar* pTop = dynamic_cast<CDockBar*>(m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP));
+    ASSERT_NE(nullptr, pTop);
+    CTestBar* pA = AddBar(CBRS_ALIGN_TOP, 100, 24, 0xE870);
+    CTestBar* pB = AddBar(CBRS_ALIGN_TOP, 80, 24, 0xE871);
+    CTestBar* pC = AddBar(CBRS_ALIGN_TOP, 60, 24, 0xE872);
+    CTestBar* pD = AddBar(CBRS_ALIGN_TOP, 50, 24, 0xE873);
+    for (CTestBar* p : {pA, pB, pC, pD})
+        p->EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(pA);   // no side given: the first one its style allows
+    m_pFrame->RecalcLayout();
+    CRect rectA = ChildRect(pA);
+    ASSERT_EQ(24, rectA.Height());
+
+    // Screen rectangles: B to the right of A in A's row, C below the row, D before A.
+    CRect rectB(rectA.right + 10, rectA.top, rectA.right + 90, rectA.bottom);
+    CRect rectC(0, rectA.bottom + 30, 60, rectA.bottom + 54);
+    CRect rectD(rectA.left, rectA.top, rectA.left + 50, rectA.bottom);
+    for (CRect* r : {&rectB, &rectC, &rectD})
+        pTop->ClientToScreen(r);
+    m_pFrame->DockControlBar(pB, pTop, &rectB);
+    m_pFrame->DockControlBar(pC, pTop, &rectC);
+    m_pFrame->DockControlBar(pD, pTop, &rectD);
+
+    // [NULL, D, A, B, NULL, C, NULL]
+    const void* expected[] = {NULL, pD, pA, pB, NULL, pC, NULL};
+    ASSERT_EQ(7, pTop->m_arrBars.GetSize());
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(expected[i], pTop->m_arrBars[i]) << "entry " << i;
+    EXPECT_EQ(2, pTop->FindBar(pA));
+
+    // Leaving with a placeholder keeps the place; docking again takes it back.
+    EXPECT_TRUE(pTop->RemoveControlBar(pC, -1, 1));
+    EXPECT_EQ(0, pTop->GetDockedControlBar(5) != NULL);
+    EXPECT_EQ(reinterpret_cast<void*>(static_cast<UINT_PTR>(0xE872)), pTop->m_arrBars[5]);
+    m_pFrame->DockControlBar(pC, pTop);
+    EXPECT_EQ(-1, pTop->FindPlaceHolder(0xE872));
+    EXPECT_EQ(5, pTop->FindBar(pC));
+    // Removing the only bar of a row drops the row.
+    EXPECT_TRUE(pTop->RemoveControlBar(pC));
+    EXPECT_EQ(5, pTop->m_arrBars.GetSize());
+    EXPECT_EQ(3, pTop->GetDockedCount());
+}
+
 // ---------------------------------------------------------------------------
 // Status bar
 
