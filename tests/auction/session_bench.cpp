@@ -81,49 +81,61 @@ double BareSendMessageRate(int n)
     return n / elapsed;
 }
 
-double LiveEventRate(int n)
-{
-    SimScenario scenario = MakeScenario("127.0.0.250");
-    CAuction session;
-    session.SetVersion(kVersionLow, kVersionHigh);
-    session.SetHostName(scenario.address.c_str());
-    CSessionFrame frame(session);
-    frame.roomChoice = 0x0005;
-    CSimServer server;
-    if (!server.Start(scenario) || !session.GetConnection().ResolveServer() || !session.Connect("leiloeiro", "segredo") ||
-        !CSessionFrame::PumpUntil([&] { return frame.loadFinished; }, 10000) || !server.WaitForLive(1, 10000)) {
-        std::printf("sessão não estabelecida\n");
-        return 0;
+// One live session against the simulated server, measured in rounds.
+class CLiveBench {
+public:
+    CLiveBench() : m_scenario(MakeScenario("127.0.0.250")), m_frame(m_session) {}
+    ~CLiveBench()
+    {
+        m_frame.Forget();
+        m_server.Stop();
     }
-    CSessionFrame::PumpUntil([&] { return frame.events >= 1; }, 5000);  // the 310
-    const int before = frame.events;
-    // A realistic mix: bids that change the best bid, and counting events.
-    std::vector<CServerMessage> events;
-    for (int i = 0; i < 64; ++i) {  // 128 records
-        CServerMessage bid = MakeEvent(scenario, kCodeBid, kSaleTender, 1);
-        bid.SetParticipant(i % 2 ? 111 : 222, 0);
-        bid.SetValue(200.0 + i);
-        bid.SetOrder(WORD(1 + i % 2));
-        events.push_back(bid);
-        events.push_back(MakeEvent(scenario, i % 2 ? kCodeGoingOnce : kCodeGoingTwice, kPurchaseTender, 1));
+    bool Start()
+    {
+        m_session.SetVersion(kVersionLow, kVersionHigh);
+        m_session.SetHostName(m_scenario.address.c_str());
+        m_frame.roomChoice = 0x0005;
+        if (!m_server.Start(m_scenario) || !m_session.GetConnection().ResolveServer() ||
+            !m_session.Connect("leiloeiro", "segredo") ||
+            !CSessionFrame::PumpUntil([&] { return m_frame.loadFinished; }, 10000) || !m_server.WaitForLive(1, 10000))
+            return false;
+        CSessionFrame::PumpUntil([&] { return m_frame.events >= 1; }, 5000);  // the 310
+        // A realistic mix: bids that change the best bid, and counting events.
+        for (int i = 0; i < 64; ++i) {  // 128 records
+            CServerMessage bid = MakeEvent(m_scenario, kCodeBid, kSaleTender, 1);
+            bid.SetParticipant(i % 2 ? 111 : 222, 0);
+            bid.SetValue(200.0 + i);
+            bid.SetOrder(WORD(1 + i % 2));
+            m_events.push_back(bid);
+            m_events.push_back(MakeEvent(m_scenario, i % 2 ? kCodeGoingOnce : kCodeGoingTwice, kPurchaseTender, 1));
+        }
+        return true;
     }
-    const double start = Seconds();
-    double streamed = 0;
-    std::thread streamer([&] {
-        // In batches of 128 records, as a busy server's writes coalesce.
-        for (int sent = 0; sent < n; sent += int(events.size()))
-            server.Broadcast(events);
-        streamed = Seconds() - start;
-    });
-    CSessionFrame::PumpUntil([&] { return frame.events - before >= n; }, 600000);
-    const double elapsed = Seconds() - start;
-    streamer.join();
-    const int handled = frame.events - before;
-    std::printf("  (servidor enviou em %.2f s; cliente tratou em %.2f s)\n", streamed, elapsed);
-    frame.Forget();
-    server.Stop();
-    return handled / elapsed;
-}
+    // Events per second for n events (rounded up to whole batches).
+    double Round(int n)
+    {
+        const int before = m_frame.events;
+        const int batches = (n + int(m_events.size()) - 1) / int(m_events.size());
+        const int total = batches * int(m_events.size());
+        const double start = Seconds();
+        std::thread streamer([&] {
+            // In batches of 128 records, as a busy server's writes coalesce.
+            for (int b = 0; b < batches; ++b)
+                m_server.Broadcast(m_events);
+        });
+        CSessionFrame::PumpUntil([&] { return m_frame.events - before >= total; }, 600000);
+        const double elapsed = Seconds() - start;
+        streamer.join();
+        return (m_frame.events - before) / elapsed;
+    }
+
+private:
+    SimScenario m_scenario;
+    CAuction m_session;
+    CSessionFrame m_frame;
+    CSimServer m_server;
+    std::vector<CServerMessage> m_events;
+};
 
 struct BulkFigures {
     double applySeconds = 0, baselineSeconds = 0, unpackSeconds = 0;
@@ -224,8 +236,17 @@ int main(int argc, char** argv)
     CQuietSeam seam;
     CClientSeamScope scope(&seam);
 
-    const double bare = BareSendMessageRate(n);
-    const double live = LiveEventRate(n);
+    // Rounds interleaved, best of each: the machine's load varies.
+    CLiveBench liveBench;
+    if (!liveBench.Start()) {
+        std::printf("sessão não estabelecida\n");
+        return 1;
+    }
+    double bare = 0, live = 0;
+    for (int round = 0; round < 3; ++round) {
+        bare = std::max(bare, BareSendMessageRate(n / 3));
+        live = std::max(live, liveBench.Round(n / 3));
+    }
     std::printf("eventos ao vivo: %.0f/s; SendMessage entre threads puro: %.0f/s; razão %.2f (meta >= 0,8)\n", live,
                 bare, live / bare);
 
