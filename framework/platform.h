@@ -18,6 +18,10 @@
 #include <mbstring.h>
 #include <tchar.h>
 
+// Resource scripts include the framework's constant headers: the resource
+// compiler gets the Win32 headers above and none of the C++ below.
+#ifndef RC_INVOKED
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdarg>
@@ -45,3 +49,5 @@
 
 template <typename T> constexpr const T& AfxMin(const T& a, const T& b) { return b < a ? b : a; }
 template <typename T> constexpr const T& AfxMax(const T& a, const T& b) { return a < b ? b : a; }
+
+#endif // RC_INVOKED
