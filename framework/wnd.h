@@ -267,6 +267,7 @@ public:
 
 protected:
     WNDPROC m_pfnSuper;
+    int m_nModalResult; // result of RunModalLoop (EndModalLoop)
 
     // Base handlers: each passes the message on to default processing, so
     // a derived handler that calls its base gets default behaviour.

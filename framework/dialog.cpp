@@ -1,0 +1,940 @@
+// CDialog, dialog init data and dialog data exchange (see dialog.h).
+#include "framework/dialog.h"
+
+#include "framework/app.h"
+#include "framework/exceptions.h"
+#include "framework/framework_ids.h"
+#include "framework/module.h"
+#include "framework/thread.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, &CDialog::OnOK)
+    ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+END_MESSAGE_MAP()
+
+CDialog::CDialog()
+    : m_lpszTemplateName(nullptr), m_nIDHelp(0), m_hDialogTemplate(nullptr), m_lpDialogTemplate(nullptr),
+      m_lpDialogInit(nullptr), m_pParentWnd(nullptr), m_hWndTop(nullptr)
+{
+}
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : CDialog()
+{
+    m_lpszTemplateName = MAKEINTRESOURCE(nIDTemplate);
+    m_nIDHelp = nIDTemplate;
+    m_pParentWnd = pParentWnd;
+}
+
+CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd) : CDialog()
+{
+    m_lpszTemplateName = lpszTemplateName;
+    if (IS_INTRESOURCE(lpszTemplateName))
+        m_nIDHelp = LOWORD(reinterpret_cast<UINT_PTR>(lpszTemplateName));
+    m_pParentWnd = pParentWnd;
+}
+
+CDialog::~CDialog()
+{
+    if (m_hWnd != nullptr && ::IsWindow(m_hWnd) && CWnd::FromHandlePermanent(m_hWnd) == this)
+        DestroyWindow();
+}
+
+// ---------------------------------------------------------------------------
+// Dialog procedure
+
+INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
+{
+    if (message != WM_INITDIALOG)
+        return 0; // everything else went through the subclassed procedure
+    CDialog* pDlg = DYNAMIC_DOWNCAST(CDialog, CWnd::FromHandlePermanent(hWnd));
+    if (pDlg == nullptr)
+        return 1;
+    // Runs inside the platform's dialog code: nothing may escape.
+    try
+    {
+        return pDlg->OnInitDialog();
+    }
+    catch (CException* e)
+    {
+        MSG msg = AfxGetThreadState()->m_lastSentMsg;
+        CWinThread* pThread = AfxGetThread();
+        try
+        {
+            if (pThread != nullptr)
+                pThread->ProcessWndProcException(e, &msg);
+        }
+        catch (...)
+        {
+        }
+        e->Delete();
+    }
+    catch (...)
+    {
+    }
+    // A dialog whose initialisation failed does not run.
+    pDlg->EndDialog(-1);
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// Creation
+
+BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst)
+{
+    if (lpDialogTemplate == nullptr)
+        return FALSE;
+    if (hInst == nullptr)
+        hInst = AfxGetResourceHandle();
+
+    m_nModalResult = -1;
+    m_nFlags |= WF_CONTINUEMODAL;
+
+    AfxHookWindowCreate(this);
+    HWND hWnd = ::CreateDialogIndirectParam(hInst, lpDialogTemplate, pParentWnd->GetSafeHwnd(), AfxDlgProc, 0);
+    if (!AfxUnhookWindowCreate())
+        PostNcDestroy(); // the window never reached this object
+
+    // A dialog that ended itself during OnInitDialog is not kept.
+    if (hWnd != nullptr && !(m_nFlags & WF_CONTINUEMODAL))
+    {
+        ::DestroyWindow(hWnd);
+        hWnd = nullptr;
+    }
+    return hWnd != nullptr;
+}
+
+BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
+{
+    m_lpszTemplateName = lpszTemplateName;
+    if (IS_INTRESOURCE(lpszTemplateName) && m_nIDHelp == 0)
+        m_nIDHelp = LOWORD(reinterpret_cast<UINT_PTR>(lpszTemplateName));
+    HINSTANCE hInst = AfxFindResourceHandle(lpszTemplateName, RT_DIALOG);
+    HRSRC hResource = ::FindResource(hInst, lpszTemplateName, RT_DIALOG);
+    if (hResource == nullptr)
+        return FALSE;
+    HGLOBAL hTemplate = ::LoadResource(hInst, hResource);
+    if (hTemplate == nullptr)
+        return FALSE;
+    m_lpDialogInit = nullptr;
+    return CreateDlgIndirect(static_cast<LPCDLGTEMPLATE>(::LockResource(hTemplate)), pParentWnd, hInst);
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
+{
+    return Create(MAKEINTRESOURCE(nIDTemplate), pParentWnd);
+}
+
+BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, void* lpDialogInit)
+{
+    m_lpDialogInit = lpDialogInit;
+    m_lpszTemplateName = nullptr;
+    return CreateDlgIndirect(lpDialogTemplate, pParentWnd, nullptr);
+}
+
+BOOL CDialog::CreateIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd)
+{
+    if (hDialogTemplate == nullptr)
+        return FALSE;
+    auto lpTemplate = static_cast<LPCDLGTEMPLATE>(::GlobalLock(hDialogTemplate));
+    BOOL bResult = CreateIndirect(lpTemplate, pParentWnd, nullptr);
+    ::GlobalUnlock(hDialogTemplate);
+    return bResult;
+}
+
+BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, void* lpDialogInit)
+{
+    m_lpDialogTemplate = lpDialogTemplate;
+    m_lpszTemplateName = nullptr;
+    m_hDialogTemplate = nullptr;
+    m_pParentWnd = pParentWnd;
+    m_lpDialogInit = lpDialogInit;
+    return lpDialogTemplate != nullptr;
+}
+
+BOOL CDialog::InitModalIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd)
+{
+    m_hDialogTemplate = hDialogTemplate;
+    m_lpDialogTemplate = nullptr;
+    m_lpszTemplateName = nullptr;
+    m_pParentWnd = pParentWnd;
+    return hDialogTemplate != nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Modal run
+
+HWND AFXAPI AfxGetSafeOwner(HWND hParent, HWND* pWndTop)
+{
+    HWND hWnd = hParent;
+    if (hWnd == nullptr)
+    {
+        // The main window, when it lives on this thread.
+        HWND hWndMain = AfxGetMainWnd()->GetSafeHwnd();
+        if (hWndMain != nullptr && ::GetWindowThreadProcessId(hWndMain, nullptr) == ::GetCurrentThreadId())
+            hWnd = hWndMain;
+    }
+    // A pop-up cannot be owned by a child window.
+    while (hWnd != nullptr && (::GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD))
+        hWnd = ::GetParent(hWnd);
+
+    HWND hWndTop = hWnd;
+    for (HWND hWndTemp = hWnd; hWndTemp != nullptr; hWndTemp = ::GetParent(hWndTop))
+        hWndTop = hWndTemp;
+
+    if (hParent == nullptr && hWnd != nullptr)
+        hWnd = ::GetLastActivePopup(hWnd);
+
+    if (pWndTop != nullptr)
+    {
+        if (hWndTop != nullptr && ::IsWindowEnabled(hWndTop) && hWndTop != hWnd)
+        {
+            *pWndTop = hWndTop;
+            ::EnableWindow(hWndTop, FALSE);
+        }
+        else
+        {
+            *pWndTop = nullptr;
+        }
+    }
+    return hWnd;
+}
+
+HWND CDialog::PreModal()
+{
+    AfxUnhookWindowCreate();
+    return AfxGetSafeOwner(m_pParentWnd->GetSafeHwnd(), &m_hWndTop);
+}
+
+void CDialog::PostModal()
+{
+    AfxUnhookWindowCreate();
+    Detach();
+    if (m_hWndTop != nullptr && ::IsWindow(m_hWndTop))
+        ::EnableWindow(m_hWndTop, TRUE);
+    m_hWndTop = nullptr;
+}
+
+INT_PTR CDialog::DoModal()
+{
+    LPCDLGTEMPLATE lpDialogTemplate = m_lpDialogTemplate;
+    HGLOBAL hDialogTemplate = m_hDialogTemplate;
+    HINSTANCE hInst = AfxGetResourceHandle();
+    bool bUnlockGlobal = false;
+    if (m_lpszTemplateName != nullptr)
+    {
+        hInst = AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG);
+        HRSRC hResource = ::FindResource(hInst, m_lpszTemplateName, RT_DIALOG);
+        hDialogTemplate = hResource != nullptr ? ::LoadResource(hInst, hResource) : nullptr;
+        if (hDialogTemplate != nullptr)
+            lpDialogTemplate = static_cast<LPCDLGTEMPLATE>(::LockResource(hDialogTemplate));
+    }
+    else if (hDialogTemplate != nullptr)
+    {
+        lpDialogTemplate = static_cast<LPCDLGTEMPLATE>(::GlobalLock(hDialogTemplate));
+        bUnlockGlobal = true;
+    }
+    if (lpDialogTemplate == nullptr)
+        return -1;
+
+    HWND hWndParent = PreModal();
+    AfxUnhookWindowCreate();
+    BOOL bEnableParent = FALSE;
+    if (hWndParent != nullptr && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent))
+    {
+        ::EnableWindow(hWndParent, FALSE);
+        bEnableParent = TRUE;
+    }
+
+    try
+    {
+        m_nModalResult = -1;
+        if (CreateDlgIndirect(lpDialogTemplate, CWnd::FromHandle(hWndParent), hInst))
+        {
+            if (m_nFlags & WF_CONTINUEMODAL)
+            {
+                DWORD dwFlags = MLF_SHOWONIDLE;
+                if (GetStyle() & DS_NOIDLEMSG)
+                    dwFlags |= MLF_NOIDLEMSG;
+                RunModalLoop(dwFlags);
+            }
+            // Hide before the owner is enabled again, so it gets activated.
+            if (m_hWnd != nullptr)
+                SetWindowPos(nullptr, 0, 0, 0, 0,
+                             SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+        }
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        m_nModalResult = -1;
+    }
+    catch (...)
+    {
+        m_nModalResult = -1;
+    }
+
+    if (bEnableParent)
+        ::EnableWindow(hWndParent, TRUE);
+    if (hWndParent != nullptr && ::GetActiveWindow() == m_hWnd)
+        ::SetActiveWindow(hWndParent);
+
+    DestroyWindow();
+    PostModal();
+    if (bUnlockGlobal)
+        ::GlobalUnlock(hDialogTemplate);
+    return m_nModalResult;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    BOOL bDlgInit = m_lpDialogInit != nullptr ? ExecuteDlgInit(m_lpDialogInit) : ExecuteDlgInit(m_lpszTemplateName);
+    if (!bDlgInit)
+    {
+        EndDialog(-1);
+        return FALSE;
+    }
+    if (!UpdateData(FALSE))
+    {
+        EndDialog(-1);
+        return FALSE;
+    }
+    return TRUE; // focus on the first control
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return; // the user was told; the dialog stays
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL))
+        EndModalLoop(nResult);
+    if (m_hWnd != nullptr)
+        ::EndDialog(m_hWnd, nResult);
+}
+
+void CDialog::NextDlgCtrl() const { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 0, 0); }
+void CDialog::PrevDlgCtrl() const { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 1, 0); }
+void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
+{
+    ::SendMessage(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(pWndCtrl->GetSafeHwnd()), 1L);
+}
+void CDialog::SetDefID(UINT nID) { ::SendMessage(m_hWnd, DM_SETDEFID, nID, 0); }
+DWORD CDialog::GetDefID() const { return static_cast<DWORD>(::SendMessage(m_hWnd, DM_GETDEFID, 0, 0)); }
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg)
+{
+    if (CWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    // Keyboard and mouse input get the dialog's navigation.
+    if ((pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) &&
+        (pMsg->message < WM_MOUSEFIRST || pMsg->message > WM_MOUSELAST))
+        return FALSE;
+    return ::IsDialogMessage(m_hWnd, pMsg);
+}
+
+// ---------------------------------------------------------------------------
+// Dialog init data (RT_DLGINIT) and data exchange entry
+
+BOOL CWnd::ExecuteDlgInit(LPCTSTR lpszResourceName)
+{
+    if (lpszResourceName == nullptr)
+        return ExecuteDlgInit(static_cast<LPVOID>(nullptr));
+    HINSTANCE hInst = AfxFindResourceHandle(lpszResourceName, RT_DLGINIT);
+    HRSRC hResource = ::FindResource(hInst, lpszResourceName, RT_DLGINIT);
+    if (hResource == nullptr)
+        return ExecuteDlgInit(static_cast<LPVOID>(nullptr)); // no init data: fine
+    HGLOBAL hData = ::LoadResource(hInst, hResource);
+    if (hData == nullptr)
+        return FALSE;
+    return ExecuteDlgInit(::LockResource(hData));
+}
+
+BOOL CWnd::ExecuteDlgInit(LPVOID lpResource)
+{
+    BOOL bSuccess = TRUE;
+    if (lpResource != nullptr)
+    {
+        const BYTE* p = static_cast<const BYTE*>(lpResource);
+        for (;;)
+        {
+            WORD nIDC;
+            std::memcpy(&nIDC, p, sizeof nIDC);
+            if (nIDC == 0 || !bSuccess)
+                break;
+            WORD nMsg;
+            DWORD dwLen;
+            std::memcpy(&nMsg, p + 2, sizeof nMsg);
+            std::memcpy(&dwLen, p + 4, sizeof dwLen);
+            const BYTE* pData = p + 8;
+            // The records keep 16-bit message numbers.
+            UINT nMessage = nMsg;
+            if (nMsg == 0x1234)
+                nMessage = CBEM_INSERTITEM;
+            else if (nMsg == 0x0401)
+                nMessage = LB_ADDSTRING;
+            else if (nMsg == 0x0403)
+                nMessage = CB_ADDSTRING;
+
+            if (nMessage == CBEM_INSERTITEM)
+            {
+                COMBOBOXEXITEMA item = {};
+                item.mask = CBEIF_TEXT;
+                item.iItem = -1;
+                item.pszText = reinterpret_cast<LPSTR>(const_cast<BYTE*>(pData));
+                if (::SendDlgItemMessage(m_hWnd, nIDC, nMessage, 0, reinterpret_cast<LPARAM>(&item)) == -1)
+                    bSuccess = FALSE;
+            }
+            else if (nMessage == LB_ADDSTRING || nMessage == CB_ADDSTRING)
+            {
+                LRESULT r = ::SendDlgItemMessage(m_hWnd, nIDC, nMessage, 0, reinterpret_cast<LPARAM>(pData));
+                if (r == LB_ERR || r == LB_ERRSPACE)
+                    bSuccess = FALSE;
+            }
+            p = pData + dwLen;
+        }
+    }
+    if (bSuccess)
+        SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, FALSE, FALSE);
+    return bSuccess;
+}
+
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    // Control notifications are not dispatched while values are moved.
+    AFX_THREAD_STATE* pState = AfxGetThreadState();
+    HWND hWndOldLockout = pState->m_hLockoutNotifyWindow;
+    pState->m_hLockoutNotifyWindow = m_hWnd;
+
+    BOOL bOK = FALSE;
+    try
+    {
+        DoDataExchange(&dx);
+        bOK = TRUE;
+    }
+    catch (CUserException* e)
+    {
+        // Validation failed; the user has been told already.
+        e->Delete();
+    }
+    catch (CException* e)
+    {
+        e->ReportError(MB_ICONEXCLAMATION);
+        e->Delete();
+    }
+    pState->m_hLockoutNotifyWindow = hWndOldLockout;
+    return bOK;
+}
+
+// ---------------------------------------------------------------------------
+// CDataExchange
+
+CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
+    : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd), m_hWndLastControl(nullptr), m_bEditLastControl(FALSE)
+{
+}
+
+HWND CDataExchange::PrepareCtrl(int nIDC)
+{
+    HWND hWndCtrl = nullptr;
+    m_pDlgWnd->GetDlgItem(nIDC, &hWndCtrl);
+    if (hWndCtrl == nullptr)
+        AfxThrowNotSupportedException(); // a map entry for a control the template lacks
+    m_hWndLastControl = hWndCtrl;
+    m_bEditLastControl = FALSE;
+    return hWndCtrl;
+}
+
+HWND CDataExchange::PrepareEditCtrl(int nIDC)
+{
+    HWND hWndCtrl = PrepareCtrl(nIDC);
+    m_bEditLastControl = TRUE;
+    return hWndCtrl;
+}
+
+void CDataExchange::Fail()
+{
+    if (m_bSaveAndValidate && m_hWndLastControl != nullptr)
+    {
+        ::SetFocus(m_hWndLastControl);
+        if (m_bEditLastControl)
+            ::SendMessage(m_hWndLastControl, EM_SETSEL, 0, -1);
+    }
+    AfxThrowUserException();
+}
+
+// ---------------------------------------------------------------------------
+// DDX
+
+void AFXAPI DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
+{
+    if (rControl.m_hWnd != nullptr)
+        return; // subclassed once
+    HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+    if (!rControl.SubclassWindow(hWndCtrl))
+        AfxThrowNotSupportedException();
+}
+
+namespace {
+
+void FormatInt(char* buf, size_t n, LONGLONG v)
+{
+    _snprintf(buf, n, "%I64d", v);
+    buf[n - 1] = '\0';
+}
+
+void FormatUInt(char* buf, size_t n, ULONGLONG v)
+{
+    _snprintf(buf, n, "%I64u", v);
+    buf[n - 1] = '\0';
+}
+
+CString GetText(HWND hWnd)
+{
+    CString s;
+    int nLen = ::GetWindowTextLength(hWnd);
+    LPTSTR p = s.GetBuffer(nLen);
+    int n = ::GetWindowText(hWnd, p, nLen + 1);
+    s.ReleaseBuffer(n);
+    return s;
+}
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Whole-text parses: surrounding blanks are allowed, anything else is not.
+bool ParseSigned(const char* psz, LONGLONG minVal, LONGLONG maxVal, LONGLONG& out)
+{
+    while (IsSpace(*psz))
+        ++psz;
+    if (*psz == '\0')
+        return false;
+    errno = 0;
+    char* pEnd = nullptr;
+    long long v = std::strtoll(psz, &pEnd, 10);
+    if (pEnd == psz || errno == ERANGE)
+        return false;
+    while (IsSpace(*pEnd))
+        ++pEnd;
+    if (*pEnd != '\0' || v < minVal || v > maxVal)
+        return false;
+    out = v;
+    return true;
+}
+
+bool ParseUnsigned(const char* psz, ULONGLONG maxVal, ULONGLONG& out)
+{
+    while (IsSpace(*psz))
+        ++psz;
+    if (*psz == '\0' || *psz == '-')
+        return false;
+    errno = 0;
+    char* pEnd = nullptr;
+    unsigned long long v = std::strtoull(psz, &pEnd, 10);
+    if (pEnd == psz || errno == ERANGE)
+        return false;
+    while (IsSpace(*pEnd))
+        ++pEnd;
+    if (*pEnd != '\0' || v > maxVal)
+        return false;
+    out = v;
+    return true;
+}
+
+bool ParseDouble(const char* psz, double& out)
+{
+    while (IsSpace(*psz))
+        ++psz;
+    if (*psz == '\0')
+        return false;
+    errno = 0;
+    char* pEnd = nullptr;
+    double v = std::strtod(psz, &pEnd);
+    if (pEnd == psz || errno == ERANGE)
+        return false;
+    while (IsSpace(*pEnd))
+        ++pEnd;
+    if (*pEnd != '\0')
+        return false;
+    out = v;
+    return true;
+}
+
+[[noreturn]] void FailWith(CDataExchange* pDX, UINT nIDPrompt)
+{
+    AfxMessageBox(nIDPrompt, MB_OK | MB_ICONEXCLAMATION);
+    pDX->Fail();
+}
+
+template <typename T>
+void TextSigned(CDataExchange* pDX, int nIDC, T& value, LONGLONG minVal, LONGLONG maxVal, UINT nIDPrompt)
+{
+    HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate)
+    {
+        LONGLONG v = 0;
+        if (!ParseSigned(GetText(hWndCtrl), minVal, maxVal, v))
+            FailWith(pDX, nIDPrompt);
+        value = static_cast<T>(v);
+    }
+    else
+    {
+        char sz[32];
+        FormatInt(sz, sizeof sz, static_cast<LONGLONG>(value));
+        AfxSetWindowText(hWndCtrl, sz);
+    }
+}
+
+template <typename T>
+void TextUnsigned(CDataExchange* pDX, int nIDC, T& value, ULONGLONG maxVal, UINT nIDPrompt)
+{
+    HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate)
+    {
+        ULONGLONG v = 0;
+        if (!ParseUnsigned(GetText(hWndCtrl), maxVal, v))
+            FailWith(pDX, nIDPrompt);
+        value = static_cast<T>(v);
+    }
+    else
+    {
+        char sz[32];
+        FormatUInt(sz, sizeof sz, static_cast<ULONGLONG>(value));
+        AfxSetWindowText(hWndCtrl, sz);
+    }
+}
+
+void TextFloat(CDataExchange* pDX, int nIDC, double& value, int nDigits)
+{
+    HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate)
+    {
+        double v = 0;
+        if (!ParseDouble(GetText(hWndCtrl), v))
+            FailWith(pDX, AFX_IDP_PARSE_REAL);
+        value = v;
+    }
+    else
+    {
+        char sz[64];
+        _snprintf(sz, sizeof sz, "%.*g", nDigits, value);
+        sz[sizeof sz - 1] = '\0';
+        AfxSetWindowText(hWndCtrl, sz);
+    }
+}
+
+} // namespace
+
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
+{
+    HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate)
+        value = GetText(hWndCtrl);
+    else
+        AfxSetWindowText(hWndCtrl, value);
+}
+
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, LPTSTR value, int nMaxLen)
+{
+    HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate)
+    {
+        int nLen = ::GetWindowText(hWndCtrl, value, nMaxLen);
+        if (nLen < nMaxLen)
+            value[nLen] = '\0';
+    }
+    else
+    {
+        AfxSetWindowText(hWndCtrl, value);
+    }
+}
+
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, int& value)
+{
+    TextSigned(pDX, nIDC, value, INT_MIN, INT_MAX, AFX_IDP_PARSE_INT);
+}
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, UINT& value)
+{
+    TextUnsigned(pDX, nIDC, value, UINT_MAX, AFX_IDP_PARSE_UINT);
+}
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, short& value)
+{
+    TextSigned(pDX, nIDC, value, SHRT_MIN, SHRT_MAX, AFX_IDP_PARSE_INT);
+}
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value)
+{
+    TextUnsigned(pDX, nIDC, value, 255, AFX_IDP_PARSE_BYTE);
+}
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, long& value)
+{
+    TextSigned(pDX, nIDC, value, LONG_MIN, LONG_MAX, AFX_IDP_PARSE_INT);
+}
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, DWORD& value)
+{
+    TextUnsigned(pDX, nIDC, value, 0xFFFFFFFFu, AFX_IDP_PARSE_UINT);
+}
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, LONGLONG& value)
+{
+    TextSigned(pDX, nIDC, value, LLONG_MIN, LLONG_MAX, AFX_IDP_PARSE_INT);
+}
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, ULONGLONG& value)
+{
+    TextUnsigned(pDX, nIDC, value, ULLONG_MAX, AFX_IDP_PARSE_UINT);
+}
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, float& value)
+{
+    double d = value;
+    TextFloat(pDX, nIDC, d, FLT_DIG);
+    value = static_cast<float>(d);
+}
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, double& value)
+{
+    TextFloat(pDX, nIDC, value, DBL_DIG);
+}
+
+void AFXAPI DDX_Check(CDataExchange* pDX, int nIDC, int& value)
+{
+    HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate)
+    {
+        value = static_cast<int>(::SendMessage(hWndCtrl, BM_GETCHECK, 0, 0));
+    }
+    else
+    {
+        if (value < 0 || value > 2)
+            value = 0; // not a check state
+        ::SendMessage(hWndCtrl, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+    }
+}
+
+void AFXAPI DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
+{
+    // nIDC is the first button of the group; the group runs to the next
+    // control with WS_GROUP. value is the index of the checked radio button.
+    HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate)
+        value = -1;
+    int iButton = 0;
+    do
+    {
+        if (::SendMessage(hWndCtrl, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
+        {
+            if (pDX->m_bSaveAndValidate)
+            {
+                if (::SendMessage(hWndCtrl, BM_GETCHECK, 0, 0) != 0)
+                    value = iButton;
+            }
+            else
+            {
+                ::SendMessage(hWndCtrl, BM_SETCHECK, iButton == value, 0);
+            }
+            iButton++;
+        }
+        hWndCtrl = ::GetWindow(hWndCtrl, GW_HWNDNEXT);
+    } while (hWndCtrl != nullptr && !(::GetWindowLong(hWndCtrl, GWL_STYLE) & WS_GROUP));
+}
+
+void AFXAPI DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
+{
+    HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate)
+        index = static_cast<int>(::SendMessage(hWndCtrl, CB_GETCURSEL, 0, 0));
+    else
+        ::SendMessage(hWndCtrl, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void AFXAPI DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
+{
+    HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+    if ((::GetWindowLong(hWndCtrl, GWL_STYLE) & CBS_DROPDOWNLIST) != CBS_DROPDOWNLIST)
+        pDX->m_bEditLastControl = TRUE; // has an edit part
+    if (pDX->m_bSaveAndValidate)
+    {
+        value = GetText(hWndCtrl);
+    }
+    else if (::SendMessage(hWndCtrl, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value))) == CB_ERR)
+    {
+        AfxSetWindowText(hWndCtrl, value); // ignored by a drop-down list
+    }
+}
+
+void AFXAPI DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value)
+{
+    HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+    if ((::GetWindowLong(hWndCtrl, GWL_STYLE) & CBS_DROPDOWNLIST) != CBS_DROPDOWNLIST)
+        pDX->m_bEditLastControl = TRUE;
+    if (pDX->m_bSaveAndValidate)
+    {
+        value = GetText(hWndCtrl);
+    }
+    else
+    {
+        LRESULT i = ::SendMessage(hWndCtrl, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                  reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value)));
+        if (i == CB_ERR)
+            AfxSetWindowText(hWndCtrl, value);
+        else
+            ::SendMessage(hWndCtrl, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    }
+}
+
+void AFXAPI DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index)
+{
+    HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate)
+        index = static_cast<int>(::SendMessage(hWndCtrl, LB_GETCURSEL, 0, 0));
+    else
+        ::SendMessage(hWndCtrl, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void AFXAPI DDX_LBString(CDataExchange* pDX, int nIDC, CString& value)
+{
+    HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate)
+    {
+        int nIndex = static_cast<int>(::SendMessage(hWndCtrl, LB_GETCURSEL, 0, 0));
+        if (nIndex == LB_ERR)
+        {
+            value.Empty();
+            return;
+        }
+        int nLen = static_cast<int>(::SendMessage(hWndCtrl, LB_GETTEXTLEN, static_cast<WPARAM>(nIndex), 0));
+        LPTSTR p = value.GetBuffer(nLen);
+        ::SendMessage(hWndCtrl, LB_GETTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(p));
+        value.ReleaseBuffer(nLen);
+    }
+    else
+    {
+        ::SendMessage(hWndCtrl, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                      reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value)));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// DDV
+
+void AFXAPI DDV_MaxChars(CDataExchange* pDX, CString const& value, int nChars)
+{
+    if (pDX->m_bSaveAndValidate)
+    {
+        if (value.GetLength() > nChars)
+        {
+            char sz[16];
+            wsprintfA(sz, "%d", nChars);
+            CString prompt;
+            AfxFormatString1(prompt, AFX_IDP_PARSE_STRING_SIZE, sz);
+            AfxMessageBox(prompt, MB_ICONEXCLAMATION, AFX_IDP_PARSE_STRING_SIZE);
+            pDX->Fail();
+        }
+    }
+    else if (pDX->m_hWndLastControl != nullptr && pDX->m_bEditLastControl)
+    {
+        // Loading: the edit itself refuses longer input.
+        ::SendMessage(pDX->m_hWndLastControl, EM_LIMITTEXT, static_cast<WPARAM>(nChars), 0);
+    }
+}
+
+namespace {
+
+void FailMinMax(CDataExchange* pDX, LPCTSTR lpszMin, LPCTSTR lpszMax, UINT nIDPrompt)
+{
+    if (!pDX->m_bSaveAndValidate)
+        return; // initial data out of range: shown as it is
+    CString prompt;
+    AfxFormatString2(prompt, nIDPrompt, lpszMin, lpszMax);
+    AfxMessageBox(prompt, MB_ICONEXCLAMATION, nIDPrompt);
+    pDX->Fail();
+}
+
+void FailMinMaxSigned(CDataExchange* pDX, LONGLONG minVal, LONGLONG maxVal)
+{
+    char szMin[32];
+    char szMax[32];
+    FormatInt(szMin, sizeof szMin, minVal);
+    FormatInt(szMax, sizeof szMax, maxVal);
+    FailMinMax(pDX, szMin, szMax, AFX_IDP_PARSE_INT_RANGE);
+}
+
+void FailMinMaxUnsigned(CDataExchange* pDX, ULONGLONG minVal, ULONGLONG maxVal)
+{
+    char szMin[32];
+    char szMax[32];
+    FormatUInt(szMin, sizeof szMin, minVal);
+    FormatUInt(szMax, sizeof szMax, maxVal);
+    FailMinMax(pDX, szMin, szMax, AFX_IDP_PARSE_INT_RANGE);
+}
+
+void FailMinMaxReal(CDataExchange* pDX, double minVal, double maxVal, int nDigits)
+{
+    char szMin[64];
+    char szMax[64];
+    _snprintf(szMin, sizeof szMin, "%.*g", nDigits, minVal);
+    _snprintf(szMax, sizeof szMax, "%.*g", nDigits, maxVal);
+    szMin[sizeof szMin - 1] = '\0';
+    szMax[sizeof szMax - 1] = '\0';
+    FailMinMax(pDX, szMin, szMax, AFX_IDP_PARSE_REAL_RANGE);
+}
+
+} // namespace
+
+void AFXAPI DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
+{
+    if (value < minVal || value > maxVal)
+        FailMinMaxSigned(pDX, minVal, maxVal);
+}
+void AFXAPI DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal)
+{
+    if (value < minVal || value > maxVal)
+        FailMinMaxUnsigned(pDX, minVal, maxVal);
+}
+void AFXAPI DDV_MinMaxShort(CDataExchange* pDX, short value, short minVal, short maxVal)
+{
+    if (value < minVal || value > maxVal)
+        FailMinMaxSigned(pDX, minVal, maxVal);
+}
+void AFXAPI DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minVal, BYTE maxVal)
+{
+    if (value < minVal || value > maxVal)
+        FailMinMaxUnsigned(pDX, minVal, maxVal);
+}
+void AFXAPI DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal)
+{
+    if (value < minVal || value > maxVal)
+        FailMinMaxSigned(pDX, minVal, maxVal);
+}
+void AFXAPI DDV_MinMaxDWord(CDataExchange* pDX, DWORD value, DWORD minVal, DWORD maxVal)
+{
+    if (value < minVal || value > maxVal)
+        FailMinMaxUnsigned(pDX, minVal, maxVal);
+}
+void AFXAPI DDV_MinMaxFloat(CDataExchange* pDX, float const& value, float minVal, float maxVal)
+{
+    if (value < minVal || value > maxVal)
+        FailMinMaxReal(pDX, minVal, maxVal, FLT_DIG);
+}
+void AFXAPI DDV_MinMaxDouble(CDataExchange* pDX, double const& value, double minVal, double maxVal)
+{
+    if (value < minVal || value > maxVal)
+        FailMinMaxReal(pDX, minVal, maxVal, DBL_DIG);
+}

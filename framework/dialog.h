@@ -1,0 +1,129 @@
+// CDialog (modal and modeless dialogs from resources or in-memory
+// templates) and dialog data exchange: CDataExchange with the DDX_ and DDV_
+// functions that move values between controls and members and validate them.
+#pragma once
+
+#include "framework/platform.h"
+#include "framework/constants.h"
+#include "framework/string.h"
+#include "framework/wnd.h"
+
+class CDialog : public CWnd
+{
+    DECLARE_DYNAMIC(CDialog)
+public:
+    CDialog();
+    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = NULL);
+    explicit CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd = NULL);
+    ~CDialog() override;
+
+    // Modeless creation. The object must outlive the window (or delete
+    // itself in PostNcDestroy).
+    virtual BOOL Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd = NULL);
+    virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = NULL);
+    virtual BOOL CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd = NULL, void* lpDialogInit = NULL);
+    virtual BOOL CreateIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd = NULL);
+
+    // Modal dialogs from an in-memory template (then DoModal).
+    BOOL InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd = NULL, void* lpDialogInit = NULL);
+    BOOL InitModalIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd = NULL);
+
+    // Runs the dialog with its own loop (the owner disabled meanwhile) and
+    // answers the EndDialog value; -1 when the dialog could not be created
+    // or WM_QUIT arrived (it is posted again for the outer loop).
+    virtual INT_PTR DoModal();
+
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();     // UpdateData(TRUE), then EndDialog(IDOK)
+    virtual void OnCancel(); // EndDialog(IDCANCEL)
+    void EndDialog(int nResult);
+
+    void NextDlgCtrl() const;
+    void PrevDlgCtrl() const;
+    void GotoDlgCtrl(CWnd* pWndCtrl);
+    void SetDefID(UINT nID);
+    DWORD GetDefID() const;
+    void MapDialogRect(LPRECT lpRect) const { CWnd::MapDialogRect(lpRect); }
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+protected:
+    LPCTSTR m_lpszTemplateName; // name or MAKEINTRESOURCE id
+    UINT m_nIDHelp;
+    HGLOBAL m_hDialogTemplate;
+    LPCDLGTEMPLATE m_lpDialogTemplate;
+    void* m_lpDialogInit; // RT_DLGINIT-format data for in-memory templates
+    CWnd* m_pParentWnd;
+    HWND m_hWndTop; // top-level window disabled during the modal run
+
+    // Finds (and disables) the owner of a modal run; answers the owner.
+    virtual HWND PreModal();
+    virtual void PostModal();
+    BOOL CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst);
+
+    DECLARE_MESSAGE_MAP()
+
+    friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
+};
+
+// The dialog procedure of every framework dialog: WM_INITDIALOG goes to the
+// object's OnInitDialog; all other messages are handled through the
+// subclassed window procedure.
+INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Finds the window that should own a modal window (never a child window);
+// with pWndTop, the top-level window is disabled and returned there.
+HWND AFXAPI AfxGetSafeOwner(HWND hParent, HWND* pWndTop);
+
+// ---------------------------------------------------------------------------
+// Dialog data exchange
+
+class CDataExchange
+{
+public:
+    BOOL m_bSaveAndValidate; // TRUE: controls -> members (and validate)
+    CWnd* m_pDlgWnd;
+    HWND m_hWndLastControl; // last control prepared (focus goes back there on Fail)
+    BOOL m_bEditLastControl;
+
+    CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate);
+
+    HWND PrepareCtrl(int nIDC);     // throws CNotSupportedException for a missing control
+    HWND PrepareEditCtrl(int nIDC); // the same; marks the control as an edit
+    // Puts the focus (and selection) back on the last prepared control and
+    // throws CUserException, which UpdateData catches.
+    [[noreturn]] void Fail();
+};
+
+void AFXAPI DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
+
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, LPTSTR value, int nMaxLen);
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, int& value);
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, short& value);
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value);
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, long& value);
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, DWORD& value);
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, LONGLONG& value);
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, ULONGLONG& value);
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, float& value);
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, double& value);
+
+void AFXAPI DDX_Check(CDataExchange* pDX, int nIDC, int& value);
+void AFXAPI DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
+void AFXAPI DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
+void AFXAPI DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
+void AFXAPI DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value);
+void AFXAPI DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index);
+void AFXAPI DDX_LBString(CDataExchange* pDX, int nIDC, CString& value);
+
+void AFXAPI DDV_MaxChars(CDataExchange* pDX, CString const& value, int nChars);
+void AFXAPI DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
+void AFXAPI DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
+void AFXAPI DDV_MinMaxShort(CDataExchange* pDX, short value, short minVal, short maxVal);
+void AFXAPI DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minVal, BYTE maxVal);
+void AFXAPI DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal);
+void AFXAPI DDV_MinMaxDWord(CDataExchange* pDX, DWORD value, DWORD minVal, DWORD maxVal);
+void AFXAPI DDV_MinMaxFloat(CDataExchange* pDX, float const& value, float minVal, float maxVal);
+void AFXAPI DDV_MinMaxDouble(CDataExchange* pDX, double const& value, double minVal, double maxVal);

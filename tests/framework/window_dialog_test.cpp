@@ -1,0 +1,316 @@
+// Dialogs: modal runs (from resources and in-memory templates, on any
+// thread), WM_QUIT during a modal run, dialog data exchange and validation,
+// and subclassed dialog controls with reflected notifications.
+#include <gtest/gtest.h>
+
+#include "framework/framework.h"
+#include "framework/framework_ids.h"
+#include "tests/framework/window_test_app.h"
+#include "tests/framework/window_test_res.h"
+
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const UINT_PTR TIMER_CLOSE = 1;
+
+// A dialog that ends itself from a timer with a chosen result.
+class CTimerDialog : public CDialog
+{
+public:
+    explicit CTimerDialog(int nResult, CWnd* pParent = nullptr) : CDialog(IDD_WINDOW_TEST, pParent), m_nResult(nResult) {}
+
+    int m_nResult;
+    bool m_bInitRan = false;
+    bool m_bOwnerDisabledDuringRun = false;
+    bool m_bPostQuit = false;
+    HWND m_hOwner = nullptr;
+
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        m_bInitRan = true;
+        SetTimer(TIMER_CLOSE, 30, nullptr);
+        return TRUE;
+    }
+
+protected:
+    afx_msg void OnTimer(UINT_PTR nIDEvent)
+    {
+        if (nIDEvent != TIMER_CLOSE)
+            return;
+        KillTimer(TIMER_CLOSE);
+        if (m_hOwner != nullptr)
+            m_bOwnerDisabledDuringRun = !::IsWindowEnabled(m_hOwner);
+        if (m_bPostQuit)
+            ::PostQuitMessage(5);
+        else
+            EndDialog(m_nResult);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTimerDialog, CDialog)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+TEST(DialogTest, ModalDialogClosedFromATimer)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "dono", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                               nullptr, nullptr));
+    CTimerDialog dlg(1234, &owner);
+    dlg.m_hOwner = owner.m_hWnd;
+    EXPECT_EQ(dlg.DoModal(), 1234);
+    EXPECT_TRUE(dlg.m_bInitRan);
+    EXPECT_TRUE(dlg.m_bOwnerDisabledDuringRun);
+    EXPECT_TRUE(::IsWindowEnabled(owner)) << "the owner is enabled again";
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+    owner.DestroyWindow();
+}
+
+TEST(DialogTest, QuitDuringModalRunIsPostedAgain)
+{
+    CTimerDialog dlg(1);
+    dlg.m_bPostQuit = true;
+    EXPECT_EQ(dlg.DoModal(), -1);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "WM_QUIT is left for the outer loop";
+    EXPECT_EQ(msg.wParam, 5u);
+}
+
+TEST(DialogTest, ModalRunOnAThreadTheLayerDidNotStart)
+{
+    INT_PTR result = 0;
+    std::thread t([&] {
+        CTimerDialog dlg(77);
+        result = dlg.DoModal();
+    });
+    t.join();
+    EXPECT_EQ(result, 77);
+}
+
+// An in-memory template: one edit control and OK.
+std::vector<WORD> BuildTemplate()
+{
+    std::vector<WORD> t(256, 0);
+    auto* dt = reinterpret_cast<DLGTEMPLATE*>(t.data());
+    dt->style = WS_POPUP | WS_CAPTION | DS_SETFONT | DS_MODALFRAME;
+    dt->cdit = 1;
+    dt->cx = 120;
+    dt->cy = 60;
+    WORD* p = reinterpret_cast<WORD*>(dt + 1);
+    *p++ = 0; // menu
+    *p++ = 0; // class
+    for (const char* s = "Memória"; *s; ++s)
+        *p++ = static_cast<BYTE>(*s);
+    *p++ = 0;
+    *p++ = 8;
+    for (const char* s = "MS Shell Dlg"; *s; ++s)
+        *p++ = static_cast<WORD>(*s);
+    *p++ = 0;
+    // item: align to DWORD
+    p = reinterpret_cast<WORD*>((reinterpret_cast<UINT_PTR>(p) + 3) & ~static_cast<UINT_PTR>(3));
+    auto* it = reinterpret_cast<DLGITEMTEMPLATE*>(p);
+    it->style = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;
+    it->x = 5;
+    it->y = 5;
+    it->cx = 100;
+    it->cy = 12;
+    it->id = IDC_WT_TEXT;
+    p = reinterpret_cast<WORD*>(it + 1);
+    *p++ = 0xFFFF;
+    *p++ = 0x0081; // edit
+    *p++ = 0;      // no text
+    *p++ = 0;      // no creation data
+    return t;
+}
+
+class CMemoryDialog : public CDialog
+{
+public:
+    CString m_text;
+
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        PostMessage(WM_COMMAND, IDOK, 0); // as if the user pressed Enter
+        return TRUE;
+    }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_WT_TEXT, m_text); }
+};
+
+TEST(DialogTest, InMemoryTemplateWithDataExchange)
+{
+    std::vector<WORD> t = BuildTemplate();
+    CMemoryDialog dlg;
+    dlg.m_text = "leilão";
+    ASSERT_TRUE(dlg.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(t.data())));
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_text, CString("leilão")) << "loaded into the edit and saved back on OK";
+}
+
+// ---------------------------------------------------------------------------
+// DDX / DDV
+
+class CDataDialog : public CDialog
+{
+public:
+    CDataDialog() : CDialog(IDD_WINDOW_TEST) {}
+
+    int m_int = 5;
+    CString m_text = "abc";
+    int m_check = 1;
+    int m_radio = 2;
+    int m_combo = 1;
+    double m_double = 2.5;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Text(pDX, IDC_WT_INT, m_int);
+        DDV_MinMaxInt(pDX, m_int, 1, 10);
+        DDX_Text(pDX, IDC_WT_TEXT, m_text);
+        DDV_MaxChars(pDX, m_text, 5);
+        DDX_Check(pDX, IDC_WT_CHECK, m_check);
+        DDX_Radio(pDX, IDC_WT_RADIO1, m_radio);
+        DDX_CBIndex(pDX, IDC_WT_COMBO, m_combo);
+        DDX_Text(pDX, IDC_WT_DOUBLE, m_double);
+    }
+    BOOL OnInitDialog() override
+    {
+        for (const char* s : {"zero", "um", "dois"})
+            SendDlgItemMessage(IDC_WT_COMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+        return CDialog::OnInitDialog();
+    }
+};
+
+class DataExchangeTest : public ::testing::Test
+{
+protected:
+    CDataDialog dlg;
+    void SetUp() override
+    {
+        TestApp().Reset();
+        ASSERT_TRUE(dlg.Create(IDD_WINDOW_TEST));
+    }
+    void TearDown() override { dlg.DestroyWindow(); }
+    CString Text(int id)
+    {
+        CString s;
+        dlg.GetDlgItemText(id, s);
+        return s;
+    }
+};
+
+TEST_F(DataExchangeTest, LoadAndSaveRoundTrip)
+{
+    // OnInitDialog loaded the members into the controls.
+    EXPECT_EQ(Text(IDC_WT_INT), CString("5"));
+    EXPECT_EQ(Text(IDC_WT_TEXT), CString("abc"));
+    EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_WT_CHECK), 1u);
+    EXPECT_EQ(dlg.GetCheckedRadioButton(IDC_WT_RADIO1, IDC_WT_RADIO3), IDC_WT_RADIO3);
+    EXPECT_EQ(dlg.SendDlgItemMessage(IDC_WT_COMBO, CB_GETCURSEL), 1);
+    EXPECT_EQ(Text(IDC_WT_DOUBLE), CString("2.5"));
+    EXPECT_EQ(dlg.SendDlgItemMessage(IDC_WT_TEXT, EM_GETLIMITTEXT), 5) << "DDV_MaxChars limits the edit";
+
+    dlg.SetDlgItemText(IDC_WT_INT, " 7 ");
+    dlg.SetDlgItemText(IDC_WT_TEXT, "xy");
+    dlg.CheckDlgButton(IDC_WT_CHECK, 0);
+    dlg.CheckRadioButton(IDC_WT_RADIO1, IDC_WT_RADIO3, IDC_WT_RADIO1);
+    dlg.SendDlgItemMessage(IDC_WT_COMBO, CB_SETCURSEL, 2);
+    dlg.SetDlgItemText(IDC_WT_DOUBLE, "-1e3");
+    ASSERT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(dlg.m_int, 7);
+    EXPECT_EQ(dlg.m_text, CString("xy"));
+    EXPECT_EQ(dlg.m_check, 0);
+    EXPECT_EQ(dlg.m_radio, 0);
+    EXPECT_EQ(dlg.m_combo, 2);
+    EXPECT_EQ(dlg.m_double, -1000.0);
+    EXPECT_TRUE(TestApp().m_messageBoxes.empty());
+}
+
+TEST_F(DataExchangeTest, FailuresPromptFocusTheControlAndKeepTheMembers)
+{
+    struct Case
+    {
+        const char* intText;
+        const char* text;
+        const char* expectedPrompt;
+        int focusId;
+    } cases[] = {
+        {"abc", "ok", "Please enter an integer.", IDC_WT_INT},
+        {"12abc", "ok", "Please enter an integer.", IDC_WT_INT},
+        {"99999999999", "ok", "Please enter an integer.", IDC_WT_INT}, // overflow is not wrapped
+        {"11", "ok", "Please enter an integer between 1 and 10.", IDC_WT_INT},
+        {"0", "ok", "Please enter an integer between 1 and 10.", IDC_WT_INT},
+        {"3", "123456", "Please enter no more than 5 characters.", IDC_WT_TEXT},
+    };
+    for (const Case& c : cases)
+    {
+        TestApp().Reset();
+        dlg.m_int = 5;
+        dlg.SetDlgItemText(IDC_WT_INT, c.intText);
+        // Bypass the edit limit the way a paste through the API would.
+        dlg.SendDlgItemMessage(IDC_WT_TEXT, EM_LIMITTEXT, 100);
+        dlg.SetDlgItemText(IDC_WT_TEXT, c.text);
+        EXPECT_FALSE(dlg.UpdateData(TRUE)) << c.intText;
+        ASSERT_EQ(TestApp().m_messageBoxes.size(), 1u) << c.intText;
+        EXPECT_EQ(TestApp().m_messageBoxes[0], c.expectedPrompt);
+        EXPECT_EQ(::GetFocus(), dlg.GetDlgItem(c.focusId)->m_hWnd) << c.intText;
+        if (c.focusId == IDC_WT_INT && std::strcmp(c.expectedPrompt, "Please enter an integer.") == 0)
+            EXPECT_EQ(dlg.m_int, 5) << "a value that does not parse is not stored";
+    }
+}
+
+// A subclassed dialog control that reacts to its own reflected EN_CHANGE.
+class CReflectEdit : public CWnd
+{
+public:
+    int changes = 0;
+
+protected:
+    afx_msg void OnChange() { ++changes; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CReflectEdit, CWnd)
+    ON_CONTROL_REFLECT(EN_CHANGE, &CReflectEdit::OnChange)
+END_MESSAGE_MAP()
+
+class CControlDialog : public CDialog
+{
+public:
+    CControlDialog() : CDialog(IDD_WINDOW_TEST) {}
+    CReflectEdit m_edit;
+    int parentChanges = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_WT_TEXT, m_edit); }
+    afx_msg void OnTextChange() { ++parentChanges; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CControlDialog, CDialog)
+    ON_EN_CHANGE(IDC_WT_TEXT, &CControlDialog::OnTextChange)
+END_MESSAGE_MAP()
+
+TEST(DialogTest, SubclassedControlGetsItsReflectedNotification)
+{
+    CControlDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_WINDOW_TEST));
+    ASSERT_NE(dlg.m_edit.m_hWnd, nullptr) << "DDX_Control subclassed the edit";
+    EXPECT_EQ(CWnd::FromHandlePermanent(dlg.GetDlgItem(IDC_WT_TEXT)->m_hWnd), &dlg.m_edit);
+    dlg.m_edit.SetWindowText("novo");
+    EXPECT_EQ(dlg.m_edit.changes, 1);
+    EXPECT_EQ(dlg.parentChanges, 0);
+    ASSERT_TRUE(dlg.UpdateData(TRUE)) << "subclassing happens only once";
+    dlg.DestroyWindow();
+    EXPECT_EQ(dlg.m_edit.m_hWnd, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,436 @@
+// Message maps, command routing, reflection, handle maps, the creation hook
+// and exception containment at the window procedure.
+#include <gtest/gtest.h>
+
+#include "framework/framework.h"
+#include "tests/framework/window_test_app.h"
+#include "tests/support/test_window.h"
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const UINT WM_TEST_BASE = WM_USER + 1;
+const UINT WM_TEST_OVERRIDDEN = WM_USER + 2;
+const UINT WM_TEST_THROW = WM_USER + 3;
+const UINT WM_TEST_THROW_UNKNOWN = WM_USER + 4;
+UINT g_registeredLate = 0; // registered after the map was first used
+
+const UINT ID_CMD_PLAIN = 100;
+const UINT ID_CMD_DISABLED = 101;
+const UINT ID_CMD_RANGE_FIRST = 200;
+const UINT ID_CMD_RANGE_LAST = 210;
+const UINT ID_CMD_EX = 300;
+
+class CBaseTestWnd : public CWnd
+{
+public:
+    std::vector<std::string> log;
+    CPoint lastClick;
+    int sizeCx = -1;
+    int sizeCy = -1;
+    bool sawNcCreate = false;
+
+protected:
+    afx_msg BOOL OnNcCreate(LPCREATESTRUCT lpcs)
+    {
+        sawNcCreate = true;
+        return CWnd::OnNcCreate(lpcs);
+    }
+    afx_msg void OnSize(UINT nType, int cx, int cy)
+    {
+        CWnd::OnSize(nType, cx, cy);
+        sizeCx = cx;
+        sizeCy = cy;
+        log.push_back("base:size");
+    }
+    afx_msg void OnLButtonDown(UINT, CPoint point)
+    {
+        lastClick = point;
+        log.push_back("base:lbutton");
+    }
+    afx_msg LRESULT OnTestBase(WPARAM wParam, LPARAM) { log.push_back("base:user1"); return static_cast<LRESULT>(wParam) + 1; }
+    afx_msg LRESULT OnTestOverriddenBase(WPARAM, LPARAM) { log.push_back("base:user2"); return 1; }
+    afx_msg void OnCmdPlain() { log.push_back("base:plain"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBaseTestWnd, CWnd)
+    ON_WM_NCCREATE()
+    ON_WM_SIZE()
+    ON_WM_LBUTTONDOWN()
+    ON_MESSAGE(WM_TEST_BASE, &CBaseTestWnd::OnTestBase)
+    ON_MESSAGE(WM_TEST_OVERRIDDEN, &CBaseTestWnd::OnTestOverriddenBase)
+    ON_COMMAND(ID_CMD_PLAIN, &CBaseTestWnd::OnCmdPlain)
+END_MESSAGE_MAP()
+
+class CDerivedTestWnd : public CBaseTestWnd
+{
+public:
+    bool enableDisabledCmd = false;
+    bool exHandles = true;
+
+protected:
+    afx_msg LRESULT OnTestOverridden(WPARAM, LPARAM) { log.push_back("derived:user2"); return 2; }
+    afx_msg LRESULT OnRegisteredLate(WPARAM wParam, LPARAM) { log.push_back("derived:registered"); return static_cast<LRESULT>(wParam) * 2; }
+    afx_msg void OnCmdDisabled() { log.push_back("derived:disabled"); }
+    afx_msg void OnUpdateCmdDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(enableDisabledCmd); }
+    afx_msg void OnCmdRange(UINT nID) { log.push_back("derived:range" + std::to_string(nID - ID_CMD_RANGE_FIRST)); }
+    afx_msg BOOL OnCmdEx(UINT) { log.push_back("derived:ex"); return exHandles; }
+    afx_msg void OnTestThrow() { AfxThrowMemoryException(); }
+    afx_msg LRESULT OnThrowMsg(WPARAM, LPARAM) { AfxThrowNotSupportedException(); }
+    afx_msg LRESULT OnThrowUnknown(WPARAM, LPARAM) { throw 42; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDerivedTestWnd, CBaseTestWnd)
+    ON_MESSAGE(WM_TEST_OVERRIDDEN, &CDerivedTestWnd::OnTestOverridden)
+    ON_REGISTERED_MESSAGE(g_registeredLate, &CDerivedTestWnd::OnRegisteredLate)
+    ON_COMMAND(ID_CMD_DISABLED, &CDerivedTestWnd::OnCmdDisabled)
+    ON_UPDATE_COMMAND_UI(ID_CMD_DISABLED, &CDerivedTestWnd::OnUpdateCmdDisabled)
+    ON_COMMAND_RANGE(ID_CMD_RANGE_FIRST, ID_CMD_RANGE_LAST, &CDerivedTestWnd::OnCmdRange)
+    ON_COMMAND_EX(ID_CMD_EX, &CDerivedTestWnd::OnCmdEx)
+    ON_MESSAGE(WM_TEST_THROW, &CDerivedTestWnd::OnThrowMsg)
+    ON_MESSAGE(WM_TEST_THROW_UNKNOWN, &CDerivedTestWnd::OnThrowUnknown)
+END_MESSAGE_MAP()
+
+// Creates a top-level test window of the given class.
+template <class T> bool CreateTop(T& wnd)
+{
+    return wnd.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "teste", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr,
+                        nullptr) != FALSE;
+}
+
+class MessageMapTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { TestApp().Reset(); }
+};
+
+TEST_F(MessageMapTest, CreationAttachesBeforeFirstMessageAndDispatchesTypedHandlers)
+{
+    CDerivedTestWnd wnd;
+    ASSERT_TRUE(CreateTop(wnd));
+    EXPECT_TRUE(wnd.sawNcCreate) << "the object must see WM_NCCREATE";
+    EXPECT_EQ(CWnd::FromHandlePermanent(wnd.m_hWnd), &wnd);
+
+    wnd.log.clear();
+    ::SendMessage(wnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(123, 45));
+    EXPECT_EQ(wnd.sizeCx, 123);
+    EXPECT_EQ(wnd.sizeCy, 45);
+    ::SendMessage(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(-5), 7));
+    EXPECT_EQ(wnd.lastClick.x, -5) << "mouse coordinates are signed";
+    EXPECT_EQ(wnd.lastClick.y, 7);
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"base:size", "base:lbutton"}));
+    wnd.DestroyWindow();
+    EXPECT_EQ(wnd.m_hWnd, nullptr);
+}
+
+TEST_F(MessageMapTest, DerivedEntriesWinAndBaseEntriesAreInherited)
+{
+    CDerivedTestWnd wnd;
+    ASSERT_TRUE(CreateTop(wnd));
+    wnd.log.clear();
+    EXPECT_EQ(::SendMessage(wnd, WM_TEST_BASE, 41, 0), 42);
+    EXPECT_EQ(::SendMessage(wnd, WM_TEST_OVERRIDDEN, 0, 0), 2);
+    // A message with no entry goes to the default procedure.
+    EXPECT_EQ(::SendMessage(wnd, WM_USER + 50, 0, 0), 0);
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"base:user1", "derived:user2"}));
+    wnd.DestroyWindow();
+}
+
+TEST_F(MessageMapTest, RegisteredMessageVariableIsReadAtDispatchTime)
+{
+    CDerivedTestWnd wnd;
+    ASSERT_TRUE(CreateTop(wnd));
+    ::SendMessage(wnd, WM_TEST_BASE, 0, 0); // the map is in use now
+    g_registeredLate = ::RegisterWindowMessageA("LeilaoWindowTestRegistered");
+    ASSERT_GE(g_registeredLate, 0xC000u);
+    wnd.log.clear();
+    EXPECT_EQ(::SendMessage(wnd, g_registeredLate, 21, 0), 42);
+    EXPECT_EQ(::SendMessage(wnd, g_registeredLate, 5, 0), 10); // also from the cache
+    EXPECT_EQ(wnd.log.size(), 2u);
+    wnd.DestroyWindow();
+}
+
+TEST_F(MessageMapTest, CommandRoutingRefusesDisabledCommandsAndHandlesRangesAndEx)
+{
+    CDerivedTestWnd wnd;
+    ASSERT_TRUE(CreateTop(wnd));
+    wnd.log.clear();
+
+    // Menu commands (no control handle).
+    ::SendMessage(wnd, WM_COMMAND, MAKEWPARAM(ID_CMD_PLAIN, 0), 0);
+    ::SendMessage(wnd, WM_COMMAND, MAKEWPARAM(ID_CMD_DISABLED, 0), 0); // update handler disables it
+    wnd.enableDisabledCmd = true;
+    ::SendMessage(wnd, WM_COMMAND, MAKEWPARAM(ID_CMD_DISABLED, 1), 0); // accelerator form
+    ::SendMessage(wnd, WM_COMMAND, MAKEWPARAM(ID_CMD_RANGE_FIRST + 3, 0), 0);
+    ::SendMessage(wnd, WM_COMMAND, MAKEWPARAM(ID_CMD_RANGE_LAST + 1, 0), 0); // outside the range
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"base:plain", "derived:disabled", "derived:range3"}));
+
+    // OnCmdMsg answers what ON_COMMAND_EX answers.
+    wnd.exHandles = FALSE;
+    EXPECT_FALSE(wnd.OnCmdMsg(ID_CMD_EX, CN_COMMAND, nullptr, nullptr));
+    wnd.exHandles = TRUE;
+    EXPECT_TRUE(wnd.OnCmdMsg(ID_CMD_EX, CN_COMMAND, nullptr, nullptr));
+
+    // Handler probes call nothing.
+    size_t before = wnd.log.size();
+    AFX_CMDHANDLERINFO info = {};
+    EXPECT_TRUE(wnd.OnCmdMsg(ID_CMD_PLAIN, CN_COMMAND, nullptr, &info));
+    EXPECT_EQ(info.pTarget, &wnd);
+    EXPECT_FALSE(wnd.OnCmdMsg(ID_CMD_PLAIN + 7, CN_COMMAND, nullptr, &info));
+    EXPECT_EQ(wnd.log.size(), before);
+    wnd.DestroyWindow();
+}
+
+// A CCmdUI that records what the update did.
+class CRecordingCmdUI : public CCmdUI
+{
+public:
+    int enabled = -1;
+    void Enable(BOOL bOn) override
+    {
+        enabled = bOn ? 1 : 0;
+        m_bEnableChanged = TRUE;
+    }
+};
+
+TEST_F(MessageMapTest, DoUpdateDisablesItemsWithoutHandler)
+{
+    CDerivedTestWnd wnd;
+    ASSERT_TRUE(CreateTop(wnd));
+    struct Case
+    {
+        UINT id;
+        bool enableFlag;
+        int expected;
+    } cases[] = {
+        {ID_CMD_DISABLED, false, 0}, // update handler decides
+        {ID_CMD_DISABLED, true, 1},
+        {ID_CMD_PLAIN, false, 1},    // command handler only: enabled
+        {ID_CMD_PLAIN + 50, false, 0}, // nothing at all: disabled
+    };
+    for (const Case& c : cases)
+    {
+        wnd.enableDisabledCmd = c.enableFlag;
+        CRecordingCmdUI ui;
+        ui.m_nID = c.id;
+        ui.DoUpdate(&wnd, TRUE);
+        EXPECT_EQ(ui.enabled, c.expected) << "id " << c.id;
+    }
+    wnd.DestroyWindow();
+}
+
+// ---------------------------------------------------------------------------
+// Reflection
+
+class CReflectButton : public CWnd
+{
+public:
+    bool handleClick = true;
+    int clicks = 0;
+
+protected:
+    afx_msg BOOL OnReflectedClick()
+    {
+        ++clicks;
+        return handleClick;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CReflectButton, CWnd)
+    ON_CONTROL_REFLECT_EX(BN_CLICKED, &CReflectButton::OnReflectedClick)
+END_MESSAGE_MAP()
+
+class CReflectParent : public CWnd
+{
+public:
+    int parentClicks = 0;
+
+protected:
+    afx_msg void OnButtonClicked() { ++parentClicks; }
+    DECLARE_MESSAGE_MAP()
+};
+
+const UINT IDC_REFLECT_BUTTON = 77;
+
+BEGIN_MESSAGE_MAP(CReflectParent, CWnd)
+    ON_BN_CLICKED(IDC_REFLECT_BUTTON, &CReflectParent::OnButtonClicked)
+END_MESSAGE_MAP()
+
+TEST_F(MessageMapTest, ControlNotificationIsReflectedToTheSubclassedControlFirst)
+{
+    CReflectParent parent;
+    ASSERT_TRUE(CreateTop(parent));
+    HWND hButton = ::CreateWindowA("BUTTON", "ok", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 5, 5, 60, 20, parent,
+                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_REFLECT_BUTTON)), nullptr, nullptr);
+    ASSERT_NE(hButton, nullptr);
+    CReflectButton button;
+    ASSERT_TRUE(button.SubclassDlgItem(IDC_REFLECT_BUTTON, &parent));
+    EXPECT_EQ(CWnd::FromHandlePermanent(hButton), &button);
+
+    ::SendMessage(hButton, BM_CLICK, 0, 0);
+    EXPECT_EQ(button.clicks, 1);
+    EXPECT_EQ(parent.parentClicks, 0) << "a handled reflection hides the message from the parent";
+
+    button.handleClick = false; // _EX answering FALSE lets the parent see it
+    ::SendMessage(hButton, BM_CLICK, 0, 0);
+    EXPECT_EQ(button.clicks, 2);
+    EXPECT_EQ(parent.parentClicks, 1);
+
+    EXPECT_EQ(button.UnsubclassWindow(), hButton);
+    EXPECT_EQ(CWnd::FromHandlePermanent(hButton), nullptr);
+    ::SendMessage(hButton, BM_CLICK, 0, 0); // not reflected any more
+    EXPECT_EQ(button.clicks, 2);
+    EXPECT_EQ(parent.parentClicks, 2);
+    parent.DestroyWindow();
+}
+
+// ---------------------------------------------------------------------------
+// Handle maps
+
+TEST_F(MessageMapTest, HandleMapsGiveTemporariesForUnknownHandlesPerThread)
+{
+    test_support::TestWindow plain(100, 100, false);
+    EXPECT_EQ(CWnd::FromHandlePermanent(plain), nullptr);
+    CWnd* pTemp = CWnd::FromHandle(plain);
+    ASSERT_NE(pTemp, nullptr);
+    EXPECT_EQ(pTemp->m_hWnd, plain.hwnd());
+    EXPECT_EQ(CWnd::FromHandle(plain), pTemp) << "one temporary per handle until idle";
+    EXPECT_EQ(CWnd::FromHandle(nullptr), nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(nullptr), nullptr);
+
+    CHandleMap* pMap = nullptr;
+    {
+        CDerivedTestWnd perm;
+        ASSERT_TRUE(CreateTop(perm));
+        EXPECT_EQ(CWnd::FromHandle(perm.m_hWnd), &perm);
+        HWND hPerm = perm.m_hWnd;
+
+        // Another thread sees only temporaries, never this thread's object.
+        CWnd* pOther = nullptr;
+        CWnd* pOtherPerm = reinterpret_cast<CWnd*>(1);
+        HWND hOtherSeen = nullptr;
+        std::thread t([&] {
+            pOtherPerm = CWnd::FromHandlePermanent(hPerm);
+            pOther = CWnd::FromHandle(hPerm);
+            hOtherSeen = pOther != nullptr ? pOther->m_hWnd : nullptr;
+        });
+        t.join();
+        EXPECT_EQ(pOtherPerm, nullptr);
+        EXPECT_NE(pOther, &perm);
+        EXPECT_EQ(hOtherSeen, hPerm);
+        perm.DestroyWindow();
+        EXPECT_EQ(CWnd::FromHandlePermanent(hPerm), nullptr);
+    }
+
+    // Idle processing deletes the temporaries.
+    CWnd::FromHandle(plain);
+    (void)pMap;
+    TestApp().OnIdle(1);
+    CWnd* pAfter = CWnd::FromHandle(plain);
+    ASSERT_NE(pAfter, nullptr);
+    EXPECT_EQ(pAfter->m_hWnd, plain.hwnd());
+    AfxDeleteTempMaps();
+}
+
+TEST_F(MessageMapTest, AttachDetachAndSelfDeletingObjects)
+{
+    test_support::TestWindow plain(100, 100, false);
+    {
+        CWnd wnd;
+        ASSERT_TRUE(wnd.Attach(plain));
+        EXPECT_EQ(CWnd::FromHandle(plain), &wnd);
+        EXPECT_EQ(wnd.Detach(), plain.hwnd());
+        EXPECT_EQ(CWnd::FromHandlePermanent(plain), nullptr);
+    }
+    EXPECT_TRUE(::IsWindow(plain)) << "a detached window outlives its object";
+
+    static int s_deleted = 0;
+    class CSelfDeleting : public CWnd
+    {
+    protected:
+        void PostNcDestroy() override
+        {
+            ++s_deleted;
+            delete this;
+        }
+    };
+    auto* p = new CSelfDeleting;
+    ASSERT_TRUE(CreateTop(*p));
+    HWND h = p->m_hWnd;
+    ::DestroyWindow(h);
+    EXPECT_EQ(s_deleted, 1);
+    EXPECT_EQ(CWnd::FromHandlePermanent(h), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Exception containment
+
+class CThrowOnCreate : public CWnd
+{
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT) { AfxThrowUserException(); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CThrowOnCreate, CWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+TEST_F(MessageMapTest, ExceptionsNeverLeaveTheWindowProcedure)
+{
+    CDerivedTestWnd wnd;
+    ASSERT_TRUE(CreateTop(wnd));
+    EXPECT_EQ(::SendMessage(wnd, WM_TEST_THROW, 0, 0), 0);
+    EXPECT_EQ(TestApp().m_nContained, 1);
+    EXPECT_EQ(TestApp().m_nLastExceptionMsg, WM_TEST_THROW);
+    // Not a framework exception: contained too, with the default answer.
+    EXPECT_EQ(::SendMessage(wnd, WM_TEST_THROW_UNKNOWN, 0, 0), 0);
+    // The window still works and m_lastSentMsg was restored.
+    EXPECT_EQ(::SendMessage(wnd, WM_TEST_BASE, 1, 0), 2);
+    wnd.DestroyWindow();
+
+    // WM_CREATE failing through an exception fails the creation.
+    CThrowOnCreate failing;
+    EXPECT_FALSE(CreateTop(failing));
+    EXPECT_EQ(failing.m_hWnd, nullptr);
+    EXPECT_EQ(TestApp().m_nContained, 2);
+    EXPECT_TRUE(TestApp().m_messageBoxes.empty()) << "user exceptions are not reported again";
+}
+
+TEST_F(MessageMapTest, ModifyStyleAndSendToDescendants)
+{
+    CDerivedTestWnd wnd;
+    ASSERT_TRUE(CreateTop(wnd));
+    EXPECT_TRUE(wnd.ModifyStyle(WS_MAXIMIZEBOX, WS_CLIPCHILDREN, SWP_FRAMECHANGED));
+    EXPECT_EQ(wnd.GetStyle() & (WS_MAXIMIZEBOX | WS_CLIPCHILDREN), static_cast<DWORD>(WS_CLIPCHILDREN));
+    EXPECT_FALSE(wnd.ModifyStyle(0, WS_CLIPCHILDREN)) << "no change answers FALSE";
+
+    // Children: one permanent, one plain; bOnlyPerm reaches only the first.
+    CDerivedTestWnd child;
+    ASSERT_TRUE(child.Create(nullptr, "c", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &wnd, 5));
+    HWND hPlain = ::CreateWindowA("STATIC", "", WS_CHILD, 0, 0, 5, 5, wnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(hPlain, nullptr);
+    child.log.clear();
+    wnd.SendMessageToDescendants(WM_TEST_BASE, 0, 0, TRUE, TRUE);
+    EXPECT_EQ(child.log, (std::vector<std::string>{"base:user1"}));
+    EXPECT_EQ(wnd.GetDescendantWindow(5, TRUE), &child);
+    EXPECT_EQ(child.GetParent(), &wnd);
+    EXPECT_EQ(child.GetTopLevelParent(), &wnd);
+    EXPECT_EQ(child.GetDlgCtrlID(), 5);
+    wnd.DestroyWindow();
+    EXPECT_EQ(child.m_hWnd, nullptr) << "children are detached when destroyed with the parent";
+}
+
+TEST(HandleMapSafety, GetSafeHwndOnNullPointer)
+{
+    CWnd* pNull = nullptr;
+    EXPECT_EQ(pNull->GetSafeHwnd(), nullptr);
+}
+
+} // namespace
