@@ -131,8 +131,13 @@ bool CServerConnection::ReceiveBulk()
         return false;
     }
     SendMessage(m_hWnd, WM_AUCTION_BULK_PROGRESS, 0, LPARAM(header.recordCount));
-    // From here the window owns the transfer.
+    // From here the window owns the transfer (unless the window is gone).
+    SetLastError(ERROR_SUCCESS);
     SendMessage(m_hWnd, WM_AUCTION_BULK_DATA, 0, reinterpret_cast<LPARAM>(transfer));
+    if (GetLastError() == ERROR_INVALID_WINDOW_HANDLE) {
+        delete transfer;
+        return false;
+    }
 
     CBulkTrailer trailer;
     return ReceiveExact(&trailer, sizeof(trailer)) && trailer.type == CBulkTrailer::Type;

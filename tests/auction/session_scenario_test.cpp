@@ -58,9 +58,23 @@ TEST(SimScenarioFile, BadLinesAreReportedWithTheirNumber)
 TEST_F(SessionFixture, HandshakeInPiecesIsNotAnError)
 {
     scenario.fault = SimFault::SplitHandshake;
+    session->SetLastSerial(4321);  // sent back with the login
     ASSERT_TRUE(ConnectLive());
     EXPECT_TRUE(MessageTexts().empty());
     EXPECT_EQ(kToken, session->GetUserToken());
+    EXPECT_EQ(4321, server.LastLoginSerial());
+}
+
+TEST_F(SessionFixture, EmptyBulkTransferSendsNoBlocks)
+{
+    scenario.tenders.clear();
+    scenario.clients.clear();
+    ASSERT_TRUE(ConnectLive());
+    EXPECT_TRUE(frame->bulkApplied);
+    ASSERT_EQ(1u, frame->progress.size());
+    EXPECT_EQ(WPARAM(0), frame->progress[0].first);
+    EXPECT_EQ(LPARAM(0), frame->progress[0].second);
+    EXPECT_TRUE(MessageTexts().empty());
 }
 
 TEST_F(SessionFixture, ReplyCodesDecideSessionAndLoginMessage)
