@@ -174,24 +174,16 @@ int XOfIndex(HEditData* d, HDC dc, int index)
 int IndexFromX(HEditData* d, int x)
 {
     FontDC f(d);
-    char pw[1024];
-    const char* s = DrawnText(d, pw, sizeof pw);
-    int len = static_cast<int>(std::strlen(s));
-    int best = 0, bestDist = 0x7FFFFFFF;
-    // A first guess from the average width, then the nearest boundary.
-    int avg = d->avgCharWidth > 0 ? d->avgCharWidth : 8;
-    int guess = RightAligned(d) ? len - d->firstVisible - (d->rect.right - x) / avg : d->firstVisible + (x - d->rect.left) / avg;
-    if (guess < 0) guess = 0;
-    if (guess > len) guess = len;
-    for (int i = 0; i <= len; ++i) {
-        int dist = XOfIndex(d, f.dc, i) - x;
-        if (dist < 0) dist = -dist;
-        if (dist < bestDist || (dist == bestDist && i == guess)) {
-            bestDist = dist;
-            best = i;
-        }
+    int len = TextLength(d);
+    // Positions grow with the index: find the first boundary at or right
+    // of the point, then take the nearer of it and the one before.
+    int lo = 0, hi = len;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (XOfIndex(d, f.dc, mid) < x) lo = mid + 1; else hi = mid;
     }
-    return best;
+    if (lo > 0 && x - XOfIndex(d, f.dc, lo - 1) <= XOfIndex(d, f.dc, lo) - x) --lo;
+    return lo;
 }
 
 // ---- Caret and scrolling -----------------------------------------------------
@@ -1407,7 +1399,7 @@ LRESULT CALLBACK HEditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return 1;
     case WM_CLEAR:
         std::memset(d->value, 0, static_cast<size_t>(d->valueSize));
-        d->state &= ~HESF_CHANGED;
+        d->state &= ~(HESF_CHANGED | HESF_EMPTY);
         Refresh(d);
         d->anchor = 0;
         d->caret = TextLength(d);

@@ -726,6 +726,7 @@ int HEditReadNumber(const char* text, double& out)
 {
     const HEditLocale& L = g_locale;
     const char dsep = L.decimalSep ? L.decimalSep : '.';
+    const char tsep = L.thousandSep;
     if (!text) return HEREAD_EMPTY;
     if (std::strlen(text) > 127) return HEREAD_INVALID;
     char buf[128];
@@ -733,6 +734,14 @@ int HEditReadNumber(const char* text, double& out)
     bool digit = false, other = false;
     for (const char* p = text; *p; ++p) {
         char c = *p;
+        if (c == tsep && tsep != dsep && (tsep == '.' || tsep == ',')) {
+            // A grouping separator groups three digits; "12.5" under a ','
+            // decimal is not 125.
+            bool grouping = p > text && IsDigit(p[-1]) && IsDigit(p[1]) && IsDigit(p[2]) && IsDigit(p[3]) &&
+                            !IsDigit(p[4]);
+            if (!grouping) return HEREAD_INVALID;
+            continue;
+        }
         if (IsDigit(c)) { buf[n++] = c; digit = true; }
         else if (c == '-') buf[n++] = c;
         else if (c == 'd' || c == 'D' || c == 'e' || c == 'E') buf[n++] = 'e';

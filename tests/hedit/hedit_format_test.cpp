@@ -227,6 +227,13 @@ TEST(HEditNumberReadTest, TypesAndRanges)
     double x = 0;
     EXPECT_EQ(HEditReadNumber("1.234,56", x), HEREAD_OK);
     EXPECT_EQ(x, 1234.56);
+    EXPECT_EQ(HEditReadNumber("1.234.567,891", x), HEREAD_OK);
+    EXPECT_EQ(x, 1234567.891);
+    x = 7;
+    EXPECT_EQ(HEditReadNumber("12.5", x), HEREAD_INVALID);   // not 125
+    EXPECT_EQ(HEditReadNumber("1.2345", x), HEREAD_INVALID);
+    EXPECT_EQ(HEditReadNumber(".123", x), HEREAD_INVALID);
+    EXPECT_EQ(x, 7);
     UseDefaultLocale();
 }
 

@@ -389,6 +389,15 @@ TEST_F(HEditWindowTest, WindowTextAppliesFormatsAndCommitsValues)
     EXPECT_EQ(::SendMessageA(ctl, HEM_GETVALUE, 8, reinterpret_cast<LPARAM>(&d)), 8);
     EXPECT_EQ(d, 12.5);
     EXPECT_EQ(::SendMessageA(ctl, WM_SETTEXT, 0, 0), HE_NULLPTR);
+    // Under a ',' decimal, "12.5" is no amount at all, never 125.
+    UseLocale(kBrazil);
+    g_codes.clear();
+    ::SetWindowTextA(ctl, "12.5");
+    EXPECT_EQ(Checks(), "INVALID");
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETVALUE, 8, reinterpret_cast<LPARAM>(&d)), 0);
+    ::SetWindowTextA(ctl, "1.234,5");
+    EXPECT_EQ(Shown(ctl), "1234,50");
+    UseLocale(kDefault);
     HWND limited = Create("%ss10", 0);
     EXPECT_EQ(::SendMessageA(limited, HEM_GETLIMIT, 0, 0), 10);
     EXPECT_TRUE(::SendMessageA(limited, HEM_GETSTATE, 0, 0) & HESF_FIXEDLIMIT);
