@@ -394,7 +394,8 @@ void CServerConnection::Close()
 
 void CServerConnection::WaitForReceiver()
 {
-    if (!m_hThread || GetCurrentThreadId() == m_threadId)
+    // The receiving thread never waits for itself (nor reads the handle).
+    if (GetCurrentThreadId() == m_threadId || !m_hThread)
         return;
     // The thread may be inside a SendMessage to this thread: keep serving
     // sent messages until it has ended.

@@ -113,7 +113,7 @@ private:
     HWND m_hWnd = nullptr;
     std::atomic<SOCKET> m_socket{INVALID_SOCKET};
     HANDLE m_hThread = nullptr;
-    DWORD m_threadId = 0;
+    std::atomic<DWORD> m_threadId{0};
     std::atomic<bool> m_connected{false};
     uint32_t m_address = 0;        // network order
     sockaddr_in m_sockaddr = {};
