@@ -28,6 +28,14 @@ enum : size_t {
     kTenderKeptDouble = 46
 };
 
+// Makes room for one more element (doubling), so the append that follows
+// cannot fail.
+template <typename V> void ReserveOneMore(V& v)
+{
+    if (v.size() == v.capacity())
+        v.reserve(v.empty() ? 16 : v.size() * 2);
+}
+
 // Bulk bid record (type 1): bytes 8..63 become a participant-code entry.
 enum : size_t { kBidEntryStart = 8 };
 
@@ -58,8 +66,9 @@ void CTender::Destroy()
     m_lots.RemoveAll();
     m_codes.clear();
     m_codes.shrink_to_fit();
+    m_codeNext.clear();
+    m_codeLast.clear();
     m_codeIndex.clear();
-    m_codeByLot.clear();
 }
 
 bool CTender::AddParticipantCode(const BYTE* record)
@@ -67,37 +76,44 @@ bool CTender::AddParticipantCode(const BYTE* record)
     CParticipantCode entry;
     std::memcpy(&entry, record + kBidEntryStart, sizeof(entry));
     std::memset(entry.reserved, 0, sizeof(entry.reserved));
-    const uint64_t participant = PackParticipant(entry.keyLow, entry.keyHigh);
-    const size_t index = m_codes.size();
+    const uint32_t index = static_cast<uint32_t>(m_codes.size());
+    const CodeKey key{ entry.lot, PackParticipant(entry.keyLow, entry.keyHigh) };
+    // Make room first, so that nothing changes when memory runs out.
     try {
-        if (m_codes.size() == m_codes.capacity())
-            m_codes.reserve(m_codes.empty() ? 16 : m_codes.size() * 2);
-        m_codeIndex.emplace(CodeKey{ entry.lot, entry.item, participant }, index);
-        try {
-            m_codeByLot.emplace(CodeKey{ entry.lot, 0, participant }, index);
-        } catch (const std::bad_alloc&) {
-            auto it = m_codeIndex.find(CodeKey{ entry.lot, entry.item, participant });
-            if (it != m_codeIndex.end() && it->second == index)
-                m_codeIndex.erase(it);
-            throw;
+        ReserveOneMore(m_codes);
+        ReserveOneMore(m_codeNext);
+        ReserveOneMore(m_codeLast);
+        auto inserted = m_codeIndex.emplace(key, index);
+        if (!inserted.second) {
+            // Append to the participant's chain on this lot.
+            const uint32_t first = inserted.first->second;
+            m_codeNext[m_codeLast[first]] = index;
+            m_codeLast[first] = index;
         }
     } catch (const std::bad_alloc&) {
         return false;
     }
     m_codes.push_back(entry);  // cannot fail: room reserved above
+    m_codeNext.push_back(kNoCode);
+    m_codeLast.push_back(index);
     return true;
 }
 
 const CParticipantCode* CTender::FindParticipantCode(WORD lot, WORD item, int32_t low, int32_t high) const
 {
-    auto it = m_codeIndex.find(CodeKey{ lot, item, PackParticipant(low, high) });
-    return it != m_codeIndex.end() ? &m_codes[it->second] : nullptr;
+    auto it = m_codeIndex.find(CodeKey{ lot, PackParticipant(low, high) });
+    if (it == m_codeIndex.end())
+        return nullptr;
+    for (uint32_t i = it->second; i != kNoCode; i = m_codeNext[i])
+        if (m_codes[i].item == item)
+            return &m_codes[i];
+    return nullptr;
 }
 
 const CParticipantCode* CTender::FindParticipantCodeOnLot(WORD lot, int32_t low, int32_t high) const
 {
-    auto it = m_codeByLot.find(CodeKey{ lot, 0, PackParticipant(low, high) });
-    return it != m_codeByLot.end() ? &m_codes[it->second] : nullptr;
+    auto it = m_codeIndex.find(CodeKey{ lot, PackParticipant(low, high) });
+    return it != m_codeIndex.end() ? &m_codes[it->second] : nullptr;
 }
 
 CTender* CTenderArray::Find(const CTenderKey& key) const

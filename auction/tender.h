@@ -74,19 +74,16 @@ public:
     const CParticipantCode* FindParticipantCodeOnLot(WORD lot, int32_t low, int32_t high) const;
 
 private:
+    // (lot, participant) packed with the lot number above the 64-bit key.
     struct CodeKey {
         WORD lot;
-        WORD item;
         uint64_t participant;
-        bool operator==(const CodeKey& o) const
-        {
-            return lot == o.lot && item == o.item && participant == o.participant;
-        }
+        bool operator==(const CodeKey& o) const { return lot == o.lot && participant == o.participant; }
     };
     struct CodeKeyHash {
         size_t operator()(const CodeKey& k) const
         {
-            return CPackedKeyHash()(k.participant ^ (static_cast<uint64_t>(PackLotItem(k.lot, k.item)) * 0x9E3779B97F4A7C15ULL));
+            return CPackedKeyHash()(k.participant ^ (static_cast<uint64_t>(k.lot) * 0x9E3779B97F4A7C15ULL));
         }
     };
 
@@ -107,8 +104,12 @@ private:
 
     CLotArray m_lots;
     std::vector<CParticipantCode> m_codes;
-    std::unordered_map<CodeKey, size_t, CodeKeyHash> m_codeIndex;   // (lot, item, key) -> first
-    std::unordered_map<CodeKey, size_t, CodeKeyHash> m_codeByLot;   // (lot, key), item 0 -> first
+    // The entries of one participant on one lot form a chain in arrival
+    // order: the index points at the first, m_codeNext at the following one.
+    std::unordered_map<CodeKey, uint32_t, CodeKeyHash> m_codeIndex;
+    std::vector<uint32_t> m_codeNext;   // parallel to m_codes; kNoCode ends a chain
+    std::vector<uint32_t> m_codeLast;   // parallel to m_codes; last of the chain (valid on chain heads)
+    static constexpr uint32_t kNoCode = 0xFFFFFFFFu;
 };
 
 class CTenderArray {

@@ -3,6 +3,7 @@
 
 #include "auction/client_list.h"
 #include "auction/lot.h"
+#include "framework/gdi.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,13 @@ TEST(LotDraw, StateCellUsesTheStateColourAndResetsToBlack)
         EXPECT_TRUE(SamePixels(Expected(GetLotStateText(state), DT_LEFT, 0, 0, colour), canvas.Pixels()))
             << "state " << state;
     }
+    // Through the framework's device context as well.
+    lot->SetStateAll(kStateConvocation);
+    canvas.Clear();
+    CDC* dc = CDC::FromHandle(canvas.dc());
+    lot->DrawCell(dc, 2, canvas.Rect());
+    EXPECT_TRUE(SamePixels(Expected("Convocação", DT_LEFT, 0, 0, RGB(128, 128, 0)), canvas.Pixels()));
+
     // Anything else is a black "?".
     EXPECT_EQ(RGB(0, 0, 0), GetLotStateColour(7));
     EXPECT_STREQ("?", GetLotStateText(21));
