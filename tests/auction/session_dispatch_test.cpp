@@ -241,6 +241,107 @@ TEST_F(DispatchTest, LotEventsChangeTheModelAndShowTheirLines)
     EXPECT_TRUE(lot->ArePricesHidden());
 }
 
+TEST_F(DispatchTest, StateEventsAndLineEventsByCode)
+{
+    CLot* lot = Lot(kSaleTender, 1);
+    struct Case {
+        WORD code;
+        WORD state;          // the lot's state afterwards
+        const char* line;    // the line added to the history, or null
+    } cases[] = {
+        {kCodeGoingOnceWithdraw, kStateOnceToWithdraw, nullptr},
+        {kCodeGoingTwice, kStateGoingTwice, nullptr},
+        {kCodeGoingTwiceWithdraw, kStateTwiceToWithdraw, nullptr},
+        {kCodeNegotiated, kStateNegotiated, nullptr},
+        {kCodeWithdrawn, kStateWithdrawn, nullptr},
+        {kCodeCancelled, kStateCancelled, nullptr},
+        {kCodeOpened, kStateNegotiating, nullptr},
+        {kCodeGoingOnce, kStateGoingOnce, nullptr},
+        {kCodeRestartCount, kStateNegotiating, nullptr},
+        {kCodeOpeningRefused, kStateNegotiating, "PREGAO12:012 / Lote: 1 - Abertura de lote negada - Edital já encerrado"},
+        {kCodeHammerCancelled, kStateNegotiating, "PREGAO12:012 / Lote: 1 -  Martelada cancelada (está automática)"},
+        {kCodeNoConvocation, kStateNegotiating, "PREGAO12:012 / Lote: 1 -  não terá fase de convocação (LCP123)"},
+        {kCodeRandomClosing, kStateRandomClosing, "PREGAO12:012 / Lote: 1 -  fechamento súbito em tempo aleatório"},
+    };
+    for (const auto& c : cases) {
+        seam.Clear();
+        CServerMessage e = Event(c.code);
+        e.SetSerial(c.code * 10);
+        session->OnServerMessage(e);
+        EXPECT_EQ(c.state, lot->GetState()) << c.code;
+        EXPECT_EQ(c.code * 10 + 1, session->GetLastSerial()) << c.code;
+        const auto lines = Texts(CRecordingClientSeam::kHistoryLine);
+        if (c.line)
+            EXPECT_EQ(std::vector<std::string>{c.line}, lines) << c.code;
+        else
+            EXPECT_TRUE(lines.empty()) << c.code;
+    }
+
+    // 210 stores any state, unchecked and uncounted.
+    const int32_t counter = lot->GetCounter();
+    CServerMessage state = Event(kCodeNewState);
+    state.SetState(25);
+    session->OnServerMessage(state);
+    EXPECT_EQ(25, lot->GetState());
+    EXPECT_EQ(counter, lot->GetCounter());
+
+    // 350 leaves the serial; its standard line goes to the ticker only.
+    seam.Clear();
+    const int32_t serial = session->GetLastSerial();
+    CServerMessage rejected = Event(kCodeBidRejected);
+    rejected.SetSerial(5);
+    session->OnServerMessage(rejected);
+    EXPECT_EQ(serial, session->GetLastSerial());
+    EXPECT_EQ(std::vector<std::string>{"PREGAO12:012 / Lote: 1 - Lance rejeitado"}, Texts(CRecordingClientSeam::kTickerText));
+    EXPECT_TRUE(Texts(CRecordingClientSeam::kHistoryLine).empty());
+
+    // 180 sets the counter; 360 a new opening price (counted).
+    CServerMessage counterEvent = Event(kCodeLotCounter);
+    counterEvent.SetCounter(40);
+    session->OnServerMessage(counterEvent);
+    EXPECT_EQ(40, lot->GetCounter());
+    CServerMessage opening = Event(kCodeNewOpeningPrice);
+    opening.SetValue(88);
+    session->OnServerMessage(opening);
+    EXPECT_DOUBLE_EQ(88.0, lot->GetOpeningPrice());
+    EXPECT_EQ(41, lot->GetCounter());
+
+    // 191 registers a participant; 300 names the user's own entry only.
+    CServerMessage order = Event(kCodeParticipantOrder);
+    order.SetParticipant(444, 0);
+    order.SetOrder(9);
+    order.SetUserToken(kToken);
+    session->OnServerMessage(order);
+    ASSERT_NE(nullptr, lot->FindBid(444, 0));
+    EXPECT_EQ(9, lot->FindBid(444, 0)->GetOrder());
+    seam.Clear();
+    CServerMessage unlock = Event(kCodeUnlockBid);
+    unlock.SetParticipant(111, 0);  // linked to the user by the bulk
+    session->OnServerMessage(unlock);
+    unlock.SetParticipant(222, 0);  // someone else's
+    session->OnServerMessage(unlock);
+    EXPECT_EQ(std::vector<std::string>{"PREGAO12:012 / Lote: 1 - Lance liberado para ABC"},
+              Texts(CRecordingClientSeam::kHistoryLine));
+}
+
+TEST_F(DispatchTest, ClassifyAndDisqualifyOnAClusterHead)
+{
+    CLot* head = Lot(kSaleTender, 2, 0);
+    ASSERT_NE(nullptr, head);
+    CServerMessage disqualify = Event(kCodeDisqualify, kSaleTender, 2, 0);
+    disqualify.SetParticipant(222, 0);
+    session->OnServerMessage(disqualify);
+    ASSERT_NE(nullptr, head->FindBid(222, 0));
+    EXPECT_TRUE(head->FindBid(222, 0)->IsDisqualified());
+    CServerMessage classify = Event(kCodeClassify, kSaleTender, 2, 0);
+    classify.SetParticipant(222, 0);
+    session->OnServerMessage(classify);
+    EXPECT_FALSE(head->FindBid(222, 0)->IsDisqualified());
+    EXPECT_EQ((std::vector<std::string>{"PREGAO12:012 / Lote: 2 - XYZ desclassificado",
+                                        "PREGAO12:012 / Lote: 2 - XYZ classificado"}),
+              Texts(CRecordingClientSeam::kHistoryLine));
+}
+
 TEST_F(DispatchTest, ConvocationOfTheUsersOwnClientNotifies)
 {
     CLot* head = Lot(kSaleTender, 2, 0);
