@@ -220,7 +220,7 @@ void HEditParseFormat(const char* format, HEditFormat& f)
         f.cls = buf[1];
         f.type = buf[2];
         rest = buf + 3;
-        if (rest[0] == '%' && rest[1] && rest[1] == f.cls && HEditIsValidType(rest[1], rest[2]))
+        if (rest[0] == '%' && rest[1] && HEditIsValidType(rest[1], rest[2]))
             rest += 3;
     } else {
         // Not a format: a text control whose initial text is the whole string.
