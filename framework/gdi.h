@@ -143,7 +143,7 @@ public:
     static CBitmap* PASCAL FromHandle(HBITMAP hBitmap);
     operator HBITMAP() const { return static_cast<HBITMAP>(GetSafeHandle()); }
 
-    // From the framework's resource handle (AfxGetResourceHandle).
+    // From the framework's resource handles (AfxFindResourceHandle).
     BOOL LoadBitmap(LPCTSTR lpszResourceName);
     BOOL LoadBitmap(UINT nIDResource);
     BOOL LoadOEMBitmap(UINT nIDBitmap);

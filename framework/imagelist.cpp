@@ -1,9 +1,17 @@
 // CImageList (see imagelist.h).
 #include "framework/imagelist.h"
 
+#include "framework/archive.h"
 #include "framework/gdi.h"
 #include "framework/handlemap.h"
 #include "framework/module.h"
+
+// commctrl.h declares these only when IStream is known before it, and the
+// platform header includes it ahead of any OLE header.
+extern "C" {
+DECLSPEC_IMPORT HIMAGELIST WINAPI ImageList_Read(IStream* pstm);
+DECLSPEC_IMPORT BOOL WINAPI ImageList_Write(HIMAGELIST himl, IStream* pstm);
+}
 
 namespace {
 
@@ -199,6 +207,22 @@ BOOL CImageList::DrawIndirect(IMAGELISTDRAWPARAMS* pimldp)
     if (pimldp->himl == nullptr)
         pimldp->himl = m_hImageList;
     return ::ImageList_DrawIndirect(pimldp);
+}
+
+BOOL CImageList::Read(CArchive* pArchive)
+{
+    if (m_hImageList != nullptr || pArchive == nullptr || !pArchive->IsLoading())
+        return FALSE;
+    CArchiveStream stream(pArchive);
+    return Attach(::ImageList_Read(&stream));
+}
+
+BOOL CImageList::Write(CArchive* pArchive)
+{
+    if (m_hImageList == nullptr || pArchive == nullptr || !pArchive->IsStoring())
+        return FALSE;
+    CArchiveStream stream(pArchive);
+    return ::ImageList_Write(m_hImageList, &stream);
 }
 
 BOOL CImageList::BeginDrag(int nImage, POINT ptHotSpot)

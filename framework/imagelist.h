@@ -6,6 +6,7 @@
 #include "framework/platform.h"
 #include "framework/object.h"
 
+class CArchive;
 class CBitmap;
 class CDC;
 
@@ -61,6 +62,11 @@ public:
     BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle);
     BOOL DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle);
     BOOL DrawIndirect(IMAGELISTDRAWPARAMS* pimldp);
+
+    // The platform's image-list stream form, inline in an archive. Read
+    // needs an empty object.
+    BOOL Read(CArchive* pArchive);
+    BOOL Write(CArchive* pArchive);
 
     BOOL BeginDrag(int nImage, POINT ptHotSpot);
     static void PASCAL EndDrag();

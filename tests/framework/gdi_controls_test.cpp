@@ -34,6 +34,66 @@ protected:
     CWnd parent;
 };
 
+TEST_F(ControlsTest, WindowDCsDrawIntoTheWindow)
+{
+    {
+        CClientDC dc(&parent);
+        EXPECT_EQ(&dc, CDC::FromHandle(dc.m_hDC));
+        EXPECT_EQ(&parent, dc.GetWindow());
+        dc.FillSolidRect(5, 5, 10, 10, RGB(255, 0, 0));
+    }
+    test_support::PixelCapture cap;
+    ASSERT_TRUE(cap.CaptureWindow(parent.m_hWnd));
+    EXPECT_EQ(100, cap.CountColor(RGB(255, 0, 0)));
+    {
+        CWindowDC dc(&parent); // origin at the window's top-left, caption included
+        CRect rcWindow, rcClient;
+        parent.GetWindowRect(&rcWindow);
+        parent.GetClientRect(&rcClient);
+        parent.ClientToScreen(&rcClient);
+        dc.FillSolidRect(rcClient.left - rcWindow.left, rcClient.top - rcWindow.top, 3, 3, RGB(0, 0, 255));
+    }
+    ASSERT_TRUE(cap.CaptureWindow(parent.m_hWnd));
+    EXPECT_EQ(RGB(0, 0, 255), cap.GetPixel(1, 1));
+    CWindowDC screen(nullptr);
+    EXPECT_GT(screen.GetDeviceCaps(HORZRES), 0);
+}
+
+TEST_F(ControlsTest, PaintDCPaintsTheInvalidArea)
+{
+    // A framework window whose WM_PAINT handler fills with a CPaintDC.
+    class CPainted : public CWnd
+    {
+    public:
+        int m_nPaints = 0;
+        CRect m_rcPaint;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message != WM_PAINT)
+                return CWnd::WindowProc(message, wParam, lParam);
+            CPaintDC dc(this);
+            m_rcPaint = dc.m_ps.rcPaint;
+            dc.FillSolidRect(&dc.m_ps.rcPaint, RGB(0, 128, 0));
+            ++m_nPaints;
+            return 0;
+        }
+    } painted;
+    ASSERT_TRUE(painted.Create(nullptr, "p", kChild, CRect(0, 0, 100, 80), &parent, 120));
+    painted.UpdateWindow();
+    const int nBefore = painted.m_nPaints;
+    painted.InvalidateRect(CRect(10, 10, 30, 20), FALSE);
+    painted.UpdateWindow();
+    EXPECT_EQ(nBefore + 1, painted.m_nPaints);
+    EXPECT_TRUE(painted.m_rcPaint == CRect(10, 10, 30, 20));
+    EXPECT_FALSE(::GetUpdateRect(painted.m_hWnd, nullptr, FALSE)); // validated by EndPaint
+    test_support::PixelCapture cap;
+    ASSERT_TRUE(cap.CaptureWindow(painted.m_hWnd));
+    EXPECT_EQ(RGB(0, 128, 0), cap.GetPixel(15, 15));
+    painted.DestroyWindow();
+}
+
 TEST_F(ControlsTest, ListCtrlColumnsItemsTextDataAndState)
 {
     CListCtrl list;

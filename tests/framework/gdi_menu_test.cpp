@@ -1,6 +1,8 @@
 // CMenu and CImageList: building, state, handle maps.
 #include <gtest/gtest.h>
 
+#include "framework/archive.h"
+#include "framework/file.h"
 #include "framework/gdi.h"
 #include "framework/handlemap.h"
 #include "framework/imagelist.h"
@@ -178,6 +180,54 @@ TEST(ImageList, CreateAddDrawAndDuplicate)
     EXPECT_FALSE(copy.DeleteImageList());
     EXPECT_TRUE(images.DeleteImageList());
     EXPECT_EQ(nullptr, images.m_hImageList);
+}
+
+TEST(ImageList, ArchiveRoundTripKeepsImagesAndWhatFollows)
+{
+    CImageList images;
+    ASSERT_TRUE(images.Create(8, 8, ILC_COLOR24 | ILC_MASK, 2, 2));
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap strip;
+    ASSERT_TRUE(strip.CreateDIBSection(16, 8, 32, nullptr, &dc));
+    HGDIOBJ hOld = dc.SelectObject(&strip)->m_hObject;
+    dc.FillSolidRect(0, 0, 8, 8, RGB(10, 20, 30));
+    dc.FillSolidRect(8, 0, 8, 8, RGB(200, 100, 50));
+    ::SelectObject(dc.m_hDC, hOld);
+    ASSERT_EQ(0, images.Add(&strip, CLR_NONE));
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << static_cast<DWORD>(0x11223344);
+        EXPECT_TRUE(images.Write(&ar));
+        ar << static_cast<DWORD>(0x55667788); // the stream form must not swallow this
+        EXPECT_FALSE(images.Read(&ar));         // wrong direction
+    }
+    const ULONGLONG written = file.GetLength();
+    EXPECT_GT(written, 8u + 2 * 8 * 8 * 3);
+    file.SeekToBegin();
+    CImageList copy;
+    {
+        CArchive ar(&file, CArchive::load);
+        DWORD before = 0, after = 0;
+        ar >> before;
+        EXPECT_EQ(0x11223344u, before);
+        ASSERT_TRUE(copy.Read(&ar));
+        ar >> after;
+        EXPECT_EQ(0x55667788u, after);
+    }
+    EXPECT_EQ(2, copy.GetImageCount());
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(copy.GetIconSize(&cx, &cy));
+    EXPECT_EQ(8, cx);
+    CBitmap target;
+    ASSERT_TRUE(target.CreateDIBSection(8, 8, 32, nullptr, &dc));
+    dc.SelectObject(&target);
+    EXPECT_TRUE(copy.Draw(&dc, 1, CPoint(0, 0), ILD_NORMAL));
+    EXPECT_EQ(RGB(200, 100, 50), dc.GetPixel(4, 4));
+    ::SelectObject(dc.m_hDC, hOld);
+    AfxDeleteTempMaps();
 }
 
 } // namespace
