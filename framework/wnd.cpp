@@ -2,12 +2,15 @@
 // reflection and the window wrappers (see wnd.h).
 #include "framework/wnd.h"
 
+#include "framework/controls.h"
 #include "framework/exceptions.h"
 #include "framework/menu.h"
 #include "framework/module.h"
 #include "framework/thread.h"
 #include "framework/app.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -60,6 +63,13 @@ void NTAPI ThreadStateTlsCallback(PVOID, DWORD dwReason, PVOID)
         return;
     if (p->state.m_hHookOldCbtFilter != nullptr)
         ::UnhookWindowsHookEx(p->state.m_hHookOldCbtFilter);
+    // The thread's windows are gone with it; only the objects remain.
+    if (p->state.m_pToolTip != nullptr)
+    {
+        p->state.m_pToolTip->m_hWnd = nullptr;
+        delete p->state.m_pToolTip;
+    }
+    delete p->state.m_pLastInfo;
     ::TlsSetValue(StateSlot(), nullptr);
     delete p;
 }
@@ -1203,16 +1213,15 @@ CWnd* PASCAL CWnd::FindWindow(LPCTSTR lpszClassName, LPCTSTR lpszWindowName)
 
 void PASCAL CWnd::CancelToolTips(BOOL bKeys)
 {
-    (void)bKeys;
+    // Hides the thread's tip; it shows again when the mouse moves on.
     AFX_THREAD_STATE* pState = AfxGetThreadState();
-    if (pState->m_pToolTip != nullptr)
+    if (pState->m_pToolTip != nullptr && pState->m_pToolTip->m_hWnd != nullptr)
     {
-        HWND hTip = reinterpret_cast<CWnd*>(pState->m_pToolTip)->m_hWnd;
-        if (hTip != nullptr)
-            ::SendMessage(hTip, TTM_ACTIVATE, FALSE, 0), ::SendMessage(hTip, TTM_ACTIVATE, TRUE, 0);
+        HWND hTip = pState->m_pToolTip->m_hWnd;
+        ::SendMessage(hTip, TTM_ACTIVATE, FALSE, 0);
+        if (!bKeys)
+            ::SendMessage(hTip, TTM_ACTIVATE, TRUE, 0);
     }
-    pState->m_pLastHit = nullptr;
-    pState->m_nLastHit = -1;
 }
 
 // ---------------------------------------------------------------------------
@@ -1847,21 +1856,175 @@ BOOL CWnd::EnableToolTips(BOOL bEnable)
     return bOld;
 }
 
+namespace {
+
+// The thread's tip control, created on demand for the given owner.
+CToolTipCtrl* ThreadToolTip(AFX_THREAD_STATE* pState, CWnd* pOwner)
+{
+    CToolTipCtrl* pToolTip = pState->m_pToolTip;
+    if (pToolTip != nullptr && (pToolTip->m_hWnd == nullptr || ::GetWindow(pToolTip->m_hWnd, GW_OWNER) != pOwner->GetSafeHwnd()))
+    {
+        // Its owner changed or the tip went with its old owner.
+        if (pToolTip->m_hWnd != nullptr)
+            pToolTip->DestroyWindow();
+        delete pToolTip;
+        pState->m_pToolTip = pToolTip = nullptr;
+        delete pState->m_pLastInfo;
+        pState->m_pLastInfo = nullptr;
+        pState->m_pLastHit = nullptr;
+        pState->m_nLastHit = -1;
+    }
+    if (pToolTip == nullptr)
+    {
+        pToolTip = new CToolTipCtrl;
+        if (!pToolTip->Create(pOwner, TTS_ALWAYSTIP))
+        {
+            delete pToolTip;
+            return nullptr;
+        }
+        pToolTip->SendMessage(TTM_ACTIVATE, FALSE);
+        pState->m_pToolTip = pToolTip;
+    }
+    return pToolTip;
+}
+
+void RelayToolTipMessage(CToolTipCtrl* pToolTip, MSG* pMsg)
+{
+    // The tip wants client coordinates of the window the tool belongs to.
+    MSG msg = *pMsg;
+    ::SendMessage(pToolTip->m_hWnd, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+}
+
+} // namespace
+
 void CWnd::FilterToolTipMessage(MSG* pMsg)
 {
-    // Tool tips of child controls: one thread-wide tip control, fed with the
-    // mouse messages of windows that enabled tool tips.
     UINT message = pMsg->message;
-    if ((message != WM_MOUSEMOVE && message != WM_NCMOUSEMOVE && message != WM_LBUTTONUP &&
-         message != WM_RBUTTONUP && message != WM_MBUTTONUP) ||
-        (::GetKeyState(VK_LBUTTON) & 0x8000))
-        return;
     AFX_THREAD_STATE* pState = AfxGetThreadState();
-    HWND hTip = pState->m_pToolTip != nullptr ? reinterpret_cast<CWnd*>(pState->m_pToolTip)->m_hWnd : nullptr;
-    if (hTip == nullptr)
+    bool bMouse = message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE || message == WM_LBUTTONUP ||
+                  message == WM_RBUTTONUP || message == WM_MBUTTONUP;
+    bool bButtonsUp = ::GetKeyState(VK_LBUTTON) >= 0 && ::GetKeyState(VK_RBUTTON) >= 0 && ::GetKeyState(VK_MBUTTON) >= 0;
+
+    // Only the nearest window with tool tips enabled handles the message.
+    HWND hWndTips = pMsg->hwnd;
+    while (hWndTips != nullptr)
+    {
+        CWnd* pPerm = CWnd::FromHandlePermanent(hWndTips);
+        if (pPerm != nullptr && (pPerm->m_nFlags & (WF_TOOLTIPS | WF_TRACKINGTOOLTIPS)))
+            break;
+        hWndTips = ::GetParent(hWndTips);
+    }
+    if (hWndTips != m_hWnd)
+    {
+        if (hWndTips == nullptr && bMouse)
+        {
+            pState->m_pLastHit = nullptr;
+            pState->m_nLastHit = -1;
+        }
         return;
-    MSG msg = *pMsg;
-    ::SendMessage(hTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+    }
+
+    if (!(bMouse && bButtonsUp))
+    {
+        bool bKeys = (message >= WM_KEYFIRST && message <= WM_KEYLAST);
+        if (bKeys || message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN ||
+            message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDOWN || message == WM_MBUTTONDBLCLK ||
+            message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDBLCLK || message == WM_NCRBUTTONDOWN ||
+            message == WM_NCRBUTTONDBLCLK || message == WM_NCMBUTTONDOWN || message == WM_NCMBUTTONDBLCLK)
+            CancelToolTips(bKeys);
+        return;
+    }
+
+    CWnd* pOwner = GetParentOwner();
+    CToolTipCtrl* pToolTip = ThreadToolTip(pState, pOwner);
+    if (pToolTip == nullptr)
+        return;
+
+    CPoint point = pMsg->pt;
+    ::ScreenToClient(m_hWnd, &point);
+    TOOLINFO tiHit = {};
+    tiHit.cbSize = sizeof(TOOLINFO);
+    INT_PTR nHit = OnToolHitTest(point, &tiHit);
+    CWnd* pHitWnd = nHit == -1 ? nullptr : this;
+
+    if (pState->m_nLastHit != nHit || pState->m_pLastHit != pHitWnd)
+    {
+        if (nHit != -1)
+        {
+            TOOLINFO ti = tiHit;
+            if (m_nFlags & WF_TRACKINGTOOLTIPS)
+                ti.uFlags |= TTF_TRACK;
+            pToolTip->SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+            pToolTip->SendMessage(TTM_ACTIVATE, TRUE);
+            if (m_nFlags & WF_TRACKINGTOOLTIPS)
+                pToolTip->SendMessage(TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
+            ::SetWindowPos(pToolTip->m_hWnd, HWND_TOP, 0, 0, 0, 0,
+                           SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER);
+        }
+        else
+        {
+            pToolTip->SendMessage(TTM_ACTIVATE, FALSE);
+        }
+        RelayToolTipMessage(pToolTip, pMsg);
+
+        // The previous tool goes only now, after the relay.
+        if (pState->m_pLastInfo != nullptr && pState->m_pLastInfo->cbSize != 0)
+            pToolTip->SendMessage(TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(pState->m_pLastInfo));
+        pState->m_pLastHit = pHitWnd;
+        pState->m_nLastHit = nHit;
+        if (pState->m_pLastInfo == nullptr)
+            pState->m_pLastInfo = new TOOLINFO();
+        *pState->m_pLastInfo = tiHit;
+        if (nHit == -1)
+            pState->m_pLastInfo->cbSize = 0;
+        // The tip control copied the text: a text the hit test allocated goes.
+        if (tiHit.lpszText != LPSTR_TEXTCALLBACK && tiHit.hinst == nullptr)
+        {
+            std::free(tiHit.lpszText);
+            pState->m_pLastInfo->lpszText = nullptr;
+        }
+    }
+    else
+    {
+        if (nHit != -1)
+            RelayToolTipMessage(pToolTip, pMsg);
+        if (tiHit.lpszText != LPSTR_TEXTCALLBACK && tiHit.hinst == nullptr)
+            std::free(tiHit.lpszText);
+    }
+}
+
+BOOL CWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
+{
+    // Text of the command's string after its "\n" (the whole string when
+    // it has none).
+    UINT_PTR nID = pNMHDR->idFrom;
+    bool bWide = pNMHDR->code == TTN_NEEDTEXTW;
+    UINT uFlags = bWide ? reinterpret_cast<NMTTDISPINFOW*>(pNMHDR)->uFlags : reinterpret_cast<NMTTDISPINFOA*>(pNMHDR)->uFlags;
+    if (uFlags & TTF_IDISHWND)
+        nID = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(nID)));
+    if (nID == 0)
+        return FALSE;
+    char szFull[256];
+    if (AfxLoadString(static_cast<UINT>(nID), szFull, sizeof szFull) == 0)
+        return FALSE;
+    const char* pszTip = std::strchr(szFull, '\n');
+    pszTip = pszTip != nullptr ? pszTip + 1 : szFull;
+    if (bWide)
+    {
+        auto* pTTT = reinterpret_cast<NMTTDISPINFOW*>(pNMHDR);
+        ::MultiByteToWideChar(CP_ACP, 0, pszTip, -1, pTTT->szText, 80);
+        pTTT->szText[79] = L'\0';
+    }
+    else
+    {
+        auto* pTTT = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
+        lstrcpynA(pTTT->szText, pszTip, 80);
+    }
+    if (pResult != nullptr)
+        *pResult = 0;
+    // Tips show above other pop-ups.
+    ::SetWindowPos(pNMHDR->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------
@@ -2060,4 +2223,6 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
     ON_WM_SETTINGCHANGE()
     ON_WM_SYSCOLORCHANGE()
     ON_WM_DISPLAYCHANGE()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, &CWnd::OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &CWnd::OnToolTipText)
 END_MESSAGE_MAP()

@@ -346,6 +346,9 @@ protected:
     afx_msg BOOL OnQueryNewPalette();
     afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+    // TTN_NEEDTEXT of the framework's tips: the text after "\n" of the
+    // string resource named by the tool's id (or control id).
+    afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
 
     DECLARE_MESSAGE_MAP()
 

@@ -4,6 +4,7 @@
 
 #include "framework/framework.h"
 #include "tests/framework/window_test_app.h"
+#include "tests/framework/window_test_res.h"
 #include "tests/support/test_window.h"
 
 #include <string>
@@ -425,6 +426,45 @@ TEST_F(MessageMapTest, ModifyStyleAndSendToDescendants)
     EXPECT_EQ(child.GetDlgCtrlID(), 5);
     wnd.DestroyWindow();
     EXPECT_EQ(child.m_hWnd, nullptr) << "children are detached when destroyed with the parent";
+}
+
+TEST_F(MessageMapTest, FrameworkToolTipsFollowTheControlUnderTheMouse)
+{
+    CWnd parent;
+    ASSERT_TRUE(CreateTop(parent));
+    parent.ShowWindow(SW_SHOWNOACTIVATE);
+    HWND hButton = ::CreateWindowA("BUTTON", "b", WS_CHILD | WS_VISIBLE, 10, 10, 60, 20, parent,
+                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_WT_BUTTON)), nullptr, nullptr);
+    ASSERT_NE(hButton, nullptr);
+    parent.EnableToolTips(TRUE);
+
+    auto mouseMove = [&](HWND hWnd, int x, int y) {
+        MSG msg = {};
+        msg.hwnd = hWnd;
+        msg.message = WM_MOUSEMOVE;
+        POINT pt = {x, y};
+        ::ClientToScreen(parent, &pt);
+        msg.pt = pt;
+        CWnd::WalkPreTranslateTree(parent, &msg);
+    };
+    AFX_THREAD_STATE* pState = AfxGetThreadState();
+    mouseMove(hButton, 20, 15);
+    ASSERT_NE(pState->m_pToolTip, nullptr);
+    EXPECT_EQ(pState->m_pToolTip->GetToolCount(), 1);
+    EXPECT_EQ(pState->m_nLastHit, IDC_WT_BUTTON);
+    mouseMove(parent, 200, 150); // nothing there
+    EXPECT_EQ(pState->m_pToolTip->GetToolCount(), 0);
+    EXPECT_EQ(pState->m_nLastHit, -1);
+
+    // The text comes from the command's string, after its newline.
+    NMTTDISPINFOA nm = {};
+    nm.hdr.hwndFrom = pState->m_pToolTip->m_hWnd;
+    nm.hdr.idFrom = reinterpret_cast<UINT_PTR>(hButton);
+    nm.hdr.code = TTN_NEEDTEXTA;
+    nm.uFlags = TTF_IDISHWND;
+    ::SendMessage(parent, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_STREQ(nm.szText, "Dica do botão");
+    parent.DestroyWindow();
 }
 
 TEST(HandleMapSafety, GetSafeHwndOnNullPointer)
