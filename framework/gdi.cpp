@@ -1403,6 +1403,13 @@ CSize CDC::TabbedTextOut(int x, int y, LPCTSTR lpszString, int nCount, int nTabP
     return CSize(static_cast<DWORD>(extent));
 }
 
+BOOL CDC::GrayString(CBrush* pBrush, BOOL(CALLBACK* lpfnOutput)(HDC, LPARAM, int), LPARAM lpData, int nCount,
+                     int x, int y, int nWidth, int nHeight)
+{
+    return ::GrayStringA(m_hDC, static_cast<HBRUSH>(pBrush->GetSafeHandle()), lpfnOutput, lpData, nCount, x, y,
+                         nWidth, nHeight);
+}
+
 int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
 {
     return ::DrawTextA(m_hDC, lpszString, nCount, lpRect, nFormat);

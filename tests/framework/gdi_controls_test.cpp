@@ -7,6 +7,8 @@
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 
+#include <vector>
+
 namespace {
 
 using test_support::MessageRecorder;
@@ -393,6 +395,138 @@ TEST_F(ControlsTest, SmallControls)
     tip.DelTool(&check);
     EXPECT_EQ(0, tip.GetToolCount());
     tip.DestroyWindow();
+}
+
+// An owner-drawn, sorted list box without strings: every virtual is reached
+// through the parent's reflection.
+class CValueList : public CListBox
+{
+public:
+    int m_nDrawn = 0, m_nMeasured = 0, m_nCompared = 0;
+    std::vector<DWORD_PTR> m_deleted;
+
+    void DrawItem(LPDRAWITEMSTRUCT lpDIS) override
+    {
+        ++m_nDrawn;
+        ::SetBkColor(lpDIS->hDC, RGB(0, 0, static_cast<BYTE>(lpDIS->itemData)));
+        ::ExtTextOutA(lpDIS->hDC, 0, 0, ETO_OPAQUE, &lpDIS->rcItem, nullptr, 0, nullptr);
+    }
+    void MeasureItem(LPMEASUREITEMSTRUCT lpMIS) override
+    {
+        ++m_nMeasured;
+        lpMIS->itemHeight = 10 + static_cast<UINT>(lpMIS->itemData % 10);
+    }
+    int CompareItem(LPCOMPAREITEMSTRUCT lpCIS) override
+    {
+        ++m_nCompared;
+        return lpCIS->itemData1 < lpCIS->itemData2 ? -1 : lpCIS->itemData1 > lpCIS->itemData2 ? 1 : 0;
+    }
+    void DeleteItem(LPDELETEITEMSTRUCT lpDIS) override { m_deleted.push_back(lpDIS->itemData); }
+};
+
+TEST_F(ControlsTest, OwnerDrawListBoxVirtualsAreReflected)
+{
+    CValueList list;
+    ASSERT_TRUE(list.Create(kChild | LBS_OWNERDRAWVARIABLE | LBS_SORT | LBS_NOTIFY, CRect(0, 0, 120, 120), &parent,
+                            130));
+    list.AddString(reinterpret_cast<LPCTSTR>(static_cast<UINT_PTR>(203)));
+    list.AddString(reinterpret_cast<LPCTSTR>(static_cast<UINT_PTR>(101)));
+    list.AddString(reinterpret_cast<LPCTSTR>(static_cast<UINT_PTR>(152)));
+    EXPECT_GE(list.m_nMeasured, 3);
+    EXPECT_GE(list.m_nCompared, 2);
+    EXPECT_EQ(101u, list.GetItemData(0)); // sorted through CompareItem
+    EXPECT_EQ(152u, list.GetItemData(1));
+    EXPECT_EQ(203u, list.GetItemData(2));
+    EXPECT_EQ(11, list.GetItemHeight(0)); // measured per item
+    EXPECT_EQ(13, list.GetItemHeight(2));
+    list.RedrawWindow();
+    EXPECT_GE(list.m_nDrawn, 3);
+    test_support::PixelCapture cap;
+    ASSERT_TRUE(cap.CaptureWindow(list.m_hWnd));
+    EXPECT_EQ(RGB(0, 0, 152), cap.GetPixel(5, 11 + 2));
+    EXPECT_EQ(2, list.DeleteString(0));
+    ASSERT_EQ(1u, list.m_deleted.size());
+    EXPECT_EQ(101u, list.m_deleted[0]);
+    list.DestroyWindow();
+    EXPECT_EQ(3u, list.m_deleted.size());
+}
+
+TEST_F(ControlsTest, BarsHeaderAddressAndStatus)
+{
+    CScrollBar bar;
+    ASSERT_TRUE(bar.Create(kChild | SBS_HORZ, CRect(0, 0, 200, 16), &parent, 140));
+    SCROLLINFO si = {};
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = 99;
+    si.nPage = 10;
+    si.nPos = 5;
+    bar.SetScrollInfo(&si);
+    EXPECT_EQ(90, bar.GetScrollLimit()); // the thumb stops a page before the end
+    EXPECT_EQ(5, bar.GetScrollPos());
+    bar.SetScrollPos(95);
+    EXPECT_EQ(90, bar.GetScrollPos());
+
+    CSliderCtrl slider;
+    ASSERT_TRUE(slider.Create(kChild | TBS_HORZ, CRect(0, 20, 200, 50), &parent, 141));
+    slider.SetRange(10, 50, TRUE);
+    int lo = 0, hi = 0;
+    slider.GetRange(lo, hi);
+    EXPECT_EQ(10, lo);
+    EXPECT_EQ(50, hi);
+    slider.SetPos(70);
+    EXPECT_EQ(50, slider.GetPos());
+    slider.SetPageSize(7);
+    EXPECT_EQ(7, slider.GetPageSize());
+
+    CHeaderCtrl header;
+    ASSERT_TRUE(header.Create(kChild | HDS_HORZ, CRect(0, 60, 300, 80), &parent, 142));
+    for (int i = 0; i < 3; i++)
+    {
+        HDITEM hdi = {};
+        hdi.mask = HDI_TEXT | HDI_WIDTH;
+        hdi.cxy = 50 + i * 10;
+        hdi.pszText = const_cast<LPSTR>("col");
+        EXPECT_EQ(i, header.InsertItem(i, &hdi));
+    }
+    int order[3] = {2, 0, 1};
+    EXPECT_TRUE(header.SetOrderArray(3, order));
+    int got[3] = {};
+    EXPECT_TRUE(header.GetOrderArray(got)); // all items by default
+    EXPECT_EQ(2, got[0]);
+    EXPECT_EQ(1, got[2]);
+    EXPECT_EQ(2, header.OrderToIndex(0));
+    HDITEM hdi = {};
+    hdi.mask = HDI_WIDTH;
+    EXPECT_TRUE(header.GetItem(1, &hdi));
+    EXPECT_EQ(60, hdi.cxy);
+    EXPECT_TRUE(header.DeleteItem(0));
+    EXPECT_EQ(2, header.GetItemCount());
+
+    CIPAddressCtrl address;
+    ASSERT_TRUE(address.Create(kChild, CRect(0, 90, 150, 110), &parent, 143));
+    EXPECT_TRUE(address.IsBlank());
+    address.SetAddress(127, 0, 0, 1);
+    BYTE b0 = 0, b1 = 9, b2 = 9, b3 = 0;
+    EXPECT_EQ(4, address.GetAddress(b0, b1, b2, b3));
+    EXPECT_EQ(127, b0);
+    EXPECT_EQ(1, b3);
+    DWORD dw = 0;
+    address.GetAddress(dw);
+    EXPECT_EQ(MAKEIPADDRESS(127, 0, 0, 1), dw);
+    address.ClearAddress();
+    EXPECT_TRUE(address.IsBlank());
+
+    CStatusBarCtrl status;
+    ASSERT_TRUE(status.Create(kChild | CCS_BOTTOM, CRect(0, 0, 0, 0), &parent, 144));
+    int widths[2] = {100, -1};
+    EXPECT_TRUE(status.SetParts(2, widths));
+    EXPECT_EQ(2, status.GetParts(0, nullptr));
+    EXPECT_TRUE(status.SetText("Conectado", 1, 0));
+    int type = -1;
+    EXPECT_STREQ("Conectado", status.GetText(1, &type));
+    EXPECT_EQ(0, type);
+    EXPECT_EQ(9, status.GetTextLength(1));
 }
 
 } // namespace
