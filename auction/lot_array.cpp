@@ -215,8 +215,8 @@ CLot* CLotArray::ApplyBulkBid(CTender* tender, const BYTE* record)
     CLot* lot = tender != nullptr ? GetAt(IndexOf(tender->GetKey(), lotNumber, item)) : FindLot(lotNumber, item);
     if (lot != nullptr) {
         lot->AddBid(low, high, value, pct1, pct2, order, -1);
-        if (tender != nullptr)
-            tender->AddParticipantCode(record);
+        if (CTender* owner = lot->GetTender() != nullptr ? lot->GetTender() : tender)
+            owner->AddParticipantCode(record);
         return lot;
     }
     if (lotNumber == 0 && item == 0) {

@@ -12,6 +12,13 @@ using BulkRecord = std::array<BYTE, 88>;
 
 template <typename T> void Put(BulkRecord& r, size_t offset, T v) { std::memcpy(r.data() + offset, &v, sizeof(T)); }
 
+// Copies at most n characters of text, leaving the rest of the field zero.
+inline void PutText(BulkRecord& r, size_t offset, const char* text, size_t n)
+{
+    const size_t len = std::strlen(text);
+    std::memcpy(r.data() + offset, text, len < n ? len : n);
+}
+
 struct TenderSpec {
     BYTE modality = 1;
     int32_t offerer = 150;
@@ -36,7 +43,7 @@ inline BulkRecord TenderRecord(const TenderSpec& t)
     r[29] = t.namesPublished;
     r[30] = 1;
     r[31] = 1;
-    std::strncpy(reinterpret_cast<char*>(r.data() + 32), t.shortName, 12);
+    PutText(r, 32, t.shortName, 12);
     return r;
 }
 
@@ -95,7 +102,7 @@ inline BulkRecord BidRecord(const BidSpec& b)
     Put<double>(r, 16, b.value);
     Put<int32_t>(r, 24, b.low);
     Put<int32_t>(r, 28, b.high);
-    std::strncpy(reinterpret_cast<char*>(r.data() + 32), b.code, 6);
+    PutText(r, 32, b.code, 6);
     r[38] = 0xAA;  // cleared in the copy
     Put<double>(r, 42, b.pct1);
     Put<double>(r, 50, b.pct2);
