@@ -45,6 +45,7 @@ struct HEditData {
     WORD rangeFlags;
     int avgCharWidth;
     bool savedSelection;   // F2: selection kept while the display form is shown
+    bool insertRun;        // typing goes on in the place of a removed selection
     int savedAnchor, savedCaret;
 };
 
@@ -335,6 +336,7 @@ void WriteBoundVariable(HEditData* d)
 
 void Refresh(HEditData* d, bool editing)
 {
+    d->insertRun = false;
     d->state &= ~(HESF_DISPLAY | HESF_RIGHT | HESF_CENTER);
     if (!editing) d->state |= HESF_DISPLAY;
     if (editing ? (d->style & HES_EDITRIGHT) : (d->style & HES_RIGHT)) d->state |= HESF_RIGHT;
@@ -668,8 +670,10 @@ int TypeText(HEditData* d, char ch, HEditEdit& res)
     return 0;
 }
 
-// The character pipeline (WM_CHAR, paste, HEM_REPLACESEL).
-void CharInput(HEditData* d, unsigned char ch)
+// The character pipeline (WM_CHAR, paste, HEM_REPLACESEL). insertDigits:
+// digits go in front of the digit at the caret instead of over it (text
+// that takes the place of a selection).
+void CharInput(HEditData* d, unsigned char ch, bool insertDigits = false)
 {
     HWND self = d->hwnd;
     if (d->state & HESF_SWALLOW) {
@@ -682,11 +686,18 @@ void CharInput(HEditData* d, unsigned char ch)
     if (!Printable(ch) && !backspace) return;
     bool replaced = false;
     if (d->anchor != d->caret) {
+        int before = TextLength(d);
+        int selected = SelEnd(d) - SelStart(d);
         DeleteSelection(d, false);
         if (!Alive(self, d)) return;
         d->state |= HESF_REPLACED;
         replaced = true;
+        // Every selected character went: what stands at the caret now was
+        // never selected and must not be typed over, by this character or
+        // the ones typed right after it.
+        d->insertRun = before - TextLength(d) == selected;
     }
+    insertDigits = insertDigits || d->insertRun;
     if (d->style & HES_UPPERCASE) ch = static_cast<unsigned char>(reinterpret_cast<ULONG_PTR>(::CharUpperA(reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(ch)))));
     else if (d->style & HES_LOWERCASE) ch = static_cast<unsigned char>(reinterpret_cast<ULONG_PTR>(::CharLowerA(reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(ch)))));
     if (backspace) {
@@ -705,7 +716,7 @@ void CharInput(HEditData* d, unsigned char ch)
     HEditEdit res;
     int r = d->cls == 's' ? TypeText(d, static_cast<char>(ch), res)
                           : HEditTypeChar(d->cls, d->type, d->picture, d->text, d->textSize, d->caret,
-                                          static_cast<char>(ch), res);
+                                          static_cast<char>(ch), res, insertDigits);
     if (!Alive(self, d)) return;
     if (r) {
         ::MessageBeep(0);
@@ -741,9 +752,15 @@ void CharInput(HEditData* d, unsigned char ch)
 void TypeString(HEditData* d, const char* s)
 {
     HWND self = d->hwnd;
+    bool insertDigits = false;
     if (d->anchor != d->caret) {
+        int before = TextLength(d);
+        int selected = SelEnd(d) - SelStart(d);
         DeleteSelection(d, true);
         if (!Alive(self, d)) return;
+        // The pasted text takes the place of the selection: when all of it
+        // went, the digits behind it stay where they are.
+        insertDigits = before - TextLength(d) == selected;
     }
     ::SendMessageA(self, WM_SETREDRAW, FALSE, 0);
     const char thousands = HEditGetLocale().thousandSep;
@@ -755,7 +772,7 @@ void TypeString(HEditData* d, const char* s)
             p[1] >= '0' && p[1] <= '9' && p[2] >= '0' && p[2] <= '9' && p[3] >= '0' && p[3] <= '9' &&
             !(p[4] >= '0' && p[4] <= '9'))
             continue;
-        CharInput(d, static_cast<unsigned char>(*p));
+        CharInput(d, static_cast<unsigned char>(*p), insertDigits);
         if (!Alive(self, d)) return;
     }
     ::SendMessageA(self, WM_SETREDRAW, TRUE, 0);
@@ -949,6 +966,7 @@ void MeasureFont(HEditData* d)
 
 LRESULT SetSelection(HEditData* d, int mode, int anchor, int caret)
 {
+    d->insertRun = false;
     if ((d->style & HES_NOHIDESEL) && anchor == 0 && caret == -2) return 0;
     int len = TextLength(d);
     if (anchor < 0 || anchor > len) anchor = anchor < 0 ? len : len;
@@ -1079,6 +1097,13 @@ LRESULT OnKeyDown(HEditData* d, WPARAM vk, LPARAM lp)
     bool shift = ::GetKeyState(VK_SHIFT) < 0;
     bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
     int len = TextLength(d);
+    switch (vk) {
+    case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+    case VK_DELETE: case VK_INSERT: case VK_F2:
+        d->insertRun = false;
+        break;
+    }
+    if (ctrl) d->insertRun = false;
     switch (vk) {
     case VK_TAB:
         ::SendMessageA(::GetParent(self), WM_NEXTDLGCTL, shift ? 1 : 0, 0);
@@ -1245,6 +1270,7 @@ LRESULT CALLBACK HEditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     case WM_GETTEXTLENGTH: return TextLength(d);
     case WM_SETFOCUS:
+        d->insertRun = false;
         d->state |= HESF_FOCUS;
         d->savedSelection = false;
         Refresh(d, true);
@@ -1257,6 +1283,7 @@ LRESULT CALLBACK HEditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         Notify(d, EN_SETFOCUS);
         return 1;
     case WM_KILLFOCUS: {
+        d->insertRun = false;
         d->state &= ~HESF_FOCUS;
         d->savedSelection = false;
         Commit(d, true);
@@ -1349,6 +1376,7 @@ LRESULT CALLBACK HEditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             if (msg == WM_LBUTTONDOWN) return 0;
             if (!Alive(hwnd, d) || !Focused(d)) return 0;
         }
+        d->insertRun = false;
         int x = static_cast<short>(LOWORD(lp));
         int index = IndexFromX(d, x);
         d->caret = index;

@@ -889,7 +889,7 @@ int DeleteNumber(const HEditNumberPicture& p, char* text, int caret, HEditEdit& 
     return 0;
 }
 
-int TypeNumber(const char* picture, char* text, int size, int caret, char ch, HEditEdit& res)
+int TypeNumber(const char* picture, char* text, int size, int caret, char ch, HEditEdit& res, bool insertDigits)
 {
     const char dsep = g_locale.decimalSep ? g_locale.decimalSep : '.';
     HEditNumberPicture p;
@@ -944,6 +944,22 @@ int TypeNumber(const char* picture, char* text, int size, int caret, char ch, HE
         return 1;
     }
     if (IsDigit(ch)) {
+        if (insertDigits && caret < len && IsDigit(text[caret])) {
+            // Typed over a selection: the digit takes the selection's place
+            // and the digits behind it stay.
+            int point = Find(text, dsep);
+            int fracMax = p.fracMax < 0 ? 13 : p.fracMax;
+            int intMax = p.intMax < 0 ? 127 - fracMax : p.intMax;
+            int digits = 0;
+            bool inFraction = point >= 0 && caret > point;
+            for (int i = inFraction ? point + 1 : 0; text[i] && (inFraction || point < 0 || i < point); ++i)
+                if (IsDigit(text[i])) ++digits;
+            if (digits >= (inFraction ? fracMax : intMax) || len + 2 > size) return 1;
+            Insert(text, caret, ch);
+            res.advance = 1;
+            res.changed = 1;
+            return 0;
+        }
         if (caret < len && IsDigit(text[caret])) {
             text[caret] = ch;
             res.advance = 1;
@@ -2117,13 +2133,13 @@ int HEditReadValue(void* value, int valueSize, char cls, char type, const char* 
 }
 
 int HEditTypeChar(char cls, char type, const char* picture, char* text, int size, int caret, char ch,
-                  HEditEdit& res)
+                  HEditEdit& res, bool insertDigits)
 {
     res = HEditEdit();
     int len = static_cast<int>(std::strlen(text));
     if (caret < 0 || caret > len) return 1;
     switch (cls) {
-    case 'n': case 'c': return TypeNumber(picture, text, size, caret, ch, res);
+    case 'n': case 'c': return TypeNumber(picture, text, size, caret, ch, res, insertDigits);
     case 'z': return TypeFixed(picture, text, size, caret, ch, res);
     case 'i': return TypeScientific(text, size, caret, ch, res);
     case 'b': {

@@ -110,8 +110,10 @@ struct HEditEdit {
     int changed = 0;      // characters changed (0: only the caret moved)
 };
 // Types ch at caret into text (a buffer of size bytes). 0 accepted, 1 rejected.
+// insertDigits: the character at the caret was not part of a selection
+// just replaced, so a digit typed there is inserted, never written over it.
 int HEditTypeChar(char cls, char type, const char* picture, char* text, int size, int caret,
-                  char ch, HEditEdit& result);
+                  char ch, HEditEdit& result, bool insertDigits = false);
 // Deletes at caret. 0 deleted (caret stays), 1 the caret moves right instead,
 // -1 nothing can be done (beep).
 int HEditDeleteChar(char cls, char type, const char* picture, char* text, int caret, HEditEdit& result);

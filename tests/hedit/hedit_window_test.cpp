@@ -8,6 +8,7 @@
 #include "tests/hedit/hedit_test_locale.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -122,6 +123,11 @@ void Type(HWND ctl, const char* keys)
             else if (key == "END") PressKey(ctl, VK_END);
             else if (key == "LEFT") PressKey(ctl, VK_LEFT);
             else if (key == "RIGHT") PressKey(ctl, VK_RIGHT);
+            else if (key.compare(0, 4, "SEL:") == 0) {
+                int a = 0, b = 0;
+                std::sscanf(key.c_str() + 4, "%d,%d", &a, &b);
+                ::SendMessageA(ctl, HEM_SETSELEX, 0, MAKELPARAM(a, b));
+            }
             p = end;
             continue;
         }
@@ -232,7 +238,11 @@ TEST_F(HEditWindowTest, TypedAndPastedEntries)
         {"bid defaults large", kBid, kDefault, "999999999.999", nullptr, 0, "999,999,999.999", true, 999999999.999, nullptr, ""},
         {"fraction limit", "%nd##0.00;[Red]-##0.00", kDefault, "12.567", nullptr, 0, "12.56", true, 12.56, nullptr, ""},
         {"delete then type", "%nd##0.00", kDefault, "12.56{HOME}{RIGHT}{DEL}", nullptr, 0, "1.56", true, 1.56, nullptr, ""},
-        {"backspace a selection only", "%nd##0.00", kDefault, "12.5{END}{BS}", nullptr, 0, "12.50", true, 12.5, nullptr, ""},
+        {"backspace a required digit", "%nd##0.00", kDefault, "12.5{END}{BS}", nullptr, 0, "12.50", true, 12.5, nullptr, ""},
+        {"backspace a selection only", "%nd##0.00", kDefault, "123.45{SEL:2,3}{BS}", nullptr, 0, "12.45", true, 12.45, nullptr, ""},
+        {"type over a selection", "%nd###,###,##0.00", kDefault, "123456.78{SEL:1,4}9", nullptr, 0, "1,956.78", true, 1956.78, nullptr, ""},
+        {"type two over a selection", "%nd###,###,##0.00", kDefault, "123456.78{SEL:1,4}98", nullptr, 0, "19,856.78", true, 19856.78, nullptr, ""},
+        {"type over zeroed selection", "%nd###,###,##0.00", kDefault, "123456.78{SEL:7,9}5", nullptr, 0, "123,456.50", true, 123456.5, nullptr, ""},
         {"above maximum", "%nd|0;100|##0.00", kDefault, "150", nullptr, 0, "100.00", true, 100, nullptr, "ABOVEMAX"},
         {"above maximum accepted", "%nd|0;100|##0.00", kDefault, "150", nullptr, HEN_ABOVEMAX, "150.00", true, 150, nullptr, "ABOVEMAX"},
         {"below minimum", "%nd|10;100|##0.00", kDefault, "5", nullptr, 0, "10.00", true, 10, nullptr, "BELOWMIN"},
@@ -240,6 +250,7 @@ TEST_F(HEditWindowTest, TypedAndPastedEntries)
         {"byte too large", "%nb*0", kDefault, "300", nullptr, 0, "300", false, 0, nullptr, "INVALID"},
         {"int too large", "%ni*0", kDefault, "2147483648", nullptr, 0, "2147483648", false, 0, nullptr, "INVALID"},
         {"invalid accepted keeps old", "%nu*0", kDefault, "-1", nullptr, HEN_INVALID, "0", true, 0, nullptr, "INVALID"},
+        {"paste over a selection", "%nd###,###,##0.00", kDefault, "123456.78{SEL:1,4}", "99", 0, "19,956.78", true, 19956.78, nullptr, ""},
         {"paste with a letter", "%nd##0.00", kDefault, "", "12a", 0, "12.00", true, 12, nullptr, ""},
         {"paste pt-BR grouped", "%nd###,###,##0.00", kBrazil, "", "1.234,56", 0, "1.234,56", true, 1234.56, nullptr, ""},
         {"paste pt-BR point", "%nd###,###,##0.00", kBrazil, "", "12.5", 0, "12,50", true, 12.5, nullptr, ""},
