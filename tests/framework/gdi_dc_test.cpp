@@ -31,19 +31,11 @@ public:
         ::SelectObject(dc.m_hDC, m_hOld);
         AfxDeleteTempMaps();
     }
-    // Reads the bitmap back through the DC itself (a bitmap can be selected
-    // into one DC only), with mapping and clipping reset meanwhile.
     test_support::PixelCapture Capture()
     {
         test_support::PixelCapture cap;
-        const int nSaved = ::SaveDC(dc.m_hDC);
-        ::SelectClipRgn(dc.m_hDC, nullptr);
-        ::SetMapMode(dc.m_hDC, MM_TEXT);
-        ::SetViewportOrgEx(dc.m_hDC, 0, 0, nullptr);
-        ::SetWindowOrgEx(dc.m_hDC, 0, 0, nullptr);
         const RECT all = {0, 0, m_cx, m_cy};
-        EXPECT_TRUE(cap.CaptureDC(dc.m_hDC, all));
-        ::RestoreDC(dc.m_hDC, nSaved);
+        EXPECT_TRUE(cap.CaptureDevice(dc.m_hDC, all));
         return cap;
     }
 

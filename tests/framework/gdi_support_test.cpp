@@ -72,6 +72,8 @@ TEST(TestSupport, RecorderMatchesSentAndPostedSequences)
     EXPECT_FALSE(rec.Matches({{WM_USER + 1, test_support::msgPosted}, {WM_USER + 2}}));
     EXPECT_FALSE(rec.Matches({{WM_USER + 1, test_support::msgWParam, 11}, {WM_USER + 2}}));
     EXPECT_FALSE(rec.Matches({{WM_USER + 1}}));
+    EXPECT_TRUE(rec.Matches({{WM_USER + 1, 0, 0, 0, wnd.hwnd()}, {WM_USER + 2}}));
+    EXPECT_FALSE(rec.Matches({{WM_USER + 1, 0, 0, 0, ::GetDesktopWindow()}, {WM_USER + 2}}));
 }
 
 TEST(TestSupport, HookSeesWindowCreation)

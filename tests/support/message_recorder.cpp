@@ -271,6 +271,8 @@ bool Fits(const ExpectedMessage& e, const RecordedMessage& r)
         return false;
     if ((e.flags & msgLParam) && e.lParam != r.lParam)
         return false;
+    if (e.hwnd != nullptr && e.hwnd != r.hwnd)
+        return false;
     return true;
 }
 

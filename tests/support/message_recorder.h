@@ -40,8 +40,9 @@ struct ExpectedMessage
     unsigned flags = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
-    ExpectedMessage(UINT msg, unsigned f = 0, WPARAM w = 0, LPARAM l = 0)
-        : message(msg), flags(f), wParam(w), lParam(l)
+    HWND hwnd = nullptr; // when set, the message must go to this window
+    ExpectedMessage(UINT msg, unsigned f = 0, WPARAM w = 0, LPARAM l = 0, HWND h = nullptr)
+        : message(msg), flags(f), wParam(w), lParam(l), hwnd(h)
     {
     }
 };

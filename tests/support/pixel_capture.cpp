@@ -49,6 +49,21 @@ bool PixelCapture::CaptureDC(HDC hdc, const RECT& rect)
     return ok != FALSE;
 }
 
+bool PixelCapture::CaptureDevice(HDC hdc, const RECT& deviceRect)
+{
+    const int nSaved = ::SaveDC(hdc);
+    ::SelectClipRgn(hdc, nullptr);
+    ::SetMapMode(hdc, MM_TEXT);
+    ::SetViewportOrgEx(hdc, 0, 0, nullptr);
+    ::SetWindowOrgEx(hdc, 0, 0, nullptr);
+    const DWORD dwLayout = ::GetLayout(hdc);
+    if (dwLayout != GDI_ERROR && dwLayout != 0)
+        ::SetLayout(hdc, 0);
+    const bool ok = CaptureDC(hdc, deviceRect);
+    ::RestoreDC(hdc, nSaved);
+    return ok;
+}
+
 bool PixelCapture::CaptureWindow(HWND hwnd, bool bClient)
 {
     RECT rc;

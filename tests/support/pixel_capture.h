@@ -18,6 +18,10 @@ public:
 
     // Copies the rectangle (in the DC's logical coordinates) of a DC.
     bool CaptureDC(HDC hdc, const RECT& rect);
+    // Copies the rectangle in device pixels, whatever mapping mode, origins
+    // and clipping the DC has at the moment (they are left as they were).
+    // Use it for a memory DC: its bitmap cannot be selected elsewhere.
+    bool CaptureDevice(HDC hdc, const RECT& deviceRect);
     // Copies a window's client area (bClient) or whole window from the screen;
     // the window must be visible and not covered.
     bool CaptureWindow(HWND hwnd, bool bClient = true);
