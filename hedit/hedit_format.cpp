@@ -1689,7 +1689,7 @@ int HEditFormatDate(const HEditDateTime& dt, char cls, const char* picture, char
             continue;
         }
         case 'm': {
-            if (afterHour) {
+            if (afterHour || cls == 't') {   // a time control has no months
                 if (run >= 2) std::snprintf(num, sizeof num, "%02u", dt.minute), out.puts(num), p += 2;
                 else out.put(c), ++p;
                 afterHour = false;
@@ -1776,7 +1776,7 @@ void HEditParseDate(const char* text, const char* picture, bool date, bool time,
             case 'f': dt.milliseconds = static_cast<unsigned short>(v); break;
             case 'h': dt.hour = static_cast<unsigned char>(v); break;
             case 'm':
-                if (afterHour) dt.minute = static_cast<unsigned char>(v);
+                if (afterHour || !date) dt.minute = static_cast<unsigned char>(v);
                 else dt.month = static_cast<unsigned char>(v);
                 break;
             case 's': dt.second = static_cast<unsigned char>(v); break;
@@ -1818,7 +1818,7 @@ bool HEditCorrectDate(HEditDateTime& dt, const char* picture, char cls)
         else if (c == 'y') hasYear = true;
         else if (c == 's') hasSecond = true;
         else if (c == 'm') {
-            if (h && p > h) hasMinute = true;
+            if ((h && p > h) || !date) hasMinute = true;
             else if (date) hasMonth = true;
         }
     }
