@@ -150,6 +150,8 @@ int main()
     double t1 = Seconds();
     std::printf("model: %d rooms x %d tenders x %d lots (%d lot objects incl. cluster items), %d bulk bids\n", kRooms,
                 kTendersPerRoom, kLotsPerTender, lots, bids);
+    std::printf("sizeof CLot %u, CBid %u, CTender %u bytes\n", static_cast<unsigned>(sizeof(CLot)),
+                static_cast<unsigned>(sizeof(CBid)), static_cast<unsigned>(sizeof(CTender)));
     std::printf("bulk build: %.3f s (%.2f us per lot record incl. its bids), working set +%u MB\n", t1 - t0,
                 (t1 - t0) * 1e6 / lots, static_cast<unsigned>(WorkingSetMB() - before));
 
