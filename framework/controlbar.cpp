@@ -99,6 +99,8 @@ CControlBar::~CControlBar()
     }
     if (m_hWnd != NULL)
         DestroyWindow();
+    delete m_pDockContext;
+    m_pDockContext = NULL;
     ::free(m_pData);
     m_pData = NULL;
 }
@@ -130,6 +132,10 @@ void CControlBar::EnableDocking(DWORD dwDockStyle)
     // Only the alignment and the float-multi bit make sense here.
     ASSERT((dwDockStyle & ~(CBRS_ALIGN_ANY | CBRS_FLOAT_MULTI)) == 0);
     m_dwDockStyle = dwDockStyle;
+    if (m_pDockContext == NULL)
+        m_pDockContext = new CDockContext(this);
+    if (m_hWndOwner == NULL && m_pDockSite != NULL)
+        m_hWndOwner = m_pDockSite->m_hWnd;  // a floating bar still reports to its frame
 }
 
 CFrameWnd* CControlBar::GetDockingFrame() const
@@ -701,6 +707,8 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
     else if (pBar->m_pDockBar != NULL)
         pBar->m_pDockBar->RemoveControlBar(pBar, -1, m_bFloating && !pBar->m_pDockBar->m_bFloating);
     pBar->m_pDockBar = this;
+    if (pBar->m_pDockContext != NULL && !m_bFloating)
+        pBar->m_pDockContext->m_uMRUDockID = GetDlgCtrlID();
 
     if (bShow)
         pBar->SetWindowPos(NULL, 0, 0, 0, 0,
@@ -739,6 +747,25 @@ BOOL CDockBar::RemoveControlBar(CControlBar* pBar, int nPosExclude, int nAddPlac
     if (pBar->m_pDockBar == this && nPosExclude == -1)
         pBar->m_pDockBar = NULL;
 
+    if (m_bFloating && m_hWnd != NULL && GetDockedVisibleCount() == 0)
+    {
+        // A floating frame with nothing left to show goes: hidden while bars or
+        // places remain, else destroyed (with this dock bar: touch nothing after).
+        CWnd* pMiniFrame = GetParent();
+        bool bEmpty = true;
+        for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i)
+            bEmpty = bEmpty && m_arrBars[i] == NULL;
+        if (pMiniFrame != NULL && pMiniFrame->IsFrameWnd())
+        {
+            if (bEmpty)
+            {
+                pMiniFrame->DestroyWindow();
+                return TRUE;
+            }
+            pMiniFrame->ShowWindow(SW_HIDE);
+        }
+    }
+
     CFrameWnd* pFrame = GetDockingFrame();
     if (pFrame != NULL && m_hWnd != NULL)
         pFrame->DelayRecalcLayout();
@@ -768,8 +795,12 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
     layout.hDWP = m_bLayoutQuery ? NULL : ::BeginDeferWindowPos(static_cast<int>(m_arrBars.GetSize()));
 
     // Rows run along the side; bars of a row one after another, rows stacked
-    // away from the edge. Neighbouring bars and rows overlap by the border.
-    CPoint pt(-CxBorder2(), -CyBorder2());
+    // away from the edge. Docked at a frame edge, neighbouring bars and rows
+    // overlap by the border (the outer one hides under the frame's edge); a
+    // floating dock bar shows its bars whole.
+    const int cxOverlap = m_bFloating ? 0 : CxBorder2();
+    const int cyOverlap = m_bFloating ? 0 : CyBorder2();
+    CPoint pt(-cxOverlap, -cyOverlap);
     int nRowWidth = 0;
     for (int nPos = 0; nPos < static_cast<int>(m_arrBars.GetSize()); ++nPos)
     {
@@ -785,16 +816,20 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
                 dwMode = LM_VERTDOCK;
             CSize sizeBar = pBar->CalcDynamicLayout(-1, dwMode);
             CRect rect(pt, sizeBar);
-            if (!m_bLayoutQuery || layout.hDWP != NULL)
+            if (layout.hDWP != NULL)
+            {
                 AfxRepositionWindow(&layout, pBar->m_hWnd, &rect);
+                if (!m_bFloating && pBar->m_pDockContext != NULL)
+                    pBar->m_pDockContext->m_rectMRUDockPos = rect;
+            }
             if (bHorz)
             {
-                pt.x = rect.left + sizeBar.cx - CxBorder2();
+                pt.x = rect.left + sizeBar.cx - cxOverlap;
                 nRowWidth = AfxMax(nRowWidth, static_cast<int>(sizeBar.cy));
             }
             else
             {
-                pt.y = rect.top + sizeBar.cy - CyBorder2();
+                pt.y = rect.top + sizeBar.cy - cyOverlap;
                 nRowWidth = AfxMax(nRowWidth, static_cast<int>(sizeBar.cx));
             }
         }
@@ -802,17 +837,17 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
         {
             if (bHorz)
             {
-                pt.y += nRowWidth - CyBorder2();
-                sizeFixed.cx = AfxMax(sizeFixed.cx, pt.x);
-                sizeFixed.cy = AfxMax(sizeFixed.cy, pt.y);
-                pt.x = -CxBorder2();
+                pt.y += nRowWidth - cyOverlap;
+                sizeFixed.cx = AfxMax(sizeFixed.cx, pt.x + cxOverlap);
+                sizeFixed.cy = AfxMax(sizeFixed.cy, pt.y + cyOverlap);
+                pt.x = -cxOverlap;
             }
             else
             {
-                pt.x += nRowWidth - CxBorder2();
-                sizeFixed.cx = AfxMax(sizeFixed.cx, pt.x);
-                sizeFixed.cy = AfxMax(sizeFixed.cy, pt.y);
-                pt.y = -CyBorder2();
+                pt.x += nRowWidth - cxOverlap;
+                sizeFixed.cx = AfxMax(sizeFixed.cx, pt.x + cxOverlap);
+                sizeFixed.cy = AfxMax(sizeFixed.cy, pt.y + cyOverlap);
+                pt.y = -cyOverlap;
             }
             nRowWidth = 0;
         }
@@ -839,6 +874,72 @@ void CDockBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
 void CDockBar::DrawBorders(CDC* pDC, CRect& rect)
 {
     CControlBar::DrawBorders(pDC, rect);
+}
+
+// ===========================================================================
+// CDockContext
+
+CDockContext::CDockContext(CControlBar* pBar)
+    : m_pBar(pBar),
+      m_pDockSite(pBar->m_pDockSite),
+      m_uMRUDockID(0),
+      m_dwMRUFloatStyle(0),
+      m_ptMRUFloatPos(-1, -1),
+      m_sizeLast(0, 0),
+      m_bDragging(FALSE)
+{
+    m_rectMRUDockPos.SetRectEmpty();
+    m_rectLast.SetRectEmpty();
+}
+
+CDockContext::~CDockContext()
+{
+}
+
+void CDockContext::StartDrag(CPoint)
+{
+}
+
+void CDockContext::StartResize(int, CPoint)
+{
+}
+
+void CDockContext::ToggleDocking()
+{
+    CFrameWnd* pSite = m_pDockSite != NULL ? m_pDockSite : m_pBar->m_pDockSite;
+    if (pSite == NULL)
+        return;
+    if (m_pBar->IsFloating())
+    {
+        // Back where it was docked last (only if it may dock at all).
+        if ((m_pBar->m_dwDockStyle & CBRS_ALIGN_ANY) == 0)
+            return;
+        CDockBar* pDockBar = m_uMRUDockID != 0 ? dynamic_cast<CDockBar*>(pSite->GetControlBar(m_uMRUDockID)) : NULL;
+        if (pDockBar != NULL && !m_rectMRUDockPos.IsRectEmpty())
+        {
+            CRect rect = m_rectMRUDockPos;
+            pDockBar->ClientToScreen(&rect);
+            pSite->ReDockControlBar(m_pBar, pDockBar, &rect);
+        }
+        else
+            pSite->ReDockControlBar(m_pBar, pDockBar, NULL);
+        pSite->RecalcLayout();
+    }
+    else
+    {
+        // Float where it floated last, else where it stands now.
+        CPoint ptFloat = m_ptMRUFloatPos;
+        if (ptFloat.x < 0 || ptFloat.y < 0)
+        {
+            CRect rect;
+            m_pBar->GetWindowRect(&rect);
+            ptFloat = rect.TopLeft();
+        }
+        DWORD dwStyle = m_dwMRUFloatStyle & CBRS_ALIGN_ANY;
+        if (dwStyle == 0)
+            dwStyle = (m_pBar->m_dwStyle & CBRS_ORIENT_VERT) ? CBRS_ALIGN_LEFT : CBRS_ALIGN_TOP;
+        pSite->FloatControlBar(m_pBar, ptFloat, dwStyle);
+    }
 }
 
 // ===========================================================================

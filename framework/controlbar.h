@@ -163,6 +163,30 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// Docking state of one bar: where it was docked and floated last, so that a
+// double-click (ToggleDocking) sends it back. Dragging and resizing with the
+// mouse belong to the toolkit; StartDrag and StartResize do nothing here.
+class CDockContext
+{
+public:
+    explicit CDockContext(CControlBar* pBar);
+    virtual ~CDockContext();
+
+    virtual void StartDrag(CPoint pt);
+    virtual void StartResize(int nHitTest, CPoint pt);
+    virtual void ToggleDocking();
+
+    CControlBar* m_pBar;
+    CFrameWnd* m_pDockSite;
+    UINT m_uMRUDockID;          // dock bar it was last docked in (0: none yet)
+    CRect m_rectMRUDockPos;     // its rectangle there, in that dock bar's client coordinates
+    DWORD m_dwMRUFloatStyle;    // CBRS_ALIGN_* of its last floating dock bar
+    CPoint m_ptMRUFloatPos;     // last floating position (screen), -1 when never floated
+    CRect m_rectLast;
+    CSize m_sizeLast;
+    BOOL m_bDragging;
+};
+
 // Pane of a status bar (public so that derived bars can host controls in panes).
 struct AFX_STATUSPANE
 {

@@ -543,7 +543,7 @@ CDockBar* CFrameWnd::FindDockBar(UINT nDockBarID)
 void CFrameWnd::EnableDocking(DWORD dwDockStyle)
 {
     ASSERT((dwDockStyle & ~(CBRS_ALIGN_ANY | CBRS_FLOAT_MULTI)) == 0);
-    // Floating frames (mini frames) are not provided by this layer: the class stays NULL.
+    m_pFloatingFrameClass = RUNTIME_CLASS(CMiniDockFrameWnd);
     for (const DockSide& side : kDockSides)
     {
         if (!(side.dwStyle & dwDockStyle & CBRS_ALIGN_ANY) || FindDockBar(side.nID) != NULL)
@@ -613,6 +613,95 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay)
         if (bShow || !pBar->IsFloating())
             pParentFrame->RecalcLayout(FALSE);
     }
+
+    if (!pBar->IsFloating())
+        return;
+    // A floating frame shows with its first visible bar and hides with its last:
+    // at once, or at the next idle through its m_nShowDelay.
+    const int nVisible = pBar->m_pDockBar->GetDockedVisibleCount();
+    if (bShow && nVisible == 1)
+    {
+        pParentFrame->m_nShowDelay = -1;
+        if (bDelay)
+        {
+            pParentFrame->m_nShowDelay = SW_SHOWNA;
+            pParentFrame->RecalcLayout(FALSE);
+        }
+        else
+            pParentFrame->ShowWindow(SW_SHOWNA);
+    }
+    else if (nVisible == 0)
+    {
+        pParentFrame->m_nShowDelay = -1;
+        if (bDelay)
+            pParentFrame->m_nShowDelay = SW_HIDE;
+        else
+            pParentFrame->ShowWindow(SW_HIDE);
+    }
+    else if (!bDelay)
+        pParentFrame->RecalcLayout(FALSE);
+}
+
+CMiniDockFrameWnd* CFrameWnd::CreateFloatingFrame(DWORD dwStyle)
+{
+    CObject* pObject = m_pFloatingFrameClass != NULL ? m_pFloatingFrameClass->CreateObject() : NULL;
+    CMiniDockFrameWnd* pFrame = dynamic_cast<CMiniDockFrameWnd*>(pObject);
+    if (pFrame == NULL)
+    {
+        delete pObject;
+        AfxThrowMemoryException();
+    }
+    if (!pFrame->Create(this, dwStyle))
+        AfxThrowResourceException();    // the frame has deleted itself
+    return pFrame;
+}
+
+void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle)
+{
+    ASSERT(pBar != NULL);
+    // Alone in a floating frame of the same orientation: just move that frame.
+    CDockBar* pOld = pBar->m_pDockBar;
+    if (pOld != NULL && pOld->m_bFloating && pOld->GetDockedCount() == 1 &&
+        (dwStyle & pOld->m_dwStyle & CBRS_ALIGN_ANY) != 0)
+    {
+        CFrameWnd* pMiniFrame = pOld->GetParentFrame();
+        if (pMiniFrame != NULL)
+        {
+            pMiniFrame->SetWindowPos(NULL, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            pMiniFrame->RecalcLayout(TRUE);
+            if (pBar->m_pDockContext != NULL)
+                pBar->m_pDockContext->m_ptMRUFloatPos = point;
+            return;
+        }
+    }
+    if (pBar->m_dwStyle & CBRS_SIZE_DYNAMIC)
+    {
+        // Dynamic bars float horizontally laid out.
+        dwStyle |= CBRS_SIZE_DYNAMIC;
+        if (dwStyle & CBRS_ORIENT_VERT)
+        {
+            dwStyle &= ~CBRS_ALIGN_ANY;
+            dwStyle |= CBRS_ALIGN_TOP;
+        }
+    }
+
+    CMiniDockFrameWnd* pDockFrame = CreateFloatingFrame(dwStyle);
+    pDockFrame->SetWindowPos(NULL, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CDockBar* pDockBar = pDockFrame->GetFloatingDockBar();
+    pDockBar->DockControlBar(pBar);
+    pDockFrame->RecalcLayout(TRUE);
+    if (pBar->m_pDockContext != NULL)
+    {
+        pBar->m_pDockContext->m_ptMRUFloatPos = point;
+        pBar->m_pDockContext->m_dwMRUFloatStyle = pDockBar->m_dwStyle & CBRS_ALIGN_ANY;
+    }
+    if (pBar->GetStyle() & WS_VISIBLE)
+    {
+        pDockFrame->ShowWindow(SW_SHOWNA);
+        pDockFrame->UpdateWindow();
+    }
+    // The frame the bar left lays out without it.
+    DelayRecalcLayout();
 }
 
 BOOL CFrameWnd::OnBarCheck(UINT nID)
@@ -1578,4 +1667,120 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
         }
         AfxSetWindowText(m_hWnd, text);
     }
+}
+
+// ===========================================================================
+// CMiniFrameWnd
+
+IMPLEMENT_DYNCREATE(CMiniFrameWnd, CFrameWnd)
+
+CMiniFrameWnd::CMiniFrameWnd()
+{
+}
+
+BOOL CMiniFrameWnd::Create(LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, const RECT& rect,
+                           CWnd* pParentWnd, UINT nID)
+{
+    m_strTitle = lpWindowName;
+    if (lpClassName == NULL)
+        lpClassName = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW));
+    // A pop-up's menu argument is a menu, not an id.
+    HMENU hMenuOrID = (dwStyle & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)) : NULL;
+    return CWnd::CreateEx(0, lpClassName, lpWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
+                          rect.bottom - rect.top, pParentWnd->GetSafeHwnd(), hMenuOrID);
+}
+
+BOOL CMiniFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    // The MFS_* thick frames are sizing frames; a captioned mini frame is a tool window.
+    if (cs.style & (MFS_4THICKFRAME | MFS_THICKFRAME))
+        cs.style |= WS_THICKFRAME;
+    if (cs.style & WS_CAPTION)
+        cs.dwExStyle |= WS_EX_TOOLWINDOW;
+    if (!CFrameWnd::PreCreateWindow(cs))
+        return FALSE;
+    cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
+    return TRUE;
+}
+
+// ===========================================================================
+// CMiniDockFrameWnd
+
+IMPLEMENT_DYNCREATE(CMiniDockFrameWnd, CMiniFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CMiniFrameWnd)
+    ON_WM_CLOSE()
+    ON_WM_NCLBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
+CMiniDockFrameWnd::CMiniDockFrameWnd() : m_pDockBar(NULL)
+{
+}
+
+CDockBar* CMiniDockFrameWnd::CreateFloatingDockBarObject()
+{
+    return new CDockBar(TRUE);
+}
+
+BOOL CMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle)
+{
+    DWORD dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | MFS_MOVEFRAME | MFS_4THICKFRAME | MFS_SYNCACTIVE |
+                    MFS_BLOCKSYSMENU | FWS_SNAPTOBARS;
+    if (dwBarStyle & CBRS_SIZE_DYNAMIC)
+        dwStyle &= ~MFS_MOVEFRAME;
+    if (!CMiniFrameWnd::Create(NULL, _T(""), dwStyle, CRect(0, 0, 0, 0), pParent, 0))
+        return FALSE;
+
+    // Only moving, sizing and closing make sense for a floating bar.
+    HMENU hSysMenu = ::GetSystemMenu(m_hWnd, FALSE);
+    if (hSysMenu != NULL)
+    {
+        for (UINT nCmd : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_TASKLIST})
+            ::DeleteMenu(hSysMenu, nCmd, MF_BYCOMMAND);
+    }
+
+    // The dock bar is born in the parent frame (so it joins that frame's bar
+    // list with it as dock site) and then moves in here.
+    const DWORD dwDockStyle =
+        ((dwBarStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) ? CBRS_ALIGN_LEFT : CBRS_ALIGN_TOP) | CBRS_FLOAT_MULTI;
+    CDockBar* pDockBar = CreateFloatingDockBarObject();
+    if (pDockBar == NULL || !pDockBar->Create(pParent, WS_CHILD | WS_VISIBLE | dwDockStyle, AFX_IDW_DOCKBAR_FLOAT))
+    {
+        DestroyWindow();
+        return FALSE;
+    }
+    m_pDockBar = pDockBar;
+    pDockBar->SetParent(this);
+    return TRUE;
+}
+
+void CMiniDockFrameWnd::OnClose()
+{
+    // Closing hides the bars; they stay for showing again.
+    if (m_pDockBar == NULL)
+        return;
+    for (int i = 0; i < static_cast<int>(m_pDockBar->m_arrBars.GetSize()); ++i)
+    {
+        CControlBar* pBar = m_pDockBar->GetDockedControlBar(i);
+        if (pBar != NULL && pBar->m_pDockSite != NULL)
+            pBar->m_pDockSite->ShowControlBar(pBar, FALSE, FALSE);
+    }
+}
+
+void CMiniDockFrameWnd::OnNcLButtonDblClk(UINT nHitTest, CPoint point)
+{
+    if (nHitTest == HTCAPTION && m_pDockBar != NULL)
+    {
+        // The caption's double-click docks the bar again (this frame may go meanwhile).
+        for (int i = 0; i < static_cast<int>(m_pDockBar->m_arrBars.GetSize()); ++i)
+        {
+            CControlBar* pBar = m_pDockBar->GetDockedControlBar(i);
+            if (pBar != NULL && pBar->m_pDockContext != NULL && (pBar->m_dwDockStyle & CBRS_ALIGN_ANY))
+            {
+                pBar->m_pDockContext->ToggleDocking();
+                return;
+            }
+        }
+    }
+    CMiniFrameWnd::OnNcLButtonDblClk(nHitTest, point);
 }

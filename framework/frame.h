@@ -17,6 +17,7 @@ class CView;
 class CDocument;
 class CMenu;
 class CMDIChildWnd;
+class CMiniDockFrameWnd;
 struct CCreateContext;
 
 // What a frame's RepositionBars hands to each bar in WM_SIZEPARENT: the
@@ -78,12 +79,16 @@ public:
     void ReDockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = NULL);
     CControlBar* GetControlBar(UINT nID);
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    // Floats a bar in a mini frame at point (screen); dwStyle: CBRS_ALIGN_TOP or _LEFT.
+    void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
+    // A new floating frame of m_pFloatingFrameClass (throws on failure).
+    CMiniDockFrameWnd* CreateFloatingFrame(DWORD dwStyle);
     void AddControlBar(CControlBar* pBar);
     void RemoveControlBar(CControlBar* pBar);
     virtual BOOL IsTracking() const;
 
     CPtrList m_listControlBars;
-    CRuntimeClass* m_pFloatingFrameClass;   // floating frames are not provided by this layer yet
+    CRuntimeClass* m_pFloatingFrameClass;   // class of the frames bars float in (EnableDocking sets it)
 
     // Status prompts.
     virtual void GetMessageString(UINT nID, CString& rMessage) const;
@@ -261,4 +266,45 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     friend class CMDIFrameWnd;
+};
+
+// A small tool-window frame (MFS_* styles) for floating bars and palettes.
+class CMiniFrameWnd : public CFrameWnd
+{
+    DECLARE_DYNCREATE(CMiniFrameWnd)
+
+public:
+    CMiniFrameWnd();
+
+    virtual BOOL Create(LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, const RECT& rect,
+                        CWnd* pParentWnd = NULL, UINT nID = 0);
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+};
+
+// The floating frame of docked bars: a mini frame holding one floating dock
+// bar (id AFX_IDW_DOCKBAR_FLOAT) that stays in the main frame's bar list.
+class CMiniDockFrameWnd : public CMiniFrameWnd
+{
+    DECLARE_DYNCREATE(CMiniDockFrameWnd)
+
+public:
+    CMiniDockFrameWnd();
+
+    virtual BOOL Create(CWnd* pParent, DWORD dwBarStyle);
+    // The floating dock bar (NULL before Create).
+    CDockBar* GetFloatingDockBar() const { return m_pDockBar; }
+
+protected:
+    // Makes the floating dock bar object; a toolkit frame returns its own kind.
+    // The object deletes itself with its window.
+    virtual CDockBar* CreateFloatingDockBarObject();
+
+    CDockBar* m_pDockBar;
+
+    afx_msg void OnClose();
+    afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -9,8 +9,15 @@
 #include "framework/view.h"
 #include "tests/support/test_window.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Rectangles in failure messages.
+void PrintTo(const CRect& r, std::ostream* os)
+{
+    *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
+}
 
 namespace {
 
@@ -461,6 +468,75 @@ TEST_F(FrameTest, DockingAtAPointChoosesRowAndPlace)
     EXPECT_TRUE(pTop->RemoveControlBar(pC));
     EXPECT_EQ(5, pTop->m_arrBars.GetSize());
     EXPECT_EQ(3, pTop->GetDockedCount());
+}
+
+TEST_F(FrameTest, FloatingBarGetsAMiniFrameAndDocksBack)
+{
+    ASSERT_NE(MakeFrame(400, 300), nullptr);
+    m_pPane = NewPane(m_pFrame);
+    m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    EXPECT_EQ(RUNTIME_CLASS(CMiniDockFrameWnd), m_pFrame->m_pFloatingFrameClass);
+    // Wider than the smallest captioned window, so the frame can take its size.
+    CTestBar* pBar = AddBar(CBRS_ALIGN_TOP, 160, 24, 0xE880);
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_NE(nullptr, pBar->m_pDockContext);
+    m_pFrame->DockControlBar(pBar, AFX_IDW_DOCKBAR_TOP);
+    m_pFrame->RecalcLayout();
+    CDockBar* pTop = dynamic_cast<CDockBar*>(m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP));
+    const CRect rectPaneDocked = ChildRect(m_pPane);
+    ASSERT_GT(rectPaneDocked.top, 0);
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_TOP), pBar->m_pDockContext->m_uMRUDockID);
+
+    // Floating: a tool-window mini frame owned by the frame, sized to the bar.
+    m_pFrame->FloatControlBar(pBar, CPoint(500, 400));
+    ASSERT_TRUE(pBar->IsFloating());
+    CMiniDockFrameWnd* pMini = dynamic_cast<CMiniDockFrameWnd*>(pBar->GetDockingFrame());
+    ASSERT_NE(nullptr, pMini);
+    HWND hMini = pMini->m_hWnd;
+    EXPECT_TRUE(::IsWindowVisible(hMini));
+    EXPECT_EQ(m_hFrame, ::GetWindow(hMini, GW_OWNER));
+    EXPECT_TRUE(pMini->GetExStyle() & WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(pBar->GetBarStyle() & CBRS_FLOATING);
+    CRect client;
+    pMini->GetClientRect(&client);
+    EXPECT_EQ(CRect(0, 0, 160, 24), client);
+    EXPECT_EQ(CRect(0, 0, 160, 24), ChildRect(pBar));
+    EXPECT_EQ(pTop->FindPlaceHolder(0xE880) > 0, true) << "the docked place is kept";
+    // The floating dock bar stays in the main frame's bar list.
+    EXPECT_EQ(m_pFrame, pMini->GetFloatingDockBar()->m_pDockSite);
+    m_pFrame->RecalcLayout();
+    EXPECT_EQ(0, ChildRect(m_pPane).top) << "the top edge is free again";
+
+    // Hiding its only bar hides the mini frame; delayed, at the next idle.
+    m_pFrame->ShowControlBar(pBar, FALSE, TRUE);
+    EXPECT_TRUE(::IsWindowVisible(hMini));
+    EXPECT_EQ(SW_HIDE, pMini->m_nShowDelay);
+    IdleOnce(m_pFrame);
+    EXPECT_FALSE(::IsWindowVisible(hMini));
+    m_pFrame->ShowControlBar(pBar, TRUE, FALSE);
+    EXPECT_TRUE(::IsWindowVisible(hMini));
+
+    // Closing the mini frame hides the bar, it does not destroy it.
+    pMini->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(::IsWindow(hMini));
+    EXPECT_FALSE(::IsWindowVisible(hMini));
+    EXPECT_FALSE(pBar->IsWindowVisible());
+    m_pFrame->ShowControlBar(pBar, TRUE, FALSE);
+
+    // Double-click on the caption: back to its place; the empty mini frame goes.
+    pMini->SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(510, 405));
+    EXPECT_FALSE(::IsWindow(hMini));
+    EXPECT_EQ(pTop, pBar->m_pDockBar);
+    EXPECT_FALSE(pBar->GetBarStyle() & CBRS_FLOATING);
+    EXPECT_EQ(-1, pTop->FindPlaceHolder(0xE880));
+    EXPECT_EQ(rectPaneDocked, ChildRect(m_pPane));
+
+    // And out again from the docked side: at the position it floated last.
+    pBar->m_pDockContext->ToggleDocking();
+    ASSERT_TRUE(pBar->IsFloating());
+    CRect rectMini;
+    pBar->GetDockingFrame()->GetWindowRect(&rectMini);
+    EXPECT_EQ(CPoint(500, 400), rectMini.TopLeft());
 }
 
 // ---------------------------------------------------------------------------
