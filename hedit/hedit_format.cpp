@@ -449,7 +449,7 @@ void FixedDigits(double v, int ndig, char* digits, int capacity, int& count, int
         }
     }
     // To text.
-    static char text[1400];
+    char text[1400];
     int len = std::snprintf(text, sizeof text, "%u", limbs[n - 1]);
     for (int i = n - 2; i >= 0 && len < static_cast<int>(sizeof text) - 10; --i)
         len += std::snprintf(text + len, sizeof text - static_cast<size_t>(len), "%09u", limbs[i]);
