@@ -983,18 +983,32 @@ CString CTreeCtrl::GetItemText(HTREEITEM hItem) const
     item.hItem = hItem;
     item.mask = TVIF_TEXT;
     int nLen = 128;
-    int nRes;
-    do
+    for (;;)
     {
         nLen *= 2;
-        item.pszText = str.GetBuffer(nLen);
-        item.pszText[0] = '\0';
+        LPSTR pBuffer = str.GetBuffer(nLen);
+        pBuffer[0] = '\0';
+        pBuffer[nLen] = '\0'; // terminated even if the control fills the whole buffer
+        item.pszText = pBuffer;
         item.cchTextMax = nLen;
-        AFX_CTL_SEND(TVM_GETITEMA, 0, &item);
-        nRes = static_cast<int>(::lstrlenA(item.pszText));
-        str.ReleaseBuffer(AfxMin(nRes, nLen - 1));
-    } while (nRes >= nLen - 1 && nLen < 0x100000);
-    return str;
+        if (!AFX_CTL_SEND(TVM_GETITEMA, 0, &item))
+        {
+            str.ReleaseBuffer(0);
+            return str;
+        }
+        if (item.pszText != pBuffer)
+        {
+            // The control may answer with a pointer to its own text.
+            str.ReleaseBuffer(0);
+            if (item.pszText != nullptr && item.pszText != LPSTR_TEXTCALLBACKA)
+                str = item.pszText;
+            return str;
+        }
+        const int nRes = ::lstrlenA(pBuffer);
+        str.ReleaseBuffer(nRes);
+        if (nRes < nLen - 1 || nLen >= 0x100000)
+            return str;
+    }
 }
 
 BOOL CTreeCtrl::GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const

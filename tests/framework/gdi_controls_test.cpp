@@ -368,6 +368,8 @@ TEST_F(ControlsTest, SmallControls)
     EXPECT_TRUE(tree.SetItemData(hB, 99));
     EXPECT_EQ(99u, tree.GetItemData(hB));
     EXPECT_STREQ("Sala B", tree.GetItemText(hB));
+    EXPECT_TRUE(tree.SetItemText(hA, CString('q', 600)));
+    EXPECT_EQ(600, tree.GetItemText(hA).GetLength()); // past the first buffer
     EXPECT_TRUE(tree.ItemHasChildren(hRoot));
     EXPECT_TRUE(tree.Expand(hRoot, TVE_EXPAND));
     EXPECT_TRUE(tree.SelectItem(hB));
