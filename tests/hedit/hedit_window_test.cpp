@@ -659,3 +659,50 @@ TEST(HEditRegistrationTest, FailedRegistrationIsReportedToTheCaller)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HEditWindowTest, BoundVariableFollowsCommitsAndRefreshes)
+{
+    HWND ctl = Create("%nd##0.00");
+    double bound = 3.5;
+    EXPECT_EQ(::SendMessageA(ctl, HEM_BINDVAR, 1, reinterpret_cast<LPARAM>(&bound)), 1);
+    EXPECT_EQ(Shown(ctl), "3.50");
+    ::SetFocus(ctl);
+    Type(ctl, "42");
+    ::SetFocus(other_);
+    EXPECT_EQ(bound, 42);
+    bound = 7.25;   // the caller changes its variable and asks for a refresh
+    ::SendMessageA(ctl, HEM_COMMIT, 0, 0);
+    EXPECT_EQ(Shown(ctl), "7.25");
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETBOUNDVAR, 0, 0), reinterpret_cast<LRESULT>(&bound));
+    ::SendMessageA(ctl, HEM_BINDVAR, 0, 0);   // unbinding empties the value
+    EXPECT_EQ(::SendMessageA(ctl, HEM_ISEMPTY, 0, 0), 1);
+}
+
+TEST_F(HEditWindowTest, FocusBrushPaintsTheFocusedBackground)
+{
+    HWND ctl = Create("%nd##0.00", HES_FOCUSBRUSH);
+    HBRUSH brush = reinterpret_cast<HBRUSH>(::SendMessageA(ctl, HEM_GETFOCUSBRUSH, 0, 0));
+    EXPECT_EQ(brush, ::GetStockObject(::GetSysColor(COLOR_WINDOW) == RGB(255, 255, 255) ? LTGRAY_BRUSH : WHITE_BRUSH));
+    auto corner = [&]() {
+        HDC screen = ::GetDC(nullptr);
+        HDC mem = ::CreateCompatibleDC(screen);
+        HBITMAP bmp = ::CreateCompatibleBitmap(screen, 8, 8);
+        ::ReleaseDC(nullptr, screen);
+        HGDIOBJ old = ::SelectObject(mem, bmp);
+        ::SendMessageA(ctl, WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), 0);
+        COLORREF c = ::GetPixel(mem, 1, 1);
+        ::SelectObject(mem, old);
+        ::DeleteObject(bmp);
+        ::DeleteDC(mem);
+        return c;
+    };
+    EXPECT_EQ(corner(), ::GetSysColor(COLOR_WINDOW));   // the parent's edit colour
+    ::SetFocus(ctl);
+    LOGBRUSH lb;
+    ::GetObject(brush, sizeof lb, &lb);
+    EXPECT_EQ(corner(), lb.lbColor);
+}
+
+}  // namespace
