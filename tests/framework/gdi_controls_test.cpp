@@ -160,6 +160,34 @@ TEST_F(ControlsTest, ListCtrlColumnsItemsTextDataAndState)
     EXPECT_EQ(0, list.GetItemCount());
 }
 
+// Answers the list view's requests for callback texts with "cb<item>".
+LRESULT CALLBACK AnswerDispInfo(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_GETDISPINFOA)
+    {
+        auto* pInfo = reinterpret_cast<NMLVDISPINFOA*>(lParam);
+        if ((pInfo->item.mask & LVIF_TEXT) && pInfo->item.pszText && pInfo->item.cchTextMax > 0)
+            wsprintfA(pInfo->item.pszText, "cb%d", pInfo->item.iItem);
+        return 0;
+    }
+    return ::DefSubclassProc(hWnd, msg, wParam, lParam);
+}
+
+TEST_F(ControlsTest, ListCtrlCallbackTextsComeFromTheParent)
+{
+    ASSERT_TRUE(::SetWindowSubclass(parent.m_hWnd, AnswerDispInfo, 1, 0));
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(kChild | LVS_REPORT, CRect(0, 0, 300, 200), &parent, 105));
+    list.InsertColumn(0, "Lote", LVCFMT_LEFT, 80);
+    EXPECT_EQ(0, list.InsertItem(0, LPSTR_TEXTCALLBACK));
+    EXPECT_EQ(1, list.InsertItem(1, "fixo"));
+    EXPECT_TRUE(list.SetItemText(1, 0, LPSTR_TEXTCALLBACK));
+    EXPECT_STREQ("cb0", list.GetItemText(0, 0));
+    EXPECT_STREQ("cb1", list.GetItemText(1, 0));
+    list.DestroyWindow();
+    ::RemoveWindowSubclass(parent.m_hWnd, AnswerDispInfo, 1);
+}
+
 TEST_F(ControlsTest, ComboBoxStringsDataAndSelection)
 {
     CComboBox combo;
