@@ -10,6 +10,7 @@
 #include "framework/string.h"
 #include "framework/cmdtarget.h"
 #include "framework/wnd.h"
+#include "framework/controls.h"
 #include "framework/frame.h"
 
 class CDC;
@@ -17,7 +18,6 @@ class CDockBar;
 class CDockContext;
 class CFrameWnd;
 class CControlBarInfo;
-class CStatusBarCtrl;
 
 class CControlBar : public CWnd
 {

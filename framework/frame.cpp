@@ -120,6 +120,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_MENUSELECT()
     ON_WM_ENTERIDLE()
     ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
+    ON_MESSAGE(WM_POPMESSAGESTRING, &CFrameWnd::OnPopMessageString)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUIMsg)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, &CFrameWnd::OnUpdateKeyIndicator)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, &CFrameWnd::OnUpdateKeyIndicator)
@@ -773,6 +774,14 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
     m_nIDLastMessage = static_cast<UINT>(wParam);
     m_nIDTracking = static_cast<UINT>(wParam);
     return nIDLast;
+}
+
+LRESULT CFrameWnd::OnPopMessageString(WPARAM wParam, LPARAM lParam)
+{
+    // A prompt that a menu is showing is not replaced from outside.
+    if (m_nFlags & WF_NOPOPMSG)
+        return 0;
+    return SendMessage(WM_SETMESSAGESTRING, wParam, lParam);
 }
 
 void CFrameWnd::SetMessageText(LPCTSTR lpszText)

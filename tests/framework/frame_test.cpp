@@ -618,6 +618,7 @@ TEST_F(StatusBarTest, IndicatorsGiveTextsWidthsAndIndexes)
     EXPECT_GT(rectBar.Height(), 10);
     std::vector<int> parts = Parts();
     ASSERT_EQ(3u, parts.size());
+    EXPECT_EQ(3, Bar().GetStatusBarCtrl().GetParts(0, NULL)) << "the bar is the control";
     const int gap = PaneGap();
     EXPECT_EQ(gap + TextWidth("Sem Conexao") + 6, parts[1] - parts[0]);
     EXPECT_EQ(gap + TextWidth("MMMMMMMMMMMM") + 6, parts[2] - parts[1]);
@@ -678,6 +679,8 @@ TEST_F(StatusBarTest, MenuSelectionShowsPromptsUntilTheMenuCloses)
 
     m_pFrame->SendMessage(WM_MENUSELECT, MAKEWPARAM(ID_CMD_FRAME, MF_STRING), 0);
     EXPECT_EQ(static_cast<UINT>(ID_CMD_FRAME), m_pFrame->m_nIDTracking);
+    m_pFrame->SendMessage(WM_POPMESSAGESTRING, 0, reinterpret_cast<LPARAM>("fly-by"));
+    EXPECT_EQ("antes", StatusText(Bar(), 0)) << "no pop-up prompt over an open menu";
     EXPECT_EQ("antes", StatusText(Bar(), 0)) << "shown when the menu goes idle";
     m_pFrame->SendMessage(WM_ENTERIDLE, MSGF_MENU, 0);
     EXPECT_EQ("Comando do quadro", StatusText(Bar(), 0));
