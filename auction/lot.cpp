@@ -90,12 +90,14 @@ bool CLot::AddBid(int32_t low, int32_t high, double value, double pct1, double p
     bool changed;
     if (entry == nullptr) {
         entry = m_bids.FindOrAdd(low, high, value, pct1, pct2, user, this, now, 0);
+        if (entry == nullptr)
+            return true;  // out of memory: the bid is dropped, the lot stays as it was
         changed = true;
     } else {
         changed = entry->GetValue() != value;
     }
 
-    if (entry != nullptr && (m_mode == kModeSale || m_mode == kModePurchase)) {
+    if (m_mode == kModeSale || m_mode == kModePurchase) {
         entry->SetLastUser(user);
         entry->SetValue(value);
         entry->SetOrder(order);
