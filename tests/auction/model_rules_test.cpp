@@ -271,6 +271,35 @@ TEST(LotBids, ClusterHeadCollectsEqualizedItemBids)
     EXPECT_FALSE(item->FindBid(bestLow, 0)->IsDisqualified());
 }
 
+TEST(LotBids, ClusterHeadSumsEachItemByItsOwnIcmsRule)
+{
+    Fixture f(kPurchaseModality);
+    LotSpec s;
+    s.lot = 7;
+    s.cluster = 1;
+    s.totals = 1;
+    s.item = 1;
+    s.icms = 1;
+    s.icms1 = 12;
+    f.m->AddLot(s);  // item 1 equalizes (12% on the lot), item 2 does not
+    s.item = 2;
+    s.icms = 0;
+    s.icms1 = 0;
+    f.m->AddLot(s);
+    f.m->Link();
+    CLot* head = f.m->Lot(7, 0);
+    ASSERT_EQ(0, head->GetIcmsFlag());
+
+    f.m->Lot(7, 1)->AddBid(1, 0, 100.0, 18, 0, 1, -1);  // 93.1818...
+    f.m->Lot(7, 2)->AddBid(1, 0, 50.0, 18, 0, 1, -1);   // 50
+    f.m->Lot(7, 1)->AddBid(2, 0, 95.0, 0, 0, 2, -1);    // 107.9545...
+    f.m->Lot(7, 2)->AddBid(2, 0, 40.0, 0, 0, 2, -1);    // 40
+    EXPECT_NEAR(143.18181818181819, head->FindBid(1, 0)->GetValue(), 1e-9);
+    EXPECT_NEAR(147.95454545454547, head->FindBid(2, 0)->GetValue(), 1e-9);
+    EXPECT_EQ(1, head->GetBestKeyLow());
+    EXPECT_NEAR(143.18181818181819, head->GetBestValueField(), 1e-9);
+}
+
 TEST(LotBids, OpeningPriceResetsTheBids)
 {
     Fixture f(kPurchaseModality);
