@@ -68,7 +68,7 @@ public:
     Storage::const_iterator end() const { return m_lots.end(); }
 
 private:
-    // Appends an owned lot and indexes it; false (lot discarded) when memory runs out.
+    // Appends an owned lot and indexes it; null (lot discarded) when memory runs out.
     CLot* Append(std::unique_ptr<CLot> lot);
     static void LinkToHead(CLot* lot, CLot* head);
 
