@@ -995,4 +995,71 @@ TEST_F(MDITest, CommandsGoToTheActiveChildFirst)
     EXPECT_EQ(std::vector<std::string>({"frame:both"}), g_log);
 }
 
+// The shape of the first client: an MDI frame with a bar along the bottom, a
+// status bar with the key indicators, docking at the right edge with two bars,
+// and one maximised child whose pane fills it.
+TEST_F(MDITest, MainFrameShapeOfTheClient)
+{
+    m_pFrame->ShowWindow(SW_SHOWNORMAL);
+    m_pFrame->SetWindowPos(NULL, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    CTestBar ticker(100, 18);
+    ASSERT_TRUE(ticker.Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP, 0xE8FF));
+    CStatusBar* pStatus = new CStatusBar;
+    pStatus->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(pStatus->Create(m_pFrame, 0x50008200, AFX_IDW_STATUS_BAR));
+    const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL, ID_PANE_CONN};
+    ASSERT_TRUE(pStatus->SetIndicators(indicators, 5));
+    pStatus->SetPaneInfo(4, ID_PANE_CONN, SBPS_NORMAL, 70);
+
+    m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    CTestBar history(200, 400), bids(200, 400);
+    ASSERT_TRUE(history.Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 32789));
+    ASSERT_TRUE(bids.Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 105));
+    history.EnableDocking(CBRS_ALIGN_ANY);
+    bids.EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(&history, AFX_IDW_DOCKBAR_RIGHT);
+    m_pFrame->DockControlBar(&bids, AFX_IDW_DOCKBAR_RIGHT);
+
+    CTestChild* pChild = NewChild("Sala");
+    ASSERT_NE(nullptr, pChild);
+    CWnd list;
+    ASSERT_TRUE(list.Create(WC_LISTVIEW, NULL, WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 100, 100), pChild,
+                            AFX_IDW_PANE_FIRST));
+    pChild->MDIMaximize();
+    IdleOnce(m_pFrame);   // the docking asked for a layout at idle
+
+    CRect client;
+    m_pFrame->GetClientRect(&client);
+    const CRect rectTicker = ChildRect(&ticker);
+    const CRect rectStatus = ChildRect(pStatus);
+    const CRect rectDock = ChildRect(m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_RIGHT));
+    CRect rectMDI;
+    ::GetWindowRect(m_pFrame->m_hWndMDIClient, &rectMDI);
+    m_pFrame->ScreenToClient(&rectMDI);
+
+    // Created first, the ticker takes the whole bottom; the status bar sits on it.
+    EXPECT_EQ(CRect(0, client.bottom - 18, client.right, client.bottom), rectTicker);
+    EXPECT_EQ(rectTicker.top, rectStatus.bottom);
+    EXPECT_EQ(0, rectStatus.left);
+    EXPECT_EQ(client.right, rectStatus.right);
+    // The right dock bar stands above both; the MDI client takes the rest.
+    EXPECT_EQ(client.right, rectDock.right);
+    EXPECT_EQ(rectStatus.top, rectDock.bottom);
+    EXPECT_EQ(CRect(0, 0, rectDock.left, rectStatus.top), rectMDI);
+
+    // The maximised child fills the MDI client; its pane fills the child.
+    CRect rectChildClient, rectList;
+    pChild->GetClientRect(&rectChildClient);
+    list.GetWindowRect(&rectList);
+    pChild->ScreenToClient(&rectList);
+    EXPECT_TRUE(pChild->IsZoomed());
+    EXPECT_EQ(rectChildClient, rectList);
+
+    // Key indicators follow the keyboard state at idle.
+    const bool bCaps = (::GetKeyState(VK_CAPITAL) & 1) != 0;
+    EXPECT_EQ(bCaps ? "CAP" : "", StatusText(*pStatus, 1));
+    EXPECT_EQ("Sem Conexao", StatusText(*pStatus, 4));
+}
+
 } // namespace
