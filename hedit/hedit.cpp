@@ -46,6 +46,8 @@ struct HEditData {
     int avgCharWidth;
     bool savedSelection;   // F2: selection kept while the display form is shown
     bool insertRun;        // typing goes on in the place of a removed selection
+    int depth;             // window-procedure calls in progress for this control
+    bool dead;             // destroyed while a call was in progress: freed when it returns
     int savedAnchor, savedCaret;
 };
 
@@ -271,9 +273,7 @@ void ScrollBy(HEditData* d, int n)
     d->firstVisible = target;
     if ((d->style & WS_HSCROLL) && !(d->state & HESF_TRACKING))
         ::SetScrollPos(d->hwnd, SB_HORZ, RightAligned(d) ? d->scrollMax - target : target, TRUE);
-    HWND self = d->hwnd;
     if (Notify(d, EN_HSCROLL) < 0) return;
-    (void)self;
     ::InvalidateRect(d->hwnd, &d->rect, TRUE);
     PlaceCaret(d);
 }
@@ -1063,6 +1063,15 @@ LRESULT OnCreate(HWND hwnd, CREATESTRUCTA* cs)
     return ::DefWindowProcA(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(cs));
 }
 
+void FreeRecord(HEditData* d)
+{
+    GFree(d->picture);
+    GFree(d->emptyText);
+    GFree(d->value);
+    GFree(d->text);
+    ::GlobalFree(d);
+}
+
 void OnDestroy(HWND hwnd, HEditData* d)
 {
     d->validate = nullptr;
@@ -1072,12 +1081,10 @@ void OnDestroy(HWND hwnd, HEditData* d)
         Commit(d, true);
     }
     if (d->cls == 'k') ::KillTimer(hwnd, kTimerClock);
-    GFree(d->picture);
-    GFree(d->emptyText);
-    GFree(d->value);
-    GFree(d->text);
+    // A parent may destroy the control while it handles one of its
+    // notifications: the record then lives until that call has returned.
     ::SetWindowLongPtrA(hwnd, 0, 0);
-    ::GlobalFree(d);
+    d->dead = true;
 }
 
 void ClockTick(HEditData* d)
@@ -1090,7 +1097,7 @@ void ClockTick(HEditData* d)
     if (seconds ? current != now : current / 60 != now / 60) SetValue(d, &now);
 }
 
-LRESULT OnKeyDown(HEditData* d, WPARAM vk, LPARAM lp)
+LRESULT OnKeyDown(HEditData* d, WPARAM vk)
 {
     HWND self = d->hwnd;
     if (d->state & HESF_DISPLAY) return 0;
@@ -1176,7 +1183,6 @@ LRESULT OnKeyDown(HEditData* d, WPARAM vk, LPARAM lp)
             return 0;
         }
     }
-    (void)lp;
     return 0;
 }
 
@@ -1209,17 +1215,8 @@ LRESULT OnHScroll(HEditData* d, WPARAM wp)
     return 0;
 }
 
-LRESULT CALLBACK HEditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == HEM_GETINSTANCE) return ::GetWindowLongPtrA(hwnd, 0);
-    if (msg == HEM_SETINSTANCE) {
-        ::SetWindowLongPtrA(hwnd, 0, lp);
-        return 0;
-    }
-    if (msg == WM_NCCREATE) return OnCreate(hwnd, reinterpret_cast<CREATESTRUCTA*>(lp));
-    HEditData* d = Record(hwnd);
-    if (!d) return CommonHandler(hwnd, nullptr, msg, wp, lp);
-
     switch (msg) {
     case WM_NCDESTROY:
         OnDestroy(hwnd, d);
@@ -1345,7 +1342,7 @@ LRESULT CALLBACK HEditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return (d->style & HES_WANTALLKEYS) ? (DLGC_WANTALLKEYS | DLGC_HASSETSEL)
                                             : (DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
     case WM_KEYDOWN:
-        OnKeyDown(d, wp, lp);
+        OnKeyDown(d, wp);
         return ::DefWindowProcA(hwnd, msg, wp, lp);
     case WM_KEYUP:
         if (wp == VK_F2 && d->savedSelection && Focused(d)) {
@@ -1658,6 +1655,22 @@ LRESULT CALLBACK HEditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case HEM_GETPICTUREPTR: return reinterpret_cast<LRESULT>(d->picture);
     }
     return CommonHandler(hwnd, d, msg, wp, lp);
+}
+
+LRESULT CALLBACK HEditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == HEM_GETINSTANCE) return ::GetWindowLongPtrA(hwnd, 0);
+    if (msg == HEM_SETINSTANCE) {
+        ::SetWindowLongPtrA(hwnd, 0, lp);
+        return 0;
+    }
+    if (msg == WM_NCCREATE) return OnCreate(hwnd, reinterpret_cast<CREATESTRUCTA*>(lp));
+    HEditData* d = Record(hwnd);
+    if (!d) return CommonHandler(hwnd, nullptr, msg, wp, lp);
+    ++d->depth;
+    LRESULT result = Dispatch(hwnd, d, msg, wp, lp);
+    if (--d->depth == 0 && d->dead) FreeRecord(d);
+    return result;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ const char* kParentClass = "HEditTestParent";
 // What the parent saw, and what it answers.
 std::vector<WORD> g_codes;
 WORD g_acceptCode = 0;
+WORD g_destroyCode = 0;   // the parent destroys the control on this notification
 
 LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -28,6 +29,7 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         WORD code = HIWORD(wp);
         g_codes.push_back(code);
         if (g_acceptCode && code == g_acceptCode) ::SendMessageA(reinterpret_cast<HWND>(lp), HEM_ACCEPT, 0, 0);
+        if (g_destroyCode && code == g_destroyCode) ::DestroyWindow(reinterpret_cast<HWND>(lp));
         return 0;
     }
     return ::DefWindowProcA(hwnd, msg, wp, lp);
@@ -703,6 +705,32 @@ TEST_F(HEditWindowTest, FocusBrushPaintsTheFocusedBackground)
     LOGBRUSH lb;
     ::GetObject(brush, sizeof lb, &lb);
     EXPECT_EQ(corner(), lb.lbColor);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HEditWindowTest, ParentMayDestroyTheControlInANotification)
+{
+    const struct { const char* format; DWORD style; WORD code; const char* keys; } cases[] = {
+        {"%nd##0.00", 0, EN_UPDATE, "5"},
+        {"%nd##0.00", 0, EN_CHANGE, "5"},
+        {"%nd|0;10|##0.00", 0, HEN_ABOVEMAX, "50"},
+        {"%nu*0", 0, HEN_INVALID, "-1"},
+        {"%ss", HES_AUTOHSCROLL, EN_HSCROLL, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"},
+        {"%ss3", 0, EN_MAXTEXT, "abcd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        HWND ctl = Create(c.format, c.style, 60);
+        ::SetFocus(ctl);
+        g_destroyCode = c.code;
+        for (const char* k = c.keys; *k && ::IsWindow(ctl); ++k) ::SendMessageA(ctl, WM_CHAR, static_cast<unsigned char>(*k), 1);
+        if (::IsWindow(ctl)) ::SetFocus(other_);
+        g_destroyCode = 0;
+        EXPECT_FALSE(::IsWindow(ctl));
+    }
 }
 
 }  // namespace
