@@ -17,8 +17,8 @@
 #include "framework/platform.h"
 #include "framework/object.h"
 #include "framework/geometry.h"
+#include "framework/string.h"
 
-class CString;
 class CWnd;
 
 // GetSafeHandle and GetSafeHdc may be called through a NULL pointer and then
