@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -95,6 +97,27 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     if (hInst == nullptr)
         hInst = AfxGetResourceHandle();
 
+    // A template without a font (and, on double-byte systems, one asking
+    // for the old sans-serif faces) gets the system's dialog font.
+    CString strFace;
+    WORD wSize = 0;
+    BOOL bSetSysFont = !CDialogTemplate::GetFont(lpDialogTemplate, strFace, wSize);
+    if (!bSetSysFont && ::GetSystemMetrics(SM_DBCSENABLED))
+    {
+        bSetSysFont = strFace == "MS Shell Dlg" || strFace == "MS Sans Serif" || strFace == "Helv";
+        if (bSetSysFont && wSize == 8)
+            wSize = 0;
+    }
+    HGLOBAL hTemplate = nullptr;
+    if (bSetSysFont)
+    {
+        CDialogTemplate dlgTemp(lpDialogTemplate);
+        dlgTemp.SetSystemFont(wSize);
+        hTemplate = dlgTemp.Detach();
+        if (hTemplate != nullptr)
+            lpDialogTemplate = static_cast<LPCDLGTEMPLATE>(::GlobalLock(hTemplate));
+    }
+
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
 
@@ -102,6 +125,11 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     HWND hWnd = ::CreateDialogIndirectParam(hInst, lpDialogTemplate, pParentWnd->GetSafeHwnd(), AfxDlgProc, 0);
     if (!AfxUnhookWindowCreate())
         PostNcDestroy(); // the window never reached this object
+    if (hTemplate != nullptr)
+    {
+        ::GlobalUnlock(hTemplate);
+        ::GlobalFree(hTemplate);
+    }
 
     // A dialog that ended itself during OnInitDialog is not kept.
     if (hWnd != nullptr && !(m_nFlags & WF_CONTINUEMODAL))
@@ -348,6 +376,258 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
         (pMsg->message < WM_MOUSEFIRST || pMsg->message > WM_MOUSELAST))
         return FALSE;
     return ::IsDialogMessage(m_hWnd, pMsg);
+}
+
+// ---------------------------------------------------------------------------
+// CDialogTemplate
+
+namespace {
+
+const BYTE* SkipSzOrOrd(const BYTE* p)
+{
+    WORD w;
+    std::memcpy(&w, p, sizeof w);
+    if (w == 0xFFFF)
+        return p + 4;
+    for (;;)
+    {
+        std::memcpy(&w, p, sizeof w);
+        p += 2;
+        if (w == 0)
+            return p;
+    }
+}
+
+const BYTE* AlignDword(const BYTE* base, const BYTE* p)
+{
+    return base + ((static_cast<size_t>(p - base) + 3) & ~static_cast<size_t>(3));
+}
+
+// Where the parts of a template header are.
+struct TemplateLayout
+{
+    bool bEx;
+    DWORD dwStyle;
+    size_t nStyleOffset;
+    WORD nItems;
+    const BYTE* pFont;      // font data, or where it would go
+    const BYTE* pAfterFont; // end of the font data
+    const BYTE* pItems;     // first item (DWORD-aligned)
+};
+
+TemplateLayout ParseTemplate(LPCDLGTEMPLATE pTemplate)
+{
+    TemplateLayout l = {};
+    const BYTE* base = reinterpret_cast<const BYTE*>(pTemplate);
+    l.bEx = CDialogTemplate::IsDialogEx(pTemplate) != FALSE;
+    const BYTE* p;
+    if (l.bEx)
+    {
+        l.nStyleOffset = 12;
+        std::memcpy(&l.nItems, base + 16, sizeof l.nItems);
+        p = base + 26;
+    }
+    else
+    {
+        l.nStyleOffset = 0;
+        std::memcpy(&l.nItems, base + 8, sizeof l.nItems);
+        p = base + 18;
+    }
+    std::memcpy(&l.dwStyle, base + l.nStyleOffset, sizeof l.dwStyle);
+    p = SkipSzOrOrd(p); // menu
+    p = SkipSzOrOrd(p); // class
+    p = SkipSzOrOrd(p); // title
+    l.pFont = p;
+    if (l.dwStyle & DS_SETFONT)
+    {
+        p += l.bEx ? 6 : 2; // size (and weight, italic, charset)
+        p = SkipSzOrOrd(p);
+    }
+    l.pAfterFont = p;
+    l.pItems = AlignDword(base, p);
+    return l;
+}
+
+} // namespace
+
+CDialogTemplate::CDialogTemplate(LPCDLGTEMPLATE pTemplate) : m_hTemplate(nullptr), m_dwTemplateSize(0), m_bSystemFont(FALSE)
+{
+    if (pTemplate != nullptr)
+        SetTemplate(pTemplate, GetTemplateSize(pTemplate));
+}
+
+CDialogTemplate::CDialogTemplate(HGLOBAL hGlobal) : m_hTemplate(nullptr), m_dwTemplateSize(0), m_bSystemFont(FALSE)
+{
+    if (hGlobal != nullptr)
+    {
+        auto pTemplate = static_cast<LPCDLGTEMPLATE>(::GlobalLock(hGlobal));
+        if (pTemplate != nullptr)
+            SetTemplate(pTemplate, GetTemplateSize(pTemplate));
+        ::GlobalUnlock(hGlobal);
+    }
+}
+
+CDialogTemplate::~CDialogTemplate()
+{
+    if (m_hTemplate != nullptr)
+        ::GlobalFree(m_hTemplate);
+}
+
+UINT AFXAPI CDialogTemplate::GetTemplateSize(LPCDLGTEMPLATE pTemplate)
+{
+    const BYTE* base = reinterpret_cast<const BYTE*>(pTemplate);
+    TemplateLayout l = ParseTemplate(pTemplate);
+    const BYTE* p = l.pAfterFont;
+    for (WORD i = 0; i < l.nItems; ++i)
+    {
+        p = AlignDword(base, p);
+        p += l.bEx ? 24 : 18; // DLGITEMTEMPLATEEX / DLGITEMTEMPLATE
+        p = SkipSzOrOrd(p);   // class
+        p = SkipSzOrOrd(p);   // title
+        WORD cbExtra;
+        std::memcpy(&cbExtra, p, sizeof cbExtra);
+        p += 2 + cbExtra;
+    }
+    return static_cast<UINT>(p - base);
+}
+
+BOOL AFXAPI CDialogTemplate::HasFont(LPCDLGTEMPLATE pTemplate)
+{
+    return (ParseTemplate(pTemplate).dwStyle & DS_SETFONT) != 0;
+}
+
+BOOL AFXAPI CDialogTemplate::GetFont(LPCDLGTEMPLATE pTemplate, CString& strFaceName, WORD& nFontSize)
+{
+    TemplateLayout l = ParseTemplate(pTemplate);
+    if (!(l.dwStyle & DS_SETFONT))
+        return FALSE;
+    std::memcpy(&nFontSize, l.pFont, sizeof nFontSize);
+    const BYTE* pFace = l.pFont + (l.bEx ? 6 : 2);
+    int nLen = static_cast<int>((l.pAfterFont - pFace) / 2); // with the terminator
+    std::wstring face(reinterpret_cast<const wchar_t*>(pFace), nLen > 0 ? nLen - 1 : 0);
+    int nBytes = ::WideCharToMultiByte(CP_ACP, 0, face.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    LPTSTR psz = strFaceName.GetBuffer(nBytes);
+    ::WideCharToMultiByte(CP_ACP, 0, face.c_str(), -1, psz, nBytes, nullptr, nullptr);
+    strFaceName.ReleaseBuffer();
+    return TRUE;
+}
+
+BOOL CDialogTemplate::GetFont(CString& strFaceName, WORD& nFontSize) const
+{
+    if (m_hTemplate == nullptr)
+        return FALSE;
+    auto pTemplate = static_cast<LPCDLGTEMPLATE>(::GlobalLock(m_hTemplate));
+    BOOL bResult = GetFont(pTemplate, strFaceName, nFontSize);
+    ::GlobalUnlock(m_hTemplate);
+    return bResult;
+}
+
+BOOL CDialogTemplate::SetTemplate(LPCDLGTEMPLATE pTemplate, UINT cb)
+{
+    if (cb == 0)
+        cb = GetTemplateSize(pTemplate);
+    HGLOBAL hNew = ::GlobalAlloc(GPTR, cb);
+    if (hNew == nullptr)
+        return FALSE;
+    std::memcpy(::GlobalLock(hNew), pTemplate, cb);
+    ::GlobalUnlock(hNew);
+    if (m_hTemplate != nullptr)
+        ::GlobalFree(m_hTemplate);
+    m_hTemplate = hNew;
+    m_dwTemplateSize = cb;
+    return TRUE;
+}
+
+BOOL CDialogTemplate::Load(LPCTSTR lpDialogTemplateID)
+{
+    HINSTANCE hInst = AfxFindResourceHandle(lpDialogTemplateID, RT_DIALOG);
+    HRSRC hRsrc = ::FindResource(hInst, lpDialogTemplateID, RT_DIALOG);
+    if (hRsrc == nullptr)
+        return FALSE;
+    HGLOBAL hData = ::LoadResource(hInst, hRsrc);
+    if (hData == nullptr)
+        return FALSE;
+    auto pTemplate = static_cast<LPCDLGTEMPLATE>(::LockResource(hData));
+    return pTemplate != nullptr && SetTemplate(pTemplate, static_cast<UINT>(::SizeofResource(hInst, hRsrc)));
+}
+
+HGLOBAL CDialogTemplate::Detach()
+{
+    HGLOBAL h = m_hTemplate;
+    m_hTemplate = nullptr;
+    m_dwTemplateSize = 0;
+    return h;
+}
+
+BOOL CDialogTemplate::SetFont(LPCTSTR lpFaceName, WORD nFontSize)
+{
+    if (m_hTemplate == nullptr || lpFaceName == nullptr)
+        return FALSE;
+    const BYTE* base = static_cast<const BYTE*>(::GlobalLock(m_hTemplate));
+    TemplateLayout l = ParseTemplate(reinterpret_cast<LPCDLGTEMPLATE>(base));
+    bool bHadFont = (l.dwStyle & DS_SETFONT) != 0;
+
+    // The new font data.
+    int nFaceChars = ::MultiByteToWideChar(CP_ACP, 0, lpFaceName, -1, nullptr, 0);
+    std::vector<BYTE> font;
+    font.resize(2);
+    std::memcpy(font.data(), &nFontSize, 2);
+    if (l.bEx)
+    {
+        BYTE extra[4] = {0x90, 0x01, 0, DEFAULT_CHARSET}; // FW_NORMAL, not italic
+        if (bHadFont)
+            std::memcpy(extra, l.pFont + 2, 4); // keep weight, italic and character set
+        font.insert(font.end(), extra, extra + 4);
+    }
+    size_t nFaceOffset = font.size();
+    font.resize(nFaceOffset + static_cast<size_t>(nFaceChars) * 2);
+    ::MultiByteToWideChar(CP_ACP, 0, lpFaceName, -1, reinterpret_cast<LPWSTR>(font.data() + nFaceOffset), nFaceChars);
+
+    size_t nHeader = static_cast<size_t>(l.pFont - base);
+    size_t nOldItems = static_cast<size_t>(l.pItems - base);
+    size_t nItemsLen = m_dwTemplateSize > nOldItems ? m_dwTemplateSize - nOldItems : 0;
+    size_t nNewItems = (nHeader + font.size() + 3) & ~static_cast<size_t>(3);
+    size_t nNewSize = nNewItems + nItemsLen;
+
+    HGLOBAL hNew = ::GlobalAlloc(GPTR, nNewSize);
+    if (hNew == nullptr)
+    {
+        ::GlobalUnlock(m_hTemplate);
+        return FALSE;
+    }
+    BYTE* pNew = static_cast<BYTE*>(::GlobalLock(hNew));
+    std::memcpy(pNew, base, nHeader);
+    DWORD dwStyle = l.dwStyle | DS_SETFONT;
+    std::memcpy(pNew + l.nStyleOffset, &dwStyle, sizeof dwStyle);
+    std::memcpy(pNew + nHeader, font.data(), font.size());
+    std::memcpy(pNew + nNewItems, base + nOldItems, nItemsLen);
+    ::GlobalUnlock(hNew);
+    ::GlobalUnlock(m_hTemplate);
+    ::GlobalFree(m_hTemplate);
+    m_hTemplate = hNew;
+    m_dwTemplateSize = static_cast<DWORD>(nNewSize);
+    return TRUE;
+}
+
+BOOL CDialogTemplate::SetSystemFont(WORD nFontSize)
+{
+    HFONT hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    if (hFont == nullptr)
+        hFont = static_cast<HFONT>(::GetStockObject(SYSTEM_FONT));
+    LOGFONTA lf = {};
+    if (hFont == nullptr || ::GetObjectA(hFont, sizeof lf, &lf) == 0)
+        return FALSE;
+    if (nFontSize == 0)
+    {
+        HDC hDC = ::GetDC(nullptr);
+        int nHeight = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+        nFontSize = static_cast<WORD>(::MulDiv(nHeight, 72, ::GetDeviceCaps(hDC, LOGPIXELSY)));
+        ::ReleaseDC(nullptr, hDC);
+        if (nFontSize == 0)
+            nFontSize = 8;
+    }
+    m_bSystemFont = TRUE;
+    return SetFont(lf.lfFaceName, nFontSize);
 }
 
 // ---------------------------------------------------------------------------

@@ -76,6 +76,44 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 HWND AFXAPI AfxGetSafeOwner(HWND hParent, HWND* pWndTop);
 
 // ---------------------------------------------------------------------------
+// A copy of a dialog template in global memory that can be given another
+// font (DLGTEMPLATE and DLGTEMPLATEEX).
+
+class CDialogTemplate
+{
+public:
+    explicit CDialogTemplate(LPCDLGTEMPLATE pTemplate = NULL);
+    explicit CDialogTemplate(HGLOBAL hGlobal);
+    ~CDialogTemplate();
+    CDialogTemplate(const CDialogTemplate&) = delete;
+    CDialogTemplate& operator=(const CDialogTemplate&) = delete;
+
+    HGLOBAL m_hTemplate;
+    DWORD m_dwTemplateSize;
+    BOOL m_bSystemFont;
+
+    // Loads a template resource (through the framework's resource handles).
+    BOOL Load(LPCTSTR lpDialogTemplateID);
+    // Copies a template; its size is measured when cb is 0.
+    BOOL SetTemplate(LPCDLGTEMPLATE pTemplate, UINT cb);
+    // Hands the global memory over (the caller frees it).
+    HGLOBAL Detach();
+
+    BOOL SetFont(LPCTSTR lpFaceName, WORD nFontSize);
+    // The face of DEFAULT_GUI_FONT; size nFontSize, or that font's size when 0.
+    BOOL SetSystemFont(WORD nFontSize = 0);
+    BOOL GetFont(CString& strFaceName, WORD& nFontSize) const;
+
+    static BOOL AFXAPI GetFont(LPCDLGTEMPLATE pTemplate, CString& strFaceName, WORD& nFontSize);
+    static UINT AFXAPI GetTemplateSize(LPCDLGTEMPLATE pTemplate);
+    static BOOL AFXAPI IsDialogEx(LPCDLGTEMPLATE pTemplate)
+    {
+        return reinterpret_cast<const WORD*>(pTemplate)[1] == 0xFFFF;
+    }
+    static BOOL AFXAPI HasFont(LPCDLGTEMPLATE pTemplate);
+};
+
+// ---------------------------------------------------------------------------
 // Dialog data exchange
 
 class CDataExchange

@@ -92,12 +92,12 @@ TEST(DialogTest, ModalRunOnAThreadTheLayerDidNotStart)
     EXPECT_EQ(result, 77);
 }
 
-// An in-memory template: one edit control and OK.
-std::vector<WORD> BuildTemplate()
+// An in-memory template: one edit control.
+std::vector<WORD> BuildTemplate(bool bFont = true)
 {
     std::vector<WORD> t(256, 0);
     auto* dt = reinterpret_cast<DLGTEMPLATE*>(t.data());
-    dt->style = WS_POPUP | WS_CAPTION | DS_SETFONT | DS_MODALFRAME;
+    dt->style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | (bFont ? DS_SETFONT : 0);
     dt->cdit = 1;
     dt->cx = 120;
     dt->cy = 60;
@@ -107,10 +107,13 @@ std::vector<WORD> BuildTemplate()
     for (const char* s = "Memória"; *s; ++s)
         *p++ = static_cast<BYTE>(*s);
     *p++ = 0;
-    *p++ = 8;
-    for (const char* s = "MS Shell Dlg"; *s; ++s)
-        *p++ = static_cast<WORD>(*s);
-    *p++ = 0;
+    if (bFont)
+    {
+        *p++ = 8;
+        for (const char* s = "MS Shell Dlg"; *s; ++s)
+            *p++ = static_cast<WORD>(*s);
+        *p++ = 0;
+    }
     // item: align to DWORD
     p = reinterpret_cast<WORD*>((reinterpret_cast<UINT_PTR>(p) + 3) & ~static_cast<UINT_PTR>(3));
     auto* it = reinterpret_cast<DLGITEMTEMPLATE*>(p);
@@ -152,6 +155,63 @@ TEST(DialogTest, InMemoryTemplateWithDataExchange)
     ASSERT_TRUE(dlg.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(t.data())));
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_text, CString("leilão")) << "loaded into the edit and saved back on OK";
+}
+
+TEST(DialogTemplateTest, FontsAreReadAndReplacedInBothTemplateForms)
+{
+    // DLGTEMPLATE without a font.
+    std::vector<WORD> t = BuildTemplate(false);
+    auto pPlain = reinterpret_cast<LPCDLGTEMPLATE>(t.data());
+    CString face;
+    WORD size = 0;
+    EXPECT_FALSE(CDialogTemplate::GetFont(pPlain, face, size));
+    CDialogTemplate plain(pPlain);
+    UINT nOldSize = plain.m_dwTemplateSize;
+    ASSERT_TRUE(plain.SetFont("Tahoma", 9));
+    ASSERT_TRUE(plain.GetFont(face, size));
+    EXPECT_EQ(face, CString("Tahoma"));
+    EXPECT_EQ(size, 9);
+    EXPECT_GT(plain.m_dwTemplateSize, nOldSize);
+
+    // DLGTEMPLATEEX from the resources, with a font; items survive.
+    CDialogTemplate ex;
+    ASSERT_TRUE(ex.Load(MAKEINTRESOURCE(IDD_WINDOW_TEST)));
+    auto pEx = static_cast<LPCDLGTEMPLATE>(::GlobalLock(ex.m_hTemplate));
+    EXPECT_TRUE(CDialogTemplate::IsDialogEx(pEx));
+    EXPECT_EQ(CDialogTemplate::GetTemplateSize(pEx), ex.m_dwTemplateSize) << "measured size matches the resource";
+    ::GlobalUnlock(ex.m_hTemplate);
+    ASSERT_TRUE(ex.GetFont(face, size));
+    EXPECT_EQ(face, CString("MS Shell Dlg"));
+    EXPECT_EQ(size, 8);
+    ASSERT_TRUE(ex.SetFont("Tahoma", 10));
+    ASSERT_TRUE(ex.GetFont(face, size));
+    EXPECT_EQ(face, CString("Tahoma"));
+    EXPECT_EQ(size, 10);
+    HGLOBAL h = ex.Detach();
+    auto pNew = static_cast<LPCDLGTEMPLATE>(::GlobalLock(h));
+    HWND hDlg = ::CreateDialogIndirectParamA(AfxGetInstanceHandle(), pNew, nullptr, nullptr, 0);
+    ASSERT_NE(hDlg, nullptr);
+    EXPECT_NE(::GetDlgItem(hDlg, IDCANCEL), nullptr) << "the last item is still there";
+    EXPECT_NE(::GetDlgItem(hDlg, IDC_WT_RADIO3), nullptr);
+    ::DestroyWindow(hDlg);
+    ::GlobalUnlock(h);
+    ::GlobalFree(h);
+}
+
+TEST(DialogTest, TemplateWithoutFontGetsTheSystemFont)
+{
+    std::vector<WORD> t = BuildTemplate(false);
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(t.data())));
+    HFONT hFont = reinterpret_cast<HFONT>(dlg.SendMessage(WM_GETFONT));
+    ASSERT_NE(hFont, nullptr);
+    LOGFONTA lfDlg = {};
+    LOGFONTA lfGui = {};
+    ::GetObjectA(hFont, sizeof lfDlg, &lfDlg);
+    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lfGui, &lfGui);
+    EXPECT_STREQ(lfDlg.lfFaceName, lfGui.lfFaceName);
+    EXPECT_NE(dlg.GetDlgItem(IDC_WT_TEXT), nullptr);
+    dlg.DestroyWindow();
 }
 
 // ---------------------------------------------------------------------------
