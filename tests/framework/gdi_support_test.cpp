@@ -113,6 +113,8 @@ TEST(TestSupport, CaptureWindowAndDumpImages)
     EXPECT_EQ(RGB(255, 0, 0), cap.GetPixel(10, 5));
     EXPECT_EQ(CLR_INVALID, cap.GetPixel(160, 0));
     EXPECT_EQ(100, cap.CountColor(RGB(255, 0, 0)));
+    EXPECT_EQ(100, cap.CountColorNear(RGB(250, 5, 0), 5, RECT{0, 0, 160, 30}));
+    EXPECT_EQ(0, cap.CountColorNear(RGB(250, 5, 0), 4, RECT{0, 0, 160, 30}));
     const RECT bounds = cap.BoundsNot(::GetSysColor(COLOR_WINDOW));
     EXPECT_TRUE(bounds.left == 10 && bounds.top == 5 && bounds.right == 20 && bounds.bottom == 15);
 
@@ -130,6 +132,12 @@ TEST(TestSupport, CaptureWindowAndDumpImages)
     const size_t at = 54 + (5 * 160 + 10) * 4;
     EXPECT_EQ(0, bmpData[at]);
     EXPECT_EQ(255, bmpData[at + 2]);
+    ::SetEnvironmentVariableA("LEILAO_TEST_DUMP_DIR", TempPath("").c_str());
+    EXPECT_TRUE(cap.SaveForDebug("leilao_debug"));
+    EXPECT_EQ(pngData, ReadFile(TempPath("leilao_debug.png")));
+    ::DeleteFileA(TempPath("leilao_debug.png").c_str());
+    ::SetEnvironmentVariableA("LEILAO_TEST_DUMP_DIR", nullptr);
+    EXPECT_FALSE(cap.SaveForDebug("leilao_debug"));
     ::DeleteFileA(png.c_str());
     ::DeleteFileA(bmp.c_str());
 }

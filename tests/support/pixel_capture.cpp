@@ -1,6 +1,7 @@
 #include "tests/support/pixel_capture.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace test_support {
 
@@ -108,6 +109,23 @@ int PixelCapture::CountColor(COLORREF color) const
 {
     const RECT all = {0, 0, m_width, m_height};
     return CountColor(color, all);
+}
+
+int PixelCapture::CountColorNear(COLORREF color, int tolerance, const RECT& rect) const
+{
+    int count = 0;
+    const int x0 = AfxMax<int>(rect.left, 0), x1 = AfxMin<int>(rect.right, m_width);
+    const int y0 = AfxMax<int>(rect.top, 0), y1 = AfxMin<int>(rect.bottom, m_height);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+            const COLORREF c = GetPixel(x, y);
+            if (std::abs(GetRValue(c) - GetRValue(color)) <= tolerance &&
+                std::abs(GetGValue(c) - GetGValue(color)) <= tolerance &&
+                std::abs(GetBValue(c) - GetBValue(color)) <= tolerance)
+                ++count;
+        }
+    return count;
 }
 
 bool PixelCapture::IsUniform(const RECT& rect, COLORREF color) const
@@ -273,6 +291,18 @@ bool PixelCapture::SavePng(const std::string& path) const
     PutChunk(out, "IDAT", z);
     PutChunk(out, "IEND", {});
     return WriteFile(path, out);
+}
+
+bool PixelCapture::SaveForDebug(const char* name) const
+{
+    char dir[MAX_PATH];
+    const DWORD n = ::GetEnvironmentVariableA("LEILAO_TEST_DUMP_DIR", dir, sizeof dir);
+    if (n == 0 || n >= sizeof dir)
+        return false;
+    std::string path(dir);
+    if (path.back() != '\\' && path.back() != '/')
+        path += '\\';
+    return SavePng(path + name + ".png");
 }
 
 } // namespace test_support

@@ -35,6 +35,9 @@ public:
     // Number of pixels of the given colour inside rect (clipped to the image).
     int CountColor(COLORREF color, const RECT& rect) const;
     int CountColor(COLORREF color) const;
+    // Pixels whose channels each lie within tolerance of the colour
+    // (for anti-aliased or dithered output).
+    int CountColorNear(COLORREF color, int tolerance, const RECT& rect) const;
     // True when every pixel of rect has the colour.
     bool IsUniform(const RECT& rect, COLORREF color) const;
     // Bounding box of the pixels that differ from background; empty if none.
@@ -42,6 +45,9 @@ public:
 
     bool SaveBmp(const std::string& path) const;
     bool SavePng(const std::string& path) const;
+    // Writes <name>.png into the folder named by the environment variable
+    // LEILAO_TEST_DUMP_DIR, when it is set (for looking at a failing test).
+    bool SaveForDebug(const char* name) const;
 
 private:
     int m_width = 0;
