@@ -110,6 +110,10 @@ BOOL CALLBACK AllocSlot(PINIT_ONCE, PVOID, PVOID*)
 
 DWORD TlsSlot()
 {
+    // Fast path once allocated (an aligned DWORD is read whole).
+    DWORD slot = *static_cast<volatile DWORD*>(&g_tlsSlot);
+    if (slot != TLS_OUT_OF_INDEXES)
+        return slot;
     static INIT_ONCE once = INIT_ONCE_STATIC_INIT;
     ::InitOnceExecuteOnce(&once, AllocSlot, nullptr, nullptr);
     return g_tlsSlot;

@@ -34,6 +34,10 @@ BOOL CALLBACK AllocStateSlot(PINIT_ONCE, PVOID, PVOID*)
 
 DWORD StateSlot()
 {
+    // Fast path once allocated (an aligned DWORD is read whole).
+    DWORD slot = *static_cast<volatile DWORD*>(&g_stateSlot);
+    if (slot != TLS_OUT_OF_INDEXES)
+        return slot;
     static INIT_ONCE once = INIT_ONCE_STATIC_INIT;
     ::InitOnceExecuteOnce(&once, AllocStateSlot, nullptr, nullptr);
     return g_stateSlot;
