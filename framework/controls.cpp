@@ -344,7 +344,7 @@ void CCheckListBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
         return;
     }
     const int nIndex = static_cast<int>(lpDIS->itemID);
-    const CheckData* pData = reinterpret_cast<const CheckData*>(lpDIS->itemData);
+    const CheckData* pData = GetCheckData(nIndex);
     const int nCheck = pData ? pData->nCheck : 0;
     const BOOL bEnabled = (pData ? pData->bEnabled : TRUE) && ::IsWindowEnabled(m_hWnd);
 
@@ -390,33 +390,46 @@ void CCheckListBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
         ::DrawFocusRect(hDC, &rectText);
 }
 
-void CCheckListBox::DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct)
-{
-    // Pass the caller's own item data on; our record is freed by the window
-    // procedure once the platform has removed the item.
-    DELETEITEMSTRUCT dis = *lpDeleteItemStruct;
-    const CheckData* p = reinterpret_cast<const CheckData*>(dis.itemData);
-    dis.itemData = p ? p->dwUserData : 0;
-    CListBox::DeleteItem(&dis);
-}
-
 BOOL CCheckListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    // The overridables see the caller's own item data in place of the
+    // records that hold the check states.
+    auto userData = [](ULONG_PTR itemData) -> ULONG_PTR {
+        const CheckData* p = reinterpret_cast<const CheckData*>(itemData);
+        return p ? p->dwUserData : 0;
+    };
     switch (message)
     {
     case WM_DRAWITEM:
+    {
+        DRAWITEMSTRUCT dis = *reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
+        dis.itemData = userData(dis.itemData);
+        return CListBox::OnChildNotify(message, wParam, reinterpret_cast<LPARAM>(&dis), pResult);
+    }
     case WM_MEASUREITEM:
-    case WM_DELETEITEM:
-        return CListBox::OnChildNotify(message, wParam, lParam, pResult);
+    {
+        LPMEASUREITEMSTRUCT lpMIS = reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam);
+        MEASUREITEMSTRUCT mis = *lpMIS;
+        mis.itemData = userData(mis.itemData);
+        const BOOL bResult = CListBox::OnChildNotify(message, wParam, reinterpret_cast<LPARAM>(&mis), pResult);
+        lpMIS->itemWidth = mis.itemWidth;
+        lpMIS->itemHeight = mis.itemHeight;
+        return bResult;
+    }
     case WM_COMPAREITEM:
     {
-        // Compare with the caller's item data in place of our records.
         COMPAREITEMSTRUCT cis = *reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam);
-        const CheckData* p1 = reinterpret_cast<const CheckData*>(cis.itemData1);
-        const CheckData* p2 = reinterpret_cast<const CheckData*>(cis.itemData2);
-        cis.itemData1 = p1 ? p1->dwUserData : 0;
-        cis.itemData2 = p2 ? p2->dwUserData : 0;
+        cis.itemData1 = userData(cis.itemData1);
+        cis.itemData2 = userData(cis.itemData2);
         return CListBox::OnChildNotify(message, wParam, reinterpret_cast<LPARAM>(&cis), pResult);
+    }
+    case WM_DELETEITEM:
+    {
+        // Our record is freed by the window procedure once the platform has
+        // removed the item.
+        DELETEITEMSTRUCT dis = *reinterpret_cast<LPDELETEITEMSTRUCT>(lParam);
+        dis.itemData = userData(dis.itemData);
+        return CListBox::OnChildNotify(message, wParam, reinterpret_cast<LPARAM>(&dis), pResult);
     }
     default:
         return CListBox::OnChildNotify(message, wParam, lParam, pResult);

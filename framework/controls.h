@@ -232,7 +232,8 @@ protected:
 
 // A list box that draws a check box before each item (owner-drawn with
 // strings). The check state is kept with each item; GetItemData and
-// SetItemData still reach the caller's own item data.
+// SetItemData still reach the caller's own item data, and so do the item
+// structures passed to DrawItem, MeasureItem, CompareItem and DeleteItem.
 class CCheckListBox : public CListBox
 {
     DECLARE_DYNAMIC(CCheckListBox)
@@ -251,7 +252,6 @@ public:
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
-    void DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -337,6 +337,40 @@ TEST_F(ControlsTest, CheckListBoxKeepsChecksBesideItemDataAndToggles)
     EXPECT_EQ(0, list.GetCount());
 }
 
+// A sorted check list without strings: the caller's data is what the
+// overrides see, while the check states live beside it.
+class CSortedChecks : public CCheckListBox
+{
+public:
+    std::vector<DWORD_PTR> m_deleted;
+    int CompareItem(LPCOMPAREITEMSTRUCT lpCIS) override
+    {
+        return lpCIS->itemData1 < lpCIS->itemData2 ? -1 : lpCIS->itemData1 > lpCIS->itemData2 ? 1 : 0;
+    }
+    void DeleteItem(LPDELETEITEMSTRUCT lpDIS) override { m_deleted.push_back(lpDIS->itemData); }
+};
+
+TEST_F(ControlsTest, CheckListBoxWithoutStringsSortsByCallerData)
+{
+    CSortedChecks list;
+    ASSERT_TRUE(list.Create(kChild | LBS_SORT | LBS_OWNERDRAWFIXED, CRect(0, 0, 150, 100), &parent, 106));
+    for (UINT_PTR v : {30u, 10u, 20u})
+        list.AddString(reinterpret_cast<LPCTSTR>(v));
+    ASSERT_EQ(3, list.GetCount());
+    EXPECT_EQ(10u, list.GetItemData(0));
+    EXPECT_EQ(20u, list.GetItemData(1));
+    EXPECT_EQ(30u, list.GetItemData(2));
+    list.SetCheck(2, 1);
+    EXPECT_EQ(1, list.GetCheck(2));
+    EXPECT_EQ(30u, list.GetItemData(2));
+    list.DeleteString(0);
+    ASSERT_EQ(1u, list.m_deleted.size());
+    EXPECT_EQ(10u, list.m_deleted[0]);
+    EXPECT_EQ(1, list.GetCheck(1));
+    list.DestroyWindow();
+    EXPECT_EQ(3u, list.m_deleted.size());
+}
+
 TEST_F(ControlsTest, SmallControls)
 {
     CButton check;
