@@ -486,6 +486,35 @@ LRESULT CCheckListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return lResult;
         }
         break;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+    case LB_SELECTSTRING:
+        if (!(GetStyle() & LBS_HASSTRINGS))
+        {
+            // Without strings the search value is item data: compare it with
+            // the caller's data, not with our records.
+            if (GetStyle() & LBS_SORT)
+            {
+                CheckData probe; // compared through WM_COMPAREITEM, translated above
+                probe.dwUserData = static_cast<DWORD_PTR>(lParam);
+                return CListBox::WindowProc(message, wParam, reinterpret_cast<LPARAM>(&probe));
+            }
+            const int nCount = GetCount();
+            const int nStart = static_cast<int>(wParam);
+            for (int k = 0; k < nCount; k++)
+            {
+                const int i = (nStart + 1 + k + nCount) % nCount;
+                const CheckData* p = GetCheckData(i);
+                if ((p ? p->dwUserData : 0) == static_cast<DWORD_PTR>(lParam))
+                {
+                    if (message == LB_SELECTSTRING)
+                        SetCurSel(i);
+                    return i;
+                }
+            }
+            return LB_ERR;
+        }
+        break;
     case LB_DELETESTRING:
     {
         CheckData* p = GetCheckData(static_cast<int>(wParam));

@@ -260,6 +260,16 @@ int Marked(const test_support::PixelCapture& cap, const CRect& rc)
 
 TEST_F(ControlsTest, CheckListBoxKeepsChecksBesideItemDataAndToggles)
 {
+    CCheckListBox unsorted; // without strings or sorting the platform compares data
+    ASSERT_TRUE(unsorted.Create(kChild | LBS_OWNERDRAWFIXED, CRect(200, 10, 300, 100), &parent, 107));
+    unsorted.AddString(reinterpret_cast<LPCTSTR>(static_cast<UINT_PTR>(5)));
+    unsorted.AddString(reinterpret_cast<LPCTSTR>(static_cast<UINT_PTR>(6)));
+    EXPECT_EQ(1, unsorted.FindString(-1, reinterpret_cast<LPCTSTR>(static_cast<UINT_PTR>(6))));
+    EXPECT_EQ(0, unsorted.FindString(0, reinterpret_cast<LPCTSTR>(static_cast<UINT_PTR>(5)))); // wraps round
+    EXPECT_EQ(1, unsorted.SelectString(-1, reinterpret_cast<LPCTSTR>(static_cast<UINT_PTR>(6))));
+    EXPECT_EQ(1, unsorted.GetCurSel());
+    unsorted.DestroyWindow();
+
     CCheckListBox list;
     ASSERT_TRUE(list.Create(kChild | LBS_HASSTRINGS | LBS_NOTIFY | WS_BORDER, CRect(10, 10, 200, 150), &parent, 104));
     EXPECT_TRUE(list.GetStyle() & LBS_OWNERDRAWFIXED);
@@ -363,6 +373,8 @@ TEST_F(ControlsTest, CheckListBoxWithoutStringsSortsByCallerData)
     list.SetCheck(2, 1);
     EXPECT_EQ(1, list.GetCheck(2));
     EXPECT_EQ(30u, list.GetItemData(2));
+    EXPECT_EQ(1, list.FindStringExact(-1, reinterpret_cast<LPCTSTR>(static_cast<UINT_PTR>(20))));
+    EXPECT_EQ(LB_ERR, list.FindStringExact(-1, reinterpret_cast<LPCTSTR>(static_cast<UINT_PTR>(25))));
     list.DeleteString(0);
     ASSERT_EQ(1u, list.m_deleted.size());
     EXPECT_EQ(10u, list.m_deleted[0]);
