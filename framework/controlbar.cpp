@@ -1,5 +1,6 @@
 #include "framework/controlbar.h"
 
+#include "framework/archive.h"
 #include "framework/gdi.h"
 #include "framework/frame.h"
 
@@ -940,6 +941,370 @@ void CDockContext::ToggleDocking()
             dwStyle = (m_pBar->m_dwStyle & CBRS_ORIENT_VERT) ? CBRS_ALIGN_LEFT : CBRS_ALIGN_TOP;
         pSite->FloatControlBar(m_pBar, ptFloat, dwStyle);
     }
+}
+
+// ===========================================================================
+// Bar state records
+
+void CControlBar::GetBarInfo(CControlBarInfo* pInfo)
+{
+    ASSERT(pInfo != NULL);
+    pInfo->m_pBar = this;
+    pInfo->m_nBarID = static_cast<UINT>(GetDlgCtrlID());
+    pInfo->m_bVisible = IsVisible();   // the intent, delayed changes included
+    pInfo->m_nMRUWidth = m_nMRUWidth;
+    if (m_pDockBar != NULL)
+    {
+        CRect rect;
+        GetWindowRect(&rect);
+        m_pDockBar->ScreenToClient(&rect);
+        pInfo->m_pointPos = rect.TopLeft();
+    }
+    pInfo->m_bDocking = m_pDockContext != NULL;
+    if (m_pDockContext != NULL)
+    {
+        pInfo->m_uMRUDockID = m_pDockContext->m_uMRUDockID;
+        pInfo->m_rectMRUDockPos = m_pDockContext->m_rectMRUDockPos;
+        pInfo->m_dwMRUFloatStyle = m_pDockContext->m_dwMRUFloatStyle;
+        pInfo->m_ptMRUFloatPos = m_pDockContext->m_ptMRUFloatPos;
+    }
+}
+
+void CControlBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd*)
+{
+    ASSERT(pInfo != NULL);
+    UINT nFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (pInfo->m_bVisible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+    if (m_pDockBar == NULL || pInfo->m_bFloating)
+        nFlags |= SWP_NOMOVE;
+    m_nMRUWidth = pInfo->m_nMRUWidth;
+    SetWindowPos(NULL, pInfo->m_pointPos.x, pInfo->m_pointPos.y, 0, 0, nFlags);
+    DelayShow(pInfo->m_bVisible);   // clears an intent that says otherwise
+    if (pInfo->m_bDocking && m_pDockContext != NULL)
+    {
+        m_pDockContext->m_uMRUDockID = pInfo->m_uMRUDockID;
+        m_pDockContext->m_rectMRUDockPos = pInfo->m_rectMRUDockPos;
+        m_pDockContext->m_dwMRUFloatStyle = pInfo->m_dwMRUFloatStyle;
+        m_pDockContext->m_ptMRUFloatPos = pInfo->m_ptMRUFloatPos;
+    }
+}
+
+void CDockBar::GetBarInfo(CControlBarInfo* pInfo)
+{
+    CControlBar::GetBarInfo(pInfo);
+    pInfo->m_bDockBar = TRUE;
+    pInfo->m_bFloating = m_bFloating;
+    pInfo->m_bHorz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+    if (m_bFloating)
+    {
+        // Where its floating frame stands.
+        CRect rect;
+        CWnd* pFrame = GetParent();
+        if (pFrame != NULL)
+        {
+            pFrame->GetWindowRect(&rect);
+            pInfo->m_pointPos = rect.TopLeft();
+        }
+    }
+    pInfo->m_arrBarID.RemoveAll();
+    for (int i = 0; i < static_cast<int>(m_arrBars.GetSize()); ++i)
+    {
+        void* pEntry = m_arrBars[i];
+        UINT_PTR nEntry = 0;
+        if (IsPlaceHolder(pEntry))
+            nEntry = reinterpret_cast<UINT_PTR>(pEntry) | CControlBarInfo::kPlaceHolderFlag;
+        else if (pEntry != NULL)
+            nEntry = static_cast<UINT>(static_cast<CControlBar*>(pEntry)->GetDlgCtrlID()) & 0xFFFF;
+        pInfo->m_arrBarID.Add(reinterpret_cast<void*>(nEntry));
+    }
+}
+
+void CDockBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd)
+{
+    ASSERT(pFrameWnd != NULL);
+    // Rebuild the entries from the ids: known bars move in, unknown ids are
+    // kept as places for bars that may come later.
+    CPtrArray arrNew;
+    for (INT_PTR i = 0; i < pInfo->m_arrBarID.GetSize(); ++i)
+    {
+        const UINT_PTR nEntry = reinterpret_cast<UINT_PTR>(pInfo->m_arrBarID[i]);
+        const UINT nID = static_cast<UINT>(nEntry & 0xFFFF);
+        if (nID == 0)
+        {
+            // A row end (no empty rows, and the list starts with one).
+            if (arrNew.GetSize() == 0 || arrNew[arrNew.GetSize() - 1] != NULL)
+                arrNew.Add(NULL);
+            continue;
+        }
+        if (arrNew.GetSize() == 0)
+            arrNew.Add(NULL);
+        CControlBar* pBar = (nEntry & CControlBarInfo::kPlaceHolderFlag) ? NULL : pFrameWnd->GetControlBar(nID);
+        if (pBar == NULL || pBar == this || pBar->IsDockBar())
+        {
+            arrNew.Add(reinterpret_cast<void*>(static_cast<UINT_PTR>(nID)));
+            continue;
+        }
+        // A bar docked elsewhere leaves its old dock bar first.
+        if (pBar->m_pDockBar != NULL && pBar->m_pDockBar != this)
+            pBar->m_pDockBar->RemoveControlBar(pBar);
+        if (pBar->GetParent() != this)
+            pBar->SetParent(this);
+        DWORD dwStyle = (pBar->GetBarStyle() & ~CBRS_ALIGN_ANY) | (m_dwStyle & CBRS_ALIGN_ANY) | CBRS_BORDER_ANY;
+        dwStyle = m_bFloating ? (dwStyle | CBRS_FLOATING) : (dwStyle & ~CBRS_FLOATING);
+        pBar->SetBarStyle(dwStyle);
+        pBar->m_pDockBar = this;
+        arrNew.Add(pBar);
+    }
+    if (arrNew.GetSize() == 0 || arrNew[arrNew.GetSize() - 1] != NULL)
+        arrNew.Add(NULL);
+
+    // Bars that were here and are not in the record stay docked at the end.
+    for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i)
+    {
+        CControlBar* pOld = GetDockedControlBar(static_cast<int>(i));
+        if (pOld == NULL || pOld->m_pDockBar != this)
+            continue;
+        bool bKept = false;
+        for (INT_PTR j = 0; j < arrNew.GetSize() && !bKept; ++j)
+            bKept = arrNew[j] == pOld;
+        if (!bKept)
+        {
+            arrNew.Add(pOld);
+            arrNew.Add(NULL);
+        }
+    }
+    m_arrBars.RemoveAll();
+    for (INT_PTR i = 0; i < arrNew.GetSize(); ++i)
+        m_arrBars.Add(arrNew[i]);
+
+    if (m_bFloating)
+    {
+        // Its floating frame goes where it stood.
+        CWnd* pFrame = GetParent();
+        if (pFrame != NULL && pFrame->IsFrameWnd())
+            pFrame->SetWindowPos(NULL, pInfo->m_pointPos.x, pInfo->m_pointPos.y, 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    CFrameWnd* pDockingFrame = GetDockingFrame();
+    if (pDockingFrame != NULL)
+        pDockingFrame->DelayRecalcLayout();
+}
+
+CControlBarInfo::CControlBarInfo()
+    : m_nBarID(0),
+      m_bVisible(FALSE),
+      m_bFloating(FALSE),
+      m_bHorz(FALSE),
+      m_bDockBar(FALSE),
+      m_pointPos(-1, -1),
+      m_nMRUWidth(32767),
+      m_bDocking(FALSE),
+      m_uMRUDockID(0),
+      m_dwMRUFloatStyle(0),
+      m_ptMRUFloatPos(-1, -1),
+      m_pBar(NULL)
+{
+    m_rectMRUDockPos.SetRectEmpty();
+}
+
+namespace {
+
+enum : BYTE
+{
+    infoVisible = 1,
+    infoFloating = 2,
+    infoHorz = 4,
+    infoDockBar = 8,
+    infoDocking = 16
+};
+
+void StorePoint(CArchive& ar, const POINT& pt)
+{
+    ar << static_cast<LONG>(pt.x) << static_cast<LONG>(pt.y);
+}
+
+void LoadPoint(CArchive& ar, POINT& pt)
+{
+    LONG x = 0, y = 0;
+    ar >> x >> y;
+    pt.x = x;
+    pt.y = y;
+}
+
+} // namespace
+
+BOOL CControlBarInfo::Serialize(CArchive& ar, CDockState* pDockState)
+{
+    const DWORD dwVersion = pDockState != NULL ? pDockState->GetVersion() : 2;
+    if (ar.IsStoring())
+    {
+        BYTE flags = 0;
+        flags |= m_bVisible ? infoVisible : 0;
+        flags |= m_bFloating ? infoFloating : 0;
+        flags |= m_bHorz ? infoHorz : 0;
+        flags |= m_bDockBar ? infoDockBar : 0;
+        flags |= m_bDocking ? infoDocking : 0;
+        ar << static_cast<DWORD>(m_nBarID) << flags;
+        StorePoint(ar, m_pointPos);
+        if (dwVersion > 1)
+            ar << static_cast<DWORD>(m_nMRUWidth);
+        if (m_bDocking)
+        {
+            ar << static_cast<DWORD>(m_uMRUDockID);
+            StorePoint(ar, m_rectMRUDockPos.TopLeft());
+            StorePoint(ar, m_rectMRUDockPos.BottomRight());
+            ar << m_dwMRUFloatStyle;
+            StorePoint(ar, m_ptMRUFloatPos);
+        }
+        if (m_bDockBar)
+        {
+            const INT_PTR n = AfxMin<INT_PTR>(m_arrBarID.GetSize(), 0xFFFF);
+            ar << static_cast<WORD>(n);
+            for (INT_PTR i = 0; i < n; ++i)
+                ar << static_cast<DWORD>(reinterpret_cast<UINT_PTR>(m_arrBarID[i]));
+        }
+        return TRUE;
+    }
+
+    DWORD nBarID = 0;
+    BYTE flags = 0;
+    ar >> nBarID >> flags;
+    m_nBarID = nBarID;
+    m_bVisible = (flags & infoVisible) != 0;
+    m_bFloating = (flags & infoFloating) != 0;
+    m_bHorz = (flags & infoHorz) != 0;
+    m_bDockBar = (flags & infoDockBar) != 0;
+    m_bDocking = (flags & infoDocking) != 0;
+    LoadPoint(ar, m_pointPos);
+    if (dwVersion > 1)
+    {
+        DWORD nMRUWidth = 0;
+        ar >> nMRUWidth;
+        m_nMRUWidth = nMRUWidth;
+    }
+    if (m_bDocking)
+    {
+        DWORD nDockID = 0;
+        ar >> nDockID;
+        m_uMRUDockID = nDockID;
+        CPoint tl, br;
+        LoadPoint(ar, tl);
+        LoadPoint(ar, br);
+        m_rectMRUDockPos.SetRect(tl, br);
+        ar >> m_dwMRUFloatStyle;
+        LoadPoint(ar, m_ptMRUFloatPos);
+    }
+    m_arrBarID.RemoveAll();
+    if (m_bDockBar)
+    {
+        WORD n = 0;
+        ar >> n;
+        for (WORD i = 0; i < n; ++i)
+        {
+            DWORD nEntry = 0;
+            ar >> nEntry;
+            // Ids are 16 bits, plus the placeholder flag: anything else is not ours.
+            if ((nEntry & ~static_cast<DWORD>(0xFFFF | kPlaceHolderFlag)) != 0)
+            {
+                m_arrBarID.RemoveAll();
+                return FALSE;
+            }
+            m_arrBarID.Add(reinterpret_cast<void*>(static_cast<UINT_PTR>(nEntry)));
+        }
+    }
+    if (pDockState != NULL && pDockState->m_bScaling)
+    {
+        // Floating positions are screen positions; docked ones stay as they are.
+        if (m_bFloating)
+            pDockState->ScalePoint(m_pointPos);
+        pDockState->ScaleRectPos(m_rectMRUDockPos);
+        if (m_ptMRUFloatPos.x >= 0 && m_ptMRUFloatPos.y >= 0)
+            pDockState->ScalePoint(m_ptMRUFloatPos);
+    }
+    return TRUE;
+}
+
+IMPLEMENT_SERIAL(CDockState, CObject, 0)
+
+CDockState::CDockState() : m_dwVersion(2), m_bScaling(FALSE)
+{
+    m_sizeScreen = CSize(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    m_sizeSaved = m_sizeScreen;
+}
+
+CDockState::~CDockState()
+{
+    Clear();
+}
+
+void CDockState::Clear()
+{
+    for (INT_PTR i = 0; i < m_arrBarInfo.GetSize(); ++i)
+        delete static_cast<CControlBarInfo*>(m_arrBarInfo[i]);
+    m_arrBarInfo.RemoveAll();
+}
+
+CSize CDockState::GetScreenSize() const
+{
+    return m_sizeScreen;
+}
+
+void CDockState::SetScreenSize(const CSize& size)
+{
+    m_sizeScreen = size;
+    m_bScaling = m_sizeSaved != m_sizeScreen && m_sizeSaved.cx > 0 && m_sizeSaved.cy > 0;
+}
+
+void CDockState::ScalePoint(CPoint& pt) const
+{
+    if (!m_bScaling)
+        return;
+    pt.x = ::MulDiv(pt.x, m_sizeScreen.cx, m_sizeSaved.cx);
+    pt.y = ::MulDiv(pt.y, m_sizeScreen.cy, m_sizeSaved.cy);
+}
+
+void CDockState::ScaleRectPos(CRect& rect) const
+{
+    // The rectangle moves with its corner and keeps its size.
+    CPoint pt = rect.TopLeft();
+    ScalePoint(pt);
+    rect.OffsetRect(pt.x - rect.left, pt.y - rect.top);
+}
+
+void CDockState::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        ar << m_dwVersion;
+        if (m_dwVersion > 1)
+            ar << static_cast<LONG>(m_sizeScreen.cx) << static_cast<LONG>(m_sizeScreen.cy);
+        const INT_PTR n = AfxMin<INT_PTR>(m_arrBarInfo.GetSize(), 0xFFFF);
+        ar << static_cast<WORD>(n);
+        for (INT_PTR i = 0; i < n; ++i)
+            static_cast<CControlBarInfo*>(m_arrBarInfo[i])->Serialize(ar, this);
+        return;
+    }
+
+    Clear();
+    ar >> m_dwVersion;
+    m_sizeSaved = m_sizeScreen;
+    if (m_dwVersion > 1)
+    {
+        LONG cx = 0, cy = 0;
+        ar >> cx >> cy;
+        m_sizeSaved = CSize(cx, cy);
+    }
+    // A saved size of nothing (a broken record) scales nothing.
+    m_bScaling = m_sizeSaved != m_sizeScreen && m_sizeSaved.cx > 0 && m_sizeSaved.cy > 0;
+    WORD n = 0;
+    ar >> n;
+    for (WORD i = 0; i < n; ++i)
+    {
+        CControlBarInfo* pInfo = new CControlBarInfo;
+        m_arrBarInfo.Add(pInfo);
+        if (!pInfo->Serialize(ar, this))
+            AfxThrowArchiveException(CArchiveException::badIndex);
+    }
+    m_dwVersion = 2;
 }
 
 // ===========================================================================

@@ -16,8 +16,10 @@
 class CDC;
 class CDockBar;
 class CDockContext;
+class CDockState;
 class CFrameWnd;
 class CControlBarInfo;
+class CArchive;
 
 class CControlBar : public CWnd
 {
@@ -68,6 +70,10 @@ public:
 
     BOOL DestroyWindow() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Docking state of the bar as a record, and back.
+    virtual void GetBarInfo(CControlBarInfo* pInfo);
+    virtual void SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd);
 
     // m_nStateFlags bits.
     enum StateFlags
@@ -143,6 +149,8 @@ public:
     BOOL IsDockBar() const override { return TRUE; }
 
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    void GetBarInfo(CControlBarInfo* pInfo) override;
+    void SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd) override;
 
     // Entry helpers for the array encoding.
     static bool IsPlaceHolder(void* p) { return p != NULL && reinterpret_cast<UINT_PTR>(p) <= 0xFFFF; }
@@ -185,6 +193,78 @@ public:
     CRect m_rectLast;
     CSize m_sizeLast;
     BOOL m_bDragging;
+};
+
+// The saved state of one bar (or dock bar). For a dock bar, m_arrBarID lists
+// its entries: 0 ends a row (the list starts and ends with 0), an id names a
+// docked bar, and id | kPlaceHolderFlag a place kept for a bar that left.
+class CControlBarInfo
+{
+public:
+    enum : UINT_PTR { kPlaceHolderFlag = 0x10000 };
+
+    CControlBarInfo();
+    virtual ~CControlBarInfo() {}
+
+    // Writes or reads the record (byte layout beside CDockState). FALSE when
+    // a loaded record is not sound (it is then left empty).
+    virtual BOOL Serialize(CArchive& ar, CDockState* pDockState);
+
+    UINT m_nBarID;
+    BOOL m_bVisible;
+    BOOL m_bFloating;
+    BOOL m_bHorz;
+    BOOL m_bDockBar;
+    CPoint m_pointPos;      // docked: position in its dock bar; floating dock bar: its frame's screen position
+    UINT m_nMRUWidth;
+    BOOL m_bDocking;        // the bar has a dock context: the MRU fields below are meaningful
+    UINT m_uMRUDockID;
+    CRect m_rectMRUDockPos;
+    DWORD m_dwMRUFloatStyle;
+    CPoint m_ptMRUFloatPos;
+    CPtrArray m_arrBarID;
+    CControlBar* m_pBar;    // the bar this record was taken from or applies to (not saved)
+};
+
+// The docking state of a frame's bars: one CControlBarInfo per bar.
+//
+// Byte layout (little-endian, through CArchive), version 2:
+//   DWORD version
+//   LONG cx, LONG cy        screen size at save time (only when version > 1)
+//   WORD count              number of records, then each record:
+//     DWORD nBarID
+//     BYTE flags            1 visible, 2 floating, 4 horizontal, 8 dock bar, 16 docking
+//     LONG x, LONG y        m_pointPos
+//     DWORD nMRUWidth       (only when version > 1)
+//     when docking: DWORD uMRUDockID; LONG left, top, right, bottom (m_rectMRUDockPos);
+//                   DWORD dwMRUFloatStyle; LONG x, LONG y (m_ptMRUFloatPos)
+//     when dock bar: WORD n, then n DWORD entries of m_arrBarID
+// Loading scales the positions by the ratio of the current to the saved
+// screen size and leaves the version at 2.
+class CDockState : public CObject
+{
+    DECLARE_SERIAL(CDockState)
+
+public:
+    CDockState();
+    ~CDockState() override;
+
+    void Serialize(CArchive& ar) override;
+    // Deletes the records.
+    void Clear();
+    DWORD GetVersion() const { return m_dwVersion; }
+
+    // Position scaling while loading (identity when the screen size is unchanged).
+    void ScalePoint(CPoint& pt) const;
+    void ScaleRectPos(CRect& rect) const;
+    CSize GetScreenSize() const;
+    void SetScreenSize(const CSize& size);
+
+    CPtrArray m_arrBarInfo;     // CControlBarInfo*, owned
+    DWORD m_dwVersion;
+    BOOL m_bScaling;
+    CSize m_sizeSaved;          // screen size the state was saved on
+    CSize m_sizeScreen;         // screen size now
 };
 
 // Pane of a status bar (public so that derived bars can host controls in panes).

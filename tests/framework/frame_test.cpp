@@ -3,7 +3,9 @@
 // a frame loaded from resources.
 #include <gtest/gtest.h>
 
+#include "framework/archive.h"
 #include "framework/controlbar.h"
+#include "framework/file.h"
 #include "framework/frame.h"
 #include "framework/thread.h"
 #include "framework/view.h"
@@ -17,6 +19,10 @@
 void PrintTo(const CRect& r, std::ostream* os)
 {
     *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
+}
+void PrintTo(const CPoint& pt, std::ostream* os)
+{
+    *os << "(" << pt.x << "," << pt.y << ")";
 }
 
 namespace {
@@ -537,6 +543,174 @@ TEST_F(FrameTest, FloatingBarGetsAMiniFrameAndDocksBack)
     CRect rectMini;
     pBar->GetDockingFrame()->GetWindowRect(&rectMini);
     EXPECT_EQ(CPoint(500, 400), rectMini.TopLeft());
+}
+
+// The records of a bar list, as the docking code takes them from a frame.
+void TakeDockState(CFrameWnd* pFrame, CDockState& state)
+{
+    state.Clear();
+    for (POSITION pos = pFrame->m_listControlBars.GetHeadPosition(); pos != NULL;)
+    {
+        CControlBar* pBar = static_cast<CControlBar*>(pFrame->m_listControlBars.GetNext(pos));
+        CControlBarInfo* pInfo = new CControlBarInfo;
+        pBar->GetBarInfo(pInfo);
+        state.m_arrBarInfo.Add(pInfo);
+    }
+}
+
+CControlBarInfo* FindInfo(CDockState& state, CControlBar* pBar)
+{
+    for (INT_PTR i = 0; i < state.m_arrBarInfo.GetSize(); ++i)
+    {
+        CControlBarInfo* pInfo = static_cast<CControlBarInfo*>(state.m_arrBarInfo[i]);
+        if (pInfo->m_pBar == pBar)
+            return pInfo;
+    }
+    return NULL;
+}
+
+CControlBarInfo* FindInfoById(CDockState& state, UINT nID)
+{
+    for (INT_PTR i = 0; i < state.m_arrBarInfo.GetSize(); ++i)
+    {
+        CControlBarInfo* pInfo = static_cast<CControlBarInfo*>(state.m_arrBarInfo[i]);
+        if (pInfo->m_nBarID == nID)
+            return pInfo;
+    }
+    return NULL;
+}
+
+std::vector<UINT_PTR> Ids(const CControlBarInfo& info)
+{
+    std::vector<UINT_PTR> ids;
+    for (INT_PTR i = 0; i < info.m_arrBarID.GetSize(); ++i)
+        ids.push_back(reinterpret_cast<UINT_PTR>(info.m_arrBarID[i]));
+    return ids;
+}
+
+std::vector<BYTE> Store(CDockState& state)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        state.Serialize(ar);
+    }
+    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+void Load(CDockState& state, std::vector<BYTE>& bytes)
+{
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    state.Serialize(ar);
+}
+
+TEST_F(FrameTest, DockStateRecordsRoundTripScaleAndApply)
+{
+    ASSERT_NE(MakeFrame(400, 300), nullptr);
+    m_pPane = NewPane(m_pFrame);
+    m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    CTestBar* pA = AddBar(CBRS_ALIGN_TOP, 100, 24, 0xE890);
+    CTestBar* pB = AddBar(CBRS_ALIGN_TOP, 80, 24, 0xE891);
+    CTestBar* pC = AddBar(CBRS_ALIGN_TOP, 160, 24, 0xE892);
+    for (CTestBar* p : {pA, pB, pC})
+    {
+        p->EnableDocking(CBRS_ALIGN_ANY);
+        m_pFrame->DockControlBar(p, AFX_IDW_DOCKBAR_TOP);
+    }
+    m_pFrame->RecalcLayout();
+    m_pFrame->FloatControlBar(pC, CPoint(500, 400));
+    m_pFrame->ShowControlBar(pC, FALSE, FALSE);
+    CDockBar* pTop = dynamic_cast<CDockBar*>(m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP));
+    CDockBar* pFloat = pC->m_pDockBar;
+    ASSERT_TRUE(pTop && pFloat);
+
+    CDockState state;
+    TakeDockState(m_pFrame, state);
+    CControlBarInfo* pTopInfo = FindInfo(state, pTop);
+    CControlBarInfo* pFloatInfo = FindInfo(state, pFloat);
+    CControlBarInfo* pCInfo = FindInfo(state, pC);
+    ASSERT_TRUE(pTopInfo && pFloatInfo && pCInfo);
+    EXPECT_TRUE(pTopInfo->m_bDockBar && pTopInfo->m_bHorz && !pTopInfo->m_bFloating);
+    const UINT_PTR ph = CControlBarInfo::kPlaceHolderFlag;
+    EXPECT_EQ(std::vector<UINT_PTR>({0, 0xE890, 0, 0xE891, 0, 0xE892 | ph, 0}), Ids(*pTopInfo));
+    EXPECT_TRUE(pFloatInfo->m_bFloating);
+    EXPECT_EQ(CPoint(500, 400), pFloatInfo->m_pointPos);
+    EXPECT_EQ(std::vector<UINT_PTR>({0, 0xE892, 0}), Ids(*pFloatInfo));
+    EXPECT_FALSE(pCInfo->m_bVisible);
+    EXPECT_TRUE(pCInfo->m_bDocking);
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_TOP), pCInfo->m_uMRUDockID);
+    EXPECT_EQ(CPoint(500, 400), pCInfo->m_ptMRUFloatPos);
+
+    // Byte image: version, screen size, record count; read back field for field.
+    std::vector<BYTE> bytes = Store(state);
+    ASSERT_GE(bytes.size(), 14u);
+    DWORD version;
+    LONG cx, cy;
+    WORD count;
+    memcpy(&version, &bytes[0], 4);
+    memcpy(&cx, &bytes[4], 4);
+    memcpy(&cy, &bytes[8], 4);
+    memcpy(&count, &bytes[12], 2);
+    EXPECT_EQ(2u, version);
+    EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN), cx);
+    EXPECT_EQ(::GetSystemMetrics(SM_CYSCREEN), cy);
+    EXPECT_EQ(state.m_arrBarInfo.GetSize(), count);
+
+    CDockState loaded;
+    Load(loaded, bytes);
+    ASSERT_EQ(state.m_arrBarInfo.GetSize(), loaded.m_arrBarInfo.GetSize());
+    for (INT_PTR i = 0; i < state.m_arrBarInfo.GetSize(); ++i)
+    {
+        const CControlBarInfo& a = *static_cast<CControlBarInfo*>(state.m_arrBarInfo[i]);
+        const CControlBarInfo& b = *static_cast<CControlBarInfo*>(loaded.m_arrBarInfo[i]);
+        SCOPED_TRACE(a.m_nBarID);
+        EXPECT_EQ(a.m_nBarID, b.m_nBarID);
+        EXPECT_EQ(a.m_bVisible, b.m_bVisible);
+        EXPECT_EQ(a.m_bFloating, b.m_bFloating);
+        EXPECT_EQ(a.m_bHorz, b.m_bHorz);
+        EXPECT_EQ(a.m_bDockBar, b.m_bDockBar);
+        EXPECT_EQ(a.m_pointPos, b.m_pointPos);
+        EXPECT_EQ(a.m_nMRUWidth, b.m_nMRUWidth);
+        EXPECT_EQ(a.m_bDocking, b.m_bDocking);
+        EXPECT_EQ(a.m_uMRUDockID, b.m_uMRUDockID);
+        EXPECT_EQ(a.m_rectMRUDockPos, b.m_rectMRUDockPos);
+        EXPECT_EQ(a.m_dwMRUFloatStyle, b.m_dwMRUFloatStyle);
+        EXPECT_EQ(a.m_ptMRUFloatPos, b.m_ptMRUFloatPos);
+        EXPECT_EQ(Ids(a), Ids(b));
+    }
+    EXPECT_EQ(bytes, Store(loaded)) << "stored again, byte for byte";
+
+    // Saved on a screen half the size: floating positions double on loading.
+    state.m_sizeScreen = CSize(cx / 2, cy / 2);
+    std::vector<BYTE> half = Store(state);
+    CDockState scaled;
+    Load(scaled, half);
+    EXPECT_EQ(2u, scaled.GetVersion());
+    EXPECT_EQ(CPoint(1000, 800), FindInfoById(scaled, AFX_IDW_DOCKBAR_FLOAT)->m_pointPos);
+    EXPECT_EQ(CPoint(1000, 800), FindInfoById(scaled, 0xE892)->m_ptMRUFloatPos);
+
+    // A truncated record is refused.
+    std::vector<BYTE> cut(bytes.begin(), bytes.end() - 3);
+    CDockState broken;
+    EXPECT_ANY_THROW(Load(broken, cut));
+
+    // Applying records: the top row order comes from the ids, visibility from the record.
+    pTopInfo->m_arrBarID.RemoveAll();
+    for (UINT_PTR id : {0u, 0xE891u, 0u, 0xE890u, 0u})
+        pTopInfo->m_arrBarID.Add(reinterpret_cast<void*>(id));
+    pTop->SetBarInfo(pTopInfo, m_pFrame);
+    CControlBarInfo* pAInfo = FindInfo(state, pA);
+    pAInfo->m_bVisible = FALSE;
+    pA->SetBarInfo(pAInfo, m_pFrame);
+    const void* expected[] = {NULL, pB, NULL, pA, NULL};
+    ASSERT_EQ(5, pTop->m_arrBars.GetSize());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(expected[i], pTop->m_arrBars[i]) << "entry " << i;
+    EXPECT_FALSE(pA->IsWindowVisible());
 }
 
 // ---------------------------------------------------------------------------
