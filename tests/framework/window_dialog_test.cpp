@@ -275,6 +275,11 @@ TEST_F(DataExchangeTest, LoadAndSaveRoundTrip)
     EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_WT_CHECK), 1u);
     EXPECT_EQ(dlg.GetCheckedRadioButton(IDC_WT_RADIO1, IDC_WT_RADIO3), IDC_WT_RADIO3);
     EXPECT_EQ(dlg.SendDlgItemMessage(IDC_WT_COMBO, CB_GETCURSEL), 1);
+    // Three strings from OnInitDialog, then two from the RT_DLGINIT resource.
+    ASSERT_EQ(dlg.SendDlgItemMessage(IDC_WT_COMBO, CB_GETCOUNT), 5);
+    char item[32] = {};
+    dlg.SendDlgItemMessage(IDC_WT_COMBO, CB_GETLBTEXT, 4, reinterpret_cast<LPARAM>(item));
+    EXPECT_STREQ(item, "Dois");
     EXPECT_EQ(Text(IDC_WT_DOUBLE), CString("2.5"));
     EXPECT_EQ(dlg.SendDlgItemMessage(IDC_WT_TEXT, EM_GETLIMITTEXT), 5) << "DDV_MaxChars limits the edit";
 
