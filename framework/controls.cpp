@@ -486,6 +486,18 @@ LRESULT CCheckListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return lResult;
         }
         break;
+    case LB_GETTEXT:
+        if (!(GetStyle() & LBS_HASSTRINGS))
+        {
+            // Without strings the "text" is the item data: the caller's.
+            if (static_cast<int>(wParam) < 0 || static_cast<int>(wParam) >= GetCount() || lParam == 0)
+                return LB_ERR;
+            const CheckData* p = GetCheckData(static_cast<int>(wParam));
+            const DWORD_PTR dwData = p ? p->dwUserData : 0;
+            memcpy(reinterpret_cast<void*>(lParam), &dwData, sizeof dwData);
+            return sizeof dwData;
+        }
+        break;
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
     case LB_SELECTSTRING:

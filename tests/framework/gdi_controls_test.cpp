@@ -268,6 +268,9 @@ TEST_F(ControlsTest, CheckListBoxKeepsChecksBesideItemDataAndToggles)
     EXPECT_EQ(0, unsorted.FindString(0, reinterpret_cast<LPCTSTR>(static_cast<UINT_PTR>(5)))); // wraps round
     EXPECT_EQ(1, unsorted.SelectString(-1, reinterpret_cast<LPCTSTR>(static_cast<UINT_PTR>(6))));
     EXPECT_EQ(1, unsorted.GetCurSel());
+    DWORD_PTR dwText = 0;
+    EXPECT_EQ(static_cast<int>(sizeof dwText), unsorted.GetText(1, reinterpret_cast<LPTSTR>(&dwText)));
+    EXPECT_EQ(6u, dwText);
     unsorted.DestroyWindow();
 
     CCheckListBox list;
