@@ -3,6 +3,7 @@
 
 #include "framework/framework_ids.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -634,4 +635,138 @@ int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmd
     }
     AfxWinTerm();
     return nReturnCode;
+}
+
+// ---------------------------------------------------------------------------
+// CRecentFileList
+
+CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize,
+                                 int nMaxDispLen)
+    : m_nSize(nSize > 0 ? nSize : 1), m_arrNames(new CString[nSize > 0 ? nSize : 1]),
+      m_strSectionName(lpszSection != nullptr ? lpszSection : ""),
+      m_strEntryFormat(lpszEntryFormat != nullptr ? lpszEntryFormat : "File%d"), m_nStart(nStart),
+      m_nMaxDisplayLength(nMaxDispLen)
+{
+}
+
+CRecentFileList::~CRecentFileList()
+{
+    delete[] m_arrNames;
+}
+
+void CRecentFileList::Add(LPCTSTR lpszPathName)
+{
+    if (lpszPathName == nullptr || *lpszPathName == '\0')
+        return;
+    // Where it already is (or the last slot), then shift down to make room.
+    int iMRU = 0;
+    for (; iMRU < m_nSize - 1; iMRU++)
+    {
+        if (m_arrNames[iMRU].CompareNoCase(lpszPathName) == 0)
+            break;
+    }
+    for (; iMRU > 0; iMRU--)
+        m_arrNames[iMRU] = m_arrNames[iMRU - 1];
+    m_arrNames[0] = lpszPathName;
+}
+
+void CRecentFileList::Remove(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= m_nSize)
+        return;
+    for (int i = nIndex; i < m_nSize - 1; i++)
+        m_arrNames[i] = m_arrNames[i + 1];
+    m_arrNames[m_nSize - 1].Empty();
+}
+
+BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszCurDir, int nCurDir,
+                                     BOOL bAtLeastName) const
+{
+    if (nIndex < 0 || nIndex >= m_nSize || m_arrNames[nIndex].IsEmpty())
+        return FALSE;
+    const CString& strPath = m_arrNames[nIndex];
+    LPCTSTR pszPath = strPath;
+    int nLen = strPath.GetLength();
+
+    // The file's folder ends at its last separator (double-byte aware).
+    const char* pszName = pszPath;
+    for (const char* p = pszPath; *p != '\0'; p = reinterpret_cast<const char*>(_mbsinc(reinterpret_cast<const unsigned char*>(p))))
+        if (*p == '\\' || *p == '/' || *p == ':')
+            pszName = p + 1;
+    int nDirLen = static_cast<int>(pszName - pszPath);
+
+    if (lpszCurDir != nullptr && nCurDir > 0 && nCurDir < MAX_PATH)
+    {
+        // Compare the folder without its trailing separator.
+        int nDir = nDirLen > 0 && (pszPath[nDirLen - 1] == '\\' || pszPath[nDirLen - 1] == '/') ? nDirLen - 1 : nDirLen;
+        int nCur = nCurDir;
+        if (nCur > 0 && (lpszCurDir[nCur - 1] == '\\' || lpszCurDir[nCur - 1] == '/'))
+            nCur--;
+        if (nDir == nCur && _mbsnbicmp(reinterpret_cast<const unsigned char*>(pszPath),
+                                       reinterpret_cast<const unsigned char*>(lpszCurDir), static_cast<size_t>(nCur)) == 0)
+        {
+            strName = pszName;
+            return TRUE;
+        }
+    }
+
+    int nMax = m_nMaxDisplayLength > 0 ? m_nMaxDisplayLength : MAX_PATH;
+    if (nLen <= nMax)
+    {
+        strName = strPath;
+        return TRUE;
+    }
+    // Too long: "<root>\...\<name>", or the name alone.
+    CString strFileName = pszName;
+    int nNameLen = strFileName.GetLength();
+    const char* pszRootEnd = pszPath;
+    for (int nSep = 0; *pszRootEnd != '\0'; ++pszRootEnd)
+    {
+        if ((*pszRootEnd == '\\' || *pszRootEnd == '/') && ++nSep == (pszPath[0] == '\\' && pszPath[1] == '\\' ? 4 : 1))
+        {
+            ++pszRootEnd;
+            break;
+        }
+    }
+    int nRootLen = static_cast<int>(pszRootEnd - pszPath);
+    if (nRootLen + 4 + nNameLen <= nMax && nRootLen < nDirLen)
+    {
+        strName = CString(pszPath).Left(nRootLen) + "...\\" + strFileName;
+    }
+    else
+    {
+        strName = bAtLeastName || nNameLen <= nMax ? strFileName : CString();
+    }
+    return TRUE;
+}
+
+void CRecentFileList::ReadList()
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr)
+        return;
+    for (int i = 0; i < m_nSize; i++)
+    {
+        char szEntry[64];
+        _snprintf(szEntry, sizeof szEntry, m_strEntryFormat, i + 1);
+        szEntry[sizeof szEntry - 1] = '\0';
+        m_arrNames[i] = pApp->GetProfileString(m_strSectionName, szEntry, "");
+    }
+}
+
+void CRecentFileList::WriteList()
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr)
+        return;
+    pApp->WriteProfileString(m_strSectionName, nullptr, nullptr);
+    for (int i = 0; i < m_nSize; i++)
+    {
+        if (m_arrNames[i].IsEmpty())
+            continue;
+        char szEntry[64];
+        _snprintf(szEntry, sizeof szEntry, m_strEntryFormat, i + 1);
+        szEntry[sizeof szEntry - 1] = '\0';
+        pApp->WriteProfileString(m_strSectionName, szEntry, m_arrNames[i]);
+    }
 }

@@ -10,8 +10,39 @@
 #include "framework/collections.h"
 #include "framework/thread.h"
 
-class CRecentFileList;
 class CDocTemplate;
+
+// Most-recently-used file names, kept in the profile as
+// <section>\<entry format % n> (n from 1).
+class CRecentFileList
+{
+public:
+    CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize, int nMaxDispLen = 30);
+    virtual ~CRecentFileList();
+    CRecentFileList(const CRecentFileList&) = delete;
+    CRecentFileList& operator=(const CRecentFileList&) = delete;
+
+    int GetSize() const { return m_nSize; }
+    CString& operator[](int nIndex) { return m_arrNames[nIndex]; }
+
+    // Puts a full path at the top (moving it up when already listed).
+    virtual void Add(LPCTSTR lpszPathName);
+    virtual void Remove(int nIndex);
+    // The name to show: relative to lpszCurDir (nCurDir characters) when the
+    // file is in that folder, else the full path shortened to the display
+    // length with "..." (keeping at least the file name when bAtLeastName).
+    virtual BOOL GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszCurDir, int nCurDir,
+                                BOOL bAtLeastName = TRUE) const;
+    virtual void ReadList();
+    virtual void WriteList();
+
+    int m_nSize;
+    CString* m_arrNames;
+    CString m_strSectionName;
+    CString m_strEntryFormat;
+    UINT m_nStart;
+    int m_nMaxDisplayLength;
+};
 
 class CWinApp : public CWinThread
 {

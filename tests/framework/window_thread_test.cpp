@@ -74,6 +74,47 @@ TEST_F(ProfileTest, ValuesRoundTripThroughTheRegistry)
     EXPECT_FALSE(RawDword("Janela", "Largura", raw));
 }
 
+TEST_F(ProfileTest, RecentFileListOrderDisplayNamesAndStorage)
+{
+    CRecentFileList mru(0, "Recentes", "Arquivo%d", 3, 24);
+    mru.Add("C:\\dados\\a.txt");
+    mru.Add("C:\\dados\\b.txt");
+    mru.Add("C:\\DADOS\\A.TXT"); // already listed: moves up, keeps one copy
+    mru.Add("C:\\outra\\pasta\\muito\\longa\\relatorio.txt");
+    EXPECT_EQ(mru[0], CString("C:\\outra\\pasta\\muito\\longa\\relatorio.txt"));
+    EXPECT_EQ(mru[1], CString("C:\\DADOS\\A.TXT"));
+    EXPECT_EQ(mru[2], CString("C:\\dados\\b.txt"));
+
+    const char* cur = "C:\\dados";
+    struct Case
+    {
+        int index;
+        const char* expected;
+    } cases[] = {
+        {2, "b.txt"},                   // in the current folder
+        {1, "A.TXT"},                   // folder compared without case
+        {0, "C:\\...\\relatorio.txt"}, // too long: shortened
+    };
+    for (const Case& c : cases)
+    {
+        CString name;
+        ASSERT_TRUE(mru.GetDisplayName(name, c.index, cur, static_cast<int>(std::strlen(cur))));
+        EXPECT_EQ(name, CString(c.expected)) << c.index;
+    }
+    CString name;
+    EXPECT_TRUE(mru.GetDisplayName(name, 2, "D:\\x", 4));
+    EXPECT_EQ(name, CString("C:\\dados\\b.txt"));
+
+    mru.WriteList();
+    CRecentFileList copy(0, "Recentes", "Arquivo%d", 3, 24);
+    copy.ReadList();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(copy[i], mru[i]);
+    mru.Remove(0);
+    EXPECT_EQ(mru[0], CString("C:\\DADOS\\A.TXT"));
+    EXPECT_FALSE(mru.GetDisplayName(name, 2, nullptr, 0)) << "an empty slot has no name";
+}
+
 // ---------------------------------------------------------------------------
 // Idle update of command UI
 
