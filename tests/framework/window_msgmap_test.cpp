@@ -291,6 +291,75 @@ TEST_F(MessageMapTest, ControlNotificationIsReflectedToTheSubclassedControlFirst
     parent.DestroyWindow();
 }
 
+// A control that colours itself and answers its own notifications.
+class CSelfColouringStatic : public CWnd
+{
+public:
+    HBRUSH m_hBrush = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
+    UINT m_nCtlType = 0xFFFF;
+    int m_nNotifies = 0;
+
+protected:
+    afx_msg HBRUSH CtlColor(CDC*, UINT nCtlColor)
+    {
+        m_nCtlType = nCtlColor;
+        return m_hBrush;
+    }
+    afx_msg void OnCustom(NMHDR*, LRESULT* pResult)
+    {
+        ++m_nNotifies;
+        *pResult = 1234;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSelfColouringStatic, CWnd)
+    ON_WM_CTLCOLOR_REFLECT()
+    ON_NOTIFY_REFLECT(NM_CLICK, &CSelfColouringStatic::OnCustom)
+END_MESSAGE_MAP()
+
+TEST_F(MessageMapTest, ColourAndNotifyMessagesAreReflected)
+{
+    CWnd parent;
+    ASSERT_TRUE(CreateTop(parent));
+    CSelfColouringStatic label;
+    ASSERT_TRUE(label.Create("STATIC", "rótulo", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), &parent, 33));
+    HDC hDC = ::GetDC(parent);
+    LRESULT brush = ::SendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(label.m_hWnd));
+    ::ReleaseDC(parent, hDC);
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), label.m_hBrush);
+    EXPECT_EQ(label.m_nCtlType, static_cast<UINT>(CTLCOLOR_STATIC));
+
+    NMHDR nm = {label.m_hWnd, 33, static_cast<UINT>(NM_CLICK)};
+    EXPECT_EQ(::SendMessage(parent, WM_NOTIFY, 33, reinterpret_cast<LPARAM>(&nm)), 1234);
+    EXPECT_EQ(label.m_nNotifies, 1);
+    parent.DestroyWindow();
+}
+
+// Maps of class templates.
+template <class TBase> class CCountingWnd : public TBase
+{
+public:
+    int m_nBase = 0;
+
+protected:
+    afx_msg LRESULT OnCount(WPARAM, LPARAM) { return ++m_nBase; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_TEMPLATE_MESSAGE_MAP(CCountingWnd, TBase, TBase)
+    ON_MESSAGE(WM_USER + 60, &CCountingWnd::OnCount)
+END_MESSAGE_MAP()
+
+TEST_F(MessageMapTest, TemplateClassesHaveMapsChainedToTheirBase)
+{
+    CCountingWnd<CDerivedTestWnd> wnd;
+    ASSERT_TRUE(CreateTop(wnd));
+    EXPECT_EQ(::SendMessage(wnd, WM_USER + 60, 0, 0), 1);
+    EXPECT_EQ(::SendMessage(wnd, WM_TEST_OVERRIDDEN, 0, 0), 2) << "the template's base map still answers";
+    wnd.DestroyWindow();
+}
+
 // ---------------------------------------------------------------------------
 // Handle maps
 
