@@ -22,11 +22,11 @@ const int kPaneBorder = 6;
 // Status pane bit: the text has not been given to the control yet.
 const UINT kPaneUpdate = 0x0001;
 
+// The layer's control-bar class (button-face background).
 LPCTSTR ControlBarClass()
 {
-    static LPCTSTR s_name = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW),
-                                                reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-    return s_name;
+    VERIFY(AfxDeferRegisterClass(AFX_WNDCONTROLBAR_REG));
+    return AFX_WNDCONTROLBAR;
 }
 
 } // namespace
