@@ -209,3 +209,17 @@ template <class T> inline T* AfxThrowDetached(T* pException)
 #define END_TRY } catch (CException * e) { _afxExceptionLink.m_pException = e; } }
 #define THROW(e) throw AfxThrowDetached(e)
 #define THROW_LAST() (AfxThrowLastCleanup(), throw)
+
+// ---- argument checks that throw -------------------------------------------------
+
+#ifndef ENSURE
+#define ENSURE_THROW(cond, exception) \
+    do { \
+        if (!(cond)) { \
+            exception; \
+        } \
+    } while (0)
+#define ENSURE(cond) ENSURE_THROW(cond, ::AfxThrowInvalidArgException())
+#define ENSURE_ARG(cond) ENSURE_THROW(cond, ::AfxThrowInvalidArgException())
+#define ENSURE_VALID(pOb) ENSURE((pOb) != NULL)
+#endif

@@ -148,3 +148,31 @@ public: \
 
 #define IMPLEMENT_DYNAMIC_T(class_name, T1, base_class_name) \
     IMPLEMENT_RUNTIMECLASS_T(class_name, T1, base_class_name, 0xFFFF, NULL, NULL)
+
+// ---- diagnostics ------------------------------------------------------------
+
+#ifndef ASSERT_KINDOF
+#define ASSERT_KINDOF(class_name, object) ASSERT((object)->IsKindOf(RUNTIME_CLASS(class_name)))
+#endif
+
+// Without a debug heap these only tell a null pointer from a usable one.
+inline BOOL AFXAPI AfxIsValidAddress(const void* lp, UINT_PTR nBytes, BOOL bReadWrite = TRUE)
+{
+    (void)bReadWrite;
+    return lp != NULL || nBytes == 0;
+}
+inline BOOL AFXAPI AfxIsValidString(LPCSTR lpsz, int nLength = -1)
+{
+    (void)nLength;
+    return lpsz != NULL;
+}
+inline BOOL AFXAPI AfxIsValidString(LPCWSTR lpsz, int nLength = -1)
+{
+    (void)nLength;
+    return lpsz != NULL;
+}
+
+#ifndef ASSERT_POINTER
+#define ASSERT_POINTER(p, type) ASSERT(((p) != NULL) && AfxIsValidAddress((p), sizeof(type), FALSE))
+#define ASSERT_NULL_OR_POINTER(p, type) ASSERT(((p) == NULL) || AfxIsValidAddress((p), sizeof(type), FALSE))
+#endif
