@@ -9,6 +9,7 @@
 #include "framework/frame.h"
 #include "framework/thread.h"
 #include "framework/view.h"
+#include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 
 #include <ostream>
@@ -326,6 +327,71 @@ TEST_F(FrameTest, SnapToBarsSizesTheFrameToItsBars)
     m_pFrame->GetClientRect(&client);
     EXPECT_EQ(CRect(0, 0, 130, 50), client);
     EXPECT_EQ(CRect(0, 0, 130, 30), ChildRect(pTop));
+}
+
+// ---------------------------------------------------------------------------
+// Bar borders and gripper
+
+TEST_F(FrameTest, InsideRectLeavesBordersAndGripper)
+{
+    ASSERT_NE(MakeFrame(400, 300), nullptr);
+    CTestBar* pBar = AddBar(CBRS_ALIGN_TOP, 100, 20, 0xE8A0);
+    const int b2 = 2 * ::GetSystemMetrics(SM_CXBORDER);
+    const int grip = 2 + 3 + 2;
+    struct Case
+    {
+        DWORD dwStyle;
+        BOOL bHorz;
+        CRect expected;     // the inset on each side of (0, 0, 100, 50)
+    } cases[] = {
+        {0, TRUE, CRect(6, 1, 6, 1)},
+        {CBRS_BORDER_ANY, TRUE, CRect(6 + b2, 1 + b2, 6 + b2, 1 + b2)},
+        {CBRS_BORDER_BOTTOM | CBRS_GRIPPER, TRUE, CRect(6 + grip, 1, 6, 1 + b2)},
+        {CBRS_GRIPPER, FALSE, CRect(1, 6 + grip, 1, 6)},   // vertical: the borders turn
+        {CBRS_GRIPPER | CBRS_FLOATING, TRUE, CRect(6, 1, 6, 1)},   // no gripper while floating
+    };
+    for (const Case& c : cases)
+    {
+        pBar->SetBarStyle(CBRS_ALIGN_TOP | c.dwStyle);
+        CRect rect(0, 0, 100, 50);
+        pBar->CalcInsideRect(rect, c.bHorz);
+        EXPECT_EQ(c.expected, CRect(rect.left, rect.top, 100 - rect.right, 50 - rect.bottom)) << std::hex << c.dwStyle;
+    }
+}
+
+TEST_F(FrameTest, DoPaintDrawsEtchedBorders)
+{
+    ASSERT_NE(MakeFrame(400, 300), nullptr);
+    CTestBar* pBar = AddBar(CBRS_ALIGN_TOP, 100, 20, 0xE8A1);
+    pBar->SetBarStyle(CBRS_ALIGN_TOP | CBRS_BORDER_TOP | CBRS_BORDER_BOTTOM);
+    m_pFrame->RecalcLayout();
+    CRect client;
+    pBar->GetClientRect(&client);
+    ASSERT_EQ(CRect(0, 0, 400, 20), client);
+
+    HDC hScreen = ::GetDC(NULL);
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBmp = ::CreateCompatibleBitmap(hScreen, client.Width(), client.Height());
+    ::ReleaseDC(NULL, hScreen);
+    HGDIOBJ hOld = ::SelectObject(hMem, hBmp);
+    ::FillRect(hMem, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    CDC* pDC = CDC::FromHandle(hMem);
+    pBar->DoPaint(pDC);
+    test_support::PixelCapture pixels;
+    ASSERT_TRUE(pixels.CaptureDevice(hMem, client));
+    ::SelectObject(hMem, hOld);
+    ::DeleteObject(hBmp);
+    ::DeleteDC(hMem);
+
+    const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    const int cy = ::GetSystemMetrics(SM_CYBORDER);
+    // Each edge: shadow outside, highlight inside; the middle keeps the face.
+    EXPECT_TRUE(pixels.IsUniform(CRect(0, 0, 400, cy), shadow));
+    EXPECT_TRUE(pixels.IsUniform(CRect(0, cy, 400, 2 * cy), light));
+    EXPECT_TRUE(pixels.IsUniform(CRect(0, 20 - 2 * cy, 400, 20 - cy), shadow));
+    EXPECT_TRUE(pixels.IsUniform(CRect(0, 20 - cy, 400, 20), light));
+    EXPECT_TRUE(pixels.IsUniform(CRect(0, 2 * cy, 400, 20 - 2 * cy), ::GetSysColor(COLOR_BTNFACE)));
 }
 
 // ---------------------------------------------------------------------------
