@@ -237,6 +237,39 @@ TEST(CoreString, FormatStringsAndSubStrings)
     EXPECT_TRUE(part.IsEmpty());
 }
 
+// Copies share one buffer; its count must survive copies made and dropped
+// on several threads at once.
+CString g_shared("compartilhado");
+
+DWORD WINAPI CopyManyTimes(LPVOID)
+{
+    for (int i = 0; i < 200000; ++i) {
+        CString copy = g_shared;
+        CString second(copy);
+        if (second.GetLength() != 13)
+            return 1;
+    }
+    return 0;
+}
+
+TEST(CoreString, SharedBufferAcrossThreads)
+{
+    CString& s_shared = g_shared;
+    HANDLE threads[4];
+    for (HANDLE& h : threads)
+        h = ::CreateThread(NULL, 0, CopyManyTimes, NULL, 0, NULL);
+    ::WaitForMultipleObjects(4, threads, TRUE, INFINITE);
+    for (HANDLE h : threads) {
+        DWORD code = 99;
+        ::GetExitCodeThread(h, &code);
+        EXPECT_EQ(0u, code);
+        ::CloseHandle(h);
+    }
+    CString last = s_shared;
+    last.SetAt(0, 'C'); // still shared: must copy first
+    EXPECT_STREQ("compartilhado", (LPCTSTR)s_shared);
+}
+
 TEST(CoreString, MissingResourceLoadsNothing)
 {
     CString s("old");
