@@ -328,7 +328,9 @@ TEST_F(DataExchangeTest, FailuresPromptFocusTheControlAndKeepTheMembers)
         EXPECT_EQ(TestApp().m_messageBoxes[0], c.expectedPrompt);
         EXPECT_EQ(::GetFocus(), dlg.GetDlgItem(c.focusId)->m_hWnd) << c.intText;
         if (c.focusId == IDC_WT_INT && std::strcmp(c.expectedPrompt, "Please enter an integer.") == 0)
+        {
             EXPECT_EQ(dlg.m_int, 5) << "a value that does not parse is not stored";
+        }
     }
 }
 

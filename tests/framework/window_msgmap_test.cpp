@@ -538,8 +538,11 @@ TEST_F(MessageMapTest, FrameworkToolTipsFollowTheControlUnderTheMouse)
 
 TEST(HandleMapSafety, GetSafeHwndOnNullPointer)
 {
-    CWnd* pNull = nullptr;
-    EXPECT_EQ(pNull->GetSafeHwnd(), nullptr);
+    // The pointer comes through a volatile so the compiler cannot see it is null.
+    CWnd* volatile pNull = nullptr;
+    CWnd* p = pNull;
+    EXPECT_EQ(p->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(static_cast<HWND>(*p), nullptr);
 }
 
 } // namespace
