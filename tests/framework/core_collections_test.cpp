@@ -7,6 +7,7 @@
 #include "framework/archive.h"
 #include "framework/collections.h"
 #include "framework/file.h"
+#include "framework/geometry.h"
 
 namespace {
 
@@ -366,6 +367,43 @@ TEST(CoreMap, InitHashTableKeepsAssociations)
         EXPECT_TRUE(map.Lookup(i * 16, v));
         EXPECT_EQ(i, v);
     }
+}
+
+// The instantiations the program uses build and behave.
+TEST(CoreCollections, InstantiationsInUse)
+{
+    CMap<HWND, HWND, void*, void*> byWindow;
+    CMap<WORD, WORD, WORD, WORD> words;
+    CMap<void*, void*, bool, bool> flags;
+    CMap<COLORREF, COLORREF, DWORD, DWORD> colours;
+    CMap<HTREEITEM, HTREEITEM, void*, void*> items;
+    byWindow[(HWND)0x10] = &words;
+    words[3] = 4;
+    flags[&words] = true;
+    colours[RGB(1, 2, 3)] = 9;
+    items[(HTREEITEM)0x20] = NULL;
+    bool flag = false;
+    EXPECT_TRUE(flags.Lookup(&words, flag) && flag);
+    EXPECT_FALSE(flags.Lookup(&colours, flag));
+
+    CList<HTREEITEM, HTREEITEM> treeItems;
+    CList<__int64, __int64> bigs;
+    bigs.AddTail(-5);
+    treeItems.AddHead((HTREEITEM)0x30);
+    EXPECT_EQ(-5, bigs.GetHead());
+
+    CArray<CRect, const CRect&> rects;
+    rects.Add(CRect(1, 2, 3, 4));
+    rects.InsertAt(0, CRect(0, 0, 1, 1));
+    EXPECT_EQ(CRect(1, 2, 3, 4), rects[1]);
+    CArray<bool, bool> bools;
+    bools.SetSize(3);
+    EXPECT_FALSE(bools[2]);
+    CArray<HBRUSH, HBRUSH> brushes;
+    CArray<HANDLE, HANDLE> handles;
+    brushes.Add(NULL);
+    handles.SetAtGrow(4, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(NULL, handles[0]);
 }
 
 TEST(CoreCollections, ArchiveRoundTrip)
