@@ -31,31 +31,6 @@ LPCTSTR ControlBarClass()
 
 } // namespace
 
-void AFXAPI AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect)
-{
-    ASSERT(hWnd != NULL && lpRect != NULL);
-    HWND hWndParent = ::GetParent(hWnd);
-    ASSERT(hWndParent != NULL);
-
-    if (lpLayout != NULL && lpLayout->hDWP == NULL)
-        return;
-
-    // The current rectangle in the parent's client coordinates.
-    CRect rectOld;
-    ::GetWindowRect(hWnd, &rectOld);
-    ::MapWindowPoints(NULL, hWndParent, reinterpret_cast<LPPOINT>(&rectOld), 2);
-    if (::EqualRect(&rectOld, lpRect))
-        return;
-
-    const UINT flags = SWP_NOACTIVATE | SWP_NOZORDER;
-    const int cx = lpRect->right - lpRect->left;
-    const int cy = lpRect->bottom - lpRect->top;
-    if (lpLayout != NULL)
-        lpLayout->hDWP = ::DeferWindowPos(lpLayout->hDWP, hWnd, NULL, lpRect->left, lpRect->top, cx, cy, flags);
-    else
-        ::SetWindowPos(hWnd, NULL, lpRect->left, lpRect->top, cx, cy, flags);
-}
-
 // ===========================================================================
 // CControlBar
 
@@ -1729,11 +1704,12 @@ void CStatusBar::DoPaint(CDC*)
 
 LRESULT CStatusBar::OnSetText(WPARAM, LPARAM lParam)
 {
-    // The window text is the text of the message pane (id 0).
+    // The window text is the text of the message pane (id 0); TRUE when set,
+    // as WM_SETTEXT answers.
     const int nIndex = CommandToIndex(0);
     if (nIndex < 0)
-        return -1;
-    return SetPaneText(nIndex, reinterpret_cast<LPCTSTR>(lParam)) ? 0 : -1;
+        return FALSE;
+    return SetPaneText(nIndex, reinterpret_cast<LPCTSTR>(lParam)) ? TRUE : FALSE;
 }
 
 LRESULT CStatusBar::OnGetText(WPARAM wParam, LPARAM lParam)

@@ -341,8 +341,3 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
-
-// Moves hWnd to *lpRect as part of the layout's deferred batch (or at once
-// when lpLayout is NULL); nothing when the window already has that rectangle
-// or the layout is a query (no HDWP).
-void AFXAPI AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect);

@@ -40,6 +40,31 @@ CString FirstSubString(const CString& full)
 
 } // namespace
 
+void AFXAPI AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect)
+{
+    ASSERT(hWnd != NULL && lpRect != NULL);
+    HWND hWndParent = ::GetParent(hWnd);
+    ASSERT(hWndParent != NULL);
+
+    if (lpLayout != NULL && lpLayout->hDWP == NULL)
+        return;
+
+    // The current rectangle in the parent's client coordinates.
+    CRect rectOld;
+    ::GetWindowRect(hWnd, &rectOld);
+    ::MapWindowPoints(NULL, hWndParent, reinterpret_cast<LPPOINT>(&rectOld), 2);
+    if (::EqualRect(&rectOld, lpRect))
+        return;
+
+    const UINT flags = SWP_NOACTIVATE | SWP_NOZORDER;
+    const int cx = lpRect->right - lpRect->left;
+    const int cy = lpRect->bottom - lpRect->top;
+    if (lpLayout != NULL)
+        lpLayout->hDWP = ::DeferWindowPos(lpLayout->hDWP, hWnd, NULL, lpRect->left, lpRect->top, cx, cy, flags);
+    else
+        ::SetWindowPos(hWnd, NULL, lpRect->left, lpRect->top, cx, cy, flags);
+}
+
 // ===========================================================================
 // CWnd::RepositionBars - the layout pass shared by frames, dialogs and views
 

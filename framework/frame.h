@@ -32,6 +32,12 @@ struct AFX_SIZEPARENTPARAMS
     BOOL bStretch;
 };
 
+// Moves hWnd to *lpRect as part of the layout's deferred batch (or at once
+// when lpLayout is NULL); nothing when the window already has that rectangle
+// or the layout is a query (no HDWP). Windows that answer WM_SIZEPARENT
+// themselves place themselves with it.
+void AFXAPI AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect);
+
 class CFrameWnd : public CWnd
 {
     DECLARE_DYNCREATE(CFrameWnd)

@@ -896,7 +896,7 @@ TEST_F(StatusBarTest, PaneTextsAndMessagePane)
     EXPECT_EQ("def", StatusText(Bar(), 2));
 
     // The window text is the message pane.
-    Bar().SetWindowText("mensagem");
+    EXPECT_TRUE(::SetWindowTextA(Bar().m_hWnd, "mensagem"));
     EXPECT_EQ("mensagem", StatusText(Bar(), 0));
     EXPECT_EQ("mensagem", WindowText(Bar().m_hWnd));
 
