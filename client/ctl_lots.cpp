@@ -1,0 +1,276 @@
+#include "client/ctl_lots.h"
+
+#include "auction/lot.h"
+#include "auction/room.h"
+#include "auction/room_table.h"
+#include "auction/server_message.h"
+#include "auction/tender.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Cells 1..7 carry this text; it is never shown (the lot paints every cell).
+const char kPlaceholder[] = "?ownerdraw";
+
+const char* const kColumnTitles[CCtlLots::kColumnCount] = {
+    "Edital", "Lote", "Situação", "Qtd", "Vencedor", "Pço Abertura", "Melhor Pço", "Modo",
+};
+
+// Columns an event changes, by event code; null: the whole row.
+const int* CellsForCode(WORD code, int* count)
+{
+    static const int kBid[] = {5, 4, 6, 2};
+    static const int kPrice[] = {4, 6, 2};
+    static const int kState[] = {2};
+    switch (code) {
+    case 10: case 190: case 360: case 390: case 450: case 460:
+        *count = 4;
+        return kBid;
+    case 110: case 140:
+        *count = 3;
+        return kPrice;
+    case 50: case 60: case 70: case 80: case 90: case 100:
+        *count = 1;
+        return kState;
+    default:
+        *count = 0;
+        return nullptr;
+    }
+}
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CCtlLots, CListCtrl)
+
+BEGIN_MESSAGE_MAP(CCtlLots, CListCtrl)
+    ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
+END_MESSAGE_MAP()
+
+CCtlLots::CCtlLots(const CRoomTable& rooms, CLotSelectionSink* sink) : m_rooms(rooms), m_pSink(sink) {}
+
+CCtlLots::~CCtlLots()
+{
+    std::free(m_pLots);
+}
+
+BOOL CCtlLots::AttachHeader()
+{
+    CHeaderCtrl* pHeader = GetHeaderCtrl();
+    if (pHeader == nullptr || pHeader->m_hWnd == nullptr || m_header.m_hWnd != nullptr)
+        return FALSE;
+    return m_header.SubclassWindow(pHeader->m_hWnd);
+}
+
+void CCtlLots::AddColumn(LPCTSTR text, int index)
+{
+    InsertColumn(index, text, LVCFMT_LEFT, GetStringWidth(text) + 17);
+}
+
+void CCtlLots::InsertColumns()
+{
+    DeleteAllItems();
+    while (DeleteColumn(0)) {
+    }
+    for (int i = 0; i < kColumnCount; ++i)
+        AddColumn(kColumnTitles[i], i);
+}
+
+bool CCtlLots::AppendLot(CLot* lot)
+{
+    if (m_count == m_capacity) {
+        const int grown = m_capacity == 0 ? 1 : m_capacity * 2;
+        if (grown <= m_capacity || (m_capacityLimit > 0 && grown > m_capacityLimit))
+            return false;
+        void* p = std::realloc(m_pLots, sizeof(CLot*) * static_cast<size_t>(grown));
+        if (p == nullptr)
+            return false;
+        m_pLots = static_cast<CLot**>(p);
+        m_capacity = grown;
+    }
+    m_pLots[m_count++] = lot;
+    return true;
+}
+
+void CCtlLots::Clear()
+{
+    DeleteAllItems();
+    m_count = 0;
+    UpdateWindow();
+    m_selected = 0;
+}
+
+void CCtlLots::Reload()
+{
+    // The rows are rebuilt silently: selection notifications of the rows
+    // being inserted are not the user's choice.
+    m_reloading = true;
+    SetRedraw(FALSE);
+    Clear();
+    for (int bit = 0; bit < CRoomTable::kRoomCount; ++bit) {
+        const CRoom* room = m_rooms.GetAt(bit);
+        if (room == nullptr)
+            continue;
+        for (const auto& tender : room->GetTenders()) {
+            const CLotArray& lots = tender->GetLots();
+            for (int i = 0; i < lots.GetCount(); ++i) {
+                CLot* lot = lots.GetAt(i);
+                // The array entry first: a row never exists without its lot,
+                // so a command can never reach the wrong one.
+                if (lot == nullptr || !AppendLot(lot))
+                    continue;
+                LVITEM item = {};
+                item.mask = LVIF_TEXT | LVIF_PARAM;
+                item.iItem = m_count - 1;
+                item.pszText = const_cast<LPSTR>("");
+                item.lParam = reinterpret_cast<LPARAM>(lot);
+                if (InsertItem(&item) != m_count - 1) {
+                    --m_count;
+                    continue;
+                }
+                for (int column = 1; column < kColumnCount; ++column)
+                    SetItemText(m_count - 1, column, kPlaceholder);
+            }
+        }
+    }
+    SetRedraw(TRUE);
+    m_reloading = false;
+    if (m_count > 0)
+        SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    UpdateWindow();
+}
+
+int CCtlLots::FindRow(BYTE modality, int32_t offerer, BYTE year, WORD tender, WORD lot, WORD item) const
+{
+    for (int row = 0; row < m_count; ++row) {
+        const CLot* p = m_pLots[row];
+        if (p->GetLotNumber() == lot && p->GetItemNumber() == item && p->GetTenderNumber() == tender &&
+            p->GetOfferer() == offerer && p->GetModality() == modality && p->GetYear() == year)
+            return row;
+    }
+    return -1;
+}
+
+CLot* CCtlLots::GetLot(int row) const
+{
+    return row >= 0 && row < m_count ? m_pLots[row] : nullptr;
+}
+
+CLot* CCtlLots::GetSelectedLot() const
+{
+    return GetLot(m_selected);
+}
+
+void CCtlLots::NotifySelection(CLot* lot)
+{
+    if (m_pSink != nullptr)
+        m_pSink->SelectLot(lot);
+}
+
+void CCtlLots::RefreshCell(int row, int column)
+{
+    if (row < 0 || row >= m_count || m_hWnd == nullptr)
+        return;
+    CRect rect;
+    if (column < 0) {
+        if (!GetItemRect(row, &rect, LVIR_BOUNDS))
+            return;
+    } else {
+        if (column >= kColumnCount)
+            return;
+        if (column > 0)
+            SetItemText(row, column, kPlaceholder);
+        // The cell's own rectangle, as DrawItem lays it out: the text above
+        // does not repaint when it did not change.
+        if (!GetItemRect(row, &rect, LVIR_BOUNDS))
+            return;
+        int left = rect.left;
+        for (int c = 0; c < column; ++c)
+            left += GetColumnWidth(c);
+        rect.left = left;
+        rect.right = left + GetColumnWidth(column);
+    }
+    InvalidateRect(&rect, FALSE);
+}
+
+void CCtlLots::OnLotChanged(int what, const CServerMessage* record, int index)
+{
+    if (index < 0) {
+        if (what != kModelRebuilt)
+            return;
+        Reload();
+        NotifySelection(GetSelectedLot());
+        Invalidate(FALSE);
+        return;
+    }
+    if (record == nullptr)
+        return;
+    const int row = FindRow(record->GetModality(), record->GetOfferer(), record->GetYear(),
+                            record->GetTenderNumber(), record->GetLot(), record->GetItem());
+    if (row < 0)
+        return;
+    CLot* lot = m_pLots[row];
+    if (!lot->IsClusterItem()) {
+        // A cluster head's items follow it: their rows repaint whole.
+        const int items = lot->GetItemCount();
+        for (int i = 1; i <= items && row + i < m_count; ++i)
+            RefreshCell(row + i, -1);
+    } else if (lot->GetHead() != nullptr) {
+        const int headRow = FindRow(record->GetModality(), record->GetOfferer(), record->GetYear(),
+                                    record->GetTenderNumber(), record->GetLot(), 0);
+        if (headRow >= 0) {
+            RefreshCell(headRow, -1);
+            if (headRow == m_selected)
+                NotifySelection(m_pLots[headRow]);
+        }
+    }
+    int count = 0;
+    const int* cells = CellsForCode(record->GetCode(), &count);
+    if (cells == nullptr)
+        RefreshCell(row, -1);
+    for (int i = 0; i < count; ++i)
+        RefreshCell(row, cells[i]);
+    if (row == m_selected)
+        NotifySelection(lot);
+}
+
+void CCtlLots::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    const int row = static_cast<int>(lpDrawItemStruct->itemID);
+    if (row < 0 || row >= m_count)
+        return;
+    const CLot* lot = m_pLots[row];
+    HDC hdc = lpDrawItemStruct->hDC;
+    const RECT& item = lpDrawItemStruct->rcItem;
+    const bool selected = (lpDrawItemStruct->itemState & ODS_SELECTED) != 0 || row == m_selected;
+    const COLORREF back = selected ? kSelectedColour : ::GetSysColor(COLOR_WINDOW);
+    const COLORREF oldBack = ::SetBkColor(hdc, back);
+    ::ExtTextOutA(hdc, 0, 0, ETO_OPAQUE, &item, nullptr, 0, nullptr);
+    const int oldMode = ::SetBkMode(hdc, TRANSPARENT);
+    RECT cell = item;
+    for (int column = 0; column < kColumnCount; ++column) {
+        cell.right = cell.left + GetColumnWidth(column);
+        lot->DrawCell(hdc, column, cell);
+        cell.left = cell.right;
+    }
+    ::SetBkMode(hdc, oldMode);
+    ::SetBkColor(hdc, oldBack);
+}
+
+void CCtlLots::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    *pResult = 0;
+    const NMLISTVIEW* p = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
+    if (m_reloading || (p->uChanged & LVIF_STATE) == 0)
+        return;
+    if ((p->uNewState & LVIS_SELECTED) == 0 || (p->uOldState & LVIS_SELECTED) != 0)
+        return;
+    if (p->iItem < 0 || p->iItem >= m_count)
+        return;
+    const int previous = m_selected;
+    m_selected = p->iItem;
+    // Both rows repaint: the yellow follows the selection.
+    RefreshCell(previous, -1);
+    RefreshCell(m_selected, -1);
+    NotifySelection(m_pLots[m_selected]);
+}

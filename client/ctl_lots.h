@@ -1,0 +1,96 @@
+// The lots list: one owner-drawn row for every lot and item of every tender
+// of the chosen rooms, in room, tender and lot order. Each cell is painted by
+// its lot (CLot::DrawCell); the list keeps the rows, the selection, and
+// repaints exactly the cells a server event changed.
+#pragma once
+
+#include "framework/framework.h"
+#include "client/lots_header.h"
+
+class CLot;
+class CRoomTable;
+class CServerMessage;
+
+// Who is told when the selected lot changes (the main frame).
+class CLotSelectionSink {
+public:
+    virtual ~CLotSelectionSink() = default;
+    // The lot of the newly selected row; null when the list is empty.
+    virtual void SelectLot(CLot* lot) = 0;
+};
+
+class CCtlLots : public CListCtrl {
+    DECLARE_DYNAMIC(CCtlLots)
+
+public:
+    enum {
+        kColumnCount = 8,
+        kStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
+                 LVS_OWNERDRAWFIXED | LVS_NOSORTHEADER
+    };
+    // What OnLotChanged gets with no lot index when the model was rebuilt.
+    enum { kModelRebuilt = 4 };
+    // Selected rows are painted in this colour, focused or not.
+    static const COLORREF kSelectedColour = RGB(255, 255, 0);
+
+    // The rows come from the rooms of the table; selection changes go to the
+    // sink (may be null, and set later).
+    explicit CCtlLots(const CRoomTable& rooms, CLotSelectionSink* sink = nullptr);
+    ~CCtlLots() override;
+
+    void SetSelectionSink(CLotSelectionSink* sink) { m_pSink = sink; }
+
+    // Makes the list's header control paint itself through CHeader.
+    BOOL AttachHeader();
+    CHeader& GetHeader() { return m_header; }
+
+    // Deletes all rows and columns and adds the eight columns.
+    void InsertColumns();
+    // Rebuilds every row from the rooms and selects the first row.
+    void Reload();
+    // Deletes every row and empties the lot array (its capacity stays).
+    void Clear();
+
+    // The first row whose lot has exactly this key, or -1.
+    int FindRow(BYTE modality, int32_t offerer, BYTE year, WORD tender, WORD lot, WORD item) const;
+    // The lot of the selected row, or null when the list is empty.
+    CLot* GetSelectedLot() const;
+    int GetSelectedRow() const { return m_selected; }
+    // The lot of a row; null for a row that does not exist.
+    CLot* GetLot(int row) const;
+    int GetLotCount() const { return m_count; }
+
+    // A server event has been applied to the model: index >= 0 repaints the
+    // rows and cells of the lot the record addresses; index < 0 with
+    // kModelRebuilt reloads the whole list.
+    void OnLotChanged(int what, const CServerMessage* record, int index);
+    // Repaints one cell (column 0..7) of a row; the whole row with column -1.
+    void RefreshCell(int row, int column);
+
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+
+    // A ceiling on the lot array's capacity (0: none). Lets tests exhaust
+    // the array the way a failed allocation would.
+    void SetCapacityLimit(int limit) { m_capacityLimit = limit; }
+
+protected:
+    afx_msg void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void AddColumn(LPCTSTR text, int index);
+    // Appends a lot pointer, doubling the capacity when full; false when
+    // the array cannot grow.
+    bool AppendLot(CLot* lot);
+    void NotifySelection(CLot* lot);
+
+    const CRoomTable& m_rooms;
+    CLotSelectionSink* m_pSink;
+    CLot** m_pLots = nullptr;   // row index = array index
+    int m_count = 0;
+    int m_capacity = 0;
+    int m_capacityLimit = 0;
+    int m_selected = 0;
+    bool m_reloading = false;
+    CHeader m_header;
+};
