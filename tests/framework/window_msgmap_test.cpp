@@ -225,6 +225,62 @@ TEST_F(MessageMapTest, DoUpdateDisablesItemsWithoutHandler)
     wnd.DestroyWindow();
 }
 
+TEST_F(MessageMapTest, CmdUiDefaultsActOnMenuItemsAndControls)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ::AppendMenuA(menu.m_hMenu, MF_STRING, 900, "Primeiro");
+    ::AppendMenuA(menu.m_hMenu, MF_STRING, 901, "Segundo");
+
+    CCmdUI ui;
+    ui.m_pMenu = &menu;
+    ui.m_nIndex = 1;
+    ui.m_nID = 901;
+    ui.Enable(FALSE);
+    EXPECT_TRUE(ui.m_bEnableChanged);
+    ui.SetCheck(1);
+    ui.SetText("Novo texto");
+    UINT state = ::GetMenuState(menu.m_hMenu, 1, MF_BYPOSITION);
+    EXPECT_TRUE(state & MF_GRAYED) << "relabelling keeps the state";
+    EXPECT_TRUE(state & MF_CHECKED);
+    char text[64] = {};
+    ::GetMenuStringA(menu.m_hMenu, 1, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "Novo texto");
+    EXPECT_EQ(::GetMenuItemID(menu.m_hMenu, 1), 901u);
+    ui.SetRadio(TRUE);
+    MENUITEMINFOA mii = {};
+    mii.cbSize = sizeof mii;
+    mii.fMask = MIIM_FTYPE | MIIM_STATE;
+    ::GetMenuItemInfoA(menu.m_hMenu, 1, TRUE, &mii);
+    EXPECT_TRUE(mii.fType & MFT_RADIOCHECK);
+    EXPECT_TRUE(mii.fState & MFS_CHECKED);
+    EXPECT_EQ(::GetMenuState(menu.m_hMenu, 0, MF_BYPOSITION) & (MF_GRAYED | MF_CHECKED), 0u) << "other items untouched";
+
+    // A control: disabling the focused control moves the focus on first.
+    CWnd parent;
+    ASSERT_TRUE(CreateTop(parent));
+    parent.ShowWindow(SW_SHOW);
+    HWND hA = ::CreateWindowA("BUTTON", "a", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 50, 20, parent,
+                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(41)), nullptr, nullptr);
+    HWND hB = ::CreateWindowA("BUTTON", "b", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 30, 50, 20, parent,
+                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(42)), nullptr, nullptr);
+    ::SetFocus(hA);
+    CCmdUI ctl;
+    ctl.m_nID = 41;
+    ctl.m_pOther = CWnd::FromHandle(hA);
+    ctl.SetCheck(1);
+    EXPECT_EQ(::SendMessage(hA, BM_GETCHECK, 0, 0), BST_CHECKED);
+    ctl.SetText("novo");
+    char buf[16] = {};
+    ::GetWindowTextA(hA, buf, sizeof buf);
+    EXPECT_STREQ(buf, "novo");
+    ASSERT_EQ(::GetFocus(), hA);
+    ctl.Enable(FALSE);
+    EXPECT_EQ(::GetFocus(), hB);
+    EXPECT_FALSE(::IsWindowEnabled(hA));
+    parent.DestroyWindow();
+}
+
 // ---------------------------------------------------------------------------
 // Reflection
 
