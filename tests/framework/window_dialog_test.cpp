@@ -92,6 +92,40 @@ TEST(DialogTest, ModalRunOnAThreadTheLayerDidNotStart)
     EXPECT_EQ(result, 77);
 }
 
+// The modal loop is the framework's own: the dialog's PreTranslateMessage
+// sees its input, and its navigation turns Esc into Cancel.
+class CEscapeDialog : public CDialog
+{
+public:
+    explicit CEscapeDialog(CWnd* pParent) : CDialog(IDD_WINDOW_TEST, pParent) {}
+    int m_nF5 = 0;
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        HWND hEdit = ::GetDlgItem(m_hWnd, IDC_WT_TEXT);
+        ::PostMessage(hEdit, WM_KEYDOWN, VK_F5, 0);
+        ::PostMessage(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
+        return TRUE;
+    }
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F5)
+            ++m_nF5;
+        return CDialog::PreTranslateMessage(pMsg);
+    }
+};
+
+TEST(DialogTest, ModalLoopPreTranslatesAndNavigates)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "dono", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                               nullptr, nullptr));
+    CEscapeDialog dlg(&owner);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.m_nF5, 1);
+    owner.DestroyWindow();
+}
+
 // An in-memory template: one edit control.
 std::vector<WORD> BuildTemplate(bool bFont = true)
 {
