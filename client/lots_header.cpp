@@ -1,41 +1,7 @@
 #include "client/lots_header.h"
 
 #include "client/dialog_ids.h"
-
-// --- CDXMemDC ----------------------------------------------------------------
-
-CDXMemDC::CDXMemDC(CDC* pTarget, const RECT& rect) : m_pTarget(pTarget), m_rect(rect)
-{
-    const int width = m_rect.Width();
-    const int height = m_rect.Height();
-    if (pTarget == nullptr || pTarget->GetSafeHdc() == nullptr || width <= 0 || height <= 0)
-        return;
-    if (!CreateCompatibleDC(pTarget))
-        return;
-    if (!m_bitmap.CreateCompatibleBitmap(pTarget, width, height)) {
-        DeleteDC();
-        return;
-    }
-    m_pOldBitmap = SelectObject(&m_bitmap);
-    if (m_pOldBitmap == nullptr) {
-        m_bitmap.DeleteObject();
-        DeleteDC();
-        return;
-    }
-    // Drawing uses the target's coordinates.
-    SetWindowOrg(m_rect.left, m_rect.top);
-}
-
-CDXMemDC::~CDXMemDC()
-{
-    if (m_pOldBitmap == nullptr)
-        return;
-    SetWindowOrg(0, 0);
-    m_pTarget->BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), this, 0, 0, SRCCOPY);
-    SelectObject(m_pOldBitmap);
-    m_bitmap.DeleteObject();
-    DeleteDC();
-}
+#include "toolkit/frame/memory_dc.h"
 
 // --- CHeader -----------------------------------------------------------------
 
@@ -71,8 +37,8 @@ void CHeader::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    CDXMemDC mem(&dc, client);
-    Paint(&mem);
+    CExtMemoryDC mem(&dc, &client, CExtMemoryDC::MDCOPT_TO_RELEASE | CExtMemoryDC::MDCOPT_NO_COPY_OPT);
+    Paint(mem.IsMemDC() ? static_cast<CDC*>(&mem) : &dc);
 }
 
 void CHeader::Paint(CDC* pDC)

@@ -1,28 +1,8 @@
-// The column header of the lots list, painted with a blue gradient look, and
-// the off-screen device context it paints into.
+// The column header of the lots list, painted with a blue gradient look
+// through an off-screen device context (no flicker while columns are sized).
 #pragma once
 
 #include "framework/framework.h"
-
-// An off-screen device context over a rectangle of a target: drawing goes
-// into a compatible bitmap, which the destructor copies to the same place of
-// the target. When the target has no drawing surface nothing is created and
-// the drawing goes straight to the target.
-class CDXMemDC : public CDC {
-public:
-    CDXMemDC(CDC* pTarget, const RECT& rect);
-    ~CDXMemDC() override;
-    CDXMemDC(const CDXMemDC&) = delete;
-    CDXMemDC& operator=(const CDXMemDC&) = delete;
-
-    bool IsOffScreen() const { return m_pOldBitmap != nullptr; }
-
-private:
-    CDC* m_pTarget;
-    CRect m_rect;
-    CBitmap m_bitmap;
-    CBitmap* m_pOldBitmap = nullptr;
-};
 
 class CHeader : public CHeaderCtrl {
     DECLARE_DYNAMIC(CHeader)

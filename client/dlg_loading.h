@@ -1,0 +1,68 @@
+// The modeless loading dialog: the progress of the bulk transfer of the
+// chosen rooms, with a Cancel button that closes the connection.
+//
+// There is at most one, the current loading dialog. Its owner (the main
+// frame) keeps no pointer to it: it reaches it only through the static
+// functions below, which do nothing when there is none. The dialog's object
+// is deleted with its window, and the current dialog is forgotten at that
+// moment, whoever destroyed it (Close, a progress step after a cancel, or
+// the dialog itself once the connection is closed).
+#pragma once
+
+#include "framework/framework.h"
+#include "toolkit/frame/ncw.h"
+#include "toolkit/frame/resizable_dialog.h"
+
+class CServerConnection;
+
+class CDlgLoading : public CExtNCW<CExtResizableDialog> {
+    DECLARE_DYNAMIC(CDlgLoading)
+
+public:
+    enum { IDD = 156 };
+
+    // Creates and shows a loading dialog over the parent and makes it the
+    // current one (an earlier one is destroyed first). Null on failure.
+    static CDlgLoading* Open(CWnd* pParent, CServerConnection& connection);
+    // The current loading dialog, or null.
+    static CDlgLoading* GetCurrent();
+    // A progress step of the current dialog (records done of total). After
+    // a cancel it destroys the dialog instead.
+    static void SetProgress(unsigned done, unsigned total);
+    // Destroys the current dialog (end of the transfer); nothing without one.
+    static void Close();
+
+    bool IsCancelled() const { return m_cancelled; }
+    // The progress bar's position, and the position a step shows (percent,
+    // 0 for an empty transfer, at most 100).
+    int GetPosition() const;
+    static int GetPositionFor(unsigned done, unsigned total);
+    const CString& GetLine(int n) const { return n == 1 ? m_line1 : n == 2 ? m_line2 : m_line3; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnCancel() override;
+    void OnOK() override;
+    void PostNcDestroy() override;
+
+    afx_msg void OnDestroy();
+    afx_msg LRESULT OnCancelDone(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CDlgLoading(CServerConnection& connection);
+    ~CDlgLoading() override;
+
+    void Step(unsigned done, unsigned total);
+    void BeginClosing();
+
+    CServerConnection& m_connection;
+    CString m_line1;
+    CString m_line2;
+    CString m_line3;
+    bool m_cancelled = false;
+    bool m_closing = false;
+
+    static CDlgLoading* s_pCurrent;
+};
