@@ -160,6 +160,7 @@ CFrameWnd::CFrameWnd()
     : m_bAutoMenuEnable(TRUE),
       m_nWindow(-1),
       m_pFloatingFrameClass(NULL),
+      m_pNotifyHook(NULL),
       m_nIdleFlags(0),
       m_bInRecalcLayout(FALSE),
       m_nIDHelp(0),
@@ -1715,13 +1716,19 @@ CMiniFrameWnd::CMiniFrameWnd()
 BOOL CMiniFrameWnd::Create(LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, const RECT& rect,
                            CWnd* pParentWnd, UINT nID)
 {
+    return CMiniFrameWnd::CreateEx(0, lpClassName, lpWindowName, dwStyle, rect, pParentWnd, nID);
+}
+
+BOOL CMiniFrameWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle,
+                             const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
     m_strTitle = lpWindowName;
     if (lpClassName == NULL)
         lpClassName = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW));
     // A pop-up's menu argument is a menu, not an id.
     HMENU hMenuOrID = (dwStyle & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)) : NULL;
-    return CWnd::CreateEx(0, lpClassName, lpWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
-                          rect.bottom - rect.top, pParentWnd->GetSafeHwnd(), hMenuOrID);
+    return CWnd::CreateEx(dwExStyle, lpClassName, lpWindowName, dwStyle, rect.left, rect.top,
+                          rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(), hMenuOrID);
 }
 
 BOOL CMiniFrameWnd::PreCreateWindow(CREATESTRUCT& cs)

@@ -19,6 +19,7 @@ class CMenu;
 class CMDIChildWnd;
 class CMiniDockFrameWnd;
 struct CCreateContext;
+class COleFrameHook;
 
 // What a frame's RepositionBars hands to each bar in WM_SIZEPARENT: the
 // rectangle still free (each bar takes its edge of it), the total size of the
@@ -101,6 +102,8 @@ public:
     virtual CWnd* GetMessageBar();
     // Print preview is not provided by this layer: never active.
     virtual BOOL IsPrintPreview() const { return FALSE; }
+    // In-place OLE frames are not provided either: always NULL.
+    COleFrameHook* m_pNotifyHook;
 
     // Title and menu.
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
@@ -285,6 +288,9 @@ public:
 
     virtual BOOL Create(LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, const RECT& rect,
                         CWnd* pParentWnd = NULL, UINT nID = 0);
+    // Hides CWnd's forms: a mini frame takes a rectangle and an owner.
+    virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle,
+                          const RECT& rect, CWnd* pParentWnd = NULL, UINT nID = 0);
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

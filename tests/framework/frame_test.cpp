@@ -674,6 +674,22 @@ void Load(CDockState& state, std::vector<BYTE>& bytes)
     state.Serialize(ar);
 }
 
+TEST_F(FrameTest, MiniFrameIsAToolWindowWithASizingFrame)
+{
+    ASSERT_NE(MakeFrame(400, 300), nullptr);
+    CMiniFrameWnd* pMini = new CMiniFrameWnd;
+    ASSERT_TRUE(pMini->Create(NULL, "Campos", WS_POPUP | WS_CAPTION | WS_SYSMENU | MFS_THICKFRAME,
+                              CRect(100, 100, 300, 260), m_pFrame));
+    HWND hMini = pMini->m_hWnd;
+    EXPECT_TRUE(pMini->GetExStyle() & WS_EX_TOOLWINDOW);
+    EXPECT_FALSE(pMini->GetExStyle() & WS_EX_CLIENTEDGE);
+    EXPECT_TRUE(pMini->GetStyle() & WS_THICKFRAME);
+    EXPECT_EQ(m_hFrame, ::GetWindow(hMini, GW_OWNER));
+    EXPECT_EQ("Campos", WindowText(hMini));
+    pMini->SendMessage(WM_CLOSE);   // a plain mini frame closes like any frame
+    EXPECT_FALSE(::IsWindow(hMini));
+}
+
 TEST_F(FrameTest, DockStateRecordsRoundTripScaleAndApply)
 {
     ASSERT_NE(MakeFrame(400, 300), nullptr);
