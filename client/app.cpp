@@ -1,0 +1,252 @@
+#include "client/app.h"
+
+#include "auction/settings_key.h"
+#include "client/dlg_config.h"
+#include "client/frame.h"
+#include "client/message_box.h"
+#include "client/resource.h"
+#include "hedit/hedit.h"
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/frame/button.h"
+#include "toolkit/frame/hyper_link_button.h"
+#include "toolkit/frame/ncw.h"
+#include "toolkit/frame/resizable_dialog.h"
+#include "toolkit/theme/paint_manager.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+CAuction theAuction;
+
+const char kProductName[] = "Vantor Ruziva Vazirorezu";
+const char kHomePage[] = "https://www.quillon.com.br/tramvo/";
+const char kDownloadPage[] = "https://www.quillon.com.br/tramvo/download.asp";
+
+namespace {
+
+const char kCommandProfile[] = "CmdMgrProfile";
+
+// The About box: the program's name and legal notice from its resource, and
+// a link to the operator's home page.
+class CAboutDlg : public CExtNCW<CExtResizableDialog> {
+public:
+    CAboutDlg() : CExtNCW<CExtResizableDialog>(IDD_ABOUTBOX) {}
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CExtNCW<CExtResizableDialog>::DoDataExchange(pDX);
+        DDX_Control(pDX, IDOK, m_wndOk);
+        DDX_Control(pDX, IDC_ABOUT_LINK, m_wndLink);
+    }
+    BOOL OnInitDialog() override
+    {
+        EnableSaveRestore("Positions", "DialogAbout-Position", false);
+        CExtNCW<CExtResizableDialog>::OnInitDialog();
+        ShowSizeGripper(false);
+        m_wndLink.SetTooltipText("Visite nossa página");
+        m_wndLink.m_strURL = kHomePage;
+        m_wndLink.SetUnderlineOnHover(true);
+        return TRUE;
+    }
+
+private:
+    CExtButton m_wndOk;
+    CExtHyperLinkButton m_wndLink;
+};
+
+} // namespace
+
+bool QueryFileVersion(HMODULE module, CFileVersion& version)
+{
+    char path[CAuction::PathLength + 1] = {};
+    const DWORD length = ::GetModuleFileNameA(module, path, CAuction::PathLength);
+    if (length == 0 || length >= CAuction::PathLength)
+        return false;
+    version.path = path;
+    DWORD handle = 0;
+    const DWORD size = ::GetFileVersionInfoSizeA(path, &handle);
+    if (size == 0)
+        return false;
+    std::vector<BYTE> block(size);
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT infoSize = 0;
+    if (!::GetFileVersionInfoA(path, 0, size, block.data()) ||
+        !::VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&info), &infoSize) || !info ||
+        infoSize < sizeof(VS_FIXEDFILEINFO))
+        return false;
+    version.ms = info->dwFileVersionMS;
+    version.ls = info->dwFileVersionLS;
+    version.text.Format("%d.%d.%d.%d", HIWORD(version.ms), LOWORD(version.ms), HIWORD(version.ls),
+                        LOWORD(version.ls));
+    return true;
+}
+
+CString FormatMainCaption(const CFileVersion& version)
+{
+    CString caption;
+    caption.Format("%s - Versão %d.%d.%d.%d", kProductName, HIWORD(version.ms), LOWORD(version.ms),
+                   HIWORD(version.ls), LOWORD(version.ls));
+    return caption;
+}
+
+// ---------------------------------------------------------------------------
+// Splash
+
+BEGIN_MESSAGE_MAP(CSplash, CDialog)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+CSplash::CSplash(CWnd* pParent) : CDialog(IDD_SPLASH, pParent) {}
+
+bool CSplash::QueryFileVersion()
+{
+    m_bHasVersion = ::QueryFileVersion(nullptr, m_version);
+    if (GetSafeHwnd())
+        SetDlgItemText(IDC_SPLASH_VERSION, m_version.text);
+    return m_bHasVersion;
+}
+
+BOOL CSplash::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    ModifyStyleEx(0, WS_EX_LAYERED);
+    ::SetLayeredWindowAttributes(m_hWnd, 0, 255, LWA_ALPHA);
+    return TRUE;
+}
+
+void CSplash::FadeOut()
+{
+    for (int n = 25500; n >= 0; n -= 255)
+        ::SetLayeredWindowAttributes(m_hWnd, 0, BYTE(n / 100), LWA_ALPHA);
+}
+
+void CSplash::OnClose()
+{
+    FadeOut();
+    DestroyWindow();
+}
+
+void CSplash::PostNcDestroy()
+{
+    delete this;
+}
+
+// ---------------------------------------------------------------------------
+// Application
+
+BEGIN_MESSAGE_MAP(CApp, CWinApp)
+    ON_COMMAND(ID_APP_ABOUT, &CApp::OnAppAbout)
+END_MESSAGE_MAP()
+
+CApp::CApp() = default;
+
+void CApp::SetupCommandProfile()
+{
+    g_CmdManager->SetupCommandProfile(kCommandProfile);
+    InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue));
+}
+
+void CApp::SetupRegistry()
+{
+    SetRegistryKey("Quillon\\TramvoEletronico");
+    free(const_cast<char*>(m_pszProfileName));
+    m_pszProfileName = _strdup("tramvo");
+}
+
+CSplash* CApp::ShowSplash()
+{
+    CSplash* splash = new CSplash;
+    if (!splash->Create(IDD_SPLASH, nullptr)) {
+        delete splash;
+        return nullptr;
+    }
+    splash->CenterWindow(CWnd::GetDesktopWindow());
+    splash->ShowWindow(SW_SHOW);
+    splash->UpdateWindow();
+    if (splash->QueryFileVersion())
+        theAuction.SetVersion(splash->GetVersion().ls, splash->GetVersion().ms);
+    theAuction.SetProgramPath(splash->GetVersion().path);
+    return splash;
+}
+
+BOOL CApp::InitInstance()
+{
+    // Messages of the session core go through the client's message box.
+    SetClientSeam(&GetFrameSeam());
+    CDlgConfig config(theAuction);
+
+    SetupCommandProfile();
+    RegisterHEditClasses();
+    SetupRegistry();
+
+    CFrame* frame = new CFrame;
+    m_pMainWnd = frame;
+
+    CSplash* splash = ShowSplash();
+    CFileVersion version;
+    if (splash)
+        version = splash->GetVersion();
+
+    if (!AfxSocketInit()) {
+        CString text;
+        text.LoadString(IDS_WINSOCK_INIT_FAILED);
+        AppMessageBox(text, "", MB_OK);
+        if (splash)
+            splash->DestroyWindow();
+        return FALSE;
+    }
+
+    if (config.LoadSettings()) {
+        CClientSettings settings;
+        settings.maxMessages = config.m_nMaxMessages;
+        settings.serverName = config.m_strServerName;
+        PublishClientSettings(theAuction, settings);
+    } else {
+        theAuction.SetHostName(kDefaultServerName);
+        theAuction.SetHistoryMaximum(kFallbackMaxMessages);
+    }
+    theAuction.SetDownloadPage(kDownloadPage);
+    EnsureSettingsKey();
+
+    if (!frame->LoadClientFrame()) {
+        if (splash)
+            splash->DestroyWindow();
+        return FALSE;
+    }
+    m_hMDIMenu = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_LOTSCHILD));
+    m_hMDIAccel = ::LoadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_LOTSCHILD));
+    frame->CreateListsWindow(m_hMDIMenu, m_hMDIAccel);
+
+    ::Sleep(1000);
+    if (splash)
+        splash->SendMessage(WM_CLOSE);
+
+    frame->ShowWindow(SW_SHOW);
+    frame->UpdateWindow();
+    frame->SetWindowText(FormatMainCaption(version));
+    frame->SendMessage(WM_COMMAND, ID_CONNECT);
+    return TRUE;
+}
+
+int CApp::ExitInstance()
+{
+    if (m_hMDIMenu) {
+        ::DestroyMenu(m_hMDIMenu);
+        m_hMDIMenu = nullptr;
+    }
+    if (m_hMDIAccel) {
+        ::DestroyAcceleratorTable(m_hMDIAccel);
+        m_hMDIAccel = nullptr;
+    }
+    theAuction.GetConnection().Close();
+    SetClientSeam(nullptr);
+    return CWinApp::ExitInstance();
+}
+
+void CApp::OnAppAbout()
+{
+    CAboutDlg dialog;
+    dialog.DoModal();
+}

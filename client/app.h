@@ -1,0 +1,80 @@
+// The application object of the client and the process-wide session object.
+// CApp brings the client up in a fixed order (toolkit profile and theme,
+// formatted-edit classes, registry key, main frame, splash, sockets,
+// settings, frame window, lots child, caption with the file version) and
+// ends by sending the frame the Connect command.
+#pragma once
+
+#include "framework/framework.h"
+#include "auction/auction.h"
+
+// The one session object of the program.
+extern CAuction theAuction;
+
+// The product's name, shown in the caption before the version.
+extern const char kProductName[];
+// Pages of the operator's web site.
+extern const char kHomePage[];
+extern const char kDownloadPage[];
+
+// The program's file version from its version block: the two 32-bit words
+// (major:minor, build:revision) and "%d.%d.%d.%d". False (all zero) without
+// a version block; path receives the module's file name either way.
+struct CFileVersion {
+    DWORD ms = 0;
+    DWORD ls = 0;
+    CString text = "0.0.0.0";
+    CString path;
+};
+bool QueryFileVersion(HMODULE module, CFileVersion& version);
+
+// The caption "Vantor Ruziva Vazirorezu - Versão %d.%d.%d.%d".
+CString FormatMainCaption(const CFileVersion& version);
+
+// The splash window shown while the client starts: a plain dialog with the
+// version, made layered so that it can fade out on WM_CLOSE.
+class CSplash : public CDialog {
+public:
+    explicit CSplash(CWnd* pParent = NULL);
+    BOOL OnInitDialog() override;
+    const CFileVersion& GetVersion() const { return m_version; }
+    bool HasVersion() const { return m_bHasVersion; }
+    bool QueryFileVersion();
+
+protected:
+    afx_msg void OnClose();
+    void PostNcDestroy() override;
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void FadeOut();
+    CFileVersion m_version;
+    bool m_bHasVersion = false;
+};
+
+class CApp : public CWinApp {
+public:
+    CApp();
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    // The lots child's shared menu and accelerators (resource 129).
+    HMENU GetChildMenu() const { return m_hMDIMenu; }
+    HACCEL GetChildAccel() const { return m_hMDIAccel; }
+
+    // Toolkit set-up before any window exists: the command profile
+    // "CmdMgrProfile" and the theme.
+    static void SetupCommandProfile();
+    // The registry key and profile name of the framework's settings.
+    void SetupRegistry();
+
+protected:
+    CSplash* ShowSplash();
+    afx_msg void OnAppAbout();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    HMENU m_hMDIMenu = nullptr;
+    HACCEL m_hMDIAccel = nullptr;
+};

@@ -1,0 +1,388 @@
+#include "client/frame.h"
+
+#include "auction/auction.h"
+#include "auction/lot.h"
+#include "auction/room.h"
+#include "auction/tender.h"
+#include "client/app.h"
+#include "client/ctl_status.h"
+#include "client/dlg_config.h"
+#include "client/dlg_loading.h"
+#include "client/dlg_logon.h"
+#include "client/lots_view.h"
+#include "client/message_box.h"
+#include "client/resource.h"
+#include "toolkit/base/cmd_manager.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+const char kCommandProfile[] = "CmdMgrProfile";
+CFrame* g_pFrame = nullptr;
+
+// Commands whose handlers come with the next part of the client: their menu
+// items and accelerators stay disabled until then.
+bool IsPendingCommand(UINT id)
+{
+    return (id >= ID_LOT_DETAIL && id <= ID_END_EXTENSION && id != ID_CONNECT && id != ID_CONFIGURE) ||
+           id == ID_PRESENT_DEFENCE;
+}
+
+} // namespace
+
+CFrame* GetClientFrame()
+{
+    return g_pFrame;
+}
+
+IMPLEMENT_DYNAMIC(CFrame, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CFrame, CExtNCW<CMDIFrameWnd>)
+    ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_WM_ENTERIDLE()
+    ON_WM_DESTROY()
+    ON_WM_TIMER()
+    ON_COMMAND(ID_CONNECT, &CFrame::OnConnect)
+    ON_COMMAND(ID_CONFIGURE, &CFrame::OnConfigure)
+    ON_MESSAGE(WM_AUCTION_SERVER_MESSAGE, &CFrame::OnServerMessage)
+    ON_MESSAGE(WM_AUCTION_ROOM_LIST, &CFrame::OnRoomListMessage)
+    ON_MESSAGE(WM_AUCTION_BULK_PROGRESS, &CFrame::OnBulkProgress)
+    ON_MESSAGE(WM_AUCTION_BULK_DATA, &CFrame::OnBulkData)
+    ON_MESSAGE(WM_AUCTION_LOAD_FINISHED, &CFrame::OnLoadFinished)
+    ON_MESSAGE(WM_AUCTION_LOGIN_ACCEPTED, &CFrame::OnLoginAccepted)
+    ON_COMMAND_EX(ID_VIEW_TOGGLE_32787, &CFrame::OnToggleView)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TOGGLE_32787, &CFrame::OnUpdateToggleView)
+    ON_COMMAND_EX(ID_VIEW_TOGGLE_137, &CFrame::OnToggleView)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TOGGLE_137, &CFrame::OnUpdateToggleView)
+    ON_COMMAND_EX(ID_VIEW_HISTORY_BAR, &CFrame::OnToggleView)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_HISTORY_BAR, &CFrame::OnUpdateToggleView)
+    ON_COMMAND_EX(ID_VIEW_BIDS_BAR, &CFrame::OnToggleView)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_BIDS_BAR, &CFrame::OnUpdateToggleView)
+    ON_COMMAND_EX(ID_VIEW_TOGGLE_32801, &CFrame::OnToggleView)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TOGGLE_32801, &CFrame::OnUpdateToggleView)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_LOT_DETAIL, ID_PRESENT_DEFENCE, &CFrame::OnUpdatePendingCommand)
+END_MESSAGE_MAP()
+
+CFrame::CFrame() = default;
+
+CFrame::~CFrame()
+{
+    delete m_pConnectionPane;
+    if (g_pFrame == this)
+        g_pFrame = nullptr;
+}
+
+BOOL CFrame::LoadClientFrame()
+{
+    if (!LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+        return FALSE;
+    theAuction.GetConnection().SetTargetWindow(m_hWnd);
+    return TRUE;
+}
+
+BOOL CFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    // The caption is exactly the text start-up sets.
+    cs.style &= ~FWS_ADDTOTITLE;
+    return CExtNCW<CMDIFrameWnd>::PreCreateWindow(cs);
+}
+
+int CFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CExtNCW<CMDIFrameWnd>::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    g_pFrame = this;
+
+    g_CmdManager->SetupCommandProfile(kCommandProfile);
+    g_CmdManager->BindWindowToProfile(kCommandProfile, m_hWnd);
+    g_CmdManager->ImportMenuResource(kCommandProfile, IDR_MAINFRAME);
+
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR))
+        return -1;
+    static const UINT indicators[kStatusPaneCount] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                                                      ID_INDICATOR_SCRL, ID_INDICATOR_CONNECTION};
+    if (!m_wndStatusBar.SetIndicators(indicators, kStatusPaneCount))
+        return -1;
+
+    if (!CreateBidsBar() || !CreateHistoryBar())
+        return -1;
+
+    m_wndStatusBar.SetPaneInfo(kConnectionPane, ID_INDICATOR_CONNECTION, SBPS_NORMAL, kConnectionPaneWidth);
+    m_pConnectionPane = new CCtlConnectionStatus(theAuction);
+    if (!m_pConnectionPane->Create(&m_wndStatusBar, CRect(0, 0, kConnectionPaneWidth, 20), ID_INDICATOR_CONNECTION))
+        return -1;
+    m_wndStatusBar.AddPaneControl(m_pConnectionPane, ID_INDICATOR_CONNECTION, true);
+    m_wndStatusBar.SetPaneText(kConnectionPane, "Status da Conexão");
+    m_wndStatusBar.EnablePaneControl(kConnectionPane, true);
+
+    m_wndHistoryBar.EnableDocking(CBRS_ALIGN_ANY);
+    m_wndBidsBar.EnableDocking(CBRS_ALIGN_ANY);
+    if (!CExtControlBar::SetupFrameDocking(this, CBRS_ALIGN_ANY, true) || !CExtControlBar::SetupFrameAutoHide(this))
+        return -1;
+    m_wndHistoryBar.DockControlBar(AFX_IDW_DOCKBAR_RIGHT, 1, this, true);
+    m_wndBidsBar.DockControlBar(AFX_IDW_DOCKBAR_RIGHT, 1, this, true);
+
+    std::srand(unsigned(std::time(nullptr)));
+    SetTimer(ID_TIMER_KEEPALIVE, UINT(1000 + std::rand() % 20), nullptr);
+
+    m_wndTabs.Create(this, CRect(0, 0, 0, 0), ID_MDI_TABS, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0x00605310);
+    return 0;
+}
+
+bool CFrame::CreateBidsBar()
+{
+    m_wndBidsBar.m_sizeDesiredHorz = CSize(400, 200);
+    m_wndBidsBar.m_sizeDesiredVert = CSize(200, 400);
+    if (!m_wndBidsBar.Create("Lista de Lances", this, ID_VIEW_BIDS_BAR, 0x5040283C))
+        return false;
+    // The bids list comes with the next part of the client; an empty list
+    // holds its place.
+    return m_wndBidsPlaceholder.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 0, 0),
+                                       &m_wndBidsBar, ID_VIEW_BIDS_BAR) != FALSE;
+}
+
+bool CFrame::CreateHistoryBar()
+{
+    m_wndHistoryBar.m_sizeDesiredHorz = CSize(400, 200);
+    m_wndHistoryBar.m_sizeDesiredVert = CSize(200, 400);
+    if (!m_wndHistoryBar.Create("Histórico", this, ID_VIEW_HISTORY_BAR, 0x5040282C))
+        return false;
+    if (!m_wndHistory.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS |
+                                 LBS_OWNERDRAWFIXED,
+                             CRect(0, 0, 0, 0), &m_wndHistoryBar, ID_VIEW_HISTORY_BAR))
+        return false;
+    m_wndHistory.SendMessage(WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    return true;
+}
+
+BOOL CFrame::CreateListsWindow(HMENU hMenu, HACCEL hAccel)
+{
+    CFrameLists* child = new CFrameLists;
+    if (!child->Create(this, theAuction.GetRooms(), "", this)) {
+        // A child that failed before its window existed is still ours.
+        if (!child->GetSafeHwnd())
+            delete child;
+        return FALSE;
+    }
+    child->SetHandles(hMenu, hAccel);
+    m_pListsChild = child;
+    OnUpdateFrameMenu(nullptr);
+    m_wndTabs.UpdateTabWnd(true);
+    return TRUE;
+}
+
+CCtlLots* CFrame::GetLots() const
+{
+    return m_pListsChild ? m_pListsChild->GetLots() : nullptr;
+}
+
+CLot* CFrame::GetSelectedLot() const
+{
+    return m_pListsChild ? m_pListsChild->GetSelectedLot() : nullptr;
+}
+
+void CFrame::SelectLot(CLot* lot)
+{
+    if (lot && lot->GetTender() && m_pListsChild) {
+        if (const CRoom* room = theAuction.GetRooms().GetByMask(lot->GetTender()->GetRoomMask()))
+            m_pListsChild->SetWindowText(room->GetName());
+    }
+    if (m_wndTabs.GetSafeHwnd())
+        m_wndTabs.UpdateTabWnd(true);
+}
+
+void CFrame::ShowNotification(LPCSTR text, int flag, CLot* lot)
+{
+    if (m_wndStatusBar.GetSafeHwnd())
+        m_wndStatusBar.SetPaneText(0, text ? text : "");
+}
+
+void CFrame::InvalidateConnectionPane()
+{
+    if (m_pConnectionPane && m_pConnectionPane->GetSafeHwnd())
+        m_pConnectionPane->Invalidate(FALSE);
+}
+
+void CFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    // Only the keep-alive timer counts silent seconds.
+    if (nIDEvent == ID_TIMER_KEEPALIVE) {
+        theAuction.GetProtocol().OnTimerTick();
+        InvalidateConnectionPane();
+    }
+    CExtNCW<CMDIFrameWnd>::OnTimer(nIDEvent);
+}
+
+void CFrame::OnClose()
+{
+    if (!theAuction.IsClosing() &&
+        AppMessageBox("Tem certeza que deseja encerrar a aplicação", "ATENÇÃO", MB_YESNO | MB_ICONQUESTION) == IDNO)
+        return;
+    if (theAuction.GetConnection().IsConnected())
+        theAuction.GetConnection().Close();
+    CExtNCW<CMDIFrameWnd>::OnClose();
+}
+
+BOOL CFrame::DestroyWindow()
+{
+    CWinApp* app = AfxGetApp();
+    CExtControlBar::SaveBarStateToRegistry(this, app ? app->m_pszRegistryKey : nullptr,
+                                           app ? app->m_pszProfileName : nullptr,
+                                           app ? app->m_pszProfileName : nullptr);
+    g_CmdManager->UnbindWindowFromProfile(m_hWnd);
+    KillTimer(ID_TIMER_KEEPALIVE);
+    CDlgLoading::Close();
+    if (m_pConnectionPane) {
+        if (m_pConnectionPane->GetSafeHwnd())
+            m_pConnectionPane->DestroyWindow();
+        delete m_pConnectionPane;
+        m_pConnectionPane = nullptr;
+    }
+    m_wndWatchMDIMF.RemoveAllWndHooks();
+    return CExtNCW<CMDIFrameWnd>::DestroyWindow();
+}
+
+void CFrame::OnDestroy()
+{
+    if (theAuction.GetConnection().GetTargetWindow() == m_hWnd) {
+        theAuction.GetConnection().Close();
+        theAuction.GetConnection().SetTargetWindow(nullptr);
+    }
+    m_pListsChild = nullptr;
+    CExtNCW<CMDIFrameWnd>::OnDestroy();
+    if (g_pFrame == this)
+        g_pFrame = nullptr;
+}
+
+BOOL CFrame::PreTranslateMessage(MSG* pMsg)
+{
+    return CExtNCW<CMDIFrameWnd>::PreTranslateMessage(pMsg);
+}
+
+void CFrame::OnEnterIdle(UINT nWhy, CWnd* pWho)
+{
+    CExtNCW<CMDIFrameWnd>::OnEnterIdle(nWhy, pWho);
+    // Keep command states fresh while a modal dialog or menu waits.
+    MSG msg;
+    CWinThread* thread = AfxGetThread();
+    for (LONG count = 0; thread && !::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); ++count)
+        if (!thread->OnIdle(count))
+            break;
+}
+
+BOOL CFrame::OnToggleView(UINT nID)
+{
+    return CExtControlBar::DoFrameBarCheckCmd(this, nID) ? TRUE : FALSE;
+}
+
+void CFrame::OnUpdateToggleView(CCmdUI* pCmdUI)
+{
+    CExtControlBar::DoFrameBarCheckUpdate(this, pCmdUI);
+}
+
+void CFrame::OnUpdatePendingCommand(CCmdUI* pCmdUI)
+{
+    if (IsPendingCommand(pCmdUI->m_nID))
+        pCmdUI->Enable(FALSE);
+    else
+        pCmdUI->ContinueRouting();
+}
+
+INT_PTR CFrame::RunLogonDialog(CString& login, CString& password)
+{
+    CDlgLogon dialog(theAuction.GetConnection(), this);
+    const INT_PTR result = dialog.DoModal();
+    if (result == IDOK) {
+        login = dialog.GetUser();
+        password = dialog.GetPassword();
+    }
+    dialog.ClearPassword();
+    return result;
+}
+
+bool CFrame::ConnectWith(LPCSTR login, LPCSTR password)
+{
+    theAuction.StopSequenceCheck();
+    if (!theAuction.Connect(login, password))
+        return false;
+    InvalidateConnectionPane();
+    return true;
+}
+
+void CFrame::OnConnect()
+{
+    if (theAuction.GetConnection().IsConnected()) {
+        AppMessageBox("Usuário já conectado", "Atenção", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    CString login, password;
+    if (RunLogonDialog(login, password) != IDOK)
+        return;
+    ConnectWith(login, password);
+    // The password is not kept beyond the login.
+    if (!password.IsEmpty())
+        SecureZeroMemory(password.GetBuffer(), size_t(password.GetLength()));
+}
+
+void CFrame::OnConfigure()
+{
+    CDlgConfig dialog(theAuction, this);
+    dialog.DoModal();
+}
+
+// ---------------------------------------------------------------------------
+// The client seam
+
+CFrameSeam& GetFrameSeam()
+{
+    static CFrameSeam seam;
+    return seam;
+}
+
+void CFrameSeam::OnLotChanged(int what, const CServerMessage* record, int index)
+{
+    if (CFrame* frame = GetClientFrame())
+        if (CCtlLots* lots = frame->GetLots())
+            lots->OnLotChanged(what, record, index);
+}
+
+void CFrameSeam::AddEvent(int what, CLot* lot, const CServerMessage* record)
+{
+    if (CFrame* frame = GetClientFrame()) {
+        frame->GetHistory().SetMaximum(theAuction.GetHistoryMaximum());
+        frame->GetHistory().AddEvent(what, lot, record);
+    }
+}
+
+void CFrameSeam::AddHistoryLine(LPCSTR text)
+{
+    if (CFrame* frame = GetClientFrame()) {
+        frame->GetHistory().SetMaximum(theAuction.GetHistoryMaximum());
+        frame->GetHistory().AddLine(text);
+    }
+}
+
+void CFrameSeam::AddTickerText(LPCSTR)
+{
+    // The ticker bar comes with the next part of the client.
+}
+
+void CFrameSeam::ShowNotification(LPCSTR text, int flag, CLot* lot)
+{
+    if (CFrame* frame = GetClientFrame())
+        frame->ShowNotification(text, flag, lot);
+}
+
+int CFrameSeam::MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style)
+{
+    return ShowAppMessageBox(owner, text, title, style);
+}
+
+CClientList& CFrameSeam::GetClientList()
+{
+    static CClientList clients;
+    return clients;
+}

@@ -1,0 +1,118 @@
+// The main frame's handlers of the connection's records. The receiving
+// thread blocks in SendMessage until each handler returns, so records are
+// applied strictly in order, and only on the user-interface thread.
+#include "client/frame.h"
+
+#include "auction/auction.h"
+#include "auction/packed_transfer.h"
+#include "auction/server_message.h"
+#include "client/app.h"
+#include "client/dlg_loading.h"
+#include "client/dlg_rooms.h"
+
+namespace {
+
+// Copies a 60-byte record out of the thread's block and frees the block.
+CServerMessage TakeRecord(LPARAM lParam)
+{
+    HLOCAL block = reinterpret_cast<HLOCAL>(lParam);
+    CServerMessage record(reinterpret_cast<const void*>(lParam));
+    LocalFree(block);
+    return record;
+}
+
+} // namespace
+
+LRESULT CFrame::OnServerMessage(WPARAM, LPARAM lParam)
+{
+    if (!lParam)
+        return 0;
+    theAuction.OnServerMessage(TakeRecord(lParam));
+    return 0;
+}
+
+LRESULT CFrame::OnRoomListMessage(WPARAM, LPARAM lParam)
+{
+    if (!lParam)
+        return 0;
+    const CServerMessage record = TakeRecord(lParam);
+    if (!theAuction.OnRoomListRecord(record))
+        return 0;
+    WORD mask = 0;
+    // Nothing chosen counts as Cancel: the client never asks for a room the
+    // user did not pick.
+    if (RunRoomsDialog(mask) == IDOK && mask != 0) {
+        theAuction.ChooseRooms(mask);
+        OpenLoadingDialog();
+    } else {
+        theAuction.GetConnection().Close();
+    }
+    return 0;
+}
+
+INT_PTR CFrame::RunRoomsDialog(WORD& mask)
+{
+    CDlgRooms dialog(theAuction.GetRoomList(), this);
+    const INT_PTR result = dialog.DoModal();
+    mask = result == IDOK ? dialog.GetChosenMask() : 0;
+    return result;
+}
+
+void CFrame::OpenLoadingDialog()
+{
+    CDlgLoading::Open(this, theAuction.GetConnection());
+}
+
+CDlgLoading* CFrame::GetLoadingDialog() const
+{
+    return CDlgLoading::GetCurrent();
+}
+
+void CFrame::ShowProgress()
+{
+    // Nothing without a dialog; a cancelled one ends itself here.
+    CDlgLoading::SetProgress(unsigned(m_recordsDone), unsigned(m_recordsTotal));
+}
+
+LRESULT CFrame::OnBulkProgress(WPARAM wParam, LPARAM lParam)
+{
+    m_recordsDone = int(wParam);
+    m_recordsTotal = int(lParam);
+    ShowProgress();
+    return 0;
+}
+
+void CFrame::OnBulkStep(void* context, int done, int count)
+{
+    CFrame* frame = static_cast<CFrame*>(context);
+    frame->m_recordsDone = done;
+    frame->m_recordsTotal = count;
+    frame->ShowProgress();
+}
+
+LRESULT CFrame::OnBulkData(WPARAM, LPARAM lParam)
+{
+    m_recordsDone = 0;
+    auto* transfer = reinterpret_cast<CPackedTransfer*>(lParam);
+    if (transfer)
+        m_recordsTotal = int(transfer->GetRecordCount());
+    theAuction.ApplyBulkTransfer(transfer, &CFrame::OnBulkStep, this);
+    return 0;
+}
+
+LRESULT CFrame::OnLoadFinished(WPARAM, LPARAM)
+{
+    m_recordsDone = m_recordsTotal = 0;
+    theAuction.OnLoadFinished();
+    if (m_wndStatusBar.GetSafeHwnd())
+        m_wndStatusBar.SetPaneText(0, "");
+    CDlgLoading::Close();
+    return 0;
+}
+
+LRESULT CFrame::OnLoginAccepted(WPARAM, LPARAM)
+{
+    theAuction.OnLoginAccepted();
+    m_recordsDone = 0;
+    return 0;
+}
