@@ -661,7 +661,7 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
     else
     {
         // Back into the place it left (its placeholder), else a new row at the end.
-        const int nPlace = FindPlaceHolder(pBar->GetDlgCtrlID());
+        const int nPlace = pBar->GetDlgCtrlID() != 0 ? FindPlaceHolder(pBar->GetDlgCtrlID()) : -1;
         if (nPlace > 0)
         {
             m_arrBars[nPlace] = pBar;
@@ -691,7 +691,7 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
                            SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 
     // Drop a placeholder this bar may still have here, and the row it leaves empty.
-    const int nPlace = FindPlaceHolder(pBar->GetDlgCtrlID());
+    const int nPlace = pBar->GetDlgCtrlID() != 0 ? FindPlaceHolder(pBar->GetDlgCtrlID()) : -1;
     if (nPlace > 0)
     {
         m_arrBars.RemoveAt(nPlace);
@@ -710,9 +710,10 @@ BOOL CDockBar::RemoveControlBar(CControlBar* pBar, int nPosExclude, int nAddPlac
     if (nPos <= 0)
         return FALSE;
 
-    if (nAddPlaceHolder == 1)
+    if (nAddPlaceHolder == 1 && pBar->GetDlgCtrlID() != 0)
     {
-        // Keep the place for re-docking.
+        // Keep the place for re-docking (a bar without id has no place to keep:
+        // a zero entry would end a row).
         m_arrBars[nPos] = reinterpret_cast<void*>(static_cast<UINT_PTR>(pBar->GetDlgCtrlID()));
     }
     else
