@@ -147,6 +147,11 @@
 #define ID_HELP          0xE146
 #define ID_DEFAULT_HELP  0xE147
 
+// Wizard buttons of property sheets
+#define ID_WIZBACK   0x3023
+#define ID_WIZNEXT   0x3024
+#define ID_WIZFINISH 0x3025
+
 #define ID_NEXT_PANE 0xE150
 #define ID_PREV_PANE 0xE151
 

@@ -1218,3 +1218,508 @@ void AFXAPI DDV_MinMaxDouble(CDataExchange* pDX, double const& value, double min
     if (value < minVal || value > maxVal)
         FailMinMaxReal(pDX, minVal, maxVal, DBL_DIG);
 }
+
+// ---------------------------------------------------------------------------
+// CPropertyPage
+
+IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
+
+UINT CALLBACK AfxPropPageCallback(HWND, UINT message, LPPROPSHEETPAGE pPropPage)
+{
+    if (message == PSPCB_CREATE)
+    {
+        // The page dialog is created right after this call: attach it.
+        try
+        {
+            auto* pPage = reinterpret_cast<CPropertyPage*>(pPropPage->lParam);
+            if (pPage != nullptr)
+                AfxHookWindowCreate(pPage);
+        }
+        catch (CException* e)
+        {
+            e->Delete();
+            return FALSE;
+        }
+        catch (...)
+        {
+            return FALSE;
+        }
+        return TRUE;
+    }
+    return 0;
+}
+
+CPropertyPage::CPropertyPage() : m_bFirstSetActive(TRUE)
+{
+    std::memset(&m_psp, 0, sizeof m_psp);
+    m_psp.dwSize = sizeof m_psp;
+    m_psp.dwFlags = PSP_USECALLBACK;
+    m_psp.pfnDlgProc = AfxDlgProc;
+    m_psp.lParam = reinterpret_cast<LPARAM>(this);
+    m_psp.pfnCallback = AfxPropPageCallback;
+}
+
+CPropertyPage::CPropertyPage(UINT nIDTemplate, UINT nIDCaption) : CPropertyPage()
+{
+    Construct(nIDTemplate, nIDCaption);
+}
+
+CPropertyPage::CPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption) : CPropertyPage()
+{
+    Construct(lpszTemplateName, nIDCaption);
+}
+
+CPropertyPage::~CPropertyPage() {}
+
+void CPropertyPage::Construct(UINT nIDTemplate, UINT nIDCaption)
+{
+    Construct(MAKEINTRESOURCE(nIDTemplate), nIDCaption);
+}
+
+void CPropertyPage::Construct(LPCTSTR lpszTemplateName, UINT nIDCaption)
+{
+    m_lpszTemplateName = lpszTemplateName;
+    if (IS_INTRESOURCE(lpszTemplateName))
+        m_nIDHelp = LOWORD(reinterpret_cast<UINT_PTR>(lpszTemplateName));
+    m_psp.hInstance = AfxFindResourceHandle(lpszTemplateName, RT_DIALOG);
+    m_psp.pszTemplate = lpszTemplateName;
+    if (nIDCaption != 0 && m_strCaption.LoadString(nIDCaption))
+    {
+        m_psp.pszTitle = m_strCaption;
+        m_psp.dwFlags |= PSP_USETITLE;
+    }
+}
+
+void CPropertyPage::SetModified(BOOL bChanged)
+{
+    HWND hSheet = ::GetParent(m_hWnd);
+    if (hSheet != nullptr)
+        ::SendMessage(hSheet, bChanged ? PSM_CHANGED : PSM_UNCHANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
+}
+
+void CPropertyPage::CancelToClose()
+{
+    HWND hSheet = ::GetParent(m_hWnd);
+    if (hSheet != nullptr)
+        ::SendMessage(hSheet, PSM_CANCELTOCLOSE, 0, 0);
+}
+
+BOOL CPropertyPage::OnSetActive()
+{
+    if (m_bFirstSetActive)
+        m_bFirstSetActive = FALSE; // OnInitDialog has just loaded the controls
+    else
+        UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
+BOOL CPropertyPage::OnApply()
+{
+    OnOK();
+    return TRUE;
+}
+void CPropertyPage::OnReset() { OnCancel(); }
+BOOL CPropertyPage::OnQueryCancel() { return TRUE; }
+LRESULT CPropertyPage::OnWizardBack() { return 0; }
+LRESULT CPropertyPage::OnWizardNext() { return 0; }
+BOOL CPropertyPage::OnWizardFinish() { return TRUE; }
+void CPropertyPage::OnOK() {}     // a page does not end anything
+void CPropertyPage::OnCancel() {} // the sheet does
+void CPropertyPage::PreProcessPageTemplate(PROPSHEETPAGE&, BOOL) {}
+
+BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (CDialog::OnNotify(wParam, lParam, pResult))
+        return TRUE; // the map took it
+    auto* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
+    if (pNMHDR->hwndFrom != m_hWnd && pNMHDR->hwndFrom != ::GetParent(m_hWnd))
+        return FALSE;
+    switch (pNMHDR->code)
+    {
+    case PSN_SETACTIVE:
+        *pResult = OnSetActive() ? 0 : -1;
+        break;
+    case PSN_KILLACTIVE:
+        *pResult = !OnKillActive();
+        break;
+    case PSN_APPLY:
+        *pResult = OnApply() ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
+        break;
+    case PSN_RESET:
+        OnReset();
+        break;
+    case PSN_QUERYCANCEL:
+        *pResult = !OnQueryCancel();
+        break;
+    case PSN_WIZNEXT:
+        *pResult = OnWizardNext();
+        break;
+    case PSN_WIZBACK:
+        *pResult = OnWizardBack();
+        break;
+    case PSN_WIZFINISH:
+        *pResult = !OnWizardFinish();
+        break;
+    case PSN_HELP:
+        SendMessage(WM_COMMAND, ID_HELP);
+        break;
+    default:
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// CPropertySheet
+
+IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
+
+BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
+    ON_MESSAGE(WM_INITDIALOG, &CPropertySheet::HandleInitDialog)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+CPropertySheet::CPropertySheet() : m_pParentWnd(nullptr), m_bModeless(FALSE), m_pPageArray(nullptr)
+{
+    std::memset(&m_psh, 0, sizeof m_psh);
+    m_psh.dwSize = sizeof m_psh;
+    m_psh.dwFlags = PSH_PROPSHEETPAGE;
+    m_psh.hInstance = AfxGetResourceHandle();
+}
+
+CPropertySheet::CPropertySheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage) : CPropertySheet()
+{
+    Construct(nIDCaption, pParentWnd, iSelectPage);
+}
+
+CPropertySheet::CPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage) : CPropertySheet()
+{
+    Construct(pszCaption, pParentWnd, iSelectPage);
+}
+
+CPropertySheet::~CPropertySheet()
+{
+    if (m_hWnd != nullptr && ::IsWindow(m_hWnd) && CWnd::FromHandlePermanent(m_hWnd) == this)
+        DestroyWindow();
+    delete[] m_pPageArray;
+}
+
+void CPropertySheet::Construct(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage)
+{
+    m_strCaption.LoadString(nIDCaption);
+    m_pParentWnd = pParentWnd;
+    m_psh.nStartPage = iSelectPage;
+}
+
+void CPropertySheet::Construct(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
+{
+    m_strCaption = pszCaption != nullptr ? pszCaption : "";
+    m_pParentWnd = pParentWnd;
+    m_psh.nStartPage = iSelectPage;
+}
+
+void CPropertySheet::BuildPropPageArray()
+{
+    delete[] m_pPageArray;
+    m_pPageArray = nullptr;
+    int nPages = static_cast<int>(m_pages.GetSize());
+    m_pPageArray = new AFX_PROPSHEETPAGE4[nPages > 0 ? nPages : 1];
+    BOOL bWizard = IsWizard();
+    for (int i = 0; i < nPages; i++)
+    {
+        CPropertyPage* pPage = GetPage(i);
+        AFX_PROPSHEETPAGE4& psp = m_pPageArray[i];
+        psp = pPage->m_psp;
+        psp.pfnDlgProc = AfxDlgProc;
+        psp.lParam = reinterpret_cast<LPARAM>(pPage);
+        psp.dwFlags |= PSP_USECALLBACK;
+        psp.pfnCallback = AfxPropPageCallback;
+        pPage->PreProcessPageTemplate(psp, bWizard);
+    }
+    m_psh.ppsp = m_pPageArray;
+    m_psh.nPages = static_cast<UINT>(nPages);
+    m_psh.dwFlags |= PSH_PROPSHEETPAGE;
+    m_psh.pszCaption = m_strCaption;
+}
+
+BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle)
+{
+    m_bModeless = TRUE;
+    if (pParentWnd != nullptr)
+        m_pParentWnd = pParentWnd;
+    m_psh.hwndParent = m_pParentWnd->GetSafeHwnd();
+    m_psh.dwFlags |= PSH_MODELESS;
+    BuildPropPageArray();
+
+    AfxHookWindowCreate(this);
+    HWND hWnd = reinterpret_cast<HWND>(::PropertySheet(&m_psh));
+    m_psh.dwFlags &= ~PSH_MODELESS;
+    if (!AfxUnhookWindowCreate())
+        PostNcDestroy();
+    if (hWnd == nullptr || hWnd == reinterpret_cast<HWND>(-1))
+        return FALSE;
+    if (dwStyle != static_cast<DWORD>(-1))
+    {
+        ModifyStyle(0xFFFFFFFF, dwStyle, SWP_FRAMECHANGED);
+        ModifyStyleEx(0xFFFFFFFF, dwExStyle, SWP_FRAMECHANGED);
+    }
+    return TRUE;
+}
+
+INT_PTR CPropertySheet::DoModal()
+{
+    HWND hWndTop = nullptr;
+    HWND hWndParent = AfxGetSafeOwner(m_pParentWnd->GetSafeHwnd(), &hWndTop);
+    m_psh.hwndParent = hWndParent;
+    BOOL bEnableParent = FALSE;
+    if (hWndParent != nullptr && ::IsWindowEnabled(hWndParent))
+    {
+        ::EnableWindow(hWndParent, FALSE);
+        bEnableParent = TRUE;
+    }
+    if (HWND hWndCapture = ::GetCapture())
+        ::SendMessage(hWndCapture, WM_CANCELMODE, 0, 0);
+
+    // A modeless sheet run by the framework's own modal loop.
+    m_nModalResult = 0;
+    m_nFlags |= WF_CONTINUEMODAL;
+    m_psh.dwFlags |= PSH_MODELESS;
+    BuildPropPageArray();
+    AfxHookWindowCreate(this);
+    HWND hWnd = reinterpret_cast<HWND>(::PropertySheet(&m_psh));
+    m_psh.dwFlags &= ~PSH_MODELESS;
+    AfxUnhookWindowCreate();
+
+    INT_PTR nResult = -1;
+    if (hWnd == nullptr || hWnd == reinterpret_cast<HWND>(-1))
+    {
+        m_nFlags &= ~WF_CONTINUEMODAL;
+    }
+    else
+    {
+        try
+        {
+            nResult = ContinueModal() ? RunModalLoop(MLF_SHOWONIDLE) : m_nModalResult;
+        }
+        catch (CException* e)
+        {
+            e->Delete();
+            nResult = -1;
+        }
+        catch (...)
+        {
+            nResult = -1;
+        }
+    }
+
+    if (m_hWnd != nullptr)
+        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    if (bEnableParent)
+        ::EnableWindow(hWndParent, TRUE);
+    if (hWndParent != nullptr && ::GetActiveWindow() == m_hWnd)
+        ::SetActiveWindow(hWndParent);
+    if (m_hWnd != nullptr)
+        DestroyWindow();
+    if (hWndTop != nullptr)
+        ::EnableWindow(hWndTop, TRUE);
+    return nResult;
+}
+
+BOOL CPropertySheet::ContinueModal()
+{
+    if (!CWnd::ContinueModal())
+        return FALSE;
+    // The sheet is done once it has no current page (OK or Cancel).
+    return ::IsWindow(m_hWnd) && SendMessage(PSM_GETCURRENTPAGEHWND) != 0;
+}
+
+BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (CWnd::OnCommand(wParam, lParam))
+        return TRUE;
+    // Remember the push button that was clicked: it becomes the result.
+    HWND hWndCtrl = reinterpret_cast<HWND>(lParam);
+    if (hWndCtrl != nullptr && HIWORD(wParam) == BN_CLICKED &&
+        (::SendMessage(hWndCtrl, WM_GETDLGCODE, 0, 0) & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON)))
+    {
+        LONG lStyle = ::GetWindowLong(hWndCtrl, GWL_STYLE) & 0x0F;
+        if (lStyle == BS_PUSHBUTTON || lStyle == BS_DEFPUSHBUTTON || lStyle == BS_USERBUTTON || lStyle == BS_OWNERDRAW)
+            m_nModalResult = LOWORD(wParam);
+    }
+    return FALSE;
+}
+
+LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == PSM_PRESSBUTTON)
+    {
+        // A button pressed by program gives the same result as a click.
+        switch (wParam)
+        {
+        case PSBTN_OK:
+            m_nModalResult = IDOK;
+            break;
+        case PSBTN_CANCEL:
+            m_nModalResult = IDCANCEL;
+            break;
+        case PSBTN_FINISH:
+            m_nModalResult = ID_WIZFINISH;
+            break;
+        default:
+            break;
+        }
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CPropertySheet::HandleInitDialog(WPARAM, LPARAM)
+{
+    return OnInitDialog();
+}
+
+BOOL CPropertySheet::OnInitDialog()
+{
+    // The sheet's own initialisation creates the first page.
+    BOOL bResult = static_cast<BOOL>(Default());
+    if (!(GetStyle() & WS_CHILD))
+        CenterWindow();
+    return bResult;
+}
+
+void CPropertySheet::OnClose()
+{
+    m_nModalResult = IDCANCEL;
+    if (m_bModeless)
+        DestroyWindow();
+    else
+        Default();
+}
+
+BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
+{
+    if (CWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    if ((pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) &&
+        (pMsg->message < WM_MOUSEFIRST || pMsg->message > WM_MOUSELAST))
+        return FALSE;
+    // Tab navigation, Ctrl+Tab between pages and the dialog keys.
+    return static_cast<BOOL>(SendMessage(PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(pMsg)));
+}
+
+void CPropertySheet::AddPage(CPropertyPage* pPage)
+{
+    m_pages.Add(pPage);
+    if (m_hWnd != nullptr)
+    {
+        // Already running: give the sheet the page directly.
+        AFX_PROPSHEETPAGE4 psp = pPage->m_psp;
+        psp.pfnDlgProc = AfxDlgProc;
+        psp.lParam = reinterpret_cast<LPARAM>(pPage);
+        psp.dwFlags |= PSP_USECALLBACK;
+        psp.pfnCallback = AfxPropPageCallback;
+        pPage->PreProcessPageTemplate(psp, IsWizard());
+        HPROPSHEETPAGE hPage = ::CreatePropertySheetPage(&psp);
+        if (hPage != nullptr)
+            SendMessage(PSM_ADDPAGE, 0, reinterpret_cast<LPARAM>(hPage));
+    }
+}
+
+void CPropertySheet::RemovePage(CPropertyPage* pPage)
+{
+    int nPage = GetPageIndex(pPage);
+    if (nPage >= 0)
+        RemovePage(nPage);
+}
+
+void CPropertySheet::RemovePage(int nPage)
+{
+    if (nPage < 0 || nPage >= GetPageCount())
+        return;
+    if (m_hWnd != nullptr)
+        SendMessage(PSM_REMOVEPAGE, static_cast<WPARAM>(nPage), 0);
+    m_pages.RemoveAt(nPage);
+}
+
+int CPropertySheet::GetPageCount() const
+{
+    return static_cast<int>(m_pages.GetSize());
+}
+
+CPropertyPage* CPropertySheet::GetPage(int nPage) const
+{
+    if (nPage < 0 || nPage >= GetPageCount())
+        return nullptr;
+    return static_cast<CPropertyPage*>(m_pages.GetAt(nPage));
+}
+
+int CPropertySheet::GetPageIndex(CPropertyPage* pPage) const
+{
+    for (int i = 0; i < GetPageCount(); i++)
+        if (GetPage(i) == pPage)
+            return i;
+    return -1;
+}
+
+CPropertyPage* CPropertySheet::GetActivePage() const
+{
+    if (m_hWnd != nullptr)
+    {
+        HWND hPage = reinterpret_cast<HWND>(::SendMessage(m_hWnd, PSM_GETCURRENTPAGEHWND, 0, 0));
+        return DYNAMIC_DOWNCAST(CPropertyPage, CWnd::FromHandlePermanent(hPage));
+    }
+    return GetPage(static_cast<int>(m_psh.nStartPage));
+}
+
+int CPropertySheet::GetActiveIndex() const
+{
+    if (m_hWnd == nullptr)
+        return static_cast<int>(m_psh.nStartPage);
+    HWND hTab = reinterpret_cast<HWND>(::SendMessage(m_hWnd, PSM_GETTABCONTROL, 0, 0));
+    return hTab != nullptr ? static_cast<int>(::SendMessage(hTab, TCM_GETCURSEL, 0, 0)) : -1;
+}
+
+BOOL CPropertySheet::SetActivePage(int nPage)
+{
+    if (m_hWnd == nullptr)
+    {
+        m_psh.nStartPage = static_cast<UINT>(nPage);
+        return TRUE;
+    }
+    return static_cast<BOOL>(SendMessage(PSM_SETCURSEL, static_cast<WPARAM>(nPage), 0));
+}
+
+BOOL CPropertySheet::SetActivePage(CPropertyPage* pPage)
+{
+    int nPage = GetPageIndex(pPage);
+    return nPage >= 0 && SetActivePage(nPage);
+}
+
+void CPropertySheet::SetTitle(LPCTSTR lpszText, UINT nStyle)
+{
+    m_strCaption = lpszText != nullptr ? lpszText : "";
+    m_psh.pszCaption = m_strCaption;
+    m_psh.dwFlags = (m_psh.dwFlags & ~PSH_PROPTITLE) | (nStyle & PSH_PROPTITLE);
+    if (m_hWnd != nullptr)
+        SendMessage(PSM_SETTITLE, nStyle, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(m_strCaption)));
+}
+
+CTabCtrl* CPropertySheet::GetTabControl() const
+{
+    return reinterpret_cast<CTabCtrl*>(
+        CWnd::FromHandle(reinterpret_cast<HWND>(::SendMessage(m_hWnd, PSM_GETTABCONTROL, 0, 0))));
+}
+
+void CPropertySheet::PressButton(int nButton)
+{
+    SendMessage(PSM_PRESSBUTTON, static_cast<WPARAM>(nButton), 0);
+}
+
+void CPropertySheet::EndDialog(int nEndID)
+{
+    m_nModalResult = nEndID;
+    if (m_bModeless)
+        DestroyWindow();
+    else
+        EndModalLoop(nEndID); // DoModal destroys the sheet
+}

@@ -6,6 +6,7 @@
 #include "framework/platform.h"
 #include "framework/constants.h"
 #include "framework/string.h"
+#include "framework/collections.h"
 #include "framework/wnd.h"
 
 class CDialog : public CWnd
@@ -74,6 +75,123 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 // Finds the window that should own a modal window (never a child window);
 // with pWndTop, the top-level window is disabled and returned there.
 HWND AFXAPI AfxGetSafeOwner(HWND hParent, HWND* pWndTop);
+
+// ---------------------------------------------------------------------------
+// Property sheets and pages
+
+class CPropertySheet;
+class CTabCtrl;
+
+// Version 4 of the page description (56 bytes; the platform headers here
+// stop at version 3): the header bitmap of wizard pages.
+struct AFX_PROPSHEETPAGE4 : public PROPSHEETPAGEA
+{
+    union
+    {
+        HBITMAP hbmHeader;
+        LPCSTR pszbmHeader;
+    };
+};
+static_assert(sizeof(AFX_PROPSHEETPAGE4) == 56, "PROPSHEETPAGE version 4");
+
+class CPropertyPage : public CDialog
+{
+    DECLARE_DYNAMIC(CPropertyPage)
+public:
+    CPropertyPage();
+    explicit CPropertyPage(UINT nIDTemplate, UINT nIDCaption = 0);
+    explicit CPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption = 0);
+    ~CPropertyPage() override;
+    void Construct(UINT nIDTemplate, UINT nIDCaption = 0);
+    void Construct(LPCTSTR lpszTemplateName, UINT nIDCaption = 0);
+
+    // The page's description for the sheet (dwSize 56: version 4). The
+    // framework's dialog procedure and page callback are filled in.
+    AFX_PROPSHEETPAGE4 m_psp;
+
+    void SetModified(BOOL bChanged = TRUE);
+    void CancelToClose();
+
+    virtual BOOL OnSetActive();  // loads the controls again (not the first time)
+    virtual BOOL OnKillActive(); // UpdateData(TRUE)
+    virtual BOOL OnApply();      // OnOK()
+    virtual void OnReset();      // OnCancel()
+    virtual BOOL OnQueryCancel();
+    virtual LRESULT OnWizardBack();
+    virtual LRESULT OnWizardNext();
+    virtual BOOL OnWizardFinish();
+    void OnOK() override;
+    void OnCancel() override;
+
+    // Called for each page as the sheet builds its page array.
+    virtual void PreProcessPageTemplate(PROPSHEETPAGE& psp, BOOL bWizard);
+
+protected:
+    CString m_strCaption;
+    BOOL m_bFirstSetActive;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+    friend class CPropertySheet;
+};
+
+class CPropertySheet : public CWnd
+{
+    DECLARE_DYNAMIC(CPropertySheet)
+public:
+    CPropertySheet();
+    explicit CPropertySheet(UINT nIDCaption, CWnd* pParentWnd = NULL, UINT iSelectPage = 0);
+    explicit CPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd = NULL, UINT iSelectPage = 0);
+    ~CPropertySheet() override;
+    void Construct(UINT nIDCaption, CWnd* pParentWnd = NULL, UINT iSelectPage = 0);
+    void Construct(LPCTSTR pszCaption, CWnd* pParentWnd = NULL, UINT iSelectPage = 0);
+
+    PROPSHEETHEADER m_psh;
+    CPtrArray m_pages; // CPropertyPage*, in order
+
+    // Modeless sheet (PSH_MODELESS); dwStyle -1 keeps the standard style.
+    virtual BOOL Create(CWnd* pParentWnd = NULL, DWORD dwStyle = (DWORD)-1, DWORD dwExStyle = 0);
+    // Modal run with the framework's own loop; the ID of the button that
+    // closed the sheet (IDOK, IDCANCEL), or -1 when it could not be created.
+    virtual INT_PTR DoModal();
+
+    void AddPage(CPropertyPage* pPage);
+    void RemovePage(CPropertyPage* pPage);
+    void RemovePage(int nPage);
+    int GetPageCount() const;
+    CPropertyPage* GetPage(int nPage) const;
+    int GetPageIndex(CPropertyPage* pPage) const;
+    CPropertyPage* GetActivePage() const;
+    int GetActiveIndex() const;
+    BOOL SetActivePage(int nPage);
+    BOOL SetActivePage(CPropertyPage* pPage);
+    void SetTitle(LPCTSTR lpszText, UINT nStyle = 0);
+    CTabCtrl* GetTabControl() const;
+    void PressButton(int nButton);
+    void EndDialog(int nEndID);
+    BOOL IsWizard() const { return (m_psh.dwFlags & (PSH_WIZARD | PSH_WIZARD97)) != 0; }
+
+    virtual BOOL OnInitDialog();
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL ContinueModal() override;
+
+protected:
+    CString m_strCaption;
+    CWnd* m_pParentWnd;
+    BOOL m_bModeless;
+    AFX_PROPSHEETPAGE4* m_pPageArray; // built by BuildPropPageArray
+
+    // Fills m_psh.ppsp from the pages (PreProcessPageTemplate for each).
+    virtual void BuildPropPageArray();
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg LRESULT HandleInitDialog(WPARAM, LPARAM);
+    afx_msg void OnClose();
+    DECLARE_MESSAGE_MAP()
+};
+
+// The page callback of the framework's pages: attaches the page object to
+// the page window about to be created.
+UINT CALLBACK AfxPropPageCallback(HWND hWnd, UINT message, LPPROPSHEETPAGE pPropPage);
 
 // ---------------------------------------------------------------------------
 // A copy of a dialog template in global memory that can be given another

@@ -7,6 +7,7 @@
 #include "framework/framework_ids.h"
 #include "tests/framework/window_test_app.h"
 #include "tests/framework/window_test_res.h"
+#include "tests/support/test_window.h"
 
 #include <cstring>
 #include <thread>
@@ -412,6 +413,106 @@ TEST(DialogTest, SubclassedControlGetsItsReflectedNotification)
     ASSERT_TRUE(dlg.UpdateData(TRUE)) << "subclassing happens only once";
     dlg.DestroyWindow();
     EXPECT_EQ(dlg.m_edit.m_hWnd, nullptr);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Property sheets
+
+namespace {
+
+class CValuePage : public CPropertyPage
+{
+public:
+    explicit CValuePage(UINT nCaption = 0) : CPropertyPage(IDD_WT_PAGE, nCaption) {}
+    int m_value = 3;
+    const char* m_pszTyped = nullptr; // typed into the edit when first shown
+    std::vector<int> m_script;        // buttons pressed then, in order
+    int m_nSetActive = 0;
+    int m_nApplied = 0;
+    bool m_bAttached = false;
+
+    BOOL OnSetActive() override
+    {
+        ++m_nSetActive;
+        m_bAttached = CWnd::FromHandlePermanent(m_hWnd) == this;
+        BOOL b = CPropertyPage::OnSetActive();
+        if (m_nSetActive == 1)
+        {
+            if (m_pszTyped != nullptr)
+                SetDlgItemText(IDC_WT_PAGE_VALUE, m_pszTyped);
+            for (int button : m_script)
+                ::PostMessage(::GetParent(m_hWnd), PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0);
+        }
+        return b;
+    }
+    BOOL OnApply() override
+    {
+        ++m_nApplied;
+        return CPropertyPage::OnApply();
+    }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Text(pDX, IDC_WT_PAGE_VALUE, m_value);
+        DDV_MinMaxInt(pDX, m_value, 1, 10);
+    }
+};
+
+TEST(PropertySheetTest, ModalSheetAppliesValidatedPages)
+{
+    TestApp().Reset();
+    CPropertySheet sheet("Propriedades");
+    CValuePage first(IDS_WT_PAGE_TITLE);
+    CValuePage second;
+    first.m_pszTyped = "7";
+    first.m_script = {PSBTN_OK};
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    EXPECT_EQ(first.m_psp.dwSize, 56u);
+    EXPECT_TRUE(first.m_psp.dwFlags & PSP_USETITLE);
+    EXPECT_EQ(sheet.GetPageCount(), 2);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_TRUE(first.m_bAttached) << "the page object was attached before its first message";
+    EXPECT_EQ(first.m_value, 7);
+    EXPECT_GE(first.m_nApplied, 1);
+    EXPECT_EQ(sheet.m_hWnd, nullptr);
+    EXPECT_EQ(first.m_hWnd, nullptr);
+    EXPECT_TRUE(TestApp().m_messageBoxes.empty());
+}
+
+TEST(PropertySheetTest, FailedValidationKeepsTheSheetOpen)
+{
+    TestApp().Reset();
+    CPropertySheet sheet("Propriedades");
+    CValuePage page;
+    page.m_pszTyped = "99";
+    page.m_script = {PSBTN_OK, PSBTN_CANCEL};
+    sheet.AddPage(&page);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(page.m_nApplied, 0) << "the refused value was not applied";
+    ASSERT_EQ(TestApp().m_messageBoxes.size(), 1u);
+    EXPECT_EQ(TestApp().m_messageBoxes[0], "Please enter an integer between 1 and 10.");
+}
+
+TEST(PropertySheetTest, ModelessSheetPagesAndClose)
+{
+    CPropertySheet sheet("Sem modo");
+    CValuePage first;
+    CValuePage second;
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    ASSERT_TRUE(sheet.Create());
+    EXPECT_EQ(sheet.GetActivePage(), &first);
+    EXPECT_TRUE(sheet.SetActivePage(1));
+    EXPECT_EQ(sheet.GetActivePage(), &second);
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    sheet.PostMessage(WM_CLOSE);
+    EXPECT_TRUE(test_support::PumpUntil([&] { return sheet.m_hWnd == nullptr; }));
+    EXPECT_TRUE(sheet.IsKindOf(RUNTIME_CLASS(CPropertySheet)));
+    EXPECT_TRUE(first.IsKindOf(RUNTIME_CLASS(CDialog)));
 }
 
 } // namespace

@@ -19,3 +19,7 @@
 #define ID_WT_CMD_RANGE2   40011
 
 #define IDS_WT_HELLO      300
+#define IDS_WT_PAGE_TITLE 301
+
+#define IDD_WT_PAGE       110
+#define IDC_WT_PAGE_VALUE 1101
