@@ -1148,6 +1148,7 @@ int CWnd::RunModalLoop(DWORD dwFlags)
     m_nFlags |= (WF_MODALLOOP | WF_CONTINUEMODAL);
     AFX_THREAD_STATE* pState = AfxGetThreadState();
     MSG* pMsg = &pState->m_msgCur;
+    HWND hWndSelf = m_hWnd;
     int nResult = -1;
 
     for (;;)
@@ -1184,7 +1185,8 @@ int CWnd::RunModalLoop(DWORD dwFlags)
                 UpdateWindow();
                 bShowIdle = FALSE;
             }
-            if (!ContinueModal())
+            // A window destroyed without ending the loop ends it too.
+            if (!::IsWindow(hWndSelf) || !ContinueModal())
                 goto ExitModal;
             CWinThread* pThread = AfxGetThread();
             if (pThread != nullptr ? pThread->IsIdleMessage(pMsg) : AfxInternalIsIdleMessage(pMsg))

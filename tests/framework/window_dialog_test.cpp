@@ -27,6 +27,7 @@ public:
     bool m_bInitRan = false;
     bool m_bOwnerDisabledDuringRun = false;
     bool m_bPostQuit = false;
+    bool m_bDestroy = false;
     HWND m_hOwner = nullptr;
 
     BOOL OnInitDialog() override
@@ -47,6 +48,8 @@ protected:
             m_bOwnerDisabledDuringRun = !::IsWindowEnabled(m_hOwner);
         if (m_bPostQuit)
             ::PostQuitMessage(5);
+        else if (m_bDestroy)
+            DestroyWindow(); // without EndDialog
         else
             EndDialog(m_nResult);
     }
@@ -80,6 +83,14 @@ TEST(DialogTest, QuitDuringModalRunIsPostedAgain)
     MSG msg;
     ASSERT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "WM_QUIT is left for the outer loop";
     EXPECT_EQ(msg.wParam, 5u);
+}
+
+TEST(DialogTest, DialogDestroyedWithoutEndDialogEndsTheModalRun)
+{
+    CTimerDialog dlg(1);
+    dlg.m_bDestroy = true;
+    EXPECT_EQ(dlg.DoModal(), -1);
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
 TEST(DialogTest, ModalRunOnAThreadTheLayerDidNotStart)
