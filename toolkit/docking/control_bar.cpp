@@ -1,0 +1,461 @@
+#include "toolkit/docking/control_bar.h"
+
+IMPLEMENT_DYNAMIC(CExtControlBar, CControlBar)
+
+BEGIN_MESSAGE_MAP(CExtControlBar, CControlBar)
+    ON_WM_SIZE()
+    ON_WM_SETCURSOR()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_CAPTURECHANGED()
+    ON_MESSAGE(WM_SETTEXT, &CExtControlBar::OnSetText)
+END_MESSAGE_MAP()
+
+namespace {
+
+const int kGripEdge = 4;       // width of the inner edge that sizes the bar
+const int kMinThickness = 24;  // narrowest a bar can be made with the mouse
+
+int BorderX() { return 2 * ::GetSystemMetrics(SM_CXBORDER); }
+int BorderY() { return 2 * ::GetSystemMetrics(SM_CYBORDER); }
+
+} // namespace
+
+CExtControlBar::CExtControlBar() : m_sizeDesiredHorz(200, 100), m_sizeDesiredVert(200, 200)
+{
+}
+
+CExtControlBar::~CExtControlBar()
+{
+}
+
+BOOL CExtControlBar::Create(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nID, DWORD dwStyle)
+{
+    if (pParentWnd == NULL)
+        return FALSE;
+    m_dwStyle = dwStyle & CBRS_ALL;
+    LPCTSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW),
+                                            ::GetSysColorBrush(COLOR_BTNFACE), NULL);
+    // CBRS_* bits are no window style bits (CBRS_GRIPPER would be WS_DLGFRAME).
+    return CWnd::Create(lpszClass, lpszWindowName, (dwStyle & ~CBRS_ALL) | WS_CLIPCHILDREN, CRect(0, 0, 0, 0),
+                        pParentWnd, nID);
+}
+
+HWND CExtControlBar::GetChildWnd() const
+{
+    return m_hWnd == NULL ? NULL : ::GetWindow(m_hWnd, GW_CHILD);
+}
+
+int CExtControlBar::GetCaptionHeight() const
+{
+    if ((m_dwStyle & CBRS_GRIPPER) == 0)
+        return 0;
+    TEXTMETRICA tm = {};
+    HDC hDC = ::GetDC(NULL);
+    HGDIOBJ hOld = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
+    ::GetTextMetricsA(hDC, &tm);
+    ::SelectObject(hDC, hOld);
+    ::ReleaseDC(NULL, hDC);
+    return tm.tmHeight + 6;
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+// Bars of the dock bar's row (a column at the left and right) that holds this
+// bar: their number, and this bar's place among the visible ones.
+int CExtControlBar::ColumnBarCount(int* pIndex) const
+{
+    if (pIndex != NULL)
+        *pIndex = 0;
+    if (m_pDockBar == NULL)
+        return 1;
+    const CPtrArray& arr = m_pDockBar->m_arrBars;
+    const int nPos = const_cast<CDockBar*>(m_pDockBar)->FindBar(const_cast<CExtControlBar*>(this));
+    if (nPos <= 0)
+        return 1;
+    int nFirst = nPos;
+    while (nFirst > 0 && arr[nFirst - 1] != NULL)
+        --nFirst;
+    int nCount = 0;
+    for (int i = nFirst; i < arr.GetSize() && arr[i] != NULL; ++i)
+    {
+        CControlBar* pBar = m_pDockBar->GetDockedControlBar(i);
+        if (pBar == NULL || !pBar->IsVisible())
+            continue;
+        if (pBar == this && pIndex != NULL)
+            *pIndex = nCount;
+        ++nCount;
+    }
+    return nCount > 0 ? nCount : 1;
+}
+
+// Length of the side the bar is docked on, as the frame offers it now.
+int CExtControlBar::ColumnLength() const
+{
+    const bool bVert = (m_dwStyle & CBRS_ORIENT_VERT) != 0;
+    if (m_pDockBar != NULL && !m_pDockBar->m_rectLayout.IsRectEmpty())
+        return bVert ? m_pDockBar->m_rectLayout.Height() : m_pDockBar->m_rectLayout.Width();
+    if (m_pDockBar != NULL && m_pDockBar->m_hWnd != NULL)
+    {
+        CRect rect;
+        m_pDockBar->GetWindowRect(&rect);
+        if (!rect.IsRectEmpty())
+            return bVert ? rect.Height() : rect.Width();
+    }
+    return bVert ? m_sizeDesiredVert.cy : m_sizeDesiredHorz.cx;
+}
+
+CSize CExtControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
+{
+    if (bHorz)
+        return CSize(bStretch ? 32767 : m_sizeDesiredHorz.cx, m_sizeDesiredHorz.cy);
+    return CSize(m_sizeDesiredVert.cx, bStretch ? 32767 : m_sizeDesiredVert.cy);
+}
+
+CSize CExtControlBar::CalcDynamicLayout(int, DWORD nMode)
+{
+    if ((nMode & (LM_HORZDOCK | LM_VERTDOCK)) == 0)
+    {
+        // Floating: the desired size of the orientation.
+        return (nMode & LM_HORZ) ? m_sizeDesiredHorz : m_sizeDesiredVert;
+    }
+    // Docked: the bars of one column share the side's length. The dock bar
+    // overlaps neighbours by a border, so each share gets it back.
+    const bool bVert = (nMode & LM_VERTDOCK) != 0;
+    int nIndex = 0;
+    const int nCount = ColumnBarCount(&nIndex);
+    const int nOverlap = bVert ? BorderY() : BorderX();
+    const int nLength = ColumnLength() + nOverlap * (nCount + 1);
+    int nShare = nLength / nCount;
+    if (nIndex == nCount - 1)
+        nShare = nLength - nShare * (nCount - 1);
+    if (bVert)
+        return CSize(m_sizeDesiredVert.cx, nShare);
+    return CSize(nShare, m_sizeDesiredHorz.cy);
+}
+
+void CExtControlBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
+{
+    // The hosted window updates itself.
+}
+
+CRect CExtControlBar::GetGripRect() const
+{
+    CRect rect;
+    ::GetClientRect(m_hWnd, &rect);
+    if (m_pDockBar == NULL || IsFloating())
+        return CRect(0, 0, 0, 0);
+    switch (m_dwStyle & CBRS_ALIGN_ANY)
+    {
+    case CBRS_ALIGN_RIGHT:
+        return CRect(rect.left, rect.top, rect.left + kGripEdge, rect.bottom);
+    case CBRS_ALIGN_LEFT:
+        return CRect(rect.right - kGripEdge, rect.top, rect.right, rect.bottom);
+    case CBRS_ALIGN_BOTTOM:
+        return CRect(rect.left, rect.top, rect.right, rect.top + kGripEdge);
+    case CBRS_ALIGN_TOP:
+        return CRect(rect.left, rect.bottom - kGripEdge, rect.right, rect.bottom);
+    default:
+        return CRect(0, 0, 0, 0);
+    }
+}
+
+void CExtControlBar::RepositionChild()
+{
+    HWND hChild = GetChildWnd();
+    if (hChild == NULL)
+        return;
+    CRect rect;
+    GetClientRect(&rect);
+    // Borders, caption strip and the sizing edge are the bar's own.
+    if (m_dwStyle & CBRS_BORDER_LEFT)
+        rect.left += BorderX();
+    if (m_dwStyle & CBRS_BORDER_TOP)
+        rect.top += BorderY();
+    if (m_dwStyle & CBRS_BORDER_RIGHT)
+        rect.right -= BorderX();
+    if (m_dwStyle & CBRS_BORDER_BOTTOM)
+        rect.bottom -= BorderY();
+    const CRect rectGrip = GetGripRect();
+    if (!rectGrip.IsRectEmpty())
+    {
+        switch (m_dwStyle & CBRS_ALIGN_ANY)
+        {
+        case CBRS_ALIGN_RIGHT: rect.left = AfxMax(rect.left, rectGrip.right); break;
+        case CBRS_ALIGN_LEFT: rect.right = AfxMin(rect.right, rectGrip.left); break;
+        case CBRS_ALIGN_BOTTOM: rect.top = AfxMax(rect.top, rectGrip.bottom); break;
+        case CBRS_ALIGN_TOP: rect.bottom = AfxMin(rect.bottom, rectGrip.top); break;
+        }
+    }
+    rect.top += GetCaptionHeight();
+    if (rect.right < rect.left)
+        rect.right = rect.left;
+    if (rect.bottom < rect.top)
+        rect.bottom = rect.top;
+    CRect rectOld;
+    ::GetWindowRect(hChild, &rectOld);
+    ::MapWindowPoints(NULL, m_hWnd, reinterpret_cast<LPPOINT>(&rectOld), 2);
+    if (rectOld != rect)
+        ::SetWindowPos(hChild, NULL, rect.left, rect.top, rect.Width(), rect.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CExtControlBar::OnSize(UINT nType, int cx, int cy)
+{
+    CControlBar::OnSize(nType, cx, cy);
+    RepositionChild();
+    Invalidate();
+}
+
+void CExtControlBar::DoPaint(CDC* pDC)
+{
+    CRect rect;
+    GetClientRect(&rect);
+    DrawBorders(pDC, rect);
+    const int cyCaption = GetCaptionHeight();
+    if (cyCaption > 0)
+    {
+        const CRect rectGrip = GetGripRect();
+        CRect rectCaption(rect.left, rect.top, rect.right, rect.top + cyCaption);
+        if ((m_dwStyle & CBRS_ALIGN_ANY) == CBRS_ALIGN_RIGHT && !rectGrip.IsRectEmpty())
+            rectCaption.left = AfxMax(rectCaption.left, rectGrip.right);
+        if ((m_dwStyle & CBRS_ALIGN_ANY) == CBRS_ALIGN_LEFT && !rectGrip.IsRectEmpty())
+            rectCaption.right = AfxMin(rectCaption.right, rectGrip.left);
+        ::DrawEdge(pDC->m_hDC, &rectCaption, BDR_RAISEDINNER, BF_RECT);
+        CString sText;
+        GetWindowText(sText);
+        HGDIOBJ hOldFont = ::SelectObject(pDC->m_hDC, ::GetStockObject(DEFAULT_GUI_FONT));
+        const int nOldMode = ::SetBkMode(pDC->m_hDC, TRANSPARENT);
+        const COLORREF clrOld = ::SetTextColor(pDC->m_hDC, ::GetSysColor(COLOR_BTNTEXT));
+        CRect rectText = rectCaption;
+        rectText.DeflateRect(4, 0);
+        ::DrawTextA(pDC->m_hDC, sText, sText.GetLength(), &rectText,
+                    DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | DT_LEFT);
+        ::SetTextColor(pDC->m_hDC, clrOld);
+        ::SetBkMode(pDC->m_hDC, nOldMode);
+        ::SelectObject(pDC->m_hDC, hOldFont);
+    }
+}
+
+LRESULT CExtControlBar::OnSetText(WPARAM, LPARAM)
+{
+    const LRESULT lResult = Default();
+    if (m_hWnd != NULL)
+        Invalidate();
+    return lResult;
+}
+
+// ---------------------------------------------------------------------------
+// Docking
+
+bool CExtControlBar::DockControlBar(UINT nDockBarID, UINT, CFrameWnd* pDockSite, bool bRecalcLayout)
+{
+    CFrameWnd* pFrame = pDockSite != NULL ? pDockSite : (m_pDockSite != NULL ? m_pDockSite : GetParentFrame());
+    if (pFrame == NULL || m_hWnd == NULL)
+        return false;
+    CDockBar* pDockBar = dynamic_cast<CDockBar*>(pFrame->GetControlBar(nDockBarID));
+    if (pDockBar == NULL || (pDockBar->m_dwStyle & m_dwDockStyle & CBRS_ALIGN_ANY) == 0)
+        return false;
+
+    // The last row of that dock bar before this bar joins.
+    CControlBar* pLastInRow = NULL;
+    {
+        const CPtrArray& arr = pDockBar->m_arrBars;
+        int nEnd = static_cast<int>(arr.GetSize()) - 1;  // the closing NULL
+        for (int i = nEnd - 1; i > 0 && arr[i] != NULL; --i)
+        {
+            CControlBar* p = pDockBar->GetDockedControlBar(i);
+            if (p != NULL && p != this && dynamic_cast<CExtControlBar*>(p) != NULL)
+            {
+                pLastInRow = p;
+                break;
+            }
+        }
+    }
+
+    pFrame->DockControlBar(this, pDockBar, NULL);
+    if (m_pDockBar != pDockBar)
+        return false;
+
+    // A new bar on the same side goes into the same column (row), after the
+    // bars already there: the row end the dock bar put before it goes.
+    if (pLastInRow != NULL)
+    {
+        CPtrArray& arr = pDockBar->m_arrBars;
+        const int nPos = pDockBar->FindBar(this);
+        if (nPos > 1 && arr[nPos - 1] == NULL && pDockBar->FindBar(pLastInRow) == nPos - 2)
+            arr.RemoveAt(nPos - 1);
+    }
+    if (bRecalcLayout)
+        pFrame->RecalcLayout();
+    return true;
+}
+
+void CExtControlBar::SetDockedThickness(int nThickness, bool bRecalcLayout)
+{
+    if (nThickness < kMinThickness)
+        nThickness = kMinThickness;
+    const bool bVert = (m_dwStyle & CBRS_ORIENT_VERT) != 0;
+    auto apply = [&](CExtControlBar* pBar) {
+        if (bVert)
+            pBar->m_sizeDesiredVert.cx = nThickness;
+        else
+            pBar->m_sizeDesiredHorz.cy = nThickness;
+    };
+    apply(this);
+    if (m_pDockBar != NULL)
+    {
+        const CPtrArray& arr = m_pDockBar->m_arrBars;
+        const int nPos = m_pDockBar->FindBar(this);
+        if (nPos > 0)
+        {
+            int nFirst = nPos;
+            while (nFirst > 0 && arr[nFirst - 1] != NULL)
+                --nFirst;
+            for (int i = nFirst; i < arr.GetSize() && arr[i] != NULL; ++i)
+            {
+                CExtControlBar* pBar = dynamic_cast<CExtControlBar*>(m_pDockBar->GetDockedControlBar(i));
+                if (pBar != NULL)
+                    apply(pBar);
+            }
+        }
+    }
+    CFrameWnd* pFrame = GetDockingFrame();
+    if (bRecalcLayout && pFrame != NULL)
+        pFrame->RecalcLayout();
+}
+
+// ---------------------------------------------------------------------------
+// Sizing with the mouse
+
+BOOL CExtControlBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    if (nHitTest == HTCLIENT)
+    {
+        CPoint pt;
+        ::GetCursorPos(&pt);
+        ScreenToClient(&pt);
+        if (m_bTracking || GetGripRect().PtInRect(pt))
+        {
+            const bool bVert = (m_dwStyle & CBRS_ORIENT_VERT) != 0;
+            ::SetCursor(::LoadCursor(NULL, bVert ? IDC_SIZEWE : IDC_SIZENS));
+            return TRUE;
+        }
+    }
+    return CControlBar::OnSetCursor(pWnd, nHitTest, message);
+}
+
+void CExtControlBar::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (GetGripRect().PtInRect(point))
+    {
+        m_bTracking = true;
+        m_ptTrackStart = point;
+        ClientToScreen(&m_ptTrackStart);
+        CRect rect;
+        GetWindowRect(&rect);
+        m_nTrackStartThickness = (m_dwStyle & CBRS_ORIENT_VERT) ? m_sizeDesiredVert.cx : m_sizeDesiredHorz.cy;
+        SetCapture();
+        return;
+    }
+    CControlBar::OnLButtonDown(nFlags, point);
+}
+
+void CExtControlBar::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (!m_bTracking)
+    {
+        CControlBar::OnMouseMove(nFlags, point);
+        return;
+    }
+    CPoint pt = point;
+    ClientToScreen(&pt);
+    int nDelta = 0;
+    switch (m_dwStyle & CBRS_ALIGN_ANY)
+    {
+    case CBRS_ALIGN_RIGHT: nDelta = m_ptTrackStart.x - pt.x; break;
+    case CBRS_ALIGN_LEFT: nDelta = pt.x - m_ptTrackStart.x; break;
+    case CBRS_ALIGN_BOTTOM: nDelta = m_ptTrackStart.y - pt.y; break;
+    case CBRS_ALIGN_TOP: nDelta = pt.y - m_ptTrackStart.y; break;
+    }
+    int nThickness = m_nTrackStartThickness + nDelta;
+    // Leave the frame some room for its own pane.
+    CFrameWnd* pFrame = GetDockingFrame();
+    if (pFrame != NULL)
+    {
+        CRect rectFrame;
+        pFrame->GetClientRect(&rectFrame);
+        const int nMax = ((m_dwStyle & CBRS_ORIENT_VERT) ? rectFrame.Width() : rectFrame.Height()) - 2 * kMinThickness;
+        if (nThickness > nMax)
+            nThickness = nMax;
+    }
+    const int nOld = (m_dwStyle & CBRS_ORIENT_VERT) ? m_sizeDesiredVert.cx : m_sizeDesiredHorz.cy;
+    if (nThickness != nOld)
+        SetDockedThickness(nThickness, true);
+}
+
+void CExtControlBar::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (m_bTracking)
+    {
+        m_bTracking = false;
+        ::ReleaseCapture();
+        return;
+    }
+    CControlBar::OnLButtonUp(nFlags, point);
+}
+
+void CExtControlBar::OnCaptureChanged(CWnd* pWnd)
+{
+    m_bTracking = false;
+    CControlBar::OnCaptureChanged(pWnd);
+}
+
+// ---------------------------------------------------------------------------
+// Frame set-up and bar commands
+
+bool CExtControlBar::SetupFrameDocking(CFrameWnd* pFrame, DWORD dwDockStyle, bool)
+{
+    if (pFrame == NULL || pFrame->m_hWnd == NULL)
+        return false;
+    pFrame->EnableDocking(dwDockStyle & CBRS_ALIGN_ANY);
+    return true;
+}
+
+bool CExtControlBar::SetupFrameAutoHide(CFrameWnd* pFrame)
+{
+    return pFrame != NULL && pFrame->m_hWnd != NULL;
+}
+
+bool CExtControlBar::DoFrameBarCheckCmd(CFrameWnd* pFrame, UINT nID, bool)
+{
+    if (pFrame == NULL)
+        return false;
+    CControlBar* pBar = pFrame->GetControlBar(nID);
+    if (pBar == NULL)
+        return false;
+    pFrame->ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
+    pFrame->RecalcLayout();
+    return true;
+}
+
+void CExtControlBar::DoFrameBarCheckUpdate(CFrameWnd* pFrame, CCmdUI* pCmdUI, bool)
+{
+    if (pCmdUI == NULL)
+        return;
+    CControlBar* pBar = pFrame != NULL ? pFrame->GetControlBar(pCmdUI->m_nID) : NULL;
+    if (pBar == NULL)
+    {
+        pCmdUI->ContinueRouting();
+        return;
+    }
+    pCmdUI->SetCheck((pBar->GetStyle() & WS_VISIBLE) != 0 ? 1 : 0);
+}
+
+bool CExtControlBar::SaveBarStateToRegistry(CFrameWnd*, LPCTSTR, LPCTSTR, LPCTSTR, LPWINDOWPLACEMENT, bool, bool, HKEY,
+                                            bool)
+{
+    return false;
+}

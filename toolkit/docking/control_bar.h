@@ -1,0 +1,100 @@
+// CExtControlBar: the toolkit's resizable control bar. It hosts one child
+// window (a list, a dialog) that fills its client area below a caption
+// strip showing the bar's window text, docks at any frame side through the
+// framework's dock bars, and can be made wider or narrower by dragging its
+// inner edge when docked at a side (taller/shorter at the top or bottom).
+// Bars docked in the same column of a side share its height.
+//
+// Thin: no theme painting, no drag-docking with markers, no tabbed or
+// auto-hide docking, no floating mini frames of its own, no caption buttons,
+// no animation; the docking state is not saved (SaveBarStateToRegistry
+// writes nothing).
+#pragma once
+
+#include "framework/framework.h"
+
+class CExtControlBar : public CControlBar
+{
+    DECLARE_DYNAMIC(CExtControlBar)
+public:
+    CExtControlBar();
+    ~CExtControlBar() override;
+
+    // Desired sizes, set before creation: docked at the top or bottom, and
+    // docked at a side (the width counts; the height is shared).
+    CSize m_sizeDesiredHorz;
+    CSize m_sizeDesiredVert;
+
+    // Creates the bar as a child of the frame. dwStyle mixes window styles and
+    // CBRS_* bar styles (CBRS_ALIGN_* gives the initial orientation).
+    virtual BOOL Create(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nID = AFX_IDW_DIALOGBAR,
+                        DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
+                                        CBRS_FLYBY | CBRS_SIZE_DYNAMIC | CBRS_HIDE_INPLACE);
+
+    // Docks the bar into the frame's dock bar nDockBarID (AFX_IDW_DOCKBAR_*).
+    // Bars docked on the same circle of a side stand in one column (row at
+    // the top and bottom), one after the other, in the order they were
+    // docked. pDockSite NULL: the bar's parent frame. False when the frame has
+    // no such dock bar or the bar may not dock there.
+    bool DockControlBar(UINT nDockBarID, UINT nCircleNo = 1, CFrameWnd* pDockSite = NULL, bool bRecalcLayout = true);
+
+    // Sets the thickness across the side the bar is docked on (width at the
+    // left or right, height at the top or bottom) for every bar of its column.
+    void SetDockedThickness(int nThickness, bool bRecalcLayout = true);
+
+    // The frame the bar docks in (its dock site).
+    CFrameWnd* GetDockSite() const { return m_pDockSite; }
+    bool IsDockedVertically() const { return (m_dwStyle & CBRS_ORIENT_VERT) != 0 && !IsFloating(); }
+
+    // The child window the bar sizes to its client area (its first child).
+    HWND GetChildWnd() const;
+    // Height of the caption strip (0 when the bar has no CBRS_GRIPPER).
+    int GetCaptionHeight() const;
+
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    void DoPaint(CDC* pDC) override;
+
+    // ---- frame set-up
+    // Enables docking on the frame's sides (CBRS_ALIGN_* bits); false without
+    // a frame window.
+    static bool SetupFrameDocking(CFrameWnd* pFrame, DWORD dwDockStyle = CBRS_ALIGN_ANY, bool bReserved = true);
+    // Auto-hide areas: none in the thin layer; true when the frame exists.
+    static bool SetupFrameAutoHide(CFrameWnd* pFrame);
+
+    // Shows or hides the frame's bar with that id; false when there is none.
+    static bool DoFrameBarCheckCmd(CFrameWnd* pFrame, UINT nID, bool bResizableCheckmarks = false);
+    // Checks the item when the bar is visible; without a bar the item is
+    // left to the rest of the routing (pCmdUI->m_bContinueRouting).
+    static void DoFrameBarCheckUpdate(CFrameWnd* pFrame, CCmdUI* pCmdUI, bool bResizableCheckmarks = false);
+
+    // Would store the docking state under section "ControlBar" of the
+    // profile path; the thin layer stores nothing and answers false.
+    static bool SaveBarStateToRegistry(CFrameWnd* pFrame, LPCTSTR sSectionNameCompany, LPCTSTR sSectionNameProduct,
+                                       LPCTSTR sSectionNameProfile, LPWINDOWPLACEMENT pFrameWp = NULL,
+                                       bool bSaveFixedBars = true, bool bSaveResizableBars = true,
+                                       HKEY hKeyRoot = HKEY_CURRENT_USER, bool bEnableThrowExceptions = false);
+
+protected:
+    // Sizing with the mouse.
+    bool m_bTracking = false;
+    CPoint m_ptTrackStart;
+    int m_nTrackStartThickness = 0;
+
+    // Rectangle of the inner edge that sizes the bar (client coordinates).
+    CRect GetGripRect() const;
+    int ColumnLength() const;
+    int ColumnBarCount(int* pIndex) const;
+    void RepositionChild();
+
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnCaptureChanged(CWnd* pWnd);
+    afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,3 @@
+#include "toolkit/frame/check_box.h"
+
+IMPLEMENT_DYNAMIC(CExtCheckBox, CButton)

@@ -1,0 +1,3 @@
+#include "toolkit/frame/combo_box.h"
+
+IMPLEMENT_DYNAMIC(CExtComboBox, CComboBox)

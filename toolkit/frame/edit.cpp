@@ -1,0 +1,3 @@
+#include "toolkit/frame/edit.h"
+
+IMPLEMENT_DYNAMIC(CExtEdit, CEdit)

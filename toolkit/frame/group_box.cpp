@@ -1,0 +1,3 @@
+#include "toolkit/frame/group_box.h"
+
+IMPLEMENT_DYNAMIC(CExtGroupBox, CButton)

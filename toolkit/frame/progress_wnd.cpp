@@ -1,0 +1,3 @@
+#include "toolkit/frame/progress_wnd.h"
+
+IMPLEMENT_DYNAMIC(CExtProgressWnd, CProgressCtrl)

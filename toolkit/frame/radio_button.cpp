@@ -1,0 +1,3 @@
+#include "toolkit/frame/radio_button.h"
+
+IMPLEMENT_DYNAMIC(CExtRadioButton, CButton)

@@ -1,0 +1,71 @@
+// CExtStatusControlBar: the toolkit's status bar. Besides the framework
+// status bar's panes it can host a child window in a pane (a pane control):
+// the control is kept over its pane whenever the bar is laid out.
+//
+// Thin: the bar draws as the platform's status-bar control (no themed
+// background, no pane separators of the theme, no outer-rectangle options).
+#pragma once
+
+#include "framework/framework.h"
+
+#include <vector>
+
+class CExtStatusControlBar : public CStatusBar
+{
+    DECLARE_DYNAMIC(CExtStatusControlBar)
+public:
+    CExtStatusControlBar();
+    ~CExtStatusControlBar() override;
+
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
+                UINT nID = AFX_IDW_STATUS_BAR) override;
+
+    // The panes, each named by its indicator id (0: a separator pane, the
+    // first of which stretches). Pane controls of ids no longer present are
+    // destroyed as AddPaneControl asked.
+    bool SetIndicators(const UINT* lpIDArray, int nIDCount);
+    // Adds a pane with that id at an index (-1 or past the end: last).
+    bool AddPane(UINT nID, int nIndex = -1);
+    // Removes the pane of that id with its control; false when there is none.
+    bool RemovePane(UINT nID);
+
+    void SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth);
+    // Width of the pane's text area; the other attributes stay.
+    bool SetPaneWidth(int nIndex, int cxWidth);
+    int GetPaneWidth(int nIndex) const;
+    // Stores the text and repaints the pane when it changed.
+    BOOL SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUpdate = TRUE);
+
+    // Places a child window of the bar over the pane with id nID and keeps it
+    // there. With bAutoDestroy the bar destroys the control's window when the
+    // pane goes or the bar is destroyed (the object stays the caller's).
+    // False when there is no such pane, the window is no child of the bar or
+    // the pane already has a control.
+    bool AddPaneControl(CWnd* pWnd, UINT nID, bool bAutoDestroy);
+    bool AddPaneControl(HWND hWnd, UINT nID, bool bAutoDestroy);
+    // Takes the control off the pane (not destroyed); false when none.
+    bool RemovePaneControl(UINT nID);
+    // The control of the pane with that id, NULL when none.
+    HWND GetPaneControl(UINT nID) const;
+    // Enables or disables the control of the pane at nIndex; false when none.
+    bool EnablePaneControl(int nIndex, bool bEnable = true);
+
+    // Moves every pane control over its pane (after any layout change).
+    void RepositionControls();
+
+protected:
+    struct PaneControl
+    {
+        UINT nID;
+        HWND hWnd;
+        bool bAutoDestroy;
+    };
+    std::vector<PaneControl> m_arrControls;
+
+    void DestroyOrphanControls();
+
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnDestroy();
+
+    DECLARE_MESSAGE_MAP()
+};

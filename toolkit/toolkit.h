@@ -1,0 +1,25 @@
+// The toolkit: every public header, for the client.
+#pragma once
+
+#include "framework/framework.h"
+
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/theme/paint_manager.h"
+#include "toolkit/frame/ncw.h"
+#include "toolkit/frame/resizable_dialog.h"
+#include "toolkit/frame/status_control_bar.h"
+#include "toolkit/frame/memory_dc.h"
+#include "toolkit/frame/button.h"
+#include "toolkit/frame/hyper_link_button.h"
+#include "toolkit/frame/edit.h"
+#include "toolkit/frame/label.h"
+#include "toolkit/frame/group_box.h"
+#include "toolkit/frame/check_box.h"
+#include "toolkit/frame/radio_button.h"
+#include "toolkit/frame/combo_box.h"
+#include "toolkit/frame/progress_wnd.h"
+#include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/docking/control_bar.h"
+#include "toolkit/docking/wrb.h"
+#include "toolkit/controls/tab_wnd.h"
+#include "toolkit/controls/tab_mdi_wnd.h"
