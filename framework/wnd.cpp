@@ -240,6 +240,8 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
             pThread->m_pMainWnd = nullptr;
             ::PostQuitMessage(0);
         }
+        if (pThread != nullptr && pThread->m_pActiveWnd == pWnd)
+            pThread->m_pActiveWnd = nullptr;
         if (CWnd::FromHandlePermanent(hWnd) == pWnd && pWnd->m_hWnd == hWnd)
         {
             WNDPROC pfnSuper = *pWnd->GetSuperWndProcAddr();
@@ -472,14 +474,18 @@ CWnd::~CWnd()
     if (m_hWnd != nullptr && m_hWnd != HWND_TOP && m_hWnd != HWND_BOTTOM && m_hWnd != HWND_TOPMOST &&
         m_hWnd != HWND_NOTOPMOST)
     {
+        HWND hWnd = m_hWnd;
         CHandleMap* pMap = WndMap(FALSE);
-        if (pMap != nullptr && pMap->LookupPermanent(m_hWnd) == this)
+        if (pMap != nullptr && pMap->LookupPermanent(hWnd) == this)
         {
             // A window still attached to a dying object goes with it.
-            if (::IsWindow(m_hWnd))
+            if (::IsWindow(hWnd))
                 DestroyWindow();
-            else
-                Detach();
+            // Whatever happened to the window, the map must not keep this object.
+            pMap = WndMap(FALSE);
+            if (pMap != nullptr && pMap->LookupPermanent(hWnd) == this)
+                pMap->RemoveHandle(hWnd);
+            m_hWnd = nullptr;
         }
     }
 }
