@@ -1043,6 +1043,32 @@ void AFXAPI DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
         ::SendMessage(hWndCtrl, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
+namespace {
+
+// The text of a combo box: its edit part, or the selected item of a
+// drop-down list (whose window text is not always kept).
+CString ComboText(HWND hWndCtrl)
+{
+    CString s = GetText(hWndCtrl);
+    if (s.IsEmpty())
+    {
+        LRESULT nSel = ::SendMessage(hWndCtrl, CB_GETCURSEL, 0, 0);
+        if (nSel != CB_ERR)
+        {
+            LRESULT nLen = ::SendMessage(hWndCtrl, CB_GETLBTEXTLEN, static_cast<WPARAM>(nSel), 0);
+            if (nLen != CB_ERR && nLen > 0)
+            {
+                LPTSTR p = s.GetBuffer(static_cast<int>(nLen));
+                ::SendMessage(hWndCtrl, CB_GETLBTEXT, static_cast<WPARAM>(nSel), reinterpret_cast<LPARAM>(p));
+                s.ReleaseBuffer(static_cast<int>(nLen));
+            }
+        }
+    }
+    return s;
+}
+
+} // namespace
+
 void AFXAPI DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
 {
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
@@ -1050,7 +1076,7 @@ void AFXAPI DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
         pDX->m_bEditLastControl = TRUE; // has an edit part
     if (pDX->m_bSaveAndValidate)
     {
-        value = GetText(hWndCtrl);
+        value = ComboText(hWndCtrl);
     }
     else if (::SendMessage(hWndCtrl, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                            reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value))) == CB_ERR)
@@ -1066,7 +1092,7 @@ void AFXAPI DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value)
         pDX->m_bEditLastControl = TRUE;
     if (pDX->m_bSaveAndValidate)
     {
-        value = GetText(hWndCtrl);
+        value = ComboText(hWndCtrl);
     }
     else
     {

@@ -345,6 +345,31 @@ TEST_F(DataExchangeTest, LoadAndSaveRoundTrip)
     EXPECT_TRUE(TestApp().m_messageBoxes.empty());
 }
 
+TEST_F(DataExchangeTest, ComboStringsOfADropDownList)
+{
+    dlg.SendDlgItemMessage(IDC_WT_COMBO, CB_SETCURSEL, 2);
+    CString value;
+    CDataExchange save(&dlg, TRUE);
+    DDX_CBString(&save, IDC_WT_COMBO, value);
+    EXPECT_EQ(value, CString("dois"));
+
+    CDataExchange load(&dlg, FALSE);
+    value = "do"; // a prefix selects
+    DDX_CBString(&load, IDC_WT_COMBO, value);
+    EXPECT_EQ(dlg.SendDlgItemMessage(IDC_WT_COMBO, CB_GETCURSEL), 2);
+    value = "um";
+    DDX_CBString(&load, IDC_WT_COMBO, value);
+    EXPECT_EQ(dlg.SendDlgItemMessage(IDC_WT_COMBO, CB_GETCURSEL), 1);
+    value = "do"; // the exact form does not take a prefix
+    DDX_CBStringExact(&load, IDC_WT_COMBO, value);
+    EXPECT_EQ(dlg.SendDlgItemMessage(IDC_WT_COMBO, CB_GETCURSEL), 1);
+    value = "zero";
+    DDX_CBStringExact(&load, IDC_WT_COMBO, value);
+    int index = -5;
+    DDX_CBIndex(&save, IDC_WT_COMBO, index);
+    EXPECT_EQ(index, 0);
+}
+
 TEST_F(DataExchangeTest, FailuresPromptFocusTheControlAndKeepTheMembers)
 {
     struct Case
