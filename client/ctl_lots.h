@@ -31,7 +31,7 @@ public:
     // What OnLotChanged gets with no lot index when the model was rebuilt.
     enum { kModelRebuilt = 4 };
     // Selected rows are painted in this colour, focused or not.
-    static const COLORREF kSelectedColour = RGB(255, 255, 0);
+    static constexpr COLORREF kSelectedColour = RGB(255, 255, 0);
 
     // The rows come from the rooms of the table; selection changes go to the
     // sink (may be null, and set later).

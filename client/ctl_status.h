@@ -12,9 +12,9 @@ class CCtlConnectionStatus : public CWnd {
     DECLARE_DYNAMIC(CCtlConnectionStatus)
 
 public:
-    static const COLORREF kGreen = RGB(0, 255, 0);
-    static const COLORREF kYellow = RGB(240, 240, 0);
-    static const COLORREF kRed = RGB(255, 0, 0);
+    static constexpr COLORREF kGreen = RGB(0, 255, 0);
+    static constexpr COLORREF kYellow = RGB(240, 240, 0);
+    static constexpr COLORREF kRed = RGB(255, 0, 0);
 
     explicit CCtlConnectionStatus(CAuction& auction);
     ~CCtlConnectionStatus() override;

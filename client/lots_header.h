@@ -9,9 +9,9 @@ class CHeader : public CHeaderCtrl {
 
 public:
     // Background of the whole control, under the gradient images.
-    static const COLORREF kBackColour = RGB(176, 206, 247);
+    static constexpr COLORREF kBackColour = RGB(176, 206, 247);
     // The thin line between two columns.
-    static const COLORREF kSeparatorColour = RGB(122, 150, 197);
+    static constexpr COLORREF kSeparatorColour = RGB(122, 150, 197);
 
     CHeader();
     ~CHeader() override;

@@ -14,7 +14,7 @@ class CFrameLists : public CMDIChildWnd {
 
 public:
     enum { kIconId = 128 };
-    static const DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_MAXIMIZE | WS_OVERLAPPEDWINDOW;
+    static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_MAXIMIZE | WS_OVERLAPPEDWINDOW;
 
     CFrameLists();
     ~CFrameLists() override;

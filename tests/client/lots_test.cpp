@@ -1,0 +1,583 @@
+// The lots list: rows from the model, the cells each lot paints, the cells an
+// event repaints, the selection reported to the frame, the header and the
+// connection-status pane.
+#include "client/ctl_lots.h"
+#include "client/ctl_status.h"
+#include "client/lots_header.h"
+
+#include "auction/auction.h"
+#include "auction/client_seam.h"
+#include "auction/lot.h"
+#include "auction/server_message.h"
+#include "auction/tender.h"
+#include "tests/auction/model_builders.h"
+#include "tests/support/pixel_capture.h"
+#include "tests/support/test_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace model_test;
+using namespace test_support;
+
+namespace {
+
+struct RecordingSink : CLotSelectionSink {
+    std::vector<CLot*> calls;
+    void SelectLot(CLot* lot) override { calls.push_back(lot); }
+};
+
+// Rooms with tenders built from bulk records, as the bulk load builds them.
+struct Model {
+    CRoomTable rooms;
+
+    CTender* AddTender(int room, const TenderSpec& spec)
+    {
+        if (rooms.GetAt(room) == nullptr)
+            rooms.CreateFromMask(static_cast<WORD>(1u << room), nullptr);
+        TenderSpec t = spec;
+        t.roomMask = static_cast<WORD>(1u << room);
+        BulkRecord rec = TenderRecord(t);
+        return rooms.GetAt(room)->GetTenders().AddFromBulk(rec.data(), t.roomMask);
+    }
+    static CLot* AddLot(CTender* tender, const TenderSpec& t, const LotSpec& l)
+    {
+        BulkRecord rec = LotRecord(t, l);
+        return tender->GetLots().AddBulkLot(tender, rec.data());
+    }
+};
+
+CServerMessage EventFor(const CLot& lot, WORD code)
+{
+    CServerMessage m;
+    m.SetCode(code);
+    m.SetModality(lot.GetModality());
+    m.SetOfferer(lot.GetOfferer());
+    m.SetYear(lot.GetYear());
+    m.SetTenderNumber(lot.GetTenderNumber());
+    m.SetLot(lot.GetLotNumber());
+    m.SetItem(lot.GetItemNumber());
+    return m;
+}
+
+// A framework window as the list's parent: it reflects the list's owner
+// draw and notifications back to it, as the lots child does.
+struct ParentWnd : CWnd {
+    ParentWnd(int width, int height)
+    {
+        CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+                                        reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)),
+                 "Lotes", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, width, height), nullptr, 0);
+    }
+    ~ParentWnd() override
+    {
+        if (m_hWnd != nullptr)
+            DestroyWindow();
+    }
+    operator HWND() const { return m_hWnd; }
+};
+
+// A lots list in a parent window, as the lots child creates it.
+struct ListFixture {
+    ParentWnd parent{780, 340};
+    RecordingSink sink;
+    CCtlLots list;
+
+    explicit ListFixture(const CRoomTable& rooms) : list(rooms, &sink)
+    {
+        EXPECT_TRUE(list.Create(CCtlLots::kStyle, CRect(0, 0, 740, 280), &parent, 100));
+        list.AttachHeader();
+        list.InsertColumns();
+    }
+    ~ListFixture()
+    {
+        if (list.m_hWnd != nullptr)
+            list.DestroyWindow();
+    }
+    CRect Cell(int row, int column)
+    {
+        CRect r;
+        list.GetItemRect(row, &r, LVIR_BOUNDS);
+        int left = r.left;
+        for (int c = 0; c < column; ++c)
+            left += list.GetColumnWidth(c);
+        return CRect(left, r.top, left + list.GetColumnWidth(column), r.bottom);
+    }
+    // The rows and columns whose cells lie in the list's pending update region.
+    std::vector<std::pair<int, int>> PendingCells()
+    {
+        std::vector<std::pair<int, int>> cells;
+        CRgn rgn;
+        rgn.CreateRectRgn(0, 0, 0, 0);
+        ::GetUpdateRgn(list.m_hWnd, static_cast<HRGN>(rgn.GetSafeHandle()), FALSE);
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            for (int column = 0; column < CCtlLots::kColumnCount; ++column) {
+                CRect c = Cell(row, column);
+                c.DeflateRect(2, 2);
+                if (::RectInRegion(static_cast<HRGN>(rgn.GetSafeHandle()), &c))
+                    cells.emplace_back(row, column);
+            }
+        return cells;
+    }
+    void Validate()
+    {
+        list.UpdateWindow();
+        list.ValidateRect(nullptr);
+    }
+};
+
+// One text the row painted, with the colour it was painted in.
+struct TextRun {
+    std::string text;
+    COLORREF colour;
+    int x;
+};
+
+int CALLBACK CollectRuns(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM context)
+{
+    auto* state = reinterpret_cast<std::pair<std::vector<TextRun>*, COLORREF>*>(context);
+    if (record->iType == EMR_SETTEXTCOLOR) {
+        state->second = reinterpret_cast<const EMRSETTEXTCOLOR*>(record)->crColor;
+    } else if (record->iType == EMR_EXTTEXTOUTW || record->iType == EMR_EXTTEXTOUTA) {
+        const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+        const BYTE* base = reinterpret_cast<const BYTE*>(record);
+        std::string text;
+        if (record->iType == EMR_EXTTEXTOUTW) {
+            const wchar_t* w = reinterpret_cast<const wchar_t*>(base + t->emrtext.offString);
+            char buffer[512] = {};
+            ::WideCharToMultiByte(1252, 0, w, static_cast<int>(t->emrtext.nChars), buffer, sizeof(buffer) - 1, nullptr,
+                                  nullptr);
+            text = buffer;
+        } else {
+            text.assign(reinterpret_cast<const char*>(base + t->emrtext.offString), t->emrtext.nChars);
+        }
+        if (!text.empty())
+            state->first->push_back({text, state->second, t->emrtext.ptlReference.x});
+    }
+    return 1;
+}
+
+// Paints one row into a metafile and reads back the texts and their colours.
+std::vector<TextRun> PaintRow(ListFixture& f, int row)
+{
+    CRect item;
+    f.list.GetItemRect(row, &item, LVIR_BOUNDS);
+    HDC ref = ::GetDC(f.list.m_hWnd);
+    HDC emf = ::CreateEnhMetaFileA(ref, nullptr, nullptr, nullptr);
+    ::ReleaseDC(f.list.m_hWnd, ref);
+    ::SelectObject(emf, ::GetStockObject(DEFAULT_GUI_FONT));
+    ::SetTextColor(emf, RGB(0, 0, 0));
+    DRAWITEMSTRUCT dis = {};
+    dis.CtlType = ODT_LISTVIEW;
+    dis.itemID = static_cast<UINT>(row);
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.hwndItem = f.list.m_hWnd;
+    dis.hDC = emf;
+    dis.rcItem = item;
+    f.list.DrawItem(&dis);
+    HENHMETAFILE h = ::CloseEnhMetaFile(emf);
+    std::vector<TextRun> runs;
+    std::pair<std::vector<TextRun>*, COLORREF> state(&runs, RGB(0, 0, 0));
+    ::EnumEnhMetaFile(nullptr, h, CollectRuns, &state, nullptr);
+    ::DeleteEnhMetaFile(h);
+    return runs;
+}
+
+const TextRun* FindRun(const std::vector<TextRun>& runs, const std::string& text)
+{
+    for (const TextRun& r : runs)
+        if (r.text == text)
+            return &r;
+    return nullptr;
+}
+
+// Two rooms: room 0 with two tenders, room 2 with one; a cluster in room 2.
+struct TwoRooms {
+    Model model;
+    TenderSpec t1, t2, t3;
+    std::vector<CLot*> lots;  // in the order the rows must follow
+
+    TwoRooms()
+    {
+        t1.number = 12;
+        t2.number = 13;
+        t3.number = 30;
+        t3.offerer = 99;
+        // Room 2 is created first: rows still follow room order.
+        CTender* c = model.AddTender(2, t3);
+        CTender* a = model.AddTender(0, t1);
+        CTender* b = model.AddTender(0, t2);
+        LotSpec l;
+        l.lot = 1;
+        l.opening = 1234.5;
+        l.state = 9;
+        lots.push_back(Model::AddLot(a, t1, l));
+        l.lot = 2;
+        l.state = 10;
+        lots.push_back(Model::AddLot(a, t1, l));
+        l.lot = 1;
+        l.state = 13;
+        lots.push_back(Model::AddLot(b, t2, l));
+        // A cluster: head lot 5 and its two items.
+        LotSpec h;
+        h.lot = 5;
+        h.cluster = 1;
+        h.totals = 1;
+        h.item = 1;
+        CLot* i1 = Model::AddLot(c, t3, h);
+        h.item = 2;
+        CLot* i2 = Model::AddLot(c, t3, h);
+        c->GetLots().LinkClusters(c);
+        // The head is made by linking; the tender's order is the row order.
+        for (int i = 0; i < c->GetLots().GetCount(); ++i)
+            lots.push_back(c->GetLots().GetAt(i));
+        (void)i1;
+        (void)i2;
+    }
+};
+
+} // namespace
+
+TEST(LotsList, RowsFollowRoomTenderAndLotOrderAndRowZeroIsSelected)
+{
+    TwoRooms m;
+    ListFixture f(m.model.rooms);
+    f.list.Reload();
+    ASSERT_EQ(f.list.GetItemCount(), static_cast<int>(m.lots.size()));
+    ASSERT_EQ(f.list.GetLotCount(), f.list.GetItemCount());
+    for (int row = 0; row < f.list.GetItemCount(); ++row) {
+        EXPECT_EQ(f.list.GetLot(row), m.lots[static_cast<size_t>(row)]) << row;
+        EXPECT_EQ(reinterpret_cast<CLot*>(f.list.GetItemData(row)), f.list.GetLot(row)) << row;
+    }
+    EXPECT_EQ(f.list.GetSelectedRow(), 0);
+    EXPECT_EQ(f.list.GetSelectedLot(), m.lots[0]);
+    ASSERT_FALSE(f.sink.calls.empty());
+    EXPECT_EQ(f.sink.calls.back(), m.lots[0]);
+    EXPECT_EQ(f.list.GetLot(f.list.GetItemCount()), nullptr);
+    EXPECT_EQ(f.list.GetLot(-1), nullptr);
+
+    // Eight left-aligned columns with their Portuguese titles.
+    const char* titles[] = {"Edital", "Lote", "Situação", "Qtd", "Vencedor", "Pço Abertura", "Melhor Pço", "Modo"};
+    CHeaderCtrl* header = f.list.GetHeaderCtrl();
+    ASSERT_EQ(header->GetItemCount(), 8);
+    for (int i = 0; i < 8; ++i) {
+        char text[64] = {};
+        HDITEM hd = {};
+        hd.mask = HDI_TEXT | HDI_FORMAT;
+        hd.pszText = text;
+        hd.cchTextMax = sizeof(text);
+        header->GetItem(i, &hd);
+        EXPECT_STREQ(text, titles[i]);
+        EXPECT_EQ(hd.fmt & HDF_JUSTIFYMASK, HDF_LEFT);
+        EXPECT_EQ(f.list.GetColumnWidth(i), f.list.GetStringWidth(titles[i]) + 17) << titles[i];
+    }
+}
+
+TEST(LotsList, ReloadShowsExactlyTheModelOfThatMoment)
+{
+    TwoRooms m;
+    ListFixture f(m.model.rooms);
+    f.list.Reload();
+    const int before = f.list.GetItemCount();
+    // A new login empties the model: no row keeps a lot of the old fill.
+    m.model.rooms.DestroyAll();
+    f.sink.calls.clear();
+    f.list.OnLotChanged(CCtlLots::kModelRebuilt, nullptr, -1);
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(f.list.GetItemCount(), 0);
+    EXPECT_EQ(f.list.GetSelectedLot(), nullptr);
+    ASSERT_EQ(f.sink.calls.size(), 1u);
+    EXPECT_EQ(f.sink.calls[0], nullptr);
+
+    Model fresh;
+    TenderSpec t;
+    CTender* tender = fresh.AddTender(1, t);
+    LotSpec l;
+    CLot* only = Model::AddLot(tender, t, l);
+    CCtlLots other(fresh.rooms);
+    ASSERT_TRUE(other.Create(CCtlLots::kStyle, CRect(0, 0, 300, 100), &f.parent, 101));
+    other.InsertColumns();
+    other.Reload();
+    other.Reload();
+    ASSERT_EQ(other.GetItemCount(), 1);
+    EXPECT_EQ(other.GetLot(0), only);
+    other.DestroyWindow();
+
+    // Other calls without a lot index change nothing.
+    f.list.OnLotChanged(0, nullptr, -1);
+    EXPECT_EQ(f.list.GetItemCount(), 0);
+}
+
+TEST(LotsList, RowsAndLotsStayInStepWhenTheArrayCannotGrow)
+{
+    TwoRooms m;
+    ListFixture f(m.model.rooms);
+    f.list.SetCapacityLimit(2);
+    f.list.Reload();
+    ASSERT_EQ(f.list.GetItemCount(), 2);
+    ASSERT_EQ(f.list.GetLotCount(), 2);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(reinterpret_cast<CLot*>(f.list.GetItemData(row)), f.list.GetLot(row));
+    // An event for a lot without a row is ignored.
+    CServerMessage e = EventFor(*m.lots[2], 10);
+    f.sink.calls.clear();
+    f.list.OnLotChanged(0, &e, 0);
+    EXPECT_TRUE(f.sink.calls.empty());
+}
+
+TEST(LotsList, CellsShowStateNamesInTheirColoursAndBrazilianPrices)
+{
+    TwoRooms m;
+    ListFixture f(m.model.rooms);
+    f.list.Reload();
+
+    // Texts wider than their column end with an ellipsis.
+    std::vector<TextRun> narrow = PaintRow(f, 0);
+    const int stateWidth = f.list.GetColumnWidth(2);
+    if (f.list.GetStringWidth("Em negociação") + 4 > stateWidth)
+        EXPECT_EQ(FindRun(narrow, "Em negociação"), nullptr);
+    f.list.SetColumnWidth(2, 160);
+    std::vector<TextRun> row0 = PaintRow(f, 0);
+    const TextRun* state = FindRun(row0, "Em negociação");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->colour, RGB(0, 128, 0));
+    const TextRun* opening = FindRun(row0, "1.234,500");
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(opening->colour, RGB(0, 0, 0));
+    // Each text sits inside its own column.
+    CRect stateCell = f.Cell(0, 2);
+    EXPECT_GE(state->x, stateCell.left);
+    EXPECT_LT(state->x, stateCell.right);
+    CRect openingCell = f.Cell(0, 5);
+    EXPECT_GE(opening->x, openingCell.left);
+    EXPECT_LT(opening->x, openingCell.right);
+    EXPECT_NE(FindRun(row0, "012"), nullptr);
+    EXPECT_NE(FindRun(row0, "001"), nullptr);
+    EXPECT_NE(FindRun(row0, "10,0"), nullptr);
+
+    struct {
+        int row;
+        const char* text;
+        COLORREF colour;
+    } const states[] = {
+        {1, "Dou-lhe 1", RGB(255, 0, 0)},
+        {2, "Cancelado", RGB(192, 128, 0)},
+    };
+    for (const auto& s : states) {
+        std::vector<TextRun> runs = PaintRow(f, s.row);
+        const TextRun* run = FindRun(runs, s.text);
+        ASSERT_NE(run, nullptr) << s.text;
+        EXPECT_EQ(run->colour, s.colour) << s.text;
+    }
+
+    // The cluster's item rows show " > 01" in the lot column.
+    const int itemRow = f.list.FindRow(m.lots[4]->GetModality(), m.lots[4]->GetOfferer(), m.lots[4]->GetYear(),
+                                       m.lots[4]->GetTenderNumber(), 5, 1);
+    ASSERT_GE(itemRow, 0);
+    EXPECT_NE(FindRun(PaintRow(f, itemRow), " > 01"), nullptr);
+}
+
+TEST(LotsList, SelectedRowIsYellowWithOrWithoutFocus)
+{
+    TwoRooms m;
+    ListFixture f(m.model.rooms);
+    f.list.Reload();
+    ::SetFocus(f.parent);
+    f.list.RedrawWindow();
+    PixelCapture shot;
+    ASSERT_TRUE(shot.CaptureWindow(f.list.m_hWnd));
+    CRect r0 = f.Cell(0, 3), r1 = f.Cell(1, 3);
+    EXPECT_GT(shot.CountColor(RGB(255, 255, 0), r0), r0.Width() * r0.Height() / 2);
+    EXPECT_EQ(shot.CountColor(RGB(255, 255, 0), r1), 0);
+
+    // A click on another row moves the selection and tells the frame.
+    f.sink.calls.clear();
+    f.list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(f.list.GetSelectedRow(), 1);
+    ASSERT_EQ(f.sink.calls.size(), 1u);
+    EXPECT_EQ(f.sink.calls[0], m.lots[1]);
+    f.list.SetFocus();
+    f.list.RedrawWindow();
+    ASSERT_TRUE(shot.CaptureWindow(f.list.m_hWnd));
+    EXPECT_EQ(shot.CountColor(RGB(255, 255, 0), r0), 0);
+    EXPECT_GT(shot.CountColor(RGB(255, 255, 0), r1), r1.Width() * r1.Height() / 2);
+}
+
+TEST(LotsList, EventsRepaintExactlyTheCellsTheyChange)
+{
+    TwoRooms m;
+    ListFixture f(m.model.rooms);
+    f.list.Reload();
+    using Cells = std::vector<std::pair<int, int>>;
+    struct {
+        WORD code;
+        Cells cells;
+    } const cases[] = {
+        {10, {{1, 2}, {1, 4}, {1, 5}, {1, 6}}},
+        {460, {{1, 2}, {1, 4}, {1, 5}, {1, 6}}},
+        {110, {{1, 2}, {1, 4}, {1, 6}}},
+        {140, {{1, 2}, {1, 4}, {1, 6}}},
+        {50, {{1, 2}}},
+        {100, {{1, 2}}},
+        {999, {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}}},
+    };
+    for (const auto& c : cases) {
+        f.Validate();
+        f.sink.calls.clear();
+        CServerMessage e = EventFor(*m.lots[1], c.code);
+        f.list.OnLotChanged(0, &e, 3);
+        EXPECT_EQ(f.PendingCells(), c.cells) << c.code;
+        // Row 1 is not selected: the bids list is not refilled.
+        EXPECT_TRUE(f.sink.calls.empty()) << c.code;
+    }
+
+    // On the selected row the frame is told as well.
+    f.Validate();
+    CServerMessage e = EventFor(*m.lots[0], 10);
+    f.list.OnLotChanged(0, &e, 0);
+    ASSERT_EQ(f.sink.calls.size(), 1u);
+    EXPECT_EQ(f.sink.calls[0], m.lots[0]);
+
+    // An event for a lot without a row repaints nothing.
+    f.Validate();
+    CServerMessage stranger = EventFor(*m.lots[0], 10);
+    stranger.SetLot(77);
+    f.list.OnLotChanged(0, &stranger, 0);
+    EXPECT_TRUE(f.PendingCells().empty());
+}
+
+TEST(LotsList, ClusterEventsRepaintTheHeadAndItsItems)
+{
+    TwoRooms m;
+    ListFixture f(m.model.rooms);
+    f.list.Reload();
+    CLot* head = nullptr;
+    for (CLot* lot : m.lots)
+        if (lot->IsClusterLot())
+            head = lot;
+    ASSERT_NE(head, nullptr);
+    const int headRow = f.list.FindRow(head->GetModality(), head->GetOfferer(), head->GetYear(),
+                                       head->GetTenderNumber(), 5, 0);
+    ASSERT_GE(headRow, 0);
+    const int item1 = f.list.FindRow(head->GetModality(), head->GetOfferer(), head->GetYear(),
+                                     head->GetTenderNumber(), 5, 1);
+    const int item2 = f.list.FindRow(head->GetModality(), head->GetOfferer(), head->GetYear(),
+                                     head->GetTenderNumber(), 5, 2);
+    ASSERT_EQ(item1, headRow + 1);
+    ASSERT_EQ(item2, headRow + 2);
+
+    auto rowsOf = [](const std::vector<std::pair<int, int>>& cells) {
+        std::vector<int> rows;
+        for (const auto& c : cells)
+            if (rows.empty() || rows.back() != c.first)
+                rows.push_back(c.first);
+        return rows;
+    };
+
+    // An event on an item repaints the head's row too.
+    f.Validate();
+    CServerMessage e = EventFor(*f.list.GetLot(item2), 50);
+    f.list.OnLotChanged(0, &e, 1);
+    EXPECT_EQ(rowsOf(f.PendingCells()), (std::vector<int>{headRow, item2}));
+
+    // An event on the head repaints its items' rows whole.
+    f.Validate();
+    CServerMessage h = EventFor(*head, 50);
+    f.list.OnLotChanged(0, &h, 0);
+    EXPECT_EQ(rowsOf(f.PendingCells()), (std::vector<int>{headRow, item1, item2}));
+
+    // With the head selected, an event on its item refreshes the head's bids.
+    f.list.SetItemState(headRow, LVIS_SELECTED, LVIS_SELECTED);
+    f.sink.calls.clear();
+    f.list.OnLotChanged(0, &e, 1);
+    ASSERT_EQ(f.sink.calls.size(), 1u);
+    EXPECT_EQ(f.sink.calls[0], head);
+}
+
+TEST(LotsHeader, PaintsTheGradientLookAndTheFirstShownColumnEdge)
+{
+    TwoRooms m;
+    ListFixture f(m.model.rooms);
+    CHeader& header = f.list.GetHeader();
+    ASSERT_NE(header.m_hWnd, nullptr);
+    // Reversed order: column 7 is shown first.
+    int order[8] = {7, 6, 5, 4, 3, 2, 1, 0};
+    header.SetOrderArray(8, order);
+    header.RedrawWindow();
+    PixelCapture shot;
+    ASSERT_TRUE(shot.CaptureWindow(header.m_hWnd));
+    CRect first;
+    header.GetItemRect(7, &first);
+    CRect other;
+    header.GetItemRect(0, &other);
+    // The first shown column starts with the left-edge image (darker than
+    // the separator line of the others), the others with the separator.
+    const COLORREF edge = shot.GetPixel(first.left, 8);
+    const COLORREF line = shot.GetPixel(other.left, 8);
+    EXPECT_EQ(line, CHeader::kSeparatorColour);
+    EXPECT_NE(edge, CHeader::kSeparatorColour);
+    // Everything is light blue apart from the texts: no white background.
+    EXPECT_EQ(shot.CountColor(RGB(255, 255, 255)), 0);
+    EXPECT_GT(shot.CountColorNear(RGB(0, 0, 0), 60, CRect(other.left + 2, 2, other.right - 2, other.bottom - 2)), 0);
+}
+
+namespace {
+
+class FakeStatus : public CCtlConnectionStatus {
+public:
+    explicit FakeStatus(CAuction& auction) : CCtlConnectionStatus(auction) {}
+    bool connected = true;
+    unsigned ticks = 0;
+
+protected:
+    bool IsConnected() const override { return connected; }
+    unsigned GetSilentTicks() const override { return ticks; }
+};
+
+} // namespace
+
+TEST(ConnectionStatus, BarGrowsPerSilentSecondAndBlinksWithoutConnection)
+{
+    CAuction auction;
+    TestWindow parent(200, 40);
+    FakeStatus pane(auction);
+    ASSERT_TRUE(pane.Create(CWnd::FromHandle(parent), CRect(0, 0, 70, 20), 59142));
+    EXPECT_EQ(pane.GetExStyle() & WS_EX_CLIENTEDGE, 0u);
+
+    struct {
+        unsigned ticks;
+        COLORREF bar;
+        int width;
+    } const cases[] = {{0, RGB(0, 255, 0), 0}, {7, RGB(0, 255, 0), 35}, {15, RGB(0, 255, 0), 70},
+                       {20, RGB(240, 240, 0), 25}};
+    for (const auto& c : cases) {
+        pane.ticks = c.ticks;
+        pane.RedrawWindow();
+        PixelCapture shot;
+        ASSERT_TRUE(shot.CaptureWindow(pane.m_hWnd));
+        const CRect row(0, 5, 70, 6);
+        EXPECT_EQ(shot.CountColor(c.bar, row), std::min(c.width, 70)) << c.ticks;
+        EXPECT_EQ(shot.CountColor(RGB(255, 255, 255), row), 70 - std::min(c.width, 70)) << c.ticks;
+    }
+
+    // Without a connection "Sem Conexão" alternates white on red and black on white.
+    pane.connected = false;
+    bool onRed[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        pane.RedrawWindow();
+        PixelCapture shot;
+        ASSERT_TRUE(shot.CaptureWindow(pane.m_hWnd));
+        const int red = shot.CountColor(RGB(255, 0, 0));
+        onRed[i] = red > 500;
+        if (onRed[i]) {
+            EXPECT_GT(shot.CountColor(RGB(255, 255, 255)), 0) << "white text on red";
+        } else {
+            EXPECT_EQ(red, 0);
+            EXPECT_GT(shot.CountColor(RGB(0, 0, 0)), 0) << "black text on white";
+        }
+    }
+    EXPECT_NE(onRed[0], onRed[1]);
+    pane.DestroyWindow();
+}

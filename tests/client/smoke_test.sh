@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Black-box smoke test of the real program: leilao.exe under Wine against the
+# simulated server, the logon typed with xdotool, the room chosen, and the
+# main window after the load captured into the screenshot folder.
+#   smoke_test.sh CLIENT_EXE SERVER_EXE SCENARIO SHOT_DIR
+# Exit 77 (skipped) only when xdotool is missing.
+set -uo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+
+if ! command -v xdotool >/dev/null; then
+  echo "SKIP: xdotool is not installed"
+  exit 77
+fi
+[ $# -eq 4 ] || { echo "usage: $0 CLIENT_EXE SERVER_EXE SCENARIO SHOT_DIR"; exit 2; }
+client=$1 server=$2 scenario=$3 shots=$4/smoke
+
+if [ -z "${DISPLAY:-}" ]; then
+  echo "FAIL: no display (run the tests through tools/with-display.sh)"
+  exit 1
+fi
+
+fail() {
+  echo "FAIL: $*"
+  for f in "$shots"/*.log; do [ -f "$f" ] && { echo "--- $f"; tail -20 "$f"; }; done
+  exit 1
+}
+
+# The whole session must fit well inside the test's 60 seconds.
+timeout 50 "$root/tools/run-client.sh" --drive "$client" "$server" "$scenario" "$shots" ||
+  fail "the scripted session did not complete"
+
+main="$shots/03-main.png"
+[ -s "$main" ] || fail "no screenshot of the main window"
+cp "$main" "$4/smoke-main.png"
+
+# The server accepted the room choice only if the lots arrived: the selected
+# row of the lots list is painted yellow, and the lots' states in colour.
+count() {
+  convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
+}
+yellow=$(count "$main" "rgb(255,255,0)")
+green=$(count "$main" "rgb(0,128,0)")
+echo "selected-row pixels: $yellow, 'Em negociação' pixels: $green"
+[ "${yellow:-0}" -gt 500 ] || fail "the lots list shows no selected row (no lots loaded)"
+[ "${green:-0}" -gt 20 ] || fail "no lot state painted"
+echo "PASS: screenshot of the main window in $4/smoke-main.png"

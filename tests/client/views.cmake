@@ -1,0 +1,15 @@
+# Tests of the lots list, the status pane, the header and the logon, room and
+# loading dialogs (they join the program client_tests), and the black-box
+# smoke test of the real program against the simulated server.
+list(APPEND CLIENT_VIEW_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/lots_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs_test.cpp)
+
+if(TARGET leilao AND TARGET simserver_exe)
+  find_program(LEILAO_BASH bash)
+  add_test(NAME client_smoke
+    COMMAND ${LEILAO_BASH} ${CMAKE_CURRENT_LIST_DIR}/smoke_test.sh
+      $<TARGET_FILE:leilao> $<TARGET_FILE:simserver_exe>
+      ${CMAKE_SOURCE_DIR}/tools/demo.scenario ${CMAKE_BINARY_DIR}/screenshots)
+  set_tests_properties(client_smoke PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77)
+endif()

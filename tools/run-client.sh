@@ -1,0 +1,205 @@
+#!/usr/bin/env bash
+# Starts the simulated auction server with the demo scenario and the auction
+# client under Wine, pointed at it through the client's "ServerName" setting.
+#
+#   tools/run-client.sh        (./run.sh calls it once everything is built)
+#
+# With a display (DISPLAY set) the client opens there and you log on yourself
+# (user 1001, password lance123). Without one, a private Xvfb is started, a
+# short session is driven with xdotool (logon typed, rooms chosen, the load
+# and the live events) and screenshots are saved under build/screenshots/.
+#
+# Internal entry, used by the steps above and by the smoke test (needs a
+# display and a live Wine prefix, as tools/with-display.sh provides):
+#   tools/run-client.sh --drive CLIENT_EXE SERVER_EXE SCENARIO SHOT_DIR
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+# shellcheck source=tools/env.sh
+source "$here/env.sh"
+
+demo_user=1001
+demo_password=lance123
+settings_key='HKCU\SOFTWARE\Quillon\TramvoEletronico'
+
+say() { echo "run-client: $*" >&2; }
+
+# The scenario must ask for the client's own file version, or the server
+# refuses the program ("versão").
+check_version() {
+  local scenario=$1 rc="$root/client/client.rc"
+  [ -f "$rc" ] || return 0
+  local v
+  v=$(sed -n 's/^[[:space:]]*FILEVERSION[[:space:]]*\([0-9]*\),[[:space:]]*\([0-9]*\),[[:space:]]*\([0-9]*\),[[:space:]]*\([0-9]*\).*/\1 \2 \3 \4/p' "$rc" | head -1)
+  [ -n "$v" ] || return 0
+  set -- $v
+  local want_high=$(( ($1 << 16) | $2 )) want_low=$(( ($3 << 16) | $4 ))
+  local line high low
+  line=$(grep -E '^[[:space:]]*version[[:space:]]' "$scenario" | head -1)
+  high=$(sed -n 's/.*high=\([0-9xXa-fA-F]*\).*/\1/p' <<<"$line")
+  low=$(sed -n 's/.*low=\([0-9xXa-fA-F]*\).*/\1/p' <<<"$line")
+  if [ -z "$high" ] || [ -z "$low" ] || [ $((high)) -ne $want_high ] || [ $((low)) -ne $want_low ]; then
+    say "the scenario $scenario asks for version high=$high low=$low, but the client is $1.$2.$3.$4"
+    return 1
+  fi
+}
+
+scenario_address() {
+  sed -n 's/^[[:space:]]*listen.*address=\([0-9.]*\).*/\1/p' "$1" | head -1
+}
+
+# Starts the server in the background (server_pid) and waits until it listens.
+start_server() {
+  local exe=$1 scenario=$2 log=$3
+  wine "$exe" "$(winepath -w "$scenario" 2>/dev/null || echo "$scenario")" </dev/null >"$log" 2>&1 &
+  server_pid=$!
+  local i
+  for i in $(seq 1 100); do
+    if grep -q "escutando" "$log" 2>/dev/null; then return 0; fi
+    if ! kill -0 "$server_pid" 2>/dev/null; then break; fi
+    sleep 0.2
+  done
+  say "the simulated server did not start:"
+  cat "$log" >&2
+  return 1
+}
+
+set_server_name() {
+  wine reg add "$settings_key" /v ServerName /t REG_SZ /d "$1" /f >/dev/null 2>&1
+}
+
+stop_pid() {
+  local pid=${1:-}
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || true
+  local i
+  for i in $(seq 1 20); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# Waits for a visible window whose name matches; prints its id.
+wait_window() {
+  local pattern=$1 seconds=$2 id i
+  for i in $(seq 1 $((seconds * 5))); do
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits until no visible window matches.
+wait_gone() {
+  local pattern=$1 seconds=$2 i
+  for i in $(seq 1 $((seconds * 5))); do
+    xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+shot() {
+  local file=$1
+  import -window root "$file" 2>/dev/null && say "screenshot $file"
+}
+
+# Gives a window the keyboard (there is no window manager on Xvfb).
+focus_window() {
+  local id=$1
+  xdotool windowraise "$id" 2>/dev/null || true
+  xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id" 2>/dev/null || true
+  sleep 0.3
+}
+
+# Drives one session; the client and the server are left running (pids in
+# client_pid and server_pid). Fails when a step does not happen.
+drive() {
+  local client=$1 server=$2 scenario=$3 shots=$4
+  mkdir -p "$shots"
+  rm -f "$shots"/*.png
+  check_version "$scenario"
+  local address
+  address=$(scenario_address "$scenario")
+  start_server "$server" "$scenario" "$shots/simserver.log"
+  set_server_name "${address:-127.0.0.2}"
+  wine "$client" </dev/null >"$shots/client.log" 2>&1 &
+  client_pid=$!
+
+  local w
+  w=$(wait_window '^Identifica' 30) || { say "the logon dialog did not open"; shot "$shots/failed-logon.png"; return 1; }
+  focus_window "$w"
+  # The user field has the focus when the dialog opens.
+  xdotool type --delay 60 "$demo_user"
+  xdotool key Tab
+  xdotool type --delay 60 "$demo_password"
+  sleep 0.3
+  shot "$shots/01-logon.png"
+  xdotool key Return
+
+  # The server lists its rooms only after accepting the login.
+  w=$(wait_window '^Escolher' 20) || { say "the server did not confirm the login (no room list)"; shot "$shots/failed-rooms.png"; return 1; }
+  sleep 0.5
+  shot "$shots/02-rooms.png"
+  focus_window "$w"
+  xdotool key Return
+  wait_gone '^Escolher' 10 || { say "the room dialog did not close"; return 1; }
+
+  # The bulk load of the chosen rooms, then the live events.
+  wait_gone '^Carregando' 20 || { say "the load did not end"; shot "$shots/failed-loading.png"; return 1; }
+  sleep 2
+  shot "$shots/03-main.png"
+  sleep 2
+  shot "$shots/04-live.png"
+}
+
+case "${1:-}" in
+  --drive)
+    shift
+    [ $# -eq 4 ] || { say "usage: $0 --drive CLIENT_EXE SERVER_EXE SCENARIO SHOT_DIR"; exit 2; }
+    client_pid=""; server_pid=""
+    trap 'stop_pid "$client_pid"; stop_pid "$server_pid"' EXIT
+    drive "$@"
+    exit 0
+    ;;
+  --session)
+    mode=$2
+    client="$LEILAO_BUILD_DIR/client/leilao.exe"
+    server="$LEILAO_BUILD_DIR/tests/server/simserver.exe"
+    scenario="$root/tools/demo.scenario"
+    shots="$LEILAO_BUILD_DIR/screenshots"
+    [ -f "$client" ] || { say "$client is not built"; exit 1; }
+    [ -f "$server" ] || { say "$server is not built"; exit 1; }
+    if [ "$mode" = interactive ]; then
+      check_version "$scenario"
+      mkdir -p "$shots"
+      server_pid=""
+      trap 'stop_pid "$server_pid"' EXIT
+      start_server "$server" "$scenario" "$shots/simserver.log"
+      set_server_name "$(scenario_address "$scenario")"
+      say "simulated server at $(scenario_address "$scenario"):5580; log on as user $demo_user, password $demo_password"
+      wine "$client"
+      exit 0
+    fi
+    command -v xdotool >/dev/null || { say "xdotool is missing (sudo apt-get install xdotool)"; exit 1; }
+    command -v import >/dev/null || { say "ImageMagick's import is missing (sudo apt-get install imagemagick)"; exit 1; }
+    "$0" --drive "$client" "$server" "$scenario" "$shots"
+    echo "Screenshots of the session are in $shots/:"
+    ls -1 "$shots"/*.png | sed 's/^/  /'
+    exit 0
+    ;;
+  "")
+    if [ -n "${DISPLAY:-}" ]; then
+      LEILAO_USE_DISPLAY=1 exec "$here/with-display.sh" "$0" --session interactive
+    fi
+    echo "No display: running a scripted session on a private Xvfb."
+    exec "$here/with-display.sh" "$0" --session scripted
+    ;;
+  *)
+    say "unknown argument $1"
+    exit 2
+    ;;
+esac
