@@ -1749,3 +1749,65 @@ void CPropertySheet::EndDialog(int nEndID)
     else
         EndModalLoop(nEndID); // DoModal destroys the sheet
 }
+
+// ---------------------------------------------------------------------------
+// Common dialogs
+
+IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
+IMPLEMENT_DYNAMIC(CFontDialog, CCommonDialog)
+
+CCommonDialog::CCommonDialog(CWnd* pParentWnd) : CDialog()
+{
+    m_pParentWnd = pParentWnd;
+}
+
+CFontDialog::CFontDialog(LPLOGFONT lplfInitial, DWORD dwFlags, CDC* pdcPrinter, CWnd* pParentWnd)
+    : CCommonDialog(pParentWnd)
+{
+    std::memset(&m_cf, 0, sizeof m_cf);
+    std::memset(&m_lf, 0, sizeof m_lf);
+    std::memset(m_szStyleName, 0, sizeof m_szStyleName);
+    m_cf.lStructSize = sizeof m_cf;
+    m_cf.lpszStyle = m_szStyleName;
+    m_cf.Flags = dwFlags;
+    if (lplfInitial != nullptr)
+    {
+        m_lf = *lplfInitial;
+        m_cf.Flags |= CF_INITTOLOGFONTSTRUCT;
+    }
+    // The dialog works on this object's own copy.
+    m_cf.lpLogFont = &m_lf;
+    if (pdcPrinter != nullptr)
+    {
+        m_cf.hDC = pdcPrinter->Detach();
+        m_cf.Flags |= CF_PRINTERFONTS;
+    }
+}
+
+CFontDialog::~CFontDialog()
+{
+    if (m_cf.hDC != nullptr)
+        ::DeleteDC(m_cf.hDC);
+}
+
+INT_PTR CFontDialog::DoModal()
+{
+    LOGFONT lfBefore = m_lf;
+    m_cf.hwndOwner = PreModal();
+    BOOL bOK = ::ChooseFont(&m_cf);
+    PostModal();
+    if (!bOK)
+    {
+        m_lf = lfBefore; // a cancelled dialog changes nothing
+        return IDCANCEL;
+    }
+    return IDOK;
+}
+
+void CFontDialog::GetCurrentFont(LPLOGFONT lplf)
+{
+    if (m_hWnd != nullptr)
+        SendMessage(WM_CHOOSEFONT_GETLOGFONT, 0, reinterpret_cast<LPARAM>(lplf));
+    else
+        *lplf = m_lf;
+}

@@ -77,6 +77,46 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 HWND AFXAPI AfxGetSafeOwner(HWND hParent, HWND* pWndTop);
 
 // ---------------------------------------------------------------------------
+// Common dialogs
+
+class CCommonDialog : public CDialog
+{
+    DECLARE_DYNAMIC(CCommonDialog)
+public:
+    explicit CCommonDialog(CWnd* pParentWnd);
+};
+
+class CFontDialog : public CCommonDialog
+{
+    DECLARE_DYNAMIC(CFontDialog)
+public:
+    // lplfInitial: the font shown first (CF_INITTOLOGFONTSTRUCT); with a
+    // printer DC, that DC is taken over for printer fonts.
+    explicit CFontDialog(LPLOGFONT lplfInitial = NULL, DWORD dwFlags = CF_EFFECTS | CF_SCREENFONTS,
+                         CDC* pdcPrinter = NULL, CWnd* pParentWnd = NULL);
+    ~CFontDialog() override;
+
+    CHOOSEFONT m_cf;
+    LOGFONT m_lf; // the chosen font after IDOK
+
+    INT_PTR DoModal() override;
+
+    void GetCurrentFont(LPLOGFONT lplf);
+    CString GetFaceName() const { return CString(m_lf.lfFaceName); }
+    CString GetStyleName() const { return CString(m_szStyleName); }
+    int GetSize() const { return m_cf.iPointSize; } // tenths of a point
+    COLORREF GetColor() const { return m_cf.rgbColors; }
+    int GetWeight() const { return m_lf.lfWeight; }
+    BOOL IsStrikeOut() const { return m_lf.lfStrikeOut != 0; }
+    BOOL IsUnderline() const { return m_lf.lfUnderline != 0; }
+    BOOL IsBold() const { return m_lf.lfWeight >= FW_SEMIBOLD; }
+    BOOL IsItalic() const { return m_lf.lfItalic != 0; }
+
+protected:
+    char m_szStyleName[64];
+};
+
+// ---------------------------------------------------------------------------
 // Property sheets and pages
 
 class CPropertySheet;

@@ -552,3 +552,53 @@ TEST(PropertySheetTest, ModelessSheetPagesAndClose)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Font dialog
+
+namespace {
+
+UINT g_fontDialogButton = IDOK;
+
+BOOL CALLBACK PressOnFontDialog(HWND hWnd, LPARAM)
+{
+    char cls[16] = {};
+    ::GetClassNameA(hWnd, cls, sizeof cls);
+    if (std::strcmp(cls, "#32770") == 0 && ::IsWindowVisible(hWnd))
+        ::PostMessage(hWnd, WM_COMMAND, g_fontDialogButton, 0);
+    return TRUE;
+}
+
+void CALLBACK CloseFontDialog(HWND, UINT, UINT_PTR idEvent, DWORD)
+{
+    ::KillTimer(nullptr, idEvent);
+    ::EnumThreadWindows(::GetCurrentThreadId(), PressOnFontDialog, 0);
+}
+
+TEST(FontDialogTest, OkKeepsTheChosenFontCancelKeepsTheOldOne)
+{
+    LOGFONTA lf = {};
+    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    CFontDialog dlg(&lf, CF_SCREENFONTS | CF_EFFECTS);
+    EXPECT_TRUE(dlg.IsKindOf(RUNTIME_CLASS(CCommonDialog)));
+
+    g_fontDialogButton = IDOK;
+    ::SetTimer(nullptr, 0, 100, CloseFontDialog);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    CString chosen = dlg.GetFaceName();
+    EXPECT_FALSE(chosen.IsEmpty());
+    EXPECT_GT(dlg.GetSize(), 0);
+
+    // The chosen font is where the next run starts.
+    ::SetTimer(nullptr, 0, 100, CloseFontDialog);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.GetFaceName(), chosen);
+
+    std::strcpy(dlg.m_lf.lfFaceName, "Antes");
+    g_fontDialogButton = IDCANCEL;
+    ::SetTimer(nullptr, 0, 100, CloseFontDialog);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_STREQ(dlg.GetFaceName(), "Antes");
+}
+
+} // namespace
