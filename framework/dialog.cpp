@@ -1772,11 +1772,16 @@ CFontDialog::CFontDialog(LPLOGFONT lplfInitial, DWORD dwFlags, CDC* pdcPrinter, 
     m_cf.Flags = dwFlags;
     if (lplfInitial != nullptr)
     {
-        m_lf = *lplfInitial;
+        // As the framework always did: the dialog works on the caller's
+        // LOGFONT (callers read the choice there), m_lf gets a copy.
+        m_cf.lpLogFont = lplfInitial;
         m_cf.Flags |= CF_INITTOLOGFONTSTRUCT;
+        m_lf = *lplfInitial;
     }
-    // The dialog works on this object's own copy.
-    m_cf.lpLogFont = &m_lf;
+    else
+    {
+        m_cf.lpLogFont = &m_lf;
+    }
     if (pdcPrinter != nullptr)
     {
         m_cf.hDC = pdcPrinter->Detach();
@@ -1792,15 +1797,13 @@ CFontDialog::~CFontDialog()
 
 INT_PTR CFontDialog::DoModal()
 {
-    LOGFONT lfBefore = m_lf;
     m_cf.hwndOwner = PreModal();
     BOOL bOK = ::ChooseFont(&m_cf);
     PostModal();
     if (!bOK)
-    {
-        m_lf = lfBefore; // a cancelled dialog changes nothing
         return IDCANCEL;
-    }
+    if (m_cf.lpLogFont != nullptr && m_cf.lpLogFont != &m_lf)
+        m_lf = *m_cf.lpLogFont;
     return IDOK;
 }
 

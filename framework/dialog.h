@@ -90,8 +90,9 @@ class CFontDialog : public CCommonDialog
 {
     DECLARE_DYNAMIC(CFontDialog)
 public:
-    // lplfInitial: the font shown first (CF_INITTOLOGFONTSTRUCT); with a
-    // printer DC, that DC is taken over for printer fonts.
+    // lplfInitial: the font shown first (CF_INITTOLOGFONTSTRUCT); the
+    // dialog writes the choice back there and into m_lf. With a printer DC,
+    // that DC is taken over for printer fonts.
     explicit CFontDialog(LPLOGFONT lplfInitial = NULL, DWORD dwFlags = CF_EFFECTS | CF_SCREENFONTS,
                          CDC* pdcPrinter = NULL, CWnd* pParentWnd = NULL);
     ~CFontDialog() override;

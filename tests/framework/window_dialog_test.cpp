@@ -587,6 +587,7 @@ TEST(FontDialogTest, OkKeepsTheChosenFontCancelKeepsTheOldOne)
     ASSERT_EQ(dlg.DoModal(), IDOK);
     CString chosen = dlg.GetFaceName();
     EXPECT_FALSE(chosen.IsEmpty());
+    EXPECT_STREQ(lf.lfFaceName, chosen) << "the caller's LOGFONT holds the choice too";
     EXPECT_GT(dlg.GetSize(), 0);
 
     // The chosen font is where the next run starts.
