@@ -11,9 +11,17 @@ CExtMemoryDC::CExtMemoryDC(CDC* pDC, const RECT* pRect, DWORD dwOptFlags)
         return;
     if (m_rect.IsRectEmpty())
         return;
-    // A target without a drawing surface (an information context) gets no copy.
-    if (::GetCurrentObject(pDC->m_hDC, OBJ_BITMAP) == NULL)
+    // A target without a drawing surface gets no copy: a memory DC that still
+    // holds its default 1 x 1 bitmap, or a DC with no bitmap at all.
+    HGDIOBJ hSurface = ::GetCurrentObject(pDC->m_hDC, OBJ_BITMAP);
+    if (hSurface == NULL)
         return;
+    if (::GetObjectType(pDC->m_hDC) == OBJ_MEMDC)
+    {
+        BITMAP bm = {};
+        if (::GetObjectA(hSurface, sizeof bm, &bm) == 0 || (bm.bmWidth <= 1 && bm.bmHeight <= 1))
+            return;
+    }
     if (!CreateCompatibleDC(pDC))
         return;
     BOOL bBitmap;

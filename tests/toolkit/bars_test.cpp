@@ -1,0 +1,360 @@
+// Bars of the thin toolkit inside real frames: the status bar keeping a pane
+// control over its pane, docking bars stacked at the frame's right edge with
+// their hosted windows, and the MDI tab strip over the MDI client.
+#include <gtest/gtest.h>
+
+#include "toolkit/toolkit.h"
+#include "tests/support/test_window.h"
+#include "toolkit_test_res.h"
+
+#include <string>
+
+namespace {
+
+CRect RectIn(HWND hWnd, HWND hWndParent)
+{
+    CRect r;
+    ::GetWindowRect(hWnd, &r);
+    ::MapWindowPoints(NULL, hWndParent, reinterpret_cast<LPPOINT>(&r), 2);
+    return r;
+}
+
+CRect ChildRect(HWND hWnd)
+{
+    return RectIn(hWnd, ::GetParent(hWnd));
+}
+
+class CTestMDIFrame : public CExtNCW<CMDIFrameWnd>
+{
+public:
+    CExtStatusControlBar m_wndStatus;
+    CExtControlBar m_wndHistory, m_wndBids;
+    CListBox m_wndHistoryList, m_wndBidsList;
+    CExtTabMdiWnd m_wndTabs;
+};
+
+class CTestChild : public CMDIChildWnd
+{
+    DECLARE_DYNCREATE(CTestChild)
+};
+IMPLEMENT_DYNCREATE(CTestChild, CMDIChildWnd)
+
+// The way the client names its lots child: the frame title of the child.
+void SetChildTitle(CMDIChildWnd* pChild, const char* sTitle)
+{
+    pChild->SetTitle(sTitle);
+    pChild->OnUpdateFrameTitle(TRUE);
+}
+
+class BarsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pFrame = new CTestMDIFrame;
+        ASSERT_TRUE(m_pFrame->LoadFrame(IDR_TEST_FRAME, WS_OVERLAPPEDWINDOW));
+        m_hFrame = m_pFrame->m_hWnd;
+        m_pFrame->SetWindowPos(NULL, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_pFrame->ShowWindow(SW_SHOWNORMAL);
+        m_hChildMenu = ::LoadMenu(::GetModuleHandle(NULL), MAKEINTRESOURCE(IDR_TEST_CHILD));
+    }
+    void TearDown() override
+    {
+        if (::IsWindow(m_hFrame))
+            m_pFrame->DestroyWindow();
+        ::DestroyMenu(m_hChildMenu);
+        test_support::PumpPending();
+    }
+    CRect FrameClient() const
+    {
+        CRect r;
+        m_pFrame->GetClientRect(&r);
+        return r;
+    }
+    // The client's status bar: stretchy pane, one text pane, a 70-pixel pane
+    // holding a control.
+    HWND MakeStatusWithControl()
+    {
+        CExtStatusControlBar& bar = m_pFrame->m_wndStatus;
+        EXPECT_TRUE(bar.Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR));
+        const UINT ids[] = {ID_SEPARATOR, ID_TEST_PANE_OTHER, ID_TEST_PANE_CONN};
+        EXPECT_TRUE(bar.SetIndicators(ids, 3));
+        UINT nID, nStyle;
+        int cx;
+        bar.GetPaneInfo(2, nID, nStyle, cx);
+        bar.SetPaneInfo(2, nID, nStyle, 70);
+        HWND hPane = ::CreateWindowExA(0, "STATIC", "StatusConexao", WS_CHILD | WS_VISIBLE, 0, 0, 70, 20, bar.m_hWnd,
+                                       reinterpret_cast<HMENU>(ID_TEST_PANE_CONN), ::GetModuleHandle(NULL), NULL);
+        EXPECT_NE(nullptr, hPane);
+        return hPane;
+    }
+    CRect PaneRect(int nIndex)
+    {
+        CRect r;
+        m_pFrame->m_wndStatus.GetItemRect(nIndex, &r);
+        return r;
+    }
+    void DockBothBars()
+    {
+        CTestMDIFrame& f = *m_pFrame;
+        const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY |
+                              CBRS_SIZE_DYNAMIC | CBRS_HIDE_INPLACE;
+        for (CExtControlBar* pBar : {&f.m_wndHistory, &f.m_wndBids})
+        {
+            pBar->m_sizeDesiredHorz = CSize(400, 200);
+            pBar->m_sizeDesiredVert = CSize(200, 400);
+        }
+        ASSERT_TRUE(f.m_wndBids.Create("Lista de Lances", m_pFrame, 105, dwStyle));
+        ASSERT_TRUE(f.m_wndHistory.Create("Histórico", m_pFrame, 32789, dwStyle));
+        ASSERT_TRUE(f.m_wndHistoryList.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 0, 0),
+                                              &f.m_wndHistory, 32789));
+        ASSERT_TRUE(f.m_wndBidsList.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 0, 0),
+                                           &f.m_wndBids, 1013));
+        f.m_wndHistory.EnableDocking(CBRS_ALIGN_ANY);
+        f.m_wndBids.EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame, CBRS_ALIGN_ANY, true));
+        ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(m_pFrame));
+        ASSERT_TRUE(f.m_wndHistory.DockControlBar(AFX_IDW_DOCKBAR_RIGHT, 1, m_pFrame, true));
+        ASSERT_TRUE(f.m_wndBids.DockControlBar(AFX_IDW_DOCKBAR_RIGHT, 1, m_pFrame, true));
+    }
+
+    CTestMDIFrame* m_pFrame = NULL;
+    HWND m_hFrame = NULL;
+    HMENU m_hChildMenu = NULL;
+};
+
+TEST_F(BarsTest, PaneControlStaysInItsPane)
+{
+    HWND hPane = MakeStatusWithControl();
+    CExtStatusControlBar& bar = m_pFrame->m_wndStatus;
+    EXPECT_FALSE(bar.AddPaneControl(hPane, 4242, true)) << "no such pane";
+    ASSERT_TRUE(bar.AddPaneControl(hPane, ID_TEST_PANE_CONN, true));
+    EXPECT_FALSE(bar.AddPaneControl(hPane, ID_TEST_PANE_CONN, true)) << "the pane has its control";
+    EXPECT_EQ(hPane, bar.GetPaneControl(ID_TEST_PANE_CONN));
+    m_pFrame->RecalcLayout();
+    const CRect first = ChildRect(hPane);
+    EXPECT_EQ(PaneRect(2), first);
+    EXPECT_GE(PaneRect(2).Width(), 70);
+
+    // The frame narrows: the pane moves left, the control with it.
+    m_pFrame->SetWindowPos(NULL, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pFrame->RecalcLayout();
+    const CRect narrowed = ChildRect(hPane);
+    EXPECT_EQ(PaneRect(2), narrowed);
+    EXPECT_LT(narrowed.left, first.left);
+
+    // A wider pane widens the control.
+    ASSERT_TRUE(bar.SetPaneWidth(2, 120));
+    EXPECT_EQ(120, bar.GetPaneWidth(2));
+    EXPECT_EQ(PaneRect(2), ChildRect(hPane));
+    EXPECT_GT(ChildRect(hPane).Width(), narrowed.Width());
+
+    // A pane added before it moves it along.
+    const CRect beforeAdd = ChildRect(hPane);
+    ASSERT_TRUE(bar.AddPane(ID_TEST_CMD_A, 1));
+    EXPECT_EQ(4, bar.GetCount());
+    EXPECT_EQ(3, bar.CommandToIndex(ID_TEST_PANE_CONN));
+    EXPECT_EQ(120, bar.GetPaneWidth(3)) << "the old panes keep their widths";
+    EXPECT_EQ(PaneRect(3), ChildRect(hPane));
+    EXPECT_NE(beforeAdd, ChildRect(hPane));
+
+    // Enabling goes to the control of the pane.
+    EXPECT_TRUE(bar.EnablePaneControl(3, false));
+    EXPECT_FALSE(::IsWindowEnabled(hPane));
+    EXPECT_TRUE(bar.EnablePaneControl(3, true));
+    EXPECT_TRUE(::IsWindowEnabled(hPane));
+    EXPECT_FALSE(bar.EnablePaneControl(0, true)) << "the message pane has no control";
+
+    // Text of a pane under a control is kept all the same.
+    EXPECT_TRUE(bar.SetPaneText(3, "Status da Conexão"));
+    EXPECT_STREQ("Status da Conexão", bar.GetPaneText(3));
+
+    // The pane goes: its auto-destroy control goes with it.
+    ASSERT_TRUE(bar.RemovePane(ID_TEST_PANE_CONN));
+    EXPECT_FALSE(::IsWindow(hPane));
+    EXPECT_EQ(nullptr, bar.GetPaneControl(ID_TEST_PANE_CONN));
+    EXPECT_FALSE(bar.RemovePane(ID_TEST_PANE_CONN));
+}
+
+TEST_F(BarsTest, PaneControlWithoutAutoDestroySurvivesItsPane)
+{
+    HWND hPane = MakeStatusWithControl();
+    CExtStatusControlBar& bar = m_pFrame->m_wndStatus;
+    ASSERT_TRUE(bar.AddPaneControl(hPane, ID_TEST_PANE_CONN, false));
+    const UINT ids[] = {ID_SEPARATOR};
+    ASSERT_TRUE(bar.SetIndicators(ids, 1));
+    EXPECT_TRUE(::IsWindow(hPane));
+    EXPECT_FALSE(::IsWindowVisible(hPane));
+    EXPECT_EQ(nullptr, bar.GetPaneControl(ID_TEST_PANE_CONN));
+}
+
+TEST_F(BarsTest, TwoBarsDockInOneColumnAtTheRightEdge)
+{
+    HWND hPane = MakeStatusWithControl();
+    m_pFrame->m_wndStatus.AddPaneControl(hPane, ID_TEST_PANE_CONN, true);
+    DockBothBars();
+    CTestMDIFrame& f = *m_pFrame;
+    m_pFrame->RecalcLayout();
+
+    const CRect client = FrameClient();
+    const CRect status = ChildRect(f.m_wndStatus.m_hWnd);
+    CDockBar* pRight = dynamic_cast<CDockBar*>(m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_RIGHT));
+    ASSERT_NE(nullptr, pRight);
+    EXPECT_EQ(pRight, f.m_wndHistory.m_pDockBar);
+    EXPECT_EQ(pRight, f.m_wndBids.m_pDockBar);
+    const CRect dock = ChildRect(pRight->m_hWnd);
+    const CRect history = RectIn(f.m_wndHistory.m_hWnd, m_hFrame);
+    const CRect bids = RectIn(f.m_wndBids.m_hWnd, m_hFrame);
+
+    // The dock bar stands at the right edge above the status bar.
+    EXPECT_EQ(client.right, dock.right);
+    EXPECT_EQ(status.top, dock.bottom);
+    // One column: history above, bids below, both as wide as asked, the
+    // column filled from top to bottom.
+    EXPECT_EQ(history.left, bids.left);
+    EXPECT_EQ(history.right, bids.right);
+    EXPECT_NEAR(200, history.Width(), 4);
+    EXPECT_LE(history.top, dock.top + 2);
+    EXPECT_GE(bids.bottom, dock.bottom - 2);
+    EXPECT_LE(bids.top, history.bottom);
+    EXPECT_GE(bids.top, history.bottom - 4);
+    EXPECT_NEAR(history.Height(), bids.Height(), 6);
+    // The MDI client takes the rest.
+    CRect mdi = RectIn(m_pFrame->m_hWndMDIClient, m_hFrame);
+    EXPECT_EQ(CRect(0, 0, dock.left, status.top), mdi);
+
+    // Each bar hosts its list below its caption.
+    const CRect list = ChildRect(f.m_wndHistoryList.m_hWnd);
+    CRect barClient;
+    f.m_wndHistory.GetClientRect(&barClient);
+    // Docked bars get every border; the caption strip lies under the top one.
+    EXPECT_EQ(2 * ::GetSystemMetrics(SM_CYBORDER) + f.m_wndHistory.GetCaptionHeight(), list.top);
+    EXPECT_GT(list.Height(), 50);
+    EXPECT_GE(list.left, barClient.left);
+    EXPECT_LE(list.right, barClient.right);
+    EXPECT_GT(list.Width(), 150);
+    EXPECT_EQ(f.m_wndBidsList.m_hWnd, ::GetWindow(f.m_wndBids.m_hWnd, GW_CHILD));
+
+    // Captions are the window texts.
+    CString s;
+    f.m_wndBids.GetWindowText(s);
+    EXPECT_STREQ("Lista de Lances", s);
+
+    // A wider column for both bars.
+    f.m_wndBids.SetDockedThickness(260, true);
+    EXPECT_NEAR(260, RectIn(f.m_wndHistory.m_hWnd, m_hFrame).Width(), 4);
+    EXPECT_NEAR(260, RectIn(f.m_wndBids.m_hWnd, m_hFrame).Width(), 4);
+    EXPECT_EQ(client.right, ChildRect(pRight->m_hWnd).right);
+
+    // The frame grows: the column stays at the edge and fills the new height.
+    m_pFrame->SetWindowPos(NULL, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pFrame->RecalcLayout();
+    const CRect client2 = FrameClient();
+    const CRect dock2 = ChildRect(pRight->m_hWnd);
+    EXPECT_EQ(client2.right, dock2.right);
+    EXPECT_GE(RectIn(f.m_wndBids.m_hWnd, m_hFrame).bottom, dock2.bottom - 2);
+}
+
+TEST_F(BarsTest, BarCommandsShowAndHideTheBars)
+{
+    DockBothBars();
+    CTestMDIFrame& f = *m_pFrame;
+    m_pFrame->RecalcLayout();
+    EXPECT_TRUE(f.m_wndBids.IsWindowVisible());
+    EXPECT_TRUE(CExtControlBar::DoFrameBarCheckCmd(m_pFrame, 105));
+    EXPECT_FALSE(f.m_wndBids.IsWindowVisible());
+    // The history bar now fills the column alone.
+    CDockBar* pRight = dynamic_cast<CDockBar*>(m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_RIGHT));
+    const CRect dock = ChildRect(pRight->m_hWnd);
+    EXPECT_GE(RectIn(f.m_wndHistory.m_hWnd, m_hFrame).bottom, RectIn(pRight->m_hWnd, m_hFrame).bottom - 2);
+    EXPECT_FALSE(dock.IsRectEmpty());
+    EXPECT_FALSE(CExtControlBar::DoFrameBarCheckCmd(m_pFrame, 137)) << "no bar with that id";
+
+    struct CCheckUI : CCmdUI
+    {
+        int nCheck = -1;
+        void SetCheck(int n) override { nCheck = n; }
+        void Enable(BOOL) override {}
+    };
+    CCheckUI ui;
+    ui.m_nID = 105;
+    CExtControlBar::DoFrameBarCheckUpdate(m_pFrame, &ui);
+    EXPECT_EQ(0, ui.nCheck);
+    EXPECT_TRUE(CExtControlBar::DoFrameBarCheckCmd(m_pFrame, 105));
+    CExtControlBar::DoFrameBarCheckUpdate(m_pFrame, &ui);
+    EXPECT_EQ(1, ui.nCheck);
+    CCheckUI none;
+    none.m_nID = 32801;
+    CExtControlBar::DoFrameBarCheckUpdate(m_pFrame, &none);
+    EXPECT_EQ(-1, none.nCheck);
+    EXPECT_TRUE(none.m_bContinueRouting);
+
+    EXPECT_FALSE(CExtControlBar::SaveBarStateToRegistry(m_pFrame, "LeilaoTests", "toolkit_tests", "toolkit_tests"))
+        << "the thin layer stores no docking state";
+}
+
+TEST_F(BarsTest, MdiTabsFollowTheChildren)
+{
+    CTestMDIFrame& f = *m_pFrame;
+    HWND hPane = MakeStatusWithControl();
+    (void)hPane;
+    ASSERT_TRUE(f.m_wndTabs.Create(m_pFrame, CRect(0, 0, 0, 0), 32766, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                                   0x00605310));
+    EXPECT_EQ(0, f.m_wndTabs.ItemGetCount());
+    EXPECT_EQ(0x00605310u, f.m_wndTabs.GetTabWndStyle());
+
+    CMDIChildWnd* pOne = m_pFrame->CreateNewChild(RUNTIME_CLASS(CTestChild), IDR_TEST_CHILD, m_hChildMenu, NULL);
+    ASSERT_NE(nullptr, pOne);
+    SetChildTitle(pOne, "Sala 1");
+    f.m_wndTabs.UpdateTabWnd(true);
+    ASSERT_EQ(1, f.m_wndTabs.ItemGetCount());
+    EXPECT_EQ(pOne->m_hWnd, f.m_wndTabs.GetChildOfTab(0));
+
+    // The strip stands on top of the MDI client.
+    m_pFrame->RecalcLayout();
+    const CRect tabs = ChildRect(f.m_wndTabs.m_hWnd);
+    const CRect mdi = RectIn(m_pFrame->m_hWndMDIClient, m_hFrame);
+    EXPECT_EQ(0, tabs.top);
+    EXPECT_GT(tabs.Height(), 10);
+    EXPECT_EQ(tabs.bottom, mdi.top);
+    EXPECT_EQ(tabs.left, mdi.left);
+    EXPECT_EQ(tabs.right, mdi.right);
+
+    // A renamed child renames its tab; a second child adds one.
+    SetChildTitle(pOne, "Pregão 7");
+    CMDIChildWnd* pTwo = m_pFrame->CreateNewChild(RUNTIME_CLASS(CTestChild), IDR_TEST_CHILD, m_hChildMenu, NULL);
+    ASSERT_NE(nullptr, pTwo);
+    SetChildTitle(pTwo, "Sala 2");
+    f.m_wndTabs.UpdateTabWnd(true);
+    ASSERT_EQ(2, f.m_wndTabs.ItemGetCount());
+    char sz[64] = "";
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT | TCIF_PARAM;
+    item.pszText = sz;
+    item.cchTextMax = sizeof sz;
+    bool bSeenRenamed = false;
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(f.m_wndTabs.GetItem(i, &item));
+        if (reinterpret_cast<HWND>(item.lParam) == pOne->m_hWnd)
+        {
+            EXPECT_STREQ("Pregão 7", sz);
+            bSeenRenamed = true;
+        }
+    }
+    EXPECT_TRUE(bSeenRenamed);
+
+    // Choosing a tab activates its child.
+    const int nTabOne = f.m_wndTabs.GetChildOfTab(0) == pOne->m_hWnd ? 0 : 1;
+    f.m_wndTabs.SetCurSel(nTabOne);
+    NMHDR nm = {f.m_wndTabs.m_hWnd, 32766, static_cast<UINT>(TCN_SELCHANGE)};
+    m_pFrame->SendMessage(WM_NOTIFY, 32766, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(pOne, m_pFrame->MDIGetActive());
+
+    // A child that goes takes its tab.
+    pTwo->MDIDestroy();
+    f.m_wndTabs.UpdateTabWnd(true);
+    EXPECT_EQ(1, f.m_wndTabs.ItemGetCount());
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+// Command manager profiles, the installed theme, the popup menu's items and
+// the memory DC.
+#include <gtest/gtest.h>
+
+#include "toolkit/toolkit.h"
+#include "tests/support/test_window.h"
+#include "toolkit_test_res.h"
+
+namespace {
+
+TEST(CmdManager, ProfilesBindWindowsAndImportMenus)
+{
+    const char kProfile[] = "CmdMgrProfile";
+    EXPECT_FALSE(g_CmdManager->SetupCommandProfile(""));
+    ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kProfile));
+    ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kProfile)) << "an existing profile is kept";
+
+    test_support::TestWindow top(200, 100, false);
+    HWND hChild = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, top, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, hChild);
+    EXPECT_FALSE(g_CmdManager->BindWindowToProfile("NoSuchProfile", top));
+    EXPECT_EQ(nullptr, g_CmdManager->FindProfileForWindow(hChild));
+    ASSERT_TRUE(g_CmdManager->BindWindowToProfile(kProfile, top));
+    ASSERT_NE(nullptr, g_CmdManager->FindProfileForWindow(hChild)) << "found through the parent";
+    EXPECT_STREQ(kProfile, g_CmdManager->FindProfileForWindow(hChild));
+
+    EXPECT_FALSE(g_CmdManager->ImportMenuResource(kProfile, 4242));
+    ASSERT_TRUE(g_CmdManager->ImportMenuResource(kProfile, IDR_TEST_FRAME));
+    CExtCmdItem* pA = g_CmdManager->CmdGetPtr(kProfile, ID_TEST_CMD_A);
+    ASSERT_NE(nullptr, pA);
+    EXPECT_STREQ("&Conectar", pA->m_sMenuText);
+    EXPECT_STREQ("Ctrl+K", pA->m_sAccelText);
+    EXPECT_STREQ("Conecta ao servidor", pA->m_sTipStatus);
+    EXPECT_STREQ("Conectar", pA->m_sTipTool);
+    CExtCmdItem* pB = g_CmdManager->CmdGetPtr(kProfile, ID_TEST_CMD_B);
+    ASSERT_NE(nullptr, pB) << "items of sub-menus too";
+    EXPECT_STREQ("&Lance", pB->m_sMenuText);
+    EXPECT_STREQ("", pB->m_sAccelText);
+    EXPECT_EQ(nullptr, g_CmdManager->CmdGetPtr(kProfile, 0)) << "separators are no commands";
+
+    CString sName;
+    EXPECT_TRUE(g_CmdManager->UnbindWindowFromProfile(top, false, &sName));
+    EXPECT_STREQ(kProfile, sName);
+    EXPECT_EQ(nullptr, g_CmdManager->FindProfileForWindow(hChild));
+    EXPECT_FALSE(g_CmdManager->UnbindWindowFromProfile(top));
+    EXPECT_NE(nullptr, g_CmdManager->ProfileGetPtr(kProfile)) << "the profile stays";
+}
+
+TEST(PaintManager, InstallThemeKeepsTheThemeOfThatClass)
+{
+    EXPECT_FALSE(InstallTheme(NULL));
+    EXPECT_FALSE(InstallTheme(RUNTIME_CLASS(CObject))) << "not a theme";
+    ASSERT_TRUE(InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    CExtPaintManager* pPM = g_PaintManager.GetPM();
+    ASSERT_NE(nullptr, pPM);
+    EXPECT_TRUE(pPM->IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    EXPECT_EQ(1u, pPM->m_dwThemeOptions & 1u) << "quick access buttons may stand in the caption";
+    EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), g_PaintManager->GetColor(COLOR_BTNFACE));
+    EXPECT_EQ(static_cast<COLORREF>(-1), g_PaintManager->GetColor(1015));
+    EXPECT_NE(0u, CExtPaintManager::CExtPaintManagerAutoPtr::m_nMsgPaintManagerChanged);
+}
+
+TEST(PopupMenu, ItemsFromAMenuResource)
+{
+    test_support::TestWindow owner(200, 100, false);
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    EXPECT_FALSE(pMenu->LoadMenuResource(owner, 4242));
+    ASSERT_TRUE(pMenu->LoadMenuResource(owner, IDR_TEST_POPUP));
+    ASSERT_EQ(4, pMenu->ItemGetCount());
+    EXPECT_EQ(static_cast<UINT>(ID_TEST_CMD_A), pMenu->ItemGetCmdID(0));
+    EXPECT_TRUE(pMenu->ItemGetInfo(1).IsSeparator());
+    EXPECT_FALSE(pMenu->ItemGetInfo(2).m_bEnabled) << "grayed in the resource";
+    EXPECT_STREQ("&Defesa", pMenu->ItemGetInfo(3).m_sText);
+    EXPECT_EQ(0x2, pMenu->ItemGetAt(0).m_nExtraFlags & 0x2);
+    EXPECT_TRUE(pMenu->ItemSetText(0, "Ver &proposta"));
+    EXPECT_STREQ("Ver &proposta", pMenu->ItemGetInfo(0).m_sText);
+    EXPECT_TRUE(pMenu->ItemEnabledSet(2, true));
+    EXPECT_TRUE(pMenu->ItemGetInfo(2).m_bEnabled);
+    EXPECT_FALSE(pMenu->ItemSetText(9, "x"));
+    EXPECT_EQ(3, pMenu->ItemFindPosForCmdID(ID_TEST_CMD_C));
+    EXPECT_TRUE(pMenu->ItemRemove(3));
+    EXPECT_EQ(-1, pMenu->ItemFindPosForCmdID(ID_TEST_CMD_C));
+    EXPECT_EQ(owner.hwnd(), pMenu->GetCmdReceiverHWND());
+    delete pMenu; // never tracked: its creator deletes it
+}
+
+TEST(MemoryDC, DrawsOffScreenAndCopiesOnDestruction)
+{
+    CDC target;
+    ASSERT_TRUE(target.CreateCompatibleDC(NULL));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(40, 30, 1, 32, NULL));
+    CBitmap* pOld = target.SelectObject(&bitmap);
+    ::PatBlt(target.m_hDC, 0, 0, 40, 30, WHITENESS);
+    {
+        CRect rect(10, 5, 30, 25);
+        CExtMemoryDC dc(&target, &rect);
+        ASSERT_TRUE(dc.IsMemDC());
+        // Started from the target's pixels; drawing uses target coordinates.
+        EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(dc.m_hDC, 12, 7));
+        CBrush red;
+        red.CreateSolidBrush(RGB(255, 0, 0));
+        CRect fill(10, 5, 20, 15);
+        ::FillRect(dc.m_hDC, &fill, static_cast<HBRUSH>(red.m_hObject));
+        EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(target.m_hDC, 12, 7)) << "nothing on the target yet";
+    }
+    EXPECT_EQ(RGB(255, 0, 0), ::GetPixel(target.m_hDC, 12, 7));
+    EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(target.m_hDC, 25, 20));
+    EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(target.m_hDC, 5, 7)) << "outside the rectangle";
+    {
+        CRect rect(0, 0, 40, 30);
+        CExtMemoryDC dc(&target, &rect, CExtMemoryDC::MDCOPT_FILL_SURFACE);  // not copied back
+        ::PatBlt(dc.m_hDC, 0, 0, 40, 30, BLACKNESS);
+    }
+    EXPECT_EQ(RGB(255, 0, 0), ::GetPixel(target.m_hDC, 12, 7));
+    target.SelectObject(pOld);
+
+    // A memory DC still holding its default 1 x 1 bitmap has no surface to draw on.
+    CDC bare;
+    ASSERT_TRUE(bare.CreateCompatibleDC(NULL));
+    CRect rect(0, 0, 10, 10);
+    CExtMemoryDC none(&bare, &rect);
+    EXPECT_FALSE(none.IsMemDC());
+}
+
+TEST(Controls, ThemedControlsAreThePlatformControls)
+{
+    CWnd parentWnd;
+    ASSERT_TRUE(parentWnd.CreateEx(0, AfxRegisterWndClass(0), "pai", WS_OVERLAPPEDWINDOW, 0, 0, 320, 240, NULL, NULL));
+    CWnd* pParent = &parentWnd;
+    const HWND parent = parentWnd.m_hWnd;
+    CExtButton button;
+    ASSERT_TRUE(button.Create("&Ok !", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(5, 5, 80, 30), pParent, 1));
+    button.SetTooltipText("Visite nossa página");
+    EXPECT_NE(nullptr, button.GetTooltipWnd());
+    EXPECT_STREQ("Visite nossa página", button.GetTooltipText());
+    EXPECT_EQ(1, static_cast<int>(::SendMessage(button.GetTooltipWnd(), TTM_GETTOOLCOUNT, 0, 0)));
+
+    CExtLabel label;
+    ASSERT_TRUE(label.Create("Melhor lance", WS_CHILD | WS_VISIBLE, CRect(5, 40, 150, 60), pParent, 1050));
+    label.SetBkColor(RGB(0, 0, 255));
+    EXPECT_EQ(RGB(0, 0, 255), label.GetBkColor());
+    // The label answers its colour message with its own brush.
+    HDC hDC = ::GetDC(label.m_hWnd);
+    const LRESULT hbr = ::SendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC),
+                                      reinterpret_cast<LPARAM>(label.m_hWnd));
+    ::ReleaseDC(label.m_hWnd, hDC);
+    LOGBRUSH lb = {};
+    ASSERT_NE(0, ::GetObjectA(reinterpret_cast<HGDIOBJ>(hbr), sizeof lb, &lb));
+    EXPECT_EQ(RGB(0, 0, 255), lb.lbColor);
+    CExtProgressWnd progress;
+    ASSERT_TRUE(progress.Create(WS_CHILD | WS_VISIBLE, CRect(5, 70, 200, 85), pParent, 1068));
+    progress.SetRange(0, 100);
+    progress.SetPos(25);
+    EXPECT_EQ(25, progress.GetPos());
+    EXPECT_TRUE(button.IsKindOf(RUNTIME_CLASS(CButton)));
+    EXPECT_TRUE(progress.IsKindOf(RUNTIME_CLASS(CProgressCtrl)));
+    parentWnd.DestroyWindow();
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+// CExtResizableDialog: placement kept in the application profile through the
+// real registry, anchored children following the dialog's size, the size
+// gripper; and the pass-through skin template over it.
+#include <gtest/gtest.h>
+
+#include "toolkit/toolkit.h"
+#include "tests/support/test_window.h"
+#include "toolkit_test_res.h"
+
+#include <string>
+
+namespace {
+
+const char kSection[] = "Positions";
+const char kEntry[] = "DialogTeste-Position";
+
+CRect ChildRect(HWND hWnd)
+{
+    CRect r;
+    ::GetWindowRect(hWnd, &r);
+    ::MapWindowPoints(NULL, ::GetParent(hWnd), reinterpret_cast<LPPOINT>(&r), 2);
+    return r;
+}
+
+std::string StoredEntry()
+{
+    return std::string(AfxGetApp()->GetProfileString(kSection, kEntry, ""));
+}
+
+void ClearPositions()
+{
+    AfxGetApp()->WriteProfileString(kSection, NULL, NULL);
+}
+
+// A client dialog as the client writes them: on the skin template, with its
+// own message map and the run-time class of the framework base.
+class CTestDialog : public CExtNCW<CExtResizableDialog>
+{
+    DECLARE_DYNAMIC(CTestDialog)
+public:
+    explicit CTestDialog(bool bSave = true, bool bForceHide = false)
+        : CExtNCW<CExtResizableDialog>(IDD_TEST_RESIZABLE), m_bSave(bSave), m_bForceHide(bForceHide)
+    {
+    }
+    BOOL OnInitDialog() override
+    {
+        CExtNCW<CExtResizableDialog>::OnInitDialog();
+        ShowSizeGripper(m_bGripper);
+        if (m_bSave)
+            m_bRestored = EnableSaveRestore(kSection, kEntry, m_bForceHide);
+        if (m_bEndAtOnce)
+            PostMessage(WM_COMMAND, IDOK);
+        return TRUE;
+    }
+    bool m_bSave, m_bForceHide;
+    bool m_bGripper = true;
+    bool m_bRestored = false;
+    bool m_bEndAtOnce = false;
+    int m_nCloses = 0;
+
+protected:
+    afx_msg void OnClose()
+    {
+        ++m_nCloses;
+        CExtNCW<CExtResizableDialog>::OnClose();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+IMPLEMENT_DYNAMIC(CTestDialog, CExtResizableDialog)
+
+BEGIN_MESSAGE_MAP(CTestDialog, CExtNCW<CExtResizableDialog>)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+class ResizableDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ClearPositions(); }
+    void TearDown() override
+    {
+        if (m_pDlg != NULL && ::IsWindow(m_pDlg->m_hWnd))
+            m_pDlg->DestroyWindow();
+        delete m_pDlg;
+        ClearPositions();
+        test_support::PumpPending();
+    }
+    CTestDialog* Open(bool bSave = true, bool bForceHide = false)
+    {
+        delete m_pDlg;
+        m_pDlg = new CTestDialog(bSave, bForceHide);
+        EXPECT_TRUE(m_pDlg->Create(IDD_TEST_RESIZABLE, NULL));
+        m_pDlg->ShowWindow(SW_SHOWNORMAL);
+        return m_pDlg;
+    }
+    void Close()
+    {
+        m_pDlg->DestroyWindow();
+        delete m_pDlg;
+        m_pDlg = NULL;
+    }
+    CTestDialog* m_pDlg = NULL;
+};
+
+TEST_F(ResizableDialogTest, PlacementRoundTripThroughTheProfile)
+{
+    CTestDialog* pDlg = Open();
+    EXPECT_FALSE(pDlg->m_bRestored) << "nothing stored yet";
+    pDlg->SetWindowPos(NULL, 110, 120, 420, 330, SWP_NOZORDER | SWP_NOACTIVATE);
+    Close();
+    EXPECT_EQ("110,120,530,450,1,0", StoredEntry());
+
+    // The key is the application's profile: HKCU\Software\<key>\<app>\Positions.
+    HKEY hKey = NULL;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\LeilaoTests\\toolkit_tests\\Positions", 0,
+                                             KEY_READ, &hKey));
+    char sz[64] = "";
+    DWORD cb = sizeof sz, type = 0;
+    EXPECT_EQ(ERROR_SUCCESS, ::RegQueryValueExA(hKey, kEntry, NULL, &type, reinterpret_cast<BYTE*>(sz), &cb));
+    EXPECT_EQ(static_cast<DWORD>(REG_SZ), type);
+    EXPECT_STREQ("110,120,530,450,1,0", sz);
+    ::RegCloseKey(hKey);
+
+    pDlg = Open();
+    EXPECT_TRUE(pDlg->m_bRestored);
+    CRect rect;
+    pDlg->GetWindowRect(&rect);
+    EXPECT_EQ(CRect(110, 120, 530, 450), rect);
+    EXPECT_TRUE(pDlg->IsWindowVisible());
+}
+
+TEST_F(ResizableDialogTest, ModalRunStoresAVisibleShowCommand)
+{
+    // A modal dialog is hidden by its end before it is destroyed; the stored
+    // show command must still let the next run show the dialog.
+    CTestDialog dlg;
+    dlg.m_bEndAtOnce = true;
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    const std::string entry = StoredEntry();
+    ASSERT_FALSE(entry.empty());
+    EXPECT_EQ(",1,0", entry.substr(entry.size() - 4)) << entry;
+
+    CTestDialog again;
+    again.m_bEndAtOnce = true;
+    EXPECT_EQ(IDOK, again.DoModal());
+    EXPECT_TRUE(again.m_bRestored);
+}
+
+TEST_F(ResizableDialogTest, ForceHiddenRestoresHidden)
+{
+    AfxGetApp()->WriteProfileString(kSection, kEntry, "50,60,450,360,1,0");
+    CTestDialog* pDlg = new CTestDialog(true, true);
+    m_pDlg = pDlg;
+    ASSERT_TRUE(pDlg->Create(IDD_TEST_RESIZABLE, NULL));
+    EXPECT_TRUE(pDlg->m_bRestored);
+    EXPECT_FALSE(pDlg->IsWindowVisible());
+    CRect rect;
+    pDlg->GetWindowRect(&rect);
+    EXPECT_EQ(CRect(50, 60, 450, 360), rect);
+}
+
+TEST_F(ResizableDialogTest, UnusableEntriesLeaveTheDialogWhereItIs)
+{
+    const char* const entries[] = {
+        "",                                  // nothing
+        "abc",                               // not numbers
+        "10,20,300",                         // too few
+        "10,20,300,200,1,0,7",               // too many
+        "300,200,10,20,1,0",                 // empty rectangle
+        "10,20,300,200,99,0",                // no such show command
+        "-60000,-60000,-59000,-59500,1,0",   // on no monitor
+    };
+    for (const char* entry : entries)
+    {
+        AfxGetApp()->WriteProfileString(kSection, kEntry, entry);
+        CTestDialog* pDlg = Open();
+        CRect before;
+        pDlg->GetWindowRect(&before);
+        EXPECT_FALSE(pDlg->m_bRestored) << entry;
+        EXPECT_TRUE(pDlg->IsWindowVisible()) << entry;
+        EXPECT_FALSE(before.IsRectEmpty()) << entry;
+        EXPECT_TRUE(::MonitorFromRect(&before, MONITOR_DEFAULTTONULL) != NULL) << entry;
+        Close();
+    }
+}
+
+TEST_F(ResizableDialogTest, PlacementTextFormat)
+{
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof wp;
+    wp.rcNormalPosition = {-5, 7, 300, 200};
+    wp.showCmd = SW_SHOWMAXIMIZED;
+    wp.flags = WPF_RESTORETOMAXIMIZED;
+    EXPECT_STREQ("-5,7,300,200,3,2", CExtResizableDialog::FormatPlacement(wp));
+    WINDOWPLACEMENT back = {};
+    ASSERT_TRUE(CExtResizableDialog::ParsePlacement("-5,7,300,200,3,2", back));
+    EXPECT_EQ(CRect(-5, 7, 300, 200), CRect(back.rcNormalPosition));
+    EXPECT_EQ(static_cast<UINT>(SW_SHOWMAXIMIZED), back.showCmd);
+    EXPECT_EQ(static_cast<UINT>(WPF_RESTORETOMAXIMIZED), back.flags);
+}
+
+TEST_F(ResizableDialogTest, NoSaveWithoutEnableSaveRestore)
+{
+    CTestDialog* pDlg = Open(false);
+    pDlg->SendMessage(WM_CLOSE);
+    EXPECT_EQ(1, pDlg->m_nCloses) << "the derived map runs through the skin template";
+    Close();
+    EXPECT_EQ("", StoredEntry());
+}
+
+struct AnchorCase
+{
+    const char* name;
+    UINT nID;
+    int l, t, r, b;
+    // Expected change of each edge for a growth of (dx, dy) = (100, 60).
+    int dl, dt, dr, db;
+};
+
+TEST_F(ResizableDialogTest, AnchoredChildrenFollowTheSize)
+{
+    const AnchorCase cases[] = {
+        {"stretch with the width", IDC_TEST_EDIT, 0, 0, 100, 0, 0, 0, 100, 0},
+        {"stretch both ways", IDC_TEST_LIST, 0, 0, 100, 100, 0, 0, 100, 60},
+        {"move with the corner", IDOK, 100, 100, 100, 100, 100, 60, 100, 60},
+        {"half of the growth", IDC_TEST_HALF, 50, 50, 50, 50, 50, 30, 50, 30},
+    };
+    CTestDialog* pDlg = Open(false);
+    CRect before[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        before[i] = ChildRect(::GetDlgItem(pDlg->m_hWnd, cases[i].nID));
+        ASSERT_TRUE(pDlg->AnchorControlById(cases[i].nID, cases[i].l, cases[i].t, cases[i].r, cases[i].b));
+    }
+    EXPECT_FALSE(pDlg->AnchorControlById(4242, 0, 0, 100, 100)) << "no such child";
+
+    CRect rect;
+    pDlg->GetWindowRect(&rect);
+    pDlg->SetWindowPos(NULL, 0, 0, rect.Width() + 100, rect.Height() + 60, SWP_NOMOVE | SWP_NOZORDER);
+    for (int i = 0; i < 4; ++i)
+    {
+        const AnchorCase& c = cases[i];
+        const CRect now = ChildRect(::GetDlgItem(pDlg->m_hWnd, c.nID));
+        EXPECT_EQ(CRect(before[i].left + c.dl, before[i].top + c.dt, before[i].right + c.dr, before[i].bottom + c.db),
+                  now)
+            << c.name;
+    }
+    // Back to the first size: back to the first rectangles.
+    pDlg->SetWindowPos(NULL, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(before[i], ChildRect(::GetDlgItem(pDlg->m_hWnd, cases[i].nID))) << cases[i].name;
+
+    // The dialog cannot be made smaller than it started.
+    MINMAXINFO mmi = {};
+    pDlg->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    EXPECT_EQ(rect.Width(), mmi.ptMinTrackSize.x);
+    EXPECT_EQ(rect.Height(), mmi.ptMinTrackSize.y);
+}
+
+TEST_F(ResizableDialogTest, SizeGripperHitTestFollowsItsVisibility)
+{
+    CTestDialog* pDlg = Open(false);
+    CRect client;
+    pDlg->GetClientRect(&client);
+    CPoint corner(client.right - 2, client.bottom - 2);
+    pDlg->ClientToScreen(&corner);
+    const LPARAM lp = MAKELPARAM(corner.x, corner.y);
+    EXPECT_TRUE(pDlg->IsSizeGripperVisible());
+    EXPECT_EQ(HTBOTTOMRIGHT, pDlg->SendMessage(WM_NCHITTEST, 0, lp));
+    pDlg->ShowSizeGripper(false);
+    EXPECT_EQ(HTCLIENT, pDlg->SendMessage(WM_NCHITTEST, 0, lp));
+}
+
+} // namespace

@@ -1,0 +1,15 @@
+// Ids of toolkit_test.rc.
+#pragma once
+
+#define IDD_TEST_RESIZABLE 200
+#define IDC_TEST_EDIT 1001
+#define IDC_TEST_LIST 1002
+#define IDC_TEST_HALF 1003
+#define IDR_TEST_FRAME 300
+#define IDR_TEST_CHILD 301
+#define IDR_TEST_POPUP 302
+#define ID_TEST_CMD_A 40001
+#define ID_TEST_CMD_B 40002
+#define ID_TEST_CMD_C 40003
+#define ID_TEST_PANE_CONN 40100
+#define ID_TEST_PANE_OTHER 40101
