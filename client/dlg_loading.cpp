@@ -100,6 +100,11 @@ int CDlgLoading::GetPosition() const
 void CDlgLoading::DoDataExchange(CDataExchange* pDX)
 {
     CExtNCW<CExtResizableDialog>::DoDataExchange(pDX);
+    DDX_Control(pDX, IDCANCEL, m_cancel);
+    DDX_Control(pDX, IDC_LOADING_PROGRESS, m_progress);
+    DDX_Control(pDX, IDC_LOADING_LINE1, m_labels[0]);
+    DDX_Control(pDX, IDC_LOADING_LINE2, m_labels[1]);
+    DDX_Control(pDX, IDC_LOADING_LINE3, m_labels[2]);
     DDX_Text(pDX, IDC_LOADING_LINE1, m_line1);
     DDX_Text(pDX, IDC_LOADING_LINE2, m_line2);
     DDX_Text(pDX, IDC_LOADING_LINE3, m_line3);

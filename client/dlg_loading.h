@@ -10,7 +10,10 @@
 #pragma once
 
 #include "framework/framework.h"
+#include "toolkit/frame/button.h"
+#include "toolkit/frame/label.h"
 #include "toolkit/frame/ncw.h"
+#include "toolkit/frame/progress_wnd.h"
 #include "toolkit/frame/resizable_dialog.h"
 
 class CServerConnection;
@@ -62,6 +65,9 @@ private:
     CString m_line2;
     CString m_line3;
     bool m_cancelled = false;
+    CExtButton m_cancel;
+    CExtProgressWnd m_progress;
+    CExtLabel m_labels[3];
     bool m_closing = false;
 
     static CDlgLoading* s_pCurrent;

@@ -29,6 +29,13 @@ void CDlgLogon::ClearPassword()
 void CDlgLogon::DoDataExchange(CDataExchange* pDX)
 {
     CExtNCW<CExtResizableDialog>::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_LOGON_GROUP, m_group);
+    DDX_Control(pDX, IDC_LOGON_USER_LABEL, m_userLabel);
+    DDX_Control(pDX, IDC_LOGON_PASSWORD_LABEL, m_passwordLabel);
+    DDX_Control(pDX, IDC_LOGON_USER, m_userEdit);
+    DDX_Control(pDX, IDC_LOGON_PASSWORD, m_passwordEdit);
+    DDX_Control(pDX, IDOK, m_ok);
+    DDX_Control(pDX, IDCANCEL, m_cancel);
     // The text limits make the edits accept no more than these.
     DDX_Text(pDX, IDC_LOGON_USER, m_user);
     DDV_MaxChars(pDX, m_user, kUserLength);

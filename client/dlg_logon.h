@@ -5,6 +5,10 @@
 #pragma once
 
 #include "framework/framework.h"
+#include "toolkit/frame/button.h"
+#include "toolkit/frame/edit.h"
+#include "toolkit/frame/group_box.h"
+#include "toolkit/frame/label.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/resizable_dialog.h"
 #include "toolkit/frame/status_control_bar.h"
@@ -36,5 +40,12 @@ private:
     CServerConnection& m_connection;
     CString m_user;
     CString m_password;
+    CExtGroupBox m_group;
+    CExtLabel m_userLabel;
+    CExtLabel m_passwordLabel;
+    CExtEdit m_userEdit;
+    CExtEdit m_passwordEdit;
+    CExtButton m_ok;
+    CExtButton m_cancel;
     CExtStatusControlBar m_statusBar;
 };

@@ -24,6 +24,8 @@ void CDlgRooms::DoDataExchange(CDataExchange* pDX)
 {
     CExtNCW<CExtResizableDialog>::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_ROOMS_LIST, m_list);
+    DDX_Control(pDX, IDOK, m_ok);
+    DDX_Control(pDX, IDCANCEL, m_cancel);
 }
 
 BOOL CDlgRooms::OnInitDialog()

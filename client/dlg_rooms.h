@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/framework.h"
+#include "toolkit/frame/button.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/resizable_dialog.h"
 #include "toolkit/frame/status_control_bar.h"
@@ -52,5 +53,7 @@ private:
     int m_rowCount = 0;
     WORD m_rowRooms[kRoomCount] = {};
     CCheckListBox m_list;
+    CExtButton m_ok;
+    CExtButton m_cancel;
     CExtStatusControlBar m_statusBar;
 };
