@@ -158,6 +158,14 @@ TEST_F(BarsTest, PaneControlStaysInItsPane)
     EXPECT_EQ(PaneRect(3), ChildRect(hPane));
     EXPECT_NE(beforeAdd, ChildRect(hPane));
 
+    // A pane without a string resource can be added too.
+    ASSERT_TRUE(bar.AddPane(40555));
+    EXPECT_EQ(5, bar.GetCount());
+    EXPECT_EQ(4, bar.CommandToIndex(40555));
+    EXPECT_EQ(3, bar.CommandToIndex(ID_TEST_PANE_CONN));
+    EXPECT_EQ(static_cast<UINT>(ID_TEST_PANE_OTHER), bar.GetItemID(2));
+    EXPECT_EQ(PaneRect(3), ChildRect(hPane));
+
     // Enabling goes to the control of the pane.
     EXPECT_TRUE(bar.EnablePaneControl(3, false));
     EXPECT_FALSE(::IsWindowEnabled(hPane));

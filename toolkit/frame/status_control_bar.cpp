@@ -54,16 +54,30 @@ bool CExtStatusControlBar::AddPane(UINT nID, int nIndex)
         s.sText = GetPaneText(i);
         panes.push_back(s);
     }
-    std::vector<UINT> ids;
-    for (const Saved& s : panes)
-        ids.push_back(s.nID);
-    ids.insert(ids.begin() + nIndex, nID);
+    // The panes are rebuilt as separators (which need no string) and then
+    // given their ids, styles, widths and texts again; the new pane takes the
+    // width of its string when it has one.
+    CString sNewText;
+    int cxNew = 0;
+    if (nID != 0 && sNewText.LoadString(nID))
+    {
+        CClientDC dc(this);
+        CFont* pOldFont = dc.SelectObject(GetFont());
+        cxNew = dc.GetTextExtent(sNewText).cx;
+        if (pOldFont != NULL)
+            dc.SelectObject(pOldFont);
+    }
+    std::vector<UINT> ids(panes.size() + 1, 0);
     if (!CStatusBar::SetIndicators(ids.data(), static_cast<int>(ids.size())))
         return false;
     for (int i = 0, j = 0; i < static_cast<int>(ids.size()); ++i)
     {
         if (i == nIndex)
+        {
+            CStatusBar::SetPaneInfo(i, nID, SBPS_NORMAL, cxNew);
+            CStatusBar::SetPaneText(i, sNewText, FALSE);
             continue;
+        }
         const Saved& s = panes[j++];
         CStatusBar::SetPaneInfo(i, s.nID, s.nStyle, s.cx);
         CStatusBar::SetPaneText(i, s.sText, FALSE);
@@ -97,7 +111,13 @@ bool CExtStatusControlBar::RemovePane(UINT nID)
         panes.push_back(s);
         ids.push_back(s.nID);
     }
-    if (!CStatusBar::SetIndicators(ids.empty() ? NULL : ids.data(), static_cast<int>(ids.size())))
+    if (ids.empty())
+    {
+        // A status bar keeps at least its message pane.
+        return false;
+    }
+    std::vector<UINT> separators(ids.size(), 0);
+    if (!CStatusBar::SetIndicators(separators.data(), static_cast<int>(separators.size())))
         return false;
     for (int i = 0; i < static_cast<int>(panes.size()); ++i)
     {

@@ -24,9 +24,12 @@ public:
     // first of which stretches). Pane controls of ids no longer present are
     // destroyed as AddPaneControl asked.
     bool SetIndicators(const UINT* lpIDArray, int nIDCount);
-    // Adds a pane with that id at an index (-1 or past the end: last).
+    // Adds a pane with that id at an index (-1 or past the end: last), as wide
+    // as its string (no string needed). The other panes keep their ids,
+    // styles, widths, texts and controls.
     bool AddPane(UINT nID, int nIndex = -1);
-    // Removes the pane of that id with its control; false when there is none.
+    // Removes the pane of that id with its control; false when there is none
+    // or it is the last pane.
     bool RemovePane(UINT nID);
 
     void SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth);
