@@ -184,6 +184,25 @@ TEST_F(BarsTest, PaneControlStaysInItsPane)
     EXPECT_FALSE(bar.RemovePane(ID_TEST_PANE_CONN));
 }
 
+TEST_F(BarsTest, IndicatorWithoutStringStillGetsItsPane)
+{
+    CExtStatusControlBar& bar = m_pFrame->m_wndStatus;
+    ASSERT_TRUE(bar.Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR));
+    const UINT ids[] = {ID_SEPARATOR, 40555, ID_TEST_PANE_CONN};
+    ASSERT_TRUE(bar.SetIndicators(ids, 3));
+    ASSERT_EQ(3, bar.GetCount());
+    EXPECT_EQ(40555u, bar.GetItemID(1));
+    EXPECT_EQ(0, bar.GetPaneWidth(1));
+    EXPECT_STREQ("", bar.GetPaneText(1));
+    EXPECT_STREQ("Sem Conexão", bar.GetPaneText(2));
+    EXPECT_GT(bar.GetPaneWidth(2), 20);
+    UINT nID, nStyle;
+    int cx;
+    bar.GetPaneInfo(0, nID, nStyle, cx);
+    EXPECT_EQ(static_cast<UINT>(SBPS_STRETCH), nStyle & SBPS_STRETCH);
+    EXPECT_FALSE(bar.SetIndicators(ids, 0));
+}
+
 TEST_F(BarsTest, PaneControlWithoutAutoDestroySurvivesItsPane)
 {
     HWND hPane = MakeStatusWithControl();

@@ -23,100 +23,54 @@ BOOL CExtStatusControlBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 
 bool CExtStatusControlBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
 {
-    if (nIDCount < 0 || (nIDCount > 0 && lpIDArray == NULL))
+    if (m_hWnd == NULL || nIDCount < 1 || lpIDArray == NULL)
         return false;
     if (!CStatusBar::SetIndicators(lpIDArray, nIDCount))
-        return false;
+    {
+        // An indicator without a string: the panes are set all the same, that
+        // one with an empty text of no width.
+        TRACE("CExtStatusControlBar: an indicator has no string\n");
+        std::vector<PaneSpec> panes;
+        for (int i = 0; i < nIDCount; ++i)
+            panes.push_back(SpecFromString(lpIDArray[i], i));
+        if (!ApplyPanes(panes))
+            return false;
+    }
     DestroyOrphanControls();
     RepositionControls();
     return true;
 }
 
-bool CExtStatusControlBar::AddPane(UINT nID, int nIndex)
+CExtStatusControlBar::PaneSpec CExtStatusControlBar::SpecFromString(UINT nID, int nIndex)
 {
-    if (m_hWnd == NULL)
-        return false;
-    const int nCount = GetCount();
-    if (nIndex < 0 || nIndex > nCount)
-        nIndex = nCount;
-    // Rebuild the panes keeping the texts, styles and widths of the old ones.
-    struct Saved
+    PaneSpec spec = {nID, SBPS_NORMAL, 0, CString()};
+    if (nID == 0)
     {
-        UINT nID, nStyle;
-        int cx;
-        CString sText;
-    };
-    std::vector<Saved> panes;
-    for (int i = 0; i < nCount; ++i)
-    {
-        Saved s;
-        GetPaneInfo(i, s.nID, s.nStyle, s.cx);
-        s.sText = GetPaneText(i);
-        panes.push_back(s);
+        // A separator: a quarter of the screen, the first one stretching.
+        spec.cx = ::GetSystemMetrics(SM_CXSCREEN) / 4;
+        if (nIndex == 0)
+            spec.nStyle = SBPS_STRETCH | SBPS_NOBORDERS;
+        return spec;
     }
-    // The panes are rebuilt as separators (which need no string) and then
-    // given their ids, styles, widths and texts again; the new pane takes the
-    // width of its string when it has one.
-    CString sNewText;
-    int cxNew = 0;
-    if (nID != 0 && sNewText.LoadString(nID))
+    if (spec.sText.LoadString(nID) && m_hWnd != NULL)
     {
         CClientDC dc(this);
-        CFont* pOldFont = dc.SelectObject(GetFont());
-        cxNew = dc.GetTextExtent(sNewText).cx;
-        if (pOldFont != NULL)
-            dc.SelectObject(pOldFont);
+        HGDIOBJ hOldFont = ::SelectObject(dc.m_hDC, reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
+        SIZE size = {0, 0};
+        ::GetTextExtentPoint32A(dc.m_hDC, spec.sText, spec.sText.GetLength(), &size);
+        if (hOldFont != NULL)
+            ::SelectObject(dc.m_hDC, hOldFont);
+        spec.cx = size.cx;
     }
-    std::vector<UINT> ids(panes.size() + 1, 0);
-    if (!CStatusBar::SetIndicators(ids.data(), static_cast<int>(ids.size())))
-        return false;
-    for (int i = 0, j = 0; i < static_cast<int>(ids.size()); ++i)
-    {
-        if (i == nIndex)
-        {
-            CStatusBar::SetPaneInfo(i, nID, SBPS_NORMAL, cxNew);
-            CStatusBar::SetPaneText(i, sNewText, FALSE);
-            continue;
-        }
-        const Saved& s = panes[j++];
-        CStatusBar::SetPaneInfo(i, s.nID, s.nStyle, s.cx);
-        CStatusBar::SetPaneText(i, s.sText, FALSE);
-    }
-    UpdateAllPanes(TRUE, TRUE);
-    RepositionControls();
-    return true;
+    return spec;
 }
 
-bool CExtStatusControlBar::RemovePane(UINT nID)
+bool CExtStatusControlBar::ApplyPanes(const std::vector<PaneSpec>& panes)
 {
-    const int nIndex = CommandToIndex(nID);
-    if (m_hWnd == NULL || nIndex < 0)
+    if (panes.empty())
         return false;
-    const int nCount = GetCount();
-    struct Saved
-    {
-        UINT nID, nStyle;
-        int cx;
-        CString sText;
-    };
-    std::vector<Saved> panes;
-    std::vector<UINT> ids;
-    for (int i = 0; i < nCount; ++i)
-    {
-        if (i == nIndex)
-            continue;
-        Saved s;
-        GetPaneInfo(i, s.nID, s.nStyle, s.cx);
-        s.sText = GetPaneText(i);
-        panes.push_back(s);
-        ids.push_back(s.nID);
-    }
-    if (ids.empty())
-    {
-        // A status bar keeps at least its message pane.
-        return false;
-    }
-    std::vector<UINT> separators(ids.size(), 0);
+    // Separators need no string; the ids, styles, widths and texts follow.
+    std::vector<UINT> separators(panes.size(), 0);
     if (!CStatusBar::SetIndicators(separators.data(), static_cast<int>(separators.size())))
         return false;
     for (int i = 0; i < static_cast<int>(panes.size()); ++i)
@@ -125,6 +79,48 @@ bool CExtStatusControlBar::RemovePane(UINT nID)
         CStatusBar::SetPaneText(i, panes[i].sText, FALSE);
     }
     UpdateAllPanes(TRUE, TRUE);
+    return true;
+}
+
+std::vector<CExtStatusControlBar::PaneSpec> CExtStatusControlBar::GetPanes() const
+{
+    std::vector<PaneSpec> panes;
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        PaneSpec spec;
+        GetPaneInfo(i, spec.nID, spec.nStyle, spec.cx);
+        spec.sText = GetPaneText(i);
+        panes.push_back(spec);
+    }
+    return panes;
+}
+
+bool CExtStatusControlBar::AddPane(UINT nID, int nIndex)
+{
+    if (m_hWnd == NULL)
+        return false;
+    std::vector<PaneSpec> panes = GetPanes();
+    if (nIndex < 0 || nIndex > static_cast<int>(panes.size()))
+        nIndex = static_cast<int>(panes.size());
+    PaneSpec spec = SpecFromString(nID, nIndex);
+    if (nID == 0)
+        spec.nStyle = SBPS_NORMAL; // only the first pane of a bar stretches
+    panes.insert(panes.begin() + nIndex, spec);
+    if (!ApplyPanes(panes))
+        return false;
+    RepositionControls();
+    return true;
+}
+
+bool CExtStatusControlBar::RemovePane(UINT nID)
+{
+    const int nIndex = CommandToIndex(nID);
+    if (m_hWnd == NULL || nIndex < 0 || GetCount() < 2)
+        return false;
+    std::vector<PaneSpec> panes = GetPanes();
+    panes.erase(panes.begin() + nIndex);
+    if (!ApplyPanes(panes))
+        return false;
     DestroyOrphanControls();
     RepositionControls();
     return true;

@@ -21,8 +21,10 @@ public:
                 UINT nID = AFX_IDW_STATUS_BAR) override;
 
     // The panes, each named by its indicator id (0: a separator pane, the
-    // first of which stretches). Pane controls of ids no longer present are
-    // destroyed as AddPaneControl asked.
+    // first of which stretches), as wide as the id's string. An id without a
+    // string still gets its pane, with an empty text of no width. Pane
+    // controls of ids no longer present are destroyed as AddPaneControl asked.
+    // False for no ids or a bar without a window.
     bool SetIndicators(const UINT* lpIDArray, int nIDCount);
     // Adds a pane with that id at an index (-1 or past the end: last), as wide
     // as its string (no string needed). The other panes keep their ids,
@@ -64,6 +66,17 @@ protected:
         bool bAutoDestroy;
     };
     std::vector<PaneControl> m_arrControls;
+
+    struct PaneSpec
+    {
+        UINT nID;
+        UINT nStyle;
+        int cx;
+        CString sText;
+    };
+    PaneSpec SpecFromString(UINT nID, int nIndex);
+    std::vector<PaneSpec> GetPanes() const;
+    bool ApplyPanes(const std::vector<PaneSpec>& panes);
 
     void DestroyOrphanControls();
 
