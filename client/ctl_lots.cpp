@@ -6,6 +6,7 @@
 #include "auction/server_message.h"
 #include "auction/tender.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -15,6 +16,12 @@ const char kPlaceholder[] = "?ownerdraw";
 
 const char* const kColumnTitles[CCtlLots::kColumnCount] = {
     "Edital", "Lote", "Situação", "Qtd", "Vencedor", "Pço Abertura", "Melhor Pço", "Modo",
+};
+
+// The widest text each column usually shows (null: the title decides): a
+// column only as wide as its title would cut states, quantities and prices.
+const char* const kColumnSamples[CCtlLots::kColumnCount] = {
+    nullptr, "000.00", "Em negociação", "999.999,9", nullptr, "999.999.999,999", "999.999.999,999", "Compra",
 };
 
 // Columns an event changes, by event code; null: the whole row.
@@ -64,7 +71,10 @@ BOOL CCtlLots::AttachHeader()
 
 void CCtlLots::AddColumn(LPCTSTR text, int index)
 {
-    InsertColumn(index, text, LVCFMT_LEFT, GetStringWidth(text) + 17);
+    int width = GetStringWidth(text) + 17;
+    if (index >= 0 && index < kColumnCount && kColumnSamples[index] != nullptr)
+        width = std::max(width, GetStringWidth(kColumnSamples[index]) + 12);
+    InsertColumn(index, text, LVCFMT_LEFT, width);
 }
 
 void CCtlLots::InsertColumns()
@@ -245,6 +255,9 @@ void CCtlLots::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     const bool selected = (lpDrawItemStruct->itemState & ODS_SELECTED) != 0 || row == m_selected;
     const COLORREF back = selected ? kSelectedColour : ::GetSysColor(COLOR_WINDOW);
     const COLORREF oldBack = ::SetBkColor(hdc, back);
+    // The list leaves the highlight text colour in the DC of a selected row;
+    // the cells are black on yellow (the state column sets its own colour).
+    const COLORREF oldText = ::SetTextColor(hdc, RGB(0, 0, 0));
     ::ExtTextOutA(hdc, 0, 0, ETO_OPAQUE, &item, nullptr, 0, nullptr);
     const int oldMode = ::SetBkMode(hdc, TRANSPARENT);
     RECT cell = item;
@@ -254,6 +267,7 @@ void CCtlLots::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         cell.left = cell.right;
     }
     ::SetBkMode(hdc, oldMode);
+    ::SetTextColor(hdc, oldText);
     ::SetBkColor(hdc, oldBack);
 }
 

@@ -44,7 +44,8 @@ public:
     BOOL AttachHeader();
     CHeader& GetHeader() { return m_header; }
 
-    // Deletes all rows and columns and adds the eight columns.
+    // Deletes all rows and columns and adds the eight columns, each as wide
+    // as its title plus 17 pixels, or as its usual widest content.
     void InsertColumns();
     // Rebuilds every row from the rooms and selects the first row.
     void Reload();

@@ -160,7 +160,7 @@ int CALLBACK CollectRuns(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LP
 }
 
 // Paints one row into a metafile and reads back the texts and their colours.
-std::vector<TextRun> PaintRow(ListFixture& f, int row)
+std::vector<TextRun> PaintRow(ListFixture& f, int row, COLORREF listTextColour = RGB(0, 0, 0))
 {
     CRect item;
     f.list.GetItemRect(row, &item, LVIR_BOUNDS);
@@ -168,7 +168,7 @@ std::vector<TextRun> PaintRow(ListFixture& f, int row)
     HDC emf = ::CreateEnhMetaFileA(ref, nullptr, nullptr, nullptr);
     ::ReleaseDC(f.list.m_hWnd, ref);
     ::SelectObject(emf, ::GetStockObject(DEFAULT_GUI_FONT));
-    ::SetTextColor(emf, RGB(0, 0, 0));
+    ::SetTextColor(emf, listTextColour);
     DRAWITEMSTRUCT dis = {};
     dis.CtlType = ODT_LISTVIEW;
     dis.itemID = static_cast<UINT>(row);
@@ -179,7 +179,7 @@ std::vector<TextRun> PaintRow(ListFixture& f, int row)
     f.list.DrawItem(&dis);
     HENHMETAFILE h = ::CloseEnhMetaFile(emf);
     std::vector<TextRun> runs;
-    std::pair<std::vector<TextRun>*, COLORREF> state(&runs, RGB(0, 0, 0));
+    std::pair<std::vector<TextRun>*, COLORREF> state(&runs, listTextColour);
     ::EnumEnhMetaFile(nullptr, h, CollectRuns, &state, nullptr);
     ::DeleteEnhMetaFile(h);
     return runs;
@@ -271,7 +271,7 @@ TEST(LotsList, RowsFollowRoomTenderAndLotOrderAndRowZeroIsSelected)
         header->GetItem(i, &hd);
         EXPECT_STREQ(text, titles[i]);
         EXPECT_EQ(hd.fmt & HDF_JUSTIFYMASK, HDF_LEFT);
-        EXPECT_EQ(f.list.GetColumnWidth(i), f.list.GetStringWidth(titles[i]) + 17) << titles[i];
+        EXPECT_GE(f.list.GetColumnWidth(i), f.list.GetStringWidth(titles[i]) + 17) << titles[i];
     }
 }
 
@@ -333,13 +333,9 @@ TEST(LotsList, CellsShowStateNamesInTheirColoursAndBrazilianPrices)
     ListFixture f(m.model.rooms);
     f.list.Reload();
 
-    // Texts wider than their column end with an ellipsis.
-    std::vector<TextRun> narrow = PaintRow(f, 0);
-    const int stateWidth = f.list.GetColumnWidth(2);
-    if (f.list.GetStringWidth("Em negociação") + 4 > stateWidth)
-        EXPECT_EQ(FindRun(narrow, "Em negociação"), nullptr);
-    f.list.SetColumnWidth(2, 160);
-    std::vector<TextRun> row0 = PaintRow(f, 0);
+    // The selected row paints black on yellow whatever colour the list left
+    // in the DC; the state in its own colour.
+    std::vector<TextRun> row0 = PaintRow(f, 0, RGB(255, 255, 255));
     const TextRun* state = FindRun(row0, "Em negociação");
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->colour, RGB(0, 128, 0));
@@ -353,9 +349,11 @@ TEST(LotsList, CellsShowStateNamesInTheirColoursAndBrazilianPrices)
     CRect openingCell = f.Cell(0, 5);
     EXPECT_GE(opening->x, openingCell.left);
     EXPECT_LT(opening->x, openingCell.right);
-    EXPECT_NE(FindRun(row0, "012"), nullptr);
-    EXPECT_NE(FindRun(row0, "001"), nullptr);
-    EXPECT_NE(FindRun(row0, "10,0"), nullptr);
+    for (const char* text : {"012", "001", "10,0"}) {
+        const TextRun* run = FindRun(row0, text);
+        ASSERT_NE(run, nullptr) << text;
+        EXPECT_EQ(run->colour, RGB(0, 0, 0)) << text;
+    }
 
     struct {
         int row;
