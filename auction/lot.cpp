@@ -38,7 +38,7 @@ void CLot::SetStateAll(WORD state)
     if (IsClusterLot()) {
         // Every item of the head follows it; the walk stays inside the item
         // table and skips entries no item filled.
-        for (size_t i = m_items.size(); i-- > 1;) {
+        for (size_t i = m_itemTableSize; i-- > 1;) {
             CLot* item = m_items[i];
             if (item != nullptr && item != this)
                 item->m_state = state;
@@ -207,7 +207,7 @@ void CLot::Recalc()
         return;
     if (m_itemCount > 0) {
         ResetBids();
-        for (size_t i = m_items.size(); i-- > 1;) {
+        for (size_t i = m_itemTableSize; i-- > 1;) {
             CLot* item = m_items[i];
             if (item == nullptr || item == this)
                 continue;
@@ -230,7 +230,7 @@ bool CLot::SetDisqualified(int32_t low, int32_t high, bool flag)
         return false;
     if (CBid* own = m_bids.Find(low, high))
         own->SetDisqualified(flag);
-    for (size_t i = m_items.size(); i-- > 1;) {
+    for (size_t i = m_itemTableSize; i-- > 1;) {
         CLot* item = m_items[i];
         if (item == nullptr || item == this)
             continue;
@@ -290,7 +290,7 @@ int64_t CLot::GetDefenceDeadline()
 
 int CLot::FindItemWithMinimumVariation() const
 {
-    for (size_t i = m_items.size(); i-- > 1;) {
+    for (size_t i = m_itemTableSize; i-- > 1;) {
         const CLot* item = m_items[i];
         if (item != nullptr && item->m_minimumVariation > 0.0)
             return static_cast<int>(i);

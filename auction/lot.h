@@ -11,8 +11,6 @@
 #include "auction/lot_state.h"
 #include "auction/tender_key.h"
 
-#include <vector>
-
 class CServerMessage;
 class CTender;
 class CClientList;
@@ -87,10 +85,10 @@ public:
     // The item table entry (0..1001), or null.
     CLot* GetItem(int item) const
     {
-        return item >= 0 && static_cast<size_t>(item) < m_items.size() ? m_items[static_cast<size_t>(item)] : nullptr;
+        return item >= 0 && item < m_itemTableSize ? m_items[item] : nullptr;
     }
     // One past the highest item table entry in use.
-    int GetItemTableSize() const { return static_cast<int>(m_items.size()); }
+    int GetItemTableSize() const { return m_itemTableSize; }
     int32_t GetConvocationLow() const { return m_convocationLow; }
     int32_t GetConvocationHigh() const { return m_convocationHigh; }
     bool HasConvocation() const { return m_convocationLow != 0 || m_convocationHigh != 0; }
@@ -177,39 +175,48 @@ private:
     void ResetBids();
     void RestartClosing(); // a changed bid in a closing state reopens the lot
 
-    // key
-    BYTE m_modality = 0;
-    int32_t m_offerer = 0;
-    BYTE m_year = 0;
-    WORD m_tenderNumber = 0;
-    WORD m_lot = 0;
-    WORD m_item = 0;
-
-    CBidArray m_bids;
-    int32_t m_bestLow = -1;
-    int32_t m_bestHigh = -1;
+    // Members are ordered by size (doubles first, bytes last), which keeps
+    // the lot at 168 bytes instead of 200: a bulk transfer builds tens of
+    // thousands of them.
     double m_bestValue = 0.0;
-    int32_t m_pricesHidden = 0;
-    WORD m_state = kStateNegotiating;
     double m_quantityCopy = 0.0;
     double m_valueBeforePriceChange = 0.0;
     double m_openingPrice = 0.0;
-    BYTE m_mode = kModeNotSet;
     double m_quantity = 0.0;
-    BYTE m_icms = 0;
     double m_icms1 = 0.0;
     double m_icms2 = 0.0;
-    WORD m_nextOrder = 0;
-    int32_t m_counter = 0;
     double m_minimumVariation = 0.0;
+    int64_t m_defenceDeadline = 0;
+
+    CBidArray m_bids;
+
+    int32_t m_offerer = 0;     // key
+    int32_t m_bestLow = -1;
+    int32_t m_bestHigh = -1;
+    int32_t m_pricesHidden = 0;
+    int32_t m_counter = 0;
     CTender* m_pTender = nullptr;
-    std::vector<CLot*> m_items;   // item table, grown on demand up to 1002 entries
-    short m_itemCount = 0;
+    // Item table: entries 0..m_itemTableSize-1, grown on demand up to 1002
+    // entries. The entries live in the owning CLotArray's storage.
+    CLot** m_items = nullptr;
     int32_t m_clusterFlag = 0;
     int32_t m_totalsFlag = 0;
     CLot* m_pHead = nullptr;
     int32_t m_convocationLow = 0;
     int32_t m_convocationHigh = 0;
-    int64_t m_defenceDeadline = 0;
+
+    WORD m_tenderNumber = 0;   // key
+    WORD m_lot = 0;            // key
+    WORD m_item = 0;           // key
+    WORD m_state = kStateNegotiating;
+    WORD m_nextOrder = 0;
+    short m_itemCount = 0;
+    WORD m_itemTableSize = 0;
+    WORD m_itemTableCapacity = 0;
+
+    BYTE m_modality = 0;       // key
+    BYTE m_year = 0;           // key
+    BYTE m_mode = kModeNotSet;
+    BYTE m_icms = 0;
     BYTE m_showTotals = 1;
 };

@@ -3,6 +3,7 @@
 #include "auction/server_message.h"
 #include "auction/tender.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -47,36 +48,44 @@ enum : size_t {
 
 } // namespace
 
-CLot* CLotArray::Append(std::unique_ptr<CLot> lot)
+bool CLotArray::ReserveMore(size_t count)
 {
-    const int index = static_cast<int>(m_lots.size());
     try {
-        if (m_lots.size() == m_lots.capacity())
-            m_lots.reserve(m_lots.empty() ? 16 : m_lots.size() * 2);
-        m_byLotItem.emplace(PackLotItem(lot->m_lot, lot->m_item), index);
-        m_byLotNumber.emplace(lot->m_lot, index);
+        m_pool.Reserve(count);
+        if (m_lots.capacity() - m_lots.size() < count) {
+            size_t capacity = m_lots.empty() ? 16 : m_lots.size() * 2;
+            if (capacity < m_lots.size() + count)
+                capacity = m_lots.size() + count;
+            m_lots.reserve(capacity);
+        }
+        m_byLotItem.Reserve(m_byLotItem.GetCount() + count);
+        m_byLotNumber.Reserve(m_byLotNumber.GetCount() + count);
     } catch (const std::bad_alloc&) {
-        // Undo an index entry that points past the end.
-        auto it = m_byLotItem.find(PackLotItem(lot->m_lot, lot->m_item));
-        if (it != m_byLotItem.end() && it->second == index)
-            m_byLotItem.erase(it);
-        return nullptr;
+        return false;
     }
-    CLot* raw = lot.get();
-    m_lots.push_back(std::move(lot));  // cannot fail: room reserved above
-    return raw;
+    return true;
+}
+
+CLot* CLotArray::Append(CLot* lot)
+{
+    // Nothing here can fail: ReserveMore made room in the array and indexes.
+    const uint32_t index = static_cast<uint32_t>(m_lots.size());
+    m_byLotItem.Insert(PackLotItem(lot->m_lot, lot->m_item), index);
+    m_byLotNumber.Insert(lot->m_lot, index);
+    m_lots.push_back(lot);
+    return lot;
 }
 
 int CLotArray::IndexOf(const CTenderKey& tender, WORD lot, WORD item) const
 {
-    auto it = m_byLotItem.find(PackLotItem(lot, item));
-    if (it == m_byLotItem.end())
+    const uint32_t first = m_byLotItem.Find(PackLotItem(lot, item));
+    if (first == m_byLotItem.kNone)
         return -1;
-    if (m_lots[static_cast<size_t>(it->second)]->HasKey(tender, lot, item))
-        return it->second;
+    if (m_lots[first]->HasKey(tender, lot, item))
+        return static_cast<int>(first);
     // The first lot with these numbers belongs to another tender key (lots of
     // one array normally share their tender's key): look further.
-    for (size_t i = static_cast<size_t>(it->second) + 1; i < m_lots.size(); ++i)
+    for (size_t i = first + 1; i < m_lots.size(); ++i)
         if (m_lots[i]->HasKey(tender, lot, item))
             return static_cast<int>(i);
     return -1;
@@ -94,8 +103,8 @@ CLot* CLotArray::Find(const CLot& lot) const
 
 CLot* CLotArray::FindLot(WORD lot, WORD item) const
 {
-    auto it = m_byLotItem.find(PackLotItem(lot, item));
-    return it != m_byLotItem.end() ? m_lots[static_cast<size_t>(it->second)].get() : nullptr;
+    const uint32_t first = m_byLotItem.Find(PackLotItem(lot, item));
+    return first != m_byLotItem.kNone ? m_lots[first] : nullptr;
 }
 
 int CLotArray::FindByFrame(const CServerMessage& record, WORD* roomMask) const
@@ -112,21 +121,18 @@ int CLotArray::FindByFrame(const CServerMessage& record, WORD* roomMask) const
 CLot* CLotArray::FindOrAddClusterHead(CTender* tender, const CLot& lot)
 {
     const CTenderKey key = lot.GetTenderKey();
-    auto it = m_byLotNumber.find(lot.m_lot);
-    if (it != m_byLotNumber.end()) {
-        for (size_t i = static_cast<size_t>(it->second); i < m_lots.size(); ++i) {
-            CLot* candidate = m_lots[i].get();
+    const uint32_t first = m_byLotNumber.Find(lot.m_lot);
+    if (first != m_byLotNumber.kNone) {
+        for (size_t i = first; i < m_lots.size(); ++i) {
+            CLot* candidate = m_lots[i];
             if (candidate->m_lot == lot.m_lot && candidate->GetTenderKey() == key)
                 return candidate;
         }
     }
 
-    std::unique_ptr<CLot> head;
-    try {
-        head.reset(new CLot);
-    } catch (const std::bad_alloc&) {
+    if (!ReserveMore(1))
         return nullptr;
-    }
+    CLot* head = m_pool.Construct();
     head->m_modality = lot.m_modality;
     head->m_offerer = lot.m_offerer;
     head->m_year = lot.m_year;
@@ -144,7 +150,7 @@ CLot* CLotArray::FindOrAddClusterHead(CTender* tender, const CLot& lot)
     head->m_clusterFlag = lot.m_clusterFlag;
     head->m_totalsFlag = lot.m_totalsFlag;
     head->m_pTender = tender;
-    return Append(std::move(head));
+    return Append(head);
 }
 
 int CLotArray::CountOpenLots() const
@@ -158,12 +164,10 @@ int CLotArray::CountOpenLots() const
 
 CLot* CLotArray::AddBulkLot(CTender* tender, const BYTE* record)
 {
-    std::unique_ptr<CLot> lot;
-    try {
-        lot.reset(new CLot);
-    } catch (const std::bad_alloc&) {
+    // Room for the lot and a head it may need, so that nothing below fails.
+    if (!ReserveMore(2))
         return nullptr;
-    }
+    CLot* lot = m_pool.Construct();
     lot->m_modality = record[kLotModality];
     lot->m_offerer = ReadAt<int16_t>(record, kLotOfferer);
     lot->m_year = record[kLotYear];
@@ -194,11 +198,8 @@ CLot* CLotArray::AddBulkLot(CTender* tender, const BYTE* record)
             }
         }
     }
-    const double quantity = lot->m_quantity;
-    CLot* added = Append(std::move(lot));
-    if (added != nullptr)
-        m_totalQuantity += quantity;
-    return added;
+    m_totalQuantity += lot->m_quantity;
+    return Append(lot);
 }
 
 CLot* CLotArray::ApplyBulkBid(CTender* tender, const BYTE* record)
@@ -226,17 +227,54 @@ CLot* CLotArray::ApplyBulkBid(CTender* tender, const BYTE* record)
     return nullptr;
 }
 
+CLot** CLotArray::AllocateItemTable(size_t count)
+{
+    if (count > m_itemBlockFree) {
+        size_t size = m_itemBlockSize == 0 ? 64 : m_itemBlockSize * 2;
+        if (size > 4096)
+            size = 4096;
+        if (size < count)
+            size = count;
+        try {
+            m_itemBlocks.reserve(m_itemBlocks.size() + 1);
+            std::unique_ptr<CLot*[]> block(new CLot*[size]);
+            m_itemBlocks.push_back(std::move(block));  // cannot fail: room reserved above
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        m_itemBlockSize = size;
+        m_itemBlockFree = size;
+    }
+    CLot** table = m_itemBlocks.back().get() + (m_itemBlockSize - m_itemBlockFree);
+    m_itemBlockFree -= count;
+    std::fill(table, table + count, nullptr);
+    return table;
+}
+
 void CLotArray::LinkToHead(CLot* lot, CLot* head)
 {
     if (lot->m_item <= CLot::kMaxItemNumber) {
         const size_t slot = lot->m_item;
-        if (head->m_items.size() <= slot) {
-            try {
-                head->m_items.resize(slot + 1, nullptr);
-            } catch (const std::bad_alloc&) {
+        if (slot >= head->m_itemTableCapacity) {
+            // Grow by doubling (the outgrown table stays in the block, unused).
+            size_t capacity = head->m_itemTableCapacity * 2u;
+            if (capacity < 4)
+                capacity = 4;
+            if (capacity < slot + 1)
+                capacity = slot + 1;
+            if (capacity > CLot::kMaxItemNumber + 1)
+                capacity = CLot::kMaxItemNumber + 1;
+            CLot** table = AllocateItemTable(capacity);
+            if (table == nullptr)
                 return;  // the item stays unlinked; its head is not changed either
-            }
+            std::copy(head->m_items, head->m_items + head->m_itemTableSize, table);
+            head->m_items = table;
+            head->m_itemTableCapacity = static_cast<WORD>(capacity);
         }
+        // Entries between the old size and the slot are null: tables are
+        // cleared when carved and only written below their size.
+        if (slot >= head->m_itemTableSize)
+            head->m_itemTableSize = static_cast<WORD>(slot + 1);
         head->m_items[slot] = lot;
     }
     lot->m_pHead = head;
@@ -247,7 +285,7 @@ void CLotArray::LinkClusters(CTender* tender)
     // A head appended during the walk is visited too; lots never move, so
     // the pointers taken here stay valid.
     for (size_t i = 0; i < m_lots.size(); ++i) {
-        CLot* lot = m_lots[i].get();
+        CLot* lot = m_lots[i];
         if (lot->IsClusterLot()) {
             lot->Recalc();
         } else {
@@ -260,8 +298,12 @@ void CLotArray::LinkClusters(CTender* tender)
 
 void CLotArray::RemoveAll()
 {
-    m_lots.clear();
-    m_byLotItem.clear();
-    m_byLotNumber.clear();
+    Storage().swap(m_lots);
+    m_pool.Clear();
+    m_byLotItem.Clear();
+    m_byLotNumber.Clear();
+    m_itemBlocks.clear();
+    m_itemBlockFree = 0;
+    m_itemBlockSize = 0;
     m_totalQuantity = 0.0;
 }

@@ -1,13 +1,19 @@
 // The lots of one tender notice: storage whose lots never move, hash indexes
 // by (lot, item) and by lot number, the bulk construction of lots and their
 // bids, and the linking of cluster items to their heads.
+//
+// A bulk transfer builds tens of thousands of lots, so nothing here allocates
+// per lot: lots are built in place in pooled blocks (they never move), the
+// indexes are flat open-addressing tables, and the heads' item tables are
+// carved out of shared blocks of pointers.
 #pragma once
 
 #include "framework/platform.h"
+#include "auction/block_pool.h"
+#include "auction/key_index.h"
 #include "auction/lot.h"
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class CServerMessage;
@@ -21,11 +27,12 @@ public:
     CLotArray() = default;
     CLotArray(const CLotArray&) = delete;
     CLotArray& operator=(const CLotArray&) = delete;
+    ~CLotArray() { RemoveAll(); }
 
     int GetCount() const { return static_cast<int>(m_lots.size()); }
     CLot* GetAt(int i) const
     {
-        return i >= 0 && static_cast<size_t>(i) < m_lots.size() ? m_lots[static_cast<size_t>(i)].get() : nullptr;
+        return i >= 0 && static_cast<size_t>(i) < m_lots.size() ? m_lots[static_cast<size_t>(i)] : nullptr;
     }
     double GetTotalQuantity() const { return m_totalQuantity; }
 
@@ -63,17 +70,30 @@ public:
 
     void RemoveAll();
 
-    using Storage = std::vector<std::unique_ptr<CLot>>;
+    // Array order; each entry points into m_pool.
+    using Storage = std::vector<CLot*>;
     Storage::const_iterator begin() const { return m_lots.begin(); }
     Storage::const_iterator end() const { return m_lots.end(); }
 
 private:
-    // Appends an owned lot and indexes it; null (lot discarded) when memory runs out.
-    CLot* Append(std::unique_ptr<CLot> lot);
-    static void LinkToHead(CLot* lot, CLot* head);
+    // Makes room for `count` more lots (storage, array and both indexes),
+    // so that building and appending them cannot fail. False when memory
+    // runs out (nothing changed that matters: only capacity grew).
+    bool ReserveMore(size_t count);
+    // Appends and indexes a lot built in the pool; room must be reserved.
+    CLot* Append(CLot* lot);
+    // Enters the lot in the head's item table (growing it) and sets its head.
+    void LinkToHead(CLot* lot, CLot* head);
+    // Room for `count` item-table entries, all null; null when memory runs out.
+    CLot** AllocateItemTable(size_t count);
 
-    Storage m_lots;                                   // array order; lots never move
-    std::unordered_map<uint32_t, int> m_byLotItem;    // (lot, item) -> first index
-    std::unordered_map<WORD, int> m_byLotNumber;      // lot number -> first index
+    Storage m_lots;                            // array order; lots never move
+    CBlockPool<CLot> m_pool;                   // owns the lots
+    CKeyIndex<uint32_t, CGroupedKeyHash> m_byLotItem; // (lot, item) -> first index
+    CKeyIndex<uint32_t, CGroupedKeyHash> m_byLotNumber; // lot number -> first index
+    // Blocks from which the item tables of this array's heads are carved.
+    std::vector<std::unique_ptr<CLot*[]>> m_itemBlocks;
+    size_t m_itemBlockFree = 0;                // unused entries at the end of the last block
+    size_t m_itemBlockSize = 0;
     double m_totalQuantity = 0.0;
 };

@@ -131,7 +131,7 @@ CLot* LinearFind(const CRoomTable& rooms, const CServerMessage& m)
                 continue;
             for (const auto& lot : tender->GetLots())
                 if (lot->GetLotNumber() == m.GetLot() && lot->GetItemNumber() == m.GetItem())
-                    return lot.get();
+                    return lot;
             return nullptr;
         }
     }

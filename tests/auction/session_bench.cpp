@@ -6,12 +6,13 @@
 //  2. a 50,000-lot bulk transfer applied (both CRCs, LZO1X, model build)
 //     against LZO1X decompression plus one copy of the unpacked bytes;
 //  3. CRC-16 throughput.
-// Usage: auction_session_bench [events] — address 127.0.0.250, port 5580.
+// Usage: auction_session_bench [events] (0: bulk figures only) — address 127.0.0.250, port 5580.
 #include "auction/auction.h"
 #include "auction/client_seam.h"
 #include "auction/crc16.h"
 #include "auction/lot.h"
 #include "auction/packed_transfer.h"
+#include "auction/room_table.h"
 #include "tests/auction/session_fixture.h"
 
 #include <lzo/lzo1x.h>
@@ -137,6 +138,62 @@ private:
     std::vector<CServerMessage> m_events;
 };
 
+// Where the model build spends its time: the same records applied step by
+// step, timed per phase (no clock read per record: under Wine a clock read
+// costs as much as a lot): a pass that only looks up each lot record's
+// tender, then the full build with its cluster linking timed apart, then the
+// model's destruction. Best of a few rounds.
+void ModelBuildBreakdown(const std::vector<uint8_t>& raw)
+{
+    double lookup = 1e9, build = 1e9, link = 1e9, destroy = 1e9;
+    for (int r = 0; r < 5; ++r) {
+        for (int pass = 0; pass < 2; ++pass) {
+            CRoomTable rooms;
+            rooms.CreateFromMask(0x0001, nullptr);
+            double tLink = 0;
+            CTender* tender = nullptr;
+            uintptr_t sink = 0;
+            const double start = Seconds();
+            for (size_t off = 0; off + kBulkRecordSize <= raw.size(); off += kBulkRecordSize) {
+                const BYTE* rec = raw.data() + off;
+                if (rec[0] == 2) {
+                    WORD mask;
+                    std::memcpy(&mask, rec + 26, 2);
+                    tender = rooms.GetByMask(mask)->GetTenders().AddFromBulk(rec, mask);
+                } else if (rec[0] == 3) {
+                    int16_t offerer;
+                    WORD number;
+                    std::memcpy(&offerer, rec + 10, 2);
+                    std::memcpy(&number, rec + 14, 2);
+                    CTender* owner = rooms.FindTender(rec[8], offerer, rec[12], number);
+                    sink += reinterpret_cast<uintptr_t>(owner);
+                    if (owner && pass == 1)
+                        owner->GetLots().AddBulkLot(owner, rec);
+                } else if (rec[0] == 12 && tender && pass == 1) {
+                    const double t0 = Seconds();
+                    tender->GetLots().LinkClusters(tender);
+                    tLink += Seconds() - t0;
+                }
+            }
+            const double elapsed = Seconds() - start;
+            if (sink == 1)
+                std::printf(" ");
+            if (pass == 0) {
+                lookup = std::min(lookup, elapsed);
+                continue;
+            }
+            build = std::min(build, elapsed - tLink);
+            link = std::min(link, tLink);
+            const double t0 = Seconds();
+            rooms.DestroyAll();
+            destroy = std::min(destroy, Seconds() - t0);
+        }
+    }
+    std::printf("  construção passo a passo: percorrer os registros e achar a licitação %.1f ms; "
+                "AddBulkLot %.1f ms; LinkClusters %.1f ms; destruição %.1f ms\n",
+                lookup * 1e3, (build - lookup) * 1e3, link * 1e3, destroy * 1e3);
+}
+
 struct BulkFigures {
     double applySeconds = 0, baselineSeconds = 0, unpackSeconds = 0;
     int records = 0;
@@ -174,6 +231,8 @@ BulkFigures BulkTransfer(int lots)
     header.unpackedLength = int32_t(raw.size());
     header.packedCrc = Crc16(packed.data(), packedLength);
     header.unpackedCrc = Crc16(raw.data(), raw.size());
+
+    ModelBuildBreakdown(raw);
 
     BulkFigures f;
     f.records = count;
@@ -236,19 +295,22 @@ int main(int argc, char** argv)
     CQuietSeam seam;
     CClientSeamScope scope(&seam);
 
-    // Rounds interleaved, best of each: the machine's load varies.
-    CLiveBench liveBench;
-    if (!liveBench.Start()) {
-        std::printf("sessão não estabelecida\n");
-        return 1;
+    // Rounds interleaved, best of each: the machine's load varies. With 0
+    // events only the bulk figures are measured.
+    if (n > 0) {
+        CLiveBench liveBench;
+        if (!liveBench.Start()) {
+            std::printf("sessão não estabelecida\n");
+            return 1;
+        }
+        double bare = 0, live = 0;
+        for (int round = 0; round < 3; ++round) {
+            bare = std::max(bare, BareSendMessageRate(n / 3));
+            live = std::max(live, liveBench.Round(n / 3));
+        }
+        std::printf("eventos ao vivo: %.0f/s; SendMessage entre threads puro: %.0f/s; razão %.2f (meta >= 0,8)\n",
+                    live, bare, live / bare);
     }
-    double bare = 0, live = 0;
-    for (int round = 0; round < 3; ++round) {
-        bare = std::max(bare, BareSendMessageRate(n / 3));
-        live = std::max(live, liveBench.Round(n / 3));
-    }
-    std::printf("eventos ao vivo: %.0f/s; SendMessage entre threads puro: %.0f/s; razão %.2f (meta >= 0,8)\n", live,
-                bare, live / bare);
 
     const BulkFigures b = BulkTransfer(50000);
     std::printf("carga de %d registros (%d bytes, %d compactados): aplicar %.1f ms; LZO1X + uma cópia %.1f ms; "

@@ -1,0 +1,153 @@
+// The lot storage of a tender at sizes that cross many storage blocks: lots
+// and item tables never move, the indexes find the first lot of a key
+// whatever keys the server sends, and the array can be emptied and rebuilt.
+#include "auction/key_index.h"
+#include "tests/auction/model_builders.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace model_test;
+
+namespace {
+
+// Lots 1..n; every 7th lot number is a cluster with `items` items.
+struct BigTender {
+    OneTender m;
+    std::vector<CLot*> added;
+    explicit BigTender(int lots, int items)
+    {
+        for (int lot = 1; lot <= lots; ++lot) {
+            const bool cluster = lot % 7 == 0;
+            for (int item = 0; item <= (cluster ? items : 0); ++item) {
+                LotSpec l;
+                l.lot = static_cast<WORD>(lot);
+                l.item = static_cast<WORD>(item);
+                l.cluster = l.totals = cluster ? 1 : 0;
+                l.quantity = lot + item / 1000.0;
+                added.push_back(m.AddLot(l));
+            }
+        }
+        m.Link();
+    }
+};
+
+} // namespace
+
+TEST(LotStorage, LotsAndItemTablesStayPutAcrossBlocks)
+{
+    // ~5,000 lots cross every block size of the lot storage; clusters of
+    // 1,001 items grow their item tables through several item blocks.
+    BigTender t(700, 1001);
+    const CLotArray& lots = t.m.tender->GetLots();
+    ASSERT_EQ(static_cast<int>(t.added.size()), lots.GetCount());
+    for (size_t i = 0; i < t.added.size(); ++i) {
+        ASSERT_NE(nullptr, t.added[i]);
+        ASSERT_EQ(t.added[i], lots.GetAt(static_cast<int>(i))) << i;  // array order is arrival order
+        ASSERT_EQ(t.added[i], lots.FindLot(t.added[i]->GetLotNumber(), t.added[i]->GetItemNumber())) << i;
+        if (!t.added[i]->IsClusterLot()) {  // a head's quantity is its items' sum
+            ASSERT_DOUBLE_EQ(t.added[i]->GetLotNumber() + t.added[i]->GetItemNumber() / 1000.0,
+                             t.added[i]->GetQuantity());
+        }
+    }
+    for (int lot = 7; lot <= 700; lot += 7) {
+        CLot* head = lots.FindLot(static_cast<WORD>(lot), 0);
+        ASSERT_TRUE(head->IsClusterLot());
+        ASSERT_EQ(1002, head->GetItemTableSize());
+        EXPECT_EQ(1001, head->GetItemCount());
+        for (int item = 1; item <= 1001; ++item) {
+            CLot* entry = head->GetItem(item);
+            ASSERT_NE(nullptr, entry) << lot << "/" << item;
+            ASSERT_EQ(item, entry->GetItemNumber());
+            ASSERT_EQ(lot, entry->GetLotNumber());
+            ASSERT_EQ(head, entry->GetHead());
+        }
+    }
+    // A plain lot is its own head, alone in its table.
+    CLot* plain = lots.FindLot(8, 0);
+    EXPECT_EQ(plain, plain->GetHead());
+    EXPECT_EQ(1, plain->GetItemTableSize());
+    EXPECT_EQ(plain, plain->GetItem(0));
+}
+
+TEST(LotStorage, ItemTablesKeepTheirEntriesWhileGrowingOutOfOrder)
+{
+    OneTender m;
+    LotSpec l;
+    l.lot = 3;
+    l.cluster = l.totals = 1;
+    m.AddLot(l);  // the head
+    // Items arrive high first and with gaps; a table grows several times.
+    const WORD items[] = { 900, 2, 1001, 1, 64, 5, 1500, 300 };
+    for (WORD item : items) {
+        l.item = item;
+        m.AddLot(l);
+    }
+    m.Link();
+    CLot* head = m.Lot(3, 0);
+    ASSERT_EQ(1002, head->GetItemTableSize());
+    int filled = 0;
+    for (int i = 0; i < head->GetItemTableSize(); ++i) {
+        if (CLot* entry = head->GetItem(i)) {
+            ++filled;
+            EXPECT_EQ(i, entry->GetItemNumber());
+        }
+    }
+    EXPECT_EQ(7, filled);  // the head is not in its own table; 1500 is beyond it
+    EXPECT_EQ(nullptr, head->GetItem(1500));
+    EXPECT_EQ(head, m.Lot(3, 1500)->GetHead());
+}
+
+TEST(LotStorage, RemoveAllEmptiesAndTheArrayBuildsAgain)
+{
+    BigTender t(300, 20);
+    CLotArray& lots = t.m.tender->GetLots();
+    lots.RemoveAll();
+    EXPECT_EQ(0, lots.GetCount());
+    EXPECT_EQ(nullptr, lots.FindLot(7, 1));
+    EXPECT_DOUBLE_EQ(0.0, lots.GetTotalQuantity());
+    LotSpec l;
+    l.lot = 7;
+    l.item = 1;
+    CLot* again = t.m.AddLot(l);
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(again, lots.FindLot(7, 1));
+    EXPECT_EQ(0, lots.IndexOf(t.m.tender->GetKey(), 7, 1));
+}
+
+TEST(KeyIndex, KeepsTheFirstPositionOfEveryKeyWhateverTheKeys)
+{
+    // Runs of neighbouring keys, keys that share their low bits, and keys
+    // spread over the whole range, inserted twice: every key keeps its
+    // first position through every growth.
+    std::vector<uint32_t> keys;
+    for (uint32_t lot = 1; lot <= 40; ++lot)
+        for (uint32_t item = 0; item < 300; ++item)
+            keys.push_back((lot << 16) | item);
+    for (uint32_t i = 1; i <= 3000; ++i)
+        keys.push_back(i << 12);
+    for (uint32_t i = 1; i <= 3000; ++i)
+        keys.push_back(i * 2654435761u);
+    CKeyIndex<uint32_t, CGroupedKeyHash> index;
+    for (size_t i = 0; i < keys.size(); ++i)
+        index.Insert(keys[i], static_cast<uint32_t>(i));
+    const size_t count = index.GetCount();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const uint32_t stored = index.Insert(keys[i], static_cast<uint32_t>(i + keys.size()));
+        ASSERT_LE(stored, i);
+        ASSERT_EQ(keys[i], keys[stored]);
+    }
+    EXPECT_EQ(count, index.GetCount());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const uint32_t found = index.Find(keys[i]);
+        ASSERT_NE(index.kNone, found) << i;
+        ASSERT_EQ(keys[i], keys[found]) << i;
+        ASSERT_LE(found, i) << i;
+    }
+    EXPECT_EQ(index.kNone, index.Find(0xFFFF0000u));
+    index.Clear();
+    EXPECT_EQ(index.kNone, index.Find(keys[0]));
+    EXPECT_EQ(7u, index.Insert(keys[0], 7));
+    EXPECT_EQ(7u, index.Find(keys[0]));
+}
