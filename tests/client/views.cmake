@@ -11,5 +11,6 @@ if(TARGET leilao AND TARGET simserver_exe)
     COMMAND ${LEILAO_BASH} ${CMAKE_CURRENT_LIST_DIR}/smoke_test.sh
       $<TARGET_FILE:leilao> $<TARGET_FILE:simserver_exe>
       ${CMAKE_SOURCE_DIR}/tools/demo.scenario ${CMAKE_BINARY_DIR}/screenshots)
-  set_tests_properties(client_smoke PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77)
+  # It types into whatever window has the focus: nothing else may run meanwhile.
+  set_tests_properties(client_smoke PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 endif()
