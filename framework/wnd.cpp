@@ -1778,7 +1778,18 @@ int CWnd::GetScrollLimit(int nBar)
     return nMax;
 }
 
-void CWnd::ShowScrollBar(UINT nBar, BOOL bShow) { ::ShowScrollBar(m_hWnd, static_cast<int>(nBar), bShow); }
+void CWnd::ShowScrollBar(UINT nBar, BOOL bShow)
+{
+    if (nBar != SB_BOTH)
+    {
+        if (CScrollBar* pBar = GetScrollBarCtrl(static_cast<int>(nBar)))
+        {
+            ::ShowScrollBar(ScrollBarHwnd(pBar), SB_CTL, bShow);
+            return;
+        }
+    }
+    ::ShowScrollBar(m_hWnd, static_cast<int>(nBar), bShow);
+}
 
 BOOL CWnd::EnableScrollBar(int nSBFlags, UINT nArrowFlags)
 {

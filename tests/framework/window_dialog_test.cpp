@@ -559,20 +559,39 @@ TEST(PropertySheetTest, ModelessSheetPagesAndClose)
 namespace {
 
 UINT g_fontDialogButton = IDOK;
+bool g_pressed = false;
 
 BOOL CALLBACK PressOnFontDialog(HWND hWnd, LPARAM)
 {
     char cls[16] = {};
     ::GetClassNameA(hWnd, cls, sizeof cls);
-    if (std::strcmp(cls, "#32770") == 0 && ::IsWindowVisible(hWnd))
+    if (std::strcmp(cls, "#32770") == 0 && ::IsWindowVisible(hWnd) && ::GetDlgItem(hWnd, IDOK) != nullptr)
+    {
         ::PostMessage(hWnd, WM_COMMAND, g_fontDialogButton, 0);
+        g_pressed = true;
+        return FALSE;
+    }
     return TRUE;
 }
 
+// Fires until the dialog is up, then presses the button once.
 void CALLBACK CloseFontDialog(HWND, UINT, UINT_PTR idEvent, DWORD)
 {
-    ::KillTimer(nullptr, idEvent);
+    if (g_pressed)
+        return;
     ::EnumThreadWindows(::GetCurrentThreadId(), PressOnFontDialog, 0);
+    if (g_pressed)
+        ::KillTimer(nullptr, idEvent);
+}
+
+INT_PTR RunFontDialog(CFontDialog& dlg, UINT nButton)
+{
+    g_fontDialogButton = nButton;
+    g_pressed = false;
+    UINT_PTR id = ::SetTimer(nullptr, 0, 50, CloseFontDialog);
+    INT_PTR nResult = dlg.DoModal();
+    ::KillTimer(nullptr, id);
+    return nResult;
 }
 
 TEST(FontDialogTest, OkKeepsTheChosenFontCancelKeepsTheOldOne)
@@ -582,23 +601,18 @@ TEST(FontDialogTest, OkKeepsTheChosenFontCancelKeepsTheOldOne)
     CFontDialog dlg(&lf, CF_SCREENFONTS | CF_EFFECTS);
     EXPECT_TRUE(dlg.IsKindOf(RUNTIME_CLASS(CCommonDialog)));
 
-    g_fontDialogButton = IDOK;
-    ::SetTimer(nullptr, 0, 100, CloseFontDialog);
-    ASSERT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(RunFontDialog(dlg, IDOK), IDOK);
     CString chosen = dlg.GetFaceName();
     EXPECT_FALSE(chosen.IsEmpty());
     EXPECT_STREQ(lf.lfFaceName, chosen) << "the caller's LOGFONT holds the choice too";
     EXPECT_GT(dlg.GetSize(), 0);
 
     // The chosen font is where the next run starts.
-    ::SetTimer(nullptr, 0, 100, CloseFontDialog);
-    ASSERT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(RunFontDialog(dlg, IDOK), IDOK);
     EXPECT_EQ(dlg.GetFaceName(), chosen);
 
     std::strcpy(dlg.m_lf.lfFaceName, "Antes");
-    g_fontDialogButton = IDCANCEL;
-    ::SetTimer(nullptr, 0, 100, CloseFontDialog);
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(RunFontDialog(dlg, IDCANCEL), IDCANCEL);
     EXPECT_STREQ(dlg.GetFaceName(), "Antes");
 }
 

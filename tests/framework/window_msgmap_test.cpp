@@ -592,6 +592,45 @@ TEST_F(MessageMapTest, FrameworkToolTipsFollowTheControlUnderTheMouse)
     parent.DestroyWindow();
 }
 
+// A window whose vertical bar is a separate scroll-bar control (as split
+// panes share one).
+class CSharedBarWnd : public CWnd
+{
+public:
+    CScrollBar m_bar;
+    CScrollBar* GetScrollBarCtrl(int nBar) const override
+    {
+        return nBar == SB_VERT ? const_cast<CScrollBar*>(&m_bar) : nullptr;
+    }
+};
+
+TEST_F(MessageMapTest, ScrollFunctionsUseTheScrollBarControlWhenThereIsOne)
+{
+    CWnd parent;
+    ASSERT_TRUE(CreateTop(parent));
+    CSharedBarWnd pane;
+    ASSERT_TRUE(pane.Create(nullptr, "p", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, CRect(0, 0, 100, 100), &parent, 1));
+    ASSERT_TRUE(pane.m_bar.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(100, 0, 116, 100), &parent, 2));
+
+    pane.SetScrollRange(SB_VERT, 0, 100, FALSE);
+    SCROLLINFO si = {};
+    si.fMask = SIF_PAGE;
+    si.nPage = 10;
+    pane.SetScrollInfo(SB_VERT, &si, FALSE);
+    pane.SetScrollPos(SB_VERT, 40, FALSE);
+    EXPECT_EQ(::GetScrollPos(pane.m_bar, SB_CTL), 40);
+    EXPECT_EQ(::GetScrollPos(pane, SB_VERT), 0) << "the window's own bar is left alone";
+    EXPECT_EQ(pane.GetScrollPos(SB_VERT), 40);
+    EXPECT_EQ(pane.GetScrollLimit(SB_VERT), 91);
+    pane.ShowScrollBar(SB_VERT, FALSE);
+    EXPECT_FALSE(::IsWindowVisible(pane.m_bar));
+
+    pane.SetScrollRange(SB_HORZ, 0, 50, FALSE); // no control: the window's own bar
+    pane.SetScrollPos(SB_HORZ, 7, FALSE);
+    EXPECT_EQ(::GetScrollPos(pane, SB_HORZ), 7);
+    parent.DestroyWindow();
+}
+
 TEST(HandleMapSafety, GetSafeHwndOnNullPointer)
 {
     // The pointer comes through a volatile so the compiler cannot see it is null.
