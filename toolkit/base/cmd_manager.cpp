@@ -2,117 +2,110 @@
 
 CExtCmdManager::CExtCmdManagerAutoPtr g_CmdManager;
 
+namespace {
+
+const char kDefaultProfile[] = "default";
+
+bool IsCommandId(UINT nCmdID)
+{
+    return nCmdID != 0 && (nCmdID & 0x80000000u) == 0;
+}
+
+LPCTSTR ProfileName(LPCTSTR sName)
+{
+    return sName == NULL || *sName == '\0' ? kDefaultProfile : sName;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// CExtCmdItem
+
+void CExtCmdItem::ResetTips()
+{
+    m_sTipTool.Empty();
+    m_sTipStatus.Empty();
+}
+
+bool CExtCmdItem::LoadTipsFromResource()
+{
+    ResetTips();
+    if (!IsCommandId(m_nCmdID))
+        return false;
+    CString sText;
+    if (!sText.LoadString(m_nCmdID))
+        return false;
+    sText.Replace('\t', ' ');
+    sText.Remove('\r');
+    sText.Trim();
+    if (sText.IsEmpty())
+        return false;
+    const int nNl = sText.ReverseFind('\n');
+    if (nNl >= 0)
+    {
+        m_sTipTool = sText.Mid(nNl + 1);
+        m_sTipTool.Trim();
+        m_sTipStatus = sText.Left(nNl);
+        m_sTipStatus.Trim();
+    }
+    else
+        m_sTipStatus = sText;
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // CExtCmdProfile
 
-CExtCmdItem* CExtCmdProfile::CmdGetPtr(UINT nCmdID)
+CExtCmdProfile::CExtCmdProfile(LPCTSTR sName) : m_sName(sName != NULL ? sName : "")
 {
-    auto it = m_mapCmds.find(nCmdID);
-    return it == m_mapCmds.end() ? NULL : &it->second;
 }
 
-CExtCmdItem* CExtCmdProfile::CmdAllocPtr(UINT nCmdID)
+CExtCmdProfile::~CExtCmdProfile()
 {
-    auto it = m_mapCmds.find(nCmdID);
-    if (it == m_mapCmds.end())
-        it = m_mapCmds.emplace(nCmdID, CExtCmdItem(nCmdID)).first;
-    return &it->second;
 }
 
-bool CExtCmdProfile::CmdRemove(UINT nCmdID)
+CExtCmdItem* CExtCmdProfile::FindCommand(UINT nCmdID)
 {
-    return m_mapCmds.erase(nCmdID) != 0;
-}
-
-// ---------------------------------------------------------------------------
-// CExtCmdManager
-
-CExtCmdManager::CExtCmdManager() = default;
-CExtCmdManager::~CExtCmdManager() = default;
-
-CExtCmdProfile* CExtCmdManager::FindProfile(LPCTSTR sProfileName)
-{
-    if (sProfileName == NULL || *sProfileName == '\0')
+    if (!IsCommandId(nCmdID))
         return NULL;
-    auto it = m_mapProfiles.find(sProfileName);
-    return it == m_mapProfiles.end() ? NULL : it->second.get();
+    auto it = m_mapCmds.find(nCmdID);
+    return it == m_mapCmds.end() ? NULL : it->second.get();
 }
 
-bool CExtCmdManager::SetupCommandProfile(LPCTSTR sProfileName)
+CExtCmdItem* CExtCmdProfile::AllocCommand(UINT nCmdID)
 {
-    if (sProfileName == NULL || *sProfileName == '\0')
-        return false;
-    if (FindProfile(sProfileName) == NULL)
-        m_mapProfiles.emplace(sProfileName, std::make_unique<CExtCmdProfile>(sProfileName));
-    return true;
-}
-
-CExtCmdProfile* CExtCmdManager::ProfileGetPtr(LPCTSTR sProfileName)
-{
-    return FindProfile(sProfileName);
-}
-
-bool CExtCmdManager::ProfileDestroy(LPCTSTR sProfileName)
-{
-    if (FindProfile(sProfileName) == NULL)
-        return false;
-    const std::string name = sProfileName;
-    for (auto it = m_mapWindows.begin(); it != m_mapWindows.end();)
-        it = it->second == name ? m_mapWindows.erase(it) : std::next(it);
-    m_mapProfiles.erase(name);
-    return true;
-}
-
-bool CExtCmdManager::BindWindowToProfile(LPCTSTR sProfileName, HWND hWnd)
-{
-    if (FindProfile(sProfileName) == NULL || hWnd == NULL || !::IsWindow(hWnd))
-        return false;
-    m_mapWindows[hWnd] = sProfileName;
-    return true;
-}
-
-bool CExtCmdManager::UnbindWindowFromProfile(HWND hWnd, bool bRemoveProfile, CString* psProfileName)
-{
-    auto it = m_mapWindows.find(hWnd);
-    if (it == m_mapWindows.end())
-        return false;
-    const std::string name = it->second;
-    m_mapWindows.erase(it);
-    if (psProfileName != NULL)
-        *psProfileName = name.c_str();
-    if (bRemoveProfile)
-        ProfileDestroy(name.c_str());
-    return true;
-}
-
-LPCTSTR CExtCmdManager::FindProfileForWindow(HWND hWnd)
-{
-    // Windows that were destroyed without unbinding leave stale handles; a
-    // handle is only trusted while it is a window.
-    for (HWND h = hWnd; h != NULL; h = ::GetParent(h))
+    if (!IsCommandId(nCmdID))
+        return NULL;
+    std::unique_ptr<CExtCmdItem>& p = m_mapCmds[nCmdID];
+    if (!p)
     {
-        auto it = m_mapWindows.find(h);
-        if (it != m_mapWindows.end() && ::IsWindow(h))
-        {
-            CExtCmdProfile* pProfile = FindProfile(it->second.c_str());
-            if (pProfile != NULL)
-                return pProfile->m_sName;
-        }
+        p.reset(new CExtCmdItem(nCmdID));
+        p->m_pProfile = this;
     }
-    return NULL;
+    return p.get();
 }
 
-namespace {
-
-// Imports one menu level; sub-menus recursively.
-void ImportMenuItems(CExtCmdProfile& profile, HMENU hMenu, bool bReplace, int nDepth)
+bool CExtCmdProfile::RemoveCommand(UINT nCmdID, bool* pbRemoved)
 {
-    if (nDepth > 16)
-        return;
+    const bool bRemoved = IsCommandId(nCmdID) && m_mapCmds.erase(nCmdID) != 0;
+    if (pbRemoved != NULL)
+        *pbRemoved = bRemoved;
+    return IsCommandId(nCmdID);
+}
+
+void CExtCmdProfile::Reset()
+{
+    m_mapCmds.clear();
+}
+
+bool CExtCmdProfile::ImportMenu(HMENU hMenu, bool bReplace, bool bRecursive, bool bLoadTips)
+{
+    if (hMenu == NULL || !::IsMenu(hMenu))
+        return false;
     const int nCount = ::GetMenuItemCount(hMenu);
     for (int i = 0; i < nCount; ++i)
     {
-        char szText[512] = "";
+        char szText[1025] = "";
         MENUITEMINFOA mii = {};
         mii.cbSize = sizeof mii;
         mii.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING;
@@ -120,70 +113,186 @@ void ImportMenuItems(CExtCmdProfile& profile, HMENU hMenu, bool bReplace, int nD
         mii.cch = sizeof szText - 1;
         if (!::GetMenuItemInfoA(hMenu, i, TRUE, &mii))
             continue;
+        if ((mii.fType & MFT_SEPARATOR) != 0)
+            continue;
         if (mii.hSubMenu != NULL)
         {
-            ImportMenuItems(profile, mii.hSubMenu, bReplace, nDepth + 1);
+            // A menu nested in itself is not a menu the platform can make;
+            // depth is bounded by the platform.
+            if (bRecursive)
+                ImportMenu(mii.hSubMenu, bReplace, true, true);
             continue;
         }
-        if ((mii.fType & MFT_SEPARATOR) != 0 || mii.wID == 0)
+        if (!IsCommandId(mii.wID))
             continue;
-        CExtCmdItem* pItem = profile.CmdGetPtr(mii.wID);
-        if (pItem != NULL && !bReplace)
-            continue;
-        pItem = profile.CmdAllocPtr(mii.wID);
         CString sText = szText;
-        const int nTab = sText.Find('\t');
+        sText.Remove('\r');
+        sText.Remove('\n');
+        sText.Trim();
+        CString sAccel;
+        const int nTab = sText.ReverseFind('\t');
         if (nTab >= 0)
         {
-            pItem->m_sAccelText = sText.Mid(nTab + 1);
+            sAccel = sText.Mid(nTab + 1);
+            sAccel.Trim();
             sText = sText.Left(nTab);
+            sText.Trim();
         }
-        else
-            pItem->m_sAccelText.Empty();
+        CExtCmdItem* pItem = FindCommand(mii.wID);
+        if (pItem != NULL && !bReplace)
+            continue;
+        pItem = AllocCommand(mii.wID);
+        if (pItem == NULL)
+            continue;
         pItem->m_sMenuText = sText;
-        pItem->m_sToolbarText = sText;
-        // The string resource of the command: "status prompt\ntool tip".
-        char szPrompt[512] = "";
-        if (::LoadStringA(AfxGetResourceHandle(), mii.wID, szPrompt, sizeof szPrompt) > 0)
-        {
-            CString sPrompt = szPrompt;
-            const int nNl = sPrompt.Find('\n');
-            pItem->m_sTipStatus = nNl >= 0 ? sPrompt.Left(nNl) : sPrompt;
-            pItem->m_sTipTool = nNl >= 0 ? sPrompt.Mid(nNl + 1) : CString();
-        }
+        pItem->m_sAccelText = sAccel;
+        if (bLoadTips)
+            pItem->LoadTipsFromResource();
     }
-}
-
-} // namespace
-
-bool CExtCmdManager::ImportMenu(LPCTSTR sProfileName, HMENU hMenu, bool bReplace)
-{
-    CExtCmdProfile* pProfile = FindProfile(sProfileName);
-    if (pProfile == NULL || hMenu == NULL || !::IsMenu(hMenu))
-        return false;
-    ImportMenuItems(*pProfile, hMenu, bReplace, 0);
     return true;
 }
 
-bool CExtCmdManager::ImportMenuResource(LPCTSTR sProfileName, UINT nMenuResourceID, bool bReplace, bool)
+bool CExtCmdProfile::ImportMenuResource(UINT nMenuResourceID, bool bReplace, bool bLoadTips)
 {
-    if (FindProfile(sProfileName) == NULL)
-        return false;
     CMenu menu;
     if (!menu.LoadMenu(nMenuResourceID))
         return false;
-    return ImportMenu(sProfileName, menu.m_hMenu, bReplace);
-}
-
-CExtCmdItem* CExtCmdManager::CmdGetPtr(LPCTSTR sProfileName, UINT nCmdID)
-{
-    CExtCmdProfile* pProfile = FindProfile(sProfileName);
-    return pProfile == NULL ? NULL : pProfile->CmdGetPtr(nCmdID);
+    return ImportMenu(menu.m_hMenu, bReplace, true, bLoadTips);
 }
 
 // ---------------------------------------------------------------------------
-// The process-wide holder: the manager is made on first use, so that other
-// static objects may use it during their construction.
+// CExtCmdManager
+
+CExtCmdManager::CExtCmdManager()
+{
+    m_mapProfiles.emplace(kDefaultProfile, std::make_unique<CExtCmdProfile>(kDefaultProfile));
+}
+
+CExtCmdManager::~CExtCmdManager()
+{
+    m_mapWindows.clear();
+    m_mapProfiles.clear();
+}
+
+CExtCmdProfile* CExtCmdManager::FindProfile(LPCTSTR sProfileName)
+{
+    auto it = m_mapProfiles.find(ProfileName(sProfileName));
+    return it == m_mapProfiles.end() ? NULL : it->second.get();
+}
+
+bool CExtCmdManager::SetupCommandProfile(LPCTSTR sProfileName, HWND hWnd)
+{
+    const char* sName = ProfileName(sProfileName);
+    if (FindProfile(sName) == NULL)
+        m_mapProfiles.emplace(sName, std::make_unique<CExtCmdProfile>(sName));
+    return hWnd == NULL ? true : BindWindowToProfile(sName, hWnd);
+}
+
+bool CExtCmdManager::BindWindowToProfile(LPCTSTR sProfileName, HWND hWnd)
+{
+    CExtCmdProfile* pProfile = FindProfile(sProfileName);
+    if (hWnd == NULL || pProfile == NULL)
+        return false;
+    m_mapWindows.emplace(hWnd, pProfile); // a bound window keeps its profile
+    return true;
+}
+
+bool CExtCmdManager::UnbindWindowFromProfile(HWND hWnd, bool bRemoveProfileIfLast, bool* pbProfileRemoved)
+{
+    if (pbProfileRemoved != NULL)
+        *pbProfileRemoved = false;
+    auto it = hWnd == NULL ? m_mapWindows.end() : m_mapWindows.find(hWnd);
+    if (it == m_mapWindows.end())
+        return false;
+    CExtCmdProfile* pProfile = it->second;
+    m_mapWindows.erase(it);
+    if (!bRemoveProfileIfLast || pProfile->m_sName == kDefaultProfile)
+        return true;
+    for (const auto& binding : m_mapWindows)
+    {
+        if (binding.second == pProfile)
+            return true;
+    }
+    m_mapProfiles.erase(std::string(static_cast<LPCTSTR>(pProfile->m_sName)));
+    if (pbProfileRemoved != NULL)
+        *pbProfileRemoved = true;
+    return true;
+}
+
+bool CExtCmdManager::RemoveProfile(LPCTSTR sProfileName, bool bUnbindWindows)
+{
+    if (sProfileName == NULL || *sProfileName == '\0' || std::string(sProfileName) == kDefaultProfile)
+        return false;
+    CExtCmdProfile* pProfile = FindProfile(sProfileName);
+    if (pProfile == NULL)
+        return false;
+    bool bBound = false;
+    for (const auto& binding : m_mapWindows)
+        bBound = bBound || binding.second == pProfile;
+    if (bBound && !bUnbindWindows)
+        return false;
+    for (auto it = m_mapWindows.begin(); it != m_mapWindows.end();)
+        it = it->second == pProfile ? m_mapWindows.erase(it) : std::next(it);
+    m_mapProfiles.erase(sProfileName);
+    return true;
+}
+
+LPCTSTR CExtCmdManager::FindProfileForWindow(HWND hWnd)
+{
+    for (HWND h = hWnd; h != NULL;)
+    {
+        auto it = m_mapWindows.find(h);
+        if (it != m_mapWindows.end())
+            return it->second->m_sName;
+        HWND hParent = ::GetParent(h);
+        // A control bar (not a dock bar) continues with its dock site, so a
+        // floating bar finds the profile of its frame.
+        CControlBar* pBar = hParent != NULL ? dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(hParent)) : NULL;
+        if (pBar != NULL && !pBar->IsDockBar() && pBar->m_pDockSite != NULL && pBar->m_pDockSite->m_hWnd != NULL)
+        {
+            auto itBar = m_mapWindows.find(hParent);
+            if (itBar != m_mapWindows.end())
+                return itBar->second->m_sName;
+            hParent = pBar->m_pDockSite->m_hWnd;
+        }
+        h = hParent;
+    }
+    return NULL;
+}
+
+CExtCmdItem* CExtCmdManager::FindCommand(LPCTSTR sProfileName, UINT nCmdID)
+{
+    CExtCmdProfile* pProfile = FindProfile(sProfileName);
+    return pProfile == NULL ? NULL : pProfile->FindCommand(nCmdID);
+}
+
+CExtCmdItem* CExtCmdManager::AllocCommand(LPCTSTR sProfileName, UINT nCmdID)
+{
+    CExtCmdProfile* pProfile = FindProfile(sProfileName);
+    return pProfile == NULL ? NULL : pProfile->AllocCommand(nCmdID);
+}
+
+bool CExtCmdManager::RemoveCommand(LPCTSTR sProfileName, UINT nCmdID)
+{
+    CExtCmdProfile* pProfile = FindProfile(sProfileName);
+    return pProfile != NULL && pProfile->RemoveCommand(nCmdID);
+}
+
+bool CExtCmdManager::ImportMenuResource(LPCTSTR sProfileName, UINT nMenuResourceID, bool bReplace, bool bLoadTips)
+{
+    CExtCmdProfile* pProfile = FindProfile(sProfileName);
+    return pProfile != NULL && pProfile->ImportMenuResource(nMenuResourceID, bReplace, bLoadTips);
+}
+
+bool CExtCmdManager::ImportMenu(LPCTSTR sProfileName, HMENU hMenu, bool bReplace, bool bRecursive, bool bLoadTips)
+{
+    CExtCmdProfile* pProfile = FindProfile(sProfileName);
+    return pProfile != NULL && pProfile->ImportMenu(hMenu, bReplace, bRecursive, bLoadTips);
+}
+
+// ---------------------------------------------------------------------------
+// The holder: the manager is made on first use, so that other static objects
+// may use it while they are constructed.
 
 CExtCmdManager::CExtCmdManagerAutoPtr::CExtCmdManagerAutoPtr()
 {

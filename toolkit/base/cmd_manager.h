@@ -1,11 +1,12 @@
 // CExtCmdManager: the process-wide command manager. It keeps named command
-// profiles (a map of command id -> command item with its menu text, tip text
-// and accelerator text) and binds windows to them, so that bars and menus of
-// a window find the texts of its commands.
+// profiles (command id -> command item with its menu text, tool-bar text,
+// tool tip, status prompt and accelerator text) and binds windows to them,
+// so that bars and menus of a window find the texts of its commands. The
+// profile "default" always exists; a null or empty profile name means it.
 //
-// Thin: command icons, command state (enabled/checked kept per command), the
-// profile's persistence in the registry and the key maps are not present.
-// Windows are bound by handle only (no subclassing of the bound window).
+// Thin: command icons, command state flags, usage statistics and their
+// archive, tool-bar import, basic commands, and the relays of system changes
+// (theme, colours, settings) to command icons are not present.
 #pragma once
 
 #include "framework/framework.h"
@@ -14,83 +15,107 @@
 #include <memory>
 #include <string>
 
+class CExtCmdProfile;
+
 // One command of a profile.
 class CExtCmdItem
 {
 public:
     CExtCmdItem() = default;
     explicit CExtCmdItem(UINT nCmdID) : m_nCmdID(nCmdID) {}
+    virtual ~CExtCmdItem() = default;
 
+    CExtCmdProfile* m_pProfile = NULL;
     UINT m_nCmdID = 0;
-    CString m_sMenuText;  // the item's text as in the menu, without the accelerator part
-    CString m_sToolbarText;
-    CString m_sTipTool;   // tool tip text
-    CString m_sTipStatus; // status-bar prompt
-    CString m_sAccelText; // accelerator text after the tab of the menu text ("Ctrl+N"), may be empty
+    CString m_sMenuText;    // the text shown in menus, without the accelerator part
+    CString m_sToolbarText; // the text shown on a tool-bar button
+    CString m_sTipTool;     // tool tip
+    CString m_sTipStatus;   // status-bar prompt
+    CString m_sAccelText;   // key text at the right of a menu item, may be empty
+
+    // Empties the tool tip and the status prompt.
+    void ResetTips();
+    // Reads "status prompt\ntool tip" from the string resource of the command
+    // id (tabs become spaces, "\r" dropped, both parts trimmed; without "\n"
+    // all of it is the prompt). False for id 0, an id with the high bit set, a
+    // missing or empty string (the tips are then empty).
+    bool LoadTipsFromResource();
 };
 
-// A named set of commands and the windows bound to it.
+// A named set of command items; the profile owns them.
 class CExtCmdProfile
 {
 public:
-    explicit CExtCmdProfile(LPCTSTR sName) : m_sName(sName) {}
+    explicit CExtCmdProfile(LPCTSTR sName = NULL);
+    virtual ~CExtCmdProfile();
+    CExtCmdProfile(const CExtCmdProfile&) = delete;
+    CExtCmdProfile& operator=(const CExtCmdProfile&) = delete;
 
     CString m_sName;
 
-    // The command item of an id, NULL when the profile does not have it.
-    CExtCmdItem* CmdGetPtr(UINT nCmdID);
-    // Adds the command when missing and answers it.
-    CExtCmdItem* CmdAllocPtr(UINT nCmdID);
-    bool CmdRemove(UINT nCmdID);
-    int CmdGetCount() const { return static_cast<int>(m_mapCmds.size()); }
+    // The item of an id; NULL for id 0, an id with the high bit set, or an
+    // id the profile does not have.
+    virtual CExtCmdItem* FindCommand(UINT nCmdID);
+    // The item of an id, added when missing; NULL for the ids FindCommand refuses.
+    virtual CExtCmdItem* AllocCommand(UINT nCmdID);
+    virtual bool RemoveCommand(UINT nCmdID, bool* pbRemoved = NULL);
+    bool CommandExists(UINT nCmdID) { return FindCommand(nCmdID) != NULL; }
+    int GetCommandCount() const { return static_cast<int>(m_mapCmds.size()); }
+    // Deletes every item.
+    virtual void Reset();
+
+    // Imports the command items of a menu: texts without "\r"/"\n", trimmed;
+    // the part after the last tab is the accelerator text; with bLoadTips the
+    // tips come from the string table. Existing items keep their texts
+    // unless bReplace. Separators and ids 0 / with the high bit are skipped.
+    virtual bool ImportMenu(HMENU hMenu, bool bReplace = false, bool bRecursive = true, bool bLoadTips = true);
+    virtual bool ImportMenuResource(UINT nMenuResourceID, bool bReplace = false, bool bLoadTips = true);
 
 private:
-    std::map<UINT, CExtCmdItem> m_mapCmds;
+    std::map<UINT, std::unique_ptr<CExtCmdItem>> m_mapCmds;
 };
 
 class CExtCmdManager
 {
 public:
     CExtCmdManager();
-    ~CExtCmdManager();
+    virtual ~CExtCmdManager();
     CExtCmdManager(const CExtCmdManager&) = delete;
     CExtCmdManager& operator=(const CExtCmdManager&) = delete;
 
-    // Creates the named profile (an existing one is kept); false for an empty name.
-    bool SetupCommandProfile(LPCTSTR sProfileName);
-    // The profile of that name, NULL when there is none.
-    CExtCmdProfile* ProfileGetPtr(LPCTSTR sProfileName);
-    // Removes a profile and every binding to it; false when there is none.
-    bool ProfileDestroy(LPCTSTR sProfileName);
-
-    // Binds a window to an existing profile; false when no profile has the name
-    // or the window handle is not a window.
+    // The profile of that name (NULL name: "default"), NULL when none.
+    CExtCmdProfile* FindProfile(LPCTSTR sProfileName);
+    // Creates the named profile when it does not exist ("CmdMgrProfile" for
+    // the client); with a window, binds it too and answers that result.
+    bool SetupCommandProfile(LPCTSTR sProfileName, HWND hWnd = NULL);
+    // Binds a window to an existing profile; false for a null window or no
+    // such profile. A window already bound keeps its profile (true).
     bool BindWindowToProfile(LPCTSTR sProfileName, HWND hWnd);
-    // Removes the window from the window-to-profile map. With bRemoveProfile
-    // the profile goes too; psProfileName (when given) receives the name the
-    // window was bound to. False when the window was not bound.
-    bool UnbindWindowFromProfile(HWND hWnd, bool bRemoveProfile = false, CString* psProfileName = NULL);
-    // The profile bound to the window or to its nearest bound ancestor
-    // (parent or owner chain); NULL when none.
+    // Removes the window's binding; false for a null or unbound window. With
+    // bRemoveProfileIfLast and no other window bound to that profile, the
+    // profile is deleted too and *pbProfileRemoved says so.
+    bool UnbindWindowFromProfile(HWND hWnd, bool bRemoveProfileIfLast = false, bool* pbProfileRemoved = NULL);
+    // Deletes a profile; with windows still bound only when bUnbindWindows.
+    // "default" and unknown names give false.
+    bool RemoveProfile(LPCTSTR sProfileName, bool bUnbindWindows = false);
+    // The name of the profile bound to the window or to its nearest bound
+    // ancestor (a docked or floating bar continues with its frame), or NULL.
     LPCTSTR FindProfileForWindow(HWND hWnd);
 
-    // Imports the commands of a menu resource (texts, accelerator texts after
-    // a tab, status prompts and tips from the string table "prompt\ntip") into
-    // the profile. bReplace: commands already present get the new texts.
-    // False when the profile or the menu is missing.
-    bool ImportMenuResource(LPCTSTR sProfileName, UINT nMenuResourceID, bool bReplace = false, bool bRecalc = true);
-    // The same for a loaded menu.
-    bool ImportMenu(LPCTSTR sProfileName, HMENU hMenu, bool bReplace = false);
+    // Forwards to the named profile; false / NULL when it does not exist.
+    CExtCmdItem* FindCommand(LPCTSTR sProfileName, UINT nCmdID);
+    CExtCmdItem* AllocCommand(LPCTSTR sProfileName, UINT nCmdID);
+    bool RemoveCommand(LPCTSTR sProfileName, UINT nCmdID);
+    bool ImportMenuResource(LPCTSTR sProfileName, UINT nMenuResourceID, bool bReplace = false, bool bLoadTips = true);
+    bool ImportMenu(LPCTSTR sProfileName, HMENU hMenu, bool bReplace = false, bool bRecursive = true,
+                    bool bLoadTips = true);
 
-    // The command item of an id in a profile, NULL when missing.
-    CExtCmdItem* CmdGetPtr(LPCTSTR sProfileName, UINT nCmdID);
-
-    // Process-wide holder (one command manager per process).
+    // The one process-wide holder; the manager is made on first use.
     class CExtCmdManagerAutoPtr
     {
     public:
         CExtCmdManagerAutoPtr();
-        ~CExtCmdManagerAutoPtr();
+        virtual ~CExtCmdManagerAutoPtr();
         CExtCmdManager* operator->();
         CExtCmdManager* GetCmdManager() { return operator->(); }
 
@@ -99,10 +124,8 @@ public:
     };
 
 private:
-    CExtCmdProfile* FindProfile(LPCTSTR sProfileName);
-
     std::map<std::string, std::unique_ptr<CExtCmdProfile>> m_mapProfiles;
-    std::map<HWND, std::string> m_mapWindows;
+    std::map<HWND, CExtCmdProfile*> m_mapWindows;
 };
 
 extern CExtCmdManager::CExtCmdManagerAutoPtr g_CmdManager;

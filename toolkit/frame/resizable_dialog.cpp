@@ -140,7 +140,9 @@ void CExtResizableDialog::OnSize(UINT nType, int cx, int cy)
 void CExtResizableDialog::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
 {
     CDialog::OnGetMinMaxInfo(lpMMI);
-    if (m_sizeMin.cx > 0 && m_sizeMin.cy > 0)
+    // Only a dialog the user can size is held at its first size; one that
+    // sizes itself (a message box fitting its text) is not.
+    if (m_sizeMin.cx > 0 && m_sizeMin.cy > 0 && (GetStyle() & WS_THICKFRAME) != 0)
     {
         lpMMI->ptMinTrackSize.x = m_sizeMin.cx;
         lpMMI->ptMinTrackSize.y = m_sizeMin.cy;
