@@ -120,7 +120,7 @@ focus_window() {
 drive() {
   local client=$1 server=$2 scenario=$3 shots=$4
   mkdir -p "$shots"
-  rm -f "$shots"/*.png
+  rm -f "$shots"/0[0-9]-*.png "$shots"/failed-*.png
   check_version "$scenario"
   local address
   address=$(scenario_address "$scenario")
