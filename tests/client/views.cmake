@@ -14,3 +14,10 @@ if(TARGET leilao AND TARGET simserver_exe)
   # It types into whatever window has the focus: nothing else may run meanwhile.
   set_tests_properties(client_smoke PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 endif()
+
+# Benchmark of the lots list with a large session (a program, not a test):
+#   wine lots_bench.exe [lots]
+if(TARGET client_lib)
+  add_executable(lots_bench ${CMAKE_CURRENT_LIST_DIR}/lots_bench.cpp)
+  target_link_libraries(lots_bench PRIVATE client_lib)
+endif()
