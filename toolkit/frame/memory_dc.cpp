@@ -1,87 +1,124 @@
 #include "toolkit/frame/memory_dc.h"
 
-CExtMemoryDC::CExtMemoryDC(CDC* pDC, const RECT* pRect, DWORD dwOptFlags)
-    : m_pDC(pDC), m_rect(0, 0, 0, 0), m_dwOptFlags(dwOptFlags), m_hOldBitmap(NULL)
+CExtMemoryDC::CExtMemoryDC(CDC* pDC, const RECT* pRect, DWORD dwFlags)
+    : m_hOldBitmap(NULL), m_pDC(NULL), m_rect(0, 0, 0, 0), m_nState(0), m_pPixels(NULL)
 {
-    if (pDC == NULL || pDC->GetSafeHdc() == NULL)
-        return;
-    if (pRect != NULL)
-        m_rect = *pRect;
-    else if (::GetClipBox(pDC->m_hDC, &m_rect) == ERROR)
-        return;
-    if (m_rect.IsRectEmpty())
-        return;
-    // A target without a drawing surface gets no copy: a memory DC that still
-    // holds its default 1 x 1 bitmap, or a DC with no bitmap at all.
-    HGDIOBJ hSurface = ::GetCurrentObject(pDC->m_hDC, OBJ_BITMAP);
-    if (hSurface == NULL)
-        return;
-    if (::GetObjectType(pDC->m_hDC) == OBJ_MEMDC)
-    {
-        BITMAP bm = {};
-        if (::GetObjectA(hSurface, sizeof bm, &bm) == 0 || (bm.bmWidth <= 1 && bm.bmHeight <= 1))
-            return;
-    }
-    if (!CreateCompatibleDC(pDC))
-        return;
-    BOOL bBitmap;
-    if (dwOptFlags & MDCOPT_RGB_DIB)
-    {
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-        bmi.bmiHeader.biWidth = m_rect.Width();
-        bmi.bmiHeader.biHeight = m_rect.Height();
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        void* pBits = NULL;
-        HBITMAP hBitmap = ::CreateDIBSection(pDC->m_hDC, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
-        bBitmap = hBitmap != NULL && m_bitmap.Attach(hBitmap);
-    }
-    else
-        bBitmap = m_bitmap.CreateCompatibleBitmap(pDC, m_rect.Width(), m_rect.Height());
-    if (!bBitmap)
-    {
-        DeleteDC();
-        return;
-    }
-    m_hOldBitmap = ::SelectObject(m_hDC, m_bitmap.m_hObject);
-    // Drawing uses the target's coordinates.
-    ::SetWindowOrgEx(m_hDC, m_rect.left, m_rect.top, NULL);
-    if (dwOptFlags & MDCOPT_FORCE_BLACK)
-        ::PatBlt(m_hDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), BLACKNESS);
-    else if (dwOptFlags & MDCOPT_FILL_SURFACE)
-        ::BitBlt(m_hDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), pDC->m_hDC, m_rect.left,
-                 m_rect.top, SRCCOPY);
-    ::SelectObject(m_hDC, ::GetCurrentObject(pDC->m_hDC, OBJ_FONT));
-    ::SetBkMode(m_hDC, ::GetBkMode(pDC->m_hDC));
-    ::SetTextColor(m_hDC, ::GetTextColor(pDC->m_hDC));
-    ::SetBkColor(m_hDC, ::GetBkColor(pDC->m_hDC));
+    if (pDC != NULL && pDC->m_hDC != NULL)
+        CreateSurface(pDC, pRect, dwFlags);
 }
 
 CExtMemoryDC::~CExtMemoryDC()
 {
-    if (m_dwOptFlags & MDCOPT_TO_RELEASE)
-        FlushToTarget();
-    else
-        Discard();
-}
-
-void CExtMemoryDC::FlushToTarget()
-{
-    if (m_hDC == NULL)
-        return;
-    ::BitBlt(m_pDC->m_hDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hDC, m_rect.left, m_rect.top,
-             SRCCOPY);
-    Discard();
-}
-
-void CExtMemoryDC::Discard()
-{
-    if (m_hDC == NULL)
-        return;
-    ::SelectObject(m_hDC, m_hOldBitmap);
-    m_hOldBitmap = NULL;
-    DeleteDC();
+    FlushToTarget(true);
     m_bitmap.DeleteObject();
+}
+
+void CExtMemoryDC::CreateSurface(CDC* pDC, const RECT* pRect, DWORD dwFlags)
+{
+    m_pDC = pDC;
+    m_hOldBitmap = NULL;
+    const bool bOffscreen =
+        (dwFlags & MDC_OFFSCREEN) != 0 && ((dwFlags & MDC_EVEN_WHEN_PRINTING) != 0 || !pDC->IsPrinting());
+    if (pRect != NULL)
+        m_rect = *pRect;
+    else
+        ::GetClipBox(pDC->m_hDC, &m_rect);
+    HDC hAttrib = pDC->m_hAttribDC != NULL ? pDC->m_hAttribDC : pDC->m_hDC;
+
+    if (bOffscreen)
+    {
+        HDC hMem = ::CreateCompatibleDC(pDC->IsPrinting() ? NULL : pDC->m_hDC);
+        if (hMem == NULL || !Attach(hMem))
+        {
+            if (hMem != NULL)
+                ::DeleteDC(hMem);
+            return;
+        }
+        m_nState |= 1;
+        CRect rectDev = m_rect;
+        if ((dwFlags & MDC_NO_MAPPING) == 0)
+            ::LPtoDP(hAttrib, reinterpret_cast<LPPOINT>(&rectDev), 2);
+        const int cx = rectDev.Width();
+        const int cy = rectDev.Height();
+        HBITMAP hBitmap = NULL;
+        if (dwFlags & MDC_MONOCHROME)
+            hBitmap = ::CreateBitmap(cx, cy, 1, 1, NULL);
+        else if (dwFlags & MDC_DIB32)
+        {
+            BITMAPINFO bmi = {};
+            bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+            bmi.bmiHeader.biWidth = (dwFlags & MDC_DIB_MIRROR_X) ? -cx : cx;
+            bmi.bmiHeader.biHeight = (dwFlags & MDC_DIB_TOP_DOWN) ? -cy : cy;
+            bmi.bmiHeader.biPlanes = 1;
+            bmi.bmiHeader.biBitCount = 32;
+            bmi.bmiHeader.biCompression = BI_RGB;
+            bmi.bmiHeader.biSizeImage = static_cast<DWORD>(cx) * static_cast<DWORD>(cy);
+            hBitmap = ::CreateDIBSection(pDC->m_hDC, &bmi, DIB_RGB_COLORS, &m_pPixels, NULL, 0);
+            if (m_pPixels == NULL && hBitmap != NULL)
+            {
+                ::DeleteObject(hBitmap);
+                hBitmap = NULL;
+            }
+        }
+        else
+            hBitmap = ::CreateCompatibleBitmap(pDC->m_hDC, cx, cy);
+        if (hBitmap == NULL || !m_bitmap.Attach(hBitmap))
+        {
+            if (hBitmap != NULL)
+                ::DeleteObject(hBitmap);
+            m_pPixels = NULL;
+            return;
+        }
+        m_hOldBitmap = ::SelectObject(m_hDC, hBitmap);
+        if ((dwFlags & MDC_NO_MAPPING) == 0)
+        {
+            // The surface's pixel (0,0) is the rectangle's top-left corner, in
+            // the target's logical coordinates.
+            ::SetMapMode(m_hDC, ::GetMapMode(hAttrib));
+            ::SetWindowOrgEx(m_hDC, m_rect.left, m_rect.top, NULL);
+        }
+    }
+    else
+    {
+        // Pass-through: the target's own handles, never deleted by this object.
+        m_hDC = pDC->m_hDC;
+        m_hAttribDC = pDC->m_hAttribDC;
+        if (pDC->IsPrinting())
+            m_bPrinting = TRUE;
+    }
+
+    if (dwFlags & MDC_COPY_TARGET)
+        ::BitBlt(m_hDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), pDC->m_hDC, m_rect.left, m_rect.top,
+                 SRCCOPY);
+    else if (dwFlags & MDC_FILL_BACKGROUND)
+    {
+        const COLORREF clr = ::GetBkColor(hAttrib);
+        const COLORREF clrOld = ::SetBkColor(m_hDC, clr);
+        ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, &m_rect, NULL, 0, NULL);
+        ::SetBkColor(m_hDC, clrOld);
+    }
+}
+
+void CExtMemoryDC::FlushToTarget(bool bCopy)
+{
+    if (m_pDC == NULL)
+        return;
+    if (m_nState & 1)
+    {
+        if (bCopy && m_hDC != NULL && m_bitmap.m_hObject != NULL)
+            ::BitBlt(m_pDC->m_hDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hDC, m_rect.left,
+                     m_rect.top, SRCCOPY);
+        if (m_hDC != NULL && m_hOldBitmap != NULL)
+            ::SelectObject(m_hDC, m_hOldBitmap);
+    }
+    else
+    {
+        m_hDC = NULL;
+        m_hAttribDC = NULL;
+    }
+    m_pDC = NULL;
+    m_hOldBitmap = NULL;
+    m_rect.SetRectEmpty();
+    m_nState &= ~1;
+    m_pPixels = NULL;
 }

@@ -1,11 +1,12 @@
-// CExtMemoryDC: an off-screen device context laid over a target DC. Drawing
-// goes into a compatible bitmap over the rectangle; destroying the object
-// (or FlushToTarget) copies the image to the target and restores the
-// previous bitmap. When the target has no drawing surface nothing is
-// created and drawing goes nowhere.
+// CExtMemoryDC: the off-screen device context laid over a target DC. Painting
+// goes into a surface bitmap over a rectangle (in the target's logical
+// coordinates); the destructor (or FlushToTarget) copies it onto the target
+// in one BitBlt. Without MDC_OFFSCREEN the object paints straight onto the
+// target (pass-through). With a null target, or one without an output DC,
+// the object stays an empty CDC and drawing on it goes nowhere.
 //
-// Thin: the 32-bit capture surface (option MDCOPT_RGB_DIB) is an ordinary
-// compatible bitmap; the other options behave as described below.
+// Thin: a right-to-left layout of the target is not taken over (the surface
+// always runs left to right).
 #pragma once
 
 #include "framework/framework.h"
@@ -13,34 +14,47 @@
 class CExtMemoryDC : public CDC
 {
 public:
-    enum eOptFlags
+    enum eOptFlags : DWORD
     {
-        MDCOPT_TO_RELEASE = 0x0001,  // copy to the target on destruction
-        MDCOPT_FILL_SURFACE = 0x0002, // start from the target's current pixels
-        MDCOPT_FORCE_BLACK = 0x0004,  // start black
-        MDCOPT_NO_COPY_OPT = 0x0008,  // the rectangle is given (no clip-box use)
-        MDCOPT_FILL_BITS = 0x0010,
-        MDCOPT_RGB_DIB = 0x0020,      // 32-bit surface
-        MDCOPT_DEFAULT = MDCOPT_TO_RELEASE | MDCOPT_FILL_SURFACE
+        MDC_OFFSCREEN = 0x1,          // paint into a surface of its own (else pass-through)
+        MDC_FILL_BACKGROUND = 0x2,    // start filled with the target's background colour
+        MDC_MONOCHROME = 0x4,         // 1-bit surface (masks)
+        MDC_DIB32 = 0x8,              // 32-bit DIB section surface
+        MDC_NO_MAPPING = 0x10,        // keep the default mapping; the rectangle is taken as it is
+        MDC_COPY_TARGET = 0x20,       // start from the target's pixels
+        MDC_DIB_MIRROR_X = 0x40,      // DIB header width negative
+        MDC_DIB_TOP_DOWN = 0x80,      // DIB rows top-down
+        MDC_EVEN_WHEN_PRINTING = 0x100,
+        MDC_DEFAULT = MDC_OFFSCREEN | MDC_FILL_BACKGROUND,
+
+        // Older names of the first client's code: buffered painting over the
+        // given rectangle.
+        MDCOPT_TO_RELEASE = MDC_OFFSCREEN,
+        MDCOPT_NO_COPY_OPT = 0,
     };
 
     // pRect NULL: the target's clip box.
-    explicit CExtMemoryDC(CDC* pDC = NULL, const RECT* pRect = NULL, DWORD dwOptFlags = MDCOPT_DEFAULT);
+    explicit CExtMemoryDC(CDC* pDC = NULL, const RECT* pRect = NULL, DWORD dwFlags = MDC_DEFAULT);
     ~CExtMemoryDC() override;
 
-    // Copies the image to the target (once) and releases the surface.
-    void FlushToTarget();
-    // Releases the surface without copying.
-    void Discard();
+    // The set-up step of the constructor.
+    void CreateSurface(CDC* pDC, const RECT* pRect, DWORD dwFlags);
+    // Ends the buffered painting: with bCopy the image goes onto the target.
+    // Later calls (and the destructor) do nothing more.
+    void FlushToTarget(bool bCopy = true);
 
-    bool IsMemDC() const { return m_hDC != NULL; }
+    // True while an off-screen surface is in use.
+    bool IsMemDC() const { return (m_nState & 1) != 0; }
     CRect GetRect() const { return m_rect; }
-    CDC* GetTargetDC() { return m_pDC; }
+    CDC* GetTargetDC() const { return m_pDC; }
+    // The pixels of an MDC_DIB32 surface, NULL otherwise.
+    void* GetDibSurface() const { return m_pPixels; }
 
 protected:
-    CDC* m_pDC;
-    CRect m_rect;
-    DWORD m_dwOptFlags;
     CBitmap m_bitmap;
     HGDIOBJ m_hOldBitmap;
+    CDC* m_pDC;
+    CRect m_rect;
+    BYTE m_nState;
+    void* m_pPixels;
 };
