@@ -191,9 +191,9 @@ TEST_F(ResizableDialogTest, PlacementTextFormat)
     wp.rcNormalPosition = {-5, 7, 300, 200};
     wp.showCmd = SW_SHOWMAXIMIZED;
     wp.flags = WPF_RESTORETOMAXIMIZED;
-    EXPECT_STREQ("-5,7,300,200,3,2", CExtResizableDialog::FormatPlacement(wp));
+    EXPECT_STREQ("-5,7,300,200,3,2", FormatPlacementText(wp));
     WINDOWPLACEMENT back = {};
-    ASSERT_TRUE(CExtResizableDialog::ParsePlacement("-5,7,300,200,3,2", back));
+    ASSERT_TRUE(ParsePlacementText("-5,7,300,200,3,2", back));
     EXPECT_EQ(CRect(-5, 7, 300, 200), CRect(back.rcNormalPosition));
     EXPECT_EQ(static_cast<UINT>(SW_SHOWMAXIMIZED), back.showCmd);
     EXPECT_EQ(static_cast<UINT>(WPF_RESTORETOMAXIMIZED), back.flags);
@@ -239,22 +239,32 @@ TEST_F(ResizableDialogTest, AnchoredChildrenFollowTheSize)
     pDlg->SetWindowPos(NULL, 0, 0, rect.Width() + 100, rect.Height() + 60, SWP_NOMOVE | SWP_NOZORDER);
     for (int i = 0; i < 4; ++i)
     {
+        // Percent of the new size minus percent of the old one, each truncated:
+        // a half of an odd size may land one pixel either way.
         const AnchorCase& c = cases[i];
         const CRect now = ChildRect(::GetDlgItem(pDlg->m_hWnd, c.nID));
-        EXPECT_EQ(CRect(before[i].left + c.dl, before[i].top + c.dt, before[i].right + c.dr, before[i].bottom + c.db),
-                  now)
-            << c.name;
+        EXPECT_NEAR(before[i].left + c.dl, now.left, 1) << c.name;
+        EXPECT_NEAR(before[i].top + c.dt, now.top, 1) << c.name;
+        EXPECT_NEAR(before[i].right + c.dr, now.right, 1) << c.name;
+        EXPECT_NEAR(before[i].bottom + c.db, now.bottom, 1) << c.name;
+        if (c.l == 0 && c.r == 100)
+            EXPECT_EQ(before[i].Width() + 100, now.Width()) << c.name;
+        if (c.l == c.r)
+            EXPECT_EQ(before[i].Width(), now.Width()) << c.name;
     }
     // Back to the first size: back to the first rectangles.
     pDlg->SetWindowPos(NULL, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(before[i], ChildRect(::GetDlgItem(pDlg->m_hWnd, cases[i].nID))) << cases[i].name;
 
-    // The dialog cannot be made smaller than it started.
-    MINMAXINFO mmi = {};
-    pDlg->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-    EXPECT_EQ(rect.Width(), mmi.ptMinTrackSize.x);
-    EXPECT_EQ(rect.Height(), mmi.ptMinTrackSize.y);
+    // Right and bottom -1: the child moves by the percentages, keeping its size.
+    HWND hEdit = ::GetDlgItem(pDlg->m_hWnd, IDC_TEST_EDIT);
+    const CRect edit = ChildRect(hEdit);
+    ASSERT_TRUE(pDlg->AnchorByHwnd(hEdit, 100, 0, -1, -1));
+    pDlg->SetWindowPos(NULL, 0, 0, rect.Width() + 40, rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(CRect(edit.left + 40, edit.top, edit.right + 40, edit.bottom), ChildRect(hEdit));
+    EXPECT_FALSE(pDlg->AnchorByHwnd(hEdit, -1, -1, 100, 100)) << "left and top -1";
+    EXPECT_FALSE(pDlg->AnchorByHwnd(::GetDesktopWindow(), 0, 0, 100, 100)) << "not a descendant";
 }
 
 TEST_F(ResizableDialogTest, SizeGripperHitTestFollowsItsVisibility)

@@ -1,0 +1,83 @@
+#include "toolkit/frame/placement.h"
+
+#include <cstdio>
+#include <cstring>
+
+bool QueryWindowPlacement(HWND hWnd, WINDOWPLACEMENT* pWp)
+{
+    if (hWnd == NULL || !::IsWindow(hWnd) || pWp == NULL)
+        return false;
+    std::memset(pWp, 0, sizeof *pWp);
+    pWp->length = sizeof *pWp;
+    return ::GetWindowPlacement(hWnd, pWp) != FALSE;
+}
+
+bool ApplyWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* pWp)
+{
+    if (hWnd == NULL || !::IsWindow(hWnd) || pWp == NULL)
+        return false;
+    return ::SetWindowPlacement(hWnd, pWp) != FALSE;
+}
+
+CString FormatPlacementText(const WINDOWPLACEMENT& wp)
+{
+    CString s;
+    s.Format("%d,%d,%d,%d,%d,%d", static_cast<int>(wp.rcNormalPosition.left), static_cast<int>(wp.rcNormalPosition.top),
+             static_cast<int>(wp.rcNormalPosition.right), static_cast<int>(wp.rcNormalPosition.bottom),
+             static_cast<int>(wp.showCmd), static_cast<int>(wp.flags));
+    return s;
+}
+
+bool ParsePlacementText(LPCTSTR sText, WINDOWPLACEMENT& wp)
+{
+    if (sText == NULL)
+        return false;
+    int v[6];
+    char chExtra = 0;
+    if (std::sscanf(sText, "%d,%d,%d,%d,%d,%d%c", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &chExtra) != 6)
+        return false;
+    if (v[2] <= v[0] || v[3] <= v[1] || v[4] < SW_HIDE || v[4] > SW_MAX)
+        return false;
+    wp.length = sizeof wp;
+    wp.rcNormalPosition.left = v[0];
+    wp.rcNormalPosition.top = v[1];
+    wp.rcNormalPosition.right = v[2];
+    wp.rcNormalPosition.bottom = v[3];
+    wp.showCmd = static_cast<UINT>(v[4]);
+    wp.flags = static_cast<UINT>(v[5]) & (WPF_SETMINPOSITION | WPF_RESTORETOMAXIMIZED | WPF_ASYNCWINDOWPLACEMENT);
+    return true;
+}
+
+bool SaveWindowPlacementToProfile(HWND hWnd, LPCTSTR sSection, LPCTSTR sEntry)
+{
+    CWinApp* pApp = AfxGetApp();
+    if (sSection == NULL || *sSection == '\0' || sEntry == NULL || *sEntry == '\0' || pApp == NULL)
+        return false;
+    WINDOWPLACEMENT wp;
+    if (!QueryWindowPlacement(hWnd, &wp))
+        return false;
+    return pApp->WriteProfileString(sSection, sEntry, FormatPlacementText(wp)) != FALSE;
+}
+
+bool LoadWindowPlacementFromProfile(HWND hWnd, LPCTSTR sSection, LPCTSTR sEntry, bool bForceHide)
+{
+    CWinApp* pApp = AfxGetApp();
+    if (sSection == NULL || *sSection == '\0' || sEntry == NULL || *sEntry == '\0' || pApp == NULL)
+        return false;
+    WINDOWPLACEMENT wp;
+    if (!QueryWindowPlacement(hWnd, &wp))
+        return false;
+    const CString sText = pApp->GetProfileString(sSection, sEntry, "");
+    if (sText.IsEmpty() || !ParsePlacementText(sText, wp))
+        return false;
+    // A placement saved on a monitor that is gone would put the window out of
+    // reach: it stays where it is then.
+    if (::MonitorFromRect(&wp.rcNormalPosition, MONITOR_DEFAULTTONULL) == NULL)
+        return false;
+    if (bForceHide)
+        wp.showCmd = SW_HIDE;
+    if (!ApplyWindowPlacement(hWnd, &wp))
+        return false;
+    ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    return true;
+}
