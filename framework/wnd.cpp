@@ -190,10 +190,18 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
     if (nMsg == WM_QUERYAFXWNDPROC)
         return 1;
-    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-    if (pWnd == nullptr || pWnd->m_hWnd != hWnd)
-        return ::DefWindowProc(hWnd, nMsg, wParam, lParam);
-    return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
+    try
+    {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd == nullptr || pWnd->m_hWnd != hWnd)
+            return ::DefWindowProc(hWnd, nMsg, wParam, lParam);
+        return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
+    }
+    catch (...)
+    {
+        // Only the per-thread state itself failing to be allocated gets here.
+        return nMsg == WM_CREATE ? -1 : 0;
+    }
 }
 
 LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
