@@ -93,6 +93,22 @@ TEST(DialogTest, DialogDestroyedWithoutEndDialogEndsTheModalRun)
     EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
+class CThrowingInitDialog : public CDialog
+{
+public:
+    CThrowingInitDialog() : CDialog(IDD_WINDOW_TEST) {}
+    BOOL OnInitDialog() override { AfxThrowResourceException(); }
+};
+
+TEST(DialogTest, ExceptionInOnInitDialogIsContainedAndEndsTheDialog)
+{
+    TestApp().Reset();
+    CThrowingInitDialog dlg;
+    EXPECT_EQ(dlg.DoModal(), -1);
+    EXPECT_EQ(TestApp().m_nContained, 1);
+    EXPECT_EQ(TestApp().m_nLastExceptionMsg, static_cast<UINT>(WM_INITDIALOG));
+}
+
 TEST(DialogTest, ModalRunOnAThreadTheLayerDidNotStart)
 {
     INT_PTR result = 0;
