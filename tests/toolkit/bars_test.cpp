@@ -94,6 +94,13 @@ protected:
         m_pFrame->m_wndStatus.GetItemRect(nIndex, &r);
         return r;
     }
+    // Where a pane control sits: inside the pane's edges.
+    CRect Inner(int nIndex)
+    {
+        CRect r = PaneRect(nIndex);
+        r.DeflateRect(::GetSystemMetrics(SM_CXEDGE), ::GetSystemMetrics(SM_CXEDGE));
+        return r;
+    }
     void DockBothBars()
     {
         CTestMDIFrame& f = *m_pFrame;
@@ -128,25 +135,29 @@ TEST_F(BarsTest, PaneControlStaysInItsPane)
     HWND hPane = MakeStatusWithControl();
     CExtStatusControlBar& bar = m_pFrame->m_wndStatus;
     EXPECT_FALSE(bar.AddPaneControl(hPane, 4242, true)) << "no such pane";
+    // A control given to a pane replaces the one it had (destroyed with auto-destroy).
+    HWND hOld = ::CreateWindowExA(0, "STATIC", "velho", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, bar.m_hWnd, NULL,
+                                  ::GetModuleHandle(NULL), NULL);
+    ASSERT_TRUE(bar.AddPaneControl(hOld, ID_TEST_PANE_CONN, true));
     ASSERT_TRUE(bar.AddPaneControl(hPane, ID_TEST_PANE_CONN, true));
-    EXPECT_FALSE(bar.AddPaneControl(hPane, ID_TEST_PANE_CONN, true)) << "the pane has its control";
+    EXPECT_FALSE(::IsWindow(hOld));
     EXPECT_EQ(hPane, bar.GetPaneControl(ID_TEST_PANE_CONN));
     m_pFrame->RecalcLayout();
     const CRect first = ChildRect(hPane);
-    EXPECT_EQ(PaneRect(2), first);
+    EXPECT_EQ(Inner(2), first);
     EXPECT_GE(PaneRect(2).Width(), 70);
 
     // The frame narrows: the pane moves left, the control with it.
     m_pFrame->SetWindowPos(NULL, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_pFrame->RecalcLayout();
     const CRect narrowed = ChildRect(hPane);
-    EXPECT_EQ(PaneRect(2), narrowed);
+    EXPECT_EQ(Inner(2), narrowed);
     EXPECT_LT(narrowed.left, first.left);
 
     // A wider pane widens the control.
     ASSERT_TRUE(bar.SetPaneWidth(2, 120));
     EXPECT_EQ(120, bar.GetPaneWidth(2));
-    EXPECT_EQ(PaneRect(2), ChildRect(hPane));
+    EXPECT_EQ(Inner(2), ChildRect(hPane));
     EXPECT_GT(ChildRect(hPane).Width(), narrowed.Width());
 
     // A pane added before it moves it along.
@@ -155,7 +166,7 @@ TEST_F(BarsTest, PaneControlStaysInItsPane)
     EXPECT_EQ(4, bar.GetCount());
     EXPECT_EQ(3, bar.CommandToIndex(ID_TEST_PANE_CONN));
     EXPECT_EQ(120, bar.GetPaneWidth(3)) << "the old panes keep their widths";
-    EXPECT_EQ(PaneRect(3), ChildRect(hPane));
+    EXPECT_EQ(Inner(3), ChildRect(hPane));
     EXPECT_NE(beforeAdd, ChildRect(hPane));
 
     // A pane without a string resource can be added too.
@@ -164,7 +175,7 @@ TEST_F(BarsTest, PaneControlStaysInItsPane)
     EXPECT_EQ(4, bar.CommandToIndex(40555));
     EXPECT_EQ(3, bar.CommandToIndex(ID_TEST_PANE_CONN));
     EXPECT_EQ(static_cast<UINT>(ID_TEST_PANE_OTHER), bar.GetItemID(2));
-    EXPECT_EQ(PaneRect(3), ChildRect(hPane));
+    EXPECT_EQ(Inner(3), ChildRect(hPane));
 
     // Enabling goes to the control of the pane.
     EXPECT_TRUE(bar.EnablePaneControl(3, false));

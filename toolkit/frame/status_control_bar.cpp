@@ -37,7 +37,7 @@ bool CExtStatusControlBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
             return false;
     }
     DestroyOrphanControls();
-    RepositionControls();
+    RepositionPaneControls();
     return true;
 }
 
@@ -108,7 +108,7 @@ bool CExtStatusControlBar::AddPane(UINT nID, int nIndex)
     panes.insert(panes.begin() + nIndex, spec);
     if (!ApplyPanes(panes))
         return false;
-    RepositionControls();
+    RepositionPaneControls();
     return true;
 }
 
@@ -122,7 +122,7 @@ bool CExtStatusControlBar::RemovePane(UINT nID)
     if (!ApplyPanes(panes))
         return false;
     DestroyOrphanControls();
-    RepositionControls();
+    RepositionPaneControls();
     return true;
 }
 
@@ -131,8 +131,9 @@ void CExtStatusControlBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cx
     if (nIndex < 0 || nIndex >= GetCount())
         return;
     CStatusBar::SetPaneInfo(nIndex, nID, nStyle, cxWidth);
+    EnablePaneControl(nIndex, (nStyle & SBPS_DISABLED) == 0);
     DestroyOrphanControls();
-    RepositionControls();
+    RepositionPaneControls();
 }
 
 bool CExtStatusControlBar::SetPaneWidth(int nIndex, int cxWidth)
@@ -145,7 +146,7 @@ bool CExtStatusControlBar::SetPaneWidth(int nIndex, int cxWidth)
     if (cx != cxWidth)
     {
         CStatusBar::SetPaneInfo(nIndex, nID, nStyle, cxWidth);
-        RepositionControls();
+        RepositionPaneControls();
     }
     return true;
 }
@@ -169,21 +170,32 @@ BOOL CExtStatusControlBar::SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUp
 
 bool CExtStatusControlBar::AddPaneControl(CWnd* pWnd, UINT nID, bool bAutoDestroy)
 {
-    return pWnd != NULL && AddPaneControl(pWnd->GetSafeHwnd(), nID, bAutoDestroy);
+    return AddPaneControl(pWnd != NULL ? pWnd->GetSafeHwnd() : NULL, nID, bAutoDestroy);
 }
 
 bool CExtStatusControlBar::AddPaneControl(HWND hWnd, UINT nID, bool bAutoDestroy)
 {
-    if (m_hWnd == NULL || hWnd == NULL || ::GetParent(hWnd) != m_hWnd || CommandToIndex(nID) < 0)
+    if (m_hWnd == NULL || CommandToIndex(nID) < 0)
         return false;
-    for (const PaneControl& pc : m_arrControls)
-    {
-        if (pc.nID == nID || pc.hWnd == hWnd)
-            return false;
-    }
+    RemovePaneControl(nID);
     m_arrControls.push_back(PaneControl{nID, hWnd, bAutoDestroy});
-    RepositionControls();
+    RepositionPaneControls(true);
     return true;
+}
+
+void CExtStatusControlBar::ReleaseControl(const PaneControl& pc)
+{
+    if (pc.hWnd == NULL || !::IsWindow(pc.hWnd))
+        return;
+    ::ShowWindow(pc.hWnd, SW_HIDE);
+    if (!pc.bAutoDestroy)
+        return;
+    // Through its object when it has one, so that the object sees its end.
+    CWnd* pWnd = CWnd::FromHandlePermanent(pc.hWnd);
+    if (pWnd != NULL)
+        pWnd->DestroyWindow();
+    else
+        ::DestroyWindow(pc.hWnd);
 }
 
 bool CExtStatusControlBar::RemovePaneControl(UINT nID)
@@ -192,11 +204,22 @@ bool CExtStatusControlBar::RemovePaneControl(UINT nID)
     {
         if (it->nID == nID)
         {
+            const PaneControl pc = *it;
             m_arrControls.erase(it);
+            ReleaseControl(pc);
             return true;
         }
     }
     return false;
+}
+
+void CExtStatusControlBar::RemoveAllPaneControls()
+{
+    std::vector<UINT> ids;
+    for (const PaneControl& pc : m_arrControls)
+        ids.push_back(pc.nID);
+    for (UINT nID : ids)
+        RemovePaneControl(nID);
 }
 
 HWND CExtStatusControlBar::GetPaneControl(UINT nID) const
@@ -213,72 +236,90 @@ bool CExtStatusControlBar::EnablePaneControl(int nIndex, bool bEnable)
 {
     if (nIndex < 0 || nIndex >= GetCount())
         return false;
-    HWND hWnd = GetPaneControl(GetItemID(nIndex));
-    if (hWnd == NULL || !::IsWindow(hWnd))
-        return false;
-    ::EnableWindow(hWnd, bEnable ? TRUE : FALSE);
-    return true;
+    const UINT nID = GetItemID(nIndex);
+    bool bFound = false;
+    for (const PaneControl& pc : m_arrControls)
+    {
+        if (pc.nID == nID && pc.hWnd != NULL && ::IsWindow(pc.hWnd))
+        {
+            ::EnableWindow(pc.hWnd, bEnable ? TRUE : FALSE);
+            bFound = true;
+        }
+    }
+    if (bFound && m_hWnd != NULL)
+    {
+        Invalidate();
+        UpdateWindow();
+    }
+    return bFound;
 }
 
 void CExtStatusControlBar::DestroyOrphanControls()
 {
+    std::vector<UINT> orphans;
     for (auto it = m_arrControls.begin(); it != m_arrControls.end();)
     {
-        if (!::IsWindow(it->hWnd))
+        if (it->hWnd != NULL && !::IsWindow(it->hWnd))
+            it = m_arrControls.erase(it); // gone by itself
+        else
         {
-            it = m_arrControls.erase(it);
-            continue;
+            if (CommandToIndex(it->nID) < 0)
+                orphans.push_back(it->nID);
+            ++it;
         }
-        if (CommandToIndex(it->nID) < 0)
-        {
-            const PaneControl pc = *it;
-            it = m_arrControls.erase(it);
-            if (pc.bAutoDestroy)
-            {
-                // Through its object when it has one, so the object sees its end.
-                CWnd* pWnd = CWnd::FromHandlePermanent(pc.hWnd);
-                if (pWnd != NULL)
-                    pWnd->DestroyWindow();
-                else
-                    ::DestroyWindow(pc.hWnd);
-            }
-            else
-                ::ShowWindow(pc.hWnd, SW_HIDE);
-            continue;
-        }
-        ++it;
     }
+    for (UINT nID : orphans)
+        RemovePaneControl(nID);
 }
 
-void CExtStatusControlBar::RepositionControls()
+void CExtStatusControlBar::RepositionPaneControls(bool bRedraw)
 {
-    if (m_hWnd == NULL)
+    if (m_hWnd == NULL || m_arrControls.empty())
         return;
+    const int cxEdge = ::GetSystemMetrics(SM_CXEDGE);
+    HDWP hDWP = ::BeginDeferWindowPos(static_cast<int>(m_arrControls.size()));
     for (const PaneControl& pc : m_arrControls)
     {
         const int nIndex = CommandToIndex(pc.nID);
-        if (nIndex < 0 || !::IsWindow(pc.hWnd))
+        if (nIndex < 0 || pc.hWnd == NULL || !::IsWindow(pc.hWnd))
             continue;
         CRect rect;
         GetItemRect(nIndex, &rect);
-        CRect rectOld;
-        ::GetWindowRect(pc.hWnd, &rectOld);
-        ::MapWindowPoints(NULL, m_hWnd, reinterpret_cast<LPPOINT>(&rectOld), 2);
-        if (rectOld != rect)
-            ::SetWindowPos(pc.hWnd, NULL, rect.left, rect.top, rect.Width(), rect.Height(),
-                           SWP_NOZORDER | SWP_NOACTIVATE);
+        if (GetPaneStyle(nIndex) & SBPS_NOBORDERS)
+            rect.DeflateRect(cxEdge, 1);
+        else
+            rect.DeflateRect(cxEdge, cxEdge);
+        if (rect.right < rect.left)
+            rect.right = rect.left;
+        if (rect.bottom < rect.top)
+            rect.bottom = rect.top;
+        // A control that is not the bar's own child is placed in its parent's coordinates.
+        HWND hParent = ::GetParent(pc.hWnd);
+        if (hParent != m_hWnd)
+            ::MapWindowPoints(m_hWnd, hParent, reinterpret_cast<LPPOINT>(&rect), 2);
+        const UINT nFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_NOOWNERZORDER;
+        if (hDWP != NULL)
+            hDWP = ::DeferWindowPos(hDWP, pc.hWnd, NULL, rect.left, rect.top, rect.Width(), rect.Height(), nFlags);
+        else
+            ::SetWindowPos(pc.hWnd, NULL, rect.left, rect.top, rect.Width(), rect.Height(), nFlags);
+    }
+    if (hDWP != NULL)
+        ::EndDeferWindowPos(hDWP);
+    if (bRedraw)
+    {
+        Invalidate();
+        UpdateWindow();
     }
 }
 
 void CExtStatusControlBar::OnSize(UINT nType, int cx, int cy)
 {
     CStatusBar::OnSize(nType, cx, cy);
-    RepositionControls();
+    RepositionPaneControls();
 }
 
 void CExtStatusControlBar::OnDestroy()
 {
-    // The controls are children of the bar and go with it.
-    m_arrControls.clear();
+    RemoveAllPaneControls();
     CStatusBar::OnDestroy();
 }

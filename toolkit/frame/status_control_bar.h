@@ -34,6 +34,7 @@ public:
     // or it is the last pane.
     bool RemovePane(UINT nID);
 
+    // The framework's SetPaneInfo; the pane's control follows SBPS_DISABLED.
     void SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth);
     // Width of the pane's text area; the other attributes stay.
     bool SetPaneWidth(int nIndex, int cxWidth);
@@ -41,22 +42,24 @@ public:
     // Stores the text and repaints the pane when it changed.
     BOOL SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUpdate = TRUE);
 
-    // Places a child window of the bar over the pane with id nID and keeps it
-    // there. With bAutoDestroy the bar destroys the control's window when the
-    // pane goes or the bar is destroyed (the object stays the caller's).
-    // False when there is no such pane, the window is no child of the bar or
-    // the pane already has a control.
+    // Places a window (normally a child of the bar) over the pane with id nID
+    // and keeps it there; a control the pane had before is removed first.
+    // With bAutoDestroy the bar destroys the control's window when it is
+    // removed (RemovePaneControl, its pane goes, the bar is destroyed); the
+    // object stays the caller's. False when no pane has that id.
     bool AddPaneControl(CWnd* pWnd, UINT nID, bool bAutoDestroy);
     bool AddPaneControl(HWND hWnd, UINT nID, bool bAutoDestroy);
-    // Takes the control off the pane (not destroyed); false when none.
+    // Hides the pane's control (destroying it with auto-destroy) and forgets
+    // it; false when the pane has none.
     bool RemovePaneControl(UINT nID);
+    virtual void RemoveAllPaneControls();
     // The control of the pane with that id, NULL when none.
     HWND GetPaneControl(UINT nID) const;
     // Enables or disables the control of the pane at nIndex; false when none.
     bool EnablePaneControl(int nIndex, bool bEnable = true);
 
-    // Moves every pane control over its pane (after any layout change).
-    void RepositionControls();
+    // Moves every pane control over its pane, inside the pane's edges.
+    void RepositionPaneControls(bool bRedraw = false);
 
 protected:
     struct PaneControl
@@ -79,6 +82,7 @@ protected:
     bool ApplyPanes(const std::vector<PaneSpec>& panes);
 
     void DestroyOrphanControls();
+    void ReleaseControl(const PaneControl& pc);
 
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnDestroy();
