@@ -45,17 +45,12 @@ CObject* CHandleMap::FromHandle(HANDLE h)
     return p;
 }
 
+// A temporary wrapper of the same handle is left alone in both cases: a
+// caller may still hold it during the current message; it goes at idle.
 void CHandleMap::SetPermanent(HANDLE h, CObject* pObject)
 {
     if (h == nullptr)
         return;
-    auto it = m_pImpl->temporary.find(h);
-    if (it != m_pImpl->temporary.end())
-    {
-        CObject* pTemp = it->second;
-        m_pImpl->temporary.erase(it);
-        m_pClass->pfnDeleteTemp(pTemp);
-    }
     m_pImpl->permanent[h] = pObject;
 }
 
@@ -64,13 +59,6 @@ void CHandleMap::RemoveHandle(HANDLE h)
     if (h == nullptr)
         return;
     m_pImpl->permanent.erase(h);
-    auto it = m_pImpl->temporary.find(h);
-    if (it != m_pImpl->temporary.end())
-    {
-        CObject* pTemp = it->second;
-        m_pImpl->temporary.erase(it);
-        m_pClass->pfnDeleteTemp(pTemp);
-    }
 }
 
 void CHandleMap::DeleteTemp()

@@ -44,9 +44,10 @@ public:
     CObject* LookupPermanent(HANDLE h) const;
     CObject* LookupTemporary(HANDLE h) const;
 
-    // Records pObject as the permanent object of h (replacing a temporary).
+    // Records pObject as the permanent object of h. A temporary wrapper of h
+    // stays valid until the temporaries are deleted.
     void SetPermanent(HANDLE h, CObject* pObject);
-    // Forgets h in both maps; a temporary wrapper of h is deleted.
+    // Forgets the permanent object of h.
     void RemoveHandle(HANDLE h);
     // Deletes every temporary wrapper of this map.
     void DeleteTemp();

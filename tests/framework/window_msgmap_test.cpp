@@ -454,6 +454,17 @@ TEST_F(MessageMapTest, HandleMapsGiveTemporariesForUnknownHandlesPerThread)
         EXPECT_EQ(CWnd::FromHandlePermanent(hPerm), nullptr);
     }
 
+    // A temporary someone still holds survives the handle becoming permanent.
+    CWnd* pHeld = CWnd::FromHandle(plain);
+    {
+        CWnd perm;
+        ASSERT_TRUE(perm.Attach(plain));
+        EXPECT_EQ(CWnd::FromHandle(plain), &perm);
+        EXPECT_EQ(pHeld->m_hWnd, plain.hwnd());
+        perm.Detach();
+    }
+    EXPECT_EQ(pHeld->m_hWnd, plain.hwnd());
+
     // Idle processing deletes the temporaries.
     CWnd::FromHandle(plain);
     (void)pMap;
