@@ -475,6 +475,52 @@ TEST_F(MessageMapTest, HandleMapsGiveTemporariesForUnknownHandlesPerThread)
     AfxDeleteTempMaps();
 }
 
+// The generic mechanism with a wrapper class of its own.
+class CCountedWrapper : public CObject
+{
+public:
+    HANDLE m_h = nullptr;
+};
+int g_wrappersDeleted = 0;
+CObject* NewCounted(HANDLE h)
+{
+    auto* p = new CCountedWrapper;
+    p->m_h = h;
+    return p;
+}
+void DeleteCounted(CObject* p)
+{
+    ++g_wrappersDeleted;
+    delete p;
+}
+const AFX_HANDLEMAP_CLASS g_countedClass = {NewCounted, DeleteCounted};
+
+TEST(HandleMapTest, TemporariesGoAtIdleUnlessLockedAndWhenTheThreadEnds)
+{
+    g_wrappersDeleted = 0;
+    CHandleMap* pMap = AfxGetHandleMap(&g_countedClass);
+    HANDLE h = reinterpret_cast<HANDLE>(0x1234);
+    CObject* p = pMap->FromHandle(h);
+    EXPECT_EQ(pMap->FromHandle(h), p);
+    EXPECT_EQ(pMap->GetTemporaryCount(), 1);
+    AfxLockTempMaps();
+    AfxDeleteTempMaps();
+    EXPECT_EQ(g_wrappersDeleted, 0) << "locked";
+    EXPECT_TRUE(AfxUnlockTempMaps()); // deletes them now
+    EXPECT_EQ(g_wrappersDeleted, 1);
+    EXPECT_EQ(pMap->GetTemporaryCount(), 0);
+
+    // A thread's temporaries are deleted when it ends, whoever started it.
+    std::thread t([&] {
+        CHandleMap* pThreadMap = AfxGetHandleMap(&g_countedClass);
+        pThreadMap->FromHandle(h);
+        pThreadMap->FromHandle(reinterpret_cast<HANDLE>(0x5678));
+    });
+    t.join();
+    EXPECT_EQ(g_wrappersDeleted, 3);
+    EXPECT_EQ(AfxGetHandleMap(&g_countedClass, FALSE), pMap) << "this thread's map is its own";
+}
+
 TEST_F(MessageMapTest, AttachDetachAndSelfDeletingObjects)
 {
     test_support::TestWindow plain(100, 100, false);
