@@ -101,15 +101,15 @@ protected:
         r.DeflateRect(::GetSystemMetrics(SM_CXEDGE), ::GetSystemMetrics(SM_CXEDGE));
         return r;
     }
-    void DockBothBars()
+    void DockBothBars(UINT nSide = AFX_IDW_DOCKBAR_RIGHT)
     {
         CTestMDIFrame& f = *m_pFrame;
         const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY |
                               CBRS_SIZE_DYNAMIC | CBRS_HIDE_INPLACE;
         for (CExtControlBar* pBar : {&f.m_wndHistory, &f.m_wndBids})
         {
-            pBar->m_sizeDesiredHorz = CSize(400, 200);
-            pBar->m_sizeDesiredVert = CSize(200, 400);
+            pBar->m_sizeDockedH = CSize(400, 200);
+            pBar->m_sizeDockedV = CSize(200, 400);
         }
         ASSERT_TRUE(f.m_wndBids.Create("Lista de Lances", m_pFrame, 105, dwStyle));
         ASSERT_TRUE(f.m_wndHistory.Create("Histórico", m_pFrame, 32789, dwStyle));
@@ -121,8 +121,8 @@ protected:
         f.m_wndBids.EnableDocking(CBRS_ALIGN_ANY);
         ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame, CBRS_ALIGN_ANY, true));
         ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(m_pFrame));
-        ASSERT_TRUE(f.m_wndHistory.DockControlBar(AFX_IDW_DOCKBAR_RIGHT, 1, m_pFrame, true));
-        ASSERT_TRUE(f.m_wndBids.DockControlBar(AFX_IDW_DOCKBAR_RIGHT, 1, m_pFrame, true));
+        ASSERT_TRUE(f.m_wndHistory.DockControlBarIntoCircle(nSide, 1, m_pFrame, true));
+        ASSERT_TRUE(f.m_wndBids.DockControlBarIntoCircle(nSide, 1, m_pFrame, true));
     }
 
     CTestMDIFrame* m_pFrame = NULL;
@@ -226,7 +226,7 @@ TEST_F(BarsTest, PaneControlWithoutAutoDestroySurvivesItsPane)
     EXPECT_EQ(nullptr, bar.GetPaneControl(ID_TEST_PANE_CONN));
 }
 
-TEST_F(BarsTest, TwoBarsDockInOneColumnAtTheRightEdge)
+TEST_F(BarsTest, TwoBarsDockSideBySideAtTheRightEdge)
 {
     HWND hPane = MakeStatusWithControl();
     m_pFrame->m_wndStatus.AddPaneControl(hPane, ID_TEST_PANE_CONN, true);
@@ -240,23 +240,32 @@ TEST_F(BarsTest, TwoBarsDockInOneColumnAtTheRightEdge)
     ASSERT_NE(nullptr, pRight);
     EXPECT_EQ(pRight, f.m_wndHistory.m_pDockBar);
     EXPECT_EQ(pRight, f.m_wndBids.m_pDockBar);
+    // Each docked at the leading end: a row of its own, the later one first.
+    EXPECT_EQ(1, pRight->FindBar(&f.m_wndBids));
+    EXPECT_EQ(3, pRight->FindBar(&f.m_wndHistory));
+    EXPECT_EQ(5, static_cast<int>(pRight->m_arrBars.GetSize()));
+    // Docking again where it already is changes nothing.
+    ASSERT_TRUE(f.m_wndBids.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, m_pFrame, true));
+    EXPECT_EQ(5, static_cast<int>(pRight->m_arrBars.GetSize()));
+
     const CRect dock = ChildRect(pRight->m_hWnd);
     const CRect history = RectIn(f.m_wndHistory.m_hWnd, m_hFrame);
     const CRect bids = RectIn(f.m_wndBids.m_hWnd, m_hFrame);
-
     // The dock bar stands at the right edge above the status bar.
     EXPECT_EQ(client.right, dock.right);
     EXPECT_EQ(status.top, dock.bottom);
-    // One column: history above, bids below, both as wide as asked, the
-    // column filled from top to bottom.
-    EXPECT_EQ(history.left, bids.left);
-    EXPECT_EQ(history.right, bids.right);
+    // Two columns as wide as asked, each the whole height: the bids list
+    // inner, the history at the edge.
     EXPECT_NEAR(200, history.Width(), 4);
-    EXPECT_LE(history.top, dock.top + 2);
-    EXPECT_GE(bids.bottom, dock.bottom - 2);
-    EXPECT_LE(bids.top, history.bottom);
-    EXPECT_GE(bids.top, history.bottom - 4);
-    EXPECT_NEAR(history.Height(), bids.Height(), 6);
+    EXPECT_NEAR(200, bids.Width(), 4);
+    EXPECT_LT(bids.left, history.left);
+    EXPECT_GE(bids.right, history.left - 1);
+    EXPECT_GE(history.right, dock.right - 2);
+    for (const CRect& r : {history, bids})
+    {
+        EXPECT_LE(r.top, dock.top + 2);
+        EXPECT_GE(r.bottom, dock.bottom - 2);
+    }
     // The MDI client takes the rest.
     CRect mdi = RectIn(m_pFrame->m_hWndMDIClient, m_hFrame);
     EXPECT_EQ(CRect(0, 0, dock.left, status.top), mdi);
@@ -267,7 +276,7 @@ TEST_F(BarsTest, TwoBarsDockInOneColumnAtTheRightEdge)
     f.m_wndHistory.GetClientRect(&barClient);
     // Docked bars get every border; the caption strip lies under the top one.
     EXPECT_EQ(2 * ::GetSystemMetrics(SM_CYBORDER) + f.m_wndHistory.GetCaptionHeight(), list.top);
-    EXPECT_GT(list.Height(), 50);
+    EXPECT_GT(list.Height(), 200);
     EXPECT_GE(list.left, barClient.left);
     EXPECT_LE(list.right, barClient.right);
     EXPECT_GT(list.Width(), 150);
@@ -278,19 +287,40 @@ TEST_F(BarsTest, TwoBarsDockInOneColumnAtTheRightEdge)
     f.m_wndBids.GetWindowText(s);
     EXPECT_STREQ("Lista de Lances", s);
 
-    // A wider column for both bars.
+    // A wider bids bar; the history keeps its width.
     f.m_wndBids.SetDockedThickness(260, true);
-    EXPECT_NEAR(260, RectIn(f.m_wndHistory.m_hWnd, m_hFrame).Width(), 4);
     EXPECT_NEAR(260, RectIn(f.m_wndBids.m_hWnd, m_hFrame).Width(), 4);
+    EXPECT_NEAR(200, RectIn(f.m_wndHistory.m_hWnd, m_hFrame).Width(), 4);
     EXPECT_EQ(client.right, ChildRect(pRight->m_hWnd).right);
 
-    // The frame grows: the column stays at the edge and fills the new height.
+    // The frame grows: the columns stay at the edge and fill the new height.
     m_pFrame->SetWindowPos(NULL, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_pFrame->RecalcLayout();
     const CRect client2 = FrameClient();
     const CRect dock2 = ChildRect(pRight->m_hWnd);
     EXPECT_EQ(client2.right, dock2.right);
     EXPECT_GE(RectIn(f.m_wndBids.m_hWnd, m_hFrame).bottom, dock2.bottom - 2);
+}
+
+TEST_F(BarsTest, BarsDockedAtTheLeftShareARow)
+{
+    DockBothBars(AFX_IDW_DOCKBAR_LEFT);
+    CTestMDIFrame& f = *m_pFrame;
+    m_pFrame->RecalcLayout();
+    CDockBar* pLeft = dynamic_cast<CDockBar*>(m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_LEFT));
+    ASSERT_NE(nullptr, pLeft);
+    // At the end of the last row: one column, history first, bids below.
+    EXPECT_EQ(1, pLeft->FindBar(&f.m_wndHistory));
+    EXPECT_EQ(2, pLeft->FindBar(&f.m_wndBids));
+    const CRect history = RectIn(f.m_wndHistory.m_hWnd, m_hFrame);
+    const CRect bids = RectIn(f.m_wndBids.m_hWnd, m_hFrame);
+    const CRect dock = ChildRect(pLeft->m_hWnd);
+    EXPECT_EQ(0, dock.left);
+    EXPECT_EQ(history.left, bids.left);
+    EXPECT_LT(history.top, bids.top);
+    EXPECT_GE(bids.top, history.bottom - 4);
+    EXPECT_NEAR(history.Height(), bids.Height(), 6);
+    EXPECT_GE(bids.bottom, dock.bottom - 2);
 }
 
 TEST_F(BarsTest, BarCommandsShowAndHideTheBars)

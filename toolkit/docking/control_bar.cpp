@@ -22,7 +22,7 @@ int BorderY() { return 2 * ::GetSystemMetrics(SM_CYBORDER); }
 
 } // namespace
 
-CExtControlBar::CExtControlBar() : m_sizeDesiredHorz(200, 100), m_sizeDesiredVert(200, 200)
+CExtControlBar::CExtControlBar() : m_sizeDockedH(200, 150), m_sizeDockedV(150, 200), m_sizeFloated(200, 200)
 {
 }
 
@@ -30,16 +30,24 @@ CExtControlBar::~CExtControlBar()
 {
 }
 
-BOOL CExtControlBar::Create(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nID, DWORD dwStyle)
+bool CExtControlBar::CreateBar(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nID, DWORD dwStyle)
 {
     if (pParentWnd == NULL)
-        return FALSE;
+        return false;
     m_dwStyle = dwStyle & CBRS_ALL;
+    CString sText;
+    if (lpszWindowName != NULL)
+        sText = lpszWindowName;
+    else if (nID != 0 && nID != static_cast<UINT>(-1))
+        sText.LoadString(nID);
+    const int nNl = sText.Find('\n');
+    if (nNl >= 0)
+        sText = sText.Left(nNl);
     LPCTSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW),
                                             ::GetSysColorBrush(COLOR_BTNFACE), NULL);
     // CBRS_* bits are no window style bits (CBRS_GRIPPER would be WS_DLGFRAME).
-    return CWnd::Create(lpszClass, lpszWindowName, (dwStyle & ~CBRS_ALL) | WS_CLIPCHILDREN, CRect(0, 0, 0, 0),
-                        pParentWnd, nID);
+    return CWnd::Create(lpszClass, sText, (dwStyle & ~CBRS_ALL) | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pParentWnd,
+                        nID) != FALSE;
 }
 
 HWND CExtControlBar::GetChildWnd() const
@@ -104,14 +112,14 @@ int CExtControlBar::ColumnLength() const
         if (!rect.IsRectEmpty())
             return bVert ? rect.Height() : rect.Width();
     }
-    return bVert ? m_sizeDesiredVert.cy : m_sizeDesiredHorz.cx;
+    return bVert ? m_sizeDockedV.cy : m_sizeDockedH.cx;
 }
 
 CSize CExtControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 {
     if (bHorz)
-        return CSize(bStretch ? 32767 : m_sizeDesiredHorz.cx, m_sizeDesiredHorz.cy);
-    return CSize(m_sizeDesiredVert.cx, bStretch ? 32767 : m_sizeDesiredVert.cy);
+        return CSize(bStretch ? 32767 : m_sizeDockedH.cx, m_sizeDockedH.cy);
+    return CSize(m_sizeDockedV.cx, bStretch ? 32767 : m_sizeDockedV.cy);
 }
 
 CSize CExtControlBar::CalcDynamicLayout(int, DWORD nMode)
@@ -119,7 +127,7 @@ CSize CExtControlBar::CalcDynamicLayout(int, DWORD nMode)
     if ((nMode & (LM_HORZDOCK | LM_VERTDOCK)) == 0)
     {
         // Floating: the desired size of the orientation.
-        return (nMode & LM_HORZ) ? m_sizeDesiredHorz : m_sizeDesiredVert;
+        return (nMode & LM_HORZ) ? m_sizeDockedH : m_sizeDockedV;
     }
     // Docked: the bars of one column share the side's length. The dock bar
     // overlaps neighbours by a border, so each share gets it back.
@@ -132,8 +140,8 @@ CSize CExtControlBar::CalcDynamicLayout(int, DWORD nMode)
     if (nIndex == nCount - 1)
         nShare = nLength - nShare * (nCount - 1);
     if (bVert)
-        return CSize(m_sizeDesiredVert.cx, nShare);
-    return CSize(nShare, m_sizeDesiredHorz.cy);
+        return CSize(m_sizeDockedV.cx, nShare);
+    return CSize(nShare, m_sizeDockedH.cy);
 }
 
 void CExtControlBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
@@ -250,7 +258,7 @@ LRESULT CExtControlBar::OnSetText(WPARAM, LPARAM)
 // ---------------------------------------------------------------------------
 // Docking
 
-bool CExtControlBar::DockControlBar(UINT nDockBarID, UINT, CFrameWnd* pDockSite, bool bRecalcLayout)
+bool CExtControlBar::DockControlBarIntoCircle(UINT nDockBarID, UINT, CFrameWnd* pDockSite, bool bRecalcLayout)
 {
     CFrameWnd* pFrame = pDockSite != NULL ? pDockSite : (m_pDockSite != NULL ? m_pDockSite : GetParentFrame());
     if (pFrame == NULL || m_hWnd == NULL)
@@ -258,35 +266,41 @@ bool CExtControlBar::DockControlBar(UINT nDockBarID, UINT, CFrameWnd* pDockSite,
     CDockBar* pDockBar = dynamic_cast<CDockBar*>(pFrame->GetControlBar(nDockBarID));
     if (pDockBar == NULL || (pDockBar->m_dwStyle & m_dwDockStyle & CBRS_ALIGN_ANY) == 0)
         return false;
+    const bool bLeading = nDockBarID == AFX_IDW_DOCKBAR_RIGHT || nDockBarID == AFX_IDW_DOCKBAR_BOTTOM;
+    CPtrArray& arr = pDockBar->m_arrBars;
+    if (m_pDockBar == pDockBar && arr.GetSize() > 1 && arr[1] == this)
+        return true;  // already the first entry
 
-    // The last row of that dock bar before this bar joins.
-    CControlBar* pLastInRow = NULL;
-    {
-        const CPtrArray& arr = pDockBar->m_arrBars;
-        int nEnd = static_cast<int>(arr.GetSize()) - 1;  // the closing NULL
-        for (int i = nEnd - 1; i > 0 && arr[i] != NULL; --i)
-        {
-            CControlBar* p = pDockBar->GetDockedControlBar(i);
-            if (p != NULL && p != this && dynamic_cast<CExtControlBar*>(p) != NULL)
-            {
-                pLastInRow = p;
-                break;
-            }
-        }
-    }
-
+    // The framework docks the bar as a new last row; the bar is then moved
+    // to its place in the list (the list keeps its NULL row ends).
     pFrame->DockControlBar(this, pDockBar, NULL);
     if (m_pDockBar != pDockBar)
         return false;
-
-    // A new bar on the same side goes into the same column (row), after the
-    // bars already there: the row end the dock bar put before it goes.
-    if (pLastInRow != NULL)
+    int nPos = pDockBar->FindBar(this);
+    if (nPos > 0)
     {
-        CPtrArray& arr = pDockBar->m_arrBars;
-        const int nPos = pDockBar->FindBar(this);
-        if (nPos > 1 && arr[nPos - 1] == NULL && pDockBar->FindBar(pLastInRow) == nPos - 2)
-            arr.RemoveAt(nPos - 1);
+        arr.RemoveAt(nPos);
+        // Drop the row end of a row that became empty.
+        if (nPos < arr.GetSize() && arr[nPos] == NULL && arr[nPos - 1] == NULL && nPos - 1 > 0)
+            arr.RemoveAt(nPos);
+        if (bLeading)
+        {
+            // A new first row.
+            arr.InsertAt(1, this);
+            if (arr.GetSize() < 3 || arr[2] != NULL)
+                arr.InsertAt(2, static_cast<void*>(NULL));
+        }
+        else
+        {
+            // At the end of the last row (before the final NULL).
+            int nEnd = static_cast<int>(arr.GetSize()) - 1;
+            if (nEnd < 0 || arr[nEnd] != NULL)
+            {
+                arr.Add(NULL);
+                nEnd = static_cast<int>(arr.GetSize()) - 1;
+            }
+            arr.InsertAt(nEnd, this);
+        }
     }
     if (bRecalcLayout)
         pFrame->RecalcLayout();
@@ -300,9 +314,9 @@ void CExtControlBar::SetDockedThickness(int nThickness, bool bRecalcLayout)
     const bool bVert = (m_dwStyle & CBRS_ORIENT_VERT) != 0;
     auto apply = [&](CExtControlBar* pBar) {
         if (bVert)
-            pBar->m_sizeDesiredVert.cx = nThickness;
+            pBar->m_sizeDockedV.cx = nThickness;
         else
-            pBar->m_sizeDesiredHorz.cy = nThickness;
+            pBar->m_sizeDockedH.cy = nThickness;
     };
     apply(this);
     if (m_pDockBar != NULL)
@@ -356,7 +370,7 @@ void CExtControlBar::OnLButtonDown(UINT nFlags, CPoint point)
         ClientToScreen(&m_ptTrackStart);
         CRect rect;
         GetWindowRect(&rect);
-        m_nTrackStartThickness = (m_dwStyle & CBRS_ORIENT_VERT) ? m_sizeDesiredVert.cx : m_sizeDesiredHorz.cy;
+        m_nTrackStartThickness = (m_dwStyle & CBRS_ORIENT_VERT) ? m_sizeDockedV.cx : m_sizeDockedH.cy;
         SetCapture();
         return;
     }
@@ -391,7 +405,7 @@ void CExtControlBar::OnMouseMove(UINT nFlags, CPoint point)
         if (nThickness > nMax)
             nThickness = nMax;
     }
-    const int nOld = (m_dwStyle & CBRS_ORIENT_VERT) ? m_sizeDesiredVert.cx : m_sizeDesiredHorz.cy;
+    const int nOld = (m_dwStyle & CBRS_ORIENT_VERT) ? m_sizeDockedV.cx : m_sizeDockedH.cy;
     if (nThickness != nOld)
         SetDockedThickness(nThickness, true);
 }

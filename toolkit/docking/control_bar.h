@@ -3,12 +3,13 @@
 // strip showing the bar's window text, docks at any frame side through the
 // framework's dock bars, and can be made wider or narrower by dragging its
 // inner edge when docked at a side (taller/shorter at the top or bottom).
-// Bars docked in the same column of a side share its height.
+// Bars that share a row of a dock bar (a column at the left and right)
+// share its length.
 //
 // Thin: no theme painting, no drag-docking with markers, no tabbed or
-// auto-hide docking, no floating mini frames of its own, no caption buttons,
-// no animation; the docking state is not saved (SaveBarStateToRegistry
-// writes nothing).
+// auto-hide docking, no docking circles (every side is one circle), no
+// floating mini frames of its own, no caption buttons, no animation; the
+// docking state is not saved (SaveBarStateToRegistry writes nothing).
 #pragma once
 
 #include "framework/framework.h"
@@ -20,23 +21,43 @@ public:
     CExtControlBar();
     ~CExtControlBar() override;
 
-    // Desired sizes, set before creation: docked at the top or bottom, and
-    // docked at a side (the width counts; the height is shared).
-    CSize m_sizeDesiredHorz;
-    CSize m_sizeDesiredVert;
+    // Sizes, set before creation: docked at the top or bottom (length cx,
+    // thickness cy), docked at the left or right (thickness cx, length cy),
+    // floating.
+    CSize m_sizeDockedH;
+    CSize m_sizeDockedV;
+    CSize m_sizeFloated;
+    // Older names of the first client's code for the two docked sizes.
+    CSize& m_sizeDesiredHorz = m_sizeDockedH;
+    CSize& m_sizeDesiredVert = m_sizeDockedV;
 
     // Creates the bar as a child of the frame. dwStyle mixes window styles and
-    // CBRS_* bar styles (CBRS_ALIGN_* gives the initial orientation).
+    // CBRS_* bar styles (CBRS_ALIGN_* gives the initial orientation). The
+    // window text is the caption up to a first "\n"; without one, the string
+    // resource of the id.
+    virtual bool CreateBar(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nID = AFX_IDW_DIALOGBAR,
+                           DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
+                                           CBRS_FLYBY | CBRS_SIZE_DYNAMIC | CBRS_HIDE_INPLACE);
     virtual BOOL Create(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nID = AFX_IDW_DIALOGBAR,
                         DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
-                                        CBRS_FLYBY | CBRS_SIZE_DYNAMIC | CBRS_HIDE_INPLACE);
+                                        CBRS_FLYBY | CBRS_SIZE_DYNAMIC | CBRS_HIDE_INPLACE)
+    {
+        return CreateBar(lpszWindowName, pParentWnd, nID, dwStyle) ? TRUE : FALSE;
+    }
 
-    // Docks the bar into the frame's dock bar nDockBarID (AFX_IDW_DOCKBAR_*).
-    // Bars docked on the same circle of a side stand in one column (row at
-    // the top and bottom), one after the other, in the order they were
-    // docked. pDockSite NULL: the bar's parent frame. False when the frame has
-    // no such dock bar or the bar may not dock there.
-    bool DockControlBar(UINT nDockBarID, UINT nCircleNo = 1, CFrameWnd* pDockSite = NULL, bool bRecalcLayout = true);
+    // Docks the bar at the end of the frame's dock bar nDockBarID
+    // (AFX_IDW_DOCKBAR_*): at the right and bottom as a new first row (next
+    // to the frame's pane), at the left and top at the end of the last row.
+    // So two bars docked at the right stand side by side, the later one
+    // inner. pDockSite NULL: the bar's dock site. False when the frame has no
+    // such dock bar or the bar may not dock there.
+    bool DockControlBarIntoCircle(UINT nDockBarID, UINT nCircleNo = 1, CFrameWnd* pDockSite = NULL,
+                                  bool bRecalcLayout = true);
+    // Older name of the first client's code.
+    bool DockControlBar(UINT nDockBarID, UINT nCircleNo = 1, CFrameWnd* pDockSite = NULL, bool bRecalcLayout = true)
+    {
+        return DockControlBarIntoCircle(nDockBarID, nCircleNo, pDockSite, bRecalcLayout);
+    }
 
     // Sets the thickness across the side the bar is docked on (width at the
     // left or right, height at the top or bottom) for every bar of its column.
