@@ -72,8 +72,8 @@ BOOL AFXAPI AfxDispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode, const AF
     case AfxSigCmdUI:
     case AfxSigCmdUI_RANGE: {
         // An update handler asked with CN_COMMAND (no CCmdUI) cannot run.
-        if (nCode != static_cast<int>(CN_UPDATE_COMMAND_UI))
-            return FALSE;
+        if (nCode != static_cast<int>(CN_UPDATE_COMMAND_UI) && static_cast<UINT>(nCode) != 0xFFFF)
+            return FALSE; // 0xFFFF: the reflected form (ON_UPDATE_COMMAND_UI_REFLECT)
         auto* pCmdUI = static_cast<CCmdUI*>(pExtra);
         if (pCmdUI == nullptr)
             return FALSE;

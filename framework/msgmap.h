@@ -249,6 +249,10 @@ protected:                                                       \
 #define ON_NOTIFY_REFLECT_EX(wNotifyCode, memberFxn) \
     {WM_NOTIFY + WM_REFLECT_BASE, (WORD)(int)(wNotifyCode), 0, 0, AfxSigNotify_b, AfxMsgCast(static_cast<BOOL (CCmdTarget::*)(NMHDR*, LRESULT*)>(memberFxn))},
 
+// A control's own update handler, asked by UpdateDialogControls first.
+#define ON_UPDATE_COMMAND_UI_REFLECT(memberFxn) \
+    {WM_COMMAND + WM_REFLECT_BASE, (WORD)CN_UPDATE_COMMAND_UI, 0, 0, AfxSigCmdUI, AfxMsgCast(static_cast<void (CCmdTarget::*)(CCmdUI*)>(memberFxn))},
+
 // Control notifications by control class
 #define ON_BN_CLICKED(id, memberFxn)       ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_BN_DOUBLECLICKED(id, memberFxn) ON_CONTROL(BN_DOUBLECLICKED, id, memberFxn)

@@ -169,6 +169,38 @@ TEST(IdleTest, OnIdleUpdatesCommandUiOfTheVisibleMainWindow)
     wnd.DestroyWindow();
 }
 
+// A control that decides its own state.
+class CSelfUpdatingButton : public CWnd
+{
+public:
+    int m_nUpdates = 0;
+
+protected:
+    afx_msg void OnUpdateSelf(CCmdUI* pCmdUI)
+    {
+        ++m_nUpdates;
+        pCmdUI->Enable(FALSE);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSelfUpdatingButton, CWnd)
+    ON_UPDATE_COMMAND_UI_REFLECT(&CSelfUpdatingButton::OnUpdateSelf)
+END_MESSAGE_MAP()
+
+TEST(IdleTest, ControlsWithTheirOwnUpdateHandlerComeFirst)
+{
+    CIdleMainWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "p", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr));
+    wnd.enableButton = true; // the parent would enable it
+    CSelfUpdatingButton button;
+    ASSERT_TRUE(button.Create("BUTTON", "b", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), &wnd, IDC_IDLE_BUTTON));
+    wnd.UpdateDialogControls(&wnd, FALSE);
+    EXPECT_EQ(button.m_nUpdates, 1);
+    EXPECT_FALSE(button.IsWindowEnabled());
+    wnd.DestroyWindow();
+}
+
 TEST(IdleTest, MouseMoveAtTheSamePlaceDoesNotRearmIdle)
 {
     MSG msg = {};
