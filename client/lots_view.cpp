@@ -60,6 +60,8 @@ int CFrameLists::OnCreate(LPCREATESTRUCT lpCreateStruct)
         m_pLots = nullptr;
         return -1;
     }
+    // The same font as the other lists of the main window.
+    m_pLots->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     m_pLots->AttachHeader();
     m_pLots->InsertColumns();
     m_pLots->Reload();

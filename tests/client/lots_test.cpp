@@ -370,6 +370,18 @@ TEST(LotsList, CellsShowStateNamesInTheirColoursAndBrazilianPrices)
         EXPECT_EQ(run->colour, s.colour) << s.text;
     }
 
+    // On the screen too each text stays inside its column: the cells follow
+    // the header, not the row rectangle the list hands over.
+    f.list.RedrawWindow();
+    PixelCapture shot;
+    ASSERT_TRUE(shot.CaptureWindow(f.list.m_hWnd));
+    for (int column : {3, 5, 6, 7}) {
+        const CRect cell = f.Cell(0, column);
+        const CRect next(cell.right, cell.top, cell.right + 6, cell.bottom);
+        EXPECT_GT(shot.CountColorNear(RGB(0, 0, 0), 100, cell), 0) << column;
+        EXPECT_EQ(shot.CountColorNear(RGB(0, 0, 0), 100, next), 0) << column;
+    }
+
     // The cluster's item rows show " > 01" in the lot column.
     const int itemRow = f.list.FindRow(m.lots[4]->GetModality(), m.lots[4]->GetOfferer(), m.lots[4]->GetYear(),
                                        m.lots[4]->GetTenderNumber(), 5, 1);
