@@ -6,6 +6,8 @@
 #include "tests/support/test_window.h"
 #include "toolkit_test_res.h"
 
+#include <vector>
+
 namespace {
 
 TEST(CmdManager, ProfilesBindWindowsAndImportMenus)
@@ -90,24 +92,111 @@ TEST(PopupMenu, ItemsFromAMenuResource)
 {
     test_support::TestWindow owner(200, 100, false);
     CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
-    EXPECT_FALSE(pMenu->LoadMenuResource(owner, 4242));
-    ASSERT_TRUE(pMenu->LoadMenuResource(owner, IDR_TEST_POPUP));
+    EXPECT_FALSE(pMenu->LoadMenuResource(owner.hwnd(), 4242));
+    ASSERT_TRUE(pMenu->LoadMenuResource(owner.hwnd(), IDR_TEST_POPUP));
     ASSERT_EQ(4, pMenu->ItemGetCount());
-    EXPECT_EQ(static_cast<UINT>(ID_TEST_CMD_A), pMenu->ItemGetCmdID(0));
-    EXPECT_TRUE(pMenu->ItemGetInfo(1).IsSeparator());
-    EXPECT_FALSE(pMenu->ItemGetInfo(2).m_bEnabled) << "grayed in the resource";
-    EXPECT_STREQ("&Defesa", pMenu->ItemGetInfo(3).m_sText);
-    EXPECT_EQ(0x2, pMenu->ItemGetAt(0).m_nExtraFlags & 0x2);
-    EXPECT_TRUE(pMenu->ItemSetText(0, "Ver &proposta"));
-    EXPECT_STREQ("Ver &proposta", pMenu->ItemGetInfo(0).m_sText);
-    EXPECT_TRUE(pMenu->ItemEnabledSet(2, true));
-    EXPECT_TRUE(pMenu->ItemGetInfo(2).m_bEnabled);
+    EXPECT_EQ(static_cast<UINT>(ID_TEST_CMD_A), pMenu->ItemGetCmdId(0));
+    EXPECT_TRUE(pMenu->ItemGetAt(1).IsSeparator());
+    EXPECT_STREQ("", pMenu->ItemGetText(1));
+    EXPECT_FALSE(pMenu->ItemIsEnabled(2)) << "grayed in the resource";
+    EXPECT_STREQ("&Defesa", pMenu->ItemGetText(3));
+    EXPECT_EQ(0, pMenu->ItemGetCmdId(9)) << "a bad index gives the neutral answer";
+    EXPECT_ANY_THROW(pMenu->ItemGetAt(9));
+
+    EXPECT_TRUE(pMenu->ItemSetText(0, "Ver &proposta\tCtrl+P"));
+    EXPECT_STREQ("Ver &proposta", pMenu->ItemGetText(0));
+    EXPECT_STREQ("Ctrl+P", pMenu->ItemGetAccelText(0));
+    pMenu->ItemEnable(2, true);
+    EXPECT_TRUE(pMenu->ItemIsEnabled(2));
+    EXPECT_TRUE(pMenu->ItemGetAt(2).Enable(false)) << "answers the previous state";
     EXPECT_FALSE(pMenu->ItemSetText(9, "x"));
-    EXPECT_EQ(3, pMenu->ItemFindPosForCmdID(ID_TEST_CMD_C));
+    EXPECT_EQ(3, pMenu->ItemFindByCmdId(ID_TEST_CMD_C));
+    EXPECT_EQ(-1, pMenu->ItemFindByCmdId(ID_TEST_CMD_C, 3));
+
+    // Commands come from the command manager: the loaded ones are known now.
+    EXPECT_FALSE(pMenu->ItemInsert(40999)) << "a command the profile does not have";
+    EXPECT_FALSE(pMenu->ItemInsert(ID_TEST_CMD_B, 9)) << "past the count";
+    ASSERT_TRUE(pMenu->ItemInsert(ID_TEST_CMD_B, 4));
+    EXPECT_STREQ("&Motivo", pMenu->ItemGetText(4));
+    ASSERT_TRUE(pMenu->ItemInsert(0, 1)) << "a separator";
+    EXPECT_EQ(2, pMenu->ItemRemoveSeparators());
+    EXPECT_EQ(4, pMenu->ItemGetCount());
     EXPECT_TRUE(pMenu->ItemRemove(3));
-    EXPECT_EQ(-1, pMenu->ItemFindPosForCmdID(ID_TEST_CMD_C));
+    EXPECT_FALSE(pMenu->ItemRemove(9));
     EXPECT_EQ(owner.hwnd(), pMenu->GetCmdReceiverHWND());
     delete pMenu; // never tracked: its creator deletes it
+}
+
+// A window that records the commands it receives.
+class CCommandSink : public CWnd
+{
+public:
+    std::vector<UINT> m_commands;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM) override
+    {
+        m_commands.push_back(LOWORD(wParam));
+        return TRUE;
+    }
+};
+
+HWND g_hMenuOwner = NULL;
+int g_nMenuKeys = 0;
+
+// Chooses the first item of the tracked menu with the keyboard.
+void CALLBACK ChooseFirstItem(HWND, UINT, UINT_PTR idEvent, DWORD)
+{
+    ::KillTimer(NULL, idEvent);
+    ::PostMessage(g_hMenuOwner, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessage(g_hMenuOwner, WM_KEYDOWN, VK_RETURN, 0);
+    ++g_nMenuKeys;
+}
+
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR idEvent, DWORD)
+{
+    ::KillTimer(NULL, idEvent);
+    CExtPopupMenuWnd::CancelMenuTracking();
+}
+
+TEST(PopupMenu, TrackingDeliversTheChosenCommand)
+{
+    CCommandSink sink;
+    ASSERT_TRUE(sink.CreateEx(0, AfxRegisterWndClass(0), "dono", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200,
+                              NULL, NULL));
+    g_hMenuOwner = sink.m_hWnd;
+
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->LoadMenuResource(&sink, IDR_TEST_POPUP, true, true));
+    UINT nChosen = 77;
+    ::SetTimer(NULL, 0, 100, ChooseFirstItem);
+    EXPECT_TRUE(pMenu->TrackPopupMenu(TPMX_DO_MESSAGE_LOOP, 100, 100, NULL, NULL, NULL, &nChosen));
+    EXPECT_EQ(1, g_nMenuKeys);
+    EXPECT_EQ(static_cast<UINT>(ID_TEST_CMD_A), nChosen);
+    EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    test_support::PumpUntil([&] { return !sink.m_commands.empty(); }, 2000);
+    EXPECT_EQ(std::vector<UINT>({ID_TEST_CMD_A}), sink.m_commands) << "posted to the receiver";
+
+    // With TPMX_NO_WM_COMMAND only the result variable gets the choice.
+    sink.m_commands.clear();
+    pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->LoadMenuResource(&sink, IDR_TEST_POPUP, true, true));
+    ::SetTimer(NULL, 0, 100, ChooseFirstItem);
+    EXPECT_TRUE(pMenu->TrackPopupMenu(TPMX_DO_MESSAGE_LOOP | TPMX_NO_WM_COMMAND, -32767, -32767, NULL, NULL, NULL,
+                                      &nChosen));
+    EXPECT_EQ(static_cast<UINT>(ID_TEST_CMD_A), nChosen);
+    test_support::PumpFor(100);
+    EXPECT_TRUE(sink.m_commands.empty());
+
+    // Cancelled: nothing chosen, nothing delivered.
+    pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->LoadMenuResource(&sink, IDR_TEST_POPUP, true, true));
+    ::SetTimer(NULL, 0, 100, CloseMenu);
+    EXPECT_TRUE(pMenu->TrackPopupMenu(TPMX_DO_MESSAGE_LOOP, 100, 100, NULL, NULL, NULL, &nChosen));
+    EXPECT_EQ(0u, nChosen);
+    test_support::PumpFor(100);
+    EXPECT_TRUE(sink.m_commands.empty());
+    sink.DestroyWindow();
 }
 
 TEST(MemoryDC, DrawsOffScreenAndCopiesOnDestruction)

@@ -1,4 +1,5 @@
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/base/cmd_manager.h"
 
 bool CExtPopupMenuWnd::g_bMenuWithShadows = true;
 bool CExtPopupMenuWnd::g_bMenuExpanding = true;
@@ -8,7 +9,6 @@ bool CExtPopupMenuWnd::g_bMenuExpandAnimation = true;
 bool CExtPopupMenuWnd::g_bUseDesktopWorkArea = true;
 int CExtPopupMenuWnd::g_nDefAnimationType = 0;
 int CExtPopupMenuWnd::g_nTracking = 0;
-HWND CExtPopupMenuWnd::g_hWndTrackOwner = NULL;
 
 CExtPopupMenuWnd::CExtPopupMenuWnd()
 {
@@ -19,23 +19,102 @@ CExtPopupMenuWnd::~CExtPopupMenuWnd()
     ItemRemove(-1);
 }
 
-bool CExtPopupMenuWnd::CreatePopupMenu(HWND hWndCmdRecv)
+// ---------------------------------------------------------------------------
+// MENUITEMDATA
+
+bool CExtPopupMenuWnd::MENUITEMDATA::Enable(bool bEnable)
 {
+    const bool bOld = m_bEnabled;
+    if (!IsSeparator())
+        m_bEnabled = bEnable;
+    return bOld;
+}
+
+bool CExtPopupMenuWnd::MENUITEMDATA::Check(bool bCheck)
+{
+    const bool bOld = m_bChecked;
+    m_bChecked = bCheck;
+    return bOld;
+}
+
+void CExtPopupMenuWnd::MENUITEMDATA::SetText(LPCTSTR sText)
+{
+    if (!IsSeparator())
+        m_sText = sText != NULL ? sText : "";
+}
+
+void CExtPopupMenuWnd::MENUITEMDATA::SetTextWithAccel(LPCTSTR sText)
+{
+    if (IsSeparator())
+        return;
+    CString s = sText != NULL ? sText : "";
+    const int nTab = s.Find('\t');
+    if (nTab >= 0)
+    {
+        m_sText = s.Left(nTab);
+        m_sAccelText = s.Mid(nTab + 1);
+    }
+    else
+        m_sText = s;
+}
+
+// ---------------------------------------------------------------------------
+// Building
+
+namespace {
+
+// A copy of a menu and its sub-menus that the popup item owns.
+HMENU CopyMenuTree(HMENU hSource, int nDepth)
+{
+    HMENU hCopy = ::CreatePopupMenu();
+    if (hCopy == NULL || nDepth > 16)
+        return hCopy;
+    const int nCount = ::GetMenuItemCount(hSource);
+    for (int j = 0; j < nCount; ++j)
+    {
+        char szText[1025] = "";
+        MENUITEMINFOA mii = {};
+        mii.cbSize = sizeof mii;
+        mii.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STRING | MIIM_STATE | MIIM_SUBMENU;
+        mii.dwTypeData = szText;
+        mii.cch = sizeof szText - 1;
+        if (!::GetMenuItemInfoA(hSource, j, TRUE, &mii))
+            continue;
+        mii.dwTypeData = szText;
+        if (mii.hSubMenu != NULL)
+            mii.hSubMenu = CopyMenuTree(mii.hSubMenu, nDepth + 1);
+        ::InsertMenuItemA(hCopy, j, TRUE, &mii);
+    }
+    return hCopy;
+}
+
+} // namespace
+
+bool CExtPopupMenuWnd::InitPopupMenu(HWND hWndCmdRecv)
+{
+    ItemRemove(-1);
     m_hWndCmdRecv = hWndCmdRecv;
-    m_arrItems.clear();
     return true;
 }
 
-bool CExtPopupMenuWnd::LoadMenuResource(HWND hWndCmdRecv, UINT nMenuResourceID, bool bPopupMenu, bool bNoRefToCmdMngr)
+bool CExtPopupMenuWnd::LoadMenuResource(CWnd* pWndCmdRecv, UINT nResourceID, bool bPopupMenu, bool bStandalone)
 {
-    CMenu menu;
-    if (!menu.LoadMenu(nMenuResourceID))
-        return false;
-    return UpdateFromMenu(hWndCmdRecv, menu.m_hMenu, bPopupMenu, bNoRefToCmdMngr);
+    return LoadMenuResource(pWndCmdRecv != NULL ? pWndCmdRecv->GetSafeHwnd() : NULL, nResourceID, bPopupMenu,
+                            bStandalone);
 }
 
-bool CExtPopupMenuWnd::UpdateFromMenu(HWND hWndCmdRecv, HMENU hMenu, bool bPopupMenu, bool bNoRefToCmdMngr)
+bool CExtPopupMenuWnd::LoadMenuResource(HWND hWndCmdRecv, UINT nResourceID, bool bPopupMenu, bool bStandalone)
 {
+    CMenu menu;
+    if (!menu.LoadMenu(nResourceID))
+        return false;
+    return BuildFromHMenu(hWndCmdRecv, menu.m_hMenu, bPopupMenu, true, bStandalone);
+}
+
+bool CExtPopupMenuWnd::BuildFromHMenu(HWND hWndCmdRecv, HMENU hMenu, bool bPopupMenu, bool, bool bStandalone)
+{
+    if (hWndCmdRecv != NULL)
+        m_hWndCmdRecv = hWndCmdRecv;
     if (hMenu == NULL || !::IsMenu(hMenu))
         return false;
     if (bPopupMenu)
@@ -44,12 +123,13 @@ bool CExtPopupMenuWnd::UpdateFromMenu(HWND hWndCmdRecv, HMENU hMenu, bool bPopup
         if (hMenu == NULL)
             return false;
     }
-    m_hWndCmdRecv = hWndCmdRecv;
-    m_arrItems.clear();
+    if (!bStandalone && !g_CmdManager->ImportMenu(g_CmdManager->FindProfileForWindow(m_hWndCmdRecv), hMenu))
+        return false;
+    ItemRemove(-1);
     const int nCount = ::GetMenuItemCount(hMenu);
     for (int i = 0; i < nCount; ++i)
     {
-        char szText[512] = "";
+        char szText[1025] = "";
         MENUITEMINFOA mii = {};
         mii.cbSize = sizeof mii;
         mii.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING | MIIM_STATE;
@@ -58,133 +138,186 @@ bool CExtPopupMenuWnd::UpdateFromMenu(HWND hWndCmdRecv, HMENU hMenu, bool bPopup
         if (!::GetMenuItemInfoA(hMenu, i, TRUE, &mii))
             continue;
         MENUITEMDATA item;
-        if ((mii.fType & MFT_SEPARATOR) == 0)
+        if ((mii.fType & MFT_SEPARATOR) != 0)
         {
-            item.m_sText = szText;
+            // Runs of separators collapse to one.
+            if (!m_arrItems.empty() && m_arrItems.back().IsSeparator())
+                continue;
+        }
+        else
+        {
             item.m_nCmdID = mii.hSubMenu != NULL ? static_cast<UINT>(-1) : mii.wID;
+            item.SetTextWithAccel(szText);
         }
-        item.m_hSubMenu = mii.hSubMenu;  // sub-menus are copied when the menu is built
+        if (mii.hSubMenu != NULL)
+            item.m_hSubMenu = CopyMenuTree(mii.hSubMenu, 0);
         item.m_bEnabled = (mii.fState & MFS_DISABLED) == 0;
-        item.m_bEnabledAppearance = item.m_bEnabled;
         item.m_bChecked = (mii.fState & MFS_CHECKED) != 0;
-        item.m_nExtraFlags = bNoRefToCmdMngr ? 0x2 : 0;
-        if (item.m_hSubMenu != NULL)
-        {
-            // Keep a copy of the sub-menu of its own: the loaded menu goes away.
-            HMENU hCopy = ::CreatePopupMenu();
-            const int nSub = ::GetMenuItemCount(mii.hSubMenu);
-            for (int j = 0; j < nSub; ++j)
-            {
-                char szSub[512] = "";
-                MENUITEMINFOA sub = {};
-                sub.cbSize = sizeof sub;
-                sub.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STRING | MIIM_STATE;
-                sub.dwTypeData = szSub;
-                sub.cch = sizeof szSub - 1;
-                if (::GetMenuItemInfoA(mii.hSubMenu, j, TRUE, &sub))
-                {
-                    sub.dwTypeData = szSub;
-                    ::InsertMenuItemA(hCopy, j, TRUE, &sub);
-                }
-            }
-            item.m_hSubMenu = hCopy;
-        }
+        item.m_nExtraFlags = bStandalone ? 0x2 : 0;
         m_arrItems.push_back(item);
     }
     return true;
 }
 
-UINT CExtPopupMenuWnd::ItemGetCmdID(int nPos) const
+// ---------------------------------------------------------------------------
+// Items
+
+UINT CExtPopupMenuWnd::ItemGetCmdId(int nIndex) const
 {
-    if (nPos < 0 || nPos >= ItemGetCount())
-        return 0;
-    return m_arrItems[nPos].m_nCmdID;
+    return nIndex >= 0 && nIndex < ItemGetCount() ? m_arrItems[nIndex].m_nCmdID : 0;
 }
 
-int CExtPopupMenuWnd::ItemFindPosForCmdID(UINT nCmdID) const
+CString CExtPopupMenuWnd::ItemGetText(int nIndex) const
 {
-    for (int i = 0; i < ItemGetCount(); ++i)
+    return nIndex >= 0 && nIndex < ItemGetCount() ? m_arrItems[nIndex].m_sText : CString();
+}
+
+CString CExtPopupMenuWnd::ItemGetAccelText(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < ItemGetCount() ? m_arrItems[nIndex].m_sAccelText : CString();
+}
+
+int CExtPopupMenuWnd::ItemFindByCmdId(UINT nCmdID, int nStartAfter) const
+{
+    for (int i = nStartAfter < 0 ? 0 : nStartAfter + 1; i < ItemGetCount(); ++i)
         if (m_arrItems[i].m_nCmdID == nCmdID)
             return i;
     return -1;
 }
 
-CExtPopupMenuWnd::MENUITEMDATA& CExtPopupMenuWnd::ItemGetInfo(int nPos)
+CExtPopupMenuWnd::MENUITEMDATA& CExtPopupMenuWnd::ItemGetAt(int nIndex)
 {
-    ASSERT(nPos >= 0 && nPos < ItemGetCount());
-    if (nPos < 0 || nPos >= ItemGetCount())
+    if (nIndex < 0 || nIndex >= ItemGetCount())
         AfxThrowInvalidArgException();
-    return m_arrItems[nPos];
+    return m_arrItems[nIndex];
 }
 
-bool CExtPopupMenuWnd::ItemRemove(int nPos)
+const CExtPopupMenuWnd::MENUITEMDATA& CExtPopupMenuWnd::ItemGetAt(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= ItemGetCount())
+        AfxThrowInvalidArgException();
+    return m_arrItems[nIndex];
+}
+
+bool CExtPopupMenuWnd::ItemRemove(int nIndex)
 {
     auto freeSub = [](MENUITEMDATA& item) {
         if (item.m_hSubMenu != NULL)
             ::DestroyMenu(item.m_hSubMenu);
         item.m_hSubMenu = NULL;
     };
-    if (nPos < 0)
+    if (nIndex < 0)
     {
         for (MENUITEMDATA& item : m_arrItems)
             freeSub(item);
         m_arrItems.clear();
         return true;
     }
-    if (nPos >= ItemGetCount())
+    if (nIndex >= ItemGetCount())
         return false;
-    freeSub(m_arrItems[nPos]);
-    m_arrItems.erase(m_arrItems.begin() + nPos);
+    freeSub(m_arrItems[nIndex]);
+    m_arrItems.erase(m_arrItems.begin() + nIndex);
     return true;
 }
 
-bool CExtPopupMenuWnd::ItemInsert(UINT nCmdID, int nPos, LPCTSTR sText)
+int CExtPopupMenuWnd::ItemRemoveSeparators()
 {
-    if (nPos < 0 || nPos > ItemGetCount())
-        nPos = ItemGetCount();
+    int nRemoved = 0;
+    for (int i = ItemGetCount() - 1; i >= 0; --i)
+    {
+        if (m_arrItems[i].IsSeparator())
+        {
+            m_arrItems.erase(m_arrItems.begin() + i);
+            ++nRemoved;
+        }
+    }
+    return nRemoved;
+}
+
+bool CExtPopupMenuWnd::ItemInsert(UINT nCmdID, int nIndex, LPCTSTR sText, HWND hWndCmdTarget)
+{
+    if (nIndex < 0)
+        nIndex = ItemGetCount();
+    if (nIndex > ItemGetCount())
+        return false;
+    MENUITEMDATA item;
+    item.m_nCmdID = nCmdID;
+    if (nCmdID == static_cast<UINT>(-1))
+    {
+        item.m_hSubMenu = ::CreatePopupMenu();
+        item.SetTextWithAccel(sText);
+    }
+    else if (nCmdID != 0)
+    {
+        HWND hTarget = hWndCmdTarget != NULL ? hWndCmdTarget : m_hWndCmdRecv;
+        CExtCmdItem* pCmd = g_CmdManager->FindCommand(g_CmdManager->FindProfileForWindow(hTarget), nCmdID);
+        if (pCmd == NULL)
+            return false;
+        item.m_sText = sText != NULL ? CString(sText) : pCmd->m_sMenuText;
+        item.m_sAccelText = pCmd->m_sAccelText;
+    }
+    m_arrItems.insert(m_arrItems.begin() + nIndex, item);
+    return true;
+}
+
+bool CExtPopupMenuWnd::ItemInsertWithIcon(UINT nCmdID, int nIndex, LPCTSTR sText, HICON, HWND hWndCmdTarget)
+{
+    return ItemInsert(nCmdID, nIndex, sText, hWndCmdTarget);
+}
+
+bool CExtPopupMenuWnd::ItemInsertSpecial(UINT nCmdID, int nIndex, LPCTSTR sText, LPCTSTR sAccelText, int nCheck)
+{
+    if (nIndex < 0)
+        nIndex = ItemGetCount();
+    if (nIndex > ItemGetCount())
+        return false;
     MENUITEMDATA item;
     item.m_nCmdID = nCmdID;
     item.m_nExtraFlags = 0x2;
-    if (sText != NULL)
-        item.m_sText = sText;
-    m_arrItems.insert(m_arrItems.begin() + nPos, item);
+    if (nCmdID == static_cast<UINT>(-1))
+        item.m_hSubMenu = ::CreatePopupMenu();
+    if (nCmdID != 0)
+    {
+        item.SetText(sText);
+        item.m_sAccelText = sAccelText != NULL ? sAccelText : "";
+        item.m_bChecked = nCheck != 0;
+    }
+    m_arrItems.insert(m_arrItems.begin() + nIndex, item);
     return true;
 }
 
-bool CExtPopupMenuWnd::ItemInsertWithIcon(UINT nCmdID, int nPos, LPCTSTR sText, HICON)
+bool CExtPopupMenuWnd::ItemSetText(int nIndex, LPCTSTR sText)
 {
-    return ItemInsert(nCmdID, nPos, sText);
-}
-
-bool CExtPopupMenuWnd::ItemSetText(int nPos, LPCTSTR sText)
-{
-    if (nPos < 0 || nPos >= ItemGetCount())
+    if (nIndex < 0 || nIndex >= ItemGetCount())
         return false;
-    m_arrItems[nPos].m_sText = sText != NULL ? sText : "";
+    m_arrItems[nIndex].SetTextWithAccel(sText);
     return true;
 }
 
-bool CExtPopupMenuWnd::ItemEnabledSet(int nPos, bool bEnabled)
+bool CExtPopupMenuWnd::ItemSetAccelText(int nIndex, LPCTSTR sText)
 {
-    if (nPos < 0 || nPos >= ItemGetCount())
+    if (nIndex < 0 || nIndex >= ItemGetCount())
         return false;
-    m_arrItems[nPos].m_bEnabled = bEnabled;
+    m_arrItems[nIndex].m_sAccelText = sText != NULL ? sText : "";
     return true;
 }
 
-bool CExtPopupMenuWnd::ItemEnabledAppearanceSet(int nPos, bool bEnabled)
+bool CExtPopupMenuWnd::ItemIsEnabled(int nIndex) const
 {
-    if (nPos < 0 || nPos >= ItemGetCount())
-        return false;
-    m_arrItems[nPos].m_bEnabledAppearance = bEnabled;
-    return true;
+    return nIndex >= 0 && nIndex < ItemGetCount() && m_arrItems[nIndex].m_bEnabled;
 }
 
-bool CExtPopupMenuWnd::ItemCheckSet(int nPos, bool bChecked)
+void CExtPopupMenuWnd::ItemEnable(int nIndex, bool bEnable)
 {
-    if (nPos < 0 || nPos >= ItemGetCount())
+    if (nIndex >= 0 && nIndex < ItemGetCount())
+        m_arrItems[nIndex].Enable(bEnable);
+}
+
+bool CExtPopupMenuWnd::ItemEnabledAppearanceSet(int nIndex, bool bEnabled)
+{
+    if (nIndex < 0 || nIndex >= ItemGetCount())
         return false;
-    m_arrItems[nPos].m_bChecked = bChecked;
+    m_arrItems[nIndex].m_bEnabledAppearance = bEnabled;
     return true;
 }
 
@@ -200,36 +333,23 @@ HMENU CExtPopupMenuWnd::BuildMenu() const
             ::AppendMenuA(hMenu, MF_SEPARATOR, 0, NULL);
             continue;
         }
-        // An item that only looks enabled still cannot be chosen, and the
-        // reverse: the platform menu has one state, so both must agree.
+        // The platform menu has one state: an item that looks disabled cannot
+        // be chosen either.
         UINT nFlags = MF_STRING;
         if (!item.m_bEnabled || !item.m_bEnabledAppearance)
             nFlags |= MF_GRAYED;
         if (item.m_bChecked)
             nFlags |= MF_CHECKED;
+        CString sText = item.m_sText;
+        if (!item.m_sAccelText.IsEmpty())
+            sText += "\t" + item.m_sAccelText;
         if (item.m_hSubMenu != NULL)
         {
-            // The tracked menu owns what it holds: give it a copy.
-            HMENU hSub = ::CreatePopupMenu();
-            const int nSub = ::GetMenuItemCount(item.m_hSubMenu);
-            for (int j = 0; j < nSub; ++j)
-            {
-                char szSub[512] = "";
-                MENUITEMINFOA sub = {};
-                sub.cbSize = sizeof sub;
-                sub.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STRING | MIIM_STATE;
-                sub.dwTypeData = szSub;
-                sub.cch = sizeof szSub - 1;
-                if (::GetMenuItemInfoA(item.m_hSubMenu, j, TRUE, &sub))
-                {
-                    sub.dwTypeData = szSub;
-                    ::InsertMenuItemA(hSub, j, TRUE, &sub);
-                }
-            }
-            ::AppendMenuA(hMenu, nFlags | MF_POPUP, reinterpret_cast<UINT_PTR>(hSub), item.m_sText);
+            // The tracked menu owns what it holds: it gets a copy.
+            ::AppendMenuA(hMenu, nFlags | MF_POPUP, reinterpret_cast<UINT_PTR>(CopyMenuTree(item.m_hSubMenu, 0)), sText);
         }
         else
-            ::AppendMenuA(hMenu, nFlags, item.m_nCmdID, item.m_sText);
+            ::AppendMenuA(hMenu, nFlags, item.m_nCmdID, sText);
     }
     return hMenu;
 }
@@ -247,7 +367,7 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
     UINT nCmd = 0;
     if (hMenu != NULL && hWndOwner != NULL && !m_arrItems.empty())
     {
-        if (x == -1 && y == -1)
+        if (x < -32000 || y < -32000)
         {
             POINT pt;
             ::GetCursorPos(&pt);
@@ -255,28 +375,37 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
             y = pt.y;
         }
         UINT nFlags = TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY;
-        switch (nTrackFlags & TPMX_ALIGN_MASK)
-        {
-        case TPMX_CENTERALIGN: nFlags |= TPM_CENTERALIGN; break;
-        case TPMX_RIGHTALIGN: nFlags |= TPM_RIGHTALIGN; break;
-        case TPMX_VCENTERALIGN: nFlags |= TPM_VCENTERALIGN; break;
-        case TPMX_BOTTOMALIGN: nFlags |= TPM_BOTTOMALIGN; break;
-        default: break;
-        }
         TPMPARAMS tpm = {};
         tpm.cbSize = sizeof tpm;
         if (pRectExclude != NULL)
+        {
             tpm.rcExclude = *pRectExclude;
-        // The platform menu needs its owner in the foreground to close on a
-        // click elsewhere.
+            switch (nTrackFlags & TPMX_ALIGN_MASK)
+            {
+            case TPMX_LEFTALIGN: x = pRectExclude->right; y = pRectExclude->top; nFlags |= TPM_HORIZONTAL; break;
+            case TPMX_CENTERALIGN: nFlags |= TPM_CENTERALIGN; break;
+            case TPMX_RIGHTALIGN:
+                x = pRectExclude->left;
+                y = pRectExclude->top;
+                nFlags |= TPM_RIGHTALIGN | TPM_HORIZONTAL;
+                break;
+            case TPMX_TOPALIGN: x = pRectExclude->left; y = pRectExclude->bottom; nFlags |= TPM_VERTICAL; break;
+            case TPMX_VCENTERALIGN: nFlags |= TPM_VCENTERALIGN; break;
+            case TPMX_BOTTOMALIGN:
+                x = pRectExclude->left;
+                y = pRectExclude->top;
+                nFlags |= TPM_BOTTOMALIGN | TPM_VERTICAL;
+                break;
+            default: break;
+            }
+        }
+        // The platform menu closes on a click elsewhere only when its owner
+        // is in the foreground.
         ::SetForegroundWindow(hWndOwner);
         ++g_nTracking;
-        g_hWndTrackOwner = hWndOwner;
         nCmd = static_cast<UINT>(
             ::TrackPopupMenuEx(hMenu, nFlags, x, y, hWndOwner, pRectExclude != NULL ? &tpm : NULL));
         --g_nTracking;
-        if (g_nTracking == 0)
-            g_hWndTrackOwner = NULL;
         ::PostMessage(hWndOwner, WM_NULL, 0, 0);
         bShown = true;
     }
@@ -285,10 +414,9 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
     if (pResultCmdID != NULL)
         *pResultCmdID = nCmd;
     const HWND hWndCmd = m_hWndCmdRecv;
-    const bool bSend = nCmd != 0 && (nTrackFlags & TPMX_NO_WM_COMMAND) == 0;
     delete this;
-    if (bSend && hWndCmd != NULL && ::IsWindow(hWndCmd))
-        ::SendMessage(hWndCmd, WM_COMMAND, MAKEWPARAM(nCmd, 0), 0);
+    if (nCmd != 0 && (nTrackFlags & TPMX_NO_WM_COMMAND) == 0 && hWndCmd != NULL && ::IsWindow(hWndCmd))
+        ::PostMessage(hWndCmd, WM_COMMAND, MAKEWPARAM(nCmd, 0), 0);
     return bShown;
 }
 

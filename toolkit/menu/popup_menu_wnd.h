@@ -1,31 +1,37 @@
 // CExtPopupMenuWnd: the toolkit's popup menu, created with new, filled from
-// a menu resource and tracked at a screen point. After tracking (whether a
-// command was chosen or not) the object deletes itself; an object that is
-// never tracked is deleted by its creator (delete or DestroyWindow).
+// a menu resource (or item by item) and tracked at a screen point. A tracked
+// top menu deletes itself when tracking ends; a menu that is never tracked is
+// deleted by its creator.
 //
 // The process-wide switches below are set by the application at start-up;
 // the thin menu keeps them but does not use them.
 //
-// Thin: the menu is the platform's popup menu (TrackPopupMenuEx): no themed
-// painting, icons, shadows, animation, rarely-used items, tips or keyboard
-// hooks of its own.
+// Thin: the menu is the platform's popup menu (TrackPopupMenuEx), so
+// tracking always waits until the menu closes (as with TPMX_DO_MESSAGE_LOOP);
+// no themed painting, icons, shadows, animation, rarely used items, tips,
+// key tips, tear-off, in-place edits, ribbon modes or tracking hooks of its
+// own; items are not refreshed from the command manager before showing.
 #pragma once
 
 #include "framework/framework.h"
 
 #include <vector>
 
-// Tracking option bits of the toolkit (in the flags of TrackPopupMenu).
-#define TPMX_LEFTALIGN 0x00000001
-#define TPMX_CENTERALIGN 0x00000002
-#define TPMX_RIGHTALIGN 0x00000003
-#define TPMX_TOPALIGN 0x00000004
-#define TPMX_VCENTERALIGN 0x00000005
-#define TPMX_BOTTOMALIGN 0x00000006
-#define TPMX_ALIGN_MASK 0x00000007
-#define TPMX_DO_MESSAGE_LOOP 0x00000100  // track before returning (always so in the thin menu)
-#define TPMX_NO_WM_COMMAND 0x00000200    // do not send the chosen command to the command window
-#define TPMX_NO_CMD_UI 0x00000400        // no command-UI update of the items before showing
+// Track flags (in the flags of TrackPopupMenu).
+#define TPMX_ALIGN_MASK 0x0000000F       // placement against the exclusion rectangle (below)
+#define TPMX_LEFTALIGN 0x00000001        // right of the rectangle, top-aligned
+#define TPMX_CENTERALIGN 0x00000002      // centred horizontally on the point
+#define TPMX_RIGHTALIGN 0x00000003       // left of the rectangle, top-aligned
+#define TPMX_TOPALIGN 0x00000004         // below the rectangle, left-aligned
+#define TPMX_VCENTERALIGN 0x00000005     // centred vertically on the point
+#define TPMX_BOTTOMALIGN 0x00000006      // above the rectangle, left-aligned
+#define TPMX_SELECT_ANY 0x00000040       // select the first item when shown
+#define TPMX_DO_MESSAGE_LOOP 0x00000080  // return only after tracking ended
+#define TPMX_NO_HIDE_RARELY 0x00000100   // show all items at once
+#define TPMX_NO_WM_COMMAND 0x00000200    // the chosen id only goes to the result variable
+#define TPMX_NO_CMD_UI 0x00000400        // no refresh from the command manager before showing
+#define TPMX_NO_SHADOWS 0x00001000
+#define TPMX_FORCE_NO_ANIMATION 0x00008000
 
 class CExtPopupMenuWnd
 {
@@ -35,58 +41,78 @@ public:
     CExtPopupMenuWnd(const CExtPopupMenuWnd&) = delete;
     CExtPopupMenuWnd& operator=(const CExtPopupMenuWnd&) = delete;
 
-    // One item of the menu, by position.
-    struct MENUITEMDATA
+    // One item of the menu.
+    class MENUITEMDATA
     {
-        UINT m_nCmdID = 0;       // 0: separator; (UINT)-1: a sub-menu
+    public:
+        UINT m_nCmdID = 0;          // 0: separator; (UINT)-1: a popup item
         CString m_sText;
+        CString m_sAccelText;
         bool m_bEnabled = true;
         bool m_bEnabledAppearance = true;
         bool m_bChecked = false;
-        HMENU m_hSubMenu = NULL;
-        BYTE m_nExtraFlags = 0;  // bit 0x2: the item's text and state are its own
+        HMENU m_hSubMenu = NULL;    // the popup item's own copy of its sub-menu
+        BYTE m_nExtraFlags = 0;     // bit 0x2: not bound to the command manager
 
-        void Enable(bool bEnable = true) { m_bEnabled = bEnable; }
-        void Check(bool bCheck = true) { m_bChecked = bCheck; }
         bool IsSeparator() const { return m_nCmdID == 0 && m_hSubMenu == NULL; }
+        bool IsPopup() const { return m_hSubMenu != NULL; }
+        // Both return the previous state; Enable does nothing for a separator.
+        bool Enable(bool bEnable = true);
+        bool Check(bool bCheck = true);
+        void SetText(LPCTSTR sText);
+        // The part after the first tab becomes the accelerator text.
+        void SetTextWithAccel(LPCTSTR sText);
     };
 
-    // Loads the first popup of the menu resource nMenuResourceID (with
-    // bPopupMenu false, the menu itself). hWndCmdRecv receives the chosen
-    // command. False when the resource is missing.
-    bool LoadMenuResource(HWND hWndCmdRecv, UINT nMenuResourceID, bool bPopupMenu = true,
-                          bool bNoRefToCmdMngr = true);
-    // Copies the items of a menu (the popup at index 0 when bPopupMenu).
-    bool UpdateFromMenu(HWND hWndCmdRecv, HMENU hMenu, bool bPopupMenu = true, bool bNoRefToCmdMngr = true);
-    // An empty menu for a command window.
-    bool CreatePopupMenu(HWND hWndCmdRecv);
+    // Loads the menu resource (its first popup with bPopupMenu) and fills the
+    // menu; unless bStandalone its commands are imported into the command
+    // profile of the receiver first. False when the resource is missing.
+    bool LoadMenuResource(CWnd* pWndCmdRecv, UINT nResourceID, bool bPopupMenu = true, bool bStandalone = false);
+    bool LoadMenuResource(HWND hWndCmdRecv, UINT nResourceID, bool bPopupMenu = true, bool bStandalone = false);
+    // Fills the menu from a loaded menu (its first popup with bPopupMenu).
+    bool BuildFromHMenu(HWND hWndCmdRecv, HMENU hMenu, bool bPopupMenu = true, bool bTopLevel = true,
+                        bool bStandalone = false);
+    // Removes all items and takes the command receiver.
+    bool InitPopupMenu(HWND hWndCmdRecv);
 
+    // ---- items by index (a bad index gives the neutral answer)
     int ItemGetCount() const { return static_cast<int>(m_arrItems.size()); }
-    UINT ItemGetCmdID(int nPos) const;
-    // Index of the first item with that command, -1 when none.
-    int ItemFindPosForCmdID(UINT nCmdID) const;
-    MENUITEMDATA& ItemGetInfo(int nPos);
-    MENUITEMDATA& ItemGetAt(int nPos) { return ItemGetInfo(nPos); }
-    bool ItemRemove(int nPos = -1);  // -1: all items
-    // Inserts a command item (nCmdID 0: a separator) at nPos (-1: at the end).
-    bool ItemInsert(UINT nCmdID, int nPos = -1, LPCTSTR sText = NULL);
-    bool ItemInsertWithIcon(UINT nCmdID, int nPos = -1, LPCTSTR sText = NULL, HICON hIcon = NULL);
-    bool ItemSetText(int nPos, LPCTSTR sText);
-    bool ItemEnabledSet(int nPos, bool bEnabled = true);
-    bool ItemEnabledAppearanceSet(int nPos, bool bEnabled = true);
-    bool ItemCheckSet(int nPos, bool bChecked = true);
+    UINT ItemGetCmdId(int nIndex) const;
+    CString ItemGetText(int nIndex) const;
+    CString ItemGetAccelText(int nIndex) const;
+    int ItemFindByCmdId(UINT nCmdID, int nStartAfter = -1) const;
+    bool ItemSetText(int nIndex, LPCTSTR sText);
+    bool ItemSetAccelText(int nIndex, LPCTSTR sText);
+    bool ItemIsEnabled(int nIndex) const;
+    void ItemEnable(int nIndex, bool bEnable = true);
+    // An item that looks disabled cannot be chosen in the platform menu.
+    bool ItemEnabledAppearanceSet(int nIndex, bool bEnabled = true);
+    // A negative index removes all items; an index past the end fails.
+    bool ItemRemove(int nIndex = -1);
+    int ItemRemoveSeparators();
+    // Inserts a command item taking its texts from the command manager
+    // (cmdId 0: a separator); -1 appends; an index past the count fails, so
+    // does a command the receiver's profile does not have.
+    bool ItemInsert(UINT nCmdID, int nIndex = -1, LPCTSTR sText = NULL, HWND hWndCmdTarget = NULL);
+    bool ItemInsertWithIcon(UINT nCmdID, int nIndex = -1, LPCTSTR sText = NULL, HICON hIcon = NULL,
+                            HWND hWndCmdTarget = NULL);
+    // Inserts an item of its own (not bound to the command manager).
+    bool ItemInsertSpecial(UINT nCmdID, int nIndex, LPCTSTR sText, LPCTSTR sAccelText = NULL, int nCheck = 0);
+    // The record of an item; a bad index is an invalid-argument failure.
+    MENUITEMDATA& ItemGetAt(int nIndex);
+    const MENUITEMDATA& ItemGetAt(int nIndex) const;
 
     HWND GetCmdReceiverHWND() const { return m_hWndCmdRecv; }
 
-    // Shows the menu at (x, y) (screen; -1,-1: the cursor) and tracks it.
-    // The chosen command (0 when none) goes to *pResultCmdID when given;
-    // it is sent to the command window as WM_COMMAND unless the flags have
-    // TPMX_NO_WM_COMMAND. The object deletes itself before returning. False
-    // when the menu could not be shown (nothing was chosen).
+    // Shows the menu at (x, y) (screen; below -32000: the cursor) and tracks
+    // it until it closes. The chosen command (0 when none) goes to
+    // *pResultCmdID; unless TPMX_NO_WM_COMMAND it is posted as WM_COMMAND to
+    // the command receiver (a receiver that is gone gets nothing). The object
+    // deletes itself before returning. False when the menu could not be shown.
     bool TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pRectExclude = NULL, LPVOID pCbPaintCombinedCookie = NULL,
                         void* pCbPaintCombinedContent = NULL, UINT* pResultCmdID = NULL, bool bCookieIsObject = false);
 
-    // Closes any tracked popup menu.
+    // Closes the tracked popup menu.
     static void CancelMenuTracking();
     static bool IsAnyMenuTracking() { return g_nTracking > 0; }
 
@@ -106,5 +132,4 @@ protected:
     HMENU BuildMenu() const;
 
     static int g_nTracking;
-    static HWND g_hWndTrackOwner;
 };
