@@ -684,6 +684,10 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
+    // The framework's own classes have the default procedure underneath:
+    // called directly, it skips the platform's procedure-call layer.
+    if (m_pfnSuper == &::DefWindowProcA)
+        return ::DefWindowProcA(m_hWnd, nMsg, wParam, lParam);
     if (m_pfnSuper != nullptr)
         return ::CallWindowProc(m_pfnSuper, m_hWnd, nMsg, wParam, lParam);
     WNDPROC pfnWndProc = *GetSuperWndProcAddr();
