@@ -94,29 +94,43 @@ CString CBid::GetParticipantCode() const
     return CString(FormatParticipantCode(text, sizeof(text)));
 }
 
+const CBidArray::Storage CBidArray::s_noBids;
+
 CBid* CBidArray::Find(int32_t low, int32_t high) const
 {
+    if (!m_entries)
+        return nullptr;
+    const Index& index = m_entries->index;
     const uint64_t key = PackParticipant(low, high);
-    auto it = std::lower_bound(m_index.begin(), m_index.end(), key,
+    auto it = std::lower_bound(index.begin(), index.end(), key,
                                [](const std::pair<uint64_t, CBid*>& e, uint64_t k) { return e.first < k; });
-    return it != m_index.end() && it->first == key ? it->second : nullptr;
+    return it != index.end() && it->first == key ? it->second : nullptr;
 }
 
 CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1, double pct2, int32_t user,
                            CLot* lot, int32_t time, BYTE flag)
 {
+    if (!m_entries) {
+        try {
+            m_entries.reset(new Entries);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    Storage& bids = m_entries->bids;
+    Index& index = m_entries->index;
     const uint64_t key = PackParticipant(low, high);
-    auto it = std::lower_bound(m_index.begin(), m_index.end(), key,
+    auto it = std::lower_bound(index.begin(), index.end(), key,
                                [](const std::pair<uint64_t, CBid*>& e, uint64_t k) { return e.first < k; });
-    if (it != m_index.end() && it->first == key)
+    if (it != index.end() && it->first == key)
         return it->second;
 
     std::unique_ptr<CBid> bid;
-    const size_t pos = static_cast<size_t>(it - m_index.begin());
+    const size_t pos = static_cast<size_t>(it - index.begin());
     try {
         bid.reset(new CBid(low, high, lot));
-        ReserveOneMore(m_bids);
-        ReserveOneMore(m_index);
+        ReserveOneMore(bids);
+        ReserveOneMore(index);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -127,22 +141,21 @@ CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1,
     bid->SetFlag(flag);
     bid->SetOrder(lot != nullptr ? lot->NextOrder() : 0);
     CBid* raw = bid.get();
-    m_bids.push_back(std::move(bid));  // cannot fail: room reserved above
-    m_index.insert(m_index.begin() + static_cast<std::ptrdiff_t>(pos), std::make_pair(key, raw));
+    bids.push_back(std::move(bid));  // cannot fail: room reserved above
+    index.insert(index.begin() + static_cast<std::ptrdiff_t>(pos), std::make_pair(key, raw));
     return raw;
 }
 
 void CBidArray::RemoveAll()
 {
-    m_bids.clear();
-    m_index.clear();
+    m_entries.reset();
 }
 
 bool CBidArray::HasTie() const
 {
     const CBid* best = nullptr;
     double bestValue = 0.0;
-    for (const auto& bid : m_bids) {
+    for (const auto& bid : *this) {
         if (bid->IsDisqualified())
             continue;
         const double v = bid->GetEqualizedValue();
@@ -155,7 +168,7 @@ bool CBidArray::HasTie() const
     }
     if (best == nullptr)
         return false;
-    for (const auto& bid : m_bids) {
+    for (const auto& bid : *this) {
         if (bid.get() == best || bid->HasKey(best->GetKeyLow(), best->GetKeyHigh()))
             continue;
         const double v = bid->GetEqualizedValue();

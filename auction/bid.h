@@ -87,10 +87,10 @@ public:
     CBidArray(const CBidArray&) = delete;
     CBidArray& operator=(const CBidArray&) = delete;
 
-    int GetCount() const { return static_cast<int>(m_bids.size()); }
+    int GetCount() const { return m_entries ? static_cast<int>(m_entries->bids.size()) : 0; }
     CBid* GetAt(int i) const
     {
-        return i >= 0 && static_cast<size_t>(i) < m_bids.size() ? m_bids[static_cast<size_t>(i)].get() : nullptr;
+        return i >= 0 && i < GetCount() ? m_entries->bids[static_cast<size_t>(i)].get() : nullptr;
     }
     // The entry of the participant, or null (binary search).
     CBid* Find(int32_t low, int32_t high) const;
@@ -108,10 +108,19 @@ public:
 
     // Entries in the order they were created.
     using Storage = std::vector<std::unique_ptr<CBid>>;
-    Storage::const_iterator begin() const { return m_bids.begin(); }
-    Storage::const_iterator end() const { return m_bids.end(); }
+    Storage::const_iterator begin() const { return GetStorage().begin(); }
+    Storage::const_iterator end() const { return GetStorage().end(); }
 
 private:
-    Storage m_bids;                                 // creation order; entries never move
-    std::vector<std::pair<uint64_t, CBid*>> m_index; // sorted by packed participant key
+    using Index = std::vector<std::pair<uint64_t, CBid*>>;
+    struct Entries {
+        Storage bids;   // creation order; entries never move
+        Index index;    // sorted by packed participant key
+    };
+    const Storage& GetStorage() const { return m_entries ? m_entries->bids : s_noBids; }
+
+    static const Storage s_noBids;
+    // Made with the first entry: most lots of a bulk transfer have no bids
+    // yet, and an empty array then costs one pointer in the lot.
+    std::unique_ptr<Entries> m_entries;
 };

@@ -176,7 +176,7 @@ private:
     void RestartClosing(); // a changed bid in a closing state reopens the lot
 
     // Members are ordered by size (doubles first, bytes last), which keeps
-    // the lot at 168 bytes instead of 200: a bulk transfer builds tens of
+    // the lot at 136 bytes instead of 200: a bulk transfer builds tens of
     // thousands of them.
     double m_bestValue = 0.0;
     double m_quantityCopy = 0.0;
@@ -193,14 +193,11 @@ private:
     int32_t m_offerer = 0;     // key
     int32_t m_bestLow = -1;
     int32_t m_bestHigh = -1;
-    int32_t m_pricesHidden = 0;
     int32_t m_counter = 0;
     CTender* m_pTender = nullptr;
     // Item table: entries 0..m_itemTableSize-1, grown on demand up to 1002
     // entries. The entries live in the owning CLotArray's storage.
     CLot** m_items = nullptr;
-    int32_t m_clusterFlag = 0;
-    int32_t m_totalsFlag = 0;
     CLot* m_pHead = nullptr;
     int32_t m_convocationLow = 0;
     int32_t m_convocationHigh = 0;
@@ -219,4 +216,7 @@ private:
     BYTE m_mode = kModeNotSet;
     BYTE m_icms = 0;
     BYTE m_showTotals = 1;
+    BYTE m_pricesHidden = 0;
+    BYTE m_clusterFlag = 0;  // record bytes; widened by the getters
+    BYTE m_totalsFlag = 0;
 };

@@ -121,12 +121,17 @@ int CLotArray::FindByFrame(const CServerMessage& record, WORD* roomMask) const
 CLot* CLotArray::FindOrAddClusterHead(CTender* tender, const CLot& lot)
 {
     const CTenderKey key = lot.GetTenderKey();
+    // The items of a lot arrive together: the head found last time is
+    // usually the one asked for. It is still the first lot with its numbers,
+    // since lots are only ever appended.
+    if (m_lastHead != nullptr && m_lastHead->m_lot == lot.m_lot && m_lastHead->GetTenderKey() == key)
+        return m_lastHead;
     const uint32_t first = m_byLotNumber.Find(lot.m_lot);
     if (first != m_byLotNumber.kNone) {
         for (size_t i = first; i < m_lots.size(); ++i) {
             CLot* candidate = m_lots[i];
             if (candidate->m_lot == lot.m_lot && candidate->GetTenderKey() == key)
-                return candidate;
+                return m_lastHead = candidate;
         }
     }
 
@@ -150,7 +155,7 @@ CLot* CLotArray::FindOrAddClusterHead(CTender* tender, const CLot& lot)
     head->m_clusterFlag = lot.m_clusterFlag;
     head->m_totalsFlag = lot.m_totalsFlag;
     head->m_pTender = tender;
-    return Append(head);
+    return m_lastHead = Append(head);
 }
 
 int CLotArray::CountOpenLots() const
@@ -306,4 +311,5 @@ void CLotArray::RemoveAll()
     m_itemBlockFree = 0;
     m_itemBlockSize = 0;
     m_totalQuantity = 0.0;
+    m_lastHead = nullptr;
 }

@@ -96,4 +96,5 @@ private:
     size_t m_itemBlockFree = 0;                // unused entries at the end of the last block
     size_t m_itemBlockSize = 0;
     double m_totalQuantity = 0.0;
+    CLot* m_lastHead = nullptr;                // FindOrAddClusterHead's last answer
 };

@@ -189,6 +189,20 @@ void ModelBuildBreakdown(const std::vector<uint8_t>& raw)
             destroy = std::min(destroy, Seconds() - t0);
         }
     }
+    // The floor for any model of this size: first touch of as many fresh
+    // bytes as the lots take.
+    double touch = 1e9;
+    for (int r = 0; r < 5; ++r) {
+        const size_t bytes = size_t(50000) * sizeof(CLot);
+        const double t0 = Seconds();
+        char* p = static_cast<char*>(std::malloc(bytes));
+        for (size_t i = 0; i < bytes; i += 4096)
+            p[i] = 1;
+        touch = std::min(touch, Seconds() - t0);
+        std::free(p);
+    }
+    std::printf("  tocar pela primeira vez %u bytes novos (50.000 lotes de %u bytes): %.1f ms\n",
+                unsigned(50000 * sizeof(CLot)), unsigned(sizeof(CLot)), touch * 1e3);
     std::printf("  construção passo a passo: percorrer os registros e achar a licitação %.1f ms; "
                 "AddBulkLot %.1f ms; LinkClusters %.1f ms; destruição %.1f ms\n",
                 lookup * 1e3, (build - lookup) * 1e3, link * 1e3, destroy * 1e3);
