@@ -76,8 +76,11 @@ TEST(CmdManager, ProfilesBindWindowsAndImportMenus)
 
 TEST(PaintManager, InstallThemeKeepsTheThemeOfThatClass)
 {
-    EXPECT_FALSE(InstallTheme(NULL));
-    EXPECT_FALSE(InstallTheme(RUNTIME_CLASS(CObject))) << "not a theme";
+    ASSERT_TRUE(InstallTheme(NULL)) << "makes sure a theme is installed";
+    EXPECT_TRUE(g_PaintManager.CurrentPaintManager()->IsKindOf(RUNTIME_CLASS(CExtPaintManagerXP)));
+    EXPECT_FALSE(InstallTheme(RUNTIME_CLASS(CDC))) << "not a theme";
+    EXPECT_TRUE(g_PaintManager.CurrentPaintManager()->IsKindOf(RUNTIME_CLASS(CExtPaintManagerXP)))
+        << "the old theme stays";
     ASSERT_TRUE(InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
     CExtPaintManager* pPM = g_PaintManager.GetPM();
     ASSERT_NE(nullptr, pPM);

@@ -23,7 +23,9 @@ public:
     CExtNcFrameWatchMDIMF& operator=(const CExtNcFrameWatchMDIMF&) = delete;
 
     // Releases every window the watcher hooked (none in the thin layer).
-    void RemoveAllWndHooks() { m_hWndMDIClient = NULL; }
+    void UnhookAllWindows() { m_hWndMDIClient = NULL; }
+    // Older name of the first client's code.
+    void RemoveAllWndHooks() { UnhookAllWindows(); }
     bool IsHooked() const { return m_hWndMDIClient != NULL; }
 
     HWND m_hWndMDIClient = NULL;

@@ -1,6 +1,7 @@
 #include "toolkit/theme/paint_manager.h"
 
 IMPLEMENT_DYNCREATE(CExtPaintManager, CObject)
+IMPLEMENT_DYNCREATE(CExtPaintManagerXP, CExtPaintManager)
 IMPLEMENT_DYNCREATE(CExtPaintManagerOffice2007_Impl, CExtPaintManager)
 IMPLEMENT_DYNCREATE(CExtPaintManagerOffice2007_R2_LunaBlue, CExtPaintManagerOffice2007_Impl)
 
@@ -22,6 +23,10 @@ COLORREF CExtPaintManager::GetColor(int nColorIndex, CObject*, LPARAM)
 HFONT CExtPaintManager::GetNormalFont()
 {
     return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+CExtPaintManagerXP::CExtPaintManagerXP()
+{
 }
 
 CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl()
@@ -52,11 +57,15 @@ CExtPaintManager::CExtPaintManagerAutoPtr::~CExtPaintManagerAutoPtr()
     m_pPaintManager = NULL;
 }
 
-CExtPaintManager* CExtPaintManager::CExtPaintManagerAutoPtr::GetPM()
+CExtPaintManager* CExtPaintManager::CExtPaintManagerAutoPtr::CurrentPaintManager()
 {
-    if (m_pPaintManager == NULL)
-        m_pPaintManager = new CExtPaintManager;
+    EnsureInstalled();
     return m_pPaintManager;
+}
+
+bool CExtPaintManager::CExtPaintManagerAutoPtr::EnsureInstalled()
+{
+    return m_pPaintManager != NULL || SetPaintManager(NULL);
 }
 
 namespace {
@@ -69,10 +78,10 @@ BOOL CALLBACK NotifyThemeChanged(HWND hWnd, LPARAM lParam)
 
 } // namespace
 
-bool CExtPaintManager::CExtPaintManagerAutoPtr::InstallTheme(CExtPaintManager* pPaintManager)
+bool CExtPaintManager::CExtPaintManagerAutoPtr::SetPaintManager(CExtPaintManager* pPaintManager)
 {
     if (pPaintManager == NULL)
-        pPaintManager = new CExtPaintManager;
+        pPaintManager = new CExtPaintManagerXP;
     if (pPaintManager == m_pPaintManager)
         return true;
     CExtPaintManager* pOld = m_pPaintManager;
@@ -84,15 +93,17 @@ bool CExtPaintManager::CExtPaintManagerAutoPtr::InstallTheme(CExtPaintManager* p
 
 bool CExtPaintManager::CExtPaintManagerAutoPtr::InstallTheme(CRuntimeClass* pRtcPaintManager)
 {
-    if (pRtcPaintManager == NULL || pRtcPaintManager->m_pfnCreateObject == NULL ||
-        !pRtcPaintManager->IsDerivedFrom(RUNTIME_CLASS(CExtPaintManager)))
+    if (pRtcPaintManager == NULL)
+        return EnsureInstalled();
+    if (pRtcPaintManager->m_pfnCreateObject == NULL)
         return false;
     CObject* pObject = pRtcPaintManager->CreateObject();
-    CExtPaintManager* pPaintManager = dynamic_cast<CExtPaintManager*>(pObject);
-    if (pPaintManager == NULL)
+    if (pObject == NULL)
+        return false;
+    if (!pObject->IsKindOf(RUNTIME_CLASS(CExtPaintManager)))
     {
         delete pObject;
         return false;
     }
-    return InstallTheme(pPaintManager);
+    return SetPaintManager(static_cast<CExtPaintManager*>(pObject));
 }

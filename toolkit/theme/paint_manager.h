@@ -30,6 +30,14 @@ public:
     class CExtPaintManagerAutoPtr;
 };
 
+// The theme a window gets when it asks before any theme was installed.
+class CExtPaintManagerXP : public CExtPaintManager
+{
+    DECLARE_DYNCREATE(CExtPaintManagerXP)
+public:
+    CExtPaintManagerXP();
+};
+
 class CExtPaintManagerOffice2007_Impl : public CExtPaintManager
 {
     DECLARE_DYNCREATE(CExtPaintManagerOffice2007_Impl)
@@ -52,17 +60,22 @@ public:
     CExtPaintManagerAutoPtr(const CExtPaintManagerAutoPtr&) = delete;
     CExtPaintManagerAutoPtr& operator=(const CExtPaintManagerAutoPtr&) = delete;
 
-    // Installs a new theme of that run-time class (it must derive from
-    // CExtPaintManager and be creatable); the previous one is deleted and the
-    // top-level windows of this thread get m_nMsgPaintManagerChanged.
-    // False (the old theme stays) for a class that is not a creatable theme.
+    // Installs a new theme of that run-time class (a class derived from
+    // CExtPaintManager); the previous one is deleted and the top-level
+    // windows of this thread get m_nMsgPaintManagerChanged. NULL: makes sure
+    // a theme is installed. False (the old theme stays) for a class that does
+    // not make a theme.
     bool InstallTheme(CRuntimeClass* pRtcPaintManager);
-    // Takes ownership of a theme object (NULL installs the base theme).
-    bool InstallTheme(CExtPaintManager* pPaintManager);
+    // Takes ownership of a theme object (NULL: a new CExtPaintManagerXP).
+    bool SetPaintManager(CExtPaintManager* pPaintManager);
+    // True when a theme is installed, installing CExtPaintManagerXP first
+    // when none is.
+    bool EnsureInstalled();
 
-    // The installed theme; the base theme is installed on first use.
-    CExtPaintManager* GetPM();
-    CExtPaintManager* operator->() { return GetPM(); }
+    // The installed theme (CExtPaintManagerXP when none was installed).
+    CExtPaintManager* CurrentPaintManager();
+    CExtPaintManager* GetPM() { return CurrentPaintManager(); }
+    CExtPaintManager* operator->() { return CurrentPaintManager(); }
 
     // Sent to top-level windows when the installed theme changes.
     static const UINT m_nMsgPaintManagerChanged;
@@ -75,7 +88,8 @@ typedef CExtPaintManager::CExtPaintManagerAutoPtr CExtPaintManagerAutoPtr;
 
 extern CExtPaintManagerAutoPtr g_PaintManager;
 
-// Installs a theme of that run-time class as the one current theme.
+// Installs a theme of that run-time class as the one current theme (the
+// holder's InstallTheme).
 inline bool InstallTheme(CRuntimeClass* pRtcPaintManager)
 {
     return g_PaintManager.InstallTheme(pRtcPaintManager);
