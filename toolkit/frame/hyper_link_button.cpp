@@ -12,19 +12,29 @@ CExtHyperLinkButton::CExtHyperLinkButton()
 {
 }
 
-bool CExtHyperLinkButton::OnHyperLinkOpen()
+bool CExtHyperLinkButton::OpenWithShellExecute(LPCTSTR sTarget, int nVerb, bool)
 {
-    CString sTarget = m_strURL;
-    if (sTarget.IsEmpty() && m_hWnd != NULL)
-        GetWindowText(sTarget);
-    if (sTarget.IsEmpty())
+    static const char* const kVerbs[] = {"open", "edit", "print"};
+    if (sTarget == NULL || *sTarget == '\0' || nVerb < 0 || nVerb > 2)
         return false;
-    const HINSTANCE hResult = ::ShellExecuteA(::GetParent(m_hWnd), "open", sTarget, NULL, NULL, SW_SHOWNORMAL);
+    const HINSTANCE hResult =
+        ::ShellExecuteA(m_hWnd != NULL ? ::GetParent(m_hWnd) : NULL, kVerbs[nVerb], sTarget, NULL, NULL, SW_SHOW);
     return reinterpret_cast<INT_PTR>(hResult) > 32;
+}
+
+bool CExtHyperLinkButton::OpenTarget(LPCTSTR sTarget, int nVerb, bool bShowErrors)
+{
+    if (!OpenWithShellExecute(sTarget, nVerb, bShowErrors))
+        return false;
+    m_bVisited = true;
+    return true;
 }
 
 BOOL CExtHyperLinkButton::OnClicked()
 {
-    OnHyperLinkOpen();
+    CString sTarget = m_strURL;
+    if (sTarget.IsEmpty() && m_hWnd != NULL)
+        GetWindowText(sTarget);
+    OpenTarget(sTarget, 0, true);
     return FALSE; // the parent sees the click too
 }
