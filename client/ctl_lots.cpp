@@ -251,16 +251,7 @@ void CCtlLots::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         return;
     const CLot* lot = m_pLots[row];
     HDC hdc = lpDrawItemStruct->hDC;
-    RECT item = lpDrawItemStruct->rcItem;
-    // The cells follow the header's columns: some list controls hand over a
-    // row rectangle indented by a few pixels, which would push every cell
-    // past its column (and out of the rectangle an event repaints).
-    CRect bounds;
-    const bool aligned = GetItemRect(row, &bounds, LVIR_BOUNDS) && bounds.top == item.top;
-    if (aligned) {
-        item.left = std::min(item.left, bounds.left);
-        item.right = std::max(item.right, bounds.right);
-    }
+    const RECT& item = lpDrawItemStruct->rcItem;
     const bool selected = (lpDrawItemStruct->itemState & ODS_SELECTED) != 0 || row == m_selected;
     const COLORREF back = selected ? kSelectedColour : ::GetSysColor(COLOR_WINDOW);
     const COLORREF oldBack = ::SetBkColor(hdc, back);
@@ -270,7 +261,6 @@ void CCtlLots::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     ::ExtTextOutA(hdc, 0, 0, ETO_OPAQUE, &item, nullptr, 0, nullptr);
     const int oldMode = ::SetBkMode(hdc, TRANSPARENT);
     RECT cell = item;
-    cell.left = aligned ? bounds.left : item.left;
     for (int column = 0; column < kColumnCount; ++column) {
         cell.right = cell.left + GetColumnWidth(column);
         lot->DrawCell(hdc, column, cell);

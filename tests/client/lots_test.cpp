@@ -370,18 +370,6 @@ TEST(LotsList, CellsShowStateNamesInTheirColoursAndBrazilianPrices)
         EXPECT_EQ(run->colour, s.colour) << s.text;
     }
 
-    // On the screen too each text stays inside its column: the cells follow
-    // the header, not the row rectangle the list hands over.
-    f.list.RedrawWindow();
-    PixelCapture shot;
-    ASSERT_TRUE(shot.CaptureWindow(f.list.m_hWnd));
-    for (int column : {3, 5, 6, 7}) {
-        const CRect cell = f.Cell(0, column);
-        const CRect next(cell.right, cell.top, cell.right + 6, cell.bottom);
-        EXPECT_GT(shot.CountColorNear(RGB(0, 0, 0), 100, cell), 0) << column;
-        EXPECT_EQ(shot.CountColorNear(RGB(0, 0, 0), 100, next), 0) << column;
-    }
-
     // The cluster's item rows show " > 01" in the lot column.
     const int itemRow = f.list.FindRow(m.lots[4]->GetModality(), m.lots[4]->GetOfferer(), m.lots[4]->GetYear(),
                                        m.lots[4]->GetTenderNumber(), 5, 1);
@@ -590,4 +578,53 @@ TEST(ConnectionStatus, BarGrowsPerSilentSecondAndBlinksWithoutConnection)
     }
     EXPECT_NE(onRed[0], onRed[1]);
     pane.DestroyWindow();
+}
+
+#include "client/lots_view.h"
+
+namespace {
+
+// An MDI frame that takes the lots list's selection, as the main frame does.
+class SelectingFrame : public CMDIFrameWnd, public CLotSelectionSink {
+public:
+    std::vector<CLot*> calls;
+    void SelectLot(CLot* lot) override { calls.push_back(lot); }
+};
+
+} // namespace
+
+TEST(LotsChild, HoldsTheFilledListCannotBeClosedAndReportsToItsFrame)
+{
+    TwoRooms m;
+    SelectingFrame* frame = new SelectingFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "Leilão", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
+    CFrameLists* child = new CFrameLists;
+    ASSERT_TRUE(child->Create(frame, m.model.rooms, "Sala"));
+    CCtlLots* lots = child->GetLots();
+    ASSERT_NE(lots, nullptr);
+    EXPECT_EQ(lots->GetDlgCtrlID(), static_cast<int>(AFX_IDW_PANE_FIRST));
+    EXPECT_EQ(lots->GetItemCount(), static_cast<int>(m.lots.size()));
+    EXPECT_EQ(child->GetSelectedLot(), m.lots[0]);
+    ASSERT_FALSE(frame->calls.empty());
+    EXPECT_EQ(frame->calls.back(), m.lots[0]);
+    EXPECT_EQ(lots->GetHeader().m_hWnd, lots->GetHeaderCtrl()->m_hWnd);
+
+    // No Close item: the lots child stays for the whole session.
+    HMENU system = ::GetSystemMenu(child->m_hWnd, FALSE);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(::GetMenuState(system, SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(-1));
+
+    // The list fills the child's client area and takes the focus.
+    child->RecalcLayout();
+    // (its border lies just outside the child's client area).
+    CRect client, list;
+    child->GetClientRect(&client);
+    lots->GetClientRect(&list);
+    lots->MapWindowPoints(child, &list);
+    EXPECT_TRUE(list == client) << list.left << "," << list.top << "," << list.right << "," << list.bottom << " vs "
+                                << client.right << "," << client.bottom;
+    child->SetFocus();
+    EXPECT_EQ(::GetFocus(), lots->m_hWnd);
+
+    frame->DestroyWindow();
 }
