@@ -126,8 +126,8 @@ CSize CExtControlBar::CalcDynamicLayout(int, DWORD nMode)
 {
     if ((nMode & (LM_HORZDOCK | LM_VERTDOCK)) == 0)
     {
-        // Floating: the desired size of the orientation.
-        return (nMode & LM_HORZ) ? m_sizeDockedH : m_sizeDockedV;
+        // Floating.
+        return m_sizeFloated;
     }
     // Docked: the bars of one column share the side's length. The dock bar
     // overlaps neighbours by a border, so each share gets it back.
