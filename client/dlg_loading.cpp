@@ -37,8 +37,9 @@ CDlgLoading* CDlgLoading::Open(CWnd* pParent, CServerConnection& connection)
     CDlgLoading* dialog = new CDlgLoading(connection);
     s_pCurrent = dialog;
     if (!dialog->Create(IDD, pParent)) {
-        // No window: the object is still ours to delete.
-        if (dialog->m_hWnd == nullptr) {
+        // A window that existed was destroyed with its object (which forgot
+        // itself as the current dialog); without one the object is ours.
+        if (s_pCurrent == dialog) {
             s_pCurrent = nullptr;
             delete dialog;
         }
