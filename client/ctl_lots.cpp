@@ -104,14 +104,20 @@ bool CCtlLots::AppendLot(CLot* lot)
 
 void CCtlLots::Clear()
 {
-    DeleteAllItems();
     m_count = 0;
-    UpdateWindow();
     m_selected = 0;
+    if (m_hWnd == nullptr)
+        return;
+    DeleteAllItems();
+    UpdateWindow();
 }
 
 void CCtlLots::Reload()
 {
+    if (m_hWnd == nullptr) {
+        Clear();
+        return;
+    }
     // The rows are rebuilt silently: selection notifications of the rows
     // being inserted are not the user's choice.
     m_reloading = true;
