@@ -52,41 +52,106 @@ bool CLotArray::ReserveMore(size_t count)
 {
     try {
         m_pool.Reserve(count);
-        if (m_lots.capacity() - m_lots.size() < count) {
+        if (m_lots.capacity() - m_lots.size() < count || m_keys.capacity() - m_keys.size() < count) {
             size_t capacity = m_lots.empty() ? 16 : m_lots.size() * 2;
             if (capacity < m_lots.size() + count)
                 capacity = m_lots.size() + count;
             m_lots.reserve(capacity);
+            m_keys.reserve(capacity);
         }
-        m_byLotItem.Reserve(m_byLotItem.GetCount() + count);
-        m_byLotNumber.Reserve(m_byLotNumber.GetCount() + count);
+        if (m_indexed) {
+            m_byLotItem.Reserve(m_byLotItem.GetCount() + count);
+            m_byLotNumber.Reserve(m_byLotNumber.GetCount() + count);
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
 }
 
+bool CLotArray::PrepareAppend(uint32_t key)
+{
+    if (m_indexed || m_keys.empty() || key > m_keys.back())
+        return true;
+    try {
+        BuildIndexes();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void CLotArray::BuildIndexes()
+{
+    m_byLotItem.Reserve(m_lots.size() + 2);
+    m_byLotNumber.Reserve(m_lots.size() + 2);
+    // Nothing below can fail; an insert keeps the first index of a key.
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        m_byLotItem.Insert(m_keys[i], static_cast<uint32_t>(i));
+        m_byLotNumber.Insert(m_keys[i] >> 16, static_cast<uint32_t>(i));
+    }
+    m_indexed = true;
+}
+
 CLot* CLotArray::Append(CLot* lot)
 {
-    // Nothing here can fail: ReserveMore made room in the array and indexes.
+    // Nothing here can fail: ReserveMore and PrepareAppend made room.
     const uint32_t index = static_cast<uint32_t>(m_lots.size());
-    m_byLotItem.Insert(PackLotItem(lot->m_lot, lot->m_item), index);
-    m_byLotNumber.Insert(lot->m_lot, index);
+    const uint32_t key = PackLotItem(lot->m_lot, lot->m_item);
+    if (m_indexed) {
+        m_byLotItem.Insert(key, index);
+        m_byLotNumber.Insert(lot->m_lot, index);
+    }
+    m_keys.push_back(key);
     m_lots.push_back(lot);
     return lot;
 }
 
+uint32_t CLotArray::FirstWithLotItem(uint32_t key) const
+{
+    if (m_indexed)
+        return m_byLotItem.Find(key);
+    auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+    return it != m_keys.end() && *it == key ? static_cast<uint32_t>(it - m_keys.begin()) : kNoLot;
+}
+
+uint32_t CLotArray::FirstWithLotNumber(WORD lot) const
+{
+    if (m_indexed)
+        return m_byLotNumber.Find(lot);
+    // Keys are strictly increasing: the first key of the lot number, if any,
+    // is the first key not below (lot, 0). Cluster linking asks in array
+    // order, so the search first gallops forward from the last head found.
+    const uint32_t target = PackLotItem(lot, 0);
+    size_t low = 0;
+    size_t high = m_keys.size();
+    if (m_lastHeadIndex < high && m_keys[m_lastHeadIndex] < target) {
+        low = m_lastHeadIndex + 1;  // every key up to low is below the target
+        size_t step = 1;
+        while (low + step < high && m_keys[low + step - 1] < target) {
+            low += step;
+            step *= 2;
+        }
+        if (low + step < high)
+            high = low + step;
+    }
+    auto it = std::lower_bound(m_keys.begin() + static_cast<std::ptrdiff_t>(low),
+                               m_keys.begin() + static_cast<std::ptrdiff_t>(high), target);
+    return it != m_keys.end() && (*it >> 16) == lot ? static_cast<uint32_t>(it - m_keys.begin()) : kNoLot;
+}
+
 int CLotArray::IndexOf(const CTenderKey& tender, WORD lot, WORD item) const
 {
-    const uint32_t first = m_byLotItem.Find(PackLotItem(lot, item));
-    if (first == m_byLotItem.kNone)
+    const uint32_t key = PackLotItem(lot, item);
+    const uint32_t first = FirstWithLotItem(key);
+    if (first == kNoLot)
         return -1;
     if (m_lots[first]->HasKey(tender, lot, item))
         return static_cast<int>(first);
     // The first lot with these numbers belongs to another tender key (lots of
     // one array normally share their tender's key): look further.
     for (size_t i = first + 1; i < m_lots.size(); ++i)
-        if (m_lots[i]->HasKey(tender, lot, item))
+        if (m_keys[i] == key && m_lots[i]->HasKey(tender, lot, item))
             return static_cast<int>(i);
     return -1;
 }
@@ -103,8 +168,8 @@ CLot* CLotArray::Find(const CLot& lot) const
 
 CLot* CLotArray::FindLot(WORD lot, WORD item) const
 {
-    const uint32_t first = m_byLotItem.Find(PackLotItem(lot, item));
-    return first != m_byLotItem.kNone ? m_lots[first] : nullptr;
+    const uint32_t first = FirstWithLotItem(PackLotItem(lot, item));
+    return first != kNoLot ? m_lots[first] : nullptr;
 }
 
 int CLotArray::FindByFrame(const CServerMessage& record, WORD* roomMask) const
@@ -126,12 +191,14 @@ CLot* CLotArray::FindOrAddClusterHead(CTender* tender, const CLot& lot)
     // since lots are only ever appended.
     if (m_lastHead != nullptr && m_lastHead->m_lot == lot.m_lot && m_lastHead->GetTenderKey() == key)
         return m_lastHead;
-    const uint32_t first = m_byLotNumber.Find(lot.m_lot);
-    if (first != m_byLotNumber.kNone) {
+    const uint32_t first = FirstWithLotNumber(lot.m_lot);
+    if (first != kNoLot) {
         for (size_t i = first; i < m_lots.size(); ++i) {
             CLot* candidate = m_lots[i];
-            if (candidate->m_lot == lot.m_lot && candidate->GetTenderKey() == key)
+            if (candidate->m_lot == lot.m_lot && candidate->GetTenderKey() == key) {
+                m_lastHeadIndex = static_cast<uint32_t>(i);
                 return m_lastHead = candidate;
+            }
         }
     }
 
@@ -155,6 +222,9 @@ CLot* CLotArray::FindOrAddClusterHead(CTender* tender, const CLot& lot)
     head->m_clusterFlag = lot.m_clusterFlag;
     head->m_totalsFlag = lot.m_totalsFlag;
     head->m_pTender = tender;
+    if (!PrepareAppend(PackLotItem(head->m_lot, head->m_item)))
+        return nullptr;  // the unused head stays in the pool until RemoveAll
+    m_lastHeadIndex = static_cast<uint32_t>(m_lots.size());
     return m_lastHead = Append(head);
 }
 
@@ -203,6 +273,8 @@ CLot* CLotArray::AddBulkLot(CTender* tender, const BYTE* record)
             }
         }
     }
+    if (!PrepareAppend(PackLotItem(lot->m_lot, lot->m_item)))
+        return nullptr;  // the unused lot stays in the pool until RemoveAll
     m_totalQuantity += lot->m_quantity;
     return Append(lot);
 }
@@ -304,6 +376,8 @@ void CLotArray::LinkClusters(CTender* tender)
 void CLotArray::RemoveAll()
 {
     Storage().swap(m_lots);
+    std::vector<uint32_t>().swap(m_keys);
+    m_indexed = false;
     m_pool.Clear();
     m_byLotItem.Clear();
     m_byLotNumber.Clear();
@@ -312,4 +386,5 @@ void CLotArray::RemoveAll()
     m_itemBlockSize = 0;
     m_totalQuantity = 0.0;
     m_lastHead = nullptr;
+    m_lastHeadIndex = kNoLot;
 }

@@ -76,12 +76,26 @@ public:
     Storage::const_iterator end() const { return m_lots.end(); }
 
 private:
-    // Makes room for `count` more lots (storage, array and both indexes),
-    // so that building and appending them cannot fail. False when memory
-    // runs out (nothing changed that matters: only capacity grew).
+    enum : uint32_t { kNoLot = 0xFFFFFFFFu };
+
+    // Makes room for `count` more lots (storage, array, keys and, once built,
+    // both indexes), so that building and appending them cannot fail. False
+    // when memory runs out (nothing changed that matters: only capacity grew).
     bool ReserveMore(size_t count);
-    // Appends and indexes a lot built in the pool; room must be reserved.
+    // To be called before appending a lot with the given (lot, item) key:
+    // a key that does not follow the keys so far in order ends the sorted
+    // run, and the hash indexes are built. False when memory runs out.
+    bool PrepareAppend(uint32_t key);
+    // Builds both hash indexes over the lots so far (with room for two more).
+    // Throws std::bad_alloc, leaving the array unindexed.
+    void BuildIndexes();
+    // Appends and indexes a lot built in the pool; PrepareAppend and
+    // ReserveMore must have made room.
     CLot* Append(CLot* lot);
+    // Index of the first lot with the (lot, item) key, or with the lot
+    // number; kNoLot when there is none.
+    uint32_t FirstWithLotItem(uint32_t key) const;
+    uint32_t FirstWithLotNumber(WORD lot) const;
     // Enters the lot in the head's item table (growing it) and sets its head.
     void LinkToHead(CLot* lot, CLot* head);
     // Room for `count` item-table entries, all null; null when memory runs out.
@@ -89,6 +103,14 @@ private:
 
     Storage m_lots;                            // array order; lots never move
     CBlockPool<CLot> m_pool;                   // owns the lots
+    // The (lot, item) key of each lot, in array order. A bulk transfer sends
+    // a tender's lots in key order: while the keys are strictly increasing,
+    // lookups are binary searches of this array and no hash index is kept
+    // (building them was most of the cost of a bulk load). The first key out
+    // of order (a duplicate, a lot sent late, a head appended by cluster
+    // linking) builds the hash indexes, which are then kept up to date.
+    std::vector<uint32_t> m_keys;
+    bool m_indexed = false;
     CKeyIndex<uint32_t, CGroupedKeyHash> m_byLotItem; // (lot, item) -> first index
     CKeyIndex<uint32_t, CGroupedKeyHash> m_byLotNumber; // lot number -> first index
     // Blocks from which the item tables of this array's heads are carved.
@@ -97,4 +119,5 @@ private:
     size_t m_itemBlockSize = 0;
     double m_totalQuantity = 0.0;
     CLot* m_lastHead = nullptr;                // FindOrAddClusterHead's last answer
+    uint32_t m_lastHeadIndex = kNoLot;         // and its index
 };

@@ -151,3 +151,61 @@ TEST(KeyIndex, KeepsTheFirstPositionOfEveryKeyWhateverTheKeys)
     EXPECT_EQ(7u, index.Insert(keys[0], 7));
     EXPECT_EQ(7u, index.Find(keys[0]));
 }
+
+TEST(LotStorage, LookupsAgreeBeforeAndAfterLotsArriveOutOfOrder)
+{
+    // Lots in key order are found by searching their keys; the first lot out
+    // of order (here a late item, then a repeated lot) switches the array to
+    // hash indexes. Every lookup answers the same before and after.
+    OneTender m;
+    std::vector<CLot*> sorted;
+    for (int lot = 1; lot <= 200; ++lot) {
+        LotSpec l;
+        l.lot = static_cast<WORD>(lot * 3);
+        l.item = static_cast<WORD>(lot % 3);
+        sorted.push_back(m.AddLot(l));
+    }
+    const CLotArray& lots = m.tender->GetLots();
+    const CTenderKey key = m.tender->GetKey();
+    const CTenderKey other(key.modality, key.offerer + 1, key.year, key.number);
+    auto checkAll = [&] {
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            const WORD lot = sorted[i]->GetLotNumber(), item = sorted[i]->GetItemNumber();
+            ASSERT_EQ(sorted[i], lots.FindLot(lot, item));
+            ASSERT_EQ(static_cast<int>(i), lots.IndexOf(key, lot, item));
+            ASSERT_EQ(-1, lots.IndexOf(other, lot, item));
+            ASSERT_EQ(nullptr, lots.FindLot(lot, static_cast<WORD>(item + 1)));
+            ASSERT_EQ(nullptr, lots.FindLot(static_cast<WORD>(lot + 1), item));
+        }
+        EXPECT_EQ(nullptr, lots.FindLot(0, 0));
+        EXPECT_EQ(nullptr, lots.FindLot(0xFFFF, 0xFFFF));
+    };
+    checkAll();
+
+    LotSpec late;
+    late.lot = 30;
+    late.item = 7;
+    CLot* lateLot = m.AddLot(late);
+    LotSpec again;
+    again.lot = 3;
+    again.item = 1;
+    CLot* repeated = m.AddLot(again);
+    ASSERT_NE(nullptr, lateLot);
+    ASSERT_NE(nullptr, repeated);
+    checkAll();
+    EXPECT_EQ(lateLot, lots.FindLot(30, 7));
+    EXPECT_EQ(200, lots.IndexOf(key, 30, 7));
+    EXPECT_EQ(sorted[0], lots.FindLot(3, 1));  // the first of a repeated key
+
+    // A cluster item whose head comes later than other lots gets a head
+    // appended at the end; it is found by its numbers like any lot.
+    LotSpec item;
+    item.lot = 1000;
+    item.item = 2;
+    item.cluster = item.totals = 1;
+    CLot* clusterItem = m.AddLot(item);
+    CLot* head = lots.FindLot(1000, 0);
+    ASSERT_NE(nullptr, head);
+    EXPECT_EQ(head, lots.GetAt(lots.GetCount() - 2));
+    EXPECT_EQ(clusterItem, lots.GetAt(lots.GetCount() - 1));
+}
