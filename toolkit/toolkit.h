@@ -6,6 +6,7 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/theme/paint_manager.h"
 #include "toolkit/frame/ncw.h"
+#include "toolkit/frame/placement.h"
 #include "toolkit/frame/resizable_dialog.h"
 #include "toolkit/frame/status_control_bar.h"
 #include "toolkit/frame/memory_dc.h"

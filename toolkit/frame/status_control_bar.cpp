@@ -30,9 +30,9 @@ bool CExtStatusControlBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         // An indicator without a string: the panes are set all the same, that
         // one with an empty text of no width.
         TRACE("CExtStatusControlBar: an indicator has no string\n");
-        std::vector<PaneSpec> panes;
+        std::vector<PaneState> panes;
         for (int i = 0; i < nIDCount; ++i)
-            panes.push_back(SpecFromString(lpIDArray[i], i));
+            panes.push_back(PaneFromString(lpIDArray[i], i));
         if (!ApplyPanes(panes))
             return false;
     }
@@ -41,31 +41,31 @@ bool CExtStatusControlBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     return true;
 }
 
-CExtStatusControlBar::PaneSpec CExtStatusControlBar::SpecFromString(UINT nID, int nIndex)
+CExtStatusControlBar::PaneState CExtStatusControlBar::PaneFromString(UINT nID, int nIndex)
 {
-    PaneSpec spec = {nID, SBPS_NORMAL, 0, CString()};
+    PaneState pane = {nID, SBPS_NORMAL, 0, CString()};
     if (nID == 0)
     {
         // A separator: a quarter of the screen, the first one stretching.
-        spec.cx = ::GetSystemMetrics(SM_CXSCREEN) / 4;
+        pane.cx = ::GetSystemMetrics(SM_CXSCREEN) / 4;
         if (nIndex == 0)
-            spec.nStyle = SBPS_STRETCH | SBPS_NOBORDERS;
-        return spec;
+            pane.nStyle = SBPS_STRETCH | SBPS_NOBORDERS;
+        return pane;
     }
-    if (spec.sText.LoadString(nID) && m_hWnd != NULL)
+    if (pane.sText.LoadString(nID) && m_hWnd != NULL)
     {
         CClientDC dc(this);
         HGDIOBJ hOldFont = ::SelectObject(dc.m_hDC, reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
         SIZE size = {0, 0};
-        ::GetTextExtentPoint32A(dc.m_hDC, spec.sText, spec.sText.GetLength(), &size);
+        ::GetTextExtentPoint32A(dc.m_hDC, pane.sText, pane.sText.GetLength(), &size);
         if (hOldFont != NULL)
             ::SelectObject(dc.m_hDC, hOldFont);
-        spec.cx = size.cx;
+        pane.cx = size.cx;
     }
-    return spec;
+    return pane;
 }
 
-bool CExtStatusControlBar::ApplyPanes(const std::vector<PaneSpec>& panes)
+bool CExtStatusControlBar::ApplyPanes(const std::vector<PaneState>& panes)
 {
     if (panes.empty())
         return false;
@@ -82,15 +82,15 @@ bool CExtStatusControlBar::ApplyPanes(const std::vector<PaneSpec>& panes)
     return true;
 }
 
-std::vector<CExtStatusControlBar::PaneSpec> CExtStatusControlBar::GetPanes() const
+std::vector<CExtStatusControlBar::PaneState> CExtStatusControlBar::GetPanes() const
 {
-    std::vector<PaneSpec> panes;
+    std::vector<PaneState> panes;
     for (int i = 0; i < GetCount(); ++i)
     {
-        PaneSpec spec;
-        GetPaneInfo(i, spec.nID, spec.nStyle, spec.cx);
-        spec.sText = GetPaneText(i);
-        panes.push_back(spec);
+        PaneState pane;
+        GetPaneInfo(i, pane.nID, pane.nStyle, pane.cx);
+        pane.sText = GetPaneText(i);
+        panes.push_back(pane);
     }
     return panes;
 }
@@ -99,13 +99,13 @@ bool CExtStatusControlBar::AddPane(UINT nID, int nIndex)
 {
     if (m_hWnd == NULL)
         return false;
-    std::vector<PaneSpec> panes = GetPanes();
+    std::vector<PaneState> panes = GetPanes();
     if (nIndex < 0 || nIndex > static_cast<int>(panes.size()))
         nIndex = static_cast<int>(panes.size());
-    PaneSpec spec = SpecFromString(nID, nIndex);
+    PaneState pane = PaneFromString(nID, nIndex);
     if (nID == 0)
-        spec.nStyle = SBPS_NORMAL; // only the first pane of a bar stretches
-    panes.insert(panes.begin() + nIndex, spec);
+        pane.nStyle = SBPS_NORMAL; // only the first pane of a bar stretches
+    panes.insert(panes.begin() + nIndex, pane);
     if (!ApplyPanes(panes))
         return false;
     RepositionPaneControls();
@@ -117,7 +117,7 @@ bool CExtStatusControlBar::RemovePane(UINT nID)
     const int nIndex = CommandToIndex(nID);
     if (m_hWnd == NULL || nIndex < 0 || GetCount() < 2)
         return false;
-    std::vector<PaneSpec> panes = GetPanes();
+    std::vector<PaneState> panes = GetPanes();
     panes.erase(panes.begin() + nIndex);
     if (!ApplyPanes(panes))
         return false;

@@ -70,16 +70,16 @@ protected:
     };
     std::vector<PaneControl> m_arrControls;
 
-    struct PaneSpec
+    struct PaneState
     {
         UINT nID;
         UINT nStyle;
         int cx;
         CString sText;
     };
-    PaneSpec SpecFromString(UINT nID, int nIndex);
-    std::vector<PaneSpec> GetPanes() const;
-    bool ApplyPanes(const std::vector<PaneSpec>& panes);
+    PaneState PaneFromString(UINT nID, int nIndex);
+    std::vector<PaneState> GetPanes() const;
+    bool ApplyPanes(const std::vector<PaneState>& panes);
 
     void DestroyOrphanControls();
     void ReleaseControl(const PaneControl& pc);
