@@ -281,4 +281,29 @@ TEST_F(ResizableDialogTest, SizeGripperHitTestFollowsItsVisibility)
     EXPECT_EQ(HTCLIENT, pDlg->SendMessage(WM_NCHITTEST, 0, lp));
 }
 
+TEST_F(ResizableDialogTest, StatusBarAlongTheBottomOfADialog)
+{
+    // The logon and room dialogs: a one-pane status bar laid out by the
+    // framework's bar reposition over the control-bar ids.
+    CTestDialog* pDlg = Open(false);
+    CExtStatusControlBar bar;
+    ASSERT_TRUE(bar.Create(pDlg, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR));
+    const UINT ids[] = {0};
+    ASSERT_TRUE(bar.SetIndicators(ids, 1));
+    pDlg->RepositionBars(0xE800, 0xE8FF, 0);
+    CRect client;
+    pDlg->GetClientRect(&client);
+    const CRect rect = ChildRect(bar.m_hWnd);
+    EXPECT_EQ(client.bottom, rect.bottom);
+    EXPECT_EQ(client.left, rect.left);
+    EXPECT_EQ(client.right, rect.right);
+    EXPECT_GT(rect.Height(), 10);
+    EXPECT_TRUE(bar.SetPaneText(0, " Conectando em 127.0.0.1"));
+    EXPECT_STREQ(" Conectando em 127.0.0.1", bar.GetPaneText(0));
+    char sz[64] = "";
+    ::SendMessage(bar.m_hWnd, SB_GETTEXT, 0, reinterpret_cast<LPARAM>(sz));
+    EXPECT_STREQ(" Conectando em 127.0.0.1", sz);
+    EXPECT_FALSE(bar.SetPaneText(3, "x")) << "no such pane";
+}
+
 } // namespace
