@@ -118,8 +118,8 @@ const CParticipantCode* CTender::FindParticipantCodeOnLot(WORD lot, int32_t low,
 
 CTender* CTenderArray::Find(const CTenderKey& key) const
 {
-    auto it = m_index.find(key.Pack());
-    return it != m_index.end() ? it->second : nullptr;
+    const uint32_t position = m_index.Find(key.Pack());
+    return position != m_index.kNone ? m_tenders[position].get() : nullptr;
 }
 
 CTender* CTenderArray::Find(BYTE modality, int32_t offerer, BYTE year, WORD number) const
@@ -135,7 +135,8 @@ CTender* CTenderArray::AddFromBulk(const BYTE* record, WORD roomMask)
         tender->CopyFrom(record, roomMask);
         if (m_tenders.size() == m_tenders.capacity())
             m_tenders.reserve(m_tenders.empty() ? 8 : m_tenders.size() * 2);
-        m_index.emplace(tender->GetKey().Pack(), tender.get()); // keeps the first tender of a key
+        // Keeps the first tender of a key.
+        m_index.Insert(tender->GetKey().Pack(), static_cast<uint32_t>(m_tenders.size()));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -146,6 +147,6 @@ CTender* CTenderArray::AddFromBulk(const BYTE* record, WORD roomMask)
 
 void CTenderArray::RemoveAll()
 {
-    m_index.clear();
+    m_index.Clear();
     m_tenders.clear();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/platform.h"
+#include "auction/key_index.h"
 #include "auction/lot_array.h"
 #include "auction/tender_key.h"
 
@@ -137,5 +138,5 @@ public:
 
 private:
     Storage m_tenders;
-    std::unordered_map<uint64_t, CTender*, CPackedKeyHash> m_index; // key -> first tender
+    CKeyIndex<uint64_t, CPackedKeyHash> m_index;  // packed key -> position of the first tender
 };
