@@ -4,6 +4,7 @@
 #include "auction/tender.h"
 
 #include <ctime>
+#include <new>
 
 namespace {
 
@@ -278,21 +279,55 @@ bool CLot::SetNewPrice(double value)
     return true;
 }
 
+CLotExtras* CLot::Extras()
+{
+    if (!m_extras)
+        m_extras.reset(new (std::nothrow) CLotExtras);
+    return m_extras.get();
+}
+
+bool CLot::SetMinimumVariation(double value)
+{
+    if (value == 0.0 && !m_extras)
+        return true;  // nothing to keep
+    CLotExtras* extras = Extras();
+    if (extras == nullptr)
+        return false;
+    extras->minimumVariation = value;
+    return true;
+}
+
+void CLot::SetDefenceTime(int64_t seconds)
+{
+    if (CLotExtras* extras = Extras())
+        extras->defenceDeadline = Now() + seconds;
+}
+
 int64_t CLot::GetDefenceDeadline()
 {
-    if (m_defenceDeadline == 0)
+    if (!m_extras || m_extras->defenceDeadline == 0)
         return 0;
-    if (Now() <= m_defenceDeadline)
-        return m_defenceDeadline;
-    m_defenceDeadline = 0;
+    if (Now() <= m_extras->defenceDeadline)
+        return m_extras->defenceDeadline;
+    m_extras->defenceDeadline = 0;
     return 0;
+}
+
+void CLot::MarkConvocation(int32_t low, int32_t high)
+{
+    if (low == 0 && high == 0 && !m_extras)
+        return;  // nothing to clear
+    if (CLotExtras* extras = Extras()) {
+        extras->convocationLow = low;
+        extras->convocationHigh = high;
+    }
 }
 
 int CLot::FindItemWithMinimumVariation() const
 {
     for (size_t i = m_itemTableSize; i-- > 1;) {
         const CLot* item = m_items[i];
-        if (item != nullptr && item->m_minimumVariation > 0.0)
+        if (item != nullptr && item->GetMinimumVariation() > 0.0)
             return static_cast<int>(i);
     }
     return 0;

@@ -11,6 +11,8 @@
 #include "auction/lot_state.h"
 #include "auction/tender_key.h"
 
+#include <memory>
+
 class CServerMessage;
 class CTender;
 class CClientList;
@@ -29,6 +31,16 @@ enum BestBidCheck : unsigned {
     kCheckWinnerDiffers = 2,   // "Ganhador Divergente"
     kCheckOrderDiffers = 4,    // "Ordem Divergente"
     kCheckValueDiffers = 8     // "Lance Divergente"
+};
+
+// What only some lots ever get during a session (a minimum variation, a
+// defence deadline, a convocation), kept apart so that the tens of thousands
+// of lots of a bulk transfer stay small.
+struct CLotExtras {
+    double minimumVariation = 0.0;
+    int64_t defenceDeadline = 0;
+    int32_t convocationLow = 0;
+    int32_t convocationHigh = 0;
 };
 
 class CLot {
@@ -89,9 +101,9 @@ public:
     }
     // One past the highest item table entry in use.
     int GetItemTableSize() const { return m_itemTableSize; }
-    int32_t GetConvocationLow() const { return m_convocationLow; }
-    int32_t GetConvocationHigh() const { return m_convocationHigh; }
-    bool HasConvocation() const { return m_convocationLow != 0 || m_convocationHigh != 0; }
+    int32_t GetConvocationLow() const { return m_extras ? m_extras->convocationLow : 0; }
+    int32_t GetConvocationHigh() const { return m_extras ? m_extras->convocationHigh : 0; }
+    bool HasConvocation() const { return GetConvocationLow() != 0 || GetConvocationHigh() != 0; }
 
     // --- bids ----------------------------------------------------------------
     CBidArray& GetBids() { return m_bids; }
@@ -139,17 +151,18 @@ public:
     // A new price (event 140): only for lots that are neither sale nor
     // purchase, and only while open for bids. Returns whether it applied.
     bool SetNewPrice(double value);
-    bool SetMinimumVariation(double value) { m_minimumVariation = value; return true; }
-    double GetMinimumVariation() const { return m_minimumVariation; }
+    // False only when memory runs out (the variation is then not kept).
+    bool SetMinimumVariation(double value);
+    double GetMinimumVariation() const { return m_extras ? m_extras->minimumVariation : 0.0; }
     void SetPricesHidden(bool flag) { m_pricesHidden = flag ? 1 : 0; }
     void SetCounter(int32_t n) { m_counter = n; }
     void SetShowTotals(bool flag) { m_showTotals = flag ? 1 : 0; }
     bool GetShowTotals() const { return m_showTotals != 0; }
-    void SetDefenceTime(int64_t seconds) { m_defenceDeadline = Now() + seconds; }
+    void SetDefenceTime(int64_t seconds);
     // The deadline while it has not passed; once passed it is cleared and 0
     // is returned.
     int64_t GetDefenceDeadline();
-    void MarkConvocation(int32_t low, int32_t high) { m_convocationLow = low; m_convocationHigh = high; }
+    void MarkConvocation(int32_t low, int32_t high);
     // The head's next order number, post-incremented; 0 without a head.
     WORD NextOrder();
     // The highest item number whose item has a minimum variation > 0, else 0.
@@ -173,10 +186,12 @@ private:
     friend class CLotArray;
 
     void ResetBids();
+    // The lot's extras, made on first use; null when memory runs out.
+    CLotExtras* Extras();
     void RestartClosing(); // a changed bid in a closing state reopens the lot
 
     // Members are ordered by size (doubles first, bytes last), which keeps
-    // the lot at 136 bytes instead of 200: a bulk transfer builds tens of
+    // the lot at 120 bytes instead of 200: a bulk transfer builds tens of
     // thousands of them.
     double m_bestValue = 0.0;
     double m_quantityCopy = 0.0;
@@ -185,10 +200,9 @@ private:
     double m_quantity = 0.0;
     double m_icms1 = 0.0;
     double m_icms2 = 0.0;
-    double m_minimumVariation = 0.0;
-    int64_t m_defenceDeadline = 0;
 
     CBidArray m_bids;
+    std::unique_ptr<CLotExtras> m_extras;
 
     int32_t m_offerer = 0;     // key
     int32_t m_bestLow = -1;
@@ -199,8 +213,6 @@ private:
     // entries. The entries live in the owning CLotArray's storage.
     CLot** m_items = nullptr;
     CLot* m_pHead = nullptr;
-    int32_t m_convocationLow = 0;
-    int32_t m_convocationHigh = 0;
 
     WORD m_tenderNumber = 0;   // key
     WORD m_lot = 0;            // key
