@@ -162,6 +162,7 @@ case "${1:-}" in
     [ $# -eq 4 ] || { say "usage: $0 --drive CLIENT_EXE SERVER_EXE SCENARIO SHOT_DIR"; exit 2; }
     client_pid=""; server_pid=""
     trap 'stop_pid "$client_pid"; stop_pid "$server_pid"' EXIT
+    trap 'exit 1' INT TERM
     drive "$@"
     exit 0
     ;;
@@ -178,6 +179,7 @@ case "${1:-}" in
       mkdir -p "$shots"
       server_pid=""
       trap 'stop_pid "$server_pid"' EXIT
+      trap 'exit 1' INT TERM
       start_server "$server" "$scenario" "$shots/simserver.log"
       set_server_name "$(scenario_address "$scenario")"
       say "simulated server at $(scenario_address "$scenario"):5580; log on as user $demo_user, password $demo_password"
