@@ -302,6 +302,30 @@ TEST_F(BarsTest, TwoBarsDockSideBySideAtTheRightEdge)
     EXPECT_GE(RectIn(f.m_wndBids.m_hWnd, m_hFrame).bottom, dock2.bottom - 2);
 }
 
+TEST_F(BarsTest, DraggingTheInnerEdgeSizesTheBar)
+{
+    DockBothBars();
+    CTestMDIFrame& f = *m_pFrame;
+    m_pFrame->RecalcLayout();
+    CExtControlBar& bar = f.m_wndHistory;
+    const CRect before = RectIn(bar.m_hWnd, m_hFrame);
+    // The inner edge of a bar docked at the right is its left edge.
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 100));
+    EXPECT_EQ(bar.m_hWnd, ::GetCapture());
+    bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-39, 100)); // 40 pixels to the left: wider
+    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(-39, 100));
+    EXPECT_EQ(nullptr, ::GetCapture());
+    const CRect after = RectIn(bar.m_hWnd, m_hFrame);
+    EXPECT_EQ(before.Width() + 40, after.Width());
+    EXPECT_EQ(before.right, after.right) << "still at the frame's edge";
+    EXPECT_EQ(240, bar.m_sizeDockedV.cx);
+
+    // A press away from the edge does not size.
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 100));
+    EXPECT_NE(bar.m_hWnd, ::GetCapture());
+    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(60, 100));
+}
+
 TEST_F(BarsTest, BarsDockedAtTheLeftShareARow)
 {
     DockBothBars(AFX_IDW_DOCKBAR_LEFT);
