@@ -33,8 +33,8 @@ public:
 
     // Creates the bar as a child of the frame. dwStyle mixes window styles and
     // CBRS_* bar styles (CBRS_ALIGN_* gives the initial orientation). The
-    // window text is the caption up to a first "\n"; without one, the string
-    // resource of the id.
+    // window text is the caption up to a first "\n"; a NULL caption takes the
+    // string resource of the id.
     virtual bool CreateBar(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nID = AFX_IDW_DIALOGBAR,
                            DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
                                            CBRS_FLYBY | CBRS_SIZE_DYNAMIC | CBRS_HIDE_INPLACE);
@@ -60,7 +60,8 @@ public:
     }
 
     // Sets the thickness across the side the bar is docked on (width at the
-    // left or right, height at the top or bottom) for every bar of its column.
+    // left or right, height at the top or bottom) for every bar of its row
+    // (the bars of a row share one thickness).
     void SetDockedThickness(int nThickness, bool bRecalcLayout = true);
 
     // The frame the bar docks in (its dock site).
