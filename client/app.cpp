@@ -211,6 +211,7 @@ BOOL CApp::InitInstance()
     EnsureSettingsKey();
 
     if (!frame->LoadClientFrame()) {
+        m_pMainWnd = nullptr;   // a frame that failed to create has deleted itself
         if (splash)
             splash->DestroyWindow();
         return FALSE;
@@ -243,6 +244,11 @@ int CApp::ExitInstance()
     theAuction.GetConnection().Close();
     SetClientSeam(nullptr);
     return CWinApp::ExitInstance();
+}
+
+int CApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
+{
+    return AppMessageBox(lpszPrompt, "", nType);
 }
 
 void CApp::OnAppAbout()

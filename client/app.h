@@ -58,6 +58,9 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // Framework messages (validation prompts, reported exceptions) go
+    // through the client's message box too.
+    int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) override;
 
     // The lots child's shared menu and accelerators (resource 129).
     HMENU GetChildMenu() const { return m_hMDIMenu; }

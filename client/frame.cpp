@@ -22,14 +22,6 @@ namespace {
 const char kCommandProfile[] = "CmdMgrProfile";
 CFrame* g_pFrame = nullptr;
 
-// Commands whose handlers come with the next part of the client: their menu
-// items and accelerators stay disabled until then.
-bool IsPendingCommand(UINT id)
-{
-    return (id >= ID_LOT_DETAIL && id <= ID_END_EXTENSION && id != ID_CONNECT && id != ID_CONFIGURE) ||
-           id == ID_PRESENT_DEFENCE;
-}
-
 } // namespace
 
 CFrame* GetClientFrame()
@@ -63,7 +55,9 @@ BEGIN_MESSAGE_MAP(CFrame, CExtNCW<CMDIFrameWnd>)
     ON_UPDATE_COMMAND_UI(ID_VIEW_BIDS_BAR, &CFrame::OnUpdateToggleView)
     ON_COMMAND_EX(ID_VIEW_TOGGLE_32801, &CFrame::OnToggleView)
     ON_UPDATE_COMMAND_UI(ID_VIEW_TOGGLE_32801, &CFrame::OnUpdateToggleView)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_LOT_DETAIL, ID_PRESENT_DEFENCE, &CFrame::OnUpdatePendingCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_LOT_DETAIL, ID_LOT_BID, &CFrame::OnUpdatePendingCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_HAMMER, ID_END_EXTENSION, &CFrame::OnUpdatePendingCommand)
+    ON_UPDATE_COMMAND_UI(ID_PRESENT_DEFENCE, &CFrame::OnUpdatePendingCommand)
 END_MESSAGE_MAP()
 
 CFrame::CFrame() = default;
@@ -212,12 +206,21 @@ void CFrame::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent == ID_TIMER_KEEPALIVE) {
         theAuction.GetProtocol().OnTimerTick();
         InvalidateConnectionPane();
+        // A load the connection dropped never ends: its dialog goes too.
+        if (GetLoadingDialog() && !theAuction.GetConnection().IsConnected())
+            CDlgLoading::Close();
     }
     CExtNCW<CMDIFrameWnd>::OnTimer(nIDEvent);
 }
 
 void CFrame::OnClose()
 {
+    // The session may ask to close from inside the Connect command (a
+    // version mismatch, a second login): the frame goes once that returns.
+    if (m_bConnecting) {
+        PostMessage(WM_CLOSE);
+        return;
+    }
     if (!theAuction.IsClosing() &&
         AppMessageBox("Tem certeza que deseja encerrar a aplicação", "ATENÇÃO", MB_YESNO | MB_ICONQUESTION) == IDNO)
         return;
@@ -285,10 +288,7 @@ void CFrame::OnUpdateToggleView(CCmdUI* pCmdUI)
 
 void CFrame::OnUpdatePendingCommand(CCmdUI* pCmdUI)
 {
-    if (IsPendingCommand(pCmdUI->m_nID))
-        pCmdUI->Enable(FALSE);
-    else
-        pCmdUI->ContinueRouting();
+    pCmdUI->Enable(FALSE);
 }
 
 INT_PTR CFrame::RunLogonDialog(CString& login, CString& password)
@@ -306,7 +306,10 @@ INT_PTR CFrame::RunLogonDialog(CString& login, CString& password)
 bool CFrame::ConnectWith(LPCSTR login, LPCSTR password)
 {
     theAuction.StopSequenceCheck();
-    if (!theAuction.Connect(login, password))
+    m_bConnecting = true;
+    const bool connected = theAuction.Connect(login, password);
+    m_bConnecting = false;
+    if (!connected)
         return false;
     InvalidateConnectionPane();
     return true;

@@ -81,6 +81,8 @@ protected:
     afx_msg void OnConfigure();
     afx_msg BOOL OnToggleView(UINT nID);
     afx_msg void OnUpdateToggleView(CCmdUI* pCmdUI);
+    // Commands whose handlers come with the next part of the client stay
+    // disabled until then.
     afx_msg void OnUpdatePendingCommand(CCmdUI* pCmdUI);
 
     // Records of the receiving thread (frame_server.cpp).
@@ -107,6 +109,7 @@ private:
     CCtlHistory m_wndHistory;
     CExtTabMdiWnd m_wndTabs;
     CCtlConnectionStatus* m_pConnectionPane = nullptr;
+    bool m_bConnecting = false;
     int m_recordsDone = 0;
     int m_recordsTotal = 0;
 };

@@ -1,0 +1,63 @@
+// Start-up pieces of the application: the program's file version and the
+// caption made of it, the splash, the menus laid out for the commands.
+#include "client/app.h"
+
+#include "client/resource.h"
+#include "tests/client/app_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(AppTest, FileVersionAndCaption)
+{
+    CFileVersion version;
+    // The test program carries the client's version block.
+    ASSERT_TRUE(QueryFileVersion(nullptr, version));
+    EXPECT_EQ(DWORD(0x00010000), version.ms);
+    EXPECT_EQ(DWORD(0x00000001), version.ls);
+    EXPECT_STREQ("1.0.0.1", version.text);
+    EXPECT_FALSE(version.path.IsEmpty());
+    EXPECT_STREQ("Vantor Ruziva Vazirorezu - Versão 1.0.0.1", FormatMainCaption(version));
+    // Without a version block: 0.0.0.0.
+    EXPECT_STREQ("Vantor Ruziva Vazirorezu - Versão 0.0.0.0", FormatMainCaption(CFileVersion()));
+}
+
+TEST(AppTest, SplashShowsTheVersionAndFadesOut)
+{
+    ClientTestApp();
+    CSplash* splash = new CSplash;
+    ASSERT_TRUE(splash->Create(IDD_SPLASH, nullptr));
+    HWND hWnd = splash->GetSafeHwnd();
+    EXPECT_TRUE(splash->QueryFileVersion());
+    char text[32] = {};
+    ::GetDlgItemTextA(hWnd, IDC_SPLASH_VERSION, text, sizeof(text));
+    EXPECT_STREQ("1.0.0.1", text);
+    EXPECT_NE(0, ::GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_LAYERED);
+    ::SendMessageA(hWnd, WM_CLOSE, 0, 0);   // fades, then destroys and deletes itself
+    EXPECT_FALSE(::IsWindow(hWnd));
+}
+
+TEST(AppTest, MenusCarryEveryCommandAndExit)
+{
+    ClientTestApp();
+    for (UINT id : {UINT(IDR_MAINFRAME), UINT(IDR_LOTSCHILD)}) {
+        HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
+        ASSERT_NE(nullptr, menu);
+        std::vector<UINT> commands = {ID_LOT_BID, ID_LOT_DETAIL, ID_PRESENT_DEFENCE, ID_OPEN_LOT, ID_HAMMER,
+                                      ID_SEND_MESSAGE, ID_PUBLISH_NAMES, ID_RANDOM_CLOSING, ID_MINIMUM_VARIATION,
+                                      ID_WITHDRAW, ID_UNLOCK_BID, ID_CANCEL_LOT, ID_START_EXTENSION,
+                                      ID_END_EXTENSION, ID_CONNECT, ID_CONFIGURE, ID_APP_EXIT, ID_APP_ABOUT};
+        for (UINT command : commands)
+            EXPECT_NE(UINT(-1), ::GetMenuState(menu, command, MF_BYCOMMAND)) << "menu " << id << " command " << command;
+        char text[64] = {};
+        ::GetMenuStringA(menu, ID_APP_EXIT, text, sizeof(text), MF_BYCOMMAND);
+        EXPECT_STREQ("&Sair", text);
+        // Pages in the order of the command surface.
+        ::GetMenuStringA(menu, 0, text, sizeof(text), MF_BYPOSITION);
+        EXPECT_STREQ("&Participante", text);
+        ::GetMenuStringA(menu, 2, text, sizeof(text), MF_BYPOSITION);
+        EXPECT_STREQ("&Aplicação", text);
+        ::DestroyMenu(menu);
+    }
+}

@@ -1,0 +1,476 @@
+// The main frame end to end: the frame created as the program creates it,
+// connected to the simulated server, logged on, rooms chosen, the bulk load
+// and live events applied; the lots list, the history, the status pane and
+// the model checked; each server misbehaviour shown as its message and the
+// client usable for a new Connect; closing, the keep-alive timer and the
+// command states.
+#include "client/frame.h"
+
+#include "auction/auction.h"
+#include "auction/lot.h"
+#include "auction/lot_state.h"
+#include "auction/server_message.h"
+#include "auction/settings_key.h"
+#include "client/app.h"
+#include "client/ctl_lots.h"
+#include "client/ctl_status.h"
+#include "client/dlg_loading.h"
+#include "client/lots_view.h"
+#include "client/resource.h"
+#include "tests/auction/session_fixture.h"
+#include "tests/client/app_test_support.h"
+#include "tests/server/sim_server.h"
+#include "tests/support/pixel_capture.h"
+#include "tests/support/test_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <new>
+#include <string>
+
+using namespace session_test;
+
+namespace {
+
+// The frame with its modal steps answered by the test.
+class CTestFrame : public CFrame {
+public:
+    CString login = "leiloeiro";
+    CString password = "segredo";
+    INT_PTR logonResult = IDOK;
+    WORD roomMask = 0x0005;
+    INT_PTR roomResult = IDOK;
+    int logonDialogs = 0;
+    int roomDialogs = 0;
+    int loadingOpened = 0;
+    bool loadingShown = false;
+
+protected:
+    INT_PTR RunLogonDialog(CString& l, CString& p) override
+    {
+        ++logonDialogs;
+        // The logon dialog resolves the server's name as it opens.
+        if (!theAuction.GetConnection().ResolveServer())
+            return IDCANCEL;
+        l = login;
+        p = password;
+        return logonResult;
+    }
+    INT_PTR RunRoomsDialog(WORD& mask) override
+    {
+        ++roomDialogs;
+        mask = roomMask;
+        return roomResult;
+    }
+    void OpenLoadingDialog() override
+    {
+        ++loadingOpened;
+        CFrame::OpenLoadingDialog();
+        loadingShown |= GetLoadingDialog() != nullptr;
+    }
+};
+
+// Records the command-UI state a frame gives a command.
+class CStateCmdUI : public CCmdUI {
+public:
+    bool enabled = true;
+    bool checked = false;
+    void Enable(BOOL bOn = TRUE) override
+    {
+        enabled = bOn != FALSE;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int nCheck = 1) override { checked = nCheck != 0; }
+};
+
+class ClientFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClientTestApp();
+        WSADATA wsa;
+        WSAStartup(MAKEWORD(2, 2), &wsa);
+        m_seam.reset(new CClientSeamScope(&GetFrameSeam()));
+        // Every test its own loopback address (port 5580 always).
+        static int next = 10;
+        char address[32];
+        std::snprintf(address, sizeof(address), "127.0.2.%d", next++);
+        scenario = MakeScenario(address);
+        NewRun();
+        CreateFrame();
+    }
+    void TearDown() override
+    {
+        DestroyFrame();
+        theAuction.GetConnection().Close();
+        server.Stop();
+        m_seam.reset();
+        WSACleanup();
+    }
+
+    // The session as a fresh run of the program has it: one login per run
+    // (a second one restarts the program).
+    void NewRun()
+    {
+        theAuction.~CAuction();
+        new (&theAuction) CAuction;
+        theAuction.SetVersion(kVersionLow, kVersionHigh);
+        theAuction.SetHistoryMaximum(50);
+        theAuction.SetHostName(scenario.address.c_str());
+        theAuction.GetConnection().SetReceiveTimeout(1500);
+        theAuction.GetConnection().SetConnectTimeout(2000);
+    }
+    void CreateFrame()
+    {
+        frame = new CTestFrame;
+        ASSERT_TRUE(frame->LoadClientFrame());
+        hFrame = frame->GetSafeHwnd();
+        ASSERT_TRUE(frame->CreateListsWindow(::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_LOTSCHILD)),
+                                             ::LoadAcceleratorsA(::GetModuleHandleA(nullptr),
+                                                                 MAKEINTRESOURCEA(IDR_LOTSCHILD))));
+        frame->SetWindowPos(nullptr, 0, 0, 900, 600, SWP_NOZORDER);
+        frame->ShowWindow(SW_SHOW);
+        frame->UpdateWindow();
+    }
+    void DestroyFrame()
+    {
+        if (::IsWindow(hFrame)) {
+            theAuction.SetClosing(true);   // no question while tearing down
+            frame->DestroyWindow();
+        }
+        frame = nullptr;
+        hFrame = nullptr;
+        theAuction.SetClosing(false);
+    }
+
+    bool Pump(const std::function<bool()>& condition, DWORD ms = 6000)
+    {
+        return test_support::PumpUntil(condition, ms);
+    }
+    void Connect() { frame->SendMessage(WM_COMMAND, ID_CONNECT); }
+    bool Loaded()
+    {
+        CCtlLots* lots = frame->GetLots();
+        return lots && lots->GetLotCount() > 0 && !CDlgLoading::GetCurrent() && server.WaitForLive(1, 0);
+    }
+    ::testing::AssertionResult ConnectLive()
+    {
+        if (!server.Start(scenario))
+            return ::testing::AssertionFailure() << "server did not start";
+        Connect();
+        if (Pump([&] { return Loaded(); }))
+            return ::testing::AssertionSuccess();
+        CCtlLots* lots = frame->GetLots();
+        auto failure = ::testing::AssertionFailure();
+        failure << "frame " << ::IsWindow(hFrame) << ", child " << (frame->GetListsChild() != nullptr)
+                << ", resolved " << theAuction.GetConnection().ResolveServer() << ", logon dialogs " << frame->logonDialogs << ", logins " << server.LoginCount() << ", connected "
+                << theAuction.GetConnection().IsConnected() << ", room dialogs " << frame->roomDialogs
+                << ", loading " << (CDlgLoading::GetCurrent() != nullptr) << ", rows "
+                << (lots ? lots->GetLotCount() : -1) << ", live " << server.WaitForLive(1, 0) << ", boxes:";
+        for (const std::string& text : boxes.Texts())
+            failure << " [" << text << "]";
+        return failure;
+    }
+    // The row of a lot of the scenario's tenders, or -1.
+    int Row(int tender, WORD lot, WORD item = 0)
+    {
+        const SimTender& t = scenario.tenders[size_t(tender)];
+        return frame->GetLots()->FindRow(t.modality, t.offerer, t.year, t.number, lot, item);
+    }
+
+    std::unique_ptr<CClientSeamScope> m_seam;
+    MessageBoxRecorder boxes;
+    SimScenario scenario;
+    CSimServer server;
+    CTestFrame* frame = nullptr;
+    HWND hFrame = nullptr;
+};
+
+} // namespace
+
+TEST_F(ClientFrameTest, SessionFromLogonToLiveEvents)
+{
+    scenario.liveEvents = {MakeEvent(scenario, kCodeGoingOnce, kSaleTender, 1)};
+    ASSERT_TRUE(ConnectLive());
+
+    // Logon, room choice, loading dialog.
+    EXPECT_EQ(1, frame->logonDialogs);
+    EXPECT_EQ("leiloeiro", server.LastLoginUser());
+    EXPECT_EQ(kToken, theAuction.GetUserToken());
+    EXPECT_EQ(1, frame->roomDialogs);
+    ASSERT_TRUE(server.WaitForCommand(420, 1000));
+    EXPECT_EQ(1, frame->loadingOpened);
+    EXPECT_TRUE(frame->loadingShown);
+    EXPECT_EQ(nullptr, frame->GetLoadingDialog());
+    EXPECT_EQ(0, frame->GetRecordsDone());
+    EXPECT_EQ(0, frame->GetRecordsTotal());
+
+    // Rows: the lot and the cluster (head and two items) of room 0 and the
+    // lot of room 2; the tender of room 1 was not chosen.
+    CCtlLots* lots = frame->GetLots();
+    ASSERT_NE(nullptr, lots);
+    EXPECT_EQ(5, lots->GetLotCount());
+    EXPECT_EQ(0, Row(kSaleTender, 1));
+    EXPECT_LT(Row(kSaleTender, 2, 0), Row(kSaleTender, 2, 1));
+    EXPECT_LT(Row(kSaleTender, 2, 1), Row(kSaleTender, 2, 2));
+    EXPECT_GE(Row(kPurchaseTender, 1), 0);
+    EXPECT_EQ(-1, Row(kOtherRoomTender, 1));
+    EXPECT_EQ(2, GetFrameSeam().GetClientList().GetCount());
+    // The first row is selected and the child carries the room's name.
+    ASSERT_NE(nullptr, frame->GetSelectedLot());
+    EXPECT_EQ(lots->GetLot(0), frame->GetSelectedLot());
+    CString title;
+    frame->GetListsChild()->GetWindowText(title);
+    EXPECT_STREQ("Sala Zero", title);
+
+    // The live event: the lot goes once, its row repaints red, the history
+    // has its line.
+    CLot* sale = lots->GetLot(Row(kSaleTender, 1));
+    ASSERT_TRUE(Pump([&] { return sale->GetState() == kStateGoingOnce; }));
+    ASSERT_TRUE(Pump([&] { return frame->GetHistory().GetCount() > 0; }));
+    CString line;
+    frame->GetHistory().GetText(frame->GetHistory().GetCount() - 1, line);
+    EXPECT_EQ(0, std::strncmp(line, "PREGAO12:012 / Lote: 1", 22)) << line;
+
+    lots->UpdateWindow();
+    CRect row;
+    lots->GetItemRect(0, &row, LVIR_BOUNDS);
+    test_support::PixelCapture capture;
+    ASSERT_TRUE(capture.CaptureWindow(lots->GetSafeHwnd()));
+    EXPECT_GT(capture.CountColor(RGB(255, 0, 0), row), 0);       // "Dou-lhe 1"
+    CRect second;
+    lots->GetItemRect(Row(kPurchaseTender, 1), &second, LVIR_BOUNDS);
+    EXPECT_EQ(0, capture.CountColor(RGB(255, 0, 0), second));
+
+    // The status bar: five panes, the connection pane over the fifth.
+    CExtStatusControlBar& status = frame->GetStatusBar();
+    ASSERT_NE(nullptr, frame->GetConnectionPane());
+    EXPECT_EQ(frame->GetConnectionPane()->GetSafeHwnd(), status.GetPaneControl(ID_INDICATOR_CONNECTION));
+    EXPECT_TRUE(frame->GetConnectionPane()->IsWindowVisible());
+    EXPECT_EQ(4, status.CommandToIndex(ID_INDICATOR_CONNECTION));
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts()[0];
+}
+
+TEST_F(ClientFrameTest, ServerMisbehaviourIsShownAndConnectWorksAgain)
+{
+    struct Case {
+        SimFault fault;
+        const char* user;
+        const char* message;
+        bool loggedIn;   // the fault came after the login
+    };
+    const Case cases[] = {
+        {SimFault::ShortGreeting, "leiloeiro", "Erro: Frame Size recebendo Greetings", false},
+        {SimFault::ShortReply, "leiloeiro", "Frame Size Error in Auth Procedure", false},
+        {SimFault::DropAfterHello, "leiloeiro", "Canal de comunicação: Conexão encerrada", false},
+        {SimFault::None, "intruso", "Cliente não reconhecido pelo servidor", false},
+        {SimFault::DropInRoomList, "leiloeiro", "Canal de comunicação: Conexão encerrada", true},
+        {SimFault::DropInBulk, "leiloeiro", "Canal de comunicação: Conexão encerrada", true},
+        {SimFault::BadPackedCrc, "leiloeiro", "Erro na leitura", true},
+        {SimFault::DropInLive, "leiloeiro", "Canal de comunicação: Conexão encerrada", true},
+        {SimFault::SequenceGap, "leiloeiro", "Erro de transmissão de dados. Perda excessiva de pacotes.", true},
+    };
+    const SimScenario good = scenario;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        DestroyFrame();
+        NewRun();
+        CreateFrame();
+        boxes.Clear();
+        scenario = good;
+        scenario.fault = c.fault;
+        if (c.fault == SimFault::DropInLive || c.fault == SimFault::SequenceGap)
+            scenario.liveEvents = {MakeEvent(scenario, kCodeGoingOnce, kSaleTender, 1),
+                                   MakeEvent(scenario, kCodeGoingOnce, kSaleTender, 1)};
+        ASSERT_TRUE(server.Start(scenario));
+        frame->login = c.user;
+        Connect();
+        EXPECT_TRUE(Pump([&] { return boxes.Has(c.message); })) << (boxes.Texts().empty() ? "" : boxes.Texts()[0]);
+        if (c.fault == SimFault::BadPackedCrc || c.fault == SimFault::SequenceGap)
+            theAuction.GetConnection().Close();   // these keep the connection; the user closes it
+        EXPECT_TRUE(Pump([&] { return !theAuction.GetConnection().IsConnected(); }));
+        // The loading dialog of a broken load goes with the connection.
+        EXPECT_TRUE(Pump([&] { return CDlgLoading::GetCurrent() == nullptr; }, 3000));
+        EXPECT_TRUE(::IsWindow(hFrame));
+        server.Stop();
+
+        // Connect again to a sound server.
+        boxes.Clear();
+        scenario = good;
+        frame->login = "leiloeiro";
+        if (!c.loggedIn) {
+            ASSERT_TRUE(ConnectLive());
+            EXPECT_EQ(5, frame->GetLots()->GetLotCount());
+            EXPECT_TRUE(boxes.Boxes().empty());
+        } else {
+            // A second login in one run starts the program afresh: this
+            // copy closes without asking.
+            ASSERT_TRUE(server.Start(scenario));
+            Connect();
+            EXPECT_TRUE(Pump([&] { return !::IsWindow(hFrame); }));
+            EXPECT_TRUE(boxes.Boxes().empty());
+        }
+        theAuction.GetConnection().Close();
+        server.Stop();
+    }
+}
+
+TEST_F(ClientFrameTest, RoomListWithoutRoomsKeepsTheConnection)
+{
+    scenario.fault = SimFault::NoRooms;
+    ASSERT_TRUE(server.Start(scenario));
+    Connect();
+    ASSERT_TRUE(Pump([&] { return boxes.Has("Nenhum tramvo disponível !"); }));
+    EXPECT_EQ(0, frame->roomDialogs);
+    EXPECT_TRUE(theAuction.GetConnection().IsConnected());
+    // A second Connect is refused while connected.
+    Connect();
+    EXPECT_TRUE(boxes.Has("Usuário já conectado"));
+    EXPECT_EQ(1, frame->logonDialogs);
+}
+
+TEST_F(ClientFrameTest, CancelledRoomChoiceClosesTheConnection)
+{
+    frame->roomResult = IDCANCEL;
+    ASSERT_TRUE(server.Start(scenario));
+    Connect();
+    ASSERT_TRUE(Pump([&] { return frame->roomDialogs == 1 && !theAuction.GetConnection().IsConnected(); }));
+    EXPECT_EQ(0, frame->loadingOpened);
+    EXPECT_FALSE(server.WaitForCommand(420, 200));
+}
+
+TEST_F(ClientFrameTest, RoomChoiceOfNothingCountsAsCancel)
+{
+    frame->roomMask = 0;
+    ASSERT_TRUE(server.Start(scenario));
+    Connect();
+    ASSERT_TRUE(Pump([&] { return frame->roomDialogs == 1 && !theAuction.GetConnection().IsConnected(); }));
+    EXPECT_EQ(0, frame->loadingOpened);
+    EXPECT_FALSE(server.WaitForCommand(420, 200));
+}
+
+TEST_F(ClientFrameTest, RoomRecordsOutOfRangeAreRefused)
+{
+    auto send = [&](BYTE kind, int32_t value, const char* name = "") {
+        HLOCAL block = ::LocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, 60);
+        BYTE* r = static_cast<BYTE*>(block);
+        r[0] = kind;
+        std::memcpy(r + 4, &value, 4);
+        std::memcpy(r + 6, name, std::min<size_t>(std::strlen(name), 51));
+        frame->SendMessage(WM_AUCTION_ROOM_LIST, 0, reinterpret_cast<LPARAM>(block));
+    };
+    frame->roomResult = IDCANCEL;
+    send(kRecordTypeRoomListStart, 3);
+    send(kRecordTypeRoom, 16, "Fora");
+    send(kRecordTypeRoom, 0x10000 | 17, "Fora");
+    send(kRecordTypeRoomListEnd, 0);
+    EXPECT_TRUE(boxes.Has("Nenhum tramvo disponível !"));
+    EXPECT_EQ(0, frame->roomDialogs);
+    EXPECT_EQ(0, theAuction.CountAvailableRooms());
+
+    // A name that fills its field ends inside it.
+    const std::string longName(60, 'S');
+    send(kRecordTypeRoomListStart, 1);
+    send(kRecordTypeRoom, 15, longName.c_str());
+    send(kRecordTypeRoomListEnd, 0);
+    EXPECT_EQ(1, frame->roomDialogs);
+    const CRoomListEntry& entry = theAuction.GetRoomList()[15];
+    EXPECT_EQ(sizeof(entry.name) - 1, std::strlen(entry.name));
+}
+
+TEST_F(ClientFrameTest, OnlyTheKeepAliveTimerCountsSilentSeconds)
+{
+    scenario.answerKeepAlive = false;
+    ASSERT_TRUE(ConnectLive());
+    frame->KillTimer(ID_TIMER_KEEPALIVE);
+    test_support::PumpFor(100);
+    theAuction.KeepAliveCounter() = 0;
+    for (int i = 0; i < 5; ++i)
+        frame->SendMessage(WM_TIMER, 41, 0);
+    EXPECT_EQ(0, theAuction.KeepAliveCounter().load());
+    for (int i = 0; i < 3; ++i)
+        frame->SendMessage(WM_TIMER, ID_TIMER_KEEPALIVE, 0);
+    EXPECT_EQ(3, theAuction.KeepAliveCounter().load());
+}
+
+TEST_F(ClientFrameTest, ClosingAsksAndClosesTheConnection)
+{
+    ASSERT_TRUE(ConnectLive());
+    boxes.SetAnswer([](const std::string&, UINT) { return IDNO; });
+    frame->SendMessage(WM_CLOSE);
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("Tem certeza que deseja encerrar a aplicação", boxes.Boxes()[0].text);
+    EXPECT_EQ("ATENÇÃO", boxes.Boxes()[0].caption);
+    EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), boxes.Boxes()[0].style);
+    EXPECT_TRUE(::IsWindow(hFrame));
+    EXPECT_TRUE(theAuction.GetConnection().IsConnected());
+
+    boxes.SetAnswer(nullptr);   // Yes
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(::IsWindow(hFrame));
+    EXPECT_FALSE(theAuction.GetConnection().IsConnected());
+    EXPECT_EQ(nullptr, GetClientFrame());
+    EXPECT_TRUE(server.WaitForNoClients(3000));
+}
+
+TEST_F(ClientFrameTest, ProgramThatMustQuitClosesWithoutAsking)
+{
+    scenario.fault = SimFault::OtherVersion;
+    ASSERT_TRUE(server.Start(scenario));
+    Connect();
+    ASSERT_TRUE(Pump([&] { return !::IsWindow(hFrame); }));
+    EXPECT_EQ(std::vector<std::string>{"A versão deste programa está desatualizada !\r\nClique OK para encerrar."},
+              boxes.Texts());
+}
+
+TEST_F(ClientFrameTest, CommandStatesAndBarToggles)
+{
+    auto state = [&](UINT id) {
+        CStateCmdUI ui;
+        ui.m_nID = id;
+        frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        return ui;
+    };
+    // Commands handled now are enabled; those of the next part are disabled.
+    EXPECT_TRUE(state(ID_CONNECT).enabled);
+    EXPECT_TRUE(state(ID_CONFIGURE).enabled);
+    for (UINT id : {ID_LOT_DETAIL, ID_LOT_BID, ID_HAMMER, ID_WITHDRAW, ID_OPEN_LOT, ID_CANCEL_LOT, ID_SEND_MESSAGE,
+                    ID_UNLOCK_BID, ID_MINIMUM_VARIATION, ID_PUBLISH_NAMES, ID_RANDOM_CLOSING, ID_START_EXTENSION,
+                    ID_END_EXTENSION, ID_PRESENT_DEFENCE})
+        EXPECT_FALSE(state(id).enabled) << id;
+
+    // The two bars show, hide and carry their check marks.
+    CControlBar* history = frame->GetControlBar(ID_VIEW_HISTORY_BAR);
+    ASSERT_NE(nullptr, history);
+    EXPECT_TRUE(state(ID_VIEW_HISTORY_BAR).checked);
+    frame->SendMessage(WM_COMMAND, ID_VIEW_HISTORY_BAR);
+    frame->RecalcLayout();
+    EXPECT_FALSE(history->IsWindowVisible());
+    EXPECT_FALSE(state(ID_VIEW_HISTORY_BAR).checked);
+    frame->SendMessage(WM_COMMAND, ID_VIEW_HISTORY_BAR);
+    frame->RecalcLayout();
+    EXPECT_TRUE(history->IsWindowVisible());
+    EXPECT_NE(nullptr, frame->GetControlBar(ID_VIEW_BIDS_BAR));
+    // Both bars stand at the right edge.
+    CRect client, bar;
+    frame->GetClientRect(&client);
+    history->GetWindowRect(&bar);
+    frame->ScreenToClient(&bar);
+    EXPECT_GT(bar.left, client.Width() / 2);
+}
+
+TEST_F(ClientFrameTest, HistoryKeepsTheLimit)
+{
+    theAuction.SetHistoryMaximum(3);
+    for (int i = 0; i < 5; ++i)
+        GetFrameSeam().AddHistoryLine(("linha " + std::to_string(i)).c_str());
+    CCtlHistory& history = frame->GetHistory();
+    ASSERT_EQ(3, history.GetCount());
+    CString first, last;
+    history.GetText(0, first);
+    history.GetText(2, last);
+    EXPECT_STREQ("linha 2", first);
+    EXPECT_STREQ("linha 4", last);
+    EXPECT_EQ(2, history.GetCurSel());
+}

@@ -1,0 +1,191 @@
+// The client's settings through the real registry: first run, round trips,
+// values of the wrong type or size, bounds, and the configuration dialog.
+#include "client/dlg_config.h"
+#include "client/frame.h"
+#include "client/settings.h"
+
+#include "auction/auction.h"
+#include "auction/settings_key.h"
+#include "client/resource.h"
+#include "tests/client/app_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClientTestApp();
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKeyPath);
+    }
+    void TearDown() override { ::RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKeyPath); }
+
+    CClientSeamScope seam{&GetFrameSeam()};
+
+    static HKEY OpenKey()
+    {
+        HKEY key = nullptr;
+        ::RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        return key;
+    }
+    static void SetRaw(LPCSTR name, DWORD type, const void* data, DWORD size)
+    {
+        HKEY key = OpenKey();
+        ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size));
+        ::RegCloseKey(key);
+    }
+    static std::string GetRaw(LPCSTR name, DWORD* type)
+    {
+        HKEY key = OpenKey();
+        char buffer[4096] = {};
+        DWORD size = sizeof(buffer);
+        ::RegQueryValueExA(key, name, nullptr, type, reinterpret_cast<BYTE*>(buffer), &size);
+        ::RegCloseKey(key);
+        return std::string(buffer, size);
+    }
+
+    MessageBoxRecorder boxes;
+};
+
+} // namespace
+
+TEST_F(SettingsTest, FirstRunWritesTheDefaults)
+{
+    CClientSettings s;
+    ASSERT_TRUE(LoadClientSettings(s));
+    EXPECT_EQ(30, s.maxMessages);
+    EXPECT_STREQ(kDefaultServerName, s.serverName);
+    DWORD type = 0;
+    const std::string count = GetRaw("MaxMessageSize", &type);
+    EXPECT_EQ(DWORD(REG_DWORD), type);
+    ASSERT_EQ(4u, count.size());
+    EXPECT_EQ(30, *reinterpret_cast<const int32_t*>(count.data()));
+    std::string name = GetRaw("ServerName", &type);
+    name.erase(name.find_last_not_of('\0') + 1);
+    EXPECT_EQ(std::string(kDefaultServerName), name);
+    EXPECT_EQ(DWORD(REG_SZ), type);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SettingsTest, SavedSettingsReadBack)
+{
+    CClientSettings out;
+    out.maxMessages = 77;
+    out.serverName = "leilao.exemplo.local";
+    ASSERT_TRUE(SaveClientSettings(out) == false);  // no key yet: saving reports
+    EXPECT_EQ(std::vector<std::string>{"Erro salvando configuração!"}, boxes.Texts());
+    ::RegCloseKey(OpenKey());
+    ASSERT_TRUE(SaveClientSettings(out));
+    CClientSettings in;
+    ASSERT_TRUE(LoadClientSettings(in));
+    EXPECT_EQ(77, in.maxMessages);
+    EXPECT_STREQ("leilao.exemplo.local", in.serverName);
+}
+
+TEST_F(SettingsTest, StoredValuesAreReadSafely)
+{
+    struct Case {
+        const char* name;
+        DWORD type;
+        std::string data;
+        int maxMessages;          // expected, 0: not checked
+        const char* serverName;   // expected, null: not checked
+    };
+    const std::string longName(3000, 'x');
+    const std::string boundedName = longName.substr(0, CAuction::HostNameLength);
+    auto dword = [](int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    const Case cases[] = {
+        {"ServerName", REG_SZ, std::string("servidor\0", 9), 0, "servidor"},       // with a terminator
+        {"ServerName", REG_SZ, "servidor", 0, "servidor"},                          // without one
+        {"ServerName", REG_SZ, longName, 0, boundedName.c_str()},
+        {"ServerName", REG_BINARY, "abc", 0, kDefaultServerName},                   // wrong type: default
+        {"MaxMessageSize", REG_DWORD, dword(0), 1, nullptr},                        // clamped to 1..999
+        {"MaxMessageSize", REG_DWORD, dword(70000), 999, nullptr},
+        {"MaxMessageSize", REG_DWORD, dword(-5), 1, nullptr},
+        {"MaxMessageSize", REG_DWORD, dword(250), 250, nullptr},
+        {"MaxMessageSize", REG_SZ, "12", 30, nullptr},                              // not a DWORD: default
+        {"MaxMessageSize", REG_BINARY, std::string("\x05\x00", 2), 30, nullptr},    // too short: default
+        {"MaxMessageSize", REG_BINARY, dword(40) + "zz", 30, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " type " + std::to_string(c.type) + " size " + std::to_string(c.data.size()));
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKeyPath);
+        SetRaw(c.name, c.type, c.data.data(), DWORD(c.data.size()));
+        CClientSettings s;
+        ASSERT_TRUE(LoadClientSettings(s));
+        if (c.maxMessages) {
+            EXPECT_EQ(c.maxMessages, s.maxMessages);
+        }
+        if (c.serverName) {
+            EXPECT_STREQ(c.serverName, s.serverName);
+        }
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SettingsTest, PublishedSettingsReachTheSession)
+{
+    CAuction session;
+    CClientSettings s;
+    s.maxMessages = 123;
+    s.serverName = std::string(2000, 'h').c_str();
+    PublishClientSettings(session, s);
+    EXPECT_EQ(123, session.GetHistoryMaximum());
+    EXPECT_EQ(size_t(CAuction::HostNameLength), strlen(session.GetHostName()));
+}
+
+TEST_F(SettingsTest, ConfigurationDialogValidatesPublishesAndStores)
+{
+    CAuction session;
+    CDlgConfig dialog(session);
+    int step = 0;
+    std::string shownCount, shownServer;
+    const INT_PTR result = DriveModal([&] { return dialog.DoModal(); }, [&](HWND hWnd) {
+        char text[256] = {};
+        if (step == 0) {
+            ::GetDlgItemTextA(hWnd, IDC_CONFIG_MAX_MESSAGES, text, sizeof(text));
+            shownCount = text;
+            ::GetDlgItemTextA(hWnd, IDC_CONFIG_SERVER_NAME, text, sizeof(text));
+            shownServer = text;
+            // Out of range: refused, the dialog stays.
+            ::SetDlgItemTextA(hWnd, IDC_CONFIG_MAX_MESSAGES, "1000");
+        } else {
+            ::SetDlgItemTextA(hWnd, IDC_CONFIG_MAX_MESSAGES, "70");
+            ::SetDlgItemTextA(hWnd, IDC_CONFIG_SERVER_NAME, "127.0.0.9");
+        }
+        ++step;
+        ::SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), ::GetDlgItem(hWnd, IDOK) ? LPARAM(::GetDlgItem(hWnd, IDOK)) : 0);
+        return step >= 2;
+    });
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ("30", shownCount);
+    EXPECT_EQ(kDefaultServerName, shownServer);
+    EXPECT_EQ(1u, boxes.Boxes().size());   // the range prompt
+    EXPECT_EQ(70, session.GetHistoryMaximum());
+    EXPECT_STREQ("127.0.0.9", session.GetHostName());
+    CClientSettings stored;
+    ASSERT_TRUE(LoadClientSettings(stored));
+    EXPECT_EQ(70, stored.maxMessages);
+    EXPECT_STREQ("127.0.0.9", stored.serverName);
+}
+
+TEST_F(SettingsTest, CancelLeavesRegistryAndSessionAlone)
+{
+    CAuction session;
+    session.SetHostName("antes");
+    CDlgConfig dialog(session);
+    const INT_PTR result = DriveModal([&] { return dialog.DoModal(); }, [&](HWND hWnd) {
+        ::SetDlgItemTextA(hWnd, IDC_CONFIG_SERVER_NAME, "depois");
+        ::SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+    });
+    EXPECT_EQ(IDCANCEL, result);
+    EXPECT_STREQ("antes", session.GetHostName());
+    CClientSettings stored;
+    ASSERT_TRUE(LoadClientSettings(stored));
+    EXPECT_STREQ(kDefaultServerName, stored.serverName);
+}
