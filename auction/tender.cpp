@@ -68,7 +68,7 @@ void CTender::Destroy()
     m_codes.shrink_to_fit();
     m_codeNext.clear();
     m_codeLast.clear();
-    m_codeIndex.clear();
+    m_codeIndex.Clear();
 }
 
 bool CTender::AddParticipantCode(const BYTE* record)
@@ -83,10 +83,9 @@ bool CTender::AddParticipantCode(const BYTE* record)
         ReserveOneMore(m_codes);
         ReserveOneMore(m_codeNext);
         ReserveOneMore(m_codeLast);
-        auto inserted = m_codeIndex.emplace(key, index);
-        if (!inserted.second) {
+        const uint32_t first = m_codeIndex.Insert(key, index);
+        if (first != index) {
             // Append to the participant's chain on this lot.
-            const uint32_t first = inserted.first->second;
             m_codeNext[m_codeLast[first]] = index;
             m_codeLast[first] = index;
         }
@@ -101,10 +100,10 @@ bool CTender::AddParticipantCode(const BYTE* record)
 
 const CParticipantCode* CTender::FindParticipantCode(WORD lot, WORD item, int32_t low, int32_t high) const
 {
-    auto it = m_codeIndex.find(CodeKey{ lot, PackParticipant(low, high) });
-    if (it == m_codeIndex.end())
+    const uint32_t first = m_codeIndex.Find(CodeKey{ lot, PackParticipant(low, high) });
+    if (first == m_codeIndex.kNone)
         return nullptr;
-    for (uint32_t i = it->second; i != kNoCode; i = m_codeNext[i])
+    for (uint32_t i = first; i != kNoCode; i = m_codeNext[i])
         if (m_codes[i].item == item)
             return &m_codes[i];
     return nullptr;
@@ -112,8 +111,8 @@ const CParticipantCode* CTender::FindParticipantCode(WORD lot, WORD item, int32_
 
 const CParticipantCode* CTender::FindParticipantCodeOnLot(WORD lot, int32_t low, int32_t high) const
 {
-    auto it = m_codeIndex.find(CodeKey{ lot, PackParticipant(low, high) });
-    return it != m_codeIndex.end() ? &m_codes[it->second] : nullptr;
+    const uint32_t first = m_codeIndex.Find(CodeKey{ lot, PackParticipant(low, high) });
+    return first != m_codeIndex.kNone ? &m_codes[first] : nullptr;
 }
 
 CTender* CTenderArray::Find(const CTenderKey& key) const

@@ -9,7 +9,6 @@
 #include "auction/tender_key.h"
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 // A participant's code on a lot: a copy of bytes 8..63 of a bulk bid record.
@@ -107,7 +106,7 @@ private:
     std::vector<CParticipantCode> m_codes;
     // The entries of one participant on one lot form a chain in arrival
     // order: the index points at the first, m_codeNext at the following one.
-    std::unordered_map<CodeKey, uint32_t, CodeKeyHash> m_codeIndex;
+    CKeyIndex<CodeKey, CodeKeyHash> m_codeIndex;
     std::vector<uint32_t> m_codeNext;   // parallel to m_codes; kNoCode ends a chain
     std::vector<uint32_t> m_codeLast;   // parallel to m_codes; last of the chain (valid on chain heads)
     static constexpr uint32_t kNoCode = 0xFFFFFFFFu;

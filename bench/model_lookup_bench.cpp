@@ -54,6 +54,8 @@ struct Key {
 
 Key TenderKeyOf(int room, int t) { return Key{ static_cast<BYTE>(1 + t % 2), static_cast<int16_t>(100 + room), 126, static_cast<WORD>(t + 1) }; }
 
+double g_bidSeconds = 0;  // of the build, the time spent applying bulk bids
+
 void Build(CRoomTable& rooms, int* lotCount, int* bidCount)
 {
     rooms.CreateFromMask(0xFFFF, nullptr);
@@ -95,6 +97,7 @@ void Build(CRoomTable& rooms, int* lotCount, int* bidCount)
             }
             tender->GetLots().LinkClusters(tender);
 
+            const double bidStart = Seconds();
             for (int lot = 1; lot <= kLotsPerTender; ++lot) {
                 const bool cluster = lot % 10 == 0;
                 for (int item = cluster ? 1 : 0; item <= (cluster ? kItemsPerCluster : 0); ++item) {
@@ -112,6 +115,7 @@ void Build(CRoomTable& rooms, int* lotCount, int* bidCount)
                     }
                 }
             }
+            g_bidSeconds += Seconds() - bidStart;
             participant += 7;
         }
     }
@@ -154,6 +158,8 @@ int main()
                 static_cast<unsigned>(sizeof(CBid)), static_cast<unsigned>(sizeof(CTender)));
     std::printf("bulk build: %.3f s (%.2f us per lot record incl. its bids), working set +%u MB\n", t1 - t0,
                 (t1 - t0) * 1e6 / lots, static_cast<unsigned>(WorkingSetMB() - before));
+    std::printf("  of which lots %.3f s (%.2f us per lot), bids %.3f s (%.2f us per bid)\n", t1 - t0 - g_bidSeconds,
+                (t1 - t0 - g_bidSeconds) * 1e6 / lots, g_bidSeconds, g_bidSeconds * 1e6 / bids);
 
     // Random event records addressing existing lots (and some that miss).
     std::mt19937 rng(12345);
