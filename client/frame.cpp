@@ -39,6 +39,7 @@ BEGIN_MESSAGE_MAP(CFrame, CExtNCW<CMDIFrameWnd>)
     ON_WM_TIMER()
     ON_COMMAND(ID_CONNECT, &CFrame::OnConnect)
     ON_COMMAND(ID_CONFIGURE, &CFrame::OnConfigure)
+    ON_COMMAND(ID_APP_EXIT, &CFrame::OnAppExit)
     ON_MESSAGE(WM_AUCTION_SERVER_MESSAGE, &CFrame::OnServerMessage)
     ON_MESSAGE(WM_AUCTION_ROOM_LIST, &CFrame::OnRoomListMessage)
     ON_MESSAGE(WM_AUCTION_BULK_PROGRESS, &CFrame::OnBulkProgress)
@@ -328,6 +329,12 @@ void CFrame::OnConnect()
     // The password is not kept beyond the login.
     if (!password.IsEmpty())
         SecureZeroMemory(password.GetBuffer(), size_t(password.GetLength()));
+}
+
+void CFrame::OnAppExit()
+{
+    // "Sair" closes the program as the close box does (with its question).
+    SendMessage(WM_CLOSE);
 }
 
 void CFrame::OnConfigure()

@@ -79,6 +79,7 @@ protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnConnect();
     afx_msg void OnConfigure();
+    afx_msg void OnAppExit();
     afx_msg BOOL OnToggleView(UINT nID);
     afx_msg void OnUpdateToggleView(CCmdUI* pCmdUI);
     // Commands whose handlers come with the next part of the client stay

@@ -398,7 +398,7 @@ TEST_F(ClientFrameTest, ClosingAsksAndClosesTheConnection)
 {
     ASSERT_TRUE(ConnectLive());
     boxes.SetAnswer([](const std::string&, UINT) { return IDNO; });
-    frame->SendMessage(WM_CLOSE);
+    frame->SendMessage(WM_COMMAND, ID_APP_EXIT);   // "&Sair" asks the same question
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_EQ("Tem certeza que deseja encerrar a aplicação", boxes.Boxes()[0].text);
     EXPECT_EQ("ATENÇÃO", boxes.Boxes()[0].caption);
