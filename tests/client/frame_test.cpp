@@ -474,3 +474,19 @@ TEST_F(ClientFrameTest, HistoryKeepsTheLimit)
     EXPECT_STREQ("linha 4", last);
     EXPECT_EQ(2, history.GetCurSel());
 }
+
+TEST_F(ClientFrameTest, AboutBoxOpensFromTheFrame)
+{
+    std::string caption, link;
+    DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_APP_ABOUT)); }, [&](HWND dialog) {
+        char text[128] = {};
+        ::GetWindowTextA(dialog, text, sizeof(text));
+        caption = text;
+        ::GetDlgItemTextA(dialog, IDC_ABOUT_LINK, text, sizeof(text));
+        link = text;
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return true;
+    });
+    EXPECT_EQ("Sobre o Ruziva Vazirorezu", caption);
+    EXPECT_EQ("Visite nossa página", link);
+}
