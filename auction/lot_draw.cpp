@@ -23,7 +23,9 @@ void DrawLeft(HDC hdc, LPCSTR text, const RECT& rect)
 void DrawRight(HDC hdc, LPCSTR text, const RECT& rect)
 {
     RECT rc = rect;
-    ::DrawTextA(hdc, text, -1, &rc, kTextFlags | DT_RIGHT);
+    // Without DT_NOCLIP Wine cuts the last pixel column of a right-aligned
+    // number that holds a '.' ("1.234,500" shows as "1.234,50C").
+    ::DrawTextA(hdc, text, -1, &rc, kTextFlags | DT_RIGHT | DT_NOCLIP);
 }
 
 } // namespace
