@@ -1,0 +1,89 @@
+// The bids list of the "Lista de Lances" bar: one owner-drawn row per
+// participant of the selected lot, coloured by the participant's standing
+// (best, own, disqualified, no bid yet). For the tender's auctioneer a
+// context menu classifies or disqualifies the participant, or opens its
+// proposal on the operator's web site.
+#pragma once
+
+#include "framework/framework.h"
+
+#include <cstdint>
+
+class CExtPopupMenuWnd;
+class CLot;
+
+// The data of one row; allocated when the row is added, freed when it is
+// deleted.
+struct CBidItem {
+    enum { kTextSize = 80 };
+    char text[kTextSize] = {};   // display text, up to 79 characters
+    double value = 0.0;          // the bid's equalized value
+    int decimals = 3;
+    int32_t idLow = 0;           // the participant's key (document number:
+    int32_t idHigh = 0;          //   idLow in the low half)
+    bool best = false;
+    bool own = false;
+    bool disqualified = false;
+    CLot* lot = nullptr;
+};
+
+class CCtlBids : public CListBox {
+    DECLARE_DYNAMIC(CCtlBids)
+public:
+    enum { kRowHeight = 18, kTextIndent = 25, kMarkLeft = 15 };
+    static constexpr COLORREF kBackColour = RGB(191, 219, 255);
+    static constexpr COLORREF kSelectedBackColour = RGB(192, 192, 192);
+    static constexpr COLORREF kValueColour = RGB(0, 0, 0);
+    static constexpr COLORREF kNoBidColour = RGB(192, 192, 192);
+    static constexpr COLORREF kBestColour = RGB(255, 0, 0);
+    static constexpr COLORREF kOwnColour = RGB(0, 0, 255);
+    static constexpr COLORREF kDisqualifiedColour = RGB(128, 128, 128);
+
+    CCtlBids() = default;
+    ~CCtlBids() override;
+
+    // Replaces every row by the bids of the lot (in the lot's order); null
+    // leaves the list empty.
+    void Fill(CLot* lot);
+    // Appends one row; returns its index, or a negative value on failure.
+    int AddBid(int32_t idLow, int32_t idHigh, LPCSTR text, double value, bool best, bool own, bool disqualified,
+               CLot* lot);
+    // The item of the selected row, or null.
+    CBidItem* GetSelectedItem() const;
+    // The item of a row, or null.
+    CBidItem* GetItem(int row) const;
+    CLot* GetLot() const { return m_pLot; }
+
+    // Runs a command of the context menu on the selected row (classify,
+    // disqualify, proposal): asks, sends, opens the page.
+    void RunCommand(UINT command);
+
+    // The participant's proposal key for the web pages:
+    // year, modality, offerer, tender, lot, document number and display text.
+    static CString BuildProposalKey(const CLot& lot, const CBidItem& item);
+
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+    void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
+    void DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct) override;
+
+protected:
+    // Steps that leave the process, virtual so that tests can answer them.
+    // Tracks the context menu at a screen point; the chosen command or 0.
+    virtual UINT TrackContextMenu(CExtPopupMenuWnd* menu, CPoint point);
+    // Sends classify (450) or disqualify (460) for the participant.
+    virtual bool SendCommand(WORD code, const CLot* lot, int32_t idLow, int32_t idHigh);
+    // Opens a page of the operator's web site with the key text.
+    virtual bool OpenPage(LPCSTR path, LPCSTR keyText);
+
+    void PreSubclassWindow() override;
+
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ShowContextMenu(CPoint point);
+
+    CLot* m_pLot = nullptr;
+    HICON m_hBestIcon = nullptr;
+};

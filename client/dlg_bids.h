@@ -1,0 +1,59 @@
+// The bids-list dialog inside the "Lista de Lances" bar: the bids list of
+// the selected lot, the lot's best value and, for the clicked bid, its value
+// and its distance from the best value.
+#pragma once
+
+#include "framework/framework.h"
+#include "client/ctl_bids.h"
+#include "toolkit/frame/edit.h"
+#include "toolkit/frame/group_box.h"
+#include "toolkit/frame/label.h"
+#include "toolkit/frame/resizable_dialog.h"
+
+class CLot;
+
+class CDlgBidsList : public CExtResizableDialog {
+    DECLARE_DYNAMIC(CDlgBidsList)
+public:
+    enum { IDD = 153 };
+
+    CDlgBidsList();
+
+    // Creates the dialog as a child of the bar that hosts it.
+    BOOL Create(CWnd* pParentWnd);
+
+    // The selected lot changed (or changed its bids): fills the list and
+    // shows the lot's values. Null empties the list.
+    void ShowLot(CLot* lot);
+    // Shows the values of the lot and of the selected row.
+    void UpdateValues(CLot* lot);
+
+    CCtlBids& GetList() { return m_list; }
+    CLot* GetLot() const { return m_pLot; }
+    const CString& GetBestText() const { return m_bestText; }
+    const CString& GetParticipantText() const { return m_participantText; }
+    const CString& GetValueText() const { return m_valueText; }
+    const CString& GetVariationText() const { return m_variationText; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    // A child dialog: Enter and Escape do not end it.
+    void OnOK() override {}
+    void OnCancel() override {}
+
+    afx_msg void OnSelChange();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CCtlBids m_list;
+    CExtGroupBox m_group;
+    CExtEdit m_best, m_value, m_variation;
+    CExtLabel m_participant;
+    CString m_bestText, m_participantText, m_valueText, m_variationText;
+    CString m_groupText;
+    CLot* m_pLot = nullptr;
+};
+
+// The name the frame's wiring uses.
+using CDlgBids = CDlgBidsList;
