@@ -8,6 +8,8 @@
 #include "framework/framework.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class CExtPopupMenuWnd;
 class CLot;
@@ -72,8 +74,6 @@ protected:
     virtual UINT TrackContextMenu(CExtPopupMenuWnd* menu, CPoint point);
     // Sends classify (450) or disqualify (460) for the participant.
     virtual bool SendCommand(WORD code, const CLot* lot, int32_t idLow, int32_t idHigh);
-    // Opens a page of the operator's web site with the key text.
-    virtual bool OpenPage(LPCSTR path, LPCSTR keyText);
 
     void PreSubclassWindow() override;
 
@@ -86,4 +86,8 @@ private:
 
     CLot* m_pLot = nullptr;
     HICON m_hBestIcon = nullptr;
+    // The rows' items, owned here as well as referred to by the rows' item
+    // data, so that none is lost when WM_DELETEITEM does not come back (a
+    // list destroyed with its dialog).
+    std::vector<std::unique_ptr<CBidItem>> m_items;
 };

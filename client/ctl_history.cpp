@@ -3,55 +3,105 @@
 #include "auction/event_lines.h"
 #include "auction/server_message.h"
 
+#include <cstring>
+
+// Each line keeps its kind character as item data and the shown text as the
+// list box's string, so GetText answers the text as the user reads it.
+
 void CCtlHistory::AddEvent(int what, CLot* lot, const CServerMessage* record)
 {
-    if (what != 0 || !record)
+    if (m_hWnd == nullptr)
         return;
-    char line[kEventLineSize];
-    FormatEventLine(line, sizeof(line), *record, lot, false);
-    if (line[0])
-        AddLine(line);
+    if (what == 0 && record != nullptr) {
+        char line[kEventLineSize];
+        FormatEventLine(line, sizeof(line), *record, lot, true);
+        if (line[0] != '\0' && line[0] != '0')
+            AddKindLine(line[0], line + 1);
+    }
+    const int count = GetCount();
+    if (count > 0)
+        SetCurSel(count - 1);
 }
 
 void CCtlHistory::AddLine(LPCSTR text)
 {
-    if (!GetSafeHwnd() || !text)
-        return;
-    SetRedraw(FALSE);
-    while (GetCount() >= m_maximum && GetCount() > 0)
+    const int index = AddKindLine('0', text);
+    if (index >= 0) {
+        const int count = GetCount();
+        if (count > 0)
+            SetCurSel(count - 1);
+    }
+}
+
+int CCtlHistory::AddKindLine(char kind, LPCSTR text)
+{
+    if (m_hWnd == nullptr)
+        return -1;
+    char line[kMaxLineLength + 1];
+    const size_t length = text ? strnlen(text, kMaxLineLength) : 0;
+    std::memcpy(line, text ? text : "", length);
+    line[length] = '\0';
+
+    int index = AddString(line);
+    if (index < 0)
+        return index;
+    SetItemData(index, static_cast<unsigned char>(kind));
+    if (GetCount() > m_maximum) {
         DeleteString(0);
-    const int index = AddString(text);
-    SetRedraw(TRUE);
-    if (index >= 0)
-        SetCurSel(index);
-    Invalidate(FALSE);
+        --index;
+    }
+    return index;
+}
+
+char CCtlHistory::GetLineKind(int index) const
+{
+    if (m_hWnd == nullptr || index < 0 || index >= GetCount())
+        return '0';
+    return static_cast<char>(GetItemData(index) & 0xFF);
+}
+
+COLORREF CCtlHistory::KindColour(char kind)
+{
+    switch (kind) {
+    case '2': return kCountingColour;
+    case '3': return kFinishedColour;
+    default: return kPlainColour;
+    }
 }
 
 void CCtlHistory::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 {
-    TEXTMETRIC tm = {};
-    HDC hdc = ::GetDC(m_hWnd);
-    HGDIOBJ old = ::SelectObject(hdc, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
-    ::GetTextMetrics(hdc, &tm);
-    ::SelectObject(hdc, old);
-    ::ReleaseDC(m_hWnd, hdc);
-    lpMeasureItemStruct->itemHeight = UINT(tm.tmHeight + 2);
+    lpMeasureItemStruct->itemHeight = kRowHeight;
+    lpMeasureItemStruct->itemWidth = kRowWidth;
 }
 
 void CCtlHistory::DrawItem(LPDRAWITEMSTRUCT dis)
 {
-    if (int(dis->itemID) < 0)
+    if (int(dis->itemID) < 0 || dis->itemAction != ODA_DRAWENTIRE)
         return;
-    const bool selected = (dis->itemState & ODS_SELECTED) != 0;
     HDC hdc = dis->hDC;
-    ::FillRect(hdc, &dis->rcItem, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    CString text;
-    GetText(int(dis->itemID), text);
-    const int mode = ::SetBkMode(hdc, TRANSPARENT);
-    const COLORREF colour = ::SetTextColor(hdc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    const int length = int(::SendMessageA(m_hWnd, LB_GETTEXTLEN, dis->itemID, 0));
+    if (length < 0)
+        return;
+    char line[kMaxLineLength + 1];
+    int shown = 0;
+    if (length <= kMaxLineLength)
+        shown = int(::SendMessageA(m_hWnd, LB_GETTEXT, dis->itemID, LPARAM(line)));
+    if (shown < 0)
+        shown = 0;
+    line[shown] = '\0';
+
+    // The row is cleared to the list's white first: a row repainted after a
+    // scroll or a focus change keeps no earlier pixels.
+    ::SetBkColor(hdc, kPlainColour);
+    ::ExtTextOutA(hdc, 0, 0, ETO_OPAQUE, &dis->rcItem, nullptr, 0, nullptr);
+
+    const COLORREF oldBack = ::SetBkColor(hdc, KindColour(static_cast<char>(dis->itemData & 0xFF)));
+    const int oldMode = ::SetBkMode(hdc, OPAQUE);
+    const COLORREF oldText = ::SetTextColor(hdc, ::GetSysColor(COLOR_WINDOWTEXT));
     RECT rc = dis->rcItem;
-    rc.left += 2;
-    ::DrawTextA(hdc, text, text.GetLength(), &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    ::SetTextColor(hdc, colour);
-    ::SetBkMode(hdc, mode);
+    ::DrawTextA(hdc, line, shown, &rc, DT_LEFT | DT_TOP | DT_NOPREFIX);
+    ::SetTextColor(hdc, oldText);
+    ::SetBkMode(hdc, oldMode);
+    ::SetBkColor(hdc, oldBack);
 }

@@ -1,0 +1,331 @@
+#include "client/ctl_bids.h"
+
+#include "auction/auction.h"
+#include "auction/bid.h"
+#include "auction/client_list.h"
+#include "auction/client_seam.h"
+#include "auction/lot.h"
+#include "auction/number_format.h"
+#include "auction/server_message.h"
+#include "auction/tender.h"
+#include "client/app.h"
+#include "client/bids_ids.h"
+#include "client/frame.h"
+#include "toolkit/menu/popup_menu_wnd.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+const char kProposalPage[] = "/tramvo/pm_proposta.asp";
+const char kMotivePage[] = "/tramvo/pm_motivo.asp";
+
+// The toolkit's tracking flags of the context menu.
+const UINT kMenuTrackFlags = 0x8780;
+
+int64_t DocumentNumber(int32_t low, int32_t high)
+{
+    return int64_t((uint64_t(uint32_t(high)) << 32) | uint32_t(low));
+}
+
+// The text a participant is listed with: its code, or, where the tender
+// shows client names, the name of the client with its key; without a code
+// its document number.
+void DisplayText(const CBid& bid, const CLot& lot, char* out, size_t size)
+{
+    LPCSTR code = bid.FindParticipantCode();
+    if (code == nullptr) {
+        FormatDocumentNumber(out, size, DocumentNumber(bid.GetKeyLow(), bid.GetKeyHigh()));
+        return;
+    }
+    const CTender* tender = lot.GetTender();
+    if (tender != nullptr && tender->AreNamesPublished()) {
+        const CClientRecord* client = GetClientSeam().GetClientList().Find(bid.GetKeyLow(), bid.GetKeyHigh());
+        if (client == nullptr)
+            code = "error";
+        else
+            code = client->name;
+    }
+    std::snprintf(out, size, "%s", code);
+}
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CCtlBids, CListBox)
+
+BEGIN_MESSAGE_MAP(CCtlBids, CListBox)
+    ON_WM_CONTEXTMENU()
+    ON_WM_RBUTTONDOWN()
+END_MESSAGE_MAP()
+
+CCtlBids::~CCtlBids()
+{
+    if (m_hBestIcon != nullptr)
+        ::DestroyIcon(m_hBestIcon);
+}
+
+void CCtlBids::PreSubclassWindow()
+{
+    CListBox::PreSubclassWindow();
+    // The fixed row height is asked for before the list is subclassed.
+    SetItemHeight(0, kRowHeight);
+}
+
+void CCtlBids::Fill(CLot* lot)
+{
+    if (m_hWnd == nullptr)
+        return;
+    SetRedraw(FALSE);
+    ResetContent();
+    m_items.clear();
+    m_pLot = lot;
+    if (lot != nullptr) {
+        const CLot* bestOf = lot->IsClusterItem() && lot->GetHead() != nullptr ? lot->GetHead() : lot;
+        const bool hasBest = bestOf->HasBestBid();
+        const int32_t user = theAuction.GetUserToken();
+        const int count = lot->GetBidCount();
+        for (int i = 0; i < count; ++i) {
+            const CBid* bid = lot->GetBid(i);
+            if (bid == nullptr)
+                continue;
+            char text[CBidItem::kTextSize];
+            DisplayText(*bid, *lot, text, sizeof(text));
+            const bool best = hasBest && bid->HasKey(bestOf->GetBestKeyLow(), bestOf->GetBestKeyHigh());
+            AddBid(bid->GetKeyLow(), bid->GetKeyHigh(), text, bid->GetEqualizedValue(), best, bid->HasUser(user),
+                   bid->IsDisqualified(), lot);
+        }
+    }
+    SetRedraw(TRUE);
+    Invalidate(FALSE);
+}
+
+int CCtlBids::AddBid(int32_t idLow, int32_t idHigh, LPCSTR text, double value, bool best, bool own,
+                     bool disqualified, CLot* lot)
+{
+    if (m_hWnd == nullptr)
+        return LB_ERR;
+    std::unique_ptr<CBidItem> item(new (std::nothrow) CBidItem);
+    if (!item)
+        return LB_ERRSPACE;
+    std::snprintf(item->text, sizeof(item->text), "%s", text ? text : "");
+    item->value = value;
+    item->decimals = 3;
+    item->idLow = idLow;
+    item->idHigh = idHigh;
+    item->best = best;
+    item->own = own;
+    item->disqualified = disqualified;
+    item->lot = lot;
+    try {
+        m_items.reserve(m_items.size() + 1);
+    } catch (const std::bad_alloc&) {
+        return LB_ERRSPACE;
+    }
+    const int index = AddString(reinterpret_cast<LPCSTR>(item.get()));
+    if (index >= 0)
+        m_items.push_back(std::move(item));
+    return index;
+}
+
+CBidItem* CCtlBids::GetItem(int row) const
+{
+    if (m_hWnd == nullptr || row < 0 || row >= GetCount())
+        return nullptr;
+    const DWORD_PTR data = GetItemData(row);
+    return data == DWORD_PTR(LB_ERR) ? nullptr : reinterpret_cast<CBidItem*>(data);
+}
+
+CBidItem* CCtlBids::GetSelectedItem() const
+{
+    return m_hWnd != nullptr ? GetItem(GetCurSel()) : nullptr;
+}
+
+void CCtlBids::DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct)
+{
+    CBidItem* item = reinterpret_cast<CBidItem*>(lpDeleteItemStruct->itemData);
+    if (item == nullptr)
+        return;
+    auto it = std::find_if(m_items.begin(), m_items.end(),
+                           [item](const std::unique_ptr<CBidItem>& p) { return p.get() == item; });
+    if (it != m_items.end())
+        m_items.erase(it);
+}
+
+void CCtlBids::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
+{
+    lpMeasureItemStruct->itemHeight = kRowHeight;
+}
+
+void CCtlBids::DrawItem(LPDRAWITEMSTRUCT dis)
+{
+    if (int(dis->itemID) < 0 || (dis->itemAction != ODA_DRAWENTIRE && dis->itemAction != ODA_SELECT))
+        return;
+    const CBidItem* item = reinterpret_cast<const CBidItem*>(dis->itemData);
+    if (item == nullptr)
+        return;
+    HDC hdc = dis->hDC;
+    const bool selected = (dis->itemState & ODS_SELECTED) != 0;
+    const COLORREF back = selected ? kSelectedBackColour : kBackColour;
+    const COLORREF oldBack = ::SetBkColor(hdc, back);
+    ::ExtTextOutA(hdc, 0, 0, ETO_OPAQUE, &dis->rcItem, nullptr, 0, nullptr);
+
+    RECT rc = dis->rcItem;
+    rc.left += 3;
+    rc.right -= 3;
+
+    COLORREF colour = item->value > 0 ? kValueColour : kNoBidColour;
+    if (item->best) {
+        colour = kBestColour;
+        if (m_hBestIcon == nullptr)
+            m_hBestIcon = static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_BEST_BID),
+                                                           IMAGE_ICON, 16, 16, 0));
+        if (m_hBestIcon != nullptr)
+            ::DrawIconEx(hdc, rc.left + kMarkLeft, rc.top + 1, m_hBestIcon, 16, 16, 0, nullptr, DI_NORMAL);
+    } else {
+        if (item->own)
+            colour = kOwnColour;
+        if (item->disqualified)
+            colour = kDisqualifiedColour;
+    }
+    const COLORREF oldText = ::SetTextColor(hdc, colour);
+
+    rc.left += kTextIndent;
+    const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    ::DrawTextA(hdc, item->text, -1, &rc, flags | DT_LEFT);
+    char value[kFormatDecimalBufferSize];
+    FormatDecimalTo(value, item->value, item->decimals);
+    // Without DT_NOCLIP Wine cuts the last pixel column of a right-aligned
+    // number.
+    ::DrawTextA(hdc, value, -1, &rc, flags | DT_RIGHT | DT_NOCLIP);
+
+    ::SetTextColor(hdc, oldText);
+    ::SetBkColor(hdc, oldBack);
+}
+
+void CCtlBids::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    // The row under the cursor is selected first, as a left click would.
+    SendMessage(WM_LBUTTONDOWN, nFlags | MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    SendMessage(WM_LBUTTONUP, nFlags, MAKELPARAM(point.x, point.y));
+}
+
+void CCtlBids::OnContextMenu(CWnd* /*pWnd*/, CPoint point)
+{
+    if (point.x == -1 && point.y == -1) {
+        // From the keyboard: at the selected row.
+        CRect row;
+        if (GetItemRect(GetCurSel(), &row) != LB_ERR) {
+            ClientToScreen(&row);
+            point = row.CenterPoint();
+        } else {
+            ::GetCursorPos(&point);
+        }
+    }
+    ShowContextMenu(point);
+}
+
+void CCtlBids::ShowContextMenu(CPoint point)
+{
+    const CBidItem* item = GetSelectedItem();
+    if (m_pLot == nullptr || item == nullptr) {
+        ::MessageBeep(MB_ICONASTERISK);
+        return;
+    }
+    const CTender* tender = m_pLot->GetTender();
+    if (tender == nullptr || tender->GetAuctioneerToken() != theAuction.GetUserToken() ||
+        tender->GetClassificationOption() == 0)
+        return;
+    if (m_pLot->GetState() != kStateNotReleased) {
+        AppMessageBox("Lote não pode ser classificado!\r\nSituação deve ser \"Não Liberado\"\r\npara permitir classificação.",
+                      "Atenção", MB_OK);
+        return;
+    }
+
+    CExtPopupMenuWnd* menu = new CExtPopupMenuWnd;
+    if (!menu->LoadMenuResource(this, IDR_BIDS_MENU, true, true)) {
+        delete menu;
+        return;
+    }
+    const int title = menu->ItemFindByCmdId(ID_BIDS_TITLE);
+    if (title >= 0) {
+        menu->ItemSetText(title, item->text);
+        menu->ItemEnable(title, false);
+        menu->ItemEnabledAppearanceSet(title, false);
+    }
+    if (item->disqualified) {
+        const int disqualify = menu->ItemFindByCmdId(ID_BIDS_DISQUALIFY);
+        if (disqualify >= 0) {
+            menu->ItemEnable(disqualify, false);
+            menu->ItemEnabledAppearanceSet(disqualify, false);
+        }
+    }
+    const UINT command = TrackContextMenu(menu, point);
+    RunCommand(command);
+}
+
+UINT CCtlBids::TrackContextMenu(CExtPopupMenuWnd* menu, CPoint point)
+{
+    UINT command = 0;
+    if (!menu->TrackPopupMenu(kMenuTrackFlags | TPMX_NO_WM_COMMAND, point.x, point.y, nullptr, nullptr, nullptr,
+                              &command))
+        return 0;
+    return command;
+}
+
+CString CCtlBids::BuildProposalKey(const CLot& lot, const CBidItem& item)
+{
+    // The key fields are unsigned on the wire; the document number is the
+    // participant's two ids as one signed 64-bit number.
+    const char* format = "%04u%02u%08" PRId32 "%06u%05u%014" PRId64 "%s";
+    const unsigned year = lot.GetYear(), modality = lot.GetModality();
+    const unsigned tender = lot.GetTenderNumber(), number = lot.GetLotNumber();
+    const int32_t offerer = lot.GetOfferer();
+    const int64_t document = DocumentNumber(item.idLow, item.idHigh);
+    const int n = std::snprintf(nullptr, 0, format, year, modality, offerer, tender, number, document, item.text);
+    if (n <= 0)
+        return CString();
+    std::vector<char> text(size_t(n) + 1);
+    std::snprintf(text.data(), text.size(), format, year, modality, offerer, tender, number, document, item.text);
+    return CString(text.data());
+}
+
+bool CCtlBids::SendCommand(WORD code, const CLot* lot, int32_t idLow, int32_t idHigh)
+{
+    CProtocol& protocol = theAuction.GetProtocol();
+    return code == kCodeClassify ? protocol.SendClassify(lot, idLow, idHigh) : protocol.SendDisqualify(lot, idLow, idHigh);
+}
+
+void CCtlBids::RunCommand(UINT command)
+{
+    const CBidItem* selected = GetSelectedItem();
+    if (m_pLot == nullptr || selected == nullptr)
+        return;
+    // A copy: the question's message loop may refill the list.
+    const CBidItem item = *selected;
+    CLot* lot = m_pLot;
+    switch (command) {
+    case ID_BIDS_CLASSIFY:
+        if (AppMessageBox("Tem certeza que deseja CLASSIFICAR este participante ?", "ATENÇÃO",
+                          MB_YESNO | MB_ICONQUESTION) == IDYES)
+            SendCommand(kCodeClassify, lot, item.idLow, item.idHigh);
+        break;
+    case ID_BIDS_DISQUALIFY:
+        if (AppMessageBox("ATENÇÃO - OPERAÇÃO IRREVERSÍVEL\r\n\r\nTem certeza que deseja DESCLASSIFICAR este participante ?",
+                          "ATENÇÃO", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            SendCommand(kCodeDisqualify, lot, item.idLow, item.idHigh);
+            OpenOperatorPage(kMotivePage, BuildProposalKey(*lot, item));
+        }
+        break;
+    case ID_BIDS_PROPOSAL:
+        OpenOperatorPage(kProposalPage, BuildProposalKey(*lot, item));
+        break;
+    default:
+        break;
+    }
+}

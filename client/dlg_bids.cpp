@@ -1,0 +1,104 @@
+#include "client/dlg_bids.h"
+
+#include "auction/lot.h"
+#include "auction/number_format.h"
+#include "client/bids_ids.h"
+
+namespace {
+
+const char kTotalsCaption[] = " Valores TOTAIS ";
+const char kUnitCaption[] = " Valores UNITÁRIOS ";
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CDlgBidsList, CExtResizableDialog)
+
+BEGIN_MESSAGE_MAP(CDlgBidsList, CExtResizableDialog)
+    ON_LBN_SELCHANGE(IDC_BIDS_LIST, &CDlgBidsList::OnSelChange)
+END_MESSAGE_MAP()
+
+CDlgBidsList::CDlgBidsList() : CExtResizableDialog(IDD_BIDS_LIST), m_groupText(kUnitCaption) {}
+
+BOOL CDlgBidsList::Create(CWnd* pParentWnd)
+{
+    return CExtResizableDialog::Create(IDD_BIDS_LIST, pParentWnd);
+}
+
+void CDlgBidsList::DoDataExchange(CDataExchange* pDX)
+{
+    CExtResizableDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_BIDS_LIST, m_list);
+    DDX_Control(pDX, IDC_BIDS_GROUP, m_group);
+    DDX_Control(pDX, IDC_BIDS_BEST, m_best);
+    DDX_Control(pDX, IDC_BIDS_VALUE, m_value);
+    DDX_Control(pDX, IDC_BIDS_VARIATION, m_variation);
+    DDX_Control(pDX, IDC_BIDS_PARTICIPANT, m_participant);
+    DDX_Text(pDX, IDC_BIDS_BEST, m_bestText);
+    DDX_Text(pDX, IDC_BIDS_PARTICIPANT, m_participantText);
+    DDX_Text(pDX, IDC_BIDS_VALUE, m_valueText);
+    DDX_Text(pDX, IDC_BIDS_VARIATION, m_variationText);
+}
+
+BOOL CDlgBidsList::OnInitDialog()
+{
+    CExtResizableDialog::OnInitDialog();
+    ShowSizeGripper(false);
+    AnchorControlById(IDC_BIDS_GROUP, 0, 0, 100, 0);
+    AnchorControlById(IDC_BIDS_BEST, 0, 0, 100, 0);
+    AnchorControlById(IDC_BIDS_VALUE, 0, 0, 100, 0);
+    AnchorControlById(IDC_BIDS_VARIATION, 0, 0, 100, 0);
+    AnchorControlById(IDC_BIDS_LIST, 0, 0, 100, 100);
+    return TRUE;
+}
+
+void CDlgBidsList::ShowLot(CLot* lot)
+{
+    m_list.Fill(lot);
+    UpdateValues(lot);
+    m_pLot = lot;
+}
+
+void CDlgBidsList::OnSelChange()
+{
+    UpdateValues(m_pLot);
+}
+
+void CDlgBidsList::UpdateValues(CLot* lot)
+{
+    m_bestText.Empty();
+    m_participantText.Empty();
+    m_valueText.Empty();
+    m_variationText.Empty();
+    const CBidItem* item = m_list.GetSelectedItem();
+    if (lot != nullptr) {
+        const double best = lot->GetBestValueField();
+        double bestShown = best;
+        double rowValue = item != nullptr ? item->value : 0.0;
+        if (lot->IsClusterLot()) {
+            m_groupText = kTotalsCaption;
+        } else {
+            m_groupText = kUnitCaption;
+            // A lot without a quantity shows its values as they are rather
+            // than as an infinite or undefined unit price.
+            const double quantity = lot->GetQuantity();
+            if (quantity != 0.0) {
+                bestShown = best / quantity;
+                rowValue /= quantity;
+            }
+        }
+        m_bestText = FormatDecimal(bestShown, 3);
+        if (item != nullptr) {
+            m_valueText = FormatDecimal(rowValue, 3);
+            m_participantText = item->text;
+            if (best > 0)
+                m_variationText = FormatDecimal((item->value / best - 1.0) * 100.0, 2) + "%";
+        }
+    }
+    if (m_hWnd == nullptr)
+        return;
+    SetDlgItemText(IDC_BIDS_GROUP, m_groupText);
+    SetDlgItemText(IDC_BIDS_BEST, m_bestText);
+    SetDlgItemText(IDC_BIDS_PARTICIPANT, m_participantText);
+    SetDlgItemText(IDC_BIDS_VALUE, m_valueText);
+    SetDlgItemText(IDC_BIDS_VARIATION, m_variationText);
+}
