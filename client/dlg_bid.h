@@ -111,7 +111,8 @@ private:
 
     int32_t m_clientLow = 0;
     int32_t m_clientHigh = 0;
-    double m_previousValue = 0.0;
+    double m_previousValue = 0.0;   // the chosen client's bid, in the current mode
+    double m_previousTotal = 0.0;   // the same as a total
     int m_rowCount = 0;
     double m_unitValue = 0.0;
     double m_roundedUnitValue = 0.0;

@@ -1,0 +1,386 @@
+#include "client/dlg_bid.h"
+
+#include "auction/bid.h"
+#include "auction/client_list.h"
+#include "auction/client_seam.h"
+#include "auction/lot.h"
+#include "auction/number_format.h"
+#include "client/command_dialog_ids.h"
+#include "hedit/hedit.h"
+#include "hedit/hedit_ddx.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(CDlgBid, CExtResizableDialog)
+
+BEGIN_MESSAGE_MAP(CDlgBid, CExtResizableDialog)
+    ON_BN_CLICKED(IDC_BID_ICMS_BUTTON, &CDlgBid::OnIcms)
+    ON_BN_CLICKED(IDC_BID_ROUND_BUTTON, &CDlgBid::OnRound)
+    ON_CBN_SELCHANGE(IDC_BID_MODE, &CDlgBid::OnModeChange)
+END_MESSAGE_MAP()
+
+namespace {
+
+const char kValuePicture[] = "###,###,##0.00;[Red]-###,###,##0.00";
+const char kBestPicture[] = "###,###,##0.000;[Red]-###,###,##0.000";
+
+// Two amounts of money are the same when they differ by less than a
+// millionth of a cent per unit of their size (what is left of binary
+// fractions after a multiplication).
+bool SameAmount(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-8 * (1.0 + std::fabs(a) + std::fabs(b));
+}
+
+} // namespace
+
+CDlgBid::CDlgBid(CLot* lot, int32_t userToken, CWnd* pParent, const CClientList* clients)
+    : CExtNCW<CExtResizableDialog>(IDD, pParent), m_lot(lot), m_userToken(userToken), m_clients(clients)
+{
+    if (m_lot != nullptr) {
+        m_tenderNumber = m_lot->GetTenderNumber();
+        m_lotNumber = m_lot->GetLotNumber();
+        m_itemNumber = static_cast<short>(m_lot->GetItemNumber());
+        m_bestValue = m_lot->GetBestValueField();
+    }
+}
+
+CDlgBid::~CDlgBid() = default;
+
+const CClientList& CDlgBid::Clients() const
+{
+    return m_clients != nullptr ? *m_clients : GetClientSeam().GetClientList();
+}
+
+double CDlgBid::InMode(double total) const
+{
+    if (!IsUnitMode() || m_lot == nullptr || !(m_lot->GetQuantity() > 0.0))
+        return total;
+    return total / m_lot->GetQuantity();
+}
+
+void CDlgBid::DoDataExchange(CDataExchange* pDX)
+{
+    CExtNCW<CExtResizableDialog>::DoDataExchange(pDX);
+    static const int kLabels[8] = {IDC_BID_MODE_LABEL,   IDC_BID_TENDER_LABEL, IDC_BID_LOT_LABEL,
+                                   IDC_BID_BEST_LABEL,   IDC_BID_CLIENT_LABEL, IDC_BID_VALUE_LABEL,
+                                   IDC_BID_ICMS_LABEL,   IDC_BID_REDUCTION_LABEL};
+    for (int i = 0; i < 8; ++i)
+        DDX_Control(pDX, kLabels[i], m_labels[i]);
+    DDX_Control(pDX, IDC_BID_MODE, m_mode);
+    DDX_Control(pDX, IDC_CMD_IDENT_GROUP, m_group);
+    DDX_Control(pDX, IDC_CMD_CLIENTS, m_list);
+    DDX_Control(pDX, IDC_BID_ICMS_BUTTON, m_icmsButton);
+    DDX_Control(pDX, IDC_BID_ROUND_BUTTON, m_roundButton);
+    DDX_Control(pDX, IDOK, m_ok);
+    DDX_Control(pDX, IDCANCEL, m_cancel);
+
+    DDX_CBIndex(pDX, IDC_BID_MODE, m_valueMode);
+    DDX_Text(pDX, IDC_CMD_TENDER, m_tenderNumber);
+    DDX_Text(pDX, IDC_CMD_LOT, m_lotNumber);
+    DDX_Text(pDX, IDC_CMD_ITEM, m_itemNumber);
+    // Shown only: the dialog computes it, the user cannot change it.
+    if (!pDX->m_bSaveAndValidate)
+        DDX_HEditDouble(pDX, IDC_BID_BEST_VALUE, m_bestValue);
+    DDX_Text(pDX, IDC_BID_CLIENT_NAME, m_clientName);
+    DDX_HEditDouble(pDX, IDC_BID_VALUE, m_bidValue);
+    DDX_HEditDouble(pDX, IDC_BID_ICMS, m_icmsPercent);
+    DDX_HEditDouble(pDX, IDC_BID_REDUCTION, m_reductionPercent);
+}
+
+BOOL CDlgBid::OnInitDialog()
+{
+    CExtNCW<CExtResizableDialog>::OnInitDialog();
+    ShowSizeGripper(false);
+    EnableSaveRestore("Positions", "DialogBid-Position", false);
+
+    m_mode.AddString("Total");
+    m_mode.AddString("Unitário");
+    // Unit values need a quantity to divide by.
+    const bool canShowUnits = m_lot != nullptr && m_lot->GetQuantity() > 0.0;
+    m_valueMode = (m_lot == nullptr || m_lot->GetShowTotals() || !canShowUnits) ? kModeTotal : kModeUnit;
+    m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    InsertColumns();
+    FillClients();
+    if (m_lot != nullptr)
+        m_bestValue = InMode(m_lot->GetBestValueField());
+    ::SendDlgItemMessageA(m_hWnd, IDC_BID_VALUE, HEM_SETPICTURE, WPARAM(-1), reinterpret_cast<LPARAM>(kValuePicture));
+    ::SendDlgItemMessageA(m_hWnd, IDC_BID_BEST_VALUE, HEM_SETPICTURE, WPARAM(-1), reinterpret_cast<LPARAM>(kBestPicture));
+    m_labels[0].SetBkColor(RGB(255, 255, 0));
+    // Rounding works on totals: it is offered only in totals mode.
+    m_roundButton.EnableWindow(!IsUnitMode());
+    UpdateData(FALSE);
+    SelectFirstRow();
+    return TRUE;
+}
+
+void CDlgBid::InsertColumns()
+{
+    struct Column { const char* header; int width; int format; };
+    static const Column kColumns[5] = {
+        {"Codigo", 50, LVCFMT_LEFT},         {"Nome do Cliente", 153, LVCFMT_LEFT},
+        {"Documento", 103, LVCFMT_RIGHT},    {"Lance (Bruto)", 100, LVCFMT_RIGHT},
+        {"Lance Nominal", 100, LVCFMT_RIGHT}};
+    for (int i = 0; i < 5; ++i)
+        m_list.InsertColumn(i, kColumns[i].header, kColumns[i].format, kColumns[i].width);
+}
+
+void CDlgBid::FormatRowValues(Row& row) const
+{
+    FormatDecimalTo(row.gross, InMode(row.bid->GetValue()), 3);
+    FormatDecimalTo(row.nominal, InMode(row.bid->GetEqualizedValue()), 3);
+}
+
+void CDlgBid::FillClients()
+{
+    m_rows.clear();
+    m_rowCount = 0;
+    if (m_lot == nullptr)
+        return;
+    const CClientList& clients = Clients();
+    for (const auto& entry : m_lot->GetBids()) {
+        CBid* bid = entry.get();
+        if (!bid->HasUser(m_userToken))
+            continue;
+        const CClientRecord* record = clients.Find(bid->GetKeyLow(), bid->GetKeyHigh());
+        if (record == nullptr)
+            continue;
+        Row row;
+        row.bid = bid;
+        row.name = CString(record->name, static_cast<int>(strnlen(record->name, sizeof(record->name))));
+        const uint64_t document = (static_cast<uint64_t>(static_cast<uint32_t>(bid->GetKeyHigh())) << 32) |
+                                  static_cast<uint32_t>(bid->GetKeyLow());
+        _ui64toa(document, row.document, 10);
+        FormatRowValues(row);
+        const int index = m_list.InsertItem(LVIF_TEXT | LVIF_PARAM, m_rowCount, LPSTR_TEXTCALLBACK, 0, 0, 0,
+                                            static_cast<LPARAM>(m_rowCount));
+        if (index < 0)
+            break;
+        for (int column = 1; column < 5; ++column)
+            m_list.SetItemText(index, column, LPSTR_TEXTCALLBACK);
+        m_rows.push_back(row);
+        ++m_rowCount;
+    }
+}
+
+CString CDlgBid::GetCellText(int row, int column) const
+{
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        return CString();
+    const Row& r = m_rows[static_cast<size_t>(row)];
+    switch (column) {
+    case 0: return r.bid->GetParticipantCode();
+    case 1: return r.name;
+    case 2: return CString(r.document);
+    case 3: return CString(r.gross);
+    case 4: return CString(r.nominal);
+    default: return CString();
+    }
+}
+
+int CDlgBid::SelectedRow() const
+{
+    return m_list.m_hWnd != nullptr ? m_list.GetNextItem(-1, LVNI_SELECTED) : -1;
+}
+
+void CDlgBid::SelectFirstRow()
+{
+    if (m_rowCount > 0)
+        m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+void CDlgBid::OnRowSelected(int row)
+{
+    if (row >= 0 && row < static_cast<int>(m_rows.size())) {
+        const Row& r = m_rows[static_cast<size_t>(row)];
+        if (Clients().Contains(r.bid->GetKeyLow(), r.bid->GetKeyHigh())) {
+            m_clientName = r.name;
+            m_clientLow = r.bid->GetKeyLow();
+            m_clientHigh = r.bid->GetKeyHigh();
+            m_previousTotal = r.bid->GetValue();
+            m_previousValue = InMode(m_previousTotal);
+            m_bidValue = m_previousValue;
+            m_icmsPercent = r.bid->GetIcmsPercent1();
+            m_reductionPercent = r.bid->GetIcmsPercent2();
+        }
+    }
+    UpdateData(FALSE);
+}
+
+BOOL CDlgBid::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header != nullptr && header->idFrom == IDC_CMD_CLIENTS && m_list.m_hWnd != nullptr &&
+        header->hwndFrom == m_list.m_hWnd) {
+        if (header->code == LVN_GETDISPINFOA) {
+            NMLVDISPINFOA* info = reinterpret_cast<NMLVDISPINFOA*>(lParam);
+            const int row = static_cast<int>(info->item.lParam);
+            if ((info->item.mask & LVIF_TEXT) && info->item.pszText != nullptr && info->item.cchTextMax > 0) {
+                const CString text = GetCellText(row, info->item.iSubItem);
+                lstrcpynA(info->item.pszText, text, info->item.cchTextMax);
+            }
+            *pResult = 0;
+            return TRUE;
+        }
+        if (header->code == LVN_ITEMCHANGED) {
+            const NMLISTVIEW* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+            if ((change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) &&
+                !(change->uOldState & LVIS_SELECTED))
+                OnRowSelected(static_cast<int>(change->lParam));
+            *pResult = 0;
+            return TRUE;
+        }
+    }
+    return CExtNCW<CExtResizableDialog>::OnNotify(wParam, lParam, pResult);
+}
+
+void CDlgBid::OnIcms()
+{
+    if (m_lot != nullptr && m_lot->GetIcmsFlag() != 0) {
+        GetDlgItem(IDC_BID_ICMS)->EnableWindow(TRUE);
+        GetDlgItem(IDC_BID_REDUCTION)->EnableWindow(TRUE);
+    } else {
+        AppMessageBoxEx(m_hWnd, "Lote/Item sem ICMS !", "Atenção", MB_ICONHAND);
+    }
+}
+
+double CDlgBid::ComputeRoundedValue()
+{
+    if (m_lot == nullptr || m_lot->GetQuantity() == 0.0)
+        return 0.0;
+    const double quantity = m_lot->GetQuantity();
+    m_unitValue = m_bidValue / quantity;
+    // The small addition keeps a unit value that is a whole number of cents
+    // (0.29 is 28.999999... cents in binary) from losing a cent.
+    m_roundedUnitValue = std::floor(m_unitValue * 100.0 + 1e-6) / 100.0;
+    m_roundedTotal = m_roundedUnitValue * quantity;
+    return m_roundedTotal;
+}
+
+void CDlgBid::OnRound()
+{
+    if (IsUnitMode() || !UpdateData(TRUE))
+        return;
+    const double rounded = ComputeRoundedValue();
+    if (rounded != 0.0) {
+        m_bidValue = rounded;
+        UpdateData(FALSE);
+    }
+}
+
+void CDlgBid::OnModeChange()
+{
+    const int oldMode = m_valueMode;
+    if (!UpdateData(TRUE)) {
+        m_valueMode = oldMode;
+        m_mode.SetCurSel(oldMode);
+        return;
+    }
+    const int newMode = m_valueMode;
+    if (newMode == oldMode)
+        return;
+    const double quantity = m_lot != nullptr ? m_lot->GetQuantity() : 0.0;
+    if (newMode == kModeUnit && !(quantity > 0.0)) {
+        // Without a quantity there are no unit values: the bid stays a total.
+        m_valueMode = kModeTotal;
+        m_mode.SetCurSel(kModeTotal);
+        ::MessageBeep(MB_ICONASTERISK);
+        return;
+    }
+
+    // The value typed so far keeps its meaning in the other terms.
+    m_bidValue = newMode == kModeUnit ? m_bidValue / quantity : m_bidValue * quantity;
+    if (m_lot != nullptr) {
+        m_bestValue = InMode(m_lot->GetBestValueField());
+        m_lot->SetShowTotals(newMode == kModeTotal);
+    }
+    m_roundButton.EnableWindow(newMode == kModeTotal);
+
+    for (Row& row : m_rows)
+        FormatRowValues(row);
+    if (m_rowCount > 0)
+        m_list.RedrawItems(0, m_rowCount - 1);
+
+    m_previousValue = InMode(m_previousTotal);
+    const int selected = SelectedRow();
+    UpdateData(FALSE);
+    if (selected < 0)
+        SelectFirstRow();
+}
+
+void CDlgBid::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    auto refuse = [this](LPCSTR text) {
+        AppMessageBoxEx(m_hWnd, text, "Atenção", MB_ICONHAND);
+        if (CWnd* value = GetDlgItem(IDC_BID_VALUE))
+            value->SetFocus();
+    };
+    if (!(m_bidValue > 0.0)) {
+        refuse("O valor do lance deve ser maior que zero.");
+        return;
+    }
+    if (m_bidValue > kMaximumValue) {
+        refuse("O valor do lance não pode passar de 1.000.000.000,00.");
+        return;
+    }
+    if (m_clientLow == 0 && m_clientHigh == 0) {
+        AppMessageBoxEx(m_hWnd, "Você deve selecionar um cliente antes de enviar o lance", "", MB_ICONHAND);
+        EndDialog(IDCANCEL);
+        return;
+    }
+    const BYTE mode = m_lot != nullptr ? m_lot->GetMode() : BYTE(kModeNotSet);
+    const bool confirmValues = mode == kModeSale || mode == kModePurchase;
+
+    if (confirmValues && !IsUnitMode()) {
+        const double rounded = ComputeRoundedValue();
+        if (rounded != 0.0 && !SameAmount(rounded, m_bidValue)) {
+            char value[kFormatDecimalBufferSize], unit[kFormatDecimalBufferSize];
+            char total[kFormatDecimalBufferSize], roundedUnit[kFormatDecimalBufferSize];
+            FormatDecimalTo(value, m_bidValue, 2);
+            FormatDecimalTo(unit, m_unitValue, 6);
+            FormatDecimalTo(total, rounded, 2);
+            FormatDecimalTo(roundedUnit, m_roundedUnitValue, 2);
+            CString question;
+            question.Format("Este valor de Lance gerará frações !\r\n\r\n%s ( = %s.../unid.)\r\n"
+                            "Deseja arredondar para :\r\n%s ( = %s/unid.) ?\r\n",
+                            value, unit, total, roundedUnit);
+            const int answer = AppMessageBoxEx(m_hWnd, question, "ATENÇÃO - FRAÇÕES", MB_YESNOCANCEL | MB_ICONQUESTION);
+            if (answer != IDYES && answer != IDNO)
+                return;
+            if (answer == IDYES)
+                m_bidValue = rounded;
+            UpdateData(FALSE);
+        }
+    }
+
+    // Everything below is about the amount that will actually be sent.
+    const double quantity = m_lot != nullptr ? m_lot->GetQuantity() : 0.0;
+    const double amount = IsUnitMode() ? m_bidValue * quantity : m_bidValue;
+    if (!(amount > 0.0)) {
+        refuse("O valor do lance deve ser maior que zero.");
+        return;
+    }
+    if (amount > kMaximumValue) {
+        refuse("O valor total do lance não pode passar de 1.000.000.000,00.");
+        return;
+    }
+    if (confirmValues) {
+        const double previous = m_previousTotal;
+        if (previous > 0.0) {
+            const double variation = std::fabs(amount / previous - 1.0) * 100.0;
+            if (variation > 10.0) {
+                CString question;
+                question.Format("Confirma lance com %.0f%% de variação ?\r\n( de %.2f para %.2f )", variation,
+                                previous, amount);
+                if (AppMessageBoxEx(m_hWnd, question, "CONFIRMAR", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+                    return;
+            }
+        }
+    }
+    m_bidValue = amount;
+    EndDialog(IDOK);
+}

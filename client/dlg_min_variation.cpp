@@ -1,0 +1,67 @@
+#include "client/dlg_min_variation.h"
+
+#include "auction/client_seam.h"
+#include "client/command_dialog_ids.h"
+#include "hedit/hedit.h"
+#include "hedit/hedit_ddx.h"
+
+IMPLEMENT_DYNAMIC(CDlgStep, CExtResizableDialog)
+
+BEGIN_MESSAGE_MAP(CDlgStep, CExtResizableDialog)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+namespace {
+const COLORREF kRed = RGB(255, 0, 0);
+}
+
+CDlgStep::CDlgStep(CWnd* pParent) : CExtNCW<CExtResizableDialog>(IDD, pParent) {}
+
+void CDlgStep::DoDataExchange(CDataExchange* pDX)
+{
+    CExtNCW<CExtResizableDialog>::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_CMD_IDENT_GROUP, m_identGroup);
+    DDX_Control(pDX, IDC_STEP_PRICE_GROUP, m_priceGroup);
+    DDX_Control(pDX, IDOK, m_ok);
+    DDX_Control(pDX, IDCANCEL, m_cancel);
+    DDX_Text(pDX, IDC_CMD_TENDER, m_tenderNumber);
+    DDX_Text(pDX, IDC_CMD_LOT, m_lotNumber);
+    DDX_Text(pDX, IDC_CMD_ITEM, m_itemNumber);
+    DDX_HEditDouble(pDX, IDC_STEP_OPENING_PRICE, m_openingPrice);
+    DDX_HEditDouble(pDX, IDC_STEP_BEST_PRICE, m_bestPrice);
+    DDX_HEditDouble(pDX, IDC_STEP_MIN_VARIATION, m_minimumVariation);
+}
+
+BOOL CDlgStep::OnInitDialog()
+{
+    CExtNCW<CExtResizableDialog>::OnInitDialog();
+    ShowSizeGripper(false);
+    EnableSaveRestore("Positions", "DialogStep-Position", false);
+    // The formatted edit draws its text in its own colour rather than the
+    // one a colour message leaves in the device context.
+    for (int id : {IDC_STEP_BEST_PRICE, IDC_STEP_MIN_VARIATION})
+        ::SendDlgItemMessage(m_hWnd, id, HEM_SETCOLOR, 0, kRed);
+    return TRUE;
+}
+
+HBRUSH CDlgStep::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    HBRUSH brush = CExtNCW<CExtResizableDialog>::OnCtlColor(pDC, pWnd, nCtlColor);
+    if (pWnd != nullptr && pDC != nullptr) {
+        const int id = pWnd->GetDlgCtrlID();
+        if (id == IDC_STEP_BEST_PRICE || id == IDC_STEP_MIN_VARIATION)
+            pDC->SetTextColor(kRed);
+    }
+    return brush;
+}
+
+void CDlgStep::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    CString question;
+    question.Format("Confirma variação mínima de lance ?\r\n( %.3f )", m_minimumVariation);
+    if (AppMessageBoxEx(m_hWnd, question, "CONFIRMAR", MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
+        return;
+    EndDialog(IDOK);
+}
