@@ -1,6 +1,7 @@
 #include "auction/bid.h"
 
 #include "auction/lot.h"
+#include "auction/lot_array.h"
 #include "auction/tender.h"
 
 #include <algorithm>
@@ -116,6 +117,8 @@ CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1,
         } catch (const std::bad_alloc&) {
             return nullptr;
         }
+        if (lot != nullptr && lot->m_pArray != nullptr)
+            m_entries->pool = &lot->m_pArray->m_bidPool;
     }
     Storage& bids = m_entries->bids;
     Index& index = m_entries->index;
@@ -125,12 +128,17 @@ CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1,
     if (it != index.end() && it->first == key)
         return it->second;
 
-    std::unique_ptr<CBid> bid;
     const size_t pos = static_cast<size_t>(it - index.begin());
+    CBid* bid;
     try {
-        bid.reset(new CBid(low, high, lot));
         ReserveOneMore(bids);
         ReserveOneMore(index);
+        if (m_entries->pool != nullptr) {
+            m_entries->pool->Reserve(1);
+            bid = m_entries->pool->Construct(low, high, lot);  // cannot fail: room reserved
+        } else {
+            bid = new CBid(low, high, lot);
+        }
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -140,10 +148,9 @@ CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1,
     bid->SetTime(time);
     bid->SetFlag(flag);
     bid->SetOrder(lot != nullptr ? lot->NextOrder() : 0);
-    CBid* raw = bid.get();
-    bids.push_back(std::move(bid));  // cannot fail: room reserved above
-    index.insert(index.begin() + static_cast<std::ptrdiff_t>(pos), std::make_pair(key, raw));
-    return raw;
+    bids.emplace_back(bid, CBidDeleter{ m_entries->pool == nullptr });  // cannot fail: room reserved above
+    index.insert(index.begin() + static_cast<std::ptrdiff_t>(pos), std::make_pair(key, bid));
+    return bid;
 }
 
 void CBidArray::RemoveAll()

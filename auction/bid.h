@@ -6,6 +6,7 @@
 #include "framework/platform.h"
 #include "auction/tender_key.h"
 #include "framework/string.h"
+#include "auction/block_pool.h"
 
 #include <memory>
 #include <vector>
@@ -81,6 +82,17 @@ private:
     std::vector<int32_t> m_users;
 };
 
+// Frees an entry unless it was built in a lot array's storage (which
+// destroys it with its lots).
+struct CBidDeleter {
+    bool owned = true;
+    void operator()(CBid* bid) const
+    {
+        if (owned)
+            delete bid;
+    }
+};
+
 class CBidArray {
 public:
     CBidArray() = default;
@@ -96,8 +108,10 @@ public:
     CBid* Find(int32_t low, int32_t high) const;
     // The entry of the participant; when there is none, a new one with the
     // given values, stamped with the time and given the next order number
-    // of the lot's head (0 when the lot has no head). Null only when memory
-    // runs out (the array is then unchanged).
+    // of the lot's head (0 when the lot has no head). `lot` is the lot this
+    // array belongs to: the entries of a lot kept in a CLotArray are built in
+    // that array's storage. Null only when memory runs out (the array is
+    // then unchanged).
     CBid* FindOrAdd(int32_t low, int32_t high, double value, double pct1, double pct2, int32_t user,
                     CLot* lot, int32_t time, BYTE flag);
     void RemoveAll();
@@ -107,7 +121,7 @@ public:
     bool HasTie() const;
 
     // Entries in the order they were created.
-    using Storage = std::vector<std::unique_ptr<CBid>>;
+    using Storage = std::vector<std::unique_ptr<CBid, CBidDeleter>>;
     Storage::const_iterator begin() const { return GetStorage().begin(); }
     Storage::const_iterator end() const { return GetStorage().end(); }
 
@@ -116,6 +130,9 @@ private:
     struct Entries {
         Storage bids;   // creation order; entries never move
         Index index;    // sorted by packed participant key
+        // Where the entries are built: the lot array's storage, which
+        // destroys them with its lots; null: each on the heap, owned here.
+        CBlockPool<CBid>* pool = nullptr;
     };
     const Storage& GetStorage() const { return m_entries ? m_entries->bids : s_noBids; }
 

@@ -15,6 +15,7 @@
 
 class CServerMessage;
 class CTender;
+class CLotArray;
 class CClientList;
 class CDC;
 
@@ -184,6 +185,7 @@ public:
 
 private:
     friend class CLotArray;
+    friend class CBidArray;
 
     void ResetBids();
     // The lot's extras, made on first use; null when memory runs out.
@@ -209,6 +211,7 @@ private:
     int32_t m_bestHigh = -1;
     int32_t m_counter = 0;
     CTender* m_pTender = nullptr;
+    CLotArray* m_pArray = nullptr;   // the array that holds the lot, if any
     // Item table: entries 0..m_itemTableSize-1, grown on demand up to 1002
     // entries. The entries live in the owning CLotArray's storage.
     CLot** m_items = nullptr;

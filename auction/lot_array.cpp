@@ -205,6 +205,7 @@ CLot* CLotArray::FindOrAddClusterHead(CTender* tender, const CLot& lot)
     if (!ReserveMore(1))
         return nullptr;
     CLot* head = m_pool.Construct();
+    head->m_pArray = this;
     head->m_modality = lot.m_modality;
     head->m_offerer = lot.m_offerer;
     head->m_year = lot.m_year;
@@ -243,6 +244,7 @@ CLot* CLotArray::AddBulkLot(CTender* tender, const BYTE* record)
     if (!ReserveMore(2))
         return nullptr;
     CLot* lot = m_pool.Construct();
+    lot->m_pArray = this;
     lot->m_modality = record[kLotModality];
     lot->m_offerer = ReadAt<int16_t>(record, kLotOfferer);
     lot->m_year = record[kLotYear];
@@ -378,7 +380,8 @@ void CLotArray::RemoveAll()
     Storage().swap(m_lots);
     std::vector<uint32_t>().swap(m_keys);
     m_indexed = false;
-    m_pool.Clear();
+    m_pool.Clear();     // the lots first: their bid arrays leave pooled entries alone
+    m_bidPool.Clear();
     m_byLotItem.Clear();
     m_byLotNumber.Clear();
     m_itemBlocks.clear();

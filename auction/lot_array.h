@@ -76,6 +76,7 @@ public:
     Storage::const_iterator end() const { return m_lots.end(); }
 
 private:
+    friend class CBidArray;  // builds the bid entries of this array's lots in m_bidPool
     enum : uint32_t { kNoLot = 0xFFFFFFFFu };
 
     // Makes room for `count` more lots (storage, array, keys and, once built,
@@ -103,6 +104,7 @@ private:
 
     Storage m_lots;                            // array order; lots never move
     CBlockPool<CLot> m_pool;                   // owns the lots
+    CBlockPool<CBid> m_bidPool;                // owns the bid entries of the lots
     // The (lot, item) key of each lot, in array order. A bulk transfer sends
     // a tender's lots in key order: while the keys are strictly increasing,
     // lookups are binary searches of this array and no hash index is kept

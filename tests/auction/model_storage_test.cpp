@@ -209,3 +209,39 @@ TEST(LotStorage, LookupsAgreeBeforeAndAfterLotsArriveOutOfOrder)
     EXPECT_EQ(head, lots.GetAt(lots.GetCount() - 2));
     EXPECT_EQ(clusterItem, lots.GetAt(lots.GetCount() - 1));
 }
+
+TEST(LotStorage, BidEntriesStayPutAcrossBlocksAndGoWithTheirArray)
+{
+    // Bid entries of lots in an array are built in the array's storage:
+    // thousands of them (1,500 on the item, as many on its head) cross its
+    // blocks without moving
+    // and a rebuilt array starts afresh.
+    BigTender t(14, 3);
+    CLot* item = t.m.Lot(7, 2);
+    CLot* head = t.m.Lot(7, 0);
+    std::vector<CBid*> entries;
+    for (int32_t participant = 1; participant <= 1500; ++participant) {
+        ASSERT_TRUE(item->AddBid(participant, 0, 1000.0 - participant / 10.0, 0, 0, 1, -1));
+        entries.push_back(item->FindBid(participant, 0));
+    }
+    ASSERT_EQ(1500, item->GetBidCount());
+    ASSERT_EQ(1500, head->GetBidCount());
+    for (int32_t participant = 1; participant <= 1500; ++participant) {
+        const CBid* bid = entries[static_cast<size_t>(participant - 1)];
+        ASSERT_EQ(bid, item->FindBid(participant, 0));
+        ASSERT_EQ(bid, item->GetBid(participant - 1));  // creation order
+        ASSERT_EQ(item, bid->GetLot());
+        ASSERT_NE(nullptr, head->FindBid(participant, 0));
+    }
+    EXPECT_EQ(1, item->GetBestKeyLow());  // a sale: the highest bid
+
+    CLotArray& lots = t.m.tender->GetLots();
+    lots.RemoveAll();
+    LotSpec l;
+    l.lot = 7;
+    CLot* again = t.m.AddLot(l);
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(0, again->GetBidCount());
+    EXPECT_TRUE(again->AddBid(5, 0, 10.0, 0, 0, 1, -1));
+    EXPECT_EQ(1, again->GetBidCount());
+}
