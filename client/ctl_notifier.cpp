@@ -73,9 +73,21 @@ void CCtlNotifier::OnDestroy()
 
 BOOL CCtlNotifier::SetSkin(UINT nBitmapId, int red, int green, int blue)
 {
+    CBitmap loaded;
+    if (!loaded.LoadBitmap(nBitmapId))
+    {
+        m_skin.DeleteObject();
+        m_cx = m_cy = 0;
+        return FALSE;
+    }
+    return SetSkin(static_cast<HBITMAP>(loaded.Detach()), red, green, blue);
+}
+
+BOOL CCtlNotifier::SetSkin(HBITMAP hBitmap, int red, int green, int blue)
+{
     m_skin.DeleteObject();
     m_cx = m_cy = 0;
-    if (!m_skin.LoadBitmap(nBitmapId))
+    if (hBitmap == nullptr || !m_skin.Attach(hBitmap))
         return FALSE;
     BITMAP bm = {};
     m_skin.GetBitmap(&bm);

@@ -71,6 +71,8 @@ public:
     // colour parts is -1 the pixels of exactly that colour are cut out of the
     // window. False when the bitmap could not be loaded.
     BOOL SetSkin(UINT nBitmapId, int red = -1, int green = -1, int blue = -1);
+    // The same with a bitmap made by the caller (the notifier owns it then).
+    BOOL SetSkin(HBITMAP hBitmap, int red = -1, int green = -1, int blue = -1);
     // Face and size in tenths of a point; style bits 1 bold, 2 italic, 4 underline.
     void SetFonts(LPCSTR face, int tenthsOfPoint, UINT normalStyle, UINT hoverStyle);
     void SetColours(COLORREF normal, COLORREF hover);

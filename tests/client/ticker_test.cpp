@@ -1,0 +1,210 @@
+// The ticker: strip geometry (gap, standstill, removal), the bar's layout,
+// adds from the UI thread while the ticker thread scrolls, and stopping.
+#include "client/ticker.h"
+
+#include "tests/support/test_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace test_support;
+
+namespace {
+
+// A plain top-level window as the bar's parent; remembers the ticker's
+// stop acknowledgement (WM_USER).
+class ParentWnd : public CWnd {
+public:
+    int stoppedAcks = 0;
+    BOOL CreateParent()
+    {
+        return CreateEx(0, AfxRegisterWndClass(0), "ticker test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 420, 120,
+                        nullptr, nullptr);
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == CRollBar::kTickerStoppedMessage)
+        {
+            ++stoppedAcks;
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+int TextWidth(HWND hwnd, const char* text)
+{
+    HDC hdc = ::GetDC(hwnd);
+    SIZE size = {0, 0};
+    ::GetTextExtentPoint32A(hdc, text, lstrlenA(text), &size);
+    ::ReleaseDC(hwnd, hdc);
+    return size.cx;
+}
+
+} // namespace
+
+// Geometry without a thread: a text enters at the strip end, widens the
+// strip by its width + 51, stops once its gap has entered the bar, and is
+// dropped only after it has fully left at the left border.
+TEST(TickerStrip, TextWidensStripScrollsStopsAndLeaves)
+{
+    CMarqueeThread t;
+    t.SetStripEnd(300);
+    t.AddTextWidth("primeiro", 100);
+    EXPECT_EQ(300 + 100 + 51, t.GetStripEnd());
+    t.AddTextWidth("segundo", 40);
+    EXPECT_EQ(451 + 40 + 51, t.GetStripEnd());
+    auto items = t.GetItems();
+    ASSERT_EQ(2u, items.size());
+    EXPECT_EQ(300, items[0].x);
+    EXPECT_EQ(-101, items[0].limit);
+    EXPECT_EQ(451, items[1].x);
+
+    // Bar 400 wide: moves until the strip end reaches the right border.
+    int steps = 0;
+    while (t.Step(400))
+        ++steps;
+    EXPECT_EQ(542 - 400, steps);
+    EXPECT_EQ(400, t.GetStripEnd());
+    EXPECT_EQ(300 - steps, t.GetItems()[0].x);
+    EXPECT_FALSE(t.Step(400));   // stands still
+    t.AddTextWidth("terceiro", 10);   // a new text resumes the scrolling
+    EXPECT_EQ(400, t.GetItems()[2].x);
+    EXPECT_TRUE(t.Step(400));
+
+    // Narrow bar: the first text (100 wide) goes only after x passed -101.
+    CMarqueeThread u;
+    u.AddTextWidth("a", 100);
+    u.AddTextWidth("b", 100);
+    for (int i = 0; i < 101; ++i)
+        ASSERT_TRUE(u.Step(0));
+    EXPECT_EQ(2, u.GetItemCount());
+    EXPECT_EQ(-101, u.GetItems()[0].x);
+    ASSERT_TRUE(u.Step(0));
+    ASSERT_EQ(1, u.GetItemCount());
+    EXPECT_EQ(std::string("b"), std::string(u.GetItems()[0].text));
+
+    EXPECT_TRUE(u.RemoveFirst());
+    EXPECT_FALSE(u.RemoveFirst());
+    EXPECT_FALSE(u.Step(0));   // no items
+}
+
+// The bar: 20 high and as wide as the row; the first layout starts the strip
+// at the parent's client width; AddText widens the strip by the text's width
+// in the bar's DC plus 51.
+TEST(TickerBar, LayoutAndMeasuredTextWidth)
+{
+    ParentWnd parent;
+    ASSERT_TRUE(parent.CreateParent());
+    CRollBar bar;
+    ASSERT_TRUE(bar.Create(&parent));
+    ASSERT_NE(nullptr, bar.GetThread());
+    EXPECT_EQ(CSize(32767, 20), bar.CalcFixedLayout(TRUE, TRUE));
+    CRect client;
+    parent.GetClientRect(&client);
+    EXPECT_EQ(client.Width(), bar.GetThread()->GetStripEnd());
+
+    // Stopped first so that the strip holds still while it is measured.
+    EXPECT_TRUE(bar.StopThread());
+    const char* text = "Lote 12 - Lance de R$ 1.234,56";
+    int before = bar.GetThread()->GetStripEnd();
+    bar.AddText(text);
+    EXPECT_EQ(before + TextWidth(bar.GetSafeHwnd(), text) + 51, bar.GetThread()->GetStripEnd());
+    auto items = bar.GetThread()->GetItems();
+    ASSERT_EQ(1u, items.size());
+    EXPECT_EQ(before, items[0].x);
+    bar.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+// Texts appended from the UI thread while the ticker thread scrolls and
+// drops them: what remains is always an unbroken run of the latest texts in
+// order, each exactly its width + 51 after the one before (no lost or doubled
+// item, no lost change of the strip end), and the thread did scroll.
+TEST(TickerThread, ConcurrentAddsKeepOrderAndSpacing)
+{
+    ParentWnd parent;
+    ASSERT_TRUE(parent.CreateParent());
+    CRollBar bar;
+    ASSERT_TRUE(bar.Create(&parent));
+    bar.MoveWindow(0, 0, 60, 20);
+    CMarqueeThread* t = bar.GetThread();
+    ASSERT_TRUE(PumpUntil([&] { return t->IsRunning(); }, 2000)) << "ticker thread did not start";
+
+    const int kTexts = 400;
+    std::vector<int> widths(kTexts);
+    const int start = t->GetStripEnd();
+    for (int i = 0; i < kTexts; ++i)
+    {
+        std::string s = "t" + std::to_string(i);
+        widths[i] = TextWidth(bar.GetSafeHwnd(), s.c_str());
+        bar.AddText(s.c_str());
+        if (i % 8 == 0)
+            PumpFor(2);   // let the ticker's painting through
+    }
+    PumpFor(300);
+    // The thread drops its items when it ends: look at them while it runs.
+    auto items = t->GetItems();
+    ASSERT_TRUE(bar.StopThread());
+
+    ASSERT_FALSE(items.empty());
+    const int first = std::stoi(std::string(items[0].text).substr(1));
+    ASSERT_EQ(static_cast<size_t>(kTexts - first), items.size()) << "items lost or doubled";
+    long long enteredAt = start;
+    for (int i = 0; i < first; ++i)
+        enteredAt += widths[i] + 51;
+    for (size_t k = 0; k < items.size(); ++k)
+    {
+        ASSERT_EQ("t" + std::to_string(first + k), std::string(items[k].text));
+        if (k > 0)
+        {
+            ASSERT_EQ(widths[first + k - 1] + 51, items[k].x - items[k - 1].x) << "at item " << k;
+        }
+    }
+    EXPECT_GT(enteredAt - items[0].x, 10) << "the ticker thread did not scroll";
+    EXPECT_GT(first, 0) << "no text scrolled out";
+    bar.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+// Stopping: within a few ticks, acknowledged to the parent with WM_USER; a
+// second stop and the bar's destruction return at once; a thread object
+// that never ran is never waited for.
+TEST(TickerThread, StopIsPromptAndNeverWaitsForAThreadThatIsNotRunning)
+{
+    ParentWnd parent;
+    ASSERT_TRUE(parent.CreateParent());
+    auto* bar = new CRollBar;
+    ASSERT_TRUE(bar->Create(&parent));
+    CMarqueeThread* t = bar->GetThread();
+    ASSERT_TRUE(PumpUntil([&] { return t->IsRunning(); }, 2000));
+    DWORD t0 = ::GetTickCount();
+    EXPECT_TRUE(bar->StopThread());
+    EXPECT_LT(::GetTickCount() - t0, 500u);
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(t->m_hThread, 0));
+    EXPECT_TRUE(PumpUntil([&] { return parent.stoppedAcks == 1; }, 1000));
+    t0 = ::GetTickCount();
+    EXPECT_TRUE(bar->StopThread());
+    bar->DestroyWindow();
+    delete bar;
+    EXPECT_LT(::GetTickCount() - t0, 200u);
+
+    CMarqueeThread never;
+    t0 = ::GetTickCount();
+    EXPECT_TRUE(never.Stop());
+    EXPECT_LT(::GetTickCount() - t0, 50u);
+
+    // Destroying a running bar stops its thread too.
+    CRollBar running;
+    ASSERT_TRUE(running.Create(&parent));
+    ASSERT_TRUE(PumpUntil([&] { return running.GetThread()->IsRunning(); }, 2000));
+    running.AddText("em andamento");
+    t0 = ::GetTickCount();
+    running.DestroyWindow();
+    EXPECT_EQ(nullptr, running.GetThread());
+    EXPECT_LT(::GetTickCount() - t0, 500u);
+    parent.DestroyWindow();
+}
