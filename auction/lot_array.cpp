@@ -330,15 +330,17 @@ CLot** CLotArray::AllocateItemTable(size_t count)
     return table;
 }
 
-void CLotArray::LinkToHead(CLot* lot, CLot* head)
+void CLotArray::LinkToHead(CLot* lot, CLot* head, size_t sizeHint)
 {
     if (lot->m_item <= CLot::kMaxItemNumber) {
         const size_t slot = lot->m_item;
         if (slot >= head->m_itemTableCapacity) {
-            // Grow by doubling (the outgrown table stays in the block, unused).
+            // The first table takes the size the caller expects; a table that
+            // proves too small grows by doubling (the outgrown one stays in
+            // its block, unused).
             size_t capacity = head->m_itemTableCapacity * 2u;
-            if (capacity < 4)
-                capacity = 4;
+            if (capacity < sizeHint)
+                capacity = sizeHint;
             if (capacity < slot + 1)
                 capacity = slot + 1;
             if (capacity > CLot::kMaxItemNumber + 1)
@@ -369,8 +371,21 @@ void CLotArray::LinkClusters(CTender* tender)
             lot->Recalc();
         } else {
             CLot* head = FindOrAddClusterHead(tender, *lot);
-            if (head != nullptr)
-                LinkToHead(lot, head);
+            if (head == nullptr)
+                continue;
+            size_t sizeHint = 0;
+            if (head->m_itemTableCapacity == 0 && lot->m_item <= CLot::kMaxItemNumber) {
+                // A head's items usually follow one another: size its table
+                // for the highest item of the run that starts here (a look
+                // at most one table long, once per head).
+                const uint32_t lotNumber = m_keys[i] >> 16;
+                const size_t end = std::min<size_t>(m_keys.size(), i + CLot::kMaxItemNumber + 1);
+                uint32_t highest = 0;
+                for (size_t j = i; j < end && (m_keys[j] >> 16) == lotNumber; ++j)
+                    highest = std::max(highest, m_keys[j] & 0xFFFFu);
+                sizeHint = std::min<size_t>(highest, CLot::kMaxItemNumber) + 1;
+            }
+            LinkToHead(lot, head, sizeHint);
         }
     }
 }

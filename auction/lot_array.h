@@ -97,8 +97,9 @@ private:
     // number; kNoLot when there is none.
     uint32_t FirstWithLotItem(uint32_t key) const;
     uint32_t FirstWithLotNumber(WORD lot) const;
-    // Enters the lot in the head's item table (growing it) and sets its head.
-    void LinkToHead(CLot* lot, CLot* head);
+    // Enters the lot in the head's item table (growing it; a head without
+    // a table gets one of at least sizeHint entries) and sets its head.
+    void LinkToHead(CLot* lot, CLot* head, size_t sizeHint = 0);
     // Room for `count` item-table entries, all null; null when memory runs out.
     CLot** AllocateItemTable(size_t count);
 
