@@ -3,8 +3,10 @@
 // bids, and the linking of cluster items to their heads.
 //
 // A bulk transfer builds tens of thousands of lots, so nothing here allocates
-// per lot: lots are built in place in pooled blocks (they never move), the
-// indexes are flat open-addressing tables, and the heads' item tables are
+// per lot or per bid: lots and bid entries are built in place in pooled
+// blocks (they never move), lots that arrive in key order are found by binary
+// search of their keys and the hash indexes (flat open-addressing tables) are
+// built only once a key arrives out of order, and the heads' item tables are
 // carved out of shared blocks of pointers.
 #pragma once
 
@@ -109,7 +111,7 @@ private:
     // The (lot, item) key of each lot, in array order. A bulk transfer sends
     // a tender's lots in key order: while the keys are strictly increasing,
     // lookups are binary searches of this array and no hash index is kept
-    // (building them was most of the cost of a bulk load). The first key out
+    // (keeping them cost about as much as building the lots). The first key out
     // of order (a duplicate, a lot sent late, a head appended by cluster
     // linking) builds the hash indexes, which are then kept up to date.
     std::vector<uint32_t> m_keys;
