@@ -48,6 +48,9 @@ BOOL CDlgFinish::OnInitDialog()
 void CDlgFinish::OnEndAuction()
 {
     UpdateData(TRUE);
+    // The click decides: an automatic radio button does not uncheck a
+    // disabled one of its group, and "Continuar Amanhã" is disabled.
+    m_choice = kChoiceEnd;
     m_publishNames = m_keptPublishNames;
     m_publishCheck.EnableWindow(TRUE);
     UpdateData(FALSE);
@@ -56,6 +59,7 @@ void CDlgFinish::OnEndAuction()
 void CDlgFinish::OnContinueTomorrow()
 {
     UpdateData(TRUE);
+    m_choice = kChoiceContinueTomorrow;
     m_keptPublishNames = m_publishNames;
     m_publishNames = 0;
     m_publishCheck.EnableWindow(FALSE);

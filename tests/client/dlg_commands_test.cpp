@@ -1,0 +1,620 @@
+// The dialogs of the auctioneer's and broker's commands, run for real
+// (modal loops included) and driven from a timer inside their loop; the
+// client's message boxes are answered by a seam that records them.
+#include "client/command_dialog_ids.h"
+#include "client/dlg_bid.h"
+#include "client/dlg_end_auction.h"
+#include "client/dlg_end_extension.h"
+#include "client/dlg_message.h"
+#include "client/dlg_min_variation.h"
+#include "client/dlg_timed_close.h"
+#include "client/dlg_unlock.h"
+
+#include "auction/client_seam.h"
+#include "auction/lot.h"
+#include "auction/number_format.h"
+#include "hedit/hedit.h"
+#include "tests/auction/model_builders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace model_test;
+
+namespace {
+
+// Runs a script once the dialog's window is visible, from a thread timer
+// that fires inside the dialog's own modal loop.
+struct ModalDriver {
+    static CWnd* s_dialog;
+    static std::function<void(HWND)>* s_script;
+    static bool s_ran;
+
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
+    {
+        if (s_ran || s_dialog == nullptr || s_dialog->m_hWnd == nullptr || !::IsWindowVisible(s_dialog->m_hWnd))
+            return;
+        s_ran = true;
+        ::KillTimer(nullptr, id);
+        (*s_script)(s_dialog->m_hWnd);
+    }
+
+    static INT_PTR Run(CDialog& dialog, std::function<void(HWND)> script)
+    {
+        RegisterHEditClasses();
+        s_dialog = &dialog;
+        s_script = &script;
+        s_ran = false;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, Tick);
+        const INT_PTR result = dialog.DoModal();
+        if (!s_ran)
+            ::KillTimer(nullptr, timer);
+        s_dialog = nullptr;
+        s_script = nullptr;
+        return result;
+    }
+};
+CWnd* ModalDriver::s_dialog = nullptr;
+std::function<void(HWND)>* ModalDriver::s_script = nullptr;
+bool ModalDriver::s_ran = false;
+
+// Answers the client's message boxes from a queue (IDOK once it is empty)
+// and keeps what they asked.
+class AnsweringSeam : public CRecordingClientSeam {
+public:
+    struct Box {
+        std::string text;
+        std::string caption;
+        UINT style;
+    };
+    std::deque<int> answers;
+    std::vector<Box> boxes;
+
+    int MessageBox(HWND, LPCSTR text, LPCSTR title, UINT style) override
+    {
+        boxes.push_back({text ? text : "", title ? title : "", style});
+        if (answers.empty())
+            return IDOK;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+void Click(HWND dialog, int id)
+{
+    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+void SetValue(HWND dialog, int id, double value)
+{
+    ::SendDlgItemMessage(dialog, id, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&value));
+}
+
+double GetValue(HWND dialog, int id)
+{
+    double value = -12345.0;
+    ::SendDlgItemMessage(dialog, id, HEM_GETVALUE, 8, reinterpret_cast<LPARAM>(&value));
+    return value;
+}
+
+void ChooseMode(HWND dialog, int mode)
+{
+    HWND combo = ::GetDlgItem(dialog, IDC_BID_MODE);
+    ::SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(mode), 0);
+    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_BID_MODE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+std::string Text(HWND h)
+{
+    char text[256] = {};
+    ::GetWindowTextA(h, text, sizeof(text));
+    return text;
+}
+
+const int32_t kUser = 4242;
+
+// One sale lot of quantity `quantity` with bids of the broker's clients
+// (linked to kUser and in the client list) and of a stranger.
+struct BidFixture {
+    AnsweringSeam seam;
+    CClientSeamScope scope{&seam};
+    OneTender tender;
+    CLot* lot = nullptr;
+
+    explicit BidFixture(double quantity)
+    {
+        LotSpec spec;
+        spec.quantity = quantity;
+        spec.opening = 500.0;
+        lot = tender.AddLot(spec);
+    }
+    void AddClient(int32_t low, int32_t high, const char* name)
+    {
+        CClientRecord record{};
+        std::strncpy(record.name, name, sizeof(record.name) - 1);
+        record.keyLow = low;
+        record.keyHigh = high;
+        seam.GetClientList().Add(low, high, record);
+    }
+    CBid* AddBid(int32_t low, int32_t high, double value, bool mine = true)
+    {
+        lot->AddBid(low, high, value, 0.0, 0.0, 1, mine ? kUser : -1);
+        CBid* bid = lot->GetBids().Find(low, high);
+        if (mine && !bid->HasUser(kUser))
+            bid->AddUser(kUser);
+        return bid;
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Bid dialog
+
+TEST(BidDialog, ListsTheBrokersClientsAndOpensInTheLotsUnitMode)
+{
+    BidFixture f(4.0);
+    f.AddClient(11, 0, "Cliente Onze");
+    f.AddClient(12, 1, "Cliente Doze");
+    f.AddBid(11, 0, 10.0);
+    f.AddBid(12, 1, 20.0);
+    f.AddBid(13, 0, 30.0, false);  // not the broker's
+    f.lot->SetShowTotals(false);
+    CDlgBid dialog(f.lot, kUser);
+    int mode = -1, rows = -1;
+    double value = 0, best = 0;
+    std::string name, document, gross;
+    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        mode = static_cast<int>(::SendDlgItemMessage(h, IDC_BID_MODE, CB_GETCURSEL, 0, 0));
+        rows = static_cast<int>(::SendDlgItemMessage(h, IDC_CMD_CLIENTS, LVM_GETITEMCOUNT, 0, 0));
+        value = GetValue(h, IDC_BID_VALUE);
+        best = GetValue(h, IDC_BID_BEST_VALUE);
+        name = Text(::GetDlgItem(h, IDC_BID_CLIENT_NAME));
+        document = dialog.GetCellText(1, 2);
+        gross = dialog.GetCellText(0, 3);
+        Click(h, IDCANCEL);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(mode, CDlgBid::kModeUnit);
+    EXPECT_EQ(rows, 2);
+    EXPECT_DOUBLE_EQ(value, 2.5);  // row 0 chosen: its bid in unit terms
+    EXPECT_DOUBLE_EQ(best, f.lot->GetBestValueField() / 4.0);
+    EXPECT_EQ(name, "Cliente Onze");
+    EXPECT_EQ(document, "4294967308");  // keys 12 and 1 as one unsigned 64-bit number
+    EXPECT_EQ(gross, std::string(FormatDecimal(2.5, 3)));
+}
+
+TEST(BidDialog, SwitchingModesConvertsTheTypedValue)
+{
+    BidFixture f(4.0);
+    f.AddClient(11, 0, "Cliente Onze");
+    f.AddBid(11, 0, 100.0);
+    f.seam.answers = {IDYES};
+    CDlgBid dialog(f.lot, kUser);
+    double inUnits = 0, backInTotals = 0, previousInUnits = 0;
+    std::string gross;
+    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        SetValue(h, IDC_BID_VALUE, 200.0);
+        ChooseMode(h, CDlgBid::kModeUnit);
+        inUnits = GetValue(h, IDC_BID_VALUE);
+        previousInUnits = dialog.GetPreviousValue();
+        gross = dialog.GetCellText(0, 3);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(h, IDC_BID_ROUND_BUTTON)));
+        ChooseMode(h, CDlgBid::kModeTotal);
+        backInTotals = GetValue(h, IDC_BID_VALUE);
+        Click(h, IDOK);
+    });
+    EXPECT_DOUBLE_EQ(inUnits, 50.0);
+    EXPECT_DOUBLE_EQ(previousInUnits, 25.0);
+    EXPECT_EQ(gross, std::string(FormatDecimal(25.0, 3)));
+    EXPECT_DOUBLE_EQ(backInTotals, 200.0);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_DOUBLE_EQ(dialog.GetBidValue(), 200.0);
+    ASSERT_EQ(f.seam.boxes.size(), 1u);  // 100 % above the client's bid
+    EXPECT_EQ(f.seam.boxes[0].caption, "CONFIRMAR");
+}
+
+// The variation question is asked about the amount that will be sent, in
+// either mode, and only Sim lets the bid go.
+TEST(BidDialog, VariationQuestionOnTheAmountSent)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        double typed;
+        std::vector<int> answers;
+        bool asked;
+        INT_PTR result;
+        double sent;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"15 % asks, Sim sends", CDlgBid::kModeTotal, 115.0, {IDYES}, true, IDOK, 115.0,
+         "Confirma lance com 15% de variação ?\r\n( de 100.00 para 115.00 )"},
+        {"9 % does not ask", CDlgBid::kModeTotal, 109.0, {}, false, IDOK, 109.0, ""},
+        {"Não keeps the dialog open", CDlgBid::kModeTotal, 115.0, {IDNO}, true, IDCANCEL, 0.0, ""},
+        {"closing the question keeps it open", CDlgBid::kModeTotal, 115.0, {IDCANCEL}, true, IDCANCEL, 0.0, ""},
+        // 250 per unit of 4 is 1000 in all: ten times the client's 100.
+        {"unit value ten times the total asks", CDlgBid::kModeUnit, 250.0, {IDYES}, true, IDOK, 1000.0,
+         "Confirma lance com 900% de variação ?\r\n( de 100.00 para 1000.00 )"},
+        {"unit value near the total's unit does not ask", CDlgBid::kModeUnit, 26.0, {}, false, IDOK, 104.0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BidFixture f(4.0);
+        f.AddClient(11, 0, "Cliente Onze");
+        f.AddBid(11, 0, 100.0);
+        f.lot->SetShowTotals(c.mode == CDlgBid::kModeTotal);
+        f.seam.answers.assign(c.answers.begin(), c.answers.end());
+        CDlgBid dialog(f.lot, kUser);
+        bool openAfterOk = false;
+        const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+            SetValue(h, IDC_BID_VALUE, c.typed);
+            Click(h, IDOK);
+            openAfterOk = ::IsWindow(h) && ::IsWindowVisible(h);
+            if (openAfterOk)
+                Click(h, IDCANCEL);
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(f.seam.boxes.size(), c.asked ? 1u : 0u);
+        if (c.asked && *c.question) {
+            ASSERT_FALSE(f.seam.boxes.empty());
+            EXPECT_EQ(f.seam.boxes[0].text, c.question);
+            EXPECT_EQ(f.seam.boxes[0].style, UINT(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+        }
+        if (c.result == IDOK) {
+            EXPECT_DOUBLE_EQ(dialog.GetBidValue(), c.sent);
+            EXPECT_EQ(dialog.GetClientKeyLow(), 11);
+        }
+    }
+}
+
+TEST(BidDialog, FractionsQuestionRoundsOnSim)
+{
+    struct Case {
+        int answer;
+        INT_PTR result;
+        double sent;
+    };
+    const Case cases[] = {{IDYES, IDOK, 99.99}, {IDNO, IDOK, 100.0}, {IDCANCEL, IDCANCEL, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        BidFixture f(3.0);
+        f.AddClient(11, 0, "Cliente Onze");
+        f.AddBid(11, 0, 100.0);
+        f.seam.answers = {c.answer};
+        CDlgBid dialog(f.lot, kUser);
+        const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+            SetValue(h, IDC_BID_VALUE, 100.0);
+            Click(h, IDOK);
+            if (::IsWindow(h) && ::IsWindowVisible(h))
+                Click(h, IDCANCEL);
+        });
+        EXPECT_EQ(result, c.result);
+        ASSERT_EQ(f.seam.boxes.size(), 1u);
+        EXPECT_EQ(f.seam.boxes[0].caption, "ATENÇÃO - FRAÇÕES");
+        EXPECT_NE(f.seam.boxes[0].text.find(std::string(FormatDecimal(99.99, 2))), std::string::npos);
+        EXPECT_DOUBLE_EQ(dialog.GetUnitValue(), 100.0 / 3.0);
+        EXPECT_DOUBLE_EQ(dialog.GetRoundedUnitValue(), 33.33);
+        if (c.result == IDOK) {
+            EXPECT_DOUBLE_EQ(dialog.GetBidValue(), c.sent);
+        }
+    }
+}
+
+TEST(BidDialog, WholeCentsPerUnitNeedNoRounding)
+{
+    // 0.87 for 3 units is 0.29 each, which is 28.999... cents in binary.
+    BidFixture f(3.0);
+    f.AddClient(11, 0, "Cliente Onze");
+    f.AddBid(11, 0, 0.9);
+    CDlgBid dialog(f.lot, kUser);
+    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        SetValue(h, IDC_BID_VALUE, 0.87);
+        Click(h, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(f.seam.boxes.empty());
+    EXPECT_DOUBLE_EQ(dialog.GetBidValue(), 0.87);
+}
+
+TEST(BidDialog, RefusesZeroAndNegativeValues)
+{
+    for (double typed : {0.0, -5.0}) {
+        SCOPED_TRACE(typed);
+        BidFixture f(4.0);
+        f.AddClient(11, 0, "Cliente Onze");
+        f.AddBid(11, 0, 100.0);
+        CDlgBid dialog(f.lot, kUser);
+        bool open = false;
+        const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+            SetValue(h, IDC_BID_VALUE, typed);
+            Click(h, IDOK);
+            open = ::IsWindow(h) && ::IsWindowVisible(h);
+            if (open)
+                Click(h, IDCANCEL);
+        });
+        EXPECT_TRUE(open);
+        EXPECT_EQ(result, IDCANCEL);
+        ASSERT_EQ(f.seam.boxes.size(), 1u);
+        EXPECT_EQ(f.seam.boxes[0].text, "O valor do lance deve ser maior que zero.");
+        EXPECT_EQ(f.seam.boxes[0].caption, "Atenção");
+    }
+}
+
+TEST(BidDialog, WithoutAClientOkTellsAndCancels)
+{
+    BidFixture f(4.0);
+    f.AddBid(13, 0, 30.0, false);
+    CDlgBid dialog(f.lot, kUser);
+    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        SetValue(h, IDC_BID_VALUE, 50.0);
+        Click(h, IDOK);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(dialog.GetRowCount(), 0);
+    ASSERT_EQ(f.seam.boxes.size(), 1u);
+    EXPECT_EQ(f.seam.boxes[0].text, "Você deve selecionar um cliente antes de enviar o lance");
+}
+
+TEST(BidDialog, UnitModeReturnsTheTotal)
+{
+    BidFixture f(4.0);
+    f.AddClient(11, 0, "Cliente Onze");
+    f.AddBid(11, 0, 10.0);
+    f.lot->SetShowTotals(false);
+    CDlgBid dialog(f.lot, kUser);
+    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        SetValue(h, IDC_BID_VALUE, 2.5);
+        Click(h, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_DOUBLE_EQ(dialog.GetBidValue(), 10.0);
+    EXPECT_TRUE(f.seam.boxes.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Unlock and minimum-variation dialogs
+
+TEST(UnlockDialog, ListsTheBrokersClientsAndReturnsTheChosenKey)
+{
+    BidFixture f(1.0);
+    f.AddClient(21, 2, "Cliente A");
+    f.AddClient(22, 3, "Cliente B");
+    f.AddBid(21, 2, 150.5);
+    f.AddBid(99, 0, 140.0, false);  // not a client of the broker
+    f.AddBid(22, 3, 149.25);
+    CDlgUnlock dialog(f.lot);
+    int rows = 0, selectedAtStart = 0;
+    std::string value;
+    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        HWND list = ::GetDlgItem(h, IDC_CMD_CLIENTS);
+        rows = static_cast<int>(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+        selectedAtStart = static_cast<int>(::SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0));
+        char text[64] = {};
+        LVITEMA item{};
+        item.iSubItem = 1;
+        item.pszText = text;
+        item.cchTextMax = sizeof(text);
+        ::SendMessageA(list, LVM_GETITEMTEXTA, 1, reinterpret_cast<LPARAM>(&item));
+        value = text;
+        ListView_SetItemState(list, 1, LVIS_SELECTED, LVIS_SELECTED);
+        Click(h, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(selectedAtStart, 0);
+    EXPECT_EQ(value, std::string(FormatDecimal(149.25, 3)));
+    EXPECT_EQ(dialog.GetClientKeyLow(), 22);
+    EXPECT_EQ(dialog.GetClientKeyHigh(), 3);
+    EXPECT_TRUE(f.seam.boxes.empty());
+}
+
+TEST(UnlockDialog, WithoutAChoiceTellsAndCancels)
+{
+    BidFixture f(1.0);
+    f.AddBid(99, 0, 140.0, false);
+    CDlgUnlock dialog(f.lot);
+    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) { Click(h, IDOK); });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(dialog.GetRowCount(), 0);
+    ASSERT_EQ(f.seam.boxes.size(), 1u);
+    EXPECT_EQ(f.seam.boxes[0].text, "Você deve selecionar um cliente");
+    EXPECT_EQ(f.seam.boxes[0].style, UINT(MB_ICONHAND));
+}
+
+TEST(MinVariationDialog, ShowsThePricesAndConfirmsTheNewVariation)
+{
+    AnsweringSeam seam;
+    CClientSeamScope scope(&seam);
+    seam.answers = {IDCANCEL, IDOK};
+    CDlgStep dialog;
+    dialog.m_tenderNumber = 7;
+    dialog.m_lotNumber = 3;
+    dialog.m_itemNumber = 2;
+    dialog.m_openingPrice = 1000.0;
+    dialog.m_bestPrice = 950.0;
+    dialog.m_minimumVariation = 1.0;
+    double opening = 0, best = 0, variation = 0;
+    bool openAfterCancel = false;
+    std::string tender;
+    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        opening = GetValue(h, IDC_STEP_OPENING_PRICE);
+        best = GetValue(h, IDC_STEP_BEST_PRICE);
+        variation = GetValue(h, IDC_STEP_MIN_VARIATION);
+        tender = Text(::GetDlgItem(h, IDC_CMD_TENDER));
+        SetValue(h, IDC_STEP_MIN_VARIATION, 0.5);
+        Click(h, IDOK);  // Cancelar: stays open
+        openAfterCancel = ::IsWindow(h) && ::IsWindowVisible(h);
+        Click(h, IDOK);  // Ok
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(openAfterCancel);
+    EXPECT_DOUBLE_EQ(opening, 1000.0);
+    EXPECT_DOUBLE_EQ(best, 950.0);
+    EXPECT_DOUBLE_EQ(variation, 1.0);
+    EXPECT_EQ(tender, "7");
+    EXPECT_DOUBLE_EQ(dialog.m_minimumVariation, 0.5);
+    ASSERT_EQ(seam.boxes.size(), 2u);
+    EXPECT_EQ(seam.boxes[0].text, "Confirma variação mínima de lance ?\r\n( 0.500 )");
+    EXPECT_EQ(seam.boxes[0].caption, "CONFIRMAR");
+    EXPECT_EQ(seam.boxes[0].style, 289u);
+}
+
+// ---------------------------------------------------------------------------
+// Timed closing, message, end of auction, end of extension
+
+TEST(TimedCloseDialog, OpensCheckedWith15SecondsAndUncheckingSendsZero)
+{
+    CDlgAutocount dialog;
+    bool enabledAtStart = false, enabledAfter = true;
+    std::string seconds;
+    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        enabledAtStart = ::IsWindowEnabled(::GetDlgItem(h, IDC_AUTOCOUNT_SECONDS)) != FALSE;
+        seconds = Text(::GetDlgItem(h, IDC_AUTOCOUNT_SECONDS));
+        EXPECT_EQ(::IsDlgButtonChecked(h, IDC_AUTOCOUNT_REPEAT), UINT(BST_CHECKED));
+        ::CheckDlgButton(h, IDC_AUTOCOUNT_REPEAT, BST_UNCHECKED);
+        Click(h, IDC_AUTOCOUNT_REPEAT);
+        enabledAfter = ::IsWindowEnabled(::GetDlgItem(h, IDC_AUTOCOUNT_SECONDS)) != FALSE;
+        Click(h, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(enabledAtStart);
+    EXPECT_EQ(seconds, "15");
+    EXPECT_FALSE(enabledAfter);
+    EXPECT_EQ(dialog.m_repeat, 0);
+    EXPECT_EQ(dialog.GetSecondsToSend(), 0);
+}
+
+TEST(TimedCloseDialog, TypedSecondsAreSent)
+{
+    CDlgAutocount dialog;
+    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        ::SetDlgItemTextA(h, IDC_AUTOCOUNT_SECONDS, "30");
+        Click(h, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.GetSecondsToSend(), 30);
+}
+
+TEST(MessageDialog, WithoutALotTheTextGoesAloneAndIsCutAt51)
+{
+    CDlgMessage dialog;
+    bool checkEnabled = true;
+    int presets = 0;
+    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        HWND combo = ::GetDlgItem(h, IDC_MESSAGE_TEXT);
+        presets = static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0));
+        checkEnabled = ::IsWindowEnabled(::GetDlgItem(h, IDC_MESSAGE_TIE_TO_LOT)) != FALSE;
+        EXPECT_EQ(::IsDlgButtonChecked(h, IDC_MESSAGE_TIE_TO_LOT), UINT(BST_UNCHECKED));
+        // Typed into the combo box's edit, one character at a time.
+        HWND edit = ::GetWindow(combo, GW_CHILD);
+        for (int i = 0; i < 60; ++i)
+            ::SendMessage(edit, WM_CHAR, 'A' + i % 26, 0);
+        Click(h, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(presets, 10);
+    EXPECT_FALSE(checkEnabled);
+    EXPECT_EQ(dialog.m_text.GetLength(), 51);
+    EXPECT_EQ(dialog.m_tieToLot, 0);
+}
+
+TEST(MessageDialog, WithALotAPresetIsTiedToIt)
+{
+    CDlgMessage dialog;
+    dialog.m_lotSelected = true;
+    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        EXPECT_EQ(::IsDlgButtonChecked(h, IDC_MESSAGE_TIE_TO_LOT), UINT(BST_CHECKED));
+        ::SendDlgItemMessage(h, IDC_MESSAGE_TEXT, CB_SETCURSEL, 8, 0);
+        Click(h, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(std::string(dialog.m_text), "FAVOR AGILIZAR LANCES !");
+    EXPECT_EQ(dialog.m_tieToLot, 1);
+}
+
+TEST(EndAuctionDialog, WithLotsLeftEndingAsksBothQuestions)
+{
+    AnsweringSeam seam;
+    CClientSeamScope scope(&seam);
+    seam.answers = {IDYES, IDYES};
+    CDlgFinish dialog;
+    dialog.m_tenderText = "7 / 26";
+    dialog.m_remainingLots = 3;
+    bool publishEnabledAtStart = true, continueEnabled = true, publishEnabledAfter = false;
+    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        EXPECT_EQ(::IsDlgButtonChecked(h, IDC_FINISH_CONTINUE), UINT(BST_CHECKED));
+        EXPECT_EQ(::IsDlgButtonChecked(h, IDC_FINISH_PUBLISH), UINT(BST_UNCHECKED));
+        publishEnabledAtStart = ::IsWindowEnabled(::GetDlgItem(h, IDC_FINISH_PUBLISH)) != FALSE;
+        continueEnabled = ::IsWindowEnabled(::GetDlgItem(h, IDC_FINISH_CONTINUE)) != FALSE;
+        ::SendDlgItemMessage(h, IDC_FINISH_END, BM_CLICK, 0, 0);
+        publishEnabledAfter = ::IsWindowEnabled(::GetDlgItem(h, IDC_FINISH_PUBLISH)) != FALSE;
+        ::SendDlgItemMessage(h, IDC_FINISH_PUBLISH, BM_CLICK, 0, 0);
+        Click(h, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_FALSE(publishEnabledAtStart);
+    EXPECT_FALSE(continueEnabled);
+    EXPECT_TRUE(publishEnabledAfter);
+    EXPECT_TRUE(dialog.EndsAuction());
+    EXPECT_TRUE(dialog.ShouldPublishNames());
+    ASSERT_EQ(seam.boxes.size(), 2u);
+    EXPECT_EQ(seam.boxes[0].text, "Este edital AINDA TEM LOTES a serem negociados.\r\nConfirma publicar nomes ?");
+    EXPECT_EQ(seam.boxes[1].text, "Este edital AINDA TEM LOTES a serem negociados.\r\nConfirma encerrar tramvo ?");
+    EXPECT_EQ(seam.boxes[1].caption, "Atenção");
+    EXPECT_EQ(seam.boxes[1].style, UINT(MB_YESNO | MB_ICONQUESTION));
+}
+
+TEST(EndAuctionDialog, NoLotsLeftEndsWithoutAQuestionAndNaoKeepsItOpen)
+{
+    {
+        AnsweringSeam seam;
+        CClientSeamScope scope(&seam);
+        CDlgFinish dialog;
+        dialog.m_remainingLots = 0;
+        const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) { Click(h, IDOK); });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_TRUE(dialog.EndsAuction());
+        EXPECT_TRUE(dialog.ShouldPublishNames());
+        EXPECT_TRUE(seam.boxes.empty());
+    }
+    {
+        AnsweringSeam seam;
+        CClientSeamScope scope(&seam);
+        seam.answers = {IDNO};
+        CDlgFinish dialog;
+        dialog.m_remainingLots = 2;
+        bool open = false;
+        const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+            ::SendDlgItemMessage(h, IDC_FINISH_END, BM_CLICK, 0, 0);
+            Click(h, IDOK);
+            open = ::IsWindow(h) && ::IsWindowVisible(h);
+            Click(h, IDCANCEL);
+        });
+        EXPECT_TRUE(open);
+        EXPECT_EQ(result, IDCANCEL);
+        ASSERT_EQ(seam.boxes.size(), 1u);
+    }
+}
+
+TEST(EndExtensionDialog, DefaultIsAClosedDeal)
+{
+    CDlgEndProrogation deal;
+    EXPECT_EQ(ModalDriver::Run(deal, [&](HWND h) { Click(h, IDOK); }), IDOK);
+    EXPECT_EQ(deal.GetDealByte(), 1);
+
+    CDlgEndProrogation noDeal;
+    EXPECT_EQ(ModalDriver::Run(noDeal, [&](HWND h) {
+                  ::SendDlgItemMessage(h, IDC_PROROGATION_NO_DEAL, BM_CLICK, 0, 0);
+                  Click(h, IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(noDeal.GetDealByte(), 0);
+}
