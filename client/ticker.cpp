@@ -27,6 +27,7 @@ void CMarqueeThread::SetBar(CRollBar* bar)
 {
     m_pBar = bar;
     m_pMainWnd = bar;
+    m_hwndBar = bar != nullptr ? bar->GetSafeHwnd() : nullptr;
 }
 
 void CMarqueeThread::AddText(LPCSTR text)
@@ -85,7 +86,7 @@ int CMarqueeThread::Run()
                                    TIME_PERIODIC | TIME_CALLBACK_EVENT_SET);
     if (m_timerId != 0)
     {
-        HWND hwndBar = m_pBar != nullptr ? m_pBar->GetSafeHwnd() : nullptr;
+        HWND hwndBar = m_hwndBar;
         HDC hdc = hwndBar != nullptr ? ::GetDC(hwndBar) : nullptr;
         CDC dc;
         if (hdc != nullptr)
@@ -115,13 +116,9 @@ int CMarqueeThread::Run()
         ::InterlockedExchange(&m_running, 0);
     }
     ExitInstance();
-    if (m_pBar != nullptr)
-    {
-        HWND hwndBar = m_pBar->GetSafeHwnd();
-        HWND hwndParent = hwndBar != nullptr ? ::GetParent(hwndBar) : nullptr;
-        if (hwndParent != nullptr)
-            ::PostMessage(hwndParent, CRollBar::kTickerStoppedMessage, 0, 0);
-    }
+    HWND hwndParent = m_hwndBar != nullptr ? ::GetParent(m_hwndBar) : nullptr;
+    if (hwndParent != nullptr)
+        ::PostMessage(hwndParent, CRollBar::kTickerStoppedMessage, 0, 0);
     return 0;
 }
 
@@ -139,11 +136,10 @@ int CMarqueeThread::ExitInstance()
 bool CMarqueeThread::Step()
 {
     int width = 0;
-    HWND hwnd = m_pBar != nullptr ? m_pBar->GetSafeHwnd() : nullptr;
-    if (hwnd != nullptr)
+    if (m_hwndBar != nullptr)
     {
         RECT rc;
-        if (::GetClientRect(hwnd, &rc))
+        if (::GetClientRect(m_hwndBar, &rc))
             width = rc.right - rc.left;
     }
     return Step(width);
@@ -270,8 +266,8 @@ CRollBar::~CRollBar()
 {
     if (m_pThread != nullptr)
     {
-        m_pThread->Stop();
-        delete m_pThread;
+        if (m_pThread->Stop())
+            delete m_pThread;
         m_pThread = nullptr;
     }
 }

@@ -41,7 +41,8 @@ public:
     CMarqueeThread();
     ~CMarqueeThread() override;
 
-    // The bar the thread paints (set before the thread runs).
+    // The bar the thread paints (set, with its window, before the thread
+    // runs; the thread keeps only the window handle).
     void SetBar(CRollBar* bar);
     CRollBar* GetBar() const { return m_pBar; }
 
@@ -94,6 +95,7 @@ private:
     volatile LONG m_stop = 0;
     volatile LONG m_running = 0;
     CRollBar* m_pBar = nullptr;
+    HWND m_hwndBar = nullptr;
 };
 
 // The ticker bar, 20 pixels high and as wide as its dock row.

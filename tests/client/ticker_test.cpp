@@ -208,3 +208,38 @@ TEST(TickerThread, StopIsPromptAndNeverWaitsForAThreadThatIsNotRunning)
     EXPECT_LT(::GetTickCount() - t0, 500u);
     parent.DestroyWindow();
 }
+
+namespace {
+// A ticker thread whose set-up fails (no multimedia timer): it ends at once
+// without acknowledging anything.
+class FailingMarquee : public CMarqueeThread {
+public:
+    BOOL InitInstance() override { return FALSE; }
+};
+} // namespace
+
+// Closing never waits forever: a thread whose set-up failed is found ended at
+// once, and one that never got to run is given up after the time-out.
+TEST(TickerThread, StopDoesNotHangOnAThreadThatFailedOrNeverRan)
+{
+    FailingMarquee failed;
+    failed.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(failed.CreateThread());
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(failed.m_hThread, 2000));
+    DWORD t0 = ::GetTickCount();
+    EXPECT_TRUE(failed.Stop());
+    EXPECT_LT(::GetTickCount() - t0, 50u);
+
+    CMarqueeThread suspended;
+    suspended.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(suspended.CreateThread(CREATE_SUSPENDED));
+    t0 = ::GetTickCount();
+    EXPECT_FALSE(suspended.Stop(150));
+    const DWORD waited = ::GetTickCount() - t0;
+    EXPECT_GE(waited, 140u);
+    EXPECT_LT(waited, 1000u);
+    // Once it runs it sees the stop request and ends without scrolling.
+    suspended.ResumeThread();
+    EXPECT_TRUE(suspended.Stop());
+    EXPECT_FALSE(suspended.IsRunning());
+}
