@@ -40,7 +40,7 @@ int64_t DocumentNumber(int32_t low, int32_t high)
 void DisplayText(const CBid& bid, const CLot& lot, char* out, size_t size)
 {
     LPCSTR code = bid.FindParticipantCode();
-    if (code == nullptr) {
+    if (code == nullptr || code[0] == '\0') {
         FormatDocumentNumber(out, size, DocumentNumber(bid.GetKeyLow(), bid.GetKeyHigh()));
         return;
     }

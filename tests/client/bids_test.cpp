@@ -1,0 +1,742 @@
+// The bids list (rows, colours, context-menu commands and their web pages),
+// the bids-list dialog's values, and the history list (line kinds, colours,
+// the maximum number of lines).
+#include "client/ctl_bids.h"
+#include "client/ctl_history.h"
+#include "client/dlg_bids.h"
+#include "client/bids_ids.h"
+#include "client/frame.h"
+#include "client/app.h"
+
+#include "auction/auction.h"
+#include "auction/base64.h"
+#include "auction/client_seam.h"
+#include "auction/lot.h"
+#include "auction/server_message.h"
+#include "auction/tender.h"
+#include "tests/auction/model_builders.h"
+#include "tests/support/pixel_capture.h"
+#include "tests/support/test_window.h"
+#include "toolkit/menu/popup_menu_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace model_test;
+using namespace test_support;
+
+namespace {
+
+const int32_t kAuctioneer = 77;   // the auctioneer token of TenderRecord
+const int32_t kBroker = 501;
+
+// A framework window as parent: it reflects owner draw and notifications.
+struct ParentWnd : CWnd {
+    ParentWnd(int width, int height)
+    {
+        CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+                                        reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)),
+                 "Lances", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, width, height), nullptr, 0);
+    }
+    ~ParentWnd() override
+    {
+        if (m_hWnd != nullptr)
+            DestroyWindow();
+    }
+};
+
+// The logged-in user's token for the length of a test.
+struct UserToken {
+    explicit UserToken(int32_t token) { theAuction.SetUserToken(token); }
+    ~UserToken() { theAuction.SetUserToken(0); }
+};
+
+// One text a row painted, with its colour.
+struct TextRun {
+    std::string text;
+    COLORREF colour;
+};
+
+int CALLBACK CollectRuns(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM context)
+{
+    auto* state = reinterpret_cast<std::pair<std::vector<TextRun>*, COLORREF>*>(context);
+    if (record->iType == EMR_SETTEXTCOLOR) {
+        state->second = reinterpret_cast<const EMRSETTEXTCOLOR*>(record)->crColor;
+    } else if (record->iType == EMR_EXTTEXTOUTW || record->iType == EMR_EXTTEXTOUTA) {
+        const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+        const BYTE* base = reinterpret_cast<const BYTE*>(record);
+        std::string text;
+        if (record->iType == EMR_EXTTEXTOUTW) {
+            const wchar_t* w = reinterpret_cast<const wchar_t*>(base + t->emrtext.offString);
+            char buffer[512] = {};
+            ::WideCharToMultiByte(1252, 0, w, static_cast<int>(t->emrtext.nChars), buffer, sizeof(buffer) - 1, nullptr,
+                                  nullptr);
+            text = buffer;
+        } else {
+            text.assign(reinterpret_cast<const char*>(base + t->emrtext.offString), t->emrtext.nChars);
+        }
+        if (!text.empty())
+            state->first->push_back({text, state->second});
+    }
+    return 1;
+}
+
+// Paints one row of an owner-drawn list box into a metafile and reads back
+// the texts and their colours.
+std::vector<TextRun> PaintRow(CListBox& list, int row, bool selected = false)
+{
+    CRect item;
+    list.GetItemRect(row, &item);
+    HDC ref = ::GetDC(list.m_hWnd);
+    HDC emf = ::CreateEnhMetaFileA(ref, nullptr, nullptr, nullptr);
+    ::ReleaseDC(list.m_hWnd, ref);
+    ::SelectObject(emf, ::GetStockObject(DEFAULT_GUI_FONT));
+    ::SetTextColor(emf, RGB(1, 2, 3));
+    DRAWITEMSTRUCT dis = {};
+    dis.CtlType = ODT_LISTBOX;
+    dis.itemID = static_cast<UINT>(row);
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = selected ? ODS_SELECTED : 0;
+    dis.hwndItem = list.m_hWnd;
+    dis.hDC = emf;
+    dis.rcItem = item;
+    dis.itemData = list.GetItemData(row);
+    list.DrawItem(&dis);
+    HENHMETAFILE h = ::CloseEnhMetaFile(emf);
+    std::vector<TextRun> runs;
+    std::pair<std::vector<TextRun>*, COLORREF> state(&runs, RGB(1, 2, 3));
+    ::EnumEnhMetaFile(nullptr, h, CollectRuns, &state, nullptr);
+    ::DeleteEnhMetaFile(h);
+    return runs;
+}
+
+const TextRun* FindRun(const std::vector<TextRun>& runs, const std::string& text)
+{
+    for (const TextRun& r : runs)
+        if (r.text == text)
+            return &r;
+    return nullptr;
+}
+
+std::string PercentEncoded(const CString& text)
+{
+    std::string out;
+    static const char hex[] = "0123456789ABCDEF";
+    for (const char* p = text; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// A purchase tender (lowest bid wins) with lot 1 (quantity 10) and four
+// participants: A the best, B the user's own, C disqualified and the user's
+// too, D registered without a bid yet.
+struct BidsModel {
+    OneTender model;
+    CLot* lot = nullptr;
+
+    explicit BidsModel(TenderSpec spec = Purchase(), WORD state = kStateNotReleased) : model(spec)
+    {
+        LotSpec l;
+        l.quantity = 10.0;
+        l.opening = 100.0;
+        l.state = state;
+        lot = model.AddLot(l);
+        Bid(100.0, 11, 0, "AAA01", 1);
+        Bid(110.0, 22, 0, "BBB02", 2);
+        Bid(120.0, 33, 1, "CCC03", 3);
+        Bid(0.0, 44, 0, "", 4);
+        lot->RecalcBestBid();
+        lot->FindBid(22, 0)->AddUser(kBroker);
+        lot->FindBid(33, 1)->AddUser(kBroker);
+        lot->FindBid(33, 1)->SetDisqualified(true);
+    }
+    static TenderSpec Purchase()
+    {
+        TenderSpec t;
+        t.modality = 2;
+        return t;
+    }
+    void Bid(double value, int32_t low, int32_t high, const char* code, WORD order)
+    {
+        BidSpec b;
+        b.value = value;
+        b.low = low;
+        b.high = high;
+        b.code = code;
+        b.order = order;
+        model.Bid(b);
+    }
+};
+
+// The bids list in a parent window, as the dialog's template makes it.
+struct ListFixture {
+    ParentWnd parent{420, 300};
+    CCtlBids list;
+    ListFixture()
+    {
+        EXPECT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | LBS_OWNERDRAWFIXED | LBS_NOTIFY |
+                                    LBS_NOINTEGRALHEIGHT,
+                                CRect(0, 0, 400, 260), &parent, IDC_BIDS_LIST));
+    }
+};
+
+} // namespace
+
+TEST(BidsList, RowsListTheLotsParticipantsInOrderWithTheirColours)
+{
+    BidsModel m;
+    ASSERT_EQ(11, m.lot->GetBestKeyLow());
+    CRecordingClientSeam seam;
+    CClientSeamScope scope(&seam);
+    UserToken user(kBroker);
+    ListFixture f;
+    f.list.Fill(m.lot);
+    ASSERT_EQ(4, f.list.GetCount());
+    EXPECT_EQ(CCtlBids::kRowHeight, f.list.GetItemHeight(0));
+    EXPECT_EQ(m.lot, f.list.GetLot());
+    EXPECT_EQ(nullptr, f.list.GetSelectedItem());
+
+    struct Row {
+        const char* text;
+        const char* value;
+        bool best, own, disqualified;
+        COLORREF colour;
+    } const rows[] = {
+        {"AAA01", "100,000", true, false, false, CCtlBids::kBestColour},
+        {"BBB02", "110,000", false, true, false, CCtlBids::kOwnColour},
+        {"CCC03", "120,000", false, true, true, CCtlBids::kDisqualifiedColour},
+        {"00000000000044", "0,000", false, false, false, CCtlBids::kNoBidColour},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const Row& r = rows[i];
+        const CBidItem* item = f.list.GetItem(i);
+        ASSERT_NE(nullptr, item) << i;
+        EXPECT_STREQ(r.text, item->text) << i;
+        EXPECT_EQ(r.best, item->best) << i;
+        EXPECT_EQ(r.own, item->own) << i;
+        EXPECT_EQ(r.disqualified, item->disqualified) << i;
+        EXPECT_EQ(3, item->decimals);
+        EXPECT_EQ(m.lot, item->lot);
+        std::vector<TextRun> runs = PaintRow(f.list, i);
+        const TextRun* name = FindRun(runs, r.text);
+        const TextRun* value = FindRun(runs, r.value);
+        ASSERT_NE(nullptr, name) << r.text;
+        ASSERT_NE(nullptr, value) << r.value;
+        EXPECT_EQ(r.colour, name->colour) << r.text;
+        EXPECT_EQ(r.colour, value->colour) << r.text;
+    }
+
+    // The best bid stays red even when it is the user's own.
+    m.lot->FindBid(11, 0)->AddUser(kBroker);
+    f.list.Fill(m.lot);
+    EXPECT_TRUE(f.list.GetItem(0)->own);
+    EXPECT_EQ(CCtlBids::kBestColour, FindRun(PaintRow(f.list, 0), "AAA01")->colour);
+
+    // Refilling replaces the rows; no lot leaves the list empty.
+    f.list.Fill(nullptr);
+    EXPECT_EQ(0, f.list.GetCount());
+    EXPECT_EQ(nullptr, f.list.GetLot());
+}
+
+TEST(BidsList, ShowsClientNamesWhereTheTenderPublishesThem)
+{
+    TenderSpec spec = BidsModel::Purchase();
+    spec.namesPublished = 1;
+    BidsModel m(spec);
+    CRecordingClientSeam seam;
+    CClientSeamScope scope(&seam);
+    CClientRecord client = {};
+    std::strcpy(client.name, "Comercial Lima Ltda");
+    ASSERT_TRUE(seam.GetClientList().Add(22, 0, client));
+    ListFixture f;
+    f.list.Fill(m.lot);
+    ASSERT_EQ(4, f.list.GetCount());
+    EXPECT_STREQ("error", f.list.GetItem(0)->text);              // a code, but no client record
+    EXPECT_STREQ("Comercial Lima Ltda", f.list.GetItem(1)->text);
+    EXPECT_STREQ("00000000000044", f.list.GetItem(3)->text);     // no code: the document number
+}
+
+TEST(BidsList, ClusterItemMarksTheBestBidOfItsHead)
+{
+    TenderSpec spec = BidsModel::Purchase();
+    OneTender model(spec);
+    LotSpec head;
+    head.lot = 5;
+    head.cluster = 1;
+    head.totals = 1;
+    LotSpec item = head;
+    item.item = 1;
+    model.AddLot(head);
+    model.AddLot(item);
+    model.Link();
+    CLot* headLot = model.Lot(5, 0);
+    CLot* itemLot = model.Lot(5, 1);
+    ASSERT_NE(nullptr, headLot);
+    ASSERT_NE(nullptr, itemLot);
+    ASSERT_TRUE(itemLot->IsClusterItem());
+    // On the item, participant 2 bids lower; on the head, participant 1 is best.
+    itemLot->AddBid(1, 0, 50.0, 0, 0, 1, -1);
+    itemLot->AddBid(2, 0, 40.0, 0, 0, 2, -1);
+    headLot->AddBid(1, 0, 500.0, 0, 0, 1, -1);
+    headLot->AddBid(2, 0, 600.0, 0, 0, 2, -1);
+    headLot->RecalcBestBid();
+    ASSERT_EQ(1, headLot->GetBestKeyLow());
+
+    CRecordingClientSeam seam;
+    CClientSeamScope scope(&seam);
+    ListFixture f;
+    f.list.Fill(itemLot);
+    ASSERT_EQ(2, f.list.GetCount());
+    EXPECT_EQ(1, f.list.GetItem(0)->idLow);
+    EXPECT_TRUE(f.list.GetItem(0)->best);
+    EXPECT_FALSE(f.list.GetItem(1)->best);
+}
+
+TEST(BidsListDialog, ShowsBestValueRowValueAndVariation)
+{
+    BidsModel m;
+    CRecordingClientSeam seam;
+    CClientSeamScope scope(&seam);
+    UserToken user(kBroker);
+    ParentWnd parent(460, 420);
+    CDlgBidsList dialog;
+    ASSERT_TRUE(dialog.Create(&parent));
+    dialog.MoveWindow(0, 0, 440, 380);
+    dialog.ShowWindow(SW_SHOW);
+    CCtlBids& list = dialog.GetList();
+    ASSERT_NE(nullptr, list.m_hWnd);
+    EXPECT_EQ(list.m_hWnd, ::GetDlgItem(dialog.m_hWnd, IDC_BIDS_LIST));
+
+    // The lot's current best price is 100 and its quantity 10: unit values.
+    dialog.ShowLot(m.lot);
+    EXPECT_EQ(4, list.GetCount());
+    EXPECT_EQ(m.lot, dialog.GetLot());
+    char text[64] = {};
+    ::GetDlgItemTextA(dialog.m_hWnd, IDC_BIDS_BEST, text, sizeof(text));
+    EXPECT_STREQ("10,000", text);
+    ::GetDlgItemTextA(dialog.m_hWnd, IDC_BIDS_GROUP, text, sizeof(text));
+    EXPECT_STREQ(" Valores UNITÁRIOS ", text);
+    EXPECT_TRUE(dialog.GetValueText().IsEmpty());
+    EXPECT_TRUE(dialog.GetVariationText().IsEmpty());
+
+    // Clicking participant B (110) shows its unit value and +10 %.
+    CRect row;
+    list.GetItemRect(1, &row);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row.left + 5, row.top + 5));
+    list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(row.left + 5, row.top + 5));
+    ASSERT_EQ(1, list.GetCurSel());
+    ::GetDlgItemTextA(dialog.m_hWnd, IDC_BIDS_VALUE, text, sizeof(text));
+    EXPECT_STREQ("11,000", text);
+    ::GetDlgItemTextA(dialog.m_hWnd, IDC_BIDS_PARTICIPANT, text, sizeof(text));
+    EXPECT_STREQ("BBB02", text);
+    ::GetDlgItemTextA(dialog.m_hWnd, IDC_BIDS_VARIATION, text, sizeof(text));
+    EXPECT_STREQ("10,00%", text);
+
+    // Painted: the selected row grey, the others light blue, the best row's
+    // text and mark red.
+    dialog.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PixelCapture shot;
+    ASSERT_TRUE(shot.CaptureWindow(list.m_hWnd));
+    CRect r0, r1, r3;
+    list.GetItemRect(0, &r0);
+    list.GetItemRect(1, &r1);
+    list.GetItemRect(3, &r3);
+    EXPECT_EQ(CCtlBids::kRowHeight, r0.Height());
+    EXPECT_GT(shot.CountColor(CCtlBids::kSelectedBackColour, r1), r1.Width() * r1.Height() / 2);
+    EXPECT_GT(shot.CountColor(CCtlBids::kBackColour, r0), r0.Width() * r0.Height() / 2);
+    EXPECT_GT(shot.CountColor(CCtlBids::kBestColour, r0), 20);
+    CRect mark(r0.left + 3 + CCtlBids::kMarkLeft, r0.top + 1, r0.left + 3 + CCtlBids::kMarkLeft + 16, r0.top + 17);
+    EXPECT_GT(shot.CountColorNear(RGB(230, 0, 0), 30, mark), 10);
+    EXPECT_EQ(0, shot.CountColor(CCtlBids::kBestColour, r1));
+    EXPECT_GT(shot.CountColor(CCtlBids::kOwnColour, r1), 10);
+    EXPECT_GT(shot.CountColor(CCtlBids::kNoBidColour, r3), 10);
+
+    // A cluster head shows totals; no lot empties the values and keeps the caption.
+    dialog.ShowLot(nullptr);
+    EXPECT_EQ(0, list.GetCount());
+    ::GetDlgItemTextA(dialog.m_hWnd, IDC_BIDS_BEST, text, sizeof(text));
+    EXPECT_STREQ("", text);
+    ::GetDlgItemTextA(dialog.m_hWnd, IDC_BIDS_GROUP, text, sizeof(text));
+    EXPECT_STREQ(" Valores UNITÁRIOS ", text);
+    dialog.DestroyWindow();
+}
+
+TEST(BidsListDialog, ClusterHeadShowsTotals)
+{
+    OneTender model(BidsModel::Purchase());
+    LotSpec head;
+    head.lot = 5;
+    head.cluster = 1;
+    head.totals = 1;
+    LotSpec item = head;
+    item.item = 1;
+    model.AddLot(head);
+    model.AddLot(item);
+    model.Link();
+    CLot* headLot = model.Lot(5, 0);
+    ASSERT_TRUE(headLot->IsClusterLot());
+    ASSERT_GT(headLot->GetQuantity(), 1.0);
+    headLot->AddBid(1, 0, 500.0, 0, 0, 1, -1);
+    CRecordingClientSeam seam;
+    CClientSeamScope scope(&seam);
+    ParentWnd parent(460, 420);
+    CDlgBidsList dialog;
+    ASSERT_TRUE(dialog.Create(&parent));
+    dialog.ShowLot(headLot);
+    char text[64] = {};
+    ::GetDlgItemTextA(dialog.m_hWnd, IDC_BIDS_GROUP, text, sizeof(text));
+    EXPECT_STREQ(" Valores TOTAIS ", text);
+    // The row's value is the total, not divided by the head's quantity.
+    dialog.GetList().SetCurSel(0);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BIDS_LIST, LBN_SELCHANGE), LPARAM(dialog.GetList().m_hWnd));
+    ::GetDlgItemTextA(dialog.m_hWnd, IDC_BIDS_VALUE, text, sizeof(text));
+    EXPECT_STREQ("500,000", text);
+    dialog.DestroyWindow();
+}
+
+namespace {
+
+// The bids list with its menu and its sending answered by the test.
+struct MenuBids : CCtlBids {
+    UINT choice = 0;
+    int menus = 0;
+    std::vector<std::string> itemTexts;
+    std::vector<bool> itemEnabled;
+    struct Sent {
+        WORD code;
+        int32_t low, high;
+    };
+    std::vector<Sent> sent;
+
+    UINT TrackContextMenu(CExtPopupMenuWnd* menu, CPoint) override
+    {
+        ++menus;
+        itemTexts.clear();
+        itemEnabled.clear();
+        for (int i = 0; i < menu->ItemGetCount(); ++i) {
+            itemTexts.push_back(static_cast<LPCSTR>(menu->ItemGetText(i)));
+            itemEnabled.push_back(menu->ItemIsEnabled(i));
+        }
+        delete menu;   // tracking would have deleted it
+        return choice;
+    }
+    bool SendCommand(WORD code, const CLot*, int32_t low, int32_t high) override
+    {
+        sent.push_back({code, low, high});
+        return true;
+    }
+};
+
+struct MenuFixture {
+    ParentWnd parent{420, 300};
+    MenuBids list;
+    CRecordingClientSeam seam;
+    CClientSeamScope scope{&seam};
+    std::vector<std::string> pages;
+
+    MenuFixture()
+    {
+        EXPECT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | LBS_OWNERDRAWFIXED | LBS_NOTIFY |
+                                    LBS_NOINTEGRALHEIGHT,
+                                CRect(0, 0, 400, 260), &parent, IDC_BIDS_LIST));
+        SetShellOpener([this](LPCSTR address, int) {
+            pages.push_back(address);
+            return true;
+        });
+    }
+    ~MenuFixture()
+    {
+        SetShellOpener(nullptr);
+        theAuction.SetUserToken(0);
+    }
+    // A right click on a row, then the context menu the click brings.
+    void RightClick(int row)
+    {
+        CRect r;
+        list.GetItemRect(row, &r);
+        list.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(r.left + 4, r.top + 4));
+        CPoint screen(r.left + 4, r.top + 4);
+        list.ClientToScreen(&screen);
+        list.SendMessage(WM_CONTEXTMENU, WPARAM(list.m_hWnd), MAKELPARAM(screen.x, screen.y));
+    }
+};
+
+} // namespace
+
+TEST(BidsListMenu, CommandsByStateRoleAndAnswer)
+{
+    struct Case {
+        const char* name;
+        WORD state;
+        int32_t user;
+        int row;
+        UINT choice;
+        int answer;
+        int menus;          // menus shown
+        WORD sent;          // 0: nothing sent
+        const char* page;   // null: no page opened
+        const char* box;    // the question or message shown, null: none
+    } const cases[] = {
+        {"classify yes", kStateNotReleased, kAuctioneer, 1, ID_BIDS_CLASSIFY, IDYES, 1, 450, nullptr,
+         "Tem certeza que deseja CLASSIFICAR este participante ?"},
+        {"classify no", kStateNotReleased, kAuctioneer, 1, ID_BIDS_CLASSIFY, IDNO, 1, 0, nullptr,
+         "Tem certeza que deseja CLASSIFICAR este participante ?"},
+        {"disqualify yes", kStateNotReleased, kAuctioneer, 1, ID_BIDS_DISQUALIFY, IDYES, 1, 460,
+         "/tramvo/pm_motivo.asp",
+         "ATENÇÃO - OPERAÇÃO IRREVERSÍVEL\r\n\r\nTem certeza que deseja DESCLASSIFICAR este participante ?"},
+        {"disqualify no", kStateNotReleased, kAuctioneer, 1, ID_BIDS_DISQUALIFY, IDNO, 1, 0, nullptr,
+         "ATENÇÃO - OPERAÇÃO IRREVERSÍVEL\r\n\r\nTem certeza que deseja DESCLASSIFICAR este participante ?"},
+        {"disqualify closed box", kStateNotReleased, kAuctioneer, 1, ID_BIDS_DISQUALIFY, IDCANCEL, 1, 0, nullptr,
+         "ATENÇÃO - OPERAÇÃO IRREVERSÍVEL\r\n\r\nTem certeza que deseja DESCLASSIFICAR este participante ?"},
+        {"proposal", kStateNotReleased, kAuctioneer, 1, ID_BIDS_PROPOSAL, IDYES, 1, 0, "/tramvo/pm_proposta.asp",
+         nullptr},
+        {"menu dismissed", kStateNotReleased, kAuctioneer, 1, 0, IDYES, 1, 0, nullptr, nullptr},
+        {"open lot", kStateNegotiating, kAuctioneer, 1, ID_BIDS_CLASSIFY, IDYES, 0, 0, nullptr,
+         "Lote não pode ser classificado!\r\nSituação deve ser \"Não Liberado\"\r\npara permitir classificação."},
+        {"broker", kStateNotReleased, kBroker, 1, ID_BIDS_CLASSIFY, IDYES, 0, 0, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BidsModel m(BidsModel::Purchase(), c.state);
+        MenuFixture f;
+        theAuction.SetUserToken(c.user);
+        f.seam.SetMessageBoxAnswer(c.answer);
+        f.list.choice = c.choice;
+        f.list.Fill(m.lot);
+        f.RightClick(c.row);
+        EXPECT_EQ(c.row, f.list.GetCurSel());
+        EXPECT_EQ(c.menus, f.list.menus);
+        if (c.sent != 0) {
+            ASSERT_EQ(1u, f.list.sent.size());
+            EXPECT_EQ(c.sent, f.list.sent[0].code);
+            EXPECT_EQ(22, f.list.sent[0].low);
+            EXPECT_EQ(0, f.list.sent[0].high);
+        } else {
+            EXPECT_TRUE(f.list.sent.empty());
+        }
+        if (c.page != nullptr) {
+            ASSERT_EQ(1u, f.pages.size());
+            const std::string key = "0126" "02" "00000150" "000007" "00001" "00000000000022" "BBB02";
+            const CString base64 = Base64Encode(key.data(), key.size());
+            EXPECT_EQ(std::string(kOperatorSite) + c.page + "?proguid=" + PercentEncoded(base64), f.pages[0]);
+        } else {
+            EXPECT_TRUE(f.pages.empty());
+        }
+        const auto boxes = f.seam.GetCalls(CRecordingClientSeam::kMessageBox);
+        if (c.box != nullptr) {
+            ASSERT_EQ(1u, boxes.size());
+            EXPECT_EQ(c.box, boxes[0].text);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+    }
+}
+
+TEST(BidsListMenu, MenuNamesTheParticipantAndDisablesWhatDoesNotApply)
+{
+    BidsModel m;
+    MenuFixture f;
+    theAuction.SetUserToken(kAuctioneer);
+    f.list.Fill(m.lot);
+
+    f.RightClick(1);
+    ASSERT_EQ(1, f.list.menus);
+    const std::vector<std::string> texts = {"BBB02", "&Ver Proposta", "&Desclassificar", "&Classificar"};
+    std::vector<std::string> shown;
+    for (const std::string& t : f.list.itemTexts)
+        if (!t.empty())
+            shown.push_back(t);
+    EXPECT_EQ(texts, shown);
+    EXPECT_FALSE(f.list.itemEnabled[0]);
+    const int disqualify = int(std::find(f.list.itemTexts.begin(), f.list.itemTexts.end(), "&Desclassificar") -
+                               f.list.itemTexts.begin());
+    EXPECT_TRUE(f.list.itemEnabled[size_t(disqualify)]);
+
+    // A disqualified participant cannot be disqualified again.
+    f.RightClick(2);
+    ASSERT_EQ(2, f.list.menus);
+    EXPECT_EQ("CCC03", f.list.itemTexts[0]);
+    EXPECT_FALSE(f.list.itemEnabled[size_t(disqualify)]);
+
+    // Without a selected row nothing opens.
+    f.list.SetCurSel(-1);
+    f.list.SendMessage(WM_CONTEXTMENU, WPARAM(f.list.m_hWnd), MAKELPARAM(10, 10));
+    EXPECT_EQ(2, f.list.menus);
+}
+
+TEST(BidsListMenu, PageKeyPrintsUnsignedFieldsAndEncodesTheQuery)
+{
+    TenderSpec spec = BidsModel::Purchase();
+    spec.year = 200;
+    spec.number = 40000;
+    spec.offerer = 150;
+    OneTender model(spec);
+    LotSpec l;
+    l.lot = 65000;
+    CLot* lot = model.AddLot(l);
+    ASSERT_NE(nullptr, lot);
+    CBidItem item;
+    std::strcpy(item.text, "Zé/+=?&");
+    item.idLow = -1;          // the low half is unsigned in the document number
+    item.idHigh = 0;
+    EXPECT_STREQ("0200" "02" "00000150" "040000" "65000" "00004294967295" "Zé/+=?&",
+                 CCtlBids::BuildProposalKey(*lot, item));
+
+    // The address carries only URL-safe characters after "proguid=".
+    const CString address = BuildOperatorPageAddress(kOperatorSite, "/tramvo/pm_proposta.asp", CCtlBids::BuildProposalKey(*lot, item));
+    const std::string a = static_cast<LPCSTR>(address);
+    const size_t query = a.find("?proguid=");
+    ASSERT_NE(std::string::npos, query);
+    EXPECT_EQ(std::string::npos, a.find_first_of("+/=?&", query + 9));
+
+    // A browser that could not be opened is reported.
+    CRecordingClientSeam seam;
+    CClientSeamScope scope(&seam);
+    SetShellOpener([](LPCSTR, int) { return false; });
+    theAuction.SetUserToken(kAuctioneer);
+    {
+        BidsModel m;
+        ParentWnd parent(420, 300);
+        MenuBids list;
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_NOTIFY, CRect(0, 0, 400, 200), &parent,
+                                IDC_BIDS_LIST));
+        list.Fill(m.lot);
+        list.SetCurSel(0);
+        list.RunCommand(ID_BIDS_PROPOSAL);
+        EXPECT_EQ(1u, seam.GetCalls(CRecordingClientSeam::kMessageBox).size());
+    }
+    SetShellOpener(nullptr);
+    theAuction.SetUserToken(0);
+}
+
+// ---------------------------------------------------------------------------
+// History
+
+namespace {
+
+struct HistoryFixture {
+    ParentWnd parent{420, 300};
+    CCtlHistory history;
+    HistoryFixture()
+    {
+        EXPECT_TRUE(history.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS |
+                                       LBS_OWNERDRAWFIXED,
+                                   CRect(0, 0, 400, 260), &parent, 200));
+        history.SendMessage(WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    }
+    std::string Line(int i)
+    {
+        CString text;
+        history.GetText(i, text);
+        return static_cast<LPCSTR>(text);
+    }
+};
+
+CServerMessage Event(const CLot& lot, WORD code)
+{
+    CServerMessage m;
+    m.SetCode(code);
+    m.SetModality(lot.GetModality());
+    m.SetOfferer(lot.GetOfferer());
+    m.SetYear(lot.GetYear());
+    m.SetTenderNumber(lot.GetTenderNumber());
+    m.SetLot(lot.GetLotNumber());
+    m.SetItem(lot.GetItemNumber());
+    return m;
+}
+
+} // namespace
+
+TEST(HistoryList, KeepsAtMostTheMaximumDroppingOneOldLinePerAddition)
+{
+    HistoryFixture f;
+    EXPECT_EQ(CCtlHistory::kRowHeight, f.history.GetItemHeight(0));
+    f.history.SetMaximum(30);
+    for (int i = 1; i <= 31; ++i)
+        f.history.AddLine(("linha " + std::to_string(i)).c_str());
+    ASSERT_EQ(30, f.history.GetCount());
+    EXPECT_EQ("linha 2", f.Line(0));
+    EXPECT_EQ("linha 31", f.Line(29));
+    EXPECT_EQ(29, f.history.GetCurSel());
+    EXPECT_EQ('0', f.history.GetLineKind(0));
+
+    // Lowering the maximum does not cut the list at once: each addition
+    // removes one line.
+    f.history.SetMaximum(5);
+    f.history.AddLine("linha 32");
+    EXPECT_EQ(30, f.history.GetCount());
+    EXPECT_EQ("linha 3", f.Line(0));
+
+    // A maximum of 0 (or a 16-bit value read as negative) keeps nothing.
+    for (int maximum : {0, 0xFFFF}) {
+        HistoryFixture g;
+        g.history.SetMaximum(maximum);
+        g.history.AddLine("x");
+        g.history.AddLine("y");
+        EXPECT_EQ(0, g.history.GetCount()) << maximum;
+    }
+
+    // Long texts are cut to fit the line.
+    HistoryFixture h;
+    const std::string longText(700, 'a');
+    h.history.AddLine(longText.c_str());
+    EXPECT_EQ(size_t(CCtlHistory::kMaxLineLength), h.Line(0).size());
+}
+
+TEST(HistoryList, EventLinesByKindWithTheirBackgrounds)
+{
+    OneTender model;
+    LotSpec l;
+    CLot* lot = model.AddLot(l);
+    HistoryFixture f;
+    f.history.SetMaximum(50);
+    f.history.AddLine("livre");
+    const CServerMessage going = Event(*lot, 50), negotiated = Event(*lot, 90), cancelled = Event(*lot, 110),
+                         bid = Event(*lot, 10);
+    f.history.AddEvent(0, lot, &going);
+    f.history.AddEvent(0, lot, &negotiated);
+    f.history.AddEvent(0, lot, &cancelled);
+    ASSERT_EQ(4, f.history.GetCount());
+    // A new bid has no line, but the last line is selected again.
+    f.history.SetCurSel(0);
+    f.history.AddEvent(0, lot, &bid);
+    EXPECT_EQ(4, f.history.GetCount());
+    EXPECT_EQ(3, f.history.GetCurSel());
+    // Kind 4 (after a reload) adds nothing either.
+    f.history.AddEvent(4, nullptr, nullptr);
+    EXPECT_EQ(4, f.history.GetCount());
+
+    const char kinds[] = {'0', '2', '3', 'x'};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(kinds[i], f.history.GetLineKind(i)) << i;
+    EXPECT_NE(std::string::npos, f.Line(2).find("Negociado ")) << f.Line(2);
+    EXPECT_EQ(0u, f.Line(2).find("PREF-SP:007 / Lote: 1")) << f.Line(2);
+
+    // The text runs are painted on their kind's background, without the kind.
+    f.history.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    PixelCapture shot;
+    ASSERT_TRUE(shot.CaptureWindow(f.history.m_hWnd));
+    CRect rows[4];
+    for (int i = 0; i < 4; ++i)
+        f.history.GetItemRect(i, &rows[i]);
+    EXPECT_GT(shot.CountColor(CCtlHistory::kCountingColour, rows[1]), 50);
+    EXPECT_GT(shot.CountColor(CCtlHistory::kFinishedColour, rows[2]), 50);
+    for (int i : {0, 3}) {
+        EXPECT_EQ(0, shot.CountColor(CCtlHistory::kCountingColour, rows[i])) << i;
+        EXPECT_EQ(0, shot.CountColor(CCtlHistory::kFinishedColour, rows[i])) << i;
+    }
+    const std::vector<TextRun> runs = PaintRow(f.history, 2);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ('P', runs[0].text[0]);
+}
