@@ -309,15 +309,19 @@ void CCtlBids::RunCommand(UINT command)
     // A copy: the question's message loop may refill the list.
     const CBidItem item = *selected;
     CLot* lot = m_pLot;
+    // While the question was open the list may have been emptied or given
+    // another lot (a new login rebuilds the rooms): the lot asked about may
+    // then be gone, and nothing is sent.
+    auto stillShown = [this, lot] { return m_hWnd != nullptr && m_pLot == lot; };
     switch (command) {
     case ID_BIDS_CLASSIFY:
         if (AppMessageBox("Tem certeza que deseja CLASSIFICAR este participante ?", "ATENÇÃO",
-                          MB_YESNO | MB_ICONQUESTION) == IDYES)
+                          MB_YESNO | MB_ICONQUESTION) == IDYES && stillShown())
             SendCommand(kCodeClassify, lot, item.idLow, item.idHigh);
         break;
     case ID_BIDS_DISQUALIFY:
         if (AppMessageBox("ATENÇÃO - OPERAÇÃO IRREVERSÍVEL\r\n\r\nTem certeza que deseja DESCLASSIFICAR este participante ?",
-                          "ATENÇÃO", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+                          "ATENÇÃO", MB_YESNO | MB_ICONQUESTION) == IDYES && stillShown()) {
             SendCommand(kCodeDisqualify, lot, item.idLow, item.idHigh);
             OpenOperatorPage(kMotivePage, BuildProposalKey(*lot, item));
         }

@@ -543,6 +543,39 @@ TEST(BidsListMenu, CommandsByStateRoleAndAnswer)
     }
 }
 
+namespace {
+// Answers Yes, but while the question is open the list is given no lot (a
+// new login rebuilt the rooms).
+struct EmptyingSeam : CRecordingClientSeam {
+    CCtlBids* list = nullptr;
+    int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) override
+    {
+        CRecordingClientSeam::MessageBox(owner, text, title, style);
+        if (list != nullptr)
+            list->Fill(nullptr);
+        return IDYES;
+    }
+};
+} // namespace
+
+TEST(BidsListMenu, NothingIsSentForALotThatLeftTheListDuringTheQuestion)
+{
+    BidsModel m;
+    MenuFixture f;
+    EmptyingSeam seam;
+    seam.list = &f.list;
+    CClientSeamScope scope(&seam);
+    theAuction.SetUserToken(kAuctioneer);
+    for (UINT command : {UINT(ID_BIDS_CLASSIFY), UINT(ID_BIDS_DISQUALIFY)}) {
+        f.list.Fill(m.lot);
+        f.list.choice = command;
+        f.RightClick(1);
+        EXPECT_TRUE(f.list.sent.empty()) << command;
+        EXPECT_TRUE(f.pages.empty()) << command;
+    }
+    EXPECT_EQ(2u, seam.GetCalls(CRecordingClientSeam::kMessageBox).size());
+}
+
 TEST(BidsListMenu, MenuNamesTheParticipantAndDisablesWhatDoesNotApply)
 {
     BidsModel m;
