@@ -7,6 +7,9 @@
 #include "client/app.h"
 #include "client/ctl_status.h"
 #include "client/dlg_config.h"
+#ifdef LEILAO_HAVE_BIDS_LIST
+#include "client/dlg_bids.h"
+#endif
 #include "client/dlg_loading.h"
 #include "client/dlg_logon.h"
 #include "client/lots_view.h"
@@ -56,15 +59,31 @@ BEGIN_MESSAGE_MAP(CFrame, CExtNCW<CMDIFrameWnd>)
     ON_UPDATE_COMMAND_UI(ID_VIEW_BIDS_BAR, &CFrame::OnUpdateToggleView)
     ON_COMMAND_EX(ID_VIEW_TOGGLE_32801, &CFrame::OnToggleView)
     ON_UPDATE_COMMAND_UI(ID_VIEW_TOGGLE_32801, &CFrame::OnUpdateToggleView)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_LOT_DETAIL, ID_LOT_BID, &CFrame::OnUpdatePendingCommand)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_HAMMER, ID_END_EXTENSION, &CFrame::OnUpdatePendingCommand)
-    ON_UPDATE_COMMAND_UI(ID_PRESENT_DEFENCE, &CFrame::OnUpdatePendingCommand)
+    ON_COMMAND(ID_LOT_DETAIL, &CFrame::OnLotDetail)
+    ON_COMMAND(ID_LOT_BID, &CFrame::OnBid)
+    ON_COMMAND(ID_HAMMER, &CFrame::OnHammer)
+    ON_COMMAND(ID_WITHDRAW, &CFrame::OnWithdraw)
+    ON_COMMAND(ID_OPEN_LOT, &CFrame::OnOpenLot)
+    ON_COMMAND(ID_CANCEL_LOT, &CFrame::OnCancelLot)
+    ON_COMMAND(ID_SEND_MESSAGE, &CFrame::OnSendMessage)
+    ON_COMMAND(ID_UNLOCK_BID, &CFrame::OnUnlockBid)
+    ON_COMMAND(ID_MINIMUM_VARIATION, &CFrame::OnMinimumVariation)
+    ON_COMMAND(ID_PUBLISH_NAMES, &CFrame::OnPublishNames)
+    ON_COMMAND(ID_RANDOM_CLOSING, &CFrame::OnRandomClosing)
+    ON_COMMAND(ID_START_EXTENSION, &CFrame::OnStartExtension)
+    ON_COMMAND(ID_END_EXTENSION, &CFrame::OnEndExtension)
+    ON_COMMAND(ID_PRESENT_DEFENCE, &CFrame::OnPresentDefence)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_HAMMER, ID_END_EXTENSION, &CFrame::OnUpdateAuctioneerCommand)
+    ON_MESSAGE(CCtlNotifier::kDoneMessage, &CFrame::OnConvocationPrompt)
 END_MESSAGE_MAP()
 
 CFrame::CFrame() = default;
 
 CFrame::~CFrame()
 {
+#ifdef LEILAO_HAVE_BIDS_LIST
+    delete m_pBidsDialog;
+#endif
     delete m_pConnectionPane;
     if (g_pFrame == this)
         g_pFrame = nullptr;
@@ -104,6 +123,17 @@ int CFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
     if (!CreateBidsBar() || !CreateHistoryBar())
         return -1;
+    // The ticker along the bottom; a thread that could not start leaves a
+    // bar that stands still.
+    if (!m_wndTicker.Create(this))
+        return -1;
+    if (!m_wndNotifier.Create(this))
+        return -1;
+    m_wndNotifier.SetSkin(IDB_NOTIFIER);
+    m_wndNotifier.SetFonts("Arial", 90, 0, 4);
+    m_wndNotifier.SetColours(RGB(0, 0, 0), RGB(0, 0, 200));
+    const CSize skin = m_wndNotifier.GetSkinSize();
+    m_wndNotifier.SetTextRect(10, 40, skin.cx - 10, skin.cy - 25);
 
     m_wndStatusBar.SetPaneInfo(kConnectionPane, ID_INDICATOR_CONNECTION, SBPS_NORMAL, kConnectionPaneWidth);
     m_pConnectionPane = new CCtlConnectionStatus(theAuction);
@@ -133,8 +163,14 @@ bool CFrame::CreateBidsBar()
     m_wndBidsBar.m_sizeDesiredVert = CSize(200, 400);
     if (!m_wndBidsBar.Create("Lista de Lances", this, ID_VIEW_BIDS_BAR, 0x5040283C))
         return false;
-    // The bids list comes with the next part of the client; an empty list
-    // holds its place.
+#ifdef LEILAO_HAVE_BIDS_LIST
+    m_pBidsDialog = new CDlgBidsList;
+    if (m_pBidsDialog->Create(&m_wndBidsBar))
+        return true;
+    delete m_pBidsDialog;
+    m_pBidsDialog = nullptr;
+    return false;
+#endif
     return m_wndBidsPlaceholder.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 0, 0),
                                        &m_wndBidsBar, ID_VIEW_BIDS_BAR) != FALSE;
 }
@@ -187,12 +223,16 @@ void CFrame::SelectLot(CLot* lot)
     }
     if (m_wndTabs.GetSafeHwnd())
         m_wndTabs.UpdateTabWnd(true);
+#ifdef LEILAO_HAVE_BIDS_LIST
+    if (m_pBidsDialog && m_pBidsDialog->GetSafeHwnd())
+        m_pBidsDialog->ShowLot(lot);
+#endif
 }
 
 void CFrame::ShowNotification(LPCSTR text, int flag, CLot* lot)
 {
-    if (m_wndStatusBar.GetSafeHwnd())
-        m_wndStatusBar.SetPaneText(0, text ? text : "");
+    if (m_wndNotifier.GetSafeHwnd())
+        m_wndNotifier.Notify(text ? text : "", flag, lot);
 }
 
 void CFrame::InvalidateConnectionPane()
@@ -239,6 +279,9 @@ BOOL CFrame::DestroyWindow()
     g_CmdManager->UnbindWindowFromProfile(m_hWnd);
     KillTimer(ID_TIMER_KEEPALIVE);
     CDlgLoading::Close();
+    m_wndTicker.StopThread();
+    if (m_wndNotifier.GetSafeHwnd())
+        m_wndNotifier.DestroyWindow();
     if (m_pConnectionPane) {
         if (m_pConnectionPane->GetSafeHwnd())
             m_pConnectionPane->DestroyWindow();
@@ -285,11 +328,6 @@ BOOL CFrame::OnToggleView(UINT nID)
 void CFrame::OnUpdateToggleView(CCmdUI* pCmdUI)
 {
     CExtControlBar::DoFrameBarCheckUpdate(this, pCmdUI);
-}
-
-void CFrame::OnUpdatePendingCommand(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(FALSE);
 }
 
 INT_PTR CFrame::RunLogonDialog(CString& login, CString& password)
@@ -375,9 +413,11 @@ void CFrameSeam::AddHistoryLine(LPCSTR text)
     }
 }
 
-void CFrameSeam::AddTickerText(LPCSTR)
+void CFrameSeam::AddTickerText(LPCSTR text)
 {
-    // The ticker bar comes with the next part of the client.
+    if (CFrame* frame = GetClientFrame())
+        if (frame->GetTicker().GetSafeHwnd())
+            frame->GetTicker().AddText(text);
 }
 
 void CFrameSeam::ShowNotification(LPCSTR text, int flag, CLot* lot)

@@ -10,16 +10,38 @@
 #include "auction/client_seam.h"
 #include "client/ctl_history.h"
 #include "client/ctl_lots.h"
+#include "client/ctl_notifier.h"
+#include "client/ticker.h"
 #include "toolkit/controls/tab_mdi_wnd.h"
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/status_control_bar.h"
 
+#include <cstdint>
+#include <functional>
+
 class CAuction;
+class CBid;
 class CCtlConnectionStatus;
+class CDlgBidsList;
 class CDlgLoading;
 class CFrameLists;
 class CLot;
+
+// What the bid dialog hands back for command 10.
+struct CBidChoice {
+    double value = 0.0;             // the bid value
+    double icmsPercent = 0.0;       // ICMS percentage (sent times 100)
+    double reductionPercent = 0.0;  // reduction percentage (sent times 100)
+    int32_t clientLow = 0;          // the chosen client's two key ids
+    int32_t clientHigh = 0;
+};
+
+// What the end-of-session dialog hands back for command 430.
+struct CFinishChoice {
+    bool publishNames = false;      // "&Publicar Nomes" marked
+    bool endSession = false;        // "&Encerrar" chosen rather than "Continuar &Amanhã"
+};
 
 class CFrame : public CExtNCW<CMDIFrameWnd>, public CLotSelectionSink {
     DECLARE_DYNAMIC(CFrame)
@@ -39,9 +61,17 @@ public:
     CLot* GetSelectedLot() const;
     // The lots list's selection changed (also after a reload).
     void SelectLot(CLot* lot) override;
-    // A pop-up notification (kept small until the notifier exists: the text
-    // goes to the status bar's message pane).
+    // A pop-up notification; when it has been dismissed the notifier posts
+    // WM_USER+123 with the flag and the lot's key.
     void ShowNotification(LPCSTR text, int flag, CLot* lot);
+
+    // The time (seconds since 1970) of the last hammer or withdrawal that
+    // passed the interval check; the program's start time at first.
+    static int64_t GetLastHammerTime();
+    static void SetLastHammerTime(int64_t seconds);
+    // True (and the reference time moves to now) when at least 4 whole
+    // seconds passed since the last accepted hammer; otherwise says so.
+    bool CheckHammerInterval();
 
     // Connects and logs in with these credentials (the Connect command after
     // its logon dialog). False when the connection failed.
@@ -50,6 +80,10 @@ public:
     CFrameLists* GetListsChild() const { return m_pListsChild; }
     CCtlLots* GetLots() const;
     CCtlHistory& GetHistory() { return m_wndHistory; }
+    CRollBar& GetTicker() { return m_wndTicker; }
+    CCtlNotifier& GetNotifier() { return m_wndNotifier; }
+    // The bids-list dialog in the "Lista de Lances" bar, or null.
+    CDlgBidsList* GetBidsDialog() const { return m_pBidsDialog; }
     CExtStatusControlBar& GetStatusBar() { return m_wndStatusBar; }
     CCtlConnectionStatus* GetConnectionPane() const { return m_pConnectionPane; }
     // The open loading dialog, or null (one that ended itself is gone).
@@ -69,6 +103,19 @@ protected:
     virtual INT_PTR RunRoomsDialog(WORD& mask);
     // Opens the loading dialog over the frame.
     virtual void OpenLoadingDialog();
+    // The command dialogs: IDOK means go ahead with what they filled in.
+    virtual INT_PTR RunBidDialog(CLot* lot, CBidChoice& choice);
+    // Timed closing of a lot going once: seconds 0 = no timed closing.
+    virtual INT_PTR RunAutocountDialog(CLot* lot, int& seconds);
+    virtual INT_PTR RunEndExtensionDialog(CLot* lot, bool& negotiated);
+    // The free text; toLot when it goes with the selected lot.
+    virtual INT_PTR RunMessageDialog(bool lotSelected, CString& text, bool& toLot);
+    virtual INT_PTR RunFinishDialog(int openLots, LPCSTR tenderText, CFinishChoice& choice);
+    virtual INT_PTR RunMinimumVariationDialog(CLot* lot, double& variation);
+    virtual INT_PTR RunUnlockDialog(CLot* lot, int32_t& low, int32_t& high);
+    // Opens one of the operator's pages with its "proguid" key text; a
+    // browser that could not be opened is reported.
+    virtual bool OpenWebPage(LPCSTR path, LPCSTR keyText, int show);
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
@@ -82,9 +129,26 @@ protected:
     afx_msg void OnAppExit();
     afx_msg BOOL OnToggleView(UINT nID);
     afx_msg void OnUpdateToggleView(CCmdUI* pCmdUI);
-    // Commands whose handlers come with the next part of the client stay
-    // disabled until then.
-    afx_msg void OnUpdatePendingCommand(CCmdUI* pCmdUI);
+    // Commands of the lots (frame_commands.cpp).
+    afx_msg void OnLotDetail();
+    afx_msg void OnBid();
+    afx_msg void OnHammer();
+    afx_msg void OnWithdraw();
+    afx_msg void OnOpenLot();
+    afx_msg void OnCancelLot();
+    afx_msg void OnSendMessage();
+    afx_msg void OnUnlockBid();
+    afx_msg void OnMinimumVariation();
+    afx_msg void OnPublishNames();
+    afx_msg void OnRandomClosing();
+    afx_msg void OnStartExtension();
+    afx_msg void OnEndExtension();
+    afx_msg void OnPresentDefence();
+    // The auctioneer's commands: only for the selected lot of a tender this
+    // user auctions.
+    afx_msg void OnUpdateAuctioneerCommand(CCmdUI* pCmdUI);
+    // A notification finished (WM_USER+123): the convocation question.
+    afx_msg LRESULT OnConvocationPrompt(WPARAM wParam, LPARAM lParam);
 
     // Records of the receiving thread (frame_server.cpp).
     afx_msg LRESULT OnServerMessage(WPARAM wParam, LPARAM lParam);
@@ -106,7 +170,10 @@ private:
     CExtStatusControlBar m_wndStatusBar;
     CExtControlBar m_wndHistoryBar;
     CExtControlBar m_wndBidsBar;
-    CListBox m_wndBidsPlaceholder;
+    CDlgBidsList* m_pBidsDialog = nullptr;
+    CListBox m_wndBidsPlaceholder;   // stands in until the bids list is built in
+    CRollBar m_wndTicker;
+    CCtlNotifier m_wndNotifier;
     CCtlHistory m_wndHistory;
     CExtTabMdiWnd m_wndTabs;
     CCtlConnectionStatus* m_pConnectionPane = nullptr;
@@ -114,6 +181,24 @@ private:
     int m_recordsDone = 0;
     int m_recordsTotal = 0;
 };
+
+// Pages of the operator's web site.
+// The site (scheme and host) in front of the pages' paths.
+extern const char kOperatorSite[];
+// Opens an address with the shell verb "open" in the given show state;
+// true when the shell reports success (a result above 31). Tests replace
+// the shell through SetShellOpener (null restores it).
+bool RunShellOpen(LPCSTR address, int show = SW_SHOWMINIMIZED);
+void SetShellOpener(std::function<bool(LPCSTR address, int show)> opener);
+// Percent-encodes a query value: every byte other than A-Z a-z 0-9 - _ . ~
+// becomes "%XX" (base64's "+", "/" and "=" survive the trip).
+CString PercentEncode(LPCSTR text);
+// site + path + "?proguid=" + the percent-encoded base64 of the key text.
+CString BuildOperatorPageAddress(LPCSTR site, LPCSTR path, LPCSTR keyText);
+// Opens the operator's page (kOperatorSite + path) with that key text; a
+// browser that could not be opened is reported ("Atenção"). Returns whether
+// it opened.
+bool OpenOperatorPage(LPCSTR path, LPCSTR keyText, int show = SW_SHOWMINIMIZED);
 
 // The frame of this process while its window exists, else null.
 CFrame* GetClientFrame();

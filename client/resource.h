@@ -9,6 +9,7 @@
 #define IDD_ABOUTBOX 100
 #define IDD_SPLASH 130
 #define IDD_CONFIG 133
+#define IDB_NOTIFIER 161           // the notifier's skin, 148 x 120
 
 // Strings.
 #define IDS_WINSOCK_INIT_FAILED 104 // "Erro na iniciação do TCP/IP (Winsock)"

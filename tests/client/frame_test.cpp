@@ -19,6 +19,7 @@
 #include "client/resource.h"
 #include "tests/auction/session_fixture.h"
 #include "tests/client/app_test_support.h"
+#include "tests/client/frame_fixture.h"
 #include "tests/server/sim_server.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
@@ -29,163 +30,11 @@
 #include <new>
 #include <string>
 
-using namespace session_test;
-
 namespace {
 
-// The frame with its modal steps answered by the test.
-class CTestFrame : public CFrame {
-public:
-    CString login = "leiloeiro";
-    CString password = "segredo";
-    INT_PTR logonResult = IDOK;
-    WORD roomMask = 0x0005;
-    INT_PTR roomResult = IDOK;
-    int logonDialogs = 0;
-    int roomDialogs = 0;
-    int loadingOpened = 0;
-    bool loadingShown = false;
+using namespace frame_test;
 
-protected:
-    INT_PTR RunLogonDialog(CString& l, CString& p) override
-    {
-        ++logonDialogs;
-        // The logon dialog resolves the server's name as it opens.
-        if (!theAuction.GetConnection().ResolveServer())
-            return IDCANCEL;
-        l = login;
-        p = password;
-        return logonResult;
-    }
-    INT_PTR RunRoomsDialog(WORD& mask) override
-    {
-        ++roomDialogs;
-        mask = roomMask;
-        return roomResult;
-    }
-    void OpenLoadingDialog() override
-    {
-        ++loadingOpened;
-        CFrame::OpenLoadingDialog();
-        loadingShown |= GetLoadingDialog() != nullptr;
-    }
-};
-
-// Records the command-UI state a frame gives a command.
-class CStateCmdUI : public CCmdUI {
-public:
-    bool enabled = true;
-    bool checked = false;
-    void Enable(BOOL bOn = TRUE) override
-    {
-        enabled = bOn != FALSE;
-        m_bEnableChanged = TRUE;
-    }
-    void SetCheck(int nCheck = 1) override { checked = nCheck != 0; }
-};
-
-class ClientFrameTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ClientTestApp();
-        WSADATA wsa;
-        WSAStartup(MAKEWORD(2, 2), &wsa);
-        m_seam.reset(new CClientSeamScope(&GetFrameSeam()));
-        // Every test its own loopback address (port 5580 always).
-        static int next = 10;
-        char address[32];
-        std::snprintf(address, sizeof(address), "127.0.2.%d", next++);
-        scenario = MakeScenario(address);
-        NewRun();
-        CreateFrame();
-    }
-    void TearDown() override
-    {
-        DestroyFrame();
-        theAuction.GetConnection().Close();
-        server.Stop();
-        m_seam.reset();
-        WSACleanup();
-    }
-
-    // The session as a fresh run of the program has it: one login per run
-    // (a second one restarts the program).
-    void NewRun()
-    {
-        theAuction.~CAuction();
-        new (&theAuction) CAuction;
-        theAuction.SetVersion(kVersionLow, kVersionHigh);
-        theAuction.SetHistoryMaximum(50);
-        theAuction.SetHostName(scenario.address.c_str());
-        theAuction.GetConnection().SetReceiveTimeout(1500);
-        theAuction.GetConnection().SetConnectTimeout(2000);
-    }
-    void CreateFrame()
-    {
-        frame = new CTestFrame;
-        ASSERT_TRUE(frame->LoadClientFrame());
-        hFrame = frame->GetSafeHwnd();
-        ASSERT_TRUE(frame->CreateListsWindow(::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_LOTSCHILD)),
-                                             ::LoadAcceleratorsA(::GetModuleHandleA(nullptr),
-                                                                 MAKEINTRESOURCEA(IDR_LOTSCHILD))));
-        frame->SetWindowPos(nullptr, 0, 0, 900, 600, SWP_NOZORDER);
-        frame->ShowWindow(SW_SHOW);
-        frame->UpdateWindow();
-    }
-    void DestroyFrame()
-    {
-        if (::IsWindow(hFrame)) {
-            theAuction.SetClosing(true);   // no question while tearing down
-            frame->DestroyWindow();
-        }
-        frame = nullptr;
-        hFrame = nullptr;
-        theAuction.SetClosing(false);
-    }
-
-    bool Pump(const std::function<bool()>& condition, DWORD ms = 6000)
-    {
-        return test_support::PumpUntil(condition, ms);
-    }
-    void Connect() { frame->SendMessage(WM_COMMAND, ID_CONNECT); }
-    bool Loaded()
-    {
-        CCtlLots* lots = frame->GetLots();
-        return lots && lots->GetLotCount() > 0 && !CDlgLoading::GetCurrent() && server.WaitForLive(1, 0);
-    }
-    ::testing::AssertionResult ConnectLive()
-    {
-        if (!server.Start(scenario))
-            return ::testing::AssertionFailure() << "server did not start";
-        Connect();
-        if (Pump([&] { return Loaded(); }))
-            return ::testing::AssertionSuccess();
-        CCtlLots* lots = frame->GetLots();
-        auto failure = ::testing::AssertionFailure();
-        failure << "frame " << ::IsWindow(hFrame) << ", child " << (frame->GetListsChild() != nullptr)
-                << ", resolved " << theAuction.GetConnection().ResolveServer() << ", logon dialogs " << frame->logonDialogs << ", logins " << server.LoginCount() << ", connected "
-                << theAuction.GetConnection().IsConnected() << ", room dialogs " << frame->roomDialogs
-                << ", loading " << (CDlgLoading::GetCurrent() != nullptr) << ", rows "
-                << (lots ? lots->GetLotCount() : -1) << ", live " << server.WaitForLive(1, 0) << ", boxes:";
-        for (const std::string& text : boxes.Texts())
-            failure << " [" << text << "]";
-        return failure;
-    }
-    // The row of a lot of the scenario's tenders, or -1.
-    int Row(int tender, WORD lot, WORD item = 0)
-    {
-        const SimTender& t = scenario.tenders[size_t(tender)];
-        return frame->GetLots()->FindRow(t.modality, t.offerer, t.year, t.number, lot, item);
-    }
-
-    std::unique_ptr<CClientSeamScope> m_seam;
-    MessageBoxRecorder boxes;
-    SimScenario scenario;
-    CSimServer server;
-    CTestFrame* frame = nullptr;
-    HWND hFrame = nullptr;
-};
+class ClientFrameTest : public ClientFrameFixture {};
 
 } // namespace
 
@@ -432,12 +281,15 @@ TEST_F(ClientFrameTest, CommandStatesAndBarToggles)
         frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
         return ui;
     };
-    // Commands handled now are enabled; those of the next part are disabled.
-    EXPECT_TRUE(state(ID_CONNECT).enabled);
-    EXPECT_TRUE(state(ID_CONFIGURE).enabled);
-    for (UINT id : {ID_LOT_DETAIL, ID_LOT_BID, ID_HAMMER, ID_WITHDRAW, ID_OPEN_LOT, ID_CANCEL_LOT, ID_SEND_MESSAGE,
-                    ID_UNLOCK_BID, ID_MINIMUM_VARIATION, ID_PUBLISH_NAMES, ID_RANDOM_CLOSING, ID_START_EXTENSION,
-                    ID_END_EXTENSION, ID_PRESENT_DEFENCE})
+    // Without a lot the auctioneer's commands are disabled; the others are
+    // always enabled (they check the lot themselves).
+    const UINT always[] = {ID_CONNECT, ID_CONFIGURE, ID_LOT_DETAIL, ID_LOT_BID, ID_PRESENT_DEFENCE};
+    const UINT auctioneer[] = {ID_HAMMER, ID_WITHDRAW, ID_OPEN_LOT, ID_CANCEL_LOT, ID_SEND_MESSAGE,
+                               ID_UNLOCK_BID, ID_MINIMUM_VARIATION, ID_PUBLISH_NAMES, ID_RANDOM_CLOSING,
+                               ID_START_EXTENSION, ID_END_EXTENSION};
+    for (UINT id : always)
+        EXPECT_TRUE(state(id).enabled) << id;
+    for (UINT id : auctioneer)
         EXPECT_FALSE(state(id).enabled) << id;
 
     // The two bars show, hide and carry their check marks.

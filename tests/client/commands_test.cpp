@@ -1,0 +1,583 @@
+// The frame's commands end to end: a session logged on to the simulated
+// server as the auctioneer of the sale tender; for each command a table of
+// (lot state, lot, answer to the question or dialog) -> the record the
+// server receives, compared byte for byte, or nothing, and the message shown.
+// Also the web pages of the operator's site and the convocation question.
+#include "tests/client/frame_fixture.h"
+
+#include "auction/base64.h"
+#include "auction/bid.h"
+#include "auction/lot_state.h"
+#include "auction/server_message.h"
+#include "auction/tender.h"
+#include "client/ctl_notifier.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace frame_test;
+
+namespace {
+
+const int32_t kSentinel = -7;   // participant of the record that closes a case
+
+enum Target { kLot1, kClusterHead, kClusterItem, kOtherTender };
+
+struct Outcome {
+    std::vector<CServerMessage> records;   // what the server received, keep-alives left out
+    std::vector<MessageBoxRecorder::Box> boxes;
+    std::vector<std::string> dialogs;
+};
+
+class CommandsTest : public ClientFrameFixture {
+protected:
+    void SetUp() override
+    {
+        ClientFrameFixture::SetUp();
+        ASSERT_TRUE(ConnectLive());
+        // No hammer was accepted in the last seconds.
+        CFrame::SetLastHammerTime(CLot::Now() - 10);
+    }
+    void TearDown() override
+    {
+        SetShellOpener(nullptr);
+        ClientFrameFixture::TearDown();
+    }
+
+    CLot* LotOf(Target target)
+    {
+        switch (target) {
+        case kLot1: return LotAt(kSaleTender, 1, 0);
+        case kClusterHead: return LotAt(kSaleTender, 2, 0);
+        case kClusterItem: return LotAt(kSaleTender, 2, 1);
+        case kOtherTender: return LotAt(kPurchaseTender, 1, 0);
+        }
+        return nullptr;
+    }
+    CLot* LotAt(int tender, WORD lot, WORD item)
+    {
+        const int row = Row(tender, lot, item);
+        return row >= 0 ? frame->GetLots()->GetLot(row) : nullptr;
+    }
+    // Selects the lot's row as a click does.
+    CLot* Select(Target target)
+    {
+        CLot* lot = LotOf(target);
+        const int row = frame->GetLots()->FindRow(lot->GetModality(), lot->GetOfferer(), lot->GetYear(),
+                                                  lot->GetTenderNumber(), lot->GetLotNumber(), lot->GetItemNumber());
+        frame->GetLots()->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        EXPECT_EQ(lot, frame->GetSelectedLot());
+        return lot;
+    }
+
+    // The record the encoder builds for the lot, before the command's own fields.
+    CServerMessage Expected(WORD code, const CLot* lot)
+    {
+        CServerMessage r;
+        r.SetRoomMask(frame->roomMask);
+        r.SetCode(code);
+        r.SetUserToken(kToken);
+        if (lot) {
+            r.SetOfferer(lot->GetOfferer());
+            r.SetModality(lot->GetModality());
+            r.SetYear(lot->GetYear());
+            r.SetTenderNumber(lot->GetTenderNumber());
+            r.SetLot(lot->GetLotNumber());
+            r.SetItem(lot->GetItemNumber());
+            r.SetCounter(lot->GetCounter());
+            r.SetState(lot->GetState());
+        }
+        return r;
+    }
+
+    // Gives the command with every question and dialog answered `answer`
+    // and collects what the server received up to a closing record.
+    Outcome Run(UINT command, int answer)
+    {
+        boxes.Clear();
+        boxes.SetAnswer([answer](const std::string&, UINT) { return answer; });
+        frame->dialogs.clear();
+        frame->dialogResult = answer;
+        const size_t mark = server.Commands().size();
+        frame->SendMessage(WM_COMMAND, command);
+        boxes.SetAnswer(nullptr);
+        Outcome out;
+        out.boxes = boxes.Boxes();
+        out.dialogs = frame->dialogs;
+
+        theAuction.GetProtocol().SendConvocationAnswer(nullptr, kSentinel, kSentinel);
+        std::vector<CServerMessage> all;
+        const bool closed = Pump([&] {
+            all = server.Commands();
+            for (size_t i = mark; i < all.size(); ++i)
+                if (all[i].GetCode() == kCodeConvocationAnswer && all[i].GetParticipantLow() == kSentinel)
+                    return true;
+            return false;
+        });
+        EXPECT_TRUE(closed);
+        for (size_t i = mark; i < all.size(); ++i) {
+            if (all[i].GetCode() == kCodeConvocationAnswer && all[i].GetParticipantLow() == kSentinel)
+                break;
+            if (all[i].GetCode() != kCodeKeepAlive)
+                out.records.push_back(all[i]);
+        }
+        return out;
+    }
+
+    static std::string Hex(const CServerMessage& m)
+    {
+        std::string s;
+        char b[4];
+        for (size_t i = 0; i < CServerMessage::kSize; ++i) {
+            std::snprintf(b, sizeof(b), "%02X ", m.GetData()[i]);
+            s += b;
+        }
+        return s;
+    }
+    static void ExpectRecords(const std::vector<CServerMessage>& expected, const Outcome& out)
+    {
+        ASSERT_EQ(expected.size(), out.records.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(Hex(expected[i]), Hex(out.records[i])) << "record " << i;
+    }
+};
+
+// One row of a command table.
+struct Case {
+    const char* what;
+    Target target;
+    WORD state;
+    int answer;                                          // to the question or the dialog
+    WORD code;                                           // record expected, 0: none
+    std::function<void(CServerMessage&)> fill;           // the command's own fields
+    const char* box;                                     // message expected (the last one), or null
+    std::function<void(CLot*)> prepare;                  // extra model state, or null
+};
+
+} // namespace
+
+// Runs the table of one command.
+#define RUN_TABLE(command, cases)                                                                         \
+    for (const Case& c : cases) {                                                                         \
+        SCOPED_TRACE(c.what);                                                                             \
+        CLot* lot = LotOf(c.target);                                                                      \
+        ASSERT_NE(nullptr, lot);                                                                          \
+        lot->SetStateAll(c.state);                                                                        \
+        if (c.prepare)                                                                                    \
+            c.prepare(lot);                                                                               \
+        Select(c.target);                                                                                 \
+        lot->SetStateAll(c.state);                                                                        \
+        CFrame::SetLastHammerTime(CLot::Now() - 10);                                                      \
+        CServerMessage expected = Expected(c.code, lot);                                                  \
+        if (c.fill)                                                                                       \
+            c.fill(expected);                                                                             \
+        const Outcome out = Run(command, c.answer);                                                       \
+        if (c.code)                                                                                       \
+            ExpectRecords({expected}, out);                                                               \
+        else                                                                                              \
+            EXPECT_TRUE(out.records.empty()) << out.records.size() << " records, first code "            \
+                                             << (out.records.empty() ? 0 : out.records[0].GetCode());     \
+        if (c.box) {                                                                                      \
+            ASSERT_FALSE(out.boxes.empty());                                                              \
+            EXPECT_EQ(c.box, out.boxes.back().text);                                                      \
+        }                                                                                                 \
+    }
+
+TEST_F(CommandsTest, Hammer)
+{
+    const Case cases[] = {
+        {"open lot: hammered at once, no timed closing", kLot1, kStateNegotiating, IDYES, kCodeHammer, nullptr, nullptr},
+        {"going once: the timed-closing dialog's seconds", kLot1, kStateGoingOnce, IDOK, kCodeHammer,
+         [](CServerMessage& r) { r.SetValue(30.0); }, nullptr, nullptr},
+        {"going once, dialog cancelled", kLot1, kStateGoingOnce, IDCANCEL, 0, nullptr, nullptr},
+        {"withdrawing, Yes: the count restarts", kLot1, kStateOnceToWithdraw, IDYES, kCodeRestartCount, nullptr,
+         "Este lote está sendo RETIRADO\r\nDeseja reiniciar fechamento?"},
+        {"withdrawing, No", kLot1, kStateTwiceToWithdraw, IDNO, 0, nullptr, nullptr},
+        {"withdrawing, a box closed otherwise", kLot1, kStateOnceToWithdraw, IDCANCEL, 0, nullptr, nullptr},
+        {"not open", kLot1, kStateNotReleased, IDOK, 0, nullptr, "Situação do lote não permite martelar"},
+        {"item of a cluster: only a beep", kClusterItem, kStateNegotiating, IDYES, 0, nullptr, nullptr},
+        {"another auctioneer's tender: disabled", kOtherTender, kStateNegotiating, IDYES, 0, nullptr, nullptr},
+    };
+    frame->autocountSeconds = 30;
+    RUN_TABLE(ID_HAMMER, cases);
+}
+
+TEST_F(CommandsTest, HammerAsksOnATieAndKeepsTheInterval)
+{
+    CLot* lot = Select(kLot1);
+    lot->SetStateAll(kStateNegotiating);
+    // Both bids at 120: a tie.
+    for (int i = 0; i < lot->GetBidCount(); ++i)
+        lot->GetBid(i)->SetValue(120);
+    Outcome out = Run(ID_HAMMER, IDNO);
+    EXPECT_TRUE(out.records.empty());
+    ASSERT_EQ(1u, out.boxes.size());
+    EXPECT_EQ("Martelar lote com empate ?", out.boxes[0].text);
+
+    lot->SetStateAll(kStateNegotiating);
+    out = Run(ID_HAMMER, IDYES);
+    ASSERT_EQ(1u, out.records.size());
+    EXPECT_EQ(kCodeHammer, out.records[0].GetCode());
+
+    // A second hammer (or a withdrawal) within 4 seconds is refused, and the
+    // refusal does not move the reference time.
+    const int64_t accepted = CFrame::GetLastHammerTime();
+    lot->SetStateAll(kStateNegotiating);
+    out = Run(ID_HAMMER, IDYES);
+    EXPECT_TRUE(out.records.empty());
+    EXPECT_EQ("Martelada consecutiva em menos de 3 segundos", out.boxes.back().text);
+    out = Run(ID_WITHDRAW, IDYES);
+    EXPECT_TRUE(out.records.empty());
+    EXPECT_EQ("Martelada consecutiva em menos de 3 segundos", out.boxes.back().text);
+    EXPECT_EQ(accepted, CFrame::GetLastHammerTime());
+}
+
+TEST_F(CommandsTest, Withdraw)
+{
+    const Case cases[] = {
+        {"open lot", kLot1, kStateNegotiating, IDYES, kCodeWithdrawLot, nullptr, nullptr},
+        {"going, Yes: the count restarts", kLot1, kStateGoingTwice, IDYES, kCodeRestartCount, nullptr,
+         "Este lote está em FECHAMENTO\r\nDeseja reiniciar fechamento para retirar ?"},
+        {"going, No", kLot1, kStateGoingOnce, IDNO, 0, nullptr, nullptr},
+        {"going, a box closed otherwise", kLot1, kStateGoingOnce, IDCANCEL, 0, nullptr, nullptr},
+        {"not open", kLot1, kStateNegotiated, IDOK, 0, nullptr, "Lote não aberto"},
+        {"item of a cluster", kClusterItem, kStateNegotiating, IDYES, 0, nullptr, nullptr},
+    };
+    RUN_TABLE(ID_WITHDRAW, cases);
+}
+
+TEST_F(CommandsTest, OpenAndReopen)
+{
+    const Case cases[] = {
+        {"not released, Yes", kLot1, kStateNotReleased, IDYES, kCodeOpened, nullptr, "Abrir lote"},
+        {"not released, No", kLot1, kStateNotReleased, IDNO, 0, nullptr, "Abrir lote"},
+        {"withdrawn, Yes: reopened", kLot1, kStateWithdrawn, IDYES, kCodeOpened, nullptr, "Reabertura do lote"},
+        {"withdrawn, No", kLot1, kStateWithdrawn, IDNO, 0, nullptr, nullptr},
+        {"withdrawn, a box closed otherwise", kLot1, kStateWithdrawn, IDCANCEL, 0, nullptr, nullptr},
+        {"in its defence period, Yes", kLot1, kStateNotReleased, IDYES, kCodeReopenLot, nullptr,
+         "ATENÇÃO: LOTE ESTÁ EM PERÍODO DE DEFESA\r\nDeseja abrir lote assim mesmo ?",
+         [](CLot* lot) { lot->SetDefenceTime(600); }},
+        {"open already", kLot1, kStateNegotiating, IDYES, 0, nullptr, "Lote não pode ser aberto"},
+        {"cluster head", kClusterHead, kStateNotReleased, IDYES, kCodeOpened, nullptr, "Abrir lote"},
+        {"item of a cluster", kClusterItem, kStateNotReleased, IDYES, 0, nullptr, nullptr},
+        {"another auctioneer's tender", kOtherTender, kStateNotReleased, IDYES, 0, nullptr, nullptr},
+    };
+    RUN_TABLE(ID_OPEN_LOT, cases);
+}
+
+TEST_F(CommandsTest, CancelRandomClosingAndExtension)
+{
+    const Case cancel[] = {
+        {"Yes", kLot1, kStateNegotiating, IDYES, kCodeCancelled, nullptr,
+         "ATENÇÃO - OPERAÇÃO IRREVERSÍVEL !\r\nConfirma Cancelamento de Lote ?"},
+        {"No", kLot1, kStateNegotiating, IDNO, 0, nullptr, nullptr},
+        {"a box closed otherwise", kLot1, kStateNegotiating, IDCANCEL, 0, nullptr, nullptr},
+        {"item of a cluster", kClusterItem, kStateNegotiating, IDYES, 0, nullptr, nullptr},
+    };
+    RUN_TABLE(ID_CANCEL_LOT, cancel);
+
+    // The scenario's tenders have no random-closing option.
+    const Case random[] = {
+        {"not open", kLot1, kStateNotReleased, IDYES, 0, nullptr, "Lote não aberto"},
+        {"no option in the tender", kLot1, kStateNegotiating, IDYES, 0, nullptr,
+         "Edital não prevê fechamento aleatório"},
+        {"item of a cluster", kClusterItem, kStateNegotiating, IDYES, 0, nullptr, nullptr},
+    };
+    RUN_TABLE(ID_RANDOM_CLOSING, random);
+
+    const Case start[] = {
+        {"negotiated, Yes", kLot1, kStateNegotiated, IDYES, kCodeExtensionStarted, nullptr,
+         "Confirma início da prorrogação ?"},
+        {"negotiated, No", kLot1, kStateNegotiated, IDNO, 0, nullptr, nullptr},
+        {"negotiated, a box closed otherwise", kLot1, kStateNegotiated, IDCANCEL, 0, nullptr, nullptr},
+        {"not closed", kLot1, kStateNegotiating, IDYES, 0, nullptr, "Lote ainda não foi fechado."},
+    };
+    RUN_TABLE(ID_START_EXTENSION, start);
+
+    frame->negotiated = true;
+    const Case endDeal[] = {
+        {"deal", kLot1, kStateExtension, IDOK, kCodeExtensionEnded, [](CServerMessage& r) { r.SetValue(1.0); },
+         nullptr},
+        {"dialog cancelled", kLot1, kStateExtension, IDCANCEL, 0, nullptr, nullptr},
+        {"not in extension", kLot1, kStateNegotiated, IDOK, 0, nullptr, "Lote não está em prorrogação."},
+    };
+    RUN_TABLE(ID_END_EXTENSION, endDeal);
+    frame->negotiated = false;
+    const Case endNoDeal[] = {
+        {"no deal", kLot1, kStateExtension, IDOK, kCodeExtensionEnded, nullptr, nullptr},
+    };
+    RUN_TABLE(ID_END_EXTENSION, endNoDeal);
+}
+
+TEST_F(CommandsTest, MinimumVariation)
+{
+    frame->variation = 2.5;
+    const Case variation[] = {
+        {"open lot with a best bid", kLot1, kStateNegotiating, IDOK, kCodeMinimumVariation,
+         [](CServerMessage& r) { r.SetValue(2.5); }, nullptr},
+        {"dialog cancelled", kLot1, kStateNegotiating, IDCANCEL, 0, nullptr, nullptr},
+        {"item of a cluster", kClusterItem, kStateGoingOnce, IDOK, kCodeMinimumVariation,
+         [](CServerMessage& r) { r.SetValue(2.5); }, nullptr},
+        {"cluster head", kClusterHead, kStateNegotiating, IDOK, 0, nullptr,
+         "Posicione sobre o item que deseja definir variação!"},
+        {"not negotiating", kLot1, kStateCancelled, IDOK, 0, nullptr, "Lote não está em negociação!"},
+    };
+    RUN_TABLE(ID_MINIMUM_VARIATION, variation);
+}
+
+TEST_F(CommandsTest, Unlock)
+{
+    frame->unlockLow = 111;
+    frame->unlockHigh = 0;
+    const Case unlock[] = {
+        {"open lot", kLot1, kStateNegotiating, IDOK, kCodeUnlockBid, [](CServerMessage& r) { r.SetParticipant(111, 0); },
+         nullptr},
+        {"dialog cancelled", kLot1, kStateNegotiating, IDCANCEL, 0, nullptr, nullptr},
+        {"cluster head", kClusterHead, kStateNegotiating, IDOK, 0, nullptr,
+         "Posicione sobre o item que deseja destravar!"},
+        {"not negotiating", kLot1, kStateNegotiated, IDOK, 0, nullptr, "Lote não está em negociação!"},
+        {"with a minimum variation", kLot1, kStateNegotiating, IDOK, 0, nullptr,
+         "Remova a \"Variação Mínima\" antes de permitir correção !",
+         [](CLot* lot) { lot->SetMinimumVariation(1.0); }},
+    };
+    RUN_TABLE(ID_UNLOCK_BID, unlock);
+}
+
+TEST_F(CommandsTest, BidMessageAndPublishNames)
+{
+    frame->bid.value = 1234.5;
+    frame->bid.icmsPercent = 12.5;
+    frame->bid.reductionPercent = 3.25;
+    frame->bid.clientLow = 111;
+    frame->bid.clientHigh = 0;
+    const Case bid[] = {
+        {"OK", kLot1, kStateNegotiating, IDOK, kCodeBid,
+         [](CServerMessage& r) {
+             r.SetValue(1234.5);
+             r.SetAmount1(1250);
+             r.SetAmount2(325);
+             r.SetParticipant(111, 0);
+         },
+         nullptr},
+        {"cancelled", kLot1, kStateNegotiating, IDCANCEL, 0, nullptr, nullptr},
+        {"any other end of the dialog", kLot1, kStateNegotiating, IDNO, 0, nullptr, nullptr},
+        {"another auctioneer's tender: bids are anyone's", kOtherTender, kStateNegotiating, IDOK, kCodeBid,
+         [](CServerMessage& r) {
+             r.SetValue(1234.5);
+             r.SetAmount1(1250);
+             r.SetAmount2(325);
+             r.SetParticipant(111, 0);
+         },
+         nullptr},
+        {"cluster head", kClusterHead, kStateNegotiating, IDOK, 0, nullptr,
+         "Posicione sobre o item que deseja efetura lance!"},
+    };
+    RUN_TABLE(ID_LOT_BID, bid);
+
+    // The free text: two records, with or without the lot.
+    CLot* lot = Select(kLot1);
+    lot->SetStateAll(kStateNegotiating);
+    frame->messageText = "Atenção participantes: o lote 1 fecha em 5 minutos";
+    frame->messageToLot = true;
+    CServerMessage first = Expected(kCodeTextFirst, lot), second = Expected(kCodeTextSecond, lot);
+    first.SetText("Atenção participantes: o lote 1 fecha em 5 minutos", 26);
+    second.SetText("Atenção participantes: o lote 1 fecha em 5 minutos" + 26, 25);
+    Outcome out = Run(ID_SEND_MESSAGE, IDOK);
+    EXPECT_TRUE(frame->messageLotSelected);
+    ExpectRecords({first, second}, out);
+    frame->messageToLot = false;
+    frame->messageText = "Bom dia";
+    first = Expected(kCodeTextFirst, nullptr);
+    second = Expected(kCodeTextSecond, nullptr);
+    first.SetText("Bom dia");
+    out = Run(ID_SEND_MESSAGE, IDOK);
+    ExpectRecords({first, second}, out);
+    EXPECT_TRUE(Run(ID_SEND_MESSAGE, IDCANCEL).records.empty());
+
+    // End of the bidding phase: the tender's lots still running and its name.
+    frame->finish.publishNames = true;
+    frame->finish.endSession = false;
+    CServerMessage publish = Expected(kCodePublishNames, lot);
+    publish.SetAmount1(1);
+    out = Run(ID_PUBLISH_NAMES, IDOK);
+    ExpectRecords({publish}, out);
+    EXPECT_EQ("12 / 2026", frame->finishTenderText);
+    EXPECT_EQ(lot->GetTender()->GetLots().CountOpenLots(), frame->finishOpenLots);
+    frame->finish.publishNames = false;
+    frame->finish.endSession = true;
+    publish.SetAmount1(0);
+    publish.SetAmount2(1);
+    publish.SetCounter(lot->GetCounter());
+    publish.SetState(lot->GetState());
+    ExpectRecords({publish}, Run(ID_PUBLISH_NAMES, IDOK));
+    EXPECT_TRUE(Run(ID_PUBLISH_NAMES, IDCANCEL).records.empty());
+}
+
+TEST_F(CommandsTest, MenuAndAcceleratorsReachTheCommands)
+{
+    // The menu items carry the commands; the update rule enables the
+    // auctioneer's only on a lot of a tender this user auctions.
+    auto state = [&](UINT id) {
+        CStateCmdUI ui;
+        ui.m_nID = id;
+        frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        return ui.enabled;
+    };
+    const UINT auctioneer[] = {ID_HAMMER, ID_WITHDRAW, ID_OPEN_LOT, ID_CANCEL_LOT, ID_SEND_MESSAGE, ID_UNLOCK_BID,
+                               ID_MINIMUM_VARIATION, ID_PUBLISH_NAMES, ID_RANDOM_CLOSING, ID_START_EXTENSION,
+                               ID_END_EXTENSION};
+    Select(kLot1);
+    for (UINT id : auctioneer)
+        EXPECT_TRUE(state(id)) << id;
+    Select(kOtherTender);
+    for (UINT id : auctioneer)
+        EXPECT_FALSE(state(id)) << id;
+    for (UINT id : {ID_LOT_BID, ID_LOT_DETAIL, ID_PRESENT_DEFENCE, ID_CONNECT, ID_CONFIGURE})
+        EXPECT_TRUE(state(id)) << id;
+
+    // A command chosen from the frame's menu arrives as the menu sends it.
+    HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    ASSERT_NE(nullptr, menu);
+    MENUITEMINFOA info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_ID;
+    EXPECT_TRUE(::GetMenuItemInfoA(menu, ID_HAMMER, FALSE, &info));
+    EXPECT_TRUE(::GetMenuItemInfoA(menu, ID_LOT_BID, FALSE, &info));
+    ::DestroyMenu(menu);
+}
+
+TEST_F(CommandsTest, WebPagesOfTheOperatorSite)
+{
+    CLot* lot = Select(kLot1);
+    Outcome out = Run(ID_LOT_DETAIL, IDOK);
+    ASSERT_EQ(1u, frame->pages.size());
+    EXPECT_EQ("/tramvo/item_detalhe.asp", frame->pages[0].first);
+    EXPECT_EQ("edt_codigo=12&edt_ano=2026&edt_ofertante=1234&edt_modalidade=1&lot_codigo=1&ite_codigo=0",
+              frame->pages[0].second);
+    EXPECT_TRUE(out.records.empty());
+
+    // The defence page: only for a not-released lot with the user's
+    // disqualified participant.
+    frame->pages.clear();
+    lot->SetStateAll(kStateNegotiating);
+    out = Run(ID_PRESENT_DEFENCE, IDOK);
+    EXPECT_EQ("Lote não está em situação que permita defesa.", out.boxes.back().text);
+    lot->SetStateAll(kStateNotReleased);
+    out = Run(ID_PRESENT_DEFENCE, IDOK);
+    EXPECT_EQ("Nenhum participante desclassificado encontrado.", out.boxes.back().text);
+    EXPECT_TRUE(frame->pages.empty());
+    ASSERT_NE(nullptr, lot->FindBid(111, 0));
+    lot->FindBid(111, 0)->SetDisqualified(true);
+    out = Run(ID_PRESENT_DEFENCE, IDOK);
+    EXPECT_TRUE(out.boxes.empty()) << out.boxes[0].text;
+    ASSERT_EQ(1u, frame->pages.size());
+    EXPECT_EQ("/tramvo/pm_defesa.asp", frame->pages[0].first);
+    EXPECT_EQ("0126010000123400001200001" "00000000000111" "ABC", frame->pages[0].second);
+
+    // The address: base64's "+", "/" and "=" percent-encoded.
+    const char key[] = "\xfb\xff>?";   // base64 "+/8+Pw=="
+    EXPECT_STREQ("https://www.quillon.com.br/tramvo/pm_defesa.asp?proguid=%2B%2F8%2BPw%3D%3D",
+                 BuildOperatorPageAddress(kOperatorSite, "/tramvo/pm_defesa.asp", key));
+
+    // A browser that cannot be opened is reported.
+    std::string opened;
+    int shown = -1;
+    SetShellOpener([&](LPCSTR address, int show) {
+        opened = address;
+        shown = show;
+        return false;
+    });
+    boxes.Clear();
+    EXPECT_FALSE(OpenOperatorPage("/tramvo/pm_motivo.asp", "chave"));
+    EXPECT_EQ(std::string("https://www.quillon.com.br/tramvo/pm_motivo.asp?proguid=") +
+                  LPCSTR(PercentEncode(Base64Encode("chave", 5))),
+              opened);
+    EXPECT_EQ(SW_SHOWMINIMIZED, shown);
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("Não foi possível abrir o navegador para exibir a página.", boxes.Boxes()[0].text);
+}
+
+TEST_F(CommandsTest, ConvocationQuestion)
+{
+    CLot* lot = LotOf(kLot1);
+    lot->MarkConvocation(111, 0);
+    auto finished = [&](int flag, const CLot* about) {
+        LPARAM key = about ? reinterpret_cast<LPARAM>(new CNotificationLotKey(CNotificationLotKey::FromLot(*about)))
+                           : 0;
+        frame->SendMessage(CCtlNotifier::kDoneMessage, WPARAM(flag), key);
+    };
+    const std::string question = "PREGAO12:012 / Lote: 1 -  permite que o cliente ABC se beneficie da Lei "
+                                 "Complementar 123\r\n\r\nDeseja participar da CONVOCAÇÃO EFETUANDO NOVOS LANCES ?";
+
+    // No: the client declines (520 with the participant).
+    const size_t mark = server.Commands().size();
+    boxes.SetAnswer([](const std::string&, UINT) { return IDNO; });
+    finished(0, lot);
+    boxes.SetAnswer(nullptr);
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(question, boxes.Boxes()[0].text);
+    EXPECT_EQ("ATENÇÃO", boxes.Boxes()[0].caption);
+    EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), boxes.Boxes()[0].style);
+    ASSERT_TRUE(server.WaitForCommand(kCodeConvocationAnswer, 3000));
+    CServerMessage answer = Expected(kCodeConvocationAnswer, lot);
+    answer.SetItem(0);
+    answer.SetParticipant(111, 0);
+    const std::vector<CServerMessage> all = server.Commands();
+    std::vector<CServerMessage> received;
+    for (size_t i = mark; i < all.size(); ++i)
+        if (all[i].GetCode() != kCodeKeepAlive)
+            received.push_back(all[i]);
+    ASSERT_EQ(1u, received.size());
+    EXPECT_EQ(Hex(answer), Hex(received[0]));
+
+    // Yes: nothing sent, the five-minute notification shows (flag 1).
+    boxes.Clear();
+    {
+        const size_t before = server.Commands().size();
+        finished(0, lot);
+        EXPECT_EQ(1u, boxes.Boxes().size());
+        test_support::PumpFor(100);
+        for (size_t i = before; i < server.Commands().size(); ++i)
+            EXPECT_EQ(kCodeKeepAlive, server.Commands()[i].GetCode());
+    }
+    EXPECT_STREQ("VOCÊ TEM 5 MINUTOS PARA EFETUAR LANCES", frame->GetNotifier().GetText());
+    EXPECT_EQ(1, frame->GetNotifier().GetFlag());
+
+    // Its end, a notification without a lot, and a lot that is gone ask nothing.
+    boxes.Clear();
+    finished(1, lot);
+    finished(0, nullptr);
+    CNotificationLotKey gone = CNotificationLotKey::FromLot(*lot);
+    gone.lot = 99;
+    frame->SendMessage(CCtlNotifier::kDoneMessage, 0, reinterpret_cast<LPARAM>(new CNotificationLotKey(gone)));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+namespace {
+class CommandsWithoutLotsTest : public ClientFrameFixture {};
+} // namespace
+
+TEST_F(CommandsWithoutLotsTest, RefuseOrStayDisabled)
+{
+    // Before any load: the participant's commands say there are no lots,
+    // the auctioneer's are disabled, publishing names does nothing.
+    ASSERT_EQ(nullptr, frame->GetSelectedLot());
+    for (UINT id : {ID_LOT_BID, ID_LOT_DETAIL, ID_PRESENT_DEFENCE}) {
+        boxes.Clear();
+        frame->SendMessage(WM_COMMAND, id);
+        ASSERT_EQ(1u, boxes.Boxes().size()) << id;
+        EXPECT_EQ("Não existem lotes", boxes.Boxes()[0].text);
+        EXPECT_EQ(UINT(MB_OK | MB_ICONERROR), boxes.Boxes()[0].style);
+    }
+    boxes.Clear();
+    for (UINT id : {ID_HAMMER, ID_WITHDRAW, ID_OPEN_LOT, ID_CANCEL_LOT, ID_SEND_MESSAGE, ID_UNLOCK_BID,
+                    ID_MINIMUM_VARIATION, ID_PUBLISH_NAMES, ID_RANDOM_CLOSING, ID_START_EXTENSION, ID_END_EXTENSION})
+        frame->SendMessage(WM_COMMAND, id);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(frame->dialogs.empty());
+    EXPECT_TRUE(frame->pages.empty());
+}
