@@ -2,6 +2,7 @@
 // adds from the UI thread while the ticker thread scrolls, and stopping.
 #include "client/ticker.h"
 
+#include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,17 @@ int TextWidth(HWND hwnd, const char* text)
     ::GetTextExtentPoint32A(hdc, text, lstrlenA(text), &size);
     ::ReleaseDC(hwnd, hdc);
     return size.cx;
+}
+
+// Leftmost column with a pixel other than the face colour below the bar's
+// top border (rows 2..), or -1.
+int LeftmostInk(const PixelCapture& shot, COLORREF face)
+{
+    for (int x = 0; x < shot.Width(); ++x)
+        for (int y = 2; y < shot.Height(); ++y)
+            if (shot.GetPixel(x, y) != face)
+                return x;
+    return -1;
 }
 
 } // namespace
@@ -242,4 +254,50 @@ TEST(TickerThread, StopDoesNotHangOnAThreadThatFailedOrNeverRan)
     suspended.ResumeThread();
     EXPECT_TRUE(suspended.Stop());
     EXPECT_FALSE(suspended.IsRunning());
+}
+
+// On screen: a text enters at the right edge and moves left while the
+// thread paints; the bar's own painting draws it at the same place.
+TEST(TickerBar, TextEntersFromTheRightAndMovesLeftOnScreen)
+{
+    ParentWnd parent;
+    ASSERT_TRUE(parent.CreateParent());
+    CRollBar bar;
+    ASSERT_TRUE(bar.Create(&parent));
+    bar.MoveWindow(0, 0, 300, 20);
+    ASSERT_TRUE(PumpUntil([&] { return bar.GetThread()->IsRunning(); }, 2000));
+    bar.GetThread()->SetStripEnd(300);
+    bar.AddText("Lote 7 arrematado");
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+
+    PixelCapture first;
+    ASSERT_TRUE(PumpUntil([&] { return bar.GetThread()->GetItems()[0].x < 290; }, 2000));
+    ASSERT_TRUE(first.CaptureWindow(bar.GetSafeHwnd()));
+    first.SaveForDebug("ticker_moving");
+    const int a = LeftmostInk(first, face);
+    ASSERT_GE(a, 0) << "nothing drawn";
+    EXPECT_GE(a, 250);
+
+    ASSERT_TRUE(PumpUntil([&] { return bar.GetThread()->GetItems()[0].x < 240; }, 3000));
+    ASSERT_TRUE(bar.StopThread());
+    // Stopping dropped the thread's items: the bar now paints nothing.
+    bar.Invalidate();
+    bar.UpdateWindow();
+    PixelCapture after;
+    ASSERT_TRUE(after.CaptureWindow(bar.GetSafeHwnd()));
+    EXPECT_EQ(-1, LeftmostInk(after, face));
+
+    // The bar's own painting of a standing text.
+    bar.GetThread()->SetStripEnd(100);
+    bar.GetThread()->AddTextWidth("parado", 40);
+    bar.Invalidate();
+    bar.UpdateWindow();
+    PixelCapture still;
+    ASSERT_TRUE(still.CaptureWindow(bar.GetSafeHwnd()));
+    still.SaveForDebug("ticker_standing");
+    const int b = LeftmostInk(still, face);
+    EXPECT_GE(b, 100);
+    EXPECT_LT(b, 110);
+    bar.DestroyWindow();
+    parent.DestroyWindow();
 }
