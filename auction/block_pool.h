@@ -22,11 +22,17 @@ public:
 
     size_t GetCount() const { return m_count; }
 
+    // Whether the next `count` calls of Construct need no new block.
+    bool HasRoom(size_t count) const
+    {
+        return !m_blocks.empty() && m_blocks.back().capacity - m_blocks.back().used >= count;
+    }
+
     // Makes sure the next `count` calls of Construct cannot fail. Throws
     // std::bad_alloc, leaving the pool as it was.
     void Reserve(size_t count)
     {
-        if (!m_blocks.empty() && m_blocks.back().capacity - m_blocks.back().used >= count)
+        if (HasRoom(count))
             return;
         size_t capacity = m_blocks.empty() ? size_t(kFirstBlock) : m_blocks.back().capacity * 2;
         if (capacity > kLargestBlock)

@@ -48,7 +48,7 @@ enum : size_t {
 
 } // namespace
 
-bool CLotArray::ReserveMore(size_t count)
+bool CLotArray::Grow(size_t count)
 {
     try {
         m_pool.Reserve(count);
@@ -69,10 +69,8 @@ bool CLotArray::ReserveMore(size_t count)
     return true;
 }
 
-bool CLotArray::PrepareAppend(uint32_t key)
+bool CLotArray::StartIndexing()
 {
-    if (m_indexed || m_keys.empty() || key > m_keys.back())
-        return true;
     try {
         BuildIndexes();
     } catch (const std::bad_alloc&) {
@@ -91,20 +89,6 @@ void CLotArray::BuildIndexes()
         m_byLotNumber.Insert(m_keys[i] >> 16, static_cast<uint32_t>(i));
     }
     m_indexed = true;
-}
-
-CLot* CLotArray::Append(CLot* lot)
-{
-    // Nothing here can fail: ReserveMore and PrepareAppend made room.
-    const uint32_t index = static_cast<uint32_t>(m_lots.size());
-    const uint32_t key = PackLotItem(lot->m_lot, lot->m_item);
-    if (m_indexed) {
-        m_byLotItem.Insert(key, index);
-        m_byLotNumber.Insert(lot->m_lot, index);
-    }
-    m_keys.push_back(key);
-    m_lots.push_back(lot);
-    return lot;
 }
 
 uint32_t CLotArray::FirstWithLotItem(uint32_t key) const

@@ -84,17 +84,39 @@ private:
     // Makes room for `count` more lots (storage, array, keys and, once built,
     // both indexes), so that building and appending them cannot fail. False
     // when memory runs out (nothing changed that matters: only capacity grew).
-    bool ReserveMore(size_t count);
+    // (The checks run for every bulk lot and are inline; growing is not.)
+    bool ReserveMore(size_t count)
+    {
+        return (!m_indexed && m_pool.HasRoom(count) && m_lots.capacity() - m_lots.size() >= count &&
+                m_keys.capacity() - m_keys.size() >= count) ||
+               Grow(count);
+    }
+    bool Grow(size_t count);
     // To be called before appending a lot with the given (lot, item) key:
     // a key that does not follow the keys so far in order ends the sorted
     // run, and the hash indexes are built. False when memory runs out.
-    bool PrepareAppend(uint32_t key);
+    bool PrepareAppend(uint32_t key)
+    {
+        return m_indexed || m_keys.empty() || key > m_keys.back() || StartIndexing();
+    }
+    bool StartIndexing();
     // Builds both hash indexes over the lots so far (with room for two more).
     // Throws std::bad_alloc, leaving the array unindexed.
     void BuildIndexes();
     // Appends and indexes a lot built in the pool; PrepareAppend and
-    // ReserveMore must have made room.
-    CLot* Append(CLot* lot);
+    // ReserveMore must have made room, so nothing here can fail.
+    CLot* Append(CLot* lot)
+    {
+        const uint32_t index = static_cast<uint32_t>(m_lots.size());
+        const uint32_t key = PackLotItem(lot->m_lot, lot->m_item);
+        if (m_indexed) {
+            m_byLotItem.Insert(key, index);
+            m_byLotNumber.Insert(lot->m_lot, index);
+        }
+        m_keys.push_back(key);
+        m_lots.push_back(lot);
+        return lot;
+    }
     // Index of the first lot with the (lot, item) key, or with the lot
     // number; kNoLot when there is none.
     uint32_t FirstWithLotItem(uint32_t key) const;
