@@ -18,7 +18,7 @@ unset _leilao_root _leilao_key
 
 # Clones the template prefix for this build folder when it has none yet.
 leilao_ensure_prefix() {
-  if [ ! -f "$WINEPREFIX/.leilao-ready" ]; then
+  if [ "$(cat "$WINEPREFIX/.leilao-ready" 2>/dev/null)" != "$(cat "$LEILAO_CACHE_DIR/wineprefix/.leilao-ready" 2>/dev/null)" ]; then
     mkdir -p "$LEILAO_CACHE_DIR/prefixes"
     rm -rf "$WINEPREFIX.tmp"
     cp -a --reflink=auto "$LEILAO_CACHE_DIR/wineprefix" "$WINEPREFIX.tmp"

@@ -72,8 +72,13 @@ fi
 export WINEPREFIX="$CACHE_DIR/wineprefix"
 export WINEARCH=win32
 export WINEDEBUG=-all
-if [ ! -f "$WINEPREFIX/.leilao-ready" ]; then
+# Bump when the template changes: every build folder's clone is then renewed.
+PREFIX_VERSION=2
+if [ "$(cat "$WINEPREFIX/.leilao-ready" 2>/dev/null)" != "$PREFIX_VERSION" ]; then
   log "creating the Wine prefix (about 15 s)"
+  # Built aside and swapped in whole: other runs may be cloning the template.
+  final_prefix="$WINEPREFIX"
+  export WINEPREFIX="$CACHE_DIR/wineprefix.new"
   rm -rf "$WINEPREFIX"
   WINEDLLOVERRIDES="mscoree,mshtml=" xvfb-run -a wineboot -i >/dev/null 2>&1 || true
   wineserver -w || true
@@ -85,10 +90,20 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
 "Decorated"="N"
+
+; A program that crashes ends at once instead of waiting in the debugger.
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]
+"Debugger"=""
+"Auto"="0"
 REG
   wine regedit /S "$CACHE_DIR/x11.reg" >/dev/null 2>&1 || true
   wineserver -w || true
-  touch "$WINEPREFIX/.leilao-ready"
+  echo "$PREFIX_VERSION" > "$WINEPREFIX/.leilao-ready"
+  rm -rf "$final_prefix.old"
+  [ -d "$final_prefix" ] && mv "$final_prefix" "$final_prefix.old"
+  mv "$WINEPREFIX" "$final_prefix"
+  rm -rf "$final_prefix.old"
+  export WINEPREFIX="$final_prefix"
 fi
 
 log "ready (cache: $CACHE_DIR)"
