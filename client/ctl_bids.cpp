@@ -182,9 +182,11 @@ void CCtlBids::DrawItem(LPDRAWITEMSTRUCT dis)
     COLORREF colour = item->value > 0 ? kValueColour : kNoBidColour;
     if (item->best) {
         colour = kBestColour;
-        if (m_hBestIcon == nullptr)
+        if (!m_bIconLoaded) {
+            m_bIconLoaded = true;
             m_hBestIcon = static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_BEST_BID),
                                                            IMAGE_ICON, 16, 16, 0));
+        }
         if (m_hBestIcon != nullptr)
             ::DrawIconEx(hdc, rc.left + kMarkLeft, rc.top + 1, m_hBestIcon, 16, 16, 0, nullptr, DI_NORMAL);
     } else {

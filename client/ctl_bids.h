@@ -86,6 +86,7 @@ private:
 
     CLot* m_pLot = nullptr;
     HICON m_hBestIcon = nullptr;
+    bool m_bIconLoaded = false;   // loaded (or found missing) once
     // The rows' items, owned here as well as referred to by the rows' item
     // data, so that none is lost when WM_DELETEITEM does not come back (a
     // list destroyed with its dialog).
