@@ -467,6 +467,24 @@ TEST(MinVariationDialog, ShowsThePricesAndConfirmsTheNewVariation)
     EXPECT_EQ(seam.boxes[0].style, 289u);
 }
 
+TEST(MinVariationDialog, RefusesANegativeVariation)
+{
+    AnsweringSeam seam;
+    CClientSeamScope scope(&seam);
+    CDlgStep dialog;
+    bool open = false;
+    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        SetValue(h, IDC_STEP_MIN_VARIATION, -1.0);
+        Click(h, IDOK);
+        open = ::IsWindow(h) && ::IsWindowVisible(h);
+        Click(h, IDCANCEL);
+    });
+    EXPECT_TRUE(open);
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(seam.boxes.size(), 1u);
+    EXPECT_EQ(seam.boxes[0].text, "A variação mínima não pode ser negativa.");
+}
+
 // ---------------------------------------------------------------------------
 // Timed closing, message, end of auction, end of extension
 
@@ -524,6 +542,24 @@ TEST(MessageDialog, WithoutALotTheTextGoesAloneAndIsCutAt51)
     EXPECT_FALSE(checkEnabled);
     EXPECT_EQ(dialog.m_text.GetLength(), 51);
     EXPECT_EQ(dialog.m_tieToLot, 0);
+}
+
+TEST(MessageDialog, AnEmptyTextIsRefused)
+{
+    AnsweringSeam seam;
+    CClientSeamScope scope(&seam);
+    CDlgMessage dialog;
+    bool open = false;
+    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        ::SetDlgItemTextA(h, IDC_MESSAGE_TEXT, "   ");
+        Click(h, IDOK);
+        open = ::IsWindow(h) && ::IsWindowVisible(h);
+        Click(h, IDCANCEL);
+    });
+    EXPECT_TRUE(open);
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(seam.boxes.size(), 1u);
+    EXPECT_EQ(seam.boxes[0].text, "Digite ou escolha o texto da mensagem.");
 }
 
 TEST(MessageDialog, WithALotAPresetIsTiedToIt)
