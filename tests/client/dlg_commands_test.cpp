@@ -521,6 +521,23 @@ TEST(TimedCloseDialog, TypedSecondsAreSent)
     EXPECT_EQ(dialog.GetSecondsToSend(), 30);
 }
 
+TEST(TimedCloseDialog, SecondsOutsideTheRangeKeepTheDialogOpen)
+{
+    AnsweringSeam seam;
+    CClientSeamScope scope(&seam);
+    CDlgAutocount dialog;
+    bool open = false;
+    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        ::SetDlgItemTextA(h, IDC_AUTOCOUNT_SECONDS, "70");
+        Click(h, IDOK);
+        open = ::IsWindow(h) && ::IsWindowVisible(h);
+        Click(h, IDCANCEL);
+    });
+    EXPECT_TRUE(open);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(seam.boxes.size(), 1u);  // the range message
+}
+
 TEST(MessageDialog, WithoutALotTheTextGoesAloneAndIsCutAt51)
 {
     CDlgMessage dialog;
