@@ -10,7 +10,9 @@
 #include "auction/lot_state.h"
 #include "auction/server_message.h"
 #include "auction/tender.h"
+#include "client/command_dialog_ids.h"
 #include "client/ctl_notifier.h"
+#include "hedit/hedit.h"
 
 #include <gtest/gtest.h>
 
@@ -448,6 +450,75 @@ TEST_F(CommandsTest, MenuAndAcceleratorsReachTheCommands)
     EXPECT_TRUE(::GetMenuItemInfoA(menu, ID_HAMMER, FALSE, &info));
     EXPECT_TRUE(::GetMenuItemInfoA(menu, ID_LOT_BID, FALSE, &info));
     ::DestroyMenu(menu);
+}
+
+TEST_F(CommandsTest, RealDialogsCarryWhatTheUserChoseIntoTheRecords)
+{
+    RegisterHEditClasses();   // as the program does at start-up
+    frame->realDialogs = true;
+    CLot* lot = Select(kLot1);
+    auto click = [](HWND dialog, int id) {
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(dialog, id)));
+    };
+    auto command = [&](UINT id, const std::function<void(HWND)>& act) {
+        const size_t mark = server.Commands().size();
+        DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, id)); }, [&](HWND dialog) {
+            act(dialog);
+            return true;
+        });
+        Outcome out;
+        theAuction.GetProtocol().SendConvocationAnswer(nullptr, kSentinel, kSentinel);
+        std::vector<CServerMessage> all;
+        EXPECT_TRUE(Pump([&] {
+            all = server.Commands();
+            return !all.empty() && all.back().GetParticipantLow() == kSentinel;
+        }));
+        for (size_t i = mark; i + 1 < all.size(); ++i)
+            if (all[i].GetCode() != kCodeKeepAlive)
+                out.records.push_back(all[i]);
+        out.boxes = boxes.Boxes();
+        boxes.Clear();
+        return out;
+    };
+
+    // The bid dialog: the user's client on the lot, the typed total.
+    lot->SetStateAll(kStateNegotiating);
+    lot->SetShowTotals(true);
+    CServerMessage bid = Expected(kCodeBid, lot);
+    bid.SetValue(125.0);
+    bid.SetParticipant(111, 0);
+    ExpectRecords({bid}, command(ID_LOT_BID, [&](HWND dialog) {
+        double value = 125.0;
+        ::SendDlgItemMessageA(dialog, IDC_BID_VALUE, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&value));
+        click(dialog, IDOK);
+    }));
+    // Cancelled: nothing.
+    EXPECT_TRUE(command(ID_LOT_BID, [&](HWND dialog) { click(dialog, IDCANCEL); }).records.empty());
+
+    // The timed closing of a lot going once, with its default seconds.
+    lot->SetStateAll(kStateGoingOnce);
+    CFrame::SetLastHammerTime(CLot::Now() - 10);
+    CServerMessage hammer = Expected(kCodeHammer, lot);
+    hammer.SetValue(15.0);
+    ExpectRecords({hammer}, command(ID_HAMMER, [&](HWND dialog) { click(dialog, IDOK); }));
+
+    // The end of an extension without a deal.
+    lot->SetStateAll(kStateExtension);
+    const CServerMessage noDeal = Expected(kCodeExtensionEnded, lot);
+    ExpectRecords({noDeal}, command(ID_END_EXTENSION, [&](HWND dialog) {
+        ::SendDlgItemMessageA(dialog, IDC_PROROGATION_NO_DEAL, BM_CLICK, 0, 0);
+        click(dialog, IDOK);
+    }));
+
+    // The free text, tied to the selected lot.
+    lot->SetStateAll(kStateNegotiating);
+    CServerMessage first = Expected(kCodeTextFirst, lot), second = Expected(kCodeTextSecond, lot);
+    first.SetText("Lote 1 em disputa");
+    second.SetText("");   // the text field covers the counter and the state
+    ExpectRecords({first, second}, command(ID_SEND_MESSAGE, [&](HWND dialog) {
+        ::SetDlgItemTextA(dialog, IDC_MESSAGE_TEXT, "Lote 1 em disputa");
+        click(dialog, IDOK);
+    }));
 }
 
 TEST_F(CommandsTest, WebPagesOfTheOperatorSite)

@@ -71,6 +71,7 @@ public:
     // The command dialogs: each answers dialogResult with the values below
     // and counts its runs; pages opened are recorded instead of shown.
     INT_PTR dialogResult = IDOK;
+    bool realDialogs = false;   // the frame's own dialogs instead of these answers
     std::vector<std::string> dialogs;
     CBidChoice bid;
     int autocountSeconds = 0;
@@ -88,21 +89,27 @@ public:
     std::vector<std::pair<std::string, std::string>> pages;   // path, key text
 
 protected:
-    INT_PTR RunBidDialog(CLot*, CBidChoice& choice) override
+    INT_PTR RunBidDialog(CLot* lot, CBidChoice& choice) override
     {
         dialogs.push_back("bid");
+        if (realDialogs)
+            return CFrame::RunBidDialog(lot, choice);
         choice = bid;
         return dialogResult;
     }
-    INT_PTR RunAutocountDialog(CLot*, int& seconds) override
+    INT_PTR RunAutocountDialog(CLot* lot, int& seconds) override
     {
         dialogs.push_back("autocount");
+        if (realDialogs)
+            return CFrame::RunAutocountDialog(lot, seconds);
         seconds = autocountSeconds;
         return dialogResult;
     }
-    INT_PTR RunEndExtensionDialog(CLot*, bool& n) override
+    INT_PTR RunEndExtensionDialog(CLot* lot, bool& n) override
     {
         dialogs.push_back("end extension");
+        if (realDialogs)
+            return CFrame::RunEndExtensionDialog(lot, n);
         n = negotiated;
         return dialogResult;
     }
@@ -110,6 +117,8 @@ protected:
     {
         dialogs.push_back("message");
         messageLotSelected = lotSelected;
+        if (realDialogs)
+            return CFrame::RunMessageDialog(lotSelected, text, toLot);
         text = messageText;
         toLot = messageToLot;
         return dialogResult;
