@@ -369,7 +369,15 @@ void CDlgBid::OnOK()
         return;
     }
     if (confirmValues) {
-        const double previous = m_previousTotal;
+        // Against the client's own bid; a client without one is measured
+        // against the lot's current best price (or, without bids, its
+        // opening price), so that a first bid many times too large is
+        // questioned as well.
+        double previous = m_previousTotal;
+        if (!(previous > 0.0) && m_lot != nullptr)
+            previous = m_lot->GetBestValueField();
+        if (!(previous > 0.0) && m_lot != nullptr)
+            previous = m_lot->GetOpeningPrice();
         if (previous > 0.0) {
             const double variation = std::fabs(amount / previous - 1.0) * 100.0;
             if (variation > 10.0) {

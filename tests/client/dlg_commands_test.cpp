@@ -233,6 +233,7 @@ TEST(BidDialog, VariationQuestionOnTheAmountSent)
         INT_PTR result;
         double sent;
         const char* question;
+        double previous = 100.0;  // the client's own bid
     };
     const Case cases[] = {
         {"15 % asks, Sim sends", CDlgBid::kModeTotal, 115.0, {IDYES}, true, IDOK, 115.0,
@@ -244,12 +245,17 @@ TEST(BidDialog, VariationQuestionOnTheAmountSent)
         {"unit value ten times the total asks", CDlgBid::kModeUnit, 250.0, {IDYES}, true, IDOK, 1000.0,
          "Confirma lance com 900% de variação ?\r\n( de 100.00 para 1000.00 )"},
         {"unit value near the total's unit does not ask", CDlgBid::kModeUnit, 26.0, {}, false, IDOK, 104.0, ""},
+        // A client without a bid yet, on a lot without bids: measured against
+        // the opening price 500.
+        {"first bid ten times the best price asks", CDlgBid::kModeTotal, 5000.0, {IDNO}, true, IDCANCEL, 0.0,
+         "Confirma lance com 900% de variação ?\r\n( de 500.00 para 5000.00 )", 0.0},
+        {"first bid near the best price does not ask", CDlgBid::kModeTotal, 480.0, {}, false, IDOK, 480.0, "", 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BidFixture f(4.0);
         f.AddClient(11, 0, "Cliente Onze");
-        f.AddBid(11, 0, 100.0);
+        f.AddBid(11, 0, c.previous);
         f.lot->SetShowTotals(c.mode == CDlgBid::kModeTotal);
         f.seam.answers.assign(c.answers.begin(), c.answers.end());
         CDlgBid dialog(f.lot, kUser);
