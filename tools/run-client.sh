@@ -6,8 +6,9 @@
 #
 # With a display (DISPLAY set) the client opens there and you log on yourself
 # (user 1001, password lance123). Without one, a private Xvfb is started, a
-# short session is driven with xdotool (logon typed, rooms chosen, the load
-# and the live events) and screenshots are saved under build/screenshots/.
+# short session is driven with xdotool (logon typed, rooms chosen, the load,
+# the live events and one bid through the bid dialog) and screenshots are
+# saved under build/screenshots/.
 #
 # Internal entry, used by the steps above and by the smoke test (needs a
 # display and a live Wine prefix, as tools/with-display.sh provides):
@@ -20,6 +21,7 @@ source "$here/env.sh"
 
 demo_user=1001
 demo_password=lance123
+demo_bid=1200
 settings_key='HKCU\SOFTWARE\Quillon\TramvoEletronico'
 
 say() { echo "run-client: $*" >&2; }
@@ -154,6 +156,35 @@ drive() {
   shot "$shots/03-main.png"
   sleep 2
   shot "$shots/04-live.png"
+
+  place_bid "$shots"
+}
+
+# A bid through the real bid dialog: the first row (lot 1 of the first
+# tender, where the demo user's client takes part) is selected after the
+# load; the menu "Participante > Lote > Efetuar Lance" opens the dialog, the
+# value is typed into its "Lance" field and confirmed. The server echoes the
+# bid as its event, which lands in the history and the bids list.
+place_bid() {
+  local shots=$1 main w
+  main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
+  focus_window "$main"
+  xdotool key alt+p
+  sleep 0.4
+  xdotool key l
+  sleep 0.4
+  xdotool key e
+  w=$(wait_window '^Lance$' 10) || { say "the bid dialog did not open"; shot "$shots/failed-bid.png"; return 1; }
+  focus_window "$w"
+  sleep 0.3
+  xdotool key alt+l
+  xdotool type --delay 80 "$demo_bid"
+  sleep 0.3
+  shot "$shots/05-bid.png"
+  xdotool key Return
+  wait_gone '^Lance$' 10 || { say "the bid dialog did not close"; shot "$shots/failed-bid.png"; return 1; }
+  sleep 1.5
+  shot "$shots/06-bid-placed.png"
 }
 
 case "${1:-}" in

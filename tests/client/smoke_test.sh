@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Black-box smoke test of the real program: leilao.exe under Wine against the
-# simulated server, the logon typed with xdotool, the room chosen, and the
-# main window after the load captured into the screenshot folder.
+# simulated server, the logon typed with xdotool, the room chosen, the main
+# window after the load captured into the screenshot folder, then one bid
+# typed into the real bid dialog and its echo from the server checked.
 #   smoke_test.sh CLIENT_EXE SERVER_EXE SCENARIO SHOT_DIR
 # Exit 77 (skipped) only when xdotool is missing.
 set -uo pipefail
@@ -44,4 +45,17 @@ green=$(count "$main" "rgb(0,128,0)")
 echo "selected-row pixels: $yellow, 'Em negociação' pixels: $green"
 [ "${yellow:-0}" -gt 500 ] || fail "the lots list shows no selected row (no lots loaded)"
 [ "${green:-0}" -gt 20 ] || fail "no lot state painted"
-echo "PASS: screenshot of the main window in $4/smoke-main.png"
+
+# The bid: the demo user's client (row "ABC123" of the bids list, drawn in
+# the own-bid blue) bids 1.200,00, above the best bid; once the server has
+# echoed it the row is the best one, drawn red with the mark, and no own-bid
+# blue is left on the screen.
+live="$shots/04-live.png" placed="$shots/06-bid-placed.png"
+[ -s "$placed" ] || fail "no screenshot after the bid"
+cp "$placed" "$4/smoke-bid.png"
+blue_before=$(count "$live" "rgb(0,0,255)")
+blue_after=$(count "$placed" "rgb(0,0,255)")
+echo "own-bid blue pixels before the bid: $blue_before, after: $blue_after"
+[ "${blue_before:-0}" -gt 50 ] || fail "the user's own bid is not shown before the bid"
+[ "${blue_after:-0}" -lt $(( blue_before / 4 )) ] || fail "the bid did not come back from the server as the best bid"
+echo "PASS: screenshots of the main window in $4/smoke-main.png and after the bid in $4/smoke-bid.png"
