@@ -7,9 +7,7 @@
 #include "client/app.h"
 #include "client/ctl_status.h"
 #include "client/dlg_config.h"
-#ifdef LEILAO_HAVE_BIDS_LIST
 #include "client/dlg_bids.h"
-#endif
 #include "client/dlg_loading.h"
 #include "client/dlg_logon.h"
 #include "client/lots_view.h"
@@ -81,9 +79,7 @@ CFrame::CFrame() = default;
 
 CFrame::~CFrame()
 {
-#ifdef LEILAO_HAVE_BIDS_LIST
     delete m_pBidsDialog;
-#endif
     delete m_pConnectionPane;
     if (g_pFrame == this)
         g_pFrame = nullptr;
@@ -163,16 +159,12 @@ bool CFrame::CreateBidsBar()
     m_wndBidsBar.m_sizeDesiredVert = CSize(200, 400);
     if (!m_wndBidsBar.Create("Lista de Lances", this, ID_VIEW_BIDS_BAR, 0x5040283C))
         return false;
-#ifdef LEILAO_HAVE_BIDS_LIST
     m_pBidsDialog = new CDlgBidsList;
     if (m_pBidsDialog->Create(&m_wndBidsBar))
         return true;
     delete m_pBidsDialog;
     m_pBidsDialog = nullptr;
     return false;
-#endif
-    return m_wndBidsPlaceholder.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 0, 0),
-                                       &m_wndBidsBar, ID_VIEW_BIDS_BAR) != FALSE;
 }
 
 bool CFrame::CreateHistoryBar()
@@ -223,10 +215,8 @@ void CFrame::SelectLot(CLot* lot)
     }
     if (m_wndTabs.GetSafeHwnd())
         m_wndTabs.UpdateTabWnd(true);
-#ifdef LEILAO_HAVE_BIDS_LIST
     if (m_pBidsDialog && m_pBidsDialog->GetSafeHwnd())
         m_pBidsDialog->ShowLot(lot);
-#endif
 }
 
 void CFrame::ShowNotification(LPCSTR text, int flag, CLot* lot)

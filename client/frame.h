@@ -171,7 +171,6 @@ private:
     CExtControlBar m_wndHistoryBar;
     CExtControlBar m_wndBidsBar;
     CDlgBidsList* m_pBidsDialog = nullptr;
-    CListBox m_wndBidsPlaceholder;   // stands in until the bids list is built in
     CRollBar m_wndTicker;
     CCtlNotifier m_wndNotifier;
     CCtlHistory m_wndHistory;

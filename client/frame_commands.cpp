@@ -17,7 +17,6 @@
 #include "client/app.h"
 #include "client/message_box.h"
 #include "client/ctl_notifier.h"
-#ifdef LEILAO_HAVE_COMMAND_DIALOGS
 #include "client/dlg_bid.h"
 #include "client/dlg_end_auction.h"
 #include "client/dlg_end_extension.h"
@@ -25,7 +24,6 @@
 #include "client/dlg_min_variation.h"
 #include "client/dlg_timed_close.h"
 #include "client/dlg_unlock.h"
-#endif
 #include "client/resource.h"
 
 #include <cinttypes>
@@ -532,7 +530,6 @@ LRESULT CFrame::OnConvocationPrompt(WPARAM wParam, LPARAM lParam)
 // ---------------------------------------------------------------------------
 // The command dialogs
 
-#ifdef LEILAO_HAVE_COMMAND_DIALOGS
 INT_PTR CFrame::RunBidDialog(CLot* lot, CBidChoice& choice)
 {
     CDlgBid dialog(lot, theAuction.GetUserToken(), this);
@@ -608,15 +605,6 @@ INT_PTR CFrame::RunUnlockDialog(CLot* lot, int32_t& low, int32_t& high)
     return result == IDOK && dialog.HasClient() ? IDOK : IDCANCEL;
 }
 
-#else
-INT_PTR CFrame::RunBidDialog(CLot*, CBidChoice&) { return IDCANCEL; }
-INT_PTR CFrame::RunAutocountDialog(CLot*, int&) { return IDCANCEL; }
-INT_PTR CFrame::RunEndExtensionDialog(CLot*, bool&) { return IDCANCEL; }
-INT_PTR CFrame::RunMessageDialog(bool, CString&, bool&) { return IDCANCEL; }
-INT_PTR CFrame::RunFinishDialog(int, LPCSTR, CFinishChoice&) { return IDCANCEL; }
-INT_PTR CFrame::RunMinimumVariationDialog(CLot*, double&) { return IDCANCEL; }
-INT_PTR CFrame::RunUnlockDialog(CLot*, int32_t&, int32_t&) { return IDCANCEL; }
-#endif
 
 bool CFrame::OpenWebPage(LPCSTR path, LPCSTR keyText, int show)
 {

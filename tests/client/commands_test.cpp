@@ -618,6 +618,26 @@ TEST_F(CommandsTest, ConvocationQuestion)
     EXPECT_STREQ("VOCÊ TEM 5 MINUTOS PARA EFETUAR LANCES", frame->GetNotifier().GetText());
     EXPECT_EQ(1, frame->GetNotifier().GetFlag());
 
+    // The whole way: the dispatcher's notification shows in the notifier;
+    // clicked away, it raises the question.
+    boxes.Clear();
+    boxes.SetAnswer([](const std::string&, UINT) { return IDNO; });
+    CCtlNotifier& notifier = frame->GetNotifier();
+    // The five-minute notice goes first, asking nothing.
+    ASSERT_TRUE(Pump([&] { return notifier.GetState() == CCtlNotifier::kShown; }));
+    notifier.Dismiss();
+    ASSERT_TRUE(Pump([&] { return notifier.GetState() == CCtlNotifier::kIdle; }));
+    test_support::PumpFor(50);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    GetFrameSeam().ShowNotification("Cliente ABC candidato à LCP123", 0, lot);
+    ASSERT_TRUE(Pump([&] { return notifier.GetState() == CCtlNotifier::kShown; }));
+    EXPECT_STREQ("Cliente ABC candidato à LCP123", notifier.GetText());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    notifier.Dismiss();
+    EXPECT_TRUE(Pump([&] { return boxes.Has(question); }));
+    boxes.SetAnswer(nullptr);
+    EXPECT_TRUE(server.WaitForCommand(kCodeConvocationAnswer, 3000, 2));
+
     // Its end, a notification without a lot, and a lot that is gone ask nothing.
     boxes.Clear();
     finished(1, lot);

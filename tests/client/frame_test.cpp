@@ -14,6 +14,7 @@
 #include "client/app.h"
 #include "client/ctl_lots.h"
 #include "client/ctl_status.h"
+#include "client/dlg_bids.h"
 #include "client/dlg_loading.h"
 #include "client/lots_view.h"
 #include "client/resource.h"
@@ -325,6 +326,25 @@ TEST_F(ClientFrameTest, HistoryKeepsTheLimit)
     EXPECT_STREQ("linha 2", first);
     EXPECT_STREQ("linha 4", last);
     EXPECT_EQ(2, history.GetCurSel());
+}
+
+TEST_F(ClientFrameTest, SeamFeedsTheTickerAndTheNotifier)
+{
+    // The ticker's thread runs; a line of the session lands on its strip.
+    CMarqueeThread* ticker = frame->GetTicker().GetThread();
+    ASSERT_NE(nullptr, ticker);
+    const int before = ticker->GetItemCount();
+    GetFrameSeam().AddTickerText("PREGAO12:012 / Lote: 1 - Dou-lhe uma");
+    ASSERT_EQ(before + 1, ticker->GetItemCount());
+    EXPECT_STREQ("PREGAO12:012 / Lote: 1 - Dou-lhe uma", ticker->GetItems().back().text);
+    // A notification without a lot shows in the notifier, skinned 148 x 120.
+    EXPECT_EQ(CSize(148, 120), frame->GetNotifier().GetSkinSize());
+    GetFrameSeam().ShowNotification("VOCÊ TEM 5 MINUTOS PARA EFETUAR LANCES", 1, nullptr);
+    EXPECT_TRUE(Pump([&] { return frame->GetNotifier().GetState() != CCtlNotifier::kIdle; }));
+    EXPECT_STREQ("VOCÊ TEM 5 MINUTOS PARA EFETUAR LANCES", frame->GetNotifier().GetText());
+    // The bids list stands in its bar.
+    ASSERT_NE(nullptr, frame->GetBidsDialog());
+    EXPECT_TRUE(::IsChild(frame->GetControlBar(ID_VIEW_BIDS_BAR)->GetSafeHwnd(), frame->GetBidsDialog()->GetSafeHwnd()));
 }
 
 TEST_F(ClientFrameTest, AboutBoxOpensFromTheFrame)
