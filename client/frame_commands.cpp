@@ -463,7 +463,7 @@ void CFrame::OnMinimumVariation()
         AppMessageBox(kNotNegotiating, kAttention, MB_OK);
         return;
     }
-    if (!(lot->GetBestValue() > 0)) {
+    if (!(lot->GetBestValueField() > 0)) {
         AppMessageBox("Lote não tem preço de abertura", kAttention, MB_OK);
         return;
     }
@@ -588,7 +588,7 @@ INT_PTR CFrame::RunMinimumVariationDialog(CLot* lot, double& variation)
     dialog.m_lotNumber = lot->GetLotNumber();
     dialog.m_itemNumber = lot->GetItemNumber();
     dialog.m_openingPrice = lot->GetOpeningPrice();
-    dialog.m_bestPrice = lot->GetBestValue();
+    dialog.m_bestPrice = lot->GetBestValueField();
     dialog.m_minimumVariation = variation;
     const INT_PTR result = dialog.DoModal();
     variation = dialog.m_minimumVariation;

@@ -419,7 +419,7 @@ TEST_F(CommandsTest, BidMessageAndPublishNames)
     EXPECT_TRUE(Run(ID_PUBLISH_NAMES, IDCANCEL).records.empty());
 }
 
-TEST_F(CommandsTest, MenuAndAcceleratorsReachTheCommands)
+TEST_F(CommandsTest, MenuCarriesTheCommandsAndTheUpdateRuleEnablesThem)
 {
     // The menu items carry the commands; the update rule enables the
     // auctioneer's only on a lot of a tender this user auctions.
