@@ -75,7 +75,8 @@ void Beep()
     ::MessageBeep(MB_ICONASTERISK);
 }
 
-// Auctioneer commands on a lot: none selected, or an item of a cluster.
+// The commands on whole lots only beep without a lot or on an item of a
+// cluster.
 bool IsWholeLot(const CLot* lot)
 {
     return lot && !lot->IsClusterItem();
