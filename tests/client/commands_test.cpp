@@ -37,9 +37,13 @@ struct Outcome {
 
 class CommandsTest : public ClientFrameFixture {
 protected:
+    // Changes to the scenario before the session starts.
+    virtual void AdjustScenario() {}
+
     void SetUp() override
     {
         ClientFrameFixture::SetUp();
+        AdjustScenario();
         ASSERT_TRUE(ConnectLive());
         // No hammer was accepted in the last seconds.
         CFrame::SetLastHammerTime(CLot::Now() - 10);
@@ -570,6 +574,32 @@ TEST_F(CommandsTest, WebPagesOfTheOperatorSite)
     EXPECT_EQ(SW_SHOWMINIMIZED, shown);
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_EQ("Não foi possível abrir o navegador para exibir a página.", boxes.Boxes()[0].text);
+}
+
+namespace {
+// A tender whose number and modality do not fit the signed 16- and 8-bit
+// ranges.
+class CommandsLargeNumbersTest : public CommandsTest {
+protected:
+    void AdjustScenario() override
+    {
+        scenario.tenders[kSaleTender].number = 40000;
+        scenario.tenders[kSaleTender].modality = 200;
+    }
+};
+} // namespace
+
+TEST_F(CommandsLargeNumbersTest, WebPageKeysPrintUnsignedFieldsUnsigned)
+{
+    CLot* lot = Select(kLot1);
+    Run(ID_LOT_DETAIL, IDOK);
+    lot->SetStateAll(kStateNotReleased);
+    lot->FindBid(111, 0)->SetDisqualified(true);
+    Run(ID_PRESENT_DEFENCE, IDOK);
+    ASSERT_EQ(2u, frame->pages.size());
+    EXPECT_EQ("edt_codigo=40000&edt_ano=2026&edt_ofertante=1234&edt_modalidade=200&lot_codigo=1&ite_codigo=0",
+              frame->pages[0].second);
+    EXPECT_EQ("0126200000012340400000000100000000000111ABC", frame->pages[1].second);
 }
 
 TEST_F(CommandsTest, ConvocationQuestion)
