@@ -205,6 +205,11 @@ TEST_F(CommandsTest, Hammer)
         {"withdrawing, No", kLot1, kStateTwiceToWithdraw, IDNO, 0, nullptr, nullptr},
         {"withdrawing, a box closed otherwise", kLot1, kStateOnceToWithdraw, IDCANCEL, 0, nullptr, nullptr},
         {"not open", kLot1, kStateNotReleased, IDOK, 0, nullptr, "Situação do lote não permite martelar"},
+        {"cluster with an item under a minimum variation, No", kClusterHead, kStateNegotiating, IDNO, 0, nullptr,
+         "ATENÇÃO! OPERAÇÃO FORA DO PADRÃO!\r\n\r\nMartela lote com item 2 tendo variação mínima ?",
+         [](CLot* head) { head->GetItem(2)->SetMinimumVariation(1.0); }},
+        {"cluster with an item under a minimum variation, Yes", kClusterHead, kStateNegotiating, IDYES, kCodeHammer,
+         nullptr, "ATENÇÃO! OPERAÇÃO FORA DO PADRÃO!\r\n\r\nMartela lote com item 2 tendo variação mínima ?"},
         {"item of a cluster: only a beep", kClusterItem, kStateNegotiating, IDYES, 0, nullptr, nullptr},
         {"another auctioneer's tender: disabled", kOtherTender, kStateNegotiating, IDYES, 0, nullptr, nullptr},
     };
