@@ -188,6 +188,9 @@ TEST_F(SessionFixture, KeepAliveAfterFifteenSilentTicksAndCloseAfterThirty)
 TEST_F(SessionFixture, RecordFromServerRestartsKeepAliveCount)
 {
     ASSERT_TRUE(ConnectLive());
+    // Let the server's first live record (the 310) arrive before counting:
+    // arriving during the ticks it would restart the count too early.
+    ASSERT_TRUE(Pump([&] { return frame->events >= 1; }));
     CProtocol& p = session->GetProtocol();
     for (int tick = 1; tick <= 15; ++tick)
         p.OnTimerTick();
