@@ -3,18 +3,12 @@
 #include "auction/client_list.h"
 #include "auction/client_seam.h"
 #include "auction/packed_transfer.h"
+#include "auction/record_field.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-template <typename T> T ReadAt(const BYTE* record, size_t offset)
-{
-    T v;
-    std::memcpy(&v, record + offset, sizeof(T));
-    return v;
-}
 
 void CopyText(char* field, size_t size, LPCSTR text)
 {

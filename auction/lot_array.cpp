@@ -1,20 +1,13 @@
 #include "auction/lot_array.h"
 
+#include "auction/record_field.h"
 #include "auction/server_message.h"
 #include "auction/tender.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace {
-
-template <typename T> T ReadAt(const BYTE* record, size_t offset)
-{
-    T v;
-    std::memcpy(&v, record + offset, sizeof(T));
-    return v;
-}
 
 // Bulk lot record (type 3).
 enum : size_t {

@@ -1,16 +1,11 @@
 #include "auction/tender.h"
 
+#include "auction/record_field.h"
+
 #include <cstring>
 #include <new>
 
 namespace {
-
-template <typename T> T ReadAt(const BYTE* record, size_t offset)
-{
-    T v;
-    std::memcpy(&v, record + offset, sizeof(T));
-    return v;
-}
 
 // Bulk tender record (type 2).
 enum : size_t {
