@@ -15,6 +15,7 @@
 #include "auction/server_message.h"
 #include "auction/tender.h"
 #include "tests/auction/model_builders.h"
+#include "tests/client/cell_capture.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+using namespace cell_capture;
 using namespace model_test;
 using namespace test_support;
 
@@ -54,71 +56,21 @@ struct UserToken {
     ~UserToken() { theAuction.SetUserToken(0); }
 };
 
-// One text a row painted, with its colour.
-struct TextRun {
-    std::string text;
-    COLORREF colour;
-};
-
-int CALLBACK CollectRuns(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM context)
-{
-    auto* state = reinterpret_cast<std::pair<std::vector<TextRun>*, COLORREF>*>(context);
-    if (record->iType == EMR_SETTEXTCOLOR) {
-        state->second = reinterpret_cast<const EMRSETTEXTCOLOR*>(record)->crColor;
-    } else if (record->iType == EMR_EXTTEXTOUTW || record->iType == EMR_EXTTEXTOUTA) {
-        const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-        const BYTE* base = reinterpret_cast<const BYTE*>(record);
-        std::string text;
-        if (record->iType == EMR_EXTTEXTOUTW) {
-            const wchar_t* w = reinterpret_cast<const wchar_t*>(base + t->emrtext.offString);
-            char buffer[512] = {};
-            ::WideCharToMultiByte(1252, 0, w, static_cast<int>(t->emrtext.nChars), buffer, sizeof(buffer) - 1, nullptr,
-                                  nullptr);
-            text = buffer;
-        } else {
-            text.assign(reinterpret_cast<const char*>(base + t->emrtext.offString), t->emrtext.nChars);
-        }
-        if (!text.empty())
-            state->first->push_back({text, state->second});
-    }
-    return 1;
-}
-
 // Paints one row of an owner-drawn list box into a metafile and reads back
 // the texts and their colours.
 std::vector<TextRun> PaintRow(CListBox& list, int row, bool selected = false)
 {
     CRect item;
     list.GetItemRect(row, &item);
-    HDC ref = ::GetDC(list.m_hWnd);
-    HDC emf = ::CreateEnhMetaFileA(ref, nullptr, nullptr, nullptr);
-    ::ReleaseDC(list.m_hWnd, ref);
-    ::SelectObject(emf, ::GetStockObject(DEFAULT_GUI_FONT));
-    ::SetTextColor(emf, RGB(1, 2, 3));
     DRAWITEMSTRUCT dis = {};
     dis.CtlType = ODT_LISTBOX;
     dis.itemID = static_cast<UINT>(row);
     dis.itemAction = ODA_DRAWENTIRE;
     dis.itemState = selected ? ODS_SELECTED : 0;
     dis.hwndItem = list.m_hWnd;
-    dis.hDC = emf;
     dis.rcItem = item;
     dis.itemData = list.GetItemData(row);
-    list.DrawItem(&dis);
-    HENHMETAFILE h = ::CloseEnhMetaFile(emf);
-    std::vector<TextRun> runs;
-    std::pair<std::vector<TextRun>*, COLORREF> state(&runs, RGB(1, 2, 3));
-    ::EnumEnhMetaFile(nullptr, h, CollectRuns, &state, nullptr);
-    ::DeleteEnhMetaFile(h);
-    return runs;
-}
-
-const TextRun* FindRun(const std::vector<TextRun>& runs, const std::string& text)
-{
-    for (const TextRun& r : runs)
-        if (r.text == text)
-            return &r;
-    return nullptr;
+    return CaptureRow(list.m_hWnd, dis, RGB(1, 2, 3), [&list](LPDRAWITEMSTRUCT d) { list.DrawItem(d); });
 }
 
 std::string PercentEncoded(const CString& text)

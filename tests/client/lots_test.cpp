@@ -11,6 +11,7 @@
 #include "auction/server_message.h"
 #include "auction/tender.h"
 #include "tests/auction/model_builders.h"
+#include "tests/client/cell_capture.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+using namespace cell_capture;
 using namespace model_test;
 using namespace test_support;
 
@@ -128,69 +130,18 @@ struct ListFixture {
     }
 };
 
-// One text the row painted, with the colour it was painted in.
-struct TextRun {
-    std::string text;
-    COLORREF colour;
-    int x;
-};
-
-int CALLBACK CollectRuns(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM context)
-{
-    auto* state = reinterpret_cast<std::pair<std::vector<TextRun>*, COLORREF>*>(context);
-    if (record->iType == EMR_SETTEXTCOLOR) {
-        state->second = reinterpret_cast<const EMRSETTEXTCOLOR*>(record)->crColor;
-    } else if (record->iType == EMR_EXTTEXTOUTW || record->iType == EMR_EXTTEXTOUTA) {
-        const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-        const BYTE* base = reinterpret_cast<const BYTE*>(record);
-        std::string text;
-        if (record->iType == EMR_EXTTEXTOUTW) {
-            const wchar_t* w = reinterpret_cast<const wchar_t*>(base + t->emrtext.offString);
-            char buffer[512] = {};
-            ::WideCharToMultiByte(1252, 0, w, static_cast<int>(t->emrtext.nChars), buffer, sizeof(buffer) - 1, nullptr,
-                                  nullptr);
-            text = buffer;
-        } else {
-            text.assign(reinterpret_cast<const char*>(base + t->emrtext.offString), t->emrtext.nChars);
-        }
-        if (!text.empty())
-            state->first->push_back({text, state->second, t->emrtext.ptlReference.x});
-    }
-    return 1;
-}
-
 // Paints one row into a metafile and reads back the texts and their colours.
 std::vector<TextRun> PaintRow(ListFixture& f, int row, COLORREF listTextColour = RGB(0, 0, 0))
 {
     CRect item;
     f.list.GetItemRect(row, &item, LVIR_BOUNDS);
-    HDC ref = ::GetDC(f.list.m_hWnd);
-    HDC emf = ::CreateEnhMetaFileA(ref, nullptr, nullptr, nullptr);
-    ::ReleaseDC(f.list.m_hWnd, ref);
-    ::SelectObject(emf, ::GetStockObject(DEFAULT_GUI_FONT));
-    ::SetTextColor(emf, listTextColour);
     DRAWITEMSTRUCT dis = {};
     dis.CtlType = ODT_LISTVIEW;
     dis.itemID = static_cast<UINT>(row);
     dis.itemAction = ODA_DRAWENTIRE;
     dis.hwndItem = f.list.m_hWnd;
-    dis.hDC = emf;
     dis.rcItem = item;
-    f.list.DrawItem(&dis);
-    HENHMETAFILE h = ::CloseEnhMetaFile(emf);
-    std::vector<TextRun> runs;
-    std::pair<std::vector<TextRun>*, COLORREF> state(&runs, listTextColour);
-    ::EnumEnhMetaFile(nullptr, h, CollectRuns, &state, nullptr);
-    ::DeleteEnhMetaFile(h);
-    return runs;
-}
-
-const TextRun* FindRun(const std::vector<TextRun>& runs, const std::string& text)
-{
-    for (const TextRun& r : runs)
-        if (r.text == text)
-            return &r;
-    return nullptr;
+    return CaptureRow(f.list.m_hWnd, dis, listTextColour, [&f](LPDRAWITEMSTRUCT d) { f.list.DrawItem(d); });
 }
 
 // Two rooms: room 0 with two tenders, room 2 with one; a cluster in room 2.
