@@ -8,6 +8,7 @@
 #include "auction/auction.h"
 #include "auction/client_seam.h"
 #include "auction/room_table.h"
+#include "tests/client/modal_driver.h"
 #include "tests/support/test_window.h"
 
 #include <gtest/gtest.h>
@@ -17,42 +18,9 @@
 #include <string>
 
 using namespace test_support;
+using dialog_test::ModalDriver;
 
 namespace {
-
-// Runs a script once the dialog's window exists, from a thread timer that
-// fires inside the dialog's own modal loop.
-struct ModalDriver {
-    static CWnd* s_dialog;
-    static std::function<void(HWND)>* s_script;
-    static bool s_ran;
-
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
-    {
-        if (s_ran || s_dialog == nullptr || s_dialog->m_hWnd == nullptr || !::IsWindowVisible(s_dialog->m_hWnd))
-            return;
-        s_ran = true;
-        ::KillTimer(nullptr, id);
-        (*s_script)(s_dialog->m_hWnd);
-    }
-
-    static INT_PTR Run(CDialog& dialog, std::function<void(HWND)> script)
-    {
-        s_dialog = &dialog;
-        s_script = &script;
-        s_ran = false;
-        const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, Tick);
-        const INT_PTR result = dialog.DoModal();
-        if (!s_ran)
-            ::KillTimer(nullptr, timer);
-        s_dialog = nullptr;
-        s_script = nullptr;
-        return result;
-    }
-};
-CWnd* ModalDriver::s_dialog = nullptr;
-std::function<void(HWND)>* ModalDriver::s_script = nullptr;
-bool ModalDriver::s_ran = false;
 
 std::string WindowText(HWND h)
 {

@@ -15,6 +15,7 @@
 #include "auction/number_format.h"
 #include "hedit/hedit.h"
 #include "tests/auction/model_builders.h"
+#include "tests/client/modal_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -22,46 +23,20 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace model_test;
+using dialog_test::ModalDriver;
 
 namespace {
 
-// Runs a script once the dialog's window is visible, from a thread timer
-// that fires inside the dialog's own modal loop.
-struct ModalDriver {
-    static CWnd* s_dialog;
-    static std::function<void(HWND)>* s_script;
-    static bool s_ran;
-
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
-    {
-        if (s_ran || s_dialog == nullptr || s_dialog->m_hWnd == nullptr || !::IsWindowVisible(s_dialog->m_hWnd))
-            return;
-        s_ran = true;
-        ::KillTimer(nullptr, id);
-        (*s_script)(s_dialog->m_hWnd);
-    }
-
-    static INT_PTR Run(CDialog& dialog, std::function<void(HWND)> script)
-    {
-        RegisterHEditClasses();
-        s_dialog = &dialog;
-        s_script = &script;
-        s_ran = false;
-        const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, Tick);
-        const INT_PTR result = dialog.DoModal();
-        if (!s_ran)
-            ::KillTimer(nullptr, timer);
-        s_dialog = nullptr;
-        s_script = nullptr;
-        return result;
-    }
-};
-CWnd* ModalDriver::s_dialog = nullptr;
-std::function<void(HWND)>* ModalDriver::s_script = nullptr;
-bool ModalDriver::s_ran = false;
+// The dialogs hold HEdit fields, whose window classes must exist first.
+INT_PTR RunModal(CDialog& dialog, std::function<void(HWND)> script)
+{
+    RegisterHEditClasses();
+    return ModalDriver::Run(dialog, std::move(script));
+}
 
 // Answers the client's message boxes from a queue (IDOK once it is empty)
 // and keeps what they asked.
@@ -170,7 +145,7 @@ TEST(BidDialog, ListsTheBrokersClientsAndOpensInTheLotsUnitMode)
     int mode = -1, rows = -1;
     double value = 0, best = 0;
     std::string name, document, gross;
-    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+    const INT_PTR result = RunModal(dialog, [&](HWND h) {
         mode = static_cast<int>(::SendDlgItemMessage(h, IDC_BID_MODE, CB_GETCURSEL, 0, 0));
         rows = static_cast<int>(::SendDlgItemMessage(h, IDC_CMD_CLIENTS, LVM_GETITEMCOUNT, 0, 0));
         value = GetValue(h, IDC_BID_VALUE);
@@ -199,7 +174,7 @@ TEST(BidDialog, SwitchingModesConvertsTheTypedValue)
     CDlgBid dialog(f.lot, kUser);
     double inUnits = 0, backInTotals = 0, previousInUnits = 0;
     std::string gross;
-    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+    const INT_PTR result = RunModal(dialog, [&](HWND h) {
         SetValue(h, IDC_BID_VALUE, 200.0);
         ChooseMode(h, CDlgBid::kModeUnit);
         inUnits = GetValue(h, IDC_BID_VALUE);
@@ -260,7 +235,7 @@ TEST(BidDialog, VariationQuestionOnTheAmountSent)
         f.seam.answers.assign(c.answers.begin(), c.answers.end());
         CDlgBid dialog(f.lot, kUser);
         bool openAfterOk = false;
-        const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        const INT_PTR result = RunModal(dialog, [&](HWND h) {
             SetValue(h, IDC_BID_VALUE, c.typed);
             Click(h, IDOK);
             openAfterOk = ::IsWindow(h) && ::IsWindowVisible(h);
@@ -296,7 +271,7 @@ TEST(BidDialog, FractionsQuestionRoundsOnSim)
         f.AddBid(11, 0, 100.0);
         f.seam.answers = {c.answer};
         CDlgBid dialog(f.lot, kUser);
-        const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        const INT_PTR result = RunModal(dialog, [&](HWND h) {
             SetValue(h, IDC_BID_VALUE, 100.0);
             Click(h, IDOK);
             if (::IsWindow(h) && ::IsWindowVisible(h))
@@ -321,7 +296,7 @@ TEST(BidDialog, WholeCentsPerUnitNeedNoRounding)
     f.AddClient(11, 0, "Cliente Onze");
     f.AddBid(11, 0, 0.9);
     CDlgBid dialog(f.lot, kUser);
-    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+    const INT_PTR result = RunModal(dialog, [&](HWND h) {
         SetValue(h, IDC_BID_VALUE, 0.87);
         Click(h, IDOK);
     });
@@ -339,7 +314,7 @@ TEST(BidDialog, RefusesZeroAndNegativeValues)
         f.AddBid(11, 0, 100.0);
         CDlgBid dialog(f.lot, kUser);
         bool open = false;
-        const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        const INT_PTR result = RunModal(dialog, [&](HWND h) {
             SetValue(h, IDC_BID_VALUE, typed);
             Click(h, IDOK);
             open = ::IsWindow(h) && ::IsWindowVisible(h);
@@ -359,7 +334,7 @@ TEST(BidDialog, WithoutAClientOkTellsAndCancels)
     BidFixture f(4.0);
     f.AddBid(13, 0, 30.0, false);
     CDlgBid dialog(f.lot, kUser);
-    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+    const INT_PTR result = RunModal(dialog, [&](HWND h) {
         SetValue(h, IDC_BID_VALUE, 50.0);
         Click(h, IDOK);
     });
@@ -376,7 +351,7 @@ TEST(BidDialog, UnitModeReturnsTheTotal)
     f.AddBid(11, 0, 10.0);
     f.lot->SetShowTotals(false);
     CDlgBid dialog(f.lot, kUser);
-    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+    const INT_PTR result = RunModal(dialog, [&](HWND h) {
         SetValue(h, IDC_BID_VALUE, 2.5);
         Click(h, IDOK);
     });
@@ -399,7 +374,7 @@ TEST(UnlockDialog, ListsTheBrokersClientsAndReturnsTheChosenKey)
     CDlgUnlock dialog(f.lot);
     int rows = 0, selectedAtStart = 0;
     std::string value;
-    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+    const INT_PTR result = RunModal(dialog, [&](HWND h) {
         HWND list = ::GetDlgItem(h, IDC_CMD_CLIENTS);
         rows = static_cast<int>(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
         selectedAtStart = static_cast<int>(::SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0));
@@ -427,7 +402,7 @@ TEST(UnlockDialog, WithoutAChoiceTellsAndCancels)
     BidFixture f(1.0);
     f.AddBid(99, 0, 140.0, false);
     CDlgUnlock dialog(f.lot);
-    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) { Click(h, IDOK); });
+    const INT_PTR result = RunModal(dialog, [&](HWND h) { Click(h, IDOK); });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(dialog.GetRowCount(), 0);
     ASSERT_EQ(f.seam.boxes.size(), 1u);
@@ -450,7 +425,7 @@ TEST(MinVariationDialog, ShowsThePricesAndConfirmsTheNewVariation)
     double opening = 0, best = 0, variation = 0;
     bool openAfterCancel = false;
     std::string tender;
-    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+    const INT_PTR result = RunModal(dialog, [&](HWND h) {
         opening = GetValue(h, IDC_STEP_OPENING_PRICE);
         best = GetValue(h, IDC_STEP_BEST_PRICE);
         variation = GetValue(h, IDC_STEP_MIN_VARIATION);
@@ -479,7 +454,7 @@ TEST(MinVariationDialog, RefusesANegativeVariation)
     CClientSeamScope scope(&seam);
     CDlgStep dialog;
     bool open = false;
-    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+    const INT_PTR result = RunModal(dialog, [&](HWND h) {
         SetValue(h, IDC_STEP_MIN_VARIATION, -1.0);
         Click(h, IDOK);
         open = ::IsWindow(h) && ::IsWindowVisible(h);
@@ -499,7 +474,7 @@ TEST(TimedCloseDialog, OpensCheckedWith15SecondsAndUncheckingSendsZero)
     CDlgAutocount dialog;
     bool enabledAtStart = false, enabledAfter = true;
     std::string seconds;
-    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+    const INT_PTR result = RunModal(dialog, [&](HWND h) {
         enabledAtStart = ::IsWindowEnabled(::GetDlgItem(h, IDC_AUTOCOUNT_SECONDS)) != FALSE;
         seconds = Text(::GetDlgItem(h, IDC_AUTOCOUNT_SECONDS));
         EXPECT_EQ(::IsDlgButtonChecked(h, IDC_AUTOCOUNT_REPEAT), UINT(BST_CHECKED));
@@ -519,7 +494,7 @@ TEST(TimedCloseDialog, OpensCheckedWith15SecondsAndUncheckingSendsZero)
 TEST(TimedCloseDialog, TypedSecondsAreSent)
 {
     CDlgAutocount dialog;
-    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+    const INT_PTR result = RunModal(dialog, [&](HWND h) {
         ::SetDlgItemTextA(h, IDC_AUTOCOUNT_SECONDS, "30");
         Click(h, IDOK);
     });
@@ -533,7 +508,7 @@ TEST(TimedCloseDialog, SecondsOutsideTheRangeKeepTheDialogOpen)
     CClientSeamScope scope(&seam);
     CDlgAutocount dialog;
     bool open = false;
-    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+    const INT_PTR result = RunModal(dialog, [&](HWND h) {
         ::SetDlgItemTextA(h, IDC_AUTOCOUNT_SECONDS, "70");
         Click(h, IDOK);
         open = ::IsWindow(h) && ::IsWindowVisible(h);
@@ -549,7 +524,7 @@ TEST(MessageDialog, WithoutALotTheTextGoesAloneAndIsCutAt51)
     CDlgMessage dialog;
     bool checkEnabled = true;
     int presets = 0;
-    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+    const INT_PTR result = RunModal(dialog, [&](HWND h) {
         HWND combo = ::GetDlgItem(h, IDC_MESSAGE_TEXT);
         presets = static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0));
         checkEnabled = ::IsWindowEnabled(::GetDlgItem(h, IDC_MESSAGE_TIE_TO_LOT)) != FALSE;
@@ -573,7 +548,7 @@ TEST(MessageDialog, AnEmptyTextIsRefused)
     CClientSeamScope scope(&seam);
     CDlgMessage dialog;
     bool open = false;
-    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+    const INT_PTR result = RunModal(dialog, [&](HWND h) {
         ::SetDlgItemTextA(h, IDC_MESSAGE_TEXT, "   ");
         Click(h, IDOK);
         open = ::IsWindow(h) && ::IsWindowVisible(h);
@@ -589,7 +564,7 @@ TEST(MessageDialog, WithALotAPresetIsTiedToIt)
 {
     CDlgMessage dialog;
     dialog.m_lotSelected = true;
-    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+    const INT_PTR result = RunModal(dialog, [&](HWND h) {
         EXPECT_EQ(::IsDlgButtonChecked(h, IDC_MESSAGE_TIE_TO_LOT), UINT(BST_CHECKED));
         ::SendDlgItemMessage(h, IDC_MESSAGE_TEXT, CB_SETCURSEL, 8, 0);
         Click(h, IDOK);
@@ -608,7 +583,7 @@ TEST(EndAuctionDialog, WithLotsLeftEndingAsksBothQuestions)
     dialog.m_tenderText = "7 / 26";
     dialog.m_remainingLots = 3;
     bool publishEnabledAtStart = true, continueEnabled = true, publishEnabledAfter = false;
-    const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+    const INT_PTR result = RunModal(dialog, [&](HWND h) {
         EXPECT_EQ(::IsDlgButtonChecked(h, IDC_FINISH_CONTINUE), UINT(BST_CHECKED));
         EXPECT_EQ(::IsDlgButtonChecked(h, IDC_FINISH_PUBLISH), UINT(BST_UNCHECKED));
         publishEnabledAtStart = ::IsWindowEnabled(::GetDlgItem(h, IDC_FINISH_PUBLISH)) != FALSE;
@@ -638,7 +613,7 @@ TEST(EndAuctionDialog, NoLotsLeftEndsWithoutAQuestionAndNaoKeepsItOpen)
         CClientSeamScope scope(&seam);
         CDlgFinish dialog;
         dialog.m_remainingLots = 0;
-        const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) { Click(h, IDOK); });
+        const INT_PTR result = RunModal(dialog, [&](HWND h) { Click(h, IDOK); });
         EXPECT_EQ(result, IDOK);
         EXPECT_TRUE(dialog.EndsAuction());
         EXPECT_TRUE(dialog.ShouldPublishNames());
@@ -651,7 +626,7 @@ TEST(EndAuctionDialog, NoLotsLeftEndsWithoutAQuestionAndNaoKeepsItOpen)
         CDlgFinish dialog;
         dialog.m_remainingLots = 2;
         bool open = false;
-        const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
+        const INT_PTR result = RunModal(dialog, [&](HWND h) {
             ::SendDlgItemMessage(h, IDC_FINISH_END, BM_CLICK, 0, 0);
             Click(h, IDOK);
             open = ::IsWindow(h) && ::IsWindowVisible(h);
@@ -666,11 +641,11 @@ TEST(EndAuctionDialog, NoLotsLeftEndsWithoutAQuestionAndNaoKeepsItOpen)
 TEST(EndExtensionDialog, DefaultIsAClosedDeal)
 {
     CDlgEndProrogation deal;
-    EXPECT_EQ(ModalDriver::Run(deal, [&](HWND h) { Click(h, IDOK); }), IDOK);
+    EXPECT_EQ(RunModal(deal, [&](HWND h) { Click(h, IDOK); }), IDOK);
     EXPECT_EQ(deal.GetDealByte(), 1);
 
     CDlgEndProrogation noDeal;
-    EXPECT_EQ(ModalDriver::Run(noDeal, [&](HWND h) {
+    EXPECT_EQ(RunModal(noDeal, [&](HWND h) {
                   ::SendDlgItemMessage(h, IDC_PROROGATION_NO_DEAL, BM_CLICK, 0, 0);
                   Click(h, IDOK);
               }),
