@@ -10,6 +10,38 @@
 
 #define AFX_CTL_SEND(msg, w, l) ::SendMessageA(m_hWnd, (msg), (WPARAM)(w), (LPARAM)(l))
 
+namespace {
+
+// The owner-draw messages a list box or combo box gets back from its parent,
+// routed to its overridables. Returns false for any other message; otherwise
+// stores the result to hand back and returns true.
+template <class TControl>
+bool ReflectOwnerDraw(TControl& control, UINT message, LPARAM lParam, LRESULT& lResult)
+{
+    switch (message)
+    {
+    case WM_DRAWITEM:
+        control.DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        lResult = TRUE;
+        return true;
+    case WM_MEASUREITEM:
+        control.MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+        lResult = TRUE;
+        return true;
+    case WM_COMPAREITEM:
+        lResult = control.CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
+        return true;
+    case WM_DELETEITEM:
+        control.DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
+        lResult = TRUE;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
@@ -161,18 +193,6 @@ BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     LRESULT lResult = TRUE;
     switch (message)
     {
-    case WM_DRAWITEM:
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        break;
-    case WM_MEASUREITEM:
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-        break;
-    case WM_COMPAREITEM:
-        lResult = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-        break;
-    case WM_DELETEITEM:
-        DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
-        break;
     case WM_VKEYTOITEM:
         lResult = VKeyToItem(LOWORD(wParam), HIWORD(wParam));
         break;
@@ -180,7 +200,9 @@ BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         lResult = CharToItem(LOWORD(wParam), HIWORD(wParam));
         break;
     default:
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+        if (!ReflectOwnerDraw(*this, message, lParam, lResult))
+            return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+        break;
     }
     if (pResult)
         *pResult = lResult;
@@ -663,23 +685,8 @@ void CComboBox::DeleteItem(LPDELETEITEMSTRUCT)
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     LRESULT lResult = TRUE;
-    switch (message)
-    {
-    case WM_DRAWITEM:
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        break;
-    case WM_MEASUREITEM:
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-        break;
-    case WM_COMPAREITEM:
-        lResult = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-        break;
-    case WM_DELETEITEM:
-        DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
-        break;
-    default:
+    if (!ReflectOwnerDraw(*this, message, lParam, lResult))
         return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    }
     if (pResult)
         *pResult = lResult;
     return TRUE;
