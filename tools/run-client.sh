@@ -68,6 +68,24 @@ start_server() {
 
 set_server_name() {
   wine reg add "$settings_key" /v ServerName /t REG_SZ /d "$1" /f >/dev/null 2>&1
+  use_brazilian_number_settings
+}
+
+# The demo runs with the number settings of a Brazilian Windows (decimal ",",
+# thousands "."), which the typed amounts follow; a new Wine prefix has the
+# host's settings instead.
+use_brazilian_number_settings() {
+  local intl='HKCU\Control Panel\International' name value
+  while read -r name value; do
+    wine reg add "$intl" /v "$name" /t REG_SZ /d "$value" /f >/dev/null 2>&1
+  done <<'EOF_INTL'
+sDecimal ,
+sThousand .
+sShortDate dd/MM/yyyy
+sDate /
+iDate 1
+iCountry 55
+EOF_INTL
 }
 
 stop_pid() {
