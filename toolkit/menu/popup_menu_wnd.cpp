@@ -63,6 +63,22 @@ void CExtPopupMenuWnd::MENUITEMDATA::SetTextWithAccel(LPCTSTR sText)
 
 namespace {
 
+// Reads item `index` of a menu (by position) with its id, type, state,
+// sub-menu and text; the text lands in `text`, which mii.dwTypeData then
+// points at. False when the platform cannot read the item.
+bool ReadMenuItem(HMENU hMenu, int index, MENUITEMINFOA& mii, char (&text)[1025])
+{
+    mii = {};
+    mii.cbSize = sizeof mii;
+    mii.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STRING | MIIM_STATE | MIIM_SUBMENU;
+    mii.dwTypeData = text;
+    mii.cch = sizeof text - 1;
+    if (!::GetMenuItemInfoA(hMenu, index, TRUE, &mii))
+        return false;
+    mii.dwTypeData = text;
+    return true;
+}
+
 // A copy of a menu and its sub-menus that the popup item owns.
 HMENU CopyMenuTree(HMENU hSource, int nDepth)
 {
@@ -73,14 +89,9 @@ HMENU CopyMenuTree(HMENU hSource, int nDepth)
     for (int j = 0; j < nCount; ++j)
     {
         char szText[1025] = "";
-        MENUITEMINFOA mii = {};
-        mii.cbSize = sizeof mii;
-        mii.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STRING | MIIM_STATE | MIIM_SUBMENU;
-        mii.dwTypeData = szText;
-        mii.cch = sizeof szText - 1;
-        if (!::GetMenuItemInfoA(hSource, j, TRUE, &mii))
+        MENUITEMINFOA mii;
+        if (!ReadMenuItem(hSource, j, mii, szText))
             continue;
-        mii.dwTypeData = szText;
         if (mii.hSubMenu != NULL)
             mii.hSubMenu = CopyMenuTree(mii.hSubMenu, nDepth + 1);
         ::InsertMenuItemA(hCopy, j, TRUE, &mii);
@@ -130,12 +141,8 @@ bool CExtPopupMenuWnd::BuildFromHMenu(HWND hWndCmdRecv, HMENU hMenu, bool bPopup
     for (int i = 0; i < nCount; ++i)
     {
         char szText[1025] = "";
-        MENUITEMINFOA mii = {};
-        mii.cbSize = sizeof mii;
-        mii.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING | MIIM_STATE;
-        mii.dwTypeData = szText;
-        mii.cch = sizeof szText - 1;
-        if (!::GetMenuItemInfoA(hMenu, i, TRUE, &mii))
+        MENUITEMINFOA mii;
+        if (!ReadMenuItem(hMenu, i, mii, szText))
             continue;
         MENUITEMDATA item;
         if ((mii.fType & MFT_SEPARATOR) != 0)
