@@ -51,6 +51,24 @@ CTime TimeFromFileTime(const FILETIME& ft)
     }
 }
 
+// Attributes, size and times of a file from what the platform reports by name
+// (WIN32_FILE_ATTRIBUTE_DATA) or by handle (BY_HANDLE_FILE_INFORMATION), which
+// name these fields alike. A file system that keeps no creation or access
+// time gets the modification time for it.
+template <class TInfo>
+void FillStatus(CFileStatus& rStatus, const TInfo& info)
+{
+    rStatus.m_attribute = BYTE(info.dwFileAttributes);
+    rStatus.m_size = (ULONGLONG(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    rStatus.m_ctime = TimeFromFileTime(info.ftCreationTime);
+    rStatus.m_atime = TimeFromFileTime(info.ftLastAccessTime);
+    rStatus.m_mtime = TimeFromFileTime(info.ftLastWriteTime);
+    if (rStatus.m_ctime.GetTime() == 0)
+        rStatus.m_ctime = rStatus.m_mtime;
+    if (rStatus.m_atime.GetTime() == 0)
+        rStatus.m_atime = rStatus.m_mtime;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------- CFile
@@ -199,15 +217,7 @@ BOOL PASCAL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus)
     if (!::GetFileAttributesExA(full, GetFileExInfoStandard, &data))
         return FALSE;
     lstrcpynA(rStatus.m_szFullName, full, _MAX_PATH);
-    rStatus.m_attribute = BYTE(data.dwFileAttributes);
-    rStatus.m_size = (ULONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    rStatus.m_ctime = TimeFromFileTime(data.ftCreationTime);
-    rStatus.m_atime = TimeFromFileTime(data.ftLastAccessTime);
-    rStatus.m_mtime = TimeFromFileTime(data.ftLastWriteTime);
-    if (rStatus.m_ctime.GetTime() == 0)
-        rStatus.m_ctime = rStatus.m_mtime;
-    if (rStatus.m_atime.GetTime() == 0)
-        rStatus.m_atime = rStatus.m_mtime;
+    FillStatus(rStatus, data);
     return TRUE;
 }
 
@@ -229,15 +239,7 @@ BOOL CFile::GetStatus(CFileStatus& rStatus) const
     BY_HANDLE_FILE_INFORMATION info;
     if (!::GetFileInformationByHandle(m_hFile, &info))
         return FALSE;
-    rStatus.m_attribute = BYTE(info.dwFileAttributes);
-    rStatus.m_size = (ULONGLONG(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    rStatus.m_ctime = TimeFromFileTime(info.ftCreationTime);
-    rStatus.m_atime = TimeFromFileTime(info.ftLastAccessTime);
-    rStatus.m_mtime = TimeFromFileTime(info.ftLastWriteTime);
-    if (rStatus.m_ctime.GetTime() == 0)
-        rStatus.m_ctime = rStatus.m_mtime;
-    if (rStatus.m_atime.GetTime() == 0)
-        rStatus.m_atime = rStatus.m_mtime;
+    FillStatus(rStatus, info);
     return TRUE;
 }
 
