@@ -18,6 +18,11 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 # shellcheck source=tools/env.sh
 source "$here/env.sh"
+# The client runs in a Wine prefix of its own, beside the build folder's test
+# prefix: its settings (server name, the Brazilian number settings) must not
+# leak into the tests that run in that one.
+export WINEPREFIX="$WINEPREFIX-client"
+leilao_ensure_prefix
 
 demo_user=1001
 demo_password=lance123
