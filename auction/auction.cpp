@@ -17,9 +17,7 @@ void CopyText(char* field, size_t size, LPCSTR text)
 
 } // namespace
 
-CAuction::CAuction() : m_connection(*this), m_protocol(*this)
-{
-}
+CAuction::CAuction() : m_connection(*this), m_protocol(*this) {}
 
 CAuction::~CAuction()
 {
@@ -34,9 +32,18 @@ bool CAuction::Connect(LPCSTR login, LPCSTR password)
     return m_connection.Connect(login, password, m_lastSerial, m_sessionId, m_replyFlag);
 }
 
-void CAuction::SetProgramPath(LPCSTR path) { CopyText(m_programPath, sizeof(m_programPath), path); }
-void CAuction::SetDownloadPage(LPCSTR url) { CopyText(m_downloadPage, sizeof(m_downloadPage), url); }
-void CAuction::SetHostName(LPCSTR name) { CopyText(m_hostName, sizeof(m_hostName), name); }
+void CAuction::SetProgramPath(LPCSTR path)
+{
+    CopyText(m_programPath, sizeof(m_programPath), path);
+}
+void CAuction::SetDownloadPage(LPCSTR url)
+{
+    CopyText(m_downloadPage, sizeof(m_downloadPage), url);
+}
+void CAuction::SetHostName(LPCSTR name)
+{
+    CopyText(m_hostName, sizeof(m_hostName), name);
+}
 
 void CAuction::ClearRoomTable()
 {
@@ -54,14 +61,16 @@ int CAuction::CountAvailableRooms() const
 bool CAuction::OnRoomListRecord(const CServerMessage& record)
 {
     const BYTE* r = record.GetData();
-    switch (record.GetType()) {
+    switch (record.GetType())
+    {
     case kRecordTypeRoomListStart:
         ClearRoomTable();
         m_loadingTotal = ReadAt<int32_t>(r, 4);
         if (m_loadingTotal < 0)
             m_loadingTotal = 0;
         return false;
-    case kRecordTypeRoom: {
+    case kRecordTypeRoom:
+    {
         const WORD n = ReadAt<WORD>(r, 4);
         if (n >= RoomListCount)
             return false;
@@ -73,7 +82,8 @@ bool CAuction::OnRoomListRecord(const CServerMessage& record)
         return false;
     }
     case kRecordTypeRoomListEnd:
-        if (CountAvailableRooms() == 0) {
+        if (CountAvailableRooms() == 0)
+        {
             AppMessageBoxEx(m_connection.GetTargetWindow(), "Nenhum tramvo disponível !", "Atenção", MB_OK);
             return false;
         }
@@ -116,7 +126,8 @@ bool CAuction::ApplyBulkTransfer(CPackedTransfer* transfer, BulkProgress progres
     const int32_t count = transfer->GetRecordCount();
     transfer->Free();
     delete transfer;
-    if (!data) {
+    if (!data)
+    {
         AppMessageBoxEx(m_connection.GetTargetWindow(), "Erro na leitura", "", MB_OK | MB_ICONSTOP);
         return false;
     }
@@ -134,37 +145,44 @@ void CAuction::ApplyBulkRecords(const BYTE* data, int length, int count, BulkPro
     int done = 0;
     CClientList& clients = GetClientSeam().GetClientList();
     // Records are applied in place, in order, without copying.
-    for (int offset = 0; length - offset >= kBulkRecordSize; offset += kBulkRecordSize) {
+    for (int offset = 0; length - offset >= kBulkRecordSize; offset += kBulkRecordSize)
+    {
         const BYTE* r = data + offset;
-        switch (r[0]) {
-        case 2: {  // tender
+        switch (r[0])
+        {
+        case 2:
+        { // tender
             const WORD mask = ReadAt<WORD>(r, 26);
             tender = nullptr;
-            if (CRoom* room = m_rooms.GetByMask(mask)) {
+            if (CRoom* room = m_rooms.GetByMask(mask))
+            {
                 if (room->GetTenders().AddFromBulk(r, mask))
                     tender = m_rooms.FindTender(r[8], ReadAt<int32_t>(r, 10), r[14], ReadAt<WORD>(r, 16));
             }
             lot = nullptr;
             break;
         }
-        case 3: {  // lot, addressed by its own key (16-bit offerer, sign-widened)
+        case 3:
+        { // lot, addressed by its own key (16-bit offerer, sign-widened)
             CTender* owner = m_rooms.FindTender(r[8], int32_t(ReadAt<int16_t>(r, 10)), r[12], ReadAt<WORD>(r, 14));
             if (owner)
                 owner->GetLots().AddBulkLot(owner, r);
             break;
         }
-        case 12:  // end of a tender's lots
+        case 12: // end of a tender's lots
             if (tender)
                 tender->GetLots().LinkClusters(tender);
             break;
-        case 1:  // bid
+        case 1: // bid
             lot = tender ? tender->GetLots().ApplyBulkBid(tender, r) : nullptr;
             participantLow = ReadAt<int32_t>(r, 24);
             participantHigh = ReadAt<int32_t>(r, 28);
             break;
-        case 5:  // a user linked to the current bid entry
-            if (lot) {
-                if (CBid* bid = lot->FindBid(participantLow, participantHigh)) {
+        case 5: // a user linked to the current bid entry
+            if (lot)
+            {
+                if (CBid* bid = lot->FindBid(participantLow, participantHigh))
+                {
                     bid->AddUser(ReadAt<int32_t>(r, 8));
                     bid->SetFlag(r[28] ? 1 : 0);
                     CLot* head = lot->GetHead();
@@ -174,9 +192,11 @@ void CAuction::ApplyBulkRecords(const BYTE* data, int length, int count, BulkPro
                 }
             }
             break;
-        case 10: {  // one of the user's clients
+        case 10:
+        { // one of the user's clients
             const int32_t low = ReadAt<int32_t>(r, 72), high = ReadAt<int32_t>(r, 76);
-            if (!clients.Contains(low, high)) {
+            if (!clients.Contains(low, high))
+            {
                 CClientRecord client = {};
                 std::memcpy(client.name, r + 8, sizeof(client.name));
                 client.name[sizeof(client.name) - 1] = '\0';
@@ -187,7 +207,7 @@ void CAuction::ApplyBulkRecords(const BYTE* data, int length, int count, BulkPro
             }
             break;
         }
-        default:  // 4 and unknown types: accepted, not used
+        default: // 4 and unknown types: accepted, not used
             break;
         }
         if (progress && ++done % step == 0)

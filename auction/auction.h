@@ -15,9 +15,16 @@
 
 class CPackedTransfer;
 
-class CAuction {
+class CAuction
+{
 public:
-    enum { HostNameLength = 1023, PathLength = MAX_PATH, RoomListCount = 16, TextHalfLength = 26 };
+    enum
+    {
+        HostNameLength = 1023,
+        PathLength = MAX_PATH,
+        RoomListCount = 16,
+        TextHalfLength = 26
+    };
 
     CAuction();
     virtual ~CAuction();

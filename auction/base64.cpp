@@ -28,7 +28,8 @@ CString Base64Encode(const void* bytes, size_t n)
     const size_t groups = (n + 2) / 3;
     LPSTR out = text.GetBuffer(static_cast<int>(groups * 4));
     const BYTE* in = static_cast<const BYTE*>(bytes);
-    for (size_t i = 0; i < groups; ++i) {
+    for (size_t i = 0; i < groups; ++i)
+    {
         const size_t left = n - i * 3;
         Base64EncodeTriplet(in + i * 3, left < 3 ? left : 3, out + i * 4);
     }

@@ -11,7 +11,8 @@
 namespace {
 // Makes room for one more element (doubling), so the append that follows
 // cannot fail.
-template <typename V> void ReserveOneMore(V& v)
+template <typename V>
+void ReserveOneMore(V& v)
 {
     if (v.size() == v.capacity())
         v.reserve(v.empty() ? 4 : v.size() * 2);
@@ -25,7 +26,8 @@ LPSTR FormatDocumentNumber(LPSTR out, size_t size, int64_t document)
     int n = 0;
     const bool negative = document < 0;
     uint64_t u = negative ? 0 - static_cast<uint64_t>(document) : static_cast<uint64_t>(document);
-    do {
+    do
+    {
         digits[n++] = static_cast<char>('0' + u % 10);
         u /= 10;
     } while (u != 0);
@@ -81,9 +83,12 @@ LPSTR CBid::FormatParticipantCode(LPSTR out, size_t size) const
     if (out == nullptr || size == 0)
         return out;
     LPCSTR code = FindParticipantCode();
-    if (code != nullptr && code[0] != '\0') {
+    if (code != nullptr && code[0] != '\0')
+    {
         std::snprintf(out, size, "%s", code);
-    } else {
+    }
+    else
+    {
         FormatDocumentNumber(out, size, static_cast<int64_t>(PackParticipant(m_keyLow, m_keyHigh)));
     }
     return out;
@@ -108,13 +113,17 @@ CBid* CBidArray::Find(int32_t low, int32_t high) const
     return it != index.end() && it->first == key ? it->second : nullptr;
 }
 
-CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1, double pct2, int32_t user,
-                           CLot* lot, int32_t time, BYTE flag)
+CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1, double pct2, int32_t user, CLot* lot,
+                           int32_t time, BYTE flag)
 {
-    if (!m_entries) {
-        try {
+    if (!m_entries)
+    {
+        try
+        {
             m_entries.reset(new Entries);
-        } catch (const std::bad_alloc&) {
+        }
+        catch (const std::bad_alloc&)
+        {
             return nullptr;
         }
         if (lot != nullptr && lot->m_pArray != nullptr)
@@ -130,16 +139,22 @@ CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1,
 
     const size_t pos = static_cast<size_t>(it - index.begin());
     CBid* bid;
-    try {
+    try
+    {
         ReserveOneMore(bids);
         ReserveOneMore(index);
-        if (m_entries->pool != nullptr) {
+        if (m_entries->pool != nullptr)
+        {
             m_entries->pool->Reserve(1);
-            bid = m_entries->pool->Construct(low, high, lot);  // cannot fail: room reserved
-        } else {
+            bid = m_entries->pool->Construct(low, high, lot); // cannot fail: room reserved
+        }
+        else
+        {
             bid = new CBid(low, high, lot);
         }
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         return nullptr;
     }
     bid->SetValue(value);
@@ -148,7 +163,7 @@ CBid* CBidArray::FindOrAdd(int32_t low, int32_t high, double value, double pct1,
     bid->SetTime(time);
     bid->SetFlag(flag);
     bid->SetOrder(lot != nullptr ? lot->NextOrder() : 0);
-    bids.emplace_back(bid, CBidDeleter{ m_entries->pool == nullptr });  // cannot fail: room reserved above
+    bids.emplace_back(bid, CBidDeleter{m_entries->pool == nullptr}); // cannot fail: room reserved above
     index.insert(index.begin() + static_cast<std::ptrdiff_t>(pos), std::make_pair(key, bid));
     return bid;
 }
@@ -162,20 +177,23 @@ bool CBidArray::HasTie() const
 {
     const CBid* best = nullptr;
     double bestValue = 0.0;
-    for (const auto& bid : *this) {
+    for (const auto& bid : *this)
+    {
         if (bid->IsDisqualified())
             continue;
         const double v = bid->GetEqualizedValue();
         if (v == 0.0)
             continue;
-        if (best == nullptr || v < bestValue || (v == bestValue && bid->GetOrder() < best->GetOrder())) {
+        if (best == nullptr || v < bestValue || (v == bestValue && bid->GetOrder() < best->GetOrder()))
+        {
             best = bid.get();
             bestValue = v;
         }
     }
     if (best == nullptr)
         return false;
-    for (const auto& bid : *this) {
+    for (const auto& bid : *this)
+    {
         if (bid.get() == best || bid->HasKey(best->GetKeyLow(), best->GetKeyHigh()))
             continue;
         const double v = bid->GetEqualizedValue();

@@ -16,9 +16,13 @@ class CLot;
 // A participant's document number as printed: at least 14 digits, zero padded.
 LPSTR FormatDocumentNumber(LPSTR out, size_t size, int64_t document);
 
-class CBid {
+class CBid
+{
 public:
-    enum { kMaxUsers = 64 };
+    enum
+    {
+        kMaxUsers = 64
+    };
 
     CBid(int32_t low, int32_t high, CLot* lot) : m_keyLow(low), m_keyHigh(high), m_pLot(lot) {}
     CBid(const CBid&) = delete;
@@ -38,7 +42,11 @@ public:
     void SetValue(double v) { m_value = v; }
     double GetIcmsPercent1() const { return m_percent1; }
     double GetIcmsPercent2() const { return m_percent2; }
-    void SetIcmsPercents(double p1, double p2) { m_percent1 = p1; m_percent2 = p2; }
+    void SetIcmsPercents(double p1, double p2)
+    {
+        m_percent1 = p1;
+        m_percent2 = p2;
+    }
     // The value equalized by the lot's ICMS rule.
     double GetEqualizedValue() const;
 
@@ -84,7 +92,8 @@ private:
 
 // Frees an entry unless it was built in a lot array's storage (which
 // destroys it with its lots).
-struct CBidDeleter {
+struct CBidDeleter
+{
     bool owned = true;
     void operator()(CBid* bid) const
     {
@@ -93,7 +102,8 @@ struct CBidDeleter {
     }
 };
 
-class CBidArray {
+class CBidArray
+{
 public:
     CBidArray() = default;
     CBidArray(const CBidArray&) = delete;
@@ -112,8 +122,8 @@ public:
     // array belongs to: the entries of a lot kept in a CLotArray are built in
     // that array's storage. Null only when memory runs out (the array is
     // then unchanged).
-    CBid* FindOrAdd(int32_t low, int32_t high, double value, double pct1, double pct2, int32_t user,
-                    CLot* lot, int32_t time, BYTE flag);
+    CBid* FindOrAdd(int32_t low, int32_t high, double value, double pct1, double pct2, int32_t user, CLot* lot,
+                    int32_t time, BYTE flag);
     void RemoveAll();
     // Whether the best bid by the purchase rule (lowest non-zero equalized
     // value, disqualified entries left out, lower order wins ties) shares its
@@ -127,9 +137,10 @@ public:
 
 private:
     using Index = std::vector<std::pair<uint64_t, CBid*>>;
-    struct Entries {
-        Storage bids;   // creation order; entries never move
-        Index index;    // sorted by packed participant key
+    struct Entries
+    {
+        Storage bids; // creation order; entries never move
+        Index index;  // sorted by packed participant key
         // Where the entries are built: the lot array's storage, which
         // destroys them with its lots; null: each on the heap, owned here.
         CBlockPool<CBid>* pool = nullptr;

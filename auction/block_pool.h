@@ -11,9 +11,14 @@
 #include <vector>
 
 template <typename T>
-class CBlockPool {
+class CBlockPool
+{
 public:
-    enum : size_t { kFirstBlock = 8, kLargestBlock = 1024 };
+    enum : size_t
+    {
+        kFirstBlock = 8,
+        kLargestBlock = 1024
+    };
 
     CBlockPool() = default;
     CBlockPool(const CBlockPool&) = delete;
@@ -39,15 +44,16 @@ public:
             capacity = kLargestBlock;
         if (capacity < count)
             capacity = count;
-        m_blocks.reserve(m_blocks.size() + 1);  // may throw; nothing changed yet
+        m_blocks.reserve(m_blocks.size() + 1); // may throw; nothing changed yet
         Block block;
         block.items = static_cast<T*>(::operator new(capacity * sizeof(T)));
         block.capacity = capacity;
-        m_blocks.push_back(block);  // cannot fail: room reserved above
+        m_blocks.push_back(block); // cannot fail: room reserved above
     }
 
     // Builds an object in the current block; room must have been reserved.
-    template <typename... Args> T* Construct(Args&&... args)
+    template <typename... Args>
+    T* Construct(Args&&... args)
     {
         Block& block = m_blocks.back();
         T* item = new (block.items + block.used) T(std::forward<Args>(args)...);
@@ -59,7 +65,8 @@ public:
     // Destroys every object (newest first) and frees the blocks.
     void Clear()
     {
-        for (size_t b = m_blocks.size(); b-- > 0;) {
+        for (size_t b = m_blocks.size(); b-- > 0;)
+        {
             Block& block = m_blocks[b];
             for (size_t i = block.used; i-- > 0;)
                 block.items[i].~T();
@@ -70,7 +77,8 @@ public:
     }
 
 private:
-    struct Block {
+    struct Block
+    {
         T* items = nullptr;
         size_t capacity = 0;
         size_t used = 0;

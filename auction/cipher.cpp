@@ -7,7 +7,8 @@
 
 namespace {
 
-struct RegisterParams {
+struct RegisterParams
+{
     uint32_t tap, mask, fill;
 };
 const RegisterParams kA = {0x80000062, 0x7FFFFFFF, 0x80000000};
@@ -17,7 +18,8 @@ const RegisterParams kC = {0x10000002, 0x0FFFFFFF, 0xF0000000};
 uint32_t KeyRegister(uint32_t start, const char* four)
 {
     uint32_t r = start;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         // The byte is widened as a signed 8-bit number, as the server does.
         r = (r << 8) | static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(four[i])));
     }
@@ -27,7 +29,8 @@ uint32_t KeyRegister(uint32_t start, const char* four)
 // Steps one register; returns its output bit.
 inline uint32_t Step(uint32_t& r, const RegisterParams& p)
 {
-    if (r & 1) {
+    if (r & 1)
+    {
         r = (r ^ (p.tap >> 1)) | p.fill;
         return 1;
     }
@@ -52,7 +55,8 @@ uint8_t CKeyStream::NextByte()
     uint32_t outB = m_b & 1;
     uint32_t outC = m_c & 1;
     uint32_t result = 0;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
+    {
         if (Step(m_a, kA))
             outB = Step(m_b, kB);
         else
@@ -84,9 +88,9 @@ void GetCipherKey(char out[CKeyStream::KeyLength])
     char value[64] = {};
     DWORD type = 0;
     DWORD size = sizeof(value) - 1;
-    if (RegQueryValueExA(key, "CipherKey", nullptr, &type, reinterpret_cast<BYTE*>(value), &size) ==
-            ERROR_SUCCESS &&
-        (type == REG_SZ || type == REG_BINARY)) {
+    if (RegQueryValueExA(key, "CipherKey", nullptr, &type, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS &&
+        (type == REG_SZ || type == REG_BINARY))
+    {
         // A string value counts its terminator; binary data does not.
         size_t len = size;
         if (type == REG_SZ)

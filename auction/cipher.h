@@ -7,9 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
-class CKeyStream {
+class CKeyStream
+{
 public:
-    enum { KeyLength = 16 };
+    enum
+    {
+        KeyLength = 16
+    };
 
     // Keys the registers from the 16-byte key, then XORs each of the n bytes
     // with one keystream byte.

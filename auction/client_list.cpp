@@ -12,7 +12,8 @@ const CClientRecord* CClientList::Find(int32_t low, int32_t high) const
 bool CClientList::Lookup(int32_t low, int32_t high, CClientRecord* out) const
 {
     const CClientRecord* found = Find(low, high);
-    if (out != nullptr) {
+    if (out != nullptr)
+    {
         if (found != nullptr)
             std::memcpy(out, found, sizeof(CClientRecord));
         else
@@ -25,18 +26,22 @@ bool CClientList::Add(int32_t low, int32_t high, const CClientRecord& record)
 {
     // Make room first: once both arrays have space and the index has its
     // entry, the appends below cannot fail, so a failure leaves no trace.
-    try {
+    try
+    {
         const size_t n = m_records.size();
-        if (n == m_records.capacity() || n == m_keys.capacity()) {
+        if (n == m_records.capacity() || n == m_keys.capacity())
+        {
             const size_t grown = n < 8 ? 8 : n * 2;
             m_records.reserve(grown);
             m_keys.reserve(grown);
         }
         m_index.emplace(Pack(low, high), n); // keeps the first record of a key
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         return false;
     }
-    m_keys.push_back(Key{ low, high });
+    m_keys.push_back(Key{low, high});
     m_records.push_back(record);
     m_records.back().name[sizeof(record.name) - 1] = '\0';
     return true;

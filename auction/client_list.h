@@ -10,17 +10,19 @@
 #include <vector>
 
 #pragma pack(push, 1)
-struct CClientRecord {
-    char name[64];        // 0   NUL-terminated
-    int32_t keyLow;       // 64  participant key
-    int32_t keyHigh;      // 68
-    int32_t value;        // 72  a further number from the bulk record
-    BYTE reserved[196];   // 76  zero
+struct CClientRecord
+{
+    char name[64];      // 0   NUL-terminated
+    int32_t keyLow;     // 64  participant key
+    int32_t keyHigh;    // 68
+    int32_t value;      // 72  a further number from the bulk record
+    BYTE reserved[196]; // 76  zero
 };
 #pragma pack(pop)
 static_assert(sizeof(CClientRecord) == 272, "client record is 272 bytes");
 
-class CClientList {
+class CClientList
+{
 public:
     CClientList() = default;
 
@@ -41,13 +43,17 @@ public:
     void RemoveAll();
 
 private:
-    struct Key { int32_t low; int32_t high; };
+    struct Key
+    {
+        int32_t low;
+        int32_t high;
+    };
     static uint64_t Pack(int32_t low, int32_t high)
     {
         return (static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | static_cast<uint32_t>(low);
     }
 
-    std::vector<Key> m_keys;               // parallel to m_records
+    std::vector<Key> m_keys; // parallel to m_records
     std::vector<CClientRecord> m_records;
     std::unordered_map<uint64_t, size_t> m_index; // key -> first record with it
 };

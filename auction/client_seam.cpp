@@ -8,7 +8,8 @@ namespace {
 
 // Stands in until the client windows install their seam: shows nothing,
 // answers every message box with IDOK and keeps a client list of its own.
-class CDefaultClientSeam : public CClientSeam {
+class CDefaultClientSeam : public CClientSeam
+{
 public:
     void OnLotChanged(int, const CServerMessage*, int) override {}
     void AddEvent(int, CLot*, const CServerMessage*) override {}
@@ -28,9 +29,12 @@ CDefaultClientSeam& DefaultSeam()
     return seam;
 }
 
-std::atomic<CClientSeam*> g_seam{ nullptr };
+std::atomic<CClientSeam*> g_seam{nullptr};
 
-std::string Text(LPCSTR s) { return s != nullptr ? std::string(s) : std::string(); }
+std::string Text(LPCSTR s)
+{
+    return s != nullptr ? std::string(s) : std::string();
+}
 
 } // namespace
 
@@ -64,37 +68,40 @@ void CRecordingClientSeam::Record(Call call)
 
 void CRecordingClientSeam::OnLotChanged(int what, const CServerMessage* record, int index)
 {
-    Record(Call{ kLotChanged, what, index, record != nullptr ? record->GetCode() : WORD(0), nullptr, {}, {}, 0 });
+    Record(Call{kLotChanged, what, index, record != nullptr ? record->GetCode() : WORD(0), nullptr, {}, {}, 0});
 }
 
 void CRecordingClientSeam::AddEvent(int what, CLot* lot, const CServerMessage* record)
 {
-    Record(Call{ kEvent, what, 0, record != nullptr ? record->GetCode() : WORD(0), lot, {}, {}, 0 });
+    Record(Call{kEvent, what, 0, record != nullptr ? record->GetCode() : WORD(0), lot, {}, {}, 0});
 }
 
 void CRecordingClientSeam::AddHistoryLine(LPCSTR text)
 {
-    Record(Call{ kHistoryLine, 0, 0, 0, nullptr, Text(text), {}, 0 });
+    Record(Call{kHistoryLine, 0, 0, 0, nullptr, Text(text), {}, 0});
 }
 
 void CRecordingClientSeam::AddTickerText(LPCSTR text)
 {
-    Record(Call{ kTickerText, 0, 0, 0, nullptr, Text(text), {}, 0 });
+    Record(Call{kTickerText, 0, 0, 0, nullptr, Text(text), {}, 0});
 }
 
 void CRecordingClientSeam::ShowNotification(LPCSTR text, int flag, CLot* lot)
 {
-    Record(Call{ kNotification, flag, 0, 0, lot, Text(text), {}, 0 });
+    Record(Call{kNotification, flag, 0, 0, lot, Text(text), {}, 0});
 }
 
 int CRecordingClientSeam::MessageBox(HWND, LPCSTR text, LPCSTR title, UINT style)
 {
-    Record(Call{ kMessageBox, 0, 0, 0, nullptr, Text(text), Text(title), style });
+    Record(Call{kMessageBox, 0, 0, 0, nullptr, Text(text), Text(title), style});
     std::lock_guard<std::mutex> guard(m_lock);
     return m_answer;
 }
 
-CClientList& CRecordingClientSeam::GetClientList() { return m_clients; }
+CClientList& CRecordingClientSeam::GetClientList()
+{
+    return m_clients;
+}
 
 void CRecordingClientSeam::SetMessageBoxAnswer(int id)
 {

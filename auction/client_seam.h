@@ -18,7 +18,8 @@
 class CServerMessage;
 class CLot;
 
-class CClientSeam {
+class CClientSeam
+{
 public:
     virtual ~CClientSeam() = default;
 
@@ -57,18 +58,28 @@ int AppMessageBoxEx(HWND owner, LPCSTR text, LPCSTR title, UINT style);
 // A seam for tests: records every call in order and answers message boxes
 // with a settable button id. Thread-safe (message boxes may come from the
 // receiving thread). Owns a client list of its own.
-class CRecordingClientSeam : public CClientSeam {
+class CRecordingClientSeam : public CClientSeam
+{
 public:
-    enum CallKind { kLotChanged, kEvent, kHistoryLine, kTickerText, kNotification, kMessageBox };
-    struct Call {
+    enum CallKind
+    {
+        kLotChanged,
+        kEvent,
+        kHistoryLine,
+        kTickerText,
+        kNotification,
+        kMessageBox
+    };
+    struct Call
+    {
         CallKind kind;
-        int what;            // OnLotChanged/AddEvent: what; ShowNotification: flag
-        int index;           // OnLotChanged: index
-        WORD code;           // code of the record, 0 without one
-        CLot* lot;           // AddEvent, ShowNotification
-        std::string text;    // lines, ticker texts, notifications, message-box texts
-        std::string title;   // message boxes
-        UINT style;          // message boxes
+        int what;          // OnLotChanged/AddEvent: what; ShowNotification: flag
+        int index;         // OnLotChanged: index
+        WORD code;         // code of the record, 0 without one
+        CLot* lot;         // AddEvent, ShowNotification
+        std::string text;  // lines, ticker texts, notifications, message-box texts
+        std::string title; // message boxes
+        UINT style;        // message boxes
     };
 
     CRecordingClientSeam() = default;
@@ -96,7 +107,8 @@ private:
 };
 
 // Installs a seam for the lifetime of a scope (tests), restoring the previous one.
-class CClientSeamScope {
+class CClientSeamScope
+{
 public:
     explicit CClientSeamScope(CClientSeam* seam) : m_previous(SetClientSeam(seam)) {}
     ~CClientSeamScope() { SetClientSeam(m_previous); }

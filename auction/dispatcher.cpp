@@ -40,7 +40,8 @@ void CAuction::OnFreeText(const CServerMessage& record, bool second)
     if (!second)
         return;
     char prefix[kLotTitleSize] = "";
-    if (CTender* tender = m_rooms.FindTender(CTenderKey::FromMessage(record))) {
+    if (CTender* tender = m_rooms.FindTender(CTenderKey::FromMessage(record)))
+    {
         const int index = tender->GetLots().FindByFrame(record);
         if (index >= 0)
             FormatLotTitle(prefix, sizeof(prefix), tender->GetLots().GetAt(index), record);
@@ -55,9 +56,11 @@ void CAuction::OnFreeText(const CServerMessage& record, bool second)
 void CAuction::OnServerMessage(CServerMessage record)
 {
     // 1. Sequence check.
-    if (m_sequenceCheck) {
+    if (m_sequenceCheck)
+    {
         ++m_sequenceCounter;
-        if (m_sequenceCounter != record.GetSequence()) {
+        if (m_sequenceCounter != record.GetSequence())
+        {
             AppMessageBoxEx(m_connection.GetTargetWindow(), "Erro de transmissão de dados. Perda excessiva de pacotes.",
                             "", MB_OK | MB_ICONSTOP);
             m_connection.Close();
@@ -66,7 +69,8 @@ void CAuction::OnServerMessage(CServerMessage record)
     }
 
     // 2. Session-level codes.
-    switch (record.GetCode()) {
+    switch (record.GetCode())
+    {
     case kCodeTextFirst:
         OnFreeText(record, false);
         return;
@@ -131,26 +135,42 @@ void CAuction::ApplyEvent(const CServerMessage& record, CLot* lot, int index)
     };
     auto participantCode = [&](const CBid* bid) -> LPCSTR { return bid->FormatParticipantCode(code, sizeof(code)); };
 
-    switch (record.GetCode()) {
+    switch (record.GetCode())
+    {
     case kCodeBidWithCounter:
         lot->SetCounter(lot->GetCounter() - 1);
-        [[fallthrough]];  // then as a bid
+        [[fallthrough]]; // then as a bid
     case kCodeBid:
         lot->AddBid(low, high, record.GetValue(), record.GetAmount1() / 100.0, record.GetAmount2() / 100.0,
                     record.GetOrder(), record.GetUserToken());
         break;
-    case kCodeGoingOnce: lot->SetState(kStateGoingOnce); break;
-    case kCodeGoingOnceWithdraw: lot->SetState(kStateOnceToWithdraw); break;
-    case kCodeGoingTwice: lot->SetState(kStateGoingTwice); break;
-    case kCodeGoingTwiceWithdraw: lot->SetState(kStateTwiceToWithdraw); break;
-    case kCodeNegotiated: lot->SetState(kStateNegotiated); break;
-    case kCodeWithdrawn: lot->SetState(kStateWithdrawn); break;
-    case kCodeCancelled: lot->SetState(kStateCancelled); break;
+    case kCodeGoingOnce:
+        lot->SetState(kStateGoingOnce);
+        break;
+    case kCodeGoingOnceWithdraw:
+        lot->SetState(kStateOnceToWithdraw);
+        break;
+    case kCodeGoingTwice:
+        lot->SetState(kStateGoingTwice);
+        break;
+    case kCodeGoingTwiceWithdraw:
+        lot->SetState(kStateTwiceToWithdraw);
+        break;
+    case kCodeNegotiated:
+        lot->SetState(kStateNegotiated);
+        break;
+    case kCodeWithdrawn:
+        lot->SetState(kStateWithdrawn);
+        break;
+    case kCodeCancelled:
+        lot->SetState(kStateCancelled);
+        break;
     case kCodeOpened:
     case kCodeRestartCount:
         lot->SetState(kStateNegotiating);
         break;
-    case kCodeDefenceTime: {
+    case kCodeDefenceTime:
+    {
         const int seconds = WholeSeconds(record.GetValue());
         lot->SetDefenceTime(seconds);
         char text[64];
@@ -182,8 +202,10 @@ void CAuction::ApplyEvent(const CServerMessage& record, CLot* lot, int index)
         lot->Recalc();
         break;
     case kCodeUnlockBid:
-        if (const CBid* bid = lot->FindBid(low, high)) {
-            if (bid->HasUser(m_userToken)) {
+        if (const CBid* bid = lot->FindBid(low, high))
+        {
+            if (bid->HasUser(m_userToken))
+            {
                 std::snprintf(line, sizeof(line), "%sLance liberado para %s",
                               FormatLotTitle(title, sizeof(title), lot, record), participantCode(bid));
                 ShowLine(line);
@@ -204,13 +226,15 @@ void CAuction::ApplyEvent(const CServerMessage& record, CLot* lot, int index)
             lot->GetTender()->SetNamesPublished(true);
         break;
     case kCodeClassify:
-    case kCodeDisqualify: {
+    case kCodeDisqualify:
+    {
         const bool classify = record.GetCode() == kCodeClassify;
         if (classify)
             lot->Classify(low, high);
         else
             lot->Disqualify(low, high);
-        if (const CBid* bid = lot->FindBid(low, high)) {
+        if (const CBid* bid = lot->FindBid(low, high))
+        {
             std::snprintf(line, sizeof(line), "%s%s%s", FormatLotTitle(title, sizeof(title), lot, record),
                           participantCode(bid), classify ? " classificado" : " desclassificado");
             ShowLine(line);
@@ -220,7 +244,8 @@ void CAuction::ApplyEvent(const CServerMessage& record, CLot* lot, int index)
     case kCodeNoConvocation:
         titled(" não terá fase de convocação (LCP123)");
         break;
-    case kCodeConvocationStarted: {
+    case kCodeConvocationStarted:
+    {
         lot->MarkConvocation(low, high);
         const CBid* bid = lot->FindBid(low, high);
         if (!bid)
@@ -229,9 +254,11 @@ void CAuction::ApplyEvent(const CServerMessage& record, CLot* lot, int index)
                       FormatLotTitle(title, sizeof(title), lot, record), participantCode(bid));
         ShowLine(line);
         lot->SetState(kStateConvocation);
-        if (const CLot* item = lot->GetItem(1)) {
+        if (const CLot* item = lot->GetItem(1))
+        {
             const CBid* own = item->FindBid(low, high);
-            if (own && own->HasUser(m_userToken)) {
+            if (own && own->HasUser(m_userToken))
+            {
                 std::snprintf(line, sizeof(line), "Cliente %s candidato à LCP123", participantCode(own));
                 ShowLine(line);
                 GetClientSeam().ShowNotification(line, 0, lot);

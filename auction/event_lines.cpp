@@ -12,7 +12,8 @@ LPSTR FormatLotTitle(LPSTR buffer, size_t size, const CLot* lot, const CServerMe
 {
     if (!buffer || size == 0)
         return buffer;
-    if (lot) {
+    if (lot)
+    {
         const CTender* tender = lot->GetTender();
         const char* name = tender ? tender->GetShortName() : "";
         if (lot->GetItemNumber() != 0)
@@ -21,7 +22,9 @@ LPSTR FormatLotTitle(LPSTR buffer, size_t size, const CLot* lot, const CServerMe
         else
             std::snprintf(buffer, size, "%.11s:%03d / Lote: %d - ", name, int(lot->GetTenderNumber()),
                           int(lot->GetLotNumber()));
-    } else {
+    }
+    else
+    {
         // Read as signed 16-bit numbers, as the lots list shows them.
         const int number = short(record.GetTenderNumber());
         const int lotNumber = short(record.GetLot());
@@ -41,27 +44,65 @@ LPSTR FormatEventLine(LPSTR buffer, size_t size, const CServerMessage& record, c
     const char* kind = "0";
     const char* text = nullptr;
     bool withValue = false;
-    switch (record.GetCode()) {
-    case kCodeGoingOnce: kind = "2"; text = " Dou-lhe uma "; break;
-    case kCodeGoingOnceWithdraw: kind = "2"; text = "Dou-lhe uma p/ retirar "; break;
-    case kCodeGoingTwice: kind = "2"; text = "Dou-lhe duas "; break;
-    case kCodeGoingTwiceWithdraw: kind = "2"; text = "Dou-lhe duas p/ retirar "; break;
-    case kCodeNegotiated: kind = "3"; text = "Negociado "; break;
-    case kCodeWithdrawn: kind = "3"; text = "Retirado "; break;
-    case kCodeCancelled: kind = "x"; text = "Cancelado "; break;
-    case kCodeOpened: kind = "x"; text = "(Re)aberto "; break;
-    case kCodeNewPrice: kind = "x"; text = "Novo preço : "; withValue = true; break;
-    case kCodeBidRejected: kind = "x"; text = "Lance rejeitado"; break;
-    case kCodeNewOpeningPrice: kind = "x"; text = "Novo pço abertura :"; withValue = true; break;
+    switch (record.GetCode())
+    {
+    case kCodeGoingOnce:
+        kind = "2";
+        text = " Dou-lhe uma ";
+        break;
+    case kCodeGoingOnceWithdraw:
+        kind = "2";
+        text = "Dou-lhe uma p/ retirar ";
+        break;
+    case kCodeGoingTwice:
+        kind = "2";
+        text = "Dou-lhe duas ";
+        break;
+    case kCodeGoingTwiceWithdraw:
+        kind = "2";
+        text = "Dou-lhe duas p/ retirar ";
+        break;
+    case kCodeNegotiated:
+        kind = "3";
+        text = "Negociado ";
+        break;
+    case kCodeWithdrawn:
+        kind = "3";
+        text = "Retirado ";
+        break;
+    case kCodeCancelled:
+        kind = "x";
+        text = "Cancelado ";
+        break;
+    case kCodeOpened:
+        kind = "x";
+        text = "(Re)aberto ";
+        break;
+    case kCodeNewPrice:
+        kind = "x";
+        text = "Novo preço : ";
+        withValue = true;
+        break;
+    case kCodeBidRejected:
+        kind = "x";
+        text = "Lance rejeitado";
+        break;
+    case kCodeNewOpeningPrice:
+        kind = "x";
+        text = "Novo pço abertura :";
+        withValue = true;
+        break;
     case kCodeMinimumVariation:
         kind = "x";
         withValue = record.GetValue() > 0;
         text = withValue ? "Variação Mínima : " : "Variação Mínima REMOVIDA";
         break;
-    default: break;
+    default:
+        break;
     }
     const char* prefix = withKind ? kind : "";
-    if (!text) {
+    if (!text)
+    {
         std::snprintf(buffer, size, "%s", prefix);
         return buffer;
     }

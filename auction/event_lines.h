@@ -8,7 +8,11 @@
 class CLot;
 class CServerMessage;
 
-enum { kEventLineSize = 256, kLotTitleSize = 96 };
+enum
+{
+    kEventLineSize = 256,
+    kLotTitleSize = 96
+};
 
 // The lot's title prefix: "%s:%03d / Lote: %d - " (short name, tender and lot
 // number), with " / Item: %d" before the dash for an item. Without a lot,

@@ -27,8 +27,8 @@ void BuildHello(CHelloRecord& hello)
     hello.magic = CHelloRecord::Magic;
 }
 
-void BuildLogin(CLoginRecord& login, const char* user, const char* password, int32_t lastSerial,
-                uint32_t versionHigh, uint32_t versionLow, int32_t random, const char* key)
+void BuildLogin(CLoginRecord& login, const char* user, const char* password, int32_t lastSerial, uint32_t versionHigh,
+                uint32_t versionLow, int32_t random, const char* key)
 {
     std::memset(&login, 0, sizeof(login));
     login.code = CLoginRecord::Code;
@@ -45,6 +45,5 @@ void BuildLogin(CLoginRecord& login, const char* user, const char* password, int
 bool OpenLogin(CLoginRecord& login, const char* key)
 {
     CKeyStream().Encipher(key, &login, sizeof(login));
-    return login.code == CLoginRecord::Code &&
-           login.crc == Crc16(&login, offsetof(CLoginRecord, crc));
+    return login.code == CLoginRecord::Code && login.crc == Crc16(&login, offsetof(CLoginRecord, crc));
 }

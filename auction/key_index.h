@@ -15,9 +15,10 @@
 #include <new>
 
 template <typename Key, typename Hash>
-class CKeyIndex {
+class CKeyIndex
+{
 public:
-    static constexpr uint32_t kNone = 0xFFFFFFFFu;  // "not found"; never a stored position
+    static constexpr uint32_t kNone = 0xFFFFFFFFu; // "not found"; never a stored position
 
     CKeyIndex() = default;
     CKeyIndex(const CKeyIndex&) = delete;
@@ -32,7 +33,7 @@ public:
         if (count <= m_limit)
             return;
         size_t capacity = m_capacity != 0 ? m_capacity : kMinCapacity;
-        while (capacity / 2 < count)  // load factor at most 1/2
+        while (capacity / 2 < count) // load factor at most 1/2
             capacity *= 2;
         Rehash(capacity);
     }
@@ -42,7 +43,8 @@ public:
     {
         if (m_count == 0)
             return kNone;
-        for (size_t i = SlotOf(key);; i = (i + 1) & (m_capacity - 1)) {
+        for (size_t i = SlotOf(key);; i = (i + 1) & (m_capacity - 1))
+        {
             const Entry& e = m_entries[i];
             if (e.position == kNone)
                 return kNone;
@@ -68,22 +70,25 @@ public:
     }
 
 private:
-    struct Entry {
+    struct Entry
+    {
         Key key;
         uint32_t position;
     };
-    enum : size_t { kMinCapacity = 16 };
-
-    size_t SlotOf(const Key& key) const
+    enum : size_t
     {
-        return static_cast<size_t>(Hash()(key)) & (m_capacity - 1);
-    }
+        kMinCapacity = 16
+    };
+
+    size_t SlotOf(const Key& key) const { return static_cast<size_t>(Hash()(key)) & (m_capacity - 1); }
 
     uint32_t Place(const Key& key, uint32_t position)
     {
-        for (size_t i = SlotOf(key);; i = (i + 1) & (m_capacity - 1)) {
+        for (size_t i = SlotOf(key);; i = (i + 1) & (m_capacity - 1))
+        {
             Entry& e = m_entries[i];
-            if (e.position == kNone) {
+            if (e.position == kNone)
+            {
                 e.key = key;
                 e.position = position;
                 ++m_count;
@@ -96,7 +101,7 @@ private:
 
     void Rehash(size_t capacity)
     {
-        std::unique_ptr<Entry[]> entries(new Entry[capacity]);  // may throw; nothing changed yet
+        std::unique_ptr<Entry[]> entries(new Entry[capacity]); // may throw; nothing changed yet
         for (size_t i = 0; i < capacity; ++i)
             entries[i].position = kNone;
         std::unique_ptr<Entry[]> old = std::move(m_entries);
@@ -111,14 +116,15 @@ private:
     }
 
     std::unique_ptr<Entry[]> m_entries;
-    size_t m_capacity = 0;  // a power of two, or 0
-    size_t m_limit = 0;     // keys that fit before the index must grow
+    size_t m_capacity = 0; // a power of two, or 0
+    size_t m_limit = 0;    // keys that fit before the index must grow
     size_t m_count = 0;
 };
 
 // Hash of a 32-bit key: multiplicative, with the well-mixed high half folded
 // into the low bits the index uses.
-struct CSmallKeyHash {
+struct CSmallKeyHash
+{
     size_t operator()(uint32_t key) const
     {
         const uint32_t h = key * 0x9E3779B1u;
@@ -131,9 +137,7 @@ struct CSmallKeyHash {
 // the runs: a bulk transfer, which sends lots in order, then touches one
 // cache line per run instead of one per key. Runs of 8 are short enough not
 // to let linear probing cluster whatever keys the server sends.
-struct CGroupedKeyHash {
-    size_t operator()(uint32_t key) const
-    {
-        return (CSmallKeyHash()(key >> 3) << 3) | (key & 7u);
-    }
+struct CGroupedKeyHash
+{
+    size_t operator()(uint32_t key) const { return (CSmallKeyHash()(key >> 3) << 3) | (key & 7u); }
 };

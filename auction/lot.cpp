@@ -14,25 +14,35 @@ int64_t SystemClock()
 {
     FILETIME now;
     ::GetSystemTimeAsFileTime(&now);
-    const uint64_t ticks = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;  // 100 ns since 1601
+    const uint64_t ticks = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime; // 100 ns since 1601
     return static_cast<int64_t>(ticks / 10000000u) - 11644473600LL;
 }
 
 CLot::ClockFunction g_clock = &SystemClock;
 
-void DebugNote(const char* text) { ::OutputDebugStringA(text); }
+void DebugNote(const char* text)
+{
+    ::OutputDebugStringA(text);
+}
 
 } // namespace
 
-void CLot::SetClock(ClockFunction clock) { g_clock = clock != nullptr ? clock : &SystemClock; }
+void CLot::SetClock(ClockFunction clock)
+{
+    g_clock = clock != nullptr ? clock : &SystemClock;
+}
 
-int64_t CLot::Now() { return g_clock(); }
+int64_t CLot::Now()
+{
+    return g_clock();
+}
 
 // --- state ---------------------------------------------------------------------
 
 bool CLot::SetState(WORD state)
 {
-    if (!IsValidLotState(state)) {
+    if (!IsValidLotState(state))
+    {
         DebugNote("Erro alterando situação\n");
         return false;
     }
@@ -44,10 +54,12 @@ bool CLot::SetState(WORD state)
 void CLot::SetStateAll(WORD state)
 {
     m_state = state;
-    if (IsClusterLot()) {
+    if (IsClusterLot())
+    {
         // Every item of the head follows it; the walk stays inside the item
         // table and skips entries no item filled.
-        for (size_t i = m_itemTableSize; i-- > 1;) {
+        for (size_t i = m_itemTableSize; i-- > 1;)
+        {
             CLot* item = m_items[i];
             if (item != nullptr && item != this)
                 item->m_state = state;
@@ -90,23 +102,28 @@ bool CLot::AddBid(int32_t low, int32_t high, double value, double pct1, double p
     CBid* entry = m_bids.Find(low, high);
 
     // The participant is registered on the head with its order.
-    if (m_pHead != nullptr) {
+    if (m_pHead != nullptr)
+    {
         CBid* headEntry = m_pHead->m_bids.FindOrAdd(low, high, 0.0, 0.0, 0.0, user, m_pHead, now, 0);
         if (headEntry != nullptr)
             headEntry->SetOrder(order);
     }
 
     bool changed;
-    if (entry == nullptr) {
+    if (entry == nullptr)
+    {
         entry = m_bids.FindOrAdd(low, high, value, pct1, pct2, user, this, now, 0);
         if (entry == nullptr)
-            return true;  // out of memory: the bid is dropped, the lot stays as it was
+            return true; // out of memory: the bid is dropped, the lot stays as it was
         changed = true;
-    } else {
+    }
+    else
+    {
         changed = entry->GetValue() != value;
     }
 
-    if (m_mode == kModeSale || m_mode == kModePurchase) {
+    if (m_mode == kModeSale || m_mode == kModePurchase)
+    {
         entry->SetLastUser(user);
         entry->SetValue(value);
         entry->SetOrder(order);
@@ -125,14 +142,20 @@ bool CLot::AddBid(int32_t low, int32_t high, double value, double pct1, double p
 
 void CLot::RestartClosing()
 {
-    if (IsLotStateIn(m_state, kGroupGoingOnceOrTwice | kGroupWithdrawing)) {
-        if (IsClusterItem() && m_pHead != nullptr && m_pHead != this) {
+    if (IsLotStateIn(m_state, kGroupGoingOnceOrTwice | kGroupWithdrawing))
+    {
+        if (IsClusterItem() && m_pHead != nullptr && m_pHead != this)
+        {
             if (!m_pHead->SetState(kStateNegotiating))
                 DebugNote("CheckCounter() Erro alterando situação do cluster\n");
-        } else if (!SetState(kStateNegotiating)) {
+        }
+        else if (!SetState(kStateNegotiating))
+        {
             DebugNote("CheckCounter() Erro alterando situação\n");
         }
-    } else {
+    }
+    else
+    {
         ++m_counter;
     }
 }
@@ -154,45 +177,57 @@ void CLot::RecalcBestBid()
     // Ties go to the lower order. The standing best bid competes with its own
     // order, so the outcome does not depend on the order bids arrived in.
     WORD candOrder = 0;
-    if (hadBest) {
+    if (hadBest)
+    {
         if (const CBid* best = m_bids.Find(m_bestLow, m_bestHigh))
             candOrder = best->GetOrder();
     }
 
-    if (m_mode == kModeSale) {
-        for (const auto& bid : m_bids) {
+    if (m_mode == kModeSale)
+    {
+        for (const auto& bid : m_bids)
+        {
             const double v = bid->GetEqualizedValue();
-            if (v > candValue || (v == candValue && bid->GetOrder() <= candOrder)) {
+            if (v > candValue || (v == candValue && bid->GetOrder() <= candOrder))
+            {
                 candLow = bid->GetKeyLow();
                 candHigh = bid->GetKeyHigh();
                 candValue = v;
                 candOrder = bid->GetOrder();
             }
         }
-    } else if (m_mode == kModePurchase) {
-        for (const auto& bid : m_bids) {
+    }
+    else if (m_mode == kModePurchase)
+    {
+        for (const auto& bid : m_bids)
+        {
             const double v = bid->GetEqualizedValue();
             if (v == 0.0 || bid->IsDisqualified())
                 continue;
             const bool noCandidate = candLow == -1 && candHigh == -1;
-            if (noCandidate || v < candValue || (v == candValue && bid->GetOrder() < candOrder)) {
+            if (noCandidate || v < candValue || (v == candValue && bid->GetOrder() < candOrder))
+            {
                 candLow = bid->GetKeyLow();
                 candHigh = bid->GetKeyHigh();
                 candValue = v;
                 candOrder = bid->GetOrder();
             }
         }
-    } else {
+    }
+    else
+    {
         candLow = candHigh = -1;
         candValue = 0.0;
     }
 
-    if (candValue == 0.0 || (candLow == -1 && candHigh == -1)) {
+    if (candValue == 0.0 || (candLow == -1 && candHigh == -1))
+    {
         m_bestLow = m_bestHigh = -1;
         m_bestValue = 0.0;
         return;
     }
-    if (!hadBest && m_openingPrice <= 0.0) {
+    if (!hadBest && m_openingPrice <= 0.0)
+    {
         m_openingPrice = candValue;
         m_valueBeforePriceChange = candValue;
     }
@@ -214,13 +249,16 @@ void CLot::Recalc()
 {
     if (m_clusterFlag == 0)
         return;
-    if (m_itemCount > 0) {
+    if (m_itemCount > 0)
+    {
         ResetBids();
-        for (size_t i = m_itemTableSize; i-- > 1;) {
+        for (size_t i = m_itemTableSize; i-- > 1;)
+        {
             CLot* item = m_items[i];
             if (item == nullptr || item == this)
                 continue;
-            for (const auto& itemBid : item->m_bids) {
+            for (const auto& itemBid : item->m_bids)
+            {
                 CBid* entry = m_bids.FindOrAdd(itemBid->GetKeyLow(), itemBid->GetKeyHigh(), 0.0, 0.0, 0.0,
                                                itemBid->GetLastUser(), this, 0, 0);
                 if (entry != nullptr)
@@ -239,7 +277,8 @@ bool CLot::SetDisqualified(int32_t low, int32_t high, bool flag)
         return false;
     if (CBid* own = m_bids.Find(low, high))
         own->SetDisqualified(flag);
-    for (size_t i = m_itemTableSize; i-- > 1;) {
+    for (size_t i = m_itemTableSize; i-- > 1;)
+    {
         CLot* item = m_items[i];
         if (item == nullptr || item == this)
             continue;
@@ -251,7 +290,8 @@ bool CLot::SetDisqualified(int32_t low, int32_t high, bool flag)
 
 void CLot::Classify(int32_t low, int32_t high)
 {
-    if (SetDisqualified(low, high, false)) {
+    if (SetDisqualified(low, high, false))
+    {
         m_bestLow = m_bestHigh = -1;
         RecalcBestBid();
     }
@@ -259,7 +299,8 @@ void CLot::Classify(int32_t low, int32_t high)
 
 void CLot::Disqualify(int32_t low, int32_t high)
 {
-    if (SetDisqualified(low, high, true)) {
+    if (SetDisqualified(low, high, true))
+    {
         m_bestLow = m_bestHigh = -1;
         RecalcBestBid();
     }
@@ -297,7 +338,7 @@ CLotExtras* CLot::Extras()
 bool CLot::SetMinimumVariation(double value)
 {
     if (value == 0.0 && !m_extras)
-        return true;  // nothing to keep
+        return true; // nothing to keep
     CLotExtras* extras = Extras();
     if (extras == nullptr)
         return false;
@@ -324,8 +365,9 @@ int64_t CLot::GetDefenceDeadline()
 void CLot::MarkConvocation(int32_t low, int32_t high)
 {
     if (low == 0 && high == 0 && !m_extras)
-        return;  // nothing to clear
-    if (CLotExtras* extras = Extras()) {
+        return; // nothing to clear
+    if (CLotExtras* extras = Extras())
+    {
         extras->convocationLow = low;
         extras->convocationHigh = high;
     }
@@ -333,7 +375,8 @@ void CLot::MarkConvocation(int32_t low, int32_t high)
 
 int CLot::FindItemWithMinimumVariation() const
 {
-    for (size_t i = m_itemTableSize; i-- > 1;) {
+    for (size_t i = m_itemTableSize; i-- > 1;)
+    {
         const CLot* item = m_items[i];
         if (item != nullptr && item->GetMinimumVariation() > 0.0)
             return static_cast<int>(i);
@@ -350,15 +393,18 @@ unsigned CLot::CheckBestBid(int32_t low, int32_t high, double value, WORD order)
     if (best == nullptr)
         return kCheckNoBestBid;
     unsigned result = kCheckConsistent;
-    if (!best->HasKey(low, high)) {
+    if (!best->HasKey(low, high))
+    {
         DebugNote("Ganhador Divergente\n");
         result |= kCheckWinnerDiffers;
     }
-    if (best->GetOrder() != order) {
+    if (best->GetOrder() != order)
+    {
         DebugNote("Ordem Divergente\n");
         result |= kCheckOrderDiffers;
     }
-    if (best->GetValue() != value) {
+    if (best->GetValue() != value)
+    {
         DebugNote("Lance Divergente\n");
         result |= kCheckValueDiffers;
     }

@@ -19,35 +19,40 @@ class CLotArray;
 class CClientList;
 class CDC;
 
-enum LotMode : BYTE {
+enum LotMode : BYTE
+{
     kModeNotSet = 0,
-    kModeSale = 2,      // "Venda": highest bid wins
-    kModePurchase = 3   // "Compra": lowest bid wins
+    kModeSale = 2,    // "Venda": highest bid wins
+    kModePurchase = 3 // "Compra": lowest bid wins
 };
 
 // Divergences found by CLot::CheckBestBid (bit set).
-enum BestBidCheck : unsigned {
+enum BestBidCheck : unsigned
+{
     kCheckConsistent = 0,
-    kCheckNoBestBid = 1,       // no entry for the best key: nothing compared
-    kCheckWinnerDiffers = 2,   // "Ganhador Divergente"
-    kCheckOrderDiffers = 4,    // "Ordem Divergente"
-    kCheckValueDiffers = 8     // "Lance Divergente"
+    kCheckNoBestBid = 1,     // no entry for the best key: nothing compared
+    kCheckWinnerDiffers = 2, // "Ganhador Divergente"
+    kCheckOrderDiffers = 4,  // "Ordem Divergente"
+    kCheckValueDiffers = 8   // "Lance Divergente"
 };
 
 // What only some lots ever get during a session (a minimum variation, a
 // defence deadline, a convocation), kept apart so that the tens of thousands
 // of lots of a bulk transfer stay small.
-struct CLotExtras {
+struct CLotExtras
+{
     double minimumVariation = 0.0;
     int64_t defenceDeadline = 0;
     int32_t convocationLow = 0;
     int32_t convocationHigh = 0;
 };
 
-class CLot {
+class CLot
+{
 public:
-    enum {
-        kMaxItemNumber = 1001,  // item numbers above are not entered in a head's item table
+    enum
+    {
+        kMaxItemNumber = 1001, // item numbers above are not entered in a head's item table
         kColumnCount = 8
     };
     // Seconds since 1970; replaceable for tests (null restores the clock).
@@ -81,7 +86,7 @@ public:
     double GetQuantityCopy() const { return m_quantityCopy; }
     double GetValueBeforePriceChange() const { return m_valueBeforePriceChange; }
     double GetOpeningPrice() const { return m_openingPrice; }
-    double GetBestValueField() const { return m_bestValue; }  // the "Melhor Pço" column
+    double GetBestValueField() const { return m_bestValue; } // the "Melhor Pço" column
     int32_t GetBestKeyLow() const { return m_bestLow; }
     int32_t GetBestKeyHigh() const { return m_bestHigh; }
     bool HasBestBid() const { return !(m_bestLow == -1 && m_bestHigh == -1); }
@@ -96,10 +101,7 @@ public:
     CLot* GetHead() const { return m_pHead; }
     short GetItemCount() const { return m_itemCount; }
     // The item table entry (0..1001), or null.
-    CLot* GetItem(int item) const
-    {
-        return item >= 0 && item < m_itemTableSize ? m_items[item] : nullptr;
-    }
+    CLot* GetItem(int item) const { return item >= 0 && item < m_itemTableSize ? m_items[item] : nullptr; }
     // One past the highest item table entry in use.
     int GetItemTableSize() const { return m_itemTableSize; }
     int32_t GetConvocationLow() const { return m_extras ? m_extras->convocationLow : 0; }
@@ -206,32 +208,32 @@ private:
     CBidArray m_bids;
     std::unique_ptr<CLotExtras> m_extras;
 
-    int32_t m_offerer = 0;     // key
+    int32_t m_offerer = 0; // key
     int32_t m_bestLow = -1;
     int32_t m_bestHigh = -1;
     int32_t m_counter = 0;
     CTender* m_pTender = nullptr;
-    CLotArray* m_pArray = nullptr;   // the array that holds the lot, if any
+    CLotArray* m_pArray = nullptr; // the array that holds the lot, if any
     // Item table: entries 0..m_itemTableSize-1, grown on demand up to 1002
     // entries. The entries live in the owning CLotArray's storage.
     CLot** m_items = nullptr;
     CLot* m_pHead = nullptr;
 
-    WORD m_tenderNumber = 0;   // key
-    WORD m_lot = 0;            // key
-    WORD m_item = 0;           // key
+    WORD m_tenderNumber = 0; // key
+    WORD m_lot = 0;          // key
+    WORD m_item = 0;         // key
     WORD m_state = kStateNegotiating;
     WORD m_nextOrder = 0;
     short m_itemCount = 0;
     WORD m_itemTableSize = 0;
     WORD m_itemTableCapacity = 0;
 
-    BYTE m_modality = 0;       // key
-    BYTE m_year = 0;           // key
+    BYTE m_modality = 0; // key
+    BYTE m_year = 0;     // key
     BYTE m_mode = kModeNotSet;
     BYTE m_icms = 0;
     BYTE m_showTotals = 1;
     BYTE m_pricesHidden = 0;
-    BYTE m_clusterFlag = 0;  // record bytes; widened by the getters
+    BYTE m_clusterFlag = 0; // record bytes; widened by the getters
     BYTE m_totalsFlag = 0;
 };

@@ -10,9 +10,10 @@
 namespace {
 
 // Bulk lot record (type 3).
-enum : size_t {
+enum : size_t
+{
     kLotModality = 8,
-    kLotOfferer = 10,   // int16, widened with its sign
+    kLotOfferer = 10, // int16, widened with its sign
     kLotYear = 12,
     kLotTenderNumber = 14,
     kLotLot = 16,
@@ -28,7 +29,8 @@ enum : size_t {
 };
 
 // Bulk bid record (type 1).
-enum : size_t {
+enum : size_t
+{
     kBidLot = 8,
     kBidItem = 10,
     kBidValue = 16,
@@ -43,20 +45,25 @@ enum : size_t {
 
 bool CLotArray::Grow(size_t count)
 {
-    try {
+    try
+    {
         m_pool.Reserve(count);
-        if (m_lots.capacity() - m_lots.size() < count || m_keys.capacity() - m_keys.size() < count) {
+        if (m_lots.capacity() - m_lots.size() < count || m_keys.capacity() - m_keys.size() < count)
+        {
             size_t capacity = m_lots.empty() ? 16 : m_lots.size() * 2;
             if (capacity < m_lots.size() + count)
                 capacity = m_lots.size() + count;
             m_lots.reserve(capacity);
             m_keys.reserve(capacity);
         }
-        if (m_indexed) {
+        if (m_indexed)
+        {
             m_byLotItem.Reserve(m_byLotItem.GetCount() + count);
             m_byLotNumber.Reserve(m_byLotNumber.GetCount() + count);
         }
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         return false;
     }
     return true;
@@ -64,9 +71,12 @@ bool CLotArray::Grow(size_t count)
 
 bool CLotArray::StartIndexing()
 {
-    try {
+    try
+    {
         BuildIndexes();
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         return false;
     }
     return true;
@@ -77,7 +87,8 @@ void CLotArray::BuildIndexes()
     m_byLotItem.Reserve(m_lots.size() + 2);
     m_byLotNumber.Reserve(m_lots.size() + 2);
     // Nothing below can fail; an insert keeps the first index of a key.
-    for (size_t i = 0; i < m_keys.size(); ++i) {
+    for (size_t i = 0; i < m_keys.size(); ++i)
+    {
         m_byLotItem.Insert(m_keys[i], static_cast<uint32_t>(i));
         m_byLotNumber.Insert(m_keys[i] >> 16, static_cast<uint32_t>(i));
     }
@@ -102,10 +113,12 @@ uint32_t CLotArray::FirstWithLotNumber(WORD lot) const
     const uint32_t target = PackLotItem(lot, 0);
     size_t low = 0;
     size_t high = m_keys.size();
-    if (m_lastHeadIndex < high && m_keys[m_lastHeadIndex] < target) {
-        low = m_lastHeadIndex + 1;  // every key up to low is below the target
+    if (m_lastHeadIndex < high && m_keys[m_lastHeadIndex] < target)
+    {
+        low = m_lastHeadIndex + 1; // every key up to low is below the target
         size_t step = 1;
-        while (low + step < high && m_keys[low + step - 1] < target) {
+        while (low + step < high && m_keys[low + step - 1] < target)
+        {
             low += step;
             step *= 2;
         }
@@ -152,7 +165,8 @@ CLot* CLotArray::FindLot(WORD lot, WORD item) const
 int CLotArray::FindByFrame(const CServerMessage& record, WORD* roomMask) const
 {
     const int index = IndexOf(CTenderKey::FromMessage(record), record.GetLot(), record.GetItem());
-    if (index >= 0 && roomMask != nullptr) {
+    if (index >= 0 && roomMask != nullptr)
+    {
         const CTender* tender = m_lots[static_cast<size_t>(index)]->GetTender();
         if (tender != nullptr)
             *roomMask = tender->GetRoomMask();
@@ -169,10 +183,13 @@ CLot* CLotArray::FindOrAddClusterHead(CTender* tender, const CLot& lot)
     if (m_lastHead != nullptr && m_lastHead->m_lot == lot.m_lot && m_lastHead->GetTenderKey() == key)
         return m_lastHead;
     const uint32_t first = FirstWithLotNumber(lot.m_lot);
-    if (first != kNoLot) {
-        for (size_t i = first; i < m_lots.size(); ++i) {
+    if (first != kNoLot)
+    {
+        for (size_t i = first; i < m_lots.size(); ++i)
+        {
             CLot* candidate = m_lots[i];
-            if (candidate->m_lot == lot.m_lot && candidate->GetTenderKey() == key) {
+            if (candidate->m_lot == lot.m_lot && candidate->GetTenderKey() == key)
+            {
                 m_lastHeadIndex = static_cast<uint32_t>(i);
                 return m_lastHead = candidate;
             }
@@ -201,7 +218,7 @@ CLot* CLotArray::FindOrAddClusterHead(CTender* tender, const CLot& lot)
     head->m_totalsFlag = lot.m_totalsFlag;
     head->m_pTender = tender;
     if (!PrepareAppend(PackLotItem(head->m_lot, head->m_item)))
-        return nullptr;  // the unused head stays in the pool until RemoveAll
+        return nullptr; // the unused head stays in the pool until RemoveAll
     m_lastHeadIndex = static_cast<uint32_t>(m_lots.size());
     return m_lastHead = Append(head);
 }
@@ -241,19 +258,24 @@ CLot* CLotArray::AddBulkLot(CTender* tender, const BYTE* record)
     lot->m_mode = lot->m_modality == 1 ? kModeSale : kModePurchase;
     lot->m_quantityCopy = lot->m_quantity;
 
-    if (lot->m_item > 0 && lot->m_clusterFlag != 0) {
+    if (lot->m_item > 0 && lot->m_clusterFlag != 0)
+    {
         CLot* head = FindOrAddClusterHead(tender, *lot);
-        if (head != nullptr) {
-            if (lot->m_totalsFlag != 0) {
+        if (head != nullptr)
+        {
+            if (lot->m_totalsFlag != 0)
+            {
                 head->m_quantity += lot->m_quantity;
                 ++head->m_itemCount;
-            } else {
+            }
+            else
+            {
                 lot->m_pHead = head;
             }
         }
     }
     if (!PrepareAppend(PackLotItem(lot->m_lot, lot->m_item)))
-        return nullptr;  // the unused lot stays in the pool until RemoveAll
+        return nullptr; // the unused lot stays in the pool until RemoveAll
     m_totalQuantity += lot->m_quantity;
     return Append(lot);
 }
@@ -270,13 +292,15 @@ CLot* CLotArray::ApplyBulkBid(CTender* tender, const BYTE* record)
     const WORD order = ReadAt<WORD>(record, kBidOrder);
 
     CLot* lot = tender != nullptr ? GetAt(IndexOf(tender->GetKey(), lotNumber, item)) : FindLot(lotNumber, item);
-    if (lot != nullptr) {
+    if (lot != nullptr)
+    {
         lot->AddBid(low, high, value, pct1, pct2, order, -1);
         if (CTender* owner = lot->GetTender() != nullptr ? lot->GetTender() : tender)
             owner->AddParticipantCode(record);
         return lot;
     }
-    if (lotNumber == 0 && item == 0) {
+    if (lotNumber == 0 && item == 0)
+    {
         for (const auto& each : m_lots)
             each->AddBid(low, high, 0.0, pct1, pct2, order, -1);
     }
@@ -285,17 +309,21 @@ CLot* CLotArray::ApplyBulkBid(CTender* tender, const BYTE* record)
 
 CLot** CLotArray::AllocateItemTable(size_t count)
 {
-    if (count > m_itemBlockFree) {
+    if (count > m_itemBlockFree)
+    {
         size_t size = m_itemBlockSize == 0 ? 64 : m_itemBlockSize * 2;
         if (size > 4096)
             size = 4096;
         if (size < count)
             size = count;
-        try {
+        try
+        {
             m_itemBlocks.reserve(m_itemBlocks.size() + 1);
             std::unique_ptr<CLot*[]> block(new CLot*[size]);
-            m_itemBlocks.push_back(std::move(block));  // cannot fail: room reserved above
-        } catch (const std::bad_alloc&) {
+            m_itemBlocks.push_back(std::move(block)); // cannot fail: room reserved above
+        }
+        catch (const std::bad_alloc&)
+        {
             return nullptr;
         }
         m_itemBlockSize = size;
@@ -309,9 +337,11 @@ CLot** CLotArray::AllocateItemTable(size_t count)
 
 void CLotArray::LinkToHead(CLot* lot, CLot* head, size_t sizeHint)
 {
-    if (lot->m_item <= CLot::kMaxItemNumber) {
+    if (lot->m_item <= CLot::kMaxItemNumber)
+    {
         const size_t slot = lot->m_item;
-        if (slot >= head->m_itemTableCapacity) {
+        if (slot >= head->m_itemTableCapacity)
+        {
             // The first table takes the size the caller expects; a table that
             // proves too small grows by doubling (the outgrown one stays in
             // its block, unused).
@@ -324,7 +354,7 @@ void CLotArray::LinkToHead(CLot* lot, CLot* head, size_t sizeHint)
                 capacity = CLot::kMaxItemNumber + 1;
             CLot** table = AllocateItemTable(capacity);
             if (table == nullptr)
-                return;  // the item stays unlinked; its head is not changed either
+                return; // the item stays unlinked; its head is not changed either
             std::copy(head->m_items, head->m_items + head->m_itemTableSize, table);
             head->m_items = table;
             head->m_itemTableCapacity = static_cast<WORD>(capacity);
@@ -342,16 +372,21 @@ void CLotArray::LinkClusters(CTender* tender)
 {
     // A head appended during the walk is visited too; lots never move, so
     // the pointers taken here stay valid.
-    for (size_t i = 0; i < m_lots.size(); ++i) {
+    for (size_t i = 0; i < m_lots.size(); ++i)
+    {
         CLot* lot = m_lots[i];
-        if (lot->IsClusterLot()) {
+        if (lot->IsClusterLot())
+        {
             lot->Recalc();
-        } else {
+        }
+        else
+        {
             CLot* head = FindOrAddClusterHead(tender, *lot);
             if (head == nullptr)
                 continue;
             size_t sizeHint = 0;
-            if (head->m_itemTableCapacity == 0 && lot->m_item <= CLot::kMaxItemNumber) {
+            if (head->m_itemTableCapacity == 0 && lot->m_item <= CLot::kMaxItemNumber)
+            {
                 // A head's items usually follow one another: size its table
                 // for the highest item of the run that starts here (a look
                 // at most one table long, once per head).
@@ -372,7 +407,7 @@ void CLotArray::RemoveAll()
     Storage().swap(m_lots);
     std::vector<uint32_t>().swap(m_keys);
     m_indexed = false;
-    m_pool.Clear();     // the lots first: their bid arrays leave pooled entries alone
+    m_pool.Clear(); // the lots first: their bid arrays leave pooled entries alone
     m_bidPool.Clear();
     m_byLotItem.Clear();
     m_byLotNumber.Clear();

@@ -21,10 +21,14 @@
 class CServerMessage;
 class CTender;
 
-class CLotArray {
+class CLotArray
+{
 public:
     // Bulk records are 88 bytes.
-    enum { kBulkRecordBytes = 88 };
+    enum
+    {
+        kBulkRecordBytes = 88
+    };
 
     CLotArray() = default;
     CLotArray(const CLotArray&) = delete;
@@ -78,8 +82,11 @@ public:
     Storage::const_iterator end() const { return m_lots.end(); }
 
 private:
-    friend class CBidArray;  // builds the bid entries of this array's lots in m_bidPool
-    enum : uint32_t { kNoLot = 0xFFFFFFFFu };
+    friend class CBidArray; // builds the bid entries of this array's lots in m_bidPool
+    enum : uint32_t
+    {
+        kNoLot = 0xFFFFFFFFu
+    };
 
     // Makes room for `count` more lots (storage, array, keys and, once built,
     // both indexes), so that building and appending them cannot fail. False
@@ -95,10 +102,7 @@ private:
     // To be called before appending a lot with the given (lot, item) key:
     // a key that does not follow the keys so far in order ends the sorted
     // run, and the hash indexes are built. False when memory runs out.
-    bool PrepareAppend(uint32_t key)
-    {
-        return m_indexed || m_keys.empty() || key > m_keys.back() || StartIndexing();
-    }
+    bool PrepareAppend(uint32_t key) { return m_indexed || m_keys.empty() || key > m_keys.back() || StartIndexing(); }
     bool StartIndexing();
     // Builds both hash indexes over the lots so far (with room for two more).
     // Throws std::bad_alloc, leaving the array unindexed.
@@ -109,7 +113,8 @@ private:
     {
         const uint32_t index = static_cast<uint32_t>(m_lots.size());
         const uint32_t key = PackLotItem(lot->m_lot, lot->m_item);
-        if (m_indexed) {
+        if (m_indexed)
+        {
             m_byLotItem.Insert(key, index);
             m_byLotNumber.Insert(lot->m_lot, index);
         }
@@ -127,9 +132,9 @@ private:
     // Room for `count` item-table entries, all null; null when memory runs out.
     CLot** AllocateItemTable(size_t count);
 
-    Storage m_lots;                            // array order; lots never move
-    CBlockPool<CLot> m_pool;                   // owns the lots
-    CBlockPool<CBid> m_bidPool;                // owns the bid entries of the lots
+    Storage m_lots;             // array order; lots never move
+    CBlockPool<CLot> m_pool;    // owns the lots
+    CBlockPool<CBid> m_bidPool; // owns the bid entries of the lots
     // The (lot, item) key of each lot, in array order. A bulk transfer sends
     // a tender's lots in key order: while the keys are strictly increasing,
     // lookups are binary searches of this array and no hash index is kept
@@ -138,13 +143,13 @@ private:
     // linking) builds the hash indexes, which are then kept up to date.
     std::vector<uint32_t> m_keys;
     bool m_indexed = false;
-    CKeyIndex<uint32_t, CGroupedKeyHash> m_byLotItem; // (lot, item) -> first index
+    CKeyIndex<uint32_t, CGroupedKeyHash> m_byLotItem;   // (lot, item) -> first index
     CKeyIndex<uint32_t, CGroupedKeyHash> m_byLotNumber; // lot number -> first index
     // Blocks from which the item tables of this array's heads are carved.
     std::vector<std::unique_ptr<CLot*[]>> m_itemBlocks;
-    size_t m_itemBlockFree = 0;                // unused entries at the end of the last block
+    size_t m_itemBlockFree = 0; // unused entries at the end of the last block
     size_t m_itemBlockSize = 0;
     double m_totalQuantity = 0.0;
-    CLot* m_lastHead = nullptr;                // FindOrAddClusterHead's last answer
-    uint32_t m_lastHeadIndex = kNoLot;         // and its index
+    CLot* m_lastHead = nullptr;        // FindOrAddClusterHead's last answer
+    uint32_t m_lastHeadIndex = kNoLot; // and its index
 };

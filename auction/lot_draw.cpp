@@ -33,9 +33,11 @@ void DrawRight(HDC hdc, LPCSTR text, const RECT& rect)
 void CLot::DrawCell(HDC hdc, int column, const RECT& rect, const CClientList* clients) const
 {
     char text[128];
-    switch (column) {
+    switch (column)
+    {
     case 0: // "Edital"
-        if (m_item == 0 || (m_totalsFlag != 0 && m_clusterFlag == 0)) {
+        if (m_item == 0 || (m_totalsFlag != 0 && m_clusterFlag == 0))
+        {
             RECT rc = rect;
             rc.left += 2;
             std::snprintf(text, sizeof(text), "%03u", static_cast<unsigned>(m_tenderNumber));
@@ -44,27 +46,35 @@ void CLot::DrawCell(HDC hdc, int column, const RECT& rect, const CClientList* cl
         break;
 
     case 1: // "Lote"
-        if (m_totalsFlag == 0) {
+        if (m_totalsFlag == 0)
+        {
             std::snprintf(text, sizeof(text), "%03u", static_cast<unsigned>(m_lot));
             DrawLeft(hdc, text, rect);
-        } else if (m_clusterFlag != 0) {
-            if (m_item == 0) {
+        }
+        else if (m_clusterFlag != 0)
+        {
+            if (m_item == 0)
+            {
                 std::snprintf(text, sizeof(text), "%03u", static_cast<unsigned>(m_lot));
                 DrawLeft(hdc, text, rect);
-            } else {
+            }
+            else
+            {
                 RECT rc = rect;
                 rc.right -= 3;
                 std::snprintf(text, sizeof(text), " > %02u", static_cast<unsigned>(m_item));
                 DrawRight(hdc, text, rc);
             }
-        } else {
-            std::snprintf(text, sizeof(text), "%03u.%02u", static_cast<unsigned>(m_lot),
-                          static_cast<unsigned>(m_item));
+        }
+        else
+        {
+            std::snprintf(text, sizeof(text), "%03u.%02u", static_cast<unsigned>(m_lot), static_cast<unsigned>(m_item));
             DrawLeft(hdc, text, rect);
         }
         break;
 
-    case 2: { // "Situação"
+    case 2:
+    { // "Situação"
         ::SetTextColor(hdc, GetLotStateColour(m_state));
         DrawLeft(hdc, GetLotStateText(m_state), rect);
         ::SetTextColor(hdc, kBlack);
@@ -76,19 +86,27 @@ void CLot::DrawCell(HDC hdc, int column, const RECT& rect, const CClientList* cl
             DrawRight(hdc, FormatDecimalTo(text, m_quantity, 1), rect);
         break;
 
-    case 4: { // "Vencedor"
+    case 4:
+    { // "Vencedor"
         ::SetTextColor(hdc, kBlack);
-        if (m_pricesHidden != 0) {
+        if (m_pricesHidden != 0)
+        {
             DrawRight(hdc, "?", rect);
-        } else if (IsClusterLot()) {
+        }
+        else if (IsClusterLot())
+        {
             const CBid* best = HasBestBid() ? m_bids.Find(m_bestLow, m_bestHigh) : nullptr;
-            if (best != nullptr) {
+            if (best != nullptr)
+            {
                 if (clients == nullptr)
                     clients = &GetClientSeam().GetClientList();
                 const CClientRecord* client = clients->Find(m_bestLow, m_bestHigh);
-                if (client == nullptr) {
+                if (client == nullptr)
+                {
                     DrawRight(hdc, "ERR", rect);
-                } else {
+                }
+                else
+                {
                     char code[32];
                     LPCSTR name = (m_pTender != nullptr && m_pTender->AreNamesPublished())
                                       ? client->name
@@ -97,7 +115,9 @@ void CLot::DrawCell(HDC hdc, int column, const RECT& rect, const CClientList* cl
                     DrawRight(hdc, text, rect);
                 }
             }
-        } else {
+        }
+        else
+        {
             DrawLeft(hdc, "   ^", rect);
         }
         break;

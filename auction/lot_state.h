@@ -5,7 +5,8 @@
 
 #include "framework/platform.h"
 
-enum LotState : WORD {
+enum LotState : WORD
+{
     kStateNotReleased = 8,      // "Não liberado"
     kStateNegotiating = 9,      // "Em negociação" (open for bids)
     kStateGoingOnce = 10,       // "Dou-lhe 1"
@@ -23,14 +24,16 @@ enum LotState : WORD {
     kStateLast = kStateExtension
 };
 
-struct LotStateInfo {
+struct LotStateInfo
+{
     WORD state;
     LPCSTR text;
     COLORREF colour;
 };
 
 // Groups of states, as bit masks over the state number (bit n = state n).
-enum LotStateGroup : DWORD {
+enum LotStateGroup : DWORD
+{
     kGroupOpenForBids = (1u << 9) | (1u << 10) | (1u << 11) | (1u << 15) | (1u << 16),
     kGroupGoingOnceOrTwice = (1u << 10) | (1u << 11),
     kGroupWithdrawing = (1u << 15) | (1u << 16),
@@ -40,12 +43,15 @@ enum LotStateGroup : DWORD {
     kGroupExtension = (1u << 19),
     // Lots still counted as running by CLotArray::CountOpenLots: every valid
     // state that is not finished (an extension is still being negotiated).
-    kGroupRunning = (1u << 8) | (1u << 9) | (1u << 10) | (1u << 11) | (1u << 15) | (1u << 16) |
-                    (1u << 17) | (1u << 18) | (1u << 19)
+    kGroupRunning =
+        (1u << 8) | (1u << 9) | (1u << 10) | (1u << 11) | (1u << 15) | (1u << 16) | (1u << 17) | (1u << 18) | (1u << 19)
 };
 
 // True for the states 8..19.
-inline bool IsValidLotState(unsigned state) { return state >= kStateFirst && state <= kStateLast; }
+inline bool IsValidLotState(unsigned state)
+{
+    return state >= kStateFirst && state <= kStateLast;
+}
 
 // Whether the state belongs to the group; false for any number outside 8..19.
 inline bool IsLotStateIn(unsigned state, DWORD group)

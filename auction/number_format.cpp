@@ -14,7 +14,7 @@ int FormatDecimalInto(char* out, int size, double x, int digits)
     if (digits < 0)
         digits = 0;
     if (digits > 9)
-        digits = 9;  // the most the platform's number format takes
+        digits = 9; // the most the platform's number format takes
 
     char format[16];
     std::snprintf(format, sizeof(format), "%%.%df", digits);

@@ -8,7 +8,10 @@
 // Locale of the number formatting (Portuguese, Brazil); not changed at run time.
 extern LCID g_numberFormatLocale;
 
-enum { kFormatDecimalBufferSize = 60 };
+enum
+{
+    kFormatDecimalBufferSize = 60
+};
 
 // x with `digits` decimals (0..9) in the locale's form, e.g. 1234.5 with 2
 // gives "1.234,50" and -3.5 with 1 gives "(3,5)". When the platform cannot

@@ -49,7 +49,8 @@ bool CPackedTransfer::Append(const void* bytes, int32_t n)
 {
     if (n < 0 || !m_data)
         return false;
-    if (int64_t(m_used) + n >= m_capacity) {
+    if (int64_t(m_used) + n >= m_capacity)
+    {
         const int64_t grown = int64_t(m_capacity) + n;
         if (grown > INT32_MAX - 1)
             return false;
@@ -77,7 +78,8 @@ uint8_t* CPackedTransfer::Unpack(int32_t& length) const
     if (!out)
         return nullptr;
     lzo_uint produced = 0;
-    if (m_packedLength > 0) {
+    if (m_packedLength > 0)
+    {
         // The safe decompressor stops with an overrun error rather than write
         // past the announced length, and never reads past the packed bytes.
         produced = lzo_uint(m_unpackedLength);
@@ -85,8 +87,8 @@ uint8_t* CPackedTransfer::Unpack(int32_t& length) const
         if (rc != LZO_E_OK)
             produced = lzo_uint(-1);
     }
-    if (produced != lzo_uint(m_unpackedLength) ||
-        Crc16(out, size_t(m_unpackedLength)) != m_unpackedCrc) {
+    if (produced != lzo_uint(m_unpackedLength) || Crc16(out, size_t(m_unpackedLength)) != m_unpackedCrc)
+    {
         std::free(out);
         return nullptr;
     }

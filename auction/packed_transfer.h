@@ -9,30 +9,42 @@
 #pragma pack(push, 1)
 
 // Server to client, opens the transfer.
-struct CBulkHeader {
-    enum : uint8_t { Type = 9 };
-    uint8_t type;            // 0   9
-    uint8_t unused1[7];      // 1
-    int32_t recordCount;     // 8   number of bulk records (progress)
-    int32_t packedLength;    // 12
-    int32_t unpackedLength;  // 16
-    uint16_t packedCrc;      // 20
-    uint16_t unpackedCrc;    // 22
-    uint8_t unused2[64];     // 24
+struct CBulkHeader
+{
+    enum : uint8_t
+    {
+        Type = 9
+    };
+    uint8_t type;           // 0   9
+    uint8_t unused1[7];     // 1
+    int32_t recordCount;    // 8   number of bulk records (progress)
+    int32_t packedLength;   // 12
+    int32_t unpackedLength; // 16
+    uint16_t packedCrc;     // 20
+    uint16_t unpackedCrc;   // 22
+    uint8_t unused2[64];    // 24
 };
 
 // One block of packed data; the last one is still 406 bytes long.
-struct CBulkBlock {
-    enum { Payload = 400 };
-    uint8_t unused1[4];         // 0
-    uint8_t data[Payload];      // 4
-    uint8_t unused2[2];         // 404
+struct CBulkBlock
+{
+    enum
+    {
+        Payload = 400
+    };
+    uint8_t unused1[4];    // 0
+    uint8_t data[Payload]; // 4
+    uint8_t unused2[2];    // 404
 };
 
 // Server to client, closes the transfer.
-struct CBulkTrailer {
-    enum : uint8_t { Type = 0xFF };
-    uint8_t type;            // 0   0xFF
+struct CBulkTrailer
+{
+    enum : uint8_t
+    {
+        Type = 0xFF
+    };
+    uint8_t type; // 0   0xFF
     uint8_t unused[87];
 };
 
@@ -57,7 +69,8 @@ const int32_t kMaxPackedLength = 64 * 1024 * 1024;
 // produce from the announced unpacked length.
 bool IsPlausibleBulkHeader(const CBulkHeader& header);
 
-class CPackedTransfer {
+class CPackedTransfer
+{
 public:
     // Allocates and zeroes capacity + 1 bytes (capacity is the packed
     // length + 1024) and initialises the LZO library.

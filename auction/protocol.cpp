@@ -67,7 +67,10 @@ bool CProtocol::SendBid(const CLot* lot, double value, double pct1x100, double p
     return Send(record);
 }
 
-bool CProtocol::SendWithdraw(const CLot* lot) { return SendSimple(kCodeWithdrawLot, lot); }
+bool CProtocol::SendWithdraw(const CLot* lot)
+{
+    return SendSimple(kCodeWithdrawLot, lot);
+}
 
 bool CProtocol::SendHammer(const CLot* lot, BYTE seconds)
 {
@@ -78,10 +81,22 @@ bool CProtocol::SendHammer(const CLot* lot, BYTE seconds)
     return Send(record);
 }
 
-bool CProtocol::SendCancelLot(const CLot* lot) { return SendSimple(kCodeCancelled, lot); }
-bool CProtocol::SendOpenLot(const CLot* lot) { return SendSimple(kCodeOpened, lot); }
-bool CProtocol::SendReopenLot(const CLot* lot) { return SendSimple(kCodeReopenLot, lot); }
-bool CProtocol::SendRandomClosing(const CLot* lot) { return SendSimple(kCodeRandomClosing, lot); }
+bool CProtocol::SendCancelLot(const CLot* lot)
+{
+    return SendSimple(kCodeCancelled, lot);
+}
+bool CProtocol::SendOpenLot(const CLot* lot)
+{
+    return SendSimple(kCodeOpened, lot);
+}
+bool CProtocol::SendReopenLot(const CLot* lot)
+{
+    return SendSimple(kCodeReopenLot, lot);
+}
+bool CProtocol::SendRandomClosing(const CLot* lot)
+{
+    return SendSimple(kCodeRandomClosing, lot);
+}
 
 bool CProtocol::SendMessageText(const CLot* lot, LPCSTR text)
 {
@@ -125,7 +140,10 @@ bool CProtocol::SendPublishNames(const CLot* lot, BYTE flag1, BYTE flag2)
     return Send(record);
 }
 
-bool CProtocol::SendRestartCount(const CLot* lot) { return SendSimple(kCodeRestartCount, lot); }
+bool CProtocol::SendRestartCount(const CLot* lot)
+{
+    return SendSimple(kCodeRestartCount, lot);
+}
 
 bool CProtocol::SendClassify(const CLot* lot, int32_t low, int32_t high)
 {
@@ -142,7 +160,10 @@ bool CProtocol::SendConvocationAnswer(const CLot* lot, int32_t low, int32_t high
     return SendParticipant(kCodeConvocationAnswer, lot, low, high, true);
 }
 
-bool CProtocol::SendStartExtension(const CLot* lot) { return SendSimple(kCodeExtensionStarted, lot); }
+bool CProtocol::SendStartExtension(const CLot* lot)
+{
+    return SendSimple(kCodeExtensionStarted, lot);
+}
 
 bool CProtocol::SendEndExtension(const CLot* lot, bool negotiated)
 {
@@ -158,11 +179,14 @@ void CProtocol::OnTimerTick()
     if (!connection.IsConnected() || !connection.IsLoggedIn())
         return;
     const int32_t n = ++m_session.KeepAliveCounter();
-    if (n == KeepAliveTick) {
+    if (n == KeepAliveTick)
+    {
         CServerMessage keepAlive;
         keepAlive.SetCode(kCodeKeepAlive);
-        connection.Send(keepAlive);  // a failed send closes the connection
-    } else if (n > KeepAliveLimit) {
+        connection.Send(keepAlive); // a failed send closes the connection
+    }
+    else if (n > KeepAliveLimit)
+    {
         connection.Close();
         m_session.KeepAliveCounter().exchange(0);
     }

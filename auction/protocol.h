@@ -11,9 +11,15 @@ class CAuction;
 class CLot;
 class CServerMessage;
 
-class CProtocol {
+class CProtocol
+{
 public:
-    enum { MaxTextLength = 51, KeepAliveTick = 15, KeepAliveLimit = 30 };
+    enum
+    {
+        MaxTextLength = 51,
+        KeepAliveTick = 15,
+        KeepAliveLimit = 30
+    };
 
     explicit CProtocol(CAuction& session) : m_session(session) {}
     virtual ~CProtocol() = default;

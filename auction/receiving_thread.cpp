@@ -15,9 +15,12 @@
 unsigned __stdcall ReceiveThreadProc(void* connection)
 {
     // Nothing may leave a thread entry by exception.
-    try {
+    try
+    {
         static_cast<CServerConnection*>(connection)->ReceiveLoop();
-    } catch (...) {
+    }
+    catch (...)
+    {
         static_cast<CServerConnection*>(connection)->Close();
     }
     return 0;
@@ -29,7 +32,8 @@ void CServerConnection::ReceiveLoop()
     if (!ReceiveFrames(CServerMessage::kSize, WM_AUCTION_ROOM_LIST))
         return;
     m_phase = PhaseBulk;
-    if (!ReceiveBulk()) {
+    if (!ReceiveBulk())
+    {
         Close();
         return;
     }
@@ -53,7 +57,8 @@ bool CServerConnection::HandOver(UINT message, const void* record, int size)
     // is gone nobody did, and the connection has nowhere to go.
     SetLastError(ERROR_SUCCESS);
     SendMessage(m_hWnd, message, 0, reinterpret_cast<LPARAM>(copy));
-    if (GetLastError() == ERROR_INVALID_WINDOW_HANDLE) {
+    if (GetLastError() == ERROR_INVALID_WINDOW_HANDLE)
+    {
         LocalFree(copy);
         return false;
     }
@@ -65,23 +70,30 @@ bool CServerConnection::ReceiveFrames(int size, UINT message)
     BYTE buffer[CServerMessage::kSize];
     if (size != CServerMessage::kSize)
         return false;
-    for (;;) {
-        if (!ReceiveExact(buffer, size)) {
+    for (;;)
+    {
+        if (!ReceiveExact(buffer, size))
+        {
             Close();
             return false;
         }
         m_session.KeepAliveCounter().exchange(0);
         const BYTE phase = m_phase;
-        if (phase == PhaseRoomList) {
+        if (phase == PhaseRoomList)
+        {
             const BYTE type = buffer[0];
-            if (!HandOver(message, buffer, size)) {
+            if (!HandOver(message, buffer, size))
+            {
                 Close();
                 return false;
             }
             if (type == kRecordTypeRoomListEnd || type == kRecordTypeRoomPhaseEnd)
                 return true;
-        } else if (phase == PhaseLive) {
-            if (!HandOver(message, buffer, size)) {
+        }
+        else if (phase == PhaseLive)
+        {
+            if (!HandOver(message, buffer, size))
+            {
                 Close();
                 return false;
             }
@@ -95,14 +107,16 @@ bool CServerConnection::ReceiveBulk()
     if (!ReceiveExact(&header, sizeof(header)) || header.type != CBulkHeader::Type)
         return false;
     m_session.KeepAliveCounter().exchange(0);
-    if (!IsPlausibleBulkHeader(header)) {
+    if (!IsPlausibleBulkHeader(header))
+    {
         // Nothing is allocated for lengths no real transfer has.
         if (m_connected)
             AppMessageBoxEx(m_hWnd, "Erro na leitura", "", MB_OK | MB_ICONSTOP);
         return false;
     }
     CPackedTransfer* transfer = new (std::nothrow) CPackedTransfer(header.packedLength + 1024);
-    if (!transfer || !transfer->IsValid()) {
+    if (!transfer || !transfer->IsValid())
+    {
         delete transfer;
         if (m_connected)
             AppMessageBoxEx(m_hWnd, "Erro na leitura", "", MB_OK | MB_ICONSTOP);
@@ -111,14 +125,17 @@ bool CServerConnection::ReceiveBulk()
     transfer->SetHeader(header);
     CBulkBlock block;
     int32_t remaining = header.packedLength;
-    while (remaining > 0) {
-        if (!ReceiveExact(&block, sizeof(block))) {
+    while (remaining > 0)
+    {
+        if (!ReceiveExact(&block, sizeof(block)))
+        {
             delete transfer;
             return false;
         }
         m_session.KeepAliveCounter().exchange(0);
         const int32_t n = remaining < CBulkBlock::Payload ? remaining : int32_t(CBulkBlock::Payload);
-        if (!transfer->Append(block.data, n) || !m_connected) {
+        if (!transfer->Append(block.data, n) || !m_connected)
+        {
             delete transfer;
             return false;
         }
@@ -126,7 +143,8 @@ bool CServerConnection::ReceiveBulk()
                     LPARAM(header.packedLength));
         remaining -= n;
     }
-    if (!m_connected || !m_hWnd || !IsWindow(m_hWnd)) {
+    if (!m_connected || !m_hWnd || !IsWindow(m_hWnd))
+    {
         delete transfer;
         return false;
     }
@@ -134,7 +152,8 @@ bool CServerConnection::ReceiveBulk()
     // From here the window owns the transfer (unless the window is gone).
     SetLastError(ERROR_SUCCESS);
     SendMessage(m_hWnd, WM_AUCTION_BULK_DATA, 0, reinterpret_cast<LPARAM>(transfer));
-    if (GetLastError() == ERROR_INVALID_WINDOW_HANDLE) {
+    if (GetLastError() == ERROR_INVALID_WINDOW_HANDLE)
+    {
         delete transfer;
         return false;
     }

@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <cstring>
 
-template <typename T> inline T ReadAt(const BYTE* record, size_t offset)
+template <typename T>
+inline T ReadAt(const BYTE* record, size_t offset)
 {
     T v;
     std::memcpy(&v, record + offset, sizeof(T));

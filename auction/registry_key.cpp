@@ -5,25 +5,26 @@ LONG CRegistryKey::Open(LPCSTR path, HKEY root)
     Close();
     HKEY key = nullptr;
     const LONG rc = ::RegOpenKeyExA(root, path, 0, m_access, &key);
-    if (rc == ERROR_SUCCESS) {
+    if (rc == ERROR_SUCCESS)
+    {
         m_hRoot = root;
         m_hKey = key;
     }
     return rc;
 }
 
-LONG CRegistryKey::Create(LPCSTR path, HKEY root, LPSECURITY_ATTRIBUTES security, bool* created,
-                          bool isVolatile)
+LONG CRegistryKey::Create(LPCSTR path, HKEY root, LPSECURITY_ATTRIBUTES security, bool* created, bool isVolatile)
 {
     Close();
     if (created != nullptr)
         *created = false;
     HKEY key = nullptr;
     DWORD disposition = 0;
-    const LONG rc = ::RegCreateKeyExA(root, path, 0, nullptr,
-                                      isVolatile ? REG_OPTION_VOLATILE : REG_OPTION_NON_VOLATILE,
-                                      m_access, security, &key, &disposition);
-    if (rc == ERROR_SUCCESS) {
+    const LONG rc =
+        ::RegCreateKeyExA(root, path, 0, nullptr, isVolatile ? REG_OPTION_VOLATILE : REG_OPTION_NON_VOLATILE, m_access,
+                          security, &key, &disposition);
+    if (rc == ERROR_SUCCESS)
+    {
         m_hRoot = root;
         m_hKey = key;
         if (created != nullptr)
@@ -34,7 +35,8 @@ LONG CRegistryKey::Create(LPCSTR path, HKEY root, LPSECURITY_ATTRIBUTES security
 
 void CRegistryKey::Close()
 {
-    if (m_hKey != nullptr) {
+    if (m_hKey != nullptr)
+    {
         ::RegCloseKey(m_hKey);
         m_hKey = nullptr;
     }

@@ -5,7 +5,8 @@
 
 #include "framework/platform.h"
 
-class CRegistryKey {
+class CRegistryKey
+{
 public:
     CRegistryKey() = default;
     ~CRegistryKey() { Close(); }

@@ -4,9 +4,13 @@
 #include "framework/platform.h"
 #include "auction/tender.h"
 
-class CRoom {
+class CRoom
+{
 public:
-    enum { kNameLength = 51 };
+    enum
+    {
+        kNameLength = 51
+    };
 
     CRoom(WORD number, LPCSTR name);
     CRoom(const CRoom&) = delete;

@@ -7,16 +7,20 @@
 
 bool CRoomTable::CreateFromMask(WORD mask, const CRoomListEntry* entries)
 {
-    for (int n = 0; n < kRoomCount; ++n) {
+    for (int n = 0; n < kRoomCount; ++n)
+    {
         if ((mask & (1u << n)) == 0)
             continue;
         // The room-list name is terminated within its 51 bytes, whatever the server sent.
         char name[sizeof(CRoomListEntry::name) + 1] = {};
         if (entries != nullptr)
             std::memcpy(name, entries[n].name, sizeof(entries[n].name));
-        try {
+        try
+        {
             m_rooms[n].reset(new CRoom(static_cast<WORD>(n), name));
-        } catch (const std::bad_alloc&) {
+        }
+        catch (const std::bad_alloc&)
+        {
             return false;
         }
     }
@@ -26,8 +30,10 @@ bool CRoomTable::CreateFromMask(WORD mask, const CRoomListEntry* entries)
 CRoom* CRoomTable::GetByMask(WORD mask) const
 {
     int n = 0;
-    for (int bit = kRoomCount - 1; bit > 0; --bit) {
-        if (mask & (1u << bit)) {
+    for (int bit = kRoomCount - 1; bit > 0; --bit)
+    {
+        if (mask & (1u << bit))
+        {
             n = bit;
             break;
         }
@@ -37,8 +43,10 @@ CRoom* CRoomTable::GetByMask(WORD mask) const
 
 CTender* CRoomTable::FindTender(const CTenderKey& key) const
 {
-    for (const auto& room : m_rooms) {
-        if (room) {
+    for (const auto& room : m_rooms)
+    {
+        if (room)
+        {
             if (CTender* tender = room->GetTenders().Find(key))
                 return tender;
         }

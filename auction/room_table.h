@@ -10,17 +10,22 @@
 // One record of the room list the server sends before the room choice
 // (54 bytes: bytes 4..57 of a type-6 record, the last byte then set to 1).
 #pragma pack(push, 1)
-struct CRoomListEntry {
-    WORD number;       // 0
-    char name[51];     // 2  NUL-terminated
-    BYTE available;    // 53
+struct CRoomListEntry
+{
+    WORD number;    // 0
+    char name[51];  // 2  NUL-terminated
+    BYTE available; // 53
 };
 #pragma pack(pop)
 static_assert(sizeof(CRoomListEntry) == 54, "room-list record is 54 bytes");
 
-class CRoomTable {
+class CRoomTable
+{
 public:
-    enum { kRoomCount = 16 };
+    enum
+    {
+        kRoomCount = 16
+    };
 
     CRoomTable() = default;
     CRoomTable(const CRoomTable&) = delete;

@@ -14,7 +14,8 @@
 
 namespace {
 
-struct SocketErrorText {
+struct SocketErrorText
+{
     int code;
     const char* text;
 };
@@ -92,8 +93,10 @@ void ShellOpen(LPCSTR target)
 
 void FormatSocketError(int code, char* out, size_t size)
 {
-    for (const auto& e : kSocketErrors) {
-        if (e.code == code) {
+    for (const auto& e : kSocketErrors)
+    {
+        if (e.code == code)
+        {
             std::snprintf(out, size, "%s", e.text);
             return;
         }
@@ -108,9 +111,7 @@ void ShowSocketError(int code)
     AppMessageBoxEx(GetFocus(), text, kTitleError, MB_OK | MB_ICONSTOP);
 }
 
-CServerConnection::CServerConnection(CAuction& session) : m_session(session)
-{
-}
+CServerConnection::CServerConnection(CAuction& session) : m_session(session) {}
 
 CServerConnection::~CServerConnection()
 {
@@ -126,7 +127,8 @@ bool CServerConnection::ResolveServer()
     hints.ai_protocol = IPPROTO_TCP;
     addrinfo* result = nullptr;
     if (getaddrinfo(m_session.GetHostName(), kAuctionServicePort, &hints, &result) != 0 || !result ||
-        result->ai_addrlen < sizeof(sockaddr_in)) {
+        result->ai_addrlen < sizeof(sockaddr_in))
+    {
         if (result)
             freeaddrinfo(result);
         m_addressText[0] = '\0';
@@ -145,7 +147,8 @@ bool CServerConnection::ResolveServer()
 bool CServerConnection::OpenSocket()
 {
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (s == INVALID_SOCKET) {
+    if (s == INVALID_SOCKET)
+    {
         ShowSocketError(WSAGetLastError());
         return false;
     }
@@ -157,9 +160,12 @@ bool CServerConnection::OpenSocket()
     bool ok = false;
     u_long nonBlocking = 1;
     ioctlsocket(s, FIONBIO, &nonBlocking);
-    if (connect(s, reinterpret_cast<const sockaddr*>(&m_sockaddr), sizeof(m_sockaddr)) == 0) {
+    if (connect(s, reinterpret_cast<const sockaddr*>(&m_sockaddr), sizeof(m_sockaddr)) == 0)
+    {
         ok = true;
-    } else if (WSAGetLastError() == WSAEWOULDBLOCK) {
+    }
+    else if (WSAGetLastError() == WSAEWOULDBLOCK)
+    {
         fd_set writable, failed;
         FD_ZERO(&writable);
         FD_ZERO(&failed);
@@ -168,7 +174,8 @@ bool CServerConnection::OpenSocket()
         timeval tv;
         tv.tv_sec = long(m_connectTimeout / 1000);
         tv.tv_usec = long(m_connectTimeout % 1000) * 1000;
-        if (select(0, nullptr, &writable, &failed, &tv) > 0 && FD_ISSET(s, &writable)) {
+        if (select(0, nullptr, &writable, &failed, &tv) > 0 && FD_ISSET(s, &writable))
+        {
             int error = 0;
             int len = sizeof(error);
             ok = getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &len) == 0 && error == 0;
@@ -177,7 +184,8 @@ bool CServerConnection::OpenSocket()
     nonBlocking = 0;
     ioctlsocket(s, FIONBIO, &nonBlocking);
     SetCursor(previous);
-    if (!ok) {
+    if (!ok)
+    {
         AppMessageBoxEx(m_hWnd, "Não foi possível conectar-se ao Tramvo", kTitleError, MB_OK | MB_ICONSTOP);
         Close();
         return false;
@@ -196,7 +204,8 @@ bool CServerConnection::Connect(LPCSTR login, LPCSTR password, int32_t& serial, 
         return false;
     SOCKET s = m_socket;
     SetSocketTimeout(s, SO_RCVTIMEO, m_receiveTimeout);
-    if (!Handshake(login, password, serial, session, flag)) {
+    if (!Handshake(login, password, serial, session, flag))
+    {
         Close();
         return false;
     }
@@ -210,9 +219,10 @@ bool CServerConnection::Connect(LPCSTR login, LPCSTR password, int32_t& serial, 
     unsigned threadId = 0;
     // Started suspended, so that its handle and id are known before it can
     // close the connection itself.
-    HANDLE thread = reinterpret_cast<HANDLE>(
-        _beginthreadex(nullptr, 16384, ReceiveThreadProc, this, CREATE_SUSPENDED, &threadId));
-    if (!thread) {
+    HANDLE thread =
+        reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 16384, ReceiveThreadProc, this, CREATE_SUSPENDED, &threadId));
+    if (!thread)
+    {
         m_connected = false;
         Close();
         ShowSocketError(WSAENOBUFS);
@@ -234,7 +244,8 @@ bool CServerConnection::SendRaw(const void* data, int n)
 
 int CServerConnection::ReceiveSome(char* dest, int n)
 {
-    if (m_rxBegin == m_rxEnd) {
+    if (m_rxBegin == m_rxEnd)
+    {
         const SOCKET s = m_socket;
         if (n >= ReceiveBufferSize)
             return recv(s, dest, n, 0);
@@ -254,9 +265,11 @@ bool CServerConnection::ReceiveHandshake(void* buffer, int n, LPCSTR sizeError)
 {
     char* p = static_cast<char*>(buffer);
     int have = 0;
-    while (have < n) {
+    while (have < n)
+    {
         const int got = ReceiveSome(p + have, n - have);
-        if (got <= 0) {
+        if (got <= 0)
+        {
             // Nothing at all: a socket error. Part of the record: the record
             // stayed short until the time-out or the close.
             if (have == 0)
@@ -276,7 +289,8 @@ bool CServerConnection::Handshake(LPCSTR login, LPCSTR password, int32_t& serial
 
     CHelloRecord hello;
     BuildHello(hello);
-    if (!SendRaw(&hello, sizeof(hello))) {
+    if (!SendRaw(&hello, sizeof(hello)))
+    {
         Close();
         return false;
     }
@@ -286,7 +300,8 @@ bool CServerConnection::Handshake(LPCSTR login, LPCSTR password, int32_t& serial
         return false;
 
     if (greeting.requiredVersionHigh != m_session.GetVersionHigh() ||
-        greeting.requiredVersionLow != m_session.GetVersionLow()) {
+        greeting.requiredVersionLow != m_session.GetVersionLow())
+    {
         AppMessageBoxEx(m_hWnd, kVersionOutdated, "", MB_OK | MB_ICONSTOP);
         m_session.SetClosing(true);
         ShellOpen(m_session.GetDownloadPage());
@@ -295,7 +310,8 @@ bool CServerConnection::Handshake(LPCSTR login, LPCSTR password, int32_t& serial
         return false;
     }
 
-    if (session != 0) {
+    if (session != 0)
+    {
         // A second login in one run: the program starts afresh.
         if (greeting.sessionId != session)
             AppMessageBoxEx(m_hWnd, "O Servidor iniciou uma nova sessão !\r\nClique OK para reiniciar o tramvo.", "",
@@ -315,7 +331,8 @@ bool CServerConnection::Handshake(LPCSTR login, LPCSTR password, int32_t& serial
     // Neither the key nor the login (password) stays in memory.
     SecureZeroMemory(key, sizeof(key));
     SecureZeroMemory(&record, sizeof(record));
-    if (!sent) {
+    if (!sent)
+    {
         Close();
         return false;
     }
@@ -326,7 +343,8 @@ bool CServerConnection::Handshake(LPCSTR login, LPCSTR password, int32_t& serial
     const BYTE* r = reply.GetData();
     int32_t replySession;
     std::memcpy(&replySession, r + 34, sizeof(replySession));
-    switch (reply.GetCode()) {
+    switch (reply.GetCode())
+    {
     case LoginAccepted:
         serial = reply.GetSerial();
         session = replySession;
@@ -364,9 +382,11 @@ bool CServerConnection::ReceiveExact(void* buffer, int n)
 {
     char* p = static_cast<char*>(buffer);
     int have = 0;
-    while (have < n) {
+    while (have < n)
+    {
         const int got = ReceiveSome(p + have, n - have);
-        if (got <= 0) {
+        if (got <= 0)
+        {
             if (m_connected)
                 ShowSocketError(ReceiveError(got));
             return false;
@@ -382,7 +402,8 @@ void CServerConnection::Close()
     m_loggedIn = false;
     m_connected = false;
     m_session.KeepAliveCounter().exchange(0);
-    if (s != INVALID_SOCKET) {
+    if (s != INVALID_SOCKET)
+    {
         shutdown(s, SD_BOTH);
         closesocket(s);
     }
@@ -399,7 +420,8 @@ void CServerConnection::WaitForReceiver()
         return;
     // The thread may be inside a SendMessage to this thread: keep serving
     // sent messages until it has ended.
-    for (;;) {
+    for (;;)
+    {
         const DWORD r = MsgWaitForMultipleObjects(1, &m_hThread, FALSE, INFINITE, QS_SENDMESSAGE);
         if (r != WAIT_OBJECT_0 + 1)
             break;

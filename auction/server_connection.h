@@ -15,7 +15,8 @@ class CServerMessage;
 class CPackedTransfer;
 
 // Window messages of the connection to its target window.
-enum : UINT {
+enum : UINT
+{
     // lParam: a 60-byte live record in LocalAlloc memory; the handler frees it.
     WM_AUCTION_SERVER_MESSAGE = WM_USER + 1,
     // lParam: the CPackedTransfer; the handler owns and deletes it.
@@ -43,10 +44,22 @@ void FormatSocketError(int code, char* out, size_t size);
 // The receiving thread's entry: runs CServerConnection::ReceiveLoop.
 unsigned __stdcall ReceiveThreadProc(void* connection);
 
-class CServerConnection {
+class CServerConnection
+{
 public:
-    enum Phase : BYTE { PhaseLogin = 0, PhaseRoomList = 2, PhaseBulk = 3, PhaseLive = 4 };
-    enum { DefaultReceiveTimeout = 10000, DefaultConnectTimeout = 10000, SendTimeout = 10000 };
+    enum Phase : BYTE
+    {
+        PhaseLogin = 0,
+        PhaseRoomList = 2,
+        PhaseBulk = 3,
+        PhaseLive = 4
+    };
+    enum
+    {
+        DefaultReceiveTimeout = 10000,
+        DefaultConnectTimeout = 10000,
+        SendTimeout = 10000
+    };
 
     explicit CServerConnection(CAuction& session);
     // Closes the connection and waits for the receiving thread.
@@ -115,7 +128,7 @@ private:
     HANDLE m_hThread = nullptr;
     std::atomic<DWORD> m_threadId{0};
     std::atomic<bool> m_connected{false};
-    uint32_t m_address = 0;        // network order
+    uint32_t m_address = 0; // network order
     sockaddr_in m_sockaddr = {};
     std::atomic<bool> m_loggedIn{false};
     std::atomic<BYTE> m_phase{PhaseLogin};
@@ -123,7 +136,10 @@ private:
     DWORD m_connectTimeout = DefaultConnectTimeout;
     // Records arrive in bursts: one receive call fetches many of them. Used
     // by the handshake, then only by the receiving thread.
-    enum { ReceiveBufferSize = 8192 };
+    enum
+    {
+        ReceiveBufferSize = 8192
+    };
     BYTE m_rxBuffer[ReceiveBufferSize] = {};
     int m_rxBegin = 0;
     int m_rxEnd = 0;

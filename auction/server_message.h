@@ -12,31 +12,33 @@
 
 // Record types (byte 0). Live events and commands use 0; the room-list phase
 // uses the others.
-enum ServerRecordType : BYTE {
+enum ServerRecordType : BYTE
+{
     kRecordTypeNormal = 0,
-    kRecordTypeRoom = 6,            // one room of the room list
-    kRecordTypeRoomListStart = 7,   // start of the room list
-    kRecordTypeRoomListEnd = 0xFE,  // end of the room list: the user chooses
-    kRecordTypeRoomPhaseEnd = 0xFF  // end of the room-list phase, no choice
+    kRecordTypeRoom = 6,           // one room of the room list
+    kRecordTypeRoomListStart = 7,  // start of the room list
+    kRecordTypeRoomListEnd = 0xFE, // end of the room list: the user chooses
+    kRecordTypeRoomPhaseEnd = 0xFF // end of the room-list phase, no choice
 };
 
 // Event codes (server to client) and command codes (client to server).
-enum ServerCode : WORD {
-    kCodeBid = 10,                 // event: a bid; command: place a bid
-    kCodeWithdrawLot = 30,         // command
-    kCodeHammer = 40,              // command
+enum ServerCode : WORD
+{
+    kCodeBid = 10,         // event: a bid; command: place a bid
+    kCodeWithdrawLot = 30, // command
+    kCodeHammer = 40,      // command
     kCodeGoingOnce = 50,
     kCodeGoingOnceWithdraw = 60,
     kCodeGoingTwice = 70,
     kCodeGoingTwiceWithdraw = 80,
     kCodeNegotiated = 90,
     kCodeWithdrawn = 100,
-    kCodeCancelled = 110,          // event; command: cancel lot
-    kCodeOpened = 120,             // event; command: open lot
+    kCodeCancelled = 110, // event; command: cancel lot
+    kCodeOpened = 120,    // event; command: open lot
     kCodeDefenceTime = 125,
     kCodeOpeningRefused = 126,
-    kCodeReopenLot = 127,          // command
-    kCodeRandomClosing = 130,      // event; command
+    kCodeReopenLot = 127,     // command
+    kCodeRandomClosing = 130, // event; command
     kCodeHammerCancelled = 135,
     kCodeNewPrice = 140,
     kCodeCheckBestBid = 150,
@@ -53,7 +55,7 @@ enum ServerCode : WORD {
     kCodeNewOpeningPrice = 360,
     kCodeMinimumVariation = 380,
     kCodePricesHidden = 390,
-    kCodeRoomChoice = 420,         // command
+    kCodeRoomChoice = 420, // command
     kCodePublishNames = 430,
     kCodeRestartCount = 440,
     kCodeClassify = 450,
@@ -61,14 +63,16 @@ enum ServerCode : WORD {
     kCodeNoConvocation = 480,
     kCodeConvocationStarted = 500,
     kCodeConvocationEnded = 510,
-    kCodeConvocationAnswer = 520,  // command
+    kCodeConvocationAnswer = 520, // command
     kCodeExtensionStarted = 530,
     kCodeExtensionEnded = 540
 };
 
-class CServerMessage {
+class CServerMessage
+{
 public:
-    enum : size_t {
+    enum : size_t
+    {
         kSize = 60,
         kOffType = 0,
         kOffSequence = 1,
@@ -90,7 +94,7 @@ public:
         kOffAmount1 = 48,
         kOffAmount2 = 52,
         kOffOrder = 56,
-        kOffText = 34,   // codes 240/241: 26 characters of text
+        kOffText = 34, // codes 240/241: 26 characters of text
         kTextLength = 26,
         kOffLotKey = 22, // tender key, lot and item: bytes 22..33
         kLotKeyLength = 12
@@ -113,7 +117,11 @@ public:
     void SetParticipantLow(int32_t v) { Write(kOffParticipantLow, v); }
     int32_t GetParticipantHigh() const { return Read<int32_t>(kOffParticipantHigh); }
     void SetParticipantHigh(int32_t v) { Write(kOffParticipantHigh, v); }
-    void SetParticipant(int32_t low, int32_t high) { SetParticipantLow(low); SetParticipantHigh(high); }
+    void SetParticipant(int32_t low, int32_t high)
+    {
+        SetParticipantLow(low);
+        SetParticipantHigh(high);
+    }
     int32_t GetUserToken() const { return Read<int32_t>(kOffUserToken); }
     void SetUserToken(int32_t v) { Write(kOffUserToken, v); }
     WORD GetCode() const { return Read<WORD>(kOffCode); }
@@ -151,7 +159,8 @@ public:
     size_t GetText(char* out) const
     {
         size_t n = 0;
-        while (n < kTextLength && m_bytes[kOffText + n] != 0) {
+        while (n < kTextLength && m_bytes[kOffText + n] != 0)
+        {
             out[n] = static_cast<char>(m_bytes[kOffText + n]);
             ++n;
         }
@@ -164,9 +173,11 @@ public:
     {
         std::memset(m_bytes + kOffText, 0, kTextLength);
         size_t n = 0;
-        if (text != nullptr) {
+        if (text != nullptr)
+        {
             const size_t limit = maxLength < kTextLength ? maxLength : kTextLength;
-            while (n < limit && text[n] != '\0') {
+            while (n < limit && text[n] != '\0')
+            {
                 m_bytes[kOffText + n] = static_cast<BYTE>(text[n]);
                 ++n;
             }
@@ -181,13 +192,18 @@ public:
     }
 
 private:
-    template <typename T> T Read(size_t offset) const
+    template <typename T>
+    T Read(size_t offset) const
     {
         T v;
         std::memcpy(&v, m_bytes + offset, sizeof(T));
         return v;
     }
-    template <typename T> void Write(size_t offset, T v) { std::memcpy(m_bytes + offset, &v, sizeof(T)); }
+    template <typename T>
+    void Write(size_t offset, T v)
+    {
+        std::memcpy(m_bytes + offset, &v, sizeof(T));
+    }
 
     BYTE m_bytes[kSize];
 };

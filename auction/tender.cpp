@@ -8,7 +8,8 @@
 namespace {
 
 // Bulk tender record (type 2).
-enum : size_t {
+enum : size_t
+{
     kTenderModality = 8,
     kTenderOfferer = 10,
     kTenderYear = 14,
@@ -25,14 +26,18 @@ enum : size_t {
 
 // Makes room for one more element (doubling), so the append that follows
 // cannot fail.
-template <typename V> void ReserveOneMore(V& v)
+template <typename V>
+void ReserveOneMore(V& v)
 {
     if (v.size() == v.capacity())
         v.reserve(v.empty() ? 16 : v.size() * 2);
 }
 
 // Bulk bid record (type 1): bytes 8..63 become a participant-code entry.
-enum : size_t { kBidEntryStart = 8 };
+enum : size_t
+{
+    kBidEntryStart = 8
+};
 
 } // namespace
 
@@ -72,22 +77,26 @@ bool CTender::AddParticipantCode(const BYTE* record)
     std::memcpy(&entry, record + kBidEntryStart, sizeof(entry));
     std::memset(entry.reserved, 0, sizeof(entry.reserved));
     const uint32_t index = static_cast<uint32_t>(m_codes.size());
-    const CodeKey key{ entry.lot, PackParticipant(entry.keyLow, entry.keyHigh) };
+    const CodeKey key{entry.lot, PackParticipant(entry.keyLow, entry.keyHigh)};
     // Make room first, so that nothing changes when memory runs out.
-    try {
+    try
+    {
         ReserveOneMore(m_codes);
         ReserveOneMore(m_codeNext);
         ReserveOneMore(m_codeLast);
         const uint32_t first = m_codeIndex.Insert(key, index);
-        if (first != index) {
+        if (first != index)
+        {
             // Append to the participant's chain on this lot.
             m_codeNext[m_codeLast[first]] = index;
             m_codeLast[first] = index;
         }
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         return false;
     }
-    m_codes.push_back(entry);  // cannot fail: room reserved above
+    m_codes.push_back(entry); // cannot fail: room reserved above
     m_codeNext.push_back(kNoCode);
     m_codeLast.push_back(index);
     return true;
@@ -95,7 +104,7 @@ bool CTender::AddParticipantCode(const BYTE* record)
 
 const CParticipantCode* CTender::FindParticipantCode(WORD lot, WORD item, int32_t low, int32_t high) const
 {
-    const uint32_t first = m_codeIndex.Find(CodeKey{ lot, PackParticipant(low, high) });
+    const uint32_t first = m_codeIndex.Find(CodeKey{lot, PackParticipant(low, high)});
     if (first == m_codeIndex.kNone)
         return nullptr;
     for (uint32_t i = first; i != kNoCode; i = m_codeNext[i])
@@ -106,7 +115,7 @@ const CParticipantCode* CTender::FindParticipantCode(WORD lot, WORD item, int32_
 
 const CParticipantCode* CTender::FindParticipantCodeOnLot(WORD lot, int32_t low, int32_t high) const
 {
-    const uint32_t first = m_codeIndex.Find(CodeKey{ lot, PackParticipant(low, high) });
+    const uint32_t first = m_codeIndex.Find(CodeKey{lot, PackParticipant(low, high)});
     return first != m_codeIndex.kNone ? &m_codes[first] : nullptr;
 }
 
@@ -124,18 +133,21 @@ CTender* CTenderArray::Find(BYTE modality, int32_t offerer, BYTE year, WORD numb
 CTender* CTenderArray::AddFromBulk(const BYTE* record, WORD roomMask)
 {
     std::unique_ptr<CTender> tender;
-    try {
+    try
+    {
         tender.reset(new CTender);
         tender->CopyFrom(record, roomMask);
         if (m_tenders.size() == m_tenders.capacity())
             m_tenders.reserve(m_tenders.empty() ? 8 : m_tenders.size() * 2);
         // Keeps the first tender of a key.
         m_index.Insert(tender->GetKey().Pack(), static_cast<uint32_t>(m_tenders.size()));
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         return nullptr;
     }
     CTender* raw = tender.get();
-    m_tenders.push_back(std::move(tender));  // cannot fail: room reserved above
+    m_tenders.push_back(std::move(tender)); // cannot fail: room reserved above
     return raw;
 }
 

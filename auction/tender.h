@@ -13,26 +13,31 @@
 
 // A participant's code on a lot: a copy of bytes 8..63 of a bulk bid record.
 #pragma pack(push, 1)
-struct CParticipantCode {
-    WORD lot;             // 0
-    WORD item;            // 2
-    BYTE unused1[4];      // 4
-    double value;         // 8
-    int32_t keyLow;       // 16
-    int32_t keyHigh;      // 20
-    char code[6];         // 24 up to 6 characters, terminated by the zeros at 30
-    BYTE reserved[4];     // 30 always zero in the copy
-    double percent1;      // 34
-    double percent2;      // 42
-    WORD order;           // 50
-    BYTE unused2[4];      // 52
+struct CParticipantCode
+{
+    WORD lot;         // 0
+    WORD item;        // 2
+    BYTE unused1[4];  // 4
+    double value;     // 8
+    int32_t keyLow;   // 16
+    int32_t keyHigh;  // 20
+    char code[6];     // 24 up to 6 characters, terminated by the zeros at 30
+    BYTE reserved[4]; // 30 always zero in the copy
+    double percent1;  // 34
+    double percent2;  // 42
+    WORD order;       // 50
+    BYTE unused2[4];  // 52
 };
 #pragma pack(pop)
 static_assert(sizeof(CParticipantCode) == 56, "participant-code entry is 56 bytes");
 
-class CTender {
+class CTender
+{
 public:
-    enum { kShortNameLength = 11 };
+    enum
+    {
+        kShortNameLength = 11
+    };
 
     CTender() = default;
     CTender(const CTender&) = delete;
@@ -75,12 +80,14 @@ public:
 
 private:
     // (lot, participant) packed with the lot number above the 64-bit key.
-    struct CodeKey {
+    struct CodeKey
+    {
         WORD lot;
         uint64_t participant;
         bool operator==(const CodeKey& o) const { return lot == o.lot && participant == o.participant; }
     };
-    struct CodeKeyHash {
+    struct CodeKeyHash
+    {
         size_t operator()(const CodeKey& k) const
         {
             return CPackedKeyHash()(k.participant ^ (static_cast<uint64_t>(k.lot) * 0x9E3779B97F4A7C15ULL));
@@ -107,12 +114,13 @@ private:
     // The entries of one participant on one lot form a chain in arrival
     // order: the index points at the first, m_codeNext at the following one.
     CKeyIndex<CodeKey, CodeKeyHash> m_codeIndex;
-    std::vector<uint32_t> m_codeNext;   // parallel to m_codes; kNoCode ends a chain
-    std::vector<uint32_t> m_codeLast;   // parallel to m_codes; last of the chain (valid on chain heads)
+    std::vector<uint32_t> m_codeNext; // parallel to m_codes; kNoCode ends a chain
+    std::vector<uint32_t> m_codeLast; // parallel to m_codes; last of the chain (valid on chain heads)
     static constexpr uint32_t kNoCode = 0xFFFFFFFFu;
 };
 
-class CTenderArray {
+class CTenderArray
+{
 public:
     CTenderArray() = default;
     CTenderArray(const CTenderArray&) = delete;
@@ -137,5 +145,5 @@ public:
 
 private:
     Storage m_tenders;
-    CKeyIndex<uint64_t, CPackedKeyHash> m_index;  // packed key -> position of the first tender
+    CKeyIndex<uint64_t, CPackedKeyHash> m_index; // packed key -> position of the first tender
 };

@@ -8,11 +8,12 @@
 
 #include <cstddef>
 
-struct CTenderKey {
+struct CTenderKey
+{
     BYTE modality = 0;
     int32_t offerer = 0;
-    BYTE year = 0;       // year - 1900
-    WORD number = 0;     // tender number ("Edt")
+    BYTE year = 0;   // year - 1900
+    WORD number = 0; // tender number ("Edt")
 
     CTenderKey() = default;
     CTenderKey(BYTE m, int32_t o, BYTE y, WORD n) : modality(m), offerer(o), year(y), number(n) {}
@@ -36,7 +37,10 @@ struct CTenderKey {
 };
 
 // Lot and item number within a tender, as one 32-bit number.
-inline uint32_t PackLotItem(WORD lot, WORD item) { return (static_cast<uint32_t>(lot) << 16) | item; }
+inline uint32_t PackLotItem(WORD lot, WORD item)
+{
+    return (static_cast<uint32_t>(lot) << 16) | item;
+}
 
 // A participant key (document number halves) as one 64-bit number.
 inline uint64_t PackParticipant(int32_t low, int32_t high)
@@ -45,7 +49,8 @@ inline uint64_t PackParticipant(int32_t low, int32_t high)
 }
 
 // A cheap, well-spread hash for the packed keys above (64-bit finaliser).
-struct CPackedKeyHash {
+struct CPackedKeyHash
+{
     size_t operator()(uint64_t k) const
     {
         k ^= k >> 33;

@@ -24,7 +24,11 @@ const int kLookups = 1000000;
 
 using Record = BYTE[88];
 
-template <typename T> void Put(Record& r, size_t offset, T v) { std::memcpy(r + offset, &v, sizeof(T)); }
+template <typename T>
+void Put(Record& r, size_t offset, T v)
+{
+    std::memcpy(r + offset, &v, sizeof(T));
+}
 
 double Seconds()
 {
@@ -45,24 +49,30 @@ size_t WorkingSetMB()
     return pmc.WorkingSetSize / (1024 * 1024);
 }
 
-struct Key {
+struct Key
+{
     BYTE modality;
     int16_t offerer;
     BYTE year;
     WORD number;
 };
 
-Key TenderKeyOf(int room, int t) { return Key{ static_cast<BYTE>(1 + t % 2), static_cast<int16_t>(100 + room), 126, static_cast<WORD>(t + 1) }; }
+Key TenderKeyOf(int room, int t)
+{
+    return Key{static_cast<BYTE>(1 + t % 2), static_cast<int16_t>(100 + room), 126, static_cast<WORD>(t + 1)};
+}
 
-double g_bidSeconds = 0;  // of the build, the time spent applying bulk bids
+double g_bidSeconds = 0; // of the build, the time spent applying bulk bids
 
 void Build(CRoomTable& rooms, int* lotCount, int* bidCount)
 {
     rooms.CreateFromMask(0xFFFF, nullptr);
     Record rec;
     int32_t participant = 1;
-    for (int room = 0; room < kRooms; ++room) {
-        for (int t = 0; t < kTendersPerRoom; ++t) {
+    for (int room = 0; room < kRooms; ++room)
+    {
+        for (int t = 0; t < kTendersPerRoom; ++t)
+        {
             const Key k = TenderKeyOf(room, t);
             std::memset(rec, 0, sizeof(rec));
             rec[0] = 2;
@@ -72,12 +82,16 @@ void Build(CRoomTable& rooms, int* lotCount, int* bidCount)
             Put<WORD>(rec, 16, k.number);
             Put<WORD>(rec, 26, static_cast<WORD>(1u << room));
             std::memcpy(rec + 32, "BENCH", 5);
-            CTender* tender = rooms.GetByMask(static_cast<WORD>(1u << room))->GetTenders().AddFromBulk(rec, static_cast<WORD>(1u << room));
+            CTender* tender = rooms.GetByMask(static_cast<WORD>(1u << room))
+                                  ->GetTenders()
+                                  .AddFromBulk(rec, static_cast<WORD>(1u << room));
 
-            for (int lot = 1; lot <= kLotsPerTender; ++lot) {
+            for (int lot = 1; lot <= kLotsPerTender; ++lot)
+            {
                 const bool cluster = lot % 10 == 0;
                 const int items = cluster ? kItemsPerCluster : 0;
-                for (int item = 0; item <= items; ++item) {
+                for (int item = 0; item <= items; ++item)
+                {
                     std::memset(rec, 0, sizeof(rec));
                     rec[0] = 3;
                     rec[8] = k.modality;
@@ -98,10 +112,13 @@ void Build(CRoomTable& rooms, int* lotCount, int* bidCount)
             tender->GetLots().LinkClusters(tender);
 
             const double bidStart = Seconds();
-            for (int lot = 1; lot <= kLotsPerTender; ++lot) {
+            for (int lot = 1; lot <= kLotsPerTender; ++lot)
+            {
                 const bool cluster = lot % 10 == 0;
-                for (int item = cluster ? 1 : 0; item <= (cluster ? kItemsPerCluster : 0); ++item) {
-                    for (int b = 0; b < kBidsPerLot; ++b) {
+                for (int item = cluster ? 1 : 0; item <= (cluster ? kItemsPerCluster : 0); ++item)
+                {
+                    for (int b = 0; b < kBidsPerLot; ++b)
+                    {
                         std::memset(rec, 0, sizeof(rec));
                         rec[0] = 1;
                         Put<WORD>(rec, 8, static_cast<WORD>(lot));
@@ -125,11 +142,13 @@ void Build(CRoomTable& rooms, int* lotCount, int* bidCount)
 // indexes would do for each event.
 CLot* LinearFind(const CRoomTable& rooms, const CServerMessage& m)
 {
-    for (int r = 0; r < kRooms; ++r) {
+    for (int r = 0; r < kRooms; ++r)
+    {
         const CRoom* room = rooms.GetAt(r);
         if (room == nullptr)
             continue;
-        for (const auto& tender : room->GetTenders()) {
+        for (const auto& tender : room->GetTenders())
+        {
             if (tender->GetModality() != m.GetModality() || tender->GetOfferer() != m.GetOfferer() ||
                 tender->GetYear() != m.GetYear() || tender->GetNumber() != m.GetTenderNumber())
                 continue;
@@ -164,7 +183,8 @@ int main()
     // Random event records addressing existing lots (and some that miss).
     std::mt19937 rng(12345);
     std::vector<CServerMessage> events(4096);
-    for (auto& m : events) {
+    for (auto& m : events)
+    {
         const int room = static_cast<int>(rng() % kRooms);
         const int t = static_cast<int>(rng() % kTendersPerRoom);
         const Key k = TenderKeyOf(room, t);
@@ -180,7 +200,8 @@ int main()
 
     volatile uintptr_t sink = 0;
     t0 = Seconds();
-    for (int i = 0; i < kLookups; ++i) {
+    for (int i = 0; i < kLookups; ++i)
+    {
         const CServerMessage& m = events[static_cast<size_t>(i) & 4095];
         sink = sink + reinterpret_cast<uintptr_t>(rooms.FindTender(CTenderKey::FromMessage(m)));
     }
@@ -189,7 +210,8 @@ int main()
 
     t0 = Seconds();
     int found = 0;
-    for (int i = 0; i < kLookups; ++i) {
+    for (int i = 0; i < kLookups; ++i)
+    {
         int index;
         CLot* lot = rooms.FindLot(events[static_cast<size_t>(i) & 4095], &index);
         found += lot != nullptr;
@@ -199,7 +221,8 @@ int main()
                 found, kLookups);
 
     t0 = Seconds();
-    for (int i = 0; i < kLookups; ++i) {
+    for (int i = 0; i < kLookups; ++i)
+    {
         const CServerMessage& m = events[static_cast<size_t>(i) & 4095];
         CLot* lot = rooms.FindLot(m);
         if (lot != nullptr)
@@ -209,7 +232,8 @@ int main()
     std::printf("lot + bid by participant:                   %7.1f ns\n", (t1 - t0) * 1e9 / kLookups);
 
     t0 = Seconds();
-    for (int i = 0; i < kLookups; ++i) {
+    for (int i = 0; i < kLookups; ++i)
+    {
         const CServerMessage& m = events[static_cast<size_t>(i) & 4095];
         CLot* lot = rooms.FindLot(m);
         const CBid* bid = lot != nullptr ? lot->FindBid(m.GetParticipantLow(), m.GetParticipantHigh()) : nullptr;
@@ -222,7 +246,8 @@ int main()
     // A live bid on every event: lookup plus the bid rules (best bid, cluster sum).
     t0 = Seconds();
     const int kBids = kLookups / 10;
-    for (int i = 0; i < kBids; ++i) {
+    for (int i = 0; i < kBids; ++i)
+    {
         const CServerMessage& m = events[static_cast<size_t>(i) & 4095];
         if (CLot* lot = rooms.FindLot(m))
             lot->AddBid(m.GetParticipantLow(), m.GetParticipantHigh(), 800.0 - (i % 50), 0, 0, 1, 5);

@@ -29,7 +29,8 @@ const char kCommandProfile[] = "CmdMgrProfile";
 
 // The About box: the program's name and legal notice from its resource, and
 // a link to the operator's home page.
-class CAboutDlg : public CExtNCW<CExtResizableDialog> {
+class CAboutDlg : public CExtNCW<CExtResizableDialog>
+{
 public:
     CAboutDlg() : CExtNCW<CExtResizableDialog>(IDD_ABOUTBOX) {}
 
@@ -78,16 +79,15 @@ bool QueryFileVersion(HMODULE module, CFileVersion& version)
         return false;
     version.ms = info->dwFileVersionMS;
     version.ls = info->dwFileVersionLS;
-    version.text.Format("%d.%d.%d.%d", HIWORD(version.ms), LOWORD(version.ms), HIWORD(version.ls),
-                        LOWORD(version.ls));
+    version.text.Format("%d.%d.%d.%d", HIWORD(version.ms), LOWORD(version.ms), HIWORD(version.ls), LOWORD(version.ls));
     return true;
 }
 
 CString FormatMainCaption(const CFileVersion& version)
 {
     CString caption;
-    caption.Format("%s - Versão %d.%d.%d.%d", kProductName, HIWORD(version.ms), LOWORD(version.ms),
-                   HIWORD(version.ls), LOWORD(version.ls));
+    caption.Format("%s - Versão %d.%d.%d.%d", kProductName, HIWORD(version.ms), LOWORD(version.ms), HIWORD(version.ls),
+                   LOWORD(version.ls));
     return caption;
 }
 
@@ -158,7 +158,8 @@ void CApp::SetupRegistry()
 CSplash* CApp::ShowSplash()
 {
     CSplash* splash = new CSplash;
-    if (!splash->Create(IDD_SPLASH, nullptr)) {
+    if (!splash->Create(IDD_SPLASH, nullptr))
+    {
         delete splash;
         return nullptr;
     }
@@ -189,7 +190,8 @@ BOOL CApp::InitInstance()
     if (splash)
         version = splash->GetVersion();
 
-    if (!AfxSocketInit()) {
+    if (!AfxSocketInit())
+    {
         CString text;
         text.LoadString(IDS_WINSOCK_INIT_FAILED);
         AppMessageBox(text, "", MB_OK);
@@ -198,20 +200,24 @@ BOOL CApp::InitInstance()
         return FALSE;
     }
 
-    if (config.LoadSettings()) {
+    if (config.LoadSettings())
+    {
         CClientSettings settings;
         settings.maxMessages = config.m_nMaxMessages;
         settings.serverName = config.m_strServerName;
         PublishClientSettings(theAuction, settings);
-    } else {
+    }
+    else
+    {
         theAuction.SetHostName(kDefaultServerName);
         theAuction.SetHistoryMaximum(kFallbackMaxMessages);
     }
     theAuction.SetDownloadPage(kDownloadPage);
     EnsureSettingsKey();
 
-    if (!frame->LoadClientFrame()) {
-        m_pMainWnd = nullptr;   // a frame that failed to create has deleted itself
+    if (!frame->LoadClientFrame())
+    {
+        m_pMainWnd = nullptr; // a frame that failed to create has deleted itself
         if (splash)
             splash->DestroyWindow();
         return FALSE;
@@ -233,11 +239,13 @@ BOOL CApp::InitInstance()
 
 int CApp::ExitInstance()
 {
-    if (m_hMDIMenu) {
+    if (m_hMDIMenu)
+    {
         ::DestroyMenu(m_hMDIMenu);
         m_hMDIMenu = nullptr;
     }
-    if (m_hMDIAccel) {
+    if (m_hMDIAccel)
+    {
         ::DestroyAcceleratorTable(m_hMDIAccel);
         m_hMDIAccel = nullptr;
     }

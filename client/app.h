@@ -20,7 +20,8 @@ extern const char kDownloadPage[];
 // The program's file version from its version block: the two 32-bit words
 // (major:minor, build:revision) and "%d.%d.%d.%d". False (all zero) without
 // a version block; path receives the module's file name either way.
-struct CFileVersion {
+struct CFileVersion
+{
     DWORD ms = 0;
     DWORD ls = 0;
     CString text = "0.0.0.0";
@@ -33,7 +34,8 @@ CString FormatMainCaption(const CFileVersion& version);
 
 // The splash window shown while the client starts: a plain dialog with the
 // version, made layered so that it can fade out on WM_CLOSE.
-class CSplash : public CDialog {
+class CSplash : public CDialog
+{
 public:
     explicit CSplash(CWnd* pParent = NULL);
     BOOL OnInitDialog() override;
@@ -52,7 +54,8 @@ private:
     bool m_bHasVersion = false;
 };
 
-class CApp : public CWinApp {
+class CApp : public CWinApp
+{
 public:
     CApp();
 

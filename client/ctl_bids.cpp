@@ -40,12 +40,14 @@ int64_t DocumentNumber(int32_t low, int32_t high)
 void DisplayText(const CBid& bid, const CLot& lot, char* out, size_t size)
 {
     LPCSTR code = bid.FindParticipantCode();
-    if (code == nullptr || code[0] == '\0') {
+    if (code == nullptr || code[0] == '\0')
+    {
         FormatDocumentNumber(out, size, DocumentNumber(bid.GetKeyLow(), bid.GetKeyHigh()));
         return;
     }
     const CTender* tender = lot.GetTender();
-    if (tender != nullptr && tender->AreNamesPublished()) {
+    if (tender != nullptr && tender->AreNamesPublished())
+    {
         const CClientRecord* client = GetClientSeam().GetClientList().Find(bid.GetKeyLow(), bid.GetKeyHigh());
         if (client == nullptr)
             code = "error";
@@ -85,12 +87,14 @@ void CCtlBids::Fill(CLot* lot)
     ResetContent();
     m_items.clear();
     m_pLot = lot;
-    if (lot != nullptr) {
+    if (lot != nullptr)
+    {
         const CLot* bestOf = lot->IsClusterItem() && lot->GetHead() != nullptr ? lot->GetHead() : lot;
         const bool hasBest = bestOf->HasBestBid();
         const int32_t user = theAuction.GetUserToken();
         const int count = lot->GetBidCount();
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count; ++i)
+        {
             const CBid* bid = lot->GetBid(i);
             if (bid == nullptr)
                 continue;
@@ -105,8 +109,8 @@ void CCtlBids::Fill(CLot* lot)
     Invalidate(FALSE);
 }
 
-int CCtlBids::AddBid(int32_t idLow, int32_t idHigh, LPCSTR text, double value, bool best, bool own,
-                     bool disqualified, CLot* lot)
+int CCtlBids::AddBid(int32_t idLow, int32_t idHigh, LPCSTR text, double value, bool best, bool own, bool disqualified,
+                     CLot* lot)
 {
     if (m_hWnd == nullptr)
         return LB_ERR;
@@ -122,9 +126,12 @@ int CCtlBids::AddBid(int32_t idLow, int32_t idHigh, LPCSTR text, double value, b
     item->own = own;
     item->disqualified = disqualified;
     item->lot = lot;
-    try {
+    try
+    {
         m_items.reserve(m_items.size() + 1);
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         return LB_ERRSPACE;
     }
     const int index = AddString(reinterpret_cast<LPCSTR>(item.get()));
@@ -180,16 +187,20 @@ void CCtlBids::DrawItem(LPDRAWITEMSTRUCT dis)
     rc.right -= 3;
 
     COLORREF colour = item->value > 0 ? kValueColour : kNoBidColour;
-    if (item->best) {
+    if (item->best)
+    {
         colour = kBestColour;
-        if (!m_bIconLoaded) {
+        if (!m_bIconLoaded)
+        {
             m_bIconLoaded = true;
-            m_hBestIcon = static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_BEST_BID),
-                                                           IMAGE_ICON, 16, 16, 0));
+            m_hBestIcon = static_cast<HICON>(
+                ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_BEST_BID), IMAGE_ICON, 16, 16, 0));
         }
         if (m_hBestIcon != nullptr)
             ::DrawIconEx(hdc, rc.left + kMarkLeft, rc.top + 1, m_hBestIcon, 16, 16, 0, nullptr, DI_NORMAL);
-    } else {
+    }
+    else
+    {
         if (item->own)
             colour = kOwnColour;
         if (item->disqualified)
@@ -219,13 +230,17 @@ void CCtlBids::OnRButtonDown(UINT nFlags, CPoint point)
 
 void CCtlBids::OnContextMenu(CWnd* /*pWnd*/, CPoint point)
 {
-    if (point.x == -1 && point.y == -1) {
+    if (point.x == -1 && point.y == -1)
+    {
         // From the keyboard: at the selected row.
         CRect row;
-        if (GetItemRect(GetCurSel(), &row) != LB_ERR) {
+        if (GetItemRect(GetCurSel(), &row) != LB_ERR)
+        {
             ClientToScreen(&row);
             point = row.CenterPoint();
-        } else {
+        }
+        else
+        {
             ::GetCursorPos(&point);
         }
     }
@@ -235,7 +250,8 @@ void CCtlBids::OnContextMenu(CWnd* /*pWnd*/, CPoint point)
 void CCtlBids::ShowContextMenu(CPoint point)
 {
     const CBidItem* item = GetSelectedItem();
-    if (m_pLot == nullptr || item == nullptr) {
+    if (m_pLot == nullptr || item == nullptr)
+    {
         ::MessageBeep(MB_ICONASTERISK);
         return;
     }
@@ -243,26 +259,32 @@ void CCtlBids::ShowContextMenu(CPoint point)
     if (tender == nullptr || tender->GetAuctioneerToken() != theAuction.GetUserToken() ||
         tender->GetClassificationOption() == 0)
         return;
-    if (m_pLot->GetState() != kStateNotReleased) {
-        AppMessageBox("Lote não pode ser classificado!\r\nSituação deve ser \"Não Liberado\"\r\npara permitir classificação.",
-                      "Atenção", MB_OK);
+    if (m_pLot->GetState() != kStateNotReleased)
+    {
+        AppMessageBox(
+            "Lote não pode ser classificado!\r\nSituação deve ser \"Não Liberado\"\r\npara permitir classificação.",
+            "Atenção", MB_OK);
         return;
     }
 
     CExtPopupMenuWnd* menu = new CExtPopupMenuWnd;
-    if (!menu->LoadMenuResource(this, IDR_BIDS_MENU, true, true)) {
+    if (!menu->LoadMenuResource(this, IDR_BIDS_MENU, true, true))
+    {
         delete menu;
         return;
     }
     const int title = menu->ItemFindByCmdId(ID_BIDS_TITLE);
-    if (title >= 0) {
+    if (title >= 0)
+    {
         menu->ItemSetText(title, item->text);
         menu->ItemEnable(title, false);
         menu->ItemEnabledAppearanceSet(title, false);
     }
-    if (item->disqualified) {
+    if (item->disqualified)
+    {
         const int disqualify = menu->ItemFindByCmdId(ID_BIDS_DISQUALIFY);
-        if (disqualify >= 0) {
+        if (disqualify >= 0)
+        {
             menu->ItemEnable(disqualify, false);
             menu->ItemEnabledAppearanceSet(disqualify, false);
         }
@@ -300,7 +322,8 @@ CString CCtlBids::BuildProposalKey(const CLot& lot, const CBidItem& item)
 bool CCtlBids::SendCommand(WORD code, const CLot* lot, int32_t idLow, int32_t idHigh)
 {
     CProtocol& protocol = theAuction.GetProtocol();
-    return code == kCodeClassify ? protocol.SendClassify(lot, idLow, idHigh) : protocol.SendDisqualify(lot, idLow, idHigh);
+    return code == kCodeClassify ? protocol.SendClassify(lot, idLow, idHigh)
+                                 : protocol.SendDisqualify(lot, idLow, idHigh);
 }
 
 void CCtlBids::RunCommand(UINT command)
@@ -315,15 +338,20 @@ void CCtlBids::RunCommand(UINT command)
     // another lot (a new login rebuilds the rooms): the lot asked about may
     // then be gone, and nothing is sent.
     auto stillShown = [this, lot] { return m_hWnd != nullptr && m_pLot == lot; };
-    switch (command) {
+    switch (command)
+    {
     case ID_BIDS_CLASSIFY:
         if (AppMessageBox("Tem certeza que deseja CLASSIFICAR este participante ?", "ATENÇÃO",
-                          MB_YESNO | MB_ICONQUESTION) == IDYES && stillShown())
+                          MB_YESNO | MB_ICONQUESTION) == IDYES &&
+            stillShown())
             SendCommand(kCodeClassify, lot, item.idLow, item.idHigh);
         break;
     case ID_BIDS_DISQUALIFY:
-        if (AppMessageBox("ATENÇÃO - OPERAÇÃO IRREVERSÍVEL\r\n\r\nTem certeza que deseja DESCLASSIFICAR este participante ?",
-                          "ATENÇÃO", MB_YESNO | MB_ICONQUESTION) == IDYES && stillShown()) {
+        if (AppMessageBox(
+                "ATENÇÃO - OPERAÇÃO IRREVERSÍVEL\r\n\r\nTem certeza que deseja DESCLASSIFICAR este participante ?",
+                "ATENÇÃO", MB_YESNO | MB_ICONQUESTION) == IDYES &&
+            stillShown())
+        {
             SendCommand(kCodeDisqualify, lot, item.idLow, item.idHigh);
             OpenOperatorPage(kMotivePage, BuildProposalKey(*lot, item));
         }

@@ -16,23 +16,33 @@ class CLot;
 
 // The data of one row; allocated when the row is added, freed when it is
 // deleted.
-struct CBidItem {
-    enum { kTextSize = 80 };
-    char text[kTextSize] = {};   // display text, up to 79 characters
-    double value = 0.0;          // the bid's equalized value
+struct CBidItem
+{
+    enum
+    {
+        kTextSize = 80
+    };
+    char text[kTextSize] = {}; // display text, up to 79 characters
+    double value = 0.0;        // the bid's equalized value
     int decimals = 3;
-    int32_t idLow = 0;           // the participant's key (document number:
-    int32_t idHigh = 0;          //   idLow in the low half)
+    int32_t idLow = 0;  // the participant's key (document number:
+    int32_t idHigh = 0; //   idLow in the low half)
     bool best = false;
     bool own = false;
     bool disqualified = false;
     CLot* lot = nullptr;
 };
 
-class CCtlBids : public CListBox {
+class CCtlBids : public CListBox
+{
     DECLARE_DYNAMIC(CCtlBids)
 public:
-    enum { kRowHeight = 18, kTextIndent = 25, kMarkLeft = 15 };
+    enum
+    {
+        kRowHeight = 18,
+        kTextIndent = 25,
+        kMarkLeft = 15
+    };
     static constexpr COLORREF kBackColour = RGB(191, 219, 255);
     static constexpr COLORREF kSelectedBackColour = RGB(192, 192, 192);
     static constexpr COLORREF kValueColour = RGB(0, 0, 0);
@@ -86,7 +96,7 @@ private:
 
     CLot* m_pLot = nullptr;
     HICON m_hBestIcon = nullptr;
-    bool m_bIconLoaded = false;   // loaded (or found missing) once
+    bool m_bIconLoaded = false; // loaded (or found missing) once
     // The rows' items, owned here as well as referred to by the rows' item
     // data, so that none is lost when WM_DELETEITEM does not come back (a
     // list destroyed with its dialog).

@@ -12,7 +12,8 @@ void CCtlHistory::AddEvent(int what, CLot* lot, const CServerMessage* record)
 {
     if (m_hWnd == nullptr)
         return;
-    if (what == 0 && record != nullptr) {
+    if (what == 0 && record != nullptr)
+    {
         char line[kEventLineSize];
         FormatEventLine(line, sizeof(line), *record, lot, true);
         if (line[0] != '\0' && line[0] != '0')
@@ -26,7 +27,8 @@ void CCtlHistory::AddEvent(int what, CLot* lot, const CServerMessage* record)
 void CCtlHistory::AddLine(LPCSTR text)
 {
     const int index = AddKindLine('0', text);
-    if (index >= 0) {
+    if (index >= 0)
+    {
         const int count = GetCount();
         if (count > 0)
             SetCurSel(count - 1);
@@ -46,7 +48,8 @@ int CCtlHistory::AddKindLine(char kind, LPCSTR text)
     if (index < 0)
         return index;
     SetItemData(index, static_cast<unsigned char>(kind));
-    if (GetCount() > m_maximum) {
+    if (GetCount() > m_maximum)
+    {
         DeleteString(0);
         --index;
     }
@@ -62,10 +65,14 @@ char CCtlHistory::GetLineKind(int index) const
 
 COLORREF CCtlHistory::KindColour(char kind)
 {
-    switch (kind) {
-    case '2': return kCountingColour;
-    case '3': return kFinishedColour;
-    default: return kPlainColour;
+    switch (kind)
+    {
+    case '2':
+        return kCountingColour;
+    case '3':
+        return kFinishedColour;
+    default:
+        return kPlainColour;
     }
 }
 

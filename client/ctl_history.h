@@ -10,16 +10,18 @@
 class CLot;
 class CServerMessage;
 
-class CCtlHistory : public CListBox {
+class CCtlHistory : public CListBox
+{
 public:
-    enum {
+    enum
+    {
         kRowHeight = 14,
         kRowWidth = 300,
-        kMaxLineLength = 510   // longer texts are cut
+        kMaxLineLength = 510 // longer texts are cut
     };
-    static constexpr COLORREF kCountingColour = RGB(255, 255, 0);  // kind '2'
-    static constexpr COLORREF kFinishedColour = RGB(255, 0, 0);    // kind '3'
-    static constexpr COLORREF kPlainColour = RGB(255, 255, 255);   // any other kind
+    static constexpr COLORREF kCountingColour = RGB(255, 255, 0); // kind '2'
+    static constexpr COLORREF kFinishedColour = RGB(255, 0, 0);   // kind '3'
+    static constexpr COLORREF kPlainColour = RGB(255, 255, 255);  // any other kind
 
     CCtlHistory() = default;
 

@@ -30,14 +30,26 @@ const int* CellsForCode(WORD code, int* count)
     static const int kBid[] = {5, 4, 6, 2};
     static const int kPrice[] = {4, 6, 2};
     static const int kState[] = {2};
-    switch (code) {
-    case 10: case 190: case 360: case 390: case 450: case 460:
+    switch (code)
+    {
+    case 10:
+    case 190:
+    case 360:
+    case 390:
+    case 450:
+    case 460:
         *count = 4;
         return kBid;
-    case 110: case 140:
+    case 110:
+    case 140:
         *count = 3;
         return kPrice;
-    case 50: case 60: case 70: case 80: case 90: case 100:
+    case 50:
+    case 60:
+    case 70:
+    case 80:
+    case 90:
+    case 100:
         *count = 1;
         return kState;
     default:
@@ -80,15 +92,16 @@ void CCtlLots::AddColumn(LPCTSTR text, int index)
 void CCtlLots::InsertColumns()
 {
     DeleteAllItems();
-    while (DeleteColumn(0)) {
-    }
+    while (DeleteColumn(0))
+    {}
     for (int i = 0; i < kColumnCount; ++i)
         AddColumn(kColumnTitles[i], i);
 }
 
 bool CCtlLots::AppendLot(CLot* lot)
 {
-    if (m_count == m_capacity) {
+    if (m_count == m_capacity)
+    {
         const int grown = m_capacity == 0 ? 1 : m_capacity * 2;
         if (grown <= m_capacity || (m_capacityLimit > 0 && grown > m_capacityLimit))
             return false;
@@ -114,7 +127,8 @@ void CCtlLots::Clear()
 
 void CCtlLots::Reload()
 {
-    if (m_hWnd == nullptr) {
+    if (m_hWnd == nullptr)
+    {
         Clear();
         return;
     }
@@ -123,13 +137,16 @@ void CCtlLots::Reload()
     m_reloading = true;
     SetRedraw(FALSE);
     Clear();
-    for (int bit = 0; bit < CRoomTable::kRoomCount; ++bit) {
+    for (int bit = 0; bit < CRoomTable::kRoomCount; ++bit)
+    {
         const CRoom* room = m_rooms.GetAt(bit);
         if (room == nullptr)
             continue;
-        for (const auto& tender : room->GetTenders()) {
+        for (const auto& tender : room->GetTenders())
+        {
             const CLotArray& lots = tender->GetLots();
-            for (int i = 0; i < lots.GetCount(); ++i) {
+            for (int i = 0; i < lots.GetCount(); ++i)
+            {
                 CLot* lot = lots.GetAt(i);
                 // The array entry first: a row never exists without its lot,
                 // so a command can never reach the wrong one.
@@ -140,7 +157,8 @@ void CCtlLots::Reload()
                 item.iItem = m_count - 1;
                 item.pszText = const_cast<LPSTR>("");
                 item.lParam = reinterpret_cast<LPARAM>(lot);
-                if (InsertItem(&item) != m_count - 1) {
+                if (InsertItem(&item) != m_count - 1)
+                {
                     --m_count;
                     continue;
                 }
@@ -158,7 +176,8 @@ void CCtlLots::Reload()
 
 int CCtlLots::FindRow(BYTE modality, int32_t offerer, BYTE year, WORD tender, WORD lot, WORD item) const
 {
-    for (int row = 0; row < m_count; ++row) {
+    for (int row = 0; row < m_count; ++row)
+    {
         const CLot* p = m_pLots[row];
         if (p->GetLotNumber() == lot && p->GetItemNumber() == item && p->GetTenderNumber() == tender &&
             p->GetOfferer() == offerer && p->GetModality() == modality && p->GetYear() == year)
@@ -188,10 +207,13 @@ void CCtlLots::RefreshCell(int row, int column)
     if (row < 0 || row >= m_count || m_hWnd == nullptr)
         return;
     CRect rect;
-    if (column < 0) {
+    if (column < 0)
+    {
         if (!GetItemRect(row, &rect, LVIR_BOUNDS))
             return;
-    } else {
+    }
+    else
+    {
         if (column >= kColumnCount)
             return;
         if (column > 0)
@@ -211,7 +233,8 @@ void CCtlLots::RefreshCell(int row, int column)
 
 void CCtlLots::OnLotChanged(int what, const CServerMessage* record, int index)
 {
-    if (index < 0) {
+    if (index < 0)
+    {
         if (what != kModelRebuilt)
             return;
         Reload();
@@ -221,20 +244,24 @@ void CCtlLots::OnLotChanged(int what, const CServerMessage* record, int index)
     }
     if (record == nullptr)
         return;
-    const int row = FindRow(record->GetModality(), record->GetOfferer(), record->GetYear(),
-                            record->GetTenderNumber(), record->GetLot(), record->GetItem());
+    const int row = FindRow(record->GetModality(), record->GetOfferer(), record->GetYear(), record->GetTenderNumber(),
+                            record->GetLot(), record->GetItem());
     if (row < 0)
         return;
     CLot* lot = m_pLots[row];
-    if (!lot->IsClusterItem()) {
+    if (!lot->IsClusterItem())
+    {
         // A cluster head's items follow it: their rows repaint whole.
         const int items = lot->GetItemCount();
         for (int i = 1; i <= items && row + i < m_count; ++i)
             RefreshCell(row + i, -1);
-    } else if (lot->GetHead() != nullptr) {
+    }
+    else if (lot->GetHead() != nullptr)
+    {
         const int headRow = FindRow(record->GetModality(), record->GetOfferer(), record->GetYear(),
                                     record->GetTenderNumber(), record->GetLot(), 0);
-        if (headRow >= 0) {
+        if (headRow >= 0)
+        {
             RefreshCell(headRow, -1);
             if (headRow == m_selected)
                 NotifySelection(m_pLots[headRow]);
@@ -267,7 +294,8 @@ void CCtlLots::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     ::ExtTextOutA(hdc, 0, 0, ETO_OPAQUE, &item, nullptr, 0, nullptr);
     const int oldMode = ::SetBkMode(hdc, TRANSPARENT);
     RECT cell = item;
-    for (int column = 0; column < kColumnCount; ++column) {
+    for (int column = 0; column < kColumnCount; ++column)
+    {
         cell.right = cell.left + GetColumnWidth(column);
         lot->DrawCell(hdc, column, cell);
         cell.left = cell.right;

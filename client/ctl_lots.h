@@ -12,24 +12,30 @@ class CRoomTable;
 class CServerMessage;
 
 // Who is told when the selected lot changes (the main frame).
-class CLotSelectionSink {
+class CLotSelectionSink
+{
 public:
     virtual ~CLotSelectionSink() = default;
     // The lot of the newly selected row; null when the list is empty.
     virtual void SelectLot(CLot* lot) = 0;
 };
 
-class CCtlLots : public CListCtrl {
+class CCtlLots : public CListCtrl
+{
     DECLARE_DYNAMIC(CCtlLots)
 
 public:
-    enum {
+    enum
+    {
         kColumnCount = 8,
         kStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
                  LVS_OWNERDRAWFIXED | LVS_NOSORTHEADER
     };
     // What OnLotChanged gets with no lot index when the model was rebuilt.
-    enum { kModelRebuilt = 4 };
+    enum
+    {
+        kModelRebuilt = 4
+    };
     // Selected rows are painted in this colour, focused or not.
     static constexpr COLORREF kSelectedColour = RGB(255, 255, 0);
 
@@ -87,7 +93,7 @@ private:
 
     const CRoomTable& m_rooms;
     CLotSelectionSink* m_pSink;
-    CLot** m_pLots = nullptr;   // row index = array index
+    CLot** m_pLots = nullptr; // row index = array index
     int m_count = 0;
     int m_capacity = 0;
     int m_capacityLimit = 0;

@@ -49,8 +49,8 @@ CCtlNotifier::~CCtlNotifier()
 BOOL CCtlNotifier::Create(CWnd* pOwner)
 {
     m_hOwner = pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr;
-    LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
-                                      reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), nullptr);
+    LPCTSTR cls =
+        AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), nullptr);
     return CreateEx(0, cls, nullptr, WS_POPUP, 0, 0, 0, 0, m_hOwner, nullptr);
 }
 
@@ -110,14 +110,14 @@ HRGN CCtlNotifier::CreateRegionFromBitmap(HBITMAP hBitmap, COLORREF transparent)
     BITMAP bm = {};
     if (hBitmap == nullptr || ::GetObject(hBitmap, sizeof(bm), &bm) == 0)
         return nullptr;
-    const int width = bm.bmWidth & ~3;   // rows of a multiple of 4 pixels: no padding
+    const int width = bm.bmWidth & ~3; // rows of a multiple of 4 pixels: no padding
     const int height = bm.bmHeight;
     if (width <= 0 || height <= 0)
         return nullptr;
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;   // top-down
+    bi.bmiHeader.biHeight = -height; // top-down
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 24;
     bi.bmiHeader.biCompression = BI_RGB;
@@ -314,10 +314,26 @@ void CCtlNotifier::TimerStep(UINT_PTR nIDEvent)
         bool in;
         switch (m_edge)
         {
-        case kEdgeTop: in = !(m_pos.y - m_start.y < m_cy); if (!in) m_pos.y += kStepPixels; break;
-        case kEdgeLeft: in = !(m_pos.x - m_start.x < m_cx); if (!in) m_pos.x += kStepPixels; break;
-        case kEdgeRight: in = !(m_pos.x > m_start.x - m_cx); if (!in) m_pos.x -= kStepPixels; break;
-        default: in = !(m_pos.y > m_start.y - m_cy); if (!in) m_pos.y -= kStepPixels; break;
+        case kEdgeTop:
+            in = !(m_pos.y - m_start.y < m_cy);
+            if (!in)
+                m_pos.y += kStepPixels;
+            break;
+        case kEdgeLeft:
+            in = !(m_pos.x - m_start.x < m_cx);
+            if (!in)
+                m_pos.x += kStepPixels;
+            break;
+        case kEdgeRight:
+            in = !(m_pos.x > m_start.x - m_cx);
+            if (!in)
+                m_pos.x -= kStepPixels;
+            break;
+        default:
+            in = !(m_pos.y > m_start.y - m_cy);
+            if (!in)
+                m_pos.y -= kStepPixels;
+            break;
         }
         if (in)
         {
@@ -337,10 +353,26 @@ void CCtlNotifier::TimerStep(UINT_PTR nIDEvent)
         bool home;
         switch (m_edge)
         {
-        case kEdgeTop: home = m_pos.y <= m_start.y; if (!home) m_pos.y -= kStepPixels; break;
-        case kEdgeLeft: home = m_pos.x <= m_start.x; if (!home) m_pos.x -= kStepPixels; break;
-        case kEdgeRight: home = m_pos.x >= m_start.x; if (!home) m_pos.x += kStepPixels; break;
-        default: home = m_pos.y >= m_start.y; if (!home) m_pos.y += kStepPixels; break;
+        case kEdgeTop:
+            home = m_pos.y <= m_start.y;
+            if (!home)
+                m_pos.y -= kStepPixels;
+            break;
+        case kEdgeLeft:
+            home = m_pos.x <= m_start.x;
+            if (!home)
+                m_pos.x -= kStepPixels;
+            break;
+        case kEdgeRight:
+            home = m_pos.x >= m_start.x;
+            if (!home)
+                m_pos.x += kStepPixels;
+            break;
+        default:
+            home = m_pos.y >= m_start.y;
+            if (!home)
+                m_pos.y += kStepPixels;
+            break;
         }
         if (home)
             Finish();

@@ -26,7 +26,8 @@ class CLot;
 class CRoomTable;
 
 // The key of the lot a notification is about.
-struct CNotificationLotKey {
+struct CNotificationLotKey
+{
     CTenderKey tender;
     WORD lot = 0;
     WORD item = 0;
@@ -38,7 +39,8 @@ struct CNotificationLotKey {
 CLot* FindNotificationLot(const CRoomTable& rooms, const CNotificationLotKey& key);
 
 // One queued notification.
-class CNotification : public CObject {
+class CNotification : public CObject
+{
 public:
     CString text;
     int flag = 0;
@@ -46,10 +48,12 @@ public:
     CNotificationLotKey key;
 };
 
-class CCtlNotifier : public CWnd {
+class CCtlNotifier : public CWnd
+{
     DECLARE_DYNAMIC(CCtlNotifier)
 public:
-    enum {
+    enum
+    {
         kDoneMessage = WM_USER + 123,
         kQueueMessage = WM_USER + 124,
         kTimerAppear = 1,
@@ -58,8 +62,20 @@ public:
         kDisappearMs = 250,
         kStepPixels = 2
     };
-    enum State { kIdle = 0, kAppearing = 1, kShown = 2, kDisappearing = 3 };
-    enum Edge { kEdgeTop = 1, kEdgeLeft = 2, kEdgeRight = 3, kEdgeBottom = 4 };
+    enum State
+    {
+        kIdle = 0,
+        kAppearing = 1,
+        kShown = 2,
+        kDisappearing = 3
+    };
+    enum Edge
+    {
+        kEdgeTop = 1,
+        kEdgeLeft = 2,
+        kEdgeRight = 3,
+        kEdgeBottom = 4
+    };
 
     CCtlNotifier();
     ~CCtlNotifier() override;

@@ -59,14 +59,17 @@ void CCtlConnectionStatus::Paint(CDC* pDC)
 {
     const CRect area(0, 0, 100, 100);
     unsigned count = GetSilentTicks();
-    if (IsConnected()) {
+    if (IsConnected())
+    {
         pDC->FillSolidRect(&area, RGB(255, 255, 255));
         CBrush* bar = &m_green;
-        if (count > 15) {
+        if (count > 15)
+        {
             bar = &m_yellow;
             count %= 15;
         }
-        if (count > 0) {
+        if (count > 0)
+        {
             const CRect rect(0, 0, static_cast<int>(count) * 5, 100);
             pDC->FillRect(&rect, bar);
         }
@@ -75,15 +78,19 @@ void CCtlConnectionStatus::Paint(CDC* pDC)
     m_blink = !m_blink;
     CFont* pOldFont = nullptr;
     CWnd* pParent = GetParent();
-    if (pParent != nullptr) {
+    if (pParent != nullptr)
+    {
         if (CFont* pFont = pParent->GetFont())
             pOldFont = pDC->SelectObject(pFont);
     }
     COLORREF text;
-    if (!m_blink) {
+    if (!m_blink)
+    {
         pDC->FillRect(&area, &m_red);
         text = RGB(255, 255, 255);
-    } else {
+    }
+    else
+    {
         pDC->FillSolidRect(&area, RGB(255, 255, 255));
         text = RGB(0, 0, 0);
     }

@@ -8,7 +8,8 @@
 
 class CAuction;
 
-class CCtlConnectionStatus : public CWnd {
+class CCtlConnectionStatus : public CWnd
+{
     DECLARE_DYNAMIC(CCtlConnectionStatus)
 
 public:

@@ -39,7 +39,8 @@ bool SameAmount(double a, double b)
 CDlgBid::CDlgBid(CLot* lot, int32_t userToken, CWnd* pParent, const CClientList* clients)
     : CExtNCW<CExtResizableDialog>(IDD, pParent), m_lot(lot), m_userToken(userToken), m_clients(clients)
 {
-    if (m_lot != nullptr) {
+    if (m_lot != nullptr)
+    {
         m_tenderNumber = m_lot->GetTenderNumber();
         m_lotNumber = m_lot->GetLotNumber();
         m_itemNumber = static_cast<short>(m_lot->GetItemNumber());
@@ -64,9 +65,9 @@ double CDlgBid::InMode(double total) const
 void CDlgBid::DoDataExchange(CDataExchange* pDX)
 {
     CExtNCW<CExtResizableDialog>::DoDataExchange(pDX);
-    static const int kLabels[8] = {IDC_BID_MODE_LABEL,   IDC_BID_TENDER_LABEL, IDC_BID_LOT_LABEL,
-                                   IDC_BID_BEST_LABEL,   IDC_BID_CLIENT_LABEL, IDC_BID_VALUE_LABEL,
-                                   IDC_BID_ICMS_LABEL,   IDC_BID_REDUCTION_LABEL};
+    static const int kLabels[8] = {IDC_BID_MODE_LABEL, IDC_BID_TENDER_LABEL,   IDC_BID_LOT_LABEL,
+                                   IDC_BID_BEST_LABEL, IDC_BID_CLIENT_LABEL,   IDC_BID_VALUE_LABEL,
+                                   IDC_BID_ICMS_LABEL, IDC_BID_REDUCTION_LABEL};
     for (int i = 0; i < 8; ++i)
         DDX_Control(pDX, kLabels[i], m_labels[i]);
     DDX_Control(pDX, IDC_BID_MODE, m_mode);
@@ -107,7 +108,8 @@ BOOL CDlgBid::OnInitDialog()
     if (m_lot != nullptr)
         m_bestValue = InMode(m_lot->GetBestValueField());
     ::SendDlgItemMessageA(m_hWnd, IDC_BID_VALUE, HEM_SETPICTURE, WPARAM(-1), reinterpret_cast<LPARAM>(kValuePicture));
-    ::SendDlgItemMessageA(m_hWnd, IDC_BID_BEST_VALUE, HEM_SETPICTURE, WPARAM(-1), reinterpret_cast<LPARAM>(kBestPicture));
+    ::SendDlgItemMessageA(m_hWnd, IDC_BID_BEST_VALUE, HEM_SETPICTURE, WPARAM(-1),
+                          reinterpret_cast<LPARAM>(kBestPicture));
     m_labels[0].SetBkColor(RGB(255, 255, 0));
     // Rounding works on totals: it is offered only in totals mode.
     m_roundButton.EnableWindow(!IsUnitMode());
@@ -118,11 +120,17 @@ BOOL CDlgBid::OnInitDialog()
 
 void CDlgBid::InsertColumns()
 {
-    struct Column { const char* header; int width; int format; };
-    static const Column kColumns[5] = {
-        {"Codigo", 50, LVCFMT_LEFT},         {"Nome do Cliente", 153, LVCFMT_LEFT},
-        {"Documento", 103, LVCFMT_RIGHT},    {"Lance (Bruto)", 100, LVCFMT_RIGHT},
-        {"Lance Nominal", 100, LVCFMT_RIGHT}};
+    struct Column
+    {
+        const char* header;
+        int width;
+        int format;
+    };
+    static const Column kColumns[5] = {{"Codigo", 50, LVCFMT_LEFT},
+                                       {"Nome do Cliente", 153, LVCFMT_LEFT},
+                                       {"Documento", 103, LVCFMT_RIGHT},
+                                       {"Lance (Bruto)", 100, LVCFMT_RIGHT},
+                                       {"Lance Nominal", 100, LVCFMT_RIGHT}};
     for (int i = 0; i < 5; ++i)
         m_list.InsertColumn(i, kColumns[i].header, kColumns[i].format, kColumns[i].width);
 }
@@ -140,7 +148,8 @@ void CDlgBid::FillClients()
     if (m_lot == nullptr)
         return;
     const CClientList& clients = Clients();
-    for (const auto& entry : m_lot->GetBids()) {
+    for (const auto& entry : m_lot->GetBids())
+    {
         CBid* bid = entry.get();
         if (!bid->HasUser(m_userToken))
             continue;
@@ -170,13 +179,20 @@ CString CDlgBid::GetCellText(int row, int column) const
     if (row < 0 || row >= static_cast<int>(m_rows.size()))
         return CString();
     const Row& r = m_rows[static_cast<size_t>(row)];
-    switch (column) {
-    case 0: return r.bid->GetParticipantCode();
-    case 1: return r.name;
-    case 2: return CString(r.document);
-    case 3: return CString(r.gross);
-    case 4: return CString(r.nominal);
-    default: return CString();
+    switch (column)
+    {
+    case 0:
+        return r.bid->GetParticipantCode();
+    case 1:
+        return r.name;
+    case 2:
+        return CString(r.document);
+    case 3:
+        return CString(r.gross);
+    case 4:
+        return CString(r.nominal);
+    default:
+        return CString();
     }
 }
 
@@ -193,9 +209,11 @@ void CDlgBid::SelectFirstRow()
 
 void CDlgBid::OnRowSelected(int row)
 {
-    if (row >= 0 && row < static_cast<int>(m_rows.size())) {
+    if (row >= 0 && row < static_cast<int>(m_rows.size()))
+    {
         const Row& r = m_rows[static_cast<size_t>(row)];
-        if (Clients().Contains(r.bid->GetKeyLow(), r.bid->GetKeyHigh())) {
+        if (Clients().Contains(r.bid->GetKeyLow(), r.bid->GetKeyHigh()))
+        {
             m_clientName = r.name;
             m_clientLow = r.bid->GetKeyLow();
             m_clientHigh = r.bid->GetKeyHigh();
@@ -213,18 +231,22 @@ BOOL CDlgBid::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
     if (header != nullptr && header->idFrom == IDC_CMD_CLIENTS && m_list.m_hWnd != nullptr &&
-        header->hwndFrom == m_list.m_hWnd) {
-        if (header->code == LVN_GETDISPINFOA) {
+        header->hwndFrom == m_list.m_hWnd)
+    {
+        if (header->code == LVN_GETDISPINFOA)
+        {
             NMLVDISPINFOA* info = reinterpret_cast<NMLVDISPINFOA*>(lParam);
             const int row = static_cast<int>(info->item.lParam);
-            if ((info->item.mask & LVIF_TEXT) && info->item.pszText != nullptr && info->item.cchTextMax > 0) {
+            if ((info->item.mask & LVIF_TEXT) && info->item.pszText != nullptr && info->item.cchTextMax > 0)
+            {
                 const CString text = GetCellText(row, info->item.iSubItem);
                 lstrcpynA(info->item.pszText, text, info->item.cchTextMax);
             }
             *pResult = 0;
             return TRUE;
         }
-        if (header->code == LVN_ITEMCHANGED) {
+        if (header->code == LVN_ITEMCHANGED)
+        {
             const NMLISTVIEW* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
             if ((change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) &&
                 !(change->uOldState & LVIS_SELECTED))
@@ -238,10 +260,13 @@ BOOL CDlgBid::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 
 void CDlgBid::OnIcms()
 {
-    if (m_lot != nullptr && m_lot->GetIcmsFlag() != 0) {
+    if (m_lot != nullptr && m_lot->GetIcmsFlag() != 0)
+    {
         GetDlgItem(IDC_BID_ICMS)->EnableWindow(TRUE);
         GetDlgItem(IDC_BID_REDUCTION)->EnableWindow(TRUE);
-    } else {
+    }
+    else
+    {
         AppMessageBoxEx(m_hWnd, "Lote/Item sem ICMS !", "Atenção", MB_ICONHAND);
     }
 }
@@ -264,7 +289,8 @@ void CDlgBid::OnRound()
     if (IsUnitMode() || !UpdateData(TRUE))
         return;
     const double rounded = ComputeRoundedValue();
-    if (rounded != 0.0) {
+    if (rounded != 0.0)
+    {
         m_bidValue = rounded;
         UpdateData(FALSE);
     }
@@ -273,7 +299,8 @@ void CDlgBid::OnRound()
 void CDlgBid::OnModeChange()
 {
     const int oldMode = m_valueMode;
-    if (!UpdateData(TRUE)) {
+    if (!UpdateData(TRUE))
+    {
         m_valueMode = oldMode;
         m_mode.SetCurSel(oldMode);
         return;
@@ -282,7 +309,8 @@ void CDlgBid::OnModeChange()
     if (newMode == oldMode)
         return;
     const double quantity = m_lot != nullptr ? m_lot->GetQuantity() : 0.0;
-    if (newMode == kModeUnit && !(quantity > 0.0)) {
+    if (newMode == kModeUnit && !(quantity > 0.0))
+    {
         // Without a quantity there are no unit values: the bid stays a total.
         m_valueMode = kModeTotal;
         m_mode.SetCurSel(kModeTotal);
@@ -292,7 +320,8 @@ void CDlgBid::OnModeChange()
 
     // The value typed so far keeps its meaning in the other terms.
     m_bidValue = newMode == kModeUnit ? m_bidValue / quantity : m_bidValue * quantity;
-    if (m_lot != nullptr) {
+    if (m_lot != nullptr)
+    {
         m_bestValue = InMode(m_lot->GetBestValueField());
         m_lot->SetShowTotals(newMode == kModeTotal);
     }
@@ -319,15 +348,18 @@ void CDlgBid::OnOK()
         if (CWnd* value = GetDlgItem(IDC_BID_VALUE))
             value->SetFocus();
     };
-    if (!(m_bidValue > 0.0)) {
+    if (!(m_bidValue > 0.0))
+    {
         refuse("O valor do lance deve ser maior que zero.");
         return;
     }
-    if (m_bidValue > kMaximumValue) {
+    if (m_bidValue > kMaximumValue)
+    {
         refuse("O valor do lance não pode passar de 1.000.000.000,00.");
         return;
     }
-    if (m_clientLow == 0 && m_clientHigh == 0) {
+    if (m_clientLow == 0 && m_clientHigh == 0)
+    {
         AppMessageBoxEx(m_hWnd, "Você deve selecionar um cliente antes de enviar o lance", "", MB_ICONHAND);
         EndDialog(IDCANCEL);
         return;
@@ -335,9 +367,11 @@ void CDlgBid::OnOK()
     const BYTE mode = m_lot != nullptr ? m_lot->GetMode() : BYTE(kModeNotSet);
     const bool confirmValues = mode == kModeSale || mode == kModePurchase;
 
-    if (confirmValues && !IsUnitMode()) {
+    if (confirmValues && !IsUnitMode())
+    {
         const double rounded = ComputeRoundedValue();
-        if (rounded != 0.0 && !SameAmount(rounded, m_bidValue)) {
+        if (rounded != 0.0 && !SameAmount(rounded, m_bidValue))
+        {
             char value[kFormatDecimalBufferSize], unit[kFormatDecimalBufferSize];
             char total[kFormatDecimalBufferSize], roundedUnit[kFormatDecimalBufferSize];
             FormatDecimalTo(value, m_bidValue, 2);
@@ -360,15 +394,18 @@ void CDlgBid::OnOK()
     // Everything below is about the amount that will actually be sent.
     const double quantity = m_lot != nullptr ? m_lot->GetQuantity() : 0.0;
     const double amount = IsUnitMode() ? m_bidValue * quantity : m_bidValue;
-    if (!(amount > 0.0)) {
+    if (!(amount > 0.0))
+    {
         refuse("O valor do lance deve ser maior que zero.");
         return;
     }
-    if (amount > kMaximumValue) {
+    if (amount > kMaximumValue)
+    {
         refuse("O valor total do lance não pode passar de 1.000.000.000,00.");
         return;
     }
-    if (confirmValues) {
+    if (confirmValues)
+    {
         // Against the client's own bid; a client without one is measured
         // against the lot's current best price (or, without bids, its
         // opening price), so that a first bid many times too large is
@@ -378,12 +415,14 @@ void CDlgBid::OnOK()
             previous = m_lot->GetBestValueField();
         if (!(previous > 0.0) && m_lot != nullptr)
             previous = m_lot->GetOpeningPrice();
-        if (previous > 0.0) {
+        if (previous > 0.0)
+        {
             const double variation = std::fabs(amount / previous - 1.0) * 100.0;
-            if (variation > 10.0) {
+            if (variation > 10.0)
+            {
                 CString question;
-                question.Format("Confirma lance com %.0f%% de variação ?\r\n( de %.2f para %.2f )", variation,
-                                previous, amount);
+                question.Format("Confirma lance com %.0f%% de variação ?\r\n( de %.2f para %.2f )", variation, previous,
+                                amount);
                 if (AppMessageBoxEx(m_hWnd, question, "CONFIRMAR", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
                     return;
             }

@@ -23,12 +23,20 @@ class CBid;
 class CClientList;
 class CLot;
 
-class CDlgBid : public CExtNCW<CExtResizableDialog> {
+class CDlgBid : public CExtNCW<CExtResizableDialog>
+{
     DECLARE_DYNAMIC(CDlgBid)
 
 public:
-    enum { IDD = 132 };
-    enum { kModeTotal = 0, kModeUnit = 1 };
+    enum
+    {
+        IDD = 132
+    };
+    enum
+    {
+        kModeTotal = 0,
+        kModeUnit = 1
+    };
     static constexpr double kMaximumValue = 1000000000.0;
 
     // lot: the selected lot (not null; it outlives the dialog). userToken:
@@ -40,7 +48,7 @@ public:
     ~CDlgBid() override;
 
     // ---- results after IDOK ------------------------------------------------
-    double GetBidValue() const { return m_bidValue; }          // the total to send
+    double GetBidValue() const { return m_bidValue; } // the total to send
     double GetIcmsPercent() const { return m_icmsPercent; }
     double GetReductionPercent() const { return m_reductionPercent; }
     int32_t GetClientKeyLow() const { return m_clientLow; }
@@ -75,7 +83,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    struct Row {
+    struct Row
+    {
         CBid* bid = nullptr;
         CString name;
         char document[24] = {};
@@ -111,8 +120,8 @@ private:
 
     int32_t m_clientLow = 0;
     int32_t m_clientHigh = 0;
-    double m_previousValue = 0.0;   // the chosen client's bid, in the current mode
-    double m_previousTotal = 0.0;   // the same as a total
+    double m_previousValue = 0.0; // the chosen client's bid, in the current mode
+    double m_previousTotal = 0.0; // the same as a total
     int m_rowCount = 0;
     double m_unitValue = 0.0;
     double m_roundedUnitValue = 0.0;

@@ -70,24 +70,30 @@ void CDlgBidsList::UpdateValues(CLot* lot)
     m_valueText.Empty();
     m_variationText.Empty();
     const CBidItem* item = m_list.GetSelectedItem();
-    if (lot != nullptr) {
+    if (lot != nullptr)
+    {
         const double best = lot->GetBestValueField();
         double bestShown = best;
         double rowValue = item != nullptr ? item->value : 0.0;
-        if (lot->IsClusterLot()) {
+        if (lot->IsClusterLot())
+        {
             m_groupText = kTotalsCaption;
-        } else {
+        }
+        else
+        {
             m_groupText = kUnitCaption;
             // A lot without a quantity shows its values as they are rather
             // than as an infinite or undefined unit price.
             const double quantity = lot->GetQuantity();
-            if (quantity != 0.0) {
+            if (quantity != 0.0)
+            {
                 bestShown = best / quantity;
                 rowValue /= quantity;
             }
         }
         m_bestText = FormatDecimal(bestShown, 3);
-        if (item != nullptr) {
+        if (item != nullptr)
+        {
             m_valueText = FormatDecimal(rowValue, 3);
             m_participantText = item->text;
             if (best > 0)

@@ -12,10 +12,14 @@
 
 class CLot;
 
-class CDlgBidsList : public CExtResizableDialog {
+class CDlgBidsList : public CExtResizableDialog
+{
     DECLARE_DYNAMIC(CDlgBidsList)
 public:
-    enum { IDD = 153 };
+    enum
+    {
+        IDD = 153
+    };
 
     CDlgBidsList();
 

@@ -5,8 +5,7 @@
 
 CDlgConfig::CDlgConfig(CAuction& session, CWnd* pParent)
     : CExtNCW<CExtResizableDialog>(IDD_CONFIG, pParent), m_session(session)
-{
-}
+{}
 
 bool CDlgConfig::LoadSettings()
 {

@@ -11,7 +11,8 @@
 
 class CAuction;
 
-class CDlgConfig : public CExtNCW<CExtResizableDialog> {
+class CDlgConfig : public CExtNCW<CExtResizableDialog>
+{
 public:
     explicit CDlgConfig(CAuction& session, CWnd* pParent = NULL);
 

@@ -77,7 +77,8 @@ void CDlgFinish::OnConfirm()
     if (m_remainingLots <= 0 && m_choice == kChoiceContinueTomorrow &&
         !confirmed("Este edital NÃO tem mais lotes a serem negociados.\r\nConfirma continuar amanhã ?"))
         return;
-    if (m_remainingLots > 0) {
+    if (m_remainingLots > 0)
+    {
         if (m_publishNames &&
             !confirmed("Este edital AINDA TEM LOTES a serem negociados.\r\nConfirma publicar nomes ?"))
             return;

@@ -13,12 +13,20 @@
 #include "toolkit/frame/radio_button.h"
 #include "toolkit/frame/resizable_dialog.h"
 
-class CDlgFinish : public CExtNCW<CExtResizableDialog> {
+class CDlgFinish : public CExtNCW<CExtResizableDialog>
+{
     DECLARE_DYNAMIC(CDlgFinish)
 
 public:
-    enum { IDD = 144 };
-    enum { kChoiceEnd = 0, kChoiceContinueTomorrow = 1 };
+    enum
+    {
+        IDD = 144
+    };
+    enum
+    {
+        kChoiceEnd = 0,
+        kChoiceContinueTomorrow = 1
+    };
 
     explicit CDlgFinish(CWnd* pParent = nullptr);
 
@@ -28,7 +36,7 @@ public:
     int m_remainingLots = 0;
 
     // After IDOK.
-    int m_choice = -1;          // kChoiceEnd or kChoiceContinueTomorrow
+    int m_choice = -1; // kChoiceEnd or kChoiceContinueTomorrow
     int m_publishNames = 0;
     bool EndsAuction() const { return m_choice == kChoiceEnd; }
     bool ShouldPublishNames() const { return m_publishNames != 0; }

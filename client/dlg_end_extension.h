@@ -9,16 +9,24 @@
 #include "toolkit/frame/radio_button.h"
 #include "toolkit/frame/resizable_dialog.h"
 
-class CDlgEndProrogation : public CExtNCW<CExtResizableDialog> {
+class CDlgEndProrogation : public CExtNCW<CExtResizableDialog>
+{
     DECLARE_DYNAMIC(CDlgEndProrogation)
 
 public:
-    enum { IDD = 163 };
-    enum { kChoiceDeal = 0, kChoiceNoDeal = 1 };
+    enum
+    {
+        IDD = 163
+    };
+    enum
+    {
+        kChoiceDeal = 0,
+        kChoiceNoDeal = 1
+    };
 
     explicit CDlgEndProrogation(CWnd* pParent = nullptr);
 
-    int m_choice = kChoiceDeal;  // "Negócio Fechado" or "Sem negócio (retirado)"
+    int m_choice = kChoiceDeal; // "Negócio Fechado" or "Sem negócio (retirado)"
 
     // 1 for a closed deal, 0 for none (withdrawn).
     BYTE GetDealByte() const { return m_choice == kChoiceDeal ? BYTE(1) : BYTE(0); }

@@ -36,10 +36,12 @@ CDlgLoading* CDlgLoading::Open(CWnd* pParent, CServerConnection& connection)
     Close();
     CDlgLoading* dialog = new CDlgLoading(connection);
     s_pCurrent = dialog;
-    if (!dialog->Create(IDD, pParent)) {
+    if (!dialog->Create(IDD, pParent))
+    {
         // A window that existed was destroyed with its object (which forgot
         // itself as the current dialog); without one the object is ours.
-        if (s_pCurrent == dialog) {
+        if (s_pCurrent == dialog)
+        {
             s_pCurrent = nullptr;
             delete dialog;
         }
@@ -54,7 +56,7 @@ CDlgLoading* CDlgLoading::Open(CWnd* pParent, CServerConnection& connection)
 void CDlgLoading::Close()
 {
     if (s_pCurrent != nullptr && s_pCurrent->m_hWnd != nullptr)
-        s_pCurrent->DestroyWindow();  // deletes it and clears s_pCurrent
+        s_pCurrent->DestroyWindow(); // deletes it and clears s_pCurrent
     s_pCurrent = nullptr;
 }
 
@@ -63,7 +65,8 @@ void CDlgLoading::SetProgress(unsigned done, unsigned total)
     CDlgLoading* dialog = s_pCurrent;
     if (dialog == nullptr || dialog->m_hWnd == nullptr)
         return;
-    if (dialog->m_cancelled) {
+    if (dialog->m_cancelled)
+    {
         // Not while the cancel itself is closing the connection: the dialog
         // is still inside its own handler then.
         if (dialog->m_closing)
@@ -151,8 +154,10 @@ void CDlgLoading::OnCancel()
 void CDlgLoading::BeginClosing()
 {
     UpdateData(TRUE);
-    for (UINT id : {static_cast<UINT>(IDCANCEL), static_cast<UINT>(IDC_LOADING_PROGRESS)}) {
-        if (CWnd* control = GetDlgItem(id)) {
+    for (UINT id : {static_cast<UINT>(IDCANCEL), static_cast<UINT>(IDC_LOADING_PROGRESS)})
+    {
+        if (CWnd* control = GetDlgItem(id))
+        {
             control->EnableWindow(FALSE);
             control->ShowWindow(SW_HIDE);
         }

@@ -18,11 +18,15 @@
 
 class CServerConnection;
 
-class CDlgLoading : public CExtNCW<CExtResizableDialog> {
+class CDlgLoading : public CExtNCW<CExtResizableDialog>
+{
     DECLARE_DYNAMIC(CDlgLoading)
 
 public:
-    enum { IDD = 156 };
+    enum
+    {
+        IDD = 156
+    };
 
     // Creates and shows a loading dialog over the parent and makes it the
     // current one (an earlier one is destroyed first). Null on failure.

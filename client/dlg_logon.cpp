@@ -8,8 +8,7 @@ IMPLEMENT_DYNAMIC(CDlgLogon, CExtResizableDialog)
 
 CDlgLogon::CDlgLogon(CServerConnection& connection, CWnd* pParent)
     : CExtNCW<CExtResizableDialog>(IDD, pParent), m_connection(connection)
-{
-}
+{}
 
 CDlgLogon::~CDlgLogon()
 {
@@ -19,7 +18,8 @@ CDlgLogon::~CDlgLogon()
 void CDlgLogon::ClearPassword()
 {
     const int n = m_password.GetLength();
-    if (n > 0) {
+    if (n > 0)
+    {
         SecureZeroMemory(m_password.GetBuffer(n), static_cast<SIZE_T>(n));
         m_password.ReleaseBuffer(0);
     }
@@ -51,13 +51,15 @@ BOOL CDlgLogon::OnInitDialog()
 
     static const UINT kPanes[] = {0};
     if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
-        !m_statusBar.SetIndicators(kPanes, 1)) {
+        !m_statusBar.SetIndicators(kPanes, 1))
+    {
         EndDialog(IDCANCEL);
         return TRUE;
     }
     RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
 
-    if (!m_connection.ResolveServer()) {
+    if (!m_connection.ResolveServer())
+    {
         AppMessageBoxEx(m_hWnd, "Erro obtendo endereço do computador central do tramvo.", "Erro", MB_ICONEXCLAMATION);
         EndDialog(IDCANCEL);
         return TRUE;

@@ -15,11 +15,17 @@
 
 class CServerConnection;
 
-class CDlgLogon : public CExtNCW<CExtResizableDialog> {
+class CDlgLogon : public CExtNCW<CExtResizableDialog>
+{
     DECLARE_DYNAMIC(CDlgLogon)
 
 public:
-    enum { IDD = 134, kUserLength = 15, kPasswordLength = 20 };
+    enum
+    {
+        IDD = 134,
+        kUserLength = 15,
+        kPasswordLength = 20
+    };
 
     // The connection resolves the server name when the dialog opens.
     explicit CDlgLogon(CServerConnection& connection, CWnd* pParent = nullptr);

@@ -7,16 +7,11 @@ IMPLEMENT_DYNAMIC(CDlgMessage, CExtResizableDialog)
 
 namespace {
 const char* const kPresetTexts[] = {
-    "ALGUMA OFERTA NO LOTE ?",
-    "MAIS ALGUMA OFERTA ?",
-    "LANCES REJEITADOS, MAIS OFERTAS ?",
-    "LANCE ACEITO, MAIS ALGUMA OFERTA ?",
-    "10 SEG. P/ FECHAMENTO DO LOTE !",
-    "10 SEG. P/ FECHAMENTO DOS LOTES !",
-    "10 SEG. P/ RETIRAR O LOTE !",
-    "10 SEG. P/ RETIRAR OS LOTES !",
-    "FAVOR AGILIZAR LANCES !",
-    "FIM DE TRAMVO. OBRIGADO !",
+    "ALGUMA OFERTA NO LOTE ?",           "MAIS ALGUMA OFERTA ?",
+    "LANCES REJEITADOS, MAIS OFERTAS ?", "LANCE ACEITO, MAIS ALGUMA OFERTA ?",
+    "10 SEG. P/ FECHAMENTO DO LOTE !",   "10 SEG. P/ FECHAMENTO DOS LOTES !",
+    "10 SEG. P/ RETIRAR O LOTE !",       "10 SEG. P/ RETIRAR OS LOTES !",
+    "FAVOR AGILIZAR LANCES !",           "FIM DE TRAMVO. OBRIGADO !",
 };
 }
 
@@ -56,7 +51,8 @@ void CDlgMessage::OnOK()
         return;
     CString text = m_text;
     text.Trim();
-    if (text.IsEmpty()) {
+    if (text.IsEmpty())
+    {
         AppMessageBoxEx(m_hWnd, "Digite ou escolha o texto da mensagem.", "Atenção", MB_ICONHAND);
         m_combo.SetFocus();
         return;

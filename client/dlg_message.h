@@ -11,17 +11,22 @@
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/resizable_dialog.h"
 
-class CDlgMessage : public CExtNCW<CExtResizableDialog> {
+class CDlgMessage : public CExtNCW<CExtResizableDialog>
+{
     DECLARE_DYNAMIC(CDlgMessage)
 
 public:
-    enum { IDD = 135, kMaxText = 51 };
+    enum
+    {
+        IDD = 135,
+        kMaxText = 51
+    };
 
     explicit CDlgMessage(CWnd* pParent = nullptr);
 
-    bool m_lotSelected = false;  // set by the caller
-    CString m_text;              // after IDOK
-    int m_tieToLot = 0;          // after IDOK: 1 ties the text to the lot
+    bool m_lotSelected = false; // set by the caller
+    CString m_text;             // after IDOK
+    int m_tieToLot = 0;         // after IDOK: 1 ties the text to the lot
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -47,7 +47,8 @@ BOOL CDlgStep::OnInitDialog()
 HBRUSH CDlgStep::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
     HBRUSH brush = CExtNCW<CExtResizableDialog>::OnCtlColor(pDC, pWnd, nCtlColor);
-    if (pWnd != nullptr && pDC != nullptr) {
+    if (pWnd != nullptr && pDC != nullptr)
+    {
         const int id = pWnd->GetDlgCtrlID();
         if (id == IDC_STEP_BEST_PRICE || id == IDC_STEP_MIN_VARIATION)
             pDC->SetTextColor(kRed);
@@ -59,7 +60,8 @@ void CDlgStep::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    if (m_minimumVariation < 0.0) {
+    if (m_minimumVariation < 0.0)
+    {
         AppMessageBoxEx(m_hWnd, "A variação mínima não pode ser negativa.", "Atenção", MB_ICONHAND);
         if (CWnd* edit = GetDlgItem(IDC_STEP_MIN_VARIATION))
             edit->SetFocus();

@@ -9,11 +9,15 @@
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/resizable_dialog.h"
 
-class CDlgStep : public CExtNCW<CExtResizableDialog> {
+class CDlgStep : public CExtNCW<CExtResizableDialog>
+{
     DECLARE_DYNAMIC(CDlgStep)
 
 public:
-    enum { IDD = 139 };
+    enum
+    {
+        IDD = 139
+    };
 
     explicit CDlgStep(CWnd* pParent = nullptr);
 

@@ -15,8 +15,7 @@ END_MESSAGE_MAP()
 
 CDlgRooms::CDlgRooms(const CRoomListEntry* entries, CWnd* pParent)
     : CExtNCW<CExtResizableDialog>(IDD, pParent), m_pEntries(entries)
-{
-}
+{}
 
 CDlgRooms::~CDlgRooms() = default;
 
@@ -36,14 +35,16 @@ BOOL CDlgRooms::OnInitDialog()
 
     static const UINT kPanes[] = {0};
     if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
-        !m_statusBar.SetIndicators(kPanes, 1)) {
+        !m_statusBar.SetIndicators(kPanes, 1))
+    {
         EndDialog(IDCANCEL);
         return TRUE;
     }
     RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
 
     m_rowCount = 0;
-    for (int i = 0; m_pEntries != nullptr && i < kRoomCount; ++i) {
+    for (int i = 0; m_pEntries != nullptr && i < kRoomCount; ++i)
+    {
         const CRoomListEntry& entry = m_pEntries[i];
         // A room index beyond the 16 bits of the room mask cannot be chosen.
         if (!entry.available || entry.number >= kRoomCount)
@@ -69,7 +70,8 @@ BOOL CDlgRooms::OnInitDialog()
 WORD CDlgRooms::CollectMask() const
 {
     WORD mask = 0;
-    for (int row = 0; row < m_rowCount && m_list.m_hWnd != nullptr; ++row) {
+    for (int row = 0; row < m_rowCount && m_list.m_hWnd != nullptr; ++row)
+    {
         if (m_list.GetCheck(row) == BST_CHECKED && m_rowRooms[row] < kRoomCount)
             mask = static_cast<WORD>(mask | (1u << m_rowRooms[row]));
     }
@@ -79,7 +81,8 @@ WORD CDlgRooms::CollectMask() const
 void CDlgRooms::OnOK()
 {
     const WORD mask = CollectMask();
-    if (mask == 0) {
+    if (mask == 0)
+    {
         // Nothing chosen: the user must pick a room or cancel; an unoffered
         // room is never chosen for them.
         AppMessageBoxEx(m_hWnd, "Escolha ao menos um pregão.", "Atenção", MB_OK | MB_ICONEXCLAMATION);
@@ -91,13 +94,15 @@ void CDlgRooms::OnOK()
 
 void CDlgRooms::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent != kTimerId) {
+    if (nIDEvent != kTimerId)
+    {
         CExtNCW<CExtResizableDialog>::OnTimer(nIDEvent);
         return;
     }
     if (m_secondsLeft > 0)
         --m_secondsLeft;
-    if (m_secondsLeft == 0) {
+    if (m_secondsLeft == 0)
+    {
         // Time is up: the rooms still checked; with none the choice is
         // cancelled rather than made for the user.
         KillTimer(kTimerId);
@@ -114,7 +119,8 @@ void CDlgRooms::OnTimer(UINT_PTR nIDEvent)
 
 void CDlgRooms::OnDestroy()
 {
-    if (m_timerRunning) {
+    if (m_timerRunning)
+    {
         KillTimer(kTimerId);
         m_timerRunning = false;
     }

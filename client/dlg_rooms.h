@@ -11,11 +11,18 @@
 
 struct CRoomListEntry;
 
-class CDlgRooms : public CExtNCW<CExtResizableDialog> {
+class CDlgRooms : public CExtNCW<CExtResizableDialog>
+{
     DECLARE_DYNAMIC(CDlgRooms)
 
 public:
-    enum { IDD = 143, kRoomCount = 16, kTimerId = 50, kSeconds = 60 };
+    enum
+    {
+        IDD = 143,
+        kRoomCount = 16,
+        kTimerId = 50,
+        kSeconds = 60
+    };
 
     // entries: the 16 records of the server's room list, in index order.
     explicit CDlgRooms(const CRoomListEntry* entries, CWnd* pParent = nullptr);

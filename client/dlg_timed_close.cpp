@@ -22,7 +22,8 @@ void CDlgAutocount::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_AUTOCOUNT_REPEAT, m_repeat);
     // The seconds only matter while the hammer repeats; a field left
     // disabled is not checked against the range.
-    if (!pDX->m_bSaveAndValidate || m_repeat) {
+    if (!pDX->m_bSaveAndValidate || m_repeat)
+    {
         DDX_Text(pDX, IDC_AUTOCOUNT_SECONDS, m_seconds);
         DDV_MinMaxByte(pDX, m_seconds, kMinSeconds, kMaxSeconds);
     }

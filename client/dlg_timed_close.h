@@ -11,16 +11,22 @@
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/resizable_dialog.h"
 
-class CDlgAutocount : public CExtNCW<CExtResizableDialog> {
+class CDlgAutocount : public CExtNCW<CExtResizableDialog>
+{
     DECLARE_DYNAMIC(CDlgAutocount)
 
 public:
-    enum { IDD = 155, kMinSeconds = 15, kMaxSeconds = 60 };
+    enum
+    {
+        IDD = 155,
+        kMinSeconds = 15,
+        kMaxSeconds = 60
+    };
 
     explicit CDlgAutocount(CWnd* pParent = nullptr);
 
-    int m_repeat = 1;        // "Martelar novamente em..." checked
-    BYTE m_seconds = 15;     // 15..60
+    int m_repeat = 1;    // "Martelar novamente em..." checked
+    BYTE m_seconds = 15; // 15..60
 
     // The seconds when the hammer repeats, else 0.
     BYTE GetSecondsToSend() const { return m_repeat ? m_seconds : BYTE(0); }

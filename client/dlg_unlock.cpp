@@ -12,7 +12,8 @@ IMPLEMENT_DYNAMIC(CDlgUnlock, CExtResizableDialog)
 CDlgUnlock::CDlgUnlock(CLot* lot, CWnd* pParent, const CClientList* clients)
     : CExtNCW<CExtResizableDialog>(IDD, pParent), m_lot(lot), m_clients(clients)
 {
-    if (m_lot != nullptr) {
+    if (m_lot != nullptr)
+    {
         m_tenderNumber = m_lot->GetTenderNumber();
         m_lotNumber = m_lot->GetLotNumber();
         m_itemNumber = static_cast<short>(m_lot->GetItemNumber());
@@ -58,7 +59,8 @@ void CDlgUnlock::FillBids()
     if (m_lot == nullptr)
         return;
     const CClientList& clients = m_clients != nullptr ? *m_clients : GetClientSeam().GetClientList();
-    for (const auto& entry : m_lot->GetBids()) {
+    for (const auto& entry : m_lot->GetBids())
+    {
         CBid* bid = entry.get();
         if (!clients.Contains(bid->GetKeyLow(), bid->GetKeyHigh()))
             continue;
@@ -88,26 +90,32 @@ BOOL CDlgUnlock::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
     if (header != nullptr && header->idFrom == IDC_CMD_CLIENTS && m_list.m_hWnd != nullptr &&
-        header->hwndFrom == m_list.m_hWnd) {
-        if (header->code == LVN_GETDISPINFOA) {
+        header->hwndFrom == m_list.m_hWnd)
+    {
+        if (header->code == LVN_GETDISPINFOA)
+        {
             NMLVDISPINFOA* info = reinterpret_cast<NMLVDISPINFOA*>(lParam);
             const size_t row = static_cast<size_t>(info->item.lParam);
             if ((info->item.mask & LVIF_TEXT) && info->item.pszText != nullptr && info->item.cchTextMax > 0 &&
-                row < m_rows.size()) {
+                row < m_rows.size())
+            {
                 const CString text = GetCellText(static_cast<int>(row), info->item.iSubItem);
                 lstrcpynA(info->item.pszText, text, info->item.cchTextMax);
             }
             *pResult = 0;
             return TRUE;
         }
-        if (header->code == LVN_ITEMCHANGED) {
+        if (header->code == LVN_ITEMCHANGED)
+        {
             const NMLISTVIEW* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
             const size_t row = static_cast<size_t>(change->lParam);
             if ((change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) &&
-                !(change->uOldState & LVIS_SELECTED) && row < m_rows.size()) {
+                !(change->uOldState & LVIS_SELECTED) && row < m_rows.size())
+            {
                 const CBid* bid = m_rows[row];
                 const CClientList& clients = m_clients != nullptr ? *m_clients : GetClientSeam().GetClientList();
-                if (clients.Contains(bid->GetKeyLow(), bid->GetKeyHigh())) {
+                if (clients.Contains(bid->GetKeyLow(), bid->GetKeyHigh()))
+                {
                     m_clientLow = bid->GetKeyLow();
                     m_clientHigh = bid->GetKeyHigh();
                 }
@@ -124,7 +132,8 @@ void CDlgUnlock::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    if (!HasClient()) {
+    if (!HasClient())
+    {
         AppMessageBoxEx(m_hWnd, "Você deve selecionar um cliente", "", MB_ICONHAND);
         EndDialog(IDCANCEL);
         return;

@@ -16,11 +16,15 @@ class CBid;
 class CClientList;
 class CLot;
 
-class CDlgUnlock : public CExtNCW<CExtResizableDialog> {
+class CDlgUnlock : public CExtNCW<CExtResizableDialog>
+{
     DECLARE_DYNAMIC(CDlgUnlock)
 
 public:
-    enum { IDD = 140 };
+    enum
+    {
+        IDD = 140
+    };
 
     // lot: the selected lot (not null; it outlives the dialog); clients:
     // the broker's clients (null: the client seam's list). The tender, lot

@@ -184,7 +184,8 @@ bool CFrame::CreateHistoryBar()
 BOOL CFrame::CreateListsWindow(HMENU hMenu, HACCEL hAccel)
 {
     CFrameLists* child = new CFrameLists;
-    if (!child->Create(this, theAuction.GetRooms(), "", this)) {
+    if (!child->Create(this, theAuction.GetRooms(), "", this))
+    {
         // A child that failed before its window existed is still ours.
         if (!child->GetSafeHwnd())
             delete child;
@@ -209,7 +210,8 @@ CLot* CFrame::GetSelectedLot() const
 
 void CFrame::SelectLot(CLot* lot)
 {
-    if (lot && lot->GetTender() && m_pListsChild) {
+    if (lot && lot->GetTender() && m_pListsChild)
+    {
         if (const CRoom* room = theAuction.GetRooms().GetByMask(lot->GetTender()->GetRoomMask()))
             m_pListsChild->SetWindowText(room->GetName());
     }
@@ -234,7 +236,8 @@ void CFrame::InvalidateConnectionPane()
 void CFrame::OnTimer(UINT_PTR nIDEvent)
 {
     // Only the keep-alive timer counts silent seconds.
-    if (nIDEvent == ID_TIMER_KEEPALIVE) {
+    if (nIDEvent == ID_TIMER_KEEPALIVE)
+    {
         theAuction.GetProtocol().OnTimerTick();
         InvalidateConnectionPane();
         // A load the connection dropped never ends: its dialog goes too.
@@ -248,7 +251,8 @@ void CFrame::OnClose()
 {
     // The session may ask to close from inside the Connect command (a
     // version mismatch, a second login): the frame goes once that returns.
-    if (m_bConnecting) {
+    if (m_bConnecting)
+    {
         PostMessage(WM_CLOSE);
         return;
     }
@@ -272,7 +276,8 @@ BOOL CFrame::DestroyWindow()
     m_wndTicker.StopThread();
     if (m_wndNotifier.GetSafeHwnd())
         m_wndNotifier.DestroyWindow();
-    if (m_pConnectionPane) {
+    if (m_pConnectionPane)
+    {
         if (m_pConnectionPane->GetSafeHwnd())
             m_pConnectionPane->DestroyWindow();
         delete m_pConnectionPane;
@@ -284,7 +289,8 @@ BOOL CFrame::DestroyWindow()
 
 void CFrame::OnDestroy()
 {
-    if (theAuction.GetConnection().GetTargetWindow() == m_hWnd) {
+    if (theAuction.GetConnection().GetTargetWindow() == m_hWnd)
+    {
         theAuction.GetConnection().Close();
         theAuction.GetConnection().SetTargetWindow(nullptr);
     }
@@ -324,7 +330,8 @@ INT_PTR CFrame::RunLogonDialog(CString& login, CString& password)
 {
     CDlgLogon dialog(theAuction.GetConnection(), this);
     const INT_PTR result = dialog.DoModal();
-    if (result == IDOK) {
+    if (result == IDOK)
+    {
         login = dialog.GetUser();
         password = dialog.GetPassword();
     }
@@ -346,7 +353,8 @@ bool CFrame::ConnectWith(LPCSTR login, LPCSTR password)
 
 void CFrame::OnConnect()
 {
-    if (theAuction.GetConnection().IsConnected()) {
+    if (theAuction.GetConnection().IsConnected())
+    {
         AppMessageBox("Usuário já conectado", "Atenção", MB_OK | MB_ICONINFORMATION);
         return;
     }
@@ -389,7 +397,8 @@ void CFrameSeam::OnLotChanged(int what, const CServerMessage* record, int index)
 
 void CFrameSeam::AddEvent(int what, CLot* lot, const CServerMessage* record)
 {
-    if (CFrame* frame = GetClientFrame()) {
+    if (CFrame* frame = GetClientFrame())
+    {
         frame->GetHistory().SetMaximum(theAuction.GetHistoryMaximum());
         frame->GetHistory().AddEvent(what, lot, record);
     }
@@ -397,7 +406,8 @@ void CFrameSeam::AddEvent(int what, CLot* lot, const CServerMessage* record)
 
 void CFrameSeam::AddHistoryLine(LPCSTR text)
 {
-    if (CFrame* frame = GetClientFrame()) {
+    if (CFrame* frame = GetClientFrame())
+    {
         frame->GetHistory().SetMaximum(theAuction.GetHistoryMaximum());
         frame->GetHistory().AddLine(text);
     }

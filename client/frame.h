@@ -29,24 +29,32 @@ class CFrameLists;
 class CLot;
 
 // What the bid dialog hands back for command 10.
-struct CBidChoice {
-    double value = 0.0;             // the bid value
-    double icmsPercent = 0.0;       // ICMS percentage (sent times 100)
-    double reductionPercent = 0.0;  // reduction percentage (sent times 100)
-    int32_t clientLow = 0;          // the chosen client's two key ids
+struct CBidChoice
+{
+    double value = 0.0;            // the bid value
+    double icmsPercent = 0.0;      // ICMS percentage (sent times 100)
+    double reductionPercent = 0.0; // reduction percentage (sent times 100)
+    int32_t clientLow = 0;         // the chosen client's two key ids
     int32_t clientHigh = 0;
 };
 
 // What the end-of-session dialog hands back for command 430.
-struct CFinishChoice {
-    bool publishNames = false;      // "&Publicar Nomes" marked
-    bool endSession = false;        // "&Encerrar" chosen rather than "Continuar &Amanhã"
+struct CFinishChoice
+{
+    bool publishNames = false; // "&Publicar Nomes" marked
+    bool endSession = false;   // "&Encerrar" chosen rather than "Continuar &Amanhã"
 };
 
-class CFrame : public CExtNCW<CMDIFrameWnd>, public CLotSelectionSink {
+class CFrame : public CExtNCW<CMDIFrameWnd>, public CLotSelectionSink
+{
     DECLARE_DYNAMIC(CFrame)
 public:
-    enum { kStatusPaneCount = 5, kConnectionPane = 4, kConnectionPaneWidth = 70 };
+    enum
+    {
+        kStatusPaneCount = 5,
+        kConnectionPane = 4,
+        kConnectionPaneWidth = 70
+    };
 
     CFrame();
     ~CFrame() override;
@@ -205,7 +213,8 @@ CFrame* GetClientFrame();
 // The client windows' side of the session core: view updates go to the
 // frame's lists and history, message boxes to the client's message box.
 // Installed at start-up; works without a frame (updates then go nowhere).
-class CFrameSeam : public CClientSeam {
+class CFrameSeam : public CClientSeam
+{
 public:
     void OnLotChanged(int what, const CServerMessage* record, int index) override;
     void AddEvent(int what, CLot* lot, const CServerMessage* record) override;

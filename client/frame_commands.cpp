@@ -61,7 +61,8 @@ std::string FormatText(const char* format, ...)
     const int n = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
     std::string text;
-    if (n > 0) {
+    if (n > 0)
+    {
         text.resize(size_t(n) + 1);
         std::vsnprintf(&text[0], text.size(), format, args);
         text.resize(size_t(n));
@@ -127,12 +128,16 @@ CString PercentEncode(LPCSTR text)
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(std::strlen(text) * 3);
-    for (const char* p = text; *p; ++p) {
+    for (const char* p = text; *p; ++p)
+    {
         const unsigned char c = static_cast<unsigned char>(*p);
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
+            c == '.' || c == '~')
+        {
             out += char(c);
-        } else {
+        }
+        else
+        {
             out += '%';
             out += hex[c >> 4];
             out += hex[c & 15];
@@ -176,7 +181,8 @@ bool CFrame::CheckHammerInterval()
 {
     const int64_t now = CLot::Now();
     const int64_t elapsed = now - g_lastHammer;
-    if (elapsed >= 4) {
+    if (elapsed >= 4)
+    {
         g_lastHammer = now;
         return true;
     }
@@ -200,7 +206,8 @@ void CFrame::OnUpdateAuctioneerCommand(CCmdUI* pCmdUI)
 void CFrame::OnLotDetail()
 {
     const CLot* lot = GetSelectedLot();
-    if (!lot) {
+    if (!lot)
+    {
         AppMessageBox(kNoLots, "", MB_OK | MB_ICONERROR);
         return;
     }
@@ -214,49 +221,57 @@ void CFrame::OnLotDetail()
 void CFrame::OnPresentDefence()
 {
     CLot* lot = GetSelectedLot();
-    if (!lot) {
+    if (!lot)
+    {
         AppMessageBox(kNoLots, "", MB_OK | MB_ICONERROR);
         return;
     }
     const CTender* tender = lot->GetTender();
-    if (!tender || !tender->GetClassificationOption()) {
+    if (!tender || !tender->GetClassificationOption())
+    {
         AppMessageBox("Edital sem opção de classificação", kProductCaption, MB_OK | MB_ICONERROR);
         return;
     }
-    if (!tender->GetDefenceOption()) {
+    if (!tender->GetDefenceOption())
+    {
         AppMessageBox("Edital sem opção de defesa", kProductCaption, MB_OK | MB_ICONERROR);
         return;
     }
-    if (lot->GetState() != kStateNotReleased) {
+    if (lot->GetState() != kStateNotReleased)
+    {
         AppMessageBox("Lote não está em situação que permita defesa.", kAttention, MB_OK);
         return;
     }
     const CBid* found = nullptr;
     for (const auto& bid : lot->GetBids())
-        if (bid->HasUser(theAuction.GetUserToken()) && bid->IsDisqualified()) {
+        if (bid->HasUser(theAuction.GetUserToken()) && bid->IsDisqualified())
+        {
             found = bid.get();
             break;
         }
-    if (!found) {
+    if (!found)
+    {
         AppMessageBox("Nenhum participante desclassificado encontrado.", kProductCaption, MB_OK | MB_ICONERROR);
         return;
     }
     const CString code = found->GetParticipantCode();
-    const std::string key = FormatText("%04u%02u%08d%06u%05u%014" PRId64 "%s", unsigned(lot->GetYear()),
-                                       unsigned(lot->GetModality()), int(lot->GetOfferer()),
-                                       unsigned(lot->GetTenderNumber()), unsigned(lot->GetLotNumber()),
-                                       DocumentNumber(found->GetKeyLow(), found->GetKeyHigh()), LPCSTR(code));
+    const std::string key =
+        FormatText("%04u%02u%08d%06u%05u%014" PRId64 "%s", unsigned(lot->GetYear()), unsigned(lot->GetModality()),
+                   int(lot->GetOfferer()), unsigned(lot->GetTenderNumber()), unsigned(lot->GetLotNumber()),
+                   DocumentNumber(found->GetKeyLow(), found->GetKeyHigh()), LPCSTR(code));
     OpenWebPage("/tramvo/pm_defesa.asp", key.c_str(), SW_SHOWMINIMIZED);
 }
 
 void CFrame::OnBid()
 {
     CLot* lot = GetSelectedLot();
-    if (!lot) {
+    if (!lot)
+    {
         AppMessageBox(kNoLots, "", MB_OK | MB_ICONERROR);
         return;
     }
-    if (lot->IsClusterLot()) {
+    if (lot->IsClusterLot())
+    {
         AppMessageBox("Posicione sobre o item que deseja efetura lance!", kAttentionUpper, MB_OK);
         return;
     }
@@ -274,7 +289,8 @@ void CFrame::OnBid()
 void CFrame::OnCancelLot()
 {
     CLot* lot = GetSelectedLot();
-    if (!IsWholeLot(lot)) {
+    if (!IsWholeLot(lot))
+    {
         Beep();
         return;
     }
@@ -286,15 +302,18 @@ void CFrame::OnCancelLot()
 void CFrame::OnHammer()
 {
     CLot* lot = GetSelectedLot();
-    if (!IsWholeLot(lot)) {
+    if (!IsWholeLot(lot))
+    {
         Beep();
         return;
     }
-    if (!lot->IsOpenForBids()) {
+    if (!lot->IsOpenForBids())
+    {
         AppMessageBox("Situação do lote não permite martelar", kAttention, MB_OK | MB_ICONINFORMATION);
         return;
     }
-    if (lot->IsWithdrawing()) {
+    if (lot->IsWithdrawing())
+    {
         if (AppMessageBox("Este lote está sendo RETIRADO\r\nDeseja reiniciar fechamento?", "Zerar contagem",
                           MB_YESNO | MB_ICONQUESTION) == IDYES)
             theAuction.GetProtocol().SendRestartCount(lot);
@@ -303,9 +322,11 @@ void CFrame::OnHammer()
     if (lot->GetBids().HasTie() &&
         AppMessageBox("Martelar lote com empate ?", kConfirm, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    if (lot->IsClusterLot()) {
+    if (lot->IsClusterLot())
+    {
         const int item = lot->FindItemWithMinimumVariation();
-        if (item > 0) {
+        if (item > 0)
+        {
             const std::string text = FormatText(
                 "ATENÇÃO! OPERAÇÃO FORA DO PADRÃO!\r\n\r\nMartela lote com item %d tendo variação mínima ?", item);
             if (AppMessageBox(text.c_str(), kConfirm, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
@@ -315,7 +336,8 @@ void CFrame::OnHammer()
     if (!CheckHammerInterval())
         return;
     int seconds = 0;
-    if (lot->GetState() == kStateGoingOnce) {
+    if (lot->GetState() == kStateGoingOnce)
+    {
         if (RunAutocountDialog(lot, seconds) != IDOK)
             return;
         if (seconds < 0 || seconds > 255)
@@ -327,11 +349,13 @@ void CFrame::OnHammer()
 void CFrame::OnWithdraw()
 {
     CLot* lot = GetSelectedLot();
-    if (!IsWholeLot(lot)) {
+    if (!IsWholeLot(lot))
+    {
         Beep();
         return;
     }
-    if (lot->IsGoingOnceOrTwice()) {
+    if (lot->IsGoingOnceOrTwice())
+    {
         if (AppMessageBox("Este lote está em FECHAMENTO\r\nDeseja reiniciar fechamento para retirar ?",
                           "Zerar contagem", MB_YESNO | MB_ICONQUESTION) == IDYES)
             theAuction.GetProtocol().SendRestartCount(lot);
@@ -340,7 +364,8 @@ void CFrame::OnWithdraw()
     // Hammers and withdrawals share the interval, checked before the state.
     if (!CheckHammerInterval())
         return;
-    if (!lot->IsOpenForBids()) {
+    if (!lot->IsOpenForBids())
+    {
         AppMessageBox(kNotOpen, kAttention, MB_OK | MB_ICONINFORMATION);
         return;
     }
@@ -350,21 +375,27 @@ void CFrame::OnWithdraw()
 void CFrame::OnOpenLot()
 {
     CLot* lot = GetSelectedLot();
-    if (!IsWholeLot(lot)) {
+    if (!IsWholeLot(lot))
+    {
         Beep();
         return;
     }
-    if (lot->GetState() == kStateWithdrawn) {
+    if (lot->GetState() == kStateWithdrawn)
+    {
         if (AppMessageBox("Reabertura do lote", kConfirm, MB_YESNO | MB_ICONQUESTION) == IDYES)
             theAuction.GetProtocol().SendOpenLot(lot);
         return;
     }
-    if (lot->GetState() == kStateNotReleased) {
-        if (lot->GetDefenceDeadline() == 0) {
+    if (lot->GetState() == kStateNotReleased)
+    {
+        if (lot->GetDefenceDeadline() == 0)
+        {
             if (AppMessageBox("Abrir lote", kConfirm, MB_YESNO | MB_ICONQUESTION) == IDYES)
                 theAuction.GetProtocol().SendOpenLot(lot);
-        } else if (AppMessageBox("ATENÇÃO: LOTE ESTÁ EM PERÍODO DE DEFESA\r\nDeseja abrir lote assim mesmo ?",
-                                 "Lote com participante DESCLASSIFICADO", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        }
+        else if (AppMessageBox("ATENÇÃO: LOTE ESTÁ EM PERÍODO DE DEFESA\r\nDeseja abrir lote assim mesmo ?",
+                               "Lote com participante DESCLASSIFICADO", MB_YESNO | MB_ICONQUESTION) == IDYES)
+        {
             theAuction.GetProtocol().SendReopenLot(lot);
         }
         return;
@@ -375,16 +406,19 @@ void CFrame::OnOpenLot()
 void CFrame::OnRandomClosing()
 {
     CLot* lot = GetSelectedLot();
-    if (!IsWholeLot(lot)) {
+    if (!IsWholeLot(lot))
+    {
         Beep();
         return;
     }
-    if (!lot->IsOpenForBids()) {
+    if (!lot->IsOpenForBids())
+    {
         AppMessageBox(kNotOpen, kAttention, MB_OK | MB_ICONINFORMATION);
         return;
     }
     // The tender record's option byte after its short name.
-    if (!lot->GetTender() || !lot->GetTender()->GetKeptByte()) {
+    if (!lot->GetTender() || !lot->GetTender()->GetKeptByte())
+    {
         AppMessageBox("Edital não prevê fechamento aleatório", kAttention, MB_OK | MB_ICONINFORMATION);
         return;
     }
@@ -396,11 +430,13 @@ void CFrame::OnRandomClosing()
 void CFrame::OnStartExtension()
 {
     CLot* lot = GetSelectedLot();
-    if (!IsWholeLot(lot)) {
+    if (!IsWholeLot(lot))
+    {
         Beep();
         return;
     }
-    if (!lot->IsNegotiated()) {
+    if (!lot->IsNegotiated())
+    {
         AppMessageBox("Lote ainda não foi fechado.", kAttention, MB_OK | MB_ICONINFORMATION);
         return;
     }
@@ -411,11 +447,13 @@ void CFrame::OnStartExtension()
 void CFrame::OnEndExtension()
 {
     CLot* lot = GetSelectedLot();
-    if (!IsWholeLot(lot)) {
+    if (!IsWholeLot(lot))
+    {
         Beep();
         return;
     }
-    if (!lot->IsInExtension()) {
+    if (!lot->IsInExtension())
+    {
         AppMessageBox("Lote não está em prorrogação.", kAttention, MB_OK | MB_ICONINFORMATION);
         return;
     }
@@ -452,19 +490,23 @@ void CFrame::OnPublishNames()
 void CFrame::OnMinimumVariation()
 {
     CLot* lot = GetSelectedLot();
-    if (!lot) {
+    if (!lot)
+    {
         Beep();
         return;
     }
-    if (lot->IsClusterLot()) {
+    if (lot->IsClusterLot())
+    {
         AppMessageBox("Posicione sobre o item que deseja definir variação!", kAttentionUpper, MB_OK);
         return;
     }
-    if (IsStateIn(lot, {kStateNotReleased, kStateNegotiated, kStateCancelled, kStateWithdrawn})) {
+    if (IsStateIn(lot, {kStateNotReleased, kStateNegotiated, kStateCancelled, kStateWithdrawn}))
+    {
         AppMessageBox(kNotNegotiating, kAttention, MB_OK);
         return;
     }
-    if (!(lot->GetBestValueField() > 0)) {
+    if (!(lot->GetBestValueField() > 0))
+    {
         AppMessageBox("Lote não tem preço de abertura", kAttention, MB_OK);
         return;
     }
@@ -476,19 +518,23 @@ void CFrame::OnMinimumVariation()
 void CFrame::OnUnlockBid()
 {
     CLot* lot = GetSelectedLot();
-    if (!lot) {
+    if (!lot)
+    {
         Beep();
         return;
     }
-    if (lot->IsClusterLot()) {
+    if (lot->IsClusterLot())
+    {
         AppMessageBox("Posicione sobre o item que deseja destravar!", kAttentionUpper, MB_OK);
         return;
     }
-    if (IsStateIn(lot, {kStateNotReleased, kStateNegotiated, kStateCancelled, kStateWithdrawn})) {
+    if (IsStateIn(lot, {kStateNotReleased, kStateNegotiated, kStateCancelled, kStateWithdrawn}))
+    {
         AppMessageBox(kNotNegotiating, kAttention, MB_OK);
         return;
     }
-    if (lot->GetMinimumVariation() > 0) {
+    if (lot->GetMinimumVariation() > 0)
+    {
         AppMessageBox("Remova a \"Variação Mínima\" antes de permitir correção !", kAttention, MB_OK);
         return;
     }
@@ -535,7 +581,8 @@ INT_PTR CFrame::RunBidDialog(CLot* lot, CBidChoice& choice)
 {
     CDlgBid dialog(lot, theAuction.GetUserToken(), this);
     const INT_PTR result = dialog.DoModal();
-    if (result == IDOK) {
+    if (result == IDOK)
+    {
         choice.value = dialog.GetBidValue();
         choice.icmsPercent = dialog.GetIcmsPercent();
         choice.reductionPercent = dialog.GetReductionPercent();
@@ -605,7 +652,6 @@ INT_PTR CFrame::RunUnlockDialog(CLot* lot, int32_t& low, int32_t& high)
     // A dialog that ends with OK but no participant chosen unlocks nobody.
     return result == IDOK && dialog.HasClient() ? IDOK : IDCANCEL;
 }
-
 
 bool CFrame::OpenWebPage(LPCSTR path, LPCSTR keyText, int show)
 {

@@ -41,10 +41,13 @@ LRESULT CFrame::OnRoomListMessage(WPARAM, LPARAM lParam)
     WORD mask = 0;
     // Nothing chosen counts as Cancel: the client never asks for a room the
     // user did not pick.
-    if (RunRoomsDialog(mask) == IDOK && mask != 0) {
+    if (RunRoomsDialog(mask) == IDOK && mask != 0)
+    {
         theAuction.ChooseRooms(mask);
         OpenLoadingDialog();
-    } else {
+    }
+    else
+    {
         theAuction.GetConnection().Close();
     }
     return 0;

@@ -17,19 +17,19 @@ CHeader::~CHeader() = default;
 
 bool CHeader::LoadImages()
 {
-    if (!m_imagesTried) {
+    if (!m_imagesTried)
+    {
         m_imagesTried = true;
         m_back.LoadBitmap(IDB_HEADER_BACK);
         m_left.LoadBitmap(IDB_HEADER_LEFT);
         m_right.LoadBitmap(IDB_HEADER_RIGHT);
     }
-    return m_back.GetSafeHandle() != nullptr && m_left.GetSafeHandle() != nullptr &&
-           m_right.GetSafeHandle() != nullptr;
+    return m_back.GetSafeHandle() != nullptr && m_left.GetSafeHandle() != nullptr && m_right.GetSafeHandle() != nullptr;
 }
 
 BOOL CHeader::OnEraseBkgnd(CDC*)
 {
-    return TRUE;  // everything is painted in OnPaint
+    return TRUE; // everything is painted in OnPaint
 }
 
 void CHeader::OnPaint()
@@ -61,7 +61,8 @@ void CHeader::Paint(CDC* pDC)
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
     const int count = GetItemCount();
     char text[256];
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         HDITEM item = {};
         item.mask = HDI_TEXT | HDI_FORMAT | HDI_ORDER;
         item.pszText = text;
@@ -73,13 +74,17 @@ void CHeader::Paint(CDC* pDC)
         if (!GetItemRect(i, &rect))
             continue;
 
-        if (blit) {
+        if (blit)
+        {
             // Left edge: the column shown first gets its rounded image, the
             // others a separator line.
-            if (item.iOrder == 0) {
+            if (item.iOrder == 0)
+            {
                 imageDC.SelectObject(&m_left);
                 pDC->BitBlt(rect.left, 0, 2, 17, &imageDC, 0, 0, SRCCOPY);
-            } else {
+            }
+            else
+            {
                 imageDC.SelectObject(&m_back);
                 pDC->BitBlt(rect.left + 1, 0, 1, 17, &imageDC, 0, 0, SRCCOPY);
                 pDC->FillSolidRect(rect.left, 2, 1, 14, kSeparatorColour);
@@ -90,7 +95,9 @@ void CHeader::Paint(CDC* pDC)
                 pDC->StretchBlt(rect.left + 2, 0, rect.Width() - 4, 1, &imageDC, 0, 0, 1, 17, SRCCOPY);
             imageDC.SelectObject(&m_right);
             pDC->BitBlt(rect.right - 2, 0, 2, 17, &imageDC, 0, 0, SRCCOPY);
-        } else if (item.iOrder != 0) {
+        }
+        else if (item.iOrder != 0)
+        {
             pDC->FillSolidRect(rect.left, 2, 1, 14, kSeparatorColour);
         }
 

@@ -4,7 +4,8 @@
 
 #include "framework/framework.h"
 
-class CHeader : public CHeaderCtrl {
+class CHeader : public CHeaderCtrl
+{
     DECLARE_DYNAMIC(CHeader)
 
 public:
@@ -28,8 +29,8 @@ protected:
 private:
     bool LoadImages();
 
-    CBitmap m_back;    // 1 x 18
-    CBitmap m_left;    // 4 x 18
-    CBitmap m_right;   // 4 x 18
+    CBitmap m_back;  // 1 x 18
+    CBitmap m_left;  // 4 x 18
+    CBitmap m_right; // 4 x 18
     bool m_imagesTried = false;
 };

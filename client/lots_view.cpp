@@ -46,7 +46,8 @@ int CFrameLists::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     if (m_pRooms == nullptr)
         return -1;
-    if (m_hIcon != nullptr) {
+    if (m_hIcon != nullptr)
+    {
         SetIcon(m_hIcon, TRUE);
         SetIcon(m_hIcon, FALSE);
     }
@@ -55,7 +56,8 @@ int CFrameLists::OnCreate(LPCREATESTRUCT lpCreateStruct)
         ::DeleteMenu(hMenu, SC_CLOSE, MF_BYCOMMAND);
 
     m_pLots = new CCtlLots(*m_pRooms, m_pSink);
-    if (!m_pLots->Create(CCtlLots::kStyle, CRect(0, 0, 100, 100), this, AFX_IDW_PANE_FIRST)) {
+    if (!m_pLots->Create(CCtlLots::kStyle, CRect(0, 0, 100, 100), this, AFX_IDW_PANE_FIRST))
+    {
         delete m_pLots;
         m_pLots = nullptr;
         return -1;

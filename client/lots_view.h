@@ -9,11 +9,15 @@ class CLot;
 class CLotSelectionSink;
 class CRoomTable;
 
-class CFrameLists : public CMDIChildWnd {
+class CFrameLists : public CMDIChildWnd
+{
     DECLARE_DYNCREATE(CFrameLists)
 
 public:
-    enum { kIconId = 128 };
+    enum
+    {
+        kIconId = 128
+    };
     static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_MAXIMIZE | WS_OVERLAPPEDWINDOW;
 
     CFrameLists();
@@ -22,8 +26,7 @@ public:
     // Creates the child in an MDI frame with its lots list filled from the
     // rooms. The list reports selection changes to the sink; null uses the
     // frame itself when it is a CLotSelectionSink.
-    BOOL Create(CMDIFrameWnd* pFrame, const CRoomTable& rooms, LPCTSTR lpszTitle,
-                CLotSelectionSink* pSink = nullptr);
+    BOOL Create(CMDIFrameWnd* pFrame, const CRoomTable& rooms, LPCTSTR lpszTitle, CLotSelectionSink* pSink = nullptr);
 
     CCtlLots* GetLots() const { return m_pLots; }
     // The selected lot of the list, or null.

@@ -6,7 +6,8 @@ namespace {
 
 // The box's in-memory template: a modal frame with a caption and a system
 // menu, no controls, no font (every control is created at run time).
-struct alignas(4) MessageBoxTemplate {
+struct alignas(4) MessageBoxTemplate
+{
     DLGTEMPLATE header;
     WORD menu, windowClass, title;
 };
@@ -38,7 +39,8 @@ CMessageBox::CMessageBox(LPCSTR text, LPCSTR caption, UINT style)
     m_default = int((style & MB_DEFMASK) >> 8);
     m_systemModal = (style & MB_SYSTEMMODAL) != 0;
 
-    switch (style & MB_TYPEMASK) {
+    switch (style & MB_TYPEMASK)
+    {
     case MB_OK:
         AddButton(kOk, IDOK);
         break;
@@ -83,12 +85,22 @@ CMessageBox::CMessageBox(LPCSTR text, LPCSTR caption, UINT style)
         AddButton(kOk, IDOK);
 
     LPCSTR icon = nullptr;
-    switch (style & MB_ICONMASK) {
-    case MB_ICONHAND: icon = IDI_HAND; break;
-    case MB_ICONQUESTION: icon = IDI_QUESTION; break;
-    case MB_ICONEXCLAMATION: icon = IDI_EXCLAMATION; break;
-    case MB_ICONASTERISK: icon = IDI_ASTERISK; break;
-    default: break;
+    switch (style & MB_ICONMASK)
+    {
+    case MB_ICONHAND:
+        icon = IDI_HAND;
+        break;
+    case MB_ICONQUESTION:
+        icon = IDI_QUESTION;
+        break;
+    case MB_ICONEXCLAMATION:
+        icon = IDI_EXCLAMATION;
+        break;
+    case MB_ICONASTERISK:
+        icon = IDI_ASTERISK;
+        break;
+    default:
+        break;
     }
     if (icon)
         m_icon = ::LoadIcon(nullptr, icon);
@@ -124,7 +136,8 @@ int CMessageBox::FindButton(int id) const
 BOOL CMessageBox::OnInitDialog()
 {
     SetWindowText(m_caption);
-    if (m_escape < 0 || m_buttons[size_t(m_escape)].id != IDCANCEL) {
+    if (m_escape < 0 || m_buttons[size_t(m_escape)].id != IDCANCEL)
+    {
         if (CMenu* menu = GetSystemMenu(FALSE))
             menu->DeleteMenu(SC_CLOSE, MF_BYCOMMAND);
     }
@@ -151,7 +164,8 @@ BOOL CMessageBox::OnInitDialog()
         textWidth = 50;
     int lines = 0;
     LPCSTR p = m_text;
-    while (*p) {
+    while (*p)
+    {
         LPCSTR end = strstr(p, "\r\n");
         const int length = end ? int(end - p) : int(strlen(p));
         SIZE size = {};
@@ -173,7 +187,8 @@ BOOL CMessageBox::OnInitDialog()
                  SWP_NOMOVE | SWP_NOACTIVATE | (m_systemModal ? 0 : SWP_NOZORDER));
     CenterWindow();
 
-    if (m_icon) {
+    if (m_icon)
+    {
         m_iconWnd = new CStatic;
         m_iconWnd->Create(nullptr, WS_CHILD | WS_VISIBLE | SS_ICON,
                           CRect(marginX, marginY, marginX + iconWidth, marginY + iconHeight), this, 0xFFFF);
@@ -190,7 +205,8 @@ BOOL CMessageBox::OnInitDialog()
     GetClientRect(&client);
     int left = (client.Width() - rowWidth) / 2;
     CWnd* focus = nullptr;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         CButtonInfo& b = m_buttons[size_t(i)];
         DWORD buttonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
         if (i == 0)
@@ -200,18 +216,22 @@ BOOL CMessageBox::OnInitDialog()
         if (i == m_default)
             buttonStyle |= BS_DEFPUSHBUTTON;
         b.button = new CExtButton;
-        b.button->Create(b.text, buttonStyle,
-                         CRect(left, client.bottom - marginY - buttonHeight, left + buttonWidth, client.bottom - marginY),
-                         this, UINT(b.id));
+        b.button->Create(
+            b.text, buttonStyle,
+            CRect(left, client.bottom - marginY - buttonHeight, left + buttonWidth, client.bottom - marginY), this,
+            UINT(b.id));
         b.button->SendMessage(WM_SETFONT, WPARAM(m_font), TRUE);
         if (i == m_default)
             focus = b.button;
         left += buttonWidth + buttonGap;
     }
-    if (focus) {
+    if (focus)
+    {
         SetDefID(UINT(m_buttons[size_t(m_default)].id));
         GotoDlgCtrl(focus);
-    } else if (n > 0) {
+    }
+    else if (n > 0)
+    {
         GotoDlgCtrl(m_buttons[0].button);
     }
     return FALSE;
@@ -240,7 +260,8 @@ void CMessageBox::OnClose()
 
 BOOL CMessageBox::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)
+    {
         if (m_escape >= 0)
             EndWith(m_buttons[size_t(m_escape)].id);
         return TRUE;
@@ -280,7 +301,8 @@ int ShowAppMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
         std::lock_guard<std::mutex> lock(g_answererLock);
         answerer = g_answerer;
     }
-    if (answerer) {
+    if (answerer)
+    {
         const int answer = answerer(text ? text : "", caption ? caption : "", style);
         if (answer != -1)
             return answer;

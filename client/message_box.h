@@ -14,11 +14,17 @@
 #include <vector>
 
 // Button ids of the client's own "yes to all" and "no to all".
-enum { IDYESTOALL = 14, IDNOTOALL = 15 };
+enum
+{
+    IDYESTOALL = 14,
+    IDNOTOALL = 15
+};
 
-class CMessageBox : public CExtNCW<CExtResizableDialog> {
+class CMessageBox : public CExtNCW<CExtResizableDialog>
+{
 public:
-    struct CButtonInfo {
+    struct CButtonInfo
+    {
         int id = 0;
         bool enabled = true;
         CString text;

@@ -4,12 +4,12 @@
 #pragma once
 
 // Frame, lots child, icons.
-#define IDR_MAINFRAME 128           // frame: menu, accelerators, icon, title
-#define IDR_LOTSCHILD 129           // lots child: menu and accelerators
+#define IDR_MAINFRAME 128 // frame: menu, accelerators, icon, title
+#define IDR_LOTSCHILD 129 // lots child: menu and accelerators
 #define IDD_ABOUTBOX 100
 #define IDD_SPLASH 130
 #define IDD_CONFIG 133
-#define IDB_NOTIFIER 161           // the notifier's skin, 148 x 120
+#define IDB_NOTIFIER 161 // the notifier's skin, 148 x 120
 
 // Strings.
 #define IDS_WINSOCK_INIT_FAILED 104 // "Erro na iniciação do TCP/IP (Winsock)"
@@ -39,9 +39,9 @@
 #define ID_PRESENT_DEFENCE 32802
 
 // Bars and panes.
-#define ID_VIEW_BIDS_BAR 105        // the "Lista de Lances" bar's id and toggle command
-#define ID_VIEW_HISTORY_BAR 32789   // the "Histórico" bar's id and toggle command
-#define ID_VIEW_TOGGLE_137 137      // toggle commands without a bar in this frame
+#define ID_VIEW_BIDS_BAR 105      // the "Lista de Lances" bar's id and toggle command
+#define ID_VIEW_HISTORY_BAR 32789 // the "Histórico" bar's id and toggle command
+#define ID_VIEW_TOGGLE_137 137    // toggle commands without a bar in this frame
 #define ID_VIEW_TOGGLE_32787 32787
 #define ID_VIEW_TOGGLE_32801 32801
 #define ID_INDICATOR_CONNECTION 59142 // status pane 4: "Sem Conexão"

@@ -49,8 +49,8 @@ bool ReadMaxMessages(HKEY key, int& out)
 bool WriteMaxMessages(HKEY key, int count)
 {
     const DWORD value = DWORD(count);
-    return RegSetValueExA(key, kMaxMessageSize, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                          sizeof(value)) == ERROR_SUCCESS;
+    return RegSetValueExA(key, kMaxMessageSize, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value)) ==
+           ERROR_SUCCESS;
 }
 
 // The server name, when the value is a string; bounded to the session's
@@ -77,8 +77,8 @@ bool ReadServerName(HKEY key, CString& out)
 bool WriteServerName(HKEY key, LPCSTR name)
 {
     // Written without the terminating zero: readers take the data bytes.
-    return RegSetValueExA(key, kServerName, 0, REG_SZ, reinterpret_cast<const BYTE*>(name),
-                          DWORD(std::strlen(name))) == ERROR_SUCCESS;
+    return RegSetValueExA(key, kServerName, 0, REG_SZ, reinterpret_cast<const BYTE*>(name), DWORD(std::strlen(name))) ==
+           ERROR_SUCCESS;
 }
 
 } // namespace
@@ -87,21 +87,26 @@ bool LoadClientSettings(CClientSettings& settings)
 {
     CRegistryKey key;
     if (key.Open(kSettingsKeyPath, HKEY_CURRENT_USER) != ERROR_SUCCESS &&
-        key.Create(kSettingsKeyPath, HKEY_CURRENT_USER) != ERROR_SUCCESS) {
+        key.Create(kSettingsKeyPath, HKEY_CURRENT_USER) != ERROR_SUCCESS)
+    {
         ShowLoadError();
         return false;
     }
-    if (!ReadMaxMessages(key, settings.maxMessages)) {
+    if (!ReadMaxMessages(key, settings.maxMessages))
+    {
         settings.maxMessages = kDefaultMaxMessages;
-        if (!WriteMaxMessages(key, settings.maxMessages)) {
+        if (!WriteMaxMessages(key, settings.maxMessages))
+        {
             key.Close();
             ShowLoadError();
             return false;
         }
     }
-    if (!ReadServerName(key, settings.serverName)) {
+    if (!ReadServerName(key, settings.serverName))
+    {
         settings.serverName = kDefaultServerName;
-        if (!WriteServerName(key, settings.serverName)) {
+        if (!WriteServerName(key, settings.serverName))
+        {
             key.Close();
             ShowLoadError();
             return false;
@@ -113,11 +118,13 @@ bool LoadClientSettings(CClientSettings& settings)
 bool SaveClientSettings(const CClientSettings& settings)
 {
     CRegistryKey key;
-    if (key.Open(kSettingsKeyPath, HKEY_CURRENT_USER) != ERROR_SUCCESS) {
+    if (key.Open(kSettingsKeyPath, HKEY_CURRENT_USER) != ERROR_SUCCESS)
+    {
         ShowSaveError();
         return false;
     }
-    if (!WriteMaxMessages(key, ClampMaxMessages(settings.maxMessages)) || !WriteServerName(key, settings.serverName)) {
+    if (!WriteMaxMessages(key, ClampMaxMessages(settings.maxMessages)) || !WriteServerName(key, settings.serverName))
+    {
         key.Close();
         ShowSaveError();
         return false;

@@ -12,14 +12,16 @@ class CAuction;
 // The central server's host name used when none is stored.
 extern const char kDefaultServerName[];
 
-enum {
-    kDefaultMaxMessages = 30,      // written on first run
-    kFallbackMaxMessages = 50,     // used when the settings key cannot be read at all
+enum
+{
+    kDefaultMaxMessages = 30,  // written on first run
+    kFallbackMaxMessages = 50, // used when the settings key cannot be read at all
     kMinMaxMessages = 1,
     kMaxMaxMessages = 999,
 };
 
-struct CClientSettings {
+struct CClientSettings
+{
     CString serverName;
     int maxMessages = 0;
 };

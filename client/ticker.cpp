@@ -193,8 +193,7 @@ void CMarqueeThread::RemoveAll()
 {
     CSingleLock guard(&m_lock, TRUE);
     while (RemoveFirst())
-    {
-    }
+    {}
 }
 
 int CMarqueeThread::GetStripEnd()
@@ -233,7 +232,7 @@ bool CMarqueeThread::Stop(DWORD timeoutMs)
     if (m_nThreadID != 0)
         ::PostThreadMessage(m_nThreadID, kStopMessage, 0, 0);
     if (m_hTick != nullptr)
-        ::SetEvent(m_hTick);   // wake it now rather than at the next tick
+        ::SetEvent(m_hTick); // wake it now rather than at the next tick
     const DWORD started = ::GetTickCount();
     for (;;)
     {

@@ -20,22 +20,25 @@
 class CRollBar;
 
 // One text on the strip.
-class CRollItem : public CObject {
+class CRollItem : public CObject
+{
 public:
     CString text;
-    int x = 0;          // left edge in bar pixels
-    int limit = 0;      // -(text width) - 1: dropped once x - 1 < limit
+    int x = 0;     // left edge in bar pixels
+    int limit = 0; // -(text width) - 1: dropped once x - 1 < limit
     CRollItem* next = nullptr;
 };
 
-class CMarqueeThread : public CWinThread {
+class CMarqueeThread : public CWinThread
+{
     DECLARE_DYNCREATE(CMarqueeThread)
 public:
-    enum {
-        kStopMessage = WM_USER + 100,   // thread message: stop the ticker
-        kTickMs = 9,                    // pacing of the strip (one pixel per tick)
-        kTextGap = 51,                  // pixels between two texts
-        kTextTop = 2                    // y of the texts in the bar
+    enum
+    {
+        kStopMessage = WM_USER + 100, // thread message: stop the ticker
+        kTickMs = 9,                  // pacing of the strip (one pixel per tick)
+        kTextGap = 51,                // pixels between two texts
+        kTextTop = 2                  // y of the texts in the bar
     };
 
     CMarqueeThread();
@@ -71,7 +74,12 @@ public:
     int GetStripEnd();
     void SetStripEnd(int x);
     // A copy of the items (text, x) in order, taken under the lock.
-    struct ItemInfo { CString text; int x; int limit; };
+    struct ItemInfo
+    {
+        CString text;
+        int x;
+        int limit;
+    };
     std::vector<ItemInfo> GetItems();
     int GetItemCount();
 
@@ -83,15 +91,15 @@ public:
     bool IsRunning() const { return m_running != 0; }
 
 private:
-    CCriticalSection m_lock;       // guards the list and the strip end
+    CCriticalSection m_lock; // guards the list and the strip end
     CRollItem* m_pHead = nullptr;
     CRollItem* m_pTail = nullptr;
     int m_nItems = 0;
     int m_stripEnd = 0;
-    UINT m_period = 50;            // multimedia-timer resolution in ms
+    UINT m_period = 50; // multimedia-timer resolution in ms
     bool m_periodSet = false;
-    UINT m_timerId = 0;            // the periodic multimedia-timer event
-    HANDLE m_hTick = nullptr;      // auto-reset, unnamed: set on every tick
+    UINT m_timerId = 0;       // the periodic multimedia-timer event
+    HANDLE m_hTick = nullptr; // auto-reset, unnamed: set on every tick
     volatile LONG m_stop = 0;
     volatile LONG m_running = 0;
     CRollBar* m_pBar = nullptr;
@@ -99,13 +107,15 @@ private:
 };
 
 // The ticker bar, 20 pixels high and as wide as its dock row.
-class CRollBar : public CControlBar {
+class CRollBar : public CControlBar
+{
     DECLARE_DYNAMIC(CRollBar)
 public:
-    enum {
+    enum
+    {
         kHeight = 20,
         kDefaultId = 59647,
-        kTickerStoppedMessage = WM_USER   // posted to the parent by the thread
+        kTickerStoppedMessage = WM_USER // posted to the parent by the thread
     };
 
     CRollBar();

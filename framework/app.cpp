@@ -130,8 +130,8 @@ HKEY CWinApp::GetAppRegistryKey()
         if (::RegCreateKeyEx(hSoftKey, m_pszRegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE | KEY_READ,
                              nullptr, &hCompanyKey, &dw) == ERROR_SUCCESS)
         {
-            ::RegCreateKeyEx(hCompanyKey, m_pszProfileName, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                             KEY_WRITE | KEY_READ, nullptr, &hAppKey, &dw);
+            ::RegCreateKeyEx(hCompanyKey, m_pszProfileName, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE | KEY_READ,
+                             nullptr, &hAppKey, &dw);
         }
     }
     if (hSoftKey != nullptr)
@@ -181,8 +181,8 @@ UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault
         DWORD dwValue = 0;
         DWORD dwType = 0;
         DWORD dwCount = sizeof(DWORD);
-        LONG lResult = ::RegQueryValueEx(hSecKey, lpszEntry, nullptr, &dwType, reinterpret_cast<LPBYTE>(&dwValue),
-                                         &dwCount);
+        LONG lResult =
+            ::RegQueryValueEx(hSecKey, lpszEntry, nullptr, &dwType, reinterpret_cast<LPBYTE>(&dwValue), &dwCount);
         ::RegCloseKey(hSecKey);
         if (lResult == ERROR_SUCCESS && dwType == REG_DWORD && dwCount == sizeof(DWORD))
             return static_cast<UINT>(dwValue);
@@ -554,7 +554,8 @@ BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCm
         if (n > 0 && n < MAX_PATH)
         {
             char* pszName = szPath;
-            for (char* p = szPath; *p != '\0'; p = reinterpret_cast<char*>(_mbsinc(reinterpret_cast<unsigned char*>(p))))
+            for (char* p = szPath; *p != '\0';
+                 p = reinterpret_cast<char*>(_mbsinc(reinterpret_cast<unsigned char*>(p))))
                 if (*p == '\\' || *p == '/')
                     pszName = p + 1;
             char szExe[MAX_PATH];
@@ -640,14 +641,12 @@ int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmd
 // ---------------------------------------------------------------------------
 // CRecentFileList
 
-CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize,
-                                 int nMaxDispLen)
+CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize, int nMaxDispLen)
     : m_nSize(nSize > 0 ? nSize : 1), m_arrNames(new CString[nSize > 0 ? nSize : 1]),
       m_strSectionName(lpszSection != nullptr ? lpszSection : ""),
       m_strEntryFormat(lpszEntryFormat != nullptr ? lpszEntryFormat : "File%d"), m_nStart(nStart),
       m_nMaxDisplayLength(nMaxDispLen)
-{
-}
+{}
 
 CRecentFileList::~CRecentFileList()
 {
@@ -690,7 +689,8 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszC
 
     // The file's folder ends at its last separator (double-byte aware).
     const char* pszName = pszPath;
-    for (const char* p = pszPath; *p != '\0'; p = reinterpret_cast<const char*>(_mbsinc(reinterpret_cast<const unsigned char*>(p))))
+    for (const char* p = pszPath; *p != '\0';
+         p = reinterpret_cast<const char*>(_mbsinc(reinterpret_cast<const unsigned char*>(p))))
         if (*p == '\\' || *p == '/' || *p == ':')
             pszName = p + 1;
     int nDirLen = static_cast<int>(pszName - pszPath);
@@ -702,8 +702,9 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszC
         int nCur = nCurDir;
         if (nCur > 0 && (lpszCurDir[nCur - 1] == '\\' || lpszCurDir[nCur - 1] == '/'))
             nCur--;
-        if (nDir == nCur && _mbsnbicmp(reinterpret_cast<const unsigned char*>(pszPath),
-                                       reinterpret_cast<const unsigned char*>(lpszCurDir), static_cast<size_t>(nCur)) == 0)
+        if (nDir == nCur &&
+            _mbsnbicmp(reinterpret_cast<const unsigned char*>(pszPath),
+                       reinterpret_cast<const unsigned char*>(lpszCurDir), static_cast<size_t>(nCur)) == 0)
         {
             strName = pszName;
             return TRUE;

@@ -81,8 +81,8 @@ public:
     // once SetRegistryKey was called, else the INI file m_pszProfileName.
     void SetRegistryKey(LPCTSTR lpszRegistryKey);
     void SetRegistryKey(UINT nIDRegistryKey);
-    HKEY GetAppRegistryKey();                 // caller closes; NULL on failure
-    HKEY GetSectionKey(LPCTSTR lpszSection);  // caller closes; NULL on failure
+    HKEY GetAppRegistryKey();                // caller closes; NULL on failure
+    HKEY GetSectionKey(LPCTSTR lpszSection); // caller closes; NULL on failure
     UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
     BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
     CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = NULL);

@@ -8,11 +8,11 @@
 namespace {
 
 // Tags of object references and class records.
-const WORD wNullTag = 0;             // a NULL object
-const WORD wNewClassTag = 0xFFFF;    // a class record follows
-const WORD wClassTag = 0x8000;       // a class index in the low 15 bits
+const WORD wNullTag = 0;          // a NULL object
+const WORD wNewClassTag = 0xFFFF; // a class record follows
+const WORD wClassTag = 0x8000;    // a class index in the low 15 bits
 const DWORD dwBigClassTag = 0x80000000;
-const WORD wBigObjectTag = 0x7FFF;   // a DWORD index follows
+const WORD wBigObjectTag = 0x7FFF; // a DWORD index follows
 const DWORD nMaxMapCount = 0x3FFFFFFE;
 
 // Strings longer than this are read in pieces, so a corrupt length prefix
@@ -25,18 +25,21 @@ const UINT kStringChunk = 1u << 20;
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
     : m_pDocument(NULL), m_pFile(pFile), m_nMode(nMode), m_bUserBuf(lpBuf != NULL),
-      m_nBufSize(UINT(nBufSize < 16 ? 16 : nBufSize)), m_lpBufStart(NULL), m_lpBufCur(NULL),
-      m_lpBufMax(NULL), m_nObjectSchema(UINT(-1)), m_nMapCount(1), m_nHashSize(2053),
-      m_nGrowSize(1024), m_pStoreMap(NULL), m_pLoadArray(NULL)
+      m_nBufSize(UINT(nBufSize < 16 ? 16 : nBufSize)), m_lpBufStart(NULL), m_lpBufCur(NULL), m_lpBufMax(NULL),
+      m_nObjectSchema(UINT(-1)), m_nMapCount(1), m_nHashSize(2053), m_nGrowSize(1024), m_pStoreMap(NULL),
+      m_pLoadArray(NULL)
 {
     if (pFile == NULL)
         AfxThrowInvalidArgException();
     if (lpBuf != NULL && nBufSize < 16)
         AfxThrowInvalidArgException();
     m_strFileName = pFile->GetFilePath();
-    if (lpBuf != NULL) {
+    if (lpBuf != NULL)
+    {
         m_lpBufStart = static_cast<BYTE*>(lpBuf);
-    } else {
+    }
+    else
+    {
         m_lpBufStart = static_cast<BYTE*>(malloc(m_nBufSize));
         if (m_lpBufStart == NULL)
             AfxThrowMemoryException();
@@ -48,10 +51,14 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
 
 CArchive::~CArchive()
 {
-    if (m_pFile != NULL && !(m_nMode & bNoFlushOnDelete)) {
-        try {
+    if (m_pFile != NULL && !(m_nMode & bNoFlushOnDelete))
+    {
+        try
+        {
             Close();
-        } catch (CException* e) {
+        }
+        catch (CException* e)
+        {
             e->Delete();
         }
     }
@@ -90,7 +97,8 @@ void CArchive::FillBuffer(UINT nBytesNeeded)
         memmove(m_lpBufStart, m_lpBufCur, nHave);
     m_lpBufCur = m_lpBufStart;
     m_lpBufMax = m_lpBufStart + nHave;
-    while (nHave < nBytesNeeded) {
+    while (nHave < nBytesNeeded)
+    {
         const UINT nRead = m_pFile->Read(m_lpBufMax, m_nBufSize - nHave);
         if (nRead == 0)
             ThrowException(CArchiveException::endOfFile);
@@ -123,7 +131,8 @@ UINT CArchive::Read(void* lpBuf, UINT nMax)
 
     // Large remainders go straight from the file into the caller's memory.
     m_lpBufCur = m_lpBufMax = m_lpBufStart;
-    while (nLeft >= m_nBufSize) {
+    while (nLeft >= m_nBufSize)
+    {
         const UINT nRead = m_pFile->Read(out, nLeft);
         if (nRead == 0)
             return nMax - nLeft;
@@ -131,7 +140,8 @@ UINT CArchive::Read(void* lpBuf, UINT nMax)
         nLeft -= nRead;
     }
     // The rest through the buffer.
-    while (nLeft > 0) {
+    while (nLeft > 0)
+    {
         const UINT nRead = m_pFile->Read(m_lpBufStart, m_nBufSize);
         if (nRead == 0)
             break;
@@ -167,7 +177,8 @@ void CArchive::Write(const void* lpBuf, UINT nMax)
         return;
 
     Flush();
-    if (nMax >= m_nBufSize) {
+    if (nMax >= m_nBufSize)
+    {
         // Large blocks go to the file directly.
         m_pFile->Write(in, nMax);
         return;
@@ -180,13 +191,17 @@ void CArchive::Flush()
 {
     if (m_pFile == NULL)
         return;
-    if (IsLoading()) {
+    if (IsLoading())
+    {
         // Give back what was read ahead and not used.
         if (m_lpBufMax != m_lpBufCur)
             m_pFile->Seek(-LONGLONG(m_lpBufMax - m_lpBufCur), CFile::current);
         m_lpBufCur = m_lpBufMax = m_lpBufStart;
-    } else {
-        if (m_lpBufCur != m_lpBufStart) {
+    }
+    else
+    {
+        if (m_lpBufCur != m_lpBufStart)
+        {
             // Reset first, so a failing write does not leave the bytes to be
             // written again by a later flush.
             const UINT n = UINT(m_lpBufCur - m_lpBufStart);
@@ -217,11 +232,16 @@ void CArchive::Abort()
 CArchive& CArchive::operator<<(LPCSTR lpsz)
 {
     const size_t n = lpsz != NULL ? strlen(lpsz) : 0;
-    if (n < 255) {
+    if (n < 255)
+    {
         *this << BYTE(n);
-    } else if (n < 0xFFFE) {
+    }
+    else if (n < 0xFFFE)
+    {
         *this << BYTE(0xFF) << WORD(n);
-    } else {
+    }
+    else
+    {
         *this << BYTE(0xFF) << WORD(0xFFFF) << DWORD(n);
     }
     Write(lpsz, UINT(n));
@@ -230,9 +250,12 @@ CArchive& CArchive::operator<<(LPCSTR lpsz)
 
 void CArchive::WriteCount(DWORD_PTR dwCount)
 {
-    if (dwCount < 0xFFFF) {
+    if (dwCount < 0xFFFF)
+    {
         *this << WORD(dwCount);
-    } else {
+    }
+    else
+    {
         *this << WORD(0xFFFF);
         *this << DWORD(dwCount);
     }
@@ -289,7 +312,8 @@ CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* pwSchema)
     char small[64];
     std::string big;
     char* name = small;
-    if (nLen >= sizeof small) {
+    if (nLen >= sizeof small)
+    {
         big.resize(nLen + 1u);
         name = &big[0];
     }
@@ -309,16 +333,21 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef)
     if (IsLoading())
         ThrowException(CArchiveException::readOnly);
     ASSERT(pClassRef->m_wSchema != 0xFFFF);
-    if (m_pStoreMap == NULL) {
+    if (m_pStoreMap == NULL)
+    {
         m_pStoreMap = new std::unordered_map<const void*, DWORD>;
         m_pStoreMap->reserve(m_nHashSize);
     }
     auto it = m_pStoreMap->find(pClassRef);
-    if (it != m_pStoreMap->end()) {
+    if (it != m_pStoreMap->end())
+    {
         const DWORD nClassIndex = it->second;
-        if (nClassIndex < wBigObjectTag) {
+        if (nClassIndex < wBigObjectTag)
+        {
             *this << WORD(wClassTag | nClassIndex);
-        } else {
+        }
+        else
+        {
             *this << wBigObjectTag;
             *this << DWORD(dwBigClassTag | nClassIndex);
         }
@@ -330,12 +359,12 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef)
     (*m_pStoreMap)[pClassRef] = m_nMapCount++;
 }
 
-CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT* pSchema,
-                                   DWORD* pObTag)
+CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT* pSchema, DWORD* pObTag)
 {
     if (!IsLoading())
         ThrowException(CArchiveException::writeOnly);
-    if (m_pLoadArray == NULL) {
+    if (m_pLoadArray == NULL)
+    {
         m_pLoadArray = new std::vector<LoadEntry>;
         m_pLoadArray->reserve(m_nGrowSize);
         // Index 0 is the NULL object.
@@ -352,7 +381,8 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
         obTag = (DWORD(wTag & wClassTag) << 16) | (wTag & ~wClassTag);
 
     // An object reference where a class was expected.
-    if (!(obTag & dwBigClassTag)) {
+    if (!(obTag & dwBigClassTag))
+    {
         if (pObTag == NULL)
             ThrowException(CArchiveException::badIndex);
         *pObTag = obTag;
@@ -361,21 +391,22 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
 
     CRuntimeClass* pClassRef;
     UINT nSchema;
-    if (wTag == wNewClassTag) {
+    if (wTag == wNewClassTag)
+    {
         pClassRef = CRuntimeClass::Load(*this, &nSchema);
         if (pClassRef == NULL)
             ThrowException(CArchiveException::badClass);
         // Only a versionable class accepts another schema than its own.
-        if ((pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA) != nSchema &&
-            !(pClassRef->m_wSchema & VERSIONABLE_SCHEMA))
+        if ((pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA) != nSchema && !(pClassRef->m_wSchema & VERSIONABLE_SCHEMA))
             ThrowException(CArchiveException::badSchema);
         CheckCount();
         m_pLoadArray->push_back(LoadEntry{pClassRef, nSchema, true});
         ++m_nMapCount;
-    } else {
+    }
+    else
+    {
         const DWORD nClassIndex = obTag & ~dwBigClassTag;
-        if (nClassIndex == 0 || nClassIndex >= m_pLoadArray->size() ||
-            !(*m_pLoadArray)[nClassIndex].isClass)
+        if (nClassIndex == 0 || nClassIndex >= m_pLoadArray->size() || !(*m_pLoadArray)[nClassIndex].isClass)
             ThrowException(CArchiveException::badIndex);
         const LoadEntry& entry = (*m_pLoadArray)[nClassIndex];
         pClassRef = static_cast<CRuntimeClass*>(entry.pointer);
@@ -408,20 +439,26 @@ void CArchive::WriteObject(const CObject* pOb)
 {
     if (IsLoading())
         ThrowException(CArchiveException::readOnly);
-    if (pOb == NULL) {
+    if (pOb == NULL)
+    {
         *this << wNullTag;
         return;
     }
-    if (m_pStoreMap == NULL) {
+    if (m_pStoreMap == NULL)
+    {
         m_pStoreMap = new std::unordered_map<const void*, DWORD>;
         m_pStoreMap->reserve(m_nHashSize);
     }
     auto it = m_pStoreMap->find(pOb);
-    if (it != m_pStoreMap->end()) {
+    if (it != m_pStoreMap->end())
+    {
         const DWORD nObIndex = it->second;
-        if (nObIndex < wBigObjectTag) {
+        if (nObIndex < wBigObjectTag)
+        {
             *this << WORD(nObIndex);
-        } else {
+        }
+        else
+        {
             *this << wBigObjectTag;
             *this << nObIndex;
         }
@@ -439,7 +476,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     DWORD obTag = 0;
     CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, &nSchema, &obTag);
 
-    if (pClassRef == NULL) {
+    if (pClassRef == NULL)
+    {
         // A reference to an object read before (or NULL, index 0).
         if (obTag >= m_pLoadArray->size() || (*m_pLoadArray)[obTag].isClass)
             ThrowException(CArchiveException::badIndex);
@@ -468,19 +506,25 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 
 void CArchive::MapObject(const CObject* pOb)
 {
-    if (IsStoring()) {
+    if (IsStoring())
+    {
         if (pOb == NULL)
             return;
-        if (m_pStoreMap == NULL) {
+        if (m_pStoreMap == NULL)
+        {
             m_pStoreMap = new std::unordered_map<const void*, DWORD>;
             m_pStoreMap->reserve(m_nHashSize);
         }
-        if (m_pStoreMap->find(pOb) == m_pStoreMap->end()) {
+        if (m_pStoreMap->find(pOb) == m_pStoreMap->end())
+        {
             CheckCount();
             (*m_pStoreMap)[pOb] = m_nMapCount++;
         }
-    } else {
-        if (m_pLoadArray == NULL) {
+    }
+    else
+    {
+        if (m_pLoadArray == NULL)
+        {
             m_pLoadArray = new std::vector<LoadEntry>;
             m_pLoadArray->reserve(m_nGrowSize);
             m_pLoadArray->push_back(LoadEntry{NULL, 0, false});
@@ -524,7 +568,8 @@ ULONGLONG ReadStringLength(CArchive& ar, bool& bWide)
         return bLength;
     WORD wLength;
     ar >> wLength;
-    if (wLength == 0xFFFE) {
+    if (wLength == 0xFFFE)
+    {
         // UTF-16 marker: the length prefix starts over, counting 16-bit units.
         bWide = true;
         ar >> bLength;
@@ -548,7 +593,8 @@ void ReadExactly(CArchive& ar, std::string& out, UINT nBytes)
 {
     out.clear();
     UINT nDone = 0;
-    while (nDone < nBytes) {
+    while (nDone < nBytes)
+    {
         const UINT nChunk = AfxMin(nBytes - nDone, AfxMax(kStringChunk, nDone));
         out.resize(size_t(nDone) + nChunk);
         const UINT nRead = ar.Read(&out[nDone], nChunk);
@@ -563,11 +609,16 @@ void ReadExactly(CArchive& ar, std::string& out, UINT nBytes)
 CArchive& AFXAPI operator<<(CArchive& ar, const CString& string)
 {
     const UINT n = UINT(string.GetLength());
-    if (n < 255) {
+    if (n < 255)
+    {
         ar << BYTE(n);
-    } else if (n < 0xFFFE) {
+    }
+    else if (n < 0xFFFE)
+    {
         ar << BYTE(0xFF) << WORD(n);
-    } else {
+    }
+    else
+    {
         ar << BYTE(0xFF) << WORD(0xFFFF) << DWORD(n);
     }
     ar.Write((LPCTSTR)string, n);
@@ -582,20 +633,26 @@ CArchive& AFXAPI operator>>(CArchive& ar, CString& string)
     if (nLength > ULONGLONG(bWide ? INT_MAX / 2 : INT_MAX))
         AfxThrowArchiveException(CArchiveException::genericException);
     const UINT nChars = UINT(nLength);
-    if (nChars == 0) {
+    if (nChars == 0)
+    {
         string.Empty();
         return ar;
     }
-    if (!bWide) {
-        if (nChars <= kStringChunk) {
+    if (!bWide)
+    {
+        if (nChars <= kStringChunk)
+        {
             LPTSTR p = string.GetBufferSetLength(int(nChars));
             const UINT nRead = ar.Read(p, nChars);
-            if (nRead != nChars) {
+            if (nRead != nChars)
+            {
                 string.ReleaseBuffer(0);
                 AfxThrowArchiveException(CArchiveException::endOfFile);
             }
             string.ReleaseBuffer(int(nChars));
-        } else {
+        }
+        else
+        {
             std::string tmp;
             ReadExactly(ar, tmp, nChars);
             string = CString(tmp.data(), int(nChars));
@@ -607,7 +664,8 @@ CArchive& AFXAPI operator>>(CArchive& ar, CString& string)
     ReadExactly(ar, raw, nChars * 2);
     const wchar_t* wide = reinterpret_cast<const wchar_t*>(raw.data());
     const int nBytes = ::WideCharToMultiByte(CP_ACP, 0, wide, int(nChars), NULL, 0, NULL, NULL);
-    if (nBytes <= 0) {
+    if (nBytes <= 0)
+    {
         string.Empty();
         return ar;
     }
@@ -619,14 +677,26 @@ CArchive& AFXAPI operator>>(CArchive& ar, CString& string)
 
 // ----------------------------------------------------------------- geometry
 
-CArchive& AFXAPI operator<<(CArchive& ar, SIZE size) { return ar << size.cx << size.cy; }
-CArchive& AFXAPI operator<<(CArchive& ar, POINT point) { return ar << point.x << point.y; }
+CArchive& AFXAPI operator<<(CArchive& ar, SIZE size)
+{
+    return ar << size.cx << size.cy;
+}
+CArchive& AFXAPI operator<<(CArchive& ar, POINT point)
+{
+    return ar << point.x << point.y;
+}
 CArchive& AFXAPI operator<<(CArchive& ar, const RECT& rect)
 {
     return ar << rect.left << rect.top << rect.right << rect.bottom;
 }
-CArchive& AFXAPI operator>>(CArchive& ar, SIZE& size) { return ar >> size.cx >> size.cy; }
-CArchive& AFXAPI operator>>(CArchive& ar, POINT& point) { return ar >> point.x >> point.y; }
+CArchive& AFXAPI operator>>(CArchive& ar, SIZE& size)
+{
+    return ar >> size.cx >> size.cy;
+}
+CArchive& AFXAPI operator>>(CArchive& ar, POINT& point)
+{
+    return ar >> point.x >> point.y;
+}
 CArchive& AFXAPI operator>>(CArchive& ar, RECT& rect)
 {
     return ar >> rect.left >> rect.top >> rect.right >> rect.bottom;
@@ -638,8 +708,8 @@ STDMETHODIMP CArchiveStream::QueryInterface(REFIID riid, void** ppvObject)
 {
     if (ppvObject == NULL)
         return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IStream) ||
-        IsEqualIID(riid, IID_ISequentialStream)) {
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IStream) || IsEqualIID(riid, IID_ISequentialStream))
+    {
         *ppvObject = static_cast<IStream*>(this);
         return S_OK;
     }
@@ -647,19 +717,28 @@ STDMETHODIMP CArchiveStream::QueryInterface(REFIID riid, void** ppvObject)
     return E_NOINTERFACE;
 }
 
-STDMETHODIMP_(ULONG) CArchiveStream::AddRef() { return 1; }
-STDMETHODIMP_(ULONG) CArchiveStream::Release() { return 1; }
+STDMETHODIMP_(ULONG) CArchiveStream::AddRef()
+{
+    return 1;
+}
+STDMETHODIMP_(ULONG) CArchiveStream::Release()
+{
+    return 1;
+}
 
 STDMETHODIMP CArchiveStream::Read(void* pv, ULONG cb, ULONG* pcbRead)
 {
     if (pcbRead != NULL)
         *pcbRead = 0;
-    try {
+    try
+    {
         const UINT n = m_pArchive->Read(pv, cb);
         if (pcbRead != NULL)
             *pcbRead = n;
         return n == cb ? S_OK : S_FALSE;
-    } catch (CException* e) {
+    }
+    catch (CException* e)
+    {
         e->Delete();
         return STG_E_READFAULT;
     }
@@ -669,21 +748,24 @@ STDMETHODIMP CArchiveStream::Write(const void* pv, ULONG cb, ULONG* pcbWritten)
 {
     if (pcbWritten != NULL)
         *pcbWritten = 0;
-    try {
+    try
+    {
         m_pArchive->Write(pv, cb);
         if (pcbWritten != NULL)
             *pcbWritten = cb;
         return S_OK;
-    } catch (CException* e) {
+    }
+    catch (CException* e)
+    {
         e->Delete();
         return STG_E_WRITEFAULT;
     }
 }
 
-STDMETHODIMP CArchiveStream::Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin,
-                                  ULARGE_INTEGER* plibNewPosition)
+STDMETHODIMP CArchiveStream::Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition)
 {
-    try {
+    try
+    {
         CFile* pFile = m_pArchive->GetFile();
         if (pFile == NULL)
             return E_UNEXPECTED;
@@ -693,34 +775,57 @@ STDMETHODIMP CArchiveStream::Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin,
         if (plibNewPosition != NULL)
             plibNewPosition->QuadPart = pos;
         return S_OK;
-    } catch (CException* e) {
+    }
+    catch (CException* e)
+    {
         e->Delete();
         return STG_E_SEEKERROR;
     }
 }
 
-STDMETHODIMP CArchiveStream::SetSize(ULARGE_INTEGER) { return E_NOTIMPL; }
+STDMETHODIMP CArchiveStream::SetSize(ULARGE_INTEGER)
+{
+    return E_NOTIMPL;
+}
 STDMETHODIMP CArchiveStream::CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*)
 {
     return E_NOTIMPL;
 }
-STDMETHODIMP CArchiveStream::Commit(DWORD) { return S_OK; }
-STDMETHODIMP CArchiveStream::Revert() { return E_NOTIMPL; }
-STDMETHODIMP CArchiveStream::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return E_NOTIMPL; }
-STDMETHODIMP CArchiveStream::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return E_NOTIMPL; }
+STDMETHODIMP CArchiveStream::Commit(DWORD)
+{
+    return S_OK;
+}
+STDMETHODIMP CArchiveStream::Revert()
+{
+    return E_NOTIMPL;
+}
+STDMETHODIMP CArchiveStream::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD)
+{
+    return E_NOTIMPL;
+}
+STDMETHODIMP CArchiveStream::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD)
+{
+    return E_NOTIMPL;
+}
 STDMETHODIMP CArchiveStream::Stat(STATSTG* pstatstg, DWORD)
 {
     if (pstatstg == NULL)
         return E_POINTER;
     memset(pstatstg, 0, sizeof *pstatstg);
     pstatstg->type = STGTY_STREAM;
-    try {
+    try
+    {
         CFile* pFile = m_pArchive->GetFile();
         if (pFile != NULL)
             pstatstg->cbSize.QuadPart = pFile->GetLength();
-    } catch (CException* e) {
+    }
+    catch (CException* e)
+    {
         e->Delete();
     }
     return S_OK;
 }
-STDMETHODIMP CArchiveStream::Clone(IStream**) { return E_NOTIMPL; }
+STDMETHODIMP CArchiveStream::Clone(IStream**)
+{
+    return E_NOTIMPL;
+}

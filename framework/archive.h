@@ -21,7 +21,13 @@ class CDocument;
 class CArchive
 {
 public:
-    enum Mode { store = 0, load = 1, bNoFlushOnDelete = 2, bNoByteSwap = 4 };
+    enum Mode
+    {
+        store = 0,
+        load = 1,
+        bNoFlushOnDelete = 2,
+        bNoByteSwap = 4
+    };
 
     // nBufSize is the size of the archive's own buffer (at least 16 bytes);
     // lpBuf, when given, is used as that buffer and stays the caller's.
@@ -58,8 +64,8 @@ public:
     void WriteObject(const CObject* pOb);
     void MapObject(const CObject* pOb);
     void WriteClass(const CRuntimeClass* pClassRef);
-    CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = NULL,
-                             UINT* pSchema = NULL, DWORD* pObTag = NULL);
+    CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = NULL, UINT* pSchema = NULL,
+                             DWORD* pObTag = NULL);
     void SerializeClass(const CRuntimeClass* pClassRef);
     // Sizing hints for the object maps.
     void SetStoreParams(UINT nHashSize = 2053, UINT nBlockSize = 128);
@@ -112,7 +118,8 @@ public:
     CDocument* m_pDocument;
 
 protected:
-    template <typename T> CArchive& Put(T value)
+    template <typename T>
+    CArchive& Put(T value)
     {
         if (m_nMode & load)
             ThrowException(CArchiveException::readOnly);
@@ -123,7 +130,8 @@ protected:
         return *this;
     }
 
-    template <typename T> CArchive& Get(T& value)
+    template <typename T>
+    CArchive& Get(T& value)
     {
         if (!(m_nMode & load))
             ThrowException(CArchiveException::writeOnly);
@@ -134,7 +142,8 @@ protected:
         return *this;
     }
 
-    template <typename Stored, typename T> CArchive& GetAs(T& value)
+    template <typename Stored, typename T>
+    CArchive& GetAs(T& value)
     {
         Stored stored;
         Get(stored);
@@ -151,8 +160,8 @@ protected:
 
     struct LoadEntry
     {
-        void* pointer;  // CRuntimeClass* or CObject*
-        UINT schema;    // stored schema of a class entry
+        void* pointer; // CRuntimeClass* or CObject*
+        UINT schema;   // stored schema of a class entry
         bool isClass;
     };
 
@@ -213,8 +222,7 @@ public:
     STDMETHOD(Write)(const void* pv, ULONG cb, ULONG* pcbWritten) override;
     STDMETHOD(Seek)(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition) override;
     STDMETHOD(SetSize)(ULARGE_INTEGER libNewSize) override;
-    STDMETHOD(CopyTo)(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead,
-                      ULARGE_INTEGER* pcbWritten) override;
+    STDMETHOD(CopyTo)(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead, ULARGE_INTEGER* pcbWritten) override;
     STDMETHOD(Commit)(DWORD grfCommitFlags) override;
     STDMETHOD(Revert)() override;
     STDMETHOD(LockRegion)(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType) override;

@@ -52,7 +52,8 @@ BOOL AFXAPI AfxDispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode, const AF
     case AfxSigNotify_v:
     case AfxSigNotify_b:
     case AfxSigNotify_RANGE:
-    case AfxSigNotify_EX: {
+    case AfxSigNotify_EX:
+    {
         auto* pNotify = static_cast<AFX_NOTIFY*>(pExtra);
         if (pNotify == nullptr)
             return FALSE;
@@ -60,17 +61,18 @@ BOOL AFXAPI AfxDispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode, const AF
             (pTarget->*AfxMsgUncast<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(pfn))(pNotify->pNMHDR, pNotify->pResult);
         else if (pEntry->nSig == AfxSigNotify_b)
             bResult = (pTarget->*AfxMsgUncast<BOOL (CCmdTarget::*)(NMHDR*, LRESULT*)>(pfn))(pNotify->pNMHDR,
-                                                                                             pNotify->pResult);
+                                                                                            pNotify->pResult);
         else if (pEntry->nSig == AfxSigNotify_RANGE)
             (pTarget->*AfxMsgUncast<void (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(pfn))(nID, pNotify->pNMHDR,
-                                                                                      pNotify->pResult);
+                                                                                        pNotify->pResult);
         else
-            bResult = (pTarget->*AfxMsgUncast<BOOL (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(pfn))(
-                nID, pNotify->pNMHDR, pNotify->pResult);
+            bResult = (pTarget->*AfxMsgUncast<BOOL (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(pfn))(nID, pNotify->pNMHDR,
+                                                                                                  pNotify->pResult);
         break;
     }
     case AfxSigCmdUI:
-    case AfxSigCmdUI_RANGE: {
+    case AfxSigCmdUI_RANGE:
+    {
         // An update handler asked with CN_COMMAND (no CCmdUI) cannot run.
         if (nCode != static_cast<int>(CN_UPDATE_COMMAND_UI) && static_cast<UINT>(nCode) != 0xFFFF)
             return FALSE; // 0xFFFF: the reflected form (ON_UPDATE_COMMAND_UI_REFLECT)
@@ -135,8 +137,7 @@ void CCmdTarget::RestoreWaitCursor()
 CCmdUI::CCmdUI()
     : m_nID(0), m_nIndex(0), m_pMenu(nullptr), m_pSubMenu(nullptr), m_pParentMenu(nullptr), m_pOther(nullptr),
       m_bEnableChanged(FALSE), m_bContinueRouting(FALSE), m_nIndexMax(0)
-{
-}
+{}
 
 void CCmdUI::Enable(BOOL bOn)
 {
@@ -144,7 +145,8 @@ void CCmdUI::Enable(BOOL bOn)
     {
         if (m_pSubMenu != nullptr)
             return; // pop-up items are left alone
-        ::EnableMenuItem(m_pMenu->GetSafeHmenu(), m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
+        ::EnableMenuItem(m_pMenu->GetSafeHmenu(), m_nIndex,
+                         MF_BYPOSITION | (bOn ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
     }
     else if (m_pOther != nullptr)
     {
@@ -205,7 +207,8 @@ void CCmdUI::SetText(LPCTSTR lpszText)
         if (m_pSubMenu != nullptr)
             return;
         HMENU hMenu = m_pMenu->GetSafeHmenu();
-        UINT nState = ::GetMenuState(hMenu, m_nIndex, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBARBREAK | MF_MENUBREAK);
+        UINT nState = ::GetMenuState(hMenu, m_nIndex, MF_BYPOSITION) &
+                      (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBARBREAK | MF_MENUBREAK);
         ::ModifyMenu(hMenu, m_nIndex, MF_BYPOSITION | MF_STRING | nState, m_nID, lpszText);
     }
     else if (m_pOther != nullptr)

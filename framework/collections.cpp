@@ -18,7 +18,8 @@ CPlex* PASCAL CPlex::Create(CPlex*& pHead, UINT_PTR nMax, UINT_PTR cbElement)
 void CPlex::FreeDataChain()
 {
     CPlex* p = this;
-    while (p != NULL) {
+    while (p != NULL)
+    {
         CPlex* pNext = p->pNext;
         std::free(p);
         p = pNext;
@@ -46,12 +47,39 @@ IMPLEMENT_SERIAL(CMapStringToString, CObject, 0)
 
 // Counts, then the elements: raw little-endian values for the number
 // arrays, string records for strings, object records for CObject pointers.
-void CByteArray::Serialize(CArchive& ar) { _AfxByteArrayBase::Serialize(ar); }
-void CWordArray::Serialize(CArchive& ar) { _AfxWordArrayBase::Serialize(ar); }
-void CDWordArray::Serialize(CArchive& ar) { _AfxDWordArrayBase::Serialize(ar); }
-void CObArray::Serialize(CArchive& ar) { _AfxObArrayBase::Serialize(ar); }
-void CStringArray::Serialize(CArchive& ar) { _AfxStringArrayBase::Serialize(ar); }
-void CObList::Serialize(CArchive& ar) { _AfxObListBase::Serialize(ar); }
-void CStringList::Serialize(CArchive& ar) { _AfxStringListBase::Serialize(ar); }
-void CMapStringToOb::Serialize(CArchive& ar) { _AfxMapStringToObBase::Serialize(ar); }
-void CMapStringToString::Serialize(CArchive& ar) { _AfxMapStringToStringBase::Serialize(ar); }
+void CByteArray::Serialize(CArchive& ar)
+{
+    _AfxByteArrayBase::Serialize(ar);
+}
+void CWordArray::Serialize(CArchive& ar)
+{
+    _AfxWordArrayBase::Serialize(ar);
+}
+void CDWordArray::Serialize(CArchive& ar)
+{
+    _AfxDWordArrayBase::Serialize(ar);
+}
+void CObArray::Serialize(CArchive& ar)
+{
+    _AfxObArrayBase::Serialize(ar);
+}
+void CStringArray::Serialize(CArchive& ar)
+{
+    _AfxStringArrayBase::Serialize(ar);
+}
+void CObList::Serialize(CArchive& ar)
+{
+    _AfxObListBase::Serialize(ar);
+}
+void CStringList::Serialize(CArchive& ar)
+{
+    _AfxStringListBase::Serialize(ar);
+}
+void CMapStringToOb::Serialize(CArchive& ar)
+{
+    _AfxMapStringToObBase::Serialize(ar);
+}
+void CMapStringToString::Serialize(CArchive& ar)
+{
+    _AfxMapStringToStringBase::Serialize(ar);
+}

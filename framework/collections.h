@@ -30,7 +30,8 @@ class CArchive;
 
 #ifndef _AFX_POSITION_DEFINED
 #define _AFX_POSITION_DEFINED
-struct __POSITION {};
+struct __POSITION
+{};
 typedef __POSITION* POSITION;
 #endif
 
@@ -39,7 +40,11 @@ typedef __POSITION* POSITION;
 // Makes a type dependent on a template parameter, so that member calls on
 // CArchive inside templates are checked only when the template is used
 // (framework/archive.h may be included after this header).
-template <class T, class U> struct AfxDependentType { typedef U type; };
+template <class T, class U>
+struct AfxDependentType
+{
+    typedef U type;
+};
 
 // ---- CPlex -------------------------------------------------------------------
 
@@ -74,26 +79,37 @@ void AFXAPI SerializeElements(ARCHIVE& ar, TYPE* pElements, INT_PTR nCount)
 {
     if (nCount <= 0)
         return;
-    if constexpr (std::is_same<TYPE, CString>::value || std::is_same<TYPE, CObject*>::value) {
-        if (ar.IsStoring()) {
+    if constexpr (std::is_same<TYPE, CString>::value || std::is_same<TYPE, CObject*>::value)
+    {
+        if (ar.IsStoring())
+        {
             for (INT_PTR i = 0; i < nCount; ++i)
                 ar << pElements[i];
-        } else {
+        }
+        else
+        {
             for (INT_PTR i = 0; i < nCount; ++i)
                 ar >> pElements[i];
         }
-    } else {
-        if constexpr (!std::is_trivially_copyable<TYPE>::value) {
+    }
+    else
+    {
+        if constexpr (!std::is_trivially_copyable<TYPE>::value)
+        {
             // The bytes of an object that owns memory mean nothing in a file.
             AfxThrowNotSupportedException();
         }
         UINT_PTR nBytes = (UINT_PTR)nCount * sizeof(TYPE);
         BYTE* p = reinterpret_cast<BYTE*>(pElements);
-        while (nBytes > 0) {
+        while (nBytes > 0)
+        {
             UINT nChunk = (UINT)AfxMin<UINT_PTR>(nBytes, 0x7FFFFFFF);
-            if (ar.IsStoring()) {
+            if (ar.IsStoring())
+            {
                 ar.Write(p, nChunk);
-            } else if (ar.Read(p, nChunk) != nChunk) {
+            }
+            else if (ar.Read(p, nChunk) != nChunk)
+            {
                 AfxThrowArchiveException(CArchiveException::endOfFile);
             }
             p += nChunk;
@@ -106,15 +122,21 @@ void AFXAPI SerializeElements(ARCHIVE& ar, TYPE* pElements, INT_PTR nCount)
 
 // Default hash: integers and pointers shifted right by 4; 64-bit integers as
 // the sum of both halves shifted by 4 (unsigned 32-bit arithmetic).
-template <class ARG_KEY> inline UINT AFXAPI HashKey(ARG_KEY key)
+template <class ARG_KEY>
+inline UINT AFXAPI HashKey(ARG_KEY key)
 {
     typedef typename std::remove_cv<typename std::remove_reference<ARG_KEY>::type>::type K;
-    if constexpr (std::is_pointer<K>::value) {
+    if constexpr (std::is_pointer<K>::value)
+    {
         return (UINT)((DWORD_PTR)key >> 4);
-    } else if constexpr (sizeof(K) > sizeof(UINT)) {
+    }
+    else if constexpr (sizeof(K) > sizeof(UINT))
+    {
         ULONGLONG v = (ULONGLONG)key;
         return (UINT)((UINT)v >> 4) + (UINT)((UINT)(v >> 32) >> 4);
-    } else {
+    }
+    else
+    {
         return (UINT)((DWORD_PTR)key >> 4);
     }
 }
@@ -128,10 +150,26 @@ inline UINT AfxHashString(LPCSTR key)
     return nHash;
 }
 
-template <> inline UINT AFXAPI HashKey<LPCSTR>(LPCSTR key) { return AfxHashString(key); }
-template <> inline UINT AFXAPI HashKey<LPSTR>(LPSTR key) { return AfxHashString(key); }
-template <> inline UINT AFXAPI HashKey<const CString&>(const CString& key) { return AfxHashString(key); }
-template <> inline UINT AFXAPI HashKey<CString>(CString key) { return AfxHashString(key); }
+template <>
+inline UINT AFXAPI HashKey<LPCSTR>(LPCSTR key)
+{
+    return AfxHashString(key);
+}
+template <>
+inline UINT AFXAPI HashKey<LPSTR>(LPSTR key)
+{
+    return AfxHashString(key);
+}
+template <>
+inline UINT AFXAPI HashKey<const CString&>(const CString& key)
+{
+    return AfxHashString(key);
+}
+template <>
+inline UINT AFXAPI HashKey<CString>(CString key)
+{
+    return AfxHashString(key);
+}
 
 // ---- CArray ------------------------------------------------------------------------
 
@@ -153,11 +191,31 @@ public:
     void FreeExtra();
     void RemoveAll() { SetSize(0, -1); }
 
-    const TYPE& GetAt(INT_PTR nIndex) const { CheckIndex(nIndex); return m_pData[nIndex]; }
-    TYPE& GetAt(INT_PTR nIndex) { CheckIndex(nIndex); return m_pData[nIndex]; }
-    void SetAt(INT_PTR nIndex, ARG_TYPE newElement) { CheckIndex(nIndex); m_pData[nIndex] = newElement; }
-    const TYPE& ElementAt(INT_PTR nIndex) const { CheckIndex(nIndex); return m_pData[nIndex]; }
-    TYPE& ElementAt(INT_PTR nIndex) { CheckIndex(nIndex); return m_pData[nIndex]; }
+    const TYPE& GetAt(INT_PTR nIndex) const
+    {
+        CheckIndex(nIndex);
+        return m_pData[nIndex];
+    }
+    TYPE& GetAt(INT_PTR nIndex)
+    {
+        CheckIndex(nIndex);
+        return m_pData[nIndex];
+    }
+    void SetAt(INT_PTR nIndex, ARG_TYPE newElement)
+    {
+        CheckIndex(nIndex);
+        m_pData[nIndex] = newElement;
+    }
+    const TYPE& ElementAt(INT_PTR nIndex) const
+    {
+        CheckIndex(nIndex);
+        return m_pData[nIndex];
+    }
+    TYPE& ElementAt(INT_PTR nIndex)
+    {
+        CheckIndex(nIndex);
+        return m_pData[nIndex];
+    }
     const TYPE& operator[](INT_PTR nIndex) const { return GetAt(nIndex); }
     TYPE& operator[](INT_PTR nIndex) { return ElementAt(nIndex); }
 
@@ -212,14 +270,20 @@ TYPE* CArray<TYPE, ARG_TYPE>::Allocate(INT_PTR nCount)
 template <class TYPE, class ARG_TYPE>
 void CArray<TYPE, ARG_TYPE>::Construct(TYPE* p, INT_PTR nCount)
 {
-    if constexpr (std::is_trivially_default_constructible<TYPE>::value) {
+    if constexpr (std::is_trivially_default_constructible<TYPE>::value)
+    {
         std::memset((void*)p, 0, (size_t)nCount * sizeof(TYPE));
-    } else {
+    }
+    else
+    {
         INT_PTR i = 0;
-        try {
+        try
+        {
             for (; i < nCount; ++i)
                 ::new ((void*)(p + i)) TYPE();
-        } catch (...) {
+        }
+        catch (...)
+        {
             Destroy(p, i);
             throw;
         }
@@ -229,7 +293,8 @@ void CArray<TYPE, ARG_TYPE>::Construct(TYPE* p, INT_PTR nCount)
 template <class TYPE, class ARG_TYPE>
 void CArray<TYPE, ARG_TYPE>::Destroy(TYPE* p, INT_PTR nCount)
 {
-    if constexpr (!std::is_trivially_destructible<TYPE>::value) {
+    if constexpr (!std::is_trivially_destructible<TYPE>::value)
+    {
         for (INT_PTR i = 0; i < nCount; ++i)
             p[i].~TYPE();
     }
@@ -238,11 +303,15 @@ void CArray<TYPE, ARG_TYPE>::Destroy(TYPE* p, INT_PTR nCount)
 template <class TYPE, class ARG_TYPE>
 void CArray<TYPE, ARG_TYPE>::Relocate(TYPE* pDest, TYPE* pSrc, INT_PTR nCount)
 {
-    if constexpr (std::is_trivially_copyable<TYPE>::value) {
+    if constexpr (std::is_trivially_copyable<TYPE>::value)
+    {
         if (nCount > 0)
             std::memcpy((void*)pDest, (const void*)pSrc, (size_t)nCount * sizeof(TYPE));
-    } else {
-        for (INT_PTR i = 0; i < nCount; ++i) {
+    }
+    else
+    {
+        for (INT_PTR i = 0; i < nCount; ++i)
+        {
             ::new ((void*)(pDest + i)) TYPE(std::move(pSrc[i]));
             pSrc[i].~TYPE();
         }
@@ -257,32 +326,43 @@ void CArray<TYPE, ARG_TYPE>::SetSize(INT_PTR nNewSize, INT_PTR nGrowBy)
     if (nGrowBy >= 0)
         m_nGrowBy = nGrowBy;
 
-    if (nNewSize == 0) {
-        if (m_pData != NULL) {
+    if (nNewSize == 0)
+    {
+        if (m_pData != NULL)
+        {
             Destroy(m_pData, m_nSize);
             std::free(m_pData);
             m_pData = NULL;
         }
         m_nSize = m_nMaxSize = 0;
-    } else if (m_pData == NULL) {
+    }
+    else if (m_pData == NULL)
+    {
         INT_PTR nAlloc = AfxMax(nNewSize, m_nGrowBy);
         TYPE* pNew = Allocate(nAlloc);
-        try {
+        try
+        {
             Construct(pNew, nNewSize);
-        } catch (...) {
+        }
+        catch (...)
+        {
             std::free(pNew);
             throw;
         }
         m_pData = pNew;
         m_nSize = nNewSize;
         m_nMaxSize = nAlloc;
-    } else if (nNewSize <= m_nMaxSize) {
+    }
+    else if (nNewSize <= m_nMaxSize)
+    {
         if (nNewSize > m_nSize)
             Construct(m_pData + m_nSize, nNewSize - m_nSize);
         else if (nNewSize < m_nSize)
             Destroy(m_pData + nNewSize, m_nSize - nNewSize);
         m_nSize = nNewSize;
-    } else {
+    }
+    else
+    {
         INT_PTR nGrow = m_nGrowBy;
         if (nGrow == 0)
             nGrow = AfxMax<INT_PTR>(4, m_nSize / 8);
@@ -290,9 +370,12 @@ void CArray<TYPE, ARG_TYPE>::SetSize(INT_PTR nNewSize, INT_PTR nGrowBy)
         if (m_nMaxSize <= 0x7FFFFFFF - nGrow && m_nMaxSize + nGrow > nNewSize)
             nNewMax = m_nMaxSize + nGrow;
         TYPE* pNew = Allocate(nNewMax);
-        try {
+        try
+        {
             Construct(pNew + m_nSize, nNewSize - m_nSize);
-        } catch (...) {
+        }
+        catch (...)
+        {
             std::free(pNew);
             throw;
         }
@@ -309,7 +392,8 @@ void CArray<TYPE, ARG_TYPE>::FreeExtra()
 {
     if (m_nSize == m_nMaxSize)
         return;
-    if (m_nSize == 0) {
+    if (m_nSize == 0)
+    {
         SetSize(0, -1);
         return;
     }
@@ -325,11 +409,14 @@ void CArray<TYPE, ARG_TYPE>::SetAtGrow(INT_PTR nIndex, ARG_TYPE newElement)
 {
     if (nIndex < 0)
         AfxThrowInvalidArgException();
-    if (nIndex >= m_nSize) {
+    if (nIndex >= m_nSize)
+    {
         TYPE copy(newElement); // newElement may be one of our own elements
         SetSize(nIndex + 1, -1);
         m_pData[nIndex] = std::move(copy);
-    } else {
+    }
+    else
+    {
         m_pData[nIndex] = newElement;
     }
 }
@@ -338,10 +425,13 @@ template <class TYPE, class ARG_TYPE>
 INT_PTR CArray<TYPE, ARG_TYPE>::Add(ARG_TYPE newElement)
 {
     INT_PTR nIndex = m_nSize;
-    if (m_nSize < m_nMaxSize) {
+    if (m_nSize < m_nMaxSize)
+    {
         ::new ((void*)(m_pData + m_nSize)) TYPE(newElement);
         ++m_nSize;
-    } else {
+    }
+    else
+    {
         SetAtGrow(nIndex, newElement);
     }
     return nIndex;
@@ -376,9 +466,12 @@ void CArray<TYPE, ARG_TYPE>::InsertAt(INT_PTR nIndex, ARG_TYPE newElement, INT_P
     if (nCount == 0)
         return;
     TYPE copy(newElement); // newElement may be one of our own elements
-    if (nIndex >= m_nSize) {
+    if (nIndex >= m_nSize)
+    {
         SetSize(nIndex + nCount, -1);
-    } else {
+    }
+    else
+    {
         INT_PTR nOldSize = m_nSize;
         SetSize(m_nSize + nCount, -1);
         for (INT_PTR i = nOldSize - 1; i >= nIndex; --i)
@@ -396,15 +489,19 @@ void CArray<TYPE, ARG_TYPE>::InsertAt(INT_PTR nStartIndex, const CArray* pNewArr
     INT_PTR nCount = pNewArray->m_nSize;
     if (nCount == 0)
         return;
-    if (pNewArray == this) {
+    if (pNewArray == this)
+    {
         CArray copy;
         copy.Copy(*this);
         InsertAt(nStartIndex, &copy);
         return;
     }
-    if (nStartIndex >= m_nSize) {
+    if (nStartIndex >= m_nSize)
+    {
         SetSize(nStartIndex + nCount, -1);
-    } else {
+    }
+    else
+    {
         INT_PTR nOldSize = m_nSize;
         SetSize(m_nSize + nCount, -1);
         for (INT_PTR i = nOldSize - 1; i >= nStartIndex; --i)
@@ -432,9 +529,12 @@ void CArray<TYPE, ARG_TYPE>::Serialize(CArchive& arIn)
 {
     typename AfxDependentType<TYPE, CArchive>::type& ar = arIn;
     CObject::Serialize(arIn);
-    if (ar.IsStoring()) {
+    if (ar.IsStoring())
+    {
         ar.WriteCount((DWORD_PTR)m_nSize);
-    } else {
+    }
+    else
+    {
         DWORD_PTR nNewSize = ar.ReadCount();
         if (nNewSize > 0x7FFFFFFF)
             AfxThrowArchiveException(CArchiveException::genericException);
@@ -460,8 +560,7 @@ public:
     explicit CList(INT_PTR nBlockSize = 10)
         : m_pNodeHead(NULL), m_pNodeTail(NULL), m_nCount(0), m_pNodeFree(NULL), m_pBlocks(NULL),
           m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10)
-    {
-    }
+    {}
     ~CList() override { RemoveAll(); }
 
     INT_PTR GetCount() const { return m_nCount; }
@@ -553,15 +652,16 @@ private:
 };
 
 template <class TYPE, class ARG_TYPE>
-typename CList<TYPE, ARG_TYPE>::CNode* CList<TYPE, ARG_TYPE>::NewNode(CNode* pPrev, CNode* pNext,
-                                                                     ARG_TYPE newElement)
+typename CList<TYPE, ARG_TYPE>::CNode* CList<TYPE, ARG_TYPE>::NewNode(CNode* pPrev, CNode* pNext, ARG_TYPE newElement)
 {
     static_assert(alignof(CNode) <= 8, "element alignment above 8 is not supported");
-    if (m_pNodeFree == NULL) {
+    if (m_pNodeFree == NULL)
+    {
         CPlex* pNewBlock = CPlex::Create(m_pBlocks, (UINT_PTR)m_nBlockSize, sizeof(CNode));
         CNode* pNode = static_cast<CNode*>(pNewBlock->data());
         pNode += m_nBlockSize - 1;
-        for (INT_PTR i = m_nBlockSize - 1; i >= 0; --i, --pNode) {
+        for (INT_PTR i = m_nBlockSize - 1; i >= 0; --i, --pNode)
+        {
             pNode->pNext = m_pNodeFree;
             m_pNodeFree = pNode;
         }
@@ -742,13 +842,17 @@ void CList<TYPE, ARG_TYPE>::Serialize(CArchive& arIn)
 {
     typename AfxDependentType<TYPE, CArchive>::type& ar = arIn;
     CObject::Serialize(arIn);
-    if (ar.IsStoring()) {
+    if (ar.IsStoring())
+    {
         ar.WriteCount((DWORD_PTR)m_nCount);
         for (CNode* pNode = m_pNodeHead; pNode != NULL; pNode = pNode->pNext)
             SerializeElements(ar, &pNode->data, (INT_PTR)1);
-    } else {
+    }
+    else
+    {
         DWORD_PTR nNewCount = ar.ReadCount();
-        while (nNewCount--) {
+        while (nNewCount--)
+        {
             TYPE newData[1] = {};
             SerializeElements(ar, newData, (INT_PTR)1);
             AddTail(newData[0]);
@@ -778,8 +882,7 @@ public:
     explicit CMap(INT_PTR nBlockSize = 10)
         : m_pHashTable(NULL), m_nHashTableSize(17), m_nCount(0), m_pFreeList(NULL), m_pBlocks(NULL),
           m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10)
-    {
-    }
+    {}
     ~CMap() override { RemoveAll(); }
 
     INT_PTR GetCount() const { return m_nCount; }
@@ -833,22 +936,26 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::InitHashTable(UINT nHashSize, BOOL bA
         nHashSize = 17;
     if (nHashSize > 0x7FFFFFFF / sizeof(CAssoc*))
         AfxThrowMemoryException();
-    if (m_nCount != 0) {
+    if (m_nCount != 0)
+    {
         // Rehash into the new table, keeping each chain's order.
         CAssoc** pNewTable = static_cast<CAssoc**>(std::calloc(nHashSize, sizeof(CAssoc*)));
         if (pNewTable == NULL)
             AfxThrowMemoryException();
-        for (UINT b = m_nHashTableSize; b-- > 0;) {
+        for (UINT b = m_nHashTableSize; b-- > 0;)
+        {
             CAssoc* pAssoc = m_pHashTable[b];
             // Reverse the chain so head insertion restores the newest-first order.
             CAssoc* pReversed = NULL;
-            while (pAssoc != NULL) {
+            while (pAssoc != NULL)
+            {
                 CAssoc* pNext = pAssoc->pNext;
                 pAssoc->pNext = pReversed;
                 pReversed = pAssoc;
                 pAssoc = pNext;
             }
-            while (pReversed != NULL) {
+            while (pReversed != NULL)
+            {
                 CAssoc* pNext = pReversed->pNext;
                 UINT nBucket = pReversed->nHashValue % nHashSize;
                 pReversed->pNext = pNewTable[nBucket];
@@ -863,7 +970,8 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::InitHashTable(UINT nHashSize, BOOL bA
     }
     std::free(m_pHashTable);
     m_pHashTable = NULL;
-    if (bAllocNow) {
+    if (bAllocNow)
+    {
         m_pHashTable = static_cast<CAssoc**>(std::calloc(nHashSize, sizeof(CAssoc*)));
         if (m_pHashTable == NULL)
             AfxThrowMemoryException();
@@ -874,9 +982,11 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::InitHashTable(UINT nHashSize, BOOL bA
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::RemoveAll()
 {
-    if (m_pHashTable != NULL) {
+    if (m_pHashTable != NULL)
+    {
         for (UINT nHash = 0; nHash < m_nHashTableSize; ++nHash)
-            for (CAssoc* pAssoc = m_pHashTable[nHash]; pAssoc != NULL; pAssoc = pAssoc->pNext) {
+            for (CAssoc* pAssoc = m_pHashTable[nHash]; pAssoc != NULL; pAssoc = pAssoc->pNext)
+            {
                 pAssoc->key.~KEY();
                 pAssoc->value.~VALUE();
             }
@@ -894,20 +1004,25 @@ template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 typename CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::CAssoc* CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::NewAssoc(ARG_KEY key)
 {
     static_assert(alignof(CAssoc) <= 8, "element alignment above 8 is not supported");
-    if (m_pFreeList == NULL) {
+    if (m_pFreeList == NULL)
+    {
         CPlex* newBlock = CPlex::Create(m_pBlocks, (UINT_PTR)m_nBlockSize, sizeof(CAssoc));
         CAssoc* pAssoc = static_cast<CAssoc*>(newBlock->data());
         pAssoc += m_nBlockSize - 1;
-        for (INT_PTR i = m_nBlockSize - 1; i >= 0; --i, --pAssoc) {
+        for (INT_PTR i = m_nBlockSize - 1; i >= 0; --i, --pAssoc)
+        {
             pAssoc->pNext = m_pFreeList;
             m_pFreeList = pAssoc;
         }
     }
     CAssoc* pAssoc = m_pFreeList;
     ::new ((void*)&pAssoc->key) KEY(key);
-    try {
+    try
+    {
         ::new ((void*)&pAssoc->value) VALUE();
-    } catch (...) {
+    }
+    catch (...)
+    {
         pAssoc->key.~KEY();
         throw;
     }
@@ -958,7 +1073,8 @@ VALUE& CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::operator[](ARG_KEY key)
 {
     UINT nHashBucket, nHashValue;
     CAssoc* pAssoc = GetAssocAt(key, nHashBucket, nHashValue);
-    if (pAssoc == NULL) {
+    if (pAssoc == NULL)
+    {
         if (m_pHashTable == NULL)
             InitHashTable(m_nHashTableSize);
         pAssoc = NewAssoc(key);
@@ -976,8 +1092,10 @@ BOOL CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::RemoveKey(ARG_KEY key)
         return FALSE;
     UINT nHashValue = HashKey<ARG_KEY>(key);
     CAssoc** ppAssocPrev = &m_pHashTable[nHashValue % m_nHashTableSize];
-    for (CAssoc* pAssoc = *ppAssocPrev; pAssoc != NULL; pAssoc = pAssoc->pNext) {
-        if (pAssoc->nHashValue == nHashValue && CompareElements(&pAssoc->key, &key)) {
+    for (CAssoc* pAssoc = *ppAssocPrev; pAssoc != NULL; pAssoc = pAssoc->pNext)
+    {
+        if (pAssoc->nHashValue == nHashValue && CompareElements(&pAssoc->key, &key))
+        {
             *ppAssocPrev = pAssoc->pNext;
             FreeAssoc(pAssoc);
             return TRUE;
@@ -993,7 +1111,8 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::GetNextAssoc(POSITION& rNextPosition,
     if (rNextPosition == NULL || m_pHashTable == NULL)
         AfxThrowInvalidArgException();
     CAssoc* pAssocRet = (CAssoc*)rNextPosition;
-    if (rNextPosition == BEFORE_START_POSITION) {
+    if (rNextPosition == BEFORE_START_POSITION)
+    {
         pAssocRet = FirstAssoc(0);
         if (pAssocRet == NULL)
             AfxThrowInvalidArgException();
@@ -1011,18 +1130,23 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::Serialize(CArchive& arIn)
 {
     typename AfxDependentType<KEY, CArchive>::type& ar = arIn;
     CObject::Serialize(arIn);
-    if (ar.IsStoring()) {
+    if (ar.IsStoring())
+    {
         ar.WriteCount((DWORD_PTR)m_nCount);
         if (m_nCount == 0)
             return;
         for (UINT nHash = 0; nHash < m_nHashTableSize; ++nHash)
-            for (CAssoc* pAssoc = m_pHashTable[nHash]; pAssoc != NULL; pAssoc = pAssoc->pNext) {
+            for (CAssoc* pAssoc = m_pHashTable[nHash]; pAssoc != NULL; pAssoc = pAssoc->pNext)
+            {
                 SerializeElements(ar, &pAssoc->key, (INT_PTR)1);
                 SerializeElements(ar, &pAssoc->value, (INT_PTR)1);
             }
-    } else {
+    }
+    else
+    {
         DWORD_PTR nNewCount = ar.ReadCount();
-        while (nNewCount--) {
+        while (nNewCount--)
+        {
             KEY newKey[1] = {};
             VALUE newValue[1] = {};
             SerializeElements(ar, newKey, (INT_PTR)1);
@@ -1179,7 +1303,6 @@ public:
     void Serialize(CArchive& ar) override;
 };
 
-
 // ---- typed pointer wrappers ------------------------------------------------------------
 //
 // Over void* collections a typed reference is the stored pointer itself.
@@ -1187,26 +1310,37 @@ public:
 // class with another polymorphic base ahead of its CObject one), so the
 // "references" are small proxies that convert both ways with static_cast.
 
-template <class TYPE, class BASE_ELEM> class AfxTypedPtrRef
+template <class TYPE, class BASE_ELEM>
+class AfxTypedPtrRef
 {
 public:
     explicit AfxTypedPtrRef(BASE_ELEM& rElem) : m_rElem(rElem) {}
     operator TYPE() const { return static_cast<TYPE>(m_rElem); }
     TYPE operator->() const { return static_cast<TYPE>(m_rElem); }
-    AfxTypedPtrRef& operator=(TYPE p) { m_rElem = p; return *this; }
-    AfxTypedPtrRef& operator=(const AfxTypedPtrRef& o) { m_rElem = o.m_rElem; return *this; }
+    AfxTypedPtrRef& operator=(TYPE p)
+    {
+        m_rElem = p;
+        return *this;
+    }
+    AfxTypedPtrRef& operator=(const AfxTypedPtrRef& o)
+    {
+        m_rElem = o.m_rElem;
+        return *this;
+    }
     AfxTypedPtrRef(const AfxTypedPtrRef&) = default;
 
 private:
     BASE_ELEM& m_rElem;
 };
 
-template <class TYPE, class BASE_ELEM> struct AfxTypedRefOf
+template <class TYPE, class BASE_ELEM>
+struct AfxTypedRefOf
 {
     typedef AfxTypedPtrRef<TYPE, BASE_ELEM> type;
     static type Make(BASE_ELEM& r) { return type(r); }
 };
-template <class TYPE> struct AfxTypedRefOf<TYPE, void*>
+template <class TYPE>
+struct AfxTypedRefOf<TYPE, void*>
 {
     typedef TYPE& type;
     static type Make(void*& r) { return reinterpret_cast<TYPE&>(r); }

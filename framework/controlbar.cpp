@@ -10,8 +10,14 @@
 namespace {
 
 // Doubled system border: the width of bar borders and dock-bar row overlaps.
-int CxBorder2() { return 2 * ::GetSystemMetrics(SM_CXBORDER); }
-int CyBorder2() { return 2 * ::GetSystemMetrics(SM_CYBORDER); }
+int CxBorder2()
+{
+    return 2 * ::GetSystemMetrics(SM_CXBORDER);
+}
+int CyBorder2()
+{
+    return 2 * ::GetSystemMetrics(SM_CYBORDER);
+}
 
 // Gripper geometry (drawn inside the bar, before its items).
 const int kGripper = 3;
@@ -47,23 +53,10 @@ BEGIN_MESSAGE_MAP(CControlBar, CWnd)
 END_MESSAGE_MAP()
 
 CControlBar::CControlBar()
-    : m_bAutoDelete(FALSE),
-      m_cxLeftBorder(6),
-      m_cxRightBorder(6),
-      m_cyTopBorder(1),
-      m_cyBottomBorder(1),
-      m_cxDefaultGap(2),
-      m_nMRUWidth(32767),
-      m_nCount(0),
-      m_pData(NULL),
-      m_nStateFlags(0),
-      m_dwStyle(0),
-      m_dwDockStyle(0),
-      m_pDockSite(NULL),
-      m_pDockBar(NULL),
-      m_pDockContext(NULL)
-{
-}
+    : m_bAutoDelete(FALSE), m_cxLeftBorder(6), m_cxRightBorder(6), m_cyTopBorder(1), m_cyBottomBorder(1),
+      m_cxDefaultGap(2), m_nMRUWidth(32767), m_nCount(0), m_pData(NULL), m_nStateFlags(0), m_dwStyle(0),
+      m_dwDockStyle(0), m_pDockSite(NULL), m_pDockBar(NULL), m_pDockContext(NULL)
+{}
 
 CControlBar::~CControlBar()
 {
@@ -99,9 +92,7 @@ void CControlBar::SetBarStyle(DWORD dwStyle)
     OnBarStyleChange(dwOld, dwStyle);
 }
 
-void CControlBar::OnBarStyleChange(DWORD, DWORD)
-{
-}
+void CControlBar::OnBarStyleChange(DWORD, DWORD) {}
 
 void CControlBar::EnableDocking(DWORD dwDockStyle)
 {
@@ -111,7 +102,7 @@ void CControlBar::EnableDocking(DWORD dwDockStyle)
     if (m_pDockContext == NULL)
         m_pDockContext = new CDockContext(this);
     if (m_hWndOwner == NULL && m_pDockSite != NULL)
-        m_hWndOwner = m_pDockSite->m_hWnd;  // a floating bar still reports to its frame
+        m_hWndOwner = m_pDockSite->m_hWnd; // a floating bar still reports to its frame
 }
 
 CFrameWnd* CControlBar::GetDockingFrame() const
@@ -287,8 +278,8 @@ LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
     if ((GetStyle() & WS_VISIBLE) && (m_pDockBar == NULL || (m_pDockBar->GetStyle() & WS_VISIBLE)))
     {
         CWnd* pOwner = GetOwner();
-        CFrameWnd* pTarget = (pOwner != NULL && pOwner->IsFrameWnd()) ? static_cast<CFrameWnd*>(pOwner)
-                                                                      : GetParentFrame();
+        CFrameWnd* pTarget =
+            (pOwner != NULL && pOwner->IsFrameWnd()) ? static_cast<CFrameWnd*>(pOwner) : GetParentFrame();
         if (pTarget != NULL)
             OnUpdateCmdUI(pTarget, static_cast<BOOL>(wParam));
     }
@@ -463,8 +454,8 @@ void CControlBar::DrawGripper(CDC* pDC, const CRect& rect)
         return;
     CRect grip;
     if (m_dwStyle & CBRS_ORIENT_HORZ)
-        grip.SetRect(rect.left + kGripperBorder, rect.top + m_cyTopBorder,
-                     rect.left + kGripperBorder + kGripper, rect.bottom - m_cyBottomBorder);
+        grip.SetRect(rect.left + kGripperBorder, rect.top + m_cyTopBorder, rect.left + kGripperBorder + kGripper,
+                     rect.bottom - m_cyBottomBorder);
     else
         grip.SetRect(rect.left + m_cyTopBorder, rect.top + kGripperBorder, rect.right - m_cyBottomBorder,
                      rect.top + kGripperBorder + kGripper);
@@ -480,8 +471,7 @@ BEGIN_MESSAGE_MAP(CDockBar, CControlBar)
     ON_MESSAGE(WM_SIZEPARENT, &CDockBar::OnDockSizeParent)
 END_MESSAGE_MAP()
 
-CDockBar::CDockBar(BOOL bFloating)
-    : m_bFloating(bFloating), m_bLayoutQuery(FALSE)
+CDockBar::CDockBar(BOOL bFloating) : m_bFloating(bFloating), m_bLayoutQuery(FALSE)
 {
     m_arrBars.Add(NULL);
     m_bAutoDelete = TRUE;
@@ -584,9 +574,9 @@ int CDockBar::Insert(CControlBar* pBar, CRect rect, CPoint ptMid)
         return 1;
     }
 
-    int nBandEnd = 0;       // far edge of the rows passed so far
-    int nThickness = 0;     // thickness of the current row
-    int nInsertAfter = 0;   // the bar goes after this position
+    int nBandEnd = 0;     // far edge of the rows passed so far
+    int nThickness = 0;   // thickness of the current row
+    int nInsertAfter = 0; // the bar goes after this position
     const int nSize = static_cast<int>(m_arrBars.GetSize());
     for (int nPos = 1; nPos < nSize; ++nPos)
     {
@@ -643,8 +633,7 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
     BOOL bShow = FALSE;
     if (pBar->m_pDockBar != this && pBar->IsWindowVisible())
     {
-        pBar->SetWindowPos(NULL, 0, 0, 0, 0,
-                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        pBar->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
         bShow = TRUE;
     }
 
@@ -687,8 +676,7 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
         pBar->m_pDockContext->m_uMRUDockID = GetDlgCtrlID();
 
     if (bShow)
-        pBar->SetWindowPos(NULL, 0, 0, 0, 0,
-                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        pBar->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 
     // Drop a placeholder this bar may still have here, and the row it leaves empty.
     const int nPlace = pBar->GetDlgCtrlID() != 0 ? FindPlaceHolder(pBar->GetDlgCtrlID()) : -1;
@@ -857,29 +845,18 @@ void CDockBar::DrawBorders(CDC* pDC, CRect& rect)
 // CDockContext
 
 CDockContext::CDockContext(CControlBar* pBar)
-    : m_pBar(pBar),
-      m_pDockSite(pBar->m_pDockSite),
-      m_uMRUDockID(0),
-      m_dwMRUFloatStyle(0),
-      m_ptMRUFloatPos(-1, -1),
-      m_sizeLast(0, 0),
-      m_bDragging(FALSE)
+    : m_pBar(pBar), m_pDockSite(pBar->m_pDockSite), m_uMRUDockID(0), m_dwMRUFloatStyle(0), m_ptMRUFloatPos(-1, -1),
+      m_sizeLast(0, 0), m_bDragging(FALSE)
 {
     m_rectMRUDockPos.SetRectEmpty();
     m_rectLast.SetRectEmpty();
 }
 
-CDockContext::~CDockContext()
-{
-}
+CDockContext::~CDockContext() {}
 
-void CDockContext::StartDrag(CPoint)
-{
-}
+void CDockContext::StartDrag(CPoint) {}
 
-void CDockContext::StartResize(int, CPoint)
-{
-}
+void CDockContext::StartResize(int, CPoint) {}
 
 void CDockContext::ToggleDocking()
 {
@@ -927,7 +904,7 @@ void CControlBar::GetBarInfo(CControlBarInfo* pInfo)
     ASSERT(pInfo != NULL);
     pInfo->m_pBar = this;
     pInfo->m_nBarID = static_cast<UINT>(GetDlgCtrlID());
-    pInfo->m_bVisible = IsVisible();   // the intent, delayed changes included
+    pInfo->m_bVisible = IsVisible(); // the intent, delayed changes included
     pInfo->m_nMRUWidth = m_nMRUWidth;
     if (m_pDockBar != NULL)
     {
@@ -954,7 +931,7 @@ void CControlBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd*)
         nFlags |= SWP_NOMOVE;
     m_nMRUWidth = pInfo->m_nMRUWidth;
     SetWindowPos(NULL, pInfo->m_pointPos.x, pInfo->m_pointPos.y, 0, 0, nFlags);
-    DelayShow(pInfo->m_bVisible);   // clears an intent that says otherwise
+    DelayShow(pInfo->m_bVisible); // clears an intent that says otherwise
     if (pInfo->m_bDocking && m_pDockContext != NULL)
     {
         m_pDockContext->m_uMRUDockID = pInfo->m_uMRUDockID;
@@ -1066,17 +1043,8 @@ void CDockBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd)
 }
 
 CControlBarInfo::CControlBarInfo()
-    : m_nBarID(0),
-      m_bVisible(FALSE),
-      m_bFloating(FALSE),
-      m_bHorz(FALSE),
-      m_bDockBar(FALSE),
-      m_pointPos(-1, -1),
-      m_nMRUWidth(32767),
-      m_bDocking(FALSE),
-      m_uMRUDockID(0),
-      m_dwMRUFloatStyle(0),
-      m_ptMRUFloatPos(-1, -1),
+    : m_nBarID(0), m_bVisible(FALSE), m_bFloating(FALSE), m_bHorz(FALSE), m_bDockBar(FALSE), m_pointPos(-1, -1),
+      m_nMRUWidth(32767), m_bDocking(FALSE), m_uMRUDockID(0), m_dwMRUFloatStyle(0), m_ptMRUFloatPos(-1, -1),
       m_pBar(NULL)
 {
     m_rectMRUDockPos.SetRectEmpty();
@@ -1310,10 +1278,7 @@ public:
             nNewStyle |= SBPS_POPOUT;
         pBar->SetPaneStyle(m_nIndex, nNewStyle);
     }
-    void SetText(LPCTSTR lpszText) override
-    {
-        static_cast<CStatusBar*>(m_pOther)->SetPaneText(m_nIndex, lpszText);
-    }
+    void SetText(LPCTSTR lpszText) override { static_cast<CStatusBar*>(m_pOther)->SetPaneText(m_nIndex, lpszText); }
 };
 
 } // namespace
@@ -1555,7 +1520,7 @@ BOOL CStatusBar::SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUpdate)
     if (lpszNewText == NULL)
         lpszNewText = _T("");
     if (!(pSBP->nFlags & kPaneUpdate) && std::strcmp(pSBP->strText, lpszNewText) == 0)
-        return TRUE;    // nothing changed
+        return TRUE; // nothing changed
     pSBP->strText = lpszNewText;
     if (!bUpdate)
     {
@@ -1650,8 +1615,8 @@ CSize CStatusBar::CalcFixedLayout(BOOL, BOOL bHorz)
 
     CSize size;
     size.cx = 32767;
-    size.cy = tm.tmHeight - tm.tmInternalLeading - 1 + borders[1] * 2 + ::GetSystemMetrics(SM_CYBORDER) * 2 -
-              rect.Height();
+    size.cy =
+        tm.tmHeight - tm.tmInternalLeading - 1 + borders[1] * 2 + ::GetSystemMetrics(SM_CYBORDER) * 2 - rect.Height();
     if (size.cy < m_nMinHeight)
         size.cy = m_nMinHeight;
     return size;
@@ -1699,9 +1664,7 @@ BOOL CStatusBar::OnEraseBkgnd(CDC*)
     return static_cast<BOOL>(Default());
 }
 
-void CStatusBar::DoPaint(CDC*)
-{
-}
+void CStatusBar::DoPaint(CDC*) {}
 
 LRESULT CStatusBar::OnSetText(WPARAM, LPARAM lParam)
 {

@@ -32,10 +32,7 @@ public:
     // Attributes
     int GetCount() const { return m_nCount; }
     void SetBorders(int cxLeft = 0, int cyTop = 0, int cxRight = 0, int cyBottom = 0);
-    void SetBorders(LPCRECT lpRect)
-    {
-        SetBorders(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
-    }
+    void SetBorders(LPCRECT lpRect) { SetBorders(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
     CRect GetBorders() const { return CRect(m_cxLeftBorder, m_cyTopBorder, m_cxRightBorder, m_cyBottomBorder); }
 
     // Bar style (CBRS_* bits, kept apart from the window style).
@@ -86,10 +83,10 @@ public:
 
     int m_cxLeftBorder, m_cxRightBorder;
     int m_cyTopBorder, m_cyBottomBorder;
-    int m_cxDefaultGap;     // gap between items of derived bars
-    UINT m_nMRUWidth;       // width remembered for floating dynamic bars
-    int m_nCount;           // number of items of derived bars
-    void* m_pData;          // item array of derived bars
+    int m_cxDefaultGap; // gap between items of derived bars
+    UINT m_nMRUWidth;   // width remembered for floating dynamic bars
+    int m_nCount;       // number of items of derived bars
+    void* m_pData;      // item array of derived bars
 
     UINT m_nStateFlags;
     DWORD m_dwStyle;        // CBRS_* bits
@@ -163,7 +160,6 @@ protected:
     void DropEmptyRows();
 
 public:
-
 protected:
     void DrawBorders(CDC* pDC, CRect& rect) override;
     afx_msg LRESULT OnDockSizeParent(WPARAM wParam, LPARAM lParam);
@@ -186,10 +182,10 @@ public:
 
     CControlBar* m_pBar;
     CFrameWnd* m_pDockSite;
-    UINT m_uMRUDockID;          // dock bar it was last docked in (0: none yet)
-    CRect m_rectMRUDockPos;     // its rectangle there, in that dock bar's client coordinates
-    DWORD m_dwMRUFloatStyle;    // CBRS_ALIGN_* of its last floating dock bar
-    CPoint m_ptMRUFloatPos;     // last floating position (screen), -1 when never floated
+    UINT m_uMRUDockID;       // dock bar it was last docked in (0: none yet)
+    CRect m_rectMRUDockPos;  // its rectangle there, in that dock bar's client coordinates
+    DWORD m_dwMRUFloatStyle; // CBRS_ALIGN_* of its last floating dock bar
+    CPoint m_ptMRUFloatPos;  // last floating position (screen), -1 when never floated
     CRect m_rectLast;
     CSize m_sizeLast;
     BOOL m_bDragging;
@@ -201,7 +197,10 @@ public:
 class CControlBarInfo
 {
 public:
-    enum : UINT_PTR { kPlaceHolderFlag = 0x10000 };
+    enum : UINT_PTR
+    {
+        kPlaceHolderFlag = 0x10000
+    };
 
     CControlBarInfo();
     virtual ~CControlBarInfo() {}
@@ -215,15 +214,15 @@ public:
     BOOL m_bFloating;
     BOOL m_bHorz;
     BOOL m_bDockBar;
-    CPoint m_pointPos;      // docked: position in its dock bar; floating dock bar: its frame's screen position
+    CPoint m_pointPos; // docked: position in its dock bar; floating dock bar: its frame's screen position
     UINT m_nMRUWidth;
-    BOOL m_bDocking;        // the bar has a dock context: the MRU fields below are meaningful
+    BOOL m_bDocking; // the bar has a dock context: the MRU fields below are meaningful
     UINT m_uMRUDockID;
     CRect m_rectMRUDockPos;
     DWORD m_dwMRUFloatStyle;
     CPoint m_ptMRUFloatPos;
     CPtrArray m_arrBarID;
-    CControlBar* m_pBar;    // the bar this record was taken from or applies to (not saved)
+    CControlBar* m_pBar; // the bar this record was taken from or applies to (not saved)
 };
 
 // The docking state of a frame's bars: one CControlBarInfo per bar.
@@ -260,21 +259,21 @@ public:
     CSize GetScreenSize() const;
     void SetScreenSize(const CSize& size);
 
-    CPtrArray m_arrBarInfo;     // CControlBarInfo*, owned
+    CPtrArray m_arrBarInfo; // CControlBarInfo*, owned
     DWORD m_dwVersion;
     BOOL m_bScaling;
-    CSize m_sizeSaved;          // screen size the state was saved on
-    CSize m_sizeScreen;         // screen size now
+    CSize m_sizeSaved;  // screen size the state was saved on
+    CSize m_sizeScreen; // screen size now
 };
 
 // Pane of a status bar (public so that derived bars can host controls in panes).
 struct AFX_STATUSPANE
 {
-    UINT nID;       // indicator id, 0 for a separator pane
-    UINT nStyle;    // SBPS_* bits
-    int cxText;     // width of the text area (without the pane border)
+    UINT nID;    // indicator id, 0 for a separator pane
+    UINT nStyle; // SBPS_* bits
+    int cxText;  // width of the text area (without the pane border)
     CString strText;
-    UINT nFlags;    // SBPF_UPDATE: text not yet given to the control
+    UINT nFlags; // SBPF_UPDATE: text not yet given to the control
 };
 
 #ifndef SBPS_NORMAL
@@ -296,8 +295,8 @@ public:
 
     virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
                         UINT nID = AFX_IDW_STATUS_BAR);
-    virtual BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = 0,
-                          DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = AFX_IDW_STATUS_BAR);
+    virtual BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = 0, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
+                          UINT nID = AFX_IDW_STATUS_BAR);
     BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
 
     void SetBorders(int cxLeft = 0, int cyTop = 0, int cxRight = 0, int cyBottom = 0);

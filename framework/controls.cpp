@@ -316,8 +316,7 @@ CRect CCheckListBox::OnGetCheckPosition(CRect rectItem, CRect rectCheckBox)
 {
     // Vertically centred at the left of the item.
     CRect rect = rectCheckBox;
-    rect.OffsetRect(rectItem.left + 1 - rect.left,
-                    rectItem.top + (rectItem.Height() - rect.Height()) / 2 - rect.top);
+    rect.OffsetRect(rectItem.left + 1 - rect.left, rectItem.top + (rectItem.Height() - rect.Height()) / 2 - rect.top);
     return rect;
 }
 
@@ -800,12 +799,12 @@ CImageList* CListCtrl::GetImageList(int nImageList) const
 
 CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 {
-    return CImageList::FromHandle((HIMAGELIST)AFX_CTL_SEND(LVM_SETIMAGELIST, nImageListType,
-                                                           pImageList ? pImageList->m_hImageList : nullptr));
+    return CImageList::FromHandle(
+        (HIMAGELIST)AFX_CTL_SEND(LVM_SETIMAGELIST, nImageListType, pImageList ? pImageList->m_hImageList : nullptr));
 }
 
-BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage, UINT nState,
-                        UINT nStateMask, LPARAM lParam)
+BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage, UINT nState, UINT nStateMask,
+                        LPARAM lParam)
 {
     LVITEMA lvi = {};
     lvi.mask = nMask;
@@ -1033,8 +1032,8 @@ CImageList* CTreeCtrl::GetImageList(int nImageList) const
 
 CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 {
-    return CImageList::FromHandle((HIMAGELIST)AFX_CTL_SEND(TVM_SETIMAGELIST, nImageListType,
-                                                           pImageList ? pImageList->m_hImageList : nullptr));
+    return CImageList::FromHandle(
+        (HIMAGELIST)AFX_CTL_SEND(TVM_SETIMAGELIST, nImageListType, pImageList ? pImageList->m_hImageList : nullptr));
 }
 
 CString CTreeCtrl::GetItemText(HTREEITEM hItem) const
@@ -1258,9 +1257,9 @@ BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle)
 
 BOOL CToolTipCtrl::CreateEx(CWnd* pParentWnd, DWORD dwStyle, DWORD dwStyleEx)
 {
-    const BOOL bResult = CWnd::CreateEx(dwStyleEx, TOOLTIPS_CLASSA, nullptr, WS_POPUP | dwStyle, CW_USEDEFAULT,
-                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, pParentWnd->GetSafeHwnd(),
-                                        nullptr, nullptr);
+    const BOOL bResult =
+        CWnd::CreateEx(dwStyleEx, TOOLTIPS_CLASSA, nullptr, WS_POPUP | dwStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                       CW_USEDEFAULT, CW_USEDEFAULT, pParentWnd->GetSafeHwnd(), nullptr, nullptr);
     if (bResult)
         SetOwner(pParentWnd);
     return bResult;

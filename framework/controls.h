@@ -124,7 +124,10 @@ public:
         if (!bNoScroll)
             AFX_CTL_SEND(EM_SCROLLCARET, 0, 0);
     }
-    BOOL SetTabStops(int nTabStops, LPINT rgTabStops) { return (BOOL)AFX_CTL_SEND(EM_SETTABSTOPS, nTabStops, rgTabStops); }
+    BOOL SetTabStops(int nTabStops, LPINT rgTabStops)
+    {
+        return (BOOL)AFX_CTL_SEND(EM_SETTABSTOPS, nTabStops, rgTabStops);
+    }
     void SetTabStops() { AFX_CTL_SEND(EM_SETTABSTOPS, 0, 0); }
     BOOL SetTabStops(const int& cxEachStop) { return (BOOL)AFX_CTL_SEND(EM_SETTABSTOPS, 1, &cxEachStop); }
     BOOL SetReadOnly(BOOL bReadOnly = TRUE) { return (BOOL)AFX_CTL_SEND(EM_SETREADONLY, bReadOnly, 0); }
@@ -172,7 +175,10 @@ public:
     int GetSel(int nIndex) const { return (int)AFX_CTL_SEND(LB_GETSEL, nIndex, 0); }
     int SetSel(int nIndex, BOOL bSelect = TRUE) { return (int)AFX_CTL_SEND(LB_SETSEL, bSelect, nIndex); }
     int GetSelCount() const { return (int)AFX_CTL_SEND(LB_GETSELCOUNT, 0, 0); }
-    int GetSelItems(int nMaxItems, LPINT rgIndex) const { return (int)AFX_CTL_SEND(LB_GETSELITEMS, nMaxItems, rgIndex); }
+    int GetSelItems(int nMaxItems, LPINT rgIndex) const
+    {
+        return (int)AFX_CTL_SEND(LB_GETSELITEMS, nMaxItems, rgIndex);
+    }
     void SetAnchorIndex(int nIndex) { AFX_CTL_SEND(LB_SETANCHORINDEX, nIndex, 0); }
     int GetAnchorIndex() const { return (int)AFX_CTL_SEND(LB_GETANCHORINDEX, 0, 0); }
     int SelItemRange(BOOL bSelect, int nFirstItem, int nLastItem);
@@ -187,7 +193,10 @@ public:
     void GetText(int nIndex, CString& rString) const;
     int GetTextLen(int nIndex) const { return (int)AFX_CTL_SEND(LB_GETTEXTLEN, nIndex, 0); }
     void SetColumnWidth(int cxWidth) { AFX_CTL_SEND(LB_SETCOLUMNWIDTH, cxWidth, 0); }
-    BOOL SetTabStops(int nTabStops, LPINT rgTabStops) { return (BOOL)AFX_CTL_SEND(LB_SETTABSTOPS, nTabStops, rgTabStops); }
+    BOOL SetTabStops(int nTabStops, LPINT rgTabStops)
+    {
+        return (BOOL)AFX_CTL_SEND(LB_SETTABSTOPS, nTabStops, rgTabStops);
+    }
     void SetTabStops() { AFX_CTL_SEND(LB_SETTABSTOPS, 0, 0); }
     BOOL SetTabStops(const int& cxEachStop) { return (BOOL)AFX_CTL_SEND(LB_SETTABSTOPS, 1, &cxEachStop); }
     int SetItemHeight(int nIndex, UINT cyItemHeight)
@@ -200,7 +209,10 @@ public:
         return (int)AFX_CTL_SEND(LB_FINDSTRINGEXACT, nIndexStart, lpszFind);
     }
     int GetCaretIndex() const { return (int)AFX_CTL_SEND(LB_GETCARETINDEX, 0, 0); }
-    int SetCaretIndex(int nIndex, BOOL bScroll = TRUE) { return (int)AFX_CTL_SEND(LB_SETCARETINDEX, nIndex, MAKELONG(bScroll, 0)); }
+    int SetCaretIndex(int nIndex, BOOL bScroll = TRUE)
+    {
+        return (int)AFX_CTL_SEND(LB_SETCARETINDEX, nIndex, MAKELONG(bScroll, 0));
+    }
 
     // Strings
     int AddString(LPCTSTR lpszItem) { return (int)AFX_CTL_SEND(LB_ADDSTRING, 0, lpszItem); }
@@ -208,8 +220,14 @@ public:
     int InsertString(int nIndex, LPCTSTR lpszItem) { return (int)AFX_CTL_SEND(LB_INSERTSTRING, nIndex, lpszItem); }
     void ResetContent() { AFX_CTL_SEND(LB_RESETCONTENT, 0, 0); }
     int Dir(UINT attr, LPCTSTR lpszWildCard) { return (int)AFX_CTL_SEND(LB_DIR, attr, lpszWildCard); }
-    int FindString(int nStartAfter, LPCTSTR lpszItem) const { return (int)AFX_CTL_SEND(LB_FINDSTRING, nStartAfter, lpszItem); }
-    int SelectString(int nStartAfter, LPCTSTR lpszItem) { return (int)AFX_CTL_SEND(LB_SELECTSTRING, nStartAfter, lpszItem); }
+    int FindString(int nStartAfter, LPCTSTR lpszItem) const
+    {
+        return (int)AFX_CTL_SEND(LB_FINDSTRING, nStartAfter, lpszItem);
+    }
+    int SelectString(int nStartAfter, LPCTSTR lpszItem)
+    {
+        return (int)AFX_CTL_SEND(LB_SELECTSTRING, nStartAfter, lpszItem);
+    }
 
     // Owner-drawn list boxes override these.
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
@@ -296,7 +314,10 @@ public:
     // Edit part
     DWORD GetEditSel() const { return (DWORD)AFX_CTL_SEND(CB_GETEDITSEL, 0, 0); }
     BOOL LimitText(int nMaxChars) { return (BOOL)AFX_CTL_SEND(CB_LIMITTEXT, nMaxChars, 0); }
-    BOOL SetEditSel(int nStartChar, int nEndChar) { return (BOOL)AFX_CTL_SEND(CB_SETEDITSEL, 0, MAKELONG(nStartChar, nEndChar)); }
+    BOOL SetEditSel(int nStartChar, int nEndChar)
+    {
+        return (BOOL)AFX_CTL_SEND(CB_SETEDITSEL, 0, MAKELONG(nStartChar, nEndChar));
+    }
 
     // Items
     DWORD_PTR GetItemData(int nIndex) const { return (DWORD_PTR)AFX_CTL_SEND(CB_GETITEMDATA, nIndex, 0); }
@@ -306,7 +327,10 @@ public:
     int GetLBText(int nIndex, LPTSTR lpszText) const { return (int)AFX_CTL_SEND(CB_GETLBTEXT, nIndex, lpszText); }
     void GetLBText(int nIndex, CString& rString) const;
     int GetLBTextLen(int nIndex) const { return (int)AFX_CTL_SEND(CB_GETLBTEXTLEN, nIndex, 0); }
-    int SetItemHeight(int nIndex, UINT cyItemHeight) { return (int)AFX_CTL_SEND(CB_SETITEMHEIGHT, nIndex, MAKELONG(cyItemHeight, 0)); }
+    int SetItemHeight(int nIndex, UINT cyItemHeight)
+    {
+        return (int)AFX_CTL_SEND(CB_SETITEMHEIGHT, nIndex, MAKELONG(cyItemHeight, 0));
+    }
     int GetItemHeight(int nIndex) const { return (int)AFX_CTL_SEND(CB_GETITEMHEIGHT, nIndex, 0); }
     int FindStringExact(int nIndexStart, LPCTSTR lpszFind) const
     {
@@ -328,7 +352,10 @@ public:
     {
         return (int)AFX_CTL_SEND(CB_FINDSTRING, nStartAfter, lpszString);
     }
-    int SelectString(int nStartAfter, LPCTSTR lpszString) { return (int)AFX_CTL_SEND(CB_SELECTSTRING, nStartAfter, lpszString); }
+    int SelectString(int nStartAfter, LPCTSTR lpszString)
+    {
+        return (int)AFX_CTL_SEND(CB_SELECTSTRING, nStartAfter, lpszString);
+    }
 
     void Clear() { AFX_CTL_SEND(WM_CLEAR, 0, 0); }
     void Copy() { AFX_CTL_SEND(WM_COPY, 0, 0); }
@@ -392,7 +419,10 @@ public:
     UINT GetAccel(int nAccel, UDACCEL* pAccel) const { return (UINT)AFX_CTL_SEND(UDM_GETACCEL, nAccel, pAccel); }
     int SetBase(int nBase) { return (int)AFX_CTL_SEND(UDM_SETBASE, nBase, 0); }
     UINT GetBase() const { return (UINT)AFX_CTL_SEND(UDM_GETBASE, 0, 0); }
-    CWnd* SetBuddy(CWnd* pWndBuddy) { return CWnd::FromHandle((HWND)AFX_CTL_SEND(UDM_SETBUDDY, pWndBuddy->GetSafeHwnd(), 0)); }
+    CWnd* SetBuddy(CWnd* pWndBuddy)
+    {
+        return CWnd::FromHandle((HWND)AFX_CTL_SEND(UDM_SETBUDDY, pWndBuddy->GetSafeHwnd(), 0));
+    }
     CWnd* GetBuddy() const { return CWnd::FromHandle((HWND)AFX_CTL_SEND(UDM_GETBUDDY, 0, 0)); }
     int SetPos(int nPos) { return (int)(short)AFX_CTL_SEND(UDM_SETPOS, 0, MAKELPARAM(nPos, 0)); }
     // Position in the low word; the high word is non-zero on error.
@@ -547,11 +577,17 @@ public:
                  LPARAM lParam);
     UINT GetCallbackMask() const { return (UINT)AFX_CTL_SEND(LVM_GETCALLBACKMASK, 0, 0); }
     BOOL SetCallbackMask(UINT nMask) { return (BOOL)AFX_CTL_SEND(LVM_SETCALLBACKMASK, nMask, 0); }
-    int GetNextItem(int nItem, int nFlags) const { return (int)AFX_CTL_SEND(LVM_GETNEXTITEM, nItem, MAKELPARAM(nFlags, 0)); }
+    int GetNextItem(int nItem, int nFlags) const
+    {
+        return (int)AFX_CTL_SEND(LVM_GETNEXTITEM, nItem, MAKELPARAM(nFlags, 0));
+    }
     BOOL GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const;
     BOOL GetSubItemRect(int iItem, int iSubItem, int nArea, CRect& ref) const;
     BOOL SetItemPosition(int nItem, POINT pt) { return (BOOL)AFX_CTL_SEND(LVM_SETITEMPOSITION32, nItem, &pt); }
-    BOOL GetItemPosition(int nItem, LPPOINT lpPoint) const { return (BOOL)AFX_CTL_SEND(LVM_GETITEMPOSITION, nItem, lpPoint); }
+    BOOL GetItemPosition(int nItem, LPPOINT lpPoint) const
+    {
+        return (BOOL)AFX_CTL_SEND(LVM_GETITEMPOSITION, nItem, lpPoint);
+    }
     int GetStringWidth(LPCTSTR lpsz) const { return (int)AFX_CTL_SEND(LVM_GETSTRINGWIDTHA, 0, lpsz); }
     CEdit* GetEditControl() const;
     BOOL GetColumn(int nCol, LVCOLUMN* pColumn) const { return (BOOL)AFX_CTL_SEND(LVM_GETCOLUMNA, nCol, pColumn); }
@@ -559,7 +595,10 @@ public:
     int GetColumnWidth(int nCol) const { return (int)AFX_CTL_SEND(LVM_GETCOLUMNWIDTH, nCol, 0); }
     BOOL SetColumnWidth(int nCol, int cx) { return (BOOL)AFX_CTL_SEND(LVM_SETCOLUMNWIDTH, nCol, MAKELPARAM(cx, 0)); }
     BOOL GetColumnOrderArray(LPINT piArray, int iCount = -1) const;
-    BOOL SetColumnOrderArray(int iCount, LPINT piArray) { return (BOOL)AFX_CTL_SEND(LVM_SETCOLUMNORDERARRAY, iCount, piArray); }
+    BOOL SetColumnOrderArray(int iCount, LPINT piArray)
+    {
+        return (BOOL)AFX_CTL_SEND(LVM_SETCOLUMNORDERARRAY, iCount, piArray);
+    }
     BOOL GetViewRect(LPRECT lpRect) const { return (BOOL)AFX_CTL_SEND(LVM_GETVIEWRECT, 0, lpRect); }
     int GetTopIndex() const { return (int)AFX_CTL_SEND(LVM_GETTOPINDEX, 0, 0); }
     int GetCountPerPage() const { return (int)AFX_CTL_SEND(LVM_GETCOUNTPERPAGE, 0, 0); }
@@ -577,7 +616,10 @@ public:
     int GetSelectionMark() const { return (int)AFX_CTL_SEND(LVM_GETSELECTIONMARK, 0, 0); }
     int SetSelectionMark(int iIndex) { return (int)AFX_CTL_SEND(LVM_SETSELECTIONMARK, 0, iIndex); }
     DWORD GetExtendedStyle() const { return (DWORD)AFX_CTL_SEND(LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0); }
-    DWORD SetExtendedStyle(DWORD dwNewStyle) { return (DWORD)AFX_CTL_SEND(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, dwNewStyle); }
+    DWORD SetExtendedStyle(DWORD dwNewStyle)
+    {
+        return (DWORD)AFX_CTL_SEND(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, dwNewStyle);
+    }
     int GetHotItem() const { return (int)AFX_CTL_SEND(LVM_GETHOTITEM, 0, 0); }
     int SetHotItem(int iIndex) { return (int)AFX_CTL_SEND(LVM_SETHOTITEM, iIndex, 0); }
     CHeaderCtrl* GetHeaderCtrl() const;
@@ -596,7 +638,10 @@ public:
     }
     int HitTest(LVHITTESTINFO* pHitTestInfo) const { return (int)AFX_CTL_SEND(LVM_HITTEST, 0, pHitTestInfo); }
     int HitTest(CPoint pt, UINT* pFlags = nullptr) const;
-    BOOL EnsureVisible(int nItem, BOOL bPartialOK) { return (BOOL)AFX_CTL_SEND(LVM_ENSUREVISIBLE, nItem, MAKELPARAM(bPartialOK, 0)); }
+    BOOL EnsureVisible(int nItem, BOOL bPartialOK)
+    {
+        return (BOOL)AFX_CTL_SEND(LVM_ENSUREVISIBLE, nItem, MAKELPARAM(bPartialOK, 0));
+    }
     BOOL Scroll(CSize size) { return (BOOL)AFX_CTL_SEND(LVM_SCROLL, size.cx, size.cy); }
     BOOL RedrawItems(int nFirst, int nLast) { return (BOOL)AFX_CTL_SEND(LVM_REDRAWITEMS, nFirst, nLast); }
     BOOL Arrange(UINT nCode) { return (BOOL)AFX_CTL_SEND(LVM_ARRANGE, nCode, 0); }
@@ -606,7 +651,10 @@ public:
                      int nSubItem = -1);
     BOOL DeleteColumn(int nCol) { return (BOOL)AFX_CTL_SEND(LVM_DELETECOLUMN, nCol, 0); }
     BOOL Update(int nItem) { return (BOOL)AFX_CTL_SEND(LVM_UPDATE, nItem, 0); }
-    BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) { return (BOOL)AFX_CTL_SEND(LVM_SORTITEMS, dwData, pfnCompare); }
+    BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData)
+    {
+        return (BOOL)AFX_CTL_SEND(LVM_SORTITEMS, dwData, pfnCompare);
+    }
     CImageList* CreateDragImage(int nItem, LPPOINT lpPoint);
 
     // LVS_OWNERDRAWFIXED lists override this.
@@ -631,7 +679,10 @@ public:
     void SetIndent(UINT nIndent) { AFX_CTL_SEND(TVM_SETINDENT, nIndent, 0); }
     CImageList* GetImageList(int nImageList) const;
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
-    HTREEITEM GetNextItem(HTREEITEM hItem, UINT nCode) const { return (HTREEITEM)AFX_CTL_SEND(TVM_GETNEXTITEM, nCode, hItem); }
+    HTREEITEM GetNextItem(HTREEITEM hItem, UINT nCode) const
+    {
+        return (HTREEITEM)AFX_CTL_SEND(TVM_GETNEXTITEM, nCode, hItem);
+    }
     HTREEITEM GetChildItem(HTREEITEM hItem) const { return GetNextItem(hItem, TVGN_CHILD); }
     HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const { return GetNextItem(hItem, TVGN_NEXT); }
     HTREEITEM GetPrevSiblingItem(HTREEITEM hItem) const { return GetNextItem(hItem, TVGN_PREVIOUS); }
@@ -668,10 +719,16 @@ public:
     SHORT SetItemHeight(SHORT cyHeight) { return (SHORT)AFX_CTL_SEND(TVM_SETITEMHEIGHT, cyHeight, 0); }
     COLORREF GetInsertMarkColor() const { return (COLORREF)AFX_CTL_SEND(TVM_GETINSERTMARKCOLOR, 0, 0); }
     COLORREF SetInsertMarkColor(COLORREF clrNew) { return (COLORREF)AFX_CTL_SEND(TVM_SETINSERTMARKCOLOR, 0, clrNew); }
-    BOOL SetInsertMark(HTREEITEM hItem, BOOL fAfter = TRUE) { return (BOOL)AFX_CTL_SEND(TVM_SETINSERTMARK, fAfter, hItem); }
+    BOOL SetInsertMark(HTREEITEM hItem, BOOL fAfter = TRUE)
+    {
+        return (BOOL)AFX_CTL_SEND(TVM_SETINSERTMARK, fAfter, hItem);
+    }
 
     // Operations
-    HTREEITEM InsertItem(LPTVINSERTSTRUCT lpInsertStruct) { return (HTREEITEM)AFX_CTL_SEND(TVM_INSERTITEMA, 0, lpInsertStruct); }
+    HTREEITEM InsertItem(LPTVINSERTSTRUCT lpInsertStruct)
+    {
+        return (HTREEITEM)AFX_CTL_SEND(TVM_INSERTITEMA, 0, lpInsertStruct);
+    }
     HTREEITEM InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nSelectedImage, UINT nState, UINT nStateMask,
                          LPARAM lParam, HTREEITEM hParent, HTREEITEM hInsertAfter);
     HTREEITEM InsertItem(LPCTSTR lpszItem, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
@@ -686,7 +743,10 @@ public:
     BOOL SelectSetFirstVisible(HTREEITEM hItem) { return Select(hItem, TVGN_FIRSTVISIBLE); }
     CEdit* EditLabel(HTREEITEM hItem);
     HTREEITEM HitTest(CPoint pt, UINT* pFlags = nullptr) const;
-    HTREEITEM HitTest(TVHITTESTINFO* pHitTestInfo) const { return (HTREEITEM)AFX_CTL_SEND(TVM_HITTEST, 0, pHitTestInfo); }
+    HTREEITEM HitTest(TVHITTESTINFO* pHitTestInfo) const
+    {
+        return (HTREEITEM)AFX_CTL_SEND(TVM_HITTEST, 0, pHitTestInfo);
+    }
     CImageList* CreateDragImage(HTREEITEM hItem);
     BOOL SortChildren(HTREEITEM hItem) { return (BOOL)AFX_CTL_SEND(TVM_SORTCHILDREN, 0, hItem); }
     BOOL EnsureVisible(HTREEITEM hItem) { return (BOOL)AFX_CTL_SEND(TVM_ENSUREVISIBLE, 0, hItem); }
@@ -705,19 +765,28 @@ public:
     CImageList* GetImageList() const;
     CImageList* SetImageList(CImageList* pImageList);
     int GetItemCount() const { return (int)AFX_CTL_SEND(TCM_GETITEMCOUNT, 0, 0); }
-    BOOL GetItem(int nItem, TCITEM* pTabCtrlItem) const { return (BOOL)AFX_CTL_SEND(TCM_GETITEMA, nItem, pTabCtrlItem); }
+    BOOL GetItem(int nItem, TCITEM* pTabCtrlItem) const
+    {
+        return (BOOL)AFX_CTL_SEND(TCM_GETITEMA, nItem, pTabCtrlItem);
+    }
     BOOL SetItem(int nItem, TCITEM* pTabCtrlItem) { return (BOOL)AFX_CTL_SEND(TCM_SETITEMA, nItem, pTabCtrlItem); }
     BOOL GetItemRect(int nItem, LPRECT lpRect) const { return (BOOL)AFX_CTL_SEND(TCM_GETITEMRECT, nItem, lpRect); }
     int GetCurSel() const { return (int)AFX_CTL_SEND(TCM_GETCURSEL, 0, 0); }
     int SetCurSel(int nItem) { return (int)AFX_CTL_SEND(TCM_SETCURSEL, nItem, 0); }
     int GetCurFocus() const { return (int)AFX_CTL_SEND(TCM_GETCURFOCUS, 0, 0); }
     void SetCurFocus(int nItem) { AFX_CTL_SEND(TCM_SETCURFOCUS, nItem, 0); }
-    CSize SetItemSize(CSize size) { return CSize((DWORD)AFX_CTL_SEND(TCM_SETITEMSIZE, 0, MAKELPARAM(size.cx, size.cy))); }
+    CSize SetItemSize(CSize size)
+    {
+        return CSize((DWORD)AFX_CTL_SEND(TCM_SETITEMSIZE, 0, MAKELPARAM(size.cx, size.cy)));
+    }
     void SetPadding(CSize size) { AFX_CTL_SEND(TCM_SETPADDING, 0, MAKELPARAM(size.cx, size.cy)); }
     int GetRowCount() const { return (int)AFX_CTL_SEND(TCM_GETROWCOUNT, 0, 0); }
     int SetMinTabWidth(int cx) { return (int)AFX_CTL_SEND(TCM_SETMINTABWIDTH, 0, cx); }
 
-    LONG InsertItem(int nItem, TCITEM* pTabCtrlItem) { return (LONG)AFX_CTL_SEND(TCM_INSERTITEMA, nItem, pTabCtrlItem); }
+    LONG InsertItem(int nItem, TCITEM* pTabCtrlItem)
+    {
+        return (LONG)AFX_CTL_SEND(TCM_INSERTITEMA, nItem, pTabCtrlItem);
+    }
     LONG InsertItem(int nItem, LPCTSTR lpszItem);
     LONG InsertItem(int nItem, LPCTSTR lpszItem, int nImage);
     BOOL DeleteItem(int nItem) { return (BOOL)AFX_CTL_SEND(TCM_DELETEITEM, nItem, 0); }
@@ -785,7 +854,10 @@ public:
     CStatusBarCtrl() {}
     virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
-    BOOL SetText(LPCTSTR lpszText, int nPane, int nType) { return (BOOL)AFX_CTL_SEND(SB_SETTEXTA, nPane | nType, lpszText); }
+    BOOL SetText(LPCTSTR lpszText, int nPane, int nType)
+    {
+        return (BOOL)AFX_CTL_SEND(SB_SETTEXTA, nPane | nType, lpszText);
+    }
     CString GetText(int nPane, int* pType = nullptr) const;
     int GetTextLength(int nPane, int* pType = nullptr) const;
     BOOL SetParts(int nParts, int* pWidths) { return (BOOL)AFX_CTL_SEND(SB_SETPARTS, nParts, pWidths); }
@@ -818,6 +890,9 @@ public:
         AFX_CTL_SEND(IPM_SETADDRESS, 0, MAKEIPADDRESS(nField0, nField1, nField2, nField3));
     }
     void SetFieldFocus(WORD nField) { AFX_CTL_SEND(IPM_SETFOCUS, nField, 0); }
-    void SetFieldRange(int nField, BYTE nLower, BYTE nUpper) { AFX_CTL_SEND(IPM_SETRANGE, nField, MAKEIPRANGE(nLower, nUpper)); }
+    void SetFieldRange(int nField, BYTE nLower, BYTE nUpper)
+    {
+        AFX_CTL_SEND(IPM_SETRANGE, nField, MAKEIPRANGE(nLower, nUpper));
+    }
 };
 #undef AFX_CTL_SEND

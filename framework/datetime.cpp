@@ -35,7 +35,10 @@ void CivilFromDays(LONGLONG z, int& year, int& month, int& day)
     year = int(LONGLONG(yoe) + era * 400 + (month <= 2));
 }
 
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeapYear(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m)
 {
@@ -46,8 +49,8 @@ int DaysInMonth(int y, int m)
 // Day 0 of the OLE date: 30 Dec 1899.
 const LONGLONG kOleEpoch = DaysFromCivil(1899, 12, 30);
 // Whole-day limits of the valid range: 1 Jan 100 and 31 Dec 9999.
-const LONGLONG kMinDay = DaysFromCivil(100, 1, 1) - kOleEpoch;     // -657434
-const LONGLONG kMaxDay = DaysFromCivil(9999, 12, 31) - kOleEpoch;  // 2958465
+const LONGLONG kMinDay = DaysFromCivil(100, 1, 1) - kOleEpoch;    // -657434
+const LONGLONG kMaxDay = DaysFromCivil(9999, 12, 31) - kOleEpoch; // 2958465
 
 // An OLE date before the epoch keeps the time of day as a positive
 // fraction below a negative day number (-1.25 is 29 Dec 1899, 06:00). The
@@ -84,13 +87,13 @@ bool SplitDate(DATE dt, DateParts& p)
         return false;
     const double lin = LinearFromDate(dt);
     const double secsD = floor(lin * double(kSecondsPerDay) + 0.5);
-    if (secsD < double(kMinDay * kSecondsPerDay) ||
-        secsD >= double((kMaxDay + 1) * kSecondsPerDay))
+    if (secsD < double(kMinDay * kSecondsPerDay) || secsD >= double((kMaxDay + 1) * kSecondsPerDay))
         return false;
     const LONGLONG secs = LONGLONG(secsD);
     LONGLONG day = secs / kSecondsPerDay;
     LONGLONG sod = secs % kSecondsPerDay;
-    if (sod < 0) {
+    if (sod < 0)
+    {
         sod += kSecondsPerDay;
         --day;
     }
@@ -108,8 +111,8 @@ bool SplitDate(DATE dt, DateParts& p)
 // Builds the date of the given parts; false unless each part is in range.
 bool MakeDate(int y, int mo, int d, int h, int mi, int s, DATE& dt)
 {
-    if (y < 100 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) ||
-        h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
+    if (y < 100 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h < 0 || h > 23 || mi < 0 ||
+        mi > 59 || s < 0 || s > 59)
         return false;
     const LONGLONG day = DaysFromCivil(y, unsigned(mo), unsigned(d)) - kOleEpoch;
     const double lin = double(day) + double(h * 3600 + mi * 60 + s) / double(kSecondsPerDay);
@@ -124,7 +127,8 @@ CString FormatTm(LPCTSTR pszFormat, const struct tm& t)
     if (pszFormat == NULL || *pszFormat == '\0')
         return CString();
     std::string buf(128, '\0');
-    for (;;) {
+    for (;;)
+    {
         const size_t n = strftime(&buf[0], buf.size(), pszFormat, &t);
         if (n > 0 || buf.size() >= 8192)
             return CString(buf.data(), int(n));
@@ -153,8 +157,7 @@ COleDateTime::COleDateTime(const FILETIME& filetimeSrc) : m_dt(0), m_status(vali
     *this = filetimeSrc;
 }
 
-COleDateTime::COleDateTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec)
-    : m_dt(0), m_status(valid)
+COleDateTime::COleDateTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec) : m_dt(0), m_status(valid)
 {
     SetDateTime(nYear, nMonth, nDay, nHour, nMin, nSec);
 }
@@ -177,9 +180,12 @@ COleDateTime& COleDateTime::operator=(const FILETIME& filetimeSrc)
 {
     FILETIME local;
     SYSTEMTIME st;
-    if (::FileTimeToLocalFileTime(&filetimeSrc, &local) && ::FileTimeToSystemTime(&local, &st)) {
+    if (::FileTimeToLocalFileTime(&filetimeSrc, &local) && ::FileTimeToSystemTime(&local, &st))
+    {
         *this = st;
-    } else {
+    }
+    else
+    {
         m_dt = 0;
         m_status = invalid;
     }
@@ -196,10 +202,13 @@ void COleDateTime::CheckRange()
 int COleDateTime::SetDateTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec)
 {
     DATE dt;
-    if (MakeDate(nYear, nMonth, nDay, nHour, nMin, nSec, dt)) {
+    if (MakeDate(nYear, nMonth, nDay, nHour, nMin, nSec, dt))
+    {
         m_dt = dt;
         m_status = valid;
-    } else {
+    }
+    else
+    {
         m_dt = 0;
         m_status = invalid;
     }
@@ -232,13 +241,13 @@ bool COleDateTime::GetAsSystemTime(SYSTEMTIME& st) const
     return true;
 }
 
-#define OLE_DATE_PART(name, field)                                   \
-    int COleDateTime::name() const                                   \
-    {                                                                \
-        DateParts p;                                                 \
-        if (m_status != valid || !SplitDate(m_dt, p))                \
-            return AFX_OLE_DATETIME_ERROR;                           \
-        return p.field;                                              \
+#define OLE_DATE_PART(name, field)                    \
+    int COleDateTime::name() const                    \
+    {                                                 \
+        DateParts p;                                  \
+        if (m_status != valid || !SplitDate(m_dt, p)) \
+            return AFX_OLE_DATETIME_ERROR;            \
+        return p.field;                               \
     }
 OLE_DATE_PART(GetYear, year)
 OLE_DATE_PART(GetMonth, month)
@@ -259,32 +268,44 @@ bool COleDateTime::operator==(const COleDateTime& date) const
     return m_status == null;
 }
 
-bool COleDateTime::operator!=(const COleDateTime& date) const { return !(*this == date); }
+bool COleDateTime::operator!=(const COleDateTime& date) const
+{
+    return !(*this == date);
+}
 
 bool COleDateTime::operator<(const COleDateTime& date) const
 {
-    return m_status == valid && date.m_status == valid &&
-           LinearFromDate(m_dt) < LinearFromDate(date.m_dt);
+    return m_status == valid && date.m_status == valid && LinearFromDate(m_dt) < LinearFromDate(date.m_dt);
 }
 
-bool COleDateTime::operator>(const COleDateTime& date) const { return date < *this; }
+bool COleDateTime::operator>(const COleDateTime& date) const
+{
+    return date < *this;
+}
 
 bool COleDateTime::operator<=(const COleDateTime& date) const
 {
-    return m_status == valid && date.m_status == valid &&
-           LinearFromDate(m_dt) <= LinearFromDate(date.m_dt);
+    return m_status == valid && date.m_status == valid && LinearFromDate(m_dt) <= LinearFromDate(date.m_dt);
 }
 
-bool COleDateTime::operator>=(const COleDateTime& date) const { return date <= *this; }
+bool COleDateTime::operator>=(const COleDateTime& date) const
+{
+    return date <= *this;
+}
 
 COleDateTime COleDateTime::operator+(const COleDateTimeSpan& dateSpan) const
 {
     COleDateTime result;
-    if (m_status == null || dateSpan.m_status == COleDateTimeSpan::null) {
+    if (m_status == null || dateSpan.m_status == COleDateTimeSpan::null)
+    {
         result.m_status = null;
-    } else if (m_status != valid || dateSpan.m_status != COleDateTimeSpan::valid) {
+    }
+    else if (m_status != valid || dateSpan.m_status != COleDateTimeSpan::valid)
+    {
         result.m_status = invalid;
-    } else {
+    }
+    else
+    {
         result = DateFromLinear(LinearFromDate(m_dt) + dateSpan.m_span);
     }
     return result;
@@ -322,7 +343,8 @@ bool COleDateTime::ParseDateTime(LPCTSTR lpszDate, DWORD dwFlags, LCID lcid)
     const char* text = lpszDate != NULL ? lpszDate : "";
     const int cch = ::MultiByteToWideChar(CP_ACP, 0, text, -1, NULL, 0);
     BSTR bstr = cch > 0 ? ::SysAllocStringLen(NULL, UINT(cch - 1)) : NULL;
-    if (bstr == NULL) {
+    if (bstr == NULL)
+    {
         m_dt = 0;
         m_status = invalid;
         return false;
@@ -331,7 +353,8 @@ bool COleDateTime::ParseDateTime(LPCTSTR lpszDate, DWORD dwFlags, LCID lcid)
     DATE dt = 0;
     const HRESULT hr = ::VarDateFromStr(bstr, lcid, dwFlags, &dt);
     ::SysFreeString(bstr);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         m_dt = hr == DISP_E_TYPEMISMATCH ? 0 : -1;
         m_status = invalid;
         return false;
@@ -353,9 +376,11 @@ CString COleDateTime::Format(DWORD dwFlags, LCID lcid) const
         return CString();
     const int wlen = int(::SysStringLen(bstr));
     CString result;
-    if (wlen > 0) {
+    if (wlen > 0)
+    {
         const int n = ::WideCharToMultiByte(CP_ACP, 0, bstr, wlen, NULL, 0, NULL, NULL);
-        if (n > 0) {
+        if (n > 0)
+        {
             std::string buf(size_t(n), '\0');
             ::WideCharToMultiByte(CP_ACP, 0, bstr, wlen, &buf[0], n, NULL, NULL);
             result = CString(buf.data(), n);
@@ -391,16 +416,14 @@ namespace {
 const double kMaxDaysInSpan = 3615897.0;
 }
 
-COleDateTimeSpan::COleDateTimeSpan(LONG lDays, int nHours, int nMins, int nSecs)
-    : m_span(0), m_status(valid)
+COleDateTimeSpan::COleDateTimeSpan(LONG lDays, int nHours, int nMins, int nSecs) : m_span(0), m_status(valid)
 {
     SetDateTimeSpan(lDays, nHours, nMins, nSecs);
 }
 
 void COleDateTimeSpan::SetDateTimeSpan(LONG lDays, int nHours, int nMins, int nSecs)
 {
-    m_span = double(lDays) + double(nHours) / 24 + double(nMins) / (24 * 60) +
-             double(nSecs) / double(kSecondsPerDay);
+    m_span = double(lDays) + double(nHours) / 24 + double(nMins) / (24 * 60) + double(nSecs) / double(kSecondsPerDay);
     m_status = valid;
     CheckRange();
 }
@@ -424,17 +447,35 @@ double COleDateTimeSpan::GetTotalSeconds() const
     return double(LONGLONG(m_span * double(kSecondsPerDay) + (m_span < 0 ? -0.5 : 0.5)));
 }
 
-double COleDateTimeSpan::GetTotalMinutes() const { return double(LONGLONG(GetTotalSeconds()) / 60); }
-double COleDateTimeSpan::GetTotalHours() const { return double(LONGLONG(GetTotalSeconds()) / 3600); }
+double COleDateTimeSpan::GetTotalMinutes() const
+{
+    return double(LONGLONG(GetTotalSeconds()) / 60);
+}
+double COleDateTimeSpan::GetTotalHours() const
+{
+    return double(LONGLONG(GetTotalSeconds()) / 3600);
+}
 double COleDateTimeSpan::GetTotalDays() const
 {
     return double(LONGLONG(GetTotalSeconds()) / kSecondsPerDay);
 }
 
-LONG COleDateTimeSpan::GetDays() const { return LONG(GetTotalDays()); }
-LONG COleDateTimeSpan::GetHours() const { return LONG(LONGLONG(GetTotalHours()) % 24); }
-LONG COleDateTimeSpan::GetMinutes() const { return LONG(LONGLONG(GetTotalMinutes()) % 60); }
-LONG COleDateTimeSpan::GetSeconds() const { return LONG(LONGLONG(GetTotalSeconds()) % 60); }
+LONG COleDateTimeSpan::GetDays() const
+{
+    return LONG(GetTotalDays());
+}
+LONG COleDateTimeSpan::GetHours() const
+{
+    return LONG(LONGLONG(GetTotalHours()) % 24);
+}
+LONG COleDateTimeSpan::GetMinutes() const
+{
+    return LONG(LONGLONG(GetTotalMinutes()) % 60);
+}
+LONG COleDateTimeSpan::GetSeconds() const
+{
+    return LONG(LONGLONG(GetTotalSeconds()) % 60);
+}
 
 bool COleDateTimeSpan::operator==(const COleDateTimeSpan& s) const
 {
@@ -445,21 +486,30 @@ bool COleDateTimeSpan::operator==(const COleDateTimeSpan& s) const
     return m_status == null;
 }
 
-bool COleDateTimeSpan::operator!=(const COleDateTimeSpan& s) const { return !(*this == s); }
+bool COleDateTimeSpan::operator!=(const COleDateTimeSpan& s) const
+{
+    return !(*this == s);
+}
 
 bool COleDateTimeSpan::operator<(const COleDateTimeSpan& s) const
 {
     return m_status == valid && s.m_status == valid && m_span < s.m_span;
 }
 
-bool COleDateTimeSpan::operator>(const COleDateTimeSpan& s) const { return s < *this; }
+bool COleDateTimeSpan::operator>(const COleDateTimeSpan& s) const
+{
+    return s < *this;
+}
 
 bool COleDateTimeSpan::operator<=(const COleDateTimeSpan& s) const
 {
     return m_status == valid && s.m_status == valid && m_span <= s.m_span;
 }
 
-bool COleDateTimeSpan::operator>=(const COleDateTimeSpan& s) const { return s <= *this; }
+bool COleDateTimeSpan::operator>=(const COleDateTimeSpan& s) const
+{
+    return s <= *this;
+}
 
 COleDateTimeSpan COleDateTimeSpan::operator+(const COleDateTimeSpan& s) const
 {
@@ -512,12 +562,15 @@ CArchive& AFXAPI operator>>(CArchive& ar, COleDateTime& dateSrc)
     dateSrc.m_dt = dt;
     // A status outside the known values, or a "valid" date outside the
     // range, comes back as invalid rather than as a date nobody can split.
-    if (status == COleDateTime::valid) {
+    if (status == COleDateTime::valid)
+    {
         dateSrc.m_status = COleDateTime::valid;
         DateParts p;
         if (!SplitDate(dt, p))
             dateSrc.m_status = COleDateTime::invalid;
-    } else {
+    }
+    else
+    {
         dateSrc.m_status = status == COleDateTime::null ? COleDateTime::null : COleDateTime::invalid;
     }
     return ar;
@@ -536,13 +589,15 @@ CArchive& AFXAPI operator>>(CArchive& ar, COleDateTimeSpan& dateSpanSrc)
     ar >> status;
     ar >> span;
     dateSpanSrc.m_span = span;
-    if (status == COleDateTimeSpan::valid) {
+    if (status == COleDateTimeSpan::valid)
+    {
         dateSpanSrc.m_status = COleDateTimeSpan::valid;
         if (!(span >= -kMaxDaysInSpan && span <= kMaxDaysInSpan))
             dateSpanSrc.m_status = COleDateTimeSpan::invalid;
-    } else {
-        dateSpanSrc.m_status =
-            status == COleDateTimeSpan::null ? COleDateTimeSpan::null : COleDateTimeSpan::invalid;
+    }
+    else
+    {
+        dateSpanSrc.m_status = status == COleDateTimeSpan::null ? COleDateTimeSpan::null : COleDateTimeSpan::invalid;
     }
     return ar;
 }
@@ -552,19 +607,21 @@ CArchive& AFXAPI operator>>(CArchive& ar, COleDateTimeSpan& dateSpanSrc)
 namespace {
 // 100-ns intervals between 1 Jan 1601 (FILETIME) and 1 Jan 1970 (time_t).
 const ULONGLONG kFileTimeUnixEpoch = 116444736000000000ULL;
-}
+} // namespace
 
 CTimeSpan::CTimeSpan(LONG lDays, int nHours, int nMins, int nSecs)
     : m_timeSpan(nSecs + 60 * (nMins + 60 * (nHours + __time64_t(24) * lDays)))
-{
-}
+{}
 
-CTime WINAPI CTime::GetCurrentTime() { return CTime(_time64(NULL)); }
+CTime WINAPI CTime::GetCurrentTime()
+{
+    return CTime(_time64(NULL));
+}
 
 CTime::CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int nDST)
 {
-    if (nYear < 1900 || nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31 || nHour < 0 ||
-        nHour > 23 || nMin < 0 || nMin > 59 || nSec < 0 || nSec > 59)
+    if (nYear < 1900 || nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31 || nHour < 0 || nHour > 23 || nMin < 0 ||
+        nMin > 59 || nSec < 0 || nSec > 59)
         AfxThrowInvalidArgException();
     struct tm t = {};
     t.tm_year = nYear - 1900;
@@ -631,13 +688,13 @@ bool CTime::GetAsSystemTime(SYSTEMTIME& st) const
     return true;
 }
 
-#define CTIME_PART(name, expr)                        \
-    int CTime::name() const                           \
-    {                                                 \
-        struct tm t;                                  \
-        if (GetLocalTm(&t) == NULL)                   \
-            AfxThrowInvalidArgException();            \
-        return expr;                                  \
+#define CTIME_PART(name, expr)             \
+    int CTime::name() const                \
+    {                                      \
+        struct tm t;                       \
+        if (GetLocalTm(&t) == NULL)        \
+            AfxThrowInvalidArgException(); \
+        return expr;                       \
     }
 CTIME_PART(GetYear, t.tm_year + 1900)
 CTIME_PART(GetMonth, t.tm_mon + 1)

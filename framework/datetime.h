@@ -23,7 +23,12 @@ class COleDateTimeSpan;
 class COleDateTime
 {
 public:
-    enum DateTimeStatus { valid = 0, invalid = 1, null = 2 };
+    enum DateTimeStatus
+    {
+        valid = 0,
+        invalid = 1,
+        null = 2
+    };
 
     static COleDateTime WINAPI GetCurrentTime();
 
@@ -58,8 +63,8 @@ public:
     int GetHour() const;
     int GetMinute() const;
     int GetSecond() const;
-    int GetDayOfWeek() const;  // 1 = Sunday ... 7 = Saturday
-    int GetDayOfYear() const;  // 1 = 1 January
+    int GetDayOfWeek() const; // 1 = Sunday ... 7 = Saturday
+    int GetDayOfYear() const; // 1 = 1 January
 
     bool operator==(const COleDateTime& date) const;
     bool operator!=(const COleDateTime& date) const;
@@ -91,7 +96,12 @@ private:
 class COleDateTimeSpan
 {
 public:
-    enum DateTimeSpanStatus { valid = 0, invalid = 1, null = 2 };
+    enum DateTimeSpanStatus
+    {
+        valid = 0,
+        invalid = 1,
+        null = 2
+    };
 
     COleDateTimeSpan() : m_span(0), m_status(valid) {}
     COleDateTimeSpan(double dblSpanSrc) : m_span(dblSpanSrc), m_status(valid) { CheckRange(); }
@@ -161,8 +171,16 @@ public:
 
     CTimeSpan operator+(CTimeSpan span) const { return CTimeSpan(m_timeSpan + span.m_timeSpan); }
     CTimeSpan operator-(CTimeSpan span) const { return CTimeSpan(m_timeSpan - span.m_timeSpan); }
-    CTimeSpan& operator+=(CTimeSpan span) { m_timeSpan += span.m_timeSpan; return *this; }
-    CTimeSpan& operator-=(CTimeSpan span) { m_timeSpan -= span.m_timeSpan; return *this; }
+    CTimeSpan& operator+=(CTimeSpan span)
+    {
+        m_timeSpan += span.m_timeSpan;
+        return *this;
+    }
+    CTimeSpan& operator-=(CTimeSpan span)
+    {
+        m_timeSpan -= span.m_timeSpan;
+        return *this;
+    }
     bool operator==(CTimeSpan span) const { return m_timeSpan == span.m_timeSpan; }
     bool operator!=(CTimeSpan span) const { return m_timeSpan != span.m_timeSpan; }
     bool operator<(CTimeSpan span) const { return m_timeSpan < span.m_timeSpan; }
@@ -187,7 +205,11 @@ public:
     CTime(const SYSTEMTIME& st, int nDST = -1);
     CTime(const FILETIME& ft, int nDST = -1);
 
-    CTime& operator=(__time64_t time) { m_time = time; return *this; }
+    CTime& operator=(__time64_t time)
+    {
+        m_time = time;
+        return *this;
+    }
 
     __time64_t GetTime() const { return m_time; }
     bool GetAsSystemTime(SYSTEMTIME& st) const;
@@ -201,7 +223,7 @@ public:
     int GetHour() const;
     int GetMinute() const;
     int GetSecond() const;
-    int GetDayOfWeek() const;  // 1 = Sunday
+    int GetDayOfWeek() const; // 1 = Sunday
 
     CString Format(LPCTSTR pszFormat) const;
     CString FormatGmt(LPCTSTR pszFormat) const;
@@ -209,8 +231,16 @@ public:
     CTimeSpan operator-(CTime time) const { return CTimeSpan(m_time - time.m_time); }
     CTime operator-(CTimeSpan span) const { return CTime(m_time - span.GetTimeSpan()); }
     CTime operator+(CTimeSpan span) const { return CTime(m_time + span.GetTimeSpan()); }
-    CTime& operator+=(CTimeSpan span) { m_time += span.GetTimeSpan(); return *this; }
-    CTime& operator-=(CTimeSpan span) { m_time -= span.GetTimeSpan(); return *this; }
+    CTime& operator+=(CTimeSpan span)
+    {
+        m_time += span.GetTimeSpan();
+        return *this;
+    }
+    CTime& operator-=(CTimeSpan span)
+    {
+        m_time -= span.GetTimeSpan();
+        return *this;
+    }
     bool operator==(CTime time) const { return m_time == time.m_time; }
     bool operator!=(CTime time) const { return m_time != time.m_time; }
     bool operator<(CTime time) const { return m_time < time.m_time; }

@@ -26,8 +26,7 @@ END_MESSAGE_MAP()
 CDialog::CDialog()
     : m_lpszTemplateName(nullptr), m_nIDHelp(0), m_hDialogTemplate(nullptr), m_lpDialogTemplate(nullptr),
       m_lpDialogInit(nullptr), m_pParentWnd(nullptr), m_hWndTop(nullptr)
-{
-}
+{}
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : CDialog()
 {
@@ -75,13 +74,11 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
                 pThread->ProcessWndProcException(e, &msg);
         }
         catch (...)
-        {
-        }
+        {}
         e->Delete();
     }
     catch (...)
-    {
-    }
+    {}
     // A dialog whose initialisation failed does not run.
     pDlg->EndDialog(-1);
     return FALSE;
@@ -358,14 +355,26 @@ void CDialog::EndDialog(int nResult)
         ::EndDialog(m_hWnd, nResult);
 }
 
-void CDialog::NextDlgCtrl() const { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 0, 0); }
-void CDialog::PrevDlgCtrl() const { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 1, 0); }
+void CDialog::NextDlgCtrl() const
+{
+    ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 0, 0);
+}
+void CDialog::PrevDlgCtrl() const
+{
+    ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 1, 0);
+}
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
 {
     ::SendMessage(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(pWndCtrl->GetSafeHwnd()), 1L);
 }
-void CDialog::SetDefID(UINT nID) { ::SendMessage(m_hWnd, DM_SETDEFID, nID, 0); }
-DWORD CDialog::GetDefID() const { return static_cast<DWORD>(::SendMessage(m_hWnd, DM_GETDEFID, 0, 0)); }
+void CDialog::SetDefID(UINT nID)
+{
+    ::SendMessage(m_hWnd, DM_SETDEFID, nID, 0);
+}
+DWORD CDialog::GetDefID() const
+{
+    return static_cast<DWORD>(::SendMessage(m_hWnd, DM_GETDEFID, 0, 0));
+}
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)
 {
@@ -450,7 +459,8 @@ TemplateLayout ParseTemplate(LPCDLGTEMPLATE pTemplate)
 
 } // namespace
 
-CDialogTemplate::CDialogTemplate(LPCDLGTEMPLATE pTemplate) : m_hTemplate(nullptr), m_dwTemplateSize(0), m_bSystemFont(FALSE)
+CDialogTemplate::CDialogTemplate(LPCDLGTEMPLATE pTemplate)
+    : m_hTemplate(nullptr), m_dwTemplateSize(0), m_bSystemFont(FALSE)
 {
     if (pTemplate != nullptr)
         SetTemplate(pTemplate, GetTemplateSize(pTemplate));
@@ -729,8 +739,7 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd), m_hWndLastControl(nullptr), m_bEditLastControl(FALSE)
-{
-}
+{}
 
 HWND CDataExchange::PrepareCtrl(int nIDC)
 {
@@ -1339,17 +1348,35 @@ BOOL CPropertyPage::OnSetActive()
     return TRUE;
 }
 
-BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
+BOOL CPropertyPage::OnKillActive()
+{
+    return UpdateData(TRUE);
+}
 BOOL CPropertyPage::OnApply()
 {
     OnOK();
     return TRUE;
 }
-void CPropertyPage::OnReset() { OnCancel(); }
-BOOL CPropertyPage::OnQueryCancel() { return TRUE; }
-LRESULT CPropertyPage::OnWizardBack() { return 0; }
-LRESULT CPropertyPage::OnWizardNext() { return 0; }
-BOOL CPropertyPage::OnWizardFinish() { return TRUE; }
+void CPropertyPage::OnReset()
+{
+    OnCancel();
+}
+BOOL CPropertyPage::OnQueryCancel()
+{
+    return TRUE;
+}
+LRESULT CPropertyPage::OnWizardBack()
+{
+    return 0;
+}
+LRESULT CPropertyPage::OnWizardNext()
+{
+    return 0;
+}
+BOOL CPropertyPage::OnWizardFinish()
+{
+    return TRUE;
+}
 void CPropertyPage::OnOK() {}     // a page does not end anything
 void CPropertyPage::OnCancel() {} // the sheet does
 void CPropertyPage::PreProcessPageTemplate(PROPSHEETPAGE&, BOOL) {}

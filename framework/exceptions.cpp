@@ -40,7 +40,8 @@ CException::~CException() {}
 
 void CException::Delete()
 {
-    if (m_bAutoDelete) {
+    if (m_bAutoDelete)
+    {
         AfxDetachException(this);
         delete this;
     }
@@ -88,27 +89,45 @@ BOOL CSimpleException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT p
     return CopyMessage(GetDefaultMessage(), lpszError, nMaxError);
 }
 
-LPCTSTR CSimpleException::GetDefaultMessage() const { return "Ocorreu um erro inesperado."; }
+LPCTSTR CSimpleException::GetDefaultMessage() const
+{
+    return "Ocorreu um erro inesperado.";
+}
 
 CMemoryException::CMemoryException() {}
 CMemoryException::CMemoryException(BOOL bAutoDelete) : CSimpleException(bAutoDelete) {}
-LPCTSTR CMemoryException::GetDefaultMessage() const { return "Memória insuficiente."; }
+LPCTSTR CMemoryException::GetDefaultMessage() const
+{
+    return "Memória insuficiente.";
+}
 
 CNotSupportedException::CNotSupportedException() {}
 CNotSupportedException::CNotSupportedException(BOOL bAutoDelete) : CSimpleException(bAutoDelete) {}
-LPCTSTR CNotSupportedException::GetDefaultMessage() const { return "Operação não suportada."; }
+LPCTSTR CNotSupportedException::GetDefaultMessage() const
+{
+    return "Operação não suportada.";
+}
 
 CInvalidArgException::CInvalidArgException() {}
 CInvalidArgException::CInvalidArgException(BOOL bAutoDelete) : CSimpleException(bAutoDelete) {}
-LPCTSTR CInvalidArgException::GetDefaultMessage() const { return "Argumento inválido."; }
+LPCTSTR CInvalidArgException::GetDefaultMessage() const
+{
+    return "Argumento inválido.";
+}
 
 CResourceException::CResourceException() {}
 CResourceException::CResourceException(BOOL bAutoDelete) : CSimpleException(bAutoDelete) {}
-LPCTSTR CResourceException::GetDefaultMessage() const { return "Recurso do sistema esgotado ou não encontrado."; }
+LPCTSTR CResourceException::GetDefaultMessage() const
+{
+    return "Recurso do sistema esgotado ou não encontrado.";
+}
 
 CUserException::CUserException() {}
 CUserException::CUserException(BOOL bAutoDelete) : CSimpleException(bAutoDelete) {}
-LPCTSTR CUserException::GetDefaultMessage() const { return "Operação cancelada."; }
+LPCTSTR CUserException::GetDefaultMessage() const
+{
+    return "Operação cancelada.";
+}
 
 // ---- COleException -------------------------------------------------------------------
 
@@ -123,7 +142,8 @@ BOOL COleException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHe
         return FALSE;
     DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, (DWORD)m_sc, 0,
                                lpszError, nMaxError, NULL);
-    if (n == 0) {
+    if (n == 0)
+    {
         CString s;
         s.Format("Erro OLE 0x%08lX.", (unsigned long)m_sc);
         return CopyMessage(s, lpszError, nMaxError);
@@ -150,8 +170,7 @@ SCODE PASCAL COleException::Process(const CException* pAnyException)
 
 CArchiveException::CArchiveException(int cause, LPCTSTR lpszArchiveName)
     : m_cause(cause), m_strFileName(lpszArchiveName)
-{
-}
+{}
 
 BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
 {
@@ -168,7 +187,8 @@ BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT 
     };
     if (pnHelpContext != NULL)
         *pnHelpContext = 0;
-    LPCTSTR text = (m_cause >= 0 && m_cause < (int)(sizeof s_texts / sizeof s_texts[0])) ? s_texts[m_cause] : s_texts[1];
+    LPCTSTR text =
+        (m_cause >= 0 && m_cause < (int)(sizeof s_texts / sizeof s_texts[0])) ? s_texts[m_cause] : s_texts[1];
     if (m_strFileName.IsEmpty())
         return CopyMessage(text, lpszError, nMaxError);
     CString s;
@@ -180,8 +200,7 @@ BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT 
 
 CFileException::CFileException(int cause, LONG lOsError, LPCTSTR lpszArchiveName)
     : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszArchiveName)
-{
-}
+{}
 
 BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
 {
@@ -204,7 +223,8 @@ BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnH
     };
     if (pnHelpContext != NULL)
         *pnHelpContext = 0;
-    LPCTSTR text = (m_cause >= 0 && m_cause < (int)(sizeof s_texts / sizeof s_texts[0])) ? s_texts[m_cause] : s_texts[1];
+    LPCTSTR text =
+        (m_cause >= 0 && m_cause < (int)(sizeof s_texts / sizeof s_texts[0])) ? s_texts[m_cause] : s_texts[1];
     if (m_strFileName.IsEmpty())
         return CopyMessage(text, lpszError, nMaxError);
     CString s;
@@ -214,82 +234,150 @@ BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnH
 
 int PASCAL CFileException::OsErrorToException(LONG lOsError)
 {
-    switch (lOsError) {
-    case NO_ERROR: return none;
-    case ERROR_FILE_NOT_FOUND: return fileNotFound;
-    case ERROR_PATH_NOT_FOUND: return badPath;
-    case ERROR_TOO_MANY_OPEN_FILES: return tooManyOpenFiles;
-    case ERROR_ACCESS_DENIED: return accessDenied;
-    case ERROR_INVALID_HANDLE: return fileNotFound;
-    case ERROR_BAD_FORMAT: return invalidFile;
-    case ERROR_INVALID_ACCESS: return accessDenied;
-    case ERROR_INVALID_DRIVE: return badPath;
-    case ERROR_CURRENT_DIRECTORY: return removeCurrentDir;
-    case ERROR_NOT_SAME_DEVICE: return badPath;
-    case ERROR_NO_MORE_FILES: return fileNotFound;
-    case ERROR_WRITE_PROTECT: return accessDenied;
-    case ERROR_BAD_UNIT: return hardIO;
-    case ERROR_NOT_READY: return hardIO;
-    case ERROR_BAD_COMMAND: return hardIO;
-    case ERROR_CRC: return hardIO;
-    case ERROR_BAD_LENGTH: return badSeek;
-    case ERROR_SEEK: return badSeek;
-    case ERROR_NOT_DOS_DISK: return invalidFile;
-    case ERROR_SECTOR_NOT_FOUND: return badSeek;
-    case ERROR_WRITE_FAULT: return accessDenied;
-    case ERROR_READ_FAULT: return badSeek;
-    case ERROR_SHARING_VIOLATION: return sharingViolation;
-    case ERROR_LOCK_VIOLATION: return lockViolation;
-    case ERROR_WRONG_DISK: return badPath;
-    case ERROR_SHARING_BUFFER_EXCEEDED: return tooManyOpenFiles;
-    case ERROR_HANDLE_EOF: return endOfFile;
-    case ERROR_HANDLE_DISK_FULL: return diskFull;
-    case ERROR_DUP_NAME: return badPath;
-    case ERROR_BAD_NETPATH: return badPath;
-    case ERROR_NETWORK_BUSY: return accessDenied;
-    case ERROR_DEV_NOT_EXIST: return badPath;
-    case ERROR_ADAP_HDW_ERR: return hardIO;
-    case ERROR_BAD_NET_RESP: return accessDenied;
-    case ERROR_UNEXP_NET_ERR: return hardIO;
-    case ERROR_BAD_REM_ADAP: return invalidFile;
-    case ERROR_NO_SPOOL_SPACE: return directoryFull;
-    case ERROR_NETNAME_DELETED: return accessDenied;
-    case ERROR_NETWORK_ACCESS_DENIED: return accessDenied;
-    case ERROR_BAD_NET_NAME: return badPath;
-    case ERROR_FILE_EXISTS: return accessDenied;
-    case ERROR_CANNOT_MAKE: return accessDenied;
-    case ERROR_INVALID_PASSWORD: return accessDenied;
-    case ERROR_NET_WRITE_FAULT: return hardIO;
-    case ERROR_DRIVE_LOCKED: return lockViolation;
-    case ERROR_OPEN_FAILED: return fileNotFound;
-    case ERROR_BUFFER_OVERFLOW: return badPath;
-    case ERROR_DISK_FULL: return diskFull;
-    case ERROR_INVALID_NAME: return badPath;
-    case ERROR_FILENAME_EXCED_RANGE: return badPath;
-    case ERROR_NEGATIVE_SEEK: return badSeek;
-    case ERROR_SEEK_ON_DEVICE: return badSeek;
-    case ERROR_DIR_NOT_EMPTY: return accessDenied;
-    case ERROR_ALREADY_EXISTS: return accessDenied;
-    case ERROR_DIRECTORY: return badPath;
-    default: return genericException;
+    switch (lOsError)
+    {
+    case NO_ERROR:
+        return none;
+    case ERROR_FILE_NOT_FOUND:
+        return fileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+        return badPath;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return tooManyOpenFiles;
+    case ERROR_ACCESS_DENIED:
+        return accessDenied;
+    case ERROR_INVALID_HANDLE:
+        return fileNotFound;
+    case ERROR_BAD_FORMAT:
+        return invalidFile;
+    case ERROR_INVALID_ACCESS:
+        return accessDenied;
+    case ERROR_INVALID_DRIVE:
+        return badPath;
+    case ERROR_CURRENT_DIRECTORY:
+        return removeCurrentDir;
+    case ERROR_NOT_SAME_DEVICE:
+        return badPath;
+    case ERROR_NO_MORE_FILES:
+        return fileNotFound;
+    case ERROR_WRITE_PROTECT:
+        return accessDenied;
+    case ERROR_BAD_UNIT:
+        return hardIO;
+    case ERROR_NOT_READY:
+        return hardIO;
+    case ERROR_BAD_COMMAND:
+        return hardIO;
+    case ERROR_CRC:
+        return hardIO;
+    case ERROR_BAD_LENGTH:
+        return badSeek;
+    case ERROR_SEEK:
+        return badSeek;
+    case ERROR_NOT_DOS_DISK:
+        return invalidFile;
+    case ERROR_SECTOR_NOT_FOUND:
+        return badSeek;
+    case ERROR_WRITE_FAULT:
+        return accessDenied;
+    case ERROR_READ_FAULT:
+        return badSeek;
+    case ERROR_SHARING_VIOLATION:
+        return sharingViolation;
+    case ERROR_LOCK_VIOLATION:
+        return lockViolation;
+    case ERROR_WRONG_DISK:
+        return badPath;
+    case ERROR_SHARING_BUFFER_EXCEEDED:
+        return tooManyOpenFiles;
+    case ERROR_HANDLE_EOF:
+        return endOfFile;
+    case ERROR_HANDLE_DISK_FULL:
+        return diskFull;
+    case ERROR_DUP_NAME:
+        return badPath;
+    case ERROR_BAD_NETPATH:
+        return badPath;
+    case ERROR_NETWORK_BUSY:
+        return accessDenied;
+    case ERROR_DEV_NOT_EXIST:
+        return badPath;
+    case ERROR_ADAP_HDW_ERR:
+        return hardIO;
+    case ERROR_BAD_NET_RESP:
+        return accessDenied;
+    case ERROR_UNEXP_NET_ERR:
+        return hardIO;
+    case ERROR_BAD_REM_ADAP:
+        return invalidFile;
+    case ERROR_NO_SPOOL_SPACE:
+        return directoryFull;
+    case ERROR_NETNAME_DELETED:
+        return accessDenied;
+    case ERROR_NETWORK_ACCESS_DENIED:
+        return accessDenied;
+    case ERROR_BAD_NET_NAME:
+        return badPath;
+    case ERROR_FILE_EXISTS:
+        return accessDenied;
+    case ERROR_CANNOT_MAKE:
+        return accessDenied;
+    case ERROR_INVALID_PASSWORD:
+        return accessDenied;
+    case ERROR_NET_WRITE_FAULT:
+        return hardIO;
+    case ERROR_DRIVE_LOCKED:
+        return lockViolation;
+    case ERROR_OPEN_FAILED:
+        return fileNotFound;
+    case ERROR_BUFFER_OVERFLOW:
+        return badPath;
+    case ERROR_DISK_FULL:
+        return diskFull;
+    case ERROR_INVALID_NAME:
+        return badPath;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return badPath;
+    case ERROR_NEGATIVE_SEEK:
+        return badSeek;
+    case ERROR_SEEK_ON_DEVICE:
+        return badSeek;
+    case ERROR_DIR_NOT_EMPTY:
+        return accessDenied;
+    case ERROR_ALREADY_EXISTS:
+        return accessDenied;
+    case ERROR_DIRECTORY:
+        return badPath;
+    default:
+        return genericException;
     }
 }
 
 int PASCAL CFileException::ErrnoToException(int nErrno)
 {
-    switch (nErrno) {
-    case 0: return none;
+    switch (nErrno)
+    {
+    case 0:
+        return none;
     case EPERM:
-    case EACCES: return accessDenied;
-    case EBADF: return invalidFile;
-    case EDEADLOCK: return sharingViolation;
-    case EMFILE: return tooManyOpenFiles;
+    case EACCES:
+        return accessDenied;
+    case EBADF:
+        return invalidFile;
+    case EDEADLOCK:
+        return sharingViolation;
+    case EMFILE:
+        return tooManyOpenFiles;
     case ENOENT:
-    case ENFILE: return fileNotFound;
-    case ENOSPC: return diskFull;
+    case ENFILE:
+        return fileNotFound;
+    case ENOSPC:
+        return diskFull;
     case EINVAL:
-    case EIO: return hardIO;
-    default: return genericException;
+    case EIO:
+        return hardIO;
+    default:
+        return genericException;
     }
 }
 
@@ -377,8 +465,10 @@ AFX_EXCEPTION_LINK::~AFX_EXCEPTION_LINK()
 
 void AFXAPI AfxThrowLastCleanup()
 {
-    for (AFX_EXCEPTION_LINK* p = LinkTop(); p != NULL; p = p->m_pLinkPrev) {
-        if (p->m_pException != NULL) {
+    for (AFX_EXCEPTION_LINK* p = LinkTop(); p != NULL; p = p->m_pLinkPrev)
+    {
+        if (p->m_pException != NULL)
+        {
             p->m_pException = NULL;
             return;
         }

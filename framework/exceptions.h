@@ -46,6 +46,7 @@ class CMemoryException : public CSimpleException
 public:
     CMemoryException();
     explicit CMemoryException(BOOL bAutoDelete);
+
 protected:
     LPCTSTR GetDefaultMessage() const override;
 };
@@ -56,6 +57,7 @@ class CNotSupportedException : public CSimpleException
 public:
     CNotSupportedException();
     explicit CNotSupportedException(BOOL bAutoDelete);
+
 protected:
     LPCTSTR GetDefaultMessage() const override;
 };
@@ -66,6 +68,7 @@ class CInvalidArgException : public CSimpleException
 public:
     CInvalidArgException();
     explicit CInvalidArgException(BOOL bAutoDelete);
+
 protected:
     LPCTSTR GetDefaultMessage() const override;
 };
@@ -76,6 +79,7 @@ class CResourceException : public CSimpleException
 public:
     CResourceException();
     explicit CResourceException(BOOL bAutoDelete);
+
 protected:
     LPCTSTR GetDefaultMessage() const override;
 };
@@ -87,6 +91,7 @@ class CUserException : public CSimpleException
 public:
     CUserException();
     explicit CUserException(BOOL bAutoDelete);
+
 protected:
     LPCTSTR GetDefaultMessage() const override;
 };
@@ -108,7 +113,8 @@ class CArchiveException : public CException
 {
     DECLARE_DYNAMIC(CArchiveException)
 public:
-    enum {
+    enum
+    {
         none,
         genericException,
         readOnly,
@@ -131,7 +137,8 @@ class CFileException : public CException
 {
     DECLARE_DYNAMIC(CFileException)
 public:
-    enum {
+    enum
+    {
         none,
         genericException,
         fileNotFound,
@@ -193,20 +200,51 @@ struct AFX_EXCEPTION_LINK
 void AFXAPI AfxThrowLastCleanup();
 // Detaches pException from any TRY block of this thread that owns it.
 void AFXAPI AfxDetachException(CException* pException);
-template <class T> inline T* AfxThrowDetached(T* pException)
+template <class T>
+inline T* AfxThrowDetached(T* pException)
 {
     AfxDetachException(pException);
     return pException;
 }
 
-#define TRY { AFX_EXCEPTION_LINK _afxExceptionLink; try {
-#define CATCH(class_name, e) } catch (class_name * e) { _afxExceptionLink.m_pException = e;
-#define AND_CATCH(class_name, e) } catch (class_name * e) { _afxExceptionLink.m_pException = e;
-#define END_CATCH } }
-#define CATCH_ALL(e) } catch (CException * e) { _afxExceptionLink.m_pException = e;
-#define AND_CATCH_ALL(e) } catch (CException * e) { _afxExceptionLink.m_pException = e;
-#define END_CATCH_ALL } }
-#define END_TRY } catch (CException * e) { _afxExceptionLink.m_pException = e; } }
+#define TRY                                   \
+    {                                         \
+        AFX_EXCEPTION_LINK _afxExceptionLink; \
+        try                                   \
+        {
+#define CATCH(class_name, e) \
+    }                        \
+    catch (class_name * e)   \
+    {                        \
+        _afxExceptionLink.m_pException = e;
+#define AND_CATCH(class_name, e) \
+    }                            \
+    catch (class_name * e)       \
+    {                            \
+        _afxExceptionLink.m_pException = e;
+#define END_CATCH \
+    }             \
+    }
+#define CATCH_ALL(e)       \
+    }                      \
+    catch (CException * e) \
+    {                      \
+        _afxExceptionLink.m_pException = e;
+#define AND_CATCH_ALL(e)   \
+    }                      \
+    catch (CException * e) \
+    {                      \
+        _afxExceptionLink.m_pException = e;
+#define END_CATCH_ALL \
+    }                 \
+    }
+#define END_TRY                             \
+    }                                       \
+    catch (CException * e)                  \
+    {                                       \
+        _afxExceptionLink.m_pException = e; \
+    }                                       \
+    }
 #define THROW(e) throw AfxThrowDetached(e)
 #define THROW_LAST() (AfxThrowLastCleanup(), throw)
 
@@ -214,10 +252,12 @@ template <class T> inline T* AfxThrowDetached(T* pException)
 
 #ifndef ENSURE
 #define ENSURE_THROW(cond, exception) \
-    do { \
-        if (!(cond)) { \
-            exception; \
-        } \
+    do                                \
+    {                                 \
+        if (!(cond))                  \
+        {                             \
+            exception;                \
+        }                             \
     } while (0)
 #define ENSURE(cond) ENSURE_THROW(cond, ::AfxThrowInvalidArgException())
 #define ENSURE_ARG(cond) ENSURE_THROW(cond, ::AfxThrowInvalidArgException())

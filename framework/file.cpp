@@ -14,21 +14,34 @@ namespace {
 
 int CauseFromScode(SCODE sc)
 {
-    switch (sc) {
-    case S_OK: return CFileException::none;
-    case STG_E_FILENOTFOUND: return CFileException::fileNotFound;
-    case STG_E_PATHNOTFOUND: return CFileException::badPath;
-    case STG_E_TOOMANYOPENFILES: return CFileException::tooManyOpenFiles;
-    case STG_E_ACCESSDENIED: return CFileException::accessDenied;
+    switch (sc)
+    {
+    case S_OK:
+        return CFileException::none;
+    case STG_E_FILENOTFOUND:
+        return CFileException::fileNotFound;
+    case STG_E_PATHNOTFOUND:
+        return CFileException::badPath;
+    case STG_E_TOOMANYOPENFILES:
+        return CFileException::tooManyOpenFiles;
+    case STG_E_ACCESSDENIED:
+        return CFileException::accessDenied;
     case STG_E_INVALIDHANDLE:
-    case STG_E_INVALIDPOINTER: return CFileException::invalidFile;
-    case STG_E_SEEKERROR: return CFileException::badSeek;
+    case STG_E_INVALIDPOINTER:
+        return CFileException::invalidFile;
+    case STG_E_SEEKERROR:
+        return CFileException::badSeek;
     case STG_E_READFAULT:
-    case STG_E_WRITEFAULT: return CFileException::hardIO;
-    case STG_E_SHAREVIOLATION: return CFileException::sharingViolation;
-    case STG_E_LOCKVIOLATION: return CFileException::lockViolation;
-    case STG_E_MEDIUMFULL: return CFileException::diskFull;
-    default: return CFileException::genericException;
+    case STG_E_WRITEFAULT:
+        return CFileException::hardIO;
+    case STG_E_SHAREVIOLATION:
+        return CFileException::sharingViolation;
+    case STG_E_LOCKVIOLATION:
+        return CFileException::lockViolation;
+    case STG_E_MEDIUMFULL:
+        return CFileException::diskFull;
+    default:
+        return CFileException::genericException;
     }
 }
 
@@ -43,9 +56,12 @@ CTime TimeFromFileTime(const FILETIME& ft)
 {
     if (ft.dwLowDateTime == 0 && ft.dwHighDateTime == 0)
         return CTime();
-    try {
+    try
+    {
         return CTime(ft);
-    } catch (CException* e) {
+    }
+    catch (CException* e)
+    {
         e->Delete();
         return CTime();
     }
@@ -103,21 +119,30 @@ CString CFile::GetFileTitle() const
     return dot >= 0 ? name.Left(dot) : name;
 }
 
-CString CFile::GetFilePath() const { return m_strFileName; }
+CString CFile::GetFilePath() const
+{
+    return m_strFileName;
+}
 
-void CFile::SetFilePath(LPCTSTR lpszNewName) { m_strFileName = lpszNewName; }
+void CFile::SetFilePath(LPCTSTR lpszNewName)
+{
+    m_strFileName = lpszNewName;
+}
 
 BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
-    if (pError != NULL) {
+    if (pError != NULL)
+    {
         pError->m_cause = CFileException::none;
         pError->m_lOsError = NO_ERROR;
         pError->m_strFileName = lpszFileName;
     }
     if (m_hFile != hFileNull)
         Abort();
-    if (lpszFileName == NULL || *lpszFileName == '\0') {
-        if (pError != NULL) {
+    if (lpszFileName == NULL || *lpszFileName == '\0')
+    {
+        if (pError != NULL)
+        {
             pError->m_cause = CFileException::badPath;
             pError->m_lOsError = ERROR_INVALID_NAME;
         }
@@ -131,12 +156,20 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     m_strFileName = n > 0 && n < MAX_PATH ? full : lpszFileName;
 
     DWORD access = 0;
-    switch (nOpenFlags & 3) {
-    case modeRead: access = GENERIC_READ; break;
-    case modeWrite: access = GENERIC_WRITE; break;
-    case modeReadWrite: access = GENERIC_READ | GENERIC_WRITE; break;
+    switch (nOpenFlags & 3)
+    {
+    case modeRead:
+        access = GENERIC_READ;
+        break;
+    case modeWrite:
+        access = GENERIC_WRITE;
+        break;
+    case modeReadWrite:
+        access = GENERIC_READ | GENERIC_WRITE;
+        break;
     default:
-        if (pError != NULL) {
+        if (pError != NULL)
+        {
             pError->m_cause = CFileException::genericException;
             pError->m_lOsError = ERROR_INVALID_PARAMETER;
         }
@@ -144,14 +177,24 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     }
 
     DWORD share = 0;
-    switch (nOpenFlags & 0x70) {
+    switch (nOpenFlags & 0x70)
+    {
     case shareCompat:
-    case shareExclusive: share = 0; break;
-    case shareDenyWrite: share = FILE_SHARE_READ; break;
-    case shareDenyRead: share = FILE_SHARE_WRITE; break;
-    case shareDenyNone: share = FILE_SHARE_READ | FILE_SHARE_WRITE; break;
+    case shareExclusive:
+        share = 0;
+        break;
+    case shareDenyWrite:
+        share = FILE_SHARE_READ;
+        break;
+    case shareDenyRead:
+        share = FILE_SHARE_WRITE;
+        break;
+    case shareDenyNone:
+        share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+        break;
     default:
-        if (pError != NULL) {
+        if (pError != NULL)
+        {
             pError->m_cause = CFileException::genericException;
             pError->m_lOsError = ERROR_INVALID_PARAMETER;
         }
@@ -170,15 +213,21 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         create = OPEN_EXISTING;
 
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;
-    if (nOpenFlags & osNoBuffer) attributes |= FILE_FLAG_NO_BUFFERING;
-    if (nOpenFlags & osWriteThrough) attributes |= FILE_FLAG_WRITE_THROUGH;
-    if (nOpenFlags & osRandomAccess) attributes |= FILE_FLAG_RANDOM_ACCESS;
-    if (nOpenFlags & osSequentialScan) attributes |= FILE_FLAG_SEQUENTIAL_SCAN;
+    if (nOpenFlags & osNoBuffer)
+        attributes |= FILE_FLAG_NO_BUFFERING;
+    if (nOpenFlags & osWriteThrough)
+        attributes |= FILE_FLAG_WRITE_THROUGH;
+    if (nOpenFlags & osRandomAccess)
+        attributes |= FILE_FLAG_RANDOM_ACCESS;
+    if (nOpenFlags & osSequentialScan)
+        attributes |= FILE_FLAG_SEQUENTIAL_SCAN;
 
     HANDLE hFile = ::CreateFileA(lpszFileName, access, share, &sa, create, attributes, NULL);
-    if (hFile == INVALID_HANDLE_VALUE) {
+    if (hFile == INVALID_HANDLE_VALUE)
+    {
         const LONG err = LONG(::GetLastError());
-        if (pError != NULL) {
+        if (pError != NULL)
+        {
             pError->m_lOsError = err;
             pError->m_cause = CFileException::OsErrorToException(err);
             pError->m_strFileName = m_strFileName;
@@ -304,7 +353,8 @@ void CFile::UnlockRange(ULONGLONG dwPos, ULONGLONG dwCount)
 
 void CFile::Abort()
 {
-    if (m_hFile != hFileNull) {
+    if (m_hFile != hFileNull)
+    {
         ::CloseHandle(m_hFile);
         m_hFile = hFileNull;
     }
@@ -324,7 +374,8 @@ void CFile::Close()
 {
     BOOL bError = FALSE;
     LONG err = NO_ERROR;
-    if (m_hFile != hFileNull) {
+    if (m_hFile != hFileNull)
+    {
         bError = !::CloseHandle(m_hFile);
         if (bError)
             err = LONG(::GetLastError());
@@ -340,14 +391,11 @@ void CFile::Close()
 // ------------------------------------------------------------------- CMemFile
 
 CMemFile::CMemFile(UINT nGrowBytes)
-    : m_nGrowBytes(nGrowBytes), m_nPosition(0), m_nBufferSize(0), m_nFileSize(0),
-      m_lpBuffer(NULL), m_bAutoDelete(TRUE)
-{
-}
+    : m_nGrowBytes(nGrowBytes), m_nPosition(0), m_nBufferSize(0), m_nFileSize(0), m_lpBuffer(NULL), m_bAutoDelete(TRUE)
+{}
 
 CMemFile::CMemFile(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes)
-    : m_nGrowBytes(0), m_nPosition(0), m_nBufferSize(0), m_nFileSize(0), m_lpBuffer(NULL),
-      m_bAutoDelete(TRUE)
+    : m_nGrowBytes(0), m_nPosition(0), m_nBufferSize(0), m_nFileSize(0), m_lpBuffer(NULL), m_bAutoDelete(TRUE)
 {
     Attach(lpBuffer, nBufferSize, nGrowBytes);
 }
@@ -385,7 +433,10 @@ BYTE* CMemFile::Detach()
     return lpBuffer;
 }
 
-BYTE* CMemFile::Alloc(SIZE_T nBytes) { return static_cast<BYTE*>(malloc(nBytes)); }
+BYTE* CMemFile::Alloc(SIZE_T nBytes)
+{
+    return static_cast<BYTE*>(malloc(nBytes));
+}
 
 BYTE* CMemFile::Realloc(BYTE* lpMem, SIZE_T nBytes)
 {
@@ -397,7 +448,10 @@ BYTE* CMemFile::Memcpy(BYTE* lpMemTarget, const BYTE* lpMemSource, SIZE_T nBytes
     return static_cast<BYTE*>(memcpy(lpMemTarget, lpMemSource, nBytes));
 }
 
-void CMemFile::Free(BYTE* lpMem) { free(lpMem); }
+void CMemFile::Free(BYTE* lpMem)
+{
+    free(lpMem);
+}
 
 void CMemFile::GrowFile(SIZE_T dwNewLen)
 {
@@ -414,11 +468,14 @@ void CMemFile::GrowFile(SIZE_T dwNewLen)
         AfxThrowMemoryException();
     const SIZE_T newSize = steps * m_nGrowBytes;
     BYTE* lpNew;
-    if (m_lpBuffer == NULL) {
+    if (m_lpBuffer == NULL)
+    {
         lpNew = Alloc(newSize);
         if (lpNew != NULL)
             m_bAutoDelete = TRUE;
-    } else {
+    }
+    else
+    {
         lpNew = Realloc(m_lpBuffer, newSize);
     }
     if (lpNew == NULL)
@@ -427,7 +484,10 @@ void CMemFile::GrowFile(SIZE_T dwNewLen)
     m_nBufferSize = newSize;
 }
 
-ULONGLONG CMemFile::GetPosition() const { return m_nPosition; }
+ULONGLONG CMemFile::GetPosition() const
+{
+    return m_nPosition;
+}
 
 BOOL CMemFile::GetStatus(CFileStatus& rStatus) const
 {
@@ -440,11 +500,20 @@ BOOL CMemFile::GetStatus(CFileStatus& rStatus) const
 ULONGLONG CMemFile::Seek(LONGLONG lOff, UINT nFrom)
 {
     LONGLONG base;
-    switch (nFrom) {
-    case begin: base = 0; break;
-    case current: base = LONGLONG(m_nPosition); break;
-    case end: base = LONGLONG(m_nFileSize); break;
-    default: AfxThrowFileException(CFileException::badSeek); return m_nPosition;
+    switch (nFrom)
+    {
+    case begin:
+        base = 0;
+        break;
+    case current:
+        base = LONGLONG(m_nPosition);
+        break;
+    case end:
+        base = LONGLONG(m_nFileSize);
+        break;
+    default:
+        AfxThrowFileException(CFileException::badSeek);
+        return m_nPosition;
     }
     // Seeking past the end is allowed (a later write fills the gap with
     // zeros); before the start or beyond the address space is not.
@@ -468,7 +537,10 @@ void CMemFile::SetLength(ULONGLONG dwNewLen)
     m_nFileSize = newLen;
 }
 
-ULONGLONG CMemFile::GetLength() const { return m_nFileSize; }
+ULONGLONG CMemFile::GetLength() const
+{
+    return m_nFileSize;
+}
 
 UINT CMemFile::Read(void* lpBuf, UINT nCount)
 {
@@ -500,10 +572,19 @@ void CMemFile::Write(const void* lpBuf, UINT nCount)
         m_nFileSize = m_nPosition;
 }
 
-void CMemFile::LockRange(ULONGLONG, ULONGLONG) { AfxThrowNotSupportedException(); }
-void CMemFile::UnlockRange(ULONGLONG, ULONGLONG) { AfxThrowNotSupportedException(); }
+void CMemFile::LockRange(ULONGLONG, ULONGLONG)
+{
+    AfxThrowNotSupportedException();
+}
+void CMemFile::UnlockRange(ULONGLONG, ULONGLONG)
+{
+    AfxThrowNotSupportedException();
+}
 
-void CMemFile::Abort() { Close(); }
+void CMemFile::Abort()
+{
+    Close();
+}
 
 void CMemFile::Flush() {}
 
@@ -521,8 +602,7 @@ void CMemFile::Close()
 
 CSharedFile::CSharedFile(UINT nAllocFlags, UINT nGrowBytes)
     : CMemFile(nGrowBytes), m_nAllocFlags(nAllocFlags), m_hGlobalMemory(NULL), m_bAllowGrow(TRUE)
-{
-}
+{}
 
 CSharedFile::~CSharedFile()
 {
@@ -541,7 +621,8 @@ BYTE* CSharedFile::Alloc(SIZE_T nBytes)
     if (h == NULL)
         return NULL;
     BYTE* p = static_cast<BYTE*>(::GlobalLock(h));
-    if (p == NULL) {
+    if (p == NULL)
+    {
         ::GlobalFree(h);
         return NULL;
     }
@@ -555,7 +636,8 @@ BYTE* CSharedFile::Realloc(BYTE* /*lpMem*/, SIZE_T nBytes)
         return NULL;
     ::GlobalUnlock(m_hGlobalMemory);
     HGLOBAL hNew = ::GlobalReAlloc(m_hGlobalMemory, nBytes, m_nAllocFlags & ~GMEM_MODIFY);
-    if (hNew == NULL) {
+    if (hNew == NULL)
+    {
         // Keep the old block usable: the caller reports the failure.
         m_lpBuffer = static_cast<BYTE*>(::GlobalLock(m_hGlobalMemory));
         return NULL;
@@ -576,11 +658,13 @@ void CSharedFile::Free(BYTE* /*lpMem*/)
 HGLOBAL CSharedFile::Detach()
 {
     HGLOBAL hMem = m_hGlobalMemory;
-    if (hMem != NULL) {
+    if (hMem != NULL)
+    {
         ::GlobalUnlock(hMem);
         // Trim the block to the data, so GlobalSize tells the reader the
         // length and no stale heap bytes travel with clipboard data.
-        if (m_nFileSize > 0 && ::GlobalSize(hMem) > m_nFileSize) {
+        if (m_nFileSize > 0 && ::GlobalSize(hMem) > m_nFileSize)
+        {
             HGLOBAL hTrim = ::GlobalReAlloc(hMem, m_nFileSize, GMEM_MOVEABLE);
             if (hTrim != NULL)
                 hMem = hTrim;
@@ -601,10 +685,13 @@ void CSharedFile::SetHandle(HGLOBAL hGlobalMemory, BOOL bAllowGrow)
         Close();
     m_hGlobalMemory = hGlobalMemory;
     m_lpBuffer = hGlobalMemory != NULL ? static_cast<BYTE*>(::GlobalLock(hGlobalMemory)) : NULL;
-    if (m_lpBuffer == NULL) {
+    if (m_lpBuffer == NULL)
+    {
         m_hGlobalMemory = NULL;
         m_nBufferSize = m_nFileSize = 0;
-    } else {
+    }
+    else
+    {
         m_nBufferSize = m_nFileSize = ::GlobalSize(hGlobalMemory);
     }
     m_nPosition = 0;
@@ -641,9 +728,11 @@ BOOL COleStreamFile::CreateMemoryStream(CFileException* pError)
     if (m_lpStream != NULL)
         Abort();
     const HRESULT hr = ::CreateStreamOnHGlobal(NULL, TRUE, &m_lpStream);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         m_lpStream = NULL;
-        if (pError != NULL) {
+        if (pError != NULL)
+        {
             pError->m_cause = CauseFromScode(hr);
             pError->m_lOsError = LONG(hr);
             pError->m_strFileName.Empty();
@@ -654,9 +743,10 @@ BOOL COleStreamFile::CreateMemoryStream(CFileException* pError)
     return TRUE;
 }
 
-#define CHECK_STREAM()                                                   \
-    do {                                                                 \
-        if (m_lpStream == NULL)                                          \
+#define CHECK_STREAM()                                                    \
+    do                                                                    \
+    {                                                                     \
+        if (m_lpStream == NULL)                                           \
             AfxThrowFileException(CFileException::invalidFile, -1, NULL); \
     } while (0)
 
@@ -772,7 +862,8 @@ void COleStreamFile::UnlockRange(ULONGLONG dwPos, ULONGLONG dwCount)
 
 void COleStreamFile::Abort()
 {
-    if (m_lpStream != NULL) {
+    if (m_lpStream != NULL)
+    {
         m_lpStream->Release();
         m_lpStream = NULL;
     }
@@ -789,6 +880,9 @@ void COleStreamFile::Flush()
         ThrowScode(hr, m_strFileName);
 }
 
-void COleStreamFile::Close() { Abort(); }
+void COleStreamFile::Close()
+{
+    Abort();
+}
 
 #undef CHECK_STREAM

@@ -13,11 +13,11 @@
 
 struct CFileStatus
 {
-    CTime m_ctime;          // creation time
-    CTime m_mtime;          // last modification time
-    CTime m_atime;          // last access time
-    ULONGLONG m_size;       // length in bytes
-    BYTE m_attribute;       // CFile::Attribute bits
+    CTime m_ctime;    // creation time
+    CTime m_mtime;    // last modification time
+    CTime m_atime;    // last access time
+    ULONGLONG m_size; // length in bytes
+    BYTE m_attribute; // CFile::Attribute bits
     BYTE m_padding;
     TCHAR m_szFullName[_MAX_PATH];
 };
@@ -58,7 +58,12 @@ public:
         archive = 0x20
     };
 
-    enum SeekPosition { begin = 0x0, current = 0x1, end = 0x2 };
+    enum SeekPosition
+    {
+        begin = 0x0,
+        current = 0x1,
+        end = 0x2
+    };
 
     static const HANDLE hFileNull;
 
@@ -158,8 +163,7 @@ class CSharedFile : public CMemFile
 {
     DECLARE_DYNAMIC(CSharedFile)
 public:
-    explicit CSharedFile(UINT nAllocFlags = GMEM_DDESHARE | GMEM_MOVEABLE,
-                         UINT nGrowBytes = 4096);
+    explicit CSharedFile(UINT nAllocFlags = GMEM_DDESHARE | GMEM_MOVEABLE, UINT nGrowBytes = 4096);
     virtual ~CSharedFile();
 
     // Hands the global block holding the data to the caller and empties the

@@ -84,8 +84,7 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
     // Each bar in z-order takes its edge of what is left; only windows with a
     // framework object answer WM_SIZEPARENT.
     HWND hWndLeftOver = NULL;
-    for (HWND hWndChild = ::GetTopWindow(m_hWnd); hWndChild != NULL;
-         hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT))
+    for (HWND hWndChild = ::GetTopWindow(m_hWnd); hWndChild != NULL; hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT))
     {
         const UINT nIDC = static_cast<UINT>(::GetDlgCtrlID(hWndChild)) & 0xFFFF;
         if (nIDC == nIDLeftOver)
@@ -157,21 +156,9 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd()
-    : m_bAutoMenuEnable(TRUE),
-      m_nWindow(-1),
-      m_pFloatingFrameClass(NULL),
-      m_pNotifyHook(NULL),
-      m_nIdleFlags(0),
-      m_bInRecalcLayout(FALSE),
-      m_nIDHelp(0),
-      m_nIDTracking(0),
-      m_nIDLastMessage(0),
-      m_bHelpMode(FALSE),
-      m_nShowDelay(-1),
-      m_hMenuDefault(NULL),
-      m_hAccelTable(NULL),
-      m_hMenuAlt(NULL),
-      m_pViewActive(NULL)
+    : m_bAutoMenuEnable(TRUE), m_nWindow(-1), m_pFloatingFrameClass(NULL), m_pNotifyHook(NULL), m_nIdleFlags(0),
+      m_bInRecalcLayout(FALSE), m_nIDHelp(0), m_nIDTracking(0), m_nIDLastMessage(0), m_bHelpMode(FALSE),
+      m_nShowDelay(-1), m_hMenuDefault(NULL), m_hAccelTable(NULL), m_hMenuAlt(NULL), m_pViewActive(NULL)
 {
     m_rectBorder.SetRectEmpty();
     AfxAddFrameWnd(this);
@@ -182,8 +169,8 @@ CFrameWnd::~CFrameWnd()
     AfxRemoveFrameWnd(this);
 }
 
-BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                       CWnd* pParentWnd, LPCTSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext)
+BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       LPCTSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext)
 {
     HMENU hMenu = NULL;
     if (lpszMenuName != NULL)
@@ -220,8 +207,7 @@ LPCTSTR CFrameWnd::GetIconWndClass(DWORD dwDefaultStyle, UINT nIDResource)
     cs.style = dwDefaultStyle;
     PreCreateWindow(cs);
     WNDCLASS wndcls;
-    if (cs.lpszClass != NULL && ::GetClassInfo(AfxGetInstanceHandle(), cs.lpszClass, &wndcls) &&
-        wndcls.hIcon != hIcon)
+    if (cs.lpszClass != NULL && ::GetClassInfo(AfxGetInstanceHandle(), cs.lpszClass, &wndcls) && wndcls.hIcon != hIcon)
         return AfxRegisterWndClass(wndcls.style, wndcls.hCursor, wndcls.hbrBackground, hIcon);
     return NULL;
 }
@@ -237,7 +223,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     const CString strTitle = m_strTitle;
     if (!Create(lpszClass, strTitle, dwDefaultStyle, rectDefault, pParentWnd, MAKEINTRESOURCE(nIDResource), 0L,
                 pContext))
-        return FALSE;   // the frame has deleted itself
+        return FALSE; // the frame has deleted itself
 
     m_hMenuDefault = ::GetMenu(m_hWnd);
     LoadAccelTable(MAKEINTRESOURCE(nIDResource));
@@ -249,7 +235,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
 BOOL CFrameWnd::LoadAccelTable(LPCTSTR lpszResourceName)
 {
     if (m_hAccelTable != NULL)
-        return FALSE;   // only once
+        return FALSE; // only once
     HINSTANCE hInst = AfxFindResourceHandle(lpszResourceName, RT_ACCELERATOR);
     m_hAccelTable = ::LoadAccelerators(hInst, lpszResourceName);
     return m_hAccelTable != NULL;
@@ -576,8 +562,7 @@ void CFrameWnd::EnableDocking(DWORD dwDockStyle)
         if (!(side.dwStyle & dwDockStyle & CBRS_ALIGN_ANY) || FindDockBar(side.nID) != NULL)
             continue;
         CDockBar* pDock = new CDockBar;
-        if (!pDock->Create(this, WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CHILD | WS_VISIBLE | side.dwStyle,
-                           side.nID))
+        if (!pDock->Create(this, WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CHILD | WS_VISIBLE | side.dwStyle, side.nID))
         {
             delete pDock;
             AfxThrowResourceException();
@@ -679,7 +664,7 @@ CMiniDockFrameWnd* CFrameWnd::CreateFloatingFrame(DWORD dwStyle)
         AfxThrowMemoryException();
     }
     if (!pFrame->Create(this, dwStyle))
-        AfxThrowResourceException();    // the frame has deleted itself
+        AfxThrowResourceException(); // the frame has deleted itself
     return pFrame;
 }
 
@@ -844,13 +829,13 @@ void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu)
     else
     {
         if (nItemID == 0 || (nFlags & (MF_SEPARATOR | MF_POPUP)))
-            m_nIDTracking = 0;  // nothing to say
+            m_nIDTracking = 0; // nothing to say
         else if (nItemID >= 0xF000 && nItemID < 0xF1F0)
-            m_nIDTracking = ((nItemID - 0xF000) >> 4) + AFX_IDS_SCFIRST;  // system commands
+            m_nIDTracking = ((nItemID - 0xF000) >> 4) + AFX_IDS_SCFIRST; // system commands
         else if (nItemID >= AFX_IDM_FIRST_MDICHILD)
-            m_nIDTracking = AFX_IDS_MDICHILD;  // one prompt for every child in the window menu
+            m_nIDTracking = AFX_IDS_MDICHILD; // one prompt for every child in the window menu
         else
-            m_nIDTracking = nItemID;    // shown at the next idle (WM_ENTERIDLE)
+            m_nIDTracking = nItemID; // shown at the next idle (WM_ENTERIDLE)
         pFrameWnd->m_nFlags |= WF_NOPOPMSG;
     }
     if (m_nIDTracking != m_nIDLastMessage && GetParent() != NULL)
@@ -870,10 +855,17 @@ void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
     int nVK;
     switch (pCmdUI->m_nID)
     {
-    case ID_INDICATOR_CAPS: nVK = VK_CAPITAL; break;
-    case ID_INDICATOR_NUM: nVK = VK_NUMLOCK; break;
-    case ID_INDICATOR_SCRL: nVK = VK_SCROLL; break;
-    default: return;
+    case ID_INDICATOR_CAPS:
+        nVK = VK_CAPITAL;
+        break;
+    case ID_INDICATOR_NUM:
+        nVK = VK_NUMLOCK;
+        break;
+    case ID_INDICATOR_SCRL:
+        nVK = VK_SCROLL;
+        break;
+    default:
+        return;
     }
     // The indicator text shows while the key is toggled on.
     pCmdUI->Enable((::GetKeyState(nVK) & 0x0001) != 0);
@@ -962,7 +954,7 @@ void CFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
 void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 {
     if ((GetStyle() & FWS_ADDTOTITLE) == 0)
-        return;     // the owner sets the caption
+        return; // the owner sets the caption
     CDocument* pDocument = GetActiveDocument();
     if (bAddToTitle && pDocument != NULL)
         UpdateFrameTitleForDocument(pDocument->GetTitle());
@@ -1047,9 +1039,7 @@ BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_COMMAND_EX(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnMDIWindowCmd)
 END_MESSAGE_MAP()
 
-CMDIFrameWnd::CMDIFrameWnd() : m_hWndMDIClient(NULL)
-{
-}
+CMDIFrameWnd::CMDIFrameWnd() : m_hWndMDIClient(NULL) {}
 
 BOOL CMDIFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
@@ -1237,8 +1227,12 @@ BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT nID)
     WPARAM wParam = 0;
     switch (nID)
     {
-    case ID_WINDOW_ARRANGE: msg = WM_MDIICONARRANGE; break;
-    case ID_WINDOW_CASCADE: msg = WM_MDICASCADE; break;
+    case ID_WINDOW_ARRANGE:
+        msg = WM_MDIICONARRANGE;
+        break;
+    case ID_WINDOW_CASCADE:
+        msg = WM_MDICASCADE;
+        break;
     case ID_WINDOW_TILE_HORZ:
         wParam = MDITILE_HORIZONTAL;
         msg = WM_MDITILE;
@@ -1247,7 +1241,8 @@ BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT nID)
         wParam = MDITILE_VERTICAL;
         msg = WM_MDITILE;
         break;
-    default: return FALSE;
+    default:
+        return FALSE;
     }
     ::SendMessage(m_hWndMDIClient, msg, wParam, 0);
     return TRUE;
@@ -1263,7 +1258,7 @@ CMDIChildWnd* CMDIFrameWnd::CreateNewChild(CRuntimeClass* pClass, UINT nResource
     context.m_pCurrentFrame = this;
     pFrame->SetHandles(hMenu, hAccel);
     if (!pFrame->LoadFrame(nResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, this, &context))
-        return NULL;    // the child deleted itself
+        return NULL; // the child deleted itself
     pFrame->InitialUpdateFrame(NULL, TRUE);
     return pFrame;
 }
@@ -1395,9 +1390,7 @@ BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
     ON_WM_MDIACTIVATE()
 END_MESSAGE_MAP()
 
-CMDIChildWnd::CMDIChildWnd() : m_hMenuShared(NULL), m_bPseudoInactive(FALSE)
-{
-}
+CMDIChildWnd::CMDIChildWnd() : m_hMenuShared(NULL), m_bPseudoInactive(FALSE) {}
 
 BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
@@ -1456,7 +1449,7 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
     HWND hWnd = reinterpret_cast<HWND>(
         ::SendMessage(pParentWnd->m_hWndMDIClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
     if (!AfxUnhookWindowCreate())
-        PostNcDestroy();    // never attached: nobody else deletes it
+        PostNcDestroy(); // never attached: nobody else deletes it
     if (hWnd == NULL)
         return FALSE;
 
@@ -1709,12 +1702,10 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 
 IMPLEMENT_DYNCREATE(CMiniFrameWnd, CFrameWnd)
 
-CMiniFrameWnd::CMiniFrameWnd()
-{
-}
+CMiniFrameWnd::CMiniFrameWnd() {}
 
-BOOL CMiniFrameWnd::Create(LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, const RECT& rect,
-                           CWnd* pParentWnd, UINT nID)
+BOOL CMiniFrameWnd::Create(LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                           UINT nID)
 {
     return CMiniFrameWnd::CreateEx(0, lpClassName, lpWindowName, dwStyle, rect, pParentWnd, nID);
 }
@@ -1727,8 +1718,8 @@ BOOL CMiniFrameWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWin
         lpClassName = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW));
     // A pop-up's menu argument is a menu, not an id.
     HMENU hMenuOrID = (dwStyle & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)) : NULL;
-    return CWnd::CreateEx(dwExStyle, lpClassName, lpWindowName, dwStyle, rect.left, rect.top,
-                          rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(), hMenuOrID);
+    return CWnd::CreateEx(dwExStyle, lpClassName, lpWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
+                          rect.bottom - rect.top, pParentWnd->GetSafeHwnd(), hMenuOrID);
 }
 
 BOOL CMiniFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
@@ -1754,9 +1745,7 @@ BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CMiniFrameWnd)
     ON_WM_NCLBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
-CMiniDockFrameWnd::CMiniDockFrameWnd() : m_pDockBar(NULL)
-{
-}
+CMiniDockFrameWnd::CMiniDockFrameWnd() : m_pDockBar(NULL) {}
 
 CDockBar* CMiniDockFrameWnd::CreateFloatingDockBarObject()
 {

@@ -68,7 +68,7 @@ public:
     void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle; }
 
     BOOL m_bAutoMenuEnable;
-    int m_nWindow;          // view number in the title, -1 for none (0 and below: none)
+    int m_nWindow; // view number in the title, -1 for none (0 and below: none)
 
     // Operations.
     virtual void RecalcLayout(BOOL bNotify = TRUE);
@@ -95,7 +95,7 @@ public:
     virtual BOOL IsTracking() const;
 
     CPtrList m_listControlBars;
-    CRuntimeClass* m_pFloatingFrameClass;   // class of the frames bars float in (EnableDocking sets it)
+    CRuntimeClass* m_pFloatingFrameClass; // class of the frames bars float in (EnableDocking sets it)
 
     // Status prompts.
     virtual void GetMessageString(UINT nID, CString& rMessage) const;
@@ -131,13 +131,13 @@ public:
     };
     UINT m_nIdleFlags;
     BOOL m_bInRecalcLayout;
-    CRect m_rectBorder;     // space left around the pane by RecalcLayout
+    CRect m_rectBorder; // space left around the pane by RecalcLayout
 
     UINT m_nIDHelp;
-    UINT m_nIDTracking;     // prompt id wanted in the message bar
-    UINT m_nIDLastMessage;  // prompt id shown in the message bar
+    UINT m_nIDTracking;    // prompt id wanted in the message bar
+    UINT m_nIDLastMessage; // prompt id shown in the message bar
     BOOL m_bHelpMode;
-    int m_nShowDelay;       // SW_* applied at the next idle, -1 for none
+    int m_nShowDelay; // SW_* applied at the next idle, -1 for none
     HMENU m_hMenuDefault;
     HACCEL m_hAccelTable;
     HMENU m_hMenuAlt;
@@ -241,11 +241,10 @@ public:
     CMDIChildWnd();
 
     virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName,
-                        DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
-                        const RECT& rect = rectDefault, CMDIFrameWnd* pParentWnd = NULL,
-                        CCreateContext* pContext = NULL);
-    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW |
-                                                            FWS_ADDTOTITLE,
+                        DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
+                        CMDIFrameWnd* pParentWnd = NULL, CCreateContext* pContext = NULL);
+    BOOL LoadFrame(UINT nIDResource,
+                   DWORD dwDefaultStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                    CWnd* pParentWnd = NULL, CCreateContext* pContext = NULL) override;
 
     CMDIFrameWnd* GetMDIFrame();
@@ -256,7 +255,7 @@ public:
     void SetHandles(HMENU hMenu, HACCEL hAccel);
 
     HMENU m_hMenuShared;
-    BOOL m_bPseudoInactive;     // active but hidden: counted as inactive
+    BOOL m_bPseudoInactive; // active but hidden: counted as inactive
 
     BOOL DestroyWindow() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -289,8 +288,8 @@ public:
     virtual BOOL Create(LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, const RECT& rect,
                         CWnd* pParentWnd = NULL, UINT nID = 0);
     // Hides CWnd's forms: a mini frame takes a rectangle and an owner.
-    virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle,
-                          const RECT& rect, CWnd* pParentWnd = NULL, UINT nID = 0);
+    virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, const RECT& rect,
+                          CWnd* pParentWnd = NULL, UINT nID = 0);
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

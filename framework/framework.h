@@ -4,7 +4,6 @@
 
 #include "framework/platform.h"
 
-
 #if __has_include("framework/object.h")
 #include "framework/object.h"
 #endif

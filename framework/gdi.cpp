@@ -304,9 +304,8 @@ BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientatio
                        BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
                        BYTE nQuality, BYTE nPitchAndFamily, LPCTSTR lpszFacename)
 {
-    return Attach(::CreateFontA(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline,
-                                cStrikeOut, nCharSet, nOutPrecision, nClipPrecision, nQuality, nPitchAndFamily,
-                                lpszFacename));
+    return Attach(::CreateFontA(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline, cStrikeOut,
+                                nCharSet, nOutPrecision, nClipPrecision, nQuality, nPitchAndFamily, lpszFacename));
 }
 
 BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC)
@@ -860,40 +859,103 @@ CPalette* CDC::GetCurrentPalette() const
 // CDC: colours and modes. Setters change both DCs and answer the attribute
 // DC's previous value.
 
-#define CDC_SET_BOTH(type, fn, init, ...)                                                                             \
-    type result = init;                                                                                              \
-    if (m_hDC != nullptr && m_hDC != m_hAttribDC)                                                                    \
-        result = fn(m_hDC, __VA_ARGS__);                                                                             \
-    if (m_hAttribDC != nullptr)                                                                                      \
-        result = fn(m_hAttribDC, __VA_ARGS__);                                                                       \
+#define CDC_SET_BOTH(type, fn, init, ...)         \
+    type result = init;                           \
+    if (m_hDC != nullptr && m_hDC != m_hAttribDC) \
+        result = fn(m_hDC, __VA_ARGS__);          \
+    if (m_hAttribDC != nullptr)                   \
+        result = fn(m_hAttribDC, __VA_ARGS__);    \
     return result
 
-COLORREF CDC::GetNearestColor(COLORREF crColor) const { return ::GetNearestColor(m_hAttribDC, crColor); }
-COLORREF CDC::GetBkColor() const { return ::GetBkColor(m_hAttribDC); }
-int CDC::GetBkMode() const { return ::GetBkMode(m_hAttribDC); }
-int CDC::GetPolyFillMode() const { return ::GetPolyFillMode(m_hAttribDC); }
-int CDC::GetROP2() const { return ::GetROP2(m_hAttribDC); }
-int CDC::GetStretchBltMode() const { return ::GetStretchBltMode(m_hAttribDC); }
-COLORREF CDC::GetTextColor() const { return ::GetTextColor(m_hAttribDC); }
-UINT CDC::GetTextAlign() const { return ::GetTextAlign(m_hAttribDC); }
-int CDC::GetTextCharacterExtra() const { return ::GetTextCharacterExtra(m_hAttribDC); }
-DWORD CDC::GetLayout() const { return ::GetLayout(m_hAttribDC ? m_hAttribDC : m_hDC); }
+COLORREF CDC::GetNearestColor(COLORREF crColor) const
+{
+    return ::GetNearestColor(m_hAttribDC, crColor);
+}
+COLORREF CDC::GetBkColor() const
+{
+    return ::GetBkColor(m_hAttribDC);
+}
+int CDC::GetBkMode() const
+{
+    return ::GetBkMode(m_hAttribDC);
+}
+int CDC::GetPolyFillMode() const
+{
+    return ::GetPolyFillMode(m_hAttribDC);
+}
+int CDC::GetROP2() const
+{
+    return ::GetROP2(m_hAttribDC);
+}
+int CDC::GetStretchBltMode() const
+{
+    return ::GetStretchBltMode(m_hAttribDC);
+}
+COLORREF CDC::GetTextColor() const
+{
+    return ::GetTextColor(m_hAttribDC);
+}
+UINT CDC::GetTextAlign() const
+{
+    return ::GetTextAlign(m_hAttribDC);
+}
+int CDC::GetTextCharacterExtra() const
+{
+    return ::GetTextCharacterExtra(m_hAttribDC);
+}
+DWORD CDC::GetLayout() const
+{
+    return ::GetLayout(m_hAttribDC ? m_hAttribDC : m_hDC);
+}
 
-COLORREF CDC::SetBkColor(COLORREF crColor) { CDC_SET_BOTH(COLORREF, ::SetBkColor, CLR_INVALID, crColor); }
-int CDC::SetBkMode(int nBkMode) { CDC_SET_BOTH(int, ::SetBkMode, 0, nBkMode); }
-int CDC::SetPolyFillMode(int nPolyFillMode) { CDC_SET_BOTH(int, ::SetPolyFillMode, 0, nPolyFillMode); }
-int CDC::SetROP2(int nDrawMode) { CDC_SET_BOTH(int, ::SetROP2, 0, nDrawMode); }
-int CDC::SetStretchBltMode(int nStretchMode) { CDC_SET_BOTH(int, ::SetStretchBltMode, 0, nStretchMode); }
-COLORREF CDC::SetTextColor(COLORREF crColor) { CDC_SET_BOTH(COLORREF, ::SetTextColor, CLR_INVALID, crColor); }
-UINT CDC::SetTextAlign(UINT nFlags) { CDC_SET_BOTH(UINT, ::SetTextAlign, GDI_ERROR, nFlags); }
-int CDC::SetTextCharacterExtra(int nCharExtra) { CDC_SET_BOTH(int, ::SetTextCharacterExtra, 0x80000000, nCharExtra); }
-DWORD CDC::SetLayout(DWORD dwLayout) { CDC_SET_BOTH(DWORD, ::SetLayout, GDI_ERROR, dwLayout); }
+COLORREF CDC::SetBkColor(COLORREF crColor)
+{
+    CDC_SET_BOTH(COLORREF, ::SetBkColor, CLR_INVALID, crColor);
+}
+int CDC::SetBkMode(int nBkMode)
+{
+    CDC_SET_BOTH(int, ::SetBkMode, 0, nBkMode);
+}
+int CDC::SetPolyFillMode(int nPolyFillMode)
+{
+    CDC_SET_BOTH(int, ::SetPolyFillMode, 0, nPolyFillMode);
+}
+int CDC::SetROP2(int nDrawMode)
+{
+    CDC_SET_BOTH(int, ::SetROP2, 0, nDrawMode);
+}
+int CDC::SetStretchBltMode(int nStretchMode)
+{
+    CDC_SET_BOTH(int, ::SetStretchBltMode, 0, nStretchMode);
+}
+COLORREF CDC::SetTextColor(COLORREF crColor)
+{
+    CDC_SET_BOTH(COLORREF, ::SetTextColor, CLR_INVALID, crColor);
+}
+UINT CDC::SetTextAlign(UINT nFlags)
+{
+    CDC_SET_BOTH(UINT, ::SetTextAlign, GDI_ERROR, nFlags);
+}
+int CDC::SetTextCharacterExtra(int nCharExtra)
+{
+    CDC_SET_BOTH(int, ::SetTextCharacterExtra, 0x80000000, nCharExtra);
+}
+DWORD CDC::SetLayout(DWORD dwLayout)
+{
+    CDC_SET_BOTH(DWORD, ::SetLayout, GDI_ERROR, dwLayout);
+}
 
 // ---------------------------------------------------------------------------
 // CDC: mapping
 
-int CDC::GetMapMode() const { return ::GetMapMode(m_hAttribDC); }
-int CDC::SetMapMode(int nMapMode) { CDC_SET_BOTH(int, ::SetMapMode, 0, nMapMode); }
+int CDC::GetMapMode() const
+{
+    return ::GetMapMode(m_hAttribDC);
+}
+int CDC::SetMapMode(int nMapMode)
+{
+    CDC_SET_BOTH(int, ::SetMapMode, 0, nMapMode);
+}
 
 CPoint CDC::GetViewportOrg() const
 {
@@ -912,7 +974,10 @@ CPoint CDC::SetViewportOrg(int x, int y)
     return point;
 }
 
-CPoint CDC::SetViewportOrg(POINT point) { return SetViewportOrg(point.x, point.y); }
+CPoint CDC::SetViewportOrg(POINT point)
+{
+    return SetViewportOrg(point.x, point.y);
+}
 
 CPoint CDC::OffsetViewportOrg(int nWidth, int nHeight)
 {
@@ -941,7 +1006,10 @@ CSize CDC::SetViewportExt(int cx, int cy)
     return size;
 }
 
-CSize CDC::SetViewportExt(SIZE size) { return SetViewportExt(size.cx, size.cy); }
+CSize CDC::SetViewportExt(SIZE size)
+{
+    return SetViewportExt(size.cx, size.cy);
+}
 
 CSize CDC::ScaleViewportExt(int xNum, int xDenom, int yNum, int yDenom)
 {
@@ -970,7 +1038,10 @@ CPoint CDC::SetWindowOrg(int x, int y)
     return point;
 }
 
-CPoint CDC::SetWindowOrg(POINT point) { return SetWindowOrg(point.x, point.y); }
+CPoint CDC::SetWindowOrg(POINT point)
+{
+    return SetWindowOrg(point.x, point.y);
+}
 
 CPoint CDC::OffsetWindowOrg(int nWidth, int nHeight)
 {
@@ -999,7 +1070,10 @@ CSize CDC::SetWindowExt(int cx, int cy)
     return size;
 }
 
-CSize CDC::SetWindowExt(SIZE size) { return SetWindowExt(size.cx, size.cy); }
+CSize CDC::SetWindowExt(SIZE size)
+{
+    return SetWindowExt(size.cx, size.cy);
+}
 
 CSize CDC::ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom)
 {
@@ -1011,10 +1085,22 @@ CSize CDC::ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom)
     return size;
 }
 
-void CDC::DPtoLP(LPPOINT lpPoints, int nCount) const { ::DPtoLP(m_hAttribDC, lpPoints, nCount); }
-void CDC::DPtoLP(LPRECT lpRect) const { ::DPtoLP(m_hAttribDC, reinterpret_cast<LPPOINT>(lpRect), 2); }
-void CDC::LPtoDP(LPPOINT lpPoints, int nCount) const { ::LPtoDP(m_hAttribDC, lpPoints, nCount); }
-void CDC::LPtoDP(LPRECT lpRect) const { ::LPtoDP(m_hAttribDC, reinterpret_cast<LPPOINT>(lpRect), 2); }
+void CDC::DPtoLP(LPPOINT lpPoints, int nCount) const
+{
+    ::DPtoLP(m_hAttribDC, lpPoints, nCount);
+}
+void CDC::DPtoLP(LPRECT lpRect) const
+{
+    ::DPtoLP(m_hAttribDC, reinterpret_cast<LPPOINT>(lpRect), 2);
+}
+void CDC::LPtoDP(LPPOINT lpPoints, int nCount) const
+{
+    ::LPtoDP(m_hAttribDC, lpPoints, nCount);
+}
+void CDC::LPtoDP(LPRECT lpRect) const
+{
+    ::LPtoDP(m_hAttribDC, reinterpret_cast<LPPOINT>(lpRect), 2);
+}
 
 // Sizes scale by the extents only (no origin) and keep their sign.
 void CDC::DPtoLP(LPSIZE lpSize) const
@@ -1092,10 +1178,22 @@ void CDC::HIMETRICtoLP(LPSIZE lpSize) const
 // ---------------------------------------------------------------------------
 // CDC: clipping
 
-int CDC::GetClipBox(LPRECT lpRect) const { return ::GetClipBox(m_hDC, lpRect); }
-BOOL CDC::PtVisible(int x, int y) const { return ::PtVisible(m_hDC, x, y); }
-BOOL CDC::PtVisible(POINT point) const { return PtVisible(point.x, point.y); }
-BOOL CDC::RectVisible(LPCRECT lpRect) const { return ::RectVisible(m_hDC, lpRect); }
+int CDC::GetClipBox(LPRECT lpRect) const
+{
+    return ::GetClipBox(m_hDC, lpRect);
+}
+BOOL CDC::PtVisible(int x, int y) const
+{
+    return ::PtVisible(m_hDC, x, y);
+}
+BOOL CDC::PtVisible(POINT point) const
+{
+    return PtVisible(point.x, point.y);
+}
+BOOL CDC::RectVisible(LPCRECT lpRect) const
+{
+    return ::RectVisible(m_hDC, lpRect);
+}
 
 int CDC::SelectClipRgn(CRgn* pRgn)
 {
@@ -1109,8 +1207,14 @@ int CDC::SelectClipRgn(CRgn* pRgn, int nMode)
     CDC_SET_BOTH(int, ::ExtSelectClipRgn, ERROR, hRgn, nMode);
 }
 
-int CDC::ExcludeClipRect(int x1, int y1, int x2, int y2) { CDC_SET_BOTH(int, ::ExcludeClipRect, ERROR, x1, y1, x2, y2); }
-int CDC::ExcludeClipRect(LPCRECT lpRect) { return ExcludeClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+int CDC::ExcludeClipRect(int x1, int y1, int x2, int y2)
+{
+    CDC_SET_BOTH(int, ::ExcludeClipRect, ERROR, x1, y1, x2, y2);
+}
+int CDC::ExcludeClipRect(LPCRECT lpRect)
+{
+    return ExcludeClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+}
 
 int CDC::ExcludeUpdateRgn(CWnd* pWnd)
 {
@@ -1118,10 +1222,22 @@ int CDC::ExcludeUpdateRgn(CWnd* pWnd)
     CDC_SET_BOTH(int, ::ExcludeUpdateRgn, ERROR, hWnd);
 }
 
-int CDC::IntersectClipRect(int x1, int y1, int x2, int y2) { CDC_SET_BOTH(int, ::IntersectClipRect, ERROR, x1, y1, x2, y2); }
-int CDC::IntersectClipRect(LPCRECT lpRect) { return IntersectClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
-int CDC::OffsetClipRgn(int x, int y) { CDC_SET_BOTH(int, ::OffsetClipRgn, ERROR, x, y); }
-int CDC::OffsetClipRgn(SIZE size) { return OffsetClipRgn(size.cx, size.cy); }
+int CDC::IntersectClipRect(int x1, int y1, int x2, int y2)
+{
+    CDC_SET_BOTH(int, ::IntersectClipRect, ERROR, x1, y1, x2, y2);
+}
+int CDC::IntersectClipRect(LPCRECT lpRect)
+{
+    return IntersectClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+}
+int CDC::OffsetClipRgn(int x, int y)
+{
+    CDC_SET_BOTH(int, ::OffsetClipRgn, ERROR, x, y);
+}
+int CDC::OffsetClipRgn(SIZE size)
+{
+    return OffsetClipRgn(size.cx, size.cy);
+}
 
 // ---------------------------------------------------------------------------
 // CDC: lines and shapes
@@ -1143,7 +1259,10 @@ CPoint CDC::MoveTo(int x, int y)
     return point;
 }
 
-CPoint CDC::MoveTo(POINT point) { return MoveTo(point.x, point.y); }
+CPoint CDC::MoveTo(POINT point)
+{
+    return MoveTo(point.x, point.y);
+}
 
 BOOL CDC::LineTo(int x, int y)
 {
@@ -1153,7 +1272,10 @@ BOOL CDC::LineTo(int x, int y)
     return ::LineTo(m_hDC, x, y);
 }
 
-BOOL CDC::LineTo(POINT point) { return LineTo(point.x, point.y); }
+BOOL CDC::LineTo(POINT point)
+{
+    return LineTo(point.x, point.y);
+}
 
 BOOL CDC::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
@@ -1165,8 +1287,14 @@ BOOL CDC::Arc(LPCRECT lpRect, POINT ptStart, POINT ptEnd)
     return Arc(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, ptStart.x, ptStart.y, ptEnd.x, ptEnd.y);
 }
 
-BOOL CDC::Polyline(const POINT* lpPoints, int nCount) { return ::Polyline(m_hDC, lpPoints, nCount); }
-BOOL CDC::PolyBezier(const POINT* lpPoints, int nCount) { return ::PolyBezier(m_hDC, lpPoints, static_cast<DWORD>(nCount)); }
+BOOL CDC::Polyline(const POINT* lpPoints, int nCount)
+{
+    return ::Polyline(m_hDC, lpPoints, nCount);
+}
+BOOL CDC::PolyBezier(const POINT* lpPoints, int nCount)
+{
+    return ::PolyBezier(m_hDC, lpPoints, static_cast<DWORD>(nCount));
+}
 
 BOOL CDC::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
@@ -1178,15 +1306,24 @@ BOOL CDC::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
     return ::Pie(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
-BOOL CDC::Polygon(const POINT* lpPoints, int nCount) { return ::Polygon(m_hDC, lpPoints, nCount); }
+BOOL CDC::Polygon(const POINT* lpPoints, int nCount)
+{
+    return ::Polygon(m_hDC, lpPoints, nCount);
+}
 
 BOOL CDC::PolyPolygon(const POINT* lpPoints, const INT* lpPolyCounts, int nCount)
 {
     return ::PolyPolygon(m_hDC, lpPoints, lpPolyCounts, nCount);
 }
 
-BOOL CDC::Rectangle(int x1, int y1, int x2, int y2) { return ::Rectangle(m_hDC, x1, y1, x2, y2); }
-BOOL CDC::Rectangle(LPCRECT lpRect) { return Rectangle(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
+{
+    return ::Rectangle(m_hDC, x1, y1, x2, y2);
+}
+BOOL CDC::Rectangle(LPCRECT lpRect)
+{
+    return Rectangle(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+}
 
 BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3)
 {
@@ -1198,8 +1335,14 @@ BOOL CDC::RoundRect(LPCRECT lpRect, POINT point)
     return RoundRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, point.x, point.y);
 }
 
-BOOL CDC::Ellipse(int x1, int y1, int x2, int y2) { return ::Ellipse(m_hDC, x1, y1, x2, y2); }
-BOOL CDC::Ellipse(LPCRECT lpRect) { return Ellipse(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
+{
+    return ::Ellipse(m_hDC, x1, y1, x2, y2);
+}
+BOOL CDC::Ellipse(LPCRECT lpRect)
+{
+    return Ellipse(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+}
 
 // ---------------------------------------------------------------------------
 // CDC: filling
@@ -1214,7 +1357,10 @@ void CDC::FrameRect(LPCRECT lpRect, CBrush* pBrush)
     ::FrameRect(m_hDC, lpRect, static_cast<HBRUSH>(pBrush->GetSafeHandle()));
 }
 
-void CDC::InvertRect(LPCRECT lpRect) { ::InvertRect(m_hDC, lpRect); }
+void CDC::InvertRect(LPCRECT lpRect)
+{
+    ::InvertRect(m_hDC, lpRect);
+}
 
 BOOL CDC::FillRgn(CRgn* pRgn, CBrush* pBrush)
 {
@@ -1227,8 +1373,14 @@ BOOL CDC::FrameRgn(CRgn* pRgn, CBrush* pBrush, int nWidth, int nHeight)
                       nWidth, nHeight);
 }
 
-BOOL CDC::InvertRgn(CRgn* pRgn) { return ::InvertRgn(m_hDC, static_cast<HRGN>(pRgn->GetSafeHandle())); }
-BOOL CDC::PaintRgn(CRgn* pRgn) { return ::PaintRgn(m_hDC, static_cast<HRGN>(pRgn->GetSafeHandle())); }
+BOOL CDC::InvertRgn(CRgn* pRgn)
+{
+    return ::InvertRgn(m_hDC, static_cast<HRGN>(pRgn->GetSafeHandle()));
+}
+BOOL CDC::PaintRgn(CRgn* pRgn)
+{
+    return ::PaintRgn(m_hDC, static_cast<HRGN>(pRgn->GetSafeHandle()));
+}
 
 void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
 {
@@ -1258,16 +1410,28 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF
     FillSolidRect(x, y + cy, cx, -1, clrBottomRight);
 }
 
-BOOL CDC::DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags) { return ::DrawEdge(m_hDC, lpRect, nEdge, nFlags); }
-void CDC::DrawFocusRect(LPCRECT lpRect) { ::DrawFocusRect(m_hDC, lpRect); }
+BOOL CDC::DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags)
+{
+    return ::DrawEdge(m_hDC, lpRect, nEdge, nFlags);
+}
+void CDC::DrawFocusRect(LPCRECT lpRect)
+{
+    ::DrawFocusRect(m_hDC, lpRect);
+}
 
 BOOL CDC::DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState)
 {
     return ::DrawFrameControl(m_hDC, lpRect, nType, nState);
 }
 
-BOOL CDC::DrawIcon(int x, int y, HICON hIcon) { return ::DrawIcon(m_hDC, x, y, hIcon); }
-BOOL CDC::DrawIcon(POINT point, HICON hIcon) { return DrawIcon(point.x, point.y, hIcon); }
+BOOL CDC::DrawIcon(int x, int y, HICON hIcon)
+{
+    return ::DrawIcon(m_hDC, x, y, hIcon);
+}
+BOOL CDC::DrawIcon(POINT point, HICON hIcon)
+{
+    return DrawIcon(point.x, point.y, hIcon);
+}
 
 BOOL CDC::DrawState(CPoint pt, CSize size, HBITMAP hBitmap, UINT nFlags, HBRUSH hBrush)
 {
@@ -1292,11 +1456,10 @@ BOOL CDC::DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, CBrush* pBr
     return DrawState(pt, size, hIcon, nFlags, static_cast<HBRUSH>(pBrush->GetSafeHandle()));
 }
 
-BOOL CDC::DrawState(CPoint pt, CSize size, LPCTSTR lpszText, UINT nFlags, BOOL bPrefixText, int nTextLen,
-                    HBRUSH hBrush)
+BOOL CDC::DrawState(CPoint pt, CSize size, LPCTSTR lpszText, UINT nFlags, BOOL bPrefixText, int nTextLen, HBRUSH hBrush)
 {
-    return ::DrawStateA(m_hDC, hBrush, nullptr, reinterpret_cast<LPARAM>(lpszText), static_cast<WPARAM>(nTextLen),
-                        pt.x, pt.y, size.cx, size.cy, nFlags | (bPrefixText ? DST_PREFIXTEXT : DST_TEXT));
+    return ::DrawStateA(m_hDC, hBrush, nullptr, reinterpret_cast<LPARAM>(lpszText), static_cast<WPARAM>(nTextLen), pt.x,
+                        pt.y, size.cx, size.cy, nFlags | (bPrefixText ? DST_PREFIXTEXT : DST_TEXT));
 }
 
 BOOL CDC::DrawState(CPoint pt, CSize size, LPCTSTR lpszText, UINT nFlags, BOOL bPrefixText, int nTextLen,
@@ -1315,7 +1478,10 @@ BOOL CDC::ExtFloodFill(int x, int y, COLORREF crColor, UINT nFillType)
     return ::ExtFloodFill(m_hDC, x, y, crColor, nFillType);
 }
 
-BOOL CDC::FloodFill(int x, int y, COLORREF crColor) { return ::FloodFill(m_hDC, x, y, crColor); }
+BOOL CDC::FloodFill(int x, int y, COLORREF crColor)
+{
+    return ::FloodFill(m_hDC, x, y, crColor);
+}
 
 // ---------------------------------------------------------------------------
 // CDC: bitmaps
@@ -1333,8 +1499,7 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
 BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
                      int nSrcHeight, DWORD dwRop)
 {
-    return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC->GetSafeHdc(), xSrc, ySrc, nSrcWidth, nSrcHeight,
-                        dwRop);
+    return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC->GetSafeHdc(), xSrc, ySrc, nSrcWidth, nSrcHeight, dwRop);
 }
 
 BOOL CDC::MaskBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, CBitmap& maskBitmap,
@@ -1354,8 +1519,8 @@ BOOL CDC::AlphaBlend(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC*
 BOOL CDC::TransparentBlt(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc, int ySrc,
                          int nSrcWidth, int nSrcHeight, UINT clrTransparent)
 {
-    return ::TransparentBlt(m_hDC, xDest, yDest, nDestWidth, nDestHeight, pSrcDC->GetSafeHdc(), xSrc, ySrc,
-                            nSrcWidth, nSrcHeight, clrTransparent);
+    return ::TransparentBlt(m_hDC, xDest, yDest, nDestWidth, nDestHeight, pSrcDC->GetSafeHdc(), xSrc, ySrc, nSrcWidth,
+                            nSrcHeight, clrTransparent);
 }
 
 BOOL CDC::GradientFill(TRIVERTEX* pVertices, ULONG nVertices, void* pMesh, ULONG nMeshElements, DWORD dwMode)
@@ -1363,12 +1528,30 @@ BOOL CDC::GradientFill(TRIVERTEX* pVertices, ULONG nVertices, void* pMesh, ULONG
     return ::GradientFill(m_hDC, pVertices, nVertices, pMesh, nMeshElements, dwMode);
 }
 
-COLORREF CDC::GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
-COLORREF CDC::GetPixel(POINT point) const { return GetPixel(point.x, point.y); }
-COLORREF CDC::SetPixel(int x, int y, COLORREF crColor) { return ::SetPixel(m_hDC, x, y, crColor); }
-COLORREF CDC::SetPixel(POINT point, COLORREF crColor) { return SetPixel(point.x, point.y, crColor); }
-BOOL CDC::SetPixelV(int x, int y, COLORREF crColor) { return ::SetPixelV(m_hDC, x, y, crColor); }
-BOOL CDC::SetPixelV(POINT point, COLORREF crColor) { return SetPixelV(point.x, point.y, crColor); }
+COLORREF CDC::GetPixel(int x, int y) const
+{
+    return ::GetPixel(m_hDC, x, y);
+}
+COLORREF CDC::GetPixel(POINT point) const
+{
+    return GetPixel(point.x, point.y);
+}
+COLORREF CDC::SetPixel(int x, int y, COLORREF crColor)
+{
+    return ::SetPixel(m_hDC, x, y, crColor);
+}
+COLORREF CDC::SetPixel(POINT point, COLORREF crColor)
+{
+    return SetPixel(point.x, point.y, crColor);
+}
+BOOL CDC::SetPixelV(int x, int y, COLORREF crColor)
+{
+    return ::SetPixelV(m_hDC, x, y, crColor);
+}
+BOOL CDC::SetPixelV(POINT point, COLORREF crColor)
+{
+    return SetPixelV(point.x, point.y, crColor);
+}
 
 // ---------------------------------------------------------------------------
 // CDC: text
@@ -1383,8 +1566,7 @@ BOOL CDC::TextOut(int x, int y, const CString& str)
     return TextOut(x, y, static_cast<LPCTSTR>(str), str.GetLength());
 }
 
-BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount,
-                     LPINT lpDxWidths)
+BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount, LPINT lpDxWidths)
 {
     return ::ExtTextOutA(m_hDC, x, y, nOptions, lpRect, lpszString, nCount, lpDxWidths);
 }
@@ -1395,19 +1577,19 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const CString&
                       lpDxWidths);
 }
 
-CSize CDC::TabbedTextOut(int x, int y, LPCTSTR lpszString, int nCount, int nTabPositions,
-                         LPINT lpnTabStopPositions, int nTabOrigin)
+CSize CDC::TabbedTextOut(int x, int y, LPCTSTR lpszString, int nCount, int nTabPositions, LPINT lpnTabStopPositions,
+                         int nTabOrigin)
 {
     const LONG extent =
         ::TabbedTextOutA(m_hDC, x, y, lpszString, nCount, nTabPositions, lpnTabStopPositions, nTabOrigin);
     return CSize(static_cast<DWORD>(extent));
 }
 
-BOOL CDC::GrayString(CBrush* pBrush, BOOL(CALLBACK* lpfnOutput)(HDC, LPARAM, int), LPARAM lpData, int nCount,
-                     int x, int y, int nWidth, int nHeight)
+BOOL CDC::GrayString(CBrush* pBrush, BOOL(CALLBACK* lpfnOutput)(HDC, LPARAM, int), LPARAM lpData, int nCount, int x,
+                     int y, int nWidth, int nHeight)
 {
-    return ::GrayStringA(m_hDC, static_cast<HBRUSH>(pBrush->GetSafeHandle()), lpfnOutput, lpData, nCount, x, y,
-                         nWidth, nHeight);
+    return ::GrayStringA(m_hDC, static_cast<HBRUSH>(pBrush->GetSafeHandle()), lpfnOutput, lpData, nCount, x, y, nWidth,
+                         nHeight);
 }
 
 int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
@@ -1451,13 +1633,18 @@ CSize CDC::GetOutputTextExtent(const CString& str) const
 
 CSize CDC::GetTabbedTextExtent(LPCTSTR lpszString, int nCount, int nTabPositions, LPINT lpnTabStopPositions) const
 {
-    const DWORD extent =
-        ::GetTabbedTextExtentA(m_hAttribDC, lpszString, nCount, nTabPositions, lpnTabStopPositions);
+    const DWORD extent = ::GetTabbedTextExtentA(m_hAttribDC, lpszString, nCount, nTabPositions, lpnTabStopPositions);
     return CSize(extent);
 }
 
-BOOL CDC::GetTextMetrics(LPTEXTMETRIC lpMetrics) const { return ::GetTextMetricsA(m_hAttribDC, lpMetrics); }
-BOOL CDC::GetOutputTextMetrics(LPTEXTMETRIC lpMetrics) const { return ::GetTextMetricsA(m_hDC, lpMetrics); }
+BOOL CDC::GetTextMetrics(LPTEXTMETRIC lpMetrics) const
+{
+    return ::GetTextMetricsA(m_hAttribDC, lpMetrics);
+}
+BOOL CDC::GetOutputTextMetrics(LPTEXTMETRIC lpMetrics) const
+{
+    return ::GetTextMetricsA(m_hDC, lpMetrics);
+}
 
 int CDC::GetTextFace(int nCount, LPTSTR lpszFacename) const
 {
@@ -1480,14 +1667,20 @@ BOOL CDC::GetCharWidth(UINT nFirstChar, UINT nLastChar, LPINT lpBuffer) const
 // ---------------------------------------------------------------------------
 // CDC: metafiles and printing
 
-BOOL CDC::PlayMetaFile(HMETAFILE hMF) { return ::PlayMetaFile(m_hDC, hMF); }
+BOOL CDC::PlayMetaFile(HMETAFILE hMF)
+{
+    return ::PlayMetaFile(m_hDC, hMF);
+}
 
 BOOL CDC::PlayMetaFile(HENHMETAFILE hEnhMetaFile, LPCRECT lpBounds)
 {
     return ::PlayEnhMetaFile(m_hDC, hEnhMetaFile, lpBounds);
 }
 
-int CDC::StartDoc(LPDOCINFO lpDocInfo) { return ::StartDocA(m_hDC, lpDocInfo); }
+int CDC::StartDoc(LPDOCINFO lpDocInfo)
+{
+    return ::StartDocA(m_hDC, lpDocInfo);
+}
 
 int CDC::StartDoc(LPCTSTR lpszDocName)
 {
@@ -1497,11 +1690,26 @@ int CDC::StartDoc(LPCTSTR lpszDocName)
     return StartDoc(&di);
 }
 
-int CDC::StartPage() { return ::StartPage(m_hDC); }
-int CDC::EndPage() { return ::EndPage(m_hDC); }
-int CDC::EndDoc() { return ::EndDoc(m_hDC); }
-int CDC::AbortDoc() { return ::AbortDoc(m_hDC); }
-int CDC::SetAbortProc(BOOL(CALLBACK* lpfn)(HDC, int)) { return ::SetAbortProc(m_hDC, lpfn); }
+int CDC::StartPage()
+{
+    return ::StartPage(m_hDC);
+}
+int CDC::EndPage()
+{
+    return ::EndPage(m_hDC);
+}
+int CDC::EndDoc()
+{
+    return ::EndDoc(m_hDC);
+}
+int CDC::AbortDoc()
+{
+    return ::AbortDoc(m_hDC);
+}
+int CDC::SetAbortProc(BOOL(CALLBACK* lpfn)(HDC, int))
+{
+    return ::SetAbortProc(m_hDC, lpfn);
+}
 
 int CDC::Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOID lpOutData)
 {

@@ -74,8 +74,14 @@ void CHandleMap::DeleteTemp()
     }
 }
 
-INT_PTR CHandleMap::GetPermanentCount() const { return static_cast<INT_PTR>(m_pImpl->permanent.size()); }
-INT_PTR CHandleMap::GetTemporaryCount() const { return static_cast<INT_PTR>(m_pImpl->temporary.size()); }
+INT_PTR CHandleMap::GetPermanentCount() const
+{
+    return static_cast<INT_PTR>(m_pImpl->permanent.size());
+}
+INT_PTR CHandleMap::GetTemporaryCount() const
+{
+    return static_cast<INT_PTR>(m_pImpl->temporary.size());
+}
 
 // ---------------------------------------------------------------------------
 // Per-thread storage of the maps

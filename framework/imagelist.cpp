@@ -134,10 +134,22 @@ BOOL CImageList::DeleteImageList()
     return ::ImageList_Destroy(Detach());
 }
 
-int CImageList::GetImageCount() const { return ::ImageList_GetImageCount(m_hImageList); }
-BOOL CImageList::SetImageCount(UINT uNewCount) { return ::ImageList_SetImageCount(m_hImageList, uNewCount); }
-COLORREF CImageList::SetBkColor(COLORREF cr) { return ::ImageList_SetBkColor(m_hImageList, cr); }
-COLORREF CImageList::GetBkColor() const { return ::ImageList_GetBkColor(m_hImageList); }
+int CImageList::GetImageCount() const
+{
+    return ::ImageList_GetImageCount(m_hImageList);
+}
+BOOL CImageList::SetImageCount(UINT uNewCount)
+{
+    return ::ImageList_SetImageCount(m_hImageList, uNewCount);
+}
+COLORREF CImageList::SetBkColor(COLORREF cr)
+{
+    return ::ImageList_SetBkColor(m_hImageList, cr);
+}
+COLORREF CImageList::GetBkColor() const
+{
+    return ::ImageList_GetBkColor(m_hImageList);
+}
 
 BOOL CImageList::GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const
 {
@@ -164,7 +176,10 @@ int CImageList::Add(HICON hIcon)
     return ::ImageList_ReplaceIcon(m_hImageList, -1, hIcon);
 }
 
-BOOL CImageList::Remove(int nImage) { return ::ImageList_Remove(m_hImageList, nImage); }
+BOOL CImageList::Remove(int nImage)
+{
+    return ::ImageList_Remove(m_hImageList, nImage);
+}
 
 BOOL CImageList::Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask)
 {
@@ -198,8 +213,7 @@ BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle)
 
 BOOL CImageList::DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle)
 {
-    return ::ImageList_DrawEx(m_hImageList, nImage, pDC->GetSafeHdc(), pt.x, pt.y, sz.cx, sz.cy, clrBk, clrFg,
-                              nStyle);
+    return ::ImageList_DrawEx(m_hImageList, nImage, pDC->GetSafeHdc(), pt.x, pt.y, sz.cx, sz.cy, clrBk, clrFg, nStyle);
 }
 
 BOOL CImageList::DrawIndirect(IMAGELISTDRAWPARAMS* pimldp)
@@ -230,8 +244,23 @@ BOOL CImageList::BeginDrag(int nImage, POINT ptHotSpot)
     return ::ImageList_BeginDrag(m_hImageList, nImage, ptHotSpot.x, ptHotSpot.y);
 }
 
-void PASCAL CImageList::EndDrag() { ::ImageList_EndDrag(); }
-BOOL PASCAL CImageList::DragMove(POINT pt) { return ::ImageList_DragMove(pt.x, pt.y); }
-BOOL PASCAL CImageList::DragShowNolock(BOOL bShow) { return ::ImageList_DragShowNolock(bShow); }
-BOOL PASCAL CImageList::DragEnter(HWND hWndLock, POINT point) { return ::ImageList_DragEnter(hWndLock, point.x, point.y); }
-BOOL PASCAL CImageList::DragLeave(HWND hWndLock) { return ::ImageList_DragLeave(hWndLock); }
+void PASCAL CImageList::EndDrag()
+{
+    ::ImageList_EndDrag();
+}
+BOOL PASCAL CImageList::DragMove(POINT pt)
+{
+    return ::ImageList_DragMove(pt.x, pt.y);
+}
+BOOL PASCAL CImageList::DragShowNolock(BOOL bShow)
+{
+    return ::ImageList_DragShowNolock(bShow);
+}
+BOOL PASCAL CImageList::DragEnter(HWND hWndLock, POINT point)
+{
+    return ::ImageList_DragEnter(hWndLock, point.x, point.y);
+}
+BOOL PASCAL CImageList::DragLeave(HWND hWndLock)
+{
+    return ::ImageList_DragLeave(hWndLock);
+}

@@ -63,7 +63,8 @@ int AFXAPI AfxLoadString(UINT nID, LPTSTR lpszBuf, UINT nMaxBuf)
     if (hInst == NULL)
         return 0;
     int n = ::LoadStringA(hInst, nID, lpszBuf, (int)nMaxBuf);
-    if (n <= 0) {
+    if (n <= 0)
+    {
         lpszBuf[0] = '\0';
         return 0;
     }

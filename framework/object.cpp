@@ -59,12 +59,16 @@ CObject* CRuntimeClass::CreateObject()
 {
     if (m_pfnCreateObject == NULL)
         return NULL;
-    try {
+    try
+    {
         return (*m_pfnCreateObject)();
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
     }
+    catch (CException* e)
+    {
+        e->Delete();
+    }
+    catch (...)
+    {}
     return NULL;
 }
 

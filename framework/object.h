@@ -94,56 +94,65 @@ CObject* AFXAPI AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject);
 
 // ---- declaration macros --------------------------------------------------
 
-#define DECLARE_DYNAMIC(class_name) \
-public: \
+#define DECLARE_DYNAMIC(class_name)               \
+public:                                           \
     static const CRuntimeClass class##class_name; \
     virtual CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name) \
-    DECLARE_DYNAMIC(class_name) \
+    DECLARE_DYNAMIC(class_name)       \
     static CObject* PASCAL CreateObject();
 
 #define DECLARE_SERIAL(class_name) \
-    DECLARE_DYNCREATE(class_name) \
+    DECLARE_DYNCREATE(class_name)  \
     friend CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb);
 
 // ---- implementation macros -----------------------------------------------
 
-#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew, class_init) \
-    const CRuntimeClass class_name::class##class_name = { \
-        #class_name, sizeof(class class_name), (wSchema), (pfnNew), \
-        RUNTIME_CLASS(base_class_name), NULL}; \
-    CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew, class_init)                         \
+    const CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class class_name),       (wSchema), \
+                                                         (pfnNew),    RUNTIME_CLASS(base_class_name), NULL};     \
+    CRuntimeClass* class_name::GetRuntimeClass() const                                                           \
+    {                                                                                                            \
+        return RUNTIME_CLASS(class_name);                                                                        \
+    }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, NULL, NULL)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name) \
-    CObject* PASCAL class_name::CreateObject() { return new class_name; } \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                        \
+    CObject* PASCAL class_name::CreateObject()                                                  \
+    {                                                                                           \
+        return new class_name;                                                                  \
+    }                                                                                           \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject, NULL) \
     static const AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema) \
-    CObject* PASCAL class_name::CreateObject() { return new class_name; } \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                   \
+    CObject* PASCAL class_name::CreateObject()                                                   \
+    {                                                                                            \
+        return new class_name;                                                                   \
+    }                                                                                            \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject, NULL) \
-    static const AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name)); \
-    CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb) \
-    { \
-        pOb = (class_name*)ar.ReadObject(RUNTIME_CLASS(class_name)); \
-        return ar; \
+    static const AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));                    \
+    CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb)                                  \
+    {                                                                                            \
+        pOb = (class_name*)ar.ReadObject(RUNTIME_CLASS(class_name));                             \
+        return ar;                                                                               \
     }
 
 // Class templates declare DECLARE_DYNAMIC(name) inside the template and
 // implement it once for all instances (base_class_name is a concrete class).
 #define RUNTIME_CLASS_T(class_name, T1) ((CRuntimeClass*)(&class_name<T1>::class##class_name))
 
-#define IMPLEMENT_RUNTIMECLASS_T(class_name, T1, base_class_name, wSchema, pfnNew, class_init) \
-    template <typename T1> \
-    const CRuntimeClass class_name<T1>::class##class_name = { \
-        #class_name, sizeof(class_name<T1>), (wSchema), (pfnNew), RUNTIME_CLASS(base_class_name), NULL}; \
-    template <typename T1> CRuntimeClass* class_name<T1>::GetRuntimeClass() const \
-    { \
-        return RUNTIME_CLASS_T(class_name, T1); \
+#define IMPLEMENT_RUNTIMECLASS_T(class_name, T1, base_class_name, wSchema, pfnNew, class_init)                       \
+    template <typename T1>                                                                                           \
+    const CRuntimeClass class_name<T1>::class##class_name = {#class_name, sizeof(class_name<T1>),         (wSchema), \
+                                                             (pfnNew),    RUNTIME_CLASS(base_class_name), NULL};     \
+    template <typename T1>                                                                                           \
+    CRuntimeClass* class_name<T1>::GetRuntimeClass() const                                                           \
+    {                                                                                                                \
+        return RUNTIME_CLASS_T(class_name, T1);                                                                      \
     }
 
 #define IMPLEMENT_DYNAMIC_T(class_name, T1, base_class_name) \

@@ -9,7 +9,7 @@
 #define NOMINMAX
 #endif
 
-#include <winsock2.h>  // before windows.h, which would otherwise pull in winsock 1
+#include <winsock2.h> // before windows.h, which would otherwise pull in winsock 1
 #include <ws2tcpip.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -47,7 +47,15 @@
 #define AFXAPI __stdcall
 #define AFX_CDECL __cdecl
 
-template <typename T> constexpr const T& AfxMin(const T& a, const T& b) { return b < a ? b : a; }
-template <typename T> constexpr const T& AfxMax(const T& a, const T& b) { return a < b ? b : a; }
+template <typename T>
+constexpr const T& AfxMin(const T& a, const T& b)
+{
+    return b < a ? b : a;
+}
+template <typename T>
+constexpr const T& AfxMax(const T& a, const T& b)
+{
+    return a < b ? b : a;
+}
 
 #endif // RC_INVOKED

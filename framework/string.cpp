@@ -19,9 +19,15 @@ struct NilString
 };
 NilString g_nil = {{-1, 0, 0}, {0, 0, 0, 0}};
 
-inline LPTSTR NilChars() { return g_nil.data.data(); }
+inline LPTSTR NilChars()
+{
+    return g_nil.data.data();
+}
 
-inline int SafeStrLen(LPCTSTR lpsz) { return lpsz == NULL ? 0 : (int)std::strlen(lpsz); }
+inline int SafeStrLen(LPCTSTR lpsz)
+{
+    return lpsz == NULL ? 0 : (int)std::strlen(lpsz);
+}
 
 inline bool IsWhite(TCHAR ch)
 {
@@ -52,12 +58,14 @@ const CaseTables& GetCaseTables()
             up[i] = low[i] = (char)i;
         ::CharUpperBuffA(up + 1, 255);
         ::CharLowerBuffA(low + 1, 255);
-        for (int i = 1; i < 256; ++i) {
+        for (int i = 1; i < 256; ++i)
+        {
             t.upper[i] = (unsigned char)up[i];
             t.lower[i] = (unsigned char)low[i];
         }
         // Keep only mappings that go both ways (no letter becomes '?').
-        for (int i = 1; i < 256; ++i) {
+        for (int i = 1; i < 256; ++i)
+        {
             if ((unsigned char)low[(unsigned char)up[i]] != i && (unsigned char)up[i] != i)
                 t.upper[i] = (unsigned char)i;
             if ((unsigned char)up[(unsigned char)low[i]] != i && (unsigned char)low[i] != i)
@@ -68,8 +76,14 @@ const CaseTables& GetCaseTables()
     return s_tables;
 }
 
-const unsigned char* U(LPCTSTR p) { return reinterpret_cast<const unsigned char*>(p); }
-unsigned char* U(LPTSTR p) { return reinterpret_cast<unsigned char*>(p); }
+const unsigned char* U(LPCTSTR p)
+{
+    return reinterpret_cast<const unsigned char*>(p);
+}
+unsigned char* U(LPTSTR p)
+{
+    return reinterpret_cast<unsigned char*>(p);
+}
 
 } // namespace
 
@@ -85,7 +99,8 @@ void CString::AllocBuffer(int nLen)
     // Leaves m_pchData on a new buffer of nLen characters (refcount 1).
     if (nLen < 0 || nLen > INT_MAX - (int)sizeof(CStringData) - 16)
         AfxThrowMemoryException();
-    if (nLen == 0) {
+    if (nLen == 0)
+    {
         Init();
         return;
     }
@@ -115,7 +130,8 @@ void CString::Release()
 void CString::CopyBeforeWrite()
 {
     CStringData* pData = GetData();
-    if (pData->nRefs > 1) {
+    if (pData->nRefs > 1)
+    {
         AllocBuffer(pData->nDataLength);
         std::memcpy(m_pchData, pData->data(), (size_t)pData->nDataLength + 1);
         Release(pData);
@@ -124,15 +140,19 @@ void CString::CopyBeforeWrite()
 
 void CString::AssignCopy(int nSrcLen, LPCTSTR lpszSrcData)
 {
-    if (nSrcLen == 0) {
+    if (nSrcLen == 0)
+    {
         Empty();
         return;
     }
     CStringData* pData = GetData();
-    if (pData->nRefs == 1 && nSrcLen <= pData->nAllocLength) {
+    if (pData->nRefs == 1 && nSrcLen <= pData->nAllocLength)
+    {
         // The source may lie inside our own buffer.
         std::memmove(m_pchData, lpszSrcData, (size_t)nSrcLen);
-    } else {
+    }
+    else
+    {
         AllocBuffer(nSrcLen); // copy before the old buffer is released
         std::memcpy(m_pchData, lpszSrcData, (size_t)nSrcLen);
         Release(pData);
@@ -163,12 +183,16 @@ void CString::ConcatInPlace(int nSrcLen, LPCTSTR lpszSrcData)
     if (nOldLen > INT_MAX - 64 - nSrcLen)
         AfxThrowMemoryException();
     int nNewLen = nOldLen + nSrcLen;
-    if (pData->nRefs == 1 && nNewLen <= pData->nAllocLength) {
+    if (pData->nRefs == 1 && nNewLen <= pData->nAllocLength)
+    {
         std::memmove(m_pchData + nOldLen, lpszSrcData, (size_t)nSrcLen);
-    } else {
+    }
+    else
+    {
         // Grow geometrically so that repeated appends stay linear.
         int nAlloc = nNewLen;
-        if (pData->nRefs == 1 && nOldLen > 0) {
+        if (pData->nRefs == 1 && nOldLen > 0)
+        {
             int nGrow = nOldLen / 2;
             nAlloc = (nNewLen > INT_MAX - 64 - nGrow) ? nNewLen : AfxMax(nNewLen, nOldLen + nGrow);
         }
@@ -191,10 +215,13 @@ CString::CString()
 CString::CString(const CString& stringSrc)
 {
     CStringData* pSrc = stringSrc.GetData();
-    if (pSrc->nRefs >= 0) {
+    if (pSrc->nRefs >= 0)
+    {
         ::InterlockedIncrement(&pSrc->nRefs);
         m_pchData = stringSrc.m_pchData;
-    } else {
+    }
+    else
+    {
         Init();
     }
 }
@@ -208,12 +235,14 @@ CString::CString(CString&& stringSrc) noexcept
 CString::CString(LPCTSTR lpsz)
 {
     Init();
-    if (lpsz != NULL && IS_INTRESOURCE(lpsz)) {
+    if (lpsz != NULL && IS_INTRESOURCE(lpsz))
+    {
         LoadString(LOWORD((DWORD_PTR)lpsz));
         return;
     }
     int nLen = SafeStrLen(lpsz);
-    if (nLen != 0) {
+    if (nLen != 0)
+    {
         AllocBuffer(nLen);
         std::memcpy(m_pchData, lpsz, (size_t)nLen);
     }
@@ -233,7 +262,8 @@ CString::CString(const unsigned char* psz) : CString(reinterpret_cast<LPCTSTR>(p
 CString::CString(TCHAR ch, int nRepeat)
 {
     Init();
-    if (nRepeat >= 1) {
+    if (nRepeat >= 1)
+    {
         AllocBuffer(nRepeat);
         std::memset(m_pchData, ch, (size_t)nRepeat);
     }
@@ -255,12 +285,14 @@ CString::CString(LPCWSTR lpch, int nLength)
 
 void CString::AssignWide(LPCWSTR lpsz, int nLength)
 {
-    if (lpsz == NULL || nLength <= 0) {
+    if (lpsz == NULL || nLength <= 0)
+    {
         Empty();
         return;
     }
     int nLen = ::WideCharToMultiByte(CP_ACP, 0, lpsz, nLength, NULL, 0, NULL, NULL);
-    if (nLen <= 0) {
+    if (nLen <= 0)
+    {
         Empty();
         return;
     }
@@ -308,11 +340,15 @@ void CString::SetAt(int nIndex, TCHAR ch)
 
 CString& CString::operator=(const CString& stringSrc)
 {
-    if (m_pchData != stringSrc.m_pchData) {
+    if (m_pchData != stringSrc.m_pchData)
+    {
         CStringData* pSrc = stringSrc.GetData();
-        if (pSrc->nRefs < 0) {
+        if (pSrc->nRefs < 0)
+        {
             Empty();
-        } else {
+        }
+        else
+        {
             ::InterlockedIncrement(&pSrc->nRefs);
             CStringData* pOld = GetData();
             m_pchData = stringSrc.m_pchData;
@@ -324,7 +360,8 @@ CString& CString::operator=(const CString& stringSrc)
 
 CString& CString::operator=(CString&& stringSrc) noexcept
 {
-    if (this != &stringSrc) {
+    if (this != &stringSrc)
+    {
         CStringData* pOld = GetData();
         m_pchData = stringSrc.m_pchData;
         stringSrc.m_pchData = NilChars();
@@ -341,7 +378,8 @@ CString& CString::operator=(TCHAR ch)
 
 CString& CString::operator=(LPCTSTR lpsz)
 {
-    if (lpsz != NULL && IS_INTRESOURCE(lpsz)) {
+    if (lpsz != NULL && IS_INTRESOURCE(lpsz))
+    {
         LoadString(LOWORD((DWORD_PTR)lpsz));
         return *this;
     }
@@ -435,7 +473,8 @@ int CString::CompareNoCase(LPCTSTR lpsz) const
     if (!t.singleByte)
         return _mbsicmp(a, b);
     // Both sides folded to lower case, compared as unsigned bytes.
-    for (;; ++a, ++b) {
+    for (;; ++a, ++b)
+    {
         int ca = t.lower[*a], cb = t.lower[*b];
         if (ca != cb)
             return ca < cb ? -1 : 1;
@@ -506,13 +545,17 @@ CString CString::SpanExcluding(LPCTSTR lpszCharSet) const
 
 CString& CString::MakeUpper()
 {
-    if (!IsEmpty()) {
+    if (!IsEmpty())
+    {
         CopyBeforeWrite();
         const CaseTables& t = GetCaseTables();
-        if (t.singleByte) {
+        if (t.singleByte)
+        {
             for (unsigned char* p = U(m_pchData); *p != 0; ++p)
                 *p = t.upper[*p];
-        } else {
+        }
+        else
+        {
             _mbsupr(U(m_pchData));
         }
     }
@@ -521,13 +564,17 @@ CString& CString::MakeUpper()
 
 CString& CString::MakeLower()
 {
-    if (!IsEmpty()) {
+    if (!IsEmpty())
+    {
         CopyBeforeWrite();
         const CaseTables& t = GetCaseTables();
-        if (t.singleByte) {
+        if (t.singleByte)
+        {
             for (unsigned char* p = U(m_pchData); *p != 0; ++p)
                 *p = t.lower[*p];
-        } else {
+        }
+        else
+        {
             _mbslwr(U(m_pchData));
         }
     }
@@ -536,7 +583,8 @@ CString& CString::MakeLower()
 
 CString& CString::MakeReverse()
 {
-    if (GetLength() > 1) {
+    if (GetLength() > 1)
+    {
         CopyBeforeWrite();
         _mbsrev(U(m_pchData));
     }
@@ -549,8 +597,10 @@ int CString::Replace(TCHAR chOld, TCHAR chNew)
     if (chOld == chNew)
         return 0;
     int nLen = GetLength();
-    for (int i = 0; i < nLen; ++i) {
-        if (m_pchData[i] == chOld) {
+    for (int i = 0; i < nLen; ++i)
+    {
+        if (m_pchData[i] == chOld)
+        {
             if (nCount == 0)
                 CopyBeforeWrite();
             m_pchData[i] = chNew;
@@ -570,7 +620,8 @@ int CString::Replace(LPCTSTR lpszOld, LPCTSTR lpszNew)
 
     // Count first (matches do not overlap; embedded zeros end a segment).
     int nCount = 0;
-    for (LPCTSTR p = m_pchData, pEnd = m_pchData + nLen; p < pEnd; p += std::strlen(p) + 1) {
+    for (LPCTSTR p = m_pchData, pEnd = m_pchData + nLen; p < pEnd; p += std::strlen(p) + 1)
+    {
         for (LPCTSTR q = p; (q = std::strstr(q, lpszOld)) != NULL; q += nOldLen)
             ++nCount;
     }
@@ -588,10 +639,12 @@ int CString::Replace(LPCTSTR lpszOld, LPCTSTR lpszNew)
     LPTSTR pDest = result.m_pchData;
     LPCTSTR pSrc = m_pchData;
     LPCTSTR pEnd = m_pchData + nLen;
-    while (pSrc < pEnd) {
+    while (pSrc < pEnd)
+    {
         LPCTSTR pSegEnd = pSrc + std::strlen(pSrc);
         LPCTSTR pMatch;
-        while ((pMatch = std::strstr(pSrc, lpszOld)) != NULL) {
+        while ((pMatch = std::strstr(pSrc, lpszOld)) != NULL)
+        {
             std::memcpy(pDest, pSrc, (size_t)(pMatch - pSrc));
             pDest += pMatch - pSrc;
             std::memcpy(pDest, lpszNew, (size_t)nNewLen);
@@ -601,7 +654,8 @@ int CString::Replace(LPCTSTR lpszOld, LPCTSTR lpszNew)
         std::memcpy(pDest, pSrc, (size_t)(pSegEnd - pSrc));
         pDest += pSegEnd - pSrc;
         pSrc = pSegEnd;
-        if (pSrc < pEnd) {
+        if (pSrc < pEnd)
+        {
             *pDest++ = '\0'; // keep an embedded zero
             ++pSrc;
         }
@@ -676,7 +730,8 @@ void CString::Truncate(int nNewLength)
         AfxThrowInvalidArgException();
     if (nNewLength == GetLength())
         return;
-    if (nNewLength == 0) {
+    if (nNewLength == 0)
+    {
         Empty();
         return;
     }
@@ -689,15 +744,23 @@ void CString::Truncate(int nNewLength)
 
 namespace {
 
-struct WhiteSet { bool operator()(TCHAR ch) const { return IsWhite(ch); } };
-struct CharSet1 { TCHAR c; bool operator()(TCHAR ch) const { return ch == c; } };
+struct WhiteSet
+{
+    bool operator()(TCHAR ch) const { return IsWhite(ch); }
+};
+struct CharSet1
+{
+    TCHAR c;
+    bool operator()(TCHAR ch) const { return ch == c; }
+};
 struct CharSetN
 {
     LPCTSTR set;
     bool operator()(TCHAR ch) const { return ch != '\0' && set != NULL && std::strchr(set, ch) != NULL; }
 };
 
-template <class Pred> void TrimRightBy(CString& s, Pred pred)
+template <class Pred>
+void TrimRightBy(CString& s, Pred pred)
 {
     LPCTSTR p = s;
     int n = s.GetLength();
@@ -707,7 +770,8 @@ template <class Pred> void TrimRightBy(CString& s, Pred pred)
         s.Truncate(n);
 }
 
-template <class Pred> void TrimLeftBy(CString& s, Pred pred)
+template <class Pred>
+void TrimLeftBy(CString& s, Pred pred)
 {
     LPCTSTR p = s;
     int n = s.GetLength();
@@ -720,15 +784,54 @@ template <class Pred> void TrimLeftBy(CString& s, Pred pred)
 
 } // namespace
 
-CString& CString::Trim() { TrimRightBy(*this, WhiteSet()); TrimLeftBy(*this, WhiteSet()); return *this; }
-CString& CString::Trim(TCHAR chTarget) { TrimRightBy(*this, CharSet1{chTarget}); TrimLeftBy(*this, CharSet1{chTarget}); return *this; }
-CString& CString::Trim(LPCTSTR lpszTargets) { TrimRightBy(*this, CharSetN{lpszTargets}); TrimLeftBy(*this, CharSetN{lpszTargets}); return *this; }
-CString& CString::TrimRight() { TrimRightBy(*this, WhiteSet()); return *this; }
-CString& CString::TrimRight(TCHAR chTarget) { TrimRightBy(*this, CharSet1{chTarget}); return *this; }
-CString& CString::TrimRight(LPCTSTR lpszTargets) { TrimRightBy(*this, CharSetN{lpszTargets}); return *this; }
-CString& CString::TrimLeft() { TrimLeftBy(*this, WhiteSet()); return *this; }
-CString& CString::TrimLeft(TCHAR chTarget) { TrimLeftBy(*this, CharSet1{chTarget}); return *this; }
-CString& CString::TrimLeft(LPCTSTR lpszTargets) { TrimLeftBy(*this, CharSetN{lpszTargets}); return *this; }
+CString& CString::Trim()
+{
+    TrimRightBy(*this, WhiteSet());
+    TrimLeftBy(*this, WhiteSet());
+    return *this;
+}
+CString& CString::Trim(TCHAR chTarget)
+{
+    TrimRightBy(*this, CharSet1{chTarget});
+    TrimLeftBy(*this, CharSet1{chTarget});
+    return *this;
+}
+CString& CString::Trim(LPCTSTR lpszTargets)
+{
+    TrimRightBy(*this, CharSetN{lpszTargets});
+    TrimLeftBy(*this, CharSetN{lpszTargets});
+    return *this;
+}
+CString& CString::TrimRight()
+{
+    TrimRightBy(*this, WhiteSet());
+    return *this;
+}
+CString& CString::TrimRight(TCHAR chTarget)
+{
+    TrimRightBy(*this, CharSet1{chTarget});
+    return *this;
+}
+CString& CString::TrimRight(LPCTSTR lpszTargets)
+{
+    TrimRightBy(*this, CharSetN{lpszTargets});
+    return *this;
+}
+CString& CString::TrimLeft()
+{
+    TrimLeftBy(*this, WhiteSet());
+    return *this;
+}
+CString& CString::TrimLeft(TCHAR chTarget)
+{
+    TrimLeftBy(*this, CharSet1{chTarget});
+    return *this;
+}
+CString& CString::TrimLeft(LPCTSTR lpszTargets)
+{
+    TrimLeftBy(*this, CharSetN{lpszTargets});
+    return *this;
+}
 
 // ---- searching ----------------------------------------------------------------------------
 
@@ -842,7 +945,8 @@ void FormatMessageV(CString& str, LPCTSTR lpszFormat, va_list* pArgs)
     LPTSTR lpszTemp = NULL;
     DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER, lpszFormat, 0, 0,
                                reinterpret_cast<LPTSTR>(&lpszTemp), 0, pArgs);
-    if (n == 0 || lpszTemp == NULL) {
+    if (n == 0 || lpszTemp == NULL)
+    {
         if (::GetLastError() == ERROR_NOT_ENOUGH_MEMORY)
             AfxThrowMemoryException();
         str.Empty();
@@ -880,11 +984,13 @@ void AFX_CDECL CString::FormatMessage(UINT nFormatID, ...)
 BOOL CString::LoadString(UINT nID)
 {
     HINSTANCE hInst = AfxFindStringResourceHandle(nID);
-    if (hInst != NULL) {
+    if (hInst != NULL)
+    {
         // LoadStringW with no buffer gives the resource's own characters.
         LPCWSTR pw = NULL;
         int nw = ::LoadStringW(hInst, nID, reinterpret_cast<LPWSTR>(&pw), 0);
-        if (nw > 0 && pw != NULL) {
+        if (nw > 0 && pw != NULL)
+        {
             AssignWide(pw, nw);
             return !IsEmpty();
         }
@@ -923,7 +1029,8 @@ LPTSTR CString::GetBuffer(int nMinBufLength)
     if (nMinBufLength < 0)
         AfxThrowInvalidArgException();
     CStringData* pData = GetData();
-    if (pData->nRefs > 1 || nMinBufLength > pData->nAllocLength || pData->nRefs < 0) {
+    if (pData->nRefs > 1 || nMinBufLength > pData->nAllocLength || pData->nRefs < 0)
+    {
         int nOldLen = pData->nDataLength;
         int nAlloc = AfxMax(nMinBufLength, nOldLen);
         if (nAlloc == 0)
@@ -951,7 +1058,8 @@ void CString::ReleaseBuffer(int nNewLength)
         nNewLength = (int)strnlen(m_pchData, (size_t)pData->nAllocLength);
     if (nNewLength > pData->nAllocLength)
         AfxThrowInvalidArgException();
-    if (nNewLength == 0) {
+    if (nNewLength == 0)
+    {
         Release();
         return;
     }
@@ -964,7 +1072,8 @@ LPTSTR CString::GetBufferSetLength(int nNewLength)
     if (nNewLength < 0)
         AfxThrowInvalidArgException();
     GetBuffer(nNewLength);
-    if (nNewLength == 0) {
+    if (nNewLength == 0)
+    {
         Empty();
         return m_pchData;
     }
@@ -976,7 +1085,8 @@ LPTSTR CString::GetBufferSetLength(int nNewLength)
 void CString::FreeExtra()
 {
     CStringData* pData = GetData();
-    if (pData->nRefs >= 0 && pData->nDataLength != pData->nAllocLength) {
+    if (pData->nRefs >= 0 && pData->nDataLength != pData->nAllocLength)
+    {
         CString copy(m_pchData, pData->nDataLength);
         *this = static_cast<CString&&>(copy);
     }
@@ -994,17 +1104,23 @@ void CString::Preallocate(int nLength)
 void AFXAPI AfxFormatStrings(CString& rString, LPCTSTR lpszFormat, LPCTSTR const* rglpsz, int nString)
 {
     CString result;
-    if (lpszFormat == NULL) {
+    if (lpszFormat == NULL)
+    {
         rString.Empty();
         return;
     }
-    for (LPCTSTR p = lpszFormat; *p != '\0';) {
-        if (p[0] == '%' && p[1] >= '1' && p[1] <= '9') {
+    for (LPCTSTR p = lpszFormat; *p != '\0';)
+    {
+        if (p[0] == '%' && p[1] >= '1' && p[1] <= '9')
+        {
             int i = p[1] - '1';
-            if (i < nString) {
+            if (i < nString)
+            {
                 if (rglpsz != NULL && rglpsz[i] != NULL)
                     result += rglpsz[i];
-            } else {
+            }
+            else
+            {
                 result.Append(p, 2); // no such argument: keep the text
             }
             p += 2;
@@ -1036,13 +1152,16 @@ void AFXAPI AfxFormatString2(CString& rString, UINT nIDS, LPCTSTR lpsz1, LPCTSTR
 
 BOOL AFXAPI AfxExtractSubString(CString& rString, LPCTSTR lpszFullString, int iSubString, TCHAR chSep)
 {
-    if (lpszFullString == NULL || iSubString < 0) {
+    if (lpszFullString == NULL || iSubString < 0)
+    {
         rString.Empty();
         return FALSE;
     }
-    while (iSubString--) {
+    while (iSubString--)
+    {
         lpszFullString = std::strchr(lpszFullString, chSep);
-        if (lpszFullString == NULL) {
+        if (lpszFullString == NULL)
+        {
             rString.Empty();
             return FALSE;
         }

@@ -170,22 +170,64 @@ inline bool AFXAPI operator==(const CString& s1, const CString& s2)
 {
     return s1.GetLength() == s2.GetLength() && s1.Compare(s2) == 0;
 }
-inline bool AFXAPI operator==(const CString& s1, LPCTSTR s2) { return s1.Compare(s2) == 0; }
-inline bool AFXAPI operator==(LPCTSTR s1, const CString& s2) { return s2.Compare(s1) == 0; }
-inline bool AFXAPI operator==(const CString& s1, TCHAR ch) { return s1.GetLength() == 1 && s1[0] == ch; }
-inline bool AFXAPI operator==(TCHAR ch, const CString& s2) { return s2.GetLength() == 1 && s2[0] == ch; }
-inline bool AFXAPI operator!=(const CString& s1, const CString& s2) { return !(s1 == s2); }
-inline bool AFXAPI operator!=(const CString& s1, LPCTSTR s2) { return !(s1 == s2); }
-inline bool AFXAPI operator!=(LPCTSTR s1, const CString& s2) { return !(s1 == s2); }
-inline bool AFXAPI operator!=(const CString& s1, TCHAR ch) { return !(s1 == ch); }
-inline bool AFXAPI operator!=(TCHAR ch, const CString& s2) { return !(ch == s2); }
+inline bool AFXAPI operator==(const CString& s1, LPCTSTR s2)
+{
+    return s1.Compare(s2) == 0;
+}
+inline bool AFXAPI operator==(LPCTSTR s1, const CString& s2)
+{
+    return s2.Compare(s1) == 0;
+}
+inline bool AFXAPI operator==(const CString& s1, TCHAR ch)
+{
+    return s1.GetLength() == 1 && s1[0] == ch;
+}
+inline bool AFXAPI operator==(TCHAR ch, const CString& s2)
+{
+    return s2.GetLength() == 1 && s2[0] == ch;
+}
+inline bool AFXAPI operator!=(const CString& s1, const CString& s2)
+{
+    return !(s1 == s2);
+}
+inline bool AFXAPI operator!=(const CString& s1, LPCTSTR s2)
+{
+    return !(s1 == s2);
+}
+inline bool AFXAPI operator!=(LPCTSTR s1, const CString& s2)
+{
+    return !(s1 == s2);
+}
+inline bool AFXAPI operator!=(const CString& s1, TCHAR ch)
+{
+    return !(s1 == ch);
+}
+inline bool AFXAPI operator!=(TCHAR ch, const CString& s2)
+{
+    return !(ch == s2);
+}
 
-#define AFX_CSTRING_ORDER(op) \
-    inline bool AFXAPI operator op(const CString& s1, const CString& s2) { return s1.Compare(s2) op 0; } \
-    inline bool AFXAPI operator op(const CString& s1, LPCTSTR s2) { return s1.Compare(s2) op 0; } \
-    inline bool AFXAPI operator op(LPCTSTR s1, const CString& s2) { return 0 op s2.Compare(s1); } \
-    inline bool AFXAPI operator op(const CString& s1, TCHAR ch) { return s1.Compare(CString(ch)) op 0; } \
-    inline bool AFXAPI operator op(TCHAR ch, const CString& s2) { return 0 op s2.Compare(CString(ch)); }
+#define AFX_CSTRING_ORDER(op)                                            \
+    inline bool AFXAPI operator op(const CString& s1, const CString& s2) \
+    {                                                                    \
+        return s1.Compare(s2) op 0;                                      \
+    }                                                                    \
+    inline bool AFXAPI operator op(const CString& s1, LPCTSTR s2)        \
+    {                                                                    \
+        return s1.Compare(s2) op 0;                                      \
+    }                                                                    \
+    inline bool AFXAPI operator op(LPCTSTR s1, const CString& s2)        \
+    {                                                                    \
+        return 0 op s2.Compare(s1);                                      \
+    }                                                                    \
+    inline bool AFXAPI operator op(const CString& s1, TCHAR ch)          \
+    {                                                                    \
+        return s1.Compare(CString(ch)) op 0;                             \
+    }                                                                    \
+    inline bool AFXAPI operator op(TCHAR ch, const CString& s2)          \
+    {                                                                    \
+        return 0 op s2.Compare(CString(ch));                             \
+    }
 AFX_CSTRING_ORDER(<)
 AFX_CSTRING_ORDER(>)
 AFX_CSTRING_ORDER(<=)

@@ -12,7 +12,8 @@ CSyncObject::CSyncObject(LPCTSTR /*pstrName*/) : m_hObject(NULL) {}
 
 CSyncObject::~CSyncObject()
 {
-    if (m_hObject != NULL) {
+    if (m_hObject != NULL)
+    {
         ::CloseHandle(m_hObject);
         m_hObject = NULL;
     }
@@ -32,7 +33,10 @@ CCriticalSection::CCriticalSection() : CSyncObject(NULL)
         AfxThrowMemoryException();
 }
 
-CCriticalSection::~CCriticalSection() { ::DeleteCriticalSection(&m_sect); }
+CCriticalSection::~CCriticalSection()
+{
+    ::DeleteCriticalSection(&m_sect);
+}
 
 BOOL CCriticalSection::Lock()
 {
@@ -40,7 +44,10 @@ BOOL CCriticalSection::Lock()
     return TRUE;
 }
 
-BOOL CCriticalSection::Lock(DWORD /*dwTimeout*/) { return Lock(); }
+BOOL CCriticalSection::Lock(DWORD /*dwTimeout*/)
+{
+    return Lock();
+}
 
 BOOL CCriticalSection::Unlock()
 {
@@ -50,8 +57,7 @@ BOOL CCriticalSection::Unlock()
 
 // --------------------------------------------------------------------- CEvent
 
-CEvent::CEvent(BOOL bInitiallyOwn, BOOL bManualReset, LPCTSTR lpszName,
-               LPSECURITY_ATTRIBUTES lpsaAttribute)
+CEvent::CEvent(BOOL bInitiallyOwn, BOOL bManualReset, LPCTSTR lpszName, LPSECURITY_ATTRIBUTES lpsaAttribute)
     : CSyncObject(lpszName)
 {
     m_hObject = ::CreateEventA(lpsaAttribute, bManualReset, bInitiallyOwn, lpszName);
@@ -61,15 +67,26 @@ CEvent::CEvent(BOOL bInitiallyOwn, BOOL bManualReset, LPCTSTR lpszName,
 
 CEvent::~CEvent() {}
 
-BOOL CEvent::SetEvent() { return ::SetEvent(m_hObject); }
-BOOL CEvent::PulseEvent() { return ::PulseEvent(m_hObject); }
-BOOL CEvent::ResetEvent() { return ::ResetEvent(m_hObject); }
-BOOL CEvent::Unlock() { return TRUE; }
+BOOL CEvent::SetEvent()
+{
+    return ::SetEvent(m_hObject);
+}
+BOOL CEvent::PulseEvent()
+{
+    return ::PulseEvent(m_hObject);
+}
+BOOL CEvent::ResetEvent()
+{
+    return ::ResetEvent(m_hObject);
+}
+BOOL CEvent::Unlock()
+{
+    return TRUE;
+}
 
 // --------------------------------------------------------------------- CMutex
 
-CMutex::CMutex(BOOL bInitiallyOwn, LPCTSTR lpszName, LPSECURITY_ATTRIBUTES lpsaAttribute)
-    : CSyncObject(lpszName)
+CMutex::CMutex(BOOL bInitiallyOwn, LPCTSTR lpszName, LPSECURITY_ATTRIBUTES lpsaAttribute) : CSyncObject(lpszName)
 {
     m_hObject = ::CreateMutexA(lpsaAttribute, bInitiallyOwn, lpszName);
     if (m_hObject == NULL)
@@ -78,13 +95,15 @@ CMutex::CMutex(BOOL bInitiallyOwn, LPCTSTR lpszName, LPSECURITY_ATTRIBUTES lpsaA
 
 CMutex::~CMutex() {}
 
-BOOL CMutex::Unlock() { return ::ReleaseMutex(m_hObject); }
+BOOL CMutex::Unlock()
+{
+    return ::ReleaseMutex(m_hObject);
+}
 
 // ---------------------------------------------------------------- CSingleLock
 
 CSingleLock::CSingleLock(CSyncObject* pObject, BOOL bInitialLock)
-    : m_pObject(pObject), m_hObject(pObject != NULL ? pObject->m_hObject : NULL),
-      m_bAcquired(FALSE)
+    : m_pObject(pObject), m_hObject(pObject != NULL ? pObject->m_hObject : NULL), m_bAcquired(FALSE)
 {
     if (pObject == NULL)
         AfxThrowInvalidArgException();
@@ -92,7 +111,10 @@ CSingleLock::CSingleLock(CSyncObject* pObject, BOOL bInitialLock)
         Lock();
 }
 
-CSingleLock::~CSingleLock() { Unlock(); }
+CSingleLock::~CSingleLock()
+{
+    Unlock();
+}
 
 BOOL CSingleLock::Lock(DWORD dwTimeOut)
 {

@@ -52,8 +52,8 @@ class CEvent : public CSyncObject
 {
     DECLARE_DYNAMIC(CEvent)
 public:
-    explicit CEvent(BOOL bInitiallyOwn = FALSE, BOOL bManualReset = FALSE,
-                    LPCTSTR lpszName = NULL, LPSECURITY_ATTRIBUTES lpsaAttribute = NULL);
+    explicit CEvent(BOOL bInitiallyOwn = FALSE, BOOL bManualReset = FALSE, LPCTSTR lpszName = NULL,
+                    LPSECURITY_ATTRIBUTES lpsaAttribute = NULL);
     virtual ~CEvent();
 
     BOOL SetEvent();
@@ -67,8 +67,7 @@ class CMutex : public CSyncObject
 {
     DECLARE_DYNAMIC(CMutex)
 public:
-    explicit CMutex(BOOL bInitiallyOwn = FALSE, LPCTSTR lpszName = NULL,
-                    LPSECURITY_ATTRIBUTES lpsaAttribute = NULL);
+    explicit CMutex(BOOL bInitiallyOwn = FALSE, LPCTSTR lpszName = NULL, LPSECURITY_ATTRIBUTES lpsaAttribute = NULL);
     virtual ~CMutex();
 
     virtual BOOL Unlock() override;

@@ -7,9 +7,7 @@
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
-CDocument::CDocument()
-{
-}
+CDocument::CDocument() {}
 
 CDocument::~CDocument()
 {
@@ -96,9 +94,7 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
     ON_MESSAGE(WM_INITIALUPDATE, &CView::OnInitialUpdateMsg)
 END_MESSAGE_MAP()
 
-CView::CView() : m_pDocument(NULL)
-{
-}
+CView::CView() : m_pDocument(NULL) {}
 
 CView::~CView()
 {
@@ -153,9 +149,7 @@ void CView::OnPaint()
     OnDraw(&dc);
 }
 
-void CView::OnPrepareDC(CDC*, CPrintInfo*)
-{
-}
+void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
 
 LRESULT CView::OnInitialUpdateMsg(WPARAM, LPARAM)
 {
@@ -183,9 +177,7 @@ void CView::OnActivateView(BOOL bActivate, CView*, CView*)
         SetFocus();
 }
 
-void CView::OnActivateFrame(UINT, CFrameWnd*)
-{
-}
+void CView::OnActivateFrame(UINT, CFrameWnd*) {}
 
 int CView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
 {

@@ -383,17 +383,17 @@ LPCTSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = 0, HBRUSH
 BOOL AFXAPI AfxRegisterClass(WNDCLASS* lpWndClass);
 // Registers the framework's own window classes on demand (AFX_WND_REG etc.).
 BOOL AFXAPI AfxDeferRegisterClass(LONG fToRegister);
-#define AFX_WND_REG            0x00001
-#define AFX_WNDCONTROLBAR_REG  0x00002
-#define AFX_WNDMDIFRAME_REG    0x00004
+#define AFX_WND_REG 0x00001
+#define AFX_WNDCONTROLBAR_REG 0x00002
+#define AFX_WNDMDIFRAME_REG 0x00004
 #define AFX_WNDFRAMEORVIEW_REG 0x00008
-#define AFX_WNDCOMMCTLS_REG    0x00010
-#define AFX_WNDOLECONTROL_REG  0x00020
+#define AFX_WNDCOMMCTLS_REG 0x00010
+#define AFX_WNDOLECONTROL_REG 0x00020
 #define AFX_WNDCOMMCTL_UPDOWN_REG 0x00040
 
-#define AFX_WND          "AfxWnd120s"
+#define AFX_WND "AfxWnd120s"
 #define AFX_WNDCONTROLBAR "AfxControlBar120s"
-#define AFX_WNDMDIFRAME  "AfxMDIFrame120s"
+#define AFX_WNDMDIFRAME "AfxMDIFrame120s"
 #define AFX_WNDFRAMEORVIEW "AfxFrameOrView120s"
 
 // ---------------------------------------------------------------------------
@@ -401,8 +401,8 @@ BOOL AFXAPI AfxDeferRegisterClass(LONG fToRegister);
 
 struct AFX_THREAD_STATE
 {
-    MSG m_msgCur;        // message being pumped (PumpMessage)
-    MSG m_lastSentMsg;   // message being dispatched (AfxCallWndProc)
+    MSG m_msgCur;          // message being pumped (PumpMessage)
+    MSG m_lastSentMsg;     // message being dispatched (AfxCallWndProc)
     CPoint m_ptCursorLast; // last mouse position seen by IsIdleMessage
     UINT m_nMsgLast;       // last message seen by IsIdleMessage
     CWnd* m_pWndInit;      // object waiting for the creation hook

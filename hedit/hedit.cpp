@@ -10,7 +10,8 @@
 
 namespace {
 
-struct HEditData {
+struct HEditData
+{
     HWND hwnd;
     HWND notify;
     WORD id;
@@ -44,10 +45,10 @@ struct HEditData {
     double maximum;
     WORD rangeFlags;
     int avgCharWidth;
-    bool savedSelection;   // F2: selection kept while the display form is shown
-    bool insertRun;        // typing goes on in the place of a removed selection
-    int depth;             // window-procedure calls in progress for this control
-    bool dead;             // destroyed while a call was in progress: freed when it returns
+    bool savedSelection; // F2: selection kept while the display form is shown
+    bool insertRun;      // typing goes on in the place of a removed selection
+    int depth;           // window-procedure calls in progress for this control
+    bool dead;           // destroyed while a call was in progress: freed when it returns
     int savedAnchor, savedCaret;
 };
 
@@ -61,56 +62,90 @@ bool g_registered = false;
 const UINT kTimerClock = 1;
 
 // ---- Memory ----------------------------------------------------------------
-void* GAlloc(size_t size) { return ::GlobalAlloc(GPTR, size ? size : 1); }
+void* GAlloc(size_t size)
+{
+    return ::GlobalAlloc(GPTR, size ? size : 1);
+}
 void* GRealloc(void* p, size_t size)
 {
-    if (!p) return GAlloc(size);
+    if (!p)
+        return GAlloc(size);
     return ::GlobalReAlloc(p, size ? size : 1, GMEM_MOVEABLE | GMEM_ZEROINIT);
 }
 void GFree(void*& p)
 {
-    if (p) ::GlobalFree(p);
+    if (p)
+        ::GlobalFree(p);
     p = nullptr;
 }
 void GFree(char*& p)
 {
-    if (p) ::GlobalFree(p);
+    if (p)
+        ::GlobalFree(p);
     p = nullptr;
 }
 char* GStrDup(const char* s)
 {
     size_t n = std::strlen(s);
     char* p = static_cast<char*>(GAlloc(n + 1));
-    if (p) std::memcpy(p, s, n + 1);
+    if (p)
+        std::memcpy(p, s, n + 1);
     return p;
 }
 
-HEditData* Record(HWND hwnd) { return reinterpret_cast<HEditData*>(::GetWindowLongPtrA(hwnd, 0)); }
-bool Alive(HWND hwnd, HEditData* d) { return ::IsWindow(hwnd) && Record(hwnd) == d; }
+HEditData* Record(HWND hwnd)
+{
+    return reinterpret_cast<HEditData*>(::GetWindowLongPtrA(hwnd, 0));
+}
+bool Alive(HWND hwnd, HEditData* d)
+{
+    return ::IsWindow(hwnd) && Record(hwnd) == d;
+}
 
-bool IsVariable(char cls) { return cls == 's' || cls == 'm'; }
-int TextLength(const HEditData* d) { return d->text ? static_cast<int>(std::strlen(d->text)) : 0; }
-int SelStart(const HEditData* d) { return d->anchor < d->caret ? d->anchor : d->caret; }
-int SelEnd(const HEditData* d) { return d->anchor < d->caret ? d->caret : d->anchor; }
-bool Focused(const HEditData* d) { return (d->state & HESF_FOCUS) != 0; }
-bool Scrolls(const HEditData* d) { return (d->style & (WS_HSCROLL | HES_AUTOHSCROLL)) != 0; }
+bool IsVariable(char cls)
+{
+    return cls == 's' || cls == 'm';
+}
+int TextLength(const HEditData* d)
+{
+    return d->text ? static_cast<int>(std::strlen(d->text)) : 0;
+}
+int SelStart(const HEditData* d)
+{
+    return d->anchor < d->caret ? d->anchor : d->caret;
+}
+int SelEnd(const HEditData* d)
+{
+    return d->anchor < d->caret ? d->caret : d->anchor;
+}
+bool Focused(const HEditData* d)
+{
+    return (d->state & HESF_FOCUS) != 0;
+}
+bool Scrolls(const HEditData* d)
+{
+    return (d->style & (WS_HSCROLL | HES_AUTOHSCROLL)) != 0;
+}
 
 // Sends a notification; 1 when the receiver answered HEM_ACCEPT, 0 when
 // not, -1 when the control was destroyed meanwhile (d is then gone).
 int Notify(HEditData* d, WORD code)
 {
-    if (!d->notify || (d->state & HESF_NOTIFYOFF)) return 0;
+    if (!d->notify || (d->state & HESF_NOTIFYOFF))
+        return 0;
     HWND self = d->hwnd;
     d->state &= ~HESF_ANSWER;
     ::SendMessageA(d->notify, WM_COMMAND, MAKEWPARAM(d->id, code), reinterpret_cast<LPARAM>(self));
-    if (!Alive(self, d)) return -1;
+    if (!Alive(self, d))
+        return -1;
     int answer = (d->state & HESF_ANSWER) ? 1 : 0;
     d->state &= ~HESF_ANSWER;
     return answer;
 }
 
 // ---- Measuring -------------------------------------------------------------
-struct FontDC {
+struct FontDC
+{
     HWND hwnd;
     HDC dc;
     HGDIOBJ old;
@@ -128,9 +163,11 @@ struct FontDC {
 // The characters drawn: the text, or password characters.
 const char* DrawnText(HEditData* d, char* buf, int size)
 {
-    if (!(d->style & HES_PASSWORD)) return d->text ? d->text : "";
+    if (!(d->style & HES_PASSWORD))
+        return d->text ? d->text : "";
     int n = TextLength(d);
-    if (n > size - 1) n = size - 1;
+    if (n > size - 1)
+        n = size - 1;
     std::memset(buf, d->passwordChar, static_cast<size_t>(n));
     buf[n] = 0;
     return buf;
@@ -138,7 +175,8 @@ const char* DrawnText(HEditData* d, char* buf, int size)
 
 int Extent(HDC dc, const char* s, int n)
 {
-    if (n <= 0) return 0;
+    if (n <= 0)
+        return 0;
     SIZE sz = {};
     ::GetTextExtentPoint32A(dc, s, n, &sz);
     return sz.cx;
@@ -147,27 +185,36 @@ int Extent(HDC dc, const char* s, int n)
 // Width of n characters from index i (overhangs counted through the next one).
 int Width(HDC dc, const char* s, int len, int i, int n)
 {
-    if (n <= 0) return 0;
-    if (i + n < len) return Extent(dc, s + i, n + 1) - Extent(dc, s + i + n, 1);
+    if (n <= 0)
+        return 0;
+    if (i + n < len)
+        return Extent(dc, s + i, n + 1) - Extent(dc, s + i + n, 1);
     return Extent(dc, s + i, n);
 }
 
-bool RightAligned(const HEditData* d) { return (d->state & HESF_RIGHT) && !(d->state & HESF_CENTER); }
+bool RightAligned(const HEditData* d)
+{
+    return (d->state & HESF_RIGHT) && !(d->state & HESF_CENTER);
+}
 
 int XOfIndex(HEditData* d, HDC dc, int index)
 {
     char pw[1024];
     const char* s = DrawnText(d, pw, sizeof pw);
     int len = static_cast<int>(std::strlen(s));
-    if (index > len) index = len;
-    if (d->state & HESF_CENTER) {
+    if (index > len)
+        index = len;
+    if (d->state & HESF_CENTER)
+    {
         int total = Extent(dc, s, len);
         int left = d->rect.left + ((d->rect.right - d->rect.left) - total) / 2;
         return left + Width(dc, s, len, 0, index);
     }
-    if (RightAligned(d)) {
+    if (RightAligned(d))
+    {
         int end = len - d->firstVisible;
-        if (end < index) end = index;
+        if (end < index)
+            end = index;
         return d->rect.right - Width(dc, s, len, index, end - index);
     }
     int first = d->firstVisible < index ? d->firstVisible : index;
@@ -181,29 +228,38 @@ int IndexFromX(HEditData* d, int x)
     // Positions grow with the index: find the first boundary at or right
     // of the point, then take the nearer of it and the one before.
     int lo = 0, hi = len;
-    while (lo < hi) {
+    while (lo < hi)
+    {
         int mid = (lo + hi) / 2;
-        if (XOfIndex(d, f.dc, mid) < x) lo = mid + 1; else hi = mid;
+        if (XOfIndex(d, f.dc, mid) < x)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
-    if (lo > 0 && x - XOfIndex(d, f.dc, lo - 1) <= XOfIndex(d, f.dc, lo) - x) --lo;
+    if (lo > 0 && x - XOfIndex(d, f.dc, lo - 1) <= XOfIndex(d, f.dc, lo) - x)
+        --lo;
     return lo;
 }
 
 // ---- Caret and scrolling -----------------------------------------------------
 void PlaceCaret(HEditData* d)
 {
-    if (!Focused(d)) return;
+    if (!Focused(d))
+        return;
     FontDC f(d);
     int x = XOfIndex(d, f.dc, d->caret);
-    if (RightAligned(d) || d->caret >= TextLength(d)) x -= 1;
+    if (RightAligned(d) || d->caret >= TextLength(d))
+        x -= 1;
     ::SetCaretPos(x, d->rect.top);
 }
 
 void MakeCaret(HEditData* d)
 {
-    if (!Focused(d)) return;
+    if (!Focused(d))
+        return;
     int width = 0;
-    if (d->cls == 's' && g_overwrite && d->anchor == d->caret && d->caret < TextLength(d)) {
+    if (d->cls == 's' && g_overwrite && d->anchor == d->caret && d->caret < TextLength(d))
+    {
         FontDC f(d);
         width = Extent(f.dc, d->text + d->caret, 1);
     }
@@ -218,8 +274,10 @@ int FittingChars(HEditData* d, HDC dc)
     const char* s = DrawnText(d, pw, sizeof pw);
     int len = static_cast<int>(std::strlen(s));
     int width = d->rect.right - d->rect.left;
-    if (len == 0 || width <= 0) return 0;
-    if (!RightAligned(d)) {
+    if (len == 0 || width <= 0)
+        return 0;
+    if (!RightAligned(d))
+    {
         int fit = 0;
         SIZE sz;
         ::GetTextExtentExPointA(dc, s, len, width, &fit, nullptr, &sz);
@@ -229,9 +287,13 @@ int FittingChars(HEditData* d, HDC dc)
     int n = 0;
     int total = Extent(dc, s, len);
     int lo = 0, hi = len;
-    while (lo < hi) {   // smallest start whose tail fits
+    while (lo < hi)
+    { // smallest start whose tail fits
         int mid = (lo + hi) / 2;
-        if (total - Extent(dc, s, mid) <= width) hi = mid; else lo = mid + 1;
+        if (total - Extent(dc, s, mid) <= width)
+            hi = mid;
+        else
+            lo = mid + 1;
     }
     n = len - lo;
     return n;
@@ -240,20 +302,28 @@ int FittingChars(HEditData* d, HDC dc)
 void UpdateScrollRange(HEditData* d)
 {
     int len = TextLength(d);
-    if (!Scrolls(d) || len == 0 || (d->state & HESF_CENTER)) {
+    if (!Scrolls(d) || len == 0 || (d->state & HESF_CENTER))
+    {
         d->scrollMax = 0;
-    } else {
+    }
+    else
+    {
         FontDC f(d);
         int fit = FittingChars(d, f.dc);
-        if (fit >= len) {
+        if (fit >= len)
+        {
             d->scrollMax = 0;
-        } else if (d->scrollMax < len - fit || d->scrollMax > len - fit + 3) {
+        }
+        else if (d->scrollMax < len - fit || d->scrollMax > len - fit + 3)
+        {
             int m = len - fit + 3;
             d->scrollMax = m > len ? len : m;
         }
     }
-    if (d->firstVisible > d->scrollMax) d->firstVisible = d->scrollMax;
-    if ((d->style & WS_HSCROLL) && !(d->state & HESF_TRACKING)) {
+    if (d->firstVisible > d->scrollMax)
+        d->firstVisible = d->scrollMax;
+    if ((d->style & WS_HSCROLL) && !(d->state & HESF_TRACKING))
+    {
         ::SetScrollRange(d->hwnd, SB_HORZ, 0, d->scrollMax, FALSE);
         int pos = RightAligned(d) ? d->scrollMax - d->firstVisible : d->firstVisible;
         ::SetScrollPos(d->hwnd, SB_HORZ, pos, TRUE);
@@ -265,22 +335,28 @@ void UpdateScrollRange(HEditData* d)
 
 void ScrollBy(HEditData* d, int n)
 {
-    if (RightAligned(d)) n = -n;
+    if (RightAligned(d))
+        n = -n;
     int target = d->firstVisible + n;
-    if (target < 0) target = 0;
-    if (target > d->scrollMax) target = d->scrollMax;
-    if (target == d->firstVisible) return;
+    if (target < 0)
+        target = 0;
+    if (target > d->scrollMax)
+        target = d->scrollMax;
+    if (target == d->firstVisible)
+        return;
     d->firstVisible = target;
     if ((d->style & WS_HSCROLL) && !(d->state & HESF_TRACKING))
         ::SetScrollPos(d->hwnd, SB_HORZ, RightAligned(d) ? d->scrollMax - target : target, TRUE);
-    if (Notify(d, EN_HSCROLL) < 0) return;
+    if (Notify(d, EN_HSCROLL) < 0)
+        return;
     ::InvalidateRect(d->hwnd, &d->rect, TRUE);
     PlaceCaret(d);
 }
 
 void KeepCaretVisible(HEditData* d)
 {
-    if (!Scrolls(d) || !Focused(d)) return;
+    if (!Scrolls(d) || !Focused(d))
+        return;
     // Counts are in reading direction: positive shows later characters
     // (ScrollBy turns them round for a right-aligned text).
     int x;
@@ -290,26 +366,35 @@ void KeepCaretVisible(HEditData* d)
     }
     int width = d->rect.right - d->rect.left;
     int step = d->pageWidth / 3 > 0 ? d->pageWidth / 3 : 1;
-    if (x > d->rect.right - width / 8) ScrollBy(d, step);
-    else if (x < d->rect.left + width / 8) ScrollBy(d, -step);
+    if (x > d->rect.right - width / 8)
+        ScrollBy(d, step);
+    else if (x < d->rect.left + width / 8)
+        ScrollBy(d, -step);
     // A caret far outside the rectangle needs more than one step.
-    for (int guard = 0; guard < 256; ++guard) {
+    for (int guard = 0; guard < 256; ++guard)
+    {
         FontDC f(d);
         x = XOfIndex(d, f.dc, d->caret);
-        if (x >= d->rect.left && x <= d->rect.right) break;
+        if (x >= d->rect.left && x <= d->rect.right)
+            break;
         int before = d->firstVisible;
         ScrollBy(d, x > d->rect.right ? 1 : -1);
-        if (d->firstVisible == before) break;
+        if (d->firstVisible == before)
+            break;
     }
 }
 
 void SelectionChanged(HEditData* d)
 {
     int len = TextLength(d);
-    if (d->caret > len) d->caret = len;
-    if (d->anchor > len) d->anchor = len;
-    if (d->caret < 0) d->caret = 0;
-    if (d->anchor < 0) d->anchor = 0;
+    if (d->caret > len)
+        d->caret = len;
+    if (d->anchor > len)
+        d->anchor = len;
+    if (d->caret < 0)
+        d->caret = 0;
+    if (d->anchor < 0)
+        d->anchor = 0;
     KeepCaretVisible(d);
     PlaceCaret(d);
     ::InvalidateRect(d->hwnd, nullptr, FALSE);
@@ -318,62 +403,90 @@ void SelectionChanged(HEditData* d)
 // ---- Value, text and format ---------------------------------------------------
 void ReadBoundVariable(HEditData* d)
 {
-    if (!d->boundVar) return;
-    if (IsVariable(d->cls)) {
+    if (!d->boundVar)
+        return;
+    if (IsVariable(d->cls))
+    {
         const char* src = static_cast<const char*>(d->boundVar);
         std::snprintf(static_cast<char*>(d->value), static_cast<size_t>(d->valueSize), "%s", src);
-    } else {
+    }
+    else
+    {
         std::memcpy(d->value, d->boundVar, static_cast<size_t>(d->valueSize));
     }
 }
 
 void WriteBoundVariable(HEditData* d)
 {
-    if (!d->boundVar || d->boundVar == d->value) return;
-    if (IsVariable(d->cls)) std::strcpy(static_cast<char*>(d->boundVar), static_cast<const char*>(d->value));
-    else std::memcpy(d->boundVar, d->value, static_cast<size_t>(d->valueSize));
+    if (!d->boundVar || d->boundVar == d->value)
+        return;
+    if (IsVariable(d->cls))
+        std::strcpy(static_cast<char*>(d->boundVar), static_cast<const char*>(d->value));
+    else
+        std::memcpy(d->boundVar, d->value, static_cast<size_t>(d->valueSize));
 }
 
 void Refresh(HEditData* d, bool editing)
 {
     d->insertRun = false;
     d->state &= ~(HESF_DISPLAY | HESF_RIGHT | HESF_CENTER);
-    if (!editing) d->state |= HESF_DISPLAY;
-    if (editing ? (d->style & HES_EDITRIGHT) : (d->style & HES_RIGHT)) d->state |= HESF_RIGHT;
-    if (!editing && (d->style & HES_CENTER)) d->state |= HESF_CENTER;
-    if (d->state & HESF_CHANGED) {
+    if (!editing)
+        d->state |= HESF_DISPLAY;
+    if (editing ? (d->style & HES_EDITRIGHT) : (d->style & HES_RIGHT))
+        d->state |= HESF_RIGHT;
+    if (!editing && (d->style & HES_CENTER))
+        d->state |= HESF_CENTER;
+    if (d->state & HESF_CHANGED)
+    {
         // A typed text that was not accepted stays as typed: the old value
         // must not show as if it were what the user entered.
-    } else if (d->state & HESF_EMPTY) {
+    }
+    else if (d->state & HESF_EMPTY)
+    {
         const char* empty = (!editing && d->emptyText) ? d->emptyText : "";
         std::snprintf(d->text, static_cast<size_t>(d->textSize), "%s", empty);
         d->state &= ~HESF_NEGATIVE;
-    } else {
+    }
+    else
+    {
         ReadBoundVariable(d);
         bool negative = false;
         HEditFormatValue(d->value, d->cls, d->type, d->picture, d->text, d->textSize, editing, &negative);
-        if (negative) d->state |= HESF_NEGATIVE; else d->state &= ~HESF_NEGATIVE;
+        if (negative)
+            d->state |= HESF_NEGATIVE;
+        else
+            d->state &= ~HESF_NEGATIVE;
     }
     UpdateScrollRange(d);
-    if (Focused(d)) {
+    if (Focused(d))
+    {
         int len = TextLength(d);
-        if (d->anchor > len) d->anchor = len;
-        if (d->caret > len) d->caret = len;
+        if (d->anchor > len)
+            d->anchor = len;
+        if (d->caret > len)
+            d->caret = len;
         PlaceCaret(d);
     }
     ::InvalidateRect(d->hwnd, nullptr, TRUE);
 }
 
-void Refresh(HEditData* d) { Refresh(d, Focused(d) && !(d->state & HESF_DISPLAY && d->savedSelection)); }
+void Refresh(HEditData* d)
+{
+    Refresh(d, Focused(d) && !(d->state & HESF_DISPLAY && d->savedSelection));
+}
 
 // Converts the value to the range form, clamps, converts back.
 void Clamp(HEditData* d)
 {
-    if (!d->rangeFlags || IsVariable(d->cls)) return;
+    if (!d->rangeFlags || IsVariable(d->cls))
+        return;
     double x;
-    if (!HEditValueToDouble(&x, d->value, d->cls, d->type)) return;
-    if ((d->rangeFlags & 1) && x < d->minimum) HEditDoubleToValue(d->minimum, d->value, d->cls, d->type);
-    else if ((d->rangeFlags & 2) && x > d->maximum) HEditDoubleToValue(d->maximum, d->value, d->cls, d->type);
+    if (!HEditValueToDouble(&x, d->value, d->cls, d->type))
+        return;
+    if ((d->rangeFlags & 1) && x < d->minimum)
+        HEditDoubleToValue(d->minimum, d->value, d->cls, d->type);
+    else if ((d->rangeFlags & 2) && x > d->maximum)
+        HEditDoubleToValue(d->maximum, d->value, d->cls, d->type);
 }
 
 bool ApplyFormat(HEditData* d, const char* format)
@@ -394,13 +507,17 @@ bool ApplyFormat(HEditData* d, const char* format)
     d->state &= ~(HESF_MODIFIED | HESF_CHANGED | HESF_EMPTY);
     const char* rest = f.rest;
     int restLen = static_cast<int>(std::strlen(rest));
-    if (d->cls == 's') {
+    if (d->cls == 's')
+    {
         d->state &= ~HESF_FIXEDLIMIT;
         d->textLimit = 0;
-        if (rest[0] >= '0' && rest[0] <= '9') {
+        if (rest[0] >= '0' && rest[0] <= '9')
+        {
             int limit = 0;
-            while (*rest >= '0' && *rest <= '9') {
-                if (limit < 0x7FFF) limit = limit * 10 + (*rest - '0');
+            while (*rest >= '0' && *rest <= '9')
+            {
+                if (limit < 0x7FFF)
+                    limit = limit * 10 + (*rest - '0');
                 ++rest;
             }
             d->textLimit = limit;
@@ -408,13 +525,17 @@ bool ApplyFormat(HEditData* d, const char* format)
             restLen = static_cast<int>(std::strlen(rest));
         }
         d->textSize = d->textLimit + 1 > restLen + 32 ? d->textLimit + 1 : restLen + 32;
-        if (!(d->state & HESF_FIXEDLIMIT)) d->textLimit = d->textSize - 1;
+        if (!(d->state & HESF_FIXEDLIMIT))
+            d->textLimit = d->textSize - 1;
         d->valueSize = d->textSize;
         d->picture = GStrDup("");
         d->value = GAlloc(static_cast<size_t>(d->valueSize));
         d->text = static_cast<char*>(GAlloc(static_cast<size_t>(d->textSize)));
-        if (d->value) std::snprintf(static_cast<char*>(d->value), static_cast<size_t>(d->textLimit) + 1, "%s", rest);
-    } else {
+        if (d->value)
+            std::snprintf(static_cast<char*>(d->value), static_cast<size_t>(d->textLimit) + 1, "%s", rest);
+    }
+    else
+    {
         d->textLimit = 0;
         d->textSize = restLen + 32 > 64 ? restLen + 32 : 64;
         d->valueSize = d->cls == 'm' ? restLen + 1 : HEditTypeSize(d->cls, d->type);
@@ -423,8 +544,10 @@ bool ApplyFormat(HEditData* d, const char* format)
         d->text = static_cast<char*>(GAlloc(static_cast<size_t>(d->textSize)));
         d->textLimit = d->textSize - 1;
     }
-    if (!d->value || !d->text || !d->picture) return false;
-    if (d->rangeFlags) Clamp(d);
+    if (!d->value || !d->text || !d->picture)
+        return false;
+    if (d->rangeFlags)
+        Clamp(d);
     d->anchor = d->caret = d->firstVisible = 0;
     UpdateScrollRange(d);
     return true;
@@ -433,10 +556,12 @@ bool ApplyFormat(HEditData* d, const char* format)
 bool GrowTextBuffers(HEditData* d, int limit)
 {
     void* value = GRealloc(d->value, static_cast<size_t>(limit) + 1);
-    if (!value) return false;
+    if (!value)
+        return false;
     d->value = value;
     void* text = GRealloc(d->text, static_cast<size_t>(limit) + 1);
-    if (!text) return false;
+    if (!text)
+        return false;
     d->text = static_cast<char*>(text);
     d->textLimit = limit;
     d->valueSize = d->textSize = limit + 1;
@@ -446,34 +571,46 @@ bool GrowTextBuffers(HEditData* d, int limit)
 LRESULT SetValue(HEditData* d, const void* source)
 {
     void* zero = nullptr;
-    if (!source) {
+    if (!source)
+    {
         d->state |= HESF_EMPTY;
         zero = GAlloc(static_cast<size_t>(d->valueSize));
-        if (!zero) return HE_NOMEMORY;
+        if (!zero)
+            return HE_NOMEMORY;
         source = zero;
-    } else {
+    }
+    else
+    {
         d->state &= ~HESF_EMPTY;
     }
-    if (IsVariable(d->cls)) {
+    if (IsVariable(d->cls))
+    {
         int len = static_cast<int>(std::strlen(static_cast<const char*>(source)));
-        if (d->cls == 's' && len >= d->valueSize && !(d->state & HESF_FIXEDLIMIT)) {
-            if (!GrowTextBuffers(d, len + 32)) {
+        if (d->cls == 's' && len >= d->valueSize && !(d->state & HESF_FIXEDLIMIT))
+        {
+            if (!GrowTextBuffers(d, len + 32))
+            {
                 GFree(zero);
                 return HE_NOMEMORY;
             }
         }
         std::snprintf(static_cast<char*>(d->value), static_cast<size_t>(d->valueSize), "%s",
                       static_cast<const char*>(source));
-    } else {
+    }
+    else
+    {
         std::memcpy(d->value, source, static_cast<size_t>(d->valueSize));
     }
-    if (d->validate) d->validate(d->hwnd, d->id, d->value);
-    if (d->boundVar != source) WriteBoundVariable(d);
+    if (d->validate)
+        d->validate(d->hwnd, d->id, d->value);
+    if (d->boundVar != source)
+        WriteBoundVariable(d);
     d->state &= ~(HESF_MODIFIED | HESF_CHANGED);
     Refresh(d);
     d->anchor = 0;
     d->caret = Focused(d) ? TextLength(d) : 0;
-    if (Focused(d)) SelectionChanged(d);
+    if (Focused(d))
+        SelectionChanged(d);
     GFree(zero);
     return HE_OK;
 }
@@ -482,18 +619,22 @@ LRESULT SetValue(HEditData* d, const void* source)
 // fromKillFocus: the focus-loss handler gives the focus back itself.
 int Commit(HEditData* d, bool fromKillFocus = false)
 {
-    if (!(d->state & HESF_CHANGED)) return 0;
+    if (!(d->state & HESF_CHANGED))
+        return 0;
     HWND self = d->hwnd;
     size_t size = static_cast<size_t>(d->valueSize);
     void* old = GAlloc(size);
-    if (!old) return 1;
+    if (!old)
+        return 1;
     std::memcpy(old, d->value, size);
     bool wasEmpty = (d->state & HESF_EMPTY) != 0;
     int read = HEditReadValue(d->value, d->valueSize, d->cls, d->type, d->picture, d->text, d->validate != nullptr);
-    if (read == HEREAD_EMPTY) {
+    if (read == HEREAD_EMPTY)
+    {
         // Nothing typed: the value becomes empty, never 0 or the old amount.
         std::memset(d->value, 0, size);
-        if (!wasEmpty) d->state |= HESF_MODIFIED;
+        if (!wasEmpty)
+            d->state |= HESF_MODIFIED;
         d->state |= HESF_EMPTY;
         d->state &= ~HESF_CHANGED;
         WriteBoundVariable(d);
@@ -502,47 +643,85 @@ int Commit(HEditData* d, bool fromKillFocus = false)
     }
     int result = read;
     bool numberRejected = HEditIsNumberClass(d->cls) && read != HEREAD_OK;
-    if (d->rangeFlags && !numberRejected && (HEditIsNumberClass(d->cls) || HEditIsDateClass(d->cls))) {
+    if (d->rangeFlags && !numberRejected && (HEditIsNumberClass(d->cls) || HEditIsDateClass(d->cls)))
+    {
         double x;
-        if (HEditValueToDouble(&x, d->value, d->cls, d->type)) {
-            if ((d->rangeFlags & 2) && x > d->maximum) {
+        if (HEditValueToDouble(&x, d->value, d->cls, d->type))
+        {
+            if ((d->rangeFlags & 2) && x > d->maximum)
+            {
                 int answer = Notify(d, HEN_ABOVEMAX);
-                if (answer < 0) { ::GlobalFree(old); return 1; }
-                if (answer != 1) HEditDoubleToValue(d->maximum, d->value, d->cls, d->type);
-            } else if ((d->rangeFlags & 1) && x < d->minimum) {
+                if (answer < 0)
+                {
+                    ::GlobalFree(old);
+                    return 1;
+                }
+                if (answer != 1)
+                    HEditDoubleToValue(d->maximum, d->value, d->cls, d->type);
+            }
+            else if ((d->rangeFlags & 1) && x < d->minimum)
+            {
                 int answer = Notify(d, HEN_BELOWMIN);
-                if (answer < 0) { ::GlobalFree(old); return 1; }
-                if (answer != 1) HEditDoubleToValue(d->minimum, d->value, d->cls, d->type);
+                if (answer < 0)
+                {
+                    ::GlobalFree(old);
+                    return 1;
+                }
+                if (answer != 1)
+                    HEditDoubleToValue(d->minimum, d->value, d->cls, d->type);
             }
         }
     }
-    if (d->validate) {
+    if (d->validate)
+    {
         result = d->validate(self, static_cast<int>(::GetWindowLongA(self, GWL_ID)), d->value);
-        if (!Alive(self, d)) { ::GlobalFree(old); return 1; }
-        if (result && !fromKillFocus) ::PostMessageA(self, HEM_REFOCUS, 0, 0);
+        if (!Alive(self, d))
+        {
+            ::GlobalFree(old);
+            return 1;
+        }
+        if (result && !fromKillFocus)
+            ::PostMessageA(self, HEM_REFOCUS, 0, 0);
     }
-    if (result) {
+    if (result)
+    {
         int answer = Notify(d, HEN_INVALID);
-        if (answer < 0) { ::GlobalFree(old); return 1; }
-        if (answer == 1) {
+        if (answer < 0)
+        {
+            ::GlobalFree(old);
+            return 1;
+        }
+        if (answer == 1)
+        {
             result = 0;
             std::memcpy(d->value, old, size);
         }
     }
-    if (wasEmpty && result) {
+    if (wasEmpty && result)
+    {
         std::memcpy(d->value, old, size);
-    } else if (wasEmpty) {
+    }
+    else if (wasEmpty)
+    {
         d->state |= HESF_MODIFIED;
-    } else {
+    }
+    else
+    {
         bool differs = IsVariable(d->cls) ? std::strcmp(static_cast<char*>(d->value), static_cast<char*>(old)) != 0
                                           : std::memcmp(d->value, old, size) != 0;
-        if (differs) d->state |= HESF_MODIFIED; else d->state &= ~HESF_MODIFIED;
+        if (differs)
+            d->state |= HESF_MODIFIED;
+        else
+            d->state &= ~HESF_MODIFIED;
     }
     WriteBoundVariable(d);
-    if (result == 0) {
+    if (result == 0)
+    {
         d->state &= ~(HESF_CHANGED | HESF_EMPTY);
-    } else if (HEditIsDateClass(d->cls) && read != HEREAD_OK && !d->validate && !wasEmpty &&
-               std::memcmp(d->value, old, size) != 0) {
+    }
+    else if (HEditIsDateClass(d->cls) && read != HEREAD_OK && !d->validate && !wasEmpty &&
+             std::memcmp(d->value, old, size) != 0)
+    {
         // The reader corrected the entry (an impossible date): the corrected
         // value is what the control now holds and shows.
         d->state &= ~HESF_CHANGED;
@@ -552,29 +731,38 @@ int Commit(HEditData* d, bool fromKillFocus = false)
 }
 
 // ---- Editing -------------------------------------------------------------------
-bool Printable(unsigned char c) { return (c >= 0x20 && c != 0x7F) || c >= 0x80; }
+bool Printable(unsigned char c)
+{
+    return (c >= 0x20 && c != 0x7F) || c >= 0x80;
+}
 
 int WordStart(const char* s, int i)
 {
-    while (i > 0 && s[i - 1] == ' ') --i;
-    while (i > 0 && s[i - 1] != ' ' && Printable(static_cast<unsigned char>(s[i - 1]))) --i;
+    while (i > 0 && s[i - 1] == ' ')
+        --i;
+    while (i > 0 && s[i - 1] != ' ' && Printable(static_cast<unsigned char>(s[i - 1])))
+        --i;
     return i;
 }
 int WordEnd(const char* s, int i)
 {
     int len = static_cast<int>(std::strlen(s));
-    while (i < len && s[i] != ' ' && Printable(static_cast<unsigned char>(s[i]))) ++i;
-    while (i < len && s[i] == ' ') ++i;
+    while (i < len && s[i] != ' ' && Printable(static_cast<unsigned char>(s[i])))
+        ++i;
+    while (i < len && s[i] == ' ')
+        ++i;
     return i;
 }
 
 // One deletion at the caret by the class's rule.
 int DeleteAt(HEditData* d, int caret, HEditEdit& res)
 {
-    if (d->cls == 's') {
+    if (d->cls == 's')
+    {
         res = HEditEdit();
         int len = TextLength(d);
-        if (caret >= len) return -1;
+        if (caret >= len)
+            return -1;
         std::memmove(d->text + caret, d->text + caret + 1, static_cast<size_t>(len - caret));
         res.changed = 1;
         return 0;
@@ -585,29 +773,38 @@ int DeleteAt(HEditData* d, int caret, HEditEdit& res)
 void DeleteSelection(HEditData* d, bool notify)
 {
     int start = SelStart(d), end = SelEnd(d);
-    if (start == end) return;
+    if (start == end)
+        return;
     HWND self = d->hwnd;
     ::SendMessageA(self, WM_SETREDRAW, FALSE, 0);
     WORD quiet = d->state & HESF_NOTIFYOFF;
     d->state |= HESF_NOTIFYOFF;
     int caret = start;
-    for (int i = 0; i < end - start; ++i) {
+    for (int i = 0; i < end - start; ++i)
+    {
         HEditEdit res;
         int r = DeleteAt(d, caret, res);
-        if (r < 0) break;
-        if (d->cls == 'z') caret += res.advance;
-        else if (r == 1) caret += res.advance > 0 ? res.advance : 1;
-        if (caret < 0) caret = 0;
-        if (caret > TextLength(d)) caret = TextLength(d);
+        if (r < 0)
+            break;
+        if (d->cls == 'z')
+            caret += res.advance;
+        else if (r == 1)
+            caret += res.advance > 0 ? res.advance : 1;
+        if (caret < 0)
+            caret = 0;
+        if (caret > TextLength(d))
+            caret = TextLength(d);
     }
     d->caret = d->anchor = (d->cls == 'z') ? caret : start;
     d->state = static_cast<WORD>((d->state & ~HESF_NOTIFYOFF) | quiet);
-    if (notify && Notify(d, EN_UPDATE) < 0) return;
+    if (notify && Notify(d, EN_UPDATE) < 0)
+        return;
     ::SendMessageA(self, WM_SETREDRAW, TRUE, 0);
     UpdateScrollRange(d);
     ::InvalidateRect(self, nullptr, TRUE);
     d->state |= HESF_CHANGED;
-    if (notify && Notify(d, EN_CHANGE) < 0) return;
+    if (notify && Notify(d, EN_CHANGE) < 0)
+        return;
     SelectionChanged(d);
 }
 
@@ -615,15 +812,20 @@ void DeleteOne(HEditData* d, bool deleteKey)
 {
     HEditEdit res;
     int r = DeleteAt(d, d->caret, res);
-    if (r < 0) {
+    if (r < 0)
+    {
         ::MessageBeep(0);
         return;
     }
-    if (deleteKey || d->cls == 'z') d->caret += res.advance;
-    if (d->caret < 0) d->caret = 0;
+    if (deleteKey || d->cls == 'z')
+        d->caret += res.advance;
+    if (d->caret < 0)
+        d->caret = 0;
     d->anchor = d->caret;
-    if (res.changed) {
-        if (Notify(d, EN_UPDATE) < 0) return;
+    if (res.changed)
+    {
+        if (Notify(d, EN_UPDATE) < 0)
+            return;
         UpdateScrollRange(d);
         ::InvalidateRect(d->hwnd, nullptr, TRUE);
         d->state |= HESF_CHANGED;
@@ -640,27 +842,36 @@ int TypeText(HEditData* d, char ch, HEditEdit& res)
     res = HEditEdit();
     int len = TextLength(d);
     bool overwrite = g_overwrite && !(d->state & HESF_REPLACED) && d->caret < len;
-    if (!overwrite && len >= d->textLimit) {
-        if (d->state & HESF_FIXEDLIMIT) {
+    if (!overwrite && len >= d->textLimit)
+    {
+        if (d->state & HESF_FIXEDLIMIT)
+        {
             Notify(d, EN_MAXTEXT);
             return 1;
         }
-        if (!GrowTextBuffers(d, d->textLimit + 32)) return 1;
+        if (!GrowTextBuffers(d, d->textLimit + 32))
+            return 1;
     }
     char saved[1024];
     bool canRestore = len < static_cast<int>(sizeof saved);
-    if (canRestore) std::memcpy(saved, d->text, static_cast<size_t>(len) + 1);
-    if (overwrite) {
+    if (canRestore)
+        std::memcpy(saved, d->text, static_cast<size_t>(len) + 1);
+    if (overwrite)
+    {
         d->text[d->caret] = ch;
-    } else {
+    }
+    else
+    {
         std::memmove(d->text + d->caret + 1, d->text + d->caret, static_cast<size_t>(len - d->caret) + 1);
         d->text[d->caret] = ch;
     }
-    if (!Scrolls(d) && canRestore) {
+    if (!Scrolls(d) && canRestore)
+    {
         FontDC f(d);
         char pw[1024];
         const char* s = DrawnText(d, pw, sizeof pw);
-        if (Extent(f.dc, s, static_cast<int>(std::strlen(s))) >= d->rect.right - d->rect.left) {
+        if (Extent(f.dc, s, static_cast<int>(std::strlen(s))) >= d->rect.right - d->rect.left)
+        {
             std::memcpy(d->text, saved, static_cast<size_t>(len) + 1);
             return 1;
         }
@@ -676,20 +887,26 @@ int TypeText(HEditData* d, char ch, HEditEdit& res)
 void CharInput(HEditData* d, unsigned char ch, bool insertDigits = false)
 {
     HWND self = d->hwnd;
-    if (d->state & HESF_SWALLOW) {
+    if (d->state & HESF_SWALLOW)
+    {
         d->state &= ~HESF_SWALLOW;
         return;
     }
-    if (ch == '\t' || ch == '\r' || ch == 27) return;
-    if (d->style & HES_READONLY) return;
+    if (ch == '\t' || ch == '\r' || ch == 27)
+        return;
+    if (d->style & HES_READONLY)
+        return;
     bool backspace = ch == 8;
-    if (!Printable(ch) && !backspace) return;
+    if (!Printable(ch) && !backspace)
+        return;
     bool replaced = false;
-    if (d->anchor != d->caret) {
+    if (d->anchor != d->caret)
+    {
         int before = TextLength(d);
         int selected = SelEnd(d) - SelStart(d);
         DeleteSelection(d, false);
-        if (!Alive(self, d)) return;
+        if (!Alive(self, d))
+            return;
         d->state |= HESF_REPLACED;
         replaced = true;
         // Every selected character went: what stands at the caret now was
@@ -698,17 +915,28 @@ void CharInput(HEditData* d, unsigned char ch, bool insertDigits = false)
         d->insertRun = before - TextLength(d) == selected;
     }
     insertDigits = insertDigits || d->insertRun;
-    if (d->style & HES_UPPERCASE) ch = static_cast<unsigned char>(reinterpret_cast<ULONG_PTR>(::CharUpperA(reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(ch)))));
-    else if (d->style & HES_LOWERCASE) ch = static_cast<unsigned char>(reinterpret_cast<ULONG_PTR>(::CharLowerA(reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(ch)))));
-    if (backspace) {
-        if (replaced) {
+    if (d->style & HES_UPPERCASE)
+        ch = static_cast<unsigned char>(
+            reinterpret_cast<ULONG_PTR>(::CharUpperA(reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(ch)))));
+    else if (d->style & HES_LOWERCASE)
+        ch = static_cast<unsigned char>(
+            reinterpret_cast<ULONG_PTR>(::CharLowerA(reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(ch)))));
+    if (backspace)
+    {
+        if (replaced)
+        {
             // Backspace over a selection removes the selection only.
-            if (Notify(d, EN_UPDATE) < 0) return;
-            if (Notify(d, EN_CHANGE) < 0) return;
-        } else if (d->caret > 0) {
+            if (Notify(d, EN_UPDATE) < 0)
+                return;
+            if (Notify(d, EN_CHANGE) < 0)
+                return;
+        }
+        else if (d->caret > 0)
+        {
             --d->caret;
             DeleteOne(d, false);
-            if (!Alive(self, d)) return;
+            if (!Alive(self, d))
+                return;
         }
         d->state &= ~HESF_REPLACED;
         return;
@@ -717,35 +945,49 @@ void CharInput(HEditData* d, unsigned char ch, bool insertDigits = false)
     int r = d->cls == 's' ? TypeText(d, static_cast<char>(ch), res)
                           : HEditTypeChar(d->cls, d->type, d->picture, d->text, d->textSize, d->caret,
                                           static_cast<char>(ch), res, insertDigits);
-    if (!Alive(self, d)) return;
-    if (r) {
+    if (!Alive(self, d))
+        return;
+    if (r)
+    {
         ::MessageBeep(0);
         d->state &= ~HESF_REPLACED;
-        if (replaced) {
+        if (replaced)
+        {
             // The selection went; say so.
             d->state |= HESF_CHANGED;
-            if (Notify(d, EN_UPDATE) < 0 || Notify(d, EN_CHANGE) < 0) return;
+            if (Notify(d, EN_UPDATE) < 0 || Notify(d, EN_CHANGE) < 0)
+                return;
         }
         return;
     }
-    if (Notify(d, EN_UPDATE) < 0) return;
-    if (d->cls == 'b') {
+    if (Notify(d, EN_UPDATE) < 0)
+        return;
+    if (d->cls == 'b')
+    {
         unsigned int v = 0;
         HEditReadValue(&v, sizeof v, 'b', 'i', d->picture, d->text, false);
-        if (v) d->state &= ~HESF_NEGATIVE; else d->state |= HESF_NEGATIVE;
+        if (v)
+            d->state &= ~HESF_NEGATIVE;
+        else
+            d->state |= HESF_NEGATIVE;
         UpdateScrollRange(d);
         ::InvalidateRect(self, nullptr, TRUE);
         d->caret = 0;
-    } else {
+    }
+    else
+    {
         UpdateScrollRange(d);
         ::InvalidateRect(self, nullptr, TRUE);
         d->caret += res.advance;
     }
-    if (d->caret < 0) d->caret = 0;
+    if (d->caret < 0)
+        d->caret = 0;
     d->anchor = d->caret;
-    if (res.changed) d->state |= HESF_CHANGED;
+    if (res.changed)
+        d->state |= HESF_CHANGED;
     SelectionChanged(d);
-    if (res.changed && Notify(d, EN_CHANGE) < 0) return;
+    if (res.changed && Notify(d, EN_CHANGE) < 0)
+        return;
     d->state &= ~HESF_REPLACED;
 }
 
@@ -753,11 +995,13 @@ void TypeString(HEditData* d, const char* s)
 {
     HWND self = d->hwnd;
     bool insertDigits = false;
-    if (d->anchor != d->caret) {
+    if (d->anchor != d->caret)
+    {
         int before = TextLength(d);
         int selected = SelEnd(d) - SelStart(d);
         DeleteSelection(d, true);
-        if (!Alive(self, d)) return;
+        if (!Alive(self, d))
+            return;
         // The pasted text takes the place of the selection: when all of it
         // went, the digits behind it stay where they are.
         insertDigits = before - TextLength(d) == selected;
@@ -765,15 +1009,16 @@ void TypeString(HEditData* d, const char* s)
     ::SendMessageA(self, WM_SETREDRAW, FALSE, 0);
     const char thousands = HEditGetLocale().thousandSep;
     const char decimal = HEditGetLocale().decimalSep;
-    for (const char* p = s; *p; ++p) {
+    for (const char* p = s; *p; ++p)
+    {
         // In a number pasted from elsewhere, a thousands separator that
         // groups three digits is grouping, not the decimal point.
-        if (HEditIsNumberClass(d->cls) && *p == thousands && thousands != decimal &&
-            p[1] >= '0' && p[1] <= '9' && p[2] >= '0' && p[2] <= '9' && p[3] >= '0' && p[3] <= '9' &&
-            !(p[4] >= '0' && p[4] <= '9'))
+        if (HEditIsNumberClass(d->cls) && *p == thousands && thousands != decimal && p[1] >= '0' && p[1] <= '9' &&
+            p[2] >= '0' && p[2] <= '9' && p[3] >= '0' && p[3] <= '9' && !(p[4] >= '0' && p[4] <= '9'))
             continue;
         CharInput(d, static_cast<unsigned char>(*p), insertDigits);
-        if (!Alive(self, d)) return;
+        if (!Alive(self, d))
+            return;
     }
     ::SendMessageA(self, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(self, nullptr, TRUE);
@@ -782,36 +1027,46 @@ void TypeString(HEditData* d, const char* s)
 void CopySelection(HEditData* d)
 {
     int start = SelStart(d), end = SelEnd(d);
-    if (!::OpenClipboard(d->hwnd)) return;
+    if (!::OpenClipboard(d->hwnd))
+        return;
     HGLOBAL mem = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<size_t>(end - start) + 1);
-    if (mem) {
+    if (mem)
+    {
         char* p = static_cast<char*>(::GlobalLock(mem));
         std::memcpy(p, d->text + start, static_cast<size_t>(end - start));
         p[end - start] = 0;
         ::GlobalUnlock(mem);
         ::EmptyClipboard();
-        if (!::SetClipboardData(CF_TEXT, mem)) ::GlobalFree(mem);
+        if (!::SetClipboardData(CF_TEXT, mem))
+            ::GlobalFree(mem);
     }
     ::CloseClipboard();
 }
 
 void Paste(HEditData* d)
 {
-    if (d->style & HES_READONLY) return;
-    if (!::OpenClipboard(d->hwnd)) return;
+    if (d->style & HES_READONLY)
+        return;
+    if (!::OpenClipboard(d->hwnd))
+        return;
     char* copy = nullptr;
-    if (HANDLE h = ::GetClipboardData(CF_TEXT)) {
-        if (const char* p = static_cast<const char*>(::GlobalLock(h))) {
+    if (HANDLE h = ::GetClipboardData(CF_TEXT))
+    {
+        if (const char* p = static_cast<const char*>(::GlobalLock(h)))
+        {
             size_t n = ::GlobalSize(h);
             size_t len = 0;
-            while (len < n && p[len]) ++len;
+            while (len < n && p[len])
+                ++len;
             copy = static_cast<char*>(GAlloc(len + 1));
-            if (copy) std::memcpy(copy, p, len);
+            if (copy)
+                std::memcpy(copy, p, len);
             ::GlobalUnlock(h);
         }
     }
     ::CloseClipboard();
-    if (copy) {
+    if (copy)
+    {
         TypeString(d, copy);
         ::GlobalFree(copy);
     }
@@ -836,32 +1091,39 @@ void PaintText(HEditData* d, HDC dc, const RECT& clip)
     UINT flags = DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
     const char* from = s;
     int count = len;
-    if (d->state & HESF_CENTER) {
+    if (d->state & HESF_CENTER)
+    {
         flags |= DT_CENTER;
-    } else if (RightAligned(d)) {
+    }
+    else if (RightAligned(d))
+    {
         flags |= DT_RIGHT;
         count = len - d->firstVisible;
-        if (count < 0) count = 0;
-    } else {
+        if (count < 0)
+            count = 0;
+    }
+    else
+    {
         from = s + (d->firstVisible < len ? d->firstVisible : len);
         count = len - static_cast<int>(from - s);
     }
     RECT r = d->rect;
     bool disabled = (d->style & WS_DISABLED) != 0;
-    COLORREF colour = disabled ? ::GetSysColor(COLOR_GRAYTEXT)
-                               : (d->state & HESF_NEGATIVE) ? d->colour2 : d->colour1;
+    COLORREF colour = disabled ? ::GetSysColor(COLOR_GRAYTEXT) : (d->state & HESF_NEGATIVE) ? d->colour2 : d->colour1;
     ::SetTextColor(dc, colour);
     ::SetBkMode(dc, TRANSPARENT);
     ::DrawTextA(dc, from, count, &r, flags);
     bool showSelection = (Focused(d) || (d->style & HES_NOHIDESEL)) && !(d->state & HESF_DISPLAY);
-    if (showSelection && d->anchor != d->caret) {
+    if (showSelection && d->anchor != d->caret)
+    {
         RECT sel = d->rect;
         int x1 = XOfIndex(d, dc, SelStart(d));
         int x2 = XOfIndex(d, dc, SelEnd(d));
         sel.left = x1 > d->rect.left ? x1 : d->rect.left;
         sel.right = x2 < d->rect.right ? x2 : d->rect.right;
         RECT hit;
-        if (::IntersectRect(&hit, &sel, &clip)) {
+        if (::IntersectRect(&hit, &sel, &clip))
+        {
             int saved = ::SaveDC(dc);
             ::IntersectClipRect(dc, hit.left, hit.top, hit.right, hit.bottom);
             ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
@@ -878,14 +1140,18 @@ void PaintText(HEditData* d, HDC dc, const RECT& clip)
 bool EraseBackground(HEditData* d, HDC dc)
 {
     HBRUSH brush = nullptr;
-    if (Focused(d) && (d->style & HES_FOCUSBRUSH) && d->focusBrush) brush = d->focusBrush;
-    else if (d->bkBrush) brush = d->bkBrush;
-    else if (d->notify) {
+    if (Focused(d) && (d->style & HES_FOCUSBRUSH) && d->focusBrush)
+        brush = d->focusBrush;
+    else if (d->bkBrush)
+        brush = d->bkBrush;
+    else if (d->notify)
+    {
         UINT msg = (d->style & (HES_READONLY | WS_DISABLED)) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
-        brush = reinterpret_cast<HBRUSH>(::SendMessageA(d->notify, msg, reinterpret_cast<WPARAM>(dc),
-                                                        reinterpret_cast<LPARAM>(d->hwnd)));
+        brush = reinterpret_cast<HBRUSH>(
+            ::SendMessageA(d->notify, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(d->hwnd)));
     }
-    if (!brush) return false;
+    if (!brush)
+        return false;
     RECT rc;
     ::GetClientRect(d->hwnd, &rc);
     HGDIOBJ oldBrush = ::SelectObject(dc, brush);
@@ -899,7 +1165,8 @@ bool EraseBackground(HEditData* d, HDC dc)
 void PaintBorder(HEditData* d)
 {
     HDC dc = ::GetWindowDC(d->hwnd);
-    if (!dc) return;
+    if (!dc)
+        return;
     RECT wr, cr;
     ::GetWindowRect(d->hwnd, &wr);
     ::GetClientRect(d->hwnd, &cr);
@@ -907,7 +1174,8 @@ void PaintBorder(HEditData* d)
     ::ClientToScreen(d->hwnd, &origin);
     // Client area in window coordinates.
     RECT c = {origin.x - wr.left, origin.y - wr.top, origin.x - wr.left + cr.right, origin.y - wr.top + cr.bottom};
-    if (d->style & WS_HSCROLL) c.bottom += ::GetSystemMetrics(SM_CYHSCROLL);
+    if (d->style & WS_HSCROLL)
+        c.bottom += ::GetSystemMetrics(SM_CYHSCROLL);
     HPEN shadow = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
     HPEN face = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNFACE));
     HPEN white = static_cast<HPEN>(::GetStockObject(WHITE_PEN));
@@ -923,9 +1191,12 @@ void PaintBorder(HEditData* d)
         ::LineTo(dc, l - 1, b);
         ::SelectObject(dc, old);
     };
-    if (d->style & WS_BORDER) {
+    if (d->style & WS_BORDER)
+    {
         frame(1, shadow, white);
-    } else {
+    }
+    else
+    {
         frame(2, shadow, white);
         frame(1, black, face);
     }
@@ -937,9 +1208,12 @@ void PaintBorder(HEditData* d)
 // ---- Messages -------------------------------------------------------------------
 LRESULT SetRect(HEditData* d, BOOL refresh, const RECT* rc)
 {
-    if (rc) {
+    if (rc)
+    {
         d->rect = *rc;
-    } else {
+    }
+    else
+    {
         RECT client;
         ::GetClientRect(d->hwnd, &client);
         int height = d->lineHeight;
@@ -950,8 +1224,10 @@ LRESULT SetRect(HEditData* d, BOOL refresh, const RECT* rc)
     }
     int avg = d->avgCharWidth > 0 ? d->avgCharWidth : 8;
     d->pageWidth = (d->rect.right - d->rect.left) / avg;
-    if (d->pageWidth < 1) d->pageWidth = 1;
-    if (refresh) Refresh(d);
+    if (d->pageWidth < 1)
+        d->pageWidth = 1;
+    if (refresh)
+        Refresh(d);
     return 1;
 }
 
@@ -967,14 +1243,24 @@ void MeasureFont(HEditData* d)
 LRESULT SetSelection(HEditData* d, int mode, int anchor, int caret)
 {
     d->insertRun = false;
-    if ((d->style & HES_NOHIDESEL) && anchor == 0 && caret == -2) return 0;
+    if ((d->style & HES_NOHIDESEL) && anchor == 0 && caret == -2)
+        return 0;
     int len = TextLength(d);
-    if (anchor < 0 || anchor > len) anchor = anchor < 0 ? len : len;
-    if (caret < 0 || caret > len) caret = caret < 0 ? len : len;
-    if (mode == 1) d->caret = caret;
-    else if (mode == 2) d->anchor = anchor;
-    else { d->anchor = anchor; d->caret = caret; }
-    if (Focused(d)) {
+    if (anchor < 0 || anchor > len)
+        anchor = anchor < 0 ? len : len;
+    if (caret < 0 || caret > len)
+        caret = caret < 0 ? len : len;
+    if (mode == 1)
+        d->caret = caret;
+    else if (mode == 2)
+        d->anchor = anchor;
+    else
+    {
+        d->anchor = anchor;
+        d->caret = caret;
+    }
+    if (Focused(d))
+    {
         ::DestroyCaret();
         MakeCaret(d);
     }
@@ -984,35 +1270,54 @@ LRESULT SetSelection(HEditData* d, int mode, int anchor, int caret)
 
 LRESULT CommonHandler(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (d) {
-        switch (msg) {
+    if (d)
+    {
+        switch (msg)
+        {
         case WM_ENABLE:
-            if (wp) d->style &= ~WS_DISABLED; else d->style |= WS_DISABLED;
+            if (wp)
+                d->style &= ~WS_DISABLED;
+            else
+                d->style |= WS_DISABLED;
             ::InvalidateRect(hwnd, nullptr, TRUE);
             return 1;
-        case WM_GETFONT: return reinterpret_cast<LRESULT>(d->font);
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(d->font);
         case HEM_GETMODIFY:
         case EM_GETMODIFY:
-            if (Focused(d) && (d->state & HESF_CHANGED) && !(d->state & HESF_MODIFIED)) {
+            if (Focused(d) && (d->state & HESF_CHANGED) && !(d->state & HESF_MODIFIED))
+            {
                 Commit(d);
-                if (!Alive(hwnd, d)) return 0;
+                if (!Alive(hwnd, d))
+                    return 0;
             }
-            if (msg == EM_GETMODIFY) return 0;
+            if (msg == EM_GETMODIFY)
+                return 0;
             return (d->state & HESF_MODIFIED) ? 1 : 0;
         case HEM_SETMODIFY:
-            if (wp) d->state |= HESF_MODIFIED; else d->state &= ~HESF_MODIFIED;
+            if (wp)
+                d->state |= HESF_MODIFIED;
+            else
+                d->state &= ~HESF_MODIFIED;
             return 1;
         case HEM_SETNOTIFYOFF:
-            if (wp) d->state |= HESF_NOTIFYOFF; else d->state &= ~HESF_NOTIFYOFF;
+            if (wp)
+                d->state |= HESF_NOTIFYOFF;
+            else
+                d->state &= ~HESF_NOTIFYOFF;
             return 1;
-        case HEM_GETNOTIFYOFF: return (d->state & HESF_NOTIFYOFF) ? 1 : 0;
-        case HEM_GETNOTIFYWND: return reinterpret_cast<LRESULT>(d->notify);
-        case HEM_SETNOTIFYWND: {
+        case HEM_GETNOTIFYOFF:
+            return (d->state & HESF_NOTIFYOFF) ? 1 : 0;
+        case HEM_GETNOTIFYWND:
+            return reinterpret_cast<LRESULT>(d->notify);
+        case HEM_SETNOTIFYWND:
+        {
             HWND old = d->notify;
             d->notify = reinterpret_cast<HWND>(wp);
             return reinterpret_cast<LRESULT>(old);
         }
-        case HEM_GETSTYLE: return static_cast<LRESULT>(d->style);
+        case HEM_GETSTYLE:
+            return static_cast<LRESULT>(d->style);
         case HEM_SETSTYLE:
             d->style = static_cast<DWORD>(lp);
             ::SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(lp));
@@ -1020,12 +1325,17 @@ LRESULT CommonHandler(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
         case HEM_ACCEPT:
             d->state |= HESF_ANSWER;
             return 1;
-        case HEM_ISEMPTY: return (d->state & HESF_EMPTY) ? 1 : 0;
+        case HEM_ISEMPTY:
+            return (d->state & HESF_EMPTY) ? 1 : 0;
         }
-    } else {
-        switch (msg) {
+    }
+    else
+    {
+        switch (msg)
+        {
         case HEM_GETNOTIFYWND:
-        case HEM_SETNOTIFYWND: return 0;
+        case HEM_SETNOTIFYWND:
+            return 0;
         }
     }
     return ::DefWindowProcA(hwnd, msg, wp, lp);
@@ -1034,27 +1344,34 @@ LRESULT CommonHandler(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
 LRESULT OnCreate(HWND hwnd, CREATESTRUCTA* cs)
 {
     HEditData* d = static_cast<HEditData*>(GAlloc(sizeof(HEditData)));
-    if (!d) return 0;
+    if (!d)
+        return 0;
     d->hwnd = hwnd;
     d->notify = cs->hwndParent;
     d->id = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(cs->hMenu) & 0xFFFF);
     d->style = static_cast<DWORD>(cs->style);
     d->passwordChar = '#';
     if (d->style & HES_FOCUSBRUSH)
-        d->focusBrush = static_cast<HBRUSH>(::GetStockObject(::GetSysColor(COLOR_WINDOW) == RGB(255, 255, 255) ? LTGRAY_BRUSH : WHITE_BRUSH));
+        d->focusBrush = static_cast<HBRUSH>(
+            ::GetStockObject(::GetSysColor(COLOR_WINDOW) == RGB(255, 255, 255) ? LTGRAY_BRUSH : WHITE_BRUSH));
     const char* format = cs->lpszName;
-    if (format && !HIWORD(reinterpret_cast<ULONG_PTR>(format))) format = nullptr;  // ordinal, not text
-    if (!ApplyFormat(d, format)) {
+    if (format && !HIWORD(reinterpret_cast<ULONG_PTR>(format)))
+        format = nullptr; // ordinal, not text
+    if (!ApplyFormat(d, format))
+    {
         GFree(d->picture);
         GFree(d->value);
         GFree(d->text);
         ::GlobalFree(d);
         return 0;
     }
-    if (d->cls == 'z') d->style |= HES_EDITRIGHT;
+    if (d->cls == 'z')
+        d->style |= HES_EDITRIGHT;
     ::SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(d));
-    if (d->cls == 'k') {
-        ::SetTimer(hwnd, kTimerClock, std::strchr(d->picture, 'h') || std::strchr(d->picture, 'H') ? 1000 : 60000, nullptr);
+    if (d->cls == 'k')
+    {
+        ::SetTimer(hwnd, kTimerClock, std::strchr(d->picture, 'h') || std::strchr(d->picture, 'H') ? 1000 : 60000,
+                   nullptr);
     }
     d->font = nullptr;
     MeasureFont(d);
@@ -1075,12 +1392,14 @@ void FreeRecord(HEditData* d)
 void OnDestroy(HWND hwnd, HEditData* d)
 {
     d->validate = nullptr;
-    if (Focused(d)) {
+    if (Focused(d))
+    {
         // The parent may be going away too: commit quietly.
         d->state |= HESF_NOTIFYOFF;
         Commit(d, true);
     }
-    if (d->cls == 'k') ::KillTimer(hwnd, kTimerClock);
+    if (d->cls == 'k')
+        ::KillTimer(hwnd, kTimerClock);
     // A parent may destroy the control while it handles one of its
     // notifications: the record then lives until that call has returned.
     ::SetWindowLongPtrA(hwnd, 0, 0);
@@ -1089,85 +1408,125 @@ void OnDestroy(HWND hwnd, HEditData* d)
 
 void ClockTick(HEditData* d)
 {
-    if (Focused(d)) return;
+    if (Focused(d))
+        return;
     long long now = static_cast<long long>(_time64(nullptr));
     long long current = 0;
     std::memcpy(&current, d->value, sizeof current);
     bool seconds = std::strchr(d->picture, 's') || std::strchr(d->picture, 'S');
-    if (seconds ? current != now : current / 60 != now / 60) SetValue(d, &now);
+    if (seconds ? current != now : current / 60 != now / 60)
+        SetValue(d, &now);
 }
 
 LRESULT OnKeyDown(HEditData* d, WPARAM vk)
 {
     HWND self = d->hwnd;
-    if (d->state & HESF_DISPLAY) return 0;
+    if (d->state & HESF_DISPLAY)
+        return 0;
     bool shift = ::GetKeyState(VK_SHIFT) < 0;
     bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
     int len = TextLength(d);
-    switch (vk) {
-    case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
-    case VK_DELETE: case VK_INSERT: case VK_F2:
+    switch (vk)
+    {
+    case VK_HOME:
+    case VK_END:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_DELETE:
+    case VK_INSERT:
+    case VK_F2:
         d->insertRun = false;
         break;
     }
-    if (ctrl) d->insertRun = false;
-    switch (vk) {
+    if (ctrl)
+        d->insertRun = false;
+    switch (vk)
+    {
     case VK_TAB:
         ::SendMessageA(::GetParent(self), WM_NEXTDLGCTL, shift ? 1 : 0, 0);
-        if (Alive(self, d)) Notify(d, shift ? HEN_BACKTAB : HEN_TAB);
+        if (Alive(self, d))
+            Notify(d, shift ? HEN_BACKTAB : HEN_TAB);
         return 0;
-    case VK_RETURN: Notify(d, HEN_RETURN); return 0;
-    case VK_ESCAPE: Notify(d, HEN_ESCAPE); return 0;
+    case VK_RETURN:
+        Notify(d, HEN_RETURN);
+        return 0;
+    case VK_ESCAPE:
+        Notify(d, HEN_ESCAPE);
+        return 0;
     case VK_F1:
-        if (Notify(d, HEN_HELP) >= 0) Notify(d, HEN_ESCAPE);
+        if (Notify(d, HEN_HELP) >= 0)
+            Notify(d, HEN_ESCAPE);
         return 0;
     case VK_F2:
         ::HideCaret(self);
         d->savedAnchor = d->anchor;
         d->savedCaret = d->caret;
         Commit(d);
-        if (!Alive(self, d)) return 0;
+        if (!Alive(self, d))
+            return 0;
         d->savedSelection = true;
         Refresh(d, false);
         return 0;
     case VK_HOME:
     case VK_END:
         d->caret = vk == VK_HOME ? 0 : (32767 < len ? 32767 : len);
-        if (!shift) d->anchor = d->caret;
+        if (!shift)
+            d->anchor = d->caret;
         SelectionChanged(d);
         return 0;
     case VK_LEFT:
     case VK_UP:
         d->caret = ctrl ? WordStart(d->text, d->caret) : d->caret - 1;
-        if (d->caret < 0) d->caret = 0;
-        if (!shift) d->anchor = d->caret;
+        if (d->caret < 0)
+            d->caret = 0;
+        if (!shift)
+            d->anchor = d->caret;
         SelectionChanged(d);
         return 0;
     case VK_RIGHT:
     case VK_DOWN:
         d->caret = ctrl ? WordEnd(d->text, d->caret) : d->caret + 1;
-        if (d->caret > len) d->caret = len;
-        if (!shift) d->anchor = d->caret;
+        if (d->caret > len)
+            d->caret = len;
+        if (!shift)
+            d->anchor = d->caret;
         SelectionChanged(d);
         return 0;
     case VK_INSERT:
-        if (shift) ::SendMessageA(self, WM_PASTE, 0, 0);
-        else if (ctrl) ::SendMessageA(self, WM_COPY, 0, 0);
-        else {
+        if (shift)
+            ::SendMessageA(self, WM_PASTE, 0, 0);
+        else if (ctrl)
+            ::SendMessageA(self, WM_COPY, 0, 0);
+        else
+        {
             g_overwrite = !g_overwrite;
             ::DestroyCaret();
             MakeCaret(d);
         }
         return 0;
     case VK_DELETE:
-        if (shift) { ::SendMessageA(self, WM_CUT, 0, 0); return 0; }
-        if (d->style & HES_READONLY) { ::MessageBeep(0); return 0; }
-        if (d->anchor != d->caret) DeleteSelection(d, true);
-        else DeleteOne(d, true);
+        if (shift)
+        {
+            ::SendMessageA(self, WM_CUT, 0, 0);
+            return 0;
+        }
+        if (d->style & HES_READONLY)
+        {
+            ::MessageBeep(0);
+            return 0;
+        }
+        if (d->anchor != d->caret)
+            DeleteSelection(d, true);
+        else
+            DeleteOne(d, true);
         return 0;
     }
-    if (ctrl) {
-        switch (vk) {
+    if (ctrl)
+    {
+        switch (vk)
+        {
         case 'C':
             d->state |= HESF_SWALLOW;
             ::SendMessageA(self, WM_COPY, 0, 0);
@@ -1189,16 +1548,23 @@ LRESULT OnKeyDown(HEditData* d, WPARAM vk)
 LRESULT OnHScroll(HEditData* d, WPARAM wp)
 {
     int code = LOWORD(wp);
-    switch (code) {
-    case SB_LINELEFT: ScrollBy(d, -1); break;
-    case SB_LINERIGHT: ScrollBy(d, 1); break;
+    switch (code)
+    {
+    case SB_LINELEFT:
+        ScrollBy(d, -1);
+        break;
+    case SB_LINERIGHT:
+        ScrollBy(d, 1);
+        break;
     case SB_PAGELEFT:
-    case SB_PAGERIGHT: {
+    case SB_PAGERIGHT:
+    {
         int n = d->pageWidth - 1 > 0 ? d->pageWidth - 1 : 1;
         ScrollBy(d, code == SB_PAGELEFT ? -n : n);
         break;
     }
-    case SB_THUMBTRACK: {
+    case SB_THUMBTRACK:
+    {
         d->state |= HESF_TRACKING;
         int pos = HIWORD(wp);
         int target = RightAligned(d) ? d->scrollMax - pos : pos;
@@ -1217,7 +1583,8 @@ LRESULT OnHScroll(HEditData* d, WPARAM wp)
 
 LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
 {
-    switch (msg) {
+    switch (msg)
+    {
     case WM_NCDESTROY:
         OnDestroy(hwnd, d);
         return ::DefWindowProcA(hwnd, msg, wp, lp);
@@ -1225,115 +1592,151 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
         SetRect(d, FALSE, nullptr);
         UpdateScrollRange(d);
         return ::DefWindowProcA(hwnd, msg, wp, lp);
-    case WM_SETFONT: {
+    case WM_SETFONT:
+    {
         HFONT old = d->font;
         d->font = reinterpret_cast<HFONT>(wp);
         MeasureFont(d);
         SetRect(d, FALSE, nullptr);
         UpdateScrollRange(d);
-        if (lp) ::InvalidateRect(hwnd, nullptr, TRUE);
+        if (lp)
+            ::InvalidateRect(hwnd, nullptr, TRUE);
         return reinterpret_cast<LRESULT>(old);
     }
-    case WM_SETTEXT: {
+    case WM_SETTEXT:
+    {
         const char* s = reinterpret_cast<const char*>(lp);
-        if (!s) return HE_NULLPTR;
-        if (s[0] == '%') {
-            if (!ApplyFormat(d, s)) return HE_NOMEMORY;
-            if (d->cls == 'z') d->style |= HES_EDITRIGHT;
+        if (!s)
+            return HE_NULLPTR;
+        if (s[0] == '%')
+        {
+            if (!ApplyFormat(d, s))
+                return HE_NOMEMORY;
+            if (d->cls == 'z')
+                d->style |= HES_EDITRIGHT;
             Refresh(d);
-            if (Focused(d)) {
+            if (Focused(d))
+            {
                 d->anchor = 0;
                 d->caret = TextLength(d);
                 SelectionChanged(d);
             }
             return 1;
         }
-        if (d->cls == 's') return SetValue(d, s);
+        if (d->cls == 's')
+            return SetValue(d, s);
         d->state |= HESF_CHANGED;
         std::snprintf(d->text, static_cast<size_t>(d->textSize), "%s", s);
         Commit(d);
-        if (!Alive(hwnd, d)) return 1;
+        if (!Alive(hwnd, d))
+            return 1;
         Refresh(d);
         return 1;
     }
-    case WM_GETTEXT: {
+    case WM_GETTEXT:
+    {
         char* buf = reinterpret_cast<char*>(lp);
-        if (!buf || wp == 0) return 0;
+        if (!buf || wp == 0)
+            return 0;
         int n = TextLength(d);
-        if (n > static_cast<int>(wp) - 1) n = static_cast<int>(wp) - 1;
+        if (n > static_cast<int>(wp) - 1)
+            n = static_cast<int>(wp) - 1;
         std::memcpy(buf, d->text, static_cast<size_t>(n));
         buf[n] = 0;
         return n;
     }
-    case WM_GETTEXTLENGTH: return TextLength(d);
+    case WM_GETTEXTLENGTH:
+        return TextLength(d);
     case WM_SETFOCUS:
         d->insertRun = false;
         d->state |= HESF_FOCUS;
         d->savedSelection = false;
         Refresh(d, true);
-        if (!(d->style & HES_NOHIDESEL)) {
-            if (g_overwrite && d->cls == 's' && d->anchor == d->caret) d->anchor = d->caret = 0;
-            else { d->anchor = 0; d->caret = TextLength(d); }
+        if (!(d->style & HES_NOHIDESEL))
+        {
+            if (g_overwrite && d->cls == 's' && d->anchor == d->caret)
+                d->anchor = d->caret = 0;
+            else
+            {
+                d->anchor = 0;
+                d->caret = TextLength(d);
+            }
         }
         MakeCaret(d);
         SelectionChanged(d);
         Notify(d, EN_SETFOCUS);
         return 1;
-    case WM_KILLFOCUS: {
+    case WM_KILLFOCUS:
+    {
         d->insertRun = false;
         d->state &= ~HESF_FOCUS;
         d->savedSelection = false;
         Commit(d, true);
-        if (!Alive(hwnd, d)) return 0;
+        if (!Alive(hwnd, d))
+            return 0;
         ::DestroyCaret();
-        if (reinterpret_cast<HWND>(wp) != hwnd) Refresh(d, false);
-        if (Notify(d, EN_KILLFOCUS) < 0) return 0;
-        if (wp && d->validate) {
+        if (reinterpret_cast<HWND>(wp) != hwnd)
+            Refresh(d, false);
+        if (Notify(d, EN_KILLFOCUS) < 0)
+            return 0;
+        if (wp && d->validate)
+        {
             if (d->validate(hwnd, static_cast<int>(::GetWindowLongA(hwnd, GWL_ID)), d->value) && Alive(hwnd, d))
                 ::PostMessageA(hwnd, HEM_REFOCUS, 0, 0);
         }
         return 0;
     }
-    case WM_PAINT: {
+    case WM_PAINT:
+    {
         bool plainOnly = !Focused(d) && !(d->style & HES_NOHIDESEL);
         RECT box;
         HDC wdc = ::GetDC(hwnd);
         int kind = ::GetClipBox(wdc, &box);
         ::ReleaseDC(hwnd, wdc);
-        if (!plainOnly && kind == NULLREGION) return ::DefWindowProcA(hwnd, msg, wp, lp);
+        if (!plainOnly && kind == NULLREGION)
+            return ::DefWindowProcA(hwnd, msg, wp, lp);
         PAINTSTRUCT ps;
         HDC dc = ::BeginPaint(hwnd, &ps);
-        if (ps.fErase) EraseBackground(d, dc);
+        if (ps.fErase)
+            EraseBackground(d, dc);
         PaintText(d, dc, ps.rcPaint);
         ::EndPaint(hwnd, &ps);
         UpdateScrollRange(d);
         return 0;
     }
-    case WM_PRINTCLIENT: {
+    case WM_PRINTCLIENT:
+    {
         HDC dc = reinterpret_cast<HDC>(wp);
-        if (lp & PRF_ERASEBKGND) EraseBackground(d, dc);
+        if (lp & PRF_ERASEBKGND)
+            EraseBackground(d, dc);
         RECT rc;
         ::GetClientRect(hwnd, &rc);
         PaintText(d, dc, rc);
         return 0;
     }
-    case WM_ERASEBKGND: return EraseBackground(d, reinterpret_cast<HDC>(wp)) ? 1 : 0;
-    case WM_NCCALCSIZE: {
+    case WM_ERASEBKGND:
+        return EraseBackground(d, reinterpret_cast<HDC>(wp)) ? 1 : 0;
+    case WM_NCCALCSIZE:
+    {
         LRESULT r = ::DefWindowProcA(hwnd, msg, wp, lp);
-        if (d->style & HES_BORDER3D) {
+        if (d->style & HES_BORDER3D)
+        {
             RECT* rc = reinterpret_cast<RECT*>(lp);
             int inset = (d->style & WS_BORDER) ? 1 : 2;
             ::InflateRect(rc, -inset, -inset);
         }
         return r;
     }
-    case WM_NCPAINT: {
+    case WM_NCPAINT:
+    {
         LRESULT r = ::DefWindowProcA(hwnd, msg, wp, lp);
-        if (d->style & HES_BORDER3D) PaintBorder(d);
+        if (d->style & HES_BORDER3D)
+            PaintBorder(d);
         return r;
     }
     case WM_SETCURSOR:
-        if (Focused(d) && LOWORD(lp) != HTHSCROLL && LOWORD(lp) != HTVSCROLL) {
+        if (Focused(d) && LOWORD(lp) != HTHSCROLL && LOWORD(lp) != HTVSCROLL)
+        {
             ::SetCursor(g_ibeam);
             return TRUE;
         }
@@ -1345,7 +1748,8 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
         OnKeyDown(d, wp);
         return ::DefWindowProcA(hwnd, msg, wp, lp);
     case WM_KEYUP:
-        if (wp == VK_F2 && d->savedSelection && Focused(d)) {
+        if (wp == VK_F2 && d->savedSelection && Focused(d))
+        {
             d->savedSelection = false;
             Refresh(d, true);
             d->anchor = d->savedAnchor;
@@ -1355,69 +1759,87 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
         }
         return ::DefWindowProcA(hwnd, msg, wp, lp);
     case WM_SYSKEYDOWN:
-        if (wp == VK_BACK && (lp & (1 << 29))) {
+        if (wp == VK_BACK && (lp & (1 << 29)))
+        {
             Undo(d, true);
             return 0;
         }
         return ::DefWindowProcA(hwnd, msg, wp, lp);
     case WM_CHAR:
-        if (d->state & HESF_DISPLAY) return 0;
+        if (d->state & HESF_DISPLAY)
+            return 0;
         CharInput(d, static_cast<unsigned char>(wp));
         return 0;
-    case WM_HSCROLL: return OnHScroll(d, wp);
+    case WM_HSCROLL:
+        return OnHScroll(d, wp);
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        if (!Focused(d)) {
+    case WM_LBUTTONDBLCLK:
+    {
+        if (!Focused(d))
+        {
             ::SetFocus(hwnd);
             ::SetCursor(g_ibeam);
-            if (msg == WM_LBUTTONDOWN) return 0;
-            if (!Alive(hwnd, d) || !Focused(d)) return 0;
+            if (msg == WM_LBUTTONDOWN)
+                return 0;
+            if (!Alive(hwnd, d) || !Focused(d))
+                return 0;
         }
         d->insertRun = false;
         int x = static_cast<short>(LOWORD(lp));
         int index = IndexFromX(d, x);
         d->caret = index;
-        if (!(wp & MK_SHIFT)) d->anchor = index;
+        if (!(wp & MK_SHIFT))
+            d->anchor = index;
         ::SetCapture(hwnd);
-        if (msg == WM_LBUTTONDBLCLK) {
+        if (msg == WM_LBUTTONDBLCLK)
+        {
             d->anchor = WordStart(d->text, index);
             d->caret = WordEnd(d->text, index);
         }
         SelectionChanged(d);
-        if (msg == WM_LBUTTONDBLCLK) Notify(d, HEN_DBLCLK);
+        if (msg == WM_LBUTTONDBLCLK)
+            Notify(d, HEN_DBLCLK);
         return 0;
     }
     case WM_MOUSEMOVE:
-        if (::GetCapture() == hwnd && Focused(d)) {
+        if (::GetCapture() == hwnd && Focused(d))
+        {
             int index = IndexFromX(d, static_cast<short>(LOWORD(lp)));
-            if (index != d->caret) {
+            if (index != d->caret)
+            {
                 d->caret = index;
                 SelectionChanged(d);
             }
         }
         return 0;
     case WM_LBUTTONUP:
-        if (::GetCapture() == hwnd) ::ReleaseCapture();
+        if (::GetCapture() == hwnd)
+            ::ReleaseCapture();
         return 0;
     case WM_TIMER:
-        if (wp == kTimerClock && d->cls == 'k') ClockTick(d);
+        if (wp == kTimerClock && d->cls == 'k')
+            ClockTick(d);
         return 0;
     case WM_CUT:
-        if (d->style & (HES_PASSWORD | HES_READONLY)) {
+        if (d->style & (HES_PASSWORD | HES_READONLY))
+        {
             ::MessageBeep(0);
             return 0;
         }
-        if (d->anchor != d->caret) {
+        if (d->anchor != d->caret)
+        {
             CopySelection(d);
             DeleteSelection(d, true);
         }
         return 1;
     case WM_COPY:
-        if (d->style & HES_PASSWORD) {
+        if (d->style & HES_PASSWORD)
+        {
             ::MessageBeep(0);
             return 0;
         }
-        if (d->anchor != d->caret) CopySelection(d);
+        if (d->anchor != d->caret)
+            CopySelection(d);
         return 1;
     case WM_PASTE:
         Paste(d);
@@ -1434,119 +1856,164 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
     case EM_UNDO:
         Undo(d, false);
         return 1;
-    case EM_CANUNDO: return 1;
-    case EM_GETSEL: {
+    case EM_CANUNDO:
+        return 1;
+    case EM_GETSEL:
+    {
         int start = SelStart(d), end = SelEnd(d);
-        if (wp) *reinterpret_cast<DWORD*>(wp) = static_cast<DWORD>(start);
-        if (lp) *reinterpret_cast<DWORD*>(lp) = static_cast<DWORD>(end);
+        if (wp)
+            *reinterpret_cast<DWORD*>(wp) = static_cast<DWORD>(start);
+        if (lp)
+            *reinterpret_cast<DWORD*>(lp) = static_cast<DWORD>(end);
         return MAKELONG(start, end);
     }
-    case EM_SETSEL: return SetSelection(d, 0, static_cast<int>(wp), static_cast<int>(lp));
+    case EM_SETSEL:
+        return SetSelection(d, 0, static_cast<int>(wp), static_cast<int>(lp));
     case EM_GETRECT:
     case HEM_GETRECT:
-        if (!lp) return HE_NULLPTR;
+        if (!lp)
+            return HE_NULLPTR;
         *reinterpret_cast<RECT*>(lp) = d->rect;
         return 1;
     case EM_SETRECT:
-    case EM_SETRECTNP: return reinterpret_cast<LRESULT>(d->focusBrush);
+    case EM_SETRECTNP:
+        return reinterpret_cast<LRESULT>(d->focusBrush);
     case EM_LIMITTEXT:
     case WM_USER + 21:
-    case HEM_LIMITTEXT: {
-        if (d->cls != 's') return HE_WRONGCLASS;
+    case HEM_LIMITTEXT:
+    {
+        if (d->cls != 's')
+            return HE_WRONGCLASS;
         int limit = static_cast<int>(wp);
-        if (limit >= 0) d->state |= HESF_FIXEDLIMIT; else d->state &= ~HESF_FIXEDLIMIT;
+        if (limit >= 0)
+            d->state |= HESF_FIXEDLIMIT;
+        else
+            d->state &= ~HESF_FIXEDLIMIT;
         int newLimit = limit < 0 ? 32 : limit;
-        if (!GrowTextBuffers(d, newLimit)) return HE_NOMEMORY;
+        if (!GrowTextBuffers(d, newLimit))
+            return HE_NOMEMORY;
         d->text[newLimit] = 0;
         static_cast<char*>(d->value)[newLimit] = 0;
         Refresh(d);
         return 1;
     }
-    case HEM_GETVALUE: {
+    case HEM_GETVALUE:
+    {
         // A pending edit is read first; an edit that was rejected gives no value.
-        if (Focused(d) || (d->state & HESF_CHANGED)) {
+        if (Focused(d) || (d->state & HESF_CHANGED))
+        {
             int r = Commit(d);
-            if (!Alive(hwnd, d)) return 0;
-            if (r) return 0;
+            if (!Alive(hwnd, d))
+                return 0;
+            if (r)
+                return 0;
         }
-        if (d->state & HESF_EMPTY) return ::DefWindowProcA(hwnd, msg, wp, lp);
-        if (!lp) return 0;
-        if (IsVariable(d->cls)) {
-            if (wp == 0) return 0;
+        if (d->state & HESF_EMPTY)
+            return ::DefWindowProcA(hwnd, msg, wp, lp);
+        if (!lp)
+            return 0;
+        if (IsVariable(d->cls))
+        {
+            if (wp == 0)
+                return 0;
             int n = static_cast<int>(std::strlen(static_cast<char*>(d->value)));
-            if (n > static_cast<int>(wp) - 1) n = static_cast<int>(wp) - 1;
+            if (n > static_cast<int>(wp) - 1)
+                n = static_cast<int>(wp) - 1;
             std::memcpy(reinterpret_cast<char*>(lp), d->value, static_cast<size_t>(n));
             reinterpret_cast<char*>(lp)[n] = 0;
             return n;
         }
-        if (wp != 0 && static_cast<int>(wp) < d->valueSize) return HE_BADARG;
+        if (wp != 0 && static_cast<int>(wp) < d->valueSize)
+            return HE_BADARG;
         std::memcpy(reinterpret_cast<void*>(lp), d->value, static_cast<size_t>(d->valueSize));
         return d->valueSize;
     }
-    case HEM_SETVALUE: return SetValue(d, reinterpret_cast<const void*>(lp));
-    case HEM_SETRECT: return SetRect(d, static_cast<BOOL>(wp), reinterpret_cast<const RECT*>(lp));
-    case HEM_GETLIMIT: return d->textLimit;
-    case HEM_GETOVERWRITE: return g_overwrite;
+    case HEM_SETVALUE:
+        return SetValue(d, reinterpret_cast<const void*>(lp));
+    case HEM_SETRECT:
+        return SetRect(d, static_cast<BOOL>(wp), reinterpret_cast<const RECT*>(lp));
+    case HEM_GETLIMIT:
+        return d->textLimit;
+    case HEM_GETOVERWRITE:
+        return g_overwrite;
     case HEM_SETOVERWRITE:
         g_overwrite = wp ? 1 : 0;
-        if (Focused(d)) {
+        if (Focused(d))
+        {
             ::DestroyCaret();
             MakeCaret(d);
         }
         return 1;
-    case HEM_GETPASSWORDCHAR: return static_cast<unsigned char>(d->passwordChar);
+    case HEM_GETPASSWORDCHAR:
+        return static_cast<unsigned char>(d->passwordChar);
     case HEM_SETPASSWORDCHAR:
-        if (!static_cast<char>(wp)) return HE_BADARG;
+        if (!static_cast<char>(wp))
+            return HE_BADARG;
         d->passwordChar = static_cast<char>(wp);
         ::InvalidateRect(hwnd, nullptr, TRUE);
         return 1;
-    case HEM_GETFIRSTVISIBLE: return d->firstVisible;
-    case HEM_SCROLLTO: {
+    case HEM_GETFIRSTVISIBLE:
+        return d->firstVisible;
+    case HEM_SCROLLTO:
+    {
         int target = static_cast<int>(wp);
         ScrollBy(d, RightAligned(d) ? d->firstVisible - target : target - d->firstVisible);
         return 1;
     }
     case HEM_COMMIT:
-        if (wp) {
+        if (wp)
+        {
             int r = Commit(d);
-            if (!Alive(hwnd, d)) return r ? r : 1;
-            if (lp) Refresh(d);
+            if (!Alive(hwnd, d))
+                return r ? r : 1;
+            if (lp)
+                Refresh(d);
             return r;
         }
         Refresh(d);
         return 1;
-    case HEM_GETVALIDATEPROC: return reinterpret_cast<LRESULT>(d->validate);
+    case HEM_GETVALIDATEPROC:
+        return reinterpret_cast<LRESULT>(d->validate);
     case HEM_SETVALIDATEPROC:
         d->validate = reinterpret_cast<HEditValidateProc>(lp);
         return 1;
     case HEM_CALLVALIDATEPROC:
-        if (!d->validate) return HE_WRONGCLASS;
+        if (!d->validate)
+            return HE_WRONGCLASS;
         return d->validate(hwnd, d->id, d->value);
-    case HEM_GETSELTEXT: {
+    case HEM_GETSELTEXT:
+    {
         char* buf = reinterpret_cast<char*>(lp);
-        if (buf && wp > 0) {
+        if (buf && wp > 0)
+        {
             int start = SelStart(d), n = SelEnd(d) - start;
-            if (n > static_cast<int>(wp) - 1) n = static_cast<int>(wp) - 1;
+            if (n > static_cast<int>(wp) - 1)
+                n = static_cast<int>(wp) - 1;
             std::memcpy(buf, d->text + start, static_cast<size_t>(n));
             buf[n] = 0;
         }
         return 1;
     }
     case HEM_REPLACESEL:
-        if (lp) TypeString(d, reinterpret_cast<const char*>(lp));
+        if (lp)
+            TypeString(d, reinterpret_cast<const char*>(lp));
         return 1;
     case HEM_GETMAX:
     case HEM_GETMIN:
         return HEditDoubleToValue(msg == HEM_GETMAX ? d->maximum : d->minimum, reinterpret_cast<void*>(lp), d->cls,
                                   d->type);
     case HEM_SETMAX:
-    case HEM_SETMIN: {
+    case HEM_SETMIN:
+    {
         WORD flag = msg == HEM_SETMAX ? 2 : 1;
         double& limit = msg == HEM_SETMAX ? d->maximum : d->minimum;
-        if (!lp) {
+        if (!lp)
+        {
             d->rangeFlags &= static_cast<WORD>(~flag);
             limit = 0;
-        } else if (HEditValueToDouble(&limit, reinterpret_cast<const void*>(lp), d->cls, d->type)) {
+        }
+        else if (HEditValueToDouble(&limit, reinterpret_cast<const void*>(lp), d->cls, d->type))
+        {
             d->rangeFlags |= flag;
         }
         Clamp(d);
@@ -1557,63 +2024,97 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
         ::SetFocus(nullptr);
         ::SetFocus(hwnd);
         return 1;
-    case HEM_GETSELRANGE: return MAKELONG(SelStart(d), SelEnd(d));
+    case HEM_GETSELRANGE:
+        return MAKELONG(SelStart(d), SelEnd(d));
     case HEM_SETSELEX:
         return SetSelection(d, static_cast<int>(wp), static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)));
-    case HEM_GETBKBRUSH: return reinterpret_cast<LRESULT>(d->bkBrush);
-    case HEM_SETBKBRUSH: {
+    case HEM_GETBKBRUSH:
+        return reinterpret_cast<LRESULT>(d->bkBrush);
+    case HEM_SETBKBRUSH:
+    {
         HBRUSH old = d->bkBrush;
         d->bkBrush = reinterpret_cast<HBRUSH>(wp);
         ::InvalidateRect(hwnd, nullptr, TRUE);
         return reinterpret_cast<LRESULT>(old);
     }
-    case HEM_GETFOCUSBRUSH: return reinterpret_cast<LRESULT>(d->focusBrush);
-    case HEM_SETFOCUSBRUSH: {
+    case HEM_GETFOCUSBRUSH:
+        return reinterpret_cast<LRESULT>(d->focusBrush);
+    case HEM_SETFOCUSBRUSH:
+    {
         HBRUSH old = d->focusBrush;
         d->focusBrush = reinterpret_cast<HBRUSH>(wp);
         ::InvalidateRect(hwnd, nullptr, TRUE);
         return reinterpret_cast<LRESULT>(old);
     }
-    case HEM_GETPICTURE: {
+    case HEM_GETPICTURE:
+    {
         char* buf = reinterpret_cast<char*>(lp);
-        if (!buf || wp == 0) return 0;
+        if (!buf || wp == 0)
+            return 0;
         int n = static_cast<int>(std::strlen(d->picture));
-        if (n > static_cast<int>(wp) - 1) n = static_cast<int>(wp) - 1;
+        if (n > static_cast<int>(wp) - 1)
+            n = static_cast<int>(wp) - 1;
         std::memcpy(buf, d->picture, static_cast<size_t>(n));
         buf[n] = 0;
         return n;
     }
-    case HEM_SETPICTURE: {
+    case HEM_SETPICTURE:
+    {
         const char* pic = reinterpret_cast<const char*>(lp);
-        if (!pic) return HE_NULLPTR;
-        if (d->cls == 's') return 0;
+        if (!pic)
+            return HE_NULLPTR;
+        if (d->cls == 's')
+            return 0;
         char* copy = GStrDup(pic);
-        if (!copy) return HE_NOMEMORY;
+        if (!copy)
+            return HE_NOMEMORY;
         const char* empty = nullptr;
         const char* semi = std::strchr(pic, ';');
-        if (d->cls == 'b' || d->cls == 'c' || d->cls == 'n') {
-            if (semi) {
+        if (d->cls == 'b' || d->cls == 'c' || d->cls == 'n')
+        {
+            if (semi)
+            {
                 const char* second = std::strchr(semi + 1, ';');
-                if (second) empty = second + 1;
+                if (second)
+                    empty = second + 1;
             }
-        } else if (semi) {
+        }
+        else if (semi)
+        {
             empty = semi + 1;
         }
         char* emptyCopy = nullptr;
-        if (empty) {
+        if (empty)
+        {
             emptyCopy = GStrDup(empty);
-            if (!emptyCopy) { ::GlobalFree(copy); return HE_NOMEMORY; }
+            if (!emptyCopy)
+            {
+                ::GlobalFree(copy);
+                return HE_NOMEMORY;
+            }
         }
         int picLen = static_cast<int>(std::strlen(pic));
-        if (d->cls == 'm' && d->valueSize < picLen + 1) {
+        if (d->cls == 'm' && d->valueSize < picLen + 1)
+        {
             void* v = GRealloc(d->value, static_cast<size_t>(picLen) + 1);
-            if (!v) { ::GlobalFree(copy); GFree(emptyCopy); return HE_NOMEMORY; }
+            if (!v)
+            {
+                ::GlobalFree(copy);
+                GFree(emptyCopy);
+                return HE_NOMEMORY;
+            }
             d->value = v;
             d->valueSize = picLen + 1;
         }
-        if (d->textSize < picLen + 32) {
+        if (d->textSize < picLen + 32)
+        {
             void* t = GRealloc(d->text, static_cast<size_t>(picLen) + 32);
-            if (!t) { ::GlobalFree(copy); GFree(emptyCopy); return HE_NOMEMORY; }
+            if (!t)
+            {
+                ::GlobalFree(copy);
+                GFree(emptyCopy);
+                return HE_NOMEMORY;
+            }
             d->text = static_cast<char*>(t);
             d->textSize = picLen + 32;
             d->textLimit = d->textSize - 1;
@@ -1622,58 +2123,82 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
         GFree(d->emptyText);
         d->picture = copy;
         d->emptyText = emptyCopy;
-        if (wp) Refresh(d);
+        if (wp)
+            Refresh(d);
         return 1;
     }
-    case HEM_GETCOLOR: return wp ? d->colour2 : d->colour1;
+    case HEM_GETCOLOR:
+        return wp ? d->colour2 : d->colour1;
     case HEM_SETCOLOR:
-        if (wp) d->colour2 = static_cast<COLORREF>(lp); else d->colour1 = static_cast<COLORREF>(lp);
+        if (wp)
+            d->colour2 = static_cast<COLORREF>(lp);
+        else
+            d->colour1 = static_cast<COLORREF>(lp);
         ::InvalidateRect(hwnd, nullptr, FALSE);
         return 1;
-    case HEM_GETCLASS: return static_cast<unsigned char>(d->cls);
+    case HEM_GETCLASS:
+        return static_cast<unsigned char>(d->cls);
     case HEM_GETVALUESIZE:
-        if (d->cls == 's') return TextLength(d);
-        if (d->cls == 'm') return -1;
+        if (d->cls == 's')
+            return TextLength(d);
+        if (d->cls == 'm')
+            return -1;
         return d->valueSize;
-    case HEM_GETTYPE: return static_cast<unsigned char>(d->type);
-    case HEM_GETBOUNDVAR: return reinterpret_cast<LRESULT>(d->boundVar);
-    case HEM_BINDVAR: {
+    case HEM_GETTYPE:
+        return static_cast<unsigned char>(d->type);
+    case HEM_GETBOUNDVAR:
+        return reinterpret_cast<LRESULT>(d->boundVar);
+    case HEM_BINDVAR:
+    {
         d->boundVar = reinterpret_cast<void*>(lp);
-        if (wp || !lp) return SetValue(d, reinterpret_cast<const void*>(lp));
-        if (IsVariable(d->cls)) {
+        if (wp || !lp)
+            return SetValue(d, reinterpret_cast<const void*>(lp));
+        if (IsVariable(d->cls))
+        {
             std::strcpy(static_cast<char*>(d->boundVar), static_cast<const char*>(d->value));
             return static_cast<LRESULT>(std::strlen(static_cast<const char*>(d->value)) + 1);
         }
         std::memcpy(d->boundVar, d->value, static_cast<size_t>(d->valueSize));
         return d->valueSize;
     }
-    case HEM_GETSTATE: return d->state;
+    case HEM_GETSTATE:
+        return d->state;
     case HEM_SETSTATE:
-        if (lp) d->state |= static_cast<WORD>(wp); else d->state &= static_cast<WORD>(~wp);
+        if (lp)
+            d->state |= static_cast<WORD>(wp);
+        else
+            d->state &= static_cast<WORD>(~wp);
         return 1;
-    case HEM_GETTEXTPTR: return reinterpret_cast<LRESULT>(d->text);
-    case HEM_GETPICTUREPTR: return reinterpret_cast<LRESULT>(d->picture);
+    case HEM_GETTEXTPTR:
+        return reinterpret_cast<LRESULT>(d->text);
+    case HEM_GETPICTUREPTR:
+        return reinterpret_cast<LRESULT>(d->picture);
     }
     return CommonHandler(hwnd, d, msg, wp, lp);
 }
 
 LRESULT CALLBACK HEditWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == HEM_GETINSTANCE) return ::GetWindowLongPtrA(hwnd, 0);
-    if (msg == HEM_SETINSTANCE) {
+    if (msg == HEM_GETINSTANCE)
+        return ::GetWindowLongPtrA(hwnd, 0);
+    if (msg == HEM_SETINSTANCE)
+    {
         ::SetWindowLongPtrA(hwnd, 0, lp);
         return 0;
     }
-    if (msg == WM_NCCREATE) return OnCreate(hwnd, reinterpret_cast<CREATESTRUCTA*>(lp));
+    if (msg == WM_NCCREATE)
+        return OnCreate(hwnd, reinterpret_cast<CREATESTRUCTA*>(lp));
     HEditData* d = Record(hwnd);
-    if (!d) return CommonHandler(hwnd, nullptr, msg, wp, lp);
+    if (!d)
+        return CommonHandler(hwnd, nullptr, msg, wp, lp);
     ++d->depth;
     LRESULT result = Dispatch(hwnd, d, msg, wp, lp);
-    if (--d->depth == 0 && d->dead) FreeRecord(d);
+    if (--d->depth == 0 && d->dead)
+        FreeRecord(d);
     return result;
 }
 
-}  // namespace
+} // namespace
 
 ULONG_PTR RegisterHEditClasses()
 {
@@ -1681,7 +2206,8 @@ ULONG_PTR RegisterHEditClasses()
     ::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                          reinterpret_cast<LPCSTR>(&HEditWndProc), &module);
     g_instance = module ? module : ::GetModuleHandleA(nullptr);
-    if (g_registered) return reinterpret_cast<ULONG_PTR>(g_instance);
+    if (g_registered)
+        return reinterpret_cast<ULONG_PTR>(g_instance);
     g_ibeam = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_IBEAM));
     g_arrow = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     HEditReadLocale(nullptr);
@@ -1695,11 +2221,14 @@ ULONG_PTR RegisterHEditClasses()
     ATOM ss = ::RegisterClassA(&wc);
     wc.lpszClassName = "HEdit";
     ATOM plain = ::RegisterClassA(&wc);
-    if (!ss || !plain) {
+    if (!ss || !plain)
+    {
         // Either class missing means some dialogs cannot be created: report
         // it, and leave nothing half registered so that a later call can retry.
-        if (ss) ::UnregisterClassA("HEdit_SS", g_instance);
-        if (plain) ::UnregisterClassA("HEdit", g_instance);
+        if (ss)
+            ::UnregisterClassA("HEdit_SS", g_instance);
+        if (plain)
+            ::UnregisterClassA("HEdit", g_instance);
         return 0;
     }
     g_registered = true;

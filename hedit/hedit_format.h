@@ -7,21 +7,23 @@
 #include "hedit/hedit.h"
 
 // ---- Locale ----------------------------------------------------------------
-struct HEditLocale {
-    char scratch[128];      // work buffer of the parsers; texts of at most 127 characters
-    char shortDate[16];     // sShortDate lower-cased, date separator replaced by '/'
-    char timeMask[16];      // "h:mm:ss" or "hh:mm:ss", plus " ap" for a 12-hour clock
+struct HEditLocale
+{
+    char scratch[128];  // work buffer of the parsers; texts of at most 127 characters
+    char shortDate[16]; // sShortDate lower-cased, date separator replaced by '/'
+    char timeMask[16];  // "h:mm:ss" or "hh:mm:ss", plus " ap" for a 12-hour clock
     char timeSep;
     char dateSep;
     char thousandSep;
     char decimalSep;
-    int twoDigitYearMax;    // a two-digit year yy reads as the year <= this ending in yy
+    int twoDigitYearMax; // a two-digit year yy reads as the year <= this ending in yy
 };
 
 // Where the regional settings come from. The default reads the [Intl]
 // section of the Windows profile and the platform's two-digit-year window;
 // tests hand in their own.
-struct HEditProfileSource {
+struct HEditProfileSource
+{
     void* context;
     // As GetProfileString: copies at most size-1 characters, terminated.
     DWORD (*getString)(void* context, const char* key, const char* def, char* buf, DWORD size);
@@ -39,21 +41,22 @@ void HEditReadLocale(const HEditProfileSource* source);
 bool HEditIsValidType(char cls, char type);
 // Size in bytes of a fixed-size value; 0 for the variable-size classes.
 int HEditTypeSize(char cls, char type);
-bool HEditIsNumberClass(char cls);   // 'n', 'c', 'i', 'z'
-bool HEditIsDateClass(char cls);     // 'd', 't', 'a', 'k'
+bool HEditIsNumberClass(char cls); // 'n', 'c', 'i', 'z'
+bool HEditIsDateClass(char cls);   // 'd', 't', 'a', 'k'
 const char* HEditDefaultPicture(char cls, char type);
 
-struct HEditFormat {
+struct HEditFormat
+{
     char cls = 's';
     char type = 's';
-    unsigned short rangeFlags = 0;  // 1 minimum set, 2 maximum set
+    unsigned short rangeFlags = 0; // 1 minimum set, 2 maximum set
     double minimum = 0;
     double maximum = 0;
     COLORREF colour1 = 0;
     COLORREF colour2 = 0;
     bool colour1Set = false;
     bool colour2Set = false;
-    char rest[256] = {};            // picture, or the initial text of a text control
+    char rest[256] = {}; // picture, or the initial text of a text control
 };
 // Reads a format string: prefix, range, colours; the rest is the picture.
 void HEditParseFormat(const char* format, HEditFormat& out);
@@ -61,7 +64,8 @@ void HEditParseFormat(const char* format, HEditFormat& out);
 bool HEditParseColour(const char* text, size_t len, COLORREF& colour);
 
 // ---- Number pictures -----------------------------------------------------------
-struct HEditNumberPicture {
+struct HEditNumberPicture
+{
     unsigned char sectionLength;
     unsigned char intLength, intPositions, intZeros;
     signed char intMax;
@@ -74,10 +78,10 @@ struct HEditNumberPicture {
     unsigned char expLiterals;
     unsigned short flags;
 };
-#define HENP_GROUP       0x01
-#define HENP_MINUS       0x02
-#define HENP_EXPONENT    0x04
-#define HENP_EXPSIGN     0x08
+#define HENP_GROUP 0x01
+#define HENP_MINUS 0x02
+#define HENP_EXPONENT 0x04
+#define HENP_EXPSIGN 0x08
 #define HENP_EXPNEGATIVE 0x10
 
 // Analyses one section (starting at section, ending at ';' or the end).
@@ -87,33 +91,35 @@ const char* HEditPictureSection(const char* picture, int n);
 
 // ---- Making texts and reading values -------------------------------------------
 // Makes the text of value; returns the characters written, sets negative.
-int HEditFormatValue(const void* value, char cls, char type, const char* picture,
-                     char* out, int size, bool editing, bool* negative);
+int HEditFormatValue(const void* value, char cls, char type, const char* picture, char* out, int size, bool editing,
+                     bool* negative);
 int HEditFormatNumber(double v, const char* picture, char* out, int size, bool editing, bool* negative);
 
 // Result of reading a value from a text.
-enum {
+enum
+{
     HEREAD_OK = 0,
-    HEREAD_INVALID = 1,   // unreadable, out of the type's range, or corrected date/time fields
-    HEREAD_EMPTY = 2,     // nothing typed: the value becomes empty
+    HEREAD_INVALID = 1, // unreadable, out of the type's range, or corrected date/time fields
+    HEREAD_EMPTY = 2,   // nothing typed: the value becomes empty
 };
 // Reads text into value (of the class's layout; variable-size classes get
 // at most valueSize-1 characters). Invalid numbers leave value untouched.
-int HEditReadValue(void* value, int valueSize, char cls, char type, const char* picture,
-                   const char* text, bool hasValidator);
-int HEditReadNumber(const char* text, double& out);   // HEREAD_*
+int HEditReadValue(void* value, int valueSize, char cls, char type, const char* picture, const char* text,
+                   bool hasValidator);
+int HEditReadNumber(const char* text, double& out); // HEREAD_*
 
 // ---- Typing and deleting ---------------------------------------------------------
 // Result of a typing or deletion rule.
-struct HEditEdit {
-    int advance = 0;      // caret movement
-    int changed = 0;      // characters changed (0: only the caret moved)
+struct HEditEdit
+{
+    int advance = 0; // caret movement
+    int changed = 0; // characters changed (0: only the caret moved)
 };
 // Types ch at caret into text (a buffer of size bytes). 0 accepted, 1 rejected.
 // insertDigits: the character at the caret was not part of a selection
 // just replaced, so a digit typed there is inserted, never written over it.
-int HEditTypeChar(char cls, char type, const char* picture, char* text, int size, int caret,
-                  char ch, HEditEdit& result, bool insertDigits = false);
+int HEditTypeChar(char cls, char type, const char* picture, char* text, int size, int caret, char ch, HEditEdit& result,
+                  bool insertDigits = false);
 // Deletes at caret. 0 deleted (caret stays), 1 the caret moves right instead,
 // -1 nothing can be done (beep).
 int HEditDeleteChar(char cls, char type, const char* picture, char* text, int caret, HEditEdit& result);
@@ -127,8 +133,7 @@ double HEditDateTimeToDayNumber(const HEditDateTime& dt);
 void HEditDayNumberToDateTime(double dn, HEditDateTime& dt);
 // Builds the edit mask for a picture (null or empty: the locale's masks).
 void HEditBuildEditMask(const char* picture, bool date, bool time, char* out, int size);
-int HEditFormatDate(const HEditDateTime& dt, char cls, const char* picture, char* out, int size,
-                    bool editing);
+int HEditFormatDate(const HEditDateTime& dt, char cls, const char* picture, char* out, int size, bool editing);
 void HEditParseDate(const char* text, const char* picture, bool date, bool time, HEditDateTime& dt);
 // Corrects impossible fields; true when something had to be corrected.
 bool HEditCorrectDate(HEditDateTime& dt, const char* picture, char cls);

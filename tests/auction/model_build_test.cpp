@@ -17,9 +17,14 @@ TEST(RoomTable, RoomOfAMaskIsItsHighestBit)
 {
     CRoomTable rooms;
     ASSERT_TRUE(rooms.CreateFromMask(0xFFFF, nullptr));
-    struct Row { WORD mask; int room; };
-    const Row rows[] = { { 0x0006, 2 }, { 0x0001, 0 }, { 0x0000, 0 }, { 0x8001, 15 }, { 0x0003, 1 }, { 0x0010, 4 } };
-    for (const Row& r : rows) {
+    struct Row
+    {
+        WORD mask;
+        int room;
+    };
+    const Row rows[] = {{0x0006, 2}, {0x0001, 0}, {0x0000, 0}, {0x8001, 15}, {0x0003, 1}, {0x0010, 4}};
+    for (const Row& r : rows)
+    {
         ASSERT_NE(nullptr, rooms.GetByMask(r.mask));
         EXPECT_EQ(r.room, rooms.GetByMask(r.mask)->GetNumber()) << std::hex << r.mask;
     }
@@ -32,12 +37,13 @@ TEST(RoomTable, RoomOfAMaskIsItsHighestBit)
 TEST(RoomTable, CreateFromMaskNamesRoomsAfterTheRoomList)
 {
     CRoomListEntry entries[16] = {};
-    for (int n = 0; n < 16; ++n) {
+    for (int n = 0; n < 16; ++n)
+    {
         entries[n].number = static_cast<WORD>(n);
         snprintf(entries[n].name, sizeof(entries[n].name), "Sala %d", n);
         entries[n].available = 1;
     }
-    std::memset(entries[15].name, 'x', sizeof(entries[15].name));  // not terminated
+    std::memset(entries[15].name, 'x', sizeof(entries[15].name)); // not terminated
     CRoomTable rooms;
     ASSERT_TRUE(rooms.CreateFromMask(0x8005, entries));
     EXPECT_STREQ("Sala 0", rooms.GetAt(0)->GetName());
@@ -50,7 +56,7 @@ TEST(RoomTable, CreateFromMaskNamesRoomsAfterTheRoomList)
 TEST(RoomTable, TenderOfAnUnchosenRoomFindsNoRoomAndFindTenderTakesTheFirstRoom)
 {
     CRoomTable rooms;
-    rooms.CreateFromMask(0x0005, nullptr);  // rooms 0 and 2
+    rooms.CreateFromMask(0x0005, nullptr); // rooms 0 and 2
     EXPECT_EQ(nullptr, rooms.GetByMask(0x0002));
 
     TenderSpec t;
@@ -74,7 +80,7 @@ TEST(Tender, CopyFromReadsTheBulkTenderRecord)
     t.number = 321;
     t.roomMask = 0x0004;
     t.namesPublished = 1;
-    t.shortName = "ABCDEFGHIJKLMNOP";  // longer than 11
+    t.shortName = "ABCDEFGHIJKLMNOP"; // longer than 11
     BulkRecord rec = TenderRecord(t);
     CTender tender;
     tender.CopyFrom(rec.data(), 0x0004);
@@ -90,12 +96,13 @@ TEST(Tender, CopyFromReadsTheBulkTenderRecord)
 }
 
 // The model of one tender with every kind of lot, built as the server sends it.
-class BulkModel : public ::testing::Test {
+class BulkModel : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         TenderSpec t;
-        t.modality = 2;  // purchase
+        t.modality = 2; // purchase
         m = std::make_unique<OneTender>(t);
         auto lot = [](WORD l, WORD i, double q, BYTE cluster, BYTE totals, WORD state = 9) {
             LotSpec s;
@@ -108,18 +115,18 @@ protected:
             s.state = state;
             return s;
         };
-        m->AddLot(lot(1, 0, 10, 0, 0, 12));  // an ordinary lot, negotiated
+        m->AddLot(lot(1, 0, 10, 0, 0, 12)); // an ordinary lot, negotiated
         LotSpec head = lot(2, 0, 0, 1, 1);
         head.opening = 0;
-        m->AddLot(head);                     // a cluster head, sent first
+        m->AddLot(head); // a cluster head, sent first
         m->AddLot(lot(2, 1, 5, 1, 1));
         m->AddLot(lot(2, 2, 7, 1, 1));
-        m->AddLot(lot(3, 1, 4, 1, 1, 10));   // an item before its head
-        m->AddLot(lot(4, 1, 1, 0, 0));       // items without the cluster flag
+        m->AddLot(lot(3, 1, 4, 1, 1, 10)); // an item before its head
+        m->AddLot(lot(4, 1, 1, 0, 0));     // items without the cluster flag
         m->AddLot(lot(4, 2, 2, 0, 0));
-        m->AddLot(lot(5, 1, 3, 1, 0));       // cluster flag without totals
-        m->AddLot(lot(6, 1500, 6, 1, 1));    // an item number beyond the table
-        m->AddLot(lot(8, 0, 1, 0, 0, 19));   // an extension
+        m->AddLot(lot(5, 1, 3, 1, 0));     // cluster flag without totals
+        m->AddLot(lot(6, 1500, 6, 1, 1));  // an item number beyond the table
+        m->AddLot(lot(8, 0, 1, 0, 0, 19)); // an extension
         m->Link();
     }
 
@@ -136,8 +143,8 @@ protected:
 
 TEST_F(BulkModel, LotsHeadsAndItemTables)
 {
-    const std::vector<std::string> expected = { "1/0", "2/0", "2/1", "2/2", "3/0", "3/1", "4/1",
-                                                "4/2", "5/0", "5/1", "6/0", "6/1500", "8/0" };
+    const std::vector<std::string> expected = {"1/0", "2/0", "2/1", "2/2", "3/0",    "3/1", "4/1",
+                                               "4/2", "5/0", "5/1", "6/0", "6/1500", "8/0"};
     EXPECT_EQ(expected, Order());
     const CLotArray& lots = m->tender->GetLots();
     EXPECT_DOUBLE_EQ(10 + 0 + 5 + 7 + 4 + 1 + 2 + 3 + 6 + 1, lots.GetTotalQuantity());
@@ -147,7 +154,7 @@ TEST_F(BulkModel, LotsHeadsAndItemTables)
     EXPECT_EQ(l1, l1->GetItem(0));
     EXPECT_EQ(kModePurchase, l1->GetMode());
     EXPECT_EQ(m->tender, l1->GetTender());
-    EXPECT_DOUBLE_EQ(10.0, l1->GetBestValueField());  // the opening price
+    EXPECT_DOUBLE_EQ(10.0, l1->GetBestValueField()); // the opening price
     EXPECT_DOUBLE_EQ(10.0, l1->GetQuantityCopy());
 
     CLot* h2 = m->Lot(2, 0);
@@ -240,7 +247,7 @@ TEST_F(BulkModel, BulkBidsOnItemsSumIntoTheHead)
     EXPECT_DOUBLE_EQ(125.0, head->FindBid(102, 0)->GetValue());
     EXPECT_EQ(101, head->GetBestKeyLow());
     EXPECT_DOUBLE_EQ(120.0, head->GetBestValueField());
-    EXPECT_DOUBLE_EQ(50.0, head->GetOpeningPrice());  // its first best value: it had none
+    EXPECT_DOUBLE_EQ(50.0, head->GetOpeningPrice()); // its first best value: it had none
     EXPECT_DOUBLE_EQ(50.0, head->GetValueBeforePriceChange());
 
     // Participant codes: one entry per bid record, the reserved bytes cleared.
@@ -266,7 +273,8 @@ TEST_F(BulkModel, BulkBidForNoLotGoesToEveryLotOnlyForLotZeroItemZero)
     b.lot = 0;
     b.item = 0;
     EXPECT_EQ(nullptr, m->Bid(b));
-    for (const auto& lot : m->tender->GetLots()) {
+    for (const auto& lot : m->tender->GetLots())
+    {
         ASSERT_NE(nullptr, lot->FindBid(300, 0)) << lot->GetLotNumber() << "/" << lot->GetItemNumber();
         EXPECT_DOUBLE_EQ(0.0, lot->FindBid(300, 0)->GetValue());
     }
@@ -302,7 +310,8 @@ TEST_F(BulkModel, LookupsByRecordKey)
     EXPECT_EQ(nullptr, tender);
 
     EXPECT_EQ(4, m->tender->GetLots().IndexOf(m->spec.modality, m->spec.offerer, m->spec.year, m->spec.number, 3, 0));
-    EXPECT_EQ(-1, m->tender->GetLots().IndexOf(m->spec.modality, m->spec.offerer + 1, m->spec.year, m->spec.number, 3, 0));
+    EXPECT_EQ(-1,
+              m->tender->GetLots().IndexOf(m->spec.modality, m->spec.offerer + 1, m->spec.year, m->spec.number, 3, 0));
     EXPECT_EQ(m->Lot(3, 1), m->tender->GetLots().Find(*m->Lot(3, 1)));
 }
 
@@ -310,7 +319,8 @@ TEST_F(BulkModel, LotsStayPutWhileTheArrayGrows)
 {
     CLot* first = m->Lot(1, 0);
     CLot* head = m->Lot(2, 0);
-    for (WORD n = 100; n < 400; ++n) {
+    for (WORD n = 100; n < 400; ++n)
+    {
         LotSpec s;
         s.lot = n;
         s.item = 1;
@@ -335,7 +345,7 @@ TEST(OffererKey, BulkLotWidensItsSixteenBitOffererWithTheSign)
     ASSERT_NE(nullptr, lot);
     EXPECT_EQ(-3, lot->GetOfferer());
     EXPECT_EQ(m.tender->GetKey(), lot->GetTenderKey());
-    EXPECT_EQ(kModeSale, lot->GetMode());  // modality byte 1
+    EXPECT_EQ(kModeSale, lot->GetMode()); // modality byte 1
 }
 
 } // namespace

@@ -10,7 +10,11 @@ namespace model_test {
 
 using BulkRecord = std::array<BYTE, 88>;
 
-template <typename T> void Put(BulkRecord& r, size_t offset, T v) { std::memcpy(r.data() + offset, &v, sizeof(T)); }
+template <typename T>
+void Put(BulkRecord& r, size_t offset, T v)
+{
+    std::memcpy(r.data() + offset, &v, sizeof(T));
+}
 
 // Copies at most n characters of text, leaving the rest of the field zero.
 inline void PutText(BulkRecord& r, size_t offset, const char* text, size_t n)
@@ -19,7 +23,8 @@ inline void PutText(BulkRecord& r, size_t offset, const char* text, size_t n)
     std::memcpy(r.data() + offset, text, len < n ? len : n);
 }
 
-struct TenderSpec {
+struct TenderSpec
+{
     BYTE modality = 1;
     int32_t offerer = 150;
     BYTE year = 126;
@@ -38,7 +43,7 @@ inline BulkRecord TenderRecord(const TenderSpec& t)
     r[14] = t.year;
     Put<WORD>(r, 16, t.number);
     Put<int32_t>(r, 18, 0x11223344);
-    Put<int32_t>(r, 22, 77);  // auctioneer token
+    Put<int32_t>(r, 22, 77); // auctioneer token
     Put<WORD>(r, 26, t.roomMask);
     r[29] = t.namesPublished;
     r[30] = 1;
@@ -47,7 +52,8 @@ inline BulkRecord TenderRecord(const TenderSpec& t)
     return r;
 }
 
-struct LotSpec {
+struct LotSpec
+{
     WORD lot = 1;
     WORD item = 0;
     double quantity = 10.0;
@@ -81,7 +87,8 @@ inline BulkRecord LotRecord(const TenderSpec& t, const LotSpec& l)
     return r;
 }
 
-struct BidSpec {
+struct BidSpec
+{
     WORD lot = 1;
     WORD item = 0;
     double value = 0.0;
@@ -103,7 +110,7 @@ inline BulkRecord BidRecord(const BidSpec& b)
     Put<int32_t>(r, 24, b.low);
     Put<int32_t>(r, 28, b.high);
     PutText(r, 32, b.code, 6);
-    r[38] = 0xAA;  // cleared in the copy
+    r[38] = 0xAA; // cleared in the copy
     Put<double>(r, 42, b.pct1);
     Put<double>(r, 50, b.pct2);
     Put<WORD>(r, 58, b.order);
@@ -111,7 +118,8 @@ inline BulkRecord BidRecord(const BidSpec& b)
 }
 
 // A room table with room 0 holding one tender.
-struct OneTender {
+struct OneTender
+{
     CRoomTable rooms;
     CTender* tender = nullptr;
     TenderSpec spec;

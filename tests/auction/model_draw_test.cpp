@@ -22,7 +22,8 @@ const COLORREF kWhite = RGB(255, 255, 255);
 
 // A 32-bit top-down DIB section selected into a memory DC, with a font drawn
 // without smoothing so every text pixel has exactly the text colour.
-class Canvas {
+class Canvas
+{
 public:
     Canvas()
     {
@@ -36,8 +37,8 @@ public:
         bi.bmiHeader.biCompression = BI_RGB;
         m_bitmap = ::CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
         m_oldBitmap = ::SelectObject(m_dc, m_bitmap);
-        m_font = ::CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Tahoma");
+        m_font = ::CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                               NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Tahoma");
         m_oldFont = ::SelectObject(m_dc, m_font);
         ::SetBkMode(m_dc, TRANSPARENT);
         Clear();
@@ -51,7 +52,7 @@ public:
         ::DeleteDC(m_dc);
     }
     HDC dc() const { return m_dc; }
-    RECT Rect() const { return RECT{ 0, 0, kWidth, kHeight }; }
+    RECT Rect() const { return RECT{0, 0, kWidth, kHeight}; }
     void Clear()
     {
         ::GdiFlush();
@@ -75,7 +76,8 @@ public:
     {
         *same = *other = 0;
         for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
+            for (int x = 0; x < kWidth; ++x)
+            {
                 const COLORREF c = Pixel(x, y);
                 if (c == colour)
                     ++*same;
@@ -111,7 +113,8 @@ std::vector<DWORD> Expected(const char* text, UINT align, int leftInset = 0, int
 // Pixel-exact comparison that reports the first difference instead of the arrays.
 ::testing::AssertionResult SamePixels(const std::vector<DWORD>& expected, const std::vector<DWORD>& actual)
 {
-    for (size_t i = 0; i < expected.size() && i < actual.size(); ++i) {
+    for (size_t i = 0; i < expected.size() && i < actual.size(); ++i)
+    {
         if (expected[i] != actual[i])
             return ::testing::AssertionFailure() << "first difference at x=" << i % kWidth << " y=" << i / kWidth
                                                  << ": expected " << std::hex << expected[i] << ", drawn " << actual[i];
@@ -138,7 +141,8 @@ TEST(LotDraw, StateCellUsesTheStateColourAndResetsToBlack)
     LotSpec s;
     CLot* lot = m.AddLot(s);
     Canvas canvas;
-    for (unsigned state = 7; state <= 21; ++state) {
+    for (unsigned state = 7; state <= 21; ++state)
+    {
         lot->SetStateAll(static_cast<WORD>(state));
         canvas.Clear();
         ::SetTextColor(canvas.dc(), RGB(1, 2, 3));
@@ -178,9 +182,9 @@ TEST(LotDraw, ColumnsOfAnOrdinaryPurchaseLot)
     m.Link();
     lot->AddBid(1, 0, 1000.25, 0, 0, 1, -1);
 
-    EXPECT_FALSE(SamePixels(Blank(), Expected("007", DT_LEFT, 2)));  // the font draws
+    EXPECT_FALSE(SamePixels(Blank(), Expected("007", DT_LEFT, 2))); // the font draws
     EXPECT_TRUE(SamePixels(Expected("007", DT_LEFT, 2), Drawn(lot, 0)));
-    EXPECT_FALSE(SamePixels(Expected("007", DT_LEFT), Drawn(lot, 0)));    // 2 pixels in
+    EXPECT_FALSE(SamePixels(Expected("007", DT_LEFT), Drawn(lot, 0))); // 2 pixels in
     EXPECT_TRUE(SamePixels(Expected("012", DT_LEFT), Drawn(lot, 1)));
     EXPECT_TRUE(SamePixels(Expected("1.500,0", DT_RIGHT), Drawn(lot, 3)));
     EXPECT_TRUE(SamePixels(Expected("   ^", DT_LEFT), Drawn(lot, 4)));
@@ -253,7 +257,7 @@ TEST(LotDraw, WinnerOfAClusterHead)
     m.Link();
     CLot* head = m.Lot(3, 0);
     CClientList clients;
-    EXPECT_TRUE(SamePixels(Blank(), Drawn(head, 4, &clients)));  // no best bid yet
+    EXPECT_TRUE(SamePixels(Blank(), Drawn(head, 4, &clients))); // no best bid yet
 
     BidSpec b;
     b.lot = 3;

@@ -9,7 +9,8 @@
 
 namespace {
 
-template <typename T> T At(const CServerMessage& m, size_t offset)
+template <typename T>
+T At(const CServerMessage& m, size_t offset)
 {
     T v;
     std::memcpy(&v, m.GetData() + offset, sizeof(T));
@@ -91,7 +92,7 @@ TEST(ServerMessage, TextOverlayFillsBytes34To59WithoutTerminator)
     CServerMessage m;
     m.SetCounter(-1);
     m.SetOrder(0xFFFF);
-    const char* full = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";  // exactly 26
+    const char* full = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"; // exactly 26
     EXPECT_EQ(26u, m.SetText(full));
     EXPECT_EQ(0, std::memcmp(m.GetData() + 34, full, 26));
     char text[CServerMessage::kTextLength + 1];
@@ -113,18 +114,32 @@ TEST(ServerMessage, TextOverlayFillsBytes34To59WithoutTerminator)
 
 TEST(LotStates, TextAndColourOfEveryState)
 {
-    struct Row { unsigned state; const char* text; COLORREF colour; };
-    const Row rows[] = {
-        { 8, "Não liberado", RGB(128, 128, 128) }, { 9, "Em negociação", RGB(0, 128, 0) },
-        { 10, "Dou-lhe 1", RGB(255, 0, 0) },        { 11, "Dou-lhe 2", RGB(255, 0, 0) },
-        { 12, "Negociado", RGB(128, 128, 128) },    { 13, "Cancelado", RGB(192, 128, 0) },
-        { 14, "Retirado", RGB(192, 128, 0) },       { 15, "1 p/retirar", RGB(255, 0, 0) },
-        { 16, "2 p/retirar", RGB(255, 0, 0) },      { 17, "Aleatório", RGB(255, 0, 0) },
-        { 18, "Convocação", RGB(128, 128, 0) },     { 19, "Prorrogação", RGB(255, 0, 0) },
-        { 0, "?", RGB(0, 0, 0) },                   { 7, "?", RGB(0, 0, 0) },
-        { 20, "?", RGB(0, 0, 0) },                  { 0xFFFF, "?", RGB(0, 0, 0) },
+    struct Row
+    {
+        unsigned state;
+        const char* text;
+        COLORREF colour;
     };
-    for (const Row& r : rows) {
+    const Row rows[] = {
+        {8, "Não liberado", RGB(128, 128, 128)},
+        {9, "Em negociação", RGB(0, 128, 0)},
+        {10, "Dou-lhe 1", RGB(255, 0, 0)},
+        {11, "Dou-lhe 2", RGB(255, 0, 0)},
+        {12, "Negociado", RGB(128, 128, 128)},
+        {13, "Cancelado", RGB(192, 128, 0)},
+        {14, "Retirado", RGB(192, 128, 0)},
+        {15, "1 p/retirar", RGB(255, 0, 0)},
+        {16, "2 p/retirar", RGB(255, 0, 0)},
+        {17, "Aleatório", RGB(255, 0, 0)},
+        {18, "Convocação", RGB(128, 128, 0)},
+        {19, "Prorrogação", RGB(255, 0, 0)},
+        {0, "?", RGB(0, 0, 0)},
+        {7, "?", RGB(0, 0, 0)},
+        {20, "?", RGB(0, 0, 0)},
+        {0xFFFF, "?", RGB(0, 0, 0)},
+    };
+    for (const Row& r : rows)
+    {
         EXPECT_STREQ(r.text, GetLotStateText(r.state)) << r.state;
         EXPECT_EQ(r.colour, GetLotStateColour(r.state)) << r.state;
         EXPECT_EQ(r.state >= 8 && r.state <= 19, GetLotStateInfo(r.state) != nullptr) << r.state;
@@ -135,25 +150,26 @@ TEST(LotStates, TextAndColourOfEveryState)
 
 TEST(LotStates, Groups)
 {
-    struct Row { DWORD group; const char* members; };
+    struct Row
+    {
+        DWORD group;
+        const char* members;
+    };
     // members: one character per state 8..19
     const Row rows[] = {
-        { kGroupOpenForBids, "011100011000" },
-        { kGroupGoingOnceOrTwice, "001100000000" },
-        { kGroupWithdrawing, "000000011000" },
-        { kGroupFinished, "000011100000" },
-        { kGroupNegotiated, "000010000000" },
-        { kGroupNegotiatedOrConvocation, "000010000010" },
-        { kGroupExtension, "000000000001" },
-        { kGroupRunning, "111100011111" },
+        {kGroupOpenForBids, "011100011000"}, {kGroupGoingOnceOrTwice, "001100000000"},
+        {kGroupWithdrawing, "000000011000"}, {kGroupFinished, "000011100000"},
+        {kGroupNegotiated, "000010000000"},  {kGroupNegotiatedOrConvocation, "000010000010"},
+        {kGroupExtension, "000000000001"},   {kGroupRunning, "111100011111"},
     };
-    for (const Row& r : rows) {
+    for (const Row& r : rows)
+    {
         for (unsigned s = 8; s <= 19; ++s)
             EXPECT_EQ(r.members[s - 8] == '1', IsLotStateIn(s, r.group)) << "state " << s << " group " << r.group;
         EXPECT_FALSE(IsLotStateIn(0, r.group));
         EXPECT_FALSE(IsLotStateIn(7, r.group));
         EXPECT_FALSE(IsLotStateIn(20, r.group));
-        EXPECT_FALSE(IsLotStateIn(40, r.group));  // beyond the mask's bits
+        EXPECT_FALSE(IsLotStateIn(40, r.group)); // beyond the mask's bits
     }
 }
 

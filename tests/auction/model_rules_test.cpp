@@ -15,7 +15,8 @@ namespace {
 const BYTE kSaleModality = 1;
 const BYTE kPurchaseModality = 2;
 
-struct Fixture {
+struct Fixture
+{
     std::unique_ptr<OneTender> m;
 
     explicit Fixture(BYTE modality)
@@ -24,8 +25,8 @@ struct Fixture {
         t.modality = modality;
         m = std::make_unique<OneTender>(t);
     }
-    CLot* Lot(WORD number, WORD state = kStateNegotiating, double opening = 100.0, BYTE icms = 0,
-              double l1 = 0.0, double l2 = 0.0)
+    CLot* Lot(WORD number, WORD state = kStateNegotiating, double opening = 100.0, BYTE icms = 0, double l1 = 0.0,
+              double l2 = 0.0)
     {
         LotSpec s;
         s.lot = number;
@@ -41,7 +42,8 @@ struct Fixture {
     // A cluster head with items at the given numbers (linked, no bids).
     CLot* Cluster(WORD number, std::initializer_list<WORD> items, WORD state = kStateNegotiating)
     {
-        for (WORD i : items) {
+        for (WORD i : items)
+        {
             LotSpec s;
             s.lot = number;
             s.item = i;
@@ -86,7 +88,7 @@ TEST(LotState, AHeadPassesItsStateToEveryItemEvenWithGapsInTheItemNumbers)
 {
     Fixture f(kPurchaseModality);
     // Items 1 and 5: the item count is 2, the table holds entries 1 and 5.
-    CLot* head = f.Cluster(3, { 1, 5 });
+    CLot* head = f.Cluster(3, {1, 5});
     ASSERT_EQ(2, head->GetItemCount());
     const int32_t itemCounter = f.m->Lot(3, 5)->GetCounter();
     EXPECT_TRUE(head->SetState(kStateGoingTwice));
@@ -126,7 +128,8 @@ TEST(LotBids, RepeatedBidChangesNothingAChangedOneReopensAClosingLot)
     lot->AddBid(5, 0, 80.0, 0, 0, 1, 34);
     EXPECT_EQ(kStateNegotiated, lot->GetState());
     EXPECT_EQ(counter + 2, lot->GetCounter());
-    for (WORD closing : { kStateGoingTwice, kStateOnceToWithdraw, kStateTwiceToWithdraw }) {
+    for (WORD closing : {kStateGoingTwice, kStateOnceToWithdraw, kStateTwiceToWithdraw})
+    {
         lot->SetStateAll(closing);
         lot->AddBid(5, 0, lot->FindBid(5, 0)->GetValue() - 1.0, 0, 0, 1, 34);
         EXPECT_EQ(kStateNegotiating, lot->GetState()) << closing;
@@ -136,7 +139,7 @@ TEST(LotBids, RepeatedBidChangesNothingAChangedOneReopensAClosingLot)
 TEST(LotBids, AChangedBidOnAClusterItemReopensTheHead)
 {
     Fixture f(kPurchaseModality);
-    CLot* head = f.Cluster(4, { 1, 2 }, kStateGoingTwice);
+    CLot* head = f.Cluster(4, {1, 2}, kStateGoingTwice);
     CLot* item = f.m->Lot(4, 2);
     const int32_t headCounter = head->GetCounter();
     const int32_t itemCounter = item->GetCounter();
@@ -163,7 +166,7 @@ TEST(LotBids, PurchaseLowestWinsLowerOrderBreaksTiesZeroNeverWins)
     EXPECT_EQ(4, lot->GetBestKeyLow());
     EXPECT_DOUBLE_EQ(99.5, lot->GetBestValueField());
     EXPECT_DOUBLE_EQ(99.5, lot->GetBestValue());
-    EXPECT_DOUBLE_EQ(100.0, lot->GetOpeningPrice());  // it had one
+    EXPECT_DOUBLE_EQ(100.0, lot->GetOpeningPrice()); // it had one
 }
 
 TEST(LotBids, SaleHighestWinsLowerOrderBreaksTies)
@@ -209,19 +212,23 @@ TEST(LotBids, IcmsEqualization)
 {
     Fixture f(kPurchaseModality);
     CLot* plain = f.Lot(1);
-    EXPECT_DOUBLE_EQ(123.0, plain->EqualizeIcmsValue(123.0, 18, 7));  // no ICMS flag
+    EXPECT_DOUBLE_EQ(123.0, plain->EqualizeIcmsValue(123.0, 18, 7)); // no ICMS flag
     CLot* zeros = f.Lot(2, kStateNegotiating, 100.0, 1, 0.0, 0.0);
     EXPECT_DOUBLE_EQ(123.0, zeros->EqualizeIcmsValue(123.0, 0, 0));
 
-    struct Row { double v, p1, p2, l1, l2, expected; };
+    struct Row
+    {
+        double v, p1, p2, l1, l2, expected;
+    };
     const Row rows[] = {
-        { 100, 18, 0, 12, 0, 93.18181818181819 },
-        { 100, 12, 50, 18, 7, 112.72859366891544 },
-        { 1000, 0, 0, 18, 7, 1204.1463414634147 },
-        { 100, 12, 0, 12, 0, 100.0 },
+        {100, 18, 0, 12, 0, 93.18181818181819},
+        {100, 12, 50, 18, 7, 112.72859366891544},
+        {1000, 0, 0, 18, 7, 1204.1463414634147},
+        {100, 12, 0, 12, 0, 100.0},
     };
     WORD n = 10;
-    for (const Row& r : rows) {
+    for (const Row& r : rows)
+    {
         CLot* lot = f.Lot(n++, kStateNegotiating, 100.0, 1, r.l1, r.l2);
         EXPECT_NEAR(r.expected, lot->EqualizeIcmsValue(r.v, r.p1, r.p2), 1e-9);
     }
@@ -239,7 +246,7 @@ TEST(LotBids, IcmsEqualization)
 TEST(LotBids, ClusterHeadCollectsEqualizedItemBids)
 {
     Fixture f(kPurchaseModality);
-    CLot* head = f.Cluster(5, { 1, 2 });
+    CLot* head = f.Cluster(5, {1, 2});
     f.m->Lot(5, 1)->AddBid(1, 0, 10.0, 0, 0, 1, 11);
     f.m->Lot(5, 2)->AddBid(1, 0, 20.0, 0, 0, 1, 11);
     f.m->Lot(5, 1)->AddBid(2, 0, 12.0, 0, 0, 2, 12);
@@ -281,7 +288,7 @@ TEST(LotBids, ClusterHeadSumsEachItemByItsOwnIcmsRule)
     s.item = 1;
     s.icms = 1;
     s.icms1 = 12;
-    f.m->AddLot(s);  // item 1 equalizes (12% on the lot), item 2 does not
+    f.m->AddLot(s); // item 1 equalizes (12% on the lot), item 2 does not
     s.item = 2;
     s.icms = 0;
     s.icms1 = 0;
@@ -290,10 +297,10 @@ TEST(LotBids, ClusterHeadSumsEachItemByItsOwnIcmsRule)
     CLot* head = f.m->Lot(7, 0);
     ASSERT_EQ(0, head->GetIcmsFlag());
 
-    f.m->Lot(7, 1)->AddBid(1, 0, 100.0, 18, 0, 1, -1);  // 93.1818...
-    f.m->Lot(7, 2)->AddBid(1, 0, 50.0, 18, 0, 1, -1);   // 50
-    f.m->Lot(7, 1)->AddBid(2, 0, 95.0, 0, 0, 2, -1);    // 107.9545...
-    f.m->Lot(7, 2)->AddBid(2, 0, 40.0, 0, 0, 2, -1);    // 40
+    f.m->Lot(7, 1)->AddBid(1, 0, 100.0, 18, 0, 1, -1); // 93.1818...
+    f.m->Lot(7, 2)->AddBid(1, 0, 50.0, 18, 0, 1, -1);  // 50
+    f.m->Lot(7, 1)->AddBid(2, 0, 95.0, 0, 0, 2, -1);   // 107.9545...
+    f.m->Lot(7, 2)->AddBid(2, 0, 40.0, 0, 0, 2, -1);   // 40
     EXPECT_NEAR(143.18181818181819, head->FindBid(1, 0)->GetValue(), 1e-9);
     EXPECT_NEAR(147.95454545454547, head->FindBid(2, 0)->GetValue(), 1e-9);
     EXPECT_EQ(1, head->GetBestKeyLow());
@@ -322,7 +329,7 @@ TEST(LotBids, NewPriceOnlyForLotsWithoutSaleOrPurchaseMode)
     EXPECT_FALSE(purchase->SetNewPrice(50.0));
     EXPECT_DOUBLE_EQ(90.0, purchase->GetBestValueField());
 
-    CLot bare;  // mode not set, state 9
+    CLot bare; // mode not set, state 9
     const int32_t counter = bare.GetCounter();
     EXPECT_TRUE(bare.SetNewPrice(42.0));
     EXPECT_DOUBLE_EQ(42.0, bare.GetBestValueField());
@@ -406,10 +413,10 @@ TEST(LotBids, ConsistencyCheckOfTheBestBid)
     EXPECT_EQ(unsigned(kCheckConsistent), lot->CheckBestBid(1, 0, 90.0, 4));
     EXPECT_EQ(unsigned(kCheckWinnerDiffers), lot->CheckBestBid(2, 0, 90.0, 4));
     EXPECT_EQ(unsigned(kCheckOrderDiffers | kCheckValueDiffers), lot->CheckBestBid(1, 0, 91.0, 5));
-    EXPECT_EQ(1, lot->GetBestKeyLow());  // nothing changed
+    EXPECT_EQ(1, lot->GetBestKeyLow()); // nothing changed
 
     // An item is checked against its head.
-    CLot* head = f.Cluster(2, { 1 });
+    CLot* head = f.Cluster(2, {1});
     f.m->Lot(2, 1)->AddBid(3, 0, 10.0, 0, 0, 2, -1);
     EXPECT_EQ(3, head->GetBestKeyLow());
     EXPECT_EQ(unsigned(kCheckConsistent), f.m->Lot(2, 1)->CheckBestBid(3, 0, 10.0, 2));
@@ -418,7 +425,7 @@ TEST(LotBids, ConsistencyCheckOfTheBestBid)
 TEST(LotBids, ItemWithMinimumVariation)
 {
     Fixture f(kPurchaseModality);
-    CLot* head = f.Cluster(6, { 1, 3, 4 });
+    CLot* head = f.Cluster(6, {1, 3, 4});
     EXPECT_EQ(0, head->FindItemWithMinimumVariation());
     f.m->Lot(6, 3)->SetMinimumVariation(0.5);
     f.m->Lot(6, 1)->SetMinimumVariation(1.0);
@@ -430,7 +437,7 @@ TEST(LotBids, ParticipantCodeFallsBackToTheDocumentNumber)
 {
     Fixture f(kPurchaseModality);
     f.Lot(1);
-    f.Cluster(2, { 1, 2 });
+    f.Cluster(2, {1, 2});
     BidSpec b;
     b.lot = 1;
     b.item = 0;
@@ -447,11 +454,12 @@ TEST(LotBids, ParticipantCodeFallsBackToTheDocumentNumber)
     EXPECT_STREQ("ORD01", f.m->Lot(1, 0)->FindBid(0x2B, 0)->FindParticipantCode());
     EXPECT_STREQ("CLU01", f.m->Lot(2, 0)->FindBid(0x2B, 0)->FindParticipantCode());
     char text[32];
-    EXPECT_STREQ("CLU01", f.m->Lot(2, 2)->RegisterParticipant(0x2B, 0, 1, -1)->FormatParticipantCode(text, sizeof(text)));
+    EXPECT_STREQ("CLU01",
+                 f.m->Lot(2, 2)->RegisterParticipant(0x2B, 0, 1, -1)->FormatParticipantCode(text, sizeof(text)));
 
     CBid* unknown = f.m->Lot(1, 0)->RegisterParticipant(1234567, 1, 2, -1);
     EXPECT_EQ(nullptr, unknown->FindParticipantCode());
-    EXPECT_STREQ("00004296201863", unknown->FormatParticipantCode(text, sizeof(text)));  // 2^32 + 1234567
+    EXPECT_STREQ("00004296201863", unknown->FormatParticipantCode(text, sizeof(text))); // 2^32 + 1234567
     EXPECT_STREQ("00004296201863", static_cast<LPCTSTR>(unknown->GetParticipantCode()));
     EXPECT_STREQ("ORD01", static_cast<LPCTSTR>(f.m->Lot(1, 0)->FindBid(0x2B, 0)->GetParticipantCode()));
     EXPECT_STREQ("00000000000000", FormatDocumentNumber(text, sizeof(text), 0));
@@ -476,8 +484,12 @@ TEST(LotBids, FillFrameWritesTheLotKeyCounterAndState)
     CServerMessage record;
     record.SetSerial(77);
     lot->FillFrame(record);
-    const BYTE expected[28] = { 0xFE, 0xFF, 0xFF, 0xFF, 4, 125, 0x02, 0x01, 0x04, 0x03, 0x06, 0x05, 0x0D, 0x0C,
-                                0x0B, 0x0A, 0, 0, 0, 0, 0, 0, 0, 0, kStateGoingTwice, 0, 0, 0 };
+    const BYTE expected[28] = {0xFE, 0xFF, 0xFF, 0xFF, 4,
+                               125,  0x02, 0x01, 0x04, 0x03,
+                               0x06, 0x05, 0x0D, 0x0C, 0x0B,
+                               0x0A, 0,    0,    0,    0,
+                               0,    0,    0,    0,    kStateGoingTwice,
+                               0,    0,    0};
     EXPECT_EQ(0, std::memcmp(record.GetData() + 22, expected, sizeof(expected)));
     EXPECT_EQ(0, record.GetSerial());
 }

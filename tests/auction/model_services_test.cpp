@@ -18,18 +18,33 @@
 
 namespace {
 
-std::string Str(const CString& s) { return std::string(static_cast<LPCTSTR>(s), static_cast<size_t>(s.GetLength())); }
+std::string Str(const CString& s)
+{
+    return std::string(static_cast<LPCTSTR>(s), static_cast<size_t>(s.GetLength()));
+}
 
 TEST(FormatDecimal, BrazilianForm)
 {
-    struct Row { double x; int digits; const char* text; };
-    const Row rows[] = {
-        { 1234.5, 2, "1.234,50" },   { 0.25, 3, "0,250" },      { -3.5, 1, "(3,5)" },
-        { 0.0, 2, "0,00" },          { 1000000.0, 0, "1.000.000" }, { 999.999, 2, "1.000,00" },
-        { 12.0, 1, "12,0" },         { 1234567.891, 3, "1.234.567,891" },
-        { 5.0, -1, "5" },            { 1.5, 12, "1,500000000" },
+    struct Row
+    {
+        double x;
+        int digits;
+        const char* text;
     };
-    for (const Row& r : rows) {
+    const Row rows[] = {
+        {1234.5, 2, "1.234,50"},
+        {0.25, 3, "0,250"},
+        {-3.5, 1, "(3,5)"},
+        {0.0, 2, "0,00"},
+        {1000000.0, 0, "1.000.000"},
+        {999.999, 2, "1.000,00"},
+        {12.0, 1, "12,0"},
+        {1234567.891, 3, "1.234.567,891"},
+        {5.0, -1, "5"},
+        {1.5, 12, "1,500000000"},
+    };
+    for (const Row& r : rows)
+    {
         EXPECT_EQ(r.text, Str(FormatDecimal(r.x, r.digits))) << r.x << " " << r.digits;
         char buffer[kFormatDecimalBufferSize];
         EXPECT_STREQ(r.text, FormatDecimalTo(buffer, r.x, r.digits));
@@ -61,14 +76,23 @@ TEST(FormatDecimal, HugeAndNonFiniteNumbersStayInsideTheBuffer)
 
 TEST(Base64, StandardVectors)
 {
-    struct Row { const char* in; const char* out; };
+    struct Row
+    {
+        const char* in;
+        const char* out;
+    };
     const Row rows[] = {
-        { "", "" },          { "a", "YQ==" },     { "ab", "YWI=" },         { "abc", "YWJj" },
-        { "abcd", "YWJjZA==" }, { "foobar", "Zm9vYmFy" }, { "Leilão", "TGVpbONv" },
+        {"", ""},
+        {"a", "YQ=="},
+        {"ab", "YWI="},
+        {"abc", "YWJj"},
+        {"abcd", "YWJjZA=="},
+        {"foobar", "Zm9vYmFy"},
+        {"Leilão", "TGVpbONv"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.out, Str(Base64Encode(r.in, std::strlen(r.in)))) << r.in;
-    const BYTE high[] = { 0xFF, 0xFE, 0xFD, 0x00, 0x3E, 0x3F };
+    const BYTE high[] = {0xFF, 0xFE, 0xFD, 0x00, 0x3E, 0x3F};
     EXPECT_EQ("//79AD4/", Str(Base64Encode(high, sizeof(high))));
     // Two results in one expression do not share storage.
     EXPECT_EQ("YQ==YWI=", Str(Base64Encode("a", 1) + Base64Encode("ab", 2)));
@@ -80,7 +104,7 @@ TEST(Base64, LongInputIsEncodedWhole)
     for (size_t i = 0; i < in.size(); ++i)
         in[i] = static_cast<char>(i * 7);
     const std::string out = Str(Base64Encode(in.data(), in.size()));
-    EXPECT_EQ(1336u, out.size());  // 334 groups
+    EXPECT_EQ(1336u, out.size()); // 334 groups
     EXPECT_EQ("AAcOFRwj", out.substr(0, 8));
     EXPECT_EQ("==", out.substr(out.size() - 2));
 }
@@ -99,7 +123,7 @@ TEST(Base64, Triplet)
 
 TEST(Settings, EnsureSettingsKeyCreatesTheKeyAndLeavesAnExistingOneAlone)
 {
-    EnsureSettingsKey();  // it may already exist from an earlier run
+    EnsureSettingsKey(); // it may already exist from an earlier run
     CRegistryKey key;
     ASSERT_EQ(ERROR_SUCCESS, key.Open("SOFTWARE\\Quillon\\TramvoEletronico", HKEY_CURRENT_USER));
     const DWORD marker = 4242;
@@ -110,8 +134,8 @@ TEST(Settings, EnsureSettingsKeyCreatesTheKeyAndLeavesAnExistingOneAlone)
     EnsureSettingsKey();
     ASSERT_EQ(ERROR_SUCCESS, key.Open(kSettingsKeyPath));
     DWORD value = 0, size = sizeof(value), type = 0;
-    EXPECT_EQ(ERROR_SUCCESS, ::RegQueryValueExA(key, "ModelTestMarker", nullptr, &type,
-                                                reinterpret_cast<BYTE*>(&value), &size));
+    EXPECT_EQ(ERROR_SUCCESS,
+              ::RegQueryValueExA(key, "ModelTestMarker", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size));
     EXPECT_EQ(marker, value);
     ::RegDeleteValueA(key, "ModelTestMarker");
 }
@@ -119,7 +143,7 @@ TEST(Settings, EnsureSettingsKeyCreatesTheKeyAndLeavesAnExistingOneAlone)
 TEST(Settings, RegistryKeyOpenCreateClose)
 {
     const char* path = "SOFTWARE\\Quillon\\TramvoEletronico\\ModelTestKey";
-    ::RegDeleteKeyA(HKEY_CURRENT_USER, path);  // left over from an earlier run
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, path); // left over from an earlier run
 
     CRegistryKey key;
     EXPECT_EQ(ERROR_FILE_NOT_FOUND, key.Open(path, HKEY_CURRENT_USER));
@@ -130,7 +154,7 @@ TEST(Settings, RegistryKeyOpenCreateClose)
     EXPECT_TRUE(key.IsOpen());
     EXPECT_EQ(HKEY_CURRENT_USER, key.GetRoot());
     key.Close();
-    key.Close();  // harmless
+    key.Close(); // harmless
     EXPECT_EQ(ERROR_SUCCESS, key.Create(path, HKEY_CURRENT_USER, nullptr, &created, false));
     EXPECT_FALSE(created);
     EXPECT_EQ(ERROR_SUCCESS, key.Open(path));
@@ -160,7 +184,7 @@ TEST(ClientList, LookupAndAdd)
     EXPECT_TRUE(list.Add(1, 2, Client("Construtora Ávila", 1, 2)));
     EXPECT_TRUE(list.Add(3, 2, Client("Outra", 3, 2)));
     CClientRecord longName = Client("", 9, 9);
-    std::memset(longName.name, 'n', sizeof(longName.name));  // not terminated
+    std::memset(longName.name, 'n', sizeof(longName.name)); // not terminated
     EXPECT_TRUE(list.Add(9, 9, longName));
     EXPECT_EQ(3, list.GetCount());
     EXPECT_TRUE(list.Lookup(1, 2, &out));

@@ -13,14 +13,17 @@ using namespace model_test;
 namespace {
 
 // Lots 1..n; every 7th lot number is a cluster with `items` items.
-struct BigTender {
+struct BigTender
+{
     OneTender m;
     std::vector<CLot*> added;
     explicit BigTender(int lots, int items)
     {
-        for (int lot = 1; lot <= lots; ++lot) {
+        for (int lot = 1; lot <= lots; ++lot)
+        {
             const bool cluster = lot % 7 == 0;
-            for (int item = 0; item <= (cluster ? items : 0); ++item) {
+            for (int item = 0; item <= (cluster ? items : 0); ++item)
+            {
                 LotSpec l;
                 l.lot = static_cast<WORD>(lot);
                 l.item = static_cast<WORD>(item);
@@ -42,21 +45,25 @@ TEST(LotStorage, LotsAndItemTablesStayPutAcrossBlocks)
     BigTender t(700, 1001);
     const CLotArray& lots = t.m.tender->GetLots();
     ASSERT_EQ(static_cast<int>(t.added.size()), lots.GetCount());
-    for (size_t i = 0; i < t.added.size(); ++i) {
+    for (size_t i = 0; i < t.added.size(); ++i)
+    {
         ASSERT_NE(nullptr, t.added[i]);
-        ASSERT_EQ(t.added[i], lots.GetAt(static_cast<int>(i))) << i;  // array order is arrival order
+        ASSERT_EQ(t.added[i], lots.GetAt(static_cast<int>(i))) << i; // array order is arrival order
         ASSERT_EQ(t.added[i], lots.FindLot(t.added[i]->GetLotNumber(), t.added[i]->GetItemNumber())) << i;
-        if (!t.added[i]->IsClusterLot()) {  // a head's quantity is its items' sum
+        if (!t.added[i]->IsClusterLot())
+        { // a head's quantity is its items' sum
             ASSERT_DOUBLE_EQ(t.added[i]->GetLotNumber() + t.added[i]->GetItemNumber() / 1000.0,
                              t.added[i]->GetQuantity());
         }
     }
-    for (int lot = 7; lot <= 700; lot += 7) {
+    for (int lot = 7; lot <= 700; lot += 7)
+    {
         CLot* head = lots.FindLot(static_cast<WORD>(lot), 0);
         ASSERT_TRUE(head->IsClusterLot());
         ASSERT_EQ(1002, head->GetItemTableSize());
         EXPECT_EQ(1001, head->GetItemCount());
-        for (int item = 1; item <= 1001; ++item) {
+        for (int item = 1; item <= 1001; ++item)
+        {
             CLot* entry = head->GetItem(item);
             ASSERT_NE(nullptr, entry) << lot << "/" << item;
             ASSERT_EQ(item, entry->GetItemNumber());
@@ -77,10 +84,11 @@ TEST(LotStorage, ItemTablesKeepTheirEntriesWhileGrowingOutOfOrder)
     LotSpec l;
     l.lot = 3;
     l.cluster = l.totals = 1;
-    m.AddLot(l);  // the head
+    m.AddLot(l); // the head
     // Items arrive high first and with gaps; a table grows several times.
-    const WORD items[] = { 900, 2, 1001, 1, 64, 5, 1500, 300 };
-    for (WORD item : items) {
+    const WORD items[] = {900, 2, 1001, 1, 64, 5, 1500, 300};
+    for (WORD item : items)
+    {
         l.item = item;
         m.AddLot(l);
     }
@@ -88,13 +96,15 @@ TEST(LotStorage, ItemTablesKeepTheirEntriesWhileGrowingOutOfOrder)
     CLot* head = m.Lot(3, 0);
     ASSERT_EQ(1002, head->GetItemTableSize());
     int filled = 0;
-    for (int i = 0; i < head->GetItemTableSize(); ++i) {
-        if (CLot* entry = head->GetItem(i)) {
+    for (int i = 0; i < head->GetItemTableSize(); ++i)
+    {
+        if (CLot* entry = head->GetItem(i))
+        {
             ++filled;
             EXPECT_EQ(i, entry->GetItemNumber());
         }
     }
-    EXPECT_EQ(7, filled);  // the head is not in its own table; 1500 is beyond it
+    EXPECT_EQ(7, filled); // the head is not in its own table; 1500 is beyond it
     EXPECT_EQ(nullptr, head->GetItem(1500));
     EXPECT_EQ(head, m.Lot(3, 1500)->GetHead());
 }
@@ -133,13 +143,15 @@ TEST(KeyIndex, KeepsTheFirstPositionOfEveryKeyWhateverTheKeys)
     for (size_t i = 0; i < keys.size(); ++i)
         index.Insert(keys[i], static_cast<uint32_t>(i));
     const size_t count = index.GetCount();
-    for (size_t i = 0; i < keys.size(); ++i) {
+    for (size_t i = 0; i < keys.size(); ++i)
+    {
         const uint32_t stored = index.Insert(keys[i], static_cast<uint32_t>(i + keys.size()));
         ASSERT_LE(stored, i);
         ASSERT_EQ(keys[i], keys[stored]);
     }
     EXPECT_EQ(count, index.GetCount());
-    for (size_t i = 0; i < keys.size(); ++i) {
+    for (size_t i = 0; i < keys.size(); ++i)
+    {
         const uint32_t found = index.Find(keys[i]);
         ASSERT_NE(index.kNone, found) << i;
         ASSERT_EQ(keys[i], keys[found]) << i;
@@ -159,7 +171,8 @@ TEST(LotStorage, LookupsAgreeBeforeAndAfterLotsArriveOutOfOrder)
     // hash indexes. Every lookup answers the same before and after.
     OneTender m;
     std::vector<CLot*> sorted;
-    for (int lot = 1; lot <= 200; ++lot) {
+    for (int lot = 1; lot <= 200; ++lot)
+    {
         LotSpec l;
         l.lot = static_cast<WORD>(lot * 3);
         l.item = static_cast<WORD>(lot % 3);
@@ -169,7 +182,8 @@ TEST(LotStorage, LookupsAgreeBeforeAndAfterLotsArriveOutOfOrder)
     const CTenderKey key = m.tender->GetKey();
     const CTenderKey other(key.modality, key.offerer + 1, key.year, key.number);
     auto checkAll = [&] {
-        for (size_t i = 0; i < sorted.size(); ++i) {
+        for (size_t i = 0; i < sorted.size(); ++i)
+        {
             const WORD lot = sorted[i]->GetLotNumber(), item = sorted[i]->GetItemNumber();
             ASSERT_EQ(sorted[i], lots.FindLot(lot, item));
             ASSERT_EQ(static_cast<int>(i), lots.IndexOf(key, lot, item));
@@ -195,7 +209,7 @@ TEST(LotStorage, LookupsAgreeBeforeAndAfterLotsArriveOutOfOrder)
     checkAll();
     EXPECT_EQ(lateLot, lots.FindLot(30, 7));
     EXPECT_EQ(200, lots.IndexOf(key, 30, 7));
-    EXPECT_EQ(sorted[0], lots.FindLot(3, 1));  // the first of a repeated key
+    EXPECT_EQ(sorted[0], lots.FindLot(3, 1)); // the first of a repeated key
 
     // A cluster item whose head comes later than other lots gets a head
     // appended at the end; it is found by its numbers like any lot.
@@ -220,20 +234,22 @@ TEST(LotStorage, BidEntriesStayPutAcrossBlocksAndGoWithTheirArray)
     CLot* item = t.m.Lot(7, 2);
     CLot* head = t.m.Lot(7, 0);
     std::vector<CBid*> entries;
-    for (int32_t participant = 1; participant <= 1500; ++participant) {
+    for (int32_t participant = 1; participant <= 1500; ++participant)
+    {
         ASSERT_TRUE(item->AddBid(participant, 0, 1000.0 - participant / 10.0, 0, 0, 1, -1));
         entries.push_back(item->FindBid(participant, 0));
     }
     ASSERT_EQ(1500, item->GetBidCount());
     ASSERT_EQ(1500, head->GetBidCount());
-    for (int32_t participant = 1; participant <= 1500; ++participant) {
+    for (int32_t participant = 1; participant <= 1500; ++participant)
+    {
         const CBid* bid = entries[static_cast<size_t>(participant - 1)];
         ASSERT_EQ(bid, item->FindBid(participant, 0));
-        ASSERT_EQ(bid, item->GetBid(participant - 1));  // creation order
+        ASSERT_EQ(bid, item->GetBid(participant - 1)); // creation order
         ASSERT_EQ(item, bid->GetLot());
         ASSERT_NE(nullptr, head->FindBid(participant, 0));
     }
-    EXPECT_EQ(1, item->GetBestKeyLow());  // a sale: the highest bid
+    EXPECT_EQ(1, item->GetBestKeyLow()); // a sale: the highest bid
 
     CLotArray& lots = t.m.tender->GetLots();
     lots.RemoveAll();

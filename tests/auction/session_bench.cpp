@@ -28,14 +28,19 @@ namespace {
 
 double Seconds()
 {
-    static LARGE_INTEGER frequency = [] { LARGE_INTEGER f; QueryPerformanceFrequency(&f); return f; }();
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     return double(now.QuadPart) / double(frequency.QuadPart);
 }
 
 // A seam that shows nothing (the client windows are not part of the measure).
-class CQuietSeam : public CClientSeam {
+class CQuietSeam : public CClientSeam
+{
 public:
     void OnLotChanged(int, const CServerMessage*, int) override {}
     void AddEvent(int, CLot*, const CServerMessage*) override {}
@@ -53,7 +58,8 @@ public:
 
 LRESULT CALLBACK CountingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_USER + 100) {
+    if (message == WM_USER + 100)
+    {
         ++*reinterpret_cast<int*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
         return 0;
     }
@@ -67,7 +73,8 @@ double BareSendMessageRate(int n)
     wc.hInstance = GetModuleHandle(nullptr);
     wc.lpszClassName = "BenchCounting";
     RegisterClassA(&wc);
-    HWND hWnd = CreateWindowA("BenchCounting", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND hWnd =
+        CreateWindowA("BenchCounting", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
     int count = 0;
     SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&count));
     const double start = Seconds();
@@ -83,7 +90,8 @@ double BareSendMessageRate(int n)
 }
 
 // One live session against the simulated server, measured in rounds.
-class CLiveBench {
+class CLiveBench
+{
 public:
     CLiveBench() : m_scenario(MakeScenario("127.0.0.250")), m_frame(m_session) {}
     ~CLiveBench()
@@ -100,9 +108,10 @@ public:
             !m_session.Connect("leiloeiro", "segredo") ||
             !CSessionFrame::PumpUntil([&] { return m_frame.loadFinished; }, 10000) || !m_server.WaitForLive(1, 10000))
             return false;
-        CSessionFrame::PumpUntil([&] { return m_frame.events >= 1; }, 5000);  // the 310
+        CSessionFrame::PumpUntil([&] { return m_frame.events >= 1; }, 5000); // the 310
         // A realistic mix: bids that change the best bid, and counting events.
-        for (int i = 0; i < 64; ++i) {  // 128 records
+        for (int i = 0; i < 64; ++i)
+        { // 128 records
             CServerMessage bid = MakeEvent(m_scenario, kCodeBid, kSaleTender, 1);
             bid.SetParticipant(i % 2 ? 111 : 222, 0);
             bid.SetValue(200.0 + i);
@@ -146,21 +155,27 @@ private:
 void ModelBuildBreakdown(const std::vector<uint8_t>& raw)
 {
     double lookup = 1e9, build = 1e9, link = 1e9, destroy = 1e9;
-    for (int r = 0; r < 5; ++r) {
-        for (int pass = 0; pass < 2; ++pass) {
+    for (int r = 0; r < 5; ++r)
+    {
+        for (int pass = 0; pass < 2; ++pass)
+        {
             CRoomTable rooms;
             rooms.CreateFromMask(0x0001, nullptr);
             double tLink = 0;
             CTender* tender = nullptr;
             uintptr_t sink = 0;
             const double start = Seconds();
-            for (size_t off = 0; off + kBulkRecordSize <= raw.size(); off += kBulkRecordSize) {
+            for (size_t off = 0; off + kBulkRecordSize <= raw.size(); off += kBulkRecordSize)
+            {
                 const BYTE* rec = raw.data() + off;
-                if (rec[0] == 2) {
+                if (rec[0] == 2)
+                {
                     WORD mask;
                     std::memcpy(&mask, rec + 26, 2);
                     tender = rooms.GetByMask(mask)->GetTenders().AddFromBulk(rec, mask);
-                } else if (rec[0] == 3) {
+                }
+                else if (rec[0] == 3)
+                {
                     int16_t offerer;
                     WORD number;
                     std::memcpy(&offerer, rec + 10, 2);
@@ -169,7 +184,9 @@ void ModelBuildBreakdown(const std::vector<uint8_t>& raw)
                     sink += reinterpret_cast<uintptr_t>(owner);
                     if (owner && pass == 1)
                         owner->GetLots().AddBulkLot(owner, rec);
-                } else if (rec[0] == 12 && tender && pass == 1) {
+                }
+                else if (rec[0] == 12 && tender && pass == 1)
+                {
                     const double t0 = Seconds();
                     tender->GetLots().LinkClusters(tender);
                     tLink += Seconds() - t0;
@@ -178,7 +195,8 @@ void ModelBuildBreakdown(const std::vector<uint8_t>& raw)
             const double elapsed = Seconds() - start;
             if (sink == 1)
                 std::printf(" ");
-            if (pass == 0) {
+            if (pass == 0)
+            {
                 lookup = std::min(lookup, elapsed);
                 continue;
             }
@@ -192,7 +210,8 @@ void ModelBuildBreakdown(const std::vector<uint8_t>& raw)
     // The floor for any model of this size: first touch of as many fresh
     // bytes as the lots take.
     double touch = 1e9;
-    for (int r = 0; r < 5; ++r) {
+    for (int r = 0; r < 5; ++r)
+    {
         const size_t bytes = size_t(50000) * sizeof(CLot);
         const double t0 = Seconds();
         char* p = static_cast<char*>(std::malloc(bytes));
@@ -208,7 +227,8 @@ void ModelBuildBreakdown(const std::vector<uint8_t>& raw)
                 lookup * 1e3, (build - lookup) * 1e3, link * 1e3, destroy * 1e3);
 }
 
-struct BulkFigures {
+struct BulkFigures
+{
     double applySeconds = 0, baselineSeconds = 0, unpackSeconds = 0;
     int records = 0;
     int32_t unpacked = 0, packed = 0;
@@ -220,7 +240,8 @@ BulkFigures BulkTransfer(int lots)
     s.tenders.resize(1);
     s.lots.clear();
     s.bids.clear();
-    for (int i = 0; i < lots; ++i) {
+    for (int i = 0; i < lots; ++i)
+    {
         SimLot l;
         l.tender = 0;
         l.lot = WORD(1 + i / 5);
@@ -254,7 +275,8 @@ BulkFigures BulkTransfer(int lots)
     f.packed = header.packedLength;
     const int rounds = 5;
     double best = 1e9, bestBase = 1e9;
-    for (int r = 0; r < rounds; ++r) {
+    for (int r = 0; r < rounds; ++r)
+    {
         CAuction session;
         session.GetRooms().CreateFromMask(0x0001, nullptr);
         CPackedTransfer* transfer = new CPackedTransfer(header.packedLength + 1024);
@@ -291,7 +313,8 @@ double Crc16Rate(size_t bytes, int rounds)
         data[i] = uint8_t(i * 131 + (i >> 7));
     volatile uint16_t sink = 0;
     double best = 1e9;
-    for (int r = 0; r < rounds; ++r) {
+    for (int r = 0; r < rounds; ++r)
+    {
         const double t0 = Seconds();
         sink = sink ^ Crc16(data.data(), data.size());
         best = std::min(best, Seconds() - t0);
@@ -311,19 +334,22 @@ int main(int argc, char** argv)
 
     // Rounds interleaved, best of each: the machine's load varies. With 0
     // events only the bulk figures are measured.
-    if (n > 0) {
+    if (n > 0)
+    {
         CLiveBench liveBench;
-        if (!liveBench.Start()) {
+        if (!liveBench.Start())
+        {
             std::printf("sessão não estabelecida\n");
             return 1;
         }
         double bare = 0, live = 0;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 3; ++round)
+        {
             bare = std::max(bare, BareSendMessageRate(n / 3));
             live = std::max(live, liveBench.Round(n / 3));
         }
-        std::printf("eventos ao vivo: %.0f/s; SendMessage entre threads puro: %.0f/s; razão %.2f (meta >= 0,8)\n",
-                    live, bare, live / bare);
+        std::printf("eventos ao vivo: %.0f/s; SendMessage entre threads puro: %.0f/s; razão %.2f (meta >= 0,8)\n", live,
+                    bare, live / bare);
     }
 
     const BulkFigures b = BulkTransfer(50000);

@@ -15,7 +15,8 @@ namespace {
 uint16_t BitwiseCrc(const uint8_t* p, size_t n)
 {
     uint16_t crc = 0;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
+    {
         crc ^= uint16_t(p[i] << 8);
         for (int b = 0; b < 8; ++b)
             crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
@@ -58,17 +59,38 @@ TEST(KeyStream, KnownKeystreamOfAZeroKeyUsesStartValues)
     // the registers.
     uint32_t a = 0x38702DFC, b = 0x3343BBC4, c = 0xEFD55447;
     uint8_t expected[8];
-    for (auto& e : expected) {
+    for (auto& e : expected)
+    {
         uint32_t outB = b & 1, outC = c & 1, r = 0;
-        for (int i = 0; i < 8; ++i) {
-            if (a & 1) {
+        for (int i = 0; i < 8; ++i)
+        {
+            if (a & 1)
+            {
                 a = (a ^ (0x80000062u >> 1)) | 0x80000000u;
-                if (b & 1) { b = (b ^ (0x40000020u >> 1)) | 0xC0000000u; outB = 1; }
-                else { b = (b >> 1) & 0x3FFFFFFFu; outB = 0; }
-            } else {
+                if (b & 1)
+                {
+                    b = (b ^ (0x40000020u >> 1)) | 0xC0000000u;
+                    outB = 1;
+                }
+                else
+                {
+                    b = (b >> 1) & 0x3FFFFFFFu;
+                    outB = 0;
+                }
+            }
+            else
+            {
                 a = (a >> 1) & 0x7FFFFFFFu;
-                if (c & 1) { c = (c ^ (0x10000002u >> 1)) | 0xF0000000u; outC = 1; }
-                else { c = (c >> 1) & 0x0FFFFFFFu; outC = 0; }
+                if (c & 1)
+                {
+                    c = (c ^ (0x10000002u >> 1)) | 0xF0000000u;
+                    outC = 1;
+                }
+                else
+                {
+                    c = (c >> 1) & 0x0FFFFFFFu;
+                    outC = 0;
+                }
             }
             r = (r << 1) | (outB ^ outC);
         }
@@ -83,8 +105,7 @@ TEST(KeyStream, KnownKeystreamOfAZeroKeyUsesStartValues)
 TEST(HandshakeRecords, LoginLayoutCrcAndCipher)
 {
     CLoginRecord login;
-    BuildLogin(login, "leiloeiro", "12345678901234567890xyz", 77, 0x00010002, 0x00030004, 1234,
-               kDefaultCipherKey);
+    BuildLogin(login, "leiloeiro", "12345678901234567890xyz", 77, 0x00010002, 0x00030004, 1234, kDefaultCipherKey);
     CLoginRecord plain = login;
     CKeyStream().Encipher(kDefaultCipherKey, &plain, sizeof(plain));
     const uint8_t* b = reinterpret_cast<const uint8_t*>(&plain);
@@ -123,7 +144,8 @@ TEST(HandshakeRecords, HelloIsMagicThenZeros)
 }
 
 // A transfer with real LZO1X data of the given bytes.
-struct Packed {
+struct Packed
+{
     CBulkHeader header = {};
     std::vector<uint8_t> packed;
 };
@@ -158,7 +180,7 @@ TEST(PackedTransfer, UnpacksAcrossAppendsAndGrowth)
 {
     const auto raw = SampleRecords(300);
     Packed p = Pack(raw);
-    CPackedTransfer t(16);  // smaller than the data: Append must grow it
+    CPackedTransfer t(16); // smaller than the data: Append must grow it
     t.SetHeader(p.header);
     for (size_t off = 0; off < p.packed.size(); off += 400)
         ASSERT_TRUE(t.Append(p.packed.data() + off, int32_t(std::min<size_t>(400, p.packed.size() - off))));
@@ -174,7 +196,8 @@ TEST(PackedTransfer, UnpacksAcrossAppendsAndGrowth)
 TEST(PackedTransfer, RefusesEveryMismatch)
 {
     const auto raw = SampleRecords(50);
-    struct Case {
+    struct Case
+    {
         const char* name;
         void (*spoil)(Packed&);
     } cases[] = {
@@ -182,18 +205,21 @@ TEST(PackedTransfer, RefusesEveryMismatch)
         {"unpacked crc", [](Packed& p) { p.header.unpackedCrc ^= 1; }},
         {"unpacked length short", [](Packed& p) { p.header.unpackedLength -= 1; }},
         {"unpacked length long", [](Packed& p) { p.header.unpackedLength += 88; }},
-        {"corrupt data", [](Packed& p) {
+        {"corrupt data",
+         [](Packed& p) {
              p.packed[p.packed.size() / 2] ^= 0x5A;
              p.header.packedCrc = Crc16(p.packed.data(), p.packed.size());
          }},
-        {"truncated data", [](Packed& p) {
+        {"truncated data",
+         [](Packed& p) {
              p.packed.resize(p.packed.size() - 5);
              p.header.packedLength -= 5;
              p.header.packedCrc = Crc16(p.packed.data(), p.packed.size());
          }},
         {"negative unpacked", [](Packed& p) { p.header.unpackedLength = -1; }},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         Packed p = Pack(raw);
         c.spoil(p);
         CPackedTransfer t(int32_t(p.packed.size()) + 1024);
@@ -228,12 +254,16 @@ TEST(PackedTransfer, HeaderPlausibility)
     h.unpackedLength = 880;
     h.packedLength = 300;
     EXPECT_TRUE(IsPlausibleBulkHeader(h));
-    struct { int32_t count, packed, unpacked; } bad[] = {
-        {-1, 300, 880}, {10, -5, 880}, {10, 300, -880}, {10, 300, kMaxUnpackedLength + 1},
-        {10, 2000, 880}, {10, 0, 880}, {12, 300, 880}, {0, 100, 0},
+    struct
+    {
+        int32_t count, packed, unpacked;
+    } bad[] = {
+        {-1, 300, 880},      {10, -5, 880}, {10, 300, -880}, {10, 300, kMaxUnpackedLength + 1},
+        {10, 2000, 880},     {10, 0, 880},  {12, 300, 880},  {0, 100, 0},
         {1 << 30, 300, 880},
     };
-    for (const auto& b : bad) {
+    for (const auto& b : bad)
+    {
         h.recordCount = b.count;
         h.packedLength = b.packed;
         h.unpackedLength = b.unpacked;

@@ -13,7 +13,8 @@ using namespace session_test;
 
 namespace {
 
-class DispatchTest : public ::testing::Test {
+class DispatchTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -27,7 +28,8 @@ protected:
         CServerMessage start;
         start.SetType(kRecordTypeRoomListStart);
         session->OnRoomListRecord(start);
-        for (const SimRoom& r : scenario.rooms) {
+        for (const SimRoom& r : scenario.rooms)
+        {
             CServerMessage room;
             room.SetType(kRecordTypeRoom);
             std::memcpy(room.GetData() + 4, &r.number, 2);
@@ -80,8 +82,9 @@ TEST_F(DispatchTest, SequenceCheckCountsFromTheVersionEventAndWraps)
     EXPECT_TRUE(session->IsSequenceCheckOn());
     CServerMessage keepAlive;
     keepAlive.SetCode(kCodeKeepAlive);
-    for (int i = 1; i <= 256; ++i) {
-        keepAlive.SetSequence(BYTE(i));  // ... 255, then 0
+    for (int i = 1; i <= 256; ++i)
+    {
+        keepAlive.SetSequence(BYTE(i)); // ... 255, then 0
         session->OnServerMessage(keepAlive);
     }
     EXPECT_TRUE(seam.GetCalls(CRecordingClientSeam::kMessageBox).empty());
@@ -112,7 +115,8 @@ TEST_F(DispatchTest, VersionEventWithAnotherVersionClosesTheProgram)
 
 TEST_F(DispatchTest, FreeTextLinesAndTheirPrefixes)
 {
-    struct Case {
+    struct Case
+    {
         int tender;
         WORD lot;
         const char* expected;
@@ -121,14 +125,15 @@ TEST_F(DispatchTest, FreeTextLinesAndTheirPrefixes)
         {kSaleTender, 9, "ERRO! MSG EM LOTE NÃO IDENTIFICADO : primeira metade......segunda"},
         {kOtherRoomTender, 1, "primeira metade......segunda"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         seam.Clear();
         const int32_t serial = session->GetLastSerial();
         CServerMessage first = Event(kCodeTextFirst, c.tender, c.lot);
         first.SetText("descartada");
         session->OnServerMessage(first);
-        first.SetText("primeira metade...........");  // 26 characters, no terminator
-        session->OnServerMessage(first);               // replaces the first half
+        first.SetText("primeira metade..........."); // 26 characters, no terminator
+        session->OnServerMessage(first);             // replaces the first half
         EXPECT_TRUE(seam.GetCalls().empty());
         CServerMessage second = Event(kCodeTextSecond, c.tender, c.lot);
         second.SetText("segunda");
@@ -145,7 +150,8 @@ TEST_F(DispatchTest, EventLinesAndKinds)
 {
     CLot* lot = Lot(kSaleTender, 1);
     CLot* item = Lot(kSaleTender, 2, 1);
-    struct Case {
+    struct Case
+    {
         WORD code;
         double value;
         const CLot* lot;
@@ -162,7 +168,8 @@ TEST_F(DispatchTest, EventLinesAndKinds)
         {kCodeBid, 10, lot, "0"},
         {kCodeDefenceTime, 10, lot, "0"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         CServerMessage record = Event(c.code);
         record.SetValue(c.value);
         char line[kEventLineSize];
@@ -174,7 +181,8 @@ TEST_F(DispatchTest, EventLinesAndKinds)
     record.SetTenderNumber(0xFFFF);
     record.SetItem(3);
     char line[kEventLineSize];
-    EXPECT_STREQ("Edt:-01 / Lote: 1 / Item: 3 - (Re)aberto ", FormatEventLine(line, sizeof(line), record, nullptr, false));
+    EXPECT_STREQ("Edt:-01 / Lote: 1 / Item: 3 - (Re)aberto ",
+                 FormatEventLine(line, sizeof(line), record, nullptr, false));
     // A tiny buffer is filled, never overrun.
     char tiny[8];
     std::memset(tiny, 'Z', sizeof(tiny));
@@ -206,7 +214,7 @@ TEST_F(DispatchTest, LotEventsChangeTheModelAndShowTheirLines)
     bid.SetSerial(950);
     session->OnServerMessage(bid);
     EXPECT_EQ(7, lot->GetCounter());
-    EXPECT_EQ(901, session->GetLastSerial());  // 190 leaves the serial alone
+    EXPECT_EQ(901, session->GetLastSerial()); // 190 leaves the serial alone
     EXPECT_EQ(222, lot->GetBestKeyLow());
 
     seam.Clear();
@@ -221,8 +229,13 @@ TEST_F(DispatchTest, LotEventsChangeTheModelAndShowTheirLines)
     EXPECT_EQ(kCodeMinimumVariation, changed[0].code);
     EXPECT_EQ(0, changed[0].index);
 
-    struct { double value; WORD state; } endings[] = {{0.0, kStateWithdrawn}, {1.0, kStateNegotiated}};
-    for (const auto& e : endings) {
+    struct
+    {
+        double value;
+        WORD state;
+    } endings[] = {{0.0, kStateWithdrawn}, {1.0, kStateNegotiated}};
+    for (const auto& e : endings)
+    {
         session->OnServerMessage(Event(kCodeExtensionStarted));
         EXPECT_EQ(kStateExtension, lot->GetState());
         CServerMessage end = Event(kCodeExtensionEnded);
@@ -244,10 +257,11 @@ TEST_F(DispatchTest, LotEventsChangeTheModelAndShowTheirLines)
 TEST_F(DispatchTest, StateEventsAndLineEventsByCode)
 {
     CLot* lot = Lot(kSaleTender, 1);
-    struct Case {
+    struct Case
+    {
         WORD code;
-        WORD state;          // the lot's state afterwards
-        const char* line;    // the line added to the history, or null
+        WORD state;       // the lot's state afterwards
+        const char* line; // the line added to the history, or null
     } cases[] = {
         {kCodeGoingOnceWithdraw, kStateOnceToWithdraw, nullptr},
         {kCodeGoingTwice, kStateGoingTwice, nullptr},
@@ -258,12 +272,14 @@ TEST_F(DispatchTest, StateEventsAndLineEventsByCode)
         {kCodeOpened, kStateNegotiating, nullptr},
         {kCodeGoingOnce, kStateGoingOnce, nullptr},
         {kCodeRestartCount, kStateNegotiating, nullptr},
-        {kCodeOpeningRefused, kStateNegotiating, "PREGAO12:012 / Lote: 1 - Abertura de lote negada - Edital já encerrado"},
+        {kCodeOpeningRefused, kStateNegotiating,
+         "PREGAO12:012 / Lote: 1 - Abertura de lote negada - Edital já encerrado"},
         {kCodeHammerCancelled, kStateNegotiating, "PREGAO12:012 / Lote: 1 -  Martelada cancelada (está automática)"},
         {kCodeNoConvocation, kStateNegotiating, "PREGAO12:012 / Lote: 1 -  não terá fase de convocação (LCP123)"},
         {kCodeRandomClosing, kStateRandomClosing, "PREGAO12:012 / Lote: 1 -  fechamento súbito em tempo aleatório"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         seam.Clear();
         CServerMessage e = Event(c.code);
         e.SetSerial(c.code * 10);
@@ -292,7 +308,8 @@ TEST_F(DispatchTest, StateEventsAndLineEventsByCode)
     rejected.SetSerial(5);
     session->OnServerMessage(rejected);
     EXPECT_EQ(serial, session->GetLastSerial());
-    EXPECT_EQ(std::vector<std::string>{"PREGAO12:012 / Lote: 1 - Lance rejeitado"}, Texts(CRecordingClientSeam::kTickerText));
+    EXPECT_EQ(std::vector<std::string>{"PREGAO12:012 / Lote: 1 - Lance rejeitado"},
+              Texts(CRecordingClientSeam::kTickerText));
     EXPECT_TRUE(Texts(CRecordingClientSeam::kHistoryLine).empty());
 
     // 180 sets the counter; 360 a new opening price (counted).
@@ -316,9 +333,9 @@ TEST_F(DispatchTest, StateEventsAndLineEventsByCode)
     EXPECT_EQ(9, lot->FindBid(444, 0)->GetOrder());
     seam.Clear();
     CServerMessage unlock = Event(kCodeUnlockBid);
-    unlock.SetParticipant(111, 0);  // linked to the user by the bulk
+    unlock.SetParticipant(111, 0); // linked to the user by the bulk
     session->OnServerMessage(unlock);
-    unlock.SetParticipant(222, 0);  // someone else's
+    unlock.SetParticipant(222, 0); // someone else's
     session->OnServerMessage(unlock);
     EXPECT_EQ(std::vector<std::string>{"PREGAO12:012 / Lote: 1 - Lance liberado para ABC"},
               Texts(CRecordingClientSeam::kHistoryLine));
@@ -393,7 +410,7 @@ TEST_F(DispatchTest, RoomListRecordsAreBoundedAndIndexed)
     EXPECT_EQ(1234, session->GetLoadingTotal());
     CServerMessage room;
     room.SetType(kRecordTypeRoom);
-    std::memset(room.GetData() + 4, 'N', 56);  // a name without its terminator
+    std::memset(room.GetData() + 4, 'N', 56); // a name without its terminator
     const WORD fifteen = 15, sixteen = 16;
     std::memcpy(room.GetData() + 4, &fifteen, 2);
     session->OnRoomListRecord(room);
@@ -423,11 +440,19 @@ TEST_F(DispatchTest, BulkRecordEdgeCases)
     orphan[0] = 5;
     session->ApplyBulkRecords(orphan.data(), 88, 1, nullptr, nullptr);
     // The whole data, with progress about every count/50 records.
-    struct Progress { int calls = 0, last = 0; } progress;
-    session->ApplyBulkRecords(records.data(), int(records.size()), count,
-                              [](void* c, int done, int) { auto* p = static_cast<Progress*>(c); ++p->calls; p->last = done; },
-                              &progress);
-    EXPECT_EQ(count, progress.calls);  // fewer than 50 records: every one
+    struct Progress
+    {
+        int calls = 0, last = 0;
+    } progress;
+    session->ApplyBulkRecords(
+        records.data(), int(records.size()), count,
+        [](void* c, int done, int) {
+            auto* p = static_cast<Progress*>(c);
+            ++p->calls;
+            p->last = done;
+        },
+        &progress);
+    EXPECT_EQ(count, progress.calls); // fewer than 50 records: every one
     EXPECT_EQ(count, progress.last);
     ASSERT_NE(nullptr, Lot(kSaleTender, 1));
     EXPECT_EQ(2, seam.GetClientList().GetCount());

@@ -20,7 +20,12 @@ const uint32_t kVersionHigh = 0x00030001;
 const uint32_t kVersionLow = 0x00000007;
 const int32_t kToken = 77;
 
-enum Tender { kSaleTender = 0, kPurchaseTender = 1, kOtherRoomTender = 2 };
+enum Tender
+{
+    kSaleTender = 0,
+    kPurchaseTender = 1,
+    kOtherRoomTender = 2
+};
 
 inline SimScenario MakeScenario(const std::string& address)
 {
@@ -31,33 +36,59 @@ inline SimScenario MakeScenario(const std::string& address)
     s.users = {{"leiloeiro", "segredo", kToken}, {"corretor", "outra", 88}};
     s.rooms = {{0, "Sala Zero"}, {1, "Sala Um"}, {2, "Sala Dois"}};
     SimTender sale;
-    sale.room = 0; sale.modality = 1; sale.offerer = 1234; sale.number = 12; sale.auctioneer = kToken;
+    sale.room = 0;
+    sale.modality = 1;
+    sale.offerer = 1234;
+    sale.number = 12;
+    sale.auctioneer = kToken;
     sale.shortName = "PREGAO12";
     SimTender purchase;
-    purchase.room = 2; purchase.modality = 2; purchase.offerer = 99; purchase.number = 7;
+    purchase.room = 2;
+    purchase.modality = 2;
+    purchase.offerer = 99;
+    purchase.number = 7;
     purchase.shortName = "COMPRA7";
     SimTender other = purchase;
-    other.room = 1; other.offerer = 5; other.number = 3; other.shortName = "OUTRA";
+    other.room = 1;
+    other.offerer = 5;
+    other.number = 3;
+    other.shortName = "OUTRA";
     s.tenders = {sale, purchase, other};
     auto lot = [](int tender, uint16_t number, uint16_t item, double quantity, double opening, uint8_t cluster) {
         SimLot l;
-        l.tender = tender; l.lot = number; l.item = item; l.quantity = quantity; l.opening = opening;
-        l.cluster = cluster; l.totals = cluster;
+        l.tender = tender;
+        l.lot = number;
+        l.item = item;
+        l.quantity = quantity;
+        l.opening = opening;
+        l.cluster = cluster;
+        l.totals = cluster;
         return l;
     };
     s.lots = {lot(kSaleTender, 1, 0, 10, 100, 0), lot(kSaleTender, 2, 1, 4, 30, 1), lot(kSaleTender, 2, 2, 6, 40, 1),
               lot(kPurchaseTender, 1, 0, 5, 50, 0), lot(kOtherRoomTender, 1, 0, 1, 1, 0)};
-    auto bid = [](int tender, uint16_t number, uint16_t item, double value, int32_t low, const char* code, uint16_t order) {
+    auto bid = [](int tender, uint16_t number, uint16_t item, double value, int32_t low, const char* code,
+                  uint16_t order) {
         SimBid b;
-        b.tender = tender; b.lot = number; b.item = item; b.value = value; b.low = low; b.code = code; b.order = order;
+        b.tender = tender;
+        b.lot = number;
+        b.item = item;
+        b.value = value;
+        b.low = low;
+        b.code = code;
+        b.order = order;
         return b;
     };
     SimBid own = bid(kSaleTender, 1, 0, 120, 111, "ABC", 1);
     own.users = {{kToken, 1}};
     SimBid item1 = bid(kSaleTender, 2, 1, 35, 111, "ABC", 1);
     item1.users = {{kToken, 1}};
-    s.bids = {own, bid(kSaleTender, 1, 0, 110, 222, "XYZ", 2), item1, bid(kSaleTender, 2, 2, 45, 222, "XYZ", 2),
-              bid(kPurchaseTender, 1, 0, 45, 111, "ABC", 1), bid(kOtherRoomTender, 1, 0, 1, 111, "ABC", 1)};
+    s.bids = {own,
+              bid(kSaleTender, 1, 0, 110, 222, "XYZ", 2),
+              item1,
+              bid(kSaleTender, 2, 2, 45, 222, "XYZ", 2),
+              bid(kPurchaseTender, 1, 0, 45, 111, "ABC", 1),
+              bid(kOtherRoomTender, 1, 0, 1, 111, "ABC", 1)};
     s.clients = {{"Cliente Um", 111, 0, 5}, {"Cliente Três", 333, 0, 6}};
     return s;
 }
@@ -77,7 +108,8 @@ inline CServerMessage MakeEvent(const SimScenario& s, WORD code, int tender, WOR
     return e;
 }
 
-class SessionFixture : public ::testing::Test {
+class SessionFixture : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -119,8 +151,7 @@ protected:
     // streams live records.
     bool ConnectLive()
     {
-        return StartServer() && Connect() && Pump([&] { return frame->loadFinished; }) &&
-               server.WaitForLive(1, 5000);
+        return StartServer() && Connect() && Pump([&] { return frame->loadFinished; }) && server.WaitForLive(1, 5000);
     }
     std::vector<std::string> MessageTexts() const
     {

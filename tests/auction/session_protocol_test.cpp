@@ -64,7 +64,8 @@ TEST_F(SessionFixture, FullSessionLoadsRoomsAndAppliesLiveEventsAndCommands)
     EXPECT_EQ(WPARAM(0), frame->progress.back().first);
     EXPECT_EQ(LPARAM(count), frame->progress.back().second);
     // One message per 400-byte block before it: (bytes before, packed total).
-    for (size_t i = 0; i + 1 < frame->progress.size(); ++i) {
+    for (size_t i = 0; i + 1 < frame->progress.size(); ++i)
+    {
         EXPECT_EQ(WPARAM(400 * i), frame->progress[i].first);
         EXPECT_EQ(frame->progress[0].second, frame->progress[i].second);
     }
@@ -104,11 +105,15 @@ TEST_F(SessionFixture, FullSessionLoadsRoomsAndAppliesLiveEventsAndCommands)
     ASSERT_TRUE(server.WaitForCommand(kCodeBid, 3000));
     ASSERT_TRUE(Pump([&] { return saleLot->GetBestValue() == 130.0; }));
     EXPECT_EQ(111, saleLot->GetBestKeyLow());
-    EXPECT_EQ(kStateNegotiating, saleLot->GetState());  // a changed bid reopens a lot going once
+    EXPECT_EQ(kStateNegotiating, saleLot->GetState()); // a changed bid reopens a lot going once
     ASSERT_TRUE(p.SendHammer(saleLot, 30));
     ASSERT_TRUE(Pump([&] { return saleLot->GetState() == kStateNegotiated; }));
 
-    struct Expected { WORD code; bool (*send)(CProtocol&, const CLot*); };
+    struct Expected
+    {
+        WORD code;
+        bool (*send)(CProtocol&, const CLot*);
+    };
     const Expected senders[] = {
         {kCodeWithdrawLot, [](CProtocol& q, const CLot* l) { return q.SendWithdraw(l); }},
         {kCodeCancelled, [](CProtocol& q, const CLot* l) { return q.SendCancelLot(l); }},
@@ -133,7 +138,8 @@ TEST_F(SessionFixture, FullSessionLoadsRoomsAndAppliesLiveEventsAndCommands)
     ASSERT_GE(commands.size(), 19u);
     // 420 first, with the chosen rooms; every later command carries them too.
     EXPECT_EQ(kCodeRoomChoice, commands[0].GetCode());
-    for (const auto& c : commands) {
+    for (const auto& c : commands)
+    {
         EXPECT_EQ(0x0005, c.GetRoomMask()) << c.GetCode();
         EXPECT_EQ(kToken, c.GetUserToken()) << c.GetCode();
         EXPECT_EQ(0, c.GetType());
@@ -141,13 +147,14 @@ TEST_F(SessionFixture, FullSessionLoadsRoomsAndAppliesLiveEventsAndCommands)
     EXPECT_EQ(1250u, commands[1].GetAmount1());
     EXPECT_DOUBLE_EQ(130.0, commands[1].GetValue());
     EXPECT_DOUBLE_EQ(30.0, commands[2].GetValue());
-    for (size_t i = 0; i < sizeof(senders) / sizeof(senders[0]); ++i) {
+    for (size_t i = 0; i < sizeof(senders) / sizeof(senders[0]); ++i)
+    {
         const CServerMessage& c = commands[3 + i];
         EXPECT_EQ(senders[i].code, c.GetCode());
         EXPECT_EQ(12, c.GetTenderNumber());
         EXPECT_EQ(2, c.GetLot());
-        const bool itemZero = c.GetCode() == kCodeClassify || c.GetCode() == kCodeDisqualify ||
-                              c.GetCode() == kCodeConvocationAnswer;
+        const bool itemZero =
+            c.GetCode() == kCodeClassify || c.GetCode() == kCodeDisqualify || c.GetCode() == kCodeConvocationAnswer;
         EXPECT_EQ(itemZero ? 0 : 1, c.GetItem()) << c.GetCode();
     }
     const CServerMessage& t1 = commands[commands.size() - 2];
@@ -164,7 +171,7 @@ TEST_F(SessionFixture, KeepAliveAfterFifteenSilentTicksAndCloseAfterThirty)
 {
     scenario.answerKeepAlive = false;
     ASSERT_TRUE(ConnectLive());
-    ASSERT_TRUE(Pump([&] { return frame->events >= 1; }));  // the 310
+    ASSERT_TRUE(Pump([&] { return frame->events >= 1; })); // the 310
     CProtocol& p = session->GetProtocol();
     for (int tick = 1; tick <= 14; ++tick)
         p.OnTimerTick();
@@ -217,7 +224,8 @@ TEST_F(SessionFixture, NoKeepAliveBeforeTheLoadHasFinished)
 
 TEST_F(SessionFixture, HandshakeFailuresShowTheirMessageAndCloseTheSocket)
 {
-    struct Case {
+    struct Case
+    {
         SimFault fault;
         const char* user;
         const char* message;
@@ -230,7 +238,8 @@ TEST_F(SessionFixture, HandshakeFailuresShowTheirMessageAndCloseTheSocket)
     };
     const std::string base = scenario.address;
     int n = 0;
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.message);
         server.Stop();
         seam.Clear();
@@ -286,9 +295,10 @@ TEST_F(SessionFixture, ReconnectingToTheSameSessionAlsoRestarts)
 
 TEST_F(SessionFixture, TransferFailuresCloseOrReportAsSpecified)
 {
-    struct Case {
+    struct Case
+    {
         SimFault fault;
-        const char* message;     // null: none
+        const char* message; // null: none
         bool staysConnected;
         bool dataHandedOver;
     } cases[] = {
@@ -303,7 +313,8 @@ TEST_F(SessionFixture, TransferFailuresCloseOrReportAsSpecified)
     };
     const std::string base = scenario.address;
     int n = 0;
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(int(c.fault));
         frame.reset();
         session.reset(new CAuction);
@@ -317,12 +328,15 @@ TEST_F(SessionFixture, TransferFailuresCloseOrReportAsSpecified)
         session->SetHostName(scenario.address.c_str());
         ASSERT_TRUE(StartServer());
         ASSERT_TRUE(Connect());
-        if (c.staysConnected) {
+        if (c.staysConnected)
+        {
             ASSERT_TRUE(Pump([&] { return frame->loadFinished; }));
             EXPECT_TRUE(session->GetConnection().IsConnected());
             EXPECT_FALSE(frame->bulkApplied);
             EXPECT_EQ(nullptr, FindLot(*session, scenario, kSaleTender, 1, 0));
-        } else {
+        }
+        else
+        {
             ASSERT_TRUE(Pump([&] { return !session->GetConnection().IsConnected(); }));
             EXPECT_TRUE(server.WaitForNoClients(3000));
             EXPECT_FALSE(frame->loadFinished && c.fault != SimFault::DropInLive);
@@ -346,7 +360,7 @@ TEST_F(SessionFixture, SequenceGapAfterVersionEventStopsTheSession)
     EXPECT_TRUE(HasMessage("Erro de transmissão de dados. Perda excessiva de pacotes."));
     const CLot* lot = FindLot(*session, scenario, kSaleTender, 1, 0);
     ASSERT_NE(nullptr, lot);
-    EXPECT_EQ(kStateNegotiating, lot->GetState());  // the record after the gap was not applied
+    EXPECT_EQ(kStateNegotiating, lot->GetState()); // the record after the gap was not applied
 }
 
 TEST_F(SessionFixture, RoomListEndingWithoutChoiceOpensNoDialog)
@@ -357,7 +371,7 @@ TEST_F(SessionFixture, RoomListEndingWithoutChoiceOpensNoDialog)
     ASSERT_TRUE(Pump([&] { return frame->loadFinished; }));
     EXPECT_EQ(0, frame->roomDialogs);
     EXPECT_TRUE(frame->bulkApplied);
-    EXPECT_EQ(nullptr, session->GetRooms().GetAt(0));  // no rooms chosen: nothing stored
+    EXPECT_EQ(nullptr, session->GetRooms().GetAt(0)); // no rooms chosen: nothing stored
 }
 
 TEST_F(SessionFixture, CancelledRoomChoiceClosesTheConnection)

@@ -24,7 +24,7 @@ TEST_F(SessionFixture, SampleScenarioFileServesASession)
     EXPECT_EQ(1u, file.bids[0].users.size());
     EXPECT_EQ(3u, file.liveEvents.size());
     EXPECT_EQ("Distribuidora Três S.A.", file.clients[1].name);
-    file.address = scenario.address;  // this test's own address
+    file.address = scenario.address; // this test's own address
     scenario = file;
     session->SetVersion(file.versionLow, file.versionHigh);
     frame->roomChoice = 0x0003;
@@ -32,7 +32,7 @@ TEST_F(SessionFixture, SampleScenarioFileServesASession)
     ASSERT_TRUE(Pump([&] { return frame->events >= 4; }));
     const CTender* t = session->GetRooms().FindTender(1, 1234, 126, 12);
     ASSERT_NE(nullptr, t);
-    EXPECT_EQ(4, t->GetLots().GetCount());  // the head of lot 2 was added
+    EXPECT_EQ(4, t->GetLots().GetCount()); // the head of lot 2 was added
     bool shown = false;
     for (const auto& c : seam.GetCalls(CRecordingClientSeam::kHistoryLine))
         shown |= c.text == "PREGAO12:012 / Lote: 1 - Bom dia a todos os participantes do pregão.";
@@ -58,7 +58,7 @@ TEST(SimScenarioFile, BadLinesAreReportedWithTheirNumber)
 TEST_F(SessionFixture, HandshakeInPiecesIsNotAnError)
 {
     scenario.fault = SimFault::SplitHandshake;
-    session->SetLastSerial(4321);  // sent back with the login
+    session->SetLastSerial(4321); // sent back with the login
     ASSERT_TRUE(ConnectLive());
     EXPECT_TRUE(MessageTexts().empty());
     EXPECT_EQ(kToken, session->GetUserToken());
@@ -79,14 +79,16 @@ TEST_F(SessionFixture, EmptyBulkTransferSendsNoBlocks)
 
 TEST_F(SessionFixture, ReplyCodesDecideSessionAndLoginMessage)
 {
-    struct Case {
+    struct Case
+    {
         uint16_t code;
         int loginAccepted;
         int32_t session;
     } cases[] = {{260, 1, 1000}, {999, 0, 0}};
     const std::string base = scenario.address;
     int n = 0;
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.code);
         frame.reset();
         session.reset(new CAuction);
@@ -109,7 +111,8 @@ TEST_F(SessionFixture, ReplyCodesDecideSessionAndLoginMessage)
 
 TEST(SocketErrors, TextsByCode)
 {
-    struct Case {
+    struct Case
+    {
         int code;
         const char* text;
     } cases[] = {
@@ -119,7 +122,8 @@ TEST(SocketErrors, TextsByCode)
         {10061, "Erro no Canal de comunicação: Conexão recusada"},
         {12345, "Erro no Canal de comunicação nº 12345"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         char text[128];
         FormatSocketError(c.code, text, sizeof(text));
         EXPECT_STREQ(c.text, text);

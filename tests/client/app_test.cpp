@@ -34,20 +34,21 @@ TEST(AppTest, SplashShowsTheVersionAndFadesOut)
     ::GetDlgItemTextA(hWnd, IDC_SPLASH_VERSION, text, sizeof(text));
     EXPECT_STREQ("1.0.0.1", text);
     EXPECT_NE(0, ::GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_LAYERED);
-    ::SendMessageA(hWnd, WM_CLOSE, 0, 0);   // fades, then destroys and deletes itself
+    ::SendMessageA(hWnd, WM_CLOSE, 0, 0); // fades, then destroys and deletes itself
     EXPECT_FALSE(::IsWindow(hWnd));
 }
 
 TEST(AppTest, MenusCarryEveryCommandAndExit)
 {
     ClientTestApp();
-    for (UINT id : {UINT(IDR_MAINFRAME), UINT(IDR_LOTSCHILD)}) {
+    for (UINT id : {UINT(IDR_MAINFRAME), UINT(IDR_LOTSCHILD)})
+    {
         HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
         ASSERT_NE(nullptr, menu);
-        std::vector<UINT> commands = {ID_LOT_BID, ID_LOT_DETAIL, ID_PRESENT_DEFENCE, ID_OPEN_LOT, ID_HAMMER,
-                                      ID_SEND_MESSAGE, ID_PUBLISH_NAMES, ID_RANDOM_CLOSING, ID_MINIMUM_VARIATION,
-                                      ID_WITHDRAW, ID_UNLOCK_BID, ID_CANCEL_LOT, ID_START_EXTENSION,
-                                      ID_END_EXTENSION, ID_CONNECT, ID_CONFIGURE, ID_APP_EXIT, ID_APP_ABOUT};
+        std::vector<UINT> commands = {
+            ID_LOT_BID,         ID_LOT_DETAIL,     ID_PRESENT_DEFENCE,   ID_OPEN_LOT,  ID_HAMMER,     ID_SEND_MESSAGE,
+            ID_PUBLISH_NAMES,   ID_RANDOM_CLOSING, ID_MINIMUM_VARIATION, ID_WITHDRAW,  ID_UNLOCK_BID, ID_CANCEL_LOT,
+            ID_START_EXTENSION, ID_END_EXTENSION,  ID_CONNECT,           ID_CONFIGURE, ID_APP_EXIT,   ID_APP_ABOUT};
         for (UINT command : commands)
             EXPECT_NE(UINT(-1), ::GetMenuState(menu, command, MF_BYCOMMAND)) << "menu " << id << " command " << command;
         char text[64] = {};

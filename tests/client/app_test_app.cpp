@@ -24,7 +24,8 @@ CApp& ClientTestApp()
 
 namespace {
 
-struct DriveState {
+struct DriveState
+{
     std::function<bool(HWND)> act;
     bool done = false;
 };
@@ -34,7 +35,8 @@ BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam)
 {
     char name[16] = {};
     ::GetClassNameA(hWnd, name, sizeof(name));
-    if (std::string(name) == "#32770" && ::IsWindowVisible(hWnd) && ::IsWindowEnabled(hWnd)) {
+    if (std::string(name) == "#32770" && ::IsWindowVisible(hWnd) && ::IsWindowEnabled(hWnd))
+    {
         *reinterpret_cast<HWND*>(lParam) = hWnd;
         return FALSE;
     }
@@ -50,7 +52,7 @@ void CALLBACK DriveTimer(HWND, UINT, UINT_PTR, DWORD)
     if (!dialog)
         return;
     DriveState* state = g_drive;
-    state->done = true;  // act() may run a nested loop: no re-entry meanwhile
+    state->done = true; // act() may run a nested loop: no re-entry meanwhile
     state->done = state->act(dialog);
 }
 

@@ -15,9 +15,11 @@
 CApp& ClientTestApp();
 
 // Answers every client message box (from any thread) and records it.
-class MessageBoxRecorder {
+class MessageBoxRecorder
+{
 public:
-    struct Box {
+    struct Box
+    {
         std::string text, caption;
         UINT style;
     };
@@ -36,12 +38,17 @@ public:
     // Ok for Ok boxes, Yes for questions.
     static int DefaultAnswer(UINT style)
     {
-        switch (style & MB_TYPEMASK) {
+        switch (style & MB_TYPEMASK)
+        {
         case MB_YESNO:
-        case MB_YESNOCANCEL: return IDYES;
-        case MB_RETRYCANCEL: return IDRETRY;
-        case MB_ABORTRETRYIGNORE: return IDABORT;
-        default: return IDOK;
+        case MB_YESNOCANCEL:
+            return IDYES;
+        case MB_RETRYCANCEL:
+            return IDRETRY;
+        case MB_ABORTRETRYIGNORE:
+            return IDABORT;
+        default:
+            return IDOK;
         }
     }
     void SetAnswer(std::function<int(const std::string& text, UINT style)> answer)

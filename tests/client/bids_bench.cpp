@@ -32,7 +32,8 @@ int main(int argc, char** argv)
     OneTender model;
     LotSpec l;
     CLot* lot = model.AddLot(l);
-    for (int i = 0; i < participants; ++i) {
+    for (int i = 0; i < participants; ++i)
+    {
         BidSpec b;
         b.value = 1000.0 + i;
         b.low = 1000 + i;
@@ -67,7 +68,8 @@ int main(int argc, char** argv)
     dis.rcItem = CRect(0, 0, 400, CCtlBids::kRowHeight);
     const int rows = bids.GetCount();
     start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; i < rows; ++i)
+    {
         dis.itemID = static_cast<UINT>(i);
         dis.itemData = bids.GetItemData(i);
         bids.DrawItem(&dis);

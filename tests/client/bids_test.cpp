@@ -32,15 +32,17 @@ using namespace test_support;
 
 namespace {
 
-const int32_t kAuctioneer = 77;   // the auctioneer token of TenderRecord
+const int32_t kAuctioneer = 77; // the auctioneer token of TenderRecord
 const int32_t kBroker = 501;
 
 // A framework window as parent: it reflects owner draw and notifications.
-struct ParentWnd : CWnd {
+struct ParentWnd : CWnd
+{
     ParentWnd(int width, int height)
     {
-        CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
-                                        reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)),
+        CreateEx(0,
+                 AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+                                     reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)),
                  "Lances", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, width, height), nullptr, 0);
     }
     ~ParentWnd() override
@@ -51,7 +53,8 @@ struct ParentWnd : CWnd {
 };
 
 // The logged-in user's token for the length of a test.
-struct UserToken {
+struct UserToken
+{
     explicit UserToken(int32_t token) { theAuction.SetUserToken(token); }
     ~UserToken() { theAuction.SetUserToken(0); }
 };
@@ -77,11 +80,15 @@ std::string PercentEncoded(const CString& text)
 {
     std::string out;
     static const char hex[] = "0123456789ABCDEF";
-    for (const char* p = text; *p; ++p) {
+    for (const char* p = text; *p; ++p)
+    {
         const unsigned char c = static_cast<unsigned char>(*p);
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
+        {
             out += char(c);
-        } else {
+        }
+        else
+        {
             out += '%';
             out += hex[c >> 4];
             out += hex[c & 15];
@@ -93,7 +100,8 @@ std::string PercentEncoded(const CString& text)
 // A purchase tender (lowest bid wins) with lot 1 (quantity 10) and four
 // participants: A the best, B the user's own, C disqualified and the user's
 // too, D registered without a bid yet.
-struct BidsModel {
+struct BidsModel
+{
     OneTender model;
     CLot* lot = nullptr;
 
@@ -132,7 +140,8 @@ struct BidsModel {
 };
 
 // The bids list in a parent window, as the dialog's template makes it.
-struct ListFixture {
+struct ListFixture
+{
     ParentWnd parent{420, 300};
     CCtlBids list;
     ListFixture()
@@ -159,7 +168,8 @@ TEST(BidsList, RowsListTheLotsParticipantsInOrderWithTheirColours)
     EXPECT_EQ(m.lot, f.list.GetLot());
     EXPECT_EQ(nullptr, f.list.GetSelectedItem());
 
-    struct Row {
+    struct Row
+    {
         const char* text;
         const char* value;
         bool best, own, disqualified;
@@ -170,7 +180,8 @@ TEST(BidsList, RowsListTheLotsParticipantsInOrderWithTheirColours)
         {"CCC03", "120,000", false, true, true, CCtlBids::kDisqualifiedColour},
         {"00000000000044", "0,000", false, false, false, CCtlBids::kNoBidColour},
     };
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         const Row& r = rows[i];
         const CBidItem* item = f.list.GetItem(i);
         ASSERT_NE(nullptr, item) << i;
@@ -214,9 +225,9 @@ TEST(BidsList, ShowsClientNamesWhereTheTenderPublishesThem)
     ListFixture f;
     f.list.Fill(m.lot);
     ASSERT_EQ(4, f.list.GetCount());
-    EXPECT_STREQ("error", f.list.GetItem(0)->text);              // a code, but no client record
+    EXPECT_STREQ("error", f.list.GetItem(0)->text); // a code, but no client record
     EXPECT_STREQ("Comercial Lima Ltda", f.list.GetItem(1)->text);
-    EXPECT_STREQ("00000000000044", f.list.GetItem(3)->text);     // no code: the document number
+    EXPECT_STREQ("00000000000044", f.list.GetItem(3)->text); // no code: the document number
 }
 
 TEST(BidsList, ClusterItemMarksTheBestBidOfItsHead)
@@ -360,12 +371,14 @@ TEST(BidsListDialog, ClusterHeadShowsTotals)
 namespace {
 
 // The bids list with its menu and its sending answered by the test.
-struct MenuBids : CCtlBids {
+struct MenuBids : CCtlBids
+{
     UINT choice = 0;
     int menus = 0;
     std::vector<std::string> itemTexts;
     std::vector<bool> itemEnabled;
-    struct Sent {
+    struct Sent
+    {
         WORD code;
         int32_t low, high;
     };
@@ -376,11 +389,12 @@ struct MenuBids : CCtlBids {
         ++menus;
         itemTexts.clear();
         itemEnabled.clear();
-        for (int i = 0; i < menu->ItemGetCount(); ++i) {
+        for (int i = 0; i < menu->ItemGetCount(); ++i)
+        {
             itemTexts.push_back(static_cast<LPCSTR>(menu->ItemGetText(i)));
             itemEnabled.push_back(menu->ItemIsEnabled(i));
         }
-        delete menu;   // tracking would have deleted it
+        delete menu; // tracking would have deleted it
         return choice;
     }
     bool SendCommand(WORD code, const CLot*, int32_t low, int32_t high) override
@@ -390,7 +404,8 @@ struct MenuBids : CCtlBids {
     }
 };
 
-struct MenuFixture {
+struct MenuFixture
+{
     ParentWnd parent{420, 300};
     MenuBids list;
     CRecordingClientSeam seam;
@@ -428,17 +443,18 @@ struct MenuFixture {
 
 TEST(BidsListMenu, CommandsByStateRoleAndAnswer)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         WORD state;
         int32_t user;
         int row;
         UINT choice;
         int answer;
-        int menus;          // menus shown
-        WORD sent;          // 0: nothing sent
-        const char* page;   // null: no page opened
-        const char* box;    // the question or message shown, null: none
+        int menus;        // menus shown
+        WORD sent;        // 0: nothing sent
+        const char* page; // null: no page opened
+        const char* box;  // the question or message shown, null: none
     } const cases[] = {
         {"classify yes", kStateNotReleased, kAuctioneer, 1, ID_BIDS_CLASSIFY, IDYES, 1, 450, nullptr,
          "Tem certeza que deseja CLASSIFICAR este participante ?"},
@@ -458,7 +474,8 @@ TEST(BidsListMenu, CommandsByStateRoleAndAnswer)
          "Lote não pode ser classificado!\r\nSituação deve ser \"Não Liberado\"\r\npara permitir classificação."},
         {"broker", kStateNotReleased, kBroker, 1, ID_BIDS_CLASSIFY, IDYES, 0, 0, nullptr, nullptr},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         BidsModel m(BidsModel::Purchase(), c.state);
         MenuFixture f;
@@ -469,27 +486,42 @@ TEST(BidsListMenu, CommandsByStateRoleAndAnswer)
         f.RightClick(c.row);
         EXPECT_EQ(c.row, f.list.GetCurSel());
         EXPECT_EQ(c.menus, f.list.menus);
-        if (c.sent != 0) {
+        if (c.sent != 0)
+        {
             ASSERT_EQ(1u, f.list.sent.size());
             EXPECT_EQ(c.sent, f.list.sent[0].code);
             EXPECT_EQ(22, f.list.sent[0].low);
             EXPECT_EQ(0, f.list.sent[0].high);
-        } else {
+        }
+        else
+        {
             EXPECT_TRUE(f.list.sent.empty());
         }
-        if (c.page != nullptr) {
+        if (c.page != nullptr)
+        {
             ASSERT_EQ(1u, f.pages.size());
-            const std::string key = "0126" "02" "00000150" "000007" "00001" "00000000000022" "BBB02";
+            const std::string key = "0126"
+                                    "02"
+                                    "00000150"
+                                    "000007"
+                                    "00001"
+                                    "00000000000022"
+                                    "BBB02";
             const CString base64 = Base64Encode(key.data(), key.size());
             EXPECT_EQ(std::string(kOperatorSite) + c.page + "?proguid=" + PercentEncoded(base64), f.pages[0]);
-        } else {
+        }
+        else
+        {
             EXPECT_TRUE(f.pages.empty());
         }
         const auto boxes = f.seam.GetCalls(CRecordingClientSeam::kMessageBox);
-        if (c.box != nullptr) {
+        if (c.box != nullptr)
+        {
             ASSERT_EQ(1u, boxes.size());
             EXPECT_EQ(c.box, boxes[0].text);
-        } else {
+        }
+        else
+        {
             EXPECT_TRUE(boxes.empty());
         }
     }
@@ -498,7 +530,8 @@ TEST(BidsListMenu, CommandsByStateRoleAndAnswer)
 namespace {
 // Answers Yes, but while the question is open the list is given no lot (a
 // new login rebuilt the rooms).
-struct EmptyingSeam : CRecordingClientSeam {
+struct EmptyingSeam : CRecordingClientSeam
+{
     CCtlBids* list = nullptr;
     int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) override
     {
@@ -518,7 +551,8 @@ TEST(BidsListMenu, NothingIsSentForALotThatLeftTheListDuringTheQuestion)
     seam.list = &f.list;
     CClientSeamScope scope(&seam);
     theAuction.SetUserToken(kAuctioneer);
-    for (UINT command : {UINT(ID_BIDS_CLASSIFY), UINT(ID_BIDS_DISQUALIFY)}) {
+    for (UINT command : {UINT(ID_BIDS_CLASSIFY), UINT(ID_BIDS_DISQUALIFY)})
+    {
         f.list.Fill(m.lot);
         f.list.choice = command;
         f.RightClick(1);
@@ -544,8 +578,8 @@ TEST(BidsListMenu, MenuNamesTheParticipantAndDisablesWhatDoesNotApply)
             shown.push_back(t);
     EXPECT_EQ(texts, shown);
     EXPECT_FALSE(f.list.itemEnabled[0]);
-    const int disqualify = int(std::find(f.list.itemTexts.begin(), f.list.itemTexts.end(), "&Desclassificar") -
-                               f.list.itemTexts.begin());
+    const int disqualify =
+        int(std::find(f.list.itemTexts.begin(), f.list.itemTexts.end(), "&Desclassificar") - f.list.itemTexts.begin());
     EXPECT_TRUE(f.list.itemEnabled[size_t(disqualify)]);
 
     // A disqualified participant cannot be disqualified again.
@@ -573,13 +607,20 @@ TEST(BidsListMenu, PageKeyPrintsUnsignedFieldsAndEncodesTheQuery)
     ASSERT_NE(nullptr, lot);
     CBidItem item;
     std::strcpy(item.text, "Zé/+=?&");
-    item.idLow = -1;          // the low half is unsigned in the document number
+    item.idLow = -1; // the low half is unsigned in the document number
     item.idHigh = 0;
-    EXPECT_STREQ("0200" "02" "00000150" "040000" "65000" "00004294967295" "Zé/+=?&",
+    EXPECT_STREQ("0200"
+                 "02"
+                 "00000150"
+                 "040000"
+                 "65000"
+                 "00004294967295"
+                 "Zé/+=?&",
                  CCtlBids::BuildProposalKey(*lot, item));
 
     // The address carries only URL-safe characters after "proguid=".
-    const CString address = BuildOperatorPageAddress(kOperatorSite, "/tramvo/pm_proposta.asp", CCtlBids::BuildProposalKey(*lot, item));
+    const CString address =
+        BuildOperatorPageAddress(kOperatorSite, "/tramvo/pm_proposta.asp", CCtlBids::BuildProposalKey(*lot, item));
     const std::string a = static_cast<LPCSTR>(address);
     const size_t query = a.find("?proguid=");
     ASSERT_NE(std::string::npos, query);
@@ -610,7 +651,8 @@ TEST(BidsListMenu, PageKeyPrintsUnsignedFieldsAndEncodesTheQuery)
 
 namespace {
 
-struct HistoryFixture {
+struct HistoryFixture
+{
     ParentWnd parent{420, 300};
     CCtlHistory history;
     HistoryFixture()
@@ -664,7 +706,8 @@ TEST(HistoryList, KeepsAtMostTheMaximumDroppingOneOldLinePerAddition)
     EXPECT_EQ("linha 3", f.Line(0));
 
     // A maximum of 0 (or a 16-bit value read as negative) keeps nothing.
-    for (int maximum : {0, 0xFFFF}) {
+    for (int maximum : {0, 0xFFFF})
+    {
         HistoryFixture g;
         g.history.SetMaximum(maximum);
         g.history.AddLine("x");
@@ -717,7 +760,8 @@ TEST(HistoryList, EventLinesByKindWithTheirBackgrounds)
         f.history.GetItemRect(i, &rows[i]);
     EXPECT_GT(shot.CountColor(CCtlHistory::kCountingColour, rows[1]), 50);
     EXPECT_GT(shot.CountColor(CCtlHistory::kFinishedColour, rows[2]), 50);
-    for (int i : {0, 3}) {
+    for (int i : {0, 3})
+    {
         EXPECT_EQ(0, shot.CountColor(CCtlHistory::kCountingColour, rows[i])) << i;
         EXPECT_EQ(0, shot.CountColor(CCtlHistory::kFinishedColour, rows[i])) << i;
     }

@@ -12,7 +12,8 @@
 namespace cell_capture {
 
 // One text the row painted, with the colour it was painted in.
-struct TextRun {
+struct TextRun
+{
     std::string text;
     COLORREF colour;
     int x;
@@ -21,19 +22,25 @@ struct TextRun {
 inline int CALLBACK CollectRuns(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM context)
 {
     auto* state = reinterpret_cast<std::pair<std::vector<TextRun>*, COLORREF>*>(context);
-    if (record->iType == EMR_SETTEXTCOLOR) {
+    if (record->iType == EMR_SETTEXTCOLOR)
+    {
         state->second = reinterpret_cast<const EMRSETTEXTCOLOR*>(record)->crColor;
-    } else if (record->iType == EMR_EXTTEXTOUTW || record->iType == EMR_EXTTEXTOUTA) {
+    }
+    else if (record->iType == EMR_EXTTEXTOUTW || record->iType == EMR_EXTTEXTOUTA)
+    {
         const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
         const BYTE* base = reinterpret_cast<const BYTE*>(record);
         std::string text;
-        if (record->iType == EMR_EXTTEXTOUTW) {
+        if (record->iType == EMR_EXTTEXTOUTW)
+        {
             const wchar_t* w = reinterpret_cast<const wchar_t*>(base + t->emrtext.offString);
             char buffer[512] = {};
             ::WideCharToMultiByte(1252, 0, w, static_cast<int>(t->emrtext.nChars), buffer, sizeof(buffer) - 1, nullptr,
                                   nullptr);
             text = buffer;
-        } else {
+        }
+        else
+        {
             text.assign(reinterpret_cast<const char*>(base + t->emrtext.offString), t->emrtext.nChars);
         }
         if (!text.empty())

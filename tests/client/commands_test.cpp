@@ -25,17 +25,25 @@ using namespace frame_test;
 
 namespace {
 
-const int32_t kSentinel = -7;   // participant of the record that closes a case
+const int32_t kSentinel = -7; // participant of the record that closes a case
 
-enum Target { kLot1, kClusterHead, kClusterItem, kOtherTender };
+enum Target
+{
+    kLot1,
+    kClusterHead,
+    kClusterItem,
+    kOtherTender
+};
 
-struct Outcome {
-    std::vector<CServerMessage> records;   // what the server received, keep-alives left out
+struct Outcome
+{
+    std::vector<CServerMessage> records; // what the server received, keep-alives left out
     std::vector<MessageBoxRecorder::Box> boxes;
     std::vector<std::string> dialogs;
 };
 
-class CommandsTest : public ClientFrameFixture {
+class CommandsTest : public ClientFrameFixture
+{
 protected:
     // Changes to the scenario before the session starts.
     virtual void AdjustScenario() {}
@@ -56,11 +64,16 @@ protected:
 
     CLot* LotOf(Target target)
     {
-        switch (target) {
-        case kLot1: return LotAt(kSaleTender, 1, 0);
-        case kClusterHead: return LotAt(kSaleTender, 2, 0);
-        case kClusterItem: return LotAt(kSaleTender, 2, 1);
-        case kOtherTender: return LotAt(kPurchaseTender, 1, 0);
+        switch (target)
+        {
+        case kLot1:
+            return LotAt(kSaleTender, 1, 0);
+        case kClusterHead:
+            return LotAt(kSaleTender, 2, 0);
+        case kClusterItem:
+            return LotAt(kSaleTender, 2, 1);
+        case kOtherTender:
+            return LotAt(kPurchaseTender, 1, 0);
         }
         return nullptr;
     }
@@ -87,7 +100,8 @@ protected:
         r.SetRoomMask(frame->roomMask);
         r.SetCode(code);
         r.SetUserToken(kToken);
-        if (lot) {
+        if (lot)
+        {
             r.SetOfferer(lot->GetOfferer());
             r.SetModality(lot->GetModality());
             r.SetYear(lot->GetYear());
@@ -125,7 +139,8 @@ protected:
             return false;
         });
         EXPECT_TRUE(closed);
-        for (size_t i = mark; i < all.size(); ++i) {
+        for (size_t i = mark; i < all.size(); ++i)
+        {
             if (all[i].GetCode() == kCodeConvocationAnswer && all[i].GetParticipantLow() == kSentinel)
                 break;
             if (all[i].GetCode() != kCodeKeepAlive)
@@ -138,7 +153,8 @@ protected:
     {
         std::string s;
         char b[4];
-        for (size_t i = 0; i < CServerMessage::kSize; ++i) {
+        for (size_t i = 0; i < CServerMessage::kSize; ++i)
+        {
             std::snprintf(b, sizeof(b), "%02X ", m.GetData()[i]);
             s += b;
         }
@@ -153,50 +169,54 @@ protected:
 };
 
 // One row of a command table.
-struct Case {
+struct Case
+{
     const char* what;
     Target target;
     WORD state;
-    int answer;                                          // to the question or the dialog
-    WORD code;                                           // record expected, 0: none
-    std::function<void(CServerMessage&)> fill;           // the command's own fields
-    const char* box;                                     // message expected (the last one), or null
-    std::function<void(CLot*)> prepare;                  // extra model state, or null
+    int answer;                                // to the question or the dialog
+    WORD code;                                 // record expected, 0: none
+    std::function<void(CServerMessage&)> fill; // the command's own fields
+    const char* box;                           // message expected (the last one), or null
+    std::function<void(CLot*)> prepare;        // extra model state, or null
 };
 
 } // namespace
 
 // Runs the table of one command.
-#define RUN_TABLE(command, cases)                                                                         \
-    for (const Case& c : cases) {                                                                         \
-        SCOPED_TRACE(c.what);                                                                             \
-        CLot* lot = LotOf(c.target);                                                                      \
-        ASSERT_NE(nullptr, lot);                                                                          \
-        lot->SetStateAll(c.state);                                                                        \
-        if (c.prepare)                                                                                    \
-            c.prepare(lot);                                                                               \
-        Select(c.target);                                                                                 \
-        lot->SetStateAll(c.state);                                                                        \
-        CFrame::SetLastHammerTime(CLot::Now() - 10);                                                      \
-        CServerMessage expected = Expected(c.code, lot);                                                  \
-        if (c.fill)                                                                                       \
-            c.fill(expected);                                                                             \
-        const Outcome out = Run(command, c.answer);                                                       \
-        if (c.code)                                                                                       \
-            ExpectRecords({expected}, out);                                                               \
-        else                                                                                              \
-            EXPECT_TRUE(out.records.empty()) << out.records.size() << " records, first code "            \
-                                             << (out.records.empty() ? 0 : out.records[0].GetCode());     \
-        if (c.box) {                                                                                      \
-            ASSERT_FALSE(out.boxes.empty());                                                              \
-            EXPECT_EQ(c.box, out.boxes.back().text);                                                      \
-        }                                                                                                 \
+#define RUN_TABLE(command, cases)                                                                     \
+    for (const Case& c : cases)                                                                       \
+    {                                                                                                 \
+        SCOPED_TRACE(c.what);                                                                         \
+        CLot* lot = LotOf(c.target);                                                                  \
+        ASSERT_NE(nullptr, lot);                                                                      \
+        lot->SetStateAll(c.state);                                                                    \
+        if (c.prepare)                                                                                \
+            c.prepare(lot);                                                                           \
+        Select(c.target);                                                                             \
+        lot->SetStateAll(c.state);                                                                    \
+        CFrame::SetLastHammerTime(CLot::Now() - 10);                                                  \
+        CServerMessage expected = Expected(c.code, lot);                                              \
+        if (c.fill)                                                                                   \
+            c.fill(expected);                                                                         \
+        const Outcome out = Run(command, c.answer);                                                   \
+        if (c.code)                                                                                   \
+            ExpectRecords({expected}, out);                                                           \
+        else                                                                                          \
+            EXPECT_TRUE(out.records.empty()) << out.records.size() << " records, first code "         \
+                                             << (out.records.empty() ? 0 : out.records[0].GetCode()); \
+        if (c.box)                                                                                    \
+        {                                                                                             \
+            ASSERT_FALSE(out.boxes.empty());                                                          \
+            EXPECT_EQ(c.box, out.boxes.back().text);                                                  \
+        }                                                                                             \
     }
 
 TEST_F(CommandsTest, Hammer)
 {
     const Case cases[] = {
-        {"open lot: hammered at once, no timed closing", kLot1, kStateNegotiating, IDYES, kCodeHammer, nullptr, nullptr},
+        {"open lot: hammered at once, no timed closing", kLot1, kStateNegotiating, IDYES, kCodeHammer, nullptr,
+         nullptr},
         {"going once: the timed-closing dialog's seconds", kLot1, kStateGoingOnce, IDOK, kCodeHammer,
          [](CServerMessage& r) { r.SetValue(30.0); }, nullptr, nullptr},
         {"going once, dialog cancelled", kLot1, kStateGoingOnce, IDCANCEL, 0, nullptr, nullptr},
@@ -345,15 +365,14 @@ TEST_F(CommandsTest, Unlock)
     frame->unlockLow = 111;
     frame->unlockHigh = 0;
     const Case unlock[] = {
-        {"open lot", kLot1, kStateNegotiating, IDOK, kCodeUnlockBid, [](CServerMessage& r) { r.SetParticipant(111, 0); },
-         nullptr},
+        {"open lot", kLot1, kStateNegotiating, IDOK, kCodeUnlockBid,
+         [](CServerMessage& r) { r.SetParticipant(111, 0); }, nullptr},
         {"dialog cancelled", kLot1, kStateNegotiating, IDCANCEL, 0, nullptr, nullptr},
         {"cluster head", kClusterHead, kStateNegotiating, IDOK, 0, nullptr,
          "Posicione sobre o item que deseja destravar!"},
         {"not negotiating", kLot1, kStateNegotiated, IDOK, 0, nullptr, "Lote não está em negociação!"},
         {"with a minimum variation", kLot1, kStateNegotiating, IDOK, 0, nullptr,
-         "Remova a \"Variação Mínima\" antes de permitir correção !",
-         [](CLot* lot) { lot->SetMinimumVariation(1.0); }},
+         "Remova a \"Variação Mínima\" antes de permitir correção !", [](CLot* lot) { lot->SetMinimumVariation(1.0); }},
     };
     RUN_TABLE(ID_UNLOCK_BID, unlock);
 }
@@ -438,9 +457,9 @@ TEST_F(CommandsTest, MenuCarriesTheCommandsAndTheUpdateRuleEnablesThem)
         frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
         return ui.enabled;
     };
-    const UINT auctioneer[] = {ID_HAMMER, ID_WITHDRAW, ID_OPEN_LOT, ID_CANCEL_LOT, ID_SEND_MESSAGE, ID_UNLOCK_BID,
-                               ID_MINIMUM_VARIATION, ID_PUBLISH_NAMES, ID_RANDOM_CLOSING, ID_START_EXTENSION,
-                               ID_END_EXTENSION};
+    const UINT auctioneer[] = {ID_HAMMER,         ID_WITHDRAW,        ID_OPEN_LOT,          ID_CANCEL_LOT,
+                               ID_SEND_MESSAGE,   ID_UNLOCK_BID,      ID_MINIMUM_VARIATION, ID_PUBLISH_NAMES,
+                               ID_RANDOM_CLOSING, ID_START_EXTENSION, ID_END_EXTENSION};
     Select(kLot1);
     for (UINT id : auctioneer)
         EXPECT_TRUE(state(id)) << id;
@@ -463,7 +482,7 @@ TEST_F(CommandsTest, MenuCarriesTheCommandsAndTheUpdateRuleEnablesThem)
 
 TEST_F(CommandsTest, RealDialogsCarryWhatTheUserChoseIntoTheRecords)
 {
-    RegisterHEditClasses();   // as the program does at start-up
+    RegisterHEditClasses(); // as the program does at start-up
     frame->realDialogs = true;
     CLot* lot = Select(kLot1);
     auto click = [](HWND dialog, int id) {
@@ -471,10 +490,11 @@ TEST_F(CommandsTest, RealDialogsCarryWhatTheUserChoseIntoTheRecords)
     };
     auto command = [&](UINT id, const std::function<void(HWND)>& act) {
         const size_t mark = server.Commands().size();
-        DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, id)); }, [&](HWND dialog) {
-            act(dialog);
-            return true;
-        });
+        DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, id)); },
+                   [&](HWND dialog) {
+                       act(dialog);
+                       return true;
+                   });
         Outcome out;
         theAuction.GetProtocol().SendConvocationAnswer(nullptr, kSentinel, kSentinel);
         std::vector<CServerMessage> all;
@@ -497,10 +517,10 @@ TEST_F(CommandsTest, RealDialogsCarryWhatTheUserChoseIntoTheRecords)
     bid.SetValue(125.0);
     bid.SetParticipant(111, 0);
     ExpectRecords({bid}, command(ID_LOT_BID, [&](HWND dialog) {
-        double value = 125.0;
-        ::SendDlgItemMessageA(dialog, IDC_BID_VALUE, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&value));
-        click(dialog, IDOK);
-    }));
+                      double value = 125.0;
+                      ::SendDlgItemMessageA(dialog, IDC_BID_VALUE, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&value));
+                      click(dialog, IDOK);
+                  }));
     // Cancelled: nothing.
     EXPECT_TRUE(command(ID_LOT_BID, [&](HWND dialog) { click(dialog, IDCANCEL); }).records.empty());
 
@@ -515,19 +535,19 @@ TEST_F(CommandsTest, RealDialogsCarryWhatTheUserChoseIntoTheRecords)
     lot->SetStateAll(kStateExtension);
     const CServerMessage noDeal = Expected(kCodeExtensionEnded, lot);
     ExpectRecords({noDeal}, command(ID_END_EXTENSION, [&](HWND dialog) {
-        ::SendDlgItemMessageA(dialog, IDC_PROROGATION_NO_DEAL, BM_CLICK, 0, 0);
-        click(dialog, IDOK);
-    }));
+                      ::SendDlgItemMessageA(dialog, IDC_PROROGATION_NO_DEAL, BM_CLICK, 0, 0);
+                      click(dialog, IDOK);
+                  }));
 
     // The free text, tied to the selected lot.
     lot->SetStateAll(kStateNegotiating);
     CServerMessage first = Expected(kCodeTextFirst, lot), second = Expected(kCodeTextSecond, lot);
     first.SetText("Lote 1 em disputa");
-    second.SetText("");   // the text field covers the counter and the state
+    second.SetText(""); // the text field covers the counter and the state
     ExpectRecords({first, second}, command(ID_SEND_MESSAGE, [&](HWND dialog) {
-        ::SetDlgItemTextA(dialog, IDC_MESSAGE_TEXT, "Lote 1 em disputa");
-        click(dialog, IDOK);
-    }));
+                      ::SetDlgItemTextA(dialog, IDC_MESSAGE_TEXT, "Lote 1 em disputa");
+                      click(dialog, IDOK);
+                  }));
 }
 
 TEST_F(CommandsTest, WebPagesOfTheOperatorSite)
@@ -556,10 +576,13 @@ TEST_F(CommandsTest, WebPagesOfTheOperatorSite)
     EXPECT_TRUE(out.boxes.empty()) << out.boxes[0].text;
     ASSERT_EQ(1u, frame->pages.size());
     EXPECT_EQ("/tramvo/pm_defesa.asp", frame->pages[0].first);
-    EXPECT_EQ("0126010000123400001200001" "00000000000111" "ABC", frame->pages[0].second);
+    EXPECT_EQ("0126010000123400001200001"
+              "00000000000111"
+              "ABC",
+              frame->pages[0].second);
 
     // The address: base64's "+", "/" and "=" percent-encoded.
-    const char key[] = "\xfb\xff>?";   // base64 "+/8+Pw=="
+    const char key[] = "\xfb\xff>?"; // base64 "+/8+Pw=="
     EXPECT_STREQ("https://www.quillon.com.br/tramvo/pm_defesa.asp?proguid=%2B%2F8%2BPw%3D%3D",
                  BuildOperatorPageAddress(kOperatorSite, "/tramvo/pm_defesa.asp", key));
 
@@ -584,7 +607,8 @@ TEST_F(CommandsTest, WebPagesOfTheOperatorSite)
 namespace {
 // A tender whose number and modality do not fit the signed 16- and 8-bit
 // ranges.
-class CommandsLargeNumbersTest : public CommandsTest {
+class CommandsLargeNumbersTest : public CommandsTest
+{
 protected:
     void AdjustScenario() override
     {
@@ -612,8 +636,8 @@ TEST_F(CommandsTest, ConvocationQuestion)
     CLot* lot = LotOf(kLot1);
     lot->MarkConvocation(111, 0);
     auto finished = [&](int flag, const CLot* about) {
-        LPARAM key = about ? reinterpret_cast<LPARAM>(new CNotificationLotKey(CNotificationLotKey::FromLot(*about)))
-                           : 0;
+        LPARAM key =
+            about ? reinterpret_cast<LPARAM>(new CNotificationLotKey(CNotificationLotKey::FromLot(*about))) : 0;
         frame->SendMessage(CCtlNotifier::kDoneMessage, WPARAM(flag), key);
     };
     const std::string question = "PREGAO12:012 / Lote: 1 -  permite que o cliente ABC se beneficie da Lei "
@@ -684,7 +708,8 @@ TEST_F(CommandsTest, ConvocationQuestion)
 }
 
 namespace {
-class CommandsWithoutLotsTest : public ClientFrameFixture {};
+class CommandsWithoutLotsTest : public ClientFrameFixture
+{};
 } // namespace
 
 TEST_F(CommandsWithoutLotsTest, RefuseOrStayDisabled)
@@ -692,7 +717,8 @@ TEST_F(CommandsWithoutLotsTest, RefuseOrStayDisabled)
     // Before any load: the participant's commands say there are no lots,
     // the auctioneer's are disabled, publishing names does nothing.
     ASSERT_EQ(nullptr, frame->GetSelectedLot());
-    for (UINT id : {ID_LOT_BID, ID_LOT_DETAIL, ID_PRESENT_DEFENCE}) {
+    for (UINT id : {ID_LOT_BID, ID_LOT_DETAIL, ID_PRESENT_DEFENCE})
+    {
         boxes.Clear();
         frame->SendMessage(WM_COMMAND, id);
         ASSERT_EQ(1u, boxes.Boxes().size()) << id;

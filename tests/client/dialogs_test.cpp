@@ -67,7 +67,7 @@ TEST(RoomsDialog, OkTakesTheCheckedRooms)
         second = text;
         for (int i = 0; i < 2; ++i)
             checked += dialog.GetList().GetCheck(i) == BST_CHECKED;
-        EXPECT_EQ(PaneText(dialog.GetStatusBar()), "");  // empty until the first tick
+        EXPECT_EQ(PaneText(dialog.GetStatusBar()), ""); // empty until the first tick
         Click(h, IDOK);
     });
     EXPECT_EQ(result, IDOK);
@@ -127,12 +127,14 @@ TEST(RoomsDialog, OkWithNothingCheckedAsksAgainInsteadOfChoosingRoomZero)
 
 TEST(RoomsDialog, CountDownTakesTheCheckedRoomsOrCancels)
 {
-    struct {
+    struct
+    {
         bool uncheck;
         INT_PTR result;
         WORD mask;
     } const cases[] = {{false, IDOK, 0x0006}, {true, IDCANCEL, 0}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         CRoomListEntry entries[16] = {};
         Available(entries, 1, "Sala Um");
         Available(entries, 2, "Sala Dois");
@@ -140,7 +142,8 @@ TEST(RoomsDialog, CountDownTakesTheCheckedRoomsOrCancels)
         std::string firstText;
         int afterOtherTimer = 0;
         const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) {
-            if (c.uncheck) {
+            if (c.uncheck)
+            {
                 dialog.GetList().SetCheck(0, BST_UNCHECKED);
                 dialog.GetList().SetCheck(1, BST_UNCHECKED);
             }
@@ -242,7 +245,8 @@ TEST(LoadingDialog, CancelShowsClosingThenTheDialogGoesAndIsForgotten)
 {
     CAuction auction;
     TestWindow parent(640, 480);
-    for (bool stepAfterCancel : {true, false}) {
+    for (bool stepAfterCancel : {true, false})
+    {
         CDlgLoading* dialog = CDlgLoading::Open(CWnd::FromHandle(parent), auction.GetConnection());
         ASSERT_NE(dialog, nullptr);
         HWND h = dialog->m_hWnd;
@@ -254,16 +258,19 @@ TEST(LoadingDialog, CancelShowsClosingThenTheDialogGoesAndIsForgotten)
         EXPECT_EQ(WindowText(::GetDlgItem(h, IDC_LOADING_LINE3)), "");
         EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(h, IDCANCEL)));
         EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(h, IDC_LOADING_PROGRESS)));
-        if (stepAfterCancel) {
+        if (stepAfterCancel)
+        {
             // The next progress step ends it at once.
             CDlgLoading::SetProgress(20, 100);
             EXPECT_FALSE(::IsWindow(h));
-        } else {
+        }
+        else
+        {
             // With the connection closed no step comes: it ends by itself.
             EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(h); }));
         }
         EXPECT_EQ(CDlgLoading::GetCurrent(), nullptr);
-        CDlgLoading::SetProgress(30, 100);  // later steps do nothing
+        CDlgLoading::SetProgress(30, 100); // later steps do nothing
         CDlgLoading::Close();
         PumpPending();
     }

@@ -40,9 +40,11 @@ INT_PTR RunModal(CDialog& dialog, std::function<void(HWND)> script)
 
 // Answers the client's message boxes from a queue (IDOK once it is empty)
 // and keeps what they asked.
-class AnsweringSeam : public CRecordingClientSeam {
+class AnsweringSeam : public CRecordingClientSeam
+{
 public:
-    struct Box {
+    struct Box
+    {
         std::string text;
         std::string caption;
         UINT style;
@@ -96,7 +98,8 @@ const int32_t kUser = 4242;
 
 // One sale lot of quantity `quantity` with bids of the broker's clients
 // (linked to kUser and in the client list) and of a stranger.
-struct BidFixture {
+struct BidFixture
+{
     AnsweringSeam seam;
     CClientSeamScope scope{&seam};
     OneTender tender;
@@ -139,7 +142,7 @@ TEST(BidDialog, ListsTheBrokersClientsAndOpensInTheLotsUnitMode)
     f.AddClient(12, 1, "Cliente Doze");
     f.AddBid(11, 0, 10.0);
     f.AddBid(12, 1, 20.0);
-    f.AddBid(13, 0, 30.0, false);  // not the broker's
+    f.AddBid(13, 0, 30.0, false); // not the broker's
     f.lot->SetShowTotals(false);
     CDlgBid dialog(f.lot, kUser);
     int mode = -1, rows = -1;
@@ -158,10 +161,10 @@ TEST(BidDialog, ListsTheBrokersClientsAndOpensInTheLotsUnitMode)
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(mode, CDlgBid::kModeUnit);
     EXPECT_EQ(rows, 2);
-    EXPECT_DOUBLE_EQ(value, 2.5);  // row 0 chosen: its bid in unit terms
+    EXPECT_DOUBLE_EQ(value, 2.5); // row 0 chosen: its bid in unit terms
     EXPECT_DOUBLE_EQ(best, f.lot->GetBestValueField() / 4.0);
     EXPECT_EQ(name, "Cliente Onze");
-    EXPECT_EQ(document, "4294967308");  // keys 12 and 1 as one unsigned 64-bit number
+    EXPECT_EQ(document, "4294967308"); // keys 12 and 1 as one unsigned 64-bit number
     EXPECT_EQ(gross, std::string(FormatDecimal(2.5, 3)));
 }
 
@@ -191,7 +194,7 @@ TEST(BidDialog, SwitchingModesConvertsTheTypedValue)
     EXPECT_DOUBLE_EQ(backInTotals, 200.0);
     EXPECT_EQ(result, IDOK);
     EXPECT_DOUBLE_EQ(dialog.GetBidValue(), 200.0);
-    ASSERT_EQ(f.seam.boxes.size(), 1u);  // 100 % above the client's bid
+    ASSERT_EQ(f.seam.boxes.size(), 1u); // 100 % above the client's bid
     EXPECT_EQ(f.seam.boxes[0].caption, "CONFIRMAR");
 }
 
@@ -199,7 +202,8 @@ TEST(BidDialog, SwitchingModesConvertsTheTypedValue)
 // either mode, and only Sim lets the bid go.
 TEST(BidDialog, VariationQuestionOnTheAmountSent)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         int mode;
         double typed;
@@ -208,25 +212,45 @@ TEST(BidDialog, VariationQuestionOnTheAmountSent)
         INT_PTR result;
         double sent;
         const char* question;
-        double previous = 100.0;  // the client's own bid
+        double previous = 100.0; // the client's own bid
     };
     const Case cases[] = {
-        {"15 % asks, Sim sends", CDlgBid::kModeTotal, 115.0, {IDYES}, true, IDOK, 115.0,
+        {"15 % asks, Sim sends",
+         CDlgBid::kModeTotal,
+         115.0,
+         {IDYES},
+         true,
+         IDOK,
+         115.0,
          "Confirma lance com 15% de variação ?\r\n( de 100.00 para 115.00 )"},
         {"9 % does not ask", CDlgBid::kModeTotal, 109.0, {}, false, IDOK, 109.0, ""},
         {"Não keeps the dialog open", CDlgBid::kModeTotal, 115.0, {IDNO}, true, IDCANCEL, 0.0, ""},
         {"closing the question keeps it open", CDlgBid::kModeTotal, 115.0, {IDCANCEL}, true, IDCANCEL, 0.0, ""},
         // 250 per unit of 4 is 1000 in all: ten times the client's 100.
-        {"unit value ten times the total asks", CDlgBid::kModeUnit, 250.0, {IDYES}, true, IDOK, 1000.0,
+        {"unit value ten times the total asks",
+         CDlgBid::kModeUnit,
+         250.0,
+         {IDYES},
+         true,
+         IDOK,
+         1000.0,
          "Confirma lance com 900% de variação ?\r\n( de 100.00 para 1000.00 )"},
         {"unit value near the total's unit does not ask", CDlgBid::kModeUnit, 26.0, {}, false, IDOK, 104.0, ""},
         // A client without a bid yet, on a lot without bids: measured against
         // the opening price 500.
-        {"first bid ten times the best price asks", CDlgBid::kModeTotal, 5000.0, {IDNO}, true, IDCANCEL, 0.0,
-         "Confirma lance com 900% de variação ?\r\n( de 500.00 para 5000.00 )", 0.0},
+        {"first bid ten times the best price asks",
+         CDlgBid::kModeTotal,
+         5000.0,
+         {IDNO},
+         true,
+         IDCANCEL,
+         0.0,
+         "Confirma lance com 900% de variação ?\r\n( de 500.00 para 5000.00 )",
+         0.0},
         {"first bid near the best price does not ask", CDlgBid::kModeTotal, 480.0, {}, false, IDOK, 480.0, "", 0.0},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         BidFixture f(4.0);
         f.AddClient(11, 0, "Cliente Onze");
@@ -244,12 +268,14 @@ TEST(BidDialog, VariationQuestionOnTheAmountSent)
         });
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(f.seam.boxes.size(), c.asked ? 1u : 0u);
-        if (c.asked && *c.question) {
+        if (c.asked && *c.question)
+        {
             ASSERT_FALSE(f.seam.boxes.empty());
             EXPECT_EQ(f.seam.boxes[0].text, c.question);
             EXPECT_EQ(f.seam.boxes[0].style, UINT(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
         }
-        if (c.result == IDOK) {
+        if (c.result == IDOK)
+        {
             EXPECT_DOUBLE_EQ(dialog.GetBidValue(), c.sent);
             EXPECT_EQ(dialog.GetClientKeyLow(), 11);
         }
@@ -258,13 +284,15 @@ TEST(BidDialog, VariationQuestionOnTheAmountSent)
 
 TEST(BidDialog, FractionsQuestionRoundsOnSim)
 {
-    struct Case {
+    struct Case
+    {
         int answer;
         INT_PTR result;
         double sent;
     };
     const Case cases[] = {{IDYES, IDOK, 99.99}, {IDNO, IDOK, 100.0}, {IDCANCEL, IDCANCEL, 0.0}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.answer);
         BidFixture f(3.0);
         f.AddClient(11, 0, "Cliente Onze");
@@ -283,7 +311,8 @@ TEST(BidDialog, FractionsQuestionRoundsOnSim)
         EXPECT_NE(f.seam.boxes[0].text.find(std::string(FormatDecimal(99.99, 2))), std::string::npos);
         EXPECT_DOUBLE_EQ(dialog.GetUnitValue(), 100.0 / 3.0);
         EXPECT_DOUBLE_EQ(dialog.GetRoundedUnitValue(), 33.33);
-        if (c.result == IDOK) {
+        if (c.result == IDOK)
+        {
             EXPECT_DOUBLE_EQ(dialog.GetBidValue(), c.sent);
         }
     }
@@ -307,7 +336,8 @@ TEST(BidDialog, WholeCentsPerUnitNeedNoRounding)
 
 TEST(BidDialog, RefusesZeroAndNegativeValues)
 {
-    for (double typed : {0.0, -5.0}) {
+    for (double typed : {0.0, -5.0})
+    {
         SCOPED_TRACE(typed);
         BidFixture f(4.0);
         f.AddClient(11, 0, "Cliente Onze");
@@ -369,7 +399,7 @@ TEST(UnlockDialog, ListsTheBrokersClientsAndReturnsTheChosenKey)
     f.AddClient(21, 2, "Cliente A");
     f.AddClient(22, 3, "Cliente B");
     f.AddBid(21, 2, 150.5);
-    f.AddBid(99, 0, 140.0, false);  // not a client of the broker
+    f.AddBid(99, 0, 140.0, false); // not a client of the broker
     f.AddBid(22, 3, 149.25);
     CDlgUnlock dialog(f.lot);
     int rows = 0, selectedAtStart = 0;
@@ -431,9 +461,9 @@ TEST(MinVariationDialog, ShowsThePricesAndConfirmsTheNewVariation)
         variation = GetValue(h, IDC_STEP_MIN_VARIATION);
         tender = Text(::GetDlgItem(h, IDC_CMD_TENDER));
         SetValue(h, IDC_STEP_MIN_VARIATION, 0.5);
-        Click(h, IDOK);  // Cancelar: stays open
+        Click(h, IDOK); // Cancelar: stays open
         openAfterCancel = ::IsWindow(h) && ::IsWindowVisible(h);
-        Click(h, IDOK);  // Ok
+        Click(h, IDOK); // Ok
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_TRUE(openAfterCancel);
@@ -516,7 +546,7 @@ TEST(TimedCloseDialog, SecondsOutsideTheRangeKeepTheDialogOpen)
     });
     EXPECT_TRUE(open);
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(seam.boxes.size(), 1u);  // the range message
+    EXPECT_EQ(seam.boxes.size(), 1u); // the range message
 }
 
 TEST(MessageDialog, WithoutALotTheTextGoesAloneAndIsCutAt51)
@@ -645,10 +675,11 @@ TEST(EndExtensionDialog, DefaultIsAClosedDeal)
     EXPECT_EQ(deal.GetDealByte(), 1);
 
     CDlgEndProrogation noDeal;
-    EXPECT_EQ(RunModal(noDeal, [&](HWND h) {
-                  ::SendDlgItemMessage(h, IDC_PROROGATION_NO_DEAL, BM_CLICK, 0, 0);
-                  Click(h, IDOK);
-              }),
+    EXPECT_EQ(RunModal(noDeal,
+                       [&](HWND h) {
+                           ::SendDlgItemMessage(h, IDC_PROROGATION_NO_DEAL, BM_CLICK, 0, 0);
+                           Click(h, IDOK);
+                       }),
               IDOK);
     EXPECT_EQ(noDeal.GetDealByte(), 0);
 }

@@ -31,7 +31,8 @@ namespace frame_test {
 using namespace session_test;
 
 // The frame with its modal steps answered by the test.
-class CTestFrame : public CFrame {
+class CTestFrame : public CFrame
+{
 public:
     CString login = "leiloeiro";
     CString password = "segredo";
@@ -71,7 +72,7 @@ public:
     // The command dialogs: each answers dialogResult with the values below
     // and counts its runs; pages opened are recorded instead of shown.
     INT_PTR dialogResult = IDOK;
-    bool realDialogs = false;   // the frame's own dialogs instead of these answers
+    bool realDialogs = false; // the frame's own dialogs instead of these answers
     std::vector<std::string> dialogs;
     CBidChoice bid;
     int autocountSeconds = 0;
@@ -86,7 +87,7 @@ public:
     double variationShown = -1;
     int32_t unlockLow = 0, unlockHigh = 0;
     bool pageOpens = true;
-    std::vector<std::pair<std::string, std::string>> pages;   // path, key text
+    std::vector<std::pair<std::string, std::string>> pages; // path, key text
 
 protected:
     INT_PTR RunBidDialog(CLot* lot, CBidChoice& choice) override
@@ -153,7 +154,8 @@ protected:
 };
 
 // Records the command-UI state a frame gives a command.
-class CStateCmdUI : public CCmdUI {
+class CStateCmdUI : public CCmdUI
+{
 public:
     bool enabled = true;
     bool checked = false;
@@ -165,7 +167,8 @@ public:
     void SetCheck(int nCheck = 1) override { checked = nCheck != 0; }
 };
 
-class ClientFrameFixture : public ::testing::Test {
+class ClientFrameFixture : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -207,17 +210,18 @@ protected:
         frame = new CTestFrame;
         ASSERT_TRUE(frame->LoadClientFrame());
         hFrame = frame->GetSafeHwnd();
-        ASSERT_TRUE(frame->CreateListsWindow(::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_LOTSCHILD)),
-                                             ::LoadAcceleratorsA(::GetModuleHandleA(nullptr),
-                                                                 MAKEINTRESOURCEA(IDR_LOTSCHILD))));
+        ASSERT_TRUE(frame->CreateListsWindow(
+            ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_LOTSCHILD)),
+            ::LoadAcceleratorsA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_LOTSCHILD))));
         frame->SetWindowPos(nullptr, 0, 0, 900, 600, SWP_NOZORDER);
         frame->ShowWindow(SW_SHOW);
         frame->UpdateWindow();
     }
     void DestroyFrame()
     {
-        if (::IsWindow(hFrame)) {
-            theAuction.SetClosing(true);   // no question while tearing down
+        if (::IsWindow(hFrame))
+        {
+            theAuction.SetClosing(true); // no question while tearing down
             frame->DestroyWindow();
         }
         frame = nullptr;
@@ -244,11 +248,12 @@ protected:
             return ::testing::AssertionSuccess();
         CCtlLots* lots = frame->GetLots();
         auto failure = ::testing::AssertionFailure();
-        failure << "frame " << ::IsWindow(hFrame) << ", child " << (frame->GetListsChild() != nullptr)
-                << ", resolved " << theAuction.GetConnection().ResolveServer() << ", logon dialogs " << frame->logonDialogs << ", logins " << server.LoginCount() << ", connected "
-                << theAuction.GetConnection().IsConnected() << ", room dialogs " << frame->roomDialogs
-                << ", loading " << (CDlgLoading::GetCurrent() != nullptr) << ", rows "
-                << (lots ? lots->GetLotCount() : -1) << ", live " << server.WaitForLive(1, 0) << ", boxes:";
+        failure << "frame " << ::IsWindow(hFrame) << ", child " << (frame->GetListsChild() != nullptr) << ", resolved "
+                << theAuction.GetConnection().ResolveServer() << ", logon dialogs " << frame->logonDialogs
+                << ", logins " << server.LoginCount() << ", connected " << theAuction.GetConnection().IsConnected()
+                << ", room dialogs " << frame->roomDialogs << ", loading " << (CDlgLoading::GetCurrent() != nullptr)
+                << ", rows " << (lots ? lots->GetLotCount() : -1) << ", live " << server.WaitForLive(1, 0)
+                << ", boxes:";
         for (const std::string& text : boxes.Texts())
             failure << " [" << text << "]";
         return failure;

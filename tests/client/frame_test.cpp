@@ -35,7 +35,8 @@ namespace {
 
 using namespace frame_test;
 
-class ClientFrameTest : public ClientFrameFixture {};
+class ClientFrameTest : public ClientFrameFixture
+{};
 
 } // namespace
 
@@ -88,7 +89,7 @@ TEST_F(ClientFrameTest, SessionFromLogonToLiveEvents)
     lots->GetItemRect(0, &row, LVIR_BOUNDS);
     test_support::PixelCapture capture;
     ASSERT_TRUE(capture.CaptureWindow(lots->GetSafeHwnd()));
-    EXPECT_GT(capture.CountColor(RGB(255, 0, 0), row), 0);       // "Dou-lhe 1"
+    EXPECT_GT(capture.CountColor(RGB(255, 0, 0), row), 0); // "Dou-lhe 1"
     CRect second;
     lots->GetItemRect(Row(kPurchaseTender, 1), &second, LVIR_BOUNDS);
     EXPECT_EQ(0, capture.CountColor(RGB(255, 0, 0), second));
@@ -104,11 +105,12 @@ TEST_F(ClientFrameTest, SessionFromLogonToLiveEvents)
 
 TEST_F(ClientFrameTest, ServerMisbehaviourIsShownAndConnectWorksAgain)
 {
-    struct Case {
+    struct Case
+    {
         SimFault fault;
         const char* user;
         const char* message;
-        bool loggedIn;   // the fault came after the login
+        bool loggedIn; // the fault came after the login
     };
     const Case cases[] = {
         {SimFault::ShortGreeting, "leiloeiro", "Erro: Frame Size recebendo Greetings", false},
@@ -122,7 +124,8 @@ TEST_F(ClientFrameTest, ServerMisbehaviourIsShownAndConnectWorksAgain)
         {SimFault::SequenceGap, "leiloeiro", "Erro de transmissão de dados. Perda excessiva de pacotes.", true},
     };
     const SimScenario good = scenario;
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.message);
         DestroyFrame();
         NewRun();
@@ -138,7 +141,7 @@ TEST_F(ClientFrameTest, ServerMisbehaviourIsShownAndConnectWorksAgain)
         Connect();
         EXPECT_TRUE(Pump([&] { return boxes.Has(c.message); })) << (boxes.Texts().empty() ? "" : boxes.Texts()[0]);
         if (c.fault == SimFault::BadPackedCrc || c.fault == SimFault::SequenceGap)
-            theAuction.GetConnection().Close();   // these keep the connection; the user closes it
+            theAuction.GetConnection().Close(); // these keep the connection; the user closes it
         EXPECT_TRUE(Pump([&] { return !theAuction.GetConnection().IsConnected(); }));
         // The loading dialog of a broken load goes with the connection.
         EXPECT_TRUE(Pump([&] { return CDlgLoading::GetCurrent() == nullptr; }, 3000));
@@ -149,11 +152,14 @@ TEST_F(ClientFrameTest, ServerMisbehaviourIsShownAndConnectWorksAgain)
         boxes.Clear();
         scenario = good;
         frame->login = "leiloeiro";
-        if (!c.loggedIn) {
+        if (!c.loggedIn)
+        {
             ASSERT_TRUE(ConnectLive());
             EXPECT_EQ(5, frame->GetLots()->GetLotCount());
             EXPECT_TRUE(boxes.Boxes().empty());
-        } else {
+        }
+        else
+        {
             // A second login in one run starts the program afresh: this
             // copy closes without asking.
             ASSERT_TRUE(server.Start(scenario));
@@ -248,7 +254,7 @@ TEST_F(ClientFrameTest, ClosingAsksAndClosesTheConnection)
 {
     ASSERT_TRUE(ConnectLive());
     boxes.SetAnswer([](const std::string&, UINT) { return IDNO; });
-    frame->SendMessage(WM_COMMAND, ID_APP_EXIT);   // "&Sair" asks the same question
+    frame->SendMessage(WM_COMMAND, ID_APP_EXIT); // "&Sair" asks the same question
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_EQ("Tem certeza que deseja encerrar a aplicação", boxes.Boxes()[0].text);
     EXPECT_EQ("ATENÇÃO", boxes.Boxes()[0].caption);
@@ -256,7 +262,7 @@ TEST_F(ClientFrameTest, ClosingAsksAndClosesTheConnection)
     EXPECT_TRUE(::IsWindow(hFrame));
     EXPECT_TRUE(theAuction.GetConnection().IsConnected());
 
-    boxes.SetAnswer(nullptr);   // Yes
+    boxes.SetAnswer(nullptr); // Yes
     frame->SendMessage(WM_CLOSE);
     EXPECT_FALSE(::IsWindow(hFrame));
     EXPECT_FALSE(theAuction.GetConnection().IsConnected());
@@ -285,9 +291,9 @@ TEST_F(ClientFrameTest, CommandStatesAndBarToggles)
     // Without a lot the auctioneer's commands are disabled; the others are
     // always enabled (they check the lot themselves).
     const UINT always[] = {ID_CONNECT, ID_CONFIGURE, ID_LOT_DETAIL, ID_LOT_BID, ID_PRESENT_DEFENCE};
-    const UINT auctioneer[] = {ID_HAMMER, ID_WITHDRAW, ID_OPEN_LOT, ID_CANCEL_LOT, ID_SEND_MESSAGE,
-                               ID_UNLOCK_BID, ID_MINIMUM_VARIATION, ID_PUBLISH_NAMES, ID_RANDOM_CLOSING,
-                               ID_START_EXTENSION, ID_END_EXTENSION};
+    const UINT auctioneer[] = {ID_HAMMER,         ID_WITHDRAW,        ID_OPEN_LOT,          ID_CANCEL_LOT,
+                               ID_SEND_MESSAGE,   ID_UNLOCK_BID,      ID_MINIMUM_VARIATION, ID_PUBLISH_NAMES,
+                               ID_RANDOM_CLOSING, ID_START_EXTENSION, ID_END_EXTENSION};
     for (UINT id : always)
         EXPECT_TRUE(state(id).enabled) << id;
     for (UINT id : auctioneer)
@@ -344,21 +350,23 @@ TEST_F(ClientFrameTest, SeamFeedsTheTickerAndTheNotifier)
     EXPECT_STREQ("VOCÊ TEM 5 MINUTOS PARA EFETUAR LANCES", frame->GetNotifier().GetText());
     // The bids list stands in its bar.
     ASSERT_NE(nullptr, frame->GetBidsDialog());
-    EXPECT_TRUE(::IsChild(frame->GetControlBar(ID_VIEW_BIDS_BAR)->GetSafeHwnd(), frame->GetBidsDialog()->GetSafeHwnd()));
+    EXPECT_TRUE(
+        ::IsChild(frame->GetControlBar(ID_VIEW_BIDS_BAR)->GetSafeHwnd(), frame->GetBidsDialog()->GetSafeHwnd()));
 }
 
 TEST_F(ClientFrameTest, AboutBoxOpensFromTheFrame)
 {
     std::string caption, link;
-    DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_APP_ABOUT)); }, [&](HWND dialog) {
-        char text[128] = {};
-        ::GetWindowTextA(dialog, text, sizeof(text));
-        caption = text;
-        ::GetDlgItemTextA(dialog, IDC_ABOUT_LINK, text, sizeof(text));
-        link = text;
-        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        return true;
-    });
+    DriveModal([&] { return INT_PTR(frame->SendMessage(WM_COMMAND, ID_APP_ABOUT)); },
+               [&](HWND dialog) {
+                   char text[128] = {};
+                   ::GetWindowTextA(dialog, text, sizeof(text));
+                   caption = text;
+                   ::GetDlgItemTextA(dialog, IDC_ABOUT_LINK, text, sizeof(text));
+                   link = text;
+                   ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                   return true;
+               });
     EXPECT_EQ("Sobre o Ruziva Vazirorezu", caption);
     EXPECT_EQ("Visite nossa página", link);
 }

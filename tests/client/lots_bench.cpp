@@ -17,7 +17,8 @@ using namespace model_test;
 
 namespace {
 
-struct Sink : CLotSelectionSink {
+struct Sink : CLotSelectionSink
+{
     int calls = 0;
     void SelectLot(CLot*) override { ++calls; }
 };
@@ -39,13 +40,15 @@ int main(int argc, char** argv)
     const int perTender = 250;
     int made = 0;
     CLot* last = nullptr;
-    for (int t = 0; made < total; ++t) {
+    for (int t = 0; made < total; ++t)
+    {
         TenderSpec spec;
         spec.number = static_cast<WORD>(t + 1);
         spec.roomMask = static_cast<WORD>(1u << (t % 4));
         BulkRecord rec = TenderRecord(spec);
         CTender* tender = rooms.GetByMask(spec.roomMask)->GetTenders().AddFromBulk(rec.data(), spec.roomMask);
-        for (int l = 0; l < perTender && made < total; ++l, ++made) {
+        for (int l = 0; l < perTender && made < total; ++l, ++made)
+        {
             LotSpec lot;
             lot.lot = static_cast<WORD>(l + 1);
             lot.opening = 1000.0 + l;
@@ -73,7 +76,8 @@ int main(int argc, char** argv)
     const int rounds = 50, rows = 40;
     start = std::chrono::steady_clock::now();
     for (int r = 0; r < rounds; ++r)
-        for (int row = 0; row < rows; ++row) {
+        for (int row = 0; row < rows; ++row)
+        {
             DRAWITEMSTRUCT dis = {};
             dis.CtlType = ODT_LISTVIEW;
             dis.itemID = static_cast<UINT>(row);

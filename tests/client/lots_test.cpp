@@ -26,13 +26,15 @@ using namespace test_support;
 
 namespace {
 
-struct RecordingSink : CLotSelectionSink {
+struct RecordingSink : CLotSelectionSink
+{
     std::vector<CLot*> calls;
     void SelectLot(CLot* lot) override { calls.push_back(lot); }
 };
 
 // Rooms with tenders built from bulk records, as the bulk load builds them.
-struct Model {
+struct Model
+{
     CRoomTable rooms;
 
     CTender* AddTender(int room, const TenderSpec& spec)
@@ -66,11 +68,13 @@ CServerMessage EventFor(const CLot& lot, WORD code)
 
 // A framework window as the list's parent: it reflects the list's owner
 // draw and notifications back to it, as the lots child does.
-struct ParentWnd : CWnd {
+struct ParentWnd : CWnd
+{
     ParentWnd(int width, int height)
     {
-        CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
-                                        reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)),
+        CreateEx(0,
+                 AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+                                     reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)),
                  "Lotes", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, width, height), nullptr, 0);
     }
     ~ParentWnd() override
@@ -82,7 +86,8 @@ struct ParentWnd : CWnd {
 };
 
 // A lots list in a parent window, as the lots child creates it.
-struct ListFixture {
+struct ListFixture
+{
     ParentWnd parent{780, 340};
     RecordingSink sink;
     CCtlLots list;
@@ -115,7 +120,8 @@ struct ListFixture {
         rgn.CreateRectRgn(0, 0, 0, 0);
         ::GetUpdateRgn(list.m_hWnd, static_cast<HRGN>(rgn.GetSafeHandle()), FALSE);
         for (int row = 0; row < list.GetItemCount(); ++row)
-            for (int column = 0; column < CCtlLots::kColumnCount; ++column) {
+            for (int column = 0; column < CCtlLots::kColumnCount; ++column)
+            {
                 CRect c = Cell(row, column);
                 c.DeflateRect(2, 2);
                 if (::RectInRegion(static_cast<HRGN>(rgn.GetSafeHandle()), &c))
@@ -145,10 +151,11 @@ std::vector<TextRun> PaintRow(ListFixture& f, int row, COLORREF listTextColour =
 }
 
 // Two rooms: room 0 with two tenders, room 2 with one; a cluster in room 2.
-struct TwoRooms {
+struct TwoRooms
+{
     Model model;
     TenderSpec t1, t2, t3;
-    std::vector<CLot*> lots;  // in the order the rows must follow
+    std::vector<CLot*> lots; // in the order the rows must follow
 
     TwoRooms()
     {
@@ -198,7 +205,8 @@ TEST(LotsList, RowsFollowRoomTenderAndLotOrderAndRowZeroIsSelected)
     f.list.Reload();
     ASSERT_EQ(f.list.GetItemCount(), static_cast<int>(m.lots.size()));
     ASSERT_EQ(f.list.GetLotCount(), f.list.GetItemCount());
-    for (int row = 0; row < f.list.GetItemCount(); ++row) {
+    for (int row = 0; row < f.list.GetItemCount(); ++row)
+    {
         EXPECT_EQ(f.list.GetLot(row), m.lots[static_cast<size_t>(row)]) << row;
         EXPECT_EQ(reinterpret_cast<CLot*>(f.list.GetItemData(row)), f.list.GetLot(row)) << row;
     }
@@ -213,7 +221,8 @@ TEST(LotsList, RowsFollowRoomTenderAndLotOrderAndRowZeroIsSelected)
     const char* titles[] = {"Edital", "Lote", "Situação", "Qtd", "Vencedor", "Pço Abertura", "Melhor Pço", "Modo"};
     CHeaderCtrl* header = f.list.GetHeaderCtrl();
     ASSERT_EQ(header->GetItemCount(), 8);
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
+    {
         char text[64] = {};
         HDITEM hd = {};
         hd.mask = HDI_TEXT | HDI_FORMAT;
@@ -300,13 +309,15 @@ TEST(LotsList, CellsShowStateNamesInTheirColoursAndBrazilianPrices)
     CRect openingCell = f.Cell(0, 5);
     EXPECT_GE(opening->x, openingCell.left);
     EXPECT_LT(opening->x, openingCell.right);
-    for (const char* text : {"012", "001", "10,0"}) {
+    for (const char* text : {"012", "001", "10,0"})
+    {
         const TextRun* run = FindRun(row0, text);
         ASSERT_NE(run, nullptr) << text;
         EXPECT_EQ(run->colour, RGB(0, 0, 0)) << text;
     }
 
-    struct {
+    struct
+    {
         int row;
         const char* text;
         COLORREF colour;
@@ -314,7 +325,8 @@ TEST(LotsList, CellsShowStateNamesInTheirColoursAndBrazilianPrices)
         {1, "Dou-lhe 1", RGB(255, 0, 0)},
         {2, "Cancelado", RGB(192, 128, 0)},
     };
-    for (const auto& s : states) {
+    for (const auto& s : states)
+    {
         std::vector<TextRun> runs = PaintRow(f, s.row);
         const TextRun* run = FindRun(runs, s.text);
         ASSERT_NE(run, nullptr) << s.text;
@@ -360,7 +372,8 @@ TEST(LotsList, EventsRepaintExactlyTheCellsTheyChange)
     ListFixture f(m.model.rooms);
     f.list.Reload();
     using Cells = std::vector<std::pair<int, int>>;
-    struct {
+    struct
+    {
         WORD code;
         Cells cells;
     } const cases[] = {
@@ -372,7 +385,8 @@ TEST(LotsList, EventsRepaintExactlyTheCellsTheyChange)
         {100, {{1, 2}}},
         {999, {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}}},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         f.Validate();
         f.sink.calls.clear();
         CServerMessage e = EventFor(*m.lots[1], c.code);
@@ -407,13 +421,13 @@ TEST(LotsList, ClusterEventsRepaintTheHeadAndItsItems)
         if (lot->IsClusterLot())
             head = lot;
     ASSERT_NE(head, nullptr);
-    const int headRow = f.list.FindRow(head->GetModality(), head->GetOfferer(), head->GetYear(),
-                                       head->GetTenderNumber(), 5, 0);
+    const int headRow =
+        f.list.FindRow(head->GetModality(), head->GetOfferer(), head->GetYear(), head->GetTenderNumber(), 5, 0);
     ASSERT_GE(headRow, 0);
-    const int item1 = f.list.FindRow(head->GetModality(), head->GetOfferer(), head->GetYear(),
-                                     head->GetTenderNumber(), 5, 1);
-    const int item2 = f.list.FindRow(head->GetModality(), head->GetOfferer(), head->GetYear(),
-                                     head->GetTenderNumber(), 5, 2);
+    const int item1 =
+        f.list.FindRow(head->GetModality(), head->GetOfferer(), head->GetYear(), head->GetTenderNumber(), 5, 1);
+    const int item2 =
+        f.list.FindRow(head->GetModality(), head->GetOfferer(), head->GetYear(), head->GetTenderNumber(), 5, 2);
     ASSERT_EQ(item1, headRow + 1);
     ASSERT_EQ(item2, headRow + 2);
 
@@ -474,7 +488,8 @@ TEST(LotsHeader, PaintsTheGradientLookAndTheFirstShownColumnEdge)
 
 namespace {
 
-class FakeStatus : public CCtlConnectionStatus {
+class FakeStatus : public CCtlConnectionStatus
+{
 public:
     explicit FakeStatus(CAuction& auction) : CCtlConnectionStatus(auction) {}
     bool connected = true;
@@ -495,13 +510,15 @@ TEST(ConnectionStatus, BarGrowsPerSilentSecondAndBlinksWithoutConnection)
     ASSERT_TRUE(pane.Create(CWnd::FromHandle(parent), CRect(0, 0, 70, 20), 59142));
     EXPECT_EQ(pane.GetExStyle() & WS_EX_CLIENTEDGE, 0u);
 
-    struct {
+    struct
+    {
         unsigned ticks;
         COLORREF bar;
         int width;
-    } const cases[] = {{0, RGB(0, 255, 0), 0}, {7, RGB(0, 255, 0), 35}, {15, RGB(0, 255, 0), 70},
-                       {20, RGB(240, 240, 0), 25}};
-    for (const auto& c : cases) {
+    } const cases[] = {
+        {0, RGB(0, 255, 0), 0}, {7, RGB(0, 255, 0), 35}, {15, RGB(0, 255, 0), 70}, {20, RGB(240, 240, 0), 25}};
+    for (const auto& c : cases)
+    {
         pane.ticks = c.ticks;
         pane.RedrawWindow();
         PixelCapture shot;
@@ -514,15 +531,19 @@ TEST(ConnectionStatus, BarGrowsPerSilentSecondAndBlinksWithoutConnection)
     // Without a connection "Sem Conexão" alternates white on red and black on white.
     pane.connected = false;
     bool onRed[2] = {};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2; ++i)
+    {
         pane.RedrawWindow();
         PixelCapture shot;
         ASSERT_TRUE(shot.CaptureWindow(pane.m_hWnd));
         const int red = shot.CountColor(RGB(255, 0, 0));
         onRed[i] = red > 500;
-        if (onRed[i]) {
+        if (onRed[i])
+        {
             EXPECT_GT(shot.CountColor(RGB(255, 255, 255)), 0) << "white text on red";
-        } else {
+        }
+        else
+        {
             EXPECT_EQ(red, 0);
             EXPECT_GT(shot.CountColor(RGB(0, 0, 0)), 0) << "black text on white";
         }
@@ -536,7 +557,8 @@ TEST(ConnectionStatus, BarGrowsPerSilentSecondAndBlinksWithoutConnection)
 namespace {
 
 // An MDI frame that takes the lots list's selection, as the main frame does.
-class SelectingFrame : public CMDIFrameWnd, public CLotSelectionSink {
+class SelectingFrame : public CMDIFrameWnd, public CLotSelectionSink
+{
 public:
     std::vector<CLot*> calls;
     void SelectLot(CLot* lot) override { calls.push_back(lot); }

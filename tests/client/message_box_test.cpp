@@ -11,7 +11,8 @@
 
 namespace {
 
-struct ButtonSeen {
+struct ButtonSeen
+{
     std::string text;
     int id;
     bool isDefault;
@@ -20,7 +21,8 @@ struct ButtonSeen {
 std::vector<ButtonSeen> Buttons(HWND dialog)
 {
     std::vector<ButtonSeen> out;
-    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    {
         char name[16] = {}, text[64] = {};
         ::GetClassNameA(child, name, sizeof(name));
         if (_stricmp(name, "Button") != 0)
@@ -38,20 +40,26 @@ bool HasCloseItem(HWND dialog)
     return menu && ::GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) != UINT(-1);
 }
 
-enum class Action { Escape, Close };
+enum class Action
+{
+    Escape,
+    Close
+};
 
-struct StyleCase {
+struct StyleCase
+{
     UINT style;
     std::vector<std::string> texts;
     std::vector<int> ids;
-    int escapeResult;   // -1: Escape is swallowed
-    int closeResult;    // -1: the close box does nothing
+    int escapeResult; // -1: Escape is swallowed
+    int closeResult;  // -1: the close box does nothing
 };
 
-struct Outcome {
+struct Outcome
+{
     std::vector<ButtonSeen> buttons;
     bool hasClose = false;
-    bool survived = false;  // still open after the action
+    bool survived = false; // still open after the action
     INT_PTR result = 0;
 };
 
@@ -61,24 +69,26 @@ Outcome RunBox(UINT style, Action action, LPCSTR text = "Texto da mensagem")
     Outcome out;
     int step = 0;
     CMessageBox box(text, "Atenção", style);
-    out.result = DriveModal([&] { return box.DoModal(); }, [&](HWND dialog) {
-        if (step++ == 0) {
-            out.buttons = Buttons(dialog);
-            out.hasClose = HasCloseItem(dialog);
-            HWND first = ::GetWindow(dialog, GW_CHILD);
-            while (first && ::GetDlgCtrlID(first) == 0xFFFF)
-                first = ::GetWindow(first, GW_HWNDNEXT);
-            if (action == Action::Escape)
-                ::PostMessageA(first ? first : dialog, WM_KEYDOWN, VK_ESCAPE, 0);
-            else
-                ::PostMessageA(dialog, WM_CLOSE, 0, 0);
-            return false;
-        }
-        // Still open: the action did nothing; end it with the last button.
-        out.survived = true;
-        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(out.buttons.back().id, BN_CLICKED), 0);
-        return true;
-    });
+    out.result = DriveModal([&] { return box.DoModal(); },
+                            [&](HWND dialog) {
+                                if (step++ == 0)
+                                {
+                                    out.buttons = Buttons(dialog);
+                                    out.hasClose = HasCloseItem(dialog);
+                                    HWND first = ::GetWindow(dialog, GW_CHILD);
+                                    while (first && ::GetDlgCtrlID(first) == 0xFFFF)
+                                        first = ::GetWindow(first, GW_HWNDNEXT);
+                                    if (action == Action::Escape)
+                                        ::PostMessageA(first ? first : dialog, WM_KEYDOWN, VK_ESCAPE, 0);
+                                    else
+                                        ::PostMessageA(dialog, WM_CLOSE, 0, 0);
+                                    return false;
+                                }
+                                // Still open: the action did nothing; end it with the last button.
+                                out.survived = true;
+                                ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(out.buttons.back().id, BN_CLICKED), 0);
+                                return true;
+                            });
     return out;
 }
 
@@ -90,8 +100,11 @@ const StyleCase kCases[] = {
     {MB_YESNO, {"&Sim", "&Não"}, {IDYES, IDNO}, -1, -1},
     {MB_RETRYCANCEL, {"&Tentar novamente", "Cancelar"}, {IDRETRY, IDCANCEL}, IDCANCEL, IDCANCEL},
     {13, {"&Sim", "&Não", "Sim p/ &todos", "Não p/ to&dos"}, {IDYES, IDNO, IDYESTOALL, IDNOTOALL}, -1, -1},
-    {14, {"&Sim", "&Não", "Sim p/ &todos", "Não p/ to&dos", "Cancelar"},
-     {IDYES, IDNO, IDYESTOALL, IDNOTOALL, IDCANCEL}, IDCANCEL, IDCANCEL},
+    {14,
+     {"&Sim", "&Não", "Sim p/ &todos", "Não p/ to&dos", "Cancelar"},
+     {IDYES, IDNO, IDYESTOALL, IDNOTOALL, IDCANCEL},
+     IDCANCEL,
+     IDCANCEL},
     {MB_OK | MB_HELP, {"Ok", "&Ajuda"}, {IDOK, IDHELP}, IDOK, -1},
     // Sets that would have no button get an Ok.
     {6, {"Ok"}, {IDOK}, IDOK, -1},
@@ -102,28 +115,36 @@ const StyleCase kCases[] = {
 
 TEST(MessageBoxTest, ButtonSetsAndTheirResults)
 {
-    for (const StyleCase& c : kCases) {
+    for (const StyleCase& c : kCases)
+    {
         SCOPED_TRACE("style " + std::to_string(c.style));
         const Outcome escape = RunBox(c.style, Action::Escape);
         ASSERT_EQ(c.texts.size(), escape.buttons.size());
-        for (size_t i = 0; i < c.texts.size(); ++i) {
+        for (size_t i = 0; i < c.texts.size(); ++i)
+        {
             EXPECT_EQ(c.texts[i], escape.buttons[i].text);
             EXPECT_EQ(c.ids[i], escape.buttons[i].id);
         }
         // The close box exists exactly when Cancel is the escape button.
         EXPECT_EQ(c.closeResult == IDCANCEL, escape.hasClose);
-        if (c.escapeResult < 0) {
+        if (c.escapeResult < 0)
+        {
             EXPECT_TRUE(escape.survived);
             EXPECT_EQ(c.ids.back(), escape.result);
-        } else {
+        }
+        else
+        {
             EXPECT_FALSE(escape.survived);
             EXPECT_EQ(c.escapeResult, escape.result);
         }
         const Outcome close = RunBox(c.style, Action::Close);
-        if (c.closeResult < 0) {
+        if (c.closeResult < 0)
+        {
             EXPECT_TRUE(close.survived);
             EXPECT_EQ(c.ids.back(), close.result);
-        } else {
+        }
+        else
+        {
             EXPECT_FALSE(close.survived);
             EXPECT_EQ(c.closeResult, close.result);
         }
@@ -140,7 +161,7 @@ TEST(MessageBoxTest, StyleBitsChooseDefaultIconAndTopmost)
     EXPECT_EQ(nullptr, plain.GetIconHandle());
     EXPECT_EQ(0, plain.GetEscapeIndex());
     CMessageBox okCancel("Texto", "", MB_OKCANCEL | MB_SYSTEMMODAL);
-    EXPECT_EQ(1, okCancel.GetEscapeIndex());  // Cancel, though Ok came first
+    EXPECT_EQ(1, okCancel.GetEscapeIndex()); // Cancel, though Ok came first
     EXPECT_TRUE(okCancel.IsSystemModal());
 
     // 292: "&Não" is the default push button and ends the box on Enter-like clicks.
@@ -148,12 +169,13 @@ TEST(MessageBoxTest, StyleBitsChooseDefaultIconAndTopmost)
     bool topmost = false;
     ClientTestApp();
     CMessageBox box("Martela ?", "Confirma Operação", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SYSTEMMODAL);
-    const INT_PTR result = DriveModal([&] { return box.DoModal(); }, [&](HWND dialog) {
-        buttons = Buttons(dialog);
-        topmost = (::GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
-        return true;
-    });
+    const INT_PTR result = DriveModal([&] { return box.DoModal(); },
+                                      [&](HWND dialog) {
+                                          buttons = Buttons(dialog);
+                                          topmost = (::GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+                                          ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+                                          return true;
+                                      });
     EXPECT_EQ(IDNO, result);
     ASSERT_EQ(2u, buttons.size());
     EXPECT_FALSE(buttons[0].isDefault);
@@ -167,15 +189,16 @@ TEST(MessageBoxTest, TextLinesSetTheHeightAndTheButtonsTheWidth)
     auto measure = [](LPCSTR text, UINT style) {
         CRect rect;
         CMessageBox box(text, "", style);
-        DriveModal([&] { return box.DoModal(); }, [&](HWND dialog) {
-            ::GetWindowRect(dialog, &rect);
-            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            return true;
-        });
+        DriveModal([&] { return box.DoModal(); },
+                   [&](HWND dialog) {
+                       ::GetWindowRect(dialog, &rect);
+                       ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                       return true;
+                   });
         return rect;
     };
     const CRect one = measure("a", MB_OK);
-    const CRect two = measure("a\r\nb\r\n", MB_OK);   // the final line break adds no line
+    const CRect two = measure("a\r\nb\r\n", MB_OK); // the final line break adds no line
     const CRect three = measure("a\r\nb\r\nc", MB_OK);
     EXPECT_GT(two.Height(), one.Height());
     EXPECT_EQ(three.Height() - two.Height(), two.Height() - one.Height());

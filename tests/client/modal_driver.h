@@ -9,7 +9,8 @@
 
 namespace dialog_test {
 
-struct ModalDriver {
+struct ModalDriver
+{
     static inline CWnd* s_dialog = nullptr;
     static inline std::function<void(HWND)>* s_script = nullptr;
     static inline bool s_ran = false;

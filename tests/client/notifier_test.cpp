@@ -18,13 +18,15 @@ using namespace test_support;
 
 namespace {
 
-struct Done {
+struct Done
+{
     int flag;
     std::unique_ptr<CNotificationLotKey> key;
 };
 
 // The notifier's owner: keeps the end messages it receives.
-class OwnerWnd : public CWnd {
+class OwnerWnd : public CWnd
+{
 public:
     std::vector<Done> done;
 
@@ -45,8 +47,7 @@ protected:
 std::vector<Done> TakeDone(OwnerWnd& owner)
 {
     MSG msg;
-    while (::PeekMessage(&msg, owner.GetSafeHwnd(), CCtlNotifier::kDoneMessage, CCtlNotifier::kDoneMessage,
-                         PM_REMOVE))
+    while (::PeekMessage(&msg, owner.GetSafeHwnd(), CCtlNotifier::kDoneMessage, CCtlNotifier::kDoneMessage, PM_REMOVE))
         ::DispatchMessage(&msg);
     std::vector<Done> out = std::move(owner.done);
     owner.done.clear();
@@ -61,13 +62,14 @@ HBITMAP MakeSkin(int w, int h)
     return bmp;
 }
 
-struct NotifierFixture : ::testing::Test {
+struct NotifierFixture : ::testing::Test
+{
     OwnerWnd owner;
     CCtlNotifier notifier;
     void SetUp() override
     {
-        ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
-                                   nullptr));
+        ASSERT_TRUE(
+            owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr));
         ASSERT_TRUE(notifier.Create(&owner));
     }
     void TearDown() override
@@ -103,7 +105,8 @@ CNotificationLotKey Key(WORD lot, WORD item)
 TEST(NotifierGeometry, EdgeStartAndDelays)
 {
     const CRect work(0, 0, 1024, 738);
-    struct Case {
+    struct Case
+    {
         int edge, w, h;
         CPoint start;
         UINT appear, disappear;
@@ -155,7 +158,8 @@ TEST_F(NotifierFixture, QueueInOrderWithOneEndMessageEach)
         SCOPED_TRACE(texts[i]);
         EXPECT_EQ(std::string(texts[i]), std::string(notifier.GetText()));
         ASSERT_EQ(CCtlNotifier::kAppearing, notifier.GetState());
-        const bool vertical = notifier.GetEdge() == CCtlNotifier::kEdgeBottom || notifier.GetEdge() == CCtlNotifier::kEdgeTop;
+        const bool vertical =
+            notifier.GetEdge() == CCtlNotifier::kEdgeBottom || notifier.GetEdge() == CCtlNotifier::kEdgeTop;
         const int travel = vertical ? 120 : 148;
         EXPECT_EQ(static_cast<UINT>(400 / (travel / 2)), notifier.GetAppearDelay());
         // travel / 2 steps of 2 pixels, then one that finds it fully in.
@@ -203,7 +207,7 @@ TEST_F(NotifierFixture, QueueInOrderWithOneEndMessageEach)
     EXPECT_EQ(CCtlNotifier::kIdle, notifier.GetState());
     EXPECT_EQ(0, notifier.GetQueueCount());
     EXPECT_FALSE(notifier.IsWindowVisible());
-    notifier.TimerStep(CCtlNotifier::kTimerDisappear);   // stray tick: nothing more
+    notifier.TimerStep(CCtlNotifier::kTimerDisappear); // stray tick: nothing more
     EXPECT_TRUE(TakeDone(owner).empty());
 }
 

@@ -15,7 +15,8 @@
 
 namespace {
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -76,7 +77,7 @@ TEST_F(SettingsTest, SavedSettingsReadBack)
     CClientSettings out;
     out.maxMessages = 77;
     out.serverName = "leilao.exemplo.local";
-    ASSERT_TRUE(SaveClientSettings(out) == false);  // no key yet: saving reports
+    ASSERT_TRUE(SaveClientSettings(out) == false); // no key yet: saving reports
     EXPECT_EQ(std::vector<std::string>{"Erro salvando configuração!"}, boxes.Texts());
     ::RegCloseKey(OpenKey());
     ASSERT_TRUE(SaveClientSettings(out));
@@ -88,39 +89,44 @@ TEST_F(SettingsTest, SavedSettingsReadBack)
 
 TEST_F(SettingsTest, StoredValuesAreReadSafely)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         DWORD type;
         std::string data;
-        int maxMessages;          // expected, 0: not checked
-        const char* serverName;   // expected, null: not checked
+        int maxMessages;        // expected, 0: not checked
+        const char* serverName; // expected, null: not checked
     };
     const std::string longName(3000, 'x');
     const std::string boundedName = longName.substr(0, CAuction::HostNameLength);
     auto dword = [](int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
     const Case cases[] = {
-        {"ServerName", REG_SZ, std::string("servidor\0", 9), 0, "servidor"},       // with a terminator
-        {"ServerName", REG_SZ, "servidor", 0, "servidor"},                          // without one
+        {"ServerName", REG_SZ, std::string("servidor\0", 9), 0, "servidor"}, // with a terminator
+        {"ServerName", REG_SZ, "servidor", 0, "servidor"},                   // without one
         {"ServerName", REG_SZ, longName, 0, boundedName.c_str()},
-        {"ServerName", REG_BINARY, "abc", 0, kDefaultServerName},                   // wrong type: default
-        {"MaxMessageSize", REG_DWORD, dword(0), 1, nullptr},                        // clamped to 1..999
+        {"ServerName", REG_BINARY, "abc", 0, kDefaultServerName}, // wrong type: default
+        {"MaxMessageSize", REG_DWORD, dword(0), 1, nullptr},      // clamped to 1..999
         {"MaxMessageSize", REG_DWORD, dword(70000), 999, nullptr},
         {"MaxMessageSize", REG_DWORD, dword(-5), 1, nullptr},
         {"MaxMessageSize", REG_DWORD, dword(250), 250, nullptr},
-        {"MaxMessageSize", REG_SZ, "12", 30, nullptr},                              // not a DWORD: default
-        {"MaxMessageSize", REG_BINARY, std::string("\x05\x00", 2), 30, nullptr},    // too short: default
+        {"MaxMessageSize", REG_SZ, "12", 30, nullptr},                           // not a DWORD: default
+        {"MaxMessageSize", REG_BINARY, std::string("\x05\x00", 2), 30, nullptr}, // too short: default
         {"MaxMessageSize", REG_BINARY, dword(40) + "zz", 30, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " type " + std::to_string(c.type) + " size " + std::to_string(c.data.size()));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + " type " + std::to_string(c.type) + " size " +
+                     std::to_string(c.data.size()));
         ::RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKeyPath);
         SetRaw(c.name, c.type, c.data.data(), DWORD(c.data.size()));
         CClientSettings s;
         ASSERT_TRUE(LoadClientSettings(s));
-        if (c.maxMessages) {
+        if (c.maxMessages)
+        {
             EXPECT_EQ(c.maxMessages, s.maxMessages);
         }
-        if (c.serverName) {
+        if (c.serverName)
+        {
             EXPECT_STREQ(c.serverName, s.serverName);
         }
     }
@@ -144,27 +150,33 @@ TEST_F(SettingsTest, ConfigurationDialogValidatesPublishesAndStores)
     CDlgConfig dialog(session);
     int step = 0;
     std::string shownCount, shownServer;
-    const INT_PTR result = DriveModal([&] { return dialog.DoModal(); }, [&](HWND hWnd) {
-        char text[256] = {};
-        if (step == 0) {
-            ::GetDlgItemTextA(hWnd, IDC_CONFIG_MAX_MESSAGES, text, sizeof(text));
-            shownCount = text;
-            ::GetDlgItemTextA(hWnd, IDC_CONFIG_SERVER_NAME, text, sizeof(text));
-            shownServer = text;
-            // Out of range: refused, the dialog stays.
-            ::SetDlgItemTextA(hWnd, IDC_CONFIG_MAX_MESSAGES, "1000");
-        } else {
-            ::SetDlgItemTextA(hWnd, IDC_CONFIG_MAX_MESSAGES, "70");
-            ::SetDlgItemTextA(hWnd, IDC_CONFIG_SERVER_NAME, "127.0.0.9");
-        }
-        ++step;
-        ::SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), ::GetDlgItem(hWnd, IDOK) ? LPARAM(::GetDlgItem(hWnd, IDOK)) : 0);
-        return step >= 2;
-    });
+    const INT_PTR result =
+        DriveModal([&] { return dialog.DoModal(); },
+                   [&](HWND hWnd) {
+                       char text[256] = {};
+                       if (step == 0)
+                       {
+                           ::GetDlgItemTextA(hWnd, IDC_CONFIG_MAX_MESSAGES, text, sizeof(text));
+                           shownCount = text;
+                           ::GetDlgItemTextA(hWnd, IDC_CONFIG_SERVER_NAME, text, sizeof(text));
+                           shownServer = text;
+                           // Out of range: refused, the dialog stays.
+                           ::SetDlgItemTextA(hWnd, IDC_CONFIG_MAX_MESSAGES, "1000");
+                       }
+                       else
+                       {
+                           ::SetDlgItemTextA(hWnd, IDC_CONFIG_MAX_MESSAGES, "70");
+                           ::SetDlgItemTextA(hWnd, IDC_CONFIG_SERVER_NAME, "127.0.0.9");
+                       }
+                       ++step;
+                       ::SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                                      ::GetDlgItem(hWnd, IDOK) ? LPARAM(::GetDlgItem(hWnd, IDOK)) : 0);
+                       return step >= 2;
+                   });
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ("30", shownCount);
     EXPECT_EQ(kDefaultServerName, shownServer);
-    EXPECT_EQ(1u, boxes.Boxes().size());   // the range prompt
+    EXPECT_EQ(1u, boxes.Boxes().size()); // the range prompt
     EXPECT_EQ(70, session.GetHistoryMaximum());
     EXPECT_STREQ("127.0.0.9", session.GetHostName());
     CClientSettings stored;
@@ -178,11 +190,12 @@ TEST_F(SettingsTest, CancelLeavesRegistryAndSessionAlone)
     CAuction session;
     session.SetHostName("antes");
     CDlgConfig dialog(session);
-    const INT_PTR result = DriveModal([&] { return dialog.DoModal(); }, [&](HWND hWnd) {
-        ::SetDlgItemTextA(hWnd, IDC_CONFIG_SERVER_NAME, "depois");
-        ::SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        return true;
-    });
+    const INT_PTR result = DriveModal([&] { return dialog.DoModal(); },
+                                      [&](HWND hWnd) {
+                                          ::SetDlgItemTextA(hWnd, IDC_CONFIG_SERVER_NAME, "depois");
+                                          ::SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                                          return true;
+                                      });
     EXPECT_EQ(IDCANCEL, result);
     EXPECT_STREQ("antes", session.GetHostName());
     CClientSettings stored;

@@ -15,7 +15,8 @@ namespace {
 
 // A plain top-level window as the bar's parent; remembers the ticker's
 // stop acknowledgement (WM_USER).
-class ParentWnd : public CWnd {
+class ParentWnd : public CWnd
+{
 public:
     int stoppedAcks = 0;
     BOOL CreateParent()
@@ -82,8 +83,8 @@ TEST(TickerStrip, TextWidensStripScrollsStopsAndLeaves)
     EXPECT_EQ(542 - 400, steps);
     EXPECT_EQ(400, t.GetStripEnd());
     EXPECT_EQ(300 - steps, t.GetItems()[0].x);
-    EXPECT_FALSE(t.Step(400));   // stands still
-    t.AddTextWidth("terceiro", 10);   // a new text resumes the scrolling
+    EXPECT_FALSE(t.Step(400));      // stands still
+    t.AddTextWidth("terceiro", 10); // a new text resumes the scrolling
     EXPECT_EQ(400, t.GetItems()[2].x);
     EXPECT_TRUE(t.Step(400));
 
@@ -101,7 +102,7 @@ TEST(TickerStrip, TextWidensStripScrollsStopsAndLeaves)
 
     EXPECT_TRUE(u.RemoveFirst());
     EXPECT_FALSE(u.RemoveFirst());
-    EXPECT_FALSE(u.Step(0));   // no items
+    EXPECT_FALSE(u.Step(0)); // no items
 }
 
 // The bar: 20 high and as wide as the row; the first layout starts the strip
@@ -155,7 +156,7 @@ TEST(TickerThread, ConcurrentAddsKeepOrderAndSpacing)
         widths[i] = TextWidth(bar.GetSafeHwnd(), s.c_str());
         bar.AddText(s.c_str());
         if (i % 8 == 0)
-            PumpFor(2);   // let the ticker's painting through
+            PumpFor(2); // let the ticker's painting through
     }
     PumpFor(300);
     // The thread drops its items when it ends: look at them while it runs.
@@ -224,7 +225,8 @@ TEST(TickerThread, StopIsPromptAndNeverWaitsForAThreadThatIsNotRunning)
 namespace {
 // A ticker thread whose set-up fails (no multimedia timer): it ends at once
 // without acknowledging anything.
-class FailingMarquee : public CMarqueeThread {
+class FailingMarquee : public CMarqueeThread
+{
 public:
     BOOL InitInstance() override { return FALSE; }
 };

@@ -18,18 +18,26 @@ struct Tracked
     CString m_text;
     int m_value = 0;
     Tracked() { ++s_live; }
-    Tracked(int v) : m_value(v) { ++s_live; m_text.Format("v%d", v); }
+    Tracked(int v) : m_value(v)
+    {
+        ++s_live;
+        m_text.Format("v%d", v);
+    }
     Tracked(const Tracked& o) : m_text(o.m_text), m_value(o.m_value) { ++s_live; }
     Tracked& operator=(const Tracked&) = default;
     ~Tracked() { --s_live; }
 };
 int Tracked::s_live = 0;
 
-template <class F> bool ThrowsInvalidArg(F f)
+template <class F>
+bool ThrowsInvalidArg(F f)
 {
-    try {
+    try
+    {
         f();
-    } catch (CInvalidArgException* e) {
+    }
+    catch (CInvalidArgException* e)
+    {
         e->Delete();
         return true;
     }
@@ -39,7 +47,8 @@ template <class F> bool ThrowsInvalidArg(F f)
 std::vector<int> Values(const CArray<Tracked>& a)
 {
     std::vector<int> v;
-    for (INT_PTR i = 0; i < a.GetSize(); ++i) {
+    for (INT_PTR i = 0; i < a.GetSize(); ++i)
+    {
         v.push_back(a[i].m_value);
         CString expected;
         if (a[i].m_value != 0)
@@ -264,7 +273,8 @@ std::vector<KEY> Order(const CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>& map)
 {
     std::vector<KEY> keys;
     POSITION pos = map.GetStartPosition();
-    while (pos != NULL) {
+    while (pos != NULL)
+    {
         KEY k;
         VALUE v;
         map.GetNextAssoc(pos, k, v);
@@ -296,16 +306,21 @@ TEST(CoreMap, IterationOrderOf64BitKeys)
     // The hash of a 64-bit key is (UINT)(low >> 4) + (UINT)(high >> 4),
     // computed in unsigned 32-bit arithmetic.
     CMap<__int64, __int64, void*, void*> map(10);
-    struct { __int64 key; UINT hash; } table[] = {
-        {0x0000000100000020LL, 0x2 + 0x0},                                // bucket 2
-        {0x0000001000000000LL, 0x1},                                      // bucket 1
-        {0x00000030000000F0LL, 0xF + 0x3},                                // 18 -> bucket 1
-        {(__int64)0xFFFFFFFFFFFFFFFFULL, 0x0FFFFFFFu + 0x0FFFFFFFu},      // 0x1FFFFFFE % 17
-        {0x7FFFFFFF00000000LL, 0x07FFFFFFu},                              // 0x07FFFFFF % 17
-        {0x0000000000000110LL, 0x11},                                     // 17 -> bucket 0
-        {-16LL, 0x0FFFFFFFu + 0x0FFFFFFFu},                               // same bucket as -1
+    struct
+    {
+        __int64 key;
+        UINT hash;
+    } table[] = {
+        {0x0000000100000020LL, 0x2 + 0x0},                           // bucket 2
+        {0x0000001000000000LL, 0x1},                                 // bucket 1
+        {0x00000030000000F0LL, 0xF + 0x3},                           // 18 -> bucket 1
+        {(__int64)0xFFFFFFFFFFFFFFFFULL, 0x0FFFFFFFu + 0x0FFFFFFFu}, // 0x1FFFFFFE % 17
+        {0x7FFFFFFF00000000LL, 0x07FFFFFFu},                         // 0x07FFFFFF % 17
+        {0x0000000000000110LL, 0x11},                                // 17 -> bucket 0
+        {-16LL, 0x0FFFFFFFu + 0x0FFFFFFFu},                          // same bucket as -1
     };
-    for (auto& row : table) {
+    for (auto& row : table)
+    {
         EXPECT_EQ(row.hash, HashKey<__int64>(row.key));
         map[row.key] = NULL;
     }
@@ -325,7 +340,8 @@ TEST(CoreMap, StringKeysAndObjectsInValues)
     Tracked::s_live = 0;
     {
         CMap<CString, LPCTSTR, Tracked, const Tracked&> map;
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < 50; ++i)
+        {
             CString key;
             key.Format("chave%d", i);
             map[key] = Tracked(i);
@@ -362,7 +378,8 @@ TEST(CoreMap, InitHashTableKeepsAssociations)
     map.InitHashTable(7);
     EXPECT_EQ(7u, map.GetHashTableSize());
     EXPECT_EQ(100, map.GetCount());
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 100; ++i)
+    {
         int v = -1;
         EXPECT_TRUE(map.Lookup(i * 16, v));
         EXPECT_EQ(i, v);
@@ -449,9 +466,12 @@ TEST(CoreCollections, ArchiveRoundTrip)
     // Past the end: a count with no elements behind it.
     CDWordArray more;
     bool eof = false;
-    try {
+    try
+    {
         more.Serialize(ar);
-    } catch (CArchiveException* e) {
+    }
+    catch (CArchiveException* e)
+    {
         eof = e->m_cause == CArchiveException::endOfFile;
         e->Delete();
     }

@@ -70,14 +70,18 @@ public:
 IMPLEMENT_SERIAL(CCoreSerialMixed, CObject, 2)
 IMPLEMENT_SERIAL(CCoreShape, CObject, VERSIONABLE_SCHEMA | 1)
 #else
-CObject* PASCAL CCoreShape::CreateObject() { return new CCoreShape; }
+CObject* PASCAL CCoreShape::CreateObject()
+{
+    return new CCoreShape;
+}
 IMPLEMENT_RUNTIMECLASS(CCoreShape, CObject, VERSIONABLE_SCHEMA | 1, CCoreShape::CreateObject, NULL)
 static const AFX_CLASSINIT _init_CCoreShape(RUNTIME_CLASS(CCoreShape));
 #endif
 IMPLEMENT_DYNCREATE(CCoreCircle, CCoreShape)
 
 // A template layer over any CObject class, with its own run-time class.
-template <class BASE> class CCoreLayer : public ICoreTheme, public BASE
+template <class BASE>
+class CCoreLayer : public ICoreTheme, public BASE
 {
     DECLARE_DYNAMIC(CCoreLayer)
 };
@@ -184,7 +188,11 @@ TEST(CoreObject, CreateObjectNeverThrows)
 
 TEST(CoreException, ThrownAndCaughtAsPointers)
 {
-    struct Case { void (*thrower)(); CRuntimeClass* cls; };
+    struct Case
+    {
+        void (*thrower)();
+        CRuntimeClass* cls;
+    };
     Case cases[] = {
         {[] { AfxThrowMemoryException(); }, RUNTIME_CLASS(CMemoryException)},
         {[] { AfxThrowInvalidArgException(); }, RUNTIME_CLASS(CInvalidArgException)},
@@ -195,11 +203,15 @@ TEST(CoreException, ThrownAndCaughtAsPointers)
         {[] { AfxThrowArchiveException(CArchiveException::badClass, "a.dat"); }, RUNTIME_CLASS(CArchiveException)},
         {[] { CFileException::ThrowOsError(ERROR_SHARING_VIOLATION, "b.dat"); }, RUNTIME_CLASS(CFileException)},
     };
-    for (auto& c : cases) {
+    for (auto& c : cases)
+    {
         CException* caught = NULL;
-        try {
+        try
+        {
             c.thrower();
-        } catch (CException* e) {
+        }
+        catch (CException* e)
+        {
             caught = e;
         }
         ASSERT_NE(nullptr, caught);
@@ -212,16 +224,22 @@ TEST(CoreException, ThrownAndCaughtAsPointers)
 
 TEST(CoreException, CausesAndCodes)
 {
-    try {
+    try
+    {
         AfxThrowArchiveException(CArchiveException::endOfFile, "x.bin");
-    } catch (CArchiveException* e) {
+    }
+    catch (CArchiveException* e)
+    {
         EXPECT_EQ(3, e->m_cause);
         EXPECT_STREQ("x.bin", (LPCTSTR)e->m_strFileName);
         e->Delete();
     }
-    try {
+    try
+    {
         CFileException::ThrowOsError(ERROR_FILE_NOT_FOUND, "y");
-    } catch (CFileException* e) {
+    }
+    catch (CFileException* e)
+    {
         EXPECT_EQ(CFileException::fileNotFound, e->m_cause);
         EXPECT_EQ(ERROR_FILE_NOT_FOUND, e->m_lOsError);
         e->Delete();
@@ -249,13 +267,16 @@ TEST(CoreException, MacrosReleaseTheExceptionOnce)
 {
     g_liveExceptions = 0;
     int path = 0;
-    TRY {
+    TRY
+    {
         throw new CCountedException;
     }
-    CATCH(CMemoryException, e) {
+    CATCH(CMemoryException, e)
+    {
         path = 1;
     }
-    AND_CATCH(CUserException, e) {
+    AND_CATCH(CUserException, e)
+    {
         path = 2;
     }
     END_CATCH
@@ -263,10 +284,12 @@ TEST(CoreException, MacrosReleaseTheExceptionOnce)
     EXPECT_EQ(0, g_liveExceptions);
 
     // Delete() inside the block is harmless.
-    TRY {
+    TRY
+    {
         throw new CCountedException;
     }
-    CATCH_ALL(e) {
+    CATCH_ALL(e)
+    {
         e->Delete();
     }
     END_CATCH_ALL
@@ -274,15 +297,20 @@ TEST(CoreException, MacrosReleaseTheExceptionOnce)
 
     // THROW_LAST hands the same object on to the outer handler.
     CException* outer = NULL;
-    try {
-        TRY {
+    try
+    {
+        TRY
+        {
             throw new CCountedException;
         }
-        CATCH(CUserException, e) {
+        CATCH(CUserException, e)
+        {
             THROW_LAST();
         }
         END_CATCH
-    } catch (CException* e) {
+    }
+    catch (CException* e)
+    {
         outer = e;
     }
     ASSERT_NE(nullptr, outer);
@@ -292,15 +320,20 @@ TEST(CoreException, MacrosReleaseTheExceptionOnce)
 
     // THROW(e) of the caught exception also keeps it alive.
     outer = NULL;
-    try {
-        TRY {
+    try
+    {
+        TRY
+        {
             throw new CCountedException;
         }
-        CATCH(CUserException, e) {
+        CATCH(CUserException, e)
+        {
             THROW(e);
         }
         END_CATCH
-    } catch (CUserException* e) {
+    }
+    catch (CUserException* e)
+    {
         outer = e;
     }
     ASSERT_NE(nullptr, outer);

@@ -25,20 +25,27 @@ TEST(CoreString, ConstructionAndBasics)
 TEST(CoreString, BadIndexThrowsInvalidArg)
 {
     CString s("abc");
-    for (int index : {-1, 4, 1000}) {
+    for (int index : {-1, 4, 1000})
+    {
         bool thrown = false;
-        try {
+        try
+        {
             s.GetAt(index);
-        } catch (CInvalidArgException* e) {
+        }
+        catch (CInvalidArgException* e)
+        {
             thrown = true;
             e->Delete();
         }
         EXPECT_TRUE(thrown) << index;
     }
     bool thrown = false;
-    try {
+    try
+    {
         s.SetAt(3, 'x'); // the terminator may not be written
-    } catch (CInvalidArgException* e) {
+    }
+    catch (CInvalidArgException* e)
+    {
         thrown = true;
         e->Delete();
     }
@@ -69,7 +76,11 @@ TEST(CoreString, OperatorsOnEitherSide)
 TEST(CoreString, SearchBounds)
 {
     CString s("abcabc");
-    struct { int start; int expected; } chars[] = {{0, 1}, {1, 1}, {2, 4}, {5, -1}, {6, -1}, {-1, -1}, {99, -1}};
+    struct
+    {
+        int start;
+        int expected;
+    } chars[] = {{0, 1}, {1, 1}, {2, 4}, {5, -1}, {6, -1}, {-1, -1}, {99, -1}};
     for (auto& c : chars)
         EXPECT_EQ(c.expected, s.Find('b', c.start)) << c.start;
     EXPECT_EQ(3, s.Find("abc", 1));
@@ -82,8 +93,12 @@ TEST(CoreString, SearchBounds)
 TEST(CoreString, ExtractionClamps)
 {
     CString s("abcdef");
-    struct { int first, count; const char* expected; } mids[] = {
-        {0, 3, "abc"}, {4, 10, "ef"}, {-2, 3, "abc"}, {6, 1, ""}, {9, 1, ""}, {2, -1, ""}, {2, 0x7FFFFFFF, "cdef"}};
+    struct
+    {
+        int first, count;
+        const char* expected;
+    } mids[] = {{0, 3, "abc"}, {4, 10, "ef"}, {-2, 3, "abc"},         {6, 1, ""},
+                {9, 1, ""},    {2, -1, ""},   {2, 0x7FFFFFFF, "cdef"}};
     for (auto& m : mids)
         EXPECT_STREQ(m.expected, (LPCTSTR)s.Mid(m.first, m.count)) << m.first << "," << m.count;
     EXPECT_STREQ("def", (LPCTSTR)s.Mid(3));
@@ -128,14 +143,20 @@ TEST(CoreString, ReplaceRemoveInsertDeleteCounts)
 
 TEST(CoreString, TrimSets)
 {
-    struct { const char* in; const char* set; const char* expected; } cases[] = {
+    struct
+    {
+        const char* in;
+        const char* set;
+        const char* expected;
+    } cases[] = {
         {" \t\r\nabc \n", NULL, "abc"},
         {"\"  \"valor\"\r\n", " \r\n\t\"", "valor"},
         {"xxabcxx", "x", "abc"},
         {"     ", NULL, ""},
         {"abc", "", "abc"},
     };
-    for (auto& c : cases) {
+    for (auto& c : cases)
+    {
         CString s(c.in);
         if (c.set == NULL)
             s.Trim();
@@ -243,7 +264,8 @@ CString g_shared("compartilhado");
 
 DWORD WINAPI CopyManyTimes(LPVOID)
 {
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 200000; ++i)
+    {
         CString copy = g_shared;
         CString second(copy);
         if (second.GetLength() != 13)
@@ -259,7 +281,8 @@ TEST(CoreString, SharedBufferAcrossThreads)
     for (HANDLE& h : threads)
         h = ::CreateThread(NULL, 0, CopyManyTimes, NULL, 0, NULL);
     ::WaitForMultipleObjects(4, threads, TRUE, INFINITE);
-    for (HANDLE h : threads) {
+    for (HANDLE h : threads)
+    {
         DWORD code = 99;
         ::GetExitCodeThread(h, &code);
         EXPECT_EQ(0u, code);

@@ -38,8 +38,8 @@ enum : UINT
     ID_CMD_DISABLED = 40003, // handled by the frame, but its update handler disables it
     ID_CMD_NOHANDLER = 40004,
     ID_CMD_ACCEL = 40006,
-    ID_PANE_CONN = 40100,    // "Sem Conexao"
-    ID_PANE_WIDE = 40101,    // "MMMMMMMMMMMM"
+    ID_PANE_CONN = 40100, // "Sem Conexao"
+    ID_PANE_WIDE = 40101, // "MMMMMMMMMMMM"
     ID_PANE_NOSTRING = 40102,
 };
 
@@ -168,8 +168,7 @@ CTestFrame* NewFrame(int cx, int cy, DWORD dwStyle = WS_OVERLAPPEDWINDOW, BOOL b
 CWnd* NewPane(CWnd* pParent)
 {
     CWnd* pPane = new CWnd;
-    pPane->Create(AfxRegisterWndClass(0), NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pParent,
-                  AFX_IDW_PANE_FIRST);
+    pPane->Create(AfxRegisterWndClass(0), NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pParent, AFX_IDW_PANE_FIRST);
     return pPane;
 }
 
@@ -238,7 +237,7 @@ const LayoutCase kLayoutCases[] = {
      {{CBRS_ALIGN_TOP, 100, 20, CRect(0, 0, 400, 20)},
       {CBRS_ALIGN_TOP, 100, 25, CRect(0, 20, 400, 45)},
       {CBRS_ALIGN_LEFT, 30, 50, CRect(0, 45, 30, 300)},
-      {CBRS_ALIGN_LEFT, 500, 50, CRect(30, 45, 400, 300)}},   // wider than the rest: clamped
+      {CBRS_ALIGN_LEFT, 500, 50, CRect(30, 45, 400, 300)}}, // wider than the rest: clamped
      CRect(400, 45, 400, 300)},
 };
 
@@ -289,7 +288,7 @@ TEST_F(FrameTest, RepositionBarsBorderRangeAndLeftOver)
     ASSERT_NE(MakeFrame(400, 300), nullptr);
     m_pPane = NewPane(m_pFrame);
     CTestBar* pTop = AddBar(CBRS_ALIGN_TOP, 100, 20, AFX_IDW_CONTROLBAR_FIRST + 0x40);
-    CTestBar* pOutside = AddBar(CBRS_ALIGN_LEFT, 30, 50, 100);  // id outside the range below
+    CTestBar* pOutside = AddBar(CBRS_ALIGN_LEFT, 30, 50, 100); // id outside the range below
     CTestBar* pHidden = AddBar(CBRS_ALIGN_BOTTOM, 80, 15, AFX_IDW_CONTROLBAR_FIRST + 0x41, 0);
 
     CRect border(5, 6, 7, 8);
@@ -342,13 +341,13 @@ TEST_F(FrameTest, InsideRectLeavesBordersAndGripper)
     {
         DWORD dwStyle;
         BOOL bHorz;
-        CRect expected;     // the inset on each side of (0, 0, 100, 50)
+        CRect expected; // the inset on each side of (0, 0, 100, 50)
     } cases[] = {
         {0, TRUE, CRect(6, 1, 6, 1)},
         {CBRS_BORDER_ANY, TRUE, CRect(6 + b2, 1 + b2, 6 + b2, 1 + b2)},
         {CBRS_BORDER_BOTTOM | CBRS_GRIPPER, TRUE, CRect(6 + grip, 1, 6, 1 + b2)},
-        {CBRS_GRIPPER, FALSE, CRect(1, 6 + grip, 1, 6)},   // vertical: the borders turn
-        {CBRS_GRIPPER | CBRS_FLOATING, TRUE, CRect(6, 1, 6, 1)},   // no gripper while floating
+        {CBRS_GRIPPER, FALSE, CRect(1, 6 + grip, 1, 6)},         // vertical: the borders turn
+        {CBRS_GRIPPER | CBRS_FLOATING, TRUE, CRect(6, 1, 6, 1)}, // no gripper while floating
     };
     for (const Case& c : cases)
     {
@@ -507,7 +506,7 @@ TEST_F(FrameTest, DockingAtAPointChoosesRowAndPlace)
     CTestBar* pD = AddBar(CBRS_ALIGN_TOP, 50, 24, 0xE873);
     for (CTestBar* p : {pA, pB, pC, pD})
         p->EnableDocking(CBRS_ALIGN_ANY);
-    m_pFrame->DockControlBar(pA);   // no side given: the first one its style allows
+    m_pFrame->DockControlBar(pA); // no side given: the first one its style allows
     m_pFrame->RecalcLayout();
     CRect rectA = ChildRect(pA);
     ASSERT_EQ(24, rectA.Height());
@@ -686,7 +685,7 @@ TEST_F(FrameTest, MiniFrameIsAToolWindowWithASizingFrame)
     EXPECT_TRUE(pMini->GetStyle() & WS_THICKFRAME);
     EXPECT_EQ(m_hFrame, ::GetWindow(hMini, GW_OWNER));
     EXPECT_EQ("Campos", WindowText(hMini));
-    pMini->SendMessage(WM_CLOSE);   // a plain mini frame closes like any frame
+    pMini->SendMessage(WM_CLOSE); // a plain mini frame closes like any frame
     EXPECT_FALSE(::IsWindow(hMini));
 }
 
@@ -1128,8 +1127,7 @@ protected:
     }
     CTestChild* NewChild(const char* title)
     {
-        CMDIChildWnd* pChild =
-            m_pFrame->CreateNewChild(RUNTIME_CLASS(CTestChild), IDR_TESTCHILD, m_hChildMenu, NULL);
+        CMDIChildWnd* pChild = m_pFrame->CreateNewChild(RUNTIME_CLASS(CTestChild), IDR_TESTCHILD, m_hChildMenu, NULL);
         EXPECT_NE(nullptr, pChild);
         if (pChild == NULL)
             return NULL;
@@ -1216,7 +1214,7 @@ TEST_F(MDITest, CommandsGoToTheActiveChildFirst)
     m_pFrame->MDIActivate(pOne);
     m_pFrame->SendMessage(WM_COMMAND, ID_CMD_BOTH);
     m_pFrame->SendMessage(WM_COMMAND, ID_CMD_FRAME);
-    m_pFrame->SendMessage(WM_COMMAND, ID_CMD_DISABLED);   // refused: its update handler disables it
+    m_pFrame->SendMessage(WM_COMMAND, ID_CMD_DISABLED); // refused: its update handler disables it
     m_pFrame->SendMessage(WM_COMMAND, ID_CMD_NOHANDLER);
     EXPECT_EQ(std::vector<std::string>({"child:Dois", "child:Um", "frame:frame"}), g_log);
 
@@ -1283,7 +1281,7 @@ TEST_F(MDITest, MainFrameShapeOfTheClient)
     ASSERT_TRUE(list.Create(WC_LISTVIEW, NULL, WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 100, 100), pChild,
                             AFX_IDW_PANE_FIRST));
     pChild->MDIMaximize();
-    IdleOnce(m_pFrame);   // the docking asked for a layout at idle
+    IdleOnce(m_pFrame); // the docking asked for a layout at idle
 
     CRect client;
     m_pFrame->GetClientRect(&client);

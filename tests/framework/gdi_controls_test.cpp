@@ -18,10 +18,9 @@ class ControlsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
-                                                           reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)),
-                                    "controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 30, 30, 420, 340,
-                                    nullptr, nullptr));
+        ASSERT_TRUE(parent.CreateEx(
+            0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)),
+            "controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 30, 30, 420, 340, nullptr, nullptr));
         test_support::PumpPending();
     }
     void TearDown() override
@@ -506,8 +505,8 @@ public:
 TEST_F(ControlsTest, OwnerDrawListBoxVirtualsAreReflected)
 {
     CValueList list;
-    ASSERT_TRUE(list.Create(kChild | LBS_OWNERDRAWVARIABLE | LBS_SORT | LBS_NOTIFY, CRect(0, 0, 120, 120), &parent,
-                            130));
+    ASSERT_TRUE(
+        list.Create(kChild | LBS_OWNERDRAWVARIABLE | LBS_SORT | LBS_NOTIFY, CRect(0, 0, 120, 120), &parent, 130));
     list.AddString(reinterpret_cast<LPCTSTR>(static_cast<UINT_PTR>(203)));
     list.AddString(reinterpret_cast<LPCTSTR>(static_cast<UINT_PTR>(101)));
     list.AddString(reinterpret_cast<LPCTSTR>(static_cast<UINT_PTR>(152)));

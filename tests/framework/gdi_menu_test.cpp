@@ -38,7 +38,7 @@ TEST(Menu, BuildQueryAndChangeState)
 
     EXPECT_EQ(5u, menu.GetMenuItemCount());
     EXPECT_EQ(ID_LONG, menu.GetMenuItemID(0));
-    EXPECT_EQ(0u, menu.GetMenuItemID(3));           // separator
+    EXPECT_EQ(0u, menu.GetMenuItemID(3));                    // separator
     EXPECT_EQ(static_cast<UINT>(-1), menu.GetMenuItemID(4)); // pop-up
     CMenu* pSub = menu.GetSubMenu(4);
     ASSERT_NE(nullptr, pSub);
@@ -202,7 +202,7 @@ TEST(ImageList, ArchiveRoundTripKeepsImagesAndWhatFollows)
         ar << static_cast<DWORD>(0x11223344);
         EXPECT_TRUE(images.Write(&ar));
         ar << static_cast<DWORD>(0x55667788); // the stream form must not swallow this
-        EXPECT_FALSE(images.Read(&ar));         // wrong direction
+        EXPECT_FALSE(images.Read(&ar));       // wrong direction
     }
     const ULONGLONG written = file.GetLength();
     EXPECT_GT(written, 8u + 2 * 8 * 8 * 3);

@@ -40,9 +40,12 @@ void LoadImage(Bytes bytes, const std::function<void(CArchive&)>& f)
 // The cause of the CArchiveException f throws, or -1 when it throws none.
 int ArchiveCause(const std::function<void()>& f)
 {
-    try {
+    try
+    {
         f();
-    } catch (CArchiveException* e) {
+    }
+    catch (CArchiveException* e)
+    {
         const int cause = e->m_cause;
         e->Delete();
         return cause;
@@ -58,7 +61,10 @@ Bytes Concat(std::initializer_list<Bytes> parts)
     return out;
 }
 
-Bytes Ascii(const char* s) { return Bytes(s, s + strlen(s)); }
+Bytes Ascii(const char* s)
+{
+    return Bytes(s, s + strlen(s));
+}
 
 } // namespace
 
@@ -70,10 +76,13 @@ public:
     CIoNode() { ++s_constructed; }
     void Serialize(CArchive& ar) override
     {
-        if (ar.IsStoring()) {
+        if (ar.IsStoring())
+        {
             ar << m_value;
             ar << m_pPeer;
-        } else {
+        }
+        else
+        {
             ar >> m_value;
             ar >> m_pPeer;
         }
@@ -92,7 +101,8 @@ class CIoVersioned : public CObject
 public:
     void Serialize(CArchive& ar) override
     {
-        if (ar.IsLoading()) {
+        if (ar.IsLoading())
+        {
             m_loadedSchema = ar.GetObjectSchema();
             m_schemaAskedAgain = ar.GetObjectSchema();
         }
@@ -116,22 +126,31 @@ IMPLEMENT_SERIAL(CIoOther, CObject, 1)
 TEST(Archive, ScalarsAreLittleEndianAndPacked)
 {
     const Bytes image = StoreImage([](CArchive& ar) {
-        ar << BYTE(0x01) << WORD(0x0302) << LONG(-2) << DWORD(0x07060504) << 1.5f << 2.25
-           << LONGLONG(-3) << ULONGLONG(0x1122334455667788ULL) << int(0x0A0B0C0D) << short(-1)
-           << 'z' << 5u << true;
+        ar << BYTE(0x01) << WORD(0x0302) << LONG(-2) << DWORD(0x07060504) << 1.5f << 2.25 << LONGLONG(-3)
+           << ULONGLONG(0x1122334455667788ULL) << int(0x0A0B0C0D) << short(-1) << 'z' << 5u << true;
     });
-    const Bytes expected = {
-        0x01, 0x02, 0x03, 0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x05, 0x06, 0x07,
-        0x00, 0x00, 0xC0, 0x3F,                          // 1.5f
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x40,  // 2.25
-        0xFD, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  // -3
-        0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11,
-        0x0D, 0x0C, 0x0B, 0x0A, 0xFF, 0xFF, 'z', 0x05, 0x00, 0x00, 0x00, 0x01};
+    const Bytes expected = {0x01, 0x02, 0x03, 0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x05, 0x06,
+                            0x07, 0x00, 0x00, 0xC0, 0x3F,                   // 1.5f
+                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x40, // 2.25
+                            0xFD, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, // -3
+                            0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 0x0D, 0x0C,
+                            0x0B, 0x0A, 0xFF, 0xFF, 'z',  0x05, 0x00, 0x00, 0x00, 0x01};
     EXPECT_EQ(image, expected);
 
     LoadImage(image, [](CArchive& ar) {
-        BYTE b; WORD w; LONG l; DWORD dw; float f; double d; LONGLONG ll; ULONGLONG ull;
-        int i; short s; char c; unsigned u; bool flag;
+        BYTE b;
+        WORD w;
+        LONG l;
+        DWORD dw;
+        float f;
+        double d;
+        LONGLONG ll;
+        ULONGLONG ull;
+        int i;
+        short s;
+        char c;
+        unsigned u;
+        bool flag;
         ar >> b >> w >> l >> dw >> f >> d >> ll >> ull >> i >> s >> c >> u >> flag;
         EXPECT_EQ(b, 0x01);
         EXPECT_EQ(w, 0x0302);
@@ -151,7 +170,11 @@ TEST(Archive, ScalarsAreLittleEndianAndPacked)
 
 TEST(Archive, StringLengthPrefixes)
 {
-    struct Case { int length; Bytes prefix; };
+    struct Case
+    {
+        int length;
+        Bytes prefix;
+    };
     const Case cases[] = {
         {0, {0x00}},
         {1, {0x01}},
@@ -162,7 +185,8 @@ TEST(Archive, StringLengthPrefixes)
         {0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
         {70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.length);
         CString text;
         for (int i = 0; i < c.length; ++i)
@@ -208,11 +232,13 @@ TEST(Archive, ReadsUtf16StringsIntoTheAnsiCodePage)
     const Bytes shortForm = {0xFF, 0xFE, 0xFF, 0x03, 0xE1, 0x00, 'b', 0x00, 0xAC, 0x20};
     CString text;
     LoadImage(shortForm, [&](CArchive& ar) { ar >> text; });
-    EXPECT_STREQ((LPCTSTR)text, "\xE1" "b\x80");
+    EXPECT_STREQ((LPCTSTR)text, "\xE1"
+                                "b\x80");
 
     // 300 units: the WORD length after the marker.
     Bytes longForm = {0xFF, 0xFE, 0xFF, 0xFF, 0x2C, 0x01};
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 300; ++i)
+    {
         longForm.push_back(BYTE('A' + i % 26));
         longForm.push_back(0);
     }
@@ -223,14 +249,19 @@ TEST(Archive, ReadsUtf16StringsIntoTheAnsiCodePage)
 
 TEST(Archive, CountsUseAWordBelowFFFF)
 {
-    struct Case { DWORD_PTR count; Bytes image; };
+    struct Case
+    {
+        DWORD_PTR count;
+        Bytes image;
+    };
     const Case cases[] = {
         {0, {0x00, 0x00}},
         {0xFFFE, {0xFE, 0xFF}},
         {0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
         {0x12345, {0xFF, 0xFF, 0x45, 0x23, 0x01, 0x00}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.count);
         EXPECT_EQ(StoreImage([&](CArchive& ar) { ar.WriteCount(c.count); }), c.image);
         DWORD_PTR back = 0;
@@ -253,13 +284,14 @@ TEST(Archive, ObjectGraphStoresSharedObjectsOnce)
     });
     // Class index 1, a = 2, b = 3.
     const Bytes expected = Concat({
-        {0xFF, 0xFF, 0x01, 0x00, 0x07, 0x00}, Ascii("CIoNode"),  // new class
-        {0x07, 0x00, 0x00, 0x00},                                // a.m_value
-        {0x01, 0x80},                                            // class 1 again: b
-        {0x09, 0x00, 0x00, 0x00},                                // b.m_value
-        {0x02, 0x00},                                            // b.m_pPeer = a
-        {0x03, 0x00},                                            // b again
-        {0x00, 0x00},                                            // NULL
+        {0xFF, 0xFF, 0x01, 0x00, 0x07, 0x00},
+        Ascii("CIoNode"),         // new class
+        {0x07, 0x00, 0x00, 0x00}, // a.m_value
+        {0x01, 0x80},             // class 1 again: b
+        {0x09, 0x00, 0x00, 0x00}, // b.m_value
+        {0x02, 0x00},             // b.m_pPeer = a
+        {0x03, 0x00},             // b again
+        {0x00, 0x00},             // NULL
     });
     EXPECT_EQ(image, expected);
 
@@ -297,10 +329,11 @@ TEST(Archive, BigIndexesUseTheLongTags)
         ar.WriteClass(RUNTIME_CLASS(CIoNode));
     });
     const Bytes expected = Concat({
-        {0xFF, 0xFF, 0x01, 0x00, 0x07, 0x00}, Ascii("CIoNode"),
-        {0x05, 0x00, 0x00, 0x00, 0x00, 0x00},        // m_value, m_pPeer NULL
-        {0xFF, 0x7F, 0x00, 0x80, 0x00, 0x00},        // node: 0x7FFF, DWORD 0x8000
-        {0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x80},        // class: 0x7FFF, DWORD 0x80007FFF
+        {0xFF, 0xFF, 0x01, 0x00, 0x07, 0x00},
+        Ascii("CIoNode"),
+        {0x05, 0x00, 0x00, 0x00, 0x00, 0x00}, // m_value, m_pPeer NULL
+        {0xFF, 0x7F, 0x00, 0x80, 0x00, 0x00}, // node: 0x7FFF, DWORD 0x8000
+        {0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x80}, // class: 0x7FFF, DWORD 0x80007FFF
     });
     EXPECT_EQ(image, expected);
 
@@ -325,9 +358,11 @@ TEST(Archive, ClassRecordsReadBackByName)
         ar.WriteClass(RUNTIME_CLASS(CIoNode));
         ar.SerializeClass(RUNTIME_CLASS(CIoVersioned));
     });
-    const Bytes expected = Concat({{0xFF, 0xFF, 0x01, 0x00, 0x07, 0x00}, Ascii("CIoNode"),
+    const Bytes expected = Concat({{0xFF, 0xFF, 0x01, 0x00, 0x07, 0x00},
+                                   Ascii("CIoNode"),
                                    {0x01, 0x80},
-                                   {0xFF, 0xFF, 0x02, 0x00, 0x0C, 0x00}, Ascii("CIoVersioned")});
+                                   {0xFF, 0xFF, 0x02, 0x00, 0x0C, 0x00},
+                                   Ascii("CIoVersioned")});
     EXPECT_EQ(image, expected);
 
     LoadImage(image, [](CArchive& ar) {
@@ -345,12 +380,9 @@ TEST(Archive, ClassRecordsReadBackByName)
 TEST(Archive, SchemaMismatch)
 {
     // CIoNode has schema 1: a stored 2 is refused.
-    const Bytes wrong = Concat({{0xFF, 0xFF, 0x02, 0x00, 0x07, 0x00}, Ascii("CIoNode"),
-                                {0, 0, 0, 0, 0, 0}});
+    const Bytes wrong = Concat({{0xFF, 0xFF, 0x02, 0x00, 0x07, 0x00}, Ascii("CIoNode"), {0, 0, 0, 0, 0, 0}});
     const int before = CIoNode::s_constructed;
-    EXPECT_EQ(ArchiveCause([&] {
-                  LoadImage(wrong, [](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CIoNode)); });
-              }),
+    EXPECT_EQ(ArchiveCause([&] { LoadImage(wrong, [](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CIoNode)); }); }),
               CArchiveException::badSchema);
     EXPECT_EQ(CIoNode::s_constructed, before);
 
@@ -370,9 +402,7 @@ TEST(Archive, BadClassIsRefusedBeforeConstruction)
 {
     const Bytes other = Concat({{0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00}, Ascii("CIoOther")});
     const int before = CIoOther::s_constructed;
-    EXPECT_EQ(ArchiveCause([&] {
-                  LoadImage(other, [](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CIoNode)); });
-              }),
+    EXPECT_EQ(ArchiveCause([&] { LoadImage(other, [](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CIoNode)); }); }),
               CArchiveException::badClass);
     EXPECT_EQ(CIoOther::s_constructed, before);
 
@@ -394,15 +424,16 @@ TEST(Archive, BadClassIsRefusedBeforeConstruction)
 TEST(Archive, IndexesBeyondTheMap)
 {
     const Bytes cases[] = {
-        {0x05, 0x00},                          // object 5 of an empty map
-        {0x05, 0x80},                          // class 5
-        {0xFF, 0x7F, 0x00, 0x00, 0x01, 0x00},  // big object index
+        {0x05, 0x00},                         // object 5 of an empty map
+        {0x05, 0x80},                         // class 5
+        {0xFF, 0x7F, 0x00, 0x00, 0x01, 0x00}, // big object index
         // Class 1 read, then "class" 2 which is the object, not a class.
         Concat({{0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00}, Ascii("CIoOther"), {0x02, 0x80}}),
         // Object 1 where 1 is a class.
         Concat({{0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00}, Ascii("CIoOther"), {0x01, 0x00}}),
     };
-    for (const Bytes& image : cases) {
+    for (const Bytes& image : cases)
+    {
         SCOPED_TRACE(image.size());
         std::vector<CObject*> read;
         EXPECT_EQ(ArchiveCause([&] {
@@ -416,7 +447,9 @@ TEST(Archive, IndexesBeyondTheMap)
             delete p;
     }
     // An object tag where only a class record may stand.
-    EXPECT_EQ(ArchiveCause([] { LoadImage({0x01, 0x00}, [](CArchive& ar) { ar.ReadClass(); }); }),
+    EXPECT_EQ(ArchiveCause([] {
+                  LoadImage({0x01, 0x00}, [](CArchive& ar) { ar.ReadClass(); });
+              }),
               CArchiveException::badIndex);
 }
 
@@ -425,18 +458,33 @@ TEST(Archive, EndOfData)
     const Bytes two = {0x01, 0x02};
     LoadImage(two, [](CArchive& ar) {
         BYTE buf[8] = {};
-        EXPECT_EQ(ar.Read(buf, sizeof buf), 2u);  // short count, no exception
+        EXPECT_EQ(ar.Read(buf, sizeof buf), 2u); // short count, no exception
         EXPECT_EQ(buf[1], 0x02);
         EXPECT_EQ(ar.Read(buf, sizeof buf), 0u);
     });
-    EXPECT_EQ(ArchiveCause([&] { LoadImage(two, [](CArchive& ar) { LONG l; ar >> l; }); }),
+    EXPECT_EQ(ArchiveCause([&] {
+                  LoadImage(two, [](CArchive& ar) {
+                      LONG l;
+                      ar >> l;
+                  });
+              }),
               CArchiveException::endOfFile);
     const Bytes shortString = {0x0A, 'a', 'b', 'c'};
-    EXPECT_EQ(ArchiveCause([&] { LoadImage(shortString, [](CArchive& ar) { CString s; ar >> s; }); }),
+    EXPECT_EQ(ArchiveCause([&] {
+                  LoadImage(shortString, [](CArchive& ar) {
+                      CString s;
+                      ar >> s;
+                  });
+              }),
               CArchiveException::endOfFile);
     // A length prefix claiming 2 GB meets the end of the data, not the heap.
     const Bytes hugeString = {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x7F, 'a'};
-    EXPECT_EQ(ArchiveCause([&] { LoadImage(hugeString, [](CArchive& ar) { CString s; ar >> s; }); }),
+    EXPECT_EQ(ArchiveCause([&] {
+                  LoadImage(hugeString, [](CArchive& ar) {
+                      CString s;
+                      ar >> s;
+                  });
+              }),
               CArchiveException::endOfFile);
     const Bytes truncatedClass = {0xFF, 0xFF, 0x01, 0x00, 0x07, 0x00, 'C', 'I'};
     EXPECT_EQ(ArchiveCause([&] { LoadImage(truncatedClass, [](CArchive& ar) { ar.ReadClass(); }); }),
@@ -447,9 +495,21 @@ TEST(Archive, DirectionErrors)
 {
     CMemFile file;
     CArchive out(&file, CArchive::store);
-    EXPECT_EQ(ArchiveCause([&] { BYTE b; out >> b; }), CArchiveException::writeOnly);
-    EXPECT_EQ(ArchiveCause([&] { char buf[2]; out.Read(buf, 2); }), CArchiveException::writeOnly);
-    EXPECT_EQ(ArchiveCause([&] { CString s; out >> s; }), CArchiveException::writeOnly);
+    EXPECT_EQ(ArchiveCause([&] {
+                  BYTE b;
+                  out >> b;
+              }),
+              CArchiveException::writeOnly);
+    EXPECT_EQ(ArchiveCause([&] {
+                  char buf[2];
+                  out.Read(buf, 2);
+              }),
+              CArchiveException::writeOnly);
+    EXPECT_EQ(ArchiveCause([&] {
+                  CString s;
+                  out >> s;
+              }),
+              CArchiveException::writeOnly);
     EXPECT_EQ(ArchiveCause([&] { out.ReadObject(nullptr); }), CArchiveException::writeOnly);
 
     BYTE data[4] = {1, 2, 3, 4};
@@ -467,9 +527,9 @@ TEST(Archive, FlushCloseAndDestructor)
     {
         CArchive ar(&file, CArchive::store);
         ar << DWORD(1);
-        EXPECT_EQ(file.GetLength(), 0u);  // still in the archive's buffer
+        EXPECT_EQ(file.GetLength(), 0u); // still in the archive's buffer
     }
-    EXPECT_EQ(file.GetLength(), 4u);  // the destructor flushed
+    EXPECT_EQ(file.GetLength(), 4u); // the destructor flushed
 
     CMemFile quiet;
     {
@@ -530,7 +590,7 @@ TEST(Archive, OleDatesTakeTwelveBytes)
     ASSERT_EQ(image.size(), 36u);
     const Bytes first = {0, 0, 0, 0, 0x00, 0x00, 0x00, 0x00, 0x10, 0xF9, 0xE5, 0x40};
     EXPECT_EQ(Bytes(image.begin(), image.begin() + 12), first);
-    EXPECT_EQ(image[12], 2);  // null status
+    EXPECT_EQ(image[12], 2); // null status
 
     LoadImage(image, [&](CArchive& ar) {
         COleDateTime d1, d2;
@@ -541,8 +601,7 @@ TEST(Archive, OleDatesTakeTwelveBytes)
         EXPECT_DOUBLE_EQ(s.m_span, 1.25);
     });
     // An unknown status or an out-of-range "valid" date comes back invalid.
-    const Bytes bad = {9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                       0, 0, 0, 0, 0, 0, 0, 0, 0, 0x6A, 0xF8, 0x41};
+    const Bytes bad = {9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x6A, 0xF8, 0x41};
     LoadImage(bad, [](CArchive& ar) {
         COleDateTime d1, d2;
         ar >> d1 >> d2;
@@ -558,7 +617,7 @@ TEST(Archive, GeometryIsRawLongs)
     const SIZE sz = {7, 8};
     const Bytes image = StoreImage([&](CArchive& ar) { ar << rc << pt << sz; });
     const Bytes expected = {1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0, 4, 0, 0, 0,
-                            5, 0, 0, 0, 6, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0};
+                            5, 0, 0, 0, 6,    0,    0,    0,    7, 0, 0, 0, 8, 0, 0, 0};
     EXPECT_EQ(image, expected);
     LoadImage(image, [](CArchive& ar) {
         RECT r;

@@ -4,7 +4,11 @@
 
 TEST(OleDateTime, SerialsMatchCalendarDates)
 {
-    struct Case { double serial; int y, mo, d, h, mi, s, dow, doy; };
+    struct Case
+    {
+        double serial;
+        int y, mo, d, h, mi, s, dow, doy;
+    };
     const Case cases[] = {
         {0, 1899, 12, 30, 0, 0, 0, 7, 364},
         {1, 1899, 12, 31, 0, 0, 0, 1, 365},
@@ -18,9 +22,10 @@ TEST(OleDateTime, SerialsMatchCalendarDates)
         {-657434, 100, 1, 1, 0, 0, 0, 6, 1},
         {2958465, 9999, 12, 31, 0, 0, 0, 6, 365},
         {36526 + 59.0 / 86400, 2000, 1, 1, 0, 0, 59, 7, 1},
-        {36526 + 0.4999999 / 86400, 2000, 1, 1, 0, 0, 0, 7, 1},  // rounds to the second
+        {36526 + 0.4999999 / 86400, 2000, 1, 1, 0, 0, 0, 7, 1}, // rounds to the second
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.serial);
         const COleDateTime dt(c.serial);
         ASSERT_EQ(dt.GetStatus(), COleDateTime::valid);
@@ -54,7 +59,7 @@ TEST(OleDateTime, InvalidPartsAndRange)
 
     EXPECT_EQ(COleDateTime(2958466.0).GetStatus(), COleDateTime::invalid);
     EXPECT_EQ(COleDateTime(-657435.0).GetStatus(), COleDateTime::invalid);
-    EXPECT_EQ(COleDateTime(2958465.5).GetStatus(), COleDateTime::valid);  // 31 Dec 9999 noon
+    EXPECT_EQ(COleDateTime(2958465.5).GetStatus(), COleDateTime::valid); // 31 Dec 9999 noon
 
     SYSTEMTIME st = {2023, 13, 0, 1, 0, 0, 0, 0};
     EXPECT_EQ(COleDateTime(st).GetStatus(), COleDateTime::invalid);
@@ -65,16 +70,16 @@ TEST(OleDateTime, InvalidPartsAndRange)
     ASSERT_TRUE(fromSt.GetAsSystemTime(back));
     EXPECT_EQ(back.wYear, 2023);
     EXPECT_EQ(back.wDay, 15);
-    EXPECT_EQ(back.wDayOfWeek, 3);  // Wednesday
+    EXPECT_EQ(back.wDayOfWeek, 3); // Wednesday
     EXPECT_EQ(back.wSecond, 5);
 }
 
 TEST(OleDateTime, ArithmeticAcrossTheEpoch)
 {
-    const COleDateTime before(1899, 12, 29, 6, 0, 0);  // -1.25
+    const COleDateTime before(1899, 12, 29, 6, 0, 0); // -1.25
     EXPECT_DOUBLE_EQ(before.m_dt, -1.25);
     const COleDateTime after = before + COleDateTimeSpan(1.0);
-    EXPECT_DOUBLE_EQ(after.m_dt, 0.25);  // 30 Dec 1899, 06:00
+    EXPECT_DOUBLE_EQ(after.m_dt, 0.25); // 30 Dec 1899, 06:00
     EXPECT_DOUBLE_EQ((before + COleDateTimeSpan(0, 18, 0, 0)).m_dt, 0.0);
     EXPECT_DOUBLE_EQ((COleDateTime(0.25) - COleDateTimeSpan(0, 12, 0, 0)).m_dt, -1.75);
 
@@ -137,8 +142,7 @@ TEST(OleDateTime, ParseAndFormatInAPinnedLocale)
     nullDate.SetStatus(COleDateTime::null);
     EXPECT_STREQ((LPCTSTR)nullDate.Format(0, enUS), "");
 
-    EXPECT_STREQ((LPCTSTR)COleDateTime(2023, 3, 15, 9, 5, 7).Format("%d/%m/%Y %H:%M:%S"),
-                 "15/03/2023 09:05:07");
+    EXPECT_STREQ((LPCTSTR)COleDateTime(2023, 3, 15, 9, 5, 7).Format("%d/%m/%Y %H:%M:%S"), "15/03/2023 09:05:07");
 }
 
 TEST(OleDateTime, UserLocaleRoundTripAndNow)
@@ -170,7 +174,7 @@ TEST(Time, FromFileTimeAndSystemTime)
 
     SYSTEMTIME st;
     ASSERT_TRUE(t.GetAsSystemTime(st));
-    EXPECT_EQ(CTime(st).GetTime(), t.GetTime());  // local time there and back
+    EXPECT_EQ(CTime(st).GetTime(), t.GetTime()); // local time there and back
     EXPECT_EQ(t.GetYear(), int(st.wYear));
 
     const CTimeSpan span = CTime(946684800 + 90061) - t;

@@ -11,9 +11,12 @@ namespace {
 // The cause of the CFileException f throws, or -1.
 int FileCause(void (*f)(void*), void* arg)
 {
-    try {
+    try
+    {
         f(arg);
-    } catch (CFileException* e) {
+    }
+    catch (CFileException* e)
+    {
         const int cause = e->m_cause;
         e->Delete();
         return cause;
@@ -43,13 +46,14 @@ TEST(MemFile, GrowsReadsShortAndZeroFillsGaps)
     file.SeekToBegin();
     char buf[32];
     memset(buf, 'x', sizeof buf);
-    EXPECT_EQ(file.Read(buf, sizeof buf), 9u);  // short count at the end
+    EXPECT_EQ(file.Read(buf, sizeof buf), 9u); // short count at the end
     EXPECT_EQ(std::string(buf, 9), std::string("hello\0\0\0!", 9));
     EXPECT_EQ(file.Read(buf, sizeof buf), 0u);
 
     // Many small writes: the buffer grows as needed.
     std::string big;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 5000; ++i)
+    {
         const char c = char('a' + i % 26);
         file.Write(&c, 1);
         big += c;
@@ -57,7 +61,7 @@ TEST(MemFile, GrowsReadsShortAndZeroFillsGaps)
     EXPECT_EQ(file.GetLength(), 9u + big.size());
 
     file.SetLength(4);
-    EXPECT_EQ(file.GetPosition(), 4u);  // clamped to the new end
+    EXPECT_EQ(file.GetPosition(), 4u); // clamped to the new end
     file.SetLength(6);
     file.SeekToBegin();
     EXPECT_EQ(file.Read(buf, sizeof buf), 6u);
@@ -78,7 +82,7 @@ TEST(MemFile, DetachHandsOverTheBufferAndEmptiesTheFile)
     EXPECT_EQ(memcmp(p, "abc", 3), 0);
     free(p);
     EXPECT_EQ(file.GetLength(), 0u);
-    file.Write("de", 2);  // usable again, with a buffer of its own
+    file.Write("de", 2); // usable again, with a buffer of its own
     EXPECT_EQ(file.GetLength(), 2u);
 }
 
@@ -88,17 +92,20 @@ TEST(MemFile, AttachedFixedBufferDoesNotGrow)
     CMemFile file(data, sizeof data);
     EXPECT_EQ(file.GetLength(), 4u);
     file.Write("\x09", 1);
-    EXPECT_EQ(data[0], 9);  // writes go to the caller's buffer
+    EXPECT_EQ(data[0], 9); // writes go to the caller's buffer
     file.SeekToEnd();
     bool threw = false;
-    try {
+    try
+    {
         file.Write("x", 1);
-    } catch (CMemoryException* e) {
+    }
+    catch (CMemoryException* e)
+    {
         threw = true;
         e->Delete();
     }
     EXPECT_TRUE(threw);
-    EXPECT_EQ(file.Detach(), data);  // never freed by the file
+    EXPECT_EQ(file.Detach(), data); // never freed by the file
 }
 
 TEST(SharedFile, DetachGivesAnExactGlobalBlock)
@@ -122,15 +129,18 @@ TEST(SharedFile, DetachGivesAnExactGlobalBlock)
     EXPECT_EQ(std::string(buf, 9), "clipboard");
     // No growth allowed: writing past the block fails.
     bool threw = false;
-    try {
+    try
+    {
         reader.Write("more", 4);
-    } catch (CMemoryException* e) {
+    }
+    catch (CMemoryException* e)
+    {
         threw = true;
         e->Delete();
     }
     EXPECT_TRUE(threw);
     reader.SeekToBegin();
-    EXPECT_EQ(reader.Read(buf, sizeof buf), 9u);  // content unharmed
+    EXPECT_EQ(reader.Read(buf, sizeof buf), 9u); // content unharmed
     EXPECT_EQ(std::string(buf, 9), "clipboard");
 }
 

@@ -15,7 +15,7 @@ TEST(Event, AutoResetReleasesOneWaitAndResets)
     });
     EXPECT_TRUE(event.Lock(5000));
     setter.join();
-    EXPECT_FALSE(event.Lock(0));  // reset by the wait
+    EXPECT_FALSE(event.Lock(0)); // reset by the wait
 }
 
 TEST(Event, ManualResetStaysSignalled)
@@ -27,8 +27,14 @@ TEST(Event, ManualResetStaysSignalled)
     EXPECT_TRUE(event.ResetEvent());
     EXPECT_FALSE(event.Lock(0));
     std::atomic<int> woken{0};
-    std::thread a([&] { if (event.Lock(5000)) ++woken; });
-    std::thread b([&] { if (event.Lock(5000)) ++woken; });
+    std::thread a([&] {
+        if (event.Lock(5000))
+            ++woken;
+    });
+    std::thread b([&] {
+        if (event.Lock(5000))
+            ++woken;
+    });
     ::Sleep(20);
     event.SetEvent();
     a.join();
@@ -41,7 +47,8 @@ TEST(CriticalSection, SerialisesThreads)
     CCriticalSection section;
     long counter = 0;
     auto work = [&] {
-        for (int i = 0; i < 100000; ++i) {
+        for (int i = 0; i < 100000; ++i)
+        {
             CSingleLock lock(&section, TRUE);
             long v = counter;
             counter = v + 1;

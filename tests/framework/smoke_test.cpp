@@ -5,8 +5,8 @@
 // registered class can be created on the test display and destroyed again.
 TEST(Platform, CreatesAWindowUnderTheTestDisplay)
 {
-    HWND hwnd = ::CreateWindowExA(0, "STATIC", "probe", WS_POPUP, 0, 0, 10, 10,
-                                  nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd = ::CreateWindowExA(0, "STATIC", "probe", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  ::GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(hwnd, nullptr);
     char text[16] = {};
     ::GetWindowTextA(hwnd, text, sizeof text);

@@ -21,7 +21,8 @@ const UINT_PTR TIMER_CLOSE = 1;
 class CTimerDialog : public CDialog
 {
 public:
-    explicit CTimerDialog(int nResult, CWnd* pParent = nullptr) : CDialog(IDD_WINDOW_TEST, pParent), m_nResult(nResult) {}
+    explicit CTimerDialog(int nResult, CWnd* pParent = nullptr) : CDialog(IDD_WINDOW_TEST, pParent), m_nResult(nResult)
+    {}
 
     int m_nResult;
     bool m_bInitRan = false;

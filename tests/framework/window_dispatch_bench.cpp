@@ -22,12 +22,15 @@ LRESULT CALLBACK BareProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return ::DefWindowProcA(hWnd, msg, wParam, lParam);
 }
 
-#define FILL10(base) \
-    ON_MESSAGE(WM_USER + (base) + 0, &ThisClass::OnOther) ON_MESSAGE(WM_USER + (base) + 1, &ThisClass::OnOther) \
-    ON_MESSAGE(WM_USER + (base) + 2, &ThisClass::OnOther) ON_MESSAGE(WM_USER + (base) + 3, &ThisClass::OnOther) \
-    ON_MESSAGE(WM_USER + (base) + 4, &ThisClass::OnOther) ON_MESSAGE(WM_USER + (base) + 5, &ThisClass::OnOther) \
-    ON_MESSAGE(WM_USER + (base) + 6, &ThisClass::OnOther) ON_MESSAGE(WM_USER + (base) + 7, &ThisClass::OnOther) \
-    ON_MESSAGE(WM_USER + (base) + 8, &ThisClass::OnOther) ON_MESSAGE(WM_USER + (base) + 9, &ThisClass::OnOther)
+#define FILL10(base)                                                                                                \
+    ON_MESSAGE(WM_USER + (base) + 0, &ThisClass::OnOther)                                                           \
+    ON_MESSAGE(WM_USER + (base) + 1, &ThisClass::OnOther) ON_MESSAGE(WM_USER + (base) + 2, &ThisClass::OnOther)     \
+        ON_MESSAGE(WM_USER + (base) + 3, &ThisClass::OnOther) ON_MESSAGE(WM_USER + (base) + 4, &ThisClass::OnOther) \
+            ON_MESSAGE(WM_USER + (base) + 5, &ThisClass::OnOther)                                                   \
+                ON_MESSAGE(WM_USER + (base) + 6, &ThisClass::OnOther)                                               \
+                    ON_MESSAGE(WM_USER + (base) + 7, &ThisClass::OnOther)                                           \
+                        ON_MESSAGE(WM_USER + (base) + 8, &ThisClass::OnOther)                                       \
+                            ON_MESSAGE(WM_USER + (base) + 9, &ThisClass::OnOther)
 #define FILL50(base) FILL10(base) FILL10(base + 10) FILL10(base + 20) FILL10(base + 30) FILL10(base + 40)
 
 class CLevel0 : public CWnd
@@ -81,7 +84,8 @@ double Seconds(LARGE_INTEGER a, LARGE_INTEGER b)
     return static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-template <class F> double Best(F f, int rounds = 3)
+template <class F>
+double Best(F f, int rounds = 3)
 {
     double best = 1e9;
     for (int r = 0; r < rounds; ++r)

@@ -32,7 +32,8 @@ public:
         Check(AfxGetApp() == this, "AfxGetApp is the global object");
         Check(AfxGetThread() == this, "AfxGetThread is the application on the main thread");
         Check(m_hInstance == ::GetModuleHandleA(nullptr), "m_hInstance");
-        Check(m_pszExeName != nullptr && std::strcmp(m_pszExeName, "framework_window_entry_tests") == 0, "m_pszExeName");
+        Check(m_pszExeName != nullptr && std::strcmp(m_pszExeName, "framework_window_entry_tests") == 0,
+              "m_pszExeName");
         Check(m_pszAppName != nullptr && std::strcmp(m_pszAppName, "EntryTest") == 0, "m_pszAppName");
         Check(m_lpCmdLine != nullptr && std::strncmp(m_lpCmdLine, "--gtest_output", 14) == 0,
               "m_lpCmdLine holds the arguments without the program name");

@@ -52,8 +52,16 @@ protected:
         lastClick = point;
         log.push_back("base:lbutton");
     }
-    afx_msg LRESULT OnTestBase(WPARAM wParam, LPARAM) { log.push_back("base:user1"); return static_cast<LRESULT>(wParam) + 1; }
-    afx_msg LRESULT OnTestOverriddenBase(WPARAM, LPARAM) { log.push_back("base:user2"); return 1; }
+    afx_msg LRESULT OnTestBase(WPARAM wParam, LPARAM)
+    {
+        log.push_back("base:user1");
+        return static_cast<LRESULT>(wParam) + 1;
+    }
+    afx_msg LRESULT OnTestOverriddenBase(WPARAM, LPARAM)
+    {
+        log.push_back("base:user2");
+        return 1;
+    }
     afx_msg void OnCmdPlain() { log.push_back("base:plain"); }
     DECLARE_MESSAGE_MAP()
 };
@@ -74,12 +82,24 @@ public:
     bool exHandles = true;
 
 protected:
-    afx_msg LRESULT OnTestOverridden(WPARAM, LPARAM) { log.push_back("derived:user2"); return 2; }
-    afx_msg LRESULT OnRegisteredLate(WPARAM wParam, LPARAM) { log.push_back("derived:registered"); return static_cast<LRESULT>(wParam) * 2; }
+    afx_msg LRESULT OnTestOverridden(WPARAM, LPARAM)
+    {
+        log.push_back("derived:user2");
+        return 2;
+    }
+    afx_msg LRESULT OnRegisteredLate(WPARAM wParam, LPARAM)
+    {
+        log.push_back("derived:registered");
+        return static_cast<LRESULT>(wParam) * 2;
+    }
     afx_msg void OnCmdDisabled() { log.push_back("derived:disabled"); }
     afx_msg void OnUpdateCmdDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(enableDisabledCmd); }
     afx_msg void OnCmdRange(UINT nID) { log.push_back("derived:range" + std::to_string(nID - ID_CMD_RANGE_FIRST)); }
-    afx_msg BOOL OnCmdEx(UINT) { log.push_back("derived:ex"); return exHandles; }
+    afx_msg BOOL OnCmdEx(UINT)
+    {
+        log.push_back("derived:ex");
+        return exHandles;
+    }
     afx_msg void OnTestThrow() { AfxThrowMemoryException(); }
     afx_msg LRESULT OnThrowMsg(WPARAM, LPARAM) { AfxThrowNotSupportedException(); }
     afx_msg LRESULT OnThrowUnknown(WPARAM, LPARAM) { throw 42; }
@@ -98,7 +118,8 @@ BEGIN_MESSAGE_MAP(CDerivedTestWnd, CBaseTestWnd)
 END_MESSAGE_MAP()
 
 // Creates a top-level test window of the given class.
-template <class T> bool CreateTop(T& wnd)
+template <class T>
+bool CreateTop(T& wnd)
 {
     return wnd.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "teste", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr,
                         nullptr) != FALSE;
@@ -211,7 +232,7 @@ TEST_F(MessageMapTest, DoUpdateDisablesItemsWithoutHandler)
     } cases[] = {
         {ID_CMD_DISABLED, false, 0}, // update handler decides
         {ID_CMD_DISABLED, true, 1},
-        {ID_CMD_PLAIN, false, 1},    // command handler only: enabled
+        {ID_CMD_PLAIN, false, 1},      // command handler only: enabled
         {ID_CMD_PLAIN + 50, false, 0}, // nothing at all: disabled
     };
     for (const Case& c : cases)
@@ -323,8 +344,9 @@ TEST_F(MessageMapTest, ControlNotificationIsReflectedToTheSubclassedControlFirst
 {
     CReflectParent parent;
     ASSERT_TRUE(CreateTop(parent));
-    HWND hButton = ::CreateWindowA("BUTTON", "ok", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 5, 5, 60, 20, parent,
-                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_REFLECT_BUTTON)), nullptr, nullptr);
+    HWND hButton =
+        ::CreateWindowA("BUTTON", "ok", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 5, 5, 60, 20, parent,
+                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_REFLECT_BUTTON)), nullptr, nullptr);
     ASSERT_NE(hButton, nullptr);
     CReflectButton button;
     ASSERT_TRUE(button.SubclassDlgItem(IDC_REFLECT_BUTTON, &parent));
@@ -381,7 +403,8 @@ TEST_F(MessageMapTest, ColourAndNotifyMessagesAreReflected)
     CSelfColouringStatic label;
     ASSERT_TRUE(label.Create("STATIC", "rótulo", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), &parent, 33));
     HDC hDC = ::GetDC(parent);
-    LRESULT brush = ::SendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(label.m_hWnd));
+    LRESULT brush =
+        ::SendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(label.m_hWnd));
     ::ReleaseDC(parent, hDC);
     EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), label.m_hBrush);
     EXPECT_EQ(label.m_nCtlType, static_cast<UINT>(CTLCOLOR_STATIC));
@@ -393,7 +416,8 @@ TEST_F(MessageMapTest, ColourAndNotifyMessagesAreReflected)
 }
 
 // Maps of class templates.
-template <class TBase> class CCountingWnd : public TBase
+template <class TBase>
+class CCountingWnd : public TBase
 {
 public:
     int m_nBase = 0;
@@ -666,7 +690,8 @@ TEST_F(MessageMapTest, ScrollFunctionsUseTheScrollBarControlWhenThereIsOne)
     CWnd parent;
     ASSERT_TRUE(CreateTop(parent));
     CSharedBarWnd pane;
-    ASSERT_TRUE(pane.Create(nullptr, "p", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, CRect(0, 0, 100, 100), &parent, 1));
+    ASSERT_TRUE(
+        pane.Create(nullptr, "p", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, CRect(0, 0, 100, 100), &parent, 1));
     ASSERT_TRUE(pane.m_bar.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(100, 0, 116, 100), &parent, 2));
 
     pane.SetScrollRange(SB_VERT, 0, 100, FALSE);

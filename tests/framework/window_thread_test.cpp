@@ -91,8 +91,8 @@ TEST_F(ProfileTest, RecentFileListOrderDisplayNamesAndStorage)
         int index;
         const char* expected;
     } cases[] = {
-        {2, "b.txt"},                   // in the current folder
-        {1, "A.TXT"},                   // folder compared without case
+        {2, "b.txt"},                  // in the current folder
+        {1, "A.TXT"},                  // folder compared without case
         {0, "C:\\...\\relatorio.txt"}, // too long: shortened
     };
     for (const Case& c : cases)
@@ -146,8 +146,8 @@ TEST(IdleTest, OnIdleUpdatesCommandUiOfTheVisibleMainWindow)
 {
     CWindowTestApp& app = TestApp();
     CIdleMainWnd wnd;
-    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "principal", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                             nullptr));
+    ASSERT_TRUE(
+        wnd.CreateEx(0, AfxRegisterWndClass(0), "principal", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr));
     HWND hButton = ::CreateWindowA("BUTTON", "b", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, wnd,
                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_IDLE_BUTTON)), nullptr, nullptr);
     ASSERT_NE(hButton, nullptr);

@@ -48,14 +48,19 @@ std::string Shown(HWND ctl)
 
 void Type(HWND ctl, const char* s)
 {
-    for (; *s; ++s) ::SendMessageA(ctl, WM_CHAR, static_cast<unsigned char>(*s), 1);
+    for (; *s; ++s)
+        ::SendMessageA(ctl, WM_CHAR, static_cast<unsigned char>(*s), 1);
 }
 
 TEST(HEditDdxTest, RoundTripInADialog)
 {
     ASSERT_NE(RegisterHEditClasses(), 0u);
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 0) UseDefaultLocale(); else UseBrazilianLocale();
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        if (pass == 0)
+            UseDefaultLocale();
+        else
+            UseBrazilianLocale();
         theApp.m_prompts.clear();
         CBidDialog dlg;
         dlg.m_amount = 1234.5;
@@ -111,4 +116,4 @@ TEST(HEditDdxTest, RoundTripInADialog)
     UseDefaultLocale();
 }
 
-}  // namespace
+} // namespace

@@ -54,13 +54,12 @@ TEST(HEditLocaleTest, TheRealProfileIsRead)
 TEST(HEditLocaleTest, ValuesAreCutAndMasksNormalised)
 {
     TestIntl intl;
-    intl.values = {{"sShortDate", "dd.MM.yyyy"}, {"sDate", "."}, {"sDecimal", ",,"},
-                   {"iTLZero", "1"}, {"iTime", "1"}};
+    intl.values = {{"sShortDate", "dd.MM.yyyy"}, {"sDate", "."}, {"sDecimal", ",,"}, {"iTLZero", "1"}, {"iTime", "1"}};
     intl.Apply();
     EXPECT_STREQ(HEditGetLocale().shortDate, "dd/mm/yyyy");
     EXPECT_EQ(HEditGetLocale().decimalSep, ',');
     EXPECT_STREQ(HEditGetLocale().timeMask, "hh:mm:ss");
-    intl.values = {{"sShortDate", "dd/mm/yyyy dddd mm"}};   // 18 characters
+    intl.values = {{"sShortDate", "dd/mm/yyyy dddd mm"}}; // 18 characters
     intl.Apply();
     EXPECT_STREQ(HEditGetLocale().shortDate, "dd/mm/yyyy dddd");
     UseDefaultLocale();
@@ -101,34 +100,47 @@ TEST(HEditFormatLanguageTest, PrefixRangeColoursAndTextLimit)
 
     HEditParseFormat("%dd|01/01/2020;12/31/2020|", f);
     EXPECT_EQ(f.rangeFlags, 3);
-    EXPECT_EQ(f.minimum, 43831);   // day numbers since 30 December 1899
+    EXPECT_EQ(f.minimum, 43831); // day numbers since 30 December 1899
     EXPECT_EQ(f.maximum, 44196);
 }
 
 TEST(HEditFormatLanguageTest, ColourNamesByLengthAndFirstLetter)
 {
-    struct Case { const char* text; bool known; COLORREF colour; } cases[] = {
-        {"Red", true, RGB(255, 0, 0)},      {"blue", true, RGB(0, 0, 255)},
-        {"Cyan", true, RGB(0, 255, 255)},   {"Green", true, RGB(0, 255, 0)},
-        {"Yellow", true, RGB(255, 255, 0)}, {"Magenta", true, RGB(255, 0, 255)},
-        {"Black", true, RGB(0, 0, 0)},      {"300,2,258", true, RGB(44, 2, 2)},
-        {"Rose", false, 0},                 {"", false, 0},
+    struct Case
+    {
+        const char* text;
+        bool known;
+        COLORREF colour;
+    } cases[] = {
+        {"Red", true, RGB(255, 0, 0)},
+        {"blue", true, RGB(0, 0, 255)},
+        {"Cyan", true, RGB(0, 255, 255)},
+        {"Green", true, RGB(0, 255, 0)},
+        {"Yellow", true, RGB(255, 255, 0)},
+        {"Magenta", true, RGB(255, 0, 255)},
+        {"Black", true, RGB(0, 0, 0)},
+        {"300,2,258", true, RGB(44, 2, 2)},
+        {"Rose", false, 0},
+        {"", false, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         COLORREF colour = 0;
         EXPECT_EQ(HEditParseColour(c.text, std::strlen(c.text), colour), c.known) << c.text;
-        if (c.known) {
+        if (c.known)
+        {
             EXPECT_EQ(colour, c.colour) << c.text;
         }
     }
 }
 
-struct NumberCase {
-    const char* picture;   // a format; its picture is used
+struct NumberCase
+{
+    const char* picture; // a format; its picture is used
     double value;
     bool editing;
-    const char* us;        // with '.' decimal and ',' thousands
-    const char* brazil;    // with ',' decimal and '.' thousands
+    const char* us;     // with '.' decimal and ',' thousands
+    const char* brazil; // with ',' decimal and '.' thousands
     bool negative;
 };
 
@@ -144,13 +156,13 @@ TEST(HEditNumberFormatTest, PicturesInBothLocales)
         {kBid, 999999999.9999, false, "1,000,000,000.000", "1.000.000.000,000", false},
         {kBid, -1234567.891, false, "-1,234,567.891", "-1.234.567,891", true},
         {"%nd##0.00;[Red]-##0.00", 0.125, false, "0.13", "0,13", false},
-        {"%nd##0.00;[Red]-##0.00", 2.675, false, "2.67", "2,67", false},   // 2.67499999... as a double
+        {"%nd##0.00;[Red]-##0.00", 2.675, false, "2.67", "2,67", false}, // 2.67499999... as a double
         {"%nd##0.00", 0, true, "0.00", "0,00", false},
         {"%nd##0.00", 1e25, false, "1.0000e25", "1,0000e25", false},
         {"%nd*0", 1.5, false, "2", "2", false},
         {"%nd*0.0*", 3, false, "3.0", "3,0", false},
         {"%nd*0.0*", 3.25, false, "3.25", "3,25", false},
-        {"%nd", 3.25, false, "3", "3", false},     // an empty picture is "*0."
+        {"%nd", 3.25, false, "3", "3", false}, // an empty picture is "*0."
         {"%nd0.00E+00", 123456, false, "1.23E+05", "1,23E+05", false},
         {"%nd0.00E+00", 0.00123, false, "1.23E-03", "1,23E-03", false},
         {"%nd0.00E+00", 9.999, false, "1.00E+01", "1,00E+01", false},
@@ -161,9 +173,14 @@ TEST(HEditNumberFormatTest, PicturesInBothLocales)
         {"%nd000", 7, true, "7", "7", false},
         {"%nd##0.00", 99.999, false, "100.00", "100,00", false},
     };
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 0) UseDefaultLocale(); else UseBrazilianLocale();
-        for (const NumberCase& c : cases) {
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        if (pass == 0)
+            UseDefaultLocale();
+        else
+            UseBrazilianLocale();
+        for (const NumberCase& c : cases)
+        {
             bool negative = false;
             std::string picture = Picture(c.picture);
             EXPECT_EQ(Format(c.value, picture.c_str(), c.editing, &negative), pass ? c.brazil : c.us)
@@ -185,7 +202,13 @@ TEST(HEditNumberFormatTest, TooWideForTheBufferShowsHashes)
 TEST(HEditNumberReadTest, TypesAndRanges)
 {
     UseDefaultLocale();
-    struct Case { char type; const char* text; int result; double value; } cases[] = {
+    struct Case
+    {
+        char type;
+        const char* text;
+        int result;
+        double value;
+    } cases[] = {
         {'d', "1,234.500", HEREAD_OK, 1234.5},
         {'d', "-2.000", HEREAD_OK, -2},
         {'d', "", HEREAD_EMPTY, 0},
@@ -195,7 +218,7 @@ TEST(HEditNumberReadTest, TypesAndRanges)
         {'d', "1.2.3", HEREAD_INVALID, 0},
         {'f', "1e39", HEREAD_INVALID, 0},
         {'b', "255", HEREAD_OK, 255},
-        {'b', "256", HEREAD_INVALID, 0},      // never wrapped to 0
+        {'b', "256", HEREAD_INVALID, 0}, // never wrapped to 0
         {'h', "-128", HEREAD_OK, -128},
         {'h', "128", HEREAD_INVALID, 0},
         {'s', "-32768", HEREAD_OK, -32768},
@@ -208,18 +231,22 @@ TEST(HEditNumberReadTest, TypesAndRanges)
         {'u', "4294967296", HEREAD_INVALID, 0},
         {'i', "12.7", HEREAD_OK, 12},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         unsigned char value[8];
         std::memset(value, 0x5A, sizeof value);
         unsigned char before[8];
         std::memcpy(before, value, sizeof value);
         int r = HEditReadValue(value, sizeof value, 'n', c.type, "*0", c.text, false);
         EXPECT_EQ(r, c.result) << c.type << " " << c.text;
-        if (r == HEREAD_OK) {
+        if (r == HEREAD_OK)
+        {
             double x = 0;
             ASSERT_TRUE(HEditValueToDouble(&x, value, 'n', c.type));
             EXPECT_EQ(x, c.value) << c.type << " " << c.text;
-        } else if (r == HEREAD_INVALID) {
+        }
+        else if (r == HEREAD_INVALID)
+        {
             EXPECT_EQ(std::memcmp(value, before, sizeof value), 0) << "rejected text changed the value: " << c.text;
         }
     }
@@ -230,7 +257,7 @@ TEST(HEditNumberReadTest, TypesAndRanges)
     EXPECT_EQ(HEditReadNumber("1.234.567,891", x), HEREAD_OK);
     EXPECT_EQ(x, 1234567.891);
     x = 7;
-    EXPECT_EQ(HEditReadNumber("12.5", x), HEREAD_INVALID);   // not 125
+    EXPECT_EQ(HEditReadNumber("12.5", x), HEREAD_INVALID); // not 125
     EXPECT_EQ(HEditReadNumber("1.2345", x), HEREAD_INVALID);
     EXPECT_EQ(HEditReadNumber(".123", x), HEREAD_INVALID);
     EXPECT_EQ(x, 7);
@@ -238,14 +265,15 @@ TEST(HEditNumberReadTest, TypesAndRanges)
 }
 
 // Typing and deleting rules on an edit text, character by character.
-struct TypingCase {
+struct TypingCase
+{
     const char* format;
-    const char* start;   // edit text
+    const char* start; // edit text
     int caret;
-    const char* keys;    // '\b' deletes at the caret (Delete key)
+    const char* keys; // '\b' deletes at the caret (Delete key)
     const char* expected;
     int expectedCaret;
-    int rejected;        // keys refused
+    int rejected; // keys refused
 };
 
 TEST(HEditTypingTest, RulesPerClass)
@@ -253,16 +281,16 @@ TEST(HEditTypingTest, RulesPerClass)
     UseDefaultLocale();
     const TypingCase cases[] = {
         {"%nd##0.00", "0.00", 0, "12.567", "12.56", 5, 1},
-        {"%nd##0.00", "0.00", 0, "1,5", "1.50", 3, 0},       // ',' leads to the decimal point too
+        {"%nd##0.00", "0.00", 0, "1,5", "1.50", 3, 0}, // ',' leads to the decimal point too
         {"%nd##0.00", "", 0, "7.2", "7.2", 3, 0},
-        {"%nd##0.00", "0.00", 0, "1234", "123.40", 5, 0},    // a fourth integer digit goes behind the point
+        {"%nd##0.00", "0.00", 0, "1234", "123.40", 5, 0}, // a fourth integer digit goes behind the point
         {"%nd##0.00", "123.45", 6, "6", "123.45", 6, 1},
         {"%nd##0.00", "0.00", 0, "-5", "-5.00", 2, 0},
-        {"%nd##0.00", "0.00", 2, "-", "0.00", 2, 1},         // '-' only at the start
+        {"%nd##0.00", "0.00", 2, "-", "0.00", 2, 1}, // '-' only at the start
         {"%nd##0.00", "0.00", 0, "x", "0.00", 0, 1},
         {"%nd##0.00", "12.56", 1, "\b", "1.56", 1, 0},
-        {"%nd##0.00", "1.56", 0, "\b", "0.56", 1, 0},        // a required digit becomes 0
-        {"%nd##0.00", "12.56", 2, "\b", "12.56", 3, 0},      // the point is passed
+        {"%nd##0.00", "1.56", 0, "\b", "0.56", 1, 0},   // a required digit becomes 0
+        {"%nd##0.00", "12.56", 2, "\b", "12.56", 3, 0}, // the point is passed
         {"%zd##0.00", "0.00", 4, "537", "5.37", 4, 0},
         {"%zd##0.00", "5.37", 3, "\b", "0.53", 4, 0},
         {"%id", "1.5", 3, "e-3", "1.5e-3", 6, 0},
@@ -275,22 +303,29 @@ TEST(HEditTypingTest, RulesPerClass)
         {"%bbSim;Não", "Não", 0, "x", "Não", 0, 1},
         {"%hh", "a", 0, "Z", "Z", 1, 0},
     };
-    for (const TypingCase& c : cases) {
+    for (const TypingCase& c : cases)
+    {
         HEditFormat f;
         HEditParseFormat(c.format, f);
         char text[64];
         std::snprintf(text, sizeof text, "%s", c.start);
         int caret = c.caret, rejected = 0;
-        for (const char* k = c.keys; *k; ++k) {
+        for (const char* k = c.keys; *k; ++k)
+        {
             HEditEdit res;
-            if (*k == '\b') {
+            if (*k == '\b')
+            {
                 int r = HEditDeleteChar(f.cls, f.type, f.rest, text, caret, res);
-                if (r < 0) ++rejected;
-                else caret += res.advance;
+                if (r < 0)
+                    ++rejected;
+                else
+                    caret += res.advance;
                 continue;
             }
-            if (HEditTypeChar(f.cls, f.type, f.rest, text, sizeof text, caret, *k, res)) ++rejected;
-            else caret += res.advance;
+            if (HEditTypeChar(f.cls, f.type, f.rest, text, sizeof text, caret, *k, res))
+                ++rejected;
+            else
+                caret += res.advance;
         }
         EXPECT_STREQ(text, c.expected) << c.format << " keys " << c.keys;
         EXPECT_EQ(caret, c.expectedCaret) << c.format << " keys " << c.keys;
@@ -303,30 +338,39 @@ TEST(HEditDateTest, DayNumbersAndTypeLayouts)
     EXPECT_EQ(HEditJulianDay(1899, 12, 30), 2415019);
     EXPECT_EQ(HEditJulianDay(1900, 1, 1), 2415021);
     EXPECT_EQ(HEditJulianDay(2000, 1, 1), 2451545);
-    for (long jdn : {2415019L, 2451545L, 2460310L, 2299161L, 2299160L}) {
+    for (long jdn : {2415019L, 2451545L, 2460310L, 2299161L, 2299160L})
+    {
         int y, m, d;
         HEditFromJulianDay(jdn, y, m, d);
         EXPECT_EQ(HEditJulianDay(y, m, d), jdn);
     }
     HEditDateTime dt{};
-    dt.year = 2024; dt.month = 2; dt.day = 29; dt.hour = 13; dt.minute = 45; dt.second = 30;
-    for (char type : {'D', 'Q', 's', 'u'}) {
+    dt.year = 2024;
+    dt.month = 2;
+    dt.day = 29;
+    dt.hour = 13;
+    dt.minute = 45;
+    dt.second = 30;
+    for (char type : {'D', 'Q', 's', 'u'})
+    {
         unsigned char value[40] = {};
         ASSERT_TRUE(HEditDateTimeToValue(dt, value, type)) << type;
         HEditDateTime back;
         ASSERT_TRUE(HEditValueToDateTime(value, type, back)) << type;
         EXPECT_EQ(std::memcmp(&back, &dt, sizeof dt), 0) << type;
     }
-    for (char type : {'A', 'a', 'd', 'l'}) {
+    for (char type : {'A', 'a', 'd', 'l'})
+    {
         unsigned char value[8] = {};
         ASSERT_TRUE(HEditDateTimeToValue(dt, value, type));
         double dn = 0;
         ASSERT_TRUE(HEditValueToDouble(&dn, value, 'd', type));
-        EXPECT_EQ(dn, 45351) << type;   // 29 February 2024
+        EXPECT_EQ(dn, 45351) << type; // 29 February 2024
     }
 }
 
-struct DateCase {
+struct DateCase
+{
     char cls;
     const char* picture;
     int y, mo, d, h, mi, s;
@@ -353,9 +397,14 @@ TEST(HEditDateFormatTest, PicturesMasksAndNames)
         {'a', "", 2024, 2, 29, 0, 0, 0, false, "02/29/2024", "29/02/2024"},
         {'a', "", 2024, 2, 29, 8, 30, 15, false, "02/29/2024 8:30:15 am", "29/02/2024 08:30:15"},
     };
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 0) UseDefaultLocale(); else UseBrazilianLocale();
-        for (const DateCase& c : cases) {
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        if (pass == 0)
+            UseDefaultLocale();
+        else
+            UseBrazilianLocale();
+        for (const DateCase& c : cases)
+        {
             HEditDateTime dt{};
             dt.year = static_cast<short>(c.y);
             dt.month = static_cast<unsigned char>(c.mo);
@@ -374,13 +423,20 @@ TEST(HEditDateFormatTest, PicturesMasksAndNames)
 TEST(HEditDateReadTest, CorrectionAndTwoDigitYears)
 {
     UseBrazilianLocale();
-    struct Case { const char* picture; const char* text; int result; int y, m, d; } cases[] = {
+    struct Case
+    {
+        const char* picture;
+        const char* text;
+        int result;
+        int y, m, d;
+    } cases[] = {
         {"dd/mm/yyyy", "31/02/2023", HEREAD_INVALID, 2023, 2, 28},
         {"dd/mm/yyyy", "29/02/2024", HEREAD_OK, 2024, 2, 29},
         {"dd/mm/yyyy", "29/02/1900", HEREAD_INVALID, 1900, 2, 28},
         {"dd/mm/yyyy", "00/13/2023", HEREAD_INVALID, 2023, 12, 1},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         short value[3] = {};
         EXPECT_EQ(HEditReadValue(value, sizeof value, 'd', 'd', c.picture, c.text, false), c.result) << c.text;
         EXPECT_EQ(value[0], c.y) << c.text;
@@ -390,14 +446,21 @@ TEST(HEditDateReadTest, CorrectionAndTwoDigitYears)
     // Two-digit years follow the platform's window, not always 19xx.
     TestIntl intl;
     intl.values = {{"sShortDate", "dd/MM/yy"}, {"sDecimal", ","}, {"sThousand", "."}};
-    for (int yearMax : {2029, 2049}) {
+    for (int yearMax : {2029, 2049})
+    {
         intl.yearMax = yearMax;
         intl.Apply();
-        struct Year { const char* text; int year2029; int year2049; } years[] = {
+        struct Year
+        {
+            const char* text;
+            int year2029;
+            int year2049;
+        } years[] = {
             {"01/01/24", 2024, 2024}, {"01/01/29", 2029, 2029}, {"01/01/30", 1930, 2030},
             {"01/01/00", 2000, 2000}, {"01/01/99", 1999, 1999}, {"01/01/49", 1949, 2049},
         };
-        for (const Year& y : years) {
+        for (const Year& y : years)
+        {
             short value[3] = {};
             EXPECT_EQ(HEditReadValue(value, sizeof value, 'd', 'd', "", y.text, false), HEREAD_OK) << y.text;
             EXPECT_EQ(value[0], yearMax == 2029 ? y.year2029 : y.year2049) << y.text << " window " << yearMax;
@@ -428,4 +491,4 @@ TEST(HEditMaskTest, FormatAndRead)
     EXPECT_STREQ(value, "55512_____");
 }
 
-}  // namespace
+} // namespace

@@ -10,7 +10,8 @@
 #include <map>
 #include <string>
 
-struct TestIntl {
+struct TestIntl
+{
     std::map<std::string, std::string> values;
     int yearMax = 2029;
 
@@ -19,7 +20,8 @@ struct TestIntl {
         auto* self = static_cast<TestIntl*>(ctx);
         auto it = self->values.find(key);
         const char* v = it == self->values.end() ? def : it->second.c_str();
-        if (size == 0) return 0;
+        if (size == 0)
+            return 0;
         std::snprintf(buf, size, "%s", v);
         return static_cast<DWORD>(std::strlen(buf));
     }

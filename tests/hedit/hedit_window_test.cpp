@@ -21,15 +21,18 @@ const char* kParentClass = "HEditTestParent";
 // What the parent saw, and what it answers.
 std::vector<WORD> g_codes;
 WORD g_acceptCode = 0;
-WORD g_destroyCode = 0;   // the parent destroys the control on this notification
+WORD g_destroyCode = 0; // the parent destroys the control on this notification
 
 LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_COMMAND && lp && LOWORD(wp) == 1015) {
+    if (msg == WM_COMMAND && lp && LOWORD(wp) == 1015)
+    {
         WORD code = HIWORD(wp);
         g_codes.push_back(code);
-        if (g_acceptCode && code == g_acceptCode) ::SendMessageA(reinterpret_cast<HWND>(lp), HEM_ACCEPT, 0, 0);
-        if (g_destroyCode && code == g_destroyCode) ::DestroyWindow(reinterpret_cast<HWND>(lp));
+        if (g_acceptCode && code == g_acceptCode)
+            ::SendMessageA(reinterpret_cast<HWND>(lp), HEM_ACCEPT, 0, 0);
+        if (g_destroyCode && code == g_destroyCode)
+            ::DestroyWindow(reinterpret_cast<HWND>(lp));
         return 0;
     }
     return ::DefWindowProcA(hwnd, msg, wp, lp);
@@ -44,18 +47,30 @@ std::string Shown(HWND ctl)
 
 std::string Name(WORD code)
 {
-    switch (code) {
-    case HEN_INVALID: return "INVALID";
-    case HEN_ABOVEMAX: return "ABOVEMAX";
-    case HEN_BELOWMIN: return "BELOWMIN";
-    case EN_MAXTEXT: return "MAXTEXT";
-    case EN_SETFOCUS: return "SETFOCUS";
-    case EN_KILLFOCUS: return "KILLFOCUS";
-    case EN_CHANGE: return "CHANGE";
-    case EN_UPDATE: return "UPDATE";
-    case HEN_RETURN: return "RETURN";
-    case HEN_ESCAPE: return "ESCAPE";
-    case HEN_HELP: return "HELP";
+    switch (code)
+    {
+    case HEN_INVALID:
+        return "INVALID";
+    case HEN_ABOVEMAX:
+        return "ABOVEMAX";
+    case HEN_BELOWMIN:
+        return "BELOWMIN";
+    case EN_MAXTEXT:
+        return "MAXTEXT";
+    case EN_SETFOCUS:
+        return "SETFOCUS";
+    case EN_KILLFOCUS:
+        return "KILLFOCUS";
+    case EN_CHANGE:
+        return "CHANGE";
+    case EN_UPDATE:
+        return "UPDATE";
+    case HEN_RETURN:
+        return "RETURN";
+    case HEN_ESCAPE:
+        return "ESCAPE";
+    case HEN_HELP:
+        return "HELP";
     }
     return "?";
 }
@@ -64,9 +79,12 @@ std::string Name(WORD code)
 std::string Checks()
 {
     std::string s;
-    for (WORD c : g_codes) {
-        if (c == HEN_INVALID || c == HEN_ABOVEMAX || c == HEN_BELOWMIN || c == EN_MAXTEXT) {
-            if (!s.empty()) s += ",";
+    for (WORD c : g_codes)
+    {
+        if (c == HEN_INVALID || c == HEN_ABOVEMAX || c == HEN_BELOWMIN || c == EN_MAXTEXT)
+        {
+            if (!s.empty())
+                s += ",";
             s += Name(c);
         }
     }
@@ -88,8 +106,10 @@ void SetClipboardText(HWND owner, const char* text)
 std::string ClipboardText(HWND owner)
 {
     std::string s;
-    if (!::OpenClipboard(owner)) return s;
-    if (HANDLE h = ::GetClipboardData(CF_TEXT)) {
+    if (!::OpenClipboard(owner))
+        return s;
+    if (HANDLE h = ::GetClipboardData(CF_TEXT))
+    {
         s = static_cast<const char*>(::GlobalLock(h));
         ::GlobalUnlock(h);
     }
@@ -115,17 +135,26 @@ void PressKey(HWND ctl, UINT vk, bool ctrl = false, bool shift = false)
 // {LEFT} {RIGHT} as keys.
 void Type(HWND ctl, const char* keys)
 {
-    for (const char* p = keys; *p; ++p) {
-        if (*p == '{') {
+    for (const char* p = keys; *p; ++p)
+    {
+        if (*p == '{')
+        {
             const char* end = std::strchr(p, '}');
             std::string key(p + 1, end);
-            if (key == "DEL") PressKey(ctl, VK_DELETE);
-            else if (key == "BS") ::SendMessageA(ctl, WM_CHAR, 8, 1);
-            else if (key == "HOME") PressKey(ctl, VK_HOME);
-            else if (key == "END") PressKey(ctl, VK_END);
-            else if (key == "LEFT") PressKey(ctl, VK_LEFT);
-            else if (key == "RIGHT") PressKey(ctl, VK_RIGHT);
-            else if (key.compare(0, 4, "SEL:") == 0) {
+            if (key == "DEL")
+                PressKey(ctl, VK_DELETE);
+            else if (key == "BS")
+                ::SendMessageA(ctl, WM_CHAR, 8, 1);
+            else if (key == "HOME")
+                PressKey(ctl, VK_HOME);
+            else if (key == "END")
+                PressKey(ctl, VK_END);
+            else if (key == "LEFT")
+                PressKey(ctl, VK_LEFT);
+            else if (key == "RIGHT")
+                PressKey(ctl, VK_RIGHT);
+            else if (key.compare(0, 4, "SEL:") == 0)
+            {
                 int a = 0, b = 0;
                 std::sscanf(key.c_str() + 4, "%d,%d", &a, &b);
                 ::SendMessageA(ctl, HEM_SETSELEX, 0, MAKELPARAM(a, b));
@@ -140,26 +169,37 @@ void Type(HWND ctl, const char* keys)
 void Pump()
 {
     MSG msg;
-    for (int i = 0; i < 100 && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+    for (int i = 0; i < 100 && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+    {
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }
 }
 
-enum Locale { kDefault, kBrazil, kBrazilShortYear };
+enum Locale
+{
+    kDefault,
+    kBrazil,
+    kBrazilShortYear
+};
 
 void UseLocale(Locale locale)
 {
-    if (locale == kDefault) UseDefaultLocale();
-    else if (locale == kBrazil) UseBrazilianLocale();
-    else {
+    if (locale == kDefault)
+        UseDefaultLocale();
+    else if (locale == kBrazil)
+        UseBrazilianLocale();
+    else
+    {
         TestIntl intl;
-        intl.values = {{"sThousand", "."}, {"sDecimal", ","}, {"sShortDate", "dd/MM/yy"}, {"iTLZero", "1"}, {"iTime", "1"}};
+        intl.values = {
+            {"sThousand", "."}, {"sDecimal", ","}, {"sShortDate", "dd/MM/yy"}, {"iTLZero", "1"}, {"iTime", "1"}};
         intl.Apply();
     }
 }
 
-class HEditWindowTest : public ::testing::Test {
+class HEditWindowTest : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -216,18 +256,19 @@ TEST_F(HEditWindowTest, RegistrationIsOneTimeAndBothClassesExist)
     EXPECT_EQ(RegisterHEditClasses(), reinterpret_cast<ULONG_PTR>(::GetModuleHandleA(nullptr)));
 }
 
-struct EditCase {
+struct EditCase
+{
     const char* name;
     const char* format;
     Locale locale;
     const char* keys;
-    const char* paste;       // clipboard text pasted after the keys, or null
-    WORD accept;             // notification answered with HEM_ACCEPT
-    const char* shown;       // display form after the focus left
-    bool hasValue;           // HEM_GETVALUE gives a value
-    double value;            // the value (numbers, dates as day numbers, booleans)
-    const char* textValue;   // value of text and mask controls
-    const char* checks;      // value-checking notifications
+    const char* paste;     // clipboard text pasted after the keys, or null
+    WORD accept;           // notification answered with HEM_ACCEPT
+    const char* shown;     // display form after the focus left
+    bool hasValue;         // HEM_GETVALUE gives a value
+    double value;          // the value (numbers, dates as day numbers, booleans)
+    const char* textValue; // value of text and mask controls
+    const char* checks;    // value-checking notifications
 };
 
 TEST_F(HEditWindowTest, TypedAndPastedEntries)
@@ -237,24 +278,34 @@ TEST_F(HEditWindowTest, TypedAndPastedEntries)
         {"bid pt-BR", kBid, kBrazil, "1234,5", nullptr, 0, "1.234,500", true, 1234.5, nullptr, ""},
         {"bid pt-BR point key", kBid, kBrazil, "1234.5", nullptr, 0, "1.234,500", true, 1234.5, nullptr, ""},
         {"bid pt-BR negative", kBid, kBrazil, "-1234,5", nullptr, 0, "-1.234,500", true, -1234.5, nullptr, ""},
-        {"bid defaults large", kBid, kDefault, "999999999.999", nullptr, 0, "999,999,999.999", true, 999999999.999, nullptr, ""},
+        {"bid defaults large", kBid, kDefault, "999999999.999", nullptr, 0, "999,999,999.999", true, 999999999.999,
+         nullptr, ""},
         {"fraction limit", "%nd##0.00;[Red]-##0.00", kDefault, "12.567", nullptr, 0, "12.56", true, 12.56, nullptr, ""},
-        {"delete then type", "%nd##0.00", kDefault, "12.56{HOME}{RIGHT}{DEL}", nullptr, 0, "1.56", true, 1.56, nullptr, ""},
-        {"backspace a required digit", "%nd##0.00", kDefault, "12.5{END}{BS}", nullptr, 0, "12.50", true, 12.5, nullptr, ""},
-        {"backspace a selection only", "%nd##0.00", kDefault, "123.45{SEL:2,3}{BS}", nullptr, 0, "12.45", true, 12.45, nullptr, ""},
-        {"type over a selection", "%nd###,###,##0.00", kDefault, "123456.78{SEL:1,4}9", nullptr, 0, "1,956.78", true, 1956.78, nullptr, ""},
-        {"type two over a selection", "%nd###,###,##0.00", kDefault, "123456.78{SEL:1,4}98", nullptr, 0, "19,856.78", true, 19856.78, nullptr, ""},
-        {"type over zeroed selection", "%nd###,###,##0.00", kDefault, "123456.78{SEL:7,9}5", nullptr, 0, "123,456.50", true, 123456.5, nullptr, ""},
+        {"delete then type", "%nd##0.00", kDefault, "12.56{HOME}{RIGHT}{DEL}", nullptr, 0, "1.56", true, 1.56, nullptr,
+         ""},
+        {"backspace a required digit", "%nd##0.00", kDefault, "12.5{END}{BS}", nullptr, 0, "12.50", true, 12.5, nullptr,
+         ""},
+        {"backspace a selection only", "%nd##0.00", kDefault, "123.45{SEL:2,3}{BS}", nullptr, 0, "12.45", true, 12.45,
+         nullptr, ""},
+        {"type over a selection", "%nd###,###,##0.00", kDefault, "123456.78{SEL:1,4}9", nullptr, 0, "1,956.78", true,
+         1956.78, nullptr, ""},
+        {"type two over a selection", "%nd###,###,##0.00", kDefault, "123456.78{SEL:1,4}98", nullptr, 0, "19,856.78",
+         true, 19856.78, nullptr, ""},
+        {"type over zeroed selection", "%nd###,###,##0.00", kDefault, "123456.78{SEL:7,9}5", nullptr, 0, "123,456.50",
+         true, 123456.5, nullptr, ""},
         {"above maximum", "%nd|0;100|##0.00", kDefault, "150", nullptr, 0, "100.00", true, 100, nullptr, "ABOVEMAX"},
-        {"above maximum accepted", "%nd|0;100|##0.00", kDefault, "150", nullptr, HEN_ABOVEMAX, "150.00", true, 150, nullptr, "ABOVEMAX"},
+        {"above maximum accepted", "%nd|0;100|##0.00", kDefault, "150", nullptr, HEN_ABOVEMAX, "150.00", true, 150,
+         nullptr, "ABOVEMAX"},
         {"below minimum", "%nd|10;100|##0.00", kDefault, "5", nullptr, 0, "10.00", true, 10, nullptr, "BELOWMIN"},
         {"unsigned negative", "%nu*0", kDefault, "-1", nullptr, 0, "-1", false, 0, nullptr, "INVALID"},
         {"byte too large", "%nb*0", kDefault, "300", nullptr, 0, "300", false, 0, nullptr, "INVALID"},
         {"int too large", "%ni*0", kDefault, "2147483648", nullptr, 0, "2147483648", false, 0, nullptr, "INVALID"},
         {"invalid accepted keeps old", "%nu*0", kDefault, "-1", nullptr, HEN_INVALID, "0", true, 0, nullptr, "INVALID"},
-        {"paste over a selection", "%nd###,###,##0.00", kDefault, "123456.78{SEL:1,4}", "99", 0, "19,956.78", true, 19956.78, nullptr, ""},
+        {"paste over a selection", "%nd###,###,##0.00", kDefault, "123456.78{SEL:1,4}", "99", 0, "19,956.78", true,
+         19956.78, nullptr, ""},
         {"paste with a letter", "%nd##0.00", kDefault, "", "12a", 0, "12.00", true, 12, nullptr, ""},
-        {"paste pt-BR grouped", "%nd###,###,##0.00", kBrazil, "", "1.234,56", 0, "1.234,56", true, 1234.56, nullptr, ""},
+        {"paste pt-BR grouped", "%nd###,###,##0.00", kBrazil, "", "1.234,56", 0, "1.234,56", true, 1234.56, nullptr,
+         ""},
         {"paste pt-BR point", "%nd###,###,##0.00", kBrazil, "", "12.5", 0, "12,50", true, 12.5, nullptr, ""},
         {"default picture", "%nd", kDefault, "3.25", nullptr, 0, "3.25", true, 3.25, nullptr, ""},
         {"fixed point", "%zd##0.00", kDefault, "537", nullptr, 0, "5.37", true, 5.37, nullptr, ""},
@@ -270,7 +321,8 @@ TEST_F(HEditWindowTest, TypedAndPastedEntries)
         {"fixed text limit", "%ss5", kDefault, "abcdefg", nullptr, 0, "abcde", true, 0, "abcde", "MAXTEXT,MAXTEXT"},
         {"character", "%hh", kDefault, "xZ", nullptr, 0, "Z", true, 'Z', nullptr, ""},
     };
-    for (const EditCase& c : cases) {
+    for (const EditCase& c : cases)
+    {
         SCOPED_TRACE(c.name);
         UseLocale(c.locale);
         HWND ctl = Create(c.format);
@@ -280,7 +332,8 @@ TEST_F(HEditWindowTest, TypedAndPastedEntries)
         ASSERT_EQ(::GetFocus(), ctl);
         g_codes.clear();
         Type(ctl, c.keys);
-        if (c.paste) {
+        if (c.paste)
+        {
             SetClipboardText(parent_, c.paste);
             ::SendMessageA(ctl, WM_PASTE, 0, 0);
         }
@@ -291,13 +344,20 @@ TEST_F(HEditWindowTest, TypedAndPastedEntries)
         char type = static_cast<char>(::SendMessageA(ctl, HEM_GETTYPE, 0, 0));
         unsigned char value[64] = {};
         LRESULT got = ::SendMessageA(ctl, HEM_GETVALUE, sizeof value, reinterpret_cast<LPARAM>(value));
-        if (!c.hasValue) {
+        if (!c.hasValue)
+        {
             EXPECT_EQ(got, 0) << "a rejected entry must not give a value";
-        } else if (c.textValue) {
+        }
+        else if (c.textValue)
+        {
             EXPECT_STREQ(reinterpret_cast<char*>(value), c.textValue);
-        } else if (cls == 'b' || cls == 'h') {
+        }
+        else if (cls == 'b' || cls == 'h')
+        {
             EXPECT_EQ(value[0], c.value);
-        } else if (!std::isnan(c.value)) {
+        }
+        else if (!std::isnan(c.value))
+        {
             double x = 0;
             ASSERT_TRUE(HEditValueToDouble(&x, value, cls, type));
             EXPECT_NEAR(x, c.value, 1e-9 * (1 + std::fabs(c.value)));
@@ -317,7 +377,8 @@ TEST_F(HEditWindowTest, NotificationSequenceOfATypedEntry)
     ::SendMessageA(ctl, WM_KEYDOWN, VK_F1, 1);
     ::SetFocus(other_);
     std::string seq;
-    for (WORD c : g_codes) seq += Name(c) + " ";
+    for (WORD c : g_codes)
+        seq += Name(c) + " ";
     EXPECT_EQ(seq, "SETFOCUS UPDATE CHANGE RETURN ESCAPE HELP ESCAPE KILLFOCUS ");
     EXPECT_EQ(::SendMessageA(ctl, HEM_GETMODIFY, 0, 0), 1);
     ::SendMessageA(ctl, HEM_SETNOTIFYOFF, 1, 0);
@@ -365,7 +426,7 @@ TEST_F(HEditWindowTest, EmptyValuesAndPictures)
     EXPECT_EQ(::SendMessageA(ctl, HEM_ISEMPTY, 0, 0), 0);
     ::SendMessageA(ctl, HEM_SETVALUE, 0, 0);
     EXPECT_EQ(::SendMessageA(ctl, HEM_ISEMPTY, 0, 0), 1);
-    EXPECT_EQ(Shown(ctl), "");   // no empty text from a window-text format
+    EXPECT_EQ(Shown(ctl), ""); // no empty text from a window-text format
     double d = 7;
     EXPECT_EQ(::SendMessageA(ctl, HEM_GETVALUE, 8, reinterpret_cast<LPARAM>(&d)), 0);
     EXPECT_EQ(d, 7);
@@ -383,7 +444,8 @@ TEST_F(HEditWindowTest, EmptyValuesAndPictures)
     // The client's picture change with wParam -1 refreshes.
     d = 1234.5;
     ::SendMessageA(ctl, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&d));
-    ::SendMessageA(ctl, HEM_SETPICTURE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("###,###,##0.00;[Red]-###,###,##0.00"));
+    ::SendMessageA(ctl, HEM_SETPICTURE, static_cast<WPARAM>(-1),
+                   reinterpret_cast<LPARAM>("###,###,##0.00;[Red]-###,###,##0.00"));
     EXPECT_EQ(Shown(ctl), "1,234.50");
     EXPECT_EQ(::SendMessageA(ctl, HEM_SETPICTURE, 1, 0), HE_NULLPTR);
 }
@@ -436,7 +498,10 @@ TEST_F(HEditWindowTest, RangesThroughMessages)
     EXPECT_EQ(Checks(), "");
 }
 
-int CALLBACK RefuseAll(HWND, int, void*) { return 1; }
+int CALLBACK RefuseAll(HWND, int, void*)
+{
+    return 1;
+}
 
 TEST_F(HEditWindowTest, RefusingValidatorKeepsTheFocus)
 {
@@ -459,7 +524,7 @@ TEST_F(HEditWindowTest, ClipboardKeys)
     ::SetFocus(ctl);
     SetClipboardText(parent_, "nothing");
     PressKey(ctl, 'C', true);
-    ::SendMessageA(ctl, WM_CHAR, 3, 1);   // the character of Ctrl+C types nothing
+    ::SendMessageA(ctl, WM_CHAR, 3, 1); // the character of Ctrl+C types nothing
     EXPECT_EQ(ClipboardText(parent_), "42.50");
     EXPECT_EQ(Shown(ctl), "42.50");
     SetClipboardText(parent_, "7");
@@ -502,7 +567,10 @@ TEST_F(HEditWindowTest, ClockFollowsTheCurrentTime)
 }
 
 // Counts pixels of a colour family in a control painted into a memory DC.
-struct Pixels { int red = 0, blue = 0, dark = 0; };
+struct Pixels
+{
+    int red = 0, blue = 0, dark = 0;
+};
 
 Pixels PaintAndCount(HWND ctl)
 {
@@ -524,11 +592,15 @@ Pixels PaintAndCount(HWND ctl)
     ::GdiFlush();
     Pixels p;
     const DWORD* px = static_cast<const DWORD*>(bits);
-    for (int i = 0; i < rc.right * rc.bottom; ++i) {
+    for (int i = 0; i < rc.right * rc.bottom; ++i)
+    {
         int r = (px[i] >> 16) & 0xFF, g = (px[i] >> 8) & 0xFF, b = px[i] & 0xFF;
-        if (r > 160 && g < 90 && b < 90) ++p.red;
-        if (b > 160 && r < 90 && g < 90) ++p.blue;
-        if (r < 90 && g < 90 && b < 90) ++p.dark;
+        if (r > 160 && g < 90 && b < 90)
+            ++p.red;
+        if (b > 160 && r < 90 && g < 90)
+            ++p.blue;
+        if (r < 90 && g < 90 && b < 90)
+            ++p.dark;
     }
     ::SelectObject(mem, old);
     ::DeleteObject(bmp);
@@ -560,7 +632,7 @@ TEST_F(HEditWindowTest, SectionColoursArePainted)
     EXPECT_EQ(d.dark, 0);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -581,7 +653,7 @@ TEST_F(HEditWindowTest, MouseFocusesSelectsAndPicksWords)
     g_codes.clear();
     ::SendMessageA(ctl, WM_LBUTTONDBLCLK, 0, MAKELPARAM(r.left + 2, r.top + 2));
     ::SendMessageA(ctl, WM_LBUTTONUP, 0, MAKELPARAM(r.left + 2, r.top + 2));
-    EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), MAKELONG(0, 6));   // the word and its space
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), MAKELONG(0, 6)); // the word and its space
     ASSERT_FALSE(g_codes.empty());
     EXPECT_EQ(g_codes.back(), HEN_DBLCLK);
     // Shift+click extends from the anchor.
@@ -595,7 +667,7 @@ TEST_F(HEditWindowTest, RightAlignedScrollsBackToEarlierCharacters)
 {
     HWND ctl = Create("%ss", HES_RIGHT | HES_AUTOHSCROLL, 60);
     ::SetWindowTextA(ctl, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
-    EXPECT_EQ(::SendMessageA(ctl, HEM_GETFIRSTVISIBLE, 0, 0), 0);   // the last characters show
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETFIRSTVISIBLE, 0, 0), 0); // the last characters show
     g_codes.clear();
     ::SendMessageA(ctl, WM_HSCROLL, SB_LINELEFT, 0);
     EXPECT_EQ(::SendMessageA(ctl, HEM_GETFIRSTVISIBLE, 0, 0), 1);
@@ -623,19 +695,20 @@ const char* kChildVariable = "HEDIT_REGISTRATION_CHILD";
 TEST(HEditRegistrationChild, EitherFailureIsReported)
 {
     char flag[4] = {};
-    if (!::GetEnvironmentVariableA(kChildVariable, flag, sizeof flag)) GTEST_SKIP() << "runs as a child process";
+    if (!::GetEnvironmentVariableA(kChildVariable, flag, sizeof flag))
+        GTEST_SKIP() << "runs as a child process";
     HINSTANCE inst = ::GetModuleHandleA(nullptr);
     WNDCLASSA wc = {};
     wc.lpfnWndProc = ::DefWindowProcA;
     wc.hInstance = inst;
     wc.style = CS_GLOBALCLASS;
-    wc.lpszClassName = "HEdit";   // the name is taken
+    wc.lpszClassName = "HEdit"; // the name is taken
     ASSERT_TRUE(::RegisterClassA(&wc));
     EXPECT_EQ(RegisterHEditClasses(), 0u);
     WNDCLASSA info;
     EXPECT_FALSE(::GetClassInfoA(inst, "HEdit_SS", &info)) << "nothing may stay half registered";
     ::UnregisterClassA("HEdit", inst);
-    EXPECT_NE(RegisterHEditClasses(), 0u);   // a later call can succeed
+    EXPECT_NE(RegisterHEditClasses(), 0u); // a later call can succeed
     EXPECT_TRUE(::GetClassInfoA(inst, "HEdit_SS", &info));
 }
 
@@ -660,7 +733,7 @@ TEST(HEditRegistrationTest, FailedRegistrationIsReportedToTheCaller)
     EXPECT_EQ(code, 0u);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -674,11 +747,11 @@ TEST_F(HEditWindowTest, BoundVariableFollowsCommitsAndRefreshes)
     Type(ctl, "42");
     ::SetFocus(other_);
     EXPECT_EQ(bound, 42);
-    bound = 7.25;   // the caller changes its variable and asks for a refresh
+    bound = 7.25; // the caller changes its variable and asks for a refresh
     ::SendMessageA(ctl, HEM_COMMIT, 0, 0);
     EXPECT_EQ(Shown(ctl), "7.25");
     EXPECT_EQ(::SendMessageA(ctl, HEM_GETBOUNDVAR, 0, 0), reinterpret_cast<LRESULT>(&bound));
-    ::SendMessageA(ctl, HEM_BINDVAR, 0, 0);   // unbinding empties the value
+    ::SendMessageA(ctl, HEM_BINDVAR, 0, 0); // unbinding empties the value
     EXPECT_EQ(::SendMessageA(ctl, HEM_ISEMPTY, 0, 0), 1);
 }
 
@@ -700,20 +773,26 @@ TEST_F(HEditWindowTest, FocusBrushPaintsTheFocusedBackground)
         ::DeleteDC(mem);
         return c;
     };
-    EXPECT_EQ(corner(), ::GetSysColor(COLOR_WINDOW));   // the parent's edit colour
+    EXPECT_EQ(corner(), ::GetSysColor(COLOR_WINDOW)); // the parent's edit colour
     ::SetFocus(ctl);
     LOGBRUSH lb;
     ::GetObject(brush, sizeof lb, &lb);
     EXPECT_EQ(corner(), lb.lbColor);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 TEST_F(HEditWindowTest, ParentMayDestroyTheControlInANotification)
 {
-    const struct { const char* format; DWORD style; WORD code; const char* keys; } cases[] = {
+    const struct
+    {
+        const char* format;
+        DWORD style;
+        WORD code;
+        const char* keys;
+    } cases[] = {
         {"%nd##0.00", 0, EN_UPDATE, "5"},
         {"%nd##0.00", 0, EN_CHANGE, "5"},
         {"%nd|0;10|##0.00", 0, HEN_ABOVEMAX, "50"},
@@ -721,16 +800,19 @@ TEST_F(HEditWindowTest, ParentMayDestroyTheControlInANotification)
         {"%ss", HES_AUTOHSCROLL, EN_HSCROLL, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"},
         {"%ss3", 0, EN_MAXTEXT, "abcd"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.format);
         HWND ctl = Create(c.format, c.style, 60);
         ::SetFocus(ctl);
         g_destroyCode = c.code;
-        for (const char* k = c.keys; *k && ::IsWindow(ctl); ++k) ::SendMessageA(ctl, WM_CHAR, static_cast<unsigned char>(*k), 1);
-        if (::IsWindow(ctl)) ::SetFocus(other_);
+        for (const char* k = c.keys; *k && ::IsWindow(ctl); ++k)
+            ::SendMessageA(ctl, WM_CHAR, static_cast<unsigned char>(*k), 1);
+        if (::IsWindow(ctl))
+            ::SetFocus(other_);
         g_destroyCode = 0;
         EXPECT_FALSE(::IsWindow(ctl));
     }
 }
 
-}  // namespace
+} // namespace

@@ -7,25 +7,29 @@
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
+    if (argc < 2)
+    {
         std::fprintf(stderr, "uso: simserver <arquivo-de-cenário>\n");
         return 2;
     }
     SimScenario scenario;
     std::string error;
-    if (!LoadScenario(argv[1], scenario, error)) {
+    if (!LoadScenario(argv[1], scenario, error))
+    {
         std::fprintf(stderr, "simserver: %s\n", error.c_str());
         return 2;
     }
     CSimServer server;
-    if (!server.Start(scenario)) {
+    if (!server.Start(scenario))
+    {
         std::fprintf(stderr, "simserver: não foi possível escutar em %s:%u\n", scenario.address.c_str(),
                      unsigned(scenario.port));
         return 1;
     }
     std::printf("simserver: escutando em %s:%u\n", scenario.address.c_str(), unsigned(scenario.port));
     std::fflush(stdout);
-    for (;;) {
+    for (;;)
+    {
         const int c = std::getchar();
         if (c == '\n')
             break;

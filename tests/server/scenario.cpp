@@ -22,36 +22,44 @@
 
 namespace {
 
-bool Tokenize(const std::string& line, std::string& kind, std::map<std::string, std::string>& kv,
-              std::string& error)
+bool Tokenize(const std::string& line, std::string& kind, std::map<std::string, std::string>& kv, std::string& error)
 {
     size_t i = 0;
-    auto skip = [&] { while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i; };
+    auto skip = [&] {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+    };
     skip();
     while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
         kind += line[i++];
-    for (;;) {
+    for (;;)
+    {
         skip();
         if (i >= line.size())
             return true;
         std::string key, value;
         while (i < line.size() && line[i] != '=' && line[i] != ' ')
             key += line[i++];
-        if (i >= line.size() || line[i] != '=') {
+        if (i >= line.size() || line[i] != '=')
+        {
             error = "esperado chave=valor: " + key;
             return false;
         }
         ++i;
-        if (i < line.size() && line[i] == '"') {
+        if (i < line.size() && line[i] == '"')
+        {
             ++i;
             while (i < line.size() && line[i] != '"')
                 value += line[i++];
-            if (i >= line.size()) {
+            if (i >= line.size())
+            {
                 error = "aspas sem fim";
                 return false;
             }
             ++i;
-        } else {
+        }
+        else
+        {
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
                 value += line[i++];
         }
@@ -60,15 +68,24 @@ bool Tokenize(const std::string& line, std::string& kind, std::map<std::string, 
 }
 
 const std::pair<const char*, SimFault> kFaults[] = {
-    {"None", SimFault::None}, {"ShortGreeting", SimFault::ShortGreeting},
-    {"SilentGreeting", SimFault::SilentGreeting}, {"ShortReply", SimFault::ShortReply},
-    {"OtherVersion", SimFault::OtherVersion}, {"NewSessionId", SimFault::NewSessionId},
-    {"DropAfterHello", SimFault::DropAfterHello}, {"DropInRoomList", SimFault::DropInRoomList},
-    {"DropInBulk", SimFault::DropInBulk}, {"DropInLive", SimFault::DropInLive},
-    {"BadHeaderType", SimFault::BadHeaderType}, {"AbsurdLength", SimFault::AbsurdLength},
-    {"BadPackedCrc", SimFault::BadPackedCrc}, {"BadUnpackedCrc", SimFault::BadUnpackedCrc},
-    {"BadTrailer", SimFault::BadTrailer}, {"RoomPhaseEndOnly", SimFault::RoomPhaseEndOnly},
-    {"NoRooms", SimFault::NoRooms}, {"SequenceGap", SimFault::SequenceGap},
+    {"None", SimFault::None},
+    {"ShortGreeting", SimFault::ShortGreeting},
+    {"SilentGreeting", SimFault::SilentGreeting},
+    {"ShortReply", SimFault::ShortReply},
+    {"OtherVersion", SimFault::OtherVersion},
+    {"NewSessionId", SimFault::NewSessionId},
+    {"DropAfterHello", SimFault::DropAfterHello},
+    {"DropInRoomList", SimFault::DropInRoomList},
+    {"DropInBulk", SimFault::DropInBulk},
+    {"DropInLive", SimFault::DropInLive},
+    {"BadHeaderType", SimFault::BadHeaderType},
+    {"AbsurdLength", SimFault::AbsurdLength},
+    {"BadPackedCrc", SimFault::BadPackedCrc},
+    {"BadUnpackedCrc", SimFault::BadUnpackedCrc},
+    {"BadTrailer", SimFault::BadTrailer},
+    {"RoomPhaseEndOnly", SimFault::RoomPhaseEndOnly},
+    {"NoRooms", SimFault::NoRooms},
+    {"SequenceGap", SimFault::SequenceGap},
     {"SplitHandshake", SimFault::SplitHandshake},
 };
 
@@ -77,14 +94,16 @@ const std::pair<const char*, SimFault> kFaults[] = {
 bool LoadScenario(const char* path, SimScenario& s, std::string& error)
 {
     FILE* f = std::fopen(path, "rb");
-    if (!f) {
+    if (!f)
+    {
         error = std::string("não foi possível abrir ") + path;
         return false;
     }
     char buf[1024];
     int lineNo = 0;
     bool ok = true;
-    while (ok && std::fgets(buf, sizeof(buf), f)) {
+    while (ok && std::fgets(buf, sizeof(buf), f))
+    {
         ++lineNo;
         std::string line(buf);
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
@@ -94,7 +113,8 @@ bool LoadScenario(const char* path, SimScenario& s, std::string& error)
             line.resize(hash);
         std::string kind;
         std::map<std::string, std::string> kv;
-        if (!Tokenize(line, kind, kv, error)) {
+        if (!Tokenize(line, kind, kv, error))
+        {
             ok = false;
             break;
         }
@@ -109,31 +129,44 @@ bool LoadScenario(const char* path, SimScenario& s, std::string& error)
         };
         auto num = [&](const char* key) { return std::strtoll(take(key).c_str(), nullptr, 0); };
         auto dbl = [&](const char* key) { return std::strtod(take(key).c_str(), nullptr); };
-        if (kind == "listen") {
+        if (kind == "listen")
+        {
             s.address = take("address", "127.0.0.2");
             s.port = uint16_t(std::strtol(take("port", "5580").c_str(), nullptr, 0));
-        } else if (kind == "version") {
+        }
+        else if (kind == "version")
+        {
             s.versionHigh = uint32_t(num("high"));
             s.versionLow = uint32_t(num("low"));
-        } else if (kind == "session") {
+        }
+        else if (kind == "session")
+        {
             s.sessionId = int32_t(std::strtoll(take("id", "1000").c_str(), nullptr, 0));
             s.serial = int32_t(num("serial"));
             s.replyCode = uint16_t(num("reply"));
             s.replyFlag = uint8_t(num("flag"));
-        } else if (kind == "key") {
+        }
+        else if (kind == "key")
+        {
             s.cipherKey = take("value", "");
-        } else if (kind == "user") {
+        }
+        else if (kind == "user")
+        {
             SimUser u;
             u.login = take("login", "");
             u.password = take("password", "");
             u.token = int32_t(num("token"));
             s.users.push_back(u);
-        } else if (kind == "room") {
+        }
+        else if (kind == "room")
+        {
             SimRoom r;
             r.number = uint16_t(num("number"));
             r.name = take("name", "");
             s.rooms.push_back(r);
-        } else if (kind == "tender") {
+        }
+        else if (kind == "tender")
+        {
             SimTender t;
             t.room = uint16_t(num("room"));
             t.modality = uint8_t(std::strtol(take("modality", "1").c_str(), nullptr, 0));
@@ -146,7 +179,9 @@ bool LoadScenario(const char* path, SimScenario& s, std::string& error)
             t.classification = uint8_t(std::strtol(take("classification", "1").c_str(), nullptr, 0));
             t.defence = uint8_t(std::strtol(take("defence", "1").c_str(), nullptr, 0));
             s.tenders.push_back(t);
-        } else if (kind == "lot") {
+        }
+        else if (kind == "lot")
+        {
             SimLot l;
             l.tender = int(num("tender"));
             l.lot = uint16_t(num("lot"));
@@ -160,7 +195,9 @@ bool LoadScenario(const char* path, SimScenario& s, std::string& error)
             l.icms1 = dbl("p1");
             l.icms2 = dbl("p2");
             s.lots.push_back(l);
-        } else if (kind == "bid") {
+        }
+        else if (kind == "bid")
+        {
             SimBid b;
             b.tender = int(num("tender"));
             b.lot = uint16_t(num("lot"));
@@ -172,25 +209,31 @@ bool LoadScenario(const char* path, SimScenario& s, std::string& error)
             b.pct1 = dbl("p1");
             b.pct2 = dbl("p2");
             b.order = uint16_t(num("order"));
-            if (kv.count("user")) {
+            if (kv.count("user"))
+            {
                 SimBidUser u;
                 u.token = int32_t(num("user"));
                 u.flag = uint8_t(num("flag"));
                 b.users.push_back(u);
             }
             s.bids.push_back(b);
-        } else if (kind == "client") {
+        }
+        else if (kind == "client")
+        {
             SimClient c;
             c.low = int32_t(num("low"));
             c.high = int32_t(num("high"));
             c.extra = int32_t(num("extra"));
             c.name = take("name", "");
             s.clients.push_back(c);
-        } else if (kind == "event") {
+        }
+        else if (kind == "event")
+        {
             CServerMessage e;
             e.SetCode(uint16_t(num("code")));
             const long long t = num("tender");
-            if (t >= 0 && size_t(t) < s.tenders.size()) {
+            if (t >= 0 && size_t(t) < s.tenders.size())
+            {
                 const SimTender& td = s.tenders[size_t(t)];
                 e.SetOfferer(td.offerer);
                 e.SetModality(td.modality);
@@ -212,23 +255,30 @@ bool LoadScenario(const char* path, SimScenario& s, std::string& error)
             if (kv.count("text"))
                 e.SetText(take("text", "").c_str());
             s.liveEvents.push_back(e);
-        } else if (kind == "fault") {
+        }
+        else if (kind == "fault")
+        {
             const std::string name = take("name", "None");
             bool found = false;
             for (const auto& f : kFaults)
-                if (name == f.first) {
+                if (name == f.first)
+                {
                     s.fault = f.second;
                     found = true;
                 }
-            if (!found) {
+            if (!found)
+            {
                 error = "falha desconhecida: " + name;
                 ok = false;
             }
-        } else {
+        }
+        else
+        {
             error = "registro desconhecido: " + kind;
             ok = false;
         }
-        if (ok && !kv.empty()) {
+        if (ok && !kv.empty())
+        {
             error = "chave desconhecida: " + kv.begin()->first;
             ok = false;
         }

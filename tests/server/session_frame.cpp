@@ -13,7 +13,7 @@ CSessionFrame::CSessionFrame(CAuction& session) : m_session(&session)
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = GetModuleHandle(nullptr);
     wc.lpszClassName = kClassName;
-    RegisterClassA(&wc);  // fails harmlessly when already registered
+    RegisterClassA(&wc); // fails harmlessly when already registered
     m_hWnd = CreateWindowA(kClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, this);
     m_session->GetConnection().SetTargetWindow(m_hWnd);
 }
@@ -37,9 +37,11 @@ void CSessionFrame::Forget()
 bool CSessionFrame::PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();
-    for (;;) {
+    for (;;)
+    {
         MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
@@ -54,12 +56,14 @@ bool CSessionFrame::PumpUntil(const std::function<bool()>& condition, DWORD time
 
 LRESULT CALLBACK CSessionFrame::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
+    if (message == WM_NCCREATE)
+    {
         auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
         SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
     }
     auto* self = reinterpret_cast<CSessionFrame*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
-    if (self && message >= WM_USER + 1 && message <= WM_USER + 6) {
+    if (self && message >= WM_USER + 1 && message <= WM_USER + 6)
+    {
         if (self->m_session)
             return self->Handle(message, wParam, lParam);
         // Without a session the blocks are still the handler's to free.
@@ -69,7 +73,8 @@ LRESULT CALLBACK CSessionFrame::WindowProc(HWND hWnd, UINT message, WPARAM wPara
             delete reinterpret_cast<CPackedTransfer*>(lParam);
         return 0;
     }
-    if (self && message == WM_CLOSE) {
+    if (self && message == WM_CLOSE)
+    {
         ++self->closeRequests;
         return 0;
     }
@@ -78,8 +83,10 @@ LRESULT CALLBACK CSessionFrame::WindowProc(HWND hWnd, UINT message, WPARAM wPara
 
 LRESULT CSessionFrame::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_AUCTION_SERVER_MESSAGE: {
+    switch (message)
+    {
+    case WM_AUCTION_SERVER_MESSAGE:
+    {
         HLOCAL block = reinterpret_cast<HLOCAL>(lParam);
         CServerMessage record(reinterpret_cast<const void*>(lParam));
         LocalFree(block);
@@ -87,12 +94,14 @@ LRESULT CSessionFrame::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         m_session->OnServerMessage(record);
         return 0;
     }
-    case WM_AUCTION_ROOM_LIST: {
+    case WM_AUCTION_ROOM_LIST:
+    {
         HLOCAL block = reinterpret_cast<HLOCAL>(lParam);
         CServerMessage record(reinterpret_cast<const void*>(lParam));
         LocalFree(block);
         ++roomRecords;
-        if (m_session->OnRoomListRecord(record)) {
+        if (m_session->OnRoomListRecord(record))
+        {
             ++roomDialogs;
             if (roomChoice)
                 m_session->ChooseRooms(roomChoice);

@@ -11,7 +11,8 @@
 
 class CAuction;
 
-class CSessionFrame {
+class CSessionFrame
+{
 public:
     explicit CSessionFrame(CAuction& session);
     ~CSessionFrame();
@@ -28,15 +29,15 @@ public:
     // Room mask chosen when the room list ends; 0 cancels (closes the connection).
     WORD roomChoice = 0xFFFF;
 
-    int events = 0;                 // WM_USER+1 handled
-    int roomRecords = 0;            // WM_USER+5 handled
-    int roomDialogs = 0;            // room lists that asked for a choice
-    std::vector<std::pair<WPARAM, LPARAM>> progress;  // WM_USER+6
-    int bulkTransfers = 0;          // WM_USER+2 handled
-    bool bulkApplied = false;       // the last one unpacked and applied
-    bool loadFinished = false;      // WM_USER+3
-    int loginAccepted = 0;          // WM_USER+4
-    int closeRequests = 0;          // WM_CLOSE (the window stays)
+    int events = 0;                                  // WM_USER+1 handled
+    int roomRecords = 0;                             // WM_USER+5 handled
+    int roomDialogs = 0;                             // room lists that asked for a choice
+    std::vector<std::pair<WPARAM, LPARAM>> progress; // WM_USER+6
+    int bulkTransfers = 0;                           // WM_USER+2 handled
+    bool bulkApplied = false;                        // the last one unpacked and applied
+    bool loadFinished = false;                       // WM_USER+3
+    int loginAccepted = 0;                           // WM_USER+4
+    int closeRequests = 0;                           // WM_CLOSE (the window stays)
 
     // Pumps this thread's messages until the condition holds or the time is up.
     static bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs);

@@ -10,7 +10,8 @@
 #include <chrono>
 #include <cstring>
 
-struct CSimServer::Conn {
+struct CSimServer::Conn
+{
     SOCKET s = INVALID_SOCKET;
     std::mutex sendLock;
     std::atomic<bool> live{false};
@@ -21,7 +22,8 @@ struct CSimServer::Conn {
 
 namespace {
 
-template <typename T> void Put(std::vector<uint8_t>& rec, size_t base, size_t off, T v)
+template <typename T>
+void Put(std::vector<uint8_t>& rec, size_t base, size_t off, T v)
 {
     std::memcpy(rec.data() + base + off, &v, sizeof(T));
 }
@@ -42,7 +44,8 @@ size_t NewRecord(std::vector<uint8_t>& out, uint8_t type)
 bool RecvExact(SOCKET s, void* buffer, size_t n)
 {
     char* p = static_cast<char*>(buffer);
-    while (n) {
+    while (n)
+    {
         const int got = recv(s, p, int(n), 0);
         if (got <= 0)
             return false;
@@ -57,7 +60,8 @@ bool RecvExact(SOCKET s, void* buffer, size_t n)
 std::vector<uint8_t> BuildBulkRecords(const SimScenario& s, uint16_t roomMask, int32_t& recordCount)
 {
     std::vector<uint8_t> out;
-    for (size_t t = 0; t < s.tenders.size(); ++t) {
+    for (size_t t = 0; t < s.tenders.size(); ++t)
+    {
         const SimTender& td = s.tenders[t];
         if (td.room > 15 || !(roomMask & (1u << td.room)))
             continue;
@@ -73,7 +77,8 @@ std::vector<uint8_t> BuildBulkRecords(const SimScenario& s, uint16_t roomMask, i
         out[b + 30] = td.classification;
         out[b + 31] = td.defence;
         PutText(out, b, 32, td.shortName, 11);
-        for (const SimLot& l : s.lots) {
+        for (const SimLot& l : s.lots)
+        {
             if (l.tender != int(t))
                 continue;
             b = NewRecord(out, 3);
@@ -93,7 +98,8 @@ std::vector<uint8_t> BuildBulkRecords(const SimScenario& s, uint16_t roomMask, i
             Put<double>(out, b, 62, l.icms2);
         }
         NewRecord(out, 12);
-        for (const SimBid& bid : s.bids) {
+        for (const SimBid& bid : s.bids)
+        {
             if (bid.tender != int(t))
                 continue;
             b = NewRecord(out, 1);
@@ -106,14 +112,16 @@ std::vector<uint8_t> BuildBulkRecords(const SimScenario& s, uint16_t roomMask, i
             Put<double>(out, b, 42, bid.pct1);
             Put<double>(out, b, 50, bid.pct2);
             Put<uint16_t>(out, b, 58, bid.order);
-            for (const SimBidUser& u : bid.users) {
+            for (const SimBidUser& u : bid.users)
+            {
                 b = NewRecord(out, 5);
                 Put<int32_t>(out, b, 8, u.token);
                 out[b + 28] = u.flag;
             }
         }
     }
-    for (const SimClient& c : s.clients) {
+    for (const SimClient& c : s.clients)
+    {
         size_t b = NewRecord(out, 10);
         PutText(out, b, 8, c.name, 63);
         Put<int32_t>(out, b, 72, c.low);
@@ -142,7 +150,8 @@ bool CSimServer::Start(const SimScenario& scenario)
         return false;
     lzo_init();
     SOCKET ls = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (ls == INVALID_SOCKET) {
+    if (ls == INVALID_SOCKET)
+    {
         WSACleanup();
         return false;
     }
@@ -152,7 +161,8 @@ bool CSimServer::Start(const SimScenario& scenario)
     addr.sin_family = AF_INET;
     addr.sin_port = htons(scenario.port);
     addr.sin_addr.s_addr = inet_addr(scenario.address.c_str());
-    if (bind(ls, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(ls, 16) != 0) {
+    if (bind(ls, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(ls, 16) != 0)
+    {
         closesocket(ls);
         WSACleanup();
         return false;
@@ -174,9 +184,11 @@ void CSimServer::Stop()
     std::vector<std::thread> threads;
     {
         std::lock_guard<std::mutex> g(m_lock);
-        for (auto& c : m_conns) {
+        for (auto& c : m_conns)
+        {
             std::lock_guard<std::mutex> sg(c->sendLock);
-            if (!c->closed) {
+            if (!c->closed)
+            {
                 closesocket(c->s);
                 c->closed = true;
             }
@@ -194,9 +206,11 @@ void CSimServer::Stop()
 
 void CSimServer::AcceptLoop()
 {
-    for (;;) {
+    for (;;)
+    {
         SOCKET s = accept(SOCKET(m_listen), nullptr, nullptr);
-        if (s == INVALID_SOCKET) {
+        if (s == INVALID_SOCKET)
+        {
             if (m_stopping)
                 return;
             continue;
@@ -204,7 +218,8 @@ void CSimServer::AcceptLoop()
         auto c = std::make_shared<Conn>();
         c->s = s;
         std::lock_guard<std::mutex> g(m_lock);
-        if (m_stopping) {
+        if (m_stopping)
+        {
             closesocket(s);
             return;
         }
@@ -219,7 +234,8 @@ bool CSimServer::SendTo(Conn& c, const void* data, size_t n)
     if (c.closed)
         return false;
     const char* p = static_cast<const char*>(data);
-    while (n) {
+    while (n)
+    {
         const int sent = send(c.s, p, int(n), 0);
         if (sent <= 0)
             return false;
@@ -235,7 +251,8 @@ bool CSimServer::SendHandshake(Conn& c, const void* data, size_t n)
         return SendTo(c, data, n);
     // In pieces with pauses, so the client sees several partial receives.
     const char* p = static_cast<const char*>(data);
-    for (size_t off = 0; off < n; off += 25) {
+    for (size_t off = 0; off < n; off += 25)
+    {
         if (!SendTo(c, p + off, std::min<size_t>(25, n - off)))
             return false;
         Sleep(20);
@@ -247,11 +264,15 @@ bool CSimServer::SendEvent(Conn& c, CServerMessage m)
 {
     {
         std::lock_guard<std::mutex> g(c.sendLock);
-        if (m.GetCode() == kCodeVersion) {
+        if (m.GetCode() == kCodeVersion)
+        {
             c.sequence = 0;
-        } else {
+        }
+        else
+        {
             c.sequence = uint8_t(c.sequence + 1);
-            if (c.skipOnce) {
+            if (c.skipOnce)
+            {
                 c.skipOnce = false;
                 c.sequence = uint8_t(c.sequence + 1);
             }
@@ -264,7 +285,9 @@ bool CSimServer::SendEvent(Conn& c, CServerMessage m)
 void CSimServer::Notify()
 {
     // Taking the lock orders the change before any waiter's next check.
-    { std::lock_guard<std::mutex> g(m_lock); }
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+    }
     m_changed.notify_all();
 }
 
@@ -293,12 +316,14 @@ void CSimServer::Broadcast(const std::vector<CServerMessage>& events)
     for (CServerMessage& e : batch)
         if (e.GetSerial() == 0 && e.GetCode() != kCodeVersion && e.GetCode() != kCodeKeepAlive)
             e.SetSerial(m_serial++);
-    for (auto& c : conns) {
+    for (auto& c : conns)
+    {
         if (!c->live)
             continue;
         {
             std::lock_guard<std::mutex> g(c->sendLock);
-            for (CServerMessage& e : batch) {
+            for (CServerMessage& e : batch)
+            {
                 c->sequence = uint8_t(c->sequence + 1);
                 e.SetSequence(c->sequence);
             }
@@ -318,8 +343,10 @@ void CSimServer::OnCommand(Conn& c, const CServerMessage& m)
     e.SetType(0);
     e.SetRoomMask(0);
     e.SetSerial(0);
-    switch (m.GetCode()) {
-    case kCodeKeepAlive: {
+    switch (m.GetCode())
+    {
+    case kCodeKeepAlive:
+    {
         if (!m_scenario.answerKeepAlive)
             return;
         CServerMessage k;
@@ -335,15 +362,28 @@ void CSimServer::OnCommand(Conn& c, const CServerMessage& m)
         e.SetCode(kCodeNegotiated);
         e.SetValue(0);
         break;
-    case kCodeWithdrawLot: e.SetCode(kCodeWithdrawn); break;
-    case kCodeReopenLot: e.SetCode(kCodeOpened); break;
-    case kCodeCancelled: case kCodeOpened: case kCodeRandomClosing: case kCodeUnlockBid:
-    case kCodeMinimumVariation: case kCodePublishNames: case kCodeRestartCount:
-    case kCodeClassify: case kCodeDisqualify: case kCodeExtensionStarted:
-    case kCodeExtensionEnded: case kCodeTextFirst: case kCodeTextSecond:
+    case kCodeWithdrawLot:
+        e.SetCode(kCodeWithdrawn);
+        break;
+    case kCodeReopenLot:
+        e.SetCode(kCodeOpened);
+        break;
+    case kCodeCancelled:
+    case kCodeOpened:
+    case kCodeRandomClosing:
+    case kCodeUnlockBid:
+    case kCodeMinimumVariation:
+    case kCodePublishNames:
+    case kCodeRestartCount:
+    case kCodeClassify:
+    case kCodeDisqualify:
+    case kCodeExtensionStarted:
+    case kCodeExtensionEnded:
+    case kCodeTextFirst:
+    case kCodeTextSecond:
         break;
     default:
-        return;  // room choice, convocation answer: nothing to broadcast
+        return; // room choice, convocation answer: nothing to broadcast
     }
     Broadcast(e);
 }
@@ -356,7 +396,8 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
         {
             std::lock_guard<std::mutex> g(c.sendLock);
             c.live = false;
-            if (!c.closed) {
+            if (!c.closed)
+            {
                 closesocket(c.s);
                 c.closed = true;
             }
@@ -365,8 +406,8 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
     };
     auto waitForClose = [&] {
         char sink[256];
-        while (recv(c.s, sink, sizeof(sink), 0) > 0) {
-        }
+        while (recv(c.s, sink, sizeof(sink), 0) > 0)
+        {}
     };
 
     CHelloRecord hello;
@@ -374,7 +415,8 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
         return finish();
     if (s.fault == SimFault::DropAfterHello)
         return finish();
-    if (s.fault == SimFault::SilentGreeting) {
+    if (s.fault == SimFault::SilentGreeting)
+    {
         waitForClose();
         return finish();
     }
@@ -382,7 +424,8 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
     greeting.sessionId = s.sessionId + (s.fault == SimFault::NewSessionId ? m_logins.load() : 0);
     greeting.requiredVersionHigh = s.versionHigh + (s.fault == SimFault::OtherVersion ? 1 : 0);
     greeting.requiredVersionLow = s.versionLow;
-    if (s.fault == SimFault::ShortGreeting) {
+    if (s.fault == SimFault::ShortGreeting)
+    {
         SendTo(c, &greeting, sizeof(greeting) - 1);
         waitForClose();
         return finish();
@@ -423,12 +466,14 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
     else
         ++m_badLogins;
     Notify();
-    if (s.fault == SimFault::ShortReply) {
+    if (s.fault == SimFault::ShortReply)
+    {
         SendTo(c, reply.GetData(), CServerMessage::kSize - 1);
         waitForClose();
         return finish();
     }
-    if (!SendHandshake(c, reply.GetData(), CServerMessage::kSize) || code == LoginRefused) {
+    if (!SendHandshake(c, reply.GetData(), CServerMessage::kSize) || code == LoginRefused)
+    {
         waitForClose();
         return finish();
     }
@@ -442,8 +487,10 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
         return finish();
     if (s.fault == SimFault::DropInRoomList)
         return finish();
-    if (s.fault != SimFault::NoRooms) {
-        for (const SimRoom& room : s.rooms) {
+    if (s.fault != SimFault::NoRooms)
+    {
+        for (const SimRoom& room : s.rooms)
+        {
             CServerMessage rr;
             rr.SetType(kRecordTypeRoom);
             std::memcpy(rr.GetData() + 4, &room.number, 2);
@@ -459,12 +506,15 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
         return finish();
 
     uint16_t mask = 0xFFFF;
-    if (!noChoice) {
-        for (;;) {
+    if (!noChoice)
+    {
+        for (;;)
+        {
             CServerMessage m;
             if (!RecvExact(c.s, m.GetData(), 60))
                 return finish();
-            if (m.GetCode() == kCodeRoomChoice) {
+            if (m.GetCode() == kCodeRoomChoice)
+            {
                 mask = m.GetRoomMask();
                 std::lock_guard<std::mutex> g(m_lock);
                 m_commands.push_back(m);
@@ -491,14 +541,17 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
     header.unpackedCrc = uint16_t(Crc16(raw.data(), raw.size()) ^ (s.fault == SimFault::BadUnpackedCrc));
     if (!SendTo(c, &header, sizeof(header)))
         return finish();
-    if (s.fault == SimFault::BadHeaderType || s.fault == SimFault::AbsurdLength) {
+    if (s.fault == SimFault::BadHeaderType || s.fault == SimFault::AbsurdLength)
+    {
         waitForClose();
         return finish();
     }
-    for (size_t off = 0; off < packedLength; off += CBulkBlock::Payload) {
+    for (size_t off = 0; off < packedLength; off += CBulkBlock::Payload)
+    {
         CBulkBlock block = {};
         std::memcpy(block.data, packed.data() + off, std::min<size_t>(CBulkBlock::Payload, packedLength - off));
-        if (s.fault == SimFault::DropInBulk) {
+        if (s.fault == SimFault::DropInBulk)
+        {
             SendTo(c, &block, sizeof(block) / 2);
             return finish();
         }
@@ -509,13 +562,15 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
     trailer.type = s.fault == SimFault::BadTrailer ? 0 : CBulkTrailer::Type;
     if (!SendTo(c, &trailer, sizeof(trailer)))
         return finish();
-    if (s.fault == SimFault::BadTrailer) {
+    if (s.fault == SimFault::BadTrailer)
+    {
         waitForClose();
         return finish();
     }
 
     // Live phase.
-    if (s.sendVersionEvent) {
+    if (s.sendVersionEvent)
+    {
         CServerMessage v;
         v.SetCode(kCodeVersion);
         v.SetCounter(int32_t(s.versionHigh));
@@ -524,7 +579,8 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
         if (s.fault == SimFault::SequenceGap)
             c.skipOnce = true;
     }
-    for (CServerMessage e : s.liveEvents) {
+    for (CServerMessage e : s.liveEvents)
+    {
         if (e.GetSerial() == 0 && e.GetCode() != kCodeKeepAlive && e.GetCode() != kCodeTextFirst)
             e.SetSerial(m_serial++);
         if (!SendEvent(c, e))
@@ -537,7 +593,8 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
         c.live = true;
     }
     Notify();
-    for (;;) {
+    for (;;)
+    {
         CServerMessage m;
         if (!RecvExact(c.s, m.GetData(), 60))
             return finish();

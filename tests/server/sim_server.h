@@ -15,29 +15,33 @@
 #include <thread>
 #include <vector>
 
-struct SimUser {
+struct SimUser
+{
     std::string login, password;
     int32_t token = 0;
 };
 
-struct SimRoom {
+struct SimRoom
+{
     uint16_t number = 0;
     std::string name;
 };
 
-struct SimTender {
-    uint16_t room = 0;         // room number 0-15
+struct SimTender
+{
+    uint16_t room = 0; // room number 0-15
     uint8_t modality = 1;
     int32_t offerer = 0;
-    uint8_t year = 126;        // year - 1900
+    uint8_t year = 126; // year - 1900
     uint16_t number = 0;
-    int32_t auctioneer = 0;    // user token of the tender's auctioneer
+    int32_t auctioneer = 0; // user token of the tender's auctioneer
     std::string shortName;
     uint8_t namesPublished = 0, classification = 1, defence = 1;
 };
 
-struct SimLot {
-    int tender = 0;            // index into SimScenario::tenders
+struct SimLot
+{
+    int tender = 0; // index into SimScenario::tenders
     uint16_t lot = 0, item = 0;
     double quantity = 1, opening = 0;
     uint16_t state = 9;
@@ -45,58 +49,63 @@ struct SimLot {
     double icms1 = 0, icms2 = 0;
 };
 
-struct SimBidUser {
+struct SimBidUser
+{
     int32_t token = 0;
     uint8_t flag = 0;
 };
 
-struct SimBid {
+struct SimBid
+{
     int tender = 0;
     uint16_t lot = 0, item = 0;
     double value = 0;
     int32_t low = 0, high = 0;
-    std::string code;          // participant code, up to 6 characters
+    std::string code; // participant code, up to 6 characters
     double pct1 = 0, pct2 = 0;
     uint16_t order = 0;
     std::vector<SimBidUser> users;
 };
 
-struct SimClient {
+struct SimClient
+{
     std::string name;
     int32_t low = 0, high = 0, extra = 0;
 };
 
 // Things the server can do wrong on purpose.
-enum class SimFault {
+enum class SimFault
+{
     None,
-    ShortGreeting,      // 203 bytes of greeting, then silence
-    SilentGreeting,     // no greeting at all
-    ShortReply,         // 59 bytes of login reply, then silence
-    OtherVersion,       // greeting requires another program version
-    NewSessionId,       // greeting carries a session id other than the scenario's + the login count
-    DropAfterHello,     // closes right after the hello
-    DropInRoomList,     // closes after the first room-list record
-    DropInBulk,         // closes in the middle of the first bulk block
-    DropInLive,         // closes after the scripted live events
-    BadHeaderType,      // bulk header type other than 9
-    AbsurdLength,       // bulk header announces a negative unpacked length
+    ShortGreeting,  // 203 bytes of greeting, then silence
+    SilentGreeting, // no greeting at all
+    ShortReply,     // 59 bytes of login reply, then silence
+    OtherVersion,   // greeting requires another program version
+    NewSessionId,   // greeting carries a session id other than the scenario's + the login count
+    DropAfterHello, // closes right after the hello
+    DropInRoomList, // closes after the first room-list record
+    DropInBulk,     // closes in the middle of the first bulk block
+    DropInLive,     // closes after the scripted live events
+    BadHeaderType,  // bulk header type other than 9
+    AbsurdLength,   // bulk header announces a negative unpacked length
     BadPackedCrc,
     BadUnpackedCrc,
     BadTrailer,
-    RoomPhaseEndOnly,   // room list ends with 0xFF: no choice, no 420 expected
-    NoRooms,            // room list with no room at all
-    SequenceGap,        // skips one sequence number after 310
-    SplitHandshake,     // greeting and reply in small pieces, with pauses
+    RoomPhaseEndOnly, // room list ends with 0xFF: no choice, no 420 expected
+    NoRooms,          // room list with no room at all
+    SequenceGap,      // skips one sequence number after 310
+    SplitHandshake,   // greeting and reply in small pieces, with pauses
 };
 
-struct SimScenario {
+struct SimScenario
+{
     std::string address = "127.0.0.2";
     uint16_t port = 5580;
-    std::string cipherKey;            // empty: the program's configured key
+    std::string cipherKey; // empty: the program's configured key
     uint32_t versionHigh = 0, versionLow = 0;
     int32_t sessionId = 1000;
-    int32_t serial = 500;             // serial given with reply 250
-    uint16_t replyCode = 0;           // 0: 250 for a known user, 280 otherwise
+    int32_t serial = 500;   // serial given with reply 250
+    uint16_t replyCode = 0; // 0: 250 for a known user, 280 otherwise
     uint8_t replyFlag = 0;
     std::vector<SimUser> users;
     std::vector<SimRoom> rooms;
@@ -104,9 +113,9 @@ struct SimScenario {
     std::vector<SimLot> lots;
     std::vector<SimBid> bids;
     std::vector<SimClient> clients;
-    std::vector<CServerMessage> liveEvents;  // sent after 310 in the live phase
-    bool sendVersionEvent = true;             // 310 first in the live phase
-    bool answerKeepAlive = true;              // answer 330 with 330
+    std::vector<CServerMessage> liveEvents; // sent after 310 in the live phase
+    bool sendVersionEvent = true;           // 310 first in the live phase
+    bool answerKeepAlive = true;            // answer 330 with 330
     SimFault fault = SimFault::None;
 };
 
@@ -117,7 +126,8 @@ std::vector<uint8_t> BuildBulkRecords(const SimScenario& s, uint16_t roomMask, i
 // message on the first bad line.
 bool LoadScenario(const char* path, SimScenario& s, std::string& error);
 
-class CSimServer {
+class CSimServer
+{
 public:
     CSimServer();
     ~CSimServer();

@@ -11,8 +11,7 @@ namespace {
 // The recorder that hooks this thread (one at a time).
 thread_local MessageRecorder* t_hookRecorder = nullptr;
 
-LRESULT CALLBACK RecordSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                    DWORD_PTR refData)
+LRESULT CALLBACK RecordSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR refData)
 {
     reinterpret_cast<MessageRecorder*>(refData)->Record(hwnd, msg, wParam, lParam, msgSent);
     return ::DefSubclassProc(hwnd, msg, wParam, lParam);
@@ -42,10 +41,7 @@ const UINT_PTR kSubclassId = 0x5245434F; // "RECO"
 
 } // namespace
 
-MessageRecorder::MessageRecorder()
-    : m_filter([](const RecordedMessage& m) { return !IsNoise(m.message); })
-{
-}
+MessageRecorder::MessageRecorder() : m_filter([](const RecordedMessage& m) { return !IsNoise(m.message); }) {}
 
 MessageRecorder::~MessageRecorder()
 {
@@ -144,8 +140,7 @@ void MessageRecorder::Record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             m_messages.push_back(m);
     }
     catch (...)
-    {
-    }
+    {}
 }
 
 std::vector<UINT> MessageRecorder::MessageIds() const
@@ -179,51 +174,124 @@ std::string MessageRecorder::MessageName(UINT message)
         const char* name;
     };
     static const Name names[] = {
-        {WM_NULL, "WM_NULL"}, {WM_CREATE, "WM_CREATE"}, {WM_DESTROY, "WM_DESTROY"},
-        {WM_MOVE, "WM_MOVE"}, {WM_SIZE, "WM_SIZE"}, {WM_ACTIVATE, "WM_ACTIVATE"},
-        {WM_SETFOCUS, "WM_SETFOCUS"}, {WM_KILLFOCUS, "WM_KILLFOCUS"}, {WM_ENABLE, "WM_ENABLE"},
-        {WM_SETREDRAW, "WM_SETREDRAW"}, {WM_SETTEXT, "WM_SETTEXT"}, {WM_GETTEXT, "WM_GETTEXT"},
-        {WM_GETTEXTLENGTH, "WM_GETTEXTLENGTH"}, {WM_PAINT, "WM_PAINT"}, {WM_CLOSE, "WM_CLOSE"},
-        {WM_QUERYENDSESSION, "WM_QUERYENDSESSION"}, {WM_QUIT, "WM_QUIT"}, {WM_ERASEBKGND, "WM_ERASEBKGND"},
-        {WM_SYSCOLORCHANGE, "WM_SYSCOLORCHANGE"}, {WM_SHOWWINDOW, "WM_SHOWWINDOW"},
-        {WM_SETTINGCHANGE, "WM_SETTINGCHANGE"}, {WM_ACTIVATEAPP, "WM_ACTIVATEAPP"},
-        {WM_CANCELMODE, "WM_CANCELMODE"}, {WM_MOUSEACTIVATE, "WM_MOUSEACTIVATE"},
-        {WM_CHILDACTIVATE, "WM_CHILDACTIVATE"}, {WM_GETMINMAXINFO, "WM_GETMINMAXINFO"},
-        {WM_DRAWITEM, "WM_DRAWITEM"}, {WM_MEASUREITEM, "WM_MEASUREITEM"}, {WM_DELETEITEM, "WM_DELETEITEM"},
-        {WM_SETFONT, "WM_SETFONT"}, {WM_GETFONT, "WM_GETFONT"}, {WM_COMPAREITEM, "WM_COMPAREITEM"},
-        {WM_WINDOWPOSCHANGING, "WM_WINDOWPOSCHANGING"}, {WM_WINDOWPOSCHANGED, "WM_WINDOWPOSCHANGED"},
-        {WM_NOTIFY, "WM_NOTIFY"}, {WM_CONTEXTMENU, "WM_CONTEXTMENU"}, {WM_STYLECHANGING, "WM_STYLECHANGING"},
-        {WM_STYLECHANGED, "WM_STYLECHANGED"}, {WM_GETICON, "WM_GETICON"}, {WM_SETICON, "WM_SETICON"},
-        {WM_NCCREATE, "WM_NCCREATE"}, {WM_NCDESTROY, "WM_NCDESTROY"}, {WM_NCCALCSIZE, "WM_NCCALCSIZE"},
-        {WM_NCHITTEST, "WM_NCHITTEST"}, {WM_NCPAINT, "WM_NCPAINT"}, {WM_NCACTIVATE, "WM_NCACTIVATE"},
-        {WM_GETDLGCODE, "WM_GETDLGCODE"}, {WM_NCMOUSEMOVE, "WM_NCMOUSEMOVE"},
-        {WM_NCLBUTTONDOWN, "WM_NCLBUTTONDOWN"}, {WM_NCLBUTTONUP, "WM_NCLBUTTONUP"},
-        {WM_KEYDOWN, "WM_KEYDOWN"}, {WM_KEYUP, "WM_KEYUP"}, {WM_CHAR, "WM_CHAR"},
-        {WM_SYSKEYDOWN, "WM_SYSKEYDOWN"}, {WM_SYSKEYUP, "WM_SYSKEYUP"}, {WM_SYSCHAR, "WM_SYSCHAR"},
-        {WM_INITDIALOG, "WM_INITDIALOG"}, {WM_COMMAND, "WM_COMMAND"}, {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
-        {WM_TIMER, "WM_TIMER"}, {WM_HSCROLL, "WM_HSCROLL"}, {WM_VSCROLL, "WM_VSCROLL"},
-        {WM_INITMENU, "WM_INITMENU"}, {WM_INITMENUPOPUP, "WM_INITMENUPOPUP"}, {WM_MENUSELECT, "WM_MENUSELECT"},
-        {WM_MENUCHAR, "WM_MENUCHAR"}, {WM_ENTERIDLE, "WM_ENTERIDLE"}, {WM_UNINITMENUPOPUP, "WM_UNINITMENUPOPUP"},
-        {WM_CTLCOLOREDIT, "WM_CTLCOLOREDIT"}, {WM_CTLCOLORLISTBOX, "WM_CTLCOLORLISTBOX"},
-        {WM_CTLCOLORBTN, "WM_CTLCOLORBTN"}, {WM_CTLCOLORDLG, "WM_CTLCOLORDLG"},
-        {WM_CTLCOLORSCROLLBAR, "WM_CTLCOLORSCROLLBAR"}, {WM_CTLCOLORSTATIC, "WM_CTLCOLORSTATIC"},
-        {WM_MOUSEMOVE, "WM_MOUSEMOVE"}, {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"}, {WM_LBUTTONUP, "WM_LBUTTONUP"},
-        {WM_LBUTTONDBLCLK, "WM_LBUTTONDBLCLK"}, {WM_RBUTTONDOWN, "WM_RBUTTONDOWN"},
-        {WM_RBUTTONUP, "WM_RBUTTONUP"}, {WM_MBUTTONDOWN, "WM_MBUTTONDOWN"}, {WM_MBUTTONUP, "WM_MBUTTONUP"},
-        {WM_MOUSEWHEEL, "WM_MOUSEWHEEL"}, {WM_PARENTNOTIFY, "WM_PARENTNOTIFY"},
-        {WM_ENTERMENULOOP, "WM_ENTERMENULOOP"}, {WM_EXITMENULOOP, "WM_EXITMENULOOP"},
-        {WM_SIZING, "WM_SIZING"}, {WM_CAPTURECHANGED, "WM_CAPTURECHANGED"}, {WM_MOVING, "WM_MOVING"},
-        {WM_ENTERSIZEMOVE, "WM_ENTERSIZEMOVE"}, {WM_EXITSIZEMOVE, "WM_EXITSIZEMOVE"},
-        {WM_MDICREATE, "WM_MDICREATE"}, {WM_MDIDESTROY, "WM_MDIDESTROY"}, {WM_MDIACTIVATE, "WM_MDIACTIVATE"},
-        {WM_MDIGETACTIVE, "WM_MDIGETACTIVE"}, {WM_MDISETMENU, "WM_MDISETMENU"},
-        {WM_CUT, "WM_CUT"}, {WM_COPY, "WM_COPY"}, {WM_PASTE, "WM_PASTE"}, {WM_CLEAR, "WM_CLEAR"},
-        {WM_UNDO, "WM_UNDO"}, {WM_PRINT, "WM_PRINT"}, {WM_PRINTCLIENT, "WM_PRINTCLIENT"},
-        {WM_THEMECHANGED, "WM_THEMECHANGED"}, {WM_HELP, "WM_HELP"}, {WM_NOTIFYFORMAT, "WM_NOTIFYFORMAT"},
-        {WM_QUERYUISTATE, "WM_QUERYUISTATE"}, {WM_UPDATEUISTATE, "WM_UPDATEUISTATE"},
-        {WM_CHANGEUISTATE, "WM_CHANGEUISTATE"}, {WM_NEXTDLGCTL, "WM_NEXTDLGCTL"},
-        {WM_QUERYNEWPALETTE, "WM_QUERYNEWPALETTE"}, {WM_PALETTECHANGED, "WM_PALETTECHANGED"},
-        {0x0361, "WM_SIZEPARENT"}, {0x0362, "WM_SETMESSAGESTRING"}, {0x0363, "WM_IDLEUPDATECMDUI"},
-        {0x0364, "WM_INITIALUPDATE"}, {0x0366, "WM_HELPHITTEST"}, {0x0368, "WM_RECALCPARENT"},
+        {WM_NULL, "WM_NULL"},
+        {WM_CREATE, "WM_CREATE"},
+        {WM_DESTROY, "WM_DESTROY"},
+        {WM_MOVE, "WM_MOVE"},
+        {WM_SIZE, "WM_SIZE"},
+        {WM_ACTIVATE, "WM_ACTIVATE"},
+        {WM_SETFOCUS, "WM_SETFOCUS"},
+        {WM_KILLFOCUS, "WM_KILLFOCUS"},
+        {WM_ENABLE, "WM_ENABLE"},
+        {WM_SETREDRAW, "WM_SETREDRAW"},
+        {WM_SETTEXT, "WM_SETTEXT"},
+        {WM_GETTEXT, "WM_GETTEXT"},
+        {WM_GETTEXTLENGTH, "WM_GETTEXTLENGTH"},
+        {WM_PAINT, "WM_PAINT"},
+        {WM_CLOSE, "WM_CLOSE"},
+        {WM_QUERYENDSESSION, "WM_QUERYENDSESSION"},
+        {WM_QUIT, "WM_QUIT"},
+        {WM_ERASEBKGND, "WM_ERASEBKGND"},
+        {WM_SYSCOLORCHANGE, "WM_SYSCOLORCHANGE"},
+        {WM_SHOWWINDOW, "WM_SHOWWINDOW"},
+        {WM_SETTINGCHANGE, "WM_SETTINGCHANGE"},
+        {WM_ACTIVATEAPP, "WM_ACTIVATEAPP"},
+        {WM_CANCELMODE, "WM_CANCELMODE"},
+        {WM_MOUSEACTIVATE, "WM_MOUSEACTIVATE"},
+        {WM_CHILDACTIVATE, "WM_CHILDACTIVATE"},
+        {WM_GETMINMAXINFO, "WM_GETMINMAXINFO"},
+        {WM_DRAWITEM, "WM_DRAWITEM"},
+        {WM_MEASUREITEM, "WM_MEASUREITEM"},
+        {WM_DELETEITEM, "WM_DELETEITEM"},
+        {WM_SETFONT, "WM_SETFONT"},
+        {WM_GETFONT, "WM_GETFONT"},
+        {WM_COMPAREITEM, "WM_COMPAREITEM"},
+        {WM_WINDOWPOSCHANGING, "WM_WINDOWPOSCHANGING"},
+        {WM_WINDOWPOSCHANGED, "WM_WINDOWPOSCHANGED"},
+        {WM_NOTIFY, "WM_NOTIFY"},
+        {WM_CONTEXTMENU, "WM_CONTEXTMENU"},
+        {WM_STYLECHANGING, "WM_STYLECHANGING"},
+        {WM_STYLECHANGED, "WM_STYLECHANGED"},
+        {WM_GETICON, "WM_GETICON"},
+        {WM_SETICON, "WM_SETICON"},
+        {WM_NCCREATE, "WM_NCCREATE"},
+        {WM_NCDESTROY, "WM_NCDESTROY"},
+        {WM_NCCALCSIZE, "WM_NCCALCSIZE"},
+        {WM_NCHITTEST, "WM_NCHITTEST"},
+        {WM_NCPAINT, "WM_NCPAINT"},
+        {WM_NCACTIVATE, "WM_NCACTIVATE"},
+        {WM_GETDLGCODE, "WM_GETDLGCODE"},
+        {WM_NCMOUSEMOVE, "WM_NCMOUSEMOVE"},
+        {WM_NCLBUTTONDOWN, "WM_NCLBUTTONDOWN"},
+        {WM_NCLBUTTONUP, "WM_NCLBUTTONUP"},
+        {WM_KEYDOWN, "WM_KEYDOWN"},
+        {WM_KEYUP, "WM_KEYUP"},
+        {WM_CHAR, "WM_CHAR"},
+        {WM_SYSKEYDOWN, "WM_SYSKEYDOWN"},
+        {WM_SYSKEYUP, "WM_SYSKEYUP"},
+        {WM_SYSCHAR, "WM_SYSCHAR"},
+        {WM_INITDIALOG, "WM_INITDIALOG"},
+        {WM_COMMAND, "WM_COMMAND"},
+        {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
+        {WM_TIMER, "WM_TIMER"},
+        {WM_HSCROLL, "WM_HSCROLL"},
+        {WM_VSCROLL, "WM_VSCROLL"},
+        {WM_INITMENU, "WM_INITMENU"},
+        {WM_INITMENUPOPUP, "WM_INITMENUPOPUP"},
+        {WM_MENUSELECT, "WM_MENUSELECT"},
+        {WM_MENUCHAR, "WM_MENUCHAR"},
+        {WM_ENTERIDLE, "WM_ENTERIDLE"},
+        {WM_UNINITMENUPOPUP, "WM_UNINITMENUPOPUP"},
+        {WM_CTLCOLOREDIT, "WM_CTLCOLOREDIT"},
+        {WM_CTLCOLORLISTBOX, "WM_CTLCOLORLISTBOX"},
+        {WM_CTLCOLORBTN, "WM_CTLCOLORBTN"},
+        {WM_CTLCOLORDLG, "WM_CTLCOLORDLG"},
+        {WM_CTLCOLORSCROLLBAR, "WM_CTLCOLORSCROLLBAR"},
+        {WM_CTLCOLORSTATIC, "WM_CTLCOLORSTATIC"},
+        {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
+        {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"},
+        {WM_LBUTTONUP, "WM_LBUTTONUP"},
+        {WM_LBUTTONDBLCLK, "WM_LBUTTONDBLCLK"},
+        {WM_RBUTTONDOWN, "WM_RBUTTONDOWN"},
+        {WM_RBUTTONUP, "WM_RBUTTONUP"},
+        {WM_MBUTTONDOWN, "WM_MBUTTONDOWN"},
+        {WM_MBUTTONUP, "WM_MBUTTONUP"},
+        {WM_MOUSEWHEEL, "WM_MOUSEWHEEL"},
+        {WM_PARENTNOTIFY, "WM_PARENTNOTIFY"},
+        {WM_ENTERMENULOOP, "WM_ENTERMENULOOP"},
+        {WM_EXITMENULOOP, "WM_EXITMENULOOP"},
+        {WM_SIZING, "WM_SIZING"},
+        {WM_CAPTURECHANGED, "WM_CAPTURECHANGED"},
+        {WM_MOVING, "WM_MOVING"},
+        {WM_ENTERSIZEMOVE, "WM_ENTERSIZEMOVE"},
+        {WM_EXITSIZEMOVE, "WM_EXITSIZEMOVE"},
+        {WM_MDICREATE, "WM_MDICREATE"},
+        {WM_MDIDESTROY, "WM_MDIDESTROY"},
+        {WM_MDIACTIVATE, "WM_MDIACTIVATE"},
+        {WM_MDIGETACTIVE, "WM_MDIGETACTIVE"},
+        {WM_MDISETMENU, "WM_MDISETMENU"},
+        {WM_CUT, "WM_CUT"},
+        {WM_COPY, "WM_COPY"},
+        {WM_PASTE, "WM_PASTE"},
+        {WM_CLEAR, "WM_CLEAR"},
+        {WM_UNDO, "WM_UNDO"},
+        {WM_PRINT, "WM_PRINT"},
+        {WM_PRINTCLIENT, "WM_PRINTCLIENT"},
+        {WM_THEMECHANGED, "WM_THEMECHANGED"},
+        {WM_HELP, "WM_HELP"},
+        {WM_NOTIFYFORMAT, "WM_NOTIFYFORMAT"},
+        {WM_QUERYUISTATE, "WM_QUERYUISTATE"},
+        {WM_UPDATEUISTATE, "WM_UPDATEUISTATE"},
+        {WM_CHANGEUISTATE, "WM_CHANGEUISTATE"},
+        {WM_NEXTDLGCTL, "WM_NEXTDLGCTL"},
+        {WM_QUERYNEWPALETTE, "WM_QUERYNEWPALETTE"},
+        {WM_PALETTECHANGED, "WM_PALETTECHANGED"},
+        {0x0361, "WM_SIZEPARENT"},
+        {0x0362, "WM_SETMESSAGESTRING"},
+        {0x0363, "WM_IDLEUPDATECMDUI"},
+        {0x0364, "WM_INITIALUPDATE"},
+        {0x0366, "WM_HELPHITTEST"},
+        {0x0368, "WM_RECALCPARENT"},
     };
     for (const Name& n : names)
         if (n.id == message)
@@ -286,8 +354,7 @@ std::string MessageRecorder::Dump() const
         const auto& m = m_messages[i];
         char hwnd[24];
         std::snprintf(hwnd, sizeof hwnd, "%p", static_cast<void*>(m.hwnd));
-        out << "  [" << i << "] " << Describe(m.message, m.flags, m.wParam, m.lParam, true) << " hwnd=" << hwnd
-            << "\n";
+        out << "  [" << i << "] " << Describe(m.message, m.flags, m.wParam, m.lParam, true) << " hwnd=" << hwnd << "\n";
     }
     return out.str();
 }
@@ -319,10 +386,9 @@ std::string MessageRecorder::Dump() const
     const size_t rows = AfxMax(expected.size(), m_messages.size());
     for (size_t i = 0; i < rows; ++i)
     {
-        std::string left = i < expected.size()
-                               ? Describe(expected[i].message, expected[i].flags, expected[i].wParam,
-                                          expected[i].lParam, false)
-                               : std::string();
+        std::string left = i < expected.size() ? Describe(expected[i].message, expected[i].flags, expected[i].wParam,
+                                                          expected[i].lParam, false)
+                                               : std::string();
         std::string right = i < m_messages.size() ? Describe(m_messages[i].message, m_messages[i].flags,
                                                              m_messages[i].wParam, m_messages[i].lParam, true)
                                                   : std::string();

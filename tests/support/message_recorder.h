@@ -43,8 +43,7 @@ struct ExpectedMessage
     HWND hwnd = nullptr; // when set, the message must go to this window
     ExpectedMessage(UINT msg, unsigned f = 0, WPARAM w = 0, LPARAM l = 0, HWND h = nullptr)
         : message(msg), flags(f), wParam(w), lParam(l), hwnd(h)
-    {
-    }
+    {}
 };
 
 class MessageRecorder

@@ -71,8 +71,8 @@ TestWindow::TestWindow(int clientWidth, int clientHeight, bool visible, const ch
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     RECT rc = {0, 0, clientWidth, clientHeight};
     ::AdjustWindowRectEx(&rc, style, FALSE, 0);
-    m_hWnd = ::CreateWindowExA(0, ClassName(), title, style, 40, 40, rc.right - rc.left,
-                               rc.bottom - rc.top, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    m_hWnd = ::CreateWindowExA(0, ClassName(), title, style, 40, 40, rc.right - rc.left, rc.bottom - rc.top, nullptr,
+                               nullptr, ::GetModuleHandleA(nullptr), nullptr);
     if (m_hWnd && visible)
         ShowAndPaint();
 }

@@ -25,8 +25,7 @@ void PumpFor(DWORD ms);
 class TestWindow
 {
 public:
-    explicit TestWindow(int clientWidth = 400, int clientHeight = 300, bool visible = true,
-                        const char* title = "test");
+    explicit TestWindow(int clientWidth = 400, int clientHeight = 300, bool visible = true, const char* title = "test");
     ~TestWindow();
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;

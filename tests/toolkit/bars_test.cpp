@@ -113,8 +113,8 @@ protected:
         }
         ASSERT_TRUE(f.m_wndBids.Create("Lista de Lances", m_pFrame, 105, dwStyle));
         ASSERT_TRUE(f.m_wndHistory.Create("Histórico", m_pFrame, 32789, dwStyle));
-        ASSERT_TRUE(f.m_wndHistoryList.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 0, 0),
-                                              &f.m_wndHistory, 32789));
+        ASSERT_TRUE(f.m_wndHistoryList.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT,
+                                              CRect(0, 0, 0, 0), &f.m_wndHistory, 32789));
         ASSERT_TRUE(f.m_wndBidsList.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 0, 0),
                                            &f.m_wndBids, 1013));
         f.m_wndHistory.EnableDocking(CBRS_ALIGN_ANY);
@@ -390,8 +390,8 @@ TEST_F(BarsTest, MdiTabsFollowTheChildren)
     CTestMDIFrame& f = *m_pFrame;
     HWND hPane = MakeStatusWithControl();
     (void)hPane;
-    ASSERT_TRUE(f.m_wndTabs.Create(m_pFrame, CRect(0, 0, 0, 0), 32766, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                                   0x00605310));
+    ASSERT_TRUE(
+        f.m_wndTabs.Create(m_pFrame, CRect(0, 0, 0, 0), 32766, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0x00605310));
     EXPECT_EQ(0, f.m_wndTabs.ItemGetCount());
     EXPECT_EQ(0x00605310u, f.m_wndTabs.GetTabWndStyle());
 

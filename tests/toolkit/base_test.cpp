@@ -185,8 +185,8 @@ TEST(PopupMenu, TrackingDeliversTheChosenCommand)
     pMenu = new CExtPopupMenuWnd;
     ASSERT_TRUE(pMenu->LoadMenuResource(&sink, IDR_TEST_POPUP, true, true));
     ::SetTimer(NULL, 0, 100, ChooseFirstItem);
-    EXPECT_TRUE(pMenu->TrackPopupMenu(TPMX_DO_MESSAGE_LOOP | TPMX_NO_WM_COMMAND, -32767, -32767, NULL, NULL, NULL,
-                                      &nChosen));
+    EXPECT_TRUE(
+        pMenu->TrackPopupMenu(TPMX_DO_MESSAGE_LOOP | TPMX_NO_WM_COMMAND, -32767, -32767, NULL, NULL, NULL, &nChosen));
     EXPECT_EQ(static_cast<UINT>(ID_TEST_CMD_A), nChosen);
     test_support::PumpFor(100);
     EXPECT_TRUE(sink.m_commands.empty());
@@ -285,8 +285,8 @@ TEST(Controls, ThemedControlsAreThePlatformControls)
     EXPECT_EQ(RGB(0, 0, 255), label.GetBkColor());
     // The label answers its colour message with its own brush.
     HDC hDC = ::GetDC(label.m_hWnd);
-    const LRESULT hbr = ::SendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC),
-                                      reinterpret_cast<LPARAM>(label.m_hWnd));
+    const LRESULT hbr =
+        ::SendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(label.m_hWnd));
     ::ReleaseDC(label.m_hWnd, hDC);
     LOGBRUSH lb = {};
     ASSERT_NE(0, ::GetObjectA(reinterpret_cast<HGDIOBJ>(hbr), sizeof lb, &lb));

@@ -40,8 +40,7 @@ class CTestDialog : public CExtNCW<CExtResizableDialog>
 public:
     explicit CTestDialog(bool bSave = true, bool bForceHide = false)
         : CExtNCW<CExtResizableDialog>(IDD_TEST_RESIZABLE), m_bSave(bSave), m_bForceHide(bForceHide)
-    {
-    }
+    {}
     BOOL OnInitDialog() override
     {
         CExtNCW<CExtResizableDialog>::OnInitDialog();
@@ -162,13 +161,13 @@ TEST_F(ResizableDialogTest, ForceHiddenRestoresHidden)
 TEST_F(ResizableDialogTest, UnusableEntriesLeaveTheDialogWhereItIs)
 {
     const char* const entries[] = {
-        "",                                  // nothing
-        "abc",                               // not numbers
-        "10,20,300",                         // too few
-        "10,20,300,200,1,0,7",               // too many
-        "300,200,10,20,1,0",                 // empty rectangle
-        "10,20,300,200,99,0",                // no such show command
-        "-60000,-60000,-59000,-59500,1,0",   // on no monitor
+        "",                                // nothing
+        "abc",                             // not numbers
+        "10,20,300",                       // too few
+        "10,20,300,200,1,0,7",             // too many
+        "300,200,10,20,1,0",               // empty rectangle
+        "10,20,300,200,99,0",              // no such show command
+        "-60000,-60000,-59000,-59500,1,0", // on no monitor
     };
     for (const char* entry : entries)
     {

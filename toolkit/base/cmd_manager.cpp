@@ -56,13 +56,9 @@ bool CExtCmdItem::LoadTipsFromResource()
 // ---------------------------------------------------------------------------
 // CExtCmdProfile
 
-CExtCmdProfile::CExtCmdProfile(LPCTSTR sName) : m_sName(sName != NULL ? sName : "")
-{
-}
+CExtCmdProfile::CExtCmdProfile(LPCTSTR sName) : m_sName(sName != NULL ? sName : "") {}
 
-CExtCmdProfile::~CExtCmdProfile()
-{
-}
+CExtCmdProfile::~CExtCmdProfile() {}
 
 CExtCmdItem* CExtCmdProfile::FindCommand(UINT nCmdID)
 {

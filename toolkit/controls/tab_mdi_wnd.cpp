@@ -11,16 +11,12 @@ BEGIN_MESSAGE_MAP(CExtTabMdiWnd, CExtTabWnd)
     ON_NOTIFY_REFLECT_EX(TCN_SELCHANGE, &CExtTabMdiWnd::OnSelChange)
 END_MESSAGE_MAP()
 
-CExtTabMdiWnd::CExtTabMdiWnd()
-{
-}
+CExtTabMdiWnd::CExtTabMdiWnd() {}
 
-CExtTabMdiWnd::~CExtTabMdiWnd()
-{
-}
+CExtTabMdiWnd::~CExtTabMdiWnd() {}
 
-BOOL CExtTabMdiWnd::Create(CWnd* pParentWnd, const RECT& rcWnd, UINT nDlgCtrlID, DWORD dwWindowStyle,
-                           DWORD dwTabStyle, CCreateContext* pContext)
+BOOL CExtTabMdiWnd::Create(CWnd* pParentWnd, const RECT& rcWnd, UINT nDlgCtrlID, DWORD dwWindowStyle, DWORD dwTabStyle,
+                           CCreateContext* pContext)
 {
     if (dynamic_cast<CMDIFrameWnd*>(pParentWnd) == NULL)
         return FALSE;
@@ -32,8 +28,8 @@ BOOL CExtTabMdiWnd::Create(CWnd* pParentWnd, const RECT& rcWnd, UINT nDlgCtrlID,
 
 HWND CExtTabMdiWnd::GetMDIClient() const
 {
-    CMDIFrameWnd* pFrame = m_hWnd != NULL ? dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)))
-                                          : NULL;
+    CMDIFrameWnd* pFrame =
+        m_hWnd != NULL ? dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))) : NULL;
     return pFrame != NULL ? pFrame->m_hWndMDIClient : NULL;
 }
 
@@ -82,8 +78,7 @@ void CExtTabMdiWnd::UpdateTabWnd(bool bRecalcLayout)
         item.mask = TCIF_PARAM | TCIF_TEXT;
         item.pszText = sz;
         item.cchTextMax = sizeof sz;
-        bSame = GetItem(i, &item) && reinterpret_cast<HWND>(item.lParam) == children[i].hWnd &&
-                children[i].sText == sz;
+        bSame = GetItem(i, &item) && reinterpret_cast<HWND>(item.lParam) == children[i].hWnd && children[i].sText == sz;
     }
     const int nOldCount = ItemGetCount();
     if (!bSame)

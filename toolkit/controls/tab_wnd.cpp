@@ -2,13 +2,9 @@
 
 IMPLEMENT_DYNAMIC(CExtTabWnd, CTabCtrl)
 
-CExtTabWnd::CExtTabWnd()
-{
-}
+CExtTabWnd::CExtTabWnd() {}
 
-CExtTabWnd::~CExtTabWnd()
-{
-}
+CExtTabWnd::~CExtTabWnd() {}
 
 BOOL CExtTabWnd::Create(CWnd* pParentWnd, const RECT& rcWnd, UINT nDlgCtrlID, DWORD dwWindowStyle, DWORD dwTabStyle,
                         CCreateContext*)

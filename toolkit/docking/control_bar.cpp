@@ -14,21 +14,23 @@ END_MESSAGE_MAP()
 
 namespace {
 
-const int kGripEdge = 4;       // width of the inner edge that sizes the bar
-const int kMinThickness = 24;  // narrowest a bar can be made with the mouse
+const int kGripEdge = 4;      // width of the inner edge that sizes the bar
+const int kMinThickness = 24; // narrowest a bar can be made with the mouse
 
-int BorderX() { return 2 * ::GetSystemMetrics(SM_CXBORDER); }
-int BorderY() { return 2 * ::GetSystemMetrics(SM_CYBORDER); }
+int BorderX()
+{
+    return 2 * ::GetSystemMetrics(SM_CXBORDER);
+}
+int BorderY()
+{
+    return 2 * ::GetSystemMetrics(SM_CYBORDER);
+}
 
 } // namespace
 
-CExtControlBar::CExtControlBar() : m_sizeDockedH(200, 150), m_sizeDockedV(150, 200), m_sizeFloated(200, 200)
-{
-}
+CExtControlBar::CExtControlBar() : m_sizeDockedH(200, 150), m_sizeDockedV(150, 200), m_sizeFloated(200, 200) {}
 
-CExtControlBar::~CExtControlBar()
-{
-}
+CExtControlBar::~CExtControlBar() {}
 
 bool CExtControlBar::CreateBar(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nID, DWORD dwStyle)
 {
@@ -43,8 +45,8 @@ bool CExtControlBar::CreateBar(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nI
     const int nNl = sText.Find('\n');
     if (nNl >= 0)
         sText = sText.Left(nNl);
-    LPCTSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW),
-                                            ::GetSysColorBrush(COLOR_BTNFACE), NULL);
+    LPCTSTR lpszClass =
+        AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW), ::GetSysColorBrush(COLOR_BTNFACE), NULL);
     // CBRS_* bits are no window style bits (CBRS_GRIPPER would be WS_DLGFRAME).
     return CWnd::Create(lpszClass, sText, (dwStyle & ~CBRS_ALL) | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pParentWnd,
                         nID) != FALSE;
@@ -191,10 +193,18 @@ void CExtControlBar::RepositionChild()
     {
         switch (m_dwStyle & CBRS_ALIGN_ANY)
         {
-        case CBRS_ALIGN_RIGHT: rect.left = AfxMax(rect.left, rectGrip.right); break;
-        case CBRS_ALIGN_LEFT: rect.right = AfxMin(rect.right, rectGrip.left); break;
-        case CBRS_ALIGN_BOTTOM: rect.top = AfxMax(rect.top, rectGrip.bottom); break;
-        case CBRS_ALIGN_TOP: rect.bottom = AfxMin(rect.bottom, rectGrip.top); break;
+        case CBRS_ALIGN_RIGHT:
+            rect.left = AfxMax(rect.left, rectGrip.right);
+            break;
+        case CBRS_ALIGN_LEFT:
+            rect.right = AfxMin(rect.right, rectGrip.left);
+            break;
+        case CBRS_ALIGN_BOTTOM:
+            rect.top = AfxMax(rect.top, rectGrip.bottom);
+            break;
+        case CBRS_ALIGN_TOP:
+            rect.bottom = AfxMin(rect.bottom, rectGrip.top);
+            break;
         }
     }
     rect.top += GetCaptionHeight();
@@ -206,8 +216,7 @@ void CExtControlBar::RepositionChild()
     ::GetWindowRect(hChild, &rectOld);
     ::MapWindowPoints(NULL, m_hWnd, reinterpret_cast<LPPOINT>(&rectOld), 2);
     if (rectOld != rect)
-        ::SetWindowPos(hChild, NULL, rect.left, rect.top, rect.Width(), rect.Height(),
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(hChild, NULL, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CExtControlBar::OnSize(UINT nType, int cx, int cy)
@@ -269,7 +278,7 @@ bool CExtControlBar::DockControlBarIntoCircle(UINT nDockBarID, UINT, CFrameWnd* 
     const bool bLeading = nDockBarID == AFX_IDW_DOCKBAR_RIGHT || nDockBarID == AFX_IDW_DOCKBAR_BOTTOM;
     CPtrArray& arr = pDockBar->m_arrBars;
     if (m_pDockBar == pDockBar && arr.GetSize() > 1 && arr[1] == this)
-        return true;  // already the first entry
+        return true; // already the first entry
 
     // The framework docks the bar as a new last row; the bar is then moved
     // to its place in the list (the list keeps its NULL row ends).
@@ -389,10 +398,18 @@ void CExtControlBar::OnMouseMove(UINT nFlags, CPoint point)
     int nDelta = 0;
     switch (m_dwStyle & CBRS_ALIGN_ANY)
     {
-    case CBRS_ALIGN_RIGHT: nDelta = m_ptTrackStart.x - pt.x; break;
-    case CBRS_ALIGN_LEFT: nDelta = pt.x - m_ptTrackStart.x; break;
-    case CBRS_ALIGN_BOTTOM: nDelta = m_ptTrackStart.y - pt.y; break;
-    case CBRS_ALIGN_TOP: nDelta = pt.y - m_ptTrackStart.y; break;
+    case CBRS_ALIGN_RIGHT:
+        nDelta = m_ptTrackStart.x - pt.x;
+        break;
+    case CBRS_ALIGN_LEFT:
+        nDelta = pt.x - m_ptTrackStart.x;
+        break;
+    case CBRS_ALIGN_BOTTOM:
+        nDelta = m_ptTrackStart.y - pt.y;
+        break;
+    case CBRS_ALIGN_TOP:
+        nDelta = pt.y - m_ptTrackStart.y;
+        break;
     }
     int nThickness = m_nTrackStartThickness + nDelta;
     // Leave the frame some room for its own pane.

@@ -6,9 +6,7 @@ BEGIN_MESSAGE_MAP(CExtButton, CButton)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CExtButton::CExtButton()
-{
-}
+CExtButton::CExtButton() {}
 
 CExtButton::~CExtButton()
 {

@@ -8,9 +8,7 @@ BEGIN_MESSAGE_MAP(CExtHyperLinkButton, CExtButton)
     ON_CONTROL_REFLECT_EX(BN_CLICKED, &CExtHyperLinkButton::OnClicked)
 END_MESSAGE_MAP()
 
-CExtHyperLinkButton::CExtHyperLinkButton()
-{
-}
+CExtHyperLinkButton::CExtHyperLinkButton() {}
 
 bool CExtHyperLinkButton::OpenWithShellExecute(LPCTSTR sTarget, int nVerb, bool)
 {

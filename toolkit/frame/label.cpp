@@ -6,13 +6,9 @@ BEGIN_MESSAGE_MAP(CExtLabel, CStatic)
     ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
-CExtLabel::CExtLabel() : m_clrBk(static_cast<COLORREF>(-1))
-{
-}
+CExtLabel::CExtLabel() : m_clrBk(static_cast<COLORREF>(-1)) {}
 
-CExtLabel::~CExtLabel()
-{
-}
+CExtLabel::~CExtLabel() {}
 
 void CExtLabel::SetBkColor(COLORREF clrBk)
 {

@@ -16,14 +16,14 @@ class CExtMemoryDC : public CDC
 public:
     enum eOptFlags : DWORD
     {
-        MDC_OFFSCREEN = 0x1,          // paint into a surface of its own (else pass-through)
-        MDC_FILL_BACKGROUND = 0x2,    // start filled with the target's background colour
-        MDC_MONOCHROME = 0x4,         // 1-bit surface (masks)
-        MDC_DIB32 = 0x8,              // 32-bit DIB section surface
-        MDC_NO_MAPPING = 0x10,        // keep the default mapping; the rectangle is taken as it is
-        MDC_COPY_TARGET = 0x20,       // start from the target's pixels
-        MDC_DIB_MIRROR_X = 0x40,      // DIB header width negative
-        MDC_DIB_TOP_DOWN = 0x80,      // DIB rows top-down
+        MDC_OFFSCREEN = 0x1,       // paint into a surface of its own (else pass-through)
+        MDC_FILL_BACKGROUND = 0x2, // start filled with the target's background colour
+        MDC_MONOCHROME = 0x4,      // 1-bit surface (masks)
+        MDC_DIB32 = 0x8,           // 32-bit DIB section surface
+        MDC_NO_MAPPING = 0x10,     // keep the default mapping; the rectangle is taken as it is
+        MDC_COPY_TARGET = 0x20,    // start from the target's pixels
+        MDC_DIB_MIRROR_X = 0x40,   // DIB header width negative
+        MDC_DIB_TOP_DOWN = 0x80,   // DIB rows top-down
         MDC_EVEN_WHEN_PRINTING = 0x100,
         MDC_DEFAULT = MDC_OFFSCREEN | MDC_FILL_BACKGROUND,
 

@@ -10,22 +10,15 @@ BEGIN_MESSAGE_MAP(CExtResizableDialog, CDialog)
     ON_WM_GETMINMAXINFO()
 END_MESSAGE_MAP()
 
-CExtResizableDialog::CExtResizableDialog()
-{
-}
+CExtResizableDialog::CExtResizableDialog() {}
 
-CExtResizableDialog::CExtResizableDialog(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd)
-{
-}
+CExtResizableDialog::CExtResizableDialog(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd) {}
 
 CExtResizableDialog::CExtResizableDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
     : CDialog(lpszTemplateName, pParentWnd)
-{
-}
+{}
 
-CExtResizableDialog::~CExtResizableDialog()
-{
-}
+CExtResizableDialog::~CExtResizableDialog() {}
 
 // ---------------------------------------------------------------------------
 // Saved placement

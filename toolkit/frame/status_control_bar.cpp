@@ -7,13 +7,9 @@ BEGIN_MESSAGE_MAP(CExtStatusControlBar, CStatusBar)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CExtStatusControlBar::CExtStatusControlBar()
-{
-}
+CExtStatusControlBar::CExtStatusControlBar() {}
 
-CExtStatusControlBar::~CExtStatusControlBar()
-{
-}
+CExtStatusControlBar::~CExtStatusControlBar() {}
 
 BOOL CExtStatusControlBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {

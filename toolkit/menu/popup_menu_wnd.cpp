@@ -10,9 +10,7 @@ bool CExtPopupMenuWnd::g_bUseDesktopWorkArea = true;
 int CExtPopupMenuWnd::g_nDefAnimationType = 0;
 int CExtPopupMenuWnd::g_nTracking = 0;
 
-CExtPopupMenuWnd::CExtPopupMenuWnd()
-{
-}
+CExtPopupMenuWnd::CExtPopupMenuWnd() {}
 
 CExtPopupMenuWnd::~CExtPopupMenuWnd()
 {
@@ -353,7 +351,8 @@ HMENU CExtPopupMenuWnd::BuildMenu() const
         if (item.m_hSubMenu != NULL)
         {
             // The tracked menu owns what it holds: it gets a copy.
-            ::AppendMenuA(hMenu, nFlags | MF_POPUP, reinterpret_cast<UINT_PTR>(CopyMenuTree(item.m_hSubMenu, 0)), sText);
+            ::AppendMenuA(hMenu, nFlags | MF_POPUP, reinterpret_cast<UINT_PTR>(CopyMenuTree(item.m_hSubMenu, 0)),
+                          sText);
         }
         else
             ::AppendMenuA(hMenu, nFlags, item.m_nCmdID, sText);
@@ -389,29 +388,42 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
             tpm.rcExclude = *pRectExclude;
             switch (nTrackFlags & TPMX_ALIGN_MASK)
             {
-            case TPMX_LEFTALIGN: x = pRectExclude->right; y = pRectExclude->top; nFlags |= TPM_HORIZONTAL; break;
-            case TPMX_CENTERALIGN: nFlags |= TPM_CENTERALIGN; break;
+            case TPMX_LEFTALIGN:
+                x = pRectExclude->right;
+                y = pRectExclude->top;
+                nFlags |= TPM_HORIZONTAL;
+                break;
+            case TPMX_CENTERALIGN:
+                nFlags |= TPM_CENTERALIGN;
+                break;
             case TPMX_RIGHTALIGN:
                 x = pRectExclude->left;
                 y = pRectExclude->top;
                 nFlags |= TPM_RIGHTALIGN | TPM_HORIZONTAL;
                 break;
-            case TPMX_TOPALIGN: x = pRectExclude->left; y = pRectExclude->bottom; nFlags |= TPM_VERTICAL; break;
-            case TPMX_VCENTERALIGN: nFlags |= TPM_VCENTERALIGN; break;
+            case TPMX_TOPALIGN:
+                x = pRectExclude->left;
+                y = pRectExclude->bottom;
+                nFlags |= TPM_VERTICAL;
+                break;
+            case TPMX_VCENTERALIGN:
+                nFlags |= TPM_VCENTERALIGN;
+                break;
             case TPMX_BOTTOMALIGN:
                 x = pRectExclude->left;
                 y = pRectExclude->top;
                 nFlags |= TPM_BOTTOMALIGN | TPM_VERTICAL;
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         // The platform menu closes on a click elsewhere only when its owner
         // is in the foreground.
         ::SetForegroundWindow(hWndOwner);
         ++g_nTracking;
-        nCmd = static_cast<UINT>(
-            ::TrackPopupMenuEx(hMenu, nFlags, x, y, hWndOwner, pRectExclude != NULL ? &tpm : NULL));
+        nCmd =
+            static_cast<UINT>(::TrackPopupMenuEx(hMenu, nFlags, x, y, hWndOwner, pRectExclude != NULL ? &tpm : NULL));
         --g_nTracking;
         ::PostMessage(hWndOwner, WM_NULL, 0, 0);
         bShown = true;

@@ -18,18 +18,18 @@
 #include <vector>
 
 // Track flags (in the flags of TrackPopupMenu).
-#define TPMX_ALIGN_MASK 0x0000000F       // placement against the exclusion rectangle (below)
-#define TPMX_LEFTALIGN 0x00000001        // right of the rectangle, top-aligned
-#define TPMX_CENTERALIGN 0x00000002      // centred horizontally on the point
-#define TPMX_RIGHTALIGN 0x00000003       // left of the rectangle, top-aligned
-#define TPMX_TOPALIGN 0x00000004         // below the rectangle, left-aligned
-#define TPMX_VCENTERALIGN 0x00000005     // centred vertically on the point
-#define TPMX_BOTTOMALIGN 0x00000006      // above the rectangle, left-aligned
-#define TPMX_SELECT_ANY 0x00000040       // select the first item when shown
-#define TPMX_DO_MESSAGE_LOOP 0x00000080  // return only after tracking ended
-#define TPMX_NO_HIDE_RARELY 0x00000100   // show all items at once
-#define TPMX_NO_WM_COMMAND 0x00000200    // the chosen id only goes to the result variable
-#define TPMX_NO_CMD_UI 0x00000400        // no refresh from the command manager before showing
+#define TPMX_ALIGN_MASK 0x0000000F      // placement against the exclusion rectangle (below)
+#define TPMX_LEFTALIGN 0x00000001       // right of the rectangle, top-aligned
+#define TPMX_CENTERALIGN 0x00000002     // centred horizontally on the point
+#define TPMX_RIGHTALIGN 0x00000003      // left of the rectangle, top-aligned
+#define TPMX_TOPALIGN 0x00000004        // below the rectangle, left-aligned
+#define TPMX_VCENTERALIGN 0x00000005    // centred vertically on the point
+#define TPMX_BOTTOMALIGN 0x00000006     // above the rectangle, left-aligned
+#define TPMX_SELECT_ANY 0x00000040      // select the first item when shown
+#define TPMX_DO_MESSAGE_LOOP 0x00000080 // return only after tracking ended
+#define TPMX_NO_HIDE_RARELY 0x00000100  // show all items at once
+#define TPMX_NO_WM_COMMAND 0x00000200   // the chosen id only goes to the result variable
+#define TPMX_NO_CMD_UI 0x00000400       // no refresh from the command manager before showing
 #define TPMX_NO_SHADOWS 0x00001000
 #define TPMX_FORCE_NO_ANIMATION 0x00008000
 
@@ -45,14 +45,14 @@ public:
     class MENUITEMDATA
     {
     public:
-        UINT m_nCmdID = 0;          // 0: separator; (UINT)-1: a popup item
+        UINT m_nCmdID = 0; // 0: separator; (UINT)-1: a popup item
         CString m_sText;
         CString m_sAccelText;
         bool m_bEnabled = true;
         bool m_bEnabledAppearance = true;
         bool m_bChecked = false;
-        HMENU m_hSubMenu = NULL;    // the popup item's own copy of its sub-menu
-        BYTE m_nExtraFlags = 0;     // bit 0x2: not bound to the command manager
+        HMENU m_hSubMenu = NULL; // the popup item's own copy of its sub-menu
+        BYTE m_nExtraFlags = 0;  // bit 0x2: not bound to the command manager
 
         bool IsSeparator() const { return m_nCmdID == 0 && m_hSubMenu == NULL; }
         bool IsPopup() const { return m_hSubMenu != NULL; }
@@ -109,8 +109,9 @@ public:
     // *pResultCmdID; unless TPMX_NO_WM_COMMAND it is posted as WM_COMMAND to
     // the command receiver (a receiver that is gone gets nothing). The object
     // deletes itself before returning. False when the menu could not be shown.
-    bool TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pRectExclude = NULL, LPVOID pCbPaintCombinedCookie = NULL,
-                        void* pCbPaintCombinedContent = NULL, UINT* pResultCmdID = NULL, bool bCookieIsObject = false);
+    bool TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pRectExclude = NULL,
+                        LPVOID pCbPaintCombinedCookie = NULL, void* pCbPaintCombinedContent = NULL,
+                        UINT* pResultCmdID = NULL, bool bCookieIsObject = false);
 
     // Closes the tracked popup menu.
     static void CancelMenuTracking();
@@ -118,12 +119,12 @@ public:
 
     // Process-wide switches.
     static bool g_bMenuWithShadows;
-    static bool g_bMenuExpanding;          // hide rarely used items until expanded
-    static bool g_bMenuHighlightRarely;    // highlight rarely used items
-    static bool g_bMenuShowCoolTips;       // screen tips in menus
+    static bool g_bMenuExpanding;       // hide rarely used items until expanded
+    static bool g_bMenuHighlightRarely; // highlight rarely used items
+    static bool g_bMenuShowCoolTips;    // screen tips in menus
     static bool g_bMenuExpandAnimation;
-    static bool g_bUseDesktopWorkArea;     // keep popups and tips inside the monitor's work area
-    static int g_nDefAnimationType;        // index in the list of animations (4: fade)
+    static bool g_bUseDesktopWorkArea; // keep popups and tips inside the monitor's work area
+    static int g_nDefAnimationType;    // index in the list of animations (4: fade)
 
 protected:
     std::vector<MENUITEMDATA> m_arrItems;

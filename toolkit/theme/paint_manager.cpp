@@ -5,13 +5,9 @@ IMPLEMENT_DYNCREATE(CExtPaintManagerXP, CExtPaintManager)
 IMPLEMENT_DYNCREATE(CExtPaintManagerOffice2007_Impl, CExtPaintManager)
 IMPLEMENT_DYNCREATE(CExtPaintManagerOffice2007_R2_LunaBlue, CExtPaintManagerOffice2007_Impl)
 
-CExtPaintManager::CExtPaintManager() : m_dwThemeOptions(0x1)
-{
-}
+CExtPaintManager::CExtPaintManager() : m_dwThemeOptions(0x1) {}
 
-CExtPaintManager::~CExtPaintManager()
-{
-}
+CExtPaintManager::~CExtPaintManager() {}
 
 COLORREF CExtPaintManager::GetColor(int nColorIndex, CObject*, LPARAM)
 {
@@ -25,9 +21,7 @@ HFONT CExtPaintManager::GetNormalFont()
     return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 }
 
-CExtPaintManagerXP::CExtPaintManagerXP()
-{
-}
+CExtPaintManagerXP::CExtPaintManagerXP() {}
 
 CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl()
 {
