@@ -37,7 +37,7 @@ CString FormatMainCaption(const CFileVersion& version);
 class CSplash : public CDialog
 {
 public:
-    explicit CSplash(CWnd* pParent = NULL);
+    explicit CSplash(CWnd* pParent = nullptr);
     BOOL OnInitDialog() override;
     const CFileVersion& GetVersion() const { return m_version; }
     bool HasVersion() const { return m_bHasVersion; }

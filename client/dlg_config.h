@@ -14,7 +14,7 @@ class CAuction;
 class CDlgConfig : public CExtNCW<CExtResizableDialog>
 {
 public:
-    explicit CDlgConfig(CAuction& session, CWnd* pParent = NULL);
+    explicit CDlgConfig(CAuction& session, CWnd* pParent = nullptr);
 
     // Fills the two members from the registry, writing missing defaults;
     // false (after its message) when the settings key cannot be used.

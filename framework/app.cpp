@@ -312,7 +312,7 @@ BOOL CWinApp::GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE* p
         return FALSE;
     }
     // INI files keep binary values as hexadecimal text.
-    CString str = GetProfileString(lpszSection, lpszEntry, NULL);
+    CString str = GetProfileString(lpszSection, lpszEntry, nullptr);
     int nLen = str.GetLength();
     if (nLen == 0 || (nLen % 2) != 0)
         return FALSE;

@@ -49,7 +49,7 @@ class CWinApp : public CWinThread
     DECLARE_DYNAMIC(CWinApp)
 public:
     // The constructor makes this object the application (AfxGetApp).
-    explicit CWinApp(LPCTSTR lpszAppName = NULL);
+    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
     ~CWinApp() override;
 
     // Set by AfxWinInit.
@@ -81,23 +81,23 @@ public:
     // once SetRegistryKey was called, else the INI file m_pszProfileName.
     void SetRegistryKey(LPCTSTR lpszRegistryKey);
     void SetRegistryKey(UINT nIDRegistryKey);
-    HKEY GetAppRegistryKey();                // caller closes; NULL on failure
-    HKEY GetSectionKey(LPCTSTR lpszSection); // caller closes; NULL on failure
+    HKEY GetAppRegistryKey();                // caller closes; nullptr on failure
+    HKEY GetSectionKey(LPCTSTR lpszSection); // caller closes; nullptr on failure
     UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
     BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
-    CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = NULL);
-    // A NULL entry deletes the section, a NULL value deletes the entry.
+    CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
+    // A nullptr entry deletes the section, a nullptr value deletes the entry.
     BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
     // *ppData is allocated with new[] (caller deletes it); FALSE when absent.
     BOOL GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE* ppData, UINT* pBytes);
     BOOL WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE pData, UINT nBytes);
 
     // Document templates: this layer registers none.
-    POSITION GetFirstDocTemplatePosition() const { return NULL; }
+    POSITION GetFirstDocTemplatePosition() const { return nullptr; }
     CDocTemplate* GetNextDocTemplate(POSITION& pos) const
     {
-        pos = NULL;
-        return NULL;
+        pos = nullptr;
+        return nullptr;
     }
 
     // Overridables
@@ -124,7 +124,7 @@ int AFXAPI AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0)
 int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
 
 // WSAStartup(1.1) once per process, WSACleanup at exit; FALSE on failure.
-BOOL AFXAPI AfxSocketInit(WSADATA* lpwsaData = NULL);
+BOOL AFXAPI AfxSocketInit(WSADATA* lpwsaData = nullptr);
 
 // Program start: fills in the application object, then InitApplication,
 // InitInstance and Run. The framework library supplies WinMain (and main)

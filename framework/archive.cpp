@@ -8,7 +8,7 @@
 namespace {
 
 // Tags of object references and class records.
-const WORD wNullTag = 0;          // a NULL object
+const WORD wNullTag = 0;          // a nullptr object
 const WORD wNewClassTag = 0xFFFF; // a class record follows
 const WORD wClassTag = 0x8000;    // a class index in the low 15 bits
 const DWORD dwBigClassTag = 0x80000000;
@@ -24,24 +24,24 @@ const UINT kStringChunk = 1u << 20;
 // ------------------------------------------------------------------ CArchive
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
-    : m_pDocument(NULL), m_pFile(pFile), m_nMode(nMode), m_bUserBuf(lpBuf != NULL),
-      m_nBufSize(UINT(nBufSize < 16 ? 16 : nBufSize)), m_lpBufStart(NULL), m_lpBufCur(NULL), m_lpBufMax(NULL),
-      m_nObjectSchema(UINT(-1)), m_nMapCount(1), m_nHashSize(2053), m_nGrowSize(1024), m_pStoreMap(NULL),
-      m_pLoadArray(NULL)
+    : m_pDocument(nullptr), m_pFile(pFile), m_nMode(nMode), m_bUserBuf(lpBuf != nullptr),
+      m_nBufSize(UINT(nBufSize < 16 ? 16 : nBufSize)), m_lpBufStart(nullptr), m_lpBufCur(nullptr), m_lpBufMax(nullptr),
+      m_nObjectSchema(UINT(-1)), m_nMapCount(1), m_nHashSize(2053), m_nGrowSize(1024), m_pStoreMap(nullptr),
+      m_pLoadArray(nullptr)
 {
-    if (pFile == NULL)
+    if (pFile == nullptr)
         AfxThrowInvalidArgException();
-    if (lpBuf != NULL && nBufSize < 16)
+    if (lpBuf != nullptr && nBufSize < 16)
         AfxThrowInvalidArgException();
     m_strFileName = pFile->GetFilePath();
-    if (lpBuf != NULL)
+    if (lpBuf != nullptr)
     {
         m_lpBufStart = static_cast<BYTE*>(lpBuf);
     }
     else
     {
         m_lpBufStart = static_cast<BYTE*>(malloc(m_nBufSize));
-        if (m_lpBufStart == NULL)
+        if (m_lpBufStart == nullptr)
             AfxThrowMemoryException();
     }
     m_lpBufCur = m_lpBufStart;
@@ -51,7 +51,7 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
 
 CArchive::~CArchive()
 {
-    if (m_pFile != NULL && !(m_nMode & bNoFlushOnDelete))
+    if (m_pFile != nullptr && !(m_nMode & bNoFlushOnDelete))
     {
         try
         {
@@ -71,7 +71,7 @@ CArchive::~CArchive()
 
 void CArchive::ThrowException(int cause) const
 {
-    AfxThrowArchiveException(cause, m_strFileName.IsEmpty() ? NULL : (LPCTSTR)m_strFileName);
+    AfxThrowArchiveException(cause, m_strFileName.IsEmpty() ? nullptr : (LPCTSTR)m_strFileName);
 }
 
 UINT CArchive::GetObjectSchema()
@@ -83,14 +83,14 @@ UINT CArchive::GetObjectSchema()
 
 void CArchive::MakeRoom()
 {
-    if (m_pFile == NULL)
+    if (m_pFile == nullptr)
         ThrowException(CArchiveException::genericException);
     Flush();
 }
 
 void CArchive::FillBuffer(UINT nBytesNeeded)
 {
-    if (m_pFile == NULL)
+    if (m_pFile == nullptr)
         ThrowException(CArchiveException::genericException);
     UINT nHave = UINT(m_lpBufMax - m_lpBufCur);
     if (m_lpBufCur != m_lpBufStart && nHave > 0)
@@ -113,9 +113,9 @@ UINT CArchive::Read(void* lpBuf, UINT nMax)
         ThrowException(CArchiveException::writeOnly);
     if (nMax == 0)
         return 0;
-    if (lpBuf == NULL)
+    if (lpBuf == nullptr)
         AfxThrowInvalidArgException();
-    if (m_pFile == NULL)
+    if (m_pFile == nullptr)
         ThrowException(CArchiveException::genericException);
 
     BYTE* out = static_cast<BYTE*>(lpBuf);
@@ -162,9 +162,9 @@ void CArchive::Write(const void* lpBuf, UINT nMax)
         ThrowException(CArchiveException::readOnly);
     if (nMax == 0)
         return;
-    if (lpBuf == NULL)
+    if (lpBuf == nullptr)
         AfxThrowInvalidArgException();
-    if (m_pFile == NULL)
+    if (m_pFile == nullptr)
         ThrowException(CArchiveException::genericException);
 
     const BYTE* in = static_cast<const BYTE*>(lpBuf);
@@ -189,7 +189,7 @@ void CArchive::Write(const void* lpBuf, UINT nMax)
 
 void CArchive::Flush()
 {
-    if (m_pFile == NULL)
+    if (m_pFile == nullptr)
         return;
     if (IsLoading())
     {
@@ -214,16 +214,16 @@ void CArchive::Flush()
 
 void CArchive::Close()
 {
-    if (m_pFile == NULL)
+    if (m_pFile == nullptr)
         return;
     Flush();
-    m_pFile = NULL;
+    m_pFile = nullptr;
     m_lpBufCur = m_lpBufMax = m_lpBufStart;
 }
 
 void CArchive::Abort()
 {
-    m_pFile = NULL;
+    m_pFile = nullptr;
     // No space and no data: every later access reaches the slow paths,
     // which report the closed archive.
     m_lpBufCur = m_lpBufMax = m_lpBufStart;
@@ -231,7 +231,7 @@ void CArchive::Abort()
 
 CArchive& CArchive::operator<<(LPCSTR lpsz)
 {
-    const size_t n = lpsz != NULL ? strlen(lpsz) : 0;
+    const size_t n = lpsz != nullptr ? strlen(lpsz) : 0;
     if (n < 255)
     {
         *this << BYTE(n);
@@ -275,14 +275,14 @@ DWORD_PTR CArchive::ReadCount()
 void CArchive::SetStoreParams(UINT nHashSize, UINT /*nBlockSize*/)
 {
     m_nHashSize = nHashSize;
-    if (m_pStoreMap != NULL)
+    if (m_pStoreMap != nullptr)
         m_pStoreMap->reserve(nHashSize);
 }
 
 void CArchive::SetLoadParams(UINT nGrowBy)
 {
     m_nGrowSize = nGrowBy;
-    if (m_pLoadArray != NULL)
+    if (m_pLoadArray != nullptr)
         m_pLoadArray->reserve(m_pLoadArray->size() + nGrowBy);
 }
 
@@ -307,7 +307,7 @@ CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* pwSchema)
 {
     WORD wSchema, nLen;
     ar >> wSchema >> nLen;
-    if (pwSchema != NULL)
+    if (pwSchema != nullptr)
         *pwSchema = wSchema;
     char small[64];
     std::string big;
@@ -321,19 +321,19 @@ CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* pwSchema)
         AfxThrowArchiveException(CArchiveException::endOfFile);
     name[nLen] = '\0';
     // A name with an embedded NUL would otherwise match a shorter class.
-    if (memchr(name, '\0', nLen) != NULL)
-        return NULL;
+    if (memchr(name, '\0', nLen) != nullptr)
+        return nullptr;
     return FromName(name);
 }
 
 void CArchive::WriteClass(const CRuntimeClass* pClassRef)
 {
-    if (pClassRef == NULL)
+    if (pClassRef == nullptr)
         AfxThrowInvalidArgException();
     if (IsLoading())
         ThrowException(CArchiveException::readOnly);
     ASSERT(pClassRef->m_wSchema != 0xFFFF);
-    if (m_pStoreMap == NULL)
+    if (m_pStoreMap == nullptr)
     {
         m_pStoreMap = new std::unordered_map<const void*, DWORD>;
         m_pStoreMap->reserve(m_nHashSize);
@@ -363,12 +363,12 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
 {
     if (!IsLoading())
         ThrowException(CArchiveException::writeOnly);
-    if (m_pLoadArray == NULL)
+    if (m_pLoadArray == nullptr)
     {
         m_pLoadArray = new std::vector<LoadEntry>;
         m_pLoadArray->reserve(m_nGrowSize);
-        // Index 0 is the NULL object.
-        m_pLoadArray->push_back(LoadEntry{NULL, 0, false});
+        // Index 0 is the nullptr object.
+        m_pLoadArray->push_back(LoadEntry{nullptr, 0, false});
         m_nMapCount = 1;
     }
 
@@ -383,10 +383,10 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
     // An object reference where a class was expected.
     if (!(obTag & dwBigClassTag))
     {
-        if (pObTag == NULL)
+        if (pObTag == nullptr)
             ThrowException(CArchiveException::badIndex);
         *pObTag = obTag;
-        return NULL;
+        return nullptr;
     }
 
     CRuntimeClass* pClassRef;
@@ -394,7 +394,7 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
     if (wTag == wNewClassTag)
     {
         pClassRef = CRuntimeClass::Load(*this, &nSchema);
-        if (pClassRef == NULL)
+        if (pClassRef == nullptr)
             ThrowException(CArchiveException::badClass);
         // Only a versionable class accepts another schema than its own.
         if ((pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA) != nSchema && !(pClassRef->m_wSchema & VERSIONABLE_SCHEMA))
@@ -413,14 +413,14 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
         nSchema = entry.schema;
     }
 
-    if (pClassRefRequested != NULL && !pClassRef->IsDerivedFrom(pClassRefRequested))
+    if (pClassRefRequested != nullptr && !pClassRef->IsDerivedFrom(pClassRefRequested))
         ThrowException(CArchiveException::badClass);
 
-    if (pSchema != NULL)
+    if (pSchema != nullptr)
         *pSchema = nSchema;
     else
         m_nObjectSchema = nSchema;
-    if (pObTag != NULL)
+    if (pObTag != nullptr)
         *pObTag = obTag;
     return pClassRef;
 }
@@ -439,12 +439,12 @@ void CArchive::WriteObject(const CObject* pOb)
 {
     if (IsLoading())
         ThrowException(CArchiveException::readOnly);
-    if (pOb == NULL)
+    if (pOb == nullptr)
     {
         *this << wNullTag;
         return;
     }
-    if (m_pStoreMap == NULL)
+    if (m_pStoreMap == nullptr)
     {
         m_pStoreMap = new std::unordered_map<const void*, DWORD>;
         m_pStoreMap->reserve(m_nHashSize);
@@ -476,23 +476,23 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     DWORD obTag = 0;
     CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, &nSchema, &obTag);
 
-    if (pClassRef == NULL)
+    if (pClassRef == nullptr)
     {
-        // A reference to an object read before (or NULL, index 0).
+        // A reference to an object read before (or nullptr, index 0).
         if (obTag >= m_pLoadArray->size() || (*m_pLoadArray)[obTag].isClass)
             ThrowException(CArchiveException::badIndex);
         CObject* pOb = static_cast<CObject*>((*m_pLoadArray)[obTag].pointer);
-        if (pOb != NULL && pClassRefRequested != NULL && !pOb->IsKindOf(pClassRefRequested))
+        if (pOb != nullptr && pClassRefRequested != nullptr && !pOb->IsKindOf(pClassRefRequested))
             ThrowException(CArchiveException::badClass);
         return pOb;
     }
 
     // Checked before anything is constructed: a class that cannot be created.
-    if (pClassRef->m_pfnCreateObject == NULL)
+    if (pClassRef->m_pfnCreateObject == nullptr)
         ThrowException(CArchiveException::badClass);
     CheckCount();
     CObject* pOb = pClassRef->CreateObject();
-    if (pOb == NULL)
+    if (pOb == nullptr)
         AfxThrowMemoryException();
     m_pLoadArray->push_back(LoadEntry{pOb, 0, false});
     ++m_nMapCount;
@@ -508,9 +508,9 @@ void CArchive::MapObject(const CObject* pOb)
 {
     if (IsStoring())
     {
-        if (pOb == NULL)
+        if (pOb == nullptr)
             return;
-        if (m_pStoreMap == NULL)
+        if (m_pStoreMap == nullptr)
         {
             m_pStoreMap = new std::unordered_map<const void*, DWORD>;
             m_pStoreMap->reserve(m_nHashSize);
@@ -523,11 +523,11 @@ void CArchive::MapObject(const CObject* pOb)
     }
     else
     {
-        if (m_pLoadArray == NULL)
+        if (m_pLoadArray == nullptr)
         {
             m_pLoadArray = new std::vector<LoadEntry>;
             m_pLoadArray->reserve(m_nGrowSize);
-            m_pLoadArray->push_back(LoadEntry{NULL, 0, false});
+            m_pLoadArray->push_back(LoadEntry{nullptr, 0, false});
             m_nMapCount = 1;
         }
         CheckCount();
@@ -544,13 +544,13 @@ CArchive& AFXAPI operator<<(CArchive& ar, const CObject* pOb)
 
 CArchive& AFXAPI operator>>(CArchive& ar, CObject*& pOb)
 {
-    pOb = ar.ReadObject(NULL);
+    pOb = ar.ReadObject(nullptr);
     return ar;
 }
 
 CArchive& AFXAPI operator>>(CArchive& ar, const CObject*& pOb)
 {
-    pOb = ar.ReadObject(NULL);
+    pOb = ar.ReadObject(nullptr);
     return ar;
 }
 
@@ -663,14 +663,14 @@ CArchive& AFXAPI operator>>(CArchive& ar, CString& string)
     std::string raw;
     ReadExactly(ar, raw, nChars * 2);
     const wchar_t* wide = reinterpret_cast<const wchar_t*>(raw.data());
-    const int nBytes = ::WideCharToMultiByte(CP_ACP, 0, wide, int(nChars), NULL, 0, NULL, NULL);
+    const int nBytes = ::WideCharToMultiByte(CP_ACP, 0, wide, int(nChars), nullptr, 0, nullptr, nullptr);
     if (nBytes <= 0)
     {
         string.Empty();
         return ar;
     }
     LPTSTR p = string.GetBufferSetLength(nBytes);
-    ::WideCharToMultiByte(CP_ACP, 0, wide, int(nChars), p, nBytes, NULL, NULL);
+    ::WideCharToMultiByte(CP_ACP, 0, wide, int(nChars), p, nBytes, nullptr, nullptr);
     string.ReleaseBuffer(nBytes);
     return ar;
 }
@@ -706,14 +706,14 @@ CArchive& AFXAPI operator>>(CArchive& ar, RECT& rect)
 
 STDMETHODIMP CArchiveStream::QueryInterface(REFIID riid, void** ppvObject)
 {
-    if (ppvObject == NULL)
+    if (ppvObject == nullptr)
         return E_POINTER;
     if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IStream) || IsEqualIID(riid, IID_ISequentialStream))
     {
         *ppvObject = static_cast<IStream*>(this);
         return S_OK;
     }
-    *ppvObject = NULL;
+    *ppvObject = nullptr;
     return E_NOINTERFACE;
 }
 
@@ -728,12 +728,12 @@ STDMETHODIMP_(ULONG) CArchiveStream::Release()
 
 STDMETHODIMP CArchiveStream::Read(void* pv, ULONG cb, ULONG* pcbRead)
 {
-    if (pcbRead != NULL)
+    if (pcbRead != nullptr)
         *pcbRead = 0;
     try
     {
         const UINT n = m_pArchive->Read(pv, cb);
-        if (pcbRead != NULL)
+        if (pcbRead != nullptr)
             *pcbRead = n;
         return n == cb ? S_OK : S_FALSE;
     }
@@ -746,12 +746,12 @@ STDMETHODIMP CArchiveStream::Read(void* pv, ULONG cb, ULONG* pcbRead)
 
 STDMETHODIMP CArchiveStream::Write(const void* pv, ULONG cb, ULONG* pcbWritten)
 {
-    if (pcbWritten != NULL)
+    if (pcbWritten != nullptr)
         *pcbWritten = 0;
     try
     {
         m_pArchive->Write(pv, cb);
-        if (pcbWritten != NULL)
+        if (pcbWritten != nullptr)
             *pcbWritten = cb;
         return S_OK;
     }
@@ -767,12 +767,12 @@ STDMETHODIMP CArchiveStream::Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE
     try
     {
         CFile* pFile = m_pArchive->GetFile();
-        if (pFile == NULL)
+        if (pFile == nullptr)
             return E_UNEXPECTED;
         // The archive's buffer and the file's position must agree first.
         m_pArchive->Flush();
         const ULONGLONG pos = pFile->Seek(dlibMove.QuadPart, dwOrigin);
-        if (plibNewPosition != NULL)
+        if (plibNewPosition != nullptr)
             plibNewPosition->QuadPart = pos;
         return S_OK;
     }
@@ -809,14 +809,14 @@ STDMETHODIMP CArchiveStream::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD)
 }
 STDMETHODIMP CArchiveStream::Stat(STATSTG* pstatstg, DWORD)
 {
-    if (pstatstg == NULL)
+    if (pstatstg == nullptr)
         return E_POINTER;
     memset(pstatstg, 0, sizeof *pstatstg);
     pstatstg->type = STGTY_STREAM;
     try
     {
         CFile* pFile = m_pArchive->GetFile();
-        if (pFile != NULL)
+        if (pFile != nullptr)
             pstatstg->cbSize.QuadPart = pFile->GetLength();
     }
     catch (CException* e)

@@ -31,7 +31,7 @@ public:
 
     // nBufSize is the size of the archive's own buffer (at least 16 bytes);
     // lpBuf, when given, is used as that buffer and stays the caller's.
-    CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096, void* lpBuf = NULL);
+    CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096, void* lpBuf = nullptr);
     // Flushes (unless bNoFlushOnDelete) and disconnects; never throws.
     ~CArchive();
 
@@ -64,8 +64,8 @@ public:
     void WriteObject(const CObject* pOb);
     void MapObject(const CObject* pOb);
     void WriteClass(const CRuntimeClass* pClassRef);
-    CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = NULL, UINT* pSchema = NULL,
-                             DWORD* pObTag = NULL);
+    CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr, UINT* pSchema = nullptr,
+                             DWORD* pObTag = nullptr);
     void SerializeClass(const CRuntimeClass* pClassRef);
     // Sizing hints for the object maps.
     void SetStoreParams(UINT nHashSize = 2053, UINT nBlockSize = 128);
@@ -185,7 +185,7 @@ private:
     CArchive& operator=(const CArchive&) = delete;
 };
 
-// Object references: NULL, a back-reference to an object already in the
+// Object references: nullptr, a back-reference to an object already in the
 // archive, or a class record followed by the object's own Serialize.
 CArchive& AFXAPI operator<<(CArchive& ar, const CObject* pOb);
 CArchive& AFXAPI operator>>(CArchive& ar, CObject*& pOb);

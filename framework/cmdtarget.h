@@ -44,10 +44,10 @@ class CCmdUI
 public:
     UINT m_nID;
     UINT m_nIndex;        // menu item or bar button index
-    CMenu* m_pMenu;       // menu being updated (NULL otherwise)
-    CMenu* m_pSubMenu;    // pop-up of the item (NULL for a plain item)
+    CMenu* m_pMenu;       // menu being updated (nullptr otherwise)
+    CMenu* m_pSubMenu;    // pop-up of the item (nullptr for a plain item)
     CMenu* m_pParentMenu; // menu that holds m_pMenu, for context-menu updates
-    CWnd* m_pOther;       // control or bar being updated (NULL for a menu)
+    CWnd* m_pOther;       // control or bar being updated (nullptr for a menu)
     BOOL m_bEnableChanged;
     BOOL m_bContinueRouting;
     UINT m_nIndexMax; // number of items of m_pMenu / the bar

@@ -7,7 +7,7 @@ CPlex* PASCAL CPlex::Create(CPlex*& pHead, UINT_PTR nMax, UINT_PTR cbElement)
     if (nMax == 0 || cbElement == 0 || nMax > (0x7FFFFFFF - sizeof(CPlex)) / cbElement)
         AfxThrowInvalidArgException();
     CPlex* p = static_cast<CPlex*>(std::malloc(sizeof(CPlex) + nMax * cbElement));
-    if (p == NULL)
+    if (p == nullptr)
         AfxThrowMemoryException();
     p->pNext = pHead;
     p->dwReserved[0] = 0;
@@ -18,7 +18,7 @@ CPlex* PASCAL CPlex::Create(CPlex*& pHead, UINT_PTR nMax, UINT_PTR cbElement)
 void CPlex::FreeDataChain()
 {
     CPlex* p = this;
-    while (p != NULL)
+    while (p != nullptr)
     {
         CPlex* pNext = p->pNext;
         std::free(p);

@@ -144,7 +144,7 @@ inline UINT AFXAPI HashKey(ARG_KEY key)
 inline UINT AfxHashString(LPCSTR key)
 {
     UINT nHash = 0;
-    if (key != NULL)
+    if (key != nullptr)
         while (*key)
             nHash = (nHash << 5) + nHash + (BYTE)*key++;
     return nHash;
@@ -177,7 +177,7 @@ template <class TYPE, class ARG_TYPE = const TYPE&>
 class CArray : public CObject
 {
 public:
-    CArray() : m_pData(NULL), m_nSize(0), m_nMaxSize(0), m_nGrowBy(0) {}
+    CArray() : m_pData(nullptr), m_nSize(0), m_nMaxSize(0), m_nGrowBy(0) {}
     ~CArray() override { SetSize(0, -1); }
 
     INT_PTR GetSize() const { return m_nSize; }
@@ -262,7 +262,7 @@ TYPE* CArray<TYPE, ARG_TYPE>::Allocate(INT_PTR nCount)
     if (nCount < 0 || (UINT_PTR)nCount > (UINT_PTR)0x7FFFFFFF / sizeof(TYPE))
         AfxThrowMemoryException();
     void* p = std::malloc((size_t)nCount * sizeof(TYPE));
-    if (p == NULL && nCount != 0)
+    if (p == nullptr && nCount != 0)
         AfxThrowMemoryException();
     return static_cast<TYPE*>(p);
 }
@@ -328,15 +328,15 @@ void CArray<TYPE, ARG_TYPE>::SetSize(INT_PTR nNewSize, INT_PTR nGrowBy)
 
     if (nNewSize == 0)
     {
-        if (m_pData != NULL)
+        if (m_pData != nullptr)
         {
             Destroy(m_pData, m_nSize);
             std::free(m_pData);
-            m_pData = NULL;
+            m_pData = nullptr;
         }
         m_nSize = m_nMaxSize = 0;
     }
-    else if (m_pData == NULL)
+    else if (m_pData == nullptr)
     {
         INT_PTR nAlloc = AfxMax(nNewSize, m_nGrowBy);
         TYPE* pNew = Allocate(nAlloc);
@@ -484,7 +484,7 @@ void CArray<TYPE, ARG_TYPE>::InsertAt(INT_PTR nIndex, ARG_TYPE newElement, INT_P
 template <class TYPE, class ARG_TYPE>
 void CArray<TYPE, ARG_TYPE>::InsertAt(INT_PTR nStartIndex, const CArray* pNewArray)
 {
-    if (pNewArray == NULL || nStartIndex < 0)
+    if (pNewArray == nullptr || nStartIndex < 0)
         AfxThrowInvalidArgException();
     INT_PTR nCount = pNewArray->m_nSize;
     if (nCount == 0)
@@ -558,7 +558,7 @@ protected:
 
 public:
     explicit CList(INT_PTR nBlockSize = 10)
-        : m_pNodeHead(NULL), m_pNodeTail(NULL), m_nCount(0), m_pNodeFree(NULL), m_pBlocks(NULL),
+        : m_pNodeHead(nullptr), m_pNodeTail(nullptr), m_nCount(0), m_pNodeFree(nullptr), m_pBlocks(nullptr),
           m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10)
     {}
     ~CList() override { RemoveAll(); }
@@ -614,11 +614,11 @@ public:
     void SetAt(POSITION pos, ARG_TYPE newElement) { NodeAt(pos)->data = newElement; }
     void RemoveAt(POSITION position);
 
-    // InsertBefore(NULL) adds at the head, InsertAfter(NULL) at the tail.
+    // InsertBefore(nullptr) adds at the head, InsertAfter(nullptr) at the tail.
     POSITION InsertBefore(POSITION position, ARG_TYPE newElement);
     POSITION InsertAfter(POSITION position, ARG_TYPE newElement);
 
-    POSITION Find(ARG_TYPE searchValue, POSITION startAfter = NULL) const;
+    POSITION Find(ARG_TYPE searchValue, POSITION startAfter = nullptr) const;
     POSITION FindIndex(INT_PTR nIndex) const;
 
     void Serialize(CArchive& ar) override;
@@ -635,13 +635,13 @@ protected:
     void FreeNode(CNode* pNode);
     static CNode* NodeAt(POSITION position)
     {
-        if (position == NULL || position == BEFORE_START_POSITION)
+        if (position == nullptr || position == BEFORE_START_POSITION)
             AfxThrowInvalidArgException();
         return reinterpret_cast<CNode*>(position);
     }
     static CNode* NonEmpty(CNode* pNode)
     {
-        if (pNode == NULL)
+        if (pNode == nullptr)
             AfxThrowInvalidArgException();
         return pNode;
     }
@@ -655,7 +655,7 @@ template <class TYPE, class ARG_TYPE>
 typename CList<TYPE, ARG_TYPE>::CNode* CList<TYPE, ARG_TYPE>::NewNode(CNode* pPrev, CNode* pNext, ARG_TYPE newElement)
 {
     static_assert(alignof(CNode) <= 8, "element alignment above 8 is not supported");
-    if (m_pNodeFree == NULL)
+    if (m_pNodeFree == nullptr)
     {
         CPlex* pNewBlock = CPlex::Create(m_pBlocks, (UINT_PTR)m_nBlockSize, sizeof(CNode));
         CNode* pNode = static_cast<CNode*>(pNewBlock->data());
@@ -689,20 +689,20 @@ void CList<TYPE, ARG_TYPE>::FreeNode(CNode* pNode)
 template <class TYPE, class ARG_TYPE>
 void CList<TYPE, ARG_TYPE>::RemoveAll()
 {
-    for (CNode* pNode = m_pNodeHead; pNode != NULL; pNode = pNode->pNext)
+    for (CNode* pNode = m_pNodeHead; pNode != nullptr; pNode = pNode->pNext)
         pNode->data.~TYPE();
     m_nCount = 0;
-    m_pNodeHead = m_pNodeTail = m_pNodeFree = NULL;
-    if (m_pBlocks != NULL)
+    m_pNodeHead = m_pNodeTail = m_pNodeFree = nullptr;
+    if (m_pBlocks != nullptr)
         m_pBlocks->FreeDataChain();
-    m_pBlocks = NULL;
+    m_pBlocks = nullptr;
 }
 
 template <class TYPE, class ARG_TYPE>
 POSITION CList<TYPE, ARG_TYPE>::AddHead(ARG_TYPE newElement)
 {
-    CNode* pNewNode = NewNode(NULL, m_pNodeHead, newElement);
-    if (m_pNodeHead != NULL)
+    CNode* pNewNode = NewNode(nullptr, m_pNodeHead, newElement);
+    if (m_pNodeHead != nullptr)
         m_pNodeHead->pPrev = pNewNode;
     else
         m_pNodeTail = pNewNode;
@@ -713,8 +713,8 @@ POSITION CList<TYPE, ARG_TYPE>::AddHead(ARG_TYPE newElement)
 template <class TYPE, class ARG_TYPE>
 POSITION CList<TYPE, ARG_TYPE>::AddTail(ARG_TYPE newElement)
 {
-    CNode* pNewNode = NewNode(m_pNodeTail, NULL, newElement);
-    if (m_pNodeTail != NULL)
+    CNode* pNewNode = NewNode(m_pNodeTail, nullptr, newElement);
+    if (m_pNodeTail != nullptr)
         m_pNodeTail->pNext = pNewNode;
     else
         m_pNodeHead = pNewNode;
@@ -725,21 +725,21 @@ POSITION CList<TYPE, ARG_TYPE>::AddTail(ARG_TYPE newElement)
 template <class TYPE, class ARG_TYPE>
 void CList<TYPE, ARG_TYPE>::AddHead(CList* pNewList)
 {
-    if (pNewList == NULL)
+    if (pNewList == nullptr)
         AfxThrowInvalidArgException();
     // Walking backwards keeps the order; the count bounds a self-insertion.
     POSITION pos = pNewList->GetTailPosition();
-    for (INT_PTR n = pNewList->GetCount(); n > 0 && pos != NULL; --n)
+    for (INT_PTR n = pNewList->GetCount(); n > 0 && pos != nullptr; --n)
         AddHead(pNewList->GetPrev(pos));
 }
 
 template <class TYPE, class ARG_TYPE>
 void CList<TYPE, ARG_TYPE>::AddTail(CList* pNewList)
 {
-    if (pNewList == NULL)
+    if (pNewList == nullptr)
         AfxThrowInvalidArgException();
     POSITION pos = pNewList->GetHeadPosition();
-    for (INT_PTR n = pNewList->GetCount(); n > 0 && pos != NULL; --n)
+    for (INT_PTR n = pNewList->GetCount(); n > 0 && pos != nullptr; --n)
         AddTail(pNewList->GetNext(pos));
 }
 
@@ -749,10 +749,10 @@ TYPE CList<TYPE, ARG_TYPE>::RemoveHead()
     CNode* pOldNode = NonEmpty(m_pNodeHead);
     TYPE returnValue(std::move(pOldNode->data));
     m_pNodeHead = pOldNode->pNext;
-    if (m_pNodeHead != NULL)
-        m_pNodeHead->pPrev = NULL;
+    if (m_pNodeHead != nullptr)
+        m_pNodeHead->pPrev = nullptr;
     else
-        m_pNodeTail = NULL;
+        m_pNodeTail = nullptr;
     FreeNode(pOldNode);
     return returnValue;
 }
@@ -763,10 +763,10 @@ TYPE CList<TYPE, ARG_TYPE>::RemoveTail()
     CNode* pOldNode = NonEmpty(m_pNodeTail);
     TYPE returnValue(std::move(pOldNode->data));
     m_pNodeTail = pOldNode->pPrev;
-    if (m_pNodeTail != NULL)
-        m_pNodeTail->pNext = NULL;
+    if (m_pNodeTail != nullptr)
+        m_pNodeTail->pNext = nullptr;
     else
-        m_pNodeHead = NULL;
+        m_pNodeHead = nullptr;
     FreeNode(pOldNode);
     return returnValue;
 }
@@ -774,11 +774,11 @@ TYPE CList<TYPE, ARG_TYPE>::RemoveTail()
 template <class TYPE, class ARG_TYPE>
 POSITION CList<TYPE, ARG_TYPE>::InsertBefore(POSITION position, ARG_TYPE newElement)
 {
-    if (position == NULL)
+    if (position == nullptr)
         return AddHead(newElement);
     CNode* pOldNode = NodeAt(position);
     CNode* pNewNode = NewNode(pOldNode->pPrev, pOldNode, newElement);
-    if (pOldNode->pPrev != NULL)
+    if (pOldNode->pPrev != nullptr)
         pOldNode->pPrev->pNext = pNewNode;
     else
         m_pNodeHead = pNewNode;
@@ -789,11 +789,11 @@ POSITION CList<TYPE, ARG_TYPE>::InsertBefore(POSITION position, ARG_TYPE newElem
 template <class TYPE, class ARG_TYPE>
 POSITION CList<TYPE, ARG_TYPE>::InsertAfter(POSITION position, ARG_TYPE newElement)
 {
-    if (position == NULL)
+    if (position == nullptr)
         return AddTail(newElement);
     CNode* pOldNode = NodeAt(position);
     CNode* pNewNode = NewNode(pOldNode, pOldNode->pNext, newElement);
-    if (pOldNode->pNext != NULL)
+    if (pOldNode->pNext != nullptr)
         pOldNode->pNext->pPrev = pNewNode;
     else
         m_pNodeTail = pNewNode;
@@ -819,18 +819,18 @@ void CList<TYPE, ARG_TYPE>::RemoveAt(POSITION position)
 template <class TYPE, class ARG_TYPE>
 POSITION CList<TYPE, ARG_TYPE>::Find(ARG_TYPE searchValue, POSITION startAfter) const
 {
-    CNode* pNode = startAfter == NULL ? m_pNodeHead : NodeAt(startAfter)->pNext;
-    for (; pNode != NULL; pNode = pNode->pNext)
+    CNode* pNode = startAfter == nullptr ? m_pNodeHead : NodeAt(startAfter)->pNext;
+    for (; pNode != nullptr; pNode = pNode->pNext)
         if (CompareElements(&pNode->data, &searchValue))
             return (POSITION)pNode;
-    return NULL;
+    return nullptr;
 }
 
 template <class TYPE, class ARG_TYPE>
 POSITION CList<TYPE, ARG_TYPE>::FindIndex(INT_PTR nIndex) const
 {
     if (nIndex < 0 || nIndex >= m_nCount)
-        return NULL;
+        return nullptr;
     CNode* pNode = m_pNodeHead;
     while (nIndex--)
         pNode = pNode->pNext;
@@ -845,7 +845,7 @@ void CList<TYPE, ARG_TYPE>::Serialize(CArchive& arIn)
     if (ar.IsStoring())
     {
         ar.WriteCount((DWORD_PTR)m_nCount);
-        for (CNode* pNode = m_pNodeHead; pNode != NULL; pNode = pNode->pNext)
+        for (CNode* pNode = m_pNodeHead; pNode != nullptr; pNode = pNode->pNext)
             SerializeElements(ar, &pNode->data, (INT_PTR)1);
     }
     else
@@ -880,7 +880,7 @@ public:
     typedef ARG_VALUE BASE_ARG_VALUE;
 
     explicit CMap(INT_PTR nBlockSize = 10)
-        : m_pHashTable(NULL), m_nHashTableSize(17), m_nCount(0), m_pFreeList(NULL), m_pBlocks(NULL),
+        : m_pHashTable(nullptr), m_nHashTableSize(17), m_nCount(0), m_pFreeList(nullptr), m_pBlocks(nullptr),
           m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10)
     {}
     ~CMap() override { RemoveAll(); }
@@ -895,7 +895,7 @@ public:
     BOOL RemoveKey(ARG_KEY key);
     void RemoveAll();
 
-    POSITION GetStartPosition() const { return m_nCount == 0 ? NULL : BEFORE_START_POSITION; }
+    POSITION GetStartPosition() const { return m_nCount == 0 ? nullptr : BEFORE_START_POSITION; }
     void GetNextAssoc(POSITION& rNextPosition, KEY& rKey, VALUE& rValue) const;
 
     UINT GetHashTableSize() const { return m_nHashTableSize; }
@@ -919,9 +919,9 @@ protected:
     CAssoc* FirstAssoc(UINT nBucket) const
     {
         for (; nBucket < m_nHashTableSize; ++nBucket)
-            if (m_pHashTable[nBucket] != NULL)
+            if (m_pHashTable[nBucket] != nullptr)
                 return m_pHashTable[nBucket];
-        return NULL;
+        return nullptr;
     }
 
 private:
@@ -940,21 +940,21 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::InitHashTable(UINT nHashSize, BOOL bA
     {
         // Rehash into the new table, keeping each chain's order.
         CAssoc** pNewTable = static_cast<CAssoc**>(std::calloc(nHashSize, sizeof(CAssoc*)));
-        if (pNewTable == NULL)
+        if (pNewTable == nullptr)
             AfxThrowMemoryException();
         for (UINT b = m_nHashTableSize; b-- > 0;)
         {
             CAssoc* pAssoc = m_pHashTable[b];
             // Reverse the chain so head insertion restores the newest-first order.
-            CAssoc* pReversed = NULL;
-            while (pAssoc != NULL)
+            CAssoc* pReversed = nullptr;
+            while (pAssoc != nullptr)
             {
                 CAssoc* pNext = pAssoc->pNext;
                 pAssoc->pNext = pReversed;
                 pReversed = pAssoc;
                 pAssoc = pNext;
             }
-            while (pReversed != NULL)
+            while (pReversed != nullptr)
             {
                 CAssoc* pNext = pReversed->pNext;
                 UINT nBucket = pReversed->nHashValue % nHashSize;
@@ -969,11 +969,11 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::InitHashTable(UINT nHashSize, BOOL bA
         return;
     }
     std::free(m_pHashTable);
-    m_pHashTable = NULL;
+    m_pHashTable = nullptr;
     if (bAllocNow)
     {
         m_pHashTable = static_cast<CAssoc**>(std::calloc(nHashSize, sizeof(CAssoc*)));
-        if (m_pHashTable == NULL)
+        if (m_pHashTable == nullptr)
             AfxThrowMemoryException();
     }
     m_nHashTableSize = nHashSize;
@@ -982,29 +982,29 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::InitHashTable(UINT nHashSize, BOOL bA
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::RemoveAll()
 {
-    if (m_pHashTable != NULL)
+    if (m_pHashTable != nullptr)
     {
         for (UINT nHash = 0; nHash < m_nHashTableSize; ++nHash)
-            for (CAssoc* pAssoc = m_pHashTable[nHash]; pAssoc != NULL; pAssoc = pAssoc->pNext)
+            for (CAssoc* pAssoc = m_pHashTable[nHash]; pAssoc != nullptr; pAssoc = pAssoc->pNext)
             {
                 pAssoc->key.~KEY();
                 pAssoc->value.~VALUE();
             }
         std::free(m_pHashTable);
-        m_pHashTable = NULL;
+        m_pHashTable = nullptr;
     }
     m_nCount = 0;
-    m_pFreeList = NULL;
-    if (m_pBlocks != NULL)
+    m_pFreeList = nullptr;
+    if (m_pBlocks != nullptr)
         m_pBlocks->FreeDataChain();
-    m_pBlocks = NULL;
+    m_pBlocks = nullptr;
 }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 typename CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::CAssoc* CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::NewAssoc(ARG_KEY key)
 {
     static_assert(alignof(CAssoc) <= 8, "element alignment above 8 is not supported");
-    if (m_pFreeList == NULL)
+    if (m_pFreeList == nullptr)
     {
         CPlex* newBlock = CPlex::Create(m_pBlocks, (UINT_PTR)m_nBlockSize, sizeof(CAssoc));
         CAssoc* pAssoc = static_cast<CAssoc*>(newBlock->data());
@@ -1049,12 +1049,12 @@ CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::GetAssocAt(ARG_KEY key, UINT& nHashBucket,
 {
     nHashValue = HashKey<ARG_KEY>(key);
     nHashBucket = nHashValue % m_nHashTableSize;
-    if (m_pHashTable == NULL)
-        return NULL;
-    for (CAssoc* pAssoc = m_pHashTable[nHashBucket]; pAssoc != NULL; pAssoc = pAssoc->pNext)
+    if (m_pHashTable == nullptr)
+        return nullptr;
+    for (CAssoc* pAssoc = m_pHashTable[nHashBucket]; pAssoc != nullptr; pAssoc = pAssoc->pNext)
         if (pAssoc->nHashValue == nHashValue && CompareElements(&pAssoc->key, &key))
             return pAssoc;
-    return NULL;
+    return nullptr;
 }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
@@ -1062,7 +1062,7 @@ BOOL CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::Lookup(ARG_KEY key, VALUE& rValue) co
 {
     UINT nHashBucket, nHashValue;
     CAssoc* pAssoc = GetAssocAt(key, nHashBucket, nHashValue);
-    if (pAssoc == NULL)
+    if (pAssoc == nullptr)
         return FALSE;
     rValue = pAssoc->value;
     return TRUE;
@@ -1073,9 +1073,9 @@ VALUE& CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::operator[](ARG_KEY key)
 {
     UINT nHashBucket, nHashValue;
     CAssoc* pAssoc = GetAssocAt(key, nHashBucket, nHashValue);
-    if (pAssoc == NULL)
+    if (pAssoc == nullptr)
     {
-        if (m_pHashTable == NULL)
+        if (m_pHashTable == nullptr)
             InitHashTable(m_nHashTableSize);
         pAssoc = NewAssoc(key);
         pAssoc->nHashValue = nHashValue;
@@ -1088,11 +1088,11 @@ VALUE& CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::operator[](ARG_KEY key)
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 BOOL CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::RemoveKey(ARG_KEY key)
 {
-    if (m_pHashTable == NULL)
+    if (m_pHashTable == nullptr)
         return FALSE;
     UINT nHashValue = HashKey<ARG_KEY>(key);
     CAssoc** ppAssocPrev = &m_pHashTable[nHashValue % m_nHashTableSize];
-    for (CAssoc* pAssoc = *ppAssocPrev; pAssoc != NULL; pAssoc = pAssoc->pNext)
+    for (CAssoc* pAssoc = *ppAssocPrev; pAssoc != nullptr; pAssoc = pAssoc->pNext)
     {
         if (pAssoc->nHashValue == nHashValue && CompareElements(&pAssoc->key, &key))
         {
@@ -1108,17 +1108,17 @@ BOOL CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::RemoveKey(ARG_KEY key)
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::GetNextAssoc(POSITION& rNextPosition, KEY& rKey, VALUE& rValue) const
 {
-    if (rNextPosition == NULL || m_pHashTable == NULL)
+    if (rNextPosition == nullptr || m_pHashTable == nullptr)
         AfxThrowInvalidArgException();
     CAssoc* pAssocRet = (CAssoc*)rNextPosition;
     if (rNextPosition == BEFORE_START_POSITION)
     {
         pAssocRet = FirstAssoc(0);
-        if (pAssocRet == NULL)
+        if (pAssocRet == nullptr)
             AfxThrowInvalidArgException();
     }
     CAssoc* pAssocNext = pAssocRet->pNext;
-    if (pAssocNext == NULL)
+    if (pAssocNext == nullptr)
         pAssocNext = FirstAssoc(pAssocRet->nHashValue % m_nHashTableSize + 1);
     rNextPosition = (POSITION)pAssocNext;
     rKey = pAssocRet->key;
@@ -1136,7 +1136,7 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::Serialize(CArchive& arIn)
         if (m_nCount == 0)
             return;
         for (UINT nHash = 0; nHash < m_nHashTableSize; ++nHash)
-            for (CAssoc* pAssoc = m_pHashTable[nHash]; pAssoc != NULL; pAssoc = pAssoc->pNext)
+            for (CAssoc* pAssoc = m_pHashTable[nHash]; pAssoc != nullptr; pAssoc = pAssoc->pNext)
             {
                 SerializeElements(ar, &pAssoc->key, (INT_PTR)1);
                 SerializeElements(ar, &pAssoc->value, (INT_PTR)1);
@@ -1401,7 +1401,7 @@ public:
     void SetAt(POSITION pos, TYPE newElement) { BASE_CLASS::SetAt(pos, newElement); }
     POSITION InsertBefore(POSITION position, TYPE newElement) { return BASE_CLASS::InsertBefore(position, newElement); }
     POSITION InsertAfter(POSITION position, TYPE newElement) { return BASE_CLASS::InsertAfter(position, newElement); }
-    POSITION Find(TYPE searchValue, POSITION startAfter = NULL) const
+    POSITION Find(TYPE searchValue, POSITION startAfter = nullptr) const
     {
         return BASE_CLASS::Find(searchValue, startAfter);
     }

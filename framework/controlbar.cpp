@@ -54,24 +54,24 @@ END_MESSAGE_MAP()
 
 CControlBar::CControlBar()
     : m_bAutoDelete(FALSE), m_cxLeftBorder(6), m_cxRightBorder(6), m_cyTopBorder(1), m_cyBottomBorder(1),
-      m_cxDefaultGap(2), m_nMRUWidth(32767), m_nCount(0), m_pData(NULL), m_nStateFlags(0), m_dwStyle(0),
-      m_dwDockStyle(0), m_pDockSite(NULL), m_pDockBar(NULL), m_pDockContext(NULL)
+      m_cxDefaultGap(2), m_nMRUWidth(32767), m_nCount(0), m_pData(nullptr), m_nStateFlags(0), m_dwStyle(0),
+      m_dwDockStyle(0), m_pDockSite(nullptr), m_pDockBar(nullptr), m_pDockContext(nullptr)
 {}
 
 CControlBar::~CControlBar()
 {
     // A bar deleted while its window still exists must leave its frame's list.
-    if (m_pDockSite != NULL)
+    if (m_pDockSite != nullptr)
     {
         m_pDockSite->RemoveControlBar(this);
-        m_pDockSite = NULL;
+        m_pDockSite = nullptr;
     }
-    if (m_hWnd != NULL)
+    if (m_hWnd != nullptr)
         DestroyWindow();
     delete m_pDockContext;
-    m_pDockContext = NULL;
+    m_pDockContext = nullptr;
     ::free(m_pData);
-    m_pData = NULL;
+    m_pData = nullptr;
 }
 
 void CControlBar::SetBorders(int cxLeft, int cyTop, int cxRight, int cyBottom)
@@ -99,9 +99,9 @@ void CControlBar::EnableDocking(DWORD dwDockStyle)
     // Only the alignment and the float-multi bit make sense here.
     ASSERT((dwDockStyle & ~(CBRS_ALIGN_ANY | CBRS_FLOAT_MULTI)) == 0);
     m_dwDockStyle = dwDockStyle;
-    if (m_pDockContext == NULL)
+    if (m_pDockContext == nullptr)
         m_pDockContext = new CDockContext(this);
-    if (m_hWndOwner == NULL && m_pDockSite != NULL)
+    if (m_hWndOwner == nullptr && m_pDockSite != nullptr)
         m_hWndOwner = m_pDockSite->m_hWnd; // a floating bar still reports to its frame
 }
 
@@ -113,7 +113,7 @@ CFrameWnd* CControlBar::GetDockingFrame() const
 
 BOOL CControlBar::IsFloating() const
 {
-    return m_pDockBar != NULL && m_pDockBar->m_bFloating;
+    return m_pDockBar != nullptr && m_pDockBar->m_bFloating;
 }
 
 CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
@@ -194,10 +194,10 @@ DWORD CControlBar::RecalcDelayShow(AFX_SIZEPARENTPARAMS* lpLayout)
     }
     // The layout sees the bar as it will be.
     dwStyle ^= WS_VISIBLE;
-    if (lpLayout->hDWP != NULL)
+    if (lpLayout->hDWP != nullptr)
     {
         m_nStateFlags &= ~(delayHide | delayShow);
-        lpLayout->hDWP = ::DeferWindowPos(lpLayout->hDWP, m_hWnd, NULL, 0, 0, 0, 0,
+        lpLayout->hDWP = ::DeferWindowPos(lpLayout->hDWP, m_hWnd, nullptr, 0, 0, 0, 0,
                                           swp | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return dwStyle;
@@ -256,7 +256,7 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam)
     rect.right = rect.left + size.cx;
     rect.bottom = rect.top + size.cy;
 
-    if (lpLayout->hDWP != NULL)
+    if (lpLayout->hDWP != nullptr)
         AfxRepositionWindow(lpLayout, m_hWnd, &rect);
     return 0;
 }
@@ -272,15 +272,15 @@ LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
         swp = SWP_SHOWWINDOW;
     m_nStateFlags &= ~(delayShow | delayHide);
     if (swp != 0)
-        SetWindowPos(NULL, 0, 0, 0, 0, swp | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(nullptr, 0, 0, 0, 0, swp | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     // Update the items only while the bar (and its dock bar) can be seen.
-    if ((GetStyle() & WS_VISIBLE) && (m_pDockBar == NULL || (m_pDockBar->GetStyle() & WS_VISIBLE)))
+    if ((GetStyle() & WS_VISIBLE) && (m_pDockBar == nullptr || (m_pDockBar->GetStyle() & WS_VISIBLE)))
     {
         CWnd* pOwner = GetOwner();
         CFrameWnd* pTarget =
-            (pOwner != NULL && pOwner->IsFrameWnd()) ? static_cast<CFrameWnd*>(pOwner) : GetParentFrame();
-        if (pTarget != NULL)
+            (pOwner != nullptr && pOwner->IsFrameWnd()) ? static_cast<CFrameWnd*>(pOwner) : GetParentFrame();
+        if (pTarget != nullptr)
             OnUpdateCmdUI(pTarget, static_cast<BOOL>(wParam));
     }
     return 0;
@@ -297,7 +297,7 @@ BOOL CControlBar::PreCreateWindow(CREATESTRUCT& cs)
         return FALSE;
     // The creators keep the CBRS_* bits in m_dwStyle; siblings must not paint over bars.
     cs.style |= WS_CLIPSIBLINGS;
-    if (cs.lpszClass == NULL)
+    if (cs.lpszClass == nullptr)
         cs.lpszClass = ControlBarClass();
     return TRUE;
 }
@@ -308,7 +308,7 @@ int CControlBar::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     // A bar created inside a frame joins that frame's bar list.
     CWnd* pParent = GetParent();
-    if (pParent != NULL && pParent->IsFrameWnd())
+    if (pParent != nullptr && pParent->IsFrameWnd())
     {
         m_pDockSite = static_cast<CFrameWnd*>(pParent);
         m_pDockSite->AddControlBar(this);
@@ -318,15 +318,15 @@ int CControlBar::OnCreate(LPCREATESTRUCT lpcs)
 
 void CControlBar::OnDestroy()
 {
-    if (m_pDockSite != NULL)
+    if (m_pDockSite != nullptr)
     {
         m_pDockSite->RemoveControlBar(this);
-        m_pDockSite = NULL;
+        m_pDockSite = nullptr;
     }
-    if (m_pDockBar != NULL)
+    if (m_pDockBar != nullptr)
     {
         CDockBar* pDockBar = m_pDockBar;
-        m_pDockBar = NULL;
+        m_pDockBar = nullptr;
         pDockBar->RemoveControlBar(this);
     }
     CWnd::OnDestroy();
@@ -334,7 +334,7 @@ void CControlBar::OnDestroy()
 
 BOOL CControlBar::DestroyWindow()
 {
-    if (m_hWnd != NULL && IsFloating())
+    if (m_hWnd != nullptr && IsFloating())
         return GetDockingFrame()->DestroyWindow();
     return CWnd::DestroyWindow();
 }
@@ -359,7 +359,7 @@ LRESULT CControlBar::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam)
         if (OnWndMsg(nMsg, wParam, lParam, &lResult))
             return lResult;
         CWnd* pOwner = GetOwner();
-        if (pOwner != NULL && pOwner != this)
+        if (pOwner != nullptr && pOwner != this)
             return pOwner->SendMessage(nMsg, wParam, lParam);
     }
     return CWnd::WindowProc(nMsg, wParam, lParam);
@@ -368,11 +368,11 @@ LRESULT CControlBar::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam)
 BOOL CControlBar::AllocElements(int nElements, int cbElement)
 {
     ASSERT(nElements >= 0 && cbElement >= 0);
-    void* pData = NULL;
+    void* pData = nullptr;
     if (nElements > 0)
     {
         pData = ::calloc(static_cast<size_t>(nElements), static_cast<size_t>(cbElement));
-        if (pData == NULL)
+        if (pData == nullptr)
             return FALSE;
     }
     ::free(m_pData);
@@ -473,7 +473,7 @@ END_MESSAGE_MAP()
 
 CDockBar::CDockBar(BOOL bFloating) : m_bFloating(bFloating), m_bLayoutQuery(FALSE)
 {
-    m_arrBars.Add(NULL);
+    m_arrBars.Add(nullptr);
     m_bAutoDelete = TRUE;
     m_cxLeftBorder = m_cxRightBorder = 0;
     m_cyTopBorder = m_cyBottomBorder = 0;
@@ -486,27 +486,27 @@ CDockBar::~CDockBar()
     for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i)
     {
         CControlBar* pBar = GetDockedControlBar(static_cast<int>(i));
-        if (pBar != NULL && pBar->m_pDockBar == this)
-            pBar->m_pDockBar = NULL;
+        if (pBar != nullptr && pBar->m_pDockBar == this)
+            pBar->m_pDockBar = nullptr;
     }
 }
 
 BOOL CDockBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {
-    ASSERT(pParentWnd != NULL);
+    ASSERT(pParentWnd != nullptr);
     ASSERT(dwStyle & CBRS_ALIGN_ANY);
     m_dwStyle = dwStyle & CBRS_ALL;
     CRect rect;
     rect.SetRectEmpty();
     // CBRS_* bits are no window style bits (CBRS_GRIPPER would be WS_DLGFRAME).
-    return CWnd::Create(ControlBarClass(), NULL, dwStyle & ~CBRS_ALL, rect, pParentWnd, nID);
+    return CWnd::Create(ControlBarClass(), nullptr, dwStyle & ~CBRS_ALL, rect, pParentWnd, nID);
 }
 
 CControlBar* CDockBar::GetDockedControlBar(int nPos) const
 {
     void* p = m_arrBars[nPos];
-    if (p == NULL || IsPlaceHolder(p))
-        return NULL;
+    if (p == nullptr || IsPlaceHolder(p))
+        return nullptr;
     return static_cast<CControlBar*>(p);
 }
 
@@ -528,9 +528,9 @@ int CDockBar::FindPlaceHolder(UINT nID) const
 
 void CDockBar::DropEmptyRows()
 {
-    // A row end right after another one (or after the leading NULL) ends an empty row.
+    // A row end right after another one (or after the leading nullptr) ends an empty row.
     for (INT_PTR i = m_arrBars.GetSize() - 1; i >= 1; --i)
-        if (m_arrBars[i] == NULL && m_arrBars[i - 1] == NULL)
+        if (m_arrBars[i] == nullptr && m_arrBars[i - 1] == nullptr)
             m_arrBars.RemoveAt(i);
 }
 
@@ -538,7 +538,7 @@ int CDockBar::GetDockedCount() const
 {
     int n = 0;
     for (int i = 0; i < static_cast<int>(m_arrBars.GetSize()); ++i)
-        if (GetDockedControlBar(i) != NULL)
+        if (GetDockedControlBar(i) != nullptr)
             ++n;
     return n;
 }
@@ -549,7 +549,7 @@ int CDockBar::GetDockedVisibleCount() const
     for (int i = 0; i < static_cast<int>(m_arrBars.GetSize()); ++i)
     {
         CControlBar* pBar = GetDockedControlBar(i);
-        if (pBar != NULL && pBar->IsVisible())
+        if (pBar != nullptr && pBar->IsVisible())
             ++n;
     }
     return n;
@@ -557,7 +557,7 @@ int CDockBar::GetDockedVisibleCount() const
 
 int CDockBar::Insert(CControlBar* pBar, CRect rect, CPoint ptMid)
 {
-    ASSERT(pBar != NULL);
+    ASSERT(pBar != nullptr);
     // Rows run along the side and are stacked away from the edge. The row whose
     // band holds ptMid (across the side) takes the bar, after the last bar of
     // that row starting before rect (along the side). Before the first row or
@@ -569,7 +569,7 @@ int CDockBar::Insert(CControlBar* pBar, CRect rect, CPoint ptMid)
 
     if (across < 0)
     {
-        m_arrBars.InsertAt(1, static_cast<void*>(NULL));
+        m_arrBars.InsertAt(1, static_cast<void*>(nullptr));
         m_arrBars.InsertAt(1, pBar);
         return 1;
     }
@@ -581,10 +581,10 @@ int CDockBar::Insert(CControlBar* pBar, CRect rect, CPoint ptMid)
     for (int nPos = 1; nPos < nSize; ++nPos)
     {
         void* pEntry = m_arrBars[nPos];
-        if (pEntry != NULL)
+        if (pEntry != nullptr)
         {
             CControlBar* pCur = GetDockedControlBar(nPos);
-            if (pCur != NULL && pCur->IsVisible())
+            if (pCur != nullptr && pCur->IsVisible())
             {
                 CRect rectCur;
                 pCur->GetWindowRect(&rectCur);
@@ -607,16 +607,16 @@ int CDockBar::Insert(CControlBar* pBar, CRect rect, CPoint ptMid)
     }
     // Past the last row.
     m_arrBars.Add(pBar);
-    m_arrBars.Add(NULL);
+    m_arrBars.Add(nullptr);
     return nSize;
 }
 
 void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
 {
-    ASSERT(pBar != NULL);
+    ASSERT(pBar != nullptr);
     CRect rectBar;
     pBar->GetWindowRect(&rectBar);
-    if (pBar->m_pDockBar == this && (lpRect == NULL || rectBar == *lpRect))
+    if (pBar->m_pDockBar == this && (lpRect == nullptr || rectBar == *lpRect))
         return;
 
     // The bar takes this side's alignment and all borders.
@@ -633,18 +633,19 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
     BOOL bShow = FALSE;
     if (pBar->m_pDockBar != this && pBar->IsWindowVisible())
     {
-        pBar->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        pBar->SetWindowPos(nullptr, 0, 0, 0, 0,
+                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
         bShow = TRUE;
     }
 
     int nPos = -1;
-    if (lpRect != NULL)
+    if (lpRect != nullptr)
     {
         CRect rect(lpRect);
         ScreenToClient(&rect);
         CPoint ptMid(rect.left + rect.Width() / 2, rect.top + rect.Height() / 2);
         nPos = Insert(pBar, rect, ptMid);
-        pBar->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(),
+        pBar->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
                            SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     }
     else
@@ -659,9 +660,9 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
         else
         {
             m_arrBars.Add(pBar);
-            m_arrBars.Add(NULL);
+            m_arrBars.Add(nullptr);
         }
-        pBar->SetWindowPos(NULL, -CxBorder2(), -CyBorder2(), 0, 0,
+        pBar->SetWindowPos(nullptr, -CxBorder2(), -CyBorder2(), 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     }
 
@@ -669,14 +670,15 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
         pBar->SetParent(this);
     if (pBar->m_pDockBar == this)
         RemoveControlBar(pBar, nPos);
-    else if (pBar->m_pDockBar != NULL)
+    else if (pBar->m_pDockBar != nullptr)
         pBar->m_pDockBar->RemoveControlBar(pBar, -1, m_bFloating && !pBar->m_pDockBar->m_bFloating);
     pBar->m_pDockBar = this;
-    if (pBar->m_pDockContext != NULL && !m_bFloating)
+    if (pBar->m_pDockContext != nullptr && !m_bFloating)
         pBar->m_pDockContext->m_uMRUDockID = GetDlgCtrlID();
 
     if (bShow)
-        pBar->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        pBar->SetWindowPos(nullptr, 0, 0, 0, 0,
+                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 
     // Drop a placeholder this bar may still have here, and the row it leaves empty.
     const int nPlace = pBar->GetDlgCtrlID() != 0 ? FindPlaceHolder(pBar->GetDlgCtrlID()) : -1;
@@ -687,13 +689,13 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
     }
 
     CFrameWnd* pFrame = GetDockingFrame();
-    if (pFrame != NULL)
+    if (pFrame != nullptr)
         pFrame->DelayRecalcLayout();
 }
 
 BOOL CDockBar::RemoveControlBar(CControlBar* pBar, int nPosExclude, int nAddPlaceHolder)
 {
-    ASSERT(pBar != NULL);
+    ASSERT(pBar != nullptr);
     const int nPos = FindBar(pBar, nPosExclude);
     if (nPos <= 0)
         return FALSE;
@@ -710,17 +712,17 @@ BOOL CDockBar::RemoveControlBar(CControlBar* pBar, int nPosExclude, int nAddPlac
         DropEmptyRows();
     }
     if (pBar->m_pDockBar == this && nPosExclude == -1)
-        pBar->m_pDockBar = NULL;
+        pBar->m_pDockBar = nullptr;
 
-    if (m_bFloating && m_hWnd != NULL && GetDockedVisibleCount() == 0)
+    if (m_bFloating && m_hWnd != nullptr && GetDockedVisibleCount() == 0)
     {
         // A floating frame with nothing left to show goes: hidden while bars or
         // places remain, else destroyed (with this dock bar: touch nothing after).
         CWnd* pMiniFrame = GetParent();
         bool bEmpty = true;
         for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i)
-            bEmpty = bEmpty && m_arrBars[i] == NULL;
-        if (pMiniFrame != NULL && pMiniFrame->IsFrameWnd())
+            bEmpty = bEmpty && m_arrBars[i] == nullptr;
+        if (pMiniFrame != nullptr && pMiniFrame->IsFrameWnd())
         {
             if (bEmpty)
             {
@@ -732,7 +734,7 @@ BOOL CDockBar::RemoveControlBar(CControlBar* pBar, int nPosExclude, int nAddPlac
     }
 
     CFrameWnd* pFrame = GetDockingFrame();
-    if (pFrame != NULL && m_hWnd != NULL)
+    if (pFrame != nullptr && m_hWnd != nullptr)
         pFrame->DelayRecalcLayout();
     return TRUE;
 }
@@ -743,7 +745,7 @@ LRESULT CDockBar::OnDockSizeParent(WPARAM wParam, LPARAM lParam)
     AFX_SIZEPARENTPARAMS* lpLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
     const BOOL bQuery = m_bLayoutQuery;
     const CRect rectLayout = m_rectLayout;
-    m_bLayoutQuery = (lpLayout->hDWP == NULL);
+    m_bLayoutQuery = (lpLayout->hDWP == nullptr);
     m_rectLayout = lpLayout->rect;
     LRESULT lResult = CControlBar::OnSizeParent(wParam, lParam);
     m_bLayoutQuery = bQuery;
@@ -757,7 +759,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 
     AFX_SIZEPARENTPARAMS layout;
     std::memset(&layout, 0, sizeof layout);
-    layout.hDWP = m_bLayoutQuery ? NULL : ::BeginDeferWindowPos(static_cast<int>(m_arrBars.GetSize()));
+    layout.hDWP = m_bLayoutQuery ? nullptr : ::BeginDeferWindowPos(static_cast<int>(m_arrBars.GetSize()));
 
     // Rows run along the side; bars of a row one after another, rows stacked
     // away from the edge. Docked at a frame edge, neighbouring bars and rows
@@ -770,7 +772,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
     for (int nPos = 0; nPos < static_cast<int>(m_arrBars.GetSize()); ++nPos)
     {
         CControlBar* pBar = GetDockedControlBar(nPos);
-        if (pBar != NULL && pBar->IsVisible())
+        if (pBar != nullptr && pBar->IsVisible())
         {
             DWORD dwMode;
             if ((pBar->m_dwStyle & CBRS_SIZE_DYNAMIC) && (pBar->m_dwStyle & CBRS_FLOATING))
@@ -781,10 +783,10 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
                 dwMode = LM_VERTDOCK;
             CSize sizeBar = pBar->CalcDynamicLayout(-1, dwMode);
             CRect rect(pt, sizeBar);
-            if (layout.hDWP != NULL)
+            if (layout.hDWP != nullptr)
             {
                 AfxRepositionWindow(&layout, pBar->m_hWnd, &rect);
-                if (!m_bFloating && pBar->m_pDockContext != NULL)
+                if (!m_bFloating && pBar->m_pDockContext != nullptr)
                     pBar->m_pDockContext->m_rectMRUDockPos = rect;
             }
             if (bHorz)
@@ -798,7 +800,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
                 nRowWidth = AfxMax(nRowWidth, static_cast<int>(sizeBar.cx));
             }
         }
-        if (m_arrBars[nPos] == NULL && nRowWidth != 0)
+        if (m_arrBars[nPos] == nullptr && nRowWidth != 0)
         {
             if (bHorz)
             {
@@ -817,7 +819,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
             nRowWidth = 0;
         }
     }
-    if (layout.hDWP != NULL)
+    if (layout.hDWP != nullptr)
         ::EndDeferWindowPos(layout.hDWP);
 
     // The dock bar's own borders.
@@ -860,23 +862,23 @@ void CDockContext::StartResize(int, CPoint) {}
 
 void CDockContext::ToggleDocking()
 {
-    CFrameWnd* pSite = m_pDockSite != NULL ? m_pDockSite : m_pBar->m_pDockSite;
-    if (pSite == NULL)
+    CFrameWnd* pSite = m_pDockSite != nullptr ? m_pDockSite : m_pBar->m_pDockSite;
+    if (pSite == nullptr)
         return;
     if (m_pBar->IsFloating())
     {
         // Back where it was docked last (only if it may dock at all).
         if ((m_pBar->m_dwDockStyle & CBRS_ALIGN_ANY) == 0)
             return;
-        CDockBar* pDockBar = m_uMRUDockID != 0 ? dynamic_cast<CDockBar*>(pSite->GetControlBar(m_uMRUDockID)) : NULL;
-        if (pDockBar != NULL && !m_rectMRUDockPos.IsRectEmpty())
+        CDockBar* pDockBar = m_uMRUDockID != 0 ? dynamic_cast<CDockBar*>(pSite->GetControlBar(m_uMRUDockID)) : nullptr;
+        if (pDockBar != nullptr && !m_rectMRUDockPos.IsRectEmpty())
         {
             CRect rect = m_rectMRUDockPos;
             pDockBar->ClientToScreen(&rect);
             pSite->ReDockControlBar(m_pBar, pDockBar, &rect);
         }
         else
-            pSite->ReDockControlBar(m_pBar, pDockBar, NULL);
+            pSite->ReDockControlBar(m_pBar, pDockBar, nullptr);
         pSite->RecalcLayout();
     }
     else
@@ -901,20 +903,20 @@ void CDockContext::ToggleDocking()
 
 void CControlBar::GetBarInfo(CControlBarInfo* pInfo)
 {
-    ASSERT(pInfo != NULL);
+    ASSERT(pInfo != nullptr);
     pInfo->m_pBar = this;
     pInfo->m_nBarID = static_cast<UINT>(GetDlgCtrlID());
     pInfo->m_bVisible = IsVisible(); // the intent, delayed changes included
     pInfo->m_nMRUWidth = m_nMRUWidth;
-    if (m_pDockBar != NULL)
+    if (m_pDockBar != nullptr)
     {
         CRect rect;
         GetWindowRect(&rect);
         m_pDockBar->ScreenToClient(&rect);
         pInfo->m_pointPos = rect.TopLeft();
     }
-    pInfo->m_bDocking = m_pDockContext != NULL;
-    if (m_pDockContext != NULL)
+    pInfo->m_bDocking = m_pDockContext != nullptr;
+    if (m_pDockContext != nullptr)
     {
         pInfo->m_uMRUDockID = m_pDockContext->m_uMRUDockID;
         pInfo->m_rectMRUDockPos = m_pDockContext->m_rectMRUDockPos;
@@ -925,14 +927,14 @@ void CControlBar::GetBarInfo(CControlBarInfo* pInfo)
 
 void CControlBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd*)
 {
-    ASSERT(pInfo != NULL);
+    ASSERT(pInfo != nullptr);
     UINT nFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (pInfo->m_bVisible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
-    if (m_pDockBar == NULL || pInfo->m_bFloating)
+    if (m_pDockBar == nullptr || pInfo->m_bFloating)
         nFlags |= SWP_NOMOVE;
     m_nMRUWidth = pInfo->m_nMRUWidth;
-    SetWindowPos(NULL, pInfo->m_pointPos.x, pInfo->m_pointPos.y, 0, 0, nFlags);
+    SetWindowPos(nullptr, pInfo->m_pointPos.x, pInfo->m_pointPos.y, 0, 0, nFlags);
     DelayShow(pInfo->m_bVisible); // clears an intent that says otherwise
-    if (pInfo->m_bDocking && m_pDockContext != NULL)
+    if (pInfo->m_bDocking && m_pDockContext != nullptr)
     {
         m_pDockContext->m_uMRUDockID = pInfo->m_uMRUDockID;
         m_pDockContext->m_rectMRUDockPos = pInfo->m_rectMRUDockPos;
@@ -952,7 +954,7 @@ void CDockBar::GetBarInfo(CControlBarInfo* pInfo)
         // Where its floating frame stands.
         CRect rect;
         CWnd* pFrame = GetParent();
-        if (pFrame != NULL)
+        if (pFrame != nullptr)
         {
             pFrame->GetWindowRect(&rect);
             pInfo->m_pointPos = rect.TopLeft();
@@ -965,7 +967,7 @@ void CDockBar::GetBarInfo(CControlBarInfo* pInfo)
         UINT_PTR nEntry = 0;
         if (IsPlaceHolder(pEntry))
             nEntry = reinterpret_cast<UINT_PTR>(pEntry) | CControlBarInfo::kPlaceHolderFlag;
-        else if (pEntry != NULL)
+        else if (pEntry != nullptr)
             nEntry = static_cast<UINT>(static_cast<CControlBar*>(pEntry)->GetDlgCtrlID()) & 0xFFFF;
         pInfo->m_arrBarID.Add(reinterpret_cast<void*>(nEntry));
     }
@@ -973,7 +975,7 @@ void CDockBar::GetBarInfo(CControlBarInfo* pInfo)
 
 void CDockBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd)
 {
-    ASSERT(pFrameWnd != NULL);
+    ASSERT(pFrameWnd != nullptr);
     // Rebuild the entries from the ids: known bars move in, unknown ids are
     // kept as places for bars that may come later.
     CPtrArray arrNew;
@@ -984,20 +986,20 @@ void CDockBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd)
         if (nID == 0)
         {
             // A row end (no empty rows, and the list starts with one).
-            if (arrNew.GetSize() == 0 || arrNew[arrNew.GetSize() - 1] != NULL)
-                arrNew.Add(NULL);
+            if (arrNew.GetSize() == 0 || arrNew[arrNew.GetSize() - 1] != nullptr)
+                arrNew.Add(nullptr);
             continue;
         }
         if (arrNew.GetSize() == 0)
-            arrNew.Add(NULL);
-        CControlBar* pBar = (nEntry & CControlBarInfo::kPlaceHolderFlag) ? NULL : pFrameWnd->GetControlBar(nID);
-        if (pBar == NULL || pBar == this || pBar->IsDockBar())
+            arrNew.Add(nullptr);
+        CControlBar* pBar = (nEntry & CControlBarInfo::kPlaceHolderFlag) ? nullptr : pFrameWnd->GetControlBar(nID);
+        if (pBar == nullptr || pBar == this || pBar->IsDockBar())
         {
             arrNew.Add(reinterpret_cast<void*>(static_cast<UINT_PTR>(nID)));
             continue;
         }
         // A bar docked elsewhere leaves its old dock bar first.
-        if (pBar->m_pDockBar != NULL && pBar->m_pDockBar != this)
+        if (pBar->m_pDockBar != nullptr && pBar->m_pDockBar != this)
             pBar->m_pDockBar->RemoveControlBar(pBar);
         if (pBar->GetParent() != this)
             pBar->SetParent(this);
@@ -1007,14 +1009,14 @@ void CDockBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd)
         pBar->m_pDockBar = this;
         arrNew.Add(pBar);
     }
-    if (arrNew.GetSize() == 0 || arrNew[arrNew.GetSize() - 1] != NULL)
-        arrNew.Add(NULL);
+    if (arrNew.GetSize() == 0 || arrNew[arrNew.GetSize() - 1] != nullptr)
+        arrNew.Add(nullptr);
 
     // Bars that were here and are not in the record stay docked at the end.
     for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i)
     {
         CControlBar* pOld = GetDockedControlBar(static_cast<int>(i));
-        if (pOld == NULL || pOld->m_pDockBar != this)
+        if (pOld == nullptr || pOld->m_pDockBar != this)
             continue;
         bool bKept = false;
         for (INT_PTR j = 0; j < arrNew.GetSize() && !bKept; ++j)
@@ -1022,7 +1024,7 @@ void CDockBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd)
         if (!bKept)
         {
             arrNew.Add(pOld);
-            arrNew.Add(NULL);
+            arrNew.Add(nullptr);
         }
     }
     m_arrBars.RemoveAll();
@@ -1033,19 +1035,19 @@ void CDockBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd)
     {
         // Its floating frame goes where it stood.
         CWnd* pFrame = GetParent();
-        if (pFrame != NULL && pFrame->IsFrameWnd())
-            pFrame->SetWindowPos(NULL, pInfo->m_pointPos.x, pInfo->m_pointPos.y, 0, 0,
+        if (pFrame != nullptr && pFrame->IsFrameWnd())
+            pFrame->SetWindowPos(nullptr, pInfo->m_pointPos.x, pInfo->m_pointPos.y, 0, 0,
                                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     CFrameWnd* pDockingFrame = GetDockingFrame();
-    if (pDockingFrame != NULL)
+    if (pDockingFrame != nullptr)
         pDockingFrame->DelayRecalcLayout();
 }
 
 CControlBarInfo::CControlBarInfo()
     : m_nBarID(0), m_bVisible(FALSE), m_bFloating(FALSE), m_bHorz(FALSE), m_bDockBar(FALSE), m_pointPos(-1, -1),
       m_nMRUWidth(32767), m_bDocking(FALSE), m_uMRUDockID(0), m_dwMRUFloatStyle(0), m_ptMRUFloatPos(-1, -1),
-      m_pBar(NULL)
+      m_pBar(nullptr)
 {
     m_rectMRUDockPos.SetRectEmpty();
 }
@@ -1078,7 +1080,7 @@ void LoadPoint(CArchive& ar, POINT& pt)
 
 BOOL CControlBarInfo::Serialize(CArchive& ar, CDockState* pDockState)
 {
-    const DWORD dwVersion = pDockState != NULL ? pDockState->GetVersion() : 2;
+    const DWORD dwVersion = pDockState != nullptr ? pDockState->GetVersion() : 2;
     if (ar.IsStoring())
     {
         BYTE flags = 0;
@@ -1155,7 +1157,7 @@ BOOL CControlBarInfo::Serialize(CArchive& ar, CDockState* pDockState)
             m_arrBarID.Add(reinterpret_cast<void*>(static_cast<UINT_PTR>(nEntry)));
         }
     }
-    if (pDockState != NULL && pDockState->m_bScaling)
+    if (pDockState != nullptr && pDockState->m_bScaling)
     {
         // Floating positions are screen positions; docked ones stay as they are.
         if (m_bFloating)
@@ -1326,7 +1328,7 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 
 BOOL CStatusBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID)
 {
-    ASSERT(pParentWnd != NULL);
+    ASSERT(pParentWnd != nullptr);
     m_dwStyle = dwStyle & CBRS_ALL;
     dwStyle &= ~CBRS_ALL;
     // The frame lays the control out; it must not move or size itself.
@@ -1336,7 +1338,7 @@ BOOL CStatusBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UI
     dwStyle |= dwCtrlStyle;
     CRect rect;
     rect.SetRectEmpty();
-    return CWnd::Create(STATUSCLASSNAME, NULL, dwStyle, rect, pParentWnd, nID);
+    return CWnd::Create(STATUSCLASSNAME, nullptr, dwStyle, rect, pParentWnd, nID);
 }
 
 AFX_STATUSPANE* CStatusBar::_GetPanePtr(int nIndex) const
@@ -1348,7 +1350,7 @@ AFX_STATUSPANE* CStatusBar::_GetPanePtr(int nIndex) const
 BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
 {
     ASSERT(nIDCount >= 1);
-    ASSERT(m_hWnd != NULL);
+    ASSERT(m_hWnd != nullptr);
 
     // Replace the pane array (the texts are objects: destroy and build them).
     AFX_STATUSPANE* pOld = static_cast<AFX_STATUSPANE*>(m_pData);
@@ -1362,11 +1364,11 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         new (&pPanes[i]) AFX_STATUSPANE{0, 0, 0, CString(), 0};
 
     BOOL bResult = TRUE;
-    if (lpIDArray != NULL)
+    if (lpIDArray != nullptr)
     {
-        HDC hDC = ::GetDC(NULL);
+        HDC hDC = ::GetDC(nullptr);
         HFONT hFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
-        HGDIOBJ hOldFont = hFont != NULL ? ::SelectObject(hDC, hFont) : NULL;
+        HGDIOBJ hOldFont = hFont != nullptr ? ::SelectObject(hDC, hFont) : nullptr;
         for (int i = 0; i < nIDCount; ++i)
         {
             AFX_STATUSPANE* pSBP = &pPanes[i];
@@ -1394,9 +1396,9 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
                     pSBP->nStyle |= SBPS_STRETCH | SBPS_NOBORDERS;
             }
         }
-        if (hOldFont != NULL)
+        if (hOldFont != nullptr)
             ::SelectObject(hDC, hOldFont);
-        ::ReleaseDC(NULL, hDC);
+        ::ReleaseDC(nullptr, hDC);
     }
     UpdateAllPanes(TRUE, TRUE);
     return bResult;
@@ -1421,7 +1423,7 @@ void CStatusBar::CalcInsideRect(CRect& rect, BOOL bHorz) const
 
 void CStatusBar::UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText)
 {
-    if (m_hWnd == NULL)
+    if (m_hWnd == nullptr)
         return;
     if (bUpdateRects && m_nCount > 0)
     {
@@ -1493,7 +1495,7 @@ UINT CStatusBar::GetItemID(int nIndex) const
 
 void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const
 {
-    ASSERT(lpRect != NULL);
+    ASSERT(lpRect != nullptr);
     ::SetRectEmpty(lpRect);
     if (nIndex < 0 || nIndex >= m_nCount)
         return;
@@ -1517,7 +1519,7 @@ BOOL CStatusBar::SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUpdate)
     if (nIndex < 0 || nIndex >= m_nCount)
         return FALSE;
     AFX_STATUSPANE* pSBP = _GetPanePtr(nIndex);
-    if (lpszNewText == NULL)
+    if (lpszNewText == nullptr)
         lpszNewText = _T("");
     if (!(pSBP->nFlags & kPaneUpdate) && std::strcmp(pSBP->strText, lpszNewText) == 0)
         return TRUE; // nothing changed
@@ -1597,20 +1599,20 @@ CSize CStatusBar::CalcFixedLayout(BOOL, BOOL bHorz)
     // Height: the font's character height plus the control's and the bar's borders.
     TEXTMETRIC tm;
     std::memset(&tm, 0, sizeof tm);
-    HDC hDC = ::GetDC(NULL);
-    HFONT hFont = m_hWnd != NULL ? reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)) : NULL;
-    if (hFont == NULL)
+    HDC hDC = ::GetDC(nullptr);
+    HFONT hFont = m_hWnd != nullptr ? reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)) : nullptr;
+    if (hFont == nullptr)
         hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
     HGDIOBJ hOld = ::SelectObject(hDC, hFont);
     ::GetTextMetrics(hDC, &tm);
     ::SelectObject(hDC, hOld);
-    ::ReleaseDC(NULL, hDC);
+    ::ReleaseDC(nullptr, hDC);
 
     CRect rect;
     rect.SetRectEmpty();
     CalcInsideRect(rect, bHorz);
     int borders[3] = {0, 0, 0};
-    if (m_hWnd != NULL)
+    if (m_hWnd != nullptr)
         ::SendMessage(m_hWnd, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
 
     CSize size;
@@ -1640,7 +1642,7 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
             continue;
         // The bar's own handlers first, then the frame's. Panes are indicators,
         // not commands: one without a handler is never disabled for that.
-        if (CWnd::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, NULL))
+        if (CWnd::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, nullptr))
             continue;
         state.DoUpdate(pTarget, FALSE);
     }

@@ -92,7 +92,7 @@ public:
     DWORD m_dwStyle;        // CBRS_* bits
     DWORD m_dwDockStyle;    // CBRS_ALIGN_* sides this bar may dock on
     CFrameWnd* m_pDockSite; // frame whose bar list holds this bar
-    CDockBar* m_pDockBar;   // dock bar holding this bar, NULL when not docked
+    CDockBar* m_pDockBar;   // dock bar holding this bar, nullptr when not docked
     CDockContext* m_pDockContext;
 
 protected:
@@ -118,7 +118,7 @@ protected:
 };
 
 // One dock bar per frame side (ids AFX_IDW_DOCKBAR_TOP..BOTTOM). m_arrBars starts
-// with NULL and ends with NULL; a NULL inside ends a row; a value <= 0xFFFF is a
+// with nullptr and ends with nullptr; a nullptr inside ends a row; a value <= 0xFFFF is a
 // placeholder (the id of a bar once docked here); anything else a CControlBar*.
 class CDockBar : public CControlBar
 {
@@ -135,7 +135,7 @@ public:
     BOOL m_bLayoutQuery;
     CRect m_rectLayout;
 
-    virtual void DockControlBar(CControlBar* pBar, LPCRECT lpRect = NULL);
+    virtual void DockControlBar(CControlBar* pBar, LPCRECT lpRect = nullptr);
     virtual BOOL RemoveControlBar(CControlBar* pBar, int nPosExclude = -1, int nAddPlaceHolder = 0);
     virtual int Insert(CControlBar* pBar, CRect rect, CPoint ptMid);
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
@@ -150,7 +150,7 @@ public:
     void SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd) override;
 
     // Entry helpers for the array encoding.
-    static bool IsPlaceHolder(void* p) { return p != NULL && reinterpret_cast<UINT_PTR>(p) <= 0xFFFF; }
+    static bool IsPlaceHolder(void* p) { return p != nullptr && reinterpret_cast<UINT_PTR>(p) <= 0xFFFF; }
     CControlBar* GetDockedControlBar(int nPos) const;
     // Position of the placeholder left by the bar with id nID, -1 for none.
     int FindPlaceHolder(UINT nID) const;

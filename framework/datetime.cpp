@@ -124,7 +124,7 @@ const char kInvalidDateTime[] = "Invalid DateTime";
 
 CString FormatTm(LPCTSTR pszFormat, const struct tm& t)
 {
-    if (pszFormat == NULL || *pszFormat == '\0')
+    if (pszFormat == nullptr || *pszFormat == '\0')
         return CString();
     std::string buf(128, '\0');
     for (;;)
@@ -340,10 +340,10 @@ COleDateTimeSpan COleDateTime::operator-(const COleDateTime& date) const
 
 bool COleDateTime::ParseDateTime(LPCTSTR lpszDate, DWORD dwFlags, LCID lcid)
 {
-    const char* text = lpszDate != NULL ? lpszDate : "";
-    const int cch = ::MultiByteToWideChar(CP_ACP, 0, text, -1, NULL, 0);
-    BSTR bstr = cch > 0 ? ::SysAllocStringLen(NULL, UINT(cch - 1)) : NULL;
-    if (bstr == NULL)
+    const char* text = lpszDate != nullptr ? lpszDate : "";
+    const int cch = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    BSTR bstr = cch > 0 ? ::SysAllocStringLen(nullptr, UINT(cch - 1)) : nullptr;
+    if (bstr == nullptr)
     {
         m_dt = 0;
         m_status = invalid;
@@ -371,18 +371,18 @@ CString COleDateTime::Format(DWORD dwFlags, LCID lcid) const
         return CString();
     if (m_status != valid)
         return CString(kInvalidDateTime);
-    BSTR bstr = NULL;
-    if (FAILED(::VarBstrFromDate(m_dt, lcid, dwFlags, &bstr)) || bstr == NULL)
+    BSTR bstr = nullptr;
+    if (FAILED(::VarBstrFromDate(m_dt, lcid, dwFlags, &bstr)) || bstr == nullptr)
         return CString();
     const int wlen = int(::SysStringLen(bstr));
     CString result;
     if (wlen > 0)
     {
-        const int n = ::WideCharToMultiByte(CP_ACP, 0, bstr, wlen, NULL, 0, NULL, NULL);
+        const int n = ::WideCharToMultiByte(CP_ACP, 0, bstr, wlen, nullptr, 0, nullptr, nullptr);
         if (n > 0)
         {
             std::string buf(size_t(n), '\0');
-            ::WideCharToMultiByte(CP_ACP, 0, bstr, wlen, &buf[0], n, NULL, NULL);
+            ::WideCharToMultiByte(CP_ACP, 0, bstr, wlen, &buf[0], n, nullptr, nullptr);
             result = CString(buf.data(), n);
         }
     }
@@ -615,7 +615,7 @@ CTimeSpan::CTimeSpan(LONG lDays, int nHours, int nMins, int nSecs)
 
 CTime WINAPI CTime::GetCurrentTime()
 {
-    return CTime(_time64(NULL));
+    return CTime(_time64(nullptr));
 }
 
 CTime::CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int nDST)
@@ -657,8 +657,8 @@ CTime::CTime(const FILETIME& ft, int /*nDST*/)
 struct tm* CTime::GetLocalTm(struct tm* ptm) const
 {
     struct tm* p = _localtime64(&m_time);
-    if (p == NULL || ptm == NULL)
-        return NULL;
+    if (p == nullptr || ptm == nullptr)
+        return nullptr;
     *ptm = *p;
     return ptm;
 }
@@ -666,8 +666,8 @@ struct tm* CTime::GetLocalTm(struct tm* ptm) const
 struct tm* CTime::GetGmtTm(struct tm* ptm) const
 {
     struct tm* p = _gmtime64(&m_time);
-    if (p == NULL || ptm == NULL)
-        return NULL;
+    if (p == nullptr || ptm == nullptr)
+        return nullptr;
     *ptm = *p;
     return ptm;
 }
@@ -675,7 +675,7 @@ struct tm* CTime::GetGmtTm(struct tm* ptm) const
 bool CTime::GetAsSystemTime(SYSTEMTIME& st) const
 {
     struct tm t;
-    if (GetLocalTm(&t) == NULL)
+    if (GetLocalTm(&t) == nullptr)
         return false;
     st.wYear = WORD(1900 + t.tm_year);
     st.wMonth = WORD(1 + t.tm_mon);
@@ -692,7 +692,7 @@ bool CTime::GetAsSystemTime(SYSTEMTIME& st) const
     int CTime::name() const                \
     {                                      \
         struct tm t;                       \
-        if (GetLocalTm(&t) == NULL)        \
+        if (GetLocalTm(&t) == nullptr)     \
             AfxThrowInvalidArgException(); \
         return expr;                       \
     }
@@ -708,7 +708,7 @@ CTIME_PART(GetDayOfWeek, t.tm_wday + 1)
 CString CTime::Format(LPCTSTR pszFormat) const
 {
     struct tm t;
-    if (GetLocalTm(&t) == NULL)
+    if (GetLocalTm(&t) == nullptr)
         AfxThrowInvalidArgException();
     return FormatTm(pszFormat, t);
 }
@@ -716,7 +716,7 @@ CString CTime::Format(LPCTSTR pszFormat) const
 CString CTime::FormatGmt(LPCTSTR pszFormat) const
 {
     struct tm t;
-    if (GetGmtTm(&t) == NULL)
+    if (GetGmtTm(&t) == nullptr)
         AfxThrowInvalidArgException();
     return FormatTm(pszFormat, t);
 }

@@ -14,20 +14,21 @@ class CDialog : public CWnd
     DECLARE_DYNAMIC(CDialog)
 public:
     CDialog();
-    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = NULL);
-    explicit CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd = NULL);
+    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    explicit CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
     ~CDialog() override;
 
     // Modeless creation. The object must outlive the window (or delete
     // itself in PostNcDestroy).
-    virtual BOOL Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd = NULL);
-    virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = NULL);
-    virtual BOOL CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd = NULL, void* lpDialogInit = NULL);
-    virtual BOOL CreateIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd = NULL);
+    virtual BOOL Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
+    virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    virtual BOOL CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd = nullptr,
+                                void* lpDialogInit = nullptr);
+    virtual BOOL CreateIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd = nullptr);
 
     // Modal dialogs from an in-memory template (then DoModal).
-    BOOL InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd = NULL, void* lpDialogInit = NULL);
-    BOOL InitModalIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd = NULL);
+    BOOL InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd = nullptr, void* lpDialogInit = nullptr);
+    BOOL InitModalIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd = nullptr);
 
     // Runs the dialog with its own loop (the owner disabled meanwhile) and
     // answers the EndDialog value; -1 when the dialog could not be created
@@ -93,8 +94,8 @@ public:
     // lplfInitial: the font shown first (CF_INITTOLOGFONTSTRUCT); the
     // dialog writes the choice back there and into m_lf. With a printer DC,
     // that DC is taken over for printer fonts.
-    explicit CFontDialog(LPLOGFONT lplfInitial = NULL, DWORD dwFlags = CF_EFFECTS | CF_SCREENFONTS,
-                         CDC* pdcPrinter = NULL, CWnd* pParentWnd = NULL);
+    explicit CFontDialog(LPLOGFONT lplfInitial = nullptr, DWORD dwFlags = CF_EFFECTS | CF_SCREENFONTS,
+                         CDC* pdcPrinter = nullptr, CWnd* pParentWnd = nullptr);
     ~CFontDialog() override;
 
     CHOOSEFONT m_cf;
@@ -180,17 +181,17 @@ class CPropertySheet : public CWnd
     DECLARE_DYNAMIC(CPropertySheet)
 public:
     CPropertySheet();
-    explicit CPropertySheet(UINT nIDCaption, CWnd* pParentWnd = NULL, UINT iSelectPage = 0);
-    explicit CPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd = NULL, UINT iSelectPage = 0);
+    explicit CPropertySheet(UINT nIDCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
+    explicit CPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
     ~CPropertySheet() override;
-    void Construct(UINT nIDCaption, CWnd* pParentWnd = NULL, UINT iSelectPage = 0);
-    void Construct(LPCTSTR pszCaption, CWnd* pParentWnd = NULL, UINT iSelectPage = 0);
+    void Construct(UINT nIDCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
+    void Construct(LPCTSTR pszCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
 
     PROPSHEETHEADER m_psh;
     CPtrArray m_pages; // CPropertyPage*, in order
 
     // Modeless sheet (PSH_MODELESS); dwStyle -1 keeps the standard style.
-    virtual BOOL Create(CWnd* pParentWnd = NULL, DWORD dwStyle = (DWORD)-1, DWORD dwExStyle = 0);
+    virtual BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = (DWORD)-1, DWORD dwExStyle = 0);
     // Modal run with the framework's own loop; the ID of the button that
     // closed the sheet (IDOK, IDCANCEL), or -1 when it could not be created.
     virtual INT_PTR DoModal();
@@ -241,7 +242,7 @@ UINT CALLBACK AfxPropPageCallback(HWND hWnd, UINT message, LPPROPSHEETPAGE pProp
 class CDialogTemplate
 {
 public:
-    explicit CDialogTemplate(LPCDLGTEMPLATE pTemplate = NULL);
+    explicit CDialogTemplate(LPCDLGTEMPLATE pTemplate = nullptr);
     explicit CDialogTemplate(HGLOBAL hGlobal);
     ~CDialogTemplate();
     CDialogTemplate(const CDialogTemplate&) = delete;

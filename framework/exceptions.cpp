@@ -24,10 +24,10 @@ namespace {
 
 BOOL CopyMessage(LPCTSTR lpszText, LPTSTR lpszError, UINT nMaxError)
 {
-    if (lpszError == NULL || nMaxError == 0)
+    if (lpszError == nullptr || nMaxError == 0)
         return FALSE;
-    lstrcpynA(lpszError, lpszText != NULL ? lpszText : "", (int)nMaxError);
-    return lpszText != NULL && *lpszText != '\0';
+    lstrcpynA(lpszError, lpszText != nullptr ? lpszText : "", (int)nMaxError);
+    return lpszText != nullptr && *lpszText != '\0';
 }
 
 } // namespace
@@ -49,9 +49,9 @@ void CException::Delete()
 
 BOOL CException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
 {
-    if (pnHelpContext != NULL)
+    if (pnHelpContext != nullptr)
         *pnHelpContext = 0;
-    if (lpszError != NULL && nMaxError != 0)
+    if (lpszError != nullptr && nMaxError != 0)
         *lpszError = '\0';
     return FALSE;
 }
@@ -60,7 +60,7 @@ int CException::ReportError(UINT nType, UINT nMessageID)
 {
     TCHAR szMessage[512];
     CString strText;
-    if (GetErrorMessage(szMessage, sizeof szMessage, NULL))
+    if (GetErrorMessage(szMessage, sizeof szMessage, nullptr))
         strText = szMessage;
     else if (nMessageID != 0)
         strText.LoadString(nMessageID);
@@ -72,8 +72,8 @@ int CException::ReportError(UINT nType, UINT nMessageID)
 #else
     LPCTSTR lpszCaption = AfxGetModuleState()->m_lpszCurrentAppName;
     HWND hWndOwner = ::GetActiveWindow();
-    UINT nFlags = hWndOwner != NULL ? nType : (nType | MB_TASKMODAL);
-    return ::MessageBoxA(hWndOwner, strText, lpszCaption != NULL ? lpszCaption : "", nFlags);
+    UINT nFlags = hWndOwner != nullptr ? nType : (nType | MB_TASKMODAL);
+    return ::MessageBoxA(hWndOwner, strText, lpszCaption != nullptr ? lpszCaption : "", nFlags);
 #endif
 }
 
@@ -84,7 +84,7 @@ CSimpleException::CSimpleException(BOOL bAutoDelete) : CException(bAutoDelete) {
 
 BOOL CSimpleException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
 {
-    if (pnHelpContext != NULL)
+    if (pnHelpContext != nullptr)
         *pnHelpContext = 0;
     return CopyMessage(GetDefaultMessage(), lpszError, nMaxError);
 }
@@ -136,12 +136,12 @@ COleException::COleException(SCODE sc) : m_sc(sc) {}
 
 BOOL COleException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
 {
-    if (pnHelpContext != NULL)
+    if (pnHelpContext != nullptr)
         *pnHelpContext = 0;
-    if (lpszError == NULL || nMaxError == 0)
+    if (lpszError == nullptr || nMaxError == 0)
         return FALSE;
-    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, (DWORD)m_sc, 0,
-                               lpszError, nMaxError, NULL);
+    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, (DWORD)m_sc, 0,
+                               lpszError, nMaxError, nullptr);
     if (n == 0)
     {
         CString s;
@@ -153,7 +153,7 @@ BOOL COleException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHe
 
 SCODE PASCAL COleException::Process(const CException* pAnyException)
 {
-    if (pAnyException == NULL)
+    if (pAnyException == nullptr)
         return E_UNEXPECTED;
     if (pAnyException->IsKindOf(RUNTIME_CLASS(COleException)))
         return static_cast<const COleException*>(pAnyException)->m_sc;
@@ -185,7 +185,7 @@ BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT 
         "Os dados estão em uma versão não suportada.",
         "O buffer está cheio.",
     };
-    if (pnHelpContext != NULL)
+    if (pnHelpContext != nullptr)
         *pnHelpContext = 0;
     LPCTSTR text =
         (m_cause >= 0 && m_cause < (int)(sizeof s_texts / sizeof s_texts[0])) ? s_texts[m_cause] : s_texts[1];
@@ -221,7 +221,7 @@ BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnH
         "Disco cheio.",
         "Fim do arquivo.",
     };
-    if (pnHelpContext != NULL)
+    if (pnHelpContext != nullptr)
         *pnHelpContext = 0;
     LPCTSTR text =
         (m_cause >= 0 && m_cause < (int)(sizeof s_texts / sizeof s_texts[0])) ? s_texts[m_cause] : s_texts[1];
@@ -441,13 +441,13 @@ namespace {
 
 AFX_EXCEPTION_LINK*& LinkTop()
 {
-    static thread_local AFX_EXCEPTION_LINK* t_pTop = NULL;
+    static thread_local AFX_EXCEPTION_LINK* t_pTop = nullptr;
     return t_pTop;
 }
 
 } // namespace
 
-AFX_EXCEPTION_LINK::AFX_EXCEPTION_LINK() : m_pException(NULL)
+AFX_EXCEPTION_LINK::AFX_EXCEPTION_LINK() : m_pException(nullptr)
 {
     AFX_EXCEPTION_LINK*& top = LinkTop();
     m_pLinkPrev = top;
@@ -458,18 +458,18 @@ AFX_EXCEPTION_LINK::~AFX_EXCEPTION_LINK()
 {
     LinkTop() = m_pLinkPrev;
     CException* e = m_pException;
-    m_pException = NULL;
-    if (e != NULL)
+    m_pException = nullptr;
+    if (e != nullptr)
         e->Delete();
 }
 
 void AFXAPI AfxThrowLastCleanup()
 {
-    for (AFX_EXCEPTION_LINK* p = LinkTop(); p != NULL; p = p->m_pLinkPrev)
+    for (AFX_EXCEPTION_LINK* p = LinkTop(); p != nullptr; p = p->m_pLinkPrev)
     {
-        if (p->m_pException != NULL)
+        if (p->m_pException != nullptr)
         {
-            p->m_pException = NULL;
+            p->m_pException = nullptr;
             return;
         }
     }
@@ -477,9 +477,9 @@ void AFXAPI AfxThrowLastCleanup()
 
 void AFXAPI AfxDetachException(CException* pException)
 {
-    if (pException == NULL)
+    if (pException == nullptr)
         return;
-    for (AFX_EXCEPTION_LINK* p = LinkTop(); p != NULL; p = p->m_pLinkPrev)
+    for (AFX_EXCEPTION_LINK* p = LinkTop(); p != nullptr; p = p->m_pLinkPrev)
         if (p->m_pException == pException)
-            p->m_pException = NULL;
+            p->m_pException = nullptr;
 }

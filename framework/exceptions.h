@@ -19,7 +19,7 @@ public:
     void Delete();
 
     // The text to show for the exception; FALSE when there is none.
-    virtual BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = NULL) const;
+    virtual BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const;
     // Shows the message in a message box (nMessageID's text when there is none).
     virtual int ReportError(UINT nType = MB_OK, UINT nMessageID = 0);
 
@@ -34,7 +34,7 @@ class CSimpleException : public CException
 public:
     CSimpleException();
     explicit CSimpleException(BOOL bAutoDelete);
-    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = NULL) const override;
+    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
 
 protected:
     virtual LPCTSTR GetDefaultMessage() const;
@@ -102,7 +102,7 @@ class COleException : public CException
 public:
     COleException();
     explicit COleException(SCODE sc);
-    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = NULL) const override;
+    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
     // The SCODE an exception stands for (E_OUTOFMEMORY, E_INVALIDARG, ...).
     static SCODE PASCAL Process(const CException* pAnyException);
 
@@ -126,8 +126,8 @@ public:
         bufferFull
     };
 
-    explicit CArchiveException(int cause = CArchiveException::none, LPCTSTR lpszArchiveName = NULL);
-    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = NULL) const override;
+    explicit CArchiveException(int cause = CArchiveException::none, LPCTSTR lpszArchiveName = nullptr);
+    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
 
     int m_cause;
     CString m_strFileName;
@@ -156,14 +156,14 @@ public:
         endOfFile
     };
 
-    explicit CFileException(int cause = CFileException::none, LONG lOsError = -1, LPCTSTR lpszArchiveName = NULL);
-    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = NULL) const override;
+    explicit CFileException(int cause = CFileException::none, LONG lOsError = -1, LPCTSTR lpszArchiveName = nullptr);
+    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
 
     // The cause for a Win32 error code / a C runtime errno value.
     static int PASCAL OsErrorToException(LONG lOsError);
     static int PASCAL ErrnoToException(int nErrno);
-    [[noreturn]] static void PASCAL ThrowOsError(LONG lOsError, LPCTSTR lpszFileName = NULL);
-    [[noreturn]] static void PASCAL ThrowErrno(int nErrno, LPCTSTR lpszFileName = NULL);
+    [[noreturn]] static void PASCAL ThrowOsError(LONG lOsError, LPCTSTR lpszFileName = nullptr);
+    [[noreturn]] static void PASCAL ThrowErrno(int nErrno, LPCTSTR lpszFileName = nullptr);
 
     int m_cause;
     LONG m_lOsError;
@@ -176,8 +176,8 @@ public:
 [[noreturn]] void AFXAPI AfxThrowResourceException();
 [[noreturn]] void AFXAPI AfxThrowUserException();
 [[noreturn]] void AFXAPI AfxThrowOleException(SCODE sc);
-[[noreturn]] void AFXAPI AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = NULL);
-[[noreturn]] void AFXAPI AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = NULL);
+[[noreturn]] void AFXAPI AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = nullptr);
+[[noreturn]] void AFXAPI AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);
 
 // ---- TRY / CATCH ---------------------------------------------------------------
 //
@@ -261,5 +261,5 @@ inline T* AfxThrowDetached(T* pException)
     } while (0)
 #define ENSURE(cond) ENSURE_THROW(cond, ::AfxThrowInvalidArgException())
 #define ENSURE_ARG(cond) ENSURE_THROW(cond, ::AfxThrowInvalidArgException())
-#define ENSURE_VALID(pOb) ENSURE((pOb) != NULL)
+#define ENSURE_VALID(pOb) ENSURE((pOb) != nullptr)
 #endif

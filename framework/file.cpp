@@ -131,7 +131,7 @@ void CFile::SetFilePath(LPCTSTR lpszNewName)
 
 BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
-    if (pError != NULL)
+    if (pError != nullptr)
     {
         pError->m_cause = CFileException::none;
         pError->m_lOsError = NO_ERROR;
@@ -139,9 +139,9 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     }
     if (m_hFile != hFileNull)
         Abort();
-    if (lpszFileName == NULL || *lpszFileName == '\0')
+    if (lpszFileName == nullptr || *lpszFileName == '\0')
     {
-        if (pError != NULL)
+        if (pError != nullptr)
         {
             pError->m_cause = CFileException::badPath;
             pError->m_lOsError = ERROR_INVALID_NAME;
@@ -151,7 +151,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 
     // The name kept is the full path, as the status and error reports show it.
     char full[MAX_PATH];
-    LPSTR filePart = NULL;
+    LPSTR filePart = nullptr;
     const DWORD n = ::GetFullPathNameA(lpszFileName, MAX_PATH, full, &filePart);
     m_strFileName = n > 0 && n < MAX_PATH ? full : lpszFileName;
 
@@ -168,7 +168,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         access = GENERIC_READ | GENERIC_WRITE;
         break;
     default:
-        if (pError != NULL)
+        if (pError != nullptr)
         {
             pError->m_cause = CFileException::genericException;
             pError->m_lOsError = ERROR_INVALID_PARAMETER;
@@ -193,7 +193,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         share = FILE_SHARE_READ | FILE_SHARE_WRITE;
         break;
     default:
-        if (pError != NULL)
+        if (pError != nullptr)
         {
             pError->m_cause = CFileException::genericException;
             pError->m_lOsError = ERROR_INVALID_PARAMETER;
@@ -203,7 +203,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 
     SECURITY_ATTRIBUTES sa;
     sa.nLength = sizeof sa;
-    sa.lpSecurityDescriptor = NULL;
+    sa.lpSecurityDescriptor = nullptr;
     sa.bInheritHandle = (nOpenFlags & modeNoInherit) == 0;
 
     DWORD create;
@@ -222,11 +222,11 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     if (nOpenFlags & osSequentialScan)
         attributes |= FILE_FLAG_SEQUENTIAL_SCAN;
 
-    HANDLE hFile = ::CreateFileA(lpszFileName, access, share, &sa, create, attributes, NULL);
+    HANDLE hFile = ::CreateFileA(lpszFileName, access, share, &sa, create, attributes, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
     {
         const LONG err = LONG(::GetLastError());
-        if (pError != NULL)
+        if (pError != nullptr)
         {
             pError->m_lOsError = err;
             pError->m_cause = CFileException::OsErrorToException(err);
@@ -255,10 +255,10 @@ void PASCAL CFile::Remove(LPCTSTR lpszFileName)
 BOOL PASCAL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus)
 {
     rStatus = CFileStatus();
-    if (lpszFileName == NULL)
+    if (lpszFileName == nullptr)
         return FALSE;
     char full[MAX_PATH];
-    LPSTR filePart = NULL;
+    LPSTR filePart = nullptr;
     const DWORD n = ::GetFullPathNameA(lpszFileName, MAX_PATH, full, &filePart);
     if (n == 0 || n >= MAX_PATH)
         return FALSE;
@@ -323,7 +323,7 @@ UINT CFile::Read(void* lpBuf, UINT nCount)
     if (nCount == 0)
         return 0;
     DWORD nRead = 0;
-    if (!::ReadFile(m_hFile, lpBuf, nCount, &nRead, NULL))
+    if (!::ReadFile(m_hFile, lpBuf, nCount, &nRead, nullptr))
         CFileException::ThrowOsError(LONG(::GetLastError()), m_strFileName);
     return UINT(nRead);
 }
@@ -333,7 +333,7 @@ void CFile::Write(const void* lpBuf, UINT nCount)
     if (nCount == 0)
         return;
     DWORD nWritten = 0;
-    if (!::WriteFile(m_hFile, lpBuf, nCount, &nWritten, NULL))
+    if (!::WriteFile(m_hFile, lpBuf, nCount, &nWritten, nullptr))
         CFileException::ThrowOsError(LONG(::GetLastError()), m_strFileName);
     if (nWritten != nCount)
         AfxThrowFileException(CFileException::diskFull, -1, m_strFileName);
@@ -391,27 +391,28 @@ void CFile::Close()
 // ------------------------------------------------------------------- CMemFile
 
 CMemFile::CMemFile(UINT nGrowBytes)
-    : m_nGrowBytes(nGrowBytes), m_nPosition(0), m_nBufferSize(0), m_nFileSize(0), m_lpBuffer(NULL), m_bAutoDelete(TRUE)
+    : m_nGrowBytes(nGrowBytes), m_nPosition(0), m_nBufferSize(0), m_nFileSize(0), m_lpBuffer(nullptr),
+      m_bAutoDelete(TRUE)
 {}
 
 CMemFile::CMemFile(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes)
-    : m_nGrowBytes(0), m_nPosition(0), m_nBufferSize(0), m_nFileSize(0), m_lpBuffer(NULL), m_bAutoDelete(TRUE)
+    : m_nGrowBytes(0), m_nPosition(0), m_nBufferSize(0), m_nFileSize(0), m_lpBuffer(nullptr), m_bAutoDelete(TRUE)
 {
     Attach(lpBuffer, nBufferSize, nGrowBytes);
 }
 
 CMemFile::~CMemFile()
 {
-    if (m_lpBuffer != NULL && m_bAutoDelete)
+    if (m_lpBuffer != nullptr && m_bAutoDelete)
         CMemFile::Free(m_lpBuffer);
-    m_lpBuffer = NULL;
+    m_lpBuffer = nullptr;
 }
 
 void CMemFile::Attach(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes)
 {
-    if (lpBuffer == NULL && nBufferSize != 0)
+    if (lpBuffer == nullptr && nBufferSize != 0)
         AfxThrowInvalidArgException();
-    if (m_lpBuffer != NULL)
+    if (m_lpBuffer != nullptr)
         Close();
     m_nGrowBytes = nGrowBytes;
     m_nPosition = 0;
@@ -424,7 +425,7 @@ void CMemFile::Attach(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes)
 BYTE* CMemFile::Detach()
 {
     BYTE* lpBuffer = m_lpBuffer;
-    m_lpBuffer = NULL;
+    m_lpBuffer = nullptr;
     m_nFileSize = 0;
     m_nBufferSize = 0;
     m_nPosition = 0;
@@ -468,17 +469,17 @@ void CMemFile::GrowFile(SIZE_T dwNewLen)
         AfxThrowMemoryException();
     const SIZE_T newSize = steps * m_nGrowBytes;
     BYTE* lpNew;
-    if (m_lpBuffer == NULL)
+    if (m_lpBuffer == nullptr)
     {
         lpNew = Alloc(newSize);
-        if (lpNew != NULL)
+        if (lpNew != nullptr)
             m_bAutoDelete = TRUE;
     }
     else
     {
         lpNew = Realloc(m_lpBuffer, newSize);
     }
-    if (lpNew == NULL)
+    if (lpNew == nullptr)
         AfxThrowMemoryException();
     m_lpBuffer = lpNew;
     m_nBufferSize = newSize;
@@ -557,7 +558,7 @@ void CMemFile::Write(const void* lpBuf, UINT nCount)
 {
     if (nCount == 0)
         return;
-    if (lpBuf == NULL)
+    if (lpBuf == nullptr)
         AfxThrowInvalidArgException();
     if (m_nPosition > SIZE_T(-1) - nCount)
         AfxThrowFileException(CFileException::diskFull);
@@ -590,9 +591,9 @@ void CMemFile::Flush() {}
 
 void CMemFile::Close()
 {
-    if (m_lpBuffer != NULL && m_bAutoDelete)
+    if (m_lpBuffer != nullptr && m_bAutoDelete)
         Free(m_lpBuffer);
-    m_lpBuffer = NULL;
+    m_lpBuffer = nullptr;
     m_nBufferSize = 0;
     m_nFileSize = 0;
     m_nPosition = 0;
@@ -601,30 +602,30 @@ void CMemFile::Close()
 // ---------------------------------------------------------------- CSharedFile
 
 CSharedFile::CSharedFile(UINT nAllocFlags, UINT nGrowBytes)
-    : CMemFile(nGrowBytes), m_nAllocFlags(nAllocFlags), m_hGlobalMemory(NULL), m_bAllowGrow(TRUE)
+    : CMemFile(nGrowBytes), m_nAllocFlags(nAllocFlags), m_hGlobalMemory(nullptr), m_bAllowGrow(TRUE)
 {}
 
 CSharedFile::~CSharedFile()
 {
     // The base destructor would free with free(): release the global block here.
-    if (m_lpBuffer != NULL && m_bAutoDelete)
+    if (m_lpBuffer != nullptr && m_bAutoDelete)
         CSharedFile::Free(m_lpBuffer);
-    else if (m_hGlobalMemory != NULL)
+    else if (m_hGlobalMemory != nullptr)
         ::GlobalUnlock(m_hGlobalMemory);
-    m_lpBuffer = NULL;
-    m_hGlobalMemory = NULL;
+    m_lpBuffer = nullptr;
+    m_hGlobalMemory = nullptr;
 }
 
 BYTE* CSharedFile::Alloc(SIZE_T nBytes)
 {
     HGLOBAL h = ::GlobalAlloc(m_nAllocFlags, nBytes);
-    if (h == NULL)
-        return NULL;
+    if (h == nullptr)
+        return nullptr;
     BYTE* p = static_cast<BYTE*>(::GlobalLock(h));
-    if (p == NULL)
+    if (p == nullptr)
     {
         ::GlobalFree(h);
-        return NULL;
+        return nullptr;
     }
     m_hGlobalMemory = h;
     return p;
@@ -632,15 +633,15 @@ BYTE* CSharedFile::Alloc(SIZE_T nBytes)
 
 BYTE* CSharedFile::Realloc(BYTE* /*lpMem*/, SIZE_T nBytes)
 {
-    if (!m_bAllowGrow || m_hGlobalMemory == NULL)
-        return NULL;
+    if (!m_bAllowGrow || m_hGlobalMemory == nullptr)
+        return nullptr;
     ::GlobalUnlock(m_hGlobalMemory);
     HGLOBAL hNew = ::GlobalReAlloc(m_hGlobalMemory, nBytes, m_nAllocFlags & ~GMEM_MODIFY);
-    if (hNew == NULL)
+    if (hNew == nullptr)
     {
         // Keep the old block usable: the caller reports the failure.
         m_lpBuffer = static_cast<BYTE*>(::GlobalLock(m_hGlobalMemory));
-        return NULL;
+        return nullptr;
     }
     m_hGlobalMemory = hNew;
     return static_cast<BYTE*>(::GlobalLock(hNew));
@@ -648,17 +649,17 @@ BYTE* CSharedFile::Realloc(BYTE* /*lpMem*/, SIZE_T nBytes)
 
 void CSharedFile::Free(BYTE* /*lpMem*/)
 {
-    if (m_hGlobalMemory == NULL)
+    if (m_hGlobalMemory == nullptr)
         return;
     ::GlobalUnlock(m_hGlobalMemory);
     ::GlobalFree(m_hGlobalMemory);
-    m_hGlobalMemory = NULL;
+    m_hGlobalMemory = nullptr;
 }
 
 HGLOBAL CSharedFile::Detach()
 {
     HGLOBAL hMem = m_hGlobalMemory;
-    if (hMem != NULL)
+    if (hMem != nullptr)
     {
         ::GlobalUnlock(hMem);
         // Trim the block to the data, so GlobalSize tells the reader the
@@ -666,12 +667,12 @@ HGLOBAL CSharedFile::Detach()
         if (m_nFileSize > 0 && ::GlobalSize(hMem) > m_nFileSize)
         {
             HGLOBAL hTrim = ::GlobalReAlloc(hMem, m_nFileSize, GMEM_MOVEABLE);
-            if (hTrim != NULL)
+            if (hTrim != nullptr)
                 hMem = hTrim;
         }
     }
-    m_hGlobalMemory = NULL;
-    m_lpBuffer = NULL;
+    m_hGlobalMemory = nullptr;
+    m_lpBuffer = nullptr;
     m_nFileSize = 0;
     m_nBufferSize = 0;
     m_nPosition = 0;
@@ -681,13 +682,13 @@ HGLOBAL CSharedFile::Detach()
 
 void CSharedFile::SetHandle(HGLOBAL hGlobalMemory, BOOL bAllowGrow)
 {
-    if (m_lpBuffer != NULL)
+    if (m_lpBuffer != nullptr)
         Close();
     m_hGlobalMemory = hGlobalMemory;
-    m_lpBuffer = hGlobalMemory != NULL ? static_cast<BYTE*>(::GlobalLock(hGlobalMemory)) : NULL;
-    if (m_lpBuffer == NULL)
+    m_lpBuffer = hGlobalMemory != nullptr ? static_cast<BYTE*>(::GlobalLock(hGlobalMemory)) : nullptr;
+    if (m_lpBuffer == nullptr)
     {
-        m_hGlobalMemory = NULL;
+        m_hGlobalMemory = nullptr;
         m_nBufferSize = m_nFileSize = 0;
     }
     else
@@ -705,7 +706,7 @@ COleStreamFile::COleStreamFile(LPSTREAM lpStream) : m_lpStream(lpStream) {}
 
 COleStreamFile::~COleStreamFile()
 {
-    if (m_lpStream != NULL && m_bCloseOnDelete)
+    if (m_lpStream != nullptr && m_bCloseOnDelete)
         Abort();
 }
 
@@ -718,20 +719,20 @@ void COleStreamFile::Attach(LPSTREAM lpStream)
 LPSTREAM COleStreamFile::Detach()
 {
     LPSTREAM lpStream = m_lpStream;
-    m_lpStream = NULL;
+    m_lpStream = nullptr;
     m_bCloseOnDelete = FALSE;
     return lpStream;
 }
 
 BOOL COleStreamFile::CreateMemoryStream(CFileException* pError)
 {
-    if (m_lpStream != NULL)
+    if (m_lpStream != nullptr)
         Abort();
-    const HRESULT hr = ::CreateStreamOnHGlobal(NULL, TRUE, &m_lpStream);
+    const HRESULT hr = ::CreateStreamOnHGlobal(nullptr, TRUE, &m_lpStream);
     if (FAILED(hr))
     {
-        m_lpStream = NULL;
-        if (pError != NULL)
+        m_lpStream = nullptr;
+        if (pError != nullptr)
         {
             pError->m_cause = CauseFromScode(hr);
             pError->m_lOsError = LONG(hr);
@@ -743,11 +744,11 @@ BOOL COleStreamFile::CreateMemoryStream(CFileException* pError)
     return TRUE;
 }
 
-#define CHECK_STREAM()                                                    \
-    do                                                                    \
-    {                                                                     \
-        if (m_lpStream == NULL)                                           \
-            AfxThrowFileException(CFileException::invalidFile, -1, NULL); \
+#define CHECK_STREAM()                                                       \
+    do                                                                       \
+    {                                                                        \
+        if (m_lpStream == nullptr)                                           \
+            AfxThrowFileException(CFileException::invalidFile, -1, nullptr); \
     } while (0)
 
 ULONGLONG COleStreamFile::GetPosition() const
@@ -765,7 +766,7 @@ ULONGLONG COleStreamFile::GetPosition() const
 BOOL COleStreamFile::GetStatus(CFileStatus& rStatus) const
 {
     rStatus = CFileStatus();
-    if (m_lpStream == NULL)
+    if (m_lpStream == nullptr)
         return FALSE;
     STATSTG stat;
     if (FAILED(m_lpStream->Stat(&stat, STATFLAG_NONAME)))
@@ -862,10 +863,10 @@ void COleStreamFile::UnlockRange(ULONGLONG dwPos, ULONGLONG dwCount)
 
 void COleStreamFile::Abort()
 {
-    if (m_lpStream != NULL)
+    if (m_lpStream != nullptr)
     {
         m_lpStream->Release();
-        m_lpStream = NULL;
+        m_lpStream = nullptr;
     }
     m_bCloseOnDelete = FALSE;
     m_strFileName.Empty();
@@ -873,7 +874,7 @@ void COleStreamFile::Abort()
 
 void COleStreamFile::Flush()
 {
-    if (m_lpStream == NULL)
+    if (m_lpStream == nullptr)
         return;
     const HRESULT hr = m_lpStream->Commit(STGC_DEFAULT);
     if (FAILED(hr))

@@ -81,7 +81,7 @@ public:
     virtual void SetFilePath(LPCTSTR lpszNewName);
 
     // FALSE (and the cause in *pError) when the file cannot be opened.
-    virtual BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = NULL);
+    virtual BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
 
     static void PASCAL Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName);
     static void PASCAL Remove(LPCTSTR lpszFileName);
@@ -187,7 +187,7 @@ class COleStreamFile : public CFile
     DECLARE_DYNAMIC(COleStreamFile)
 public:
     // Wraps the stream without taking a reference; Close releases it.
-    explicit COleStreamFile(LPSTREAM lpStream = NULL);
+    explicit COleStreamFile(LPSTREAM lpStream = nullptr);
     virtual ~COleStreamFile();
 
     void Attach(LPSTREAM lpStream);
@@ -195,7 +195,7 @@ public:
     IStream* GetStream() const { return m_lpStream; }
 
     // A new growable stream in global memory, owned by this file.
-    BOOL CreateMemoryStream(CFileException* pError = NULL);
+    BOOL CreateMemoryStream(CFileException* pError = nullptr);
 
     virtual ULONGLONG GetPosition() const override;
     virtual BOOL GetStatus(CFileStatus& rStatus) const override;

@@ -42,27 +42,27 @@ CString FirstSubString(const CString& full)
 
 void AFXAPI AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect)
 {
-    ASSERT(hWnd != NULL && lpRect != NULL);
+    ASSERT(hWnd != nullptr && lpRect != nullptr);
     HWND hWndParent = ::GetParent(hWnd);
-    ASSERT(hWndParent != NULL);
+    ASSERT(hWndParent != nullptr);
 
-    if (lpLayout != NULL && lpLayout->hDWP == NULL)
+    if (lpLayout != nullptr && lpLayout->hDWP == nullptr)
         return;
 
     // The current rectangle in the parent's client coordinates.
     CRect rectOld;
     ::GetWindowRect(hWnd, &rectOld);
-    ::MapWindowPoints(NULL, hWndParent, reinterpret_cast<LPPOINT>(&rectOld), 2);
+    ::MapWindowPoints(nullptr, hWndParent, reinterpret_cast<LPPOINT>(&rectOld), 2);
     if (::EqualRect(&rectOld, lpRect))
         return;
 
     const UINT flags = SWP_NOACTIVATE | SWP_NOZORDER;
     const int cx = lpRect->right - lpRect->left;
     const int cy = lpRect->bottom - lpRect->top;
-    if (lpLayout != NULL)
-        lpLayout->hDWP = ::DeferWindowPos(lpLayout->hDWP, hWnd, NULL, lpRect->left, lpRect->top, cx, cy, flags);
+    if (lpLayout != nullptr)
+        lpLayout->hDWP = ::DeferWindowPos(lpLayout->hDWP, hWnd, nullptr, lpRect->left, lpRect->top, cx, cy, flags);
     else
-        ::SetWindowPos(hWnd, NULL, lpRect->left, lpRect->top, cx, cy, flags);
+        ::SetWindowPos(hWnd, nullptr, lpRect->left, lpRect->top, cx, cy, flags);
 }
 
 // ===========================================================================
@@ -74,28 +74,28 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
     AFX_SIZEPARENTPARAMS layout;
     layout.bStretch = bStretch;
     layout.sizeTotal.cx = layout.sizeTotal.cy = 0;
-    if (lpRectClient != NULL)
+    if (lpRectClient != nullptr)
         layout.rect = *lpRectClient;
     else
         ::GetClientRect(m_hWnd, &layout.rect);
     const bool bQuery = (nFlags & reposQuery) != 0;
-    layout.hDWP = bQuery ? NULL : ::BeginDeferWindowPos(8);
+    layout.hDWP = bQuery ? nullptr : ::BeginDeferWindowPos(8);
 
     // Each bar in z-order takes its edge of what is left; only windows with a
     // framework object answer WM_SIZEPARENT.
-    HWND hWndLeftOver = NULL;
-    for (HWND hWndChild = ::GetTopWindow(m_hWnd); hWndChild != NULL; hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT))
+    HWND hWndLeftOver = nullptr;
+    for (HWND hWndChild = ::GetTopWindow(m_hWnd); hWndChild != nullptr; hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT))
     {
         const UINT nIDC = static_cast<UINT>(::GetDlgCtrlID(hWndChild)) & 0xFFFF;
         if (nIDC == nIDLeftOver)
             hWndLeftOver = hWndChild;
-        else if (nIDC >= nIDFirst && nIDC <= nIDLast && CWnd::FromHandlePermanent(hWndChild) != NULL)
+        else if (nIDC >= nIDFirst && nIDC <= nIDLast && CWnd::FromHandlePermanent(hWndChild) != nullptr)
             ::SendMessage(hWndChild, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
     }
 
     if (bQuery)
     {
-        ASSERT(lpRectParam != NULL);
+        ASSERT(lpRectParam != nullptr);
         if (bStretch)
             ::CopyRect(lpRectParam, &layout.rect);
         else
@@ -103,12 +103,12 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
         return;
     }
 
-    if (nIDLeftOver != 0 && hWndLeftOver != NULL)
+    if (nIDLeftOver != 0 && hWndLeftOver != nullptr)
     {
         if (nFlags & reposExtra)
         {
             // A border left free around the pane.
-            ASSERT(lpRectParam != NULL);
+            ASSERT(lpRectParam != nullptr);
             layout.rect.left += lpRectParam->left;
             layout.rect.top += lpRectParam->top;
             layout.rect.right -= lpRectParam->right;
@@ -121,7 +121,7 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
             AfxRepositionWindow(&layout, hWndLeftOver, &layout.rect);
         }
     }
-    if (layout.hDWP != NULL)
+    if (layout.hDWP != nullptr)
         ::EndDeferWindowPos(layout.hDWP);
 }
 
@@ -156,9 +156,9 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd()
-    : m_bAutoMenuEnable(TRUE), m_nWindow(-1), m_pFloatingFrameClass(NULL), m_pNotifyHook(NULL), m_nIdleFlags(0),
+    : m_bAutoMenuEnable(TRUE), m_nWindow(-1), m_pFloatingFrameClass(nullptr), m_pNotifyHook(nullptr), m_nIdleFlags(0),
       m_bInRecalcLayout(FALSE), m_nIDHelp(0), m_nIDTracking(0), m_nIDLastMessage(0), m_bHelpMode(FALSE),
-      m_nShowDelay(-1), m_hMenuDefault(NULL), m_hAccelTable(NULL), m_hMenuAlt(NULL), m_pViewActive(NULL)
+      m_nShowDelay(-1), m_hMenuDefault(nullptr), m_hAccelTable(nullptr), m_hMenuAlt(nullptr), m_pViewActive(nullptr)
 {
     m_rectBorder.SetRectEmpty();
     AfxAddFrameWnd(this);
@@ -172,12 +172,12 @@ CFrameWnd::~CFrameWnd()
 BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                        LPCTSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext)
 {
-    HMENU hMenu = NULL;
-    if (lpszMenuName != NULL)
+    HMENU hMenu = nullptr;
+    if (lpszMenuName != nullptr)
     {
         HINSTANCE hInst = AfxFindResourceHandle(lpszMenuName, RT_MENU);
         hMenu = ::LoadMenu(hInst, lpszMenuName);
-        if (hMenu == NULL)
+        if (hMenu == nullptr)
         {
             TRACE("CFrameWnd::Create: menu resource missing\n");
             PostNcDestroy();
@@ -188,7 +188,7 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
                   rect.bottom - rect.top, pParentWnd->GetSafeHwnd(), hMenu, pContext))
     {
-        if (hMenu != NULL)
+        if (hMenu != nullptr)
             ::DestroyMenu(hMenu);
         return FALSE;
     }
@@ -200,16 +200,17 @@ LPCTSTR CFrameWnd::GetIconWndClass(DWORD dwDefaultStyle, UINT nIDResource)
     // A frame with an icon resource of its id gets a class of its own with that icon.
     HINSTANCE hInst = AfxFindResourceHandle(MAKEINTRESOURCE(nIDResource), RT_GROUP_ICON);
     HICON hIcon = ::LoadIcon(hInst, MAKEINTRESOURCE(nIDResource));
-    if (hIcon == NULL)
-        return NULL;
+    if (hIcon == nullptr)
+        return nullptr;
     CREATESTRUCT cs;
     std::memset(&cs, 0, sizeof cs);
     cs.style = dwDefaultStyle;
     PreCreateWindow(cs);
     WNDCLASS wndcls;
-    if (cs.lpszClass != NULL && ::GetClassInfo(AfxGetInstanceHandle(), cs.lpszClass, &wndcls) && wndcls.hIcon != hIcon)
+    if (cs.lpszClass != nullptr && ::GetClassInfo(AfxGetInstanceHandle(), cs.lpszClass, &wndcls) &&
+        wndcls.hIcon != hIcon)
         return AfxRegisterWndClass(wndcls.style, wndcls.hCursor, wndcls.hbrBackground, hIcon);
-    return NULL;
+    return nullptr;
 }
 
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
@@ -227,26 +228,26 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
 
     m_hMenuDefault = ::GetMenu(m_hWnd);
     LoadAccelTable(MAKEINTRESOURCE(nIDResource));
-    if (pContext == NULL)
+    if (pContext == nullptr)
         SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
     return TRUE;
 }
 
 BOOL CFrameWnd::LoadAccelTable(LPCTSTR lpszResourceName)
 {
-    if (m_hAccelTable != NULL)
+    if (m_hAccelTable != nullptr)
         return FALSE; // only once
     HINSTANCE hInst = AfxFindResourceHandle(lpszResourceName, RT_ACCELERATOR);
     m_hAccelTable = ::LoadAccelerators(hInst, lpszResourceName);
-    return m_hAccelTable != NULL;
+    return m_hAccelTable != nullptr;
 }
 
 HACCEL CFrameWnd::GetDefaultAccelerator()
 {
     // A document's own table wins over the frame's.
     CDocument* pDoc = GetActiveDocument();
-    HACCEL hAccel = pDoc != NULL ? pDoc->GetDefaultAccelerator() : NULL;
-    return hAccel != NULL ? hAccel : m_hAccelTable;
+    HACCEL hAccel = pDoc != nullptr ? pDoc->GetDefaultAccelerator() : nullptr;
+    return hAccel != nullptr ? hAccel : m_hAccelTable;
 }
 
 HMENU CFrameWnd::GetDefaultMenu()
@@ -256,7 +257,7 @@ HMENU CFrameWnd::GetDefaultMenu()
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (cs.lpszClass == NULL)
+    if (cs.lpszClass == nullptr)
     {
         VERIFY(AfxDeferRegisterClass(AFX_WNDFRAMEORVIEW_REG));
         cs.lpszClass = AFX_WNDFRAMEORVIEW;
@@ -289,9 +290,9 @@ int CFrameWnd::OnCreateHelper(LPCREATESTRUCT lpcs, CCreateContext* pContext)
 
 BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
 {
-    if (pContext != NULL && pContext->m_pNewViewClass != NULL)
+    if (pContext != nullptr && pContext->m_pNewViewClass != nullptr)
     {
-        if (CreateView(pContext, AFX_IDW_PANE_FIRST) == NULL)
+        if (CreateView(pContext, AFX_IDW_PANE_FIRST) == nullptr)
             return FALSE;
     }
     return TRUE;
@@ -299,13 +300,13 @@ BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
 
 CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
 {
-    ASSERT(pContext != NULL && pContext->m_pNewViewClass != NULL);
+    ASSERT(pContext != nullptr && pContext->m_pNewViewClass != nullptr);
     CWnd* pView = dynamic_cast<CWnd*>(pContext->m_pNewViewClass->CreateObject());
-    if (pView == NULL)
-        return NULL;
+    if (pView == nullptr)
+        return nullptr;
     // The view deletes itself when its window goes (also when creation fails).
-    if (!pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), this, nID, pContext))
-        return NULL;
+    if (!pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), this, nID, pContext))
+        return nullptr;
     // A client edge drawn by the view itself replaces the frame's.
     if (pView->GetExStyle() & WS_EX_CLIENTEDGE)
         ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
@@ -315,7 +316,7 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
 void CFrameWnd::OnDestroy()
 {
     // The default menu goes with the window; menus set over it belong to others.
-    if (m_hMenuDefault != NULL && ::GetMenu(m_hWnd) != m_hMenuDefault)
+    if (m_hMenuDefault != nullptr && ::GetMenu(m_hWnd) != m_hMenuDefault)
         ::SetMenu(m_hWnd, m_hMenuDefault);
     CWnd::OnDestroy();
 }
@@ -351,14 +352,14 @@ void CFrameWnd::OnSize(UINT nType, int cx, int cy)
 BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC)
 {
     // The pane covers the client area; nothing to erase under a view.
-    if (m_pViewActive != NULL)
+    if (m_pViewActive != nullptr)
         return TRUE;
     return CWnd::OnEraseBkgnd(pDC);
 }
 
 void CFrameWnd::OnSetFocus(CWnd* pOldWnd)
 {
-    if (m_pViewActive != NULL)
+    if (m_pViewActive != nullptr)
         m_pViewActive->SetFocus();
     else
         CWnd::OnSetFocus(pOldWnd);
@@ -368,13 +369,13 @@ void CFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
 {
     CWnd::OnActivate(nState, pWndOther, bMinimized);
     CView* pActiveView = GetActiveView();
-    if (pActiveView == NULL)
+    if (pActiveView == nullptr)
     {
         CFrameWnd* pActiveFrame = GetActiveFrame();
-        if (pActiveFrame != NULL)
+        if (pActiveFrame != nullptr)
             pActiveView = pActiveFrame->GetActiveView();
     }
-    if (pActiveView != NULL)
+    if (pActiveView != nullptr)
     {
         if (nState != WA_INACTIVE && !bMinimized)
             pActiveView->OnActivateView(TRUE, pActiveView, pActiveView);
@@ -385,7 +386,7 @@ void CFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
 CDocument* CFrameWnd::GetActiveDocument()
 {
     CView* pView = GetActiveView();
-    return pView != NULL ? pView->GetDocument() : NULL;
+    return pView != nullptr ? pView->GetDocument() : nullptr;
 }
 
 void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify)
@@ -393,14 +394,14 @@ void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify)
     CView* pViewOld = m_pViewActive;
     if (pViewNew == pViewOld)
         return;
-    m_pViewActive = NULL;
-    if (pViewOld != NULL)
+    m_pViewActive = nullptr;
+    if (pViewOld != nullptr)
         pViewOld->OnActivateView(FALSE, pViewNew, pViewOld);
     // The old view may have moved the activation elsewhere: that wins.
-    if (m_pViewActive != NULL)
+    if (m_pViewActive != nullptr)
         return;
     m_pViewActive = pViewNew;
-    if (pViewNew != NULL && bNotify)
+    if (pViewNew != nullptr && bNotify)
         pViewNew->OnActivateView(TRUE, pViewNew, pViewOld);
 }
 
@@ -433,33 +434,33 @@ void CFrameWnd::BringToTop(int nCmdShow)
 
 void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
 {
-    CView* pView = NULL;
-    if (GetActiveView() == NULL)
+    CView* pView = nullptr;
+    if (GetActiveView() == nullptr)
     {
         CWnd* pWnd = GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE);
         pView = dynamic_cast<CView*>(pWnd);
-        if (pView != NULL)
+        if (pView != nullptr)
             SetActiveView(pView, FALSE);
     }
     if (bMakeVisible)
     {
         SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
-        if (pView != NULL)
+        if (pView != nullptr)
             pView->OnActivateFrame(WA_INACTIVE, this);
 
         // The first frame of the program shows the way the program was started.
         int nCmdShow = -1;
         CWinApp* pApp = AfxGetApp();
-        if (pApp != NULL && pApp->m_pMainWnd == NULL)
+        if (pApp != nullptr && pApp->m_pMainWnd == nullptr)
         {
             nCmdShow = pApp->m_nCmdShow;
             pApp->m_nCmdShow = -1;
         }
         ActivateFrame(nCmdShow);
-        if (pView != NULL)
+        if (pView != nullptr)
             pView->OnActivateView(TRUE, pView, pView);
     }
-    if (pDoc != NULL)
+    if (pDoc != nullptr)
         pDoc->UpdateFrameCounts();
     OnUpdateFrameTitle(TRUE);
 }
@@ -482,7 +483,7 @@ void CFrameWnd::RecalcLayout(BOOL bNotify)
         RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, &rect, &rect, FALSE);
         RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposExtra, &m_rectBorder, &rect, TRUE);
         CalcWindowRect(&rect);
-        SetWindowPos(NULL, 0, 0, rect.Width(), rect.Height(), SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOZORDER);
+        SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOZORDER);
     }
     else
         RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposExtra, &m_rectBorder);
@@ -524,28 +525,28 @@ void CFrameWnd::OnIdleUpdateCmdUI()
 
 void CFrameWnd::AddControlBar(CControlBar* pBar)
 {
-    if (m_listControlBars.Find(pBar) == NULL)
+    if (m_listControlBars.Find(pBar) == nullptr)
         m_listControlBars.AddTail(pBar);
 }
 
 void CFrameWnd::RemoveControlBar(CControlBar* pBar)
 {
     POSITION pos = m_listControlBars.Find(pBar);
-    if (pos != NULL)
+    if (pos != nullptr)
         m_listControlBars.RemoveAt(pos);
 }
 
 CControlBar* CFrameWnd::GetControlBar(UINT nID)
 {
     if (nID == 0)
-        return NULL;
-    for (POSITION pos = m_listControlBars.GetHeadPosition(); pos != NULL;)
+        return nullptr;
+    for (POSITION pos = m_listControlBars.GetHeadPosition(); pos != nullptr;)
     {
         CControlBar* pBar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
-        if (pBar->m_hWnd != NULL && static_cast<UINT>(pBar->GetDlgCtrlID()) == nID)
+        if (pBar->m_hWnd != nullptr && static_cast<UINT>(pBar->GetDlgCtrlID()) == nID)
             return pBar;
     }
-    return NULL;
+    return nullptr;
 }
 
 CDockBar* CFrameWnd::FindDockBar(UINT nDockBarID)
@@ -559,7 +560,7 @@ void CFrameWnd::EnableDocking(DWORD dwDockStyle)
     m_pFloatingFrameClass = RUNTIME_CLASS(CMiniDockFrameWnd);
     for (const DockSide& side : kDockSides)
     {
-        if (!(side.dwStyle & dwDockStyle & CBRS_ALIGN_ANY) || FindDockBar(side.nID) != NULL)
+        if (!(side.dwStyle & dwDockStyle & CBRS_ALIGN_ANY) || FindDockBar(side.nID) != nullptr)
             continue;
         CDockBar* pDock = new CDockBar;
         if (!pDock->Create(this, WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CHILD | WS_VISIBLE | side.dwStyle, side.nID))
@@ -572,14 +573,14 @@ void CFrameWnd::EnableDocking(DWORD dwDockStyle)
 
 void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRect)
 {
-    CDockBar* pDockBar = nDockBarID == 0 ? NULL : FindDockBar(nDockBarID);
+    CDockBar* pDockBar = nDockBarID == 0 ? nullptr : FindDockBar(nDockBarID);
     DockControlBar(pBar, pDockBar, lpRect);
 }
 
 void CFrameWnd::DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect)
 {
-    ASSERT(pBar != NULL);
-    if (pDockBar == NULL)
+    ASSERT(pBar != nullptr);
+    if (pDockBar == nullptr)
     {
         // The first existing side the bar may dock on.
         for (const DockSide& side : kDockSides)
@@ -587,11 +588,11 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lp
             if (!(side.dwStyle & pBar->m_dwDockStyle & CBRS_ALIGN_ANY))
                 continue;
             pDockBar = FindDockBar(side.nID);
-            if (pDockBar != NULL)
+            if (pDockBar != nullptr)
                 break;
         }
     }
-    if (pDockBar == NULL)
+    if (pDockBar == nullptr)
     {
         TRACE("DockControlBar: no dock bar for this bar\n");
         return;
@@ -606,9 +607,9 @@ void CFrameWnd::ReDockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT 
 
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay)
 {
-    ASSERT(pBar != NULL);
+    ASSERT(pBar != nullptr);
     CFrameWnd* pParentFrame = pBar->GetDockingFrame();
-    if (pParentFrame == NULL)
+    if (pParentFrame == nullptr)
         pParentFrame = this;
     if (bDelay)
     {
@@ -617,7 +618,7 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay)
     }
     else
     {
-        pBar->SetWindowPos(NULL, 0, 0, 0, 0,
+        pBar->SetWindowPos(nullptr, 0, 0, 0, 0,
                            SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE |
                                (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
         // Clears an intent that says otherwise.
@@ -656,9 +657,9 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay)
 
 CMiniDockFrameWnd* CFrameWnd::CreateFloatingFrame(DWORD dwStyle)
 {
-    CObject* pObject = m_pFloatingFrameClass != NULL ? m_pFloatingFrameClass->CreateObject() : NULL;
+    CObject* pObject = m_pFloatingFrameClass != nullptr ? m_pFloatingFrameClass->CreateObject() : nullptr;
     CMiniDockFrameWnd* pFrame = dynamic_cast<CMiniDockFrameWnd*>(pObject);
-    if (pFrame == NULL)
+    if (pFrame == nullptr)
     {
         delete pObject;
         AfxThrowMemoryException();
@@ -670,18 +671,18 @@ CMiniDockFrameWnd* CFrameWnd::CreateFloatingFrame(DWORD dwStyle)
 
 void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle)
 {
-    ASSERT(pBar != NULL);
+    ASSERT(pBar != nullptr);
     // Alone in a floating frame of the same orientation: just move that frame.
     CDockBar* pOld = pBar->m_pDockBar;
-    if (pOld != NULL && pOld->m_bFloating && pOld->GetDockedCount() == 1 &&
+    if (pOld != nullptr && pOld->m_bFloating && pOld->GetDockedCount() == 1 &&
         (dwStyle & pOld->m_dwStyle & CBRS_ALIGN_ANY) != 0)
     {
         CFrameWnd* pMiniFrame = pOld->GetParentFrame();
-        if (pMiniFrame != NULL)
+        if (pMiniFrame != nullptr)
         {
-            pMiniFrame->SetWindowPos(NULL, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            pMiniFrame->SetWindowPos(nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             pMiniFrame->RecalcLayout(TRUE);
-            if (pBar->m_pDockContext != NULL)
+            if (pBar->m_pDockContext != nullptr)
                 pBar->m_pDockContext->m_ptMRUFloatPos = point;
             return;
         }
@@ -698,11 +699,11 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle)
     }
 
     CMiniDockFrameWnd* pDockFrame = CreateFloatingFrame(dwStyle);
-    pDockFrame->SetWindowPos(NULL, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pDockFrame->SetWindowPos(nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     CDockBar* pDockBar = pDockFrame->GetFloatingDockBar();
     pDockBar->DockControlBar(pBar);
     pDockFrame->RecalcLayout(TRUE);
-    if (pBar->m_pDockContext != NULL)
+    if (pBar->m_pDockContext != nullptr)
     {
         pBar->m_pDockContext->m_ptMRUFloatPos = point;
         pBar->m_pDockContext->m_dwMRUFloatStyle = pDockBar->m_dwStyle & CBRS_ALIGN_ANY;
@@ -719,7 +720,7 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle)
 BOOL CFrameWnd::OnBarCheck(UINT nID)
 {
     CControlBar* pBar = GetControlBar(nID);
-    if (pBar == NULL)
+    if (pBar == nullptr)
         return FALSE;
     ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
     return TRUE;
@@ -728,7 +729,7 @@ BOOL CFrameWnd::OnBarCheck(UINT nID)
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
 {
     CControlBar* pBar = GetControlBar(pCmdUI->m_nID);
-    if (pBar != NULL)
+    if (pBar != nullptr)
     {
         pCmdUI->SetCheck((pBar->GetStyle() & WS_VISIBLE) != 0);
         return;
@@ -758,10 +759,10 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
     m_nFlags &= ~WF_NOPOPMSG;
 
     CWnd* pMessageBar = GetMessageBar();
-    if (pMessageBar != NULL)
+    if (pMessageBar != nullptr)
     {
         CString strMessage;
-        LPCTSTR lpsz = NULL;
+        LPCTSTR lpsz = nullptr;
         if (lParam != 0)
         {
             ASSERT(wParam == 0);
@@ -772,11 +773,11 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
             GetMessageString(static_cast<UINT>(wParam), strMessage);
             lpsz = strMessage;
         }
-        pMessageBar->SetWindowText(lpsz != NULL ? lpsz : _T(""));
+        pMessageBar->SetWindowText(lpsz != nullptr ? lpsz : _T(""));
 
         // The frame that owns the bar (an MDI child's is the MDI frame) tracks it too.
         CFrameWnd* pFrameWnd = pMessageBar->GetParentFrame();
-        if (pFrameWnd != NULL && pFrameWnd != this)
+        if (pFrameWnd != nullptr && pFrameWnd != this)
         {
             pFrameWnd->m_nIDLastMessage = static_cast<UINT>(wParam);
             pFrameWnd->m_nIDTracking = static_cast<UINT>(wParam);
@@ -814,7 +815,7 @@ void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu)
 {
     (void)hSysMenu;
     CFrameWnd* pFrameWnd = GetTopLevelFrame();
-    if (pFrameWnd == NULL)
+    if (pFrameWnd == nullptr)
         pFrameWnd = this;
     if (nFlags == 0xFFFF)
     {
@@ -823,7 +824,7 @@ void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu)
         m_nIDTracking = pFrameWnd->m_bHelpMode ? AFX_IDS_HELPMODEMESSAGE : AFX_IDS_IDLEMESSAGE;
         SendMessage(WM_SETMESSAGESTRING, m_nIDTracking);
         CWnd* pBar = GetMessageBar();
-        if (pBar != NULL)
+        if (pBar != nullptr)
             pBar->UpdateWindow();
     }
     else
@@ -838,7 +839,7 @@ void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu)
             m_nIDTracking = nItemID; // shown at the next idle (WM_ENTERIDLE)
         pFrameWnd->m_nFlags |= WF_NOPOPMSG;
     }
-    if (m_nIDTracking != m_nIDLastMessage && GetParent() != NULL)
+    if (m_nIDTracking != m_nIDLastMessage && GetParent() != nullptr)
         PostMessage(WM_KICKIDLE);
 }
 
@@ -876,15 +877,15 @@ void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
 void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT nIndex, BOOL bSysMenu)
 {
     (void)nIndex;
-    if (bSysMenu || pMenu == NULL)
+    if (bSysMenu || pMenu == nullptr)
         return;
 
     CCmdUI state;
     state.m_pMenu = pMenu;
     // The menu bar holding this popup, when it is one of the bar's popups.
     CWnd* pTop = GetTopLevelParent();
-    HMENU hParentMenu = pTop != NULL ? ::GetMenu(pTop->m_hWnd) : NULL;
-    if (hParentMenu != NULL)
+    HMENU hParentMenu = pTop != nullptr ? ::GetMenu(pTop->m_hWnd) : nullptr;
+    if (hParentMenu != nullptr)
     {
         const int nMax = ::GetMenuItemCount(hParentMenu);
         for (int i = 0; i < nMax; ++i)
@@ -906,13 +907,13 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT nIndex, BOOL bSysMenu)
         state.m_nIndexMax = nCountBefore;
         state.m_nIndex = nItem;
         state.m_nID = pMenu->GetMenuItemID(static_cast<int>(nItem));
-        state.m_pSubMenu = NULL;
+        state.m_pSubMenu = nullptr;
         if (state.m_nID == static_cast<UINT>(-1))
         {
             // A popup item is updated through the first command of its popup,
             // and never disabled for want of a handler.
             state.m_pSubMenu = pMenu->GetSubMenu(static_cast<int>(nItem));
-            const UINT nFirst = state.m_pSubMenu != NULL ? state.m_pSubMenu->GetMenuItemID(0) : 0;
+            const UINT nFirst = state.m_pSubMenu != nullptr ? state.m_pSubMenu->GetMenuItemID(0) : 0;
             if (nFirst != 0 && nFirst != static_cast<UINT>(-1))
             {
                 state.m_nID = nFirst;
@@ -938,12 +939,12 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT nIndex, BOOL bSysMenu)
 
 void CFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
 {
-    if (hMenuAlt == NULL)
+    if (hMenuAlt == nullptr)
     {
         CDocument* pDoc = GetActiveDocument();
-        if (pDoc != NULL)
+        if (pDoc != nullptr)
             hMenuAlt = pDoc->GetDefaultMenu();
-        if (hMenuAlt == NULL)
+        if (hMenuAlt == nullptr)
             hMenuAlt = m_hMenuDefault;
     }
     ::SetMenu(m_hWnd, hMenuAlt);
@@ -956,10 +957,10 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
     if ((GetStyle() & FWS_ADDTOTITLE) == 0)
         return; // the owner sets the caption
     CDocument* pDocument = GetActiveDocument();
-    if (bAddToTitle && pDocument != NULL)
+    if (bAddToTitle && pDocument != nullptr)
         UpdateFrameTitleForDocument(pDocument->GetTitle());
     else
-        UpdateFrameTitleForDocument(NULL);
+        UpdateFrameTitleForDocument(nullptr);
 }
 
 void CFrameWnd::UpdateFrameTitleForDocument(LPCTSTR lpszDocName)
@@ -971,7 +972,7 @@ void CFrameWnd::UpdateFrameTitleForDocument(LPCTSTR lpszDocName)
     if (GetStyle() & FWS_PREFIXTITLE)
     {
         // "document:n - title"
-        if (lpszDocName != NULL)
+        if (lpszDocName != nullptr)
         {
             text += lpszDocName;
             text += number;
@@ -983,7 +984,7 @@ void CFrameWnd::UpdateFrameTitleForDocument(LPCTSTR lpszDocName)
     {
         // "title - document:n"
         text += m_strTitle;
-        if (lpszDocName != NULL)
+        if (lpszDocName != nullptr)
         {
             text += _T(" - ");
             text += lpszDocName;
@@ -999,12 +1000,12 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 {
     // The active view first, then the frame, then the application.
     CView* pView = GetActiveView();
-    if (pView != NULL && pView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    if (pView != nullptr && pView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     CWinApp* pApp = AfxGetApp();
-    if (pApp != NULL && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    if (pApp != nullptr && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return FALSE;
 }
@@ -1016,7 +1017,7 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
     {
         HACCEL hAccel = GetDefaultAccelerator();
-        return hAccel != NULL && ::TranslateAccelerator(m_hWnd, hAccel, pMsg);
+        return hAccel != nullptr && ::TranslateAccelerator(m_hWnd, hAccel, pMsg);
     }
     return FALSE;
 }
@@ -1039,11 +1040,11 @@ BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_COMMAND_EX(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnMDIWindowCmd)
 END_MESSAGE_MAP()
 
-CMDIFrameWnd::CMDIFrameWnd() : m_hWndMDIClient(NULL) {}
+CMDIFrameWnd::CMDIFrameWnd() : m_hWndMDIClient(nullptr) {}
 
 BOOL CMDIFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (cs.lpszClass == NULL)
+    if (cs.lpszClass == nullptr)
     {
         VERIFY(AfxDeferRegisterClass(AFX_WNDMDIFRAME_REG));
         cs.lpszClass = AFX_WNDMDIFRAME;
@@ -1066,10 +1067,10 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext*)
 {
     // The window menu (where the children are listed) is the popup holding the
     // Window commands; a menu without one lists no children.
-    CMenu* pWindowMenu = NULL;
-    HMENU hMenu = m_hMenuDefault != NULL ? m_hMenuDefault : ::GetMenu(m_hWnd);
+    CMenu* pWindowMenu = nullptr;
+    HMENU hMenu = m_hMenuDefault != nullptr ? m_hMenuDefault : ::GetMenu(m_hWnd);
     HMENU hWindowMenu = GetWindowMenuPopup(hMenu);
-    if (hWindowMenu != NULL)
+    if (hWindowMenu != nullptr)
         pWindowMenu = CMenu::FromHandle(hWindowMenu);
     return CreateClient(lpcs, pWindowMenu);
 }
@@ -1080,7 +1081,7 @@ BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMen
     const DWORD dwExStyle = WS_EX_CLIENTEDGE;
 
     CLIENTCREATESTRUCT ccs;
-    ccs.hWindowMenu = pWindowMenu != NULL ? pWindowMenu->m_hMenu : NULL;
+    ccs.hWindowMenu = pWindowMenu != nullptr ? pWindowMenu->m_hMenu : nullptr;
     ccs.idFirstChild = AFX_IDM_FIRST_MDICHILD;
 
     // Scroll bars asked of the frame belong to the client.
@@ -1090,10 +1091,10 @@ BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMen
         ModifyStyle(WS_HSCROLL | WS_VSCROLL, 0, SWP_NOREDRAW | SWP_FRAMECHANGED);
     }
 
-    m_hWndMDIClient = ::CreateWindowEx(dwExStyle, _T("MDICLIENT"), NULL, dwStyle, 0, 0, 0, 0, m_hWnd,
+    m_hWndMDIClient = ::CreateWindowEx(dwExStyle, _T("MDICLIENT"), nullptr, dwStyle, 0, 0, 0, 0, m_hWnd,
                                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)),
                                        AfxGetInstanceHandle(), &ccs);
-    if (m_hWndMDIClient == NULL)
+    if (m_hWndMDIClient == nullptr)
         return FALSE;
     // First in z-order: the bars lay out around it.
     ::BringWindowToTop(m_hWndMDIClient);
@@ -1116,7 +1117,7 @@ void CMDIFrameWnd::OnDestroy()
 {
     CFrameWnd::OnDestroy();
     // Through the client, so the window-menu additions go too.
-    if (m_hMenuDefault != NULL && m_hWndMDIClient != NULL && ::GetMenu(m_hWnd) != m_hMenuDefault)
+    if (m_hMenuDefault != nullptr && m_hWndMDIClient != nullptr && ::GetMenu(m_hWnd) != m_hMenuDefault)
         ::SendMessage(m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(m_hMenuDefault), 0);
 }
 
@@ -1132,20 +1133,20 @@ void CMDIFrameWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType)
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
 {
-    if (m_hWndMDIClient == NULL)
+    if (m_hWndMDIClient == nullptr)
     {
-        if (pbMaximized != NULL)
+        if (pbMaximized != nullptr)
             *pbMaximized = FALSE;
-        return NULL;
+        return nullptr;
     }
     HWND hWnd = reinterpret_cast<HWND>(
         ::SendMessage(m_hWndMDIClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(pbMaximized)));
     CMDIChildWnd* pWnd = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(hWnd));
     // A hidden child still active for the system counts as none.
-    if (pWnd != NULL && pWnd->m_bPseudoInactive && (pWnd->GetStyle() & WS_VISIBLE) == 0)
+    if (pWnd != nullptr && pWnd->m_bPseudoInactive && (pWnd->GetStyle() & WS_VISIBLE) == 0)
     {
-        pWnd = NULL;
-        if (pbMaximized != NULL)
+        pWnd = nullptr;
+        if (pbMaximized != nullptr)
             *pbMaximized = FALSE;
     }
     return pWnd;
@@ -1154,12 +1155,12 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
 CFrameWnd* CMDIFrameWnd::GetActiveFrame()
 {
     CMDIChildWnd* pActive = MDIGetActive();
-    return pActive != NULL ? static_cast<CFrameWnd*>(pActive) : this;
+    return pActive != nullptr ? static_cast<CFrameWnd*>(pActive) : this;
 }
 
 void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate)
 {
-    ASSERT(pWndActivate != NULL);
+    ASSERT(pWndActivate != nullptr);
     ::SendMessage(m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(pWndActivate->m_hWnd), 0);
 }
 
@@ -1190,9 +1191,9 @@ void CMDIFrameWnd::MDIRestore(CWnd* pWnd)
 
 CMenu* CMDIFrameWnd::MDISetMenu(CMenu* pFrameMenu, CMenu* pWindowMenu)
 {
-    HMENU hOld = reinterpret_cast<HMENU>(
-        ::SendMessage(m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(pFrameMenu ? pFrameMenu->m_hMenu : NULL),
-                      reinterpret_cast<LPARAM>(pWindowMenu ? pWindowMenu->m_hMenu : NULL)));
+    HMENU hOld = reinterpret_cast<HMENU>(::SendMessage(
+        m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(pFrameMenu ? pFrameMenu->m_hMenu : nullptr),
+        reinterpret_cast<LPARAM>(pWindowMenu ? pWindowMenu->m_hMenu : nullptr)));
     return CMenu::FromHandle(hOld);
 }
 
@@ -1218,7 +1219,7 @@ void CMDIFrameWnd::MDICascade(int nType)
 
 void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(MDIGetActive() != NULL);
+    pCmdUI->Enable(MDIGetActive() != nullptr);
 }
 
 BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT nID)
@@ -1250,28 +1251,28 @@ BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT nID)
 
 CMDIChildWnd* CMDIFrameWnd::CreateNewChild(CRuntimeClass* pClass, UINT nResource, HMENU hMenu, HACCEL hAccel)
 {
-    ASSERT(pClass != NULL);
+    ASSERT(pClass != nullptr);
     CMDIChildWnd* pFrame = dynamic_cast<CMDIChildWnd*>(pClass->CreateObject());
-    if (pFrame == NULL)
-        return NULL;
+    if (pFrame == nullptr)
+        return nullptr;
     CCreateContext context;
     context.m_pCurrentFrame = this;
     pFrame->SetHandles(hMenu, hAccel);
     if (!pFrame->LoadFrame(nResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, this, &context))
-        return NULL; // the child deleted itself
-    pFrame->InitialUpdateFrame(NULL, TRUE);
+        return nullptr; // the child deleted itself
+    pFrame->InitialUpdateFrame(nullptr, TRUE);
     return pFrame;
 }
 
 HMENU CMDIFrameWnd::GetWindowMenuPopup(HMENU hMenuBar)
 {
-    if (hMenuBar == NULL || !::IsMenu(hMenuBar))
-        return NULL;
+    if (hMenuBar == nullptr || !::IsMenu(hMenuBar))
+        return nullptr;
     // From the right: the popup holding one of the Window commands.
     for (int iItem = ::GetMenuItemCount(hMenuBar) - 1; iItem >= 0; --iItem)
     {
         HMENU hPopup = ::GetSubMenu(hMenuBar, iItem);
-        if (hPopup == NULL)
+        if (hPopup == nullptr)
             continue;
         const int nMax = ::GetMenuItemCount(hPopup);
         for (int i = 0; i < nMax; ++i)
@@ -1281,17 +1282,17 @@ HMENU CMDIFrameWnd::GetWindowMenuPopup(HMENU hMenuBar)
                 return hPopup;
         }
     }
-    return NULL;
+    return nullptr;
 }
 
 void CMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
 {
     CMDIChildWnd* pActive = MDIGetActive();
-    if (pActive != NULL)
+    if (pActive != nullptr)
         pActive->OnUpdateFrameMenu(TRUE, pActive, hMenuAlt);
     else
     {
-        if (hMenuAlt == NULL)
+        if (hMenuAlt == nullptr)
             hMenuAlt = m_hMenuDefault;
         ::SendMessage(m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(hMenuAlt),
                       reinterpret_cast<LPARAM>(GetWindowMenuPopup(hMenuAlt)));
@@ -1321,17 +1322,17 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
     CMDIChildWnd* pActiveChild = MDIGetActive();
     CDocument* pDocument = GetActiveDocument();
     // A maximised child's name is drawn by the system next to the frame title.
-    const bool bChildShown = pActiveChild != NULL && (pActiveChild->GetStyle() & WS_MAXIMIZE) == 0;
-    if (bAddToTitle && bChildShown && pDocument == NULL)
+    const bool bChildShown = pActiveChild != nullptr && (pActiveChild->GetStyle() & WS_MAXIMIZE) == 0;
+    if (bAddToTitle && bChildShown && pDocument == nullptr)
         pDocument = pActiveChild->GetActiveDocument();
-    if (bAddToTitle && bChildShown && pDocument != NULL)
+    if (bAddToTitle && bChildShown && pDocument != nullptr)
         UpdateFrameTitleForDocument(pDocument->GetTitle());
     else
     {
         CString strTitle;
         if (bChildShown)
             strTitle = pActiveChild->GetTitle();
-        UpdateFrameTitleForDocument(strTitle.IsEmpty() ? NULL : static_cast<LPCTSTR>(strTitle));
+        UpdateFrameTitleForDocument(strTitle.IsEmpty() ? nullptr : static_cast<LPCTSTR>(strTitle));
     }
 }
 
@@ -1339,7 +1340,7 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 {
     // The active child (its view, itself, the application) first.
     CMDIChildWnd* pActiveChild = MDIGetActive();
-    if (pActiveChild != NULL && pActiveChild->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    if (pActiveChild != nullptr && pActiveChild->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
@@ -1348,7 +1349,7 @@ BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     // The active child sees the command first (it is routed again below if not).
     CMDIChildWnd* pActiveChild = MDIGetActive();
-    if (pActiveChild != NULL && pActiveChild->SendMessage(WM_COMMAND, wParam, lParam) != 0)
+    if (pActiveChild != nullptr && pActiveChild->SendMessage(WM_COMMAND, wParam, lParam) != 0)
         return TRUE;
     if (CFrameWnd::OnCommand(wParam, lParam))
         return TRUE;
@@ -1366,14 +1367,14 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
     if (CWnd::PreTranslateMessage(pMsg))
         return TRUE;
     CMDIChildWnd* pActiveChild = MDIGetActive();
-    if (pActiveChild != NULL && pActiveChild->PreTranslateMessage(pMsg))
+    if (pActiveChild != nullptr && pActiveChild->PreTranslateMessage(pMsg))
         return TRUE;
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
     {
-        if (m_hAccelTable != NULL && ::TranslateAccelerator(m_hWnd, m_hAccelTable, pMsg))
+        if (m_hAccelTable != nullptr && ::TranslateAccelerator(m_hWnd, m_hAccelTable, pMsg))
             return TRUE;
         // Ctrl+F4, Ctrl+F6 and the child system menu.
-        if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) && m_hWndMDIClient != NULL &&
+        if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) && m_hWndMDIClient != nullptr &&
             ::TranslateMDISysAccel(m_hWndMDIClient, pMsg))
             return TRUE;
     }
@@ -1390,7 +1391,7 @@ BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
     ON_WM_MDIACTIVATE()
 END_MESSAGE_MAP()
 
-CMDIChildWnd::CMDIChildWnd() : m_hMenuShared(NULL), m_bPseudoInactive(FALSE) {}
+CMDIChildWnd::CMDIChildWnd() : m_hMenuShared(nullptr), m_bPseudoInactive(FALSE) {}
 
 BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
@@ -1401,11 +1402,11 @@ BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCT& cs)
 BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                           CMDIFrameWnd* pParentWnd, CCreateContext* pContext)
 {
-    if (pParentWnd == NULL && pContext != NULL)
+    if (pParentWnd == nullptr && pContext != nullptr)
         pParentWnd = dynamic_cast<CMDIFrameWnd*>(pContext->m_pCurrentFrame);
-    if (pParentWnd == NULL)
+    if (pParentWnd == nullptr)
         pParentWnd = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-    if (pParentWnd == NULL || pParentWnd->m_hWndMDIClient == NULL)
+    if (pParentWnd == nullptr || pParentWnd->m_hWndMDIClient == nullptr)
     {
         TRACE("CMDIChildWnd::Create: no MDI frame\n");
         PostNcDestroy();
@@ -1450,7 +1451,7 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
         ::SendMessage(pParentWnd->m_hWndMDIClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
     if (!AfxUnhookWindowCreate())
         PostNcDestroy(); // never attached: nobody else deletes it
-    if (hWnd == NULL)
+    if (hWnd == nullptr)
         return FALSE;
 
     // The MDI client takes no extended styles: apply them now.
@@ -1493,7 +1494,7 @@ int CMDIChildWnd::OnCreate(LPCREATESTRUCT lpcs)
 {
     // The creation context travels inside the MDI creation structure.
     const MDICREATESTRUCT* lpmcs = static_cast<const MDICREATESTRUCT*>(lpcs->lpCreateParams);
-    CCreateContext* pContext = lpmcs != NULL ? reinterpret_cast<CCreateContext*>(lpmcs->lParam) : NULL;
+    CCreateContext* pContext = lpmcs != nullptr ? reinterpret_cast<CCreateContext*>(lpmcs->lParam) : nullptr;
     return OnCreateHelper(lpcs, pContext);
 }
 
@@ -1505,8 +1506,8 @@ LRESULT CMDIChildWnd::DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam)
 CMDIFrameWnd* CMDIChildWnd::GetMDIFrame()
 {
     HWND hWndMDIClient = ::GetParent(m_hWnd);
-    if (hWndMDIClient == NULL)
-        return NULL;
+    if (hWndMDIClient == nullptr)
+        return nullptr;
     return dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(hWndMDIClient)));
 }
 
@@ -1538,17 +1539,17 @@ void CMDIChildWnd::MDIRestore()
 
 BOOL CMDIChildWnd::DestroyWindow()
 {
-    if (m_hWnd == NULL)
+    if (m_hWnd == nullptr)
         return FALSE;
     // Keep the frame caption steady while the child goes, then set it once.
     CMDIFrameWnd* pFrameWnd = GetMDIFrame();
-    HWND hWndFrame = pFrameWnd != NULL ? pFrameWnd->m_hWnd : NULL;
+    HWND hWndFrame = pFrameWnd != nullptr ? pFrameWnd->m_hWnd : nullptr;
     LONG_PTR dwStyle = 0;
-    if (hWndFrame != NULL)
+    if (hWndFrame != nullptr)
         dwStyle = ::SetWindowLongPtr(hWndFrame, GWL_STYLE,
                                      ::GetWindowLongPtr(hWndFrame, GWL_STYLE) & ~static_cast<LONG_PTR>(FWS_ADDTOTITLE));
     MDIDestroy();
-    if (hWndFrame != NULL && ::IsWindow(hWndFrame))
+    if (hWndFrame != nullptr && ::IsWindow(hWndFrame))
     {
         ::SetWindowLongPtr(hWndFrame, GWL_STYLE, dwStyle);
         pFrameWnd->OnUpdateFrameTitle(TRUE);
@@ -1565,7 +1566,7 @@ BOOL CMDIChildWnd::PreTranslateMessage(MSG* pMsg)
     {
         HACCEL hAccel = GetDefaultAccelerator();
         CMDIFrameWnd* pFrame = GetMDIFrame();
-        return hAccel != NULL && pFrame != NULL && ::TranslateAccelerator(pFrame->m_hWnd, hAccel, pMsg);
+        return hAccel != nullptr && pFrame != nullptr && ::TranslateAccelerator(pFrame->m_hWnd, hAccel, pMsg);
     }
     return FALSE;
 }
@@ -1574,7 +1575,7 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
 {
     const BOOL bVisibleThen = (GetStyle() & WS_VISIBLE) != 0;
     CMDIFrameWnd* pFrameWnd = GetMDIFrame();
-    if (nCmdShow == -1 && pFrameWnd != NULL)
+    if (nCmdShow == -1 && pFrameWnd != nullptr)
     {
         // Follow the maximised state of the previously active child.
         BOOL bMaximized = FALSE;
@@ -1586,7 +1587,7 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
             nCmdShow = SW_SHOWMINIMIZED;
     }
     CFrameWnd::ActivateFrame(nCmdShow);
-    if (pFrameWnd != NULL)
+    if (pFrameWnd != nullptr)
     {
         ::SendMessage(pFrameWnd->m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
         const BOOL bVisibleNow = (GetStyle() & WS_VISIBLE) != 0;
@@ -1600,7 +1601,7 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
         {
             // Hidden while active: the system keeps it active, we count it as inactive.
             m_bPseudoInactive = TRUE;
-            OnUpdateFrameMenu(FALSE, NULL, NULL);
+            OnUpdateFrameMenu(FALSE, nullptr, nullptr);
             pFrameWnd->DrawMenuBar();
             pFrameWnd->OnUpdateFrameTitle(FALSE);
         }
@@ -1611,46 +1612,46 @@ void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd*)
 {
     m_bPseudoInactive = FALSE;
     CView* pActiveView = GetActiveView();
-    if (!bActivate && pActiveView != NULL)
+    if (!bActivate && pActiveView != nullptr)
         pActiveView->OnActivateView(FALSE, pActiveView, pActiveView);
 
     // Titles: the last child going away leaves the plain frame title.
-    OnUpdateFrameTitle(bActivate || pActivateWnd != NULL);
+    OnUpdateFrameTitle(bActivate || pActivateWnd != nullptr);
 
-    if (bActivate && pActiveView != NULL)
+    if (bActivate && pActiveView != nullptr)
     {
         CMDIFrameWnd* pFrame = GetMDIFrame();
-        if (pFrame != NULL && ::GetActiveWindow() == pFrame->m_hWnd)
+        if (pFrame != nullptr && ::GetActiveWindow() == pFrame->m_hWnd)
             pActiveView->OnActivateView(TRUE, pActiveView, pActiveView);
     }
 
-    OnUpdateFrameMenu(bActivate, pActivateWnd, NULL);
+    OnUpdateFrameMenu(bActivate, pActivateWnd, nullptr);
     CMDIFrameWnd* pFrame = GetMDIFrame();
-    if (pFrame != NULL)
+    if (pFrame != nullptr)
         pFrame->DrawMenuBar();
 }
 
 void CMDIChildWnd::OnUpdateFrameMenu(BOOL bActivate, CWnd* pActivateWnd, HMENU hMenuAlt)
 {
     CMDIFrameWnd* pFrame = GetMDIFrame();
-    if (pFrame == NULL)
+    if (pFrame == nullptr)
         return;
-    if (hMenuAlt == NULL && bActivate)
+    if (hMenuAlt == nullptr && bActivate)
     {
         CDocument* pDoc = GetActiveDocument();
-        if (pDoc != NULL)
+        if (pDoc != nullptr)
             hMenuAlt = pDoc->GetDefaultMenu();
     }
-    if (hMenuAlt == NULL)
+    if (hMenuAlt == nullptr)
         hMenuAlt = m_hMenuShared;
 
-    if (hMenuAlt != NULL && bActivate)
+    if (hMenuAlt != nullptr && bActivate)
     {
         // The active child's shared menu becomes the frame's menu.
         ::SendMessage(pFrame->m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(hMenuAlt),
                       reinterpret_cast<LPARAM>(pFrame->GetWindowMenuPopup(hMenuAlt)));
     }
-    else if (hMenuAlt != NULL && !bActivate && pActivateWnd == NULL)
+    else if (hMenuAlt != nullptr && !bActivate && pActivateWnd == nullptr)
     {
         // The last child goes: back to the frame's own menu.
         ::SendMessage(pFrame->m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(pFrame->m_hMenuDefault),
@@ -1665,7 +1666,7 @@ void CMDIChildWnd::OnUpdateFrameMenu(BOOL bActivate, CWnd* pActivateWnd, HMENU h
 void CMDIChildWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
 {
     CMDIFrameWnd* pFrame = GetMDIFrame();
-    if (pFrame != NULL && pFrame->MDIGetActive() == this)
+    if (pFrame != nullptr && pFrame->MDIGetActive() == this)
         OnUpdateFrameMenu(TRUE, this, hMenuAlt);
 }
 
@@ -1673,20 +1674,20 @@ CWnd* CMDIChildWnd::GetMessageBar()
 {
     // The status bar belongs to the MDI frame.
     CMDIFrameWnd* pFrame = GetMDIFrame();
-    return pFrame != NULL ? pFrame->GetMessageBar() : NULL;
+    return pFrame != nullptr ? pFrame->GetMessageBar() : nullptr;
 }
 
 void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 {
     CMDIFrameWnd* pFrame = GetMDIFrame();
-    if (pFrame != NULL)
+    if (pFrame != nullptr)
         pFrame->OnUpdateFrameTitle(bAddToTitle);
     if ((GetStyle() & FWS_ADDTOTITLE) == 0)
         return;
     if (bAddToTitle)
     {
         CDocument* pDocument = GetActiveDocument();
-        CString text = pDocument != NULL ? pDocument->GetTitle() : m_strTitle;
+        CString text = pDocument != nullptr ? pDocument->GetTitle() : m_strTitle;
         if (m_nWindow > 0)
         {
             CString number;
@@ -1714,10 +1715,10 @@ BOOL CMiniFrameWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWin
                              const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
     m_strTitle = lpWindowName;
-    if (lpClassName == NULL)
-        lpClassName = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW));
+    if (lpClassName == nullptr)
+        lpClassName = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW));
     // A pop-up's menu argument is a menu, not an id.
-    HMENU hMenuOrID = (dwStyle & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)) : NULL;
+    HMENU hMenuOrID = (dwStyle & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)) : nullptr;
     return CWnd::CreateEx(dwExStyle, lpClassName, lpWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
                           rect.bottom - rect.top, pParentWnd->GetSafeHwnd(), hMenuOrID);
 }
@@ -1745,7 +1746,7 @@ BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CMiniFrameWnd)
     ON_WM_NCLBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
-CMiniDockFrameWnd::CMiniDockFrameWnd() : m_pDockBar(NULL) {}
+CMiniDockFrameWnd::CMiniDockFrameWnd() : m_pDockBar(nullptr) {}
 
 CDockBar* CMiniDockFrameWnd::CreateFloatingDockBarObject()
 {
@@ -1758,12 +1759,12 @@ BOOL CMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle)
                     MFS_BLOCKSYSMENU | FWS_SNAPTOBARS;
     if (dwBarStyle & CBRS_SIZE_DYNAMIC)
         dwStyle &= ~MFS_MOVEFRAME;
-    if (!CMiniFrameWnd::Create(NULL, _T(""), dwStyle, CRect(0, 0, 0, 0), pParent, 0))
+    if (!CMiniFrameWnd::Create(nullptr, _T(""), dwStyle, CRect(0, 0, 0, 0), pParent, 0))
         return FALSE;
 
     // Only moving, sizing and closing make sense for a floating bar.
     HMENU hSysMenu = ::GetSystemMenu(m_hWnd, FALSE);
-    if (hSysMenu != NULL)
+    if (hSysMenu != nullptr)
     {
         for (UINT nCmd : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_TASKLIST})
             ::DeleteMenu(hSysMenu, nCmd, MF_BYCOMMAND);
@@ -1774,7 +1775,7 @@ BOOL CMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle)
     const DWORD dwDockStyle =
         ((dwBarStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) ? CBRS_ALIGN_LEFT : CBRS_ALIGN_TOP) | CBRS_FLOAT_MULTI;
     CDockBar* pDockBar = CreateFloatingDockBarObject();
-    if (pDockBar == NULL || !pDockBar->Create(pParent, WS_CHILD | WS_VISIBLE | dwDockStyle, AFX_IDW_DOCKBAR_FLOAT))
+    if (pDockBar == nullptr || !pDockBar->Create(pParent, WS_CHILD | WS_VISIBLE | dwDockStyle, AFX_IDW_DOCKBAR_FLOAT))
     {
         DestroyWindow();
         return FALSE;
@@ -1787,25 +1788,25 @@ BOOL CMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle)
 void CMiniDockFrameWnd::OnClose()
 {
     // Closing hides the bars; they stay for showing again.
-    if (m_pDockBar == NULL)
+    if (m_pDockBar == nullptr)
         return;
     for (int i = 0; i < static_cast<int>(m_pDockBar->m_arrBars.GetSize()); ++i)
     {
         CControlBar* pBar = m_pDockBar->GetDockedControlBar(i);
-        if (pBar != NULL && pBar->m_pDockSite != NULL)
+        if (pBar != nullptr && pBar->m_pDockSite != nullptr)
             pBar->m_pDockSite->ShowControlBar(pBar, FALSE, FALSE);
     }
 }
 
 void CMiniDockFrameWnd::OnNcLButtonDblClk(UINT nHitTest, CPoint point)
 {
-    if (nHitTest == HTCAPTION && m_pDockBar != NULL)
+    if (nHitTest == HTCAPTION && m_pDockBar != nullptr)
     {
         // The caption's double-click docks the bar again (this frame may go meanwhile).
         for (int i = 0; i < static_cast<int>(m_pDockBar->m_arrBars.GetSize()); ++i)
         {
             CControlBar* pBar = m_pDockBar->GetDockedControlBar(i);
-            if (pBar != NULL && pBar->m_pDockContext != NULL && (pBar->m_dwDockStyle & CBRS_ALIGN_ANY))
+            if (pBar != nullptr && pBar->m_pDockContext != nullptr && (pBar->m_dwDockStyle & CBRS_ALIGN_ANY))
             {
                 pBar->m_pDockContext->ToggleDocking();
                 return;

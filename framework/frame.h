@@ -24,7 +24,7 @@ class COleFrameHook;
 // What a frame's RepositionBars hands to each bar in WM_SIZEPARENT: the
 // rectangle still free (each bar takes its edge of it), the total size of the
 // bars so far, whether bars stretch across, and the deferred-move batch
-// (NULL in a query: nothing moves).
+// (nullptr in a query: nothing moves).
 struct AFX_SIZEPARENTPARAMS
 {
     HDWP hDWP;
@@ -34,7 +34,7 @@ struct AFX_SIZEPARENTPARAMS
 };
 
 // Moves hWnd to *lpRect as part of the layout's deferred batch (or at once
-// when lpLayout is NULL); nothing when the window already has that rectangle
+// when lpLayout is nullptr); nothing when the window already has that rectangle
 // or the layout is a query (no HDWP). Windows that answer WM_SIZEPARENT
 // themselves place themselves with it.
 void AFXAPI AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect);
@@ -50,12 +50,12 @@ public:
     ~CFrameWnd() override;
 
     BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
-                const RECT& rect = rectDefault, CWnd* pParentWnd = NULL, LPCTSTR lpszMenuName = NULL,
-                DWORD dwExStyle = 0, CCreateContext* pContext = NULL);
+                const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCTSTR lpszMenuName = nullptr,
+                DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);
 
     // Menu, accelerators, icon and title (first "\n" part of the string) from one id.
     virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
-                           CWnd* pParentWnd = NULL, CCreateContext* pContext = NULL);
+                           CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
 
     // Attributes.
     virtual CDocument* GetActiveDocument();
@@ -81,9 +81,9 @@ public:
 
     // Control bars.
     void EnableDocking(DWORD dwDockStyle);
-    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = NULL);
-    void DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = NULL);
-    void ReDockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = NULL);
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    void DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = nullptr);
+    void ReDockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = nullptr);
     CControlBar* GetControlBar(UINT nID);
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
     // Floats a bar in a mini frame at point (screen); dwStyle: CBRS_ALIGN_TOP or _LEFT.
@@ -102,7 +102,7 @@ public:
     virtual CWnd* GetMessageBar();
     // Print preview is not provided by this layer: never active.
     virtual BOOL IsPrintPreview() const { return FALSE; }
-    // In-place OLE frames are not provided either: always NULL.
+    // In-place OLE frames are not provided either: always nullptr.
     COleFrameHook* m_pNotifyHook;
 
     // Title and menu.
@@ -189,11 +189,11 @@ public:
     HWND m_hWndMDIClient;
 
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
-                   CWnd* pParentWnd = NULL, CCreateContext* pContext = NULL) override;
+                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
     virtual BOOL CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu);
 
     void MDIActivate(CWnd* pWndActivate);
-    CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = NULL) const;
+    CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = nullptr) const;
     void MDIIconArrange();
     void MDIMaximize(CWnd* pWnd);
     void MDINext();
@@ -204,7 +204,7 @@ public:
     void MDICascade();
     void MDITile(int nType);
     void MDICascade(int nType);
-    CMDIChildWnd* CreateNewChild(CRuntimeClass* pClass, UINT nResource, HMENU hMenu = NULL, HACCEL hAccel = NULL);
+    CMDIChildWnd* CreateNewChild(CRuntimeClass* pClass, UINT nResource, HMENU hMenu = nullptr, HACCEL hAccel = nullptr);
 
     CFrameWnd* GetActiveFrame() override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
@@ -242,10 +242,10 @@ public:
 
     virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName,
                         DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
-                        CMDIFrameWnd* pParentWnd = NULL, CCreateContext* pContext = NULL);
+                        CMDIFrameWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
     BOOL LoadFrame(UINT nIDResource,
                    DWORD dwDefaultStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
-                   CWnd* pParentWnd = NULL, CCreateContext* pContext = NULL) override;
+                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
 
     CMDIFrameWnd* GetMDIFrame();
     void MDIDestroy();
@@ -286,10 +286,10 @@ public:
     CMiniFrameWnd();
 
     virtual BOOL Create(LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, const RECT& rect,
-                        CWnd* pParentWnd = NULL, UINT nID = 0);
+                        CWnd* pParentWnd = nullptr, UINT nID = 0);
     // Hides CWnd's forms: a mini frame takes a rectangle and an owner.
     virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, const RECT& rect,
-                          CWnd* pParentWnd = NULL, UINT nID = 0);
+                          CWnd* pParentWnd = nullptr, UINT nID = 0);
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -305,7 +305,7 @@ public:
     CMiniDockFrameWnd();
 
     virtual BOOL Create(CWnd* pParent, DWORD dwBarStyle);
-    // The floating dock bar (NULL before Create).
+    // The floating dock bar (nullptr before Create).
     CDockBar* GetFloatingDockBar() const { return m_pDockBar; }
 
 protected:

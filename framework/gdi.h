@@ -21,8 +21,8 @@
 
 class CWnd;
 
-// GetSafeHandle and GetSafeHdc may be called through a NULL pointer and then
-// answer NULL. The compiler assumes "this" is never NULL and would drop a
+// GetSafeHandle and GetSafeHdc may be called through a nullptr pointer and then
+// answer nullptr. The compiler assumes "this" is never nullptr and would drop a
 // plain comparison; the pointer is passed through an empty asm statement so
 // that the test is kept.
 namespace afx_detail {
@@ -128,7 +128,7 @@ public:
                     BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
                     BYTE nQuality, BYTE nPitchAndFamily, LPCTSTR lpszFacename);
     // Height in tenths of a point, converted with the DC's LOGPIXELSY and
-    // mapping mode (the screen when pDC is NULL).
+    // mapping mode (the screen when pDC is nullptr).
     BOOL CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC = nullptr);
     BOOL CreatePointFontIndirect(const LOGFONT* lpLogFont, CDC* pDC = nullptr);
     int GetLogFont(LOGFONT* pLogFont) const;
@@ -250,7 +250,7 @@ public:
 
     BOOL CreateDC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput, const void* lpInitData);
     BOOL CreateIC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput, const void* lpInitData);
-    // Compatible with pDC, or with the screen when pDC is NULL.
+    // Compatible with pDC, or with the screen when pDC is nullptr.
     BOOL CreateCompatibleDC(CDC* pDC);
     BOOL DeleteDC();
 
@@ -477,7 +477,7 @@ class CClientDC : public CDC
 {
     DECLARE_DYNAMIC(CClientDC)
 public:
-    // The client area of pWnd, or the screen when pWnd is NULL.
+    // The client area of pWnd, or the screen when pWnd is nullptr.
     explicit CClientDC(CWnd* pWnd);
     ~CClientDC() override;
 
@@ -489,7 +489,7 @@ class CWindowDC : public CDC
 {
     DECLARE_DYNAMIC(CWindowDC)
 public:
-    // The whole window of pWnd, or the screen when pWnd is NULL.
+    // The whole window of pWnd, or the screen when pWnd is nullptr.
     explicit CWindowDC(CWnd* pWnd);
     ~CWindowDC() override;
 

@@ -39,7 +39,7 @@ public:
     CHandleMap& operator=(const CHandleMap&) = delete;
 
     // The permanent object of h, else the temporary one, else a new temporary
-    // wrapper (kept until DeleteTemp). NULL for a NULL handle.
+    // wrapper (kept until DeleteTemp). nullptr for a nullptr handle.
     CObject* FromHandle(HANDLE h);
     CObject* LookupPermanent(HANDLE h) const;
     CObject* LookupTemporary(HANDLE h) const;
@@ -63,7 +63,7 @@ private:
     Impl* m_pImpl;
 };
 
-// The current thread's map for a wrapper class; with bCreate FALSE, NULL when
+// The current thread's map for a wrapper class; with bCreate FALSE, nullptr when
 // the thread has not used that class yet.
 CHandleMap* AFXAPI AfxGetHandleMap(const AFX_HANDLEMAP_CLASS* pClass, BOOL bCreate = TRUE);
 

@@ -55,7 +55,7 @@ CImageList::~CImageList()
 HIMAGELIST CImageList::GetSafeHandle() const
 {
     const CImageList* p = this;
-    __asm__("" : "+r"(p)); // may be called through NULL (see gdi.h)
+    __asm__("" : "+r"(p)); // may be called through nullptr (see gdi.h)
     return p == nullptr ? nullptr : p->m_hImageList;
 }
 

@@ -49,7 +49,7 @@ CMenu::~CMenu()
 HMENU CMenu::GetSafeHmenu() const
 {
     const CMenu* p = this;
-    __asm__("" : "+r"(p)); // may be called through NULL (see gdi.h)
+    __asm__("" : "+r"(p)); // may be called through nullptr (see gdi.h)
     return p == nullptr ? nullptr : p->m_hMenu;
 }
 

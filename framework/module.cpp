@@ -3,7 +3,7 @@
 AFX_MODULE_STATE* AFXAPI AfxGetModuleState()
 {
     // Function-local: valid for static constructors of any translation unit.
-    static AFX_MODULE_STATE s_state = {NULL, ::GetModuleHandleA(NULL), ::GetModuleHandleA(NULL), NULL};
+    static AFX_MODULE_STATE s_state = {nullptr, ::GetModuleHandleA(nullptr), ::GetModuleHandleA(nullptr), nullptr};
     return &s_state;
 }
 
@@ -31,12 +31,12 @@ HINSTANCE AFXAPI AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType)
 {
     AFX_MODULE_STATE* pState = AfxGetModuleState();
     HINSTANCE hRes = pState->m_hCurrentResourceHandle;
-    if (hRes != NULL && ::FindResourceA(hRes, lpszName, lpszType) != NULL)
+    if (hRes != nullptr && ::FindResourceA(hRes, lpszName, lpszType) != nullptr)
         return hRes;
     HINSTANCE hInst = pState->m_hCurrentInstanceHandle;
-    if (hInst != NULL && hInst != hRes && ::FindResourceA(hInst, lpszName, lpszType) != NULL)
+    if (hInst != nullptr && hInst != hRes && ::FindResourceA(hInst, lpszName, lpszType) != nullptr)
         return hInst;
-    return hRes != NULL ? hRes : hInst;
+    return hRes != nullptr ? hRes : hInst;
 }
 
 HINSTANCE AFXAPI AfxFindStringResourceHandle(UINT nID)
@@ -46,21 +46,21 @@ HINSTANCE AFXAPI AfxFindStringResourceHandle(UINT nID)
     AFX_MODULE_STATE* pState = AfxGetModuleState();
     HINSTANCE hRes = pState->m_hCurrentResourceHandle;
     HINSTANCE hInst = pState->m_hCurrentInstanceHandle;
-    LPCWSTR p = NULL;
-    if (hRes != NULL && ::LoadStringW(hRes, nID, reinterpret_cast<LPWSTR>(&p), 0) > 0)
+    LPCWSTR p = nullptr;
+    if (hRes != nullptr && ::LoadStringW(hRes, nID, reinterpret_cast<LPWSTR>(&p), 0) > 0)
         return hRes;
-    if (hInst != NULL && hInst != hRes && ::LoadStringW(hInst, nID, reinterpret_cast<LPWSTR>(&p), 0) > 0)
+    if (hInst != nullptr && hInst != hRes && ::LoadStringW(hInst, nID, reinterpret_cast<LPWSTR>(&p), 0) > 0)
         return hInst;
-    return hRes != NULL ? hRes : hInst;
+    return hRes != nullptr ? hRes : hInst;
 }
 
 int AFXAPI AfxLoadString(UINT nID, LPTSTR lpszBuf, UINT nMaxBuf)
 {
-    if (lpszBuf == NULL || nMaxBuf == 0)
+    if (lpszBuf == nullptr || nMaxBuf == 0)
         return 0;
     lpszBuf[0] = '\0';
     HINSTANCE hInst = AfxFindStringResourceHandle(nID);
-    if (hInst == NULL)
+    if (hInst == nullptr)
         return 0;
     int n = ::LoadStringA(hInst, nID, lpszBuf, (int)nMaxBuf);
     if (n <= 0)

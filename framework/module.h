@@ -9,9 +9,9 @@ class CWinApp;
 struct AFX_MODULE_STATE
 {
     CWinApp* m_pCurrentWinApp;          // set by the application object
-    HINSTANCE m_hCurrentInstanceHandle; // the program (GetModuleHandle(NULL) by default)
+    HINSTANCE m_hCurrentInstanceHandle; // the program (GetModuleHandle(nullptr) by default)
     HINSTANCE m_hCurrentResourceHandle; // where resources are looked for first
-    LPCTSTR m_lpszCurrentAppName;       // the application's name, or NULL
+    LPCTSTR m_lpszCurrentAppName;       // the application's name, or nullptr
 };
 
 // The process's module state (one module: the program itself).

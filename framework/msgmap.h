@@ -169,7 +169,7 @@ inline PMF AfxMsgUncast(AFX_PMSG pfn) noexcept
 }
 
 // Searches ONE table (no base maps) for the first entry matching message,
-// code and an id range containing nID. NULL if none.
+// code and an id range containing nID. nullptr if none.
 const AFX_MSGMAP_ENTRY* AFXAPI AfxFindMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg, UINT nCode, UINT nID);
 
 // Searches a map and its bases (cached). Messages 0xC000..0xFFFF are looked

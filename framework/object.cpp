@@ -6,7 +6,7 @@
 #include "framework/exceptions.h"
 
 // The root class has no base and no factory.
-const CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), 0xFFFF, NULL, NULL, NULL};
+const CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), 0xFFFF, nullptr, nullptr, nullptr};
 
 CRuntimeClass* CObject::GetRuntimeClass() const
 {
@@ -29,7 +29,7 @@ namespace {
 // constructors, whatever their order.
 CRuntimeClass*& ClassListHead()
 {
-    static CRuntimeClass* s_pHead = NULL;
+    static CRuntimeClass* s_pHead = nullptr;
     return s_pHead;
 }
 
@@ -38,7 +38,7 @@ CRuntimeClass*& ClassListHead()
 void AFXAPI AfxClassInit(CRuntimeClass* pNewClass)
 {
     CRuntimeClass*& head = ClassListHead();
-    for (CRuntimeClass* p = head; p != NULL; p = p->m_pNextClass)
+    for (CRuntimeClass* p = head; p != nullptr; p = p->m_pNextClass)
         if (p == pNewClass)
             return; // already registered
     pNewClass->m_pNextClass = head;
@@ -47,18 +47,18 @@ void AFXAPI AfxClassInit(CRuntimeClass* pNewClass)
 
 CRuntimeClass* PASCAL CRuntimeClass::FromName(LPCSTR lpszClassName)
 {
-    if (lpszClassName == NULL)
-        return NULL;
-    for (CRuntimeClass* p = ClassListHead(); p != NULL; p = p->m_pNextClass)
+    if (lpszClassName == nullptr)
+        return nullptr;
+    for (CRuntimeClass* p = ClassListHead(); p != nullptr; p = p->m_pNextClass)
         if (std::strcmp(p->m_lpszClassName, lpszClassName) == 0)
             return p;
-    return NULL;
+    return nullptr;
 }
 
 CObject* CRuntimeClass::CreateObject()
 {
-    if (m_pfnCreateObject == NULL)
-        return NULL;
+    if (m_pfnCreateObject == nullptr)
+        return nullptr;
     try
     {
         return (*m_pfnCreateObject)();
@@ -69,12 +69,12 @@ CObject* CRuntimeClass::CreateObject()
     }
     catch (...)
     {}
-    return NULL;
+    return nullptr;
 }
 
 CObject* AFXAPI AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject)
 {
-    if (pObject != NULL && pObject->IsKindOf(pClass))
+    if (pObject != nullptr && pObject->IsKindOf(pClass))
         return pObject;
-    return NULL;
+    return nullptr;
 }

@@ -20,18 +20,18 @@ struct CRuntimeClass
     LPCSTR m_lpszClassName;
     int m_nObjectSize;
     UINT m_wSchema;                        // AFX_NOSCHEMA for classes that are not serial
-    CObject*(PASCAL* m_pfnCreateObject)(); // NULL for classes that are only dynamic
+    CObject*(PASCAL* m_pfnCreateObject)(); // nullptr for classes that are only dynamic
     CRuntimeClass* m_pBaseClass;
     // Next class in the process list of creatable classes. The class objects
     // are declared const; the link is the only member filled in at run time.
     mutable CRuntimeClass* m_pNextClass;
 
-    // A new object of this class, or NULL when the class is not creatable or
+    // A new object of this class, or nullptr when the class is not creatable or
     // the object cannot be allocated (never throws).
     CObject* CreateObject();
     BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
 
-    // The registered class called exactly lpszClassName, or NULL.
+    // The registered class called exactly lpszClassName, or nullptr.
     static CRuntimeClass* PASCAL FromName(LPCSTR lpszClassName);
 
     // Class records of archives (written and read by framework/archive.cpp).
@@ -80,13 +80,13 @@ inline BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const
 
 inline BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
 {
-    for (const CRuntimeClass* p = this; p != NULL; p = p->m_pBaseClass)
+    for (const CRuntimeClass* p = this; p != nullptr; p = p->m_pBaseClass)
         if (p == pBaseClass)
             return TRUE;
     return FALSE;
 }
 
-// Checked down-casts: NULL (DYNAMIC_DOWNCAST) when the object is not of the class.
+// Checked down-casts: nullptr (DYNAMIC_DOWNCAST) when the object is not of the class.
 CObject* AFXAPI AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject);
 #define DYNAMIC_DOWNCAST(class_name, object) \
     (static_cast<class_name*>(AfxDynamicDownCast(RUNTIME_CLASS(class_name), (object))))
@@ -111,34 +111,34 @@ public:                                           \
 
 #define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew, class_init)                         \
     const CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class class_name),       (wSchema), \
-                                                         (pfnNew),    RUNTIME_CLASS(base_class_name), NULL};     \
+                                                         (pfnNew),    RUNTIME_CLASS(base_class_name), nullptr};  \
     CRuntimeClass* class_name::GetRuntimeClass() const                                                           \
     {                                                                                                            \
         return RUNTIME_CLASS(class_name);                                                                        \
     }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
-    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, NULL, NULL)
+    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                        \
-    CObject* PASCAL class_name::CreateObject()                                                  \
-    {                                                                                           \
-        return new class_name;                                                                  \
-    }                                                                                           \
-    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject, NULL) \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                           \
+    CObject* PASCAL class_name::CreateObject()                                                     \
+    {                                                                                              \
+        return new class_name;                                                                     \
+    }                                                                                              \
+    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject, nullptr) \
     static const AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                   \
-    CObject* PASCAL class_name::CreateObject()                                                   \
-    {                                                                                            \
-        return new class_name;                                                                   \
-    }                                                                                            \
-    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject, NULL) \
-    static const AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));                    \
-    CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb)                                  \
-    {                                                                                            \
-        pOb = (class_name*)ar.ReadObject(RUNTIME_CLASS(class_name));                             \
-        return ar;                                                                               \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                      \
+    CObject* PASCAL class_name::CreateObject()                                                      \
+    {                                                                                               \
+        return new class_name;                                                                      \
+    }                                                                                               \
+    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject, nullptr) \
+    static const AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));                       \
+    CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb)                                     \
+    {                                                                                               \
+        pOb = (class_name*)ar.ReadObject(RUNTIME_CLASS(class_name));                                \
+        return ar;                                                                                  \
     }
 
 // Class templates declare DECLARE_DYNAMIC(name) inside the template and
@@ -148,7 +148,7 @@ public:                                           \
 #define IMPLEMENT_RUNTIMECLASS_T(class_name, T1, base_class_name, wSchema, pfnNew, class_init)                       \
     template <typename T1>                                                                                           \
     const CRuntimeClass class_name<T1>::class##class_name = {#class_name, sizeof(class_name<T1>),         (wSchema), \
-                                                             (pfnNew),    RUNTIME_CLASS(base_class_name), NULL};     \
+                                                             (pfnNew),    RUNTIME_CLASS(base_class_name), nullptr};  \
     template <typename T1>                                                                                           \
     CRuntimeClass* class_name<T1>::GetRuntimeClass() const                                                           \
     {                                                                                                                \
@@ -156,7 +156,7 @@ public:                                           \
     }
 
 #define IMPLEMENT_DYNAMIC_T(class_name, T1, base_class_name) \
-    IMPLEMENT_RUNTIMECLASS_T(class_name, T1, base_class_name, 0xFFFF, NULL, NULL)
+    IMPLEMENT_RUNTIMECLASS_T(class_name, T1, base_class_name, 0xFFFF, nullptr, nullptr)
 
 // ---- diagnostics ------------------------------------------------------------
 
@@ -168,20 +168,20 @@ public:                                           \
 inline BOOL AFXAPI AfxIsValidAddress(const void* lp, UINT_PTR nBytes, BOOL bReadWrite = TRUE)
 {
     (void)bReadWrite;
-    return lp != NULL || nBytes == 0;
+    return lp != nullptr || nBytes == 0;
 }
 inline BOOL AFXAPI AfxIsValidString(LPCSTR lpsz, int nLength = -1)
 {
     (void)nLength;
-    return lpsz != NULL;
+    return lpsz != nullptr;
 }
 inline BOOL AFXAPI AfxIsValidString(LPCWSTR lpsz, int nLength = -1)
 {
     (void)nLength;
-    return lpsz != NULL;
+    return lpsz != nullptr;
 }
 
 #ifndef ASSERT_POINTER
-#define ASSERT_POINTER(p, type) ASSERT(((p) != NULL) && AfxIsValidAddress((p), sizeof(type), FALSE))
-#define ASSERT_NULL_OR_POINTER(p, type) ASSERT(((p) == NULL) || AfxIsValidAddress((p), sizeof(type), FALSE))
+#define ASSERT_POINTER(p, type) ASSERT(((p) != nullptr) && AfxIsValidAddress((p), sizeof(type), FALSE))
+#define ASSERT_NULL_OR_POINTER(p, type) ASSERT(((p) == nullptr) || AfxIsValidAddress((p), sizeof(type), FALSE))
 #endif

@@ -26,7 +26,7 @@ inline LPTSTR NilChars()
 
 inline int SafeStrLen(LPCTSTR lpsz)
 {
-    return lpsz == NULL ? 0 : (int)std::strlen(lpsz);
+    return lpsz == nullptr ? 0 : (int)std::strlen(lpsz);
 }
 
 inline bool IsWhite(TCHAR ch)
@@ -105,7 +105,7 @@ void CString::AllocBuffer(int nLen)
         return;
     }
     CStringData* pData = (CStringData*)std::malloc(sizeof(CStringData) + (size_t)nLen + 1);
-    if (pData == NULL)
+    if (pData == nullptr)
         AfxThrowMemoryException();
     pData->nRefs = 1;
     pData->nDataLength = nLen;
@@ -235,7 +235,7 @@ CString::CString(CString&& stringSrc) noexcept
 CString::CString(LPCTSTR lpsz)
 {
     Init();
-    if (lpsz != NULL && IS_INTRESOURCE(lpsz))
+    if (lpsz != nullptr && IS_INTRESOURCE(lpsz))
     {
         LoadString(LOWORD((DWORD_PTR)lpsz));
         return;
@@ -251,7 +251,7 @@ CString::CString(LPCTSTR lpsz)
 CString::CString(LPCTSTR lpch, int nLength)
 {
     Init();
-    if (lpch == NULL || nLength <= 0)
+    if (lpch == nullptr || nLength <= 0)
         return;
     AllocBuffer(nLength);
     std::memcpy(m_pchData, lpch, (size_t)nLength);
@@ -272,25 +272,25 @@ CString::CString(TCHAR ch, int nRepeat)
 CString::CString(LPCWSTR lpsz)
 {
     Init();
-    if (lpsz != NULL)
+    if (lpsz != nullptr)
         AssignWide(lpsz, (int)wcslen(lpsz));
 }
 
 CString::CString(LPCWSTR lpch, int nLength)
 {
     Init();
-    if (lpch != NULL && nLength > 0)
+    if (lpch != nullptr && nLength > 0)
         AssignWide(lpch, nLength);
 }
 
 void CString::AssignWide(LPCWSTR lpsz, int nLength)
 {
-    if (lpsz == NULL || nLength <= 0)
+    if (lpsz == nullptr || nLength <= 0)
     {
         Empty();
         return;
     }
-    int nLen = ::WideCharToMultiByte(CP_ACP, 0, lpsz, nLength, NULL, 0, NULL, NULL);
+    int nLen = ::WideCharToMultiByte(CP_ACP, 0, lpsz, nLength, nullptr, 0, nullptr, nullptr);
     if (nLen <= 0)
     {
         Empty();
@@ -298,7 +298,7 @@ void CString::AssignWide(LPCWSTR lpsz, int nLength)
     }
     CString result;
     result.AllocBuffer(nLen);
-    ::WideCharToMultiByte(CP_ACP, 0, lpsz, nLength, result.m_pchData, nLen, NULL, NULL);
+    ::WideCharToMultiByte(CP_ACP, 0, lpsz, nLength, result.m_pchData, nLen, nullptr, nullptr);
     *this = static_cast<CString&&>(result);
 }
 
@@ -378,7 +378,7 @@ CString& CString::operator=(TCHAR ch)
 
 CString& CString::operator=(LPCTSTR lpsz)
 {
-    if (lpsz != NULL && IS_INTRESOURCE(lpsz))
+    if (lpsz != nullptr && IS_INTRESOURCE(lpsz))
     {
         LoadString(LOWORD((DWORD_PTR)lpsz));
         return *this;
@@ -394,7 +394,7 @@ CString& CString::operator=(const unsigned char* psz)
 
 CString& CString::operator=(LPCWSTR lpsz)
 {
-    AssignWide(lpsz, lpsz == NULL ? 0 : (int)wcslen(lpsz));
+    AssignWide(lpsz, lpsz == nullptr ? 0 : (int)wcslen(lpsz));
     return *this;
 }
 
@@ -418,7 +418,7 @@ CString& CString::operator+=(LPCTSTR lpsz)
 
 void CString::Append(LPCTSTR lpsz, int nLength)
 {
-    if (lpsz == NULL || nLength <= 0)
+    if (lpsz == nullptr || nLength <= 0)
         return;
     ConcatInPlace(nLength, lpsz);
 }
@@ -462,13 +462,13 @@ CString AFXAPI operator+(LPCTSTR lpsz, const CString& string)
 
 int CString::Compare(LPCTSTR lpsz) const
 {
-    return _mbscmp(U(m_pchData), U(lpsz != NULL ? lpsz : ""));
+    return _mbscmp(U(m_pchData), U(lpsz != nullptr ? lpsz : ""));
 }
 
 int CString::CompareNoCase(LPCTSTR lpsz) const
 {
     const unsigned char* a = U(m_pchData);
-    const unsigned char* b = U(lpsz != NULL ? lpsz : "");
+    const unsigned char* b = U(lpsz != nullptr ? lpsz : "");
     const CaseTables& t = GetCaseTables();
     if (!t.singleByte)
         return _mbsicmp(a, b);
@@ -485,12 +485,12 @@ int CString::CompareNoCase(LPCTSTR lpsz) const
 
 int CString::Collate(LPCTSTR lpsz) const
 {
-    return _mbscoll(U(m_pchData), U(lpsz != NULL ? lpsz : ""));
+    return _mbscoll(U(m_pchData), U(lpsz != nullptr ? lpsz : ""));
 }
 
 int CString::CollateNoCase(LPCTSTR lpsz) const
 {
-    return _mbsicoll(U(m_pchData), U(lpsz != NULL ? lpsz : ""));
+    return _mbsicoll(U(m_pchData), U(lpsz != nullptr ? lpsz : ""));
 }
 
 // ---- extraction ------------------------------------------------------------------
@@ -533,12 +533,12 @@ CString CString::Right(int nCount) const
 
 CString CString::SpanIncluding(LPCTSTR lpszCharSet) const
 {
-    return Left((int)_mbsspn(U(m_pchData), U(lpszCharSet != NULL ? lpszCharSet : "")));
+    return Left((int)_mbsspn(U(m_pchData), U(lpszCharSet != nullptr ? lpszCharSet : "")));
 }
 
 CString CString::SpanExcluding(LPCTSTR lpszCharSet) const
 {
-    return Left((int)_mbscspn(U(m_pchData), U(lpszCharSet != NULL ? lpszCharSet : "")));
+    return Left((int)_mbscspn(U(m_pchData), U(lpszCharSet != nullptr ? lpszCharSet : "")));
 }
 
 // ---- changes ------------------------------------------------------------------------
@@ -622,7 +622,7 @@ int CString::Replace(LPCTSTR lpszOld, LPCTSTR lpszNew)
     int nCount = 0;
     for (LPCTSTR p = m_pchData, pEnd = m_pchData + nLen; p < pEnd; p += std::strlen(p) + 1)
     {
-        for (LPCTSTR q = p; (q = std::strstr(q, lpszOld)) != NULL; q += nOldLen)
+        for (LPCTSTR q = p; (q = std::strstr(q, lpszOld)) != nullptr; q += nOldLen)
             ++nCount;
     }
     if (nCount == 0)
@@ -643,7 +643,7 @@ int CString::Replace(LPCTSTR lpszOld, LPCTSTR lpszNew)
     {
         LPCTSTR pSegEnd = pSrc + std::strlen(pSrc);
         LPCTSTR pMatch;
-        while ((pMatch = std::strstr(pSrc, lpszOld)) != NULL)
+        while ((pMatch = std::strstr(pSrc, lpszOld)) != nullptr)
         {
             std::memcpy(pDest, pSrc, (size_t)(pMatch - pSrc));
             pDest += pMatch - pSrc;
@@ -667,7 +667,7 @@ int CString::Replace(LPCTSTR lpszOld, LPCTSTR lpszNew)
 int CString::Remove(TCHAR chRemove)
 {
     int nLen = GetLength();
-    if (nLen == 0 || std::memchr(m_pchData, chRemove, (size_t)nLen) == NULL)
+    if (nLen == 0 || std::memchr(m_pchData, chRemove, (size_t)nLen) == nullptr)
         return 0;
     CopyBeforeWrite();
     LPTSTR pDest = m_pchData;
@@ -756,7 +756,7 @@ struct CharSet1
 struct CharSetN
 {
     LPCTSTR set;
-    bool operator()(TCHAR ch) const { return ch != '\0' && set != NULL && std::strchr(set, ch) != NULL; }
+    bool operator()(TCHAR ch) const { return ch != '\0' && set != nullptr && std::strchr(set, ch) != nullptr; }
 };
 
 template <class Pred>
@@ -846,7 +846,7 @@ int CString::Find(TCHAR ch, int nStart) const
     if (nStart < 0 || nStart >= nLen || ch == '\0')
         return -1;
     const unsigned char* p = _mbschr(U(m_pchData + nStart), (unsigned char)ch);
-    return p == NULL ? -1 : (int)(p - U(m_pchData));
+    return p == nullptr ? -1 : (int)(p - U(m_pchData));
 }
 
 int CString::Find(LPCTSTR lpszSub) const
@@ -857,10 +857,10 @@ int CString::Find(LPCTSTR lpszSub) const
 int CString::Find(LPCTSTR lpszSub, int nStart) const
 {
     int nLen = GetLength();
-    if (lpszSub == NULL || nStart < 0 || nStart > nLen)
+    if (lpszSub == nullptr || nStart < 0 || nStart > nLen)
         return -1;
     const unsigned char* p = _mbsstr(U(m_pchData + nStart), U(lpszSub));
-    return p == NULL ? -1 : (int)(p - U(m_pchData));
+    return p == nullptr ? -1 : (int)(p - U(m_pchData));
 }
 
 int CString::ReverseFind(TCHAR ch) const
@@ -868,22 +868,22 @@ int CString::ReverseFind(TCHAR ch) const
     if (ch == '\0')
         return -1;
     const unsigned char* p = _mbsrchr(U(m_pchData), (unsigned char)ch);
-    return p == NULL ? -1 : (int)(p - U(m_pchData));
+    return p == nullptr ? -1 : (int)(p - U(m_pchData));
 }
 
 int CString::FindOneOf(LPCTSTR lpszCharSet) const
 {
-    if (lpszCharSet == NULL)
+    if (lpszCharSet == nullptr)
         return -1;
     const unsigned char* p = _mbspbrk(U(m_pchData), U(lpszCharSet));
-    return p == NULL ? -1 : (int)(p - U(m_pchData));
+    return p == nullptr ? -1 : (int)(p - U(m_pchData));
 }
 
 // ---- formatting ---------------------------------------------------------------------------
 
 void CString::AppendFormatV(LPCTSTR lpszFormat, va_list argList)
 {
-    if (lpszFormat == NULL)
+    if (lpszFormat == nullptr)
         AfxThrowInvalidArgException();
     va_list args;
     va_copy(args, argList);
@@ -942,10 +942,10 @@ namespace {
 
 void FormatMessageV(CString& str, LPCTSTR lpszFormat, va_list* pArgs)
 {
-    LPTSTR lpszTemp = NULL;
+    LPTSTR lpszTemp = nullptr;
     DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER, lpszFormat, 0, 0,
                                reinterpret_cast<LPTSTR>(&lpszTemp), 0, pArgs);
-    if (n == 0 || lpszTemp == NULL)
+    if (n == 0 || lpszTemp == nullptr)
     {
         if (::GetLastError() == ERROR_NOT_ENOUGH_MEMORY)
             AfxThrowMemoryException();
@@ -960,7 +960,7 @@ void FormatMessageV(CString& str, LPCTSTR lpszFormat, va_list* pArgs)
 
 void AFX_CDECL CString::FormatMessage(LPCTSTR lpszFormat, ...)
 {
-    if (lpszFormat == NULL)
+    if (lpszFormat == nullptr)
         AfxThrowInvalidArgException();
     va_list args;
     va_start(args, lpszFormat);
@@ -984,12 +984,12 @@ void AFX_CDECL CString::FormatMessage(UINT nFormatID, ...)
 BOOL CString::LoadString(UINT nID)
 {
     HINSTANCE hInst = AfxFindStringResourceHandle(nID);
-    if (hInst != NULL)
+    if (hInst != nullptr)
     {
         // LoadStringW with no buffer gives the resource's own characters.
-        LPCWSTR pw = NULL;
+        LPCWSTR pw = nullptr;
         int nw = ::LoadStringW(hInst, nID, reinterpret_cast<LPWSTR>(&pw), 0);
-        if (nw > 0 && pw != NULL)
+        if (nw > 0 && pw != nullptr)
         {
             AssignWide(pw, nw);
             return !IsEmpty();
@@ -1002,9 +1002,9 @@ BOOL CString::LoadString(UINT nID)
 BSTR CString::AllocSysString() const
 {
     int nLen = GetLength();
-    int nw = nLen == 0 ? 0 : ::MultiByteToWideChar(CP_ACP, 0, m_pchData, nLen, NULL, 0);
-    BSTR bstr = ::SysAllocStringLen(NULL, (UINT)nw);
-    if (bstr == NULL)
+    int nw = nLen == 0 ? 0 : ::MultiByteToWideChar(CP_ACP, 0, m_pchData, nLen, nullptr, 0);
+    BSTR bstr = ::SysAllocStringLen(nullptr, (UINT)nw);
+    if (bstr == nullptr)
         AfxThrowMemoryException();
     if (nw > 0)
         ::MultiByteToWideChar(CP_ACP, 0, m_pchData, nLen, bstr, nw);
@@ -1014,7 +1014,7 @@ BSTR CString::AllocSysString() const
 
 BSTR CString::SetSysString(BSTR* pbstr) const
 {
-    if (pbstr == NULL)
+    if (pbstr == nullptr)
         AfxThrowInvalidArgException();
     BSTR bstr = AllocSysString();
     ::SysFreeString(*pbstr);
@@ -1104,7 +1104,7 @@ void CString::Preallocate(int nLength)
 void AFXAPI AfxFormatStrings(CString& rString, LPCTSTR lpszFormat, LPCTSTR const* rglpsz, int nString)
 {
     CString result;
-    if (lpszFormat == NULL)
+    if (lpszFormat == nullptr)
     {
         rString.Empty();
         return;
@@ -1116,7 +1116,7 @@ void AFXAPI AfxFormatStrings(CString& rString, LPCTSTR lpszFormat, LPCTSTR const
             int i = p[1] - '1';
             if (i < nString)
             {
-                if (rglpsz != NULL && rglpsz[i] != NULL)
+                if (rglpsz != nullptr && rglpsz[i] != nullptr)
                     result += rglpsz[i];
             }
             else
@@ -1152,7 +1152,7 @@ void AFXAPI AfxFormatString2(CString& rString, UINT nIDS, LPCTSTR lpsz1, LPCTSTR
 
 BOOL AFXAPI AfxExtractSubString(CString& rString, LPCTSTR lpszFullString, int iSubString, TCHAR chSep)
 {
-    if (lpszFullString == NULL || iSubString < 0)
+    if (lpszFullString == nullptr || iSubString < 0)
     {
         rString.Empty();
         return FALSE;
@@ -1160,7 +1160,7 @@ BOOL AFXAPI AfxExtractSubString(CString& rString, LPCTSTR lpszFullString, int iS
     while (iSubString--)
     {
         lpszFullString = std::strchr(lpszFullString, chSep);
-        if (lpszFullString == NULL)
+        if (lpszFullString == nullptr)
         {
             rString.Empty();
             return FALSE;
@@ -1168,7 +1168,7 @@ BOOL AFXAPI AfxExtractSubString(CString& rString, LPCTSTR lpszFullString, int iS
         ++lpszFullString; // past the separator
     }
     LPCTSTR lpchEnd = std::strchr(lpszFullString, chSep);
-    int nLen = lpchEnd == NULL ? (int)std::strlen(lpszFullString) : (int)(lpchEnd - lpszFullString);
+    int nLen = lpchEnd == nullptr ? (int)std::strlen(lpszFullString) : (int)(lpchEnd - lpszFullString);
     rString = CString(lpszFullString, nLen);
     return TRUE;
 }

@@ -29,7 +29,7 @@ public:
     CString();
     CString(const CString& stringSrc);
     CString(CString&& stringSrc) noexcept;
-    // A NULL pointer gives the empty string; a MAKEINTRESOURCE value loads
+    // A nullptr pointer gives the empty string; a MAKEINTRESOURCE value loads
     // that string resource.
     CString(LPCTSTR lpsz);
     CString(LPCTSTR lpch, int nLength);

@@ -8,14 +8,14 @@ IMPLEMENT_DYNAMIC(CMutex, CSyncObject)
 
 // ---------------------------------------------------------------- CSyncObject
 
-CSyncObject::CSyncObject(LPCTSTR /*pstrName*/) : m_hObject(NULL) {}
+CSyncObject::CSyncObject(LPCTSTR /*pstrName*/) : m_hObject(nullptr) {}
 
 CSyncObject::~CSyncObject()
 {
-    if (m_hObject != NULL)
+    if (m_hObject != nullptr)
     {
         ::CloseHandle(m_hObject);
-        m_hObject = NULL;
+        m_hObject = nullptr;
     }
 }
 
@@ -27,7 +27,7 @@ BOOL CSyncObject::Lock(DWORD dwTimeout)
 
 // ----------------------------------------------------------- CCriticalSection
 
-CCriticalSection::CCriticalSection() : CSyncObject(NULL)
+CCriticalSection::CCriticalSection() : CSyncObject(nullptr)
 {
     if (!::InitializeCriticalSectionAndSpinCount(&m_sect, 0))
         AfxThrowMemoryException();
@@ -61,7 +61,7 @@ CEvent::CEvent(BOOL bInitiallyOwn, BOOL bManualReset, LPCTSTR lpszName, LPSECURI
     : CSyncObject(lpszName)
 {
     m_hObject = ::CreateEventA(lpsaAttribute, bManualReset, bInitiallyOwn, lpszName);
-    if (m_hObject == NULL)
+    if (m_hObject == nullptr)
         AfxThrowResourceException();
 }
 
@@ -89,7 +89,7 @@ BOOL CEvent::Unlock()
 CMutex::CMutex(BOOL bInitiallyOwn, LPCTSTR lpszName, LPSECURITY_ATTRIBUTES lpsaAttribute) : CSyncObject(lpszName)
 {
     m_hObject = ::CreateMutexA(lpsaAttribute, bInitiallyOwn, lpszName);
-    if (m_hObject == NULL)
+    if (m_hObject == nullptr)
         AfxThrowResourceException();
 }
 
@@ -103,9 +103,9 @@ BOOL CMutex::Unlock()
 // ---------------------------------------------------------------- CSingleLock
 
 CSingleLock::CSingleLock(CSyncObject* pObject, BOOL bInitialLock)
-    : m_pObject(pObject), m_hObject(pObject != NULL ? pObject->m_hObject : NULL), m_bAcquired(FALSE)
+    : m_pObject(pObject), m_hObject(pObject != nullptr ? pObject->m_hObject : nullptr), m_bAcquired(FALSE)
 {
-    if (pObject == NULL)
+    if (pObject == nullptr)
         AfxThrowInvalidArgException();
     if (bInitialLock)
         Lock();

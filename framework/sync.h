@@ -5,7 +5,7 @@
 #include "framework/platform.h"
 #include "framework/object.h"
 
-// Base of the waitable objects. m_hObject is the kernel handle (NULL for a
+// Base of the waitable objects. m_hObject is the kernel handle (nullptr for a
 // critical section, which is not a kernel object).
 class CSyncObject : public CObject
 {
@@ -20,7 +20,7 @@ public:
     // abandoned by its owner), FALSE on time-out or failure.
     virtual BOOL Lock(DWORD dwTimeout = INFINITE);
     virtual BOOL Unlock() = 0;
-    virtual BOOL Unlock(LONG /*lCount*/, LPLONG /*lpPrevCount*/ = NULL) { return TRUE; }
+    virtual BOOL Unlock(LONG /*lCount*/, LPLONG /*lpPrevCount*/ = nullptr) { return TRUE; }
 
     HANDLE m_hObject;
 
@@ -52,8 +52,8 @@ class CEvent : public CSyncObject
 {
     DECLARE_DYNAMIC(CEvent)
 public:
-    explicit CEvent(BOOL bInitiallyOwn = FALSE, BOOL bManualReset = FALSE, LPCTSTR lpszName = NULL,
-                    LPSECURITY_ATTRIBUTES lpsaAttribute = NULL);
+    explicit CEvent(BOOL bInitiallyOwn = FALSE, BOOL bManualReset = FALSE, LPCTSTR lpszName = nullptr,
+                    LPSECURITY_ATTRIBUTES lpsaAttribute = nullptr);
     virtual ~CEvent();
 
     BOOL SetEvent();
@@ -67,7 +67,8 @@ class CMutex : public CSyncObject
 {
     DECLARE_DYNAMIC(CMutex)
 public:
-    explicit CMutex(BOOL bInitiallyOwn = FALSE, LPCTSTR lpszName = NULL, LPSECURITY_ATTRIBUTES lpsaAttribute = NULL);
+    explicit CMutex(BOOL bInitiallyOwn = FALSE, LPCTSTR lpszName = nullptr,
+                    LPSECURITY_ATTRIBUTES lpsaAttribute = nullptr);
     virtual ~CMutex();
 
     virtual BOOL Unlock() override;
@@ -84,7 +85,7 @@ public:
 
     BOOL Lock(DWORD dwTimeOut = INFINITE);
     BOOL Unlock();
-    BOOL Unlock(LONG lCount, LPLONG lPrevCount = NULL);
+    BOOL Unlock(LONG lCount, LPLONG lPrevCount = nullptr);
     BOOL IsLocked() const { return m_bAcquired; }
 
 protected:

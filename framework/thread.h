@@ -30,7 +30,7 @@ public:
     // Starts the thread (suspended with CREATE_SUSPENDED). A thread object
     // without a thread procedure runs InitInstance, then Run (or
     // ExitInstance when InitInstance fails).
-    BOOL CreateThread(DWORD dwCreateFlags = 0, UINT nStackSize = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = NULL);
+    BOOL CreateThread(DWORD dwCreateFlags = 0, UINT nStackSize = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
     int GetThreadPriority();
     BOOL SetThreadPriority(int nPriority);
     DWORD SuspendThread();
@@ -59,7 +59,7 @@ public:
     AFX_THREADPROC m_pfnThreadProc;
     LPVOID m_pThreadParams;
 
-    // Thread messages (hwnd NULL) go through the thread's message map
+    // Thread messages (hwnd nullptr) go through the thread's message map
     // (ON_THREAD_MESSAGE / ON_REGISTERED_THREAD_MESSAGE).
     BOOL DispatchThreadMessageEx(MSG* pMsg);
 
@@ -68,10 +68,10 @@ public:
 
 CWinThread* AFXAPI AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPriority = THREAD_PRIORITY_NORMAL,
                                   UINT nStackSize = 0, DWORD dwCreateFlags = 0,
-                                  LPSECURITY_ATTRIBUTES lpSecurityAttrs = NULL);
+                                  LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
 CWinThread* AFXAPI AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority = THREAD_PRIORITY_NORMAL,
                                   UINT nStackSize = 0, DWORD dwCreateFlags = 0,
-                                  LPSECURITY_ATTRIBUTES lpSecurityAttrs = NULL);
+                                  LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
 // Ends the current thread started by AfxBeginThread (runs no destructors of
 // the caller's frames: prefer returning from the thread function).
 void AFXAPI AfxEndThread(UINT nExitCode, BOOL bDelete = TRUE);

@@ -12,11 +12,11 @@ CDocument::CDocument() {}
 CDocument::~CDocument()
 {
     // Views outlive nothing they point to: forget this document in them.
-    for (POSITION pos = m_viewList.GetHeadPosition(); pos != NULL;)
+    for (POSITION pos = m_viewList.GetHeadPosition(); pos != nullptr;)
     {
         CView* pView = static_cast<CView*>(m_viewList.GetNext(pos));
         if (pView->m_pDocument == this)
-            pView->m_pDocument = NULL;
+            pView->m_pDocument = nullptr;
     }
 }
 
@@ -24,19 +24,19 @@ void CDocument::SetTitle(LPCTSTR lpszTitle)
 {
     m_strTitle = lpszTitle;
     // Frames showing this document follow.
-    for (POSITION pos = m_viewList.GetHeadPosition(); pos != NULL;)
+    for (POSITION pos = m_viewList.GetHeadPosition(); pos != nullptr;)
     {
         CView* pView = static_cast<CView*>(m_viewList.GetNext(pos));
         CFrameWnd* pFrame = pView->GetParentFrame();
-        if (pFrame != NULL)
+        if (pFrame != nullptr)
             pFrame->OnUpdateFrameTitle(TRUE);
     }
 }
 
 void CDocument::AddView(CView* pView)
 {
-    ASSERT(pView != NULL);
-    if (m_viewList.Find(pView) == NULL)
+    ASSERT(pView != nullptr);
+    if (m_viewList.Find(pView) == nullptr)
         m_viewList.AddTail(pView);
     pView->m_pDocument = this;
 }
@@ -44,15 +44,15 @@ void CDocument::AddView(CView* pView)
 void CDocument::RemoveView(CView* pView)
 {
     POSITION pos = m_viewList.Find(pView);
-    if (pos != NULL)
+    if (pos != nullptr)
         m_viewList.RemoveAt(pos);
     if (pView->m_pDocument == this)
-        pView->m_pDocument = NULL;
+        pView->m_pDocument = nullptr;
 }
 
 void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint)
 {
-    for (POSITION pos = m_viewList.GetHeadPosition(); pos != NULL;)
+    for (POSITION pos = m_viewList.GetHeadPosition(); pos != nullptr;)
     {
         CView* pView = static_cast<CView*>(m_viewList.GetNext(pos));
         if (pView != pSender)
@@ -64,16 +64,16 @@ void CDocument::UpdateFrameCounts()
 {
     // Count the distinct frames; number them 1..n only when there are several.
     CPtrList frames;
-    for (POSITION pos = m_viewList.GetHeadPosition(); pos != NULL;)
+    for (POSITION pos = m_viewList.GetHeadPosition(); pos != nullptr;)
     {
         CView* pView = static_cast<CView*>(m_viewList.GetNext(pos));
         CFrameWnd* pFrame = pView->GetParentFrame();
-        if (pFrame != NULL && frames.Find(pFrame) == NULL)
+        if (pFrame != nullptr && frames.Find(pFrame) == nullptr)
             frames.AddTail(pFrame);
     }
     const int nFrames = static_cast<int>(frames.GetCount());
     int n = 1;
-    for (POSITION pos = frames.GetHeadPosition(); pos != NULL; ++n)
+    for (POSITION pos = frames.GetHeadPosition(); pos != nullptr; ++n)
     {
         CFrameWnd* pFrame = static_cast<CFrameWnd*>(frames.GetNext(pos));
         pFrame->m_nWindow = nFrames > 1 ? n : 0;
@@ -94,17 +94,17 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
     ON_MESSAGE(WM_INITIALUPDATE, &CView::OnInitialUpdateMsg)
 END_MESSAGE_MAP()
 
-CView::CView() : m_pDocument(NULL) {}
+CView::CView() : m_pDocument(nullptr) {}
 
 CView::~CView()
 {
-    if (m_pDocument != NULL)
+    if (m_pDocument != nullptr)
         m_pDocument->RemoveView(this);
 }
 
 BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (cs.lpszClass == NULL)
+    if (cs.lpszClass == nullptr)
     {
         VERIFY(AfxDeferRegisterClass(AFX_WNDFRAMEORVIEW_REG));
         cs.lpszClass = AFX_WNDFRAMEORVIEW;
@@ -123,7 +123,7 @@ int CView::OnCreate(LPCREATESTRUCT lpcs)
     if (CWnd::OnCreate(lpcs) == -1)
         return -1;
     CCreateContext* pContext = static_cast<CCreateContext*>(lpcs->lpCreateParams);
-    if (pContext != NULL && pContext->m_pCurrentDoc != NULL)
+    if (pContext != nullptr && pContext->m_pCurrentDoc != nullptr)
         pContext->m_pCurrentDoc->AddView(this);
     return 0;
 }
@@ -132,8 +132,8 @@ void CView::OnDestroy()
 {
     // No frame keeps a dead view active.
     CFrameWnd* pFrame = GetParentFrame();
-    if (pFrame != NULL && pFrame->GetActiveView() == this)
-        pFrame->SetActiveView(NULL);
+    if (pFrame != nullptr && pFrame->GetActiveView() == this)
+        pFrame->SetActiveView(nullptr);
     CWnd::OnDestroy();
 }
 
@@ -159,7 +159,7 @@ LRESULT CView::OnInitialUpdateMsg(WPARAM, LPARAM)
 
 void CView::OnInitialUpdate()
 {
-    OnUpdate(NULL, 0, NULL);
+    OnUpdate(nullptr, 0, nullptr);
 }
 
 void CView::OnUpdate(CView*, LPARAM, CObject*)
@@ -173,7 +173,7 @@ void CView::OnActivateView(BOOL bActivate, CView*, CView*)
         return;
     // Take the focus when the top-level window is the active one.
     HWND hWndTop = ::GetAncestor(m_hWnd, GA_ROOT);
-    if (hWndTop != NULL && ::GetForegroundWindow() == ::GetLastActivePopup(hWndTop))
+    if (hWndTop != nullptr && ::GetForegroundWindow() == ::GetLastActivePopup(hWndTop))
         SetFocus();
 }
 
@@ -185,7 +185,7 @@ int CView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
     if (nResult == MA_NOACTIVATE || nResult == MA_NOACTIVATEANDEAT)
         return nResult;
     CFrameWnd* pParentFrame = GetParentFrame();
-    if (pParentFrame != NULL)
+    if (pParentFrame != nullptr)
     {
         // A click re-activates the active view (focus back), or makes this view the active one.
         CView* pView = pParentFrame->GetActiveView();
@@ -202,5 +202,5 @@ BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHan
 {
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    return m_pDocument != NULL && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    return m_pDocument != nullptr && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

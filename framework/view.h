@@ -18,11 +18,11 @@ class CPrintInfo;
 // What a frame needs to create its views: passed through CREATESTRUCT::lpCreateParams.
 struct CCreateContext
 {
-    CRuntimeClass* m_pNewViewClass = NULL;
-    CDocument* m_pCurrentDoc = NULL;
-    CDocTemplate* m_pNewDocTemplate = NULL;
-    CView* m_pLastView = NULL;
-    CFrameWnd* m_pCurrentFrame = NULL;
+    CRuntimeClass* m_pNewViewClass = nullptr;
+    CDocument* m_pCurrentDoc = nullptr;
+    CDocTemplate* m_pNewDocTemplate = nullptr;
+    CView* m_pLastView = nullptr;
+    CFrameWnd* m_pCurrentFrame = nullptr;
 };
 
 class CDocument : public CCmdTarget
@@ -35,14 +35,14 @@ public:
 
     const CString& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(LPCTSTR lpszTitle);
-    virtual HMENU GetDefaultMenu() { return NULL; }
-    virtual HACCEL GetDefaultAccelerator() { return NULL; }
+    virtual HMENU GetDefaultMenu() { return nullptr; }
+    virtual HACCEL GetDefaultAccelerator() { return nullptr; }
 
     void AddView(CView* pView);
     void RemoveView(CView* pView);
     POSITION GetFirstViewPosition() const { return m_viewList.GetHeadPosition(); }
     CView* GetNextView(POSITION& rPosition) const { return static_cast<CView*>(m_viewList.GetNext(rPosition)); }
-    void UpdateAllViews(CView* pSender, LPARAM lHint = 0L, CObject* pHint = NULL);
+    void UpdateAllViews(CView* pSender, LPARAM lHint = 0L, CObject* pHint = nullptr);
     // Numbers the frames showing this document (m_nWindow) when there are several.
     virtual void UpdateFrameCounts();
 
@@ -62,7 +62,7 @@ public:
     CDocument* GetDocument() const { return m_pDocument; }
 
     virtual void OnDraw(CDC* pDC) = 0;
-    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = NULL);
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
     virtual void OnInitialUpdate();
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
     virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);

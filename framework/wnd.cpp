@@ -150,7 +150,7 @@ CHandleMap* WndMap(BOOL bCreate = TRUE)
     return AfxGetHandleMap(&g_wndMapClass, bCreate);
 }
 
-// Used to compare the this pointer against NULL without the compiler
+// Used to compare the this pointer against nullptr without the compiler
 // assuming it cannot be.
 template <typename T>
 inline const T* Opaque(const T* p)

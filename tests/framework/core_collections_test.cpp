@@ -164,9 +164,9 @@ TEST(CoreList, Navigation)
     POSITION del = list.Find(3);
     list.RemoveAt(del);
     std::vector<int> fwd, back;
-    for (pos = list.GetHeadPosition(); pos != NULL;)
+    for (pos = list.GetHeadPosition(); pos != nullptr;)
         fwd.push_back(list.GetNext(pos));
-    for (pos = list.GetTailPosition(); pos != NULL;)
+    for (pos = list.GetTailPosition(); pos != nullptr;)
         back.insert(back.begin(), list.GetPrev(pos));
     EXPECT_EQ((std::vector<int>{0, 1, 2, 4, 45, 5, 55, 6, 7, 8, 9, 10}), fwd);
     EXPECT_EQ(fwd, back);
@@ -175,8 +175,8 @@ TEST(CoreList, Navigation)
     EXPECT_EQ(nullptr, list.Find(5, list.Find(5)));
     EXPECT_EQ(0, list.RemoveHead());
     EXPECT_EQ(10, list.RemoveTail());
-    list.InsertBefore(NULL, -1);
-    list.InsertAfter(NULL, 99);
+    list.InsertBefore(nullptr, -1);
+    list.InsertAfter(nullptr, 99);
     EXPECT_EQ(-1, list.GetHead());
     EXPECT_EQ(99, list.GetTail());
     while (!list.IsEmpty())
@@ -258,7 +258,7 @@ TEST(CoreList, TypedObjectPointersWithASecondBase)
 
     CTypedPtrMap<CMapStringToOb, CString, CMixed*> map;
     map["a"] = &a;
-    CMixed* found = NULL;
+    CMixed* found = nullptr;
     EXPECT_TRUE(map.Lookup("a", found));
     EXPECT_EQ(&a, found);
     POSITION mpos = map.GetStartPosition();
@@ -273,7 +273,7 @@ std::vector<KEY> Order(const CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>& map)
 {
     std::vector<KEY> keys;
     POSITION pos = map.GetStartPosition();
-    while (pos != NULL)
+    while (pos != nullptr)
     {
         KEY k;
         VALUE v;
@@ -322,7 +322,7 @@ TEST(CoreMap, IterationOrderOf64BitKeys)
     for (auto& row : table)
     {
         EXPECT_EQ(row.hash, HashKey<__int64>(row.key));
-        map[row.key] = NULL;
+        map[row.key] = nullptr;
     }
     // Expected order from the layout rules.
     std::vector<std::vector<__int64>> buckets(17);
@@ -359,12 +359,12 @@ TEST(CoreMap, StringKeysAndObjectsInValues)
     CMapStringToPtr ptrs;
     int x = 3;
     ptrs.SetAt("x", &x);
-    void* p = NULL;
+    void* p = nullptr;
     EXPECT_TRUE(ptrs.Lookup("x", p));
     EXPECT_EQ(&x, p);
     CTypedPtrMap<CMapPtrToPtr, HWND, int*> typed;
     typed.SetAt((HWND)0x1234, &x);
-    int* px = NULL;
+    int* px = nullptr;
     EXPECT_TRUE(typed.Lookup((HWND)0x1234, px));
     EXPECT_EQ(&x, px);
 }
@@ -398,7 +398,7 @@ TEST(CoreCollections, InstantiationsInUse)
     words[3] = 4;
     flags[&words] = true;
     colours[RGB(1, 2, 3)] = 9;
-    items[(HTREEITEM)0x20] = NULL;
+    items[(HTREEITEM)0x20] = nullptr;
     bool flag = false;
     EXPECT_TRUE(flags.Lookup(&words, flag) && flag);
     EXPECT_FALSE(flags.Lookup(&colours, flag));
@@ -418,9 +418,9 @@ TEST(CoreCollections, InstantiationsInUse)
     EXPECT_FALSE(bools[2]);
     CArray<HBRUSH, HBRUSH> brushes;
     CArray<HANDLE, HANDLE> handles;
-    brushes.Add(NULL);
+    brushes.Add(nullptr);
     handles.SetAtGrow(4, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(NULL, handles[0]);
+    EXPECT_EQ(nullptr, handles[0]);
 }
 
 TEST(CoreCollections, ArchiveRoundTrip)

@@ -8,8 +8,8 @@ namespace {
 
 TEST(CoreModule, DefaultHandlesAreTheProgram)
 {
-    EXPECT_EQ(::GetModuleHandleA(NULL), AfxGetInstanceHandle());
-    EXPECT_EQ(::GetModuleHandleA(NULL), AfxGetResourceHandle());
+    EXPECT_EQ(::GetModuleHandleA(nullptr), AfxGetInstanceHandle());
+    EXPECT_EQ(::GetModuleHandleA(nullptr), AfxGetResourceHandle());
     EXPECT_EQ(AfxGetModuleState(), AfxGetStaticModuleState());
 }
 
@@ -27,7 +27,7 @@ TEST(CoreModule, LoadStringThroughTheChain)
     HINSTANCE hOld = AfxGetResourceHandle();
     AfxSetResourceHandle(::GetModuleHandleA("kernel32.dll"));
     EXPECT_TRUE(s.LoadString(20001));
-    EXPECT_EQ(::GetModuleHandleA(NULL), AfxFindStringResourceHandle(20001));
+    EXPECT_EQ(::GetModuleHandleA(nullptr), AfxFindStringResourceHandle(20001));
     AfxSetResourceHandle(hOld);
 
     EXPECT_FALSE(s.LoadString(20009)); // same table block, no such string

@@ -74,7 +74,7 @@ CObject* PASCAL CCoreShape::CreateObject()
 {
     return new CCoreShape;
 }
-IMPLEMENT_RUNTIMECLASS(CCoreShape, CObject, VERSIONABLE_SCHEMA | 1, CCoreShape::CreateObject, NULL)
+IMPLEMENT_RUNTIMECLASS(CCoreShape, CObject, VERSIONABLE_SCHEMA | 1, CCoreShape::CreateObject, nullptr)
 static const AFX_CLASSINIT _init_CCoreShape(RUNTIME_CLASS(CCoreShape));
 #endif
 IMPLEMENT_DYNCREATE(CCoreCircle, CCoreShape)
@@ -135,7 +135,7 @@ TEST(CoreObject, FromNameFindsCreatableClassesExactly)
     EXPECT_EQ(RUNTIME_CLASS(CCoreCircle), CRuntimeClass::FromName("CCoreCircle"));
     EXPECT_EQ(nullptr, CRuntimeClass::FromName("CCoreshape"));
     EXPECT_EQ(nullptr, CRuntimeClass::FromName("CCoreShap"));
-    EXPECT_EQ(nullptr, CRuntimeClass::FromName(NULL));
+    EXPECT_EQ(nullptr, CRuntimeClass::FromName(nullptr));
 }
 
 TEST(CoreObject, CreateObjectAndDeleteThroughEitherBase)
@@ -169,7 +169,7 @@ TEST(CoreObject, SerialExtractionOperatorAdjustsThePointer)
     }
     file.SeekToBegin();
     CArchive ar(&file, CArchive::load);
-    CCoreSerialMixed* pRead = NULL;
+    CCoreSerialMixed* pRead = nullptr;
     ar >> pRead; // the operator>> that DECLARE_SERIAL declares
     ASSERT_NE(nullptr, pRead);
     EXPECT_EQ(4242, pRead->m_value);
@@ -205,7 +205,7 @@ TEST(CoreException, ThrownAndCaughtAsPointers)
     };
     for (auto& c : cases)
     {
-        CException* caught = NULL;
+        CException* caught = nullptr;
         try
         {
             c.thrower();
@@ -296,7 +296,7 @@ TEST(CoreException, MacrosReleaseTheExceptionOnce)
     EXPECT_EQ(0, g_liveExceptions);
 
     // THROW_LAST hands the same object on to the outer handler.
-    CException* outer = NULL;
+    CException* outer = nullptr;
     try
     {
         TRY
@@ -319,7 +319,7 @@ TEST(CoreException, MacrosReleaseTheExceptionOnce)
     EXPECT_EQ(0, g_liveExceptions);
 
     // THROW(e) of the caught exception also keeps it alive.
-    outer = NULL;
+    outer = nullptr;
     try
     {
         TRY

@@ -11,7 +11,7 @@ TEST(CoreString, ConstructionAndBasics)
     CString empty;
     EXPECT_TRUE(empty.IsEmpty());
     EXPECT_STREQ("", (LPCTSTR)empty);
-    EXPECT_STREQ("", (LPCTSTR)CString((LPCTSTR)NULL));
+    EXPECT_STREQ("", (LPCTSTR)CString((LPCTSTR) nullptr));
     EXPECT_EQ(3, CString("abcdef", 3).GetLength());
     EXPECT_STREQ("xxxx", (LPCTSTR)CString('x', 4));
     CString a("abc");
@@ -120,7 +120,7 @@ TEST(CoreString, ReplaceRemoveInsertDeleteCounts)
     EXPECT_EQ(2, s.Replace(".", "::"));
     EXPECT_STREQ("a::b::c", (LPCTSTR)s);
     EXPECT_EQ(0, s.Replace("", "x"));
-    EXPECT_EQ(2, s.Replace("::", NULL));
+    EXPECT_EQ(2, s.Replace("::", nullptr));
     EXPECT_STREQ("abc", (LPCTSTR)s);
     EXPECT_EQ(1, s.Replace('b', 'B'));
     EXPECT_STREQ("aBc", (LPCTSTR)s);
@@ -149,16 +149,16 @@ TEST(CoreString, TrimSets)
         const char* set;
         const char* expected;
     } cases[] = {
-        {" \t\r\nabc \n", NULL, "abc"},
+        {" \t\r\nabc \n", nullptr, "abc"},
         {"\"  \"valor\"\r\n", " \r\n\t\"", "valor"},
         {"xxabcxx", "x", "abc"},
-        {"     ", NULL, ""},
+        {"     ", nullptr, ""},
         {"abc", "", "abc"},
     };
     for (auto& c : cases)
     {
         CString s(c.in);
-        if (c.set == NULL)
+        if (c.set == nullptr)
             s.Trim();
         else
             s.Trim(c.set);
@@ -279,7 +279,7 @@ TEST(CoreString, SharedBufferAcrossThreads)
     CString& s_shared = g_shared;
     HANDLE threads[4];
     for (HANDLE& h : threads)
-        h = ::CreateThread(NULL, 0, CopyManyTimes, NULL, 0, NULL);
+        h = ::CreateThread(nullptr, 0, CopyManyTimes, nullptr, 0, nullptr);
     ::WaitForMultipleObjects(4, threads, TRUE, INFINITE);
     for (HANDLE h : threads)
     {

@@ -58,7 +58,7 @@ CRect ChildRect(CWnd* pWnd)
 {
     CRect r;
     pWnd->GetWindowRect(&r);
-    ::MapWindowPoints(NULL, ::GetParent(pWnd->m_hWnd), reinterpret_cast<LPPOINT>(&r), 2);
+    ::MapWindowPoints(nullptr, ::GetParent(pWnd->m_hWnd), reinterpret_cast<LPPOINT>(&r), 2);
     return r;
 }
 
@@ -79,7 +79,7 @@ std::string StatusText(CStatusBar& bar, int nIndex)
 std::string LoadedString(UINT nID)
 {
     char buf[256] = "";
-    ::LoadStringA(::GetModuleHandle(NULL), nID, buf, sizeof buf);
+    ::LoadStringA(::GetModuleHandle(nullptr), nID, buf, sizeof buf);
     std::string s = buf;
     return s.substr(0, s.find('\n'));
 }
@@ -93,7 +93,7 @@ public:
     BOOL Create(CWnd* pParent, DWORD dwStyle, UINT nID)
     {
         m_dwStyle = dwStyle & CBRS_ALL;
-        return CWnd::Create(AfxRegisterWndClass(0), NULL, dwStyle & ~CBRS_ALL, CRect(0, 0, 0, 0), pParent, nID);
+        return CWnd::Create(AfxRegisterWndClass(0), nullptr, dwStyle & ~CBRS_ALL, CRect(0, 0, 0, 0), pParent, nID);
     }
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override
     {
@@ -155,11 +155,11 @@ CTestFrame* NewFrame(int cx, int cy, DWORD dwStyle = WS_OVERLAPPEDWINDOW, BOOL b
 {
     CTestFrame* pFrame = new CTestFrame;
     pFrame->m_bNoClientEdge = bNoClientEdge;
-    if (!pFrame->Create(NULL, "frame", dwStyle, CRect(10, 10, 300, 300)))
-        return NULL;
+    if (!pFrame->Create(nullptr, "frame", dwStyle, CRect(10, 10, 300, 300)))
+        return nullptr;
     CRect rect(0, 0, cx, cy);
     ::AdjustWindowRectEx(&rect, pFrame->GetStyle(), FALSE, pFrame->GetExStyle());
-    pFrame->SetWindowPos(NULL, 10, 10, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    pFrame->SetWindowPos(nullptr, 10, 10, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     pFrame->ShowWindow(SW_SHOWNA);
     return pFrame;
 }
@@ -168,7 +168,8 @@ CTestFrame* NewFrame(int cx, int cy, DWORD dwStyle = WS_OVERLAPPEDWINDOW, BOOL b
 CWnd* NewPane(CWnd* pParent)
 {
     CWnd* pPane = new CWnd;
-    pPane->Create(AfxRegisterWndClass(0), NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pParent, AFX_IDW_PANE_FIRST);
+    pPane->Create(AfxRegisterWndClass(0), nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pParent,
+                  AFX_IDW_PANE_FIRST);
     return pPane;
 }
 
@@ -178,7 +179,7 @@ protected:
     void SetUp() override { g_log.clear(); }
     void TearDown() override
     {
-        if (m_pFrame != NULL && ::IsWindow(m_hFrame))
+        if (m_pFrame != nullptr && ::IsWindow(m_hFrame))
             m_pFrame->DestroyWindow();
         delete m_pPane;
         test_support::PumpPending();
@@ -186,7 +187,7 @@ protected:
     CTestFrame* MakeFrame(int cx, int cy, DWORD dwStyle = WS_OVERLAPPEDWINDOW, BOOL bNoClientEdge = FALSE)
     {
         m_pFrame = NewFrame(cx, cy, dwStyle, bNoClientEdge);
-        m_hFrame = m_pFrame != NULL ? m_pFrame->m_hWnd : NULL;
+        m_hFrame = m_pFrame != nullptr ? m_pFrame->m_hWnd : nullptr;
         return m_pFrame;
     }
     CTestBar* AddBar(DWORD dwAlign, int cx, int cy, UINT nID, DWORD dwVisible = WS_VISIBLE)
@@ -197,9 +198,9 @@ protected:
         return pBar;
     }
 
-    CTestFrame* m_pFrame = NULL;
-    HWND m_hFrame = NULL;
-    CWnd* m_pPane = NULL;
+    CTestFrame* m_pFrame = nullptr;
+    HWND m_hFrame = nullptr;
+    CWnd* m_pPane = nullptr;
     std::vector<std::unique_ptr<CTestBar>> m_bars;
 };
 
@@ -260,8 +261,8 @@ TEST_F(FrameTest, RepositionBarsTakesEdgesInZOrder)
         EXPECT_EQ(c.pane, ChildRect(m_pPane));
         m_pFrame->DestroyWindow();
         delete m_pPane;
-        m_pPane = NULL;
-        m_pFrame = NULL;
+        m_pPane = nullptr;
+        m_pFrame = nullptr;
     }
 }
 
@@ -274,9 +275,9 @@ TEST_F(FrameTest, RepositionBarsQueryMovesNothing)
     const CRect before = ChildRect(m_bars[0].get());
 
     CRect rect;
-    m_pFrame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, &rect, NULL, TRUE);
+    m_pFrame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, &rect, nullptr, TRUE);
     EXPECT_EQ(CRect(30, 20, 360, 285), rect) << "stretched query: the rectangle left over";
-    m_pFrame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, &rect, NULL, FALSE);
+    m_pFrame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, &rect, nullptr, FALSE);
     // Own sizes: top 100x20, left 30x50, bottom 80x15, right 40x60.
     EXPECT_EQ(CRect(0, 0, 170, 65), rect) << "unstretched query: the bars' total size";
     EXPECT_EQ(before, ChildRect(m_bars[0].get()));
@@ -368,10 +369,10 @@ TEST_F(FrameTest, DoPaintDrawsEtchedBorders)
     pBar->GetClientRect(&client);
     ASSERT_EQ(CRect(0, 0, 400, 20), client);
 
-    HDC hScreen = ::GetDC(NULL);
+    HDC hScreen = ::GetDC(nullptr);
     HDC hMem = ::CreateCompatibleDC(hScreen);
     HBITMAP hBmp = ::CreateCompatibleBitmap(hScreen, client.Width(), client.Height());
-    ::ReleaseDC(NULL, hScreen);
+    ::ReleaseDC(nullptr, hScreen);
     HGDIOBJ hOld = ::SelectObject(hMem, hBmp);
     ::FillRect(hMem, &client, ::GetSysColorBrush(COLOR_BTNFACE));
     CDC* pDC = CDC::FromHandle(hMem);
@@ -489,7 +490,7 @@ TEST_F(FrameTest, DockedBarsLineUpAtTheRightEdge)
     m_pFrame->RecalcLayout();
     EXPECT_LT(ChildRect(pRight).Width(), rectDock.Width());
     m_pFrame->DestroyWindow();
-    m_pFrame = NULL;
+    m_pFrame = nullptr;
     EXPECT_EQ(nullptr, pBids->m_hWnd);
 }
 
@@ -521,8 +522,8 @@ TEST_F(FrameTest, DockingAtAPointChoosesRowAndPlace)
     m_pFrame->DockControlBar(pC, pTop, &rectC);
     m_pFrame->DockControlBar(pD, pTop, &rectD);
 
-    // [NULL, D, A, B, NULL, C, NULL]
-    const void* expected[] = {NULL, pD, pA, pB, NULL, pC, NULL};
+    // [nullptr, D, A, B, nullptr, C, nullptr]
+    const void* expected[] = {nullptr, pD, pA, pB, nullptr, pC, nullptr};
     ASSERT_EQ(7, pTop->m_arrBars.GetSize());
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(expected[i], pTop->m_arrBars[i]) << "entry " << i;
@@ -530,7 +531,7 @@ TEST_F(FrameTest, DockingAtAPointChoosesRowAndPlace)
 
     // Leaving with a placeholder keeps the place; docking again takes it back.
     EXPECT_TRUE(pTop->RemoveControlBar(pC, -1, 1));
-    EXPECT_EQ(0, pTop->GetDockedControlBar(5) != NULL);
+    EXPECT_EQ(0, pTop->GetDockedControlBar(5) != nullptr);
     EXPECT_EQ(reinterpret_cast<void*>(static_cast<UINT_PTR>(0xE872)), pTop->m_arrBars[5]);
     m_pFrame->DockControlBar(pC, pTop);
     EXPECT_EQ(-1, pTop->FindPlaceHolder(0xE872));
@@ -614,7 +615,7 @@ TEST_F(FrameTest, FloatingBarGetsAMiniFrameAndDocksBack)
 void TakeDockState(CFrameWnd* pFrame, CDockState& state)
 {
     state.Clear();
-    for (POSITION pos = pFrame->m_listControlBars.GetHeadPosition(); pos != NULL;)
+    for (POSITION pos = pFrame->m_listControlBars.GetHeadPosition(); pos != nullptr;)
     {
         CControlBar* pBar = static_cast<CControlBar*>(pFrame->m_listControlBars.GetNext(pos));
         CControlBarInfo* pInfo = new CControlBarInfo;
@@ -631,7 +632,7 @@ CControlBarInfo* FindInfo(CDockState& state, CControlBar* pBar)
         if (pInfo->m_pBar == pBar)
             return pInfo;
     }
-    return NULL;
+    return nullptr;
 }
 
 CControlBarInfo* FindInfoById(CDockState& state, UINT nID)
@@ -642,7 +643,7 @@ CControlBarInfo* FindInfoById(CDockState& state, UINT nID)
         if (pInfo->m_nBarID == nID)
             return pInfo;
     }
-    return NULL;
+    return nullptr;
 }
 
 std::vector<UINT_PTR> Ids(const CControlBarInfo& info)
@@ -677,7 +678,7 @@ TEST_F(FrameTest, MiniFrameIsAToolWindowWithASizingFrame)
 {
     ASSERT_NE(MakeFrame(400, 300), nullptr);
     CMiniFrameWnd* pMini = new CMiniFrameWnd;
-    ASSERT_TRUE(pMini->Create(NULL, "Campos", WS_POPUP | WS_CAPTION | WS_SYSMENU | MFS_THICKFRAME,
+    ASSERT_TRUE(pMini->Create(nullptr, "Campos", WS_POPUP | WS_CAPTION | WS_SYSMENU | MFS_THICKFRAME,
                               CRect(100, 100, 300, 260), m_pFrame));
     HWND hMini = pMini->m_hWnd;
     EXPECT_TRUE(pMini->GetExStyle() & WS_EX_TOOLWINDOW);
@@ -787,7 +788,7 @@ TEST_F(FrameTest, DockStateRecordsRoundTripScaleAndApply)
     CControlBarInfo* pAInfo = FindInfo(state, pA);
     pAInfo->m_bVisible = FALSE;
     pA->SetBarInfo(pAInfo, m_pFrame);
-    const void* expected[] = {NULL, pB, NULL, pA, NULL};
+    const void* expected[] = {nullptr, pB, nullptr, pA, nullptr};
     ASSERT_EQ(5, pTop->m_arrBars.GetSize());
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(expected[i], pTop->m_arrBars[i]) << "entry " << i;
@@ -809,12 +810,12 @@ protected:
     CStatusBar& Bar() { return m_pFrame->m_wndStatusBar; }
     int TextWidth(const char* text)
     {
-        HDC hDC = ::GetDC(NULL);
+        HDC hDC = ::GetDC(nullptr);
         HGDIOBJ hOld = ::SelectObject(hDC, reinterpret_cast<HGDIOBJ>(Bar().SendMessage(WM_GETFONT)));
         SIZE size;
         ::GetTextExtentPoint32A(hDC, text, static_cast<int>(strlen(text)), &size);
         ::SelectObject(hDC, hOld);
-        ::ReleaseDC(NULL, hDC);
+        ::ReleaseDC(nullptr, hDC);
         return size.cx;
     }
     std::vector<int> Parts()
@@ -873,7 +874,7 @@ TEST_F(StatusBarTest, IndicatorsGiveTextsWidthsAndIndexes)
     EXPECT_GT(rectBar.Height(), 10);
     std::vector<int> parts = Parts();
     ASSERT_EQ(3u, parts.size());
-    EXPECT_EQ(3, Bar().GetStatusBarCtrl().GetParts(0, NULL)) << "the bar is the control";
+    EXPECT_EQ(3, Bar().GetStatusBarCtrl().GetParts(0, nullptr)) << "the bar is the control";
     const int gap = PaneGap();
     EXPECT_EQ(gap + TextWidth("Sem Conexao") + 6, parts[1] - parts[0]);
     EXPECT_EQ(gap + TextWidth("MMMMMMMMMMMM") + 6, parts[2] - parts[1]);
@@ -1028,11 +1029,11 @@ TEST_F(FrameTest, ViewFromContextGetsCommandsFirst)
     m_pFrame = new CTestFrame;
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(CTestView);
-    ASSERT_TRUE(m_pFrame->LoadFrame(IDR_TESTFRAME, WS_OVERLAPPEDWINDOW, NULL, &context));
+    ASSERT_TRUE(m_pFrame->LoadFrame(IDR_TESTFRAME, WS_OVERLAPPEDWINDOW, nullptr, &context));
     m_hFrame = m_pFrame->m_hWnd;
     CTestView* pView = dynamic_cast<CTestView*>(m_pFrame->GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE));
     ASSERT_NE(nullptr, pView);
-    m_pFrame->InitialUpdateFrame(NULL, TRUE);
+    m_pFrame->InitialUpdateFrame(nullptr, TRUE);
     EXPECT_EQ(pView, m_pFrame->GetActiveView());
     EXPECT_EQ(1, pView->m_nInitialUpdates);
 
@@ -1115,7 +1116,7 @@ protected:
         ASSERT_TRUE(m_pFrame->LoadFrame(IDR_TESTFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
         m_hFrame = m_pFrame->m_hWnd;
         m_pFrame->ShowWindow(SW_SHOWNORMAL);
-        m_hChildMenu = ::LoadMenu(::GetModuleHandle(NULL), MAKEINTRESOURCE(IDR_TESTCHILD));
+        m_hChildMenu = ::LoadMenu(::GetModuleHandle(nullptr), MAKEINTRESOURCE(IDR_TESTCHILD));
     }
     void TearDown() override
     {
@@ -1127,27 +1128,28 @@ protected:
     }
     CTestChild* NewChild(const char* title)
     {
-        CMDIChildWnd* pChild = m_pFrame->CreateNewChild(RUNTIME_CLASS(CTestChild), IDR_TESTCHILD, m_hChildMenu, NULL);
+        CMDIChildWnd* pChild =
+            m_pFrame->CreateNewChild(RUNTIME_CLASS(CTestChild), IDR_TESTCHILD, m_hChildMenu, nullptr);
         EXPECT_NE(nullptr, pChild);
-        if (pChild == NULL)
-            return NULL;
+        if (pChild == nullptr)
+            return nullptr;
         pChild->SetTitle(title);
         pChild->OnUpdateFrameTitle(TRUE);
         return static_cast<CTestChild*>(pChild);
     }
-    std::string Update(UINT nID, BOOL bDisableIfNoHndler, int* pnEnabled = NULL)
+    std::string Update(UINT nID, BOOL bDisableIfNoHndler, int* pnEnabled = nullptr)
     {
         CRecordingCmdUI state;
         state.m_nID = nID;
         state.DoUpdate(m_pFrame, bDisableIfNoHndler);
-        if (pnEnabled != NULL)
+        if (pnEnabled != nullptr)
             *pnEnabled = state.m_nEnabled;
         return state.m_text;
     }
 
-    CTestMDIFrame* m_pFrame = NULL;
-    HWND m_hFrame = NULL;
-    HMENU m_hChildMenu = NULL;
+    CTestMDIFrame* m_pFrame = nullptr;
+    HWND m_hFrame = nullptr;
+    HMENU m_hChildMenu = nullptr;
 };
 
 TEST_F(MDITest, ClientIsTheLeftOverPane)
@@ -1255,7 +1257,7 @@ TEST_F(MDITest, CommandsGoToTheActiveChildFirst)
 TEST_F(MDITest, MainFrameShapeOfTheClient)
 {
     m_pFrame->ShowWindow(SW_SHOWNORMAL);
-    m_pFrame->SetWindowPos(NULL, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pFrame->SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
 
     CTestBar ticker(100, 18);
     ASSERT_TRUE(ticker.Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP, 0xE8FF));
@@ -1278,7 +1280,7 @@ TEST_F(MDITest, MainFrameShapeOfTheClient)
     CTestChild* pChild = NewChild("Sala");
     ASSERT_NE(nullptr, pChild);
     CWnd list;
-    ASSERT_TRUE(list.Create(WC_LISTVIEW, NULL, WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 100, 100), pChild,
+    ASSERT_TRUE(list.Create(WC_LISTVIEW, nullptr, WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 100, 100), pChild,
                             AFX_IDW_PANE_FIRST));
     pChild->MDIMaximize();
     IdleOnce(m_pFrame); // the docking asked for a layout at idle

@@ -138,7 +138,7 @@ TEST(GdiDC, ClippingLimitsOutput)
     EXPECT_EQ(20 * 20 - 5 * 5, cap.CountColor(kRed));
     EXPECT_EQ(kWhite, cap.GetPixel(16, 16));
 
-    // A clip region, and NULL to remove clipping.
+    // A clip region, and nullptr to remove clipping.
     CRgn rgn;
     ASSERT_TRUE(rgn.CreateRectRgn(0, 0, 4, 4));
     EXPECT_EQ(SIMPLEREGION, m.dc.SelectClipRgn(&rgn));

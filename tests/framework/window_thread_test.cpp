@@ -67,7 +67,7 @@ TEST_F(ProfileTest, ValuesRoundTripThroughTheRegistry)
     // A value of another type is not read as an integer.
     EXPECT_EQ(app.GetProfileInt("Janela", "Posição", 9), 9u);
 
-    // NULL value deletes the entry; NULL entry deletes the section.
+    // nullptr value deletes the entry; nullptr entry deletes the section.
     ASSERT_TRUE(app.WriteProfileString("Janela", "Posição", nullptr));
     EXPECT_EQ(app.GetProfileString("Janela", "Posição", "gone"), CString("gone"));
     ASSERT_TRUE(app.WriteProfileString("Janela", nullptr, nullptr));

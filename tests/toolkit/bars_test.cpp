@@ -15,7 +15,7 @@ CRect RectIn(HWND hWnd, HWND hWndParent)
 {
     CRect r;
     ::GetWindowRect(hWnd, &r);
-    ::MapWindowPoints(NULL, hWndParent, reinterpret_cast<LPPOINT>(&r), 2);
+    ::MapWindowPoints(nullptr, hWndParent, reinterpret_cast<LPPOINT>(&r), 2);
     return r;
 }
 
@@ -54,9 +54,9 @@ protected:
         m_pFrame = new CTestMDIFrame;
         ASSERT_TRUE(m_pFrame->LoadFrame(IDR_TEST_FRAME, WS_OVERLAPPEDWINDOW));
         m_hFrame = m_pFrame->m_hWnd;
-        m_pFrame->SetWindowPos(NULL, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_pFrame->SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
         m_pFrame->ShowWindow(SW_SHOWNORMAL);
-        m_hChildMenu = ::LoadMenu(::GetModuleHandle(NULL), MAKEINTRESOURCE(IDR_TEST_CHILD));
+        m_hChildMenu = ::LoadMenu(::GetModuleHandle(nullptr), MAKEINTRESOURCE(IDR_TEST_CHILD));
     }
     void TearDown() override
     {
@@ -84,7 +84,7 @@ protected:
         bar.GetPaneInfo(2, nID, nStyle, cx);
         bar.SetPaneInfo(2, nID, nStyle, 70);
         HWND hPane = ::CreateWindowExA(0, "STATIC", "StatusConexao", WS_CHILD | WS_VISIBLE, 0, 0, 70, 20, bar.m_hWnd,
-                                       reinterpret_cast<HMENU>(ID_TEST_PANE_CONN), ::GetModuleHandle(NULL), NULL);
+                                       reinterpret_cast<HMENU>(ID_TEST_PANE_CONN), ::GetModuleHandle(nullptr), nullptr);
         EXPECT_NE(nullptr, hPane);
         return hPane;
     }
@@ -125,9 +125,9 @@ protected:
         ASSERT_TRUE(f.m_wndBids.DockControlBarIntoCircle(nSide, 1, m_pFrame, true));
     }
 
-    CTestMDIFrame* m_pFrame = NULL;
-    HWND m_hFrame = NULL;
-    HMENU m_hChildMenu = NULL;
+    CTestMDIFrame* m_pFrame = nullptr;
+    HWND m_hFrame = nullptr;
+    HMENU m_hChildMenu = nullptr;
 };
 
 TEST_F(BarsTest, PaneControlStaysInItsPane)
@@ -136,8 +136,8 @@ TEST_F(BarsTest, PaneControlStaysInItsPane)
     CExtStatusControlBar& bar = m_pFrame->m_wndStatus;
     EXPECT_FALSE(bar.AddPaneControl(hPane, 4242, true)) << "no such pane";
     // A control given to a pane replaces the one it had (destroyed with auto-destroy).
-    HWND hOld = ::CreateWindowExA(0, "STATIC", "velho", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, bar.m_hWnd, NULL,
-                                  ::GetModuleHandle(NULL), NULL);
+    HWND hOld = ::CreateWindowExA(0, "STATIC", "velho", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, bar.m_hWnd, nullptr,
+                                  ::GetModuleHandle(nullptr), nullptr);
     ASSERT_TRUE(bar.AddPaneControl(hOld, ID_TEST_PANE_CONN, true));
     ASSERT_TRUE(bar.AddPaneControl(hPane, ID_TEST_PANE_CONN, true));
     EXPECT_FALSE(::IsWindow(hOld));
@@ -148,7 +148,7 @@ TEST_F(BarsTest, PaneControlStaysInItsPane)
     EXPECT_GE(PaneRect(2).Width(), 70);
 
     // The frame narrows: the pane moves left, the control with it.
-    m_pFrame->SetWindowPos(NULL, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pFrame->SetWindowPos(nullptr, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_pFrame->RecalcLayout();
     const CRect narrowed = ChildRect(hPane);
     EXPECT_EQ(Inner(2), narrowed);
@@ -294,7 +294,7 @@ TEST_F(BarsTest, TwoBarsDockSideBySideAtTheRightEdge)
     EXPECT_EQ(client.right, ChildRect(pRight->m_hWnd).right);
 
     // The frame grows: the columns stay at the edge and fill the new height.
-    m_pFrame->SetWindowPos(NULL, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pFrame->SetWindowPos(nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_pFrame->RecalcLayout();
     const CRect client2 = FrameClient();
     const CRect dock2 = ChildRect(pRight->m_hWnd);
@@ -395,7 +395,7 @@ TEST_F(BarsTest, MdiTabsFollowTheChildren)
     EXPECT_EQ(0, f.m_wndTabs.ItemGetCount());
     EXPECT_EQ(0x00605310u, f.m_wndTabs.GetTabWndStyle());
 
-    CMDIChildWnd* pOne = m_pFrame->CreateNewChild(RUNTIME_CLASS(CTestChild), IDR_TEST_CHILD, m_hChildMenu, NULL);
+    CMDIChildWnd* pOne = m_pFrame->CreateNewChild(RUNTIME_CLASS(CTestChild), IDR_TEST_CHILD, m_hChildMenu, nullptr);
     ASSERT_NE(nullptr, pOne);
     SetChildTitle(pOne, "Sala 1");
     f.m_wndTabs.UpdateTabWnd(true);
@@ -414,7 +414,7 @@ TEST_F(BarsTest, MdiTabsFollowTheChildren)
 
     // A renamed child renames its tab; a second child adds one.
     SetChildTitle(pOne, "Pregão 7");
-    CMDIChildWnd* pTwo = m_pFrame->CreateNewChild(RUNTIME_CLASS(CTestChild), IDR_TEST_CHILD, m_hChildMenu, NULL);
+    CMDIChildWnd* pTwo = m_pFrame->CreateNewChild(RUNTIME_CLASS(CTestChild), IDR_TEST_CHILD, m_hChildMenu, nullptr);
     ASSERT_NE(nullptr, pTwo);
     SetChildTitle(pTwo, "Sala 2");
     f.m_wndTabs.UpdateTabWnd(true);

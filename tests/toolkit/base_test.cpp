@@ -13,7 +13,7 @@ namespace {
 TEST(CmdManager, ProfilesBindWindowsAndImportMenus)
 {
     const char kProfile[] = "CmdMgrProfile";
-    ASSERT_NE(nullptr, g_CmdManager->FindProfile(NULL)) << "the default profile always exists";
+    ASSERT_NE(nullptr, g_CmdManager->FindProfile(nullptr)) << "the default profile always exists";
     EXPECT_STREQ("default", g_CmdManager->FindProfile("")->m_sName);
     ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kProfile));
     CExtCmdProfile* pProfile = g_CmdManager->FindProfile(kProfile);
@@ -22,10 +22,10 @@ TEST(CmdManager, ProfilesBindWindowsAndImportMenus)
     EXPECT_EQ(pProfile, g_CmdManager->FindProfile(kProfile)) << "an existing profile is kept";
 
     test_support::TestWindow top(200, 100, false);
-    HWND hChild = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, top, NULL, NULL, NULL);
+    HWND hChild = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, hChild);
     EXPECT_FALSE(g_CmdManager->BindWindowToProfile("NoSuchProfile", top));
-    EXPECT_FALSE(g_CmdManager->BindWindowToProfile(kProfile, NULL));
+    EXPECT_FALSE(g_CmdManager->BindWindowToProfile(kProfile, nullptr));
     EXPECT_EQ(nullptr, g_CmdManager->FindProfileForWindow(hChild));
     ASSERT_TRUE(g_CmdManager->BindWindowToProfile(kProfile, top));
     ASSERT_NE(nullptr, g_CmdManager->FindProfileForWindow(hChild)) << "found through the parent";
@@ -76,7 +76,7 @@ TEST(CmdManager, ProfilesBindWindowsAndImportMenus)
 
 TEST(PaintManager, InstallThemeKeepsTheThemeOfThatClass)
 {
-    ASSERT_TRUE(InstallTheme(NULL)) << "makes sure a theme is installed";
+    ASSERT_TRUE(InstallTheme(nullptr)) << "makes sure a theme is installed";
     EXPECT_TRUE(g_PaintManager.CurrentPaintManager()->IsKindOf(RUNTIME_CLASS(CExtPaintManagerXP)));
     EXPECT_FALSE(InstallTheme(RUNTIME_CLASS(CDC))) << "not a theme";
     EXPECT_TRUE(g_PaintManager.CurrentPaintManager()->IsKindOf(RUNTIME_CLASS(CExtPaintManagerXP)))
@@ -144,13 +144,13 @@ protected:
     }
 };
 
-HWND g_hMenuOwner = NULL;
+HWND g_hMenuOwner = nullptr;
 int g_nMenuKeys = 0;
 
 // Chooses the first item of the tracked menu with the keyboard.
 void CALLBACK ChooseFirstItem(HWND, UINT, UINT_PTR idEvent, DWORD)
 {
-    ::KillTimer(NULL, idEvent);
+    ::KillTimer(nullptr, idEvent);
     ::PostMessage(g_hMenuOwner, WM_KEYDOWN, VK_DOWN, 0);
     ::PostMessage(g_hMenuOwner, WM_KEYDOWN, VK_RETURN, 0);
     ++g_nMenuKeys;
@@ -158,7 +158,7 @@ void CALLBACK ChooseFirstItem(HWND, UINT, UINT_PTR idEvent, DWORD)
 
 void CALLBACK CloseMenu(HWND, UINT, UINT_PTR idEvent, DWORD)
 {
-    ::KillTimer(NULL, idEvent);
+    ::KillTimer(nullptr, idEvent);
     CExtPopupMenuWnd::CancelMenuTracking();
 }
 
@@ -166,14 +166,14 @@ TEST(PopupMenu, TrackingDeliversTheChosenCommand)
 {
     CCommandSink sink;
     ASSERT_TRUE(sink.CreateEx(0, AfxRegisterWndClass(0), "dono", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200,
-                              NULL, NULL));
+                              nullptr, nullptr));
     g_hMenuOwner = sink.m_hWnd;
 
     CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
     ASSERT_TRUE(pMenu->LoadMenuResource(&sink, IDR_TEST_POPUP, true, true));
     UINT nChosen = 77;
-    ::SetTimer(NULL, 0, 100, ChooseFirstItem);
-    EXPECT_TRUE(pMenu->TrackPopupMenu(TPMX_DO_MESSAGE_LOOP, 100, 100, NULL, NULL, NULL, &nChosen));
+    ::SetTimer(nullptr, 0, 100, ChooseFirstItem);
+    EXPECT_TRUE(pMenu->TrackPopupMenu(TPMX_DO_MESSAGE_LOOP, 100, 100, nullptr, nullptr, nullptr, &nChosen));
     EXPECT_EQ(1, g_nMenuKeys);
     EXPECT_EQ(static_cast<UINT>(ID_TEST_CMD_A), nChosen);
     EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
@@ -184,9 +184,9 @@ TEST(PopupMenu, TrackingDeliversTheChosenCommand)
     sink.m_commands.clear();
     pMenu = new CExtPopupMenuWnd;
     ASSERT_TRUE(pMenu->LoadMenuResource(&sink, IDR_TEST_POPUP, true, true));
-    ::SetTimer(NULL, 0, 100, ChooseFirstItem);
-    EXPECT_TRUE(
-        pMenu->TrackPopupMenu(TPMX_DO_MESSAGE_LOOP | TPMX_NO_WM_COMMAND, -32767, -32767, NULL, NULL, NULL, &nChosen));
+    ::SetTimer(nullptr, 0, 100, ChooseFirstItem);
+    EXPECT_TRUE(pMenu->TrackPopupMenu(TPMX_DO_MESSAGE_LOOP | TPMX_NO_WM_COMMAND, -32767, -32767, nullptr, nullptr,
+                                      nullptr, &nChosen));
     EXPECT_EQ(static_cast<UINT>(ID_TEST_CMD_A), nChosen);
     test_support::PumpFor(100);
     EXPECT_TRUE(sink.m_commands.empty());
@@ -194,8 +194,8 @@ TEST(PopupMenu, TrackingDeliversTheChosenCommand)
     // Cancelled: nothing chosen, nothing delivered.
     pMenu = new CExtPopupMenuWnd;
     ASSERT_TRUE(pMenu->LoadMenuResource(&sink, IDR_TEST_POPUP, true, true));
-    ::SetTimer(NULL, 0, 100, CloseMenu);
-    EXPECT_TRUE(pMenu->TrackPopupMenu(TPMX_DO_MESSAGE_LOOP, 100, 100, NULL, NULL, NULL, &nChosen));
+    ::SetTimer(nullptr, 0, 100, CloseMenu);
+    EXPECT_TRUE(pMenu->TrackPopupMenu(TPMX_DO_MESSAGE_LOOP, 100, 100, nullptr, nullptr, nullptr, &nChosen));
     EXPECT_EQ(0u, nChosen);
     test_support::PumpFor(100);
     EXPECT_TRUE(sink.m_commands.empty());
@@ -205,9 +205,9 @@ TEST(PopupMenu, TrackingDeliversTheChosenCommand)
 TEST(MemoryDC, DrawsOffScreenAndCopiesOnDestruction)
 {
     CDC target;
-    ASSERT_TRUE(target.CreateCompatibleDC(NULL));
+    ASSERT_TRUE(target.CreateCompatibleDC(nullptr));
     CBitmap bitmap;
-    ASSERT_TRUE(bitmap.CreateBitmap(40, 30, 1, 32, NULL));
+    ASSERT_TRUE(bitmap.CreateBitmap(40, 30, 1, 32, nullptr));
     CBitmap* pOld = target.SelectObject(&bitmap);
     ::PatBlt(target.m_hDC, 0, 0, 40, 30, WHITENESS);
     ::SetPixel(target.m_hDC, 25, 20, RGB(0, 0, 255));
@@ -261,7 +261,7 @@ TEST(MemoryDC, DrawsOffScreenAndCopiesOnDestruction)
     target.SelectObject(pOld);
 
     CRect rect(0, 0, 10, 10);
-    CExtMemoryDC none(NULL, &rect);
+    CExtMemoryDC none(nullptr, &rect);
     EXPECT_FALSE(none.IsMemDC());
     EXPECT_EQ(nullptr, none.m_hDC) << "no target: drawing goes nowhere";
 }
@@ -269,7 +269,8 @@ TEST(MemoryDC, DrawsOffScreenAndCopiesOnDestruction)
 TEST(Controls, ThemedControlsAreThePlatformControls)
 {
     CWnd parentWnd;
-    ASSERT_TRUE(parentWnd.CreateEx(0, AfxRegisterWndClass(0), "pai", WS_OVERLAPPEDWINDOW, 0, 0, 320, 240, NULL, NULL));
+    ASSERT_TRUE(
+        parentWnd.CreateEx(0, AfxRegisterWndClass(0), "pai", WS_OVERLAPPEDWINDOW, 0, 0, 320, 240, nullptr, nullptr));
     CWnd* pParent = &parentWnd;
     const HWND parent = parentWnd.m_hWnd;
     CExtButton button;

@@ -18,7 +18,7 @@ CRect ChildRect(HWND hWnd)
 {
     CRect r;
     ::GetWindowRect(hWnd, &r);
-    ::MapWindowPoints(NULL, ::GetParent(hWnd), reinterpret_cast<LPPOINT>(&r), 2);
+    ::MapWindowPoints(nullptr, ::GetParent(hWnd), reinterpret_cast<LPPOINT>(&r), 2);
     return r;
 }
 
@@ -29,7 +29,7 @@ std::string StoredEntry()
 
 void ClearPositions()
 {
-    AfxGetApp()->WriteProfileString(kSection, NULL, NULL);
+    AfxGetApp()->WriteProfileString(kSection, nullptr, nullptr);
 }
 
 // A client dialog as the client writes them: on the skin template, with its
@@ -78,7 +78,7 @@ protected:
     void SetUp() override { ClearPositions(); }
     void TearDown() override
     {
-        if (m_pDlg != NULL && ::IsWindow(m_pDlg->m_hWnd))
+        if (m_pDlg != nullptr && ::IsWindow(m_pDlg->m_hWnd))
             m_pDlg->DestroyWindow();
         delete m_pDlg;
         ClearPositions();
@@ -88,7 +88,7 @@ protected:
     {
         delete m_pDlg;
         m_pDlg = new CTestDialog(bSave, bForceHide);
-        EXPECT_TRUE(m_pDlg->Create(IDD_TEST_RESIZABLE, NULL));
+        EXPECT_TRUE(m_pDlg->Create(IDD_TEST_RESIZABLE, nullptr));
         m_pDlg->ShowWindow(SW_SHOWNORMAL);
         return m_pDlg;
     }
@@ -96,26 +96,26 @@ protected:
     {
         m_pDlg->DestroyWindow();
         delete m_pDlg;
-        m_pDlg = NULL;
+        m_pDlg = nullptr;
     }
-    CTestDialog* m_pDlg = NULL;
+    CTestDialog* m_pDlg = nullptr;
 };
 
 TEST_F(ResizableDialogTest, PlacementRoundTripThroughTheProfile)
 {
     CTestDialog* pDlg = Open();
     EXPECT_FALSE(pDlg->m_bRestored) << "nothing stored yet";
-    pDlg->SetWindowPos(NULL, 110, 120, 420, 330, SWP_NOZORDER | SWP_NOACTIVATE);
+    pDlg->SetWindowPos(nullptr, 110, 120, 420, 330, SWP_NOZORDER | SWP_NOACTIVATE);
     Close();
     EXPECT_EQ("110,120,530,450,1,0", StoredEntry());
 
     // The key is the application's profile: HKCU\Software\<key>\<app>\Positions.
-    HKEY hKey = NULL;
+    HKEY hKey = nullptr;
     ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\LeilaoTests\\toolkit_tests\\Positions", 0,
                                              KEY_READ, &hKey));
     char sz[64] = "";
     DWORD cb = sizeof sz, type = 0;
-    EXPECT_EQ(ERROR_SUCCESS, ::RegQueryValueExA(hKey, kEntry, NULL, &type, reinterpret_cast<BYTE*>(sz), &cb));
+    EXPECT_EQ(ERROR_SUCCESS, ::RegQueryValueExA(hKey, kEntry, nullptr, &type, reinterpret_cast<BYTE*>(sz), &cb));
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), type);
     EXPECT_STREQ("110,120,530,450,1,0", sz);
     ::RegCloseKey(hKey);
@@ -150,7 +150,7 @@ TEST_F(ResizableDialogTest, ForceHiddenRestoresHidden)
     AfxGetApp()->WriteProfileString(kSection, kEntry, "50,60,450,360,1,0");
     CTestDialog* pDlg = new CTestDialog(true, true);
     m_pDlg = pDlg;
-    ASSERT_TRUE(pDlg->Create(IDD_TEST_RESIZABLE, NULL));
+    ASSERT_TRUE(pDlg->Create(IDD_TEST_RESIZABLE, nullptr));
     EXPECT_TRUE(pDlg->m_bRestored);
     EXPECT_FALSE(pDlg->IsWindowVisible());
     CRect rect;
@@ -178,7 +178,7 @@ TEST_F(ResizableDialogTest, UnusableEntriesLeaveTheDialogWhereItIs)
         EXPECT_FALSE(pDlg->m_bRestored) << entry;
         EXPECT_TRUE(pDlg->IsWindowVisible()) << entry;
         EXPECT_FALSE(before.IsRectEmpty()) << entry;
-        EXPECT_TRUE(::MonitorFromRect(&before, MONITOR_DEFAULTTONULL) != NULL) << entry;
+        EXPECT_TRUE(::MonitorFromRect(&before, MONITOR_DEFAULTTONULL) != nullptr) << entry;
         Close();
     }
 }
@@ -235,7 +235,7 @@ TEST_F(ResizableDialogTest, AnchoredChildrenFollowTheSize)
 
     CRect rect;
     pDlg->GetWindowRect(&rect);
-    pDlg->SetWindowPos(NULL, 0, 0, rect.Width() + 100, rect.Height() + 60, SWP_NOMOVE | SWP_NOZORDER);
+    pDlg->SetWindowPos(nullptr, 0, 0, rect.Width() + 100, rect.Height() + 60, SWP_NOMOVE | SWP_NOZORDER);
     for (int i = 0; i < 4; ++i)
     {
         // Percent of the new size minus percent of the old one, each truncated:
@@ -252,7 +252,7 @@ TEST_F(ResizableDialogTest, AnchoredChildrenFollowTheSize)
             EXPECT_EQ(before[i].Width(), now.Width()) << c.name;
     }
     // Back to the first size: back to the first rectangles.
-    pDlg->SetWindowPos(NULL, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    pDlg->SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(before[i], ChildRect(::GetDlgItem(pDlg->m_hWnd, cases[i].nID))) << cases[i].name;
 
@@ -260,7 +260,7 @@ TEST_F(ResizableDialogTest, AnchoredChildrenFollowTheSize)
     HWND hEdit = ::GetDlgItem(pDlg->m_hWnd, IDC_TEST_EDIT);
     const CRect edit = ChildRect(hEdit);
     ASSERT_TRUE(pDlg->AnchorByHwnd(hEdit, 100, 0, -1, -1));
-    pDlg->SetWindowPos(NULL, 0, 0, rect.Width() + 40, rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    pDlg->SetWindowPos(nullptr, 0, 0, rect.Width() + 40, rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(CRect(edit.left + 40, edit.top, edit.right + 40, edit.bottom), ChildRect(hEdit));
     EXPECT_FALSE(pDlg->AnchorByHwnd(hEdit, -1, -1, 100, 100)) << "left and top -1";
     EXPECT_FALSE(pDlg->AnchorByHwnd(::GetDesktopWindow(), 0, 0, 100, 100)) << "not a descendant";

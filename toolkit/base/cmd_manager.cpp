@@ -13,7 +13,7 @@ bool IsCommandId(UINT nCmdID)
 
 LPCTSTR ProfileName(LPCTSTR sName)
 {
-    return sName == NULL || *sName == '\0' ? kDefaultProfile : sName;
+    return sName == nullptr || *sName == '\0' ? kDefaultProfile : sName;
 }
 
 } // namespace
@@ -56,22 +56,22 @@ bool CExtCmdItem::LoadTipsFromResource()
 // ---------------------------------------------------------------------------
 // CExtCmdProfile
 
-CExtCmdProfile::CExtCmdProfile(LPCTSTR sName) : m_sName(sName != NULL ? sName : "") {}
+CExtCmdProfile::CExtCmdProfile(LPCTSTR sName) : m_sName(sName != nullptr ? sName : "") {}
 
 CExtCmdProfile::~CExtCmdProfile() {}
 
 CExtCmdItem* CExtCmdProfile::FindCommand(UINT nCmdID)
 {
     if (!IsCommandId(nCmdID))
-        return NULL;
+        return nullptr;
     auto it = m_mapCmds.find(nCmdID);
-    return it == m_mapCmds.end() ? NULL : it->second.get();
+    return it == m_mapCmds.end() ? nullptr : it->second.get();
 }
 
 CExtCmdItem* CExtCmdProfile::AllocCommand(UINT nCmdID)
 {
     if (!IsCommandId(nCmdID))
-        return NULL;
+        return nullptr;
     std::unique_ptr<CExtCmdItem>& p = m_mapCmds[nCmdID];
     if (!p)
     {
@@ -84,7 +84,7 @@ CExtCmdItem* CExtCmdProfile::AllocCommand(UINT nCmdID)
 bool CExtCmdProfile::RemoveCommand(UINT nCmdID, bool* pbRemoved)
 {
     const bool bRemoved = IsCommandId(nCmdID) && m_mapCmds.erase(nCmdID) != 0;
-    if (pbRemoved != NULL)
+    if (pbRemoved != nullptr)
         *pbRemoved = bRemoved;
     return IsCommandId(nCmdID);
 }
@@ -96,7 +96,7 @@ void CExtCmdProfile::Reset()
 
 bool CExtCmdProfile::ImportMenu(HMENU hMenu, bool bReplace, bool bRecursive, bool bLoadTips)
 {
-    if (hMenu == NULL || !::IsMenu(hMenu))
+    if (hMenu == nullptr || !::IsMenu(hMenu))
         return false;
     const int nCount = ::GetMenuItemCount(hMenu);
     for (int i = 0; i < nCount; ++i)
@@ -111,7 +111,7 @@ bool CExtCmdProfile::ImportMenu(HMENU hMenu, bool bReplace, bool bRecursive, boo
             continue;
         if ((mii.fType & MFT_SEPARATOR) != 0)
             continue;
-        if (mii.hSubMenu != NULL)
+        if (mii.hSubMenu != nullptr)
         {
             // A menu nested in itself is not a menu the platform can make;
             // depth is bounded by the platform.
@@ -135,10 +135,10 @@ bool CExtCmdProfile::ImportMenu(HMENU hMenu, bool bReplace, bool bRecursive, boo
             sText.Trim();
         }
         CExtCmdItem* pItem = FindCommand(mii.wID);
-        if (pItem != NULL && !bReplace)
+        if (pItem != nullptr && !bReplace)
             continue;
         pItem = AllocCommand(mii.wID);
-        if (pItem == NULL)
+        if (pItem == nullptr)
             continue;
         pItem->m_sMenuText = sText;
         pItem->m_sAccelText = sAccel;
@@ -173,21 +173,21 @@ CExtCmdManager::~CExtCmdManager()
 CExtCmdProfile* CExtCmdManager::FindProfile(LPCTSTR sProfileName)
 {
     auto it = m_mapProfiles.find(ProfileName(sProfileName));
-    return it == m_mapProfiles.end() ? NULL : it->second.get();
+    return it == m_mapProfiles.end() ? nullptr : it->second.get();
 }
 
 bool CExtCmdManager::SetupCommandProfile(LPCTSTR sProfileName, HWND hWnd)
 {
     const char* sName = ProfileName(sProfileName);
-    if (FindProfile(sName) == NULL)
+    if (FindProfile(sName) == nullptr)
         m_mapProfiles.emplace(sName, std::make_unique<CExtCmdProfile>(sName));
-    return hWnd == NULL ? true : BindWindowToProfile(sName, hWnd);
+    return hWnd == nullptr ? true : BindWindowToProfile(sName, hWnd);
 }
 
 bool CExtCmdManager::BindWindowToProfile(LPCTSTR sProfileName, HWND hWnd)
 {
     CExtCmdProfile* pProfile = FindProfile(sProfileName);
-    if (hWnd == NULL || pProfile == NULL)
+    if (hWnd == nullptr || pProfile == nullptr)
         return false;
     m_mapWindows.emplace(hWnd, pProfile); // a bound window keeps its profile
     return true;
@@ -195,9 +195,9 @@ bool CExtCmdManager::BindWindowToProfile(LPCTSTR sProfileName, HWND hWnd)
 
 bool CExtCmdManager::UnbindWindowFromProfile(HWND hWnd, bool bRemoveProfileIfLast, bool* pbProfileRemoved)
 {
-    if (pbProfileRemoved != NULL)
+    if (pbProfileRemoved != nullptr)
         *pbProfileRemoved = false;
-    auto it = hWnd == NULL ? m_mapWindows.end() : m_mapWindows.find(hWnd);
+    auto it = hWnd == nullptr ? m_mapWindows.end() : m_mapWindows.find(hWnd);
     if (it == m_mapWindows.end())
         return false;
     CExtCmdProfile* pProfile = it->second;
@@ -210,17 +210,17 @@ bool CExtCmdManager::UnbindWindowFromProfile(HWND hWnd, bool bRemoveProfileIfLas
             return true;
     }
     m_mapProfiles.erase(std::string(static_cast<LPCTSTR>(pProfile->m_sName)));
-    if (pbProfileRemoved != NULL)
+    if (pbProfileRemoved != nullptr)
         *pbProfileRemoved = true;
     return true;
 }
 
 bool CExtCmdManager::RemoveProfile(LPCTSTR sProfileName, bool bUnbindWindows)
 {
-    if (sProfileName == NULL || *sProfileName == '\0' || std::string(sProfileName) == kDefaultProfile)
+    if (sProfileName == nullptr || *sProfileName == '\0' || std::string(sProfileName) == kDefaultProfile)
         return false;
     CExtCmdProfile* pProfile = FindProfile(sProfileName);
-    if (pProfile == NULL)
+    if (pProfile == nullptr)
         return false;
     bool bBound = false;
     for (const auto& binding : m_mapWindows)
@@ -235,7 +235,7 @@ bool CExtCmdManager::RemoveProfile(LPCTSTR sProfileName, bool bUnbindWindows)
 
 LPCTSTR CExtCmdManager::FindProfileForWindow(HWND hWnd)
 {
-    for (HWND h = hWnd; h != NULL;)
+    for (HWND h = hWnd; h != nullptr;)
     {
         auto it = m_mapWindows.find(h);
         if (it != m_mapWindows.end())
@@ -243,8 +243,10 @@ LPCTSTR CExtCmdManager::FindProfileForWindow(HWND hWnd)
         HWND hParent = ::GetParent(h);
         // A control bar (not a dock bar) continues with its dock site, so a
         // floating bar finds the profile of its frame.
-        CControlBar* pBar = hParent != NULL ? dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(hParent)) : NULL;
-        if (pBar != NULL && !pBar->IsDockBar() && pBar->m_pDockSite != NULL && pBar->m_pDockSite->m_hWnd != NULL)
+        CControlBar* pBar =
+            hParent != nullptr ? dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(hParent)) : nullptr;
+        if (pBar != nullptr && !pBar->IsDockBar() && pBar->m_pDockSite != nullptr &&
+            pBar->m_pDockSite->m_hWnd != nullptr)
         {
             auto itBar = m_mapWindows.find(hParent);
             if (itBar != m_mapWindows.end())
@@ -253,37 +255,37 @@ LPCTSTR CExtCmdManager::FindProfileForWindow(HWND hWnd)
         }
         h = hParent;
     }
-    return NULL;
+    return nullptr;
 }
 
 CExtCmdItem* CExtCmdManager::FindCommand(LPCTSTR sProfileName, UINT nCmdID)
 {
     CExtCmdProfile* pProfile = FindProfile(sProfileName);
-    return pProfile == NULL ? NULL : pProfile->FindCommand(nCmdID);
+    return pProfile == nullptr ? nullptr : pProfile->FindCommand(nCmdID);
 }
 
 CExtCmdItem* CExtCmdManager::AllocCommand(LPCTSTR sProfileName, UINT nCmdID)
 {
     CExtCmdProfile* pProfile = FindProfile(sProfileName);
-    return pProfile == NULL ? NULL : pProfile->AllocCommand(nCmdID);
+    return pProfile == nullptr ? nullptr : pProfile->AllocCommand(nCmdID);
 }
 
 bool CExtCmdManager::RemoveCommand(LPCTSTR sProfileName, UINT nCmdID)
 {
     CExtCmdProfile* pProfile = FindProfile(sProfileName);
-    return pProfile != NULL && pProfile->RemoveCommand(nCmdID);
+    return pProfile != nullptr && pProfile->RemoveCommand(nCmdID);
 }
 
 bool CExtCmdManager::ImportMenuResource(LPCTSTR sProfileName, UINT nMenuResourceID, bool bReplace, bool bLoadTips)
 {
     CExtCmdProfile* pProfile = FindProfile(sProfileName);
-    return pProfile != NULL && pProfile->ImportMenuResource(nMenuResourceID, bReplace, bLoadTips);
+    return pProfile != nullptr && pProfile->ImportMenuResource(nMenuResourceID, bReplace, bLoadTips);
 }
 
 bool CExtCmdManager::ImportMenu(LPCTSTR sProfileName, HMENU hMenu, bool bReplace, bool bRecursive, bool bLoadTips)
 {
     CExtCmdProfile* pProfile = FindProfile(sProfileName);
-    return pProfile != NULL && pProfile->ImportMenu(hMenu, bReplace, bRecursive, bLoadTips);
+    return pProfile != nullptr && pProfile->ImportMenu(hMenu, bReplace, bRecursive, bLoadTips);
 }
 
 // ---------------------------------------------------------------------------
@@ -299,12 +301,12 @@ CExtCmdManager::CExtCmdManagerAutoPtr::CExtCmdManagerAutoPtr()
 CExtCmdManager::CExtCmdManagerAutoPtr::~CExtCmdManagerAutoPtr()
 {
     delete m_pCmdManager;
-    m_pCmdManager = NULL;
+    m_pCmdManager = nullptr;
 }
 
 CExtCmdManager* CExtCmdManager::CExtCmdManagerAutoPtr::operator->()
 {
-    if (m_pCmdManager == NULL)
+    if (m_pCmdManager == nullptr)
         m_pCmdManager = new CExtCmdManager;
     return m_pCmdManager;
 }

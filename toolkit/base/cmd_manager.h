@@ -25,7 +25,7 @@ public:
     explicit CExtCmdItem(UINT nCmdID) : m_nCmdID(nCmdID) {}
     virtual ~CExtCmdItem() = default;
 
-    CExtCmdProfile* m_pProfile = NULL;
+    CExtCmdProfile* m_pProfile = nullptr;
     UINT m_nCmdID = 0;
     CString m_sMenuText;    // the text shown in menus, without the accelerator part
     CString m_sToolbarText; // the text shown on a tool-bar button
@@ -46,20 +46,20 @@ public:
 class CExtCmdProfile
 {
 public:
-    explicit CExtCmdProfile(LPCTSTR sName = NULL);
+    explicit CExtCmdProfile(LPCTSTR sName = nullptr);
     virtual ~CExtCmdProfile();
     CExtCmdProfile(const CExtCmdProfile&) = delete;
     CExtCmdProfile& operator=(const CExtCmdProfile&) = delete;
 
     CString m_sName;
 
-    // The item of an id; NULL for id 0, an id with the high bit set, or an
+    // The item of an id; nullptr for id 0, an id with the high bit set, or an
     // id the profile does not have.
     virtual CExtCmdItem* FindCommand(UINT nCmdID);
-    // The item of an id, added when missing; NULL for the ids FindCommand refuses.
+    // The item of an id, added when missing; nullptr for the ids FindCommand refuses.
     virtual CExtCmdItem* AllocCommand(UINT nCmdID);
-    virtual bool RemoveCommand(UINT nCmdID, bool* pbRemoved = NULL);
-    bool CommandExists(UINT nCmdID) { return FindCommand(nCmdID) != NULL; }
+    virtual bool RemoveCommand(UINT nCmdID, bool* pbRemoved = nullptr);
+    bool CommandExists(UINT nCmdID) { return FindCommand(nCmdID) != nullptr; }
     int GetCommandCount() const { return static_cast<int>(m_mapCmds.size()); }
     // Deletes every item.
     virtual void Reset();
@@ -83,26 +83,26 @@ public:
     CExtCmdManager(const CExtCmdManager&) = delete;
     CExtCmdManager& operator=(const CExtCmdManager&) = delete;
 
-    // The profile of that name (NULL name: "default"), NULL when none.
+    // The profile of that name (nullptr name: "default"), nullptr when none.
     CExtCmdProfile* FindProfile(LPCTSTR sProfileName);
     // Creates the named profile when it does not exist ("CmdMgrProfile" for
     // the client); with a window, binds it too and answers that result.
-    bool SetupCommandProfile(LPCTSTR sProfileName, HWND hWnd = NULL);
+    bool SetupCommandProfile(LPCTSTR sProfileName, HWND hWnd = nullptr);
     // Binds a window to an existing profile; false for a null window or no
     // such profile. A window already bound keeps its profile (true).
     bool BindWindowToProfile(LPCTSTR sProfileName, HWND hWnd);
     // Removes the window's binding; false for a null or unbound window. With
     // bRemoveProfileIfLast and no other window bound to that profile, the
     // profile is deleted too and *pbProfileRemoved says so.
-    bool UnbindWindowFromProfile(HWND hWnd, bool bRemoveProfileIfLast = false, bool* pbProfileRemoved = NULL);
+    bool UnbindWindowFromProfile(HWND hWnd, bool bRemoveProfileIfLast = false, bool* pbProfileRemoved = nullptr);
     // Deletes a profile; with windows still bound only when bUnbindWindows.
     // "default" and unknown names give false.
     bool RemoveProfile(LPCTSTR sProfileName, bool bUnbindWindows = false);
     // The name of the profile bound to the window or to its nearest bound
-    // ancestor (a docked or floating bar continues with its frame), or NULL.
+    // ancestor (a docked or floating bar continues with its frame), or nullptr.
     LPCTSTR FindProfileForWindow(HWND hWnd);
 
-    // Forwards to the named profile; false / NULL when it does not exist.
+    // Forwards to the named profile; false / nullptr when it does not exist.
     CExtCmdItem* FindCommand(LPCTSTR sProfileName, UINT nCmdID);
     CExtCmdItem* AllocCommand(LPCTSTR sProfileName, UINT nCmdID);
     bool RemoveCommand(LPCTSTR sProfileName, UINT nCmdID);

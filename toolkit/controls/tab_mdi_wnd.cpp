@@ -18,7 +18,7 @@ CExtTabMdiWnd::~CExtTabMdiWnd() {}
 BOOL CExtTabMdiWnd::Create(CWnd* pParentWnd, const RECT& rcWnd, UINT nDlgCtrlID, DWORD dwWindowStyle, DWORD dwTabStyle,
                            CCreateContext* pContext)
 {
-    if (dynamic_cast<CMDIFrameWnd*>(pParentWnd) == NULL)
+    if (dynamic_cast<CMDIFrameWnd*>(pParentWnd) == nullptr)
         return FALSE;
     if (!CExtTabWnd::Create(pParentWnd, rcWnd, nDlgCtrlID, dwWindowStyle, dwTabStyle, pContext))
         return FALSE;
@@ -29,20 +29,20 @@ BOOL CExtTabMdiWnd::Create(CWnd* pParentWnd, const RECT& rcWnd, UINT nDlgCtrlID,
 HWND CExtTabMdiWnd::GetMDIClient() const
 {
     CMDIFrameWnd* pFrame =
-        m_hWnd != NULL ? dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))) : NULL;
-    return pFrame != NULL ? pFrame->m_hWndMDIClient : NULL;
+        m_hWnd != nullptr ? dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))) : nullptr;
+    return pFrame != nullptr ? pFrame->m_hWndMDIClient : nullptr;
 }
 
 HWND CExtTabMdiWnd::GetChildOfTab(int nIndex) const
 {
     if (nIndex < 0 || nIndex >= ItemGetCount())
-        return NULL;
+        return nullptr;
     return reinterpret_cast<HWND>(static_cast<LONG_PTR>(ItemGetLParam(nIndex)));
 }
 
 int CExtTabMdiWnd::GetStripHeight() const
 {
-    if (m_hWnd == NULL || ItemGetCount() == 0)
+    if (m_hWnd == nullptr || ItemGetCount() == 0)
         return 0;
     CRect rect(0, 0, 400, 400);
     ::SendMessage(m_hWnd, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&rect));
@@ -52,7 +52,7 @@ int CExtTabMdiWnd::GetStripHeight() const
 void CExtTabMdiWnd::UpdateTabWnd(bool bRecalcLayout)
 {
     HWND hWndClient = GetMDIClient();
-    if (m_hWnd == NULL || hWndClient == NULL)
+    if (m_hWnd == nullptr || hWndClient == nullptr)
         return;
     // The MDI children now, in the MDI client's order.
     struct Child
@@ -61,7 +61,7 @@ void CExtTabMdiWnd::UpdateTabWnd(bool bRecalcLayout)
         std::string sText;
     };
     std::vector<Child> children;
-    for (HWND h = ::GetWindow(hWndClient, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT))
+    for (HWND h = ::GetWindow(hWndClient, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
     {
         if ((::GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_MDICHILD) == 0)
             continue;
@@ -107,7 +107,7 @@ void CExtTabMdiWnd::UpdateTabWnd(bool bRecalcLayout)
     if ((nOldCount == 0) != (ItemGetCount() == 0) || (bRecalcLayout && !bSame))
     {
         CFrameWnd* pFrame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
-        if (pFrame != NULL)
+        if (pFrame != nullptr)
             pFrame->RecalcLayout();
     }
     if (!bSame || bSelChanged)
@@ -138,7 +138,7 @@ BOOL CExtTabMdiWnd::OnSelChange(NMHDR*, LRESULT* pResult)
 {
     HWND hChild = GetChildOfTab(GetCurSel());
     HWND hWndClient = GetMDIClient();
-    if (hChild != NULL && hWndClient != NULL && ::IsWindow(hChild))
+    if (hChild != nullptr && hWndClient != nullptr && ::IsWindow(hChild))
         ::SendMessage(hWndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(hChild), 0);
     *pResult = 0;
     return FALSE;

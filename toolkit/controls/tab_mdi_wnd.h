@@ -21,12 +21,12 @@ public:
     // pParentWnd must be an MDI frame (CMDIFrameWnd).
     BOOL Create(CWnd* pParentWnd, const RECT& rcWnd = CRect(0, 0, 0, 0), UINT nDlgCtrlID = (UINT)-1,
                 DWORD dwWindowStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, DWORD dwTabStyle = 0,
-                CCreateContext* pContext = NULL) override;
+                CCreateContext* pContext = nullptr) override;
 
     // Re-reads the MDI children (new, gone, renamed, activated) and repaints.
     void UpdateTabWnd(bool bRecalcLayout = true) override;
 
-    // The MDI child of a tab, NULL for a bad index.
+    // The MDI child of a tab, nullptr for a bad index.
     HWND GetChildOfTab(int nIndex) const;
     // Height the strip takes in the frame's layout (0 while it has no tab).
     int GetStripHeight() const;

@@ -9,7 +9,7 @@ CExtTabWnd::~CExtTabWnd() {}
 BOOL CExtTabWnd::Create(CWnd* pParentWnd, const RECT& rcWnd, UINT nDlgCtrlID, DWORD dwWindowStyle, DWORD dwTabStyle,
                         CCreateContext*)
 {
-    if (pParentWnd == NULL || pParentWnd->m_hWnd == NULL)
+    if (pParentWnd == nullptr || pParentWnd->m_hWnd == nullptr)
         return FALSE;
     m_dwTabStyle = dwTabStyle;
     if (!CTabCtrl::Create(dwWindowStyle | TCS_FOCUSNEVER, rcWnd, pParentWnd, nDlgCtrlID))
@@ -29,7 +29,7 @@ DWORD CExtTabWnd::ModifyTabWndStyle(DWORD dwRemove, DWORD dwAdd, bool bUpdateTab
 
 void CExtTabWnd::UpdateTabWnd(bool)
 {
-    if (m_hWnd != NULL)
+    if (m_hWnd != nullptr)
         Invalidate();
 }
 
@@ -37,7 +37,7 @@ LONG CExtTabWnd::ItemGetLParam(int nIndex) const
 {
     TCITEMA item = {};
     item.mask = TCIF_PARAM;
-    if (m_hWnd == NULL || !GetItem(nIndex, &item))
+    if (m_hWnd == nullptr || !GetItem(nIndex, &item))
         return 0;
     return static_cast<LONG>(item.lParam);
 }

@@ -17,7 +17,7 @@ public:
     // Creates the strip; dwTabStyle holds the toolkit's tab style bits.
     virtual BOOL Create(CWnd* pParentWnd, const RECT& rcWnd = CRect(0, 0, 0, 0), UINT nDlgCtrlID = (UINT)-1,
                         DWORD dwWindowStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                        DWORD dwTabStyle = 0, CCreateContext* pContext = NULL);
+                        DWORD dwTabStyle = 0, CCreateContext* pContext = nullptr);
 
     DWORD GetTabWndStyle() const { return m_dwTabStyle; }
     DWORD ModifyTabWndStyle(DWORD dwRemove, DWORD dwAdd, bool bUpdateTabWnd = false);

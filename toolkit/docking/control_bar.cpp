@@ -34,11 +34,11 @@ CExtControlBar::~CExtControlBar() {}
 
 bool CExtControlBar::CreateBar(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nID, DWORD dwStyle)
 {
-    if (pParentWnd == NULL)
+    if (pParentWnd == nullptr)
         return false;
     m_dwStyle = dwStyle & CBRS_ALL;
     CString sText;
-    if (lpszWindowName != NULL)
+    if (lpszWindowName != nullptr)
         sText = lpszWindowName;
     else if (nID != 0 && nID != static_cast<UINT>(-1))
         sText.LoadString(nID);
@@ -46,7 +46,7 @@ bool CExtControlBar::CreateBar(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nI
     if (nNl >= 0)
         sText = sText.Left(nNl);
     LPCTSTR lpszClass =
-        AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW), ::GetSysColorBrush(COLOR_BTNFACE), NULL);
+        AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW), ::GetSysColorBrush(COLOR_BTNFACE), nullptr);
     // CBRS_* bits are no window style bits (CBRS_GRIPPER would be WS_DLGFRAME).
     return CWnd::Create(lpszClass, sText, (dwStyle & ~CBRS_ALL) | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pParentWnd,
                         nID) != FALSE;
@@ -54,7 +54,7 @@ bool CExtControlBar::CreateBar(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nI
 
 HWND CExtControlBar::GetChildWnd() const
 {
-    return m_hWnd == NULL ? NULL : ::GetWindow(m_hWnd, GW_CHILD);
+    return m_hWnd == nullptr ? nullptr : ::GetWindow(m_hWnd, GW_CHILD);
 }
 
 int CExtControlBar::GetCaptionHeight() const
@@ -62,11 +62,11 @@ int CExtControlBar::GetCaptionHeight() const
     if ((m_dwStyle & CBRS_GRIPPER) == 0)
         return 0;
     TEXTMETRICA tm = {};
-    HDC hDC = ::GetDC(NULL);
+    HDC hDC = ::GetDC(nullptr);
     HGDIOBJ hOld = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
     ::GetTextMetricsA(hDC, &tm);
     ::SelectObject(hDC, hOld);
-    ::ReleaseDC(NULL, hDC);
+    ::ReleaseDC(nullptr, hDC);
     return tm.tmHeight + 6;
 }
 
@@ -77,24 +77,24 @@ int CExtControlBar::GetCaptionHeight() const
 // bar: their number, and this bar's place among the visible ones.
 int CExtControlBar::ColumnBarCount(int* pIndex) const
 {
-    if (pIndex != NULL)
+    if (pIndex != nullptr)
         *pIndex = 0;
-    if (m_pDockBar == NULL)
+    if (m_pDockBar == nullptr)
         return 1;
     const CPtrArray& arr = m_pDockBar->m_arrBars;
     const int nPos = const_cast<CDockBar*>(m_pDockBar)->FindBar(const_cast<CExtControlBar*>(this));
     if (nPos <= 0)
         return 1;
     int nFirst = nPos;
-    while (nFirst > 0 && arr[nFirst - 1] != NULL)
+    while (nFirst > 0 && arr[nFirst - 1] != nullptr)
         --nFirst;
     int nCount = 0;
-    for (int i = nFirst; i < arr.GetSize() && arr[i] != NULL; ++i)
+    for (int i = nFirst; i < arr.GetSize() && arr[i] != nullptr; ++i)
     {
         CControlBar* pBar = m_pDockBar->GetDockedControlBar(i);
-        if (pBar == NULL || !pBar->IsVisible())
+        if (pBar == nullptr || !pBar->IsVisible())
             continue;
-        if (pBar == this && pIndex != NULL)
+        if (pBar == this && pIndex != nullptr)
             *pIndex = nCount;
         ++nCount;
     }
@@ -105,9 +105,9 @@ int CExtControlBar::ColumnBarCount(int* pIndex) const
 int CExtControlBar::ColumnLength() const
 {
     const bool bVert = (m_dwStyle & CBRS_ORIENT_VERT) != 0;
-    if (m_pDockBar != NULL && !m_pDockBar->m_rectLayout.IsRectEmpty())
+    if (m_pDockBar != nullptr && !m_pDockBar->m_rectLayout.IsRectEmpty())
         return bVert ? m_pDockBar->m_rectLayout.Height() : m_pDockBar->m_rectLayout.Width();
-    if (m_pDockBar != NULL && m_pDockBar->m_hWnd != NULL)
+    if (m_pDockBar != nullptr && m_pDockBar->m_hWnd != nullptr)
     {
         CRect rect;
         m_pDockBar->GetWindowRect(&rect);
@@ -155,7 +155,7 @@ CRect CExtControlBar::GetGripRect() const
 {
     CRect rect;
     ::GetClientRect(m_hWnd, &rect);
-    if (m_pDockBar == NULL || IsFloating())
+    if (m_pDockBar == nullptr || IsFloating())
         return CRect(0, 0, 0, 0);
     switch (m_dwStyle & CBRS_ALIGN_ANY)
     {
@@ -175,7 +175,7 @@ CRect CExtControlBar::GetGripRect() const
 void CExtControlBar::RepositionChild()
 {
     HWND hChild = GetChildWnd();
-    if (hChild == NULL)
+    if (hChild == nullptr)
         return;
     CRect rect;
     GetClientRect(&rect);
@@ -214,9 +214,10 @@ void CExtControlBar::RepositionChild()
         rect.bottom = rect.top;
     CRect rectOld;
     ::GetWindowRect(hChild, &rectOld);
-    ::MapWindowPoints(NULL, m_hWnd, reinterpret_cast<LPPOINT>(&rectOld), 2);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(&rectOld), 2);
     if (rectOld != rect)
-        ::SetWindowPos(hChild, NULL, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(hChild, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CExtControlBar::OnSize(UINT nType, int cx, int cy)
@@ -259,7 +260,7 @@ void CExtControlBar::DoPaint(CDC* pDC)
 LRESULT CExtControlBar::OnSetText(WPARAM, LPARAM)
 {
     const LRESULT lResult = Default();
-    if (m_hWnd != NULL)
+    if (m_hWnd != nullptr)
         Invalidate();
     return lResult;
 }
@@ -269,11 +270,11 @@ LRESULT CExtControlBar::OnSetText(WPARAM, LPARAM)
 
 bool CExtControlBar::DockControlBarIntoCircle(UINT nDockBarID, UINT, CFrameWnd* pDockSite, bool bRecalcLayout)
 {
-    CFrameWnd* pFrame = pDockSite != NULL ? pDockSite : (m_pDockSite != NULL ? m_pDockSite : GetParentFrame());
-    if (pFrame == NULL || m_hWnd == NULL)
+    CFrameWnd* pFrame = pDockSite != nullptr ? pDockSite : (m_pDockSite != nullptr ? m_pDockSite : GetParentFrame());
+    if (pFrame == nullptr || m_hWnd == nullptr)
         return false;
     CDockBar* pDockBar = dynamic_cast<CDockBar*>(pFrame->GetControlBar(nDockBarID));
-    if (pDockBar == NULL || (pDockBar->m_dwStyle & m_dwDockStyle & CBRS_ALIGN_ANY) == 0)
+    if (pDockBar == nullptr || (pDockBar->m_dwStyle & m_dwDockStyle & CBRS_ALIGN_ANY) == 0)
         return false;
     const bool bLeading = nDockBarID == AFX_IDW_DOCKBAR_RIGHT || nDockBarID == AFX_IDW_DOCKBAR_BOTTOM;
     CPtrArray& arr = pDockBar->m_arrBars;
@@ -281,8 +282,8 @@ bool CExtControlBar::DockControlBarIntoCircle(UINT nDockBarID, UINT, CFrameWnd* 
         return true; // already the first entry
 
     // The framework docks the bar as a new last row; the bar is then moved
-    // to its place in the list (the list keeps its NULL row ends).
-    pFrame->DockControlBar(this, pDockBar, NULL);
+    // to its place in the list (the list keeps its nullptr row ends).
+    pFrame->DockControlBar(this, pDockBar, nullptr);
     if (m_pDockBar != pDockBar)
         return false;
     int nPos = pDockBar->FindBar(this);
@@ -290,22 +291,22 @@ bool CExtControlBar::DockControlBarIntoCircle(UINT nDockBarID, UINT, CFrameWnd* 
     {
         arr.RemoveAt(nPos);
         // Drop the row end of a row that became empty.
-        if (nPos < arr.GetSize() && arr[nPos] == NULL && arr[nPos - 1] == NULL && nPos - 1 > 0)
+        if (nPos < arr.GetSize() && arr[nPos] == nullptr && arr[nPos - 1] == nullptr && nPos - 1 > 0)
             arr.RemoveAt(nPos);
         if (bLeading)
         {
             // A new first row.
             arr.InsertAt(1, this);
-            if (arr.GetSize() < 3 || arr[2] != NULL)
-                arr.InsertAt(2, static_cast<void*>(NULL));
+            if (arr.GetSize() < 3 || arr[2] != nullptr)
+                arr.InsertAt(2, static_cast<void*>(nullptr));
         }
         else
         {
-            // At the end of the last row (before the final NULL).
+            // At the end of the last row (before the final nullptr).
             int nEnd = static_cast<int>(arr.GetSize()) - 1;
-            if (nEnd < 0 || arr[nEnd] != NULL)
+            if (nEnd < 0 || arr[nEnd] != nullptr)
             {
-                arr.Add(NULL);
+                arr.Add(nullptr);
                 nEnd = static_cast<int>(arr.GetSize()) - 1;
             }
             arr.InsertAt(nEnd, this);
@@ -328,25 +329,25 @@ void CExtControlBar::SetDockedThickness(int nThickness, bool bRecalcLayout)
             pBar->m_sizeDockedH.cy = nThickness;
     };
     apply(this);
-    if (m_pDockBar != NULL)
+    if (m_pDockBar != nullptr)
     {
         const CPtrArray& arr = m_pDockBar->m_arrBars;
         const int nPos = m_pDockBar->FindBar(this);
         if (nPos > 0)
         {
             int nFirst = nPos;
-            while (nFirst > 0 && arr[nFirst - 1] != NULL)
+            while (nFirst > 0 && arr[nFirst - 1] != nullptr)
                 --nFirst;
-            for (int i = nFirst; i < arr.GetSize() && arr[i] != NULL; ++i)
+            for (int i = nFirst; i < arr.GetSize() && arr[i] != nullptr; ++i)
             {
                 CExtControlBar* pBar = dynamic_cast<CExtControlBar*>(m_pDockBar->GetDockedControlBar(i));
-                if (pBar != NULL)
+                if (pBar != nullptr)
                     apply(pBar);
             }
         }
     }
     CFrameWnd* pFrame = GetDockingFrame();
-    if (bRecalcLayout && pFrame != NULL)
+    if (bRecalcLayout && pFrame != nullptr)
         pFrame->RecalcLayout();
 }
 
@@ -363,7 +364,7 @@ BOOL CExtControlBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
         if (m_bTracking || GetGripRect().PtInRect(pt))
         {
             const bool bVert = (m_dwStyle & CBRS_ORIENT_VERT) != 0;
-            ::SetCursor(::LoadCursor(NULL, bVert ? IDC_SIZEWE : IDC_SIZENS));
+            ::SetCursor(::LoadCursor(nullptr, bVert ? IDC_SIZEWE : IDC_SIZENS));
             return TRUE;
         }
     }
@@ -414,7 +415,7 @@ void CExtControlBar::OnMouseMove(UINT nFlags, CPoint point)
     int nThickness = m_nTrackStartThickness + nDelta;
     // Leave the frame some room for its own pane.
     CFrameWnd* pFrame = GetDockingFrame();
-    if (pFrame != NULL)
+    if (pFrame != nullptr)
     {
         CRect rectFrame;
         pFrame->GetClientRect(&rectFrame);
@@ -449,7 +450,7 @@ void CExtControlBar::OnCaptureChanged(CWnd* pWnd)
 
 bool CExtControlBar::SetupFrameDocking(CFrameWnd* pFrame, DWORD dwDockStyle, bool)
 {
-    if (pFrame == NULL || pFrame->m_hWnd == NULL)
+    if (pFrame == nullptr || pFrame->m_hWnd == nullptr)
         return false;
     pFrame->EnableDocking(dwDockStyle & CBRS_ALIGN_ANY);
     return true;
@@ -457,15 +458,15 @@ bool CExtControlBar::SetupFrameDocking(CFrameWnd* pFrame, DWORD dwDockStyle, boo
 
 bool CExtControlBar::SetupFrameAutoHide(CFrameWnd* pFrame)
 {
-    return pFrame != NULL && pFrame->m_hWnd != NULL;
+    return pFrame != nullptr && pFrame->m_hWnd != nullptr;
 }
 
 bool CExtControlBar::DoFrameBarCheckCmd(CFrameWnd* pFrame, UINT nID, bool)
 {
-    if (pFrame == NULL)
+    if (pFrame == nullptr)
         return false;
     CControlBar* pBar = pFrame->GetControlBar(nID);
-    if (pBar == NULL)
+    if (pBar == nullptr)
         return false;
     pFrame->ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
     pFrame->RecalcLayout();
@@ -474,10 +475,10 @@ bool CExtControlBar::DoFrameBarCheckCmd(CFrameWnd* pFrame, UINT nID, bool)
 
 void CExtControlBar::DoFrameBarCheckUpdate(CFrameWnd* pFrame, CCmdUI* pCmdUI, bool)
 {
-    if (pCmdUI == NULL)
+    if (pCmdUI == nullptr)
         return;
-    CControlBar* pBar = pFrame != NULL ? pFrame->GetControlBar(pCmdUI->m_nID) : NULL;
-    if (pBar == NULL)
+    CControlBar* pBar = pFrame != nullptr ? pFrame->GetControlBar(pCmdUI->m_nID) : nullptr;
+    if (pBar == nullptr)
     {
         pCmdUI->ContinueRouting();
         return;

@@ -33,7 +33,7 @@ public:
 
     // Creates the bar as a child of the frame. dwStyle mixes window styles and
     // CBRS_* bar styles (CBRS_ALIGN_* gives the initial orientation). The
-    // window text is the caption up to a first "\n"; a NULL caption takes the
+    // window text is the caption up to a first "\n"; a nullptr caption takes the
     // string resource of the id.
     virtual bool CreateBar(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nID = AFX_IDW_DIALOGBAR,
                            DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
@@ -49,12 +49,12 @@ public:
     // (AFX_IDW_DOCKBAR_*): at the right and bottom as a new first row (next
     // to the frame's pane), at the left and top at the end of the last row.
     // So two bars docked at the right stand side by side, the later one
-    // inner. pDockSite NULL: the bar's dock site. False when the frame has no
+    // inner. pDockSite nullptr: the bar's dock site. False when the frame has no
     // such dock bar or the bar may not dock there.
-    bool DockControlBarIntoCircle(UINT nDockBarID, UINT nCircleNo = 1, CFrameWnd* pDockSite = NULL,
+    bool DockControlBarIntoCircle(UINT nDockBarID, UINT nCircleNo = 1, CFrameWnd* pDockSite = nullptr,
                                   bool bRecalcLayout = true);
     // Older name of the first client's code.
-    bool DockControlBar(UINT nDockBarID, UINT nCircleNo = 1, CFrameWnd* pDockSite = NULL, bool bRecalcLayout = true)
+    bool DockControlBar(UINT nDockBarID, UINT nCircleNo = 1, CFrameWnd* pDockSite = nullptr, bool bRecalcLayout = true)
     {
         return DockControlBarIntoCircle(nDockBarID, nCircleNo, pDockSite, bRecalcLayout);
     }
@@ -94,7 +94,7 @@ public:
     // Would store the docking state under section "ControlBar" of the
     // profile path; the thin layer stores nothing and answers false.
     static bool SaveBarStateToRegistry(CFrameWnd* pFrame, LPCTSTR sSectionNameCompany, LPCTSTR sSectionNameProduct,
-                                       LPCTSTR sSectionNameProfile, LPWINDOWPLACEMENT pFrameWp = NULL,
+                                       LPCTSTR sSectionNameProfile, LPWINDOWPLACEMENT pFrameWp = nullptr,
                                        bool bSaveFixedBars = true, bool bSaveResizableBars = true,
                                        HKEY hKeyRoot = HKEY_CURRENT_USER, bool bEnableThrowExceptions = false);
 

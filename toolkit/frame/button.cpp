@@ -10,13 +10,13 @@ CExtButton::CExtButton() {}
 
 CExtButton::~CExtButton()
 {
-    if (m_hWndTip != NULL && ::IsWindow(m_hWndTip))
+    if (m_hWndTip != nullptr && ::IsWindow(m_hWndTip))
         ::DestroyWindow(m_hWndTip);
 }
 
 void CExtButton::SetTooltipText(LPCTSTR sText, bool bActivate)
 {
-    m_sTooltip = sText != NULL ? sText : "";
+    m_sTooltip = sText != nullptr ? sText : "";
     m_bTipActive = bActivate;
     SyncTooltip();
 }
@@ -35,22 +35,22 @@ void CExtButton::PreSubclassWindow()
 
 void CExtButton::SyncTooltip()
 {
-    if (m_hWnd == NULL || !::IsWindow(m_hWnd))
+    if (m_hWnd == nullptr || !::IsWindow(m_hWnd))
         return;
     TOOLINFOA ti = {};
     ti.cbSize = sizeof ti;
     ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    ti.hwnd = ::GetParent(m_hWnd) != NULL ? ::GetParent(m_hWnd) : m_hWnd;
+    ti.hwnd = ::GetParent(m_hWnd) != nullptr ? ::GetParent(m_hWnd) : m_hWnd;
     ti.uId = reinterpret_cast<UINT_PTR>(m_hWnd);
     ti.lpszText = const_cast<LPSTR>(static_cast<LPCSTR>(m_sTooltip));
-    if (m_hWndTip == NULL)
+    if (m_hWndTip == nullptr)
     {
         if (m_sTooltip.IsEmpty())
             return;
-        m_hWndTip = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, NULL, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, NULL,
-                                      ::GetModuleHandle(NULL), NULL);
-        if (m_hWndTip == NULL)
+        m_hWndTip = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr,
+                                      ::GetModuleHandle(nullptr), nullptr);
+        if (m_hWndTip == nullptr)
             return;
         ::SendMessage(m_hWndTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
     }
@@ -61,8 +61,8 @@ void CExtButton::SyncTooltip()
 
 void CExtButton::OnDestroy()
 {
-    if (m_hWndTip != NULL && ::IsWindow(m_hWndTip))
+    if (m_hWndTip != nullptr && ::IsWindow(m_hWndTip))
         ::DestroyWindow(m_hWndTip);
-    m_hWndTip = NULL;
+    m_hWndTip = nullptr;
     CButton::OnDestroy();
 }

@@ -20,13 +20,13 @@ public:
     void SetTooltipText(LPCTSTR sText, bool bActivate = true);
     void ActivateTooltip(bool bActivate = true);
     CString GetTooltipText() const { return m_sTooltip; }
-    // The tool-tip window, NULL before the first tip text.
+    // The tool-tip window, nullptr before the first tip text.
     HWND GetTooltipWnd() const { return m_hWndTip; }
 
 protected:
     CString m_sTooltip;
     bool m_bTipActive = false;
-    HWND m_hWndTip = NULL;
+    HWND m_hWndTip = nullptr;
 
     void SyncTooltip();
     void PreSubclassWindow() override;

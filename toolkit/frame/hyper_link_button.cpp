@@ -13,10 +13,10 @@ CExtHyperLinkButton::CExtHyperLinkButton() {}
 bool CExtHyperLinkButton::OpenWithShellExecute(LPCTSTR sTarget, int nVerb, bool)
 {
     static const char* const kVerbs[] = {"open", "edit", "print"};
-    if (sTarget == NULL || *sTarget == '\0' || nVerb < 0 || nVerb > 2)
+    if (sTarget == nullptr || *sTarget == '\0' || nVerb < 0 || nVerb > 2)
         return false;
-    const HINSTANCE hResult =
-        ::ShellExecuteA(m_hWnd != NULL ? ::GetParent(m_hWnd) : NULL, kVerbs[nVerb], sTarget, NULL, NULL, SW_SHOW);
+    const HINSTANCE hResult = ::ShellExecuteA(m_hWnd != nullptr ? ::GetParent(m_hWnd) : nullptr, kVerbs[nVerb], sTarget,
+                                              nullptr, nullptr, SW_SHOW);
     return reinterpret_cast<INT_PTR>(hResult) > 32;
 }
 
@@ -31,7 +31,7 @@ bool CExtHyperLinkButton::OpenTarget(LPCTSTR sTarget, int nVerb, bool bShowError
 BOOL CExtHyperLinkButton::OnClicked()
 {
     CString sTarget = m_strURL;
-    if (sTarget.IsEmpty() && m_hWnd != NULL)
+    if (sTarget.IsEmpty() && m_hWnd != nullptr)
         GetWindowText(sTarget);
     OpenTarget(sTarget, 0, true);
     return FALSE; // the parent sees the click too

@@ -18,14 +18,14 @@ void CExtLabel::SetBkColor(COLORREF clrBk)
     m_brushBk.DeleteObject();
     if (m_clrBk != static_cast<COLORREF>(-1))
         m_brushBk.CreateSolidBrush(m_clrBk);
-    if (m_hWnd != NULL)
+    if (m_hWnd != nullptr)
         Invalidate();
 }
 
 HBRUSH CExtLabel::CtlColor(CDC* pDC, UINT)
 {
-    if (m_clrBk == static_cast<COLORREF>(-1) || m_brushBk.m_hObject == NULL)
-        return NULL; // the parent's colours
+    if (m_clrBk == static_cast<COLORREF>(-1) || m_brushBk.m_hObject == nullptr)
+        return nullptr; // the parent's colours
     pDC->SetBkColor(m_clrBk);
     return static_cast<HBRUSH>(m_brushBk.m_hObject);
 }

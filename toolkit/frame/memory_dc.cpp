@@ -1,9 +1,9 @@
 #include "toolkit/frame/memory_dc.h"
 
 CExtMemoryDC::CExtMemoryDC(CDC* pDC, const RECT* pRect, DWORD dwFlags)
-    : m_hOldBitmap(NULL), m_pDC(NULL), m_rect(0, 0, 0, 0), m_nState(0), m_pPixels(NULL)
+    : m_hOldBitmap(nullptr), m_pDC(nullptr), m_rect(0, 0, 0, 0), m_nState(0), m_pPixels(nullptr)
 {
-    if (pDC != NULL && pDC->m_hDC != NULL)
+    if (pDC != nullptr && pDC->m_hDC != nullptr)
         CreateSurface(pDC, pRect, dwFlags);
 }
 
@@ -16,21 +16,21 @@ CExtMemoryDC::~CExtMemoryDC()
 void CExtMemoryDC::CreateSurface(CDC* pDC, const RECT* pRect, DWORD dwFlags)
 {
     m_pDC = pDC;
-    m_hOldBitmap = NULL;
+    m_hOldBitmap = nullptr;
     const bool bOffscreen =
         (dwFlags & MDC_OFFSCREEN) != 0 && ((dwFlags & MDC_EVEN_WHEN_PRINTING) != 0 || !pDC->IsPrinting());
-    if (pRect != NULL)
+    if (pRect != nullptr)
         m_rect = *pRect;
     else
         ::GetClipBox(pDC->m_hDC, &m_rect);
-    HDC hAttrib = pDC->m_hAttribDC != NULL ? pDC->m_hAttribDC : pDC->m_hDC;
+    HDC hAttrib = pDC->m_hAttribDC != nullptr ? pDC->m_hAttribDC : pDC->m_hDC;
 
     if (bOffscreen)
     {
-        HDC hMem = ::CreateCompatibleDC(pDC->IsPrinting() ? NULL : pDC->m_hDC);
-        if (hMem == NULL || !Attach(hMem))
+        HDC hMem = ::CreateCompatibleDC(pDC->IsPrinting() ? nullptr : pDC->m_hDC);
+        if (hMem == nullptr || !Attach(hMem))
         {
-            if (hMem != NULL)
+            if (hMem != nullptr)
                 ::DeleteDC(hMem);
             return;
         }
@@ -40,9 +40,9 @@ void CExtMemoryDC::CreateSurface(CDC* pDC, const RECT* pRect, DWORD dwFlags)
             ::LPtoDP(hAttrib, reinterpret_cast<LPPOINT>(&rectDev), 2);
         const int cx = rectDev.Width();
         const int cy = rectDev.Height();
-        HBITMAP hBitmap = NULL;
+        HBITMAP hBitmap = nullptr;
         if (dwFlags & MDC_MONOCHROME)
-            hBitmap = ::CreateBitmap(cx, cy, 1, 1, NULL);
+            hBitmap = ::CreateBitmap(cx, cy, 1, 1, nullptr);
         else if (dwFlags & MDC_DIB32)
         {
             BITMAPINFO bmi = {};
@@ -53,20 +53,20 @@ void CExtMemoryDC::CreateSurface(CDC* pDC, const RECT* pRect, DWORD dwFlags)
             bmi.bmiHeader.biBitCount = 32;
             bmi.bmiHeader.biCompression = BI_RGB;
             bmi.bmiHeader.biSizeImage = static_cast<DWORD>(cx) * static_cast<DWORD>(cy);
-            hBitmap = ::CreateDIBSection(pDC->m_hDC, &bmi, DIB_RGB_COLORS, &m_pPixels, NULL, 0);
-            if (m_pPixels == NULL && hBitmap != NULL)
+            hBitmap = ::CreateDIBSection(pDC->m_hDC, &bmi, DIB_RGB_COLORS, &m_pPixels, nullptr, 0);
+            if (m_pPixels == nullptr && hBitmap != nullptr)
             {
                 ::DeleteObject(hBitmap);
-                hBitmap = NULL;
+                hBitmap = nullptr;
             }
         }
         else
             hBitmap = ::CreateCompatibleBitmap(pDC->m_hDC, cx, cy);
-        if (hBitmap == NULL || !m_bitmap.Attach(hBitmap))
+        if (hBitmap == nullptr || !m_bitmap.Attach(hBitmap))
         {
-            if (hBitmap != NULL)
+            if (hBitmap != nullptr)
                 ::DeleteObject(hBitmap);
-            m_pPixels = NULL;
+            m_pPixels = nullptr;
             return;
         }
         m_hOldBitmap = ::SelectObject(m_hDC, hBitmap);
@@ -75,7 +75,7 @@ void CExtMemoryDC::CreateSurface(CDC* pDC, const RECT* pRect, DWORD dwFlags)
             // The surface's pixel (0,0) is the rectangle's top-left corner, in
             // the target's logical coordinates.
             ::SetMapMode(m_hDC, ::GetMapMode(hAttrib));
-            ::SetWindowOrgEx(m_hDC, m_rect.left, m_rect.top, NULL);
+            ::SetWindowOrgEx(m_hDC, m_rect.left, m_rect.top, nullptr);
         }
     }
     else
@@ -94,31 +94,31 @@ void CExtMemoryDC::CreateSurface(CDC* pDC, const RECT* pRect, DWORD dwFlags)
     {
         const COLORREF clr = ::GetBkColor(hAttrib);
         const COLORREF clrOld = ::SetBkColor(m_hDC, clr);
-        ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, &m_rect, NULL, 0, NULL);
+        ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, &m_rect, nullptr, 0, nullptr);
         ::SetBkColor(m_hDC, clrOld);
     }
 }
 
 void CExtMemoryDC::FlushToTarget(bool bCopy)
 {
-    if (m_pDC == NULL)
+    if (m_pDC == nullptr)
         return;
     if (m_nState & 1)
     {
-        if (bCopy && m_hDC != NULL && m_bitmap.m_hObject != NULL)
+        if (bCopy && m_hDC != nullptr && m_bitmap.m_hObject != nullptr)
             ::BitBlt(m_pDC->m_hDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hDC, m_rect.left,
                      m_rect.top, SRCCOPY);
-        if (m_hDC != NULL && m_hOldBitmap != NULL)
+        if (m_hDC != nullptr && m_hOldBitmap != nullptr)
             ::SelectObject(m_hDC, m_hOldBitmap);
     }
     else
     {
-        m_hDC = NULL;
-        m_hAttribDC = NULL;
+        m_hDC = nullptr;
+        m_hAttribDC = nullptr;
     }
-    m_pDC = NULL;
-    m_hOldBitmap = NULL;
+    m_pDC = nullptr;
+    m_hOldBitmap = nullptr;
     m_rect.SetRectEmpty();
     m_nState &= ~1;
-    m_pPixels = NULL;
+    m_pPixels = nullptr;
 }

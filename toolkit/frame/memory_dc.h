@@ -33,8 +33,8 @@ public:
         MDCOPT_NO_COPY_OPT = 0,
     };
 
-    // pRect NULL: the target's clip box.
-    explicit CExtMemoryDC(CDC* pDC = NULL, const RECT* pRect = NULL, DWORD dwFlags = MDC_DEFAULT);
+    // pRect nullptr: the target's clip box.
+    explicit CExtMemoryDC(CDC* pDC = nullptr, const RECT* pRect = nullptr, DWORD dwFlags = MDC_DEFAULT);
     ~CExtMemoryDC() override;
 
     // The set-up step of the constructor.
@@ -47,7 +47,7 @@ public:
     bool IsMemDC() const { return (m_nState & 1) != 0; }
     CRect GetRect() const { return m_rect; }
     CDC* GetTargetDC() const { return m_pDC; }
-    // The pixels of an MDC_DIB32 surface, NULL otherwise.
+    // The pixels of an MDC_DIB32 surface, nullptr otherwise.
     void* GetDibSurface() const { return m_pPixels; }
 
 protected:

@@ -23,12 +23,12 @@ public:
     CExtNcFrameWatchMDIMF& operator=(const CExtNcFrameWatchMDIMF&) = delete;
 
     // Releases every window the watcher hooked (none in the thin layer).
-    void UnhookAllWindows() { m_hWndMDIClient = NULL; }
+    void UnhookAllWindows() { m_hWndMDIClient = nullptr; }
     // Older name of the first client's code.
     void RemoveAllWndHooks() { UnhookAllWindows(); }
-    bool IsHooked() const { return m_hWndMDIClient != NULL; }
+    bool IsHooked() const { return m_hWndMDIClient != nullptr; }
 
-    HWND m_hWndMDIClient = NULL;
+    HWND m_hWndMDIClient = nullptr;
 };
 
 template <class Base>

@@ -5,7 +5,7 @@
 
 bool QueryWindowPlacement(HWND hWnd, WINDOWPLACEMENT* pWp)
 {
-    if (hWnd == NULL || !::IsWindow(hWnd) || pWp == NULL)
+    if (hWnd == nullptr || !::IsWindow(hWnd) || pWp == nullptr)
         return false;
     std::memset(pWp, 0, sizeof *pWp);
     pWp->length = sizeof *pWp;
@@ -14,7 +14,7 @@ bool QueryWindowPlacement(HWND hWnd, WINDOWPLACEMENT* pWp)
 
 bool ApplyWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* pWp)
 {
-    if (hWnd == NULL || !::IsWindow(hWnd) || pWp == NULL)
+    if (hWnd == nullptr || !::IsWindow(hWnd) || pWp == nullptr)
         return false;
     return ::SetWindowPlacement(hWnd, pWp) != FALSE;
 }
@@ -30,7 +30,7 @@ CString FormatPlacementText(const WINDOWPLACEMENT& wp)
 
 bool ParsePlacementText(LPCTSTR sText, WINDOWPLACEMENT& wp)
 {
-    if (sText == NULL)
+    if (sText == nullptr)
         return false;
     int v[6];
     char chExtra = 0;
@@ -51,7 +51,7 @@ bool ParsePlacementText(LPCTSTR sText, WINDOWPLACEMENT& wp)
 bool SaveWindowPlacementToProfile(HWND hWnd, LPCTSTR sSection, LPCTSTR sEntry)
 {
     CWinApp* pApp = AfxGetApp();
-    if (sSection == NULL || *sSection == '\0' || sEntry == NULL || *sEntry == '\0' || pApp == NULL)
+    if (sSection == nullptr || *sSection == '\0' || sEntry == nullptr || *sEntry == '\0' || pApp == nullptr)
         return false;
     WINDOWPLACEMENT wp;
     if (!QueryWindowPlacement(hWnd, &wp))
@@ -62,7 +62,7 @@ bool SaveWindowPlacementToProfile(HWND hWnd, LPCTSTR sSection, LPCTSTR sEntry)
 bool LoadWindowPlacementFromProfile(HWND hWnd, LPCTSTR sSection, LPCTSTR sEntry, bool bForceHide)
 {
     CWinApp* pApp = AfxGetApp();
-    if (sSection == NULL || *sSection == '\0' || sEntry == NULL || *sEntry == '\0' || pApp == NULL)
+    if (sSection == nullptr || *sSection == '\0' || sEntry == nullptr || *sEntry == '\0' || pApp == nullptr)
         return false;
     WINDOWPLACEMENT wp;
     if (!QueryWindowPlacement(hWnd, &wp))
@@ -72,12 +72,12 @@ bool LoadWindowPlacementFromProfile(HWND hWnd, LPCTSTR sSection, LPCTSTR sEntry,
         return false;
     // A placement saved on a monitor that is gone would put the window out of
     // reach: it stays where it is then.
-    if (::MonitorFromRect(&wp.rcNormalPosition, MONITOR_DEFAULTTONULL) == NULL)
+    if (::MonitorFromRect(&wp.rcNormalPosition, MONITOR_DEFAULTTONULL) == nullptr)
         return false;
     if (bForceHide)
         wp.showCmd = SW_HIDE;
     if (!ApplyWindowPlacement(hWnd, &wp))
         return false;
-    ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     return true;
 }

@@ -25,8 +25,8 @@ CExtResizableDialog::~CExtResizableDialog() {}
 
 bool CExtResizableDialog::EnableSaveRestore(LPCTSTR sSection, LPCTSTR sEntry, bool bForceHide)
 {
-    m_sSection = sSection != NULL ? sSection : "";
-    m_sEntry = sEntry != NULL ? sEntry : "";
+    m_sSection = sSection != nullptr ? sSection : "";
+    m_sEntry = sEntry != nullptr ? sEntry : "";
     m_bSaveRestore = true;
     return LoadPosition(bForceHide);
 }
@@ -55,7 +55,7 @@ void CExtResizableDialog::OnDestroy()
 bool CExtResizableDialog::AnchorByHwnd(HWND hWnd, int nLeftPercent, int nTopPercent, int nRightPercent,
                                        int nBottomPercent)
 {
-    if ((nLeftPercent == -1 && nTopPercent == -1) || m_hWnd == NULL || hWnd == NULL || !::IsChild(m_hWnd, hWnd))
+    if ((nLeftPercent == -1 && nTopPercent == -1) || m_hWnd == nullptr || hWnd == nullptr || !::IsChild(m_hWnd, hWnd))
         return false;
     CRect rectClient;
     GetClientRect(&rectClient);
@@ -94,15 +94,15 @@ bool CExtResizableDialog::AnchorByHwnd(HWND hWnd, int nLeftPercent, int nTopPerc
 bool CExtResizableDialog::AnchorControlById(UINT nCtrlID, int nLeftPercent, int nTopPercent, int nRightPercent,
                                             int nBottomPercent)
 {
-    if ((nLeftPercent == -1 && nTopPercent == -1) || m_hWnd == NULL)
+    if ((nLeftPercent == -1 && nTopPercent == -1) || m_hWnd == nullptr)
         return false;
     HWND hWnd = ::GetDlgItem(m_hWnd, static_cast<int>(nCtrlID));
-    return hWnd != NULL && AnchorByHwnd(hWnd, nLeftPercent, nTopPercent, nRightPercent, nBottomPercent);
+    return hWnd != nullptr && AnchorByHwnd(hWnd, nLeftPercent, nTopPercent, nRightPercent, nBottomPercent);
 }
 
 void CExtResizableDialog::ArrangeAnchoredControls(int cx, int cy)
 {
-    if (m_hWnd == NULL || m_arrAnchors.empty())
+    if (m_hWnd == nullptr || m_arrAnchors.empty())
         return;
     if (cx < 0 || cy < 0)
     {
@@ -127,12 +127,12 @@ void CExtResizableDialog::ArrangeAnchoredControls(int cx, int cy)
         if (hParent != m_hWnd)
             ::MapWindowPoints(m_hWnd, hParent, reinterpret_cast<LPPOINT>(&r), 2);
         const UINT nFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-        if (hDWP != NULL)
-            hDWP = ::DeferWindowPos(hDWP, a.hWnd, NULL, r.left, r.top, r.Width(), r.Height(), nFlags);
+        if (hDWP != nullptr)
+            hDWP = ::DeferWindowPos(hDWP, a.hWnd, nullptr, r.left, r.top, r.Width(), r.Height(), nFlags);
         else
-            ::SetWindowPos(a.hWnd, NULL, r.left, r.top, r.Width(), r.Height(), nFlags);
+            ::SetWindowPos(a.hWnd, nullptr, r.left, r.top, r.Width(), r.Height(), nFlags);
     }
-    if (hDWP != NULL)
+    if (hDWP != nullptr)
         ::EndDeferWindowPos(hDWP);
 }
 
@@ -172,7 +172,7 @@ CRect CExtResizableDialog::GripperRect() const
 
 bool CExtResizableDialog::IsGripperShown() const
 {
-    return m_bShowGripper && m_hWnd != NULL && (GetStyle() & WS_THICKFRAME) != 0 && !IsZoomed();
+    return m_bShowGripper && m_hWnd != nullptr && (GetStyle() & WS_THICKFRAME) != 0 && !IsZoomed();
 }
 
 void CExtResizableDialog::ShowSizeGripper(bool bShow)
@@ -180,7 +180,7 @@ void CExtResizableDialog::ShowSizeGripper(bool bShow)
     if (m_bShowGripper == bShow)
         return;
     m_bShowGripper = bShow;
-    if (m_hWnd != NULL)
+    if (m_hWnd != nullptr)
     {
         CRect rect = GripperRect();
         InvalidateRect(&rect, TRUE);

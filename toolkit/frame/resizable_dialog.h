@@ -22,8 +22,8 @@ class CExtResizableDialog : public CDialog
     DECLARE_DYNAMIC(CExtResizableDialog)
 public:
     CExtResizableDialog();
-    explicit CExtResizableDialog(UINT nIDTemplate, CWnd* pParentWnd = NULL);
-    explicit CExtResizableDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd = NULL);
+    explicit CExtResizableDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    explicit CExtResizableDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
     ~CExtResizableDialog() override;
 
     // ---- saved placement (CExtWS)

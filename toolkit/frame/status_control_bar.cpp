@@ -19,7 +19,7 @@ BOOL CExtStatusControlBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 
 bool CExtStatusControlBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
 {
-    if (m_hWnd == NULL || nIDCount < 1 || lpIDArray == NULL)
+    if (m_hWnd == nullptr || nIDCount < 1 || lpIDArray == nullptr)
         return false;
     if (!CStatusBar::SetIndicators(lpIDArray, nIDCount))
     {
@@ -48,13 +48,13 @@ CExtStatusControlBar::PaneState CExtStatusControlBar::PaneFromString(UINT nID, i
             pane.nStyle = SBPS_STRETCH | SBPS_NOBORDERS;
         return pane;
     }
-    if (pane.sText.LoadString(nID) && m_hWnd != NULL)
+    if (pane.sText.LoadString(nID) && m_hWnd != nullptr)
     {
         CClientDC dc(this);
         HGDIOBJ hOldFont = ::SelectObject(dc.m_hDC, reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
         SIZE size = {0, 0};
         ::GetTextExtentPoint32A(dc.m_hDC, pane.sText, pane.sText.GetLength(), &size);
-        if (hOldFont != NULL)
+        if (hOldFont != nullptr)
             ::SelectObject(dc.m_hDC, hOldFont);
         pane.cx = size.cx;
     }
@@ -93,7 +93,7 @@ std::vector<CExtStatusControlBar::PaneState> CExtStatusControlBar::GetPanes() co
 
 bool CExtStatusControlBar::AddPane(UINT nID, int nIndex)
 {
-    if (m_hWnd == NULL)
+    if (m_hWnd == nullptr)
         return false;
     std::vector<PaneState> panes = GetPanes();
     if (nIndex < 0 || nIndex > static_cast<int>(panes.size()))
@@ -111,7 +111,7 @@ bool CExtStatusControlBar::AddPane(UINT nID, int nIndex)
 bool CExtStatusControlBar::RemovePane(UINT nID)
 {
     const int nIndex = CommandToIndex(nID);
-    if (m_hWnd == NULL || nIndex < 0 || GetCount() < 2)
+    if (m_hWnd == nullptr || nIndex < 0 || GetCount() < 2)
         return false;
     std::vector<PaneState> panes = GetPanes();
     panes.erase(panes.begin() + nIndex);
@@ -166,12 +166,12 @@ BOOL CExtStatusControlBar::SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUp
 
 bool CExtStatusControlBar::AddPaneControl(CWnd* pWnd, UINT nID, bool bAutoDestroy)
 {
-    return AddPaneControl(pWnd != NULL ? pWnd->GetSafeHwnd() : NULL, nID, bAutoDestroy);
+    return AddPaneControl(pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr, nID, bAutoDestroy);
 }
 
 bool CExtStatusControlBar::AddPaneControl(HWND hWnd, UINT nID, bool bAutoDestroy)
 {
-    if (m_hWnd == NULL || CommandToIndex(nID) < 0)
+    if (m_hWnd == nullptr || CommandToIndex(nID) < 0)
         return false;
     RemovePaneControl(nID);
     m_arrControls.push_back(PaneControl{nID, hWnd, bAutoDestroy});
@@ -181,14 +181,14 @@ bool CExtStatusControlBar::AddPaneControl(HWND hWnd, UINT nID, bool bAutoDestroy
 
 void CExtStatusControlBar::ReleaseControl(const PaneControl& pc)
 {
-    if (pc.hWnd == NULL || !::IsWindow(pc.hWnd))
+    if (pc.hWnd == nullptr || !::IsWindow(pc.hWnd))
         return;
     ::ShowWindow(pc.hWnd, SW_HIDE);
     if (!pc.bAutoDestroy)
         return;
     // Through its object when it has one, so that the object sees its end.
     CWnd* pWnd = CWnd::FromHandlePermanent(pc.hWnd);
-    if (pWnd != NULL)
+    if (pWnd != nullptr)
         pWnd->DestroyWindow();
     else
         ::DestroyWindow(pc.hWnd);
@@ -225,7 +225,7 @@ HWND CExtStatusControlBar::GetPaneControl(UINT nID) const
         if (pc.nID == nID)
             return pc.hWnd;
     }
-    return NULL;
+    return nullptr;
 }
 
 bool CExtStatusControlBar::EnablePaneControl(int nIndex, bool bEnable)
@@ -236,13 +236,13 @@ bool CExtStatusControlBar::EnablePaneControl(int nIndex, bool bEnable)
     bool bFound = false;
     for (const PaneControl& pc : m_arrControls)
     {
-        if (pc.nID == nID && pc.hWnd != NULL && ::IsWindow(pc.hWnd))
+        if (pc.nID == nID && pc.hWnd != nullptr && ::IsWindow(pc.hWnd))
         {
             ::EnableWindow(pc.hWnd, bEnable ? TRUE : FALSE);
             bFound = true;
         }
     }
-    if (bFound && m_hWnd != NULL)
+    if (bFound && m_hWnd != nullptr)
     {
         Invalidate();
         UpdateWindow();
@@ -255,7 +255,7 @@ void CExtStatusControlBar::DestroyOrphanControls()
     std::vector<UINT> orphans;
     for (auto it = m_arrControls.begin(); it != m_arrControls.end();)
     {
-        if (it->hWnd != NULL && !::IsWindow(it->hWnd))
+        if (it->hWnd != nullptr && !::IsWindow(it->hWnd))
             it = m_arrControls.erase(it); // gone by itself
         else
         {
@@ -270,14 +270,14 @@ void CExtStatusControlBar::DestroyOrphanControls()
 
 void CExtStatusControlBar::RepositionPaneControls(bool bRedraw)
 {
-    if (m_hWnd == NULL || m_arrControls.empty())
+    if (m_hWnd == nullptr || m_arrControls.empty())
         return;
     const int cxEdge = ::GetSystemMetrics(SM_CXEDGE);
     HDWP hDWP = ::BeginDeferWindowPos(static_cast<int>(m_arrControls.size()));
     for (const PaneControl& pc : m_arrControls)
     {
         const int nIndex = CommandToIndex(pc.nID);
-        if (nIndex < 0 || pc.hWnd == NULL || !::IsWindow(pc.hWnd))
+        if (nIndex < 0 || pc.hWnd == nullptr || !::IsWindow(pc.hWnd))
             continue;
         CRect rect;
         GetItemRect(nIndex, &rect);
@@ -294,12 +294,12 @@ void CExtStatusControlBar::RepositionPaneControls(bool bRedraw)
         if (hParent != m_hWnd)
             ::MapWindowPoints(m_hWnd, hParent, reinterpret_cast<LPPOINT>(&rect), 2);
         const UINT nFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_NOOWNERZORDER;
-        if (hDWP != NULL)
-            hDWP = ::DeferWindowPos(hDWP, pc.hWnd, NULL, rect.left, rect.top, rect.Width(), rect.Height(), nFlags);
+        if (hDWP != nullptr)
+            hDWP = ::DeferWindowPos(hDWP, pc.hWnd, nullptr, rect.left, rect.top, rect.Width(), rect.Height(), nFlags);
         else
-            ::SetWindowPos(pc.hWnd, NULL, rect.left, rect.top, rect.Width(), rect.Height(), nFlags);
+            ::SetWindowPos(pc.hWnd, nullptr, rect.left, rect.top, rect.Width(), rect.Height(), nFlags);
     }
-    if (hDWP != NULL)
+    if (hDWP != nullptr)
         ::EndDeferWindowPos(hDWP);
     if (bRedraw)
     {

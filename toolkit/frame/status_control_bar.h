@@ -53,7 +53,7 @@ public:
     // it; false when the pane has none.
     bool RemovePaneControl(UINT nID);
     virtual void RemoveAllPaneControls();
-    // The control of the pane with that id, NULL when none.
+    // The control of the pane with that id, nullptr when none.
     HWND GetPaneControl(UINT nID) const;
     // Enables or disables the control of the pane at nIndex; false when none.
     bool EnablePaneControl(int nIndex, bool bEnable = true);

@@ -38,14 +38,14 @@ bool CExtPopupMenuWnd::MENUITEMDATA::Check(bool bCheck)
 void CExtPopupMenuWnd::MENUITEMDATA::SetText(LPCTSTR sText)
 {
     if (!IsSeparator())
-        m_sText = sText != NULL ? sText : "";
+        m_sText = sText != nullptr ? sText : "";
 }
 
 void CExtPopupMenuWnd::MENUITEMDATA::SetTextWithAccel(LPCTSTR sText)
 {
     if (IsSeparator())
         return;
-    CString s = sText != NULL ? sText : "";
+    CString s = sText != nullptr ? sText : "";
     const int nTab = s.Find('\t');
     if (nTab >= 0)
     {
@@ -81,7 +81,7 @@ bool ReadMenuItem(HMENU hMenu, int index, MENUITEMINFOA& mii, char (&text)[1025]
 HMENU CopyMenuTree(HMENU hSource, int nDepth)
 {
     HMENU hCopy = ::CreatePopupMenu();
-    if (hCopy == NULL || nDepth > 16)
+    if (hCopy == nullptr || nDepth > 16)
         return hCopy;
     const int nCount = ::GetMenuItemCount(hSource);
     for (int j = 0; j < nCount; ++j)
@@ -90,7 +90,7 @@ HMENU CopyMenuTree(HMENU hSource, int nDepth)
         MENUITEMINFOA mii;
         if (!ReadMenuItem(hSource, j, mii, szText))
             continue;
-        if (mii.hSubMenu != NULL)
+        if (mii.hSubMenu != nullptr)
             mii.hSubMenu = CopyMenuTree(mii.hSubMenu, nDepth + 1);
         ::InsertMenuItemA(hCopy, j, TRUE, &mii);
     }
@@ -108,7 +108,7 @@ bool CExtPopupMenuWnd::InitPopupMenu(HWND hWndCmdRecv)
 
 bool CExtPopupMenuWnd::LoadMenuResource(CWnd* pWndCmdRecv, UINT nResourceID, bool bPopupMenu, bool bStandalone)
 {
-    return LoadMenuResource(pWndCmdRecv != NULL ? pWndCmdRecv->GetSafeHwnd() : NULL, nResourceID, bPopupMenu,
+    return LoadMenuResource(pWndCmdRecv != nullptr ? pWndCmdRecv->GetSafeHwnd() : nullptr, nResourceID, bPopupMenu,
                             bStandalone);
 }
 
@@ -122,14 +122,14 @@ bool CExtPopupMenuWnd::LoadMenuResource(HWND hWndCmdRecv, UINT nResourceID, bool
 
 bool CExtPopupMenuWnd::BuildFromHMenu(HWND hWndCmdRecv, HMENU hMenu, bool bPopupMenu, bool, bool bStandalone)
 {
-    if (hWndCmdRecv != NULL)
+    if (hWndCmdRecv != nullptr)
         m_hWndCmdRecv = hWndCmdRecv;
-    if (hMenu == NULL || !::IsMenu(hMenu))
+    if (hMenu == nullptr || !::IsMenu(hMenu))
         return false;
     if (bPopupMenu)
     {
         hMenu = ::GetSubMenu(hMenu, 0);
-        if (hMenu == NULL)
+        if (hMenu == nullptr)
             return false;
     }
     if (!bStandalone && !g_CmdManager->ImportMenu(g_CmdManager->FindProfileForWindow(m_hWndCmdRecv), hMenu))
@@ -151,10 +151,10 @@ bool CExtPopupMenuWnd::BuildFromHMenu(HWND hWndCmdRecv, HMENU hMenu, bool bPopup
         }
         else
         {
-            item.m_nCmdID = mii.hSubMenu != NULL ? static_cast<UINT>(-1) : mii.wID;
+            item.m_nCmdID = mii.hSubMenu != nullptr ? static_cast<UINT>(-1) : mii.wID;
             item.SetTextWithAccel(szText);
         }
-        if (mii.hSubMenu != NULL)
+        if (mii.hSubMenu != nullptr)
             item.m_hSubMenu = CopyMenuTree(mii.hSubMenu, 0);
         item.m_bEnabled = (mii.fState & MFS_DISABLED) == 0;
         item.m_bChecked = (mii.fState & MFS_CHECKED) != 0;
@@ -207,9 +207,9 @@ const CExtPopupMenuWnd::MENUITEMDATA& CExtPopupMenuWnd::ItemGetAt(int nIndex) co
 bool CExtPopupMenuWnd::ItemRemove(int nIndex)
 {
     auto freeSub = [](MENUITEMDATA& item) {
-        if (item.m_hSubMenu != NULL)
+        if (item.m_hSubMenu != nullptr)
             ::DestroyMenu(item.m_hSubMenu);
-        item.m_hSubMenu = NULL;
+        item.m_hSubMenu = nullptr;
     };
     if (nIndex < 0)
     {
@@ -254,11 +254,11 @@ bool CExtPopupMenuWnd::ItemInsert(UINT nCmdID, int nIndex, LPCTSTR sText, HWND h
     }
     else if (nCmdID != 0)
     {
-        HWND hTarget = hWndCmdTarget != NULL ? hWndCmdTarget : m_hWndCmdRecv;
+        HWND hTarget = hWndCmdTarget != nullptr ? hWndCmdTarget : m_hWndCmdRecv;
         CExtCmdItem* pCmd = g_CmdManager->FindCommand(g_CmdManager->FindProfileForWindow(hTarget), nCmdID);
-        if (pCmd == NULL)
+        if (pCmd == nullptr)
             return false;
-        item.m_sText = sText != NULL ? CString(sText) : pCmd->m_sMenuText;
+        item.m_sText = sText != nullptr ? CString(sText) : pCmd->m_sMenuText;
         item.m_sAccelText = pCmd->m_sAccelText;
     }
     m_arrItems.insert(m_arrItems.begin() + nIndex, item);
@@ -284,7 +284,7 @@ bool CExtPopupMenuWnd::ItemInsertSpecial(UINT nCmdID, int nIndex, LPCTSTR sText,
     if (nCmdID != 0)
     {
         item.SetText(sText);
-        item.m_sAccelText = sAccelText != NULL ? sAccelText : "";
+        item.m_sAccelText = sAccelText != nullptr ? sAccelText : "";
         item.m_bChecked = nCheck != 0;
     }
     m_arrItems.insert(m_arrItems.begin() + nIndex, item);
@@ -303,7 +303,7 @@ bool CExtPopupMenuWnd::ItemSetAccelText(int nIndex, LPCTSTR sText)
 {
     if (nIndex < 0 || nIndex >= ItemGetCount())
         return false;
-    m_arrItems[nIndex].m_sAccelText = sText != NULL ? sText : "";
+    m_arrItems[nIndex].m_sAccelText = sText != nullptr ? sText : "";
     return true;
 }
 
@@ -329,13 +329,13 @@ bool CExtPopupMenuWnd::ItemEnabledAppearanceSet(int nIndex, bool bEnabled)
 HMENU CExtPopupMenuWnd::BuildMenu() const
 {
     HMENU hMenu = ::CreatePopupMenu();
-    if (hMenu == NULL)
-        return NULL;
+    if (hMenu == nullptr)
+        return nullptr;
     for (const MENUITEMDATA& item : m_arrItems)
     {
         if (item.IsSeparator())
         {
-            ::AppendMenuA(hMenu, MF_SEPARATOR, 0, NULL);
+            ::AppendMenuA(hMenu, MF_SEPARATOR, 0, nullptr);
             continue;
         }
         // The platform menu has one state: an item that looks disabled cannot
@@ -348,7 +348,7 @@ HMENU CExtPopupMenuWnd::BuildMenu() const
         CString sText = item.m_sText;
         if (!item.m_sAccelText.IsEmpty())
             sText += "\t" + item.m_sAccelText;
-        if (item.m_hSubMenu != NULL)
+        if (item.m_hSubMenu != nullptr)
         {
             // The tracked menu owns what it holds: it gets a copy.
             ::AppendMenuA(hMenu, nFlags | MF_POPUP, reinterpret_cast<UINT_PTR>(CopyMenuTree(item.m_hSubMenu, 0)),
@@ -363,15 +363,15 @@ HMENU CExtPopupMenuWnd::BuildMenu() const
 bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pRectExclude, LPVOID, void*,
                                       UINT* pResultCmdID, bool)
 {
-    if (pResultCmdID != NULL)
+    if (pResultCmdID != nullptr)
         *pResultCmdID = 0;
     HMENU hMenu = BuildMenu();
     HWND hWndOwner = m_hWndCmdRecv;
-    if (hWndOwner == NULL || !::IsWindow(hWndOwner))
+    if (hWndOwner == nullptr || !::IsWindow(hWndOwner))
         hWndOwner = ::GetActiveWindow();
     bool bShown = false;
     UINT nCmd = 0;
-    if (hMenu != NULL && hWndOwner != NULL && !m_arrItems.empty())
+    if (hMenu != nullptr && hWndOwner != nullptr && !m_arrItems.empty())
     {
         if (x < -32000 || y < -32000)
         {
@@ -383,7 +383,7 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
         UINT nFlags = TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY;
         TPMPARAMS tpm = {};
         tpm.cbSize = sizeof tpm;
-        if (pRectExclude != NULL)
+        if (pRectExclude != nullptr)
         {
             tpm.rcExclude = *pRectExclude;
             switch (nTrackFlags & TPMX_ALIGN_MASK)
@@ -422,19 +422,19 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
         // is in the foreground.
         ::SetForegroundWindow(hWndOwner);
         ++g_nTracking;
-        nCmd =
-            static_cast<UINT>(::TrackPopupMenuEx(hMenu, nFlags, x, y, hWndOwner, pRectExclude != NULL ? &tpm : NULL));
+        nCmd = static_cast<UINT>(
+            ::TrackPopupMenuEx(hMenu, nFlags, x, y, hWndOwner, pRectExclude != nullptr ? &tpm : nullptr));
         --g_nTracking;
         ::PostMessage(hWndOwner, WM_NULL, 0, 0);
         bShown = true;
     }
-    if (hMenu != NULL)
+    if (hMenu != nullptr)
         ::DestroyMenu(hMenu);
-    if (pResultCmdID != NULL)
+    if (pResultCmdID != nullptr)
         *pResultCmdID = nCmd;
     const HWND hWndCmd = m_hWndCmdRecv;
     delete this;
-    if (nCmd != 0 && (nTrackFlags & TPMX_NO_WM_COMMAND) == 0 && hWndCmd != NULL && ::IsWindow(hWndCmd))
+    if (nCmd != 0 && (nTrackFlags & TPMX_NO_WM_COMMAND) == 0 && hWndCmd != nullptr && ::IsWindow(hWndCmd))
         ::PostMessage(hWndCmd, WM_COMMAND, MAKEWPARAM(nCmd, 0), 0);
     return bShown;
 }

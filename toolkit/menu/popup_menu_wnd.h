@@ -51,11 +51,11 @@ public:
         bool m_bEnabled = true;
         bool m_bEnabledAppearance = true;
         bool m_bChecked = false;
-        HMENU m_hSubMenu = NULL; // the popup item's own copy of its sub-menu
-        BYTE m_nExtraFlags = 0;  // bit 0x2: not bound to the command manager
+        HMENU m_hSubMenu = nullptr; // the popup item's own copy of its sub-menu
+        BYTE m_nExtraFlags = 0;     // bit 0x2: not bound to the command manager
 
-        bool IsSeparator() const { return m_nCmdID == 0 && m_hSubMenu == NULL; }
-        bool IsPopup() const { return m_hSubMenu != NULL; }
+        bool IsSeparator() const { return m_nCmdID == 0 && m_hSubMenu == nullptr; }
+        bool IsPopup() const { return m_hSubMenu != nullptr; }
         // Both return the previous state; Enable does nothing for a separator.
         bool Enable(bool bEnable = true);
         bool Check(bool bCheck = true);
@@ -93,11 +93,11 @@ public:
     // Inserts a command item taking its texts from the command manager
     // (cmdId 0: a separator); -1 appends; an index past the count fails, so
     // does a command the receiver's profile does not have.
-    bool ItemInsert(UINT nCmdID, int nIndex = -1, LPCTSTR sText = NULL, HWND hWndCmdTarget = NULL);
-    bool ItemInsertWithIcon(UINT nCmdID, int nIndex = -1, LPCTSTR sText = NULL, HICON hIcon = NULL,
-                            HWND hWndCmdTarget = NULL);
+    bool ItemInsert(UINT nCmdID, int nIndex = -1, LPCTSTR sText = nullptr, HWND hWndCmdTarget = nullptr);
+    bool ItemInsertWithIcon(UINT nCmdID, int nIndex = -1, LPCTSTR sText = nullptr, HICON hIcon = nullptr,
+                            HWND hWndCmdTarget = nullptr);
     // Inserts an item of its own (not bound to the command manager).
-    bool ItemInsertSpecial(UINT nCmdID, int nIndex, LPCTSTR sText, LPCTSTR sAccelText = NULL, int nCheck = 0);
+    bool ItemInsertSpecial(UINT nCmdID, int nIndex, LPCTSTR sText, LPCTSTR sAccelText = nullptr, int nCheck = 0);
     // The record of an item; a bad index is an invalid-argument failure.
     MENUITEMDATA& ItemGetAt(int nIndex);
     const MENUITEMDATA& ItemGetAt(int nIndex) const;
@@ -109,9 +109,9 @@ public:
     // *pResultCmdID; unless TPMX_NO_WM_COMMAND it is posted as WM_COMMAND to
     // the command receiver (a receiver that is gone gets nothing). The object
     // deletes itself before returning. False when the menu could not be shown.
-    bool TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pRectExclude = NULL,
-                        LPVOID pCbPaintCombinedCookie = NULL, void* pCbPaintCombinedContent = NULL,
-                        UINT* pResultCmdID = NULL, bool bCookieIsObject = false);
+    bool TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pRectExclude = nullptr,
+                        LPVOID pCbPaintCombinedCookie = nullptr, void* pCbPaintCombinedContent = nullptr,
+                        UINT* pResultCmdID = nullptr, bool bCookieIsObject = false);
 
     // Closes the tracked popup menu.
     static void CancelMenuTracking();
@@ -128,7 +128,7 @@ public:
 
 protected:
     std::vector<MENUITEMDATA> m_arrItems;
-    HWND m_hWndCmdRecv = NULL;
+    HWND m_hWndCmdRecv = nullptr;
 
     HMENU BuildMenu() const;
 

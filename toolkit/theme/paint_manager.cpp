@@ -48,7 +48,7 @@ CExtPaintManager::CExtPaintManagerAutoPtr::CExtPaintManagerAutoPtr()
 CExtPaintManager::CExtPaintManagerAutoPtr::~CExtPaintManagerAutoPtr()
 {
     delete m_pPaintManager;
-    m_pPaintManager = NULL;
+    m_pPaintManager = nullptr;
 }
 
 CExtPaintManager* CExtPaintManager::CExtPaintManagerAutoPtr::CurrentPaintManager()
@@ -59,7 +59,7 @@ CExtPaintManager* CExtPaintManager::CExtPaintManagerAutoPtr::CurrentPaintManager
 
 bool CExtPaintManager::CExtPaintManagerAutoPtr::EnsureInstalled()
 {
-    return m_pPaintManager != NULL || SetPaintManager(NULL);
+    return m_pPaintManager != nullptr || SetPaintManager(nullptr);
 }
 
 namespace {
@@ -74,7 +74,7 @@ BOOL CALLBACK NotifyThemeChanged(HWND hWnd, LPARAM lParam)
 
 bool CExtPaintManager::CExtPaintManagerAutoPtr::SetPaintManager(CExtPaintManager* pPaintManager)
 {
-    if (pPaintManager == NULL)
+    if (pPaintManager == nullptr)
         pPaintManager = new CExtPaintManagerXP;
     if (pPaintManager == m_pPaintManager)
         return true;
@@ -87,12 +87,12 @@ bool CExtPaintManager::CExtPaintManagerAutoPtr::SetPaintManager(CExtPaintManager
 
 bool CExtPaintManager::CExtPaintManagerAutoPtr::InstallTheme(CRuntimeClass* pRtcPaintManager)
 {
-    if (pRtcPaintManager == NULL)
+    if (pRtcPaintManager == nullptr)
         return EnsureInstalled();
-    if (pRtcPaintManager->m_pfnCreateObject == NULL)
+    if (pRtcPaintManager->m_pfnCreateObject == nullptr)
         return false;
     CObject* pObject = pRtcPaintManager->CreateObject();
-    if (pObject == NULL)
+    if (pObject == nullptr)
         return false;
     if (!pObject->IsKindOf(RUNTIME_CLASS(CExtPaintManager)))
     {

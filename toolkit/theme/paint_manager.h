@@ -22,7 +22,7 @@ public:
 
     // Colours below 1000 are system colour indexes; the thin themes answer the
     // system colour for those and -1 (no colour) for their own numbers.
-    virtual COLORREF GetColor(int nColorIndex, CObject* pHelperSrc = NULL, LPARAM lParam = 0);
+    virtual COLORREF GetColor(int nColorIndex, CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
     // The font windows draw their text with (DEFAULT_GUI_FONT in the thin themes).
     virtual HFONT GetNormalFont();
 
@@ -62,11 +62,11 @@ public:
 
     // Installs a new theme of that run-time class (a class derived from
     // CExtPaintManager); the previous one is deleted and the top-level
-    // windows of this thread get m_nMsgPaintManagerChanged. NULL: makes sure
+    // windows of this thread get m_nMsgPaintManagerChanged. nullptr: makes sure
     // a theme is installed. False (the old theme stays) for a class that does
     // not make a theme.
     bool InstallTheme(CRuntimeClass* pRtcPaintManager);
-    // Takes ownership of a theme object (NULL: a new CExtPaintManagerXP).
+    // Takes ownership of a theme object (nullptr: a new CExtPaintManagerXP).
     bool SetPaintManager(CExtPaintManager* pPaintManager);
     // True when a theme is installed, installing CExtPaintManagerXP first
     // when none is.
