@@ -22,15 +22,19 @@ LRESULT CALLBACK BareProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return ::DefWindowProcA(hWnd, msg, wParam, lParam);
 }
 
-#define FILL10(base)                                                                                                \
-    ON_MESSAGE(WM_USER + (base) + 0, &ThisClass::OnOther)                                                           \
-    ON_MESSAGE(WM_USER + (base) + 1, &ThisClass::OnOther)                                                           \
-    ON_MESSAGE(WM_USER + (base) + 2, &ThisClass::OnOther) ON_MESSAGE(WM_USER + (base) + 3, &ThisClass::OnOther)     \
-        ON_MESSAGE(WM_USER + (base) + 4, &ThisClass::OnOther) ON_MESSAGE(WM_USER + (base) + 5, &ThisClass::OnOther) \
-            ON_MESSAGE(WM_USER + (base) + 6, &ThisClass::OnOther)                                                   \
-                ON_MESSAGE(WM_USER + (base) + 7, &ThisClass::OnOther)                                               \
-                    ON_MESSAGE(WM_USER + (base) + 8, &ThisClass::OnOther)                                           \
-                        ON_MESSAGE(WM_USER + (base) + 9, &ThisClass::OnOther)
+// clang-format off
+#define FILL10(base) \
+    ON_MESSAGE(WM_USER + (base) + 0, &ThisClass::OnOther) \
+    ON_MESSAGE(WM_USER + (base) + 1, &ThisClass::OnOther) \
+    ON_MESSAGE(WM_USER + (base) + 2, &ThisClass::OnOther) \
+    ON_MESSAGE(WM_USER + (base) + 3, &ThisClass::OnOther) \
+    ON_MESSAGE(WM_USER + (base) + 4, &ThisClass::OnOther) \
+    ON_MESSAGE(WM_USER + (base) + 5, &ThisClass::OnOther) \
+    ON_MESSAGE(WM_USER + (base) + 6, &ThisClass::OnOther) \
+    ON_MESSAGE(WM_USER + (base) + 7, &ThisClass::OnOther) \
+    ON_MESSAGE(WM_USER + (base) + 8, &ThisClass::OnOther) \
+    ON_MESSAGE(WM_USER + (base) + 9, &ThisClass::OnOther)
+// clang-format on
 #define FILL50(base) FILL10(base) FILL10(base + 10) FILL10(base + 20) FILL10(base + 30) FILL10(base + 40)
 
 class CLevel0 : public CWnd
