@@ -3,6 +3,7 @@
 # Ends with "N passed, N failed" (test cases of all test programs).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
+python3 tools/check-layers.py
 bash tools/setup.sh
 source tools/env.sh
 

@@ -16,9 +16,7 @@
 #include "framework/object.h"
 #include "framework/string.h"
 
-#if __has_include("framework/archive.h")
 #include "framework/archive.h"
-#endif
 
 #include <cstdlib>
 #include <cstring>

@@ -5,7 +5,5 @@ list(APPEND CLIENT_VIEW_TEST_SOURCES
 
 # Benchmark of the bids list and the history (a program, not a test):
 #   wine bids_bench.exe [participants]
-if(TARGET client_lib)
-  add_executable(bids_bench ${CMAKE_CURRENT_LIST_DIR}/bids_bench.cpp)
-  target_link_libraries(bids_bench PRIVATE client_lib)
-endif()
+add_executable(bids_bench ${CMAKE_CURRENT_LIST_DIR}/bids_bench.cpp)
+target_link_libraries(bids_bench PRIVATE client_lib)

@@ -5,19 +5,15 @@ list(APPEND CLIENT_VIEW_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/lots_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs_test.cpp)
 
-if(TARGET leilao AND TARGET simserver_exe)
-  find_program(LEILAO_BASH bash)
-  add_test(NAME client_smoke
-    COMMAND ${LEILAO_BASH} ${CMAKE_CURRENT_LIST_DIR}/smoke_test.sh
-      $<TARGET_FILE:leilao> $<TARGET_FILE:simserver_exe>
-      ${CMAKE_SOURCE_DIR}/tools/demo.scenario ${CMAKE_BINARY_DIR}/screenshots)
-  # It types into whatever window has the focus: nothing else may run meanwhile.
-  set_tests_properties(client_smoke PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
-endif()
+find_program(LEILAO_BASH bash)
+add_test(NAME client_smoke
+  COMMAND ${LEILAO_BASH} ${CMAKE_CURRENT_LIST_DIR}/smoke_test.sh
+    $<TARGET_FILE:leilao> $<TARGET_FILE:simserver_exe>
+    ${CMAKE_SOURCE_DIR}/tools/demo.scenario ${CMAKE_BINARY_DIR}/screenshots)
+# It types into whatever window has the focus: nothing else may run meanwhile.
+set_tests_properties(client_smoke PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 
 # Benchmark of the lots list with a large session (a program, not a test):
 #   wine lots_bench.exe [lots]
-if(TARGET client_lib)
-  add_executable(lots_bench ${CMAKE_CURRENT_LIST_DIR}/lots_bench.cpp)
-  target_link_libraries(lots_bench PRIVATE client_lib)
-endif()
+add_executable(lots_bench ${CMAKE_CURRENT_LIST_DIR}/lots_bench.cpp)
+target_link_libraries(lots_bench PRIVATE client_lib)

@@ -247,9 +247,13 @@ TEST_F(ResizableDialogTest, AnchoredChildrenFollowTheSize)
         EXPECT_NEAR(before[i].right + c.dr, now.right, 1) << c.name;
         EXPECT_NEAR(before[i].bottom + c.db, now.bottom, 1) << c.name;
         if (c.l == 0 && c.r == 100)
+        {
             EXPECT_EQ(before[i].Width() + 100, now.Width()) << c.name;
+        }
         if (c.l == c.r)
+        {
             EXPECT_EQ(before[i].Width(), now.Width()) << c.name;
+        }
     }
     // Back to the first size: back to the first rectangles.
     pDlg->SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
