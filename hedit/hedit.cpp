@@ -50,6 +50,7 @@ struct HEditData
     int depth;           // window-procedure calls in progress for this control
     bool dead;           // destroyed while a call was in progress: freed when it returns
     int savedAnchor, savedCaret;
+    int lastCaret; // caret when it was last kept visible: its movement since sizes the scroll
 };
 
 // Process-wide state.
@@ -333,6 +334,28 @@ void UpdateScrollRange(HEditData* d)
     }
 }
 
+// Pixel width of the characters between two first-visible indexes: how far
+// the drawn text moves when the first visible index goes from one to the other.
+int ScrolledWidth(HEditData* d, int from, int to)
+{
+    char pw[1024];
+    const char* s = DrawnText(d, pw, sizeof pw);
+    int len = static_cast<int>(std::strlen(s));
+    int first = from < to ? from : to;
+    int count = from < to ? to - from : from - to;
+    if (RightAligned(d))
+        first = len - first - count; // a right-aligned text drops characters at its end
+    if (first < 0)
+    {
+        count += first;
+        first = 0;
+    }
+    if (first + count > len)
+        count = len - first;
+    FontDC f(d);
+    return Width(f.dc, s, len, first, count);
+}
+
 void ScrollBy(HEditData* d, int n)
 {
     if (RightAligned(d))
@@ -344,18 +367,35 @@ void ScrollBy(HEditData* d, int n)
         target = d->scrollMax;
     if (target == d->firstVisible)
         return;
+    int from = d->firstVisible;
     d->firstVisible = target;
     if ((d->style & WS_HSCROLL) && !(d->state & HESF_TRACKING))
         ::SetScrollPos(d->hwnd, SB_HORZ, RightAligned(d) ? d->scrollMax - target : target, TRUE);
     if (Notify(d, EN_HSCROLL) < 0)
         return;
-    ::InvalidateRect(d->hwnd, &d->rect, TRUE);
+    // Later characters move the text left; a right-aligned text moves right
+    // as its first visible index grows.
+    int dx = ScrolledWidth(d, from, target);
+    if ((target > from) != RightAligned(d))
+        dx = -dx;
+    ::ScrollWindow(d->hwnd, dx, 0, &d->rect, &d->rect);
     PlaceCaret(d);
+}
+
+// True when the caret's character boundary is drawn inside the rectangle.
+bool CaretShown(HEditData* d, HDC dc)
+{
+    if (RightAligned(d) ? d->caret > TextLength(d) - d->firstVisible : d->caret < d->firstVisible)
+        return false;
+    int x = XOfIndex(d, dc, d->caret);
+    return x >= d->rect.left && x <= d->rect.right;
 }
 
 void KeepCaretVisible(HEditData* d)
 {
-    if (!Scrolls(d) || !Focused(d))
+    int movement = d->caret > d->lastCaret ? d->caret - d->lastCaret : d->lastCaret - d->caret;
+    d->lastCaret = d->caret;
+    if (!Scrolls(d) || !Focused(d) || (d->scrollMax == 0 && d->firstVisible == 0))
         return;
     // Counts are in reading direction: positive shows later characters
     // (ScrollBy turns them round for a right-aligned text).
@@ -365,23 +405,44 @@ void KeepCaretVisible(HEditData* d)
         x = XOfIndex(d, f.dc, d->caret);
     }
     int width = d->rect.right - d->rect.left;
-    int step = d->pageWidth / 3 > 0 ? d->pageWidth / 3 : 1;
+    int step = d->pageWidth / 3 + movement;
     if (x > d->rect.right - width / 8)
         ScrollBy(d, step);
     else if (x < d->rect.left + width / 8)
         ScrollBy(d, -step);
-    // A caret far outside the rectangle needs more than one step.
-    for (int guard = 0; guard < 256; ++guard)
+    if (!Alive(d->hwnd, d))
+        return;
+    // A caret that jumped from one edge far past the other is still outside:
+    // find the nearest first visible index that shows it, and scroll there
+    // in one step.
+    int later = 0; // in reading direction
     {
         FontDC f(d);
-        x = XOfIndex(d, f.dc, d->caret);
-        if (x >= d->rect.left && x <= d->rect.right)
-            break;
-        int before = d->firstVisible;
-        ScrollBy(d, x > d->rect.right ? 1 : -1);
-        if (d->firstVisible == before)
-            break;
+        if (CaretShown(d, f.dc))
+            return;
+        const int start = d->firstVisible;
+        const int towards = RightAligned(d) ? -1 : 1; // index change that shows later characters
+        // Earlier characters when the caret lies before the shown ones,
+        // later ones when it lies after them.
+        int dir;
+        if (RightAligned(d))
+            dir = XOfIndex(d, f.dc, d->caret) < d->rect.left ? -1 : 1;
+        else
+            dir = d->caret < d->firstVisible ? -1 : 1;
+        for (;;)
+        {
+            int next = d->firstVisible + dir * towards;
+            if (next < 0 || next > d->scrollMax)
+                break;
+            d->firstVisible = next;
+            later += dir;
+            if (CaretShown(d, f.dc))
+                break;
+        }
+        d->firstVisible = start;
     }
+    if (later)
+        ScrollBy(d, later);
 }
 
 void SelectionChanged(HEditData* d)
@@ -498,8 +559,11 @@ bool ApplyFormat(HEditData* d, const char* format)
     d->rangeFlags = f.rangeFlags;
     d->minimum = f.minimum;
     d->maximum = f.maximum;
-    d->colour1 = f.colour1Set ? f.colour1 : 0;
-    d->colour2 = f.colour2Set ? f.colour2 : 0;
+    // A format that names no colour keeps the one set before (HEM_SETCOLOR).
+    if (f.colour1Set)
+        d->colour1 = f.colour1;
+    if (f.colour2Set)
+        d->colour2 = f.colour2;
     GFree(d->picture);
     GFree(d->emptyText);
     GFree(d->value);
@@ -822,18 +886,14 @@ void DeleteOne(HEditData* d, bool deleteKey)
     if (d->caret < 0)
         d->caret = 0;
     d->anchor = d->caret;
-    if (res.changed)
-    {
-        if (Notify(d, EN_UPDATE) < 0)
-            return;
-        UpdateScrollRange(d);
-        ::InvalidateRect(d->hwnd, nullptr, TRUE);
-        d->state |= HESF_CHANGED;
-        SelectionChanged(d);
-        Notify(d, EN_CHANGE);
+    // Also when the rule only stepped over a fixed character.
+    if (Notify(d, EN_UPDATE) < 0)
         return;
-    }
+    UpdateScrollRange(d);
+    ::InvalidateRect(d->hwnd, nullptr, TRUE);
+    d->state |= HESF_CHANGED;
     SelectionChanged(d);
+    Notify(d, EN_CHANGE);
 }
 
 // Typing rule of a text control. 0 accepted, 1 rejected.
@@ -983,10 +1043,10 @@ void CharInput(HEditData* d, unsigned char ch, bool insertDigits = false)
     if (d->caret < 0)
         d->caret = 0;
     d->anchor = d->caret;
-    if (res.changed)
-        d->state |= HESF_CHANGED;
+    // Also when the key only moved the caret (date punctuation).
+    d->state |= HESF_CHANGED;
     SelectionChanged(d);
-    if (res.changed && Notify(d, EN_CHANGE) < 0)
+    if (Notify(d, EN_CHANGE) < 0)
         return;
     d->state &= ~HESF_REPLACED;
 }
@@ -1137,7 +1197,8 @@ void PaintText(HEditData* d, HDC dc, const RECT& clip)
     ::SelectObject(dc, oldFont);
 }
 
-bool EraseBackground(HEditData* d, HDC dc)
+// Fills the client area with the background brush; nothing without one.
+void EraseBackground(HEditData* d, HDC dc)
 {
     HBRUSH brush = nullptr;
     if (Focused(d) && (d->style & HES_FOCUSBRUSH) && d->focusBrush)
@@ -1151,7 +1212,7 @@ bool EraseBackground(HEditData* d, HDC dc)
             ::SendMessageA(d->notify, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(d->hwnd)));
     }
     if (!brush)
-        return false;
+        return;
     RECT rc;
     ::GetClientRect(d->hwnd, &rc);
     HGDIOBJ oldBrush = ::SelectObject(dc, brush);
@@ -1159,7 +1220,6 @@ bool EraseBackground(HEditData* d, HDC dc)
     ::Rectangle(dc, rc.left, rc.top, rc.right + 1, rc.bottom + 1);
     ::SelectObject(dc, oldPen);
     ::SelectObject(dc, oldBrush);
-    return true;
 }
 
 void PaintBorder(HEditData* d)
@@ -1193,6 +1253,7 @@ void PaintBorder(HEditData* d)
     };
     if (d->style & WS_BORDER)
     {
+        frame(2, white, shadow);
         frame(1, shadow, white);
     }
     else
@@ -1715,7 +1776,9 @@ LRESULT Dispatch(HWND hwnd, HEditData* d, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     }
     case WM_ERASEBKGND:
-        return EraseBackground(d, reinterpret_cast<HDC>(wp)) ? 1 : 0;
+        // Without a brush nothing is painted, and the background counts as erased.
+        EraseBackground(d, reinterpret_cast<HDC>(wp));
+        return 1;
     case WM_NCCALCSIZE:
     {
         LRESULT r = ::DefWindowProcA(hwnd, msg, wp, lp);

@@ -2863,10 +2863,12 @@ int HEditReadValue(void* value, int valueSize, char cls, char type, const char* 
     {
     case 'b':
     {
+        // An empty picture stands for "TRUE;FALSE": it has a false text too.
+        const char* texts = picture && *picture ? picture : "TRUE;FALSE";
         char yes[256], no[256];
-        BoolTexts(picture, yes, no, sizeof yes);
+        BoolTexts(texts, yes, no, sizeof yes);
         bool v = true;
-        if (picture && std::strchr(picture, ';'))
+        if (std::strchr(texts, ';'))
         {
             size_t a = std::strlen(text), b = std::strlen(yes);
             v = std::strncmp(text, yes, a < b ? a : b) == 0;

@@ -6,6 +6,7 @@
 #include "hedit/hedit.h"
 #include "hedit/hedit_format.h"
 #include "tests/hedit/hedit_test_locale.h"
+#include "tests/support/pixel_capture.h"
 
 #include <cmath>
 #include <cstdio>
@@ -22,9 +23,12 @@ const char* kParentClass = "HEditTestParent";
 std::vector<WORD> g_codes;
 WORD g_acceptCode = 0;
 WORD g_destroyCode = 0; // the parent destroys the control on this notification
+bool g_noBrush = false; // the parent answers WM_CTLCOLOREDIT/STATIC without a brush
 
 LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
+    if (g_noBrush && (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORSTATIC))
+        return 0;
     if (msg == WM_COMMAND && lp && LOWORD(wp) == 1015)
     {
         WORD code = HIWORD(wp);
@@ -88,6 +92,15 @@ std::string Checks()
             s += Name(c);
         }
     }
+    return s;
+}
+
+// The notifications, in order ("UPDATE CHANGE ").
+std::string Codes()
+{
+    std::string s;
+    for (WORD c : g_codes)
+        s += Name(c) + " ";
     return s;
 }
 
@@ -217,6 +230,7 @@ protected:
         UseDefaultLocale();
         g_codes.clear();
         g_acceptCode = 0;
+        g_noBrush = false;
         parent_ = ::CreateWindowExA(0, kParentClass, "HEdit", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 420, 200,
                                     nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
         ASSERT_TRUE(parent_);
@@ -608,6 +622,29 @@ Pixels PaintAndCount(HWND ctl)
     return p;
 }
 
+// Sends WM_ERASEBKGND with a small memory DC filled with start; the colour
+// at (1, 1) afterwards and the message's result.
+COLORREF ErasedColour(HWND ctl, COLORREF start, LRESULT* result = nullptr)
+{
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP bmp = ::CreateCompatibleBitmap(screen, 8, 8);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    RECT all = {0, 0, 8, 8};
+    HBRUSH fill = ::CreateSolidBrush(start);
+    ::FillRect(mem, &all, fill);
+    ::DeleteObject(fill);
+    LRESULT r = ::SendMessageA(ctl, WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), 0);
+    if (result)
+        *result = r;
+    COLORREF c = ::GetPixel(mem, 1, 1);
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    return c;
+}
+
 TEST_F(HEditWindowTest, SectionColoursArePainted)
 {
     HWND ctl = Create("%nd##0.00;[Red]-##0.00", HES_RIGHT);
@@ -760,24 +797,11 @@ TEST_F(HEditWindowTest, FocusBrushPaintsTheFocusedBackground)
     HWND ctl = Create("%nd##0.00", HES_FOCUSBRUSH);
     HBRUSH brush = reinterpret_cast<HBRUSH>(::SendMessageA(ctl, HEM_GETFOCUSBRUSH, 0, 0));
     EXPECT_EQ(brush, ::GetStockObject(::GetSysColor(COLOR_WINDOW) == RGB(255, 255, 255) ? LTGRAY_BRUSH : WHITE_BRUSH));
-    auto corner = [&]() {
-        HDC screen = ::GetDC(nullptr);
-        HDC mem = ::CreateCompatibleDC(screen);
-        HBITMAP bmp = ::CreateCompatibleBitmap(screen, 8, 8);
-        ::ReleaseDC(nullptr, screen);
-        HGDIOBJ old = ::SelectObject(mem, bmp);
-        ::SendMessageA(ctl, WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), 0);
-        COLORREF c = ::GetPixel(mem, 1, 1);
-        ::SelectObject(mem, old);
-        ::DeleteObject(bmp);
-        ::DeleteDC(mem);
-        return c;
-    };
-    EXPECT_EQ(corner(), ::GetSysColor(COLOR_WINDOW)); // the parent's edit colour
+    EXPECT_EQ(ErasedColour(ctl, RGB(10, 20, 30)), ::GetSysColor(COLOR_WINDOW)); // the parent's edit colour
     ::SetFocus(ctl);
     LOGBRUSH lb;
     ::GetObject(brush, sizeof lb, &lb);
-    EXPECT_EQ(corner(), lb.lbColor);
+    EXPECT_EQ(ErasedColour(ctl, RGB(10, 20, 30)), lb.lbColor);
 }
 
 } // namespace
@@ -813,6 +837,191 @@ TEST_F(HEditWindowTest, ParentMayDestroyTheControlInANotification)
         g_destroyCode = 0;
         EXPECT_FALSE(::IsWindow(ctl));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HEditWindowTest, BooleanReadsTheTextTyped)
+{
+    const struct
+    {
+        const char* format;
+        char key;
+        const char* shown;
+        unsigned char value;
+    } cases[] = {
+        {"%bb", 'f', "FALSE", 0},
+        {"%bb", 't', "TRUE", 1},
+        {"%bbSim;Não", 'n', "Não", 0},
+        {"%bbSim;Não", 's', "Sim", 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.format) + " " + c.key);
+        HWND ctl = Create(c.format, 0);
+        unsigned char start = c.value ? 0 : 1;
+        ::SendMessageA(ctl, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&start));
+        ::SetFocus(ctl);
+        ::SendMessageA(ctl, WM_CHAR, static_cast<unsigned char>(c.key), 1);
+        EXPECT_EQ(Shown(ctl), c.shown);
+        const bool negative = c.value == 0; // false texts take the colour of section 2
+        EXPECT_EQ((::SendMessageA(ctl, HEM_GETSTATE, 0, 0) & HESF_NEGATIVE) != 0, negative);
+        ::SetFocus(other_);
+        unsigned char value = 0xAA;
+        EXPECT_EQ(::SendMessageA(ctl, HEM_GETVALUE, 1, reinterpret_cast<LPARAM>(&value)), 1);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(Shown(ctl), c.shown);
+        EXPECT_EQ((::SendMessageA(ctl, HEM_GETSTATE, 0, 0) & HESF_NEGATIVE) != 0, negative);
+        ::DestroyWindow(ctl);
+    }
+}
+
+TEST_F(HEditWindowTest, ThreeDimensionalBorderDrawsBothFrames)
+{
+    const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    const COLORREF white = RGB(255, 255, 255);
+    const COLORREF black = RGB(0, 0, 0);
+    const struct
+    {
+        const char* name;
+        DWORD style;
+        COLORREF outerTopLeft, outerBottomRight, innerTopLeft, innerBottomRight;
+    } cases[] = {
+        {"sunken", HES_BORDER3D, shadow, white, black, face},
+        {"with WS_BORDER", HES_BORDER3D | WS_BORDER, white, shadow, shadow, white},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        HWND ctl = Create("%nd##0.00", c.style);
+        ::RedrawWindow(ctl, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        RECT wr, cr;
+        ::GetWindowRect(ctl, &wr);
+        ::GetClientRect(ctl, &cr);
+        const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+        EXPECT_EQ(cr.right, w - 4); // two frames of one pixel on each side
+        EXPECT_EQ(cr.bottom, h - 4);
+        test_support::PixelCapture cap;
+        ASSERT_TRUE(cap.CaptureWindow(ctl, false));
+        cap.SaveForDebug(c.style & WS_BORDER ? "hedit_border3d_wsborder" : "hedit_border3d");
+        EXPECT_EQ(cap.GetPixel(w / 2, 0), c.outerTopLeft);
+        EXPECT_EQ(cap.GetPixel(0, h / 2), c.outerTopLeft);
+        EXPECT_EQ(cap.GetPixel(w / 2, h - 1), c.outerBottomRight);
+        EXPECT_EQ(cap.GetPixel(w - 1, h / 2), c.outerBottomRight);
+        EXPECT_EQ(cap.GetPixel(w / 2, 1), c.innerTopLeft);
+        EXPECT_EQ(cap.GetPixel(1, h / 2), c.innerTopLeft);
+        EXPECT_EQ(cap.GetPixel(w / 2, h - 2), c.innerBottomRight);
+        EXPECT_EQ(cap.GetPixel(w - 2, h / 2), c.innerBottomRight);
+        ::DestroyWindow(ctl);
+    }
+}
+
+TEST_F(HEditWindowTest, ColoursSetByMessageOutliveAFormatWithoutColours)
+{
+    HWND ctl = Create("%nd##0.00");
+    ::SendMessageA(ctl, HEM_SETCOLOR, 0, RGB(0, 0, 255));
+    ::SendMessageA(ctl, HEM_SETCOLOR, 1, RGB(0, 128, 0));
+    ::SetWindowTextA(ctl, "%nd###,##0.000");
+    EXPECT_EQ(static_cast<COLORREF>(::SendMessageA(ctl, HEM_GETCOLOR, 0, 0)), RGB(0, 0, 255));
+    EXPECT_EQ(static_cast<COLORREF>(::SendMessageA(ctl, HEM_GETCOLOR, 1, 0)), RGB(0, 128, 0));
+    // A format that names the negative colour changes that one only.
+    ::SetWindowTextA(ctl, "%nd##0.00;[Red]-##0.00");
+    EXPECT_EQ(static_cast<COLORREF>(::SendMessageA(ctl, HEM_GETCOLOR, 0, 0)), RGB(0, 0, 255));
+    EXPECT_EQ(static_cast<COLORREF>(::SendMessageA(ctl, HEM_GETCOLOR, 1, 0)), RGB(255, 0, 0));
+}
+
+TEST_F(HEditWindowTest, EraseWithoutABrushPaintsNothingAndAnswersOne)
+{
+    HWND ctl = Create("%nd##0.00", 0);
+    g_noBrush = true;
+    LRESULT result = 0;
+    EXPECT_EQ(ErasedColour(ctl, RGB(10, 20, 30), &result), RGB(10, 20, 30));
+    EXPECT_EQ(result, 1);
+    g_noBrush = false;
+    EXPECT_EQ(ErasedColour(ctl, RGB(10, 20, 30), &result), ::GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(result, 1);
+}
+
+// A Delete that only steps over a fixed character and a key that only
+// moves the caret are edits all the same: EN_UPDATE, EN_CHANGE, changed flag.
+TEST_F(HEditWindowTest, KeysThatOnlyMoveTheCaretStillCountAsEdits)
+{
+    double amount = 12.5;
+    short leapDay[3] = {2024, 2, 29};
+    const struct
+    {
+        const char* name;
+        const char* format;
+        Locale locale;
+        const void* value;
+        const char* moves; // caret placed before the key
+        const char* key;
+        const char* shown;
+        int caret; // after the key
+    } cases[] = {
+        {"Delete before the decimal point", "%nd##0.00", kDefault, &amount, "{HOME}{RIGHT}{RIGHT}", "{DEL}", "12.50",
+         3},
+        {"date separator key", "%dd", kBrazil, leapDay, "{HOME}", "/", "29/02/2024", 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseLocale(c.locale);
+        HWND ctl = Create(c.format);
+        ::SendMessageA(ctl, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(c.value));
+        ::SetFocus(ctl);
+        Type(ctl, c.moves);
+        g_codes.clear();
+        Type(ctl, c.key);
+        EXPECT_EQ(Shown(ctl), c.shown);
+        EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), MAKELONG(c.caret, c.caret));
+        EXPECT_EQ(Codes(), "UPDATE CHANGE ");
+        EXPECT_TRUE(::SendMessageA(ctl, HEM_GETSTATE, 0, 0) & HESF_CHANGED);
+        // Read back on leaving, the value is the same: not modified.
+        ::SetFocus(other_);
+        EXPECT_EQ(::SendMessageA(ctl, HEM_GETMODIFY, 0, 0), 0);
+        ::DestroyWindow(ctl);
+    }
+}
+
+// Keeping the caret visible scrolls a third of the page plus the caret's
+// movement, and moves the drawn text with the window's contents.
+TEST_F(HEditWindowTest, KeepingTheCaretVisibleScrollsAThirdOfThePagePlusTheMove)
+{
+    HWND ctl = Create("%ss", HES_AUTOHSCROLL | HES_NOHIDESEL, 200);
+    ::SetWindowTextA(ctl, std::string(80, 'x').c_str());
+    ::SetFocus(ctl);
+    ASSERT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), 0); // the caret stays at 0
+    RECT r;
+    ::SendMessageA(ctl, HEM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+    TEXTMETRICA tm = {};
+    HDC dc = ::GetDC(ctl);
+    HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(SYSTEM_FONT));
+    ::GetTextMetricsA(dc, &tm);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(ctl, dc);
+    const int page = (r.right - r.left) / tm.tmAveCharWidth;
+    int first = 0;
+    for (int i = 0; i < 80 && first == 0; ++i)
+    {
+        PressKey(ctl, VK_RIGHT);
+        first = static_cast<int>(::SendMessageA(ctl, HEM_GETFIRSTVISIBLE, 0, 0));
+    }
+    EXPECT_EQ(first, page / 3 + 1);
+    PressKey(ctl, VK_HOME);
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETFIRSTVISIBLE, 0, 0), 0);
+
+    // A scroll moves what is drawn: only the uncovered strip is left to paint.
+    ::UpdateWindow(ctl);
+    ::SendMessageA(ctl, WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETFIRSTVISIBLE, 0, 0), 1);
+    RECT update = {};
+    ASSERT_TRUE(::GetUpdateRect(ctl, &update, FALSE));
+    EXPECT_EQ(update.right, r.right);
+    EXPECT_LE(update.right - update.left, 2 * tm.tmMaxCharWidth);
 }
 
 } // namespace
