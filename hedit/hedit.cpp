@@ -975,12 +975,16 @@ void CharInput(HEditData* d, unsigned char ch, bool insertDigits = false)
         d->insertRun = before - TextLength(d) == selected;
     }
     insertDigits = insertDigits || d->insertRun;
-    if (d->style & HES_UPPERCASE)
-        ch = static_cast<unsigned char>(
-            reinterpret_cast<ULONG_PTR>(::CharUpperA(reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(ch)))));
-    else if (d->style & HES_LOWERCASE)
-        ch = static_cast<unsigned char>(
-            reinterpret_cast<ULONG_PTR>(::CharLowerA(reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(ch)))));
+    if (d->style & (HES_UPPERCASE | HES_LOWERCASE))
+    {
+        // Through a one-character buffer: no character passed as a pointer.
+        char c = static_cast<char>(ch);
+        if (d->style & HES_UPPERCASE)
+            ::CharUpperBuffA(&c, 1);
+        else
+            ::CharLowerBuffA(&c, 1);
+        ch = static_cast<unsigned char>(c);
+    }
     if (backspace)
     {
         if (replaced)

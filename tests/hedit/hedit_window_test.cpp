@@ -6,6 +6,7 @@
 #include "hedit/hedit.h"
 #include "hedit/hedit_format.h"
 #include "tests/hedit/hedit_test_locale.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/pixel_capture.h"
 
 #include <cmath>
@@ -15,6 +16,12 @@
 #include <vector>
 
 namespace {
+
+using test_support::ExpectedMessage;
+using test_support::MessageRecorder;
+using test_support::msgPosted;
+using test_support::msgSent;
+using test_support::msgWParam;
 
 const char* kBid = "%nd###,###,##0.000;[Red]-###,###,##0.000";
 const char* kParentClass = "HEditTestParent";
@@ -102,6 +109,26 @@ std::string Codes()
     for (WORD c : g_codes)
         s += Name(c) + " ";
     return s;
+}
+
+// Records, through the thread's hooks, the control's own focus messages,
+// the notifications it sends (id 1015) and the dialog-focus moves it asks
+// for, in the order they happen.
+void TraceFocusAndNotifications(MessageRecorder& rec, HWND ctl)
+{
+    rec.SetFilter([ctl](const test_support::RecordedMessage& m) {
+        if (m.hwnd == ctl)
+            return m.message == WM_SETFOCUS || m.message == WM_KILLFOCUS || m.message == HEM_REFOCUS;
+        if (m.message == WM_COMMAND)
+            return reinterpret_cast<HWND>(m.lParam) == ctl;
+        return m.message == WM_NEXTDLGCTL;
+    });
+    EXPECT_TRUE(rec.HookThread());
+}
+
+ExpectedMessage Note(WORD code)
+{
+    return ExpectedMessage(WM_COMMAND, msgSent | msgWParam, MAKEWPARAM(1015, code));
 }
 
 void SetClipboardText(HWND owner, const char* text)
@@ -384,22 +411,114 @@ TEST_F(HEditWindowTest, TypedAndPastedEntries)
 TEST_F(HEditWindowTest, NotificationSequenceOfATypedEntry)
 {
     HWND ctl = Create("%nd##0.00");
+    MessageRecorder rec;
+    TraceFocusAndNotifications(rec, ctl);
     ::SetFocus(ctl);
     Type(ctl, "7");
     ::SendMessageA(ctl, WM_KEYDOWN, VK_RETURN, 1);
     ::SendMessageA(ctl, WM_KEYDOWN, VK_ESCAPE, 1);
     ::SendMessageA(ctl, WM_KEYDOWN, VK_F1, 1);
     ::SetFocus(other_);
-    std::string seq;
-    for (WORD c : g_codes)
-        seq += Name(c) + " ";
-    EXPECT_EQ(seq, "SETFOCUS UPDATE CHANGE RETURN ESCAPE HELP ESCAPE KILLFOCUS ");
+    EXPECT_TRUE(rec.Matches({{WM_SETFOCUS, msgSent},
+                             Note(EN_SETFOCUS),
+                             Note(EN_UPDATE),
+                             Note(EN_CHANGE),
+                             Note(HEN_RETURN),
+                             Note(HEN_ESCAPE),
+                             Note(HEN_HELP),
+                             Note(HEN_ESCAPE),
+                             {WM_KILLFOCUS, msgSent},
+                             Note(EN_KILLFOCUS)}));
     EXPECT_EQ(::SendMessageA(ctl, HEM_GETMODIFY, 0, 0), 1);
     ::SendMessageA(ctl, HEM_SETNOTIFYOFF, 1, 0);
-    g_codes.clear();
+    rec.Clear();
     ::SetFocus(ctl);
     ::SetFocus(other_);
-    EXPECT_TRUE(g_codes.empty());
+    EXPECT_TRUE(rec.Matches({{WM_SETFOCUS, msgSent}, {WM_KILLFOCUS, msgSent}}));
+}
+
+int CALLBACK RefuseAll(HWND, int, void*)
+{
+    return 1;
+}
+
+// Leaving the control commits it: the checks of the typed value come
+// before EN_KILLFOCUS, and a refusing validation callback takes the focus
+// back afterwards.
+TEST_F(HEditWindowTest, CommitOnLeavingNotifiesInOrder)
+{
+    const struct
+    {
+        const char* name;
+        const char* format;
+        const char* keys;
+        HEditValidateProc validate;
+        std::vector<ExpectedMessage> expected;
+    } cases[] = {
+        {"above the maximum",
+         "%nd|0;100|##0.00",
+         "150",
+         nullptr,
+         {{WM_KILLFOCUS, msgSent}, Note(HEN_ABOVEMAX), Note(EN_KILLFOCUS)}},
+        {"unreadable", "%nu*0", "-1", nullptr, {{WM_KILLFOCUS, msgSent}, Note(HEN_INVALID), Note(EN_KILLFOCUS)}},
+        {"refused by the callback",
+         "%nd##0.00",
+         "3",
+         &RefuseAll,
+         {{WM_KILLFOCUS, msgSent},
+          Note(HEN_INVALID),
+          Note(EN_KILLFOCUS),
+          {HEM_REFOCUS, msgPosted},
+          {WM_SETFOCUS, msgSent},
+          Note(EN_SETFOCUS)}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        HWND ctl = Create(c.format);
+        ::SendMessageA(ctl, HEM_SETVALIDATEPROC, 0, reinterpret_cast<LPARAM>(c.validate));
+        ::SetFocus(ctl);
+        Type(ctl, c.keys);
+        MessageRecorder rec;
+        TraceFocusAndNotifications(rec, ctl);
+        ::SetFocus(other_);
+        Pump();
+        EXPECT_TRUE(rec.Matches(c.expected));
+        EXPECT_EQ(::GetFocus(), c.validate ? ctl : other_);
+        ::SendMessageA(ctl, HEM_SETVALIDATEPROC, 0, 0);
+        ::DestroyWindow(ctl);
+    }
+}
+
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT msg, WPARAM, LPARAM)
+{
+    return msg == WM_INITDIALOG;
+}
+
+// Tab asks the dialog to move the focus first; the control, committed and
+// left, then reports the key.
+TEST_F(HEditWindowTest, TabMovesTheDialogFocusBeforeNotifying)
+{
+    HWND dlg = ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(900), parent_, PlainDialogProc, 0);
+    ASSERT_TRUE(dlg);
+    HWND ctl = ::GetDlgItem(dlg, 1015);
+    HWND edit = ::GetDlgItem(dlg, 1016);
+    ::ShowWindow(dlg, SW_SHOW);
+    for (bool shift : {false, true})
+    {
+        SCOPED_TRACE(shift ? "Shift+Tab" : "Tab");
+        ::SetFocus(ctl);
+        Type(ctl, "5");
+        MessageRecorder rec;
+        TraceFocusAndNotifications(rec, ctl);
+        PressKey(ctl, VK_TAB, false, shift);
+        EXPECT_EQ(::GetFocus(), edit);
+        EXPECT_TRUE(rec.Matches({ExpectedMessage(WM_NEXTDLGCTL, msgSent | msgWParam, shift ? 1 : 0),
+                                 {WM_KILLFOCUS, msgSent},
+                                 Note(EN_KILLFOCUS),
+                                 Note(shift ? HEN_BACKTAB : HEN_TAB)}));
+    }
+    ::DestroyWindow(dlg);
 }
 
 TEST_F(HEditWindowTest, DisplayAndEditForms)
@@ -510,24 +629,6 @@ TEST_F(HEditWindowTest, RangesThroughMessages)
     ::SetFocus(other_);
     EXPECT_EQ(Shown(ctl), "250.00");
     EXPECT_EQ(Checks(), "");
-}
-
-int CALLBACK RefuseAll(HWND, int, void*)
-{
-    return 1;
-}
-
-TEST_F(HEditWindowTest, RefusingValidatorKeepsTheFocus)
-{
-    HWND ctl = Create("%nd##0.00");
-    ::SendMessageA(ctl, HEM_SETVALIDATEPROC, 0, reinterpret_cast<LPARAM>(&RefuseAll));
-    ::SetFocus(ctl);
-    Type(ctl, "3");
-    ::SetFocus(other_);
-    Pump();
-    EXPECT_EQ(::GetFocus(), ctl);
-    EXPECT_EQ(Checks(), "INVALID");
-    ::SendMessageA(ctl, HEM_SETVALIDATEPROC, 0, 0);
 }
 
 TEST_F(HEditWindowTest, ClipboardKeys)
@@ -1022,6 +1123,86 @@ TEST_F(HEditWindowTest, KeepingTheCaretVisibleScrollsAThirdOfThePagePlusTheMove)
     ASSERT_TRUE(::GetUpdateRect(ctl, &update, FALSE));
     EXPECT_EQ(update.right, r.right);
     EXPECT_LE(update.right - update.left, 2 * tm.tmMaxCharWidth);
+}
+
+TEST_F(HEditWindowTest, InsertKeySwitchesTextControlsToOverwrite)
+{
+    HWND ctl = Create("%ss", 0);
+    struct InsertModeAfter
+    {
+        HWND ctl;
+        ~InsertModeAfter() { ::SendMessageA(ctl, HEM_SETOVERWRITE, 0, 0); }
+    } restore{ctl};
+    ::SetWindowTextA(ctl, "abcd");
+    ::SetFocus(ctl);
+    Type(ctl, "{SEL:1,1}X");
+    EXPECT_EQ(Shown(ctl), "aXbcd");
+    PressKey(ctl, VK_INSERT);
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETOVERWRITE, 0, 0), 1);
+    Type(ctl, "Y");
+    EXPECT_EQ(Shown(ctl), "aXYcd");
+    PressKey(ctl, VK_INSERT);
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETOVERWRITE, 0, 0), 0);
+    Type(ctl, "Z");
+    EXPECT_EQ(Shown(ctl), "aXYZcd");
+}
+
+TEST_F(HEditWindowTest, CaseStylesConvertTypedLetters)
+{
+    const struct
+    {
+        DWORD style;
+        const char* text;
+    } cases[] = {
+        {HES_UPPERCASE, "ABC-1"},
+        {HES_LOWERCASE, "abc-1"},
+        {HES_UPPERCASE | HES_LOWERCASE, "ABC-1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        HWND ctl = Create("%ss", c.style);
+        ::SetFocus(ctl);
+        Type(ctl, "aBc-1");
+        ::SetFocus(other_);
+        char value[16] = {};
+        ::SendMessageA(ctl, HEM_GETVALUE, sizeof value, reinterpret_cast<LPARAM>(value));
+        EXPECT_STREQ(value, c.text);
+        ::DestroyWindow(ctl);
+    }
+}
+
+TEST_F(HEditWindowTest, ClearUndoAndReplaceSelection)
+{
+    // WM_CLEAR: the value becomes zero (not empty), all of it selected.
+    HWND ctl = Create("%nd##0.00");
+    ::SendMessageA(ctl, HEM_SETVALUE, 0, 0);
+    ::SetFocus(ctl);
+    EXPECT_EQ(::SendMessageA(ctl, WM_CLEAR, 0, 0), 1);
+    EXPECT_EQ(::SendMessageA(ctl, HEM_ISEMPTY, 0, 0), 0);
+    EXPECT_EQ(Shown(ctl), "0.00");
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), MAKELONG(0, 4));
+
+    // WM_UNDO: what was typed since the last commit goes.
+    double v = 42.5;
+    ::SendMessageA(ctl, HEM_SETVALUE, 0, reinterpret_cast<LPARAM>(&v));
+    Type(ctl, "7");
+    EXPECT_NE(Shown(ctl), "42.50");
+    EXPECT_EQ(::SendMessageA(ctl, WM_UNDO, 0, 0), 1);
+    EXPECT_EQ(Shown(ctl), "42.50");
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETSELRANGE, 0, 0), 0);
+    ::SetFocus(other_);
+    EXPECT_EQ(::SendMessageA(ctl, HEM_GETMODIFY, 0, 0), 0);
+    EXPECT_EQ(Shown(ctl), "42.50");
+
+    // HEM_REPLACESEL types a text in place of the selection.
+    HWND text = Create("%ss", 0);
+    ::SetWindowTextA(text, "hello world");
+    ::SetFocus(text);
+    ::SendMessageA(text, HEM_SETSELEX, 0, MAKELPARAM(0, 5));
+    EXPECT_EQ(::SendMessageA(text, HEM_REPLACESEL, 0, reinterpret_cast<LPARAM>("bye")), 1);
+    EXPECT_EQ(Shown(text), "bye world");
+    EXPECT_EQ(::SendMessageA(text, HEM_GETSELRANGE, 0, 0), MAKELONG(3, 3));
 }
 
 } // namespace
