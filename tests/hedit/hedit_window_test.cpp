@@ -807,10 +807,17 @@ TEST_F(HEditWindowTest, RightAlignedScrollsBackToEarlierCharacters)
     ::SetWindowTextA(ctl, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
     EXPECT_EQ(::SendMessageA(ctl, HEM_GETFIRSTVISIBLE, 0, 0), 0); // the last characters show
     g_codes.clear();
+    ::UpdateWindow(ctl);
     ::SendMessageA(ctl, WM_HSCROLL, SB_LINELEFT, 0);
     EXPECT_EQ(::SendMessageA(ctl, HEM_GETFIRSTVISIBLE, 0, 0), 1);
     ASSERT_FALSE(g_codes.empty());
     EXPECT_EQ(g_codes.back(), EN_HSCROLL);
+    // The text moved right: what is left to paint is the strip at the left.
+    RECT r, update = {};
+    ::SendMessageA(ctl, HEM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+    ASSERT_TRUE(::GetUpdateRect(ctl, &update, FALSE));
+    EXPECT_EQ(update.left, r.left);
+    EXPECT_LT(update.right, r.right);
     ::SendMessageA(ctl, WM_HSCROLL, SB_LINERIGHT, 0);
     EXPECT_EQ(::SendMessageA(ctl, HEM_GETFIRSTVISIBLE, 0, 0), 0);
 }
