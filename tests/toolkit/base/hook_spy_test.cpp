@@ -330,6 +330,51 @@ TEST(HookSpy, AListChangedDuringAWalkNeverOffersAnEventTwice)
     EXPECT_EQ(0u, leaving.GetHookSpyFlags()) << "no kind left: the routing bits went too";
 }
 
+TEST(HookSpy, TheRoutingBitsChooseTheStages)
+{
+    test_support::TestWindow wnd(100, 100, false);
+    // Notes the stages it is asked at; the stage named by m_strHandles handles.
+    struct StageSpy : CExtHookSpy
+    {
+        std::string m_strStages, m_strHandles;
+        bool Stage(MSG* pMSG, const char* pszStage)
+        {
+            if (pMSG->message != WM_APP + 7)
+                return false;
+            m_strStages += m_strStages.empty() ? pszStage : std::string(" ") + pszStage;
+            return m_strHandles == pszStage;
+        }
+        bool OnHookSpyFirstChance(MSG* pMSG) override { return Stage(pMSG, "first"); }
+        bool OnHookSpySecondChance(MSG* pMSG) override { return Stage(pMSG, "second"); }
+        bool OnHookSpyCallWndProcMsg(MSG* pMSG) override { return Stage(pMSG, "typed"); }
+        bool OnHookSpyLastChance(MSG* pMSG) override { return Stage(pMSG, "last"); }
+    };
+    struct Row
+    {
+        DWORD dwRouting;
+        const char* pszHandles;
+        const char* pszStages;
+    };
+    const Row rows[] = {
+        {0, "", "typed"},
+        {CExtHookSpy::HSF_LAST_CHANCE, "", "typed last"},
+        {CExtHookSpy::HSF_ROUTING, "", "first second typed last"},
+        {CExtHookSpy::HSF_ROUTING, "second", "first second"},
+        {CExtHookSpy::HSF_FIRST_CHANCE | CExtHookSpy::HSF_LAST_CHANCE, "typed", "first typed"},
+    };
+    for (const Row& row : rows)
+    {
+        StageSpy spy;
+        spy.m_strHandles = row.pszHandles;
+        EXPECT_EQ(CExtHookSpy::HSF_CALL_WND_PROC | row.dwRouting,
+                  spy.HookSpy(CExtHookSpy::HSF_CALL_WND_PROC | row.dwRouting));
+        ::SendMessageA(wnd, WM_APP + 7, 0, 0);
+        EXPECT_EQ(row.pszStages, spy.m_strStages) << row.dwRouting << " " << row.pszHandles;
+    }
+    StageSpy idle;
+    EXPECT_EQ(0u, idle.HookSpy(CExtHookSpy::HSF_ROUTING)) << "no kind, no routing bits";
+}
+
 TEST(HookSpy, TheHookComesWithTheFirstSpyAndGoesWithTheLast)
 {
     const CExtHookSpy::HookKindList* pList = CExtHookSpy::GetKindList(CExtHookSpy::HSF_GET_MESSAGE);
