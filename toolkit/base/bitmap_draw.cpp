@@ -2,6 +2,7 @@
 // operation, alpha blending (the platform's or the toolkit's own), nine-part
 // drawing and skins.
 #include "toolkit/base/bitmap.h"
+#include "toolkit/base/pm_bridge.h"
 
 #include <algorithm>
 #include <cstring>
@@ -74,6 +75,26 @@ inline bool IsEmptyRect(const RECT& rc)
 }
 
 } // namespace
+
+// ---- what the paint-manager holder found ---------------------------------
+
+CExtBitmap::PFN_ALPHA_BLEND CExtBitmap::GetPlatformAlphaBlend()
+{
+    const CExtPmHolder* pHolder = CExtPmHolder::GetHolder();
+    return pHolder != nullptr ? pHolder->m_pfnMsImgAlphaBlend : nullptr;
+}
+
+bool CExtBitmap::IsPlatformNT()
+{
+    const CExtPmHolder* pHolder = CExtPmHolder::GetHolder();
+    return pHolder != nullptr && pHolder->m_bOsNT;
+}
+
+bool CExtBitmap::IsPlatformBefore2000()
+{
+    const CExtPmHolder* pHolder = CExtPmHolder::GetHolder();
+    return pHolder != nullptr && (pHolder->m_bOsWin9x || !pHolder->m_bOsWin2000Plus);
+}
 
 // ---- plain drawing ---------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "toolkit/base/bitmap.h"
+#include "toolkit/base/pm_bridge.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,15 @@ public:
     void OnContentChanged() override { ++m_nChanges; }
 
     int m_nChanges = 0;
+};
+
+// The process's paint-manager holder while it lives: the platform facts
+// probed from the running system, changeable by the test.
+class TestHolder : public CExtPmHolder
+{
+public:
+    CExtPaintManager* GetInstalled() override { return nullptr; }
+    bool IsNotificationSource(CWnd*) override { return true; }
 };
 
 // A memory DC over a top-down 32-bit DIB section, filled with a colour.
