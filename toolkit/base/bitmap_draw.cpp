@@ -16,6 +16,50 @@ inline unsigned Div255(unsigned x)
     return (x + (x >> 8)) >> 8;
 }
 
+// One row of the own blending: source pixels s (colour bytes, alpha a) over
+// target pixels d with the constant alpha k, rounded as MulDiv rounds. The
+// target's fourth byte becomes 0.
+void BlendRow(const BYTE* s, BYTE* d, int nPixels, unsigned k, bool bPremultiplied)
+{
+    for (int i = 0; i < nPixels; ++i, s += 4, d += 4)
+    {
+        unsigned a = s[3];
+        unsigned sb = s[0], sg = s[1], sr = s[2];
+        if (k != 255)
+        {
+            a = Div255(a * k);
+            if (bPremultiplied)
+            {
+                sb = Div255(sb * k);
+                sg = Div255(sg * k);
+                sr = Div255(sr * k);
+            }
+        }
+        d[3] = 0;
+        if (a == 0 && !bPremultiplied)
+            continue;
+        if (!bPremultiplied)
+        {
+            if (a == 255)
+            {
+                d[0] = static_cast<BYTE>(sb);
+                d[1] = static_cast<BYTE>(sg);
+                d[2] = static_cast<BYTE>(sr);
+                continue;
+            }
+            sb = Div255(sb * a);
+            sg = Div255(sg * a);
+            sr = Div255(sr * a);
+        }
+        // A colour above its alpha (not a valid premultiplied pixel) would
+        // overflow the byte: the sum stops at 255.
+        const unsigned na = 255 - a;
+        d[0] = static_cast<BYTE>(std::min(255u, Div255(na * d[0]) + sb));
+        d[1] = static_cast<BYTE>(std::min(255u, Div255(na * d[1]) + sg));
+        d[2] = static_cast<BYTE>(std::min(255u, Div255(na * d[2]) + sr));
+    }
+}
+
 // A memory DC with a 32-bit bottom-up DIB section selected; everything is
 // released by the destructor.
 class SectionDC
@@ -248,50 +292,30 @@ int CExtBitmap::BlendOwn(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDstH
 {
     if (nDstWidth <= 0 || nDstHeight <= 0)
         return -1;
+    // An unscaled source inside the image is read from the rows as they
+    // are; otherwise it is drawn (stretched) into a section of its own.
+    const bool bDirect = nSrcWidth == nDstWidth && nSrcHeight == nDstHeight && nSrcX >= 0 && nSrcY >= 0 &&
+                         nSrcX + nSrcWidth <= m_pImageBuffer->biWidth && nSrcY + nSrcHeight <= m_pImageBuffer->biHeight;
     SectionDC image, target;
-    if (!image.Create(nDstWidth, nDstHeight) || !target.Create(nDstWidth, nDstHeight))
+    if (!target.Create(nDstWidth, nDstHeight) || (!bDirect && !image.Create(nDstWidth, nDstHeight)))
         return -1;
     const int nOldMode = ::SetStretchBltMode(hDC, COLORONCOLOR);
-    ::SetStretchBltMode(image.m_hDC, COLORONCOLOR);
     ::SetStretchBltMode(target.m_hDC, COLORONCOLOR);
-
     ::StretchBlt(target.m_hDC, 0, 0, nDstWidth, nDstHeight, hDC, nDstX, nDstY, nDstWidth, nDstHeight, SRCCOPY);
-    Draw(image.m_hDC, 0, 0, nDstWidth, nDstHeight, nSrcX, nSrcY, nSrcWidth, nSrcHeight, SRCCOPY);
+    if (!bDirect)
+    {
+        ::SetStretchBltMode(image.m_hDC, COLORONCOLOR);
+        Draw(image.m_hDC, 0, 0, nDstWidth, nDstHeight, nSrcX, nSrcY, nSrcWidth, nSrcHeight, SRCCOPY);
+    }
     ::GdiFlush();
 
-    const size_t nPixels = static_cast<size_t>(nDstWidth) * static_cast<size_t>(nDstHeight);
-    const BYTE* s = image.m_pBits;
-    BYTE* d = target.m_pBits;
-    const unsigned k = nConstantAlpha;
-    for (size_t i = 0; i < nPixels; ++i, s += 4, d += 4)
+    // Both sections are bottom-up; y counts from the top.
+    const size_t nRowBytes = static_cast<size_t>(nDstWidth) * 4;
+    for (int y = 0; y < nDstHeight; ++y)
     {
-        unsigned a = s[3];
-        unsigned sb = s[0], sg = s[1], sr = s[2];
-        if (bPremultiplied)
-        {
-            if (k != 255)
-            {
-                sb = Div255(sb * k);
-                sg = Div255(sg * k);
-                sr = Div255(sr * k);
-                a = Div255(a * k);
-            }
-        }
-        else
-        {
-            if (k != 255)
-                a = Div255(a * k);
-            sb = Div255(sb * a);
-            sg = Div255(sg * a);
-            sr = Div255(sr * a);
-        }
-        // A colour above its alpha (not a valid premultiplied pixel) would
-        // overflow the byte: the sum stops at 255.
-        const unsigned na = 255 - a;
-        d[0] = static_cast<BYTE>(std::min(255u, Div255(na * d[0]) + sb));
-        d[1] = static_cast<BYTE>(std::min(255u, Div255(na * d[1]) + sg));
-        d[2] = static_cast<BYTE>(std::min(255u, Div255(na * d[2]) + sr));
-        d[3] = 0;
+        const size_t nRowOffset = nRowBytes * static_cast<size_t>(nDstHeight - 1 - y);
+        const BYTE* s = bDirect ? GetScanLine(nSrcY + y) + nSrcX * 4 : image.m_pBits + nRowOffset;
+        BlendRow(s, target.m_pBits + nRowOffset, nDstWidth, nConstantAlpha, bPremultiplied);
     }
 
     ::StretchBlt(hDC, nDstX, nDstY, nDstWidth, nDstHeight, target.m_hDC, 0, 0, nDstWidth, nDstHeight, SRCCOPY);
