@@ -284,6 +284,20 @@ bool CExtBitmap::Is565() const
     return pPrefix->m_dwRedMask == 0xF800 && pPrefix->m_dwGreenMask == 0x07E0 && pPrefix->m_dwBlueMask == 0x001F;
 }
 
+const BITMAPINFO* CExtBitmap::GetPlatformInfo(BitFieldsInfo& buffer) const
+{
+    if (m_pImageBuffer->biBitCount != 16 || !Is565())
+        return reinterpret_cast<const BITMAPINFO*>(m_pImageBuffer);
+    buffer.header = *m_pImageBuffer;
+    buffer.header.biCompression = BI_BITFIELDS;
+    buffer.header.biClrUsed = 0;
+    buffer.header.biClrImportant = 0;
+    buffer.masks[0] = 0xF800;
+    buffer.masks[1] = 0x07E0;
+    buffer.masks[2] = 0x001F;
+    return reinterpret_cast<const BITMAPINFO*>(&buffer);
+}
+
 // ---- pixels ----------------------------------------------------------------
 
 RGBQUAD CExtBitmap::ReadStoredPixel(int x, int y) const
@@ -405,7 +419,7 @@ bool CExtBitmap::SetPixel(int x, int y, const RGBQUAD& pixel, bool bRed, bool bG
         // The channels that stay are taken back to straight form, so that
         // the whole pixel is premultiplied once by its (new) alpha.
         RGBQUAD px;
-        GetPixel(x, y, px);
+        CExtBitmap::GetPixel(x, y, px);
         if (bBlue)
             px.rgbBlue = pixel.rgbBlue;
         if (bGreen)

@@ -92,6 +92,7 @@ public:
     // One StretchDIBits of the whole block, with the coordinates as the
     // platform takes them (the source y counted from the bottom row); the
     // platform's result, -1 for an empty image or a null device context.
+    // 5-6-5 pixels are handed over with their bit fields.
     virtual int StretchToDC(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDstHeight, int nSrcX, int nSrcY,
                             int nSrcWidth, int nSrcHeight, DWORD dwRop = SRCCOPY) const;
     // The source rectangle (y from the top) stretched over the destination.
@@ -238,6 +239,14 @@ protected:
     // Any depth, through the colour table for 1, 4 and 8 bits; alpha 255
     // below 32 bits, the stored bytes at 32 bits. (x, y) must be inside.
     RGBQUAD ReadStoredPixel(int x, int y) const;
+    // The header as the platform's DIB functions take it: the block's own,
+    // or for 5-6-5 pixels a copy in buffer with BI_BITFIELDS and the masks.
+    struct BitFieldsInfo
+    {
+        BITMAPINFOHEADER header;
+        DWORD masks[3];
+    };
+    const BITMAPINFO* GetPlatformInfo(BitFieldsInfo& buffer) const;
     // Fails or raises CUserException.
     static bool Fail(bool bRaiseOnFailure);
 
@@ -272,8 +281,9 @@ protected:
 };
 
 // A copy of a rectangle (nullptr: all) of a bitmap: a 32-bit DIB section when
-// ppSurface asks for its pixels, otherwise a bitmap compatible with the
-// screen's. nullptr on failure; the caller deletes it.
+// ppSurface asks for its pixels, otherwise a bitmap of the source's format
+// (compatible with a memory DC holding it). nullptr on failure; the caller
+// deletes it.
 HBITMAP CopyBitmapRect(HBITMAP hBitmap, const RECT* pRect = nullptr, RGBQUAD** ppSurface = nullptr);
 // The target object's bitmap is replaced by a copy of a rectangle of the
 // source's; false when the source holds no bitmap.

@@ -147,9 +147,9 @@ int CExtBitmap::StretchToDC(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nD
 {
     if (IsEmpty() || hDC == nullptr)
         return -1;
+    BitFieldsInfo bitFields;
     return ::StretchDIBits(hDC, nDstX, nDstY, nDstWidth, nDstHeight, nSrcX, nSrcY, nSrcWidth, nSrcHeight,
-                           GetRows(m_pImageBuffer), reinterpret_cast<const BITMAPINFO*>(m_pImageBuffer), DIB_RGB_COLORS,
-                           dwRop);
+                           GetRows(m_pImageBuffer), GetPlatformInfo(bitFields), DIB_RGB_COLORS, dwRop);
 }
 
 int CExtBitmap::Draw(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDstHeight, int nSrcX, int nSrcY, int nSrcWidth,

@@ -150,13 +150,14 @@ HBITMAP CExtBitmap::CreateHBITMAP(HDC hDC, bool bDeviceDependent) const
 {
     if (IsEmpty())
         return nullptr;
-    const BITMAPINFO* pInfo = reinterpret_cast<const BITMAPINFO*>(m_pImageBuffer);
+    BitFieldsInfo bitFields;
+    const BITMAPINFO* pInfo = GetPlatformInfo(bitFields);
     if (bDeviceDependent)
     {
         // Without a device context the screen's format: a fresh memory DC
         // would make a monochrome bitmap.
         HDC hScreen = hDC == nullptr ? ::GetDC(nullptr) : nullptr;
-        HBITMAP hBitmap = ::CreateDIBitmap(hDC != nullptr ? hDC : hScreen, m_pImageBuffer, CBM_INIT,
+        HBITMAP hBitmap = ::CreateDIBitmap(hDC != nullptr ? hDC : hScreen, &pInfo->bmiHeader, CBM_INIT,
                                            GetRows(m_pImageBuffer), pInfo, DIB_RGB_COLORS);
         if (hScreen != nullptr)
             ::ReleaseDC(nullptr, hScreen);

@@ -115,6 +115,50 @@ TEST(BitmapDraw, PlacesTheSourceRectangleExactly)
     EXPECT_FALSE(empty.DrawWhole(surface, 0, 0, 1, 1));
 }
 
+TEST(BitmapDraw, EveryDepthShowsTheColoursItReads)
+{
+    struct Case
+    {
+        int nBpp;
+        bool b565;
+    };
+    for (const Case& c : {Case{16, true}, Case{16, false}, Case{24, false}, Case{32, false}, Case{8, false}})
+    {
+        SCOPED_TRACE(testing::Message() << c.nBpp << (c.b565 ? " 5-6-5" : ""));
+        TestBitmap bmp;
+        ASSERT_TRUE(bmp.Make(2, 1, c.nBpp, c.b565));
+        if (c.nBpp == 8)
+        {
+            bmp.Table()[1] = Quad(0, 130, 0, 0);
+            bmp.Row(0)[1] = 1;
+        }
+        else
+            ASSERT_TRUE(bmp.SetPixelColor(1, 0, RGB(0, 128, 0), 255));
+        CExtBitmap copy(bmp);
+        ASSERT_TRUE(copy.ConvertTo32Bpp());
+        const COLORREF clr = copy.GetPixelColor(1, 0);
+        Surface surface(2, 1, 0);
+        ASSERT_TRUE(bmp.DrawWhole(surface, 0, 0, 2, 1));
+        // The platform widens 5 and 6 bits by repeating their high bits: a
+        // step or two from GetPixel's rounding.
+        auto expectNear = [&](DWORD dwGot) {
+            EXPECT_NEAR(GetRValue(clr), int(dwGot >> 16 & 0xFF), 2);
+            EXPECT_NEAR(GetGValue(clr), int(dwGot >> 8 & 0xFF), 2);
+            EXPECT_NEAR(GetBValue(clr), int(dwGot & 0xFF), 2);
+        };
+        expectNear(surface.Rgb(1, 0));
+        HBITMAP hDdb = bmp.CreateHBITMAP(nullptr, true);
+        ASSERT_NE(nullptr, hDdb);
+        TestBitmap back;
+        ASSERT_TRUE(back.FromHBITMAP(hDdb));
+        ::DeleteObject(hDdb);
+        ASSERT_TRUE(back.ConvertTo32Bpp());
+        const COLORREF clrBack = back.GetPixelColor(1, 0);
+        SCOPED_TRACE("through a device bitmap");
+        expectNear(DWORD(GetRValue(clrBack)) << 16 | DWORD(GetGValue(clrBack)) << 8 | GetBValue(clrBack));
+    }
+}
+
 TEST(BitmapBlend, PlatformAndOwnBlendingAgree)
 {
     struct Case
