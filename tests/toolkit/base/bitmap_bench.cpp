@@ -1,0 +1,163 @@
+// Benchmark of alpha-blended image drawing (run by hand):
+//   toolkit_bitmap_bench.exe [iterations]
+// Blends a 256 x 256 32-bit image with per-pixel alpha onto a 32-bit memory
+// DC and prints megapixels per second for: the platform's AlphaBlend of a
+// ready premultiplied section (the reference), CExtBitmap::AlphaBlend through
+// the toolkit's own blending (straight and premultiplied image, full and
+// half constant alpha), through the platform (a premultiplied section made
+// per call) and CExtBitmapCache (the section kept). Rounds are interleaved;
+// the best of five counts.
+#include "toolkit/base/bitmap_cache.h"
+#include "toolkit/base/pm_bridge.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const int kSize = 256;
+
+class BenchHolder : public CExtPmHolder
+{
+public:
+    CExtPaintManager* GetInstalled() override { return nullptr; }
+    bool IsNotificationSource(CWnd*) override { return true; }
+};
+
+// The image: colours and alpha vary over the whole range.
+class BenchBitmap : public CExtBitmapCache
+{
+public:
+    void Fill()
+    {
+        BITMAPINFOHEADER* pHeader = AllocateBlock(kSize, kSize, 32, MASK_RED, MASK_GREEN, MASK_BLUE, MASK_ALPHA, 0);
+        AttachBlock(pHeader);
+        for (int y = 0; y < kSize; ++y)
+        {
+            BYTE* p = GetScanLine(y);
+            for (int x = 0; x < kSize; ++x, p += 4)
+            {
+                p[0] = static_cast<BYTE>(x);
+                p[1] = static_cast<BYTE>(y);
+                p[2] = static_cast<BYTE>(x ^ y);
+                p[3] = static_cast<BYTE>((x + y) / 2);
+            }
+        }
+        NotifyChanged();
+    }
+};
+
+double Seconds(LARGE_INTEGER a, LARGE_INTEGER b, LARGE_INTEGER freq)
+{
+    return double(b.QuadPart - a.QuadPart) / double(freq.QuadPart);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int nIterations = argc > 1 ? std::atoi(argv[1]) : 200;
+    BenchHolder holder;
+    if (holder.m_pfnMsImgAlphaBlend == nullptr)
+    {
+        std::printf("no platform AlphaBlend\n");
+        return 1;
+    }
+    const CExtPmHolder::PFNALPHABLEND pfnPlatform = holder.m_pfnMsImgAlphaBlend;
+
+    BenchBitmap straight;
+    straight.Fill();
+    CExtBitmap premultiplied(straight);
+    premultiplied.SetPremultipliedFlag(true);
+    premultiplied.PremultiplyAlpha(true);
+    CExtBitmapCache cached;
+    cached.AssignFrom(straight);
+
+    // Target: a 32-bit DIB section in a memory DC. Source of the reference:
+    // the premultiplied pixels in a section of their own.
+    HDC hTarget = ::CreateCompatibleDC(nullptr);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = kSize;
+    bi.bmiHeader.biHeight = kSize;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    HBITMAP hTargetBitmap = ::CreateDIBSection(hTarget, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HGDIOBJ hOldTarget = ::SelectObject(hTarget, hTargetBitmap);
+    HDC hSource = ::CreateCompatibleDC(nullptr);
+    HBITMAP hSourceBitmap = premultiplied.CreateHBITMAP();
+    HGDIOBJ hOldSource = ::SelectObject(hSource, hSourceBitmap);
+    const BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+
+    struct Run
+    {
+        const char* pszName;
+        std::function<void()> fn;
+        double dBest;
+    };
+    std::vector<Run> runs = {
+        {"platform AlphaBlend, ready section (reference)",
+         [&] { pfnPlatform(hTarget, 0, 0, kSize, kSize, hSource, 0, 0, kSize, kSize, bf); }, 0},
+        {"own blending, straight image",
+         [&] {
+             holder.m_pfnMsImgAlphaBlend = nullptr;
+             straight.CExtBitmap::AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 255);
+             holder.m_pfnMsImgAlphaBlend = pfnPlatform;
+         },
+         0},
+        {"own blending, straight image, constant alpha 128",
+         [&] {
+             holder.m_pfnMsImgAlphaBlend = nullptr;
+             straight.CExtBitmap::AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 128);
+             holder.m_pfnMsImgAlphaBlend = pfnPlatform;
+         },
+         0},
+        {"own blending, premultiplied image",
+         [&] {
+             holder.m_pfnMsImgAlphaBlend = nullptr;
+             premultiplied.AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 255);
+             holder.m_pfnMsImgAlphaBlend = pfnPlatform;
+         },
+         0},
+        {"CExtBitmap::AlphaBlend through the platform",
+         [&] { straight.CExtBitmap::AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 255); }, 0},
+        {"CExtBitmapCache::AlphaBlend (kept section)",
+         [&] { cached.AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 255); }, 0},
+    };
+
+    LARGE_INTEGER freq;
+    ::QueryPerformanceFrequency(&freq);
+    const double dMegapixels = double(kSize) * kSize * nIterations / 1e6;
+    for (int nRound = 0; nRound < 5; ++nRound)
+    {
+        for (Run& run : runs)
+        {
+            run.fn(); // warm
+            ::GdiFlush();
+            LARGE_INTEGER a, b;
+            ::QueryPerformanceCounter(&a);
+            for (int i = 0; i < nIterations; ++i)
+                run.fn();
+            ::GdiFlush();
+            ::QueryPerformanceCounter(&b);
+            const double dRate = dMegapixels / Seconds(a, b, freq);
+            if (dRate > run.dBest)
+                run.dBest = dRate;
+        }
+    }
+    std::printf("alpha blending a %dx%d 32-bit image, %d blends per round, best of 5 rounds\n", kSize, kSize,
+                nIterations);
+    for (const Run& run : runs)
+        std::printf("  %-52s %8.1f MP/s  %5.2fx the platform\n", run.pszName, run.dBest, run.dBest / runs[0].dBest);
+
+    ::SelectObject(hSource, hOldSource);
+    ::DeleteObject(hSourceBitmap);
+    ::DeleteDC(hSource);
+    ::SelectObject(hTarget, hOldTarget);
+    ::DeleteObject(hTargetBitmap);
+    ::DeleteDC(hTarget);
+    return 0;
+}

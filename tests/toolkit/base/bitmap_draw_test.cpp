@@ -1,0 +1,484 @@
+// Drawing images on memory DCs: exact placement, alpha blending through the
+// platform and the toolkit's own blending, nine parts, skins and the cache.
+#include "tests/toolkit/base/bitmap_test_util.h"
+#include "toolkit/base/bitmap_cache.h"
+
+#include <cstdlib>
+#include <vector>
+
+using bitmap_test::Quad;
+using bitmap_test::Surface;
+using bitmap_test::TestBitmap;
+using bitmap_test::TestHolder;
+
+namespace {
+
+// Records every Draw call (destination and source rectangles).
+class RecordingBitmap : public TestBitmap
+{
+public:
+    struct Call
+    {
+        RECT rcDst;
+        RECT rcSrc;
+    };
+    int Draw(HDC hDC, int x, int y, int w, int h, int sx, int sy, int sw, int sh, DWORD dwRop) const override
+    {
+        m_calls.push_back({{x, y, x + w, y + h}, {sx, sy, sx + sw, sy + sh}});
+        return TestBitmap::Draw(hDC, x, y, w, h, sx, sy, sw, sh, dwRop);
+    }
+    bool Drew(const RECT& rcDst) const
+    {
+        for (const Call& call : m_calls)
+            if (::EqualRect(&call.rcDst, &rcDst))
+                return true;
+        return false;
+    }
+    mutable std::vector<Call> m_calls;
+};
+
+// A 32-bit opaque image whose pixel (x, y) is RGB(x * 15 + 5, y * 30 + 5, 99).
+void MakeGradient(TestBitmap& bmp, int nWidth, int nHeight)
+{
+    ASSERT_TRUE(bmp.Make(nWidth, nHeight, 32));
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x)
+            bmp.Put32(x, y, BYTE(x * 15 + 5), BYTE(y * 30 + 5), 99, 255);
+}
+
+DWORD GradientAt(int x, int y)
+{
+    return (DWORD(x * 15 + 5) << 16) | (DWORD(y * 30 + 5) << 8) | 99;
+}
+
+int g_nPlatformBlends = 0;
+HGDIOBJ g_hLastBlendSource = nullptr;
+
+BOOL WINAPI CountingAlphaBlend(HDC hDst, int x, int y, int w, int h, HDC hSrc, int sx, int sy, int sw, int sh,
+                               BLENDFUNCTION bf)
+{
+    ++g_nPlatformBlends;
+    g_hLastBlendSource = ::GetCurrentObject(hSrc, OBJ_BITMAP);
+    return ::AlphaBlend(hDst, x, y, w, h, hSrc, sx, sy, sw, sh, bf);
+}
+
+TEST(BitmapDraw, PlacesTheSourceRectangleExactly)
+{
+    TestBitmap bmp;
+    MakeGradient(bmp, 5, 4);
+    struct Case
+    {
+        POINT ptOrg; // window origin of the DC
+        RECT rcDst;
+        RECT rcSrc;
+    };
+    const Case cases[] = {
+        {{0, 0}, {2, 3, 7, 7}, {0, 0, 5, 4}}, {{0, 0}, {0, 0, 2, 2}, {1, 1, 3, 3}},
+        {{0, 0}, {4, 1, 7, 2}, {1, 2, 4, 3}}, {{0, 0}, {0, 0, 10, 8}, {0, 0, 5, 4}},
+        {{3, 4}, {5, 6, 8, 9}, {2, 1, 5, 4}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "dst " << c.rcDst.left << "," << c.rcDst.top << " src " << c.rcSrc.left
+                                        << "," << c.rcSrc.top);
+        Surface surface(12, 12, 0xFF000000);
+        ::SetWindowOrgEx(surface, c.ptOrg.x, c.ptOrg.y, nullptr);
+        ASSERT_TRUE(bmp.DrawRect(surface, c.rcDst, c.rcSrc));
+        POINT ptOrg;
+        ::GetWindowOrgEx(surface, &ptOrg);
+        EXPECT_EQ(c.ptOrg.x, ptOrg.x);
+        EXPECT_EQ(c.ptOrg.y, ptOrg.y);
+        const int nDstWidth = c.rcDst.right - c.rcDst.left, nDstHeight = c.rcDst.bottom - c.rcDst.top;
+        const int nSrcWidth = c.rcSrc.right - c.rcSrc.left, nSrcHeight = c.rcSrc.bottom - c.rcSrc.top;
+        int nWrong = 0;
+        for (int y = 0; y < 12; ++y)
+        {
+            for (int x = 0; x < 12; ++x)
+            {
+                const int lx = x + c.ptOrg.x - c.rcDst.left, ly = y + c.ptOrg.y - c.rcDst.top;
+                DWORD dwExpected = 0;
+                if (lx >= 0 && ly >= 0 && lx < nDstWidth && ly < nDstHeight)
+                    dwExpected = GradientAt(c.rcSrc.left + lx * nSrcWidth / nDstWidth,
+                                            c.rcSrc.top + ly * nSrcHeight / nDstHeight);
+                if (surface.Rgb(x, y) != dwExpected && ++nWrong < 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << surface.Rgb(x, y)
+                                  << " instead of " << dwExpected;
+            }
+        }
+        EXPECT_EQ(0, nWrong);
+    }
+    CExtBitmap empty;
+    Surface surface(2, 2);
+    EXPECT_EQ(-1, empty.Draw(surface, 0, 0, 1, 1, 0, 0, 1, 1));
+    EXPECT_EQ(-1, bmp.Draw(nullptr, 0, 0, 1, 1, 0, 0, 1, 1));
+    EXPECT_EQ(-1, bmp.StretchToDC(nullptr, 0, 0, 1, 1, 0, 0, 1, 1));
+    EXPECT_FALSE(empty.DrawWhole(surface, 0, 0, 1, 1));
+}
+
+TEST(BitmapDraw, EveryDepthShowsTheColoursItReads)
+{
+    struct Case
+    {
+        int nBpp;
+        bool b565;
+    };
+    for (const Case& c : {Case{16, true}, Case{16, false}, Case{24, false}, Case{32, false}, Case{8, false}})
+    {
+        SCOPED_TRACE(testing::Message() << c.nBpp << (c.b565 ? " 5-6-5" : ""));
+        TestBitmap bmp;
+        ASSERT_TRUE(bmp.Make(2, 1, c.nBpp, c.b565));
+        if (c.nBpp == 8)
+        {
+            bmp.Table()[1] = Quad(0, 130, 0, 0);
+            bmp.Row(0)[1] = 1;
+        }
+        else
+            ASSERT_TRUE(bmp.SetPixelColor(1, 0, RGB(0, 128, 0), 255));
+        CExtBitmap copy(bmp);
+        ASSERT_TRUE(copy.ConvertTo32Bpp());
+        const COLORREF clr = copy.GetPixelColor(1, 0);
+        Surface surface(2, 1, 0);
+        ASSERT_TRUE(bmp.DrawWhole(surface, 0, 0, 2, 1));
+        // The platform widens 5 and 6 bits by repeating their high bits: a
+        // step or two from GetPixel's rounding.
+        auto expectNear = [&](DWORD dwGot) {
+            EXPECT_NEAR(GetRValue(clr), int(dwGot >> 16 & 0xFF), 2);
+            EXPECT_NEAR(GetGValue(clr), int(dwGot >> 8 & 0xFF), 2);
+            EXPECT_NEAR(GetBValue(clr), int(dwGot & 0xFF), 2);
+        };
+        expectNear(surface.Rgb(1, 0));
+        HBITMAP hDdb = bmp.CreateHBITMAP(nullptr, true);
+        ASSERT_NE(nullptr, hDdb);
+        TestBitmap back;
+        ASSERT_TRUE(back.FromHBITMAP(hDdb));
+        ::DeleteObject(hDdb);
+        ASSERT_TRUE(back.ConvertTo32Bpp());
+        const COLORREF clrBack = back.GetPixelColor(1, 0);
+        SCOPED_TRACE("through a device bitmap");
+        expectNear(DWORD(GetRValue(clrBack)) << 16 | DWORD(GetGValue(clrBack)) << 8 | GetBValue(clrBack));
+    }
+}
+
+TEST(BitmapBlend, PlatformAndOwnBlendingAgree)
+{
+    struct Case
+    {
+        bool bPlatform;
+        bool bPremultiplied;
+        BYTE nConstant;
+    };
+    const Case cases[] = {
+        {false, false, 255}, {false, false, 128}, {false, true, 255}, {false, true, 128},
+        {true, false, 255},  {true, false, 128},  {true, true, 255},  {true, true, 128},
+    };
+    const BYTE kAlphas[] = {0, 1, 64, 128, 200, 255};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.bPlatform ? "platform" : "own") << (c.bPremultiplied ? " pm" : "")
+                                        << " k=" << int(c.nConstant));
+        TestHolder holder;
+        if (!c.bPlatform)
+            holder.m_pfnMsImgAlphaBlend = nullptr;
+        ASSERT_TRUE(!c.bPlatform || holder.m_pfnMsImgAlphaBlend != nullptr);
+        TestBitmap bmp;
+        ASSERT_TRUE(bmp.Make(6, 1, 32));
+        for (int x = 0; x < 6; ++x)
+            bmp.Put32(x, 0, 200, 100, 50, kAlphas[x]);
+        if (c.bPremultiplied)
+        {
+            bmp.SetPremultipliedFlag(true);
+            bmp.PremultiplyAlpha(true);
+        }
+        TestBitmap before(bmp);
+        Surface surface(6, 1, 0xFF204080);
+        ASSERT_EQ(0, bmp.AlphaBlendWhole(surface, 0, 0, 6, 1, c.nConstant));
+        for (int x = 0; x < 6; ++x)
+        {
+            // MulDiv rounding on the straight colour.
+            const int a = c.nConstant == 255 ? kAlphas[x] : (kAlphas[x] * c.nConstant + 127) / 255;
+            const int src[3] = {50, 100, 200}, dst[3] = {0x80, 0x40, 0x20};
+            const DWORD dwPixel = surface.At(x, 0);
+            for (int i = 0; i < 3; ++i)
+            {
+                const int nExpected = ((255 - a) * dst[i] + 127) / 255 + (src[i] * a + 127) / 255;
+                const int nGot = (dwPixel >> (8 * i)) & 0xFF;
+                // The platform rounds in its own way; premultiplied pixels
+                // carry the rounding of their premultiplication.
+                const int nSlack = (c.bPlatform || c.bPremultiplied) ? 2 : 0;
+                EXPECT_LE(std::abs(nGot - nExpected), nSlack) << "x " << x << " channel " << i;
+            }
+            if (!c.bPlatform)
+            {
+                EXPECT_EQ(0u, dwPixel >> 24) << "the own blending leaves alpha 0";
+            }
+        }
+        // Drawing never changes the image.
+        EXPECT_EQ(c.bPremultiplied, bmp.IsPremultiplied());
+        EXPECT_EQ(0, memcmp(TestBitmap::GetRows(before.Header()), TestBitmap::GetRows(bmp.Header()), 24));
+    }
+}
+
+TEST(BitmapBlend, ImagesWithoutAlphaAreOpaque)
+{
+    TestHolder holder;
+    TestBitmap bmp24;
+    ASSERT_TRUE(bmp24.Make(2, 2, 24));
+    TestBitmap bmpNoMask;
+    ASSERT_TRUE(bmpNoMask.Make(2, 2, 32, false, 0));
+    for (TestBitmap* pBmp : {&bmp24, &bmpNoMask})
+    {
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                ASSERT_TRUE(pBmp->SetPixelColor(x, y, RGB(10, 20, 30), 0));
+        Surface surface(2, 2, 0xFFFFFFFF);
+        EXPECT_NE(-1, pBmp->AlphaBlendWhole(surface, 0, 0, 2, 2, 128)) << "Draw's result";
+        EXPECT_EQ(0x0A141Eu, surface.Rgb(1, 1));
+    }
+    CExtBitmap empty;
+    Surface surface(1, 1);
+    EXPECT_EQ(-1, empty.AlphaBlendWhole(surface, 0, 0, 1, 1));
+    EXPECT_EQ(-1, bmp24.AlphaBlendWhole(nullptr, 0, 0, 1, 1));
+}
+
+TEST(BitmapBlend, OwnBlendingSaturates)
+{
+    TestHolder holder;
+    holder.m_pfnMsImgAlphaBlend = nullptr;
+    // Colour bytes above their alpha: not a valid premultiplied pixel.
+    TestBitmap bmp;
+    ASSERT_TRUE(bmp.Make32(1, 1, 200, 200, 200, 100));
+    bmp.SetPremultipliedFlag(true);
+    Surface surface(1, 1, 0xFFFFFFFF);
+    ASSERT_EQ(0, bmp.AlphaBlendWhole(surface, 0, 0, 1, 1));
+    EXPECT_EQ(0xFFFFFFu, surface.Rgb(0, 0)) << "155 + 200 stops at 255";
+}
+
+TEST(BitmapBlend, RightToLeftUsesTheOwnBlendingUnlessAllowed)
+{
+    TestHolder holder;
+    holder.m_pfnMsImgAlphaBlend = &CountingAlphaBlend;
+    TestBitmap bmp;
+    ASSERT_TRUE(bmp.Make32(4, 4, 200, 100, 50, 128));
+    CExtBitmapCache cached;
+    ASSERT_TRUE(cached.AssignFrom(bmp));
+    struct Case
+    {
+        const CExtBitmap* pBmp;
+        bool bRtl;
+        DWORD dwFlags;
+        int nPlatformCalls;
+    };
+    const Case cases[] = {
+        {&bmp, false, 0, 1},    {&bmp, true, 0, 0},    {&bmp, true, CExtBitmap::FLAG_PLATFORM_BLEND_ON_RTL, 1},
+        {&cached, false, 0, 1}, {&cached, true, 0, 0}, {&cached, true, CExtBitmap::FLAG_PLATFORM_BLEND_ON_RTL, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.pBmp == &cached ? "cached " : "") << (c.bRtl ? "rtl" : "ltr") << " flags "
+                                        << c.dwFlags);
+        const_cast<CExtBitmap*>(c.pBmp)->SetImageFlags(c.dwFlags);
+        Surface surface(8, 4, 0xFFFFFFFF);
+        if (c.bRtl)
+            ::SetLayout(surface, LAYOUT_RTL);
+        g_nPlatformBlends = 0;
+        g_hLastBlendSource = nullptr;
+        EXPECT_EQ(0, c.pBmp->AlphaBlendWhole(surface, 0, 0, 4, 4));
+        EXPECT_EQ(c.nPlatformCalls, g_nPlatformBlends);
+        if (c.pBmp == &cached && c.nPlatformCalls != 0)
+        {
+            ASSERT_NE(nullptr, cached.GetCachedBitmap());
+            // On a right-to-left DC the cached section is not used, whatever the flag says.
+            EXPECT_EQ(!c.bRtl, g_hLastBlendSource == cached.GetCachedBitmap());
+        }
+        EXPECT_EQ(0xFFFFFFu, surface.Rgb(c.bRtl ? 0 : 7, 0)) << "the rest of the surface is untouched";
+        // Half of (200, 100, 50) over white: the same by either path.
+        EXPECT_NEAR(228, int(surface.Rgb(c.bRtl ? 7 : 0, 0) >> 16), 2);
+    }
+}
+
+TEST(BitmapCache, KeepsAPremultipliedCopyUntilTheImageChanges)
+{
+    TestHolder holder;
+    CExtBitmapCache bmp;
+    {
+        TestBitmap source;
+        ASSERT_TRUE(source.Make32(2, 2, 200, 100, 50, 128));
+        ASSERT_TRUE(bmp.AssignFrom(source));
+    }
+    EXPECT_EQ(nullptr, bmp.GetCachedBitmap());
+    Surface surface(2, 2, 0xFFFFFFFF);
+    ASSERT_EQ(0, bmp.AlphaBlendWhole(surface, 0, 0, 2, 2));
+    HBITMAP hCache = bmp.GetCachedBitmap();
+    ASSERT_NE(nullptr, hCache);
+    EXPECT_FALSE(bmp.IsPremultiplied()) << "the image keeps its straight pixels";
+    EXPECT_EQ(RGB(200, 100, 50), bmp.GetPixelColor(0, 0));
+    DIBSECTION ds = {};
+    ASSERT_EQ(int(sizeof(ds)), ::GetObject(hCache, sizeof(ds), &ds));
+    const BYTE* pCached = static_cast<const BYTE*>(ds.dsBm.bmBits);
+    EXPECT_EQ(25, pCached[0]);
+    EXPECT_EQ(50, pCached[1]);
+    EXPECT_EQ(100, pCached[2]);
+    EXPECT_EQ(128, pCached[3]);
+
+    ASSERT_EQ(0, bmp.AlphaBlendWhole(surface, 0, 0, 2, 2));
+    EXPECT_EQ(hCache, bmp.GetCachedBitmap()) << "drawn again from the same section";
+
+    ASSERT_TRUE(bmp.SetPixelColor(0, 0, RGB(0, 0, 255), 255));
+    EXPECT_EQ(nullptr, bmp.GetCachedBitmap());
+    surface.Fill(0xFFFFFFFF);
+    ASSERT_EQ(0, bmp.AlphaBlendWhole(surface, 0, 0, 2, 2));
+    EXPECT_NE(nullptr, bmp.GetCachedBitmap());
+    EXPECT_EQ(0x0000FFu, surface.Rgb(0, 0)) << "the rebuilt cache holds the new pixel";
+
+    const CExtBitmapCache copy(bmp);
+    EXPECT_EQ(nullptr, copy.GetCachedBitmap());
+    EXPECT_EQ(RGB(0, 0, 255), copy.GetPixelColor(0, 0));
+    bmp.Empty();
+    EXPECT_EQ(nullptr, bmp.GetCachedBitmap());
+
+    // No cache without alpha: a 24-bit image is drawn through Draw.
+    TestBitmap source24;
+    ASSERT_TRUE(source24.Make(2, 2, 24));
+    ASSERT_TRUE(source24.SetPixelColor(1, 1, RGB(1, 2, 3)));
+    CExtBitmapCache bmp24;
+    ASSERT_TRUE(bmp24.AssignFrom(source24));
+    EXPECT_NE(-1, bmp24.AlphaBlendWhole(surface, 0, 0, 2, 2, 100));
+    EXPECT_EQ(nullptr, bmp24.GetCachedBitmap());
+    EXPECT_EQ(0x010203u, surface.Rgb(1, 1));
+
+    // Nor without the platform's blending.
+    holder.m_pfnMsImgAlphaBlend = nullptr;
+    CExtBitmapCache bmpOwn(copy);
+    ASSERT_EQ(0, bmpOwn.AlphaBlendWhole(surface, 0, 0, 2, 2));
+    EXPECT_EQ(nullptr, bmpOwn.GetCachedBitmap());
+}
+
+// A 9 x 9 image of 3 x 3 blocks, block (bx, by) in RGB(bx * 100 + 10, by * 100 + 10, 50).
+void MakeBlocks(TestBitmap& bmp)
+{
+    ASSERT_TRUE(bmp.Make(9, 9, 32));
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x)
+            bmp.Put32(x, y, BYTE(x / 3 * 100 + 10), BYTE(y / 3 * 100 + 10), 50, 255);
+}
+
+TEST(BitmapNinePart, BordersKeepTheirSizeAndTheRestStretches)
+{
+    TestBitmap bmp;
+    MakeBlocks(bmp);
+    for (bool bCenter : {true, false})
+    {
+        SCOPED_TRACE(bCenter ? "with centre" : "without centre");
+        Surface surface(18, 15, 0xFF000000);
+        const RECT rcDst = {1, 1, 16, 13};
+        const RECT rcPadding = {3, 3, 3, 3};
+        ASSERT_TRUE(bmp.DrawNinePartAll(surface, rcDst, rcPadding, 0, 0, bCenter, false));
+        int nWrong = 0;
+        for (int y = 0; y < 15; ++y)
+        {
+            for (int x = 0; x < 18; ++x)
+            {
+                DWORD dwExpected = 0;
+                if (x >= rcDst.left && x < rcDst.right && y >= rcDst.top && y < rcDst.bottom)
+                {
+                    const int bx = x < rcDst.left + 3 ? 0 : (x >= rcDst.right - 3 ? 2 : 1);
+                    const int by = y < rcDst.top + 3 ? 0 : (y >= rcDst.bottom - 3 ? 2 : 1);
+                    if (bCenter || bx != 1 || by != 1)
+                        dwExpected = (DWORD(bx * 100 + 10) << 16) | (DWORD(by * 100 + 10) << 8) | 50;
+                }
+                if (surface.Rgb(x, y) != dwExpected)
+                    ++nWrong;
+            }
+        }
+        EXPECT_EQ(0, nWrong);
+    }
+
+    // No top border and no extra height: neither the top band nor the top
+    // corners; the side edges start at the top.
+    RecordingBitmap rec;
+    MakeBlocks(rec);
+    Surface surface(18, 15);
+    const RECT rcDst = {0, 0, 15, 12};
+    ASSERT_TRUE(rec.DrawNinePartAll(surface, rcDst, RECT{3, 0, 3, 3}, 0, 0, true, false));
+    EXPECT_EQ(6u, rec.m_calls.size());
+    EXPECT_TRUE(rec.Drew(RECT{0, 0, 3, 9})) << "left edge";
+    EXPECT_TRUE(rec.Drew(RECT{12, 0, 15, 9})) << "right edge";
+    for (const RecordingBitmap::Call& call : rec.m_calls)
+        EXPECT_FALSE(call.rcDst.top == 0 && call.rcDst.bottom <= 3) << "a piece of the top band";
+
+    // An extra top height stretches eS source rows below the border.
+    rec.m_calls.clear();
+    ASSERT_TRUE(rec.DrawNinePartAll(surface, rcDst, RECT{3, 3, 3, 3}, 4, 1, false, false));
+    EXPECT_EQ(10u, rec.m_calls.size()) << "all but the centre";
+    EXPECT_TRUE(rec.Drew(RECT{3, 0, 12, 7})) << "top band with its extra height";
+    EXPECT_TRUE(rec.Drew(RECT{0, 3, 3, 7})) << "under the top-left corner";
+    EXPECT_TRUE(rec.Drew(RECT{0, 7, 3, 9})) << "left edge below the extra height";
+
+    CExtBitmap empty;
+    EXPECT_FALSE(empty.DrawNinePartAll(surface, rcDst, RECT{}, 0, 0, true, false));
+}
+
+TEST(BitmapSkin, TilesAreCutNeverSqueezed)
+{
+    // 14 x 6 with padding 2 all round: a top edge 10 pixels wide.
+    RecordingBitmap bmp;
+    MakeGradient(bmp, 14, 6);
+    Surface surface(29, 6, 0xFF000000);
+    const RECT rcDst = {0, 0, 29, 6};
+    ::SetStretchBltMode(surface, BLACKONWHITE);
+    ASSERT_TRUE(bmp.DrawSkinAll(surface, rcDst, RECT{2, 2, 2, 2}, CExtBitmap::SKIN_TILE_H, false, true));
+    EXPECT_EQ(BLACKONWHITE, ::GetStretchBltMode(surface));
+    // The 25-pixel top edge: tiles of 10, 10 and 5, the last from the first 5 columns.
+    EXPECT_TRUE(bmp.Drew(RECT{2, 0, 12, 2}));
+    EXPECT_TRUE(bmp.Drew(RECT{12, 0, 22, 2}));
+    EXPECT_TRUE(bmp.Drew(RECT{22, 0, 27, 2}));
+    for (int x = 2; x < 27; ++x)
+        for (int y : {0, 1, 4, 5})
+            EXPECT_EQ(GradientAt(2 + (x - 2) % 10, y), surface.Rgb(x, y)) << x << "," << y;
+    EXPECT_EQ(GradientAt(13, 0), surface.Rgb(28, 0)) << "corners unscaled";
+    EXPECT_EQ(0u, surface.Rgb(10, 3)) << "no centre asked for";
+
+    // Both ways: the centre in tiles of its own size, cut at the right and bottom.
+    bmp.m_calls.clear();
+    surface.Fill(0xFF000000);
+    ASSERT_TRUE(bmp.DrawSkinAll(surface, rcDst, RECT{2, 2, 2, 2}, CExtBitmap::SKIN_TILE_ALL, true, false));
+    EXPECT_TRUE(bmp.Drew(RECT{22, 2, 27, 4}));
+    EXPECT_EQ(GradientAt(4, 3), surface.Rgb(24, 3));
+
+    // Pieces outside the clipping region are skipped.
+    bmp.m_calls.clear();
+    ::IntersectClipRect(surface, 5, 2, 20, 4);
+    ASSERT_TRUE(bmp.DrawSkinAll(surface, rcDst, RECT{2, 2, 2, 2}, CExtBitmap::SKIN_STRETCH, true, false));
+    ASSERT_EQ(1u, bmp.m_calls.size());
+    EXPECT_TRUE(bmp.Drew(RECT{2, 2, 27, 4})) << "only the centre";
+}
+
+TEST(BitmapSkin, CentredAndEmptyModes)
+{
+    TestBitmap bmp;
+    MakeGradient(bmp, 14, 6);
+    Surface surface(10, 4, 0xFF000000);
+    ::SetStretchBltMode(surface, BLACKONWHITE);
+    // A source larger than the destination sits at negative offsets.
+    ASSERT_TRUE(bmp.DrawSkinAll(surface, RECT{0, 0, 10, 4}, RECT{5, 5, 5, 5}, CExtBitmap::SKIN_CENTER, true, true));
+    EXPECT_EQ(BLACKONWHITE, ::GetStretchBltMode(surface));
+    EXPECT_EQ(GradientAt(2, 1), surface.Rgb(0, 0));
+    EXPECT_EQ(GradientAt(11, 4), surface.Rgb(9, 3));
+
+    CExtBitmap empty;
+    EXPECT_TRUE(empty.DrawSkin(nullptr, RECT{}, RECT{}, RECT{}, CExtBitmap::SKIN_NONE, true, false));
+    EXPECT_FALSE(
+        empty.DrawSkin(surface, RECT{0, 0, 1, 1}, RECT{0, 0, 1, 1}, RECT{}, CExtBitmap::SKIN_STRETCH, true, false));
+
+    // Alpha-blended skins go piece by piece through AlphaBlend.
+    TestHolder holder;
+    TestBitmap half;
+    ASSERT_TRUE(half.Make32(6, 6, 0, 0, 0, 128));
+    surface.Fill(0xFFFFFFFF);
+    ASSERT_TRUE(
+        half.AlphaBlendSkinAll(surface, RECT{0, 0, 10, 4}, RECT{2, 2, 2, 2}, CExtBitmap::SKIN_TILE_ALL, true, false));
+    for (int x = 0; x < 10; ++x)
+        EXPECT_NEAR(127, int(surface.Rgb(x, 2) & 0xFF), 1) << x;
+}
+
+} // namespace
