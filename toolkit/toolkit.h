@@ -4,6 +4,11 @@
 #include "framework/framework.h"
 
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/base/hook_sink.h"
+#include "toolkit/base/hook_spy.h"
+#include "toolkit/base/mouse_capture_sink.h"
+#include "toolkit/base/pm_bridge.h"
+#include "toolkit/base/version.h"
 #include "toolkit/theme/paint_manager.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/placement.h"

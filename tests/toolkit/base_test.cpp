@@ -76,7 +76,8 @@ TEST(CmdManager, ProfilesBindWindowsAndImportMenus)
 
 TEST(PaintManager, InstallThemeKeepsTheThemeOfThatClass)
 {
-    ASSERT_TRUE(InstallTheme(nullptr)) << "makes sure a theme is installed";
+    ASSERT_TRUE(g_PaintManager.SetPaintManager(nullptr)) << "null installs the default theme";
+    ASSERT_TRUE(InstallTheme(nullptr)) << "keeps the installed theme";
     EXPECT_TRUE(g_PaintManager.CurrentPaintManager()->IsKindOf(RUNTIME_CLASS(CExtPaintManagerXP)));
     EXPECT_FALSE(InstallTheme(RUNTIME_CLASS(CDC))) << "not a theme";
     EXPECT_TRUE(g_PaintManager.CurrentPaintManager()->IsKindOf(RUNTIME_CLASS(CExtPaintManagerXP)))

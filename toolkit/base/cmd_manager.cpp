@@ -170,6 +170,8 @@ CExtCmdManager::~CExtCmdManager()
     m_mapProfiles.clear();
 }
 
+void CExtCmdManager::OnPaintManagerChanged() {}
+
 CExtCmdProfile* CExtCmdManager::FindProfile(LPCTSTR sProfileName)
 {
     auto it = m_mapProfiles.find(ProfileName(sProfileName));
@@ -309,4 +311,9 @@ CExtCmdManager* CExtCmdManager::CExtCmdManagerAutoPtr::operator->()
     if (m_pCmdManager == nullptr)
         m_pCmdManager = new CExtCmdManager;
     return m_pCmdManager;
+}
+
+void CExtCmdManager::CExtCmdManagerAutoPtr::OnGlobalPaintManagerChanged()
+{
+    operator->()->OnPaintManagerChanged();
 }

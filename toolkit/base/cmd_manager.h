@@ -83,6 +83,14 @@ public:
     CExtCmdManager(const CExtCmdManager&) = delete;
     CExtCmdManager& operator=(const CExtCmdManager&) = delete;
 
+    // A command id is a positive number: false for 0 and for ids with the
+    // high bit set.
+    static bool IsCommandId(UINT nCmdID) { return static_cast<int>(nCmdID) > 0; }
+
+    // Another theme was installed (the holder of the installed theme tells
+    // the manager before any window). Thin: no command icons to rebuild.
+    virtual void OnPaintManagerChanged();
+
     // The profile of that name (nullptr name: "default"), nullptr when none.
     CExtCmdProfile* FindProfile(LPCTSTR sProfileName);
     // Creates the named profile when it does not exist ("CmdMgrProfile" for
@@ -118,6 +126,9 @@ public:
         virtual ~CExtCmdManagerAutoPtr();
         CExtCmdManager* operator->();
         CExtCmdManager* GetCmdManager() { return operator->(); }
+
+        // Passes the installation of another theme on to the manager.
+        void OnGlobalPaintManagerChanged();
 
     private:
         CExtCmdManager* m_pCmdManager;

@@ -3,9 +3,9 @@
 //
 // Thin: a pass-through. The window keeps the platform's own caption, borders
 // and system buttons; nothing of the skin (caption painting through the
-// theme, composition, ribbon bridge) is present. The MDI-client watcher
-// exists so that frames can release it as the full skin requires; it hooks
-// nothing yet.
+// theme, composition, ribbon bridge) is present. The MDI-client watcher is a
+// hook sink on the real subclass chains, so that frames release it as the
+// full skin requires; nothing attaches it to the MDI client yet.
 //
 // Run-time class macros cannot name a template instance: a class derived
 // from CExtNCW<X> names X in IMPLEMENT_DYNAMIC / IMPLEMENT_DYNCREATE, while
@@ -14,21 +14,17 @@
 
 #include "framework/framework.h"
 
+#include "toolkit/base/hook_sink.h"
+
 // Watches the MDI client of an MDI frame for the skin.
-class CExtNcFrameWatchMDIMF
+class CExtNcFrameWatchMDIMF : public CExtHookSink
 {
 public:
-    CExtNcFrameWatchMDIMF() = default;
-    CExtNcFrameWatchMDIMF(const CExtNcFrameWatchMDIMF&) = delete;
-    CExtNcFrameWatchMDIMF& operator=(const CExtNcFrameWatchMDIMF&) = delete;
+    CExtNcFrameWatchMDIMF() : CExtHookSink(true) {}
 
-    // Releases every window the watcher hooked (none in the thin layer).
-    void UnhookAllWindows() { m_hWndMDIClient = nullptr; }
-    // Older name of the first client's code.
+    // Older name of the first client's code for UnhookAllWindows: detaches
+    // the watcher from every window it watches.
     void RemoveAllWndHooks() { UnhookAllWindows(); }
-    bool IsHooked() const { return m_hWndMDIClient != nullptr; }
-
-    HWND m_hWndMDIClient = nullptr;
 };
 
 template <class Base>

@@ -1,5 +1,9 @@
 #include "toolkit/theme/paint_manager.h"
 
+#include "toolkit/base/cmd_manager.h"
+
+#include <cstring>
+
 IMPLEMENT_DYNCREATE(CExtPaintManager, CObject)
 IMPLEMENT_DYNCREATE(CExtPaintManagerXP, CExtPaintManager)
 IMPLEMENT_DYNCREATE(CExtPaintManagerOffice2007_Impl, CExtPaintManager)
@@ -38,15 +42,17 @@ CExtPaintManagerOffice2007_R2_LunaBlue::CExtPaintManagerOffice2007_R2_LunaBlue()
 CExtPaintManagerAutoPtr g_PaintManager;
 
 const UINT CExtPaintManager::CExtPaintManagerAutoPtr::m_nMsgPaintManagerChanged =
-    ::RegisterWindowMessageA("Talvex-CExtPaintManager::m_nMsgPaintManagerChanged");
+    ::RegisterWindowMessageA("CExtPaintManager::CExtPaintManagerAutoPtr::m_nMsgPaintManagerChanged");
 
 CExtPaintManager::CExtPaintManagerAutoPtr::CExtPaintManagerAutoPtr()
+    : m_bSysChangeNotifications(true), m_nInstallLock(0)
 {
     // m_pPaintManager stays as static initialisation or an earlier use left it.
 }
 
 CExtPaintManager::CExtPaintManagerAutoPtr::~CExtPaintManagerAutoPtr()
 {
+    RemoveAllBridges();
     delete m_pPaintManager;
     m_pPaintManager = nullptr;
 }
@@ -62,26 +68,34 @@ bool CExtPaintManager::CExtPaintManagerAutoPtr::EnsureInstalled()
     return m_pPaintManager != nullptr || SetPaintManager(nullptr);
 }
 
-namespace {
-
-BOOL CALLBACK NotifyThemeChanged(HWND hWnd, LPARAM lParam)
-{
-    ::SendMessage(hWnd, static_cast<UINT>(lParam), 0, 0);
-    return TRUE;
-}
-
-} // namespace
-
 bool CExtPaintManager::CExtPaintManagerAutoPtr::SetPaintManager(CExtPaintManager* pPaintManager)
 {
-    if (pPaintManager == nullptr)
-        pPaintManager = new CExtPaintManagerXP;
-    if (pPaintManager == m_pPaintManager)
+    if (m_nInstallLock != 0)
+        return false;
+    if (m_pPaintManager != nullptr && pPaintManager == m_pPaintManager)
         return true;
-    CExtPaintManager* pOld = m_pPaintManager;
+    delete m_pPaintManager;
     m_pPaintManager = pPaintManager;
-    delete pOld;
-    ::EnumThreadWindows(::GetCurrentThreadId(), NotifyThemeChanged, m_nMsgPaintManagerChanged);
+    if (m_pPaintManager == nullptr)
+    {
+        try
+        {
+            m_pPaintManager = new CExtPaintManagerXP;
+        }
+        catch (CException* e)
+        {
+            e->Delete();
+        }
+        catch (...)
+        {}
+        if (m_pPaintManager == nullptr)
+            return false;
+    }
+    ++m_nInstallLock;
+    CExtPaintManager* pInstalled = m_pPaintManager;
+    g_CmdManager.OnGlobalPaintManagerChanged();
+    ForEachBridge([pInstalled](CExtPmBridge* pBridge) { pBridge->OnPaintManagerChanged(pInstalled); });
+    --m_nInstallLock;
     return true;
 }
 
@@ -89,15 +103,110 @@ bool CExtPaintManager::CExtPaintManagerAutoPtr::InstallTheme(CRuntimeClass* pRtc
 {
     if (pRtcPaintManager == nullptr)
         return EnsureInstalled();
-    if (pRtcPaintManager->m_pfnCreateObject == nullptr)
+    if (pRtcPaintManager->m_pfnCreateObject == nullptr || m_nInstallLock != 0)
         return false;
     CObject* pObject = pRtcPaintManager->CreateObject();
     if (pObject == nullptr)
         return false;
-    if (!pObject->IsKindOf(RUNTIME_CLASS(CExtPaintManager)))
+    if (!pObject->IsKindOf(RUNTIME_CLASS(CExtPaintManager)) ||
+        !SetPaintManager(static_cast<CExtPaintManager*>(pObject)))
     {
         delete pObject;
         return false;
     }
-    return SetPaintManager(static_cast<CExtPaintManager*>(pObject));
+    return true;
+}
+
+namespace {
+
+// Status bars, outer dock bars, floating mini-dock frames and MDI tab strips
+// of the toolkit belong to later subsystems: they are recognised by the
+// names of their run-time classes.
+bool IsKindOfClassNamed(const CObject* pObject, const char* pszClassName)
+{
+    if (pObject == nullptr)
+        return false;
+    for (const CRuntimeClass* pClass = pObject->GetRuntimeClass(); pClass != nullptr; pClass = pClass->m_pBaseClass)
+        if (std::strcmp(pClass->m_lpszClassName, pszClassName) == 0)
+            return true;
+    return false;
+}
+
+// The window of a frame that drives the refresh of the whole frame, nullptr
+// when the frame has none of the candidates.
+HWND FindFrameNotificationSource(CFrameWnd* pFrame)
+{
+    CControlBar* pStatusBar = pFrame->GetControlBar(AFX_IDW_STATUS_BAR);
+    if (pStatusBar != nullptr && IsKindOfClassNamed(pStatusBar, "CExtStatusControlBar"))
+        return pStatusBar->GetSafeHwnd();
+    const UINT kDockBarIds[] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT,
+                                AFX_IDW_DOCKBAR_RIGHT};
+    for (UINT nID : kDockBarIds)
+    {
+        CControlBar* pDockBar = pFrame->GetControlBar(nID);
+        if (pDockBar != nullptr && IsKindOfClassNamed(pDockBar, "CExtDockOuterBar"))
+            return pDockBar->GetSafeHwnd();
+    }
+    for (HWND hWnd = ::GetWindow(pFrame->GetSafeHwnd(), GW_CHILD); hWnd != nullptr;
+         hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+    {
+        if (IsKindOfClassNamed(CWnd::FromHandlePermanent(hWnd), "CExtTabMdiWnd"))
+            return hWnd;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool CExtPaintManager::CExtPaintManagerAutoPtr::IsNotificationSource(CWnd* pWnd)
+{
+    if (!m_bSysChangeNotifications)
+        return false;
+    if (pWnd == nullptr || IsKindOfClassNamed(pWnd, "CExtStatusControlBar"))
+        return true;
+    CFrameWnd* pFrame =
+        pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(pWnd) : pWnd->GetParentFrame();
+    if (pFrame != nullptr && IsKindOfClassNamed(pFrame, "CExtMiniDockFrameWnd"))
+        pFrame = pFrame->GetParentFrame();
+    if (pFrame == nullptr || pFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)))
+        return true;
+    const HWND hWndSource = FindFrameNotificationSource(pFrame);
+    return hWndSource == nullptr || hWndSource == pWnd->GetSafeHwnd();
+}
+
+void CExtPaintManager::CExtPaintManagerAutoPtr::OnSysColorChange(CWnd* pWndNotifySrc)
+{
+    if (m_pPaintManager == nullptr || !IsNotificationSource(pWndNotifySrc))
+        return;
+    CExtPaintManager* pPM = m_pPaintManager;
+    ForEachBridge([=](CExtPmBridge* pBridge) { pBridge->OnSysColorChange(pPM, pWndNotifySrc); });
+}
+
+void CExtPaintManager::CExtPaintManagerAutoPtr::OnSettingChange(CWnd* pWndNotifySrc, UINT uFlags, LPCTSTR lpszSection)
+{
+    if (m_pPaintManager == nullptr || !IsNotificationSource(pWndNotifySrc))
+        return;
+    m_bWheelLinesCached = false;
+    CExtPaintManager* pPM = m_pPaintManager;
+    ForEachBridge([=](CExtPmBridge* pBridge) { pBridge->OnSettingChange(pPM, pWndNotifySrc, uFlags, lpszSection); });
+}
+
+void CExtPaintManager::CExtPaintManagerAutoPtr::OnDisplayChange(CWnd* pWndNotifySrc, INT nDepthBPP, int cxScreen,
+                                                                int cyScreen)
+{
+    if (m_pPaintManager == nullptr || !IsNotificationSource(pWndNotifySrc))
+        return;
+    m_bWheelLinesCached = false;
+    CExtPaintManager* pPM = m_pPaintManager;
+    ForEachBridge(
+        [=](CExtPmBridge* pBridge) { pBridge->OnDisplayChange(pPM, pWndNotifySrc, nDepthBPP, cxScreen, cyScreen); });
+}
+
+void CExtPaintManager::CExtPaintManagerAutoPtr::OnThemeChanged(CWnd* pWndNotifySrc, WPARAM wParam, LPARAM lParam)
+{
+    if (m_pPaintManager == nullptr || !IsNotificationSource(pWndNotifySrc))
+        return;
+    m_bWheelLinesCached = false;
+    CExtPaintManager* pPM = m_pPaintManager;
+    ForEachBridge([=](CExtPmBridge* pBridge) { pBridge->OnThemeChanged(pPM, pWndNotifySrc, wParam, lParam); });
 }

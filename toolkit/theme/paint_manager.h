@@ -1,13 +1,17 @@
 // CExtPaintManager: the theme every toolkit window paints through, and the
 // process-wide holder of the one installed theme.
 //
-// Thin: the holder records which theme class is installed and tells the
-// windows that asked (registered message) when it changes; the themes
-// themselves paint nothing, measure nothing and keep no colours or fonts
-// beyond the system ones. Windows draw as the plain platform windows.
+// Thin: the themes paint nothing, measure nothing and keep no colours or fonts
+// beyond the system ones; windows draw as the plain platform windows. The
+// holder is real as far as the toolkit foundation needs it: it installs
+// themes, tells the command manager and the window bridges (CExtPmBridge) of
+// a new theme and of system changes, and answers the OS flags, the screen
+// resolution and the wheel lines of CExtPmHolder.
 #pragma once
 
 #include "framework/framework.h"
+
+#include "toolkit/base/pm_bridge.h"
 
 class CExtPaintManager : public CObject
 {
@@ -52,21 +56,22 @@ public:
     CExtPaintManagerOffice2007_R2_LunaBlue();
 };
 
-class CExtPaintManager::CExtPaintManagerAutoPtr
+class CExtPaintManager::CExtPaintManagerAutoPtr : public CExtPmHolder
 {
 public:
     CExtPaintManagerAutoPtr();
-    ~CExtPaintManagerAutoPtr();
-    CExtPaintManagerAutoPtr(const CExtPaintManagerAutoPtr&) = delete;
-    CExtPaintManagerAutoPtr& operator=(const CExtPaintManagerAutoPtr&) = delete;
+    ~CExtPaintManagerAutoPtr() override;
 
     // Installs a new theme of that run-time class (a class derived from
-    // CExtPaintManager); the previous one is deleted and the top-level
-    // windows of this thread get m_nMsgPaintManagerChanged. nullptr: makes sure
-    // a theme is installed. False (the old theme stays) for a class that does
-    // not make a theme.
+    // CExtPaintManager) with SetPaintManager. nullptr: makes sure a theme is
+    // installed. False (the old theme stays) for a class that does not make
+    // a theme, or while an installation is running.
     bool InstallTheme(CRuntimeClass* pRtcPaintManager);
-    // Takes ownership of a theme object (nullptr: a new CExtPaintManagerXP).
+    // Takes ownership of a theme object (nullptr: a new CExtPaintManagerXP),
+    // deletes the previous one, then tells the command manager and after it
+    // every bridge in list order. Installing the installed object again does
+    // nothing (true). False, and the object is not taken, while another
+    // installation is running (from a bridge's notification).
     bool SetPaintManager(CExtPaintManager* pPaintManager);
     // True when a theme is installed, installing CExtPaintManagerXP first
     // when none is.
@@ -74,10 +79,35 @@ public:
 
     // The installed theme (CExtPaintManagerXP when none was installed).
     CExtPaintManager* CurrentPaintManager();
+    CExtPaintManager* GetInstalled() override { return CurrentPaintManager(); }
     CExtPaintManager* GetPM() { return CurrentPaintManager(); }
     CExtPaintManager* operator->() { return CurrentPaintManager(); }
 
-    // Sent to top-level windows when the installed theme changes.
+    // Whether a system change that reached pWnd is to be passed on: not
+    // while notifications are off; always for the toolkit's status bar and
+    // for windows outside a frame or in a mini frame; otherwise only for the
+    // frame's designated window (its toolkit status bar, else its first
+    // toolkit outer dock bar, else its first MDI tab strip), or for any
+    // window of a frame that has none of them.
+    bool IsNotificationSource(CWnd* pWnd) override;
+
+    // System changes as toolkit windows receive them: for a notification
+    // source, every bridge is told in list order (the wheel lines are read
+    // again after a setting, display or theme change).
+    void OnSysColorChange(CWnd* pWndNotifySrc);
+    void OnSettingChange(CWnd* pWndNotifySrc, UINT uFlags, LPCTSTR lpszSection);
+    void OnDisplayChange(CWnd* pWndNotifySrc, INT nDepthBPP, int cxScreen, int cyScreen);
+    void OnThemeChanged(CWnd* pWndNotifySrc, WPARAM wParam, LPARAM lParam);
+
+    // Main switch of the system-change notifications (on).
+    bool m_bSysChangeNotifications;
+    // Non-zero while SetPaintManager runs; a bridge told of a change then
+    // may finish its work later (posting m_nMsgPaintManagerChanged to itself).
+    int m_nInstallLock;
+
+    // "CExtPaintManager::CExtPaintManagerAutoPtr::m_nMsgPaintManagerChanged":
+    // registered for windows that finish a theme change later; the holder
+    // itself never sends it.
     static const UINT m_nMsgPaintManagerChanged;
 
 private:

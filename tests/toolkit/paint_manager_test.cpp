@@ -1,0 +1,196 @@
+// The paint-manager holder as the foundation uses it: bridges told of a new
+// theme in list order after the command manager, the default bridge
+// re-framing and repainting its window, the window of a frame that drives
+// the system-change notifications, and the frame's MDI-client watcher on the
+// real subclass chain.
+#include <gtest/gtest.h>
+
+#include "toolkit/toolkit.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/test_window.h"
+#include "toolkit_test_res.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test_support::MessageRecorder;
+
+std::vector<std::string> g_heard;
+
+class TestBridge : public CExtPmBridge
+{
+public:
+    explicit TestBridge(const char* pszName, HWND hWnd = nullptr) : m_strName(pszName), m_hWnd(hWnd) {}
+    ~TestBridge() override { LeavePaintManagerList(); }
+
+    HWND GetBridgedHwnd() override { return m_hWnd; }
+    CExtPaintManager* GetPaintManager() override
+    {
+        return m_pOwnPM != nullptr ? m_pOwnPM : CExtPmBridge::GetPaintManager();
+    }
+    void OnPaintManagerChanged(CExtPaintManager* pPM) override
+    {
+        g_heard.push_back(m_strName);
+        EXPECT_EQ(g_PaintManager.CurrentPaintManager(), pPM);
+        EXPECT_NE(0, g_PaintManager.m_nInstallLock) << "told while the installation runs";
+        if (m_fnDuring)
+            m_fnDuring();
+        CExtPmBridge::OnPaintManagerChanged(pPM);
+    }
+    void OnSettingChange(CExtPaintManager* pPM, CWnd* pWnd, UINT uFlags, LPCTSTR lpszSection) override
+    {
+        EXPECT_EQ(g_PaintManager.CurrentPaintManager(), pPM);
+        g_heard.push_back(m_strName + " setting " + std::to_string(uFlags) + " " + lpszSection + " " +
+                          std::to_string(reinterpret_cast<UINT_PTR>(pWnd->GetSafeHwnd())));
+    }
+
+    std::function<void()> m_fnDuring;
+    CExtPaintManager* m_pOwnPM = nullptr;
+
+private:
+    std::string m_strName;
+    HWND m_hWnd;
+};
+
+TEST(PaintManagerHolder, BridgesHearOfANewThemeInListOrder)
+{
+    ASSERT_NE(nullptr, g_PaintManager.GetInstalled()) << "never without a theme";
+    EXPECT_EQ(&g_PaintManager, CExtPmHolder::GetHolder());
+    g_heard.clear();
+    TestBridge tail1("tail1"), tail2("tail2"), head("head"), leaving("leaving");
+    tail1.JoinPaintManagerList(true);
+    leaving.JoinPaintManagerList(true);
+    tail2.JoinPaintManagerList(true);
+    head.JoinPaintManagerList(false);
+
+    // During the notification: another installation is refused, a bridge
+    // may leave, and so may one whose turn has not come.
+    bool bNestedInstall = true, bNestedTheme = true;
+    CExtPaintManager* pNested = new CExtPaintManagerXP;
+    tail1.m_fnDuring = [&] {
+        bNestedInstall = g_PaintManager.SetPaintManager(pNested);
+        bNestedTheme = InstallTheme(RUNTIME_CLASS(CExtPaintManagerXP));
+        tail1.LeavePaintManagerList();
+        leaving.LeavePaintManagerList();
+    };
+    CExtPaintManager* pNew = new CExtPaintManagerOffice2007_R2_LunaBlue;
+    ASSERT_TRUE(g_PaintManager.SetPaintManager(pNew));
+    EXPECT_EQ(pNew, g_PaintManager.GetInstalled());
+    EXPECT_EQ((std::vector<std::string>{"head", "tail1", "tail2"}), g_heard);
+    EXPECT_FALSE(bNestedInstall);
+    EXPECT_FALSE(bNestedTheme);
+    EXPECT_EQ(0, g_PaintManager.m_nInstallLock);
+    delete pNested; // refused: still the caller's
+
+    g_heard.clear();
+    EXPECT_TRUE(g_PaintManager.SetPaintManager(pNew)) << "the installed object again";
+    EXPECT_TRUE(g_heard.empty()) << "nothing re-installed, nobody told";
+    ASSERT_TRUE(InstallTheme(RUNTIME_CLASS(CExtPaintManagerXP)));
+    EXPECT_EQ((std::vector<std::string>{"head", "tail2"}), g_heard);
+}
+
+TEST(PaintManagerHolder, TheDefaultBridgeReframesAndRepaintsItsWindow)
+{
+    test_support::TestWindow wnd(200, 100);
+    HWND hChild = ::CreateWindowExA(0, test_support::TestWindow::ClassName(), "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 30,
+                                    wnd, nullptr, nullptr, nullptr);
+    test_support::TestWindow other(100, 50);
+    ASSERT_TRUE(InstallTheme(RUNTIME_CLASS(CExtPaintManagerXP)));
+    TestBridge bridge("bridge", wnd), foreign("foreign", other), windowless("windowless");
+    CExtPaintManagerXP ownPM;
+    foreign.m_pOwnPM = &ownPM; // paints with a theme of its own
+    bridge.JoinPaintManagerList();
+    foreign.JoinPaintManagerList();
+    windowless.JoinPaintManagerList();
+    test_support::PumpPending();
+
+    MessageRecorder rec;
+    rec.SetFilter(MessageRecorder::OnlyMessages({WM_NCCALCSIZE, WM_ERASEBKGND, WM_PAINT}));
+    ASSERT_TRUE(rec.Subclass(wnd));
+    ASSERT_TRUE(rec.Subclass(hChild));
+    ASSERT_TRUE(rec.Subclass(other));
+    ASSERT_TRUE(InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    test_support::PumpPending();
+    EXPECT_TRUE(rec.Matches({{WM_NCCALCSIZE, 0, 0, 0, wnd},
+                             {WM_PAINT, 0, 0, 0, wnd},
+                             {WM_ERASEBKGND, 0, 0, 0, wnd},
+                             {WM_PAINT, 0, 0, 0, hChild},
+                             {WM_ERASEBKGND, 0, 0, 0, hChild}}))
+        << "frame recomputed, then the window and its child repainted; the window with its own theme untouched";
+}
+
+class CTestFrame : public CExtNCW<CMDIFrameWnd>
+{
+public:
+    CExtStatusControlBar m_wndStatus;
+};
+
+class NotificationSourceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pFrame = new CTestFrame;
+        ASSERT_TRUE(m_pFrame->LoadFrame(IDR_TEST_FRAME, WS_OVERLAPPEDWINDOW));
+        m_hFrame = m_pFrame->m_hWnd;
+    }
+    void TearDown() override
+    {
+        g_PaintManager.m_bSysChangeNotifications = true;
+        if (::IsWindow(m_hFrame))
+            m_pFrame->DestroyWindow();
+        test_support::PumpPending();
+    }
+    CTestFrame* m_pFrame = nullptr;
+    HWND m_hFrame = nullptr;
+};
+
+TEST_F(NotificationSourceTest, OnlyTheFramesDesignatedWindowDrivesSystemChanges)
+{
+    test_support::TestWindow loose(50, 50, false);
+    CWnd* pLoose = CWnd::FromHandle(loose);
+    CWnd* pClient = CWnd::FromHandle(m_pFrame->m_hWndMDIClient);
+    EXPECT_TRUE(g_PaintManager.IsNotificationSource(pLoose)) << "outside any frame";
+    EXPECT_TRUE(g_PaintManager.IsNotificationSource(pClient)) << "a frame without a designated window";
+
+    ASSERT_TRUE(m_pFrame->m_wndStatus.Create(m_pFrame));
+    EXPECT_TRUE(g_PaintManager.IsNotificationSource(&m_pFrame->m_wndStatus));
+    EXPECT_FALSE(g_PaintManager.IsNotificationSource(pClient));
+    EXPECT_FALSE(g_PaintManager.IsNotificationSource(m_pFrame));
+    EXPECT_TRUE(g_PaintManager.IsNotificationSource(pLoose));
+
+    // A setting change reaches the bridges once, through the status bar.
+    TestBridge bridge("bridge");
+    bridge.JoinPaintManagerList();
+    g_heard.clear();
+    g_PaintManager.m_bWheelLinesCached = true;
+    g_PaintManager.OnSettingChange(pClient, SPI_SETWHEELSCROLLLINES, "x");
+    EXPECT_TRUE(g_heard.empty());
+    EXPECT_TRUE(g_PaintManager.m_bWheelLinesCached);
+    g_PaintManager.OnSettingChange(&m_pFrame->m_wndStatus, SPI_SETWHEELSCROLLLINES, "Windows");
+    EXPECT_EQ((std::vector<std::string>{"bridge setting 105 Windows " +
+                                        std::to_string(reinterpret_cast<UINT_PTR>(m_pFrame->m_wndStatus.m_hWnd))}),
+              g_heard);
+    EXPECT_FALSE(g_PaintManager.m_bWheelLinesCached) << "the wheel lines are read again";
+
+    g_PaintManager.m_bSysChangeNotifications = false;
+    EXPECT_FALSE(g_PaintManager.IsNotificationSource(&m_pFrame->m_wndStatus));
+    EXPECT_FALSE(g_PaintManager.IsNotificationSource(pLoose));
+}
+
+TEST_F(NotificationSourceTest, TheMdiClientWatcherDetachesThroughTheChain)
+{
+    const HWND hClient = m_pFrame->m_hWndMDIClient;
+    const LONG_PTR nProc = ::GetWindowLongPtrA(hClient, GWLP_WNDPROC);
+    ASSERT_TRUE(m_pFrame->m_wndWatchMDIMF.HookWindow(hClient));
+    EXPECT_TRUE(m_pFrame->m_wndWatchMDIMF.IsHookedTo(hClient));
+    EXPECT_NE(nProc, ::GetWindowLongPtrA(hClient, GWLP_WNDPROC));
+    m_pFrame->m_wndWatchMDIMF.RemoveAllWndHooks();
+    EXPECT_FALSE(m_pFrame->m_wndWatchMDIMF.IsHookedTo(hClient));
+    EXPECT_EQ(nProc, ::GetWindowLongPtrA(hClient, GWLP_WNDPROC));
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The link of themed windows to the installed paint manager.
+//
+// CExtPmBridge is the mix-in through which a window hears that another theme
+// (paint manager) was installed, or that the system colours, settings,
+// display or visual style changed. CExtPmHolder is what the toolkit knows of
+// the process-wide holder of the installed paint manager: the platform facts
+// it probes once at start-up, the mouse-wheel lines, the list of bridges and
+// the installed theme. The theme subsystem's holder
+// (CExtPaintManager::CExtPaintManagerAutoPtr) derives from it; code below the
+// theme subsystem reaches the one holder of the process through
+// CExtPmHolder::GetHolder and knows the paint manager by pointer only.
+#pragma once
+
+#include "framework/framework.h"
+
+#include "toolkit/base/pointer_snapshot.h"
+
+class CExtPaintManager; // the theme interface, defined by the theme subsystem
+
+class CExtPmBridge
+{
+public:
+    CExtPmBridge() = default;
+    virtual ~CExtPmBridge();
+    CExtPmBridge(const CExtPmBridge&) = delete;
+    CExtPmBridge& operator=(const CExtPmBridge&) = delete;
+
+    // Joins the holder's list of bridges (at the tail with bAddAtTail, else
+    // at the head: notified before the others), or leaves it. Windows join
+    // in their constructors and leave in their destructors.
+    virtual void JoinPaintManagerList(bool bAddAtTail = true);
+    virtual void LeavePaintManagerList();
+    // The window the bridge serves (nullptr while it has none).
+    virtual HWND GetBridgedHwnd() = 0;
+    // The paint manager the window paints with: the installed one.
+    virtual CExtPaintManager* GetPaintManager();
+
+    // Another paint manager was installed. When it is the one the window
+    // paints with, the window recomputes its frame and repaints itself and
+    // all its children.
+    virtual void OnPaintManagerChanged(CExtPaintManager* pPM);
+    // The system changed; pWndNotifySrc is the window that received the
+    // system message and drives the refresh (the holder's
+    // IsNotificationSource).
+    virtual void OnSysColorChange(CExtPaintManager* pPM, CWnd* pWndNotifySrc);
+    virtual void OnSettingChange(CExtPaintManager* pPM, CWnd* pWndNotifySrc, UINT uFlags, LPCTSTR lpszSection);
+    virtual void OnDisplayChange(CExtPaintManager* pPM, CWnd* pWndNotifySrc, INT nDepthBPP, int cxScreen, int cyScreen);
+    virtual void OnThemeChanged(CExtPaintManager* pPM, CWnd* pWndNotifySrc, WPARAM wParam, LPARAM lParam);
+};
+
+class CExtPmHolder
+{
+public:
+    // The holder of the process (the last one constructed), nullptr when
+    // there is none.
+    static CExtPmHolder* GetHolder();
+
+    // The installed paint manager; a default theme is installed first when
+    // there is none, so nullptr only when no theme can be made.
+    virtual CExtPaintManager* GetInstalled() = 0;
+    // Whether the window is the one that drives the refresh of its frame on
+    // a system change, so that a change that reaches many windows is
+    // handled once.
+    virtual bool IsNotificationSource(CWnd* pWnd) = 0;
+
+    // The mouse-wheel scroll lines: the system's setting, read once and
+    // kept (3 on Windows 95; fewer than 2 lines count as 2).
+    int GetWheelScrollLines();
+
+    // Bridges are notified in list order; the holder does not own them.
+    void AddBridge(CExtPmBridge* pBridge, bool bAddAtTail = true);
+    // Removes the first entry of the bridge; nothing when it is absent.
+    void RemoveBridge(CExtPmBridge* pBridge);
+    void RemoveAllBridges();
+
+    // Sets the version record's major, minor and platform id and the OS
+    // flags from them (the start-up probe calls it).
+    void ApplyOsVersion(DWORD dwMajor, DWORD dwMinor, DWORD dwPlatformId);
+    // Sets the resolution and the scale chosen from the horizontal one
+    // (below 110: 1 and 1.0; below 130: 2 and 1.25; below 160: 3 and 1.5;
+    // else 4 and 2.0).
+    void ApplyScreenDpi(int nDpiX, int nDpiY);
+
+    // What the start-up probe found (size field set; major, minor and
+    // platform id filled).
+    OSVERSIONINFOA m_osVersionInfo;
+    bool m_bOsWin32s : 1;      // platform id 0
+    bool m_bOsWin9x : 1;       // platform id 1
+    bool m_bOsWin95 : 1;       // 9x, version 4.0
+    bool m_bOsWin98 : 1;       // 9x, 4.x with x above 0
+    bool m_bOsWin98Plus : 1;   // 9x, major above 4, or 4.x with x above 0
+    bool m_bOsNT : 1;          // platform id 2
+    bool m_bOsNT4 : 1;         // NT, major 4
+    bool m_bOsWin2000 : 1;     // NT 5.0
+    bool m_bOsXP : 1;          // NT 5.1
+    bool m_bOsNT4Plus : 1;     // NT, major at least 4
+    bool m_bOsWin2000Plus : 1; // NT, major at least 5
+    bool m_bOsXPPlus : 1;      // NT, major at least 5 and not 5.0 (visual styles)
+    bool m_bOsVista : 1;       // NT 6.0
+    bool m_bOsVistaPlus : 1;   // NT, major at least 6 (composition, extended theme text)
+    bool m_bOsWin7 : 1;        // NT 6.x with x above 0
+    bool m_bOsWin7Plus : 1;    // NT, major at least 6 and minor at least 1
+
+    // Logical pixels per inch of the screen and their integer average (96
+    // until measured), the scale level (1..4) and factor.
+    int m_nDpiX;
+    int m_nDpiY;
+    int m_nDpiAvg;
+    int m_nScaleLevel;
+    double m_dScaleFactor;
+
+    // Cache of GetWheelScrollLines; clearing the flag makes the next call
+    // read the setting again (system-change notifications do).
+    bool m_bWheelLinesCached;
+    int m_nWheelScrollLines;
+
+protected:
+    // Probes the OS and the screen and becomes the process's holder.
+    CExtPmHolder();
+    // Stops being the process's holder (the one before it is again).
+    virtual ~CExtPmHolder();
+    CExtPmHolder(const CExtPmHolder&) = delete;
+    CExtPmHolder& operator=(const CExtPmHolder&) = delete;
+
+    // Calls fn(bridge) for every bridge in list order. A bridge that leaves
+    // the list before its turn (also one that is deleted) is skipped; one
+    // that joins meanwhile waits for the next notification.
+    template <class Fn>
+    void ForEachBridge(Fn fn)
+    {
+        CExtPointerSnapshot<CExtPmBridge> bridges;
+        for (POSITION pos = m_listBridges.GetHeadPosition(); pos != nullptr;)
+            bridges.Add(m_listBridges.GetNext(pos));
+        for (size_t i = 0; i < bridges.GetCount(); ++i)
+        {
+            CExtPmBridge* pBridge = bridges.GetAt(i);
+            if (m_listBridges.Find(pBridge) != nullptr)
+                fn(pBridge);
+        }
+    }
+
+    CTypedPtrList<CPtrList, CExtPmBridge*> m_listBridges;
+
+private:
+    CExtPmHolder* m_pHolderBefore;
+};
