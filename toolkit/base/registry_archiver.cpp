@@ -1,6 +1,7 @@
 #include "toolkit/base/registry_archiver.h"
 
 #include "toolkit/base/integrity_checksum.h"
+#include "toolkit/base/version.h"
 
 #include <cstring>
 #include <vector>
@@ -14,9 +15,6 @@ const DWORD kFormatRevision = 0;
 
 // The sibling key a stream is written to before it replaces the old one.
 const char kPendingSuffix[] = "~pending";
-
-// Version of the toolkit recorded beside a stream.
-const char kToolkitVersionText[] = "3.0.0.0";
 
 CString BlockKeyName(DWORD nLine)
 {
@@ -274,9 +272,10 @@ bool RegistryArchiverWrite(CFile& stream, LPCTSTR lpszKeyPath, HKEY hKeyRoot, bo
     block.Close();
     if (bWritten)
     {
-        CString strGenerator, strVersion;
+        CString strGenerator, strVersionText, strVersion;
         strGenerator.Format("Talvex registry archiver rev. %d", kGeneratorRevision);
-        strVersion.Format("Talvex v. %s", kToolkitVersionText);
+        GetToolkitVersionText(strVersionText);
+        strVersion.Format("Talvex v. %s", static_cast<LPCTSTR>(strVersionText));
         bWritten = key.SetStringValue("data_integrity", checksum.FormatText()) &&
                    key.SetStringValue("data_generator", strGenerator) &&
                    key.SetStringValue("library_version", strVersion) &&

@@ -1,5 +1,7 @@
 #include "toolkit/base/resource_manager.h"
 
+#include "toolkit/base/pm_dialog_services.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -19,12 +21,6 @@ const WORD kRTLLanguages[] = {0x0401, 0x040D, 0x0420, 0x0429, 0x0446, 0x0459, 0x
                               0x0820, 0x0860, 0x0C01, 0x1001, 0x1401, 0x1801, 0x1C01, 0x2001,
                               0x2401, 0x2801, 0x2C01, 0x3001, 0x3401, 0x3801, 0x3C01, 0x4001};
 static_assert(sizeof kRTLLanguages / sizeof kRTLLanguages[0] == 24, "24 right-to-left languages");
-
-// The font of the installed theme that GetFont takes its attributes from.
-HFONT ThemeNormalFont()
-{
-    return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-}
 
 template <class T>
 void SetOut(T* pOut, T value)
@@ -339,7 +335,7 @@ HFONT CExtResourceManager::GetFont()
     if (m_fontCached.GetSafeHandle() == nullptr)
     {
         LOGFONTA lf = {};
-        HFONT hNormal = ThemeNormalFont();
+        HFONT hNormal = CExtPmDialogServices::GetNormalFont();
         if (hNormal == nullptr || ::GetObjectA(hNormal, sizeof lf, &lf) == 0)
             return nullptr;
         ::lstrcpynA(lf.lfFaceName, m_strFontFaceName, LF_FACESIZE);
