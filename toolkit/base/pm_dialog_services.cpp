@@ -14,8 +14,8 @@ HFONT CExtPmDialogServices::GetNormalFont()
     return hFont != nullptr ? hFont : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 }
 
-HGLOBAL CExtPmDialogServices::AdjustDialogTemplate(LPCDLGTEMPLATE lpDialogTemplate, CObject* pHelperSrc,
-                                                   bool bWizard, LPARAM lParam)
+HGLOBAL CExtPmDialogServices::AdjustDialogTemplate(LPCDLGTEMPLATE lpDialogTemplate, CObject* pHelperSrc, bool bWizard,
+                                                   LPARAM lParam)
 {
     CExtPmDialogServices* pServices = Get();
     return pServices != nullptr ? pServices->PmAdjustDialogTemplate(lpDialogTemplate, pHelperSrc, bWizard, lParam)

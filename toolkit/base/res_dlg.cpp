@@ -7,7 +7,7 @@
 
 namespace {
 
-const UINT kPspSize = 56;     // the page record, version 4
+const UINT kPspSize = 56; // the page record, version 4
 const WORD kUnknownSize = 0xFFFF;
 const LPCTSTR kRtDlgInit = MAKEINTRESOURCE(240);
 
@@ -301,8 +301,7 @@ BOOL CExtResDlg::CreateIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd)
     return CreateIndirect(hDialogTemplate, pParentWnd, nullptr);
 }
 
-BOOL CExtResDlg::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, void* lpDialogInit,
-                                HINSTANCE hInst)
+BOOL CExtResDlg::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, void* lpDialogInit, HINSTANCE hInst)
 {
     if (pParentWnd == nullptr)
         pParentWnd = AfxGetMainWnd();

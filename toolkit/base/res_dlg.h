@@ -32,8 +32,7 @@ public:
     BOOL CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd = nullptr,
                         void* lpDialogInit = nullptr) override;
     BOOL CreateIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd = nullptr) override;
-    virtual BOOL CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, void* lpDialogInit,
-                                HINSTANCE hInst);
+    virtual BOOL CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, void* lpDialogInit, HINSTANCE hInst);
     virtual BOOL CreateIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst);
     INT_PTR DoModal() override;
     BOOL OnInitDialog() override;
