@@ -564,7 +564,6 @@ IMPLEMENT_DYNCREATE(CExtResPP, CPropertyPage)
 
 CExtResPP::CExtResPP()
 {
-    m_psp.dwSize = kPspSize;
     m_psp.dwFlags |= PSP_USECALLBACK;
     m_psp.pfnCallback = ResPageCallback;
     JoinPaintManagerList();

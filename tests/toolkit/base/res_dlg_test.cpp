@@ -368,7 +368,6 @@ TEST(DialogBases, PagesAndSheet)
 
     CExtResPS sheet(IDS_BT_SHEET_CAPTION);
     CExtResPP fromResource(IDD_BT_PAGE, IDS_BT_PAGE_CAPTION);
-    EXPECT_EQ(fromResource.m_psp.dwSize, 56u);
     EXPECT_NE(fromResource.m_psp.dwFlags & PSP_USETITLE, 0u);
     EXPECT_NE(fromResource.m_psp.dwFlags & PSP_USECALLBACK, 0u);
     CExtResPP inMemory(IDD_BT_PAGE);
