@@ -63,13 +63,21 @@ CExtPmHolder::CExtPmHolder()
     : m_osVersionInfo(), m_bOsWin32s(false), m_bOsWin9x(false), m_bOsWin95(false), m_bOsWin98(false),
       m_bOsWin98Plus(false), m_bOsNT(false), m_bOsNT4(false), m_bOsWin2000(false), m_bOsXP(false), m_bOsNT4Plus(false),
       m_bOsWin2000Plus(false), m_bOsXPPlus(false), m_bOsVista(false), m_bOsVistaPlus(false), m_bOsWin7(false),
-      m_bOsWin7Plus(false), m_nDpiX(96), m_nDpiY(96), m_nDpiAvg(96), m_nScaleLevel(1), m_dScaleFactor(1.0),
-      m_bWheelLinesCached(false), m_nWheelScrollLines(0), m_listBridges(10), m_pHolderBefore(g_pHolder)
+      m_bOsWin7Plus(false), m_pfnMsImgAlphaBlend(nullptr), m_nDpiX(96), m_nDpiY(96), m_nDpiAvg(96), m_nScaleLevel(1),
+      m_dScaleFactor(1.0), m_bWheelLinesCached(false), m_nWheelScrollLines(0), m_listBridges(10),
+      m_pHolderBefore(g_pHolder)
 {
     m_osVersionInfo.dwOSVersionInfoSize = sizeof m_osVersionInfo;
     OSVERSIONINFOA osvi = m_osVersionInfo;
     if (ProbeOsVersion(&osvi))
         ApplyOsVersion(osvi.dwMajorVersion, osvi.dwMinorVersion, osvi.dwPlatformId);
+    if (m_bOsWin2000Plus)
+    {
+        // Loaded once for the process and kept: the address is used until exit.
+        if (HMODULE hMsImg = ::LoadLibraryA("msimg32.dll"))
+            m_pfnMsImgAlphaBlend =
+                reinterpret_cast<PFNALPHABLEND>(reinterpret_cast<void*>(::GetProcAddress(hMsImg, "AlphaBlend")));
+    }
 
     HDC hDC = ::GetDC(nullptr);
     if (hDC != nullptr)

@@ -101,6 +101,13 @@ public:
     bool m_bOsWin7 : 1;        // NT 6.x with x above 0
     bool m_bOsWin7Plus : 1;    // NT, major at least 6 and minor at least 1
 
+    // The platform's alpha-blending function (MSIMG32's AlphaBlend), taken
+    // only on Windows 2000 and later; nullptr otherwise or when the library
+    // or the function is missing. Arguments as AlphaBlend's; a non-zero
+    // result is success.
+    using PFNALPHABLEND = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
+    PFNALPHABLEND m_pfnMsImgAlphaBlend;
+
     // Logical pixels per inch of the screen and their integer average (96
     // until measured), the scale level (1..4) and factor.
     int m_nDpiX;

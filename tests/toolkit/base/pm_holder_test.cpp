@@ -54,6 +54,24 @@ TEST(PmHolder, OsFlagsFollowTheProbedVersion)
     EXPECT_EQ(static_cast<DWORD>(VER_PLATFORM_WIN32_NT), holder.m_osVersionInfo.dwPlatformId) << "probed at start-up";
     EXPECT_TRUE(holder.m_bOsWin2000Plus);
     EXPECT_EQ(&holder, CExtPmHolder::GetHolder());
+    ASSERT_NE(nullptr, holder.m_pfnMsImgAlphaBlend) << "Windows 2000 and later blend through MSIMG32";
+    // One opaque source pixel over a black target gives the source colour.
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hTarget = ::CreateCompatibleDC(hScreen), hSource = ::CreateCompatibleDC(hScreen);
+    HBITMAP hTargetBmp = ::CreateCompatibleBitmap(hScreen, 1, 1), hSourceBmp = ::CreateCompatibleBitmap(hScreen, 1, 1);
+    ::ReleaseDC(nullptr, hScreen);
+    HGDIOBJ hOldTarget = ::SelectObject(hTarget, hTargetBmp), hOldSource = ::SelectObject(hSource, hSourceBmp);
+    ::SetPixel(hTarget, 0, 0, RGB(0, 0, 0));
+    ::SetPixel(hSource, 0, 0, RGB(10, 200, 30));
+    const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, 0};
+    EXPECT_TRUE(holder.m_pfnMsImgAlphaBlend(hTarget, 0, 0, 1, 1, hSource, 0, 0, 1, 1, blend));
+    EXPECT_EQ(RGB(10, 200, 30), ::GetPixel(hTarget, 0, 0));
+    ::SelectObject(hTarget, hOldTarget);
+    ::SelectObject(hSource, hOldSource);
+    ::DeleteObject(hTargetBmp);
+    ::DeleteObject(hSourceBmp);
+    ::DeleteDC(hTarget);
+    ::DeleteDC(hSource);
 
     struct Row
     {
