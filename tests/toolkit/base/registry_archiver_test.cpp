@@ -29,6 +29,7 @@ protected:
             ::RegCloseKey(hKey);
             ::RegDeleteKeyA(HKEY_CURRENT_USER, m_strRoot);
         }
+        ::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\LeilaoTests"); // only when nothing else is below
     }
 
     static std::vector<BYTE> Pattern(size_t n)
