@@ -145,6 +145,24 @@ TEST_F(ResizableDialogTest, ModalRunStoresAVisibleShowCommand)
     EXPECT_TRUE(again.m_bRestored);
 }
 
+// The resizable dialog is a toolkit dialog base: its template comes through
+// the resource manager, and a missing one ends the modal run with -1.
+TEST_F(ResizableDialogTest, StandsOnTheDialogBase)
+{
+    CTestDialog dlg(false);
+    EXPECT_TRUE(dlg.IsKindOf(RUNTIME_CLASS(CExtResDlg)));
+    EXPECT_STREQ("Dialog", dlg.GetDialogKindName());
+    dlg.m_bEndAtOnce = true;
+    EXPECT_EQ(IDOK, dlg.DoModal());
+
+    class CMissingTemplate : public CExtResizableDialog
+    {
+    public:
+        CMissingTemplate() : CExtResizableDialog(999) {}
+    } missing;
+    EXPECT_EQ(-1, missing.DoModal());
+}
+
 TEST_F(ResizableDialogTest, ForceHiddenRestoresHidden)
 {
     AfxGetApp()->WriteProfileString(kSection, kEntry, "50,60,450,360,1,0");

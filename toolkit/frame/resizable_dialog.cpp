@@ -1,8 +1,8 @@
 #include "toolkit/frame/resizable_dialog.h"
 
-IMPLEMENT_DYNAMIC(CExtResizableDialog, CDialog)
+IMPLEMENT_DYNAMIC(CExtResizableDialog, CExtResDlg)
 
-BEGIN_MESSAGE_MAP(CExtResizableDialog, CDialog)
+BEGIN_MESSAGE_MAP(CExtResizableDialog, CExtResDlg)
     ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_PAINT()
@@ -12,13 +12,18 @@ END_MESSAGE_MAP()
 
 CExtResizableDialog::CExtResizableDialog() {}
 
-CExtResizableDialog::CExtResizableDialog(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd) {}
+CExtResizableDialog::CExtResizableDialog(UINT nIDTemplate, CWnd* pParentWnd) : CExtResDlg(nIDTemplate, pParentWnd) {}
 
 CExtResizableDialog::CExtResizableDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
-    : CDialog(lpszTemplateName, pParentWnd)
+    : CExtResDlg(lpszTemplateName, pParentWnd)
 {}
 
 CExtResizableDialog::~CExtResizableDialog() {}
+
+LPCTSTR CExtResizableDialog::GetDialogKindName() const
+{
+    return "Dialog";
+}
 
 // ---------------------------------------------------------------------------
 // Saved placement
@@ -46,7 +51,7 @@ void CExtResizableDialog::OnDestroy()
     if (m_bSaveRestore)
         SavePosition();
     m_arrAnchors.clear();
-    CDialog::OnDestroy();
+    CExtResDlg::OnDestroy();
 }
 
 // ---------------------------------------------------------------------------
@@ -143,13 +148,13 @@ bool CExtResizableDialog::GetTrackSizeLimits(MINMAXINFO*)
 
 void CExtResizableDialog::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
 {
-    CDialog::OnGetMinMaxInfo(lpMMI);
+    CExtResDlg::OnGetMinMaxInfo(lpMMI);
     GetTrackSizeLimits(lpMMI);
 }
 
 void CExtResizableDialog::OnSize(UINT nType, int cx, int cy)
 {
-    CDialog::OnSize(nType, cx, cy);
+    CExtResDlg::OnSize(nType, cx, cy);
     if (nType == SIZE_MINIMIZED)
         return;
     ArrangeAnchoredControls(cx, cy);
@@ -199,7 +204,7 @@ void CExtResizableDialog::OnPaint()
 
 LRESULT CExtResizableDialog::OnNcHitTest(CPoint point)
 {
-    LRESULT nHit = CDialog::OnNcHitTest(point);
+    LRESULT nHit = CExtResDlg::OnNcHitTest(point);
     if (nHit == HTCLIENT && IsGripperShown())
     {
         CPoint pt = point;

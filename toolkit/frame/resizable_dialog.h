@@ -3,9 +3,10 @@
 // it), its placement can be kept in the application profile, and it shows a
 // size gripper in its bottom-right corner when it has a sizing border.
 //
-// The toolkit's template layers of a dialog (CExtResDlg: modal run,
-// CExtWS: saved placement and gripper, CExtWA: anchors) are folded into this
-// one class for now; callers use the same member names.
+// It stands on the toolkit's dialog base CExtResDlg (templates through the
+// resource manager, template hooks, paint-manager bridge). The template
+// layers above it (CExtWS: saved placement and gripper, CExtWA: anchors) are
+// folded into this one class for now; callers use the same member names.
 //
 // Thin: the dialog draws as the plain platform dialog (no themed background,
 // no automatic subclassing of its controls into themed ones, no themed
@@ -13,11 +14,12 @@
 #pragma once
 
 #include "framework/framework.h"
+#include "toolkit/base/res_dlg.h"
 #include "toolkit/frame/placement.h"
 
 #include <vector>
 
-class CExtResizableDialog : public CDialog
+class CExtResizableDialog : public CExtResDlg
 {
     DECLARE_DYNAMIC(CExtResizableDialog)
 public:
@@ -25,6 +27,9 @@ public:
     explicit CExtResizableDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     explicit CExtResizableDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
     ~CExtResizableDialog() override;
+
+    // "Dialog".
+    LPCTSTR GetDialogKindName() const override;
 
     // ---- saved placement (CExtWS)
     // Remembers section and entry and restores the placement stored under
@@ -79,6 +84,3 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
-
-// The modal part of a resizable dialog, by its toolkit name.
-typedef CExtResizableDialog CExtResDlg;

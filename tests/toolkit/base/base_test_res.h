@@ -1,0 +1,23 @@
+// Resource ids of the toolkit foundation tests.
+#pragma once
+
+#define IDS_BT_BLOCK3_ENTRY3 35 // string table block 3 (ids 32..47), entry 3
+#define IDS_BT_BLOCK3_ENTRY5 37
+#define IDS_BT_ONLY_ENGLISH 40
+#define IDS_BT_EMPTY 41 // in block 3, no text
+
+#define IDR_BT_MENU 300
+#define IDR_BT_ACCEL 301
+#define IDR_BT_RAW 302
+#define IDR_BT_RAW_EMPTY 303
+
+#define ID_BT_CMD_A 40001
+#define ID_BT_CMD_B 40002
+
+#define IDD_BT_DLGINIT 400
+#define IDD_BT_PAGE 401
+#define IDS_BT_SHEET_CAPTION 402
+#define IDS_BT_PAGE_CAPTION 403
+#define IDC_BT_LIST 1001
+#define IDC_BT_COMBO 1002
+#define IDC_BT_COMBOEX 1003
