@@ -181,6 +181,40 @@ TEST_F(NotificationSourceTest, OnlyTheFramesDesignatedWindowDrivesSystemChanges)
     EXPECT_FALSE(g_PaintManager.IsNotificationSource(pLoose));
 }
 
+// Text drawing reaches the theme through the holder: no visual style is
+// open in the thin themes, so themed text is drawn with GDI.
+TEST(PaintManagerHolder, ProvidesTheTextServices)
+{
+    ASSERT_EQ(static_cast<CExtTextServices*>(&g_PaintManager), CExtTextServices::GetProvider());
+    EXPECT_EQ(g_PaintManager.CurrentPaintManager()->GetNormalFont(), g_PaintManager.GetNormalFont());
+    EXPECT_EQ(::MulDiv(16, g_PaintManager.m_nDpiX, 96), g_PaintManager.UiScale(16, 0));
+    EXPECT_EQ(::MulDiv(16, g_PaintManager.m_nDpiY, 96), g_PaintManager.UiScale(16, 1));
+    EXPECT_EQ(16, g_PaintManager.UiScale(16, 3));
+    EXPECT_EQ(nullptr, g_PaintManager.OpenThemeForWindow(::GetDesktopWindow(), L"BUTTON"));
+    EXPECT_FALSE(g_PaintManager.IsThemeOpen());
+
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hDC = ::CreateCompatibleDC(hScreen), hExpected = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 120, 30),
+            hExpectedBitmap = ::CreateCompatibleBitmap(hScreen, 120, 30);
+    ::ReleaseDC(nullptr, hScreen);
+    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap), hOldExpected = ::SelectObject(hExpected, hExpectedBitmap);
+    RECT rc = {0, 0, 120, 30}, rcExpected = rc;
+    ::FillRect(hDC, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::FillRect(hExpected, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(::DrawTextA(hExpected, "Lance", -1, &rcExpected, DT_SINGLELINE),
+              ExtDrawText(hDC, "Lance", -1, &rc, DT_SINGLELINE, 0, nullptr, L"BUTTON", 0, 1, 1));
+    for (int y = 0; y < 30; y += 3)
+        for (int x = 0; x < 120; ++x)
+            ASSERT_EQ(::GetPixel(hExpected, x, y), ::GetPixel(hDC, x, y)) << x << "," << y;
+    ::SelectObject(hDC, hOld);
+    ::SelectObject(hExpected, hOldExpected);
+    ::DeleteObject(hBitmap);
+    ::DeleteObject(hExpectedBitmap);
+    ::DeleteDC(hDC);
+    ::DeleteDC(hExpected);
+}
+
 TEST_F(NotificationSourceTest, TheMdiClientWatcherDetachesThroughTheChain)
 {
     const HWND hClient = m_pFrame->m_hWndMDIClient;

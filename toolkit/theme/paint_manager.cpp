@@ -48,6 +48,7 @@ CExtPaintManager::CExtPaintManagerAutoPtr::CExtPaintManagerAutoPtr()
     : m_bSysChangeNotifications(true), m_nInstallLock(0)
 {
     // m_pPaintManager stays as static initialisation or an earlier use left it.
+    CExtTextServices::SetProvider(this);
 }
 
 CExtPaintManager::CExtPaintManagerAutoPtr::~CExtPaintManagerAutoPtr()
@@ -115,6 +116,66 @@ bool CExtPaintManager::CExtPaintManagerAutoPtr::InstallTheme(CRuntimeClass* pRtc
         return false;
     }
     return true;
+}
+
+bool CExtPaintManager::CExtPaintManagerAutoPtr::IsThemeOpen()
+{
+    return false;
+}
+
+HTHEME CExtPaintManager::CExtPaintManagerAutoPtr::OpenThemeForWindow(HWND, LPCWSTR)
+{
+    return nullptr;
+}
+
+HTHEME CExtPaintManager::CExtPaintManagerAutoPtr::OpenThemeForWindowEx(HWND, LPCWSTR, DWORD)
+{
+    return nullptr;
+}
+
+HRESULT CExtPaintManager::CExtPaintManagerAutoPtr::CloseCachedTheme(bool)
+{
+    return 0;
+}
+
+HRESULT CExtPaintManager::CExtPaintManagerAutoPtr::DrawThemeText(HDC, int, int, const char*, int, DWORD, DWORD,
+                                                                 const RECT*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CExtPaintManager::CExtPaintManagerAutoPtr::DrawThemeTextEx(HDC, int, int, const char*, int, DWORD, RECT*,
+                                                                   const DTTOPTS*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CExtPaintManager::CExtPaintManagerAutoPtr::GetThemeTextExtent(HDC, int, int, const char*, int, DWORD,
+                                                                      const RECT*, RECT*)
+{
+    return E_NOTIMPL;
+}
+
+HFONT CExtPaintManager::CExtPaintManagerAutoPtr::GetNormalFont()
+{
+    CExtPaintManager* pPaintManager = CurrentPaintManager();
+    return pPaintManager != nullptr ? pPaintManager->GetNormalFont()
+                                    : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+int CExtPaintManager::CExtPaintManagerAutoPtr::UiScale(int nValue, int nAxis)
+{
+    switch (nAxis)
+    {
+    case 0:
+        return ::MulDiv(nValue, m_nDpiX, 96);
+    case 1:
+        return ::MulDiv(nValue, m_nDpiY, 96);
+    case 2:
+        return ::MulDiv(nValue, m_nDpiAvg, 96);
+    default:
+        return nValue;
+    }
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "framework/framework.h"
 
 #include "toolkit/base/pm_bridge.h"
+#include "toolkit/text/text_services.h"
 
 class CExtPaintManager : public CObject
 {
@@ -56,9 +57,10 @@ public:
     CExtPaintManagerOffice2007_R2_LunaBlue();
 };
 
-class CExtPaintManager::CExtPaintManagerAutoPtr : public CExtPmHolder
+class CExtPaintManager::CExtPaintManagerAutoPtr : public CExtPmHolder, public CExtTextServices
 {
 public:
+    // Becomes the text-drawing services' provider.
     CExtPaintManagerAutoPtr();
     ~CExtPaintManagerAutoPtr() override;
 
@@ -98,6 +100,23 @@ public:
     void OnSettingChange(CWnd* pWndNotifySrc, UINT uFlags, LPCTSTR lpszSection);
     void OnDisplayChange(CWnd* pWndNotifySrc, INT nDepthBPP, int cxScreen, int cyScreen);
     void OnThemeChanged(CWnd* pWndNotifySrc, WPARAM wParam, LPARAM lParam);
+
+    // What text drawing asks of the theme (CExtTextServices). Thin: no
+    // visual style is ever open (the opens answer nullptr, the text calls
+    // E_NOTIMPL), so themed text falls back to GDI; the normal font is the
+    // installed theme's; scaling is by the screen DPI the holder read.
+    bool IsThemeOpen() override;
+    HTHEME OpenThemeForWindow(HWND hWnd, LPCWSTR pszClassList) override;
+    HTHEME OpenThemeForWindowEx(HWND hWnd, LPCWSTR pszClassList, DWORD dwFlags) override;
+    HRESULT CloseCachedTheme(bool bKeep = false) override;
+    HRESULT DrawThemeText(HDC hDC, int nPartId, int nStateId, const char* pszText, int nLength, DWORD dwTextFlags,
+                          DWORD dwTextFlags2, const RECT* pRect) override;
+    HRESULT DrawThemeTextEx(HDC hDC, int nPartId, int nStateId, const char* pszText, int nLength, DWORD dwTextFlags,
+                            RECT* pRect, const DTTOPTS* pOptions) override;
+    HRESULT GetThemeTextExtent(HDC hDC, int nPartId, int nStateId, const char* pszText, int nLength, DWORD dwTextFlags,
+                               const RECT* pBoundingRect, RECT* pExtentRect) override;
+    HFONT GetNormalFont() override;
+    int UiScale(int nValue, int nAxis) override;
 
     // Main switch of the system-change notifications (on).
     bool m_bSysChangeNotifications;

@@ -1,0 +1,68 @@
+// A memory device context over a white 32-bit picture, for text tests that
+// compare what two ways of drawing put on the surface.
+#pragma once
+
+#include "framework/platform.h"
+
+#include <cstdint>
+#include <vector>
+
+class DibDC
+{
+public:
+    DibDC(int nWidth, int nHeight) : m_nWidth(nWidth), m_nHeight(nHeight)
+    {
+        m_hDC = ::CreateCompatibleDC(nullptr);
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+        bmi.bmiHeader.biWidth = nWidth;
+        bmi.bmiHeader.biHeight = -nHeight;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        m_hBitmap = ::CreateDIBSection(m_hDC, &bmi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
+        m_hOldBitmap = ::SelectObject(m_hDC, m_hBitmap);
+        m_hOldFont = ::SelectObject(m_hDC, ::GetStockObject(DEFAULT_GUI_FONT));
+        Clear();
+    }
+    ~DibDC()
+    {
+        ::SelectObject(m_hDC, m_hOldFont);
+        ::SelectObject(m_hDC, m_hOldBitmap);
+        ::DeleteObject(m_hBitmap);
+        ::DeleteDC(m_hDC);
+    }
+    DibDC(const DibDC&) = delete;
+    DibDC& operator=(const DibDC&) = delete;
+
+    operator HDC() const { return m_hDC; }
+
+    void Clear()
+    {
+        ::GdiFlush();
+        uint32_t* p = static_cast<uint32_t*>(m_pBits);
+        for (int i = 0; i < m_nWidth * m_nHeight; ++i)
+            p[i] = 0x00FFFFFF;
+    }
+    std::vector<uint32_t> Pixels() const
+    {
+        ::GdiFlush();
+        const uint32_t* p = static_cast<const uint32_t*>(m_pBits);
+        return std::vector<uint32_t>(p, p + m_nWidth * m_nHeight);
+    }
+    bool IsBlank() const
+    {
+        for (uint32_t px : Pixels())
+            if ((px & 0x00FFFFFF) != 0x00FFFFFF)
+                return false;
+        return true;
+    }
+
+private:
+    int m_nWidth;
+    int m_nHeight;
+    HDC m_hDC;
+    HBITMAP m_hBitmap;
+    void* m_pBits = nullptr;
+    HGDIOBJ m_hOldBitmap;
+    HGDIOBJ m_hOldFont;
+};

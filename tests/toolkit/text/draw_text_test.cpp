@@ -1,0 +1,358 @@
+// The text-drawing entries: kind detection, angle rounding, dispatch and the
+// process-wide switches; plain text measured and drawn as DrawTextA does;
+// themed text through the text services (visual styles present or not), and
+// embossed text through DrawStateA.
+#include <gtest/gtest.h>
+
+#include "toolkit/base/pm_bridge.h"
+#include "toolkit/text/draw_text.h"
+#include "toolkit/text/text_services.h"
+
+#include "dib_dc.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class FakePmHolder : public CExtPmHolder
+{
+public:
+    FakePmHolder(DWORD dwMajor, DWORD dwMinor) { ApplyOsVersion(dwMajor, dwMinor, VER_PLATFORM_WIN32_NT); }
+    CExtPaintManager* GetInstalled() override { return nullptr; }
+    bool IsNotificationSource(CWnd*) override { return true; }
+};
+
+// Visual styles that open for "BUTTON" only and record what they were asked.
+class FakeTextServices : public CExtTextServices
+{
+public:
+    FakeTextServices() { m_pBefore = SetProvider(this); }
+    ~FakeTextServices() override { SetProvider(m_pBefore); }
+
+    bool IsThemeOpen() override { return m_bOpen; }
+    HTHEME OpenThemeForWindow(HWND hWnd, LPCWSTR pszClassList) override { return Open("open", hWnd, pszClassList); }
+    HTHEME OpenThemeForWindowEx(HWND hWnd, LPCWSTR pszClassList, DWORD dwFlags) override
+    {
+        m_dwOpenFlags = dwFlags;
+        return Open("open-ex", hWnd, pszClassList);
+    }
+    HRESULT CloseCachedTheme(bool bKeep) override
+    {
+        m_calls.push_back(bKeep ? "close-keep" : "close");
+        m_bOpen = false;
+        return 1;
+    }
+    HRESULT DrawThemeText(HDC, int nPartId, int nStateId, const char* pszText, int nLength, DWORD dwTextFlags, DWORD,
+                          const RECT*) override
+    {
+        Text("draw", nPartId, nStateId, pszText, nLength, dwTextFlags);
+        return S_OK;
+    }
+    HRESULT DrawThemeTextEx(HDC, int nPartId, int nStateId, const char* pszText, int nLength, DWORD dwTextFlags, RECT*,
+                            const DTTOPTS* pOptions) override
+    {
+        Text("draw-ex", nPartId, nStateId, pszText, nLength, dwTextFlags);
+        m_options = *pOptions;
+        return S_OK;
+    }
+    HRESULT GetThemeTextExtent(HDC, int nPartId, int nStateId, const char* pszText, int nLength, DWORD dwTextFlags,
+                               const RECT*, RECT* pExtent) override
+    {
+        Text("extent", nPartId, nStateId, pszText, nLength, dwTextFlags);
+        *pExtent = {0, 0, 40, 13};
+        return S_OK;
+    }
+    HFONT GetNormalFont() override { return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)); }
+    int UiScale(int nValue, int) override { return nValue; }
+
+    std::vector<std::string> m_calls;
+    HWND m_hWndOpened = nullptr;
+    std::wstring m_strClassList;
+    DWORD m_dwOpenFlags = 0;
+    DTTOPTS m_options = {};
+
+private:
+    HTHEME Open(const char* pszCall, HWND hWnd, LPCWSTR pszClassList)
+    {
+        m_calls.push_back(pszCall);
+        m_hWndOpened = hWnd;
+        m_strClassList = pszClassList != nullptr ? pszClassList : L"";
+        m_bOpen = m_strClassList == L"BUTTON";
+        return m_bOpen ? reinterpret_cast<HTHEME>(this) : nullptr;
+    }
+    void Text(const char* pszCall, int nPartId, int nStateId, const char* pszText, int nLength, DWORD dwTextFlags)
+    {
+        m_calls.push_back(std::string(pszCall) + " " + std::to_string(nPartId) + "/" + std::to_string(nStateId) + " " +
+                          std::string(pszText, nLength) + ((dwTextFlags & DT_CALCRECT) != 0 ? " calc" : ""));
+    }
+
+    CExtTextServices* m_pBefore;
+    bool m_bOpen = false;
+};
+
+std::vector<std::string> g_detected;
+int RecordingDetector(const char* pszText, int nLength)
+{
+    g_detected.push_back(std::string(pszText, nLength));
+    return DetectTextFormatKind(pszText, nLength);
+}
+
+std::vector<int> g_rounded;
+int RecordingRounding(int nAngle)
+{
+    g_rounded.push_back(nAngle);
+    return RoundAngleToQuadrant(nAngle);
+}
+
+// Saves and restores the interface's process-wide settings and the provider.
+class ExtDrawTextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_detected.clear();
+        g_rounded.clear();
+        m_pProviderBefore = CExtTextServices::SetProvider(nullptr);
+    }
+    void TearDown() override
+    {
+        g_bUseNativeDrawText = false;
+        g_pfnDetectTextFormatKind = DetectTextFormatKind;
+        g_pfnRoundTextAngle = RoundAngleToQuadrant;
+        CExtTextServices::SetProvider(m_pProviderBefore);
+    }
+
+    DibDC m_dc{240, 60};
+    DibDC m_dcExpected{240, 60};
+    CExtTextServices* m_pProviderBefore = nullptr;
+};
+
+TEST(DetectTextFormatKind, IsMarkupOnlyForAnHtmlTag)
+{
+    const struct
+    {
+        const char* pszText;
+        int nLength;
+        int nKind;
+    } rows[] = {
+        {"  <HTML><b>x</b>", -1, TEXT_KIND_MARKUP}, // blanks before, any case
+        {"abc<h-t-m-l", -1, TEXT_KIND_MARKUP},      // bytes before "<" and non-letters after it are skipped
+        {"< h t m l", -1, TEXT_KIND_MARKUP},
+        {"<htm", -1, TEXT_KIND_PLAIN}, // shorter than 5 bytes
+        {"<b>html", -1, TEXT_KIND_PLAIN},
+        {"<html>", 4, TEXT_KIND_PLAIN},
+        {"<html>", 0, TEXT_KIND_PLAIN},
+        {"", -1, TEXT_KIND_PLAIN},
+        {nullptr, 5, TEXT_KIND_PLAIN},
+        {"Lance de R$ 1.234,50", -1, TEXT_KIND_PLAIN},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.nKind, DetectTextFormatKind(row.pszText, row.nLength))
+            << (row.pszText != nullptr ? row.pszText : "(null)") << " length " << row.nLength;
+}
+
+TEST(RoundAngleToQuadrant, RoundsToTheNearestQuadrant)
+{
+    const int rows[][2] = {{0, 0},   {44, 0},  {45, 90}, {46, 90},   {89, 90},    {135, 180}, {225, 270}, {315, 0},
+                           {359, 0}, {360, 0}, {-45, 0}, {-90, 270}, {-135, 270}, {3645, 90}, {-720, 0}};
+    for (const auto& row : rows)
+        EXPECT_EQ(row[1], RoundAngleToQuadrant(row[0])) << row[0];
+}
+
+TEST_F(ExtDrawTextTest, NothingIsDrawnWithoutContextOrText)
+{
+    g_pfnDetectTextFormatKind = RecordingDetector;
+    RECT rc = {0, 0, 240, 60};
+    EXPECT_EQ(0, ExtDrawText(nullptr, "abc", -1, &rc, 0));
+    EXPECT_EQ(0, ExtDrawText(m_dc, nullptr, 3, &rc, 0));
+    EXPECT_EQ(0, ExtDrawText(m_dc, "", 5, &rc, 0));
+    EXPECT_EQ(0, ExtDrawText(m_dc, "\0abc", 4, &rc, 0));
+    EXPECT_EQ(0, ExtDrawTextSz(m_dc, nullptr, &rc, 0));
+    EXPECT_EQ(0, ExtDrawTextPlain(0, m_dc, "", -1, &rc, 0));
+    EXPECT_EQ(0, ExtDrawTextHtml(0, nullptr, "<html>", -1, &rc, 0));
+    EXPECT_TRUE(g_detected.empty());
+    EXPECT_TRUE(m_dc.IsBlank());
+}
+
+TEST_F(ExtDrawTextTest, NegativeLengthsMeanTheWholeTextAndZeroIsPassedOn)
+{
+    g_pfnDetectTextFormatKind = RecordingDetector;
+    RECT rc = {0, 0, 240, 60};
+    ExtDrawText(m_dc, "Lance", -1, &rc, DT_CALCRECT);
+    ExtDrawText(m_dc, "Lance", -7, &rc, DT_CALCRECT);
+    ExtDrawTextSz(m_dc, "Lance", &rc, DT_CALCRECT);
+    ExtDrawTextKindSz(TEXT_KIND_DETECT, m_dc, "Lance", &rc, DT_CALCRECT);
+    ExtDrawText(m_dc, "Lance", 3, &rc, DT_CALCRECT);
+    EXPECT_EQ(0, ExtDrawText(m_dc, "Lance", 0, &rc, 0));
+    EXPECT_EQ((std::vector<std::string>{"Lance", "Lance", "Lance", "Lance", "Lan", ""}), g_detected);
+    EXPECT_TRUE(m_dc.IsBlank());
+}
+
+TEST_F(ExtDrawTextTest, OnlyMarkupAndPlainKindsAreDrawn)
+{
+    RECT rc = {0, 0, 240, 60};
+    for (int nKind : {static_cast<int>(TEXT_KIND_STYLE_SHEET), 4, -1})
+    {
+        EXPECT_EQ(0, ExtDrawTextKind(nKind, m_dc, "Lance", -1, &rc, 0)) << nKind;
+        EXPECT_EQ(0, ExtDrawTextRotated(nKind, 90, m_dc, "Lance", -1, &rc, 0)) << nKind;
+    }
+    g_pfnDetectTextFormatKind = nullptr;
+    EXPECT_EQ(0, ExtDrawText(m_dc, "Lance", -1, &rc, 0));
+    EXPECT_TRUE(m_dc.IsBlank());
+    EXPECT_NE(0, ExtDrawTextKind(TEXT_KIND_PLAIN, m_dc, "Lance", -1, &rc, 0));
+    EXPECT_FALSE(m_dc.IsBlank());
+}
+
+// The platform's DrawTextA is the reference for plain text.
+TEST_F(ExtDrawTextTest, PlainTextIsMeasuredAndDrawnAsDrawTextADoes)
+{
+    const struct
+    {
+        const char* pszText;
+        UINT nFormat;
+    } rows[] = {
+        {"Lote 12 arrematado", DT_SINGLELINE | DT_LEFT | DT_VCENTER},
+        {"Lote 12 arrematado", DT_SINGLELINE | DT_CENTER | DT_BOTTOM},
+        {"Dou-lhe uma, dou-lhe duas: lance vencedor de R$ 1.234,50", DT_WORDBREAK},
+        {"Primeira linha\r\nSegunda linha", DT_RIGHT},
+        {"&Arquivo && mais", DT_SINGLELINE},
+        {"Texto longo demais para o espa\xE7o que tem", DT_SINGLELINE | DT_END_ELLIPSIS},
+    };
+    for (const auto& row : rows)
+    {
+        RECT rcCalc = {4, 4, 160, 4}, rcCalcExpected = rcCalc;
+        const int nHeight = ExtDrawText(m_dc, row.pszText, -1, &rcCalc, row.nFormat | DT_CALCRECT);
+        EXPECT_EQ(::DrawTextA(m_dcExpected, row.pszText, -1, &rcCalcExpected, row.nFormat | DT_CALCRECT), nHeight)
+            << row.pszText;
+        EXPECT_TRUE(::EqualRect(&rcCalcExpected, &rcCalc)) << row.pszText;
+
+        m_dc.Clear();
+        m_dcExpected.Clear();
+        RECT rc = {4, 4, 160, 56}, rcExpected = rc;
+        EXPECT_EQ(::DrawTextA(m_dcExpected, row.pszText, -1, &rcExpected, row.nFormat),
+                  ExtDrawText(m_dc, row.pszText, -1, &rc, row.nFormat))
+            << row.pszText;
+        EXPECT_TRUE(m_dc.Pixels() == m_dcExpected.Pixels()) << row.pszText;
+    }
+}
+
+TEST_F(ExtDrawTextTest, MarkupIsNeverShortenedWithAnEllipsis)
+{
+    const char* pszText = "<html>um texto de marca\xE7\xE3o longo demais</html>";
+    RECT rc = {0, 0, 120, 40}, rcExpected = rc;
+    ExtDrawText(m_dc, pszText, -1, &rc, DT_SINGLELINE | DT_END_ELLIPSIS);
+    ::DrawTextA(m_dcExpected, pszText, -1, &rcExpected, DT_SINGLELINE);
+    EXPECT_TRUE(m_dc.Pixels() == m_dcExpected.Pixels());
+}
+
+TEST_F(ExtDrawTextTest, TheRoundingHookAndTheNativeSwitchAreHonoured)
+{
+    g_pfnRoundTextAngle = RecordingRounding;
+    RECT rc = {0, 0, 240, 60};
+    ExtDrawTextRotated(TEXT_KIND_PLAIN, 100, m_dc, "Lance", -1, &rc, 0);
+    ExtDrawTextRotatedSz(TEXT_KIND_DETECT, -30, m_dc, "<html>x</html>", &rc, 0);
+    ExtDrawText(m_dc, "Lance", -1, &rc, 0);
+    EXPECT_EQ((std::vector<int>{100, -30, 0}), g_rounded);
+
+    // The native switch hands simple requests to DrawTextA at once...
+    g_bUseNativeDrawText = true;
+    g_rounded.clear();
+    ExtDrawText(m_dc, "Lance", -1, &rc, 0);
+    ExtDrawText(m_dc, "Lance", -1, &rc, DT_CALCRECT, DTX_CALCRECT_CONTENT);
+    EXPECT_TRUE(g_rounded.empty());
+    // ...but not rotated, themed, embossed or vertically aligned multi-line text.
+    const TextDrawOptions options;
+    ExtDrawTextRotated(TEXT_KIND_PLAIN, 90, m_dc, "Lance", -1, &rc, 0);
+    ExtDrawText(m_dc, "Lance", -1, &rc, 0, 0, nullptr, L"BUTTON", 0, 1, 1);
+    ExtDrawText(m_dc, "Lance", -1, &rc, 0, 0, nullptr, nullptr, 0, 0, 0, nullptr, &options);
+    ExtDrawText(m_dc, "Lance", -1, &rc, DT_VCENTER, DTX_VALIGN_MULTILINE);
+    EXPECT_EQ((std::vector<int>{90, 0, 0, 0}), g_rounded);
+}
+
+TEST_F(ExtDrawTextTest, ThemedTextGoesThroughTheVisualStyles)
+{
+    FakeTextServices services;
+    {
+        FakePmHolder vista(6, 1);
+        DTTOPTS options = {};
+        options.dwSize = 1; // the size is set by the interface
+        options.dwFlags = DTT_SHADOWTYPE;
+        ::SetTextColor(m_dc, RGB(10, 20, 30));
+        RECT rc = {2, 2, 200, 40};
+        EXPECT_EQ(13, ExtDrawText(m_dc, "Lance", -1, &rc, DT_SINGLELINE, 0, nullptr, L"BUTTON", 0x2, 4, 3, &options));
+        EXPECT_EQ((std::vector<std::string>{"open-ex", "extent 4/3 Lance calc", "draw-ex 4/3 Lance", "close"}),
+                  services.m_calls);
+        EXPECT_EQ(::GetDesktopWindow(), services.m_hWndOpened) << "no window: the desktop's visual style";
+        EXPECT_EQ(0x2u, services.m_dwOpenFlags);
+        EXPECT_EQ(sizeof(DTTOPTS), services.m_options.dwSize);
+        EXPECT_EQ(static_cast<DWORD>(DTT_SHADOWTYPE | DTT_TEXTCOLOR), services.m_options.dwFlags);
+        EXPECT_EQ(RGB(10, 20, 30), services.m_options.crText) << "the device context's text colour";
+
+        services.m_calls.clear();
+        RECT rcCalc = {2, 2, 200, 2};
+        EXPECT_EQ(13, ExtDrawText(m_dc, "Lance", -1, &rcCalc, DT_CALCRECT, 0, nullptr, L"BUTTON"));
+        EXPECT_EQ((std::vector<std::string>{"open-ex", "extent 0/0 Lance calc", "close"}), services.m_calls);
+        const RECT rcExtent = {2, 2, 42, 15};
+        EXPECT_TRUE(::EqualRect(&rcExtent, &rcCalc));
+    }
+    {
+        FakePmHolder xp(5, 1);
+        services.m_calls.clear();
+        HWND hWnd = ::GetDesktopWindow();
+        RECT rc = {2, 2, 200, 40};
+        DTTOPTS options = {};
+        options.dwSize = sizeof options;
+        ExtDrawText(m_dc, "Lance", -1, &rc, DT_SINGLELINE, 0, hWnd, L"BUTTON", 0x2, 4, 3, &options);
+        EXPECT_EQ((std::vector<std::string>{"open", "extent 4/3 Lance calc", "draw 4/3 Lance", "close"}),
+                  services.m_calls)
+            << "Windows XP: no extended open or options";
+    }
+    EXPECT_TRUE(m_dc.IsBlank()) << "the visual styles drew it";
+}
+
+TEST_F(ExtDrawTextTest, ThemedTextFallsBackToGdiWithoutAVisualStyle)
+{
+    FakeTextServices services;
+    FakePmHolder vista(6, 1);
+    RECT rc = {2, 2, 200, 40}, rcExpected = rc;
+    const int nExpected = ::DrawTextA(m_dcExpected, "Lance", -1, &rcExpected, DT_SINGLELINE);
+
+    // No visual style for the class list, as under Wine or the classic look.
+    EXPECT_EQ(nExpected, ExtDrawText(m_dc, "Lance", -1, &rc, DT_SINGLELINE, 0, nullptr, L"WINDOW", 0, 1, 1));
+    EXPECT_EQ((std::vector<std::string>{"open-ex", "open"}), services.m_calls);
+    EXPECT_TRUE(m_dc.Pixels() == m_dcExpected.Pixels());
+
+    // Rotated text and an empty class list never ask for one.
+    services.m_calls.clear();
+    m_dc.Clear();
+    ExtDrawTextRotated(TEXT_KIND_PLAIN, 90, m_dc, "Lance", -1, &rc, DT_SINGLELINE, 0, nullptr, L"BUTTON");
+    ExtDrawText(m_dc, "Lance", -1, &rc, DT_SINGLELINE, 0, nullptr, L"");
+    EXPECT_TRUE(services.m_calls.empty());
+    EXPECT_FALSE(m_dc.IsBlank());
+}
+
+TEST_F(ExtDrawTextTest, EmbossedTextIsDrawnWithDrawState)
+{
+    TextDrawOptions options;
+    EXPECT_EQ(nullptr, options.hBrush);
+    EXPECT_EQ(nullptr, options.pfnOutput);
+    EXPECT_EQ(1u, options.nStateFlags);
+    EXPECT_EQ(static_cast<COLORREF>(-1), options.clrShadow);
+    EXPECT_EQ(static_cast<COLORREF>(-1), options.clrHighlight);
+    EXPECT_EQ(0, options.nHighlightOffsetX + options.nHighlightOffsetY);
+    EXPECT_EQ(1, options.nShadowOffsetX);
+    EXPECT_EQ(1, options.nShadowOffsetY);
+
+    options.nStateFlags = DSS_DISABLED;
+    RECT rc = {10, 6, 200, 40};
+    ExtDrawText(m_dc, "Lance", -1, &rc, DT_SINGLELINE, 0, nullptr, nullptr, 0, 0, 0, nullptr, &options);
+    RECT rcText = rc;
+    ::DrawTextA(m_dcExpected, "Lance", -1, &rcText, DT_SINGLELINE | DT_CALCRECT);
+    ::DrawStateA(m_dcExpected, nullptr, nullptr, reinterpret_cast<LPARAM>("Lance"), 5, 10, 6,
+                 rcText.right - rcText.left, rcText.bottom - rcText.top, DST_TEXT | DSS_DISABLED);
+    EXPECT_FALSE(m_dc.IsBlank());
+    EXPECT_TRUE(m_dc.Pixels() == m_dcExpected.Pixels());
+}
+
+} // namespace

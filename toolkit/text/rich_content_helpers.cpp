@@ -1,0 +1,234 @@
+#include "toolkit/text/rich_content_helpers.h"
+
+#include <cstring>
+#include <mbstring.h>
+
+RichContentDcStyle::RichContentDcStyle(HDC hDC, const CExtRichStyleDescription& style, int nAngle, bool bUnderline)
+    : m_tm(), m_hDC(hDC), m_hFont(nullptr), m_hOldFont(nullptr), m_nOldBkMode(0), m_bBkColorSet(false), m_clrOldBk(0),
+      m_bTextColorSet(false), m_clrOldText(0)
+{
+    if (m_hDC == nullptr)
+        return;
+    m_hFont = style.CreateFontHandle(nAngle, bUnderline);
+    if (m_hFont != nullptr)
+        m_hOldFont = ::SelectObject(m_hDC, m_hFont);
+    ::GetTextMetricsA(m_hDC, &m_tm);
+    const COLORREF clrNone = static_cast<COLORREF>(-1), clrTransparent = static_cast<COLORREF>(-2);
+    if (style.m_nBackgroundColorKind == 1 && style.m_clrBackground != clrNone &&
+        style.m_clrBackground != clrTransparent)
+    {
+        m_clrOldBk = ::SetBkColor(m_hDC, style.m_clrBackground);
+        m_bBkColorSet = true;
+        m_nOldBkMode = ::SetBkMode(m_hDC, OPAQUE);
+    }
+    else
+    {
+        m_nOldBkMode = ::SetBkMode(m_hDC, TRANSPARENT);
+    }
+    if (style.m_clrText != clrNone)
+    {
+        m_clrOldText = ::SetTextColor(m_hDC, style.m_clrText);
+        m_bTextColorSet = true;
+    }
+}
+
+RichContentDcStyle::~RichContentDcStyle()
+{
+    if (m_hDC == nullptr)
+        return;
+    if (m_nOldBkMode != 0)
+        ::SetBkMode(m_hDC, m_nOldBkMode);
+    if (m_bTextColorSet)
+        ::SetTextColor(m_hDC, m_clrOldText);
+    if (m_bBkColorSet)
+        ::SetBkColor(m_hDC, m_clrOldBk);
+    if (m_hFont != nullptr)
+    {
+        if (m_hOldFont != nullptr && m_hOldFont != HGDI_ERROR)
+            ::SelectObject(m_hDC, m_hOldFont);
+        ::DeleteObject(m_hFont);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+int PercentOf(int nExtent, int nPercent)
+{
+    return static_cast<int>(static_cast<long long>(nExtent) * nPercent / 100);
+}
+
+} // namespace
+
+RichContentRelativeOffset::RichContentRelativeOffset(HDC hDC, CExtRichContentItem* pItem,
+                                                     const CExtRichStyleDescription& style)
+    : m_ptOffset(), m_hDC(hDC)
+{
+    if (m_hDC == nullptr || pItem == nullptr || !pItem->IsElement() || style.m_nPosition != 2)
+        return;
+    m_ptOffset.x = style.m_rcOffset.left != RICH_STYLE_NOT_SET ? style.m_rcOffset.left : 0;
+    m_ptOffset.y = style.m_rcOffset.top != RICH_STYLE_NOT_SET ? style.m_rcOffset.top : 0;
+    const CExtRichContentItem* pParent = pItem->m_pParent;
+    if (pParent != nullptr && pParent->IsElement())
+    {
+        // A percentage offset is a part of the parent's extent.
+        const RECT& rcParent = pParent->m_rcItem;
+        if (style.m_rcOffsetPercent.left != RICH_STYLE_NOT_SET)
+            m_ptOffset.x = PercentOf(rcParent.right - rcParent.left, style.m_rcOffsetPercent.left);
+        if (style.m_rcOffsetPercent.top != RICH_STYLE_NOT_SET)
+            m_ptOffset.y = PercentOf(rcParent.bottom - rcParent.top, style.m_rcOffsetPercent.top);
+    }
+    if (m_ptOffset.x != 0 || m_ptOffset.y != 0)
+        ::OffsetViewportOrgEx(m_hDC, m_ptOffset.x, m_ptOffset.y, nullptr);
+}
+
+RichContentRelativeOffset::~RichContentRelativeOffset()
+{
+    if (m_hDC != nullptr && (m_ptOffset.x != 0 || m_ptOffset.y != 0))
+        ::OffsetViewportOrgEx(m_hDC, -m_ptOffset.x, -m_ptOffset.y, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+CString FormatDecimal(int nNumber, bool bFallback)
+{
+    CString str;
+    if (bFallback)
+        str.Format("%d", nNumber);
+    return str;
+}
+
+CString FormatAlpha(int nNumber)
+{
+    char arrDigits[16];
+    int nPos = sizeof arrDigits;
+    arrDigits[--nPos] = '\0';
+    for (unsigned int n = static_cast<unsigned int>(nNumber); n > 0 && nPos > 0; n /= 26)
+    {
+        --n;
+        arrDigits[--nPos] = static_cast<char>('A' + n % 26);
+    }
+    return CString(arrDigits + nPos);
+}
+
+CString FormatRoman(int nNumber)
+{
+    static const char* const s_arrThousands[] = {"", "M", "MM", "MMM", "MMMM"};
+    static const char* const s_arrHundreds[] = {"", "C", "CC", "CCC", "CD", "D", "DC", "DCC", "DCCC", "CM"};
+    static const char* const s_arrTens[] = {"", "X", "XX", "XXX", "XL", "L", "LX", "LXX", "LXXX", "XC"};
+    static const char* const s_arrUnits[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
+    CString str(s_arrThousands[nNumber / 1000]);
+    str += s_arrHundreds[nNumber / 100 % 10];
+    str += s_arrTens[nNumber / 10 % 10];
+    str += s_arrUnits[nNumber % 10];
+    return str;
+}
+
+} // namespace
+
+CString FormatListNumber(int nListStyleType, int nNumber, bool bFallback)
+{
+    CString str;
+    switch (nListStyleType)
+    {
+    case -1: // none
+    case 0:  // none
+    case 1:  // circle
+    case 2:  // disc
+    case 3:  // square
+        return str;
+    case 4: // decimal
+        str.Format("%d", nNumber);
+        return str;
+    case 5: // decimal-leading-zero
+        str.Format("%02d", nNumber);
+        return str;
+    case 6: // lower-alpha
+    case 7: // upper-alpha
+    case 8: // lower-latin
+    case 9: // upper-latin
+        if (nNumber < 1)
+            return FormatDecimal(nNumber, bFallback);
+        str = FormatAlpha(nNumber);
+        if (nListStyleType == 6 || nListStyleType == 8)
+            str.MakeLower();
+        return str;
+    case 10: // lower-roman
+    case 11: // upper-roman
+        if (nNumber < 1 || nNumber > 4000)
+            return FormatDecimal(nNumber, bFallback);
+        str = FormatRoman(nNumber);
+        if (nListStyleType == 10)
+            str.MakeLower();
+        return str;
+    default:
+        return FormatDecimal(nNumber, bFallback);
+    }
+}
+
+void FillSolidRectKeepBackground(HDC hDC, const RECT& rc, COLORREF clr)
+{
+    if (hDC == nullptr)
+        return;
+    const int nOldMode = ::SetBkMode(hDC, OPAQUE);
+    const COLORREF clrOld = ::SetBkColor(hDC, clr);
+    ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+    ::SetBkColor(hDC, clrOld);
+    ::SetBkMode(hDC, nOldMode);
+}
+
+bool IsSystemFontKeyword(LPCTSTR pszValue)
+{
+    if (pszValue == nullptr || pszValue[0] == '\0')
+        return false;
+    static const char* const s_arrKeywords[] = {"caption",     "icon",          "menu",
+                                                "message-box", "small-caption", "status-bar"};
+    for (const char* pszKeyword : s_arrKeywords)
+        if (::_stricmp(pszValue, pszKeyword) == 0)
+            return true;
+    return false;
+}
+
+bool IsInheritKeyword(LPCTSTR pszValue)
+{
+    return pszValue == nullptr || pszValue[0] == '\0' || ::_stricmp(pszValue, "inherit") == 0;
+}
+
+bool IsCharInSet(char ch, LPCTSTR pszSet)
+{
+    return pszSet != nullptr && ch != '\0' && std::strchr(pszSet, ch) != nullptr;
+}
+
+void RotateBoxSides(int nAngle, RECT& rcBox)
+{
+    const RECT rc = rcBox;
+    switch (nAngle)
+    {
+    case 90:
+        rcBox = {rc.bottom, rc.left, rc.top, rc.right};
+        break;
+    case 180:
+        rcBox = {rc.right, rc.bottom, rc.left, rc.top};
+        break;
+    case 270:
+        rcBox = {rc.top, rc.right, rc.bottom, rc.left};
+        break;
+    default:
+        break;
+    }
+}
+
+bool StringLess(LPCTSTR pszA, LPCTSTR pszB)
+{
+    const unsigned char* a = reinterpret_cast<const unsigned char*>(pszA != nullptr ? pszA : "");
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(pszB != nullptr ? pszB : "");
+    return ::_mbscmp(a, b) < 0;
+}
+
+bool PreservesLineBreaks(const CExtRichStyleDescription& style)
+{
+    return style.m_nWhiteSpace == 2 || style.m_nWhiteSpace == 3 || style.m_nWhiteSpace == 4;
+}

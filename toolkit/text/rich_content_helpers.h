@@ -1,0 +1,90 @@
+// Small helpers the rich-content parts share: scoped device-context guards
+// for an item's text style and for the offset of relatively positioned
+// elements, list-marker numbers and sizes, a fill that keeps the background
+// state, keyword and byte-set tests, rotation of box sides, a string order.
+#pragma once
+
+#include "framework/framework.h"
+
+#include "toolkit/text/rich_content_item.h"
+#include "toolkit/text/rich_style_description.h"
+
+// Selects a style's text state into a device context for as long as it lives:
+// the style's font created for the angle and underline flag (when the style
+// has a face name), the background (opaque in the style's colour when its
+// background kind is 1 and the colour is neither -1 nor -2, else
+// transparent) and the text colour (when not -1). m_tm holds the text
+// metrics of the font then selected. The destructor restores what was
+// changed and deletes the created font.
+class RichContentDcStyle
+{
+public:
+    RichContentDcStyle(HDC hDC, const CExtRichStyleDescription& style, int nAngle, bool bUnderline);
+    ~RichContentDcStyle();
+    RichContentDcStyle(const RichContentDcStyle&) = delete;
+    RichContentDcStyle& operator=(const RichContentDcStyle&) = delete;
+
+    TEXTMETRICA m_tm;
+
+private:
+    HDC m_hDC;
+    HFONT m_hFont;
+    HGDIOBJ m_hOldFont;
+    int m_nOldBkMode;
+    bool m_bBkColorSet;
+    COLORREF m_clrOldBk;
+    bool m_bTextColorSet;
+    COLORREF m_clrOldText;
+};
+
+// Moves the viewport origin of a device context by the offset of a
+// relatively positioned element for as long as it lives: the style's left
+// and top offsets in pixels, or, where the percentage offsets are set and
+// the parent is an element or the root, that percentage of the parent's
+// width and height. Offsets that are not set count as 0; nothing moves for
+// other items or a zero offset.
+class RichContentRelativeOffset
+{
+public:
+    RichContentRelativeOffset(HDC hDC, CExtRichContentItem* pItem, const CExtRichStyleDescription& style);
+    ~RichContentRelativeOffset();
+    RichContentRelativeOffset(const RichContentRelativeOffset&) = delete;
+    RichContentRelativeOffset& operator=(const RichContentRelativeOffset&) = delete;
+
+    POINT m_ptOffset;
+
+private:
+    HDC m_hDC;
+};
+
+// Sizes of the list markers at 96 DPI: circle and disc, and square.
+const SIZE RICH_LIST_MARKER_BULLET_SIZE = {8, 8};
+const SIZE RICH_LIST_MARKER_SQUARE_SIZE = {5, 5};
+
+// The marker text of a list item's number for a list-style type (the codes of
+// CExtRichStyleDescription::m_nListStyleType): decimal, decimal with a
+// leading zero, letters (1 A, 26 Z, 27 AA) and roman numerals (1 to 4000),
+// lower-cased for the lower types. A number the type cannot show, or a type
+// without numbers, gives the decimal text with bFallback and an empty text
+// without it; the bullet types (and -1) always give an empty text.
+CString FormatListNumber(int nListStyleType, int nNumber, bool bFallback);
+
+// Fills a rectangle with a colour (opaque background mode meanwhile) and
+// leaves the background colour and mode as they were.
+void FillSolidRectKeepBackground(HDC hDC, const RECT& rc, COLORREF clr);
+// "caption", "icon", "menu", "message-box", "small-caption", "status-bar" in
+// any case; false for null or empty.
+bool IsSystemFontKeyword(LPCTSTR pszValue);
+// True for null, empty and "inherit" in any case.
+bool IsInheritKeyword(LPCTSTR pszValue);
+// Whether a byte occurs in a zero-terminated set (never byte 0); false for a
+// null set.
+bool IsCharInSet(char ch, LPCTSTR pszSet);
+// Turns the four sides (left, top, right, bottom) of a box by 90, 180 or 270
+// degrees: at 90 they become (bottom, left, top, right); other angles leave
+// them.
+void RotateBoxSides(int nAngle, RECT& rcBox);
+// Multibyte order of two strings (null counts as empty).
+bool StringLess(LPCTSTR pszA, LPCTSTR pszB);
+// White space pre, pre-line or pre-wrap.
+bool PreservesLineBreaks(const CExtRichStyleDescription& style);
