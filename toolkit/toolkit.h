@@ -3,6 +3,7 @@
 
 #include "framework/framework.h"
 
+#include "toolkit/base/animation.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/hook_sink.h"
 #include "toolkit/base/hook_spy.h"

@@ -2,7 +2,7 @@
 // theme in list order after the command manager, the default bridge
 // re-framing and repainting its window, the window of a frame that drives
 // the system-change notifications, and the frame's MDI-client watcher on the
-// real subclass chain.
+// real subclass chain; and the themes' answer to animation (none).
 #include <gtest/gtest.h>
 
 #include "toolkit/toolkit.h"
@@ -120,6 +120,35 @@ TEST(PaintManagerHolder, TheDefaultBridgeReframesAndRepaintsItsWindow)
                              {WM_PAINT, 0, 0, 0, hChild},
                              {WM_ERASEBKGND, 0, 0, 0, hChild}}))
         << "frame recomputed, then the window and its child repainted; the window with its own theme untouched";
+}
+
+class TestAnimatedControl : public CExtAnimationSingleton
+{
+public:
+    explicit TestAnimatedControl(HWND hWnd) : CExtAnimationSingleton(true, 0, 5, 40, &m_rcElement), m_hWnd(hWnd) {}
+    HWND GetAnimationHostWindow() override { return m_hWnd; }
+
+private:
+    static constexpr RECT m_rcElement = {0, 0, 20, 20};
+    HWND m_hWnd;
+};
+
+TEST(PaintManagerHolder, TheThemesAnswerNoAnimation)
+{
+    test_support::TestWindow wnd(100, 50, false);
+    for (CRuntimeClass* pClass :
+         {RUNTIME_CLASS(CExtPaintManagerXP), RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)})
+    {
+        SCOPED_TRACE(pClass->m_lpszClassName);
+        ASSERT_TRUE(InstallTheme(pClass));
+        for (int nKind = 0; nKind < 6; ++nKind)
+            EXPECT_EQ(&g_AnimationParametersNone,
+                      CExtPmAnimationServices::GetAnimationParameters(nKind, nullptr, nullptr, 0));
+        EXPECT_FALSE(CExtPmAnimationServices::IsCompositionEnabled());
+        TestAnimatedControl control(wnd);
+        EXPECT_FALSE(control.CaptureHostState(false, 1)) << "the theme's answer wins over the control's defaults";
+        EXPECT_TRUE(control.IsAnimationStateEmpty());
+    }
 }
 
 class CTestFrame : public CExtNCW<CMDIFrameWnd>

@@ -25,6 +25,12 @@ HFONT CExtPaintManager::GetNormalFont()
     return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 }
 
+const CExtAnimationParameters* CExtPaintManager::GetAnimationParameters(int, CObject*, const CExtAnimationClient*,
+                                                                        LPARAM)
+{
+    return &g_AnimationParametersNone;
+}
+
 CExtPaintManagerXP::CExtPaintManagerXP() {}
 
 CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl()
@@ -270,4 +276,12 @@ void CExtPaintManager::CExtPaintManagerAutoPtr::OnThemeChanged(CWnd* pWndNotifyS
     m_bWheelLinesCached = false;
     CExtPaintManager* pPM = m_pPaintManager;
     ForEachBridge([=](CExtPmBridge* pBridge) { pBridge->OnThemeChanged(pPM, pWndNotifySrc, wParam, lParam); });
+}
+
+const CExtAnimationParameters*
+CExtPaintManager::CExtPaintManagerAutoPtr::PmGetAnimationParameters(int nAnimationKind, CObject* pHelperSrc,
+                                                                    const CExtAnimationClient* pClient, LPARAM lParam)
+{
+    CExtPaintManager* pPM = CurrentPaintManager();
+    return pPM != nullptr ? pPM->GetAnimationParameters(nAnimationKind, pHelperSrc, pClient, lParam) : nullptr;
 }

@@ -11,6 +11,7 @@
 
 #include "framework/framework.h"
 
+#include "toolkit/base/animation.h"
 #include "toolkit/base/pm_bridge.h"
 #include "toolkit/text/text_services.h"
 
@@ -30,6 +31,10 @@ public:
     virtual COLORREF GetColor(int nColorIndex, CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
     // The font windows draw their text with (DEFAULT_GUI_FONT in the thin themes).
     virtual HFONT GetNormalFont();
+    // The parameters of a kind of animation of an element (pHelperSrc: its
+    // window, or nullptr): no animation, the (0, 0) set, for every request.
+    virtual const CExtAnimationParameters* GetAnimationParameters(int nAnimationKind, CObject* pHelperSrc,
+                                                                  const CExtAnimationClient* pClient, LPARAM lParam);
 
     // The process-wide holder of the installed theme (defined below).
     class CExtPaintManagerAutoPtr;
@@ -57,7 +62,9 @@ public:
     CExtPaintManagerOffice2007_R2_LunaBlue();
 };
 
-class CExtPaintManager::CExtPaintManagerAutoPtr : public CExtPmHolder, public CExtTextServices
+class CExtPaintManager::CExtPaintManagerAutoPtr : public CExtPmHolder,
+                                                  public CExtTextServices,
+                                                  public CExtPmAnimationServices
 {
 public:
     // Becomes the text-drawing services' provider.
@@ -92,6 +99,12 @@ public:
     // toolkit outer dock bar, else its first MDI tab strip), or for any
     // window of a frame that has none of them.
     bool IsNotificationSource(CWnd* pWnd) override;
+
+    // The installed theme's animation parameters; composition is reported
+    // off (no desktop-window-manager access yet).
+    const CExtAnimationParameters* PmGetAnimationParameters(int nAnimationKind, CObject* pHelperSrc,
+                                                            const CExtAnimationClient* pClient, LPARAM lParam) override;
+    bool PmIsCompositionEnabled() override { return false; }
 
     // System changes as toolkit windows receive them: for a notification
     // source, every bridge is told in list order (the wheel lines are read
