@@ -252,7 +252,9 @@ bool CExtBitmap::AdjustAlpha(double dFactor, const RECT* pRect)
             else
                 e *= 1.0 + dFactor;
             e = std::min(1.0, std::max(0.0, e));
-            const BYTE nAlpha = static_cast<BYTE>(e * 255.0);
+            // The integer part of e * 255; the small allowance keeps products
+            // such as 0.5 * a exact where the division by 255 rounded down.
+            const BYTE nAlpha = static_cast<BYTE>(e * 255.0 + 1e-9);
             if (nAlpha == px.rgbReserved)
                 continue;
             px.rgbReserved = nAlpha;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -32,16 +33,30 @@ inline double Sinc(double t)
 
 // ---- weights ---------------------------------------------------------------
 
+// The passes weigh samples in fixed point with 14 fraction bits: a weight of
+// 1 is 16384. Sums are integers, so storing a channel (the integer part of
+// sum + 0.5) needs no conversion from floating point, which costs more than
+// all the arithmetic of a pass on processors without SSE.
+typedef int32_t Weight;
+const int kFractionBits = 14;
+const int32_t kOne = 1 << kFractionBits;
+const int32_t kHalf = 1 << (kFractionBits - 1);
+// The most the absolute weights of one destination sample may sum to (256 in
+// fixed point): sums of byte samples times weights then fit 31 bits.
+const double kMaxAbsWeightSum = double(1 << 22);
+// The most weights one pass keeps (kernels far wider than their default).
+const uint64_t kMaxWeights = uint64_t(1) << 26;
+
 // For each destination index the source samples it uses (left..right) and
 // their weights (kept at index * stride).
 struct WeightsTable
 {
     std::vector<int> left;
     std::vector<int> right;
-    std::vector<double> weights;
+    std::vector<Weight> weights;
     size_t nStride = 0;
 
-    const double* At(int u) const { return weights.data() + nStride * static_cast<size_t>(u); }
+    const Weight* At(int u) const { return weights.data() + nStride * static_cast<size_t>(u); }
 };
 
 // False when the kernel's width cannot make a table (not positive).
@@ -62,9 +77,12 @@ bool BuildWeights(WeightsTable& table, int nDst, int nSrc, const CExtBitmap::Fil
     const double dWindow = 2.0 * std::ceil(dSupport) + 1.0;
     const int nWindow = dWindow < double(nSrc) + 1.0 ? static_cast<int>(dWindow) : nSrc + 1;
     table.nStride = static_cast<size_t>(std::min(nWindow, nSrc));
+    if (uint64_t(table.nStride) * uint64_t(nDst) > kMaxWeights)
+        return false;
     table.left.assign(static_cast<size_t>(nDst), 0);
     table.right.assign(static_cast<size_t>(nDst), 0);
-    table.weights.assign(table.nStride * static_cast<size_t>(nDst), 0.0);
+    table.weights.assign(table.nStride * static_cast<size_t>(nDst), 0);
+    std::vector<double> w(table.nStride);
     for (int u = 0; u < nDst; ++u)
     {
         const double dCentre = (u + 0.5) / dScale - 0.5;
@@ -73,20 +91,46 @@ bool BuildWeights(WeightsTable& table, int nDst, int nSrc, const CExtBitmap::Fil
         if (nRight - nLeft + 1 > nWindow)
             ++nLeft;
         nRight = std::min(nRight, nLeft + static_cast<int>(table.nStride) - 1);
-        double* w = table.weights.data() + table.nStride * static_cast<size_t>(u);
         double dSum = 0.0;
         for (int i = nLeft; i <= nRight; ++i)
         {
             const double v = f * filter.Evaluate(f * (dCentre - i));
-            w[i - nLeft] = v;
+            w[static_cast<size_t>(i - nLeft)] = v;
             dSum += v;
         }
-        if (dSum > 0.0 && dSum != 1.0)
+        const bool bNormalised = dSum > 0.0 && dSum != 1.0;
+        if (bNormalised)
         {
             for (int i = nLeft; i <= nRight; ++i)
-                w[i - nLeft] /= dSum;
-            while (nRight > nLeft && w[nRight - nLeft] == 0.0)
+                w[static_cast<size_t>(i - nLeft)] /= dSum;
+            while (nRight > nLeft && w[static_cast<size_t>(nRight - nLeft)] == 0.0)
                 --nRight;
+        }
+        // Weights that sum to 1 still do so in fixed point (the largest one
+        // takes the rounding), so flat areas keep their exact colour.
+        Weight* q = table.weights.data() + table.nStride * static_cast<size_t>(u);
+        int64_t nQuantisedSum = 0;
+        int nLargest = 0;
+        for (int i = 0; i <= nRight - nLeft; ++i)
+        {
+            const double v = std::isfinite(w[static_cast<size_t>(i)]) ? w[static_cast<size_t>(i)] * kOne : 0.0;
+            q[i] = static_cast<Weight>(std::floor(std::min(kMaxAbsWeightSum, std::max(-kMaxAbsWeightSum, v)) + 0.5));
+            nQuantisedSum += q[i];
+            if (std::fabs(w[static_cast<size_t>(i)]) > std::fabs(w[static_cast<size_t>(nLargest)]))
+                nLargest = i;
+        }
+        const int64_t nError = kOne - nQuantisedSum; // at most half a unit per weight
+        if ((bNormalised || dSum == 1.0) && nError >= -(nRight - nLeft + 1) && nError <= nRight - nLeft + 1)
+            q[nLargest] += static_cast<Weight>(nError);
+        // Only kernels with odd parameters weigh this much in all: they are
+        // scaled down so that no sum of a pass can overflow.
+        double dAbsSum = 0.0;
+        for (int i = 0; i <= nRight - nLeft; ++i)
+            dAbsSum += std::fabs(double(q[i]));
+        if (dAbsSum > kMaxAbsWeightSum)
+        {
+            for (int i = 0; i <= nRight - nLeft; ++i)
+                q[i] = static_cast<Weight>(double(q[i]) * (kMaxAbsWeightSum / dAbsSum));
         }
         table.left[static_cast<size_t>(u)] = nLeft;
         table.right[static_cast<size_t>(u)] = nRight;
@@ -96,20 +140,11 @@ bool BuildWeights(WeightsTable& table, int nDst, int nSrc, const CExtBitmap::Fil
 
 // ---- samples ---------------------------------------------------------------
 
-inline BYTE RoundByte(double v)
+// The integer part of sum + 0.5 of a fixed-point sum, held to 0..nMax.
+inline unsigned StoreFixed(int64_t nSum, unsigned nMax)
 {
-    v += 0.5;
-    if (!(v > 0.0))
-        return 0;
-    return v >= 255.0 ? 255 : static_cast<BYTE>(v);
-}
-
-inline unsigned RoundField(double v, unsigned nMax)
-{
-    v += 0.5;
-    if (!(v > 0.0))
-        return 0;
-    return v >= double(nMax) ? nMax : static_cast<unsigned>(v);
+    const int64_t v = (nSum + kHalf) >> kFractionBits;
+    return v <= 0 ? 0u : (v >= int64_t(nMax) ? nMax : static_cast<unsigned>(v));
 }
 
 // Three byte channels.
@@ -117,20 +152,23 @@ struct Pixel24
 {
     enum
     {
-        kBytes = 3,
-        kChannels = 3
+        kBytes = 3
     };
-    static void Add(const BYTE* p, double w, double* acc)
+    struct Acc
     {
-        acc[0] += w * p[0];
-        acc[1] += w * p[1];
-        acc[2] += w * p[2];
+        int32_t c[3];
+    };
+    static void Add(const BYTE* p, Weight w, Acc& a)
+    {
+        a.c[0] += w * p[0];
+        a.c[1] += w * p[1];
+        a.c[2] += w * p[2];
     }
-    static bool Store(BYTE* p, const double* acc)
+    static bool Store(BYTE* p, const Acc& a)
     {
-        p[0] = RoundByte(acc[0]);
-        p[1] = RoundByte(acc[1]);
-        p[2] = RoundByte(acc[2]);
+        p[0] = static_cast<BYTE>(StoreFixed(a.c[0], 255));
+        p[1] = static_cast<BYTE>(StoreFixed(a.c[1], 255));
+        p[2] = static_cast<BYTE>(StoreFixed(a.c[2], 255));
         return true;
     }
 };
@@ -140,22 +178,23 @@ struct Pixel32
 {
     enum
     {
-        kBytes = 4,
-        kChannels = 4
+        kBytes = 4
     };
-    static void Add(const BYTE* p, double w, double* acc)
+    struct Acc
     {
-        acc[0] += w * p[0];
-        acc[1] += w * p[1];
-        acc[2] += w * p[2];
-        acc[3] += w * p[3];
+        int32_t c[4];
+    };
+    static void Add(const BYTE* p, Weight w, Acc& a)
+    {
+        a.c[0] += w * p[0];
+        a.c[1] += w * p[1];
+        a.c[2] += w * p[2];
+        a.c[3] += w * p[3];
     }
-    static bool Store(BYTE* p, const double* acc)
+    static bool Store(BYTE* p, const Acc& a)
     {
-        p[0] = RoundByte(acc[0]);
-        p[1] = RoundByte(acc[1]);
-        p[2] = RoundByte(acc[2]);
-        p[3] = RoundByte(acc[3]);
+        for (int i = 0; i < 4; ++i)
+            p[i] = static_cast<BYTE>(StoreFixed(a.c[i], 255));
         return true;
     }
 };
@@ -169,25 +208,35 @@ struct Pixel32Alpha
 {
     enum
     {
-        kBytes = 4,
-        kChannels = 4
+        kBytes = 4
     };
-    static void Add(const BYTE* p, double w, double* acc)
+    struct Acc
     {
-        const double wa = w * p[3];
-        acc[0] += wa * p[0];
-        acc[1] += wa * p[1];
-        acc[2] += wa * p[2];
-        acc[3] += wa;
+        int64_t c[3];
+        int32_t a;
+    };
+    static void Add(const BYTE* p, Weight w, Acc& a)
+    {
+        const int32_t wa = w * p[3];
+        a.c[0] += int64_t(wa) * p[0];
+        a.c[1] += int64_t(wa) * p[1];
+        a.c[2] += int64_t(wa) * p[2];
+        a.a += wa;
     }
-    static bool Store(BYTE* p, const double* acc)
+    static bool Store(BYTE* p, const Acc& a)
     {
-        if (acc[3] < 0.5)
+        if (a.a < kHalf)
             return false;
-        p[0] = RoundByte(acc[0] / acc[3]);
-        p[1] = RoundByte(acc[1] / acc[3]);
-        p[2] = RoundByte(acc[2] / acc[3]);
-        p[3] = RoundByte(acc[3]);
+        const int32_t nHalfAlpha = a.a / 2;
+        for (int i = 0; i < 3; ++i)
+        {
+            // Rounded division; in 32 bits whenever the sum fits (the 64-bit
+            // one is a library call on 32-bit processors).
+            const int64_t n = a.c[i] + nHalfAlpha;
+            const int64_t v = (n >= 0 && n <= 0x7FFFFFFF) ? int64_t(int32_t(n) / a.a) : (n < 0 ? 0 : n / a.a);
+            p[i] = static_cast<BYTE>(v >= 255 ? 255 : v);
+        }
+        p[3] = static_cast<BYTE>(StoreFixed(a.a, 255));
         return true;
     }
 };
@@ -198,22 +247,25 @@ struct Pixel16
 {
     enum
     {
-        kBytes = 2,
-        kChannels = 3
+        kBytes = 2
     };
-    static const unsigned kGreenBits = b565 ? 6 : 5;
+    static const unsigned kGreenMax = b565 ? 63 : 31;
     static const unsigned kRedShift = b565 ? 11 : 10;
-    static void Add(const BYTE* p, double w, double* acc)
+    struct Acc
+    {
+        int32_t c[3];
+    };
+    static void Add(const BYTE* p, Weight w, Acc& a)
     {
         const unsigned v = p[0] | (unsigned(p[1]) << 8);
-        acc[0] += w * double(v & 31);
-        acc[1] += w * double((v >> 5) & ((1u << kGreenBits) - 1));
-        acc[2] += w * double((v >> kRedShift) & 31);
+        a.c[0] += w * int32_t(v & 31);
+        a.c[1] += w * int32_t((v >> 5) & kGreenMax);
+        a.c[2] += w * int32_t((v >> kRedShift) & 31);
     }
-    static bool Store(BYTE* p, const double* acc)
+    static bool Store(BYTE* p, const Acc& a)
     {
-        const unsigned v = RoundField(acc[0], 31) | (RoundField(acc[1], (1u << kGreenBits) - 1) << 5) |
-                           (RoundField(acc[2], 31) << kRedShift);
+        const unsigned v =
+            StoreFixed(a.c[0], 31) | (StoreFixed(a.c[1], kGreenMax) << 5) | (StoreFixed(a.c[2], 31) << kRedShift);
         p[0] = static_cast<BYTE>(v);
         p[1] = static_cast<BYTE>(v >> 8);
         return true;
@@ -232,9 +284,9 @@ struct Plane
 };
 
 // The plain colour sums of a declined alpha-weighted store.
-inline void StoreTransparent(BYTE* pOut, const double* acc)
+inline void StoreTransparent(BYTE* pOut, const Pixel32::Acc& a)
 {
-    Pixel32::Store(pOut, acc);
+    Pixel32::Store(pOut, a);
     pOut[3] = 0;
 }
 
@@ -249,13 +301,13 @@ void HorizontalPass(const Plane& src, const Plane& dst, const WeightsTable& tabl
         {
             const int nLeft = table.left[static_cast<size_t>(u)];
             const int nRight = table.right[static_cast<size_t>(u)];
-            const double* w = table.At(u);
-            double acc[P::kChannels] = {};
+            const Weight* w = table.At(u);
+            typename P::Acc acc = {};
             for (int i = nLeft; i <= nRight; ++i)
                 P::Add(pIn + static_cast<size_t>(i) * P::kBytes, w[i - nLeft], acc);
             if (P::Store(pOut, acc))
                 continue;
-            double plain[4] = {};
+            Pixel32::Acc plain = {};
             for (int i = nLeft; i <= nRight; ++i)
                 Pixel32::Add(pIn + static_cast<size_t>(i) * 4, w[i - nLeft], plain);
             StoreTransparent(pOut, plain);
@@ -266,28 +318,30 @@ void HorizontalPass(const Plane& src, const Plane& dst, const WeightsTable& tabl
 template <class P>
 void VerticalPass(const Plane& src, const Plane& dst, const WeightsTable& table)
 {
-    std::vector<double> acc(static_cast<size_t>(src.nWidth) * P::kChannels);
+    std::vector<typename P::Acc> acc(static_cast<size_t>(src.nWidth));
     for (int v = 0; v < dst.nHeight; ++v)
     {
         const int nTop = table.left[static_cast<size_t>(v)];
         const int nBottom = table.right[static_cast<size_t>(v)];
-        const double* w = table.At(v);
-        std::fill(acc.begin(), acc.end(), 0.0);
+        const Weight* w = table.At(v);
+        std::fill(acc.begin(), acc.end(), typename P::Acc());
         for (int i = nTop; i <= nBottom; ++i)
         {
-            const double wi = w[i - nTop];
+            const Weight wi = w[i - nTop];
+            if (wi == 0)
+                continue;
             const BYTE* pIn = src.Row(i);
-            double* a = acc.data();
-            for (int x = 0; x < src.nWidth; ++x, pIn += P::kBytes, a += P::kChannels)
-                P::Add(pIn, wi, a);
+            typename P::Acc* a = acc.data();
+            for (int x = 0; x < src.nWidth; ++x, pIn += P::kBytes, ++a)
+                P::Add(pIn, wi, *a);
         }
         BYTE* pOut = dst.Row(v);
-        const double* a = acc.data();
-        for (int x = 0; x < dst.nWidth; ++x, pOut += P::kBytes, a += P::kChannels)
+        const typename P::Acc* a = acc.data();
+        for (int x = 0; x < dst.nWidth; ++x, pOut += P::kBytes, ++a)
         {
-            if (P::Store(pOut, a))
+            if (P::Store(pOut, *a))
                 continue;
-            double plain[4] = {};
+            Pixel32::Acc plain = {};
             for (int i = nTop; i <= nBottom; ++i)
                 Pixel32::Add(src.Row(i) + static_cast<size_t>(x) * 4, w[i - nTop], plain);
             StoreTransparent(pOut, plain);
@@ -579,7 +633,7 @@ bool CExtBitmap::Scale(int nWidth, int nHeight, const Filter& filter)
     {
         e->Delete();
     }
-    catch (const std::bad_alloc&)
+    catch (const std::exception&) // memory for the weights
     {}
     FreeBlock(pMid);
     if (!bDone)
