@@ -64,6 +64,207 @@ public:
     virtual void Empty();
     virtual bool IsEmpty() const;
 
+    // ---- files, archive, clipboard (bitmap_file.cpp), resampling
+    // (bitmap_resample.cpp), effects, fills, geometry and regions
+    // (bitmap_effects.cpp) ----------------------------------------------------
+
+    // A reconstruction kernel for Scale: the kernel number, its support width
+    // and up to ten parameters (the bicubic kernel's B and C, then its
+    // coefficients). A small value object made on the stack for one call.
+    class Filter
+    {
+    public:
+        enum : UINT
+        {
+            KERNEL_BOX = 0,
+            KERNEL_LINEAR = 1,
+            KERNEL_BILINEAR = 2,
+            KERNEL_HERMITE = 3,
+            KERNEL_SINC = 4,
+            KERNEL_CATMULL_ROM = 5,
+            KERNEL_B_SPLINE = 6,
+            KERNEL_BLACKMAN = 7,
+            KERNEL_LANCZOS = 8,
+            KERNEL_QUADRATIC = 9,
+            KERNEL_GAUSSIAN = 10,
+            KERNEL_HAMMING = 11,
+            KERNEL_BICUBIC = 12,
+            KERNEL_COUNT = 13,
+            PARAMETER_COUNT = 10,
+        };
+
+        // The kernel's default width; the first (at most ten) parameters are
+        // copied. The bicubic kernel takes B and C (both 1/3 when fewer than
+        // two are given) and keeps its coefficients in parameters 2 to 8.
+        explicit Filter(UINT nKernel = KERNEL_LANCZOS, const double* pParameters = nullptr, int nParameterCount = 0);
+        virtual ~Filter();
+
+        // K(x); 0 outside the kernel's range and for an unknown kernel.
+        virtual double Evaluate(double x) const;
+        virtual UINT GetType() const;
+        // Neither the width nor the bicubic coefficients change with it.
+        virtual void SetType(UINT nKernel);
+        virtual double GetWidth() const;
+        virtual void SetWidth(double dWidth);
+        // The current kernel's default width (1 for an unknown kernel).
+        virtual void ResetWidth();
+        // Whether the kernel's formula reads the width (box, bilinear,
+        // Blackman, Lanczos, Gaussian, Hamming).
+        virtual bool UsesWidth() const;
+        virtual int GetParameterCount() const;
+        // 0 for an index outside 0..9.
+        virtual double GetParameterAt(int nIndex) const;
+        // Ignored outside 0..9.
+        virtual void SetParameterAt(int nIndex, double dValue);
+        // "Box", "Lanczos", ...; "" for an unknown kernel.
+        virtual LPCTSTR GetName() const;
+
+        static double DefaultWidth(UINT nKernel);
+
+    protected:
+        UINT m_nKernel;
+        double m_dWidth;
+        double m_arrParameters[PARAMETER_COUNT];
+    };
+
+    // The archive form: a DWORD 1 for an empty image, else 0 and a BMP record
+    // with file header (8-bit rows RLE8-compressed). Storing leaves a
+    // premultiplied image straight; loading gives flag word 0. Failures raise.
+    virtual void Serialize(CArchive& ar);
+    // Puts the image up as the toolkit's own format (the archive form) and
+    // as CF_DIB (composed over a colour the image does not use); true when at
+    // least one was placed. Clipboard failures never raise.
+    virtual bool CopyToClipboard(HWND hWndOwner = nullptr, bool bAsDIB = true, bool bOwnFormat = true) const;
+    // Empties the image, then takes the own format or, failing that, a
+    // CF_BITMAP or CF_DIB through CF_BITMAP (alpha 255).
+    virtual bool PasteFromClipboard(HWND hWndOwner = nullptr, bool bFromDIB = true, bool bOwnFormat = true);
+    virtual bool CanCopyToClipboard(bool bAsDIB = true, bool bOwnFormat = true) const;
+    virtual bool CanPasteFromClipboard(HWND hWndOwner = nullptr, bool bFromDIB = true, bool bOwnFormat = true) const;
+    // Registered once per process from GetClipboardFormatName (0 when the
+    // name is empty).
+    virtual UINT GetClipboardFormat() const;
+    // "Talvex-ExtBitmap".
+    virtual LPCTSTR GetClipboardFormatName() const;
+    // Mirrors the rectangle (nullptr: all) in place through GetPixel and
+    // SetPixel; false for an empty image or when neither way is asked for.
+    virtual bool Flip(bool bHorizontally, bool bVertically, const RECT* pRect = nullptr);
+    // Loads the RT_BITMAP resource, enlarges it to the screen's scale factor
+    // with the Lanczos kernel and gives a DIB section of it to the static
+    // control (STM_SETIMAGE); answers the control's previous image.
+    virtual HBITMAP SetScaledToStatic(UINT nBitmapResourceId, HWND hWndStatic);
+    // Resamples a 16-, 24- or 32-bit image to the size with the kernel (two
+    // separable passes). A premultiplied image is made straight first; the
+    // result is straight. False for an empty image, a size below 1 or fewer
+    // than 16 bits per pixel; the image is then unchanged. The same size is
+    // a no-op that succeeds.
+    virtual bool Scale(int nWidth, int nHeight, const Filter& filter);
+    // Scale with the box kernel of default width.
+    bool ScaleBox(int nWidth, int nHeight);
+
+    // Reads one BMP record (optionally without file header) into a new block,
+    // then NotifyChanged and, when asked, ConvertTo32Bpp. Records with
+    // another header than the 40-byte one, dimensions that are not positive
+    // or that the data cannot hold, colour tables or offsets beyond the data
+    // and unknown depths or compressions are refused before anything is
+    // allocated. Errors are swallowed unless bRaiseOnFailure (archive or
+    // memory exceptions).
+    bool ReadFromArchive(CArchive& ar, bool bConvertTo32Bpp = false, bool bRaiseOnFailure = false,
+                         bool bWithoutFileHeader = false);
+    bool LoadFromFile(CFile& file, bool bConvertTo32Bpp = false, bool bRaiseOnFailure = false,
+                      bool bWithoutFileHeader = false);
+    bool LoadFromMemory(const void* pData, size_t nSize, bool bConvertTo32Bpp = false, bool bRaiseOnFailure = false,
+                        bool bWithoutFileHeader = false);
+    // A resource whose bytes are a BMP record without file header.
+    bool LoadFromResourceHandle(HINSTANCE hModule, HRSRC hResource, bool bConvertTo32Bpp = false,
+                                bool bRaiseOnFailure = false);
+    // A resource of any type holding a BMP record without file header (an
+    // RT_BITMAP resource is one); without a module the resource manager
+    // tells which module holds it. A missing resource fails or raises
+    // CUserException.
+    bool LoadBitmapResource(LPCTSTR lpszResourceName, LPCTSTR lpszResourceType = RT_BITMAP, HINSTANCE hModule = nullptr,
+                            bool bConvertTo32Bpp = false, bool bRaiseOnFailure = false);
+
+    // Pixel effects on the rectangle (nullptr: all, clipped to the image).
+    // Each fails on an empty image, an empty clipped rectangle and below 15
+    // bits per pixel (the alpha remapping ones: other than 32 bits). Those
+    // marked (straight) first make a premultiplied image straight for good.
+    //
+    // (straight) Alpha a != 0 becomes a + (255 - a) * f for f > 0, a * (1 + f)
+    // for f < 0 (f in -1..1); alpha 0 stays.
+    bool AdjustAlpha(double dFactor, const RECT* pRect = nullptr);
+    // (straight) Shifts hue, lightness and saturation (AdjustColorHLS) of the
+    // pixels outside the colour range (clrRange..clrRange + clrTolerance per
+    // channel); all pixels when clrRange is COLORREF(-1).
+    bool AdjustHLS(COLORREF clrRange, COLORREF clrTolerance, double dHue, double dLightness, double dSaturation,
+                   const RECT* pRect = nullptr);
+    // Grey = (30 red + 59 green + 11 blue) / 100; with a tint the tint's hue
+    // and saturation at the grey's lightness.
+    bool MakeGrayscale(COLORREF clrTint = COLORREF(-1), const RECT* pRect = nullptr);
+    // (straight) Pixels other than the key colour take the tint's hue and
+    // saturation at their own lightness.
+    bool Colorize(COLORREF clrKey, COLORREF clrTint, const RECT* pRect = nullptr);
+    // (straight) 32 bits: pixels in the colour range get the alpha.
+    bool ReplaceColorRange(COLORREF clrRange, COLORREF clrTolerance, BYTE nAlpha, const RECT* pRect = nullptr);
+    // (straight) 32 bits: the transparent colour gets alpha 0, the opaque one
+    // 255, every other pixel nAlpha (every pixel when both are -1).
+    bool RemapKeyColorsInRect(const RECT& rc, BYTE nAlpha, COLORREF clrTransparent = COLORREF(-1),
+                              COLORREF clrOpaque = COLORREF(-1));
+    // The same on the top, bottom, left and right strips of rcOuter, as wide
+    // as the members of rcBorders.
+    bool RemapKeyColorsInBorder(const RECT& rcOuter, const RECT& rcBorders, BYTE nAlpha,
+                                COLORREF clrTransparent = COLORREF(-1), COLORREF clrOpaque = COLORREF(-1));
+
+    // Every pixel of the (clipped) rectangle gets the colour and the alpha.
+    bool FillRect(COLORREF clr, const RECT& rc, BYTE nAlpha = 255);
+    // Up to 256 bands from the start colour (left edge, or bottom edge when
+    // vertical) towards the end colour.
+    bool FillGradient(COLORREF clrStart, COLORREF clrEnd, bool bVertical, const RECT& rc, UINT nBands = 256,
+                      BYTE nStartAlpha = 255, BYTE nEndAlpha = 255);
+    // A new 32-bit image of the size, filled.
+    bool CreateFilled(COLORREF clr, const SIZE& size, BYTE nAlpha = 255, bool bRaiseOnFailure = false);
+    bool CreateGradient(COLORREF clrStart, COLORREF clrEnd, bool bVertical, const SIZE& size, UINT nBands = 256,
+                        BYTE nStartAlpha = 255, BYTE nEndAlpha = 255, bool bRaiseOnFailure = false);
+
+    bool FlipHorizontal(const RECT* pRect = nullptr);
+    bool FlipVertical(const RECT* pRect = nullptr);
+    // This image becomes nFrameCount frames of the source (side by side or
+    // one under the other), each turned clockwise by 0, 90, 180, 270 or 360
+    // degrees, laid out side by side or one under the other.
+    bool AssignRotated(const CExtBitmap& source, int nAngle, int nFrameCount, int nFrameWidth, int nFrameHeight,
+                       bool bSourceFramesSideBySide, bool bResultFramesSideBySide);
+
+    // The region (the caller deletes it) of the pixels outside the key range;
+    // key and tolerance are 0x00RRGGBB, compared with the stored bytes. With
+    // bMirror the region is mirrored left to right. nullptr when empty.
+    HRGN CreateRegionByColorKey(bool bMirror, DWORD dwKey, DWORD dwTolerance = 0) const;
+    // The destination rectangle without the pixels of the image's corners
+    // (sizes from the padding, taken from the source rectangle) whose alpha
+    // lies in nAlphaMin..nAlphaMax; nullptr when no corner pixel matched.
+    HRGN CreateCornerRegion(bool bMirror, const RECT& rcDst, const RECT& rcSrc, const RECT& rcPadding, BYTE nAlphaMin,
+                            BYTE nAlphaMax) const;
+    HRGN CreateCornerRegionAll(bool bMirror, const RECT& rcDst, const RECT& rcPadding, BYTE nAlphaMin,
+                               BYTE nAlphaMax) const;
+    // The matching pixels of one corner, placed in the destination's corner.
+    HRGN CreateOneCornerRegion(bool bMirror, const RECT& rcDst, const RECT& rcSrc, const RECT& rcPadding,
+                               bool bLeftCorner, bool bTopCorner, BYTE nAlphaMin, BYTE nAlphaMax) const;
+
+    // 255 minus each channel.
+    static COLORREF InvertColor(COLORREF clr);
+
+protected:
+    // The BMP record reader and writer: the only code that knows its layout.
+    // The reader returns a new block (flag word 0) or nullptr, raising the
+    // archive's or a memory exception instead with bRaiseOnFailure.
+    static BITMAPINFOHEADER* ReadBmpRecord(CArchive& ar, bool bRaiseOnFailure, bool bWithoutFileHeader);
+    static bool WriteBmpRecord(const BITMAPINFOHEADER* pHeader, CArchive& ar, bool bRaiseOnFailure, bool bAllowRLE);
+    // Makes a premultiplied image straight (pixels, then flag).
+    void MakeStraight();
+    // The rectangle (nullptr: all) clipped to the image; false when empty.
+    bool ClipRect(const RECT* pRect, RECT& rcClipped) const;
+
+public:
+    // ---- end of files, resampling and effects ----------------------------
+
     // Makes a bitmap of the image composed over a colour it does not use
     // (0xFF00FF, else 0x00FF00, else 0xC0C0C0, else the smallest free value
     // from 1 up), so that code that knows only a transparent key colour can

@@ -1,5 +1,6 @@
 #include "toolkit/base/resource_manager.h"
 
+#include "toolkit/base/bitmap.h"
 #include "toolkit/base/pm_dialog_services.h"
 
 #include <algorithm>
@@ -609,6 +610,58 @@ HACCEL CExtResourceManager::LoadAccelerators(LPCTSTR lpszAccelName, WORD* pLangI
 HACCEL CExtResourceManager::LoadAccelerators(UINT nAccelId, WORD* pLangIdOut, HINSTANCE* phModuleOut)
 {
     return LoadAcceleratorsLangs(nAccelId, GetLangIdDesired(), GetLangIdDefault(), pLangIdOut, phModuleOut);
+}
+
+// ---------------------------------------------------------------------------
+// Bitmaps
+
+bool CExtResourceManager::LoadBitmapByName(CExtBitmap& bitmap, LPCTSTR lpszBitmapName, WORD nLangIdDesired,
+                                           WORD nLangIdDefault, WORD* pLangIdOut, HINSTANCE* phModuleOut)
+{
+    SetOut(pLangIdOut, GetLangIdDefault());
+    SetOut<HINSTANCE>(phModuleOut, nullptr);
+    bitmap.Empty();
+    if (!IsCustomLangAllowed())
+    {
+        // The framework's path: the bitmap in the framework's resource handle.
+        HINSTANCE hResourceHandle = AfxGetResourceHandle();
+        if (hResourceHandle == nullptr || !bitmap.LoadBitmapResource(lpszBitmapName, RT_BITMAP, hResourceHandle))
+            return false;
+        SetOut(phModuleOut, hResourceHandle);
+        return !bitmap.IsEmpty();
+    }
+    HRSRC hResource = nullptr;
+    HINSTANCE hModule =
+        FindResourceHandleLangs(RT_BITMAP, lpszBitmapName, nLangIdDesired, nLangIdDefault, pLangIdOut, &hResource);
+    if (hModule == nullptr || !bitmap.LoadFromResourceHandle(hModule, hResource) || bitmap.IsEmpty())
+        return false;
+    SetOut(phModuleOut, hModule);
+    return true;
+}
+
+bool CExtResourceManager::LoadBitmapLangs(CExtBitmap& bitmap, UINT nBitmapId, WORD nLangIdDesired, WORD nLangIdDefault,
+                                          WORD* pLangIdOut, HINSTANCE* phModuleOut)
+{
+    if (nBitmapId > 0xFFFF)
+    {
+        SetOut(pLangIdOut, GetLangIdDefault());
+        SetOut<HINSTANCE>(phModuleOut, nullptr);
+        bitmap.Empty();
+        return false;
+    }
+    return LoadBitmapByName(bitmap, MAKEINTRESOURCE(nBitmapId), nLangIdDesired, nLangIdDefault, pLangIdOut,
+                            phModuleOut);
+}
+
+bool CExtResourceManager::LoadBitmap(CExtBitmap& bitmap, LPCTSTR lpszBitmapName, WORD* pLangIdOut,
+                                     HINSTANCE* phModuleOut)
+{
+    return LoadBitmapByName(bitmap, lpszBitmapName, GetLangIdDesired(), GetLangIdDefault(), pLangIdOut, phModuleOut);
+}
+
+bool CExtResourceManager::LoadBitmap(CExtBitmap& bitmap, UINT nBitmapId, WORD* pLangIdOut, HINSTANCE* phModuleOut)
+{
+    return LoadBitmapLangs(bitmap, nBitmapId, GetLangIdDesired(), GetLangIdDefault(), pLangIdOut, phModuleOut);
 }
 
 // ---------------------------------------------------------------------------

@@ -27,6 +27,8 @@
 
 #include <vector>
 
+class CExtBitmap;
+
 class CExtResourceManager : public CObject
 {
     DECLARE_SERIAL(CExtResourceManager)
@@ -166,6 +168,15 @@ public:
                                     HINSTANCE* phModuleOut = nullptr);
     virtual HACCEL LoadAccelerators(UINT nAccelId, WORD* pLangIdOut = nullptr, HINSTANCE* phModuleOut = nullptr);
 
+    // Bitmaps (RT_BITMAP): the image is emptied first; success means it is
+    // not empty.
+    virtual bool LoadBitmapLangs(CExtBitmap& bitmap, UINT nBitmapId, WORD nLangIdDesired, WORD nLangIdDefault,
+                                 WORD* pLangIdOut = nullptr, HINSTANCE* phModuleOut = nullptr);
+    virtual bool LoadBitmap(CExtBitmap& bitmap, LPCTSTR lpszBitmapName, WORD* pLangIdOut = nullptr,
+                            HINSTANCE* phModuleOut = nullptr);
+    virtual bool LoadBitmap(CExtBitmap& bitmap, UINT nBitmapId, WORD* pLangIdOut = nullptr,
+                            HINSTANCE* phModuleOut = nullptr);
+
     // The module list (searched in order; entries are owned).
     int RscInstGetCount() const;
     RscInstEntry* RscInstGetAt(int nIndex);
@@ -179,6 +190,9 @@ public:
 protected:
     // The language of the user's default locale.
     virtual WORD GetUserDefaultLangId() const;
+    // The bitmap loaders' common part (a name or a numeric id).
+    bool LoadBitmapByName(CExtBitmap& bitmap, LPCTSTR lpszBitmapName, WORD nLangIdDesired, WORD nLangIdDefault,
+                          WORD* pLangIdOut, HINSTANCE* phModuleOut);
 
     bool m_bAllowCustomLang;
     WORD m_nLangIdDesired;

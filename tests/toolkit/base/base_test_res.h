@@ -11,6 +11,10 @@
 #define IDR_BT_RAW 302
 #define IDR_BT_RAW_EMPTY 303
 
+#define IDB_BT_PICTURE 310      // 16 x 16, 24 bits: English red, Portuguese green
+#define IDB_BT_ONLY_ENGLISH 311 // the English picture, in English only
+#define IDR_BT_BMP_RECORD 312   // a BMP record without file header as raw data
+
 #define ID_BT_CMD_A 40001
 #define ID_BT_CMD_B 40002
 
