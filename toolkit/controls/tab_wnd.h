@@ -15,7 +15,8 @@ public:
     ~CExtTabWnd() override;
 
     // Creates the strip; dwTabStyle holds the toolkit's tab style bits.
-    virtual BOOL Create(CWnd* pParentWnd, const RECT& rcWnd = CRect(0, 0, 0, 0), UINT nDlgCtrlID = (UINT)-1,
+    virtual BOOL Create(CWnd* pParentWnd, const RECT& rcWnd = CRect(0, 0, 0, 0),
+                        UINT nDlgCtrlID = static_cast<UINT>(-1),
                         DWORD dwWindowStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                         DWORD dwTabStyle = 0, CCreateContext* pContext = nullptr);
 
