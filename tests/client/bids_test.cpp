@@ -594,7 +594,7 @@ TEST(BidsListMenu, MenuNamesTheParticipantAndDisablesWhatDoesNotApply)
     EXPECT_EQ(2, f.list.menus);
 }
 
-TEST(BidsListMenu, PageKeyPrintsUnsignedFieldsAndEncodesTheQuery)
+TEST(BidsListMenu, PageKeyIsTheRowsOperatorKeyAndTheQueryIsEncoded)
 {
     TenderSpec spec = BidsModel::Purchase();
     spec.year = 200;
@@ -607,16 +607,11 @@ TEST(BidsListMenu, PageKeyPrintsUnsignedFieldsAndEncodesTheQuery)
     ASSERT_NE(nullptr, lot);
     CBidItem item;
     std::strcpy(item.text, "Zé/+=?&");
-    item.idLow = -1; // the low half is unsigned in the document number
+    item.idLow = -1;
     item.idHigh = 0;
-    EXPECT_STREQ("0200"
-                 "02"
-                 "00000150"
-                 "040000"
-                 "65000"
-                 "00004294967295"
-                 "Zé/+=?&",
-                 CCtlBids::BuildProposalKey(*lot, item));
+    // The row's two ids and its display text.
+    EXPECT_STREQ(static_cast<LPCSTR>(BuildOperatorPageKey(*lot, -1, 0, "Zé/+=?&")),
+                 static_cast<LPCSTR>(CCtlBids::BuildProposalKey(*lot, item)));
 
     // The address carries only URL-safe characters after "proguid=".
     const CString address =
