@@ -102,12 +102,12 @@ bool CAuction::ChooseRooms(WORD mask)
 void CAuction::OnLoginAccepted()
 {
     m_rooms.DestroyAll();
-    UpdateViews(4, nullptr, nullptr, -1);
+    UpdateViews(kViewModelRebuilt, nullptr, nullptr, -1);
 }
 
 void CAuction::OnLoadFinished()
 {
-    UpdateViews(4, nullptr, nullptr, -1);
+    UpdateViews(kViewModelRebuilt, nullptr, nullptr, -1);
 }
 
 void CAuction::UpdateViews(int what, CLot* lot, const CServerMessage* record, int index)

@@ -18,16 +18,24 @@
 class CServerMessage;
 class CLot;
 
+// What a view update is about (CAuction::UpdateViews, CClientSeam::OnLotChanged
+// and AddEvent).
+enum ViewUpdate : int
+{
+    kViewEvent = 0,       // a live event: its lot's rows and one history line
+    kViewModelRebuilt = 4 // the model was rebuilt (login, end of the load): reload the lists
+};
+
 class CClientSeam
 {
 public:
     virtual ~CClientSeam() = default;
 
     // The lots list: repaint the rows the record affects (index >= 0), or,
-    // with index < 0 and what == 4, rebuild the whole list. The bids list is
+    // with index < 0 and what == kViewModelRebuilt, rebuild the whole list. The bids list is
     // refreshed when the selected row is affected.
     virtual void OnLotChanged(int what, const CServerMessage* record, int index) = 0;
-    // The history: with what == 0 append the event's line (built by the
+    // The history: with what == kViewEvent append the event's line (built by the
     // session core's event-line formatter) and select the last line.
     virtual void AddEvent(int what, CLot* lot, const CServerMessage* record) = 0;
     // The history: append a plain line.
@@ -35,7 +43,7 @@ public:
     // The ticker: append a text to the scrolling strip.
     virtual void AddTickerText(LPCSTR text) = 0;
     // The pop-up notifier; when the notification closes the frame gets
-    // WM_USER+123 with the flag and the lot.
+    // WM_NOTIFIER_DONE with the flag and the lot.
     virtual void ShowNotification(LPCSTR text, int flag, CLot* lot) = 0;
     // The program's own modal message box; returns the button id (IDOK,
     // IDYES, IDNO ...). May be called from the receiving thread.

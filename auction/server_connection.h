@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/platform.h"
+#include "auction/session_messages.h"
 
 #include <atomic>
 #include <cstdint>
@@ -13,24 +14,6 @@
 class CAuction;
 class CServerMessage;
 class CPackedTransfer;
-
-// Window messages of the connection to its target window.
-enum : UINT
-{
-    // lParam: a 60-byte live record in LocalAlloc memory; the handler frees it.
-    WM_AUCTION_SERVER_MESSAGE = WM_USER + 1,
-    // lParam: the CPackedTransfer; the handler owns and deletes it.
-    WM_AUCTION_BULK_DATA = WM_USER + 2,
-    // Posted: the initial load has finished.
-    WM_AUCTION_LOAD_FINISHED = WM_USER + 3,
-    // Posted by the handshake: the login was accepted.
-    WM_AUCTION_LOGIN_ACCEPTED = WM_USER + 4,
-    // lParam: a 60-byte room-list record in LocalAlloc memory; the handler frees it.
-    WM_AUCTION_ROOM_LIST = WM_USER + 5,
-    // wParam bytes received before the current block (0 at the end), lParam
-    // total packed bytes (the record count at the end).
-    WM_AUCTION_BULK_PROGRESS = WM_USER + 6,
-};
 
 // The port of the central auction server.
 const char kAuctionServicePort[] = "5580";

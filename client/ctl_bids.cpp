@@ -26,7 +26,8 @@ const char kProposalPage[] = "/tramvo/pm_proposta.asp";
 const char kMotivePage[] = "/tramvo/pm_motivo.asp";
 
 // The toolkit's tracking flags of the context menu.
-const UINT kMenuTrackFlags = 0x8780;
+const UINT kMenuTrackFlags =
+    TPMX_DO_MESSAGE_LOOP | TPMX_NO_HIDE_RARELY | TPMX_NO_WM_COMMAND | TPMX_NO_CMD_UI | TPMX_FORCE_NO_ANIMATION;
 
 // The text a participant is listed with: its code, or, where the tender
 // shows client names, the name of the client with its key; without a code

@@ -72,7 +72,7 @@ BEGIN_MESSAGE_MAP(CFrame, CExtNCW<CMDIFrameWnd>)
     ON_COMMAND(ID_END_EXTENSION, &CFrame::OnEndExtension)
     ON_COMMAND(ID_PRESENT_DEFENCE, &CFrame::OnPresentDefence)
     ON_UPDATE_COMMAND_UI_RANGE(ID_HAMMER, ID_END_EXTENSION, &CFrame::OnUpdateAuctioneerCommand)
-    ON_MESSAGE(CCtlNotifier::kDoneMessage, &CFrame::OnConvocationPrompt)
+    ON_MESSAGE(WM_NOTIFIER_DONE, &CFrame::OnConvocationPrompt)
 END_MESSAGE_MAP()
 
 CFrame::CFrame() = default;
@@ -149,7 +149,9 @@ int CFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     std::srand(unsigned(std::time(nullptr)));
     SetTimer(ID_TIMER_KEEPALIVE, UINT(1000 + std::rand() % 20), nullptr);
 
-    m_wndTabs.Create(this, CRect(0, 0, 0, 0), ID_MDI_TABS, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0x00605310);
+    m_wndTabs.Create(this, CRect(0, 0, 0, 0), ID_MDI_TABS, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                     TWS_CLOSE_BUTTON | TWS_HELP_ENABLED | TWS_CLOSE_ENABLED | TWS_CENTERED_TEXT | TWS_AUTOHIDE_SCROLL |
+                         TWS_TAB_LIST_BUTTON | TWS_TAB_LIST_ENABLED);
     return 0;
 }
 
@@ -157,7 +159,9 @@ bool CFrame::CreateBidsBar()
 {
     m_wndBidsBar.m_sizeDesiredHorz = CSize(400, 200);
     m_wndBidsBar.m_sizeDesiredVert = CSize(200, 400);
-    if (!m_wndBidsBar.Create("Lista de Lances", this, ID_VIEW_BIDS_BAR, 0x5040283C))
+    if (!m_wndBidsBar.Create("Lista de Lances", this, ID_VIEW_BIDS_BAR,
+                             WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
+                                 CBRS_HIDE_INPLACE | CBRS_SIZE_DYNAMIC))
         return false;
     m_pBidsDialog = new CDlgBidsList;
     if (m_pBidsDialog->Create(&m_wndBidsBar))
@@ -171,7 +175,9 @@ bool CFrame::CreateHistoryBar()
 {
     m_wndHistoryBar.m_sizeDesiredHorz = CSize(400, 200);
     m_wndHistoryBar.m_sizeDesiredVert = CSize(200, 400);
-    if (!m_wndHistoryBar.Create("Histórico", this, ID_VIEW_HISTORY_BAR, 0x5040282C))
+    if (!m_wndHistoryBar.Create("Histórico", this, ID_VIEW_HISTORY_BAR,
+                                WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_FLYBY | CBRS_HIDE_INPLACE |
+                                    CBRS_SIZE_DYNAMIC))
         return false;
     if (!m_wndHistory.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS |
                                  LBS_OWNERDRAWFIXED,

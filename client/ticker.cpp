@@ -94,7 +94,8 @@ int CMarqueeThread::Run()
         ::InterlockedExchange(&m_running, 1);
         ::WaitForSingleObject(m_hTick, INFINITE);
         MSG msg;
-        while (m_stop == 0 && !::PeekMessage(&msg, reinterpret_cast<HWND>(-1), kStopMessage, kStopMessage, PM_NOREMOVE))
+        while (m_stop == 0 &&
+               !::PeekMessage(&msg, reinterpret_cast<HWND>(-1), WM_TICKER_STOP, WM_TICKER_STOP, PM_NOREMOVE))
         {
             if (Step() && hdc != nullptr)
             {
@@ -118,7 +119,7 @@ int CMarqueeThread::Run()
     ExitInstance();
     HWND hwndParent = m_hwndBar != nullptr ? ::GetParent(m_hwndBar) : nullptr;
     if (hwndParent != nullptr)
-        ::PostMessage(hwndParent, CRollBar::kTickerStoppedMessage, 0, 0);
+        ::PostMessage(hwndParent, WM_TICKER_STOPPED, 0, 0);
     return 0;
 }
 
@@ -230,7 +231,7 @@ bool CMarqueeThread::Stop(DWORD timeoutMs)
     if (m_hThread == nullptr)
         return true;
     if (m_nThreadID != 0)
-        ::PostThreadMessage(m_nThreadID, kStopMessage, 0, 0);
+        ::PostThreadMessage(m_nThreadID, WM_TICKER_STOP, 0, 0);
     if (m_hTick != nullptr)
         ::SetEvent(m_hTick); // wake it now rather than at the next tick
     const DWORD started = ::GetTickCount();

@@ -8,12 +8,13 @@
 //   m_wndTicker.AddText(line);                // any time, UI thread
 //   m_wndTicker.StopThread();                 // in OnClose (optional: the
 //                                             // bar's WM_DESTROY stops it too)
-// The thread posts WM_USER (kTickerStoppedMessage) to the bar's parent when it
+// The thread posts WM_TICKER_STOPPED (client_messages.h) to the bar's parent when it
 // has stopped; the frame need not wait for it: StopThread waits (bounded) for
 // the thread itself and returns at once for a thread that never started.
 #pragma once
 
 #include "framework/framework.h"
+#include "client/client_messages.h"
 
 #include <vector>
 
@@ -35,10 +36,9 @@ class CMarqueeThread : public CWinThread
 public:
     enum
     {
-        kStopMessage = WM_USER + 100, // thread message: stop the ticker
-        kTickMs = 9,                  // pacing of the strip (one pixel per tick)
-        kTextGap = 51,                // pixels between two texts
-        kTextTop = 2                  // y of the texts in the bar
+        kTickMs = 9,   // pacing of the strip (one pixel per tick)
+        kTextGap = 51, // pixels between two texts
+        kTextTop = 2   // y of the texts in the bar
     };
 
     CMarqueeThread();
@@ -114,8 +114,7 @@ public:
     enum
     {
         kHeight = 20,
-        kDefaultId = 59647,
-        kTickerStoppedMessage = WM_USER // posted to the parent by the thread
+        kDefaultId = 59647
     };
 
     CRollBar();

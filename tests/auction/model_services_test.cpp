@@ -215,7 +215,7 @@ TEST(ClientSeam, DefaultSeamShowsNothingAndTheInstalledOneRecords)
         EXPECT_EQ(IDNO, AppMessageBoxEx(nullptr, "Tem certeza", "ATENÇÃO", MB_YESNO));
         CServerMessage record;
         record.SetCode(kCodeGoingOnce);
-        GetClientSeam().OnLotChanged(0, &record, 7);
+        GetClientSeam().OnLotChanged(kViewEvent, &record, 7);
         GetClientSeam().AddHistoryLine("linha");
         GetClientSeam().ShowNotification("aviso", 1, nullptr);
         std::thread other([] { AppMessageBox("Canal de comunicação: Conexão encerrada", "ERRO", MB_ICONSTOP); });

@@ -727,13 +727,13 @@ TEST(HistoryList, EventLinesByKindWithTheirBackgrounds)
     f.history.AddLine("livre");
     const CServerMessage going = Event(*lot, 50), negotiated = Event(*lot, 90), cancelled = Event(*lot, 110),
                          bid = Event(*lot, 10);
-    f.history.AddEvent(0, lot, &going);
-    f.history.AddEvent(0, lot, &negotiated);
-    f.history.AddEvent(0, lot, &cancelled);
+    f.history.AddEvent(kViewEvent, lot, &going);
+    f.history.AddEvent(kViewEvent, lot, &negotiated);
+    f.history.AddEvent(kViewEvent, lot, &cancelled);
     ASSERT_EQ(4, f.history.GetCount());
     // A new bid has no line, but the last line is selected again.
     f.history.SetCurSel(0);
-    f.history.AddEvent(0, lot, &bid);
+    f.history.AddEvent(kViewEvent, lot, &bid);
     EXPECT_EQ(4, f.history.GetCount());
     EXPECT_EQ(3, f.history.GetCurSel());
     // Kind 4 (after a reload) adds nothing either.

@@ -14,7 +14,7 @@ using namespace test_support;
 namespace {
 
 // A plain top-level window as the bar's parent; remembers the ticker's
-// stop acknowledgement (WM_USER).
+// stop acknowledgement (WM_TICKER_STOPPED).
 class ParentWnd : public CWnd
 {
 public:
@@ -28,7 +28,7 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == CRollBar::kTickerStoppedMessage)
+        if (message == WM_TICKER_STOPPED)
         {
             ++stoppedAcks;
             return 0;

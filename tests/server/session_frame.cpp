@@ -62,7 +62,7 @@ LRESULT CALLBACK CSessionFrame::WindowProc(HWND hWnd, UINT message, WPARAM wPara
         SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
     }
     auto* self = reinterpret_cast<CSessionFrame*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
-    if (self && message >= WM_USER + 1 && message <= WM_USER + 6)
+    if (self && message >= WM_AUCTION_SERVER_MESSAGE && message <= WM_AUCTION_BULK_PROGRESS)
     {
         if (self->m_session)
             return self->Handle(message, wParam, lParam);
