@@ -9,6 +9,7 @@
 #include "auction/room_table.h"
 #include "auction/server_connection.h"
 #include "auction/server_message.h"
+#include "auction/session_settings.h"
 
 #include <atomic>
 #include <cstdint>
@@ -96,10 +97,12 @@ public:
     LPCSTR GetDownloadPage() const { return m_downloadPage; }
     int32_t GetUserToken() const { return m_userToken; }
     void SetUserToken(int32_t token) { m_userToken = token; }
-    WORD GetHistoryMaximum() const { return m_historyMaximum; }
-    void SetHistoryMaximum(WORD n) { m_historyMaximum = n; }
-    LPCSTR GetHostName() const { return m_hostName; }
-    void SetHostName(LPCSTR name);
+    // The settings in effect. SetSettings takes a whole new value (the server
+    // name cut to HostNameLength characters) and tells the client seam.
+    const CSessionSettings& GetSettings() const { return m_settings; }
+    void SetSettings(const CSessionSettings& settings);
+    WORD GetHistoryMaximum() const { return m_settings.historyMaximum; }
+    LPCSTR GetHostName() const { return m_settings.serverName; }
     BYTE GetReplyFlag() const { return m_replyFlag; }
     bool IsSequenceCheckOn() const { return m_sequenceCheck != 0; }
     BYTE GetSequenceCounter() const { return m_sequenceCounter; }
@@ -123,8 +126,7 @@ private:
     char m_programPath[PathLength + 1] = {};
     char m_downloadPage[512] = {};
     int32_t m_userToken = 0;
-    WORD m_historyMaximum = 50;
-    char m_hostName[HostNameLength + 1] = {};
+    CSessionSettings m_settings;
     CRoomListEntry m_roomList[RoomListCount] = {};
     int32_t m_loadingTotal = 0;
     BYTE m_replyFlag = 0;

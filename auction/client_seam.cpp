@@ -1,6 +1,7 @@
 #include "auction/client_seam.h"
 
 #include "auction/server_message.h"
+#include "auction/session_settings.h"
 
 #include <atomic>
 
@@ -101,6 +102,11 @@ int CRecordingClientSeam::MessageBox(HWND, LPCSTR text, LPCSTR title, UINT style
 CClientList& CRecordingClientSeam::GetClientList()
 {
     return m_clients;
+}
+
+void CRecordingClientSeam::OnSettingsChanged(const CSessionSettings& settings)
+{
+    Record(Call{kSettingsChanged, settings.historyMaximum, 0, 0, nullptr, Text(settings.serverName), {}, 0});
 }
 
 void CRecordingClientSeam::SetMessageBoxAnswer(int id)

@@ -17,6 +17,7 @@
 
 class CServerMessage;
 class CLot;
+struct CSessionSettings;
 
 // What a view update is about (CAuction::UpdateViews, CClientSeam::OnLotChanged
 // and AddEvent).
@@ -50,6 +51,9 @@ public:
     virtual int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) = 0;
     // The user's clients.
     virtual CClientList& GetClientList() = 0;
+    // The session's settings changed (CAuction::SetSettings); the windows
+    // that follow a setting take it from here.
+    virtual void OnSettingsChanged(const CSessionSettings& settings) {}
 };
 
 // Installs the seam the core calls from now on and returns the previous one;
@@ -76,16 +80,17 @@ public:
         kHistoryLine,
         kTickerText,
         kNotification,
-        kMessageBox
+        kMessageBox,
+        kSettingsChanged
     };
     struct Call
     {
         CallKind kind;
-        int what;          // OnLotChanged/AddEvent: what; ShowNotification: flag
+        int what;          // OnLotChanged/AddEvent: what; ShowNotification: flag; OnSettingsChanged: history maximum
         int index;         // OnLotChanged: index
         WORD code;         // code of the record, 0 without one
         CLot* lot;         // AddEvent, ShowNotification
-        std::string text;  // lines, ticker texts, notifications, message-box texts
+        std::string text;  // lines, ticker texts, notifications, message-box texts, server names
         std::string title; // message boxes
         UINT style;        // message boxes
     };
@@ -99,6 +104,7 @@ public:
     void ShowNotification(LPCSTR text, int flag, CLot* lot) override;
     int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) override;
     CClientList& GetClientList() override;
+    void OnSettingsChanged(const CSessionSettings& settings) override;
 
     void SetMessageBoxAnswer(int id);
     std::vector<Call> GetCalls() const;              // a copy, safe across threads

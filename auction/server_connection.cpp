@@ -323,13 +323,11 @@ bool CServerConnection::Handshake(LPCSTR login, LPCSTR password, int32_t& serial
         return false;
     }
 
-    char key[CKeyStream::KeyLength];
-    GetCipherKey(key);
     CLoginRecord record;
-    BuildLogin(record, login, password, serial, m_session.GetVersionHigh(), m_session.GetVersionLow(), random, key);
+    BuildLogin(record, login, password, serial, m_session.GetVersionHigh(), m_session.GetVersionLow(), random,
+               m_session.GetSettings().cipherKey);
     const bool sent = SendRaw(&record, sizeof(record));
-    // Neither the key nor the login (password) stays in memory.
-    SecureZeroMemory(key, sizeof(key));
+    // The login (password) does not stay in memory.
     SecureZeroMemory(&record, sizeof(record));
     if (!sent)
     {

@@ -184,6 +184,8 @@ bool CFrame::CreateHistoryBar()
                              CRect(0, 0, 0, 0), &m_wndHistoryBar, ID_VIEW_HISTORY_BAR))
         return false;
     m_wndHistory.SendMessage(WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    // From now on the seam passes every change of the setting on.
+    m_wndHistory.SetMaximum(theAuction.GetHistoryMaximum());
     return true;
 }
 
@@ -404,19 +406,13 @@ void CFrameSeam::OnLotChanged(int what, const CServerMessage* record, int index)
 void CFrameSeam::AddEvent(int what, CLot* lot, const CServerMessage* record)
 {
     if (CFrame* frame = GetClientFrame())
-    {
-        frame->GetHistory().SetMaximum(theAuction.GetHistoryMaximum());
         frame->GetHistory().AddEvent(what, lot, record);
-    }
 }
 
 void CFrameSeam::AddHistoryLine(LPCSTR text)
 {
     if (CFrame* frame = GetClientFrame())
-    {
-        frame->GetHistory().SetMaximum(theAuction.GetHistoryMaximum());
         frame->GetHistory().AddLine(text);
-    }
 }
 
 void CFrameSeam::AddTickerText(LPCSTR text)
@@ -435,6 +431,12 @@ void CFrameSeam::ShowNotification(LPCSTR text, int flag, CLot* lot)
 int CFrameSeam::MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style)
 {
     return ShowAppMessageBox(owner, text, title, style);
+}
+
+void CFrameSeam::OnSettingsChanged(const CSessionSettings& settings)
+{
+    if (CFrame* frame = GetClientFrame())
+        frame->GetHistory().SetMaximum(settings.historyMaximum);
 }
 
 CClientList& CFrameSeam::GetClientList()

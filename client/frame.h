@@ -223,6 +223,7 @@ public:
     void ShowNotification(LPCSTR text, int flag, CLot* lot) override;
     int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) override;
     CClientList& GetClientList() override;
+    void OnSettingsChanged(const CSessionSettings& settings) override;
 };
 
 // The process's seam object.

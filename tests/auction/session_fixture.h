@@ -125,9 +125,10 @@ protected:
         char address[32];
         std::snprintf(address, sizeof(address), "127.0.0.%d", next++);
         scenario = MakeScenario(address);
-        session->SetHostName(address);
+        UseServer(address);
         session->GetConnection().SetReceiveTimeout(1500);
         session->GetConnection().SetConnectTimeout(2000);
+        seam.Clear();
     }
     void TearDown() override
     {
@@ -138,6 +139,13 @@ protected:
         WSACleanup();
     }
 
+    // The session's settings with this server name.
+    void UseServer(const std::string& address)
+    {
+        CSessionSettings settings = session->GetSettings();
+        settings.serverName = address.c_str();
+        session->SetSettings(settings);
+    }
     bool StartServer() { return server.Start(scenario); }
     bool Connect(const char* user = "leiloeiro", const char* password = "segredo")
     {

@@ -246,7 +246,7 @@ TEST_F(SessionFixture, HandshakeFailuresShowTheirMessageAndCloseTheSocket)
         scenario.fault = c.fault;
         // Each case on an address of its own, derived from the test's.
         scenario.address = base.substr(0, base.rfind('.')) + "." + std::to_string(200 + n++);
-        session->SetHostName(scenario.address.c_str());
+        UseServer(scenario.address);
         ASSERT_TRUE(StartServer());
         session->GetConnection().SetReceiveTimeout(400);
         EXPECT_FALSE(Connect(c.user));
@@ -325,7 +325,7 @@ TEST_F(SessionFixture, TransferFailuresCloseOrReportAsSpecified)
         seam.Clear();
         scenario.fault = c.fault;
         scenario.address = base.substr(0, base.rfind('.')) + "." + std::to_string(210 + n++);
-        session->SetHostName(scenario.address.c_str());
+        UseServer(scenario.address);
         ASSERT_TRUE(StartServer());
         ASSERT_TRUE(Connect());
         if (c.staysConnected)

@@ -10,7 +10,7 @@
 #include "auction/lot.h"
 #include "auction/lot_state.h"
 #include "auction/server_message.h"
-#include "auction/settings_key.h"
+#include "client/settings.h"
 #include "client/app.h"
 #include "client/ctl_lots.h"
 #include "client/ctl_status.h"
@@ -321,7 +321,10 @@ TEST_F(ClientFrameTest, CommandStatesAndBarToggles)
 
 TEST_F(ClientFrameTest, HistoryKeepsTheLimit)
 {
-    theAuction.SetHistoryMaximum(3);
+    // A new maximum reaches the history through the settings.
+    CSessionSettings settings = theAuction.GetSettings();
+    settings.historyMaximum = 3;
+    theAuction.SetSettings(settings);
     for (int i = 0; i < 5; ++i)
         GetFrameSeam().AddHistoryLine(("linha " + std::to_string(i)).c_str());
     CCtlHistory& history = frame->GetHistory();
