@@ -20,4 +20,7 @@ enum : UINT
     // Receiving thread -> frame (sent): bulk progress; wParam bytes received before the current block (0 at the
     // end), lParam the total packed bytes (the record count at the end).
     WM_AUCTION_BULK_PROGRESS = WM_USER + 6,
+    // Receiving thread -> frame (posted): an error to show over the frame, after which the connection closes;
+    // lParam a CSessionError the handler passes to CServerConnection::OnSessionError, which frees it.
+    WM_AUCTION_SESSION_ERROR = WM_USER + 7,
 };

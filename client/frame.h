@@ -165,6 +165,7 @@ protected:
     afx_msg LRESULT OnBulkData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLoadFinished(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLoginAccepted(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSessionError(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 

@@ -1,6 +1,7 @@
 // A stand-in for the client's main frame in tests and benchmarks: a hidden
 // window that handles the connection's messages the way the frame does
-// (room choice, bulk data, load finished, live events) and records them.
+// (room choice, bulk data, load finished, live events, errors) and records
+// them.
 #pragma once
 
 #include "framework/platform.h"
@@ -37,6 +38,7 @@ public:
     bool bulkApplied = false;                        // the last one unpacked and applied
     bool loadFinished = false;                       // WM_AUCTION_LOAD_FINISHED
     int loginAccepted = 0;                           // WM_AUCTION_LOGIN_ACCEPTED
+    int sessionErrors = 0;                           // WM_AUCTION_SESSION_ERROR
     int closeRequests = 0;                           // WM_CLOSE (the window stays)
 
     // Pumps this thread's messages until the condition holds or the time is up.
