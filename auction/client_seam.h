@@ -4,16 +4,12 @@
 // CClientSeam and install it at start-up; until then (and in the core's own
 // tests) a default seam that shows nothing and answers IDOK stands in.
 //
-// All calls but the message boxes come from the user-interface thread; the
-// message boxes may also come from the receiving thread (socket errors).
+// All calls come from the user-interface thread: the receiving thread posts
+// its errors there (WM_AUCTION_SESSION_ERROR).
 #pragma once
 
 #include "framework/platform.h"
 #include "auction/client_list.h"
-
-#include <mutex>
-#include <string>
-#include <vector>
 
 class CServerMessage;
 class CLot;
@@ -67,60 +63,7 @@ int AppMessageBox(LPCSTR text, LPCSTR title, UINT style);
 // The same; the owner is passed on for seams that use it.
 int AppMessageBoxEx(HWND owner, LPCSTR text, LPCSTR title, UINT style);
 
-// A seam for tests: records every call in order and answers message boxes
-// with a settable button id. Thread-safe (message boxes may come from the
-// receiving thread). Owns a client list of its own.
-class CRecordingClientSeam : public CClientSeam
-{
-public:
-    enum CallKind
-    {
-        kLotChanged,
-        kEvent,
-        kHistoryLine,
-        kTickerText,
-        kNotification,
-        kMessageBox,
-        kSettingsChanged
-    };
-    struct Call
-    {
-        CallKind kind;
-        int what;          // OnLotChanged/AddEvent: what; ShowNotification: flag; OnSettingsChanged: history maximum
-        int index;         // OnLotChanged: index
-        WORD code;         // code of the record, 0 without one
-        CLot* lot;         // AddEvent, ShowNotification
-        std::string text;  // lines, ticker texts, notifications, message-box texts, server names
-        std::string title; // message boxes
-        UINT style;        // message boxes
-    };
-
-    CRecordingClientSeam() = default;
-
-    void OnLotChanged(int what, const CServerMessage* record, int index) override;
-    void AddEvent(int what, CLot* lot, const CServerMessage* record) override;
-    void AddHistoryLine(LPCSTR text) override;
-    void AddTickerText(LPCSTR text) override;
-    void ShowNotification(LPCSTR text, int flag, CLot* lot) override;
-    int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) override;
-    CClientList& GetClientList() override;
-    void OnSettingsChanged(const CSessionSettings& settings) override;
-
-    void SetMessageBoxAnswer(int id);
-    std::vector<Call> GetCalls() const;              // a copy, safe across threads
-    std::vector<Call> GetCalls(CallKind kind) const; // only the calls of one kind
-    void Clear();
-
-private:
-    void Record(Call call);
-
-    mutable std::mutex m_lock;
-    std::vector<Call> m_calls;
-    int m_answer = IDOK;
-    CClientList m_clients;
-};
-
-// Installs a seam for the lifetime of a scope (tests), restoring the previous one.
+// Installs a seam for the lifetime of a scope, restoring the previous one.
 class CClientSeamScope
 {
 public:

@@ -5,6 +5,7 @@
 #include "auction/client_seam.h"
 #include "auction/number_format.h"
 #include "auction/server_message.h"
+#include "tests/auction/recording_client_seam.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@ leilao_add_test(auction_session_tests
     ${CMAKE_CURRENT_LIST_DIR}/session_protocol_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session_dispatch_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session_scenario_test.cpp
-  LIBS auction simserver lzo2 ws2_32)
+  LIBS auction auction_test_support simserver lzo2 ws2_32)
 # The independent protocol vectors, as a header of tables.
 include(${CMAKE_CURRENT_LIST_DIR}/vectors/protocol_vectors.cmake)
 leilao_protocol_vectors_header(${CMAKE_CURRENT_BINARY_DIR}/generated/protocol_vectors.h)

@@ -7,6 +7,7 @@
 #include "auction/client_seam.h"
 #include "tests/server/session_frame.h"
 #include "tests/server/sim_server.h"
+#include "tests/auction/recording_client_seam.h"
 
 #include <gtest/gtest.h>
 

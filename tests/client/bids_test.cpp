@@ -19,6 +19,7 @@
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "tests/auction/recording_client_seam.h"
 
 #include <gtest/gtest.h>
 

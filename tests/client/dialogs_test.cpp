@@ -10,6 +10,7 @@
 #include "auction/room_table.h"
 #include "tests/client/modal_driver.h"
 #include "tests/support/test_window.h"
+#include "tests/auction/recording_client_seam.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "auction/auction.h"
 #include "client/resource.h"
 #include "tests/client/app_test_support.h"
+#include "tests/auction/recording_client_seam.h"
 
 #include <gtest/gtest.h>
 
