@@ -234,21 +234,27 @@ bool CMarqueeThread::Stop(DWORD timeoutMs)
         ::PostThreadMessage(m_nThreadID, WM_TICKER_STOP, 0, 0);
     if (m_hTick != nullptr)
         ::SetEvent(m_hTick); // wake it now rather than at the next tick
-    const DWORD started = ::GetTickCount();
+    const DWORD started = m_clock();
     for (;;)
     {
-        DWORD elapsed = ::GetTickCount() - started;
+        const DWORD elapsed = m_clock() - started;
         if (elapsed >= timeoutMs)
             return ::WaitForSingleObject(m_hThread, 0) == WAIT_OBJECT_0;
         // The ticker thread's UpdateWindow is answered by this thread: keep
         // handling sent messages while waiting.
-        DWORD r = ::MsgWaitForMultipleObjects(1, &m_hThread, FALSE, timeoutMs - elapsed, QS_SENDMESSAGE);
+        const DWORD slice = timeoutMs - elapsed < kStopSliceMs ? timeoutMs - elapsed : DWORD(kStopSliceMs);
+        const DWORD r = ::MsgWaitForMultipleObjects(1, &m_hThread, FALSE, slice, QS_SENDMESSAGE);
         if (r == WAIT_OBJECT_0)
             return true;
-        if (r != WAIT_OBJECT_0 + 1)
+        if (r == WAIT_OBJECT_0 + 1)
+        {
+            MSG msg;
+            ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
+        else if (r != WAIT_TIMEOUT)
+        {
             return ::WaitForSingleObject(m_hThread, 0) == WAIT_OBJECT_0;
-        MSG msg;
-        ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "framework/framework.h"
 #include "client/client_messages.h"
 
+#include <functional>
 #include <vector>
 
 class CRollBar;
@@ -36,9 +37,10 @@ class CMarqueeThread : public CWinThread
 public:
     enum
     {
-        kTickMs = 9,   // pacing of the strip (one pixel per tick)
-        kTextGap = 51, // pixels between two texts
-        kTextTop = 2   // y of the texts in the bar
+        kStopSliceMs = 20, // Stop looks at its clock at least this often
+        kTickMs = 9,       // pacing of the strip (one pixel per tick)
+        kTextGap = 51,     // pixels between two texts
+        kTextTop = 2       // y of the texts in the bar
     };
 
     CMarqueeThread();
@@ -87,6 +89,9 @@ public:
     // messages sent to this thread's windows meanwhile. True when the thread
     // has ended (or never ran).
     bool Stop(DWORD timeoutMs = 2000);
+    // The clock Stop measures its time-out with (milliseconds, as
+    // GetTickCount counts them); tests give it one of their own.
+    void SetClock(std::function<DWORD()> clock) { m_clock = std::move(clock); }
     // True once Run has set up its timer and entered its loop.
     bool IsRunning() const { return m_running != 0; }
 
@@ -104,6 +109,7 @@ private:
     volatile LONG m_running = 0;
     CRollBar* m_pBar = nullptr;
     HWND m_hwndBar = nullptr;
+    std::function<DWORD()> m_clock = [] { return ::GetTickCount(); };
 };
 
 // The ticker bar, 20 pixels high and as wide as its dock row.

@@ -148,6 +148,22 @@ protected:
         session->SetSettings(settings);
     }
     bool StartServer() { return server.Start(scenario); }
+    // Sends a record nobody reacts to and waits until the server has it. The
+    // records travel in order on one stream: whatever the client sent before
+    // it has arrived by then, and nothing sent before can still come.
+    bool SendMarker()
+    {
+        CServerMessage marker;
+        marker.SetCode(kMarkerCode);
+        return session->GetConnection().Send(marker) && server.WaitForCommand(kMarkerCode, 5000, ++m_markers);
+    }
+    size_t CountCommands(WORD code) const
+    {
+        size_t n = 0;
+        for (const CServerMessage& m : server.Commands())
+            n += m.GetCode() == code;
+        return n;
+    }
     bool Connect(const char* user = "leiloeiro", const char* password = "segredo")
     {
         return session->GetConnection().ResolveServer() && session->Connect(user, password);
@@ -176,6 +192,10 @@ protected:
                 return true;
         return false;
     }
+
+    // A command code the server records and otherwise ignores.
+    static const WORD kMarkerCode = 9000;
+    size_t m_markers = 0;
 
     CRecordingClientSeam seam;
     std::unique_ptr<CClientSeamScope> m_scope;

@@ -250,7 +250,9 @@ TEST_F(ClientFrameTest, CancelledRoomChoiceClosesTheConnection)
     Connect();
     ASSERT_TRUE(Pump([&] { return frame->roomDialogs == 1 && !theAuction.GetConnection().IsConnected(); }));
     EXPECT_EQ(0, frame->loadingOpened);
-    EXPECT_FALSE(server.WaitForCommand(420, 200));
+    // Once the server has seen the connection close, nothing more can come.
+    ASSERT_TRUE(server.WaitForNoClients(5000));
+    EXPECT_FALSE(server.WaitForCommand(kCodeRoomChoice, 0));
 }
 
 TEST_F(ClientFrameTest, RoomChoiceOfNothingCountsAsCancel)
@@ -260,7 +262,9 @@ TEST_F(ClientFrameTest, RoomChoiceOfNothingCountsAsCancel)
     Connect();
     ASSERT_TRUE(Pump([&] { return frame->roomDialogs == 1 && !theAuction.GetConnection().IsConnected(); }));
     EXPECT_EQ(0, frame->loadingOpened);
-    EXPECT_FALSE(server.WaitForCommand(420, 200));
+    // Once the server has seen the connection close, nothing more can come.
+    ASSERT_TRUE(server.WaitForNoClients(5000));
+    EXPECT_FALSE(server.WaitForCommand(kCodeRoomChoice, 0));
 }
 
 TEST_F(ClientFrameTest, RoomRecordsOutOfRangeAreRefused)

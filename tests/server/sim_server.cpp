@@ -511,15 +511,18 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
             CServerMessage m;
             if (!RecvExact(c.s, m.GetData(), 60))
                 return finish();
+            // Every record is recorded; only the room choice ends the wait.
+            {
+                std::lock_guard<std::mutex> g(m_lock);
+                m_commands.push_back(m);
+            }
+            Notify();
             if (m.GetCode() == kCodeRoomChoice)
             {
                 mask = m.GetRoomMask();
-                std::lock_guard<std::mutex> g(m_lock);
-                m_commands.push_back(m);
                 break;
             }
         }
-        Notify();
     }
 
     // Bulk transfer.
