@@ -33,6 +33,7 @@ public:
     bool m_bDestroy = false;
     HWND m_hOwner = nullptr;
     std::function<void()> onInit;
+    bool m_bEndFromTimer = true;
 
     BOOL OnInitDialog() override
     {
@@ -40,7 +41,8 @@ public:
         m_bInitRan = true;
         if (onInit)
             onInit();
-        SetTimer(TIMER_CLOSE, 30, nullptr);
+        if (m_bEndFromTimer)
+            SetTimer(TIMER_CLOSE, 30, nullptr);
         return TRUE;
     }
 
@@ -89,10 +91,27 @@ TEST(DialogTest, ModalRunDisablesTheOwnerFirstAndEnablesItBeforeTheDialogGoes)
 {
     using test_support::MessageRecorder;
     using test_support::msgWParam;
-    CWnd owner;
+    // The owner ends the run when it hears the run is idle: the dialog has
+    // been shown by then, whatever the machine's load.
+    class COwner : public CWnd
+    {
+    public:
+        CDialog* dialog = nullptr;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && dialog != nullptr)
+                dialog->EndDialog(7);
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    };
+    COwner owner;
     ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "dono", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
                                nullptr, nullptr));
-    CTimerDialog dlg(7, &owner);
+    CTimerDialog dlg(0, &owner);
+    dlg.m_bEndFromTimer = false;
+    owner.dialog = &dlg;
     MessageRecorder rec;
     const HWND hOwner = owner.m_hWnd;
     rec.SetFilter([&](const test_support::RecordedMessage& m) {
