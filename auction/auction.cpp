@@ -40,9 +40,12 @@ void CAuction::SetDownloadPage(LPCSTR url)
 {
     CopyText(m_downloadPage, sizeof(m_downloadPage), url);
 }
-void CAuction::SetHostName(LPCSTR name)
+void CAuction::SetSettings(const CSessionSettings& settings)
 {
-    CopyText(m_hostName, sizeof(m_hostName), name);
+    m_settings = settings;
+    if (m_settings.serverName.GetLength() > HostNameLength)
+        m_settings.serverName = m_settings.serverName.Left(HostNameLength);
+    GetClientSeam().OnSettingsChanged(m_settings);
 }
 
 void CAuction::ClearRoomTable()
@@ -102,12 +105,12 @@ bool CAuction::ChooseRooms(WORD mask)
 void CAuction::OnLoginAccepted()
 {
     m_rooms.DestroyAll();
-    UpdateViews(4, nullptr, nullptr, -1);
+    UpdateViews(kViewModelRebuilt, nullptr, nullptr, -1);
 }
 
 void CAuction::OnLoadFinished()
 {
-    UpdateViews(4, nullptr, nullptr, -1);
+    UpdateViews(kViewModelRebuilt, nullptr, nullptr, -1);
 }
 
 void CAuction::UpdateViews(int what, CLot* lot, const CServerMessage* record, int index)

@@ -9,6 +9,7 @@
 #include "auction/room_table.h"
 #include "auction/server_connection.h"
 #include "auction/server_message.h"
+#include "auction/session_settings.h"
 
 #include <atomic>
 #include <cstdint>
@@ -37,13 +38,13 @@ public:
     void StopSequenceCheck() { m_sequenceCheck = 0; }
 
     // --- handlers of the connection's messages (the main frame calls these) --
-    // WM_USER+5: one room-list record. Returns true when the list has ended
+    // WM_AUCTION_ROOM_LIST: one room-list record. Returns true when the list has ended
     // with rooms to choose from: the frame then runs the room dialog and
     // calls ChooseRooms, or closes the connection on Cancel.
     bool OnRoomListRecord(const CServerMessage& record);
     // The user's room choice: creates the rooms and sends command 420.
     bool ChooseRooms(WORD mask);
-    // WM_USER+2: unpacks the transfer, deletes it, and applies the bulk
+    // WM_AUCTION_BULK_DATA: unpacks the transfer, deletes it, and applies the bulk
     // records to the model. progress (may be null) is called every
     // max(count / 50, 1) records with (done, count). On a failed unpack shows
     // "Erro na leitura" and applies nothing. Returns whether it applied.
@@ -51,10 +52,10 @@ public:
     bool ApplyBulkTransfer(CPackedTransfer* transfer, BulkProgress progress = nullptr, void* context = nullptr);
     // Applies unpacked bulk records (88 bytes each; a partial tail is ignored).
     void ApplyBulkRecords(const BYTE* data, int length, int count, BulkProgress progress, void* context);
-    // WM_USER+4 and WM_USER+3.
+    // WM_AUCTION_LOGIN_ACCEPTED and WM_AUCTION_LOAD_FINISHED.
     void OnLoginAccepted();
     void OnLoadFinished();
-    // WM_USER+1: the dispatcher.
+    // WM_AUCTION_SERVER_MESSAGE: the dispatcher.
     void OnServerMessage(CServerMessage record);
 
     // Asks the lots list to refresh and the history to add the event.
@@ -96,10 +97,12 @@ public:
     LPCSTR GetDownloadPage() const { return m_downloadPage; }
     int32_t GetUserToken() const { return m_userToken; }
     void SetUserToken(int32_t token) { m_userToken = token; }
-    WORD GetHistoryMaximum() const { return m_historyMaximum; }
-    void SetHistoryMaximum(WORD n) { m_historyMaximum = n; }
-    LPCSTR GetHostName() const { return m_hostName; }
-    void SetHostName(LPCSTR name);
+    // The settings in effect. SetSettings takes a whole new value (the server
+    // name cut to HostNameLength characters) and tells the client seam.
+    const CSessionSettings& GetSettings() const { return m_settings; }
+    void SetSettings(const CSessionSettings& settings);
+    WORD GetHistoryMaximum() const { return m_settings.historyMaximum; }
+    LPCSTR GetHostName() const { return m_settings.serverName; }
     BYTE GetReplyFlag() const { return m_replyFlag; }
     bool IsSequenceCheckOn() const { return m_sequenceCheck != 0; }
     BYTE GetSequenceCounter() const { return m_sequenceCounter; }
@@ -123,8 +126,7 @@ private:
     char m_programPath[PathLength + 1] = {};
     char m_downloadPage[512] = {};
     int32_t m_userToken = 0;
-    WORD m_historyMaximum = 50;
-    char m_hostName[HostNameLength + 1] = {};
+    CSessionSettings m_settings;
     CRoomListEntry m_roomList[RoomListCount] = {};
     int32_t m_loadingTotal = 0;
     BYTE m_replyFlag = 0;

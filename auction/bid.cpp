@@ -5,6 +5,7 @@
 #include "auction/tender.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <new>
 
@@ -19,9 +20,10 @@ void ReserveOneMore(V& v)
 }
 } // namespace
 
-LPSTR FormatDocumentNumber(LPSTR out, size_t size, int64_t document)
+LPSTR FormatDocumentNumber(LPSTR out, size_t size, int32_t low, int32_t high)
 {
     // printf's "%014I64d": at least 14 characters, zero padded after the sign.
+    const int64_t document = static_cast<int64_t>(PackParticipant(low, high));
     char digits[24];
     int n = 0;
     const bool negative = document < 0;
@@ -43,6 +45,18 @@ LPSTR FormatDocumentNumber(LPSTR out, size_t size, int64_t document)
     if (out != nullptr && size > 0)
         std::snprintf(out, size, "%s", text);
     return out;
+}
+
+CString BuildOperatorPageKey(const CLot& lot, int32_t low, int32_t high, LPCSTR text)
+{
+    char document[32];
+    FormatDocumentNumber(document, sizeof(document), low, high);
+    CString key;
+    key.Format("%04u%02u%08" PRId32 "%06u%05u%s%s", static_cast<unsigned>(lot.GetYear()),
+               static_cast<unsigned>(lot.GetModality()), static_cast<int32_t>(lot.GetOfferer()),
+               static_cast<unsigned>(lot.GetTenderNumber()), static_cast<unsigned>(lot.GetLotNumber()), document,
+               text != nullptr ? text : "");
+    return key;
 }
 
 double CBid::GetEqualizedValue() const
@@ -89,7 +103,7 @@ LPSTR CBid::FormatParticipantCode(LPSTR out, size_t size) const
     }
     else
     {
-        FormatDocumentNumber(out, size, static_cast<int64_t>(PackParticipant(m_keyLow, m_keyHigh)));
+        FormatDocumentNumber(out, size, m_keyLow, m_keyHigh);
     }
     return out;
 }

@@ -13,8 +13,16 @@
 
 class CLot;
 
-// A participant's document number as printed: at least 14 digits, zero padded.
-LPSTR FormatDocumentNumber(LPSTR out, size_t size, int64_t document);
+// A participant's document number as printed: its two ids read as one signed
+// 64-bit number (low id in the low half), at least 14 characters, zero padded
+// after the sign.
+LPSTR FormatDocumentNumber(LPSTR out, size_t size, int32_t low, int32_t high);
+
+// The key text the operator's pages take for a participant on a lot: the
+// lot's year, modality, offerer, tender and lot numbers (unsigned, zero
+// padded to 4, 2, 8, 6 and 5 digits; the offerer signed), the participant's
+// document number, then the participant's text as it is.
+CString BuildOperatorPageKey(const CLot& lot, int32_t low, int32_t high, LPCSTR text);
 
 class CBid
 {

@@ -1,6 +1,5 @@
 #include "auction/cipher.h"
 
-#include "auction/settings_key.h"
 #include "framework/platform.h"
 
 #include <cstring>
@@ -77,27 +76,4 @@ void CKeyStream::Encipher(const char* key, void* bytes, size_t n)
     m_a = StartA;
     m_b = StartB;
     m_c = StartC;
-}
-
-void GetCipherKey(char out[CKeyStream::KeyLength])
-{
-    std::memcpy(out, kDefaultCipherKey, CKeyStream::KeyLength);
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return;
-    char value[64] = {};
-    DWORD type = 0;
-    DWORD size = sizeof(value) - 1;
-    if (RegQueryValueExA(key, "CipherKey", nullptr, &type, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS &&
-        (type == REG_SZ || type == REG_BINARY))
-    {
-        // A string value counts its terminator; binary data does not.
-        size_t len = size;
-        if (type == REG_SZ)
-            len = strnlen(value, size);
-        if (len == CKeyStream::KeyLength)
-            std::memcpy(out, value, CKeyStream::KeyLength);
-    }
-    SecureZeroMemory(value, sizeof(value));
-    RegCloseKey(key);
 }

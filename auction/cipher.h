@@ -32,10 +32,6 @@ private:
     uint32_t m_a = StartA, m_b = StartB, m_c = StartC;
 };
 
-// The deployment's cipher key: the registry value "CipherKey" (16 characters)
-// under the program's settings key, or the built-in key when that value is
-// missing or not 16 characters long. Fills out with exactly 16 bytes.
-void GetCipherKey(char out[CKeyStream::KeyLength]);
-
-// The built-in default of the cipher key.
+// The built-in default of the cipher key (the deployment's key is a setting,
+// CSessionSettings::cipherKey).
 extern const char kDefaultCipherKey[CKeyStream::KeyLength + 1];

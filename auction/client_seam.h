@@ -4,19 +4,24 @@
 // CClientSeam and install it at start-up; until then (and in the core's own
 // tests) a default seam that shows nothing and answers IDOK stands in.
 //
-// All calls but the message boxes come from the user-interface thread; the
-// message boxes may also come from the receiving thread (socket errors).
+// All calls come from the user-interface thread: the receiving thread posts
+// its errors there (WM_AUCTION_SESSION_ERROR).
 #pragma once
 
 #include "framework/platform.h"
 #include "auction/client_list.h"
 
-#include <mutex>
-#include <string>
-#include <vector>
-
 class CServerMessage;
 class CLot;
+struct CSessionSettings;
+
+// What a view update is about (CAuction::UpdateViews, CClientSeam::OnLotChanged
+// and AddEvent).
+enum ViewUpdate : int
+{
+    kViewEvent = 0,       // a live event: its lot's rows and one history line
+    kViewModelRebuilt = 4 // the model was rebuilt (login, end of the load): reload the lists
+};
 
 class CClientSeam
 {
@@ -24,10 +29,10 @@ public:
     virtual ~CClientSeam() = default;
 
     // The lots list: repaint the rows the record affects (index >= 0), or,
-    // with index < 0 and what == 4, rebuild the whole list. The bids list is
+    // with index < 0 and what == kViewModelRebuilt, rebuild the whole list. The bids list is
     // refreshed when the selected row is affected.
     virtual void OnLotChanged(int what, const CServerMessage* record, int index) = 0;
-    // The history: with what == 0 append the event's line (built by the
+    // The history: with what == kViewEvent append the event's line (built by the
     // session core's event-line formatter) and select the last line.
     virtual void AddEvent(int what, CLot* lot, const CServerMessage* record) = 0;
     // The history: append a plain line.
@@ -35,13 +40,16 @@ public:
     // The ticker: append a text to the scrolling strip.
     virtual void AddTickerText(LPCSTR text) = 0;
     // The pop-up notifier; when the notification closes the frame gets
-    // WM_USER+123 with the flag and the lot.
+    // WM_NOTIFIER_DONE with the flag and the lot.
     virtual void ShowNotification(LPCSTR text, int flag, CLot* lot) = 0;
     // The program's own modal message box; returns the button id (IDOK,
     // IDYES, IDNO ...). May be called from the receiving thread.
     virtual int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) = 0;
     // The user's clients.
     virtual CClientList& GetClientList() = 0;
+    // The session's settings changed (CAuction::SetSettings); the windows
+    // that follow a setting take it from here.
+    virtual void OnSettingsChanged(const CSessionSettings& settings) {}
 };
 
 // Installs the seam the core calls from now on and returns the previous one;
@@ -55,58 +63,7 @@ int AppMessageBox(LPCSTR text, LPCSTR title, UINT style);
 // The same; the owner is passed on for seams that use it.
 int AppMessageBoxEx(HWND owner, LPCSTR text, LPCSTR title, UINT style);
 
-// A seam for tests: records every call in order and answers message boxes
-// with a settable button id. Thread-safe (message boxes may come from the
-// receiving thread). Owns a client list of its own.
-class CRecordingClientSeam : public CClientSeam
-{
-public:
-    enum CallKind
-    {
-        kLotChanged,
-        kEvent,
-        kHistoryLine,
-        kTickerText,
-        kNotification,
-        kMessageBox
-    };
-    struct Call
-    {
-        CallKind kind;
-        int what;          // OnLotChanged/AddEvent: what; ShowNotification: flag
-        int index;         // OnLotChanged: index
-        WORD code;         // code of the record, 0 without one
-        CLot* lot;         // AddEvent, ShowNotification
-        std::string text;  // lines, ticker texts, notifications, message-box texts
-        std::string title; // message boxes
-        UINT style;        // message boxes
-    };
-
-    CRecordingClientSeam() = default;
-
-    void OnLotChanged(int what, const CServerMessage* record, int index) override;
-    void AddEvent(int what, CLot* lot, const CServerMessage* record) override;
-    void AddHistoryLine(LPCSTR text) override;
-    void AddTickerText(LPCSTR text) override;
-    void ShowNotification(LPCSTR text, int flag, CLot* lot) override;
-    int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) override;
-    CClientList& GetClientList() override;
-
-    void SetMessageBoxAnswer(int id);
-    std::vector<Call> GetCalls() const;              // a copy, safe across threads
-    std::vector<Call> GetCalls(CallKind kind) const; // only the calls of one kind
-    void Clear();
-
-private:
-    void Record(Call call);
-
-    mutable std::mutex m_lock;
-    std::vector<Call> m_calls;
-    int m_answer = IDOK;
-    CClientList m_clients;
-};
-
-// Installs a seam for the lifetime of a scope (tests), restoring the previous one.
+// Installs a seam for the lifetime of a scope, restoring the previous one.
 class CClientSeamScope
 {
 public:

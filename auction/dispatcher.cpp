@@ -112,7 +112,7 @@ void CAuction::OnServerMessage(CServerMessage record)
     ApplyEvent(record, lot, index);
 
     // 6. Refresh the lists and the history.
-    UpdateViews(0, lot, &record, index);
+    UpdateViews(kViewEvent, lot, &record, index);
 
     // 7. The standard line to the ticker.
     char line[kEventLineSize];

@@ -1,12 +1,10 @@
 # The auction model: server records, lot states, rooms, tenders, lots and
-# bids with their rules, number formatting, base64, the settings key and the
+# bids with their rules, number formatting, base64 and the
 # seam to the client windows.
 list(APPEND AUCTION_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/lot_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/client_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/client_seam.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/registry_key.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/settings_key.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lot_draw.cpp

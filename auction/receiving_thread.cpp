@@ -1,7 +1,8 @@
 // The receiving thread of the server connection: the room list, the bulk
 // transfer and the live records, each handed to the target window with a
 // synchronous window message, so that every change of the model happens on
-// the user-interface thread.
+// the user-interface thread. Its errors are posted there too: the thread
+// shows no windows.
 #include "auction/server_connection.h"
 
 #include "auction/auction.h"
@@ -34,7 +35,7 @@ void CServerConnection::ReceiveLoop()
     m_phase = PhaseBulk;
     if (!ReceiveBulk())
     {
-        Close();
+        CloseFromReceiver();
         return;
     }
     if (!m_connected)
@@ -74,7 +75,7 @@ bool CServerConnection::ReceiveFrames(int size, UINT message)
     {
         if (!ReceiveExact(buffer, size))
         {
-            Close();
+            CloseFromReceiver();
             return false;
         }
         m_session.KeepAliveCounter().exchange(0);
@@ -111,7 +112,7 @@ bool CServerConnection::ReceiveBulk()
     {
         // Nothing is allocated for lengths no real transfer has.
         if (m_connected)
-            AppMessageBoxEx(m_hWnd, "Erro na leitura", "", MB_OK | MB_ICONSTOP);
+            ReportError("Erro na leitura", "", MB_OK | MB_ICONSTOP);
         return false;
     }
     CPackedTransfer* transfer = new (std::nothrow) CPackedTransfer(header.packedLength + 1024);
@@ -119,7 +120,7 @@ bool CServerConnection::ReceiveBulk()
     {
         delete transfer;
         if (m_connected)
-            AppMessageBoxEx(m_hWnd, "Erro na leitura", "", MB_OK | MB_ICONSTOP);
+            ReportError("Erro na leitura", "", MB_OK | MB_ICONSTOP);
         return false;
     }
     transfer->SetHeader(header);

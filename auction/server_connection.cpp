@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -215,6 +217,8 @@ bool CServerConnection::Connect(LPCSTR login, LPCSTR password, int32_t& serial, 
     SetSocketTimeout(s, SO_SNDTIMEO, SendTimeout);
 
     m_phase = PhaseRoomList;
+    ++m_connectionNumber;
+    m_errorPosted = false;
     m_connected = true;
     unsigned threadId = 0;
     // Started suspended, so that its handle and id are known before it can
@@ -323,13 +327,11 @@ bool CServerConnection::Handshake(LPCSTR login, LPCSTR password, int32_t& serial
         return false;
     }
 
-    char key[CKeyStream::KeyLength];
-    GetCipherKey(key);
     CLoginRecord record;
-    BuildLogin(record, login, password, serial, m_session.GetVersionHigh(), m_session.GetVersionLow(), random, key);
+    BuildLogin(record, login, password, serial, m_session.GetVersionHigh(), m_session.GetVersionLow(), random,
+               m_session.GetSettings().cipherKey);
     const bool sent = SendRaw(&record, sizeof(record));
-    // Neither the key nor the login (password) stays in memory.
-    SecureZeroMemory(key, sizeof(key));
+    // The login (password) does not stay in memory.
     SecureZeroMemory(&record, sizeof(record));
     if (!sent)
     {
@@ -388,12 +390,54 @@ bool CServerConnection::ReceiveExact(void* buffer, int n)
         if (got <= 0)
         {
             if (m_connected)
-                ShowSocketError(ReceiveError(got));
+            {
+                char text[128];
+                FormatSocketError(ReceiveError(got), text, sizeof(text));
+                ReportError(text, kTitleError, MB_OK | MB_ICONSTOP);
+            }
             return false;
         }
         have += got;
     }
     return true;
+}
+
+void CServerConnection::ReportError(LPCSTR text, LPCSTR title, UINT style)
+{
+    if (GetCurrentThreadId() != m_threadId)
+    {
+        AppMessageBoxEx(m_hWnd, text, title, style);
+        return;
+    }
+    // The receiving thread shows no windows: the target window's thread
+    // shows the box and then closes the connection.
+    CSessionError* error = new (std::nothrow) CSessionError;
+    if (!error)
+        return;
+    error->text = text;
+    error->title = title;
+    error->style = style;
+    error->connection = m_connectionNumber;
+    if (m_hWnd && PostMessage(m_hWnd, WM_AUCTION_SESSION_ERROR, 0, reinterpret_cast<LPARAM>(error)))
+        m_errorPosted = true;
+    else
+        delete error;
+}
+
+void CServerConnection::OnSessionError(LPARAM lParam)
+{
+    const std::unique_ptr<CSessionError> error(reinterpret_cast<CSessionError*>(lParam));
+    if (!error)
+        return;
+    AppMessageBoxEx(m_hWnd, error->text.c_str(), error->title.c_str(), error->style);
+    if (error->connection == m_connectionNumber)
+        Close();
+}
+
+void CServerConnection::CloseFromReceiver()
+{
+    if (!m_errorPosted)
+        Close();
 }
 
 void CServerConnection::Close()

@@ -6,30 +6,25 @@
 #pragma once
 
 #include "framework/platform.h"
+#include "auction/session_messages.h"
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 class CAuction;
 class CServerMessage;
 class CPackedTransfer;
 
-// Window messages of the connection to its target window.
-enum : UINT
+// An error the receiving thread met: its message box, shown on the
+// user-interface thread (WM_AUCTION_SESSION_ERROR), and the connection it
+// belongs to.
+struct CSessionError
 {
-    // lParam: a 60-byte live record in LocalAlloc memory; the handler frees it.
-    WM_AUCTION_SERVER_MESSAGE = WM_USER + 1,
-    // lParam: the CPackedTransfer; the handler owns and deletes it.
-    WM_AUCTION_BULK_DATA = WM_USER + 2,
-    // Posted: the initial load has finished.
-    WM_AUCTION_LOAD_FINISHED = WM_USER + 3,
-    // Posted by the handshake: the login was accepted.
-    WM_AUCTION_LOGIN_ACCEPTED = WM_USER + 4,
-    // lParam: a 60-byte room-list record in LocalAlloc memory; the handler frees it.
-    WM_AUCTION_ROOM_LIST = WM_USER + 5,
-    // wParam bytes received before the current block (0 at the end), lParam
-    // total packed bytes (the record count at the end).
-    WM_AUCTION_BULK_PROGRESS = WM_USER + 6,
+    std::string text;
+    std::string title;
+    UINT style = 0;
+    unsigned connection = 0;
 };
 
 // The port of the central auction server.
@@ -82,6 +77,11 @@ public:
     // the socket error while the connection is flagged connected).
     bool ReceiveExact(void* buffer, int n);
 
+    // The receiving thread's error (WM_AUCTION_SESSION_ERROR's lParam), on the
+    // user-interface thread: shows its message box over the target window,
+    // then closes the connection it belongs to. Frees the error.
+    void OnSessionError(LPARAM error);
+
     // Closes the socket, clears the flags and the keep-alive counter, and
     // waits for the receiving thread unless called from it (or from a handler
     // it is waiting on, in which case it ends by itself). Harmless twice.
@@ -120,6 +120,13 @@ private:
     // Sends a record copy (LocalAlloc) to the window; false when the
     // connection is gone or the window is.
     bool HandOver(UINT message, const void* record, int size);
+    // A message box of the connection: shown at once on the user-interface
+    // thread; from the receiving thread, posted to the target window, which
+    // then closes the connection.
+    void ReportError(LPCSTR text, LPCSTR title, UINT style);
+    // The receiving thread's own close, unless a posted error leaves it to
+    // the user-interface thread.
+    void CloseFromReceiver();
 
     CAuction& m_session;
     char m_addressText[128] = {};
@@ -132,6 +139,10 @@ private:
     sockaddr_in m_sockaddr = {};
     std::atomic<bool> m_loggedIn{false};
     std::atomic<BYTE> m_phase{PhaseLogin};
+    // Counts connections, so that a late error closes only its own.
+    std::atomic<unsigned> m_connectionNumber{0};
+    // The receiving thread posted an error: the user-interface thread closes.
+    std::atomic<bool> m_errorPosted{false};
     DWORD m_receiveTimeout = DefaultReceiveTimeout;
     DWORD m_connectTimeout = DefaultConnectTimeout;
     // Records arrive in bursts: one receive call fetches many of them. Used

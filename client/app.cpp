@@ -1,7 +1,6 @@
 #include "client/app.h"
 
-#include "auction/settings_key.h"
-#include "client/dlg_config.h"
+#include "client/settings.h"
 #include "client/frame.h"
 #include "client/message_box.h"
 #include "client/resource.h"
@@ -176,7 +175,6 @@ BOOL CApp::InitInstance()
 {
     // Messages of the session core go through the client's message box.
     SetClientSeam(&GetFrameSeam());
-    CDlgConfig config(theAuction);
 
     SetupCommandProfile();
     RegisterHEditClasses();
@@ -200,18 +198,11 @@ BOOL CApp::InitInstance()
         return FALSE;
     }
 
-    if (config.LoadSettings())
-    {
-        CClientSettings settings;
-        settings.maxMessages = config.m_nMaxMessages;
-        settings.serverName = config.m_strServerName;
-        PublishClientSettings(theAuction, settings);
-    }
-    else
-    {
-        theAuction.SetHostName(kDefaultServerName);
-        theAuction.SetHistoryMaximum(kFallbackMaxMessages);
-    }
+    // The settings are read once, here, and handed to the session whole.
+    CSessionSettings settings = FallbackSessionSettings();
+    LoadClientSettings(settings);
+    theAuction.SetSettings(settings);
+    SecureZeroMemory(settings.cipherKey, sizeof(settings.cipherKey));
     theAuction.SetDownloadPage(kDownloadPage);
     EnsureSettingsKey();
 

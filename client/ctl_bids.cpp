@@ -14,7 +14,6 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -27,12 +26,8 @@ const char kProposalPage[] = "/tramvo/pm_proposta.asp";
 const char kMotivePage[] = "/tramvo/pm_motivo.asp";
 
 // The toolkit's tracking flags of the context menu.
-const UINT kMenuTrackFlags = 0x8780;
-
-int64_t DocumentNumber(int32_t low, int32_t high)
-{
-    return int64_t((uint64_t(uint32_t(high)) << 32) | uint32_t(low));
-}
+const UINT kMenuTrackFlags =
+    TPMX_DO_MESSAGE_LOOP | TPMX_NO_HIDE_RARELY | TPMX_NO_WM_COMMAND | TPMX_NO_CMD_UI | TPMX_FORCE_NO_ANIMATION;
 
 // The text a participant is listed with: its code, or, where the tender
 // shows client names, the name of the client with its key; without a code
@@ -42,7 +37,7 @@ void DisplayText(const CBid& bid, const CLot& lot, char* out, size_t size)
     LPCSTR code = bid.FindParticipantCode();
     if (code == nullptr || code[0] == '\0')
     {
-        FormatDocumentNumber(out, size, DocumentNumber(bid.GetKeyLow(), bid.GetKeyHigh()));
+        FormatDocumentNumber(out, size, bid.GetKeyLow(), bid.GetKeyHigh());
         return;
     }
     const CTender* tender = lot.GetTender();
@@ -304,19 +299,7 @@ UINT CCtlBids::TrackContextMenu(CExtPopupMenuWnd* menu, CPoint point)
 
 CString CCtlBids::BuildProposalKey(const CLot& lot, const CBidItem& item)
 {
-    // The key fields are unsigned on the wire; the document number is the
-    // participant's two ids as one signed 64-bit number.
-    const char* format = "%04u%02u%08" PRId32 "%06u%05u%014" PRId64 "%s";
-    const unsigned year = lot.GetYear(), modality = lot.GetModality();
-    const unsigned tender = lot.GetTenderNumber(), number = lot.GetLotNumber();
-    const int32_t offerer = lot.GetOfferer();
-    const int64_t document = DocumentNumber(item.idLow, item.idHigh);
-    const int n = std::snprintf(nullptr, 0, format, year, modality, offerer, tender, number, document, item.text);
-    if (n <= 0)
-        return CString();
-    std::vector<char> text(size_t(n) + 1);
-    std::snprintf(text.data(), text.size(), format, year, modality, offerer, tender, number, document, item.text);
-    return CString(text.data());
+    return BuildOperatorPageKey(lot, item.idLow, item.idHigh, item.text);
 }
 
 bool CCtlBids::SendCommand(WORD code, const CLot* lot, int32_t idLow, int32_t idHigh)

@@ -1,5 +1,6 @@
 #include "client/ctl_history.h"
 
+#include "auction/client_seam.h"
 #include "auction/event_lines.h"
 #include "auction/server_message.h"
 
@@ -12,7 +13,7 @@ void CCtlHistory::AddEvent(int what, CLot* lot, const CServerMessage* record)
 {
     if (m_hWnd == nullptr)
         return;
-    if (what == 0 && record != nullptr)
+    if (what == kViewEvent && record != nullptr)
     {
         char line[kEventLineSize];
         FormatEventLine(line, sizeof(line), *record, lot, true);

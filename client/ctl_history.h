@@ -25,7 +25,7 @@ public:
 
     CCtlHistory() = default;
 
-    // what == 0 with a record: appends the event's standard line (events
+    // kViewEvent with a record: appends the event's standard line (events
     // without one add nothing). In every case the last line is selected,
     // which scrolls it into view.
     void AddEvent(int what, CLot* lot, const CServerMessage* record);

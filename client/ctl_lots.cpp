@@ -1,5 +1,6 @@
 #include "client/ctl_lots.h"
 
+#include "auction/client_seam.h"
 #include "auction/lot.h"
 #include "auction/room.h"
 #include "auction/room_table.h"
@@ -32,24 +33,24 @@ const int* CellsForCode(WORD code, int* count)
     static const int kState[] = {2};
     switch (code)
     {
-    case 10:
-    case 190:
-    case 360:
-    case 390:
-    case 450:
-    case 460:
+    case kCodeBid:
+    case kCodeBidWithCounter:
+    case kCodeNewOpeningPrice:
+    case kCodePricesHidden:
+    case kCodeClassify:
+    case kCodeDisqualify:
         *count = 4;
         return kBid;
-    case 110:
-    case 140:
+    case kCodeCancelled:
+    case kCodeNewPrice:
         *count = 3;
         return kPrice;
-    case 50:
-    case 60:
-    case 70:
-    case 80:
-    case 90:
-    case 100:
+    case kCodeGoingOnce:
+    case kCodeGoingOnceWithdraw:
+    case kCodeGoingTwice:
+    case kCodeGoingTwiceWithdraw:
+    case kCodeNegotiated:
+    case kCodeWithdrawn:
         *count = 1;
         return kState;
     default:
@@ -235,7 +236,7 @@ void CCtlLots::OnLotChanged(int what, const CServerMessage* record, int index)
 {
     if (index < 0)
     {
-        if (what != kModelRebuilt)
+        if (what != kViewModelRebuilt)
             return;
         Reload();
         NotifySelection(GetSelectedLot());

@@ -31,11 +31,6 @@ public:
         kStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
                  LVS_OWNERDRAWFIXED | LVS_NOSORTHEADER
     };
-    // What OnLotChanged gets with no lot index when the model was rebuilt.
-    enum
-    {
-        kModelRebuilt = 4
-    };
     // Selected rows are painted in this colour, focused or not.
     static constexpr COLORREF kSelectedColour = RGB(255, 255, 0);
 
@@ -69,7 +64,7 @@ public:
 
     // A server event has been applied to the model: index >= 0 repaints the
     // rows and cells of the lot the record addresses; index < 0 with
-    // kModelRebuilt reloads the whole list.
+    // kViewModelRebuilt reloads the whole list.
     void OnLotChanged(int what, const CServerMessage* record, int index);
     // Repaints one cell (column 0..7) of a row; the whole row with column -1.
     void RefreshCell(int row, int column);

@@ -27,7 +27,7 @@ CLot* FindNotificationLot(const CRoomTable& rooms, const CNotificationLotKey& ke
 BEGIN_MESSAGE_MAP(CCtlNotifier, CWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
-    ON_MESSAGE(CCtlNotifier::kQueueMessage, &CCtlNotifier::OnQueueMessage)
+    ON_MESSAGE(WM_NOTIFIER_QUEUE, &CCtlNotifier::OnQueueMessage)
     ON_WM_TIMER()
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
@@ -198,7 +198,7 @@ LRESULT CCtlNotifier::Notify(LPCSTR text, int flag, const CNotificationLotKey* k
         n->hasLot = true;
         n->key = *key;
     }
-    return SendMessage(kQueueMessage, 0, reinterpret_cast<LPARAM>(n));
+    return SendMessage(WM_NOTIFIER_QUEUE, 0, reinterpret_cast<LPARAM>(n));
 }
 
 std::unique_ptr<CNotificationLotKey> CCtlNotifier::TakeLotKey(LPARAM lParam)
@@ -391,7 +391,7 @@ void CCtlNotifier::Finish()
     if (m_hOwner != nullptr && ::IsWindow(m_hOwner))
     {
         CNotificationLotKey* key = m_hasLot ? new CNotificationLotKey(m_key) : nullptr;
-        if (!::PostMessage(m_hOwner, kDoneMessage, static_cast<WPARAM>(m_flag), reinterpret_cast<LPARAM>(key)))
+        if (!::PostMessage(m_hOwner, WM_NOTIFIER_DONE, static_cast<WPARAM>(m_flag), reinterpret_cast<LPARAM>(key)))
             delete key;
     }
     ShowNext();

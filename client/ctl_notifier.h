@@ -4,9 +4,9 @@
 // Notifications that arrive while one is shown wait in a queue.
 //
 // Messages:
-//   WM_USER+124 (kQueueMessage), sent to the notifier: lParam is a
+//   WM_NOTIFIER_QUEUE (client_messages.h), sent to the notifier: lParam is a
 //     CNotification* allocated with new; the notifier takes ownership.
-//   WM_USER+123 (kDoneMessage), posted to the owner when a notification has
+//   WM_NOTIFIER_DONE, posted to the owner when a notification has
 //     been dismissed: wParam = the flag given to Notify; lParam = a
 //     CNotificationLotKey* allocated with new, or 0 when the notification had
 //     no lot. The receiver owns the key: take it with
@@ -17,6 +17,7 @@
 #pragma once
 
 #include "framework/framework.h"
+#include "client/client_messages.h"
 #include "auction/tender_key.h"
 
 #include <deque>
@@ -54,8 +55,6 @@ class CCtlNotifier : public CWnd
 public:
     enum
     {
-        kDoneMessage = WM_USER + 123,
-        kQueueMessage = WM_USER + 124,
         kTimerAppear = 1,
         kTimerDisappear = 3,
         kAppearMs = 400,
@@ -99,7 +98,7 @@ public:
     LRESULT Notify(LPCSTR text, int flag, const CLot* lot);
     LRESULT Notify(LPCSTR text, int flag, const CNotificationLotKey* key);
 
-    // Takes ownership of the key carried by a WM_USER+123 lParam (null for 0).
+    // Takes ownership of the key carried by a WM_NOTIFIER_DONE lParam (null for 0).
     static std::unique_ptr<CNotificationLotKey> TakeLotKey(LPARAM lParam);
 
     // What a click does: starts the slide out.

@@ -9,10 +9,10 @@ CDlgConfig::CDlgConfig(CAuction& session, CWnd* pParent)
 
 bool CDlgConfig::LoadSettings()
 {
-    CClientSettings settings;
+    CSessionSettings settings;
     if (!LoadClientSettings(settings))
         return false;
-    m_nMaxMessages = settings.maxMessages;
+    m_nMaxMessages = settings.historyMaximum;
     m_strServerName = settings.serverName;
     return true;
 }
@@ -48,11 +48,12 @@ void CDlgConfig::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    CClientSettings settings;
-    settings.maxMessages = m_nMaxMessages;
+    CSessionSettings settings = m_session.GetSettings();
+    settings.historyMaximum = ClampMaxMessages(m_nMaxMessages);
     settings.serverName = m_strServerName;
     // The new values take effect at once, stored or not.
-    PublishClientSettings(m_session, settings);
-    SaveClientSettings(settings);
+    m_session.SetSettings(settings);
+    SaveClientSettings(m_session.GetSettings());
+    SecureZeroMemory(settings.cipherKey, sizeof(settings.cipherKey));
     EndDialog(IDOK);
 }

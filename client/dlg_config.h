@@ -1,5 +1,6 @@
 // The configuration dialog: the central server's name and the number of
-// lines the history keeps. It also loads both settings at start-up.
+// lines the history keeps, read from the registry when it opens; OK hands
+// the session its settings with both changed, then stores them.
 #pragma once
 
 #include "framework/framework.h"

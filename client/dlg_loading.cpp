@@ -1,13 +1,8 @@
 #include "client/dlg_loading.h"
 
 #include "auction/server_connection.h"
+#include "client/client_messages.h"
 #include "client/dialog_ids.h"
-
-namespace {
-// Posted to itself once a cancel has closed the connection: nothing else
-// will come to end the dialog then.
-const UINT kMsgCancelDone = WM_APP + 56;
-} // namespace
 
 CDlgLoading* CDlgLoading::s_pCurrent = nullptr;
 
@@ -15,7 +10,7 @@ IMPLEMENT_DYNAMIC(CDlgLoading, CExtResizableDialog)
 
 BEGIN_MESSAGE_MAP(CDlgLoading, CExtNCW<CExtResizableDialog>)
     ON_WM_DESTROY()
-    ON_MESSAGE(kMsgCancelDone, OnCancelDone)
+    ON_MESSAGE(WM_LOADING_CANCEL_DONE, OnCancelDone)
 END_MESSAGE_MAP()
 
 CDlgLoading::CDlgLoading(CServerConnection& connection) : m_connection(connection) {}
@@ -170,7 +165,8 @@ void CDlgLoading::BeginClosing()
     m_closing = true;
     m_connection.Close();
     m_closing = false;
-    PostMessage(kMsgCancelDone);
+    // Nothing else will come to end the dialog now.
+    PostMessage(WM_LOADING_CANCEL_DONE);
 }
 
 LRESULT CDlgLoading::OnCancelDone(WPARAM, LPARAM)

@@ -47,6 +47,7 @@ BEGIN_MESSAGE_MAP(CFrame, CExtNCW<CMDIFrameWnd>)
     ON_MESSAGE(WM_AUCTION_BULK_DATA, &CFrame::OnBulkData)
     ON_MESSAGE(WM_AUCTION_LOAD_FINISHED, &CFrame::OnLoadFinished)
     ON_MESSAGE(WM_AUCTION_LOGIN_ACCEPTED, &CFrame::OnLoginAccepted)
+    ON_MESSAGE(WM_AUCTION_SESSION_ERROR, &CFrame::OnSessionError)
     ON_COMMAND_EX(ID_VIEW_TOGGLE_32787, &CFrame::OnToggleView)
     ON_UPDATE_COMMAND_UI(ID_VIEW_TOGGLE_32787, &CFrame::OnUpdateToggleView)
     ON_COMMAND_EX(ID_VIEW_TOGGLE_137, &CFrame::OnToggleView)
@@ -72,7 +73,7 @@ BEGIN_MESSAGE_MAP(CFrame, CExtNCW<CMDIFrameWnd>)
     ON_COMMAND(ID_END_EXTENSION, &CFrame::OnEndExtension)
     ON_COMMAND(ID_PRESENT_DEFENCE, &CFrame::OnPresentDefence)
     ON_UPDATE_COMMAND_UI_RANGE(ID_HAMMER, ID_END_EXTENSION, &CFrame::OnUpdateAuctioneerCommand)
-    ON_MESSAGE(CCtlNotifier::kDoneMessage, &CFrame::OnConvocationPrompt)
+    ON_MESSAGE(WM_NOTIFIER_DONE, &CFrame::OnConvocationPrompt)
 END_MESSAGE_MAP()
 
 CFrame::CFrame() = default;
@@ -149,7 +150,9 @@ int CFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     std::srand(unsigned(std::time(nullptr)));
     SetTimer(ID_TIMER_KEEPALIVE, UINT(1000 + std::rand() % 20), nullptr);
 
-    m_wndTabs.Create(this, CRect(0, 0, 0, 0), ID_MDI_TABS, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0x00605310);
+    m_wndTabs.Create(this, CRect(0, 0, 0, 0), ID_MDI_TABS, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                     TWS_CLOSE_BUTTON | TWS_HELP_ENABLED | TWS_CLOSE_ENABLED | TWS_CENTERED_TEXT | TWS_AUTOHIDE_SCROLL |
+                         TWS_TAB_LIST_BUTTON | TWS_TAB_LIST_ENABLED);
     return 0;
 }
 
@@ -157,7 +160,9 @@ bool CFrame::CreateBidsBar()
 {
     m_wndBidsBar.m_sizeDesiredHorz = CSize(400, 200);
     m_wndBidsBar.m_sizeDesiredVert = CSize(200, 400);
-    if (!m_wndBidsBar.Create("Lista de Lances", this, ID_VIEW_BIDS_BAR, 0x5040283C))
+    if (!m_wndBidsBar.Create("Lista de Lances", this, ID_VIEW_BIDS_BAR,
+                             WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
+                                 CBRS_HIDE_INPLACE | CBRS_SIZE_DYNAMIC))
         return false;
     m_pBidsDialog = new CDlgBidsList;
     if (m_pBidsDialog->Create(&m_wndBidsBar))
@@ -171,13 +176,17 @@ bool CFrame::CreateHistoryBar()
 {
     m_wndHistoryBar.m_sizeDesiredHorz = CSize(400, 200);
     m_wndHistoryBar.m_sizeDesiredVert = CSize(200, 400);
-    if (!m_wndHistoryBar.Create("Histórico", this, ID_VIEW_HISTORY_BAR, 0x5040282C))
+    if (!m_wndHistoryBar.Create("Histórico", this, ID_VIEW_HISTORY_BAR,
+                                WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_FLYBY | CBRS_HIDE_INPLACE |
+                                    CBRS_SIZE_DYNAMIC))
         return false;
     if (!m_wndHistory.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS |
                                  LBS_OWNERDRAWFIXED,
                              CRect(0, 0, 0, 0), &m_wndHistoryBar, ID_VIEW_HISTORY_BAR))
         return false;
     m_wndHistory.SendMessage(WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    // From now on the seam passes every change of the setting on.
+    m_wndHistory.SetMaximum(theAuction.GetHistoryMaximum());
     return true;
 }
 
@@ -398,19 +407,13 @@ void CFrameSeam::OnLotChanged(int what, const CServerMessage* record, int index)
 void CFrameSeam::AddEvent(int what, CLot* lot, const CServerMessage* record)
 {
     if (CFrame* frame = GetClientFrame())
-    {
-        frame->GetHistory().SetMaximum(theAuction.GetHistoryMaximum());
         frame->GetHistory().AddEvent(what, lot, record);
-    }
 }
 
 void CFrameSeam::AddHistoryLine(LPCSTR text)
 {
     if (CFrame* frame = GetClientFrame())
-    {
-        frame->GetHistory().SetMaximum(theAuction.GetHistoryMaximum());
         frame->GetHistory().AddLine(text);
-    }
 }
 
 void CFrameSeam::AddTickerText(LPCSTR text)
@@ -429,6 +432,12 @@ void CFrameSeam::ShowNotification(LPCSTR text, int flag, CLot* lot)
 int CFrameSeam::MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style)
 {
     return ShowAppMessageBox(owner, text, title, style);
+}
+
+void CFrameSeam::OnSettingsChanged(const CSessionSettings& settings)
+{
+    if (CFrame* frame = GetClientFrame())
+        frame->GetHistory().SetMaximum(settings.historyMaximum);
 }
 
 CClientList& CFrameSeam::GetClientList()

@@ -2,7 +2,7 @@
 // pane, the docked bars "Lista de Lances" and "Histórico", the MDI child with
 // the lots list, and the one-second keep-alive timer. Its handlers receive
 // the server's records from the connection's receiving thread (window
-// messages WM_USER+1 to WM_USER+6) and hand them to the session object, and
+// messages of auction/session_messages.h) and hand them to the session object, and
 // the client seam routes the session's view updates back to its windows.
 #pragma once
 
@@ -70,7 +70,7 @@ public:
     // The lots list's selection changed (also after a reload).
     void SelectLot(CLot* lot) override;
     // A pop-up notification; when it has been dismissed the notifier posts
-    // WM_USER+123 with the flag and the lot's key.
+    // WM_NOTIFIER_DONE with the flag and the lot's key.
     void ShowNotification(LPCSTR text, int flag, CLot* lot);
 
     // The time (seconds since 1970) of the last hammer or withdrawal that
@@ -155,7 +155,7 @@ protected:
     // The auctioneer's commands: only for the selected lot of a tender this
     // user auctions.
     afx_msg void OnUpdateAuctioneerCommand(CCmdUI* pCmdUI);
-    // A notification finished (WM_USER+123): the convocation question.
+    // A notification finished (WM_NOTIFIER_DONE): the convocation question.
     afx_msg LRESULT OnConvocationPrompt(WPARAM wParam, LPARAM lParam);
 
     // Records of the receiving thread (frame_server.cpp).
@@ -165,6 +165,7 @@ protected:
     afx_msg LRESULT OnBulkData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLoadFinished(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLoginAccepted(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSessionError(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -223,6 +224,7 @@ public:
     void ShowNotification(LPCSTR text, int flag, CLot* lot) override;
     int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) override;
     CClientList& GetClientList() override;
+    void OnSettingsChanged(const CSessionSettings& settings) override;
 };
 
 // The process's seam object.

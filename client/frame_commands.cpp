@@ -26,7 +26,6 @@
 #include "client/dlg_unlock.h"
 #include "client/resource.h"
 
-#include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -89,12 +88,6 @@ bool IsStateIn(const CLot* lot, std::initializer_list<WORD> states)
         if (lot->GetState() == state)
             return true;
     return false;
-}
-
-// The two ids of a participant as its 64-bit document number.
-int64_t DocumentNumber(int32_t low, int32_t high)
-{
-    return int64_t((uint64_t(uint32_t(high)) << 32) | uint32_t(low));
 }
 
 } // namespace
@@ -254,12 +247,9 @@ void CFrame::OnPresentDefence()
         AppMessageBox("Nenhum participante desclassificado encontrado.", kProductCaption, MB_OK | MB_ICONERROR);
         return;
     }
-    const CString code = found->GetParticipantCode();
-    const std::string key =
-        FormatText("%04u%02u%08d%06u%05u%014" PRId64 "%s", unsigned(lot->GetYear()), unsigned(lot->GetModality()),
-                   int(lot->GetOfferer()), unsigned(lot->GetTenderNumber()), unsigned(lot->GetLotNumber()),
-                   DocumentNumber(found->GetKeyLow(), found->GetKeyHigh()), LPCSTR(code));
-    OpenWebPage("/tramvo/pm_defesa.asp", key.c_str(), SW_SHOWMINIMIZED);
+    const CString key =
+        BuildOperatorPageKey(*lot, found->GetKeyLow(), found->GetKeyHigh(), found->GetParticipantCode());
+    OpenWebPage("/tramvo/pm_defesa.asp", key, SW_SHOWMINIMIZED);
 }
 
 void CFrame::OnBid()

@@ -113,6 +113,14 @@ LRESULT CFrame::OnLoadFinished(WPARAM, LPARAM)
     return 0;
 }
 
+LRESULT CFrame::OnSessionError(WPARAM, LPARAM lParam)
+{
+    // The receiving thread's error: shown here, over this window, then the
+    // connection closes.
+    theAuction.GetConnection().OnSessionError(lParam);
+    return 0;
+}
+
 LRESULT CFrame::OnLoginAccepted(WPARAM, LPARAM)
 {
     theAuction.OnLoginAccepted();

@@ -31,11 +31,11 @@ BEGIN_MESSAGE_MAP(CMessageBox, CExtNCW<CExtResizableDialog>)
     ON_WM_FONTCHANGE()
 END_MESSAGE_MAP()
 
-CMessageBox::CMessageBox(LPCSTR text, LPCSTR caption, UINT style)
+CMessageBox::CMessageBox(LPCSTR text, LPCSTR caption, UINT style, CWnd* pOwner)
     : m_text(text ? text : ""), m_caption(caption ? caption : ""), m_textColour(::GetSysColor(COLOR_BTNTEXT)),
       m_font(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)))
 {
-    InitModalIndirect(&kTemplate.header);
+    InitModalIndirect(&kTemplate.header, pOwner);
     m_default = int((style & MB_DEFMASK) >> 8);
     m_systemModal = (style & MB_SYSTEMMODAL) != 0;
 
@@ -307,6 +307,11 @@ int ShowAppMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
         if (answer != -1)
             return answer;
     }
-    CMessageBox box(text, caption, style);
+    // A window of another thread never owns the box: windows belong to the
+    // thread that shows them.
+    CWnd* pOwner = nullptr;
+    if (owner != nullptr && ::IsWindow(owner) && ::GetWindowThreadProcessId(owner, nullptr) == ::GetCurrentThreadId())
+        pOwner = CWnd::FromHandle(owner);
+    CMessageBox box(text, caption, style, pOwner);
     return int(box.DoModal());
 }

@@ -31,7 +31,8 @@ public:
         CExtButton* button = nullptr;
     };
 
-    CMessageBox(LPCSTR text, LPCSTR caption, UINT style);
+    // pOwner (optional) owns the box; without one the main window does.
+    CMessageBox(LPCSTR text, LPCSTR caption, UINT style, CWnd* pOwner = nullptr);
     ~CMessageBox() override;
 
     // Appends a button. An enabled Cancel, or Ok while no escape button is
@@ -74,7 +75,8 @@ private:
 };
 
 // Runs the client's message box and returns the id of the button that ended
-// it; the owner is the active window of the calling thread. While an
+// it. The owner is the given window when it belongs to the calling thread,
+// else the main window's last active pop-up on this thread. While an
 // answerer is installed (tests), the answerer's result is returned instead
 // of showing the box, unless it answers -1.
 int ShowAppMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);

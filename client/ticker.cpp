@@ -94,7 +94,8 @@ int CMarqueeThread::Run()
         ::InterlockedExchange(&m_running, 1);
         ::WaitForSingleObject(m_hTick, INFINITE);
         MSG msg;
-        while (m_stop == 0 && !::PeekMessage(&msg, reinterpret_cast<HWND>(-1), kStopMessage, kStopMessage, PM_NOREMOVE))
+        while (m_stop == 0 &&
+               !::PeekMessage(&msg, reinterpret_cast<HWND>(-1), WM_TICKER_STOP, WM_TICKER_STOP, PM_NOREMOVE))
         {
             if (Step() && hdc != nullptr)
             {
@@ -118,7 +119,7 @@ int CMarqueeThread::Run()
     ExitInstance();
     HWND hwndParent = m_hwndBar != nullptr ? ::GetParent(m_hwndBar) : nullptr;
     if (hwndParent != nullptr)
-        ::PostMessage(hwndParent, CRollBar::kTickerStoppedMessage, 0, 0);
+        ::PostMessage(hwndParent, WM_TICKER_STOPPED, 0, 0);
     return 0;
 }
 
@@ -230,24 +231,30 @@ bool CMarqueeThread::Stop(DWORD timeoutMs)
     if (m_hThread == nullptr)
         return true;
     if (m_nThreadID != 0)
-        ::PostThreadMessage(m_nThreadID, kStopMessage, 0, 0);
+        ::PostThreadMessage(m_nThreadID, WM_TICKER_STOP, 0, 0);
     if (m_hTick != nullptr)
         ::SetEvent(m_hTick); // wake it now rather than at the next tick
-    const DWORD started = ::GetTickCount();
+    const DWORD started = m_clock();
     for (;;)
     {
-        DWORD elapsed = ::GetTickCount() - started;
+        const DWORD elapsed = m_clock() - started;
         if (elapsed >= timeoutMs)
             return ::WaitForSingleObject(m_hThread, 0) == WAIT_OBJECT_0;
         // The ticker thread's UpdateWindow is answered by this thread: keep
         // handling sent messages while waiting.
-        DWORD r = ::MsgWaitForMultipleObjects(1, &m_hThread, FALSE, timeoutMs - elapsed, QS_SENDMESSAGE);
+        const DWORD slice = timeoutMs - elapsed < kStopSliceMs ? timeoutMs - elapsed : DWORD(kStopSliceMs);
+        const DWORD r = ::MsgWaitForMultipleObjects(1, &m_hThread, FALSE, slice, QS_SENDMESSAGE);
         if (r == WAIT_OBJECT_0)
             return true;
-        if (r != WAIT_OBJECT_0 + 1)
+        if (r == WAIT_OBJECT_0 + 1)
+        {
+            MSG msg;
+            ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
+        else if (r != WAIT_TIMEOUT)
+        {
             return ::WaitForSingleObject(m_hThread, 0) == WAIT_OBJECT_0;
-        MSG msg;
-        ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
     }
 }
 

@@ -8,13 +8,15 @@
 //   m_wndTicker.AddText(line);                // any time, UI thread
 //   m_wndTicker.StopThread();                 // in OnClose (optional: the
 //                                             // bar's WM_DESTROY stops it too)
-// The thread posts WM_USER (kTickerStoppedMessage) to the bar's parent when it
+// The thread posts WM_TICKER_STOPPED (client_messages.h) to the bar's parent when it
 // has stopped; the frame need not wait for it: StopThread waits (bounded) for
 // the thread itself and returns at once for a thread that never started.
 #pragma once
 
 #include "framework/framework.h"
+#include "client/client_messages.h"
 
+#include <functional>
 #include <vector>
 
 class CRollBar;
@@ -35,10 +37,10 @@ class CMarqueeThread : public CWinThread
 public:
     enum
     {
-        kStopMessage = WM_USER + 100, // thread message: stop the ticker
-        kTickMs = 9,                  // pacing of the strip (one pixel per tick)
-        kTextGap = 51,                // pixels between two texts
-        kTextTop = 2                  // y of the texts in the bar
+        kStopSliceMs = 20, // Stop looks at its clock at least this often
+        kTickMs = 9,       // pacing of the strip (one pixel per tick)
+        kTextGap = 51,     // pixels between two texts
+        kTextTop = 2       // y of the texts in the bar
     };
 
     CMarqueeThread();
@@ -87,6 +89,9 @@ public:
     // messages sent to this thread's windows meanwhile. True when the thread
     // has ended (or never ran).
     bool Stop(DWORD timeoutMs = 2000);
+    // The clock Stop measures its time-out with (milliseconds, as
+    // GetTickCount counts them); tests give it one of their own.
+    void SetClock(std::function<DWORD()> clock) { m_clock = std::move(clock); }
     // True once Run has set up its timer and entered its loop.
     bool IsRunning() const { return m_running != 0; }
 
@@ -104,6 +109,7 @@ private:
     volatile LONG m_running = 0;
     CRollBar* m_pBar = nullptr;
     HWND m_hwndBar = nullptr;
+    std::function<DWORD()> m_clock = [] { return ::GetTickCount(); };
 };
 
 // The ticker bar, 20 pixels high and as wide as its dock row.
@@ -114,8 +120,7 @@ public:
     enum
     {
         kHeight = 20,
-        kDefaultId = 59647,
-        kTickerStoppedMessage = WM_USER // posted to the parent by the thread
+        kDefaultId = 59647
     };
 
     CRollBar();

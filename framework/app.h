@@ -121,7 +121,7 @@ CWinApp* AFXAPI AfxGetApp();
 LPCTSTR AFXAPI AfxGetAppName();
 
 int AFXAPI AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
-int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
+int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
 
 // WSAStartup(1.1) once per process, WSACleanup at exit; FALSE on failure.
 BOOL AFXAPI AfxSocketInit(WSADATA* lpwsaData = nullptr);

@@ -71,7 +71,7 @@ CArchive::~CArchive()
 
 void CArchive::ThrowException(int cause) const
 {
-    AfxThrowArchiveException(cause, m_strFileName.IsEmpty() ? nullptr : (LPCTSTR)m_strFileName);
+    AfxThrowArchiveException(cause, m_strFileName.IsEmpty() ? nullptr : static_cast<LPCTSTR>(m_strFileName));
 }
 
 UINT CArchive::GetObjectSchema()
@@ -621,7 +621,7 @@ CArchive& AFXAPI operator<<(CArchive& ar, const CString& string)
     {
         ar << BYTE(0xFF) << WORD(0xFFFF) << DWORD(n);
     }
-    ar.Write((LPCTSTR)string, n);
+    ar.Write(static_cast<LPCTSTR>(string), n);
     return ar;
 }
 

@@ -33,7 +33,7 @@ struct __POSITION
 typedef __POSITION* POSITION;
 #endif
 
-#define BEFORE_START_POSITION ((POSITION)-1L)
+#define BEFORE_START_POSITION (reinterpret_cast<POSITION>(-1L))
 
 // Makes a type dependent on a template parameter, so that member calls on
 // CArchive inside templates are checked only when the template is used
@@ -97,11 +97,11 @@ void AFXAPI SerializeElements(ARCHIVE& ar, TYPE* pElements, INT_PTR nCount)
             // The bytes of an object that owns memory mean nothing in a file.
             AfxThrowNotSupportedException();
         }
-        UINT_PTR nBytes = (UINT_PTR)nCount * sizeof(TYPE);
+        UINT_PTR nBytes = static_cast<UINT_PTR>(nCount) * sizeof(TYPE);
         BYTE* p = reinterpret_cast<BYTE*>(pElements);
         while (nBytes > 0)
         {
-            UINT nChunk = (UINT)AfxMin<UINT_PTR>(nBytes, 0x7FFFFFFF);
+            UINT nChunk = static_cast<UINT>(AfxMin<UINT_PTR>(nBytes, 0x7FFFFFFF));
             if (ar.IsStoring())
             {
                 ar.Write(p, nChunk);
@@ -126,16 +126,16 @@ inline UINT AFXAPI HashKey(ARG_KEY key)
     typedef typename std::remove_cv<typename std::remove_reference<ARG_KEY>::type>::type K;
     if constexpr (std::is_pointer<K>::value)
     {
-        return (UINT)((DWORD_PTR)key >> 4);
+        return static_cast<UINT>(reinterpret_cast<DWORD_PTR>(key) >> 4);
     }
     else if constexpr (sizeof(K) > sizeof(UINT))
     {
-        ULONGLONG v = (ULONGLONG)key;
-        return (UINT)((UINT)v >> 4) + (UINT)((UINT)(v >> 32) >> 4);
+        ULONGLONG v = static_cast<ULONGLONG>(key);
+        return (static_cast<UINT>(v) >> 4) + (static_cast<UINT>(v >> 32) >> 4);
     }
     else
     {
-        return (UINT)((DWORD_PTR)key >> 4);
+        return static_cast<UINT>(static_cast<DWORD_PTR>(key) >> 4);
     }
 }
 
@@ -144,7 +144,7 @@ inline UINT AfxHashString(LPCSTR key)
     UINT nHash = 0;
     if (key != nullptr)
         while (*key)
-            nHash = (nHash << 5) + nHash + (BYTE)*key++;
+            nHash = (nHash << 5) + nHash + static_cast<BYTE>(*key++);
     return nHash;
 }
 
@@ -239,7 +239,7 @@ protected:
 
     void CheckIndex(INT_PTR nIndex) const
     {
-        if ((UINT_PTR)nIndex >= (UINT_PTR)m_nSize)
+        if (static_cast<UINT_PTR>(nIndex) >= static_cast<UINT_PTR>(m_nSize))
             AfxThrowInvalidArgException();
     }
     static TYPE* Allocate(INT_PTR nCount);
@@ -257,9 +257,9 @@ template <class TYPE, class ARG_TYPE>
 TYPE* CArray<TYPE, ARG_TYPE>::Allocate(INT_PTR nCount)
 {
     static_assert(alignof(TYPE) <= 8, "element alignment above 8 is not supported");
-    if (nCount < 0 || (UINT_PTR)nCount > (UINT_PTR)0x7FFFFFFF / sizeof(TYPE))
+    if (nCount < 0 || static_cast<UINT_PTR>(nCount) > static_cast<UINT_PTR>(0x7FFFFFFF) / sizeof(TYPE))
         AfxThrowMemoryException();
-    void* p = std::malloc((size_t)nCount * sizeof(TYPE));
+    void* p = std::malloc(static_cast<size_t>(nCount) * sizeof(TYPE));
     if (p == nullptr && nCount != 0)
         AfxThrowMemoryException();
     return static_cast<TYPE*>(p);
@@ -270,7 +270,7 @@ void CArray<TYPE, ARG_TYPE>::Construct(TYPE* p, INT_PTR nCount)
 {
     if constexpr (std::is_trivially_default_constructible<TYPE>::value)
     {
-        std::memset((void*)p, 0, (size_t)nCount * sizeof(TYPE));
+        std::memset(static_cast<void*>(p), 0, static_cast<size_t>(nCount) * sizeof(TYPE));
     }
     else
     {
@@ -278,7 +278,7 @@ void CArray<TYPE, ARG_TYPE>::Construct(TYPE* p, INT_PTR nCount)
         try
         {
             for (; i < nCount; ++i)
-                ::new ((void*)(p + i)) TYPE();
+                ::new (static_cast<void*>(p + i)) TYPE();
         }
         catch (...)
         {
@@ -304,13 +304,14 @@ void CArray<TYPE, ARG_TYPE>::Relocate(TYPE* pDest, TYPE* pSrc, INT_PTR nCount)
     if constexpr (std::is_trivially_copyable<TYPE>::value)
     {
         if (nCount > 0)
-            std::memcpy((void*)pDest, (const void*)pSrc, (size_t)nCount * sizeof(TYPE));
+            std::memcpy(static_cast<void*>(pDest), static_cast<const void*>(pSrc),
+                        static_cast<size_t>(nCount) * sizeof(TYPE));
     }
     else
     {
         for (INT_PTR i = 0; i < nCount; ++i)
         {
-            ::new ((void*)(pDest + i)) TYPE(std::move(pSrc[i]));
+            ::new (static_cast<void*>(pDest + i)) TYPE(std::move(pSrc[i]));
             pSrc[i].~TYPE();
         }
     }
@@ -425,7 +426,7 @@ INT_PTR CArray<TYPE, ARG_TYPE>::Add(ARG_TYPE newElement)
     INT_PTR nIndex = m_nSize;
     if (m_nSize < m_nMaxSize)
     {
-        ::new ((void*)(m_pData + m_nSize)) TYPE(newElement);
+        ::new (static_cast<void*>(m_pData + m_nSize)) TYPE(newElement);
         ++m_nSize;
     }
     else
@@ -529,14 +530,14 @@ void CArray<TYPE, ARG_TYPE>::Serialize(CArchive& arIn)
     CObject::Serialize(arIn);
     if (ar.IsStoring())
     {
-        ar.WriteCount((DWORD_PTR)m_nSize);
+        ar.WriteCount(static_cast<DWORD_PTR>(m_nSize));
     }
     else
     {
         DWORD_PTR nNewSize = ar.ReadCount();
         if (nNewSize > 0x7FFFFFFF)
             AfxThrowArchiveException(CArchiveException::genericException);
-        SetSize((INT_PTR)nNewSize, -1);
+        SetSize(static_cast<INT_PTR>(nNewSize), -1);
     }
     SerializeElements(ar, m_pData, m_nSize);
 }
@@ -580,30 +581,30 @@ public:
 
     void RemoveAll();
 
-    POSITION GetHeadPosition() const { return (POSITION)m_pNodeHead; }
-    POSITION GetTailPosition() const { return (POSITION)m_pNodeTail; }
+    POSITION GetHeadPosition() const { return reinterpret_cast<POSITION>(m_pNodeHead); }
+    POSITION GetTailPosition() const { return reinterpret_cast<POSITION>(m_pNodeTail); }
     TYPE& GetNext(POSITION& rPosition)
     {
         CNode* pNode = NodeAt(rPosition);
-        rPosition = (POSITION)pNode->pNext;
+        rPosition = reinterpret_cast<POSITION>(pNode->pNext);
         return pNode->data;
     }
     const TYPE& GetNext(POSITION& rPosition) const
     {
         CNode* pNode = NodeAt(rPosition);
-        rPosition = (POSITION)pNode->pNext;
+        rPosition = reinterpret_cast<POSITION>(pNode->pNext);
         return pNode->data;
     }
     TYPE& GetPrev(POSITION& rPosition)
     {
         CNode* pNode = NodeAt(rPosition);
-        rPosition = (POSITION)pNode->pPrev;
+        rPosition = reinterpret_cast<POSITION>(pNode->pPrev);
         return pNode->data;
     }
     const TYPE& GetPrev(POSITION& rPosition) const
     {
         CNode* pNode = NodeAt(rPosition);
-        rPosition = (POSITION)pNode->pPrev;
+        rPosition = static_cast<POSITION>(pNode->pPrev);
         return pNode->data;
     }
 
@@ -655,7 +656,7 @@ typename CList<TYPE, ARG_TYPE>::CNode* CList<TYPE, ARG_TYPE>::NewNode(CNode* pPr
     static_assert(alignof(CNode) <= 8, "element alignment above 8 is not supported");
     if (m_pNodeFree == nullptr)
     {
-        CPlex* pNewBlock = CPlex::Create(m_pBlocks, (UINT_PTR)m_nBlockSize, sizeof(CNode));
+        CPlex* pNewBlock = CPlex::Create(m_pBlocks, static_cast<UINT_PTR>(m_nBlockSize), sizeof(CNode));
         CNode* pNode = static_cast<CNode*>(pNewBlock->data());
         pNode += m_nBlockSize - 1;
         for (INT_PTR i = m_nBlockSize - 1; i >= 0; --i, --pNode)
@@ -665,7 +666,7 @@ typename CList<TYPE, ARG_TYPE>::CNode* CList<TYPE, ARG_TYPE>::NewNode(CNode* pPr
         }
     }
     CNode* pNode = m_pNodeFree;
-    ::new ((void*)&pNode->data) TYPE(newElement); // may throw: node stays free
+    ::new (static_cast<void*>(&pNode->data)) TYPE(newElement); // may throw: node stays free
     m_pNodeFree = m_pNodeFree->pNext;
     pNode->pPrev = pPrev;
     pNode->pNext = pNext;
@@ -705,7 +706,7 @@ POSITION CList<TYPE, ARG_TYPE>::AddHead(ARG_TYPE newElement)
     else
         m_pNodeTail = pNewNode;
     m_pNodeHead = pNewNode;
-    return (POSITION)pNewNode;
+    return reinterpret_cast<POSITION>(pNewNode);
 }
 
 template <class TYPE, class ARG_TYPE>
@@ -717,7 +718,7 @@ POSITION CList<TYPE, ARG_TYPE>::AddTail(ARG_TYPE newElement)
     else
         m_pNodeHead = pNewNode;
     m_pNodeTail = pNewNode;
-    return (POSITION)pNewNode;
+    return reinterpret_cast<POSITION>(pNewNode);
 }
 
 template <class TYPE, class ARG_TYPE>
@@ -781,7 +782,7 @@ POSITION CList<TYPE, ARG_TYPE>::InsertBefore(POSITION position, ARG_TYPE newElem
     else
         m_pNodeHead = pNewNode;
     pOldNode->pPrev = pNewNode;
-    return (POSITION)pNewNode;
+    return reinterpret_cast<POSITION>(pNewNode);
 }
 
 template <class TYPE, class ARG_TYPE>
@@ -796,7 +797,7 @@ POSITION CList<TYPE, ARG_TYPE>::InsertAfter(POSITION position, ARG_TYPE newEleme
     else
         m_pNodeTail = pNewNode;
     pOldNode->pNext = pNewNode;
-    return (POSITION)pNewNode;
+    return reinterpret_cast<POSITION>(pNewNode);
 }
 
 template <class TYPE, class ARG_TYPE>
@@ -820,7 +821,7 @@ POSITION CList<TYPE, ARG_TYPE>::Find(ARG_TYPE searchValue, POSITION startAfter) 
     CNode* pNode = startAfter == nullptr ? m_pNodeHead : NodeAt(startAfter)->pNext;
     for (; pNode != nullptr; pNode = pNode->pNext)
         if (CompareElements(&pNode->data, &searchValue))
-            return (POSITION)pNode;
+            return reinterpret_cast<POSITION>(pNode);
     return nullptr;
 }
 
@@ -832,7 +833,7 @@ POSITION CList<TYPE, ARG_TYPE>::FindIndex(INT_PTR nIndex) const
     CNode* pNode = m_pNodeHead;
     while (nIndex--)
         pNode = pNode->pNext;
-    return (POSITION)pNode;
+    return reinterpret_cast<POSITION>(pNode);
 }
 
 template <class TYPE, class ARG_TYPE>
@@ -842,9 +843,9 @@ void CList<TYPE, ARG_TYPE>::Serialize(CArchive& arIn)
     CObject::Serialize(arIn);
     if (ar.IsStoring())
     {
-        ar.WriteCount((DWORD_PTR)m_nCount);
+        ar.WriteCount(static_cast<DWORD_PTR>(m_nCount));
         for (CNode* pNode = m_pNodeHead; pNode != nullptr; pNode = pNode->pNext)
-            SerializeElements(ar, &pNode->data, (INT_PTR)1);
+            SerializeElements(ar, &pNode->data, static_cast<INT_PTR>(1));
     }
     else
     {
@@ -852,7 +853,7 @@ void CList<TYPE, ARG_TYPE>::Serialize(CArchive& arIn)
         while (nNewCount--)
         {
             TYPE newData[1] = {};
-            SerializeElements(ar, newData, (INT_PTR)1);
+            SerializeElements(ar, newData, static_cast<INT_PTR>(1));
             AddTail(newData[0]);
         }
     }
@@ -1004,7 +1005,7 @@ typename CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::CAssoc* CMap<KEY, ARG_KEY, VALUE,
     static_assert(alignof(CAssoc) <= 8, "element alignment above 8 is not supported");
     if (m_pFreeList == nullptr)
     {
-        CPlex* newBlock = CPlex::Create(m_pBlocks, (UINT_PTR)m_nBlockSize, sizeof(CAssoc));
+        CPlex* newBlock = CPlex::Create(m_pBlocks, static_cast<UINT_PTR>(m_nBlockSize), sizeof(CAssoc));
         CAssoc* pAssoc = static_cast<CAssoc*>(newBlock->data());
         pAssoc += m_nBlockSize - 1;
         for (INT_PTR i = m_nBlockSize - 1; i >= 0; --i, --pAssoc)
@@ -1014,10 +1015,10 @@ typename CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::CAssoc* CMap<KEY, ARG_KEY, VALUE,
         }
     }
     CAssoc* pAssoc = m_pFreeList;
-    ::new ((void*)&pAssoc->key) KEY(key);
+    ::new (static_cast<void*>(&pAssoc->key)) KEY(key);
     try
     {
-        ::new ((void*)&pAssoc->value) VALUE();
+        ::new (static_cast<void*>(&pAssoc->value)) VALUE();
     }
     catch (...)
     {
@@ -1108,7 +1109,7 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::GetNextAssoc(POSITION& rNextPosition,
 {
     if (rNextPosition == nullptr || m_pHashTable == nullptr)
         AfxThrowInvalidArgException();
-    CAssoc* pAssocRet = (CAssoc*)rNextPosition;
+    CAssoc* pAssocRet = reinterpret_cast<CAssoc*>(rNextPosition);
     if (rNextPosition == BEFORE_START_POSITION)
     {
         pAssocRet = FirstAssoc(0);
@@ -1118,7 +1119,7 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::GetNextAssoc(POSITION& rNextPosition,
     CAssoc* pAssocNext = pAssocRet->pNext;
     if (pAssocNext == nullptr)
         pAssocNext = FirstAssoc(pAssocRet->nHashValue % m_nHashTableSize + 1);
-    rNextPosition = (POSITION)pAssocNext;
+    rNextPosition = reinterpret_cast<POSITION>(pAssocNext);
     rKey = pAssocRet->key;
     rValue = pAssocRet->value;
 }
@@ -1130,14 +1131,14 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::Serialize(CArchive& arIn)
     CObject::Serialize(arIn);
     if (ar.IsStoring())
     {
-        ar.WriteCount((DWORD_PTR)m_nCount);
+        ar.WriteCount(static_cast<DWORD_PTR>(m_nCount));
         if (m_nCount == 0)
             return;
         for (UINT nHash = 0; nHash < m_nHashTableSize; ++nHash)
             for (CAssoc* pAssoc = m_pHashTable[nHash]; pAssoc != nullptr; pAssoc = pAssoc->pNext)
             {
-                SerializeElements(ar, &pAssoc->key, (INT_PTR)1);
-                SerializeElements(ar, &pAssoc->value, (INT_PTR)1);
+                SerializeElements(ar, &pAssoc->key, static_cast<INT_PTR>(1));
+                SerializeElements(ar, &pAssoc->value, static_cast<INT_PTR>(1));
             }
     }
     else
@@ -1147,8 +1148,8 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::Serialize(CArchive& arIn)
         {
             KEY newKey[1] = {};
             VALUE newValue[1] = {};
-            SerializeElements(ar, newKey, (INT_PTR)1);
-            SerializeElements(ar, newValue, (INT_PTR)1);
+            SerializeElements(ar, newKey, static_cast<INT_PTR>(1));
+            SerializeElements(ar, newValue, static_cast<INT_PTR>(1));
             SetAt(newKey[0], newValue[0]);
         }
     }
@@ -1431,7 +1432,7 @@ public:
         typename BASE_CLASS::BASE_KEY key;
         typename BASE_CLASS::BASE_VALUE value;
         BASE_CLASS::GetNextAssoc(rPosition, key, value);
-        rKey = (KEY)key;
+        rKey = static_cast<KEY>(key);
         rValue = static_cast<VALUE>(value);
     }
 };

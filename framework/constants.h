@@ -45,10 +45,10 @@
 // Command notification codes for CCmdTarget::OnCmdMsg
 
 #define CN_COMMAND 0
-#define CN_UPDATE_COMMAND_UI ((UINT)(-1))
-#define CN_EVENT ((UINT)(-2))
-#define CN_OLEVERB ((UINT)(-3))
-#define CN_OLE_UNREGISTER ((UINT)(-4))
+#define CN_UPDATE_COMMAND_UI (static_cast<UINT>(-1))
+#define CN_EVENT (static_cast<UINT>(-2))
+#define CN_OLEVERB (static_cast<UINT>(-3))
+#define CN_OLE_UNREGISTER (static_cast<UINT>(-4))
 
 // ---------------------------------------------------------------------------
 // Standard window ids

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#define AFX_CTL_SEND(msg, w, l) ::SendMessageA(m_hWnd, (msg), (WPARAM)(w), (LPARAM)(l))
+#define AFX_CTL_SEND(msg, w, l) ::SendMessageA(m_hWnd, (msg), AfxToWParam(w), AfxToLParam(l))
 
 namespace {
 
@@ -114,7 +114,7 @@ int CEdit::GetLine(int nIndex, LPTSTR lpszBuffer, int nMaxLength) const
     if (lpszBuffer == nullptr || nMaxLength < static_cast<int>(sizeof(WORD)))
         return 0;
     *reinterpret_cast<LPWORD>(lpszBuffer) = static_cast<WORD>(AfxMin(nMaxLength, 0xFFFF));
-    return (int)AFX_CTL_SEND(EM_GETLINE, nIndex, lpszBuffer);
+    return static_cast<int>(AFX_CTL_SEND(EM_GETLINE, nIndex, lpszBuffer));
 }
 
 // ---------------------------------------------------------------------------
@@ -127,7 +127,7 @@ BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
 
 UINT CListBox::ItemFromPoint(CPoint pt, BOOL& bOutside) const
 {
-    const DWORD dw = (DWORD)AFX_CTL_SEND(LB_ITEMFROMPOINT, 0, MAKELPARAM(pt.x, pt.y));
+    const DWORD dw = static_cast<DWORD>(AFX_CTL_SEND(LB_ITEMFROMPOINT, 0, MAKELPARAM(pt.x, pt.y)));
     bOutside = HIWORD(dw) != 0;
     return LOWORD(dw);
 }
@@ -135,12 +135,12 @@ UINT CListBox::ItemFromPoint(CPoint pt, BOOL& bOutside) const
 int CListBox::SelItemRange(BOOL bSelect, int nFirstItem, int nLastItem)
 {
     if (nFirstItem >= 0 && nLastItem >= nFirstItem && nLastItem <= 0xFFFF)
-        return (int)AFX_CTL_SEND(LB_SELITEMRANGE, bSelect, MAKELONG(nFirstItem, nLastItem));
+        return static_cast<int>(AFX_CTL_SEND(LB_SELITEMRANGE, bSelect, MAKELONG(nFirstItem, nLastItem)));
     // Beyond 16-bit indexes, item by item (LB_SELITEMRANGEEX cannot
     // deselect a single item: equal bounds select it).
     int nResult = LB_ERR;
     for (int i = nFirstItem; i <= nLastItem; i++)
-        if ((nResult = (int)AFX_CTL_SEND(LB_SETSEL, bSelect, i)) == LB_ERR)
+        if ((nResult = static_cast<int>(AFX_CTL_SEND(LB_SETSEL, bSelect, i))) == LB_ERR)
             break;
     return nResult;
 }
@@ -750,18 +750,18 @@ BOOL CHeaderCtrl::GetOrderArray(LPINT piArray, int iCount) const
         iCount = GetItemCount();
     if (iCount <= 0 || piArray == nullptr)
         return FALSE;
-    return (BOOL)AFX_CTL_SEND(HDM_GETORDERARRAY, iCount, piArray);
+    return static_cast<BOOL>(AFX_CTL_SEND(HDM_GETORDERARRAY, iCount, piArray));
 }
 
 CImageList* CHeaderCtrl::SetImageList(CImageList* pImageList)
 {
-    return CImageList::FromHandle(
-        (HIMAGELIST)AFX_CTL_SEND(HDM_SETIMAGELIST, 0, pImageList ? pImageList->m_hImageList : nullptr));
+    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(
+        AFX_CTL_SEND(HDM_SETIMAGELIST, 0, pImageList ? pImageList->m_hImageList : nullptr)));
 }
 
 CImageList* CHeaderCtrl::GetImageList() const
 {
-    return CImageList::FromHandle((HIMAGELIST)AFX_CTL_SEND(HDM_GETIMAGELIST, 0, 0));
+    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(AFX_CTL_SEND(HDM_GETIMAGELIST, 0, 0)));
 }
 
 void CHeaderCtrl::DrawItem(LPDRAWITEMSTRUCT)
@@ -794,13 +794,13 @@ BOOL CListCtrl::CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd*
 
 CImageList* CListCtrl::GetImageList(int nImageList) const
 {
-    return CImageList::FromHandle((HIMAGELIST)AFX_CTL_SEND(LVM_GETIMAGELIST, nImageList, 0));
+    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(AFX_CTL_SEND(LVM_GETIMAGELIST, nImageList, 0)));
 }
 
 CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 {
-    return CImageList::FromHandle(
-        (HIMAGELIST)AFX_CTL_SEND(LVM_SETIMAGELIST, nImageListType, pImageList ? pImageList->m_hImageList : nullptr));
+    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(
+        AFX_CTL_SEND(LVM_SETIMAGELIST, nImageListType, pImageList ? pImageList->m_hImageList : nullptr)));
 }
 
 BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage, UINT nState, UINT nStateMask,
@@ -815,13 +815,13 @@ BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, i
     lvi.pszText = const_cast<LPSTR>(lpszItem);
     lvi.iImage = nImage;
     lvi.lParam = lParam;
-    return (BOOL)AFX_CTL_SEND(LVM_SETITEMA, 0, &lvi);
+    return static_cast<BOOL>(AFX_CTL_SEND(LVM_SETITEMA, 0, &lvi));
 }
 
 BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const
 {
     lpRect->left = static_cast<LONG>(nCode);
-    return (BOOL)AFX_CTL_SEND(LVM_GETITEMRECT, nItem, lpRect);
+    return static_cast<BOOL>(AFX_CTL_SEND(LVM_GETITEMRECT, nItem, lpRect));
 }
 
 BOOL CListCtrl::GetSubItemRect(int iItem, int iSubItem, int nArea, CRect& ref) const
@@ -829,7 +829,7 @@ BOOL CListCtrl::GetSubItemRect(int iItem, int iSubItem, int nArea, CRect& ref) c
     RECT rect;
     rect.top = iSubItem;
     rect.left = nArea;
-    const BOOL bRet = (BOOL)AFX_CTL_SEND(LVM_GETSUBITEMRECT, iItem, &rect);
+    const BOOL bRet = static_cast<BOOL>(AFX_CTL_SEND(LVM_GETSUBITEMRECT, iItem, &rect));
     if (bRet)
         ref = rect;
     return bRet;
@@ -837,7 +837,7 @@ BOOL CListCtrl::GetSubItemRect(int iItem, int iSubItem, int nArea, CRect& ref) c
 
 CEdit* CListCtrl::GetEditControl() const
 {
-    return static_cast<CEdit*>(CWnd::FromHandle((HWND)AFX_CTL_SEND(LVM_GETEDITCONTROL, 0, 0)));
+    return static_cast<CEdit*>(CWnd::FromHandle(reinterpret_cast<HWND>(AFX_CTL_SEND(LVM_GETEDITCONTROL, 0, 0))));
 }
 
 BOOL CListCtrl::GetColumnOrderArray(LPINT piArray, int iCount) const
@@ -849,7 +849,7 @@ BOOL CListCtrl::GetColumnOrderArray(LPINT piArray, int iCount) const
     }
     if (iCount <= 0 || piArray == nullptr)
         return FALSE;
-    return (BOOL)AFX_CTL_SEND(LVM_GETCOLUMNORDERARRAY, iCount, piArray);
+    return static_cast<BOOL>(AFX_CTL_SEND(LVM_GETCOLUMNORDERARRAY, iCount, piArray));
 }
 
 BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask)
@@ -857,7 +857,7 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask)
     LVITEMA lvi = {};
     lvi.stateMask = nMask;
     lvi.state = nState;
-    return (BOOL)AFX_CTL_SEND(LVM_SETITEMSTATE, nItem, &lvi);
+    return static_cast<BOOL>(AFX_CTL_SEND(LVM_SETITEMSTATE, nItem, &lvi));
 }
 
 int CListCtrl::GetItemText(int nItem, int nSubItem, LPTSTR lpszText, int nLen) const
@@ -869,7 +869,7 @@ int CListCtrl::GetItemText(int nItem, int nSubItem, LPTSTR lpszText, int nLen) c
     lvi.cchTextMax = nLen;
     lvi.pszText = lpszText;
     lpszText[0] = '\0';
-    const int nRes = (int)AFX_CTL_SEND(LVM_GETITEMTEXTA, nItem, &lvi);
+    const int nRes = static_cast<int>(AFX_CTL_SEND(LVM_GETITEMTEXTA, nItem, &lvi));
     // A text that does not fit may come back unterminated: cut it.
     if (nRes >= nLen)
     {
@@ -893,7 +893,7 @@ CString CListCtrl::GetItemText(int nItem, int nSubItem) const
         nLen *= 2;
         lvi.cchTextMax = nLen;
         lvi.pszText = str.GetBuffer(nLen);
-        nRes = (int)AFX_CTL_SEND(LVM_GETITEMTEXTA, nItem, &lvi);
+        nRes = static_cast<int>(AFX_CTL_SEND(LVM_GETITEMTEXTA, nItem, &lvi));
         str.ReleaseBuffer(AfxMax(0, AfxMin(nRes, nLen - 1)));
     } while (nRes >= nLen - 1 && nLen < 0x100000);
     return str;
@@ -904,7 +904,7 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText)
     LVITEMA lvi = {};
     lvi.iSubItem = nSubItem;
     lvi.pszText = const_cast<LPSTR>(lpszText);
-    return (BOOL)AFX_CTL_SEND(LVM_SETITEMTEXTA, nItem, &lvi);
+    return static_cast<BOOL>(AFX_CTL_SEND(LVM_SETITEMTEXTA, nItem, &lvi));
 }
 
 BOOL CListCtrl::SetItemData(int nItem, DWORD_PTR dwData)
@@ -923,7 +923,7 @@ DWORD_PTR CListCtrl::GetItemData(int nItem) const
 
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const
 {
-    HWND hWnd = (HWND)AFX_CTL_SEND(LVM_GETHEADER, 0, 0);
+    HWND hWnd = reinterpret_cast<HWND>(AFX_CTL_SEND(LVM_GETHEADER, 0, 0));
     return static_cast<CHeaderCtrl*>(CWnd::FromHandle(hWnd));
 }
 
@@ -948,14 +948,14 @@ int CListCtrl::InsertItem(UINT nMask, int nItem, LPCTSTR lpszItem, UINT nState, 
     lvi.pszText = const_cast<LPSTR>(lpszItem);
     lvi.iImage = nImage;
     lvi.lParam = lParam;
-    return (int)AFX_CTL_SEND(LVM_INSERTITEMA, 0, &lvi);
+    return static_cast<int>(AFX_CTL_SEND(LVM_INSERTITEMA, 0, &lvi));
 }
 
 int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const
 {
     LVHITTESTINFO hti = {};
     hti.pt = pt;
-    const int nRes = (int)AFX_CTL_SEND(LVM_HITTEST, 0, &hti);
+    const int nRes = static_cast<int>(AFX_CTL_SEND(LVM_HITTEST, 0, &hti));
     if (pFlags != nullptr)
         *pFlags = hti.flags;
     return nRes;
@@ -963,7 +963,7 @@ int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const
 
 CEdit* CListCtrl::EditLabel(int nItem)
 {
-    return static_cast<CEdit*>(CWnd::FromHandle((HWND)AFX_CTL_SEND(LVM_EDITLABELA, nItem, 0)));
+    return static_cast<CEdit*>(CWnd::FromHandle(reinterpret_cast<HWND>(AFX_CTL_SEND(LVM_EDITLABELA, nItem, 0))));
 }
 
 int CListCtrl::InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat, int nWidth, int nSubItem)
@@ -982,12 +982,12 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat, in
         column.mask |= LVCF_SUBITEM;
         column.iSubItem = nSubItem;
     }
-    return (int)AFX_CTL_SEND(LVM_INSERTCOLUMNA, nCol, &column);
+    return static_cast<int>(AFX_CTL_SEND(LVM_INSERTCOLUMNA, nCol, &column));
 }
 
 CImageList* CListCtrl::CreateDragImage(int nItem, LPPOINT lpPoint)
 {
-    HIMAGELIST hImageList = (HIMAGELIST)AFX_CTL_SEND(LVM_CREATEDRAGIMAGE, nItem, lpPoint);
+    HIMAGELIST hImageList = reinterpret_cast<HIMAGELIST>(AFX_CTL_SEND(LVM_CREATEDRAGIMAGE, nItem, lpPoint));
     if (hImageList == nullptr)
         return nullptr;
     CImageList* pImageList = new CImageList;
@@ -1022,18 +1022,18 @@ BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) cons
 {
     // The item handle goes in the first bytes of the rectangle.
     *reinterpret_cast<HTREEITEM*>(lpRect) = hItem;
-    return (BOOL)AFX_CTL_SEND(TVM_GETITEMRECT, bTextOnly, lpRect);
+    return static_cast<BOOL>(AFX_CTL_SEND(TVM_GETITEMRECT, bTextOnly, lpRect));
 }
 
 CImageList* CTreeCtrl::GetImageList(int nImageList) const
 {
-    return CImageList::FromHandle((HIMAGELIST)AFX_CTL_SEND(TVM_GETIMAGELIST, nImageList, 0));
+    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(AFX_CTL_SEND(TVM_GETIMAGELIST, nImageList, 0)));
 }
 
 CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 {
-    return CImageList::FromHandle(
-        (HIMAGELIST)AFX_CTL_SEND(TVM_SETIMAGELIST, nImageListType, pImageList ? pImageList->m_hImageList : nullptr));
+    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(
+        AFX_CTL_SEND(TVM_SETIMAGELIST, nImageListType, pImageList ? pImageList->m_hImageList : nullptr)));
 }
 
 CString CTreeCtrl::GetItemText(HTREEITEM hItem) const
@@ -1076,7 +1076,7 @@ BOOL CTreeCtrl::GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) 
     TVITEMA item = {};
     item.hItem = hItem;
     item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    const BOOL bRes = (BOOL)AFX_CTL_SEND(TVM_GETITEMA, 0, &item);
+    const BOOL bRes = static_cast<BOOL>(AFX_CTL_SEND(TVM_GETITEMA, 0, &item));
     if (bRes)
     {
         nImage = item.iImage;
@@ -1106,7 +1106,7 @@ BOOL CTreeCtrl::SetItem(HTREEITEM hItem, UINT nMask, LPCTSTR lpszItem, int nImag
     item.state = nState;
     item.stateMask = nStateMask;
     item.lParam = lParam;
-    return (BOOL)AFX_CTL_SEND(TVM_SETITEMA, 0, &item);
+    return static_cast<BOOL>(AFX_CTL_SEND(TVM_SETITEMA, 0, &item));
 }
 
 BOOL CTreeCtrl::SetItemText(HTREEITEM hItem, LPCTSTR lpszItem)
@@ -1140,7 +1140,7 @@ BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const
 
 CEdit* CTreeCtrl::GetEditControl() const
 {
-    return static_cast<CEdit*>(CWnd::FromHandle((HWND)AFX_CTL_SEND(TVM_GETEDITCONTROL, 0, 0)));
+    return static_cast<CEdit*>(CWnd::FromHandle(reinterpret_cast<HWND>(AFX_CTL_SEND(TVM_GETEDITCONTROL, 0, 0))));
 }
 
 HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nSelectedImage, UINT nState,
@@ -1156,7 +1156,7 @@ HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nS
     tvis.item.state = nState;
     tvis.item.stateMask = nStateMask;
     tvis.item.lParam = lParam;
-    return (HTREEITEM)AFX_CTL_SEND(TVM_INSERTITEMA, 0, &tvis);
+    return reinterpret_cast<HTREEITEM>(AFX_CTL_SEND(TVM_INSERTITEMA, 0, &tvis));
 }
 
 HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, HTREEITEM hParent, HTREEITEM hInsertAfter)
@@ -1173,14 +1173,14 @@ HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage
 
 CEdit* CTreeCtrl::EditLabel(HTREEITEM hItem)
 {
-    return static_cast<CEdit*>(CWnd::FromHandle((HWND)AFX_CTL_SEND(TVM_EDITLABELA, 0, hItem)));
+    return static_cast<CEdit*>(CWnd::FromHandle(reinterpret_cast<HWND>(AFX_CTL_SEND(TVM_EDITLABELA, 0, hItem))));
 }
 
 HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const
 {
     TVHITTESTINFO hti = {};
     hti.pt = pt;
-    HTREEITEM h = (HTREEITEM)AFX_CTL_SEND(TVM_HITTEST, 0, &hti);
+    HTREEITEM h = reinterpret_cast<HTREEITEM>(AFX_CTL_SEND(TVM_HITTEST, 0, &hti));
     if (pFlags != nullptr)
         *pFlags = hti.flags;
     return h;
@@ -1188,7 +1188,7 @@ HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const
 
 CImageList* CTreeCtrl::CreateDragImage(HTREEITEM hItem)
 {
-    HIMAGELIST hImageList = (HIMAGELIST)AFX_CTL_SEND(TVM_CREATEDRAGIMAGE, 0, hItem);
+    HIMAGELIST hImageList = reinterpret_cast<HIMAGELIST>(AFX_CTL_SEND(TVM_CREATEDRAGIMAGE, 0, hItem));
     if (hImageList == nullptr)
         return nullptr;
     CImageList* pImageList = new CImageList;
@@ -1206,13 +1206,13 @@ BOOL CTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
 
 CImageList* CTabCtrl::GetImageList() const
 {
-    return CImageList::FromHandle((HIMAGELIST)AFX_CTL_SEND(TCM_GETIMAGELIST, 0, 0));
+    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(AFX_CTL_SEND(TCM_GETIMAGELIST, 0, 0)));
 }
 
 CImageList* CTabCtrl::SetImageList(CImageList* pImageList)
 {
-    return CImageList::FromHandle(
-        (HIMAGELIST)AFX_CTL_SEND(TCM_SETIMAGELIST, 0, pImageList ? pImageList->m_hImageList : nullptr));
+    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(
+        AFX_CTL_SEND(TCM_SETIMAGELIST, 0, pImageList ? pImageList->m_hImageList : nullptr)));
 }
 
 LONG CTabCtrl::InsertItem(int nItem, LPCTSTR lpszItem)
@@ -1220,7 +1220,7 @@ LONG CTabCtrl::InsertItem(int nItem, LPCTSTR lpszItem)
     TCITEMA item = {};
     item.mask = TCIF_TEXT;
     item.pszText = const_cast<LPSTR>(lpszItem);
-    return (LONG)AFX_CTL_SEND(TCM_INSERTITEMA, nItem, &item);
+    return static_cast<LONG>(AFX_CTL_SEND(TCM_INSERTITEMA, nItem, &item));
 }
 
 LONG CTabCtrl::InsertItem(int nItem, LPCTSTR lpszItem, int nImage)
@@ -1229,7 +1229,7 @@ LONG CTabCtrl::InsertItem(int nItem, LPCTSTR lpszItem, int nImage)
     item.mask = TCIF_TEXT | TCIF_IMAGE;
     item.pszText = const_cast<LPSTR>(lpszItem);
     item.iImage = nImage;
-    return (LONG)AFX_CTL_SEND(TCM_INSERTITEMA, nItem, &item);
+    return static_cast<LONG>(AFX_CTL_SEND(TCM_INSERTITEMA, nItem, &item));
 }
 
 void CTabCtrl::DrawItem(LPDRAWITEMSTRUCT)
@@ -1293,7 +1293,7 @@ BOOL CToolTipCtrl::AddTool(CWnd* pWnd, UINT nIDText, LPCRECT lpRectTool, UINT_PT
         ti.rect = *lpRectTool;
     ti.hinst = AfxFindResourceHandle(MAKEINTRESOURCEA((nIDText >> 4) + 1), RT_STRING);
     ti.lpszText = MAKEINTRESOURCEA(nIDText);
-    return (BOOL)AFX_CTL_SEND(TTM_ADDTOOLA, 0, &ti);
+    return static_cast<BOOL>(AFX_CTL_SEND(TTM_ADDTOOLA, 0, &ti));
 }
 
 BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCTSTR lpszText, LPCRECT lpRectTool, UINT_PTR nIDTool)
@@ -1303,7 +1303,7 @@ BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCTSTR lpszText, LPCRECT lpRectTool, UIN
     if (lpRectTool != nullptr)
         ti.rect = *lpRectTool;
     ti.lpszText = const_cast<LPSTR>(lpszText);
-    return (BOOL)AFX_CTL_SEND(TTM_ADDTOOLA, 0, &ti);
+    return static_cast<BOOL>(AFX_CTL_SEND(TTM_ADDTOOLA, 0, &ti));
 }
 
 void CToolTipCtrl::DelTool(CWnd* pWnd, UINT_PTR nIDTool)
@@ -1329,7 +1329,7 @@ void CToolTipCtrl::GetText(CString& str, CWnd* pWnd, UINT_PTR nIDTool) const
 BOOL CToolTipCtrl::GetToolInfo(TOOLINFO& ToolInfo, CWnd* pWnd, UINT_PTR nIDTool) const
 {
     FillInToolInfo(ToolInfo, pWnd, nIDTool);
-    return (BOOL)AFX_CTL_SEND(TTM_GETTOOLINFOA, 0, &ToolInfo);
+    return static_cast<BOOL>(AFX_CTL_SEND(TTM_GETTOOLINFOA, 0, &ToolInfo));
 }
 
 void CToolTipCtrl::SetToolRect(CWnd* pWnd, UINT_PTR nIDTool, LPCRECT lpRect)
@@ -1380,7 +1380,7 @@ BOOL CStatusBarCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, U
 
 int CStatusBarCtrl::GetTextLength(int nPane, int* pType) const
 {
-    const DWORD dw = (DWORD)AFX_CTL_SEND(SB_GETTEXTLENGTHA, nPane, 0);
+    const DWORD dw = static_cast<DWORD>(AFX_CTL_SEND(SB_GETTEXTLENGTHA, nPane, 0));
     if (pType != nullptr)
         *pType = HIWORD(dw);
     return LOWORD(dw);
@@ -1390,7 +1390,7 @@ CString CStatusBarCtrl::GetText(int nPane, int* pType) const
 {
     CString str;
     const int nLen = GetTextLength(nPane, pType);
-    const DWORD dw = (DWORD)AFX_CTL_SEND(SB_GETTEXTA, nPane, str.GetBuffer(nLen + 1));
+    const DWORD dw = static_cast<DWORD>(AFX_CTL_SEND(SB_GETTEXTA, nPane, str.GetBuffer(nLen + 1)));
     str.ReleaseBuffer(AfxMin<int>(LOWORD(dw), nLen));
     return str;
 }
@@ -1403,7 +1403,7 @@ BOOL CIPAddressCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, U
 int CIPAddressCtrl::GetAddress(BYTE& nField0, BYTE& nField1, BYTE& nField2, BYTE& nField3) const
 {
     DWORD dwAddress = 0;
-    const int nResult = (int)AFX_CTL_SEND(IPM_GETADDRESS, 0, &dwAddress);
+    const int nResult = static_cast<int>(AFX_CTL_SEND(IPM_GETADDRESS, 0, &dwAddress));
     nField0 = static_cast<BYTE>(FIRST_IPADDRESS(dwAddress));
     nField1 = static_cast<BYTE>(SECOND_IPADDRESS(dwAddress));
     nField2 = static_cast<BYTE>(THIRD_IPADDRESS(dwAddress));

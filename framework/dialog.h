@@ -191,7 +191,7 @@ public:
     CPtrArray m_pages; // CPropertyPage*, in order
 
     // Modeless sheet (PSH_MODELESS); dwStyle -1 keeps the standard style.
-    virtual BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = (DWORD)-1, DWORD dwExStyle = 0);
+    virtual BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = static_cast<DWORD>(-1), DWORD dwExStyle = 0);
     // Modal run with the framework's own loop; the ID of the button that
     // closed the sheet (IDOK, IDCANCEL), or -1 when it could not be created.
     virtual INT_PTR DoModal();

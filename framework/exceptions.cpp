@@ -26,7 +26,7 @@ BOOL CopyMessage(LPCTSTR lpszText, LPTSTR lpszError, UINT nMaxError)
 {
     if (lpszError == nullptr || nMaxError == 0)
         return FALSE;
-    lstrcpynA(lpszError, lpszText != nullptr ? lpszText : "", (int)nMaxError);
+    lstrcpynA(lpszError, lpszText != nullptr ? lpszText : "", static_cast<int>(nMaxError));
     return lpszText != nullptr && *lpszText != '\0';
 }
 
@@ -140,12 +140,12 @@ BOOL COleException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHe
         *pnHelpContext = 0;
     if (lpszError == nullptr || nMaxError == 0)
         return FALSE;
-    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, (DWORD)m_sc, 0,
-                               lpszError, nMaxError, nullptr);
+    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                               static_cast<DWORD>(m_sc), 0, lpszError, nMaxError, nullptr);
     if (n == 0)
     {
         CString s;
-        s.Format("Erro OLE 0x%08lX.", (unsigned long)m_sc);
+        s.Format("Erro OLE 0x%08lX.", static_cast<unsigned long>(m_sc));
         return CopyMessage(s, lpszError, nMaxError);
     }
     return TRUE;
@@ -187,12 +187,12 @@ BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT 
     };
     if (pnHelpContext != nullptr)
         *pnHelpContext = 0;
-    LPCTSTR text =
-        (m_cause >= 0 && m_cause < (int)(sizeof s_texts / sizeof s_texts[0])) ? s_texts[m_cause] : s_texts[1];
+    LPCTSTR text = (m_cause >= 0 && m_cause < static_cast<int>(sizeof s_texts / sizeof s_texts[0])) ? s_texts[m_cause]
+                                                                                                    : s_texts[1];
     if (m_strFileName.IsEmpty())
         return CopyMessage(text, lpszError, nMaxError);
     CString s;
-    s.Format("%s\n%s", (LPCTSTR)m_strFileName, text);
+    s.Format("%s\n%s", static_cast<LPCTSTR>(m_strFileName), text);
     return CopyMessage(s, lpszError, nMaxError);
 }
 
@@ -223,12 +223,12 @@ BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnH
     };
     if (pnHelpContext != nullptr)
         *pnHelpContext = 0;
-    LPCTSTR text =
-        (m_cause >= 0 && m_cause < (int)(sizeof s_texts / sizeof s_texts[0])) ? s_texts[m_cause] : s_texts[1];
+    LPCTSTR text = (m_cause >= 0 && m_cause < static_cast<int>(sizeof s_texts / sizeof s_texts[0])) ? s_texts[m_cause]
+                                                                                                    : s_texts[1];
     if (m_strFileName.IsEmpty())
         return CopyMessage(text, lpszError, nMaxError);
     CString s;
-    s.Format("%s\n%s", (LPCTSTR)m_strFileName, text);
+    s.Format("%s\n%s", static_cast<LPCTSTR>(m_strFileName), text);
     return CopyMessage(s, lpszError, nMaxError);
 }
 

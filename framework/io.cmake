@@ -1,6 +1,7 @@
-# Files, archives, synchronisation objects and dates.
+# Files, archives, synchronisation objects, dates and registry keys.
 list(APPEND FRAMEWORK_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/sync.cpp
   ${CMAKE_CURRENT_LIST_DIR}/datetime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/archive.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/archive.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/registry_key.cpp)

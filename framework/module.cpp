@@ -62,7 +62,7 @@ int AFXAPI AfxLoadString(UINT nID, LPTSTR lpszBuf, UINT nMaxBuf)
     HINSTANCE hInst = AfxFindStringResourceHandle(nID);
     if (hInst == nullptr)
         return 0;
-    int n = ::LoadStringA(hInst, nID, lpszBuf, (int)nMaxBuf);
+    int n = ::LoadStringA(hInst, nID, lpszBuf, static_cast<int>(nMaxBuf));
     if (n <= 0)
     {
         lpszBuf[0] = '\0';

@@ -220,84 +220,127 @@ protected:                                               \
 // ---------------------------------------------------------------------------
 // Commands, control notifications and WM_NOTIFY
 
-#define ON_COMMAND(id, memberFxn)         \
-    {WM_COMMAND, CN_COMMAND,  (WORD)(id), \
-     (WORD)(id), AfxSigCmd_v, AfxMsgCast(static_cast<void (CCmdTarget::*)()>(memberFxn))},
-#define ON_COMMAND_RANGE(id, idLast, memberFxn)   \
-    {WM_COMMAND,     CN_COMMAND,      (WORD)(id), \
-     (WORD)(idLast), AfxSigCmd_RANGE, AfxMsgCast(static_cast<void (CCmdTarget::*)(UINT)>(memberFxn))},
-#define ON_COMMAND_EX(id, memberFxn)       \
-    {WM_COMMAND, CN_COMMAND,   (WORD)(id), \
-     (WORD)(id), AfxSigCmd_EX, AfxMsgCast(static_cast<BOOL (CCmdTarget::*)(UINT)>(memberFxn))},
+#define ON_COMMAND(id, memberFxn) \
+    {WM_COMMAND,                  \
+     CN_COMMAND,                  \
+     static_cast<WORD>(id),       \
+     static_cast<WORD>(id),       \
+     AfxSigCmd_v,                 \
+     AfxMsgCast(static_cast<void (CCmdTarget::*)()>(memberFxn))},
+#define ON_COMMAND_RANGE(id, idLast, memberFxn) \
+    {WM_COMMAND,                                \
+     CN_COMMAND,                                \
+     static_cast<WORD>(id),                     \
+     static_cast<WORD>(idLast),                 \
+     AfxSigCmd_RANGE,                           \
+     AfxMsgCast(static_cast<void (CCmdTarget::*)(UINT)>(memberFxn))},
+#define ON_COMMAND_EX(id, memberFxn) \
+    {WM_COMMAND,                     \
+     CN_COMMAND,                     \
+     static_cast<WORD>(id),          \
+     static_cast<WORD>(id),          \
+     AfxSigCmd_EX,                   \
+     AfxMsgCast(static_cast<BOOL (CCmdTarget::*)(UINT)>(memberFxn))},
 #define ON_COMMAND_EX_RANGE(id, idLast, memberFxn) \
-    {WM_COMMAND,     CN_COMMAND,   (WORD)(id),     \
-     (WORD)(idLast), AfxSigCmd_EX, AfxMsgCast(static_cast<BOOL (CCmdTarget::*)(UINT)>(memberFxn))},
-#define ON_UPDATE_COMMAND_UI(id, memberFxn)        \
-    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (WORD)(id), \
-     (WORD)(id), AfxSigCmdUI,          AfxMsgCast(static_cast<void (CCmdTarget::*)(CCmdUI*)>(memberFxn))},
+    {WM_COMMAND,                                   \
+     CN_COMMAND,                                   \
+     static_cast<WORD>(id),                        \
+     static_cast<WORD>(idLast),                    \
+     AfxSigCmd_EX,                                 \
+     AfxMsgCast(static_cast<BOOL (CCmdTarget::*)(UINT)>(memberFxn))},
+#define ON_UPDATE_COMMAND_UI(id, memberFxn) \
+    {WM_COMMAND,                            \
+     CN_UPDATE_COMMAND_UI,                  \
+     static_cast<WORD>(id),                 \
+     static_cast<WORD>(id),                 \
+     AfxSigCmdUI,                           \
+     AfxMsgCast(static_cast<void (CCmdTarget::*)(CCmdUI*)>(memberFxn))},
 #define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn) \
-    {WM_COMMAND,     CN_UPDATE_COMMAND_UI, (WORD)(id),    \
-     (WORD)(idLast), AfxSigCmdUI,          AfxMsgCast(static_cast<void (CCmdTarget::*)(CCmdUI*)>(memberFxn))},
+    {WM_COMMAND,                                          \
+     CN_UPDATE_COMMAND_UI,                                \
+     static_cast<WORD>(id),                               \
+     static_cast<WORD>(idLast),                           \
+     AfxSigCmdUI,                                         \
+     AfxMsgCast(static_cast<void (CCmdTarget::*)(CCmdUI*)>(memberFxn))},
 
-#define ON_CONTROL(wNotifyCode, id, memberFxn)    \
-    {WM_COMMAND, (WORD)(wNotifyCode), (WORD)(id), \
-     (WORD)(id), AfxSigCmd_v,         AfxMsgCast(static_cast<void (CCmdTarget::*)()>(memberFxn))},
+#define ON_CONTROL(wNotifyCode, id, memberFxn) \
+    {WM_COMMAND,                               \
+     static_cast<WORD>(wNotifyCode),           \
+     static_cast<WORD>(id),                    \
+     static_cast<WORD>(id),                    \
+     AfxSigCmd_v,                              \
+     AfxMsgCast(static_cast<void (CCmdTarget::*)()>(memberFxn))},
 #define ON_CONTROL_RANGE(wNotifyCode, id, idLast, memberFxn) \
-    {WM_COMMAND,     (WORD)(wNotifyCode), (WORD)(id),        \
-     (WORD)(idLast), AfxSigCmd_RANGE,     AfxMsgCast(static_cast<void (CCmdTarget::*)(UINT)>(memberFxn))},
+    {WM_COMMAND,                                             \
+     static_cast<WORD>(wNotifyCode),                         \
+     static_cast<WORD>(id),                                  \
+     static_cast<WORD>(idLast),                              \
+     AfxSigCmd_RANGE,                                        \
+     AfxMsgCast(static_cast<void (CCmdTarget::*)(UINT)>(memberFxn))},
 
-#define ON_NOTIFY(wNotifyCode, id, memberFxn)     \
-    {                                             \
-        WM_NOTIFY,      (WORD)(int)(wNotifyCode), \
-        (WORD)(id),     (WORD)(id),               \
-        AfxSigNotify_v, AfxMsgCast(static_cast<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(memberFxn))},
+#define ON_NOTIFY(wNotifyCode, id, memberFxn)          \
+    {WM_NOTIFY,                                        \
+     static_cast<WORD>(static_cast<int>(wNotifyCode)), \
+     static_cast<WORD>(id),                            \
+     static_cast<WORD>(id),                            \
+     AfxSigNotify_v,                                   \
+     AfxMsgCast(static_cast<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(memberFxn))},
 #define ON_NOTIFY_RANGE(wNotifyCode, id, idLast, memberFxn) \
-    {WM_NOTIFY,          (WORD)(int)(wNotifyCode),          \
-     (WORD)(id),         (WORD)(idLast),                    \
-     AfxSigNotify_RANGE, AfxMsgCast(static_cast<void (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(memberFxn))},
-#define ON_NOTIFY_EX(wNotifyCode, id, memberFxn) \
-    {WM_NOTIFY,       (WORD)(int)(wNotifyCode),  \
-     (WORD)(id),      (WORD)(id),                \
-     AfxSigNotify_EX, AfxMsgCast(static_cast<BOOL (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(memberFxn))},
+    {WM_NOTIFY,                                             \
+     static_cast<WORD>(static_cast<int>(wNotifyCode)),      \
+     static_cast<WORD>(id),                                 \
+     static_cast<WORD>(idLast),                             \
+     AfxSigNotify_RANGE,                                    \
+     AfxMsgCast(static_cast<void (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(memberFxn))},
+#define ON_NOTIFY_EX(wNotifyCode, id, memberFxn)       \
+    {WM_NOTIFY,                                        \
+     static_cast<WORD>(static_cast<int>(wNotifyCode)), \
+     static_cast<WORD>(id),                            \
+     static_cast<WORD>(id),                            \
+     AfxSigNotify_EX,                                  \
+     AfxMsgCast(static_cast<BOOL (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(memberFxn))},
 #define ON_NOTIFY_EX_RANGE(wNotifyCode, id, idLast, memberFxn) \
-    {WM_NOTIFY,       (WORD)(int)(wNotifyCode),                \
-     (WORD)(id),      (WORD)(idLast),                          \
-     AfxSigNotify_EX, AfxMsgCast(static_cast<BOOL (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(memberFxn))},
+    {WM_NOTIFY,                                                \
+     static_cast<WORD>(static_cast<int>(wNotifyCode)),         \
+     static_cast<WORD>(id),                                    \
+     static_cast<WORD>(idLast),                                \
+     AfxSigNotify_EX,                                          \
+     AfxMsgCast(static_cast<BOOL (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(memberFxn))},
 
 // Reflected back to the control that sent them (handled in the control class).
 #define ON_CONTROL_REFLECT(wNotifyCode, memberFxn) \
     {WM_COMMAND + WM_REFLECT_BASE,                 \
-     (WORD)(wNotifyCode),                          \
+     static_cast<WORD>(wNotifyCode),               \
      0,                                            \
      0,                                            \
      AfxSigCmd_v,                                  \
      AfxMsgCast(static_cast<void (CCmdTarget::*)()>(memberFxn))},
 #define ON_CONTROL_REFLECT_EX(wNotifyCode, memberFxn) \
     {WM_COMMAND + WM_REFLECT_BASE,                    \
-     (WORD)(wNotifyCode),                             \
+     static_cast<WORD>(wNotifyCode),                  \
      0,                                               \
      0,                                               \
      AfxSigCmd_b,                                     \
      AfxMsgCast(static_cast<BOOL (CCmdTarget::*)()>(memberFxn))},
-#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn) \
-    {WM_NOTIFY + WM_REFLECT_BASE,                 \
-     (WORD)(int)(wNotifyCode),                    \
-     0,                                           \
-     0,                                           \
-     AfxSigNotify_v,                              \
+#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn)      \
+    {WM_NOTIFY + WM_REFLECT_BASE,                      \
+     static_cast<WORD>(static_cast<int>(wNotifyCode)), \
+     0,                                                \
+     0,                                                \
+     AfxSigNotify_v,                                   \
      AfxMsgCast(static_cast<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(memberFxn))},
-#define ON_NOTIFY_REFLECT_EX(wNotifyCode, memberFxn) \
-    {WM_NOTIFY + WM_REFLECT_BASE,                    \
-     (WORD)(int)(wNotifyCode),                       \
-     0,                                              \
-     0,                                              \
-     AfxSigNotify_b,                                 \
+#define ON_NOTIFY_REFLECT_EX(wNotifyCode, memberFxn)   \
+    {WM_NOTIFY + WM_REFLECT_BASE,                      \
+     static_cast<WORD>(static_cast<int>(wNotifyCode)), \
+     0,                                                \
+     0,                                                \
+     AfxSigNotify_b,                                   \
      AfxMsgCast(static_cast<BOOL (CCmdTarget::*)(NMHDR*, LRESULT*)>(memberFxn))},
 
 // A control's own update handler, asked by UpdateDialogControls first.
 #define ON_UPDATE_COMMAND_UI_REFLECT(memberFxn) \
     {WM_COMMAND + WM_REFLECT_BASE,              \
-     (WORD)CN_UPDATE_COMMAND_UI,                \
+     static_cast<WORD>(CN_UPDATE_COMMAND_UI),   \
      0,                                         \
      0,                                         \
      AfxSigCmdUI,                               \
@@ -335,24 +378,34 @@ protected:                                               \
 // User-defined, registered and thread messages
 
 #define ON_MESSAGE(message, memberFxn) \
-    {(UINT)(message), 0, 0, 0, AfxSig_l_w_l, AfxMsgCast(static_cast<LRESULT (CWnd::*)(WPARAM, LPARAM)>(memberFxn))},
+    {static_cast<UINT>(message),       \
+     0,                                \
+     0,                                \
+     0,                                \
+     AfxSig_l_w_l,                     \
+     AfxMsgCast(static_cast<LRESULT (CWnd::*)(WPARAM, LPARAM)>(memberFxn))},
 // The entry keeps the variable's address and reads it at dispatch time, so
 // the message may be registered after the map was first used.
-#define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn) \
-    {0xC000,                                               \
-     0,                                                    \
-     0,                                                    \
-     0,                                                    \
-     (UINT_PTR)(const UINT*)(&(nMessageVariable)),         \
+#define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn)                      \
+    {0xC000,                                                                    \
+     0,                                                                         \
+     0,                                                                         \
+     0,                                                                         \
+     reinterpret_cast<UINT_PTR>(static_cast<const UINT*>(&(nMessageVariable))), \
      AfxMsgCast(static_cast<LRESULT (CWnd::*)(WPARAM, LPARAM)>(memberFxn))},
 #define ON_THREAD_MESSAGE(message, memberFxn) \
-    {(UINT)(message), 0, 0, 0, AfxSig_v_w_l, AfxMsgCast(static_cast<void (CWinThread::*)(WPARAM, LPARAM)>(memberFxn))},
-#define ON_REGISTERED_THREAD_MESSAGE(nMessageVariable, memberFxn) \
-    {0xC000,                                                      \
-     0,                                                           \
-     0,                                                           \
-     0,                                                           \
-     (UINT_PTR)(const UINT*)(&(nMessageVariable)),                \
+    {static_cast<UINT>(message),              \
+     0,                                       \
+     0,                                       \
+     0,                                       \
+     AfxSig_v_w_l,                            \
+     AfxMsgCast(static_cast<void (CWinThread::*)(WPARAM, LPARAM)>(memberFxn))},
+#define ON_REGISTERED_THREAD_MESSAGE(nMessageVariable, memberFxn)               \
+    {0xC000,                                                                    \
+     0,                                                                         \
+     0,                                                                         \
+     0,                                                                         \
+     reinterpret_cast<UINT_PTR>(static_cast<const UINT*>(&(nMessageVariable))), \
      AfxMsgCast(static_cast<void (CWinThread::*)(WPARAM, LPARAM)>(memberFxn))},
 
 // ---------------------------------------------------------------------------

@@ -49,7 +49,7 @@ struct AFX_CLASSINIT
     explicit AFX_CLASSINIT(CRuntimeClass* pNewClass) { AfxClassInit(pNewClass); }
 };
 
-#define RUNTIME_CLASS(class_name) ((CRuntimeClass*)(&class_name::class##class_name))
+#define RUNTIME_CLASS(class_name) (const_cast<CRuntimeClass*>(&class_name::class##class_name))
 
 class CObject
 {
@@ -137,13 +137,13 @@ public:                                           \
     static const AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));                       \
     CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb)                                     \
     {                                                                                               \
-        pOb = (class_name*)ar.ReadObject(RUNTIME_CLASS(class_name));                                \
+        pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));                   \
         return ar;                                                                                  \
     }
 
 // Class templates declare DECLARE_DYNAMIC(name) inside the template and
 // implement it once for all instances (base_class_name is a concrete class).
-#define RUNTIME_CLASS_T(class_name, T1) ((CRuntimeClass*)(&class_name<T1>::class##class_name))
+#define RUNTIME_CLASS_T(class_name, T1) (const_cast<CRuntimeClass*>(&class_name<T1>::class##class_name))
 
 #define IMPLEMENT_RUNTIMECLASS_T(class_name, T1, base_class_name, wSchema, pfnNew, class_init)                       \
     template <typename T1>                                                                                           \

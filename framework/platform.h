@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdarg>
+#include <type_traits>
 
 #ifndef ASSERT
 #ifdef NDEBUG
@@ -56,6 +57,29 @@ template <typename T>
 constexpr const T& AfxMax(const T& a, const T& b)
 {
     return a < b ? b : a;
+}
+
+// A message parameter from a number, an enumerator, a pointer or a handle:
+// pointers and handles travel in the integer unchanged.
+template <typename T>
+inline WPARAM AfxToWParam(T value)
+{
+    if constexpr (std::is_null_pointer_v<T>)
+        return 0;
+    else if constexpr (std::is_pointer_v<T>)
+        return reinterpret_cast<WPARAM>(value);
+    else
+        return static_cast<WPARAM>(value);
+}
+template <typename T>
+inline LPARAM AfxToLParam(T value)
+{
+    if constexpr (std::is_null_pointer_v<T>)
+        return 0;
+    else if constexpr (std::is_pointer_v<T>)
+        return reinterpret_cast<LPARAM>(value);
+    else
+        return static_cast<LPARAM>(value);
 }
 
 #endif // RC_INVOKED

@@ -26,7 +26,7 @@ inline LPTSTR NilChars()
 
 inline int SafeStrLen(LPCTSTR lpsz)
 {
-    return lpsz == nullptr ? 0 : (int)std::strlen(lpsz);
+    return lpsz == nullptr ? 0 : static_cast<int>(std::strlen(lpsz));
 }
 
 inline bool IsWhite(TCHAR ch)
@@ -52,24 +52,26 @@ const CaseTables& GetCaseTables()
         CPINFO info;
         t.singleByte = ::GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
         for (int i = 0; i < 256; ++i)
-            t.upper[i] = t.lower[i] = (unsigned char)i;
+            t.upper[i] = t.lower[i] = static_cast<unsigned char>(i);
         char up[256], low[256];
         for (int i = 0; i < 256; ++i)
-            up[i] = low[i] = (char)i;
+            up[i] = low[i] = static_cast<char>(i);
         ::CharUpperBuffA(up + 1, 255);
         ::CharLowerBuffA(low + 1, 255);
         for (int i = 1; i < 256; ++i)
         {
-            t.upper[i] = (unsigned char)up[i];
-            t.lower[i] = (unsigned char)low[i];
+            t.upper[i] = static_cast<unsigned char>(up[i]);
+            t.lower[i] = static_cast<unsigned char>(low[i]);
         }
         // Keep only mappings that go both ways (no letter becomes '?').
         for (int i = 1; i < 256; ++i)
         {
-            if ((unsigned char)low[(unsigned char)up[i]] != i && (unsigned char)up[i] != i)
-                t.upper[i] = (unsigned char)i;
-            if ((unsigned char)up[(unsigned char)low[i]] != i && (unsigned char)low[i] != i)
-                t.lower[i] = (unsigned char)i;
+            if (static_cast<unsigned char>(low[static_cast<unsigned char>(up[i])]) != i &&
+                static_cast<unsigned char>(up[i]) != i)
+                t.upper[i] = static_cast<unsigned char>(i);
+            if (static_cast<unsigned char>(up[static_cast<unsigned char>(low[i])]) != i &&
+                static_cast<unsigned char>(low[i]) != i)
+                t.lower[i] = static_cast<unsigned char>(i);
         }
         return t;
     }();
@@ -97,14 +99,14 @@ void CString::Init()
 void CString::AllocBuffer(int nLen)
 {
     // Leaves m_pchData on a new buffer of nLen characters (refcount 1).
-    if (nLen < 0 || nLen > INT_MAX - (int)sizeof(CStringData) - 16)
+    if (nLen < 0 || nLen > INT_MAX - static_cast<int>(sizeof(CStringData)) - 16)
         AfxThrowMemoryException();
     if (nLen == 0)
     {
         Init();
         return;
     }
-    CStringData* pData = (CStringData*)std::malloc(sizeof(CStringData) + (size_t)nLen + 1);
+    CStringData* pData = static_cast<CStringData*>(std::malloc(sizeof(CStringData) + static_cast<size_t>(nLen) + 1));
     if (pData == nullptr)
         AfxThrowMemoryException();
     pData->nRefs = 1;
@@ -133,7 +135,7 @@ void CString::CopyBeforeWrite()
     if (pData->nRefs > 1)
     {
         AllocBuffer(pData->nDataLength);
-        std::memcpy(m_pchData, pData->data(), (size_t)pData->nDataLength + 1);
+        std::memcpy(m_pchData, pData->data(), static_cast<size_t>(pData->nDataLength) + 1);
         Release(pData);
     }
 }
@@ -149,12 +151,12 @@ void CString::AssignCopy(int nSrcLen, LPCTSTR lpszSrcData)
     if (pData->nRefs == 1 && nSrcLen <= pData->nAllocLength)
     {
         // The source may lie inside our own buffer.
-        std::memmove(m_pchData, lpszSrcData, (size_t)nSrcLen);
+        std::memmove(m_pchData, lpszSrcData, static_cast<size_t>(nSrcLen));
     }
     else
     {
         AllocBuffer(nSrcLen); // copy before the old buffer is released
-        std::memcpy(m_pchData, lpszSrcData, (size_t)nSrcLen);
+        std::memcpy(m_pchData, lpszSrcData, static_cast<size_t>(nSrcLen));
         Release(pData);
     }
     GetData()->nDataLength = nSrcLen;
@@ -170,8 +172,8 @@ void CString::ConcatCopy(int nSrc1Len, LPCTSTR lpszSrc1Data, int nSrc2Len, LPCTS
     if (nNewLen == 0)
         return;
     AllocBuffer(nNewLen);
-    std::memcpy(m_pchData, lpszSrc1Data, (size_t)nSrc1Len);
-    std::memcpy(m_pchData + nSrc1Len, lpszSrc2Data, (size_t)nSrc2Len);
+    std::memcpy(m_pchData, lpszSrc1Data, static_cast<size_t>(nSrc1Len));
+    std::memcpy(m_pchData + nSrc1Len, lpszSrc2Data, static_cast<size_t>(nSrc2Len));
 }
 
 void CString::ConcatInPlace(int nSrcLen, LPCTSTR lpszSrcData)
@@ -185,7 +187,7 @@ void CString::ConcatInPlace(int nSrcLen, LPCTSTR lpszSrcData)
     int nNewLen = nOldLen + nSrcLen;
     if (pData->nRefs == 1 && nNewLen <= pData->nAllocLength)
     {
-        std::memmove(m_pchData + nOldLen, lpszSrcData, (size_t)nSrcLen);
+        std::memmove(m_pchData + nOldLen, lpszSrcData, static_cast<size_t>(nSrcLen));
     }
     else
     {
@@ -197,8 +199,8 @@ void CString::ConcatInPlace(int nSrcLen, LPCTSTR lpszSrcData)
             nAlloc = (nNewLen > INT_MAX - 64 - nGrow) ? nNewLen : AfxMax(nNewLen, nOldLen + nGrow);
         }
         AllocBuffer(nAlloc);
-        std::memcpy(m_pchData, pData->data(), (size_t)nOldLen);
-        std::memcpy(m_pchData + nOldLen, lpszSrcData, (size_t)nSrcLen); // source still alive
+        std::memcpy(m_pchData, pData->data(), static_cast<size_t>(nOldLen));
+        std::memcpy(m_pchData + nOldLen, lpszSrcData, static_cast<size_t>(nSrcLen)); // source still alive
         Release(pData);
     }
     GetData()->nDataLength = nNewLen;
@@ -237,14 +239,14 @@ CString::CString(LPCTSTR lpsz)
     Init();
     if (lpsz != nullptr && IS_INTRESOURCE(lpsz))
     {
-        LoadString(LOWORD((DWORD_PTR)lpsz));
+        LoadString(LOWORD(reinterpret_cast<DWORD_PTR>(lpsz)));
         return;
     }
     int nLen = SafeStrLen(lpsz);
     if (nLen != 0)
     {
         AllocBuffer(nLen);
-        std::memcpy(m_pchData, lpsz, (size_t)nLen);
+        std::memcpy(m_pchData, lpsz, static_cast<size_t>(nLen));
     }
 }
 
@@ -254,7 +256,7 @@ CString::CString(LPCTSTR lpch, int nLength)
     if (lpch == nullptr || nLength <= 0)
         return;
     AllocBuffer(nLength);
-    std::memcpy(m_pchData, lpch, (size_t)nLength);
+    std::memcpy(m_pchData, lpch, static_cast<size_t>(nLength));
 }
 
 CString::CString(const unsigned char* psz) : CString(reinterpret_cast<LPCTSTR>(psz)) {}
@@ -265,7 +267,7 @@ CString::CString(TCHAR ch, int nRepeat)
     if (nRepeat >= 1)
     {
         AllocBuffer(nRepeat);
-        std::memset(m_pchData, ch, (size_t)nRepeat);
+        std::memset(m_pchData, ch, static_cast<size_t>(nRepeat));
     }
 }
 
@@ -273,7 +275,7 @@ CString::CString(LPCWSTR lpsz)
 {
     Init();
     if (lpsz != nullptr)
-        AssignWide(lpsz, (int)wcslen(lpsz));
+        AssignWide(lpsz, static_cast<int>(wcslen(lpsz)));
 }
 
 CString::CString(LPCWSTR lpch, int nLength)
@@ -380,7 +382,7 @@ CString& CString::operator=(LPCTSTR lpsz)
 {
     if (lpsz != nullptr && IS_INTRESOURCE(lpsz))
     {
-        LoadString(LOWORD((DWORD_PTR)lpsz));
+        LoadString(LOWORD(reinterpret_cast<DWORD_PTR>(lpsz)));
         return *this;
     }
     AssignCopy(SafeStrLen(lpsz), lpsz);
@@ -394,7 +396,7 @@ CString& CString::operator=(const unsigned char* psz)
 
 CString& CString::operator=(LPCWSTR lpsz)
 {
-    AssignWide(lpsz, lpsz == nullptr ? 0 : (int)wcslen(lpsz));
+    AssignWide(lpsz, lpsz == nullptr ? 0 : static_cast<int>(wcslen(lpsz)));
     return *this;
 }
 
@@ -533,12 +535,12 @@ CString CString::Right(int nCount) const
 
 CString CString::SpanIncluding(LPCTSTR lpszCharSet) const
 {
-    return Left((int)_mbsspn(U(m_pchData), U(lpszCharSet != nullptr ? lpszCharSet : "")));
+    return Left(static_cast<int>(_mbsspn(U(m_pchData), U(lpszCharSet != nullptr ? lpszCharSet : ""))));
 }
 
 CString CString::SpanExcluding(LPCTSTR lpszCharSet) const
 {
-    return Left((int)_mbscspn(U(m_pchData), U(lpszCharSet != nullptr ? lpszCharSet : "")));
+    return Left(static_cast<int>(_mbscspn(U(m_pchData), U(lpszCharSet != nullptr ? lpszCharSet : ""))));
 }
 
 // ---- changes ------------------------------------------------------------------------
@@ -628,10 +630,10 @@ int CString::Replace(LPCTSTR lpszOld, LPCTSTR lpszNew)
     if (nCount == 0)
         return 0;
 
-    long long llNewTotal = (long long)nLen + (long long)(nNewLen - nOldLen) * nCount;
+    long long llNewTotal = static_cast<long long>(nLen) + static_cast<long long>(nNewLen - nOldLen) * nCount;
     if (llNewTotal > INT_MAX - 64)
         AfxThrowMemoryException();
-    int nNewTotal = (int)llNewTotal;
+    int nNewTotal = static_cast<int>(llNewTotal);
 
     // Build the result in a new buffer: the arguments may point into this string.
     CString result;
@@ -645,13 +647,13 @@ int CString::Replace(LPCTSTR lpszOld, LPCTSTR lpszNew)
         LPCTSTR pMatch;
         while ((pMatch = std::strstr(pSrc, lpszOld)) != nullptr)
         {
-            std::memcpy(pDest, pSrc, (size_t)(pMatch - pSrc));
+            std::memcpy(pDest, pSrc, static_cast<size_t>(pMatch - pSrc));
             pDest += pMatch - pSrc;
-            std::memcpy(pDest, lpszNew, (size_t)nNewLen);
+            std::memcpy(pDest, lpszNew, static_cast<size_t>(nNewLen));
             pDest += nNewLen;
             pSrc = pMatch + nOldLen;
         }
-        std::memcpy(pDest, pSrc, (size_t)(pSegEnd - pSrc));
+        std::memcpy(pDest, pSrc, static_cast<size_t>(pSegEnd - pSrc));
         pDest += pSegEnd - pSrc;
         pSrc = pSegEnd;
         if (pSrc < pEnd)
@@ -667,14 +669,14 @@ int CString::Replace(LPCTSTR lpszOld, LPCTSTR lpszNew)
 int CString::Remove(TCHAR chRemove)
 {
     int nLen = GetLength();
-    if (nLen == 0 || std::memchr(m_pchData, chRemove, (size_t)nLen) == nullptr)
+    if (nLen == 0 || std::memchr(m_pchData, chRemove, static_cast<size_t>(nLen)) == nullptr)
         return 0;
     CopyBeforeWrite();
     LPTSTR pDest = m_pchData;
     for (int i = 0; i < nLen; ++i)
         if (m_pchData[i] != chRemove)
             *pDest++ = m_pchData[i];
-    int nNewLen = (int)(pDest - m_pchData);
+    int nNewLen = (pDest - m_pchData);
     *pDest = '\0';
     GetData()->nDataLength = nNewLen;
     return nLen - nNewLen;
@@ -702,9 +704,9 @@ int CString::Insert(int nIndex, LPCTSTR pstr)
         AfxThrowMemoryException();
     CString result;
     result.AllocBuffer(nLen + nInsert);
-    std::memcpy(result.m_pchData, m_pchData, (size_t)nIndex);
-    std::memcpy(result.m_pchData + nIndex, pstr, (size_t)nInsert);
-    std::memcpy(result.m_pchData + nIndex + nInsert, m_pchData + nIndex, (size_t)(nLen - nIndex));
+    std::memcpy(result.m_pchData, m_pchData, static_cast<size_t>(nIndex));
+    std::memcpy(result.m_pchData + nIndex, pstr, static_cast<size_t>(nInsert));
+    std::memcpy(result.m_pchData + nIndex + nInsert, m_pchData + nIndex, static_cast<size_t>(nLen - nIndex));
     *this = static_cast<CString&&>(result);
     return GetLength();
 }
@@ -719,7 +721,7 @@ int CString::Delete(int nIndex, int nCount)
     if (nCount > nLen - nIndex)
         nCount = nLen - nIndex;
     CopyBeforeWrite();
-    std::memmove(m_pchData + nIndex, m_pchData + nIndex + nCount, (size_t)(nLen - nIndex - nCount) + 1);
+    std::memmove(m_pchData + nIndex, m_pchData + nIndex + nCount, static_cast<size_t>(nLen - nIndex - nCount) + 1);
     GetData()->nDataLength = nLen - nCount;
     return nLen - nCount;
 }
@@ -845,8 +847,8 @@ int CString::Find(TCHAR ch, int nStart) const
     int nLen = GetLength();
     if (nStart < 0 || nStart >= nLen || ch == '\0')
         return -1;
-    const unsigned char* p = _mbschr(U(m_pchData + nStart), (unsigned char)ch);
-    return p == nullptr ? -1 : (int)(p - U(m_pchData));
+    const unsigned char* p = _mbschr(U(m_pchData + nStart), static_cast<unsigned char>(ch));
+    return p == nullptr ? -1 : (p - U(m_pchData));
 }
 
 int CString::Find(LPCTSTR lpszSub) const
@@ -860,15 +862,15 @@ int CString::Find(LPCTSTR lpszSub, int nStart) const
     if (lpszSub == nullptr || nStart < 0 || nStart > nLen)
         return -1;
     const unsigned char* p = _mbsstr(U(m_pchData + nStart), U(lpszSub));
-    return p == nullptr ? -1 : (int)(p - U(m_pchData));
+    return p == nullptr ? -1 : (p - U(m_pchData));
 }
 
 int CString::ReverseFind(TCHAR ch) const
 {
     if (ch == '\0')
         return -1;
-    const unsigned char* p = _mbsrchr(U(m_pchData), (unsigned char)ch);
-    return p == nullptr ? -1 : (int)(p - U(m_pchData));
+    const unsigned char* p = _mbsrchr(U(m_pchData), static_cast<unsigned char>(ch));
+    return p == nullptr ? -1 : (p - U(m_pchData));
 }
 
 int CString::FindOneOf(LPCTSTR lpszCharSet) const
@@ -876,7 +878,7 @@ int CString::FindOneOf(LPCTSTR lpszCharSet) const
     if (lpszCharSet == nullptr)
         return -1;
     const unsigned char* p = _mbspbrk(U(m_pchData), U(lpszCharSet));
-    return p == nullptr ? -1 : (int)(p - U(m_pchData));
+    return p == nullptr ? -1 : (p - U(m_pchData));
 }
 
 // ---- formatting ---------------------------------------------------------------------------
@@ -898,7 +900,7 @@ void CString::AppendFormatV(LPCTSTR lpszFormat, va_list argList)
         AfxThrowMemoryException();
     LPTSTR p = GetBuffer(nOld + nAdd);
     va_copy(args, argList);
-    _vsnprintf(p + nOld, (size_t)nAdd + 1, lpszFormat, args);
+    _vsnprintf(p + nOld, static_cast<size_t>(nAdd) + 1, lpszFormat, args);
     va_end(args);
     ReleaseBuffer(nOld + nAdd);
 }
@@ -1003,7 +1005,7 @@ BSTR CString::AllocSysString() const
 {
     int nLen = GetLength();
     int nw = nLen == 0 ? 0 : ::MultiByteToWideChar(CP_ACP, 0, m_pchData, nLen, nullptr, 0);
-    BSTR bstr = ::SysAllocStringLen(nullptr, (UINT)nw);
+    BSTR bstr = ::SysAllocStringLen(nullptr, static_cast<UINT>(nw));
     if (bstr == nullptr)
         AfxThrowMemoryException();
     if (nw > 0)
@@ -1036,7 +1038,7 @@ LPTSTR CString::GetBuffer(int nMinBufLength)
         if (nAlloc == 0)
             return m_pchData; // the shared empty string: only its terminator may be written
         AllocBuffer(nAlloc);
-        std::memcpy(m_pchData, pData->data(), (size_t)nOldLen + 1);
+        std::memcpy(m_pchData, pData->data(), static_cast<size_t>(nOldLen) + 1);
         GetData()->nDataLength = nOldLen;
         Release(pData);
     }
@@ -1055,7 +1057,7 @@ void CString::ReleaseBuffer(int nNewLength)
     if (pData->nRefs < 0)
         return; // the empty string was never handed out for writing
     if (nNewLength < 0)
-        nNewLength = (int)strnlen(m_pchData, (size_t)pData->nAllocLength);
+        nNewLength = static_cast<int>(strnlen(m_pchData, static_cast<size_t>(pData->nAllocLength)));
     if (nNewLength > pData->nAllocLength)
         AfxThrowInvalidArgException();
     if (nNewLength == 0)
@@ -1129,7 +1131,7 @@ void AFXAPI AfxFormatStrings(CString& rString, LPCTSTR lpszFormat, LPCTSTR const
         LPCTSTR q = p + 1;
         while (*q != '\0' && *q != '%')
             ++q;
-        result.Append(p, (int)(q - p));
+        result.Append(p, (q - p));
         p = q;
     }
     rString = static_cast<CString&&>(result);
@@ -1168,7 +1170,7 @@ BOOL AFXAPI AfxExtractSubString(CString& rString, LPCTSTR lpszFullString, int iS
         ++lpszFullString; // past the separator
     }
     LPCTSTR lpchEnd = std::strchr(lpszFullString, chSep);
-    int nLen = lpchEnd == nullptr ? (int)std::strlen(lpszFullString) : (int)(lpchEnd - lpszFullString);
+    int nLen = lpchEnd == nullptr ? static_cast<int>(std::strlen(lpszFullString)) : (lpchEnd - lpszFullString);
     rString = CString(lpszFullString, nLen);
     return TRUE;
 }

@@ -5,4 +5,4 @@ leilao_add_test(auction_model_tests
     ${CMAKE_CURRENT_LIST_DIR}/model_rules_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/model_services_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/model_draw_test.cpp
-  LIBS auction)
+  LIBS auction auction_test_support)

@@ -462,9 +462,44 @@ TEST(LotBids, ParticipantCodeFallsBackToTheDocumentNumber)
     EXPECT_STREQ("00004296201863", unknown->FormatParticipantCode(text, sizeof(text))); // 2^32 + 1234567
     EXPECT_STREQ("00004296201863", static_cast<LPCTSTR>(unknown->GetParticipantCode()));
     EXPECT_STREQ("ORD01", static_cast<LPCTSTR>(f.m->Lot(1, 0)->FindBid(0x2B, 0)->GetParticipantCode()));
-    EXPECT_STREQ("00000000000000", FormatDocumentNumber(text, sizeof(text), 0));
-    EXPECT_STREQ("-0000000000042", FormatDocumentNumber(text, sizeof(text), -42));
-    EXPECT_STREQ("123456789012345678", FormatDocumentNumber(text, sizeof(text), 123456789012345678LL));
+}
+
+TEST(ParticipantDocument, NumberAndOperatorPageKey)
+{
+    // The two ids read as one signed 64-bit number, low id in the low half.
+    const struct
+    {
+        int32_t low, high;
+        const char* text;
+    } numbers[] = {
+        {0, 0, "00000000000000"},       {-42, -1, "-0000000000042"},
+        {-1, 0, "00004294967295"}, // the low half is unsigned
+        {1234567, 1, "00004296201863"}, {static_cast<int32_t>(0xA630F34E), 0x1B69B4B, "123456789012345678"},
+    };
+    char text[32];
+    for (const auto& n : numbers)
+        EXPECT_STREQ(n.text, FormatDocumentNumber(text, sizeof(text), n.low, n.high)) << n.low << " " << n.high;
+
+    // Year, modality, tender and lot numbers print unsigned even where they
+    // do not fit the signed ranges; the participant's text goes as it is.
+    TenderSpec spec;
+    spec.modality = 200;
+    spec.year = 200;
+    spec.number = 40000;
+    spec.offerer = 150;
+    OneTender model(spec);
+    LotSpec l;
+    l.lot = 65000;
+    CLot* lot = model.AddLot(l);
+    ASSERT_NE(nullptr, lot);
+    EXPECT_STREQ("0200"
+                 "200"
+                 "00000150"
+                 "040000"
+                 "65000"
+                 "00004294967295"
+                 "Zé/+=?&",
+                 static_cast<LPCSTR>(BuildOperatorPageKey(*lot, -1, 0, "Zé/+=?&")));
 }
 
 TEST(LotBids, FillFrameWritesTheLotKeyCounterAndState)

@@ -1,12 +1,11 @@
-// Number formatting, base64, the settings key, the registry key wrapper, the
-// client list and the seam to the client windows.
+// Number formatting, base64, the client list and the seam to the client
+// windows.
 #include "auction/base64.h"
 #include "auction/client_list.h"
 #include "auction/client_seam.h"
 #include "auction/number_format.h"
-#include "auction/registry_key.h"
 #include "auction/server_message.h"
-#include "auction/settings_key.h"
+#include "tests/auction/recording_client_seam.h"
 
 #include <gtest/gtest.h>
 
@@ -121,47 +120,6 @@ TEST(Base64, Triplet)
     EXPECT_STREQ("YQ==", out);
 }
 
-TEST(Settings, EnsureSettingsKeyCreatesTheKeyAndLeavesAnExistingOneAlone)
-{
-    EnsureSettingsKey(); // it may already exist from an earlier run
-    CRegistryKey key;
-    ASSERT_EQ(ERROR_SUCCESS, key.Open("SOFTWARE\\Quillon\\TramvoEletronico", HKEY_CURRENT_USER));
-    const DWORD marker = 4242;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExA(key, "ModelTestMarker", 0, REG_DWORD,
-                                              reinterpret_cast<const BYTE*>(&marker), sizeof(marker)));
-    key.Close();
-
-    EnsureSettingsKey();
-    ASSERT_EQ(ERROR_SUCCESS, key.Open(kSettingsKeyPath));
-    DWORD value = 0, size = sizeof(value), type = 0;
-    EXPECT_EQ(ERROR_SUCCESS,
-              ::RegQueryValueExA(key, "ModelTestMarker", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size));
-    EXPECT_EQ(marker, value);
-    ::RegDeleteValueA(key, "ModelTestMarker");
-}
-
-TEST(Settings, RegistryKeyOpenCreateClose)
-{
-    const char* path = "SOFTWARE\\Quillon\\TramvoEletronico\\ModelTestKey";
-    ::RegDeleteKeyA(HKEY_CURRENT_USER, path); // left over from an earlier run
-
-    CRegistryKey key;
-    EXPECT_EQ(ERROR_FILE_NOT_FOUND, key.Open(path, HKEY_CURRENT_USER));
-    EXPECT_FALSE(key.IsOpen());
-    bool created = false;
-    EXPECT_EQ(ERROR_SUCCESS, key.Create(path, HKEY_CURRENT_USER, nullptr, &created, false));
-    EXPECT_TRUE(created);
-    EXPECT_TRUE(key.IsOpen());
-    EXPECT_EQ(HKEY_CURRENT_USER, key.GetRoot());
-    key.Close();
-    key.Close(); // harmless
-    EXPECT_EQ(ERROR_SUCCESS, key.Create(path, HKEY_CURRENT_USER, nullptr, &created, false));
-    EXPECT_FALSE(created);
-    EXPECT_EQ(ERROR_SUCCESS, key.Open(path));
-    key.Close();
-    EXPECT_EQ(ERROR_SUCCESS, ::RegDeleteKeyA(HKEY_CURRENT_USER, path));
-}
-
 CClientRecord Client(const char* name, int32_t low, int32_t high)
 {
     CClientRecord r = {};
@@ -215,7 +173,7 @@ TEST(ClientSeam, DefaultSeamShowsNothingAndTheInstalledOneRecords)
         EXPECT_EQ(IDNO, AppMessageBoxEx(nullptr, "Tem certeza", "ATENÇÃO", MB_YESNO));
         CServerMessage record;
         record.SetCode(kCodeGoingOnce);
-        GetClientSeam().OnLotChanged(0, &record, 7);
+        GetClientSeam().OnLotChanged(kViewEvent, &record, 7);
         GetClientSeam().AddHistoryLine("linha");
         GetClientSeam().ShowNotification("aviso", 1, nullptr);
         std::thread other([] { AppMessageBox("Canal de comunicação: Conexão encerrada", "ERRO", MB_ICONSTOP); });

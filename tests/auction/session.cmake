@@ -6,7 +6,11 @@ leilao_add_test(auction_session_tests
     ${CMAKE_CURRENT_LIST_DIR}/session_protocol_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session_dispatch_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session_scenario_test.cpp
-  LIBS auction simserver lzo2 ws2_32)
+  LIBS auction auction_test_support simserver lzo2 ws2_32)
+# The independent protocol vectors, as a header of tables.
+include(${CMAKE_CURRENT_LIST_DIR}/vectors/protocol_vectors.cmake)
+leilao_protocol_vectors_header(${CMAKE_CURRENT_BINARY_DIR}/generated/protocol_vectors.h)
+target_include_directories(auction_session_tests PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
 # The sample scenario file is read from the source tree (drive Z: under Wine).
 if(CMAKE_HOST_UNIX)
   target_compile_definitions(auction_session_tests PRIVATE LEILAO_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}")

@@ -102,7 +102,9 @@ public:
     bool Start()
     {
         m_session.SetVersion(kVersionLow, kVersionHigh);
-        m_session.SetHostName(m_scenario.address.c_str());
+        CSessionSettings settings = m_session.GetSettings();
+        settings.serverName = m_scenario.address.c_str();
+        m_session.SetSettings(settings);
         m_frame.roomChoice = 0x0005;
         if (!m_server.Start(m_scenario) || !m_session.GetConnection().ResolveServer() ||
             !m_session.Connect("leiloeiro", "segredo") ||

@@ -4,13 +4,124 @@
 #include "auction/handshake_records.h"
 #include "auction/packed_transfer.h"
 
+#include "protocol_vectors.h"
+
 #include <gtest/gtest.h>
 #include <lzo/lzo1x.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
+
+std::vector<uint8_t> FromHex(const char* hex)
+{
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
+        bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(hex + i, 2), nullptr, 16)));
+    return bytes;
+}
+
+std::string ToHex(const void* data, size_t n)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const uint8_t b = static_cast<const uint8_t*>(data)[i];
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return hex;
+}
+
+// The vectors computed apart from this project (tests/auction/vectors).
+TEST(ProtocolVectors, Crc16)
+{
+    for (const CrcVector& v : kCrcVectors)
+    {
+        const std::vector<uint8_t> data = FromHex(v.dataHex);
+        EXPECT_EQ(v.crc, Crc16(data.data(), data.size())) << data.size() << " bytes";
+    }
+}
+
+TEST(ProtocolVectors, KeystreamOfEachKey)
+{
+    for (const KeystreamVector& v : kKeystreamVectors)
+    {
+        const std::vector<uint8_t> key = FromHex(v.keyHex);
+        ASSERT_EQ(size_t(CKeyStream::KeyLength), key.size());
+        uint8_t stream[70] = {};
+        CKeyStream().Encipher(reinterpret_cast<const char*>(key.data()), stream, sizeof(stream));
+        EXPECT_EQ(v.streamHex, ToHex(stream, sizeof(stream))) << v.keyHex;
+    }
+}
+
+TEST(ProtocolVectors, LoginRecordOfEachKey)
+{
+    for (const LoginVector& v : kLoginVectors)
+    {
+        const std::vector<uint8_t> keyBytes = FromHex(v.keyHex);
+        const char* key = reinterpret_cast<const char*>(keyBytes.data());
+        CLoginRecord login;
+        BuildLogin(login, v.login, v.password, v.lastSerial, v.versionHigh, v.versionLow, v.random, key);
+        EXPECT_EQ(v.encipheredHex, ToHex(&login, sizeof(login))) << v.keyHex;
+
+        // The server's side: the vector's enciphered bytes open to its plain bytes.
+        const std::vector<uint8_t> enciphered = FromHex(v.encipheredHex);
+        ASSERT_EQ(sizeof(CLoginRecord), enciphered.size());
+        CLoginRecord received;
+        std::memcpy(&received, enciphered.data(), sizeof(received));
+        EXPECT_TRUE(OpenLogin(received, key)) << v.keyHex;
+        EXPECT_EQ(v.plainHex, ToHex(&received, sizeof(received))) << v.keyHex;
+        EXPECT_EQ(v.code, received.code);
+        EXPECT_EQ(v.lastSerial, received.lastSerial);
+        EXPECT_STREQ(v.login, received.login);
+        EXPECT_STREQ(v.password, received.password);
+    }
+}
+
+TEST(ProtocolVectors, BulkTransferUnpacksToItsRecords)
+{
+    std::vector<uint8_t> records;
+    for (const char* hex : kBulkRecordsHex)
+    {
+        const std::vector<uint8_t> r = FromHex(hex);
+        ASSERT_EQ(size_t(kBulkRecordSize), r.size());
+        records.insert(records.end(), r.begin(), r.end());
+    }
+    const std::vector<uint8_t> packed = FromHex(kBulkPackedHex);
+    ASSERT_EQ(kBulkPackedLength, packed.size());
+    ASSERT_EQ(kBulkUnpackedLength, records.size());
+    EXPECT_EQ(kBulkCrcPacked, Crc16(packed.data(), packed.size()));
+    EXPECT_EQ(kBulkCrcUnpacked, Crc16(records.data(), records.size()));
+
+    CBulkHeader header = {};
+    header.type = CBulkHeader::Type;
+    header.recordCount = static_cast<int32_t>(records.size() / kBulkRecordSize);
+    header.packedLength = static_cast<int32_t>(kBulkPackedLength);
+    header.unpackedLength = static_cast<int32_t>(kBulkUnpackedLength);
+    header.packedCrc = static_cast<uint16_t>(kBulkCrcPacked);
+    header.unpackedCrc = static_cast<uint16_t>(kBulkCrcUnpacked);
+    ASSERT_TRUE(IsPlausibleBulkHeader(header));
+    CPackedTransfer transfer(header.packedLength + 1024);
+    transfer.SetHeader(header);
+    ASSERT_TRUE(transfer.Append(packed.data(), header.packedLength));
+    int32_t length = 0;
+    uint8_t* out = transfer.Unpack(length);
+    ASSERT_NE(nullptr, out);
+    ASSERT_EQ(header.unpackedLength, length);
+    EXPECT_EQ(ToHex(records.data(), records.size()), ToHex(out, size_t(length)));
+    CPackedTransfer::FreeUnpacked(out);
+
+    // The simulated server packs with the same LZO1X-1 and sends the same bytes.
+    lzo_init();
+    std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS), ours(records.size() + records.size() / 16 + 64 + 3);
+    lzo_uint ourLength = 0;
+    ASSERT_EQ(LZO_E_OK, lzo1x_1_compress(records.data(), records.size(), ours.data(), &ourLength, work.data()));
+    EXPECT_EQ(kBulkPackedHex, ToHex(ours.data(), ourLength));
+}
 
 uint16_t BitwiseCrc(const uint8_t* p, size_t n)
 {
@@ -50,56 +161,6 @@ TEST(KeyStream, IsItsOwnInverseAndDependsOnKey)
     EXPECT_NE(0, std::memcmp(buffer, other, sizeof(buffer)));
     ks.Encipher(kDefaultCipherKey, buffer, sizeof(buffer));
     EXPECT_EQ(0, std::memcmp(buffer, original, sizeof(buffer)));
-}
-
-TEST(KeyStream, KnownKeystreamOfAZeroKeyUsesStartValues)
-{
-    // A key of zeros makes every register zero, so each takes its start
-    // value; the keystream is then fixed. Compare against a direct model of
-    // the registers.
-    uint32_t a = 0x38702DFC, b = 0x3343BBC4, c = 0xEFD55447;
-    uint8_t expected[8];
-    for (auto& e : expected)
-    {
-        uint32_t outB = b & 1, outC = c & 1, r = 0;
-        for (int i = 0; i < 8; ++i)
-        {
-            if (a & 1)
-            {
-                a = (a ^ (0x80000062u >> 1)) | 0x80000000u;
-                if (b & 1)
-                {
-                    b = (b ^ (0x40000020u >> 1)) | 0xC0000000u;
-                    outB = 1;
-                }
-                else
-                {
-                    b = (b >> 1) & 0x3FFFFFFFu;
-                    outB = 0;
-                }
-            }
-            else
-            {
-                a = (a >> 1) & 0x7FFFFFFFu;
-                if (c & 1)
-                {
-                    c = (c ^ (0x10000002u >> 1)) | 0xF0000000u;
-                    outC = 1;
-                }
-                else
-                {
-                    c = (c >> 1) & 0x0FFFFFFFu;
-                    outC = 0;
-                }
-            }
-            r = (r << 1) | (outB ^ outC);
-        }
-        e = uint8_t(r);
-    }
-    char zeroKey[16] = {};
-    uint8_t stream[8] = {};
-    CKeyStream().Encipher(zeroKey, stream, sizeof(stream));
-    EXPECT_EQ(0, std::memcmp(expected, stream, 8));
 }
 
 TEST(HandshakeRecords, LoginLayoutCrcAndCipher)

@@ -7,6 +7,7 @@
 #include "auction/client_seam.h"
 #include "tests/server/session_frame.h"
 #include "tests/server/sim_server.h"
+#include "tests/auction/recording_client_seam.h"
 
 #include <gtest/gtest.h>
 
@@ -125,9 +126,10 @@ protected:
         char address[32];
         std::snprintf(address, sizeof(address), "127.0.0.%d", next++);
         scenario = MakeScenario(address);
-        session->SetHostName(address);
+        UseServer(address);
         session->GetConnection().SetReceiveTimeout(1500);
         session->GetConnection().SetConnectTimeout(2000);
+        seam.Clear();
     }
     void TearDown() override
     {
@@ -138,7 +140,30 @@ protected:
         WSACleanup();
     }
 
+    // The session's settings with this server name.
+    void UseServer(const std::string& address)
+    {
+        CSessionSettings settings = session->GetSettings();
+        settings.serverName = address.c_str();
+        session->SetSettings(settings);
+    }
     bool StartServer() { return server.Start(scenario); }
+    // Sends a record nobody reacts to and waits until the server has it. The
+    // records travel in order on one stream: whatever the client sent before
+    // it has arrived by then, and nothing sent before can still come.
+    bool SendMarker()
+    {
+        CServerMessage marker;
+        marker.SetCode(kMarkerCode);
+        return session->GetConnection().Send(marker) && server.WaitForCommand(kMarkerCode, 5000, ++m_markers);
+    }
+    size_t CountCommands(WORD code) const
+    {
+        size_t n = 0;
+        for (const CServerMessage& m : server.Commands())
+            n += m.GetCode() == code;
+        return n;
+    }
     bool Connect(const char* user = "leiloeiro", const char* password = "segredo")
     {
         return session->GetConnection().ResolveServer() && session->Connect(user, password);
@@ -167,6 +192,10 @@ protected:
                 return true;
         return false;
     }
+
+    // A command code the server records and otherwise ignores.
+    static const WORD kMarkerCode = 9000;
+    size_t m_markers = 0;
 
     CRecordingClientSeam seam;
     std::unique_ptr<CClientSeamScope> m_scope;

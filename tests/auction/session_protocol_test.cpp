@@ -175,8 +175,8 @@ TEST_F(SessionFixture, KeepAliveAfterFifteenSilentTicksAndCloseAfterThirty)
     CProtocol& p = session->GetProtocol();
     for (int tick = 1; tick <= 14; ++tick)
         p.OnTimerTick();
-    Pump([] { return false; }, 100);
-    EXPECT_FALSE(server.WaitForCommand(kCodeKeepAlive, 0));
+    ASSERT_TRUE(SendMarker());
+    EXPECT_EQ(0u, CountCommands(kCodeKeepAlive));
     p.OnTimerTick();
     EXPECT_TRUE(server.WaitForCommand(kCodeKeepAlive, 3000));
     const CServerMessage keepAlive = server.Commands().back();
@@ -219,7 +219,8 @@ TEST_F(SessionFixture, NoKeepAliveBeforeTheLoadHasFinished)
     for (int tick = 0; tick < 40; ++tick)
         session->GetProtocol().OnTimerTick();
     EXPECT_TRUE(session->GetConnection().IsConnected());
-    EXPECT_FALSE(server.WaitForCommand(kCodeKeepAlive, 100));
+    ASSERT_TRUE(SendMarker());
+    EXPECT_EQ(0u, CountCommands(kCodeKeepAlive));
 }
 
 TEST_F(SessionFixture, HandshakeFailuresShowTheirMessageAndCloseTheSocket)
@@ -246,7 +247,7 @@ TEST_F(SessionFixture, HandshakeFailuresShowTheirMessageAndCloseTheSocket)
         scenario.fault = c.fault;
         // Each case on an address of its own, derived from the test's.
         scenario.address = base.substr(0, base.rfind('.')) + "." + std::to_string(200 + n++);
-        session->SetHostName(scenario.address.c_str());
+        UseServer(scenario.address);
         ASSERT_TRUE(StartServer());
         session->GetConnection().SetReceiveTimeout(400);
         EXPECT_FALSE(Connect(c.user));
@@ -325,7 +326,7 @@ TEST_F(SessionFixture, TransferFailuresCloseOrReportAsSpecified)
         seam.Clear();
         scenario.fault = c.fault;
         scenario.address = base.substr(0, base.rfind('.')) + "." + std::to_string(210 + n++);
-        session->SetHostName(scenario.address.c_str());
+        UseServer(scenario.address);
         ASSERT_TRUE(StartServer());
         ASSERT_TRUE(Connect());
         if (c.staysConnected)
@@ -341,7 +342,10 @@ TEST_F(SessionFixture, TransferFailuresCloseOrReportAsSpecified)
             EXPECT_TRUE(server.WaitForNoClients(3000));
             EXPECT_FALSE(frame->loadFinished && c.fault != SimFault::DropInLive);
         }
-        Pump([] { return false; }, 50);
+        // Closing joins the receiving thread: after it, and the messages it
+        // left in the queue, nothing more can come.
+        session->GetConnection().Close();
+        Pump([] { return true; });
         EXPECT_EQ(c.dataHandedOver ? 1 : 0, frame->bulkTransfers);
         if (c.message)
             EXPECT_EQ(std::vector<std::string>{c.message}, MessageTexts());
@@ -384,12 +388,12 @@ TEST_F(SessionFixture, CancelledRoomChoiceClosesTheConnection)
     EXPECT_TRUE(MessageTexts().empty());
 }
 
-TEST_F(SessionFixture, ConnectToNobodyFailsWithinTheTimeOut)
+TEST_F(SessionFixture, ConnectToNobodyIsRefusedWithoutWaitingForTheTimeOut)
 {
-    // Nothing listens on this address.
-    const DWORD start = GetTickCount();
+    // Nothing listens on this address: the refusal ends the connect, which
+    // would otherwise wait for longer than any test runs.
+    session->GetConnection().SetConnectTimeout(3600 * 1000);
     EXPECT_FALSE(Connect());
-    EXPECT_LT(GetTickCount() - start, 5000u);
     EXPECT_EQ(std::vector<std::string>{"Não foi possível conectar-se ao Tramvo"}, MessageTexts());
 }
 

@@ -1,10 +1,9 @@
 // The simulated server's scenario files, and handshake details: replies in
-// pieces, reply codes, socket error texts and the configurable cipher key.
+// pieces, reply codes, socket error texts and the cipher key of the settings.
 #include "tests/auction/session_fixture.h"
 
 #include "auction/cipher.h"
 #include "auction/lot.h"
-#include "auction/settings_key.h"
 #include "auction/tender.h"
 
 #include <cstring>
@@ -98,7 +97,7 @@ TEST_F(SessionFixture, ReplyCodesDecideSessionAndLoginMessage)
         scenario.replyCode = c.code;
         scenario.replyFlag = 1;
         scenario.address = base.substr(0, base.rfind('.')) + "." + std::to_string(230 + n++);
-        session->SetHostName(scenario.address.c_str());
+        UseServer(scenario.address);
         ASSERT_TRUE(StartServer());
         ASSERT_TRUE(Connect());
         Pump([&] { return frame->roomRecords > 0; });
@@ -130,25 +129,25 @@ TEST(SocketErrors, TextsByCode)
     }
 }
 
-TEST(CipherKey, ComesFromTheSettingsWithTheBuiltInDefault)
+TEST_F(SessionFixture, LoginIsEncipheredWithTheKeyOfTheSettings)
 {
-    HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS,
-                                             nullptr, &key, nullptr));
-    RegDeleteValueA(key, "CipherKey");
-    char out[16];
-    GetCipherKey(out);
-    EXPECT_EQ(0, std::memcmp(out, kDefaultCipherKey, 16));
-    const char deployed[] = "OutraChave#2026!";
-    RegSetValueExA(key, "CipherKey", 0, REG_SZ, reinterpret_cast<const BYTE*>(deployed), sizeof(deployed));
-    GetCipherKey(out);
-    EXPECT_EQ(0, std::memcmp(out, deployed, 16));
-    const char tooShort[] = "curta";
-    RegSetValueExA(key, "CipherKey", 0, REG_SZ, reinterpret_cast<const BYTE*>(tooShort), sizeof(tooShort));
-    GetCipherKey(out);
-    EXPECT_EQ(0, std::memcmp(out, kDefaultCipherKey, 16));
-    RegDeleteValueA(key, "CipherKey");
-    RegCloseKey(key);
+    // The server reads logins with a deployment's own key; so does a session
+    // whose settings carry it.
+    scenario.cipherKey = "OutraChave#2026!";
+    CSessionSettings settings = session->GetSettings();
+    std::memcpy(settings.cipherKey, scenario.cipherKey.data(), CKeyStream::KeyLength);
+    session->SetSettings(settings);
+    ASSERT_TRUE(ConnectLive());
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ("leiloeiro", server.LastLoginUser());
+}
+
+TEST_F(SessionFixture, LoginWithAnotherKeyIsRefused)
+{
+    scenario.cipherKey = "OutraChave#2026!"; // the session keeps the built-in key
+    ASSERT_TRUE(StartServer());
+    EXPECT_FALSE(Connect());
+    EXPECT_EQ(std::vector<std::string>{"Cliente não reconhecido pelo servidor"}, MessageTexts());
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "tests/auction/recording_client_seam.h"
 
 #include <gtest/gtest.h>
 
@@ -594,7 +595,7 @@ TEST(BidsListMenu, MenuNamesTheParticipantAndDisablesWhatDoesNotApply)
     EXPECT_EQ(2, f.list.menus);
 }
 
-TEST(BidsListMenu, PageKeyPrintsUnsignedFieldsAndEncodesTheQuery)
+TEST(BidsListMenu, PageKeyIsTheRowsOperatorKeyAndTheQueryIsEncoded)
 {
     TenderSpec spec = BidsModel::Purchase();
     spec.year = 200;
@@ -607,16 +608,11 @@ TEST(BidsListMenu, PageKeyPrintsUnsignedFieldsAndEncodesTheQuery)
     ASSERT_NE(nullptr, lot);
     CBidItem item;
     std::strcpy(item.text, "Zé/+=?&");
-    item.idLow = -1; // the low half is unsigned in the document number
+    item.idLow = -1;
     item.idHigh = 0;
-    EXPECT_STREQ("0200"
-                 "02"
-                 "00000150"
-                 "040000"
-                 "65000"
-                 "00004294967295"
-                 "Zé/+=?&",
-                 CCtlBids::BuildProposalKey(*lot, item));
+    // The row's two ids and its display text.
+    EXPECT_STREQ(static_cast<LPCSTR>(BuildOperatorPageKey(*lot, -1, 0, "Zé/+=?&")),
+                 static_cast<LPCSTR>(CCtlBids::BuildProposalKey(*lot, item)));
 
     // The address carries only URL-safe characters after "proguid=".
     const CString address =
@@ -732,13 +728,13 @@ TEST(HistoryList, EventLinesByKindWithTheirBackgrounds)
     f.history.AddLine("livre");
     const CServerMessage going = Event(*lot, 50), negotiated = Event(*lot, 90), cancelled = Event(*lot, 110),
                          bid = Event(*lot, 10);
-    f.history.AddEvent(0, lot, &going);
-    f.history.AddEvent(0, lot, &negotiated);
-    f.history.AddEvent(0, lot, &cancelled);
+    f.history.AddEvent(kViewEvent, lot, &going);
+    f.history.AddEvent(kViewEvent, lot, &negotiated);
+    f.history.AddEvent(kViewEvent, lot, &cancelled);
     ASSERT_EQ(4, f.history.GetCount());
     // A new bid has no line, but the last line is selected again.
     f.history.SetCurSel(0);
-    f.history.AddEvent(0, lot, &bid);
+    f.history.AddEvent(kViewEvent, lot, &bid);
     EXPECT_EQ(4, f.history.GetCount());
     EXPECT_EQ(3, f.history.GetCurSel());
     // Kind 4 (after a reload) adds nothing either.

@@ -638,7 +638,7 @@ TEST_F(CommandsTest, ConvocationQuestion)
     auto finished = [&](int flag, const CLot* about) {
         LPARAM key =
             about ? reinterpret_cast<LPARAM>(new CNotificationLotKey(CNotificationLotKey::FromLot(*about))) : 0;
-        frame->SendMessage(CCtlNotifier::kDoneMessage, WPARAM(flag), key);
+        frame->SendMessage(WM_NOTIFIER_DONE, WPARAM(flag), key);
     };
     const std::string question = "PREGAO12:012 / Lote: 1 -  permite que o cliente ABC se beneficie da Lei "
                                  "Complementar 123\r\n\r\nDeseja participar da CONVOCAÇÃO EFETUANDO NOVOS LANCES ?";
@@ -703,7 +703,7 @@ TEST_F(CommandsTest, ConvocationQuestion)
     finished(0, nullptr);
     CNotificationLotKey gone = CNotificationLotKey::FromLot(*lot);
     gone.lot = 99;
-    frame->SendMessage(CCtlNotifier::kDoneMessage, 0, reinterpret_cast<LPARAM>(new CNotificationLotKey(gone)));
+    frame->SendMessage(WM_NOTIFIER_DONE, 0, reinterpret_cast<LPARAM>(new CNotificationLotKey(gone)));
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

@@ -10,6 +10,7 @@
 #include "auction/room_table.h"
 #include "tests/client/modal_driver.h"
 #include "tests/support/test_window.h"
+#include "tests/auction/recording_client_seam.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +166,9 @@ TEST(RoomsDialog, CountDownTakesTheCheckedRoomsOrCancels)
 TEST(LogonDialog, ShowsTheResolvedServerAndLimitsItsFields)
 {
     CAuction auction;
-    auction.SetHostName("127.0.0.2");
+    CSessionSettings settings;
+    settings.serverName = "127.0.0.2";
+    auction.SetSettings(settings);
     CDlgLogon dialog(auction.GetConnection());
     std::string pane;
     LRESULT userLimit = 0, passwordLimit = 0;
@@ -202,7 +205,9 @@ TEST(LogonDialog, UnresolvableServerIsReportedAndCancels)
     CRecordingClientSeam seam;
     CClientSeamScope scope(&seam);
     CAuction auction;
-    auction.SetHostName("servidor-inexistente.invalid");
+    CSessionSettings settings;
+    settings.serverName = "servidor-inexistente.invalid";
+    auction.SetSettings(settings);
     CDlgLogon dialog(auction.GetConnection());
     const INT_PTR result = ModalDriver::Run(dialog, [&](HWND h) { Click(h, IDOK); });
     EXPECT_EQ(result, IDCANCEL);

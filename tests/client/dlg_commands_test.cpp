@@ -16,6 +16,7 @@
 #include "hedit/hedit.h"
 #include "tests/auction/model_builders.h"
 #include "tests/client/modal_driver.h"
+#include "tests/auction/recording_client_seam.h"
 
 #include <gtest/gtest.h>
 

@@ -200,8 +200,10 @@ protected:
         theAuction.~CAuction();
         new (&theAuction) CAuction;
         theAuction.SetVersion(kVersionLow, kVersionHigh);
-        theAuction.SetHistoryMaximum(50);
-        theAuction.SetHostName(scenario.address.c_str());
+        CSessionSettings settings;
+        settings.historyMaximum = 50;
+        settings.serverName = scenario.address.c_str();
+        theAuction.SetSettings(settings);
         theAuction.GetConnection().SetReceiveTimeout(1500);
         theAuction.GetConnection().SetConnectTimeout(2000);
     }

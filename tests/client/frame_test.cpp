@@ -10,7 +10,7 @@
 #include "auction/lot.h"
 #include "auction/lot_state.h"
 #include "auction/server_message.h"
-#include "auction/settings_key.h"
+#include "client/settings.h"
 #include "client/app.h"
 #include "client/ctl_lots.h"
 #include "client/ctl_status.h"
@@ -172,6 +172,63 @@ TEST_F(ClientFrameTest, ServerMisbehaviourIsShownAndConnectWorksAgain)
     }
 }
 
+namespace {
+// The client message box the thread timer found, and what it saw then.
+struct SeenBox
+{
+    HWND box = nullptr;
+    HWND owner = nullptr;
+    DWORD thread = 0;
+    bool connected = false;
+};
+SeenBox* s_seenBox = nullptr;
+
+BOOL CALLBACK FindErrorBox(HWND hWnd, LPARAM)
+{
+    char caption[16] = {}, className[16] = {};
+    ::GetWindowTextA(hWnd, caption, sizeof(caption));
+    ::GetClassNameA(hWnd, className, sizeof(className));
+    if (!::IsWindowVisible(hWnd) || std::string(caption) != "ERRO" || std::string(className) != "#32770")
+        return TRUE;
+    s_seenBox->box = hWnd;
+    s_seenBox->owner = ::GetWindow(hWnd, GW_OWNER);
+    s_seenBox->thread = ::GetWindowThreadProcessId(hWnd, nullptr);
+    s_seenBox->connected = theAuction.GetConnection().IsConnected();
+    ::PostMessageA(hWnd, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
+
+void CALLBACK LookForErrorBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (s_seenBox->box == nullptr)
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindErrorBox, 0);
+}
+} // namespace
+
+TEST_F(ClientFrameTest, ReceivingThreadErrorIsShownOverTheFrameThenTheConnectionCloses)
+{
+    const std::string text = "Canal de comunicação: Conexão encerrada";
+    // This box is shown for real.
+    boxes.SetAnswer(
+        [&](const std::string& t, UINT style) { return t == text ? -1 : MessageBoxRecorder::DefaultAnswer(style); });
+    SeenBox seen;
+    s_seenBox = &seen;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, LookForErrorBox);
+    scenario.fault = SimFault::DropInLive;
+    scenario.liveEvents = {MakeEvent(scenario, kCodeGoingOnce, kSaleTender, 1)};
+    ASSERT_TRUE(server.Start(scenario));
+    Connect();
+    EXPECT_TRUE(Pump([&] { return seen.box != nullptr && !theAuction.GetConnection().IsConnected(); }));
+    ::KillTimer(nullptr, timer);
+    s_seenBox = nullptr;
+    // Owned by the main window, made by this (the user-interface) thread,
+    // while the connection was still open: it closes after the box.
+    EXPECT_EQ(hFrame, seen.owner);
+    EXPECT_EQ(::GetCurrentThreadId(), seen.thread);
+    EXPECT_TRUE(seen.connected);
+    EXPECT_EQ(std::vector<std::string>{text}, boxes.Texts());
+}
+
 TEST_F(ClientFrameTest, RoomListWithoutRoomsKeepsTheConnection)
 {
     scenario.fault = SimFault::NoRooms;
@@ -193,7 +250,9 @@ TEST_F(ClientFrameTest, CancelledRoomChoiceClosesTheConnection)
     Connect();
     ASSERT_TRUE(Pump([&] { return frame->roomDialogs == 1 && !theAuction.GetConnection().IsConnected(); }));
     EXPECT_EQ(0, frame->loadingOpened);
-    EXPECT_FALSE(server.WaitForCommand(420, 200));
+    // Once the server has seen the connection close, nothing more can come.
+    ASSERT_TRUE(server.WaitForNoClients(5000));
+    EXPECT_FALSE(server.WaitForCommand(kCodeRoomChoice, 0));
 }
 
 TEST_F(ClientFrameTest, RoomChoiceOfNothingCountsAsCancel)
@@ -203,7 +262,9 @@ TEST_F(ClientFrameTest, RoomChoiceOfNothingCountsAsCancel)
     Connect();
     ASSERT_TRUE(Pump([&] { return frame->roomDialogs == 1 && !theAuction.GetConnection().IsConnected(); }));
     EXPECT_EQ(0, frame->loadingOpened);
-    EXPECT_FALSE(server.WaitForCommand(420, 200));
+    // Once the server has seen the connection close, nothing more can come.
+    ASSERT_TRUE(server.WaitForNoClients(5000));
+    EXPECT_FALSE(server.WaitForCommand(kCodeRoomChoice, 0));
 }
 
 TEST_F(ClientFrameTest, RoomRecordsOutOfRangeAreRefused)
@@ -321,7 +382,10 @@ TEST_F(ClientFrameTest, CommandStatesAndBarToggles)
 
 TEST_F(ClientFrameTest, HistoryKeepsTheLimit)
 {
-    theAuction.SetHistoryMaximum(3);
+    // A new maximum reaches the history through the settings.
+    CSessionSettings settings = theAuction.GetSettings();
+    settings.historyMaximum = 3;
+    theAuction.SetSettings(settings);
     for (int i = 0; i < 5; ++i)
         GetFrameSeam().AddHistoryLine(("linha " + std::to_string(i)).c_str());
     CCtlHistory& history = frame->GetHistory();

@@ -244,7 +244,7 @@ TEST(LotsList, ReloadShowsExactlyTheModelOfThatMoment)
     // A new login empties the model: no row keeps a lot of the old fill.
     m.model.rooms.DestroyAll();
     f.sink.calls.clear();
-    f.list.OnLotChanged(CCtlLots::kModelRebuilt, nullptr, -1);
+    f.list.OnLotChanged(kViewModelRebuilt, nullptr, -1);
     EXPECT_GT(before, 0);
     EXPECT_EQ(f.list.GetItemCount(), 0);
     EXPECT_EQ(f.list.GetSelectedLot(), nullptr);
@@ -266,7 +266,7 @@ TEST(LotsList, ReloadShowsExactlyTheModelOfThatMoment)
     other.DestroyWindow();
 
     // Other calls without a lot index change nothing.
-    f.list.OnLotChanged(0, nullptr, -1);
+    f.list.OnLotChanged(kViewEvent, nullptr, -1);
     EXPECT_EQ(f.list.GetItemCount(), 0);
 }
 
@@ -283,7 +283,7 @@ TEST(LotsList, RowsAndLotsStayInStepWhenTheArrayCannotGrow)
     // An event for a lot without a row is ignored.
     CServerMessage e = EventFor(*m.lots[2], 10);
     f.sink.calls.clear();
-    f.list.OnLotChanged(0, &e, 0);
+    f.list.OnLotChanged(kViewEvent, &e, 0);
     EXPECT_TRUE(f.sink.calls.empty());
 }
 
@@ -390,7 +390,7 @@ TEST(LotsList, EventsRepaintExactlyTheCellsTheyChange)
         f.Validate();
         f.sink.calls.clear();
         CServerMessage e = EventFor(*m.lots[1], c.code);
-        f.list.OnLotChanged(0, &e, 3);
+        f.list.OnLotChanged(kViewEvent, &e, 3);
         EXPECT_EQ(f.PendingCells(), c.cells) << c.code;
         // Row 1 is not selected: the bids list is not refilled.
         EXPECT_TRUE(f.sink.calls.empty()) << c.code;
@@ -399,7 +399,7 @@ TEST(LotsList, EventsRepaintExactlyTheCellsTheyChange)
     // On the selected row the frame is told as well.
     f.Validate();
     CServerMessage e = EventFor(*m.lots[0], 10);
-    f.list.OnLotChanged(0, &e, 0);
+    f.list.OnLotChanged(kViewEvent, &e, 0);
     ASSERT_EQ(f.sink.calls.size(), 1u);
     EXPECT_EQ(f.sink.calls[0], m.lots[0]);
 
@@ -407,7 +407,7 @@ TEST(LotsList, EventsRepaintExactlyTheCellsTheyChange)
     f.Validate();
     CServerMessage stranger = EventFor(*m.lots[0], 10);
     stranger.SetLot(77);
-    f.list.OnLotChanged(0, &stranger, 0);
+    f.list.OnLotChanged(kViewEvent, &stranger, 0);
     EXPECT_TRUE(f.PendingCells().empty());
 }
 
@@ -442,19 +442,19 @@ TEST(LotsList, ClusterEventsRepaintTheHeadAndItsItems)
     // An event on an item repaints the head's row too.
     f.Validate();
     CServerMessage e = EventFor(*f.list.GetLot(item2), 50);
-    f.list.OnLotChanged(0, &e, 1);
+    f.list.OnLotChanged(kViewEvent, &e, 1);
     EXPECT_EQ(rowsOf(f.PendingCells()), (std::vector<int>{headRow, item2}));
 
     // An event on the head repaints its items' rows whole.
     f.Validate();
     CServerMessage h = EventFor(*head, 50);
-    f.list.OnLotChanged(0, &h, 0);
+    f.list.OnLotChanged(kViewEvent, &h, 0);
     EXPECT_EQ(rowsOf(f.PendingCells()), (std::vector<int>{headRow, item1, item2}));
 
     // With the head selected, an event on its item refreshes the head's bids.
     f.list.SetItemState(headRow, LVIS_SELECTED, LVIS_SELECTED);
     f.sink.calls.clear();
-    f.list.OnLotChanged(0, &e, 1);
+    f.list.OnLotChanged(kViewEvent, &e, 1);
     ASSERT_EQ(f.sink.calls.size(), 1u);
     EXPECT_EQ(f.sink.calls[0], head);
 }

@@ -33,7 +33,7 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == CCtlNotifier::kDoneMessage)
+        if (message == WM_NOTIFIER_DONE)
         {
             done.push_back(Done{static_cast<int>(wParam), CCtlNotifier::TakeLotKey(lParam)});
             return 0;
@@ -47,7 +47,7 @@ protected:
 std::vector<Done> TakeDone(OwnerWnd& owner)
 {
     MSG msg;
-    while (::PeekMessage(&msg, owner.GetSafeHwnd(), CCtlNotifier::kDoneMessage, CCtlNotifier::kDoneMessage, PM_REMOVE))
+    while (::PeekMessage(&msg, owner.GetSafeHwnd(), WM_NOTIFIER_DONE, WM_NOTIFIER_DONE, PM_REMOVE))
         ::DispatchMessage(&msg);
     std::vector<Done> out = std::move(owner.done);
     owner.done.clear();

@@ -1,16 +1,18 @@
 // The client's settings through the real registry: first run, round trips,
-// values of the wrong type or size, bounds, and the configuration dialog.
+// values of the wrong type or size, bounds, the cipher key, the settings key,
+// and the configuration dialog.
 #include "client/dlg_config.h"
 #include "client/frame.h"
 #include "client/settings.h"
 
 #include "auction/auction.h"
-#include "auction/settings_key.h"
 #include "client/resource.h"
 #include "tests/client/app_test_support.h"
+#include "tests/auction/recording_client_seam.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -56,9 +58,9 @@ protected:
 
 TEST_F(SettingsTest, FirstRunWritesTheDefaults)
 {
-    CClientSettings s;
+    CSessionSettings s;
     ASSERT_TRUE(LoadClientSettings(s));
-    EXPECT_EQ(30, s.maxMessages);
+    EXPECT_EQ(30, s.historyMaximum);
     EXPECT_STREQ(kDefaultServerName, s.serverName);
     DWORD type = 0;
     const std::string count = GetRaw("MaxMessageSize", &type);
@@ -74,16 +76,16 @@ TEST_F(SettingsTest, FirstRunWritesTheDefaults)
 
 TEST_F(SettingsTest, SavedSettingsReadBack)
 {
-    CClientSettings out;
-    out.maxMessages = 77;
+    CSessionSettings out;
+    out.historyMaximum = 77;
     out.serverName = "leilao.exemplo.local";
     ASSERT_TRUE(SaveClientSettings(out) == false); // no key yet: saving reports
     EXPECT_EQ(std::vector<std::string>{"Erro salvando configuração!"}, boxes.Texts());
     ::RegCloseKey(OpenKey());
     ASSERT_TRUE(SaveClientSettings(out));
-    CClientSettings in;
+    CSessionSettings in;
     ASSERT_TRUE(LoadClientSettings(in));
-    EXPECT_EQ(77, in.maxMessages);
+    EXPECT_EQ(77, in.historyMaximum);
     EXPECT_STREQ("leilao.exemplo.local", in.serverName);
 }
 
@@ -119,11 +121,11 @@ TEST_F(SettingsTest, StoredValuesAreReadSafely)
                      std::to_string(c.data.size()));
         ::RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKeyPath);
         SetRaw(c.name, c.type, c.data.data(), DWORD(c.data.size()));
-        CClientSettings s;
+        CSessionSettings s;
         ASSERT_TRUE(LoadClientSettings(s));
         if (c.maxMessages)
         {
-            EXPECT_EQ(c.maxMessages, s.maxMessages);
+            EXPECT_EQ(c.maxMessages, s.historyMaximum);
         }
         if (c.serverName)
         {
@@ -133,20 +135,84 @@ TEST_F(SettingsTest, StoredValuesAreReadSafely)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-TEST_F(SettingsTest, PublishedSettingsReachTheSession)
+TEST_F(SettingsTest, CipherKeyCountsOnlyWithSixteenCharacters)
+{
+    const std::string deployed = "OutraChave#2026!";
+    struct Case
+    {
+        DWORD type;
+        std::string data; // empty: no value
+        const char* expected;
+    } cases[] = {
+        {REG_SZ, "", kDefaultCipherKey},
+        {REG_SZ, deployed + '\0', deployed.c_str()},
+        {REG_BINARY, deployed, deployed.c_str()},
+        {REG_SZ, std::string("curta\0", 6), kDefaultCipherKey},
+        {REG_SZ, deployed + "x", kDefaultCipherKey},
+        {REG_DWORD, "1234", kDefaultCipherKey},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.data);
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKeyPath);
+        if (!c.data.empty())
+            SetRaw("CipherKey", c.type, c.data.data(), DWORD(c.data.size()));
+        CSessionSettings s;
+        ASSERT_TRUE(LoadClientSettings(s));
+        EXPECT_EQ(std::string(c.expected, 16), std::string(s.cipherKey, 16));
+    }
+    // Reading is all: the key is never written.
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKeyPath);
+    CSessionSettings s;
+    ASSERT_TRUE(LoadClientSettings(s));
+    HKEY key = OpenKey();
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, ::RegQueryValueExA(key, "CipherKey", nullptr, nullptr, nullptr, nullptr));
+    ::RegCloseKey(key);
+}
+
+TEST_F(SettingsTest, SettingsReachTheSessionAndTheHistoryWhole)
 {
     CAuction session;
-    CClientSettings s;
-    s.maxMessages = 123;
+    CSessionSettings s;
+    s.historyMaximum = 123;
     s.serverName = std::string(2000, 'h').c_str();
-    PublishClientSettings(session, s);
+    std::memcpy(s.cipherKey, "OutraChave#2026!", 16);
+    session.SetSettings(s);
     EXPECT_EQ(123, session.GetHistoryMaximum());
     EXPECT_EQ(size_t(CAuction::HostNameLength), strlen(session.GetHostName()));
+    EXPECT_EQ(0, std::memcmp(session.GetSettings().cipherKey, "OutraChave#2026!", 16));
+
+    // The frame's history follows the setting; it is not copied per line.
+    CRecordingClientSeam recorder;
+    CClientSeamScope scope(&recorder);
+    s.historyMaximum = 7;
+    session.SetSettings(s);
+    ASSERT_EQ(1u, recorder.GetCalls(CRecordingClientSeam::kSettingsChanged).size());
+    EXPECT_EQ(7, recorder.GetCalls(CRecordingClientSeam::kSettingsChanged)[0].what);
+}
+
+TEST_F(SettingsTest, EnsureSettingsKeyCreatesTheKeyAndLeavesAnExistingOneAlone)
+{
+    EnsureSettingsKey();
+    CRegistryKey key;
+    ASSERT_EQ(ERROR_SUCCESS, key.Open(kSettingsKeyPath, HKEY_CURRENT_USER, KEY_READ | KEY_WRITE));
+    const DWORD marker = 4242;
+    ASSERT_EQ(ERROR_SUCCESS, key.SetValue("TestMarker", REG_DWORD, &marker, sizeof(marker)));
+    key.Close();
+
+    EnsureSettingsKey();
+    ASSERT_EQ(ERROR_SUCCESS, key.Open(kSettingsKeyPath));
+    DWORD value = 0, size = sizeof(value), type = 0;
+    EXPECT_EQ(ERROR_SUCCESS, key.QueryValue("TestMarker", type, &value, size));
+    EXPECT_EQ(marker, value);
 }
 
 TEST_F(SettingsTest, ConfigurationDialogValidatesPublishesAndStores)
 {
     CAuction session;
+    CSessionSettings deployed;
+    std::memcpy(deployed.cipherKey, "OutraChave#2026!", 16);
+    session.SetSettings(deployed);
     CDlgConfig dialog(session);
     int step = 0;
     std::string shownCount, shownServer;
@@ -179,16 +245,19 @@ TEST_F(SettingsTest, ConfigurationDialogValidatesPublishesAndStores)
     EXPECT_EQ(1u, boxes.Boxes().size()); // the range prompt
     EXPECT_EQ(70, session.GetHistoryMaximum());
     EXPECT_STREQ("127.0.0.9", session.GetHostName());
-    CClientSettings stored;
+    EXPECT_EQ(0, std::memcmp(session.GetSettings().cipherKey, "OutraChave#2026!", 16)); // untouched
+    CSessionSettings stored;
     ASSERT_TRUE(LoadClientSettings(stored));
-    EXPECT_EQ(70, stored.maxMessages);
+    EXPECT_EQ(70, stored.historyMaximum);
     EXPECT_STREQ("127.0.0.9", stored.serverName);
 }
 
 TEST_F(SettingsTest, CancelLeavesRegistryAndSessionAlone)
 {
     CAuction session;
-    session.SetHostName("antes");
+    CSessionSettings before;
+    before.serverName = "antes";
+    session.SetSettings(before);
     CDlgConfig dialog(session);
     const INT_PTR result = DriveModal([&] { return dialog.DoModal(); },
                                       [&](HWND hWnd) {
@@ -198,7 +267,7 @@ TEST_F(SettingsTest, CancelLeavesRegistryAndSessionAlone)
                                       });
     EXPECT_EQ(IDCANCEL, result);
     EXPECT_STREQ("antes", session.GetHostName());
-    CClientSettings stored;
+    CSessionSettings stored;
     ASSERT_TRUE(LoadClientSettings(stored));
     EXPECT_STREQ(kDefaultServerName, stored.serverName);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 using namespace test_support;
@@ -14,7 +15,7 @@ using namespace test_support;
 namespace {
 
 // A plain top-level window as the bar's parent; remembers the ticker's
-// stop acknowledgement (WM_USER).
+// stop acknowledgement (WM_TICKER_STOPPED).
 class ParentWnd : public CWnd
 {
 public:
@@ -28,7 +29,7 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == CRollBar::kTickerStoppedMessage)
+        if (message == WM_TICKER_STOPPED)
         {
             ++stoppedAcks;
             return 0;
@@ -183,9 +184,25 @@ TEST(TickerThread, ConcurrentAddsKeepOrderAndSpacing)
     parent.DestroyWindow();
 }
 
-// Stopping: within a few ticks, acknowledged to the parent with WM_USER; a
-// second stop and the bar's destruction return at once; a thread object
-// that never ran is never waited for.
+// The clock a test gives Stop: it moves on by step at every reading and
+// counts the readings, so that a loaded machine cannot decide a test.
+struct TestClock
+{
+    DWORD now = 0;
+    DWORD step = 1;
+    int readings = 0;
+    std::function<DWORD()> Use()
+    {
+        return [this] {
+            ++readings;
+            return now += step;
+        };
+    }
+};
+
+// Stopping: the thread ends on request and acknowledges to the parent with
+// WM_TICKER_STOPPED; a second stop and the bar's destruction return at once;
+// a thread object that never ran is never waited for.
 TEST(TickerThread, StopIsPromptAndNeverWaitsForAThreadThatIsNotRunning)
 {
     ParentWnd parent;
@@ -194,31 +211,38 @@ TEST(TickerThread, StopIsPromptAndNeverWaitsForAThreadThatIsNotRunning)
     ASSERT_TRUE(bar->Create(&parent));
     CMarqueeThread* t = bar->GetThread();
     ASSERT_TRUE(PumpUntil([&] { return t->IsRunning(); }, 2000));
-    DWORD t0 = ::GetTickCount();
+    TestClock clock;
+    t->SetClock(clock.Use());
     EXPECT_TRUE(bar->StopThread());
-    EXPECT_LT(::GetTickCount() - t0, 500u);
     EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(t->m_hThread, 0));
     EXPECT_TRUE(PumpUntil([&] { return parent.stoppedAcks == 1; }, 1000));
-    t0 = ::GetTickCount();
+    // An ended thread: the start and one look at the clock, no waiting.
+    clock.readings = 0;
     EXPECT_TRUE(bar->StopThread());
+    EXPECT_EQ(2, clock.readings);
     bar->DestroyWindow();
     delete bar;
-    EXPECT_LT(::GetTickCount() - t0, 200u);
 
     CMarqueeThread never;
-    t0 = ::GetTickCount();
+    TestClock unused;
+    never.SetClock(unused.Use());
     EXPECT_TRUE(never.Stop());
-    EXPECT_LT(::GetTickCount() - t0, 50u);
+    EXPECT_EQ(0, unused.readings);
 
     // Destroying a running bar stops its thread too.
     CRollBar running;
     ASSERT_TRUE(running.Create(&parent));
     ASSERT_TRUE(PumpUntil([&] { return running.GetThread()->IsRunning(); }, 2000));
     running.AddText("em andamento");
-    t0 = ::GetTickCount();
+    HANDLE thread = nullptr;
+    ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), running.GetThread()->m_hThread, ::GetCurrentProcess(), &thread,
+                                  SYNCHRONIZE, FALSE, 0));
+    TestClock destroying;
+    running.GetThread()->SetClock(destroying.Use());
     running.DestroyWindow();
     EXPECT_EQ(nullptr, running.GetThread());
-    EXPECT_LT(::GetTickCount() - t0, 500u);
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(thread, 0));
+    ::CloseHandle(thread);
     parent.DestroyWindow();
 }
 
@@ -240,20 +264,25 @@ TEST(TickerThread, StopDoesNotHangOnAThreadThatFailedOrNeverRan)
     failed.m_bAutoDelete = FALSE;
     ASSERT_TRUE(failed.CreateThread());
     ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(failed.m_hThread, 2000));
-    DWORD t0 = ::GetTickCount();
+    TestClock clock;
+    failed.SetClock(clock.Use());
     EXPECT_TRUE(failed.Stop());
-    EXPECT_LT(::GetTickCount() - t0, 50u);
+    EXPECT_EQ(2, clock.readings); // found ended at the first look
 
+    // A thread that never runs: Stop gives up once its clock has passed the
+    // time-out, and not before.
     CMarqueeThread suspended;
     suspended.m_bAutoDelete = FALSE;
     ASSERT_TRUE(suspended.CreateThread(CREATE_SUSPENDED));
-    t0 = ::GetTickCount();
+    TestClock slow;
+    slow.step = 60;
+    suspended.SetClock(slow.Use());
     EXPECT_FALSE(suspended.Stop(150));
-    const DWORD waited = ::GetTickCount() - t0;
-    EXPECT_GE(waited, 140u);
-    EXPECT_LT(waited, 1000u);
+    EXPECT_EQ(4, slow.readings); // the start, then 60 and 120 elapsed (waited), 180 (gave up)
+    EXPECT_EQ(WAIT_TIMEOUT, ::WaitForSingleObject(suspended.m_hThread, 0));
     // Once it runs it sees the stop request and ends without scrolling.
     suspended.ResumeThread();
+    suspended.SetClock([] { return ::GetTickCount(); });
     EXPECT_TRUE(suspended.Stop());
     EXPECT_FALSE(suspended.IsRunning());
 }

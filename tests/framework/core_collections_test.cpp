@@ -237,7 +237,7 @@ TEST(CoreList, TypedObjectPointersWithASecondBase)
     CMixed a, b;
     a.m_id = 1;
     b.m_id = 2;
-    ASSERT_NE((void*)&a, (void*)static_cast<CObject*>(&a));
+    ASSERT_NE(static_cast<void*>(&a), static_cast<void*>(static_cast<CObject*>(&a)));
     CTypedPtrList<CObList, CMixed*> list;
     list.AddTail(&a);
     list.AddTail(&b);
@@ -246,13 +246,13 @@ TEST(CoreList, TypedObjectPointersWithASecondBase)
     EXPECT_EQ(&a, p);
     EXPECT_EQ(2, list.GetNext(pos)->m_id);
     list.GetHead() = &b; // written through the typed reference
-    EXPECT_EQ(&b, (CMixed*)list.GetHead());
+    EXPECT_EQ(&b, static_cast<CMixed*>(list.GetHead()));
     EXPECT_EQ(&b, list.RemoveHead());
 
     CTypedPtrArray<CObArray, CMixed*> array;
     array.Add(&a);
     array.Add(&b);
-    EXPECT_EQ(&b, (CMixed*)array[1]);
+    EXPECT_EQ(&b, static_cast<CMixed*>(array[1]));
     array[0] = &b;
     EXPECT_EQ(2, array[0]->m_id);
 
@@ -288,7 +288,7 @@ TEST(CoreMap, IterationOrderOfIntegerKeys)
     CMap<UINT, UINT, int, int> map;
     // Hash (key >> 4) % 17: 0 -> 0, 16 -> 1, 272 -> 17 % 17 = 0, 32 -> 2, 5 -> 0.
     for (UINT key : {0u, 16u, 272u, 32u, 5u})
-        map[key] = (int)key;
+        map[key] = static_cast<int>(key);
     EXPECT_EQ(17u, map.GetHashTableSize());
     EXPECT_EQ((std::vector<UINT>{5, 272, 0, 16, 32}), Order(map));
     map.RemoveKey(272);
@@ -311,13 +311,13 @@ TEST(CoreMap, IterationOrderOf64BitKeys)
         __int64 key;
         UINT hash;
     } table[] = {
-        {0x0000000100000020LL, 0x2 + 0x0},                           // bucket 2
-        {0x0000001000000000LL, 0x1},                                 // bucket 1
-        {0x00000030000000F0LL, 0xF + 0x3},                           // 18 -> bucket 1
-        {(__int64)0xFFFFFFFFFFFFFFFFULL, 0x0FFFFFFFu + 0x0FFFFFFFu}, // 0x1FFFFFFE % 17
-        {0x7FFFFFFF00000000LL, 0x07FFFFFFu},                         // 0x07FFFFFF % 17
-        {0x0000000000000110LL, 0x11},                                // 17 -> bucket 0
-        {-16LL, 0x0FFFFFFFu + 0x0FFFFFFFu},                          // same bucket as -1
+        {0x0000000100000020LL, 0x2 + 0x0},                                        // bucket 2
+        {0x0000001000000000LL, 0x1},                                              // bucket 1
+        {0x00000030000000F0LL, 0xF + 0x3},                                        // 18 -> bucket 1
+        {static_cast<__int64>(0xFFFFFFFFFFFFFFFFULL), 0x0FFFFFFFu + 0x0FFFFFFFu}, // 0x1FFFFFFE % 17
+        {0x7FFFFFFF00000000LL, 0x07FFFFFFu},                                      // 0x07FFFFFF % 17
+        {0x0000000000000110LL, 0x11},                                             // 17 -> bucket 0
+        {-16LL, 0x0FFFFFFFu + 0x0FFFFFFFu},                                       // same bucket as -1
     };
     for (auto& row : table)
     {
@@ -363,9 +363,9 @@ TEST(CoreMap, StringKeysAndObjectsInValues)
     EXPECT_TRUE(ptrs.Lookup("x", p));
     EXPECT_EQ(&x, p);
     CTypedPtrMap<CMapPtrToPtr, HWND, int*> typed;
-    typed.SetAt((HWND)0x1234, &x);
+    typed.SetAt(reinterpret_cast<HWND>(0x1234), &x);
     int* px = nullptr;
-    EXPECT_TRUE(typed.Lookup((HWND)0x1234, px));
+    EXPECT_TRUE(typed.Lookup(reinterpret_cast<HWND>(0x1234), px));
     EXPECT_EQ(&x, px);
 }
 
@@ -394,11 +394,11 @@ TEST(CoreCollections, InstantiationsInUse)
     CMap<void*, void*, bool, bool> flags;
     CMap<COLORREF, COLORREF, DWORD, DWORD> colours;
     CMap<HTREEITEM, HTREEITEM, void*, void*> items;
-    byWindow[(HWND)0x10] = &words;
+    byWindow[reinterpret_cast<HWND>(0x10)] = &words;
     words[3] = 4;
     flags[&words] = true;
     colours[RGB(1, 2, 3)] = 9;
-    items[(HTREEITEM)0x20] = nullptr;
+    items[reinterpret_cast<HTREEITEM>(0x20)] = nullptr;
     bool flag = false;
     EXPECT_TRUE(flags.Lookup(&words, flag) && flag);
     EXPECT_FALSE(flags.Lookup(&colours, flag));
@@ -406,7 +406,7 @@ TEST(CoreCollections, InstantiationsInUse)
     CList<HTREEITEM, HTREEITEM> treeItems;
     CList<__int64, __int64> bigs;
     bigs.AddTail(-5);
-    treeItems.AddHead((HTREEITEM)0x30);
+    treeItems.AddHead(reinterpret_cast<HTREEITEM>(0x30));
     EXPECT_EQ(-5, bigs.GetHead());
 
     CArray<CRect, const CRect&> rects;
@@ -444,7 +444,7 @@ TEST(CoreCollections, ArchiveRoundTrip)
         list.Serialize(ar);
         ar.Close();
     }
-    EXPECT_EQ((ULONGLONG)(2 + 8 + 2 + 4 + 1 + 2 + 2 + 2 + 2 + 4), file.GetLength());
+    EXPECT_EQ(static_cast<ULONGLONG>(2 + 8 + 2 + 4 + 1 + 2 + 2 + 2 + 2 + 4), file.GetLength());
     file.SeekToBegin();
     CArchive ar(&file, CArchive::load);
     CDWordArray dw;

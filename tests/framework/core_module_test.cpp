@@ -17,8 +17,8 @@ TEST(CoreModule, LoadStringThroughTheChain)
 {
     CString s;
     ASSERT_TRUE(s.LoadString(20001));
-    EXPECT_STREQ("Leilão eletrônico", (LPCTSTR)s); // code page 1252 bytes
-    EXPECT_STREQ("Leilão eletrônico", (LPCTSTR)CString((LPCTSTR)MAKEINTRESOURCE(20001)));
+    EXPECT_STREQ("Leilão eletrônico", static_cast<LPCTSTR>(s)); // code page 1252 bytes
+    EXPECT_STREQ("Leilão eletrônico", static_cast<LPCTSTR>(CString(static_cast<LPCTSTR>(MAKEINTRESOURCE(20001)))));
 
     ASSERT_TRUE(s.LoadString(20004));
     EXPECT_EQ(280, s.GetLength()); // longer than any fixed first buffer
@@ -47,11 +47,11 @@ TEST(CoreModule, FormattingFromResources)
 {
     CString s;
     AfxFormatString2(s, 20002, "3", "12");
-    EXPECT_STREQ("Lote 3 de 12", (LPCTSTR)s);
+    EXPECT_STREQ("Lote 3 de 12", static_cast<LPCTSTR>(s));
     AfxFormatString1(s, 20002, "7");
-    EXPECT_STREQ("Lote 7 de %2", (LPCTSTR)s);
+    EXPECT_STREQ("Lote 7 de %2", static_cast<LPCTSTR>(s));
     s.Format(20003u, 42);
-    EXPECT_STREQ("Valor: 42", (LPCTSTR)s);
+    EXPECT_STREQ("Valor: 42", static_cast<LPCTSTR>(s));
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST(CoreObject, RuntimeClassFields)
     CRuntimeClass* pShape = RUNTIME_CLASS(CCoreShape);
     EXPECT_STREQ("CCoreShape", pShape->m_lpszClassName);
     EXPECT_EQ(0x80000001u, pShape->m_wSchema);
-    EXPECT_EQ((int)sizeof(CCoreShape), pShape->m_nObjectSize);
+    EXPECT_EQ(static_cast<int>(sizeof(CCoreShape)), pShape->m_nObjectSize);
     EXPECT_EQ(RUNTIME_CLASS(CObject), pShape->m_pBaseClass);
     EXPECT_EQ(0xFFFFu, RUNTIME_CLASS(CCoreCircle)->m_wSchema);
     EXPECT_EQ(0xFFFFu, RUNTIME_CLASS(CCoreOnlyDynamic)->m_wSchema);
@@ -231,7 +231,7 @@ TEST(CoreException, CausesAndCodes)
     catch (CArchiveException* e)
     {
         EXPECT_EQ(3, e->m_cause);
-        EXPECT_STREQ("x.bin", (LPCTSTR)e->m_strFileName);
+        EXPECT_STREQ("x.bin", static_cast<LPCTSTR>(e->m_strFileName));
         e->Delete();
     }
     try
@@ -247,8 +247,8 @@ TEST(CoreException, CausesAndCodes)
     EXPECT_EQ(CFileException::accessDenied, CFileException::OsErrorToException(ERROR_ACCESS_DENIED));
     EXPECT_EQ(CFileException::diskFull, CFileException::OsErrorToException(ERROR_DISK_FULL));
     EXPECT_EQ(CFileException::genericException, CFileException::OsErrorToException(123456));
-    EXPECT_EQ(14, (int)CFileException::endOfFile);
-    EXPECT_EQ(7, (int)CArchiveException::badSchema);
+    EXPECT_EQ(14, static_cast<int>(CFileException::endOfFile));
+    EXPECT_EQ(7, static_cast<int>(CArchiveException::badSchema));
     COleException ole(E_NOINTERFACE);
     EXPECT_EQ(E_NOINTERFACE, COleException::Process(&ole));
     CMemoryException mem(FALSE);

@@ -10,15 +10,15 @@ TEST(CoreString, ConstructionAndBasics)
 {
     CString empty;
     EXPECT_TRUE(empty.IsEmpty());
-    EXPECT_STREQ("", (LPCTSTR)empty);
-    EXPECT_STREQ("", (LPCTSTR)CString((LPCTSTR) nullptr));
+    EXPECT_STREQ("", static_cast<LPCTSTR>(empty));
+    EXPECT_STREQ("", static_cast<LPCTSTR>(CString(static_cast<LPCTSTR>(nullptr))));
     EXPECT_EQ(3, CString("abcdef", 3).GetLength());
-    EXPECT_STREQ("xxxx", (LPCTSTR)CString('x', 4));
+    EXPECT_STREQ("xxxx", static_cast<LPCTSTR>(CString('x', 4)));
     CString a("abc");
     CString b = a; // shared until written
     b.SetAt(0, 'z');
-    EXPECT_STREQ("abc", (LPCTSTR)a);
-    EXPECT_STREQ("zbc", (LPCTSTR)b);
+    EXPECT_STREQ("abc", static_cast<LPCTSTR>(a));
+    EXPECT_STREQ("zbc", static_cast<LPCTSTR>(b));
     EXPECT_EQ('\0', a[3]); // the terminator may be read
 }
 
@@ -65,12 +65,12 @@ TEST(CoreString, OperatorsOnEitherSide)
     EXPECT_TRUE(s > 'a');
     EXPECT_TRUE(s <= CString("b"));
     EXPECT_TRUE('c' >= s);
-    EXPECT_STREQ("abc", (LPCTSTR)("a" + s + 'c'));
-    EXPECT_STREQ("bb", (LPCTSTR)(s + s));
+    EXPECT_STREQ("abc", static_cast<LPCTSTR>("a" + s + 'c'));
+    EXPECT_STREQ("bb", static_cast<LPCTSTR>(s + s));
     CString t("x");
     t += t;
-    t += (LPCTSTR)t + 1; // source inside the string itself
-    EXPECT_STREQ("xxx", (LPCTSTR)t);
+    t += static_cast<LPCTSTR>(t) + 1; // source inside the string itself
+    EXPECT_STREQ("xxx", static_cast<LPCTSTR>(t));
 }
 
 TEST(CoreString, SearchBounds)
@@ -100,45 +100,45 @@ TEST(CoreString, ExtractionClamps)
     } mids[] = {{0, 3, "abc"}, {4, 10, "ef"}, {-2, 3, "abc"},         {6, 1, ""},
                 {9, 1, ""},    {2, -1, ""},   {2, 0x7FFFFFFF, "cdef"}};
     for (auto& m : mids)
-        EXPECT_STREQ(m.expected, (LPCTSTR)s.Mid(m.first, m.count)) << m.first << "," << m.count;
-    EXPECT_STREQ("def", (LPCTSTR)s.Mid(3));
-    EXPECT_STREQ("", (LPCTSTR)s.Mid(10));
-    EXPECT_STREQ("abcdef", (LPCTSTR)s.Left(99));
-    EXPECT_STREQ("", (LPCTSTR)s.Left(-1));
-    EXPECT_STREQ("ef", (LPCTSTR)s.Right(2));
-    EXPECT_STREQ("abcdef", (LPCTSTR)s.Right(7));
-    EXPECT_STREQ("abc", (LPCTSTR)CString("abc123").SpanIncluding("abc"));
-    EXPECT_STREQ("abc", (LPCTSTR)CString("abc123").SpanExcluding("0123456789"));
+        EXPECT_STREQ(m.expected, static_cast<LPCTSTR>(s.Mid(m.first, m.count))) << m.first << "," << m.count;
+    EXPECT_STREQ("def", static_cast<LPCTSTR>(s.Mid(3)));
+    EXPECT_STREQ("", static_cast<LPCTSTR>(s.Mid(10)));
+    EXPECT_STREQ("abcdef", static_cast<LPCTSTR>(s.Left(99)));
+    EXPECT_STREQ("", static_cast<LPCTSTR>(s.Left(-1)));
+    EXPECT_STREQ("ef", static_cast<LPCTSTR>(s.Right(2)));
+    EXPECT_STREQ("abcdef", static_cast<LPCTSTR>(s.Right(7)));
+    EXPECT_STREQ("abc", static_cast<LPCTSTR>(CString("abc123").SpanIncluding("abc")));
+    EXPECT_STREQ("abc", static_cast<LPCTSTR>(CString("abc123").SpanExcluding("0123456789")));
 }
 
 TEST(CoreString, ReplaceRemoveInsertDeleteCounts)
 {
     CString s("aaaa");
     EXPECT_EQ(2, s.Replace("aa", "b"));
-    EXPECT_STREQ("bb", (LPCTSTR)s);
+    EXPECT_STREQ("bb", static_cast<LPCTSTR>(s));
     s = "a.b.c";
     EXPECT_EQ(2, s.Replace(".", "::"));
-    EXPECT_STREQ("a::b::c", (LPCTSTR)s);
+    EXPECT_STREQ("a::b::c", static_cast<LPCTSTR>(s));
     EXPECT_EQ(0, s.Replace("", "x"));
     EXPECT_EQ(2, s.Replace("::", nullptr));
-    EXPECT_STREQ("abc", (LPCTSTR)s);
+    EXPECT_STREQ("abc", static_cast<LPCTSTR>(s));
     EXPECT_EQ(1, s.Replace('b', 'B'));
-    EXPECT_STREQ("aBc", (LPCTSTR)s);
+    EXPECT_STREQ("aBc", static_cast<LPCTSTR>(s));
     CString shared = s;
     EXPECT_EQ(1, shared.Remove('B'));
-    EXPECT_STREQ("ac", (LPCTSTR)shared);
-    EXPECT_STREQ("aBc", (LPCTSTR)s);
+    EXPECT_STREQ("ac", static_cast<LPCTSTR>(shared));
+    EXPECT_STREQ("aBc", static_cast<LPCTSTR>(s));
     EXPECT_EQ(0, s.Remove('z'));
     EXPECT_EQ(5, s.Insert(1, "xy"));
-    EXPECT_STREQ("axyBc", (LPCTSTR)s);
+    EXPECT_STREQ("axyBc", static_cast<LPCTSTR>(s));
     EXPECT_EQ(6, s.Insert(99, '!'));
     EXPECT_EQ(7, s.Insert(-5, '<'));
-    EXPECT_STREQ("<axyBc!", (LPCTSTR)s);
+    EXPECT_STREQ("<axyBc!", static_cast<LPCTSTR>(s));
     EXPECT_EQ(4, s.Delete(2, 3));
-    EXPECT_STREQ("<ac!", (LPCTSTR)s);
+    EXPECT_STREQ("<ac!", static_cast<LPCTSTR>(s));
     EXPECT_EQ(2, s.Delete(2, 100));
     EXPECT_EQ(2, s.Delete(5));
-    EXPECT_STREQ("<a", (LPCTSTR)s);
+    EXPECT_STREQ("<a", static_cast<LPCTSTR>(s));
 }
 
 TEST(CoreString, TrimSets)
@@ -162,28 +162,28 @@ TEST(CoreString, TrimSets)
             s.Trim();
         else
             s.Trim(c.set);
-        EXPECT_STREQ(c.expected, (LPCTSTR)s) << c.in;
+        EXPECT_STREQ(c.expected, static_cast<LPCTSTR>(s)) << c.in;
     }
     CString s("--a--");
     s.TrimLeft('-');
-    EXPECT_STREQ("a--", (LPCTSTR)s);
+    EXPECT_STREQ("a--", static_cast<LPCTSTR>(s));
     s.TrimRight('-');
-    EXPECT_STREQ("a", (LPCTSTR)s);
+    EXPECT_STREQ("a", static_cast<LPCTSTR>(s));
     s = "  a  ";
     s.TrimRight();
-    EXPECT_STREQ("  a", (LPCTSTR)s);
+    EXPECT_STREQ("  a", static_cast<LPCTSTR>(s));
 }
 
 TEST(CoreString, FormatGoesThroughTheRuntime)
 {
     CString s;
     __int64 big = -1234567890123LL;
-    s.Format("%I64d|%I64u|%d|%s|%5.2f", big, (unsigned __int64)18446744073709551615ULL, 42, "txt", 3.14159);
-    EXPECT_STREQ("-1234567890123|18446744073709551615|42|txt| 3.14", (LPCTSTR)s);
+    s.Format("%I64d|%I64u|%d|%s|%5.2f", big, 18446744073709551615ULL, 42, "txt", 3.14159);
+    EXPECT_STREQ("-1234567890123|18446744073709551615|42|txt| 3.14", static_cast<LPCTSTR>(s));
     s.AppendFormat("<%03d>", 7);
-    EXPECT_STREQ("-1234567890123|18446744073709551615|42|txt| 3.14<007>", (LPCTSTR)s);
+    EXPECT_STREQ("-1234567890123|18446744073709551615|42|txt| 3.14<007>", static_cast<LPCTSTR>(s));
     CString big1(' ', 5000);
-    s.Format("%s%s", (LPCTSTR)big1, (LPCTSTR)s); // arguments from the string itself
+    s.Format("%s%s", static_cast<LPCTSTR>(big1), static_cast<LPCTSTR>(s)); // arguments from the string itself
     EXPECT_EQ(5000 + 53, s.GetLength());
     s.Format("%s", "");
     EXPECT_TRUE(s.IsEmpty());
@@ -196,13 +196,13 @@ TEST(CoreString, GetBufferReleaseBuffer)
     LPTSTR p = s.GetBuffer(20);
     lstrcpyA(p, "hello world");
     s.ReleaseBuffer();
-    EXPECT_STREQ("hello world", (LPCTSTR)s);
+    EXPECT_STREQ("hello world", static_cast<LPCTSTR>(s));
     EXPECT_EQ(11, s.GetLength());
-    EXPECT_STREQ("abc", (LPCTSTR)shared);
+    EXPECT_STREQ("abc", static_cast<LPCTSTR>(shared));
     p = s.GetBuffer(0);
     p[5] = 'X';
     s.ReleaseBuffer(6);
-    EXPECT_STREQ("helloX", (LPCTSTR)s);
+    EXPECT_STREQ("helloX", static_cast<LPCTSTR>(s));
     p = s.GetBufferSetLength(3);
     EXPECT_EQ(3, s.GetLength());
     EXPECT_STREQ("hel", p);
@@ -222,25 +222,25 @@ TEST(CoreString, CaseAndReverse)
     CString s("Ação É");
     CString upper = s;
     upper.MakeUpper();
-    EXPECT_STREQ("AÇÃO É", (LPCTSTR)upper);
+    EXPECT_STREQ("AÇÃO É", static_cast<LPCTSTR>(upper));
     CString lower = s;
     lower.MakeLower();
-    EXPECT_STREQ("ação é", (LPCTSTR)lower);
+    EXPECT_STREQ("ação é", static_cast<LPCTSTR>(lower));
     EXPECT_EQ(0, upper.CompareNoCase("ação é"));
     EXPECT_LT(CString("abc").Compare("abd"), 0);
-    EXPECT_STREQ("cba", (LPCTSTR)CString("abc").MakeReverse());
+    EXPECT_STREQ("cba", static_cast<LPCTSTR>(CString("abc").MakeReverse()));
 }
 
 TEST(CoreString, Utf16RoundTrip)
 {
     const wchar_t* wide = L"Preço: R$ 1,00 – ação";
     CString s(wide);
-    EXPECT_STREQ("Preço: R$ 1,00 – ação", (LPCTSTR)s); // en dash exists in 1252
+    EXPECT_STREQ("Preço: R$ 1,00 – ação", static_cast<LPCTSTR>(s)); // en dash exists in 1252
     BSTR b = s.AllocSysString();
     EXPECT_EQ(0, wcscmp(wide, b));
-    EXPECT_EQ(wcslen(wide), (size_t)SysStringLen(b));
+    EXPECT_EQ(wcslen(wide), static_cast<size_t>(SysStringLen(b)));
     SysFreeString(b);
-    CString empty((LPCWSTR)L"");
+    CString empty(static_cast<LPCWSTR>(L""));
     EXPECT_TRUE(empty.IsEmpty());
 }
 
@@ -249,10 +249,10 @@ TEST(CoreString, FormatStringsAndSubStrings)
     CString s;
     LPCTSTR args[] = {"um", "dois"};
     AfxFormatStrings(s, "%2 e %1, %3 100%", args, 2);
-    EXPECT_STREQ("dois e um, %3 100%", (LPCTSTR)s);
+    EXPECT_STREQ("dois e um, %3 100%", static_cast<LPCTSTR>(s));
     CString part;
     EXPECT_TRUE(AfxExtractSubString(part, "prompt\ntip", 1));
-    EXPECT_STREQ("tip", (LPCTSTR)part);
+    EXPECT_STREQ("tip", static_cast<LPCTSTR>(part));
     EXPECT_FALSE(AfxExtractSubString(part, "prompt\ntip", 2));
     EXPECT_TRUE(AfxExtractSubString(part, "a;;c", 1, ';'));
     EXPECT_TRUE(part.IsEmpty());
@@ -290,7 +290,7 @@ TEST(CoreString, SharedBufferAcrossThreads)
     }
     CString last = s_shared;
     last.SetAt(0, 'C'); // still shared: must copy first
-    EXPECT_STREQ("compartilhado", (LPCTSTR)s_shared);
+    EXPECT_STREQ("compartilhado", static_cast<LPCTSTR>(s_shared));
 }
 
 TEST(CoreString, MissingResourceLoadsNothing)

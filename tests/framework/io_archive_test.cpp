@@ -194,9 +194,9 @@ TEST(Archive, StringLengthPrefixes)
         const Bytes image = StoreImage([&](CArchive& ar) { ar << text; });
         ASSERT_EQ(image.size(), c.prefix.size() + size_t(c.length));
         EXPECT_EQ(Bytes(image.begin(), image.begin() + c.prefix.size()), c.prefix);
-        EXPECT_EQ(0, memcmp(image.data() + c.prefix.size(), (LPCTSTR)text, size_t(c.length)));
+        EXPECT_EQ(0, memcmp(image.data() + c.prefix.size(), static_cast<LPCTSTR>(text), size_t(c.length)));
         // A C string is written in the same form.
-        EXPECT_EQ(StoreImage([&](CArchive& ar) { ar << (LPCSTR)text; }), image);
+        EXPECT_EQ(StoreImage([&](CArchive& ar) { ar << static_cast<LPCSTR>(text); }), image);
 
         CString back("previous");
         LoadImage(image, [&](CArchive& ar) { ar >> back; });
@@ -232,8 +232,8 @@ TEST(Archive, ReadsUtf16StringsIntoTheAnsiCodePage)
     const Bytes shortForm = {0xFF, 0xFE, 0xFF, 0x03, 0xE1, 0x00, 'b', 0x00, 0xAC, 0x20};
     CString text;
     LoadImage(shortForm, [&](CArchive& ar) { ar >> text; });
-    EXPECT_STREQ((LPCTSTR)text, "\xE1"
-                                "b\x80");
+    EXPECT_STREQ(static_cast<LPCTSTR>(text), "\xE1"
+                                             "b\x80");
 
     // 300 units: the WORD length after the marker.
     Bytes longForm = {0xFF, 0xFE, 0xFF, 0xFF, 0x2C, 0x01};
@@ -280,7 +280,7 @@ TEST(Archive, ObjectGraphStoresSharedObjectsOnce)
     const Bytes image = StoreImage([&](CArchive& ar) {
         ar << &a;
         ar << &b;
-        ar << (CObject*)nullptr;
+        ar << static_cast<CObject*>(nullptr);
     });
     // Class index 1, a = 2, b = 3.
     const Bytes expected = Concat({

@@ -126,10 +126,10 @@ TEST(OleDateTime, ParseAndFormatInAPinnedLocale)
     COleDateTime dt;
     ASSERT_TRUE(dt.ParseDateTime("3/15/2023 1:30:00 PM", 0, enUS));
     EXPECT_DOUBLE_EQ(dt.m_dt, 45000 + 13.5 / 24);
-    EXPECT_STREQ((LPCTSTR)dt.Format(0, enUS), "3/15/2023 1:30:00 PM");
-    EXPECT_STREQ((LPCTSTR)dt.Format(VAR_DATEVALUEONLY, enUS), "3/15/2023");
-    EXPECT_STREQ((LPCTSTR)dt.Format(VAR_TIMEVALUEONLY, enUS), "1:30:00 PM");
-    EXPECT_STREQ((LPCTSTR)dt.Format(0, ptBR), "15/03/2023 13:30:00");
+    EXPECT_STREQ(static_cast<LPCTSTR>(dt.Format(0, enUS)), "3/15/2023 1:30:00 PM");
+    EXPECT_STREQ(static_cast<LPCTSTR>(dt.Format(VAR_DATEVALUEONLY, enUS)), "3/15/2023");
+    EXPECT_STREQ(static_cast<LPCTSTR>(dt.Format(VAR_TIMEVALUEONLY, enUS)), "1:30:00 PM");
+    EXPECT_STREQ(static_cast<LPCTSTR>(dt.Format(0, ptBR)), "15/03/2023 13:30:00");
 
     ASSERT_TRUE(dt.ParseDateTime("15/03/2023", 0, ptBR));
     EXPECT_DOUBLE_EQ(dt.m_dt, 45000);
@@ -140,9 +140,10 @@ TEST(OleDateTime, ParseAndFormatInAPinnedLocale)
 
     COleDateTime nullDate;
     nullDate.SetStatus(COleDateTime::null);
-    EXPECT_STREQ((LPCTSTR)nullDate.Format(0, enUS), "");
+    EXPECT_STREQ(static_cast<LPCTSTR>(nullDate.Format(0, enUS)), "");
 
-    EXPECT_STREQ((LPCTSTR)COleDateTime(2023, 3, 15, 9, 5, 7).Format("%d/%m/%Y %H:%M:%S"), "15/03/2023 09:05:07");
+    EXPECT_STREQ(static_cast<LPCTSTR>(COleDateTime(2023, 3, 15, 9, 5, 7).Format("%d/%m/%Y %H:%M:%S")),
+                 "15/03/2023 09:05:07");
 }
 
 TEST(OleDateTime, UserLocaleRoundTripAndNow)
@@ -151,8 +152,8 @@ TEST(OleDateTime, UserLocaleRoundTripAndNow)
     const COleDateTime dt(2023, 3, 15, 13, 30, 5);
     const CString text = dt.Format();
     COleDateTime back;
-    ASSERT_TRUE(back.ParseDateTime(text)) << (LPCTSTR)text;
-    EXPECT_TRUE(back == dt) << (LPCTSTR)text;
+    ASSERT_TRUE(back.ParseDateTime(text)) << static_cast<LPCTSTR>(text);
+    EXPECT_TRUE(back == dt) << static_cast<LPCTSTR>(text);
 
     const COleDateTime now = COleDateTime::GetCurrentTime();
     ASSERT_EQ(now.GetStatus(), COleDateTime::valid);
@@ -170,7 +171,7 @@ TEST(Time, FromFileTimeAndSystemTime)
     ft.dwHighDateTime = DWORD(ticks >> 32);
     const CTime t(ft);
     EXPECT_EQ(t.GetTime(), 946684800);
-    EXPECT_STREQ((LPCTSTR)t.FormatGmt("%Y-%m-%d %H:%M:%S"), "2000-01-01 00:00:00");
+    EXPECT_STREQ(static_cast<LPCTSTR>(t.FormatGmt("%Y-%m-%d %H:%M:%S")), "2000-01-01 00:00:00");
 
     SYSTEMTIME st;
     ASSERT_TRUE(t.GetAsSystemTime(st));

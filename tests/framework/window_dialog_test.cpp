@@ -7,9 +7,11 @@
 #include "framework/framework_ids.h"
 #include "tests/framework/window_test_app.h"
 #include "tests/framework/window_test_res.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/test_window.h"
 
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -30,12 +32,17 @@ public:
     bool m_bPostQuit = false;
     bool m_bDestroy = false;
     HWND m_hOwner = nullptr;
+    std::function<void()> onInit;
+    bool m_bEndFromTimer = true;
 
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
         m_bInitRan = true;
-        SetTimer(TIMER_CLOSE, 30, nullptr);
+        if (onInit)
+            onInit();
+        if (m_bEndFromTimer)
+            SetTimer(TIMER_CLOSE, 30, nullptr);
         return TRUE;
     }
 
@@ -73,6 +80,63 @@ TEST(DialogTest, ModalDialogClosedFromATimer)
     EXPECT_TRUE(dlg.m_bOwnerDisabledDuringRun);
     EXPECT_TRUE(::IsWindowEnabled(owner)) << "the owner is enabled again";
     EXPECT_EQ(dlg.m_hWnd, nullptr);
+    owner.DestroyWindow();
+}
+
+// The modal run in the order the platform's own dialogs keep: the owner is
+// disabled before the dialog exists, the dialog is shown once its queue is
+// idle, the owner hears WM_ENTERIDLE while the run waits, and is enabled
+// again before the dialog goes (so that it gets the activation back).
+TEST(DialogTest, ModalRunDisablesTheOwnerFirstAndEnablesItBeforeTheDialogGoes)
+{
+    using test_support::MessageRecorder;
+    using test_support::msgWParam;
+    // The owner ends the run when it hears the run is idle: the dialog has
+    // been shown by then, whatever the machine's load.
+    class COwner : public CWnd
+    {
+    public:
+        CDialog* dialog = nullptr;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && dialog != nullptr)
+                dialog->EndDialog(7);
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    };
+    COwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "dono", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                               nullptr, nullptr));
+    CTimerDialog dlg(0, &owner);
+    dlg.m_bEndFromTimer = false;
+    owner.dialog = &dlg;
+    MessageRecorder rec;
+    const HWND hOwner = owner.m_hWnd;
+    rec.SetFilter([&](const test_support::RecordedMessage& m) {
+        const bool dialog = m.hwnd == dlg.m_hWnd || m.message == WM_INITDIALOG;
+        return (m.hwnd == hOwner && m.message == WM_ENABLE) ||
+               (dialog && (m.message == WM_INITDIALOG || m.message == WM_SHOWWINDOW || m.message == WM_DESTROY));
+    });
+    MessageRecorder idle;
+    idle.SetFilter(MessageRecorder::OnlyMessages({WM_ENTERIDLE}));
+    ASSERT_TRUE(idle.Subclass(hOwner));
+    ASSERT_TRUE(rec.HookThread());
+    HWND hDialog = nullptr;
+    dlg.onInit = [&] { hDialog = dlg.m_hWnd; };
+    EXPECT_EQ(dlg.DoModal(), 7);
+    rec.Unhook();
+    idle.Unsubclass(hOwner);
+
+    EXPECT_TRUE(rec.Matches({{WM_ENABLE, msgWParam, FALSE, 0, hOwner},
+                             {WM_INITDIALOG},
+                             {WM_SHOWWINDOW, msgWParam, TRUE, 0, hDialog},
+                             {WM_ENABLE, msgWParam, TRUE, 0, hOwner},
+                             {WM_DESTROY, 0, 0, 0, hDialog}}));
+    ASSERT_GE(idle.Count(WM_ENTERIDLE), 1);
+    EXPECT_EQ(WPARAM(MSGF_DIALOGBOX), idle.Messages()[0].wParam);
+    EXPECT_EQ(reinterpret_cast<LPARAM>(hDialog), idle.Messages()[0].lParam);
     owner.DestroyWindow();
 }
 

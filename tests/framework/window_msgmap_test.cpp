@@ -5,6 +5,7 @@
 #include "framework/framework.h"
 #include "tests/framework/window_test_app.h"
 #include "tests/framework/window_test_res.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/test_window.h"
 
 #include <string>
@@ -305,6 +306,21 @@ TEST_F(MessageMapTest, CmdUiDefaultsActOnMenuItemsAndControls)
 // ---------------------------------------------------------------------------
 // Reflection
 
+using test_support::MessageRecorder;
+using test_support::msgWParam;
+
+// The handlers of the reflection tests note their turn in this recorder,
+// between the messages it records.
+MessageRecorder* g_dispatch = nullptr;
+const UINT kReflectedHandler = WM_APP + 201; // the control's reflected handler ran
+const UINT kParentHandler = WM_APP + 202;    // the parent's own handler ran
+
+void NoteHandler(HWND hwnd, UINT marker)
+{
+    if (g_dispatch != nullptr)
+        g_dispatch->Record(hwnd, marker, 0, 0, test_support::msgSent);
+}
+
 class CReflectButton : public CWnd
 {
 public:
@@ -315,6 +331,7 @@ protected:
     afx_msg BOOL OnReflectedClick()
     {
         ++clicks;
+        NoteHandler(m_hWnd, kReflectedHandler);
         return handleClick;
     }
     DECLARE_MESSAGE_MAP()
@@ -330,7 +347,11 @@ public:
     int parentClicks = 0;
 
 protected:
-    afx_msg void OnButtonClicked() { ++parentClicks; }
+    afx_msg void OnButtonClicked()
+    {
+        ++parentClicks;
+        NoteHandler(m_hWnd, kParentHandler);
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -352,20 +373,35 @@ TEST_F(MessageMapTest, ControlNotificationIsReflectedToTheSubclassedControlFirst
     ASSERT_TRUE(button.SubclassDlgItem(IDC_REFLECT_BUTTON, &parent));
     EXPECT_EQ(CWnd::FromHandlePermanent(hButton), &button);
 
-    ::SendMessage(hButton, BM_CLICK, 0, 0);
-    EXPECT_EQ(button.clicks, 1);
-    EXPECT_EQ(parent.parentClicks, 0) << "a handled reflection hides the message from the parent";
+    MessageRecorder rec;
+    rec.SetFilter(MessageRecorder::OnlyMessages({WM_COMMAND, kReflectedHandler, kParentHandler}));
+    ASSERT_TRUE(rec.Subclass(parent));
+    g_dispatch = &rec;
+    const WPARAM clicked = MAKEWPARAM(IDC_REFLECT_BUTTON, BN_CLICKED);
 
-    button.handleClick = false; // _EX answering FALSE lets the parent see it
+    // The notification reaches the parent, which hands it to the control
+    // first; a handled reflection hides it from the parent's own map.
     ::SendMessage(hButton, BM_CLICK, 0, 0);
-    EXPECT_EQ(button.clicks, 2);
-    EXPECT_EQ(parent.parentClicks, 1);
+    EXPECT_TRUE(rec.Matches({{WM_COMMAND, msgWParam, clicked, 0, parent}, {kReflectedHandler, 0, 0, 0, hButton}}));
 
+    // _EX answering FALSE lets the parent see it, after the control.
+    rec.Clear();
+    button.handleClick = false;
+    ::SendMessage(hButton, BM_CLICK, 0, 0);
+    EXPECT_TRUE(rec.Matches({{WM_COMMAND, msgWParam, clicked, 0, parent},
+                             {kReflectedHandler, 0, 0, 0, hButton},
+                             {kParentHandler, 0, 0, 0, parent}}));
+
+    // Not reflected any more once the control is unsubclassed.
     EXPECT_EQ(button.UnsubclassWindow(), hButton);
     EXPECT_EQ(CWnd::FromHandlePermanent(hButton), nullptr);
-    ::SendMessage(hButton, BM_CLICK, 0, 0); // not reflected any more
+    rec.Clear();
+    ::SendMessage(hButton, BM_CLICK, 0, 0);
+    EXPECT_TRUE(rec.Matches({{WM_COMMAND, msgWParam, clicked, 0, parent}, {kParentHandler, 0, 0, 0, parent}}));
     EXPECT_EQ(button.clicks, 2);
     EXPECT_EQ(parent.parentClicks, 2);
+    g_dispatch = nullptr;
+    rec.Unsubclass(parent);
     parent.DestroyWindow();
 }
 
@@ -573,6 +609,70 @@ TEST_F(MessageMapTest, AttachDetachAndSelfDeletingObjects)
     ::DestroyWindow(h);
     EXPECT_EQ(s_deleted, 1);
     EXPECT_EQ(CWnd::FromHandlePermanent(h), nullptr);
+}
+
+// A window that notes when the framework lets go of it.
+class CNotingWnd : public CWnd
+{
+public:
+    static const UINT kPostNcDestroy = WM_APP + 203;
+    MessageRecorder* recorder = nullptr;
+    HWND handle = nullptr; // m_hWnd is gone by PostNcDestroy
+
+protected:
+    void PostNcDestroy() override
+    {
+        if (recorder != nullptr)
+            recorder->Record(handle, kPostNcDestroy, 0, 0, test_support::msgSent);
+        CWnd::PostNcDestroy();
+    }
+};
+
+TEST_F(MessageMapTest, CreationAndDestructionKeepThePlatformsOrder)
+{
+    // A class of their own tells these windows from any the framework or the
+    // system makes meanwhile.
+    static const char kClass[] = "LeilaoOrderTest";
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = kClass;
+    ::RegisterClassA(&wc); // may exist from an earlier run in this process
+    MessageRecorder rec;
+    rec.SetFilter([](const test_support::RecordedMessage& m) {
+        if (m.message == CNotingWnd::kPostNcDestroy)
+            return true;
+        char name[32] = {};
+        ::GetClassNameA(m.hwnd, name, sizeof(name));
+        return std::string(name) == kClass && (m.message == WM_NCCREATE || m.message == WM_CREATE ||
+                                               m.message == WM_DESTROY || m.message == WM_NCDESTROY);
+    });
+    ASSERT_TRUE(rec.HookThread());
+    CNotingWnd parent, child;
+    parent.recorder = child.recorder = &rec;
+    ASSERT_TRUE(parent.CreateEx(0, kClass, "pai", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr));
+    parent.handle = parent.m_hWnd;
+    ASSERT_TRUE(child.Create(kClass, "filho", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &parent, 5));
+    child.handle = child.m_hWnd;
+    const HWND hParent = parent.m_hWnd, hChild = child.m_hWnd;
+    parent.DestroyWindow();
+    rec.Unhook();
+
+    // Each window is created whole before the next; the parent goes first and
+    // its children inside its WM_DESTROY; the objects let go of each window at
+    // the end of its WM_NCDESTROY.
+    EXPECT_TRUE(rec.Matches({{WM_NCCREATE, 0, 0, 0, hParent},
+                             {WM_CREATE, 0, 0, 0, hParent},
+                             {WM_NCCREATE, 0, 0, 0, hChild},
+                             {WM_CREATE, 0, 0, 0, hChild},
+                             {WM_DESTROY, 0, 0, 0, hParent},
+                             {WM_DESTROY, 0, 0, 0, hChild},
+                             {WM_NCDESTROY, 0, 0, 0, hChild},
+                             {CNotingWnd::kPostNcDestroy, 0, 0, 0, hChild},
+                             {WM_NCDESTROY, 0, 0, 0, hParent},
+                             {CNotingWnd::kPostNcDestroy, 0, 0, 0, hParent}}));
+    EXPECT_EQ(nullptr, parent.m_hWnd);
+    EXPECT_EQ(nullptr, child.m_hWnd);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 //   listen address=127.0.0.2 port=5580
 //   version high=65536 low=2
 //   session id=1000 serial=500 reply=0 flag=0   (reply 0: 250 or 280 by the user table)
-//   key value=<16 characters>                  (absent: the program's configured key)
+//   key value=<16 characters>                  (absent: the built-in key)
 //   user login=leiloeiro password=segredo token=77
 //   room number=0 name="Sala Um"
 //   tender room=0 modality=1 offerer=1234 year=126 number=12 auctioneer=77 name=PREGAO names=0

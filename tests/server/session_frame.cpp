@@ -62,7 +62,7 @@ LRESULT CALLBACK CSessionFrame::WindowProc(HWND hWnd, UINT message, WPARAM wPara
         SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
     }
     auto* self = reinterpret_cast<CSessionFrame*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
-    if (self && message >= WM_USER + 1 && message <= WM_USER + 6)
+    if (self && message >= WM_AUCTION_SERVER_MESSAGE && message <= WM_AUCTION_SESSION_ERROR)
     {
         if (self->m_session)
             return self->Handle(message, wParam, lParam);
@@ -71,6 +71,8 @@ LRESULT CALLBACK CSessionFrame::WindowProc(HWND hWnd, UINT message, WPARAM wPara
             LocalFree(reinterpret_cast<HLOCAL>(lParam));
         else if (message == WM_AUCTION_BULK_DATA)
             delete reinterpret_cast<CPackedTransfer*>(lParam);
+        else if (message == WM_AUCTION_SESSION_ERROR)
+            delete reinterpret_cast<CSessionError*>(lParam);
         return 0;
     }
     if (self && message == WM_CLOSE)
@@ -124,6 +126,10 @@ LRESULT CSessionFrame::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_AUCTION_LOGIN_ACCEPTED:
         ++loginAccepted;
         m_session->OnLoginAccepted();
+        return 0;
+    case WM_AUCTION_SESSION_ERROR:
+        ++sessionErrors;
+        m_session->GetConnection().OnSessionError(lParam);
         return 0;
     default:
         return 0;

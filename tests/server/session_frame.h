@@ -1,6 +1,7 @@
 // A stand-in for the client's main frame in tests and benchmarks: a hidden
 // window that handles the connection's messages the way the frame does
-// (room choice, bulk data, load finished, live events) and records them.
+// (room choice, bulk data, load finished, live events, errors) and records
+// them.
 #pragma once
 
 #include "framework/platform.h"
@@ -29,14 +30,15 @@ public:
     // Room mask chosen when the room list ends; 0 cancels (closes the connection).
     WORD roomChoice = 0xFFFF;
 
-    int events = 0;                                  // WM_USER+1 handled
-    int roomRecords = 0;                             // WM_USER+5 handled
+    int events = 0;                                  // WM_AUCTION_SERVER_MESSAGE handled
+    int roomRecords = 0;                             // WM_AUCTION_ROOM_LIST handled
     int roomDialogs = 0;                             // room lists that asked for a choice
-    std::vector<std::pair<WPARAM, LPARAM>> progress; // WM_USER+6
-    int bulkTransfers = 0;                           // WM_USER+2 handled
+    std::vector<std::pair<WPARAM, LPARAM>> progress; // WM_AUCTION_BULK_PROGRESS
+    int bulkTransfers = 0;                           // WM_AUCTION_BULK_DATA handled
     bool bulkApplied = false;                        // the last one unpacked and applied
-    bool loadFinished = false;                       // WM_USER+3
-    int loginAccepted = 0;                           // WM_USER+4
+    bool loadFinished = false;                       // WM_AUCTION_LOAD_FINISHED
+    int loginAccepted = 0;                           // WM_AUCTION_LOGIN_ACCEPTED
+    int sessionErrors = 0;                           // WM_AUCTION_SESSION_ERROR
     int closeRequests = 0;                           // WM_CLOSE (the window stays)
 
     // Pumps this thread's messages until the condition holds or the time is up.

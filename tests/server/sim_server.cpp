@@ -436,11 +436,9 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
     CLoginRecord login;
     if (!RecvExact(c.s, &login, sizeof(login)))
         return finish();
+    // The scenario's key; the built-in one when it names none.
     char key[CKeyStream::KeyLength];
-    if (s.cipherKey.size() == CKeyStream::KeyLength)
-        std::memcpy(key, s.cipherKey.data(), sizeof(key));
-    else
-        GetCipherKey(key);
+    std::memcpy(key, s.cipherKey.size() == CKeyStream::KeyLength ? s.cipherKey.data() : kDefaultCipherKey, sizeof(key));
     const bool crcOk = OpenLogin(login, key);
     const std::string user(login.login, strnlen(login.login, sizeof(login.login)));
     const std::string password(login.password, strnlen(login.password, sizeof(login.password)));
@@ -513,15 +511,18 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
             CServerMessage m;
             if (!RecvExact(c.s, m.GetData(), 60))
                 return finish();
+            // Every record is recorded; only the room choice ends the wait.
+            {
+                std::lock_guard<std::mutex> g(m_lock);
+                m_commands.push_back(m);
+            }
+            Notify();
             if (m.GetCode() == kCodeRoomChoice)
             {
                 mask = m.GetRoomMask();
-                std::lock_guard<std::mutex> g(m_lock);
-                m_commands.push_back(m);
                 break;
             }
         }
-        Notify();
     }
 
     // Bulk transfer.

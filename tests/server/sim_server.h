@@ -101,7 +101,7 @@ struct SimScenario
 {
     std::string address = "127.0.0.2";
     uint16_t port = 5580;
-    std::string cipherKey; // empty: the program's configured key
+    std::string cipherKey; // 16 characters; otherwise the built-in key
     uint32_t versionHigh = 0, versionLow = 0;
     int32_t sessionId = 1000;
     int32_t serial = 500;   // serial given with reply 250

@@ -19,7 +19,7 @@ public:
     ~CExtTabMdiWnd() override;
 
     // pParentWnd must be an MDI frame (CMDIFrameWnd).
-    BOOL Create(CWnd* pParentWnd, const RECT& rcWnd = CRect(0, 0, 0, 0), UINT nDlgCtrlID = (UINT)-1,
+    BOOL Create(CWnd* pParentWnd, const RECT& rcWnd = CRect(0, 0, 0, 0), UINT nDlgCtrlID = static_cast<UINT>(-1),
                 DWORD dwWindowStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, DWORD dwTabStyle = 0,
                 CCreateContext* pContext = nullptr) override;
 

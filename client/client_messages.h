@@ -1,0 +1,19 @@
+// The client windows' private window messages.
+#pragma once
+
+#include "framework/platform.h"
+
+enum : UINT
+{
+    // Ticker thread -> the ticker bar's parent (posted): the ticker thread has stopped; no parameters.
+    WM_TICKER_STOPPED = WM_USER,
+    // Ticker bar -> ticker thread (thread message, posted): stop scrolling and end; no parameters.
+    WM_TICKER_STOP = WM_USER + 100,
+    // Notifier -> its owner, the frame (posted): a notification was dismissed; wParam the flag given to Notify,
+    // lParam a CNotificationLotKey* the receiver owns (0 without a lot).
+    WM_NOTIFIER_DONE = WM_USER + 123,
+    // Notifier -> itself (sent): queue a notification; lParam a CNotification* the notifier takes over.
+    WM_NOTIFIER_QUEUE = WM_USER + 124,
+    // Loading dialog -> itself (posted): a cancel has closed the connection, end the dialog; no parameters.
+    WM_LOADING_CANCEL_DONE = WM_APP + 56,
+};
