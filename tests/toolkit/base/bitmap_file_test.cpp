@@ -40,7 +40,8 @@ void Append(Bytes& b, const Bytes& more)
 
 unsigned long U32At(const Bytes& b, size_t i)
 {
-    return b[i] | (unsigned long)(b[i + 1]) << 8 | (unsigned long)(b[i + 2]) << 16 | (unsigned long)(b[i + 3]) << 24;
+    return b[i] | static_cast<unsigned long>(b[i + 1]) << 8 | static_cast<unsigned long>(b[i + 2]) << 16 |
+           static_cast<unsigned long>(b[i + 3]) << 24;
 }
 
 Bytes FileHeader(unsigned long nOffBits, unsigned long nSize = 0)
