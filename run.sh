@@ -26,7 +26,5 @@ esac
 export LEILAO_TARGET=$target
 unset LEILAO_BUILD_DIR
 source tools/env.sh
-cmake -S . -B "$LEILAO_BUILD_DIR" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$LEILAO_TOOLCHAIN_FILE" -DLZO_ROOT="$LZO_ROOT" >/dev/null
-cmake --build "$LEILAO_BUILD_DIR" -j"$(nproc)"
+leilao_build
 exec tools/run-client.sh "$@"

@@ -18,9 +18,7 @@ for target in $LEILAO_TARGETS; do
   unset LEILAO_BUILD_DIR
   source tools/env.sh
   echo "== $target: build ($LEILAO_BUILD_DIR)"
-  if ! cmake -S . -B "$LEILAO_BUILD_DIR" -G Ninja \
-         -DCMAKE_TOOLCHAIN_FILE="$LEILAO_TOOLCHAIN_FILE" -DLZO_ROOT="$LZO_ROOT" >/dev/null \
-     || ! cmake --build "$LEILAO_BUILD_DIR" -j"$(nproc)"; then
+  if ! leilao_build; then
     echo "== $target: the build failed, its tests did not run"
     unbuilt+=("$target")
     status=1

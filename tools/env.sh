@@ -62,3 +62,11 @@ leilao_ensure_prefix() {
     mv "$WINEPREFIX.tmp" "$WINEPREFIX"
   fi
 }
+
+# Configures the target's build folder and builds it; arguments go to
+# "cmake --build" (e.g. --target benchmarks).
+leilao_build() {
+  cmake -S "$LEILAO_ROOT" -B "$LEILAO_BUILD_DIR" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$LEILAO_TOOLCHAIN_FILE" -DLZO_ROOT="$LZO_ROOT" >/dev/null &&
+    cmake --build "$LEILAO_BUILD_DIR" -j"$(nproc)" "$@"
+}
