@@ -136,19 +136,6 @@ done
 # One template per target; tools/env.sh clones it for each build folder.
 # Bump when the template changes: every template and clone is then renewed.
 PREFIX_VERSION=2
-cat >"$CACHE_DIR/x11.reg" <<'REG'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
-"Managed"="N"
-"Decorated"="N"
-
-; A program that crashes ends at once instead of waiting in the debugger.
-[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]
-"Debugger"=""
-"Auto"="0"
-REG
-
 # A template is trusted only when it says it is ready at this version and
 # really is of the target's architecture (an older set-up could leave a
 # 32-bit prefix marked ready where it never worked).
@@ -170,6 +157,18 @@ make_prefix() {
   # Built aside and swapped in whole: other runs may be cloning the template.
   local new="$template.new"
   rm -rf "$new"
+  cat >"$CACHE_DIR/x11.reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+"Decorated"="N"
+
+; A program that crashes ends at once instead of waiting in the debugger.
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]
+"Debugger"=""
+"Auto"="0"
+REG
   export WINEPREFIX="$new" WINEARCH="$arch" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   export WINESERVER=/usr/lib/wine/wineserver64
   local what="creating the $target Wine prefix"
