@@ -12,7 +12,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=tools/targets.sh
 source "$here/targets.sh"
 CACHE_DIR="${AUCTION_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/leilao-build}"
-mkdir -p "$CACHE_DIR"
+mkdir -p "$CACHE_DIR" || { echo "[setup] FAILED: cannot create the cache folder $CACHE_DIR: check its permissions, or set AUCTION_CACHE_DIR" >&2; exit 1; }
 export LEILAO_CACHE_DIR="$CACHE_DIR"
 
 SUDO=""
@@ -29,6 +29,8 @@ fail() {
   exit 1
 }
 step_log="$CACHE_DIR/setup.log"
+lzo_work="" src=""
+trap 'rm -rf "$lzo_work" "$src"' EXIT
 : >"$step_log"
 
 leilao_probe_targets
@@ -130,7 +132,6 @@ for target in $LEILAO_TARGETS; do
     || fail "$step_log" "building LZO for $triplet failed (log above): is $triplet-gcc installed?"
   rm -rf "$src"
 done
-[ -n "${lzo_work:-}" ] && rm -rf "$lzo_work"
 
 # ---------------------------------------------------------------- Wine prefixes
 # One template per target; tools/env.sh clones it for each build folder.
