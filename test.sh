@@ -29,8 +29,9 @@ for target in $LEILAO_TARGETS; do
   rm -rf "$LEILAO_BUILD_DIR/test-reports" "$LEILAO_BUILD_DIR/Testing/Temporary/LastTest.log"
   # The test programs run one after the other: they share one display, and
   # window tests that move focus or activation must not race each other.
+  # The programs' output is in their code page, 1252: shown in UTF-8.
   tools/with-display.sh ctest --test-dir "$LEILAO_BUILD_DIR" --output-on-failure \
-    -j"${LEILAO_TEST_JOBS:-1}" "$@" || status=1
+    -j"${LEILAO_TEST_JOBS:-1}" "$@" 2>&1 | python3 tools/from-cp1252.py || status=1
   tested+=("$target")
   tested_dirs+=("$LEILAO_BUILD_DIR")
 done

@@ -72,7 +72,7 @@ start_server() {
     sleep 0.2
   done
   say "the simulated server did not start:"
-  cat "$log" >&2
+  python3 "$here/from-cp1252.py" <"$log" >&2
   return 1
 }
 
