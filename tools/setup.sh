@@ -41,7 +41,7 @@ case " $LEILAO_TARGETS " in *" x86 "*) want_x86=1 ;; esac
 # ---------------------------------------------------------------- packages
 packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
           wine wine64 fonts-wine xvfb xauth cmake ninja-build ccache
-          googletest dpkg-dev xdotool imagemagick x11-utils fonts-liberation)
+          googletest dpkg-dev xdotool imagemagick x11-utils fonts-liberation python3)
 if [ "$want_x86" = 1 ]; then
   packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686 wine32:i386)
 fi
@@ -120,7 +120,7 @@ fetch_lzo_source() {
 for target in $LEILAO_TARGETS; do
   case "$target" in x86) triplet=i686-w64-mingw32 ;; x64) triplet=x86_64-w64-mingw32 ;; esac
   lzo_prefix="$CACHE_DIR/lzo-$LZO_VERSION-$triplet"
-  [ -f "$lzo_prefix/lib/liblzo2.a" ] && continue
+  [ -f "$lzo_prefix/lib/liblzo2.a" ] && [ -f "$lzo_prefix/include/lzo/lzo1x.h" ] && continue
   log "building LZO $LZO_VERSION for $triplet"
   fetch_lzo_source
   src="$(mktemp -d)"
@@ -137,13 +137,14 @@ done
 # One template per target; tools/env.sh clones it for each build folder.
 # Bump when the template changes: every template and clone is then renewed.
 PREFIX_VERSION=2
-# A template is trusted only when it says it is ready at this version and
-# really is of the target's architecture (an older set-up could leave a
-# 32-bit prefix marked ready where it never worked).
+# A template is trusted only when it says it is ready at this version, really
+# is of the target's architecture and holds the display settings (an older
+# set-up could leave a 32-bit prefix marked ready where it never worked).
 prefix_ok() {
   local dir=$1 arch=$2 version
   [ -f "$dir/.leilao-ready" ] && read -r version _ <"$dir/.leilao-ready" || return 1
-  [ "$version" = "$PREFIX_VERSION" ] && grep -qx "#arch=$arch" "$dir/system.reg" 2>/dev/null
+  [ "$version" = "$PREFIX_VERSION" ] && grep -qx "#arch=$arch" "$dir/system.reg" 2>/dev/null &&
+    grep -q '"Managed"="N"' "$dir/user.reg" 2>/dev/null
 }
 
 make_prefix() {
