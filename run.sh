@@ -1,17 +1,30 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds everything and starts the program under Wine.
+# Sets up what is missing, builds the program and starts it under Wine:
+#   ./run.sh                 the x64 program
+#   ./run.sh --target x86    the 32-bit one (where 32-bit programs run)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
-bash tools/setup.sh
-source tools/env.sh
-
-cmake -S . -B "$LEILAO_BUILD_DIR" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-i686-mingw32.cmake" \
-  -DLZO_ROOT="$LZO_ROOT" >/dev/null
-cmake --build "$LEILAO_BUILD_DIR" -j"$(nproc)"
-
-if [ -x tools/run-client.sh ] && [ -f "$LEILAO_BUILD_DIR/client/leilao.exe" ]; then
-  exec tools/run-client.sh "$@"
+target=x64
+if [ "${1:-}" = --target ]; then
+  [ $# -ge 2 ] || { echo "usage: $0 [--target x64|x86]" >&2; exit 2; }
+  target=$2
+  shift 2
 fi
-echo "Everything is built, but the auction client itself is not built yet:"
-echo "there is no program window to start. Run ./test.sh to run the tests."
+case "$target" in
+  x64 | x86) ;;
+  *) echo "run.sh: unknown target $target (x64 or x86)" >&2; exit 2 ;;
+esac
+
+bash tools/setup.sh
+source tools/targets.sh
+leilao_probe_targets
+case " $LEILAO_TARGETS " in
+  *" $target "*) ;;
+  *) echo "run.sh: cannot start the $target program here: $LEILAO_SKIPPED_WHY" >&2; exit 1 ;;
+esac
+
+export LEILAO_TARGET=$target
+unset LEILAO_BUILD_DIR
+source tools/env.sh
+leilao_build
+exec tools/run-client.sh "$@"

@@ -15,7 +15,3 @@ list(APPEND AUCTION_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/number_format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/base64.cpp
 )
-
-# Benchmark of the model's lookups at full size (a program, not a test).
-add_executable(auction_model_bench ${CMAKE_SOURCE_DIR}/bench/model_lookup_bench.cpp)
-target_link_libraries(auction_model_bench PRIVATE auction psapi)

@@ -86,8 +86,12 @@ bool SplitDate(DATE dt, DateParts& p)
     if (!(dt == dt))
         return false;
     const double lin = LinearFromDate(dt);
-    const double secsD = floor(lin * double(kSecondsPerDay) + 0.5);
-    if (secsD < double(kMinDay * kSecondsPerDay) || secsD >= double((kMaxDay + 1) * kSecondsPerDay))
+    // The day and its fraction apart: the fraction keeps every bit of the
+    // time of day, which a product with the whole date would round away
+    // (in double precision 0.4999998 s past a day in 2000 came out as 0.5).
+    const double whole = floor(lin);
+    const double secsD = whole * double(kSecondsPerDay) + floor((lin - whole) * double(kSecondsPerDay) + 0.5);
+    if (!(secsD >= double(kMinDay * kSecondsPerDay) && secsD < double((kMaxDay + 1) * kSecondsPerDay)))
         return false;
     const LONGLONG secs = LONGLONG(secsD);
     LONGLONG day = secs / kSecondsPerDay;

@@ -124,8 +124,9 @@ protected:
 class CPropertySheet;
 class CTabCtrl;
 
-// Version 4 of the page description (56 bytes; the platform headers here
-// stop at version 3): the header bitmap of wizard pages.
+// Version 4 of the page description (the platform headers here stop at
+// version 3): the header bitmap of wizard pages, one pointer after version 3.
+// 56 bytes on x86, 104 on x64.
 struct AFX_PROPSHEETPAGE4 : public PROPSHEETPAGEA
 {
     union
@@ -134,7 +135,8 @@ struct AFX_PROPSHEETPAGE4 : public PROPSHEETPAGEA
         LPCSTR pszbmHeader;
     };
 };
-static_assert(sizeof(AFX_PROPSHEETPAGE4) == 56, "PROPSHEETPAGE version 4");
+static_assert(sizeof(AFX_PROPSHEETPAGE4) == sizeof(PROPSHEETPAGEA) + sizeof(void*), "PROPSHEETPAGE version 4");
+static_assert(sizeof(AFX_PROPSHEETPAGE4) == (sizeof(void*) == 8 ? 104 : 56), "PROPSHEETPAGE version 4");
 
 class CPropertyPage : public CDialog
 {
@@ -147,7 +149,7 @@ public:
     void Construct(UINT nIDTemplate, UINT nIDCaption = 0);
     void Construct(LPCTSTR lpszTemplateName, UINT nIDCaption = 0);
 
-    // The page's description for the sheet (dwSize 56: version 4). The
+    // The page's description for the sheet (dwSize: version 4). The
     // framework's dialog procedure and page callback are filled in.
     AFX_PROPSHEETPAGE4 m_psp;
 

@@ -518,7 +518,8 @@ ULONGLONG CMemFile::Seek(LONGLONG lOff, UINT nFrom)
     }
     // Seeking past the end is allowed (a later write fills the gap with
     // zeros); before the start or beyond the address space is not.
-    if ((lOff < 0 && base + lOff < 0) || (lOff > 0 && base + lOff > LONGLONG(SIZE_T(-1))))
+    const ULONGLONG room = static_cast<ULONGLONG>(SIZE_T(-1)) - static_cast<ULONGLONG>(base);
+    if ((lOff < 0 && base + lOff < 0) || (lOff > 0 && static_cast<ULONGLONG>(lOff) > room))
         AfxThrowFileException(CFileException::badSeek);
     m_nPosition = SIZE_T(base + lOff);
     return m_nPosition;

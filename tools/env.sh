@@ -1,28 +1,72 @@
-# Source this file: the environment of the build and of the Wine runs.
-#   LEILAO_BUILD_DIR  the build folder (default: build/ in the checkout)
-# Every build folder gets its own Wine prefix, cloned from the template that
-# tools/setup.sh made, so runs from several checkouts on one machine never
-# share a registry or a wineserver.
+# Source this file: the environment of the build and of the Wine runs of one target.
+#   LEILAO_TARGET      x64 (default) or x86
+#   LEILAO_BUILD_ROOT  the folder of the build folders (default: build/ in the checkout)
+#   LEILAO_BUILD_DIR   the target's build folder (default: $LEILAO_BUILD_ROOT/$LEILAO_TARGET)
+# Sets the target's toolchain file, LZO, Wine loader (LEILAO_WINE) and Wine
+# prefix. Every build folder gets its own Wine prefix, cloned from the
+# target's template that tools/setup.sh made, so runs from several checkouts
+# on one machine never share a registry or a wineserver.
 _leilao_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export LEILAO_ROOT="$_leilao_root"
 export LEILAO_CACHE_DIR="${AUCTION_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/leilao-build}"
-export LEILAO_BUILD_DIR="${LEILAO_BUILD_DIR:-$_leilao_root/build}"
+export LEILAO_TARGET="${LEILAO_TARGET:-x64}"
+case "$LEILAO_TARGET" in
+  x86)
+    export LEILAO_TRIPLET=i686-w64-mingw32
+    export LEILAO_TOOLCHAIN_FILE="$_leilao_root/cmake/toolchain-i686-mingw32.cmake"
+    export WINEARCH=win32
+    # The 32-bit loader; /usr/bin/wine is it wherever 32-bit Wine is installed.
+    export LEILAO_WINE=wine
+    # The template of the 32-bit prefix keeps the folder name it always had.
+    export LEILAO_PREFIX_TEMPLATE="$LEILAO_CACHE_DIR/wineprefix"
+    ;;
+  x64)
+    export LEILAO_TRIPLET=x86_64-w64-mingw32
+    export LEILAO_TOOLCHAIN_FILE="$_leilao_root/cmake/toolchain-x86_64-mingw32.cmake"
+    export WINEARCH=win64
+    # The 64-bit loader by its own name: /usr/bin/wine starts the 32-bit one
+    # whenever 32-bit Wine is installed, even where it cannot run.
+    if [ -x /usr/lib/wine/wine64 ]; then export LEILAO_WINE=/usr/lib/wine/wine64; else export LEILAO_WINE=wine64; fi
+    export LEILAO_PREFIX_TEMPLATE="$LEILAO_CACHE_DIR/wineprefix-x64"
+    ;;
+  *)
+    echo "tools/env.sh: unknown target LEILAO_TARGET=$LEILAO_TARGET (x64 or x86)" >&2
+    return 1
+    ;;
+esac
+# The 64-bit wineserver serves both loaders and runs on every machine.
+if [ -x /usr/lib/wine/wineserver64 ]; then export WINESERVER=/usr/lib/wine/wineserver64; fi
+export LEILAO_BUILD_ROOT="${LEILAO_BUILD_ROOT:-$_leilao_root/build}"
+case "$LEILAO_BUILD_ROOT" in /*) ;; *) LEILAO_BUILD_ROOT="$PWD/$LEILAO_BUILD_ROOT" ;; esac
+export LEILAO_BUILD_DIR="${LEILAO_BUILD_DIR:-$LEILAO_BUILD_ROOT/$LEILAO_TARGET}"
 case "$LEILAO_BUILD_DIR" in /*) ;; *) LEILAO_BUILD_DIR="$PWD/$LEILAO_BUILD_DIR" ;; esac
-export LZO_ROOT="$LEILAO_CACHE_DIR/lzo-2.10-i686-w64-mingw32"
+export LZO_ROOT="$LEILAO_CACHE_DIR/lzo-2.10-$LEILAO_TRIPLET"
 _leilao_key="$(printf '%s' "$LEILAO_BUILD_DIR" | md5sum | cut -c1-12)"
-export WINEPREFIX="$LEILAO_CACHE_DIR/prefixes/$_leilao_key"
-export WINEARCH=win32
+export WINEPREFIX="$LEILAO_CACHE_DIR/prefixes/$_leilao_key-$LEILAO_TARGET"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset _leilao_root _leilao_key
 
-# Clones the template prefix for this build folder when it has none yet.
+# Clones the target's template prefix for this build folder when it has none
+# yet, or when the template was renewed since.
 leilao_ensure_prefix() {
-  if [ "$(cat "$WINEPREFIX/.leilao-ready" 2>/dev/null)" != "$(cat "$LEILAO_CACHE_DIR/wineprefix/.leilao-ready" 2>/dev/null)" ]; then
+  if [ ! -f "$LEILAO_PREFIX_TEMPLATE/.leilao-ready" ]; then
+    echo "tools/env.sh: there is no $LEILAO_TARGET Wine prefix yet; run tools/setup.sh" >&2
+    return 1
+  fi
+  if [ "$(cat "$WINEPREFIX/.leilao-ready" 2>/dev/null)" != "$(cat "$LEILAO_PREFIX_TEMPLATE/.leilao-ready")" ]; then
     mkdir -p "$LEILAO_CACHE_DIR/prefixes"
     rm -rf "$WINEPREFIX.tmp"
-    cp -a --reflink=auto "$LEILAO_CACHE_DIR/wineprefix" "$WINEPREFIX.tmp"
+    cp -a --reflink=auto "$LEILAO_PREFIX_TEMPLATE" "$WINEPREFIX.tmp"
     rm -rf "$WINEPREFIX"
     mv "$WINEPREFIX.tmp" "$WINEPREFIX"
   fi
+}
+
+# Configures the target's build folder and builds it; arguments go to
+# "cmake --build" (e.g. --target benchmarks).
+leilao_build() {
+  cmake -S "$LEILAO_ROOT" -B "$LEILAO_BUILD_DIR" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$LEILAO_TOOLCHAIN_FILE" -DLZO_ROOT="$LZO_ROOT" >/dev/null &&
+    cmake --build "$LEILAO_BUILD_DIR" -j"$(nproc)" "$@"
 }

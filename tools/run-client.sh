@@ -51,6 +51,11 @@ check_version() {
   fi
 }
 
+# A Unix path as the Windows programs see it (drive Z:).
+winepath_w() {
+  case "$1" in /*) printf 'Z:%s' "$1" | tr / '\\' ;; *) printf '%s' "$1" ;; esac
+}
+
 scenario_address() {
   sed -n 's/^[[:space:]]*listen.*address=\([0-9.]*\).*/\1/p' "$1" | head -1
 }
@@ -58,7 +63,7 @@ scenario_address() {
 # Starts the server in the background (server_pid) and waits until it listens.
 start_server() {
   local exe=$1 scenario=$2 log=$3
-  wine "$exe" "$(winepath -w "$scenario" 2>/dev/null || echo "$scenario")" </dev/null >"$log" 2>&1 &
+  "$LEILAO_WINE" "$exe" "$(winepath_w "$scenario")" </dev/null >"$log" 2>&1 &
   server_pid=$!
   local i
   for i in $(seq 1 100); do
@@ -67,12 +72,12 @@ start_server() {
     sleep 0.2
   done
   say "the simulated server did not start:"
-  cat "$log" >&2
+  python3 "$here/from-cp1252.py" <"$log" >&2
   return 1
 }
 
 set_server_name() {
-  wine reg add "$settings_key" /v ServerName /t REG_SZ /d "$1" /f >/dev/null 2>&1
+  "$LEILAO_WINE" reg add "$settings_key" /v ServerName /t REG_SZ /d "$1" /f >/dev/null 2>&1
   use_brazilian_number_settings
 }
 
@@ -82,7 +87,7 @@ set_server_name() {
 use_brazilian_number_settings() {
   local intl='HKCU\Control Panel\International' name value
   while read -r name value; do
-    wine reg add "$intl" /v "$name" /t REG_SZ /d "$value" /f >/dev/null 2>&1
+    "$LEILAO_WINE" reg add "$intl" /v "$name" /t REG_SZ /d "$value" /f >/dev/null 2>&1
   done <<'EOF_INTL'
 sDecimal ,
 sThousand .
@@ -151,7 +156,7 @@ drive() {
   address=$(scenario_address "$scenario")
   start_server "$server" "$scenario" "$shots/simserver.log"
   set_server_name "${address:-127.0.0.2}"
-  wine "$client" </dev/null >"$shots/client.log" 2>&1 &
+  "$LEILAO_WINE" "$client" </dev/null >"$shots/client.log" 2>&1 &
   client_pid=$!
 
   local w
@@ -237,7 +242,7 @@ case "${1:-}" in
       start_server "$server" "$scenario" "$shots/simserver.log"
       set_server_name "$(scenario_address "$scenario")"
       say "simulated server at $(scenario_address "$scenario"):5580; log on as user $demo_user, password $demo_password"
-      wine "$client"
+      "$LEILAO_WINE" "$client"
       exit 0
     fi
     command -v xdotool >/dev/null || { say "xdotool is missing (sudo apt-get install xdotool)"; exit 1; }

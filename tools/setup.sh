@@ -1,25 +1,53 @@
 #!/usr/bin/env bash
-# Idempotent set-up of everything the build and the tests need on a Debian machine:
-# system packages, the cross-built LZO library, GoogleTest and a Wine prefix.
-# Safe to run again: what is already there is skipped, so a warm machine takes seconds.
+# Idempotent set-up of everything the build and the tests need on a Debian
+# machine, for every target the machine can run (tools/targets.sh decides):
+# system packages, GoogleTest, LZO cross-built for each target and one Wine
+# prefix template per target (64-bit for x64, 32-bit for x86).
+# Safe to run again: what is already there is checked and kept, so a warm
+# machine takes seconds. A step that fails says what failed and what to do on
+# its last line, and the script ends with a non-zero status.
 set -euo pipefail
 
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=tools/targets.sh
+source "$here/targets.sh"
 CACHE_DIR="${AUCTION_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/leilao-build}"
-mkdir -p "$CACHE_DIR"
+mkdir -p "$CACHE_DIR" || { echo "[setup] FAILED: cannot create the cache folder $CACHE_DIR: check its permissions, or set AUCTION_CACHE_DIR" >&2; exit 1; }
+export LEILAO_CACHE_DIR="$CACHE_DIR"
 
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 
 log() { printf '[setup] %s\n' "$*" >&2; }
+# fail LOG WHAT: shows the end of the step's log, then one line saying what
+# failed and what to do.
+fail() {
+  local step_log=$1
+  shift
+  if [ -n "$step_log" ] && [ -s "$step_log" ]; then tail -n 15 "$step_log" | sed 's/^/    /' >&2; fi
+  printf '[setup] FAILED: %s\n' "$*" >&2
+  exit 1
+}
+step_log="$CACHE_DIR/setup.log"
+lzo_work="" src=""
+trap 'rm -rf "$lzo_work" "$src"' EXIT
+: >"$step_log"
+
+leilao_probe_targets
+log "targets: $LEILAO_TARGETS${LEILAO_SKIPPED_WHY:+ ($LEILAO_SKIPPED_WHY)}"
+want_x86=0
+case " $LEILAO_TARGETS " in *" x86 "*) want_x86=1 ;; esac
 
 # ---------------------------------------------------------------- packages
-packages=(g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
-          wine wine32:i386 fonts-wine xvfb xauth cmake ninja-build ccache
-          googletest dpkg-dev xdotool imagemagick x11-utils fonts-liberation)
+packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
+          wine wine64 fonts-wine xvfb xauth cmake ninja-build ccache
+          googletest dpkg-dev xdotool imagemagick x11-utils fonts-liberation python3)
+if [ "$want_x86" = 1 ]; then
+  packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686 wine32:i386)
+fi
 
 need_i386=0
-dpkg --print-foreign-architectures | grep -qx i386 || need_i386=1
+if [ "$want_x86" = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then need_i386=1; fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,25 +57,49 @@ for p in "${packages[@]}"; do
 done
 
 if [ "$need_i386" = 1 ] || [ ${#missing[@]} -gt 0 ]; then
-  [ "$need_i386" = 1 ] && { log "adding the i386 architecture"; $SUDO dpkg --add-architecture i386; }
+  if [ "$need_i386" = 1 ]; then
+    log "adding the i386 architecture"
+    $SUDO dpkg --add-architecture i386 >"$step_log" 2>&1 \
+      || fail "$step_log" "could not add the i386 architecture: run 'sudo dpkg --add-architecture i386' and look at its error"
+  fi
   log "installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  $SUDO apt-get update -qq >"$step_log" 2>&1 \
+    || fail "$step_log" "apt-get update failed: check the network and /etc/apt/sources.list*, then run again"
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >"$step_log" 2>&1 \
+    || fail "$step_log" "installing packages failed: run 'sudo apt-get install --no-install-recommends ${missing[*]}' to see why"
 fi
 
-# The posix-thread variant of the cross compiler is the one std::thread needs.
-for tool in i686-w64-mingw32-gcc i686-w64-mingw32-g++; do
-  if [ -x "/usr/bin/$tool-posix" ] && [ "$(readlink -f /usr/bin/$tool)" != "$(readlink -f /usr/bin/$tool-posix)" ]; then
-    $SUDO update-alternatives --set "$tool" "/usr/bin/$tool-posix" >/dev/null 2>&1 || true
-  fi
+# The toolchain files name the posix-thread compilers (std::thread needs
+# them); making them the default names as well is only a convenience.
+for triplet in x86_64-w64-mingw32 i686-w64-mingw32; do
+  for tool in gcc g++; do
+    if [ -x "/usr/bin/$triplet-$tool-posix" ] && [ "$(readlink -f "/usr/bin/$triplet-$tool")" != "$(readlink -f "/usr/bin/$triplet-$tool-posix")" ]; then
+      $SUDO update-alternatives --set "$triplet-$tool" "/usr/bin/$triplet-$tool-posix" >/dev/null 2>&1 || true
+    fi
+  done
 done
 
-# ---------------------------------------------------------------- LZO for the target
+[ -f /usr/src/googletest/CMakeLists.txt ] \
+  || fail "" "GoogleTest's sources are missing from /usr/src/googletest: run 'sudo apt-get install --reinstall googletest'"
+
+# ---------------------------------------------------------------- Wine loaders
+# The 64-bit loader serves x64 everywhere; the 32-bit one must start where x86
+# is tested (the probe said the kernel runs 32-bit programs).
+[ -x /usr/lib/wine/wine64 ] \
+  || fail "" "the 64-bit Wine loader /usr/lib/wine/wine64 is missing: run 'sudo apt-get install wine64'"
+/usr/lib/wine/wine64 --version >"$step_log" 2>&1 \
+  || fail "$step_log" "the 64-bit Wine loader does not start: run '/usr/lib/wine/wine64 --version' to see why"
+if [ "$want_x86" = 1 ]; then
+  /usr/lib/wine/wine --version >"$step_log" 2>&1 \
+    || fail "$step_log" "the 32-bit Wine loader does not start although this machine runs 32-bit programs: reinstall wine32:i386, or set LEILAO_FORCE_NO_32BIT=1 to build and test x64 only"
+fi
+
+# ---------------------------------------------------------------- LZO for each target
 LZO_VERSION=2.10
-LZO_PREFIX="$CACHE_DIR/lzo-$LZO_VERSION-i686-w64-mingw32"
-if [ ! -f "$LZO_PREFIX/lib/liblzo2.a" ]; then
-  log "building LZO $LZO_VERSION for i686-w64-mingw32"
+lzo_source=""
+fetch_lzo_source() {
+  [ -n "$lzo_source" ] && return 0
   if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
       sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
@@ -55,36 +107,59 @@ if [ ! -f "$LZO_PREFIX/lib/liblzo2.a" ]; then
     else
       grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $SUDO tee /etc/apt/sources.list.d/debian-src.list >/dev/null
     fi
-    $SUDO apt-get update -qq
+    $SUDO apt-get update -qq >"$step_log" 2>&1 \
+      || fail "$step_log" "apt-get update (with the source lists added for LZO) failed: check the network and /etc/apt/sources.list*"
   fi
-  work="$(mktemp -d)"
-  ( cd "$work" && apt-get source -qq --download-only lzo2 >/dev/null 2>&1 || apt-get source -qq lzo2 >/dev/null )
-  tarball="$(ls "$work"/lzo2_${LZO_VERSION}*.orig.tar.* | head -n1)"
-  mkdir -p "$work/src"
-  tar -xf "$tarball" -C "$work/src" --strip-components=1
-  ( cd "$work/src" && ./configure --host=i686-w64-mingw32 --prefix="$LZO_PREFIX" \
-        --disable-shared --enable-static CC=i686-w64-mingw32-gcc CFLAGS="-O2" >/dev/null \
-    && make -j"$(nproc)" >/dev/null && make install >/dev/null )
-  rm -rf "$work"
-fi
+  lzo_work="$(mktemp -d)"
+  ( cd "$lzo_work" && apt-get source -qq --download-only lzo2 ) >"$step_log" 2>&1 \
+    || fail "$step_log" "downloading the sources of lzo2 failed: check that a deb-src line is enabled, then run 'apt-get source --download-only lzo2'"
+  lzo_source="$(ls "$lzo_work"/lzo2_${LZO_VERSION}*.orig.tar.* 2>/dev/null | head -n1)"
+  [ -n "$lzo_source" ] || fail "" "the lzo2 source package is not version $LZO_VERSION: this set-up expects Debian bookworm"
+}
 
-# ---------------------------------------------------------------- Wine prefix
-export WINEPREFIX="$CACHE_DIR/wineprefix"
-export WINEARCH=win32
-export WINEDEBUG=-all
-# Bump when the template changes: every build folder's clone is then renewed.
+for target in $LEILAO_TARGETS; do
+  case "$target" in x86) triplet=i686-w64-mingw32 ;; x64) triplet=x86_64-w64-mingw32 ;; esac
+  lzo_prefix="$CACHE_DIR/lzo-$LZO_VERSION-$triplet"
+  [ -f "$lzo_prefix/lib/liblzo2.a" ] && [ -f "$lzo_prefix/include/lzo/lzo1x.h" ] && continue
+  log "building LZO $LZO_VERSION for $triplet"
+  fetch_lzo_source
+  src="$(mktemp -d)"
+  tar -xf "$lzo_source" -C "$src" --strip-components=1
+  rm -rf "$lzo_prefix"
+  ( cd "$src" && ./configure --host="$triplet" --prefix="$lzo_prefix" \
+        --disable-shared --enable-static CC="$triplet-gcc" CFLAGS="-O2" \
+    && make -j"$(nproc)" && make install ) >"$step_log" 2>&1 \
+    || fail "$step_log" "building LZO for $triplet failed (log above): is $triplet-gcc installed?"
+  rm -rf "$src"
+done
+
+# ---------------------------------------------------------------- Wine prefixes
+# One template per target; tools/env.sh clones it for each build folder.
+# Bump when the template changes: every template and clone is then renewed.
 PREFIX_VERSION=2
-if [ "$(cat "$WINEPREFIX/.leilao-ready" 2>/dev/null)" != "$PREFIX_VERSION" ]; then
-  log "creating the Wine prefix (about 15 s)"
+# A template is trusted only when it says it is ready at this version, really
+# is of the target's architecture and holds the display settings (an older
+# set-up could leave a 32-bit prefix marked ready where it never worked).
+prefix_ok() {
+  local dir=$1 arch=$2 version
+  [ -f "$dir/.leilao-ready" ] && read -r version _ <"$dir/.leilao-ready" || return 1
+  [ "$version" = "$PREFIX_VERSION" ] && grep -qx "#arch=$arch" "$dir/system.reg" 2>/dev/null &&
+    grep -q '"Managed"="N"' "$dir/user.reg" 2>/dev/null
+}
+
+make_prefix() {
+  local target=$1 arch loader template
+  case "$target" in
+    x86) arch=win32 loader=/usr/lib/wine/wine template="$CACHE_DIR/wineprefix" ;;
+    x64) arch=win64 loader=/usr/lib/wine/wine64 template="$CACHE_DIR/wineprefix-x64" ;;
+  esac
+  prefix_ok "$template" "$arch" && return 0
+  [ -e "$template" ] && log "renewing the $target Wine prefix (the cached one is not a ready $arch prefix)"
+  log "creating the $target Wine prefix (about 15 s)"
   # Built aside and swapped in whole: other runs may be cloning the template.
-  final_prefix="$WINEPREFIX"
-  export WINEPREFIX="$CACHE_DIR/wineprefix.new"
-  rm -rf "$WINEPREFIX"
-  WINEDLLOVERRIDES="mscoree,mshtml=" xvfb-run -a wineboot -i >/dev/null 2>&1 || true
-  wineserver -w || true
-  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-  cat > "$CACHE_DIR/x11.reg" <<'REG'
+  local new="$template.new"
+  rm -rf "$new"
+  cat >"$CACHE_DIR/x11.reg" <<'REG'
 REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
@@ -96,14 +171,31 @@ REGEDIT4
 "Debugger"=""
 "Auto"="0"
 REG
-  wine regedit /S "$CACHE_DIR/x11.reg" >/dev/null 2>&1 || true
-  wineserver -w || true
-  echo "$PREFIX_VERSION" > "$WINEPREFIX/.leilao-ready"
-  rm -rf "$final_prefix.old"
-  [ -d "$final_prefix" ] && mv "$final_prefix" "$final_prefix.old"
-  mv "$WINEPREFIX" "$final_prefix"
-  rm -rf "$final_prefix.old"
-  export WINEPREFIX="$final_prefix"
-fi
+  export WINEPREFIX="$new" WINEARCH="$arch" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINESERVER=/usr/lib/wine/wineserver64
+  local what="creating the $target Wine prefix"
+  local todo="run 'WINEPREFIX=$new WINEARCH=$arch xvfb-run -a $loader wineboot -i' to see why"
+  xvfb-run -a "$loader" wineboot -i >"$step_log" 2>&1 || fail "$step_log" "$what failed: $todo"
+  "$WINESERVER" -w || true
+  grep -qx "#arch=$arch" "$new/system.reg" 2>/dev/null || fail "$step_log" "$what gave no $arch registry: $todo"
+  mkdir -p "$new/drive_c/windows/Fonts"
+  cp /usr/share/wine/fonts/*.ttf "$new/drive_c/windows/Fonts/" \
+    || fail "" "copying Wine's fonts into the prefix failed: run 'sudo apt-get install --reinstall fonts-wine'"
+  "$loader" regedit /S "$CACHE_DIR/x11.reg" >"$step_log" 2>&1 \
+    || fail "$step_log" "writing the display settings into the $target prefix failed: $todo"
+  "$WINESERVER" -w || true
+  grep -q '"Managed"="N"' "$new/user.reg" \
+    || fail "$step_log" "the display settings did not reach the $target prefix's registry: $todo"
+  echo "$PREFIX_VERSION $(date +%s)" >"$new/.leilao-ready"
+  rm -rf "$template.old"
+  if [ -d "$template" ]; then mv "$template" "$template.old"; fi
+  mv "$new" "$template"
+  rm -rf "$template.old"
+  unset WINEPREFIX WINEARCH
+}
 
-log "ready (cache: $CACHE_DIR)"
+for target in $LEILAO_TARGETS; do
+  make_prefix "$target"
+done
+
+log "ready for $LEILAO_TARGETS (cache: $CACHE_DIR)"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command with a display and a live wineserver of its own:
 #   tools/with-display.sh COMMAND [ARGS...]
+# for the target LEILAO_TARGET names (x64 by default; see tools/env.sh).
 # Uses the caller's DISPLAY when LEILAO_USE_DISPLAY=1 and one is set; otherwise
 # starts a private Xvfb (24-bit) on a free display number. The wineserver of
 # this build folder's prefix stays up for the whole command, so the test
@@ -11,7 +12,7 @@ leilao_ensure_prefix
 
 xvfb_pid=""
 cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
+  "${WINESERVER:-wineserver}" -k >/dev/null 2>&1 || true
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
   [ -n "${fifo_dir:-}" ] && rm -rf "$fifo_dir"
 }
@@ -28,8 +29,8 @@ else
   export DISPLAY=":$num"
 fi
 
-wineserver -p
+"${WINESERVER:-wineserver}" -p
 # Start Wine's own services now, detached from our output: a service started
 # by the first test program would inherit its pipes and keep CTest waiting.
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+"$LEILAO_WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
 "$@"

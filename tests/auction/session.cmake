@@ -17,7 +17,3 @@ if(CMAKE_HOST_UNIX)
 else()
   target_compile_definitions(auction_session_tests PRIVATE LEILAO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
-
-# The benchmark program (run by hand; its figures are ratios within one run).
-add_executable(auction_session_bench ${CMAKE_CURRENT_LIST_DIR}/session_bench.cpp)
-target_link_libraries(auction_session_bench PRIVATE auction simserver lzo2 ws2_32 GTest::gtest)

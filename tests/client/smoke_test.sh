@@ -23,7 +23,7 @@ fi
 
 fail() {
   echo "FAIL: $*"
-  for f in "$shots"/*.log; do [ -f "$f" ] && { echo "--- $f"; tail -20 "$f"; }; done
+  for f in "$shots"/*.log; do [ -f "$f" ] && { echo "--- $f"; tail -20 "$f" | python3 "$root/tools/from-cp1252.py"; }; done
   exit 1
 }
 

@@ -12,8 +12,6 @@ add_test(NAME client_smoke
     ${CMAKE_SOURCE_DIR}/tools/demo.scenario ${CMAKE_BINARY_DIR}/screenshots)
 # It types into whatever window has the focus: nothing else may run meanwhile.
 set_tests_properties(client_smoke PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
-
-# Benchmark of the lots list with a large session (a program, not a test):
-#   wine lots_bench.exe [lots]
-add_executable(lots_bench ${CMAKE_CURRENT_LIST_DIR}/lots_bench.cpp)
-target_link_libraries(lots_bench PRIVATE client_lib)
+# It runs the programs with this build's Wine loader and prefix (tools/env.sh).
+set_tests_properties(client_smoke PROPERTIES
+  ENVIRONMENT "LEILAO_TARGET=${LEILAO_TARGET};LEILAO_BUILD_DIR=${CMAKE_BINARY_DIR}")

@@ -12,7 +12,3 @@ leilao_add_test(framework_window_entry_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_entry_test.cpp
   LIBS framework
   OWN_MAIN)
-
-# Dispatch benchmark (run by hand; prints ns per message).
-add_executable(framework_window_dispatch_bench ${CMAKE_CURRENT_LIST_DIR}/window_dispatch_bench.cpp)
-target_link_libraries(framework_window_dispatch_bench PRIVATE framework)

@@ -588,7 +588,7 @@ TEST(PropertySheetTest, ModalSheetAppliesValidatedPages)
     first.m_script = {PSBTN_OK};
     sheet.AddPage(&first);
     sheet.AddPage(&second);
-    EXPECT_EQ(first.m_psp.dwSize, 56u);
+    EXPECT_EQ(first.m_psp.dwSize, sizeof(void*) == 8 ? 104u : 56u) << "version 4 of the page description";
     EXPECT_TRUE(first.m_psp.dwFlags & PSP_USETITLE);
     EXPECT_EQ(sheet.GetPageCount(), 2);
     EXPECT_EQ(sheet.DoModal(), IDOK);

@@ -291,7 +291,7 @@ TEST_F(HEditWindowTest, RegistrationIsOneTimeAndBothClassesExist)
     WNDCLASSA wc;
     ASSERT_TRUE(::GetClassInfoA(::GetModuleHandleA(nullptr), "HEdit", &wc));
     EXPECT_EQ(wc.style, 0x400Bu);
-    EXPECT_EQ(wc.cbWndExtra, 4);
+    EXPECT_EQ(wc.cbWndExtra, static_cast<int>(sizeof(void*))) << "one pointer: the control's data";
     EXPECT_EQ(wc.hbrBackground, nullptr);
     ASSERT_TRUE(::GetClassInfoA(::GetModuleHandleA(nullptr), "HEdit_SS", &wc));
     EXPECT_EQ(RegisterHEditClasses(), reinterpret_cast<ULONG_PTR>(::GetModuleHandleA(nullptr)));

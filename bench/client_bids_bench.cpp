@@ -2,7 +2,7 @@
 // lot's participants (codes looked up, rows allocated), painting its rows,
 // and adding history lines at the maximum (one line in, the oldest out).
 // Prints the figures; not a test.
-//   bids_bench.exe [participants]
+//   client_bids_bench.exe [participants]
 #include "client/ctl_bids.h"
 #include "client/ctl_history.h"
 

@@ -1,5 +1,5 @@
-// Benchmark of message dispatch through message maps (run by hand):
-//   framework_window_dispatch_bench.exe
+// Benchmark of message dispatch through message maps:
+//   framework_dispatch_bench.exe
 // Compares SendMessage to a bare window procedure with SendMessage to a
 // framework window whose handler sits at the bottom of a four-level map
 // chain of 50 entries each, and times OnCmdMsg lookups of commands.

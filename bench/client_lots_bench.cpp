@@ -1,7 +1,7 @@
 // Benchmark of the lots list with a large session: filling the list from the
 // model, painting rows, and handling a live event for the last row (the
 // row lookup walks the rows). Prints the figures; not a test.
-//   lots_bench.exe [lots]
+//   client_lots_bench.exe [lots]
 #include "client/ctl_lots.h"
 
 #include "auction/lot.h"
