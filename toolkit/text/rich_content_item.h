@@ -1,19 +1,88 @@
-// CExtRichContentItem: one node of a rich-content document (the root, an
-// element, a word, a run of blanks, an attribute or a declaration, a style
-// rule). The document object creates every item and deletes it; the items
+// CExtRichContentItem: one node of a rich-content document: the root, an
+// element, a word, a run of blanks, an attribute, a declaration or value
+// token, a style rule or a head element. The document (CExtRichContentLayout)
+// creates every item, keeps it in its item list and deletes it; the items
 // link themselves into a tree.
 //
-// Thin: only the tree links, the kind, the rectangle, the owning document and
-// the computed style are here so far; the item's full field set and virtual
-// interface (rules, lookups, classification, interaction, measuring, layout,
-// painting) come with the rich-content item model.
+// The virtual interface below is the item's whole table of operations, in
+// its fixed order. The item model (fields, links, strings and their
+// registration, lookups, style and rule caching, display codes, span
+// records) and the interaction (classification, states and notifications,
+// focus, hit testing, scroll bars and scrolling, embedded windows, moving a
+// tree) are implemented; parsing, the cascade and its property parsers,
+// measuring, layout, inline formatting and painting are listed in
+// toolkit/THIN.md until they come.
 #pragma once
 
 #include "framework/framework.h"
 
+#include "toolkit/text/ext_array.h"
 #include "toolkit/text/rich_style_description.h"
+#include "toolkit/text/text_services.h"
 
-class CExtRichContentLayout; // the document that owns the items
+class CExtBitmap;
+class CExtRichContentLayout;
+class CExtRichStyleRule;
+class CExtRichTableLayout;
+class CExtRichContentItem;
+
+typedef CTypedPtrList<CPtrList, CExtRichContentItem*> CExtRichContentItemList;
+
+// Hit codes of RichContentHitInfo::m_dwHitCode.
+enum e_rich_hit_code_t : DWORD
+{
+    RICH_HT_NOWHERE = 0,
+    RICH_HT_CONTENT = 0x8000,
+    RICH_HT_MARGIN_TOP = 0x2000,
+    RICH_HT_MARGIN_BOTTOM = 0x3000,
+    RICH_HT_MARGIN_RIGHT = 0x1000,
+    RICH_HT_BORDER_TOP = 0x800,
+    RICH_HT_BORDER_BOTTOM = 0xC00,
+    RICH_HT_BORDER_RIGHT = 0x400,
+    RICH_HT_PADDING_TOP = 0x200,
+    RICH_HT_PADDING_BOTTOM = 0x300,
+    RICH_HT_PADDING_RIGHT = 0x100,
+    // Scroll-bar parts; the horizontal bar's codes are the vertical bar's
+    // times 16.
+    RICH_HT_SB_V_ARROW_FIRST = 0x1,
+    RICH_HT_SB_V_ARROW_SECOND = 0x2,
+    RICH_HT_SB_V_PAGE_BEFORE = 0x3,
+    RICH_HT_SB_V_PAGE_AFTER = 0x4,
+    RICH_HT_SB_V_THUMB = 0x5,
+    RICH_HT_SB_H_ARROW_FIRST = 0x10,
+    RICH_HT_SB_H_ARROW_SECOND = 0x20,
+    RICH_HT_SB_H_PAGE_BEFORE = 0x30,
+    RICH_HT_SB_H_PAGE_AFTER = 0x40,
+    RICH_HT_SB_H_THUMB = 0x50,
+    RICH_HT_SB_H_NO_PART = 0x10000, // a disabled bar, or between the parts
+    RICH_HT_SB_V_NO_PART = 0x20000,
+    RICH_HT_SIZE_BOX = 0x4000, // the corner between two bars
+};
+
+// One hit: the item, its hit code and the bands the test passed: the top,
+// bottom, left and right band of the area that was hit (the left band is
+// stored without a code of its own) and the scroll-bar part or size box.
+struct RichContentHitInfo
+{
+    CExtRichContentItem* m_pItem = nullptr;
+    DWORD m_dwHitCode = RICH_HT_NOWHERE;
+    RECT m_rcTop = {0, 0, 0, 0};
+    RECT m_rcBottom = {0, 0, 0, 0};
+    RECT m_rcLeft = {0, 0, 0, 0};
+    RECT m_rcRight = {0, 0, 0, 0};
+    RECT m_rcPart = {0, 0, 0, 0};
+};
+
+// A hit test as the host builds it: the point in document coordinates (the
+// test moves it into a box's scrolled coordinates while the box's children
+// are tested), the same point unscrolled (scroll bars are where they are
+// painted), and the hits found, the deepest item first.
+struct RichContentHitTestRequest
+{
+    POINT m_pt = {0, 0};
+    POINT m_ptUnscrolled = {0, 0};
+    CList<RichContentHitInfo, const RichContentHitInfo&> m_listHits;
+};
 
 class CExtRichContentItem
 {
@@ -35,39 +104,441 @@ public:
         ITEM_LINK = 11,
     };
 
-    // Without explicit siblings, an item with a parent follows the tail of the
-    // parent's attribute list (attributes, style attributes, declarations) or
-    // of its child list (every other kind); the siblings' links are set to it.
-    // The caller appends the item to the parent's list.
+    // The parser's verdict on an item (m_nParseStatus).
+    enum e_parse_status_t
+    {
+        PARSE_OK = 0,
+        PARSE_UNEXPECTED_END_TAG = 1,
+        PARSE_MALFORMED_TAG = 2,
+        PARSE_LEFT_OPEN = 3,
+        PARSE_EMPTY_NAME = 4,
+        PARSE_TEXT_NOT_SPLIT = 5,
+        PARSE_STYLE_SHEET_NOT_FOUND = 6,
+    };
+
+    // Scroll-bar pointer state flags (m_nScrollBarFlags).
+    enum e_scroll_bar_flags_t : BYTE
+    {
+        SB_STATE_TRACKING = 0x01,   // painted pressed unless SB_STATE_PRESS_OFF
+        SB_STATE_PRESS_OFF = 0x04,  // the tracked part is not painted pressed
+        SB_STATE_HORIZONTAL = 0x08, // the state belongs to the horizontal bar (clear: vertical)
+    };
+
+    // One spanning cell of a table: its grid position, its spans and the
+    // cell item.
+    struct span_info_t
+    {
+        int m_nColumn;
+        int m_nRow;
+        int m_nColumnSpan;
+        int m_nRowSpan;
+        CExtRichContentItem* m_pCell;
+    };
+    // Span records sorted by column, then row.
+    class span_info_array_t : public CExtArray<span_info_t, const span_info_t&>
+    {
+    public:
+        int CompareElements(const span_info_t& first, const span_info_t& second) const override;
+    };
+
+    // All fields at their initial values. Without explicit siblings, an item
+    // with a parent follows the tail of the parent's attribute list (kinds 3
+    // to 5) or of its child list (every other kind); the siblings' links are
+    // set to it. The caller appends the item to the parent's list.
     CExtRichContentItem(CExtRichContentLayout* pLayout, int nKind, CExtRichContentItem* pParent = nullptr,
                         CExtRichContentItem* pPrev = nullptr, CExtRichContentItem* pNext = nullptr);
     CExtRichContentItem(const CExtRichContentItem&) = delete;
     CExtRichContentItem& operator=(const CExtRichContentItem&) = delete;
 
+    // ---- the virtual interface, in its order ----------------------------
+
     // Elements and the root.
     virtual bool IsElement() const;
+    // For an element or the root: bStyle makes the computed style invalid
+    // and, when it exists, the default description again; bRule makes the
+    // declared rule invalid and resets it. bRecurse does the same for every
+    // child.
+    virtual void ResetStyles(bool bRecurse, bool bStyle, bool bRule);
+    // The cached declared rule, made on first use.
+    virtual CExtRichStyleRule& GetRule();
     // The computed style: an element's own (made on first use with every
     // initial value), the parent's for other items (their own when they have
     // no parent).
     virtual CExtRichStyleDescription& GetStyle();
-    // Deletes the attribute items and the style; children belong to the
-    // document.
+    // With bVisibilityOnly, whether every element ancestor is visible;
+    // otherwise also whether the item's visible rectangle lies within its
+    // ancestors' (bAnyCorner: overlaps them).
+    virtual bool IsVisibleInAncestors(bool bVisibilityOnly, bool bAnyCorner);
+    // Kind at most 2 and effective display not none (with bCheckAncestors,
+    // also inside the visible parts of its ancestors).
+    virtual bool IsDisplayed(bool bCheckAncestors = false);
+    // Displayed and effective visibility visible.
+    virtual bool IsVisible(bool bCheckAncestors = false);
+    // Visible and, for an element, its style lets it be hovered.
+    virtual bool CanBeHovered(bool bCheckAncestors, bool bAnyCorner);
+    // A visible element whose style lets it take the focus.
+    virtual bool CanBeFocused(bool bCheckAncestors);
+    // Deletes the attribute items, the class names, the table model, the
+    // rule and the style; children belong to the document.
     virtual ~CExtRichContentItem();
+    // Pre-order successor and predecessor in the document (the predecessor
+    // of the root is the last item: the order wraps around).
+    virtual CExtRichContentItem* GetNextInDocument();
+    virtual CExtRichContentItem* GetPrevInDocument();
+    // Restyles the item with a declaration list given at run time.
+    virtual void ApplyInlineStyle(LPCTSTR pszStyleText);
+    // Notifications raised through the document's listeners (each returns
+    // whether a listener handled it).
+    virtual bool RaiseStatesChanging(HWND hWndHost, const CExtRichItemStates& mask, int nValue, bool bRecursive);
+    virtual bool RaiseNotifyA(LPARAM lParam1, LPARAM lParam2, LPARAM lParam3, LPARAM lParam4, LPARAM lParam5,
+                              LPARAM lParam6);
+    virtual bool RaiseSelectionChanged(HWND hWndHost, bool bSelected);
+    // Enables or disables the embedded window, then notifies.
+    virtual bool OnEnabledChanged(HWND hWndHost, bool bDisabled);
+    // The style's focus side effects (scrolling into view, selecting this
+    // item, unselecting its siblings), then the notification.
+    virtual bool OnFocusGained(HWND hWndHost, LPARAM lParam);
+    virtual bool OnFocusLost(HWND hWndHost, LPARAM lParam);
+    // Notifies; when no listener handles it, scrolls the item (vertically
+    // when possible, else horizontally) by (amount - 1) line steps.
+    virtual bool OnMouseWheel(UINT nFlags, int nAmount, int x, int y, LPARAM lParam, HWND hWndHost);
+    virtual bool RaiseNotifyB(LPARAM lParam1, LPARAM lParam2, LPARAM lParam3);
+    virtual bool RaiseNotifyC(LPARAM lParam1, LPARAM lParam2, LPARAM lParam3);
+    virtual bool RaiseNotifyD(LPARAM lParam1, LPARAM lParam2, LPARAM lParam3, LPARAM lParam4, LPARAM lParam5,
+                              LPARAM lParam6);
+    virtual bool RaiseNotifyE(LPARAM lParam1, LPARAM lParam2, LPARAM lParam3, LPARAM lParam4, LPARAM lParam5,
+                              LPARAM lParam6);
+    virtual bool RaiseNotifyF(LPARAM lParam1, LPARAM lParam2, LPARAM lParam3, LPARAM lParam4, LPARAM lParam5);
+    virtual bool RaiseNotifyG(LPARAM lParam1, LPARAM lParam2, LPARAM lParam3, LPARAM lParam4, LPARAM lParam5);
+    // The listeners' scroll-bar type for this item.
+    virtual int QueryScrollBarType();
+    // Whether a style sheet attached to the document has a state rule for
+    // the item that matches the mask; false for an empty mask.
+    virtual bool HasStateRule(const CExtRichItemStates& mask);
+    // SetStates, but true at once for an empty mask.
+    virtual bool ApplyStates(const CExtRichItemStates& mask, int nValue, bool bRecursive);
+    // Sets every state the mask flags (not 0) to nValue on an item of kind
+    // at most 2 and, with bRecursive, on its element children; nValue.
+    virtual int SetStates(const CExtRichItemStates& mask, int nValue, bool bRecursive);
+    // The rectangle after the scroll positions of its ancestors (up to the
+    // first absolutely positioned or fixed one) are applied.
+    virtual CRect GetVisibleRect();
+    // Whether the request's point hits this item; the hits are appended to
+    // the request.
+    virtual bool HitTest(RichContentHitTestRequest& request, CExtRichContentItem* pTopItem);
+    virtual bool HitTestChildren(RichContentHitTestRequest& request, CExtRichContentItem* pTopItem);
+    // The code and bands of the box area under the request's point.
+    virtual void HitTestBox(RichContentHitTestRequest& request, RichContentHitInfo& hit);
+    // Pixels per wheel line: 1.
+    virtual int GetScrollLineStep(bool bHorizontal);
+    // Stores a new scroll position and repaints the host window.
+    virtual void SetScrollPosition(int x, int y, HWND hWndHost);
+    // Attribute setters register the value with the document under the
+    // matching registry (the previous value is unregistered first); nullptr
+    // means empty.
+    virtual void SetSourceId(LPCTSTR pszValue);
+    virtual CString GetSourceId() const;
+    virtual void SetDestinationId(LPCTSTR pszValue);
+    virtual CString GetDestinationId() const;
+    virtual void SetId(LPCTSTR pszValue);
+    virtual CString GetId() const;
+    virtual void SetName(LPCTSTR pszValue);
+    virtual CString GetName() const;
+    // The lower-case tag name of an element, empty for other kinds.
+    virtual CString GetTagName() const;
+    // The declared style: the cached rule when valid; otherwise collected now
+    // (CollectDeclaredStyle), and the cached rule becomes a copy of it.
+    virtual void GetStyleRule(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle);
+    // The cascade and the per-side box parsers (style rules and CSS
+    // properties).
+    virtual void CollectDeclaredStyle(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle);
+    virtual void ApplyAttributes(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle);
+    virtual void ApplyStyleAttribute(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle);
+    virtual bool ParseBorderStyle(CExtRichStyleRule& rule, LPCTSTR pszValue, bool bLeft, bool bRight, bool bTop,
+                                  bool bBottom);
+    virtual bool ParseBorderColor(CExtRichStyleRule& rule, LPCTSTR pszValue, bool bLeft, bool bRight, bool bTop,
+                                  bool bBottom);
+    virtual bool ParseBorderWidth(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                                  LPCTSTR pszValue, bool bLeft, bool bRight, bool bTop, bool bBottom);
+    virtual bool ParseMargin(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle, LPCTSTR pszValue,
+                             bool bLeft, bool bRight, bool bTop, bool bBottom);
+    virtual bool ParsePadding(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle, LPCTSTR pszValue,
+                              bool bLeft, bool bRight, bool bTop, bool bBottom);
+    // Appends the units of the item's inline content (low byte of dwFlags
+    // set: the item as one atomic unit).
+    virtual void CollectFlowItems(CExtRichContentItemList& listUnits, DWORD dwFlags);
+    // Classification (cached until ResetClassification).
+    virtual bool IsEmptyElement();
+    virtual bool IsInlineElement();
+    virtual bool IsBlockLevel();
+    virtual bool IsInlineNoWrap();
+    virtual bool IsOtherDisplay();
+    // 1 hidden, 2 shown.
+    virtual int GetHorizontalScrollBarMode();
+    virtual int GetVerticalScrollBarMode();
+    // The document entry of layout, called on the root.
+    virtual void LayoutDocument(HDC hDC, const RECT& rcLayout);
+    // Preferred and minimum extents of the item after its children.
+    virtual void Measure(HDC hDC, const RECT& rcAvailable);
+    // The style-resolution pass of the item and its subtree (generated
+    // content, list numbers and markers, docking and positioned lists).
+    virtual void ResolveStyles(HDC hDC, const CExtRichStyleDescription& parentStyle, LPARAM lParamExtra);
+    // Turns the rectangles of the subtree for the document's rotation.
+    virtual void RotateRects();
+    // Adds the embedded window, placed on the item's content box less the
+    // origin, to a deferred window-position batch; the batch handle.
+    virtual HDWP AddWindowPosition(HDWP hDwp, POINT ptOrigin);
+    virtual void Layout(HDC hDC, const RECT& rcAvailable, CExtRichContentItem* pPositionedItem, bool bSecondPass);
+    virtual void JustifyLine(const RECT& rcContent, int nUsedWidth, POSITION posFirst, POSITION posEnd,
+                             CExtRichContentItemList& listUnits, bool bFirstLine,
+                             const CExtRichStyleDescription& style);
+    virtual void ComputeTableBounds();
+    // The text of generated content.
+    virtual CString ExpandContent(LPCTSTR pszText);
+    // The document's answers for this item (2 classic, 3 pop-over light, 4
+    // pop-over full, 5 none).
+    virtual int GetScrollBarType();
+    virtual int GetHorizontalScrollBarHeight();
+    virtual int GetVerticalScrollBarWidth();
+    // Fills the record of one bar of the item (rcBox: the bar of a classic
+    // bar); with bClamp, ClampScrollPosition follows. Nothing for a rotated
+    // document.
+    virtual void ComputeScrollBarData(bool bHorizontal, const RECT& rcBox, CExtTextServices::PAINTSCROLLBARDATA& data,
+                                      bool bClamp);
+    // Keeps the positions of an enabled bar and the item's scroll position
+    // at most maximum - page - minimum + 1.
+    virtual void ClampScrollPosition(CExtTextServices::PAINTSCROLLBARDATA& data);
+    // Scrolls the item (and, while nothing scrolled or bContinue, its
+    // ancestors) so that the rectangle comes into view; without
+    // bEndFirst..., its start wins when it does not fit.
+    virtual void EnsureRectVisible(const RECT& rc, bool bHorizontal, bool bVertical, bool bEndFirstH, bool bEndFirstV,
+                                   bool bContinue);
+    // Painting.
+    virtual void PaintDocument(HDC hDC, const RECT& rcClip, POINT ptOrigin);
+    virtual void PaintScrollBar(HDC hDC, bool bHorizontal, const RECT& rcBar);
+    virtual void PaintScrollBarCorner(HDC hDC, const RECT& rcCorner);
+    virtual void PaintScrollBars(HDC hDC, const RECT& rcClip, POINT ptOrigin, CExtRichContentItem* pPositionedItem);
+    virtual void PaintPopOverScrollBars(HDC hDC, const RECT& rcBox, int nType, bool bHorizontal, bool bVertical);
+    virtual void PaintBorders(HDC hDC, const CExtRichStyleDescription& style, const RECT& rcClip, POINT ptOrigin,
+                              CExtRichContentItem* pPositionedItem);
+    virtual void Paint(HDC hDC, const RECT& rcClip, POINT ptOrigin, CExtRichContentItem* pPositionedItem,
+                       bool bInsideClip);
+    virtual void PaintChildren(HDC hDC, const RECT& rcClip, POINT ptOrigin, CExtRichContentItem* pPositionedItem);
+    virtual CRect GetListMarkerRect(int nAngle, int nPosition, const RECT& rcContent, const RECT& rcMarkerArea,
+                                    SIZE sizeMarker, int nAscent, int nGap, int nOutsideGap);
+    // The attribute of that name (any case): the last one for style
+    // attributes and style rules (the later declaration wins), otherwise the
+    // first; nullptr for an empty name or none.
+    virtual CExtRichContentItem* FindAttribute(LPCTSTR pszName);
+    // Iteration over the attributes of that name from the start; pos is
+    // where the next search begins (nullptr after the last).
+    virtual CExtRichContentItem* FindFirstAttribute(POSITION& pos, LPCTSTR pszName);
+    virtual CExtRichContentItem* FindNextAttribute(POSITION& pos, LPCTSTR pszName);
+    // The same over the children, by raw or by display text.
+    virtual CExtRichContentItem* FindChild(LPCTSTR pszName, bool bByDisplayText = false);
+    virtual CExtRichContentItem* FindFirstChild(POSITION& pos, LPCTSTR pszName, bool bByDisplayText = false);
+    virtual CExtRichContentItem* FindNextChild(POSITION& pos, LPCTSTR pszName, bool bByDisplayText = false);
+    // Vertical alignment of the images of one line; the new line height or
+    // 0 when the line is unchanged.
+    virtual int AlignLineImages(POSITION posFirst, POSITION posEnd, CExtRichContentItemList& listUnits,
+                                int nLineHeight);
+    // Moves the item (bSelf) and its children (bChildren); absolutely
+    // positioned and fixed items stay unless bForce.
+    virtual void OffsetBy(SIZE sizeOffset, bool bSelf = true, bool bChildren = true, bool bForce = false);
+    // The rectangle becomes the union of the displayed, not hidden
+    // children's (each first computes its own unless bKeepChildren).
+    virtual void ComputeBoundsFromChildren(bool bKeepChildren);
+    virtual void UnionChildBounds();
+    // Empties the rectangles of an inline element and its inline children
+    // ("img" and inline-nowrap elements keep theirs).
+    virtual void ClearInlineBounds();
+    // The image named by the "src" attribute, through the document.
+    virtual CExtBitmap* GetImage();
+    // Keyword parsers of property values.
+    virtual bool ParseFontFamily(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                                 LPCTSTR pszValue);
+    virtual bool ParseFontStyle(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle, LPCTSTR pszValue);
+    virtual bool ParseFontSize(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle, LPCTSTR pszValue);
+    virtual bool ParseFontWeight(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                                 LPCTSTR pszValue);
+    virtual bool ParseLineHeight(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                                 LPCTSTR pszValue);
+    virtual bool ParseOutlineColor(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                                   LPCTSTR pszValue);
+    virtual bool ParseOutlineStyle(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                                   LPCTSTR pszValue);
+    virtual bool ParseOutlineWidth(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                                   LPCTSTR pszValue);
+    virtual bool ParseListStyleImage(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                                     LPCTSTR pszValue);
+    virtual bool ParseListStylePosition(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                                        LPCTSTR pszValue);
+    virtual bool ParseListStyleType(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                                    LPCTSTR pszValue);
+    // nSide: 0 left, 1 top, 2 right, 3 bottom.
+    virtual void ParseOffset(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle, LPCTSTR pszValue,
+                             int nSide);
+    virtual bool ParseBackgroundColor(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                                      LPCTSTR pszValue);
+    virtual bool ParseBackgroundImage(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                                      LPCTSTR pszValue);
+    virtual bool ParseBackgroundRepeat(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                                       LPCTSTR pszValue);
+    virtual bool ParseBackgroundAttachment(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                                           LPCTSTR pszValue);
+    virtual bool ParseBackgroundPosition(CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                                         LPCTSTR pszValue, int nCount, int nIndex);
+    // Tag and style-attribute parsing and the value tokenizers.
+    virtual bool ParseTagText();
+    virtual bool ParseStyleAttribute();
+    virtual bool TokenizeContent(CExtRichContentItemList& listTokens, LPCTSTR pszText);
+    virtual bool TokenizeFontFamily(CExtRichContentItemList& listTokens, LPCTSTR pszText);
+    virtual bool TokenizeValue(CExtRichContentItemList& listTokens, LPCTSTR pszText);
+    // Cuts a word into words and blank runs (decoding character references).
+    virtual bool SplitTextRuns(bool bPreformatted);
+    // Kind -1.
+    virtual bool IsRoot() const;
+    // The shift added to an inline run's baseline (negative: raised).
+    virtual int GetBaselineShift();
 
-    bool IsRoot() const { return m_nKind == ITEM_ROOT; }
-    // The style position of an element or the root (0 absolute, 1 fixed, 2
-    // relative, 3 static); 3 for every other kind.
+    // ---- not virtual ------------------------------------------------------
+
+    // Forgets the cached classification answers.
+    void ResetClassification() { m_nClassification = 0; }
+    // The computed style of an element or the root, computed again from its
+    // declared rule and the parent style when invalid (bInvalidate makes it
+    // so); with bRecurse every child computes its own against it. Other
+    // items answer GetStyle. pParentStyle nullptr: the default description.
+    CExtRichStyleDescription& ComputeStyle(HDC hDC, const CExtRichStyleDescription* pParentStyle, bool bInvalidate,
+                                           bool bRecurse);
+    // The table model, made on first use.
+    CExtRichTableLayout& GetTableLayout();
+    // Cached ascent and external leading: a positive value is kept; an
+    // inline-nowrap element takes the largest of its children's.
+    int GetAscent();
+    int GetExternalLeading();
+    // Trims blanks from both ends of m_strValue and collapses runs of blanks.
+    void NormalizeSpaces();
+    // 0 none, 1 block, 2 inline and the other display codes of the style
+    // (attributes and the like: none; words and blank runs: inline).
+    int GetEffectiveDisplay();
+    // 0 absolute, 1 fixed, 2 relative, 3 static (3 for every non-element).
     int GetEffectivePosition();
+    // 0 visible, 1 hidden, 2 collapse (attributes and the like: hidden).
+    int GetEffectiveVisibility();
+    // The parent scrolls this item's visible rectangle into view.
+    void EnsureVisible(bool bHorizontal, bool bVertical, bool bEndFirstH, bool bEndFirstV, bool bContinue);
+    // Sorted span records of the spanning cells from three parallel lists;
+    // false (last error ERROR_INVALID_PARAMETER) when sorting failed or the
+    // lists differ in length.
+    static bool BuildSpanInfo(span_info_array_t& arrSpanInfo, const CList<POINT, const POINT&>& listPositions,
+                              const CList<SIZE, const SIZE&>& listSpans, const CExtRichContentItemList& listCells);
+
+    // Whether a tag name is one of the empty elements, which never have
+    // content ("br", "hr", "meta", "link", "![if", "![endif]", "!--",
+    // "!DOCTYPE"; any case).
+    static bool IsEmptyElementName(LPCTSTR pszTagName);
+
+    // The pop-over scroll-bar metrics (scaled once per process for x and y).
+    struct PopOverMetrics
+    {
+        SIZE m_sizeThickness;   // 12
+        SIZE m_sizeOuterMargin; // 4
+        SIZE m_sizeInnerMargin; // 2
+        SIZE m_sizeGap;         // 2
+    };
+    static const PopOverMetrics& GetPopOverMetrics();
+    // The process-wide 32 x 32 grey box with rounded corners (0x808080 at
+    // alpha 200; the corners transparent, their neighbours at alpha 50).
+    static const CExtBitmap& GetSharedGrayBoxBitmap();
+
+    // ---- fields -------------------------------------------------------------
 
     CExtRichContentItem* m_pParent;
     CExtRichContentItem* m_pPrev;
     CExtRichContentItem* m_pNext;
+    HWND m_hWndEmbedded; // the window bound to the item's id
     int m_nKind;
-    CTypedPtrList<CPtrList, CExtRichContentItem*> m_listChildren;   // document order, not owned
-    CTypedPtrList<CPtrList, CExtRichContentItem*> m_listAttributes; // owned
-    RECT m_rcItem;                                                  // outer rectangle in document coordinates
+    int m_nParseStatus;
+    CString m_strText;        // a run's raw text, an element's tag name, an attribute's name
+    CString m_strDisplayText; // the text measured and drawn
+    CString m_strValue;       // an attribute's value
+    bool m_bEndTag : 1;
+    bool m_bEmptyElement : 1;
+    bool m_bSynthetic : 1; // made by measuring or by the plain-text import, not written in the text
+    // Children in document order (not owned). A base style rule holds its
+    // state variants here.
+    CExtRichContentItemList m_listChildren;
+    CExtRichContentItemList m_listAttributes; // owned
+    CExtRichContentItemList m_listDockedSide; // not owned
+    CExtRichContentItemList m_listDockedFill; // not owned
+    RECT m_rcItem;                            // outer rectangle in document coordinates
+    SIZE m_sizePreferred;
+    SIZE m_sizeSpan; // column and row span with which table sizing places a cell
+    SIZE m_sizeMin;
+    int m_nAscent;
+    int m_nExternalLeading;
+    int m_nListNumber;  // -1
+    int m_nMarkerWidth; // width of an outside list marker's text, -1 when none
+    bool m_bUnitStart : 1;
+    bool m_bGeneratedBefore : 1;
+    bool m_bGeneratedAfter : 1;
+    bool m_bListMarker : 1;
     CExtRichContentLayout* m_pLayout;
+    CExtRichItemStates m_states; // current interaction states (a style rule's: the states it requires)
+    bool m_bRuleValid : 1;
+    bool m_bStyleValid : 1;
+    POINT m_ptScroll;
+    SIZE m_sizeOverflow;
+    // Selector names under which the document also looks for the item's
+    // state rules; nullptr when none (owned).
+    CStringList* m_pListClassNames;
+    bool m_bTextProcessed : 1;
+    int m_nFixedWidth;  // -1 when absent
+    int m_nFixedHeight; // -1 when absent
+    bool m_bUnderline : 1;
+    bool m_bHiddenText : 1;
+    // The scroll-bar part under the pointer (its hit code, -1 none) and the
+    // SB_STATE_ flags; set by the host window that delivers pointer input.
+    int m_nScrollBarHitCode;
+    BYTE m_nScrollBarFlags;
 
-private:
+protected:
+    // The classification cache: bit pairs "known" and "answer".
+    enum e_classification_t : BYTE
+    {
+        CLASS_EMPTY_KNOWN = 0x01,
+        CLASS_EMPTY = 0x02,
+        CLASS_INLINE_KNOWN = 0x04,
+        CLASS_INLINE = 0x08,
+        CLASS_BLOCK_KNOWN = 0x10,
+        CLASS_BLOCK = 0x20,
+        CLASS_NOWRAP_KNOWN = 0x40,
+        CLASS_NOWRAP = 0x80,
+    };
+    bool Classified(BYTE nKnown, BYTE nAnswer, bool& bAnswer) const;
+    bool Classify(BYTE nKnown, BYTE nAnswer, bool bAnswer);
+
+    // The box inside the item's cell padding, margin (unless absolutely
+    // positioned or fixed) and border widths of a rectangle.
+    CRect DeflateToPaddingBox(const RECT& rc);
+    // Whether the horizontal, vertical bar is shown (layout not rotated).
+    bool ShowsHorizontalScrollBar();
+    bool ShowsVerticalScrollBar();
+    // One step of EnsureRectVisible on this item; whether it scrolled.
+    bool ScrollRectIntoView(CRect& rc, bool bHorizontal, bool bVertical, bool bEndFirstH, bool bEndFirstV);
+    // The selection side effect of a focus change: on this item, or on its
+    // siblings of the same kind and tag that can take the focus. Listeners
+    // hear of the selection first and may take over the state change.
+    void ChangeSelection(HWND hWndHost, bool bSelected);
+    void ChangeSiblingSelection(HWND hWndHost, bool bSelected);
+
+    CExtRichTableLayout* m_pTableLayout;
+    CExtRichStyleRule* m_pRule;
     CExtRichStyleDescription* m_pStyle;
+    BYTE m_nClassification;
+    CString m_strId;
+    CString m_strName;
+    CString m_strSourceId;
+    CString m_strDestinationId;
 };

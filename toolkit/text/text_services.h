@@ -1,7 +1,8 @@
 // CExtTextServices: what text drawing needs of the theme core, which is a
 // later subsystem: the visual-styles text calls of the holder's shared
 // visual-styles object (one cached theme handle, opened for a window and a
-// class list), the installed theme's normal font and its DPI scaling.
+// class list), the installed theme's normal font and its DPI scaling, its
+// scroll-bar metrics, and the record that describes one painted scroll bar.
 //
 // The paint-manager holder registers itself as the provider when it is
 // constructed; tests register fakes. Without a provider, text is drawn with
@@ -16,6 +17,52 @@
 class CExtTextServices
 {
 public:
+    // The geometry of one scroll bar at one moment: its parts, the hot part,
+    // the pressed state and the scroll information. The caller owns it
+    // (usually on the stack). The theme core's scroll-bar record builds on
+    // this one.
+    class PAINTSCROLLBARDATA
+    {
+    public:
+        // Part codes of HitTest and m_nHotPart.
+        enum e_part_t
+        {
+            PART_NONE = -1,
+            PART_ARROW_FIRST = 1, // up or left
+            PART_ARROW_SECOND = 2,
+            PART_THUMB = 3,
+            PART_PAGE_BEFORE = 4,
+            PART_PAGE_AFTER = 5,
+        };
+
+        // No part, only the first-skin-set flag, every rectangle and the
+        // scroll information zero.
+        PAINTSCROLLBARDATA();
+        virtual ~PAINTSCROLLBARDATA();
+        // The first non-empty part holding the point, in the order first
+        // arrow, second arrow, thumb, page before, page after; PART_NONE for
+        // an empty bar rectangle or no part.
+        virtual int HitTest(const POINT& pt) const;
+        // HitTest, stored as the hot part.
+        virtual int HitTestAndStore(const POINT& pt);
+        // The rectangle of a part code (empty for any other code).
+        virtual RECT GetPartRect(int nPart) const;
+
+        bool m_bHorzBar : 1;      // clear: vertical
+        bool m_bEnabled : 1;      // there is something to scroll
+        bool m_bPressed : 1;      // the hot part is pressed
+        bool m_bFirstSkinSet : 1; // set by the constructor
+        int m_nHotPart;
+        RECT m_rcClient; // the whole bar
+        RECT m_rcPageBefore;
+        RECT m_rcPageAfter;
+        RECT m_rcArrowFirst;
+        RECT m_rcArrowSecond;
+        RECT m_rcThumb;
+        RECT m_rcTrack; // between the arrows
+        SCROLLINFO m_si;
+    };
+
     // The registered provider, nullptr when there is none.
     static CExtTextServices* GetProvider();
     // Registers a provider (nullptr: none); returns the one registered before.
@@ -49,4 +96,11 @@ public:
     // A pixel value scaled for the screen's DPI along an axis: 0 horizontal,
     // 1 vertical, 2 both (average); another axis leaves the value as it is.
     virtual int UiScale(int nValue, int nAxis) = 0;
+    // The installed theme's scroll-bar sizes: the height of a horizontal
+    // bar, the width of a vertical bar, the length of a horizontal bar's
+    // arrow button, of a vertical bar's, and the minimum thumb lengths
+    // horizontally and vertically. False (the arguments untouched) when the
+    // theme supplies none.
+    virtual bool GetScrollBarMetrics(int& nHorzBarHeight, int& nVertBarWidth, int& nHorzButtonWidth,
+                                     int& nVertButtonHeight, int& nMinThumbWidth, int& nMinThumbHeight) = 0;
 };

@@ -184,6 +184,11 @@ int CExtPaintManager::CExtPaintManagerAutoPtr::UiScale(int nValue, int nAxis)
     }
 }
 
+bool CExtPaintManager::CExtPaintManagerAutoPtr::GetScrollBarMetrics(int&, int&, int&, int&, int&, int&)
+{
+    return false;
+}
+
 namespace {
 
 // Status bars, outer dock bars, floating mini-dock frames and MDI tab strips

@@ -130,6 +130,9 @@ public:
                                const RECT* pBoundingRect, RECT* pExtentRect) override;
     HFONT GetNormalFont() override;
     int UiScale(int nValue, int nAxis) override;
+    // No theme supplies scroll-bar sizes yet: false.
+    bool GetScrollBarMetrics(int& nHorzBarHeight, int& nVertBarWidth, int& nHorzButtonWidth, int& nVertButtonHeight,
+                             int& nMinThumbWidth, int& nMinThumbHeight) override;
 
     // Main switch of the system-change notifications (on).
     bool m_bSysChangeNotifications;

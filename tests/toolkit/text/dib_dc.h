@@ -49,6 +49,12 @@ public:
         const uint32_t* p = static_cast<const uint32_t*>(m_pBits);
         return std::vector<uint32_t>(p, p + m_nWidth * m_nHeight);
     }
+    // The pixel at x, y as 0x00RRGGBB.
+    uint32_t Pixel(int x, int y) const
+    {
+        ::GdiFlush();
+        return static_cast<const uint32_t*>(m_pBits)[y * m_nWidth + x] & 0x00FFFFFF;
+    }
     bool IsBlank() const
     {
         for (uint32_t px : Pixels())

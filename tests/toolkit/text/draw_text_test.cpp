@@ -9,87 +9,12 @@
 #include "toolkit/text/text_services.h"
 
 #include "dib_dc.h"
+#include "text_fakes.h"
 
 #include <string>
 #include <vector>
 
 namespace {
-
-class FakePmHolder : public CExtPmHolder
-{
-public:
-    FakePmHolder(DWORD dwMajor, DWORD dwMinor) { ApplyOsVersion(dwMajor, dwMinor, VER_PLATFORM_WIN32_NT); }
-    CExtPaintManager* GetInstalled() override { return nullptr; }
-    bool IsNotificationSource(CWnd*) override { return true; }
-};
-
-// Visual styles that open for "BUTTON" only and record what they were asked.
-class FakeTextServices : public CExtTextServices
-{
-public:
-    FakeTextServices() { m_pBefore = SetProvider(this); }
-    ~FakeTextServices() override { SetProvider(m_pBefore); }
-
-    bool IsThemeOpen() override { return m_bOpen; }
-    HTHEME OpenThemeForWindow(HWND hWnd, LPCWSTR pszClassList) override { return Open("open", hWnd, pszClassList); }
-    HTHEME OpenThemeForWindowEx(HWND hWnd, LPCWSTR pszClassList, DWORD dwFlags) override
-    {
-        m_dwOpenFlags = dwFlags;
-        return Open("open-ex", hWnd, pszClassList);
-    }
-    HRESULT CloseCachedTheme(bool bKeep) override
-    {
-        m_calls.push_back(bKeep ? "close-keep" : "close");
-        m_bOpen = false;
-        return 1;
-    }
-    HRESULT DrawThemeText(HDC, int nPartId, int nStateId, const char* pszText, int nLength, DWORD dwTextFlags, DWORD,
-                          const RECT*) override
-    {
-        Text("draw", nPartId, nStateId, pszText, nLength, dwTextFlags);
-        return S_OK;
-    }
-    HRESULT DrawThemeTextEx(HDC, int nPartId, int nStateId, const char* pszText, int nLength, DWORD dwTextFlags, RECT*,
-                            const DTTOPTS* pOptions) override
-    {
-        Text("draw-ex", nPartId, nStateId, pszText, nLength, dwTextFlags);
-        m_options = *pOptions;
-        return S_OK;
-    }
-    HRESULT GetThemeTextExtent(HDC, int nPartId, int nStateId, const char* pszText, int nLength, DWORD dwTextFlags,
-                               const RECT*, RECT* pExtent) override
-    {
-        Text("extent", nPartId, nStateId, pszText, nLength, dwTextFlags);
-        *pExtent = {0, 0, 40, 13};
-        return S_OK;
-    }
-    HFONT GetNormalFont() override { return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)); }
-    int UiScale(int nValue, int) override { return nValue; }
-
-    std::vector<std::string> m_calls;
-    HWND m_hWndOpened = nullptr;
-    std::wstring m_strClassList;
-    DWORD m_dwOpenFlags = 0;
-    DTTOPTS m_options = {};
-
-private:
-    HTHEME Open(const char* pszCall, HWND hWnd, LPCWSTR pszClassList)
-    {
-        m_calls.push_back(pszCall);
-        m_hWndOpened = hWnd;
-        m_strClassList = pszClassList != nullptr ? pszClassList : L"";
-        m_bOpen = m_strClassList == L"BUTTON";
-        return m_bOpen ? reinterpret_cast<HTHEME>(this) : nullptr;
-    }
-    void Text(const char* pszCall, int nPartId, int nStateId, const char* pszText, int nLength, DWORD dwTextFlags)
-    {
-        m_calls.push_back(std::string(pszCall) + " " + std::to_string(nPartId) + "/" + std::to_string(nStateId) + " " +
-                          std::string(pszText, nLength) + ((dwTextFlags & DT_CALCRECT) != 0 ? " calc" : ""));
-    }
-
-    CExtTextServices* m_pBefore;
-    bool m_bOpen = false;
-};
 
 std::vector<std::string> g_detected;
 int RecordingDetector(const char* pszText, int nLength)

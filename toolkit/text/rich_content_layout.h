@@ -1,0 +1,240 @@
+// CExtRichContentLayout: the document object of rich content. It owns the
+// item tree that its parsers build from mark-up, style-sheet or plain text,
+// keeps the registries through which items and embedded windows are found
+// by name, keeps the style rules a style-sheet text declares, attaches the
+// style sheets that apply to a document, and starts style computation,
+// layout and painting on the root item. It also measures and draws single
+// runs of text (through the visual-styles engine or plain GDI) and converts
+// CSS units to pixels.
+//
+// Every document is a broadcaster of its items' notifications
+// (CExtRichContentEventsBroadcast). The virtual interface below is complete,
+// in its fixed order; the operations of the parsers, value parsing and the
+// named document objects are listed in toolkit/THIN.md until they come.
+#pragma once
+
+#include "framework/framework.h"
+
+#include "toolkit/text/draw_text.h"
+#include "toolkit/text/rich_content_events.h"
+#include "toolkit/text/rich_content_item.h"
+
+#include <uxtheme.h>
+
+class CExtBitmap;
+class CExtRichDocObjectBase;
+class CExtRichDocObjectContainer;
+class CExtRichStyleRule;
+
+class CExtRichContentLayout : public CExtRichContentEventsBroadcast
+{
+public:
+    // What has been parsed last (m_nContentKind).
+    enum e_content_kind_t
+    {
+        CONTENT_NONE = 0,
+        CONTENT_MARKUP = 1,
+        CONTENT_STYLE_SHEET = 2,
+        CONTENT_PLAIN = 3,
+    };
+    // m_nCallOptions.
+    enum e_call_options_t : BYTE
+    {
+        // The layout lives for one text-drawing call: heights are not
+        // resolved and blocks do not stretch.
+        CALL_SINGLE_DRAWING = 0x01,
+    };
+    // m_nLayoutOptions.
+    enum e_layout_options_t : BYTE
+    {
+        LAYOUT_NO_EXTERNAL_LEADING = 0x01, // lines without external leading
+        LAYOUT_TRIM_LAST_LEADING = 0x02,   // the last line's external leading is trimmed
+        LAYOUT_HALFTONE_STRETCHING = 0x04, // images stretched with halftone on NT
+    };
+
+    // An empty document at a rotation of 0, 90, 180 or 270 degrees; with a
+    // text, SetContent(text, kind, 0, 0, true) follows.
+    explicit CExtRichContentLayout(const char* pszText = nullptr, int nKind = TEXT_KIND_MARKUP, int nRotationAngle = 0);
+    // Clear(true), then the window registries are emptied. Bound windows,
+    // attached style sheets and the records behind the theme and options
+    // pointers are never destroyed.
+    ~CExtRichContentLayout() override;
+
+    // ---- the virtual interface after the broadcaster's, in its order ----
+
+    // The extent of one run of text: through the visual-styles engine when
+    // the layout is not rotated, a class list is given and the system has
+    // visual styles (and one opens); otherwise GetTextExtentPoint32A. 0 x 0
+    // for a null DC or text, a zero length, or an empty text with a negative
+    // length (which means the whole text).
+    virtual void MeasureTextRun(SIZE& size, HDC hDC, const char* pszText, int nLength);
+    // Draws one run with its top-left corner at x, y (background mode
+    // transparent meanwhile): themed as above, embossed with pOptions
+    // (twice with TextOutA when rotated, DrawStateA otherwise), or TextOutA.
+    virtual bool DrawTextRun(HDC hDC, int x, int y, const char* pszText, int nLength);
+    // The style-rule item of a selector, made when new: the base item of a
+    // name, or a new variant of it for ":hover", ":first-line" and the like
+    // (every call makes a new variant); nullptr for an empty selector, one
+    // that begins with ':' or one whose pseudo part names nothing known.
+    virtual CExtRichContentItem* GetStyleRuleItem(LPCTSTR pszSelector);
+    // The base style-rule item of a name (trimmed of blanks, quotes and full
+    // stops, any case); nullptr when there is none.
+    virtual CExtRichContentItem* FindStyleRuleItem(LPCTSTR pszName);
+    // Merges into the target the declared style of the base rule of the name
+    // (nullptr: the item's tag name) and then of each of its variants that
+    // matches the item's states, in their order.
+    virtual void ApplyStyleRules(CExtRichContentItem* pItem, LPCTSTR pszName, CExtRichStyleRule& ruleTarget,
+                                 const CExtRichStyleDescription& parentStyle);
+    // Whether a variant of the item's tag name or of one of its class names
+    // matches the states.
+    virtual bool HasStateRule(CExtRichContentItem* pItem, const CExtRichItemStates& states);
+    // The registries of "uiidsrc", "uiiddst", "id" (names lower-cased) and
+    // "name" (case-sensitive): registering needs a name and an item;
+    // registering an id also attaches a window already bound to it.
+    virtual void UnregisterSourceId(LPCTSTR pszName);
+    virtual void RegisterSourceId(LPCTSTR pszName, CExtRichContentItem* pItem);
+    virtual CExtRichContentItem* FindBySourceId(LPCTSTR pszName);
+    virtual void UnregisterDestinationId(LPCTSTR pszName);
+    virtual void RegisterDestinationId(LPCTSTR pszName, CExtRichContentItem* pItem);
+    virtual CExtRichContentItem* FindByDestinationId(LPCTSTR pszName);
+    // Moves every bound window onto its item's content box less the origin
+    // in one deferred batch.
+    virtual void RepositionWindows(POINT ptOrigin);
+    // Binds a window to an id (any case) and to the item of that id; a null
+    // handle, or one that is no longer a window, unbinds.
+    virtual void BindWindow(LPCTSTR pszId, HWND hWnd);
+    // The id a window is bound to; empty when none.
+    virtual CString GetWindowId(HWND hWnd);
+    // The window bound to an id; nullptr when none or no longer a window.
+    virtual HWND FindWindowById(LPCTSTR pszId);
+    virtual void UnregisterId(LPCTSTR pszName);
+    virtual void RegisterId(LPCTSTR pszName, CExtRichContentItem* pItem);
+    virtual CExtRichContentItem* FindById(LPCTSTR pszName);
+    virtual void UnregisterName(LPCTSTR pszName);
+    virtual void RegisterName(LPCTSTR pszName, CExtRichContentItem* pItem);
+    virtual CExtRichContentItem* FindByName(LPCTSTR pszName);
+    // Empties the document: style sheets detached, per-pass and head lists
+    // emptied, every item and style rule destroyed, the item registries
+    // emptied; with bFreeLocalObjects also the local document objects. The
+    // window registries are kept.
+    virtual void Clear(bool bFreeLocalObjects = true);
+    // No items and no style rules.
+    virtual bool IsEmpty() const;
+    // Named document objects: this document's and the process-wide ones.
+    virtual CExtRichDocObjectContainer* GetLocalObjects();
+    virtual CExtRichDocObjectContainer* GetGlobalObjects();
+    // Local first, then global.
+    virtual CExtRichDocObjectBase* FindObject(LPCTSTR pszName);
+    // The bitmap of the named image object; nullptr when none or empty.
+    virtual CExtBitmap* FindImage(LPCTSTR pszName);
+    // Style sheets whose rules apply to the document, in order.
+    virtual void DetachStyleSheets();
+    // The default sheet, the linked sheets in document order, then the
+    // document's own rules.
+    virtual void AttachStyleSheets();
+    // The sheets named by "link" elements; the number that were not found.
+    virtual int AttachLinkedStyleSheets(bool bSearchGlobal, bool bSearchLocal);
+    virtual bool AttachStyleSheet(LPCTSTR pszName, bool bSearchGlobal, bool bSearchLocal);
+    virtual void AttachOwnStyleRules();
+    virtual void AttachDefaultStyleSheet();
+    virtual void AttachAllStyleSheets(bool bSearchLocal, bool bSearchGlobal, bool bAddOwn);
+    // The scroll-bar type of an item: 5 (none) when rotated; else its
+    // style's, where 1 takes the parent's and 0 asks the listeners.
+    virtual int GetScrollBarType(CExtRichContentItem* pItem);
+    // The system's bar extents for an item with classic bars (type 2) of an
+    // unrotated document, else 0.
+    virtual int GetHorizontalScrollBarHeight(CExtRichContentItem* pItem);
+    virtual int GetVerticalScrollBarWidth(CExtRichContentItem* pItem);
+    // Lays the document out in the rectangle (nothing when empty).
+    virtual void Layout(HDC hDC, const RECT& rcLayout);
+    virtual void Paint(HDC hDC, const RECT& rcClip, POINT ptOrigin);
+    // The root computes the styles, its parent style being the defaults
+    // with the DC's current font.
+    virtual void ComputeStyles(HDC hDC, bool bInvalidate, bool bRecurse);
+    // Parses a text of a kind (0: detected with g_pfnDetectTextFormatKind,
+    // false without a detector); false for an unknown kind.
+    virtual bool SetContent(const char* pszText, int nKind, UINT nDtFormat = 0, DWORD dwExtendedFlags = 0,
+                            bool bClearAll = true);
+    virtual bool SetStyleSheetContent(const char* pszText, bool bClearAll = true);
+    virtual bool ParseMarkup(const char* pszText, bool bClearAll = true);
+    // Whether the named object is a kept style sheet.
+    virtual bool HasStyleSheet(LPCTSTR pszName);
+    virtual bool ParsePlainText(const char* pszText, UINT nDtFormat, DWORD dwExtendedFlags, bool bClearAll = true);
+    virtual void ParseStyleSheetText(const char* pszText);
+    virtual int ParseLength(LPCTSTR pszText, bool bHorizontal, const CExtRichStyleDescription& referenceStyle,
+                            int nDefault, double* pdFactor, bool* pbIsPercent, bool* pbNoUnit, bool bAllowNegative);
+    virtual COLORREF ParseColor(LPCTSTR pszText, COLORREF clrDefault);
+    // Unit conversions to whole pixels. px and ex truncate toward zero; the
+    // others round half up. Lengths use the screen's horizontal
+    // (bHorizontal) or vertical pixels per inch; em, __qem and % are taken of
+    // the absolute font height of the reference style.
+    virtual int PixelsFromPx(double dValue, bool bHorizontal);
+    virtual int PixelsFromPoints(double dValue, bool bHorizontal);
+    virtual int PixelsFromCentimetres(double dValue, bool bHorizontal);
+    virtual int PixelsFromEm(double dValue, const CExtRichStyleDescription& referenceStyle);
+    virtual int PixelsFromQem(double dValue, const CExtRichStyleDescription& referenceStyle);
+    virtual int PixelsFromPercent(double dValue, const CExtRichStyleDescription& referenceStyle);
+    virtual int PixelsFromInches(double dValue, bool bHorizontal);
+    virtual int PixelsFromMillimetres(double dValue, bool bHorizontal);
+    virtual int PixelsFromEx(double dValue, bool bHorizontal);
+    virtual int PixelsFromPicas(double dValue, bool bHorizontal);
+    // The character of a character reference; 0 when the name is none.
+    virtual char DecodeCharacterReference(LPCTSTR pszName);
+
+    // ---- not virtual ------------------------------------------------------
+
+    // The root item (the head of the item list); nullptr when empty.
+    CExtRichContentItem* GetRootItem() const;
+    // Whether variant states V match item states I: a pseudo-element
+    // variant always matches; otherwise every interaction state V requires
+    // must be on in I, and at least one of them.
+    static bool StatesMatch(const CExtRichItemStates& statesVariant, const CExtRichItemStates& statesItem);
+    // Pixels per inch of the screen along an axis (96 until known).
+    static int GetScreenDpi(bool bHorizontal);
+
+    // ---- fields -------------------------------------------------------------
+
+    BYTE m_nCallOptions;
+    UINT m_nDtFormat;         // DT_ flags of the drawing call
+    DWORD m_dwExtendedFlags;  // DTX_ flags of the drawing call
+    int m_nDefaultLineHeight; // pixels: the height of empty lines of plain text
+    // Themed text: the window whose visual-style data is opened (nullptr:
+    // the desktop), the class list (nullptr or empty: none; not owned), the
+    // extended open's flags, part, state and the themed-text options (not
+    // owned; may be nullptr).
+    HWND hWndTheme;
+    const wchar_t* pszThemeClassList;
+    DWORD dwThemeOpenFlags;
+    int nThemePartId;
+    int nThemeStateId;
+    const DTTOPTS* pThemeTextOptions;
+    // Embossed text (not owned; may be nullptr).
+    const TextDrawOptions* pOptions;
+    CExtRichDocObjectContainer* m_pLocalObjects; // owned, made on first use
+    int m_nContentKind;
+    const int m_nRotationAngle;
+    CExtRichContentItemList m_listItems;         // every item in creation order (owned); the root first
+    CExtRichContentItemList m_listHeadElements;  // title, style, script, meta, link
+    CExtRichContentItemList m_listRelativeItems; // per pass
+    CExtRichContentItemList m_listPositionedItems;
+    CExtRichContentItemList m_listDelayedBeforePositioned;
+    CExtRichContentItemList m_listDelayedTopmost;
+    CMapStringToPtr m_mapStyleRules;                   // lower-case selector name to its base item (owned)
+    CMapStringToPtr m_mapIds;                          // lower-case "id" to item
+    CMapStringToPtr m_mapWindows;                      // lower-case "id" to HWND
+    CMapStringToPtr m_mapNames;                        // "name" to item, case-sensitive
+    CMapStringToPtr m_mapSourceIds;                    // lower-case "uiidsrc" to item
+    CMapStringToPtr m_mapDestinationIds;               // lower-case "uiiddst" to item
+    CMap<HWND, HWND, CString, LPCTSTR> m_mapWindowIds; // 17 buckets by handle / 16
+    CString m_strTabReplacement;                       // four blanks
+    BYTE m_nLayoutOptions;
+    CRect m_rcLayout;                                                          // the rectangle of the last layout
+    CTypedPtrList<CPtrList, CExtRichContentLayout*> m_listAttachedStyleSheets; // not owned
+
+private:
+    CExtRichContentLayout(const CExtRichContentLayout&) = delete;
+    CExtRichContentLayout& operator=(const CExtRichContentLayout&) = delete;
+
+    // Appends a sheet unless it has nothing to give.
+    void AttachSheet(CExtRichContentLayout* pSheet);
+};
