@@ -170,6 +170,15 @@ TEST(CoreList, Navigation)
         back.insert(back.begin(), list.GetPrev(pos));
     EXPECT_EQ((std::vector<int>{0, 1, 2, 4, 45, 5, 55, 6, 7, 8, 9, 10}), fwd);
     EXPECT_EQ(fwd, back);
+    // The same walks through a const list.
+    const CList<int, int>& constList = list;
+    std::vector<int> constFwd, constBack;
+    for (pos = constList.GetHeadPosition(); pos != nullptr;)
+        constFwd.push_back(constList.GetNext(pos));
+    for (pos = constList.GetTailPosition(); pos != nullptr;)
+        constBack.insert(constBack.begin(), constList.GetPrev(pos));
+    EXPECT_EQ(fwd, constFwd);
+    EXPECT_EQ(fwd, constBack);
     EXPECT_EQ(45, list.GetAt(list.FindIndex(4)));
     EXPECT_EQ(nullptr, list.FindIndex(12));
     EXPECT_EQ(nullptr, list.Find(5, list.Find(5)));
