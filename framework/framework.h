@@ -29,4 +29,5 @@
 #include "framework/imagelist.h"
 #include "framework/frame.h"
 #include "framework/controlbar.h"
+#include "framework/toolbar.h"
 #include "framework/view.h"

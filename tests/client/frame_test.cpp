@@ -24,6 +24,7 @@
 #include "tests/server/sim_server.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
+#include "toolkit/base/cmd_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -378,6 +379,36 @@ TEST_F(ClientFrameTest, CommandStatesAndBarToggles)
     history->GetWindowRect(&bar);
     frame->ScreenToClient(&bar);
     EXPECT_GT(bar.left, client.Width() / 2);
+}
+
+TEST_F(ClientFrameTest, MenuTextsAndTipsComeThroughTheCommandProfile)
+{
+    // The frame and the windows in its bars find the program's profile.
+    EXPECT_STREQ("CmdMgrProfile", g_CmdManager->FindProfileForWindow(frame->GetSafeHwnd()));
+    ASSERT_NE(nullptr, frame->GetBidsDialog());
+    EXPECT_STREQ("CmdMgrProfile", g_CmdManager->FindProfileForWindow(frame->GetBidsDialog()->GetSafeHwnd()));
+    struct Row
+    {
+        UINT nCmdID;
+        const char* pszMenu;
+        const char* pszAccel;
+        const char* pszStatus;
+        const char* pszTip;
+    };
+    const Row rows[] = {
+        {ID_CONNECT, "&Conectar", "F5", "Conectar ao tramvo", "Conectar"},
+        {ID_HAMMER, "&Martelar Lote", "", "Martelar Lote", "Martelar Lote"},
+        {ID_APP_ABOUT, "S&obre o Vuvuvo...", "", "", ""},
+    };
+    for (const Row& row : rows)
+    {
+        CExtCmdItem* pItem = g_CmdManager->FindCommand("CmdMgrProfile", row.nCmdID);
+        ASSERT_NE(nullptr, pItem) << row.nCmdID;
+        EXPECT_STREQ(row.pszMenu, pItem->m_sMenuText) << row.nCmdID;
+        EXPECT_STREQ(row.pszAccel, pItem->m_sAccelText) << row.nCmdID;
+        EXPECT_STREQ(row.pszStatus, pItem->m_sTipStatus) << row.nCmdID;
+        EXPECT_STREQ(row.pszTip, pItem->m_sTipTool) << row.nCmdID;
+    }
 }
 
 TEST_F(ClientFrameTest, HistoryKeepsTheLimit)

@@ -210,6 +210,60 @@ TEST_F(NotificationSourceTest, OnlyTheFramesDesignatedWindowDrivesSystemChanges)
     EXPECT_FALSE(g_PaintManager.IsNotificationSource(pLoose));
 }
 
+// Command icons take their disabled image from the installed theme, and the
+// holder tells the command manager of system changes before the bridges.
+TEST(PaintManagerHolder, CommandIconsFollowTheTheme)
+{
+    ASSERT_TRUE(InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    CExtPaintManager* pPM = g_PaintManager.GetPM();
+    ASSERT_TRUE(g_CmdManager->SetupCommandProfile("TemaIcones"));
+    CExtCmdProfile* pProfile = g_CmdManager->FindProfile("TemaIcones");
+    const CExtCmdItem item(0x8101);
+    ASSERT_TRUE(pProfile->UpdateCommand(&item));
+    CExtCmdIcon picture;
+    ASSERT_TRUE(picture.m_bmpNormal.CreateFilled(RGB(200, 40, 10), CSize(4, 4), 200));
+    ASSERT_TRUE(pProfile->SetCommandIcon(0x8101, picture));
+    CExtCmdIcon* pIcon = pProfile->GetCommandIcon(0x8101);
+
+    // Grey without a tint, a quarter of the alpha.
+    const CExtBitmap& disabled = pIcon->GetStateImage(CExtCmdIcon::STATE_DISABLED, pPM);
+    ASSERT_EQ(&pIcon->m_bmpDisabled, &disabled);
+    BYTE nAlpha = 0;
+    const COLORREF clr = disabled.GetPixelColor(2, 2, &nAlpha);
+    EXPECT_EQ(50, nAlpha);
+    EXPECT_TRUE(GetRValue(clr) == GetGValue(clr) && GetGValue(clr) == GetBValue(clr)) << std::hex << clr;
+    CExtCmdIcon own(*pIcon);
+    own.m_dwFlags = CExtCmdIcon::ICON_OWN_DISABLED;
+    EXPECT_FALSE(pPM->GenerateIconDisabledImage(own));
+
+    // A colour change: the icon is made again before any bridge hears of it.
+    test_support::TestWindow loose(50, 50, false);
+    pIcon->m_bmpDisabled.Empty();
+    bool bReadyForBridges = false;
+    class ColourBridge : public CExtPmBridge
+    {
+    public:
+        ColourBridge(CExtCmdIcon* pIcon, bool& bReady) : m_pIcon(pIcon), m_bReady(bReady) {}
+        ~ColourBridge() override { LeavePaintManagerList(); }
+        HWND GetBridgedHwnd() override { return nullptr; }
+        void OnSysColorChange(CExtPaintManager*, CWnd*) override { m_bReady = !m_pIcon->m_bmpDisabled.IsEmpty(); }
+        CExtCmdIcon* m_pIcon;
+        bool& m_bReady;
+    } bridge(pIcon, bReadyForBridges);
+    bridge.JoinPaintManagerList();
+    g_PaintManager.OnSysColorChange(CWnd::FromHandle(loose));
+    EXPECT_TRUE(bReadyForBridges);
+    // Another theme drops the derived image until it is painted again.
+    ASSERT_TRUE(InstallTheme(RUNTIME_CLASS(CExtPaintManagerXP)));
+    EXPECT_TRUE(pIcon->m_bmpDisabled.IsEmpty());
+
+    // The thin themes have no glyph colour: the marks take the button text's.
+    CExtCmdIcon glyph;
+    ASSERT_TRUE(glyph.CreateSquareBulletGlyph(g_PaintManager.GetPM()));
+    EXPECT_EQ(::GetSysColor(COLOR_BTNTEXT), glyph.m_bmpNormal.GetPixelColor(7, 7));
+    EXPECT_TRUE(g_CmdManager->RemoveProfile("TemaIcones"));
+}
+
 // Text drawing reaches the theme through the holder: no visual style is
 // open in the thin themes, so themed text is drawn with GDI.
 TEST(PaintManagerHolder, ProvidesTheTextServices)

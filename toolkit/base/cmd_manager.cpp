@@ -1,237 +1,162 @@
 #include "toolkit/base/cmd_manager.h"
 
+#include "toolkit/base/pm_bridge.h"
+
+#include <vector>
+
 CExtCmdManager::CExtCmdManagerAutoPtr g_CmdManager;
 
 namespace {
 
 const char kDefaultProfile[] = "default";
 
-bool IsCommandId(UINT nCmdID)
+LPCTSTR ProfileName(LPCTSTR lpszName)
 {
-    return nCmdID != 0 && (nCmdID & 0x80000000u) == 0;
+    return lpszName == nullptr || *lpszName == '\0' ? kDefaultProfile : lpszName;
 }
 
-LPCTSTR ProfileName(LPCTSTR sName)
+// Whether the paint-manager holder takes the window as the source of a
+// system change (every window when there is no holder).
+bool IsNotificationSource(CWnd* pWnd)
 {
-    return sName == nullptr || *sName == '\0' ? kDefaultProfile : sName;
+    CExtPmHolder* pHolder = CExtPmHolder::GetHolder();
+    return pHolder == nullptr || pHolder->IsNotificationSource(pWnd);
 }
 
 } // namespace
 
-// ---------------------------------------------------------------------------
-// CExtCmdItem
-
-void CExtCmdItem::ResetTips()
+CExtCmdManager::CExtCmdManager() : m_profiles(10), m_windows(10)
 {
-    m_sTipTool.Empty();
-    m_sTipStatus.Empty();
-}
-
-bool CExtCmdItem::LoadTipsFromResource()
-{
-    ResetTips();
-    if (!IsCommandId(m_nCmdID))
-        return false;
-    CString sText;
-    if (!sText.LoadString(m_nCmdID))
-        return false;
-    sText.Replace('\t', ' ');
-    sText.Remove('\r');
-    sText.Trim();
-    if (sText.IsEmpty())
-        return false;
-    const int nNl = sText.ReverseFind('\n');
-    if (nNl >= 0)
-    {
-        m_sTipTool = sText.Mid(nNl + 1);
-        m_sTipTool.Trim();
-        m_sTipStatus = sText.Left(nNl);
-        m_sTipStatus.Trim();
-    }
-    else
-        m_sTipStatus = sText;
-    return true;
-}
-
-// ---------------------------------------------------------------------------
-// CExtCmdProfile
-
-CExtCmdProfile::CExtCmdProfile(LPCTSTR sName) : m_sName(sName != nullptr ? sName : "") {}
-
-CExtCmdProfile::~CExtCmdProfile() {}
-
-CExtCmdItem* CExtCmdProfile::FindCommand(UINT nCmdID)
-{
-    if (!IsCommandId(nCmdID))
-        return nullptr;
-    auto it = m_mapCmds.find(nCmdID);
-    return it == m_mapCmds.end() ? nullptr : it->second.get();
-}
-
-CExtCmdItem* CExtCmdProfile::AllocCommand(UINT nCmdID)
-{
-    if (!IsCommandId(nCmdID))
-        return nullptr;
-    std::unique_ptr<CExtCmdItem>& p = m_mapCmds[nCmdID];
-    if (!p)
-    {
-        p.reset(new CExtCmdItem(nCmdID));
-        p->m_pProfile = this;
-    }
-    return p.get();
-}
-
-bool CExtCmdProfile::RemoveCommand(UINT nCmdID, bool* pbRemoved)
-{
-    const bool bRemoved = IsCommandId(nCmdID) && m_mapCmds.erase(nCmdID) != 0;
-    if (pbRemoved != nullptr)
-        *pbRemoved = bRemoved;
-    return IsCommandId(nCmdID);
-}
-
-void CExtCmdProfile::Reset()
-{
-    m_mapCmds.clear();
-}
-
-bool CExtCmdProfile::ImportMenu(HMENU hMenu, bool bReplace, bool bRecursive, bool bLoadTips)
-{
-    if (hMenu == nullptr || !::IsMenu(hMenu))
-        return false;
-    const int nCount = ::GetMenuItemCount(hMenu);
-    for (int i = 0; i < nCount; ++i)
-    {
-        char szText[1025] = "";
-        MENUITEMINFOA mii = {};
-        mii.cbSize = sizeof mii;
-        mii.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING;
-        mii.dwTypeData = szText;
-        mii.cch = sizeof szText - 1;
-        if (!::GetMenuItemInfoA(hMenu, i, TRUE, &mii))
-            continue;
-        if ((mii.fType & MFT_SEPARATOR) != 0)
-            continue;
-        if (mii.hSubMenu != nullptr)
-        {
-            // A menu nested in itself is not a menu the platform can make;
-            // depth is bounded by the platform.
-            if (bRecursive)
-                ImportMenu(mii.hSubMenu, bReplace, true, true);
-            continue;
-        }
-        if (!IsCommandId(mii.wID))
-            continue;
-        CString sText = szText;
-        sText.Remove('\r');
-        sText.Remove('\n');
-        sText.Trim();
-        CString sAccel;
-        const int nTab = sText.ReverseFind('\t');
-        if (nTab >= 0)
-        {
-            sAccel = sText.Mid(nTab + 1);
-            sAccel.Trim();
-            sText = sText.Left(nTab);
-            sText.Trim();
-        }
-        CExtCmdItem* pItem = FindCommand(mii.wID);
-        if (pItem != nullptr && !bReplace)
-            continue;
-        pItem = AllocCommand(mii.wID);
-        if (pItem == nullptr)
-            continue;
-        pItem->m_sMenuText = sText;
-        pItem->m_sAccelText = sAccel;
-        if (bLoadTips)
-            pItem->LoadTipsFromResource();
-    }
-    return true;
-}
-
-bool CExtCmdProfile::ImportMenuResource(UINT nMenuResourceID, bool bReplace, bool bLoadTips)
-{
-    CMenu menu;
-    if (!menu.LoadMenu(nMenuResourceID))
-        return false;
-    return ImportMenu(menu.m_hMenu, bReplace, true, bLoadTips);
-}
-
-// ---------------------------------------------------------------------------
-// CExtCmdManager
-
-CExtCmdManager::CExtCmdManager()
-{
-    m_mapProfiles.emplace(kDefaultProfile, std::make_unique<CExtCmdProfile>(kDefaultProfile));
+    m_profiles.SetAt(kDefaultProfile, new CExtCmdProfile(kDefaultProfile));
 }
 
 CExtCmdManager::~CExtCmdManager()
 {
-    m_mapWindows.clear();
-    m_mapProfiles.clear();
+    m_windows.RemoveAll();
+    ForEachProfile([](CExtCmdProfile* pProfile) { delete pProfile; });
+    m_profiles.RemoveAll();
 }
 
-void CExtCmdManager::OnPaintManagerChanged() {}
-
-CExtCmdProfile* CExtCmdManager::FindProfile(LPCTSTR sProfileName)
+void CExtCmdManager::ResetProfile(LPCTSTR lpszProfileName)
 {
-    auto it = m_mapProfiles.find(ProfileName(sProfileName));
-    return it == m_mapProfiles.end() ? nullptr : it->second.get();
+    CExtCmdProfile* pProfile = FindProfile(lpszProfileName);
+    if (pProfile != nullptr)
+        pProfile->Reset();
 }
 
-bool CExtCmdManager::SetupCommandProfile(LPCTSTR sProfileName, HWND hWnd)
+void CExtCmdManager::OnPaintManagerChanged()
 {
-    const char* sName = ProfileName(sProfileName);
-    if (FindProfile(sName) == nullptr)
-        m_mapProfiles.emplace(sName, std::make_unique<CExtCmdProfile>(sName));
-    return hWnd == nullptr ? true : BindWindowToProfile(sName, hWnd);
+    ForEachProfile([](CExtCmdProfile* pProfile) { pProfile->OnPaintManagerChanged(); });
 }
 
-bool CExtCmdManager::BindWindowToProfile(LPCTSTR sProfileName, HWND hWnd)
+void CExtCmdManager::OnSysColorChange(CExtPaintManager* pPM)
 {
-    CExtCmdProfile* pProfile = FindProfile(sProfileName);
+    ForEachProfile([pPM](CExtCmdProfile* pProfile) { pProfile->OnSysColorChange(pPM); });
+}
+
+void CExtCmdManager::OnSettingChange(CExtPaintManager* pPM, UINT uFlags, LPCTSTR lpszSection)
+{
+    ForEachProfile([=](CExtCmdProfile* pProfile) { pProfile->OnSettingChange(pPM, uFlags, lpszSection); });
+}
+
+void CExtCmdManager::OnDisplayChange(CExtPaintManager* pPM, INT nDepthBPP, int cxScreen, int cyScreen)
+{
+    ForEachProfile([=](CExtCmdProfile* pProfile) { pProfile->OnDisplayChange(pPM, nDepthBPP, cxScreen, cyScreen); });
+}
+
+void CExtCmdManager::OnThemeChanged(CExtPaintManager* pPM, WPARAM wParam, LPARAM lParam)
+{
+    ForEachProfile([=](CExtCmdProfile* pProfile) { pProfile->OnThemeChanged(pPM, wParam, lParam); });
+}
+
+CExtCmdProfile* CExtCmdManager::FindProfile(LPCTSTR lpszProfileName)
+{
+    void* pProfile = nullptr;
+    if (!m_profiles.Lookup(ProfileName(lpszProfileName), pProfile))
+        return nullptr;
+    return static_cast<CExtCmdProfile*>(pProfile);
+}
+
+bool CExtCmdManager::SetupCommandProfile(LPCTSTR lpszProfileName, HWND hWnd)
+{
+    LPCTSTR lpszName = ProfileName(lpszProfileName);
+    if (FindProfile(lpszName) == nullptr)
+        m_profiles.SetAt(lpszName, new CExtCmdProfile(lpszName));
+    return hWnd == nullptr || BindWindowToProfile(lpszName, hWnd);
+}
+
+bool CExtCmdManager::BindWindowToProfile(LPCTSTR lpszProfileName, HWND hWnd)
+{
+    CExtCmdProfile* pProfile = FindProfile(lpszProfileName);
     if (hWnd == nullptr || pProfile == nullptr)
         return false;
-    m_mapWindows.emplace(hWnd, pProfile); // a bound window keeps its profile
+    CExtCmdProfile* pBound = nullptr;
+    if (!m_windows.Lookup(hWnd, pBound)) // the first binding wins
+        m_windows.SetAt(hWnd, pProfile);
     return true;
+}
+
+bool CExtCmdManager::IsProfileBound(const CExtCmdProfile* pProfile) const
+{
+    for (POSITION pos = m_windows.GetStartPosition(); pos != nullptr;)
+    {
+        HWND hWnd = nullptr;
+        CExtCmdProfile* pBound = nullptr;
+        m_windows.GetNextAssoc(pos, hWnd, pBound);
+        if (pBound == pProfile)
+            return true;
+    }
+    return false;
+}
+
+void CExtCmdManager::DeleteProfile(CExtCmdProfile* pProfile)
+{
+    const CString strName = pProfile->m_sName;
+    m_profiles.RemoveKey(strName);
+    delete pProfile;
 }
 
 bool CExtCmdManager::UnbindWindowFromProfile(HWND hWnd, bool bRemoveProfileIfLast, bool* pbProfileRemoved)
 {
     if (pbProfileRemoved != nullptr)
         *pbProfileRemoved = false;
-    auto it = hWnd == nullptr ? m_mapWindows.end() : m_mapWindows.find(hWnd);
-    if (it == m_mapWindows.end())
+    CExtCmdProfile* pProfile = nullptr;
+    if (hWnd == nullptr || !m_windows.Lookup(hWnd, pProfile))
         return false;
-    CExtCmdProfile* pProfile = it->second;
-    m_mapWindows.erase(it);
-    if (!bRemoveProfileIfLast || pProfile->m_sName == kDefaultProfile)
+    m_windows.RemoveKey(hWnd);
+    // The default profile always exists.
+    if (!bRemoveProfileIfLast || pProfile->m_sName == kDefaultProfile || IsProfileBound(pProfile))
         return true;
-    for (const auto& binding : m_mapWindows)
-    {
-        if (binding.second == pProfile)
-            return true;
-    }
-    m_mapProfiles.erase(std::string(static_cast<LPCTSTR>(pProfile->m_sName)));
+    DeleteProfile(pProfile);
     if (pbProfileRemoved != nullptr)
         *pbProfileRemoved = true;
     return true;
 }
 
-bool CExtCmdManager::RemoveProfile(LPCTSTR sProfileName, bool bUnbindWindows)
+bool CExtCmdManager::RemoveProfile(LPCTSTR lpszProfileName, bool bUnbindWindows)
 {
-    if (sProfileName == nullptr || *sProfileName == '\0' || std::string(sProfileName) == kDefaultProfile)
+    if (lpszProfileName == nullptr || *lpszProfileName == '\0' || CString(lpszProfileName) == kDefaultProfile)
         return false;
-    CExtCmdProfile* pProfile = FindProfile(sProfileName);
+    CExtCmdProfile* pProfile = FindProfile(lpszProfileName);
     if (pProfile == nullptr)
         return false;
-    bool bBound = false;
-    for (const auto& binding : m_mapWindows)
-        bBound = bBound || binding.second == pProfile;
-    if (bBound && !bUnbindWindows)
-        return false;
-    for (auto it = m_mapWindows.begin(); it != m_mapWindows.end();)
-        it = it->second == pProfile ? m_mapWindows.erase(it) : std::next(it);
-    m_mapProfiles.erase(sProfileName);
+    if (IsProfileBound(pProfile))
+    {
+        if (!bUnbindWindows)
+            return false;
+        std::vector<HWND> windows;
+        for (POSITION pos = m_windows.GetStartPosition(); pos != nullptr;)
+        {
+            HWND hWnd = nullptr;
+            CExtCmdProfile* pBound = nullptr;
+            m_windows.GetNextAssoc(pos, hWnd, pBound);
+            if (pBound == pProfile)
+                windows.push_back(hWnd);
+        }
+        for (HWND hWnd : windows)
+            m_windows.RemoveKey(hWnd);
+    }
+    DeleteProfile(pProfile);
     return true;
 }
 
@@ -239,65 +164,132 @@ LPCTSTR CExtCmdManager::FindProfileForWindow(HWND hWnd)
 {
     for (HWND h = hWnd; h != nullptr;)
     {
-        auto it = m_mapWindows.find(h);
-        if (it != m_mapWindows.end())
-            return it->second->m_sName;
+        CExtCmdProfile* pProfile = nullptr;
+        if (m_windows.Lookup(h, pProfile))
+            return pProfile->m_sName;
         HWND hParent = ::GetParent(h);
-        // A control bar (not a dock bar) continues with its dock site, so a
-        // floating bar finds the profile of its frame.
-        CControlBar* pBar =
-            hParent != nullptr ? dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(hParent)) : nullptr;
+        if (hParent == nullptr)
+            return nullptr;
+        // A bar continues with the frame that docks it, also while it floats.
+        CControlBar* pBar = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(hParent));
         if (pBar != nullptr && !pBar->IsDockBar() && pBar->m_pDockSite != nullptr &&
-            pBar->m_pDockSite->m_hWnd != nullptr)
-        {
-            auto itBar = m_mapWindows.find(hParent);
-            if (itBar != m_mapWindows.end())
-                return itBar->second->m_sName;
-            hParent = pBar->m_pDockSite->m_hWnd;
-        }
+            pBar->m_pDockSite->GetSafeHwnd() != nullptr)
+            hParent = pBar->m_pDockSite->GetSafeHwnd();
         h = hParent;
     }
     return nullptr;
 }
 
-CExtCmdItem* CExtCmdManager::FindCommand(LPCTSTR sProfileName, UINT nCmdID)
+// ---- forwarders --------------------------------------------------------------
+
+bool CExtCmdManager::UpdateCommand(LPCTSTR lpszProfileName, const CExtCmdItem* pCmdItem, bool bReplace, bool* pbAdded)
 {
-    CExtCmdProfile* pProfile = FindProfile(sProfileName);
-    return pProfile == nullptr ? nullptr : pProfile->FindCommand(nCmdID);
+    if (pbAdded != nullptr)
+        *pbAdded = false;
+    CExtCmdProfile* pProfile = FindProfile(lpszProfileName);
+    return pProfile != nullptr && pProfile->UpdateCommand(pCmdItem, bReplace, pbAdded);
 }
 
-CExtCmdItem* CExtCmdManager::AllocCommand(LPCTSTR sProfileName, UINT nCmdID)
+bool CExtCmdManager::RemoveCommand(LPCTSTR lpszProfileName, UINT nCmdID, bool* pbRemoved)
 {
-    CExtCmdProfile* pProfile = FindProfile(sProfileName);
-    return pProfile == nullptr ? nullptr : pProfile->AllocCommand(nCmdID);
+    if (pbRemoved != nullptr)
+        *pbRemoved = false;
+    CExtCmdProfile* pProfile = FindProfile(lpszProfileName);
+    return pProfile != nullptr && pProfile->RemoveCommand(nCmdID, pbRemoved);
 }
 
-bool CExtCmdManager::RemoveCommand(LPCTSTR sProfileName, UINT nCmdID)
+bool CExtCmdManager::RemoveCommandsByMask(LPCTSTR lpszProfileName, DWORD dwFlagMask, DWORD dwFlags2Mask, bool bAllFlags,
+                                          bool bAllFlags2)
 {
-    CExtCmdProfile* pProfile = FindProfile(sProfileName);
-    return pProfile != nullptr && pProfile->RemoveCommand(nCmdID);
+    CExtCmdProfile* pProfile = FindProfile(lpszProfileName);
+    if (pProfile == nullptr)
+        return false;
+    pProfile->RemoveCommandsByMask(dwFlagMask, dwFlags2Mask, bAllFlags, bAllFlags2);
+    return true;
 }
 
-bool CExtCmdManager::ImportMenuResource(LPCTSTR sProfileName, UINT nMenuResourceID, bool bReplace, bool bLoadTips)
+CExtCmdItem* CExtCmdManager::AllocCommand(LPCTSTR lpszProfileName, UINT nCmdID)
 {
-    CExtCmdProfile* pProfile = FindProfile(sProfileName);
+    CExtCmdProfile* pProfile = FindProfile(lpszProfileName);
+    return pProfile != nullptr ? pProfile->AllocCommand(nCmdID) : nullptr;
+}
+
+CExtCmdItem* CExtCmdManager::FindCommand(LPCTSTR lpszProfileName, UINT nCmdID)
+{
+    CExtCmdProfile* pProfile = FindProfile(lpszProfileName);
+    return pProfile != nullptr ? pProfile->FindCommand(nCmdID) : nullptr;
+}
+
+bool CExtCmdManager::SetCommandIcon(LPCTSTR lpszProfileName, UINT nCmdID, const CExtCmdIcon& icon)
+{
+    CExtCmdProfile* pProfile = FindProfile(lpszProfileName);
+    return pProfile != nullptr && pProfile->SetCommandIcon(nCmdID, icon);
+}
+
+bool CExtCmdManager::SetCommandIconFromBitmap(LPCTSTR lpszProfileName, UINT nCmdID, const CExtBitmap& bitmap,
+                                              COLORREF clrKey, const RECT* pRect)
+{
+    CExtCmdProfile* pProfile = FindProfile(lpszProfileName);
+    return pProfile != nullptr && pProfile->SetCommandIconFromBitmap(nCmdID, bitmap, clrKey, pRect);
+}
+
+CExtCmdIcon* CExtCmdManager::GetCommandIcon(LPCTSTR lpszProfileName, UINT nCmdID)
+{
+    CExtCmdProfile* pProfile = FindProfile(lpszProfileName);
+    return pProfile != nullptr ? pProfile->GetCommandIcon(nCmdID) : nullptr;
+}
+
+bool CExtCmdManager::ImportMenuResource(LPCTSTR lpszProfileName, UINT nMenuResourceID, bool bReplace, bool bLoadTips)
+{
+    CExtCmdProfile* pProfile = FindProfile(lpszProfileName);
     return pProfile != nullptr && pProfile->ImportMenuResource(nMenuResourceID, bReplace, bLoadTips);
 }
 
-bool CExtCmdManager::ImportMenu(LPCTSTR sProfileName, HMENU hMenu, bool bReplace, bool bRecursive, bool bLoadTips)
+bool CExtCmdManager::ImportMenu(LPCTSTR lpszProfileName, HMENU hMenu, bool bReplace, bool bRecursive, bool bLoadTips)
 {
-    CExtCmdProfile* pProfile = FindProfile(sProfileName);
+    CExtCmdProfile* pProfile = FindProfile(lpszProfileName);
     return pProfile != nullptr && pProfile->ImportMenu(hMenu, bReplace, bRecursive, bLoadTips);
 }
 
+bool CExtCmdManager::ImportToolbarResource(LPCTSTR lpszProfileName, LPCTSTR lpszResourceName, UINT** ppIds,
+                                           int* pnCount, bool bReplace, bool bLoadTips, COLORREF clrKey)
+{
+    CExtCmdProfile* pProfile = FindProfile(lpszProfileName);
+    return pProfile != nullptr &&
+           pProfile->ImportToolbarResource(lpszResourceName, ppIds, pnCount, bReplace, bLoadTips, clrKey);
+}
+
+bool CExtCmdManager::ImportToolbarResourceById(LPCTSTR lpszProfileName, UINT nResourceID, UINT** ppIds, int* pnCount,
+                                               bool bReplace, bool bLoadTips, COLORREF clrKey)
+{
+    return ImportToolbarResource(lpszProfileName, MAKEINTRESOURCE(LOWORD(nResourceID)), ppIds, pnCount, bReplace,
+                                 bLoadTips, clrKey);
+}
+
+bool CExtCmdManager::SetBasicCommands(LPCTSTR lpszProfileName, const UINT* pCommands, bool bOn)
+{
+    CExtCmdProfile* pProfile = FindProfile(lpszProfileName);
+    return pProfile != nullptr && pProfile->SetBasicCommands(pCommands, bOn);
+}
+
+bool CExtCmdManager::ResetUsageStatistics(LPCTSTR lpszProfileName)
+{
+    CExtCmdProfile* pProfile = FindProfile(lpszProfileName);
+    if (pProfile == nullptr)
+        return false;
+    pProfile->ResetUsageStatistics();
+    return true;
+}
+
 // ---------------------------------------------------------------------------
-// The holder: the manager is made on first use, so that other static objects
-// may use it while they are constructed.
+// The holder. The manager is also made on first use, so that static objects
+// constructed before the holder may use it.
 
 CExtCmdManager::CExtCmdManagerAutoPtr::CExtCmdManagerAutoPtr()
 {
-    // m_pCmdManager is left as it is: zero from static initialisation, or the
-    // manager another static object already made through operator->.
+    // m_pCmdManager is left as static initialisation (zero) or an earlier use
+    // (the manager that use made) left it.
+    operator->();
 }
 
 CExtCmdManager::CExtCmdManagerAutoPtr::~CExtCmdManagerAutoPtr()
@@ -316,4 +308,31 @@ CExtCmdManager* CExtCmdManager::CExtCmdManagerAutoPtr::operator->()
 void CExtCmdManager::CExtCmdManagerAutoPtr::OnGlobalPaintManagerChanged()
 {
     operator->()->OnPaintManagerChanged();
+}
+
+void CExtCmdManager::CExtCmdManagerAutoPtr::OnGlobalSysColorChange(CExtPaintManager* pPM, CWnd* pWndNotifySrc)
+{
+    if (IsNotificationSource(pWndNotifySrc))
+        operator->()->OnSysColorChange(pPM);
+}
+
+void CExtCmdManager::CExtCmdManagerAutoPtr::OnGlobalSettingChange(CExtPaintManager* pPM, CWnd* pWndNotifySrc,
+                                                                  UINT uFlags, LPCTSTR lpszSection)
+{
+    if (IsNotificationSource(pWndNotifySrc))
+        operator->()->OnSettingChange(pPM, uFlags, lpszSection);
+}
+
+void CExtCmdManager::CExtCmdManagerAutoPtr::OnGlobalDisplayChange(CExtPaintManager* pPM, CWnd* pWndNotifySrc,
+                                                                  INT nDepthBPP, int cxScreen, int cyScreen)
+{
+    if (IsNotificationSource(pWndNotifySrc))
+        operator->()->OnDisplayChange(pPM, nDepthBPP, cxScreen, cyScreen);
+}
+
+void CExtCmdManager::CExtCmdManagerAutoPtr::OnGlobalThemeChanged(CExtPaintManager* pPM, CWnd* pWndNotifySrc,
+                                                                 WPARAM wParam, LPARAM lParam)
+{
+    if (IsNotificationSource(pWndNotifySrc))
+        operator->()->OnThemeChanged(pPM, wParam, lParam);
 }

@@ -31,6 +31,19 @@ const CExtAnimationParameters* CExtPaintManager::GetAnimationParameters(int, COb
     return &g_AnimationParametersNone;
 }
 
+bool CExtPaintManager::GenerateIconDisabledImage(CExtCmdIcon& icon)
+{
+    if (icon.IsEmpty() || (icon.m_dwFlags & CExtCmdIcon::ICON_OWN_DISABLED) != 0)
+        return false;
+    icon.m_bmpDisabled.Empty();
+    if (icon.m_bmpDisabled.AssignFrom(icon.m_bmpNormal) && icon.m_bmpDisabled.ConvertTo32Bpp())
+    {
+        icon.m_bmpDisabled.MakeGrayscale();
+        icon.m_bmpDisabled.AdjustAlpha(-0.75);
+    }
+    return true;
+}
+
 CExtPaintManagerXP::CExtPaintManagerXP() {}
 
 CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl()
@@ -251,6 +264,7 @@ void CExtPaintManager::CExtPaintManagerAutoPtr::OnSysColorChange(CWnd* pWndNotif
     if (m_pPaintManager == nullptr || !IsNotificationSource(pWndNotifySrc))
         return;
     CExtPaintManager* pPM = m_pPaintManager;
+    g_CmdManager.OnGlobalSysColorChange(pPM, pWndNotifySrc);
     ForEachBridge([=](CExtPmBridge* pBridge) { pBridge->OnSysColorChange(pPM, pWndNotifySrc); });
 }
 
@@ -260,6 +274,7 @@ void CExtPaintManager::CExtPaintManagerAutoPtr::OnSettingChange(CWnd* pWndNotify
         return;
     m_bWheelLinesCached = false;
     CExtPaintManager* pPM = m_pPaintManager;
+    g_CmdManager.OnGlobalSettingChange(pPM, pWndNotifySrc, uFlags, lpszSection);
     ForEachBridge([=](CExtPmBridge* pBridge) { pBridge->OnSettingChange(pPM, pWndNotifySrc, uFlags, lpszSection); });
 }
 
@@ -270,6 +285,7 @@ void CExtPaintManager::CExtPaintManagerAutoPtr::OnDisplayChange(CWnd* pWndNotify
         return;
     m_bWheelLinesCached = false;
     CExtPaintManager* pPM = m_pPaintManager;
+    g_CmdManager.OnGlobalDisplayChange(pPM, pWndNotifySrc, nDepthBPP, cxScreen, cyScreen);
     ForEachBridge(
         [=](CExtPmBridge* pBridge) { pBridge->OnDisplayChange(pPM, pWndNotifySrc, nDepthBPP, cxScreen, cyScreen); });
 }
@@ -280,6 +296,7 @@ void CExtPaintManager::CExtPaintManagerAutoPtr::OnThemeChanged(CWnd* pWndNotifyS
         return;
     m_bWheelLinesCached = false;
     CExtPaintManager* pPM = m_pPaintManager;
+    g_CmdManager.OnGlobalThemeChanged(pPM, pWndNotifySrc, wParam, lParam);
     ForEachBridge([=](CExtPmBridge* pBridge) { pBridge->OnThemeChanged(pPM, pWndNotifySrc, wParam, lParam); });
 }
 
@@ -289,4 +306,19 @@ CExtPaintManager::CExtPaintManagerAutoPtr::PmGetAnimationParameters(int nAnimati
 {
     CExtPaintManager* pPM = CurrentPaintManager();
     return pPM != nullptr ? pPM->GetAnimationParameters(nAnimationKind, pHelperSrc, pClient, lParam) : nullptr;
+}
+
+bool CExtPaintManager::CExtPaintManagerAutoPtr::PmGenerateIconDisabledImage(CExtPaintManager* pPM, CExtCmdIcon& icon)
+{
+    if (pPM == nullptr)
+        pPM = CurrentPaintManager();
+    return pPM != nullptr && pPM->GenerateIconDisabledImage(icon);
+}
+
+COLORREF CExtPaintManager::CExtPaintManagerAutoPtr::PmGetColor(CExtPaintManager* pPM, int nColorIndex,
+                                                               CObject* pHelperSrc, LPARAM lParam)
+{
+    if (pPM == nullptr)
+        pPM = CurrentPaintManager();
+    return pPM != nullptr ? pPM->GetColor(nColorIndex, pHelperSrc, lParam) : COLORREF(-1);
 }

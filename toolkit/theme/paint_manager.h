@@ -12,6 +12,7 @@
 #include "framework/framework.h"
 
 #include "toolkit/base/animation.h"
+#include "toolkit/base/cmd_icon.h"
 #include "toolkit/base/pm_bridge.h"
 #include "toolkit/text/text_services.h"
 
@@ -35,6 +36,11 @@ public:
     // window, or nullptr): no animation, the (0, 0) set, for every request.
     virtual const CExtAnimationParameters* GetAnimationParameters(int nAnimationKind, CObject* pHelperSrc,
                                                                   const CExtAnimationClient* pClient, LPARAM lParam);
+    // Rebuilds the icon's disabled image from its normal image: a 32-bit
+    // grey copy (no tint) with every alpha scaled down by three quarters.
+    // False, and nothing done, for an empty icon or one whose disabled image
+    // is its own.
+    virtual bool GenerateIconDisabledImage(CExtCmdIcon& icon);
 
     // The process-wide holder of the installed theme (defined below).
     class CExtPaintManagerAutoPtr;
@@ -64,7 +70,8 @@ public:
 
 class CExtPaintManager::CExtPaintManagerAutoPtr : public CExtPmHolder,
                                                   public CExtTextServices,
-                                                  public CExtPmAnimationServices
+                                                  public CExtPmAnimationServices,
+                                                  public CExtPmIconServices
 {
 public:
     // Becomes the text-drawing services' provider.
@@ -106,9 +113,14 @@ public:
                                                             const CExtAnimationClient* pClient, LPARAM lParam) override;
     bool PmIsCompositionEnabled() override { return false; }
 
+    // What command icons ask of a paint manager (nullptr: the installed one).
+    bool PmGenerateIconDisabledImage(CExtPaintManager* pPM, CExtCmdIcon& icon) override;
+    COLORREF PmGetColor(CExtPaintManager* pPM, int nColorIndex, CObject* pHelperSrc, LPARAM lParam) override;
+
     // System changes as toolkit windows receive them: for a notification
-    // source, every bridge is told in list order (the wheel lines are read
-    // again after a setting, display or theme change).
+    // source, the command manager (and so every command icon) is told, then
+    // every bridge in list order (the wheel lines are read again after a
+    // setting, display or theme change).
     void OnSysColorChange(CWnd* pWndNotifySrc);
     void OnSettingChange(CWnd* pWndNotifySrc, UINT uFlags, LPCTSTR lpszSection);
     void OnDisplayChange(CWnd* pWndNotifySrc, INT nDepthBPP, int cxScreen, int cyScreen);

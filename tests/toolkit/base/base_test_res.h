@@ -25,3 +25,13 @@
 #define IDC_BT_LIST 1001
 #define IDC_BT_COMBO 1002
 #define IDC_BT_COMBOEX 1003
+
+// Command manager: tips, a tool-bar resource (type 241) and its bitmap.
+#define ID_BT_TIP_SPLIT 40010 // prompt, line break, tip
+#define ID_BT_TIP_LAST 40011  // two line breaks: split at the last
+#define ID_BT_TIP_ONLY 40012  // no line break: a status text only
+#define ID_BT_TIP_NONE 40013  // no string
+#define ID_BT_TIP_BLANK 40014 // blanks only
+#define IDR_BT_TOOLBAR 320    // buttons 8 x 16: ID_BT_TB_A, a separator, ID_BT_TB_B
+#define ID_BT_TB_A 40020
+#define ID_BT_TB_B 40021
