@@ -341,6 +341,81 @@ TEST_F(ClientFrameTest, ProgramThatMustQuitClosesWithoutAsking)
               boxes.Texts());
 }
 
+namespace {
+// The version box the thread timer found: whether the frame still stood
+// then; the box is then answered Ok.
+struct SeenVersionBox
+{
+    HWND box = nullptr;
+    HWND owner = nullptr;
+    HWND frame = nullptr;
+    bool frameStood = false;
+};
+SeenVersionBox* s_seenVersionBox = nullptr;
+
+BOOL CALLBACK FindVersionText(HWND child, LPARAM found)
+{
+    char text[128] = {};
+    ::GetWindowTextA(child, text, sizeof(text));
+    if (std::strstr(text, "desatualizada") != nullptr)
+        *reinterpret_cast<bool*>(found) = true;
+    return TRUE;
+}
+
+BOOL CALLBACK FindVersionBox(HWND hWnd, LPARAM)
+{
+    char className[16] = {};
+    ::GetClassNameA(hWnd, className, sizeof(className));
+    bool found = false;
+    if (::IsWindowVisible(hWnd) && std::string(className) == "#32770")
+        ::EnumChildWindows(hWnd, FindVersionText, reinterpret_cast<LPARAM>(&found));
+    if (!found)
+        return TRUE;
+    s_seenVersionBox->box = hWnd;
+    s_seenVersionBox->owner = ::GetWindow(hWnd, GW_OWNER);
+    s_seenVersionBox->frameStood = ::IsWindow(s_seenVersionBox->frame) != FALSE;
+    ::PostMessageA(hWnd, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
+
+void CALLBACK LookForVersionBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (s_seenVersionBox->box == nullptr)
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindVersionBox, 0);
+}
+} // namespace
+
+TEST_F(ClientFrameTest, LiveRecordOfAnotherVersionIsShownAndTheProgramEndsAfterOk)
+{
+    const std::string text = "A versão deste programa está desatualizada !\r\nClique OK para encerrar.";
+    // This box is shown for real.
+    boxes.SetAnswer(
+        [&](const std::string& t, UINT style) { return t == text ? -1 : MessageBoxRecorder::DefaultAnswer(style); });
+    SeenVersionBox seen;
+    seen.frame = hFrame;
+    s_seenVersionBox = &seen;
+    // The frame is the program's main window, as at start-up: its end ends
+    // the program (a quit message).
+    CWinApp& app = ClientTestApp();
+    app.m_pMainWnd = frame;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, LookForVersionBox);
+    scenario.fault = SimFault::OtherVersionLive;
+    ASSERT_TRUE(server.Start(scenario));
+    Connect();
+    MSG quit = {};
+    EXPECT_TRUE(Pump([&] { return ::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE; }));
+    ::KillTimer(nullptr, timer);
+    s_seenVersionBox = nullptr;
+    app.m_pMainWnd = nullptr;
+    // The box stood over the frame, and the program ended only after its Ok.
+    EXPECT_NE(nullptr, seen.box);
+    EXPECT_TRUE(seen.frameStood);
+    EXPECT_EQ(hFrame, seen.owner);
+    EXPECT_FALSE(::IsWindow(hFrame));
+    EXPECT_EQ(std::vector<std::string>{text}, boxes.Texts());
+    EXPECT_TRUE(theAuction.IsClosing());
+}
+
 TEST_F(ClientFrameTest, CommandStatesAndBarToggles)
 {
     auto state = [&](UINT id) {
