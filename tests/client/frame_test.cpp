@@ -446,13 +446,82 @@ TEST_F(ClientFrameTest, CommandStatesAndBarToggles)
     frame->SendMessage(WM_COMMAND, ID_VIEW_HISTORY_BAR);
     frame->RecalcLayout();
     EXPECT_TRUE(history->IsWindowVisible());
-    EXPECT_NE(nullptr, frame->GetControlBar(ID_VIEW_BIDS_BAR));
+    // So does the bids list's bar, by its command 105.
+    CControlBar* bids = frame->GetControlBar(ID_VIEW_BIDS_BAR);
+    ASSERT_NE(nullptr, bids);
+    EXPECT_TRUE(state(ID_VIEW_BIDS_BAR).checked);
+    frame->SendMessage(WM_COMMAND, ID_VIEW_BIDS_BAR);
+    EXPECT_FALSE(bids->IsWindowVisible());
+    EXPECT_FALSE(state(ID_VIEW_BIDS_BAR).checked);
+    frame->SendMessage(WM_COMMAND, ID_VIEW_BIDS_BAR);
+    EXPECT_TRUE(bids->IsWindowVisible());
+    // The toggles without a bar in this frame change nothing and pass the
+    // command on.
+    for (UINT id : {UINT(ID_VIEW_TOGGLE_137), UINT(ID_VIEW_TOGGLE_32787), UINT(ID_VIEW_TOGGLE_32801)})
+    {
+        EXPECT_EQ(nullptr, frame->GetControlBar(id)) << id;
+        EXPECT_FALSE(frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
+        EXPECT_FALSE(state(id).checked) << id;
+        EXPECT_TRUE(history->IsWindowVisible()) << id;
+        EXPECT_TRUE(bids->IsWindowVisible()) << id;
+    }
     // Both bars stand at the right edge.
     CRect client, bar;
     frame->GetClientRect(&client);
     history->GetWindowRect(&bar);
     frame->ScreenToClient(&bar);
     EXPECT_GT(bar.left, client.Width() / 2);
+}
+
+TEST_F(ClientFrameTest, TheTickerLiesUnderTheStatusBarAtTheBottomEdge)
+{
+    frame->RecalcLayout();
+    auto rectOf = [&](CWnd& bar) {
+        CRect r;
+        bar.GetWindowRect(&r);
+        frame->ScreenToClient(&r);
+        return r;
+    };
+    CRect client;
+    frame->GetClientRect(&client);
+    const CRect ticker = rectOf(frame->GetTicker());
+    const CRect status = rectOf(frame->GetStatusBar());
+    ASSERT_FALSE(ticker.IsRectEmpty());
+    ASSERT_FALSE(status.IsRectEmpty());
+    EXPECT_EQ(client.bottom, ticker.bottom);
+    EXPECT_EQ(ticker.top, status.bottom);
+    EXPECT_EQ(CRollBar::kHeight, ticker.Height());
+    EXPECT_EQ(client.left, ticker.left);
+    EXPECT_EQ(client.right, ticker.right);
+}
+
+namespace {
+// Refuses the creation of the frame's MDI tab strip.
+HHOOK s_refuseTabsHook = nullptr;
+LRESULT CALLBACK RefuseTheTabStrip(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND)
+    {
+        const CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
+        if ((cs->style & WS_CHILD) && cs->hMenu == reinterpret_cast<HMENU>(static_cast<UINT_PTR>(ID_MDI_TABS)))
+            return 1;
+    }
+    return ::CallNextHookEx(s_refuseTabsHook, code, wParam, lParam);
+}
+} // namespace
+
+TEST_F(ClientFrameTest, AFrameWithoutItsTabStripIsNotCreated)
+{
+    DestroyFrame();
+    s_refuseTabsHook = ::SetWindowsHookExA(WH_CBT, RefuseTheTabStrip, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, s_refuseTabsHook);
+    CTestFrame* failed = new CTestFrame; // a frame that fails to create deletes itself
+    const BOOL created = failed->LoadClientFrame();
+    ::UnhookWindowsHookEx(s_refuseTabsHook);
+    s_refuseTabsHook = nullptr;
+    EXPECT_FALSE(created);
+    EXPECT_EQ(nullptr, GetClientFrame());
+    CreateFrame();
 }
 
 TEST_F(ClientFrameTest, HistoryKeepsTheLimit)
