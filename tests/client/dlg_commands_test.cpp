@@ -106,10 +106,11 @@ struct BidFixture
     OneTender tender;
     CLot* lot = nullptr;
 
-    explicit BidFixture(double quantity)
+    explicit BidFixture(double quantity, BYTE icms = 0)
     {
         LotSpec spec;
         spec.quantity = quantity;
+        spec.icms = icms;
         spec.opening = 500.0;
         lot = tender.AddLot(spec);
     }
@@ -335,6 +336,58 @@ TEST(BidDialog, WholeCentsPerUnitNeedNoRounding)
     EXPECT_DOUBLE_EQ(dialog.GetBidValue(), 0.87);
 }
 
+TEST(BidDialog, IcmsButtonOpensTheFieldsOnlyForALotWithIcms)
+{
+    for (BYTE icms : {BYTE(0), BYTE(1)})
+    {
+        SCOPED_TRACE(int(icms));
+        BidFixture f(4.0, icms);
+        f.AddClient(11, 0, "Cliente Onze");
+        f.AddBid(11, 0, 100.0);
+        CDlgBid dialog(f.lot, kUser);
+        bool icmsEnabled = false, reductionEnabled = false;
+        RunModal(dialog, [&](HWND h) {
+            Click(h, IDC_BID_ICMS_BUTTON);
+            icmsEnabled = ::IsWindowEnabled(::GetDlgItem(h, IDC_BID_ICMS)) != FALSE;
+            reductionEnabled = ::IsWindowEnabled(::GetDlgItem(h, IDC_BID_REDUCTION)) != FALSE;
+            Click(h, IDCANCEL);
+        });
+        EXPECT_EQ(icms != 0, icmsEnabled);
+        EXPECT_EQ(icms != 0, reductionEnabled);
+        if (icms != 0)
+        {
+            EXPECT_TRUE(f.seam.boxes.empty());
+        }
+        else
+        {
+            ASSERT_EQ(f.seam.boxes.size(), 1u);
+            EXPECT_EQ(f.seam.boxes[0].text, "Lote/Item sem ICMS !");
+            EXPECT_EQ(f.seam.boxes[0].caption, "Atenção");
+            EXPECT_EQ(f.seam.boxes[0].style, static_cast<UINT>(MB_ICONHAND));
+        }
+    }
+}
+
+TEST(BidDialog, RoundButtonTakesWholeCentsPerUnit)
+{
+    // 100 for 3 units: 33.33 each, 99.99 in all; rounded, OK asks nothing.
+    BidFixture f(3.0);
+    f.AddClient(11, 0, "Cliente Onze");
+    f.AddBid(11, 0, 100.0);
+    CDlgBid dialog(f.lot, kUser);
+    double shown = 0.0;
+    const INT_PTR result = RunModal(dialog, [&](HWND h) {
+        SetValue(h, IDC_BID_VALUE, 100.0);
+        Click(h, IDC_BID_ROUND_BUTTON);
+        shown = GetValue(h, IDC_BID_VALUE);
+        Click(h, IDOK);
+    });
+    EXPECT_DOUBLE_EQ(shown, 99.99);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_DOUBLE_EQ(dialog.GetBidValue(), 99.99);
+    EXPECT_TRUE(f.seam.boxes.empty());
+}
+
 TEST(BidDialog, RefusesZeroAndNegativeValues)
 {
     for (double typed : {0.0, -5.0})
@@ -362,17 +415,23 @@ TEST(BidDialog, RefusesZeroAndNegativeValues)
 
 TEST(BidDialog, WithoutAClientOkTellsAndCancels)
 {
-    BidFixture f(4.0);
-    f.AddBid(13, 0, 30.0, false);
-    CDlgBid dialog(f.lot, kUser);
-    const INT_PTR result = RunModal(dialog, [&](HWND h) {
-        SetValue(h, IDC_BID_VALUE, 50.0);
-        Click(h, IDOK);
-    });
-    EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(dialog.GetRowCount(), 0);
-    ASSERT_EQ(f.seam.boxes.size(), 1u);
-    EXPECT_EQ(f.seam.boxes[0].text, "Você deve selecionar um cliente antes de enviar o lance");
+    // With or without a value typed: the missing client comes first.
+    for (bool typed : {true, false})
+    {
+        SCOPED_TRACE(typed);
+        BidFixture f(4.0);
+        f.AddBid(13, 0, 30.0, false);
+        CDlgBid dialog(f.lot, kUser);
+        const INT_PTR result = RunModal(dialog, [&](HWND h) {
+            if (typed)
+                SetValue(h, IDC_BID_VALUE, 50.0);
+            Click(h, IDOK);
+        });
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(dialog.GetRowCount(), 0);
+        ASSERT_EQ(f.seam.boxes.size(), 1u);
+        EXPECT_EQ(f.seam.boxes[0].text, "Você deve selecionar um cliente antes de enviar o lance");
+    }
 }
 
 TEST(BidDialog, UnitModeReturnsTheTotal)
