@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -515,7 +516,10 @@ TEST(MinVariationDialog, ShowsThePricesAndConfirmsTheNewVariation)
     double opening = 0, best = 0, variation = 0;
     bool openAfterCancel = false;
     std::string tender;
+    std::vector<std::string> labels;
     const INT_PTR result = RunModal(dialog, [&](HWND h) {
+        for (HWND child = ::GetWindow(h, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            labels.push_back(Text(child));
         opening = GetValue(h, IDC_STEP_OPENING_PRICE);
         best = GetValue(h, IDC_STEP_BEST_PRICE);
         variation = GetValue(h, IDC_STEP_MIN_VARIATION);
@@ -531,6 +535,8 @@ TEST(MinVariationDialog, ShowsThePricesAndConfirmsTheNewVariation)
     EXPECT_DOUBLE_EQ(best, 950.0);
     EXPECT_DOUBLE_EQ(variation, 1.0);
     EXPECT_EQ(tender, "7");
+    // The variation's label has no mnemonic.
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Var. Mínima :"), labels.end());
     EXPECT_DOUBLE_EQ(dialog.m_minimumVariation, 0.5);
     ASSERT_EQ(seam.boxes.size(), 2u);
     EXPECT_EQ(seam.boxes[0].text, "Confirma variação mínima de lance ?\r\n( 0.500 )");
@@ -538,22 +544,21 @@ TEST(MinVariationDialog, ShowsThePricesAndConfirmsTheNewVariation)
     EXPECT_EQ(seam.boxes[0].style, 289u);
 }
 
-TEST(MinVariationDialog, RefusesANegativeVariation)
+TEST(MinVariationDialog, AnyValueGoesToTheQuestion)
 {
+    // The question is the dialog's only check: a negative value is asked
+    // about like any other.
     AnsweringSeam seam;
     CClientSeamScope scope(&seam);
     CDlgStep dialog;
-    bool open = false;
     const INT_PTR result = RunModal(dialog, [&](HWND h) {
         SetValue(h, IDC_STEP_MIN_VARIATION, -1.0);
         Click(h, IDOK);
-        open = ::IsWindow(h) && ::IsWindowVisible(h);
-        Click(h, IDCANCEL);
     });
-    EXPECT_TRUE(open);
-    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_DOUBLE_EQ(dialog.m_minimumVariation, -1.0);
     ASSERT_EQ(seam.boxes.size(), 1u);
-    EXPECT_EQ(seam.boxes[0].text, "A variação mínima não pode ser negativa.");
+    EXPECT_EQ(seam.boxes[0].text, "Confirma variação mínima de lance ?\r\n( -1.000 )");
 }
 
 // ---------------------------------------------------------------------------
@@ -632,22 +637,15 @@ TEST(MessageDialog, WithoutALotTheTextGoesAloneAndIsCutAt51)
     EXPECT_EQ(dialog.m_tieToLot, 0);
 }
 
-TEST(MessageDialog, AnEmptyTextIsRefused)
+TEST(MessageDialog, OkTakesAnyTextEvenNone)
 {
     AnsweringSeam seam;
     CClientSeamScope scope(&seam);
     CDlgMessage dialog;
-    bool open = false;
-    const INT_PTR result = RunModal(dialog, [&](HWND h) {
-        ::SetDlgItemTextA(h, IDC_MESSAGE_TEXT, "   ");
-        Click(h, IDOK);
-        open = ::IsWindow(h) && ::IsWindowVisible(h);
-        Click(h, IDCANCEL);
-    });
-    EXPECT_TRUE(open);
-    EXPECT_EQ(result, IDCANCEL);
-    ASSERT_EQ(seam.boxes.size(), 1u);
-    EXPECT_EQ(seam.boxes[0].text, "Digite ou escolha o texto da mensagem.");
+    const INT_PTR result = RunModal(dialog, [&](HWND h) { Click(h, IDOK); });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(dialog.m_text.IsEmpty());
+    EXPECT_TRUE(seam.boxes.empty());
 }
 
 TEST(MessageDialog, WithALotAPresetIsTiedToIt)
