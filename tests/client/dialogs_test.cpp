@@ -273,8 +273,12 @@ TEST(LoadingDialog, CancelShowsClosingThenTheDialogGoesAndIsForgotten)
         }
         else
         {
-            // With the connection closed no step comes: it ends by itself.
-            EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(h); }));
+            // Without a step it stays, saying so, until the end of the load.
+            PumpPending();
+            ASSERT_TRUE(::IsWindow(h));
+            EXPECT_EQ(WindowText(::GetDlgItem(h, IDC_LOADING_LINE1)), "Encerrando operação");
+            CDlgLoading::Close();
+            EXPECT_FALSE(::IsWindow(h));
         }
         EXPECT_EQ(CDlgLoading::GetCurrent(), nullptr);
         CDlgLoading::SetProgress(30, 100); // later steps do nothing
