@@ -9,7 +9,9 @@
 
 bool IsPlausibleBulkHeader(const CBulkHeader& h)
 {
-    if (h.packedLength < 0 || h.unpackedLength < 0 || h.recordCount < 0)
+    // Only the lengths decide: they size what is allocated and read. The
+    // record count only drives the progress display.
+    if (h.packedLength < 0 || h.unpackedLength < 0)
         return false;
     if (h.packedLength > kMaxPackedLength || h.unpackedLength > kMaxUnpackedLength)
         return false;
@@ -17,9 +19,7 @@ bool IsPlausibleBulkHeader(const CBulkHeader& h)
     const int64_t worst = int64_t(h.unpackedLength) + h.unpackedLength / 16 + 67;
     if (h.packedLength > worst)
         return false;
-    if ((h.unpackedLength == 0) != (h.packedLength == 0))
-        return false;
-    return h.recordCount <= h.unpackedLength / kBulkRecordSize + 1;
+    return (h.unpackedLength == 0) == (h.packedLength == 0);
 }
 
 CPackedTransfer::CPackedTransfer(int32_t capacity)

@@ -64,9 +64,10 @@ const int kBulkRecordSize = 88;
 const int32_t kMaxUnpackedLength = 256 * 1024 * 1024;
 const int32_t kMaxPackedLength = 64 * 1024 * 1024;
 
-// Whether a header's lengths and count can belong to a real transfer:
-// nothing negative, nothing absurd, and a packed length that LZO1X can
-// produce from the announced unpacked length.
+// Whether a header's lengths can belong to a real transfer: nothing
+// negative, nothing absurd, and a packed length that LZO1X can produce from
+// the announced unpacked length. The record count is not judged: it only
+// drives the progress display.
 bool IsPlausibleBulkHeader(const CBulkHeader& header);
 
 class CPackedTransfer

@@ -10,6 +10,7 @@
 #include "toolkit/frame/hyper_link_button.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/resizable_dialog.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/paint_manager.h"
 
 #include <cstdio>
@@ -25,6 +26,9 @@ const char kDownloadPage[] = "https://www.quillon.com.br/tramvo/download.asp";
 namespace {
 
 const char kCommandProfile[] = "CmdMgrProfile";
+// "Fade" in the popup menus' list of animations ("(none)", "Random select",
+// "Roll", "Slide", "Fade", ...).
+const int kMenuAnimationFade = 4;
 
 // The About box: the program's name and legal notice from its resource, and
 // a link to the operator's home page.
@@ -99,6 +103,14 @@ END_MESSAGE_MAP()
 
 CSplash::CSplash(CWnd* pParent) : CDialog(IDD_SPLASH, pParent) {}
 
+BOOL CSplash::Create()
+{
+    if (!CDialog::Create(IDD_SPLASH, m_pParentWnd))
+        return FALSE;
+    m_bDeleteWithWindow = true;
+    return TRUE;
+}
+
 bool CSplash::QueryFileVersion()
 {
     m_bHasVersion = ::QueryFileVersion(nullptr, m_version);
@@ -129,7 +141,8 @@ void CSplash::OnClose()
 
 void CSplash::PostNcDestroy()
 {
-    delete this;
+    if (m_bDeleteWithWindow)
+        delete this;
 }
 
 // ---------------------------------------------------------------------------
@@ -145,6 +158,17 @@ void CApp::SetupCommandProfile()
 {
     g_CmdManager->SetupCommandProfile(kCommandProfile);
     InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue));
+
+    // The popup menus: shadows, every item shown at once (rarely used ones
+    // highlighted), screen tips, the expansion animation, popups and tips
+    // kept inside the monitor's work area, and "Fade" as the animation.
+    CExtPopupMenuWnd::g_bMenuWithShadows = true;
+    CExtPopupMenuWnd::g_bMenuExpanding = false;
+    CExtPopupMenuWnd::g_bMenuHighlightRarely = true;
+    CExtPopupMenuWnd::g_bMenuShowCoolTips = true;
+    CExtPopupMenuWnd::g_bMenuExpandAnimation = true;
+    CExtPopupMenuWnd::g_bUseDesktopWorkArea = true;
+    CExtPopupMenuWnd::g_nDefAnimationType = kMenuAnimationFade;
 }
 
 void CApp::SetupRegistry()
@@ -154,10 +178,34 @@ void CApp::SetupRegistry()
     m_pszProfileName = _strdup("tramvo");
 }
 
-CSplash* CApp::ShowSplash()
+namespace {
+CApp::SplashPause& SplashPauseFunction()
 {
-    CSplash* splash = new CSplash;
-    if (!splash->Create(IDD_SPLASH, nullptr))
+    static CApp::SplashPause pause;
+    return pause;
+}
+} // namespace
+
+void CApp::SetSplashPause(SplashPause pause)
+{
+    SplashPauseFunction() = std::move(pause);
+}
+
+void CApp::CloseSplashAfterOneSecond(CSplash* splash)
+{
+    const DWORD oneSecond = 1000;
+    if (SplashPauseFunction())
+        SplashPauseFunction()(oneSecond);
+    else
+        ::Sleep(oneSecond);
+    if (splash != nullptr && splash->GetSafeHwnd() != nullptr)
+        splash->SendMessage(WM_CLOSE);
+}
+
+CSplash* CApp::ShowSplash(CWnd* pFrame)
+{
+    CSplash* splash = new CSplash(pFrame);
+    if (!splash->Create())
     {
         delete splash;
         return nullptr;
@@ -183,7 +231,7 @@ BOOL CApp::InitInstance()
     CFrame* frame = new CFrame;
     m_pMainWnd = frame;
 
-    CSplash* splash = ShowSplash();
+    CSplash* splash = ShowSplash(frame);
     CFileVersion version;
     if (splash)
         version = splash->GetVersion();
@@ -217,9 +265,7 @@ BOOL CApp::InitInstance()
     m_hMDIAccel = ::LoadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_LOTSCHILD));
     frame->CreateListsWindow(m_hMDIMenu, m_hMDIAccel);
 
-    ::Sleep(1000);
-    if (splash)
-        splash->SendMessage(WM_CLOSE);
+    CloseSplashAfterOneSecond(splash);
 
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();

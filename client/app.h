@@ -8,6 +8,8 @@
 #include "framework/framework.h"
 #include "auction/auction.h"
 
+#include <functional>
+
 // The one session object of the program.
 extern CAuction theAuction;
 
@@ -33,12 +35,19 @@ bool QueryFileVersion(HMODULE module, CFileVersion& version);
 CString FormatMainCaption(const CFileVersion& version);
 
 // The splash window shown while the client starts: a plain dialog with the
-// version, made layered so that it can fade out on WM_CLOSE.
+// product's picture and the version, made layered so that it can fade out on
+// WM_CLOSE. Its parent is the main frame's object (whose window does not
+// exist yet when the splash opens).
 class CSplash : public CDialog
 {
 public:
     explicit CSplash(CWnd* pParent = nullptr);
+    // Creates the modeless window from resource 130 over the parent given
+    // at construction; from then on the object goes with its window. On
+    // failure the object stays the caller's.
+    BOOL Create();
     BOOL OnInitDialog() override;
+    CWnd* GetParentObject() const { return m_pParentWnd; }
     const CFileVersion& GetVersion() const { return m_version; }
     bool HasVersion() const { return m_bHasVersion; }
     bool QueryFileVersion();
@@ -52,6 +61,7 @@ private:
     void FadeOut();
     CFileVersion m_version;
     bool m_bHasVersion = false;
+    bool m_bDeleteWithWindow = false;
 };
 
 class CApp : public CWinApp
@@ -70,13 +80,23 @@ public:
     HACCEL GetChildAccel() const { return m_hMDIAccel; }
 
     // Toolkit set-up before any window exists: the command profile
-    // "CmdMgrProfile" and the theme.
+    // "CmdMgrProfile", the theme and the popup menus' process-wide switches.
     static void SetupCommandProfile();
     // The registry key and profile name of the framework's settings.
     void SetupRegistry();
 
+    // Creates and shows the splash over the frame object (its parent) and
+    // hands the program's version to the session. Null when it could not be
+    // created.
+    static CSplash* ShowSplash(CWnd* pFrame);
+    // Keeps the splash up for one more second, then closes it (it fades
+    // out). The pause is the platform's Sleep unless a test replaced it
+    // (null restores it).
+    static void CloseSplashAfterOneSecond(CSplash* splash);
+    using SplashPause = std::function<void(DWORD milliseconds)>;
+    static void SetSplashPause(SplashPause pause);
+
 protected:
-    CSplash* ShowSplash();
     afx_msg void OnAppAbout();
     DECLARE_MESSAGE_MAP()
 

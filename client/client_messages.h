@@ -14,6 +14,4 @@ enum : UINT
     WM_NOTIFIER_DONE = WM_USER + 123,
     // Notifier -> itself (sent): queue a notification; lParam a CNotification* the notifier takes over.
     WM_NOTIFIER_QUEUE = WM_USER + 124,
-    // Loading dialog -> itself (posted): a cancel has closed the connection, end the dialog; no parameters.
-    WM_LOADING_CANCEL_DONE = WM_APP + 56,
 };

@@ -324,15 +324,14 @@ void CCtlBids::RunCommand(UINT command)
     switch (command)
     {
     case ID_BIDS_CLASSIFY:
-        if (AppMessageBox("Tem certeza que deseja CLASSIFICAR este participante ?", "ATENÇÃO",
-                          MB_YESNO | MB_ICONQUESTION) == IDYES &&
+        if (AppMessageBox("Tem certeza que deseja CLASSIFICAR este participante ?", "ATENÇÃO", MB_YESNO) == IDYES &&
             stillShown())
             SendCommand(kCodeClassify, lot, item.idLow, item.idHigh);
         break;
     case ID_BIDS_DISQUALIFY:
         if (AppMessageBox(
                 "ATENÇÃO - OPERAÇÃO IRREVERSÍVEL\r\n\r\nTem certeza que deseja DESCLASSIFICAR este participante ?",
-                "ATENÇÃO", MB_YESNO | MB_ICONQUESTION) == IDYES &&
+                "ATENÇÃO", MB_YESNO) == IDYES &&
             stillShown())
         {
             SendCommand(kCodeDisqualify, lot, item.idLow, item.idHigh);

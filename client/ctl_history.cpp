@@ -99,16 +99,13 @@ void CCtlHistory::DrawItem(LPDRAWITEMSTRUCT dis)
         shown = 0;
     line[shown] = '\0';
 
-    // The row is cleared to the list's white first: a row repainted after a
-    // scroll or a focus change keeps no earlier pixels.
-    ::SetBkColor(hdc, kPlainColour);
-    ::ExtTextOutA(hdc, 0, 0, ETO_OPAQUE, &dis->rcItem, nullptr, 0, nullptr);
-
+    // Only the text is painted, on its kind's background; the row itself is
+    // not filled, and an "&" marks the next character as DrawText does.
     const COLORREF oldBack = ::SetBkColor(hdc, KindColour(static_cast<char>(dis->itemData & 0xFF)));
     const int oldMode = ::SetBkMode(hdc, OPAQUE);
     const COLORREF oldText = ::SetTextColor(hdc, ::GetSysColor(COLOR_WINDOWTEXT));
     RECT rc = dis->rcItem;
-    ::DrawTextA(hdc, line, shown, &rc, DT_LEFT | DT_TOP | DT_NOPREFIX);
+    ::DrawTextA(hdc, line, shown, &rc, DT_LEFT | DT_TOP);
     ::SetTextColor(hdc, oldText);
     ::SetBkMode(hdc, oldMode);
     ::SetBkColor(hdc, oldBack);

@@ -7,7 +7,6 @@
 #include "auction/server_message.h"
 #include "auction/tender.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -17,12 +16,6 @@ const char kPlaceholder[] = "?ownerdraw";
 
 const char* const kColumnTitles[CCtlLots::kColumnCount] = {
     "Edital", "Lote", "Situação", "Qtd", "Vencedor", "Pço Abertura", "Melhor Pço", "Modo",
-};
-
-// The widest text each column usually shows (null: the title decides): a
-// column only as wide as its title would cut states, quantities and prices.
-const char* const kColumnSamples[CCtlLots::kColumnCount] = {
-    nullptr, "000.00", "Em negociação", "999.999,9", nullptr, "999.999.999,999", "999.999.999,999", "Compra",
 };
 
 // Columns an event changes, by event code; null: the whole row.
@@ -84,10 +77,7 @@ BOOL CCtlLots::AttachHeader()
 
 void CCtlLots::AddColumn(LPCTSTR text, int index)
 {
-    int width = GetStringWidth(text) + 17;
-    if (index >= 0 && index < kColumnCount && kColumnSamples[index] != nullptr)
-        width = std::max(width, GetStringWidth(kColumnSamples[index]) + 12);
-    InsertColumn(index, text, LVCFMT_LEFT, width);
+    InsertColumn(index, text, LVCFMT_LEFT, GetStringWidth(text) + 17);
 }
 
 void CCtlLots::InsertColumns()

@@ -46,7 +46,7 @@ public:
     CHeader& GetHeader() { return m_header; }
 
     // Deletes all rows and columns and adds the eight columns, each as wide
-    // as its title plus 17 pixels, or as its usual widest content.
+    // as its title plus 17 pixels.
     void InsertColumns();
     // Rebuilds every row from the rooms and selects the first row.
     void Reload();

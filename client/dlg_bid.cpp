@@ -348,6 +348,13 @@ void CDlgBid::OnOK()
         if (CWnd* value = GetDlgItem(IDC_BID_VALUE))
             value->SetFocus();
     };
+    // Without a client there is nothing to bid for, whatever the value.
+    if (m_clientLow == 0 && m_clientHigh == 0)
+    {
+        AppMessageBoxEx(m_hWnd, "Você deve selecionar um cliente antes de enviar o lance", "", MB_ICONHAND);
+        EndDialog(IDCANCEL);
+        return;
+    }
     if (!(m_bidValue > 0.0))
     {
         refuse("O valor do lance deve ser maior que zero.");
@@ -356,12 +363,6 @@ void CDlgBid::OnOK()
     if (m_bidValue > kMaximumValue)
     {
         refuse("O valor do lance não pode passar de 1.000.000.000,00.");
-        return;
-    }
-    if (m_clientLow == 0 && m_clientHigh == 0)
-    {
-        AppMessageBoxEx(m_hWnd, "Você deve selecionar um cliente antes de enviar o lance", "", MB_ICONHAND);
-        EndDialog(IDCANCEL);
         return;
     }
     const BYTE mode = m_lot != nullptr ? m_lot->GetMode() : BYTE(kModeNotSet);

@@ -1,7 +1,6 @@
 #include "client/dlg_loading.h"
 
 #include "auction/server_connection.h"
-#include "client/client_messages.h"
 #include "client/dialog_ids.h"
 
 CDlgLoading* CDlgLoading::s_pCurrent = nullptr;
@@ -10,7 +9,6 @@ IMPLEMENT_DYNAMIC(CDlgLoading, CExtResizableDialog)
 
 BEGIN_MESSAGE_MAP(CDlgLoading, CExtNCW<CExtResizableDialog>)
     ON_WM_DESTROY()
-    ON_MESSAGE(WM_LOADING_CANCEL_DONE, OnCancelDone)
 END_MESSAGE_MAP()
 
 CDlgLoading::CDlgLoading(CServerConnection& connection) : m_connection(connection) {}
@@ -165,14 +163,9 @@ void CDlgLoading::BeginClosing()
     m_closing = true;
     m_connection.Close();
     m_closing = false;
-    // Nothing else will come to end the dialog now.
-    PostMessage(WM_LOADING_CANCEL_DONE);
-}
-
-LRESULT CDlgLoading::OnCancelDone(WPARAM, LPARAM)
-{
-    DestroyWindow();
-    return 0;
+    // The dialog stays, saying so, until the next progress step or until
+    // the frame ends it (the end of the load, or the keep-alive tick that
+    // finds the connection gone).
 }
 
 void CDlgLoading::OnDestroy()

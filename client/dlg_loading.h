@@ -5,8 +5,8 @@
 // frame) keeps no pointer to it: it reaches it only through the static
 // functions below, which do nothing when there is none. The dialog's object
 // is deleted with its window, and the current dialog is forgotten at that
-// moment, whoever destroyed it (Close, a progress step after a cancel, or
-// the dialog itself once the connection is closed).
+// moment, whoever destroyed it (Close, or a progress step after a cancel).
+// After a cancel it shows "Encerrando operação" until one of them comes.
 #pragma once
 
 #include "framework/framework.h"
@@ -54,7 +54,6 @@ protected:
     void PostNcDestroy() override;
 
     afx_msg void OnDestroy();
-    afx_msg LRESULT OnCancelDone(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,6 +1,5 @@
 #include "client/dlg_message.h"
 
-#include "auction/client_seam.h"
 #include "client/command_dialog_ids.h"
 
 IMPLEMENT_DYNAMIC(CDlgMessage, CExtResizableDialog)
@@ -43,19 +42,4 @@ BOOL CDlgMessage::OnInitDialog()
     m_tieCheck.EnableWindow(m_lotSelected);
     m_combo.LimitText(kMaxText);
     return TRUE;
-}
-
-void CDlgMessage::OnOK()
-{
-    if (!UpdateData(TRUE))
-        return;
-    CString text = m_text;
-    text.Trim();
-    if (text.IsEmpty())
-    {
-        AppMessageBoxEx(m_hWnd, "Digite ou escolha o texto da mensagem.", "Atenção", MB_ICONHAND);
-        m_combo.SetFocus();
-        return;
-    }
-    EndDialog(IDOK);
 }

@@ -31,8 +31,6 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    // Refuses an empty text: there is nothing to broadcast.
-    void OnOK() override;
 
 private:
     CExtComboBox m_combo;

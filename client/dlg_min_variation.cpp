@@ -60,13 +60,6 @@ void CDlgStep::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    if (m_minimumVariation < 0.0)
-    {
-        AppMessageBoxEx(m_hWnd, "A variação mínima não pode ser negativa.", "Atenção", MB_ICONHAND);
-        if (CWnd* edit = GetDlgItem(IDC_STEP_MIN_VARIATION))
-            edit->SetFocus();
-        return;
-    }
     CString question;
     question.Format("Confirma variação mínima de lance ?\r\n( %.3f )", m_minimumVariation);
     if (AppMessageBoxEx(m_hWnd, question, "CONFIRMAR", MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)

@@ -111,6 +111,12 @@ int CFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     g_CmdManager->BindWindowToProfile(kCommandProfile, m_hWnd);
     g_CmdManager->ImportMenuResource(kCommandProfile, IDR_MAINFRAME);
 
+    // The ticker along the bottom, created first: docked bars take their
+    // places in creation order, so it lies under the status bar, at the very
+    // edge. A thread that could not start leaves a bar that stands still.
+    if (!m_wndTicker.Create(this))
+        return -1;
+
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR))
         return -1;
     static const UINT indicators[kStatusPaneCount] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
@@ -119,10 +125,6 @@ int CFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
 
     if (!CreateBidsBar() || !CreateHistoryBar())
-        return -1;
-    // The ticker along the bottom; a thread that could not start leaves a
-    // bar that stands still.
-    if (!m_wndTicker.Create(this))
         return -1;
     if (!m_wndNotifier.Create(this))
         return -1;
@@ -150,9 +152,10 @@ int CFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     std::srand(unsigned(std::time(nullptr)));
     SetTimer(ID_TIMER_KEEPALIVE, UINT(1000 + std::rand() % 20), nullptr);
 
-    m_wndTabs.Create(this, CRect(0, 0, 0, 0), ID_MDI_TABS, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                     TWS_CLOSE_BUTTON | TWS_HELP_ENABLED | TWS_CLOSE_ENABLED | TWS_CENTERED_TEXT | TWS_AUTOHIDE_SCROLL |
-                         TWS_TAB_LIST_BUTTON | TWS_TAB_LIST_ENABLED);
+    if (!m_wndTabs.Create(this, CRect(0, 0, 0, 0), ID_MDI_TABS, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                          TWS_CLOSE_BUTTON | TWS_HELP_ENABLED | TWS_CLOSE_ENABLED | TWS_CENTERED_TEXT |
+                              TWS_AUTOHIDE_SCROLL | TWS_TAB_LIST_BUTTON | TWS_TAB_LIST_ENABLED))
+        return -1;
     return 0;
 }
 

@@ -73,8 +73,11 @@ CDlgLoading* CFrame::GetLoadingDialog() const
 
 void CFrame::ShowProgress()
 {
-    // Nothing without a dialog; a cancelled one ends itself here.
-    CDlgLoading::SetProgress(unsigned(m_recordsDone), unsigned(m_recordsTotal));
+    // Nothing without a dialog; a cancelled one ends itself here. The total
+    // is the server's announced count, which only drives this display: a
+    // negative one shows as an empty transfer.
+    CDlgLoading::SetProgress(unsigned(m_recordsDone > 0 ? m_recordsDone : 0),
+                             unsigned(m_recordsTotal > 0 ? m_recordsTotal : 0));
 }
 
 LRESULT CFrame::OnBulkProgress(WPARAM wParam, LPARAM lParam)

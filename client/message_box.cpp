@@ -311,7 +311,21 @@ int ShowAppMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
     // thread that shows them.
     CWnd* pOwner = nullptr;
     if (owner != nullptr && ::IsWindow(owner) && ::GetWindowThreadProcessId(owner, nullptr) == ::GetCurrentThreadId())
+    {
         pOwner = CWnd::FromHandle(owner);
+    }
+    else if (CWnd* main = AfxGetMainWnd())
+    {
+        // Without one, the main window owns the box while the user works in
+        // it: a modeless window of its (the loading dialog) would take the
+        // box with it when it goes, before the user has read it. While a
+        // modal dialog has disabled the main window, the box goes over that
+        // dialog (the framework's choice for a box without an owner).
+        HWND hMain = main->GetSafeHwnd();
+        if (hMain != nullptr && ::GetWindowThreadProcessId(hMain, nullptr) == ::GetCurrentThreadId() &&
+            ::IsWindowEnabled(hMain))
+            pOwner = main;
+    }
     CMessageBox box(text, caption, style, pOwner);
     return int(box.DoModal());
 }

@@ -76,7 +76,8 @@ private:
 
 // Runs the client's message box and returns the id of the button that ended
 // it. The owner is the given window when it belongs to the calling thread,
-// else the main window's last active pop-up on this thread. While an
+// else the main window of this thread while it is enabled, else (a modal
+// dialog runs) the main window's last active pop-up. While an
 // answerer is installed (tests), the answerer's result is returned instead
 // of showing the box, unless it answers -1.
 int ShowAppMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);

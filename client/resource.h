@@ -8,6 +8,7 @@
 #define IDR_LOTSCHILD 129 // lots child: menu and accelerators
 #define IDD_ABOUTBOX 100
 #define IDD_SPLASH 130
+#define IDB_SPLASH 131 // the splash's picture, 320 x 96
 #define IDD_CONFIG 133
 #define IDB_NOTIFIER 161 // the notifier's skin, 148 x 120
 
@@ -16,6 +17,7 @@
 
 // Controls.
 #define IDC_SPLASH_VERSION 1000
+#define IDC_SPLASH_PICTURE 1001
 #define IDC_CONFIG_MAX_MESSAGES 1009
 #define IDC_CONFIG_SERVER_NAME 1061
 #define IDC_ABOUT_LINK 1037

@@ -7,6 +7,7 @@ lots_header_back.bmp  (1 x 18)  vertical light-to-mid blue gradient
 lots_header_left.bmp  (4 x 18)  left edge of the column shown first
 lots_header_right.bmp (4 x 18)  right edge of every column
 logon.ico             (16 and 32 pixels) a user's head and shoulders on a key blue disc
+splash.bmp            (320 x 96) the product's name on the client's blue gradient
 """
 import os
 import struct
@@ -106,7 +107,60 @@ def write(name, data):
         f.write(data)
 
 
+# A 5 x 7 pixel font with the letters of the product's name ('#' = ink).
+GLYPHS = {
+    "V": ["#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
+    "R": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
+    "a": [".....", ".....", ".###.", "....#", ".####", "#...#", ".####"],
+    "e": [".....", ".....", ".###.", "#...#", "#####", "#....", ".###."],
+    "i": ["..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."],
+    "n": [".....", ".....", "#.##.", "##..#", "#...#", "#...#", "#...#"],
+    "o": [".....", ".....", ".###.", "#...#", "#...#", "#...#", ".###."],
+    "r": [".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."],
+    "t": [".#...", ".#...", "####.", ".#...", ".#...", ".#..#", "..##."],
+    "u": [".....", ".....", "#...#", "#...#", "#...#", "#..##", ".##.#"],
+    "v": [".....", ".....", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
+    "z": [".....", ".....", "#####", "...#.", "..#..", ".#...", "#####"],
+    " ": [".....", ".....", ".....", ".....", ".....", ".....", "....."],
+}
+
+SPLASH_WIDTH, SPLASH_HEIGHT = 320, 96
+SPLASH_INK = (21, 66, 139)
+SPLASH_GLOW = (250, 252, 255)
+
+
+def text_cells(text, scale, top):
+    """The ink cells of a line of text, centred: {(x, y)}, each scale x scale."""
+    advance = 6 * scale
+    width = len(text) * advance - scale
+    left = (SPLASH_WIDTH - width) // 2
+    cells = set()
+    for i, ch in enumerate(text):
+        for gy, row in enumerate(GLYPHS[ch]):
+            for gx, mark in enumerate(row):
+                if mark != "#":
+                    continue
+                for dy in range(scale):
+                    for dx in range(scale):
+                        cells.add((left + i * advance + gx * scale + dx, top + gy * scale + dy))
+    return cells
+
+
+SPLASH_TEXT = text_cells("Vantor", 2, 16) | text_cells("Ruziva Vazirorezu", 3, 44)
+
+
+def splash(x, y):
+    # A plain vertical gradient from the header's light blue to its edge
+    # blue; the name in dark blue over a light glow one pixel down-right.
+    if (x, y) in SPLASH_TEXT:
+        return SPLASH_INK
+    if (x - 1, y - 1) in SPLASH_TEXT:
+        return SPLASH_GLOW
+    return mix(TOP, EDGE, y / (SPLASH_HEIGHT - 1.0))
+
+
 write("lots_header_back.bmp", bmp24(1, 18, back))
 write("lots_header_left.bmp", bmp24(4, 18, left))
 write("lots_header_right.bmp", bmp24(4, 18, right))
 write("logon.ico", ico([16, 32]))
+write("splash.bmp", bmp24(SPLASH_WIDTH, SPLASH_HEIGHT, splash))

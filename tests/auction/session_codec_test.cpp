@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <lzo/lzo1x.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -315,20 +316,24 @@ TEST(PackedTransfer, HeaderPlausibility)
     h.unpackedLength = 880;
     h.packedLength = 300;
     EXPECT_TRUE(IsPlausibleBulkHeader(h));
+    // The count only drives the progress: any count passes.
+    for (int32_t count : {0, 11, 12, 1 << 30, INT32_MAX, -1, INT32_MIN})
+    {
+        h.recordCount = count;
+        EXPECT_TRUE(IsPlausibleBulkHeader(h)) << count;
+    }
     struct
     {
-        int32_t count, packed, unpacked;
+        int32_t packed, unpacked;
     } bad[] = {
-        {-1, 300, 880},      {10, -5, 880}, {10, 300, -880}, {10, 300, kMaxUnpackedLength + 1},
-        {10, 2000, 880},     {10, 0, 880},  {12, 300, 880},  {0, 100, 0},
-        {1 << 30, 300, 880},
+        {-5, 880}, {300, -880}, {300, kMaxUnpackedLength + 1}, {2000, 880}, {0, 880}, {100, 0},
     };
+    h.recordCount = 10;
     for (const auto& b : bad)
     {
-        h.recordCount = b.count;
         h.packedLength = b.packed;
         h.unpackedLength = b.unpacked;
-        EXPECT_FALSE(IsPlausibleBulkHeader(h)) << b.count << " " << b.packed << " " << b.unpacked;
+        EXPECT_FALSE(IsPlausibleBulkHeader(h)) << b.packed << " " << b.unpacked;
     }
 }
 

@@ -354,6 +354,19 @@ TEST_F(SessionFixture, TransferFailuresCloseOrReportAsSpecified)
     }
 }
 
+TEST_F(SessionFixture, RecordCountBeyondTheRecordsOnlyDrivesTheProgress)
+{
+    // A server that announces more records than it sends.
+    scenario.extraRecordCount = 100000;
+    ASSERT_TRUE(ConnectLive());
+    EXPECT_TRUE(frame->bulkApplied);
+    EXPECT_NE(nullptr, FindLot(*session, scenario, kSaleTender, 1, 0));
+    ASSERT_FALSE(frame->progress.empty());
+    EXPECT_EQ(WPARAM(0), frame->progress.back().first);
+    EXPECT_GT(frame->progress.back().second, LPARAM(100000));
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
 TEST_F(SessionFixture, SequenceGapAfterVersionEventStopsTheSession)
 {
     scenario.fault = SimFault::SequenceGap;

@@ -2,12 +2,15 @@
 // caption made of it, the splash, the menus laid out for the commands.
 #include "client/app.h"
 
+#include "client/frame.h"
 #include "client/resource.h"
 #include "tests/client/app_test_support.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(AppTest, FileVersionAndCaption)
 {
@@ -27,7 +30,7 @@ TEST(AppTest, SplashShowsTheVersionAndFadesOut)
 {
     ClientTestApp();
     CSplash* splash = new CSplash;
-    ASSERT_TRUE(splash->Create(IDD_SPLASH, nullptr));
+    ASSERT_TRUE(splash->Create());
     HWND hWnd = splash->GetSafeHwnd();
     EXPECT_TRUE(splash->QueryFileVersion());
     char text[32] = {};
@@ -36,6 +39,60 @@ TEST(AppTest, SplashShowsTheVersionAndFadesOut)
     EXPECT_NE(0, ::GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_LAYERED);
     ::SendMessageA(hWnd, WM_CLOSE, 0, 0); // fades, then destroys and deletes itself
     EXPECT_FALSE(::IsWindow(hWnd));
+}
+
+TEST(AppTest, SplashIsTheFramesShowsItsPictureAndClosesAfterOneSecond)
+{
+    ClientTestApp();
+    CFrame frame; // its window does not exist yet, as at start-up
+    CSplash* splash = CApp::ShowSplash(&frame);
+    ASSERT_NE(nullptr, splash);
+    const HWND hWnd = splash->GetSafeHwnd();
+    EXPECT_EQ(&frame, splash->GetParentObject());
+    EXPECT_TRUE(::IsWindowVisible(hWnd));
+
+    // Bitmap 131, the product's name on the gradient.
+    const HWND picture = ::GetDlgItem(hWnd, IDC_SPLASH_PICTURE);
+    const auto bitmap = reinterpret_cast<HBITMAP>(::SendMessageA(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    ASSERT_NE(nullptr, bitmap);
+    BITMAP info = {};
+    ASSERT_NE(0, ::GetObjectA(bitmap, sizeof(info), &info));
+    EXPECT_EQ(320, info.bmWidth);
+    EXPECT_EQ(96, info.bmHeight);
+
+    // One second (asked of the pause, not measured), with the splash still
+    // up; then it is gone.
+    std::vector<DWORD> pauses;
+    bool upDuringThePause = false;
+    CApp::SetSplashPause([&](DWORD ms) {
+        pauses.push_back(ms);
+        upDuringThePause = ::IsWindowVisible(hWnd) != FALSE;
+    });
+    CApp::CloseSplashAfterOneSecond(splash);
+    CApp::SetSplashPause(nullptr);
+    EXPECT_EQ(std::vector<DWORD>{1000}, pauses);
+    EXPECT_TRUE(upDuringThePause);
+    EXPECT_FALSE(::IsWindow(hWnd));
+}
+
+TEST(AppTest, ToolkitSetUpSetsThePopupMenuSwitches)
+{
+    ClientTestApp();
+    CExtPopupMenuWnd::g_bMenuWithShadows = false;
+    CExtPopupMenuWnd::g_bMenuExpanding = true;
+    CExtPopupMenuWnd::g_bMenuHighlightRarely = false;
+    CExtPopupMenuWnd::g_bMenuShowCoolTips = false;
+    CExtPopupMenuWnd::g_bMenuExpandAnimation = false;
+    CExtPopupMenuWnd::g_bUseDesktopWorkArea = false;
+    CExtPopupMenuWnd::g_nDefAnimationType = 0;
+    CApp::SetupCommandProfile();
+    EXPECT_TRUE(CExtPopupMenuWnd::g_bMenuWithShadows);
+    EXPECT_FALSE(CExtPopupMenuWnd::g_bMenuExpanding); // every item shown at once
+    EXPECT_TRUE(CExtPopupMenuWnd::g_bMenuHighlightRarely);
+    EXPECT_TRUE(CExtPopupMenuWnd::g_bMenuShowCoolTips);
+    EXPECT_TRUE(CExtPopupMenuWnd::g_bMenuExpandAnimation);
+    EXPECT_TRUE(CExtPopupMenuWnd::g_bUseDesktopWorkArea);
+    EXPECT_EQ(4, CExtPopupMenuWnd::g_nDefAnimationType); // "Fade"
 }
 
 TEST(AppTest, MenusCarryEveryCommandAndExit)

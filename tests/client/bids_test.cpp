@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -520,6 +521,8 @@ TEST(BidsListMenu, CommandsByStateRoleAndAnswer)
         {
             ASSERT_EQ(1u, boxes.size());
             EXPECT_EQ(c.box, boxes[0].text);
+            // The questions are plain Yes/No, the refusal a plain Ok.
+            EXPECT_EQ(c.sent != 0 || c.answer != IDYES ? UINT(MB_YESNO) : UINT(MB_OK), boxes[0].style);
         }
         else
         {
@@ -764,4 +767,63 @@ TEST(HistoryList, EventLinesByKindWithTheirBackgrounds)
     const std::vector<TextRun> runs = PaintRow(f.history, 2);
     ASSERT_FALSE(runs.empty());
     EXPECT_EQ('P', runs[0].text[0]);
+}
+
+TEST(HistoryList, PaintsOnlyItsTextAsDrawTextDoes)
+{
+    // Painted over a green row, a line must give exactly what the platform's
+    // DrawText gives with plain flags: no fill of the row, and "&" taken as
+    // the mark of the next character.
+    HistoryFixture f;
+    f.history.SetMaximum(50);
+    const char text[] = "Preço & Cia: A&B";
+    f.history.AddLine(text);
+    const int width = 400, height = CCtlHistory::kRowHeight;
+    const COLORREF green = RGB(0, 128, 0);
+    auto paint = [&](bool platform) {
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = width;
+        bi.bmiHeader.biHeight = -height;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+        RECT row = {0, 0, width, height};
+        HBRUSH brush = ::CreateSolidBrush(green);
+        ::FillRect(dc, &row, brush);
+        ::DeleteObject(brush);
+        HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+        if (platform)
+        {
+            ::SetBkColor(dc, CCtlHistory::kPlainColour);
+            ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+            ::DrawTextA(dc, text, -1, &row, DT_LEFT | DT_TOP);
+        }
+        else
+        {
+            DRAWITEMSTRUCT dis = {};
+            dis.CtlType = ODT_LISTBOX;
+            dis.itemAction = ODA_DRAWENTIRE;
+            dis.hwndItem = f.history.m_hWnd;
+            dis.hDC = dc;
+            dis.rcItem = row;
+            dis.itemData = f.history.GetItemData(0);
+            f.history.DrawItem(&dis);
+        }
+        ::GdiFlush();
+        const auto* p = static_cast<const uint32_t*>(bits);
+        std::vector<uint32_t> pixels(p, p + width * height);
+        ::SelectObject(dc, oldFont);
+        ::SelectObject(dc, oldBitmap);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+        return pixels;
+    };
+    const std::vector<uint32_t> drawn = paint(false);
+    EXPECT_TRUE(drawn == paint(true));
+    // The end of the row keeps what was there.
+    EXPECT_EQ(0x008000u, drawn[size_t(height / 2) * width + width - 1] & 0xFFFFFFu);
 }

@@ -83,9 +83,9 @@ protected:
         return row >= 0 ? frame->GetLots()->GetLot(row) : nullptr;
     }
     // Selects the lot's row as a click does.
-    CLot* Select(Target target)
+    CLot* Select(Target target) { return SelectLot(LotOf(target)); }
+    CLot* SelectLot(CLot* lot)
     {
-        CLot* lot = LotOf(target);
         const int row = frame->GetLots()->FindRow(lot->GetModality(), lot->GetOfferer(), lot->GetYear(),
                                                   lot->GetTenderNumber(), lot->GetLotNumber(), lot->GetItemNumber());
         frame->GetLots()->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -497,12 +497,18 @@ TEST_F(CommandsTest, RealDialogsCarryWhatTheUserChoseIntoTheRecords)
                    });
         Outcome out;
         theAuction.GetProtocol().SendConvocationAnswer(nullptr, kSentinel, kSentinel);
+        // This command's own closing record: the one of the command before
+        // is still the last record until this one arrives.
         std::vector<CServerMessage> all;
+        size_t end = 0;
         EXPECT_TRUE(Pump([&] {
             all = server.Commands();
-            return !all.empty() && all.back().GetParticipantLow() == kSentinel;
+            for (end = mark; end < all.size(); ++end)
+                if (all[end].GetCode() == kCodeConvocationAnswer && all[end].GetParticipantLow() == kSentinel)
+                    return true;
+            return false;
         }));
-        for (size_t i = mark; i + 1 < all.size(); ++i)
+        for (size_t i = mark; i < end && i < all.size(); ++i)
             if (all[i].GetCode() != kCodeKeepAlive)
                 out.records.push_back(all[i]);
         out.boxes = boxes.Boxes();
@@ -708,9 +714,68 @@ TEST_F(CommandsTest, ConvocationQuestion)
 }
 
 namespace {
+// A purchase tender without the classification option, and a tender of its
+// own (room 0) with classification but without defence, whose lot has
+// neither an opening price nor a bid yet.
+class CommandsTenderOptionsTest : public CommandsTest
+{
+protected:
+    static const int kNoDefenceTender = 3;
+    void AdjustScenario() override
+    {
+        scenario.tenders[kPurchaseTender].classification = 0;
+        SimTender noDefence = scenario.tenders[kSaleTender];
+        noDefence.number = 13;
+        noDefence.shortName = "PREGAO13";
+        noDefence.defence = 0;
+        scenario.tenders.push_back(noDefence);
+        SimLot lot;
+        lot.tender = kNoDefenceTender;
+        lot.lot = 1;
+        lot.quantity = 2;
+        lot.opening = 0;
+        scenario.lots.push_back(lot);
+    }
+};
+
 class CommandsWithoutLotsTest : public ClientFrameFixture
 {};
 } // namespace
+
+TEST_F(CommandsTenderOptionsTest, DefenceNeedsBothOptionsAndAVariationAPrice)
+{
+    CLot* noDefence = LotAt(kNoDefenceTender, 1, 0);
+    ASSERT_NE(nullptr, noDefence);
+    struct
+    {
+        CLot* lot;
+        UINT command;
+        const char* box;
+        const char* caption;
+        UINT style;
+    } const cases[] = {
+        {LotOf(kOtherTender), ID_PRESENT_DEFENCE, "Edital sem opção de classificação", "Ruziva Vazirorezu",
+         MB_OK | MB_ICONERROR},
+        {noDefence, ID_PRESENT_DEFENCE, "Edital sem opção de defesa", "Ruziva Vazirorezu", MB_OK | MB_ICONERROR},
+        {noDefence, ID_MINIMUM_VARIATION, "Lote não tem preço de abertura", "Atenção", MB_OK},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.box);
+        SelectLot(c.lot);
+        c.lot->SetStateAll(kStateNotReleased);
+        if (c.command == ID_MINIMUM_VARIATION)
+            c.lot->SetStateAll(kStateNegotiating);
+        const Outcome out = Run(c.command, IDOK);
+        ASSERT_EQ(1u, out.boxes.size());
+        EXPECT_EQ(c.box, out.boxes[0].text);
+        EXPECT_EQ(c.caption, out.boxes[0].caption);
+        EXPECT_EQ(c.style, out.boxes[0].style);
+        EXPECT_TRUE(out.records.empty());
+        EXPECT_TRUE(out.dialogs.empty());
+        EXPECT_TRUE(frame->pages.empty());
+    }
+}
 
 TEST_F(CommandsWithoutLotsTest, RefuseOrStayDisabled)
 {

@@ -4,6 +4,7 @@
 #include "client/dlg_logon.h"
 #include "client/dlg_rooms.h"
 #include "client/dialog_ids.h"
+#include "client/message_box.h"
 
 #include "auction/auction.h"
 #include "auction/client_seam.h"
@@ -11,6 +12,7 @@
 #include "tests/client/modal_driver.h"
 #include "tests/support/test_window.h"
 #include "tests/auction/recording_client_seam.h"
+#include "tests/client/app_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -271,12 +273,73 @@ TEST(LoadingDialog, CancelShowsClosingThenTheDialogGoesAndIsForgotten)
         }
         else
         {
-            // With the connection closed no step comes: it ends by itself.
-            EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(h); }));
+            // Without a step it stays, saying so, until the end of the load.
+            PumpPending();
+            ASSERT_TRUE(::IsWindow(h));
+            EXPECT_EQ(WindowText(::GetDlgItem(h, IDC_LOADING_LINE1)), "Encerrando operação");
+            CDlgLoading::Close();
+            EXPECT_FALSE(::IsWindow(h));
         }
         EXPECT_EQ(CDlgLoading::GetCurrent(), nullptr);
         CDlgLoading::SetProgress(30, 100); // later steps do nothing
         CDlgLoading::Close();
         PumpPending();
     }
+}
+
+namespace {
+// The box a thread timer found while the load ended under it.
+struct BoxDuringLoadEnd
+{
+    HWND box = nullptr;
+    HWND owner = nullptr;
+    bool standsAfterTheEnd = false;
+};
+BoxDuringLoadEnd* s_boxDuringLoadEnd = nullptr;
+
+BOOL CALLBACK FindBoxCaption(HWND hWnd, LPARAM)
+{
+    if (!::IsWindowVisible(hWnd) || WindowText(hWnd) != "Caixa durante a carga")
+        return TRUE;
+    BoxDuringLoadEnd& seen = *s_boxDuringLoadEnd;
+    seen.box = hWnd;
+    seen.owner = ::GetWindow(hWnd, GW_OWNER);
+    CDlgLoading::Close(); // the end of the load
+    seen.standsAfterTheEnd = ::IsWindow(hWnd) != FALSE;
+    ::PostMessageA(hWnd, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
+
+void CALLBACK EndTheLoadUnderTheBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (s_boxDuringLoadEnd->box == nullptr)
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindBoxCaption, 0);
+}
+} // namespace
+
+TEST(LoadingDialog, TheEndOfTheLoadLeavesAMessageBoxStanding)
+{
+    // A box without an owner, raised while the loading dialog is up, is the
+    // main window's: the end of the load does not take it away unread.
+    CWinApp& app = ClientTestApp();
+    CAuction auction;
+    TestWindow main(640, 480);
+    CWnd mainWnd;
+    mainWnd.Attach(main);
+    app.m_pMainWnd = &mainWnd;
+    CDlgLoading* dialog = CDlgLoading::Open(&mainWnd, auction.GetConnection());
+    ASSERT_NE(dialog, nullptr);
+    ::SetActiveWindow(dialog->m_hWnd);
+    BoxDuringLoadEnd seen;
+    s_boxDuringLoadEnd = &seen;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, EndTheLoadUnderTheBox);
+    const int result = ShowAppMessageBox(nullptr, "Texto", "Caixa durante a carga", MB_OK);
+    ::KillTimer(nullptr, timer);
+    s_boxDuringLoadEnd = nullptr;
+    app.m_pMainWnd = nullptr;
+    mainWnd.Detach();
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ(static_cast<HWND>(main), seen.owner);
+    EXPECT_TRUE(seen.standsAfterTheEnd);
+    EXPECT_EQ(CDlgLoading::GetCurrent(), nullptr);
 }

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -106,10 +107,11 @@ struct BidFixture
     OneTender tender;
     CLot* lot = nullptr;
 
-    explicit BidFixture(double quantity)
+    explicit BidFixture(double quantity, BYTE icms = 0)
     {
         LotSpec spec;
         spec.quantity = quantity;
+        spec.icms = icms;
         spec.opening = 500.0;
         lot = tender.AddLot(spec);
     }
@@ -335,6 +337,58 @@ TEST(BidDialog, WholeCentsPerUnitNeedNoRounding)
     EXPECT_DOUBLE_EQ(dialog.GetBidValue(), 0.87);
 }
 
+TEST(BidDialog, IcmsButtonOpensTheFieldsOnlyForALotWithIcms)
+{
+    for (BYTE icms : {BYTE(0), BYTE(1)})
+    {
+        SCOPED_TRACE(int(icms));
+        BidFixture f(4.0, icms);
+        f.AddClient(11, 0, "Cliente Onze");
+        f.AddBid(11, 0, 100.0);
+        CDlgBid dialog(f.lot, kUser);
+        bool icmsEnabled = false, reductionEnabled = false;
+        RunModal(dialog, [&](HWND h) {
+            Click(h, IDC_BID_ICMS_BUTTON);
+            icmsEnabled = ::IsWindowEnabled(::GetDlgItem(h, IDC_BID_ICMS)) != FALSE;
+            reductionEnabled = ::IsWindowEnabled(::GetDlgItem(h, IDC_BID_REDUCTION)) != FALSE;
+            Click(h, IDCANCEL);
+        });
+        EXPECT_EQ(icms != 0, icmsEnabled);
+        EXPECT_EQ(icms != 0, reductionEnabled);
+        if (icms != 0)
+        {
+            EXPECT_TRUE(f.seam.boxes.empty());
+        }
+        else
+        {
+            ASSERT_EQ(f.seam.boxes.size(), 1u);
+            EXPECT_EQ(f.seam.boxes[0].text, "Lote/Item sem ICMS !");
+            EXPECT_EQ(f.seam.boxes[0].caption, "Atenção");
+            EXPECT_EQ(f.seam.boxes[0].style, static_cast<UINT>(MB_ICONHAND));
+        }
+    }
+}
+
+TEST(BidDialog, RoundButtonTakesWholeCentsPerUnit)
+{
+    // 100 for 3 units: 33.33 each, 99.99 in all; rounded, OK asks nothing.
+    BidFixture f(3.0);
+    f.AddClient(11, 0, "Cliente Onze");
+    f.AddBid(11, 0, 100.0);
+    CDlgBid dialog(f.lot, kUser);
+    double shown = 0.0;
+    const INT_PTR result = RunModal(dialog, [&](HWND h) {
+        SetValue(h, IDC_BID_VALUE, 100.0);
+        Click(h, IDC_BID_ROUND_BUTTON);
+        shown = GetValue(h, IDC_BID_VALUE);
+        Click(h, IDOK);
+    });
+    EXPECT_DOUBLE_EQ(shown, 99.99);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_DOUBLE_EQ(dialog.GetBidValue(), 99.99);
+    EXPECT_TRUE(f.seam.boxes.empty());
+}
+
 TEST(BidDialog, RefusesZeroAndNegativeValues)
 {
     for (double typed : {0.0, -5.0})
@@ -362,17 +416,23 @@ TEST(BidDialog, RefusesZeroAndNegativeValues)
 
 TEST(BidDialog, WithoutAClientOkTellsAndCancels)
 {
-    BidFixture f(4.0);
-    f.AddBid(13, 0, 30.0, false);
-    CDlgBid dialog(f.lot, kUser);
-    const INT_PTR result = RunModal(dialog, [&](HWND h) {
-        SetValue(h, IDC_BID_VALUE, 50.0);
-        Click(h, IDOK);
-    });
-    EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(dialog.GetRowCount(), 0);
-    ASSERT_EQ(f.seam.boxes.size(), 1u);
-    EXPECT_EQ(f.seam.boxes[0].text, "Você deve selecionar um cliente antes de enviar o lance");
+    // With or without a value typed: the missing client comes first.
+    for (bool typed : {true, false})
+    {
+        SCOPED_TRACE(typed);
+        BidFixture f(4.0);
+        f.AddBid(13, 0, 30.0, false);
+        CDlgBid dialog(f.lot, kUser);
+        const INT_PTR result = RunModal(dialog, [&](HWND h) {
+            if (typed)
+                SetValue(h, IDC_BID_VALUE, 50.0);
+            Click(h, IDOK);
+        });
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(dialog.GetRowCount(), 0);
+        ASSERT_EQ(f.seam.boxes.size(), 1u);
+        EXPECT_EQ(f.seam.boxes[0].text, "Você deve selecionar um cliente antes de enviar o lance");
+    }
 }
 
 TEST(BidDialog, UnitModeReturnsTheTotal)
@@ -456,7 +516,10 @@ TEST(MinVariationDialog, ShowsThePricesAndConfirmsTheNewVariation)
     double opening = 0, best = 0, variation = 0;
     bool openAfterCancel = false;
     std::string tender;
+    std::vector<std::string> labels;
     const INT_PTR result = RunModal(dialog, [&](HWND h) {
+        for (HWND child = ::GetWindow(h, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            labels.push_back(Text(child));
         opening = GetValue(h, IDC_STEP_OPENING_PRICE);
         best = GetValue(h, IDC_STEP_BEST_PRICE);
         variation = GetValue(h, IDC_STEP_MIN_VARIATION);
@@ -472,6 +535,8 @@ TEST(MinVariationDialog, ShowsThePricesAndConfirmsTheNewVariation)
     EXPECT_DOUBLE_EQ(best, 950.0);
     EXPECT_DOUBLE_EQ(variation, 1.0);
     EXPECT_EQ(tender, "7");
+    // The variation's label has no mnemonic.
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Var. Mínima :"), labels.end());
     EXPECT_DOUBLE_EQ(dialog.m_minimumVariation, 0.5);
     ASSERT_EQ(seam.boxes.size(), 2u);
     EXPECT_EQ(seam.boxes[0].text, "Confirma variação mínima de lance ?\r\n( 0.500 )");
@@ -479,22 +544,21 @@ TEST(MinVariationDialog, ShowsThePricesAndConfirmsTheNewVariation)
     EXPECT_EQ(seam.boxes[0].style, 289u);
 }
 
-TEST(MinVariationDialog, RefusesANegativeVariation)
+TEST(MinVariationDialog, AnyValueGoesToTheQuestion)
 {
+    // The question is the dialog's only check: a negative value is asked
+    // about like any other.
     AnsweringSeam seam;
     CClientSeamScope scope(&seam);
     CDlgStep dialog;
-    bool open = false;
     const INT_PTR result = RunModal(dialog, [&](HWND h) {
         SetValue(h, IDC_STEP_MIN_VARIATION, -1.0);
         Click(h, IDOK);
-        open = ::IsWindow(h) && ::IsWindowVisible(h);
-        Click(h, IDCANCEL);
     });
-    EXPECT_TRUE(open);
-    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_DOUBLE_EQ(dialog.m_minimumVariation, -1.0);
     ASSERT_EQ(seam.boxes.size(), 1u);
-    EXPECT_EQ(seam.boxes[0].text, "A variação mínima não pode ser negativa.");
+    EXPECT_EQ(seam.boxes[0].text, "Confirma variação mínima de lance ?\r\n( -1.000 )");
 }
 
 // ---------------------------------------------------------------------------
@@ -573,22 +637,15 @@ TEST(MessageDialog, WithoutALotTheTextGoesAloneAndIsCutAt51)
     EXPECT_EQ(dialog.m_tieToLot, 0);
 }
 
-TEST(MessageDialog, AnEmptyTextIsRefused)
+TEST(MessageDialog, OkTakesAnyTextEvenNone)
 {
     AnsweringSeam seam;
     CClientSeamScope scope(&seam);
     CDlgMessage dialog;
-    bool open = false;
-    const INT_PTR result = RunModal(dialog, [&](HWND h) {
-        ::SetDlgItemTextA(h, IDC_MESSAGE_TEXT, "   ");
-        Click(h, IDOK);
-        open = ::IsWindow(h) && ::IsWindowVisible(h);
-        Click(h, IDCANCEL);
-    });
-    EXPECT_TRUE(open);
-    EXPECT_EQ(result, IDCANCEL);
-    ASSERT_EQ(seam.boxes.size(), 1u);
-    EXPECT_EQ(seam.boxes[0].text, "Digite ou escolha o texto da mensagem.");
+    const INT_PTR result = RunModal(dialog, [&](HWND h) { Click(h, IDOK); });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(dialog.m_text.IsEmpty());
+    EXPECT_TRUE(seam.boxes.empty());
 }
 
 TEST(MessageDialog, WithALotAPresetIsTiedToIt)

@@ -342,6 +342,81 @@ TEST_F(ClientFrameTest, ProgramThatMustQuitClosesWithoutAsking)
               boxes.Texts());
 }
 
+namespace {
+// The version box the thread timer found: whether the frame still stood
+// then; the box is then answered Ok.
+struct SeenVersionBox
+{
+    HWND box = nullptr;
+    HWND owner = nullptr;
+    HWND frame = nullptr;
+    bool frameStood = false;
+};
+SeenVersionBox* s_seenVersionBox = nullptr;
+
+BOOL CALLBACK FindVersionText(HWND child, LPARAM found)
+{
+    char text[128] = {};
+    ::GetWindowTextA(child, text, sizeof(text));
+    if (std::strstr(text, "desatualizada") != nullptr)
+        *reinterpret_cast<bool*>(found) = true;
+    return TRUE;
+}
+
+BOOL CALLBACK FindVersionBox(HWND hWnd, LPARAM)
+{
+    char className[16] = {};
+    ::GetClassNameA(hWnd, className, sizeof(className));
+    bool found = false;
+    if (::IsWindowVisible(hWnd) && std::string(className) == "#32770")
+        ::EnumChildWindows(hWnd, FindVersionText, reinterpret_cast<LPARAM>(&found));
+    if (!found)
+        return TRUE;
+    s_seenVersionBox->box = hWnd;
+    s_seenVersionBox->owner = ::GetWindow(hWnd, GW_OWNER);
+    s_seenVersionBox->frameStood = ::IsWindow(s_seenVersionBox->frame) != FALSE;
+    ::PostMessageA(hWnd, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
+
+void CALLBACK LookForVersionBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (s_seenVersionBox->box == nullptr)
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindVersionBox, 0);
+}
+} // namespace
+
+TEST_F(ClientFrameTest, LiveRecordOfAnotherVersionIsShownAndTheProgramEndsAfterOk)
+{
+    const std::string text = "A versão deste programa está desatualizada !\r\nClique OK para encerrar.";
+    // This box is shown for real.
+    boxes.SetAnswer(
+        [&](const std::string& t, UINT style) { return t == text ? -1 : MessageBoxRecorder::DefaultAnswer(style); });
+    SeenVersionBox seen;
+    seen.frame = hFrame;
+    s_seenVersionBox = &seen;
+    // The frame is the program's main window, as at start-up: its end ends
+    // the program (a quit message).
+    CWinApp& app = ClientTestApp();
+    app.m_pMainWnd = frame;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, LookForVersionBox);
+    scenario.fault = SimFault::OtherVersionLive;
+    ASSERT_TRUE(server.Start(scenario));
+    Connect();
+    MSG quit = {};
+    EXPECT_TRUE(Pump([&] { return ::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE; }));
+    ::KillTimer(nullptr, timer);
+    s_seenVersionBox = nullptr;
+    app.m_pMainWnd = nullptr;
+    // The box stood over the frame, and the program ended only after its Ok.
+    EXPECT_NE(nullptr, seen.box);
+    EXPECT_TRUE(seen.frameStood);
+    EXPECT_EQ(hFrame, seen.owner);
+    EXPECT_FALSE(::IsWindow(hFrame));
+    EXPECT_EQ(std::vector<std::string>{text}, boxes.Texts());
+    EXPECT_TRUE(theAuction.IsClosing());
+}
+
 TEST_F(ClientFrameTest, CommandStatesAndBarToggles)
 {
     auto state = [&](UINT id) {
@@ -372,7 +447,25 @@ TEST_F(ClientFrameTest, CommandStatesAndBarToggles)
     frame->SendMessage(WM_COMMAND, ID_VIEW_HISTORY_BAR);
     frame->RecalcLayout();
     EXPECT_TRUE(history->IsWindowVisible());
-    EXPECT_NE(nullptr, frame->GetControlBar(ID_VIEW_BIDS_BAR));
+    // So does the bids list's bar, by its command 105.
+    CControlBar* bids = frame->GetControlBar(ID_VIEW_BIDS_BAR);
+    ASSERT_NE(nullptr, bids);
+    EXPECT_TRUE(state(ID_VIEW_BIDS_BAR).checked);
+    frame->SendMessage(WM_COMMAND, ID_VIEW_BIDS_BAR);
+    EXPECT_FALSE(bids->IsWindowVisible());
+    EXPECT_FALSE(state(ID_VIEW_BIDS_BAR).checked);
+    frame->SendMessage(WM_COMMAND, ID_VIEW_BIDS_BAR);
+    EXPECT_TRUE(bids->IsWindowVisible());
+    // The toggles without a bar in this frame change nothing and pass the
+    // command on.
+    for (UINT id : {UINT(ID_VIEW_TOGGLE_137), UINT(ID_VIEW_TOGGLE_32787), UINT(ID_VIEW_TOGGLE_32801)})
+    {
+        EXPECT_EQ(nullptr, frame->GetControlBar(id)) << id;
+        EXPECT_FALSE(frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
+        EXPECT_FALSE(state(id).checked) << id;
+        EXPECT_TRUE(history->IsWindowVisible()) << id;
+        EXPECT_TRUE(bids->IsWindowVisible()) << id;
+    }
     // Both bars stand at the right edge.
     CRect client, bar;
     frame->GetClientRect(&client);
@@ -409,6 +502,57 @@ TEST_F(ClientFrameTest, MenuTextsAndTipsComeThroughTheCommandProfile)
         EXPECT_STREQ(row.pszStatus, pItem->m_sTipStatus) << row.nCmdID;
         EXPECT_STREQ(row.pszTip, pItem->m_sTipTool) << row.nCmdID;
     }
+}
+
+TEST_F(ClientFrameTest, TheTickerLiesUnderTheStatusBarAtTheBottomEdge)
+{
+    frame->RecalcLayout();
+    auto rectOf = [&](CWnd& bar) {
+        CRect r;
+        bar.GetWindowRect(&r);
+        frame->ScreenToClient(&r);
+        return r;
+    };
+    CRect client;
+    frame->GetClientRect(&client);
+    const CRect ticker = rectOf(frame->GetTicker());
+    const CRect status = rectOf(frame->GetStatusBar());
+    ASSERT_FALSE(ticker.IsRectEmpty());
+    ASSERT_FALSE(status.IsRectEmpty());
+    EXPECT_EQ(client.bottom, ticker.bottom);
+    EXPECT_EQ(ticker.top, status.bottom);
+    EXPECT_EQ(CRollBar::kHeight, ticker.Height());
+    EXPECT_EQ(client.left, ticker.left);
+    EXPECT_EQ(client.right, ticker.right);
+}
+
+namespace {
+// Refuses the creation of the frame's MDI tab strip.
+HHOOK s_refuseTabsHook = nullptr;
+LRESULT CALLBACK RefuseTheTabStrip(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND)
+    {
+        const CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
+        if ((cs->style & WS_CHILD) && cs->hMenu == reinterpret_cast<HMENU>(static_cast<UINT_PTR>(ID_MDI_TABS)))
+            return 1;
+    }
+    return ::CallNextHookEx(s_refuseTabsHook, code, wParam, lParam);
+}
+} // namespace
+
+TEST_F(ClientFrameTest, AFrameWithoutItsTabStripIsNotCreated)
+{
+    DestroyFrame();
+    s_refuseTabsHook = ::SetWindowsHookExA(WH_CBT, RefuseTheTabStrip, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, s_refuseTabsHook);
+    CTestFrame* failed = new CTestFrame; // a frame that fails to create deletes itself
+    const BOOL created = failed->LoadClientFrame();
+    ::UnhookWindowsHookEx(s_refuseTabsHook);
+    s_refuseTabsHook = nullptr;
+    EXPECT_FALSE(created);
+    EXPECT_EQ(nullptr, GetClientFrame());
+    CreateFrame();
 }
 
 TEST_F(ClientFrameTest, HistoryKeepsTheLimit)

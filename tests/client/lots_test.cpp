@@ -231,7 +231,7 @@ TEST(LotsList, RowsFollowRoomTenderAndLotOrderAndRowZeroIsSelected)
         header->GetItem(i, &hd);
         EXPECT_STREQ(text, titles[i]);
         EXPECT_EQ(hd.fmt & HDF_JUSTIFYMASK, HDF_LEFT);
-        EXPECT_GE(f.list.GetColumnWidth(i), f.list.GetStringWidth(titles[i]) + 17) << titles[i];
+        EXPECT_EQ(f.list.GetColumnWidth(i), f.list.GetStringWidth(titles[i]) + 17) << titles[i];
     }
 }
 
@@ -292,6 +292,10 @@ TEST(LotsList, CellsShowStateNamesInTheirColoursAndBrazilianPrices)
     TwoRooms m;
     ListFixture f(m.model.rooms);
     f.list.Reload();
+    // Columns only as wide as their titles cut the longer texts: widened
+    // as a user would.
+    for (int column = 0; column < CCtlLots::kColumnCount; ++column)
+        f.list.SetColumnWidth(column, 110);
 
     // The selected row paints black on yellow whatever colour the list left
     // in the DC; the state in its own colour.

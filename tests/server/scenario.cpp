@@ -73,6 +73,7 @@ const std::pair<const char*, SimFault> kFaults[] = {
     {"SilentGreeting", SimFault::SilentGreeting},
     {"ShortReply", SimFault::ShortReply},
     {"OtherVersion", SimFault::OtherVersion},
+    {"OtherVersionLive", SimFault::OtherVersionLive},
     {"NewSessionId", SimFault::NewSessionId},
     {"DropAfterHello", SimFault::DropAfterHello},
     {"DropInRoomList", SimFault::DropInRoomList},

@@ -535,7 +535,7 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
         lzo1x_1_compress(raw.data(), raw.size(), packed.data(), &packedLength, work.data());
     CBulkHeader header = {};
     header.type = s.fault == SimFault::BadHeaderType ? 8 : CBulkHeader::Type;
-    header.recordCount = count;
+    header.recordCount = count + s.extraRecordCount;
     header.packedLength = int32_t(packedLength);
     header.unpackedLength = s.fault == SimFault::AbsurdLength ? -1 : int32_t(raw.size());
     header.packedCrc = uint16_t(Crc16(packed.data(), packedLength) ^ (s.fault == SimFault::BadPackedCrc));
@@ -574,7 +574,7 @@ void CSimServer::Serve(std::shared_ptr<Conn> cp)
     {
         CServerMessage v;
         v.SetCode(kCodeVersion);
-        v.SetCounter(int32_t(s.versionHigh));
+        v.SetCounter(int32_t(s.versionHigh + (s.fault == SimFault::OtherVersionLive ? 1 : 0)));
         v.SetSerial(int32_t(s.versionLow));
         SendEvent(c, v);
         if (s.fault == SimFault::SequenceGap)

@@ -77,17 +77,18 @@ struct SimClient
 enum class SimFault
 {
     None,
-    ShortGreeting,  // 203 bytes of greeting, then silence
-    SilentGreeting, // no greeting at all
-    ShortReply,     // 59 bytes of login reply, then silence
-    OtherVersion,   // greeting requires another program version
-    NewSessionId,   // greeting carries a session id other than the scenario's + the login count
-    DropAfterHello, // closes right after the hello
-    DropInRoomList, // closes after the first room-list record
-    DropInBulk,     // closes in the middle of the first bulk block
-    DropInLive,     // closes after the scripted live events
-    BadHeaderType,  // bulk header type other than 9
-    AbsurdLength,   // bulk header announces a negative unpacked length
+    ShortGreeting,    // 203 bytes of greeting, then silence
+    SilentGreeting,   // no greeting at all
+    ShortReply,       // 59 bytes of login reply, then silence
+    OtherVersion,     // greeting requires another program version
+    OtherVersionLive, // the live 310 after the load names another program version
+    NewSessionId,     // greeting carries a session id other than the scenario's + the login count
+    DropAfterHello,   // closes right after the hello
+    DropInRoomList,   // closes after the first room-list record
+    DropInBulk,       // closes in the middle of the first bulk block
+    DropInLive,       // closes after the scripted live events
+    BadHeaderType,    // bulk header type other than 9
+    AbsurdLength,     // bulk header announces a negative unpacked length
     BadPackedCrc,
     BadUnpackedCrc,
     BadTrailer,
@@ -116,6 +117,7 @@ struct SimScenario
     std::vector<CServerMessage> liveEvents; // sent after 310 in the live phase
     bool sendVersionEvent = true;           // 310 first in the live phase
     bool answerKeepAlive = true;            // answer 330 with 330
+    int32_t extraRecordCount = 0;           // added to the bulk header's record count
     SimFault fault = SimFault::None;
 };
 
