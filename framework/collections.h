@@ -604,7 +604,7 @@ public:
     const TYPE& GetPrev(POSITION& rPosition) const
     {
         CNode* pNode = NodeAt(rPosition);
-        rPosition = static_cast<POSITION>(pNode->pPrev);
+        rPosition = reinterpret_cast<POSITION>(pNode->pPrev);
         return pNode->data;
     }
 
