@@ -31,9 +31,16 @@ void DestroyChild(CExtRichContentItem* pParent, CExtRichContentItem* pChild)
         pChild->m_pNext->m_pPrev = pChild->m_pPrev;
     if (CExtRichContentLayout* pLayout = pChild->m_pLayout)
     {
-        POSITION posItem = pLayout->m_listItems.Find(pChild);
-        if (posItem != nullptr)
-            pLayout->m_listItems.RemoveAt(posItem);
+        // Generated items are made at every pass and so sit near the end.
+        for (POSITION posItem = pLayout->m_listItems.GetTailPosition(); posItem != nullptr;)
+        {
+            const POSITION posThis = posItem;
+            if (pLayout->m_listItems.GetPrev(posItem) == pChild)
+            {
+                pLayout->m_listItems.RemoveAt(posThis);
+                break;
+            }
+        }
     }
     delete pChild;
 }

@@ -36,19 +36,20 @@ double ReadDecimal(const char* psz, const char* pszEnd)
     bool bNegative = false;
     if (psz < pszEnd && (*psz == '-' || *psz == '+'))
         bNegative = *psz++ == '-';
-    double dValue = 0.0;
+    // The digits as one whole number, divided once by the fraction's scale.
+    double dValue = 0.0, dScale = 1.0;
     while (psz < pszEnd && IsAsciiDigit(*psz))
         dValue = dValue * 10.0 + (*psz++ - '0');
     if (psz < pszEnd && *psz == '.')
     {
         ++psz;
-        double dScale = 0.1;
-        while (psz < pszEnd && IsAsciiDigit(*psz))
+        while (psz < pszEnd && IsAsciiDigit(*psz) && dScale < 1e15)
         {
-            dValue += (*psz++ - '0') * dScale;
-            dScale /= 10.0;
+            dValue = dValue * 10.0 + (*psz++ - '0');
+            dScale *= 10.0;
         }
     }
+    dValue /= dScale;
     return bNegative ? -dValue : dValue;
 }
 
@@ -84,6 +85,16 @@ int TruncateToInt(double dValue)
     if (dValue <= -2147483648.0)
         return -2147483647 - 1;
     return static_cast<int>(dValue);
+}
+
+// The whole percentage of a factor that ParseLength gave (the number before
+// "%" over 100), truncated toward zero: the product may come out a hair
+// short of the number written (0.3 * 100 in extended precision), which must
+// not cost a whole per cent.
+int WholePercent(double dFactor)
+{
+    const double dPercent = dFactor * 100.0;
+    return TruncateToInt(dPercent + (dPercent < 0.0 ? -1e-7 : 1e-7));
 }
 
 // The value trimmed of the white-space set and lower-cased.
@@ -591,7 +602,7 @@ void CExtRichContentItem::ParseOffset(CExtRichStyleRule& rule, const CExtRichSty
         m_pLayout->ParseLength(strValue, bHorizontal, parentStyle, -1, &dFactor, &bPercent, nullptr, true);
     if (bPercent)
     {
-        side(rule.m_rcOffsetPercent) = TruncateToInt(dFactor * 100.0);
+        side(rule.m_rcOffsetPercent) = WholePercent(dFactor);
         side(rule.m_rcOffset) = RICH_STYLE_NOT_SET;
     }
     else
@@ -675,7 +686,7 @@ bool CExtRichContentItem::ParseBackgroundPosition(CExtRichStyleRule& rule, const
 {
     const CString strValue = Normalized(pszValue);
     const auto percentValue = [](double dFactor) {
-        const int nPercent = TruncateToInt(dFactor * 100.0);
+        const int nPercent = WholePercent(dFactor);
         return nPercent < 1 ? 0 : std::min(nPercent, 100);
     };
     if (nCount == 1)
