@@ -95,7 +95,6 @@ TEST(RichValueParsing, Colours)
         COLORREF clrExpected;
     } rows[] = {
         {"#FF8000", RGB(255, 128, 0)},
-        // Pairs as they come: "#abc" is red 0xab alone.
         {"#abc", RGB(0xab, 0, 0)},
         {"#abcd", RGB(0xab, 0xcd, 0)},
         {"#abcde", RGB(0xab, 0xcd, 0)},
@@ -135,6 +134,15 @@ TEST(RichValueParsing, Colours)
     EXPECT_EQ(clrDefault, layout.ParseColor(nullptr, clrDefault));
     // Pure green at half intensity.
     EXPECT_EQ(RGB(0, 127, 0), layout.ParseColor("hsl(120, 100%, 25%)", clrDefault));
+}
+
+TEST(RichValueParsing, HashAbcIsRedOnly)
+{
+    // Three digits are not doubled up: "#abc" is read as pairs, red 0xab,
+    // and nothing is left for green and blue.
+    FixedRunLayout layout;
+    EXPECT_EQ(RGB(0xab, 0, 0), layout.ParseColor("#abc", static_cast<COLORREF>(-1)));
+    EXPECT_EQ(RGB(0xab, 0, 0), layout.ParseColor("#ABC", static_cast<COLORREF>(-1)));
 }
 
 struct X11Color
