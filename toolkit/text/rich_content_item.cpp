@@ -429,16 +429,8 @@ bool CExtRichContentItem::BuildSpanInfo(span_info_array_t& arrSpanInfo, const CL
 }
 
 // ---- operations of the later rich-content stages -----------------------------
-// Parsing, the cascade and its value parsers, measuring, layout, inline
-// formatting and painting (toolkit/THIN.md): they do nothing yet.
-
-void CExtRichContentItem::ApplyInlineStyle(LPCTSTR) {}
-
-void CExtRichContentItem::CollectDeclaredStyle(CExtRichStyleRule&, const CExtRichStyleDescription&) {}
-
-void CExtRichContentItem::ApplyAttributes(CExtRichStyleRule&, const CExtRichStyleDescription&) {}
-
-void CExtRichContentItem::ApplyStyleAttribute(CExtRichStyleRule&, const CExtRichStyleDescription&) {}
+// The per-side box parsers, measuring, layout, inline formatting and
+// painting (toolkit/THIN.md): they do nothing yet.
 
 bool CExtRichContentItem::ParseBorderStyle(CExtRichStyleRule&, LPCTSTR, bool, bool, bool, bool)
 {
@@ -474,10 +466,6 @@ void CExtRichContentItem::LayoutDocument(HDC, const RECT&) {}
 
 void CExtRichContentItem::Measure(HDC, const RECT&) {}
 
-void CExtRichContentItem::ResolveStyles(HDC, const CExtRichStyleDescription&, LPARAM) {}
-
-void CExtRichContentItem::RotateRects() {}
-
 void CExtRichContentItem::Layout(HDC, const RECT&, CExtRichContentItem*, bool) {}
 
 void CExtRichContentItem::JustifyLine(const RECT&, int, POSITION, POSITION, CExtRichContentItemList&, bool,
@@ -485,11 +473,6 @@ void CExtRichContentItem::JustifyLine(const RECT&, int, POSITION, POSITION, CExt
 {}
 
 void CExtRichContentItem::ComputeTableBounds() {}
-
-CString CExtRichContentItem::ExpandContent(LPCTSTR)
-{
-    return CString();
-}
 
 void CExtRichContentItem::PaintDocument(HDC, const RECT&, POINT) {}
 
@@ -519,116 +502,3 @@ int CExtRichContentItem::AlignLineImages(POSITION, POSITION, CExtRichContentItem
 }
 
 void CExtRichContentItem::UnionChildBounds() {}
-
-bool CExtRichContentItem::ParseFontFamily(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParseFontStyle(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParseFontSize(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParseFontWeight(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParseLineHeight(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParseOutlineColor(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParseOutlineStyle(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParseOutlineWidth(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParseListStyleImage(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParseListStylePosition(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParseListStyleType(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR)
-{
-    return false;
-}
-
-void CExtRichContentItem::ParseOffset(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR, int) {}
-
-bool CExtRichContentItem::ParseBackgroundColor(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParseBackgroundImage(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParseBackgroundRepeat(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParseBackgroundAttachment(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParseBackgroundPosition(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR, int,
-                                                  int)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParseTagText()
-{
-    return true;
-}
-
-bool CExtRichContentItem::ParseStyleAttribute()
-{
-    return true;
-}
-
-bool CExtRichContentItem::TokenizeContent(CExtRichContentItemList&, LPCTSTR)
-{
-    return true;
-}
-
-bool CExtRichContentItem::TokenizeFontFamily(CExtRichContentItemList&, LPCTSTR)
-{
-    return true;
-}
-
-bool CExtRichContentItem::TokenizeValue(CExtRichContentItemList&, LPCTSTR)
-{
-    return true;
-}
-
-bool CExtRichContentItem::SplitTextRuns(bool)
-{
-    return true;
-}

@@ -899,46 +899,6 @@ bool CExtRichContentLayout::SetStyleSheetContent(const char* pszText, bool bClea
     return true;
 }
 
-// ---- parsers and value parsing: they come with mark-up parsing ---------------------------
-
-bool CExtRichContentLayout::ParseMarkup(const char*, bool bClearAll)
-{
-    Clear(bClearAll);
-    m_nContentKind = CONTENT_MARKUP;
-    return true;
-}
-
-bool CExtRichContentLayout::ParsePlainText(const char*, UINT, DWORD, bool bClearAll)
-{
-    Clear(bClearAll);
-    m_nContentKind = CONTENT_PLAIN;
-    return true;
-}
-
-void CExtRichContentLayout::ParseStyleSheetText(const char*) {}
-
-int CExtRichContentLayout::ParseLength(LPCTSTR, bool, const CExtRichStyleDescription&, int nDefault, double* pdFactor,
-                                       bool* pbIsPercent, bool* pbNoUnit, bool)
-{
-    if (pdFactor != nullptr)
-        *pdFactor = 0.0;
-    if (pbIsPercent != nullptr)
-        *pbIsPercent = false;
-    if (pbNoUnit != nullptr)
-        *pbNoUnit = false;
-    return nDefault;
-}
-
-COLORREF CExtRichContentLayout::ParseColor(LPCTSTR, COLORREF clrDefault)
-{
-    return clrDefault;
-}
-
-char CExtRichContentLayout::DecodeCharacterReference(LPCTSTR)
-{
-    return 0;
-}
-
 // ---- units ----------------------------------------------------------------------------------
 
 int CExtRichContentLayout::PixelsFromPx(double dValue, bool)

@@ -3,10 +3,6 @@
 // field with a value that means "not given". Rules are merged (later rules
 // overlay earlier ones) and then applied to the parent's computed style to
 // give the item's CExtRichStyleDescription.
-//
-// Thin: the record, Reset, Assign and Merge are complete; ApplyTo only makes
-// the target a copy of the parent with a static position (the property
-// rules of the cascade come with style rules and the cascade).
 #pragma once
 
 #include "framework/framework.h"
@@ -39,7 +35,11 @@ public:
     // Every field to its not-set value, but the four border colours to 0
     // (black): a rule gives black borders unless it states a colour.
     virtual void Reset();
-    // Computes the target from the parent's computed style and this rule.
+    // Computes the target from the parent's computed style and this rule:
+    // a copy of the parent with a static position; then the font; alignment;
+    // the properties that are not inherited (the rule's value or the initial
+    // one); the dock side; the inherited properties the rule sets; cursor,
+    // clip and stacking; the offsets; the background.
     virtual void ApplyTo(const CExtRichStyleDescription& parent, CExtRichStyleDescription& target) const;
 
     // Font: weight 100-900 and a delta (-300 lighter, +300 bolder); italic,

@@ -1,0 +1,27 @@
+// The CSS properties that rich content understands. Each declaration of a
+// "style" attribute or of a style-sheet rule is dispatched by its property
+// name to a handler that takes its value tokens apart and writes the
+// declared value into the rule being collected (CExtRichStyleRule). The
+// names and handlers are a constant table, loaded on first use into a map
+// that lives until exit.
+#pragma once
+
+#include "framework/framework.h"
+
+class CExtRichContentItem;
+class CExtRichStyleDescription;
+class CExtRichStyleRule;
+
+// A handler of a CSS property or of an HTML attribute: the item whose style
+// is being collected (it gives the document for lengths and colours, and its
+// source text), the declaration (its value tokens are its attribute list) or
+// attribute item (its value is m_strValue), the rule being filled and the
+// parent's computed style (for "inherit" and relative units). Handlers never
+// fail: a value they cannot use leaves the rule as it was unless the
+// property says otherwise.
+typedef void (*RichStyleHandler)(CExtRichContentItem& item, CExtRichContentItem& declaration, CExtRichStyleRule& rule,
+                                 const CExtRichStyleDescription& parentStyle);
+
+// The handler of a property name (lower case); nullptr for a name that is
+// not in the table.
+RichStyleHandler FindCssPropertyHandler(LPCTSTR pszName);
