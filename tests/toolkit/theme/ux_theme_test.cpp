@@ -4,6 +4,7 @@
 // themes make of it, and composition.
 #include <gtest/gtest.h>
 
+#include "toolkit/text/draw_text.h"
 #include "toolkit/theme/paint_manager.h"
 #include "tests/support/test_window.h"
 
@@ -55,6 +56,13 @@ HRESULT WINAPI FakeDrawThemeText(HTHEME, HDC, int, int, LPCWSTR pszText, int nLe
     g_script.calls.push_back("text");
     g_script.strLastText = pszText != nullptr ? pszText : L"(null)";
     g_script.nLastLength = nLength;
+    return S_OK;
+}
+
+HRESULT WINAPI FakeGetThemeTextExtent(HTHEME, HDC, int, int, LPCWSTR pszText, int, DWORD, const RECT*, RECT* pExtent)
+{
+    g_script.calls.push_back("extent " + Narrow(pszText));
+    *pExtent = {0, 0, 30, 13};
     return S_OK;
 }
 
@@ -124,6 +132,7 @@ public:
         ep.pfnOpenThemeData = FakeOpenThemeData;
         ep.pfnCloseThemeData = FakeCloseThemeData;
         ep.pfnDrawThemeText = FakeDrawThemeText;
+        ep.pfnGetThemeTextExtent = FakeGetThemeTextExtent;
         ep.pfnIsAppThemed = FakeIsAppThemed;
         ep.pfnIsThemeActive = FakeIsThemeActive;
         ep.pfnGetThemeAppProperties = FakeGetThemeAppProperties;
@@ -236,8 +245,21 @@ TEST(UxTheme, TextCallsWidenTheText)
     std::string strLong(1000, 'x');
     EXPECT_EQ(S_OK, g_PaintManager.DrawThemeText(hDC, 1, 1, strLong.c_str(), -1, 0, 0, &rc));
     EXPECT_EQ(1000u, g_script.strLastText.size());
-    ::ReleaseDC(wnd, hDC);
     EXPECT_EQ(S_OK, g_PaintManager.CloseCachedTheme());
+
+    // Text drawing with a class list goes through the holder's visual styles
+    // (Windows XP: the plain open) and closes what it opened.
+    g_PaintManager.ApplyOsVersion(5, 1, VER_PLATFORM_WIN32_NT);
+    g_script.calls.clear();
+    EXPECT_EQ(13, ExtDrawText(hDC, "Lance", -1, &rc, DT_SINGLELINE, 0, wnd, L"BUTTON", 0, 1, 1));
+    ASSERT_EQ(4u, g_script.calls.size());
+    EXPECT_EQ("open BUTTON", g_script.calls[0]);
+    EXPECT_EQ("extent Lance", g_script.calls[1]);
+    EXPECT_EQ("text", g_script.calls[2]);
+    EXPECT_EQ(L"Lance", g_script.strLastText);
+    EXPECT_EQ(0u, g_script.calls[3].find("close "));
+    EXPECT_FALSE(g_PaintManager.IsThemeOpen());
+    ::ReleaseDC(wnd, hDC);
 }
 
 TEST(UxTheme, TheHolderRecognisesTheScriptedVisualStyle)

@@ -25,7 +25,6 @@
 #include "toolkit/base/animation.h"
 #include "toolkit/base/bitmap.h"
 #include "toolkit/base/cmd_icon.h"
-#include "toolkit/text/text_services.h"
 
 #include <uxtheme.h>
 
