@@ -86,10 +86,10 @@ TEST(PaintManager, InstallThemeKeepsTheThemeOfThatClass)
     CExtPaintManager* pPM = g_PaintManager.GetPM();
     ASSERT_NE(nullptr, pPM);
     EXPECT_TRUE(pPM->IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
-    EXPECT_EQ(1u, pPM->m_dwThemeOptions & 1u) << "quick access buttons may stand in the caption";
+    EXPECT_TRUE(pPM->IsRibbonCaptionIntegrationEnabled()) << "quick access buttons may stand in the caption";
     EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), g_PaintManager->GetColor(COLOR_BTNFACE));
     EXPECT_EQ(static_cast<COLORREF>(-1), g_PaintManager->GetColor(1015));
-    EXPECT_NE(0u, CExtPaintManager::CExtPaintManagerAutoPtr::m_nMsgPaintManagerChanged);
+    EXPECT_NE(0u, g_PaintManager.m_nMsgPaintManagerChanged);
 }
 
 TEST(PopupMenu, ItemsFromAMenuResource)

@@ -368,6 +368,8 @@ bool CExtHookSpy::HookSpyMouseWheel(WPARAM, MOUSEHOOKSTRUCTEX* pMHS)
     if (nDelta == 0)
         return true; // nothing to scroll: swallowed
     int nLines = pHolder->GetWheelScrollLines();
+    if (nLines == CExtPmHolder::WHEEL_LINES_PAGE)
+        return false; // a page at a time: the window scrolls by its own page
     if (nLines > 2)
         --nLines;
     if (nDelta > 0)

@@ -2,6 +2,9 @@
 
 #include "toolkit/base/version.h"
 
+#include <algorithm>
+#include <climits>
+
 static_assert(sizeof(OSVERSIONINFOA) == 148, "the version record's size field");
 
 namespace {
@@ -104,9 +107,8 @@ int CExtPmHolder::GetWheelScrollLines()
     {
         UINT nLines = 3;
         if (::SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &nLines, 0))
-            m_nWheelScrollLines = static_cast<int>(nLines); // "one page" (UINT_MAX) reads as -1
-        if (m_nWheelScrollLines < 2)
-            m_nWheelScrollLines = 2;
+            m_nWheelScrollLines =
+                nLines == WHEEL_PAGESCROLL ? WHEEL_LINES_PAGE : static_cast<int>(std::min<UINT>(nLines, INT_MAX));
     }
     return m_nWheelScrollLines;
 }
@@ -148,16 +150,20 @@ void CExtPmHolder::ApplyOsVersion(DWORD dwMajor, DWORD dwMinor, DWORD dwPlatform
     m_bOsWin98 = bWin9x && dwMajor == 4 && dwMinor > 0;
     m_bOsWin98Plus = bWin9x && (dwMajor > 4 || (dwMajor == 4 && dwMinor > 0));
     m_bOsNT = bNT;
+    // Versions compare as (major, minor) pairs: 10.0 is later than 6.1.
+    const auto atLeast = [dwMajor, dwMinor](DWORD dwMajorMin, DWORD dwMinorMin) {
+        return dwMajor > dwMajorMin || (dwMajor == dwMajorMin && dwMinor >= dwMinorMin);
+    };
     m_bOsNT4 = bNT && dwMajor == 4;
     m_bOsWin2000 = bNT && dwMajor == 5 && dwMinor == 0;
     m_bOsXP = bNT && dwMajor == 5 && dwMinor == 1;
-    m_bOsNT4Plus = bNT && dwMajor >= 4;
-    m_bOsWin2000Plus = bNT && dwMajor >= 5;
-    m_bOsXPPlus = bNT && dwMajor >= 5 && !(dwMajor == 5 && dwMinor == 0);
+    m_bOsNT4Plus = bNT && atLeast(4, 0);
+    m_bOsWin2000Plus = bNT && atLeast(5, 0);
+    m_bOsXPPlus = bNT && atLeast(5, 1);
     m_bOsVista = bNT && dwMajor == 6 && dwMinor == 0;
-    m_bOsVistaPlus = bNT && dwMajor >= 6;
-    m_bOsWin7 = bNT && dwMajor == 6 && dwMinor > 0;
-    m_bOsWin7Plus = bNT && dwMajor >= 6 && dwMinor >= 1;
+    m_bOsVistaPlus = bNT && atLeast(6, 0);
+    m_bOsWin7 = bNT && dwMajor == 6 && dwMinor == 1;
+    m_bOsWin7Plus = bNT && atLeast(6, 1);
 }
 
 void CExtPmHolder::ApplyScreenDpi(int nDpiX, int nDpiY)

@@ -63,8 +63,12 @@ public:
     // handled once.
     virtual bool IsNotificationSource(CWnd* pWnd) = 0;
 
-    // The mouse-wheel scroll lines: the system's setting, read once and
-    // kept (3 on Windows 95; fewer than 2 lines count as 2).
+    // What GetWheelScrollLines answers when the wheel scrolls a page at a
+    // time (the system's WHEEL_PAGESCROLL setting).
+    static constexpr int WHEEL_LINES_PAGE = -1;
+    // The mouse-wheel scroll lines: the user's setting as it stands (also 0
+    // or 1), or WHEEL_LINES_PAGE; read once and kept (3 on Windows 95 or when
+    // the setting cannot be read).
     int GetWheelScrollLines();
 
     // Bridges are notified in list order; the holder does not own them.
@@ -75,7 +79,7 @@ public:
 
     // Sets the version record's major, minor and platform id and the OS
     // flags from them (the start-up probe calls it).
-    void ApplyOsVersion(DWORD dwMajor, DWORD dwMinor, DWORD dwPlatformId);
+    virtual void ApplyOsVersion(DWORD dwMajor, DWORD dwMinor, DWORD dwPlatformId);
     // Sets the resolution and the scale chosen from the horizontal one
     // (below 110: 1 and 1.0; below 130: 2 and 1.25; below 160: 3 and 1.5;
     // else 4 and 2.0).
@@ -95,11 +99,11 @@ public:
     bool m_bOsXP : 1;          // NT 5.1
     bool m_bOsNT4Plus : 1;     // NT, major at least 4
     bool m_bOsWin2000Plus : 1; // NT, major at least 5
-    bool m_bOsXPPlus : 1;      // NT, major at least 5 and not 5.0 (visual styles)
+    bool m_bOsXPPlus : 1;      // NT 5.1 or later (visual styles)
     bool m_bOsVista : 1;       // NT 6.0
-    bool m_bOsVistaPlus : 1;   // NT, major at least 6 (composition, extended theme text)
-    bool m_bOsWin7 : 1;        // NT 6.x with x above 0
-    bool m_bOsWin7Plus : 1;    // NT, major at least 6 and minor at least 1
+    bool m_bOsVistaPlus : 1;   // NT 6.0 or later (composition, extended theme text)
+    bool m_bOsWin7 : 1;        // NT 6.1
+    bool m_bOsWin7Plus : 1;    // NT 6.1 or later
 
     // The platform's alpha-blending function (MSIMG32's AlphaBlend), taken
     // only on Windows 2000 and later; nullptr otherwise or when the library

@@ -1,81 +1,84 @@
 #include "toolkit/base/pm_synchronize_sink.h"
 
-CExtPmSynchronizeSink::CExtPmSynchronizeSink() : m_dwPmSyncOwnerThreadId(::GetCurrentThreadId()), m_nPmSyncFlags(0) {}
+#include <algorithm>
+
+CExtPmSynchronizeSink::CExtPmSynchronizeSink() : m_bSynchronizing(false), m_dwThreadId(::GetCurrentThreadId()) {}
 
 CExtPmSynchronizeSink::~CExtPmSynchronizeSink()
 {
-    m_arrPmSyncSinks.clear();
+    m_arrSinks.clear();
 }
 
-bool CExtPmSynchronizeSink::PmSyncIsSameSink(const CExtPmSynchronizeSink* pSink) const
+DWORD CExtPmSynchronizeSink::GetThreadId() const
+{
+    return m_dwThreadId;
+}
+
+bool CExtPmSynchronizeSink::IsSynchronizing() const
+{
+    return m_bSynchronizing;
+}
+
+bool CExtPmSynchronizeSink::IsSameSink(const CExtPmSynchronizeSink* pSink) const
 {
     return pSink == this;
 }
 
-bool CExtPmSynchronizeSink::PmSyncAttachSink(CExtPmSynchronizeSink* pSink, bool bAttach, bool bSyncNow)
+bool CExtPmSynchronizeSink::InstallSynchronizeSink(CExtPmSynchronizeSink* pSink, bool bInstall, bool bReplicateNow)
 {
-    if (!bAttach)
+    if (!bInstall)
     {
         if (pSink == nullptr)
         {
-            m_arrPmSyncSinks.clear();
+            m_arrSinks.clear();
             return true;
         }
-        for (auto it = m_arrPmSyncSinks.begin(); it != m_arrPmSyncSinks.end(); ++it)
+        for (auto it = m_arrSinks.begin(); it != m_arrSinks.end(); ++it)
         {
-            if ((*it)->PmSyncIsSameSink(pSink))
+            if ((*it)->IsSameSink(pSink))
             {
-                m_arrPmSyncSinks.erase(it);
+                m_arrSinks.erase(it);
                 return true;
             }
         }
         return false;
     }
-    if (pSink == nullptr || PmSyncIsSameSink(pSink))
+    if (pSink == nullptr || pSink->IsSameSink(this) || pSink->GetThreadId() != GetThreadId())
         return false;
-    bool bListed = false;
-    for (CExtPmSynchronizeSink* pListed : m_arrPmSyncSinks)
-        bListed = bListed || pListed->PmSyncIsSameSink(pSink);
+    const bool bListed =
+        std::any_of(m_arrSinks.begin(), m_arrSinks.end(),
+                    [pSink](const CExtPmSynchronizeSink* pListed) { return pListed->IsSameSink(pSink); });
     if (!bListed)
-        m_arrPmSyncSinks.push_back(pSink);
-    if (bSyncNow)
+        m_arrSinks.push_back(pSink);
+    if (bReplicateNow)
     {
-        if (IStream* pStream = PmSyncCreateStream())
+        if (IStream* pStream = CreateSynchronizationStream())
         {
-            pSink->PmSyncApplyStream(pStream);
+            pSink->ApplySynchronizationStream(pStream);
             pStream->Release();
         }
     }
     return true;
 }
 
-IStream* CExtPmSynchronizeSink::PmSyncCreateStream(HGLOBAL)
+void CExtPmSynchronizeSink::SynchronizeAll(HGLOBAL hGlobal)
 {
-    return nullptr;
-}
-
-void CExtPmSynchronizeSink::PmSyncApplyStream(IStream*) {}
-
-void CExtPmSynchronizeSink::PmSyncBroadcast()
-{
-    if (m_arrPmSyncSinks.empty())
+    if (m_arrSinks.empty())
         return;
-    IStream* pStream = PmSyncCreateStream();
+    IStream* pStream = CreateSynchronizationStream(hGlobal);
     if (pStream == nullptr)
         return;
-    // A sink may detach others while it applies: walk a copy, skipping
+    // A sink may uninstall others while it applies: walk a copy, skipping
     // sinks that left meanwhile.
-    const std::vector<CExtPmSynchronizeSink*> sinks = m_arrPmSyncSinks;
+    const std::vector<CExtPmSynchronizeSink*> sinks = m_arrSinks;
     for (CExtPmSynchronizeSink* pSink : sinks)
     {
-        bool bStillListed = false;
-        for (CExtPmSynchronizeSink* pListed : m_arrPmSyncSinks)
-            bStillListed = bStillListed || pListed == pSink;
-        if (!bStillListed)
+        if (std::find(m_arrSinks.begin(), m_arrSinks.end(), pSink) == m_arrSinks.end())
             continue;
         LARGE_INTEGER zero = {};
-        pStream->Seek(zero, STREAM_SEEK_SET, nullptr);
-        pSink->PmSyncApplyStream(pStream);
+        if (FAILED(pStream->Seek(zero, STREAM_SEEK_SET, nullptr)))
+            break;
+        pSink->ApplySynchronizationStream(pStream);
     }
     pStream->Release();
 }

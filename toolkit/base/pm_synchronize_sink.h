@@ -1,8 +1,10 @@
 // CExtPmSynchronizeSink: a party in the toolkit's synchronisation of settings
-// between modules. A sink keeps a list of other sinks; when its settings
-// change it makes a synchronisation stream (what the derived class writes)
-// and hands it to each listed sink, which applies it. A sink that is applying
-// a stream is busy and ignores streams that come back to it meanwhile.
+// between modules. A sink keeps a list of other sinks of its own thread; when
+// its settings change it makes a synchronisation stream (what the derived
+// class writes) and hands it to each listed sink, which applies it. A sink
+// that is applying a stream is synchronising and ignores streams that come
+// back to it meanwhile. The paint-manager holder and the resource-manager
+// holder are sinks.
 #pragma once
 
 #include "framework/framework.h"
@@ -21,34 +23,30 @@ public:
     CExtPmSynchronizeSink& operator=(const CExtPmSynchronizeSink&) = delete;
 
     // The thread that constructed the sink.
-    DWORD PmSyncGetOwnerThreadId() const { return m_dwPmSyncOwnerThreadId; }
-
+    virtual DWORD GetThreadId() const;
+    // Whether the sink is applying a stream.
+    virtual bool IsSynchronizing() const;
     // Whether pSink is this very sink.
-    virtual bool PmSyncIsSameSink(const CExtPmSynchronizeSink* pSink) const;
-    // Attaching lists pSink (once; never the sink itself, which answers
-    // false) and, with bSyncNow, hands it a stream at once. Detaching
-    // removes pSink (false when it is not listed); detaching nullptr empties
-    // the list.
-    virtual bool PmSyncAttachSink(CExtPmSynchronizeSink* pSink, bool bAttach = true, bool bSyncNow = true);
-    // A new stream positioned at its start holding this sink's settings,
-    // over hGlobal (nullptr: a block of its own, freed with the stream); the
-    // caller releases it. nullptr on any failure; here always nullptr.
-    virtual IStream* PmSyncCreateStream(HGLOBAL hGlobal = nullptr);
-    // Takes the settings of a stream another sink made; here nothing.
-    virtual void PmSyncApplyStream(IStream* pStream);
-    // Makes one stream and hands it to every listed sink in turn, rewound
-    // for each.
-    void PmSyncBroadcast();
+    virtual bool IsSameSink(const CExtPmSynchronizeSink* pSink) const;
+    // Installing lists pSink (once) and, with bReplicateNow, hands it a
+    // stream at once; refused (false) for nullptr, for this very sink and for
+    // a sink of another thread. Uninstalling removes pSink (false when it is
+    // not listed); uninstalling nullptr empties the list.
+    virtual bool InstallSynchronizeSink(CExtPmSynchronizeSink* pSink, bool bInstall = true, bool bReplicateNow = true);
+    // A new stream positioned at its start holding this sink's settings, over
+    // hGlobal (nullptr: a block of its own, freed with the stream); the
+    // caller releases it. nullptr on any failure.
+    virtual IStream* CreateSynchronizationStream(HGLOBAL hGlobal = nullptr) = 0;
+    // Takes the settings of a stream another sink made.
+    virtual void ApplySynchronizationStream(IStream* pStream) = 0;
+    // Makes one stream (over hGlobal) and hands it to every listed sink in
+    // turn, rewound for each; a sink that left the list meanwhile is skipped.
+    virtual void SynchronizeAll(HGLOBAL hGlobal = nullptr);
 
-    bool PmSyncIsBusy() const { return (m_nPmSyncFlags & PMSYNC_BUSY) != 0; }
-    int PmSyncGetSinkCount() const { return static_cast<int>(m_arrPmSyncSinks.size()); }
+    int GetSinkCount() const { return static_cast<int>(m_arrSinks.size()); }
 
 protected:
-    enum : BYTE
-    {
-        PMSYNC_BUSY = 0x01 // applying a stream
-    };
-    DWORD m_dwPmSyncOwnerThreadId;
-    BYTE m_nPmSyncFlags;
-    std::vector<CExtPmSynchronizeSink*> m_arrPmSyncSinks;
+    bool m_bSynchronizing;
+    DWORD m_dwThreadId;
+    std::vector<CExtPmSynchronizeSink*> m_arrSinks;
 };

@@ -690,7 +690,7 @@ void CExtResourceManager::CExtResourceManagerAutoPtr::InstallResourceManager(CEx
     m_pManager = pManager != nullptr ? pManager : new CExtResourceManager;
 }
 
-IStream* CExtResourceManager::CExtResourceManagerAutoPtr::PmSyncCreateStream(HGLOBAL hGlobal)
+IStream* CExtResourceManager::CExtResourceManagerAutoPtr::CreateSynchronizationStream(HGLOBAL hGlobal)
 {
     IStream* pStream = nullptr;
     if (FAILED(::CreateStreamOnHGlobal(hGlobal, hGlobal == nullptr ? TRUE : FALSE, &pStream)) || pStream == nullptr)
@@ -719,11 +719,11 @@ IStream* CExtResourceManager::CExtResourceManagerAutoPtr::PmSyncCreateStream(HGL
     return nullptr;
 }
 
-void CExtResourceManager::CExtResourceManagerAutoPtr::PmSyncApplyStream(IStream* pStream)
+void CExtResourceManager::CExtResourceManagerAutoPtr::ApplySynchronizationStream(IStream* pStream)
 {
-    if (pStream == nullptr || PmSyncIsBusy())
+    if (pStream == nullptr || IsSynchronizing())
         return;
-    m_nPmSyncFlags |= PMSYNC_BUSY;
+    m_bSynchronizing = true;
     CExtResourceManager* pNewManager = nullptr;
     try
     {
@@ -743,7 +743,7 @@ void CExtResourceManager::CExtResourceManagerAutoPtr::PmSyncApplyStream(IStream*
         {
             InstallResourceManager(pNewManager);
             pNewManager = nullptr;
-            PmSyncBroadcast();
+            SynchronizeAll();
         }
     }
     catch (CException* e)
@@ -753,5 +753,5 @@ void CExtResourceManager::CExtResourceManagerAutoPtr::PmSyncApplyStream(IStream*
     catch (...)
     {}
     delete pNewManager;
-    m_nPmSyncFlags &= static_cast<BYTE>(~PMSYNC_BUSY);
+    m_bSynchronizing = false;
 }

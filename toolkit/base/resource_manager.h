@@ -219,11 +219,11 @@ public:
 
     // The stream holds the installed manager's run-time class and its
     // synchronisation record.
-    IStream* PmSyncCreateStream(HGLOBAL hGlobal = nullptr) override;
+    IStream* CreateSynchronizationStream(HGLOBAL hGlobal = nullptr) override;
     // Makes a manager of the stream's class (only a CExtResourceManager
     // kind), reads its record into it, installs it and passes the change on
     // to the listed sinks. Ignored while a stream is being applied.
-    void PmSyncApplyStream(IStream* pStream) override;
+    void ApplySynchronizationStream(IStream* pStream) override;
 
 private:
     CExtResourceManager* m_pManager;

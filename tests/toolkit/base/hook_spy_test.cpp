@@ -255,8 +255,10 @@ TEST(HookSpy, ZeroWheelDeltaIsSwallowedByTheFirstWheelSpy)
         {true, 0, 3, true, 0},             // nothing to scroll: swallowed
         {true, WHEEL_DELTA, 3, false, -2}, // away from the user: lines less one, negated
         {true, -WHEEL_DELTA, 5, false, 4},
-        {true, -WHEEL_DELTA, 2, false, 2}, // two lines stay two
-        {false, WHEEL_DELTA, 3, false, 0}, // before Windows 2000: not translated
+        {true, -WHEEL_DELTA, 2, false, 2},                              // two lines stay two
+        {true, -WHEEL_DELTA, 1, false, 1},                              // the user's one line
+        {true, -WHEEL_DELTA, CExtPmHolder::WHEEL_LINES_PAGE, false, 0}, // a page: left to the window
+        {false, WHEEL_DELTA, 3, false, 0},                              // before Windows 2000: not translated
     };
     for (const Row& row : rows)
     {

@@ -87,8 +87,11 @@ TEST(PmHolder, OsFlagsFollowTheProbedVersion)
         {VER_PLATFORM_WIN32_NT, 5, 1, NT | XP | NT4Plus | Win2000Plus | XPPlus},
         {VER_PLATFORM_WIN32_NT, 5, 2, NT | NT4Plus | Win2000Plus | XPPlus},
         {VER_PLATFORM_WIN32_NT, 6, 0, NT | NT4Plus | Win2000Plus | XPPlus | Vista | VistaPlus},
-        {VER_PLATFORM_WIN32_NT, 6, 2, NT | NT4Plus | Win2000Plus | XPPlus | VistaPlus | Win7 | Win7Plus},
-        {VER_PLATFORM_WIN32_NT, 10, 0, NT | NT4Plus | Win2000Plus | XPPlus | VistaPlus},
+        {VER_PLATFORM_WIN32_NT, 6, 1, NT | NT4Plus | Win2000Plus | XPPlus | VistaPlus | Win7 | Win7Plus},
+        // Later versions compare as (major, minor) pairs: 6.2 is not 7, 10.0 is 7 or later.
+        {VER_PLATFORM_WIN32_NT, 6, 2, NT | NT4Plus | Win2000Plus | XPPlus | VistaPlus | Win7Plus},
+        {VER_PLATFORM_WIN32_NT, 7, 0, NT | NT4Plus | Win2000Plus | XPPlus | VistaPlus | Win7Plus},
+        {VER_PLATFORM_WIN32_NT, 10, 0, NT | NT4Plus | Win2000Plus | XPPlus | VistaPlus | Win7Plus},
     };
     for (const Row& row : rows)
     {
@@ -123,7 +126,7 @@ TEST(PmHolder, TheScaleFollowsTheHorizontalResolution)
     }
 }
 
-TEST(PmHolder, WheelLinesAreTheSystemsAtLeastTwoReadOnce)
+TEST(PmHolder, WheelLinesAreTheUsersReadOnce)
 {
     UINT nSaved = 3;
     ASSERT_TRUE(::SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &nSaved, 0));
@@ -134,7 +137,12 @@ TEST(PmHolder, WheelLinesAreTheSystemsAtLeastTwoReadOnce)
         bool bWin95;
         int nExpected;
     };
-    const Row rows[] = {{5, false, 5}, {3, false, 3}, {1, false, 2}, {0, false, 2}, {1, true, 3}};
+    const Row rows[] = {{5, false, 5},
+                        {3, false, 3},
+                        {1, false, 1},
+                        {0, false, 0},
+                        {WHEEL_PAGESCROLL, false, CExtPmHolder::WHEEL_LINES_PAGE},
+                        {1, true, 3}};
     for (const Row& row : rows)
     {
         ASSERT_TRUE(::SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, row.nSystem, nullptr, 0));

@@ -4,7 +4,9 @@
 #include "tests/support/test_window.h"
 #include "base_test_res.h"
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -349,7 +351,7 @@ TEST(ResourceManagerSync, StreamHoldsTheClassAndTheRecord)
     CExtResourceManager::CExtResourceManagerAutoPtr holder;
     holder->AllowCustomLang();
     holder->SetLangIdDesired(kPortugueseBR);
-    IStream* pStream = holder.PmSyncCreateStream();
+    IStream* pStream = holder.CreateSynchronizationStream();
     ASSERT_NE(pStream, nullptr);
     std::vector<BYTE> expected = {0xFF, 0xFF, 0x01, 0x00, 19, 0};
     const char name[] = "CExtResourceManager";
@@ -363,7 +365,7 @@ TEST(ResourceManagerSync, StreamHoldsTheClassAndTheRecord)
     CExtResourceManager* pOld = other.GetResourceManager();
     LARGE_INTEGER zero = {};
     pStream->Seek(zero, STREAM_SEEK_SET, nullptr);
-    other.PmSyncApplyStream(pStream);
+    other.ApplySynchronizationStream(pStream);
     pStream->Release();
     EXPECT_NE(other.GetResourceManager(), pOld);
     EXPECT_TRUE(other->IsCustomLangAllowed());
@@ -385,7 +387,7 @@ TEST(ResourceManagerSync, ForeignOrDamagedStreamsAreRefused)
     for (const Case& c : cases)
     {
         IStream* pStream = MakeStream(c.pszClass, c.wSchema, 1, kPortugueseBR);
-        holder.PmSyncApplyStream(pStream);
+        holder.ApplySynchronizationStream(pStream);
         pStream->Release();
         EXPECT_EQ(CSyncForeign::s_nConstructed, 0) << c.pszClass;
         EXPECT_EQ(holder.GetResourceManager(), pManager) << c.pszClass;
@@ -396,39 +398,45 @@ TEST(ResourceManagerSync, ForeignOrDamagedStreamsAreRefused)
     ULARGE_INTEGER shorter;
     shorter.QuadPart = 6 + 19 + 8;
     pStream->SetSize(shorter);
-    holder.PmSyncApplyStream(pStream);
+    holder.ApplySynchronizationStream(pStream);
     pStream->Release();
     EXPECT_EQ(holder.GetResourceManager(), pManager);
-    EXPECT_FALSE(holder.PmSyncIsBusy());
+    EXPECT_FALSE(holder.IsSynchronizing());
 }
 
 TEST(ResourceManagerSync, AttachDetachAndBroadcast)
 {
     CExtResourceManager::CExtResourceManagerAutoPtr a, b, c;
-    EXPECT_FALSE(a.PmSyncAttachSink(&a));
+    EXPECT_FALSE(a.InstallSynchronizeSink(&a));
     a->SetLangIdDesired(kPortugueseBR);
     a->AllowCustomLang();
     // Attaching with synchronisation hands b the settings at once.
-    ASSERT_TRUE(a.PmSyncAttachSink(&b));
+    ASSERT_TRUE(a.InstallSynchronizeSink(&b));
     EXPECT_EQ(b->GetLangIdDesired(), kPortugueseBR);
-    EXPECT_TRUE(a.PmSyncAttachSink(&b, true, false));
-    EXPECT_EQ(a.PmSyncGetSinkCount(), 1) << "listed once";
-    ASSERT_TRUE(a.PmSyncAttachSink(&c, true, false));
+    EXPECT_TRUE(a.InstallSynchronizeSink(&b, true, false));
+    EXPECT_EQ(a.GetSinkCount(), 1) << "listed once";
+    ASSERT_TRUE(a.InstallSynchronizeSink(&c, true, false));
     EXPECT_EQ(c->GetLangIdDesired(), kEnglishUS);
 
     // Listed both ways: the stream that comes back finds b busy.
-    ASSERT_TRUE(b.PmSyncAttachSink(&a, true, false));
+    ASSERT_TRUE(b.InstallSynchronizeSink(&a, true, false));
     a->SetLangIdDesired(kGerman);
-    a.PmSyncBroadcast();
+    a.SynchronizeAll();
     EXPECT_EQ(b->GetLangIdDesired(), kGerman);
     EXPECT_EQ(c->GetLangIdDesired(), kGerman);
     EXPECT_TRUE(c->IsCustomLangAllowed());
 
-    EXPECT_TRUE(a.PmSyncAttachSink(&c, false));
-    EXPECT_FALSE(a.PmSyncAttachSink(&c, false));
-    EXPECT_EQ(a.PmSyncGetSinkCount(), 1);
-    EXPECT_TRUE(a.PmSyncAttachSink(nullptr, false));
-    EXPECT_EQ(a.PmSyncGetSinkCount(), 0);
+    EXPECT_TRUE(a.InstallSynchronizeSink(&c, false));
+    EXPECT_FALSE(a.InstallSynchronizeSink(&c, false));
+    EXPECT_EQ(a.GetSinkCount(), 1);
+    EXPECT_TRUE(a.InstallSynchronizeSink(nullptr, false));
+    EXPECT_EQ(a.GetSinkCount(), 0);
+
+    // Sinks are kept in step on one thread only.
+    std::unique_ptr<CExtResourceManager::CExtResourceManagerAutoPtr> pForeign;
+    std::thread([&pForeign] { pForeign.reset(new CExtResourceManager::CExtResourceManagerAutoPtr); }).join();
+    EXPECT_FALSE(a.InstallSynchronizeSink(pForeign.get()));
+    EXPECT_EQ(a.GetSinkCount(), 0);
 }
 
 TEST(ResourceManagerSync, InstallReplacesTheManager)

@@ -1,0 +1,78 @@
+#include "toolkit/theme/core/dwm.h"
+
+namespace {
+
+template <class Fn>
+void Resolve(HMODULE hModule, const char* pszName, Fn& pfn)
+{
+    pfn = reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(hModule, pszName)));
+}
+
+} // namespace
+
+CExtDWM::CExtDWM() : m_hModule(nullptr), m_bLoadedModule(false), m_entryPoints()
+{
+    m_hModule = ::GetModuleHandleA("dwmapi.dll");
+    if (m_hModule == nullptr)
+    {
+        m_hModule = ::LoadLibraryA("dwmapi.dll");
+        m_bLoadedModule = m_hModule != nullptr;
+    }
+    if (m_hModule == nullptr)
+        return;
+    EntryPoints& ep = m_entryPoints;
+    Resolve(m_hModule, "DwmDefWindowProc", ep.pfnDwmDefWindowProc);
+    Resolve(m_hModule, "DwmExtendFrameIntoClientArea", ep.pfnDwmExtendFrameIntoClientArea);
+    Resolve(m_hModule, "DwmGetWindowAttribute", ep.pfnDwmGetWindowAttribute);
+    Resolve(m_hModule, "DwmIsCompositionEnabled", ep.pfnDwmIsCompositionEnabled);
+    Resolve(m_hModule, "DwmSetWindowAttribute", ep.pfnDwmSetWindowAttribute);
+}
+
+CExtDWM::~CExtDWM()
+{
+    if (m_bLoadedModule && m_hModule != nullptr)
+        ::FreeLibrary(m_hModule);
+}
+
+BOOL CExtDWM::DwmDefWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* plResult)
+{
+    if (m_entryPoints.pfnDwmDefWindowProc == nullptr)
+        return FALSE;
+    return m_entryPoints.pfnDwmDefWindowProc(hWnd, nMsg, wParam, lParam, plResult);
+}
+
+HRESULT CExtDWM::DwmExtendFrameIntoClientArea(HWND hWnd, const MARGINS* pMargins)
+{
+    if (m_entryPoints.pfnDwmExtendFrameIntoClientArea == nullptr)
+        return S_FALSE;
+    return m_entryPoints.pfnDwmExtendFrameIntoClientArea(hWnd, pMargins);
+}
+
+HRESULT CExtDWM::DwmGetWindowAttribute(HWND hWnd, DWORD dwAttribute, PVOID pvAttribute, DWORD cbAttribute)
+{
+    if (m_entryPoints.pfnDwmGetWindowAttribute == nullptr)
+        return S_FALSE;
+    return m_entryPoints.pfnDwmGetWindowAttribute(hWnd, dwAttribute, pvAttribute, cbAttribute);
+}
+
+HRESULT CExtDWM::DwmIsCompositionEnabled(BOOL* pfEnabled)
+{
+    if (m_entryPoints.pfnDwmIsCompositionEnabled == nullptr)
+        return S_FALSE;
+    return m_entryPoints.pfnDwmIsCompositionEnabled(pfEnabled);
+}
+
+HRESULT CExtDWM::DwmSetWindowAttribute(HWND hWnd, DWORD dwAttribute, LPCVOID pvAttribute, DWORD cbAttribute)
+{
+    if (m_entryPoints.pfnDwmSetWindowAttribute == nullptr)
+        return S_FALSE;
+    return m_entryPoints.pfnDwmSetWindowAttribute(hWnd, dwAttribute, pvAttribute, cbAttribute);
+}
+
+bool CExtDWM::IsCompositionEnabled()
+{
+    BOOL bEnabled = FALSE;
+    if (FAILED(DwmIsCompositionEnabled(&bEnabled)))
+        return false;
+    return bEnabled != FALSE;
+}

@@ -1,0 +1,1270 @@
+#include "toolkit/theme/core/paint_manager.h"
+
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/theme_ids.h"
+
+#include <vector>
+
+IMPLEMENT_SERIAL(CExtPaintManager, CObject, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+// The half-tone palette: red outermost over 7 steps, green and blue over 6.
+void CreateHalftonePalette(CPalette& palette)
+{
+    constexpr int kEntries = 7 * 6 * 6;
+    static_assert(kEntries == 252, "the half-tone palette's size");
+    std::vector<BYTE> buffer(sizeof(LOGPALETTE) + (kEntries - 1) * sizeof(PALETTEENTRY));
+    LOGPALETTE* pLogPalette = reinterpret_cast<LOGPALETTE*>(buffer.data());
+    pLogPalette->palVersion = 0x300;
+    pLogPalette->palNumEntries = kEntries;
+    int nEntry = 0;
+    for (int r = 0; r <= 255 * 6; r += 255)
+        for (int g = 0; g <= 255 * 5; g += 255)
+            for (int b = 0; b <= 255 * 5; b += 255)
+            {
+                PALETTEENTRY& entry = pLogPalette->palPalEntry[nEntry++];
+                entry.peRed = static_cast<BYTE>(r / 6);
+                entry.peGreen = static_cast<BYTE>(g / 5);
+                entry.peBlue = static_cast<BYTE>(b / 5);
+                entry.peFlags = 0;
+            }
+    palette.CreatePalette(pLogPalette);
+}
+
+} // namespace
+
+CExtPaintManager::CExtPaintManager()
+    : m_mapColorIds(10), m_bRibbonCaptionIntegration(true), m_dwMenuTextFlags(32), m_bUseTahomaFont(false),
+      m_bBackgroundInheritance(false), m_bScrollButtonsAsPushButtons(false), m_bBarClientDockerBackground(false),
+      m_bShortcutItemsAsPushButtons(false), m_clrShortcutItemText(COLORREF(-1)), m_nStyleVariant(3),
+      m_bScrollBarFlatHot(false), m_bPageCaptionAsPushButton(false), m_bPageItemBorder(false), m_bPageCaptionFlat(false)
+{
+    CreateHalftonePalette(m_paletteHalftone);
+}
+
+CExtPaintManager::~CExtPaintManager()
+{
+    // The system brushes of the table are the system's: only the table goes.
+    m_colors.RemoveAll();
+    m_brushes.RemoveAll();
+}
+
+void CExtPaintManager::Serialize(CArchive& ar)
+{
+    CObject::Serialize(ar);
+}
+
+bool CExtPaintManager::IsUiScalingEnabled(int nAxis) const
+{
+    switch (nAxis)
+    {
+    case 0:
+        return g_PaintManager.m_bUiScaleX;
+    case 1:
+        return g_PaintManager.m_bUiScaleY;
+    case 2:
+        return g_PaintManager.m_bUiScaleAvg;
+    default:
+        return false;
+    }
+}
+
+int CExtPaintManager::UiScale(int nValue, int nAxis) const
+{
+    if (!IsUiScalingEnabled(nAxis))
+        return nValue;
+    switch (nAxis)
+    {
+    case 0:
+        return ::MulDiv(nValue, g_PaintManager.m_nDpiX, 96);
+    case 1:
+        return ::MulDiv(nValue, g_PaintManager.m_nDpiY, 96);
+    default:
+        return ::MulDiv(nValue, g_PaintManager.m_nDpiAvg, 96);
+    }
+}
+
+UINT CExtPaintManager::GetThemeNameResourceId() const
+{
+    return IDS_EXT_PM_OFFICE2000;
+}
+
+int CExtPaintManager::GetMenuSeparatorHeight() const
+{
+    return 6;
+}
+
+void CExtPaintManager::GetOneNoteTabItemColors(bool bSelected, bool bHover, bool bEnabled, COLORREF& clrInner,
+                                               COLORREF& clrBorder, COLORREF& clrFillFrom, COLORREF& clrFillTo,
+                                               COLORREF& clrText)
+{
+    if (bHover && bEnabled)
+    {
+        clrInner = clrBorder = clrText = RGB(0, 0, 128);
+        clrFillTo = RGB(179, 179, 217);
+        clrFillFrom = RGB(233, 233, 244);
+        return;
+    }
+    clrText = GetColor(bEnabled ? COLOR_BTNTEXT : 1017);
+    clrInner = GetColor(bSelected ? COLOR_WINDOW : COLOR_3DFACE);
+    clrBorder = GetColor(COLOR_3DSHADOW);
+    clrFillFrom = clrFillTo = GetColor(COLOR_3DFACE);
+}
+
+void CExtPaintManager::GetTabItemColorSet(bool bSelected, bool, bool bEnabled, COLORREF& clrBorder, COLORREF& clrFill,
+                                          COLORREF& clrFill2, COLORREF& clrText)
+{
+    clrText = GetColor(!bEnabled ? 1017 : (bSelected ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+    clrBorder = GetColor(COLOR_3DSHADOW);
+    clrFill = clrFill2 = GetColor(bSelected ? COLOR_WINDOW : COLOR_3DLIGHT);
+}
+
+bool CExtPaintManager::IsStyleThemed()
+{
+    return false;
+}
+
+int CExtPaintManager::GetVisualStyleKind()
+{
+    if (g_PaintManager.m_nVisualStyle != 0)
+        return g_PaintManager.m_nVisualStyle;
+    if (!g_PaintManager.m_bOsVistaPlus)
+        return 0;
+    if (g_PaintManager.m_DWM.IsCompositionEnabled())
+        return 6;
+    if (g_PaintManager.m_UxTheme.IsAppThemed())
+        return 5;
+    return 0;
+}
+
+bool CExtPaintManager::IsHighContrast()
+{
+    const COLORREF clrFace = ::GetSysColor(COLOR_BTNFACE);
+    return clrFace == RGB(255, 255, 255) || clrFace == RGB(0, 0, 0);
+}
+
+void CExtPaintManager::SerializeSynchronizationData(CArchive&) {}
+
+const CExtAnimationParameters* CExtPaintManager::GetAnimationParameters(int, CObject*, const CExtAnimationClient*,
+                                                                        LPARAM)
+{
+    return &g_AnimationParametersNone;
+}
+
+void CExtPaintManager::OnPaintSessionComplete(CObject*, int) {}
+
+void CExtPaintManager::RefreshFontsAndSysColors()
+{
+    g_PaintManager.DetectXpVisualStyle();
+    // The system part of the colour and brush tables; the theme's own part
+    // follows them.
+    constexpr int kSysColors = 50;
+    if (m_colors.GetSize() < kSysColors)
+        m_colors.SetSize(kSysColors);
+    if (m_brushes.GetSize() < kSysColors)
+        m_brushes.SetSize(kSysColors);
+    for (int i = 0; i < kSysColors; ++i)
+    {
+        m_colors[i] = ::GetSysColor(i);
+        m_brushes[i] = ::GetSysColorBrush(i);
+    }
+    RecreateRibbonFonts();
+}
+
+HBRUSH CExtPaintManager::GetBrush(int nSysColor)
+{
+    if (nSysColor >= 0 && nSysColor < m_brushes.GetSize())
+        return m_brushes[nSysColor];
+    return ::GetSysColorBrush(COLOR_3DFACE);
+}
+
+COLORREF CExtPaintManager::GetColor(int nColor, CObject*, LPARAM)
+{
+    if (nColor >= 0 && nColor < 1000)
+        return ::GetSysColor(nColor);
+    return COLORREF(-1);
+}
+
+void CExtPaintManager::OnSysColorChanged()
+{
+    OnPaintSessionComplete(this, 0);
+    RefreshFontsAndSysColors();
+    SetupThemeColors();
+    SetupHelperBrushes();
+}
+
+void CExtPaintManager::OnSettingChanged(WPARAM, LPARAM)
+{
+    OnSysColorChanged();
+}
+
+void CExtPaintManager::OnDisplayChanged(int, int, int)
+{
+    OnSysColorChanged();
+}
+
+void CExtPaintManager::OnThemeChanged(WPARAM, LPARAM)
+{
+    OnSysColorChanged();
+}
+
+bool CExtPaintManager::SerializeThemeState(CArchive&, bool)
+{
+    return true;
+}
+
+bool CExtPaintManager::GenerateDisabledIcon(CExtCmdIcon* pIcon)
+{
+    if (pIcon == nullptr || pIcon->IsEmpty() || (pIcon->m_dwFlags & CExtCmdIcon::ICON_OWN_DISABLED) != 0)
+        return false;
+    pIcon->m_bmpDisabled.Empty();
+    if (pIcon->m_bmpDisabled.AssignFrom(pIcon->m_bmpNormal) && pIcon->m_bmpDisabled.ConvertTo32Bpp())
+    {
+        pIcon->m_bmpDisabled.MakeGrayscale();
+        pIcon->m_bmpDisabled.AdjustAlpha(-0.75);
+    }
+    return true;
+}
+
+bool CExtPaintManager::IsRibbonCaptionIntegrationEnabled()
+{
+    return m_bRibbonCaptionIntegration;
+}
+
+// ---------------------------------------------------------------------------
+// Operations whose theme bodies are still to come answer neutral values: the
+// caller then paints or measures in its own way.
+
+int CExtPaintManager::GetBarSeparatorWidth(CObject*, LPARAM)
+{
+    return -1;
+}
+
+int CExtPaintManager::GetBarSeparatorHeight(CObject*, LPARAM)
+{
+    return -1;
+}
+
+int CExtPaintManager::GetBarCaptionExtentVert(CObject*, LPARAM)
+{
+    return -1;
+}
+
+int CExtPaintManager::GetBarCaptionExtentHorz(CObject*, LPARAM)
+{
+    return -1;
+}
+
+int CExtPaintManager::GetMinMenuIconAreaWidth()
+{
+    return -1;
+}
+
+int CExtPaintManager::GetRibbonQuickAccessBarCaptionLeft(CObject*, LPARAM)
+{
+    return -1;
+}
+
+void CExtPaintManager::MeasureRibbonGalleryGroupCaption(SIZE& size, CDC&, CObject*, const void*, LPARAM)
+{
+    size.cx = size.cy = -1;
+}
+
+BYTE CExtPaintManager::GetDockMarkerAlpha(bool, CWnd*, LPARAM)
+{
+    return 255;
+}
+
+void CExtPaintManager::RecreateRibbonFonts() {}
+
+void CExtPaintManager::PaintTabAreaBackground(CDC&, const RECT&, CObject*, LPARAM) {}
+
+bool CExtPaintManager::NcFrameIsSupported(const CWnd*, LPARAM)
+{
+    return false;
+}
+
+HRGN CExtPaintManager::NcFrameGetRegion(const RECT&, const CWnd*, LPARAM)
+{
+    return nullptr;
+}
+
+int CExtPaintManager::NcFrameGetCaptionHeight(bool, const CWnd*, LPARAM)
+{
+    return 0;
+}
+
+int CExtPaintManager::NcFrameGetBorders(RECT&, RECT&, const CWnd*, LPARAM)
+{
+    return 0;
+}
+
+void CExtPaintManager::NcFramePaint(CDC&, HICON, LPCTSTR, UINT, const RECT&, const RECT&, const RECT&, const RECT&,
+                                    const RECT&, const RECT&, const RECT&, const RECT&, bool, bool, bool, int, int, int,
+                                    int, const CWnd*, LPARAM)
+{}
+
+void CExtPaintManager::NcFrameGetElementRect(RECT&, UINT, bool, bool, bool, HICON, const CWnd*, const MINMAXINFO*,
+                                             LPARAM)
+{}
+
+void CExtPaintManager::NcFrameLayoutCaption(HICON, LPCTSTR, UINT, RECT&, RECT&, RECT&, RECT&, RECT&, RECT&, const CWnd*,
+                                            const MINMAXINFO*, LPARAM)
+{}
+
+bool CExtPaintManager::GetFloatingFrameMetrics(int&, int&, int&, const CWnd*, const CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::OnFloatingFrameNcCalcSize(NCCALCSIZE_PARAMS*, const CWnd*, const CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::GetFloatingFrameCaptionRect(RECT&, const CWnd*, const CObject*, LPARAM)
+{
+    return false;
+}
+
+void CExtPaintManager::PaintBarSeparatorArea(CDC*, const RECT&, bool, CObject*, LPARAM) {}
+
+bool CExtPaintManager::GetBarNcButtonRect(RECT&, const RECT&, CObject*, CObject*, CObject*, LPARAM)
+{
+    return false;
+}
+
+void CExtPaintManager::GetBarNcPadding(RECT&, CObject*, LPARAM) {}
+
+LRESULT CExtPaintManager::ExtensionHookA(LPARAM, LPARAM, LPARAM)
+{
+    return 0;
+}
+
+CSize CExtPaintManager::GetBarButtonExtraSize(CObject*, LPARAM)
+{
+    return CSize(0, 0);
+}
+
+void CExtPaintManager::AdjustBarButtonSize(CObject*, SIZE&) {}
+
+HFONT CExtPaintManager::GetToolBarFont(bool, CObject*, LPARAM)
+{
+    return nullptr;
+}
+
+bool CExtPaintManager::ExtensionHookB(LPARAM, LPARAM, LPARAM, LPARAM, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::MeasureContentExpandButton(SIZE&, const SIZE&, bool, int, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::IsStatusPaneOutlineHidden(CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::PaintStatusBarBackground(CDC*, const RECT&, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::PaintStatusPaneBackground(CDC*, int, const RECT&, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::PaintStatusPaneText(CDC*, int, const RECT&, UINT, HICON, LPCTSTR, UINT, COLORREF, CObject*,
+                                           LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::PaintStatusPaneSeparator(CDC*, int, const RECT&, int, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::GetButtonFont(HFONT&, CObject*, LPARAM)
+{
+    return false;
+}
+
+HGLOBAL CExtPaintManager::QueryTemplateFont(LPCDLGTEMPLATE, CObject*, bool, LPARAM)
+{
+    return nullptr;
+}
+
+HFONT CExtPaintManager::CreateNormalFont()
+{
+    return nullptr;
+}
+
+HFONT CExtPaintManager::CreateCaptionFont()
+{
+    return nullptr;
+}
+
+COLORREF CExtPaintManager::GetMenuBackgroundColor(CObject*, LPARAM)
+{
+    return COLORREF(-1);
+}
+
+COLORREF CExtPaintManager::GetShadowColor()
+{
+    return COLORREF(-1);
+}
+
+void CExtPaintManager::AdjustBarNcClientRect(CObject*, RECT&) {}
+
+int CExtPaintManager::GetToolBarRowGap(CObject*)
+{
+    return 0;
+}
+
+bool CExtPaintManager::IsThemedFloatingToolBar(CObject*)
+{
+    return false;
+}
+
+void CExtPaintManager::SetupThemeColors() {}
+
+void CExtPaintManager::SetupHelperBrushes() {}
+
+CSize CExtPaintManager::GetPushedContentOffset()
+{
+    return CSize(0, 0);
+}
+
+void CExtPaintManager::LoadTreeGridExpandGlyph(CExtCmdIcon&, bool, bool) {}
+
+void CExtPaintManager::PaintGlyph(CDC*, int, int, const GlyphImage&, const COLORREF*) {}
+
+void CExtPaintManager::PaintGlyphCentered(CDC*, const RECT&, const GlyphImage&, const COLORREF*) {}
+
+void CExtPaintManager::PaintToolBarRowBackground(CDC&, CObject*, LPARAM, const RECT&) {}
+
+void CExtPaintManager::PaintToolBarChevron(CDC&, const RECT&, bool, bool, bool, bool, bool, CObject*, LPARAM, bool) {}
+
+void CExtPaintManager::PaintMenuExpandButton(CDC&, const RECT&, bool, bool, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintMenuScrollButton(CDC&, bool, bool, bool, const RECT&, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintMenuTearOffBar(CDC&, const RECT&, bool, bool, CObject*, LPARAM) {}
+
+int CExtPaintManager::GetMenuCheckMarkSize()
+{
+    return 0;
+}
+
+void CExtPaintManager::GetControlColorSet(COLORREF*, COLORREF*, COLORREF*, COLORREF*, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintTabItem(CDC&, const RECT&, bool, bool, bool, bool, bool, bool, bool, const RECT&, int, int,
+                                    HFONT, LPCTSTR, CExtCmdIcon*, CObject*, int, COLORREF, COLORREF, COLORREF, COLORREF,
+                                    COLORREF, bool)
+{}
+
+bool CExtPaintManager::QueryTabWndHoverTracking(CObject*, LPARAM)
+{
+    return false;
+}
+
+void CExtPaintManager::PaintTabClientArea(CDC&, const RECT&, const RECT&, const RECT&, DWORD, bool, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintTabClientAreaPlain(CDC&, const RECT&, const RECT&, const RECT&, DWORD, bool, CObject*,
+                                               LPARAM)
+{}
+
+void CExtPaintManager::PaintTabButton(CDC&, const RECT&, LONG, bool, bool, bool, bool, bool, bool, CObject*, LPARAM,
+                                      bool)
+{}
+
+void CExtPaintManager::PaintTabNcAreaRect(CDC&, const RECT&, CObject*, LPARAM) {}
+
+bool CExtPaintManager::PaintTabMdiClientNcArea(CDC&, const RECT&, const RECT&, const RECT&, HWND, CObject*, LPARAM)
+{
+    return false;
+}
+
+void CExtPaintManager::AdjustTabAreaExtent(CObject*, DWORD, int&, LPARAM) {}
+
+void CExtPaintManager::QueryTabWndMetrics(CObject*, int&, int&, int&) {}
+
+void CExtPaintManager::AdjustTabItemSize(CObject*, const void*, bool, SIZE&) {}
+
+bool CExtPaintManager::QueryTabbedBarTabGap(int&, bool, CObject*)
+{
+    return false;
+}
+
+void CExtPaintManager::AdjustTabButtonRect(RECT&, CObject*) {}
+
+void CExtPaintManager::PaintControlBorder(CDC&, const RECT&, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintIcon(CDC&, bool, CExtCmdIcon*, const RECT&, bool, bool, bool, int, bool, RECT*, RECT*,
+                                 const RECT*, COLORREF)
+{}
+
+void CExtPaintManager::PaintBarNcAreaButton(CDC&, NcButtonPaintData&) {}
+
+void CExtPaintManager::PaintSysCmdGlyph(CDC&, UINT, const RECT&, bool, bool, bool, COLORREF) {}
+
+int CExtPaintManager::GetDropDownButtonExtent(CObject*, bool)
+{
+    return 0;
+}
+
+int CExtPaintManager::GetDefaultDropDownButtonExtent(CObject*, bool)
+{
+    return 0;
+}
+
+void CExtPaintManager::PaintPushButtonPart(CDC&, PushButtonPaintData&) {}
+
+void CExtPaintManager::PaintPushButtonMdiRight(CDC&, PushButtonPaintData&) {}
+
+void CExtPaintManager::PaintPushButtonText(CDC&, const RECT&, PushButtonPaintData&) {}
+
+void CExtPaintManager::PaintPushButtonIcon(CDC&, const RECT&, RECT&, RECT&, PushButtonPaintData&) {}
+
+void CExtPaintManager::GetCheckButtonBoxSize(SIZE&, CDC&, CheckRadioPaintData&) {}
+
+void CExtPaintManager::GetRadioButtonBoxSize(SIZE&, CDC&, CheckRadioPaintData&) {}
+
+void CExtPaintManager::PaintCheckOrRadioText(CDC&, CheckRadioPaintData&, int, int, RECT&) {}
+
+void CExtPaintManager::PaintCheckButtonBox(CDC&, CheckRadioPaintData&) {}
+
+void CExtPaintManager::PaintRadioButtonBox(CDC&, CheckRadioPaintData&) {}
+
+void CExtPaintManager::PaintCheckButton(CDC&, CheckRadioPaintData&) {}
+
+void CExtPaintManager::PaintRadioButton(CDC&, CheckRadioPaintData&) {}
+
+void CExtPaintManager::GetDragInsertMarkerSize(SIZE&) {}
+
+void CExtPaintManager::PaintDragInsertMarker(CDC&, const RECT&, bool, bool) {}
+
+void CExtPaintManager::PaintDragSourceRect(CDC&, const RECT&) {}
+
+int CExtPaintManager::GetReservedMetric()
+{
+    return 0;
+}
+
+void CExtPaintManager::PaintReservedPart(CDC&, const RECT&, int, int, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintMenuItem(CDC&, MenuItemPaintData&) {}
+
+void CExtPaintManager::PaintMenuItemIcon(CDC&, MenuItemPaintData&) {}
+
+void CExtPaintManager::PaintMenuItemInPlaceWnd(CDC&, MenuItemPaintData&) {}
+
+void CExtPaintManager::PaintMenuSeparator(CDC&, const RECT&, int, bool, bool, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintSeparator(CDC&, const RECT&, bool, bool, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintGripper(CDC&, BarCaptionPaintData&) {}
+
+void CExtPaintManager::PaintDockingFrame(CDC&, BarFramePaintData&) {}
+
+void CExtPaintManager::PaintControlFrame(CDC&, ControlFramePaintData&) {}
+
+void CExtPaintManager::PaintComboFrame(CDC&, ComboBoxPaintData&) {}
+
+int CExtPaintManager::GetFieldDropDownButtonWidth(CObject*, LPARAM)
+{
+    return 0;
+}
+
+int CExtPaintManager::GetFieldDropDownButtonWidthAlt(CObject*, LPARAM)
+{
+    return 0;
+}
+
+void CExtPaintManager::GetFieldContentMargins(RECT&, CObject*, LPARAM) {}
+
+int CExtPaintManager::GetTextLineHeight(bool)
+{
+    return 0;
+}
+
+int CExtPaintManager::GetTipShadowSize()
+{
+    return 0;
+}
+
+int CExtPaintManager::GetPopupShadowSize()
+{
+    return 0;
+}
+
+void CExtPaintManager::GetPopupMenuBorderMetrics(RECT&, CObject*, LPARAM) {}
+
+DWORD CExtPaintManager::GetMenuResizeAreaSize(int&, int&, CObject*, LPARAM)
+{
+    return 0;
+}
+
+void CExtPaintManager::PaintMenuResizeArea(CDC&, const RECT&, CObject*, LPARAM) {}
+
+HFONT CExtPaintManager::GetMenuCaptionFont(CObject*, LPARAM)
+{
+    return nullptr;
+}
+
+void CExtPaintManager::MeasureMenuCaption(SIZE&, CDC&, LPCTSTR, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintMenuCaption(CDC&, const RECT&, LPCTSTR, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintPopupMenuBorder(CDC&, const RECT&, CObject*, LPARAM) {}
+
+void CExtPaintManager::ExcludePopupMenuCorners(CObject*, CDC&, bool, LPARAM) {}
+
+bool CExtPaintManager::IsObjectPopupThemed(CObject*)
+{
+    return false;
+}
+
+bool CExtPaintManager::IsXpStyleActive()
+{
+    return false;
+}
+
+void CExtPaintManager::PaintPopupMenuBorderAttached(CDC&, const RECT&, const RECT&, int, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintControlBarBorders(CDC&, BarBordersPaintData&) {}
+
+int CExtPaintManager::GetDockMarkerStyle()
+{
+    return 0;
+}
+
+int CExtPaintManager::GetAutoHideAreaBorderStyle()
+{
+    return 0;
+}
+
+bool CExtPaintManager::PaintInheritedBackground(bool, CDC*, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::IsBackgroundInheritanceEnabled()
+{
+    return false;
+}
+
+bool CExtPaintManager::IsBarBackgroundInherited(CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::IsDockerBackgroundInherited(CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::PaintDockingAreaBackground(bool, CDC*, const RECT&, const RECT&, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::PaintDockerBackground(bool, CDC*, CWnd*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::PaintDockSiteBackground(CDC&, CWnd*, LPARAM)
+{
+    return false;
+}
+
+void CExtPaintManager::PaintToolBarClientArea(CDC&, const RECT&, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintDockBarClientArea(CDC&, const RECT&, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintControlBarClientArea(CDC&, const RECT&, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintScrollArrowButton(CDC&, bool, const RECT&, bool, bool, bool, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintShortcutListItem(CDC&, ShortcutListItemPaintData&) {}
+
+CSize CExtPaintManager::GetTextShiftForFlag(bool)
+{
+    return CSize(0, 0);
+}
+
+void CExtPaintManager::PaintToolBarTextField(CDC&, TextFieldPaintData&) {}
+
+COLORREF CExtPaintManager::GetDisabledIconTintColor()
+{
+    return COLORREF(-1);
+}
+
+double CExtPaintManager::GetDisabledIconAlphaDelta()
+{
+    return 0.0;
+}
+
+CSize CExtPaintManager::GetBarButtonShift()
+{
+    return CSize(0, 0);
+}
+
+CSize CExtPaintManager::GetSizeGripperSize(CObject*, LPARAM)
+{
+    return CSize(0, 0);
+}
+
+void CExtPaintManager::PaintSizeGripper(CDC&, const RECT&, CObject*, LPARAM) {}
+
+int CExtPaintManager::GetScaledMetric6()
+{
+    return 0;
+}
+
+int CExtPaintManager::GetScaledMetric24()
+{
+    return 0;
+}
+
+int CExtPaintManager::GetScaledMetric19()
+{
+    return 0;
+}
+
+void CExtPaintManager::PaintPaneBackground(CDC&, const RECT&, CObject*) {}
+
+void CExtPaintManager::PaintPaneBorder(CDC&, const RECT&) {}
+
+void CExtPaintManager::PaintPaneItem(CDC&, const RECT&, LPCTSTR, CExtCmdIcon*, bool, bool, bool, bool) {}
+
+void CExtPaintManager::PaintPaneHeaderText(CDC&, const RECT&, LPCTSTR) {}
+
+void CExtPaintManager::PaintPaneHeader(CDC&, const RECT&, LPCTSTR) {}
+
+void CExtPaintManager::PaintPaneItemContent(CDC&, const RECT&, LPCTSTR, CExtCmdIcon*, bool, bool, bool, bool, bool,
+                                            COLORREF)
+{}
+
+void CExtPaintManager::PaintPaneItemText(CDC&, const RECT&, LPCTSTR) {}
+
+void CExtPaintManager::PaintPaneItemCaption(CDC&, const RECT&, LPCTSTR, bool, bool, bool, bool, COLORREF) {}
+
+void CExtPaintManager::PaintPaneGroupText(CDC&, const RECT&, LPCTSTR) {}
+
+void CExtPaintManager::PaintPaneGroupCaption(CDC&, const RECT&, LPCTSTR) {}
+
+void CExtPaintManager::PaintPaneGroupHeader(CDC&, const RECT&, LPCTSTR, bool, bool, bool, bool, bool) {}
+
+void CExtPaintManager::PaintPaneMenuGlyph(CDC&, const RECT&) {}
+
+void CExtPaintManager::PaintPaneSplitter(CDC&, const RECT&, bool) {}
+
+void CExtPaintManager::PaintPaneSplitterGrip(CDC&, const RECT&, int) {}
+
+void CExtPaintManager::PaintGripDots(CDC&, const RECT&, COLORREF, COLORREF, int, int) {}
+
+void CExtPaintManager::PaintDatePickerButton(CDC&, const RECT&, int, LPCTSTR, bool, bool, bool, bool, HFONT, CObject*,
+                                             LPARAM)
+{}
+
+void CExtPaintManager::PaintDatePickerSeparator(CDC&, const RECT&, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintDatePickerBackground(CDC&, const RECT&, const RECT&, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintDatePickerBorder(CDC&, const RECT&, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintDatePickerHeader(CDC&, const RECT&, const RECT&, int, int, bool, bool, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintUndoRedoCaption(CDC&, const RECT&, LPCTSTR, CObject*, LPARAM) {}
+
+void CExtPaintManager::GetSpinNcMargins(RECT&, bool, bool, bool) {}
+
+void CExtPaintManager::PaintSpinArrowGlyph(CDC&, const RECT&, bool, bool, bool, bool, bool, bool, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintSpinButton(CDC&, const RECT&, bool, bool, bool, bool, bool, bool, bool, bool, CObject*,
+                                       LPARAM)
+{}
+
+bool CExtPaintManager::PaintSliderChannel(CDC&, const RECT&, bool, bool, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::PaintSliderThumb(CDC&, const RECT&, bool, bool, bool, bool, bool, bool, bool, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::PaintSliderTics(CDC&, const RECT&, bool, bool, CObject*, LPARAM)
+{
+    return false;
+}
+
+int CExtPaintManager::GetSpinButtonWidth(CObject*, LPARAM)
+{
+    return 0;
+}
+
+int CExtPaintManager::GetDropDownButtonWidth(CObject*, LPARAM)
+{
+    return 0;
+}
+
+void CExtPaintManager::GetDurationContentMargins(RECT&, CObject*, LPARAM) {}
+
+void CExtPaintManager::GetDurationButtonMargins(RECT&, CObject*, LPARAM) {}
+
+bool CExtPaintManager::PaintUpDownButton(CDC&, const RECT&, bool, bool, bool, bool, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::PaintDropDownButton(CDC&, const RECT&, bool, bool, bool, CObject*, LPARAM)
+{
+    return false;
+}
+
+CExtPaintManager::DockMarkerBase* CExtPaintManager::CreateDockMarker(int)
+{
+    return nullptr;
+}
+
+bool CExtPaintManager::CreateDockMarkerWindows(CWnd*, int, int, int, int, int, CPtrArray&, int, CObject*)
+{
+    return false;
+}
+
+void CExtPaintManager::PaintDockMarkerHoverOutline(CDC&, int, int, int, int, int, bool, CWnd*, LPARAM) {}
+
+void CExtPaintManager::GetDockHighlightMargins(RECT&) {}
+
+bool CExtPaintManager::IsDockMarkerBitmapAdjusted(int)
+{
+    return false;
+}
+
+void CExtPaintManager::AdjustDockMarkerBitmaps(int, CExtBitmap&, COLORREF, CExtBitmap&, COLORREF) {}
+
+void CExtPaintManager::PaintDockHighlightPixels(COLORREF*, int, int, bool, bool, const RECT&, const RECT&, COLORREF,
+                                                COLORREF, int)
+{}
+
+void CExtPaintManager::CreateDockHighlightLayer(CWnd*, int, int, bool, bool, const RECT&, const RECT&, COLORREF,
+                                                COLORREF, int)
+{}
+
+void CExtPaintManager::PaintMenuTrackedButtonBackground(CDC&, CObject*, LPARAM) {}
+
+COLORREF CExtPaintManager::GetControlTextColor(CDC&, bool, bool, bool, bool, CObject*, LPARAM)
+{
+    return COLORREF(-1);
+}
+
+bool CExtPaintManager::PaintGroupBoxFrame(CDC&, const RECT&, COLORREF, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::PaintGroupBoxText(CDC&, LPCTSTR, COLORREF, HFONT, UINT, bool, const RECT&, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::GetZoomScrollBarMetrics(int*, int*, int*, int*, int*, int*, CObject*, LPARAM)
+{
+    return false;
+}
+
+void CExtPaintManager::PaintScrollBar(CDC&, PAINTSCROLLBARDATA&) {}
+
+CExtPaintManager::SCROLLBARSKINDATA* CExtPaintManager::GetScrollBarSkinData(bool, CObject*, LPARAM, bool)
+{
+    return nullptr;
+}
+
+bool CExtPaintManager::PaintControlButton(CDC&, const RECT&, int, bool, bool, bool, bool, COLORREF, COLORREF, COLORREF,
+                                          COLORREF, COLORREF, DWORD, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::PaintGridSortArrow(CDC&, const RECT&, bool, bool, const COLORREF*, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::PaintGridCellBackground(CDC&, const RECT&, LONG, LONG, CObject*, CObject*, DWORD, DWORD,
+                                               CObject*, LPARAM)
+{
+    return false;
+}
+
+COLORREF CExtPaintManager::GetReservedColor(CDC&, LONG, LONG, LONG, LONG, int, int, DWORD, DWORD, CObject*)
+{
+    return COLORREF(-1);
+}
+
+bool CExtPaintManager::PaintHeaderCellBackground(CDC&, const RECT&, CObject*, DWORD)
+{
+    return false;
+}
+
+bool CExtPaintManager::PaintHeaderSortArrow(CDC&, const RECT&, bool, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::PaintHeaderAreaBackground(CDC&, const RECT&, LPCTSTR, CObject*, LPARAM)
+{
+    return false;
+}
+
+COLORREF CExtPaintManager::GetHeaderTextColor(CObject*, DWORD)
+{
+    return COLORREF(-1);
+}
+
+COLORREF CExtPaintManager::GetReservedColorAlt(CObject*, LPARAM)
+{
+    return COLORREF(-1);
+}
+
+bool CExtPaintManager::PaintReservedHook(CDC&, const RECT&, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::IsReservedFeatureEnabled()
+{
+    return false;
+}
+
+void CExtPaintManager::AdjustRibbonGlassMargins(CObject*, MARGINS&, LPARAM) {}
+
+bool CExtPaintManager::IsRibbonTabRowInCaptionBand()
+{
+    return false;
+}
+
+int CExtPaintManager::GetRibbonMinimizedPageHeight(CObject*, LPARAM)
+{
+    return 0;
+}
+
+void CExtPaintManager::PaintRibbonMinimizedBottomLines(CDC&, CObject*, LPARAM) {}
+
+int CExtPaintManager::GetRibbonGroupAreaHeight(CObject*, LPARAM)
+{
+    return 0;
+}
+
+int CExtPaintManager::GetRibbonToolGroupTopOffset(CObject*, LPARAM)
+{
+    return 0;
+}
+
+int CExtPaintManager::GetRibbonToolGroupRowGap(CObject*, LPARAM)
+{
+    return 0;
+}
+
+int CExtPaintManager::GetRibbonGroupOuterGap(CObject*, bool, LPARAM)
+{
+    return 0;
+}
+
+void CExtPaintManager::GetRibbonButtonLayoutPadding(RECT&, CObject*, LPARAM) {}
+
+void CExtPaintManager::GetRibbonButtonIconSize(SIZE&, CObject*, int, LPARAM) {}
+
+void CExtPaintManager::GetRibbonButtonTextSpacing(SIZE&, CDC&, int, CObject*, LPARAM) {}
+
+int CExtPaintManager::GetRibbonButtonIconTextGap(CDC&, int, CObject*, LPARAM)
+{
+    return 0;
+}
+
+void CExtPaintManager::MeasureRibbonButton(SIZE&, CDC&, CObject*, int, LPARAM) {}
+
+int CExtPaintManager::GetRibbonGroupCaptionHeight(CObject*, LPARAM)
+{
+    return 0;
+}
+
+bool CExtPaintManager::IsRibbonGroupCaptionAtTop(CObject*, LPARAM)
+{
+    return false;
+}
+
+CExtCmdIcon* CExtPaintManager::GetRibbonCollapsedGroupIcon(CObject*, LPARAM)
+{
+    return nullptr;
+}
+
+int CExtPaintManager::PaintRibbonButtonText(CDC&, LPCTSTR, const RECT&, UINT, bool, CExtBitmap*, CObject*, LPARAM)
+{
+    return 0;
+}
+
+void CExtPaintManager::PaintRibbonGroup(CDC&, const RECT&, CObject*, LPARAM) {}
+
+bool CExtPaintManager::PaintRibbonQuickAccessGroup(CDC&, const RECT&, CObject*, LPARAM)
+{
+    return false;
+}
+
+void CExtPaintManager::GetRibbonPagePadding(RECT&, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintRibbonPageBackground(CDC&, const RECT&, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintRibbonSeparator(CDC&, const RECT&, CObject*, LPARAM) {}
+
+bool CExtPaintManager::IsRibbonToolGroupSeparatorShown(CObject*, LPARAM)
+{
+    return false;
+}
+
+void CExtPaintManager::GetRibbonLargeButtonDropDownRect(RECT&, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintRibbonPushButton(CDC&, PushButtonPaintData&) {}
+
+void CExtPaintManager::GetRibbonPopupPageMargins(RECT&, CObject*, LPARAM) {}
+
+bool CExtPaintManager::AreRibbonGroupCaptionsAlwaysShown(CObject*, LPARAM)
+{
+    return false;
+}
+
+int CExtPaintManager::GetRibbonQuickAccessBarBelowHeight(CObject*, LPARAM)
+{
+    return 0;
+}
+
+int CExtPaintManager::GetRibbonQuickAccessBarBelowAlignment(CObject*, LPARAM)
+{
+    return 0;
+}
+
+void CExtPaintManager::PaintRibbonQuickAccessBarBelowBackground(CDC&, const RECT&, CObject*, LPARAM) {}
+
+void CExtPaintManager::AdjustRibbonQuickAccessButtonRect(CObject*, RECT&, LPARAM) {}
+
+int CExtPaintManager::GetRibbonQuickAccessBarCaptionTail(bool, CObject*, LPARAM)
+{
+    return 0;
+}
+
+int CExtPaintManager::GetRibbonQuickAccessBarCaptionTop(bool, CObject*, LPARAM)
+{
+    return 0;
+}
+
+int CExtPaintManager::GetRibbonTabRowOverlap(CObject*, LPARAM)
+{
+    return 0;
+}
+
+void CExtPaintManager::PaintRibbonTabButton(CDC&, const RECT&, bool, const RECT&, HFONT, LPCTSTR, CExtCmdIcon*,
+                                            CObject*, int, COLORREF, COLORREF, COLORREF, COLORREF, COLORREF)
+{}
+
+void CExtPaintManager::PaintRibbonTabRowBackground(CDC&, const RECT&, const RECT&, const RECT&, CObject*, LPARAM) {}
+
+int CExtPaintManager::GetRibbonTabRowHeight(CObject*, LPARAM)
+{
+    return 0;
+}
+
+HRGN CExtPaintManager::GetRibbonQuickAccessCornerRegion(CWnd*, LPARAM)
+{
+    return nullptr;
+}
+
+HRGN CExtPaintManager::GetRibbonQuickAccessCornerRegionEx(CWnd*, LPARAM)
+{
+    return nullptr;
+}
+
+void CExtPaintManager::PaintRibbonCaptionGlowText(CDC&, bool, bool, bool, const RECT&, LPCTSTR, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintRibbonCaptionText(CDC&, bool, LPCTSTR, RECT, LPCTSTR, CObject*, LPARAM) {}
+
+UINT CExtPaintManager::GetRibbonCaptionTextFormat(CObject*, LPARAM)
+{
+    return 0;
+}
+
+void CExtPaintManager::AdjustRibbonCaptionTextRect(RECT&, CObject*, LPARAM) {}
+
+int CExtPaintManager::PaintRibbonFileMenuButton(PushButtonPaintData&, CExtCmdIcon*, LPCTSTR, LPARAM)
+{
+    return 0;
+}
+
+bool CExtPaintManager::IsNcFrameIconShownWithRibbon()
+{
+    return false;
+}
+
+int CExtPaintManager::GetRibbonFileMenuOverlap()
+{
+    return 0;
+}
+
+bool CExtPaintManager::LayoutRibbonFileButton(CDC&, CObject*, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::PaintRibbonFileButton(CDC&, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::MeasureQuickAccessExpandButton(CDC&, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::PaintQuickAccessExpandButton(CDC&, CObject*, LPARAM)
+{
+    return false;
+}
+
+void CExtPaintManager::GetQuickAccessExpandButtonOffset(SIZE&, CDC&, CObject*, LPARAM) {}
+
+bool CExtPaintManager::IsRibbonDialogLauncherVisible(CObject*, LPARAM)
+{
+    return false;
+}
+
+void CExtPaintManager::MeasureRibbonDialogLauncher(SIZE&, CDC&, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintRibbonDialogLauncher(CDC&, CObject*, LPARAM) {}
+
+CFont* CExtPaintManager::GetRibbonGalleryItemFont(CObject*, const void*, LPARAM)
+{
+    return nullptr;
+}
+
+bool CExtPaintManager::PaintRibbonGalleryItem(CDC&, CObject*, const RECT&, const void*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManager::PaintRibbonGalleryBackground(CDC&, const RECT&, DWORD, DWORD, DWORD, DWORD, CObject*, LPARAM)
+{
+    return false;
+}
+
+void CExtPaintManager::AdjustRibbonGalleryClientRect(RECT&, CObject*, LPARAM) {}
+
+int CExtPaintManager::PaintRibbonGalleryScrollButtons(CDC&, CObject*, LPARAM)
+{
+    return 0;
+}
+
+void CExtPaintManager::AdjustTipWindowRegion(HRGN, const RECT&, int, int) {}
+
+bool CExtPaintManager::PaintTipWindowBackground(CDC&, const RECT&, int)
+{
+    return false;
+}
+
+HFONT CExtPaintManager::GetTipWindowFont()
+{
+    return nullptr;
+}
+
+COLORREF CExtPaintManager::GetTipWindowTextColor()
+{
+    return COLORREF(-1);
+}
+
+bool CExtPaintManager::PaintProgress(CDC&, ProgressPaintParams&)
+{
+    return false;
+}
+
+HFONT CExtPaintManager::GetScreenTipFont(bool, bool, const CExtCustomizeCmdScreenTip&)
+{
+    return nullptr;
+}
+
+void CExtPaintManager::GetScreenTipPadding(RECT&, const CExtCustomizeCmdScreenTip&) {}
+
+void CExtPaintManager::GetScreenTipIconMargins(RECT&, bool, const CExtCustomizeCmdScreenTip&) {}
+
+void CExtPaintManager::GetScreenTipTextMargins(RECT&, bool, bool, const CExtCustomizeCmdScreenTip&) {}
+
+int CExtPaintManager::GetScreenTipSeparatorHeight(const CExtCustomizeCmdScreenTip&)
+{
+    return 0;
+}
+
+COLORREF CExtPaintManager::GetScreenTipTextColor(bool, bool, const CExtCustomizeCmdScreenTip&)
+{
+    return COLORREF(-1);
+}
+
+CSize CExtPaintManager::MeasureScreenTip(CDC&, const CExtCustomizeCmdScreenTip&)
+{
+    return CSize(0, 0);
+}
+
+void CExtPaintManager::PaintScreenTipBackground(CDC&, const RECT&, const CExtCustomizeCmdScreenTip&) {}
+
+void CExtPaintManager::PaintScreenTip(CDC&, const RECT&, const CExtCustomizeCmdScreenTip&) {}
+
+void CExtPaintManager::PaintPageContainerBackground(CDC&, const RECT&) {}
+
+void CExtPaintManager::PaintPageContainerScrollTrack(CDC&, const RECT&, int, int) {}
+
+void CExtPaintManager::PaintPageContainerScrollThumb(CDC&, const RECT&, int, int) {}
+
+void CExtPaintManager::PaintPageItemBorder(CDC&, const void*, const RECT&, const RECT&, const RECT&) {}
+
+void CExtPaintManager::PaintPageItemExtra(CDC&, const void*, const RECT&, const RECT&, const RECT&) {}
+
+void CExtPaintManager::PaintPageItemCaptionBackground(CDC&, const void*, const RECT&) {}
+
+void CExtPaintManager::PaintPageItemCaption(CDC&, const void*, const RECT&) {}
+
+void CExtPaintManager::PaintHeaderCtrlBackground(CDC&, RECT, CObject*, LPARAM) {}
+
+void CExtPaintManager::GetHeaderCtrlItemPadding(RECT&, int, int, CObject*, LPARAM) {}
+
+void CExtPaintManager::PaintHeaderCtrlItem(CDC&, RECT, RECT, RECT, RECT, RECT, RECT, RECT, bool, bool, int, int,
+                                           const CExtCmdIcon&, const CExtCmdIcon&, bool, bool, bool, LPCTSTR, CObject*,
+                                           LPARAM)
+{}
+
+void CExtPaintManager::GetHeaderCtrlButtonMargins(int&, int&, int, int, CObject*, LPARAM) {}
+
+int CExtPaintManager::GetHeaderCtrlSortArrowGap(int, int, CObject*, LPARAM)
+{
+    return 0;
+}
+
+int CExtPaintManager::GetHeaderCtrlIconTextGap(int, int, CObject*, LPARAM)
+{
+    return 0;
+}
+
+int CExtPaintManager::GetHeaderCtrlItemGap(int, int, CObject*, LPARAM)
+{
+    return 0;
+}
+
+int CExtPaintManager::GetHeaderCtrlSortArrowWidth(int, int, CObject*, LPARAM)
+{
+    return 0;
+}

@@ -1,0 +1,45 @@
+// What the themes ask of objects of later subsystems, which the theme code
+// may not include: each interface is implemented by the class named in its
+// comment, and a theme reaches it from the object it is given
+// (dynamic_cast from CObject*). Until that class exists, nothing implements
+// the interface and the themes take the object for one that answers nothing.
+#pragma once
+
+#include "framework/framework.h"
+
+#include <cstring>
+
+// Implemented by CExtBarButton.
+class CExtBarButtonThemeServices
+{
+public:
+    virtual ~CExtBarButtonThemeServices() = default;
+
+    // The bar that owns the button, nullptr for a detached button.
+    virtual CObject* GetBarOrNull() = 0;
+    // The button that contains this one, nullptr for a top-level button.
+    virtual CObject* GetParentButton() = 0;
+};
+
+// Implemented by CExtRibbonBar.
+class CExtRibbonBarThemeServices
+{
+public:
+    virtual ~CExtRibbonBarThemeServices() = default;
+
+    // The position of a button among the bar's quick-access buttons,
+    // negative when it is not one of them.
+    virtual int GetQuickAccessButtonIndex(const CObject* pButton) = 0;
+};
+
+// Whether the object is of the run-time class of that name or derived from
+// it: the themes recognise classes of later subsystems by name.
+inline bool IsKindOfClassNamed(const CObject* pObject, const char* pszClassName)
+{
+    if (pObject == nullptr)
+        return false;
+    for (const CRuntimeClass* pClass = pObject->GetRuntimeClass(); pClass != nullptr; pClass = pClass->m_pBaseClass)
+        if (std::strcmp(pClass->m_lpszClassName, pszClassName) == 0)
+            return true;
+    return false;
+}

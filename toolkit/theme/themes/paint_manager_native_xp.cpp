@@ -1,0 +1,48 @@
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
+
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/theme_ids.h"
+
+CExtPaintManagerNativeXP::CExtPaintManagerNativeXP() = default;
+
+CExtPaintManagerNativeXP::~CExtPaintManagerNativeXP() = default;
+
+UINT CExtPaintManagerNativeXP::GetThemeNameResourceId() const
+{
+    return IDS_EXT_PM_NATIVE_XP;
+}
+
+bool CExtPaintManagerNativeXP::IsStyleThemed()
+{
+    return g_PaintManager.m_UxTheme.IsAppThemed() && GetVisualStyleKind() != 0;
+}
+
+const CExtAnimationParameters* CExtPaintManagerNativeXP::GetAnimationParameters(int, CObject* pHelperSrc,
+                                                                                const CExtAnimationClient*, LPARAM)
+{
+    if (g_PaintManager.m_bOsWin2000Plus && g_PaintManager.m_DWM.IsCompositionEnabled() &&
+        (IsKindOfClassNamed(pHelperSrc, "CExtButton") || IsKindOfClassNamed(pHelperSrc, "CExtSpinWnd")))
+        return &g_AnimationParameters7x40;
+    return &g_AnimationParametersNone;
+}
+
+bool CExtPaintManagerNativeXP::PaintMenuItemNative(CDC&, MenuItemPaintData&)
+{
+    return false;
+}
+
+bool CExtPaintManagerNativeXP::PaintMenuSysCmdGlyphNative(CDC&, UINT, const RECT&, bool, bool, bool)
+{
+    return false;
+}
+
+bool CExtPaintManagerNativeXP::PaintMenuItemIconNative(CDC&, MenuItemPaintData&)
+{
+    return false;
+}
+
+bool CExtPaintManagerNativeXP::PaintMenuSeparatorNative(CDC&, const RECT&, int, bool, bool, CObject*, LPARAM)
+{
+    return false;
+}

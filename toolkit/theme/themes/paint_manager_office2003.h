@@ -1,0 +1,43 @@
+// CExtPaintManagerOffice2003: the "Office 2003" look with gradient colours
+// that follow the system's visual style, and its variant without the visual
+// style's colours.
+#pragma once
+
+#include "toolkit/theme/themes/paint_manager_xp.h"
+
+class CExtPaintManagerOffice2003 : public CExtPaintManagerXP
+{
+    DECLARE_SERIAL(CExtPaintManagerOffice2003)
+public:
+    CExtPaintManagerOffice2003();
+    ~CExtPaintManagerOffice2003() override;
+
+    UINT GetThemeNameResourceId() const override;
+    void GetOneNoteTabItemColors(bool bSelected, bool bHover, bool bEnabled, COLORREF& clrInner, COLORREF& clrBorder,
+                                 COLORREF& clrFillFrom, COLORREF& clrFillTo, COLORREF& clrText) override;
+    void GetTabItemColorSet(bool bSelected, bool bIgnored, bool bEnabled, COLORREF& clrBorder, COLORREF& clrFill,
+                            COLORREF& clrFill2, COLORREF& clrText) override;
+    // In high contrast the XP rule; otherwise visual styles on, the task
+    // band's colours read and a visual style recognised.
+    bool IsStyleThemed() override;
+
+    // The light and the accent colour of the look (each out optional); true
+    // when the theme has them.
+    virtual bool GetThemeAccentColors(COLORREF* pclrLight, COLORREF* pclrAccent);
+    // A two-colour gradient (-1: the theme's colours).
+    virtual void PaintGradientRect(CDC& dc, RECT rc, bool bVert, CObject* pHelperSrc, LPARAM lParam,
+                                   COLORREF clrFirst = COLORREF(-1), COLORREF clrSecond = COLORREF(-1));
+};
+
+class CExtPaintManagerOffice2003NoThemes : public CExtPaintManagerOffice2003
+{
+    DECLARE_SERIAL(CExtPaintManagerOffice2003NoThemes)
+public:
+    CExtPaintManagerOffice2003NoThemes();
+    ~CExtPaintManagerOffice2003NoThemes() override;
+
+    UINT GetThemeNameResourceId() const override;
+    bool IsStyleThemed() override;
+    COLORREF GetDisabledIconTintColor() override;
+    double GetDisabledIconAlphaDelta() override;
+};

@@ -1,0 +1,162 @@
+#include "toolkit/theme/themes/paint_manager_office2007.h"
+
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/theme_ids.h"
+#include "toolkit/theme/themes/paint_manager_office2010.h"
+
+CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl() = default;
+
+CExtPaintManagerOffice2007_Impl::~CExtPaintManagerOffice2007_Impl() = default;
+
+bool CExtPaintManagerOffice2007_Impl::IsStyleThemed()
+{
+    if (IsHighContrast())
+        return CExtPaintManagerXP::IsStyleThemed();
+    return true;
+}
+
+const CExtAnimationParameters* CExtPaintManagerOffice2007_Impl::GetAnimationParameters(int nAnimationKind,
+                                                                                       CObject* pHelperSrc,
+                                                                                       const CExtAnimationClient*,
+                                                                                       LPARAM)
+{
+    const CExtAnimationParameters* const pNone = &g_AnimationParametersNone;
+    if (IsHighContrast() || !g_PaintManager.m_bOsWin2000Plus || pHelperSrc == nullptr)
+        return pNone;
+    if (IsKindOfClassNamed(pHelperSrc, "CExtButton") || IsKindOfClassNamed(pHelperSrc, "CExtScrollBar"))
+        return &g_AnimationParameters7x40;
+    if (IsKindOfClassNamed(pHelperSrc, "CExtDatePickerWnd") || IsKindOfClassNamed(pHelperSrc, "CExtDurationWnd") ||
+        IsKindOfClassNamed(pHelperSrc, "CExtSpinWnd"))
+        return &g_AnimationParameters6x40;
+    if (IsKindOfClassNamed(pHelperSrc, "CExtRibbonGalleryWnd"))
+        return &g_AnimationParameters5x40;
+
+    // What remains animates only as a ribbon button.
+    CExtBarButtonThemeServices* pButton = IsKindOfClassNamed(pHelperSrc, "CExtBarButton")
+                                              ? dynamic_cast<CExtBarButtonThemeServices*>(pHelperSrc)
+                                              : nullptr;
+    if (pButton == nullptr)
+        return pNone;
+    CObject* pParentButton = pButton->GetParentButton();
+    CObject* pBar = pButton->GetBarOrNull();
+    bool bInCaptionOrNested = pParentButton != nullptr;
+    if (!bInCaptionOrNested && IsKindOfClassNamed(pBar, "CExtRibbonBar"))
+    {
+        CExtRibbonBarThemeServices* pRibbonBar = dynamic_cast<CExtRibbonBarThemeServices*>(pBar);
+        bInCaptionOrNested = IsKindOfClassNamed(pHelperSrc, "CExtRibbonButtonFile") ||
+                             (pRibbonBar != nullptr && pRibbonBar->GetQuickAccessButtonIndex(pHelperSrc) >= 0);
+    }
+    // The later releases keep these buttons still.
+    if (bInCaptionOrNested && (IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_R3_LunaBlue)) ||
+                               IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_R3_Obsidian)) ||
+                               IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_R3_Silver)) ||
+                               IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2010_Impl))))
+        return pNone;
+    if (!IsKindOfClassNamed(pBar, "CExtRibbonPage"))
+        return pNone;
+    if (IsKindOfClassNamed(pHelperSrc, "CExtRibbonButtonDialogLauncher") &&
+        (nAnimationKind == 0 || nAnimationKind == 1))
+        return pNone;
+    const bool bGroup = IsKindOfClassNamed(pHelperSrc, "CExtRibbonButtonGroup");
+    if (pParentButton == nullptr && IsRibbonTabRowInCaptionBand() && !bGroup)
+        return pNone;
+    if (bGroup)
+        return pParentButton == nullptr ? &g_AnimationParameters5x40 : pNone;
+    if (IsKindOfClassNamed(pHelperSrc, "CExtRibbonButtonTabPage"))
+        return nAnimationKind != 0 ? &g_AnimationParameters7x40 : pNone;
+    if (IsKindOfClassNamed(pParentButton, "CExtRibbonButtonToolGroup") ||
+        IsKindOfClassNamed(pHelperSrc, "CExtRibbonButtonFile") ||
+        IsKindOfClassNamed(pHelperSrc, "CExtRibbonButtonQuickAccessContentExpand"))
+        return &g_AnimationParameters5x40;
+    return nAnimationKind != 0 ? &g_AnimationParameters5x40 : pNone;
+}
+
+// ---------------------------------------------------------------------------
+
+CExtPaintManagerOffice2007_R1::CExtPaintManagerOffice2007_R1()
+{
+    m_bRibbonCaptionIntegration = false;
+}
+
+CExtPaintManagerOffice2007_R1::~CExtPaintManagerOffice2007_R1() = default;
+
+UINT CExtPaintManagerOffice2007_R1::GetThemeNameResourceId() const
+{
+    return IDS_EXT_PM_OFFICE2007_R1;
+}
+
+CExtPaintManagerOffice2007_R2_LunaBlue::CExtPaintManagerOffice2007_R2_LunaBlue()
+{
+    m_bRibbonCaptionIntegration = true;
+}
+
+CExtPaintManagerOffice2007_R2_LunaBlue::~CExtPaintManagerOffice2007_R2_LunaBlue() = default;
+
+UINT CExtPaintManagerOffice2007_R2_LunaBlue::GetThemeNameResourceId() const
+{
+    return IDS_EXT_PM_OFFICE2007_R2_LUNA_BLUE;
+}
+
+CExtPaintManagerOffice2007_R2_Obsidian::CExtPaintManagerOffice2007_R2_Obsidian()
+{
+    m_bRibbonCaptionIntegration = true;
+}
+
+CExtPaintManagerOffice2007_R2_Obsidian::~CExtPaintManagerOffice2007_R2_Obsidian() = default;
+
+UINT CExtPaintManagerOffice2007_R2_Obsidian::GetThemeNameResourceId() const
+{
+    return IDS_EXT_PM_OFFICE2007_R2_OBSIDIAN;
+}
+
+CExtPaintManagerOffice2007_R2_Silver::CExtPaintManagerOffice2007_R2_Silver()
+{
+    m_bRibbonCaptionIntegration = true;
+}
+
+CExtPaintManagerOffice2007_R2_Silver::~CExtPaintManagerOffice2007_R2_Silver() = default;
+
+UINT CExtPaintManagerOffice2007_R2_Silver::GetThemeNameResourceId() const
+{
+    return IDS_EXT_PM_OFFICE2007_R2_SILVER;
+}
+
+CExtPaintManagerOffice2007_R3_LunaBlue::CExtPaintManagerOffice2007_R3_LunaBlue() = default;
+
+CExtPaintManagerOffice2007_R3_LunaBlue::~CExtPaintManagerOffice2007_R3_LunaBlue() = default;
+
+UINT CExtPaintManagerOffice2007_R3_LunaBlue::GetThemeNameResourceId() const
+{
+    return IDS_EXT_PM_OFFICE2007_R3_LUNA_BLUE;
+}
+
+CExtPaintManagerOffice2007_R3_Obsidian::CExtPaintManagerOffice2007_R3_Obsidian() = default;
+
+CExtPaintManagerOffice2007_R3_Obsidian::~CExtPaintManagerOffice2007_R3_Obsidian() = default;
+
+UINT CExtPaintManagerOffice2007_R3_Obsidian::GetThemeNameResourceId() const
+{
+    return IDS_EXT_PM_OFFICE2007_R3_OBSIDIAN;
+}
+
+CExtPaintManagerOffice2007_R3_Silver::CExtPaintManagerOffice2007_R3_Silver() = default;
+
+CExtPaintManagerOffice2007_R3_Silver::~CExtPaintManagerOffice2007_R3_Silver() = default;
+
+UINT CExtPaintManagerOffice2007_R3_Silver::GetThemeNameResourceId() const
+{
+    return IDS_EXT_PM_OFFICE2007_R3_SILVER;
+}
+
+CExtPaintManagerOffice2007_Blue::CExtPaintManagerOffice2007_Blue() = default;
+
+CExtPaintManagerOffice2007_Blue::~CExtPaintManagerOffice2007_Blue() = default;
+
+CExtPaintManagerOffice2007_Black::CExtPaintManagerOffice2007_Black() = default;
+
+CExtPaintManagerOffice2007_Black::~CExtPaintManagerOffice2007_Black() = default;
+
+CExtPaintManagerOffice2007_Silver::CExtPaintManagerOffice2007_Silver() = default;
+
+CExtPaintManagerOffice2007_Silver::~CExtPaintManagerOffice2007_Silver() = default;

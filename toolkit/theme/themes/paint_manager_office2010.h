@@ -1,0 +1,56 @@
+// The Office 2010 looks: CExtPaintManagerOffice2010_Impl on the Office 2007
+// skin engine (never installed by itself: it has no factory) and its four
+// colour schemes.
+#pragma once
+
+#include "toolkit/theme/themes/paint_manager_office2007.h"
+
+class CExtPaintManagerOffice2010_Impl : public CExtPaintManagerOffice2007_Impl
+{
+    DECLARE_DYNAMIC(CExtPaintManagerOffice2010_Impl)
+public:
+    ~CExtPaintManagerOffice2010_Impl() override;
+
+protected:
+    CExtPaintManagerOffice2010_Impl();
+};
+
+class CExtPaintManagerOffice2010_R1 : public CExtPaintManagerOffice2010_Impl
+{
+    DECLARE_SERIAL(CExtPaintManagerOffice2010_R1)
+public:
+    CExtPaintManagerOffice2010_R1();
+    ~CExtPaintManagerOffice2010_R1() override;
+
+    UINT GetThemeNameResourceId() const override;
+};
+
+class CExtPaintManagerOffice2010_R2_Blue : public CExtPaintManagerOffice2010_Impl
+{
+    DECLARE_SERIAL(CExtPaintManagerOffice2010_R2_Blue)
+public:
+    CExtPaintManagerOffice2010_R2_Blue();
+    ~CExtPaintManagerOffice2010_R2_Blue() override;
+
+    UINT GetThemeNameResourceId() const override;
+};
+
+class CExtPaintManagerOffice2010_R2_Silver : public CExtPaintManagerOffice2010_Impl
+{
+    DECLARE_SERIAL(CExtPaintManagerOffice2010_R2_Silver)
+public:
+    CExtPaintManagerOffice2010_R2_Silver();
+    ~CExtPaintManagerOffice2010_R2_Silver() override;
+
+    UINT GetThemeNameResourceId() const override;
+};
+
+class CExtPaintManagerOffice2010_R2_Black : public CExtPaintManagerOffice2010_Impl
+{
+    DECLARE_SERIAL(CExtPaintManagerOffice2010_R2_Black)
+public:
+    CExtPaintManagerOffice2010_R2_Black();
+    ~CExtPaintManagerOffice2010_R2_Black() override;
+
+    UINT GetThemeNameResourceId() const override;
+};

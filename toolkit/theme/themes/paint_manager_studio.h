@@ -1,0 +1,38 @@
+// The Studio looks: CExtPaintManagerStudio2005 on the Office 2003 line, and
+// CExtPaintManagerStudio2008 and CExtPaintManagerStudio2010 on it.
+#pragma once
+
+#include "toolkit/theme/themes/paint_manager_office2003.h"
+
+class CExtPaintManagerStudio2005 : public CExtPaintManagerOffice2003
+{
+    DECLARE_SERIAL(CExtPaintManagerStudio2005)
+public:
+    CExtPaintManagerStudio2005();
+    ~CExtPaintManagerStudio2005() override;
+
+    UINT GetThemeNameResourceId() const override;
+    // The base class's colours (not the Office 2003 line's).
+    void GetOneNoteTabItemColors(bool bSelected, bool bHover, bool bEnabled, COLORREF& clrInner, COLORREF& clrBorder,
+                                 COLORREF& clrFillFrom, COLORREF& clrFillTo, COLORREF& clrText) override;
+};
+
+class CExtPaintManagerStudio2008 : public CExtPaintManagerStudio2005
+{
+    DECLARE_SERIAL(CExtPaintManagerStudio2008)
+public:
+    CExtPaintManagerStudio2008();
+    ~CExtPaintManagerStudio2008() override;
+
+    UINT GetThemeNameResourceId() const override;
+};
+
+class CExtPaintManagerStudio2010 : public CExtPaintManagerStudio2005
+{
+    DECLARE_SERIAL(CExtPaintManagerStudio2010)
+public:
+    CExtPaintManagerStudio2010();
+    ~CExtPaintManagerStudio2010() override;
+
+    UINT GetThemeNameResourceId() const override;
+};

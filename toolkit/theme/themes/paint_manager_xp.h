@@ -1,0 +1,43 @@
+// CExtPaintManagerXP: the "Office XP / Visual Studio .NET" look, the theme a
+// window gets when none was installed, and the base of the Office 2003,
+// Studio and Office 2007/2010 lines.
+#pragma once
+
+#include "toolkit/theme/core/paint_manager.h"
+
+class CExtPaintManagerXP : public CExtPaintManager
+{
+    DECLARE_SERIAL(CExtPaintManagerXP)
+public:
+    CExtPaintManagerXP();
+    ~CExtPaintManagerXP() override;
+
+    UINT GetThemeNameResourceId() const override;
+    int GetMenuSeparatorHeight() const override;
+    // Visual styles on for the application and a visual style recognised.
+    bool IsStyleThemed() override;
+
+    // Hooks of the XP line's menu-item body; true when the skin painted.
+    virtual void PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data, const RECT& rcIconArea,
+                                            const RECT& rcTextArea);
+    virtual bool PaintMenuItemSkinBackground(CDC& dc, MenuItemPaintData& data, const RECT& rcItem);
+    virtual bool PaintMenuItemSelectionSkin(CDC& dc, MenuItemPaintData& data, const RECT& rcItem);
+    // bBox: the box behind a mark, else the check-mark image.
+    virtual bool PaintMenuItemCheckMarkSkin(CDC& dc, MenuItemPaintData& data, const RECT& rc, bool bBox);
+
+    // A hovered icon or window-command glyph is lifted over its own shadow.
+    bool m_bXpLiftHoveredIcon : 1;
+    // The outline of a bar's docking frame has square corners.
+    bool m_bXpSquareDockingFrame : 1;
+    // The two glyphs of a vertical tool bar's chevron change places.
+    bool m_bXpSwapVerticalChevronGlyphs : 1;
+    // Built-in glyphs: the customize arrow and the double chevron, and each
+    // of them turned by 90 degrees (nullptr until the glyph table exists).
+    const GlyphImage* m_pGlyphCustomizeArrowH;
+    const GlyphImage* m_pGlyphChevronH;
+    const GlyphImage* m_pGlyphCustomizeArrowV;
+    const GlyphImage* m_pGlyphChevronV;
+    // Colour ids of the XP painters, -1 for the XP defaults.
+    int m_nClrIdXp[6];
+    int m_nClrIdXpItem[8];
+};
