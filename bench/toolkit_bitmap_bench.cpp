@@ -1,4 +1,4 @@
-// Benchmark of alpha-blended image drawing (run by hand):
+// Benchmark of alpha-blended image drawing:
 //   toolkit_bitmap_bench.exe [iterations]
 // Blends a 256 x 256 32-bit image with per-pixel alpha onto a 32-bit memory
 // DC and prints megapixels per second for: the platform's AlphaBlend of a

@@ -1,4 +1,4 @@
-// Benchmark of image resampling (run by hand):
+// Benchmark of image resampling:
 //   toolkit_resample_bench.exe [rounds]
 // Scales a 1024 x 768 32-bit image with per-pixel alpha up to 1280 x 960 and
 // down to 512 x 384 with CExtBitmap::Scale (Lanczos and box kernels) and, for
