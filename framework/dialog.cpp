@@ -269,7 +269,14 @@ INT_PTR CDialog::DoModal()
     }
     if (lpDialogTemplate == nullptr)
         return -1;
+    const INT_PTR nResult = RunModalIndirect(lpDialogTemplate, hInst);
+    if (bUnlockGlobal)
+        ::GlobalUnlock(hDialogTemplate);
+    return nResult;
+}
 
+INT_PTR CDialog::RunModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, HINSTANCE hInst)
+{
     HWND hWndParent = PreModal();
     AfxUnhookWindowCreate();
     BOOL bEnableParent = FALSE;
@@ -314,8 +321,6 @@ INT_PTR CDialog::DoModal()
 
     DestroyWindow();
     PostModal();
-    if (bUnlockGlobal)
-        ::GlobalUnlock(hDialogTemplate);
     return m_nModalResult;
 }
 

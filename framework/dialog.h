@@ -61,7 +61,14 @@ protected:
     // Finds (and disables) the owner of a modal run; answers the owner.
     virtual HWND PreModal();
     virtual void PostModal();
-    BOOL CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst);
+    // Creates the window from a template (derived dialogs may prepare the
+    // template on the way).
+    virtual BOOL CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst);
+    // The modal run of DoModal on a template already found: the owner
+    // disabled, the window created, the loop, the owner enabled and activated
+    // again, the window destroyed. Answers the EndDialog value (-1 when the
+    // window could not be created).
+    INT_PTR RunModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, HINSTANCE hInst);
 
     DECLARE_MESSAGE_MAP()
 

@@ -437,56 +437,12 @@ INT_PTR CExtResDlg::DoModalWithTemplate()
     }
     if (lpDialogTemplate == nullptr)
         return -1;
-
-    HWND hWndParent = PreModal();
-    AfxUnhookWindowCreate();
-    BOOL bEnableParent = FALSE;
-    if (hWndParent != nullptr && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent))
-    {
-        ::EnableWindow(hWndParent, FALSE);
-        bEnableParent = TRUE;
-    }
-
-    try
-    {
-        m_nModalResult = -1;
-        if (CreateDlgIndirect(lpDialogTemplate, CWnd::FromHandle(hWndParent), hInst))
-        {
-            if (m_nFlags & WF_CONTINUEMODAL)
-            {
-                DWORD dwFlags = MLF_SHOWONIDLE;
-                if (GetStyle() & DS_NOIDLEMSG)
-                    dwFlags |= MLF_NOIDLEMSG;
-                RunModalLoop(dwFlags);
-            }
-            // Hidden before the owner is enabled again, so it gets activated.
-            if (m_hWnd != nullptr)
-                SetWindowPos(nullptr, 0, 0, 0, 0,
-                             SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-        }
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-        m_nModalResult = -1;
-    }
-    catch (...)
-    {
-        m_nModalResult = -1;
-    }
-
-    if (bEnableParent)
-        ::EnableWindow(hWndParent, TRUE);
-    if (hWndParent != nullptr && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(hWndParent);
-
-    DestroyWindow();
-    PostModal();
+    const INT_PTR nResult = RunModalIndirect(lpDialogTemplate, hInst);
     if (bUnlockGlobal)
         ::GlobalUnlock(hDialogTemplate);
     if (hResourceTemplate != nullptr)
         ::FreeResource(hResourceTemplate);
-    return m_nModalResult;
+    return nResult;
 }
 
 BOOL CExtResDlg::OnInitDialog()
