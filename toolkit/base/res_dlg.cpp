@@ -49,6 +49,35 @@ struct ComctlDialogFontCache
 
 ComctlDialogFontCache g_comctlDialogFont;
 
+// Hides a dialog's template name and dialog-init data from the framework's
+// OnInitDialog for its lifetime (the toolkit has run the data itself, and
+// the framework would run it a second time), then gives them back, also
+// when that OnInitDialog throws.
+class HiddenDialogInit
+{
+public:
+    HiddenDialogInit(LPCTSTR& lpszTemplateName, void*& lpDialogInit)
+        : m_lpszTemplateName(lpszTemplateName), m_lpDialogInit(lpDialogInit), m_lpszSavedTemplateName(lpszTemplateName),
+          m_lpSavedDialogInit(lpDialogInit)
+    {
+        lpDialogInit = nullptr;
+        lpszTemplateName = nullptr;
+    }
+    ~HiddenDialogInit()
+    {
+        m_lpDialogInit = m_lpSavedDialogInit;
+        m_lpszTemplateName = m_lpszSavedTemplateName;
+    }
+    HiddenDialogInit(const HiddenDialogInit&) = delete;
+    HiddenDialogInit& operator=(const HiddenDialogInit&) = delete;
+
+private:
+    LPCTSTR& m_lpszTemplateName;
+    void*& m_lpDialogInit;
+    const LPCTSTR m_lpszSavedTemplateName;
+    void* const m_lpSavedDialogInit;
+};
+
 // Hooks the creation of a toolkit page's window for its object, and drops
 // the hook again should the page be released without a window.
 UINT CALLBACK ResPageCallback(HWND, UINT message, LPPROPSHEETPAGE pPropPage)
@@ -459,24 +488,8 @@ BOOL CExtResDlg::OnInitDialog()
     {
         ExecuteDialogInitData(this, m_lpDialogInit);
     }
-    void* lpDialogInit = m_lpDialogInit;
-    LPCTSTR lpszTemplateName = m_lpszTemplateName;
-    m_lpDialogInit = nullptr;
-    m_lpszTemplateName = nullptr;
-    BOOL bResult = FALSE;
-    try
-    {
-        bResult = CDialog::OnInitDialog();
-    }
-    catch (...)
-    {
-        m_lpDialogInit = lpDialogInit;
-        m_lpszTemplateName = lpszTemplateName;
-        throw;
-    }
-    m_lpDialogInit = lpDialogInit;
-    m_lpszTemplateName = lpszTemplateName;
-    return bResult;
+    HiddenDialogInit hidden(m_lpszTemplateName, m_lpDialogInit);
+    return CDialog::OnInitDialog();
 }
 
 int CExtResDlg::DialogUnitsToPixelsX(int nDialogUnits)
@@ -590,23 +603,11 @@ BOOL CExtResPP::OnInitDialog()
 {
     if (m_lpszTemplateName_DLGINIT != nullptr)
         ExecuteDialogInitResource(this, m_lpszTemplateName_DLGINIT);
-    void* lpDialogInit = m_lpDialogInit;
-    LPCTSTR lpszTemplateName = m_lpszTemplateName;
-    m_lpDialogInit = nullptr;
-    m_lpszTemplateName = nullptr;
     BOOL bResult = FALSE;
-    try
     {
+        HiddenDialogInit hidden(m_lpszTemplateName, m_lpDialogInit);
         bResult = CPropertyPage::OnInitDialog();
     }
-    catch (...)
-    {
-        m_lpDialogInit = lpDialogInit;
-        m_lpszTemplateName = lpszTemplateName;
-        throw;
-    }
-    m_lpDialogInit = lpDialogInit;
-    m_lpszTemplateName = lpszTemplateName;
     g_ResourceManager->ApplyFont(m_hWnd, 0x7FFE, true);
     return bResult;
 }
