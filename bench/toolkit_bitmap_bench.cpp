@@ -78,14 +78,7 @@ int main(int argc, char** argv)
     // Target: a 32-bit DIB section in a memory DC. Source of the reference:
     // the premultiplied pixels in a section of their own.
     HDC hTarget = ::CreateCompatibleDC(nullptr);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = kSize;
-    bi.bmiHeader.biHeight = kSize;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* pBits = nullptr;
-    HBITMAP hTargetBitmap = ::CreateDIBSection(hTarget, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HBITMAP hTargetBitmap = CreateSection32(hTarget, kSize, kSize);
     HGDIOBJ hOldTarget = ::SelectObject(hTarget, hTargetBitmap);
     HDC hSource = ::CreateCompatibleDC(nullptr);
     HBITMAP hSourceBitmap = premultiplied.CreateHBITMAP();

@@ -239,15 +239,7 @@ bool CExtCmdIcon::CreateGlyph(CExtPaintManager* pPM, COLORREF clr, COLORREF clrB
     HDC hDC = ::CreateCompatibleDC(nullptr);
     if (hDC == nullptr)
         return false;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    void* pBits = nullptr;
-    HBITMAP hSection = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HBITMAP hSection = CreateSection32(hDC, cx, cy);
     if (hSection == nullptr)
     {
         ::DeleteDC(hDC);
