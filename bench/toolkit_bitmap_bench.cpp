@@ -85,6 +85,17 @@ int main(int argc, char** argv)
     HGDIOBJ hOldSource = ::SelectObject(hSource, hSourceBitmap);
     const BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
 
+    // The toolkit's own blending: the platform's is hidden from the image
+    // for the call.
+    const auto ownBlending = [&](const CExtBitmap& image, BYTE nConstantAlpha) {
+        const CExtBitmap* pImage = &image;
+        return [&, pImage, nConstantAlpha] {
+            holder.m_pfnMsImgAlphaBlend = nullptr;
+            pImage->CExtBitmap::AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, nConstantAlpha);
+            holder.m_pfnMsImgAlphaBlend = pfnPlatform;
+        };
+    };
+
     struct Run
     {
         const char* pszName;
@@ -94,27 +105,9 @@ int main(int argc, char** argv)
     std::vector<Run> runs = {
         {"platform AlphaBlend, ready section (reference)",
          [&] { pfnPlatform(hTarget, 0, 0, kSize, kSize, hSource, 0, 0, kSize, kSize, bf); }, 0},
-        {"own blending, straight image",
-         [&] {
-             holder.m_pfnMsImgAlphaBlend = nullptr;
-             straight.CExtBitmap::AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 255);
-             holder.m_pfnMsImgAlphaBlend = pfnPlatform;
-         },
-         0},
-        {"own blending, straight image, constant alpha 128",
-         [&] {
-             holder.m_pfnMsImgAlphaBlend = nullptr;
-             straight.CExtBitmap::AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 128);
-             holder.m_pfnMsImgAlphaBlend = pfnPlatform;
-         },
-         0},
-        {"own blending, premultiplied image",
-         [&] {
-             holder.m_pfnMsImgAlphaBlend = nullptr;
-             premultiplied.AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 255);
-             holder.m_pfnMsImgAlphaBlend = pfnPlatform;
-         },
-         0},
+        {"own blending, straight image", ownBlending(straight, 255), 0},
+        {"own blending, straight image, constant alpha 128", ownBlending(straight, 128), 0},
+        {"own blending, premultiplied image", ownBlending(premultiplied, 255), 0},
         {"CExtBitmap::AlphaBlend through the platform",
          [&] { straight.CExtBitmap::AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 255); }, 0},
         {"CExtBitmapCache::AlphaBlend (kept section)",
