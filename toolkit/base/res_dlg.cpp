@@ -368,26 +368,9 @@ BOOL CExtResDlg::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParen
             hInst = AfxGetInstanceHandle();
         AfxDeferRegisterClass(AFX_WNDCOMMCTLS_REG);
 
-        // The framework's font rule: a template without a font (and, on
-        // double-byte systems, one asking for the old sans-serif faces) gets
-        // the system's dialog font.
-        CString strFace;
-        WORD nSize = 0;
-        bool bSetSysFont = !CDialogTemplate::GetFont(lpDialogTemplate, strFace, nSize);
-        if (!bSetSysFont && ::GetSystemMetrics(SM_DBCSENABLED))
-        {
-            bSetSysFont = strFace == "MS Shell Dlg" || strFace == "MS Sans Serif" || strFace == "Helv";
-            if (bSetSysFont && nSize == 8)
-                nSize = 0;
-        }
-        if (bSetSysFont)
-        {
-            CDialogTemplate dlgTemp(lpDialogTemplate);
-            dlgTemp.SetSystemFont(nSize);
-            hFontCopy = dlgTemp.Detach();
-            if (hFontCopy != nullptr)
-                lpDialogTemplate = static_cast<LPCDLGTEMPLATE>(::GlobalLock(hFontCopy));
-        }
+        hFontCopy = CopyWithSystemFont(lpDialogTemplate);
+        if (hFontCopy != nullptr)
+            lpDialogTemplate = static_cast<LPCDLGTEMPLATE>(::GlobalLock(hFontCopy));
 
         m_nFlags |= WF_CONTINUEMODAL;
         m_nModalResult = -1;
@@ -419,8 +402,6 @@ BOOL CExtResDlg::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParen
     {
         m_nModalResult = -1;
     }
-    if (!AfxUnhookWindowCreate())
-        PostNcDestroy(); // the window never reached this object
     for (HGLOBAL h : {hMirrored, hFontCopy, hAdjusted})
     {
         if (h != nullptr)
@@ -429,12 +410,9 @@ BOOL CExtResDlg::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParen
             ::GlobalFree(h);
         }
     }
-    // A dialog that ended itself during its initialisation is not kept.
-    if (hWnd != nullptr && !(m_nFlags & WF_CONTINUEMODAL))
-    {
-        ::DestroyWindow(hWnd);
-        hWnd = nullptr;
-    }
+    // A dialog that ended itself during its initialisation is not kept, and
+    // counts as made.
+    hWnd = FinishDlgCreation(hWnd);
     return hWnd != nullptr || !(m_nFlags & WF_CONTINUEMODAL);
 }
 
