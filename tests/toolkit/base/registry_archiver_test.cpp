@@ -2,6 +2,7 @@
 
 #include "toolkit/base/integrity_checksum.h"
 #include "toolkit/base/registry_archiver.h"
+#include "tests/toolkit/base/registry_scratch.h"
 
 #include <string>
 #include <vector>
@@ -20,17 +21,7 @@ protected:
     }
     void TearDown() override { RemoveScratch(); }
 
-    void RemoveScratch()
-    {
-        HKEY hKey = nullptr;
-        if (::RegOpenKeyExA(HKEY_CURRENT_USER, m_strRoot, 0, KEY_ALL_ACCESS, &hKey) == ERROR_SUCCESS)
-        {
-            DeleteRegistrySubKeys(hKey);
-            ::RegCloseKey(hKey);
-            ::RegDeleteKeyA(HKEY_CURRENT_USER, m_strRoot);
-        }
-        ::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\LeilaoTests"); // only when nothing else is below
-    }
+    void RemoveScratch() { registry_test::RemoveScratchKey(m_strRoot); }
 
     static std::vector<BYTE> Pattern(size_t n)
     {
