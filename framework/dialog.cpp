@@ -94,8 +94,26 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     if (hInst == nullptr)
         hInst = AfxGetResourceHandle();
 
-    // A template without a font (and, on double-byte systems, one asking
-    // for the old sans-serif faces) gets the system's dialog font.
+    HGLOBAL hTemplate = CopyWithSystemFont(lpDialogTemplate);
+    if (hTemplate != nullptr)
+        lpDialogTemplate = static_cast<LPCDLGTEMPLATE>(::GlobalLock(hTemplate));
+
+    m_nModalResult = -1;
+    m_nFlags |= WF_CONTINUEMODAL;
+
+    AfxHookWindowCreate(this);
+    HWND hWnd = ::CreateDialogIndirectParam(hInst, lpDialogTemplate, pParentWnd->GetSafeHwnd(), AfxDlgProc, 0);
+    if (hTemplate != nullptr)
+    {
+        ::GlobalUnlock(hTemplate);
+        ::GlobalFree(hTemplate);
+    }
+    hWnd = FinishDlgCreation(hWnd);
+    return hWnd != nullptr;
+}
+
+HGLOBAL CDialog::CopyWithSystemFont(LPCDLGTEMPLATE lpDialogTemplate)
+{
     CString strFace;
     WORD wSize = 0;
     BOOL bSetSysFont = !CDialogTemplate::GetFont(lpDialogTemplate, strFace, wSize);
@@ -105,36 +123,23 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
         if (bSetSysFont && wSize == 8)
             wSize = 0;
     }
-    HGLOBAL hTemplate = nullptr;
-    if (bSetSysFont)
-    {
-        CDialogTemplate dlgTemp(lpDialogTemplate);
-        dlgTemp.SetSystemFont(wSize);
-        hTemplate = dlgTemp.Detach();
-        if (hTemplate != nullptr)
-            lpDialogTemplate = static_cast<LPCDLGTEMPLATE>(::GlobalLock(hTemplate));
-    }
+    if (!bSetSysFont)
+        return nullptr;
+    CDialogTemplate dlgTemp(lpDialogTemplate);
+    dlgTemp.SetSystemFont(wSize);
+    return dlgTemp.Detach();
+}
 
-    m_nModalResult = -1;
-    m_nFlags |= WF_CONTINUEMODAL;
-
-    AfxHookWindowCreate(this);
-    HWND hWnd = ::CreateDialogIndirectParam(hInst, lpDialogTemplate, pParentWnd->GetSafeHwnd(), AfxDlgProc, 0);
+HWND CDialog::FinishDlgCreation(HWND hWnd)
+{
     if (!AfxUnhookWindowCreate())
         PostNcDestroy(); // the window never reached this object
-    if (hTemplate != nullptr)
-    {
-        ::GlobalUnlock(hTemplate);
-        ::GlobalFree(hTemplate);
-    }
-
-    // A dialog that ended itself during OnInitDialog is not kept.
     if (hWnd != nullptr && !(m_nFlags & WF_CONTINUEMODAL))
     {
         ::DestroyWindow(hWnd);
         hWnd = nullptr;
     }
-    return hWnd != nullptr;
+    return hWnd;
 }
 
 BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
@@ -269,7 +274,14 @@ INT_PTR CDialog::DoModal()
     }
     if (lpDialogTemplate == nullptr)
         return -1;
+    const INT_PTR nResult = RunModalIndirect(lpDialogTemplate, hInst);
+    if (bUnlockGlobal)
+        ::GlobalUnlock(hDialogTemplate);
+    return nResult;
+}
 
+INT_PTR CDialog::RunModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, HINSTANCE hInst)
+{
     HWND hWndParent = PreModal();
     AfxUnhookWindowCreate();
     BOOL bEnableParent = FALSE;
@@ -314,8 +326,6 @@ INT_PTR CDialog::DoModal()
 
     DestroyWindow();
     PostModal();
-    if (bUnlockGlobal)
-        ::GlobalUnlock(hDialogTemplate);
     return m_nModalResult;
 }
 

@@ -61,7 +61,25 @@ protected:
     // Finds (and disables) the owner of a modal run; answers the owner.
     virtual HWND PreModal();
     virtual void PostModal();
-    BOOL CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst);
+    // Creates the window from a template (derived dialogs may prepare the
+    // template on the way).
+    virtual BOOL CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst);
+    // The system font rule of CreateDlgIndirect: a template without a font
+    // (and, on double-byte systems, one asking for the old sans-serif faces)
+    // is copied with the system's dialog font. Answers the copy in global
+    // memory, which the caller frees, or nullptr when the template is used
+    // as it is.
+    static HGLOBAL CopyWithSystemFont(LPCDLGTEMPLATE lpDialogTemplate);
+    // The end of CreateDlgIndirect, once the window is made (or not): the
+    // creation hook is dropped (PostNcDestroy when the window never reached
+    // this object) and a dialog that ended itself during its initialisation
+    // is destroyed. Answers the window kept, else nullptr.
+    HWND FinishDlgCreation(HWND hWnd);
+    // The modal run of DoModal on a template already found: the owner
+    // disabled, the window created, the loop, the owner enabled and activated
+    // again, the window destroyed. Answers the EndDialog value (-1 when the
+    // window could not be created).
+    INT_PTR RunModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, HINSTANCE hInst);
 
     DECLARE_MESSAGE_MAP()
 

@@ -49,6 +49,20 @@ inline BYTE Premultiply(BYTE c, BYTE a)
     return static_cast<BYTE>(unsigned(c) * a / 255u);
 }
 
+// The chosen channels of a pixel written over stored straight bytes in
+// pixel order: blue, green, red, then alpha (only with a fourth byte).
+inline void MergeChannels(BYTE* p, const RGBQUAD& pixel, bool bRed, bool bGreen, bool bBlue, bool bAlpha)
+{
+    if (bBlue)
+        p[0] = pixel.rgbBlue;
+    if (bGreen)
+        p[1] = pixel.rgbGreen;
+    if (bRed)
+        p[2] = pixel.rgbRed;
+    if (bAlpha)
+        p[3] = pixel.rgbReserved;
+}
+
 } // namespace
 
 // ---- the block -------------------------------------------------------------
@@ -391,47 +405,26 @@ bool CExtBitmap::SetPixel(int x, int y, const RGBQUAD& pixel, bool bRed, bool bG
         break;
     }
     case 24:
-    {
-        BYTE* p = pRow + x * 3;
-        if (bBlue)
-            p[0] = pixel.rgbBlue;
-        if (bGreen)
-            p[1] = pixel.rgbGreen;
-        if (bRed)
-            p[2] = pixel.rgbRed;
+        MergeChannels(pRow + x * 3, pixel, bRed, bGreen, bBlue, false);
         break;
-    }
     case 32:
     {
         BYTE* p = pRow + x * 4;
         if (!IsPremultiplied())
         {
-            if (bBlue)
-                p[0] = pixel.rgbBlue;
-            if (bGreen)
-                p[1] = pixel.rgbGreen;
-            if (bRed)
-                p[2] = pixel.rgbRed;
-            if (bAlpha)
-                p[3] = pixel.rgbReserved;
+            MergeChannels(p, pixel, bRed, bGreen, bBlue, bAlpha);
             break;
         }
         // The channels that stay are taken back to straight form, so that
         // the whole pixel is premultiplied once by its (new) alpha.
         RGBQUAD px;
         CExtBitmap::GetPixel(x, y, px);
-        if (bBlue)
-            px.rgbBlue = pixel.rgbBlue;
-        if (bGreen)
-            px.rgbGreen = pixel.rgbGreen;
-        if (bRed)
-            px.rgbRed = pixel.rgbRed;
-        if (bAlpha)
-            px.rgbReserved = pixel.rgbReserved;
-        p[0] = Premultiply(px.rgbBlue, px.rgbReserved);
-        p[1] = Premultiply(px.rgbGreen, px.rgbReserved);
-        p[2] = Premultiply(px.rgbRed, px.rgbReserved);
-        p[3] = px.rgbReserved;
+        BYTE straight[4] = {px.rgbBlue, px.rgbGreen, px.rgbRed, px.rgbReserved};
+        MergeChannels(straight, pixel, bRed, bGreen, bBlue, bAlpha);
+        p[0] = Premultiply(straight[0], straight[3]);
+        p[1] = Premultiply(straight[1], straight[3]);
+        p[2] = Premultiply(straight[2], straight[3]);
+        p[3] = straight[3];
         break;
     }
     default:

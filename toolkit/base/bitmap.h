@@ -494,3 +494,7 @@ bool ReplaceGdiBitmap(CBitmap& bmpTarget, const CBitmap& bmpSource, const RECT* 
 // colours seen through the palette (nullptr: the default palette). nullptr on
 // failure; the caller frees it.
 HGLOBAL DDBtoDIB(HBITMAP hBitmap, HPALETTE hPalette = nullptr);
+// A 32-bit DIB section (bottom-up; top-down for a negative height), its
+// pixels through ppBits when asked. nullptr when the platform gives no
+// section or no pixels; the caller deletes it.
+HBITMAP CreateSection32(HDC hDC, int nWidth, int nHeight, void** ppBits = nullptr);

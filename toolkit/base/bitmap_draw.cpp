@@ -85,15 +85,9 @@ public:
         m_hDC = ::CreateCompatibleDC(nullptr);
         if (m_hDC == nullptr)
             return false;
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = nWidth;
-        bi.bmiHeader.biHeight = nHeight;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
         void* pBits = nullptr;
-        m_hBitmap = ::CreateDIBSection(m_hDC, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-        if (m_hBitmap == nullptr || pBits == nullptr)
+        m_hBitmap = CreateSection32(m_hDC, nWidth, nHeight, &pBits);
+        if (m_hBitmap == nullptr)
             return false;
         m_pBits = static_cast<BYTE*>(pBits);
         m_hOld = ::SelectObject(m_hDC, m_hBitmap);
@@ -233,20 +227,10 @@ HBITMAP CExtBitmap::CreatePremultipliedSection() const
         return nullptr;
     const int nWidth = m_pImageBuffer->biWidth;
     const int nHeight = m_pImageBuffer->biHeight;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = nWidth;
-    bi.bmiHeader.biHeight = nHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
     void* pBits = nullptr;
-    HBITMAP hSection = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (hSection == nullptr || pBits == nullptr)
-    {
-        if (hSection != nullptr)
-            ::DeleteObject(hSection);
+    HBITMAP hSection = CreateSection32(nullptr, nWidth, nHeight, &pBits);
+    if (hSection == nullptr)
         return nullptr;
-    }
     // Both are bottom-up 32-bit rows without padding.
     const size_t nPixels = static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight);
     const BYTE* pIn = GetRows(m_pImageBuffer);

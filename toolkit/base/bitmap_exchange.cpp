@@ -10,27 +10,6 @@
 
 namespace {
 
-// A 32-bit bottom-up DIB section; its pixels through ppBits.
-HBITMAP CreateSection32(HDC hDC, int nWidth, int nHeight, void** ppBits)
-{
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = nWidth;
-    bi.bmiHeader.biHeight = nHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* pBits = nullptr;
-    HBITMAP hSection = ::CreateDIBSection(hDC, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (hSection != nullptr && pBits == nullptr)
-    {
-        ::DeleteObject(hSection);
-        hSection = nullptr;
-    }
-    if (ppBits != nullptr)
-        *ppBits = pBits;
-    return hSection;
-}
-
 // A memory DC with one object selected for its lifetime.
 class SelectedDC
 {
@@ -66,6 +45,26 @@ inline DWORD PixelValue(COLORREF clr)
 }
 
 } // namespace
+
+HBITMAP CreateSection32(HDC hDC, int nWidth, int nHeight, void** ppBits)
+{
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = nWidth;
+    bi.bmiHeader.biHeight = nHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    HBITMAP hSection = ::CreateDIBSection(hDC, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (hSection != nullptr && pBits == nullptr)
+    {
+        ::DeleteObject(hSection);
+        hSection = nullptr;
+    }
+    if (ppBits != nullptr)
+        *ppBits = pBits;
+    return hSection;
+}
 
 // ---- bitmaps and device contexts -------------------------------------------
 
@@ -131,7 +130,7 @@ bool CExtBitmap::FromDC(HDC hDC, const RECT& rc, bool bRaiseOnFailure)
     const int nHeight = rc.bottom - rc.top;
     if (hDC == nullptr || nWidth <= 0 || nHeight <= 0)
         return Fail(bRaiseOnFailure);
-    HBITMAP hSection = CreateSection32(hDC, nWidth, nHeight, nullptr);
+    HBITMAP hSection = CreateSection32(hDC, nWidth, nHeight);
     if (hSection == nullptr)
         return Fail(bRaiseOnFailure);
     bool bCopied = false;

@@ -127,13 +127,64 @@ struct RleTarget
     int nHeight; // rows
 };
 
-// RLE8: count/value runs, end of line, end of bitmap, deltas and absolute
-// runs. Returns when the end-of-bitmap code comes or a run would start below
-// the last row; the end of the data throws.
-void DecodeRle8(CArchive& ar, const RleTarget& t)
+// RLE8 pixels: a byte each.
+struct Rle8Pixels
+{
+    // The bytes of an absolute run of k pixels, padded to a word.
+    static size_t AbsoluteBytes(int k) { return static_cast<size_t>(k + (k & 1)); }
+    // c pixels of value v from column x of row r, those inside the row.
+    static void PutRun(const RleTarget& t, int r, int x, int c, BYTE v)
+    {
+        const int n = std::max(0, std::min(c, t.nWidth - x));
+        if (n > 0)
+            std::memset(t.pRows + t.nStride * static_cast<size_t>(r) + x, v, static_cast<size_t>(n));
+    }
+    static void PutAbsolute(const RleTarget& t, int r, int x, int k, const BYTE* run)
+    {
+        const int n = std::max(0, std::min(k, t.nWidth - x));
+        if (n > 0)
+            std::memcpy(t.pRows + t.nStride * static_cast<size_t>(r) + x, run, static_cast<size_t>(n));
+    }
+};
+
+// RLE4 pixels, by pixel position: a run alternates the value's high and low
+// nibble starting with the high one, an absolute run takes the nibbles of
+// its ceil(k / 2) bytes in order (padded to a word).
+struct Rle4Pixels
+{
+    static size_t AbsoluteBytes(int k)
+    {
+        const int nBytes = (k + 1) / 2;
+        return static_cast<size_t>(nBytes + (nBytes & 1));
+    }
+    static void Put(const RleTarget& t, int row, int column, BYTE nibble)
+    {
+        if (column < 0 || column >= t.nWidth)
+            return;
+        BYTE& b = t.pRows[t.nStride * static_cast<size_t>(row) + static_cast<size_t>(column / 2)];
+        b = static_cast<BYTE>((column % 2 == 0) ? ((b & 0x0F) | (nibble << 4)) : ((b & 0xF0) | nibble));
+    }
+    static void PutRun(const RleTarget& t, int r, int x, int c, BYTE v)
+    {
+        for (int i = 0; i < c && x + i < t.nWidth; ++i)
+            Put(t, r, x + i, static_cast<BYTE>(i % 2 == 0 ? v >> 4 : v & 0x0F));
+    }
+    static void PutAbsolute(const RleTarget& t, int r, int x, int k, const BYTE* run)
+    {
+        for (int i = 0; i < k && x + i < t.nWidth; ++i)
+            Put(t, r, x + i, static_cast<BYTE>(i % 2 == 0 ? run[i / 2] >> 4 : run[i / 2] & 0x0F));
+    }
+};
+
+// RLE8 and RLE4 (Pixels: Rle8Pixels, Rle4Pixels): count/value runs, end of
+// line, end of bitmap, deltas (dx pixels) and absolute runs. Returns when the
+// end-of-bitmap code comes or a run would start below the last row; the end
+// of the data throws.
+template <class Pixels>
+void DecodeRle(CArchive& ar, const RleTarget& t)
 {
     int r = 0;
-    int x = 0;
+    int x = 0; // pixel column
     for (;;)
     {
         const BYTE c = ReadByte(ar);
@@ -142,9 +193,7 @@ void DecodeRle8(CArchive& ar, const RleTarget& t)
             const BYTE v = ReadByte(ar);
             if (r >= t.nHeight)
                 return;
-            const int n = std::max(0, std::min<int>(c, t.nWidth - x));
-            if (n > 0)
-                std::memset(t.pRows + t.nStride * static_cast<size_t>(r) + x, v, static_cast<size_t>(n));
+            Pixels::PutRun(t, r, x, c, v);
             x = std::min(t.nWidth, x + c);
             continue;
         }
@@ -165,74 +214,13 @@ void DecodeRle8(CArchive& ar, const RleTarget& t)
             r = std::min(t.nHeight, r + dy);
             break;
         }
-        default: // absolute run of k bytes, padded to a word
+        default: // absolute run of k pixels
         {
             BYTE run[256];
-            ReadExact(ar, run, k + (k & 1));
+            ReadExact(ar, run, Pixels::AbsoluteBytes(k));
             if (r >= t.nHeight)
                 return;
-            const int n = std::max(0, std::min<int>(k, t.nWidth - x));
-            if (n > 0)
-                std::memcpy(t.pRows + t.nStride * static_cast<size_t>(r) + x, run, static_cast<size_t>(n));
-            x = std::min(t.nWidth, x + k);
-            break;
-        }
-        }
-    }
-}
-
-// RLE4, by pixel position: a run alternates the value's high and low nibble
-// starting with the high one, an absolute run takes the nibbles of its
-// ceil(k / 2) bytes in order (padded to a word), a delta moves dx pixels.
-void DecodeRle4(CArchive& ar, const RleTarget& t)
-{
-    int r = 0;
-    int x = 0; // pixel column
-    const auto put = [&t](int row, int column, BYTE nibble) {
-        if (column < 0 || column >= t.nWidth)
-            return;
-        BYTE& b = t.pRows[t.nStride * static_cast<size_t>(row) + static_cast<size_t>(column / 2)];
-        b = static_cast<BYTE>((column % 2 == 0) ? ((b & 0x0F) | (nibble << 4)) : ((b & 0xF0) | nibble));
-    };
-    for (;;)
-    {
-        const BYTE c = ReadByte(ar);
-        if (c != 0)
-        {
-            const BYTE v = ReadByte(ar);
-            if (r >= t.nHeight)
-                return;
-            for (int i = 0; i < c && x + i < t.nWidth; ++i)
-                put(r, x + i, static_cast<BYTE>(i % 2 == 0 ? v >> 4 : v & 0x0F));
-            x = std::min(t.nWidth, x + c);
-            continue;
-        }
-        const BYTE k = ReadByte(ar);
-        switch (k)
-        {
-        case 0:
-            x = 0;
-            r = std::min(t.nHeight, r + 1);
-            break;
-        case 1:
-            return;
-        case 2:
-        {
-            const BYTE dx = ReadByte(ar);
-            const BYTE dy = ReadByte(ar);
-            x = std::min(t.nWidth, x + dx);
-            r = std::min(t.nHeight, r + dy);
-            break;
-        }
-        default:
-        {
-            BYTE run[130];
-            const int nBytes = (k + 1) / 2;
-            ReadExact(ar, run, static_cast<size_t>(nBytes + (nBytes & 1)));
-            if (r >= t.nHeight)
-                return;
-            for (int i = 0; i < k && x + i < t.nWidth; ++i)
-                put(r, x + i, static_cast<BYTE>(i % 2 == 0 ? run[i / 2] >> 4 : run[i / 2] & 0x0F));
+            Pixels::PutAbsolute(t, r, x, k, run);
             x = std::min(t.nWidth, x + k);
             break;
         }
@@ -447,9 +435,9 @@ BITMAPINFOHEADER* CExtBitmap::ReadBmpRecord(CArchive& ar, bool bRaiseOnFailure, 
         {
             const RleTarget target = {pRows, static_cast<size_t>(nStride), nWidth, nHeight};
             if (dwCompression == BI_RLE8)
-                DecodeRle8(ar, target);
+                DecodeRle<Rle8Pixels>(ar, target);
             else
-                DecodeRle4(ar, target);
+                DecodeRle<Rle4Pixels>(ar, target);
         }
         else if (!bTopDown)
             ReadExact(ar, pRows, static_cast<size_t>(nRowBytes));

@@ -147,57 +147,29 @@ inline unsigned StoreFixed(int64_t nSum, unsigned nMax)
     return v <= 0 ? 0u : (v >= int64_t(nMax) ? nMax : static_cast<unsigned>(v));
 }
 
-// Three byte channels.
-struct Pixel24
+// Byte channels taken alike: three (24 bits) or four (32 bits without an
+// alpha channel). The channels are spelt out by pack expansion, not a loop:
+// these run once per sample of every pass.
+template <size_t... nChannel>
+struct PixelBytes
 {
     enum
     {
-        kBytes = 3
+        kBytes = sizeof...(nChannel)
     };
     struct Acc
     {
-        int32_t c[3];
+        int32_t c[kBytes];
     };
-    static void Add(const BYTE* p, Weight w, Acc& a)
-    {
-        a.c[0] += w * p[0];
-        a.c[1] += w * p[1];
-        a.c[2] += w * p[2];
-    }
+    static void Add(const BYTE* p, Weight w, Acc& a) { ((a.c[nChannel] += w * p[nChannel]), ...); }
     static bool Store(BYTE* p, const Acc& a)
     {
-        p[0] = static_cast<BYTE>(StoreFixed(a.c[0], 255));
-        p[1] = static_cast<BYTE>(StoreFixed(a.c[1], 255));
-        p[2] = static_cast<BYTE>(StoreFixed(a.c[2], 255));
+        ((p[nChannel] = static_cast<BYTE>(StoreFixed(a.c[nChannel], 255))), ...);
         return true;
     }
 };
-
-// Four byte channels taken alike (32 bits without an alpha channel).
-struct Pixel32
-{
-    enum
-    {
-        kBytes = 4
-    };
-    struct Acc
-    {
-        int32_t c[4];
-    };
-    static void Add(const BYTE* p, Weight w, Acc& a)
-    {
-        a.c[0] += w * p[0];
-        a.c[1] += w * p[1];
-        a.c[2] += w * p[2];
-        a.c[3] += w * p[3];
-    }
-    static bool Store(BYTE* p, const Acc& a)
-    {
-        for (int i = 0; i < 4; ++i)
-            p[i] = static_cast<BYTE>(StoreFixed(a.c[i], 255));
-        return true;
-    }
-};
+using Pixel24 = PixelBytes<0, 1, 2>;
+using Pixel32 = PixelBytes<0, 1, 2, 3>;
 
 // Straight colours with alpha: each colour counts with its sample's weight
 // times its alpha and the sums are divided by the weighted alpha again, so

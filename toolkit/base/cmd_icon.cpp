@@ -239,15 +239,7 @@ bool CExtCmdIcon::CreateGlyph(CExtPaintManager* pPM, COLORREF clr, COLORREF clrB
     HDC hDC = ::CreateCompatibleDC(nullptr);
     if (hDC == nullptr)
         return false;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    void* pBits = nullptr;
-    HBITMAP hSection = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HBITMAP hSection = CreateSection32(hDC, cx, cy);
     if (hSection == nullptr)
     {
         ::DeleteDC(hDC);
@@ -324,6 +316,14 @@ void CExtCmdIcon::ResolvePaintSize(int& cx, int& cy) const
         cy = size.cy;
 }
 
+bool CExtCmdIcon::PrepareEffectImage(CExtBitmap& image, HDC hDC, int& cx, int& cy) const
+{
+    if (!CanPaint(hDC, cx, cy) || IsEmpty())
+        return false;
+    ResolvePaintSize(cx, cy);
+    return image.AssignFrom(m_bmpNormal) && image.ConvertTo32Bpp();
+}
+
 void CExtCmdIcon::Paint(CExtPaintManager* pPM, HDC hDC, int x, int y, int cx, int cy, int nState, BYTE nConstantAlpha)
 {
     if (nState == STATE_NONE || !CanPaint(hDC, cx, cy) || IsEmpty())
@@ -338,14 +338,11 @@ void CExtCmdIcon::Paint(CExtPaintManager* pPM, HDC hDC, int x, int y, int cx, in
 void CExtCmdIcon::PaintColorized(CExtPaintManager*, HDC hDC, COLORREF clr, int x, int y, int cx, int cy,
                                  BYTE nConstantAlpha)
 {
-    if (!CanPaint(hDC, cx, cy) || IsEmpty())
+    CExtBitmap imageA;
+    if (!PrepareEffectImage(imageA, hDC, cx, cy))
         return;
-    ResolvePaintSize(cx, cy);
     const CSize size = GetSize();
     clr = ::GetNearestColor(hDC, clr);
-    CExtBitmap imageA;
-    if (!imageA.AssignFrom(m_bmpNormal) || !imageA.ConvertTo32Bpp())
-        return;
     imageA.AdjustHLS(COLORREF(-1), 0, 0.0, -0.75, 0.0);
     imageA.AdjustHLS(COLORREF(-1), 0, 0.0, 0.75, 0.0);
     imageA.MakeGrayscale(clr);
@@ -360,13 +357,10 @@ void CExtCmdIcon::PaintColorized(CExtPaintManager*, HDC hDC, COLORREF clr, int x
 void CExtCmdIcon::PaintGreySilhouette(CExtPaintManager*, HDC hDC, COLORREF, int x, int y, int cx, int cy,
                                       BYTE nConstantAlpha)
 {
-    if (!CanPaint(hDC, cx, cy) || IsEmpty())
-        return;
-    ResolvePaintSize(cx, cy);
-    const CSize size = GetSize();
     CExtBitmap image;
-    if (!image.AssignFrom(m_bmpNormal) || !image.ConvertTo32Bpp())
+    if (!PrepareEffectImage(image, hDC, cx, cy))
         return;
+    const CSize size = GetSize();
     // Black first, then lightness one half without saturation: grey 127.
     image.AdjustHLS(COLORREF(-1), 0, 0.0, -1.0, -1.0);
     image.AdjustHLS(COLORREF(-1), 0, 0.0, 0.5, 0.0);
@@ -376,13 +370,10 @@ void CExtCmdIcon::PaintGreySilhouette(CExtPaintManager*, HDC hDC, COLORREF, int 
 void CExtCmdIcon::PaintTinted(CExtPaintManager*, HDC hDC, COLORREF clr, int x, int y, int cx, int cy,
                               BYTE nConstantAlpha)
 {
-    if (!CanPaint(hDC, cx, cy) || IsEmpty())
-        return;
-    ResolvePaintSize(cx, cy);
-    const CSize size = GetSize();
     CExtBitmap image;
-    if (!image.AssignFrom(m_bmpNormal) || !image.ConvertTo32Bpp())
+    if (!PrepareEffectImage(image, hDC, cx, cy))
         return;
+    const CSize size = GetSize();
     double dHue = 0.0, dSaturation = 0.0, dLightness = 0.0;
     RGBtoHLS(clr, &dHue, &dSaturation, &dLightness);
     image.MakeGrayscale(HLStoRGB(dHue, dLightness, dSaturation));

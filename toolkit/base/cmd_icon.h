@@ -154,6 +154,10 @@ protected:
                      void (*pfnDrawGlyph)(HDC, int, int, COLORREF));
     // The size to paint: a negative width or height is the icon's own.
     void ResolvePaintSize(int& cx, int& cy) const;
+    // The common start of the colourised, grey and tinted painting: false
+    // when there is nothing to paint; else the size to paint is resolved and
+    // image holds a 32-bit copy of the normal image to work on.
+    bool PrepareEffectImage(CExtBitmap& image, HDC hDC, int& cx, int& cy) const;
 };
 
 // What command icons ask of the paint manager: its disabled-image rule and

@@ -49,6 +49,35 @@ struct ComctlDialogFontCache
 
 ComctlDialogFontCache g_comctlDialogFont;
 
+// Hides a dialog's template name and dialog-init data from the framework's
+// OnInitDialog for its lifetime (the toolkit has run the data itself, and
+// the framework would run it a second time), then gives them back, also
+// when that OnInitDialog throws.
+class HiddenDialogInit
+{
+public:
+    HiddenDialogInit(LPCTSTR& lpszTemplateName, void*& lpDialogInit)
+        : m_lpszTemplateName(lpszTemplateName), m_lpDialogInit(lpDialogInit), m_lpszSavedTemplateName(lpszTemplateName),
+          m_lpSavedDialogInit(lpDialogInit)
+    {
+        lpDialogInit = nullptr;
+        lpszTemplateName = nullptr;
+    }
+    ~HiddenDialogInit()
+    {
+        m_lpDialogInit = m_lpSavedDialogInit;
+        m_lpszTemplateName = m_lpszSavedTemplateName;
+    }
+    HiddenDialogInit(const HiddenDialogInit&) = delete;
+    HiddenDialogInit& operator=(const HiddenDialogInit&) = delete;
+
+private:
+    LPCTSTR& m_lpszTemplateName;
+    void*& m_lpDialogInit;
+    const LPCTSTR m_lpszSavedTemplateName;
+    void* const m_lpSavedDialogInit;
+};
+
 // Hooks the creation of a toolkit page's window for its object, and drops
 // the hook again should the page be released without a window.
 UINT CALLBACK ResPageCallback(HWND, UINT message, LPPROPSHEETPAGE pPropPage)
@@ -339,26 +368,9 @@ BOOL CExtResDlg::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParen
             hInst = AfxGetInstanceHandle();
         AfxDeferRegisterClass(AFX_WNDCOMMCTLS_REG);
 
-        // The framework's font rule: a template without a font (and, on
-        // double-byte systems, one asking for the old sans-serif faces) gets
-        // the system's dialog font.
-        CString strFace;
-        WORD nSize = 0;
-        bool bSetSysFont = !CDialogTemplate::GetFont(lpDialogTemplate, strFace, nSize);
-        if (!bSetSysFont && ::GetSystemMetrics(SM_DBCSENABLED))
-        {
-            bSetSysFont = strFace == "MS Shell Dlg" || strFace == "MS Sans Serif" || strFace == "Helv";
-            if (bSetSysFont && nSize == 8)
-                nSize = 0;
-        }
-        if (bSetSysFont)
-        {
-            CDialogTemplate dlgTemp(lpDialogTemplate);
-            dlgTemp.SetSystemFont(nSize);
-            hFontCopy = dlgTemp.Detach();
-            if (hFontCopy != nullptr)
-                lpDialogTemplate = static_cast<LPCDLGTEMPLATE>(::GlobalLock(hFontCopy));
-        }
+        hFontCopy = CopyWithSystemFont(lpDialogTemplate);
+        if (hFontCopy != nullptr)
+            lpDialogTemplate = static_cast<LPCDLGTEMPLATE>(::GlobalLock(hFontCopy));
 
         m_nFlags |= WF_CONTINUEMODAL;
         m_nModalResult = -1;
@@ -390,8 +402,6 @@ BOOL CExtResDlg::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParen
     {
         m_nModalResult = -1;
     }
-    if (!AfxUnhookWindowCreate())
-        PostNcDestroy(); // the window never reached this object
     for (HGLOBAL h : {hMirrored, hFontCopy, hAdjusted})
     {
         if (h != nullptr)
@@ -400,12 +410,9 @@ BOOL CExtResDlg::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParen
             ::GlobalFree(h);
         }
     }
-    // A dialog that ended itself during its initialisation is not kept.
-    if (hWnd != nullptr && !(m_nFlags & WF_CONTINUEMODAL))
-    {
-        ::DestroyWindow(hWnd);
-        hWnd = nullptr;
-    }
+    // A dialog that ended itself during its initialisation is not kept, and
+    // counts as made.
+    hWnd = FinishDlgCreation(hWnd);
     return hWnd != nullptr || !(m_nFlags & WF_CONTINUEMODAL);
 }
 
@@ -437,56 +444,12 @@ INT_PTR CExtResDlg::DoModalWithTemplate()
     }
     if (lpDialogTemplate == nullptr)
         return -1;
-
-    HWND hWndParent = PreModal();
-    AfxUnhookWindowCreate();
-    BOOL bEnableParent = FALSE;
-    if (hWndParent != nullptr && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent))
-    {
-        ::EnableWindow(hWndParent, FALSE);
-        bEnableParent = TRUE;
-    }
-
-    try
-    {
-        m_nModalResult = -1;
-        if (CreateDlgIndirect(lpDialogTemplate, CWnd::FromHandle(hWndParent), hInst))
-        {
-            if (m_nFlags & WF_CONTINUEMODAL)
-            {
-                DWORD dwFlags = MLF_SHOWONIDLE;
-                if (GetStyle() & DS_NOIDLEMSG)
-                    dwFlags |= MLF_NOIDLEMSG;
-                RunModalLoop(dwFlags);
-            }
-            // Hidden before the owner is enabled again, so it gets activated.
-            if (m_hWnd != nullptr)
-                SetWindowPos(nullptr, 0, 0, 0, 0,
-                             SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-        }
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-        m_nModalResult = -1;
-    }
-    catch (...)
-    {
-        m_nModalResult = -1;
-    }
-
-    if (bEnableParent)
-        ::EnableWindow(hWndParent, TRUE);
-    if (hWndParent != nullptr && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(hWndParent);
-
-    DestroyWindow();
-    PostModal();
+    const INT_PTR nResult = RunModalIndirect(lpDialogTemplate, hInst);
     if (bUnlockGlobal)
         ::GlobalUnlock(hDialogTemplate);
     if (hResourceTemplate != nullptr)
         ::FreeResource(hResourceTemplate);
-    return m_nModalResult;
+    return nResult;
 }
 
 BOOL CExtResDlg::OnInitDialog()
@@ -503,24 +466,8 @@ BOOL CExtResDlg::OnInitDialog()
     {
         ExecuteDialogInitData(this, m_lpDialogInit);
     }
-    void* lpDialogInit = m_lpDialogInit;
-    LPCTSTR lpszTemplateName = m_lpszTemplateName;
-    m_lpDialogInit = nullptr;
-    m_lpszTemplateName = nullptr;
-    BOOL bResult = FALSE;
-    try
-    {
-        bResult = CDialog::OnInitDialog();
-    }
-    catch (...)
-    {
-        m_lpDialogInit = lpDialogInit;
-        m_lpszTemplateName = lpszTemplateName;
-        throw;
-    }
-    m_lpDialogInit = lpDialogInit;
-    m_lpszTemplateName = lpszTemplateName;
-    return bResult;
+    HiddenDialogInit hidden(m_lpszTemplateName, m_lpDialogInit);
+    return CDialog::OnInitDialog();
 }
 
 int CExtResDlg::DialogUnitsToPixelsX(int nDialogUnits)
@@ -634,23 +581,11 @@ BOOL CExtResPP::OnInitDialog()
 {
     if (m_lpszTemplateName_DLGINIT != nullptr)
         ExecuteDialogInitResource(this, m_lpszTemplateName_DLGINIT);
-    void* lpDialogInit = m_lpDialogInit;
-    LPCTSTR lpszTemplateName = m_lpszTemplateName;
-    m_lpDialogInit = nullptr;
-    m_lpszTemplateName = nullptr;
     BOOL bResult = FALSE;
-    try
     {
+        HiddenDialogInit hidden(m_lpszTemplateName, m_lpDialogInit);
         bResult = CPropertyPage::OnInitDialog();
     }
-    catch (...)
-    {
-        m_lpDialogInit = lpDialogInit;
-        m_lpszTemplateName = lpszTemplateName;
-        throw;
-    }
-    m_lpDialogInit = lpDialogInit;
-    m_lpszTemplateName = lpszTemplateName;
     g_ResourceManager->ApplyFont(m_hWnd, 0x7FFE, true);
     return bResult;
 }

@@ -62,7 +62,7 @@ public:
 protected:
     // Creates the window from a template: the hooks, the framework's font
     // rule, the right-to-left transform, then the platform's dialog.
-    BOOL CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst);
+    BOOL CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst) override;
 
     int m_nDlu1000X = 0; // pixels of 1000 horizontal dialog units, 0 = not measured
     int m_nDlu1000Y = 0;

@@ -6,11 +6,14 @@ const DWORD kToolkitVersion = 0x03000000;
 
 PFN_VERIFY_VERSION_INFO g_pfnVerifyVersionInfo = nullptr; // constant-initialised: usable during start-up
 
-// Whether one field of the running system's version equals the one given in
-// the record (its size set here).
-bool VerifyEqual(OSVERSIONINFOEXA& osvi, DWORD dwTypeMask)
+// Whether one field of the running system's version (dwTypeMask names it)
+// equals the value, asked with a record holding only that value.
+template <class Field>
+bool VerifyEqual(Field OSVERSIONINFOEXA::*pField, Field value, DWORD dwTypeMask)
 {
+    OSVERSIONINFOEXA osvi = {};
     osvi.dwOSVersionInfoSize = sizeof(OSVERSIONINFOEXA);
+    osvi.*pField = value;
     const DWORDLONG dwlCondition = ::VerSetConditionMask(0, dwTypeMask, VER_EQUAL);
     PFN_VERIFY_VERSION_INFO pfn = g_pfnVerifyVersionInfo != nullptr ? g_pfnVerifyVersionInfo : ::VerifyVersionInfoA;
     return pfn(&osvi, dwTypeMask, dwlCondition) != FALSE;
@@ -102,30 +105,22 @@ bool IsSystemOrReservedCommandId(UINT nCmdID)
 
 bool IsOsMajorVersion(DWORD dwMajor)
 {
-    OSVERSIONINFOEXA osvi = {};
-    osvi.dwMajorVersion = dwMajor;
-    return VerifyEqual(osvi, VER_MAJORVERSION);
+    return VerifyEqual(&OSVERSIONINFOEXA::dwMajorVersion, dwMajor, VER_MAJORVERSION);
 }
 
 bool IsOsMinorVersion(DWORD dwMinor)
 {
-    OSVERSIONINFOEXA osvi = {};
-    osvi.dwMinorVersion = dwMinor;
-    return VerifyEqual(osvi, VER_MINORVERSION);
+    return VerifyEqual(&OSVERSIONINFOEXA::dwMinorVersion, dwMinor, VER_MINORVERSION);
 }
 
 bool IsOsServicePackMajor(WORD wServicePackMajor)
 {
-    OSVERSIONINFOEXA osvi = {};
-    osvi.wServicePackMajor = wServicePackMajor;
-    return VerifyEqual(osvi, VER_SERVICEPACKMAJOR);
+    return VerifyEqual(&OSVERSIONINFOEXA::wServicePackMajor, wServicePackMajor, VER_SERVICEPACKMAJOR);
 }
 
 bool IsOsProductType(BYTE nProductType)
 {
-    OSVERSIONINFOEXA osvi = {};
-    osvi.wProductType = nProductType;
-    return VerifyEqual(osvi, VER_PRODUCT_TYPE);
+    return VerifyEqual(&OSVERSIONINFOEXA::wProductType, nProductType, VER_PRODUCT_TYPE);
 }
 
 BYTE GetOsProductType()
@@ -140,12 +135,8 @@ BYTE GetOsProductType()
 DWORD GetOsPlatformId()
 {
     for (DWORD dwPlatform = VER_PLATFORM_WIN32s; dwPlatform <= VER_PLATFORM_WIN32_NT; ++dwPlatform)
-    {
-        OSVERSIONINFOEXA osvi = {};
-        osvi.dwPlatformId = dwPlatform;
-        if (VerifyEqual(osvi, VER_PLATFORMID))
+        if (VerifyEqual(&OSVERSIONINFOEXA::dwPlatformId, dwPlatform, VER_PLATFORMID))
             return dwPlatform;
-    }
     return VER_PLATFORM_WIN32_NT;
 }
 

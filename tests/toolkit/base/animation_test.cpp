@@ -8,6 +8,7 @@
 
 #include "toolkit/base/animation.h"
 #include "tests/support/test_window.h"
+#include "tests/toolkit/base/bitmap_test_util.h"
 
 #include <map>
 #include <memory>
@@ -195,38 +196,17 @@ bool KillTimerIfAlive(HWND hWnd, UINT_PTR nTimerId)
     return ::KillTimer(hWnd, nTimerId) != FALSE;
 }
 
-// A 32-bit off-screen DC to paint frames into.
-class FrameSurface
+// A 32-bit off-screen DC to paint frames into, blue at first.
+class FrameSurface : public bitmap_test::Surface
 {
 public:
-    FrameSurface(int cx, int cy)
-    {
-        m_dc.Attach(::CreateCompatibleDC(nullptr));
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        void* pBits = nullptr;
-        m_hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-        m_hOld = ::SelectObject(m_dc.GetSafeHdc(), m_hBitmap);
-        const RECT rc = {0, 0, cx, cy};
-        ::SetBkColor(m_dc.GetSafeHdc(), RGB(0, 0, 255));
-        ::ExtTextOutA(m_dc.GetSafeHdc(), 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-    }
-    ~FrameSurface()
-    {
-        ::SelectObject(m_dc.GetSafeHdc(), m_hOld);
-        ::DeleteObject(m_hBitmap);
-    }
+    FrameSurface(int cx, int cy) : Surface(cx, cy, 0x000000FF) { m_dc.Attach(m_hDC); }
+    ~FrameSurface() { m_dc.Detach(); }
     CDC& dc() { return m_dc; }
-    COLORREF Pixel(int x, int y) { return ::GetPixel(m_dc.GetSafeHdc(), x, y); }
+    COLORREF Pixel(int x, int y) { return ::GetPixel(m_hDC, x, y); }
 
 private:
     CDC m_dc;
-    HBITMAP m_hBitmap;
-    HGDIOBJ m_hOld;
 };
 
 const RECT kElement = {10, 10, 30, 30};

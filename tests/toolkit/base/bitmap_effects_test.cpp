@@ -8,6 +8,7 @@
 #include <vector>
 
 using bitmap_test::Quad;
+using bitmap_test::AlphaAt;
 using bitmap_test::TestBitmap;
 
 namespace {
@@ -24,13 +25,6 @@ void MakeImage(TestBitmap& bmp, int w, int h, const std::vector<COLORREF>& color
     ASSERT_TRUE(bmp.Make(w, h, 32));
     for (int i = 0; i < w * h; ++i)
         bmp.SetPixelColor(i % w, i / w, colors[static_cast<size_t>(i)], nAlpha);
-}
-
-BYTE AlphaAt(const CExtBitmap& bmp, int x, int y)
-{
-    BYTE nAlpha = 0;
-    bmp.GetPixelColor(x, y, &nAlpha);
-    return nAlpha;
 }
 
 // ---- pixel effects ---------------------------------------------------------------

@@ -131,6 +131,14 @@ public:
     DWORD* m_pBits;
 };
 
+// The alpha of a pixel as GetPixelColor gives it.
+inline BYTE AlphaAt(const CExtBitmap& bmp, int x, int y)
+{
+    BYTE nAlpha = 0;
+    bmp.GetPixelColor(x, y, &nAlpha);
+    return nAlpha;
+}
+
 inline RGBQUAD Quad(BYTE r, BYTE g, BYTE b, BYTE a)
 {
     RGBQUAD q;

@@ -12,6 +12,7 @@
 namespace {
 
 using bitmap_test::Surface;
+using bitmap_test::AlphaAt;
 using bitmap_test::TestBitmap;
 
 // Counts the icon's change notifications.
@@ -51,13 +52,6 @@ void MakeIcon(CExtCmdIcon& icon, int cx, int cy, BYTE r, BYTE g, BYTE b, BYTE a)
     TestBitmap image;
     ASSERT_TRUE(image.Make32(cx, cy, r, g, b, a));
     ASSERT_TRUE(icon.m_bmpNormal.AssignFrom(image));
-}
-
-BYTE AlphaAt(const CExtBitmap& image, int x, int y)
-{
-    BYTE nAlpha = 0;
-    image.GetPixelColor(x, y, &nAlpha);
-    return nAlpha;
 }
 
 TEST(CmdIcon, FirstDisabledPaintBuildsTheGreyHalfAlphaImageOnce)

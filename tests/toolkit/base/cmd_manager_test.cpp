@@ -12,15 +12,9 @@
 
 namespace {
 
+using bitmap_test::AlphaAt;
 using bitmap_test::TestBitmap;
 using test_support::TestWindow;
-
-BYTE AlphaAt(const CExtBitmap& image, int x, int y)
-{
-    BYTE nAlpha = 0;
-    image.GetPixelColor(x, y, &nAlpha);
-    return nAlpha;
-}
 
 // An icon of n x n pixels, so that icons can be told apart by their size.
 CExtCmdIcon* NewIcon(int n)

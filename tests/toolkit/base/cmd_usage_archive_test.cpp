@@ -4,6 +4,7 @@
 
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/registry_archiver.h"
+#include "tests/toolkit/base/registry_scratch.h"
 
 #include <vector>
 
@@ -38,18 +39,7 @@ protected:
     }
     void TearDown() override { RemoveScratch(); }
 
-    void RemoveScratch()
-    {
-        const CString strRoot = "Software\\LeilaoTests\\" + m_strApp;
-        HKEY hKey = nullptr;
-        if (::RegOpenKeyExA(HKEY_CURRENT_USER, strRoot, 0, KEY_ALL_ACCESS, &hKey) == ERROR_SUCCESS)
-        {
-            DeleteRegistrySubKeys(hKey);
-            ::RegCloseKey(hKey);
-            ::RegDeleteKeyA(HKEY_CURRENT_USER, strRoot);
-        }
-        ::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\LeilaoTests"); // only when nothing else is below
-    }
+    void RemoveScratch() { registry_test::RemoveScratchKey("Software\\LeilaoTests\\" + m_strApp); }
 
     CExtCmdItem* Item(UINT nCmdID) { return m_profile.FindCommand(nCmdID); }
 

@@ -2,6 +2,7 @@
 
 #include "toolkit/base/integrity_checksum.h"
 #include "toolkit/base/registry_archiver.h"
+#include "tests/toolkit/base/registry_scratch.h"
 
 #include <string>
 #include <vector>
@@ -20,17 +21,7 @@ protected:
     }
     void TearDown() override { RemoveScratch(); }
 
-    void RemoveScratch()
-    {
-        HKEY hKey = nullptr;
-        if (::RegOpenKeyExA(HKEY_CURRENT_USER, m_strRoot, 0, KEY_ALL_ACCESS, &hKey) == ERROR_SUCCESS)
-        {
-            DeleteRegistrySubKeys(hKey);
-            ::RegCloseKey(hKey);
-            ::RegDeleteKeyA(HKEY_CURRENT_USER, m_strRoot);
-        }
-        ::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\LeilaoTests"); // only when nothing else is below
-    }
+    void RemoveScratch() { registry_test::RemoveScratchKey(m_strRoot); }
 
     static std::vector<BYTE> Pattern(size_t n)
     {
@@ -69,14 +60,20 @@ protected:
         return all;
     }
 
-    // A raw value of a key below the stream key ("" for the key itself).
-    bool QueryRaw(LPCTSTR lpszSubKey, LPCTSTR lpszName, DWORD& dwType, std::vector<BYTE>& data)
+    // A key below the stream key ("" for the key itself).
+    CString KeyPath(LPCTSTR lpszSubKey) const
     {
         CString strKey = m_strPath;
         if (*lpszSubKey != '\0')
             strKey += CString("\\") + lpszSubKey;
+        return strKey;
+    }
+
+    // A raw value of a key below the stream key ("" for the key itself).
+    bool QueryRaw(LPCTSTR lpszSubKey, LPCTSTR lpszName, DWORD& dwType, std::vector<BYTE>& data)
+    {
         HKEY hKey = nullptr;
-        if (::RegOpenKeyExA(HKEY_CURRENT_USER, strKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        if (::RegOpenKeyExA(HKEY_CURRENT_USER, KeyPath(lpszSubKey), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
             return false;
         DWORD cb = 0;
         LONG lResult = ::RegQueryValueExA(hKey, lpszName, nullptr, &dwType, nullptr, &cb);
@@ -109,25 +106,11 @@ protected:
         return std::string(data.begin(), data.end() - (data.empty() ? 0 : 1));
     }
 
-    std::vector<std::string> SubKeys(LPCTSTR lpszPath)
-    {
-        std::vector<std::string> names;
-        HKEY hKey = nullptr;
-        if (::RegOpenKeyExA(HKEY_CURRENT_USER, lpszPath, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-            return names;
-        char name[256];
-        for (DWORD i = 0;; ++i)
-        {
-            DWORD cch = sizeof name;
-            if (::RegEnumKeyExA(hKey, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-                break;
-            names.push_back(name);
-        }
-        ::RegCloseKey(hKey);
-        return names;
-    }
+    std::vector<std::string> SubKeys(LPCTSTR lpszPath) { return Names(lpszPath, false); }
+    std::vector<std::string> ValueNames(LPCTSTR lpszPath) { return Names(lpszPath, true); }
 
-    std::vector<std::string> ValueNames(LPCTSTR lpszPath)
+    // The names of a key's sub-keys, or of its values.
+    std::vector<std::string> Names(LPCTSTR lpszPath, bool bValues)
     {
         std::vector<std::string> names;
         HKEY hKey = nullptr;
@@ -137,7 +120,9 @@ protected:
         for (DWORD i = 0;; ++i)
         {
             DWORD cch = sizeof name;
-            if (::RegEnumValueA(hKey, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            const LONG lResult = bValues ? ::RegEnumValueA(hKey, i, name, &cch, nullptr, nullptr, nullptr, nullptr)
+                                         : ::RegEnumKeyExA(hKey, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
+            if (lResult != ERROR_SUCCESS)
                 break;
             names.push_back(name);
         }
@@ -147,11 +132,8 @@ protected:
 
     void SetRaw(LPCTSTR lpszSubKey, LPCTSTR lpszName, DWORD dwType, const void* pData, DWORD cb)
     {
-        CString strKey = m_strPath;
-        if (*lpszSubKey != '\0')
-            strKey += CString("\\") + lpszSubKey;
         HKEY hKey = nullptr;
-        ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, strKey, 0, KEY_ALL_ACCESS, &hKey), ERROR_SUCCESS);
+        ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, KeyPath(lpszSubKey), 0, KEY_ALL_ACCESS, &hKey), ERROR_SUCCESS);
         EXPECT_EQ(::RegSetValueExA(hKey, lpszName, 0, dwType, static_cast<const BYTE*>(pData), cb), ERROR_SUCCESS);
         ::RegCloseKey(hKey);
     }

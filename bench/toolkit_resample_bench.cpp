@@ -1,4 +1,4 @@
-// Benchmark of image resampling (run by hand):
+// Benchmark of image resampling:
 //   toolkit_resample_bench.exe [rounds]
 // Scales a 1024 x 768 32-bit image with per-pixel alpha up to 1280 x 960 and
 // down to 512 x 384 with CExtBitmap::Scale (Lanczos and box kernels) and, for
@@ -38,17 +38,6 @@ public:
     }
 };
 
-HBITMAP Section(int nWidth, int nHeight, void** ppBits)
-{
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = nWidth;
-    bi.bmiHeader.biHeight = nHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    return ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, ppBits, nullptr, 0);
-}
-
 double Now()
 {
     LARGE_INTEGER counter, frequency;
@@ -68,7 +57,7 @@ int main(int argc, char** argv)
     // The platform's reference: the same pixels in a section, stretched into
     // a section of the target size.
     void* pSourceBits = nullptr;
-    HBITMAP hSource = Section(kWidth, kHeight, &pSourceBits);
+    HBITMAP hSource = CreateSection32(nullptr, kWidth, kHeight, &pSourceBits);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
         {
@@ -92,8 +81,7 @@ int main(int argc, char** argv)
                 kHeight, nRounds);
     for (const Target& target : targets)
     {
-        void* pTargetBits = nullptr;
-        HBITMAP hTarget = Section(target.cx, target.cy, &pTargetBits);
+        HBITMAP hTarget = CreateSection32(nullptr, target.cx, target.cy);
         HDC hTargetDC = ::CreateCompatibleDC(nullptr);
         HGDIOBJ hOldTarget = ::SelectObject(hTargetDC, hTarget);
         ::SetStretchBltMode(hTargetDC, HALFTONE);

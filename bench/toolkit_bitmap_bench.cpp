@@ -1,4 +1,4 @@
-// Benchmark of alpha-blended image drawing (run by hand):
+// Benchmark of alpha-blended image drawing:
 //   toolkit_bitmap_bench.exe [iterations]
 // Blends a 256 x 256 32-bit image with per-pixel alpha onto a 32-bit memory
 // DC and prints megapixels per second for: the platform's AlphaBlend of a
@@ -78,19 +78,23 @@ int main(int argc, char** argv)
     // Target: a 32-bit DIB section in a memory DC. Source of the reference:
     // the premultiplied pixels in a section of their own.
     HDC hTarget = ::CreateCompatibleDC(nullptr);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = kSize;
-    bi.bmiHeader.biHeight = kSize;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* pBits = nullptr;
-    HBITMAP hTargetBitmap = ::CreateDIBSection(hTarget, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HBITMAP hTargetBitmap = CreateSection32(hTarget, kSize, kSize);
     HGDIOBJ hOldTarget = ::SelectObject(hTarget, hTargetBitmap);
     HDC hSource = ::CreateCompatibleDC(nullptr);
     HBITMAP hSourceBitmap = premultiplied.CreateHBITMAP();
     HGDIOBJ hOldSource = ::SelectObject(hSource, hSourceBitmap);
     const BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+
+    // The toolkit's own blending: the platform's is hidden from the image
+    // for the call.
+    const auto ownBlending = [&](const CExtBitmap& image, BYTE nConstantAlpha) {
+        const CExtBitmap* pImage = &image;
+        return [&, pImage, nConstantAlpha] {
+            holder.m_pfnMsImgAlphaBlend = nullptr;
+            pImage->CExtBitmap::AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, nConstantAlpha);
+            holder.m_pfnMsImgAlphaBlend = pfnPlatform;
+        };
+    };
 
     struct Run
     {
@@ -101,27 +105,9 @@ int main(int argc, char** argv)
     std::vector<Run> runs = {
         {"platform AlphaBlend, ready section (reference)",
          [&] { pfnPlatform(hTarget, 0, 0, kSize, kSize, hSource, 0, 0, kSize, kSize, bf); }, 0},
-        {"own blending, straight image",
-         [&] {
-             holder.m_pfnMsImgAlphaBlend = nullptr;
-             straight.CExtBitmap::AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 255);
-             holder.m_pfnMsImgAlphaBlend = pfnPlatform;
-         },
-         0},
-        {"own blending, straight image, constant alpha 128",
-         [&] {
-             holder.m_pfnMsImgAlphaBlend = nullptr;
-             straight.CExtBitmap::AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 128);
-             holder.m_pfnMsImgAlphaBlend = pfnPlatform;
-         },
-         0},
-        {"own blending, premultiplied image",
-         [&] {
-             holder.m_pfnMsImgAlphaBlend = nullptr;
-             premultiplied.AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 255);
-             holder.m_pfnMsImgAlphaBlend = pfnPlatform;
-         },
-         0},
+        {"own blending, straight image", ownBlending(straight, 255), 0},
+        {"own blending, straight image, constant alpha 128", ownBlending(straight, 128), 0},
+        {"own blending, premultiplied image", ownBlending(premultiplied, 255), 0},
         {"CExtBitmap::AlphaBlend through the platform",
          [&] { straight.CExtBitmap::AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 255); }, 0},
         {"CExtBitmapCache::AlphaBlend (kept section)",
