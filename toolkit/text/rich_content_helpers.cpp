@@ -1,5 +1,7 @@
 #include "toolkit/text/rich_content_helpers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mbstring.h>
 
@@ -231,4 +233,38 @@ bool StringLess(LPCTSTR pszA, LPCTSTR pszB)
 bool PreservesLineBreaks(const CExtRichStyleDescription& style)
 {
     return style.m_nWhiteSpace == 2 || style.m_nWhiteSpace == 3 || style.m_nWhiteSpace == 4;
+}
+
+int RichReadInteger(LPCTSTR psz)
+{
+    if (psz == nullptr)
+        return 0;
+    while (*psz == ' ' || *psz == '\t' || *psz == '\r' || *psz == '\n')
+        ++psz;
+    bool bNegative = false;
+    if (*psz == '-' || *psz == '+')
+        bNegative = *psz++ == '-';
+    long long nValue = 0;
+    while (*psz >= '0' && *psz <= '9')
+    {
+        nValue = nValue * 10 + (*psz++ - '0');
+        if (nValue > 0x7FFFFFFFLL)
+            nValue = 0x80000000LL;
+    }
+    if (bNegative)
+        nValue = -nValue;
+    return static_cast<int>(std::max<long long>(std::min<long long>(nValue, 0x7FFFFFFFLL), -0x7FFFFFFFLL - 1));
+}
+
+int RichWholePercent(double dFactor)
+{
+    const double dPercent = dFactor * 100.0;
+    const double dNudged = dPercent + (dPercent < 0.0 ? -1e-7 : 1e-7);
+    if (std::isnan(dNudged))
+        return 0;
+    if (dNudged >= 2147483647.0)
+        return 2147483647;
+    if (dNudged <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(dNudged);
 }

@@ -88,3 +88,11 @@ void RotateBoxSides(int nAngle, RECT& rcBox);
 bool StringLess(LPCTSTR pszA, LPCTSTR pszB);
 // White space pre, pre-line or pre-wrap.
 bool PreservesLineBreaks(const CExtRichStyleDescription& style);
+// The integer at the start of a text (after white space, with an optional
+// sign), limited to the int range; 0 when there is none.
+int RichReadInteger(LPCTSTR psz);
+// The whole percentage of a factor that ParseLength gave (the number before
+// "%" over 100), truncated toward zero and limited to the int range: the
+// product may come out a hair short of the number written (0.3 * 100 in
+// extended precision), which must not cost a whole per cent.
+int RichWholePercent(double dFactor);

@@ -429,36 +429,8 @@ bool CExtRichContentItem::BuildSpanInfo(span_info_array_t& arrSpanInfo, const CL
 }
 
 // ---- operations of the later rich-content stages -----------------------------
-// The per-side box parsers, measuring, layout, inline formatting and
-// painting (toolkit/THIN.md): they do nothing yet.
-
-bool CExtRichContentItem::ParseBorderStyle(CExtRichStyleRule&, LPCTSTR, bool, bool, bool, bool)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParseBorderColor(CExtRichStyleRule&, LPCTSTR, bool, bool, bool, bool)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParseBorderWidth(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR, bool, bool,
-                                           bool, bool)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParseMargin(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR, bool, bool, bool,
-                                      bool)
-{
-    return false;
-}
-
-bool CExtRichContentItem::ParsePadding(CExtRichStyleRule&, const CExtRichStyleDescription&, LPCTSTR, bool, bool, bool,
-                                       bool)
-{
-    return false;
-}
+// Measuring, layout, inline formatting and painting (toolkit/THIN.md): they
+// do nothing yet.
 
 void CExtRichContentItem::CollectFlowItems(CExtRichContentItemList&, DWORD) {}
 

@@ -9,7 +9,7 @@
 // registration, lookups, style and rule caching, display codes, span
 // records) and the interaction (classification, states and notifications,
 // focus, hit testing, scroll bars and scrolling, embedded windows, moving a
-// tree) are implemented; parsing, the cascade and its property parsers,
+// tree), parsing, the cascade and its property parsers are implemented;
 // measuring, layout, inline formatting and painting are listed in
 // toolkit/THIN.md until they come.
 #pragma once

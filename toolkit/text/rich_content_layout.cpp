@@ -1,6 +1,8 @@
 #include "toolkit/text/rich_content_layout.h"
 
+#include "toolkit/base/bitmap.h"
 #include "toolkit/base/pm_bridge.h"
+#include "toolkit/text/rich_doc_object.h"
 #include "toolkit/text/rich_style_rule.h"
 #include "toolkit/text/text_services.h"
 
@@ -40,6 +42,16 @@ CString TrimmedAttributeValue(CExtRichContentItem* pItem, LPCTSTR pszName)
     str.MakeLower();
     str.Trim(g_szQuoteTrimSet);
     return str;
+}
+
+// The layout of a style sheet kept by name (a layout keeper whose layout
+// holds a style sheet); nullptr for any other object.
+CExtRichContentLayout* KeptStyleSheet(CExtRichDocObjectBase* pObject)
+{
+    if (pObject == nullptr || !pObject->IsLayoutKeeper())
+        return nullptr;
+    CExtRichContentLayout& layout = static_cast<CExtRichDocObjectLayoutKeeper*>(pObject)->GetLayout();
+    return layout.m_nContentKind == CExtRichContentLayout::CONTENT_STYLE_SHEET ? &layout : nullptr;
 }
 
 CExtRichContentItem* LookupItem(const CMapStringToPtr& map, const CString& strKey)
@@ -678,7 +690,7 @@ void CExtRichContentLayout::RepositionWindows(POINT ptOrigin)
 
 // ---- the document ------------------------------------------------------------------------
 
-void CExtRichContentLayout::Clear(bool /*bFreeLocalObjects*/)
+void CExtRichContentLayout::Clear(bool bFreeLocalObjects)
 {
     DetachStyleSheets();
     m_listPositionedItems.RemoveAll();
@@ -696,8 +708,11 @@ void CExtRichContentLayout::Clear(bool /*bFreeLocalObjects*/)
         delete static_cast<CExtRichContentItem*>(pRule);
     }
     m_mapStyleRules.RemoveAll();
-    // The local document objects come with named document objects: until
-    // then the document makes none, so there are none to free.
+    if (bFreeLocalObjects)
+    {
+        delete m_pLocalObjects;
+        m_pLocalObjects = nullptr;
+    }
     m_mapSourceIds.RemoveAll();
     m_mapDestinationIds.RemoveAll();
     m_mapIds.RemoveAll();
@@ -711,27 +726,39 @@ bool CExtRichContentLayout::IsEmpty() const
 
 CExtRichDocObjectContainer* CExtRichContentLayout::GetLocalObjects()
 {
+    if (m_pLocalObjects == nullptr)
+        m_pLocalObjects = new CExtRichDocObjectContainer("$-object-container-local-$");
     return m_pLocalObjects;
 }
 
 CExtRichDocObjectContainer* CExtRichContentLayout::GetGlobalObjects()
 {
-    return nullptr;
+    return &GetGlobalRichDocObjectContainer();
 }
 
-CExtRichDocObjectBase* CExtRichContentLayout::FindObject(LPCTSTR)
+CExtRichDocObjectBase* CExtRichContentLayout::FindObject(LPCTSTR pszName)
 {
-    return nullptr;
+    if (IsEmptyName(pszName))
+        return nullptr;
+    // A lookup makes no local container.
+    if (m_pLocalObjects != nullptr)
+        if (CExtRichDocObjectBase* pObject = m_pLocalObjects->FindObject(pszName))
+            return pObject;
+    return GetGlobalObjects()->FindObject(pszName);
 }
 
-CExtBitmap* CExtRichContentLayout::FindImage(LPCTSTR)
+CExtBitmap* CExtRichContentLayout::FindImage(LPCTSTR pszName)
 {
-    return nullptr;
+    CExtRichDocObjectBase* pObject = FindObject(pszName);
+    if (pObject == nullptr || !pObject->IsImage())
+        return nullptr;
+    CExtBitmap& bitmap = static_cast<CExtRichDocObjectImage*>(pObject)->GetBitmap();
+    return bitmap.IsEmpty() ? nullptr : &bitmap;
 }
 
-bool CExtRichContentLayout::HasStyleSheet(LPCTSTR)
+bool CExtRichContentLayout::HasStyleSheet(LPCTSTR pszName)
 {
-    return false;
+    return KeptStyleSheet(FindObject(pszName)) != nullptr;
 }
 
 void CExtRichContentLayout::DetachStyleSheets()
@@ -779,12 +806,17 @@ int CExtRichContentLayout::AttachLinkedStyleSheets(bool bSearchGlobal, bool bSea
 
 bool CExtRichContentLayout::AttachStyleSheet(LPCTSTR pszName, bool bSearchGlobal, bool bSearchLocal)
 {
-    // Style sheets kept by name are named document objects, which do not
-    // exist yet: no sheet is found.
-    (void)pszName;
-    (void)bSearchGlobal;
-    (void)bSearchLocal;
-    return false;
+    if (!bSearchGlobal && !bSearchLocal)
+        return false;
+    CExtRichContentLayout* pSheet = nullptr;
+    if (bSearchGlobal)
+        pSheet = KeptStyleSheet(GetGlobalObjects()->FindObject(pszName));
+    if (pSheet == nullptr && bSearchLocal && m_pLocalObjects != nullptr)
+        pSheet = KeptStyleSheet(m_pLocalObjects->FindObject(pszName));
+    if (pSheet == nullptr)
+        return false;
+    AttachSheet(pSheet);
+    return true;
 }
 
 void CExtRichContentLayout::AttachOwnStyleRules()
@@ -801,7 +833,15 @@ void CExtRichContentLayout::AttachAllStyleSheets(bool bSearchLocal, bool bSearch
 {
     if (!bSearchLocal && !bSearchGlobal && !bAddOwn)
         return;
-    // The containers' style sheets come with named document objects.
+    CExtRichDocObjectContainer* arrContainers[2] = {bSearchGlobal ? GetGlobalObjects() : nullptr,
+                                                    bSearchLocal ? m_pLocalObjects : nullptr};
+    for (CExtRichDocObjectContainer* pContainer : arrContainers)
+    {
+        if (pContainer == nullptr)
+            continue;
+        for (POSITION pos = pContainer->GetStartPosition(); pos != nullptr;)
+            AttachSheet(KeptStyleSheet(pContainer->GetNextObject(pos)));
+    }
     if (bAddOwn)
         AttachOwnStyleRules();
 }

@@ -9,13 +9,13 @@
 //
 // Every document is a broadcaster of its items' notifications
 // (CExtRichContentEventsBroadcast). The virtual interface below is complete,
-// in its fixed order; the operations of the parsers, value parsing and the
-// named document objects are listed in toolkit/THIN.md until they come.
+// in its fixed order.
 #pragma once
 
 #include "framework/framework.h"
 
 #include "toolkit/text/draw_text.h"
+#include "toolkit/text/ext_hash_map.h"
 #include "toolkit/text/rich_content_events.h"
 #include "toolkit/text/rich_content_item.h"
 
@@ -120,12 +120,14 @@ public:
     virtual void Clear(bool bFreeLocalObjects = true);
     // No items and no style rules.
     virtual bool IsEmpty() const;
-    // Named document objects: this document's and the process-wide ones.
+    // Named document objects: this document's ("$-object-container-local-$",
+    // made on first use) and the process-wide ones.
     virtual CExtRichDocObjectContainer* GetLocalObjects();
     virtual CExtRichDocObjectContainer* GetGlobalObjects();
     // Local first, then global.
     virtual CExtRichDocObjectBase* FindObject(LPCTSTR pszName);
-    // The bitmap of the named image object; nullptr when none or empty.
+    // The bitmap of the named image object; nullptr when there is none, the
+    // object is no image or its bitmap is empty.
     virtual CExtBitmap* FindImage(LPCTSTR pszName);
     // Style sheets whose rules apply to the document, in order.
     virtual void DetachStyleSheets();
@@ -134,9 +136,14 @@ public:
     virtual void AttachStyleSheets();
     // The sheets named by "link" elements; the number that were not found.
     virtual int AttachLinkedStyleSheets(bool bSearchGlobal, bool bSearchLocal);
+    // The first style sheet kept under the name (a layout keeper of content
+    // kind 2), global container first; false when there is none. Its layout
+    // is attached unless it is empty.
     virtual bool AttachStyleSheet(LPCTSTR pszName, bool bSearchGlobal, bool bSearchLocal);
     virtual void AttachOwnStyleRules();
     virtual void AttachDefaultStyleSheet();
+    // Every non-empty style sheet of the chosen containers, the global one
+    // first, then the document's own rules when asked.
     virtual void AttachAllStyleSheets(bool bSearchLocal, bool bSearchGlobal, bool bAddOwn);
     // The scroll-bar type of an item: 5 (none) when rotated; else its
     // style's, where 1 takes the parent's and 0 asks the listeners.
@@ -219,14 +226,14 @@ public:
     CExtRichContentItemList m_listPositionedItems;
     CExtRichContentItemList m_listDelayedBeforePositioned;
     CExtRichContentItemList m_listDelayedTopmost;
-    CMapStringToPtr m_mapStyleRules;                   // lower-case selector name to its base item (owned)
-    CMapStringToPtr m_mapIds;                          // lower-case "id" to item
-    CMapStringToPtr m_mapWindows;                      // lower-case "id" to HWND
-    CMapStringToPtr m_mapNames;                        // "name" to item, case-sensitive
-    CMapStringToPtr m_mapSourceIds;                    // lower-case "uiidsrc" to item
-    CMapStringToPtr m_mapDestinationIds;               // lower-case "uiiddst" to item
-    CMap<HWND, HWND, CString, LPCTSTR> m_mapWindowIds; // 17 buckets by handle / 16
-    CString m_strTabReplacement;                       // four blanks
+    CMapStringToPtr m_mapStyleRules;                           // lower-case selector name to its base item (owned)
+    CMapStringToPtr m_mapIds;                                  // lower-case "id" to item
+    CMapStringToPtr m_mapWindows;                              // lower-case "id" to HWND
+    CMapStringToPtr m_mapNames;                                // "name" to item, case-sensitive
+    CMapStringToPtr m_mapSourceIds;                            // lower-case "uiidsrc" to item
+    CMapStringToPtr m_mapDestinationIds;                       // lower-case "uiiddst" to item
+    CExtHashMapT<HWND, HWND, CString, LPCTSTR> m_mapWindowIds; // 17 buckets by handle / 16
+    CString m_strTabReplacement;                               // four blanks
     BYTE m_nLayoutOptions;
     CRect m_rcLayout;                                                          // the rectangle of the last layout
     CTypedPtrList<CPtrList, CExtRichContentLayout*> m_listAttachedStyleSheets; // not owned

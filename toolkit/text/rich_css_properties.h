@@ -25,3 +25,26 @@ typedef void (*RichStyleHandler)(CExtRichContentItem& item, CExtRichContentItem&
 // The handler of a property name (lower case); nullptr for a name that is
 // not in the table.
 RichStyleHandler FindCssPropertyHandler(LPCTSTR pszName);
+
+// ---- shared with the HTML attributes of the same names --------------------------
+
+// The size limits (RICH_LIMIT_*): "inherit" takes the parent's pixel limit;
+// pszNoneKeyword (nullptr: none) removes the pixel limit (-1); a number
+// without unit is its absolute value in pixels; a percentage sets the
+// percent limit (a whole number, 0-100); another length the pixel limit
+// (negative results 0). The value is trimmed and lower-cased first.
+enum e_rich_size_limit_t
+{
+    RICH_LIMIT_MAX_HEIGHT = 0,
+    RICH_LIMIT_MAX_WIDTH = 1,
+    RICH_LIMIT_MIN_HEIGHT = 2,
+    RICH_LIMIT_MIN_WIDTH = 3,
+};
+void ApplyRichSizeLimit(CExtRichContentItem& item, CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                        LPCTSTR pszValue, int nLimit, LPCTSTR pszNoneKeyword);
+
+// Width (bWidth) or height: a percentage sets the percent extent (truncated,
+// 0-100), "auto" leaves the extent automatic (-1), another length sets it in
+// pixels along its axis (-1 when it cannot be used).
+void ApplyRichExtent(CExtRichContentItem& item, CExtRichStyleRule& rule, const CExtRichStyleDescription& parentStyle,
+                     LPCTSTR pszValue, bool bWidth);

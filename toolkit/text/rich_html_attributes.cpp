@@ -1,9 +1,11 @@
 #include "toolkit/text/rich_html_attributes.h"
 
+#include "toolkit/text/rich_content_helpers.h"
 #include "toolkit/text/rich_content_item.h"
 #include "toolkit/text/rich_content_layout.h"
 #include "toolkit/text/rich_style_rule.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -12,6 +14,7 @@
 namespace {
 
 const char g_szWhiteSpace[] = " \t\r\n";
+const COLORREF CLR_NONE_VALUE = static_cast<COLORREF>(-1);
 
 // The attribute's value trimmed and lower-cased.
 CString Normalized(const CExtRichContentItem& attribute)
@@ -20,6 +23,16 @@ CString Normalized(const CExtRichContentItem& attribute)
     str.Trim(g_szWhiteSpace);
     str.MakeLower();
     return str;
+}
+
+// A length of the value along an axis, 0 when it cannot be used.
+int LengthOf(CExtRichContentItem& item, const CExtRichStyleDescription& parentStyle, const CString& strValue,
+             bool bHorizontal)
+{
+    if (item.m_pLayout == nullptr)
+        return 0;
+    return std::max(
+        item.m_pLayout->ParseLength(strValue, bHorizontal, parentStyle, 0, nullptr, nullptr, nullptr, false), 0);
 }
 
 // The class names of the value (split at single blanks, so two blanks give
@@ -70,6 +83,35 @@ void HandleClass(CExtRichContentItem& item, CExtRichContentItem& attribute, CExt
     }
 }
 
+// The names by which the document finds the item: the value as written.
+void HandleId(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule&,
+              const CExtRichStyleDescription&)
+{
+    if (!attribute.m_strValue.IsEmpty())
+        item.SetId(attribute.m_strValue);
+}
+
+void HandleSourceId(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule&,
+                    const CExtRichStyleDescription&)
+{
+    if (!attribute.m_strValue.IsEmpty())
+        item.SetSourceId(attribute.m_strValue);
+}
+
+void HandleDestinationId(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule&,
+                         const CExtRichStyleDescription&)
+{
+    if (!attribute.m_strValue.IsEmpty())
+        item.SetDestinationId(attribute.m_strValue);
+}
+
+void HandleName(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule&,
+                const CExtRichStyleDescription&)
+{
+    if (!attribute.m_strValue.IsEmpty())
+        item.SetName(attribute.m_strValue);
+}
+
 // A relative size ("+n", "-n") adds to the size factor, so "-1" makes the
 // height 0; an absolute size n is MulDiv(MulDiv(|n|, dpi, 72), 7, 3) pixels.
 void HandleSize(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
@@ -78,7 +120,7 @@ void HandleSize(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichSt
     const CString& strValue = attribute.m_strValue;
     if (strValue.IsEmpty())
         return;
-    const int nNumber = std::atoi(strValue);
+    const int nNumber = RichReadInteger(strValue);
     if (strValue[0] == '+' || strValue[0] == '-')
     {
         rule.m_dFontSizeFactor += nNumber;
@@ -91,16 +133,42 @@ void HandleSize(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichSt
     rule.m_nFontSize = ::MulDiv(::MulDiv(std::abs(nNumber), nDpi, 72), 7, 3);
 }
 
+void HandleNoShade(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                   const CExtRichStyleDescription&)
+{
+    if (!attribute.m_strValue.IsEmpty())
+        rule.m_nNoShade = 1;
+}
+
+void HandleFace(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                const CExtRichStyleDescription&)
+{
+    if (!attribute.m_strValue.IsEmpty())
+        rule.m_strFontFace = Normalized(attribute);
+}
+
 void HandleColor(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
                  const CExtRichStyleDescription&)
 {
     const CString strValue = Normalized(attribute);
     if (strValue.IsEmpty() || item.m_pLayout == nullptr)
         return;
-    const COLORREF clrNone = static_cast<COLORREF>(-1);
-    const COLORREF clr = item.m_pLayout->ParseColor(strValue, clrNone);
-    if (clr != clrNone)
+    const COLORREF clr = item.m_pLayout->ParseColor(strValue, CLR_NONE_VALUE);
+    if (clr != CLR_NONE_VALUE)
         rule.m_clrText = clr;
+}
+
+void HandleBackgroundColor(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                           const CExtRichStyleDescription&)
+{
+    const CString strValue = Normalized(attribute);
+    if (strValue.IsEmpty() || item.m_pLayout == nullptr)
+        return;
+    const COLORREF clr = item.m_pLayout->ParseColor(strValue, CLR_NONE_VALUE);
+    if (clr == CLR_NONE_VALUE)
+        return;
+    rule.m_clrBackground = clr;
+    rule.m_nBackgroundColorKind = 1;
 }
 
 // An image floats instead of aligning its text.
@@ -137,19 +205,104 @@ void HandleAlign(CExtRichContentItem& item, CExtRichContentItem& attribute, CExt
     }
 }
 
+void HandleVerticalAlign(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                         const CExtRichStyleDescription&)
+{
+    const CString strValue = Normalized(attribute);
+    if (strValue == "top")
+        rule.m_nVerticalAlign = 0;
+    else if (strValue == "middle" || strValue == "center")
+        rule.m_nVerticalAlign = 2;
+    else if (strValue == "bottom")
+        rule.m_nVerticalAlign = 3;
+    else if (strValue == "baseline")
+        rule.m_nVerticalAlign = 5;
+}
+
+// Border widths and cell padding: one length for all four sides.
+template <RECT CExtRichStyleRule::*pBox>
+void HandleBoxWidth(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                    const CExtRichStyleDescription& parentStyle)
+{
+    const CString strValue = Normalized(attribute);
+    if (strValue.IsEmpty())
+        return;
+    RECT& rcBox = rule.*pBox;
+    rcBox.left = rcBox.right = LengthOf(item, parentStyle, strValue, true);
+    rcBox.top = rcBox.bottom = LengthOf(item, parentStyle, strValue, false);
+}
+
+void HandleCellSpacing(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                       const CExtRichStyleDescription& parentStyle)
+{
+    const CString strValue = Normalized(attribute);
+    if (strValue.IsEmpty())
+        return;
+    rule.m_sizeCellSpacing.cx = LengthOf(item, parentStyle, strValue, true);
+    rule.m_sizeCellSpacing.cy = LengthOf(item, parentStyle, strValue, false);
+}
+
+template <bool bWidth>
+void HandleExtent(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                  const CExtRichStyleDescription& parentStyle)
+{
+    if (!attribute.m_strValue.IsEmpty())
+        ApplyRichExtent(item, rule, parentStyle, attribute.m_strValue, bWidth);
+}
+
+// Column (bColumn) or row span: the leading number, at least 1.
+template <bool bColumn>
+void HandleSpan(CExtRichContentItem&, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                const CExtRichStyleDescription&)
+{
+    if (attribute.m_strValue.IsEmpty())
+        return;
+    const int nSpan = RichReadInteger(attribute.m_strValue);
+    (bColumn ? rule.m_sizeSpan.cx : rule.m_sizeSpan.cy) = nSpan < 2 ? 1 : nSpan;
+}
+
+// The size limits; "auto" means none.
+template <int nLimit>
+void HandleSizeLimit(CExtRichContentItem& item, CExtRichContentItem& attribute, CExtRichStyleRule& rule,
+                     const CExtRichStyleDescription& parentStyle)
+{
+    if (!attribute.m_strValue.IsEmpty())
+        ApplyRichSizeLimit(item, rule, parentStyle, attribute.m_strValue, nLimit, "auto");
+}
+
 struct AttributeEntry
 {
     const char* pszName;
     RichStyleHandler pfnHandler;
 };
 
-// In the order of the attribute table.
+// The attribute table, in its order.
 const AttributeEntry g_arrAttributes[] = {
     {"class", HandleClass},
+    {"id", HandleId},
+    {"uiidsrc", HandleSourceId},
+    {"uiiddst", HandleDestinationId},
+    {"name", HandleName},
     {"size", HandleSize},
+    {"noshade", HandleNoShade},
+    {"face", HandleFace},
     {"color", HandleColor},
+    {"bgcolor", HandleBackgroundColor},
     {"align", HandleAlign},
+    {"valign", HandleVerticalAlign},
+    {"border", HandleBoxWidth<&CExtRichStyleRule::m_rcBorderWidth>},
+    {"cellpadding", HandleBoxWidth<&CExtRichStyleRule::m_rcCellPadding>},
+    {"cellspacing", HandleCellSpacing},
+    {"width", HandleExtent<true>},
+    {"height", HandleExtent<false>},
+    {"colspan", HandleSpan<true>},
+    {"rowspan", HandleSpan<false>},
+    {"min-height", HandleSizeLimit<RICH_LIMIT_MIN_HEIGHT>},
+    {"max-height", HandleSizeLimit<RICH_LIMIT_MAX_HEIGHT>},
+    {"min-width", HandleSizeLimit<RICH_LIMIT_MIN_WIDTH>},
+    {"max-width", HandleSizeLimit<RICH_LIMIT_MAX_WIDTH>},
 };
+static_assert(sizeof g_arrAttributes / sizeof g_arrAttributes[0] == 23, "the attribute table has 23 entries");
 
 } // namespace
 

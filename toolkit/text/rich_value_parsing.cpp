@@ -53,50 +53,6 @@ double ReadDecimal(const char* psz, const char* pszEnd)
     return bNegative ? -dValue : dValue;
 }
 
-// The integer at the start of a text (after white space), limited to the
-// int range; 0 when there is none.
-int ReadInteger(LPCTSTR psz)
-{
-    if (psz == nullptr)
-        return 0;
-    while (*psz == ' ' || *psz == '\t' || *psz == '\r' || *psz == '\n')
-        ++psz;
-    bool bNegative = false;
-    if (*psz == '-' || *psz == '+')
-        bNegative = *psz++ == '-';
-    long long nValue = 0;
-    while (IsAsciiDigit(*psz))
-    {
-        nValue = nValue * 10 + (*psz++ - '0');
-        if (nValue > 0x7FFFFFFFLL)
-            nValue = 0x80000000LL;
-    }
-    if (bNegative)
-        nValue = -nValue;
-    return static_cast<int>(std::max<long long>(std::min<long long>(nValue, 0x7FFFFFFFLL), -0x7FFFFFFFLL - 1));
-}
-
-int TruncateToInt(double dValue)
-{
-    if (std::isnan(dValue))
-        return 0;
-    if (dValue >= 2147483647.0)
-        return 2147483647;
-    if (dValue <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(dValue);
-}
-
-// The whole percentage of a factor that ParseLength gave (the number before
-// "%" over 100), truncated toward zero: the product may come out a hair
-// short of the number written (0.3 * 100 in extended precision), which must
-// not cost a whole per cent.
-int WholePercent(double dFactor)
-{
-    const double dPercent = dFactor * 100.0;
-    return TruncateToInt(dPercent + (dPercent < 0.0 ? -1e-7 : 1e-7));
-}
-
 // The value trimmed of the white-space set and lower-cased.
 CString Normalized(LPCTSTR pszValue)
 {
@@ -138,10 +94,10 @@ int RgbComponent(const CString& strComponent)
     const int nPercent = strComponent.Find('%');
     if (nPercent >= 0)
     {
-        const int nNumber = ReadInteger(strComponent.Left(nPercent));
+        const int nNumber = RichReadInteger(strComponent.Left(nPercent));
         return Clamp(static_cast<int>(std::floor(nNumber * 255.0 / 100.0 + 0.5)), 0, 255);
     }
-    return Clamp(ReadInteger(strComponent), 0, 255);
+    return Clamp(RichReadInteger(strComponent), 0, 255);
 }
 
 // The next separator of rgb() from a position: a comma, or a semicolon
@@ -179,9 +135,9 @@ COLORREF ParseHsl(const CString& strInside, COLORREF clrDefault)
     const CString strLightness = strInside.Mid(nSecond + 1);
     if (strHue.Find('%') >= 0 || strSaturation.Find('%') < 0 || strLightness.Find('%') < 0)
         return clrDefault;
-    const int nHue = Clamp(ReadInteger(strHue), 0, 360);
-    const int nSaturation = Clamp(ReadInteger(strSaturation.Left(strSaturation.Find('%'))), 0, 100);
-    const int nLightness = Clamp(ReadInteger(strLightness.Left(strLightness.Find('%'))), 0, 100);
+    const int nHue = Clamp(RichReadInteger(strHue), 0, 360);
+    const int nSaturation = Clamp(RichReadInteger(strSaturation.Left(strSaturation.Find('%'))), 0, 100);
+    const int nLightness = Clamp(RichReadInteger(strLightness.Left(strLightness.Find('%'))), 0, 100);
     return HLStoRGB(nHue / 360.0, nLightness / 100.0, nSaturation / 100.0);
 }
 
@@ -402,7 +358,7 @@ bool CExtRichContentItem::ParseFontSize(CExtRichStyleRule& rule, const CExtRichS
         rule.m_dFontSizeFactor = dFactor;
         return true;
     }
-    if (bNoUnit && ReadInteger(strValue) == 0)
+    if (bNoUnit && RichReadInteger(strValue) == 0)
         return false;
     rule.m_nFontSize = std::max(nPixels, 0);
     return true;
@@ -415,7 +371,7 @@ bool CExtRichContentItem::ParseFontWeight(CExtRichStyleRule& rule, const CExtRic
         rule.m_nFontWeight = strValue == "normal" ? 400 : 700;
     else if (strValue == "lighter" || strValue == "bolder")
         rule.m_nFontWeightDelta = strValue == "lighter" ? -300 : 300;
-    else if (const int nWeight = ReadInteger(strValue))
+    else if (const int nWeight = RichReadInteger(strValue))
         rule.m_nFontWeight = nWeight; // taken as it is: "12px" weighs 12
     else
         return false;
@@ -441,7 +397,7 @@ bool CExtRichContentItem::ParseLineHeight(CExtRichStyleRule& rule, const CExtRic
     const int nPixels = m_pLayout->ParseLength(strValue, false, parentStyle, -1, &dFactor, &bPercent, &bNoUnit, false);
     if (bNoUnit)
     {
-        const int nLines = ReadInteger(strValue);
+        const int nLines = RichReadInteger(strValue);
         if (nLines == 0)
             return false;
         rule.m_nLineHeight = std::abs(nLines) * std::abs(static_cast<int>(parentStyle.m_font.m_lf.lfHeight));
@@ -602,7 +558,7 @@ void CExtRichContentItem::ParseOffset(CExtRichStyleRule& rule, const CExtRichSty
         m_pLayout->ParseLength(strValue, bHorizontal, parentStyle, -1, &dFactor, &bPercent, nullptr, true);
     if (bPercent)
     {
-        side(rule.m_rcOffsetPercent) = WholePercent(dFactor);
+        side(rule.m_rcOffsetPercent) = RichWholePercent(dFactor);
         side(rule.m_rcOffset) = RICH_STYLE_NOT_SET;
     }
     else
@@ -686,7 +642,7 @@ bool CExtRichContentItem::ParseBackgroundPosition(CExtRichStyleRule& rule, const
 {
     const CString strValue = Normalized(pszValue);
     const auto percentValue = [](double dFactor) {
-        const int nPercent = WholePercent(dFactor);
+        const int nPercent = RichWholePercent(dFactor);
         return nPercent < 1 ? 0 : std::min(nPercent, 100);
     };
     if (nCount == 1)

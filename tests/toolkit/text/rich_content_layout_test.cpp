@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/text/rich_content_layout.h"
+#include "toolkit/text/rich_doc_object.h"
 #include "toolkit/text/rich_style_rule.h"
 
 #include "dib_dc.h"
@@ -532,8 +533,12 @@ TEST(RichLayoutContent, LayoutAttachesTheSheetsOfTheDocument)
     Item* pRoot = layout.AddRoot();
     layout.Layout(dc, RECT{0, 0, 100, 50});
     EXPECT_EQ(100, layout.m_rcLayout.right);
-    ASSERT_EQ(1, layout.m_listAttachedStyleSheets.GetCount()) << "its own rules";
-    EXPECT_EQ(&layout, layout.m_listAttachedStyleSheets.GetHead());
+    ASSERT_EQ(2, layout.m_listAttachedStyleSheets.GetCount()) << "the default sheet and its own rules";
+    CExtRichDocObjectBase* pDefault = GetGlobalRichDocObjectContainer().FindObject("$-default-css-$");
+    ASSERT_TRUE(pDefault != nullptr && pDefault->IsLayoutKeeper());
+    EXPECT_EQ(&static_cast<CExtRichDocObjectLayoutKeeper*>(pDefault)->GetLayout(),
+              layout.m_listAttachedStyleSheets.GetHead());
+    EXPECT_EQ(&layout, layout.m_listAttachedStyleSheets.GetTail());
 
     // A linked sheet that cannot be found marks its link.
     Item* pLink = layout.AddItem(Item::ITEM_LINK, pRoot, "link");

@@ -220,7 +220,8 @@ TEST(RichStyleResolution, GeneratedContentIsMadeAgainAtEveryPass)
     EXPECT_EQ(CString("(x.html)"), pAnchor->m_listChildren.GetHead()->m_strDisplayText);
     Item* pQuote = doc.Root()->FindChild("q");
     ASSERT_NE(nullptr, pQuote);
-    EXPECT_EQ("\"\"\" \"said\"", DumpChildren(pQuote));
+    // The default style sheet closes the quotation.
+    EXPECT_EQ("\"\"\" \"said\" \"\"\"", DumpChildren(pQuote));
     // The children do not inherit the generated content, and the content is
     // back in the element's style after the pass.
     EXPECT_EQ(CString("close-quote"), pAnchor->GetStyle().m_strContentAfter);
@@ -231,7 +232,7 @@ TEST(RichStyleResolution, GeneratedContentIsMadeAgainAtEveryPass)
         const Item* pItem = doc.m_layout.m_listItems.GetNext(pos);
         nGenerated += (pItem->m_bGeneratedBefore || pItem->m_bGeneratedAfter) ? 1 : 0;
     }
-    EXPECT_EQ(3, nGenerated);
+    EXPECT_EQ(4, nGenerated);
     Item* pLink = pAnchor->m_listChildren.GetHead()->m_pNext;
     EXPECT_EQ(CString("link"), pLink->m_strText);
     EXPECT_EQ(pAnchor->m_listChildren.GetTail(), pLink->m_pNext);

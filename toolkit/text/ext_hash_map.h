@@ -1,0 +1,283 @@
+// CExtHashMapT: the toolkit's chained hash map. Buckets of singly linked
+// associations, the bucket table made at the first insertion and never
+// enlarged (17 buckets unless InitHashTable says otherwise before), the
+// associations taken from blocks (the framework's CPlex chain) through a
+// free list. A map that loses its last association frees all its memory.
+//
+// The bucket of a key: pointers and handles by their value / 16; 64-bit
+// integers by (low half / 16 + high half / 16) in 32 bits; other integers
+// by their value / 16; always modulo the table size. Iteration visits the
+// buckets in index order, each from its most recent association.
+#pragma once
+
+#include "framework/framework.h"
+
+#include <cstdlib>
+#include <new>
+#include <type_traits>
+
+template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
+class CExtHashMapT : public CObject
+{
+public:
+    struct CAssoc
+    {
+        CAssoc* pNext;
+        UINT nHashBucket; // kept for iteration
+        KEY key;
+        VALUE value;
+    };
+
+    explicit CExtHashMapT(INT_PTR nBlockSize = 10)
+        : m_pHashTable(nullptr), m_pFreeList(nullptr), m_nHashTableSize(17), m_nCount(0), m_pBlocks(nullptr),
+          m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10)
+    {}
+    ~CExtHashMapT() override { RemoveAll(); }
+    CExtHashMapT(const CExtHashMapT&) = delete;
+    CExtHashMapT& operator=(const CExtHashMapT&) = delete;
+
+    INT_PTR GetCount() const { return m_nCount; }
+    bool IsEmpty() const { return m_nCount == 0; }
+    UINT GetHashTableSize() const { return m_nHashTableSize; }
+    // The number of buckets of the next table (ignored while one exists).
+    void InitHashTable(UINT nHashSize)
+    {
+        if (m_pHashTable == nullptr && nHashSize > 0)
+            m_nHashTableSize = nHashSize;
+    }
+
+    // Copies the key's value; false when the key is absent. Never allocates.
+    bool Lookup(ARG_KEY key, VALUE& rValue) const
+    {
+        const CAssoc* pAssoc = FindAssoc(key);
+        if (pAssoc == nullptr)
+            return false;
+        rValue = pAssoc->value;
+        return true;
+    }
+    // The key's value; a new association with a zero value when absent.
+    VALUE& operator[](ARG_KEY key)
+    {
+        CAssoc* pAssoc = FindAssoc(key);
+        if (pAssoc != nullptr)
+            return pAssoc->value;
+        if (m_pHashTable == nullptr)
+        {
+            m_pHashTable = static_cast<CAssoc**>(std::calloc(m_nHashTableSize, sizeof(CAssoc*)));
+            if (m_pHashTable == nullptr)
+                AfxThrowMemoryException();
+        }
+        pAssoc = NewAssoc(key);
+        pAssoc->nHashBucket = BucketOf(key);
+        pAssoc->pNext = m_pHashTable[pAssoc->nHashBucket];
+        m_pHashTable[pAssoc->nHashBucket] = pAssoc;
+        return pAssoc->value;
+    }
+    void SetAt(ARG_KEY key, ARG_VALUE newValue) { (*this)[key] = newValue; }
+    // False when the key is absent; the last removal frees everything.
+    bool RemoveKey(ARG_KEY key)
+    {
+        if (m_pHashTable == nullptr)
+            return false;
+        for (CAssoc** ppAssoc = &m_pHashTable[BucketOf(key)]; *ppAssoc != nullptr; ppAssoc = &(*ppAssoc)->pNext)
+        {
+            CAssoc* pAssoc = *ppAssoc;
+            if (!(pAssoc->key == key))
+                continue;
+            *ppAssoc = pAssoc->pNext;
+            pAssoc->key.~KEY();
+            pAssoc->value.~VALUE();
+            pAssoc->pNext = m_pFreeList;
+            m_pFreeList = pAssoc;
+            if (--m_nCount == 0)
+                RemoveAll();
+            return true;
+        }
+        return false;
+    }
+    // Frees the table and every block.
+    void RemoveAll()
+    {
+        if (m_pHashTable != nullptr)
+        {
+            for (UINT nBucket = 0; nBucket < m_nHashTableSize; ++nBucket)
+                for (CAssoc* pAssoc = m_pHashTable[nBucket]; pAssoc != nullptr; pAssoc = pAssoc->pNext)
+                {
+                    pAssoc->key.~KEY();
+                    pAssoc->value.~VALUE();
+                }
+            std::free(m_pHashTable);
+            m_pHashTable = nullptr;
+        }
+        m_nCount = 0;
+        m_pFreeList = nullptr;
+        if (m_pBlocks != nullptr)
+            m_pBlocks->FreeDataChain();
+        m_pBlocks = nullptr;
+    }
+
+    POSITION GetStartPosition() const { return m_nCount == 0 ? nullptr : BEFORE_START_POSITION; }
+    // The association at the position, which moves on (nullptr after the
+    // last one).
+    void GetNextAssoc(POSITION& rPosition, KEY& rKey, VALUE& rValue) const
+    {
+        if (rPosition == nullptr || m_pHashTable == nullptr)
+            AfxThrowInvalidArgException();
+        const CAssoc* pAssoc =
+            rPosition == BEFORE_START_POSITION ? FirstAssoc(0) : reinterpret_cast<const CAssoc*>(rPosition);
+        if (pAssoc == nullptr)
+            AfxThrowInvalidArgException();
+        const CAssoc* pNext = pAssoc->pNext != nullptr ? pAssoc->pNext : FirstAssoc(pAssoc->nHashBucket + 1);
+        rPosition = reinterpret_cast<POSITION>(const_cast<CAssoc*>(pNext));
+        rKey = pAssoc->key;
+        rValue = pAssoc->value;
+    }
+
+    // The association count (the archive's count form), then each key and
+    // value in iteration order: strings in the archive's string form,
+    // window handles as 32-bit numbers (handles are 32-bit values on both
+    // builds), other plain values as their bytes. Loading enters each pair
+    // with operator[]; a map of other pointers cannot be archived.
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+        {
+            ar.WriteCount(static_cast<DWORD_PTR>(m_nCount));
+            for (POSITION pos = GetStartPosition(); pos != nullptr;)
+            {
+                KEY key;
+                VALUE value;
+                GetNextAssoc(pos, key, value);
+                SerializeElement(ar, key);
+                SerializeElement(ar, value);
+            }
+            return;
+        }
+        for (DWORD_PTR nCount = ar.ReadCount(); nCount > 0; --nCount)
+        {
+            KEY key{};
+            VALUE value{};
+            SerializeElement(ar, key);
+            SerializeElement(ar, value);
+            (*this)[key] = value;
+        }
+    }
+
+    // The bucket of a key in a table of the current size.
+    UINT BucketOf(ARG_KEY key) const { return HashOf(key) % m_nHashTableSize; }
+
+protected:
+    typedef typename std::remove_cv<typename std::remove_reference<ARG_KEY>::type>::type key_value_t;
+
+    static UINT_PTR HashOf(ARG_KEY key)
+    {
+        if constexpr (std::is_pointer<key_value_t>::value)
+        {
+            return reinterpret_cast<UINT_PTR>(key) >> 4;
+        }
+        else if constexpr (std::is_integral<key_value_t>::value && sizeof(key_value_t) == 8)
+        {
+            const ULONGLONG nKey = static_cast<ULONGLONG>(key);
+            return static_cast<UINT>(static_cast<UINT>(nKey) >> 4) +
+                   static_cast<UINT>(static_cast<UINT>(nKey >> 32) >> 4);
+        }
+        else
+        {
+            return static_cast<UINT_PTR>(key) >> 4;
+        }
+    }
+
+    template <class T>
+    static void SerializeElement(CArchive& ar, T& element)
+    {
+        if constexpr (std::is_same<T, CString>::value)
+        {
+            if (ar.IsStoring())
+                ar << element;
+            else
+                ar >> element;
+        }
+        else if constexpr (std::is_same<T, HWND>::value)
+        {
+            if (ar.IsStoring())
+            {
+                ar << static_cast<LONG>(reinterpret_cast<LONG_PTR>(element));
+            }
+            else
+            {
+                LONG nHandle = 0;
+                ar >> nHandle;
+                element = reinterpret_cast<HWND>(static_cast<LONG_PTR>(nHandle));
+            }
+        }
+        else if constexpr (std::is_pointer<T>::value || !std::is_trivially_copyable<T>::value)
+        {
+            (void)ar;
+            (void)element;
+            AfxThrowNotSupportedException();
+        }
+        else if (ar.IsStoring())
+        {
+            ar.Write(&element, sizeof(T));
+        }
+        else if (ar.Read(&element, sizeof(T)) != sizeof(T))
+        {
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+        }
+    }
+
+    CAssoc* FindAssoc(ARG_KEY key) const
+    {
+        if (m_pHashTable == nullptr)
+            return nullptr;
+        for (CAssoc* pAssoc = m_pHashTable[BucketOf(key)]; pAssoc != nullptr; pAssoc = pAssoc->pNext)
+            if (pAssoc->key == key)
+                return pAssoc;
+        return nullptr;
+    }
+    const CAssoc* FirstAssoc(UINT nBucket) const
+    {
+        for (; nBucket < m_nHashTableSize; ++nBucket)
+            if (m_pHashTable[nBucket] != nullptr)
+                return m_pHashTable[nBucket];
+        return nullptr;
+    }
+    // An association from the free list, which a new block fills when it is
+    // empty (handed out in address order); key set, value zero.
+    CAssoc* NewAssoc(ARG_KEY key)
+    {
+        static_assert(alignof(CAssoc) <= 8, "associations are aligned to 8 bytes at most");
+        if (m_pFreeList == nullptr)
+        {
+            CPlex* pBlock = CPlex::Create(m_pBlocks, static_cast<UINT_PTR>(m_nBlockSize), sizeof(CAssoc));
+            CAssoc* pAssoc = static_cast<CAssoc*>(pBlock->data()) + m_nBlockSize;
+            for (INT_PTR i = 0; i < m_nBlockSize; ++i)
+            {
+                --pAssoc;
+                pAssoc->pNext = m_pFreeList;
+                m_pFreeList = pAssoc;
+            }
+        }
+        CAssoc* pAssoc = m_pFreeList;
+        ::new (static_cast<void*>(&pAssoc->key)) KEY(key);
+        try
+        {
+            ::new (static_cast<void*>(&pAssoc->value)) VALUE();
+        }
+        catch (...)
+        {
+            pAssoc->key.~KEY();
+            throw;
+        }
+        m_pFreeList = pAssoc->pNext;
+        ++m_nCount;
+        return pAssoc;
+    }
+
+    CAssoc** m_pHashTable;
+    CAssoc* m_pFreeList;
+    UINT m_nHashTableSize;
+    INT_PTR m_nCount;
+    CPlex* m_pBlocks;
+    INT_PTR m_nBlockSize;
+};
