@@ -470,6 +470,24 @@ TEST(DrawingHelpers, PaintPumpAndWindowCapture)
     EXPECT_EQ(12, pBits[0].rgbRed);
     EXPECT_EQ(56, pBits[50 * 30 - 1].rgbBlue);
     ::DeleteObject(hBitmap);
+
+    // Children print themselves at their place in the parent's client area;
+    // excluded, their areas keep what was there.
+    ::MoveWindow(hWnd, 30, 20, 50, 30, FALSE);
+    Canvas canvas(120, 80);
+    SendDcMessageToChildren(window, WM_PRINTCLIENT, canvas.hdc(), PRF_CLIENT, false);
+    EXPECT_EQ(CRect(30, 20, 80, 50), CRect(canvas.Drawn()));
+    EXPECT_EQ(RGB(12, 34, 56), canvas.At(30, 20));
+    POINT ptOrigin = {};
+    ::GetViewportOrgEx(canvas.hdc(), &ptOrigin);
+    EXPECT_EQ(0, ptOrigin.x + ptOrigin.y) << "the viewport is put back";
+    const int nSaved = ::SaveDC(canvas.hdc());
+    ExcludeChildAreas(canvas.hdc(), window);
+    canvas.dc()->FillSolidRect(0, 0, 120, 80, kRed);
+    ::RestoreDC(canvas.hdc(), nSaved);
+    EXPECT_EQ(RGB(12, 34, 56), canvas.At(31, 21));
+    EXPECT_EQ(kRed, canvas.At(29, 21));
+    EXPECT_EQ(120 * 80 - 50 * 30, 120 * 80 - canvas.CountNot(kRed));
     ::DestroyWindow(hWnd);
 
     EXPECT_EQ(nullptr, CaptureScreenRect(CRect(10, 10, 10, 40)));
