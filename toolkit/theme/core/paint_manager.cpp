@@ -157,6 +157,7 @@ void CExtPaintManager::OnPaintSessionComplete(CObject*, int) {}
 void CExtPaintManager::RefreshFontsAndSysColors()
 {
     g_PaintManager.DetectXpVisualStyle();
+    RecreateThemeFonts();
     // The system part of the colour and brush tables; the theme's own part
     // follows them.
     constexpr int kSysColors = 50;
@@ -276,8 +277,6 @@ BYTE CExtPaintManager::GetDockMarkerAlpha(bool, CWnd*, LPARAM)
     return 255;
 }
 
-void CExtPaintManager::RecreateRibbonFonts() {}
-
 void CExtPaintManager::PaintTabAreaBackground(CDC&, const RECT&, CObject*, LPARAM) {}
 
 bool CExtPaintManager::NcFrameIsSupported(const CWnd*, LPARAM)
@@ -396,16 +395,6 @@ bool CExtPaintManager::GetButtonFont(HFONT&, CObject*, LPARAM)
 }
 
 HGLOBAL CExtPaintManager::QueryTemplateFont(LPCDLGTEMPLATE, CObject*, bool, LPARAM)
-{
-    return nullptr;
-}
-
-HFONT CExtPaintManager::CreateNormalFont()
-{
-    return nullptr;
-}
-
-HFONT CExtPaintManager::CreateCaptionFont()
 {
     return nullptr;
 }
@@ -588,11 +577,6 @@ int CExtPaintManager::GetFieldDropDownButtonWidthAlt(CObject*, LPARAM)
 }
 
 void CExtPaintManager::GetFieldContentMargins(RECT&, CObject*, LPARAM) {}
-
-int CExtPaintManager::GetTextLineHeight(bool)
-{
-    return 0;
-}
 
 int CExtPaintManager::GetTipShadowSize()
 {

@@ -161,7 +161,9 @@ public:
 
     // ---- fonts, colours and brushes ------------------------------------
 
-    // New fonts the caller owns.
+    // New fonts the caller owns: the system menu font (CreateUiFontFromMetrics)
+    // and the small-caption font at weight 400; the stock DEFAULT_GUI_FONT
+    // (else SYSTEM_FONT) when the system makes none.
     virtual HFONT CreateNormalFont();
     virtual HFONT CreateCaptionFont();
     // Re-reads the visual style, the fonts and the system colours.
@@ -283,6 +285,7 @@ public:
     virtual int GetFieldDropDownButtonWidth(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
     virtual int GetFieldDropDownButtonWidthAlt(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
     virtual void GetFieldContentMargins(RECT& rcMargins, CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+    // The normal font's text height plus 2 (MeasureMenuTextHeights).
     virtual int GetTextLineHeight(bool bBold);
     virtual int GetTipShadowSize();
     virtual int GetPopupShadowSize();
@@ -584,6 +587,24 @@ public:
     virtual int GetHeaderCtrlItemGap(int nItemIndex, int nItemCount, CObject* pHelperSrc, LPARAM lParam = 0);
     virtual int GetHeaderCtrlSortArrowWidth(int nItemIndex, int nItemCount, CObject* pHelperSrc, LPARAM lParam = 0);
 
+    // ---- font helpers (not part of the theme interface) ---------------------
+
+    // cx: the text height of the bold font (bBold) or of the normal font, cy:
+    // of the normal font, each plus 2, measured on a window DC of the screen.
+    CSize MeasureMenuTextHeights(bool bBold);
+
+    // ---- colour forwarders ---------------------------------------------------
+
+    static COLORREF AdjustColorHLS(COLORREF clr, double dHueDelta, double dLightnessDelta, double dSaturationDelta);
+    static COLORREF HLStoRGB(double dHue, double dLightness, double dSaturation);
+    static COLORREF BlendColors(COLORREF clrA, COLORREF clrB, int nWeight);
+
+protected:
+    // Re-creates the normal, bold, caption, bar caption and Marlett fonts
+    // from CreateNormalFont and CreateCaptionFont (RefreshFontsAndSysColors).
+    void RecreateThemeFonts();
+
+public:
     // ---- data ------------------------------------------------------------
 
     // The colour table: 0..49 the system colours, then the theme's own.

@@ -35,6 +35,8 @@ public:
     ~CExtPaintManagerOffice2007_R1() override;
 
     UINT GetThemeNameResourceId() const override;
+    // The base fonts; outside high contrast the third one is 13 pixels high.
+    void RecreateRibbonFonts() override;
 };
 
 class CExtPaintManagerOffice2007_R2_LunaBlue : public CExtPaintManagerOffice2007_Impl
