@@ -1,5 +1,6 @@
 #include "toolkit/theme/themes/paint_manager_office2003.h"
 
+#include "toolkit/theme/core/glyph_image.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/theme_ids.h"
 
@@ -19,6 +20,10 @@ CExtPaintManagerOffice2003::CExtPaintManagerOffice2003()
     m_bXpLiftHoveredIcon = false;
     m_bXpSquareDockingFrame = false;
     m_bXpSwapVerticalChevronGlyphs = true;
+    m_pGlyphCustomizeArrowH = &g_glyphCustomizeArrowBar;
+    m_pGlyphChevronH = &g_glyphChevronSmall;
+    m_pGlyphCustomizeArrowV = &g_glyphCustomizeArrowBar270;
+    m_pGlyphChevronV = &g_glyphChevronSmall90;
 }
 
 CExtPaintManagerOffice2003::~CExtPaintManagerOffice2003() = default;
