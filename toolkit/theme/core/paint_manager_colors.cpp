@@ -128,11 +128,11 @@ void CExtPaintManager::ReloadSysColorTables()
 HBRUSH CExtPaintManager::GetBrush(int nSysColor)
 {
     const INT_PTR nCount = m_brushes.GetSize();
+    // Before the first RefreshFontsAndSysColors: the system's own brushes.
+    if (nCount <= kFallbackIndex)
+        return ::GetSysColorBrush(nSysColor >= 0 && nSysColor < kSysColorCount ? nSysColor : kFallbackIndex);
     if (nSysColor < 0 || nSysColor >= nCount)
         nSysColor = kFallbackIndex;
-    // Before the first RefreshFontsAndSysColors: the system's own brushes.
-    if (nSysColor >= nCount)
-        return ::GetSysColorBrush(nSysColor);
     return m_brushes[nSysColor];
 }
 
