@@ -4,6 +4,7 @@
 // mixes and as 8-bit dither patterns.
 #include <gtest/gtest.h>
 
+#include "toolkit/base/color_arithmetic.h"
 #include "toolkit/theme/paint_manager.h"
 
 #include <functional>
@@ -143,6 +144,69 @@ TEST(ColorTable, InstallColorOverwritesInsideAndAppendsOutside)
     // The rebuild cuts them away.
     pPM->SetupThemeColors();
     EXPECT_EQ(50, pPM->m_colors.GetSize());
+}
+
+bool g_bAppThemed = false;
+
+BOOL WINAPI FakeIsAppThemed()
+{
+    return g_bAppThemed;
+}
+
+// An Office 2003 theme with or without a themed light accent colour.
+class CAccentTheme : public CExtPaintManagerOffice2003
+{
+public:
+    explicit CAccentTheme(bool bThemed) : m_bThemed(bThemed) {}
+    bool IsStyleThemed() override { return m_bThemed; }
+    bool GetThemeAccentColors(COLORREF* pclrLight, COLORREF* pclrAccent) override
+    {
+        if (pclrLight != nullptr)
+            *pclrLight = RGB(191, 219, 255);
+        if (pclrAccent != nullptr)
+            *pclrAccent = RGB(255, 200, 91);
+        return true;
+    }
+    bool m_bThemed;
+};
+
+TEST(ColorTable, MenuBackgroundAndPopupShadowColors)
+{
+    const COLORREF clrFace = RGB(10, 20, 30), clrMenu = RGB(40, 50, 60);
+    struct Row
+    {
+        CExtPaintManager* pTheme;
+        bool bAppThemed;
+        COLORREF clrMenuBackground;
+    };
+    const Row rows[] = {
+        {new CExtPaintManager, false, clrFace},
+        {new CExtPaintManagerXP, false, clrMenu},
+        {new CExtPaintManagerOffice2007_R2_LunaBlue, false, clrMenu},
+        {new CExtPaintManagerNativeXP, false, clrFace},
+        {new CExtPaintManagerNativeXP, true, ::GetSysColor(COLOR_MENU)},
+    };
+    const CExtUxTheme::EntryPoints saved = g_PaintManager.m_UxTheme.m_entryPoints;
+    g_PaintManager.m_UxTheme.m_entryPoints.pfnIsAppThemed = FakeIsAppThemed;
+    for (const Row& row : rows)
+    {
+        auto pPM = MakeInstalled(row.pTheme);
+        pPM->m_mapColorIds.SetAt(1000, pPM->InstallColor(clrFace));
+        pPM->m_mapColorIds.SetAt(2001, pPM->InstallColor(clrMenu));
+        g_bAppThemed = row.bAppThemed;
+        EXPECT_EQ(row.clrMenuBackground, pPM->GetMenuBackgroundColor()) << pPM->GetRuntimeClass()->m_lpszClassName;
+        EXPECT_EQ(COLORREF(-1), pPM->GetShadowColor()) << pPM->GetRuntimeClass()->m_lpszClassName;
+    }
+    g_PaintManager.m_UxTheme.m_entryPoints = saved;
+
+    // Office 2003: the light accent colour darkened and saturated, when the
+    // visual style gives one (and the system is not in high contrast).
+    CAccentTheme themed(true), unthemed(false);
+    if (!themed.IsHighContrast())
+    {
+        EXPECT_EQ(AdjustColorHLS(RGB(191, 219, 255), 0.0, -0.6, 0.5), themed.GetShadowColor());
+    }
+    EXPECT_EQ(COLORREF(-1), unthemed.GetShadowColor());
 }
 
 // ---- half-tone brushes ------------------------------------------------------
