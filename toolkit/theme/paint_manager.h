@@ -4,6 +4,7 @@
 #pragma once
 
 #include "toolkit/theme/core/dwm.h"
+#include "toolkit/theme/core/glyph_image.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_fonts.h"

@@ -158,33 +158,8 @@ void CExtPaintManager::RefreshFontsAndSysColors()
 {
     g_PaintManager.DetectXpVisualStyle();
     RecreateThemeFonts();
-    // The system part of the colour and brush tables; the theme's own part
-    // follows them.
-    constexpr int kSysColors = 50;
-    if (m_colors.GetSize() < kSysColors)
-        m_colors.SetSize(kSysColors);
-    if (m_brushes.GetSize() < kSysColors)
-        m_brushes.SetSize(kSysColors);
-    for (int i = 0; i < kSysColors; ++i)
-    {
-        m_colors[i] = ::GetSysColor(i);
-        m_brushes[i] = ::GetSysColorBrush(i);
-    }
+    ReloadSysColorTables();
     RecreateRibbonFonts();
-}
-
-HBRUSH CExtPaintManager::GetBrush(int nSysColor)
-{
-    if (nSysColor >= 0 && nSysColor < m_brushes.GetSize())
-        return m_brushes[nSysColor];
-    return ::GetSysColorBrush(COLOR_3DFACE);
-}
-
-COLORREF CExtPaintManager::GetColor(int nColor, CObject*, LPARAM)
-{
-    if (nColor >= 0 && nColor < 1000)
-        return ::GetSysColor(nColor);
-    return COLORREF(-1);
 }
 
 void CExtPaintManager::OnSysColorChanged()
@@ -399,11 +374,6 @@ HGLOBAL CExtPaintManager::QueryTemplateFont(LPCDLGTEMPLATE, CObject*, bool, LPAR
     return nullptr;
 }
 
-COLORREF CExtPaintManager::GetMenuBackgroundColor(CObject*, LPARAM)
-{
-    return COLORREF(-1);
-}
-
 COLORREF CExtPaintManager::GetShadowColor()
 {
     return COLORREF(-1);
@@ -421,20 +391,10 @@ bool CExtPaintManager::IsThemedFloatingToolBar(CObject*)
     return false;
 }
 
-void CExtPaintManager::SetupThemeColors() {}
-
-void CExtPaintManager::SetupHelperBrushes() {}
-
 CSize CExtPaintManager::GetPushedContentOffset()
 {
     return CSize(0, 0);
 }
-
-void CExtPaintManager::LoadTreeGridExpandGlyph(CExtCmdIcon&, bool, bool) {}
-
-void CExtPaintManager::PaintGlyph(CDC*, int, int, const GlyphImage&, const COLORREF*) {}
-
-void CExtPaintManager::PaintGlyphCentered(CDC*, const RECT&, const GlyphImage&, const COLORREF*) {}
 
 void CExtPaintManager::PaintToolBarRowBackground(CDC&, CObject*, LPARAM, const RECT&) {}
 

@@ -172,14 +172,30 @@ public:
     virtual HBRUSH GetBrush(int nSysColor);
     // A colour index (0 to 49: system colours) or a toolkit colour id
     // (1000 and up).
+    // An id without a map entry, or an index outside the table, answers
+    // table entry 15; before the first RefreshFontsAndSysColors the system
+    // colour.
     virtual COLORREF GetColor(int nColor, CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+    // GetColor with the same arguments.
+    COLORREF QueryColor(int nColor, CObject* pHelperSrc, LPARAM lParam);
+    // Overwrites table entry nIndex when it lies in the table, else appends
+    // the colour; the entry's index.
+    int InstallColor(COLORREF clr, int nIndex = -1);
+    // Entries 0 to 49 of the colour and brush tables from the system.
+    void ReloadSysColorTables();
+    // The half-tone brushes for a screen of that depth: 16 x 16 dither
+    // patterns at 8 bits per pixel or fewer, solid mixed colours above.
+    void CreateHelperBrushes(int nScreenBitsPerPixel);
     virtual COLORREF GetMenuBackgroundColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
     // The tint of popup shadows, -1 for the plain dark shadow.
     virtual COLORREF GetShadowColor();
     virtual void AdjustBarNcClientRect(CObject* pBar, RECT& rc);
     virtual int GetToolBarRowGap(CObject* pToolBar);
     virtual bool IsThemedFloatingToolBar(CObject* pBar);
+    // Rebuilds the colour-id map; every override runs its base's version
+    // first (the base cuts the table back to its system entries).
     virtual void SetupThemeColors();
+    // Re-creates the twelve half-tone brushes for the screen's depth.
     virtual void SetupHelperBrushes();
     virtual CSize GetPushedContentOffset();
 

@@ -17,6 +17,11 @@ bool CExtPaintManagerOffice2007_Impl::IsStyleThemed()
     return true;
 }
 
+COLORREF CExtPaintManagerOffice2007_Impl::GetShadowColor()
+{
+    return COLORREF(-1);
+}
+
 const CExtAnimationParameters* CExtPaintManagerOffice2007_Impl::GetAnimationParameters(int nAnimationKind,
                                                                                        CObject* pHelperSrc,
                                                                                        const CExtAnimationClient*,
