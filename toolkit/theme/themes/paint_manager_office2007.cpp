@@ -6,8 +6,6 @@
 #include "toolkit/theme/theme_ids.h"
 #include "toolkit/theme/themes/paint_manager_office2010.h"
 
-CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl() = default;
-
 CExtPaintManagerOffice2007_Impl::~CExtPaintManagerOffice2007_Impl() = default;
 
 bool CExtPaintManagerOffice2007_Impl::IsStyleThemed()

@@ -18,6 +18,9 @@ public:
     bool IsStyleThemed() override;
     // The XP line's menu background, colour id 2001.
     COLORREF GetMenuBackgroundColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    // A flat, light silhouette in the hue of the menu colour (id 2001) at
+    // half opacity; pure white pixels become transparent.
+    bool GenerateDisabledIcon(CExtCmdIcon* pIcon) override;
 
     // Hooks of the XP line's menu-item body; true when the skin painted.
     virtual void PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data, const RECT& rcIconArea,
