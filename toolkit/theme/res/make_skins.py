@@ -373,14 +373,14 @@ def tip_frame(cv):
 def progress(cv):
     for y in range(8):
         t = y / 7.0
-        fill = grad3((176, 226, 160), (82, 184, 72), (58, 156, 54), t)
+        fill = grad3((200, 226, 255), (111, 157, 217), (84, 130, 196), t)
         track = grad3((236, 242, 250), (244, 248, 253), (252, 253, 255), t)
         for x in range(92):
             c = fill
             if x >= 82:  # the leading end fades to a lighter glow
-                c = mix(fill, (226, 246, 214), (x - 81) / 10.0 * 0.8)
+                c = mix(fill, (216, 234, 255), (x - 81) / 10.0 * 0.8)
             if y in (0, 7) or x == 0:
-                c = mix(c, (46, 120, 44), 0.5)
+                c = mix(c, (62, 106, 170), 0.5)
             cv.set(x, y, c)
         for x in range(92, 182):
             cv.set(x, y, track)
