@@ -164,7 +164,7 @@ class Canvas:
 
 
 # Corner cuts: pixels removed from the first rows at a rounded corner.
-CUTS = {0: [], 1: [1], 2: [2, 1], 3: [3, 2, 1], 4: [4, 2, 1, 1], 6: [5, 3, 2, 1, 1]}
+CUTS = {0: [], 1: [1], 2: [2, 1], 3: [3, 2, 1], 4: [3, 2, 1, 1], 6: [5, 3, 2, 1, 1]}
 
 
 def shape(w, h, radius=1, open_sides="", corners=None):
@@ -707,14 +707,16 @@ image(29056, "IDB_EXT_2007_LB_SCROLL_BUTTONS_V", 15, 63, 3, PLAIN, (3, 5, 3, 5),
 
 def gripper(vertical_bar):
     def draw(cv):
+        # three grip lines across the thumb, each with a light line after
+        # it: rows (or columns) 1 to 6 of the 8, centred
         for i, colour in enumerate([(110, 146, 196), (166, 124, 48), (140, 92, 36)]):
             for k in range(3):
                 for j in range(1, 7):
-                    # grip lines across the thumb, a light line beside each
-                    if vertical_bar:
-                        cv.set(j, i * 8 + 1 + 2 * k, colour)
-                    else:
-                        cv.set(1 + 2 * k, i * 8 + j, colour)
+                    for offset, c in ((0, colour), (1, (250, 252, 255))):
+                        if vertical_bar:
+                            cv.set(j, i * 8 + 1 + 2 * k + offset, c)
+                        else:
+                            cv.set(1 + 2 * k + offset, i * 8 + j, c)
     return draw
 
 
@@ -1124,7 +1126,7 @@ def popup_frame(cv):
             if (x, y) in inner:
                 c = mix(c, WHITE, 0.6)
             # a line around the open centre
-            if (x in (5, w - 6) and 11 <= y <= h - 29) or (y in (11, h - 30) and 5 <= x <= w - 6):
+            if (x in (5, w - 6) and 11 <= y <= h - 29) or (y in (11, h - 29) and 5 <= x <= w - 6):
                 c = (154, 186, 226)
             cv.set(x, y, c)
 
