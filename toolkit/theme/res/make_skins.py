@@ -57,6 +57,7 @@ Sizes the theme does not fix, chosen here to fit the paddings and cells:
 """
 import os
 import struct
+import textwrap
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -1431,12 +1432,16 @@ def write_catalog(rows):
            "    Palette,       // 8-bit with a palette\n", "};\n", "\n",
            "struct SkinImageInfo\n", "{\n", "    unsigned nId;\n", "    int nWidth;\n", "    int nHeight;\n",
            "    int nCells;\n", "    int nBitsPerPixel;\n", "    SkinImageKind eKind;\n", "    int nPadding[4];\n",
-           "};\n", "\n", "inline constexpr SkinImageInfo g_arrSkinImages[] = {\n"]
+           "    const char* pszWhat; // the element and its cells, top to bottom\n", "};\n", "\n", "// clang-format off\n", "inline constexpr SkinImageInfo g_arrSkinImages[] = {\n"]
     for img in rows:
         l, t, r, b = img.padding
-        out.append("    {%s, %d, %d, %d, %d, SkinImageKind::%s, {%d, %d, %d, %d}},\n"
-                   % (img.name, img.w, img.h, img.cells, BITS[img.kind], img.kind, l, t, r, b))
-    out.append("};\n")
+        check(img.what and '"' not in img.what and "\\" not in img.what and img.what.isascii(), img,
+              "the description must be plain text")
+        pieces = textwrap.wrap(img.what, 100, drop_whitespace=False)
+        what = "\n".join('     "%s"' % piece for piece in pieces)
+        out.append("    {%s, %d, %d, %d, %d, SkinImageKind::%s, {%d, %d, %d, %d},\n%s},\n"
+                   % (img.name, img.w, img.h, img.cells, BITS[img.kind], img.kind, l, t, r, b, what))
+    out.append("};\n// clang-format on\n")
     write_text("skin_catalog.h", "".join(out))
 
 
