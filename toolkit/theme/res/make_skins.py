@@ -156,12 +156,6 @@ class Canvas:
             for x in range(x0, x0 + w):
                 self.set(x, y, c, a)
 
-    def paste(self, other, ox, oy):
-        for y in range(other.h):
-            for x in range(other.w):
-                p = other.px[y][x]
-                if p[3]:
-                    self.blend(ox + x, oy + y, p[:3], p[3])
 
 
 # Corner cuts: pixels removed from the first rows at a rounded corner.
@@ -279,8 +273,6 @@ def mask(cv, x0, y0, rows, colour, a=255):
         for x, ch in enumerate(row):
             if ch == "#":
                 cv.blend(x0 + x, y0 + y, colour, a)
-            elif ch == "+":  # half-tone edge pixel of a glyph
-                cv.blend(x0 + x, y0 + y, colour, a // 2 if a < 255 else 255)
 
 
 def centred(cv, x0, y0, w, h, rows, colour, dx=0, dy=0):
@@ -301,8 +293,6 @@ def triangle(direction, base):
     if direction in "lr":
         cols = rows if direction == "r" else rows[::-1]
         rows = ["".join(cols[j][i] for j in range(len(cols))) for i in range(base)]
-        if direction == "l":
-            rows = [r for r in rows]
     return rows
 
 
@@ -341,22 +331,6 @@ def image(id_, name, w, h, cells, kind, padding=(0, 0, 0, 0), what=""):
         IMAGES.append(Image(id_, name, w, h, cells, kind, padding, draw, what))
         return draw
     return register
-
-
-def stacked(cv, cells, draw_cell):
-    ch = cv.h // cells
-    for i in range(cells):
-        draw_cell(cv, i * ch, i)
-
-
-def states_face(cv, styles, radius=1, open_sides="", glyph=None, glyph_colours=None, dy=0):
-    ch = cv.h // len(styles)
-    for i, st in enumerate(styles):
-        if st:
-            face(cv, 0, i * ch, cv.w, ch, st, radius, open_sides)
-        if glyph:
-            colour = glyph_colours[i] if glyph_colours else INK
-            centred(cv, 0, i * ch, cv.w, ch, glyph, colour, dy=dy)
 
 
 # --- tip frame and progress (the same in every Office 2007/2010 theme)
@@ -470,7 +444,8 @@ def nc_pressed(cv):
     face(cv, 0, 0, 17, 16, "pressed", 2)
 
 
-NC_ROWS = [(49, 82, 134), INK_HOT, (10, 34, 80), (172, 184, 200), (118, 128, 142)]  # normal hover pressed disabled inactive
+# rows: normal, hover, pressed, disabled, inactive
+NC_ROWS = [(49, 82, 134), INK_HOT, (10, 34, 80), (172, 184, 200), (118, 128, 142)]
 
 
 def nc_glyph(glyph):
@@ -1344,7 +1319,8 @@ def verify(img, cv, data):
     check(img.h % img.cells == 0, img, "height %d is not %d equal cells" % (img.h, img.cells))
     l, t, r, b = img.padding
     cell_h = img.h // img.cells
-    check(l + r <= img.w and t + b <= cell_h, img, "padding %r does not fit a %dx%d cell" % (img.padding, img.w, cell_h))
+    check(l + r <= img.w and t + b <= cell_h, img,
+          "padding %r does not fit a %dx%d cell" % (img.padding, img.w, cell_h))
     w, h, bits, ncol, px = read_bmp(data)
     check((w, h) == (img.w, img.h), img, "written as %dx%d, expected %dx%d" % (w, h, img.w, img.h))
     check(bits == BITS[img.kind], img, "written with %d bits, expected %d" % (bits, BITS[img.kind]))
@@ -1432,7 +1408,8 @@ def write_catalog(rows):
            "    Palette,       // 8-bit with a palette\n", "};\n", "\n",
            "struct SkinImageInfo\n", "{\n", "    unsigned nId;\n", "    int nWidth;\n", "    int nHeight;\n",
            "    int nCells;\n", "    int nBitsPerPixel;\n", "    SkinImageKind eKind;\n", "    int nPadding[4];\n",
-           "    const char* pszWhat; // the element and its cells, top to bottom\n", "};\n", "\n", "// clang-format off\n", "inline constexpr SkinImageInfo g_arrSkinImages[] = {\n"]
+           "    const char* pszWhat; // the element and its cells, top to bottom\n", "};\n", "\n",
+           "// clang-format off\n", "inline constexpr SkinImageInfo g_arrSkinImages[] = {\n"]
     for img in rows:
         l, t, r, b = img.padding
         check(img.what and '"' not in img.what and "\\" not in img.what and img.what.isascii(), img,
