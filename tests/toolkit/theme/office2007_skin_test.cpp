@@ -9,6 +9,7 @@
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/paint_manager.h"
+#include "toolkit/theme/res/skin_catalog.h"
 
 #include <set>
 #include <string>
@@ -206,6 +207,66 @@ TEST(Office2007SkinMembers, StartNeutral)
     }
     for (const auto& skin : pm.m_arrScrollBarSkin)
         EXPECT_TRUE(skin.HasNoImage());
+}
+
+const SkinImageInfo& CatalogEntry(unsigned nId)
+{
+    for (const SkinImageInfo& info : g_arrSkinImages)
+        if (info.nId == nId)
+            return info;
+    static const SkinImageInfo s_none = {};
+    ADD_FAILURE() << "no skin " << nId << " in the catalogue";
+    return s_none;
+}
+
+// The skins every Office theme shares load from the program's resources
+// with the sizes and cells of the catalogue; the vertical copies are the
+// horizontal ones turned by 270 degrees, pixel for pixel.
+TEST(Office2007SkinMembers, SharedSkinsLoadFromTheResources)
+{
+    CProbeSkinEngine pm;
+    const SkinImageInfo& tip = CatalogEntry(IDB_EXT_2007_TIP_FRAME);
+    ASSERT_EQ(CSize(tip.nWidth, tip.nHeight), pm.m_bmpTipWindow.GetSize());
+    EXPECT_EQ(1, tip.nCells);
+    EXPECT_EQ(32, pm.m_bmpTipWindow.GetBitsPerPixel());
+    EXPECT_TRUE(pm.m_bmpTipWindow.IsPremultiplied());
+    BYTE nAlpha = 255;
+    pm.m_bmpTipWindow.GetPixelColor(tip.nWidth / 2, tip.nHeight / 2, &nAlpha);
+    EXPECT_EQ(0, nAlpha) << "the frame's centre is transparent, the tip's gradient shows through";
+    pm.m_bmpTipWindow.GetPixelColor(tip.nWidth / 2, 0, &nAlpha);
+    EXPECT_EQ(255, nAlpha) << "its top edge is opaque";
+
+    struct Pair
+    {
+        unsigned nId;
+        const CExtBitmapCache& bmpH;
+        const CExtBitmapCache& bmpV;
+    };
+    const Pair arrPairs[] = {{IDB_EXT_2007_PROGRESS_H, pm.m_bmpProgressH, pm.m_bmpProgressV},
+                             {IDB_EXT_2007_PROGRESS_BORDER_H, pm.m_bmpProgressBorderH, pm.m_bmpProgressBorderV}};
+    for (const Pair& pair : arrPairs)
+    {
+        const SkinImageInfo& info = CatalogEntry(pair.nId);
+        EXPECT_EQ(1, info.nCells);
+        ASSERT_EQ(CSize(info.nWidth, info.nHeight), pair.bmpH.GetSize()) << pair.nId;
+        ASSERT_EQ(CSize(info.nHeight, info.nWidth), pair.bmpV.GetSize()) << pair.nId;
+        for (int y = 0; y < info.nHeight; ++y)
+        {
+            for (int x = 0; x < info.nWidth; ++x)
+            {
+                BYTE nAlphaH = 0, nAlphaV = 0;
+                const COLORREF clrH = pair.bmpH.GetPixelColor(x, y, &nAlphaH);
+                const COLORREF clrV = pair.bmpV.GetPixelColor(y, info.nWidth - 1 - x, &nAlphaV);
+                ASSERT_EQ(clrH, clrV) << pair.nId << " at " << x << "," << y;
+                ASSERT_EQ(nAlphaH, nAlphaV) << pair.nId << " at " << x << "," << y;
+            }
+        }
+    }
+    // The catalogue's fill padding is that of the horizontal fill part.
+    const SkinImageInfo& progress = CatalogEntry(IDB_EXT_2007_PROGRESS_H);
+    const RECT& rcPadding = pm.m_arrRcProgressFillPadding[0];
+    EXPECT_TRUE(SameRect(RECT{progress.nPadding[0], progress.nPadding[1], progress.nPadding[2], progress.nPadding[3]},
+                         rcPadding));
 }
 
 // A missing resource leaves its skin and the turned copy empty; the theme

@@ -3,16 +3,12 @@
 // image preparation the theme constructors use, and the skin queries of the
 // engine (scroll-bar skins, disabled-icon tint and alpha).
 #include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/res/skin_ids.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 
 #include <algorithm>
 
 namespace {
-
-// Resources of the skins shared by every Office theme.
-constexpr UINT kIdTipWindowFrame = 29238;    // 12 x 12, magenta centre
-constexpr UINT kIdProgressBar = 29515;       // 182 x 8: fill and track side by side
-constexpr UINT kIdProgressBarBorder = 29516; // 90 x 12
 
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr COLORREF kNone = COLORREF(-1);
@@ -217,11 +213,11 @@ CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl()
     // The skins every Office theme shares. A missing resource leaves its
     // skin (and the turned copy) empty: the painter then uses the Office
     // 2003 body.
-    if (LoadSkinBitmap(m_bmpTipWindow, kIdTipWindowFrame, true))
+    if (LoadSkinBitmap(m_bmpTipWindow, IDB_EXT_2007_TIP_FRAME, true))
         MakeKeyedPremultiplied(m_bmpTipWindow, kMagenta);
-    LoadSkinBitmap(m_bmpProgressH, kIdProgressBar);
+    LoadSkinBitmap(m_bmpProgressH, IDB_EXT_2007_PROGRESS_H);
     AssignRotatedFrames(m_bmpProgressV, m_bmpProgressH, 270);
-    LoadSkinBitmap(m_bmpProgressBorderH, kIdProgressBarBorder);
+    LoadSkinBitmap(m_bmpProgressBorderH, IDB_EXT_2007_PROGRESS_BORDER_H);
     AssignRotatedFrames(m_bmpProgressBorderV, m_bmpProgressBorderH, 270);
 }
 
