@@ -355,6 +355,15 @@ TEST(Office2007SkinMembers, TurnedCopiesKeepTheirFramesStacked)
             }
         }
     }
+    // The first frames of a given height only (the vertical push buttons
+    // take six of eleven states).
+    CExtBitmap bmpFirst;
+    CProbeSkinEngine::AssignRotatedFrames(bmpFirst, bmpSource, 90, 1, cyFrame);
+    ASSERT_EQ(CSize(cyFrame, cx), bmpFirst.GetSize());
+    EXPECT_EQ(ColorOf(PixelOf(bmpSource, 0, 0)), ColorOf(PixelOf(bmpFirst, cyFrame - 1, 0)));
+    CProbeSkinEngine::AssignRotatedFrames(bmpFirst, bmpSource, 90, 3, cyFrame);
+    EXPECT_TRUE(bmpFirst.IsEmpty()) << "fewer frames than asked";
+
     CExtBitmap bmp;
     ASSERT_TRUE(bmp.CreateFilled(RGB(1, 2, 3), CSize(2, 2)));
     CProbeSkinEngine::AssignRotatedFrames(bmp, CExtBitmap(), 90);

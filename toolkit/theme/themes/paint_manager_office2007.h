@@ -54,11 +54,13 @@ protected:
     // 32 bits per pixel, the key colour (exactly) transparent black, the
     // colours premultiplied and the image flagged so.
     static void MakeKeyedPremultiplied(CExtBitmap& bmp, COLORREF clrKey);
-    // The target becomes the source turned clockwise by nAngle, read as
-    // nFrameCount equal frames stacked vertically (0: the whole image is one
-    // frame), each turned in place; empty when the source is.
-    static void AssignRotatedFrames(CExtBitmap& bmpTarget, const CExtBitmap& bmpSource, int nAngle,
-                                    int nFrameCount = 0);
+    // The target becomes the first nFrameCount frames of the source (stacked
+    // vertically, nFrameHeight high; 0: the image height divided by the
+    // count; a count of 0: the whole image is one frame), each turned
+    // clockwise by nAngle in place, still stacked; empty when the source is
+    // or holds fewer frames.
+    static void AssignRotatedFrames(CExtBitmap& bmpTarget, const CExtBitmap& bmpSource, int nAngle, int nFrameCount = 0,
+                                    int nFrameHeight = 0);
 
 public:
     // ---- skin members --------------------------------------------------

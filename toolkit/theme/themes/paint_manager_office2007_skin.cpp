@@ -241,12 +241,12 @@ void CExtPaintManagerOffice2007_Impl::MakeKeyedPremultiplied(CExtBitmap& bmp, CO
 }
 
 void CExtPaintManagerOffice2007_Impl::AssignRotatedFrames(CExtBitmap& bmpTarget, const CExtBitmap& bmpSource,
-                                                          int nAngle, int nFrameCount)
+                                                          int nAngle, int nFrameCount, int nFrameHeight)
 {
     if (&bmpTarget == &bmpSource)
     {
         const CExtBitmap copy(bmpSource);
-        AssignRotatedFrames(bmpTarget, copy, nAngle, nFrameCount);
+        AssignRotatedFrames(bmpTarget, copy, nAngle, nFrameCount, nFrameHeight);
         return;
     }
     bmpTarget.Empty();
@@ -254,8 +254,9 @@ void CExtPaintManagerOffice2007_Impl::AssignRotatedFrames(CExtBitmap& bmpTarget,
         return;
     const CSize size = bmpSource.GetSize();
     const int nFrames = std::max(1, nFrameCount);
-    const int nFrameHeight = size.cy / nFrames;
-    if (nFrameHeight <= 0 || !bmpTarget.AssignRotated(bmpSource, nAngle, nFrames, size.cx, nFrameHeight, false, false))
+    const int nHeight = nFrameHeight > 0 ? nFrameHeight : size.cy / nFrames;
+    if (nHeight <= 0 || static_cast<long long>(nHeight) * nFrames > size.cy ||
+        !bmpTarget.AssignRotated(bmpSource, nAngle, nFrames, size.cx, nHeight, false, false))
         bmpTarget.Empty();
 }
 
