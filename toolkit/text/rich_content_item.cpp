@@ -429,20 +429,11 @@ bool CExtRichContentItem::BuildSpanInfo(span_info_array_t& arrSpanInfo, const CL
 }
 
 // ---- operations of the later rich-content stages -----------------------------
-// Measuring, layout, inline formatting and painting (toolkit/THIN.md): they
-// do nothing yet.
+// Table sizing and painting (toolkit/THIN.md): they do nothing yet.
 
-void CExtRichContentItem::CollectFlowItems(CExtRichContentItemList&, DWORD) {}
+void CExtRichContentItem::MeasureTable(HDC) {}
 
-void CExtRichContentItem::LayoutDocument(HDC, const RECT&) {}
-
-void CExtRichContentItem::Measure(HDC, const RECT&) {}
-
-void CExtRichContentItem::Layout(HDC, const RECT&, CExtRichContentItem*, bool) {}
-
-void CExtRichContentItem::JustifyLine(const RECT&, int, POSITION, POSITION, CExtRichContentItemList&, bool,
-                                      const CExtRichStyleDescription&)
-{}
+void CExtRichContentItem::LayoutTable(HDC, const RECT&, CExtRichContentItem*) {}
 
 void CExtRichContentItem::ComputeTableBounds() {}
 
@@ -467,10 +458,3 @@ CRect CExtRichContentItem::GetListMarkerRect(int, int, const RECT&, const RECT&,
 {
     return CRect(0, 0, 0, 0);
 }
-
-int CExtRichContentItem::AlignLineImages(POSITION, POSITION, CExtRichContentItemList&, int)
-{
-    return 0;
-}
-
-void CExtRichContentItem::UnionChildBounds() {}

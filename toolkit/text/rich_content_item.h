@@ -434,6 +434,17 @@ public:
     static bool BuildSpanInfo(span_info_array_t& arrSpanInfo, const CList<POINT, const POINT&>& listPositions,
                               const CList<SIZE, const SIZE&>& listSpans, const CExtRichContentItemList& listCells);
 
+    // Table measuring and placement of an element displayed "table" or
+    // "inline-table": measuring runs after the children were measured;
+    // placement inside the table's content box sets the table's rectangle
+    // and places its rows and cells.
+    void MeasureTable(HDC hDC);
+    void LayoutTable(HDC hDC, const RECT& rcContent, CExtRichContentItem* pPositionedItem);
+    // The box of a "p" that an inline element with white-space "nowrap"
+    // takes when it is laid out alone in a container of that style: its
+    // extents become that box's.
+    void MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescription& styleContainer);
+
     // Whether a tag name is one of the empty elements, which never have
     // content ("br", "hr", "meta", "link", "![if", "![endif]", "!--",
     // "!DOCTYPE"; any case).
@@ -532,6 +543,18 @@ protected:
     // hear of the selection first and may take over the state change.
     void ChangeSelection(HWND hWndHost, bool bSelected);
     void ChangeSiblingSelection(HWND hWndHost, bool bSelected);
+
+    // Measuring of text runs: a blank run after its white-space processing,
+    // a word; the splitting of preformatted text at its line feeds into "br"
+    // elements and new runs after this one.
+    void MeasureSpaceRun(HDC hDC, const CExtRichStyleDescription& style, int nAngle);
+    void MeasureWord(HDC hDC, const CExtRichStyleDescription& style, int nAngle);
+    void SplitAtLineFeeds(HDC hDC);
+    // The inline formatting of a block container inside its content box:
+    // lines, floats and the block children in the flow. Answers the pen's
+    // top below the last line; nLastLeading receives the last line's
+    // largest external leading.
+    int FormatInlineContent(HDC hDC, const RECT& rcContent, CExtRichContentItem* pPositionedItem, int& nLastLeading);
 
     CExtRichTableLayout* m_pTableLayout;
     CExtRichStyleRule* m_pRule;
