@@ -429,13 +429,7 @@ bool CExtRichContentItem::BuildSpanInfo(span_info_array_t& arrSpanInfo, const CL
 }
 
 // ---- operations of the later rich-content stages -----------------------------
-// Table sizing and painting (toolkit/THIN.md): they do nothing yet.
-
-void CExtRichContentItem::MeasureTable(HDC) {}
-
-void CExtRichContentItem::LayoutTable(HDC, const RECT&, CExtRichContentItem*) {}
-
-void CExtRichContentItem::ComputeTableBounds() {}
+// Painting (toolkit/THIN.md): it does nothing yet.
 
 void CExtRichContentItem::PaintDocument(HDC, const RECT&, POINT) {}
 

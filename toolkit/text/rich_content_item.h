@@ -413,6 +413,16 @@ public:
                                            bool bRecurse);
     // The table model, made on first use.
     CExtRichTableLayout& GetTableLayout();
+    // Table sizing of an element displayed "table" or "inline-table"
+    // (rich_content_item_table.cpp). MeasureTable, called by Measure after
+    // the children were measured, collects the grid, measures the cells and
+    // computes the column widths and row heights, and raises the table's
+    // preferred and minimum extents by them; nothing for an empty grid.
+    // LayoutTable, called by Layout with the table's content box, shares the
+    // width among the columns, places the rows and cells (spanning cells
+    // last) and sets the table's rectangle and preferred size.
+    void MeasureTable(HDC hDC, const RECT& rcAvailable);
+    void LayoutTable(HDC hDC, const RECT& rcContent, CExtRichContentItem* pPositionedItem);
     // Cached ascent and external leading: a positive value is kept; an
     // inline-nowrap element takes the largest of its children's.
     int GetAscent();
@@ -426,6 +436,10 @@ public:
     int GetEffectivePosition();
     // 0 visible, 1 hidden, 2 collapse (attributes and the like: hidden).
     int GetEffectiveVisibility();
+    // The box of a "p" that an inline element with white-space "nowrap"
+    // takes when it is laid out alone in a container of that style: its
+    // extents become that box's (inline formatting).
+    void MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescription& styleContainer);
     // The parent scrolls this item's visible rectangle into view.
     void EnsureVisible(bool bHorizontal, bool bVertical, bool bEndFirstH, bool bEndFirstV, bool bContinue);
     // Sorted span records of the spanning cells from three parallel lists;
@@ -433,17 +447,6 @@ public:
     // lists differ in length.
     static bool BuildSpanInfo(span_info_array_t& arrSpanInfo, const CList<POINT, const POINT&>& listPositions,
                               const CList<SIZE, const SIZE&>& listSpans, const CExtRichContentItemList& listCells);
-
-    // Table measuring and placement of an element displayed "table" or
-    // "inline-table": measuring runs after the children were measured;
-    // placement inside the table's content box sets the table's rectangle
-    // and places its rows and cells.
-    void MeasureTable(HDC hDC);
-    void LayoutTable(HDC hDC, const RECT& rcContent, CExtRichContentItem* pPositionedItem);
-    // The box of a "p" that an inline element with white-space "nowrap"
-    // takes when it is laid out alone in a container of that style: its
-    // extents become that box's.
-    void MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescription& styleContainer);
 
     // Whether a tag name is one of the empty elements, which never have
     // content ("br", "hr", "meta", "link", "![if", "![endif]", "!--",

@@ -161,7 +161,7 @@ void CExtRichContentItem::Measure(HDC hDC, const RECT& rcAvailable)
     }
     else if (bElement && (nDisplay == 7 || nDisplay == 4))
     {
-        MeasureTable(hDC);
+        MeasureTable(hDC, rcAvailable);
     }
 
     if (m_nFixedWidth >= 0)
