@@ -3,7 +3,9 @@
 // laid out, and their item rectangles read back.
 #include <gtest/gtest.h>
 
+#include "toolkit/base/bitmap.h"
 #include "toolkit/text/rich_content_layout.h"
+#include "toolkit/text/rich_doc_object.h"
 
 #include "dib_dc.h"
 #include "rich_test_layout.h"
@@ -53,6 +55,13 @@ protected:
                 break;
         }
         return nullptr;
+    }
+    // An image object of the document, of one colour.
+    void AddImage(const char* pszName, int cx, int cy)
+    {
+        CExtRichDocObjectImage* pImage = new CExtRichDocObjectImage(pszName);
+        ASSERT_TRUE(pImage->GetBitmap().CreateFilled(RGB(1, 2, 3), SIZE{cx, cy}));
+        m_layout.GetLocalObjects()->AddObject(pImage, false);
     }
     // The font's external leading, which every line adds below itself.
     int Leading()
@@ -162,6 +171,19 @@ TEST_F(RichLayoutTest, PreferredExtentsOfElements)
     EXPECT_EQ(20, ById("m")->m_sizePreferred.cx);
     EXPECT_EQ(30, ById("m")->m_sizePreferred.cy);
     EXPECT_EQ(8 * W, ById("m")->m_sizeMin.cx);
+}
+
+TEST_F(RichLayoutTest, ImagesMeasureTheirSizeOrTheirSetWidth)
+{
+    m_layout.ParseMarkup("<p><img id=a src=i.png><img id=b src=i.png style='width: 40px'></p>");
+    AddImage("i.png", 10, 30);
+    m_layout.Layout(m_dc, RECT{0, 0, 400, 100});
+    EXPECT_EQ(10, ById("a")->m_sizePreferred.cx);
+    EXPECT_EQ(30, ById("a")->m_sizePreferred.cy);
+    EXPECT_EQ(30, ById("a")->m_nAscent);
+    EXPECT_EQ(40, ById("b")->m_sizePreferred.cx);
+    EXPECT_EQ(40, ById("b")->m_sizeMin.cx);
+    EXPECT_EQ(Text(10, 0, 50, 30), Text(ById("b")->m_rcItem));
 }
 
 // ---- block layout ---------------------------------------------------------------------------
@@ -389,6 +411,20 @@ TEST_F(RichLayoutTest, SubscriptMovesDownWithoutGrowingTheLine)
     EXPECT_EQ(static_cast<int>(0.33 * H), Word("cd")->m_rcItem.top);
     EXPECT_EQ(0, Word("ef")->m_rcItem.top);
     EXPECT_EQ(H + Leading(), Word("gh")->m_rcItem.top);
+}
+
+TEST_F(RichLayoutTest, MiddleImageRaisesItsLine)
+{
+    m_layout.ParseMarkup("<p>ab <img id=i src=i.png style='vertical-align: middle'> cd ef</p>");
+    AddImage("i.png", 20, 40);
+    m_layout.Layout(m_dc, RECT{0, 0, 70, 200});
+    // The line is as high as the image; the words' baseline, first on the
+    // image's bottom, moves up by half the difference of the heights.
+    EXPECT_EQ(0, ById("i")->m_rcItem.top);
+    EXPECT_EQ(40, ById("i")->m_rcItem.bottom);
+    EXPECT_EQ(Word("ab")->m_rcItem.top, Word("cd")->m_rcItem.top);
+    EXPECT_EQ(40 - Word("ab")->m_nAscent - (40 - H) / 2, Word("ab")->m_rcItem.top);
+    EXPECT_EQ(40 + Leading(), Word("ef")->m_rcItem.top);
 }
 
 TEST_F(RichLayoutTest, NoWrapElementStaysWhole)
