@@ -9,9 +9,9 @@
 // registration, lookups, style and rule caching, display codes, span
 // records) and the interaction (classification, states and notifications,
 // focus, hit testing, scroll bars and scrolling, embedded windows, moving a
-// tree), parsing, the cascade and its property parsers are implemented;
-// measuring, layout, inline formatting and painting are listed in
-// toolkit/THIN.md until they come.
+// tree), parsing, the cascade and its property parsers, measuring, layout
+// and inline formatting are implemented; table sizing and painting are
+// listed in toolkit/THIN.md until they come.
 #pragma once
 
 #include "framework/framework.h"

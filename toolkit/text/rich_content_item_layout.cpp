@@ -364,6 +364,18 @@ void CExtRichContentItem::Layout(HDC hDC, const RECT& rcAvailable, CExtRichConte
                 rcChild.left = std::max(0L, rcChild.left - std::max(0, style.m_nTextIndent));
             Join(rcUnion, bFirst, rcChild);
         }
+        if (bContainer && !bFirst)
+        {
+            // The lines' union within the container's pixel limits.
+            if (style.m_nMaxWidth >= 0)
+                rcUnion.right = std::min(rcUnion.right, rcUnion.left + style.m_nMaxWidth);
+            if (style.m_nMaxHeight >= 0)
+                rcUnion.bottom = std::min(rcUnion.bottom, rcUnion.top + style.m_nMaxHeight);
+            if (style.m_nMinWidth >= 0)
+                rcUnion.right = std::max(rcUnion.right, rcUnion.left + style.m_nMinWidth);
+            if (style.m_nMinHeight >= 0)
+                rcUnion.bottom = std::max(rcUnion.bottom, rcUnion.top + style.m_nMinHeight);
+        }
         if (bFirst)
         {
             // Nothing placed inside.
