@@ -274,6 +274,18 @@ TEST_F(RichLayoutTest, OverflowAndTheSecondPass)
     }
 }
 
+TEST_F(RichLayoutTest, RotatedDocumentIsLaidOutAcrossAndTurned)
+{
+    FixedRunLayout layout(90);
+    layout.ParseMarkup("<p>ab</p>");
+    // 100 wide and 300 high on the screen: the lines run 300 pixels long.
+    layout.Layout(m_dc, RECT{0, 0, 100, 300});
+    Item* pWord = layout.GetRootItem()->m_listChildren.GetHead()->m_listChildren.GetHead();
+    EXPECT_EQ(Text(100 - H, 0, 100, 2 * W), Text(pWord->m_rcItem));
+    EXPECT_EQ(Text(100 - H, 0, 100, 300), Text(layout.GetRootItem()->m_listChildren.GetHead()->m_rcItem));
+    EXPECT_EQ(Text(0, 0, 100, 300), Text(layout.m_rcLayout));
+}
+
 // ---- inline formatting ----------------------------------------------------------------------
 
 TEST_F(RichLayoutTest, WordsFlowIntoLinesAndTheWrappingBlankTakesNoRoom)
