@@ -402,6 +402,7 @@ private:
             rcAvailable.bottom = rcAvailable.top + m_style.m_sizeExtent.cy;
         pUnit->Layout(m_hDC, rcAvailable, m_pPositionedItem, false);
         m_nLineTop = std::max(m_nLineTop, static_cast<int>(pUnit->m_rcItem.bottom));
+        m_nLastLeading = 0; // the lines above it are not the last
         ReleaseFloats();
         m_nPenX = LineStart();
     }
