@@ -429,22 +429,7 @@ bool CExtRichContentItem::BuildSpanInfo(span_info_array_t& arrSpanInfo, const CL
 }
 
 // ---- operations of the later rich-content stages -----------------------------
-// Measuring, layout, inline formatting and painting (toolkit/THIN.md): they
-// do nothing yet.
-
-void CExtRichContentItem::CollectFlowItems(CExtRichContentItemList&, DWORD) {}
-
-void CExtRichContentItem::LayoutDocument(HDC, const RECT&) {}
-
-void CExtRichContentItem::Measure(HDC, const RECT&) {}
-
-void CExtRichContentItem::Layout(HDC, const RECT&, CExtRichContentItem*, bool) {}
-
-void CExtRichContentItem::JustifyLine(const RECT&, int, POSITION, POSITION, CExtRichContentItemList&, bool,
-                                      const CExtRichStyleDescription&)
-{}
-
-void CExtRichContentItem::ComputeTableBounds() {}
+// Painting (toolkit/THIN.md): it does nothing yet.
 
 void CExtRichContentItem::PaintDocument(HDC, const RECT&, POINT) {}
 
@@ -467,10 +452,3 @@ CRect CExtRichContentItem::GetListMarkerRect(int, int, const RECT&, const RECT&,
 {
     return CRect(0, 0, 0, 0);
 }
-
-int CExtRichContentItem::AlignLineImages(POSITION, POSITION, CExtRichContentItemList&, int)
-{
-    return 0;
-}
-
-void CExtRichContentItem::UnionChildBounds() {}

@@ -9,9 +9,9 @@
 // registration, lookups, style and rule caching, display codes, span
 // records) and the interaction (classification, states and notifications,
 // focus, hit testing, scroll bars and scrolling, embedded windows, moving a
-// tree), parsing, the cascade and its property parsers are implemented;
-// measuring, layout, inline formatting and painting are listed in
-// toolkit/THIN.md until they come.
+// tree), parsing, the cascade and its property parsers, measuring, layout
+// and inline formatting are implemented; table sizing and painting are
+// listed in toolkit/THIN.md until they come.
 #pragma once
 
 #include "framework/framework.h"
@@ -413,6 +413,16 @@ public:
                                            bool bRecurse);
     // The table model, made on first use.
     CExtRichTableLayout& GetTableLayout();
+    // Table sizing of an element displayed "table" or "inline-table"
+    // (rich_content_item_table.cpp). MeasureTable, called by Measure after
+    // the children were measured, collects the grid, measures the cells and
+    // computes the column widths and row heights, and raises the table's
+    // preferred and minimum extents by them; nothing for an empty grid.
+    // LayoutTable, called by Layout with the table's content box, shares the
+    // width among the columns, places the rows and cells (spanning cells
+    // last) and sets the table's rectangle and preferred size.
+    void MeasureTable(HDC hDC, const RECT& rcAvailable);
+    void LayoutTable(HDC hDC, const RECT& rcContent, CExtRichContentItem* pPositionedItem);
     // Cached ascent and external leading: a positive value is kept; an
     // inline-nowrap element takes the largest of its children's.
     int GetAscent();
@@ -426,6 +436,10 @@ public:
     int GetEffectivePosition();
     // 0 visible, 1 hidden, 2 collapse (attributes and the like: hidden).
     int GetEffectiveVisibility();
+    // The box of a "p" that an inline element with white-space "nowrap"
+    // takes when it is laid out alone in a container of that style: its
+    // extents become that box's (inline formatting).
+    void MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescription& styleContainer);
     // The parent scrolls this item's visible rectangle into view.
     void EnsureVisible(bool bHorizontal, bool bVertical, bool bEndFirstH, bool bEndFirstV, bool bContinue);
     // Sorted span records of the spanning cells from three parallel lists;
@@ -532,6 +546,18 @@ protected:
     // hear of the selection first and may take over the state change.
     void ChangeSelection(HWND hWndHost, bool bSelected);
     void ChangeSiblingSelection(HWND hWndHost, bool bSelected);
+
+    // Measuring of text runs: a blank run after its white-space processing,
+    // a word; the splitting of preformatted text at its line feeds into "br"
+    // elements and new runs after this one.
+    void MeasureSpaceRun(HDC hDC, const CExtRichStyleDescription& style, int nAngle);
+    void MeasureWord(HDC hDC, const CExtRichStyleDescription& style, int nAngle);
+    void SplitAtLineFeeds(HDC hDC);
+    // The inline formatting of a block container inside its content box:
+    // lines, floats and the block children in the flow. Answers the pen's
+    // top below the last line; nLastLeading receives the last line's
+    // largest external leading.
+    int FormatInlineContent(HDC hDC, const RECT& rcContent, CExtRichContentItem* pPositionedItem, int& nLastLeading);
 
     CExtRichTableLayout* m_pTableLayout;
     CExtRichStyleRule* m_pRule;
