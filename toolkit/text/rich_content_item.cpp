@@ -444,8 +444,6 @@ void CExtRichContentItem::JustifyLine(const RECT&, int, POSITION, POSITION, CExt
                                       const CExtRichStyleDescription&)
 {}
 
-void CExtRichContentItem::ComputeTableBounds() {}
-
 void CExtRichContentItem::PaintDocument(HDC, const RECT&, POINT) {}
 
 void CExtRichContentItem::PaintScrollBar(HDC, bool, const RECT&) {}

@@ -413,6 +413,16 @@ public:
                                            bool bRecurse);
     // The table model, made on first use.
     CExtRichTableLayout& GetTableLayout();
+    // Table sizing of an element displayed "table" or "inline-table"
+    // (rich_content_item_table.cpp). MeasureTable, called by Measure after
+    // the children were measured, collects the grid, measures the cells and
+    // computes the column widths and row heights, and raises the table's
+    // preferred and minimum extents by them; nothing for an empty grid.
+    // LayoutTable, called by Layout with the table's content box, shares the
+    // width among the columns, places the rows and cells (spanning cells
+    // last) and sets the table's rectangle and preferred size.
+    void MeasureTable(HDC hDC, const RECT& rcAvailable);
+    void LayoutTable(HDC hDC, const RECT& rcContent, CExtRichContentItem* pPositionedItem);
     // Cached ascent and external leading: a positive value is kept; an
     // inline-nowrap element takes the largest of its children's.
     int GetAscent();
