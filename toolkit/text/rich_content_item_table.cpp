@@ -192,12 +192,15 @@ struct TablePlacement
         CExtRichTableRow& row = pTable->GetRow(nRow);
         if (row.m_pRowItem != nullptr)
             row.m_pRowItem->m_sizePreferred.cx = rcContent.Width();
+        const int nMeasuredHeight = row.m_nHeight;
         for (int c = 0; c < nColumns; ++c)
         {
             CExtRichContentItem* pCell = row[c];
             if (pCell == nullptr || pTable->GetSpanState(c, nRow) != 0)
                 continue;
-            pCell->m_sizePreferred.cx = pTable->m_arrColumnWidths[c];
+            // As measured: a cell as wide as its column and as high as its
+            // row, whatever an earlier placement made of it.
+            pCell->m_sizePreferred = CSize(pTable->m_arrColumnWidths[c], nMeasuredHeight);
             LayOutCell(pCell, arrColumnLefts[c], y, pTable->m_arrColumnWidths[c]);
             const CRect rcCell(pCell->m_rcItem);
             pCell->m_sizePreferred = rcCell.Size();
