@@ -401,6 +401,8 @@ void CExtRichContentItem::LayoutTable(HDC hDC, const RECT& rcContent, CExtRichCo
     place.nColumns = static_cast<int>(sizeGrid.cx);
     place.nRows = static_cast<int>(sizeGrid.cy);
     const bool bEmpty = place.nColumns == 0 || place.nRows == 0;
+    if (table.m_arrSpans.GetSize() != static_cast<INT_PTR>(place.nColumns) * place.nRows)
+        table.ResetSpans();
     const bool bSeparate = style.m_nBorderCollapse == 1 && !bEmpty;
     place.sx = bSeparate ? std::max(0, static_cast<int>(style.m_sizeBorderSpacing.cx)) : 0;
     place.sy = bSeparate ? std::max(0, static_cast<int>(style.m_sizeBorderSpacing.cy)) : 0;
