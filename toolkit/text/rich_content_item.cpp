@@ -429,8 +429,8 @@ bool CExtRichContentItem::BuildSpanInfo(span_info_array_t& arrSpanInfo, const CL
 }
 
 // ---- operations of the later rich-content stages -----------------------------
-// Measuring, layout, inline formatting and painting (toolkit/THIN.md): they
-// do nothing yet.
+// Measuring, layout and inline formatting (toolkit/THIN.md): they do nothing
+// yet. Painting is in rich_content_item_paint.cpp.
 
 void CExtRichContentItem::CollectFlowItems(CExtRichContentItemList&, DWORD) {}
 
@@ -445,28 +445,6 @@ void CExtRichContentItem::JustifyLine(const RECT&, int, POSITION, POSITION, CExt
 {}
 
 void CExtRichContentItem::ComputeTableBounds() {}
-
-void CExtRichContentItem::PaintDocument(HDC, const RECT&, POINT) {}
-
-void CExtRichContentItem::PaintScrollBar(HDC, bool, const RECT&) {}
-
-void CExtRichContentItem::PaintScrollBarCorner(HDC, const RECT&) {}
-
-void CExtRichContentItem::PaintScrollBars(HDC, const RECT&, POINT, CExtRichContentItem*) {}
-
-void CExtRichContentItem::PaintPopOverScrollBars(HDC, const RECT&, int, bool, bool) {}
-
-void CExtRichContentItem::PaintBorders(HDC, const CExtRichStyleDescription&, const RECT&, POINT, CExtRichContentItem*)
-{}
-
-void CExtRichContentItem::Paint(HDC, const RECT&, POINT, CExtRichContentItem*, bool) {}
-
-void CExtRichContentItem::PaintChildren(HDC, const RECT&, POINT, CExtRichContentItem*) {}
-
-CRect CExtRichContentItem::GetListMarkerRect(int, int, const RECT&, const RECT&, SIZE, int, int, int)
-{
-    return CRect(0, 0, 0, 0);
-}
 
 int CExtRichContentItem::AlignLineImages(POSITION, POSITION, CExtRichContentItemList&, int)
 {

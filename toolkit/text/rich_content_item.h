@@ -9,8 +9,8 @@
 // registration, lookups, style and rule caching, display codes, span
 // records) and the interaction (classification, states and notifications,
 // focus, hit testing, scroll bars and scrolling, embedded windows, moving a
-// tree), parsing, the cascade and its property parsers are implemented;
-// measuring, layout, inline formatting and painting are listed in
+// tree), parsing, the cascade and its property parsers and painting are
+// implemented; measuring, layout and inline formatting are listed in
 // toolkit/THIN.md until they come.
 #pragma once
 
@@ -527,6 +527,13 @@ protected:
     bool ShowsVerticalScrollBar();
     // One step of EnsureRectVisible on this item; whether it scrolled.
     bool ScrollRectIntoView(CRect& rc, bool bHorizontal, bool bVertical, bool bEndFirstH, bool bEndFirstV);
+    // Painting steps of Paint: the background image of an element in its
+    // background area, a word's or blank run's text (or only its underline),
+    // a list item's marker.
+    void PaintBackgroundImage(HDC hDC, const CExtRichStyleDescription& style, const RECT& rcArea, int nAngle);
+    void PaintTextRun(HDC hDC, const CExtRichStyleDescription& style, const RECT& rcRun, int nAngle);
+    void PaintListMarker(HDC hDC, const CExtRichStyleDescription& style, const RECT& rcClip, const RECT& rcVisible,
+                         int nAngle);
     // The selection side effect of a focus change: on this item, or on its
     // siblings of the same kind and tag that can take the focus. Listeners
     // hear of the selection first and may take over the state change.
