@@ -292,7 +292,7 @@ void TileStarts(int nStart, int nEnd, int nImage, int nOffsetStart, int nKeyword
 struct BorderBand
 {
     int nSide;
-    int nWidth;              // the side's width
+    int nWidth;               // the side's width
     int nStartNeighbourWidth; // left side: the top's; top side: the left's ...
     int nEndNeighbourWidth;   // ... and the bottom's, the right's
 };
@@ -712,8 +712,8 @@ void CExtRichContentItem::PaintBackgroundImage(HDC hDC, const CExtRichStyleDescr
     ClipScope clip(hDC, rcArea);
     for (int i = 0; i < nCountX; ++i)
         for (int j = 0; j < nCountY; ++j)
-            pImage->AlphaBlend(hDC, nFirstX + i * sizeImage.cx, nFirstY + j * sizeImage.cy, sizeImage.cx,
-                               sizeImage.cy, 0, 0, sizeImage.cx, sizeImage.cy, 255);
+            pImage->AlphaBlend(hDC, nFirstX + i * sizeImage.cx, nFirstY + j * sizeImage.cy, sizeImage.cx, sizeImage.cy,
+                               0, 0, sizeImage.cx, sizeImage.cy, 255);
 }
 
 // ---- text runs and list markers --------------------------------------------------------
@@ -873,15 +873,15 @@ void CExtRichContentItem::PaintListMarker(HDC hDC, const CExtRichStyleDescriptio
             FillSolid(hDC, rcMarker, clr);
             return;
         }
-        HPEN hPen = nType == MARKER_CIRCLE ? ::CreatePen(PS_SOLID, 1, clr) : nullptr;
+        // The disc's outline is drawn in its own colour: the figure then
+        // covers the same pixels as the circle's.
+        HPEN hPen = ::CreatePen(PS_SOLID, 1, clr);
         HBRUSH hBrush = nType == MARKER_DISC ? ::CreateSolidBrush(clr) : nullptr;
-        HGDIOBJ hOldPen = ::SelectObject(hDC, hPen != nullptr ? static_cast<HGDIOBJ>(hPen) : ::GetStockObject(NULL_PEN));
+        HGDIOBJ hOldPen =
+            ::SelectObject(hDC, hPen != nullptr ? static_cast<HGDIOBJ>(hPen) : ::GetStockObject(NULL_PEN));
         HGDIOBJ hOldBrush =
             ::SelectObject(hDC, hBrush != nullptr ? static_cast<HGDIOBJ>(hBrush) : ::GetStockObject(NULL_BRUSH));
-        // Without a pen the figure ends one pixel short at the right and
-        // bottom: the disc gets that pixel back.
-        ::Ellipse(hDC, rcMarker.left, rcMarker.top, rcMarker.right + (hPen == nullptr ? 1 : 0),
-                  rcMarker.bottom + (hPen == nullptr ? 1 : 0));
+        ::Ellipse(hDC, rcMarker.left, rcMarker.top, rcMarker.right, rcMarker.bottom);
         ::SelectObject(hDC, hOldBrush);
         ::SelectObject(hDC, hOldPen);
         if (hPen != nullptr)
@@ -958,8 +958,7 @@ void CExtRichContentItem::PaintBorders(HDC hDC, const CExtRichStyleDescription& 
     {
         // A rule without shading: one solid box in the bottom colour,
         // borders included, so that a rule of no height still shows.
-        if (style.m_clrBorder[SIDE_BOTTOM] != CLR_NONE_VALUE &&
-            style.m_clrBorder[SIDE_BOTTOM] != CLR_TRANSPARENT_VALUE)
+        if (style.m_clrBorder[SIDE_BOTTOM] != CLR_NONE_VALUE && style.m_clrBorder[SIDE_BOTTOM] != CLR_TRANSPARENT_VALUE)
             FillSolid(hDC, rcBox, style.m_clrBorder[SIDE_BOTTOM]);
         return;
     }
@@ -1033,13 +1032,11 @@ void CExtRichContentItem::PaintScrollBars(HDC hDC, const RECT&, POINT, CExtRichC
     const int nBarHeight = bHorizontal ? GetHorizontalScrollBarHeight() : 0;
     const int nBarWidth = bVertical ? GetVerticalScrollBarWidth() : 0;
     if (bHorizontal)
-        PaintScrollBar(hDC, true,
-                       RECT{rcBox.left, rcBox.bottom - nBarHeight, rcBox.right - nBarWidth, rcBox.bottom});
+        PaintScrollBar(hDC, true, RECT{rcBox.left, rcBox.bottom - nBarHeight, rcBox.right - nBarWidth, rcBox.bottom});
     if (bVertical)
         PaintScrollBar(hDC, false, RECT{rcBox.right - nBarWidth, rcBox.top, rcBox.right, rcBox.bottom - nBarHeight});
     if (bHorizontal && bVertical)
-        PaintScrollBarCorner(hDC,
-                             RECT{rcBox.right - nBarWidth, rcBox.bottom - nBarHeight, rcBox.right, rcBox.bottom});
+        PaintScrollBarCorner(hDC, RECT{rcBox.right - nBarWidth, rcBox.bottom - nBarHeight, rcBox.right, rcBox.bottom});
 }
 
 void CExtRichContentItem::PaintScrollBar(HDC hDC, bool bHorizontal, const RECT& rcBar)
