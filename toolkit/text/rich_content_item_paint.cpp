@@ -650,9 +650,21 @@ void CExtRichContentItem::PaintBackgroundImage(HDC hDC, const CExtRichStyleDescr
                                                int nAngle)
 {
     CExtBitmap* pSource = m_pLayout != nullptr ? m_pLayout->FindImage(style.m_strBackgroundImage) : nullptr;
+    if (pSource == nullptr || pSource->IsEmpty() || !::RectVisible(hDC, &rcArea))
+        return;
+    const bool bTileX = style.m_nBackgroundRepeat == 0 || style.m_nBackgroundRepeat == 1;
+    const bool bTileY = style.m_nBackgroundRepeat == 0 || style.m_nBackgroundRepeat == 2;
+    if (!bTileX && !bTileY && style.m_nBackgroundPositionKind != 1)
+    {
+        // Neither tiled nor placed by keywords: the whole area, drawn with
+        // the background's draw method.
+        DrawImageWithMethod(hDC, pSource, rcArea, style.m_nBackgroundDrawMethod, style.m_rcBackgroundSlice,
+                            style.m_nBackgroundTransparency, m_pLayout);
+        return;
+    }
     CExtBitmap rotated;
     const CExtBitmap* pImage = ImageForAngle(pSource, nAngle, rotated);
-    if (pImage == nullptr || !::RectVisible(hDC, &rcArea))
+    if (pImage == nullptr)
         return;
     const CSize sizeImage = pImage->GetSize();
     const int nAreaWidth = rcArea.right - rcArea.left, nAreaHeight = rcArea.bottom - rcArea.top;
@@ -684,22 +696,12 @@ void CExtRichContentItem::PaintBackgroundImage(HDC hDC, const CExtRichStyleDescr
     default:
         break;
     }
-    const bool bTileX = style.m_nBackgroundRepeat == 0 || style.m_nBackgroundRepeat == 1;
-    const bool bTileY = style.m_nBackgroundRepeat == 0 || style.m_nBackgroundRepeat == 2;
     if (!bTileX && !bTileY)
     {
-        if (style.m_nBackgroundPositionKind == 1)
-        {
-            // Once, at its own size, cut to the area.
-            ClipScope clip(hDC, rcArea);
-            pImage->AlphaBlend(hDC, rcImage.left, rcImage.top, sizeImage.cx, sizeImage.cy, 0, 0, sizeImage.cx,
-                               sizeImage.cy, 255);
-        }
-        else
-        {
-            DrawImageWithMethod(hDC, pSource, rcArea, style.m_nBackgroundDrawMethod, style.m_rcBackgroundSlice,
-                                style.m_nBackgroundTransparency, m_pLayout);
-        }
+        // Once, at its own size, cut to the area.
+        ClipScope clip(hDC, rcArea);
+        pImage->AlphaBlend(hDC, rcImage.left, rcImage.top, sizeImage.cx, sizeImage.cy, 0, 0, sizeImage.cx,
+                           sizeImage.cy, 255);
         return;
     }
     // Tiles, column by column, each column from top to bottom, cut to the

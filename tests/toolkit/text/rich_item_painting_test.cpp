@@ -87,6 +87,27 @@ void SetRect(Item* pItem, LONG left, LONG top, LONG right, LONG bottom)
     pItem->m_rcItem = RECT{left, top, right, bottom};
 }
 
+// The box around the pixels of an area that are not white; empty when there
+// are none.
+CRect InkBoxIn(const DibDC& dc, const CRect& rcArea)
+{
+    CRect rc(0, 0, 0, 0);
+    bool bAny = false;
+    for (int y = rcArea.top; y < rcArea.bottom; ++y)
+        for (int x = rcArea.left; x < rcArea.right; ++x)
+            if (dc.Pixel(x, y) != WHITE)
+            {
+                if (!bAny)
+                    rc = CRect(x, y, x + 1, y + 1);
+                rc.left = std::min<LONG>(rc.left, x);
+                rc.top = std::min<LONG>(rc.top, y);
+                rc.right = std::max<LONG>(rc.right, x + 1);
+                rc.bottom = std::max<LONG>(rc.bottom, y + 1);
+                bAny = true;
+            }
+    return rc;
+}
+
 // ---- list-marker rectangles -----------------------------------------------------------------
 
 TEST(RichItemPainting, ListMarkerRectanglesAtEveryAngle)
@@ -527,27 +548,105 @@ TEST(RichItemPainting, HiddenTextRunsPaintOnlyTheirUnderline)
     EXPECT_EQ(WHITE, dc.Pixel(14, 10));
 }
 
-// ---- list markers -------------------------------------------------------------------------------
-
-// The box around the pixels that are not white; empty when there are none.
-CRect InkBox(const DibDC& dc, int nWidth, int nHeight)
+TEST(RichItemPainting, RotatedRunsStartAtTheCornerWhereTurnedTextBegins)
 {
-    CRect rc(0, 0, 0, 0);
-    bool bAny = false;
-    for (int y = 0; y < nHeight; ++y)
-        for (int x = 0; x < nWidth; ++x)
-            if (dc.Pixel(x, y) != WHITE)
-            {
-                if (!bAny)
-                    rc = CRect(x, y, x + 1, y + 1);
-                rc.left = std::min<LONG>(rc.left, x);
-                rc.top = std::min<LONG>(rc.top, y);
-                rc.right = std::max<LONG>(rc.right, x + 1);
-                rc.bottom = std::max<LONG>(rc.bottom, y + 1);
-                bAny = true;
-            }
-    return rc;
+    const struct
+    {
+        int nAngle;
+        int x;
+        int y;
+    } rows[] = {{0, 10, 20}, {90, 23, 20}, {180, 23, 48}, {270, 10, 48}};
+    for (const auto& row : rows)
+    {
+        PaintedDocument doc("<p id=para>ab</p>", row.nAngle);
+        Item* pPara = doc.Id("para");
+        SetRect(pPara, 0, 0, 100, 100);
+        ASSERT_EQ(1, pPara->m_listChildren.GetCount());
+        Item* pWord = pPara->m_listChildren.GetHead();
+        pWord->m_strDisplayText = pWord->m_strText;
+        SetRect(pWord, 10, 20, 23, 48);
+        DibDC dc(100, 100);
+        doc.Paint(dc, RECT{0, 0, 100, 100});
+        ASSERT_EQ(1u, doc.m_layout.m_drawn.size()) << row.nAngle;
+        EXPECT_EQ(row.x, doc.m_layout.m_drawn[0].x) << row.nAngle;
+        EXPECT_EQ(row.y, doc.m_layout.m_drawn[0].y) << row.nAngle;
+    }
 }
+
+// ---- images -----------------------------------------------------------------------------------
+
+TEST(RichItemPainting, ImagesFillTheirContentBoxByTheirDrawMethod)
+{
+    const COLORREF clr = RGB(0, 160, 0);
+    const uint32_t G = Rgb(clr), W = WHITE, K = 0x000000;
+    const struct
+    {
+        const char* pszMarkup;
+        std::vector<uint32_t> row; // y = 20, x from 10 to 49
+    } rows[] = {
+        // Stretched (not set): the content box inside border and padding.
+        {"<img id=pic src=pic.bmp style='border: 1px solid black; padding: 2px'>",
+         {K, W, W, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G,
+          G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, W, W, K}},
+        // Centred at its own size (4 x 4 in a content box of 34 x 24).
+        {"<img id=pic src=pic.bmp style='border: 1px solid black; padding: 2px; ui-draw-method: center'>",
+         {K, W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, W,
+          W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, K}},
+        // A background neither tiled nor placed by keywords: the area.
+        {"<div id=pic style='border: 1px solid black; padding: 2px; background-image: url(pic.bmp); "
+         "background-repeat: no-repeat'></div>",
+         {K, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G,
+          G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, K}},
+    };
+    for (const auto& row : rows)
+    {
+        PaintedDocument doc(row.pszMarkup);
+        ASSERT_TRUE(doc.AddImage("pic.bmp").CreateFilled(clr, SIZE{4, 4}));
+        SetRect(doc.Id("pic"), 10, 10, 50, 40);
+        DibDC dc(60, 50);
+        doc.Paint(dc, RECT{0, 0, 60, 50});
+        EXPECT_EQ(row.row, PixelRun(dc, 10, 20, 1, 0, 40)) << row.pszMarkup;
+    }
+    // Centred: the 4 x 4 image in the middle of the content box (13, 13, 47, 37).
+    PaintedDocument doc(rows[1].pszMarkup);
+    ASSERT_TRUE(doc.AddImage("pic.bmp").CreateFilled(clr, SIZE{4, 4}));
+    SetRect(doc.Id("pic"), 10, 10, 50, 40);
+    DibDC dc(60, 50);
+    doc.Paint(dc, RECT{0, 0, 60, 50});
+    EXPECT_EQ(CRect(28, 23, 32, 27), InkBoxIn(dc, CRect(13, 13, 47, 37)));
+}
+
+// ---- docked children --------------------------------------------------------------------------
+
+TEST(RichItemPainting, DockedChildrenPaintPreFillPreSidesSidesFillsThenTheFlow)
+{
+    // Each box overlaps the next one in the expected order by 10 pixels:
+    // the later one shows in the overlap.
+    PaintedDocument doc("<div id=box>"
+                        "<div id=fill style='display: ui-dock; ui-dock: fill; background-color: rgb(255,0,0)'></div>"
+                        "<div id=prefill style='display: ui-dock; ui-dock: pre-fill; "
+                        "background-color: rgb(0,255,0)'></div>"
+                        "<div id=top style='display: ui-dock; ui-dock: top; background-color: rgb(0,0,255)'></div>"
+                        "<div id=pretop style='display: ui-dock; ui-dock: pre-top; "
+                        "background-color: rgb(255,255,0)'></div>"
+                        "<div id=flow style='background-color: rgb(0,0,0)'></div>"
+                        "</div>");
+    SetRect(doc.Id("box"), 0, 0, 100, 20);
+    SetRect(doc.Id("prefill"), 0, 0, 20, 20);
+    SetRect(doc.Id("pretop"), 10, 0, 30, 20);
+    SetRect(doc.Id("top"), 20, 0, 40, 20);
+    SetRect(doc.Id("fill"), 30, 0, 50, 20);
+    SetRect(doc.Id("flow"), 40, 0, 60, 20);
+    DibDC dc(100, 20);
+    doc.Paint(dc, RECT{0, 0, 100, 20});
+    EXPECT_EQ(0x00FF00u, dc.Pixel(5, 10)) << "pre-fill";
+    EXPECT_EQ(0xFFFF00u, dc.Pixel(15, 10)) << "pre-top after pre-fill";
+    EXPECT_EQ(0x0000FFu, dc.Pixel(25, 10)) << "top after pre-top";
+    EXPECT_EQ(0xFF0000u, dc.Pixel(35, 10)) << "fill after top";
+    EXPECT_EQ(0x000000u, dc.Pixel(45, 10)) << "the flow after the docked children";
+}
+
+// ---- list markers -------------------------------------------------------------------------------
 
 TEST(RichItemPainting, OutsideNumberEndsFivePixelsBeforeTheMarkerAreaWithItsBlank)
 {
@@ -561,7 +660,7 @@ TEST(RichItemPainting, OutsideNumberEndsFivePixelsBeforeTheMarkerAreaWithItsBlan
     SIZE sizeBlank = {0, 0}, sizeText = {0, 0};
     ::GetTextExtentPoint32A(dc, " ", 1, &sizeBlank);
     ::GetTextExtentPoint32A(dc, "3. ", 3, &sizeText);
-    const CRect rcInk = InkBox(dc, 120, 50);
+    const CRect rcInk = InkBoxIn(dc, CRect(0, 0, 120, 50));
     ASSERT_FALSE(rcInk.IsRectEmpty()) << "the number is drawn";
     // "3. " right-aligned at 60 - 5: the ink ends before the blank and
     // starts no earlier than the whole text.
@@ -604,7 +703,7 @@ TEST(RichItemPainting, OutsideDiscAndInsideSquareSitOnTheFirstLine)
             ::SetRectEmpty(&pItem->m_listChildren.GetNext(pos)->m_rcItem);
         DibDC dc(120, 50);
         doc.Paint(dc, RECT{0, 0, 120, 50});
-        const CRect rcInk = InkBox(dc, 120, 50);
+        const CRect rcInk = InkBoxIn(dc, CRect(0, 0, 120, 50));
         EXPECT_EQ(row.rcExpected, rcInk) << row.pszStyle << " ink " << rcInk.left << "," << rcInk.top << ","
                                          << rcInk.right << "," << rcInk.bottom;
         const CPoint ptCentre = row.rcExpected.CenterPoint();
@@ -634,6 +733,98 @@ TEST(RichItemPainting, ClassicBarsLeaveTheirCornerInTheFaceColour)
     EXPECT_TRUE(anyInk(99 - 1 - cx / 2, 1, 0, 1, ::GetSystemMetrics(SM_CYVSCROLL))) << "the vertical bar";
     EXPECT_TRUE(anyInk(1, 79 - 1 - cy / 2, 1, 0, ::GetSystemMetrics(SM_CXHSCROLL))) << "the horizontal bar";
     EXPECT_EQ(WHITE, dc.Pixel(40, 30)) << "the inside";
+}
+
+// Text services that record the scroll bars they are asked to paint and
+// answer one colour for every colour index.
+class RecordingServices : public FakeTextServices
+{
+public:
+    COLORREF GetPaintManagerColor(int nColorIndex) override
+    {
+        m_nColorIndex = nColorIndex;
+        return RGB(12, 34, 56);
+    }
+    void PaintScrollBar(HDC, const PAINTSCROLLBARDATA& data) override
+    {
+        m_bars.push_back({data.m_bHorzBar, data.m_bEnabled, data.m_bPressed, data.m_nHotPart, data.m_rcClient});
+    }
+    struct Bar
+    {
+        bool bHorizontal;
+        bool bEnabled;
+        bool bPressed;
+        int nHotPart;
+        RECT rc;
+    };
+    std::vector<Bar> m_bars;
+    int m_nColorIndex = -1;
+};
+
+TEST(RichItemPainting, ScrollBarsCarryThePointerStateToTheTheme)
+{
+    typedef CExtTextServices::PAINTSCROLLBARDATA Data;
+    const struct
+    {
+        int nHitCode;
+        BYTE nFlags;
+        int nHotPart;  // of the vertical bar
+        bool bPressed; // the same
+    } rows[] = {
+        {RICH_HT_SB_V_THUMB, Item::SB_STATE_TRACKING, Data::PART_THUMB, true},
+        {RICH_HT_SB_V_THUMB, Item::SB_STATE_TRACKING | Item::SB_STATE_PRESS_OFF, Data::PART_THUMB, false},
+        {RICH_HT_SB_V_ARROW_SECOND, 0, Data::PART_ARROW_SECOND, false},
+        {RICH_HT_SB_V_PAGE_AFTER, Item::SB_STATE_TRACKING, Data::PART_PAGE_AFTER, true},
+        // The state of the other bar, or no part: nothing hot.
+        {RICH_HT_SB_H_THUMB, Item::SB_STATE_TRACKING | Item::SB_STATE_HORIZONTAL, Data::PART_NONE, false},
+        {-1, Item::SB_STATE_TRACKING, Data::PART_NONE, false},
+    };
+    for (const auto& row : rows)
+    {
+        RecordingServices services;
+        PaintedDocument doc("<div id=box style='ui-sb-type: classic; ui-sbh: visible; ui-sbv: visible; "
+                            "border: 2px solid black'></div>");
+        Item* pBox = doc.Id("box");
+        SetRect(pBox, 0, 0, 100, 80);
+        pBox->m_sizeOverflow = SIZE{0, 50}; // only the vertical bar scrolls
+        pBox->m_nScrollBarHitCode = row.nHitCode;
+        pBox->m_nScrollBarFlags = row.nFlags;
+        DibDC dc(100, 80);
+        doc.Paint(dc, RECT{0, 0, 100, 80});
+        ASSERT_EQ(2u, services.m_bars.size()) << row.nHitCode;
+        const auto& horizontal = services.m_bars[0];
+        const auto& vertical = services.m_bars[1];
+        const int cx = ::GetSystemMetrics(SM_CXVSCROLL), cy = ::GetSystemMetrics(SM_CYHSCROLL);
+        EXPECT_TRUE(horizontal.bHorizontal);
+        EXPECT_FALSE(horizontal.bEnabled) << "nothing to scroll";
+        EXPECT_EQ(Data::PART_NONE, horizontal.nHotPart) << row.nHitCode;
+        EXPECT_EQ(CRect(2, 78 - cy, 98 - cx, 78), CRect(horizontal.rc));
+        EXPECT_FALSE(vertical.bHorizontal);
+        EXPECT_TRUE(vertical.bEnabled);
+        EXPECT_EQ(row.nHotPart, vertical.nHotPart) << row.nHitCode;
+        EXPECT_EQ(row.bPressed, vertical.bPressed) << row.nHitCode;
+        EXPECT_EQ(CRect(98 - cx, 2, 98, 78 - cy), CRect(vertical.rc));
+        // The corner in the theme's face colour.
+        EXPECT_EQ(COLOR_BTNFACE, services.m_nColorIndex);
+        EXPECT_EQ(Rgb(RGB(12, 34, 56)), dc.Pixel(97, 77));
+    }
+}
+
+TEST(RichItemPainting, PopOverBarsBlendOverTheContent)
+{
+    PaintedDocument doc("<div id=box style='ui-sb-type: pop-over-full; ui-sbv: visible'></div>");
+    Item* pBox = doc.Id("box");
+    SetRect(pBox, 0, 0, 100, 80);
+    pBox->m_sizeOverflow = SIZE{0, 50};
+    DibDC dc(100, 80);
+    doc.Paint(dc, RECT{0, 0, 100, 80});
+    // The bar: 12 wide, 4 + 2 inside the box's right edge.
+    const CRect rcInk = InkBoxIn(dc, CRect(0, 0, 100, 80));
+    EXPECT_EQ(100 - 6, rcInk.right);
+    EXPECT_EQ(100 - 6 - 12, rcInk.left);
+    const uint32_t px = dc.Pixel(88, 40);
+    EXPECT_NE(WHITE, px);
+    EXPECT_EQ((px >> 16) & 0xFF, px & 0xFF) << "grey";
 }
 
 } // namespace
