@@ -700,8 +700,8 @@ void CExtRichContentItem::PaintBackgroundImage(HDC hDC, const CExtRichStyleDescr
     {
         // Once, at its own size, cut to the area.
         ClipScope clip(hDC, rcArea);
-        pImage->AlphaBlend(hDC, rcImage.left, rcImage.top, sizeImage.cx, sizeImage.cy, 0, 0, sizeImage.cx,
-                           sizeImage.cy, 255);
+        pImage->AlphaBlend(hDC, rcImage.left, rcImage.top, sizeImage.cx, sizeImage.cy, 0, 0, sizeImage.cx, sizeImage.cy,
+                           255);
         return;
     }
     // Tiles, column by column, each column from top to bottom, cut to the
