@@ -18,6 +18,7 @@
 #include "toolkit/text/rich_content_layout.h"
 
 #include <algorithm>
+#include <climits>
 #include <mbstring.h>
 
 namespace {
@@ -309,28 +310,34 @@ int MitreOffset(int nSide, int nWidth, int nNeighbourWidth, int nDepth)
     {
         // The first offset j with (2j + 1) w > (2k + 1) wn.
         const long long n = (2 * k + 1) * wn - w;
-        return n < 0 ? 0 : static_cast<int>(n / (2 * w) + 1);
+        return n < 0 ? 0 : static_cast<int>(std::min<long long>(n / (2 * w) + 1, INT_MAX));
     }
     // The first offset i with (2i + 1) w >= (2k + 1) wn.
     const long long m = (2 * k + 1) * wn - w;
-    return m <= 0 ? 0 : static_cast<int>((m + 2 * w - 1) / (2 * w));
+    return m <= 0 ? 0 : static_cast<int>(std::min<long long>((m + 2 * w - 1) / (2 * w), INT_MAX));
 }
 
 // Fills the depths [nDepthFrom, nDepthTo) of a side in a colour.
 void FillBand(HDC hDC, const RECT& rcBox, const BorderBand& band, int nDepthFrom, int nDepthTo, COLORREF clr)
 {
+    // Depths past the box's extent lie outside it.
+    const bool bVertical = band.nSide == SIDE_LEFT || band.nSide == SIDE_RIGHT;
+    nDepthTo = std::min(nDepthTo, static_cast<int>(bVertical ? rcBox.right - rcBox.left : rcBox.bottom - rcBox.top));
+    const bool bSquare = band.nStartNeighbourWidth <= 0 && band.nEndNeighbourWidth <= 0;
     if (nDepthTo <= nDepthFrom)
         return;
     HBRUSH hBrush = ::CreateSolidBrush(clr);
     if (hBrush == nullptr)
         return;
-    const bool bSquare = band.nStartNeighbourWidth <= 0 && band.nEndNeighbourWidth <= 0;
     // Square ends: one rectangle; mitred ends: one line per depth.
     const int nStep = bSquare ? nDepthTo - nDepthFrom : 1;
     for (int k = nDepthFrom; k < nDepthTo; k += nStep)
     {
-        const int nStart = bSquare ? 0 : MitreOffset(band.nSide, band.nWidth, band.nStartNeighbourWidth, k);
-        const int nEnd = bSquare ? 0 : MitreOffset(band.nSide, band.nWidth, band.nEndNeighbourWidth, k);
+        const int nLength = bVertical ? rcBox.bottom - rcBox.top : rcBox.right - rcBox.left;
+        const int nStart =
+            bSquare ? 0 : std::min(MitreOffset(band.nSide, band.nWidth, band.nStartNeighbourWidth, k), nLength);
+        const int nEnd =
+            bSquare ? 0 : std::min(MitreOffset(band.nSide, band.nWidth, band.nEndNeighbourWidth, k), nLength);
         RECT rc;
         switch (band.nSide)
         {
@@ -360,25 +367,36 @@ void FillSegments(HDC hDC, const RECT& rcBox, int nSide, int nWidth, int nSegmen
 {
     if (nSegment <= 0)
         return;
+    const bool bVertical = nSide == SIDE_LEFT || nSide == SIDE_RIGHT;
     HBRUSH hBrush = ::CreateSolidBrush(clr);
     if (hBrush == nullptr)
         return;
-    const bool bVertical = nSide == SIDE_LEFT || nSide == SIDE_RIGHT;
     const int nLow = bVertical ? rcBox.top : rcBox.left;
     const int nHigh = bVertical ? rcBox.bottom : rcBox.right;
+    nWidth = std::min(nWidth, static_cast<int>(bVertical ? rcBox.right - rcBox.left : rcBox.bottom - rcBox.top));
     const bool bFromHigh = nSide == SIDE_LEFT || nSide == SIDE_BOTTOM;
-    for (long long nPos = 0; nPos < static_cast<long long>(nHigh) - nLow; nPos += 2LL * nSegment)
+    // Only the segments that reach into the clipping box.
+    RECT rcClipBox;
+    if (::GetClipBox(hDC, &rcClipBox) == ERROR)
+        rcClipBox = rcBox;
+    const long long nVisibleLow = std::max<long long>(nLow, bVertical ? rcClipBox.top : rcClipBox.left);
+    const long long nVisibleHigh = std::min<long long>(nHigh, bVertical ? rcClipBox.bottom : rcClipBox.right);
+    const long long nPeriod = 2LL * nSegment;
+    const long long nSkip = bFromHigh ? nHigh - nVisibleHigh - nSegment : nVisibleLow - nLow - nSegment;
+    const long long nFirst = nSkip > 0 ? nSkip / nPeriod * nPeriod : 0;
+    const long long nLimit = bFromHigh ? nHigh - nVisibleLow : nVisibleHigh - nLow;
+    for (long long nPos = nFirst; nPos < nLimit; nPos += nPeriod)
     {
         int a, b;
         if (bFromHigh)
         {
             b = static_cast<int>(nHigh - nPos);
-            a = std::max(b - nSegment, nLow);
+            a = static_cast<int>(std::max<long long>(static_cast<long long>(b) - nSegment, nLow));
         }
         else
         {
             a = static_cast<int>(nLow + nPos);
-            b = std::min(a + nSegment, nHigh);
+            b = static_cast<int>(std::min<long long>(static_cast<long long>(a) + nSegment, nHigh));
         }
         RECT rc;
         switch (nSide)
@@ -901,6 +919,7 @@ void CExtRichContentItem::PaintListMarker(HDC hDC, const CExtRichStyleDescriptio
     // The text interface turns the text itself: the font is selected
     // unturned.
     RichContentDcStyle dcStyle(hDC, style, 0, false);
+    const int nOldBkMode = ::SetBkMode(hDC, TRANSPARENT); // the item's background stays inside its box
     RECT rcText = bOutside ? rcArea : rcContent;
     if (bOutside)
         rcText.right -= 5;
@@ -908,6 +927,7 @@ void CExtRichContentItem::PaintListMarker(HDC hDC, const CExtRichStyleDescriptio
         rcText.left = rcText.right - m_nMarkerWidth;
     const UINT nFormat = (bOutside ? DT_RIGHT : DT_LEFT) | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX;
     ExtDrawTextRotated(TEXT_KIND_PLAIN, nAngle, hDC, strMarker, strMarker.GetLength(), &rcText, nFormat);
+    ::SetBkMode(hDC, nOldBkMode);
 }
 
 CRect CExtRichContentItem::GetListMarkerRect(int nAngle, int nPosition, const RECT& rcContent, const RECT& rcMarkerArea,
@@ -977,7 +997,8 @@ void CExtRichContentItem::PaintBorders(HDC hDC, const CExtRichStyleDescription& 
             nStyle = BORDER_SOLID;
         if (nStyle == BORDER_DOTTED || nStyle == BORDER_DASHED)
         {
-            FillSegments(hDC, rcBox, nSide, w, nStyle == BORDER_DOTTED ? w : 3 * w, clr);
+            const long long nSegment = nStyle == BORDER_DOTTED ? w : 3LL * w;
+            FillSegments(hDC, rcBox, nSide, w, static_cast<int>(std::min<long long>(nSegment, INT_MAX)), clr);
             continue;
         }
         const bool bVertical = nSide == SIDE_LEFT || nSide == SIDE_RIGHT;

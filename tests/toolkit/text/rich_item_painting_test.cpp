@@ -385,6 +385,24 @@ TEST(RichItemPainting, ThreeDimensionalStylesLightenAndDarkenTheirSides)
     }
 }
 
+TEST(RichItemPainting, BordersWiderThanTheBoxStayInsideIt)
+{
+    for (const char* pszStyle : {"solid", "double", "dotted", "dashed", "ridge", "inset"})
+    {
+        const std::string strMarkup =
+            std::string("<div id=box style='border: 2000000000px ") + pszStyle + " rgb(0,0,255)'></div>";
+        PaintedDocument doc(strMarkup.c_str());
+        SetRect(doc.Id("box"), 10, 10, 30, 30);
+        DibDC dc(40, 40);
+        doc.Paint(dc, RECT{0, 0, 40, 40});
+        const CRect rcInk = InkBoxIn(dc, CRect(0, 0, 40, 40));
+        EXPECT_FALSE(rcInk.IsRectEmpty()) << pszStyle;
+        EXPECT_TRUE(CRect(10, 10, 30, 30).PtInRect(rcInk.TopLeft())) << pszStyle;
+        EXPECT_LE(rcInk.right, 30) << pszStyle;
+        EXPECT_LE(rcInk.bottom, 30) << pszStyle;
+    }
+}
+
 TEST(RichItemPainting, RuleWithoutShadingIsOneSolidBoxInTheBottomColour)
 {
     for (bool bNoShade : {false, true})
