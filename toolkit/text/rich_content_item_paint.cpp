@@ -287,6 +287,16 @@ void TileStarts(int nStart, int nEnd, int nImage, int nOffsetStart, int nKeyword
     }
 }
 
+// The tiles [nFrom, nTo) of nCount tiles of nImage pixels from nFirst that
+// reach into [nLow, nHigh).
+void VisibleTiles(int nFirst, int nCount, int nImage, int nLow, int nHigh, int& nFrom, int& nTo)
+{
+    const long long nFromLow = nLow > nFirst ? (static_cast<long long>(nLow) - nFirst) / nImage : 0;
+    const long long nToHigh = nHigh > nFirst ? (static_cast<long long>(nHigh) - nFirst + nImage - 1) / nImage : 0;
+    nFrom = static_cast<int>(std::min<long long>(nFromLow, nCount));
+    nTo = static_cast<int>(std::min<long long>(nToHigh, nCount));
+}
+
 // One side of a border: a band at a depth from the outer edge of the border
 // box, mitred at its ends against drawn neighbours (their widths; 0 for a
 // neighbour that is not drawn or for square ends).
@@ -730,8 +740,16 @@ void CExtRichContentItem::PaintBackgroundImage(HDC hDC, const CExtRichStyleDescr
     if (bTileY)
         TileStarts(rcArea.top, rcArea.bottom, sizeImage.cy, rcImage.top, nKeywordY, nFirstY, nCountY);
     ClipScope clip(hDC, rcArea);
-    for (int i = 0; i < nCountX; ++i)
-        for (int j = 0; j < nCountY; ++j)
+    // Only the tiles that reach into the clipping box.
+    RECT rcClipBox;
+    if (::GetClipBox(hDC, &rcClipBox) == ERROR || rcClipBox.right <= rcClipBox.left ||
+        rcClipBox.bottom <= rcClipBox.top)
+        return;
+    int nFromX, nToX, nFromY, nToY;
+    VisibleTiles(nFirstX, nCountX, sizeImage.cx, rcClipBox.left, rcClipBox.right, nFromX, nToX);
+    VisibleTiles(nFirstY, nCountY, sizeImage.cy, rcClipBox.top, rcClipBox.bottom, nFromY, nToY);
+    for (int i = nFromX; i < nToX; ++i)
+        for (int j = nFromY; j < nToY; ++j)
             pImage->AlphaBlend(hDC, nFirstX + i * sizeImage.cx, nFirstY + j * sizeImage.cy, sizeImage.cx, sizeImage.cy,
                                0, 0, sizeImage.cx, sizeImage.cy, 255);
 }

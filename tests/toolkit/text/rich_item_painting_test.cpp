@@ -465,6 +465,20 @@ TEST(RichItemPainting, TiledBackgroundsStartWhereTheirPositionSays)
     }
 }
 
+TEST(RichItemPainting, TilesOfAHugeAreaAreDrawnWhereTheyShow)
+{
+    PaintedDocument doc("<div id=box style='background-image: url(dots.bmp); background-repeat: repeat'></div>");
+    CExtBitmap& tile = doc.AddImage("dots.bmp");
+    ASSERT_TRUE(tile.CreateFilled(RGB(255, 0, 0), SIZE{2, 1}));
+    tile.SetPixelColor(1, 0, RGB(0, 0, 255));
+    SetRect(doc.Id("box"), -3000000, -3000000, 3000000, 3000000); // nine billion pixels
+    DibDC dc(40, 30);
+    doc.Paint(dc, RECT{0, 0, 40, 30});
+    for (int y : {0, 17, 29})
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(x % 2 == 0 ? 0xFF0000u : 0x0000FFu, dc.Pixel(x, y)) << x << ", " << y;
+}
+
 TEST(RichItemPainting, BackgroundColourFillsInsideTheBordersAndAnUnknownImageDrawsNothing)
 {
     PaintedDocument doc("<div id=box style='margin: 2px; border: 3px solid rgb(0,0,0); "
