@@ -743,6 +743,35 @@ TEST(RichItemPainting, OutsideDiscAndInsideSquareSitOnTheFirstLine)
     }
 }
 
+TEST(RichItemPainting, ListStyleImageTakesThePlaceOfTheBullet)
+{
+    TEXTMETRICA tm = {};
+    {
+        DibDC dcMetrics(1, 1);
+        ::GetTextMetricsA(dcMetrics, &tm);
+    }
+    for (const char* pszType : {"disc", "none"})
+    {
+        const std::string strMarkup = std::string("<div id=item style='display: list-item; list-style-type: ") +
+                                      pszType + "; list-style-image: url(mark.bmp); color: rgb(0,0,255)'></div>";
+        PaintedDocument doc(strMarkup.c_str());
+        ASSERT_TRUE(doc.AddImage("mark.bmp").CreateFilled(RGB(0, 160, 0), SIZE{6, 4}));
+        SetRect(doc.Id("item"), 60, 10, 110, 40);
+        DibDC dc(120, 50);
+        doc.Paint(dc, RECT{0, 0, 120, 50});
+        const CRect rcInk = InkBoxIn(dc, CRect(0, 0, 120, 50));
+        if (std::string(pszType) == "none")
+        {
+            EXPECT_TRUE(rcInk.IsRectEmpty()) << "type none draws no marker, not even the image";
+            continue;
+        }
+        // Outside, at its own size: 10 before the area's right edge, its
+        // bottom 2 above the ascent line.
+        EXPECT_EQ(CRect(60 - 6 - 10, 10 + tm.tmAscent - 4 - 2, 60 - 10, 10 + tm.tmAscent - 2), rcInk);
+        EXPECT_EQ(Rgb(RGB(0, 160, 0)), dc.Pixel(rcInk.left, rcInk.top));
+    }
+}
+
 // ---- scroll bars ----------------------------------------------------------------------------------
 
 TEST(RichItemPainting, ClassicBarsLeaveTheirCornerInTheFaceColour)
