@@ -179,13 +179,6 @@ HBRUSH CExtPaintManager::GetBrush(int nSysColor)
     return ::GetSysColorBrush(COLOR_3DFACE);
 }
 
-COLORREF CExtPaintManager::GetColor(int nColor, CObject*, LPARAM)
-{
-    if (nColor >= 0 && nColor < 1000)
-        return ::GetSysColor(nColor);
-    return COLORREF(-1);
-}
-
 void CExtPaintManager::OnSysColorChanged()
 {
     OnPaintSessionComplete(this, 0);
@@ -431,8 +424,6 @@ bool CExtPaintManager::IsThemedFloatingToolBar(CObject*)
 {
     return false;
 }
-
-void CExtPaintManager::SetupThemeColors() {}
 
 void CExtPaintManager::SetupHelperBrushes() {}
 

@@ -171,6 +171,9 @@ public:
     // A colour index (0 to 49: system colours) or a toolkit colour id
     // (1000 and up).
     virtual COLORREF GetColor(int nColor, CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+    // Overwrites table entry nIndex when it lies in the table, else appends
+    // the colour; the entry's index.
+    int InstallColor(COLORREF clr, int nIndex = -1);
     virtual COLORREF GetMenuBackgroundColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
     // The tint of popup shadows, -1 for the plain dark shadow.
     virtual COLORREF GetShadowColor();

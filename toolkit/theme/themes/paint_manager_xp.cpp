@@ -6,7 +6,7 @@
 CExtPaintManagerXP::CExtPaintManagerXP()
     : m_bXpLiftHoveredIcon(true), m_bXpSquareDockingFrame(true), m_bXpSwapVerticalChevronGlyphs(false),
       m_pGlyphCustomizeArrowH(nullptr), m_pGlyphChevronH(nullptr), m_pGlyphCustomizeArrowV(nullptr),
-      m_pGlyphChevronV(nullptr)
+      m_pGlyphChevronV(nullptr), m_nSchemeBitsPerPixel(0)
 {
     for (int& nId : m_nClrIdXp)
         nId = -1;
