@@ -31,8 +31,8 @@ public:
     // The theme's light and dark (highlight) accent colours.
     COLORREF m_clrThemeAccentLight;
     COLORREF m_clrThemeAccentDark;
-    // Border colours of combo boxes and edits: normal, hot, pressed or
-    // focused, disabled.
+    // Border colours of combo boxes and edits, one per state (entry 0 the
+    // normal state).
     COLORREF m_arrClrComboBorder[4];
 
 protected:
