@@ -4,7 +4,10 @@
 #pragma once
 
 #include "toolkit/theme/core/dwm.h"
+#include "toolkit/theme/core/glyph_image.h"
 #include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/paint_manager_drawing.h"
+#include "toolkit/theme/core/paint_manager_fonts.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/ux_theme.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"

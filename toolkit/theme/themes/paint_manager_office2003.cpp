@@ -1,6 +1,7 @@
 #include "toolkit/theme/themes/paint_manager_office2003.h"
 
 #include "toolkit/base/color_arithmetic.h"
+#include "toolkit/theme/core/glyph_image.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/theme_ids.h"
 
@@ -25,6 +26,10 @@ CExtPaintManagerOffice2003::CExtPaintManagerOffice2003() : m_nClrIdToolBarEdge(-
     m_bXpLiftHoveredIcon = false;
     m_bXpSquareDockingFrame = false;
     m_bXpSwapVerticalChevronGlyphs = true;
+    m_pGlyphCustomizeArrowH = &g_glyphCustomizeArrowBar;
+    m_pGlyphChevronH = &g_glyphChevronSmall;
+    m_pGlyphCustomizeArrowV = &g_glyphCustomizeArrowBar270;
+    m_pGlyphChevronV = &g_glyphChevronSmall90;
     // The XP painters' colours come from the tool-bar gradients.
     static const int kClrIdXp[6] = {3015, 3017, 3016, 3018, 3020, 3019};
     for (int i = 0; i < 6; ++i)
@@ -102,6 +107,16 @@ bool CExtPaintManagerOffice2003::IsStyleThemed()
         return CExtPaintManagerXP::IsStyleThemed();
     const int nKind = GetVisualStyleKind();
     return g_PaintManager.m_UxTheme.IsAppThemed() && g_PaintManager.m_bTaskBandColorsValid && nKind >= 1 && nKind <= 6;
+}
+
+COLORREF CExtPaintManagerOffice2003::GetShadowColor()
+{
+    if (IsHighContrast() || !IsStyleThemed())
+        return COLORREF(-1);
+    COLORREF clrLight = COLORREF(-1);
+    if (!GetThemeAccentColors(&clrLight, nullptr))
+        return COLORREF(-1);
+    return AdjustColorHLS(clrLight, 0.0, -0.6, 0.5);
 }
 
 bool CExtPaintManagerOffice2003::GetThemeAccentColors(COLORREF* pclrLight, COLORREF* pclrAccent)

@@ -25,6 +25,10 @@ public:
     // accent colours while the look follows the visual style, else the
     // classic scheme from the system colours.
     void SetupThemeColors() override;
+    // Popup shadows tinted from the light accent colour of the visual style
+    // (darker, more saturated); -1, the plain shadow, in high contrast or
+    // without a themed accent colour.
+    COLORREF GetShadowColor() override;
 
     // The light and the accent colour of the look (each out optional); true
     // when the theme has them: only while the look follows the visual style

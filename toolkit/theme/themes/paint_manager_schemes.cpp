@@ -7,6 +7,7 @@
 // appended to the table and the id answers the new entry; or the id answers
 // an entry appended for an earlier id ("the same entry").
 #include "toolkit/base/color_arithmetic.h"
+#include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 
@@ -85,14 +86,7 @@ int KindColumn(int nKind)
 
 int CExtPaintManagerXP::GetSchemeBitsPerPixel() const
 {
-    if (m_nSchemeBitsPerPixel > 0)
-        return m_nSchemeBitsPerPixel;
-    HDC hDC = ::GetDC(nullptr);
-    if (hDC == nullptr)
-        return 32;
-    const int nBits = ::GetDeviceCaps(hDC, BITSPIXEL) * ::GetDeviceCaps(hDC, PLANES);
-    ::ReleaseDC(nullptr, hDC);
-    return nBits;
+    return m_nSchemeBitsPerPixel > 0 ? m_nSchemeBitsPerPixel : GetScreenBitsPerPixel();
 }
 
 void CExtPaintManagerXP::SetupThemeColors()

@@ -24,6 +24,8 @@ public:
     // The colour depth the colour scheme is built for:
     // m_nSchemeBitsPerPixel when set (above 0), else the screen's.
     int GetSchemeBitsPerPixel() const;
+    // The XP line's menu background, colour id 2001.
+    COLORREF GetMenuBackgroundColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
 
     // Hooks of the XP line's menu-item body; true when the skin painted.
     virtual void PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data, const RECT& rcIconArea,
@@ -40,7 +42,7 @@ public:
     // The two glyphs of a vertical tool bar's chevron change places.
     bool m_bXpSwapVerticalChevronGlyphs : 1;
     // Built-in glyphs: the customize arrow and the double chevron, and each
-    // of them turned by 90 degrees (nullptr until the glyph table exists).
+    // of them turned for vertical bars.
     const GlyphImage* m_pGlyphCustomizeArrowH;
     const GlyphImage* m_pGlyphChevronH;
     const GlyphImage* m_pGlyphCustomizeArrowV;
