@@ -26,6 +26,11 @@ public:
     const CExtAnimationParameters* GetAnimationParameters(int nAnimationKind, CObject* pHelperSrc,
                                                           const CExtAnimationClient* pClient,
                                                           LPARAM lParam = 0) override;
+    // The Office 2003 scheme from the theme's accent colours, then the
+    // accent gradients of the skins; each theme maps its own colours after.
+    void SetupThemeColors() override;
+    // m_clrThemeAccentLight and m_clrThemeAccentDark; always true.
+    bool GetThemeAccentColors(COLORREF* pclrLight, COLORREF* pclrAccent) override;
 
     // -1 in high contrast, else m_clrDisabledIconTint.
     COLORREF GetDisabledIconTintColor() override;
@@ -424,6 +429,8 @@ public:
     ~CExtPaintManagerOffice2007_R1() override;
 
     UINT GetThemeNameResourceId() const override;
+    // The skin engine's scheme with this theme's colours.
+    void SetupThemeColors() override;
     // The base fonts; outside high contrast the third one is 13 pixels high.
     void RecreateRibbonFonts() override;
 };
@@ -436,6 +443,8 @@ public:
     ~CExtPaintManagerOffice2007_R2_LunaBlue() override;
 
     UINT GetThemeNameResourceId() const override;
+    // The skin engine's scheme with this theme's colours.
+    void SetupThemeColors() override;
 };
 
 class CExtPaintManagerOffice2007_R2_Obsidian : public CExtPaintManagerOffice2007_Impl
@@ -446,6 +455,8 @@ public:
     ~CExtPaintManagerOffice2007_R2_Obsidian() override;
 
     UINT GetThemeNameResourceId() const override;
+    // The skin engine's scheme with this theme's colours.
+    void SetupThemeColors() override;
 };
 
 class CExtPaintManagerOffice2007_R2_Silver : public CExtPaintManagerOffice2007_Impl
@@ -456,6 +467,8 @@ public:
     ~CExtPaintManagerOffice2007_R2_Silver() override;
 
     UINT GetThemeNameResourceId() const override;
+    // The skin engine's scheme with this theme's colours.
+    void SetupThemeColors() override;
 };
 
 class CExtPaintManagerOffice2007_R3_LunaBlue : public CExtPaintManagerOffice2007_R2_LunaBlue
