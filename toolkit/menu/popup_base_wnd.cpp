@@ -437,8 +437,7 @@ void CExtPopupBaseWnd::ComposeFrame(CDC& dc, HDC hMem, const CRect& rcClient)
     const int H = rcItems.Height();
     const bool bPixels = m_pClrBackground != nullptr && m_pClrFinished != nullptr && m_pClrFrame != nullptr;
     const size_t nPixels = static_cast<size_t>(cx) * cy;
-    bool bFrameImage = false; // the frame image goes to the DC with the clipped areas
-    bool bClipCombined = false;
+    bool bFrameImage = false; // the frame image goes to the DC with the shadow strips clipped out
 
     // The combined area in client coordinates.
     CRect rcCombined(0, 0, 0, 0);
@@ -457,6 +456,42 @@ void CExtPopupBaseWnd::ComposeFrame(CDC& dc, HDC hMem, const CRect& rcClient)
     auto at = [cx, cy](int x, int y) { return static_cast<size_t>(cy - 1 - y) * cx + x; };
 
     const int nSavedDC = ::SaveDC(dc.m_hDC);
+    // The combined area takes part in no animation (the whole-picture types
+    // already contain it): painted at once from the finished image and, for
+    // the types that build their frames in pieces, kept out of the frame
+    // together with the shadow around it.
+    const int nType = m_nAnimationType;
+    const bool bWholePicture =
+        nType == __AT_FADE || nType == __AT_CONTENT_DISPLAY || nType == __AT_NONE || nType == __AT_RANDOM;
+    if (!rcCombined.IsRectEmpty() && !bWholePicture)
+    {
+        ::BitBlt(dc.m_hDC, rcCombined.left, rcCombined.top, rcCombined.Width(), rcCombined.Height(), hMem,
+                 rcCombined.left, rcCombined.top, SRCCOPY);
+        if (nType != __AT_MENU_EXPAND)
+        {
+            CRect rcKeep = rcCombined;
+            const int s = m_nCombineAlign == COMBINED_NONE ? 0 : GetShadowSize();
+            rcKeep.InflateRect(s, s);
+            switch (m_nCombineAlign)
+            {
+            case COMBINED_BELOW:
+                rcKeep.bottom = rcCombined.bottom;
+                break;
+            case COMBINED_ABOVE:
+                rcKeep.top = rcCombined.top;
+                break;
+            case COMBINED_LEFT:
+                rcKeep.left = rcCombined.left;
+                break;
+            case COMBINED_RIGHT:
+                rcKeep.right = rcCombined.right;
+                break;
+            default:
+                break;
+            }
+            ::ExcludeClipRect(dc.m_hDC, rcKeep.left, rcKeep.top, rcKeep.right, rcKeep.bottom);
+        }
+    }
     switch (m_nAnimationType)
     {
     case __AT_FADE:
@@ -574,8 +609,6 @@ void CExtPopupBaseWnd::ComposeFrame(CDC& dc, HDC hMem, const CRect& rcClient)
                     ::StretchBlt(dc.m_hDC, x, y, Wd, Hd, hMem, rcItems.left, rcItems.top, W, H, SRCCOPY);
                 ::SetStretchBltMode(dc.m_hDC, nOldMode);
             }
-            ::SelectClipRgn(dc.m_hDC, nullptr);
-            bClipCombined = true;
         }
         break;
     case __AT_CONTENT_DISPLAY:
@@ -591,7 +624,6 @@ void CExtPopupBaseWnd::ComposeFrame(CDC& dc, HDC hMem, const CRect& rcClient)
                 ::StretchBlt(dc.m_hDC, rcItems.left, rcItems.top, W, Hv, hMem, rcItems.left, rcItems.top, W, H,
                              SRCCOPY);
             ::SetStretchBltMode(dc.m_hDC, nOldMode);
-            bClipCombined = true;
         }
         break;
     default:
@@ -601,8 +633,6 @@ void CExtPopupBaseWnd::ComposeFrame(CDC& dc, HDC hMem, const CRect& rcClient)
     if (bFrameImage)
     {
         ::GdiFlush();
-        if (!rcCombined.IsRectEmpty())
-            ::ExcludeClipRect(dc.m_hDC, rcCombined.left, rcCombined.top, rcCombined.right, rcCombined.bottom);
         const int s = GetShadowSize();
         if (s > 0)
         {
@@ -610,18 +640,6 @@ void CExtPopupBaseWnd::ComposeFrame(CDC& dc, HDC hMem, const CRect& rcClient)
             ::ExcludeClipRect(dc.m_hDC, rcClient.left, rcClient.bottom - s, rcClient.right, rcClient.bottom);
         }
         putFrameImage();
-        ::SelectClipRgn(dc.m_hDC, nullptr);
-        bClipCombined = true;
-    }
-
-    // The combined area takes part in no animation: painted at once from
-    // the finished image.
-    if (bClipCombined && IsCombinedAreaPresent() && !rcCombined.IsRectEmpty())
-    {
-        HGDIOBJ hOld = ::SelectObject(hMem, m_bmpFinished.GetSafeHandle());
-        ::BitBlt(dc.m_hDC, rcCombined.left, rcCombined.top, rcCombined.Width(), rcCombined.Height(), hMem,
-                 rcCombined.left, rcCombined.top, SRCCOPY);
-        ::SelectObject(hMem, hOld);
     }
     ::RestoreDC(dc.m_hDC, nSavedDC);
 }

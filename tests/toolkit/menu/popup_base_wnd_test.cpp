@@ -163,6 +163,7 @@ TEST(PopupBaseWnd, FramesOfTheAnimationTypes)
         int nType;
         int nTicks; // progress 20 * nTicks
         std::vector<Probe> probes;
+        bool bCombined = false; // the top 16 rows are the owner's combined area
     };
     const uint32_t kRed = 0xC80000; // the popup's body
     const uint32_t kBlue = 0x0000FF;
@@ -182,12 +183,20 @@ TEST(PopupBaseWnd, FramesOfTheAnimationTypes)
         // Roll and stretch at 60 %: 38 x 38 from the top-left corner.
         {"roll and stretch 60", 5, 3, {{30, 30, kRed}, {40, 10, kBlue}, {10, 40, kBlue}}},
         {"content display", -1, 0, {{5, 5, kRed}}},
+        // The combined area shows at once; the boxes below it grow.
+        {"boxes 20", 8, 1, {{10, 10, kBlue}, {1, 40, kRed}, {10, 40, kBlue}}},
+        {"boxes 20, combined", 8, 1, {{10, 10, kRed}, {1, 40, kRed}, {10, 40, kBlue}}, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         TestPopup popup;
         ASSERT_TRUE(popup.Open(CRect(0, 0, 64, 64), false));
+        if (c.bCombined)
+        {
+            const CRect rcOwner(0, 0, 64, 16);
+            popup.SetExcludeArea(&rcOwner, true, CExtPopupBaseWnd::COMBINED_BELOW);
+        }
         popup.SetAnimationType(c.nType);
         popup.StartAnimation();
         for (int i = 0; i < c.nTicks; ++i)

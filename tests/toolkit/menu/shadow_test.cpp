@@ -118,6 +118,37 @@ TEST(ShadowCtrl, LayeredShadowGeometryAndAlpha)
     EXPECT_EQ(nullptr, shadow.GetComposedBitmap().GetSafeHandle());
 }
 
+// A popup with a combined area: the owner's button above the items. The
+// shadow outlines both and leaves both clear.
+class CombinedPopup : public TestPopup
+{
+public:
+    void GetItemAreaRect(RECT& rc) override { ::SetRect(&rc, 0, 20, 200, 150); }
+};
+
+TEST(ShadowCtrl, LayeredShadowOfACombinedArea)
+{
+    PopupSwitches switches;
+    FakeClock clock;
+    CExtPopupMenuWnd::g_nDefAnimationType = 0;
+    CombinedPopup popup;
+    const CRect rcButton(100, 120, 180, 140);
+    popup.SetExcludeArea(&rcButton, true, CExtPopupBaseWnd::COMBINED_BELOW);
+    ASSERT_TRUE(popup.Open(CRect(100, 120, 300, 270)));
+    CExtShadowCtrl& shadow = popup.GetShadowCtrl();
+    ASSERT_TRUE(shadow.Create(popup.m_hWnd, 4));
+    const BYTE kRight[] = {68, 59, 46, 31};
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(kRight[k], ComposedAlpha(shadow, 80 + k, 10)) << "right of the button " << k;
+        EXPECT_EQ(kRight[k], ComposedAlpha(shadow, 200 + k, 85)) << "right of the items " << k;
+    }
+    EXPECT_EQ(0, ComposedAlpha(shadow, 40, 10)) << "the button is clear";
+    EXPECT_EQ(0, ComposedAlpha(shadow, 40, 21)) << "the items are clear where the button's shadow would fall";
+    EXPECT_EQ(0, ComposedAlpha(shadow, 150, 10)) << "nothing beside the button";
+    popup.DestroyWindow();
+}
+
 TEST(ShadowCtrl, SizesAndOwnersThatCannotHaveAShadow)
 {
     CWnd parent;
