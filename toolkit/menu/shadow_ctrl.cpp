@@ -190,6 +190,10 @@ bool CExtShadowCtrl::Create(HWND hOwner, int nSize)
         return false;
     if (!RegisterWindowClass())
         return false;
+    // A shadow window of an earlier placement goes first (with its composed
+    // picture).
+    if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
+        DestroyWindow();
     if (m_bmpShadow.IsEmpty())
     {
         nSize = NormalizeSize(nSize);

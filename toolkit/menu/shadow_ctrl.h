@@ -29,7 +29,8 @@ public:
     // for a shadow of nSize pixels (1..6; larger sizes use 6). False when
     // layered windows are not available, the owner is no window or a child
     // window, the size is 0, or a GDI or window creation fails; the owner is
-    // then left without this shadow.
+    // then left without this shadow. A shadow window made earlier is
+    // destroyed first.
     virtual bool Create(HWND hOwner, int nSize);
     // Puts the bitmap (32-bit premultiplied) on the window at its current
     // window rectangle with the constant alpha.

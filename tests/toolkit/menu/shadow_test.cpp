@@ -111,8 +111,16 @@ TEST(ShadowCtrl, LayeredShadowGeometryAndAlpha)
     EXPECT_EQ(0, ComposedAlpha(shadow, 1, 152)) << "and right of its left edge";
     EXPECT_GT(ComposedAlpha(shadow, 201, 151), 0) << "the corner";
 
+    // Moved and shadowed again: the earlier shadow window goes.
+    HWND hShadow = shadow.m_hWnd;
+    popup.SetWindowPos(nullptr, 110, 130, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(shadow.Create(popup.m_hWnd, 4));
+    EXPECT_FALSE(::IsWindow(hShadow));
+    ::GetWindowRect(shadow.m_hWnd, &rcShadow);
+    EXPECT_EQ(CRect(110, 130, 314, 284), rcShadow);
+
     // The popup takes its shadow window with it.
-    const HWND hShadow = shadow.m_hWnd;
+    hShadow = shadow.m_hWnd;
     popup.DestroyWindow();
     EXPECT_FALSE(::IsWindow(hShadow));
     EXPECT_EQ(nullptr, shadow.GetComposedBitmap().GetSafeHandle());
