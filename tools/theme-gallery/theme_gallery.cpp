@@ -311,13 +311,15 @@ bool IsKeyed(SkinImageKind eKind)
     return eKind == SkinImageKind::Keyed || eKind == SkinImageKind::KeyedBlack1;
 }
 
+// At least twice and enough for kMinCellPixels, unless the cell's longer
+// side would then pass kMaxZoomedSide.
 int ZoomFor(int cx, int cy)
 {
     const int nSmall = std::max(1, std::min(cx, cy));
-    int nZoom = std::min(kMaxZoom, (kMinCellPixels + nSmall - 1) / nSmall);
+    int nZoom = std::min(kMaxZoom, std::max(2, (kMinCellPixels + nSmall - 1) / nSmall));
     while (nZoom > 1 && std::max(cx, cy) * nZoom > kMaxZoomedSide)
         --nZoom;
-    return std::max(nZoom, 1);
+    return nZoom;
 }
 
 std::string Format(const char* pszFormat, ...)
