@@ -61,13 +61,9 @@ TEST(ThemeGallery, CellsAndTheirNamesFollowTheCatalogue)
         {IDB_EXT_2007_LB_PUSH_BUTTON_SPLIT_MAIN, 11, 3, "default", {0, 66, 23, 88}},
         // One image of four cells side by side.
         {IDB_EXT_TAB_CLOSE_GLYPH, 4, 2, "hover", {32, 0, 48, 16}},
-        // A comma inside parentheses does not split the list: one cell.
-        {IDB_EXT_2007_PROGRESS_H,
-         1,
-         0,
-         "fill (0..92, padding 1,1,10,1) and track (92..182) side by side",
-         {0, 0, 182, 8}},
-        // No list: the cell has no name.
+        // One cell: no name, whatever its description lists ...
+        {IDB_EXT_2007_PROGRESS_H, 1, 0, "", {0, 0, 182, 8}},
+        // ... or with no list at all.
         {IDB_EXT_2007_POPUP_MENU_BORDER, 1, 0, "", {0, 0, 12, 12}},
     };
     for (const Case& c : cases)

@@ -1,6 +1,6 @@
-// PNG writing for the developer programs and the tests: 8-bit RGB, stored
-// (uncompressed) deflate blocks, so that it needs no zlib. The files are
-// large but any viewer opens them.
+// PNG writing for the developer programs and the tests: 8-bit RGB, the
+// pixels compressed by a small deflate of its own (fixed Huffman codes), so
+// that it needs no zlib.
 #pragma once
 
 #include <cstdint>

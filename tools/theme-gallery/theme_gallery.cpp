@@ -237,7 +237,8 @@ std::vector<SkinCell> SkinCells(const SkinImageInfo& info)
     std::vector<std::string> names = CellNames(info, 0);
     const bool bSideBySide = CellsSideBySide(info);
     const int nCells = bSideBySide ? static_cast<int>(names.size()) : std::max(info.nCells, 1);
-    if (static_cast<int>(names.size()) != nCells)
+    // A single cell's "name" would only repeat the description.
+    if (static_cast<int>(names.size()) != nCells || nCells == 1)
         names.assign(nCells, std::string());
     std::vector<SkinCell> cells;
     for (int i = 0; i < nCells; ++i)

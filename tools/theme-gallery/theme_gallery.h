@@ -55,7 +55,7 @@ struct SkinCell
 // description's list after its last colon ("a, b; each c, d" names the cells
 // "a c", "a d", "b c", "b d"; "cells as the X" takes the names of the image
 // described as "X: ..."); an image whose list does not match its cell count
-// gets no names.
+// gets no names, and so does an image of one cell.
 std::vector<SkinCell> SkinCells(const SkinImageInfo& info);
 // Whether the cells lie side by side (columns) rather than in rows.
 bool CellsSideBySide(const SkinImageInfo& info);
