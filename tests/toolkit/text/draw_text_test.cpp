@@ -281,3 +281,108 @@ TEST_F(ExtDrawTextTest, EmbossedTextIsDrawnWithDrawState)
 }
 
 } // namespace
+#include <cstdio>
+namespace {
+void PrintInk(const char* pszLabel, DibDC& dc, int w, int h)
+{
+    int l = w, t = h, r = -1, b = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (dc.Pixel(x, y) != 0xFFFFFF)
+            {
+                l = std::min(l, x); t = std::min(t, y); r = std::max(r, x); b = std::max(b, y);
+            }
+    printf("  %s ink %d,%d,%d,%d\n", pszLabel, l, t, r + 1, b + 1);
+}
+TEST_F(ExtDrawTextTest, Scratch)
+{
+    const struct { const char* pszText; UINT nFormat; RECT rc; } rows[] = {
+        {"3. ", DT_SINGLELINE | DT_RIGHT | DT_NOPREFIX, {4, 4, 160, 56}},
+        {"3. ", DT_SINGLELINE | DT_RIGHT | DT_NOPREFIX | DT_NOCLIP, {4, 4, 160, 56}},
+        {"Lote", DT_SINGLELINE, {4, 4, 160, 56}},
+        {"Lote 12", DT_SINGLELINE, {4, 4, 160, 56}},
+        {"Lote  12", DT_SINGLELINE, {4, 4, 160, 56}},
+        {"Lote 12 arrematado", DT_SINGLELINE | DT_LEFT | DT_VCENTER, {4, 4, 160, 56}},
+        {"Lote 12 arrematado", DT_SINGLELINE | DT_CENTER | DT_BOTTOM, {4, 4, 160, 56}},
+        {"Lote 12 arrematado", DT_RIGHT, {4, 4, 160, 56}},
+        {"Dou-lhe uma, dou-lhe duas: lance vencedor de R$ 1.234,50", DT_WORDBREAK, {4, 4, 160, 56}},
+        {"Primeira linha\r\nSegunda linha", DT_RIGHT, {4, 4, 160, 56}},
+        {"&Arquivo && mais", DT_SINGLELINE, {4, 4, 160, 56}},
+        {"Texto longo demais para o espa\xE7o que tem", DT_SINGLELINE | DT_END_ELLIPSIS, {4, 4, 160, 56}},
+        {"C:\\Arquivos\\Leilao\\dados\\lotes.dat", DT_SINGLELINE | DT_PATH_ELLIPSIS, {4, 4, 160, 56}},
+    };
+    for (const auto& row : rows)
+    {
+        printf("%s fmt %x\n", row.pszText, row.nFormat);
+        RECT rcA = row.rc, rcB = row.rc;
+        int hA = ExtDrawText(m_dc, row.pszText, -1, &rcA, row.nFormat | DT_CALCRECT);
+        int hB = ::DrawTextA(m_dcExpected, row.pszText, -1, &rcB, row.nFormat | DT_CALCRECT);
+        printf("  calc ext %d %ld,%ld,%ld,%ld  plat %d %ld,%ld,%ld,%ld\n", hA, rcA.left, rcA.top, rcA.right, rcA.bottom, hB, rcB.left, rcB.top, rcB.right, rcB.bottom);
+        m_dc.Clear(); m_dcExpected.Clear();
+        rcA = row.rc; rcB = row.rc;
+        hA = ExtDrawText(m_dc, row.pszText, -1, &rcA, row.nFormat);
+        hB = ::DrawTextA(m_dcExpected, row.pszText, -1, &rcB, row.nFormat);
+        printf("  draw ext %d plat %d\n", hA, hB);
+        PrintInk("ext ", m_dc, 240, 60);
+        PrintInk("plat", m_dcExpected, 240, 60);
+    }
+}
+}
+#include "toolkit/text/rich_content_layout.h"
+#include "toolkit/text/rich_style_description.h"
+#include "toolkit/text/rich_font_description.h"
+namespace {
+TEST_F(ExtDrawTextTest, Scratch2)
+{
+    CExtRichContentLayout layout(nullptr, TEXT_KIND_PLAIN, 0);
+    layout.m_nCallOptions |= 1;
+    layout.m_nDtFormat = DT_SINGLELINE|DT_RIGHT | DT_NOCLIP;
+    layout.SetContent("3. ", TEXT_KIND_PLAIN, DT_SINGLELINE|DT_RIGHT | DT_NOCLIP, 0, true);
+    CExtRichStyleDescription st; st.m_font.AssignFromHandle(GetCurrentFontOfDC(m_dc));
+    layout.GetRootItem()->ResolveStyles(m_dc, st, 0);
+    RECT rc = {4, 4, 160, 56};
+    layout.Layout(m_dc, rc);
+    CExtRichContentItem* p = layout.GetRootItem()->m_listChildren.GetHead();
+    for (POSITION pos = p->m_listChildren.GetHeadPosition(); pos;)
+    {
+        CExtRichContentItem* q = p->m_listChildren.GetNext(pos);
+        printf("item %d '%s' '%s' %ld,%ld,%ld,%ld\n", q->m_nKind, (const char*)q->m_strText, (const char*)q->m_strDisplayText, q->m_rcItem.left, q->m_rcItem.top, q->m_rcItem.right, q->m_rcItem.bottom);
+    }
+    SIZE sz; ::GetTextExtentPoint32A(m_dc, "Lote", 4, &sz); printf("Lote %ld\n", sz.cx);
+    ::GetTextExtentPoint32A(m_dc, "Lote ", 5, &sz); printf("Lote_ %ld\n", sz.cx);
+    ::GetTextExtentPoint32A(m_dc, " ", 1, &sz); printf("_ %ld\n", sz.cx);
+    LOGFONTA lf; ::GetObjectA(GetCurrentFontOfDC(m_dc), sizeof lf, &lf); printf("font %ld %s\n", lf.lfHeight, lf.lfFaceName);
+}
+}
+namespace {
+TEST_F(ExtDrawTextTest, Scratch3)
+{
+    ::SetBkMode(m_dc, TRANSPARENT);
+    ::TextOutA(m_dc, 4, 4, "Lote 12", 7);
+    PrintInk("whole", m_dc, 240, 60);
+    m_dc.Clear();
+    ::TextOutA(m_dc, 30, 4, "12", 2);
+    PrintInk("12 at 30", m_dc, 240, 60);
+    m_dc.Clear();
+    ::TextOutA(m_dc, 4, 4, "Lote ", 5);
+    PrintInk("Lote_", m_dc, 240, 60);
+    SIZE sz; ::GetTextExtentPoint32A(m_dc, "12", 2, &sz); printf("12 %ld\n", sz.cx);
+    ::GetTextExtentPoint32A(m_dc, "Lote 12", 7, &sz); printf("Lote 12 %ld\n", sz.cx);
+    INT fit = 0; INT dx[8]; ::GetTextExtentExPointA(m_dc, "Lote 12", 7, 1000, &fit, dx, &sz);
+    for (int i = 0; i < 7; ++i) printf("%d ", dx[i]); printf("\n");
+}
+}
+namespace {
+TEST_F(ExtDrawTextTest, Scratch4)
+{
+    RECT rc = {4, 4, 160, 56};
+    ::DrawTextA(m_dcExpected, "Dou-lhe uma, dou-lhe duas: lance vencedor de R$ 1.234,50", -1, &rc, DT_WORDBREAK);
+    for (int band = 0; band < 4; ++band) {
+        int l = 999, r = -1;
+        for (int y = 4 + band * 13; y < 17 + band * 13 && y < 60; ++y) for (int x = 0; x < 240; ++x) if (m_dcExpected.Pixel(x, y) != 0xFFFFFF) { l = std::min(l, x); r = std::max(r, x); }
+        printf("band %d %d..%d\n", band, l, r + 1);
+    }
+    const char* words[] = {"Dou-lhe uma, dou-lhe duas:", "Dou-lhe uma, dou-lhe", "lance vencedor de R$", "duas: lance vencedor de"};
+    for (auto w : words) { SIZE sz; ::GetTextExtentPoint32A(m_dc, w, (int)strlen(w), &sz); printf("%s = %ld\n", w, sz.cx); }
+}
+}
