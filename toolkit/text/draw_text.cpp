@@ -790,9 +790,9 @@ int ExtDrawTextPlain(int nAngle, HDC hDC, const char* pszText, int nLength, RECT
     {
         return DrawOffscreen(hDC, rcWork, [&](HDC hDrawDC) {
             RECT rcInner = rcWork;
-            return ExtDrawTextPlain(nAngle, hDrawDC, pszText, nLength, &rcInner, nFormat | DT_NOCLIP,
-                                    dwExtendedFlags, hWndTheme, pszThemeClassList, dwThemeOpenFlags, nThemePartId,
-                                    nThemeStateId, pThemeTextOptions, pOptions);
+            return ExtDrawTextPlain(nAngle, hDrawDC, pszText, nLength, &rcInner, nFormat | DT_NOCLIP, dwExtendedFlags,
+                                    hWndTheme, pszThemeClassList, dwThemeOpenFlags, nThemePartId, nThemeStateId,
+                                    pThemeTextOptions, pOptions);
         });
     }
 

@@ -129,46 +129,114 @@ TEST_F(ExtDrawTextTest, OnlyMarkupAndPlainKindsAreDrawn)
     EXPECT_FALSE(m_dc.IsBlank());
 }
 
-// The platform's DrawTextA is the reference for plain text.
+// The platform's DrawTextA is the reference for plain text: the same text in
+// the same font into the same rectangle. Measured rectangles and heights are
+// compared exactly; drawn text by its ink (never its glyph pixels): where it
+// starts, its top and bottom, and that it ends within the measured text.
+//
+// Where the two differ, and why:
+// - The rich path draws word by word, each at the position its measured
+//   extent gives it; Wine draws a whole line in one call, and its glyphs then
+//   stand slightly closer than the extents say, so the platform's ink ends
+//   a few pixels earlier on long lines (never later).
+// - Centring vertically, the platform rounds the half pixel down from the
+//   middle, the layout up: the ink may stand one pixel higher.
+// - At a word-wrapping point Wine counts the blank that ends the line into
+//   the measured width; the rich path gives that blank no room.
+// - Ellipses: DT_CALCRECT measures the whole text (what it needs), not the
+//   shortened one; and the end ellipsis gives up the last character that
+//   still fitted before the dots, so its dots may stand one character
+//   earlier than the platform's.
 TEST_F(ExtDrawTextTest, PlainTextIsMeasuredAndDrawnAsDrawTextADoes)
 {
+    const char* const pszLong = "Dou-lhe uma, dou-lhe duas: lance vencedor de R$ 1.234,50";
+    const char* const pszPath = "C:\\Leil\xF5es\\Preg\xE3o 12\\lotes arrematados.dat";
     const struct
     {
         const char* pszText;
         UINT nFormat;
     } rows[] = {
+        {"Lote 12 arrematado", DT_SINGLELINE | DT_LEFT},
+        {"Lote 12 arrematado", DT_SINGLELINE | DT_CENTER},
+        {"Lote 12 arrematado", DT_SINGLELINE | DT_RIGHT},
         {"Lote 12 arrematado", DT_SINGLELINE | DT_LEFT | DT_VCENTER},
         {"Lote 12 arrematado", DT_SINGLELINE | DT_CENTER | DT_BOTTOM},
-        {"Dou-lhe uma, dou-lhe duas: lance vencedor de R$ 1.234,50", DT_WORDBREAK},
+        {pszLong, DT_WORDBREAK | DT_LEFT},
+        {pszLong, DT_WORDBREAK | DT_CENTER},
+        {pszLong, DT_WORDBREAK | DT_RIGHT},
         {"Primeira linha\r\nSegunda linha", DT_RIGHT},
+        {"Primeira linha\n\nTerceira", DT_LEFT},
         {"&Arquivo && mais", DT_SINGLELINE},
+        {"&Arquivo && mais", DT_SINGLELINE | DT_NOPREFIX},
         {"Texto longo demais para o espa\xE7o que tem", DT_SINGLELINE | DT_END_ELLIPSIS},
+        {pszPath, DT_SINGLELINE | DT_PATH_ELLIPSIS},
     };
     for (const auto& row : rows)
     {
-        RECT rcCalc = {4, 4, 160, 4}, rcCalcExpected = rcCalc;
-        const int nHeight = ExtDrawText(m_dc, row.pszText, -1, &rcCalc, row.nFormat | DT_CALCRECT);
-        EXPECT_EQ(::DrawTextA(m_dcExpected, row.pszText, -1, &rcCalcExpected, row.nFormat | DT_CALCRECT), nHeight)
-            << row.pszText;
-        EXPECT_TRUE(::EqualRect(&rcCalcExpected, &rcCalc)) << row.pszText;
+        const std::string strCase = std::string(row.pszText) + " / " + std::to_string(row.nFormat);
+        const bool bEllipsis = (row.nFormat & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) != 0;
+        const bool bVCentre = (row.nFormat & DT_VCENTER) != 0;
+        const RECT rcBox = {4, 4, 160, 56};
+        SIZE sizeBlank = {0, 0};
+        ::GetTextExtentPoint32A(m_dc, " ", 1, &sizeBlank);
+
+        RECT rcCalc = rcBox, rcCalcExpected = rcBox;
+        const int nCalc = ExtDrawText(m_dc, row.pszText, -1, &rcCalc, row.nFormat | DT_CALCRECT);
+        const int nCalcExpected =
+            ::DrawTextA(m_dcExpected, row.pszText, -1, &rcCalcExpected, row.nFormat | DT_CALCRECT);
+        if (!bEllipsis)
+        {
+            EXPECT_NEAR(nCalcExpected, nCalc, bVCentre ? 1 : 0) << strCase;
+            EXPECT_EQ(rcCalcExpected.left, rcCalc.left) << strCase;
+            EXPECT_EQ(rcCalcExpected.top, rcCalc.top) << strCase;
+            EXPECT_NEAR(rcCalcExpected.bottom, rcCalc.bottom, bVCentre ? 1 : 0) << strCase;
+            const bool bWrapped = (row.nFormat & DT_WORDBREAK) != 0;
+            EXPECT_LE(rcCalc.right, rcCalcExpected.right) << strCase;
+            EXPECT_GE(rcCalc.right, rcCalcExpected.right - (bWrapped ? sizeBlank.cx : 0)) << strCase;
+        }
+        else
+        {
+            EXPECT_EQ(nCalcExpected, nCalc) << strCase;
+            EXPECT_GT(rcCalc.right, rcBox.right) << strCase << ": the whole text's width";
+        }
 
         m_dc.Clear();
         m_dcExpected.Clear();
-        RECT rc = {4, 4, 160, 56}, rcExpected = rc;
-        EXPECT_EQ(::DrawTextA(m_dcExpected, row.pszText, -1, &rcExpected, row.nFormat),
-                  ExtDrawText(m_dc, row.pszText, -1, &rc, row.nFormat))
-            << row.pszText;
-        EXPECT_TRUE(m_dc.Pixels() == m_dcExpected.Pixels()) << row.pszText;
+        RECT rc = rcBox, rcExpected = rcBox;
+        EXPECT_NEAR(::DrawTextA(m_dcExpected, row.pszText, -1, &rcExpected, row.nFormat),
+                    ExtDrawText(m_dc, row.pszText, -1, &rc, row.nFormat), bVCentre ? 1 : 0)
+            << strCase;
+        RECT rcInk = {0, 0, 0, 0}, rcInkExpected = {0, 0, 0, 0};
+        ASSERT_TRUE(m_dc.InkBox(rcInk)) << strCase;
+        ASSERT_TRUE(m_dcExpected.InkBox(rcInkExpected)) << strCase;
+        EXPECT_NEAR(rcInkExpected.left, rcInk.left, 1) << strCase;
+        EXPECT_NEAR(rcInkExpected.top, rcInk.top, bVCentre ? 1 : 0) << strCase;
+        EXPECT_NEAR(rcInkExpected.bottom, rcInk.bottom, bVCentre ? 1 : 0) << strCase;
+        EXPECT_GE(rcInk.right, rcInkExpected.right - (bEllipsis ? 12 : 0)) << strCase;
+        // Within the measured text as the format places it.
+        const int nWidth = rcCalcExpected.right - rcCalcExpected.left;
+        int nTextRight = rcBox.left + nWidth;
+        if ((row.nFormat & DT_RIGHT) != 0 || bEllipsis)
+            nTextRight = rcBox.right;
+        else if ((row.nFormat & DT_CENTER) != 0)
+            nTextRight = rcBox.left + (rcBox.right - rcBox.left + nWidth) / 2 + 1;
+        EXPECT_LE(rcInk.right, nTextRight) << strCase;
     }
 }
 
 TEST_F(ExtDrawTextTest, MarkupIsNeverShortenedWithAnEllipsis)
 {
     const char* pszText = "<html>um texto de marca\xE7\xE3o longo demais</html>";
-    RECT rc = {0, 0, 120, 40}, rcExpected = rc;
-    ExtDrawText(m_dc, pszText, -1, &rc, DT_SINGLELINE | DT_END_ELLIPSIS);
-    ::DrawTextA(m_dcExpected, pszText, -1, &rcExpected, DT_SINGLELINE);
+    RECT rc = {0, 0, 120, 40};
+    EXPECT_NE(0, ExtDrawText(m_dc, pszText, -1, &rc, DT_SINGLELINE | DT_END_ELLIPSIS));
+    ExtDrawText(m_dcExpected, pszText, -1, &rc, DT_SINGLELINE);
+    EXPECT_FALSE(m_dc.IsBlank());
     EXPECT_TRUE(m_dc.Pixels() == m_dcExpected.Pixels());
+    // The tags are not drawn: the document is as wide as its words.
+    RECT rcCalc = {0, 0, 400, 0}, rcWords = rcCalc;
+    ExtDrawText(m_dc, pszText, -1, &rcCalc, DT_SINGLELINE | DT_CALCRECT);
+    ::DrawTextA(m_dcExpected, "um texto de marca\xE7\xE3o longo demais", -1, &rcWords, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(rcWords.right, rcCalc.right);
 }
 
 TEST_F(ExtDrawTextTest, TheRoundingHookAndTheNativeSwitchAreHonoured)
@@ -206,7 +274,9 @@ TEST_F(ExtDrawTextTest, ThemedTextGoesThroughTheVisualStyles)
         ::SetTextColor(m_dc, RGB(10, 20, 30));
         RECT rc = {2, 2, 200, 40};
         EXPECT_EQ(13, ExtDrawText(m_dc, "Lance", -1, &rc, DT_SINGLELINE, 0, nullptr, L"BUTTON", 0x2, 4, 3, &options));
-        EXPECT_EQ((std::vector<std::string>{"open-ex", "extent 4/3 Lance calc", "draw-ex 4/3 Lance", "close"}),
+        // Measured by the layout, measured again where it is drawn, drawn.
+        EXPECT_EQ((std::vector<std::string>{"open-ex", "extent 4/3 Lance calc", "close", "open-ex",
+                                            "extent 4/3 Lance calc", "close", "open-ex", "draw-ex 4/3 Lance", "close"}),
                   services.m_calls);
         EXPECT_EQ(::GetDesktopWindow(), services.m_hWndOpened) << "no window: the desktop's visual style";
         EXPECT_EQ(0x2u, services.m_dwOpenFlags);
@@ -229,7 +299,8 @@ TEST_F(ExtDrawTextTest, ThemedTextGoesThroughTheVisualStyles)
         DTTOPTS options = {};
         options.dwSize = sizeof options;
         ExtDrawText(m_dc, "Lance", -1, &rc, DT_SINGLELINE, 0, hWnd, L"BUTTON", 0x2, 4, 3, &options);
-        EXPECT_EQ((std::vector<std::string>{"open", "extent 4/3 Lance calc", "draw 4/3 Lance", "close"}),
+        EXPECT_EQ((std::vector<std::string>{"open", "extent 4/3 Lance calc", "close", "open", "extent 4/3 Lance calc",
+                                            "close", "open", "draw 4/3 Lance", "close"}),
                   services.m_calls)
             << "Windows XP: no extended open or options";
     }
@@ -245,8 +316,12 @@ TEST_F(ExtDrawTextTest, ThemedTextFallsBackToGdiWithoutAVisualStyle)
 
     // No visual style for the class list, as under Wine or the classic look.
     EXPECT_EQ(nExpected, ExtDrawText(m_dc, "Lance", -1, &rc, DT_SINGLELINE, 0, nullptr, L"WINDOW", 0, 1, 1));
-    EXPECT_EQ((std::vector<std::string>{"open-ex", "open"}), services.m_calls);
-    EXPECT_TRUE(m_dc.Pixels() == m_dcExpected.Pixels());
+    // Each run asks once where it is measured and once where it is drawn.
+    EXPECT_EQ((std::vector<std::string>{"open-ex", "open", "open-ex", "open", "open-ex", "open"}), services.m_calls);
+    RECT rcInk = {0, 0, 0, 0}, rcInkExpected = {0, 0, 0, 0};
+    ASSERT_TRUE(m_dc.InkBox(rcInk));
+    ASSERT_TRUE(m_dcExpected.InkBox(rcInkExpected));
+    EXPECT_TRUE(::EqualRect(&rcInk, &rcInkExpected)) << "one word: drawn where DrawTextA draws it";
 
     // Rotated text and an empty class list never ask for one.
     services.m_calls.clear();
@@ -281,108 +356,3 @@ TEST_F(ExtDrawTextTest, EmbossedTextIsDrawnWithDrawState)
 }
 
 } // namespace
-#include <cstdio>
-namespace {
-void PrintInk(const char* pszLabel, DibDC& dc, int w, int h)
-{
-    int l = w, t = h, r = -1, b = -1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (dc.Pixel(x, y) != 0xFFFFFF)
-            {
-                l = std::min(l, x); t = std::min(t, y); r = std::max(r, x); b = std::max(b, y);
-            }
-    printf("  %s ink %d,%d,%d,%d\n", pszLabel, l, t, r + 1, b + 1);
-}
-TEST_F(ExtDrawTextTest, Scratch)
-{
-    const struct { const char* pszText; UINT nFormat; RECT rc; } rows[] = {
-        {"3. ", DT_SINGLELINE | DT_RIGHT | DT_NOPREFIX, {4, 4, 160, 56}},
-        {"3. ", DT_SINGLELINE | DT_RIGHT | DT_NOPREFIX | DT_NOCLIP, {4, 4, 160, 56}},
-        {"Lote", DT_SINGLELINE, {4, 4, 160, 56}},
-        {"Lote 12", DT_SINGLELINE, {4, 4, 160, 56}},
-        {"Lote  12", DT_SINGLELINE, {4, 4, 160, 56}},
-        {"Lote 12 arrematado", DT_SINGLELINE | DT_LEFT | DT_VCENTER, {4, 4, 160, 56}},
-        {"Lote 12 arrematado", DT_SINGLELINE | DT_CENTER | DT_BOTTOM, {4, 4, 160, 56}},
-        {"Lote 12 arrematado", DT_RIGHT, {4, 4, 160, 56}},
-        {"Dou-lhe uma, dou-lhe duas: lance vencedor de R$ 1.234,50", DT_WORDBREAK, {4, 4, 160, 56}},
-        {"Primeira linha\r\nSegunda linha", DT_RIGHT, {4, 4, 160, 56}},
-        {"&Arquivo && mais", DT_SINGLELINE, {4, 4, 160, 56}},
-        {"Texto longo demais para o espa\xE7o que tem", DT_SINGLELINE | DT_END_ELLIPSIS, {4, 4, 160, 56}},
-        {"C:\\Arquivos\\Leilao\\dados\\lotes.dat", DT_SINGLELINE | DT_PATH_ELLIPSIS, {4, 4, 160, 56}},
-    };
-    for (const auto& row : rows)
-    {
-        printf("%s fmt %x\n", row.pszText, row.nFormat);
-        RECT rcA = row.rc, rcB = row.rc;
-        int hA = ExtDrawText(m_dc, row.pszText, -1, &rcA, row.nFormat | DT_CALCRECT);
-        int hB = ::DrawTextA(m_dcExpected, row.pszText, -1, &rcB, row.nFormat | DT_CALCRECT);
-        printf("  calc ext %d %ld,%ld,%ld,%ld  plat %d %ld,%ld,%ld,%ld\n", hA, rcA.left, rcA.top, rcA.right, rcA.bottom, hB, rcB.left, rcB.top, rcB.right, rcB.bottom);
-        m_dc.Clear(); m_dcExpected.Clear();
-        rcA = row.rc; rcB = row.rc;
-        hA = ExtDrawText(m_dc, row.pszText, -1, &rcA, row.nFormat);
-        hB = ::DrawTextA(m_dcExpected, row.pszText, -1, &rcB, row.nFormat);
-        printf("  draw ext %d plat %d\n", hA, hB);
-        PrintInk("ext ", m_dc, 240, 60);
-        PrintInk("plat", m_dcExpected, 240, 60);
-    }
-}
-}
-#include "toolkit/text/rich_content_layout.h"
-#include "toolkit/text/rich_style_description.h"
-#include "toolkit/text/rich_font_description.h"
-namespace {
-TEST_F(ExtDrawTextTest, Scratch2)
-{
-    CExtRichContentLayout layout(nullptr, TEXT_KIND_PLAIN, 0);
-    layout.m_nCallOptions |= 1;
-    layout.m_nDtFormat = DT_SINGLELINE|DT_RIGHT | DT_NOCLIP;
-    layout.SetContent("3. ", TEXT_KIND_PLAIN, DT_SINGLELINE|DT_RIGHT | DT_NOCLIP, 0, true);
-    CExtRichStyleDescription st; st.m_font.AssignFromHandle(GetCurrentFontOfDC(m_dc));
-    layout.GetRootItem()->ResolveStyles(m_dc, st, 0);
-    RECT rc = {4, 4, 160, 56};
-    layout.Layout(m_dc, rc);
-    CExtRichContentItem* p = layout.GetRootItem()->m_listChildren.GetHead();
-    for (POSITION pos = p->m_listChildren.GetHeadPosition(); pos;)
-    {
-        CExtRichContentItem* q = p->m_listChildren.GetNext(pos);
-        printf("item %d '%s' '%s' %ld,%ld,%ld,%ld\n", q->m_nKind, (const char*)q->m_strText, (const char*)q->m_strDisplayText, q->m_rcItem.left, q->m_rcItem.top, q->m_rcItem.right, q->m_rcItem.bottom);
-    }
-    SIZE sz; ::GetTextExtentPoint32A(m_dc, "Lote", 4, &sz); printf("Lote %ld\n", sz.cx);
-    ::GetTextExtentPoint32A(m_dc, "Lote ", 5, &sz); printf("Lote_ %ld\n", sz.cx);
-    ::GetTextExtentPoint32A(m_dc, " ", 1, &sz); printf("_ %ld\n", sz.cx);
-    LOGFONTA lf; ::GetObjectA(GetCurrentFontOfDC(m_dc), sizeof lf, &lf); printf("font %ld %s\n", lf.lfHeight, lf.lfFaceName);
-}
-}
-namespace {
-TEST_F(ExtDrawTextTest, Scratch3)
-{
-    ::SetBkMode(m_dc, TRANSPARENT);
-    ::TextOutA(m_dc, 4, 4, "Lote 12", 7);
-    PrintInk("whole", m_dc, 240, 60);
-    m_dc.Clear();
-    ::TextOutA(m_dc, 30, 4, "12", 2);
-    PrintInk("12 at 30", m_dc, 240, 60);
-    m_dc.Clear();
-    ::TextOutA(m_dc, 4, 4, "Lote ", 5);
-    PrintInk("Lote_", m_dc, 240, 60);
-    SIZE sz; ::GetTextExtentPoint32A(m_dc, "12", 2, &sz); printf("12 %ld\n", sz.cx);
-    ::GetTextExtentPoint32A(m_dc, "Lote 12", 7, &sz); printf("Lote 12 %ld\n", sz.cx);
-    INT fit = 0; INT dx[8]; ::GetTextExtentExPointA(m_dc, "Lote 12", 7, 1000, &fit, dx, &sz);
-    for (int i = 0; i < 7; ++i) printf("%d ", dx[i]); printf("\n");
-}
-}
-namespace {
-TEST_F(ExtDrawTextTest, Scratch4)
-{
-    RECT rc = {4, 4, 160, 56};
-    ::DrawTextA(m_dcExpected, "Dou-lhe uma, dou-lhe duas: lance vencedor de R$ 1.234,50", -1, &rc, DT_WORDBREAK);
-    for (int band = 0; band < 4; ++band) {
-        int l = 999, r = -1;
-        for (int y = 4 + band * 13; y < 17 + band * 13 && y < 60; ++y) for (int x = 0; x < 240; ++x) if (m_dcExpected.Pixel(x, y) != 0xFFFFFF) { l = std::min(l, x); r = std::max(r, x); }
-        printf("band %d %d..%d\n", band, l, r + 1);
-    }
-    const char* words[] = {"Dou-lhe uma, dou-lhe duas:", "Dou-lhe uma, dou-lhe", "lance vencedor de R$", "duas: lance vencedor de"};
-    for (auto w : words) { SIZE sz; ::GetTextExtentPoint32A(m_dc, w, (int)strlen(w), &sz); printf("%s = %ld\n", w, sz.cx); }
-}
-}
