@@ -984,6 +984,16 @@ int ExtDrawTextHtml(int nAngle, HDC hDC, const char* pszText, int nLength, RECT*
 
     const bool bVertical = (nFormat & DT_SINGLELINE) != 0 || (dwExtendedFlags & DTX_VALIGN_MULTILINE) != 0;
     const RECT rcLaidOut = pRoot->m_rcItem;
+    if (::IsRectEmpty(&rcLaidOut))
+    {
+        // Nothing to show: measured, an empty rectangle at the corner.
+        if ((nFormat & DT_CALCRECT) != 0)
+        {
+            pResult->right = pResult->left;
+            pResult->bottom = pResult->top;
+        }
+        return 0;
+    }
     if ((nFormat & (DT_CALCRECT | ELLIPSIS_FLAGS)) == 0)
     {
         AlignDocument(pRoot, rcWork, nFormat, nRoundedAngle, bVertical, true);

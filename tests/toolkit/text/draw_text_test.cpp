@@ -150,7 +150,8 @@ TEST_F(ExtDrawTextTest, OnlyMarkupAndPlainKindsAreDrawn)
 TEST_F(ExtDrawTextTest, PlainTextIsMeasuredAndDrawnAsDrawTextADoes)
 {
     const char* const pszLong = "Dou-lhe uma, dou-lhe duas: lance vencedor de R$ 1.234,50";
-    const char* const pszPath = "C:\\Leil\xF5es\\Preg\xE3o 12\\lotes arrematados.dat";
+    const char* const pszPath = "C:\\Leil\xF5"
+                                "es\\Preg\xE3o 12\\lotes arrematados.dat";
     const struct
     {
         const char* pszText;
