@@ -321,12 +321,12 @@ RECT WorkingRect(HDC hDC, const RECT* pRect)
 
 // The style every call starts from: the defaults with the device context's
 // font.
-void ResolveDocumentStyles(HDC hDC, Item* pRoot, const RECT& rcWork)
+class CallStyle
 {
-    CExtRichStyleDescription styleParent;
-    styleParent.m_font.AssignFromHandle(GetCurrentFontOfDC(hDC));
-    pRoot->ResolveStyles(hDC, styleParent, reinterpret_cast<LPARAM>(&rcWork));
-}
+public:
+    explicit CallStyle(HDC hDC) { m_style.m_font.AssignFromHandle(GetCurrentFontOfDC(hDC)); }
+    CExtRichStyleDescription m_style;
+};
 
 // The union of the rectangles of the first block's displayed content. A
 // hard line break counts for the height of its line only.
@@ -822,7 +822,10 @@ int ExtDrawTextPlain(int nAngle, HDC hDC, const char* pszText, int nLength, RECT
     const bool bVertical = (nFormat & DT_SINGLELINE) != 0 || (dwExtendedFlags & DTX_VALIGN_MULTILINE) != 0;
     if (bVertical)
         pBlock->GetRule().m_sizeExtent.cy = bRotatedAcross ? rcWork.right - rcWork.left : rcWork.bottom - rcWork.top;
-    ResolveDocumentStyles(hDC, pRoot, rcWork);
+    const CallStyle callStyle(hDC);
+    // The runs' font stays selected for the whole call.
+    const RichContentDcStyle dcCallFont(hDC, callStyle.m_style, nRoundedAngle, false);
+    pRoot->ResolveStyles(hDC, callStyle.m_style, reinterpret_cast<LPARAM>(&rcWork));
 
     const bool bEllipsis = (nFormat & ELLIPSIS_FLAGS) != 0;
     if (bEllipsis && (nFormat & (DT_SINGLELINE | DT_WORDBREAK)) == DT_WORDBREAK)
@@ -945,7 +948,10 @@ int ExtDrawTextHtml(int nAngle, HDC hDC, const char* pszText, int nLength, RECT*
         }
         return 0;
     }
-    ResolveDocumentStyles(hDC, pRoot, rcWork);
+    const CallStyle callStyle(hDC);
+    // The text's font stays selected for the whole call.
+    const RichContentDcStyle dcCallFont(hDC, callStyle.m_style, nRoundedAngle, false);
+    pRoot->ResolveStyles(hDC, callStyle.m_style, reinterpret_cast<LPARAM>(&rcWork));
 
     // Line breaks: one that ends a line of content adds no height; one on
     // an empty line keeps its font's.

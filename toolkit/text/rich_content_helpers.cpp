@@ -5,14 +5,111 @@
 #include <cstring>
 #include <mbstring.h>
 
+namespace {
+
+// The fonts rich content selected last, by logical font. An entry is locked
+// while a guard has its font selected, so that it is never deleted under a
+// device context; when every entry is locked a guard makes a font of its own.
+class RichFontCache
+{
+public:
+    RichFontCache() = default;
+    RichFontCache(const RichFontCache&) = delete;
+    RichFontCache& operator=(const RichFontCache&) = delete;
+    ~RichFontCache()
+    {
+        for (int i = 0; i < m_nCount; ++i)
+            ::DeleteObject(m_arrEntries[i].hFont);
+    }
+
+    static RichFontCache& Get()
+    {
+        static RichFontCache s_cache;
+        return s_cache;
+    }
+
+    // The font of the logical font, locked; nullptr when it cannot be kept.
+    HFONT Lock(const LOGFONTA& lf)
+    {
+        ++m_nClock;
+        Entry* pFree = nullptr;
+        for (int i = 0; i < m_nCount; ++i)
+        {
+            Entry& entry = m_arrEntries[i];
+            if (std::memcmp(&entry.lf, &lf, sizeof lf) == 0)
+            {
+                ++entry.nLocks;
+                entry.nLastUse = m_nClock;
+                return entry.hFont;
+            }
+            if (entry.nLocks == 0 && (pFree == nullptr || entry.nLastUse < pFree->nLastUse))
+                pFree = &entry;
+        }
+        if (m_nCount < MAX_FONTS)
+            pFree = &m_arrEntries[m_nCount];
+        if (pFree == nullptr)
+            return nullptr;
+        HFONT hFont = ::CreateFontIndirectA(&lf);
+        if (hFont == nullptr)
+            return nullptr;
+        if (pFree == &m_arrEntries[m_nCount])
+            ++m_nCount;
+        else
+            ::DeleteObject(pFree->hFont);
+        pFree->lf = lf;
+        pFree->hFont = hFont;
+        pFree->nLocks = 1;
+        pFree->nLastUse = m_nClock;
+        return hFont;
+    }
+    // False when the font is not one of the cache's.
+    bool Unlock(HFONT hFont)
+    {
+        for (int i = 0; i < m_nCount; ++i)
+            if (m_arrEntries[i].hFont == hFont)
+            {
+                if (m_arrEntries[i].nLocks > 0)
+                    --m_arrEntries[i].nLocks;
+                return true;
+            }
+        return false;
+    }
+
+private:
+    static const int MAX_FONTS = 16;
+    struct Entry
+    {
+        LOGFONTA lf;
+        HFONT hFont;
+        int nLocks;
+        unsigned nLastUse;
+    };
+    Entry m_arrEntries[MAX_FONTS] = {};
+    int m_nCount = 0;
+    unsigned m_nClock = 0;
+};
+
+} // namespace
+
 RichContentDcStyle::RichContentDcStyle(HDC hDC, const CExtRichStyleDescription& style, int nAngle, bool bUnderline)
-    : m_tm(), m_hDC(hDC), m_hFont(nullptr), m_hOldFont(nullptr), m_nOldBkMode(0), m_bBkColorSet(false), m_clrOldBk(0),
-      m_bTextColorSet(false), m_clrOldText(0)
+    : m_tm(), m_hDC(hDC), m_hFont(nullptr), m_bOwnFont(false), m_hOldFont(nullptr), m_nOldBkMode(0),
+      m_bBkColorSet(false), m_clrOldBk(0), m_bTextColorSet(false), m_clrOldText(0)
 {
     if (m_hDC == nullptr)
         return;
-    m_hFont = style.CreateFontHandle(nAngle, bUnderline);
-    if (m_hFont != nullptr)
+    LOGFONTA lf;
+    if (style.m_font.BuildLogFont(lf, nAngle, bUnderline))
+    {
+        m_hFont = RichFontCache::Get().Lock(lf);
+        if (m_hFont == nullptr)
+        {
+            m_hFont = ::CreateFontIndirectA(&lf);
+            m_bOwnFont = true;
+        }
+    }
+    // Selecting a font is dear on some devices: a font already selected
+    // stays.
+    if (m_hFont != nullptr && ::GetCurrentObject(m_hDC, OBJ_FONT) != m_hFont)
         m_hOldFont = ::SelectObject(m_hDC, m_hFont);
     ::GetTextMetricsA(m_hDC, &m_tm);
     const COLORREF clrNone = static_cast<COLORREF>(-1), clrTransparent = static_cast<COLORREF>(-2);
@@ -48,7 +145,8 @@ RichContentDcStyle::~RichContentDcStyle()
     {
         if (m_hOldFont != nullptr && m_hOldFont != HGDI_ERROR)
             ::SelectObject(m_hDC, m_hOldFont);
-        ::DeleteObject(m_hFont);
+        if (m_bOwnFont || !RichFontCache::Get().Unlock(m_hFont))
+            ::DeleteObject(m_hFont);
     }
 }
 

@@ -15,7 +15,10 @@
 // background kind is 1 and the colour is neither -1 nor -2, else
 // transparent) and the text colour (when not -1). m_tm holds the text
 // metrics of the font then selected. The destructor restores what was
-// changed and deletes the created font.
+// changed. Fonts come from a small process-wide cache (user-interface thread
+// only), so that measuring and drawing many runs in one font creates it once;
+// a font that is already selected is not selected again, so that a guard
+// held around many runs in one font spares them the selection.
 class RichContentDcStyle
 {
 public:
@@ -29,6 +32,7 @@ public:
 private:
     HDC m_hDC;
     HFONT m_hFont;
+    bool m_bOwnFont; // not from the cache: deleted at the end
     HGDIOBJ m_hOldFont;
     int m_nOldBkMode;
     bool m_bBkColorSet;
