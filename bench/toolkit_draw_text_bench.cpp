@@ -7,6 +7,7 @@
 // paragraph of about 60 words drawn (DT_WORDBREAK). Prints microseconds per
 // call (best of five batches) and the ratio to DrawTextA; the target is at
 // most 3 for plain text.
+#include "toolkit/base/pm_bridge.h"
 #include "toolkit/text/draw_text.h"
 
 #include <algorithm>
@@ -23,6 +24,16 @@ double Now()
     ::QueryPerformanceFrequency(&frequency);
     return double(counter.QuadPart) / double(frequency.QuadPart);
 }
+
+// The paint-manager holder as the program has one: it tells the text
+// layer which Windows it runs on (here: Windows 7).
+class BenchPmHolder : public CExtPmHolder
+{
+public:
+    BenchPmHolder() { ApplyOsVersion(6, 1, VER_PLATFORM_WIN32_NT); }
+    CExtPaintManager* GetInstalled() override { return nullptr; }
+    bool IsNotificationSource(CWnd*) override { return true; }
+};
 
 struct Case
 {
@@ -52,6 +63,7 @@ double Measure(int nCalls, Draw fnDraw)
 int main(int argc, char** argv)
 {
     const int nCalls = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
+    BenchPmHolder holder;
     HDC hDC = ::CreateCompatibleDC(nullptr);
     BITMAPINFO bmi = {};
     bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;

@@ -823,8 +823,8 @@ int ExtDrawTextPlain(int nAngle, HDC hDC, const char* pszText, int nLength, RECT
     if (bVertical)
         pBlock->GetRule().m_sizeExtent.cy = bRotatedAcross ? rcWork.right - rcWork.left : rcWork.bottom - rcWork.top;
     const CallStyle callStyle(hDC);
-    // The runs' font stays selected for the whole call.
-    const RichContentDcStyle dcCallFont(hDC, callStyle.m_style, nRoundedAngle, false);
+    // Runs in the text's font are measured and drawn in the caller's font.
+    const RichContentLentFont lentFont(hDC, callStyle.m_style.m_font);
     pRoot->ResolveStyles(hDC, callStyle.m_style, reinterpret_cast<LPARAM>(&rcWork));
 
     const bool bEllipsis = (nFormat & ELLIPSIS_FLAGS) != 0;
@@ -949,8 +949,8 @@ int ExtDrawTextHtml(int nAngle, HDC hDC, const char* pszText, int nLength, RECT*
         return 0;
     }
     const CallStyle callStyle(hDC);
-    // The text's font stays selected for the whole call.
-    const RichContentDcStyle dcCallFont(hDC, callStyle.m_style, nRoundedAngle, false);
+    // Runs in the text's font are measured and drawn in the caller's font.
+    const RichContentLentFont lentFont(hDC, callStyle.m_style.m_font);
     pRoot->ResolveStyles(hDC, callStyle.m_style, reinterpret_cast<LPARAM>(&rcWork));
 
     // Line breaks: one that ends a line of content adds no height; one on

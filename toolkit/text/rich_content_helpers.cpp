@@ -62,6 +62,31 @@ public:
         pFree->nLastUse = m_nClock;
         return hFont;
     }
+    // Lends a font that the cache does not own under a logical font, ahead
+    // of its own; false when there is no room.
+    bool Lend(const LOGFONTA& lf, HFONT hFont)
+    {
+        if (m_nLent >= MAX_LENT)
+            return false;
+        m_arrLent[m_nLent].lf = lf;
+        m_arrLent[m_nLent].hFont = hFont;
+        ++m_nLent;
+        return true;
+    }
+    // Takes back the last font lent.
+    void TakeBack()
+    {
+        if (m_nLent > 0)
+            --m_nLent;
+    }
+    // The lent font of a logical font, the last lent first.
+    HFONT FindLent(const LOGFONTA& lf) const
+    {
+        for (int i = m_nLent; i-- > 0;)
+            if (std::memcmp(&m_arrLent[i].lf, &lf, sizeof lf) == 0)
+                return m_arrLent[i].hFont;
+        return nullptr;
+    }
     // False when the font is not one of the cache's.
     bool Unlock(HFONT hFont)
     {
@@ -77,6 +102,14 @@ public:
 
 private:
     static const int MAX_FONTS = 16;
+    static const int MAX_LENT = 8;
+    struct Lent
+    {
+        LOGFONTA lf;
+        HFONT hFont;
+    };
+    Lent m_arrLent[MAX_LENT] = {};
+    int m_nLent = 0;
     struct Entry
     {
         LOGFONTA lf;
@@ -98,7 +131,14 @@ RichContentDcStyle::RichContentDcStyle(HDC hDC, const CExtRichStyleDescription& 
     if (m_hDC == nullptr)
         return;
     LOGFONTA lf;
-    if (style.m_font.BuildLogFont(lf, nAngle, bUnderline))
+    HFONT hLent = nullptr;
+    if (style.m_font.BuildLogFont(lf, nAngle, bUnderline) && (hLent = RichFontCache::Get().FindLent(lf)) != nullptr)
+    {
+        if (::GetCurrentObject(m_hDC, OBJ_FONT) != hLent)
+            m_hOldFont = ::SelectObject(m_hDC, hLent);
+        ::GetTextMetricsA(m_hDC, &m_tm);
+    }
+    else if (style.m_font.m_lf.lfFaceName[0] != '\0')
     {
         m_hFont = RichFontCache::Get().Lock(lf);
         if (m_hFont == nullptr)
@@ -111,7 +151,8 @@ RichContentDcStyle::RichContentDcStyle(HDC hDC, const CExtRichStyleDescription& 
     // stays.
     if (m_hFont != nullptr && ::GetCurrentObject(m_hDC, OBJ_FONT) != m_hFont)
         m_hOldFont = ::SelectObject(m_hDC, m_hFont);
-    ::GetTextMetricsA(m_hDC, &m_tm);
+    if (hLent == nullptr)
+        ::GetTextMetricsA(m_hDC, &m_tm);
     const COLORREF clrNone = static_cast<COLORREF>(-1), clrTransparent = static_cast<COLORREF>(-2);
     if (style.m_nBackgroundColorKind == 1 && style.m_clrBackground != clrNone &&
         style.m_clrBackground != clrTransparent)
@@ -141,13 +182,24 @@ RichContentDcStyle::~RichContentDcStyle()
         ::SetTextColor(m_hDC, m_clrOldText);
     if (m_bBkColorSet)
         ::SetBkColor(m_hDC, m_clrOldBk);
-    if (m_hFont != nullptr)
-    {
-        if (m_hOldFont != nullptr && m_hOldFont != HGDI_ERROR)
-            ::SelectObject(m_hDC, m_hOldFont);
-        if (m_bOwnFont || !RichFontCache::Get().Unlock(m_hFont))
-            ::DeleteObject(m_hFont);
-    }
+    if (m_hOldFont != nullptr && m_hOldFont != HGDI_ERROR)
+        ::SelectObject(m_hDC, m_hOldFont);
+    if (m_hFont != nullptr && (m_bOwnFont || !RichFontCache::Get().Unlock(m_hFont)))
+        ::DeleteObject(m_hFont);
+}
+
+RichContentLentFont::RichContentLentFont(HDC hDC, const CExtRichFontDescription& font) : m_bLent(false)
+{
+    LOGFONTA lf;
+    HFONT hFont = hDC != nullptr ? static_cast<HFONT>(::GetCurrentObject(hDC, OBJ_FONT)) : nullptr;
+    if (hFont != nullptr && font.BuildLogFont(lf, 0, false))
+        m_bLent = RichFontCache::Get().Lend(lf, hFont);
+}
+
+RichContentLentFont::~RichContentLentFont()
+{
+    if (m_bLent)
+        RichFontCache::Get().TakeBack();
 }
 
 // ---------------------------------------------------------------------------

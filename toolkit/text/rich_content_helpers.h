@@ -41,6 +41,23 @@ private:
     COLORREF m_clrOldText;
 };
 
+// Lends a device context's current font to rich content for as long as it
+// lives: a style whose font is the one the description holds (its logical
+// font unturned, without underline) is drawn and measured in that font as it
+// is, without a font of its own or a selection. The description is the one
+// read from that font. Lendings nest; the last one ends first.
+class RichContentLentFont
+{
+public:
+    RichContentLentFont(HDC hDC, const CExtRichFontDescription& font);
+    ~RichContentLentFont();
+    RichContentLentFont(const RichContentLentFont&) = delete;
+    RichContentLentFont& operator=(const RichContentLentFont&) = delete;
+
+private:
+    bool m_bLent;
+};
+
 // Moves the viewport origin of a device context by the offset of a
 // relatively positioned element for as long as it lives: the style's left
 // and top offsets in pixels, or, where the percentage offsets are set and
