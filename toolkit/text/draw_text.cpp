@@ -187,19 +187,28 @@ private:
     HGDIOBJ m_hOldFont = nullptr;
 };
 
-// Draws through an off-screen surface over R (or, where the target cannot
-// be mirrored, into the target clipped to R): pfnDraw is called again with
-// DT_NOCLIP on the device context to draw into.
+// Draws clipped to R: a window's device context through an off-screen
+// surface over R, so that the text reaches the screen in one piece; a memory
+// device context (already off-screen, and maybe of fewer colours than the
+// surface) or one that cannot be mirrored directly under a clip rectangle.
+// fnDraw is called with the device context to draw into, DT_NOCLIP being
+// added by the caller.
 template <typename DrawFunction>
 int DrawOffscreen(HDC hDC, const RECT& rcWork, DrawFunction fnDraw)
 {
-    OffscreenTextSurface surface(hDC, rcWork);
-    if (surface.GetDC() != nullptr)
-        return fnDraw(surface.GetDC());
-    const int nSaved = ::SaveDC(hDC);
+    if (::GetObjectType(hDC) != OBJ_MEMDC)
+    {
+        OffscreenTextSurface surface(hDC, rcWork);
+        if (surface.GetDC() != nullptr)
+            return fnDraw(surface.GetDC());
+    }
+    HRGN hSaved = ::CreateRectRgn(0, 0, 0, 0);
+    const int nSaved = hSaved != nullptr ? ::GetClipRgn(hDC, hSaved) : -1;
     ::IntersectClipRect(hDC, rcWork.left, rcWork.top, rcWork.right, rcWork.bottom);
     const int nResult = fnDraw(hDC);
-    ::RestoreDC(hDC, nSaved);
+    ::SelectClipRgn(hDC, nSaved == 1 ? hSaved : nullptr);
+    if (hSaved != nullptr)
+        ::DeleteObject(hSaved);
     return nResult;
 }
 
