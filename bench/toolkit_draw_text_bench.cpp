@@ -6,7 +6,9 @@
 // call is), the same line measured (DT_CALCRECT), and a word-broken
 // paragraph of about 60 words drawn (DT_WORDBREAK). Prints microseconds per
 // call (best of five batches) and the ratio to DrawTextA; the target is at
-// most 3 for plain text.
+// most 3 for plain text. One word measured shows what a call costs whatever
+// its text. One word measured shows what a call costs whatever
+// its text.
 #include "toolkit/base/pm_bridge.h"
 #include "toolkit/text/draw_text.h"
 
@@ -85,6 +87,7 @@ int main(int argc, char** argv)
     const Case arrCases[] = {
         {"one line", "Lote 45 arrematado por R$ 1.234,50", {8, 8, 400, 30}, DT_SINGLELINE | DT_VCENTER},
         {"one line, measured", "Lote 45 arrematado por R$ 1.234,50", {8, 8, 400, 30}, DT_SINGLELINE | DT_CALCRECT},
+        {"one word, measured", "Lote", {8, 8, 400, 30}, DT_SINGLELINE | DT_CALCRECT},
         {"paragraph, word-broken", strParagraph.c_str(), {8, 8, 360, 230}, DT_WORDBREAK},
     };
     std::printf("%d calls a batch, best of 5 batches; microseconds per call\n", nCalls);
