@@ -64,12 +64,14 @@ public:
     }
     // Lends a font that the cache does not own under a logical font, ahead
     // of its own; false when there is no room.
-    bool Lend(const LOGFONTA& lf, HFONT hFont)
+    bool Lend(const LOGFONTA& lf, HFONT hFont, HDC hDC, const TEXTMETRICA& tm)
     {
         if (m_nLent >= MAX_LENT)
             return false;
         m_arrLent[m_nLent].lf = lf;
         m_arrLent[m_nLent].hFont = hFont;
+        m_arrLent[m_nLent].hDC = hDC;
+        m_arrLent[m_nLent].tm = tm;
         ++m_nLent;
         return true;
     }
@@ -79,12 +81,18 @@ public:
         if (m_nLent > 0)
             --m_nLent;
     }
-    // The lent font of a logical font, the last lent first.
-    HFONT FindLent(const LOGFONTA& lf) const
+    // The lent font of a logical font, the last lent first; its metrics
+    // when it was lent with the same device context (nullptr otherwise).
+    HFONT FindLent(const LOGFONTA& lf, HDC hDC, const TEXTMETRICA*& pMetrics) const
     {
+        pMetrics = nullptr;
         for (int i = m_nLent; i-- > 0;)
             if (std::memcmp(&m_arrLent[i].lf, &lf, sizeof lf) == 0)
+            {
+                if (m_arrLent[i].hDC == hDC)
+                    pMetrics = &m_arrLent[i].tm;
                 return m_arrLent[i].hFont;
+            }
         return nullptr;
     }
     // False when the font is not one of the cache's.
@@ -107,6 +115,8 @@ private:
     {
         LOGFONTA lf;
         HFONT hFont;
+        HDC hDC;
+        TEXTMETRICA tm;
     };
     Lent m_arrLent[MAX_LENT] = {};
     int m_nLent = 0;
@@ -132,11 +142,16 @@ RichContentDcStyle::RichContentDcStyle(HDC hDC, const CExtRichStyleDescription& 
         return;
     LOGFONTA lf;
     HFONT hLent = nullptr;
-    if (style.m_font.BuildLogFont(lf, nAngle, bUnderline) && (hLent = RichFontCache::Get().FindLent(lf)) != nullptr)
+    const TEXTMETRICA* pLentMetrics = nullptr;
+    if (style.m_font.BuildLogFont(lf, nAngle, bUnderline) &&
+        (hLent = RichFontCache::Get().FindLent(lf, m_hDC, pLentMetrics)) != nullptr)
     {
         if (::GetCurrentObject(m_hDC, OBJ_FONT) != hLent)
             m_hOldFont = ::SelectObject(m_hDC, hLent);
-        ::GetTextMetricsA(m_hDC, &m_tm);
+        if (pLentMetrics != nullptr)
+            m_tm = *pLentMetrics;
+        else
+            ::GetTextMetricsA(m_hDC, &m_tm);
     }
     else if (style.m_font.m_lf.lfFaceName[0] != '\0')
     {
@@ -192,8 +207,9 @@ RichContentLentFont::RichContentLentFont(HDC hDC, const CExtRichFontDescription&
 {
     LOGFONTA lf;
     HFONT hFont = hDC != nullptr ? static_cast<HFONT>(::GetCurrentObject(hDC, OBJ_FONT)) : nullptr;
-    if (hFont != nullptr && font.BuildLogFont(lf, 0, false))
-        m_bLent = RichFontCache::Get().Lend(lf, hFont);
+    TEXTMETRICA tm;
+    if (hFont != nullptr && font.BuildLogFont(lf, 0, false) && ::GetTextMetricsA(hDC, &tm))
+        m_bLent = RichFontCache::Get().Lend(lf, hFont, hDC, tm);
 }
 
 RichContentLentFont::~RichContentLentFont()
