@@ -1385,6 +1385,14 @@ bool CExtPopupMenuWnd::ItemInsertPopup(CExtPopupMenuWnd* pSubMenu, int nIndex, L
     return true;
 }
 
+bool CExtPopupMenuWnd::ItemInsertPopupWithIcon(CExtPopupMenuWnd* pSubMenu, int nIndex, LPCTSTR sText, HICON hIcon)
+{
+    CExtCmdIcon icon;
+    if (hIcon != nullptr)
+        icon.AssignFromHICON(hIcon, true);
+    return ItemInsertPopup(pSubMenu, nIndex, sText, icon);
+}
+
 int CExtPopupMenuWnd::ItemFindByMnemonic(char chAccel, int nStartAfter, bool bWrap, bool bDisplayedOnly) const
 {
     const char ch = UpperChar(chAccel);

@@ -356,6 +356,8 @@ public:
                            const CExtCmdIcon& icon = CExtCmdIcon(), HWND hWndCmdTarget = nullptr);
     bool ItemInsertPopup(CExtPopupMenuWnd* pSubMenu, int nIndex = -1, LPCTSTR sText = nullptr,
                          const CExtCmdIcon& icon = CExtCmdIcon());
+    bool ItemInsertPopupWithIcon(CExtPopupMenuWnd* pSubMenu, int nIndex = -1, LPCTSTR sText = nullptr,
+                                 HICON hIcon = nullptr);
     bool ItemInsertRecord(const MENUITEMDATA& record, int nIndex = -1);
     int ItemFindByMnemonic(char chAccel, int nStartAfter = -1, bool bWrap = true, bool bDisplayedOnly = true) const;
     int ItemFindByText(LPCTSTR sText, int nStartAfter = -1) const;

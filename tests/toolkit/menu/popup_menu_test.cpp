@@ -589,3 +589,57 @@ TEST_F(PopupMenuLayoutTest, ScrollsWhenTallerThanTheWorkArea)
 }
 
 } // namespace
+
+namespace {
+
+// Commands nobody used yet are rarely used; basic commands never are.
+TEST_F(PopupMenuTest, RarelyUsedItemsAndTheirSeparators)
+{
+    const UINT ids[] = {ID_T_OPEN, ID_T_SAVE, ID_T_EXIT, ID_T_BID};
+    for (UINT id : ids)
+    {
+        CExtCmdItem* pCmd = g_CmdManager->AllocCommand(kProfile, id);
+        ASSERT_NE(nullptr, pCmd);
+        pCmd->m_sMenuText = "&x";
+    }
+    const UINT basic[] = {ID_T_OPEN, ID_T_BID, 0};
+    ASSERT_TRUE(g_CmdManager->SetBasicCommands(kProfile, basic));
+    CTestMenu menu;
+    menu.SetCmdReceiverHwnd(m_owner.hwnd());
+    for (UINT id : {ID_T_OPEN, ID_T_SAVE, 0, ID_T_EXIT, 0, ID_T_BID})
+        ASSERT_TRUE(menu.ItemInsert(id));
+    menu.CalcWindowRect(CPoint(0, 0), CRect(0, 0, 1000, 800));
+    using V = CExtPopupMenuWnd::VisibleItemDefinition_t;
+    CExtPopupMenuWnd::visible_items_t arr;
+    menu.CollectVisibleItems(nullptr, arr);
+    const BYTE expected[] = {
+        V::RARELY_NEXT,                                             // basic
+        V::RARELY | V::RARELY_NEXT,                                 // rare, then a rare separator
+        V::SEPARATOR | V::RARELY | V::RARELY_PREV | V::RARELY_NEXT, // between two rare items
+        V::RARELY | V::RARELY_PREV,                                 // rare
+        V::SEPARATOR | V::RARELY_PREV,                              // next to a basic one: not rare
+        0,                                                          // basic
+    };
+    ASSERT_EQ(6u, arr.size());
+    for (size_t i = 0; i < arr.size(); ++i)
+        EXPECT_EQ(expected[i], arr[i].m_nHelperFlags) << i;
+
+    // Hiding them leaves an expand button under the items.
+    CExtPopupMenuWnd::g_bMenuExpanding = true;
+    menu.RecalcContentSize();
+    EXPECT_FALSE(menu.ItemIsDisplayed(1));
+    EXPECT_TRUE(menu.ItemIsDisplayed(0));
+    EXPECT_NE(0, menu.GetLayoutFlags() & CExtPopupMenuWnd::LAYOUT_HIDDEN_ITEMS);
+    const CRect rcWnd = menu.CalcWindowRect(CPoint(0, 0), CRect(0, 0, 1000, 800));
+    CRect rcExpand;
+    menu.GetItemRect(CExtPopupMenuWnd::IDX_EXPAND, rcExpand, true);
+    EXPECT_EQ(CRect(3, rcWnd.Height() - 2 - 16 - 1, rcWnd.Width() - 3, rcWnd.Height() - 2 - 1), rcExpand);
+    EXPECT_EQ(CExtPopupMenuWnd::IDX_EXPAND, menu.HitTestItem(rcExpand.CenterPoint()));
+    CRect rc;
+    menu.GetItemRect(1, rc, true);
+    EXPECT_TRUE(rc.IsRectEmpty()) << "a hidden item has no rectangle";
+    menu.ItemSetDisplayed(1, true);
+    EXPECT_TRUE(menu.ItemIsDisplayed(1)) << "forced displayed";
+}
+
+} // namespace
