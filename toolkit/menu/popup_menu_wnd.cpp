@@ -1483,10 +1483,9 @@ HMENU CExtPopupMenuWnd::BuildPlatformMenu(int nDepth) const
     HMENU hMenu = ::CreatePopupMenu();
     if (hMenu == nullptr)
         return nullptr;
+    // The platform menu cannot expand: it shows every item, rarely used or not.
     for (const MENUITEMDATA& item : m_arrItems)
     {
-        if (!item.IsDisplayed())
-            continue;
         if (item.IsSeparator())
         {
             ::AppendMenuA(hMenu, MF_SEPARATOR, 0, nullptr);
