@@ -105,7 +105,7 @@ TEST(PopupMenu, ItemsFromAMenuResource)
     EXPECT_EQ(static_cast<UINT>(ID_TEST_CMD_A), pMenu->ItemGetCmdId(0));
     EXPECT_TRUE(pMenu->ItemGetAt(1).IsSeparator());
     EXPECT_STREQ("", pMenu->ItemGetText(1));
-    EXPECT_FALSE(pMenu->ItemIsEnabled(2)) << "grayed in the resource";
+    EXPECT_TRUE(pMenu->ItemIsEnabled(2)) << "a bound command takes its state from its command, not the resource";
     EXPECT_STREQ("&Defesa", pMenu->ItemGetText(3));
     EXPECT_EQ(0, pMenu->ItemGetCmdId(9)) << "a bad index gives the neutral answer";
     EXPECT_ANY_THROW(pMenu->ItemGetAt(9));

@@ -550,6 +550,21 @@ int CExtPaintManager::GetPopupShadowSize()
 
 void CExtPaintManager::GetPopupMenuBorderMetrics(RECT&, CObject*, LPARAM) {}
 
+int CExtPaintManager::GetMenuExpandButtonHeight()
+{
+    return 16;
+}
+
+int CExtPaintManager::GetMenuTearOffCaptionHeight()
+{
+    return 8;
+}
+
+int CExtPaintManager::GetMenuPopupArrowWidth()
+{
+    return 16;
+}
+
 DWORD CExtPaintManager::GetMenuResizeAreaSize(int&, int&, CObject*, LPARAM)
 {
     return 0;
