@@ -22,6 +22,10 @@ public:
     const CExtAnimationParameters* GetAnimationParameters(int nAnimationKind, CObject* pHelperSrc,
                                                           const CExtAnimationClient* pClient,
                                                           LPARAM lParam = 0) override;
+    // Outside high contrast the larger scaled metrics of the look.
+    int GetScaledMetric6() override;
+    int GetScaledMetric24() override;
+    int GetScaledMetric19() override;
 
 protected:
     CExtPaintManagerOffice2007_Impl();

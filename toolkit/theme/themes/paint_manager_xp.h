@@ -17,6 +17,11 @@ public:
     // Visual styles on for the application and a visual style recognised.
     bool IsStyleThemed() override;
 
+    // Metrics: one pixel off every side of a framed bar; pushed content
+    // stays in place.
+    void AdjustBarNcClientRect(CObject* pBar, RECT& rc) override;
+    CSize GetPushedContentOffset() override;
+
     // Hooks of the XP line's menu-item body; true when the skin painted.
     virtual void PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data, const RECT& rcIconArea,
                                             const RECT& rcTextArea);
