@@ -359,7 +359,7 @@ TEST(TransparentChildren, WhichChildrenTheParentPaintsOver)
         ASSERT_NE(nullptr, hWnd);
         g_PaintManager.m_bTaskBandColorsValid = false;
         EXPECT_EQ(row.bTransparent, IsBackgroundTransparentChild(hWnd));
-        EXPECT_EQ(row.bTransparent, KeepTransparentChildFilter(nullptr, parent, hWnd, 0));
+        EXPECT_EQ(row.bTransparent, KeepTransparentChildFilter(nullptr, parent, hWnd, nullptr));
         g_PaintManager.m_bTaskBandColorsValid = true;
         EXPECT_EQ(row.bTransparentWithTaskBandColours, IsBackgroundTransparentChild(hWnd));
         ::DestroyWindow(hWnd);

@@ -487,7 +487,7 @@ bool IsBackgroundTransparentChild(HWND hWnd)
     return nType != 8 && nType < 10;
 }
 
-bool KeepTransparentChildFilter(HDC, HWND, HWND hWndChild, LPARAM)
+bool KeepTransparentChildFilter(HDC, HWND, HWND hWndChild, LPVOID)
 {
     return IsBackgroundTransparentChild(hWndChild);
 }

@@ -52,4 +52,4 @@ public:
 bool IsBackgroundTransparentChild(HWND hWnd);
 // The child filter of ExcludeChildAreas that keeps the transparent children
 // in the parent's painting.
-bool KeepTransparentChildFilter(HDC hDC, HWND hWndParent, HWND hWndChild, LPARAM lParam);
+bool KeepTransparentChildFilter(HDC hDC, HWND hWndParent, HWND hWndChild, LPVOID pValue);
