@@ -88,7 +88,7 @@ TEST(PaintManager, InstallThemeKeepsTheThemeOfThatClass)
     EXPECT_TRUE(pPM->IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
     EXPECT_TRUE(pPM->IsRibbonCaptionIntegrationEnabled()) << "quick access buttons may stand in the caption";
     EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), g_PaintManager->GetColor(COLOR_BTNFACE));
-    EXPECT_EQ(static_cast<COLORREF>(-1), g_PaintManager->GetColor(1015));
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), g_PaintManager->GetColor(1015)) << "the glyph colour";
     EXPECT_NE(0u, g_PaintManager.m_nMsgPaintManagerChanged);
 }
 

@@ -22,27 +22,21 @@ const COLORREF kPainted = RGB(255, 0, 0);
 
 bool g_bHighContrast = false;
 
-// A theme with known colours for the band and the flat docking area.
+// A theme whose colour table maps the band's and the flat docking area's
+// colour ids to known colours.
 template <class Base>
 class ColourProbe : public Base
 {
 public:
-    bool IsHighContrast() override { return g_bHighContrast; }
-    COLORREF GetColor(int nColor, CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override
+    ColourProbe()
     {
-        switch (nColor)
-        {
-        case 3000:
-            return kEnd;
-        case 3001:
-            return m_bOneColour ? kEnd : kStart;
-        case 1000:
-            return kFlat;
-        default:
-            return Base::GetColor(nColor, pHelperSrc, lParam);
-        }
+        this->RefreshFontsAndSysColors();
+        SetColorId(3000, kEnd);
+        SetColorId(3001, kStart);
+        SetColorId(1000, kFlat);
     }
-    bool m_bOneColour = false;
+    bool IsHighContrast() override { return g_bHighContrast; }
+    void SetColorId(int nColorId, COLORREF clr) { this->m_mapColorIds.SetAt(nColorId, this->InstallColor(clr)); }
 };
 
 bool Near(COLORREF a, COLORREF b, int nTolerance)
@@ -275,7 +269,7 @@ TEST_F(DockerBackgrounds, DockingAreaGradientEnds)
         COLORREF clrExpected;
     };
     ColourProbe<CExtPaintManagerOffice2003> oneColour;
-    oneColour.m_bOneColour = true;
+    oneColour.SetColorId(3001, kEnd);
     ColourProbe<CExtPaintManagerXP> xp;
     ColourProbe<CExtPaintManagerOffice2007_R2_LunaBlue> lunaBlue;
     const Row rows[] = {

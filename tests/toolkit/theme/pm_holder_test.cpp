@@ -379,9 +379,10 @@ TEST(PaintManagerHolder, OffersItsServicesBelow)
     EXPECT_EQ(static_cast<CExtPmDialogServices*>(&g_PaintManager), CExtPmDialogServices::Get());
     EXPECT_EQ(static_cast<CExtPmAnimationServices*>(&g_PaintManager), CExtPmAnimationServices::Get());
     EXPECT_EQ(static_cast<CExtPmIconServices*>(&g_PaintManager), CExtPmIconServices::Get());
-    const HFONT hGuiFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-    EXPECT_EQ(hGuiFont, g_PaintManager.GetNormalFont()) << "until the theme has a font of its own";
-    EXPECT_EQ(hGuiFont, CExtPmDialogServices::GetNormalFont());
+    const HFONT hThemeFont = static_cast<HFONT>(g_PaintManager->m_FontNormal.GetSafeHandle());
+    ASSERT_NE(nullptr, hThemeFont);
+    EXPECT_EQ(hThemeFont, g_PaintManager.GetNormalFont()) << "the installed theme's normal font";
+    EXPECT_EQ(hThemeFont, CExtPmDialogServices::GetNormalFont());
     EXPECT_EQ(nullptr, CExtPmDialogServices::AdjustDialogTemplate(nullptr, nullptr, false, 0));
     EXPECT_EQ(g_PaintManager.m_DWM.IsCompositionEnabled(), CExtPmAnimationServices::IsCompositionEnabled());
     EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), g_PaintManager.PmGetColor(nullptr, COLOR_BTNFACE, nullptr, 0));

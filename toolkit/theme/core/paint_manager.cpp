@@ -157,33 +157,9 @@ void CExtPaintManager::OnPaintSessionComplete(CObject*, int) {}
 void CExtPaintManager::RefreshFontsAndSysColors()
 {
     g_PaintManager.DetectXpVisualStyle();
-    // The system part of the colour and brush tables; the theme's own part
-    // follows them.
-    constexpr int kSysColors = 50;
-    if (m_colors.GetSize() < kSysColors)
-        m_colors.SetSize(kSysColors);
-    if (m_brushes.GetSize() < kSysColors)
-        m_brushes.SetSize(kSysColors);
-    for (int i = 0; i < kSysColors; ++i)
-    {
-        m_colors[i] = ::GetSysColor(i);
-        m_brushes[i] = ::GetSysColorBrush(i);
-    }
+    RecreateThemeFonts();
+    ReloadSysColorTables();
     RecreateRibbonFonts();
-}
-
-HBRUSH CExtPaintManager::GetBrush(int nSysColor)
-{
-    if (nSysColor >= 0 && nSysColor < m_brushes.GetSize())
-        return m_brushes[nSysColor];
-    return ::GetSysColorBrush(COLOR_3DFACE);
-}
-
-COLORREF CExtPaintManager::GetColor(int nColor, CObject*, LPARAM)
-{
-    if (nColor >= 0 && nColor < 1000)
-        return ::GetSysColor(nColor);
-    return COLORREF(-1);
 }
 
 void CExtPaintManager::OnSysColorChanged()
@@ -270,8 +246,6 @@ BYTE CExtPaintManager::GetDockMarkerAlpha(bool, CWnd*, LPARAM)
 {
     return 255;
 }
-
-void CExtPaintManager::RecreateRibbonFonts() {}
 
 void CExtPaintManager::PaintTabAreaBackground(CDC&, const RECT&, CObject*, LPARAM) {}
 
@@ -383,35 +357,10 @@ HGLOBAL CExtPaintManager::QueryTemplateFont(LPCDLGTEMPLATE, CObject*, bool, LPAR
     return nullptr;
 }
 
-HFONT CExtPaintManager::CreateNormalFont()
-{
-    return nullptr;
-}
-
-HFONT CExtPaintManager::CreateCaptionFont()
-{
-    return nullptr;
-}
-
-COLORREF CExtPaintManager::GetMenuBackgroundColor(CObject*, LPARAM)
-{
-    return COLORREF(-1);
-}
-
 COLORREF CExtPaintManager::GetShadowColor()
 {
     return COLORREF(-1);
 }
-
-void CExtPaintManager::SetupThemeColors() {}
-
-void CExtPaintManager::SetupHelperBrushes() {}
-
-void CExtPaintManager::LoadTreeGridExpandGlyph(CExtCmdIcon&, bool, bool) {}
-
-void CExtPaintManager::PaintGlyph(CDC*, int, int, const GlyphImage&, const COLORREF*) {}
-
-void CExtPaintManager::PaintGlyphCentered(CDC*, const RECT&, const GlyphImage&, const COLORREF*) {}
 
 void CExtPaintManager::PaintToolBarRowBackground(CDC&, CObject*, LPARAM, const RECT&) {}
 
@@ -554,11 +503,6 @@ int CExtPaintManager::GetFieldDropDownButtonWidthAlt(CObject*, LPARAM)
 }
 
 void CExtPaintManager::GetFieldContentMargins(RECT&, CObject*, LPARAM) {}
-
-int CExtPaintManager::GetTextLineHeight(bool)
-{
-    return 0;
-}
 
 int CExtPaintManager::GetTipShadowSize()
 {

@@ -166,7 +166,9 @@ public:
 
     // ---- fonts, colours and brushes ------------------------------------
 
-    // New fonts the caller owns.
+    // New fonts the caller owns: the system menu font (CreateUiFontFromMetrics)
+    // and the small-caption font at weight 400; the stock DEFAULT_GUI_FONT
+    // (else SYSTEM_FONT) when the system makes none.
     virtual HFONT CreateNormalFont();
     virtual HFONT CreateCaptionFont();
     // Re-reads the visual style, the fonts and the system colours.
@@ -175,14 +177,30 @@ public:
     virtual HBRUSH GetBrush(int nSysColor);
     // A colour index (0 to 49: system colours) or a toolkit colour id
     // (1000 and up).
+    // An id without a map entry, or an index outside the table, answers
+    // table entry 15; before the first RefreshFontsAndSysColors the system
+    // colour.
     virtual COLORREF GetColor(int nColor, CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+    // GetColor with the same arguments.
+    COLORREF QueryColor(int nColor, CObject* pHelperSrc, LPARAM lParam);
+    // Overwrites table entry nIndex when it lies in the table, else appends
+    // the colour; the entry's index.
+    int InstallColor(COLORREF clr, int nIndex = -1);
+    // Entries 0 to 49 of the colour and brush tables from the system.
+    void ReloadSysColorTables();
+    // The half-tone brushes for a screen of that depth: 16 x 16 dither
+    // patterns at 8 bits per pixel or fewer, solid mixed colours above.
+    void CreateHelperBrushes(int nScreenBitsPerPixel);
     virtual COLORREF GetMenuBackgroundColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
     // The tint of popup shadows, -1 for the plain dark shadow.
     virtual COLORREF GetShadowColor();
     virtual void AdjustBarNcClientRect(CObject* pBar, RECT& rc);
     virtual int GetToolBarRowGap(CObject* pToolBar);
     virtual bool IsThemedFloatingToolBar(CObject* pBar);
+    // Rebuilds the colour-id map; every override runs its base's version
+    // first (the base cuts the table back to its system entries).
     virtual void SetupThemeColors();
+    // Re-creates the twelve half-tone brushes for the screen's depth.
     virtual void SetupHelperBrushes();
     virtual CSize GetPushedContentOffset();
 
@@ -288,6 +306,7 @@ public:
     virtual int GetFieldDropDownButtonWidth(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
     virtual int GetFieldDropDownButtonWidthAlt(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
     virtual void GetFieldContentMargins(RECT& rcMargins, CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+    // The normal font's text height plus 2 (MeasureMenuTextHeights).
     virtual int GetTextLineHeight(bool bBold);
     virtual int GetTipShadowSize();
     virtual int GetPopupShadowSize();
@@ -589,6 +608,24 @@ public:
     virtual int GetHeaderCtrlItemGap(int nItemIndex, int nItemCount, CObject* pHelperSrc, LPARAM lParam = 0);
     virtual int GetHeaderCtrlSortArrowWidth(int nItemIndex, int nItemCount, CObject* pHelperSrc, LPARAM lParam = 0);
 
+    // ---- font helpers (not part of the theme interface) ---------------------
+
+    // cx: the text height of the bold font (bBold) or of the normal font, cy:
+    // of the normal font, each plus 2, measured on a window DC of the screen.
+    CSize MeasureMenuTextHeights(bool bBold);
+
+    // ---- colour forwarders ---------------------------------------------------
+
+    static COLORREF AdjustColorHLS(COLORREF clr, double dHueDelta, double dLightnessDelta, double dSaturationDelta);
+    static COLORREF HLStoRGB(double dHue, double dLightness, double dSaturation);
+    static COLORREF BlendColors(COLORREF clrA, COLORREF clrB, int nWeight);
+
+protected:
+    // Re-creates the normal, bold, caption, bar caption and Marlett fonts
+    // from CreateNormalFont and CreateCaptionFont (RefreshFontsAndSysColors).
+    void RecreateThemeFonts();
+
+public:
     // ---- data ------------------------------------------------------------
 
     // The colour table: 0..49 the system colours, then the theme's own.

@@ -4,6 +4,7 @@
 #include "toolkit/theme/core/paint_manager_backgrounds.h"
 
 #include "toolkit/theme/core/bar_services.h"
+#include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/core/theme_services.h"
@@ -24,78 +25,6 @@ constexpr int kDockingAreaGradientWidth = 686;
 bool IsRightToLeftLayout(CDC& dc)
 {
     return (::GetLayout(dc.GetSafeHdc()) & LAYOUT_RTL) != 0;
-}
-
-// A two-colour gradient: horizontally clr1 at the left edge and clr2 at the
-// right, vertically clr1 at the bottom and clr2 at the top. One GradientFill
-// call where the system has it, else nBands solid bands.
-void FillGradient(CDC& dc, const RECT& rc, COLORREF clr1, COLORREF clr2, bool bVert, int nBands)
-{
-    if (rc.right <= rc.left || rc.bottom <= rc.top)
-        return;
-    if (g_PaintManager.m_pfnMsImgGradientFill != nullptr)
-    {
-        const COLORREF clrFirst = bVert ? clr2 : clr1;
-        const COLORREF clrSecond = bVert ? clr1 : clr2;
-        TRIVERTEX vertices[2] = {};
-        vertices[0].x = rc.left;
-        vertices[0].y = rc.top;
-        vertices[0].Red = static_cast<COLOR16>(GetRValue(clrFirst) << 8);
-        vertices[0].Green = static_cast<COLOR16>(GetGValue(clrFirst) << 8);
-        vertices[0].Blue = static_cast<COLOR16>(GetBValue(clrFirst) << 8);
-        vertices[1].x = rc.right;
-        vertices[1].y = rc.bottom;
-        vertices[1].Red = static_cast<COLOR16>(GetRValue(clrSecond) << 8);
-        vertices[1].Green = static_cast<COLOR16>(GetGValue(clrSecond) << 8);
-        vertices[1].Blue = static_cast<COLOR16>(GetBValue(clrSecond) << 8);
-        GRADIENT_RECT gradientRect = {0, 1};
-        if (g_PaintManager.m_pfnMsImgGradientFill(dc.GetSafeHdc(), vertices, 2, &gradientRect, 1,
-                                                  bVert ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H))
-            return;
-    }
-    const int nLength = bVert ? rc.bottom - rc.top : rc.right - rc.left;
-    nBands = std::min(nBands, nLength);
-    if (nBands <= 0)
-        return;
-    for (int i = 0; i < nBands; ++i)
-    {
-        const COLORREF clr = RGB((GetRValue(clr1) * (nBands - i) + GetRValue(clr2) * i) / nBands,
-                                 (GetGValue(clr1) * (nBands - i) + GetGValue(clr2) * i) / nBands,
-                                 (GetBValue(clr1) * (nBands - i) + GetBValue(clr2) * i) / nBands);
-        RECT rcBand = rc;
-        if (bVert)
-        {
-            rcBand.bottom = rc.bottom - ::MulDiv(i, nLength, nBands);
-            rcBand.top = i == nBands - 1 ? rc.top : rc.bottom - ::MulDiv(i + 1, nLength, nBands);
-        }
-        else
-        {
-            rcBand.left = rc.left + ::MulDiv(i, nLength, nBands);
-            rcBand.right = i == nBands - 1 ? rc.right : rc.left + ::MulDiv(i + 1, nLength, nBands);
-        }
-        dc.FillSolidRect(&rcBand, clr);
-    }
-}
-
-// Three colours: clr1 -> clr2 up to the split at nNum / nDenom of the extent,
-// then clr2 -> clr3; vertically clr1 at the top and clr3 at the bottom.
-void FillTwoPartGradient(CDC& dc, const RECT& rc, COLORREF clr1, COLORREF clr2, COLORREF clr3, bool bVert, int nNum,
-                         int nDenom, int nBands)
-{
-    RECT rcFirst = rc;
-    RECT rcSecond = rc;
-    if (bVert)
-    {
-        rcFirst.bottom = rcSecond.top = rc.top + ::MulDiv(rc.bottom - rc.top, nNum, nDenom);
-        FillGradient(dc, rcFirst, clr2, clr1, true, nBands);
-        FillGradient(dc, rcSecond, clr3, clr2, true, nBands);
-    }
-    else
-    {
-        rcFirst.right = rcSecond.left = rc.left + ::MulDiv(rc.right - rc.left, nNum, nDenom);
-        FillGradient(dc, rcFirst, clr1, clr2, false, nBands);
-        FillGradient(dc, rcSecond, clr2, clr3, false, nBands);
-    }
 }
 
 bool HasDc(const CDC* pDC)
@@ -352,13 +281,13 @@ bool CExtPaintManagerOffice2003::PaintDockingAreaBackground(bool bClientArea, CD
         }
     }
     if (bRTL)
-        FillGradient(*pDC, rcGradient, clr0, clr1, false, 64);
+        FillGradientRect(pDC, rcGradient, clr0, clr1, false, 64);
     else
-        FillGradient(*pDC, rcGradient, clr1, clr0, false, 64);
+        FillGradientRect(pDC, rcGradient, clr1, clr0, false, 64);
     if (rcRest.right > rcRest.left && rcRest.bottom > rcRest.top)
     {
         if (GetThemeScreenBitsPerPixel() <= 16)
-            FillGradient(*pDC, rcRest, clr0, clr0, false, 64);
+            FillGradientRect(pDC, rcRest, clr0, clr0, false, 64);
         else
             pDC->FillSolidRect(&rcRest, clr0);
     }
@@ -398,17 +327,17 @@ bool CExtPaintManagerOffice2003::PaintDockerBackground(bool bClientArea, CDC* pD
         if (clrSecond == COLORREF(-1))
             pDC->FillSolidRect(&rc, clrFirst);
         else
-            FillGradient(*pDC, rc, clrFirst, clrSecond, true, 256);
+            FillGradientRect(pDC, rc, clrFirst, clrSecond, true, 256);
         break;
     }
     case DockerStop::kDockedBar:
         if (IsStyleThemed())
-            FillTwoPartGradient(*pDC, rc, GetColor(3039, pWnd, lParam), GetColor(3040, pWnd, lParam),
+            FillTwoPartGradient(pDC, rc, GetColor(3039, pWnd, lParam), GetColor(3040, pWnd, lParam),
                                 GetColor(3041, pWnd, lParam), stop.bHorz, 5, 11, 256);
         else if (stop.bHorz)
-            FillGradient(*pDC, rc, GetColor(3017, pWnd, lParam), GetColor(3015, pWnd, lParam), true, 256);
+            FillGradientRect(pDC, rc, GetColor(3017, pWnd, lParam), GetColor(3015, pWnd, lParam), true, 256);
         else
-            FillGradient(*pDC, rc, GetColor(3015, pWnd, lParam), GetColor(3017, pWnd, lParam), false, 256);
+            FillGradientRect(pDC, rc, GetColor(3015, pWnd, lParam), GetColor(3017, pWnd, lParam), false, 256);
         break;
     default:
     {

@@ -1,4 +1,5 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/paint_manager_drawing.h"
 
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/theme/core/theme_services.h"
@@ -17,16 +18,6 @@ void Resolve(HMODULE hModule, const char* pszName, Fn& pfn)
 {
     pfn = hModule != nullptr ? reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(hModule, pszName)))
                              : nullptr;
-}
-
-int GetScreenBitsPerPixel()
-{
-    HDC hDC = ::GetDC(nullptr);
-    if (hDC == nullptr)
-        return 0;
-    const int nBits = ::GetDeviceCaps(hDC, BITSPIXEL) * ::GetDeviceCaps(hDC, PLANES);
-    ::ReleaseDC(nullptr, hDC);
-    return nBits;
 }
 
 // The name of the system's version, for the OS text.

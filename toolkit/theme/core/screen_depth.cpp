@@ -1,6 +1,6 @@
 #include "toolkit/theme/core/screen_depth.h"
 
-#include "framework/framework.h"
+#include "toolkit/theme/core/paint_manager_drawing.h"
 
 namespace {
 
@@ -10,14 +10,7 @@ int g_nScreenBitsPerPixelOverride = 0;
 
 int GetThemeScreenBitsPerPixel()
 {
-    if (g_nScreenBitsPerPixelOverride > 0)
-        return g_nScreenBitsPerPixelOverride;
-    HDC hDC = ::GetDC(nullptr);
-    if (hDC == nullptr)
-        return 32;
-    const int nBitsPerPixel = ::GetDeviceCaps(hDC, BITSPIXEL) * ::GetDeviceCaps(hDC, PLANES);
-    ::ReleaseDC(nullptr, hDC);
-    return nBitsPerPixel;
+    return g_nScreenBitsPerPixelOverride > 0 ? g_nScreenBitsPerPixelOverride : GetScreenBitsPerPixel();
 }
 
 void SetThemeScreenBitsPerPixelOverride(int nBitsPerPixel)

@@ -18,6 +18,13 @@ bool CExtPaintManagerNativeXP::IsStyleThemed()
     return g_PaintManager.m_UxTheme.IsAppThemed() && GetVisualStyleKind() != 0;
 }
 
+COLORREF CExtPaintManagerNativeXP::GetMenuBackgroundColor(CObject* pHelperSrc, LPARAM lParam)
+{
+    if (g_PaintManager.m_UxTheme.IsAppThemed())
+        return ::GetSysColor(COLOR_MENU);
+    return CExtPaintManager::GetMenuBackgroundColor(pHelperSrc, lParam);
+}
+
 const CExtAnimationParameters* CExtPaintManagerNativeXP::GetAnimationParameters(int, CObject* pHelperSrc,
                                                                                 const CExtAnimationClient*, LPARAM)
 {

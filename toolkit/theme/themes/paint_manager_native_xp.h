@@ -14,6 +14,8 @@ public:
     UINT GetThemeNameResourceId() const override;
     // Visual styles on for the application and a visual style recognised.
     bool IsStyleThemed() override;
+    // COLOR_MENU while the visual styles are on for the application.
+    COLORREF GetMenuBackgroundColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
     // Buttons and spin controls animate (7 steps of 40 ms) while the desktop
     // is composed, from Windows 2000 on; nothing else animates.
     const CExtAnimationParameters* GetAnimationParameters(int nAnimationKind, CObject* pHelperSrc,

@@ -1,5 +1,7 @@
 #include "toolkit/theme/themes/paint_manager_office2003.h"
 
+#include "toolkit/base/color_arithmetic.h"
+#include "toolkit/theme/core/glyph_image.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/theme_ids.h"
 
@@ -19,6 +21,10 @@ CExtPaintManagerOffice2003::CExtPaintManagerOffice2003()
     m_bXpLiftHoveredIcon = false;
     m_bXpSquareDockingFrame = false;
     m_bXpSwapVerticalChevronGlyphs = true;
+    m_pGlyphCustomizeArrowH = &g_glyphCustomizeArrowBar;
+    m_pGlyphChevronH = &g_glyphChevronSmall;
+    m_pGlyphCustomizeArrowV = &g_glyphCustomizeArrowBar270;
+    m_pGlyphChevronV = &g_glyphChevronSmall90;
 }
 
 CExtPaintManagerOffice2003::~CExtPaintManagerOffice2003() = default;
@@ -92,6 +98,16 @@ bool CExtPaintManagerOffice2003::IsStyleThemed()
         return CExtPaintManagerXP::IsStyleThemed();
     const int nKind = GetVisualStyleKind();
     return g_PaintManager.m_UxTheme.IsAppThemed() && g_PaintManager.m_bTaskBandColorsValid && nKind >= 1 && nKind <= 6;
+}
+
+COLORREF CExtPaintManagerOffice2003::GetShadowColor()
+{
+    if (IsHighContrast() || !IsStyleThemed())
+        return COLORREF(-1);
+    COLORREF clrLight = COLORREF(-1);
+    if (!GetThemeAccentColors(&clrLight, nullptr))
+        return COLORREF(-1);
+    return AdjustColorHLS(clrLight, 0.0, -0.6, 0.5);
 }
 
 bool CExtPaintManagerOffice2003::GetThemeAccentColors(COLORREF*, COLORREF*)

@@ -20,6 +20,10 @@ public:
     // In high contrast the XP rule; otherwise visual styles on, the task
     // band's colours read and a visual style recognised.
     bool IsStyleThemed() override;
+    // Popup shadows tinted from the light accent colour of the visual style
+    // (darker, more saturated); -1, the plain shadow, in high contrast or
+    // without a themed accent colour.
+    COLORREF GetShadowColor() override;
 
     // Metrics and docker backgrounds of the line; each falls back to the XP
     // answer in high contrast (the metrics also on palette displays).

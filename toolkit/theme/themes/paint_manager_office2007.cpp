@@ -1,5 +1,6 @@
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 
+#include "toolkit/theme/core/paint_manager_fonts.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/theme_ids.h"
@@ -14,6 +15,11 @@ bool CExtPaintManagerOffice2007_Impl::IsStyleThemed()
     if (IsHighContrast())
         return CExtPaintManagerXP::IsStyleThemed();
     return true;
+}
+
+COLORREF CExtPaintManagerOffice2007_Impl::GetShadowColor()
+{
+    return COLORREF(-1);
 }
 
 const CExtAnimationParameters* CExtPaintManagerOffice2007_Impl::GetAnimationParameters(int nAnimationKind,
@@ -84,6 +90,22 @@ CExtPaintManagerOffice2007_R1::~CExtPaintManagerOffice2007_R1() = default;
 UINT CExtPaintManagerOffice2007_R1::GetThemeNameResourceId() const
 {
     return IDS_EXT_PM_OFFICE2007_R1;
+}
+
+void CExtPaintManagerOffice2007_R1::RecreateRibbonFonts()
+{
+    CExtPaintManagerOffice2007_Impl::RecreateRibbonFonts();
+    if (IsHighContrast())
+        return;
+    LOGFONT lf = {};
+    if (m_FontRibbonC.GetSafeHandle() == nullptr || m_FontRibbonC.GetLogFont(&lf) == 0)
+        return;
+    lf.lfWidth = 0;
+    lf.lfHeight = -13;
+    m_FontRibbonC.DeleteObject();
+    HFONT hFont = CExtUiFontSystem::Get().CreateFont(lf);
+    if (hFont != nullptr)
+        m_FontRibbonC.Attach(hFont);
 }
 
 CExtPaintManagerOffice2007_R2_LunaBlue::CExtPaintManagerOffice2007_R2_LunaBlue()

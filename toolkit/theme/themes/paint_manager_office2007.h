@@ -14,6 +14,8 @@ public:
 
     // In high contrast the XP rule, otherwise true.
     bool IsStyleThemed() override;
+    // The plain popup shadow (-1).
+    COLORREF GetShadowColor() override;
     // Buttons and scroll bars 7 steps of 40 ms, date, duration and spin
     // controls 6, galleries and most ribbon buttons 5; the Release 3 and
     // Office 2010 themes do not animate buttons inside other buttons, the
@@ -39,6 +41,8 @@ public:
     ~CExtPaintManagerOffice2007_R1() override;
 
     UINT GetThemeNameResourceId() const override;
+    // The base fonts; outside high contrast the third one is 13 pixels high.
+    void RecreateRibbonFonts() override;
 };
 
 class CExtPaintManagerOffice2007_R2_LunaBlue : public CExtPaintManagerOffice2007_Impl

@@ -1,12 +1,13 @@
 #include "toolkit/theme/themes/paint_manager_xp.h"
 
+#include "toolkit/theme/core/glyph_image.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/theme_ids.h"
 
 CExtPaintManagerXP::CExtPaintManagerXP()
     : m_bXpLiftHoveredIcon(true), m_bXpSquareDockingFrame(true), m_bXpSwapVerticalChevronGlyphs(false),
-      m_pGlyphCustomizeArrowH(nullptr), m_pGlyphChevronH(nullptr), m_pGlyphCustomizeArrowV(nullptr),
-      m_pGlyphChevronV(nullptr)
+      m_pGlyphCustomizeArrowH(&g_glyphCustomizeArrow), m_pGlyphChevronH(&g_glyphChevron),
+      m_pGlyphCustomizeArrowV(&g_glyphCustomizeArrow90), m_pGlyphChevronV(&g_glyphChevron90)
 {
     for (int& nId : m_nClrIdXp)
         nId = -1;
@@ -33,6 +34,11 @@ bool CExtPaintManagerXP::IsStyleThemed()
 }
 
 void CExtPaintManagerXP::PaintMenuIconAreaSeparator(CDC&, MenuItemPaintData&, const RECT&, const RECT&) {}
+
+COLORREF CExtPaintManagerXP::GetMenuBackgroundColor(CObject* pHelperSrc, LPARAM lParam)
+{
+    return GetColor(2001, pHelperSrc, lParam);
+}
 
 bool CExtPaintManagerXP::PaintMenuItemSkinBackground(CDC&, MenuItemPaintData&, const RECT&)
 {

@@ -16,6 +16,8 @@ public:
     int GetMenuSeparatorHeight() const override;
     // Visual styles on for the application and a visual style recognised.
     bool IsStyleThemed() override;
+    // The XP line's menu background, colour id 2001.
+    COLORREF GetMenuBackgroundColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
 
     // Metrics: one pixel off every side of a framed bar; pushed content
     // stays in place.
@@ -37,7 +39,7 @@ public:
     // The two glyphs of a vertical tool bar's chevron change places.
     bool m_bXpSwapVerticalChevronGlyphs : 1;
     // Built-in glyphs: the customize arrow and the double chevron, and each
-    // of them turned by 90 degrees (nullptr until the glyph table exists).
+    // of them turned for vertical bars.
     const GlyphImage* m_pGlyphCustomizeArrowH;
     const GlyphImage* m_pGlyphChevronH;
     const GlyphImage* m_pGlyphCustomizeArrowV;
