@@ -10,6 +10,8 @@
 #include "tests/support/test_window.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -415,6 +417,157 @@ TEST(PageContainerWindowHelpers, TargetRectangleAndValidHandle)
     EXPECT_EQ(nullptr, GetValidWindowHandle(nullptr));
     const RECT rcGone = GetTargetWindowRect(hWndGone, 1);
     EXPECT_TRUE(::IsRectEmpty(&rcGone));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The native theme with visual styles on (scripted: Wine has them off)
+
+namespace {
+
+struct DrawnPart
+{
+    std::string strClass;
+    int nPartId;
+    RECT rc;
+};
+
+struct StyleScript
+{
+    std::string strOpenClass;
+    std::vector<DrawnPart> drawn;
+    int nOpen = 0;
+};
+StyleScript g_styles;
+int g_themeToken;
+
+HTHEME WINAPI StyleOpen(HWND, LPCWSTR pszClassList)
+{
+    g_styles.strOpenClass.clear();
+    for (; pszClassList != nullptr && *pszClassList != L'\0'; ++pszClassList)
+        g_styles.strOpenClass += static_cast<char>(*pszClassList);
+    ++g_styles.nOpen;
+    return &g_themeToken;
+}
+
+HRESULT WINAPI StyleClose(HTHEME)
+{
+    --g_styles.nOpen;
+    return S_OK;
+}
+
+HRESULT WINAPI StyleDrawBackground(HTHEME, HDC, int nPartId, int, const RECT* pRect, const RECT*)
+{
+    g_styles.drawn.push_back(DrawnPart{g_styles.strOpenClass, nPartId, *pRect});
+    return S_OK;
+}
+
+HRESULT WINAPI StylePartSize(HTHEME, HDC, int nPartId, int, const RECT*, THEMESIZE, SIZE* pSize)
+{
+    if (g_styles.strOpenClass != "WINDOW" || nPartId != 19)
+        return E_FAIL;
+    pSize->cx = 13;
+    pSize->cy = 13;
+    return S_OK;
+}
+
+BOOL WINAPI StyleOn()
+{
+    return TRUE;
+}
+
+DWORD WINAPI StyleAppProperties()
+{
+    return STAP_ALLOW_CONTROLS | STAP_ALLOW_NONCLIENT;
+}
+
+// A caption button of a bar with its rectangle.
+class FakeNcButton : public CObject, public CExtBarNcAreaButtonThemeServices
+{
+public:
+    explicit FakeNcButton(const RECT& rc) : m_rc(rc) {}
+    void GetButtonRect(RECT& rc) const override { rc = m_rc; }
+    RECT m_rc;
+};
+
+class NativeVisualStyles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = g_PaintManager.m_UxTheme.m_entryPoints;
+        m_dwSavedComCtl = g_PaintManager.m_UxTheme.m_dwComCtlVersion;
+        CExtUxTheme::EntryPoints& ep = g_PaintManager.m_UxTheme.m_entryPoints;
+        ep = CExtUxTheme::EntryPoints();
+        ep.pfnOpenThemeData = StyleOpen;
+        ep.pfnCloseThemeData = StyleClose;
+        ep.pfnDrawThemeBackground = StyleDrawBackground;
+        ep.pfnGetThemePartSize = StylePartSize;
+        ep.pfnIsThemeActive = StyleOn;
+        ep.pfnIsAppThemed = StyleOn;
+        ep.pfnGetThemeAppProperties = StyleAppProperties;
+        g_PaintManager.m_UxTheme.m_dwComCtlVersion = 6 << 16;
+        g_styles = StyleScript();
+    }
+    void TearDown() override
+    {
+        g_PaintManager.m_UxTheme.CloseCachedTheme();
+        g_PaintManager.m_UxTheme.m_entryPoints = m_saved;
+        g_PaintManager.m_UxTheme.m_dwComCtlVersion = m_dwSavedComCtl;
+    }
+
+    CExtPaintManagerNativeXP m_native;
+
+private:
+    CExtUxTheme::EntryPoints m_saved = {};
+    DWORD m_dwSavedComCtl = 0;
+};
+
+TEST_F(NativeVisualStyles, StatusBarPartsAndPaneSeparators)
+{
+    test_support::TestWindow host(300, 60);
+    CStatusBar statusBar;
+    ASSERT_TRUE(statusBar.Create(CWnd::FromHandle(host)));
+    const UINT ids[] = {0, 0, 0};
+    ASSERT_TRUE(statusBar.SetIndicators(ids, 3));
+    CDC* pDC = statusBar.GetDC();
+    const RECT rcBar = {0, 0, 300, 22};
+    const RECT rcPane = {10, 2, 60, 20};
+    EXPECT_TRUE(m_native.PaintStatusBarBackground(pDC, rcBar, &statusBar));
+    EXPECT_TRUE(m_native.PaintStatusPaneBackground(pDC, 0, rcPane, &statusBar));
+    EXPECT_TRUE(m_native.PaintStatusPaneBackground(pDC, 2, rcPane, &statusBar));
+    EXPECT_TRUE(m_native.PaintStatusPaneSeparator(pDC, 0, rcPane, 64, &statusBar));
+    statusBar.ReleaseDC(pDC);
+    ASSERT_EQ(3u, g_styles.drawn.size());
+    const int parts[] = {0, 1, 2}; // the bar, a pane, the gripper pane
+    for (size_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ("STATUS", g_styles.drawn[i].strClass);
+        EXPECT_EQ(parts[i], g_styles.drawn[i].nPartId);
+    }
+    EXPECT_TRUE(::EqualRect(&rcBar, &g_styles.drawn[0].rc));
+    EXPECT_TRUE(::EqualRect(&rcPane, &g_styles.drawn[2].rc));
+    EXPECT_EQ(0, g_styles.nOpen) << "every handle closed";
+    statusBar.DestroyWindow();
+}
+
+TEST_F(NativeVisualStyles, CaptionButtonsAndContentExpandButtons)
+{
+    const RECT rcCaption = {0, 0, 100, 18};
+    RECT rc = {};
+    ASSERT_TRUE(m_native.GetBarNcButtonRect(rc, rcCaption, nullptr, nullptr, nullptr));
+    EXPECT_EQ(CRect(85, 3, 98, 16), CRect(rc));
+    FakeNcButton prev(RECT{60, 3, 73, 16});
+    ASSERT_TRUE(m_native.GetBarNcButtonRect(rc, rcCaption, nullptr, &prev, nullptr));
+    EXPECT_EQ(CRect(44, 3, 57, 16), CRect(rc));
+
+    SIZE size = {};
+    ASSERT_TRUE(m_native.MeasureContentExpandButton(size, CSize(20, 22), true, 0, nullptr));
+    EXPECT_EQ(CSize(15, 22), CSize(size));
+    ASSERT_TRUE(m_native.MeasureContentExpandButton(size, CSize(20, 22), false, 0, nullptr));
+    EXPECT_EQ(CSize(20, 15), CSize(size));
 }
 
 } // namespace
