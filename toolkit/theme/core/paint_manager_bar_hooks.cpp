@@ -26,16 +26,16 @@ HWND WindowOf(const CObject* pObject)
 }
 
 // Draws part nPartId of the "STATUS" class over the rectangle for the
-// status bar's window. False only when control theming is off; a theme that
-// does not open is taken as painted (the status bar's own painting would
+// status bar's window. False when control theming is off or there is no DC;
+// a theme that does not open is taken as painted (the status bar's own painting would
 // clash with the visual style).
 bool DrawStatusPart(CDC* pDC, const RECT& rc, CObject* pStatusBar, int nPartId)
 {
     CExtUxTheme& uxTheme = g_PaintManager.m_UxTheme;
-    if (!uxTheme.IsControlThemingActive(true))
+    if (!uxTheme.IsControlThemingActive(true) || !HasDc(pDC))
         return false;
     const HWND hWnd = WindowOf(pStatusBar);
-    if (hWnd == nullptr || !HasDc(pDC) || uxTheme.OpenThemeForWindow(hWnd, L"STATUS") == nullptr)
+    if (hWnd == nullptr || uxTheme.OpenThemeForWindow(hWnd, L"STATUS") == nullptr)
         return true;
     uxTheme.DrawThemeBackground(pDC->GetSafeHdc(), nPartId, 0, &rc, &rc);
     uxTheme.CloseCachedTheme();
