@@ -1,0 +1,222 @@
+// The skin images linked into every program with the toolkit's resources:
+// each one the Office 2007 Luna-Blue theme, the 2010 dock markers and the
+// tab close glyph ask for is there, with the size, cells and bit depth of
+// the catalogue and of the load list, and stored as its kind says.
+#include <gtest/gtest.h>
+
+#include "toolkit/theme/res/skin_catalog.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <iterator>
+#include <map>
+#include <set>
+
+namespace {
+
+// The resource as stored: its header and its pixel bits.
+struct StoredBitmap
+{
+    const BITMAPINFOHEADER* pHeader = nullptr;
+    const std::uint8_t* pBits = nullptr;
+    size_t nSize = 0;
+};
+
+StoredBitmap FindStoredBitmap(unsigned nId)
+{
+    StoredBitmap stored;
+    HMODULE hModule = GetModuleHandleW(nullptr);
+    HRSRC hResource = FindResourceW(hModule, MAKEINTRESOURCEW(nId), MAKEINTRESOURCEW(2)); // RT_BITMAP
+    if (hResource == nullptr)
+        return stored;
+    HGLOBAL hData = LoadResource(hModule, hResource);
+    stored.nSize = SizeofResource(hModule, hResource);
+    if (hData == nullptr || stored.nSize < sizeof(BITMAPINFOHEADER))
+        return stored;
+    stored.pHeader = static_cast<const BITMAPINFOHEADER*>(LockResource(hData));
+    stored.pBits = reinterpret_cast<const std::uint8_t*>(stored.pHeader) + stored.pHeader->biSize +
+                   stored.pHeader->biClrUsed * sizeof(RGBQUAD);
+    return stored;
+}
+
+// Sizes the theme fixes for its images (0 = the theme leaves it open), and
+// the cell height where only that is fixed.
+struct LoadListEntry
+{
+    unsigned nId;
+    int nWidth;
+    int nHeight;
+    int nCells;
+    int nCellHeight;
+};
+
+// clang-format off
+const LoadListEntry g_arrLoadList[] = {
+    // tip frame and progress (every Office 2007/2010 theme)
+    {29238, 0, 0, 1, 0}, {29515, 182, 8, 1, 8}, {29516, 90, 12, 1, 12},
+    // dock site, frame, caption buttons and glyph strips
+    {29321, 499, 157, 1, 157}, {29331, 135, 50, 1, 50}, {29335, 135, 50, 1, 50},
+    {29018, 17, 16, 1, 16}, {29021, 17, 16, 1, 16},
+    {29580, 17, 80, 5, 16}, {29006, 17, 80, 5, 16}, {29009, 17, 80, 5, 16}, {29015, 17, 80, 5, 16},
+    {29012, 17, 80, 5, 16},
+    // status bar, tabs, check and radio
+    {29455, 27, 22, 1, 22}, {29451, 27, 22, 1, 22}, {29459, 3, 22, 1, 22},
+    {29501, 57, 120, 5, 24}, {29504, 57, 120, 5, 24}, {29507, 78, 89, 1, 89}, {29511, 1, 24, 1, 24},
+    {29260, 13, 156, 12, 13}, {29087, 13, 104, 8, 13},
+    // menu items, check marks, combo button
+    {29554, 90, 176, 4, 44}, {29555, 24, 176, 4, 44}, {29556, 90, 88, 4, 22}, {29557, 24, 88, 4, 22},
+    {29558, 4, 7, 1, 7}, {29046, 16, 32, 2, 16}, {29048, 20, 40, 2, 20}, {29053, 15, 95, 5, 19},
+    // scroll bars: zoom skins (three cells), button-and-thumb and gripper cells, glyphs, tracks
+    {29254, 0, 0, 3, 0}, {29257, 0, 0, 3, 0}, {29251, 0, 0, 3, 0},
+    {29055, 0, 0, 3, 15}, {29056, 0, 0, 3, 21}, {29059, 0, 0, 3, 8}, {29060, 0, 0, 3, 8},
+    {29064, 0, 0, 1, 0}, {29063, 0, 0, 1, 0}, {29062, 0, 0, 1, 0}, {29061, 0, 0, 1, 0},
+    {29065, 0, 0, 1, 0}, {29067, 0, 0, 1, 0}, {29068, 0, 0, 1, 0}, {29069, 0, 0, 1, 0},
+    // push buttons
+    {29099, 20, 242, 11, 22}, {29097, 23, 242, 11, 22}, {29098, 10, 242, 11, 22},
+    // ribbon groups and separators
+    {29371, 80, 92, 1, 92}, {29367, 20, 85, 1, 85}, {29363, 20, 85, 1, 85},
+    {29355, 20, 85, 1, 85}, {29351, 20, 85, 1, 85}, {29329, 20, 85, 1, 85}, {29237, 20, 85, 1, 85},
+    {29202, 38, 38, 1, 38}, {29145, 67, 4, 1, 4}, {29148, 4, 67, 1, 67},
+    // quick access bar, file button, launcher, galleries, text field
+    {29227, 13, 88, 4, 22}, {29400, 47, 26, 1, 26}, {29402, 47, 26, 1, 26}, {29401, 47, 26, 1, 26},
+    {29403, 47, 26, 1, 26}, {29220, 21, 26, 1, 26}, {29290, 46, 135, 3, 45}, {29426, 19, 22, 1, 22},
+    {29230, 15, 56, 4, 14}, {29271, 15, 95, 5, 19}, {29277, 15, 105, 5, 21}, {29274, 15, 100, 5, 20},
+    {29192, 5, 4, 1, 4}, {29534, 15, 100, 5, 20},
+    // ribbon buttons and their dividers
+    {29164, 22, 110, 5, 22}, {29165, 22, 110, 5, 22}, {29166, 22, 110, 5, 22}, {29167, 22, 110, 5, 22},
+    {29174, 23, 132, 6, 22}, {29175, 11, 110, 5, 22}, {29179, 72, 224, 4, 56}, {29180, 43, 234, 6, 39},
+    {29181, 43, 135, 5, 27}, {29189, 2, 22, 1, 22}, {29190, 2, 22, 1, 22}, {29185, 42, 2, 1, 2},
+    {29186, 42, 2, 1, 2},
+    // popup menus and the size gripper
+    {29262, 0, 0, 1, 0}, {29263, 0, 0, 1, 0}, {29264, 0, 0, 1, 0}, {29265, 0, 0, 1, 0},
+    {29201, 12, 12, 1, 12}, {29280, 8, 23, 1, 23}, {29431, 56, 390, 1, 390}, {29437, 24, 22, 1, 22},
+    {29440, 24, 22, 1, 22}, {29248, 11, 11, 1, 11},
+    // spin buttons
+    {29517, 7, 10, 1, 10}, {29521, 7, 10, 1, 10}, {29525, 17, 40, 4, 10}, {29529, 17, 40, 4, 10},
+    // 2010 dock markers: outer and compass arrows (hover, normal), centre, compass
+    {30790, 32, 32, 1, 32}, {30791, 32, 32, 1, 32}, {30792, 32, 32, 1, 32}, {30793, 32, 32, 1, 32},
+    {30794, 32, 32, 1, 32}, {30795, 32, 32, 1, 32}, {30796, 32, 32, 1, 32}, {30797, 32, 32, 1, 32},
+    {30798, 32, 32, 1, 32}, {30799, 32, 32, 1, 32}, {30800, 32, 32, 1, 32}, {30801, 32, 32, 1, 32},
+    {30802, 32, 32, 1, 32}, {30803, 32, 32, 1, 32}, {30804, 32, 32, 1, 32}, {30805, 32, 32, 1, 32},
+    {30806, 0, 0, 1, 0}, {30807, 0, 0, 1, 0}, {30808, 112, 112, 1, 112}, {30809, 112, 112, 1, 112},
+    // tab close glyph: four 16 x 16 cells side by side
+    {30547, 64, 16, 1, 16},
+};
+// clang-format on
+
+TEST(SkinImages, TheCatalogueHoldsExactlyTheLoadList)
+{
+    // The Luna-Blue constructor loads 81 images and passes 15 more to the
+    // scroll-bar loaders; the skin engine loads 3; 20 dock markers and the
+    // tab close glyph.
+    ASSERT_EQ(std::size(g_arrLoadList), 99u + 20u + 1u);
+    std::map<unsigned, const SkinImageInfo*> catalogue;
+    for (const SkinImageInfo& info : g_arrSkinImages)
+        EXPECT_TRUE(catalogue.emplace(info.nId, &info).second) << "id " << info.nId << " twice";
+    std::set<unsigned> listed;
+    for (const LoadListEntry& entry : g_arrLoadList)
+    {
+        SCOPED_TRACE(entry.nId);
+        EXPECT_TRUE(listed.insert(entry.nId).second) << "listed twice";
+        auto it = catalogue.find(entry.nId);
+        ASSERT_NE(it, catalogue.end());
+        const SkinImageInfo& info = *it->second;
+        if (entry.nWidth != 0)
+        {
+            EXPECT_EQ(info.nWidth, entry.nWidth);
+        }
+        if (entry.nHeight != 0)
+        {
+            EXPECT_EQ(info.nHeight, entry.nHeight);
+        }
+        EXPECT_EQ(info.nCells, entry.nCells);
+        if (entry.nCellHeight != 0)
+        {
+            EXPECT_EQ(info.nHeight / info.nCells, entry.nCellHeight);
+        }
+    }
+    EXPECT_EQ(catalogue.size(), listed.size());
+}
+
+TEST(SkinImages, EveryResourceMatchesItsCatalogueEntry)
+{
+    for (const SkinImageInfo& info : g_arrSkinImages)
+    {
+        SCOPED_TRACE(info.nId);
+        StoredBitmap stored = FindStoredBitmap(info.nId);
+        ASSERT_NE(stored.pHeader, nullptr) << "missing RT_BITMAP resource";
+        const BITMAPINFOHEADER& header = *stored.pHeader;
+        EXPECT_EQ(header.biWidth, info.nWidth);
+        EXPECT_EQ(header.biHeight, info.nHeight); // bottom-up
+        EXPECT_EQ(header.biBitCount, info.nBitsPerPixel);
+        EXPECT_EQ(header.biCompression, static_cast<DWORD>(BI_RGB));
+        EXPECT_EQ(info.nHeight % info.nCells, 0);
+        EXPECT_LE(info.nPadding[0] + info.nPadding[2], info.nWidth);
+        EXPECT_LE(info.nPadding[1] + info.nPadding[3], info.nHeight / info.nCells);
+        const size_t nStride = ((static_cast<size_t>(info.nWidth) * info.nBitsPerPixel + 31) / 32) * 4;
+        const size_t nBitsOffset = static_cast<size_t>(stored.pBits - reinterpret_cast<const std::uint8_t*>(&header));
+        ASSERT_GE(stored.nSize, nBitsOffset + nStride * static_cast<size_t>(info.nHeight)) << "truncated pixels";
+
+        // The platform's own loader reads it with the same size and depth.
+        HBITMAP hBitmap = static_cast<HBITMAP>(
+            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(info.nId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        ASSERT_NE(hBitmap, nullptr);
+        BITMAP bitmap{};
+        ASSERT_EQ(GetObjectW(hBitmap, sizeof(bitmap), &bitmap), static_cast<int>(sizeof(bitmap)));
+        EXPECT_EQ(bitmap.bmWidth, info.nWidth);
+        EXPECT_EQ(bitmap.bmHeight, info.nHeight);
+        EXPECT_EQ(bitmap.bmBitsPixel, info.nBitsPerPixel);
+        DeleteObject(hBitmap);
+    }
+}
+
+TEST(SkinImages, PixelsFollowTheKindOfTheirImage)
+{
+    for (const SkinImageInfo& info : g_arrSkinImages)
+    {
+        SCOPED_TRACE(info.nId);
+        StoredBitmap stored = FindStoredBitmap(info.nId);
+        ASSERT_NE(stored.pHeader, nullptr);
+        const size_t nStride = ((static_cast<size_t>(info.nWidth) * info.nBitsPerPixel + 31) / 32) * 4;
+        int nKeyPixels = 0;
+        int nMagentaPixels = 0;
+        int nBad = 0;
+        for (int y = 0; y < info.nHeight; ++y)
+        {
+            const std::uint8_t* pRow = stored.pBits + nStride * static_cast<size_t>(y);
+            for (int x = 0; x < info.nWidth; ++x)
+            {
+                if (info.nBitsPerPixel == 24)
+                {
+                    const std::uint8_t* p = pRow + 3 * x;
+                    nMagentaPixels += p[0] == 255 && p[1] == 0 && p[2] == 255;
+                    nKeyPixels += p[0] == 1 && p[1] == 1 && p[2] == 1;
+                }
+                else if (info.nBitsPerPixel == 32)
+                {
+                    const std::uint8_t* p = pRow + 4 * x; // B, G, R, A
+                    const std::uint8_t a = p[3];
+                    if (a == 0 && (p[0] | p[1] | p[2]) != 0)
+                        ++nBad; // transparent pixels are all zero in every kind
+                    if (info.eKind == SkinImageKind::Premultiplied && (p[0] > a || p[1] > a || p[2] > a))
+                        ++nBad;
+                    if (info.eKind == SkinImageKind::Plain && a != 0 && a != 255)
+                        ++nBad;
+                }
+            }
+        }
+        EXPECT_EQ(nBad, 0);
+        if (info.eKind == SkinImageKind::KeyedBlack1)
+        {
+            EXPECT_GT(nKeyPixels, 0) << "the active frame's corners are keyed with RGB(1,1,1)";
+            EXPECT_EQ(nMagentaPixels, 0);
+        }
+        if (info.eKind == SkinImageKind::Keyed)
+        {
+            EXPECT_EQ(nKeyPixels, 0);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,1455 @@
+#!/usr/bin/env python3
+"""Generates the skin images of the Office 2007 Luna-Blue theme, the 2010
+dock markers and the tab close glyph, with their ids, resource script and
+catalogue.
+
+    python3 toolkit/theme/res/make_skins.py          (writes next to this script)
+    python3 toolkit/theme/res/make_skins.py --check  (writes nothing; fails when a
+                                                      file differs from what it would write)
+
+Writes, into toolkit/theme/res/:
+    skin_<id>.bmp    one BMP per image (see IMAGES below)
+    skin_ids.h       the resource ids (IDB_EXT_...)
+    skins.rc         the BITMAP lines, included by toolkit/toolkit.rc
+    skin_catalog.h   a constexpr table: id, size, cells, bit depth, kind and
+                     nine-part padding of every image, for the C++ tests
+
+Kinds (how the theme prepares the image at load, and so how it is stored):
+    KEYED        24-bit; RGB(255,0,255) exactly where the image is
+                 transparent, nowhere else (made transparent at load or
+                 used as a key colour by the painter);
+    KEYED_BLACK1 24-bit; the same with RGB(1,1,1) (the active frame);
+    PREMULTIPLIED 32-bit with premultiplied pixels (the theme only marks
+                 the image premultiplied, or divides it back);
+    STRAIGHT     32-bit with straight alpha (premultiplied at load);
+    PLAIN        32-bit drawn with its own alpha: alpha is only 0 or 255
+                 and transparent pixels are (0,0,0,0), so the image reads
+                 the same as straight or premultiplied alpha;
+    PALETTE      8-bit with a palette of at most 256 colours.
+
+Every image is checked as it is written: size, cell count, bit depth, the
+key colour exactly on the transparent pixels, premultiplied channels never
+above alpha, binary alpha for PLAIN images. A failed check stops the script
+with a message naming the image.
+
+The look: the light, clean blue of the theme's colour table (light blues
+RGB(227,239,255) .. RGB(154,198,255), edges RGB(101,147,207), ink
+RGB(21,66,139)), the theme's warm highlight for hover (RGB(255,245,204) ..
+RGB(255,219,117)) and pressed (RGB(255,184,94) .. RGB(252,151,61)) states,
+greys for disabled states; soft vertical gradients, one-pixel borders with a
+light inner line, rounded corners made of fully transparent pixels, crisp
+one-colour glyphs.
+
+Sizes the theme does not fix, chosen here to fit the paddings and cells:
+    29238 tip frame             12 x 12   (padding 3, one-pixel border)
+    29251 zoom thumb             7 x 39   (three cells of 7 x 13)
+    29254, 29257 zoom buttons   13 x 39   (three cells of 13 x 13)
+    29055 scroll-bar buttons H  21 x 45   (three cells of 21 x 15, margins 5,3,5,3)
+    29056 scroll-bar buttons V  15 x 63   (three cells of 15 x 21, margins 3,5,3,5)
+    29059, 29060 grippers        8 x 24   (three cells of 8 x 8)
+    29061..29064 arrow glyphs    7 x 7    (drawn centred; up and down, the
+                                           theme rotates them for horizontal bars)
+    29065, 29068 tracks         17 x 8    (left and right 2-pixel edges; rotated
+    29067, 29069 pressed pages  17 x 8     for horizontal bars, margins 2,0,2,0)
+    29262 menu resize band      18 x 13
+    29263 small resize band     18 x 9
+    29264 resize corner         11 x 11
+    29265 resize dots           17 x 3
+    30806, 30807 dock centre    32 x 32   (fits between the compass arrows)
+"""
+import os
+import struct
+import textwrap
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+KEYED, KEYED_BLACK1, PREMULTIPLIED, STRAIGHT, PLAIN, PALETTE = (
+    "Keyed", "KeyedBlack1", "Premultiplied", "Straight", "Plain", "Palette")
+BITS = {KEYED: 24, KEYED_BLACK1: 24, PREMULTIPLIED: 32, STRAIGHT: 32, PLAIN: 32, PALETTE: 8}
+KEY_OF = {KEYED: (255, 0, 255), KEYED_BLACK1: (1, 1, 1)}
+MAGENTA = (255, 0, 255)
+
+
+class SkinError(Exception):
+    pass
+
+
+def check(cond, image, message):
+    if not cond:
+        raise SkinError("%s (%d): %s" % (image.name, image.id, message))
+
+
+# ---------------------------------------------------------------- colours
+
+def mix(a, b, t):
+    t = max(0.0, min(1.0, t))
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+def grad3(top, mid, bot, t):
+    return mix(top, mid, t * 2) if t < 0.5 else mix(mid, bot, (t - 0.5) * 2)
+
+
+WHITE = (255, 255, 255)
+INK = (21, 66, 139)          # dark blue text and glyphs
+INK_HOT = (13, 46, 104)
+EDGE = (101, 147, 207)       # the theme's edge blue
+LIGHT1 = (227, 239, 255)
+LIGHT2 = (214, 232, 255)
+LIGHT3 = (191, 219, 255)     # accent light
+LIGHT4 = (173, 209, 255)
+LIGHT5 = (154, 198, 255)
+GREY_INK = (160, 170, 184)
+
+
+class Style:
+    def __init__(self, top, mid, bot, border, inner_white=0.55):
+        self.top, self.mid, self.bot, self.border = top, mid, bot, border
+        self.inner_white = inner_white
+
+    def fill(self, t):
+        return grad3(self.top, self.mid, self.bot, t)
+
+
+STYLE = {
+    "normal": Style((250, 252, 255), (227, 239, 255), (205, 225, 252), (141, 178, 227)),
+    "hover": Style((255, 253, 238), (255, 245, 204), (255, 219, 117), (219, 180, 98)),
+    "light": Style((255, 254, 247), (255, 250, 228), (255, 237, 182), (230, 208, 152)),
+    "pressed": Style((255, 219, 148), (255, 184, 94), (252, 151, 61), (190, 128, 60), 0.25),
+    "checked": Style((255, 238, 190), (255, 219, 140), (255, 200, 91), (203, 155, 70), 0.35),
+    "checked_hover": Style((255, 230, 170), (255, 200, 110), (255, 176, 72), (196, 140, 62), 0.3),
+    "disabled": Style((248, 249, 251), (238, 241, 245), (226, 230, 236), (185, 194, 207)),
+    "default": Style((250, 252, 255), (221, 235, 254), (197, 222, 250), (62, 106, 170)),
+    "group": Style((236, 244, 253), (223, 235, 250), (209, 226, 247), (154, 186, 226), 0.7),
+    "inactive": Style((245, 247, 250), (234, 239, 245), (221, 228, 238), (160, 174, 194)),
+}
+
+
+# ---------------------------------------------------------------- canvas
+
+class Canvas:
+    """RGBA pixels, y = 0 at the top; alpha 0..255 (straight)."""
+
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[(0, 0, 0, 0)] * w for _ in range(h)]
+
+    def set(self, x, y, c, a=255):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[y][x] = (c[0], c[1], c[2], a) if a else (0, 0, 0, 0)
+
+    def get(self, x, y):
+        return self.px[y][x]
+
+    def blend(self, x, y, c, a):
+        """Source-over with straight alpha a (0..255)."""
+        if not (0 <= x < self.w and 0 <= y < self.h) or a <= 0:
+            return
+        r, g, b, da = self.px[y][x]
+        sa = a / 255.0
+        oa = sa + da / 255.0 * (1 - sa)
+        if oa <= 0:
+            return
+        out = tuple(int(round((c[i] * sa + (r, g, b)[i] * (da / 255.0) * (1 - sa)) / oa)) for i in range(3))
+        self.px[y][x] = out + (int(round(oa * 255)),)
+
+    def rect(self, x0, y0, w, h, c, a=255):
+        for y in range(y0, y0 + h):
+            for x in range(x0, x0 + w):
+                self.set(x, y, c, a)
+
+
+
+# Corner cuts: pixels removed from the first rows at a rounded corner.
+CUTS = {0: [], 1: [1], 2: [2, 1], 3: [3, 2, 1], 4: [3, 2, 1, 1], 6: [5, 3, 2, 1, 1]}
+
+
+def shape(w, h, radius=1, open_sides="", corners=None):
+    """inside[y][x] of a rectangle with rounded corners; sides in open_sides
+    ('l','t','r','b') run on (no border, no rounding next to them)."""
+    corners = corners or {}
+    inside = [[True] * w for _ in range(h)]
+    for cx, cy, sx, sy in (("l", "t", 0, 0), ("r", "t", 1, 0), ("l", "b", 0, 1), ("r", "b", 1, 1)):
+        if cx in open_sides or cy in open_sides:
+            continue
+        cuts = CUTS[corners.get(cx + cy, radius)]
+        for row, n in enumerate(cuts):
+            y = row if sy == 0 else h - 1 - row
+            for k in range(n):
+                x = k if sx == 0 else w - 1 - k
+                if 0 <= x < w and 0 <= y < h:
+                    inside[y][x] = False
+    return inside
+
+
+def edge_sets(inside, w, h, open_sides=""):
+    def out(x, y):
+        if x < 0:
+            return "l" not in open_sides
+        if x >= w:
+            return "r" not in open_sides
+        if y < 0:
+            return "t" not in open_sides
+        if y >= h:
+            return "b" not in open_sides
+        return not inside[y][x]
+
+    border = set()
+    for y in range(h):
+        for x in range(w):
+            if inside[y][x] and (out(x - 1, y) or out(x + 1, y) or out(x, y - 1) or out(x, y + 1)):
+                border.add((x, y))
+    inner = set()
+    for y in range(h):
+        for x in range(w):
+            if inside[y][x] and (x, y) not in border:
+                for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
+                    if (nx, ny) in border:
+                        inner.add((x, y))
+                        break
+    return border, inner
+
+
+def face(cv, x0, y0, w, h, style, radius=1, open_sides="", inner=True, corners=None, border=True):
+    """A rounded panel: one-pixel border, a light inner line, a soft
+    vertical gradient inside."""
+    face_mask(cv, x0, y0, shape(w, h, radius, open_sides, corners), style, open_sides, inner, border)
+
+
+def face_mask(cv, x0, y0, ins, style, open_sides="", inner=True, border=True):
+    """face() over any shape given as inside[y][x]."""
+    if isinstance(style, str):
+        style = STYLE[style]
+    h, w = len(ins), len(ins[0])
+    bset, iset = edge_sets(ins, w, h, open_sides)
+    for y in range(h):
+        t = y / max(1, h - 1)
+        fill = style.fill(t)
+        for x in range(w):
+            if not ins[y][x]:
+                continue
+            if border and (x, y) in bset:
+                c = style.border
+            elif inner and (x, y) in iset:
+                c = mix(fill, WHITE, style.inner_white)
+            else:
+                c = fill
+            cv.set(x0 + x, y0 + y, c)
+
+
+def circle_cover(cx, cy, r, x, y, n=4):
+    inside = 0
+    for sy in range(n):
+        for sx in range(n):
+            px = x + (sx + 0.5) / n
+            py = y + (sy + 0.5) / n
+            if (px - cx) ** 2 + (py - cy) ** 2 <= r * r:
+                inside += 1
+    return inside / float(n * n)
+
+
+def disc(cv, x0, y0, d, style, soft, ring=True):
+    """A round button of diameter d: gradient disc with a border ring.
+    soft: anti-aliased edge (premultiplied images only), else binary."""
+    if isinstance(style, str):
+        style = STYLE[style]
+    c = d / 2.0
+    for y in range(d):
+        fill = style.fill(y / max(1, d - 1))
+        for x in range(d):
+            cov = circle_cover(c, c, c, x, y)
+            inner_cov = circle_cover(c, c, c - 1.0, x, y)
+            if not soft:
+                cov = 1.0 if cov >= 0.5 else 0.0
+                inner_cov = 1.0 if inner_cov >= 0.5 else 0.0
+            if cov <= 0:
+                continue
+            col = fill
+            if ring and inner_cov < 1.0:
+                col = mix(style.border, fill, inner_cov)
+            cv.blend(x0 + x, y0 + y, col, int(round(cov * 255)))
+
+
+def mask(cv, x0, y0, rows, colour, a=255):
+    for y, row in enumerate(rows):
+        for x, ch in enumerate(row):
+            if ch == "#":
+                cv.blend(x0 + x, y0 + y, colour, a)
+
+
+def centred(cv, x0, y0, w, h, rows, colour, dx=0, dy=0):
+    gw, gh = max(len(r) for r in rows), len(rows)
+    mask(cv, x0 + (w - gw) // 2 + dx, y0 + (h - gh) // 2 + dy, rows, colour)
+
+
+def triangle(direction, base):
+    """A solid arrow head: 'u', 'd', 'l', 'r'; base odd."""
+    height = (base + 1) // 2
+    rows = []
+    for i in range(height):
+        n = base - 2 * i
+        pad = (base - n) // 2
+        rows.append("." * pad + "#" * n + "." * pad)
+    if direction == "u":
+        rows = rows[::-1]
+    if direction in "lr":
+        cols = rows if direction == "r" else rows[::-1]
+        rows = ["".join(cols[j][i] for j in range(len(cols))) for i in range(base)]
+    return rows
+
+
+# Glyphs ('#' ink).
+G_CLOSE = ["##.....##", "###...###", ".###.###.", "..#####..", "...###...", "..#####..", ".###.###.",
+           "###...###", "##.....##"]
+G_MAX = ["#########", "#########", "#.......#", "#.......#", "#.......#", "#.......#", "#.......#",
+         "#########"]
+G_RESTORE = ["..#######", "..#######", "..#.....#", "#######.#", "#######.#", "#.....###", "#.....#..",
+             "#.....#..", "#######.."]
+G_MIN = ["#########", "#########"]
+G_HELP = [".####.", "##..##", "....##", "...##.", "..##..", "..##..", "......", "..##..", "..##.."]
+G_CHECK = [".......#", "......##", "#....##.", "##..##..", ".####...", "..##...."]
+G_CHECK_SMALL = ["......#", ".....##", "#...##.", "##.##..", ".###...", "..#...."]
+G_X_SMALL = ["##....##", "###..###", ".######.", "..####..", "..####..", ".######.", "###..###", "##....##"]
+G_PLUS = ["..#..", "..#..", "#####", "..#..", "..#.."]
+G_MINUS = ["#####"]
+G_LAUNCHER = ["######.", "#......", "#......", "#..#..#", "#...#.#", "#....##", "...####"]
+G_CUSTOMIZE = ["#####", ".....", "#####", ".###.", "..#.."]
+G_MORE = ["#######", ".......", "#######", ".#####.", "..###..", "...#..."]
+
+
+# ---------------------------------------------------------------- images
+
+IMAGES = []
+
+
+class Image:
+    def __init__(self, id_, name, w, h, cells, kind, padding, draw, what):
+        self.id, self.name, self.w, self.h, self.cells = id_, name, w, h, cells
+        self.kind, self.padding, self.draw, self.what = kind, padding, draw, what
+
+
+def image(id_, name, w, h, cells, kind, padding=(0, 0, 0, 0), what=""):
+    def register(draw):
+        IMAGES.append(Image(id_, name, w, h, cells, kind, padding, draw, what))
+        return draw
+    return register
+
+
+# --- tip frame and progress (the same in every Office 2007/2010 theme)
+
+@image(29238, "IDB_EXT_2007_TIP_FRAME", 12, 12, 1, KEYED, (3, 3, 3, 3), "tip frame, transparent centre")
+def tip_frame(cv):
+    ins = shape(cv.w, cv.h, 1)
+    bset, iset = edge_sets(ins, cv.w, cv.h)
+    for (x, y) in bset:
+        cv.set(x, y, (118, 139, 172))
+
+
+@image(29515, "IDB_EXT_2007_PROGRESS_H", 182, 8, 1, PLAIN, (1, 1, 10, 1),
+       "progress: fill (0..92, padding 1,1,10,1) and track (92..182) side by side")
+def progress(cv):
+    for y in range(8):
+        t = y / 7.0
+        fill = grad3((200, 226, 255), (111, 157, 217), (84, 130, 196), t)
+        track = grad3((236, 242, 250), (244, 248, 253), (252, 253, 255), t)
+        for x in range(92):
+            c = fill
+            if x >= 82:  # the leading end fades to a lighter glow
+                c = mix(fill, (216, 234, 255), (x - 81) / 10.0 * 0.8)
+            if y in (0, 7) or x == 0:
+                c = mix(c, (62, 106, 170), 0.5)
+            cv.set(x, y, c)
+        for x in range(92, 182):
+            cv.set(x, y, track)
+
+
+@image(29516, "IDB_EXT_2007_PROGRESS_BORDER_H", 90, 12, 1, PLAIN, (2, 2, 2, 2), "progress border, open centre")
+def progress_border(cv):
+    ins = shape(cv.w, cv.h, 1)
+    bset, iset = edge_sets(ins, cv.w, cv.h)
+    for (x, y) in bset:
+        cv.set(x, y, (134, 158, 194))
+    for (x, y) in iset:
+        cv.set(x, y, (226, 234, 246))
+
+
+# --- dock site picture
+
+@image(29321, "IDB_EXT_2007_LB_DOCK_SITE", 499, 157, 1, PALETTE, (491, 0, 0, 0),
+       "picture at the top of the dock site; its last 8 columns stretch")
+def dock_site(cv):
+    import math
+    dark, light = (136, 170, 214), (250, 252, 255)
+    for y in range(cv.h):
+        base = 0.62 * (1 - y / (cv.h - 1.0)) ** 1.4
+        for x in range(cv.w):
+            fade = max(0.0, 1.0 - x / 430.0)
+            wave = 0.0
+            for amp, k, phase, width, level in ((34, 0.011, 0.4, 10.0, 0.30), (22, 0.017, 2.1, 7.0, 0.22),
+                                                (14, 0.027, 4.0, 5.0, 0.14)):
+                centre = 70 + amp * math.sin(k * x + phase) - x * 0.08
+                d = abs(y - centre)
+                wave += level * max(0.0, 1.0 - d / width)
+            t = min(1.0, base + wave * fade)
+            cv.set(x, y, mix(dark, light, round(t * 255) / 255.0))
+
+
+# --- frame
+
+def frame(cv, key_style):
+    # Caption band: rows 0..29 (top padding 4 plus the 26-pixel caption),
+    # side borders 3, bottom 2; the centre is the client area.
+    active = key_style == "active"
+    outer = (74, 108, 156) if active else (132, 146, 166)
+    cap = ((234, 243, 255), (214, 232, 255), (191, 219, 255)) if active else (
+        (244, 247, 251), (232, 238, 245), (219, 227, 238))
+    side = LIGHT3 if active else (219, 227, 238)
+    ins = shape(cv.w, cv.h, 1, corners={"lt": 4, "rt": 4, "lb": 1, "rb": 1})
+    bset, _ = edge_sets(ins, cv.w, cv.h)
+    for y in range(cv.h):
+        for x in range(cv.w):
+            if not ins[y][x]:
+                continue
+            if (x, y) in bset:
+                c = outer
+            elif y < 30:
+                c = grad3(cap[0], cap[1], cap[2], (y - 1) / 28.0)
+                if y == 1 or x in (1, cv.w - 2):
+                    c = mix(c, WHITE, 0.6)
+            elif x in (2, cv.w - 3) and y < cv.h - 2 or y == cv.h - 3 and 2 <= x <= cv.w - 3:
+                c = mix(side, outer, 0.45)  # the line around the client area
+            else:
+                c = side
+            cv.set(x, y, c)
+
+
+@image(29331, "IDB_EXT_2007_LB_FRAME_ACTIVE", 135, 50, 1, KEYED_BLACK1, (3, 4, 3, 2),
+       "window frame, active; caption band 26 below the top padding")
+def frame_active(cv):
+    frame(cv, "active")
+
+
+@image(29335, "IDB_EXT_2007_LB_FRAME_INACTIVE", 135, 50, 1, KEYED, (3, 4, 3, 2), "window frame, inactive")
+def frame_inactive(cv):
+    frame(cv, "inactive")
+
+
+# --- caption buttons
+
+@image(29018, "IDB_EXT_2007_LB_NC_BUTTON_HOVER", 17, 16, 1, PLAIN, (3, 3, 3, 3), "caption button under the mouse")
+def nc_hover(cv):
+    face(cv, 0, 0, 17, 16, "hover", 2)
+
+
+@image(29021, "IDB_EXT_2007_LB_NC_BUTTON_PRESSED", 17, 16, 1, PLAIN, (3, 3, 3, 3), "caption button pressed")
+def nc_pressed(cv):
+    face(cv, 0, 0, 17, 16, "pressed", 2)
+
+
+# rows: normal, hover, pressed, disabled, inactive
+NC_ROWS = [(49, 82, 134), INK_HOT, (10, 34, 80), (172, 184, 200), (118, 128, 142)]
+
+
+def nc_glyph(glyph):
+    def draw(cv):
+        for i, colour in enumerate(NC_ROWS):
+            centred(cv, 0, i * 16, 17, 16, glyph, colour)
+    return draw
+
+
+for _id, _name, _g in ((29580, "HELP", G_HELP), (29006, "CLOSE", G_CLOSE), (29009, "MAXIMIZE", G_MAX),
+                       (29015, "RESTORE", G_RESTORE), (29012, "MINIMIZE", G_MIN)):
+    image(_id, "IDB_EXT_2007_LB_NC_GLYPH_" + _name, 17, 80, 5, PLAIN, (0, 0, 0, 0),
+          "caption glyph rows: normal, hover, pressed, disabled, inactive")(
+        nc_glyph(_g if _name != "MINIMIZE" else ["", "", "", "", "", ""] + _g))
+
+
+# --- status bar
+
+def status(cv, top, bot, line):
+    for y in range(cv.h):
+        c = mix(top, bot, (y - 1) / (cv.h - 3.0))
+        if y == 0:
+            c = line
+        elif y == 1:
+            c = mix(c, WHITE, 0.6)
+        elif y == cv.h - 1:
+            c = mix(bot, line, 0.35)
+        for x in range(cv.w):
+            cv.set(x, y, c)
+
+
+@image(29455, "IDB_EXT_2007_LB_STATUS_BAR", 27, 22, 1, PLAIN, (0, 1, 0, 1), "status bar background")
+def status_bar(cv):
+    status(cv, (226, 238, 254), (199, 221, 250), (117, 155, 205))
+
+
+@image(29451, "IDB_EXT_2007_LB_STATUS_BAR_RIGHT", 27, 22, 1, PLAIN, (0, 1, 0, 1), "status bar, right group")
+def status_bar_right(cv):
+    status(cv, (208, 226, 250), (170, 202, 242), (101, 140, 194))
+
+
+@image(29459, "IDB_EXT_2007_LB_STATUS_BAR_SEPARATOR", 3, 22, 1, PLAIN, (0, 0, 0, 0), "status pane separator")
+def status_sep(cv):
+    for y in range(2, 20):
+        cv.set(0, y, (150, 181, 222))
+        cv.set(1, y, (250, 252, 255))
+
+
+# --- tabs (tabs on top; the theme rotates them for the other sides)
+
+TAB_CELLS = ["normal", "hover", "pressed", "selected", "selected_hover"]
+
+
+def tab_item(cv, alt):
+    for i, st in enumerate(TAB_CELLS):
+        y0 = i * 24
+        if st == "normal":
+            # Not drawn by Luna-Blue (its part index is -1); a faint face
+            # for themes that would.
+            face(cv, 0, y0, 57, 24, Style((250, 252, 255), (238, 245, 254), (227, 239, 255), (182, 206, 238)),
+                 2, "b")
+        elif st in ("selected", "selected_hover"):
+            sel = Style(WHITE, (246, 250, 255), (236, 244, 254), (141, 178, 227), 0.0)
+            if alt:
+                sel = Style((255, 251, 236), (255, 240, 196), (255, 226, 150), (214, 170, 88), 0.0)
+            face(cv, 0, y0, 57, 24, sel, 2, "b")
+            if st == "selected_hover":
+                accent = (255, 200, 91) if not alt else (252, 151, 61)
+                for x in range(2, 55):
+                    cv.set(x, y0 + 1, accent)
+                    cv.set(x, y0 + 2, mix(accent, WHITE, 0.5))
+        else:
+            style = st if not alt else ("checked" if st == "hover" else "pressed")
+            face(cv, 0, y0, 57, 24, style, 2, "b")
+
+
+@image(29501, "IDB_EXT_2007_LB_TAB_ITEM", 57, 120, 5, PREMULTIPLIED, (6, 3, 6, 3),
+       "tab item, tabs on top: normal, hover, pressed, selected, selected and hovered")
+def tab_item_main(cv):
+    tab_item(cv, False)
+
+
+@image(29504, "IDB_EXT_2007_LB_TAB_ITEM_ALT", 57, 120, 5, PREMULTIPLIED, (6, 3, 6, 3),
+       "tab item, warm highlight set, same cells")
+def tab_item_alt(cv):
+    tab_item(cv, True)
+
+
+@image(29507, "IDB_EXT_2007_LB_TAB_AREA", 78, 89, 1, PREMULTIPLIED, (3, 3, 3, 3), "tab area and page background")
+def tab_area(cv):
+    face(cv, 0, 0, 78, 89, Style((246, 250, 255), (233, 242, 254), (219, 233, 251), (141, 178, 227), 0.8), 2)
+
+
+@image(29511, "IDB_EXT_2007_LB_TAB_AREA_LINE", 1, 24, 1, STRAIGHT, (0, 2, 0, 2),
+       "one-pixel edge line of the tab area, fading at both ends")
+def tab_area_line(cv):
+    for y in range(24):
+        a = min(1.0, min(y, 23 - y) / 4.0)
+        if a > 0:
+            cv.set(0, y, (141, 178, 227), int(round(a * 255)))
+
+
+# --- check box and radio button
+
+CHECK_STATES = ["normal", "hover", "pressed", "disabled"]
+
+
+def box_style(st):
+    return {"normal": Style(WHITE, (240, 246, 253), (222, 234, 250), (117, 155, 205), 0.0),
+            "hover": Style((255, 252, 238), (255, 240, 200), (255, 226, 150), (219, 172, 86), 0.0),
+            "pressed": Style((255, 226, 170), (255, 200, 120), (255, 180, 84), (190, 128, 60), 0.0),
+            "disabled": Style((250, 250, 251), (243, 244, 246), (236, 238, 241), (190, 197, 208), 0.0)}[st]
+
+
+@image(29260, "IDB_EXT_2007_LB_CHECK_BOX", 13, 156, 12, PLAIN, (0, 0, 0, 0),
+       "check box: unchecked, checked, indeterminate; each normal, hover, pressed, disabled")
+def check_box(cv):
+    for i in range(12):
+        st = CHECK_STATES[i % 4]
+        y0 = i * 13
+        face(cv, 0, y0, 13, 13, box_style(st), 0, inner=False)
+        ink = GREY_INK if st == "disabled" else INK
+        if i // 4 == 1:
+            mask(cv, 3, y0 + 3, G_CHECK_SMALL, ink)
+        elif i // 4 == 2:
+            cv.rect(4, y0 + 4, 5, 5, mix(ink, (80, 140, 220), 0.4) if st != "disabled" else GREY_INK)
+
+
+@image(29087, "IDB_EXT_2007_LB_RADIO_BUTTON", 13, 104, 8, PLAIN, (0, 0, 0, 0),
+       "radio button: unchecked, checked; each normal, hover, pressed, disabled")
+def radio(cv):
+    for i in range(8):
+        st = CHECK_STATES[i % 4]
+        y0 = i * 13
+        disc(cv, 0, y0, 13, box_style(st), soft=False)
+        if i >= 4:
+            ink = GREY_INK if st == "disabled" else INK
+            mask(cv, 4, y0 + 4, [".###.", "#####", "#####", "#####", ".###."], ink)
+
+
+# --- menu items
+
+MENU_STYLES = [None, "hover", "pressed", "disabled"]  # 0 not highlighted (nothing), 1, 2 open/pressed, 3 disabled
+
+
+def menu_item(cv, arrow_part):
+    ch = cv.h // 4
+    for i, st in enumerate(MENU_STYLES):
+        if st:
+            face(cv, 0, i * ch, cv.w, ch, st, 2 if not arrow_part else 1,
+                 corners={"lt": 0, "lb": 0} if arrow_part else None)
+
+
+for _id, _name, _w, _h, _arrow, _pad in ((29554, "LARGE", 90, 176, False, (3, 2, 3, 2)),
+                                         (29555, "LARGE_ARROW", 24, 176, True, (1, 2, 3, 2)),
+                                         (29556, "SMALL", 90, 88, False, (3, 2, 3, 2)),
+                                         (29557, "SMALL_ARROW", 24, 88, True, (1, 2, 3, 2))):
+    image(_id, "IDB_EXT_2007_MENU_ITEM_" + _name, _w, _h, 4, PREMULTIPLIED, _pad,
+          "menu item highlight: none, highlighted, open or pressed, disabled")(
+        (lambda a: lambda cv: menu_item(cv, a))(_arrow))
+
+
+@image(29558, "IDB_EXT_2007_MENU_SUB_ARROW", 4, 7, 1, PLAIN, (0, 0, 0, 0), "sub-menu arrow")
+def menu_sub_arrow(cv):
+    mask(cv, 0, 0, ["#...", "##..", "###.", "####", "###.", "##..", "#..."], INK)
+
+
+@image(29046, "IDB_EXT_2007_LB_MENU_CHECK_MARK", 16, 32, 2, PLAIN, (1, 1, 1, 1), "menu check mark: enabled, disabled")
+def menu_check(cv):
+    centred(cv, 0, 0, 16, 16, G_CHECK, INK)
+    centred(cv, 0, 16, 16, 16, G_CHECK, GREY_INK)
+
+
+@image(29048, "IDB_EXT_2007_LB_MENU_CHECK_BKGND", 20, 40, 2, PLAIN, (1, 1, 1, 1),
+       "box behind a checked item's mark: enabled, disabled")
+def menu_check_bk(cv):
+    face(cv, 0, 0, 20, 20, Style((255, 247, 222), (255, 231, 164), (255, 215, 120), (219, 172, 86), 0.4), 1)
+    face(cv, 0, 20, 20, 20, "disabled", 1)
+
+
+# --- combo and text-field drop buttons
+
+@image(29053, "IDB_EXT_2007_LB_COMBO_BUTTON", 15, 95, 5, PLAIN, (3, 3, 3, 3),
+       "combo drop button with its arrow: normal, hover, pressed, disabled, dropped")
+def combo_button(cv):
+    styles = ["normal", "hover", "pressed", "disabled", "checked"]
+    for i, st in enumerate(styles):
+        face(cv, 0, i * 19, 15, 19, st, 1, corners={"lt": 0, "lb": 0})
+        centred(cv, 0, i * 19, 15, 19, triangle("d", 5), GREY_INK if st == "disabled" else INK, dx=0, dy=1)
+
+
+@image(29534, "IDB_EXT_2007_LB_TEXT_FIELD_BUTTON", 15, 100, 5, PLAIN, (1, 1, 1, 1),
+       "text-field drop button (the arrow is drawn apart): normal, light hover, hover, pressed, disabled")
+def text_field_button(cv):
+    for i, st in enumerate(["normal", "light", "hover", "pressed", "disabled"]):
+        face(cv, 0, i * 20, 15, 20, st, 0)
+
+
+# --- scroll bars
+
+ZOOM_STATES = ["normal", "hover", "pressed"]
+
+
+def zoom_button(glyph):
+    def draw(cv):
+        for i, st in enumerate(ZOOM_STATES):
+            disc(cv, 0, i * 13, 13, st, soft=True)
+            centred(cv, 0, i * 13, 13, 13, glyph, INK)
+    return draw
+
+
+image(29254, "IDB_EXT_2007_LB_ZOOM_IN", 13, 39, 3, PREMULTIPLIED, (0, 0, 0, 0),
+      "zoom slider second button (+): normal, hover, pressed")(zoom_button(G_PLUS))
+image(29257, "IDB_EXT_2007_LB_ZOOM_OUT", 13, 39, 3, PREMULTIPLIED, (0, 0, 0, 0),
+      "zoom slider first button (-): normal, hover, pressed")(zoom_button(G_MINUS))
+
+
+@image(29251, "IDB_EXT_2007_LB_ZOOM_THUMB", 7, 39, 3, PREMULTIPLIED, (0, 0, 0, 0),
+       "zoom slider thumb (horizontal slider): normal, hover, pressed")
+def zoom_thumb(cv):
+    for i, st in enumerate(ZOOM_STATES):
+        face(cv, 0, i * 13, 7, 13, st, 1)
+
+
+def scroll_buttons(cv, ch):
+    for i, st in enumerate(["normal", "hover", "pressed"]):
+        face(cv, 0, i * ch, cv.w, ch, st, 1)
+
+
+image(29055, "IDB_EXT_2007_LB_SCROLL_BUTTONS_H", 21, 45, 3, PLAIN, (5, 3, 5, 3),
+      "horizontal scroll-bar arrows and thumb: normal, hover, pressed")(lambda cv: scroll_buttons(cv, 15))
+image(29056, "IDB_EXT_2007_LB_SCROLL_BUTTONS_V", 15, 63, 3, PLAIN, (3, 5, 3, 5),
+      "vertical scroll-bar arrows and thumb: normal, hover, pressed")(lambda cv: scroll_buttons(cv, 21))
+
+
+def gripper(vertical_bar):
+    def draw(cv):
+        # three grip lines across the thumb, each with a light line after
+        # it: rows (or columns) 1 to 6 of the 8, centred
+        for i, colour in enumerate([(110, 146, 196), (166, 124, 48), (140, 92, 36)]):
+            for k in range(3):
+                for j in range(1, 7):
+                    for offset, c in ((0, colour), (1, (250, 252, 255))):
+                        if vertical_bar:
+                            cv.set(j, i * 8 + 1 + 2 * k + offset, c)
+                        else:
+                            cv.set(1 + 2 * k + offset, i * 8 + j, c)
+    return draw
+
+
+image(29059, "IDB_EXT_2007_LB_SCROLL_GRIPPER_H", 8, 24, 3, PLAIN, (0, 0, 0, 0),
+      "grip lines of a horizontal thumb: normal, hover, pressed")(gripper(False))
+image(29060, "IDB_EXT_2007_LB_SCROLL_GRIPPER_V", 8, 24, 3, PLAIN, (0, 0, 0, 0),
+      "grip lines of a vertical thumb: normal, hover, pressed")(gripper(True))
+
+
+def arrow_glyph(direction, colour):
+    def draw(cv):
+        centred(cv, 0, 0, 7, 7, triangle(direction, 7), colour)
+    return draw
+
+
+image(29064, "IDB_EXT_2007_SCROLL_GLYPH_UP", 7, 7, 1, PLAIN, what="first arrow glyph (up; rotated for left)")(
+    arrow_glyph("u", INK))
+image(29063, "IDB_EXT_2007_SCROLL_GLYPH_UP_DISABLED", 7, 7, 1, PLAIN, what="first arrow glyph, disabled")(
+    arrow_glyph("u", GREY_INK))
+image(29062, "IDB_EXT_2007_SCROLL_GLYPH_DOWN", 7, 7, 1, PLAIN, what="second arrow glyph (down; rotated for right)")(
+    arrow_glyph("d", INK))
+image(29061, "IDB_EXT_2007_SCROLL_GLYPH_DOWN_DISABLED", 7, 7, 1, PLAIN, what="second arrow glyph, disabled")(
+    arrow_glyph("d", GREY_INK))
+
+
+def track(edge, centre):
+    def draw(cv):
+        for y in range(cv.h):
+            for x in range(cv.w):
+                d = min(x, cv.w - 1 - x)
+                cv.set(x, y, edge if d == 0 else mix(edge, centre, 0.6) if d == 1 else centre)
+    return draw
+
+
+image(29065, "IDB_EXT_2007_LB_SCROLL_TRACK", 17, 8, 1, PLAIN, (2, 0, 2, 0), "scroll-bar track, first set")(
+    track((206, 222, 243), (232, 240, 251)))
+image(29067, "IDB_EXT_2007_LB_SCROLL_PAGE_PRESSED", 17, 8, 1, PLAIN, (0, 0, 0, 0),
+      "pressed page area, first set")(track((170, 196, 232), (192, 214, 244)))
+image(29068, "IDB_EXT_2007_LB_SCROLL_TRACK_2", 17, 8, 1, PLAIN, (2, 0, 2, 0), "scroll-bar track, second set")(
+    track((224, 232, 242), (246, 249, 253)))
+image(29069, "IDB_EXT_2007_LB_SCROLL_PAGE_PRESSED_2", 17, 8, 1, PLAIN, (0, 0, 0, 0),
+      "pressed page area, second set")(track((196, 212, 234), (214, 228, 246)))
+
+
+# --- push buttons
+
+PUSH_STATES = ["normal", "hover", "pressed", "default", "disabled", "light",
+               "checked", "checked_hover", "pressed", "default_hover", "default_pressed"]
+
+
+def push_cells(cv, corners=None):
+    for i, st in enumerate(PUSH_STATES):
+        y0 = i * 22
+        base = {"default_hover": "hover", "default_pressed": "pressed"}.get(st, st)
+        face(cv, 0, y0, cv.w, 22, base, 2, corners=corners)
+        if st.startswith("default"):
+            # the default button: a blue ring inside the border
+            ins = shape(cv.w, 22, 2, corners=corners)
+            b, inner = edge_sets(ins, cv.w, 22)
+            for (x, y) in inner:
+                cv.set(x, y0 + y, mix(LIGHT5, EDGE, 0.3))
+            if st == "default":
+                for (x, y) in b:
+                    cv.set(x, y0 + y, STYLE["default"].border)
+
+
+image(29099, "IDB_EXT_2007_LB_PUSH_BUTTON", 20, 242, 11, PLAIN, (3, 3, 3, 3),
+      "push button: normal, hover, pushed, default, disabled, other part active, checked, checked hover, "
+      "checked pushed, default hover, default pushed")(lambda cv: push_cells(cv))
+image(29097, "IDB_EXT_2007_LB_PUSH_BUTTON_SPLIT_MAIN", 23, 242, 11, PLAIN, (3, 3, 3, 3),
+      "split push button, main part: cells as the push button")(
+    lambda cv: push_cells(cv, {"rt": 0, "rb": 0}))
+image(29098, "IDB_EXT_2007_LB_PUSH_BUTTON_SPLIT_ARROW", 10, 242, 11, PLAIN, (3, 3, 3, 3),
+      "split push button, arrow part: cells as the push button")(
+    lambda cv: push_cells(cv, {"lt": 0, "lb": 0}))
+
+
+# --- ribbon groups
+
+@image(29371, "IDB_EXT_2007_LB_RIBBON_GROUP", 80, 92, 1, PREMULTIPLIED, (5, 19, 5, 10), "page body of the ribbon")
+def ribbon_group(cv):
+    face(cv, 0, 0, 80, 92, Style((246, 250, 255), (229, 240, 253), (208, 226, 249), (141, 178, 227), 0.85), 3)
+
+
+def group_frame(cv, hover, collapsed_style=None):
+    """An expanded group (20 x 85): frame with its caption band at the
+    bottom (17 pixels); magenta outside the rounded corners."""
+    w, h = cv.w, cv.h
+    if collapsed_style:
+        face(cv, 0, 0, w, h, collapsed_style, 2)
+        return
+    body = Style((250, 252, 255), (238, 245, 254), (226, 237, 252), (172, 200, 236), 0.8)
+    if hover:
+        body = Style(WHITE, (246, 250, 255), (234, 243, 254), (141, 178, 227), 0.9)
+    face(cv, 0, 0, w, h, body, 2)
+    cap = Style((208, 226, 249), (197, 219, 247), (186, 211, 244), body.border, 0.0) if not hover else Style(
+        (212, 230, 252), (200, 223, 251), (190, 216, 250), body.border, 0.0)
+    ins = shape(w, h, 2)
+    for y in range(h - 17, h - 1):
+        for x in range(1, w - 1):
+            if ins[y][x]:
+                c = cap.fill((y - (h - 17)) / 16.0)
+                cv.set(x, y, c if y > h - 17 else mix(body.border, WHITE, 0.3))
+
+
+image(29367, "IDB_EXT_2007_LB_RIBBON_GROUP_CAPTION", 20, 85, 1, KEYED, (4, 4, 4, 4),
+      "expanded ribbon group with its caption band")(lambda cv: group_frame(cv, False))
+image(29363, "IDB_EXT_2007_LB_RIBBON_GROUP_CAPTION_HOVER", 20, 85, 1, KEYED, (4, 4, 4, 4),
+      "expanded ribbon group, hovered")(lambda cv: group_frame(cv, True))
+for _id, _name, _st in ((29355, "NORMAL", "group"), (29351, "HOVER", "hover"), (29329, "PRESSED", "pressed"),
+                        (29237, "OPEN", "checked")):
+    image(_id, "IDB_EXT_2007_LB_RIBBON_GROUP_COLLAPSED_" + _name, 20, 85, 1, KEYED, (4, 18, 4, 4),
+          "collapsed ribbon group (a button), " + _name.lower())((lambda s: lambda cv: group_frame(cv, False, s))(_st))
+
+
+@image(29202, "IDB_EXT_2007_LB_RIBBON_GROUP_COLLAPSED_ICON", 38, 38, 1, PREMULTIPLIED, (0, 0, 0, 0),
+       "frame behind the icon of a collapsed group")
+def collapsed_icon(cv):
+    face(cv, 1, 1, 36, 36, Style((255, 255, 255), (240, 246, 254), (222, 235, 252), (141, 178, 227), 0.9), 3)
+    # a soft shadow below and right, half transparent
+    for k in range(1, 37):
+        cv.blend(k + 1, 37, (60, 100, 160), 60)
+        cv.blend(37, k + 1, (60, 100, 160), 60)
+
+
+@image(29145, "IDB_EXT_2007_LB_RIBBON_SEPARATOR_H", 67, 4, 1, KEYED, (6, 0, 6, 0), "horizontal ribbon separator")
+def sep_h(cv):
+    for x in range(67):
+        e = min(x, 66 - x)
+        t = min(1.0, (e + 1) / 7.0)
+        cv.set(x, 1, mix((226, 237, 252), (154, 186, 226), t))
+        cv.set(x, 2, mix((240, 246, 254), WHITE, t))
+
+
+@image(29148, "IDB_EXT_2007_LB_RIBBON_SEPARATOR_V", 4, 67, 1, KEYED, (0, 6, 0, 6), "vertical ribbon separator")
+def sep_v(cv):
+    for y in range(67):
+        e = min(y, 66 - y)
+        t = min(1.0, (e + 1) / 7.0)
+        cv.set(1, y, mix((226, 237, 252), (154, 186, 226), t))
+        cv.set(2, y, mix((240, 246, 254), WHITE, t))
+
+
+# --- quick access bar
+
+@image(29227, "IDB_EXT_2007_LB_QATB_EXPAND", 13, 88, 4, PREMULTIPLIED, (2, 2, 2, 2),
+       "quick-access customize button with its glyph: normal, hover, pressed, open")
+def qatb_expand(cv):
+    for i, st in enumerate([None, "hover", "pressed", "checked"]):
+        if st:
+            face(cv, 0, i * 22, 13, 22, st, 2)
+        centred(cv, 0, i * 22, 13, 22, G_CUSTOMIZE, INK, dy=1)
+
+
+def qatb_caption(left, active):
+    """Background of the quick access bar in the caption (47 x 26): a
+    translucent light band with a rounded outer end."""
+    def draw(cv):
+        fill_a, edge_a = (120, 200) if active else (80, 140)
+        y0, y1 = 3, 23
+        ins = shape(cv.w, y1 - y0, 0, "r" if left else "l", corners={"lt": 6, "lb": 6, "rt": 6, "rb": 6})
+        b, inner = edge_sets(ins, cv.w, y1 - y0, "r" if left else "l")
+        for y in range(y1 - y0):
+            for x in range(cv.w):
+                if not ins[y][x]:
+                    continue
+                if (x, y) in b:
+                    cv.set(x, y0 + y, (120, 156, 206) if active else (150, 166, 190), edge_a)
+                elif (x, y) in inner:
+                    cv.set(x, y0 + y, WHITE, min(255, fill_a + 80))
+                else:
+                    cv.set(x, y0 + y, mix(WHITE, LIGHT2, y / 19.0), fill_a)
+    return draw
+
+
+for _id, _name, _left, _active in ((29400, "LEFT_ACTIVE", True, True), (29402, "LEFT_INACTIVE", True, False),
+                                   (29401, "RIGHT_ACTIVE", False, True), (29403, "RIGHT_INACTIVE", False, False)):
+    image(_id, "IDB_EXT_2007_LB_QATB_CAPTION_" + _name, 47, 26, 1, PREMULTIPLIED,
+          (22, 8, 2, 2) if _left else (2, 8, 22, 2),
+          "quick access bar in the caption, %s end, %s frame" % ("left" if _left else "right",
+                                                                  "active" if _active else "inactive"))(
+        qatb_caption(_left, _active))
+
+
+@image(29220, "IDB_EXT_2007_LB_QATB_CAPTION_CORNER", 21, 26, 1, KEYED, (0, 0, 0, 0),
+       "corner under the file button: magenta marks what the frame region cuts away")
+def qatb_corner(cv):
+    # The window's rounded top-left corner: magenta outside a quarter circle.
+    for y in range(26):
+        for x in range(21):
+            if (x - 6) ** 2 + (y - 6) ** 2 > 36 and x < 6 and y < 6:
+                continue
+            cv.set(x, y, mix((234, 243, 255), LIGHT3, y / 25.0))
+
+
+@image(29290, "IDB_EXT_2007_LB_RIBBON_FILE_BUTTON", 46, 135, 3, PLAIN, (0, 0, 0, 0),
+       "round file (application) button: normal, hover, pressed")
+def file_button(cv):
+    rims = [Style((146, 190, 244), (72, 130, 208), (40, 94, 176), (34, 70, 130), 0.4),
+            Style((255, 226, 160), (255, 186, 90), (240, 140, 50), (170, 104, 40), 0.4),
+            Style((255, 196, 120), (240, 140, 50), (214, 108, 30), (150, 84, 30), 0.3)]
+    for i, st in enumerate(rims):
+        disc(cv, 1, i * 45 + 1, 43, st, soft=False)
+        # a light sheen over the upper half
+        for y in range(4, 20):
+            for x in range(8, 37):
+                if ((x - 22) / 14.0) ** 2 + ((y - 13) / 9.0) ** 2 <= 1.0:
+                    cv.blend(x + 1, i * 45 + y, WHITE, int(120 * (1 - (y - 4) / 16.0)))
+        # keep the alpha binary (the theme draws this image with its own alpha)
+        for y in range(i * 45, i * 45 + 45):
+            for x in range(46):
+                p = cv.get(x, y)
+                if p[3]:
+                    cv.set(x, y, p[:3])
+
+
+@image(29426, "IDB_EXT_2007_LB_QATB_BELOW", 19, 22, 1, PLAIN, (3, 3, 3, 3),
+       "band of the quick access bar below the ribbon")
+def qatb_below(cv):
+    face(cv, 0, 0, 19, 22, Style((236, 244, 254), (221, 234, 252), (205, 224, 250), (154, 186, 226), 0.7), 2)
+
+
+@image(29230, "IDB_EXT_2007_LB_RIBBON_LAUNCHER", 15, 56, 4, PREMULTIPLIED, (2, 2, 2, 2),
+       "group dialog launcher with its glyph: normal, hover, pressed, disabled")
+def launcher(cv):
+    for i, st in enumerate([None, "hover", "pressed", None]):
+        if st:
+            face(cv, 0, i * 14, 15, 14, st, 1)
+        centred(cv, 0, i * 14, 15, 14, G_LAUNCHER, GREY_INK if i == 3 else (65, 115, 175))
+
+
+def gallery_button(cv, ch, glyph):
+    for i, st in enumerate(["normal", "normal", "hover", "pressed", "disabled"]):
+        face(cv, 0, i * ch, 15, ch, st, 1, corners={"lt": 0, "lb": 0})
+        centred(cv, 0, i * ch, 15, ch, glyph, GREY_INK if st == "disabled" else INK)
+
+
+image(29271, "IDB_EXT_2007_LB_GALLERY_SCROLL_DOWN", 15, 95, 5, PLAIN, (0, 0, 0, 0),
+      "in-ribbon gallery, scroll down: spare, normal, hover, pressed, disabled")(
+    lambda cv: gallery_button(cv, 19, triangle("d", 5)))
+image(29277, "IDB_EXT_2007_LB_GALLERY_SCROLL_UP", 15, 105, 5, PLAIN, (0, 0, 0, 0),
+      "in-ribbon gallery, scroll up: spare, normal, hover, pressed, disabled")(
+    lambda cv: gallery_button(cv, 21, triangle("u", 5)))
+image(29274, "IDB_EXT_2007_LB_GALLERY_MORE", 15, 100, 5, PLAIN, (0, 0, 0, 0),
+      "in-ribbon gallery, whole gallery: spare, normal, hover, pressed, disabled")(
+    lambda cv: gallery_button(cv, 20, G_MORE))
+
+
+@image(29192, "IDB_EXT_2007_LB_DROP_DOWN_ARROW", 5, 4, 1, KEYED, (0, 0, 0, 0), "small drop-down arrow")
+def drop_arrow(cv):
+    mask(cv, 0, 1, triangle("d", 5), INK)
+
+
+# --- ribbon buttons
+
+def ribbon_cells(styles, corners=None, radius=2):
+    def draw(cv):
+        ch = cv.h // len(styles)
+        for i, st in enumerate(styles):
+            if st:
+                face(cv, 0, i * ch, cv.w, ch, st, radius, corners=corners)
+    return draw
+
+
+TOOL_GROUP = ["normal", "light", "pressed", "hover", "checked"]
+for _id, _name, _corners in ((29164, "SINGLE", None), (29165, "FIRST", {"rt": 0, "rb": 0}),
+                             (29166, "MIDDLE", {"lt": 0, "lb": 0, "rt": 0, "rb": 0}),
+                             (29167, "LAST", {"lt": 0, "lb": 0})):
+    image(_id, "IDB_EXT_2007_RIBBON_TOOL_GROUP_" + _name, 22, 110, 5, PREMULTIPLIED, (3, 3, 3, 3),
+          "tool-group member, %s: normal, other half active, pressed, hover, checked" % _name.lower())(
+        ribbon_cells(TOOL_GROUP, _corners))
+
+image(29174, "IDB_EXT_2007_RIBBON_BUTTON", 23, 132, 6, PREMULTIPLIED, (3, 3, 3, 3),
+      "small ribbon button, main part: hover, pressed, checked, checked hover, menu open, other half active")(
+    ribbon_cells(["hover", "pressed", "checked", "checked_hover", "pressed", "light"], {"rt": 0, "rb": 0}))
+image(29175, "IDB_EXT_2007_RIBBON_BUTTON_DROP_DOWN", 11, 110, 5, PREMULTIPLIED, (3, 3, 3, 3),
+      "small ribbon button, drop-down part: hover, pressed, checked, menu open, other half active")(
+    ribbon_cells(["hover", "pressed", "checked", "pressed", "light"], {"lt": 0, "lb": 0}))
+image(29179, "IDB_EXT_2007_RIBBON_LARGE_BUTTON", 72, 224, 4, PLAIN, (3, 3, 3, 3),
+      "large ribbon button and gallery item: hover, pressed, checked, checked hover")(
+    ribbon_cells(["hover", "pressed", "checked", "checked_hover"], radius=3))
+image(29180, "IDB_EXT_2007_RIBBON_LARGE_SPLIT_TOP", 43, 234, 6, PREMULTIPLIED, (3, 3, 3, 3),
+      "large split button, upper part: hover, pressed, pressed (other), checked hover, checked, other half active")(
+    ribbon_cells(["hover", "pressed", "pressed", "checked_hover", "checked", "light"], {"lb": 0, "rb": 0}, 3))
+image(29181, "IDB_EXT_2007_RIBBON_LARGE_SPLIT_BOTTOM", 43, 135, 5, PREMULTIPLIED, (3, 3, 3, 3),
+      "large split button, lower part: hover, pressed, pressed (other), checked, other half active or menu open")(
+    ribbon_cells(["hover", "pressed", "pressed", "checked", "light"], {"lt": 0, "rt": 0}, 3))
+
+
+def divider_v(colour):
+    def draw(cv):
+        for y in range(22):
+            t = min(1.0, min(y, 21 - y) / 4.0)
+            cv.set(0, y, mix((250, 240, 210), colour, t))
+            cv.set(1, y, mix((255, 252, 240), WHITE, t))
+    return draw
+
+
+def divider_h(colour):
+    def draw(cv):
+        for x in range(42):
+            t = min(1.0, min(x, 41 - x) / 4.0)
+            cv.set(x, 0, mix((250, 240, 210), colour, t))
+            cv.set(x, 1, mix((255, 252, 240), WHITE, t))
+    return draw
+
+
+image(29189, "IDB_EXT_2007_RIBBON_DIVIDER_V", 2, 22, 1, KEYED, (0, 3, 0, 3), "divider in a split button")(
+    divider_v((219, 180, 98)))
+image(29190, "IDB_EXT_2007_RIBBON_DIVIDER_V_PUSHED", 2, 22, 1, KEYED, (0, 3, 0, 3), "divider, pushed")(
+    divider_v((190, 128, 60)))
+image(29185, "IDB_EXT_2007_RIBBON_DIVIDER_H", 42, 2, 1, KEYED, (3, 0, 3, 0), "divider in a large split button")(
+    divider_h((219, 180, 98)))
+image(29186, "IDB_EXT_2007_RIBBON_DIVIDER_H_PUSHED", 42, 2, 1, KEYED, (3, 0, 3, 0), "divider, pushed")(
+    divider_h((190, 128, 60)))
+
+
+# --- popup menus
+
+@image(29262, "IDB_EXT_2007_LB_MENU_RESIZE_AREA", 18, 13, 1, PLAIN, (0, 0, 0, 0),
+       "resize band of a popup menu (both ways)")
+def resize_area(cv):
+    for y in range(13):
+        c = mix((233, 241, 252), (212, 228, 250), y / 12.0)
+        for x in range(18):
+            cv.set(x, y, (176, 202, 236) if y == 0 else c)
+
+
+@image(29263, "IDB_EXT_2007_LB_MENU_RESIZE_AREA_SMALL", 18, 9, 1, PLAIN, (0, 0, 0, 0),
+       "resize band of a popup menu (vertical only)")
+def resize_area_small(cv):
+    for y in range(9):
+        c = mix((233, 241, 252), (212, 228, 250), y / 8.0)
+        for x in range(18):
+            cv.set(x, y, (176, 202, 236) if y == 0 else c)
+
+
+def dots_diagonal(cv, n, colour):
+    for i in range(n):
+        for j in range(n - i):
+            x = cv.w - 3 - 3 * j
+            y = cv.h - 3 - 3 * i
+            cv.set(x + 1, y + 1, WHITE)
+            cv.set(x, y, colour)
+            cv.set(x + 1, y, colour)
+            cv.set(x, y + 1, colour)
+
+
+@image(29264, "IDB_EXT_2007_LB_MENU_RESIZE_CORNER", 11, 11, 1, KEYED, (0, 0, 0, 0), "resize corner gripper")
+def resize_corner(cv):
+    dots_diagonal(cv, 3, (110, 146, 196))
+
+
+@image(29265, "IDB_EXT_2007_LB_MENU_RESIZE_DOTS", 17, 3, 1, KEYED, (0, 0, 0, 0), "vertical resize gripper dots")
+def resize_dots(cv):
+    for k in range(5):
+        x = 1 + 3 * k + 1
+        cv.set(x, 0, (110, 146, 196))
+        cv.set(x + 1, 0, (110, 146, 196))
+        cv.set(x, 1, (110, 146, 196))
+        cv.set(x + 1, 1, WHITE)
+        cv.set(x, 2, WHITE)
+        cv.set(x + 1, 2, WHITE)
+
+
+@image(29201, "IDB_EXT_2007_POPUP_MENU_BORDER", 12, 12, 1, KEYED, (3, 3, 3, 3), "popup menu frame, open centre")
+def popup_border(cv):
+    ins = shape(12, 12, 1)
+    b, _ = edge_sets(ins, 12, 12)
+    for (x, y) in b:
+        cv.set(x, y, (134, 160, 200))
+
+
+@image(29280, "IDB_EXT_2007_LB_MENU_CAPTION", 8, 23, 1, PLAIN, (0, 2, 0, 2), "popup menu caption band")
+def menu_caption(cv):
+    for y in range(23):
+        c = mix((233, 241, 252), (207, 225, 250), y / 22.0)
+        if y == 0:
+            c = WHITE
+        if y == 22:
+            c = (154, 186, 226)
+        for x in range(8):
+            cv.set(x, y, c)
+
+
+@image(29431, "IDB_EXT_2007_LB_POPUP_MENU_FRAME", 56, 390, 1, KEYED, (6, 12, 6, 29),
+       "application-menu frame: top band 12, bottom band 29, open centre")
+def popup_frame(cv):
+    w, h = cv.w, cv.h
+    ins = shape(w, h, 2)
+    b, inner = edge_sets(ins, w, h)
+    for y in range(h):
+        for x in range(w):
+            if not ins[y][x]:
+                continue
+            centre = 6 <= x < w - 6 and 12 <= y < h - 29
+            if centre:
+                continue  # magenta: the menu's own window shows through
+            if (x, y) in b:
+                c = (101, 140, 194)
+            elif y < 12:
+                c = mix((236, 244, 254), (206, 225, 250), y / 11.0)
+            elif y >= h - 29:
+                c = mix((222, 235, 252), (197, 220, 250), (y - (h - 29)) / 28.0)
+            else:
+                c = mix(LIGHT2, LIGHT3, 0.5)
+            if (x, y) in inner:
+                c = mix(c, WHITE, 0.6)
+            # a line around the open centre
+            if (x in (5, w - 6) and 11 <= y <= h - 29) or (y in (11, h - 29) and 5 <= x <= w - 6):
+                c = (154, 186, 226)
+            cv.set(x, y, c)
+
+
+@image(29437, "IDB_EXT_2007_LB_POPUP_MENU_BUTTON_ALT", 24, 22, 1, KEYED, (0, 0, 0, 0),
+       "button face inside popups, light")
+def popup_button_alt(cv):
+    face(cv, 0, 0, 24, 22, "normal", 2)
+
+
+@image(29440, "IDB_EXT_2007_POPUP_MENU_BUTTON", 24, 22, 1, KEYED, (0, 0, 0, 0), "button face inside popups, hot")
+def popup_button(cv):
+    face(cv, 0, 0, 24, 22, "hover", 2)
+
+
+@image(29248, "IDB_EXT_2007_LB_SIZE_GRIPPER", 11, 11, 1, PREMULTIPLIED, (0, 0, 0, 0), "size gripper")
+def size_gripper(cv):
+    dots_diagonal(cv, 3, (110, 146, 196))
+
+
+# --- spin buttons
+
+@image(29517, "IDB_EXT_2007_LB_SPIN_ARROW_DOWN", 7, 10, 1, KEYED, (0, 0, 0, 0), "spin arrow down, magenta ground")
+def spin_down(cv):
+    centred(cv, 0, 0, 7, 10, triangle("d", 7), INK)
+
+
+@image(29521, "IDB_EXT_2007_LB_SPIN_ARROW_UP", 7, 10, 1, KEYED, (0, 0, 0, 0), "spin arrow up, magenta ground")
+def spin_up(cv):
+    centred(cv, 0, 0, 7, 10, triangle("u", 7), INK)
+
+
+image(29525, "IDB_EXT_2007_LB_SPIN_BUTTON_UP", 17, 40, 4, PLAIN, (2, 2, 2, 2),
+      "upper spin button: normal, hover, pressed, disabled")(
+    ribbon_cells(["normal", "hover", "pressed", "disabled"], {"lb": 0, "rb": 0}, 1))
+image(29529, "IDB_EXT_2007_LB_SPIN_BUTTON_DOWN", 17, 40, 4, PLAIN, (2, 2, 2, 2),
+      "lower spin button: normal, hover, pressed, disabled")(
+    ribbon_cells(["normal", "hover", "pressed", "disabled"], {"lt": 0, "rt": 0}, 1))
+
+
+# --- 2010 dock markers (magenta key; the window region is every other pixel)
+
+MARK_DIRS = {"top": "u", "bottom": "d", "left": "l", "right": "r"}
+
+
+def marker_tile(cv, hover):
+    st = Style((255, 253, 238), (255, 240, 190), (255, 222, 130), (204, 160, 80), 0.6) if hover else \
+        Style(WHITE, (234, 243, 255), (206, 226, 252), (101, 147, 207), 0.7)
+    face(cv, 0, 0, 32, 32, st, 3)
+
+
+def mini_window(cv, x0, y0, w, h, side):
+    """A small window picture with the docking side filled."""
+    for y in range(h):
+        for x in range(w):
+            edge = x in (0, w - 1) or y in (0, h - 1)
+            filled = {"top": y < h // 2, "bottom": y >= h // 2, "left": x < w // 2, "right": x >= w // 2,
+                      "centre": y < 3}[side]
+            cv.set(x0 + x, y0 + y, (62, 106, 170) if edge or filled else WHITE)
+
+
+def dock_arrow(side, outer, hover):
+    def draw(cv):
+        marker_tile(cv, hover)
+        d = MARK_DIRS[side]
+        tri = triangle(d, 7)
+        # window picture in the middle, the arrow on the docking side
+        if d in "ud":
+            mini_window(cv, 9, 9 if d == "d" else 14, 14, 9, side)
+            centred(cv, 0, 3 if d == "u" else 24, 32, 4, tri, INK)
+        else:
+            mini_window(cv, 9 if d == "r" else 14, 9, 9, 14, side)
+            centred(cv, 3 if d == "l" else 24, 0, 4, 32, tri, INK)
+        if outer:
+            # an outer marker shows a bar at the frame edge it docks to
+            for k in range(10, 22):
+                if d == "u":
+                    cv.set(k, 2, INK)
+                elif d == "d":
+                    cv.set(k, 29, INK)
+                elif d == "l":
+                    cv.set(2, k, INK)
+                else:
+                    cv.set(29, k, INK)
+    return draw
+
+
+_dock_ids = {("outer", "hover"): 30790, ("outer", "normal"): 30794, ("compass", "hover"): 30798,
+             ("compass", "normal"): 30802}
+for (_set, _state), _base in sorted(_dock_ids.items(), key=lambda kv: kv[1]):
+    for _k, _side in enumerate(["bottom", "left", "right", "top"]):
+        image(_base + _k, "IDB_EXT_DOCK_MARKER_2010_%s_%s_%s" % (_set.upper(), _side.upper(), _state.upper()),
+              32, 32, 1, KEYED, (0, 0, 0, 0), "2010 dock marker, %s arrow %s, %s" % (_set, _side, _state))(
+            dock_arrow(_side, _set == "outer", _state == "hover"))
+
+
+def dock_centre(hover):
+    def draw(cv):
+        marker_tile(cv, hover)
+        mini_window(cv, 8, 9, 16, 14, "centre")
+        # a tab under the window
+        for x in range(8, 15):
+            cv.set(x, 23, (62, 106, 170))
+            cv.set(x, 24, (62, 106, 170))
+    return draw
+
+
+image(30806, "IDB_EXT_DOCK_MARKER_2010_CENTRE_NORMAL", 32, 32, 1, KEYED, what="2010 dock marker, dock as a tab")(
+    dock_centre(False))
+image(30807, "IDB_EXT_DOCK_MARKER_2010_CENTRE_HOVER", 32, 32, 1, KEYED, what="2010 dock marker, tab, hover")(
+    dock_centre(True))
+
+
+def compass_background(hover):
+    def draw(cv):
+        # A rounded cross whose arms hold the four arrows (rows/columns
+        # 4..36 and 76..108) and the centre marker (40..72).
+        st = Style((246, 250, 255), (226, 238, 254), (206, 226, 252), (101, 147, 207), 0.7)
+        if hover:
+            st = Style((250, 252, 255), (234, 243, 255), (216, 232, 253), (62, 106, 170), 0.8)
+        arm = 48
+        lo = (112 - arm) // 2
+        vertical = shape(arm, 112, 4)
+        horizontal = shape(112, arm, 4)
+        ins = [[(lo <= x < lo + arm and vertical[y][x - lo]) or (lo <= y < lo + arm and horizontal[y - lo][x])
+                for x in range(112)] for y in range(112)]
+        face_mask(cv, 0, 0, ins, st)
+    return draw
+
+
+image(30808, "IDB_EXT_DOCK_MARKER_2010_COMPASS_NORMAL", 112, 112, 1, KEYED, what="2010 compass background")(
+    compass_background(False))
+image(30809, "IDB_EXT_DOCK_MARKER_2010_COMPASS_HOVER", 112, 112, 1, KEYED, what="2010 compass background, hover")(
+    compass_background(True))
+
+
+# --- tab close glyph
+
+@image(30547, "IDB_EXT_TAB_CLOSE_GLYPH", 64, 16, 1, KEYED, (0, 0, 0, 0),
+       "tab close glyph: four 16 x 16 cells side by side: disabled source, normal, hover, pressed")
+def tab_close(cv):
+    for i in range(4):
+        x0 = i * 16
+        if i == 2:
+            face(cv, x0 + 1, 1, 14, 14, "hover", 2)
+        elif i == 3:
+            face(cv, x0 + 1, 1, 14, 14, "pressed", 2)
+        centred(cv, x0, 0, 16, 16, G_X_SMALL, (70, 90, 120) if i < 2 else INK_HOT)
+
+
+# ---------------------------------------------------------------- writing
+
+def bmp_bytes(cv, kind):
+    bits = BITS[kind]
+    w, h = cv.w, cv.h
+    palette = b""
+    rows = []
+    if bits == 8:
+        colours = sorted({p[:3] for row in cv.px for p in row})
+        index = {c: i for i, c in enumerate(colours)}
+        palette = b"".join(bytes((c[2], c[1], c[0], 0)) for c in colours)
+        for y in range(h - 1, -1, -1):
+            rows.append(bytes(index[p[:3]] for p in cv.px[y]))
+    else:
+        for y in range(h - 1, -1, -1):
+            row = bytearray()
+            for p in cv.px[y]:
+                r, g, b, a = p
+                if bits == 24:
+                    r, g, b = KEY_OF[kind] if a == 0 else (r, g, b)
+                    row += bytes((b, g, r))
+                else:
+                    if kind == PREMULTIPLIED:
+                        r, g, b = (int(round(c * a / 255.0)) for c in (r, g, b))
+                    elif a == 0:
+                        r, g, b = 0, 0, 0
+                    row += bytes((b, g, r, a))
+            rows.append(bytes(row))
+    stride = ((w * bits + 31) // 32) * 4
+    data = b"".join(r + b"\0" * (stride - len(r)) for r in rows)
+    ncolours = len(palette) // 4
+    header = struct.pack("<IiiHHIIiiII", 40, w, h, 1, bits, 0, len(data), 2835, 2835, ncolours, 0)
+    offset = 14 + len(header) + len(palette)
+    return struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset) + header + palette + data
+
+
+def read_bmp(data):
+    """Reads back what bmp_bytes wrote: (width, height, bits, pixels[y][x] as (r,g,b,a))."""
+    magic, size, _, _, offset = struct.unpack_from("<2sIHHI", data, 0)
+    hs, w, h, planes, bits, comp, _, _, _, ncol, _ = struct.unpack_from("<IiiHHIIiiII", data, 14)
+    assert magic == b"BM" and size == len(data) and hs == 40 and planes == 1 and comp == 0 and h > 0
+    palette = [struct.unpack_from("<BBBB", data, 54 + 4 * i) for i in range(ncol)]
+    stride = ((w * bits + 31) // 32) * 4
+    px = []
+    for y in range(h):
+        base = offset + (h - 1 - y) * stride
+        row = []
+        for x in range(w):
+            if bits == 8:
+                b, g, r, _ = palette[data[base + x]]
+                row.append((r, g, b, 255))
+            elif bits == 24:
+                b, g, r = data[base + 3 * x:base + 3 * x + 3]
+                row.append((r, g, b, 255))
+            else:
+                b, g, r, a = data[base + 4 * x:base + 4 * x + 4]
+                row.append((r, g, b, a))
+        px.append(row)
+    return w, h, bits, ncol, px
+
+
+def verify(img, cv, data):
+    check(cv.w == img.w and cv.h == img.h, img, "canvas size changed")
+    check(img.h % img.cells == 0, img, "height %d is not %d equal cells" % (img.h, img.cells))
+    l, t, r, b = img.padding
+    cell_h = img.h // img.cells
+    check(l + r <= img.w and t + b <= cell_h, img,
+          "padding %r does not fit a %dx%d cell" % (img.padding, img.w, cell_h))
+    w, h, bits, ncol, px = read_bmp(data)
+    check((w, h) == (img.w, img.h), img, "written as %dx%d, expected %dx%d" % (w, h, img.w, img.h))
+    check(bits == BITS[img.kind], img, "written with %d bits, expected %d" % (bits, BITS[img.kind]))
+    transparent = 0
+    for y in range(h):
+        for x in range(w):
+            src = cv.px[y][x]
+            r, g, b_, a = px[y][x]
+            if img.kind in KEY_OF:
+                key = KEY_OF[img.kind]
+                check(src[3] in (0, 255), img, "pixel (%d,%d) is half transparent in a keyed image" % (x, y))
+                is_key = (r, g, b_) == key
+                check(is_key == (src[3] == 0), img,
+                      "pixel (%d,%d): the key colour must be exactly on the transparent pixels" % (x, y))
+                if img.kind == KEYED_BLACK1:
+                    check((r, g, b_) != MAGENTA, img, "magenta in the RGB(1,1,1)-keyed image at (%d,%d)" % (x, y))
+            elif img.kind == PALETTE:
+                check(ncol <= 256, img, "more than 256 colours")
+            else:
+                check((r, g, b_) != MAGENTA or a == 0, img, "magenta pixel at (%d,%d) in an alpha image" % (x, y))
+                if a == 0:
+                    check((r, g, b_) == (0, 0, 0), img, "transparent pixel (%d,%d) is not (0,0,0,0)" % (x, y))
+                if img.kind == PREMULTIPLIED:
+                    check(max(r, g, b_) <= a, img, "pixel (%d,%d) is not premultiplied" % (x, y))
+                if img.kind == PLAIN:
+                    check(a in (0, 255), img, "pixel (%d,%d) has partial alpha %d in a plain image" % (x, y, a))
+            transparent += src[3] == 0
+    check(transparent < w * h, img, "nothing drawn")
+
+
+def main():
+    ids = set()
+    rows = []
+    for img in sorted(IMAGES, key=lambda i: i.id):
+        check(img.id not in ids, img, "id used twice")
+        ids.add(img.id)
+        cv = Canvas(img.w, img.h)
+        img.draw(cv)
+        data = bmp_bytes(cv, img.kind)
+        verify(img, cv, data)
+        emit("skin_%d.bmp" % img.id, data)
+        rows.append(img)
+    write_ids(rows)
+    write_rc(rows)
+    write_catalog(rows)
+    if CHECK_ONLY:
+        if STALE:
+            raise SystemExit("make_skins: out of date (run it again and commit): " + " ".join(STALE))
+        print("make_skins: %d images, every file up to date" % len(rows))
+    else:
+        print("make_skins: %d images" % len(rows))
+
+
+CHECK_ONLY = False
+STALE = []
+
+
+def emit(name, data):
+    path = os.path.join(HERE, name)
+    if CHECK_ONLY:
+        try:
+            with open(path, "rb") as f:
+                same = f.read() == data
+        except OSError:
+            same = False
+        if not same:
+            STALE.append(name)
+        return
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+GENERATED = "// Generated by toolkit/theme/res/make_skins.py; edit the generator, not this file.\n"
+
+
+def write_text(name, text):
+    emit(name, text.encode("ascii"))
+
+
+def write_ids(rows):
+    out = [GENERATED, "// Resource ids of the skin images (RT_BITMAP, in toolkit/theme/res/skins.rc).\n",
+           "#pragma once\n", "\n"]
+    for img in rows:
+        out.append("#define %s %d\n" % (img.name, img.id))
+    write_text("skin_ids.h", "".join(out))
+
+
+def write_rc(rows):
+    out = ["// Generated by toolkit/theme/res/make_skins.py; edit the generator, not this file.\n",
+           "// The skin images (included by toolkit/toolkit.rc, which includes skin_ids.h).\n", "\n"]
+    for img in rows:
+        out.append('%s BITMAP "toolkit/theme/res/skin_%d.bmp"\n' % (img.name, img.id))
+    write_text("skins.rc", "".join(out))
+
+
+def write_catalog(rows):
+    out = [GENERATED,
+           "// Every skin image with its size, cells stacked vertically, bit depth,\n",
+           "// how it is stored and its nine-part padding (left, top, right, bottom).\n",
+           "#pragma once\n", "\n", '#include "toolkit/theme/res/skin_ids.h"\n', "\n",
+           "enum class SkinImageKind\n", "{\n",
+           "    Keyed,         // 24-bit, RGB(255,0,255) exactly on the transparent pixels\n",
+           "    KeyedBlack1,   // 24-bit, RGB(1,1,1) exactly on the transparent pixels\n",
+           "    Premultiplied, // 32-bit, premultiplied alpha\n",
+           "    Straight,      // 32-bit, straight alpha\n",
+           "    Plain,         // 32-bit, alpha 0 or 255 only, transparent pixels all zero\n",
+           "    Palette,       // 8-bit with a palette\n", "};\n", "\n",
+           "struct SkinImageInfo\n", "{\n", "    unsigned nId;\n", "    int nWidth;\n", "    int nHeight;\n",
+           "    int nCells;\n", "    int nBitsPerPixel;\n", "    SkinImageKind eKind;\n", "    int nPadding[4];\n",
+           "    const char* pszWhat; // the element and its cells, top to bottom\n", "};\n", "\n",
+           "// clang-format off\n", "inline constexpr SkinImageInfo g_arrSkinImages[] = {\n"]
+    for img in rows:
+        l, t, r, b = img.padding
+        check(img.what and '"' not in img.what and "\\" not in img.what and img.what.isascii(), img,
+              "the description must be plain text")
+        pieces = textwrap.wrap(img.what, 100, drop_whitespace=False)
+        what = "\n".join('     "%s"' % piece for piece in pieces)
+        out.append("    {%s, %d, %d, %d, %d, SkinImageKind::%s, {%d, %d, %d, %d},\n%s},\n"
+                   % (img.name, img.w, img.h, img.cells, BITS[img.kind], img.kind, l, t, r, b, what))
+    out.append("};\n// clang-format on\n")
+    write_text("skin_catalog.h", "".join(out))
+
+
+if __name__ == "__main__":
+    import sys
+    CHECK_ONLY = sys.argv[1:] == ["--check"]
+    try:
+        main()
+    except SkinError as e:
+        raise SystemExit("make_skins: " + str(e))
