@@ -11,7 +11,6 @@
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
 
-#include <algorithm>
 #include <utility>
 
 const UINT CExtPaintManager::g_nMsgPaintInheritedBackground =
