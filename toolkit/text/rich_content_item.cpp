@@ -429,48 +429,6 @@ bool CExtRichContentItem::BuildSpanInfo(span_info_array_t& arrSpanInfo, const CL
 }
 
 // ---- operations of the later rich-content stages -----------------------------
-// Measuring, layout, inline formatting and painting (toolkit/THIN.md): they
-// do nothing yet.
-
-void CExtRichContentItem::CollectFlowItems(CExtRichContentItemList&, DWORD) {}
-
-void CExtRichContentItem::LayoutDocument(HDC, const RECT&) {}
-
-void CExtRichContentItem::Measure(HDC, const RECT&) {}
-
-void CExtRichContentItem::Layout(HDC, const RECT&, CExtRichContentItem*, bool) {}
-
-void CExtRichContentItem::JustifyLine(const RECT&, int, POSITION, POSITION, CExtRichContentItemList&, bool,
-                                      const CExtRichStyleDescription&)
-{}
-
-void CExtRichContentItem::ComputeTableBounds() {}
-
-void CExtRichContentItem::PaintDocument(HDC, const RECT&, POINT) {}
-
-void CExtRichContentItem::PaintScrollBar(HDC, bool, const RECT&) {}
-
-void CExtRichContentItem::PaintScrollBarCorner(HDC, const RECT&) {}
-
-void CExtRichContentItem::PaintScrollBars(HDC, const RECT&, POINT, CExtRichContentItem*) {}
-
-void CExtRichContentItem::PaintPopOverScrollBars(HDC, const RECT&, int, bool, bool) {}
-
-void CExtRichContentItem::PaintBorders(HDC, const CExtRichStyleDescription&, const RECT&, POINT, CExtRichContentItem*)
-{}
-
-void CExtRichContentItem::Paint(HDC, const RECT&, POINT, CExtRichContentItem*, bool) {}
-
-void CExtRichContentItem::PaintChildren(HDC, const RECT&, POINT, CExtRichContentItem*) {}
-
-CRect CExtRichContentItem::GetListMarkerRect(int, int, const RECT&, const RECT&, SIZE, int, int, int)
-{
-    return CRect(0, 0, 0, 0);
-}
-
-int CExtRichContentItem::AlignLineImages(POSITION, POSITION, CExtRichContentItemList&, int)
-{
-    return 0;
-}
-
-void CExtRichContentItem::UnionChildBounds() {}
+// Measuring and layout are in rich_content_item_measure.cpp,
+// rich_content_item_layout.cpp and rich_inline_flow.cpp, tables in
+// rich_content_item_table.cpp, painting in rich_content_item_paint.cpp.

@@ -9,9 +9,8 @@
 // registration, lookups, style and rule caching, display codes, span
 // records) and the interaction (classification, states and notifications,
 // focus, hit testing, scroll bars and scrolling, embedded windows, moving a
-// tree), parsing, the cascade and its property parsers are implemented;
-// measuring, layout, inline formatting and painting are listed in
-// toolkit/THIN.md until they come.
+// tree), parsing, the cascade and its property parsers, measuring, layout,
+// inline formatting, table sizing and painting are implemented.
 #pragma once
 
 #include "framework/framework.h"
@@ -313,17 +312,38 @@ public:
     // bEndFirst..., its start wins when it does not fit.
     virtual void EnsureRectVisible(const RECT& rc, bool bHorizontal, bool bVertical, bool bEndFirstH, bool bEndFirstV,
                                    bool bContinue);
-    // Painting.
+    // Painting, in document coordinates on the device context as it is
+    // given. The document entry, called on the root: the root, then the
+    // items delayed before the positioned ones, the absolutely positioned
+    // and fixed items, and the items delayed to the top (the two delayed
+    // lists of the document live for this call).
     virtual void PaintDocument(HDC hDC, const RECT& rcClip, POINT ptOrigin);
+    // One bar from the item's scroll-bar record and pointer state, through
+    // the text services (nothing for a rotated document or an empty bar).
     virtual void PaintScrollBar(HDC hDC, bool bHorizontal, const RECT& rcBar);
+    // The corner between two bars in the theme's button-face colour.
     virtual void PaintScrollBarCorner(HDC hDC, const RECT& rcCorner);
+    // The bars the item shows, classic or pop-over.
     virtual void PaintScrollBars(HDC hDC, const RECT& rcClip, POINT ptOrigin, CExtRichContentItem* pPositionedItem);
+    // Pop-over bars (type 3 light, 4 full) blended from the grey box.
     virtual void PaintPopOverScrollBars(HDC hDC, const RECT& rcBox, int nType, bool bHorizontal, bool bVertical);
+    // The four borders in their styles, mitred where drawn sides meet; a
+    // rule without shading is one box in the bottom border's colour.
     virtual void PaintBorders(HDC hDC, const CExtRichStyleDescription& style, const RECT& rcClip, POINT ptOrigin,
                               CExtRichContentItem* pPositionedItem);
+    // The item and its descendants: relative offset, clipping of scrolled
+    // and overflow-hidden boxes (bInsideClip: the inside of such a box is
+    // being painted), background, borders, children, own content (runs,
+    // list markers, images). An absolutely positioned or fixed element
+    // paints only as pPositionedItem.
     virtual void Paint(HDC hDC, const RECT& rcClip, POINT ptOrigin, CExtRichContentItem* pPositionedItem,
                        bool bInsideClip);
+    // The children in layer order: pre-fill docked, pre-side docked, side
+    // docked, fill docked, the flow; each now or in its delayed layer.
     virtual void PaintChildren(HDC hDC, const RECT& rcClip, POINT ptOrigin, CExtRichContentItem* pPositionedItem);
+    // The rectangle of a list marker of a size at an angle (0, 90, 180,
+    // 270; others: empty), inside (nPosition 0) at the content's start or
+    // outside (1) in the marker area, on the first line's ascent.
     virtual CRect GetListMarkerRect(int nAngle, int nPosition, const RECT& rcContent, const RECT& rcMarkerArea,
                                     SIZE sizeMarker, int nAscent, int nGap, int nOutsideGap);
     // The attribute of that name (any case): the last one for style
@@ -413,6 +433,16 @@ public:
                                            bool bRecurse);
     // The table model, made on first use.
     CExtRichTableLayout& GetTableLayout();
+    // Table sizing of an element displayed "table" or "inline-table"
+    // (rich_content_item_table.cpp). MeasureTable, called by Measure after
+    // the children were measured, collects the grid, measures the cells and
+    // computes the column widths and row heights, and raises the table's
+    // preferred and minimum extents by them; nothing for an empty grid.
+    // LayoutTable, called by Layout with the table's content box, shares the
+    // width among the columns, places the rows and cells (spanning cells
+    // last) and sets the table's rectangle and preferred size.
+    void MeasureTable(HDC hDC, const RECT& rcAvailable);
+    void LayoutTable(HDC hDC, const RECT& rcContent, CExtRichContentItem* pPositionedItem);
     // Cached ascent and external leading: a positive value is kept; an
     // inline-nowrap element takes the largest of its children's.
     int GetAscent();
@@ -426,6 +456,10 @@ public:
     int GetEffectivePosition();
     // 0 visible, 1 hidden, 2 collapse (attributes and the like: hidden).
     int GetEffectiveVisibility();
+    // The box of a "p" that an inline element with white-space "nowrap"
+    // takes when it is laid out alone in a container of that style: its
+    // extents become that box's (inline formatting).
+    void MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescription& styleContainer);
     // The parent scrolls this item's visible rectangle into view.
     void EnsureVisible(bool bHorizontal, bool bVertical, bool bEndFirstH, bool bEndFirstV, bool bContinue);
     // Sorted span records of the spanning cells from three parallel lists;
@@ -527,11 +561,30 @@ protected:
     bool ShowsVerticalScrollBar();
     // One step of EnsureRectVisible on this item; whether it scrolled.
     bool ScrollRectIntoView(CRect& rc, bool bHorizontal, bool bVertical, bool bEndFirstH, bool bEndFirstV);
+    // Painting steps of Paint: the background image of an element in its
+    // background area, a word's or blank run's text (or only its underline),
+    // a list item's marker.
+    void PaintBackgroundImage(HDC hDC, const CExtRichStyleDescription& style, const RECT& rcArea, int nAngle);
+    void PaintTextRun(HDC hDC, const CExtRichStyleDescription& style, const RECT& rcRun, int nAngle);
+    void PaintListMarker(HDC hDC, const CExtRichStyleDescription& style, const RECT& rcClip, const RECT& rcVisible,
+                         int nAngle);
     // The selection side effect of a focus change: on this item, or on its
     // siblings of the same kind and tag that can take the focus. Listeners
     // hear of the selection first and may take over the state change.
     void ChangeSelection(HWND hWndHost, bool bSelected);
     void ChangeSiblingSelection(HWND hWndHost, bool bSelected);
+
+    // Measuring of text runs: a blank run after its white-space processing,
+    // a word; the splitting of preformatted text at its line feeds into "br"
+    // elements and new runs after this one.
+    void MeasureSpaceRun(HDC hDC, const CExtRichStyleDescription& style, int nAngle);
+    void MeasureWord(HDC hDC, const CExtRichStyleDescription& style, int nAngle);
+    void SplitAtLineFeeds(HDC hDC);
+    // The inline formatting of a block container inside its content box:
+    // lines, floats and the block children in the flow. Answers the pen's
+    // top below the last line; nLastLeading receives the last line's
+    // largest external leading.
+    int FormatInlineContent(HDC hDC, const RECT& rcContent, CExtRichContentItem* pPositionedItem, int& nLastLeading);
 
     CExtRichTableLayout* m_pTableLayout;
     CExtRichStyleRule* m_pRule;

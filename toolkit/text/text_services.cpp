@@ -73,3 +73,50 @@ RECT CExtTextServices::PAINTSCROLLBARDATA::GetPartRect(int nPart) const
         return RECT{0, 0, 0, 0};
     }
 }
+
+// ---------------------------------------------------------------------------
+
+COLORREF CExtTextServices::GetPaintManagerColor(int nColorIndex)
+{
+    return ::GetSysColor(nColorIndex);
+}
+
+void CExtTextServices::PaintScrollBar(HDC hDC, const PAINTSCROLLBARDATA& data)
+{
+    PaintClassicScrollBar(hDC, data);
+}
+
+void CExtTextServices::PaintClassicScrollBar(HDC hDC, const PAINTSCROLLBARDATA& data)
+{
+    if (hDC == nullptr || ::IsRectEmpty(&data.m_rcClient))
+        return;
+    const bool bHorizontal = data.m_bHorzBar;
+    // The track first, then the pressed page over it.
+    HBRUSH hTrack = ::GetSysColorBrush(COLOR_SCROLLBAR);
+    ::FillRect(hDC, &data.m_rcClient, hTrack);
+    const bool bPressedPage = data.m_bEnabled && data.m_bPressed &&
+                              (data.m_nHotPart == PAINTSCROLLBARDATA::PART_PAGE_BEFORE ||
+                               data.m_nHotPart == PAINTSCROLLBARDATA::PART_PAGE_AFTER);
+    if (bPressedPage)
+    {
+        const RECT rcPage = data.GetPartRect(data.m_nHotPart);
+        ::FillRect(hDC, &rcPage, ::GetSysColorBrush(COLOR_3DDKSHADOW));
+    }
+    for (int nPart : {PAINTSCROLLBARDATA::PART_ARROW_FIRST, PAINTSCROLLBARDATA::PART_ARROW_SECOND})
+    {
+        RECT rc = data.GetPartRect(nPart);
+        if (::IsRectEmpty(&rc))
+            continue;
+        UINT nState = nPart == PAINTSCROLLBARDATA::PART_ARROW_FIRST
+                          ? (bHorizontal ? DFCS_SCROLLLEFT : DFCS_SCROLLUP)
+                          : (bHorizontal ? DFCS_SCROLLRIGHT : DFCS_SCROLLDOWN);
+        if (!data.m_bEnabled)
+            nState |= DFCS_INACTIVE;
+        else if (data.m_bPressed && data.m_nHotPart == nPart)
+            nState |= DFCS_PUSHED | DFCS_FLAT;
+        ::DrawFrameControl(hDC, &rc, DFC_SCROLL, nState);
+    }
+    RECT rcThumb = data.m_rcThumb;
+    if (data.m_bEnabled && !::IsRectEmpty(&rcThumb))
+        ::DrawFrameControl(hDC, &rcThumb, DFC_BUTTON, DFCS_BUTTONPUSH);
+}

@@ -2,7 +2,8 @@
 // later subsystem: the visual-styles text calls of the holder's shared
 // visual-styles object (one cached theme handle, opened for a window and a
 // class list), the installed theme's normal font and its DPI scaling, its
-// scroll-bar metrics, and the record that describes one painted scroll bar.
+// scroll-bar metrics, colours and scroll-bar painting, and the record that
+// describes one painted scroll bar.
 //
 // The paint-manager holder registers itself as the provider when it is
 // constructed; tests register fakes. Without a provider, text is drawn with
@@ -103,4 +104,16 @@ public:
     // theme supplies none.
     virtual bool GetScrollBarMetrics(int& nHorzBarHeight, int& nVertBarWidth, int& nHorzButtonWidth,
                                      int& nVertButtonHeight, int& nMinThumbWidth, int& nMinThumbHeight) = 0;
+    // The installed theme's colour of a colour index (below 1000 the system
+    // colours). Here: the system colour.
+    virtual COLORREF GetPaintManagerColor(int nColorIndex);
+    // Paints one scroll bar of rich content from its record. Here (and for
+    // every caller without a provider, through PaintClassicScrollBar): the
+    // classic look of the platform's frame controls.
+    virtual void PaintScrollBar(HDC hDC, const PAINTSCROLLBARDATA& data);
+
+    // The classic scroll bar: arrow buttons, the track in the scroll-bar
+    // colour (the pressed page darker), a raised thumb; a disabled bar shows
+    // inactive arrows and no thumb.
+    static void PaintClassicScrollBar(HDC hDC, const PAINTSCROLLBARDATA& data);
 };

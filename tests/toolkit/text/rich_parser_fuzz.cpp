@@ -1,6 +1,6 @@
 // A fuzz pass over the parsers of rich content: mark-up, style-sheet text
 // and plain text, with the style-resolution pass over every tree that
-// mark-up gives. A bounded generator makes random documents from a
+// mark-up gives, and measuring and layout of those trees. A bounded generator makes random documents from a
 // vocabulary of mark-up pieces and random bytes, and mutates a small corpus
 // (byte flips, cut, doubled and spliced stretches). Every input sits in its
 // own pages with an inaccessible page right after its terminator (or right
@@ -159,7 +159,11 @@ public:
         ::GetSystemInfo(&info);
         m_nPage = info.dwPageSize;
         m_sheet.SetStyleSheetContent(g_arrCorpus[1]);
+        m_hDC = ::CreateCompatibleDC(nullptr);
     }
+    ~Fuzzer() { ::DeleteDC(m_hDC); }
+    Fuzzer(const Fuzzer&) = delete;
+    Fuzzer& operator=(const Fuzzer&) = delete;
 
     // The next input: random pieces, random bytes, or a mutated corpus text.
     std::string Next()
@@ -271,6 +275,12 @@ private:
                 pRoot->ResolveStyles(nullptr, parent, 0);
                 if (!CheckTree(layout, bResult, strWhy))
                     return false;
+                // Measuring and layout at two widths (the second pass finds
+                // the blank runs processed and splits nothing again).
+                layout.Layout(m_hDC, RECT{0, 0, 200, 1000});
+                layout.Layout(m_hDC, RECT{0, 0, 90, 1000});
+                if (!CheckTree(layout, bResult, strWhy))
+                    return false;
             }
         }
         {
@@ -349,6 +359,7 @@ private:
     std::mt19937 m_random;
     size_t m_nPage = 4096;
     FixedRunLayout m_sheet;
+    HDC m_hDC = nullptr;
 };
 
 const std::string* g_pCurrentInput = nullptr;

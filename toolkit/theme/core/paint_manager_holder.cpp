@@ -530,6 +530,11 @@ bool CExtPaintManager::CExtPaintManagerAutoPtr::GetScrollBarMetrics(int&, int&, 
     return false;
 }
 
+COLORREF CExtPaintManager::CExtPaintManagerAutoPtr::GetPaintManagerColor(int nColorIndex)
+{
+    return CurrentPaintManager()->GetColor(nColorIndex);
+}
+
 HFONT CExtPaintManager::CExtPaintManagerAutoPtr::PmGetNormalFont()
 {
     return GetNormalFont();

@@ -127,6 +127,9 @@ public:
     // No theme supplies scroll-bar sizes yet: false.
     bool GetScrollBarMetrics(int& nHorzBarHeight, int& nVertBarWidth, int& nHorzButtonWidth, int& nVertButtonHeight,
                              int& nMinThumbWidth, int& nMinThumbHeight) override;
+    // The installed theme's GetColor. Scroll bars of rich content keep the
+    // classic look of the base until the theme paints them.
+    COLORREF GetPaintManagerColor(int nColorIndex) override;
 
     // Dialog bases: the normal font and the installed theme's template hook.
     HFONT PmGetNormalFont() override;

@@ -1,0 +1,451 @@
+// Measuring, block layout and inline formatting of rich content: documents
+// parsed from mark-up with fixed-width text runs (7 pixels a byte, 13 high),
+// laid out, and their item rectangles read back.
+#include <gtest/gtest.h>
+
+#include "toolkit/base/bitmap.h"
+#include "toolkit/text/rich_content_layout.h"
+#include "toolkit/text/rich_doc_object.h"
+
+#include "dib_dc.h"
+#include "rich_test_layout.h"
+#include "rich_tree_dump.h"
+#include "text_fakes.h"
+
+#include <string>
+
+namespace {
+
+typedef CExtRichContentItem Item;
+
+const int W = FixedRunLayout::RUN_CHAR_WIDTH;
+const int H = FixedRunLayout::RUN_HEIGHT;
+
+std::string Text(const RECT& rc)
+{
+    return std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
+           std::to_string(rc.bottom);
+}
+
+std::string Text(int l, int t, int r, int b)
+{
+    return Text(RECT{l, t, r, b});
+}
+
+class RichLayoutTest : public ::testing::Test
+{
+protected:
+    RichLayoutTest() { m_holder.ApplyScreenDpi(96, 96); }
+
+    Item* Lay(const char* pszMarkup, RECT rc = RECT{0, 0, 400, 1000})
+    {
+        m_layout.ParseMarkup(pszMarkup);
+        m_layout.Layout(m_dc, rc);
+        return m_layout.GetRootItem();
+    }
+    Item* ById(const char* pszId) { return m_layout.FindById(pszId); }
+    // The nth word of that text in document order.
+    Item* Word(const char* pszText, int nNth = 0)
+    {
+        for (Item* pItem = m_layout.GetRootItem(); pItem != nullptr; pItem = pItem->GetNextInDocument())
+        {
+            if (pItem->m_nKind == Item::ITEM_WORD && pItem->m_strDisplayText == pszText && nNth-- == 0)
+                return pItem;
+            if (pItem->GetNextInDocument() == m_layout.GetRootItem())
+                break;
+        }
+        return nullptr;
+    }
+    // An image object of the document, of one colour.
+    void AddImage(const char* pszName, int cx, int cy)
+    {
+        CExtRichDocObjectImage* pImage = new CExtRichDocObjectImage(pszName);
+        ASSERT_TRUE(pImage->GetBitmap().CreateFilled(RGB(1, 2, 3), SIZE{cx, cy}));
+        m_layout.GetLocalObjects()->AddObject(pImage, false);
+    }
+    // The font's external leading, which every line adds below itself.
+    int Leading()
+    {
+        TEXTMETRICA tm = {};
+        ::GetTextMetricsA(m_dc, &tm);
+        return tm.tmExternalLeading;
+    }
+
+    FakePmHolder m_holder{6, 1};
+    DibDC m_dc{8, 8};
+    FixedRunLayout m_layout;
+};
+
+// ---- measuring ------------------------------------------------------------------------------
+
+TEST_F(RichLayoutTest, BlankRunsCollapseToOneBlankOrTheWordSpacing)
+{
+    const struct
+    {
+        const char* pszStyle;
+        int nWidth;
+    } rows[] = {
+        {"", W},
+        {"word-spacing: 3px", 3},
+        {"white-space: nowrap", W},
+        {"white-space: pre-line", W},
+    };
+    for (const auto& row : rows)
+    {
+        FixedRunLayout layout;
+        const std::string strMarkup = std::string("<p style='") + row.pszStyle + "'>a b</p>";
+        layout.ParseMarkup(strMarkup.c_str());
+        Item* pBlank = layout.GetRootItem()->m_listChildren.GetHead()->m_listChildren.GetAt(
+            layout.GetRootItem()->m_listChildren.GetHead()->m_listChildren.FindIndex(1));
+        ASSERT_EQ(Item::ITEM_SPACE_RUN, pBlank->m_nKind);
+        pBlank->m_strText = "\t \n\n  ";
+        layout.Layout(m_dc, RECT{0, 0, 400, 100});
+        EXPECT_EQ(row.nWidth, pBlank->m_sizePreferred.cx) << row.pszStyle;
+        EXPECT_EQ(row.nWidth, pBlank->m_sizeMin.cx) << row.pszStyle;
+        EXPECT_EQ(H, pBlank->m_sizePreferred.cy) << row.pszStyle;
+    }
+}
+
+TEST_F(RichLayoutTest, PreformattedRunSplitsOnceAtItsLineFeeds)
+{
+    Item* pRoot = Lay("<div id=d style='white-space: pre'>q</div>");
+    Item* pRun = ById("d")->m_listChildren.GetHead();
+    pRun->m_nKind = Item::ITEM_SPACE_RUN;
+    pRun->m_strText = "x\ny\n\tz";
+    pRun->m_strDisplayText.Empty();
+    m_layout.Layout(m_dc, RECT{0, 0, 400, 1000});
+    const std::string strTree = DumpChildren(pRoot);
+    EXPECT_EQ("div{[x] br [y] br [    z]}", strTree);
+    // Each piece is a line of its own, the tab widened to four blanks.
+    EXPECT_EQ(H, ById("d")->m_listChildren.GetAt(ById("d")->m_listChildren.FindIndex(2))->m_rcItem.top);
+    EXPECT_EQ(5 * W, ById("d")->m_listChildren.GetTail()->m_sizePreferred.cx);
+    // A second pass neither splits nor processes again.
+    m_layout.Layout(m_dc, RECT{0, 0, 400, 1000});
+    EXPECT_EQ(strTree, DumpChildren(pRoot));
+}
+
+TEST_F(RichLayoutTest, LetterSpacingPerCharacter)
+{
+    const struct
+    {
+        const char* pszMarkup;
+        int nWidth;
+    } rows[] = {
+        {"<p>abcd</p>", 4 * W},
+        {"<p style='letter-spacing: 2px'>abcd x</p>", 4 * W + 6},  // the blank after it takes the last one
+        {"<p style='letter-spacing: 2px'>abcd</p>", 4 * W + 8},    // none after it
+        {"<p style='letter-spacing: 1px'>abcd</p>", 4 * W + 4},    // +1 per character
+        {"<p style='letter-spacing: -1px'>abcd</p>", 4 * W - 4},   // -1 per character
+        {"<p style='letter-spacing: -1px'>abcd x</p>", 4 * W - 3}, //
+    };
+    for (const auto& row : rows)
+    {
+        FixedRunLayout layout;
+        layout.ParseMarkup(row.pszMarkup);
+        layout.Layout(m_dc, RECT{0, 0, 400, 100});
+        Item* pWord = layout.GetRootItem()->m_listChildren.GetHead()->m_listChildren.GetHead();
+        EXPECT_EQ(row.nWidth, pWord->m_sizePreferred.cx) << row.pszMarkup;
+        EXPECT_EQ(row.nWidth, pWord->m_rcItem.right - pWord->m_rcItem.left) << row.pszMarkup;
+    }
+}
+
+TEST_F(RichLayoutTest, PreferredExtentsOfElements)
+{
+    Lay("<div id=f><div id=fl style='float: left; width: 300px'>x</div>ab</div>"
+        "<div id=b style='width: 50px; padding: 1px 2px 3px 4px; border: 5px solid; margin: 10px'>x</div>"
+        "<div id=v style='ui-sbv: visible'>xyz</div>"
+        "<div id=m style='max-width: 20px; min-height: 30px'><div style='float: left; width: "
+        "300px'></div>abcdefgh</div>");
+    // A float makes the parent at least as wide as itself.
+    EXPECT_EQ(300, ById("f")->m_sizePreferred.cx);
+    EXPECT_EQ(2 * W, ById("f")->m_sizeMin.cx);
+    // A pixel width plus the insets; the minimum width is the width.
+    EXPECT_EQ(50 + 2 + 4 + 10 + 20, ById("b")->m_sizePreferred.cx);
+    EXPECT_EQ(50, ById("b")->m_sizeMin.cx);
+    // Blocks prefer no height of their own content: only their insets.
+    EXPECT_EQ(1 + 3 + 10 + 20, ById("b")->m_sizePreferred.cy);
+    EXPECT_EQ(H, ById("b")->m_sizeMin.cy);
+    // The vertical bar's width on top of the content.
+    EXPECT_EQ(::GetSystemMetrics(SM_CXVSCROLL), ById("v")->m_sizePreferred.cx);
+    // Limits apply to the preferred size only.
+    EXPECT_EQ(20, ById("m")->m_sizePreferred.cx);
+    EXPECT_EQ(30, ById("m")->m_sizePreferred.cy);
+    EXPECT_EQ(8 * W, ById("m")->m_sizeMin.cx);
+}
+
+TEST_F(RichLayoutTest, ImagesMeasureTheirSizeOrTheirSetWidth)
+{
+    m_layout.ParseMarkup("<p><img id=a src=i.png><img id=b src=i.png style='width: 40px'></p>");
+    AddImage("i.png", 10, 30);
+    m_layout.Layout(m_dc, RECT{0, 0, 400, 100});
+    EXPECT_EQ(10, ById("a")->m_sizePreferred.cx);
+    EXPECT_EQ(30, ById("a")->m_sizePreferred.cy);
+    EXPECT_EQ(30, ById("a")->m_nAscent);
+    EXPECT_EQ(40, ById("b")->m_sizePreferred.cx);
+    EXPECT_EQ(40, ById("b")->m_sizeMin.cx);
+    EXPECT_EQ(Text(10, 0, 50, 30), Text(ById("b")->m_rcItem));
+}
+
+// ---- block layout ---------------------------------------------------------------------------
+
+TEST_F(RichLayoutTest, PercentWidthIsCentredOrRightAligned)
+{
+    const struct
+    {
+        const char* pszAlign;
+        int nLeft;
+    } rows[] = {{"left", 0}, {"center", 100}, {"right", 200}};
+    for (const auto& row : rows)
+    {
+        FixedRunLayout layout;
+        const std::string strMarkup =
+            std::string("<div id=d style='width: 50%; text-align: ") + row.pszAlign + "'>x</div>";
+        layout.ParseMarkup(strMarkup.c_str());
+        layout.Layout(m_dc, RECT{0, 0, 400, 100});
+        EXPECT_EQ(Text(row.nLeft, 0, row.nLeft + 200, H), Text(layout.FindById("d")->m_rcItem)) << row.pszAlign;
+    }
+}
+
+TEST_F(RichLayoutTest, SetHeightIsAlignedVertically)
+{
+    const struct
+    {
+        const char* pszAlign;
+        int nTop;
+    } rows[] = {{"top", 0}, {"middle", 40}, {"bottom", 80}};
+    for (const auto& row : rows)
+    {
+        FixedRunLayout layout;
+        const std::string strMarkup =
+            std::string("<div id=d style='height: 20px; vertical-align: ") + row.pszAlign + "'>x</div>";
+        layout.ParseMarkup(strMarkup.c_str());
+        layout.Layout(m_dc, RECT{0, 0, 400, 100});
+        EXPECT_EQ(Text(0, row.nTop, 400, row.nTop + 20), Text(layout.FindById("d")->m_rcItem)) << row.pszAlign;
+    }
+}
+
+TEST_F(RichLayoutTest, DockedChildrenTakeStripsOfTheContentBox)
+{
+    Lay("<div id=box style='height: 200px'>"
+        "<div id=top style='display: ui-dock; ui-dock: top; height: 30px'></div>"
+        "<div id=left style='display: ui-dock; ui-dock: left; width: 50px'></div>"
+        "<div id=fill style='display: ui-dock; ui-dock: fill'></div></div>");
+    EXPECT_EQ(Text(0, 0, 400, 30), Text(ById("top")->m_rcItem));
+    EXPECT_EQ(Text(0, 30, 50, 200), Text(ById("left")->m_rcItem));
+    EXPECT_EQ(Text(50, 30, 400, 200), Text(ById("fill")->m_rcItem));
+}
+
+TEST_F(RichLayoutTest, AbsoluteOffsetsFromThePositionedAncestor)
+{
+    Lay("<p>text before</p>"
+        "<div id=outer style='position: absolute; left: 100px; top: 100px; border: 2px solid; width: 50px'>"
+        "abc<div id=inner style='position: absolute; left: 10px; top: 5px; margin: 3px'>x</div></div>");
+    EXPECT_EQ(100, ById("outer")->m_rcItem.left);
+    EXPECT_EQ(100, ById("outer")->m_rcItem.top);
+    // 100 + 2 border + 10 and 100 + 2 + 5, then its own margin.
+    EXPECT_EQ(112 + 3, ById("inner")->m_rcItem.left);
+    EXPECT_EQ(107 + 3, ById("inner")->m_rcItem.top);
+    // Its word sits inside its margin box.
+    EXPECT_EQ(112 + 3, Word("x")->m_rcItem.left);
+}
+
+TEST_F(RichLayoutTest, OverflowAndTheSecondPass)
+{
+    const int nBar = ::GetSystemMetrics(SM_CXVSCROLL);
+    const struct
+    {
+        const char* pszOverflow;
+        int nInnerRight;
+    } rows[] = {{"scroll", 400 - nBar}, {"auto", 400}};
+    for (const auto& row : rows)
+    {
+        FixedRunLayout layout;
+        const std::string strMarkup = std::string("<div id=o style='height: 20px; overflow: ") + row.pszOverflow +
+                                      "'><div id=i style='height: 70px'></div></div>";
+        layout.ParseMarkup(strMarkup.c_str());
+        layout.Layout(m_dc, RECT{0, 0, 400, 300});
+        Item* pOuter = layout.FindById("o");
+        EXPECT_EQ(50, pOuter->m_sizeOverflow.cy) << row.pszOverflow;
+        EXPECT_EQ(0, pOuter->m_sizeOverflow.cx) << row.pszOverflow;
+        // The first pass's rectangle stays; the content was laid out again
+        // beside the bar.
+        EXPECT_EQ(Text(0, 0, 400, 20), Text(pOuter->m_rcItem)) << row.pszOverflow;
+        EXPECT_EQ(row.nInnerRight, layout.FindById("i")->m_rcItem.right) << row.pszOverflow;
+    }
+}
+
+TEST_F(RichLayoutTest, RotatedDocumentIsLaidOutAcrossAndTurned)
+{
+    FixedRunLayout layout(90);
+    layout.ParseMarkup("<p>ab</p>");
+    // 100 wide and 300 high on the screen: the lines run 300 pixels long.
+    layout.Layout(m_dc, RECT{0, 0, 100, 300});
+    Item* pWord = layout.GetRootItem()->m_listChildren.GetHead()->m_listChildren.GetHead();
+    EXPECT_EQ(Text(100 - H, 0, 100, 2 * W), Text(pWord->m_rcItem));
+    EXPECT_EQ(Text(100 - H, 0, 100, 300), Text(layout.GetRootItem()->m_listChildren.GetHead()->m_rcItem));
+    EXPECT_EQ(Text(0, 0, 100, 300), Text(layout.m_rcLayout));
+}
+
+// ---- inline formatting ----------------------------------------------------------------------
+
+TEST_F(RichLayoutTest, WordsFlowIntoLinesAndTheWrappingBlankTakesNoRoom)
+{
+    // 60 pixels: "aaa bbb" (49) fits, the blank after it is the wrap point.
+    Lay("<p id=p>aaa bbb ccc ddd</p>", RECT{0, 0, 60, 100});
+    EXPECT_EQ(Text(0, 0, 3 * W, H), Text(Word("aaa")->m_rcItem));
+    EXPECT_EQ(Text(4 * W, 0, 7 * W, H), Text(Word("bbb")->m_rcItem));
+    EXPECT_EQ(Text(0, H + Leading(), 3 * W, 2 * H + Leading()), Text(Word("ccc")->m_rcItem));
+    EXPECT_EQ(Text(0, 0, 60, 2 * H + Leading()), Text(ById("p")->m_rcItem));
+}
+
+TEST_F(RichLayoutTest, FirstGroupOnALineOverflowsIt)
+{
+    const struct
+    {
+        const char* pszMarkup;
+        int nLeft;
+        int nTop; // of the long word
+    } rows[] = {
+        {"<p>abcdefghijkl</p>", 0, 0},
+        {"<p>ab abcdefghijkl</p>", 0, H},                                      // not first: the next line
+        {"<p style='padding: 5px; text-indent: 7px'>abcdefghijkl</p>", 12, 5}, // indented first line
+        {"<p style='white-space: nowrap'>ab abcdefghijkl</p>", 3 * W, 0},      // nowrap: one line
+    };
+    for (const auto& row : rows)
+    {
+        FixedRunLayout layout;
+        layout.m_nLayoutOptions = 0;
+        layout.ParseMarkup(row.pszMarkup);
+        layout.Layout(m_dc, RECT{0, 0, 50, 100});
+        Item* pWord = layout.GetRootItem()->m_listChildren.GetHead()->m_listChildren.GetTail();
+        EXPECT_EQ(row.nLeft, pWord->m_rcItem.left) << row.pszMarkup;
+        EXPECT_EQ(row.nTop + (row.nTop == H ? Leading() : 0), pWord->m_rcItem.top) << row.pszMarkup;
+        EXPECT_EQ(12 * W, pWord->m_rcItem.right - pWord->m_rcItem.left) << row.pszMarkup;
+    }
+}
+
+TEST_F(RichLayoutTest, PreKeepsItsBlanks)
+{
+    Lay("<p style='white-space: pre'>a   b</p>", RECT{0, 0, 20, 100});
+    EXPECT_EQ(Text(4 * W, 0, 5 * W, H), Text(Word("b")->m_rcItem));
+}
+
+TEST_F(RichLayoutTest, JustifiedLinesShareTheirFreePixels)
+{
+    // "aa bb cc" uses 56 pixels; the line is 66 or 67 wide, "dddd" wraps.
+    const struct
+    {
+        const char* pszAlign;
+        int nWidth;
+        int nSecond, nThird, nLast;
+    } rows[] = {
+        {"justify", 66, 26, 52, 0},             // 5 + 5
+        {"justify", 67, 27, 53, 0},             // 6 + 5
+        {"justifywithlastline", 66, 26, 52, 0}, // the last line has one word
+        {"left", 66, 21, 42, 0},                //
+    };
+    for (const auto& row : rows)
+    {
+        FixedRunLayout layout;
+        const std::string strMarkup = std::string("<p style='text-align: ") + row.pszAlign + "'>aa bb cc dddd</p>";
+        layout.ParseMarkup(strMarkup.c_str());
+        layout.Layout(m_dc, RECT{0, 0, row.nWidth, 100});
+        Item* pP = layout.GetRootItem()->m_listChildren.GetHead();
+        auto at = [pP](int n) { return pP->m_listChildren.GetAt(pP->m_listChildren.FindIndex(n)); };
+        EXPECT_EQ(0, at(0)->m_rcItem.left) << row.pszAlign << row.nWidth;
+        EXPECT_EQ(row.nSecond, at(2)->m_rcItem.left) << row.pszAlign << row.nWidth;
+        EXPECT_EQ(row.nThird, at(4)->m_rcItem.left) << row.pszAlign << row.nWidth;
+        // The blank before a word meets it.
+        EXPECT_EQ(row.nSecond, at(1)->m_rcItem.right) << row.pszAlign << row.nWidth;
+        EXPECT_EQ(row.nLast, at(6)->m_rcItem.left) << row.pszAlign << row.nWidth;
+    }
+    // With two words on the last line, only "justifywithlastline" spreads it.
+    for (const char* pszAlign : {"justify", "justifywithlastline"})
+    {
+        FixedRunLayout layout;
+        const std::string strMarkup = std::string("<p style='text-align: ") + pszAlign + "'>aa bb cc dd ee</p>";
+        layout.ParseMarkup(strMarkup.c_str());
+        layout.Layout(m_dc, RECT{0, 0, 66, 100});
+        Item* pP = layout.GetRootItem()->m_listChildren.GetHead();
+        Item* pLast = pP->m_listChildren.GetTail();
+        EXPECT_EQ(std::string(pszAlign) == "justify" ? 3 * W : 66 - 2 * W, pLast->m_rcItem.left) << pszAlign;
+    }
+}
+
+TEST_F(RichLayoutTest, CentredAndRightAlignedLines)
+{
+    const struct
+    {
+        const char* pszAlign;
+        int nLeft;
+    } rows[] = {{"center", (100 - 5 * W) / 2}, {"right", 100 - 5 * W}};
+    for (const auto& row : rows)
+    {
+        FixedRunLayout layout;
+        const std::string strMarkup = std::string("<p style='text-align: ") + row.pszAlign + "'>ab cd</p>";
+        layout.ParseMarkup(strMarkup.c_str());
+        layout.Layout(m_dc, RECT{0, 0, 100, 100});
+        EXPECT_EQ(row.nLeft, layout.GetRootItem()->m_listChildren.GetHead()->m_listChildren.GetHead()->m_rcItem.left)
+            << row.pszAlign;
+    }
+}
+
+TEST_F(RichLayoutTest, LeftFloatNarrowsTheLinesBesideIt)
+{
+    m_layout.m_nLayoutOptions = CExtRichContentLayout::LAYOUT_NO_EXTERNAL_LEADING;
+    // Three lines of 13 fit beside a float 30 high; the fourth starts at 39.
+    Lay("<div><div id=f style='float: left; width: 100px; height: 30px'></div>"
+        "aaaa bbbb cccc dddd eeee ffff gggg hhhh</div>",
+        RECT{0, 0, 170, 300});
+    EXPECT_EQ(Text(0, 0, 100, 30), Text(ById("f")->m_rcItem));
+    // 70 pixels beside the float: two words a line.
+    EXPECT_EQ(Text(100, 0, 128, H), Text(Word("aaaa")->m_rcItem));
+    EXPECT_EQ(Text(135, 0, 163, H), Text(Word("bbbb")->m_rcItem));
+    EXPECT_EQ(100, Word("cccc")->m_rcItem.left);
+    EXPECT_EQ(100, Word("eeee")->m_rcItem.left);
+    EXPECT_EQ(2 * H, Word("eeee")->m_rcItem.top);
+    // Below the float the whole width: four words a line.
+    EXPECT_EQ(Text(0, 3 * H, 4 * W, 4 * H), Text(Word("gggg")->m_rcItem));
+    EXPECT_EQ(5 * W, Word("hhhh")->m_rcItem.left);
+}
+
+TEST_F(RichLayoutTest, LineHeightFactor)
+{
+    Lay("<p style='line-height: 150%'>ab cd</p>", RECT{0, 0, 20, 100});
+    EXPECT_EQ(0, Word("ab")->m_rcItem.top);
+    EXPECT_EQ(static_cast<int>((H + Leading()) * 1.5), Word("cd")->m_rcItem.top);
+}
+
+TEST_F(RichLayoutTest, SubscriptMovesDownWithoutGrowingTheLine)
+{
+    Lay("<p>ab <span style='vertical-align: sub'>cd</span> ef gh</p>", RECT{0, 0, 63, 100});
+    EXPECT_EQ(0, Word("ab")->m_rcItem.top);
+    EXPECT_EQ(static_cast<int>(0.33 * H), Word("cd")->m_rcItem.top);
+    EXPECT_EQ(0, Word("ef")->m_rcItem.top);
+    EXPECT_EQ(H + Leading(), Word("gh")->m_rcItem.top);
+}
+
+TEST_F(RichLayoutTest, MiddleImageRaisesItsLine)
+{
+    m_layout.ParseMarkup("<p>ab <img id=i src=i.png style='vertical-align: middle'> cd ef</p>");
+    AddImage("i.png", 20, 40);
+    m_layout.Layout(m_dc, RECT{0, 0, 70, 200});
+    // The line is as high as the image; the words' baseline, first on the
+    // image's bottom, moves up by half the difference of the heights.
+    EXPECT_EQ(0, ById("i")->m_rcItem.top);
+    EXPECT_EQ(40, ById("i")->m_rcItem.bottom);
+    EXPECT_EQ(Word("ab")->m_rcItem.top, Word("cd")->m_rcItem.top);
+    EXPECT_EQ(40 - Word("ab")->m_nAscent - (40 - H) / 2, Word("ab")->m_rcItem.top);
+    EXPECT_EQ(40 + Leading(), Word("ef")->m_rcItem.top);
+}
+
+TEST_F(RichLayoutTest, NoWrapElementStaysWhole)
+{
+    Lay("<p>ab <nobr id=n>cd ef gh</nobr></p>", RECT{0, 0, 40, 100});
+    // It does not fit after "ab": it starts the next line, overflowing it.
+    EXPECT_EQ(Text(0, H + Leading(), 8 * W, 2 * H + Leading()), Text(ById("n")->m_rcItem));
+    EXPECT_EQ(Word("gh")->m_rcItem.top, Word("cd")->m_rcItem.top);
+    EXPECT_EQ(6 * W, Word("gh")->m_rcItem.left);
+}
+
+} // namespace

@@ -1,0 +1,542 @@
+// Block layout: the document entry, and the placing of an item inside its
+// available box (size limits, positioned boxes, widths and heights with
+// their alignment, scroll-bar room, box insets, docked children, the inline
+// content of block containers, the final rectangle and the second pass of a
+// box whose content overflows).
+#include "toolkit/text/rich_content_item.h"
+
+#include "toolkit/text/rich_content_layout.h"
+
+#include <algorithm>
+
+namespace {
+
+const int NOT_SET = RICH_STYLE_NOT_SET;
+
+bool IsPositionedAbsolutely(CExtRichContentItem* pItem)
+{
+    const int nPosition = pItem->GetEffectivePosition();
+    return nPosition == 0 || nPosition == 1;
+}
+
+bool ClipsOverflow(const CExtRichStyleDescription& style)
+{
+    return style.m_nOverflow == 1 || style.m_nOverflow == 2 || style.m_nOverflow == 3;
+}
+
+bool IsRowOrRowGroup(int nDisplay)
+{
+    return nDisplay == 12 || nDisplay == 13 || nDisplay == 14 || nDisplay == 15;
+}
+
+void Deflate(RECT& rc, const RECT& rcBy)
+{
+    rc.left += rcBy.left;
+    rc.top += rcBy.top;
+    rc.right -= rcBy.right;
+    rc.bottom -= rcBy.bottom;
+}
+
+void Inflate(RECT& rc, const RECT& rcBy)
+{
+    rc.left -= rcBy.left;
+    rc.top -= rcBy.top;
+    rc.right += rcBy.right;
+    rc.bottom += rcBy.bottom;
+}
+
+void Join(RECT& rcUnion, bool& bFirst, const RECT& rc)
+{
+    if (bFirst)
+    {
+        rcUnion = rc;
+        bFirst = false;
+        return;
+    }
+    rcUnion.left = std::min(rcUnion.left, rc.left);
+    rcUnion.top = std::min(rcUnion.top, rc.top);
+    rcUnion.right = std::max(rcUnion.right, rc.right);
+    rcUnion.bottom = std::max(rcUnion.bottom, rc.bottom);
+}
+
+// The first absolutely positioned or fixed ancestor.
+CExtRichContentItem* PositionedAncestor(CExtRichContentItem* pItem)
+{
+    for (CExtRichContentItem* pAncestor = pItem->m_pParent; pAncestor != nullptr; pAncestor = pAncestor->m_pParent)
+        if (pAncestor->IsElement() && IsPositionedAbsolutely(pAncestor))
+            return pAncestor;
+    return nullptr;
+}
+
+// The inner corner (rectangle corner plus margin plus border width) of a
+// positioned box.
+POINT InnerCorner(CExtRichContentItem* pItem)
+{
+    const CExtRichStyleDescription& style = pItem->GetStyle();
+    return POINT{pItem->m_rcItem.left + style.m_rcMargin.left + style.m_rcBorderWidth.left,
+                 pItem->m_rcItem.top + style.m_rcMargin.top + style.m_rcBorderWidth.top};
+}
+
+} // namespace
+
+void CExtRichContentItem::LayoutDocument(HDC hDC, const RECT& rcLayout)
+{
+    CRect rc(rcLayout);
+    const int nAngle = m_pLayout != nullptr ? m_pLayout->m_nRotationAngle : 0;
+    const CRect rcStored = m_pLayout != nullptr ? m_pLayout->m_rcLayout : CRect(rcLayout);
+    if (nAngle != 0 && m_pLayout != nullptr)
+    {
+        rc = rcStored;
+        if (nAngle == 90 || nAngle == 270)
+            rc = CRect(rc.left, rc.top, rc.left + rcStored.Height(), rc.top + rcStored.Width());
+        m_pLayout->m_rcLayout = rc;
+    }
+
+    CExtRichStyleDescription styleDefault;
+    styleDefault.m_font.AssignFromHandle(GetCurrentFontOfDC(hDC));
+    m_bStyleValid = false;
+    ResolveStyles(hDC, styleDefault, 0);
+    Measure(hDC, rc);
+    Layout(hDC, rc, nullptr, false);
+    if (m_pLayout != nullptr)
+        for (POSITION pos = m_pLayout->m_listPositionedItems.GetHeadPosition(); pos != nullptr;)
+        {
+            CExtRichContentItem* pItem = m_pLayout->m_listPositionedItems.GetNext(pos);
+            pItem->Layout(hDC, rc, pItem, false);
+        }
+
+    if (nAngle != 0 && m_pLayout != nullptr)
+    {
+        m_pLayout->m_rcLayout = rcStored;
+        RotateRects();
+    }
+}
+
+void CExtRichContentItem::Layout(HDC hDC, const RECT& rcAvailable, CExtRichContentItem* pPositionedItem,
+                                 bool bSecondPass)
+{
+    if (!IsDisplayed() || !IsElement())
+        return;
+    CExtRichStyleDescription& style = GetStyle();
+    const bool bAbsolute = IsPositionedAbsolutely(this);
+    const bool bRotated = m_pLayout != nullptr && m_pLayout->m_nRotationAngle != 0;
+    const bool bSingleDrawing =
+        m_pLayout != nullptr && (m_pLayout->m_nCallOptions & CExtRichContentLayout::CALL_SINGLE_DRAWING) != 0;
+    const BYTE nLayoutOptions = m_pLayout != nullptr ? m_pLayout->m_nLayoutOptions : 0;
+    const int nDisplay = GetEffectiveDisplay();
+    const bool bCell = nDisplay == 9;
+
+    // Size limits.
+    CRect rcBox(rcAvailable);
+    if (style.m_nMaxWidth >= 0 && style.m_nMaxWidth < rcBox.Width())
+        rcBox.right = rcBox.left + style.m_nMaxWidth;
+    if (style.m_nMaxHeight >= 0 && style.m_nMaxHeight < rcBox.Height())
+        rcBox.bottom = rcBox.top + style.m_nMaxHeight;
+    if (style.m_nMinWidth >= 0 && style.m_nMinWidth > rcBox.Width())
+        rcBox.right = rcBox.left + style.m_nMinWidth;
+    if (style.m_nMinHeight >= 0 && style.m_nMinHeight > rcBox.Height())
+        rcBox.bottom = rcBox.top + style.m_nMinHeight;
+    const CRect rcAvailableBox = rcBox;
+
+    // Absolutely positioned and fixed boxes.
+    if (bAbsolute)
+    {
+        if (this != pPositionedItem)
+            return;
+        RECT rcOffset = style.m_rcOffset;
+        if (m_pParent != nullptr && m_pParent->IsElement())
+        {
+            const CRect rcParent(m_pParent->m_rcItem);
+            const RECT& rcPercent = style.m_rcOffsetPercent;
+            if (rcPercent.left != NOT_SET)
+                rcOffset.left = rcParent.left + ::MulDiv(rcParent.Width(), rcPercent.left, 100);
+            if (rcPercent.top != NOT_SET)
+                rcOffset.top = rcParent.top + ::MulDiv(rcParent.Height(), rcPercent.top, 100);
+            if (rcPercent.right != NOT_SET)
+                rcOffset.right = rcParent.right - ::MulDiv(rcParent.Width(), rcPercent.right, 100);
+            if (rcPercent.bottom != NOT_SET)
+                rcOffset.bottom = rcParent.bottom - ::MulDiv(rcParent.Height(), rcPercent.bottom, 100);
+        }
+        CExtRichContentItem* pAncestor = PositionedAncestor(this);
+        if (rcOffset.left == NOT_SET || rcOffset.top == NOT_SET)
+        {
+            if (pAncestor != nullptr)
+            {
+                const POINT ptCorner = InnerCorner(pAncestor);
+                if (rcOffset.left == NOT_SET)
+                    rcOffset.left = ptCorner.x;
+                if (rcOffset.top == NOT_SET)
+                    rcOffset.top = ptCorner.y;
+            }
+        }
+        else if (style.m_nPosition == 0 && pAncestor != nullptr)
+        {
+            const POINT ptCorner = InnerCorner(pAncestor);
+            rcOffset.left += ptCorner.x;
+            rcOffset.top += ptCorner.y;
+        }
+        if (style.m_nPosition == 0)
+        {
+            const POINT ptOrigin = rcBox.TopLeft();
+            const LONG nWidth = rcBox.Width(), nHeight = rcBox.Height();
+            rcBox = CRect(ptOrigin.x + (rcOffset.left != NOT_SET ? rcOffset.left : 0),
+                          ptOrigin.y + (rcOffset.top != NOT_SET ? rcOffset.top : 0),
+                          ptOrigin.x + (rcOffset.right != NOT_SET ? rcOffset.right : nWidth),
+                          ptOrigin.y + (rcOffset.bottom != NOT_SET ? rcOffset.bottom : nHeight));
+        }
+        else
+        {
+            if (rcOffset.left != NOT_SET)
+                rcBox.left = rcOffset.left;
+            if (rcOffset.top != NOT_SET)
+                rcBox.top = rcOffset.top;
+            if (rcOffset.right != NOT_SET)
+                rcBox.right = rcOffset.right;
+            if (rcOffset.bottom != NOT_SET)
+                rcBox.bottom = rcOffset.bottom;
+        }
+        rcBox.OffsetRect(style.m_rcMargin.left, style.m_rcMargin.top);
+    }
+
+    // Width and height with their alignment in the box.
+    bool bWidthSet = false, bHeightSet = false;
+    if (!bCell && (style.m_sizeExtentPercent.cx >= 0 || style.m_sizeExtent.cx >= 0))
+    {
+        bWidthSet = true;
+        const int nBoxWidth = rcBox.Width();
+        int nWidth = style.m_sizeExtentPercent.cx >= 0 ? ::MulDiv(nBoxWidth, style.m_sizeExtentPercent.cx, 100)
+                                                       : style.m_sizeExtent.cx;
+        if (!ClipsOverflow(style))
+            nWidth = std::max(nWidth, static_cast<int>(m_sizeMin.cx));
+        if (nWidth != nBoxWidth)
+        {
+            if (style.m_nTextAlign == 1)
+                rcBox.OffsetRect(std::max(0, (nBoxWidth - nWidth) / 2), 0);
+            else if (style.m_nTextAlign == 2)
+                rcBox.OffsetRect(std::max(0, nBoxWidth - nWidth), 0);
+            rcBox.right = rcBox.left + nWidth;
+        }
+    }
+    if (!bCell && !bSingleDrawing && (style.m_sizeExtentPercent.cy >= 0 || style.m_sizeExtent.cy >= 0))
+    {
+        bHeightSet = true;
+        const int nBoxHeight = rcBox.Height();
+        int nHeight;
+        if (style.m_sizeExtentPercent.cy >= 0)
+        {
+            nHeight = ::MulDiv(nBoxHeight, style.m_sizeExtentPercent.cy, 100);
+        }
+        else
+        {
+            int nFrame = style.m_rcBorderWidth.top + style.m_rcBorderWidth.bottom;
+            if (!bAbsolute)
+                nFrame += style.m_rcMargin.top + style.m_rcMargin.bottom;
+            nHeight = std::max(static_cast<int>(style.m_sizeExtent.cy), nFrame);
+        }
+        if (!ClipsOverflow(style))
+            nHeight = std::max(nHeight, static_cast<int>(m_sizeMin.cy));
+        if (nHeight != nBoxHeight)
+        {
+            if (style.m_nVerticalAlign == 2)
+                rcBox.OffsetRect(0, std::max(0, (nBoxHeight - nHeight) / 2));
+            else if (style.m_nVerticalAlign == 3)
+                rcBox.OffsetRect(0, std::max(0, nBoxHeight - nHeight));
+            rcBox.bottom = rcBox.top + nHeight;
+        }
+    }
+    const CRect rcSizedBox = rcBox;
+
+    // Room for the scroll bars.
+    bool bBarH = false, bBarV = false;
+    if (!bRotated)
+    {
+        bBarH = style.m_nScrollBarH == 2 || (bSecondPass && style.m_nOverflow == 2 && m_sizeOverflow.cx > 0);
+        bBarV = style.m_nScrollBarV == 2 || (bSecondPass && style.m_nOverflow == 2 && m_sizeOverflow.cy > 0);
+        if (bBarH)
+            rcBox.bottom -= GetHorizontalScrollBarHeight();
+        if (bBarV)
+            rcBox.right -= GetVerticalScrollBarWidth();
+    }
+
+    // The content box.
+    RECT rcContentBox = rcBox;
+    Deflate(rcContentBox, style.m_rcCellPadding);
+    if (!bAbsolute)
+        Deflate(rcContentBox, style.m_rcMargin);
+    Deflate(rcContentBox, style.m_rcBorderWidth);
+    Deflate(rcContentBox, style.m_rcPadding);
+    CRect rcContent(rcContentBox);
+
+    // Docked children.
+    for (POSITION pos = m_listDockedSide.GetHeadPosition(); pos != nullptr;)
+    {
+        CExtRichContentItem* pChild = m_listDockedSide.GetNext(pos);
+        CRect rcSlot = rcContent;
+        switch (pChild->GetStyle().m_nDockSide)
+        {
+        case 1:
+        case 2:
+            rcSlot.bottom = rcSlot.top + pChild->m_sizePreferred.cy;
+            rcContent.top = rcSlot.bottom;
+            break;
+        case 3:
+        case 4:
+            rcSlot.top = rcSlot.bottom - pChild->m_sizePreferred.cy;
+            rcContent.bottom = rcSlot.top;
+            break;
+        case 7:
+        case 8:
+            rcSlot.left = rcSlot.right - pChild->m_sizePreferred.cx;
+            rcContent.right = rcSlot.left;
+            break;
+        case 5:
+        case 6:
+            rcSlot.right = rcSlot.left + pChild->m_sizePreferred.cx;
+            rcContent.left = rcSlot.right;
+            break;
+        default:
+            break;
+        }
+        pChild->Layout(hDC, rcSlot, pPositionedItem, false);
+    }
+    for (POSITION pos = m_listDockedFill.GetHeadPosition(); pos != nullptr;)
+        m_listDockedFill.GetNext(pos)->Layout(hDC, rcContent, pPositionedItem, false);
+
+    // The content.
+    const bool bTable = nDisplay == 7 || nDisplay == 4;
+    const bool bRowGroup = IsRowOrRowGroup(nDisplay);
+    const bool bContainer = !bTable && !bRowGroup && (IsBlockLevel() || IsRoot() || nDisplay == 3);
+    int nPenTop = rcContent.top;
+    int nLastLeading = 0;
+    if (bContainer)
+        nPenTop = FormatInlineContent(hDC, rcContent, pPositionedItem, nLastLeading);
+    else if (bTable)
+        LayoutTable(hDC, rcContent, pPositionedItem);
+    const bool bStretch =
+        !bSingleDrawing && !bWidthSet && nDisplay == 1 && style.m_nFloat == 2 && GetEffectivePosition() == 3;
+
+    // The final rectangle.
+    CRect rcNatural(0, 0, 0, 0);
+    if (nDisplay == 16)
+    {
+        m_rcItem = rcAvailableBox;
+        rcNatural = m_rcItem;
+    }
+    else if (bRowGroup)
+    {
+        for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
+        {
+            CExtRichContentItem* pChild = m_listChildren.GetNext(pos);
+            if (pChild->m_nKind == ITEM_ELEMENT && IsRowOrRowGroup(pChild->GetEffectiveDisplay()))
+                pChild->Layout(hDC, rcAvailableBox, pPositionedItem, false);
+        }
+        ComputeTableBounds();
+        return;
+    }
+    else if (!bTable)
+    {
+        RECT rcUnion = {0, 0, 0, 0};
+        bool bFirst = true;
+        const bool bNoWrap = style.m_nWhiteSpace == 1;
+        for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
+        {
+            CExtRichContentItem* pChild = m_listChildren.GetNext(pos);
+            if (pChild->m_nKind > ITEM_ELEMENT || !pChild->IsDisplayed())
+                continue;
+            const int nChildDisplay = pChild->GetEffectiveDisplay();
+            const int nChildPosition = pChild->GetEffectivePosition();
+            if (nChildDisplay == 16 || (nChildPosition != 2 && nChildPosition != 3))
+                continue;
+            if (pChild->m_nKind == ITEM_ELEMENT)
+            {
+                const bool bInline = pChild->IsInlineElement();
+                if (!bInline && !pChild->IsBlockLevel() && nChildDisplay != 7 && nChildDisplay != 4 &&
+                    nChildDisplay != 3)
+                    continue;
+                if (bInline && !pChild->m_listChildren.IsEmpty() && pChild->GetTagName() != "img" &&
+                    !pChild->IsInlineNoWrap())
+                    pChild->UnionChildBounds();
+            }
+            if (::IsRectEmpty(&pChild->m_rcItem))
+                continue;
+            RECT rcChild = pChild->m_rcItem;
+            if (bFirst && bNoWrap)
+                rcChild.left = std::max(0L, rcChild.left - std::max(0, style.m_nTextIndent));
+            Join(rcUnion, bFirst, rcChild);
+        }
+        if (bContainer && !bFirst)
+        {
+            // The lines' union within the container's pixel limits.
+            if (style.m_nMaxWidth >= 0)
+                rcUnion.right = std::min(rcUnion.right, rcUnion.left + style.m_nMaxWidth);
+            if (style.m_nMaxHeight >= 0)
+                rcUnion.bottom = std::min(rcUnion.bottom, rcUnion.top + style.m_nMaxHeight);
+            if (style.m_nMinWidth >= 0)
+                rcUnion.right = std::max(rcUnion.right, rcUnion.left + style.m_nMinWidth);
+            if (style.m_nMinHeight >= 0)
+                rcUnion.bottom = std::max(rcUnion.bottom, rcUnion.top + style.m_nMinHeight);
+        }
+        if (bFirst)
+        {
+            // Nothing placed inside.
+            rcUnion = RECT{rcContent.left, nPenTop, rcContent.left, nPenTop};
+            if (IsBlockLevel() && !bCell)
+            {
+                if (!bWidthSet)
+                    rcUnion.right = rcContent.right;
+            }
+        }
+        if (bWidthSet)
+        {
+            rcNatural.left = rcUnion.left;
+            rcNatural.right = rcUnion.right;
+            rcUnion.left = rcContentBox.left;
+            rcUnion.right = rcContentBox.right;
+        }
+        if (bHeightSet)
+        {
+            rcNatural.top = rcUnion.top;
+            rcNatural.bottom = rcUnion.bottom;
+            rcUnion.top = rcContentBox.top;
+            rcUnion.bottom = rcContentBox.bottom;
+        }
+        Inflate(rcUnion, style.m_rcPadding);
+        Inflate(rcUnion, style.m_rcBorderWidth);
+        if (!bAbsolute)
+            Inflate(rcUnion, style.m_rcMargin);
+        Inflate(rcUnion, style.m_rcCellPadding);
+        if (bWidthSet)
+        {
+            rcNatural.left -= rcContentBox.left - rcSizedBox.left;
+            rcNatural.right += rcSizedBox.right - rcContentBox.right;
+            rcUnion.left = rcSizedBox.left;
+            rcUnion.right = rcSizedBox.right;
+        }
+        if (bHeightSet)
+        {
+            rcNatural.top -= rcContentBox.top - rcSizedBox.top;
+            rcNatural.bottom += rcSizedBox.bottom - rcContentBox.bottom;
+            rcUnion.top = rcSizedBox.top;
+            rcUnion.bottom = rcSizedBox.bottom;
+        }
+        if ((nLayoutOptions & CExtRichContentLayout::LAYOUT_TRIM_LAST_LEADING) != 0 && !bHeightSet)
+            rcUnion.bottom = std::max(rcUnion.top, rcUnion.bottom - nLastLeading);
+        if (bStretch)
+        {
+            rcUnion.left = std::min(rcUnion.left, rcAvailableBox.left);
+            if (rcAvailableBox.right < 32767)
+                rcUnion.right = std::max(rcUnion.right, rcAvailableBox.right);
+        }
+        m_rcItem = rcUnion;
+    }
+
+    // The preferred size, and the content aligned in what it adds.
+    SIZE sizeShift = {0, 0};
+    const LONG cx = std::max(m_sizePreferred.cx, style.m_sizeExtent.cx);
+    if (m_rcItem.right - m_rcItem.left < cx)
+    {
+        const LONG nDifference = cx - (m_rcItem.right - m_rcItem.left);
+        m_rcItem.right = m_rcItem.left + cx;
+        if (style.m_nTextAlign == 1)
+            sizeShift.cx = nDifference / 2;
+        else if (style.m_nTextAlign == 2)
+            sizeShift.cx = nDifference;
+    }
+    const LONG cy = std::max(m_sizePreferred.cy, style.m_sizeExtent.cy);
+    if (m_rcItem.bottom - m_rcItem.top < cy)
+    {
+        const LONG nDifference = cy - (m_rcItem.bottom - m_rcItem.top);
+        m_rcItem.bottom = m_rcItem.top + cy;
+        if (style.m_nVerticalAlign == 2)
+            sizeShift.cy = nDifference / 2;
+        else if (style.m_nVerticalAlign == 3)
+            sizeShift.cy = nDifference;
+    }
+    if (m_pParent != nullptr)
+    {
+        const CExtRichStyleDescription& styleParent = m_pParent->GetStyle();
+        if (styleParent.m_sizeExtent.cx > 0)
+        {
+            const double dWidth = static_cast<double>(styleParent.m_sizeExtent.cx);
+            if (style.m_dMaxWidthPercent >= 0.0)
+                m_rcItem.right = std::min(m_rcItem.right,
+                                          m_rcItem.left + static_cast<LONG>(dWidth * style.m_dMaxWidthPercent / 100.0));
+            if (style.m_dMinWidthPercent >= 0.0)
+                m_rcItem.right = std::max(m_rcItem.right,
+                                          m_rcItem.left + static_cast<LONG>(dWidth * style.m_dMinWidthPercent / 100.0));
+        }
+        if (styleParent.m_sizeExtent.cy > 0)
+        {
+            const double dHeight = static_cast<double>(styleParent.m_sizeExtent.cy);
+            if (style.m_dMaxHeightPercent >= 0.0)
+                m_rcItem.bottom = std::min(
+                    m_rcItem.bottom, m_rcItem.top + static_cast<LONG>(dHeight * style.m_dMaxHeightPercent / 100.0));
+            if (style.m_dMinHeightPercent >= 0.0)
+                m_rcItem.bottom = std::max(
+                    m_rcItem.bottom, m_rcItem.top + static_cast<LONG>(dHeight * style.m_dMinHeightPercent / 100.0));
+        }
+    }
+    if (sizeShift.cx != 0 || sizeShift.cy != 0)
+        OffsetBy(sizeShift, false, true, false);
+
+    // Overflow, and the second pass that gives the scroll bars their room.
+    if (!bSecondPass)
+    {
+        m_sizeOverflow.cx = m_sizeOverflow.cy = 0;
+        if (bWidthSet)
+            m_sizeOverflow.cx = rcNatural.Width() - rcSizedBox.Width();
+        if (bHeightSet)
+            m_sizeOverflow.cy = rcNatural.Height() - rcSizedBox.Height();
+        if (m_sizeOverflow.cx > 0 && m_sizeOverflow.cy > 0)
+        {
+            m_sizeOverflow.cx += GetVerticalScrollBarWidth();
+            m_sizeOverflow.cy += GetHorizontalScrollBarHeight();
+        }
+        m_sizeOverflow.cx = std::max(m_sizeOverflow.cx, 0L);
+        m_sizeOverflow.cy = std::max(m_sizeOverflow.cy, 0L);
+        if (bWidthSet || bHeightSet)
+        {
+            const RECT rcFirstPass = m_rcItem;
+            Layout(hDC, rcAvailableBox, pPositionedItem, true);
+            m_rcItem = rcFirstPass;
+        }
+    }
+
+    // The reserved bars keep their scroll positions in range.
+    if (bBarH)
+    {
+        CExtTextServices::PAINTSCROLLBARDATA data;
+        ComputeScrollBarData(true, RECT{0, 0, 20, 200}, data, true);
+    }
+    if (bBarV)
+    {
+        CExtTextServices::PAINTSCROLLBARDATA data;
+        ComputeScrollBarData(false, RECT{0, 0, 200, 20}, data, true);
+    }
+}
+
+void CExtRichContentItem::UnionChildBounds()
+{
+    const bool bInline = IsInlineElement();
+    if (!bInline && !::IsRectEmpty(&m_rcItem))
+        return;
+    if (m_nKind == ITEM_ELEMENT && GetTagName() == "img")
+        return;
+    RECT rcUnion = {0, 0, 0, 0};
+    bool bFirst = true;
+    for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
+    {
+        CExtRichContentItem* pChild = m_listChildren.GetNext(pos);
+        if (pChild->m_nKind > ITEM_ELEMENT || !pChild->IsDisplayed())
+            continue;
+        if (::IsRectEmpty(&pChild->m_rcItem) || pChild->IsInlineElement())
+            pChild->UnionChildBounds();
+        // Children that take no room (collapsed blanks, empty inline
+        // elements) do not stretch the union.
+        if (::IsRectEmpty(&pChild->m_rcItem))
+            continue;
+        Join(rcUnion, bFirst, pChild->m_rcItem);
+    }
+    if (!bFirst || bInline)
+        m_rcItem = rcUnion;
+}

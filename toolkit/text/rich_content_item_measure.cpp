@@ -1,0 +1,338 @@
+// Measuring: the preferred and minimum extents of every item, bottom-up,
+// with the white-space processing of blank runs and the splitting of
+// preformatted text at its line feeds.
+#include "toolkit/text/rich_content_item.h"
+
+#include "toolkit/base/bitmap.h"
+#include "toolkit/text/rich_content_helpers.h"
+#include "toolkit/text/rich_content_layout.h"
+
+#include <algorithm>
+#include <mbstring.h>
+#include <memory>
+
+namespace {
+
+bool IsPositionedAbsolutely(CExtRichContentItem* pItem)
+{
+    const int nPosition = pItem->GetEffectivePosition();
+    return nPosition == 0 || nPosition == 1;
+}
+
+bool CollapsesBlanks(int nWhiteSpace)
+{
+    return nWhiteSpace == 0 || nWhiteSpace == 1 || nWhiteSpace == 3;
+}
+
+// The white-space processing of a blank run's text.
+CString ProcessBlanks(const CString& strText, int nWhiteSpace, const CString& strTabReplacement)
+{
+    CString str(strText);
+    if (CollapsesBlanks(nWhiteSpace))
+    {
+        str.Remove('\r');
+        str.Replace('\t', ' ');
+        if (nWhiteSpace != 3)
+            str.Replace('\n', ' ');
+        while (str.Replace("  ", " ") > 0)
+        {}
+    }
+    else
+    {
+        str.Replace("\t", strTabReplacement);
+    }
+    return str;
+}
+
+// A new item made by measuring, after pAfter in the parent's children and at
+// the end of the document's item list.
+CExtRichContentItem* InsertSyntheticAfter(CExtRichContentItem* pAfter, int nKind)
+{
+    CExtRichContentItem* pParent = pAfter->m_pParent;
+    std::unique_ptr<CExtRichContentItem> pItem(
+        new CExtRichContentItem(pAfter->m_pLayout, nKind, pParent, pAfter, pAfter->m_pNext));
+    pItem->m_bTextProcessed = true;
+    pItem->m_bSynthetic = true;
+    if (pParent != nullptr)
+    {
+        POSITION pos = pParent->m_listChildren.Find(pAfter);
+        if (pos != nullptr)
+            pParent->m_listChildren.InsertAfter(pos, pItem.get());
+        else
+            pParent->m_listChildren.AddTail(pItem.get());
+    }
+    if (pAfter->m_pLayout != nullptr)
+        pAfter->m_pLayout->m_listItems.AddTail(pItem.get());
+    return pItem.release();
+}
+
+} // namespace
+
+void CExtRichContentItem::Measure(HDC hDC, const RECT& rcAvailable)
+{
+    if (!IsDisplayed())
+        return;
+    if ((m_nKind == ITEM_WORD || m_nKind == ITEM_SPACE_RUN) && !m_bTextProcessed && m_strDisplayText.IsEmpty() &&
+        !m_strText.IsEmpty())
+        m_strDisplayText = m_strText;
+    m_sizePreferred.cx = m_sizePreferred.cy = 0;
+    m_sizeMin.cx = m_sizeMin.cy = 0;
+
+    // Children first. A child may add items after itself (preformatted text
+    // split at its line feeds): they are measured in turn.
+    int nFloatsWidth = 0;
+    for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
+    {
+        const POSITION posChild = pos;
+        CExtRichContentItem* pChild = m_listChildren.GetAt(posChild);
+        pChild->Measure(hDC, rcAvailable);
+        pos = posChild;
+        m_listChildren.GetNext(pos);
+        if (!pChild->IsDisplayed())
+            continue;
+        if (pChild->IsElement())
+        {
+            const CExtRichStyleDescription& styleChild = pChild->GetStyle();
+            if (styleChild.m_nFloat == 0 || styleChild.m_nFloat == 1)
+            {
+                nFloatsWidth = std::max(nFloatsWidth, static_cast<int>(pChild->m_sizePreferred.cx));
+                continue;
+            }
+            if (pChild->GetEffectiveDisplay() == 16)
+                continue;
+        }
+        const SIZE& sizeChild = pChild->IsInlineElement() ? pChild->m_sizeMin : pChild->m_sizePreferred;
+        m_sizeMin.cx = std::max(m_sizeMin.cx, sizeChild.cx);
+        m_sizeMin.cy = std::max(m_sizeMin.cy, sizeChild.cy);
+    }
+
+    CExtRichStyleDescription& style = GetStyle();
+    const int nAngle = m_pLayout != nullptr ? m_pLayout->m_nRotationAngle : 0;
+    switch (m_nKind)
+    {
+    case ITEM_SPACE_RUN:
+        MeasureSpaceRun(hDC, style, nAngle);
+        break;
+    case ITEM_WORD:
+        MeasureWord(hDC, style, nAngle);
+        break;
+    default:
+        break;
+    }
+
+    const bool bElement = m_nKind == ITEM_ELEMENT;
+    const CString strTag = GetTagName();
+    const bool bImage = bElement && strTag == "img";
+    const int nDisplay = GetEffectiveDisplay();
+    const bool bAbsolute = IsPositionedAbsolutely(this);
+    if (bImage)
+    {
+        if (CExtBitmap* pImage = GetImage())
+        {
+            const CSize sizeImage = pImage->GetSize();
+            m_sizePreferred.cx = m_sizeMin.cx = sizeImage.cx;
+            m_sizePreferred.cy = m_sizeMin.cy = sizeImage.cy;
+            m_nAscent = sizeImage.cy;
+        }
+    }
+    else if (bElement && nDisplay == 3)
+    {
+        // Inline block: its static flow content side by side.
+        LONG cx = 0, cy = 0;
+        for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
+        {
+            CExtRichContentItem* pChild = m_listChildren.GetNext(pos);
+            if (!pChild->IsDisplayed() || pChild->GetEffectivePosition() != 3)
+                continue;
+            const int nChildDisplay = pChild->GetEffectiveDisplay();
+            if (pChild->m_nKind == ITEM_WORD || pChild->m_nKind == ITEM_SPACE_RUN || pChild->IsBlockLevel() ||
+                (pChild->m_nKind == ITEM_ELEMENT && (nChildDisplay == 3 || nChildDisplay == 4)))
+            {
+                cx += pChild->m_sizePreferred.cx;
+                cy = std::max(cy, pChild->m_sizePreferred.cy);
+            }
+        }
+        LONG nLimit = (rcAvailable.right - rcAvailable.left) - style.m_rcBorderWidth.left -
+                      style.m_rcBorderWidth.right - style.m_rcPadding.left - style.m_rcPadding.right;
+        if (!bAbsolute)
+            nLimit -= style.m_rcMargin.left + style.m_rcMargin.right;
+        m_sizePreferred.cx = std::min(cx, nLimit);
+        m_sizePreferred.cy = cy;
+    }
+    else if (bElement && (nDisplay == 7 || nDisplay == 4))
+    {
+        MeasureTable(hDC, rcAvailable);
+    }
+
+    if (m_nFixedWidth >= 0)
+    {
+        m_sizeMin.cx = std::max(m_sizeMin.cx, static_cast<LONG>(m_nFixedWidth));
+        m_sizePreferred.cx = std::max(m_sizePreferred.cx, static_cast<LONG>(m_nFixedWidth));
+    }
+    if (m_nFixedHeight >= 0)
+    {
+        m_sizeMin.cy = std::max(m_sizeMin.cy, static_cast<LONG>(m_nFixedHeight));
+        m_sizePreferred.cy = std::max(m_sizePreferred.cy, static_cast<LONG>(m_nFixedHeight));
+    }
+
+    if (!IsElement())
+        return;
+    const LONG nWidth = style.m_sizeExtent.cx, nHeight = style.m_sizeExtent.cy;
+    if (nWidth >= 0)
+    {
+        m_sizePreferred.cx = nWidth;
+        if (bImage)
+            m_sizeMin.cx = nWidth;
+    }
+    if (nHeight >= 0)
+    {
+        if (nDisplay == 7 || nDisplay == 4)
+        {
+            m_sizePreferred.cy = std::max(m_sizePreferred.cy, nHeight);
+            m_sizeMin.cy = std::max(m_sizeMin.cy, nHeight);
+        }
+        else
+        {
+            m_sizePreferred.cy = m_sizeMin.cy = nHeight;
+            if (bImage)
+                m_nAscent = nHeight;
+        }
+    }
+    m_sizePreferred.cx = std::max(m_sizePreferred.cx, static_cast<LONG>(nFloatsWidth));
+    m_sizePreferred.cx += style.m_rcCellPadding.left + style.m_rcCellPadding.right + style.m_rcBorderWidth.left +
+                          style.m_rcBorderWidth.right + style.m_rcPadding.left + style.m_rcPadding.right;
+    m_sizePreferred.cy += style.m_rcCellPadding.top + style.m_rcCellPadding.bottom + style.m_rcBorderWidth.top +
+                          style.m_rcBorderWidth.bottom + style.m_rcPadding.top + style.m_rcPadding.bottom;
+    if (!bAbsolute)
+    {
+        m_sizePreferred.cx += style.m_rcMargin.left + style.m_rcMargin.right;
+        m_sizePreferred.cy += style.m_rcMargin.top + style.m_rcMargin.bottom;
+    }
+    if (nAngle == 0)
+    {
+        if (style.m_nScrollBarH == 2)
+            m_sizePreferred.cy += GetHorizontalScrollBarHeight();
+        if (style.m_nScrollBarV == 2)
+            m_sizePreferred.cx += GetVerticalScrollBarWidth();
+    }
+    if (bElement)
+    {
+        if (style.m_nMaxHeight >= 0)
+            m_sizePreferred.cy = std::min(m_sizePreferred.cy, static_cast<LONG>(style.m_nMaxHeight));
+        if (style.m_nMaxWidth >= 0)
+            m_sizePreferred.cx = std::min(m_sizePreferred.cx, static_cast<LONG>(style.m_nMaxWidth));
+        if (style.m_nMinHeight >= 0)
+            m_sizePreferred.cy = std::max(m_sizePreferred.cy, static_cast<LONG>(style.m_nMinHeight));
+        if (style.m_nMinWidth >= 0)
+            m_sizePreferred.cx = std::max(m_sizePreferred.cx, static_cast<LONG>(style.m_nMinWidth));
+    }
+    if (style.m_nListMarkerWidth != 0)
+        m_sizePreferred.cx = std::max(m_sizePreferred.cx, static_cast<LONG>(style.m_nListMarkerWidth));
+    if (nWidth >= 0)
+    {
+        m_sizeMin.cx = std::max(m_sizeMin.cx, nWidth);
+        m_sizePreferred.cx = std::max(m_sizePreferred.cx, nWidth);
+    }
+    if (nHeight >= 0)
+    {
+        m_sizeMin.cy = std::max(m_sizeMin.cy, nHeight);
+        m_sizePreferred.cy = std::max(m_sizePreferred.cy, nHeight);
+    }
+}
+
+void CExtRichContentItem::MeasureSpaceRun(HDC hDC, const CExtRichStyleDescription& style, int nAngle)
+{
+    const int nWhiteSpace = style.m_nWhiteSpace;
+    if (!m_bTextProcessed)
+    {
+        m_bTextProcessed = true;
+        m_strDisplayText = ProcessBlanks(m_strDisplayText, nWhiteSpace,
+                                         m_pLayout != nullptr ? m_pLayout->m_strTabReplacement : CString("    "));
+        if (PreservesLineBreaks(style))
+            SplitAtLineFeeds(hDC);
+    }
+    if (m_strDisplayText.IsEmpty())
+    {
+        m_sizePreferred.cx = m_sizePreferred.cy = m_sizeMin.cx = m_sizeMin.cy = 0;
+        m_nAscent = m_nExternalLeading = 0;
+        if (m_nKind == ITEM_WORD)
+            MeasureWord(hDC, style, nAngle);
+        return;
+    }
+    RichContentDcStyle dcStyle(hDC, style, nAngle, m_bUnderline);
+    SIZE sizeBlank = {0, 0};
+    if (m_pLayout != nullptr)
+        m_pLayout->MeasureTextRun(sizeBlank, hDC, " ", 1);
+    LONG nWidth = sizeBlank.cx;
+    if (!CollapsesBlanks(nWhiteSpace))
+    {
+        SIZE sizeText = {0, 0};
+        if (m_pLayout != nullptr)
+            m_pLayout->MeasureTextRun(sizeText, hDC, m_strDisplayText, m_strDisplayText.GetLength());
+        nWidth = sizeText.cx;
+    }
+    else if (style.m_nWordSpacing != RICH_STYLE_NOT_SET)
+    {
+        nWidth = style.m_nWordSpacing;
+    }
+    const LONG nHeight = sizeBlank.cy > 0 ? sizeBlank.cy : dcStyle.m_tm.tmHeight;
+    m_sizePreferred.cx = m_sizeMin.cx = nWidth;
+    m_sizePreferred.cy = m_sizeMin.cy = nHeight;
+    m_nAscent = dcStyle.m_tm.tmAscent;
+    m_nExternalLeading = dcStyle.m_tm.tmExternalLeading;
+}
+
+void CExtRichContentItem::SplitAtLineFeeds(HDC hDC)
+{
+    const int nFirstFeed = m_strDisplayText.Find('\n');
+    if (nFirstFeed < 0)
+        return;
+    const CString strText = m_strDisplayText;
+    m_strText = m_strDisplayText = strText.Left(nFirstFeed);
+    if (nFirstFeed == 0)
+        m_nKind = ITEM_WORD;
+    CExtRichStyleDescription& styleRun = GetStyle();
+    CExtRichContentItem* pLast = this;
+    int nStart = nFirstFeed;
+    while (nStart >= 0)
+    {
+        CExtRichContentItem* pBreak = InsertSyntheticAfter(pLast, ITEM_ELEMENT);
+        pBreak->m_strText = "br";
+        pBreak->m_bEmptyElement = true;
+        CExtRichStyleDescription& styleBreak = pBreak->ComputeStyle(hDC, &styleRun, true, false);
+        styleBreak.m_strContentBefore.Empty();
+        styleBreak.m_strContentAfter.Empty();
+        pLast = pBreak;
+        const int nNext = strText.Find('\n', nStart + 1);
+        const CString strPiece = nNext < 0 ? strText.Mid(nStart + 1) : strText.Mid(nStart + 1, nNext - nStart - 1);
+        if (!strPiece.IsEmpty())
+        {
+            CExtRichContentItem* pRun = InsertSyntheticAfter(pLast, ITEM_SPACE_RUN);
+            pRun->m_strText = pRun->m_strDisplayText = strPiece;
+            pLast = pRun;
+        }
+        nStart = nNext;
+    }
+}
+
+void CExtRichContentItem::MeasureWord(HDC hDC, const CExtRichStyleDescription& style, int nAngle)
+{
+    RichContentDcStyle dcStyle(hDC, style, nAngle, m_bUnderline);
+    SIZE size = {0, 0};
+    if (m_pLayout != nullptr)
+        m_pLayout->MeasureTextRun(size, hDC, m_strDisplayText, m_strDisplayText.GetLength());
+    LONG nWidth = size.cx;
+    if (style.m_nLetterSpacing != RICH_STYLE_NOT_SET)
+    {
+        int nCharacters =
+            static_cast<int>(_mbslen(reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(m_strDisplayText))));
+        if (m_pNext != nullptr && m_pNext->m_nKind == ITEM_SPACE_RUN && nCharacters > 0)
+            --nCharacters;
+        nWidth += style.m_nLetterSpacing * nCharacters;
+    }
+    const LONG nHeight = size.cy > 0 ? size.cy : dcStyle.m_tm.tmHeight;
+    m_sizePreferred.cx = m_sizeMin.cx = nWidth;
+    m_sizePreferred.cy = m_sizeMin.cy = nHeight;
+    m_nAscent = dcStyle.m_tm.tmAscent;
+    m_nExternalLeading = dcStyle.m_tm.tmExternalLeading;
+}

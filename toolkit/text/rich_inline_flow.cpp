@@ -1,0 +1,678 @@
+// Inline formatting: the units of a block container's inline content
+// gathered into unbreakable groups and broken into lines, placed on their
+// baselines, aligned and justified, with images aligned on their line, floats
+// beside the lines and block children between them.
+#include "toolkit/text/rich_content_item.h"
+
+#include "toolkit/text/rich_content_layout.h"
+#include "toolkit/text/rich_style_rule.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace {
+
+bool IsFloated(CExtRichContentItem* pItem)
+{
+    if (pItem->m_nKind != CExtRichContentItem::ITEM_ELEMENT)
+        return false;
+    const int nFloat = pItem->GetStyle().m_nFloat;
+    return nFloat == 0 || nFloat == 1;
+}
+
+bool IsImage(CExtRichContentItem* pItem)
+{
+    return pItem->m_nKind == CExtRichContentItem::ITEM_ELEMENT && pItem->GetTagName() == "img";
+}
+
+// An inline block or inline table: a box laid out in the flow that keeps
+// its size.
+bool IsInlineBox(CExtRichContentItem* pItem)
+{
+    if (pItem->m_nKind != CExtRichContentItem::ITEM_ELEMENT)
+        return false;
+    const int nDisplay = pItem->GetEffectiveDisplay();
+    return nDisplay == 3 || nDisplay == 4;
+}
+
+// What the flow takes as one unit, without looking inside.
+bool IsAtomicFlowUnit(CExtRichContentItem* pItem)
+{
+    if (pItem->m_nKind != CExtRichContentItem::ITEM_ELEMENT)
+        return false;
+    const int nDisplay = pItem->GetEffectiveDisplay();
+    return pItem->IsBlockLevel() || nDisplay == 7 || nDisplay == 4 || nDisplay == 3 || IsImage(pItem) ||
+           pItem->IsInlineNoWrap();
+}
+
+bool IsEmpty(const RECT& rc)
+{
+    return ::IsRectEmpty(&rc) != FALSE;
+}
+
+// Moves a unit with everything inside it.
+void MoveUnit(CExtRichContentItem* pUnit, LONG dx, LONG dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    if (pUnit->m_listChildren.IsEmpty())
+        ::OffsetRect(&pUnit->m_rcItem, dx, dy);
+    else
+        pUnit->OffsetBy(SIZE{dx, dy}, true, true, true);
+}
+
+class InlineFlow
+{
+public:
+    InlineFlow(CExtRichContentItem& container, HDC hDC, const RECT& rcContent, CExtRichContentItem* pPositionedItem)
+        : m_container(container), m_style(container.GetStyle()), m_hDC(hDC), m_rcContent(rcContent),
+          m_rcOriginal(rcContent), m_pPositionedItem(pPositionedItem)
+    {
+        const int nWhiteSpace = m_style.m_nWhiteSpace;
+        m_bCollapse = nWhiteSpace == 0 || nWhiteSpace == 1 || nWhiteSpace == 3;
+        m_bWrap = nWhiteSpace == 0 || nWhiteSpace == 3 || nWhiteSpace == 4;
+        CExtRichContentLayout* pLayout = container.m_pLayout;
+        m_bNoLeading =
+            pLayout != nullptr && (pLayout->m_nLayoutOptions & CExtRichContentLayout::LAYOUT_NO_EXTERNAL_LEADING) != 0;
+        m_nLineTop = m_rcContent.top;
+        m_nPenX = LineStart();
+    }
+
+    int Run(int& nLastLeading)
+    {
+        m_container.CollectFlowItems(m_listUnits, 0);
+        for (POSITION pos = m_listUnits.GetHeadPosition(); pos != nullptr;)
+        {
+            CExtRichContentItem* pUnit = m_listUnits.GetNext(pos);
+            ::SetRectEmpty(&pUnit->m_rcItem);
+            pUnit->m_bUnitStart = false;
+        }
+        for (POSITION pos = m_listUnits.GetHeadPosition(); pos != nullptr;)
+        {
+            const POSITION posUnit = pos;
+            CExtRichContentItem* pUnit = m_listUnits.GetNext(pos);
+            Take(posUnit, pUnit);
+        }
+        FlushGroup();
+        const int nPenTop = FinishLine(nullptr, true);
+        nLastLeading = m_nLastLeading;
+        return nPenTop;
+    }
+
+private:
+    struct GroupUnit
+    {
+        POSITION m_pos;
+        CExtRichContentItem* m_pUnit;
+    };
+
+    int LineStart() const { return m_rcContent.left + (m_bFirstLine ? std::max(0, m_style.m_nTextIndent) : 0); }
+
+    int LineWidth() const
+    {
+        int nWidth = m_rcContent.right - m_rcContent.left;
+        if (m_vecLeftFloats.empty() && m_vecRightFloats.empty() && m_style.m_sizeExtent.cx < 0 &&
+            m_style.m_sizeExtentPercent.cx < 0)
+            nWidth = std::max(nWidth, static_cast<int>(m_container.m_sizeMin.cx));
+        return nWidth;
+    }
+
+    void Take(POSITION posUnit, CExtRichContentItem* pUnit)
+    {
+        if (pUnit->m_nKind == CExtRichContentItem::ITEM_ELEMENT)
+        {
+            if (!pUnit->IsDisplayed())
+                return;
+            if (IsFloated(pUnit))
+            {
+                FlushGroup();
+                PlaceFloat(pUnit, pUnit->GetStyle().m_nFloat == 0);
+                return;
+            }
+            if (pUnit->IsBlockLevel() || pUnit->GetEffectiveDisplay() == 7)
+            {
+                FlushGroup();
+                FinishLine(posUnit, false);
+                PlaceBlock(pUnit);
+                return;
+            }
+            if (IsImage(pUnit))
+            {
+                TakeAlone(posUnit, pUnit, pUnit->m_sizePreferred.cx);
+                return;
+            }
+            if (pUnit->IsInlineNoWrap())
+            {
+                FlushGroup();
+                pUnit->MeasureInlineNoWrap(m_hDC, m_style);
+                pUnit->m_bUnitStart = true;
+                TakeAlone(posUnit, pUnit, pUnit->m_sizePreferred.cx);
+                return;
+            }
+            if (IsInlineBox(pUnit))
+            {
+                FlushGroup();
+                ::SetRectEmpty(&pUnit->m_rcItem);
+                pUnit->Layout(m_hDC, m_rcContent, m_pPositionedItem, false);
+                pUnit->m_bUnitStart = true;
+                TakeAlone(posUnit, pUnit, pUnit->m_rcItem.right - pUnit->m_rcItem.left);
+                return;
+            }
+            return; // nothing the flow places
+        }
+        if (pUnit->m_nKind == CExtRichContentItem::ITEM_SPACE_RUN && m_bWrap)
+        {
+            TakeAlone(posUnit, pUnit, pUnit->m_sizePreferred.cx);
+            return;
+        }
+        m_vecGroup.push_back(GroupUnit{posUnit, pUnit});
+        m_nGroupWidth += pUnit->m_sizePreferred.cx;
+    }
+
+    void TakeAlone(POSITION posUnit, CExtRichContentItem* pUnit, int nWidth)
+    {
+        FlushGroup();
+        m_vecGroup.push_back(GroupUnit{posUnit, pUnit});
+        m_nGroupWidth = nWidth;
+        FlushGroup();
+    }
+
+    void FlushGroup()
+    {
+        if (m_vecGroup.empty())
+            return;
+        const bool bFits = !m_bWrap || m_vecLine.empty() || m_nPenX - m_rcContent.left + m_nGroupWidth <= LineWidth();
+        if (!bFits)
+        {
+            FinishLine(m_vecGroup.front().m_pos, false);
+            CExtRichContentItem* pFirst = m_vecGroup.front().m_pUnit;
+            if (m_vecGroup.size() == 1 && pFirst->m_nKind == CExtRichContentItem::ITEM_SPACE_RUN)
+            {
+                // The blank at which the line wraps takes no room.
+                ::SetRectEmpty(&pFirst->m_rcItem);
+                m_nLineHeight = pFirst->m_sizePreferred.cy;
+                m_nLineAscent = pFirst->GetAscent();
+                m_vecGroup.clear();
+                m_nGroupWidth = 0;
+                return;
+            }
+        }
+        for (const GroupUnit& unit : m_vecGroup)
+            Place(unit.m_pos, unit.m_pUnit);
+        m_vecGroup.clear();
+        m_nGroupWidth = 0;
+    }
+
+    void Place(POSITION posUnit, CExtRichContentItem* pUnit)
+    {
+        if (m_vecLine.empty())
+            m_posLineFirst = posUnit;
+        const bool bBox = IsInlineBox(pUnit);
+        const bool bElement = pUnit->m_nKind == CExtRichContentItem::ITEM_ELEMENT && !IsImage(pUnit);
+        LONG nWidth = pUnit->m_sizePreferred.cx, nHeight = pUnit->m_sizePreferred.cy;
+        if (bBox)
+        {
+            nWidth = pUnit->m_rcItem.right - pUnit->m_rcItem.left;
+            nHeight = pUnit->m_rcItem.bottom - pUnit->m_rcItem.top;
+        }
+        if (pUnit->m_nKind == CExtRichContentItem::ITEM_SPACE_RUN && m_bCollapse && m_nPenX == LineStart())
+            nWidth = 0;
+        if (bElement)
+            MoveUnit(pUnit, m_nPenX - pUnit->m_rcItem.left, m_nLineTop - pUnit->m_rcItem.top);
+        else
+            pUnit->m_rcItem = RECT{m_nPenX, m_nLineTop, m_nPenX + nWidth, m_nLineTop + nHeight};
+        const int nShift = pUnit->GetBaselineShift();
+        if (nShift != 0)
+        {
+            MoveUnit(pUnit, 0, nShift);
+            m_bLineShifted = true;
+        }
+        m_nPenX = pUnit->m_rcItem.right;
+        m_nLineAscent = std::max(m_nLineAscent, bBox ? static_cast<int>(nHeight) : pUnit->GetAscent());
+        m_nLineHeight = std::max(m_nLineHeight, static_cast<int>(nHeight));
+        m_nLineLeading = std::max(m_nLineLeading, pUnit->GetExternalLeading());
+        m_vecLine.push_back(pUnit);
+    }
+
+    // Finishes the current line; answers the pen's top below it (for the
+    // last line: its top plus its height and leading, unscaled).
+    int FinishLine(POSITION posEnd, bool bLast)
+    {
+        if (m_vecLine.empty())
+        {
+            ResetLine();
+            return m_nLineTop;
+        }
+        // The blank that ends a line takes no room.
+        CExtRichContentItem* pTail = m_vecLine.back();
+        if (pTail->m_nKind == CExtRichContentItem::ITEM_SPACE_RUN)
+            pTail->m_rcItem.right = pTail->m_rcItem.left;
+
+        // Baselines.
+        for (CExtRichContentItem* pUnit : m_vecLine)
+        {
+            const int nAscent = IsInlineBox(pUnit) ? static_cast<int>(pUnit->m_rcItem.bottom - pUnit->m_rcItem.top)
+                                                   : pUnit->GetAscent();
+            MoveUnit(pUnit, 0, m_nLineAscent - (m_bNoLeading ? m_nLineLeading : 0) - nAscent);
+        }
+
+        // Horizontal alignment.
+        int nUsed = 0;
+        for (CExtRichContentItem* pUnit : m_vecLine)
+            if (!IsEmpty(pUnit->m_rcItem))
+                nUsed += pUnit->m_rcItem.right - pUnit->m_rcItem.left;
+        const int nLineWidth = LineWidth();
+        if (nUsed <= nLineWidth)
+        {
+            int nShift = 0;
+            bool bJustify = false;
+            switch (m_style.m_nTextAlign)
+            {
+            case 1:
+                nShift = (nLineWidth - nUsed) / 2;
+                break;
+            case 2:
+                nShift = nLineWidth - nUsed;
+                break;
+            case 3:
+                bJustify = !bLast;
+                break;
+            case 4:
+                bJustify = true;
+                break;
+            case 5:
+                if (bLast)
+                    nShift = nLineWidth - nUsed;
+                else
+                    bJustify = true;
+                break;
+            default:
+                break;
+            }
+            if (nShift != 0)
+                for (CExtRichContentItem* pUnit : m_vecLine)
+                    MoveUnit(pUnit, nShift, 0);
+            if (bJustify)
+            {
+                const RECT rcLine = {m_rcContent.left, m_nLineTop, m_rcContent.left + nLineWidth,
+                                     m_nLineTop + m_nLineHeight};
+                m_container.JustifyLine(rcLine, nUsed, m_posLineFirst, posEnd, m_listUnits, m_bFirstLine, m_style);
+            }
+        }
+
+        // Images, and runs shifted above the line.
+        int nLineHeight = m_nLineHeight;
+        const int nAligned = m_container.AlignLineImages(m_posLineFirst, posEnd, m_listUnits, nLineHeight);
+        if (nAligned > 0)
+            nLineHeight = nAligned;
+        if (m_bLineShifted)
+        {
+            RECT rcUnion = m_vecLine.front()->m_rcItem;
+            for (CExtRichContentItem* pUnit : m_vecLine)
+                ::UnionRect(&rcUnion, &rcUnion, &pUnit->m_rcItem);
+            if (rcUnion.top < m_nLineTop)
+            {
+                const int nDown = m_nLineTop - rcUnion.top;
+                for (CExtRichContentItem* pUnit : m_vecLine)
+                    MoveUnit(pUnit, 0, nDown);
+                nLineHeight = std::max(nLineHeight, static_cast<int>(rcUnion.bottom - rcUnion.top));
+            }
+        }
+
+        // A line that runs into a float goes below it.
+        if (!m_vecLeftFloats.empty() || !m_vecRightFloats.empty())
+        {
+            bool bPast = false;
+            for (CExtRichContentItem* pUnit : m_vecLine)
+                bPast = bPast || pUnit->m_rcItem.right > m_rcContent.right;
+            if (bPast)
+            {
+                int nBottom = INT_MAX;
+                if (!m_vecLeftFloats.empty())
+                    nBottom = std::min(nBottom, static_cast<int>(m_vecLeftFloats.front()->m_rcItem.bottom));
+                if (!m_vecRightFloats.empty())
+                    nBottom = std::min(nBottom, static_cast<int>(m_vecRightFloats.front()->m_rcItem.bottom));
+                if (nBottom > m_nLineTop)
+                {
+                    for (CExtRichContentItem* pUnit : m_vecLine)
+                        MoveUnit(pUnit, 0, nBottom - m_nLineTop);
+                    m_nLineTop = nBottom;
+                }
+            }
+        }
+
+        const int nLeading = m_bNoLeading ? 0 : m_nLineLeading;
+        const int nPenTop = m_nLineTop + nLineHeight + nLeading;
+        const double dFactor = m_style.m_font.m_dLineHeightFactor;
+        if (m_style.m_font.m_nLineHeight >= 0 && dFactor == 1.0)
+            m_nLineTop += m_style.m_font.m_nLineHeight;
+        else
+            m_nLineTop += static_cast<int>((nLineHeight + nLeading) * dFactor);
+        m_nLastLeading = m_nLineLeading;
+        m_bFirstLine = false;
+        ResetLine();
+        ReleaseFloats();
+        m_nPenX = LineStart();
+        return bLast ? nPenTop : m_nLineTop;
+    }
+
+    void ResetLine()
+    {
+        m_vecLine.clear();
+        m_posLineFirst = nullptr;
+        m_nLineAscent = m_nLineHeight = m_nLineLeading = 0;
+        m_bLineShifted = false;
+    }
+
+    // Floats whose bottom is not below the line's top give back their room.
+    void ReleaseFloats()
+    {
+        for (auto it = m_vecLeftFloats.begin(); it != m_vecLeftFloats.end();)
+            if ((*it)->m_rcItem.bottom <= m_nLineTop)
+            {
+                m_rcContent.left -= (*it)->m_rcItem.right - (*it)->m_rcItem.left;
+                it = m_vecLeftFloats.erase(it);
+            }
+            else
+            {
+                ++it;
+            }
+        for (auto it = m_vecRightFloats.begin(); it != m_vecRightFloats.end();)
+            if ((*it)->m_rcItem.bottom <= m_nLineTop)
+            {
+                m_rcContent.right += (*it)->m_rcItem.right - (*it)->m_rcItem.left;
+                it = m_vecRightFloats.erase(it);
+            }
+            else
+            {
+                ++it;
+            }
+        if (m_vecLine.empty())
+            m_nPenX = LineStart();
+    }
+
+    void PlaceBlock(CExtRichContentItem* pUnit)
+    {
+        ::SetRectEmpty(&pUnit->m_rcItem);
+        RECT rcAvailable = {m_rcContent.left, m_nLineTop, m_rcContent.right, m_rcOriginal.bottom};
+        if (m_style.m_sizeExtent.cx >= 0)
+            rcAvailable.right = rcAvailable.left + m_style.m_sizeExtent.cx;
+        if (m_style.m_sizeExtent.cy >= 0)
+            rcAvailable.bottom = rcAvailable.top + m_style.m_sizeExtent.cy;
+        pUnit->Layout(m_hDC, rcAvailable, m_pPositionedItem, false);
+        m_nLineTop = std::max(m_nLineTop, static_cast<int>(pUnit->m_rcItem.bottom));
+        m_nLastLeading = 0; // the lines above it are not the last
+        ReleaseFloats();
+        m_nPenX = LineStart();
+    }
+
+    void PlaceFloat(CExtRichContentItem* pUnit, bool bLeft)
+    {
+        std::vector<CExtRichContentItem*>& vecSide = bLeft ? m_vecLeftFloats : m_vecRightFloats;
+        if (std::find(vecSide.begin(), vecSide.end(), pUnit) != vecSide.end())
+            return;
+        vecSide.push_back(pUnit);
+        const LONG nWidth = pUnit->m_sizePreferred.cx, nHeight = pUnit->m_sizePreferred.cy;
+        const RECT rcSlot = bLeft
+                                ? RECT{m_rcContent.left, m_nLineTop, m_rcContent.left + nWidth, m_nLineTop + nHeight}
+                                : RECT{m_rcContent.right - nWidth, m_nLineTop, m_rcContent.right, m_nLineTop + nHeight};
+        ::SetRectEmpty(&pUnit->m_rcItem);
+        if (IsImage(pUnit))
+            pUnit->m_rcItem = rcSlot;
+        else
+            pUnit->Layout(m_hDC, rcSlot, m_pPositionedItem, false);
+        MoveUnit(pUnit, bLeft ? rcSlot.left - pUnit->m_rcItem.left : rcSlot.right - pUnit->m_rcItem.right, 0);
+        const LONG nFloatWidth = pUnit->m_rcItem.right - pUnit->m_rcItem.left;
+        if (bLeft)
+        {
+            m_rcContent.left += nFloatWidth;
+            // Units already on the line make room for it.
+            for (CExtRichContentItem* pPlaced : m_vecLine)
+                MoveUnit(pPlaced, nFloatWidth, 0);
+            if (!m_vecLine.empty())
+                m_nPenX += nFloatWidth;
+        }
+        else
+        {
+            m_rcContent.right -= nFloatWidth;
+        }
+        const std::vector<CExtRichContentItem*>& vecOther = bLeft ? m_vecRightFloats : m_vecLeftFloats;
+        const bool bClash = bLeft ? pUnit->m_rcItem.right > m_rcContent.right : pUnit->m_rcItem.left < m_rcContent.left;
+        if (bClash && !vecOther.empty() && m_vecLine.empty())
+        {
+            const int nBottom = vecOther.front()->m_rcItem.bottom;
+            MoveUnit(pUnit, 0, nBottom - pUnit->m_rcItem.top);
+            m_nLineTop = std::max(m_nLineTop, nBottom);
+            ReleaseFloats();
+        }
+        if (m_vecLine.empty())
+            m_nPenX = LineStart();
+    }
+
+    CExtRichContentItem& m_container;
+    const CExtRichStyleDescription& m_style;
+    HDC m_hDC;
+    CRect m_rcContent;
+    const CRect m_rcOriginal;
+    CExtRichContentItem* m_pPositionedItem;
+    bool m_bCollapse = true;
+    bool m_bWrap = true;
+    bool m_bNoLeading = false;
+    CExtRichContentItemList m_listUnits;
+    int m_nPenX = 0;
+    int m_nLineTop = 0;
+    bool m_bFirstLine = true;
+    std::vector<CExtRichContentItem*> m_vecLine;
+    POSITION m_posLineFirst = nullptr;
+    int m_nLineAscent = 0;
+    int m_nLineHeight = 0;
+    int m_nLineLeading = 0;
+    bool m_bLineShifted = false;
+    int m_nLastLeading = 0;
+    std::vector<GroupUnit> m_vecGroup;
+    int m_nGroupWidth = 0;
+    std::vector<CExtRichContentItem*> m_vecLeftFloats;
+    std::vector<CExtRichContentItem*> m_vecRightFloats;
+};
+
+} // namespace
+
+int CExtRichContentItem::FormatInlineContent(HDC hDC, const RECT& rcContent, CExtRichContentItem* pPositionedItem,
+                                             int& nLastLeading)
+{
+    InlineFlow flow(*this, hDC, rcContent, pPositionedItem);
+    return flow.Run(nLastLeading);
+}
+
+void CExtRichContentItem::CollectFlowItems(CExtRichContentItemList& listUnits, DWORD dwFlags)
+{
+    if (m_nKind == ITEM_WORD || m_nKind == ITEM_SPACE_RUN)
+    {
+        listUnits.AddTail(this);
+        return;
+    }
+    if ((dwFlags & 0xFF) != 0 && IsAtomicFlowUnit(this))
+    {
+        listUnits.AddTail(this);
+        return;
+    }
+    const DWORD dwPassed = dwFlags & ~static_cast<DWORD>(0xFF);
+    for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
+    {
+        CExtRichContentItem* pChild = m_listChildren.GetNext(pos);
+        if (pChild->m_nKind > ITEM_ELEMENT)
+            continue;
+        if (pChild->m_nKind == ITEM_ELEMENT)
+        {
+            const int nPosition = pChild->GetEffectivePosition();
+            const int nDisplay = pChild->GetEffectiveDisplay();
+            if (nPosition == 0 || nPosition == 1 || nDisplay == 0 || nDisplay == 16)
+                continue;
+        }
+        pChild->CollectFlowItems(listUnits, dwPassed | (IsAtomicFlowUnit(pChild) ? 1 : 0));
+    }
+}
+
+void CExtRichContentItem::JustifyLine(const RECT& rcContent, int nUsedWidth, POSITION posFirst, POSITION posEnd,
+                                      CExtRichContentItemList& listUnits, bool bFirstLine,
+                                      const CExtRichStyleDescription& style)
+{
+    const int nContentWidth = rcContent.right - rcContent.left;
+    if (nUsedWidth >= nContentWidth)
+        return;
+    std::vector<CExtRichContentItem*> vecUnits;
+    std::vector<size_t> vecStarts;
+    bool bAfterBlank = true;
+    for (POSITION pos = posFirst; pos != nullptr && pos != posEnd;)
+    {
+        CExtRichContentItem* pUnit = listUnits.GetNext(pos);
+        if (pUnit->IsBlockLevel())
+            break;
+        if (IsEmpty(pUnit->m_rcItem) || IsFloated(pUnit))
+            continue;
+        pUnit->m_bUnitStart = false;
+        const bool bCanStart = pUnit->m_nKind == ITEM_WORD || pUnit->IsInlineNoWrap() || IsInlineBox(pUnit);
+        if (bAfterBlank && bCanStart)
+        {
+            pUnit->m_bUnitStart = true;
+            vecStarts.push_back(vecUnits.size());
+        }
+        bAfterBlank = pUnit->m_nKind == ITEM_SPACE_RUN;
+        vecUnits.push_back(pUnit);
+    }
+    const size_t nStarts = vecStarts.size();
+    if (nStarts < 2)
+        return;
+    const int nFree = nContentWidth - (bFirstLine ? style.m_nTextIndent : 0) - nUsedWidth;
+    if (nFree < 0)
+        return;
+    const int nGaps = static_cast<int>(nStarts - 1);
+    const int nEach = nFree / nGaps, nExtra = nFree % nGaps;
+    int nShift = 0;
+    for (size_t k = 0; k < nStarts; ++k)
+    {
+        const size_t nBegin = vecStarts[k], nStop = k + 1 < nStarts ? vecStarts[k + 1] : vecUnits.size();
+        CExtRichContentItem* pLastBlank = nullptr;
+        for (size_t i = nBegin; i < nStop; ++i)
+        {
+            MoveUnit(vecUnits[i], nShift, 0);
+            if (vecUnits[i]->m_nKind == ITEM_SPACE_RUN)
+                pLastBlank = vecUnits[i];
+        }
+        if (k + 1 == nStarts)
+            break;
+        const int nGap = nEach + (static_cast<int>(k) < nExtra ? 1 : 0);
+        if (pLastBlank != nullptr)
+            pLastBlank->m_rcItem.right = vecUnits[nStop]->m_rcItem.left + nShift + nGap;
+        nShift += nGap;
+    }
+}
+
+int CExtRichContentItem::AlignLineImages(POSITION posFirst, POSITION posEnd, CExtRichContentItemList& listUnits,
+                                         int nLineHeight)
+{
+    std::vector<CExtRichContentItem*> vecUnits;
+    int nMiddle = 0, nTextBottom = 0, nTextTop = 0, nText = 0;
+    bool bAligned = false;
+    for (POSITION pos = posFirst; pos != nullptr && pos != posEnd;)
+    {
+        CExtRichContentItem* pUnit = listUnits.GetNext(pos);
+        if (pUnit->IsBlockLevel())
+            break;
+        if (IsEmpty(pUnit->m_rcItem) || IsFloated(pUnit))
+            continue;
+        vecUnits.push_back(pUnit);
+        const int nHeight = pUnit->m_rcItem.bottom - pUnit->m_rcItem.top;
+        if (pUnit->m_nKind == ITEM_WORD)
+            nText = std::max(nText, nHeight);
+        if (!IsImage(pUnit))
+            continue;
+        switch (pUnit->GetStyle().m_nVerticalAlign)
+        {
+        case 0:
+            bAligned = true;
+            break;
+        case 1:
+            bAligned = true;
+            nTextTop = std::max(nTextTop, nHeight);
+            break;
+        case 2:
+            bAligned = true;
+            nMiddle = std::max(nMiddle, nHeight);
+            break;
+        case 4:
+            nTextBottom = std::max(nTextBottom, nHeight);
+            break;
+        default:
+            break;
+        }
+    }
+    if (!bAligned)
+        return 0;
+    const int nHalf = (nMiddle - nText) / 2;
+    const int nUp = std::max(nTextTop - nText, nHalf);
+    const int nNeeded = nText + std::max(nTextBottom - nText, nHalf) + nUp;
+    int nResult = 0;
+    if (nLineHeight < nNeeded)
+    {
+        nResult = nNeeded;
+        for (CExtRichContentItem* pUnit : vecUnits)
+            MoveUnit(pUnit, 0, nNeeded - nLineHeight);
+    }
+    for (CExtRichContentItem* pUnit : vecUnits)
+    {
+        if (!IsImage(pUnit))
+            continue;
+        const int nHeight = pUnit->m_rcItem.bottom - pUnit->m_rcItem.top;
+        const int nAlign = pUnit->GetStyle().m_nVerticalAlign;
+        if (nAlign == 1)
+            MoveUnit(pUnit, 0, nHeight - nText);
+        else if (nAlign == 2)
+            MoveUnit(pUnit, 0, (nHeight - nText) / 2);
+    }
+    if (nUp > 0)
+        for (CExtRichContentItem* pUnit : vecUnits)
+        {
+            const int nAlign = IsImage(pUnit) ? pUnit->GetStyle().m_nVerticalAlign : -1;
+            if (nAlign != 0 && nAlign != 3)
+                MoveUnit(pUnit, 0, -nUp);
+        }
+    const int nFull = std::max(nNeeded, nLineHeight);
+    for (CExtRichContentItem* pUnit : vecUnits)
+        if (IsImage(pUnit) && pUnit->GetStyle().m_nVerticalAlign == 0)
+            MoveUnit(pUnit, 0, -(nFull - (pUnit->m_rcItem.bottom - pUnit->m_rcItem.top)));
+    return nResult;
+}
+
+void CExtRichContentItem::MeasureInlineNoWrap(HDC hDC, const CExtRichStyleDescription& styleContainer)
+{
+    const CString strTag = m_strText;
+    const CExtRichStyleDescription styleSaved(GetStyle());
+    CExtRichStyleRule ruleSaved;
+    ruleSaved.Assign(GetRule());
+    const bool bRuleValid = m_bRuleValid;
+    CExtRichContentLayout* pLayout = m_pLayout;
+    const BYTE nOptions = pLayout != nullptr ? pLayout->m_nLayoutOptions : 0;
+
+    m_strText = "p";
+    m_bRuleValid = false;
+    CExtRichStyleDescription styleParent(styleContainer);
+    styleParent.m_nTextAlign = 0;
+    ComputeStyle(hDC, &styleParent, true, false);
+    if (pLayout != nullptr)
+        pLayout->m_nLayoutOptions = static_cast<BYTE>(nOptions & ~CExtRichContentLayout::LAYOUT_TRIM_LAST_LEADING);
+    ::SetRectEmpty(&m_rcItem);
+    Layout(hDC, RECT{0, 0, 32767, 32767}, nullptr, false);
+
+    m_strText = strTag;
+    GetStyle().Assign(styleSaved);
+    GetRule().Assign(ruleSaved);
+    m_bRuleValid = bRuleValid;
+    m_bStyleValid = true;
+    ResetClassification();
+    if (pLayout != nullptr)
+        pLayout->m_nLayoutOptions = nOptions;
+    m_sizePreferred.cx = m_sizeMin.cx = m_rcItem.right - m_rcItem.left;
+    m_sizePreferred.cy = m_sizeMin.cy = m_rcItem.bottom - m_rcItem.top;
+}
