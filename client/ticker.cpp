@@ -1,5 +1,7 @@
 #include "client/ticker.h"
 
+#include "toolkit/theme/paint_manager.h"
+
 #include <mmsystem.h>
 
 IMPLEMENT_DYNCREATE(CMarqueeThread, CWinThread)
@@ -9,7 +11,7 @@ IMPLEMENT_DYNAMIC(CRollBar, CControlBar)
 // CMarqueeThread
 // ===========================================================================
 
-CMarqueeThread::CMarqueeThread()
+CMarqueeThread::CMarqueeThread() : m_clrBack(static_cast<LONG>(::GetSysColor(COLOR_BTNFACE)))
 {
     // Unnamed: a named event would be shared with every other instance of
     // the program on the desktop, whose timers would pace this ticker too.
@@ -170,10 +172,20 @@ void CMarqueeThread::Paint(CDC* pDC)
     if (pDC == nullptr || pDC->GetSafeHdc() == nullptr)
         return;
     HDC hdc = pDC->GetSafeHdc();
-    ::SetBkColor(hdc, ::GetSysColor(COLOR_BTNFACE));
+    ::SetBkColor(hdc, GetBackColor());
     CSingleLock guard(&m_lock, TRUE);
     for (CRollItem* item = m_pHead; item != nullptr; item = item->next)
         ::TextOutA(hdc, item->x, kTextTop, item->text, item->text.GetLength());
+}
+
+void CMarqueeThread::SetBackColor(COLORREF clr)
+{
+    ::InterlockedExchange(&m_clrBack, static_cast<LONG>(clr));
+}
+
+COLORREF CMarqueeThread::GetBackColor() const
+{
+    return static_cast<COLORREF>(::InterlockedCompareExchange(const_cast<volatile LONG*>(&m_clrBack), 0, 0));
 }
 
 bool CMarqueeThread::RemoveFirst()
@@ -264,6 +276,7 @@ bool CMarqueeThread::Stop(DWORD timeoutMs)
 
 BEGIN_MESSAGE_MAP(CRollBar, CControlBar)
     ON_WM_DESTROY()
+    ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CRollBar::CRollBar() = default;
@@ -327,10 +340,29 @@ CSize CRollBar::CalcFixedLayout(BOOL, BOOL)
     return CSize(32767, kHeight);
 }
 
+COLORREF CRollBar::GetFaceColor()
+{
+    return g_PaintManager->GetColor(COLOR_BTNFACE, this);
+}
+
+BOOL CRollBar::OnEraseBkgnd(CDC* pDC)
+{
+    const COLORREF clrFace = GetFaceColor();
+    if (m_pThread != nullptr)
+        m_pThread->SetBackColor(clrFace);
+    CRect rect;
+    GetClientRect(&rect);
+    pDC->FillSolidRect(&rect, clrFace);
+    return TRUE;
+}
+
 void CRollBar::DoPaint(CDC* pDC)
 {
     if (m_pThread != nullptr)
+    {
+        m_pThread->SetBackColor(GetFaceColor());
         m_pThread->Paint(pDC);
+    }
     CControlBar::DoPaint(pDC);
 }
 

@@ -66,8 +66,13 @@ public:
     // something moved. Step(width) takes the width from the caller.
     bool Step();
     bool Step(int width);
-    // Draws every item into the device context.
+    // Draws every item into the device context, on the background colour
+    // the bar gave (the system's button face until it gives one).
     void Paint(CDC* pDC);
+    // The background of the texts: the bar's face colour, which the bar
+    // reads from the installed theme on the user-interface thread.
+    void SetBackColor(COLORREF clr);
+    COLORREF GetBackColor() const;
     // Drops the first item; false when there is none.
     bool RemoveFirst();
     void RemoveAll();
@@ -107,6 +112,7 @@ private:
     HANDLE m_hTick = nullptr; // auto-reset, unnamed: set on every tick
     volatile LONG m_stop = 0;
     volatile LONG m_running = 0;
+    volatile LONG m_clrBack;
     CRollBar* m_pBar = nullptr;
     HWND m_hwndBar = nullptr;
     std::function<DWORD()> m_clock = [] { return ::GetTickCount(); };
@@ -143,8 +149,13 @@ public:
     void DoPaint(CDC* pDC) override;
     void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
 
+    // The bar's face: the installed theme's button-face colour.
+    COLORREF GetFaceColor();
+
 protected:
     afx_msg void OnDestroy();
+    // Fills the bar with its face and hands the colour to the thread.
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     DECLARE_MESSAGE_MAP()
 
 private:

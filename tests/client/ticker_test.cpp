@@ -1,6 +1,7 @@
 // The ticker: strip geometry (gap, standstill, removal), the bar's layout,
 // adds from the UI thread while the ticker thread scrolls, and stopping.
 #include "client/ticker.h"
+#include "toolkit/theme/paint_manager.h"
 
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
@@ -288,9 +289,16 @@ TEST(TickerThread, StopDoesNotHangOnAThreadThatFailedOrNeverRan)
 }
 
 // On screen: a text enters at the right edge and moves left while the
-// thread paints; the bar's own painting draws it at the same place.
+// thread paints; the bar's own painting draws it at the same place. The bar
+// and the texts' background take the installed theme's face colour.
 TEST(TickerBar, TextEntersFromTheRightAndMovesLeftOnScreen)
 {
+    ASSERT_TRUE(InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    const COLORREF face = g_PaintManager->GetColor(COLOR_BTNFACE);
+    if (!g_PaintManager->IsHighContrast())
+    {
+        EXPECT_EQ(RGB(191, 219, 255), face) << "the theme's face, not the system's";
+    }
     ParentWnd parent;
     ASSERT_TRUE(parent.CreateParent());
     CRollBar bar;
@@ -299,7 +307,6 @@ TEST(TickerBar, TextEntersFromTheRightAndMovesLeftOnScreen)
     ASSERT_TRUE(PumpUntil([&] { return bar.GetThread()->IsRunning(); }, 2000));
     bar.GetThread()->SetStripEnd(300);
     bar.AddText("Lote 7 arrematado");
-    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
 
     PixelCapture first;
     ASSERT_TRUE(PumpUntil([&] { return bar.GetThread()->GetItems()[0].x < 290; }, 2000));
@@ -317,6 +324,7 @@ TEST(TickerBar, TextEntersFromTheRightAndMovesLeftOnScreen)
     PixelCapture after;
     ASSERT_TRUE(after.CaptureWindow(bar.GetSafeHwnd()));
     EXPECT_EQ(-1, LeftmostInk(after, face));
+    EXPECT_EQ(face, bar.GetThread()->GetBackColor()) << "the texts' background";
 
     // The bar's own painting of a standing text.
     bar.GetThread()->SetStripEnd(100);

@@ -87,8 +87,11 @@ TEST(PaintManager, InstallThemeKeepsTheThemeOfThatClass)
     ASSERT_NE(nullptr, pPM);
     EXPECT_TRUE(pPM->IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
     EXPECT_TRUE(pPM->IsRibbonCaptionIntegrationEnabled()) << "quick access buttons may stand in the caption";
-    EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), g_PaintManager->GetColor(COLOR_BTNFACE));
-    EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), g_PaintManager->GetColor(1015)) << "the glyph colour";
+    if (!pPM->IsHighContrast())
+    {
+        EXPECT_EQ(RGB(191, 219, 255), g_PaintManager->GetColor(COLOR_BTNFACE)) << "the theme's light accent";
+    }
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), g_PaintManager->GetColor(1015)) << "glyphs take the text colour";
     EXPECT_NE(0u, g_PaintManager.m_nMsgPaintManagerChanged);
 }
 

@@ -385,7 +385,13 @@ TEST(PaintManagerHolder, OffersItsServicesBelow)
     EXPECT_EQ(hThemeFont, CExtPmDialogServices::GetNormalFont());
     EXPECT_EQ(nullptr, CExtPmDialogServices::AdjustDialogTemplate(nullptr, nullptr, false, 0));
     EXPECT_EQ(g_PaintManager.m_DWM.IsCompositionEnabled(), CExtPmAnimationServices::IsCompositionEnabled());
-    EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), g_PaintManager.PmGetColor(nullptr, COLOR_BTNFACE, nullptr, 0));
+    // The installed theme's colours (Luna-Blue's face is its light accent).
+    EXPECT_EQ(g_PaintManager.CurrentPaintManager()->GetColor(COLOR_BTNFACE),
+              g_PaintManager.PmGetColor(nullptr, COLOR_BTNFACE, nullptr, 0));
+    if (!g_PaintManager.CurrentPaintManager()->IsHighContrast())
+    {
+        EXPECT_EQ(RGB(191, 219, 255), g_PaintManager.PmGetColor(nullptr, COLOR_BTNFACE, nullptr, 0));
+    }
 
     // Command icons take the theme's disabled image: grey, a quarter of the
     // alpha; an icon whose disabled image is its own is left alone.

@@ -16,8 +16,13 @@ int StyleKind(CExtPaintManager& pm)
 
 } // namespace
 
-CExtPaintManagerOffice2003::CExtPaintManagerOffice2003()
+CExtPaintManagerOffice2003::CExtPaintManagerOffice2003() : m_nClrIdToolBarEdge(-1)
 {
+    m_bPageCaptionAsPushButton = true;
+    m_bPageItemBorder = true;
+    m_bPageCaptionFlat = true;
+    m_bScrollButtonsAsPushButtons = true;
+    m_bShortcutItemsAsPushButtons = true;
     m_bXpLiftHoveredIcon = false;
     m_bXpSquareDockingFrame = false;
     m_bXpSwapVerticalChevronGlyphs = true;
@@ -25,6 +30,10 @@ CExtPaintManagerOffice2003::CExtPaintManagerOffice2003()
     m_pGlyphChevronH = &g_glyphChevronSmall;
     m_pGlyphCustomizeArrowV = &g_glyphCustomizeArrowBar270;
     m_pGlyphChevronV = &g_glyphChevronSmall90;
+    // The XP painters' colours come from the tool-bar gradients.
+    static const int kClrIdXp[6] = {3015, 3017, 3016, 3018, 3020, 3019};
+    for (int i = 0; i < 6; ++i)
+        m_nClrIdXp[i] = kClrIdXp[i];
 }
 
 CExtPaintManagerOffice2003::~CExtPaintManagerOffice2003() = default;
@@ -110,9 +119,37 @@ COLORREF CExtPaintManagerOffice2003::GetShadowColor()
     return AdjustColorHLS(clrLight, 0.0, -0.6, 0.5);
 }
 
-bool CExtPaintManagerOffice2003::GetThemeAccentColors(COLORREF*, COLORREF*)
+bool CExtPaintManagerOffice2003::GetThemeAccentColors(COLORREF* pclrLight, COLORREF* pclrAccent)
 {
-    return false;
+    if (!IsStyleThemed())
+        return false;
+    if (pclrLight == nullptr && pclrAccent == nullptr)
+        return true;
+    COLORREF clrLight, clrAccent;
+    const int nKind = GetVisualStyleKind();
+    if (nKind == 4 || nKind == 5 || nKind == 6)
+    {
+        clrLight = RGB(131, 175, 235);
+        clrAccent = RGB(255, 200, 91);
+    }
+    else
+    {
+        // The light colour has the hue and saturation of the task band's
+        // fill hint and the mean lightness of its two light edges; the
+        // accent is its accent hint turned a little.
+        const COLORREF* const pBand = g_PaintManager.m_clrTaskBand;
+        double dHue = 0.0, dSat = 0.0, dLight = 0.0, dLightA = 0.0, dLightB = 0.0, dIgnored = 0.0;
+        RGBtoHLS(pBand[0], &dIgnored, &dIgnored, &dLightA);
+        RGBtoHLS(pBand[1], &dIgnored, &dIgnored, &dLightB);
+        RGBtoHLS(pBand[5], &dHue, &dSat, &dLight);
+        clrLight = HLStoRGB(dHue, (dLightA + dLightB) / 2.0, dSat);
+        clrAccent = AdjustColorHLS(pBand[6], 0.01, 0.0, 0.0);
+    }
+    if (pclrLight != nullptr)
+        *pclrLight = clrLight;
+    if (pclrAccent != nullptr)
+        *pclrAccent = clrAccent;
+    return true;
 }
 
 void CExtPaintManagerOffice2003::PaintGradientRect(CDC&, RECT, bool, CObject*, LPARAM, COLORREF, COLORREF) {}

@@ -20,6 +20,11 @@ public:
     // In high contrast the XP rule; otherwise visual styles on, the task
     // band's colours read and a visual style recognised.
     bool IsStyleThemed() override;
+    // The XP scheme, then the Office 2003 colours: at 8 bits per pixel or
+    // fewer only the bar border; otherwise the scheme derived from the
+    // accent colours while the look follows the visual style, else the
+    // classic scheme from the system colours.
+    void SetupThemeColors() override;
     // Popup shadows tinted from the light accent colour of the visual style
     // (darker, more saturated); -1, the plain shadow, in high contrast or
     // without a themed accent colour.
@@ -40,11 +45,21 @@ public:
     bool PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam = 0) override;
 
     // The light and the accent colour of the look (each out optional); true
-    // when the theme has them.
+    // when the theme has them: only while the look follows the visual style
+    // (fixed colours for Royale and Vista or later, else derived from the
+    // task band's colours).
     virtual bool GetThemeAccentColors(COLORREF* pclrLight, COLORREF* pclrAccent);
     // A two-colour gradient (-1: the theme's colours).
     virtual void PaintGradientRect(CDC& dc, RECT rc, bool bVert, CObject* pHelperSrc, LPARAM lParam,
                                    COLORREF clrFirst = COLORREF(-1), COLORREF clrSecond = COLORREF(-1));
+
+    // The colour id of the line along a docked tool bar's edge, -1 for none.
+    int m_nClrIdToolBarEdge;
+
+protected:
+    // The two schemes above 8 bits per pixel.
+    void SetupThemedColors(COLORREF clrLight, COLORREF clrAccent);
+    void SetupClassicColors();
 };
 
 class CExtPaintManagerOffice2003NoThemes : public CExtPaintManagerOffice2003

@@ -6,7 +6,22 @@
 #include "toolkit/theme/theme_ids.h"
 #include "toolkit/theme/themes/paint_manager_office2010.h"
 
-CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl() = default;
+namespace {
+
+void SetComboBorderColors(COLORREF* pColors, COLORREF clrNormal, COLORREF clrHot, COLORREF clrPressed,
+                          COLORREF clrDisabled)
+{
+    pColors[0] = clrNormal;
+    pColors[1] = clrHot;
+    pColors[2] = clrPressed;
+    pColors[3] = clrDisabled;
+}
+
+} // namespace
+
+CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl()
+    : m_clrThemeAccentLight(RGB(0, 0, 0)), m_clrThemeAccentDark(RGB(255, 255, 255)), m_arrClrComboBorder()
+{}
 
 CExtPaintManagerOffice2007_Impl::~CExtPaintManagerOffice2007_Impl() = default;
 
@@ -83,6 +98,10 @@ const CExtAnimationParameters* CExtPaintManagerOffice2007_Impl::GetAnimationPara
 CExtPaintManagerOffice2007_R1::CExtPaintManagerOffice2007_R1()
 {
     m_bRibbonCaptionIntegration = false;
+    m_clrThemeAccentLight = RGB(205, 205, 205);
+    m_clrThemeAccentDark = RGB(156, 193, 234);
+    SetComboBorderColors(m_arrClrComboBorder, RGB(177, 187, 198), RGB(148, 168, 198), RGB(148, 168, 198),
+                         RGB(177, 187, 198));
 }
 
 CExtPaintManagerOffice2007_R1::~CExtPaintManagerOffice2007_R1() = default;
@@ -111,6 +130,10 @@ void CExtPaintManagerOffice2007_R1::RecreateRibbonFonts()
 CExtPaintManagerOffice2007_R2_LunaBlue::CExtPaintManagerOffice2007_R2_LunaBlue()
 {
     m_bRibbonCaptionIntegration = true;
+    m_clrThemeAccentLight = RGB(191, 219, 255);
+    m_clrThemeAccentDark = RGB(255, 200, 91);
+    SetComboBorderColors(m_arrClrComboBorder, RGB(171, 193, 222), RGB(179, 199, 225), RGB(179, 199, 225),
+                         RGB(171, 193, 222));
 }
 
 CExtPaintManagerOffice2007_R2_LunaBlue::~CExtPaintManagerOffice2007_R2_LunaBlue() = default;
@@ -123,6 +146,10 @@ UINT CExtPaintManagerOffice2007_R2_LunaBlue::GetThemeNameResourceId() const
 CExtPaintManagerOffice2007_R2_Obsidian::CExtPaintManagerOffice2007_R2_Obsidian()
 {
     m_bRibbonCaptionIntegration = true;
+    m_clrThemeAccentLight = RGB(173, 174, 189);
+    m_clrThemeAccentDark = RGB(255, 227, 140);
+    SetComboBorderColors(m_arrClrComboBorder, RGB(137, 137, 137), RGB(137, 137, 137), RGB(137, 137, 137),
+                         RGB(137, 137, 137));
 }
 
 CExtPaintManagerOffice2007_R2_Obsidian::~CExtPaintManagerOffice2007_R2_Obsidian() = default;
@@ -135,6 +162,10 @@ UINT CExtPaintManagerOffice2007_R2_Obsidian::GetThemeNameResourceId() const
 CExtPaintManagerOffice2007_R2_Silver::CExtPaintManagerOffice2007_R2_Silver()
 {
     m_bRibbonCaptionIntegration = true;
+    m_clrThemeAccentLight = RGB(244, 247, 251);
+    m_clrThemeAccentDark = RGB(255, 227, 140);
+    SetComboBorderColors(m_arrClrComboBorder, RGB(169, 177, 184), RGB(169, 177, 184), RGB(169, 177, 184),
+                         RGB(169, 177, 184));
 }
 
 CExtPaintManagerOffice2007_R2_Silver::~CExtPaintManagerOffice2007_R2_Silver() = default;

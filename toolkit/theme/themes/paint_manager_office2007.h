@@ -24,10 +24,23 @@ public:
     const CExtAnimationParameters* GetAnimationParameters(int nAnimationKind, CObject* pHelperSrc,
                                                           const CExtAnimationClient* pClient,
                                                           LPARAM lParam = 0) override;
+    // The Office 2003 scheme from the theme's accent colours, then the
+    // accent gradients of the skins; each theme maps its own colours after.
+    void SetupThemeColors() override;
+    // m_clrThemeAccentLight and m_clrThemeAccentDark; always true.
+    bool GetThemeAccentColors(COLORREF* pclrLight, COLORREF* pclrAccent) override;
+
     // Outside high contrast the larger scaled metrics of the look.
     int GetScaledMetric6() override;
     int GetScaledMetric24() override;
     int GetScaledMetric19() override;
+
+    // The theme's light and dark (highlight) accent colours.
+    COLORREF m_clrThemeAccentLight;
+    COLORREF m_clrThemeAccentDark;
+    // Border colours of combo boxes and edits, one per state (entry 0 the
+    // normal state).
+    COLORREF m_arrClrComboBorder[4];
 
 protected:
     CExtPaintManagerOffice2007_Impl();
@@ -41,6 +54,8 @@ public:
     ~CExtPaintManagerOffice2007_R1() override;
 
     UINT GetThemeNameResourceId() const override;
+    // The skin engine's scheme with this theme's colours.
+    void SetupThemeColors() override;
     // The base fonts; outside high contrast the third one is 13 pixels high.
     void RecreateRibbonFonts() override;
 };
@@ -53,6 +68,8 @@ public:
     ~CExtPaintManagerOffice2007_R2_LunaBlue() override;
 
     UINT GetThemeNameResourceId() const override;
+    // The skin engine's scheme with this theme's colours.
+    void SetupThemeColors() override;
 };
 
 class CExtPaintManagerOffice2007_R2_Obsidian : public CExtPaintManagerOffice2007_Impl
@@ -63,6 +80,8 @@ public:
     ~CExtPaintManagerOffice2007_R2_Obsidian() override;
 
     UINT GetThemeNameResourceId() const override;
+    // The skin engine's scheme with this theme's colours.
+    void SetupThemeColors() override;
 };
 
 class CExtPaintManagerOffice2007_R2_Silver : public CExtPaintManagerOffice2007_Impl
@@ -73,6 +92,8 @@ public:
     ~CExtPaintManagerOffice2007_R2_Silver() override;
 
     UINT GetThemeNameResourceId() const override;
+    // The skin engine's scheme with this theme's colours.
+    void SetupThemeColors() override;
 };
 
 class CExtPaintManagerOffice2007_R3_LunaBlue : public CExtPaintManagerOffice2007_R2_LunaBlue

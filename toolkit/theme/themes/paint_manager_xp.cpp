@@ -7,7 +7,7 @@
 CExtPaintManagerXP::CExtPaintManagerXP()
     : m_bXpLiftHoveredIcon(true), m_bXpSquareDockingFrame(true), m_bXpSwapVerticalChevronGlyphs(false),
       m_pGlyphCustomizeArrowH(&g_glyphCustomizeArrow), m_pGlyphChevronH(&g_glyphChevron),
-      m_pGlyphCustomizeArrowV(&g_glyphCustomizeArrow90), m_pGlyphChevronV(&g_glyphChevron90)
+      m_pGlyphCustomizeArrowV(&g_glyphCustomizeArrow90), m_pGlyphChevronV(&g_glyphChevron90), m_nSchemeBitsPerPixel(0)
 {
     for (int& nId : m_nClrIdXp)
         nId = -1;

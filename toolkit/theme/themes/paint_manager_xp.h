@@ -16,6 +16,14 @@ public:
     int GetMenuSeparatorHeight() const override;
     // Visual styles on for the application and a visual style recognised.
     bool IsStyleThemed() override;
+    // The base map, then the XP colours: blends of the system colours (flat
+    // system colours at 8 bits per pixel or fewer), or the system's own in
+    // high contrast.
+    void SetupThemeColors() override;
+
+    // The colour depth the colour scheme is built for:
+    // m_nSchemeBitsPerPixel when set (above 0), else the screen's.
+    int GetSchemeBitsPerPixel() const;
     // The XP line's menu background, colour id 2001.
     COLORREF GetMenuBackgroundColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
 
@@ -46,5 +54,10 @@ public:
     const GlyphImage* m_pGlyphChevronV;
     // Colour ids of the XP painters, -1 for the XP defaults.
     int m_nClrIdXp[6];
+    // Colour ids of the gradients under hot (entries 0, 1: light, dark),
+    // checked (2, 3) and pressed (4, 5) elements; -1: a flat fill.
     int m_nClrIdXpItem[8];
+    // 0: the colour schemes follow the screen's depth; otherwise they are
+    // built for this many bits per pixel (tests, off-screen rendering).
+    int m_nSchemeBitsPerPixel;
 };
