@@ -288,6 +288,31 @@ TEST_F(DockerBackgrounds, DockingAreaGradientEnds)
     }
 }
 
+// The schemes' own band colours: Luna-Blue (the client's theme) has one
+// colour for both ends, Release 2 Silver a band from RGB(215,215,229) to
+// RGB(243,243,247).
+TEST_F(DockerBackgrounds, DockingAreaOfTheOffice2007Schemes)
+{
+    const RECT rcReference = {0, 0, 0, 0};
+    CExtPaintManagerOffice2007_R2_LunaBlue lunaBlue;
+    lunaBlue.RefreshFontsAndSysColors();
+    lunaBlue.SetupThemeColors();
+    {
+        MemoryDC mem(800, 4);
+        EXPECT_TRUE(lunaBlue.PaintDockingAreaBackground(true, mem.dc(), RECT{0, 0, 800, 4}, rcReference));
+        EXPECT_TRUE(mem.Capture().IsUniform(RECT{0, 0, 800, 4}, RGB(191, 219, 255)));
+    }
+    CExtPaintManagerOffice2007_R2_Silver silver;
+    silver.RefreshFontsAndSysColors();
+    silver.SetupThemeColors();
+    MemoryDC mem(800, 4);
+    EXPECT_TRUE(silver.PaintDockingAreaBackground(true, mem.dc(), RECT{0, 0, 800, 4}, rcReference));
+    const test_support::PixelCapture capture = mem.Capture();
+    EXPECT_TRUE(Near(RGB(215, 215, 229), capture.GetPixel(0, 1), 2)) << std::hex << capture.GetPixel(0, 1);
+    EXPECT_TRUE(Near(RGB(243, 243, 247), capture.GetPixel(685, 1), 2)) << std::hex << capture.GetPixel(685, 1);
+    EXPECT_TRUE(capture.IsUniform(RECT{686, 0, 800, 4}, RGB(243, 243, 247)));
+}
+
 // A window inside a frame continues the frame's band at its own place.
 TEST_F(DockerBackgrounds, AWindowContinuesItsFramesBand)
 {
