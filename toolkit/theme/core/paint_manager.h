@@ -57,6 +57,11 @@ public:
     class GlyphImage;
     class DockMarkerBase;
 
+    // "CExtPaintManager::g_nMsgPaintInheritedBackground": sent up a window's
+    // parent chain with a BarBackgroundPaintData* in WPARAM (LPARAM 0) by
+    // PaintInheritedBackground.
+    static const UINT g_nMsgPaintInheritedBackground;
+
     // Inert: empty colour and brush tables, the half-tone palette, no font
     // and no brush yet.
     CExtPaintManager();

@@ -30,6 +30,11 @@ public:
     // m_clrThemeAccentLight and m_clrThemeAccentDark; always true.
     bool GetThemeAccentColors(COLORREF* pclrLight, COLORREF* pclrAccent) override;
 
+    // Outside high contrast the larger scaled metrics of the look.
+    int GetScaledMetric6() override;
+    int GetScaledMetric24() override;
+    int GetScaledMetric19() override;
+
     // The theme's light and dark (highlight) accent colours.
     COLORREF m_clrThemeAccentLight;
     COLORREF m_clrThemeAccentDark;

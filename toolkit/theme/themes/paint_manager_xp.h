@@ -27,6 +27,11 @@ public:
     // The XP line's menu background, colour id 2001.
     COLORREF GetMenuBackgroundColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
 
+    // Metrics: one pixel off every side of a framed bar; pushed content
+    // stays in place.
+    void AdjustBarNcClientRect(CObject* pBar, RECT& rc) override;
+    CSize GetPushedContentOffset() override;
+
     // Hooks of the XP line's menu-item body; true when the skin painted.
     virtual void PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data, const RECT& rcIconArea,
                                             const RECT& rcTextArea);
