@@ -37,7 +37,7 @@ void CHeader::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    CExtMemoryDC mem(&dc, &client, CExtMemoryDC::MDCOPT_TO_RELEASE | CExtMemoryDC::MDCOPT_NO_COPY_OPT);
+    CExtMemoryDC mem(&dc, &client, CExtMemoryDC::MDC_OFFSCREEN);
     Paint(mem.IsMemDC() ? static_cast<CDC*>(&mem) : &dc);
 }
 

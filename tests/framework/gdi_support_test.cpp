@@ -122,9 +122,14 @@ TEST(TestSupport, CaptureWindowAndDumpImages)
     ASSERT_TRUE(cap.SavePng(png));
     ASSERT_TRUE(cap.SaveBmp(bmp));
     const auto pngData = ReadFile(png), bmpData = ReadFile(bmp);
-    ASSERT_GT(pngData.size(), 160u * 30 * 3);
+    // Signature, then the header chunk with the size (big-endian); the
+    // pixels are compressed (tools/png).
+    ASSERT_GT(pngData.size(), 8u + 25 + 12);
     EXPECT_EQ(0x89, pngData[0]);
     EXPECT_EQ('P', pngData[1]);
+    EXPECT_EQ(std::string("IHDR"), std::string(pngData.begin() + 12, pngData.begin() + 16));
+    EXPECT_EQ(160, (pngData[16] << 24) | (pngData[17] << 16) | (pngData[18] << 8) | pngData[19]);
+    EXPECT_EQ(30, (pngData[20] << 24) | (pngData[21] << 16) | (pngData[22] << 8) | pngData[23]);
     EXPECT_EQ(std::string("IEND"), std::string(pngData.end() - 8, pngData.end() - 4));
     ASSERT_EQ(54u + 160 * 30 * 4, bmpData.size());
     EXPECT_EQ('B', bmpData[0]);

@@ -1,4 +1,5 @@
 #include "tests/support/pixel_capture.h"
+#include "tools/png/png_writer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -164,43 +165,6 @@ void Put32(std::vector<unsigned char>& v, uint32_t n)
     Put16(v, n & 0xFFFF);
     Put16(v, n >> 16);
 }
-void Put32BE(std::vector<unsigned char>& v, uint32_t n)
-{
-    v.push_back((n >> 24) & 0xFF);
-    v.push_back((n >> 16) & 0xFF);
-    v.push_back((n >> 8) & 0xFF);
-    v.push_back(n & 0xFF);
-}
-
-uint32_t Crc32(const unsigned char* p, size_t n)
-{
-    static uint32_t table[256];
-    static bool init = false;
-    if (!init)
-    {
-        for (uint32_t i = 0; i < 256; ++i)
-        {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-        init = true;
-    }
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i)
-        c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-void PutChunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data)
-{
-    Put32BE(out, static_cast<uint32_t>(data.size()));
-    std::vector<unsigned char> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    out.insert(out.end(), body.begin(), body.end());
-    Put32BE(out, Crc32(body.data(), body.size()));
-}
 
 bool WriteFile(const std::string& path, const std::vector<unsigned char>& data)
 {
@@ -240,57 +204,9 @@ bool PixelCapture::SaveBmp(const std::string& path) const
     return WriteFile(path, v);
 }
 
-// PNG with stored (uncompressed) deflate blocks: large but needs no zlib.
 bool PixelCapture::SavePng(const std::string& path) const
 {
-    if (Empty())
-        return false;
-    std::vector<unsigned char> raw;
-    raw.reserve(static_cast<size_t>(m_height) * (m_width * 3 + 1));
-    for (int y = 0; y < m_height; ++y)
-    {
-        raw.push_back(0); // filter: none
-        for (int x = 0; x < m_width; ++x)
-        {
-            const uint32_t px = m_pixels[static_cast<size_t>(y) * m_width + x];
-            raw.push_back((px >> 16) & 0xFF);
-            raw.push_back((px >> 8) & 0xFF);
-            raw.push_back(px & 0xFF);
-        }
-    }
-    std::vector<unsigned char> z = {0x78, 0x01};
-    size_t pos = 0;
-    do
-    {
-        const size_t n = AfxMin<size_t>(raw.size() - pos, 65535);
-        const bool last = pos + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        Put16(z, static_cast<uint32_t>(n));
-        Put16(z, static_cast<uint32_t>(~n & 0xFFFF));
-        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
-        pos += n;
-    } while (pos < raw.size());
-    uint32_t a = 1, b = 0;
-    for (unsigned char c : raw)
-    {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    Put32BE(z, (b << 16) | a);
-
-    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<unsigned char> ihdr;
-    Put32BE(ihdr, static_cast<uint32_t>(m_width));
-    Put32BE(ihdr, static_cast<uint32_t>(m_height));
-    ihdr.push_back(8); // bit depth
-    ihdr.push_back(2); // colour type: RGB
-    ihdr.push_back(0);
-    ihdr.push_back(0);
-    ihdr.push_back(0);
-    PutChunk(out, "IHDR", ihdr);
-    PutChunk(out, "IDAT", z);
-    PutChunk(out, "IEND", {});
-    return WriteFile(path, out);
+    return !Empty() && png_writer::SavePng(path, m_width, m_height, m_pixels);
 }
 
 bool PixelCapture::SaveForDebug(const char* name) const

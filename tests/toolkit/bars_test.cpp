@@ -326,6 +326,48 @@ TEST_F(BarsTest, DraggingTheInnerEdgeSizesTheBar)
     bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(60, 100));
 }
 
+// The bars take their caption, sizing edge and frame from the installed
+// theme: the XP theme frames a docked bar with one pixel on every side, the
+// Office 2003 line (the client's theme) not at all.
+TEST_F(BarsTest, DockedBarsTakeTheirMetricsFromTheTheme)
+{
+    DockBothBars();
+    CTestMDIFrame& f = *m_pFrame;
+    CExtControlBar& bar = f.m_wndHistory;
+    CRuntimeClass* pSaved = g_PaintManager.CurrentPaintManager()->GetRuntimeClass();
+    struct Row
+    {
+        CRuntimeClass* pClass;
+        int nFrame;
+    };
+    const Row rows[] = {{RUNTIME_CLASS(CExtPaintManagerXP), 1},
+                        {RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue), 0}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.pClass->m_lpszClassName);
+        ASSERT_TRUE(InstallTheme(row.pClass));
+        bar.SetWindowPos(nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        CRect rcWindow, rcClient;
+        bar.GetWindowRect(&rcWindow);
+        bar.GetClientRect(&rcClient);
+        bar.ClientToScreen(&rcClient);
+        EXPECT_EQ(rcWindow.left + row.nFrame, rcClient.left);
+        EXPECT_EQ(rcWindow.top + row.nFrame, rcClient.top);
+        EXPECT_EQ(rcWindow.right - row.nFrame, rcClient.right);
+        EXPECT_EQ(rcWindow.bottom - row.nFrame, rcClient.bottom);
+        EXPECT_EQ(::GetSystemMetrics(SM_CYSMCAPTION) + 1, bar.GetCaptionHeight());
+        EXPECT_EQ(AfxMin(::GetSystemMetrics(SM_CXFRAME), 4), bar.GetSizingEdge());
+        // The bar answers the themes as a plain resizable bar docked at a side.
+        const CExtControlBarThemeServices& services = bar;
+        EXPECT_TRUE(services.IsDockedVertically());
+        EXPECT_FALSE(services.IsDockedHorizontally());
+        EXPECT_FALSE(services.IsFloating());
+        EXPECT_FALSE(services.IsFixedSizeBar());
+    }
+    ASSERT_TRUE(InstallTheme(pSaved));
+}
+
 TEST_F(BarsTest, BarsDockedAtTheLeftShareARow)
 {
     DockBothBars(AFX_IDW_DOCKBAR_LEFT);

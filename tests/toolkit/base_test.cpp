@@ -1,5 +1,5 @@
 // Command manager profiles, the installed theme, the popup menu's items and
-// the memory DC.
+// themed controls.
 #include <gtest/gtest.h>
 
 #include "toolkit/toolkit.h"
@@ -105,7 +105,7 @@ TEST(PopupMenu, ItemsFromAMenuResource)
     EXPECT_EQ(static_cast<UINT>(ID_TEST_CMD_A), pMenu->ItemGetCmdId(0));
     EXPECT_TRUE(pMenu->ItemGetAt(1).IsSeparator());
     EXPECT_STREQ("", pMenu->ItemGetText(1));
-    EXPECT_FALSE(pMenu->ItemIsEnabled(2)) << "grayed in the resource";
+    EXPECT_TRUE(pMenu->ItemIsEnabled(2)) << "a bound command takes its state from its command, not the resource";
     EXPECT_STREQ("&Defesa", pMenu->ItemGetText(3));
     EXPECT_EQ(0, pMenu->ItemGetCmdId(9)) << "a bad index gives the neutral answer";
     EXPECT_ANY_THROW(pMenu->ItemGetAt(9));
@@ -204,70 +204,6 @@ TEST(PopupMenu, TrackingDeliversTheChosenCommand)
     test_support::PumpFor(100);
     EXPECT_TRUE(sink.m_commands.empty());
     sink.DestroyWindow();
-}
-
-TEST(MemoryDC, DrawsOffScreenAndCopiesOnDestruction)
-{
-    CDC target;
-    ASSERT_TRUE(target.CreateCompatibleDC(nullptr));
-    CBitmap bitmap;
-    ASSERT_TRUE(bitmap.CreateBitmap(40, 30, 1, 32, nullptr));
-    CBitmap* pOld = target.SelectObject(&bitmap);
-    ::PatBlt(target.m_hDC, 0, 0, 40, 30, WHITENESS);
-    ::SetPixel(target.m_hDC, 25, 20, RGB(0, 0, 255));
-    CBrush red;
-    red.CreateSolidBrush(RGB(255, 0, 0));
-    CRect fill(10, 5, 20, 15);
-    {
-        CRect rect(10, 5, 30, 25);
-        CExtMemoryDC dc(&target, &rect, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_COPY_TARGET);
-        ASSERT_TRUE(dc.IsMemDC());
-        // Started from the target's pixels; drawing uses the target's coordinates.
-        EXPECT_EQ(RGB(0, 0, 255), ::GetPixel(dc.m_hDC, 25, 20));
-        ::FillRect(dc.m_hDC, &fill, static_cast<HBRUSH>(red.m_hObject));
-        EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(target.m_hDC, 12, 7)) << "nothing on the target yet";
-    }
-    EXPECT_EQ(RGB(255, 0, 0), ::GetPixel(target.m_hDC, 12, 7));
-    EXPECT_EQ(RGB(0, 0, 255), ::GetPixel(target.m_hDC, 25, 20));
-    EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(target.m_hDC, 5, 7)) << "outside the rectangle";
-
-    // The older names of the client's header: buffered over the given rectangle.
-    {
-        CRect rect(0, 0, 40, 30);
-        CExtMemoryDC dc(&target, &rect, CExtMemoryDC::MDCOPT_TO_RELEASE | CExtMemoryDC::MDCOPT_NO_COPY_OPT);
-        ASSERT_TRUE(dc.IsMemDC());
-        ::PatBlt(dc.m_hDC, 0, 0, 40, 30, BLACKNESS);
-        dc.FlushToTarget(false); // dropped: the target keeps its pixels
-        EXPECT_FALSE(dc.IsMemDC());
-    }
-    EXPECT_EQ(RGB(255, 0, 0), ::GetPixel(target.m_hDC, 12, 7));
-
-    // The background fill and a 32-bit surface.
-    {
-        CRect rect(30, 0, 40, 10);
-        ::SetBkColor(target.m_hDC, RGB(0, 255, 0));
-        CExtMemoryDC dc(&target, &rect,
-                        CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_FILL_BACKGROUND | CExtMemoryDC::MDC_DIB32);
-        ASSERT_TRUE(dc.IsMemDC());
-        EXPECT_NE(nullptr, dc.GetDibSurface());
-    }
-    EXPECT_EQ(RGB(0, 255, 0), ::GetPixel(target.m_hDC, 35, 5));
-
-    // Pass-through: straight onto the target; the target's DC is not taken.
-    {
-        CExtMemoryDC dc(&target, &fill, 0);
-        EXPECT_FALSE(dc.IsMemDC());
-        EXPECT_EQ(target.m_hDC, dc.m_hDC);
-        ::PatBlt(dc.m_hDC, 10, 5, 2, 2, BLACKNESS);
-    }
-    EXPECT_EQ(RGB(0, 0, 0), ::GetPixel(target.m_hDC, 10, 5));
-    EXPECT_NE(0, ::GetDeviceCaps(target.m_hDC, BITSPIXEL)) << "the target's DC is still alive";
-    target.SelectObject(pOld);
-
-    CRect rect(0, 0, 10, 10);
-    CExtMemoryDC none(nullptr, &rect);
-    EXPECT_FALSE(none.IsMemDC());
-    EXPECT_EQ(nullptr, none.m_hDC) << "no target: drawing goes nowhere";
 }
 
 TEST(Controls, ThemedControlsAreThePlatformControls)

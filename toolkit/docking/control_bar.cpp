@@ -1,8 +1,13 @@
 #include "toolkit/docking/control_bar.h"
 
+#include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+
 IMPLEMENT_DYNAMIC(CExtControlBar, CControlBar)
 
 BEGIN_MESSAGE_MAP(CExtControlBar, CControlBar)
+    ON_WM_NCCALCSIZE()
+    ON_WM_NCPAINT()
     ON_WM_SIZE()
     ON_WM_SETCURSOR()
     ON_WM_LBUTTONDOWN()
@@ -14,7 +19,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-const int kGripEdge = 4;      // width of the inner edge that sizes the bar
 const int kMinThickness = 24; // narrowest a bar can be made with the mouse
 
 int BorderX()
@@ -57,17 +61,69 @@ HWND CExtControlBar::GetChildWnd() const
     return m_hWnd == nullptr ? nullptr : ::GetWindow(m_hWnd, GW_CHILD);
 }
 
+CExtPaintManager* CExtControlBar::PaintManager() const
+{
+    return g_PaintManager.CurrentPaintManager();
+}
+
 int CExtControlBar::GetCaptionHeight() const
 {
     if ((m_dwStyle & CBRS_GRIPPER) == 0)
         return 0;
-    TEXTMETRICA tm = {};
-    HDC hDC = ::GetDC(nullptr);
-    HGDIOBJ hOld = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
-    ::GetTextMetricsA(hDC, &tm);
-    ::SelectObject(hDC, hOld);
-    ::ReleaseDC(nullptr, hDC);
-    return tm.tmHeight + 6;
+    CExtControlBar* pThis = const_cast<CExtControlBar*>(this);
+    const int nExtent = PaintManager()->GetBarCaptionExtentHorz(pThis);
+    return nExtent >= 0 ? nExtent : ::GetSystemMetrics(SM_CYSMCAPTION) + 1;
+}
+
+int CExtControlBar::GetSizingEdge() const
+{
+    CExtControlBar* pThis = const_cast<CExtControlBar*>(this);
+    if ((m_dwStyle & CBRS_ORIENT_VERT) != 0)
+    {
+        const int nWidth = PaintManager()->GetBarSeparatorWidth(pThis);
+        return nWidth >= 0 ? nWidth : AfxMin(::GetSystemMetrics(SM_CXFRAME), 4);
+    }
+    const int nHeight = PaintManager()->GetBarSeparatorHeight(pThis);
+    return nHeight >= 0 ? nHeight : AfxMin(::GetSystemMetrics(SM_CYFRAME), 4);
+}
+
+// The theme's padding around a bar, and the frame it draws around a docked
+// bar, come off the client area.
+void CExtControlBar::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp)
+{
+    CControlBar::OnNcCalcSize(bCalcValidRects, lpncsp);
+    CExtPaintManager* pPM = PaintManager();
+    RECT& rc = lpncsp->rgrc[0];
+    if (m_pDockBar != nullptr && !IsFloating())
+        pPM->AdjustBarNcClientRect(this, rc);
+    RECT rcPadding = {0, 0, 0, 0};
+    pPM->GetBarNcPadding(rcPadding, this);
+    rc.left += rcPadding.left;
+    rc.top += rcPadding.top;
+    rc.right -= rcPadding.right;
+    rc.bottom -= rcPadding.bottom;
+    if (rc.right < rc.left)
+        rc.right = rc.left;
+    if (rc.bottom < rc.top)
+        rc.bottom = rc.top;
+}
+
+// The non-client ring (when the theme leaves one) continues the docking
+// area behind the bar.
+void CExtControlBar::OnNcPaint()
+{
+    CRect rectWindow, rectClient;
+    GetWindowRect(&rectWindow);
+    GetClientRect(&rectClient);
+    ClientToScreen(&rectClient);
+    rectClient.OffsetRect(-rectWindow.left, -rectWindow.top);
+    rectWindow.OffsetRect(-rectWindow.left, -rectWindow.top);
+    if (rectClient == rectWindow)
+        return;
+    CWindowDC dc(this);
+    dc.ExcludeClipRect(&rectClient);
+    if (!PaintManager()->PaintDockerBackground(false, &dc, this))
+        dc.FillSolidRect(&rectWindow, ::GetSysColor(COLOR_BTNFACE));
 }
 
 // ---------------------------------------------------------------------------
@@ -157,16 +213,17 @@ CRect CExtControlBar::GetGripRect() const
     ::GetClientRect(m_hWnd, &rect);
     if (m_pDockBar == nullptr || IsFloating())
         return CRect(0, 0, 0, 0);
+    const int nEdge = GetSizingEdge();
     switch (m_dwStyle & CBRS_ALIGN_ANY)
     {
     case CBRS_ALIGN_RIGHT:
-        return CRect(rect.left, rect.top, rect.left + kGripEdge, rect.bottom);
+        return CRect(rect.left, rect.top, rect.left + nEdge, rect.bottom);
     case CBRS_ALIGN_LEFT:
-        return CRect(rect.right - kGripEdge, rect.top, rect.right, rect.bottom);
+        return CRect(rect.right - nEdge, rect.top, rect.right, rect.bottom);
     case CBRS_ALIGN_BOTTOM:
-        return CRect(rect.left, rect.top, rect.right, rect.top + kGripEdge);
+        return CRect(rect.left, rect.top, rect.right, rect.top + nEdge);
     case CBRS_ALIGN_TOP:
-        return CRect(rect.left, rect.bottom - kGripEdge, rect.right, rect.bottom);
+        return CRect(rect.left, rect.bottom - nEdge, rect.right, rect.bottom);
     default:
         return CRect(0, 0, 0, 0);
     }

@@ -9,12 +9,18 @@
 // Thin: no theme painting, no drag-docking with markers, no tabbed or
 // auto-hide docking, no docking circles (every side is one circle), no
 // floating mini frames of its own, no caption buttons, no animation; the
-// docking state is not saved (SaveBarStateToRegistry writes nothing).
+// docking state is not saved (SaveBarStateToRegistry writes nothing). Its
+// metrics come from the installed theme: the caption extent, the width of
+// the sizing edge, the non-client padding and the frame of a docked bar.
 #pragma once
 
 #include "framework/framework.h"
 
-class CExtControlBar : public CControlBar
+#include "toolkit/theme/core/bar_services.h"
+
+class CExtPaintManager;
+
+class CExtControlBar : public CControlBar, public CExtControlBarThemeServices
 {
     DECLARE_DYNAMIC(CExtControlBar)
 public:
@@ -66,12 +72,26 @@ public:
 
     // The frame the bar docks in (its dock site).
     CFrameWnd* GetDockSite() const { return m_pDockSite; }
-    bool IsDockedVertically() const { return (m_dwStyle & CBRS_ORIENT_VERT) != 0 && !IsFloating(); }
+
+    // What the themes ask of a bar: a plain resizable bar, no panel, no
+    // tool-bar options.
+    bool IsFloating() const override { return CControlBar::IsFloating() != FALSE; }
+    bool IsDockedVertically() const override { return (m_dwStyle & CBRS_ORIENT_VERT) != 0 && !IsFloating(); }
+    bool IsDockedHorizontally() const override { return (m_dwStyle & CBRS_ORIENT_HORZ) != 0 && !IsFloating(); }
+    bool IsFixedSizeBar() const override { return false; }
+    bool IsPanelBar() const override { return false; }
+    DWORD GetBarStyleSecond() const override { return 0; }
+    DWORD GetToolBarOptionBits() const override { return 0; }
 
     // The child window the bar sizes to its client area (its first child).
     HWND GetChildWnd() const;
-    // Height of the caption strip (0 when the bar has no CBRS_GRIPPER).
+    // Height of the caption strip (0 when the bar has no CBRS_GRIPPER): the
+    // theme's caption extent, by default the small caption height plus one.
     int GetCaptionHeight() const;
+    // Width of the inner edge that sizes the bar: the theme's separator
+    // width (height for bars docked at the top or bottom), by default the
+    // sizing frame's, at most 4.
+    int GetSizingEdge() const;
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
@@ -110,6 +130,11 @@ protected:
     int ColumnBarCount(int* pIndex) const;
     void RepositionChild();
 
+    // The paint manager the bar measures and paints with.
+    CExtPaintManager* PaintManager() const;
+
+    afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
+    afx_msg void OnNcPaint();
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);

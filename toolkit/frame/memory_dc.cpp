@@ -1,5 +1,7 @@
 #include "toolkit/frame/memory_dc.h"
 
+#include <utility>
+
 CExtMemoryDC::CExtMemoryDC(CDC* pDC, const RECT* pRect, DWORD dwFlags)
     : m_hOldBitmap(nullptr), m_pDC(nullptr), m_rect(0, 0, 0, 0), m_nState(0), m_pPixels(nullptr)
 {
@@ -27,7 +29,9 @@ void CExtMemoryDC::CreateSurface(CDC* pDC, const RECT* pRect, DWORD dwFlags)
 
     if (bOffscreen)
     {
-        HDC hMem = ::CreateCompatibleDC(pDC->IsPrinting() ? nullptr : pDC->m_hDC);
+        // A printing target gets a surface compatible with the screen.
+        HDC hCompatible = pDC->IsPrinting() ? nullptr : pDC->m_hDC;
+        HDC hMem = ::CreateCompatibleDC(hCompatible);
         if (hMem == nullptr || !Attach(hMem))
         {
             if (hMem != nullptr)
@@ -35,11 +39,20 @@ void CExtMemoryDC::CreateSurface(CDC* pDC, const RECT* pRect, DWORD dwFlags)
             return;
         }
         m_nState |= 1;
-        CRect rectDev = m_rect;
-        if ((dwFlags & MDC_NO_MAPPING) == 0)
-            ::LPtoDP(hAttrib, reinterpret_cast<LPPOINT>(&rectDev), 2);
-        const int cx = rectDev.Width();
-        const int cy = rectDev.Height();
+        const bool bMapping = (dwFlags & MDC_NO_MAPPING) == 0;
+        DWORD dwLayout = ::GetLayout(pDC->m_hDC);
+        if (dwLayout == GDI_ERROR)
+            dwLayout = 0;
+        const bool bRTL = bMapping && (dwLayout & LAYOUT_RTL) != 0;
+        if (bMapping)
+        {
+            ::SetLayout(m_hDC, dwLayout);
+            if (bRTL)
+                std::swap(m_rect.left, m_rect.right);
+            ::LPtoDP(hAttrib, reinterpret_cast<LPPOINT>(&m_rect), 2);
+        }
+        const int cx = m_rect.right - m_rect.left;
+        const int cy = m_rect.bottom - m_rect.top;
         HBITMAP hBitmap = nullptr;
         if (dwFlags & MDC_MONOCHROME)
             hBitmap = ::CreateBitmap(cx, cy, 1, 1, nullptr);
@@ -52,8 +65,9 @@ void CExtMemoryDC::CreateSurface(CDC* pDC, const RECT* pRect, DWORD dwFlags)
             bmi.bmiHeader.biPlanes = 1;
             bmi.bmiHeader.biBitCount = 32;
             bmi.bmiHeader.biCompression = BI_RGB;
-            bmi.bmiHeader.biSizeImage = static_cast<DWORD>(cx) * static_cast<DWORD>(cy);
-            hBitmap = ::CreateDIBSection(pDC->m_hDC, &bmi, DIB_RGB_COLORS, &m_pPixels, nullptr, 0);
+            if (cx > 0 && cy > 0)
+                bmi.bmiHeader.biSizeImage = static_cast<DWORD>(cx) * static_cast<DWORD>(cy);
+            hBitmap = ::CreateDIBSection(hCompatible, &bmi, DIB_RGB_COLORS, &m_pPixels, nullptr, 0);
             if (m_pPixels == nullptr && hBitmap != nullptr)
             {
                 ::DeleteObject(hBitmap);
@@ -61,21 +75,61 @@ void CExtMemoryDC::CreateSurface(CDC* pDC, const RECT* pRect, DWORD dwFlags)
             }
         }
         else
-            hBitmap = ::CreateCompatibleBitmap(pDC->m_hDC, cx, cy);
+            hBitmap = ::CreateCompatibleBitmap(hCompatible != nullptr ? hCompatible : m_hDC, cx, cy);
         if (hBitmap == nullptr || !m_bitmap.Attach(hBitmap))
         {
+            // No surface: nothing is painted and nothing copied back.
             if (hBitmap != nullptr)
                 ::DeleteObject(hBitmap);
             m_pPixels = nullptr;
+            if (bMapping)
+            {
+                if (bRTL)
+                    std::swap(m_rect.left, m_rect.right);
+                ::DPtoLP(hAttrib, reinterpret_cast<LPPOINT>(&m_rect), 2);
+            }
             return;
         }
         m_hOldBitmap = ::SelectObject(m_hDC, hBitmap);
-        if ((dwFlags & MDC_NO_MAPPING) == 0)
+        if (bMapping)
         {
             // The surface's pixel (0,0) is the rectangle's top-left corner, in
             // the target's logical coordinates.
-            ::SetMapMode(m_hDC, ::GetMapMode(hAttrib));
+            const int nMapMode = ::GetMapMode(hAttrib);
+            // Mirroring follows the surface's width: the layout is set again
+            // now that the surface is selected.
+            ::SetLayout(m_hDC, dwLayout);
+            ::SetMapMode(m_hDC, nMapMode);
+            if (nMapMode == MM_ISOTROPIC || nMapMode == MM_ANISOTROPIC)
+            {
+                // The scaling modes keep their scale in the extents.
+                SIZE sizeWindow = {};
+                SIZE sizeViewport = {};
+                ::GetWindowExtEx(hAttrib, &sizeWindow);
+                ::GetViewportExtEx(hAttrib, &sizeViewport);
+                ::SetWindowExtEx(m_hDC, sizeWindow.cx, sizeWindow.cy, nullptr);
+                ::SetViewportExtEx(m_hDC, sizeViewport.cx, sizeViewport.cy, nullptr);
+            }
+            if (bRTL)
+                std::swap(m_rect.left, m_rect.right);
+            ::DPtoLP(hAttrib, reinterpret_cast<LPPOINT>(&m_rect), 2);
             ::SetWindowOrgEx(m_hDC, m_rect.left, m_rect.top, nullptr);
+            if (bRTL)
+            {
+                // Mirrored, the rectangle's left edge is the surface's last
+                // column. How a mirrored DC applies its window origin differs
+                // between implementations: the viewport origin corrects it.
+                for (int nSign : {1, -1})
+                {
+                    POINT pt = {m_rect.left, m_rect.top};
+                    ::LPtoDP(m_hDC, &pt, 1);
+                    if (pt.x == cx - 1)
+                        break;
+                    POINT ptOrg = {};
+                    ::GetViewportOrgEx(m_hDC, &ptOrg);
+                    ::SetViewportOrgEx(m_hDC, ptOrg.x + nSign * (pt.x - (cx - 1)), ptOrg.y, nullptr);
+                }
+            }
         }
     }
     else

@@ -5,8 +5,9 @@
 // target (pass-through). With a null target, or one without an output DC,
 // the object stays an empty CDC and drawing on it goes nowhere.
 //
-// Thin: a right-to-left layout of the target is not taken over (the surface
-// always runs left to right).
+// Unless MDC_NO_MAPPING, the surface takes over the target's layout (a
+// right-to-left target gives a mirrored surface), map mode and origin, so
+// that logical (x, y) on the object lands on logical (x, y) of the target.
 #pragma once
 
 #include "framework/framework.h"
@@ -26,11 +27,6 @@ public:
         MDC_DIB_TOP_DOWN = 0x80,   // DIB rows top-down
         MDC_EVEN_WHEN_PRINTING = 0x100,
         MDC_DEFAULT = MDC_OFFSCREEN | MDC_FILL_BACKGROUND,
-
-        // Older names of the first client's code: buffered painting over the
-        // given rectangle.
-        MDCOPT_TO_RELEASE = MDC_OFFSCREEN,
-        MDCOPT_NO_COPY_OPT = 0,
     };
 
     // pRect nullptr: the target's clip box.
@@ -43,7 +39,9 @@ public:
     // Later calls (and the destructor) do nothing more.
     void FlushToTarget(bool bCopy = true);
 
-    // True while an off-screen surface is in use.
+    // True while an off-screen memory DC is in use (also when its surface
+    // bitmap could not be made: painting then goes nowhere and nothing is
+    // copied back).
     bool IsMemDC() const { return (m_nState & 1) != 0; }
     CRect GetRect() const { return m_rect; }
     CDC* GetTargetDC() const { return m_pDC; }

@@ -1,21 +1,31 @@
-// CExtPopupMenuWnd: the toolkit's popup menu, created with new, filled from
-// a menu resource (or item by item) and tracked at a screen point. A tracked
-// top menu deletes itself when tracking ends; a menu that is never tracked is
-// deleted by its creator.
+// CExtPopupMenuWnd: the toolkit's popup menu. It owns an ordered array of
+// items (MENUITEMDATA), each a command, a separator or a popup item whose
+// sub-menu is itself a CExtPopupMenuWnd owned by the item. A menu is filled
+// from a menu resource or menu handle, from the children of a command-tree
+// node, with the MDI child windows of a frame and with the recent-file list
+// (expanded in place of its placeholder commands); it can be exported back
+// to a menu handle. The layout part gives the rectangles of the items and of
+// the scroll, expand and tear-off elements, the visible items, the hit test
+// and the scrolling of a menu taller than its monitor's work area.
 //
-// The process-wide switches below are set by the application at start-up;
-// the thin menu keeps them but does not use them.
+// Objects are created with new and deleted by whoever ends their life; a
+// tracked top menu deletes itself when tracking ends. Every menu joins a
+// process-wide list of live menus while it exists.
 //
-// Thin: the menu is the platform's popup menu (TrackPopupMenuEx), so
-// tracking always waits until the menu closes (as with TPMX_DO_MESSAGE_LOOP);
-// no themed painting, icons, shadows, animation, rarely used items, tips,
-// key tips, tear-off, in-place edits, ribbon modes or tracking hooks of its
-// own; items are not refreshed from the command manager before showing.
+// Tracking still shows the platform's popup menu (built from the items with
+// their enabled and check states) and always waits until it closes.
 #pragma once
 
 #include "framework/framework.h"
 
+#include "toolkit/base/cmd_icon.h"
+#include "toolkit/menu/popup_base_wnd.h"
+
 #include <vector>
+
+class CExtCmdItem;
+class CExtCustomizeCmdTreeNode;
+class CExtPaintManager;
 
 // Track flags (in the flags of TrackPopupMenu).
 #define TPMX_ALIGN_MASK 0x0000000F      // placement against the exclusion rectangle (below)
@@ -30,79 +40,378 @@
 #define TPMX_NO_HIDE_RARELY 0x00000100  // show all items at once
 #define TPMX_NO_WM_COMMAND 0x00000200   // the chosen id only goes to the result variable
 #define TPMX_NO_CMD_UI 0x00000400       // no refresh from the command manager before showing
+#define TPMX_OWNERDRAW_FIXED 0x00000800
 #define TPMX_NO_SHADOWS 0x00001000
+#define TPMX_HELP_CTX_MODE 0x00002000
+#define TPMX_CUSTOMIZE_MODE 0x00004000
 #define TPMX_FORCE_NO_ANIMATION 0x00008000
+#define TPMX_ROW_LAYOUT 0x00010000
+#define TPMX_TEAROFF 0x00040000
+#define TPMX_RIBBON_MODE 0x00100000
+#define TPMX_RIBBON_FILE_MENU 0x00200000
+#define TPMX_RIBBON_RESIZING 0x04000000
+#define TPMX_NO_ACCEL_COLUMN 0x20000000
 
-class CExtPopupMenuWnd
+class CExtPopupMenuWnd : public CExtPopupBaseWnd
 {
 public:
     CExtPopupMenuWnd();
-    virtual ~CExtPopupMenuWnd();
+    ~CExtPopupMenuWnd() override;
     CExtPopupMenuWnd(const CExtPopupMenuWnd&) = delete;
     CExtPopupMenuWnd& operator=(const CExtPopupMenuWnd&) = delete;
 
-    // One item of the menu.
+    // Special item codes of HitTestItem and GetItemRect.
+    enum : int
+    {
+        IDX_NOTHING = -1,
+        IDX_SCROLL_TOP = -2,
+        IDX_SCROLL_BOTTOM = -3,
+        IDX_EXPAND = -4,
+        IDX_TEAROFF = -5,
+        IDX_RIBBON_FILE_MENU_BUTTON_A = -6,
+        IDX_RIBBON_FILE_MENU_BUTTON_B = -7,
+    };
+    // Command ids with a meaning while building.
+    enum : UINT
+    {
+        ID_FILE_MRU_FIRST_PLACEHOLDER = 0xE110,
+        ID_FILE_MRU_LAST_PLACEHOLDER = 0xE11F,
+        ID_FILE_MRU_BASE = 0xE10F, // + n: the command of recent file n
+        ID_MDI_FIRST_CHILD = 0xFF00,
+        ID_MDI_MORE_WINDOWS = 0xFF09,
+        ID_TIMER_DELAYED_CLOSE = 664,
+        ID_TIMER_AUTO_SCROLL = 668,
+    };
+    // Layout flags.
+    enum : BYTE
+    {
+        LAYOUT_TOP_LEVEL = 0x01,
+        LAYOUT_SCROLLING = 0x02,
+        LAYOUT_HIDDEN_ITEMS = 0x04,
+        LAYOUT_EXPANDED = 0x08,
+        LAYOUT_COVERING = 0x10,
+        LAYOUT_DELAYED_CLOSE = 0x20,
+    };
+    static constexpr int DEFAULT_SCROLL_STEP = 5;
+    static constexpr int MAX_SCROLL_STEP = 400;
+    static constexpr UINT AUTO_SCROLL_PERIOD_MS = 50;
+
+    // ---- one item ------------------------------------------------------
+
     class MENUITEMDATA
     {
     public:
-        UINT m_nCmdID = 0; // 0: separator; (UINT)-1: a popup item
-        CString m_sText;
-        CString m_sAccelText;
-        bool m_bEnabled = true;
-        bool m_bEnabledAppearance = true;
-        bool m_bChecked = false;
-        HMENU m_hSubMenu = nullptr; // the popup item's own copy of its sub-menu
-        BYTE m_nExtraFlags = 0;     // bit 0x2: not bound to the command manager
+        // Flag byte A.
+        enum : BYTE
+        {
+            A_SELECTED = 0x01,
+            A_DISPLAYED = 0x02,
+            A_FORCE_DISPLAYED = 0x04,
+            A_CHILD_COMBINE = 0x08,
+            A_COMPACT = 0x10,
+            A_ROW_BREAK = 0x20,
+            A_BOLD = 0x40,
+            A_DISABLED_POPUP = 0x80,
+        };
+        // Flag byte B.
+        enum : BYTE
+        {
+            B_FORCE_ENABLED = 0x01,
+            B_APP_MENU_LOOK = 0x02,
+            B_EXTRA = 0x04,
+            B_BIG_ACCENT = 0x08,
+            B_CHECKED = 0x10,
+            B_RADIO = 0x20,
+            B_ENABLED = 0x40,
+            B_INDETERMINATE = 0x80,
+        };
+        // Flag byte C.
+        enum : BYTE
+        {
+            C_NO_CMD_UI = 0x02, // standalone: not bound to the command manager
+            C_ICON_ONLY = 0x04,
+            C_DEFAULT = 0x08,
+        };
 
-        bool IsSeparator() const { return m_nCmdID == 0 && m_hSubMenu == nullptr; }
-        bool IsPopup() const { return m_hSubMenu != nullptr; }
-        // Both return the previous state; Enable does nothing for a separator.
-        bool Enable(bool bEnable = true);
-        bool Check(bool bCheck = true);
+        explicit MENUITEMDATA(CExtPopupMenuWnd* pOwner = nullptr);
+        MENUITEMDATA(const MENUITEMDATA& other) = default;
+        MENUITEMDATA& operator=(const MENUITEMDATA& other) = default;
+        ~MENUITEMDATA() = default;
+
+        bool IsSeparator() const { return m_nCmdID == 0 && m_pWndChild == nullptr; }
+        bool IsPopup() const { return m_pWndChild != nullptr; }
+        bool IsNoCmdUI() const { return (m_nFlagsC & C_NO_CMD_UI) != 0; }
+        bool IsDisplayed() const { return (m_nFlagsA & (A_DISPLAYED | A_FORCE_DISPLAYED)) != 0; }
+        bool IsForceDisplayed() const { return (m_nFlagsA & A_FORCE_DISPLAYED) != 0; }
+        bool IsCompact() const { return (m_nFlagsA & A_COMPACT) != 0; }
+        bool IsBold() const { return (m_nFlagsA & A_BOLD) != 0; }
+        bool IsIconOnly() const { return (m_nFlagsC & C_ICON_ONLY) != 0; }
+        bool IsChecked() const { return (m_nFlagsB & B_CHECKED) != 0; }
+        bool IsRadio() const { return (m_nFlagsB & B_RADIO) != 0; }
+        bool IsIndeterminate() const { return (m_nFlagsB & B_INDETERMINATE) != 0; }
+        bool IsInplaceEdit() const { return m_pInplaceEditStr != nullptr; }
+        bool IsSplitItem() const { return m_pCbItemSplit != nullptr; }
+
+        CString GetText() const { return IsSeparator() ? CString() : m_sItemText; }
+        CString GetAccelText() const { return IsSeparator() ? CString() : m_sAccelText; }
+        LPCTSTR GetTipText() const { return m_sTipText.IsEmpty() ? nullptr : static_cast<LPCTSTR>(m_sTipText); }
+        LPCTSTR GetDescription() const
+        {
+            return m_sDescription.IsEmpty() ? nullptr : static_cast<LPCTSTR>(m_sDescription);
+        }
+        bool IsEnabled() const;
+        bool IsExecutable() const;
+        UINT GetCmdID() const;
+        // The command behind the item (see the data model), or nullptr.
+        CExtCmdItem* GetCmd() const;
+        // The item's icon, nullptr when it has none.
+        const CExtCmdIcon* GetIconPtr() const;
+        // The outer size: the measured size plus the margins.
+        CSize GetOuterSize() const;
+        int GetMarginLeft() const { return m_nMarginLeft < 0 ? 1 : m_nMarginLeft; }
+        int GetMarginTop() const { return m_nMarginTop < 0 ? 0 : m_nMarginTop; }
+        int GetMarginRight() const { return m_nMarginRight < 0 ? 1 : m_nMarginRight; }
+        int GetMarginBottom() const { return m_nMarginBottom < 0 ? 1 : m_nMarginBottom; }
+
         void SetText(LPCTSTR sText);
+        void SetAccelText(LPCTSTR sText);
+        void SetTipText(LPCTSTR sText) { m_sTipText = sText != nullptr ? sText : ""; }
         // The part after the first tab becomes the accelerator text.
         void SetTextWithAccel(LPCTSTR sText);
+        // These return the previous state; Enable does nothing for a separator.
+        bool Enable(bool bEnable = true);
+        bool Check(bool bCheck = true);
+        bool SetRadio(bool bRadio = true);
+        void SetBold(bool bBold = true);
+        void SetDisplayed(bool bDisplayed);
+        void SetForceDisplayed(bool bForce);
+        void SetNoCmdUI(bool bOn);
+        void MakeSeparator(int nPosition);
+        void MakePopup(int nPosition, LPCTSTR sText, const CExtCmdIcon& icon, CExtPopupMenuWnd* pSubMenu = nullptr);
+        bool CreateSubMenu();
+        void SetCmdNode(CExtCustomizeCmdTreeNode* pNode) { m_pCmdNode = pNode; }
+        CExtCustomizeCmdTreeNode* GetCmdNode() const { return m_pCmdNode; }
+        // The mnemonic: the upper-case character after the first "&".
+        void UpdateAccelChar();
+        char GetAccelChar() const { return m_cAccelChar; }
+        // Computes width, height and icon-area width (pPM nullptr: the owner
+        // menu's paint manager).
+        void MeasureItem(CExtPaintManager* pPM = nullptr);
+        // Rectangle of the in-place edit inside an item rectangle.
+        CRect GetInplaceEditRect(const RECT& rcItem, CExtPaintManager* pPM = nullptr) const;
+        CString GetInplaceEditText() const;
+
+        bool InitFromHMenuItem(HWND hWndCmdRecv, HMENU hMenu, int nPosition, bool bStandalone);
+        bool InitFromCommandNode(HWND hWndCmdRecv, CExtCustomizeCmdTreeNode* pNode, int nPosition,
+                                 CExtPopupMenuWnd* pParentMenu);
+
+        CExtCustomizeCmdTreeNode* m_pCmdNode;
+        CExtPopupMenuWnd* m_pWndChild; // owned by the item
+        int m_nItemIndex;              // position in the source; -100 unknown
+        UINT m_nCmdID;                 // 0 separator, (UINT)-1 popup
+        CString m_sItemText;
+        CString m_sAccelText;
+        CString m_sTipText;
+        CString m_sDescription;
+        CExtCmdIcon m_iconPopup;
+        int m_nWidth;
+        int m_nHeight;
+        CRect m_rcKeyTipAnchor;
+        CRect m_rcItem;
+        int m_nIconAreaWidth;
+        int m_nMarginLeft, m_nMarginTop, m_nMarginRight, m_nMarginBottom; // -1: 1, 0, 1, 1
+        BYTE m_nFlagsA;
+        BYTE m_nFlagsB;
+        BYTE m_nFlagsC;
+        LPVOID m_pCbItemPaint; // painting hook of special items
+        LPVOID m_pCbItemSplit; // a command item with it has a split drop-down part
+        char m_cAccelChar;
+        HWND m_hWndSpecCmdReceiver; // the command target
+        CWnd* m_pInplaceEditWnd;
+        CString* m_pInplaceEditStr;
+        LPVOID m_pCbInplaceEditValidation;
+        LPVOID m_pCbInplaceEditValueChanged;
+        LPVOID m_pCbInplaceEditKey;
+        LPVOID m_pInplaceEditCookie;
+        int m_nInplaceEditWidth;
+        BYTE m_nInplaceBits; // 0x01 default on, 0x02 the edit shows m_sInplaceEditText
+        CString m_sInplaceEditText;
+        DWORD m_dwLParam;
+        CExtPopupMenuWnd* m_pOwner;
+        // Shown by the platform menu while tracking goes through it: an item
+        // that looks disabled cannot be chosen either.
+        bool m_bEnabledAppearance;
     };
+
+    // One element of the visible-item list.
+    struct VisibleItemDefinition_t
+    {
+        enum : BYTE
+        {
+            RARELY = 0x01,
+            RARELY_PREV = 0x02,
+            RARELY_NEXT = 0x04,
+            SEPARATOR = 0x08,
+            POPUP = 0x10,
+        };
+        int m_nIndex = -1;
+        BYTE m_nHelperFlags = 0;
+        UINT m_nHelperCmdID = 0;
+        CRect m_rcItem;
+        CRect m_rcItemWithIndents;
+    };
+    typedef std::vector<VisibleItemDefinition_t> visible_items_t;
+
+    // ---- state ----------------------------------------------------------
+
+    // A new, empty menu for the command target (the context may choose a
+    // class; a plain menu here).
+    static CExtPopupMenuWnd* InstantiatePopupMenu(HWND hWndCmdTarget, CObject* pContext = nullptr);
+
+    HWND GetCmdReceiverHWND() const { return m_hWndCmdReceiver; }
+    HWND GetCmdReceiverHwnd() const { return m_hWndCmdReceiver; }
+    void SetCmdReceiverHwnd(HWND hWnd) { m_hWndCmdReceiver = hWnd; }
+    CExtPopupMenuWnd* GetParentMenuWnd() const { return m_pWndParentMenu; }
+    CExtPopupMenuWnd* GetTopMenu();
+    bool IsTopLevel() const { return (m_nLayoutFlags & LAYOUT_TOP_LEVEL) != 0; }
+    void SetTopLevel(bool bTopLevel);
+    BYTE GetLayoutFlags() const { return m_nLayoutFlags; }
+    UINT TrackFlagsGet() const;
+    void TrackFlagsSet(UINT nFlags) { m_nTrackFlags = nFlags; }
+    int GetCurrentIndex() const { return m_nCurIndex; }
+    CExtCustomizeCmdTreeNode* GetCmdNode() const { return m_pNode; }
+    int GetLeftAreaWidth() const { return m_nLeftAreaWidth; }
+    void SetLeftAreaWidth(int nWidth) { m_nLeftAreaWidth = nWidth; }
+
+    bool IsRightToLeft() override;
+    bool IsCustomizeMode() override;
+    bool IsHelpMode() override;
+    bool IsRibbonModeMenu();
+    bool IsRibbonApplicationMenu();
+    void GetItemAreaRect(RECT& rcItemArea) override;
+
+    // ---- building -------------------------------------------------------
 
     // Loads the menu resource (its first popup with bPopupMenu) and fills the
     // menu; unless bStandalone its commands are imported into the command
     // profile of the receiver first. False when the resource is missing.
     bool LoadMenuResource(CWnd* pWndCmdRecv, UINT nResourceID, bool bPopupMenu = true, bool bStandalone = false);
     bool LoadMenuResource(HWND hWndCmdRecv, UINT nResourceID, bool bPopupMenu = true, bool bStandalone = false);
-    // Fills the menu from a loaded menu (its first popup with bPopupMenu).
     bool BuildFromHMenu(HWND hWndCmdRecv, HMENU hMenu, bool bPopupMenu = true, bool bTopLevel = true,
                         bool bStandalone = false);
+    // Rebuilds the items from the menu; a null menu only removes all items
+    // (destroying every sub-menu).
+    virtual bool UpdateFromMenu(HMENU hMenu, bool bTopLevel = true, bool bStandalone = false);
+    bool BuildFromCommandNode(HWND hWndCmdRecv, CExtCustomizeCmdTreeNode* pNode, bool bTopLevel = true);
+    // A new platform popup menu built from the items; the caller owns it.
+    HMENU ExportToHMenu(bool bDeep = true) const;
+    // Appends the MDI child windows of the frame (nullptr: the receiver's).
+    bool UpdateMdiWindowsList(CWnd* pWndFrame = nullptr);
+    void SetCmdTargetForItems(HWND hWndTarget, bool bThisLevelOnly = false);
     // Removes all items and takes the command receiver.
     bool InitPopupMenu(HWND hWndCmdRecv);
 
-    // ---- items by index (a bad index gives the neutral answer)
+    // ---- items by index (a bad index gives the neutral answer) ----------
+
     int ItemGetCount() const { return static_cast<int>(m_arrItems.size()); }
     UINT ItemGetCmdId(int nIndex) const;
+    const CExtCmdIcon& ItemGetIcon(int nIndex) const;
     CString ItemGetText(int nIndex) const;
     CString ItemGetAccelText(int nIndex) const;
     int ItemFindByCmdId(UINT nCmdID, int nStartAfter = -1) const;
+    bool ItemSetIcon(int nIndex, const CExtCmdIcon& icon);
     bool ItemSetText(int nIndex, LPCTSTR sText);
     bool ItemSetAccelText(int nIndex, LPCTSTR sText);
+    CExtPopupMenuWnd* ItemGetSubMenu(int nIndex) const;
+    bool ItemIsDisplayed(int nIndex) const;
+    void ItemSetDisplayed(int nIndex, bool bForceDisplayed = true);
+    // A negative index removes all items; an index past the end fails.
+    bool ItemRemove(int nIndex = -1);
+    int ItemRemoveSeparators();
+    bool ItemIsRowBreak(int nIndex) const;
+    void ItemSetRowBreak(int nIndex, bool bOn = true);
+    bool ItemIsCompact(int nIndex) const;
+    void ItemSetCompact(int nIndex, bool bOn = true);
     bool ItemIsEnabled(int nIndex) const;
     void ItemEnable(int nIndex, bool bEnable = true);
     // An item that looks disabled cannot be chosen in the platform menu.
     bool ItemEnabledAppearanceSet(int nIndex, bool bEnabled = true);
-    // A negative index removes all items; an index past the end fails.
-    bool ItemRemove(int nIndex = -1);
-    int ItemRemoveSeparators();
+    bool ItemIsBold(int nIndex) const;
+    void ItemSetBold(int nIndex, bool bOn = true);
+    bool ItemIsDefault(int nIndex) const;
+    void ItemSetDefault(int nIndex, bool bOn = true);
+    bool ItemGetExtraFlag(int nIndex) const;
+    void ItemSetExtraFlag(int nIndex, bool bOn = true);
     // Inserts a command item taking its texts from the command manager
-    // (cmdId 0: a separator); -1 appends; an index past the count fails, so
-    // does a command the receiver's profile does not have.
-    bool ItemInsert(UINT nCmdID, int nIndex = -1, LPCTSTR sText = nullptr, HWND hWndCmdTarget = nullptr);
+    // (cmdId 0: a separator, -1: a popup item with a new sub-menu); -1
+    // appends; an index past the count fails, so does a command the
+    // target's profile does not have.
+    bool ItemInsert(UINT nCmdID, int nIndex = -1, LPCTSTR sText = nullptr, const CExtCmdIcon& icon = CExtCmdIcon(),
+                    HWND hWndCmdTarget = nullptr);
     bool ItemInsertWithIcon(UINT nCmdID, int nIndex = -1, LPCTSTR sText = nullptr, HICON hIcon = nullptr,
                             HWND hWndCmdTarget = nullptr);
-    // Inserts an item of its own (not bound to the command manager).
-    bool ItemInsertSpecial(UINT nCmdID, int nIndex, LPCTSTR sText, LPCTSTR sAccelText = nullptr, int nCheck = 0);
+    // Inserts an item of its own (not bound to the command manager); nCheck
+    // 1 checked, 2 indeterminate, 3 radio.
+    bool ItemInsertSpecial(UINT nCmdID, int nIndex, LPCTSTR sText, LPCTSTR sAccelText = nullptr, int nCheck = 0,
+                           const CExtCmdIcon& icon = CExtCmdIcon(), HWND hWndCmdTarget = nullptr);
+    bool ItemInsertPopup(CExtPopupMenuWnd* pSubMenu, int nIndex = -1, LPCTSTR sText = nullptr,
+                         const CExtCmdIcon& icon = CExtCmdIcon());
+    bool ItemInsertPopupWithIcon(CExtPopupMenuWnd* pSubMenu, int nIndex = -1, LPCTSTR sText = nullptr,
+                                 HICON hIcon = nullptr);
+    bool ItemInsertRecord(const MENUITEMDATA& record, int nIndex = -1);
+    int ItemFindByMnemonic(char chAccel, int nStartAfter = -1, bool bWrap = true, bool bDisplayedOnly = true) const;
+    int ItemFindByText(LPCTSTR sText, int nStartAfter = -1) const;
+    int ItemFindBySubMenu(const CExtPopupMenuWnd* pSubMenu) const;
+    bool AreAllItemsRarelyUsed() const;
     // The record of an item; a bad index is an invalid-argument failure.
     MENUITEMDATA& ItemGetAt(int nIndex);
     const MENUITEMDATA& ItemGetAt(int nIndex) const;
+    void ResetItemRects();
 
-    HWND GetCmdReceiverHWND() const { return m_hWndCmdRecv; }
+    // ---- layout ---------------------------------------------------------
+
+    // Re-measures the items, spreads the common icon-area width, recomputes
+    // the content size and the shown items.
+    virtual void RecalcContentSize();
+    // The window size for the content (items, margins, left area, tear-off,
+    // expand button).
+    virtual CSize CalcWindowSize();
+    // Places the menu at the point inside the work area (screen): below and
+    // right of the point when it fits, else moved in; a menu taller than the
+    // work area takes its height and scrolls. Returns the window rectangle.
+    virtual CRect CalcWindowRect(const POINT& ptTrack, const RECT& rcWorkArea);
+    // The client size the layout works with (the window's when it exists).
+    CSize GetClientSizeForLayout() const;
+    void SetClientSizeForLayout(const SIZE& size) { m_sizeClient = size; }
+
+    virtual void RecalcLayout();
+    virtual void AdjustItemAreaRect(RECT& rcMargins);
+    virtual int HitTestItem(POINT ptClient, bool* pbOnInplacePart = nullptr, bool* pbOnArrowPart = nullptr);
+    virtual int GetTearOffCaptionHeight();
+    virtual bool IsTearOffEnabled();
+    virtual bool IsRowLayout() const { return (m_nTrackFlags & TPMX_ROW_LAYOUT) != 0; }
+    virtual void CollectVisibleItems(HDC hClipDC, visible_items_t& arr);
+    virtual void CollectVisibleItemsInRows(HDC hClipDC, visible_items_t& arr);
+    virtual bool IsRowBreakAfter(int nIndex) const;
+    virtual void GetItemRect(int nIndex, RECT& rc, bool bWhole = true);
+    virtual void GetItemRectInRows(int nIndex, RECT& rc, bool bWhole = true);
+    void GetElementRect(int nCode, RECT& rc) const;
+
+    // ---- scrolling ------------------------------------------------------
+
+    int GetScrollOffset() const { return m_nDyScrollOffset; }
+    void SetScrollOffset(int nOffset) { m_nDyScrollOffset = nOffset; }
+    // The lowest (most negative) scroll offset.
+    virtual int CalcMaxScrollOffset();
+    // Starts scrolling over a scroll button (IDX_SCROLL_TOP or
+    // IDX_SCROLL_BOTTOM): the code becomes the current item, the step 5,
+    // timer 668 runs every 50 ms.
+    virtual void StartAutoScroll(int nScrollCode);
+    // One tick of timer 668; false when scrolling stopped.
+    virtual bool OnAutoScrollTick();
+    bool IsAutoScrolling() const { return m_bAutoScrolling; }
+
+    // ---- tracking (the platform menu for now) ---------------------------
 
     // Shows the menu at (x, y) (screen; below -32000: the cursor) and tracks
     // it until it closes. The chosen command (0 when none) goes to
@@ -116,6 +425,8 @@ public:
     // Closes the tracked popup menu.
     static void CancelMenuTracking();
     static bool IsAnyMenuTracking() { return g_nTracking > 0; }
+    // The live menus, in creation order.
+    static const std::vector<CExtPopupMenuWnd*>& GetAllMenus();
 
     // Process-wide switches.
     static bool g_bMenuWithShadows;
@@ -123,14 +434,47 @@ public:
     static bool g_bMenuHighlightRarely; // highlight rarely used items
     static bool g_bMenuShowCoolTips;    // screen tips in menus
     static bool g_bMenuExpandAnimation;
-    static bool g_bUseDesktopWorkArea; // keep popups and tips inside the monitor's work area
-    static int g_nDefAnimationType;    // index in the list of animations (4: fade)
+    static bool g_bUseDesktopWorkArea;    // keep popups and tips inside the monitor's work area
+    static int g_nDefAnimationType;       // index in the list of animations (4: fade)
+    static bool g_bMenuLargeIcons;        // menus with large icons (off)
+    static bool g_bMenuFirstCharMnemonic; // a text without "&" takes its first character (off)
+    static bool g_bMruFullPathInMenu;     // recent files: full paths in menu texts (off)
+    static bool g_bMruFullPathInTips;     // recent files: full paths in status and tip texts (off)
+    static bool g_bMdiActiveCheckMark;    // the active MDI child checked instead of a radio bullet (off)
 
 protected:
-    std::vector<MENUITEMDATA> m_arrItems;
-    HWND m_hWndCmdRecv = nullptr;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Removes every item, emptying and deleting the sub-menus.
+    void RemoveAllItems();
+    void DestroySubMenu(MENUITEMDATA& item);
+    bool ExpandRecentFiles(int nPlaceholderIndex, bool bSeparatorAfter, int* pnInserted);
+    // Which items are shown while rarely used items are hidden.
+    void UpdateDisplayedItems();
+    bool IsItemRarelyUsed(const MENUITEMDATA& item) const;
+    int GetScrollButtonHeight();
+    HMENU BuildPlatformMenu(int nDepth) const;
+    bool IsIndexValid(int nIndex) const { return nIndex >= 0 && nIndex < ItemGetCount(); }
 
-    HMENU BuildMenu() const;
+    int m_nCurrentScrollStep = DEFAULT_SCROLL_STEP;
+    int m_nAcceleration = 0;
+    int m_nScrollingDirection = 0;
+    int m_nDyScrollOffset = 0;
+    CExtCustomizeCmdTreeNode* m_pNode = nullptr;
+    int m_nCurIndex = -1;
+    int m_nDelayedFocusItemIndex = -1;
+    int m_nLastMousePick = -1;
+    BYTE m_nLayoutFlags = 0;
+    UINT m_nTrackFlags = 0;
+    HWND m_hWndCmdReceiver = nullptr;
+    CExtPopupMenuWnd* m_pWndParentMenu = nullptr;
+    CRect m_rcScrollTop, m_rcScrollBottom, m_rcExpandBtn, m_rcTearOffBtn, m_rcRibbonBtnA, m_rcRibbonBtnB;
+    int m_nLeftAreaWidth = 0;
+    HWND m_hWndNotifyMenuClosed = nullptr; // the owner bar
+    bool m_bTopLevelCmdChosen = false;
+    CRect m_rcItemArea;
+    std::vector<MENUITEMDATA> m_arrItems;
+    CSize m_sizeClient;
+    bool m_bAutoScrolling = false;
 
     static int g_nTracking;
 };

@@ -111,7 +111,28 @@ int ExtDrawTextRotatedSz(int nKind, int nAngle, HDC hDC, const char* pszText, RE
                          const wchar_t* pszThemeClassList = nullptr, DWORD dwThemeOpenFlags = 0, int nThemePartId = 0,
                          int nThemeStateId = 0, const DTTOPTS* pThemeTextOptions = nullptr,
                          const TextDrawOptions* pOptions = nullptr);
-// Plain text with DrawTextA's flag semantics.
+// Plain text with DrawTextA's flag semantics, laid out and painted by a
+// rich-content document of the text (see below for the exceptions):
+// - an empty width or height of the rectangle lays out as 32767;
+// - drawn without DT_NOCLIP into a window's device context, the text goes
+//   through an off-screen surface over the rectangle; into a memory device
+//   context it is drawn under a clip rectangle;
+// - DT_RTLREADING draws the text reordered by BidiReorderText (base level
+//   1, single line with DT_SINGLELINE), left to right;
+// - DT_CALCRECT answers the laid-out content's rectangle anchored at the
+//   given left and top (DTX_CALCRECT_CONTENT: where it was placed); with
+//   DT_VCENTER or DT_BOTTOM its top and the height are taken from the given
+//   top, as DrawTextA does;
+// - the ellipsis modes are emulated: DT_END_ELLIPSIS and DT_WORD_ELLIPSIS
+//   drop the characters that end beyond the room "..." needs, and the one
+//   before them; DT_PATH_ELLIPSIS keeps a line's beginning and its part
+//   from the last backslash (only when the text has two or more); with
+//   DT_CALCRECT the whole text is measured;
+// - DT_MODIFYSTRING writes the shortened text back into pszText, which must
+//   be writable: at most its length plus four bytes, the terminating zero
+//   included (a longer result is cut there). Right-to-left text is never
+//   written back.
+// With g_bUseNativeDrawText the simple requests go to DrawTextA (see there).
 int ExtDrawTextPlain(int nAngle, HDC hDC, const char* pszText, int nLength, RECT* pRect, UINT nFormat,
                      DWORD dwExtendedFlags = 0, HWND hWndTheme = nullptr, const wchar_t* pszThemeClassList = nullptr,
                      DWORD dwThemeOpenFlags = 0, int nThemePartId = 0, int nThemeStateId = 0,
@@ -120,7 +141,11 @@ int ExtDrawTextPlainSz(int nAngle, HDC hDC, const char* pszText, RECT* pRect, UI
                        HWND hWndTheme = nullptr, const wchar_t* pszThemeClassList = nullptr, DWORD dwThemeOpenFlags = 0,
                        int nThemePartId = 0, int nThemeStateId = 0, const DTTOPTS* pThemeTextOptions = nullptr,
                        const TextDrawOptions* pOptions = nullptr);
-// Mark-up text; never shortened with an ellipsis.
+// Mark-up text, laid out as a rich-content document in the rectangle and
+// aligned in it as a whole (DT_CENTER, DT_RIGHT; DT_VCENTER and DT_BOTTOM
+// on one line or with DTX_VALIGN_MULTILINE); never shortened with an
+// ellipsis. A document without content answers 0 (measured: an empty
+// rectangle at the given corner).
 int ExtDrawTextHtml(int nAngle, HDC hDC, const char* pszText, int nLength, RECT* pRect, UINT nFormat,
                     DWORD dwExtendedFlags = 0, HWND hWndTheme = nullptr, const wchar_t* pszThemeClassList = nullptr,
                     DWORD dwThemeOpenFlags = 0, int nThemePartId = 0, int nThemeStateId = 0,

@@ -5,16 +5,169 @@
 #include <cstring>
 #include <mbstring.h>
 
+namespace {
+
+// The fonts rich content selected last, by logical font. An entry is locked
+// while a guard has its font selected, so that it is never deleted under a
+// device context; when every entry is locked a guard makes a font of its own.
+class RichFontCache
+{
+public:
+    RichFontCache() = default;
+    RichFontCache(const RichFontCache&) = delete;
+    RichFontCache& operator=(const RichFontCache&) = delete;
+    ~RichFontCache()
+    {
+        for (int i = 0; i < m_nCount; ++i)
+            ::DeleteObject(m_arrEntries[i].hFont);
+    }
+
+    static RichFontCache& Get()
+    {
+        static RichFontCache s_cache;
+        return s_cache;
+    }
+
+    // The font of the logical font, locked; nullptr when it cannot be kept.
+    HFONT Lock(const LOGFONTA& lf)
+    {
+        ++m_nClock;
+        Entry* pFree = nullptr;
+        for (int i = 0; i < m_nCount; ++i)
+        {
+            Entry& entry = m_arrEntries[i];
+            if (std::memcmp(&entry.lf, &lf, sizeof lf) == 0)
+            {
+                ++entry.nLocks;
+                entry.nLastUse = m_nClock;
+                return entry.hFont;
+            }
+            if (entry.nLocks == 0 && (pFree == nullptr || entry.nLastUse < pFree->nLastUse))
+                pFree = &entry;
+        }
+        if (m_nCount < MAX_FONTS)
+            pFree = &m_arrEntries[m_nCount];
+        if (pFree == nullptr)
+            return nullptr;
+        HFONT hFont = ::CreateFontIndirectA(&lf);
+        if (hFont == nullptr)
+            return nullptr;
+        if (pFree == &m_arrEntries[m_nCount])
+            ++m_nCount;
+        else
+            ::DeleteObject(pFree->hFont);
+        pFree->lf = lf;
+        pFree->hFont = hFont;
+        pFree->nLocks = 1;
+        pFree->nLastUse = m_nClock;
+        return hFont;
+    }
+    // Lends a font that the cache does not own under a logical font, ahead
+    // of its own; false when there is no room.
+    bool Lend(const LOGFONTA& lf, HFONT hFont, HDC hDC, const TEXTMETRICA& tm)
+    {
+        if (m_nLent >= MAX_LENT)
+            return false;
+        m_arrLent[m_nLent].lf = lf;
+        m_arrLent[m_nLent].hFont = hFont;
+        m_arrLent[m_nLent].hDC = hDC;
+        m_arrLent[m_nLent].tm = tm;
+        ++m_nLent;
+        return true;
+    }
+    // Takes back the last font lent.
+    void TakeBack()
+    {
+        if (m_nLent > 0)
+            --m_nLent;
+    }
+    // The lent font of a logical font, the last lent first; its metrics
+    // when it was lent with the same device context (nullptr otherwise).
+    HFONT FindLent(const LOGFONTA& lf, HDC hDC, const TEXTMETRICA*& pMetrics) const
+    {
+        pMetrics = nullptr;
+        for (int i = m_nLent; i-- > 0;)
+            if (std::memcmp(&m_arrLent[i].lf, &lf, sizeof lf) == 0)
+            {
+                if (m_arrLent[i].hDC == hDC)
+                    pMetrics = &m_arrLent[i].tm;
+                return m_arrLent[i].hFont;
+            }
+        return nullptr;
+    }
+    // False when the font is not one of the cache's.
+    bool Unlock(HFONT hFont)
+    {
+        for (int i = 0; i < m_nCount; ++i)
+            if (m_arrEntries[i].hFont == hFont)
+            {
+                if (m_arrEntries[i].nLocks > 0)
+                    --m_arrEntries[i].nLocks;
+                return true;
+            }
+        return false;
+    }
+
+private:
+    static const int MAX_FONTS = 16;
+    static const int MAX_LENT = 8;
+    struct Lent
+    {
+        LOGFONTA lf;
+        HFONT hFont;
+        HDC hDC;
+        TEXTMETRICA tm;
+    };
+    Lent m_arrLent[MAX_LENT] = {};
+    int m_nLent = 0;
+    struct Entry
+    {
+        LOGFONTA lf;
+        HFONT hFont;
+        int nLocks;
+        unsigned nLastUse;
+    };
+    Entry m_arrEntries[MAX_FONTS] = {};
+    int m_nCount = 0;
+    unsigned m_nClock = 0;
+};
+
+} // namespace
+
 RichContentDcStyle::RichContentDcStyle(HDC hDC, const CExtRichStyleDescription& style, int nAngle, bool bUnderline)
-    : m_tm(), m_hDC(hDC), m_hFont(nullptr), m_hOldFont(nullptr), m_nOldBkMode(0), m_bBkColorSet(false), m_clrOldBk(0),
-      m_bTextColorSet(false), m_clrOldText(0)
+    : m_tm(), m_hDC(hDC), m_hFont(nullptr), m_bOwnFont(false), m_hOldFont(nullptr), m_nOldBkMode(0),
+      m_bBkColorSet(false), m_clrOldBk(0), m_bTextColorSet(false), m_clrOldText(0)
 {
     if (m_hDC == nullptr)
         return;
-    m_hFont = style.CreateFontHandle(nAngle, bUnderline);
-    if (m_hFont != nullptr)
+    LOGFONTA lf;
+    HFONT hLent = nullptr;
+    const TEXTMETRICA* pLentMetrics = nullptr;
+    if (style.m_font.BuildLogFont(lf, nAngle, bUnderline) &&
+        (hLent = RichFontCache::Get().FindLent(lf, m_hDC, pLentMetrics)) != nullptr)
+    {
+        if (::GetCurrentObject(m_hDC, OBJ_FONT) != hLent)
+            m_hOldFont = ::SelectObject(m_hDC, hLent);
+        if (pLentMetrics != nullptr)
+            m_tm = *pLentMetrics;
+        else
+            ::GetTextMetricsA(m_hDC, &m_tm);
+    }
+    else if (style.m_font.m_lf.lfFaceName[0] != '\0')
+    {
+        m_hFont = RichFontCache::Get().Lock(lf);
+        if (m_hFont == nullptr)
+        {
+            m_hFont = ::CreateFontIndirectA(&lf);
+            m_bOwnFont = true;
+        }
+    }
+    // Selecting a font is dear on some devices: a font already selected
+    // stays.
+    if (m_hFont != nullptr && ::GetCurrentObject(m_hDC, OBJ_FONT) != m_hFont)
         m_hOldFont = ::SelectObject(m_hDC, m_hFont);
-    ::GetTextMetricsA(m_hDC, &m_tm);
+    if (hLent == nullptr)
+        ::GetTextMetricsA(m_hDC, &m_tm);
     const COLORREF clrNone = static_cast<COLORREF>(-1), clrTransparent = static_cast<COLORREF>(-2);
     if (style.m_nBackgroundColorKind == 1 && style.m_clrBackground != clrNone &&
         style.m_clrBackground != clrTransparent)
@@ -44,12 +197,25 @@ RichContentDcStyle::~RichContentDcStyle()
         ::SetTextColor(m_hDC, m_clrOldText);
     if (m_bBkColorSet)
         ::SetBkColor(m_hDC, m_clrOldBk);
-    if (m_hFont != nullptr)
-    {
-        if (m_hOldFont != nullptr && m_hOldFont != HGDI_ERROR)
-            ::SelectObject(m_hDC, m_hOldFont);
+    if (m_hOldFont != nullptr && m_hOldFont != HGDI_ERROR)
+        ::SelectObject(m_hDC, m_hOldFont);
+    if (m_hFont != nullptr && (m_bOwnFont || !RichFontCache::Get().Unlock(m_hFont)))
         ::DeleteObject(m_hFont);
-    }
+}
+
+RichContentLentFont::RichContentLentFont(HDC hDC, const CExtRichFontDescription& font) : m_bLent(false)
+{
+    LOGFONTA lf;
+    HFONT hFont = hDC != nullptr ? static_cast<HFONT>(::GetCurrentObject(hDC, OBJ_FONT)) : nullptr;
+    TEXTMETRICA tm;
+    if (hFont != nullptr && font.BuildLogFont(lf, 0, false) && ::GetTextMetricsA(hDC, &tm))
+        m_bLent = RichFontCache::Get().Lend(lf, hFont, hDC, tm);
+}
+
+RichContentLentFont::~RichContentLentFont()
+{
+    if (m_bLent)
+        RichFontCache::Get().TakeBack();
 }
 
 // ---------------------------------------------------------------------------

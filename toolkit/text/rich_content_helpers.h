@@ -15,7 +15,10 @@
 // background kind is 1 and the colour is neither -1 nor -2, else
 // transparent) and the text colour (when not -1). m_tm holds the text
 // metrics of the font then selected. The destructor restores what was
-// changed and deletes the created font.
+// changed. Fonts come from a small process-wide cache (user-interface thread
+// only), so that measuring and drawing many runs in one font creates it once;
+// a font that is already selected is not selected again, so that a guard
+// held around many runs in one font spares them the selection.
 class RichContentDcStyle
 {
 public:
@@ -29,12 +32,30 @@ public:
 private:
     HDC m_hDC;
     HFONT m_hFont;
+    bool m_bOwnFont; // not from the cache: deleted at the end
     HGDIOBJ m_hOldFont;
     int m_nOldBkMode;
     bool m_bBkColorSet;
     COLORREF m_clrOldBk;
     bool m_bTextColorSet;
     COLORREF m_clrOldText;
+};
+
+// Lends a device context's current font to rich content for as long as it
+// lives: a style whose font is the one the description holds (its logical
+// font unturned, without underline) is drawn and measured in that font as it
+// is, without a font of its own or a selection. The description is the one
+// read from that font. Lendings nest; the last one ends first.
+class RichContentLentFont
+{
+public:
+    RichContentLentFont(HDC hDC, const CExtRichFontDescription& font);
+    ~RichContentLentFont();
+    RichContentLentFont(const RichContentLentFont&) = delete;
+    RichContentLentFont& operator=(const RichContentLentFont&) = delete;
+
+private:
+    bool m_bLent;
 };
 
 // Moves the viewport origin of a device context by the offset of a

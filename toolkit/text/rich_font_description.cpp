@@ -109,24 +109,23 @@ int CExtRichFontDescription::AssignFromFont(CFont* pFont)
 
 HFONT CExtRichFontDescription::CreateFontHandle(int nAngle, bool bUnderline) const
 {
+    LOGFONTA lf;
+    return BuildLogFont(lf, nAngle, bUnderline) ? ::CreateFontIndirectA(&lf) : nullptr;
+}
+
+bool CExtRichFontDescription::BuildLogFont(LOGFONTA& lf, int nAngle, bool bUnderline) const
+{
     if (m_lf.lfFaceName[0] == '\0')
-        return nullptr;
+        return false;
+    lf = m_lf;
     if (nAngle != 0)
     {
-        LOGFONTA lf = m_lf;
         const int nTurned = nAngle == 90 ? 270 : (nAngle == 270 ? 90 : nAngle);
         lf.lfEscapement = nTurned * 10;
-        if (bUnderline)
-            lf.lfUnderline = TRUE;
-        return ::CreateFontIndirectA(&lf);
     }
-    if (bUnderline && m_lf.lfUnderline == 0)
-    {
-        LOGFONTA lf = m_lf;
+    if (bUnderline)
         lf.lfUnderline = TRUE;
-        return ::CreateFontIndirectA(&lf);
-    }
-    return ::CreateFontIndirectA(&m_lf);
+    return true;
 }
 
 int CExtRichFontDescription::AssignFromHandle(HFONT hFont)

@@ -31,6 +31,9 @@ public:
     // 2700); with bUnderline the font is underlined. The stored logical font
     // does not change. nullptr for an empty face name or when GDI fails.
     virtual HFONT CreateFontHandle(int nAngle, bool bUnderline) const;
+    // The logical font CreateFontHandle creates; false for an empty face
+    // name.
+    bool BuildLogFont(LOGFONTA& lf, int nAngle, bool bUnderline) const;
 
     // Reads the logical font of a font handle (the character set becomes
     // DEFAULT_CHARSET); returns what GetObjectA returned.

@@ -244,9 +244,10 @@ private:
             ResetLine();
             return m_nLineTop;
         }
-        // The blank that ends a line takes no room.
+        // The blank that ends a line takes no room, unless blanks are kept
+        // as they stand (pre).
         CExtRichContentItem* pTail = m_vecLine.back();
-        if (pTail->m_nKind == CExtRichContentItem::ITEM_SPACE_RUN)
+        if (pTail->m_nKind == CExtRichContentItem::ITEM_SPACE_RUN && (m_bCollapse || m_bWrap))
             pTail->m_rcItem.right = pTail->m_rcItem.left;
 
         // Baselines.

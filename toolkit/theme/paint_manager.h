@@ -3,13 +3,17 @@
 // composition access, and the theme classes.
 #pragma once
 
+#include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/dwm.h"
 #include "toolkit/theme/core/glyph_image.h"
 #include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/paint_manager_backgrounds.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_fonts.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/core/ux_theme.h"
+#include "toolkit/theme/themes/paint_manager_metrics.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"

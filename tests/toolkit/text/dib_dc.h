@@ -55,6 +55,23 @@ public:
         ::GdiFlush();
         return static_cast<const uint32_t*>(m_pBits)[y * m_nWidth + x] & 0x00FFFFFF;
     }
+    // The bounding box of the pixels that are not white; false when none.
+    bool InkBox(RECT& rc) const
+    {
+        ::GdiFlush();
+        const uint32_t* p = static_cast<const uint32_t*>(m_pBits);
+        rc = RECT{m_nWidth, m_nHeight, 0, 0};
+        for (int y = 0; y < m_nHeight; ++y)
+            for (int x = 0; x < m_nWidth; ++x)
+                if ((p[y * m_nWidth + x] & 0x00FFFFFF) != 0x00FFFFFF)
+                {
+                    rc.left = x < rc.left ? x : rc.left;
+                    rc.top = y < rc.top ? y : rc.top;
+                    rc.right = x + 1 > rc.right ? x + 1 : rc.right;
+                    rc.bottom = y + 1 > rc.bottom ? y + 1 : rc.bottom;
+                }
+        return rc.right > rc.left;
+    }
     bool IsBlank() const
     {
         for (uint32_t px : Pixels())

@@ -129,46 +129,115 @@ TEST_F(ExtDrawTextTest, OnlyMarkupAndPlainKindsAreDrawn)
     EXPECT_FALSE(m_dc.IsBlank());
 }
 
-// The platform's DrawTextA is the reference for plain text.
+// The platform's DrawTextA is the reference for plain text: the same text in
+// the same font into the same rectangle. Measured rectangles and heights are
+// compared exactly; drawn text by its ink (never its glyph pixels): where it
+// starts, its top and bottom, and that it ends within the measured text.
+//
+// Where the two differ, and why:
+// - The rich path draws word by word, each at the position its measured
+//   extent gives it; Wine draws a whole line in one call, and its glyphs then
+//   stand slightly closer than the extents say, so the platform's ink ends
+//   a few pixels earlier on long lines (never later).
+// - Centring vertically, the platform rounds the half pixel down from the
+//   middle, the layout up: the ink may stand one pixel higher.
+// - At a word-wrapping point Wine counts the blank that ends the line into
+//   the measured width; the rich path gives that blank no room.
+// - Ellipses: DT_CALCRECT measures the whole text (what it needs), not the
+//   shortened one; and the end ellipsis gives up the last character that
+//   still fitted before the dots, so its dots may stand one character
+//   earlier than the platform's.
 TEST_F(ExtDrawTextTest, PlainTextIsMeasuredAndDrawnAsDrawTextADoes)
 {
+    const char* const pszLong = "Dou-lhe uma, dou-lhe duas: lance vencedor de R$ 1.234,50";
+    const char* const pszPath = "C:\\Leil\xF5"
+                                "es\\Preg\xE3o 12\\lotes arrematados.dat";
     const struct
     {
         const char* pszText;
         UINT nFormat;
     } rows[] = {
+        {"Lote 12 arrematado", DT_SINGLELINE | DT_LEFT},
+        {"Lote 12 arrematado", DT_SINGLELINE | DT_CENTER},
+        {"Lote 12 arrematado", DT_SINGLELINE | DT_RIGHT},
         {"Lote 12 arrematado", DT_SINGLELINE | DT_LEFT | DT_VCENTER},
         {"Lote 12 arrematado", DT_SINGLELINE | DT_CENTER | DT_BOTTOM},
-        {"Dou-lhe uma, dou-lhe duas: lance vencedor de R$ 1.234,50", DT_WORDBREAK},
+        {pszLong, DT_WORDBREAK | DT_LEFT},
+        {pszLong, DT_WORDBREAK | DT_CENTER},
+        {pszLong, DT_WORDBREAK | DT_RIGHT},
         {"Primeira linha\r\nSegunda linha", DT_RIGHT},
+        {"Primeira linha\n\nTerceira", DT_LEFT},
         {"&Arquivo && mais", DT_SINGLELINE},
+        {"&Arquivo && mais", DT_SINGLELINE | DT_NOPREFIX},
         {"Texto longo demais para o espa\xE7o que tem", DT_SINGLELINE | DT_END_ELLIPSIS},
+        {pszPath, DT_SINGLELINE | DT_PATH_ELLIPSIS},
     };
     for (const auto& row : rows)
     {
-        RECT rcCalc = {4, 4, 160, 4}, rcCalcExpected = rcCalc;
-        const int nHeight = ExtDrawText(m_dc, row.pszText, -1, &rcCalc, row.nFormat | DT_CALCRECT);
-        EXPECT_EQ(::DrawTextA(m_dcExpected, row.pszText, -1, &rcCalcExpected, row.nFormat | DT_CALCRECT), nHeight)
-            << row.pszText;
-        EXPECT_TRUE(::EqualRect(&rcCalcExpected, &rcCalc)) << row.pszText;
+        const std::string strCase = std::string(row.pszText) + " / " + std::to_string(row.nFormat);
+        const bool bEllipsis = (row.nFormat & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) != 0;
+        const bool bVCentre = (row.nFormat & DT_VCENTER) != 0;
+        const RECT rcBox = {4, 4, 160, 56};
+        SIZE sizeBlank = {0, 0};
+        ::GetTextExtentPoint32A(m_dc, " ", 1, &sizeBlank);
+
+        RECT rcCalc = rcBox, rcCalcExpected = rcBox;
+        const int nCalc = ExtDrawText(m_dc, row.pszText, -1, &rcCalc, row.nFormat | DT_CALCRECT);
+        const int nCalcExpected =
+            ::DrawTextA(m_dcExpected, row.pszText, -1, &rcCalcExpected, row.nFormat | DT_CALCRECT);
+        if (!bEllipsis)
+        {
+            EXPECT_NEAR(nCalcExpected, nCalc, bVCentre ? 1 : 0) << strCase;
+            EXPECT_EQ(rcCalcExpected.left, rcCalc.left) << strCase;
+            EXPECT_EQ(rcCalcExpected.top, rcCalc.top) << strCase;
+            EXPECT_NEAR(rcCalcExpected.bottom, rcCalc.bottom, bVCentre ? 1 : 0) << strCase;
+            const bool bWrapped = (row.nFormat & DT_WORDBREAK) != 0;
+            EXPECT_LE(rcCalc.right, rcCalcExpected.right) << strCase;
+            EXPECT_GE(rcCalc.right, rcCalcExpected.right - (bWrapped ? sizeBlank.cx : 0)) << strCase;
+        }
+        else
+        {
+            EXPECT_EQ(nCalcExpected, nCalc) << strCase;
+            EXPECT_GT(rcCalc.right, rcBox.right) << strCase << ": the whole text's width";
+        }
 
         m_dc.Clear();
         m_dcExpected.Clear();
-        RECT rc = {4, 4, 160, 56}, rcExpected = rc;
-        EXPECT_EQ(::DrawTextA(m_dcExpected, row.pszText, -1, &rcExpected, row.nFormat),
-                  ExtDrawText(m_dc, row.pszText, -1, &rc, row.nFormat))
-            << row.pszText;
-        EXPECT_TRUE(m_dc.Pixels() == m_dcExpected.Pixels()) << row.pszText;
+        RECT rc = rcBox, rcExpected = rcBox;
+        EXPECT_NEAR(::DrawTextA(m_dcExpected, row.pszText, -1, &rcExpected, row.nFormat),
+                    ExtDrawText(m_dc, row.pszText, -1, &rc, row.nFormat), bVCentre ? 1 : 0)
+            << strCase;
+        RECT rcInk = {0, 0, 0, 0}, rcInkExpected = {0, 0, 0, 0};
+        ASSERT_TRUE(m_dc.InkBox(rcInk)) << strCase;
+        ASSERT_TRUE(m_dcExpected.InkBox(rcInkExpected)) << strCase;
+        EXPECT_NEAR(rcInkExpected.left, rcInk.left, 1) << strCase;
+        EXPECT_NEAR(rcInkExpected.top, rcInk.top, bVCentre ? 1 : 0) << strCase;
+        EXPECT_NEAR(rcInkExpected.bottom, rcInk.bottom, bVCentre ? 1 : 0) << strCase;
+        EXPECT_GE(rcInk.right, rcInkExpected.right - (bEllipsis ? 12 : 0)) << strCase;
+        // Within the measured text as the format places it.
+        const int nWidth = rcCalcExpected.right - rcCalcExpected.left;
+        int nTextRight = rcBox.left + nWidth;
+        if ((row.nFormat & DT_RIGHT) != 0 || bEllipsis)
+            nTextRight = rcBox.right;
+        else if ((row.nFormat & DT_CENTER) != 0)
+            nTextRight = rcBox.left + (rcBox.right - rcBox.left + nWidth) / 2 + 1;
+        EXPECT_LE(rcInk.right, nTextRight) << strCase;
     }
 }
 
 TEST_F(ExtDrawTextTest, MarkupIsNeverShortenedWithAnEllipsis)
 {
     const char* pszText = "<html>um texto de marca\xE7\xE3o longo demais</html>";
-    RECT rc = {0, 0, 120, 40}, rcExpected = rc;
-    ExtDrawText(m_dc, pszText, -1, &rc, DT_SINGLELINE | DT_END_ELLIPSIS);
-    ::DrawTextA(m_dcExpected, pszText, -1, &rcExpected, DT_SINGLELINE);
+    RECT rc = {0, 0, 120, 40};
+    EXPECT_NE(0, ExtDrawText(m_dc, pszText, -1, &rc, DT_SINGLELINE | DT_END_ELLIPSIS));
+    ExtDrawText(m_dcExpected, pszText, -1, &rc, DT_SINGLELINE);
+    EXPECT_FALSE(m_dc.IsBlank());
     EXPECT_TRUE(m_dc.Pixels() == m_dcExpected.Pixels());
+    // The tags are not drawn: the document is as wide as its words.
+    RECT rcCalc = {0, 0, 400, 0}, rcWords = rcCalc;
+    ExtDrawText(m_dc, pszText, -1, &rcCalc, DT_SINGLELINE | DT_CALCRECT);
+    ::DrawTextA(m_dcExpected, "um texto de marca\xE7\xE3o longo demais", -1, &rcWords, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(rcWords.right, rcCalc.right);
 }
 
 TEST_F(ExtDrawTextTest, TheRoundingHookAndTheNativeSwitchAreHonoured)
@@ -206,7 +275,9 @@ TEST_F(ExtDrawTextTest, ThemedTextGoesThroughTheVisualStyles)
         ::SetTextColor(m_dc, RGB(10, 20, 30));
         RECT rc = {2, 2, 200, 40};
         EXPECT_EQ(13, ExtDrawText(m_dc, "Lance", -1, &rc, DT_SINGLELINE, 0, nullptr, L"BUTTON", 0x2, 4, 3, &options));
-        EXPECT_EQ((std::vector<std::string>{"open-ex", "extent 4/3 Lance calc", "draw-ex 4/3 Lance", "close"}),
+        // Measured by the layout, measured again where it is drawn, drawn.
+        EXPECT_EQ((std::vector<std::string>{"open-ex", "extent 4/3 Lance calc", "close", "open-ex",
+                                            "extent 4/3 Lance calc", "close", "open-ex", "draw-ex 4/3 Lance", "close"}),
                   services.m_calls);
         EXPECT_EQ(::GetDesktopWindow(), services.m_hWndOpened) << "no window: the desktop's visual style";
         EXPECT_EQ(0x2u, services.m_dwOpenFlags);
@@ -229,7 +300,8 @@ TEST_F(ExtDrawTextTest, ThemedTextGoesThroughTheVisualStyles)
         DTTOPTS options = {};
         options.dwSize = sizeof options;
         ExtDrawText(m_dc, "Lance", -1, &rc, DT_SINGLELINE, 0, hWnd, L"BUTTON", 0x2, 4, 3, &options);
-        EXPECT_EQ((std::vector<std::string>{"open", "extent 4/3 Lance calc", "draw 4/3 Lance", "close"}),
+        EXPECT_EQ((std::vector<std::string>{"open", "extent 4/3 Lance calc", "close", "open", "extent 4/3 Lance calc",
+                                            "close", "open", "draw 4/3 Lance", "close"}),
                   services.m_calls)
             << "Windows XP: no extended open or options";
     }
@@ -245,8 +317,12 @@ TEST_F(ExtDrawTextTest, ThemedTextFallsBackToGdiWithoutAVisualStyle)
 
     // No visual style for the class list, as under Wine or the classic look.
     EXPECT_EQ(nExpected, ExtDrawText(m_dc, "Lance", -1, &rc, DT_SINGLELINE, 0, nullptr, L"WINDOW", 0, 1, 1));
-    EXPECT_EQ((std::vector<std::string>{"open-ex", "open"}), services.m_calls);
-    EXPECT_TRUE(m_dc.Pixels() == m_dcExpected.Pixels());
+    // Each run asks once where it is measured and once where it is drawn.
+    EXPECT_EQ((std::vector<std::string>{"open-ex", "open", "open-ex", "open", "open-ex", "open"}), services.m_calls);
+    RECT rcInk = {0, 0, 0, 0}, rcInkExpected = {0, 0, 0, 0};
+    ASSERT_TRUE(m_dc.InkBox(rcInk));
+    ASSERT_TRUE(m_dcExpected.InkBox(rcInkExpected));
+    EXPECT_TRUE(::EqualRect(&rcInk, &rcInkExpected)) << "one word: drawn where DrawTextA draws it";
 
     // Rotated text and an empty class list never ask for one.
     services.m_calls.clear();

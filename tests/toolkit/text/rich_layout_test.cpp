@@ -449,3 +449,47 @@ TEST_F(RichLayoutTest, NoWrapElementStaysWhole)
 }
 
 } // namespace
+
+namespace {
+
+// ---- a parsed table through the whole document layout ----------------------------------------
+
+TEST_F(RichLayoutTest, ParsedTableWithSpansAndSpacingIsPlacedAndTheParagraphFollowsIt)
+{
+    // Three columns, the first 30% of a full-width table; "a" spans both
+    // rows, "b" the last two columns; 4 pixels between and around cells.
+    Lay("<table id=t style='width: 100%; border-spacing: 4px'>"
+        "<tr><td id=a rowspan=2 style='width: 30%'>aa</td><td id=b colspan=2>bb</td></tr>"
+        "<tr><td id=c>cc</td><td id=d>dd dd</td></tr>"
+        "</table><p id=after>after</p>",
+        RECT{0, 0, 400, 1000});
+    const CRect rcTable = ById("t")->m_rcItem, rcA = ById("a")->m_rcItem, rcB = ById("b")->m_rcItem,
+                rcC = ById("c")->m_rcItem, rcD = ById("d")->m_rcItem, rcAfter = ById("after")->m_rcItem;
+    EXPECT_EQ(0, rcTable.left);
+    EXPECT_EQ(400, rcTable.right);
+    // Spacing at the table's edges and between the cells.
+    EXPECT_EQ(rcTable.left + 4, rcA.left);
+    EXPECT_EQ(rcTable.top + 4, rcA.top);
+    EXPECT_EQ(rcA.right + 4, rcB.left);
+    EXPECT_EQ(rcTable.right - 4, rcB.right);
+    EXPECT_EQ(rcB.bottom + 4, rcC.top);
+    EXPECT_EQ(rcB.left, rcC.left);
+    EXPECT_EQ(rcC.right + 4, rcD.left);
+    EXPECT_EQ(rcB.right, rcD.right);
+    EXPECT_EQ(rcC.top, rcD.top);
+    EXPECT_EQ(rcTable.bottom - 4, rcC.bottom);
+    // The spanning cells cover their rows and columns.
+    EXPECT_EQ(rcB.top, rcA.top);
+    EXPECT_EQ(rcC.bottom, rcA.bottom);
+    // The first column is 30% of what the spacing leaves of the table
+    // (400 - 4 x 4), rounded down.
+    EXPECT_EQ(115, rcA.Width());
+    // The paragraph after the table is below it and starts at the left.
+    EXPECT_GE(rcAfter.top, rcTable.bottom);
+    EXPECT_GT(rcAfter.bottom, rcAfter.top);
+    EXPECT_EQ(0, rcAfter.left);
+    EXPECT_EQ(Word("after")->m_rcItem.top, rcAfter.top);
+    EXPECT_EQ(Text(rcTable), Text(0, 0, 400, 2 * H + 12));
+}
+
+} // namespace

@@ -385,10 +385,12 @@ TEST(DrawingHelpers, TextMeasuresAsDrawTextDoesAtTheOrigin)
         EXPECT_NE(static_cast<HGDIOBJ>(hFont), ::GetCurrentObject(canvas.hdc(), OBJ_FONT)) << "font restored";
         HGDIOBJ hOld = ::SelectObject(canvas.hdc(), hFont);
         RECT rcRef = {0, 0, 0, 0};
-        UINT nFormat = c.nFormat | DT_CALCRECT;
-        if (std::strchr(c.pszText, '\t') != nullptr)
-            nFormat |= DT_EXPANDTABS;
-        ::DrawTextA(canvas.hdc(), c.pszText, -1, &rcRef, nFormat);
+        // The text layer expands a tab into four blanks (DrawTextA: to the
+        // next stop of eight average characters).
+        std::string strRef;
+        for (const char* p = c.pszText; *p != '\0'; ++p)
+            strRef += *p == '\t' ? std::string("    ") : std::string(1, *p);
+        ::DrawTextA(canvas.hdc(), strRef.c_str(), -1, &rcRef, c.nFormat | DT_CALCRECT);
         ::SelectObject(canvas.hdc(), hOld);
         EXPECT_EQ(CRect(0, 0, rcRef.right - rcRef.left, rcRef.bottom - rcRef.top), rc) << c.pszText;
     }

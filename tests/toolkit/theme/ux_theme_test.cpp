@@ -8,6 +8,7 @@
 #include "toolkit/theme/paint_manager.h"
 #include "tests/support/test_window.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -250,14 +251,27 @@ TEST(UxTheme, TextCallsWidenTheText)
     // Text drawing with a class list goes through the holder's visual styles
     // (Windows XP: the plain open) and closes what it opened.
     g_PaintManager.ApplyOsVersion(5, 1, VER_PLATFORM_WIN32_NT);
+    ::ShowWindow(wnd, SW_SHOWNOACTIVATE); // text is drawn where it shows
+    ::UpdateWindow(wnd);
     g_script.calls.clear();
-    EXPECT_EQ(13, ExtDrawText(hDC, "Lance", -1, &rc, DT_SINGLELINE, 0, wnd, L"BUTTON", 0, 1, 1));
-    ASSERT_EQ(4u, g_script.calls.size());
-    EXPECT_EQ("open BUTTON", g_script.calls[0]);
+    // The line is as high as the themed extent (13), and at least as high
+    // as a line of the device context's font.
+    TEXTMETRICA tm = {};
+    ::GetTextMetricsA(hDC, &tm);
+    EXPECT_EQ(std::max(13, static_cast<int>(tm.tmHeight)),
+              ExtDrawText(hDC, "Lance", -1, &rc, DT_SINGLELINE, 0, wnd, L"BUTTON", 0, 1, 1));
+    // Measured where it is laid out, measured again and drawn where it is
+    // painted; each time opened and closed.
+    ASSERT_EQ(9u, g_script.calls.size());
+    for (size_t i : {0u, 3u, 6u})
+    {
+        EXPECT_EQ("open BUTTON", g_script.calls[i]);
+        EXPECT_EQ(0u, g_script.calls[i + 2].find("close ")) << g_script.calls[i + 2];
+    }
     EXPECT_EQ("extent Lance", g_script.calls[1]);
-    EXPECT_EQ("text", g_script.calls[2]);
+    EXPECT_EQ("extent Lance", g_script.calls[4]);
+    EXPECT_EQ("text", g_script.calls[7]);
     EXPECT_EQ(L"Lance", g_script.strLastText);
-    EXPECT_EQ(0u, g_script.calls[3].find("close "));
     EXPECT_FALSE(g_PaintManager.IsThemeOpen());
     ::ReleaseDC(wnd, hDC);
 }

@@ -185,11 +185,6 @@ void CExtPaintManager::OnThemeChanged(WPARAM, LPARAM)
     OnSysColorChanged();
 }
 
-bool CExtPaintManager::SerializeThemeState(CArchive&, bool)
-{
-    return true;
-}
-
 bool CExtPaintManager::GenerateDisabledIcon(CExtCmdIcon* pIcon)
 {
     if (pIcon == nullptr || pIcon->IsEmpty() || (pIcon->m_dwFlags & CExtCmdIcon::ICON_OWN_DISABLED) != 0)
@@ -287,17 +282,7 @@ void CExtPaintManager::NcFrameLayoutCaption(HICON, LPCTSTR, UINT, RECT&, RECT&, 
                                             const MINMAXINFO*, LPARAM)
 {}
 
-bool CExtPaintManager::GetFloatingFrameMetrics(int&, int&, int&, const CWnd*, const CObject*, LPARAM)
-{
-    return false;
-}
-
 bool CExtPaintManager::OnFloatingFrameNcCalcSize(NCCALCSIZE_PARAMS*, const CWnd*, const CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::GetFloatingFrameCaptionRect(RECT&, const CWnd*, const CObject*, LPARAM)
 {
     return false;
 }
@@ -308,8 +293,6 @@ bool CExtPaintManager::GetBarNcButtonRect(RECT&, const RECT&, CObject*, CObject*
 {
     return false;
 }
-
-void CExtPaintManager::GetBarNcPadding(RECT&, CObject*, LPARAM) {}
 
 LRESULT CExtPaintManager::ExtensionHookA(LPARAM, LPARAM, LPARAM)
 {
@@ -377,23 +360,6 @@ HGLOBAL CExtPaintManager::QueryTemplateFont(LPCDLGTEMPLATE, CObject*, bool, LPAR
 COLORREF CExtPaintManager::GetShadowColor()
 {
     return COLORREF(-1);
-}
-
-void CExtPaintManager::AdjustBarNcClientRect(CObject*, RECT&) {}
-
-int CExtPaintManager::GetToolBarRowGap(CObject*)
-{
-    return 0;
-}
-
-bool CExtPaintManager::IsThemedFloatingToolBar(CObject*)
-{
-    return false;
-}
-
-CSize CExtPaintManager::GetPushedContentOffset()
-{
-    return CSize(0, 0);
 }
 
 void CExtPaintManager::PaintToolBarRowBackground(CDC&, CObject*, LPARAM, const RECT&) {}
@@ -550,6 +516,21 @@ int CExtPaintManager::GetPopupShadowSize()
 
 void CExtPaintManager::GetPopupMenuBorderMetrics(RECT&, CObject*, LPARAM) {}
 
+int CExtPaintManager::GetMenuExpandButtonHeight()
+{
+    return 16;
+}
+
+int CExtPaintManager::GetMenuTearOffCaptionHeight()
+{
+    return 8;
+}
+
+int CExtPaintManager::GetMenuPopupArrowWidth()
+{
+    return 16;
+}
+
 DWORD CExtPaintManager::GetMenuResizeAreaSize(int&, int&, CObject*, LPARAM)
 {
     return 0;
@@ -594,36 +575,6 @@ int CExtPaintManager::GetAutoHideAreaBorderStyle()
     return 0;
 }
 
-bool CExtPaintManager::PaintInheritedBackground(bool, CDC*, CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::IsBackgroundInheritanceEnabled()
-{
-    return false;
-}
-
-bool CExtPaintManager::IsBarBackgroundInherited(CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::IsDockerBackgroundInherited(CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::PaintDockingAreaBackground(bool, CDC*, const RECT&, const RECT&, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::PaintDockerBackground(bool, CDC*, CWnd*, LPARAM)
-{
-    return false;
-}
-
 bool CExtPaintManager::PaintDockSiteBackground(CDC&, CWnd*, LPARAM)
 {
     return false;
@@ -639,11 +590,6 @@ void CExtPaintManager::PaintScrollArrowButton(CDC&, bool, const RECT&, bool, boo
 
 void CExtPaintManager::PaintShortcutListItem(CDC&, ShortcutListItemPaintData&) {}
 
-CSize CExtPaintManager::GetTextShiftForFlag(bool)
-{
-    return CSize(0, 0);
-}
-
 void CExtPaintManager::PaintToolBarTextField(CDC&, TextFieldPaintData&) {}
 
 COLORREF CExtPaintManager::GetDisabledIconTintColor()
@@ -656,32 +602,7 @@ double CExtPaintManager::GetDisabledIconAlphaDelta()
     return 0.0;
 }
 
-CSize CExtPaintManager::GetBarButtonShift()
-{
-    return CSize(0, 0);
-}
-
-CSize CExtPaintManager::GetSizeGripperSize(CObject*, LPARAM)
-{
-    return CSize(0, 0);
-}
-
 void CExtPaintManager::PaintSizeGripper(CDC&, const RECT&, CObject*, LPARAM) {}
-
-int CExtPaintManager::GetScaledMetric6()
-{
-    return 0;
-}
-
-int CExtPaintManager::GetScaledMetric24()
-{
-    return 0;
-}
-
-int CExtPaintManager::GetScaledMetric19()
-{
-    return 0;
-}
 
 void CExtPaintManager::PaintPaneBackground(CDC&, const RECT&, CObject*) {}
 
@@ -728,8 +649,6 @@ void CExtPaintManager::PaintDatePickerBorder(CDC&, const RECT&, CObject*, LPARAM
 void CExtPaintManager::PaintDatePickerHeader(CDC&, const RECT&, const RECT&, int, int, bool, bool, CObject*, LPARAM) {}
 
 void CExtPaintManager::PaintUndoRedoCaption(CDC&, const RECT&, LPCTSTR, CObject*, LPARAM) {}
-
-void CExtPaintManager::GetSpinNcMargins(RECT&, bool, bool, bool) {}
 
 void CExtPaintManager::PaintSpinArrowGlyph(CDC&, const RECT&, bool, bool, bool, bool, bool, bool, CObject*, LPARAM) {}
 

@@ -57,6 +57,11 @@ public:
     class GlyphImage;
     class DockMarkerBase;
 
+    // "CExtPaintManager::g_nMsgPaintInheritedBackground": sent up a window's
+    // parent chain with a BarBackgroundPaintData* in WPARAM (LPARAM 0) by
+    // PaintInheritedBackground.
+    static const UINT g_nMsgPaintInheritedBackground;
+
     // Inert: empty colour and brush tables, the half-tone palette, no font
     // and no brush yet.
     CExtPaintManager();
@@ -308,6 +313,11 @@ public:
     // -1: no minimum.
     virtual int GetMinMenuIconAreaWidth();
     virtual void GetPopupMenuBorderMetrics(RECT& rcBorders, CObject* pPopup, LPARAM lParam = 0);
+    // Height of a menu's expand and scroll buttons, of its tear-off caption,
+    // and width of the sub-menu arrow strip.
+    virtual int GetMenuExpandButtonHeight();
+    virtual int GetMenuTearOffCaptionHeight();
+    virtual int GetMenuPopupArrowWidth();
     // The menu's style word.
     virtual DWORD GetMenuResizeAreaSize(int& nHeight, int& nGripperWidth, CObject* pPopup, LPARAM lParam = 0);
     virtual void PaintMenuResizeArea(CDC& dc, const RECT& rcBand, CObject* pPopup, LPARAM lParam = 0);

@@ -1,6 +1,7 @@
 #include "toolkit/theme/core/paint_manager_drawing.h"
 
 #include "toolkit/base/color_arithmetic.h"
+#include "toolkit/base/mark_glyphs.h"
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -21,11 +22,6 @@ constexpr int kHeaderPartItemRight = 3;
 constexpr int kHeaderStateNormal = 1;
 constexpr int kHeaderStateHot = 2;
 constexpr int kHeaderStatePressed = 3;
-
-COLORREF ShadowColorOf(HDC hDC, COLORREF clr)
-{
-    return ::GetNearestColor(hDC, RGB(255 - GetRValue(clr), 255 - GetGValue(clr), 255 - GetBValue(clr)));
-}
 
 void FillSolid(HDC hDC, const RECT& rc, COLORREF clr, bool bWithBrush)
 {
@@ -312,66 +308,23 @@ void FillRectWithEdgeLine(CDC* pDC, const RECT& rcOuter, int, const RECT& rcInne
     pDC->FillSolidRect(&rcLine, clrLine);
 }
 
+// The marks of the base layer, on a framework DC.
 void DrawCheckMarkGlyph(CDC* pDC, int x, int y, COLORREF clr)
 {
-    if (pDC == nullptr || pDC->GetSafeHdc() == nullptr)
-        return;
-    HDC hDC = pDC->GetSafeHdc();
-    const COLORREF clrShadow = ShadowColorOf(hDC, clr);
-    for (int i = 0; i < 3; ++i)
-    {
-        ::SetPixel(hDC, x + i, y + i + 2, clr);
-        ::SetPixel(hDC, x + i, y + i + 3, clr);
-        ::SetPixel(hDC, x + i, y + i + 4, clrShadow);
-    }
-    for (int i = 0; i < 4; ++i)
-    {
-        ::SetPixel(hDC, x + i + 3, y - i + 3, clr);
-        ::SetPixel(hDC, x + i + 3, y - i + 4, clr);
-        ::SetPixel(hDC, x + i + 3, y - i + 5, clrShadow);
-    }
+    if (pDC != nullptr)
+        ::DrawCheckMarkGlyph(pDC->GetSafeHdc(), x, y, clr);
 }
-
-namespace {
-
-template <class Shape>
-void DrawBulletGlyph(CDC* pDC, int x, int y, COLORREF clr, Shape shape)
-{
-    if (pDC == nullptr || pDC->GetSafeHdc() == nullptr)
-        return;
-    HDC hDC = pDC->GetSafeHdc();
-    const COLORREF clrShadow = ShadowColorOf(hDC, clr);
-    const COLORREF colors[2] = {clrShadow, clr};
-    const int offsets[2] = {1, 0};
-    for (int n = 0; n < 2; ++n)
-    {
-        HPEN hPen = ::CreatePen(PS_SOLID, 1, colors[n]);
-        HBRUSH hBrush = ::CreateSolidBrush(colors[n]);
-        if (hPen != nullptr && hBrush != nullptr)
-        {
-            HGDIOBJ hOldPen = ::SelectObject(hDC, hPen);
-            HGDIOBJ hOldBrush = ::SelectObject(hDC, hBrush);
-            shape(hDC, x + offsets[n], y + offsets[n], x + offsets[n] + 6, y + offsets[n] + 6);
-            ::SelectObject(hDC, hOldPen);
-            ::SelectObject(hDC, hOldBrush);
-        }
-        if (hPen != nullptr)
-            ::DeleteObject(hPen);
-        if (hBrush != nullptr)
-            ::DeleteObject(hBrush);
-    }
-}
-
-} // namespace
 
 void DrawSquareBulletGlyph(CDC* pDC, int x, int y, COLORREF clr)
 {
-    DrawBulletGlyph(pDC, x, y, clr, [](HDC hDC, int l, int t, int r, int b) { ::Rectangle(hDC, l, t, r, b); });
+    if (pDC != nullptr)
+        ::DrawSquareBulletGlyph(pDC->GetSafeHdc(), x, y, clr);
 }
 
 void DrawRoundBulletGlyph(CDC* pDC, int x, int y, COLORREF clr)
 {
-    DrawBulletGlyph(pDC, x, y, clr, [](HDC hDC, int l, int t, int r, int b) { ::Ellipse(hDC, l, t, r, b); });
+    if (pDC != nullptr)
+        ::DrawRoundBulletGlyph(pDC->GetSafeHdc(), x, y, clr);
 }
 
 void DrawAngleShadedEllipse(HDC hDC, POINT ptCenter, int nRadiusX, int nRadiusY, COLORREF clr1, COLORREF clr2)

@@ -22,6 +22,28 @@ public:
                                                           const CExtAnimationClient* pClient,
                                                           LPARAM lParam = 0) override;
 
+    // Floating frames with the system's frame metrics; with control theming
+    // the bar caption buttons, content-expand buttons and status bars take
+    // the visual style's parts.
+    bool GetFloatingFrameMetrics(int& nBorderX, int& nBorderY, int& nCaptionHeight, const CWnd* pFrame,
+                                 const CObject* pBar, LPARAM lParam = 0) override;
+    bool GetBarNcButtonRect(RECT& rcButton, const RECT& rcCaption, CObject* pButton, CObject* pPrevButton,
+                            CObject* pBar, LPARAM lParam = 0) override;
+    bool MeasureContentExpandButton(SIZE& sizeOut, const SIZE& sizeIn, bool bHorz, int nValue, CObject* pButton,
+                                    LPARAM lParam = 0) override;
+    bool PaintStatusBarBackground(CDC* pDC, const RECT& rc, CObject* pStatusBar, LPARAM lParam = 0) override;
+    bool PaintStatusPaneBackground(CDC* pDC, int nPane, const RECT& rc, CObject* pStatusBar,
+                                   LPARAM lParam = 0) override;
+    bool PaintStatusPaneSeparator(CDC* pDC, int nPane, const RECT& rcPaneLeft, int nNextPaneLeft, CObject* pStatusBar,
+                                  LPARAM lParam = 0) override;
+    // Metrics that follow whether visual styles are on for the application.
+    CSize GetPushedContentOffset() override;
+    void GetSpinNcMargins(RECT& rcMargins, bool bRightAligned, bool bLeftAligned, bool bBuddyScrollBars) override;
+    // Docker backgrounds: always inherited; the rebar part behind docked
+    // tool bars.
+    bool IsDockerBackgroundInherited(CObject* pObject, LPARAM lParam = 0) override;
+    bool PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam = 0) override;
+
     // Menu parts through the visual styles; false: the classic body paints.
     virtual bool PaintMenuItemNative(CDC& dc, MenuItemPaintData& data);
     virtual bool PaintMenuSysCmdGlyphNative(CDC& dc, UINT nSysCmdID, const RECT& rc, bool bHover, bool bPushed,

@@ -30,6 +30,20 @@ public:
     // without a themed accent colour.
     COLORREF GetShadowColor() override;
 
+    // Metrics and docker backgrounds of the line; each falls back to the XP
+    // answer in high contrast (the metrics also on palette displays).
+    void AdjustBarNcClientRect(CObject* pBar, RECT& rc) override;
+    int GetToolBarRowGap(CObject* pToolBar) override;
+    bool IsThemedFloatingToolBar(CObject* pBar) override;
+    CSize GetTextShiftForFlag(bool bFlag) override;
+    CSize GetBarButtonShift() override;
+    bool IsDockerBackgroundInherited(CObject* pObject, LPARAM lParam = 0) override;
+    // The docking rows' band: a horizontal gradient of colours 3001 to 3000
+    // over the first 686 pixels, then colour 3000.
+    bool PaintDockingAreaBackground(bool bClientArea, CDC* pDC, const RECT& rcArea, const RECT& rcReference,
+                                    LPARAM lParam = 0) override;
+    bool PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam = 0) override;
+
     // The light and the accent colour of the look (each out optional); true
     // when the theme has them: only while the look follows the visual style
     // (fixed colours for Royale and Vista or later, else derived from the

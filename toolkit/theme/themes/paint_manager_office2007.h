@@ -43,6 +43,10 @@ public:
     // load): the bar then paints without a skin.
     SCROLLBARSKINDATA* GetScrollBarSkinData(bool bHorz, CObject* pHelperSrc, LPARAM lParam,
                                             bool bFirstSkinSet) override;
+    // Outside high contrast the larger scaled metrics of the look.
+    int GetScaledMetric6() override;
+    int GetScaledMetric24() override;
+    int GetScaledMetric19() override;
 
 protected:
     // Neutral values everywhere, then the tip frame and the progress skins,

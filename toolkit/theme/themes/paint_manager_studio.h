@@ -40,4 +40,7 @@ public:
     ~CExtPaintManagerStudio2010() override;
 
     UINT GetThemeNameResourceId() const override;
+    // The Office 2003 line's tests without the class tests: a floating menu
+    // or panel bar may look themed too.
+    bool IsThemedFloatingToolBar(CObject* pBar) override;
 };

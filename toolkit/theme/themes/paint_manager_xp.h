@@ -30,6 +30,11 @@ public:
     // half opacity; pure white pixels become transparent.
     bool GenerateDisabledIcon(CExtCmdIcon* pIcon) override;
 
+    // Metrics: one pixel off every side of a framed bar; pushed content
+    // stays in place.
+    void AdjustBarNcClientRect(CObject* pBar, RECT& rc) override;
+    CSize GetPushedContentOffset() override;
+
     // Hooks of the XP line's menu-item body; true when the skin painted.
     virtual void PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data, const RECT& rcIconArea,
                                             const RECT& rcTextArea);

@@ -1,0 +1,137 @@
+#include "tools/theme-gallery/theme_gallery.h"
+
+#include "toolkit/base/bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace theme_gallery;
+
+namespace {
+
+const GalleryGroup& GroupNamed(const char* pszFileName)
+{
+    for (const GalleryGroup& group : GalleryGroups())
+        if (std::string(group.pszFileName) == pszFileName)
+            return group;
+    ADD_FAILURE() << "no group " << pszFileName;
+    return GalleryGroups().front();
+}
+
+const GalleryPage::PlacedCell* FindCell(const GalleryPage& page, unsigned nId, int nCell, bool bPrepared)
+{
+    for (const GalleryPage::PlacedCell& cell : page.Cells())
+        if (cell.nId == nId && cell.nCell == nCell && cell.bPrepared == bPrepared)
+            return &cell;
+    return nullptr;
+}
+
+} // namespace
+
+// Every catalogue image is on exactly one page, and every image of a page is
+// in the catalogue: a new skin image cannot be forgotten.
+TEST(ThemeGallery, EveryCatalogueImageIsInExactlyOneGroup)
+{
+    std::map<unsigned, int> mapSeen;
+    for (const GalleryGroup& group : GalleryGroups())
+        for (const GalleryImage& image : group.images)
+        {
+            EXPECT_NE(FindSkinImage(image.nId), nullptr) << image.pszName << " is not in the catalogue";
+            ++mapSeen[image.nId];
+        }
+    for (const SkinImageInfo& info : g_arrSkinImages)
+        EXPECT_EQ(mapSeen[info.nId], 1) << "image " << info.nId << " (" << info.pszWhat << ")";
+    EXPECT_EQ(mapSeen.size(), std::size(g_arrSkinImages));
+}
+
+TEST(ThemeGallery, CellsAndTheirNamesFollowTheCatalogue)
+{
+    struct Case
+    {
+        unsigned nId;
+        size_t nCells;
+        int nCell;
+        const char* pszName;
+        RECT rcSource;
+    } cases[] = {
+        // "a, b, c; each d, e, f, g": the first list varies slowest.
+        {IDB_EXT_2007_LB_CHECK_BOX, 12, 5, "checked hover", {0, 65, 13, 78}},
+        // "cells as the push button".
+        {IDB_EXT_2007_LB_PUSH_BUTTON_SPLIT_MAIN, 11, 3, "default", {0, 66, 23, 88}},
+        // One image of four cells side by side.
+        {IDB_EXT_TAB_CLOSE_GLYPH, 4, 2, "hover", {32, 0, 48, 16}},
+        // One cell: no name, whatever its description lists ...
+        {IDB_EXT_2007_PROGRESS_H, 1, 0, "", {0, 0, 182, 8}},
+        // ... or with no list at all.
+        {IDB_EXT_2007_POPUP_MENU_BORDER, 1, 0, "", {0, 0, 12, 12}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nId);
+        const SkinImageInfo* pInfo = FindSkinImage(c.nId);
+        ASSERT_NE(pInfo, nullptr);
+        const std::vector<SkinCell> cells = SkinCells(*pInfo);
+        ASSERT_EQ(cells.size(), c.nCells);
+        EXPECT_EQ(cells[c.nCell].strName, c.pszName);
+        EXPECT_TRUE(::EqualRect(&cells[c.nCell].rcSource, &c.rcSource));
+    }
+}
+
+// The check box page, drawn into memory: each cell outlined, and every opaque
+// pixel of a cell drawn, enlarged, where the cell's rectangle says.
+TEST(ThemeGallery, DrawsEachCellOutlinedWhereItsPixelsGo)
+{
+    GalleryPage page;
+    ASSERT_TRUE(page.Draw(GroupNamed("check_radio"), ::GetModuleHandleA(nullptr)));
+    EXPECT_TRUE(page.FailedImages().empty());
+    EXPECT_EQ(page.Cells().size(), 12u + 8u);
+
+    const GalleryPage::PlacedCell* pCell = FindCell(page, IDB_EXT_2007_LB_CHECK_BOX, 5, false);
+    ASSERT_NE(pCell, nullptr);
+    const RECT rc = pCell->rcDraw;
+    const int nZoom = (rc.right - rc.left) / 13;
+    ASSERT_GE(nZoom, 2);
+    ASSERT_EQ(rc.bottom - rc.top, 13 * nZoom);
+    EXPECT_EQ(page.GetPixel(rc.left - 1, rc.top - 1), kOutlineColor);
+    EXPECT_EQ(page.GetPixel((rc.left + rc.right) / 2, rc.bottom), kOutlineColor);
+    EXPECT_EQ(page.GetPixel(rc.right, (rc.top + rc.bottom) / 2), kOutlineColor);
+
+    CExtBitmap image;
+    ASSERT_TRUE(image.LoadBitmapResource(MAKEINTRESOURCEA(IDB_EXT_2007_LB_CHECK_BOX), RT_BITMAP,
+                                         ::GetModuleHandleA(nullptr), true));
+    int nOpaque = 0;
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 13; ++x)
+        {
+            BYTE nAlpha = 0;
+            const COLORREF clr = image.GetPixelColor(x, 5 * 13 + y, &nAlpha);
+            if (nAlpha != 255)
+                continue;
+            ++nOpaque;
+            EXPECT_EQ(page.GetPixel(rc.left + x * nZoom + nZoom / 2, rc.top + y * nZoom + nZoom / 2), clr)
+                << x << "," << y;
+        }
+    EXPECT_GT(nOpaque, 100);
+}
+
+// A keyed image is shown as stored, its key colour visible, and prepared,
+// where the key colour has become transparent.
+TEST(ThemeGallery, KeyedImagesShowTheKeyColourOnlyAsStored)
+{
+    GalleryPage page;
+    ASSERT_TRUE(page.Draw(GroupNamed("spin"), ::GetModuleHandleA(nullptr)));
+    const GalleryPage::PlacedCell* pStored = FindCell(page, IDB_EXT_2007_LB_SPIN_ARROW_UP, 0, false);
+    const GalleryPage::PlacedCell* pPrepared = FindCell(page, IDB_EXT_2007_LB_SPIN_ARROW_UP, 0, true);
+    ASSERT_NE(pStored, nullptr);
+    ASSERT_NE(pPrepared, nullptr);
+    auto countKey = [&page](const RECT& rc) {
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                n += page.GetPixel(x, y) == RGB(255, 0, 255);
+        return n;
+    };
+    EXPECT_GT(countKey(pStored->rcDraw), 0);
+    EXPECT_EQ(countKey(pPrepared->rcDraw), 0);
+}

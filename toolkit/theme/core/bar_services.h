@@ -1,0 +1,84 @@
+// What the themes' metrics, bar hooks and docker backgrounds ask of the
+// control bars, tool bars and bar caption buttons, which live in later
+// subsystems. Each interface is implemented by the class named in its
+// comment; a theme reaches it from the object it is given (dynamic_cast from
+// CObject*). The framework's own bar fields (the dock site, the dock bar and
+// the CBRS_* style word of CControlBar) are read directly.
+#pragma once
+
+#include "framework/framework.h"
+
+// Implemented by CExtControlBar, and so by every tool bar, menu bar and
+// panel bar.
+class CExtControlBarThemeServices
+{
+public:
+    virtual ~CExtControlBarThemeServices() = default;
+
+    // Not docked at a frame edge, with a parent frame.
+    virtual bool IsFloating() const = 0;
+    // Docked at the left or right (top or bottom) frame edge; without a dock
+    // site, aligned so by the bar style.
+    virtual bool IsDockedVertically() const = 0;
+    virtual bool IsDockedHorizontally() const = 0;
+    // True for tool bars, false for resizable bars.
+    virtual bool IsFixedSizeBar() const = 0;
+    // The panel flag (set by CExtPanelControlBar).
+    virtual bool IsPanelBar() const = 0;
+    // The bar's second style word.
+    virtual DWORD GetBarStyleSecond() const = 0;
+    // The tool-bar option bits (0 for bars that are no tool bars): 0x2, 0x4
+    // and 0x8 (the bar takes its parent's background) are read by the
+    // themes.
+    virtual DWORD GetToolBarOptionBits() const = 0;
+};
+
+// Implemented by CExtBarNcAreaButton, a caption button of a control bar.
+class CExtBarNcAreaButtonThemeServices
+{
+public:
+    virtual ~CExtBarNcAreaButtonThemeServices() = default;
+
+    // The button's rectangle in its bar's window coordinates.
+    virtual void GetButtonRect(RECT& rc) const = 0;
+};
+
+// Implemented by the tool bars' row-background collector (ToolBarRowBackground):
+// the visible tool bars of the dock row or floating frame a window belongs
+// to, painted so that the theme's band runs on across them. The tool-bar
+// subsystem installs its implementation in g_pToolBarRowThemeServices; until
+// then no window belongs to a row.
+class CExtToolBarRowThemeServices
+{
+public:
+    virtual ~CExtToolBarRowThemeServices() = default;
+
+    // When the window belongs to such a row: maps the row's rectangles to
+    // the window's client (bClientArea) or window coordinates, lets the row
+    // paint its bars into the DC and answers true; false otherwise.
+    virtual bool PaintRowOfWindow(HWND hWnd, bool bClientArea, CDC* pDC) = 0;
+};
+
+extern CExtToolBarRowThemeServices* g_pToolBarRowThemeServices;
+
+// The themes' view of a bar given as a CObject: through
+// CExtControlBarThemeServices when the object implements it, else from the
+// framework's CControlBar (a plain bar: resizable, no panel flag, no option
+// bits); nothing for an object that is no bar.
+namespace theme_bars {
+
+bool IsControlBar(const CObject* pObject);
+bool IsFloating(const CObject* pBar);
+bool IsDockedVertically(const CObject* pBar);
+bool IsDockedHorizontally(const CObject* pBar);
+bool IsFixedSizeBar(const CObject* pBar);
+bool IsPanelBar(const CObject* pBar);
+DWORD GetBarStyleSecond(const CObject* pBar);
+DWORD GetToolBarOptionBits(const CObject* pBar);
+// The framework fields: dock site, dock bar (nullptr when the bar sits in
+// none) and the CBRS_* style word (0 for an object that is no bar).
+CFrameWnd* GetDockSite(const CObject* pBar);
+CWnd* GetDockBar(const CObject* pBar);
+DWORD GetBarStyle(const CObject* pBar);
+
+} // namespace theme_bars

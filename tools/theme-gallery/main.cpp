@@ -1,0 +1,40 @@
+// The theme gallery: writes one PNG per group of Luna-Blue skin images into
+// the folder given (created when missing):
+//   theme_gallery.exe FOLDER
+// Prints each file written; the exit code is 1 when an image could not be
+// drawn or a file not written.
+#include "tools/theme-gallery/theme_gallery.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: theme_gallery FOLDER\n");
+        return 2;
+    }
+    std::string strFolder = argv[1];
+    ::CreateDirectoryA(strFolder.c_str(), nullptr);
+    if (strFolder.back() != '\\' && strFolder.back() != '/')
+        strFolder += '\\';
+    int nProblems = 0;
+    for (const theme_gallery::GalleryGroup& group : theme_gallery::GalleryGroups())
+    {
+        theme_gallery::GalleryPage page;
+        const std::string strPath = strFolder + group.pszFileName + ".png";
+        if (!page.Draw(group, ::GetModuleHandleA(nullptr)) || !page.SavePng(strPath))
+        {
+            std::fprintf(stderr, "theme_gallery: could not write %s\n", strPath.c_str());
+            ++nProblems;
+            continue;
+        }
+        for (unsigned nId : page.FailedImages())
+        {
+            std::fprintf(stderr, "theme_gallery: image %u (%s) could not be drawn\n", nId, group.pszFileName);
+            ++nProblems;
+        }
+        std::printf("%s (%d x %d)\n", strPath.c_str(), page.Width(), page.Height());
+    }
+    return nProblems == 0 ? 0 : 1;
+}

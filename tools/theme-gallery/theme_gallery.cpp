@@ -1,0 +1,735 @@
+#include "tools/theme-gallery/theme_gallery.h"
+
+#include "toolkit/base/bitmap.h"
+#include "tools/png/png_writer.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace theme_gallery {
+
+#define GALLERY_IMAGE(id) \
+    {                     \
+        id, #id           \
+    }
+
+const std::vector<GalleryGroup>& GalleryGroups()
+{
+    static const std::vector<GalleryGroup> s_groups = {
+        {"frame",
+         "Window frame and dock site",
+         {GALLERY_IMAGE(IDB_EXT_2007_LB_FRAME_ACTIVE), GALLERY_IMAGE(IDB_EXT_2007_LB_FRAME_INACTIVE),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_DOCK_SITE)}},
+        {"caption_buttons",
+         "Caption buttons and their glyphs",
+         {GALLERY_IMAGE(IDB_EXT_2007_LB_NC_BUTTON_HOVER), GALLERY_IMAGE(IDB_EXT_2007_LB_NC_BUTTON_PRESSED),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_NC_GLYPH_CLOSE), GALLERY_IMAGE(IDB_EXT_2007_LB_NC_GLYPH_MAXIMIZE),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_NC_GLYPH_MINIMIZE), GALLERY_IMAGE(IDB_EXT_2007_LB_NC_GLYPH_RESTORE),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_NC_GLYPH_HELP)}},
+        {"quick_access",
+         "Quick access bar and file button",
+         {GALLERY_IMAGE(IDB_EXT_2007_LB_QATB_CAPTION_LEFT_ACTIVE),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_QATB_CAPTION_RIGHT_ACTIVE),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_QATB_CAPTION_LEFT_INACTIVE),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_QATB_CAPTION_RIGHT_INACTIVE),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_QATB_CAPTION_CORNER), GALLERY_IMAGE(IDB_EXT_2007_LB_QATB_EXPAND),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_QATB_BELOW), GALLERY_IMAGE(IDB_EXT_2007_LB_RIBBON_FILE_BUTTON)}},
+        {"status_bar",
+         "Status bar, zoom slider and progress",
+         {GALLERY_IMAGE(IDB_EXT_2007_LB_STATUS_BAR), GALLERY_IMAGE(IDB_EXT_2007_LB_STATUS_BAR_RIGHT),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_STATUS_BAR_SEPARATOR), GALLERY_IMAGE(IDB_EXT_2007_LB_SIZE_GRIPPER),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_ZOOM_THUMB), GALLERY_IMAGE(IDB_EXT_2007_LB_ZOOM_OUT),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_ZOOM_IN), GALLERY_IMAGE(IDB_EXT_2007_PROGRESS_H),
+          GALLERY_IMAGE(IDB_EXT_2007_PROGRESS_BORDER_H)}},
+        {"tabs",
+         "Tabs",
+         {GALLERY_IMAGE(IDB_EXT_2007_LB_TAB_ITEM), GALLERY_IMAGE(IDB_EXT_2007_LB_TAB_ITEM_ALT),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_TAB_AREA), GALLERY_IMAGE(IDB_EXT_2007_LB_TAB_AREA_LINE),
+          GALLERY_IMAGE(IDB_EXT_TAB_CLOSE_GLYPH)}},
+        {"check_radio",
+         "Check boxes and radio buttons",
+         {GALLERY_IMAGE(IDB_EXT_2007_LB_CHECK_BOX), GALLERY_IMAGE(IDB_EXT_2007_LB_RADIO_BUTTON)}},
+        {"menus",
+         "Menu items, marks and resize bands",
+         {GALLERY_IMAGE(IDB_EXT_2007_MENU_ITEM_SMALL), GALLERY_IMAGE(IDB_EXT_2007_MENU_ITEM_SMALL_ARROW),
+          GALLERY_IMAGE(IDB_EXT_2007_MENU_ITEM_LARGE), GALLERY_IMAGE(IDB_EXT_2007_MENU_ITEM_LARGE_ARROW),
+          GALLERY_IMAGE(IDB_EXT_2007_MENU_SUB_ARROW), GALLERY_IMAGE(IDB_EXT_2007_LB_MENU_CHECK_MARK),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_MENU_CHECK_BKGND), GALLERY_IMAGE(IDB_EXT_2007_LB_MENU_CAPTION),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_MENU_RESIZE_AREA), GALLERY_IMAGE(IDB_EXT_2007_LB_MENU_RESIZE_AREA_SMALL),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_MENU_RESIZE_CORNER), GALLERY_IMAGE(IDB_EXT_2007_LB_MENU_RESIZE_DOTS)}},
+        {"popups",
+         "Popup frames, popup buttons and tips",
+         {GALLERY_IMAGE(IDB_EXT_2007_POPUP_MENU_BORDER), GALLERY_IMAGE(IDB_EXT_2007_LB_POPUP_MENU_FRAME),
+          GALLERY_IMAGE(IDB_EXT_2007_POPUP_MENU_BUTTON), GALLERY_IMAGE(IDB_EXT_2007_LB_POPUP_MENU_BUTTON_ALT),
+          GALLERY_IMAGE(IDB_EXT_2007_TIP_FRAME)}},
+        {"scroll_bars",
+         "Scroll bars",
+         {GALLERY_IMAGE(IDB_EXT_2007_LB_SCROLL_BUTTONS_H), GALLERY_IMAGE(IDB_EXT_2007_LB_SCROLL_BUTTONS_V),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_SCROLL_GRIPPER_H), GALLERY_IMAGE(IDB_EXT_2007_LB_SCROLL_GRIPPER_V),
+          GALLERY_IMAGE(IDB_EXT_2007_SCROLL_GLYPH_UP), GALLERY_IMAGE(IDB_EXT_2007_SCROLL_GLYPH_UP_DISABLED),
+          GALLERY_IMAGE(IDB_EXT_2007_SCROLL_GLYPH_DOWN), GALLERY_IMAGE(IDB_EXT_2007_SCROLL_GLYPH_DOWN_DISABLED),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_SCROLL_TRACK), GALLERY_IMAGE(IDB_EXT_2007_LB_SCROLL_PAGE_PRESSED),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_SCROLL_TRACK_2), GALLERY_IMAGE(IDB_EXT_2007_LB_SCROLL_PAGE_PRESSED_2)}},
+        {"push_buttons",
+         "Push buttons, combo and text-field buttons",
+         {GALLERY_IMAGE(IDB_EXT_2007_LB_PUSH_BUTTON), GALLERY_IMAGE(IDB_EXT_2007_LB_PUSH_BUTTON_SPLIT_MAIN),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_PUSH_BUTTON_SPLIT_ARROW), GALLERY_IMAGE(IDB_EXT_2007_LB_COMBO_BUTTON),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_TEXT_FIELD_BUTTON), GALLERY_IMAGE(IDB_EXT_2007_LB_DROP_DOWN_ARROW)}},
+        {"spin",
+         "Spin buttons",
+         {GALLERY_IMAGE(IDB_EXT_2007_LB_SPIN_BUTTON_UP), GALLERY_IMAGE(IDB_EXT_2007_LB_SPIN_BUTTON_DOWN),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_SPIN_ARROW_UP), GALLERY_IMAGE(IDB_EXT_2007_LB_SPIN_ARROW_DOWN)}},
+        {"ribbon_buttons",
+         "Ribbon buttons, split-button dividers and tool groups",
+         {GALLERY_IMAGE(IDB_EXT_2007_RIBBON_BUTTON), GALLERY_IMAGE(IDB_EXT_2007_RIBBON_BUTTON_DROP_DOWN),
+          GALLERY_IMAGE(IDB_EXT_2007_RIBBON_LARGE_BUTTON), GALLERY_IMAGE(IDB_EXT_2007_RIBBON_LARGE_SPLIT_TOP),
+          GALLERY_IMAGE(IDB_EXT_2007_RIBBON_LARGE_SPLIT_BOTTOM), GALLERY_IMAGE(IDB_EXT_2007_RIBBON_DIVIDER_H),
+          GALLERY_IMAGE(IDB_EXT_2007_RIBBON_DIVIDER_H_PUSHED), GALLERY_IMAGE(IDB_EXT_2007_RIBBON_DIVIDER_V),
+          GALLERY_IMAGE(IDB_EXT_2007_RIBBON_DIVIDER_V_PUSHED), GALLERY_IMAGE(IDB_EXT_2007_RIBBON_TOOL_GROUP_SINGLE),
+          GALLERY_IMAGE(IDB_EXT_2007_RIBBON_TOOL_GROUP_FIRST), GALLERY_IMAGE(IDB_EXT_2007_RIBBON_TOOL_GROUP_MIDDLE),
+          GALLERY_IMAGE(IDB_EXT_2007_RIBBON_TOOL_GROUP_LAST)}},
+        {"ribbon_groups",
+         "Ribbon page, groups, launcher, separators and in-ribbon gallery",
+         {GALLERY_IMAGE(IDB_EXT_2007_LB_RIBBON_GROUP), GALLERY_IMAGE(IDB_EXT_2007_LB_RIBBON_GROUP_CAPTION),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_RIBBON_GROUP_CAPTION_HOVER),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_RIBBON_GROUP_COLLAPSED_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_RIBBON_GROUP_COLLAPSED_HOVER),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_RIBBON_GROUP_COLLAPSED_PRESSED),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_RIBBON_GROUP_COLLAPSED_OPEN),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_RIBBON_GROUP_COLLAPSED_ICON), GALLERY_IMAGE(IDB_EXT_2007_LB_RIBBON_LAUNCHER),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_RIBBON_SEPARATOR_H), GALLERY_IMAGE(IDB_EXT_2007_LB_RIBBON_SEPARATOR_V),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_GALLERY_SCROLL_UP), GALLERY_IMAGE(IDB_EXT_2007_LB_GALLERY_SCROLL_DOWN),
+          GALLERY_IMAGE(IDB_EXT_2007_LB_GALLERY_MORE)}},
+        {"dock_markers",
+         "Dock markers (2010 style)",
+         {GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_COMPASS_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_COMPASS_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_CENTRE_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_CENTRE_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_COMPASS_TOP_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_COMPASS_TOP_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_COMPASS_BOTTOM_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_COMPASS_BOTTOM_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_COMPASS_LEFT_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_COMPASS_LEFT_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_COMPASS_RIGHT_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_COMPASS_RIGHT_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_OUTER_TOP_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_OUTER_TOP_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_OUTER_BOTTOM_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_OUTER_BOTTOM_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_OUTER_LEFT_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_OUTER_LEFT_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_OUTER_RIGHT_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_OUTER_RIGHT_HOVER)}},
+    };
+    return s_groups;
+}
+
+#undef GALLERY_IMAGE
+
+const SkinImageInfo* FindSkinImage(unsigned nId)
+{
+    for (const SkinImageInfo& info : g_arrSkinImages)
+        if (info.nId == nId)
+            return &info;
+    return nullptr;
+}
+
+// ---- cells and their names -------------------------------------------------
+
+namespace {
+
+// The items of a list separated by ", " outside parentheses.
+std::vector<std::string> SplitList(const std::string& strList)
+{
+    std::vector<std::string> items;
+    std::string strItem;
+    int nDepth = 0;
+    for (size_t i = 0; i < strList.size(); ++i)
+    {
+        const char c = strList[i];
+        if (c == '(')
+            ++nDepth;
+        else if (c == ')' && nDepth > 0)
+            --nDepth;
+        if (nDepth == 0 && c == ',' && i + 1 < strList.size() && strList[i + 1] == ' ')
+        {
+            items.push_back(strItem);
+            strItem.clear();
+            ++i;
+            continue;
+        }
+        strItem += c;
+    }
+    if (!strItem.empty())
+        items.push_back(strItem);
+    return items;
+}
+
+// The list after the last ": " outside parentheses; "" when there is none.
+std::string CellList(const std::string& strWhat)
+{
+    size_t nAfter = std::string::npos;
+    int nDepth = 0;
+    for (size_t i = 0; i + 1 < strWhat.size(); ++i)
+    {
+        if (strWhat[i] == '(')
+            ++nDepth;
+        else if (strWhat[i] == ')' && nDepth > 0)
+            --nDepth;
+        else if (nDepth == 0 && strWhat[i] == ':' && strWhat[i + 1] == ' ')
+            nAfter = i + 2;
+    }
+    return nAfter == std::string::npos ? std::string() : strWhat.substr(nAfter);
+}
+
+std::vector<std::string> CellNames(const SkinImageInfo& info, int nDepth)
+{
+    const std::string strList = CellList(info.pszWhat);
+    static const char kAs[] = "cells as the ";
+    if (strList.empty())
+    {
+        // "..., cells as the push button" has no colon of its own.
+        const std::string strWhat = info.pszWhat;
+        const size_t nAs = strWhat.find(kAs);
+        if (nAs == std::string::npos || nDepth > 2)
+            return {};
+        const std::string strOther = strWhat.substr(nAs + sizeof kAs - 1) + ":";
+        for (const SkinImageInfo& other : g_arrSkinImages)
+            if (&other != &info && std::strncmp(other.pszWhat, strOther.c_str(), strOther.size()) == 0)
+                return CellNames(other, nDepth + 1);
+        return {};
+    }
+    if (strList.compare(0, sizeof kAs - 1, kAs) == 0 && nDepth <= 2)
+    {
+        const std::string strOther = strList.substr(sizeof kAs - 1) + ":";
+        for (const SkinImageInfo& other : g_arrSkinImages)
+            if (&other != &info && std::strncmp(other.pszWhat, strOther.c_str(), strOther.size()) == 0)
+                return CellNames(other, nDepth + 1);
+        return {};
+    }
+    const size_t nEach = strList.find("; each ");
+    if (nEach == std::string::npos)
+        return SplitList(strList);
+    std::vector<std::string> names;
+    for (const std::string& strOuter : SplitList(strList.substr(0, nEach)))
+        for (const std::string& strInner : SplitList(strList.substr(nEach + 7)))
+            names.push_back(strOuter + " " + strInner);
+    return names;
+}
+
+} // namespace
+
+bool CellsSideBySide(const SkinImageInfo& info)
+{
+    if (info.nCells != 1 || std::strstr(info.pszWhat, "cells side by side") == nullptr)
+        return false;
+    const size_t nNames = CellNames(info, 0).size();
+    return nNames > 1 && info.nWidth % static_cast<int>(nNames) == 0;
+}
+
+std::vector<SkinCell> SkinCells(const SkinImageInfo& info)
+{
+    std::vector<std::string> names = CellNames(info, 0);
+    const bool bSideBySide = CellsSideBySide(info);
+    const int nCells = bSideBySide ? static_cast<int>(names.size()) : std::max(info.nCells, 1);
+    // A single cell's "name" would only repeat the description.
+    if (static_cast<int>(names.size()) != nCells || nCells == 1)
+        names.assign(nCells, std::string());
+    std::vector<SkinCell> cells;
+    for (int i = 0; i < nCells; ++i)
+    {
+        SkinCell cell;
+        if (bSideBySide)
+        {
+            const int cx = info.nWidth / nCells;
+            cell.rcSource = RECT{i * cx, 0, (i + 1) * cx, info.nHeight};
+        }
+        else
+        {
+            const int cy = info.nHeight / nCells;
+            cell.rcSource = RECT{0, i * cy, info.nWidth, (i + 1) * cy};
+        }
+        cell.strName = names[i];
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+// ---- the page --------------------------------------------------------------
+
+namespace {
+
+const int kMargin = 12;        // around the page
+const int kPanelGap = 14;      // between panels
+const int kPanelPadding = 8;   // inside a panel's border
+const int kCellGap = 10;       // between the outlines of two cells
+const int kTick = 4;           // length of a padding tick
+const int kVariantGap = 20;    // between the stored and the prepared copy
+const int kLabelGap = 8;       // between a cell and its label
+const int kChecker = 8;        // side of a checkerboard square
+const int kMinCellPixels = 48; // a cell is enlarged to at least this
+const int kMaxZoom = 8;
+const int kMaxZoomedSide = 480; // unless that makes it longer than this
+const int kMaxPageWidth = 1400;
+const int kMinTextWidth = 300; // the description wraps at this width or the panel's
+
+const COLORREF kPageColor = RGB(255, 255, 255);
+const COLORREF kPanelColor = RGB(246, 247, 249);
+const COLORREF kPanelBorderColor = RGB(200, 204, 210);
+const COLORREF kTextColor = RGB(30, 30, 30);
+const COLORREF kNoteColor = RGB(90, 96, 106);
+const COLORREF kErrorColor = RGB(200, 0, 0);
+const COLORREF kCheckerLight = RGB(255, 255, 255);
+const COLORREF kCheckerDark = RGB(208, 208, 208);
+
+const char* KindName(SkinImageKind eKind)
+{
+    switch (eKind)
+    {
+    case SkinImageKind::Keyed:
+        return "24-bit, keyed with magenta";
+    case SkinImageKind::KeyedBlack1:
+        return "24-bit, keyed with RGB(1,1,1)";
+    case SkinImageKind::Premultiplied:
+        return "32-bit, premultiplied alpha";
+    case SkinImageKind::Straight:
+        return "32-bit, straight alpha";
+    case SkinImageKind::Plain:
+        return "32-bit, alpha 0 or 255";
+    case SkinImageKind::Palette:
+        return "8-bit palette";
+    }
+    return "?";
+}
+
+bool IsKeyed(SkinImageKind eKind)
+{
+    return eKind == SkinImageKind::Keyed || eKind == SkinImageKind::KeyedBlack1;
+}
+
+// At least twice and enough for kMinCellPixels, unless the cell's longer
+// side would then pass kMaxZoomedSide.
+int ZoomFor(int cx, int cy)
+{
+    const int nSmall = std::max(1, std::min(cx, cy));
+    int nZoom = std::min(kMaxZoom, std::max(2, (kMinCellPixels + nSmall - 1) / nSmall));
+    while (nZoom > 1 && std::max(cx, cy) * nZoom > kMaxZoomedSide)
+        --nZoom;
+    return nZoom;
+}
+
+std::string Format(const char* pszFormat, ...)
+{
+    char buffer[512];
+    va_list args;
+    va_start(args, pszFormat);
+    std::vsnprintf(buffer, sizeof buffer, pszFormat, args);
+    va_end(args);
+    return buffer;
+}
+
+SIZE TextSize(HDC hDC, const std::string& str)
+{
+    SIZE size = {0, 0};
+    ::GetTextExtentPoint32A(hDC, str.c_str(), static_cast<int>(str.size()), &size);
+    return size;
+}
+
+void Fill(HDC hDC, const RECT& rc, COLORREF clr)
+{
+    HBRUSH hBrush = ::CreateSolidBrush(clr);
+    ::FillRect(hDC, &rc, hBrush);
+    ::DeleteObject(hBrush);
+}
+
+void Frame(HDC hDC, const RECT& rc, COLORREF clr)
+{
+    HBRUSH hBrush = ::CreateSolidBrush(clr);
+    ::FrameRect(hDC, &rc, hBrush);
+    ::DeleteObject(hBrush);
+}
+
+void Checkerboard(HDC hDC, const RECT& rc)
+{
+    Fill(hDC, rc, kCheckerLight);
+    HBRUSH hBrush = ::CreateSolidBrush(kCheckerDark);
+    for (int y = rc.top; y < rc.bottom; y += kChecker)
+        for (int x = rc.left + (((y - rc.top) / kChecker) % 2) * kChecker; x < rc.right; x += 2 * kChecker)
+        {
+            const RECT rcSquare = {x, y, std::min<LONG>(x + kChecker, rc.right),
+                                   std::min<LONG>(y + kChecker, rc.bottom)};
+            ::FillRect(hDC, &rcSquare, hBrush);
+        }
+    ::DeleteObject(hBrush);
+}
+
+void Text(HDC hDC, int x, int y, const std::string& str, COLORREF clr)
+{
+    ::SetTextColor(hDC, clr);
+    ::TextOutA(hDC, x, y, str.c_str(), static_cast<int>(str.size()));
+}
+
+// One way an image is shown: the stored pixels, or the prepared copy of a
+// keyed image.
+struct Variant
+{
+    std::string strTitle;
+    std::unique_ptr<CExtBitmap> pBitmap;
+    bool bPrepared = false;
+};
+
+// One image's panel, laid out relative to its top left corner.
+struct Panel
+{
+    const GalleryImage* pImage = nullptr;
+    const SkinImageInfo* pInfo = nullptr;
+    std::vector<Variant> variants;
+    std::vector<SkinCell> cells;
+    std::vector<std::string> labels;
+    bool bSideBySide = false;
+    int nZoom = 1;
+    std::string strTitle, strFacts, strWhat, strError;
+    int nTextWidth = 0;
+    int nWhatHeight = 0;
+    int nBodyTop = 0;     // where the variants' titles start
+    int nCellsTop = 0;    // where the first cell starts
+    int nCellStepX = 0;   // from one cell to the next (side by side)
+    int nCellStepY = 0;   // from one cell to the next (rows)
+    int nVariantStep = 0; // from one variant to the next
+    int cx = 0, cy = 0;
+};
+
+void LoadVariants(Panel& panel, HMODULE hModule)
+{
+    const SkinImageInfo& info = *panel.pInfo;
+    std::unique_ptr<CExtBitmap> pStored(new CExtBitmap);
+    // 32-bit images are loaded as the theme loads them: with their alpha.
+    const bool b32 = info.nBitsPerPixel == 32;
+    if (!pStored->LoadBitmapResource(MAKEINTRESOURCEA(info.nId), RT_BITMAP, hModule, b32))
+    {
+        panel.strError = "the image could not be loaded";
+        return;
+    }
+    const CSize size = pStored->GetSize();
+    if (size.cx != info.nWidth || size.cy != info.nHeight)
+    {
+        panel.strError = Format("the image is %d x %d, not the catalogue's size", size.cx, size.cy);
+        return;
+    }
+    if (info.eKind == SkinImageKind::Premultiplied)
+        pStored->SetImageFlags(pStored->GetImageFlags() | CExtBitmap::FLAG_PREMULTIPLIED);
+    std::unique_ptr<CExtBitmap> pPrepared;
+    if (IsKeyed(info.eKind))
+    {
+        pPrepared.reset(new CExtBitmap);
+        const COLORREF clrKey = info.eKind == SkinImageKind::Keyed ? RGB(255, 0, 255) : RGB(1, 1, 1);
+        const RECT rcAll = {0, 0, info.nWidth, info.nHeight};
+        if (!pPrepared->AssignFrom(*pStored) || !pPrepared->ConvertTo32Bpp() ||
+            !pPrepared->RemapKeyColorsInRect(rcAll, 255, clrKey))
+            pPrepared.reset();
+    }
+    Variant stored;
+    stored.strTitle = pPrepared ? "as stored" : "";
+    stored.pBitmap = std::move(pStored);
+    panel.variants.push_back(std::move(stored));
+    if (pPrepared)
+    {
+        Variant prepared;
+        prepared.strTitle = "key colour made transparent";
+        prepared.pBitmap = std::move(pPrepared);
+        prepared.bPrepared = true;
+        panel.variants.push_back(std::move(prepared));
+    }
+}
+
+void LayoutPanel(Panel& panel, HDC hDC, HFONT hBold, HFONT hNormal, int nLineHeight)
+{
+    const SkinImageInfo& info = *panel.pInfo;
+    panel.strTitle = Format("%u  %s", info.nId, panel.pImage->pszName);
+    panel.strWhat = info.pszWhat;
+    panel.cells = SkinCells(info);
+    panel.bSideBySide = CellsSideBySide(info);
+    const int nCells = static_cast<int>(panel.cells.size());
+    const int cxCell = panel.cells[0].rcSource.right - panel.cells[0].rcSource.left;
+    const int cyCell = panel.cells[0].rcSource.bottom - panel.cells[0].rcSource.top;
+    panel.nZoom = ZoomFor(cxCell, cyCell);
+    panel.strFacts = Format("%d x %d, %d cell%s of %d x %d, %s, padding %d,%d,%d,%d; shown x%d", info.nWidth,
+                            info.nHeight, nCells, nCells == 1 ? "" : "s", cxCell, cyCell, KindName(info.eKind),
+                            info.nPadding[0], info.nPadding[1], info.nPadding[2], info.nPadding[3], panel.nZoom);
+
+    ::SelectObject(hDC, hBold);
+    int nTextWidth = TextSize(hDC, panel.strTitle).cx;
+    ::SelectObject(hDC, hNormal);
+    nTextWidth = std::max<int>(nTextWidth, TextSize(hDC, panel.strFacts).cx);
+
+    // The body: the variants with their cells and the labels.
+    int cxBody = 0, cyBody = 0;
+    if (panel.strError.empty())
+    {
+        const int cxZoomed = cxCell * panel.nZoom, cyZoomed = cyCell * panel.nZoom;
+        int cxLabel = 0;
+        for (int i = 0; i < nCells; ++i)
+        {
+            std::string strLabel = Format("%d", i);
+            if (!panel.cells[i].strName.empty())
+                strLabel += "  " + panel.cells[i].strName;
+            cxLabel = std::max<int>(cxLabel, TextSize(hDC, strLabel).cx);
+            panel.labels.push_back(strLabel);
+        }
+        const int nVariants = static_cast<int>(panel.variants.size());
+        const int nTitles = panel.variants[0].strTitle.empty() ? 0 : nLineHeight + 4;
+        int cxTitles = 0;
+        for (const Variant& variant : panel.variants)
+            cxTitles = std::max<int>(cxTitles, TextSize(hDC, variant.strTitle).cx);
+        panel.nCellsTop = nTitles + kCellGap;
+        if (panel.bSideBySide)
+        {
+            // Variants one under the other, the labels under the last one.
+            panel.nCellStepX = std::max(cxZoomed, cxLabel) + kCellGap;
+            panel.nVariantStep = panel.nCellsTop + cyZoomed + 4;
+            cxBody = std::max(kCellGap + nCells * panel.nCellStepX, cxTitles + kCellGap);
+            cyBody = nVariants * panel.nVariantStep + kLabelGap + nLineHeight;
+        }
+        else
+        {
+            // Variants side by side, the labels right of the last one.
+            panel.nCellStepY = cyZoomed + kCellGap;
+            panel.nVariantStep = std::max(cxZoomed, cxTitles) + kVariantGap;
+            cxBody = kCellGap + nVariants * panel.nVariantStep - kVariantGap + kLabelGap + cxLabel;
+            cyBody = panel.nCellsTop + nCells * panel.nCellStepY;
+        }
+    }
+    nTextWidth = std::max(nTextWidth, cxBody);
+    const int cxWhat = std::max(nTextWidth, kMinTextWidth);
+    RECT rcWhat = {0, 0, cxWhat, 0};
+    ::DrawTextA(hDC, panel.strWhat.c_str(), -1, &rcWhat, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    panel.nWhatHeight = rcWhat.bottom;
+    panel.nTextWidth = std::max<int>(cxWhat, rcWhat.right);
+    panel.nBodyTop = kPanelPadding + 2 * nLineHeight + panel.nWhatHeight + 4;
+    if (!panel.strError.empty())
+        cyBody = nLineHeight + 4;
+    panel.cx = 2 * kPanelPadding + std::max(panel.nTextWidth, cxBody);
+    panel.cy = panel.nBodyTop + cyBody + kPanelPadding;
+}
+
+// The ticks that mark the nine-part padding: above the cell at the first
+// column of the centre and of the right part, left of it at the first row of
+// the centre and of the bottom part.
+void PaddingTicks(HDC hDC, const RECT& rc, const SkinImageInfo& info, int nZoom)
+{
+    const int nLeft = info.nPadding[0], nTop = info.nPadding[1], nRight = info.nPadding[2], nBottom = info.nPadding[3];
+    if (nLeft == 0 && nTop == 0 && nRight == 0 && nBottom == 0)
+        return;
+    const int xs[2] = {static_cast<int>(rc.left) + nLeft * nZoom, static_cast<int>(rc.right) - nRight * nZoom};
+    const int ys[2] = {static_cast<int>(rc.top) + nTop * nZoom, static_cast<int>(rc.bottom) - nBottom * nZoom};
+    const int pads[4] = {nLeft, nRight, nTop, nBottom};
+    for (int i = 0; i < 2; ++i)
+    {
+        if (pads[i] > 0)
+            Fill(hDC, RECT{xs[i], rc.top - 1 - kTick, xs[i] + 1, rc.top - 1}, kPaddingTickColor);
+        if (pads[2 + i] > 0)
+            Fill(hDC, RECT{rc.left - 1 - kTick, ys[i], rc.left - 1, ys[i] + 1}, kPaddingTickColor);
+    }
+}
+
+} // namespace
+
+bool GalleryPage::Draw(const GalleryGroup& group, HMODULE hModule)
+{
+    m_nWidth = m_nHeight = 0;
+    m_pixels.clear();
+    m_cells.clear();
+    m_failed.clear();
+
+    HDC hDC = ::CreateCompatibleDC(nullptr);
+    if (hDC == nullptr)
+        return false;
+    HFONT hNormal = ::CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
+    HFONT hBold = ::CreateFontA(-11, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
+    HFONT hTitle = ::CreateFontA(-15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
+    HGDIOBJ hOldFont = ::SelectObject(hDC, hNormal);
+    TEXTMETRICA tm = {};
+    ::GetTextMetricsA(hDC, &tm);
+    const int nLineHeight = tm.tmHeight;
+
+    // The panels, packed into rows no wider than the page.
+    std::vector<Panel> panels;
+    for (const GalleryImage& image : group.images)
+    {
+        Panel panel;
+        panel.pImage = &image;
+        panel.pInfo = FindSkinImage(image.nId);
+        if (panel.pInfo == nullptr)
+        {
+            m_failed.push_back(image.nId);
+            continue;
+        }
+        LoadVariants(panel, hModule);
+        if (!panel.strError.empty())
+            m_failed.push_back(image.nId);
+        LayoutPanel(panel, hDC, hBold, hNormal, nLineHeight);
+        panels.push_back(std::move(panel));
+    }
+    const std::string strTitle =
+        Format("Luna-Blue skin images: %s (%d images)", group.pszTitle, static_cast<int>(group.images.size()));
+    const std::string strLegend = "Checkerboard: transparent. Red: each cell's outline, labelled with its index "
+                                  "and name. Blue ticks: the nine-part padding (first column or row of the centre "
+                                  "and of the far edge). Keyed images: as stored and with the key colour made "
+                                  "transparent.";
+    ::SelectObject(hDC, hTitle);
+    TEXTMETRICA tmTitle = {};
+    ::GetTextMetricsA(hDC, &tmTitle);
+    int cxPage = TextSize(hDC, strTitle).cx + 2 * kMargin;
+    ::SelectObject(hDC, hNormal);
+    const int cxLegend = std::min(kMaxPageWidth - 2 * kMargin, static_cast<int>(TextSize(hDC, strLegend).cx));
+    RECT rcLegend = {0, 0, cxLegend, 0};
+    ::DrawTextA(hDC, strLegend.c_str(), -1, &rcLegend, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    const int nPanelsTop = kMargin + tmTitle.tmHeight + 4 + rcLegend.bottom + kPanelGap;
+    cxPage = std::max<int>(cxPage, rcLegend.right + 2 * kMargin);
+
+    std::vector<POINT> positions;
+    int x = kMargin, y = nPanelsTop, nRowHeight = 0;
+    for (const Panel& panel : panels)
+    {
+        if (x > kMargin && x + panel.cx + kMargin > kMaxPageWidth)
+        {
+            x = kMargin;
+            y += nRowHeight + kPanelGap;
+            nRowHeight = 0;
+        }
+        positions.push_back(POINT{x, y});
+        cxPage = std::max(cxPage, x + panel.cx + kMargin);
+        nRowHeight = std::max(nRowHeight, panel.cy);
+        x += panel.cx + kPanelGap;
+    }
+    const int cyPage = y + nRowHeight + kMargin;
+
+    // The page: a top-down 32-bit section.
+    void* pBits = nullptr;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = cxPage;
+    bmi.bmiHeader.biHeight = -cyPage;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    HBITMAP hSection = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    bool bDrawn = false;
+    if (hSection != nullptr && pBits != nullptr)
+    {
+        HGDIOBJ hOldBitmap = ::SelectObject(hDC, hSection);
+        ::SetBkMode(hDC, TRANSPARENT);
+        ::SetStretchBltMode(hDC, COLORONCOLOR);
+        Fill(hDC, RECT{0, 0, cxPage, cyPage}, kPageColor);
+        ::SelectObject(hDC, hTitle);
+        Text(hDC, kMargin, kMargin, strTitle, kTextColor);
+        ::SelectObject(hDC, hNormal);
+        ::SetTextColor(hDC, kNoteColor);
+        RECT rcLegendAt = {kMargin, kMargin + tmTitle.tmHeight + 4, kMargin + rcLegend.right,
+                           kMargin + tmTitle.tmHeight + 4 + rcLegend.bottom};
+        ::DrawTextA(hDC, strLegend.c_str(), -1, &rcLegendAt, DT_WORDBREAK | DT_NOPREFIX);
+
+        for (size_t p = 0; p < panels.size(); ++p)
+        {
+            const Panel& panel = panels[p];
+            const int px = positions[p].x, py = positions[p].y;
+            Fill(hDC, RECT{px, py, px + panel.cx, py + panel.cy}, kPanelColor);
+            Frame(hDC, RECT{px, py, px + panel.cx, py + panel.cy}, kPanelBorderColor);
+            const int tx = px + kPanelPadding;
+            ::SelectObject(hDC, hBold);
+            Text(hDC, tx, py + kPanelPadding, panel.strTitle, kTextColor);
+            ::SelectObject(hDC, hNormal);
+            Text(hDC, tx, py + kPanelPadding + nLineHeight, panel.strFacts, kTextColor);
+            ::SetTextColor(hDC, kNoteColor);
+            RECT rcWhat = {tx, py + kPanelPadding + 2 * nLineHeight, tx + panel.nTextWidth,
+                           py + kPanelPadding + 2 * nLineHeight + panel.nWhatHeight};
+            ::DrawTextA(hDC, panel.strWhat.c_str(), -1, &rcWhat, DT_WORDBREAK | DT_NOPREFIX);
+            const int bx = tx, by = py + panel.nBodyTop;
+            if (!panel.strError.empty())
+            {
+                Text(hDC, bx, by, panel.strError, kErrorColor);
+                continue;
+            }
+            const SkinImageInfo& info = *panel.pInfo;
+            const int cxZoomed = (panel.cells[0].rcSource.right - panel.cells[0].rcSource.left) * panel.nZoom;
+            const int cyZoomed = (panel.cells[0].rcSource.bottom - panel.cells[0].rcSource.top) * panel.nZoom;
+            for (size_t v = 0; v < panel.variants.size(); ++v)
+            {
+                const Variant& variant = panel.variants[v];
+                int vx = bx + kCellGap, vy = by;
+                if (panel.bSideBySide)
+                    vy += static_cast<int>(v) * panel.nVariantStep;
+                else
+                    vx += static_cast<int>(v) * panel.nVariantStep;
+                if (!variant.strTitle.empty())
+                    Text(hDC, vx, vy, variant.strTitle, kNoteColor);
+                const int nCellsTop = vy + panel.nCellsTop;
+                for (size_t c = 0; c < panel.cells.size(); ++c)
+                {
+                    const int cx0 = vx + static_cast<int>(c) * panel.nCellStepX;
+                    const int cy0 = nCellsTop + static_cast<int>(c) * panel.nCellStepY;
+                    const RECT rcDraw = {cx0, cy0, cx0 + cxZoomed, cy0 + cyZoomed};
+                    Checkerboard(hDC, rcDraw);
+                    const CExtBitmap& bitmap = *variant.pBitmap;
+                    if (bitmap.GetBitsPerPixel() == 32)
+                        bitmap.AlphaBlendRect(hDC, rcDraw, panel.cells[c].rcSource);
+                    else
+                        bitmap.DrawRect(hDC, rcDraw, panel.cells[c].rcSource);
+                    Frame(hDC, RECT{rcDraw.left - 1, rcDraw.top - 1, rcDraw.right + 1, rcDraw.bottom + 1},
+                          kOutlineColor);
+                    PaddingTicks(hDC, rcDraw, info, panel.nZoom);
+                    m_cells.push_back(PlacedCell{info.nId, static_cast<int>(c), variant.bPrepared, rcDraw});
+                    // The labels go beside the last variant.
+                    if (v + 1 == panel.variants.size())
+                    {
+                        if (panel.bSideBySide)
+                            Text(hDC, rcDraw.left, rcDraw.bottom + kLabelGap, panel.labels[c], kTextColor);
+                        else
+                            Text(hDC, rcDraw.right + kLabelGap, rcDraw.top + (cyZoomed - nLineHeight) / 2,
+                                 panel.labels[c], kTextColor);
+                    }
+                }
+            }
+        }
+        ::GdiFlush();
+        const uint32_t* pPixels = static_cast<const uint32_t*>(pBits);
+        m_pixels.assign(pPixels, pPixels + static_cast<size_t>(cxPage) * static_cast<size_t>(cyPage));
+        for (uint32_t& px : m_pixels)
+            px &= 0x00FFFFFF;
+        m_nWidth = cxPage;
+        m_nHeight = cyPage;
+        ::SelectObject(hDC, hOldBitmap);
+        bDrawn = true;
+    }
+    if (hSection != nullptr)
+        ::DeleteObject(hSection);
+    ::SelectObject(hDC, hOldFont);
+    ::DeleteObject(hNormal);
+    ::DeleteObject(hBold);
+    ::DeleteObject(hTitle);
+    ::DeleteDC(hDC);
+    return bDrawn;
+}
+
+COLORREF GalleryPage::GetPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
+        return CLR_INVALID;
+    const uint32_t px = m_pixels[static_cast<size_t>(y) * m_nWidth + x];
+    return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+}
+
+bool GalleryPage::SavePng(const std::string& strPath) const
+{
+    return png_writer::SavePng(strPath, m_nWidth, m_nHeight, m_pixels);
+}
+
+} // namespace theme_gallery

@@ -1,0 +1,98 @@
+// The theme gallery: draws the Luna-Blue skin images for a person to judge,
+// one page per group of images. Each image is drawn on a checkerboard (which
+// shows transparency), enlarged by a whole factor where it is small, every
+// cell outlined and labelled with its index and name, the nine-part padding
+// marked by ticks outside the outline, and a caption with the image's id,
+// name, size, cells and kind. Keyed images are shown twice: as stored (the
+// key colour visible) and prepared (the key colour transparent).
+#pragma once
+
+#include "framework/framework.h"
+#include "toolkit/theme/res/skin_catalog.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace theme_gallery {
+
+// The colour of the cell outlines and of the padding ticks.
+constexpr COLORREF kOutlineColor = RGB(230, 32, 32);
+constexpr COLORREF kPaddingTickColor = RGB(0, 112, 224);
+
+// One skin image of a group: its id and the name of the id.
+struct GalleryImage
+{
+    unsigned nId;
+    const char* pszName;
+};
+
+// A group of images drawn on one page, written as <pszFileName>.png.
+struct GalleryGroup
+{
+    const char* pszFileName;
+    const char* pszTitle;
+    std::vector<GalleryImage> images;
+};
+
+// Every group, in the order the pages are written.
+const std::vector<GalleryGroup>& GalleryGroups();
+
+// The catalogue's entry of an image; nullptr when it has none.
+const SkinImageInfo* FindSkinImage(unsigned nId);
+
+// One cell of an image: where it lies in the image and its name ("" when
+// the catalogue names none).
+struct SkinCell
+{
+    RECT rcSource;
+    std::string strName;
+};
+
+// The cells of an image as the catalogue describes them: nCells rows of
+// equal height, or, for a one-cell image whose description names its cells
+// "side by side", that many columns of equal width. The names come from the
+// description's list after its last colon ("a, b; each c, d" names the cells
+// "a c", "a d", "b c", "b d"; "cells as the X" takes the names of the image
+// described as "X: ..."); an image whose list does not match its cell count
+// gets no names, and so does an image of one cell.
+std::vector<SkinCell> SkinCells(const SkinImageInfo& info);
+// Whether the cells lie side by side (columns) rather than in rows.
+bool CellsSideBySide(const SkinImageInfo& info);
+
+// One drawn page.
+class GalleryPage
+{
+public:
+    // Where one cell was drawn (one rectangle for each way an image is shown).
+    struct PlacedCell
+    {
+        unsigned nId;
+        int nCell;
+        bool bPrepared; // the prepared copy of a keyed image
+        RECT rcDraw;    // the enlarged cell; the outline lies one pixel outside it
+    };
+
+    // Draws the group with the images of the module's resources; false when
+    // the page could not be made (an image that fails to load is drawn as a
+    // captioned empty panel and counted in FailedImages).
+    bool Draw(const GalleryGroup& group, HMODULE hModule);
+
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+    // 0x00BBGGRR; CLR_INVALID outside the page.
+    COLORREF GetPixel(int x, int y) const;
+    const std::vector<PlacedCell>& Cells() const { return m_cells; }
+    const std::vector<unsigned>& FailedImages() const { return m_failed; }
+
+    bool SavePng(const std::string& strPath) const;
+
+private:
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    std::vector<uint32_t> m_pixels; // 0x00RRGGBB, top row first
+    std::vector<PlacedCell> m_cells;
+    std::vector<unsigned> m_failed;
+};
+
+} // namespace theme_gallery
