@@ -393,15 +393,18 @@ TEST(PaintManagerHolder, OffersItsServicesBelow)
         EXPECT_EQ(RGB(191, 219, 255), g_PaintManager.PmGetColor(nullptr, COLOR_BTNFACE, nullptr, 0));
     }
 
-    // Command icons take the theme's disabled image: grey, a quarter of the
-    // alpha; an icon whose disabled image is its own is left alone.
-    CExtCmdIcon icon;
+    // Command icons take the installed theme's disabled image; an icon whose
+    // disabled image is its own is left alone.
+    CExtCmdIcon icon, iconDirect;
     ASSERT_TRUE(icon.m_bmpNormal.CreateFilled(RGB(200, 40, 10), CSize(4, 4), 200));
+    ASSERT_TRUE(iconDirect.m_bmpNormal.AssignFrom(icon.m_bmpNormal));
     ASSERT_TRUE(g_PaintManager.PmGenerateIconDisabledImage(nullptr, icon));
-    BYTE nAlpha = 0;
-    const COLORREF clr = icon.m_bmpDisabled.GetPixelColor(2, 2, &nAlpha);
-    EXPECT_EQ(50, nAlpha);
-    EXPECT_TRUE(GetRValue(clr) == GetGValue(clr) && GetGValue(clr) == GetBValue(clr)) << std::hex << clr;
+    ASSERT_TRUE(g_PaintManager->GenerateDisabledIcon(&iconDirect));
+    BYTE nAlpha = 0, nAlphaDirect = 0;
+    EXPECT_EQ(iconDirect.m_bmpDisabled.GetPixelColor(2, 2, &nAlphaDirect),
+              icon.m_bmpDisabled.GetPixelColor(2, 2, &nAlpha));
+    EXPECT_EQ(nAlphaDirect, nAlpha);
+    EXPECT_LT(nAlpha, 200) << "faded";
     icon.m_dwFlags |= CExtCmdIcon::ICON_OWN_DISABLED;
     EXPECT_FALSE(g_PaintManager.GetPM()->GenerateDisabledIcon(&icon));
     EXPECT_FALSE(g_PaintManager.GetPM()->GenerateDisabledIcon(nullptr));

@@ -32,6 +32,28 @@ public:
     virtual int GetQuickAccessButtonIndex(const CObject* pButton) = 0;
 };
 
+class CExtPaintManager;
+
+// Implemented by CExtScrollBar (and so by its zoom-slider form): what the
+// scroll-bar paint data reads of the bar.
+class CExtScrollBarThemeServices
+{
+public:
+    virtual ~CExtScrollBarThemeServices() = default;
+
+    // 0 horizontal at the top, 1 horizontal at the bottom, 2 vertical at the
+    // left, 3 vertical otherwise; any other value: the bar has no geometry.
+    virtual int GetScrollBarPlacementCode() = 0;
+    // The arrow-button length and the shortest thumb for that orientation.
+    virtual int GetScrollBarButtonLength(bool bHorz) = 0;
+    virtual int GetScrollBarMinThumbLength(bool bHorz) = 0;
+    // A zoom slider (CExtZoomScrollBar): its thumb keeps the length of its
+    // skin image.
+    virtual bool IsZoomSlider() = 0;
+    // The paint manager the bar paints with (its own or the installed one).
+    virtual CExtPaintManager* GetScrollBarPaintManager() = 0;
+};
+
 // Whether the object is of the run-time class of that name or derived from
 // it: the themes recognise classes of later subsystems by name.
 inline bool IsKindOfClassNamed(const CObject* pObject, const char* pszClassName)

@@ -169,13 +169,3 @@ bool CExtPaintManagerOffice2003NoThemes::IsStyleThemed()
 {
     return false;
 }
-
-COLORREF CExtPaintManagerOffice2003NoThemes::GetDisabledIconTintColor()
-{
-    return CExtPaintManager::GetDisabledIconTintColor();
-}
-
-double CExtPaintManagerOffice2003NoThemes::GetDisabledIconAlphaDelta()
-{
-    return CExtPaintManager::GetDisabledIconAlphaDelta();
-}

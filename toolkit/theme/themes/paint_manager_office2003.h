@@ -53,6 +53,16 @@ public:
     virtual void PaintGradientRect(CDC& dc, RECT rc, bool bVert, CObject* pHelperSrc, LPARAM lParam,
                                    COLORREF clrFirst = COLORREF(-1), COLORREF clrSecond = COLORREF(-1));
 
+    // Without a tint (GetDisabledIconTintColor -1) a grey tinted with the
+    // face colour at alpha scaled by -0.7; with one, a grey in the tint's
+    // hue and lightness at saturation 0.3, alpha scaled by
+    // GetDisabledIconAlphaDelta.
+    bool GenerateDisabledIcon(CExtCmdIcon* pIcon) override;
+    // -1 in high contrast, else the face colour (table entry 15).
+    COLORREF GetDisabledIconTintColor() override;
+    // 0 in high contrast, else -0.5.
+    double GetDisabledIconAlphaDelta() override;
+
     // The colour id of the line along a docked tool bar's edge, -1 for none.
     int m_nClrIdToolBarEdge;
 
@@ -71,6 +81,8 @@ public:
 
     UINT GetThemeNameResourceId() const override;
     bool IsStyleThemed() override;
+    // The face colour (table entry 15), in high contrast too.
     COLORREF GetDisabledIconTintColor() override;
+    // -0.7.
     double GetDisabledIconAlphaDelta() override;
 };

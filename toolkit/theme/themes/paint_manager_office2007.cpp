@@ -19,10 +19,6 @@ void SetComboBorderColors(COLORREF* pColors, COLORREF clrNormal, COLORREF clrHot
 
 } // namespace
 
-CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl()
-    : m_clrThemeAccentLight(RGB(0, 0, 0)), m_clrThemeAccentDark(RGB(255, 255, 255)), m_arrClrComboBorder()
-{}
-
 CExtPaintManagerOffice2007_Impl::~CExtPaintManagerOffice2007_Impl() = default;
 
 bool CExtPaintManagerOffice2007_Impl::IsStyleThemed()

@@ -4,6 +4,8 @@
 // aliases of the Release 3 classes.
 #pragma once
 
+#include "toolkit/base/bitmap_cache.h"
+#include "toolkit/theme/core/scroll_bar_skin.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
 
 class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003
@@ -30,20 +32,397 @@ public:
     // m_clrThemeAccentLight and m_clrThemeAccentDark; always true.
     bool GetThemeAccentColors(COLORREF* pclrLight, COLORREF* pclrAccent) override;
 
+    // -1 in high contrast, else m_clrDisabledIconTint.
+    COLORREF GetDisabledIconTintColor() override;
+    // 0 in high contrast, else m_lfDisabledIconAlphaDelta.
+    double GetDisabledIconAlphaDelta() override;
+    // A zoom slider gets the skin of its placement (for another code the
+    // placement-2 skin when vertical, else the placement-0 one), any other
+    // bar the skin of the asked set and orientation; nullptr in high
+    // contrast and when that skin holds no image (its images failed to
+    // load): the bar then paints without a skin.
+    SCROLLBARSKINDATA* GetScrollBarSkinData(bool bHorz, CObject* pHelperSrc, LPARAM lParam,
+                                            bool bFirstSkinSet) override;
     // Outside high contrast the larger scaled metrics of the look.
     int GetScaledMetric6() override;
     int GetScaledMetric24() override;
     int GetScaledMetric19() override;
 
-    // The theme's light and dark (highlight) accent colours.
+protected:
+    // Neutral values everywhere, then the tip frame and the progress skins,
+    // which every Office theme shares (see the members below).
+    CExtPaintManagerOffice2007_Impl();
+
+    // Image preparation of the theme constructors. Each does nothing on an
+    // empty image, so a skin whose resource is missing stays empty.
+    //
+    // Loads an RT_BITMAP resource of the program; empty when it is missing
+    // or unreadable (never an exception). With bConvertTo32Bpp the image
+    // becomes 32 bits per pixel.
+    static bool LoadSkinBitmap(CExtBitmap& bmp, UINT nResourceId, bool bConvertTo32Bpp = false);
+    // 32 bits per pixel, the key colour (exactly) transparent black, the
+    // colours premultiplied and the image flagged so.
+    static void MakeKeyedPremultiplied(CExtBitmap& bmp, COLORREF clrKey);
+    // The target becomes the first nFrameCount frames of the source (stacked
+    // vertically, nFrameHeight high; 0: the image height divided by the
+    // count; a count of 0: the whole image is one frame), each turned
+    // clockwise by nAngle in place, still stacked; empty when the source is
+    // or holds fewer frames.
+    static void AssignRotatedFrames(CExtBitmap& bmpTarget, const CExtBitmap& bmpSource, int nAngle, int nFrameCount = 0,
+                                    int nFrameHeight = 0);
+
+public:
+    // ---- skin members --------------------------------------------------
+    //
+    // The data the skinned painters read. A skin image holds the states of
+    // one element as equal cells stacked vertically unless said otherwise;
+    // a padding rectangle gives the fixed borders of a nine-part skin (the
+    // corners unscaled, the edges stretched along one axis, the centre in
+    // both); a part index of -1 means the state is not drawn from the skin;
+    // a colour of -1 means the inherited or system colour. An empty skin
+    // image (a resource that failed to load) makes its painter use the
+    // Office 2003 body instead. The values named below are this class's
+    // defaults; the release constructors fill the skins.
+
+    // Frame.
+    // Cleared here, set by the Office 2010 themes (menu corners and items).
+    bool m_bOffice2010MenuStyle : 1;
+    // Tint and alpha change of disabled icons outside high contrast.
+    COLORREF m_clrDisabledIconTint;
+    double m_lfDisabledIconAlphaDelta;
+    // Key colours removed from the active (RGB(1,1,1)) and inactive
+    // (magenta) frame images.
+    COLORREF m_clrFrameActiveKey;
+    COLORREF m_clrFrameInactiveKey;
+    // The skinned window frame (caption and borders), active and inactive;
+    // the active one also serves docking areas with
+    // m_bDockingAreaFromFrameSkin.
+    CExtBitmapCache m_bmpFrameActive;
+    CExtBitmapCache m_bmpFrameInactive;
+    RECT m_rcFramePaddingActive;
+    RECT m_rcFramePaddingInactive;
+    // Caption heights before UI scaling.
+    int m_nFrameCaptionHeightActive;
+    int m_nFrameCaptionHeightInactive;
+    bool m_bDockingAreaFromFrameSkin : 1;
+    COLORREF m_clrFrameCaptionTextActive;
+    COLORREF m_clrFrameCaptionTextInactive;
+
+    // Caption buttons: backgrounds (the close button's own only in Office
+    // 2010; when empty the common one serves), their padding (3,3,3,3), the
+    // glyph cell size (17 x 16), the glyph strips and the rows of the strips
+    // for each state.
+    CExtBitmapCache m_bmpNcButtonHover;
+    CExtBitmapCache m_bmpNcCloseButtonHover;
+    CExtBitmapCache m_bmpNcButtonPressed;
+    CExtBitmapCache m_bmpNcCloseButtonPressed;
+    RECT m_rcNcButtonPadding;
+    SIZE m_sizeNcButton;
+    CExtBitmapCache m_bmpNcGlyphHelp;
+    CExtBitmapCache m_bmpNcGlyphClose;
+    CExtBitmapCache m_bmpNcGlyphMaximize;
+    CExtBitmapCache m_bmpNcGlyphRestore;
+    CExtBitmapCache m_bmpNcGlyphMinimize;
+    int m_nNcGlyphIndexDisabled;
+    int m_nNcGlyphIndexNormal;
+    int m_nNcGlyphIndexInactive;
+    int m_nNcGlyphIndexHover;
+    int m_nNcGlyphIndexPressed;
+
+    // Theme colours: the light and dark (highlight) accents, the text
+    // colours of bar captions, pane headers and grid cells (two pairs and
+    // white), the colours of docked bars' caption buttons and pane items.
     COLORREF m_clrThemeAccentLight;
     COLORREF m_clrThemeAccentDark;
-    // Border colours of combo boxes and edits, one per state (entry 0 the
-    // normal state).
+    COLORREF m_arrClrBarCaption[5];
+    COLORREF m_arrClrBarNcButton[8];
+
+    // Dock site: gradient and border colours, the picture at the top of the
+    // main frame's dock site (drawn when m_bDockSitePicture is 1), the plain
+    // colour of Office 2010 Release 1.
+    COLORREF m_arrClrDockSite[3];
+    CExtBitmapCache m_bmpDockSiteBackground;
+    int m_bDockSitePicture;
+    COLORREF m_clrDockSite2010;
+
+    // Status bar: background, the darker right-hand group, the separator
+    // between panes, pane text colours.
+    RECT m_rcStatusBarPadding;
+    CExtBitmapCache m_bmpStatusBar;
+    CExtBitmapCache m_bmpStatusBarRight;
+    RECT m_rcStatusBarRightPadding;
+    CExtBitmapCache m_bmpStatusBarSeparator;
+    COLORREF m_clrStatusPaneTextDisabled;
+    COLORREF m_clrStatusPaneText;
+
+    // Tabs, per tab-strip orientation ([0] as loaded, tabs on top; [1..3]
+    // turned by 180, 270 and 90 degrees): the item skins (the second one the
+    // orange highlight set), the tab area and its one-pixel edge line, part
+    // sizes, paddings, how far the area band reaches over the items; part
+    // index per item state (the first two stay -1); text colours.
+    CExtBitmapCache m_arrBmpTabItem[4];
+    CExtBitmapCache m_arrBmpTabItemAlt[4];
+    CExtBitmapCache m_arrBmpTabArea[4];
+    CExtBitmapCache m_arrBmpTabAreaLine[4];
+    SIZE m_arrSizeTabItem[4];
+    SIZE m_arrSizeTabAreaLine[4];
+    RECT m_arrRcTabItemPadding[4];
+    RECT m_arrRcTabAreaPadding[4];
+    RECT m_arrRcTabAreaLinePadding[4];
+    int m_arrTabAreaItemsOverlap[4];
+    int m_arrTabItemPartIndex[6];
+    COLORREF m_arrClrTabItemText[2];
+    COLORREF m_arrClrTabItemText2010[2];
+
+    // Check box (12 states of 13 x 13) and radio button (8 states).
+    CExtBitmapCache m_bmpCheckBox;
+    CExtBitmapCache m_bmpRadioButton;
+    COLORREF m_arrClrCheckRadio[2];
+
+    // Menu items: large (two-line) and normal items with their split-arrow
+    // parts, the 4 x 7 sub-menu arrow, the check mark (two 16 x 16 states)
+    // and the box behind it (two states); part heights 22 and 44; paddings
+    // of the four item skins (large, large arrow, normal, normal arrow);
+    // gradient, highlight (three sets of four) and menu colours.
+    CExtBitmapCache m_bmpMenuItemLarge;
+    CExtBitmapCache m_bmpMenuItemLargeArrow;
+    CExtBitmapCache m_bmpMenuItemSmall;
+    CExtBitmapCache m_bmpMenuItemSmallArrow;
+    CExtBitmapCache m_bmpMenuSubArrow;
+    CExtBitmapCache m_bmpMenuCheckMark;
+    CExtBitmapCache m_bmpMenuCheckBkgnd;
+    SIZE m_sizeMenuCheckMark;
+    SIZE m_sizeMenuCheckBkgnd;
+    int m_nMenuItemSkinHeightSmall;
+    int m_nMenuItemSkinHeightLarge;
+    RECT m_arrRcMenuItemPadding[4];
+    RECT m_rcMenuCheckMarkPadding;
+    RECT m_rcMenuCheckBkgndPadding;
+    RECT m_rcMenuCheckMarkMargins;
+    RECT m_rcMenuCheckBkgndMargins;
+    COLORREF m_arrClrMenuGradient[4];
+    COLORREF m_arrClrHighlightGradient[12];
+    COLORREF m_arrClrMenu[7];
+
+    // The face of the pane group caption font ("Arial"; empty in Office
+    // 2010) and its weight (bold when set).
+    CString m_strFontFaceName;
+    bool m_bPaneGroupCaptionBold : 1;
+
+    // Office 2010 pane items, per item state (0 normal, 1 hover, 2 pressed,
+    // 3 selected, 4 selected and hovered): text colours of items with a
+    // border, and the 32 x 32 (with a border) and 30 x 30 (without) skins.
+    COLORREF m_arrClrPaneItemText2010[5];
+    RECT m_arrRcPaneItemPadding2010[5];
+    CExtBitmap m_arrBmpPaneItem2010[5];
+    RECT m_arrRcPaneItemAltPadding2010[5];
+    CExtBitmap m_arrBmpPaneItemAlt2010[5];
+
+    // Combo box: the drop-down button (5 states of 15 x 19), background and
+    // border colours (the borders one per state, entry 0 the normal state).
+    SIZE m_sizeComboDropButton;
+    RECT m_rcComboDropButtonPadding;
+    CExtBitmapCache m_bmpComboDropButton;
+    COLORREF m_arrClrComboBkgnd[2];
     COLORREF m_arrClrComboBorder[4];
 
-protected:
-    CExtPaintManagerOffice2007_Impl();
+    // Scroll bars: the zoom-slider skins of placements 2, 0, 3, 1, then the
+    // first set (horizontal, vertical) and the second set.
+    SCROLLBARSKINDATA m_arrScrollBarSkin[8];
+
+    // Header cells and grid outer cells.
+    COLORREF m_arrClrHeaderGrid[13];
+    // Push buttons: six metrics (the first, third and fifth the part heights
+    // of the three skins), six paddings, the whole button, the main and
+    // arrow parts of a split button, each with a copy turned by 90 degrees
+    // for vertical bars.
+    int m_arrPushButtonMetric[6];
+    RECT m_arrRcPushButtonPadding[6];
+    CExtBitmapCache m_bmpPushButton;
+    CExtBitmapCache m_bmpPushButtonV;
+    CExtBitmapCache m_bmpPushButtonSplitMain;
+    CExtBitmapCache m_bmpPushButtonSplitMainV;
+    CExtBitmapCache m_bmpPushButtonSplitArrow;
+    CExtBitmapCache m_bmpPushButtonSplitArrowV;
+
+    // Spin buttons: the 7 x 10 arrow glyphs (magenta background) and the
+    // backgrounds of the two buttons (4 states).
+    CExtBitmapCache m_bmpSpinArrowDown;
+    CExtBitmapCache m_bmpSpinArrowUp;
+    CExtBitmapCache m_bmpSpinButtonUp;
+    CExtBitmapCache m_bmpSpinButtonDown;
+
+    // Tool-bar text fields: the drop-down button (5 states of 15 x 20) and
+    // the small drop-down arrow glyph (also ribbon and file buttons).
+    SIZE m_sizeTextFieldButton;
+    CExtBitmapCache m_bmpTextFieldButton;
+    RECT m_rcTextFieldButtonPadding;
+    CExtBitmapCache m_bmpDropDownArrow;
+
+    // Ribbon: the Office 2010 tab row and page colours; the group
+    // background, caption strips (normal, hover), collapsed group (normal,
+    // hover, pressed, open), Office 2010 group parts, the 38 x 38 frame of a
+    // collapsed group's icon; group metrics and paddings; bits 0 and 1 the
+    // two answers of IsRibbonGroupCaptionAtTop; the minimized ribbon; the
+    // page padding (4,3,3,4); separators with their drawing modes (cx
+    // horizontal, cy vertical); caption and text colours; the caption
+    // shadow offset; the caption DrawText formats; the quick-access bar's
+    // alignment below the ribbon.
+    CExtBitmapCache m_bmpRibbonTabRow2010;
+    RECT m_rcRibbonTabRow2010Padding;
+    COLORREF m_arrClrRibbonPage2010[2];
+    CExtBitmapCache m_bmpRibbonGroup;
+    CExtBitmapCache m_arrBmpRibbonGroupCaption[2];
+    CExtBitmapCache m_arrBmpRibbonGroupCollapsed[4];
+    CExtBitmapCache m_arrBmpRibbonGroup2010[4];
+    CExtBitmapCache m_bmpRibbonGroupCollapsedIcon;
+    int m_arrRibbonGroupMetric[4];
+    RECT m_rcRibbonGroupPadding;
+    RECT m_rcRibbonGroupCaptionPadding;
+    RECT m_rcRibbonGroupCollapsedPadding;
+    DWORD m_dwRibbonGroupCaptionAtTop;
+    int m_nRibbonMinimizedPageHeight;
+    COLORREF m_arrClrRibbonMinimizedBottomLine[2];
+    RECT m_rcRibbonPagePadding;
+    CExtBitmapCache m_bmpRibbonSeparatorH;
+    CExtBitmapCache m_bmpRibbonSeparatorV;
+    RECT m_rcRibbonSeparatorHPadding;
+    RECT m_rcRibbonSeparatorVPadding;
+    SIZE m_sizeRibbonSeparatorMode;
+    COLORREF m_clrRibbonGroupCaptionText;
+    COLORREF m_clrRibbonGroupCaptionTextAlt;
+    COLORREF m_arrClrRibbonText[2];
+    COLORREF m_clrRibbonTextDisabled;
+    int m_arrRibbonCaptionShadowOffset[2];
+    UINT m_arrRibbonGroupCaptionFormat[2];
+    int m_nRibbonQatbBelowAlignment;
+
+    // Quick-access bar: below the ribbon, in the caption (the tail, the
+    // backgrounds of both ends for active and inactive frames scaled to
+    // the caption heights, the Release 3 ones with reduced alpha, the
+    // corner under the file button).
+    CExtBitmapCache m_bmpQatbBelowBkgnd;
+    RECT m_rcQatbBelowBkgndPadding;
+    int m_nQatbCaptionTail;
+    int m_nQatbCaptionTailWidth;
+    int m_nRibbonTabRowOverlap;
+    RECT m_rcQatbCaptionLeftPadding;
+    RECT m_rcQatbCaptionRightPadding;
+    CExtBitmapCache m_bmpQatbCaptionLeftR3;
+    CExtBitmapCache m_bmpQatbCaptionRightR3;
+    CExtBitmapCache m_bmpQatbCaptionLeftActive;
+    CExtBitmapCache m_bmpQatbCaptionLeftInactive;
+    CExtBitmapCache m_bmpQatbCaptionRightActive;
+    CExtBitmapCache m_bmpQatbCaptionRightInactive;
+    CExtBitmapCache m_bmpQatbCaptionCorner;
+
+    // File button: the circular button (3 states of 45), the regions kept
+    // by the ribbon frame queries, the two caption title colours.
+    CExtBitmapCache m_bmpRibbonFileButton;
+    CRgn m_rgnRibbonFrame;
+    CRgn m_rgnRibbonFrameDialog;
+    int m_nRibbonFileButtonPartHeight;
+    COLORREF m_arrClrRibbonCaptionText[2];
+    // DrawText format of the ribbon caption title (37: centred, single line).
+    UINT m_nRibbonCaptionTextFormat;
+    int m_nRibbonFileMenuOverlap;
+
+    // Quick-access expand button: its skin, padding, cell height (also the
+    // button's height), part index per state, offset.
+    CExtBitmapCache m_bmpQatbExpandButton;
+    RECT m_rcQatbExpandButtonPadding;
+    int m_nQatbExpandButtonCellHeight;
+    int m_arrQatbExpandButtonPartIndex[4];
+    SIZE m_sizeQatbExpandButtonOffset;
+
+    // Ribbon: the dialog launcher; gallery colours and padding; the in-ribbon
+    // gallery scroll buttons (cell height -1: 21 up, 19 down, 20 more) with
+    // their cells per state; ribbon button paddings, metrics, sizes; tool
+    // group buttons (left, middle, right, single); the small button (main,
+    // drop-down) and its mirrored copy; the large and split buttons; the
+    // separators inside split buttons; 42 state-to-part entries; text colour.
+    CExtBitmapCache m_bmpRibbonLauncher;
+    int m_nRibbonLauncherSize;
+    int m_arrRibbonLauncherPartIndex[4];
+    RECT m_rcRibbonLauncherPadding;
+    COLORREF m_arrClrRibbonGallery[5];
+    RECT m_rcRibbonGalleryPadding;
+    int m_nGalleryScrollButtonCellHeight;
+    int m_nGalleryScrollButtonIndexDisabled;
+    int m_nGalleryScrollButtonIndexNormal;
+    int m_nGalleryScrollButtonIndexHover;
+    int m_nGalleryScrollButtonIndexPressed;
+    CExtBitmapCache m_bmpGalleryScrollUp;
+    CExtBitmapCache m_bmpGalleryScrollDown;
+    CExtBitmapCache m_bmpGalleryScrollMore;
+    RECT m_arrRcRibbonButtonPadding[5];
+    int m_arrRibbonButtonMetric[8];
+    SIZE m_sizeRibbonSmallButton;
+    int m_nRibbonLargeButtonHeight;
+    int m_nRibbonLargeSplitTopHeight;
+    int m_nRibbonLargeSplitBottomHeight;
+    CExtBitmapCache m_arrBmpRibbonToolGroupButton[4];
+    CExtBitmapCache m_bmpRibbonButtonMirrored;
+    CExtBitmapCache m_arrBmpRibbonButton[2];
+    CExtBitmapCache m_bmpRibbonLargeButton;
+    CExtBitmapCache m_bmpRibbonLargeSplitTop;
+    CExtBitmapCache m_bmpRibbonLargeSplitBottom;
+    CExtBitmapCache m_arrBmpRibbonSeparatorInButtonV[2];
+    CExtBitmapCache m_arrBmpRibbonSeparatorInButtonH[2];
+    int m_arrRibbonButtonPartIndex[42];
+    COLORREF m_clrRibbonButtonText;
+
+    // Popup menus in a ribbon-style chain: the 12 x 12 frame (magenta key),
+    // its padding and the border widths; the resize area at the bottom of a
+    // resizable menu (two sizes, the corner and dotted grippers, magenta
+    // key); the menu caption.
+    CExtBitmapCache m_bmpPopupMenuBorder;
+    RECT m_rcPopupMenuBorderPadding;
+    RECT m_rcPopupMenuBorderMargins;
+    RECT m_rcMenuResizeAreaPadding;
+    RECT m_rcMenuResizeAreaMargins;
+    CExtBitmapCache m_bmpMenuResizeArea;
+    CExtBitmapCache m_bmpMenuResizeAreaSmall;
+    CExtBitmapCache m_bmpMenuResizeCorner;
+    CExtBitmapCache m_bmpMenuResizeDots;
+    COLORREF m_clrMenuCaptionText;
+    CExtBitmapCache m_bmpMenuCaption;
+    RECT m_rcMenuCaptionPadding;
+
+    // Tips: the frame of tool-tip and screen-tip windows (transparent
+    // centre), its padding (3,3,3,3), the inset of the gradient inside it
+    // (1,1,1,1), the gradient and text colours; tips lose their corner
+    // pixels when m_bTipWindowCutCorners is set.
+    CExtBitmapCache m_bmpTipWindow;
+    RECT m_rcTipWindowPadding;
+    RECT m_rcTipWindowContentMargins;
+    COLORREF m_clrTipWindowGradientTop;
+    COLORREF m_clrTipWindowGradientBottom;
+    COLORREF m_clrTipWindowText;
+    bool m_bTipWindowCutCorners : 1;
+
+    // Popup menus: the frame of popup and ribbon menus (its magenta centre
+    // transparent), the 24 x 22 button backgrounds used inside popups, the
+    // 11 x 11 size gripper.
+    RECT m_rcPopupMenuFramePadding;
+    CExtBitmapCache m_bmpPopupMenuFrame;
+    CExtBitmapCache m_bmpPopupMenuButton;
+    CExtBitmapCache m_bmpPopupMenuButtonAlt;
+    CExtBitmapCache m_bmpSizeGripper;
+
+    // Progress bars: the 182 x 8 skin of horizontal bars (fill and track
+    // side by side) and the 90 x 12 border, each with a copy turned by 270
+    // degrees for vertical bars; per pair the first value serves horizontal
+    // bars, the second vertical ones (the parts of the turned image).
+    CExtBitmapCache m_bmpProgressH;
+    CExtBitmapCache m_bmpProgressV;
+    CExtBitmapCache m_bmpProgressBorderH;
+    CExtBitmapCache m_bmpProgressBorderV;
+    RECT m_arrRcProgressFillPart[2];
+    RECT m_arrRcProgressTrackPart[2];
+    RECT m_arrRcProgressFillPadding[2];
+    RECT m_arrRcProgressTrackPadding[2];
+    RECT m_arrRcProgressBorderPadding[2];
 };
 
 class CExtPaintManagerOffice2007_R1 : public CExtPaintManagerOffice2007_Impl

@@ -15,6 +15,11 @@ public:
     // The base class's colours (not the Office 2003 line's).
     void GetOneNoteTabItemColors(bool bSelected, bool bHover, bool bEnabled, COLORREF& clrInner, COLORREF& clrBorder,
                                  COLORREF& clrFillFrom, COLORREF& clrFillTo, COLORREF& clrText) override;
+    // -1 in high contrast; by visual-style kind: 2 RGB(164,164,144), any
+    // other RGB(0,0,128), none the Office 2003 rule.
+    COLORREF GetDisabledIconTintColor() override;
+    // 0 in high contrast; -0.7 with a visual style, else -0.5.
+    double GetDisabledIconAlphaDelta() override;
 };
 
 class CExtPaintManagerStudio2008 : public CExtPaintManagerStudio2005

@@ -26,6 +26,9 @@ public:
     int GetSchemeBitsPerPixel() const;
     // The XP line's menu background, colour id 2001.
     COLORREF GetMenuBackgroundColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    // A flat, light silhouette in the hue of the menu colour (id 2001) at
+    // half opacity; pure white pixels become transparent.
+    bool GenerateDisabledIcon(CExtCmdIcon* pIcon) override;
 
     // Metrics: one pixel off every side of a framed bar; pushed content
     // stays in place.
