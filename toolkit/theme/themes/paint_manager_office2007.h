@@ -64,7 +64,7 @@ protected:
     // colours premultiplied and the image flagged so.
     static void MakeKeyedPremultiplied(CExtBitmap& bmp, COLORREF clrKey);
     // 32 bits per pixel and the key colour (exactly) transparent black; the
-    // other pixels keep their colour and alpha, the image is not flagged.
+    // other pixels keep their colour and alpha, the flag word is untouched.
     static void MakeKeyed(CExtBitmap& bmp, COLORREF clrKey);
     // The target becomes a copy of the source whose right half is the mirror
     // image of its left half (the middle column of an odd width stays);
