@@ -89,6 +89,13 @@ const CExtAnimationParameters* CExtPaintManagerOffice2007_Impl::GetAnimationPara
     return nAnimationKind != 0 ? &g_AnimationParameters5x40 : pNone;
 }
 
+int CExtPaintManagerOffice2007_Impl::NcFrameGetCaptionHeight(bool bActive, const CWnd* pWnd, LPARAM lParam)
+{
+    if (IsHighContrast())
+        return CExtPaintManagerOffice2003::NcFrameGetCaptionHeight(bActive, pWnd, lParam);
+    return UiScale(bActive ? m_nFrameCaptionHeightActive : m_nFrameCaptionHeightInactive, 1);
+}
+
 // ---------------------------------------------------------------------------
 
 CExtPaintManagerOffice2007_R1::CExtPaintManagerOffice2007_R1()
@@ -123,14 +130,7 @@ void CExtPaintManagerOffice2007_R1::RecreateRibbonFonts()
         m_FontRibbonC.Attach(hFont);
 }
 
-CExtPaintManagerOffice2007_R2_LunaBlue::CExtPaintManagerOffice2007_R2_LunaBlue()
-{
-    m_bRibbonCaptionIntegration = true;
-    m_clrThemeAccentLight = RGB(191, 219, 255);
-    m_clrThemeAccentDark = RGB(255, 200, 91);
-    SetComboBorderColors(m_arrClrComboBorder, RGB(171, 193, 222), RGB(179, 199, 225), RGB(179, 199, 225),
-                         RGB(171, 193, 222));
-}
+// The Luna-Blue constructor: paint_manager_office2007_luna_blue.cpp.
 
 CExtPaintManagerOffice2007_R2_LunaBlue::~CExtPaintManagerOffice2007_R2_LunaBlue() = default;
 

@@ -31,6 +31,10 @@ public:
     void SetupThemeColors() override;
     // m_clrThemeAccentLight and m_clrThemeAccentDark; always true.
     bool GetThemeAccentColors(COLORREF* pclrLight, COLORREF* pclrAccent) override;
+    // The skinned caption's height: m_nFrameCaptionHeightActive or
+    // m_nFrameCaptionHeightInactive scaled vertically; in high contrast the
+    // base answer.
+    int NcFrameGetCaptionHeight(bool bActive, const CWnd* pWnd, LPARAM lParam = 0) override;
 
     // -1 in high contrast, else m_clrDisabledIconTint.
     COLORREF GetDisabledIconTintColor() override;
@@ -63,6 +67,14 @@ protected:
     // 32 bits per pixel, the key colour (exactly) transparent black, the
     // colours premultiplied and the image flagged so.
     static void MakeKeyedPremultiplied(CExtBitmap& bmp, COLORREF clrKey);
+    // 32 bits per pixel and the key colour (exactly) transparent black; the
+    // other pixels keep their colour and alpha, the flag word is untouched.
+    static void MakeKeyed(CExtBitmap& bmp, COLORREF clrKey);
+    // The target becomes a copy of the source whose right half is the mirror
+    // image of its left half (the middle column of an odd width stays);
+    // the stored pixels are copied exactly, premultiplied or not. Empty when
+    // the source is.
+    static void AssignMirroredHalves(CExtBitmap& bmpTarget, const CExtBitmap& bmpSource);
     // The target becomes the first nFrameCount frames of the source (stacked
     // vertically, nFrameHeight high; 0: the image height divided by the
     // count; a count of 0: the whole image is one frame), each turned

@@ -240,6 +240,50 @@ void CExtPaintManagerOffice2007_Impl::MakeKeyedPremultiplied(CExtBitmap& bmp, CO
     bmp.SetPremultipliedFlag(true);
 }
 
+void CExtPaintManagerOffice2007_Impl::MakeKeyed(CExtBitmap& bmp, COLORREF clrKey)
+{
+    if (bmp.IsEmpty() || !bmp.ConvertTo32Bpp())
+        return;
+    const CSize size = bmp.GetSize();
+    const RGBQUAD transparent = {0, 0, 0, 0};
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            if (bmp.GetPixelColor(x, y) == clrKey)
+                bmp.SetPixel(x, y, transparent);
+}
+
+void CExtPaintManagerOffice2007_Impl::AssignMirroredHalves(CExtBitmap& bmpTarget, const CExtBitmap& bmpSource)
+{
+    if (&bmpTarget == &bmpSource)
+    {
+        const CExtBitmap copy(bmpSource);
+        AssignMirroredHalves(bmpTarget, copy);
+        return;
+    }
+    bmpTarget.Empty();
+    if (bmpSource.IsEmpty() || !bmpTarget.AssignFrom(bmpSource))
+    {
+        bmpTarget.Empty();
+        return;
+    }
+    // The flag is put aside so that the stored values move unchanged (a
+    // premultiplied pixel would otherwise be divided and multiplied again).
+    const DWORD dwFlags = bmpTarget.GetImageFlags();
+    bmpTarget.SetImageFlags(dwFlags & ~DWORD(CExtBitmap::FLAG_PREMULTIPLIED));
+    const CSize size = bmpTarget.GetSize();
+    const int nHalf = size.cx / 2;
+    for (int y = 0; y < size.cy; ++y)
+    {
+        for (int k = 0; k < nHalf; ++k)
+        {
+            RGBQUAD px;
+            if (bmpTarget.GetPixel(nHalf - 1 - k, y, px))
+                bmpTarget.SetPixel(size.cx - nHalf + k, y, px);
+        }
+    }
+    bmpTarget.SetImageFlags(dwFlags);
+}
+
 void CExtPaintManagerOffice2007_Impl::AssignRotatedFrames(CExtBitmap& bmpTarget, const CExtBitmap& bmpSource,
                                                           int nAngle, int nFrameCount, int nFrameHeight)
 {
