@@ -3,6 +3,7 @@
 // composition access, and the theme classes.
 #pragma once
 
+#include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/dwm.h"
 #include "toolkit/theme/core/glyph_image.h"
 #include "toolkit/theme/core/paint_manager.h"

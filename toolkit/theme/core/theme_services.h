@@ -65,3 +65,12 @@ inline bool IsKindOfClassNamed(const CObject* pObject, const char* pszClassName)
             return true;
     return false;
 }
+
+// Implemented by CExtBarNcAreaButton: the caption button's bar.
+class CExtBarNcAreaButtonThemeServices
+{
+public:
+    virtual ~CExtBarNcAreaButtonThemeServices() = default;
+
+    virtual CObject* GetBarOrNull() = 0;
+};
