@@ -7,6 +7,7 @@
 #include "button_paint_support.h"
 #include "synthetic_skins.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -310,6 +311,53 @@ TEST(PushButtonPaint, RecordPaintedTwiceGivesTheSameResult)
     EXPECT_TRUE(data.m_bHover);
 }
 
+// The icon takes its part of the padded content; the caption gets the rest
+// less the text margins (turned for a vertical button); the focus frame goes
+// around the caption area, or with focus mode 1 around the whole content.
+TEST(PushButtonPaint, IconCaptionAndFocusAreas)
+{
+    CExtPaintManagerXP xp;
+    xp.m_nSchemeBitsPerPixel = 32;
+    Prepare(xp);
+    Surface surface(100, 50);
+    CExtCmdIcon icon;
+    ASSERT_TRUE(icon.CreateEmptyGlyph(&xp, COLORREF(-1), 16, 16));
+    Data data = MakeButton();
+    data.m_pIcon = &icon;
+    data.m_nIconAlign = 0 | 8;
+    data.m_rcTextMargins = CRect(2, 3, 4, 5);
+    RECT rcCaption = kButton, rcFocus = {0, 0, 0, 0};
+    xp.PaintPushButtonIcon(surface.DC(), kButton, rcCaption, rcFocus, data);
+    EXPECT_EQ(CRect(26, 10, 90, 40), CRect(rcFocus));
+    EXPECT_EQ(CRect(28, 13, 86, 35), CRect(rcCaption));
+
+    data.m_bHorizontal = false;
+    const RECT rcTall = {10, 10, 40, 90};
+    rcCaption = rcTall;
+    xp.PaintPushButtonIcon(surface.DC(), rcTall, rcCaption, rcFocus, data);
+    EXPECT_EQ(CRect(10 + 3, 26 + 4, 40 - 5, 90 - 2), CRect(rcCaption)) << "margins turned";
+
+    // Focus frames: none for an empty caption in mode 0; around the padded
+    // content in mode 1.
+    data = MakeButton();
+    data.m_rcContentPadding = CRect(3, 3, 3, 3);
+    Surface plain(100, 50), focused(100, 50);
+    xp.PaintPushButtonPart(plain.DC(), data);
+    data.m_bDrawFocusRect = true;
+    xp.PaintPushButtonPart(focused.DC(), data);
+    EXPECT_EQ(plain.Pixels(), focused.Pixels()) << "mode 0 without a caption";
+    data.m_nFocusMode = 1;
+    focused.Clear();
+    xp.PaintPushButtonPart(focused.DC(), data);
+    CRect rcChanged(100, 50, 0, 0);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (plain.At(x, y) != focused.At(x, y))
+                rcChanged.SetRect(std::min<LONG>(rcChanged.left, x), std::min<LONG>(rcChanged.top, y),
+                                  std::max<LONG>(rcChanged.right, x + 1), std::max<LONG>(rcChanged.bottom, y + 1));
+    EXPECT_EQ(CRect(15, 15, 85, 35), rcChanged) << "the content (13,13,87,37) shrunk by 2";
+}
+
 TEST(PushButtonPaint, EmptyButtonPaintsNothing)
 {
     CExtPaintManagerXP xp;
@@ -449,6 +497,18 @@ TEST_F(SkinnedPushButton, DisabledCaptionInTheReleaseOneGrey)
     recorder.Reset();
     m_pm.CExtPaintManagerOffice2007_Impl::PaintPushButtonPart(m_surface.DC(), data);
     EXPECT_EQ(m_pm.GetColor(1017), recorder.Colors().back());
+}
+
+// The skinned form draws its focus frame with dotted lines in black.
+TEST_F(SkinnedPushButton, DottedFocusFrame)
+{
+    Data data = Button();
+    data.m_bDrawFocusRect = true;
+    data.m_nFocusMode = 1;
+    EXPECT_EQ("m_bmpPushButton#0", Paint(data, POINT{13, 12}));
+    EXPECT_EQ(RGB(0, 0, 0), m_surface.At(12, 12));
+    EXPECT_EQ(RGB(0, 0, 0), m_surface.At(14, 12));
+    EXPECT_EQ(RGB(0, 0, 0), m_surface.At(12, 14));
 }
 
 TEST_F(SkinnedPushButton, FallsBackToTheXpBody)
