@@ -4,6 +4,7 @@
 #pragma once
 
 #include "toolkit/theme/core/bar_services.h"
+#include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/dwm.h"
 #include "toolkit/theme/core/glyph_image.h"
 #include "toolkit/theme/core/paint_manager.h"

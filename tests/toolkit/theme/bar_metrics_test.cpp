@@ -488,6 +488,7 @@ class FakeNcButton : public CObject, public CExtBarNcAreaButtonThemeServices
 public:
     explicit FakeNcButton(const RECT& rc) : m_rc(rc) {}
     void GetButtonRect(RECT& rc) const override { rc = m_rc; }
+    CObject* GetBarOrNull() override { return nullptr; }
     RECT m_rc;
 };
 

@@ -41,6 +41,8 @@ public:
 
     // The button's rectangle in its bar's window coordinates.
     virtual void GetButtonRect(RECT& rc) const = 0;
+    // The bar the button belongs to, or nullptr.
+    virtual CObject* GetBarOrNull() = 0;
 };
 
 // Implemented by the tool bars' row-background collector (ToolBarRowBackground):

@@ -419,48 +419,6 @@ bool CExtPaintManager::QueryTabbedBarTabGap(int&, bool, CObject*)
 
 void CExtPaintManager::AdjustTabButtonRect(RECT&, CObject*) {}
 
-void CExtPaintManager::PaintControlBorder(CDC&, const RECT&, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintIcon(CDC&, bool, CExtCmdIcon*, const RECT&, bool, bool, bool, int, bool, RECT*, RECT*,
-                                 const RECT*, COLORREF)
-{}
-
-void CExtPaintManager::PaintBarNcAreaButton(CDC&, NcButtonPaintData&) {}
-
-void CExtPaintManager::PaintSysCmdGlyph(CDC&, UINT, const RECT&, bool, bool, bool, COLORREF) {}
-
-int CExtPaintManager::GetDropDownButtonExtent(CObject*, bool)
-{
-    return 0;
-}
-
-int CExtPaintManager::GetDefaultDropDownButtonExtent(CObject*, bool)
-{
-    return 0;
-}
-
-void CExtPaintManager::PaintPushButtonPart(CDC&, PushButtonPaintData&) {}
-
-void CExtPaintManager::PaintPushButtonMdiRight(CDC&, PushButtonPaintData&) {}
-
-void CExtPaintManager::PaintPushButtonText(CDC&, const RECT&, PushButtonPaintData&) {}
-
-void CExtPaintManager::PaintPushButtonIcon(CDC&, const RECT&, RECT&, RECT&, PushButtonPaintData&) {}
-
-void CExtPaintManager::GetCheckButtonBoxSize(SIZE&, CDC&, CheckRadioPaintData&) {}
-
-void CExtPaintManager::GetRadioButtonBoxSize(SIZE&, CDC&, CheckRadioPaintData&) {}
-
-void CExtPaintManager::PaintCheckOrRadioText(CDC&, CheckRadioPaintData&, int, int, RECT&) {}
-
-void CExtPaintManager::PaintCheckButtonBox(CDC&, CheckRadioPaintData&) {}
-
-void CExtPaintManager::PaintRadioButtonBox(CDC&, CheckRadioPaintData&) {}
-
-void CExtPaintManager::PaintCheckButton(CDC&, CheckRadioPaintData&) {}
-
-void CExtPaintManager::PaintRadioButton(CDC&, CheckRadioPaintData&) {}
-
 void CExtPaintManager::GetDragInsertMarkerSize(SIZE&) {}
 
 void CExtPaintManager::PaintDragInsertMarker(CDC&, const RECT&, bool, bool) {}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/framework.h"
+#include "toolkit/theme/core/bar_services.h"
 
 #include <cstring>
 

@@ -52,7 +52,24 @@ public:
     int GetScaledMetric24() override;
     int GetScaledMetric19() override;
 
+    // Caption buttons of control bars: the XP look with the glyph colours
+    // of m_arrClrBarNcButton.
+    void PaintBarNcAreaButton(CDC& dc, NcButtonPaintData& data) override;
+    // Dialog push buttons from the push-button skins (the XP body for bar
+    // buttons, popup menus, high contrast, palette displays and missing
+    // skins).
+    void PaintPushButtonPart(CDC& dc, PushButtonPaintData& data) override;
+    // Check boxes and radio buttons: 13 x 13 boxes from m_bmpCheckBox and
+    // m_bmpRadioButton (the base body in high contrast or without a skin).
+    void GetCheckButtonBoxSize(SIZE& size, CDC& dc, CheckRadioPaintData& data) override;
+    void GetRadioButtonBoxSize(SIZE& size, CDC& dc, CheckRadioPaintData& data) override;
+    void PaintCheckButtonBox(CDC& dc, CheckRadioPaintData& data) override;
+    void PaintRadioButtonBox(CDC& dc, CheckRadioPaintData& data) override;
+
 protected:
+    // The skinned push-button body without a theme's colour preset.
+    void PaintSkinnedPushButton(CDC& dc, PushButtonPaintData& data);
+
     // Neutral values everywhere, then the tip frame and the progress skins,
     // which every Office theme shares (see the members below).
     CExtPaintManagerOffice2007_Impl();
@@ -444,6 +461,10 @@ public:
     CExtPaintManagerOffice2007_R1();
     ~CExtPaintManagerOffice2007_R1() override;
 
+    // A disabled caption without a colour of its own in RGB(141,141,141),
+    // then the skinned body.
+    void PaintPushButtonPart(CDC& dc, PushButtonPaintData& data) override;
+
     UINT GetThemeNameResourceId() const override;
     // The skin engine's scheme with this theme's colours.
     void SetupThemeColors() override;
@@ -457,6 +478,10 @@ class CExtPaintManagerOffice2007_R2_LunaBlue : public CExtPaintManagerOffice2007
 public:
     CExtPaintManagerOffice2007_R2_LunaBlue();
     ~CExtPaintManagerOffice2007_R2_LunaBlue() override;
+
+    // A disabled caption without a colour of its own in RGB(141,141,141),
+    // then the skinned body.
+    void PaintPushButtonPart(CDC& dc, PushButtonPaintData& data) override;
 
     UINT GetThemeNameResourceId() const override;
     // The skin engine's scheme with this theme's colours.
@@ -481,6 +506,10 @@ class CExtPaintManagerOffice2007_R2_Silver : public CExtPaintManagerOffice2007_I
 public:
     CExtPaintManagerOffice2007_R2_Silver();
     ~CExtPaintManagerOffice2007_R2_Silver() override;
+
+    // A disabled caption without a colour of its own in RGB(141,141,141),
+    // then the skinned body.
+    void PaintPushButtonPart(CDC& dc, PushButtonPaintData& data) override;
 
     UINT GetThemeNameResourceId() const override;
     // The skin engine's scheme with this theme's colours.

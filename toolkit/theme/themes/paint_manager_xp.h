@@ -35,6 +35,21 @@ public:
     void AdjustBarNcClientRect(CObject* pBar, RECT& rc) override;
     CSize GetPushedContentOffset() override;
 
+    // Caption buttons, icons and window-command glyphs: one-colour borders,
+    // the lifted hovered icon (m_bXpLiftHoveredIcon), flat caption buttons.
+    void PaintControlBorder(CDC& dc, const RECT& rc, CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    void PaintIcon(CDC& dc, bool bHorz, CExtCmdIcon* pIcon, const RECT& rc, bool bPushed, bool bEnabled, bool bHover,
+                   int nIconAlignment, bool bRTL, RECT* prcIcon, RECT* prcRemaining, const RECT* prcMargins,
+                   COLORREF clrTint) override;
+    void PaintBarNcAreaButton(CDC& dc, NcButtonPaintData& data) override;
+    void PaintSysCmdGlyph(CDC& dc, UINT nSysCmdID, const RECT& rc, bool bHover, bool bPushed, bool bEnabled,
+                          COLORREF clrGlyph) override;
+    // Push buttons: flat fills (the Office 2003 gradients where
+    // m_nClrIdXpItem names them) and one-colour frames; the caption is never
+    // embossed.
+    void PaintPushButtonPart(CDC& dc, PushButtonPaintData& data) override;
+    void PaintPushButtonText(CDC& dc, const RECT& rcCaption, PushButtonPaintData& data) override;
+
     // Hooks of the XP line's menu-item body; true when the skin painted.
     virtual void PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data, const RECT& rcIconArea,
                                             const RECT& rcTextArea);

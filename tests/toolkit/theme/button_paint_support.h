@@ -1,0 +1,68 @@
+// What the button painter tests share: a white 32-bit surface painted through
+// a CDC, themes prepared as the holder prepares them, and a recorder of the
+// text colours the painters draw with (read from the DC when the text-drawing
+// entry asks for the text's kind), so captions are checked without reading
+// font pixels.
+#pragma once
+
+#include "toolkit/text/draw_text.h"
+#include "toolkit/theme/paint_manager.h"
+
+#include <vector>
+
+namespace button_paint {
+
+constexpr COLORREF kBackground = RGB(255, 255, 255);
+
+class Surface
+{
+public:
+    Surface(int cx, int cy);
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    CDC& DC() { return m_dc; }
+    HDC Hdc() const { return m_hDC; }
+    COLORREF At(int x, int y) const;
+    // How many pixels of a rectangle have the colour.
+    int Count(const RECT& rc, COLORREF clr) const;
+    // The bounding box of the pixels of a colour (empty when none).
+    CRect Bounds(COLORREF clr) const;
+    // Every pixel back to the background.
+    void Clear();
+    // The whole image, for comparing two paintings.
+    std::vector<DWORD> Pixels() const;
+
+private:
+    int m_cx;
+    int m_cy;
+    HDC m_hDC;
+    HBITMAP m_hBitmap;
+    HGDIOBJ m_hOld;
+    void* m_pBits;
+    CDC m_dc;
+};
+
+// Colours, fonts and brushes built as an installation builds them.
+void Prepare(CExtPaintManager& pm);
+
+// While alive, every text drawn or measured on the surface's DC through the
+// toolkit's text drawing records the DC's text colour at that moment.
+class TextColorRecorder
+{
+public:
+    explicit TextColorRecorder(HDC hDC);
+    ~TextColorRecorder();
+    TextColorRecorder(const TextColorRecorder&) = delete;
+    TextColorRecorder& operator=(const TextColorRecorder&) = delete;
+
+    const std::vector<COLORREF>& Colors() const;
+    void Reset();
+};
+
+// An owner that is neither a window nor an object the themes know.
+class CPlainOwner : public CObject
+{};
+
+} // namespace button_paint

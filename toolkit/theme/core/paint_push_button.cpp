@@ -1,0 +1,516 @@
+// Push buttons: the base look (raised and sunken 3-D frames) and the XP
+// line's (flat fills, one-colour frames, the Office 2003 gradients), with
+// the icon and caption bodies every theme but the native one shares.
+#include "toolkit/text/draw_text.h"
+#include "toolkit/theme/core/button_paint_data.h"
+#include "toolkit/theme/core/glyph_image.h"
+#include "toolkit/theme/core/paint_manager_drawing.h"
+#include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/themes/paint_manager_xp.h"
+
+namespace {
+
+using PushButtonPaintData = CExtPaintManager::PushButtonPaintData;
+
+// The call belongs to the ribbon-button painter: a ribbon button, or a bar
+// button of a ribbon page (the MDI document buttons excepted).
+bool DelegatesToRibbon(const PushButtonPaintData& data)
+{
+    if (!IsKindOfClassNamed(data.m_pOwner, "CExtBarButton") ||
+        IsKindOfClassNamed(data.m_pOwner, "CExtBarMdiRightButton") ||
+        IsKindOfClassNamed(data.m_pOwner, "CExtBarMdiDocButton"))
+        return false;
+    if (IsKindOfClassNamed(data.m_pOwner, "CExtRibbonButton"))
+        return true;
+    CExtBarButtonThemeServices* pButton = dynamic_cast<CExtBarButtonThemeServices*>(data.m_pOwner);
+    return pButton != nullptr && IsKindOfClassNamed(pButton->GetBarOrNull(), "CExtRibbonPage");
+}
+
+// Splits the button into its main part and its drop-down part (which
+// overlap by one pixel): the drop-down part at the right (left in
+// right-to-left layout) or, for a vertical button, at the bottom.
+void SplitDropDown(CExtPaintManager& pm, const PushButtonPaintData& data, bool bRtl, CRect& rcClient, CRect& rcDrop)
+{
+    rcClient = data.m_rcButton;
+    rcDrop.SetRectEmpty();
+    if (!data.m_bDropDown)
+        return;
+    rcDrop = data.m_rcButton;
+    const int nExtent = pm.GetDropDownButtonExtent(data.m_pOwner, data.m_bHorizontal);
+    if (data.m_bHorizontal && bRtl)
+    {
+        rcClient.left += nExtent;
+        rcDrop.right = rcClient.left + 1;
+    }
+    else if (data.m_bHorizontal)
+    {
+        rcClient.right -= nExtent;
+        rcDrop.left = rcClient.right - 1;
+    }
+    else
+    {
+        rcClient.bottom -= nExtent;
+        rcDrop.top = rcClient.bottom - 1;
+    }
+}
+
+// The drop-down arrow centred in rcArrow: the 5x3 arrow for a horizontal
+// button, its turned copy for a vertical one.
+void PaintDropDownArrow(CExtPaintManager& pm, CDC& dc, const PushButtonPaintData& data, const RECT& rcArrow,
+                        COLORREF clr)
+{
+    const COLORREF arrColors[2] = {0, clr};
+    pm.PaintGlyphCentered(&dc, rcArrow, data.m_bHorizontal ? g_glyphCustomizeArrow : g_glyphCustomizeArrow270,
+                          arrColors);
+}
+
+} // namespace
+
+// The content of a push button once its face is painted: padding, icon,
+// caption and focus frame (the base steps shared by every body). The DC's
+// background colour becomes clrBackground; bDottedFocus draws the focus frame
+// with dotted lines instead of DrawFocusRect.
+void PaintPushButtonContent(CExtPaintManager& pm, CDC& dc, PushButtonPaintData& data, CRect rcClient,
+                            COLORREF clrBackground, bool bDottedFocus)
+{
+    if (clrBackground != COLORREF(-1))
+        dc.SetBkColor(clrBackground);
+    rcClient.left += data.m_rcContentPadding.left;
+    rcClient.top += data.m_rcContentPadding.top;
+    rcClient.right -= data.m_rcContentPadding.right;
+    rcClient.bottom -= data.m_rcContentPadding.bottom;
+    RECT rcFocus = rcClient;
+    const RECT rcContent = rcClient;
+    RECT rcCaption = rcClient;
+    if (!rcClient.IsRectEmpty())
+        pm.PaintPushButtonIcon(dc, rcContent, rcCaption, rcFocus, data);
+    const bool bHasText = data.m_sText != nullptr && data.m_sText[0] != '\0';
+    if (!::IsRectEmpty(&rcCaption) && bHasText)
+        pm.PaintPushButtonText(dc, rcCaption, data);
+    if (data.m_bDrawFocusRect && (bHasText || data.m_nFocusMode == 1) && !::IsRectEmpty(&rcFocus))
+    {
+        CRect rc(rcFocus);
+        rc.DeflateRect(2, 2);
+        if (bDottedFocus)
+        {
+            DrawDottedLineH(&dc, rc.left, rc.right, rc.top, 0);
+            DrawDottedLineH(&dc, rc.left, rc.right, rc.bottom - 1, 0);
+            DrawDottedLineV(&dc, rc.left, rc.top, rc.bottom, 0);
+            DrawDottedLineV(&dc, rc.right - 1, rc.top, rc.bottom, 0);
+        }
+        else
+            dc.DrawFocusRect(&rc);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Base theme
+
+void CExtPaintManager::PaintPushButtonPart(CDC& dc, PushButtonPaintData& dataIn)
+{
+    if (::IsRectEmpty(&dataIn.m_rcButton))
+        return;
+    if (DelegatesToRibbon(dataIn))
+    {
+        PaintRibbonPushButton(dc, dataIn);
+        return;
+    }
+    // A copy: the caller's record is painted the same way every time.
+    PushButtonPaintData data = dataIn;
+    const bool bRtl = data.IsRightToLeft();
+    if (!data.m_bEnabled)
+    {
+        data.m_bDrawFocusRect = false;
+        data.m_bHover = false;
+        data.m_bIndeterminate = false;
+    }
+    if (data.m_bSplitDropDown && (data.m_bPushed || data.m_bDropDownPartPushed))
+        data.m_bHover = false;
+    const COLORREF clrOldText = dc.GetTextColor();
+    const COLORREF clrOldBk = dc.GetBkColor();
+    const int nOldBkMode = dc.SetBkMode(TRANSPARENT);
+
+    const bool bDefaultBackground = data.m_clrBackground == COLORREF(-1);
+    COLORREF clrBk = data.m_clrBackground;
+    CBrush* pBrush = nullptr;
+    if (bDefaultBackground)
+    {
+        if (data.m_bHover || data.m_bPushed)
+            clrBk = GetColor(1001, data.m_pOwner, data.m_lParam);
+        else if (data.m_bIndeterminate)
+        {
+            clrBk = GetColor(1001, data.m_pOwner, data.m_lParam);
+            pBrush = &m_brushLightestSys;
+        }
+        else
+            clrBk = GetColor(1000, data.m_pOwner, data.m_lParam);
+    }
+    const bool bPushedLook = (data.m_bPushed && !data.m_bSplitDropDown) || data.m_bDropDownPartPushed;
+    const bool bFill = !(data.m_bTransparentBackground && bDefaultBackground);
+    auto color = [&](int nColor) { return GetColor(nColor, data.m_pOwner, data.m_lParam); };
+
+    CRect rcClient, rcDrop;
+    SplitDropDown(*this, data, bRtl, rcClient, rcDrop);
+    CRect rcButton(data.m_rcButton);
+    if (data.m_bDropDown)
+    {
+        if (bFill)
+        {
+            if (data.m_bEnabled && bPushedLook && data.m_bHover && bDefaultBackground)
+                dc.FillRect(&rcDrop, &m_brushLight);
+            else
+                dc.FillSolidRect(&rcDrop, clrBk);
+        }
+        if (data.m_bSplitDropDown)
+        {
+            rcButton = rcClient;
+            if (bPushedLook && (!data.m_bFlat || data.m_bDrawBorder))
+                dc.Draw3dRect(&rcDrop, color(1010), color(1007));
+            if (!bPushedLook && (!data.m_bFlat || (data.m_bHover && data.m_bDrawBorder)))
+                dc.Draw3dRect(&rcDrop, color(1006), color(1009));
+        }
+    }
+    if (bFill)
+    {
+        if (data.m_bEnabled && data.m_bPushed && data.m_bHover && bDefaultBackground)
+            dc.FillRect(&rcButton, &m_brushLight);
+        else if (pBrush != nullptr)
+            dc.FillRect(&rcButton, pBrush);
+        else
+            dc.FillSolidRect(&rcButton, clrBk);
+    }
+    if (data.m_bPushed || data.m_bIndeterminate)
+    {
+        if (pBrush != nullptr)
+            dc.FillRect(&rcButton, pBrush);
+        if (!data.m_bFlat || data.m_bDrawBorder)
+            dc.Draw3dRect(&rcButton, color(1010), color(1007));
+    }
+    else
+    {
+        if (!data.m_bFlat || (data.m_bHover && data.m_bDrawBorder))
+            dc.Draw3dRect(&rcButton, color(1006), color(1009));
+        if (!data.m_bFlat && data.m_bHover)
+        {
+            CRect rcOuter(data.m_rcButton);
+            dc.Draw3dRect(&rcOuter, color(1009), color(1012));
+            rcOuter.DeflateRect(1, 1);
+            dc.Draw3dRect(&rcOuter, color(1006), color(1009));
+        }
+    }
+    if (data.m_bDropDown && !data.m_bNoDropDownArrow)
+    {
+        CRect rcArrow(rcDrop);
+        if (bPushedLook)
+            rcArrow.OffsetRect(GetPushedContentOffset());
+        if (bRtl && (rcArrow.Width() & 1) != 0)
+            rcArrow.right += 1;
+        PaintDropDownArrow(*this, dc, data, rcArrow, color(data.m_bEnabled ? 1015 : 1009));
+    }
+    PaintPushButtonContent(*this, dc, data, rcClient, clrBk, false);
+    dc.SetBkMode(nOldBkMode);
+    dc.SetBkColor(clrOldBk);
+    dc.SetTextColor(clrOldText);
+}
+
+void CExtPaintManager::PaintPushButtonMdiRight(CDC& dc, PushButtonPaintData& data)
+{
+    PaintPushButtonPart(dc, data);
+}
+
+// The caption body of the base (bXp false: a disabled caption is embossed;
+// the pushed offset follows the alignment) and of the XP line.
+static void PaintPushButtonCaption(CExtPaintManager& pm, CDC& dc, const RECT& rcCaptionIn,
+                                   const PushButtonPaintData& data, bool bXp)
+{
+    if (::IsRectEmpty(&data.m_rcButton) || ::IsRectEmpty(&rcCaptionIn) || data.m_sText == nullptr ||
+        data.m_sText[0] == '\0')
+        return;
+    const int nOldBkMode = dc.SetBkMode(TRANSPARENT);
+    auto color = [&](int nColor) { return pm.GetColor(nColor, data.m_pOwner, data.m_lParam); };
+    COLORREF clrText;
+    if (data.m_bEnabled)
+    {
+        if (data.m_bPushed && data.m_clrPushedText != COLORREF(-1))
+            clrText = data.m_clrPushedText;
+        else if (data.m_bHover && data.m_clrHoverText != COLORREF(-1))
+            clrText = data.m_clrHoverText;
+        else if (data.m_clrNormalText != COLORREF(-1))
+            clrText = data.m_clrNormalText;
+        else
+            clrText = color(COLOR_BTNTEXT);
+    }
+    else
+        // Never the face colour: a disabled caption must stay readable.
+        clrText = data.m_clrDisabledText != COLORREF(-1) ? data.m_clrDisabledText : color(1017);
+    const COLORREF clrOldText = dc.SetTextColor(clrText);
+    HFONT hFont = data.m_hFont;
+    if (hFont == nullptr)
+        hFont = static_cast<HFONT>((data.m_bDefaultButton ? pm.m_FontBold : pm.m_FontNormal).GetSafeHandle());
+    HGDIOBJ hOldFont = hFont != nullptr ? ::SelectObject(dc.GetSafeHdc(), hFont) : nullptr;
+
+    const bool bRtl = data.IsRightToLeft();
+    const int nAngle = data.m_bHorizontal ? 0 : 90;
+    CRect rcCaption(rcCaptionIn);
+    if (bXp && (data.m_bPushed || data.m_bDropDownPartPushed))
+        rcCaption.OffsetRect(pm.GetPushedContentOffset());
+    UINT nMeasure = DT_CALCRECT;
+    if (bRtl || data.m_bRtlReading)
+        nMeasure |= DT_RTLREADING;
+    CRect rcText(0, 0, 0, 0);
+    const UINT nLines = data.m_bWordBreak ? DT_WORDBREAK : DT_SINGLELINE;
+    if (data.m_bWordBreak)
+        rcText.SetRect(0, 0, rcCaption.Width(), 0);
+    ExtDrawTextRotatedSz(TEXT_KIND_DETECT, nAngle, dc.GetSafeHdc(), data.m_sText, &rcText, nMeasure | nLines);
+    if ((bRtl || data.m_bRtlReading) && nAngle == 0 && IsKindOfClassNamed(data.m_pOwner, "CExtButton"))
+        rcText.right += 2;
+    rcText.OffsetRect(rcCaption.left - rcText.left, rcCaption.top - rcText.top);
+    UINT nFormat = nLines;
+    switch (data.m_nTextAlign & 0x03)
+    {
+    case 2:
+        rcText.OffsetRect(rcCaption.right - rcText.right, 0);
+        nFormat |= DT_RIGHT;
+        break;
+    case 1:
+        rcText.OffsetRect((rcCaption.right - rcText.right) / 2, 0);
+        nFormat |= DT_CENTER;
+        break;
+    default:
+        break;
+    }
+    switch (data.m_nTextAlign & 0x1C)
+    {
+    case 16:
+        rcText.OffsetRect(0, rcCaption.bottom - rcText.bottom);
+        nFormat |= DT_BOTTOM;
+        break;
+    case 4:
+        break;
+    default:
+        rcText.OffsetRect(0, (rcCaption.bottom - rcText.bottom) / 2);
+        nFormat |= DT_VCENTER;
+        break;
+    }
+    if (!bXp && data.m_bPushed)
+        rcText.OffsetRect(pm.GetPushedContentOffset());
+    if (!bXp && !data.m_bEnabled && !data.m_bNoEmbossedDisabledText && data.m_clrDisabledText == COLORREF(-1))
+    {
+        CRect rcLight(rcText);
+        rcLight.OffsetRect(1, 1);
+        dc.SetTextColor(color(COLOR_BTNHIGHLIGHT));
+        ExtDrawTextRotatedSz(TEXT_KIND_DETECT, nAngle, dc.GetSafeHdc(), data.m_sText, &rcLight, nFormat);
+        dc.SetTextColor(color(COLOR_BTNSHADOW));
+        ExtDrawTextRotatedSz(TEXT_KIND_DETECT, nAngle, dc.GetSafeHdc(), data.m_sText, &rcText, nFormat);
+        dc.SetTextColor(clrText);
+    }
+    else
+        ExtDrawTextRotatedSz(TEXT_KIND_DETECT, nAngle, dc.GetSafeHdc(), data.m_sText, &rcText, nFormat);
+    if (hOldFont != nullptr)
+        ::SelectObject(dc.GetSafeHdc(), hOldFont);
+    dc.SetTextColor(clrOldText);
+    dc.SetBkMode(nOldBkMode);
+}
+
+void CExtPaintManager::PaintPushButtonText(CDC& dc, const RECT& rcCaption, PushButtonPaintData& data)
+{
+    PaintPushButtonCaption(*this, dc, rcCaption, data, false);
+}
+
+void CExtPaintManager::PaintPushButtonIcon(CDC& dc, const RECT& rcClient, RECT& rcCaption, RECT& rcFocus,
+                                           PushButtonPaintData& data)
+{
+    if (::IsRectEmpty(&data.m_rcButton) || ::IsRectEmpty(&rcClient))
+        return;
+    const bool bRtl = data.IsRightToLeft();
+    const bool bPopupOwner =
+        IsKindOfClassNamed(data.m_pOwner, "CExtPopupMenuWnd") && !IsKindOfClassNamed(data.m_pOwner, "CExtRibbonButton");
+    if (data.m_pIcon != nullptr && !data.m_pIcon->IsEmpty())
+    {
+        PaintIcon(dc, data.m_bHorizontal, data.m_pIcon, rcClient, data.m_bPushed, data.m_bEnabled, data.m_bHover,
+                  static_cast<int>(data.m_nIconAlign), data.m_bForceRightToLeft && data.m_bHorizontal, nullptr,
+                  &rcCaption, &data.m_rcIconPadding, data.m_clrIconTint);
+        if (data.m_nFocusMode == 0)
+            rcFocus = rcCaption;
+        if (data.m_bHorizontal && bPopupOwner)
+        {
+            if (bRtl)
+                rcCaption.right -= 3;
+            else
+                rcCaption.left += 3;
+        }
+        if (::IsRectEmpty(&rcCaption))
+            return;
+        const RECT& m = data.m_rcTextMargins;
+        if (data.m_bHorizontal)
+        {
+            rcCaption.left += m.left;
+            rcCaption.top += m.top;
+            rcCaption.right -= m.right;
+            rcCaption.bottom -= m.bottom;
+        }
+        else
+        {
+            rcCaption.left += m.top;
+            rcCaption.top += m.right;
+            rcCaption.right -= m.bottom;
+            rcCaption.bottom -= m.left;
+        }
+        return;
+    }
+    CRect rcGlyph(rcClient);
+    if (bPopupOwner)
+    {
+        if (data.m_bHorizontal)
+            rcGlyph.DeflateRect(3, 0);
+        else
+            rcGlyph.DeflateRect(0, 3);
+    }
+    COLORREF clrGlyph = COLORREF(-1);
+    if (IsKindOfClassNamed(data.m_pOwner, "CExtBarMdiRightButton") &&
+        (data.m_clrNormalText != COLORREF(-1) || data.m_clrHoverText != COLORREF(-1) ||
+         data.m_clrPushedText != COLORREF(-1) || data.m_clrDisabledText != COLORREF(-1)))
+    {
+        if (data.m_bEnabled)
+            clrGlyph = data.m_bPushed  ? data.m_clrPushedText
+                       : data.m_bHover ? data.m_clrHoverText
+                                       : data.m_clrNormalText;
+        else
+            clrGlyph = data.m_clrDisabledText;
+    }
+    PaintSysCmdGlyph(dc, data.m_nSysCmdId, rcGlyph, false, data.m_bPushed, data.m_bEnabled, clrGlyph);
+}
+
+// ---------------------------------------------------------------------------
+// XP line
+
+void CExtPaintManagerXP::PaintPushButtonPart(CDC& dc, PushButtonPaintData& dataIn)
+{
+    if (::IsRectEmpty(&dataIn.m_rcButton))
+        return;
+    if (DelegatesToRibbon(dataIn))
+    {
+        PaintRibbonPushButton(dc, dataIn);
+        return;
+    }
+    PushButtonPaintData data = dataIn;
+    const bool bRtl = data.IsRightToLeft();
+    if (!data.m_bEnabled)
+    {
+        data.m_bDrawFocusRect = false;
+        data.m_bHover = false;
+        data.m_bIndeterminate = false;
+    }
+    const COLORREF clrOldText = dc.GetTextColor();
+    const COLORREF clrOldBk = dc.GetBkColor();
+    const int nOldBkMode = dc.SetBkMode(TRANSPARENT);
+    auto color = [&](int nColor) { return GetColor(nColor, data.m_pOwner, data.m_lParam); };
+
+    const bool bHover = data.m_bHover, bPushed = data.m_bPushed, bPartPushed = data.m_bDropDownPartPushed;
+    const bool bDefaultBackground = data.m_clrBackground == COLORREF(-1);
+    COLORREF clrFace, clrPart;
+    int nGradientFirst = -1, nGradientSecond = -1;
+    if (!bDefaultBackground)
+        clrFace = clrPart = data.m_clrBackground;
+    else
+    {
+        if (!bHover && !bPushed && !data.m_bIndeterminate && !data.m_bDefaultButton && !bPartPushed)
+            clrFace = clrPart = color(data.m_bFlat ? 1000 : COLOR_3DFACE);
+        else
+        {
+            clrFace = clrPart = color(1001);
+            if (bPushed || data.m_bDefaultButton || bPartPushed)
+            {
+                if (data.m_bDefaultButton)
+                    clrFace = clrPart = dc.GetNearestColor(AdjustColorHLS(GetColor(2003), 0, 0.2, 0));
+                if (bPushed || bPartPushed)
+                    (bPartPushed ? clrPart : clrFace) = color(bHover ? 2003 : 1001);
+            }
+        }
+        if (!bHover && bPushed && !bPartPushed && data.m_bSplitDropDown)
+            clrPart = color(1000);
+        if (data.m_bIndeterminate && !bHover && !bPushed)
+            clrFace = dc.GetNearestColor(AdjustColorHLS(clrFace, 0, 0.5, 0.5));
+        int nPair = -1;
+        if (bHover && bPushed)
+            nPair = 4;
+        else if (bHover || (data.m_bDefaultButton && !bPushed))
+            nPair = 0;
+        else if (bPushed)
+            nPair = 2;
+        if (nPair >= 0)
+        {
+            nGradientFirst = m_nClrIdXpItem[nPair];
+            nGradientSecond = m_nClrIdXpItem[nPair + 1];
+        }
+    }
+    const COLORREF clrBorder = (bHover || bPushed || bPartPushed || data.m_bFlat) ? color(2004) : color(COLOR_3DSHADOW);
+    const bool bPushedLook = (bPushed && !data.m_bSplitDropDown) || bPartPushed;
+
+    CRect rcClient, rcDrop;
+    SplitDropDown(*this, data, bRtl, rcClient, rcDrop);
+    CRect rcButton(data.m_rcButton);
+    if (data.m_bDropDown)
+    {
+        if ((!data.m_bTransparentBackground && (bHover || bPartPushed)) || !bDefaultBackground)
+            dc.FillSolidRect(&rcDrop, clrPart);
+        if (data.m_bSplitDropDown)
+        {
+            rcButton = rcClient;
+            if ((bPushedLook && (!data.m_bFlat || data.m_bDrawBorder)) ||
+                (!bPushedLook && (!data.m_bFlat || (bHover && data.m_bDrawBorder))))
+                dc.Draw3dRect(&rcDrop, clrBorder, clrBorder);
+        }
+    }
+    if (!(data.m_bTransparentBackground && !data.m_bIndeterminate && bDefaultBackground))
+    {
+        if (nGradientFirst >= 0 && nGradientSecond >= 0)
+        {
+            COLORREF clr1 = color(data.m_bHorizontal ? nGradientSecond : nGradientFirst);
+            COLORREF clr2 = color(data.m_bHorizontal ? nGradientFirst : nGradientSecond);
+            if (data.m_bDefaultButton && !bHover && !bPushed && !bPartPushed)
+            {
+                clr1 = dc.GetNearestColor(AdjustColorHLS(clr1, 0, 0.2, 0));
+                clr2 = dc.GetNearestColor(AdjustColorHLS(clr2, 0, 0.2, 0));
+            }
+            FillGradientRect(&dc, rcButton, clr1, clr2, data.m_bHorizontal, 256);
+        }
+        else
+            dc.FillSolidRect(&rcButton, clrFace);
+    }
+    if (bPushed || data.m_bIndeterminate || bPartPushed)
+    {
+        if (!data.m_bFlat || data.m_bDrawBorder)
+            dc.Draw3dRect(&rcButton, clrBorder, clrBorder);
+    }
+    else if (!data.m_bFlat)
+    {
+        dc.Draw3dRect(&rcButton, clrBorder, clrBorder);
+        if (bHover)
+            dc.Draw3dRect(&data.m_rcButton, clrBorder, clrBorder);
+    }
+    else if (bHover && data.m_bDrawBorder)
+        dc.Draw3dRect(&rcButton, clrBorder, clrBorder);
+    if (data.m_bDropDown && !data.m_bNoDropDownArrow)
+    {
+        CRect rcArrow(rcDrop);
+        if (bPushedLook)
+            rcArrow.OffsetRect(GetPushedContentOffset());
+        if (bRtl && (rcArrow.Width() & 1) == 0)
+            rcArrow.right += 1;
+        const int nEntry = data.m_bEnabled ? 6 : 7;
+        const COLORREF clrArrow = m_nClrIdXpItem[nEntry] != -1
+                                      ? static_cast<COLORREF>(m_nClrIdXpItem[nEntry])
+                                      : color(data.m_bEnabled ? COLOR_BTNTEXT : COLOR_3DSHADOW);
+        PaintDropDownArrow(*this, dc, data, rcArrow, clrArrow);
+    }
+    PaintPushButtonContent(*this, dc, data, rcClient, clrFace, false);
+    dc.SetBkMode(nOldBkMode);
+    dc.SetBkColor(clrOldBk);
+    dc.SetTextColor(clrOldText);
+}
+
+void CExtPaintManagerXP::PaintPushButtonText(CDC& dc, const RECT& rcCaption, PushButtonPaintData& data)
+{
+    PaintPushButtonCaption(*this, dc, rcCaption, data, true);
+}
