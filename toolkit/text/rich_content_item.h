@@ -566,6 +566,12 @@ protected:
     // a list item's marker.
     void PaintBackgroundImage(HDC hDC, const CExtRichStyleDescription& style, const RECT& rcArea, int nAngle);
     void PaintTextRun(HDC hDC, const CExtRichStyleDescription& style, const RECT& rcRun, int nAngle);
+    // The plain text runs that follow one another among the children from
+    // pFirst on, drawn in this element's style selected once; pos then
+    // moves past them. False (nothing drawn, pos unchanged) when they are
+    // drawn another way: rotated, themed, embossed, decorated, spaced out,
+    // or by a layout of a class of its own.
+    bool PaintPlainRuns(HDC hDC, CExtRichContentItem* pFirst, POSITION& pos);
     void PaintListMarker(HDC hDC, const CExtRichStyleDescription& style, const RECT& rcClip, const RECT& rcVisible,
                          int nAngle);
     // The selection side effect of a focus change: on this item, or on its

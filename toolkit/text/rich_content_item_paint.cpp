@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <climits>
 #include <mbstring.h>
+#include <typeinfo>
 
 namespace {
 
@@ -569,12 +570,15 @@ void CExtRichContentItem::PaintChildren(HDC hDC, const RECT& rcClip, POINT ptOri
         if (pChild->GetStyle().m_nDockSide != 10)
             paintOrDelay(pChild);
     }
-    // The ordinary children.
+    // The ordinary children; plain runs that follow one another in one go.
     for (pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
     {
         CExtRichContentItem* pChild = m_listChildren.GetNext(pos);
-        if (pChild->GetEffectiveDisplay() != 16)
-            paintOrDelay(pChild);
+        if (pChild->GetEffectiveDisplay() == 16)
+            continue;
+        if (pos != nullptr && !pChild->IsElement() && PaintPlainRuns(hDC, pChild, pos))
+            continue;
+        paintOrDelay(pChild);
     }
     for (pos = listAfterSiblings.GetHeadPosition(); pos != nullptr;)
         listAfterSiblings.GetNext(pos)->Paint(hDC, rcClip, ptOrigin, pPositionedItem, false);
@@ -755,6 +759,48 @@ void CExtRichContentItem::PaintBackgroundImage(HDC hDC, const CExtRichStyleDescr
 }
 
 // ---- text runs and list markers --------------------------------------------------------
+
+bool CExtRichContentItem::PaintPlainRuns(HDC hDC, CExtRichContentItem* pFirst, POSITION& pos)
+{
+    // The runs take this element's style: one by one, each would select it
+    // into the device context, TextOut its text at its place and restore
+    // the context. Here it is selected once for all of them. A layout of a
+    // class of its own may draw its runs its own way: it gets them one by
+    // one.
+    if (m_pLayout == nullptr || typeid(*m_pLayout) != typeid(CExtRichContentLayout) ||
+        m_pLayout->m_nRotationAngle != 0 || m_pLayout->pszThemeClassList != nullptr || m_pLayout->pOptions != nullptr)
+        return false;
+    const CExtRichStyleDescription& style = GetStyle();
+    const LOGFONTA& lf = style.m_font.m_lf;
+    if (lf.lfUnderline != 0 || lf.lfStrikeOut != 0 || style.m_nLetterSpacing != RICH_STYLE_NOT_SET)
+        return false;
+    // Plain runs: visible, neither a hidden nor a marked mnemonic. Their
+    // blanks show nothing in an undecorated font.
+    auto isPlainRun = [](CExtRichContentItem* pItem) {
+        return (pItem->m_nKind == ITEM_WORD || pItem->m_nKind == ITEM_SPACE_RUN) && !pItem->m_bHiddenText &&
+               !pItem->m_bUnderline && pItem->GetEffectiveDisplay() != 16 && pItem->IsVisible(false);
+    };
+    if (!isPlainRun(pFirst))
+        return false;
+    RichContentDcStyle dcStyle(hDC, style, 0, false);
+    const int nOldBkMode = ::SetBkMode(hDC, TRANSPARENT);
+    for (CExtRichContentItem* pItem = pFirst;;)
+    {
+        if (pItem->m_nKind == ITEM_WORD && !pItem->m_strDisplayText.IsEmpty())
+            ::TextOutA(hDC, pItem->m_rcItem.left, pItem->m_rcItem.top, pItem->m_strDisplayText,
+                       pItem->m_strDisplayText.GetLength());
+        if (pos == nullptr)
+            break;
+        POSITION posNext = pos;
+        CExtRichContentItem* pNext = m_listChildren.GetNext(posNext);
+        if (!isPlainRun(pNext))
+            break;
+        pos = posNext;
+        pItem = pNext;
+    }
+    ::SetBkMode(hDC, nOldBkMode);
+    return true;
+}
 
 void CExtRichContentItem::PaintTextRun(HDC hDC, const CExtRichStyleDescription& style, const RECT& rcRun, int nAngle)
 {

@@ -303,4 +303,55 @@ TEST_F(PlainTextGeometry, DrawingIsClippedToTheRectangleAndKeepsTheRest)
     EXPECT_EQ(0x00FF00u, m_dc.Pixel(rc.right - 1, rc.top));
 }
 
+// The words of a line go out in one call, yet every glyph stands where a
+// TextOut of its own word at the word's measured place puts it: pixel for
+// pixel the same as the platform drawing word by word.
+TEST(PlainTextLine, WordsDrawnTogetherStandWhereEachWordAloneWould)
+{
+    const char* const pszFaces[] = {nullptr, "Liberation Sans", "Liberation Serif"};
+    const char* const pszText = "Lote 45 arrematado  por R$ 1.234,50";
+    for (const char* pszFace : pszFaces)
+    {
+        HFONT hFont = nullptr;
+        if (pszFace != nullptr)
+        {
+            LOGFONTA lf = {};
+            lf.lfHeight = -15;
+            lf.lfCharSet = ANSI_CHARSET;
+            std::strcpy(lf.lfFaceName, pszFace);
+            hFont = ::CreateFontIndirectA(&lf);
+        }
+        DibDC dc(400, 40), dcExpected(400, 40);
+        HGDIOBJ hOld = hFont != nullptr ? ::SelectObject(dc, hFont) : nullptr;
+        HGDIOBJ hOldExpected = hFont != nullptr ? ::SelectObject(dcExpected, hFont) : nullptr;
+        RECT rc = {6, 4, 390, 36};
+        ExtDrawTextPlain(0, dc, pszText, -1, &rc, DT_SINGLELINE | DT_NOCLIP);
+        // Word by word, each after the extents of the words and blanks
+        // before it.
+        ::SetBkMode(dcExpected, TRANSPARENT);
+        int x = rc.left;
+        for (const char* p = pszText; *p != '\0';)
+        {
+            const bool bBlank = *p == ' ';
+            const char* pEnd = p;
+            while (*pEnd != '\0' && (*pEnd == ' ') == bBlank)
+                ++pEnd;
+            const int nLength = static_cast<int>(pEnd - p);
+            if (!bBlank)
+                ::TextOutA(dcExpected, x, rc.top, p, nLength);
+            SIZE size = {0, 0};
+            ::GetTextExtentPoint32A(dcExpected, p, nLength, &size);
+            x += size.cx;
+            p = pEnd;
+        }
+        EXPECT_TRUE(dc.Pixels() == dcExpected.Pixels()) << (pszFace != nullptr ? pszFace : "GUI font");
+        if (hFont != nullptr)
+        {
+            ::SelectObject(dc, hOld);
+            ::SelectObject(dcExpected, hOldExpected);
+            ::DeleteObject(hFont);
+        }
+    }
+}
+
 } // namespace
