@@ -135,3 +135,25 @@ TEST(ThemeGallery, KeyedImagesShowTheKeyColourOnlyAsStored)
     EXPECT_GT(countKey(pStored->rcDraw), 0);
     EXPECT_EQ(countKey(pPrepared->rcDraw), 0);
 }
+
+// Each theme form gets its page of buttons, every control labelled and inside
+// the page; the base theme's normal push button shows the base face colour.
+TEST(ThemeGallery, ButtonPagesOfEveryThemeForm)
+{
+    ASSERT_EQ(4u, ButtonThemePages().size());
+    for (const ButtonThemePage& buttons : ButtonThemePages())
+    {
+        GalleryPage page;
+        ASSERT_TRUE(page.DrawButtons(buttons)) << buttons.pszFileName;
+        EXPECT_EQ(9u + 2u * 12u, page.Controls().size()) << buttons.pszFileName;
+        for (const GalleryPage::PlacedControl& control : page.Controls())
+            EXPECT_NE(CLR_INVALID, page.GetPixel(control.rcControl.right - 1, control.rcControl.bottom - 1))
+                << buttons.pszFileName << ": " << control.strLabel;
+    }
+    GalleryPage base;
+    ASSERT_TRUE(base.DrawButtons(ButtonThemePages().front()));
+    const GalleryPage::PlacedControl& normal = base.Controls().front();
+    ASSERT_EQ("push: normal", normal.strLabel);
+    // A face point left of the caption, inside the frame.
+    EXPECT_EQ(g_PaintManager->GetColor(1000), base.GetPixel(normal.rcControl.left + 6, normal.rcControl.top + 15));
+}

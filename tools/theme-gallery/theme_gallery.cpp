@@ -1,6 +1,7 @@
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/base/bitmap.h"
+#include "toolkit/base/cmd_icon.h"
 #include "tools/png/png_writer.h"
 
 #include <algorithm>
@@ -717,6 +718,199 @@ bool GalleryPage::Draw(const GalleryGroup& group, HMODULE hModule)
     ::DeleteObject(hTitle);
     ::DeleteDC(hDC);
     return bDrawn;
+}
+
+// ---- the button pages ------------------------------------------------------
+
+const std::vector<ButtonThemePage>& ButtonThemePages()
+{
+    static const std::vector<ButtonThemePage> s_pages = {
+        {"buttons_base", "Base theme", RUNTIME_CLASS(CExtPaintManager)},
+        {"buttons_xp", "XP theme", RUNTIME_CLASS(CExtPaintManagerXP)},
+        {"buttons_office2003", "Office 2003 theme", RUNTIME_CLASS(CExtPaintManagerOffice2003)},
+        {"buttons_office2007_luna_blue", "Office 2007 Luna-Blue theme (skinned)",
+         RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)},
+    };
+    return s_pages;
+}
+
+namespace {
+
+const int kButtonWidth = 104;
+const int kButtonHeight = 30;
+const int kButtonStep = kButtonWidth + 12;
+const int kBoxWidth = 96;
+const int kBoxHeight = 22;
+const int kBoxStep = kBoxWidth + 10;
+const int kRowLabelWidth = 84;
+
+// The owner the check and radio painters need; neither a window nor a bar
+// button.
+class CGalleryOwner : public CObject
+{};
+
+struct PushState
+{
+    const char* pszLabel;
+    void (*setUp)(CExtPaintManager::PushButtonPaintData&);
+};
+
+const PushState kPushStates[] = {
+    {"normal", [](CExtPaintManager::PushButtonPaintData&) {}},
+    {"hover", [](CExtPaintManager::PushButtonPaintData& d) { d.m_bHover = true; }},
+    {"pressed",
+     [](CExtPaintManager::PushButtonPaintData& d) {
+         d.m_bHover = true;
+         d.m_bPushed = true;
+     }},
+    {"default", [](CExtPaintManager::PushButtonPaintData& d) { d.m_bDefaultButton = true; }},
+    {"disabled", [](CExtPaintManager::PushButtonPaintData& d) { d.m_bEnabled = false; }},
+    {"checked", [](CExtPaintManager::PushButtonPaintData& d) { d.m_bChecked = true; }},
+    {"split",
+     [](CExtPaintManager::PushButtonPaintData& d) {
+         d.m_bDropDown = true;
+         d.m_bSplitDropDown = true;
+     }},
+    {"split, arrow hover",
+     [](CExtPaintManager::PushButtonPaintData& d) {
+         d.m_bDropDown = true;
+         d.m_bSplitDropDown = true;
+         d.m_bHover = true;
+         d.m_bDropDownPartHover = true;
+     }},
+    {"with icon", [](CExtPaintManager::PushButtonPaintData&) {}},
+};
+
+} // namespace
+
+bool GalleryPage::DrawButtons(const ButtonThemePage& page)
+{
+    m_nWidth = m_nHeight = 0;
+    m_pixels.clear();
+    m_cells.clear();
+    m_failed.clear();
+    m_controls.clear();
+    if (!InstallTheme(page.pThemeClass))
+        return false;
+    CExtPaintManager* pPM = g_PaintManager.GetPM();
+
+    const int nPushCount = static_cast<int>(std::size(kPushStates));
+    const int cxPage =
+        std::max(2 * kMargin + nPushCount * kButtonStep, 2 * kMargin + 2 * (kRowLabelWidth + 4 * kBoxStep) + kPanelGap);
+    const int nLine = 16;
+    const int yPushTitle = kMargin + 2 * nLine;
+    const int yPush = yPushTitle + 2 * nLine;
+    const int yBoxTitle = yPush + kButtonHeight + 2 * nLine;
+    const int yBoxes = yBoxTitle + 2 * nLine;
+    const int cyPage = yBoxes + 3 * (kBoxHeight + 8) + kMargin;
+
+    HDC hDC = ::CreateCompatibleDC(nullptr);
+    if (hDC == nullptr)
+        return false;
+    void* pBits = nullptr;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = cxPage;
+    bmi.bmiHeader.biHeight = -cyPage;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    HBITMAP hSection = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (hSection == nullptr || pBits == nullptr)
+    {
+        if (hSection != nullptr)
+            ::DeleteObject(hSection);
+        ::DeleteDC(hDC);
+        return false;
+    }
+    HGDIOBJ hOldBitmap = ::SelectObject(hDC, hSection);
+    HFONT hNormal = ::CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
+    HFONT hTitle = ::CreateFontA(-15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
+    HGDIOBJ hOldFont = ::SelectObject(hDC, hTitle);
+    ::SetBkMode(hDC, TRANSPARENT);
+    Fill(hDC, RECT{0, 0, cxPage, cyPage}, kPageColor);
+    Text(hDC, kMargin, kMargin, Format("%s (%s)", page.pszTitle, page.pThemeClass->m_lpszClassName), kTextColor);
+    ::SelectObject(hDC, hNormal);
+    Text(hDC, kMargin, yPushTitle, "Push buttons", kTextColor);
+    Text(hDC, kMargin, yBoxTitle, "Check boxes and radio buttons (rows: box state; columns: interaction)", kTextColor);
+
+    CDC dc;
+    dc.Attach(hDC);
+    // Push buttons, each with its label above it.
+    CExtCmdIcon icon;
+    icon.CreateCheckMarkGlyph(pPM);
+    for (int i = 0; i < nPushCount; ++i)
+    {
+        const int x = kMargin + i * kButtonStep;
+        ::SelectObject(hDC, hNormal);
+        Text(hDC, x, yPush - nLine - 2, kPushStates[i].pszLabel, kNoteColor);
+        const RECT rc = {x, yPush, x + kButtonWidth, yPush + kButtonHeight};
+        CExtPaintManager::PushButtonPaintData data(nullptr, true, rc, "Botão", nullptr, false, false, false, false,
+                                                   true, true, false, false, 1 | 8);
+        kPushStates[i].setUp(data);
+        if (i == nPushCount - 1)
+        {
+            data.m_pIcon = &icon;
+            data.m_nIconAlign = 0 | 8;
+        }
+        pPM->PaintPushButtonPart(dc, data);
+        m_controls.push_back(PlacedControl{std::string("push: ") + kPushStates[i].pszLabel, rc});
+    }
+
+    // Check boxes at the left, radio buttons at the right: one row per box
+    // state, one column per interaction.
+    static const char* const kBoxStates[] = {"unchecked", "checked", "indeterminate"};
+    static const char* const kInteractions[] = {"normal", "hover", "pressed", "disabled"};
+    CGalleryOwner owner;
+    for (int nKind = 0; nKind < 2; ++nKind)
+    {
+        const bool bRadio = nKind == 1;
+        const int x0 = kMargin + nKind * (kRowLabelWidth + 4 * kBoxStep + kPanelGap);
+        for (int c = 0; c < 4; ++c)
+            Text(hDC, x0 + kRowLabelWidth + c * kBoxStep, yBoxes - nLine - 2,
+                 Format("%s %s", bRadio ? "radio" : "check", kInteractions[c]), kNoteColor);
+        for (int r = 0; r < 3; ++r)
+        {
+            const int y = yBoxes + r * (kBoxHeight + 8);
+            ::SelectObject(hDC, hNormal);
+            Text(hDC, x0, y + 4, kBoxStates[r], kNoteColor);
+            for (int c = 0; c < 4; ++c)
+            {
+                const int x = x0 + kRowLabelWidth + c * kBoxStep;
+                const RECT rc = {x, y, x + kBoxWidth, y + kBoxHeight};
+                // 0 unchecked, 1 checked, 2 indeterminate; +3 pressed, +6
+                // hovered, +9 disabled.
+                static const int kStateOffsets[] = {0, 6, 3, 9};
+                CExtPaintManager::CheckRadioPaintData data(&owner, r + kStateOffsets[c], false, false, rc,
+                                                           bRadio ? "Opção" : "Marcar", c == 1, c == 2, c != 3, false,
+                                                           8, nullptr, false);
+                if (bRadio)
+                    pPM->PaintRadioButton(dc, data);
+                else
+                    pPM->PaintCheckButton(dc, data);
+                m_controls.push_back(PlacedControl{
+                    Format("%s: %s %s", bRadio ? "radio" : "check", kBoxStates[r], kInteractions[c]), rc});
+            }
+        }
+    }
+    dc.Detach();
+
+    ::GdiFlush();
+    const uint32_t* pPixels = static_cast<const uint32_t*>(pBits);
+    m_pixels.assign(pPixels, pPixels + static_cast<size_t>(cxPage) * static_cast<size_t>(cyPage));
+    for (uint32_t& px : m_pixels)
+        px &= 0x00FFFFFF;
+    m_nWidth = cxPage;
+    m_nHeight = cyPage;
+    ::SelectObject(hDC, hOldFont);
+    ::SelectObject(hDC, hOldBitmap);
+    ::DeleteObject(hNormal);
+    ::DeleteObject(hTitle);
+    ::DeleteObject(hSection);
+    ::DeleteDC(hDC);
+    return true;
 }
 
 COLORREF GalleryPage::GetPixel(int x, int y) const

@@ -5,9 +5,12 @@
 // marked by ticks outside the outline, and a caption with the image's id,
 // name, size, cells and kind. Keyed images are shown twice: as stored (the
 // key colour visible) and prepared (the key colour transparent).
+// Besides, one page per theme form shows its push buttons, check boxes and
+// radio buttons in every state, each labelled.
 #pragma once
 
 #include "framework/framework.h"
+#include "toolkit/theme/paint_manager.h"
 #include "toolkit/theme/res/skin_catalog.h"
 
 #include <cstdint>
@@ -60,6 +63,18 @@ std::vector<SkinCell> SkinCells(const SkinImageInfo& info);
 // Whether the cells lie side by side (columns) rather than in rows.
 bool CellsSideBySide(const SkinImageInfo& info);
 
+// A page of push buttons, check boxes and radio buttons painted by one theme
+// form, written as <pszFileName>.png.
+struct ButtonThemePage
+{
+    const char* pszFileName;
+    const char* pszTitle;
+    CRuntimeClass* pThemeClass;
+};
+
+// The base, XP, Office 2003 and Luna-Blue forms, in the order written.
+const std::vector<ButtonThemePage>& ButtonThemePages();
+
 // One drawn page.
 class GalleryPage
 {
@@ -78,6 +93,20 @@ public:
     // captioned empty panel and counted in FailedImages).
     bool Draw(const GalleryGroup& group, HMODULE hModule);
 
+    // Where one painted control was drawn, and its label.
+    struct PlacedControl
+    {
+        std::string strLabel; // "push: normal", "check: checked hover", ...
+        RECT rcControl;
+    };
+
+    // Installs the page's theme as the current one (g_PaintManager) and
+    // paints every push-button state, then every check-box and radio-button
+    // state, each labelled; false when the theme could not be installed or
+    // the page could not be made.
+    bool DrawButtons(const ButtonThemePage& page);
+    const std::vector<PlacedControl>& Controls() const { return m_controls; }
+
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
     // 0x00BBGGRR; CLR_INVALID outside the page.
@@ -93,6 +122,7 @@ private:
     std::vector<uint32_t> m_pixels; // 0x00RRGGBB, top row first
     std::vector<PlacedCell> m_cells;
     std::vector<unsigned> m_failed;
+    std::vector<PlacedControl> m_controls;
 };
 
 } // namespace theme_gallery
