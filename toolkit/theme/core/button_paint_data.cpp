@@ -120,3 +120,35 @@ CExtPaintManager::NcButtonPaintData::NcButtonPaintData(CObject* pButton, const R
     : m_pButton(pButton), m_lParam(0), m_rcButton(rcButton), m_nGlyph(nGlyph), m_bHover(bHover), m_bPushed(bPushed),
       m_bEnabled(bEnabled), m_bDarkCaption(bDarkCaption), m_bActive(bActive), m_bFloating(bFloating)
 {}
+
+UINT AlignCaptionRect(CRect& rcText, const RECT& rcArea, int nTextAlign)
+{
+    UINT nFormat = 0;
+    switch (nTextAlign & 0x03)
+    {
+    case 2:
+        rcText.OffsetRect(rcArea.right - rcText.right, 0);
+        nFormat |= DT_RIGHT;
+        break;
+    case 1:
+        rcText.OffsetRect((rcArea.right - rcText.right) / 2, 0);
+        nFormat |= DT_CENTER;
+        break;
+    default:
+        break;
+    }
+    switch (nTextAlign & 0x1C)
+    {
+    case 16:
+        rcText.OffsetRect(0, rcArea.bottom - rcText.bottom);
+        nFormat |= DT_BOTTOM;
+        break;
+    case 4:
+        break;
+    default:
+        rcText.OffsetRect(0, (rcArea.bottom - rcText.bottom) / 2);
+        nFormat |= DT_VCENTER;
+        break;
+    }
+    return nFormat;
+}

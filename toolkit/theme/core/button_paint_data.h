@@ -144,6 +144,11 @@ public:
     bool m_bFloating : 1;
 };
 
+// Moves a measured caption rectangle inside the area by the alignment bits of
+// a paint record (0x03: 1 centre, 2 right; 0x1C: 4 top, 16 bottom, otherwise
+// centred) and answers the matching DT_ flags.
+UINT AlignCaptionRect(CRect& rcText, const RECT& rcArea, int nTextAlign);
+
 // The content of a push button once its face is painted, shared by the
 // push-button bodies: the record's content padding, then the icon
 // (PaintPushButtonIcon), the caption (PaintPushButtonText) and the focus

@@ -196,33 +196,7 @@ void CExtPaintManager::PaintCheckOrRadioText(CDC& dc, CheckRadioPaintData& dataI
     CRect rcText(0, 0, data.m_bMultiLine ? rcLabel.Width() : 0, 0);
     ExtDrawTextSz(dc.GetSafeHdc(), data.m_sText, &rcText, DT_CALCRECT | nLines);
     rcText.OffsetRect(rcLabel.left - rcText.left, rcLabel.top - rcText.top);
-    UINT nFormat = nLines;
-    switch (data.m_nTextAlign & 0x03)
-    {
-    case 2:
-        rcText.OffsetRect(rcLabel.right - rcText.right, 0);
-        nFormat |= DT_RIGHT;
-        break;
-    case 1:
-        rcText.OffsetRect((rcLabel.right - rcText.right) / 2, 0);
-        nFormat |= DT_CENTER;
-        break;
-    default:
-        break;
-    }
-    switch (data.m_nTextAlign & 0x1C)
-    {
-    case 16:
-        rcText.OffsetRect(0, rcLabel.bottom - rcText.bottom);
-        nFormat |= DT_BOTTOM;
-        break;
-    case 4:
-        break;
-    default:
-        rcText.OffsetRect(0, (rcLabel.bottom - rcText.bottom) / 2);
-        nFormat |= DT_VCENTER;
-        break;
-    }
+    const UINT nFormat = nLines | AlignCaptionRect(rcText, rcLabel, data.m_nTextAlign);
     ExtDrawTextSz(dc.GetSafeHdc(), data.m_sText, &rcText, nFormat);
     if (hOldFont != nullptr)
         ::SelectObject(dc.GetSafeHdc(), hOldFont);

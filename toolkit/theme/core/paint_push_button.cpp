@@ -265,33 +265,7 @@ static void PaintPushButtonCaption(CExtPaintManager& pm, CDC& dc, const RECT& rc
     if ((bRtl || data.m_bRtlReading) && nAngle == 0 && IsKindOfClassNamed(data.m_pOwner, "CExtButton"))
         rcText.right += 2;
     rcText.OffsetRect(rcCaption.left - rcText.left, rcCaption.top - rcText.top);
-    UINT nFormat = nLines;
-    switch (data.m_nTextAlign & 0x03)
-    {
-    case 2:
-        rcText.OffsetRect(rcCaption.right - rcText.right, 0);
-        nFormat |= DT_RIGHT;
-        break;
-    case 1:
-        rcText.OffsetRect((rcCaption.right - rcText.right) / 2, 0);
-        nFormat |= DT_CENTER;
-        break;
-    default:
-        break;
-    }
-    switch (data.m_nTextAlign & 0x1C)
-    {
-    case 16:
-        rcText.OffsetRect(0, rcCaption.bottom - rcText.bottom);
-        nFormat |= DT_BOTTOM;
-        break;
-    case 4:
-        break;
-    default:
-        rcText.OffsetRect(0, (rcCaption.bottom - rcText.bottom) / 2);
-        nFormat |= DT_VCENTER;
-        break;
-    }
+    const UINT nFormat = nLines | AlignCaptionRect(rcText, rcCaption, data.m_nTextAlign);
     if (!bXp && data.m_bPushed)
         rcText.OffsetRect(pm.GetPushedContentOffset());
     if (!bXp && !data.m_bEnabled && !data.m_bNoEmbossedDisabledText && data.m_clrDisabledText == COLORREF(-1))
