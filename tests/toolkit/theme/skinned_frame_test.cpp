@@ -295,6 +295,12 @@ void FillFrameSkinParts(CExtBitmap& bmp, bool bActive)
         }
 }
 
+HRESULT WINAPI ComposedDesktop(BOOL* pfEnabled)
+{
+    *pfEnabled = TRUE;
+    return S_OK;
+}
+
 class SkinnedFramePaint : public ::testing::Test
 {
 protected:
@@ -361,10 +367,7 @@ TEST_F(SkinnedFramePaint, MaximizedFrameLiesBeyondTheEdgesUnlessComposed)
 
     // Composed: the skin fills the window as for a normal one.
     CExtDWM::EntryPoints saved = g_PaintManager.m_DWM.m_entryPoints;
-    g_PaintManager.m_DWM.m_entryPoints.pfnDwmIsCompositionEnabled = [](BOOL* pf) -> HRESULT {
-        *pf = TRUE;
-        return S_OK;
-    };
+    g_PaintManager.m_DWM.m_entryPoints.pfnDwmIsCompositionEnabled = ComposedDesktop;
     Paint(true, true);
     g_PaintManager.m_DWM.m_entryPoints = saved;
     EXPECT_EQ(PartColor(0, 1, true), m_surface.At(150, 3));
