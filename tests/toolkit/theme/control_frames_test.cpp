@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "button_paint_support.h"
+#include "scripted_visual_style.h"
 #include "synthetic_skins.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/paint_control_frames.h"
 
 #include <functional>
@@ -382,6 +384,76 @@ TEST_F(FramedControls, LunaBlueComboBorderOfTheNormalState)
     pm.PaintComboFrame(canvas.DC(), data);
     EXPECT_EQ(RGB(171, 193, 222), canvas.At(11, 20));
     EXPECT_EQ(RGB(171, 193, 222), canvas.At(68, 30));
+}
+
+// The native theme draws the "EDIT" and "COMBOBOX" visual styles in the
+// state of the control; without a window or without visual styles it paints
+// as the base.
+TEST_F(FramedControls, NativeFramesFollowTheVisualStyle)
+{
+    Probe<CExtPaintManagerNativeXP> pm;
+    scripted_visual_style::Script style;
+    Canvas canvas;
+    const struct
+    {
+        const char* pszState;
+        bool bHover, bFocused, bEnabled, bReadOnly;
+        int nState;
+    } edits[] = {
+        {"normal", false, false, true, false, 1}, {"hovered", true, false, true, false, 2},
+        {"focused", true, true, true, false, 5},  {"read-only", true, true, true, true, 6},
+        {"disabled", true, true, false, true, 4},
+    };
+    for (const auto& c : edits)
+    {
+        SCOPED_TRACE(c.pszState);
+        style.Reset();
+        FrameData data(m_pEdit, kFrame, true, c.bHover, c.bEnabled, c.bFocused, c.bReadOnly);
+        pm.PaintControlFrame(canvas.DC(), data);
+        const auto parts = style.DrawnOf("EDIT");
+        ASSERT_EQ(1u, parts.size());
+        EXPECT_EQ(1, parts[0].nPart);
+        EXPECT_EQ(c.nState, parts[0].nState);
+        EXPECT_EQ(CRect(kFrame), CRect(parts[0].rc));
+    }
+
+    CRect rcFrame(kFrame);
+    if (!g_PaintManager.m_bOsVistaPlus)
+        rcFrame.DeflateRect(1, 1);
+    const CRect rcButton(rcFrame.right - kDropWidth, rcFrame.top, rcFrame.right, rcFrame.bottom);
+    const struct
+    {
+        const char* pszState;
+        bool bHover, bPushed, bEnabled;
+        int nState;
+    } combos[] = {
+        {"normal", false, false, true, 1},
+        {"hovered", true, false, true, 2},
+        {"pushed", true, true, true, 3},
+        {"disabled", true, true, false, 4},
+    };
+    for (const auto& c : combos)
+    {
+        SCOPED_TRACE(c.pszState);
+        style.Reset();
+        ComboData data(m_pCombo, kFrame, c.bHover, c.bPushed, c.bEnabled, false);
+        pm.PaintComboFrame(canvas.DC(), data);
+        const auto parts = style.DrawnOf("COMBOBOX");
+        ASSERT_EQ(2u, parts.size());
+        EXPECT_EQ(0, parts[0].nPart);
+        EXPECT_EQ(CRect(kFrame), CRect(parts[0].rc));
+        EXPECT_EQ(1, parts[1].nPart);
+        EXPECT_EQ(rcButton, CRect(parts[1].rc));
+        EXPECT_EQ(c.nState, parts[1].nState);
+    }
+
+    // No window to ask the style for: the base rings.
+    style.Reset();
+    canvas.Reset();
+    FrameData data(nullptr, kFrame, true, false, true, false, false);
+    pm.PaintControlFrame(canvas.DC(), data);
+    EXPECT_TRUE(style.Drawn().empty());
+    EXPECT_EQ(pm.GetColor(COLOR_WINDOW), canvas.At(11, 11));
 }
 
 // No frame painter of any form touches a pixel outside its rectangle, in any

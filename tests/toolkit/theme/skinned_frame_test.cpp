@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "button_paint_support.h"
+#include "scripted_visual_style.h"
 #include "synthetic_skins.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -493,6 +494,79 @@ TEST(BaseFramePaint, ClassicFrameCaptionAndButtons)
         for (int y = rcClose.top; y < rcClose.bottom; ++y)
             for (int x = rcClose.left; x < rcClose.right; ++x)
                 ASSERT_EQ(reference.At(x, y), surface.At(x, y)) << x << "," << y;
+    }
+}
+
+// With non-client visual styles the base theme draws the "WINDOW" parts:
+// the caption, the three borders below it and the buttons in their states;
+// its region is the style's caption region.
+TEST(BaseFramePaint, VisualStyleFrameParts)
+{
+    Probe<CExtPaintManagerXP> pm;
+    FrameWindow wnd;
+    scripted_visual_style::Script style;
+    const int cxFrame = ::GetSystemMetrics(SM_CXFRAME), cyFrame = ::GetSystemMetrics(SM_CYFRAME);
+    const int nCaption = ::GetSystemMetrics(SM_CYCAPTION);
+    const RECT rcMinimize = {200, 6, 220, 24}, rcMaximize = {220, 6, 240, 24}, rcClose = {240, 6, 260, 24};
+    Surface surface(300, 200);
+    const auto paint = [&](bool bActive, bool bMaximized) {
+        style.Reset();
+        pm.NcFramePaint(surface.DC(), nullptr, "", DT_VCENTER | DT_SINGLELINE, kWnd, kClient, kNone, kNone, kNone,
+                        rcMinimize, rcMaximize, rcClose, bActive, true, bMaximized, 1, 0, 1, 3, wnd.get());
+        return style.DrawnOf("WINDOW");
+    };
+    struct Part
+    {
+        int nPart, nState;
+        RECT rc;
+    };
+    const auto check = [](const std::vector<scripted_visual_style::DrawnPart>& drawn, const std::vector<Part>& parts) {
+        ASSERT_EQ(parts.size(), drawn.size());
+        for (size_t i = 0; i < parts.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(parts[i].nPart, drawn[i].nPart);
+            EXPECT_EQ(parts[i].nState, drawn[i].nState);
+            EXPECT_EQ(CRect(parts[i].rc), CRect(drawn[i].rc));
+        }
+    };
+    const int nCaptionBottom = cyFrame + nCaption;
+    check(paint(true, false), {
+                                  {1, 1, {0, 0, 300, nCaptionBottom}},
+                                  {7, 1, {0, nCaptionBottom, cxFrame, 200}},
+                                  {8, 1, {300 - cxFrame, nCaptionBottom, 300, 200}},
+                                  {9, 1, {0, 200 - cyFrame, 300, 200}},
+                                  {15, 4, rcMinimize},
+                                  {17, 1, rcMaximize},
+                                  {18, 3, rcClose},
+                              });
+    // Inactive: the inactive frame states and normal buttons in state 5.
+    const auto inactive = paint(false, false);
+    ASSERT_EQ(7u, inactive.size());
+    EXPECT_EQ(2, inactive[0].nState);
+    EXPECT_EQ(2, inactive[1].nState);
+    EXPECT_EQ(5, inactive[5].nState);
+    // Maximized: the maximized caption, no borders, the restore button.
+    const auto maximized = paint(true, true);
+    ASSERT_EQ(4u, maximized.size());
+    EXPECT_EQ(5, maximized[0].nPart);
+    EXPECT_EQ(21, maximized[2].nPart);
+
+    const RECT rcRegion = {0, 0, 300, 40};
+    style.SetBackgroundRegion(&rcRegion);
+    HRGN hRegion = pm.NcFrameGetRegion(kWnd, wnd.get());
+    ASSERT_NE(nullptr, hRegion);
+    RECT rcBox = {};
+    ::GetRgnBox(hRegion, &rcBox);
+    EXPECT_EQ(CRect(rcRegion), CRect(rcBox));
+    ::DeleteObject(hRegion);
+    style.SetBackgroundRegion(nullptr);
+    EXPECT_EQ(nullptr, pm.NcFrameGetRegion(kWnd, wnd.get()));
+
+    // The themed caption buttons are one pixel smaller.
+    if (g_PaintManager.m_bOsXPPlus)
+    {
+        EXPECT_EQ(::GetSystemMetrics(SM_CXSIZE) - 4, Layout(pm, wnd.get()).rcClose.Width());
     }
 }
 
