@@ -271,6 +271,21 @@ TEST(SkinnedFrameRegion, CornersAreCutWhereTheSkinIsTransparent)
     EXPECT_EQ(nullptr, pm.NcFrameGetRegion(rcWnd, nullptr));
 }
 
+// The program's own Luna-Blue frame skin has transparent top corners.
+TEST(SkinnedFrameRegion, LunaBlueFrameHasRoundedTopCorners)
+{
+    LunaBlue pm;
+    ASSERT_FALSE(pm.m_bmpFrameActive.IsEmpty());
+    FrameWindow wnd;
+    HRGN hRegion = pm.NcFrameGetRegion(CRect(0, 0, 300, 200), wnd.get());
+    ASSERT_NE(nullptr, hRegion);
+    EXPECT_FALSE(::PtInRegion(hRegion, 0, 0));
+    EXPECT_FALSE(::PtInRegion(hRegion, 299, 0));
+    EXPECT_TRUE(::PtInRegion(hRegion, 150, 0));
+    EXPECT_TRUE(::PtInRegion(hRegion, 150, 100));
+    ::DeleteObject(hRegion);
+}
+
 // ---- painting --------------------------------------------------------------
 
 const RECT kWnd = {0, 0, 300, 200};
