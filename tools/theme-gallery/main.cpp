@@ -49,5 +49,6 @@ int main(int argc, char** argv)
         }
         std::printf("%s (%d x %d)\n", strPath.c_str(), page.Width(), page.Height());
     }
+    nProblems += theme_gallery::WriteFramePages(strFolder);
     return nProblems == 0 ? 0 : 1;
 }

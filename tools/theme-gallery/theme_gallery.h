@@ -125,4 +125,9 @@ private:
     std::vector<PlacedControl> m_controls;
 };
 
+// Pages of the edit, combo-box and skinned window frames (gallery_tp2a.cpp),
+// written into the folder (ending in a separator); the number of pages that
+// could not be written.
+int WriteFramePages(const std::string& strFolder);
+
 } // namespace theme_gallery

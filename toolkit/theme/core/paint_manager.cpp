@@ -249,39 +249,6 @@ BYTE CExtPaintManager::GetDockMarkerAlpha(bool, CWnd*, LPARAM)
 
 void CExtPaintManager::PaintTabAreaBackground(CDC&, const RECT&, CObject*, LPARAM) {}
 
-bool CExtPaintManager::NcFrameIsSupported(const CWnd*, LPARAM)
-{
-    return false;
-}
-
-HRGN CExtPaintManager::NcFrameGetRegion(const RECT&, const CWnd*, LPARAM)
-{
-    return nullptr;
-}
-
-int CExtPaintManager::NcFrameGetCaptionHeight(bool, const CWnd*, LPARAM)
-{
-    return 0;
-}
-
-int CExtPaintManager::NcFrameGetBorders(RECT&, RECT&, const CWnd*, LPARAM)
-{
-    return 0;
-}
-
-void CExtPaintManager::NcFramePaint(CDC&, HICON, LPCTSTR, UINT, const RECT&, const RECT&, const RECT&, const RECT&,
-                                    const RECT&, const RECT&, const RECT&, const RECT&, bool, bool, bool, int, int, int,
-                                    int, const CWnd*, LPARAM)
-{}
-
-void CExtPaintManager::NcFrameGetElementRect(RECT&, UINT, bool, bool, bool, HICON, const CWnd*, const MINMAXINFO*,
-                                             LPARAM)
-{}
-
-void CExtPaintManager::NcFrameLayoutCaption(HICON, LPCTSTR, UINT, RECT&, RECT&, RECT&, RECT&, RECT&, RECT&, const CWnd*,
-                                            const MINMAXINFO*, LPARAM)
-{}
-
 bool CExtPaintManager::OnFloatingFrameNcCalcSize(NCCALCSIZE_PARAMS*, const CWnd*, const CObject*, LPARAM)
 {
     return false;
@@ -445,10 +412,6 @@ void CExtPaintManager::PaintSeparator(CDC&, const RECT&, bool, bool, CObject*, L
 void CExtPaintManager::PaintGripper(CDC&, BarCaptionPaintData&) {}
 
 void CExtPaintManager::PaintDockingFrame(CDC&, BarFramePaintData&) {}
-
-void CExtPaintManager::PaintControlFrame(CDC&, ControlFramePaintData&) {}
-
-void CExtPaintManager::PaintComboFrame(CDC&, ComboBoxPaintData&) {}
 
 int CExtPaintManager::GetFieldDropDownButtonWidth(CObject*, LPARAM)
 {

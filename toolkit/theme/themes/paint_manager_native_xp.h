@@ -43,6 +43,10 @@ public:
     // tool bars.
     bool IsDockerBackgroundInherited(CObject* pObject, LPARAM lParam = 0) override;
     bool PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam = 0) override;
+    // Edit and combo frames from the "EDIT" and "COMBOBOX" visual styles;
+    // the base bodies without control theming.
+    void PaintControlFrame(CDC& dc, ControlFramePaintData& data) override;
+    void PaintComboFrame(CDC& dc, ComboBoxPaintData& data) override;
 
     // Menu parts through the visual styles; false: the classic body paints.
     virtual bool PaintMenuItemNative(CDC& dc, MenuItemPaintData& data);

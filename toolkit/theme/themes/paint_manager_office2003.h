@@ -43,6 +43,10 @@ public:
     bool PaintDockingAreaBackground(bool bClientArea, CDC* pDC, const RECT& rcArea, const RECT& rcReference,
                                     LPARAM lParam = 0) override;
     bool PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam = 0) override;
+    // Edit and combo frames: the XP rings with the docker background
+    // around the control; the XP bodies in high contrast.
+    void PaintControlFrame(CDC& dc, ControlFramePaintData& data) override;
+    void PaintComboFrame(CDC& dc, ComboBoxPaintData& data) override;
 
     // The light and the accent colour of the look (each out optional); true
     // when the theme has them: only while the look follows the visual style

@@ -65,6 +65,26 @@ public:
     void GetRadioButtonBoxSize(SIZE& size, CDC& dc, CheckRadioPaintData& data) override;
     void PaintCheckButtonBox(CDC& dc, CheckRadioPaintData& data) override;
     void PaintRadioButtonBox(CDC& dc, CheckRadioPaintData& data) override;
+    // Edit frames in the combo border colours; combo boxes with the
+    // drop-down button skin (the Office 2003 body for popup menus, owners
+    // with colours of their own and a missing skin; XP in high contrast).
+    void PaintControlFrame(CDC& dc, ControlFramePaintData& data) override;
+    void PaintComboFrame(CDC& dc, ComboBoxPaintData& data) override;
+    // The skinned window frame: caption, borders, region and caption buttons
+    // from the frame skins (the base bodies in high contrast).
+    HRGN NcFrameGetRegion(const RECT& rcWnd, const CWnd* pWnd, LPARAM lParam = 0) override;
+    int NcFrameGetBorders(RECT& rcBorders, RECT& rcBordersWithCaption, const CWnd* pWnd, LPARAM lParam = 0) override;
+    void NcFramePaint(CDC& dc, HICON hIcon, LPCTSTR lpszCaption, UINT nDrawTextFlags, const RECT& rcWnd,
+                      const RECT& rcClient, const RECT& rcIcon, const RECT& rcText, const RECT& rcHelp,
+                      const RECT& rcMinimize, const RECT& rcMaximizeRestore, const RECT& rcClose, bool bActive,
+                      bool bEnabled, bool bMaximized, int nStateHelp, int nStateMinimize, int nStateMaximizeRestore,
+                      int nStateClose, const CWnd* pWnd, LPARAM lParam = 0) override;
+    void NcFrameGetElementRect(RECT& rcElement, UINT nHitTest, bool bScreenCoordinates, bool bResizableH,
+                               bool bResizableV, HICON hIcon, const CWnd* pWnd, const MINMAXINFO* pMinMaxInfo,
+                               LPARAM lParam = 0) override;
+    void NcFrameLayoutCaption(HICON hIcon, LPCTSTR lpszCaption, UINT nDrawTextFlags, RECT& rcIcon, RECT& rcText,
+                              RECT& rcHelp, RECT& rcMinimize, RECT& rcMaximizeRestore, RECT& rcClose, const CWnd* pWnd,
+                              const MINMAXINFO* pMinMaxInfo, LPARAM lParam = 0) override;
 
 protected:
     // The skinned push-button body without a theme's colour preset.

@@ -49,6 +49,10 @@ public:
     // embossed.
     void PaintPushButtonPart(CDC& dc, PushButtonPaintData& data) override;
     void PaintPushButtonText(CDC& dc, const RECT& rcCaption, PushButtonPaintData& data) override;
+    // Edit frames in flat one-colour rings (colour 2004 when hovered or
+    // focused); combo boxes with a flat drop-down button.
+    void PaintControlFrame(CDC& dc, ControlFramePaintData& data) override;
+    void PaintComboFrame(CDC& dc, ComboBoxPaintData& data) override;
 
     // Hooks of the XP line's menu-item body; true when the skin painted.
     virtual void PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data, const RECT& rcIconArea,
