@@ -55,6 +55,29 @@ public:
     virtual CExtPaintManager* GetScrollBarPaintManager() = 0;
 };
 
+// Implemented by CExtButton: the caption colours the button was given, each
+// COLORREF(-1) when it has none of its own.
+class CExtButtonThemeServices
+{
+public:
+    virtual ~CExtButtonThemeServices() = default;
+
+    virtual COLORREF GetTextColorNormal() = 0;
+    virtual COLORREF GetTextColorHover() = 0;
+    virtual COLORREF GetTextColorPressed() = 0;
+    virtual COLORREF GetTextColorDisabled() = 0;
+};
+
+// Implemented by CExtGroupBox: the caption colour for a state, COLORREF(-1)
+// when it has none of its own.
+class CExtGroupBoxThemeServices
+{
+public:
+    virtual ~CExtGroupBoxThemeServices() = default;
+
+    virtual COLORREF GetTextColor(bool bEnabled) = 0;
+};
+
 // Whether the object is of the run-time class of that name or derived from
 // it: the themes recognise classes of later subsystems by name.
 inline bool IsKindOfClassNamed(const CObject* pObject, const char* pszClassName)

@@ -44,6 +44,16 @@ public:
                                     LPARAM lParam = 0) override;
     bool PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam = 0) override;
 
+    // Gradient spin buttons, the dotted size gripper and the flat date
+    // picker; each falls back to its base in high contrast (the gripper
+    // also on palette displays).
+    void PaintSpinButton(CDC& dc, const RECT& rc, bool bUp, bool bHorz, bool bEnabled, bool bFlat, bool bDrawBorder,
+                         bool bPushed, bool bHover, bool bHotTrack, CObject* pHelperSrc, LPARAM lParam = 0) override;
+    void PaintSizeGripper(CDC& dc, const RECT& rc, CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    void PaintDatePickerBorder(CDC& dc, const RECT& rc, CObject* pDatePicker, LPARAM lParam = 0) override;
+    void PaintDatePickerHeader(CDC& dc, const RECT& rcHeader, const RECT& rcInner, int nYear, int nMonth,
+                               bool bFirstMonth, bool bLastMonth, CObject* pDatePicker, LPARAM lParam = 0) override;
+
     // The light and the accent colour of the look (each out optional); true
     // when the theme has them: only while the look follows the visual style
     // (fixed colours for Royale and Vista or later, else derived from the
