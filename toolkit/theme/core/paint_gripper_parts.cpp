@@ -31,12 +31,17 @@ bool IsGripperRectPaintable(CDC& dc, const RECT& rc)
 void PaintUndoRedoCaptionBody(CExtPaintManager& pm, CDC& dc, const RECT& rc, LPCTSTR lpszText, bool bSunkenFrame,
                               CObject* pHelperSrc, LPARAM lParam)
 {
+    if (::IsRectEmpty(&rc))
+        return;
+    ScopedDcClip clip(dc, rc);
     dc.FillSolidRect(&rc, pm.GetMenuBackgroundColor(pHelperSrc, lParam));
     CRect rcText(rc);
     if (bSunkenFrame)
     {
         rcText.DeflateRect(3, 3);
         rcText.OffsetRect(0, 1);
+        if (rcText.IsRectEmpty())
+            return;
         dc.Draw3dRect(&rcText, pm.GetColor(COLOR_3DSHADOW, pHelperSrc, lParam),
                       pm.GetColor(COLOR_WINDOW, pHelperSrc, lParam));
     }
