@@ -8,6 +8,7 @@
 #include "synthetic_skins.h"
 #include "toolkit/theme/core/theme_services.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -28,6 +29,46 @@ public:
     bool IsHighContrast() override { return m_bHighContrast; }
     bool m_bHighContrast = false;
 };
+
+#define LEILAO_NAMED_CLASS(name, base) \
+    class name : public base           \
+    {                                  \
+        DECLARE_DYNAMIC(name)          \
+    };                                 \
+    IMPLEMENT_DYNAMIC(name, base)
+
+// Bars docked horizontally or vertically, and a bar button with its
+// rectangle; named after the classes the themes recognise.
+class CExtControlBar : public CObject, public CExtControlBarThemeServices
+{
+    DECLARE_DYNAMIC(CExtControlBar)
+public:
+    bool IsFloating() const override { return false; }
+    bool IsDockedVertically() const override { return m_bVertical; }
+    bool IsDockedHorizontally() const override { return !m_bVertical; }
+    bool IsFixedSizeBar() const override { return true; }
+    bool IsPanelBar() const override { return false; }
+    DWORD GetBarStyleSecond() const override { return 0; }
+    DWORD GetToolBarOptionBits() const override { return 0; }
+    bool m_bVertical = false;
+};
+IMPLEMENT_DYNAMIC(CExtControlBar, CObject)
+LEILAO_NAMED_CLASS(CExtMenuControlBar, CExtControlBar)
+
+class CExtBarButton : public CObject, public CExtBarButtonThemeServices
+{
+    DECLARE_DYNAMIC(CExtBarButton)
+public:
+    CObject* GetBarOrNull() override { return m_pBar; }
+    CObject* GetParentButton() override { return nullptr; }
+    void GetRect(RECT& rc) override { rc = m_rc; }
+    bool IsNoFrame() override { return m_bNoFrame; }
+    CObject* m_pBar = nullptr;
+    CRect m_rc;
+    bool m_bNoFrame = false;
+};
+IMPLEMENT_DYNAMIC(CExtBarButton, CObject)
+LEILAO_NAMED_CLASS(CExtBarColorButton, CExtBarButton)
 
 // A button and a group box with caption colours of their own.
 class CColoredButton : public CObject, public CExtButtonThemeServices
@@ -418,6 +459,81 @@ TEST(DialogControlsPaint, SkinnedControlButtons)
     luna.m_bHighContrast = true;
     PaintCellButton(luna, surface, 0, false, false, false, true, 0, &owner);
     EXPECT_EQ(kLight, surface.At(10, 10)) << "high contrast: the classic face";
+}
+
+// The Office 2003 line paints the background of a bar button whose menu is
+// open; the base and XP looks paint nothing.
+TEST(DialogControlsPaint, TrackedBarButtonBackground)
+{
+    CProbe<CExtPaintManagerOffice2003> office2003;
+    CExtPaintManagerXP xp;
+    Prepare(office2003);
+    Prepare(xp);
+    Surface surface(60, 60);
+    CExtControlBar bar;
+    CExtMenuControlBar menuBar;
+    CExtBarButton button;
+    CExtBarColorButton colorButton;
+    const COLORREF clrLight = office2003.GetColor(3043), clrDark = office2003.GetColor(3044),
+                   clrMenu = office2003.GetColor(2001), clrFrame = office2003.GetColor(2008);
+    auto isNear = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetGValue(a) - GetGValue(b)) <= 8 &&
+               std::abs(GetBValue(a) - GetBValue(b)) <= 8;
+    };
+
+    // A tool bar: the gradient one pixel inside the button.
+    button.m_pBar = &bar;
+    button.m_rc.SetRect(10, 10, 40, 32);
+    FillGround(surface, 60, 60);
+    office2003.PaintMenuTrackedButtonBackground(surface.DC(), &button);
+    EXPECT_EQ(kGround, surface.At(10, 10));
+    EXPECT_TRUE(isNear(clrLight, surface.At(20, 11)));
+    EXPECT_TRUE(isNear(clrDark, surface.At(20, 30)));
+    EXPECT_EQ(kGround, surface.At(20, 31));
+    xp.PaintMenuTrackedButtonBackground(surface.DC(), &button);
+    office2003.m_bHighContrast = true;
+    FillGround(surface, 60, 60);
+    office2003.PaintMenuTrackedButtonBackground(surface.DC(), &button);
+    xp.PaintMenuTrackedButtonBackground(surface.DC(), &button);
+    EXPECT_EQ(60 * 60, surface.Count(CRect(0, 0, 60, 60), kGround)) << "high contrast, XP: nothing";
+    office2003.m_bHighContrast = false;
+
+    // The menu bar: the menu colour under the gradient, its last row kept.
+    button.m_pBar = &menuBar;
+    FillGround(surface, 60, 60);
+    office2003.PaintMenuTrackedButtonBackground(surface.DC(), &button);
+    EXPECT_EQ(kGround, surface.At(10, 20));
+    EXPECT_EQ(kGround, surface.At(20, 10));
+    EXPECT_TRUE(isNear(clrLight, surface.At(20, 11)));
+    EXPECT_EQ(clrMenu, surface.At(20, 31));
+    EXPECT_EQ(kGround, surface.At(20, 32));
+
+    // A vertical bar: a gradient at least 21 pixels high, the dark colour
+    // below it, and a frame unless the button has none.
+    bar.m_bVertical = true;
+    button.m_pBar = &bar;
+    button.m_rc.SetRect(10, 10, 26, 50);
+    FillGround(surface, 60, 60);
+    office2003.PaintMenuTrackedButtonBackground(surface.DC(), &button);
+    EXPECT_EQ(clrFrame, surface.At(10, 10));
+    EXPECT_EQ(clrFrame, surface.At(25, 49));
+    EXPECT_TRUE(isNear(clrLight, surface.At(15, 11)));
+    EXPECT_EQ(clrDark, surface.At(15, 40)) << "below the 21-pixel gradient";
+    button.m_bNoFrame = true;
+    FillGround(surface, 60, 60);
+    office2003.PaintMenuTrackedButtonBackground(surface.DC(), &button);
+    EXPECT_EQ(kGround, surface.At(10, 10));
+    colorButton.m_pBar = &bar;
+    colorButton.m_rc.SetRect(10, 10, 26, 50);
+    FillGround(surface, 60, 60);
+    office2003.PaintMenuTrackedButtonBackground(surface.DC(), &colorButton);
+    EXPECT_EQ(kGround, surface.At(10, 10));
+    // Shorter than 21 pixels across: the gradient still runs 21 pixels.
+    button.m_rc.SetRect(10, 10, 26, 20);
+    FillGround(surface, 60, 60);
+    office2003.PaintMenuTrackedButtonBackground(surface.DC(), &button);
+    EXPECT_TRUE(isNear(clrDark, surface.At(15, 31)));
+    EXPECT_EQ(kGround, surface.At(15, 32));
 }
 
 } // namespace

@@ -20,6 +20,11 @@ public:
     virtual CObject* GetBarOrNull() = 0;
     // The button that contains this one, nullptr for a top-level button.
     virtual CObject* GetParentButton() = 0;
+    // The button's rectangle in its bar's client coordinates (empty here).
+    virtual void GetRect(RECT& rc) { ::SetRectEmpty(&rc); }
+    // The button paints no frame around its tracked background (false
+    // here).
+    virtual bool IsNoFrame() { return false; }
 };
 
 // Implemented by CExtRibbonBar.
