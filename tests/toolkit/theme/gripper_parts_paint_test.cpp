@@ -399,6 +399,12 @@ TEST(GripperPartsPaint, NothingOutsideTheRectangle)
          [&](CExtPaintManager& pm, CDC& dc, const RECT& rc) {
              pm.PaintDatePickerHeader(dc, rc, rc, 2026, 1, true, false, &owner);
          }},
+        {"date-picker background",
+         [&](CExtPaintManager& pm, CDC& dc, const RECT& rc) { pm.PaintDatePickerBackground(dc, rc, rc, &owner); }},
+        {"date-picker button",
+         [&](CExtPaintManager& pm, CDC& dc, const RECT& rc) {
+             pm.PaintDatePickerButton(dc, rc, 1, "Hoje", false, false, true, true, nullptr, &owner);
+         }},
         {"date-picker separator",
          [&](CExtPaintManager& pm, CDC& dc, const RECT& rc) { pm.PaintDatePickerSeparator(dc, rc, &owner); }},
         {"undo caption", [&](CExtPaintManager& pm, CDC& dc,

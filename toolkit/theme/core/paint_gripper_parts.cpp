@@ -194,6 +194,8 @@ void CExtPaintManager::PaintDatePickerButton(CDC& dc, const RECT& rc, int, LPCTS
     PushButtonPaintData data(pDatePicker, true, rc, lpszText, nullptr, false, bHover, bPressed, false, true, true,
                              false, false, 1, hFont);
     data.m_lParam = lParam;
+    // The push button's caption may be wider than a small button.
+    ScopedDcClip clip(dc, rc);
     PaintPushButtonPart(dc, data);
 }
 
