@@ -48,6 +48,25 @@ public:
     void PaintControlFrame(CDC& dc, ControlFramePaintData& data) override;
     void PaintComboFrame(CDC& dc, ComboBoxPaintData& data) override;
 
+    // Spins, sliders, duration-window buttons and the size gripper through
+    // the visual style's parts; the base bodies without visual styles.
+    void PaintSizeGripper(CDC& dc, const RECT& rc, CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    void PaintSpinButton(CDC& dc, const RECT& rc, bool bUp, bool bHorz, bool bEnabled, bool bFlat, bool bDrawBorder,
+                         bool bPushed, bool bHover, bool bHotTrack, CObject* pHelperSrc, LPARAM lParam = 0) override;
+    bool PaintSliderChannel(CDC& dc, const RECT& rc, bool bHorz, bool bEnabled, CObject* pHelperSrc,
+                            LPARAM lParam = 0) override;
+    bool PaintSliderThumb(CDC& dc, const RECT& rc, bool bHorz, bool bLeftTopTicks, bool bRightBottomTicks,
+                          bool bEnabled, bool bPushed, bool bFocused, bool bHover, CObject* pHelperSrc,
+                          LPARAM lParam = 0) override;
+    int GetSpinButtonWidth(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    int GetDropDownButtonWidth(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    void GetDurationContentMargins(RECT& rcMargins, CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    void GetDurationButtonMargins(RECT& rcMargins, CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    bool PaintUpDownButton(CDC& dc, const RECT& rc, bool bUp, bool bEnabled, bool bPushed, bool bHover,
+                           CObject* pHelperSrc, LPARAM lParam = 0) override;
+    bool PaintDropDownButton(CDC& dc, const RECT& rc, bool bEnabled, bool bPushed, bool bHover, CObject* pHelperSrc,
+                             LPARAM lParam = 0) override;
+
     // Menu parts through the visual styles; false: the classic body paints.
     virtual bool PaintMenuItemNative(CDC& dc, MenuItemPaintData& data);
     virtual bool PaintMenuSysCmdGlyphNative(CDC& dc, UINT nSysCmdID, const RECT& rc, bool bHover, bool bPushed,

@@ -85,6 +85,20 @@ public:
     void NcFrameLayoutCaption(HICON hIcon, LPCTSTR lpszCaption, UINT nDrawTextFlags, RECT& rcIcon, RECT& rcText,
                               RECT& rcHelp, RECT& rcMinimize, RECT& rcMaximizeRestore, RECT& rcClose, const CWnd* pWnd,
                               const MINMAXINFO* pMinMaxInfo, LPARAM lParam = 0) override;
+    // Spin buttons and slider thumbs on the push-button skin, the size
+    // gripper from m_bmpSizeGripper, rounded group-box frames and in-cell
+    // buttons on the push-button skin; the base bodies in high contrast.
+    void PaintSpinButton(CDC& dc, const RECT& rc, bool bUp, bool bHorz, bool bEnabled, bool bFlat, bool bDrawBorder,
+                         bool bPushed, bool bHover, bool bHotTrack, CObject* pHelperSrc, LPARAM lParam = 0) override;
+    bool PaintSliderThumb(CDC& dc, const RECT& rc, bool bHorz, bool bLeftTopTicks, bool bRightBottomTicks,
+                          bool bEnabled, bool bPushed, bool bFocused, bool bHover, CObject* pHelperSrc,
+                          LPARAM lParam = 0) override;
+    void PaintSizeGripper(CDC& dc, const RECT& rc, CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    bool PaintGroupBoxFrame(CDC& dc, const RECT& rc, COLORREF clrFrame, CObject* pHelperSrc,
+                            LPARAM lParam = 0) override;
+    bool PaintControlButton(CDC& dc, const RECT& rc, int nKind, bool bPushed, bool bHover, bool bFocused, bool bEnabled,
+                            COLORREF clrFace, COLORREF clrLight, COLORREF clrDark, COLORREF clrBk, COLORREF clrGlyph,
+                            DWORD dwFlags, CObject* pHelperSrc, LPARAM lParam = 0) override;
 
 protected:
     // The skinned push-button body without a theme's colour preset.
@@ -518,6 +532,11 @@ public:
     UINT GetThemeNameResourceId() const override;
     // The skin engine's scheme with this theme's colours.
     void SetupThemeColors() override;
+    // Light texts of dialog controls on the dark skin: a button's own
+    // colours, a group box's caption colour, else white (grey when
+    // disabled); -1 in high contrast or without an asking object.
+    COLORREF GetControlTextColor(CDC& dc, bool bEnabled, bool bIgnored, bool bHover, bool bPushed, CObject* pHelperSrc,
+                                 LPARAM lParam = 0) override;
 };
 
 class CExtPaintManagerOffice2007_R2_Silver : public CExtPaintManagerOffice2007_Impl

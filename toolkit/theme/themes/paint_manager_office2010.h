@@ -53,4 +53,7 @@ public:
     ~CExtPaintManagerOffice2010_R2_Black() override;
 
     UINT GetThemeNameResourceId() const override;
+    // As the Obsidian theme's, with RGB(220,220,220) for enabled texts.
+    COLORREF GetControlTextColor(CDC& dc, bool bEnabled, bool bIgnored, bool bHover, bool bPushed, CObject* pHelperSrc,
+                                 LPARAM lParam = 0) override;
 };

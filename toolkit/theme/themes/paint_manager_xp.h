@@ -53,6 +53,12 @@ public:
     // focused); combo boxes with a flat drop-down button.
     void PaintControlFrame(CDC& dc, ControlFramePaintData& data) override;
     void PaintComboFrame(CDC& dc, ComboBoxPaintData& data) override;
+    // Spin buttons: flat fills and one-colour rings.
+    void PaintSpinButton(CDC& dc, const RECT& rc, bool bUp, bool bHorz, bool bEnabled, bool bFlat, bool bDrawBorder,
+                         bool bPushed, bool bHover, bool bHotTrack, CObject* pHelperSrc, LPARAM lParam = 0) override;
+    // The undo/redo caption without the sunken frame.
+    void PaintUndoRedoCaption(CDC& dc, const RECT& rc, LPCTSTR lpszText, CObject* pHelperSrc,
+                              LPARAM lParam = 0) override;
 
     // Hooks of the XP line's menu-item body; true when the skin painted.
     virtual void PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data, const RECT& rcIconArea,
