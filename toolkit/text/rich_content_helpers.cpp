@@ -135,8 +135,8 @@ private:
 } // namespace
 
 RichContentDcStyle::RichContentDcStyle(HDC hDC, const CExtRichStyleDescription& style, int nAngle, bool bUnderline)
-    : m_tm(), m_hDC(hDC), m_hFont(nullptr), m_bOwnFont(false), m_hOldFont(nullptr), m_nOldBkMode(0),
-      m_bBkColorSet(false), m_clrOldBk(0), m_bTextColorSet(false), m_clrOldText(0)
+    : m_tm(), m_hDC(hDC), m_lf(), m_bLogFont(false), m_hFont(nullptr), m_bOwnFont(false), m_hOldFont(nullptr),
+      m_nOldBkMode(0), m_bBkColorSet(false), m_clrOldBk(0), m_bTextColorSet(false), m_clrOldText(0)
 {
     if (m_hDC == nullptr)
         return;
@@ -152,6 +152,7 @@ RichContentDcStyle::RichContentDcStyle(HDC hDC, const CExtRichStyleDescription& 
             m_tm = *pLentMetrics;
         else
             ::GetTextMetricsA(m_hDC, &m_tm);
+        m_bLogFont = true;
     }
     else if (style.m_font.m_lf.lfFaceName[0] != '\0')
     {
@@ -161,6 +162,7 @@ RichContentDcStyle::RichContentDcStyle(HDC hDC, const CExtRichStyleDescription& 
             m_hFont = ::CreateFontIndirectA(&lf);
             m_bOwnFont = true;
         }
+        m_bLogFont = m_hFont != nullptr;
     }
     // Selecting a font is dear on some devices: a font already selected
     // stays.
@@ -168,6 +170,8 @@ RichContentDcStyle::RichContentDcStyle(HDC hDC, const CExtRichStyleDescription& 
         m_hOldFont = ::SelectObject(m_hDC, m_hFont);
     if (hLent == nullptr)
         ::GetTextMetricsA(m_hDC, &m_tm);
+    if (m_bLogFont)
+        m_lf = lf;
     const COLORREF clrNone = static_cast<COLORREF>(-1), clrTransparent = static_cast<COLORREF>(-2);
     if (style.m_nBackgroundColorKind == 1 && style.m_clrBackground != clrNone &&
         style.m_clrBackground != clrTransparent)
