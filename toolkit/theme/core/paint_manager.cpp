@@ -1,6 +1,7 @@
 #include "toolkit/theme/core/paint_manager.h"
 
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/text/draw_text.h"
 #include "toolkit/theme/theme_ids.h"
 
 #include <vector>
@@ -164,6 +165,8 @@ void CExtPaintManager::RefreshFontsAndSysColors()
 
 void CExtPaintManager::OnSysColorChanged()
 {
+    // Fonts may render differently now: text runs are measured afresh.
+    ExtResetTextExtentCache();
     OnPaintSessionComplete(this, 0);
     RefreshFontsAndSysColors();
     SetupThemeColors();
