@@ -36,6 +36,9 @@ public:
                                    LPARAM lParam = 0) override;
     bool PaintStatusPaneSeparator(CDC* pDC, int nPane, const RECT& rcPaneLeft, int nNextPaneLeft, CObject* pStatusBar,
                                   LPARAM lParam = 0) override;
+    // Nothing while the visual styles draw the controls; otherwise the base
+    // look.
+    void PaintControlBarBorders(CDC& dc, BarBordersPaintData& data) override;
     // Metrics that follow whether visual styles are on for the application.
     CSize GetPushedContentOffset() override;
     void GetSpinNcMargins(RECT& rcMargins, bool bRightAligned, bool bLeftAligned, bool bBuddyScrollBars) override;
