@@ -245,6 +245,65 @@ TEST(BarPaint, DockSitePictureAndGradient)
     site.DestroyWindow();
 }
 
+// A tool bar as the themes see it, docked in a frame.
+class CExtToolControlBar : public CControlBar, public CExtControlBarThemeServices
+{
+    DECLARE_DYNAMIC(CExtToolControlBar)
+public:
+    void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
+    bool IsFloating() const override { return false; }
+    bool IsDockedVertically() const override { return false; }
+    bool IsDockedHorizontally() const override { return true; }
+    bool IsFixedSizeBar() const override { return true; }
+    bool IsPanelBar() const override { return false; }
+    DWORD GetBarStyleSecond() const override { return 0; }
+    DWORD GetToolBarOptionBits() const override { return 0; }
+    bool IsBarWithGripper() const override { return true; }
+};
+IMPLEMENT_DYNAMIC(CExtToolControlBar, CControlBar)
+
+// The Office 2003 band of a docked horizontal tool bar with a gripper: a
+// top-to-bottom gradient, square corners at the gripper end, rounded ones at
+// the far end where the docking area shows through, and the edge line two
+// pixels above the bottom.
+TEST(BarPaint, ToolBarBandOfTheOffice2003Line)
+{
+    DisplayPin pin;
+    TagProbe<CExtPaintManagerOffice2003> office2003;
+    const COLORREF kTop = RGB(255, 0, 0), kBottom = RGB(0, 0, 255), kArea = RGB(0, 255, 0);
+    office2003.m_mapColorIds.SetAt(3015, office2003.InstallColor(kTop));
+    office2003.m_mapColorIds.SetAt(3017, office2003.InstallColor(kBottom));
+    office2003.m_mapColorIds.SetAt(3000, office2003.InstallColor(kArea));
+    office2003.m_mapColorIds.SetAt(3001, office2003.InstallColor(kArea));
+    office2003.m_nClrIdToolBarEdge = 1012;
+    if (office2003.IsStyleThemed())
+        GTEST_SKIP() << "the themed band has other colours";
+
+    CFrameWnd* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(10, 10, 400, 300)));
+    pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    CExtToolControlBar bar;
+    ASSERT_TRUE(bar.Create(AfxRegisterWndClass(0), nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 26), pFrame, 100));
+    ASSERT_EQ(pFrame, theme_bars::GetDockSite(&bar));
+    bar.m_pDockBar = static_cast<CDockBar*>(pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP));
+    ASSERT_NE(nullptr, bar.m_pDockBar);
+
+    Surface surface(200, 26);
+    office2003.PaintToolBarClientArea(surface.DC(), RECT{0, 0, 200, 26}, &bar);
+    EXPECT_TRUE(Near(kTop, surface.At(0, 0), 8)) << std::hex << surface.At(0, 0) << " square gripper end";
+    EXPECT_TRUE(Near(kTop, surface.At(100, 0), 8)) << std::hex << surface.At(100, 0);
+    EXPECT_EQ(kArea, surface.At(199, 0)) << "rounded far end";
+    EXPECT_EQ(kArea, surface.At(199, 12)) << "the last column is left to the docking area";
+    EXPECT_EQ(Tag(1012), surface.At(100, 24)) << "edge line";
+    EXPECT_EQ(kArea, surface.At(100, 25));
+    const COLORREF clrLow = surface.At(100, 23);
+    EXPECT_TRUE(Near(kBottom, clrLow, 40)) << std::hex << clrLow << " near the bottom colour";
+
+    bar.m_pDockBar = nullptr;
+    bar.DestroyWindow();
+    pFrame->DestroyWindow();
+}
+
 // ---------------------------------------------------------------------------
 // Small buttons and items
 

@@ -430,9 +430,15 @@ void CExtPaintManagerOffice2003::PaintToolBarClientArea(CDC& dc, const RECT& rc,
     const bool bDocked = !theme_bars::IsFloating(pBar) && theme_bars::GetDockBar(pBar) != nullptr;
     if (sizeRadii.cx > 0 && sizeRadii.cy > 0 && bDocked)
     {
+        // The rounded rectangle without the last column and row (left to the
+        // docking area between neighbouring bars).
         const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
-        HRGN hRgn =
-            ::CreateRoundRectRgn(rc.left, rc.top, rc.left + cx - 1, rc.top + cy - 1, sizeRadii.cx, sizeRadii.cy);
+        HRGN hRgn = ::CreateRoundRectRgn(rc.left, rc.top, rc.right, rc.bottom, sizeRadii.cx, sizeRadii.cy);
+        HRGN hInner = ::CreateRectRgn(rc.left, rc.top, rc.left + cx - 1, rc.top + cy - 1);
+        if (hRgn != nullptr && hInner != nullptr)
+            ::CombineRgn(hRgn, hRgn, hInner, RGN_AND);
+        if (hInner != nullptr)
+            ::DeleteObject(hInner);
         if (hRgn != nullptr && theme_bars::IsBarWithGripper(pBar))
         {
             HRGN hSquare = bHorz ? ::CreateRectRgn(rc.left, rc.top, rc.left + sizeRadii.cx + 2, rc.top + cy - 1)
