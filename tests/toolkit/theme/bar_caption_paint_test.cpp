@@ -7,6 +7,7 @@
 #include "bar_paint_support.h"
 
 #include <functional>
+#include <vssym32.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -458,6 +459,124 @@ TEST(BarCaptionPaint, DottedOutlineOfADockedToolBarOnPaletteDisplays)
     surface.Clear();
     xp.PaintDockingFrame(surface.DC(), data);
     EXPECT_EQ(0, surface.Count(RECT{0, 0, 60, 40}, kDot));
+}
+
+// ---------------------------------------------------------------------------
+// The native theme, with a visual style that records what it draws.
+
+struct StyleDraw
+{
+    std::wstring strClass;
+    int nPart, nState;
+    RECT rc;
+};
+std::wstring g_strOpenClass;
+std::vector<StyleDraw> g_styleDraws;
+
+HTHEME WINAPI StyleOpen(HWND, LPCWSTR pszClass)
+{
+    g_strOpenClass = pszClass != nullptr ? pszClass : L"";
+    return reinterpret_cast<HTHEME>(static_cast<INT_PTR>(0x5150));
+}
+HRESULT WINAPI StyleClose(HTHEME)
+{
+    return S_OK;
+}
+HRESULT WINAPI StyleDraw(HTHEME, HDC, int nPart, int nState, const RECT* pRect, const RECT*)
+{
+    g_styleDraws.push_back({g_strOpenClass, nPart, nState, *pRect});
+    return S_OK;
+}
+HRESULT WINAPI StylePartSize(HTHEME, HDC, int, int, const RECT*, THEMESIZE, SIZE* pSize)
+{
+    pSize->cx = 4;
+    pSize->cy = 6;
+    return S_OK;
+}
+BOOL WINAPI StyleOn()
+{
+    return TRUE;
+}
+DWORD WINAPI StyleProperties()
+{
+    return STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS;
+}
+
+class NativeBarPaint : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CExtUxTheme& ux = g_PaintManager.m_UxTheme;
+        m_saved = ux.m_entryPoints;
+        ux.m_entryPoints = CExtUxTheme::EntryPoints();
+        ux.m_entryPoints.pfnOpenThemeData = StyleOpen;
+        ux.m_entryPoints.pfnCloseThemeData = StyleClose;
+        ux.m_entryPoints.pfnDrawThemeBackground = StyleDraw;
+        ux.m_entryPoints.pfnGetThemePartSize = StylePartSize;
+        ux.m_entryPoints.pfnIsThemeActive = StyleOn;
+        ux.m_entryPoints.pfnIsAppThemed = StyleOn;
+        ux.m_entryPoints.pfnGetThemeAppProperties = StyleProperties;
+        g_styleDraws.clear();
+    }
+    void TearDown() override
+    {
+        g_PaintManager.m_UxTheme.CloseCachedTheme();
+        g_PaintManager.m_UxTheme.m_entryPoints = m_saved;
+    }
+
+private:
+    CExtUxTheme::EntryPoints m_saved = {};
+};
+
+TEST_F(NativeBarPaint, RebarGripperCentredAndSmallFrameParts)
+{
+    DisplayPin pin;
+    TagProbe<CExtPaintManagerNativeXP> native;
+    ASSERT_TRUE(g_PaintManager.m_UxTheme.IsControlThemingActive());
+    Surface surface(70, 50);
+    Caption horz = Gripper(nullptr, RECT{0, 0, 12, 30}, true);
+    native.PaintGripper(surface.DC(), horz);
+    Caption vert = Gripper(nullptr, RECT{0, 0, 30, 12}, false);
+    native.PaintGripper(surface.DC(), vert);
+    ASSERT_EQ(2u, g_styleDraws.size());
+    EXPECT_EQ(L"REBAR", g_styleDraws[0].strClass);
+    EXPECT_EQ(RP_GRIPPER, g_styleDraws[0].nPart);
+    EXPECT_EQ(CRect(4, 0, 8, 30), CRect(g_styleDraws[0].rc));
+    EXPECT_EQ(RP_GRIPPERVERT, g_styleDraws[1].nPart);
+    EXPECT_EQ(CRect(0, 3, 30, 9), CRect(g_styleDraws[1].rc));
+
+    g_styleDraws.clear();
+    Frame frame(nullptr, RECT{0, 0, 60, 40}, RECT{4, 16, 56, 36}, false, true, true, true);
+    native.PaintDockingFrame(surface.DC(), frame);
+    const int parts[] = {WP_SMALLFRAMELEFT, WP_SMALLFRAMERIGHT, WP_SMALLCAPTION, WP_SMALLFRAMEBOTTOM};
+    ASSERT_EQ(4u, g_styleDraws.size());
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(L"WINDOW", g_styleDraws[i].strClass);
+        EXPECT_EQ(parts[i], g_styleDraws[i].nPart);
+        EXPECT_EQ(2, g_styleDraws[i].nState) << "inactive";
+    }
+    EXPECT_EQ(CRect(4, 0, 56, 16), CRect(g_styleDraws[2].rc));
+}
+
+// Without visual styles the native theme paints the base look.
+TEST_F(NativeBarPaint, WithoutVisualStylesTheBaseLook)
+{
+    DisplayPin pin;
+    g_PaintManager.m_UxTheme.m_entryPoints.pfnIsAppThemed = nullptr;
+    g_PaintManager.m_UxTheme.m_entryPoints.pfnIsThemeActive = nullptr;
+    TagProbe<CExtPaintManagerNativeXP> native;
+    TagProbe<CExtPaintManager> base;
+    for (bool bHorz : {true, false})
+    {
+        Surface expected(40, 40), actual(40, 40);
+        Caption a = Gripper(nullptr, RECT{0, 0, 30, 30}, bHorz), b = a;
+        base.PaintGripper(expected.DC(), a);
+        native.PaintGripper(actual.DC(), b);
+        EXPECT_EQ(expected.Pixels(), actual.Pixels());
+    }
+    EXPECT_TRUE(g_styleDraws.empty());
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // Tool-bar and bar backgrounds: the client areas of tool bars and of the
 // frame's dock bars, the band behind each tool-bar row, the content-expand
 // button (the chevron at a tool bar's end), the Office 2003 line's gradient
-// primitive and the control colour sets, in the base, XP and Office 2003
-// looks (the Studio and Office 2007/2010 lines take the Office 2003 bodies).
+// primitive and the control colour sets, in the base, XP, Office 2003 and
+// native looks (the Studio and Office 2007/2010 lines take the Office 2003
+// bodies).
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/glyph_image.h"
@@ -11,7 +12,10 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
+
+#include <vssym32.h>
 
 #include <algorithm>
 
@@ -522,4 +526,81 @@ bool CExtPaintManagerStudio2005::GetThemeAccentColors(COLORREF* pclrLight, COLOR
         bResult = true;
     }
     return bResult;
+}
+
+// ---------------------------------------------------------------------------
+// Native visual styles
+
+void CExtPaintManagerNativeXP::PaintToolBarChevron(CDC& dc, const RECT& rcIn, bool bHorz, bool bNoHiddenButtons,
+                                                   bool bEnabled, bool bPushed, bool bHover, CObject* pButton,
+                                                   LPARAM lParam, bool bTransparent)
+{
+    CExtUxTheme& uxTheme = g_PaintManager.m_UxTheme;
+    if (!uxTheme.IsControlThemingActive())
+    {
+        CExtPaintManager::PaintToolBarChevron(dc, rcIn, bHorz, bNoHiddenButtons, bEnabled, bPushed, bHover, pButton,
+                                              lParam, bTransparent);
+        return;
+    }
+    CRect rc(rcIn);
+    rc.NormalizeRect();
+    if (!IsPaintableRect(dc, rc))
+        return;
+    ClipKeeper clip(dc);
+    clip.Intersect(rc);
+    CWnd* pBar = WindowOf(BarOfButton(pButton));
+    if (uxTheme.OpenThemeForWindow(pBar != nullptr ? pBar->GetSafeHwnd() : nullptr, L"TOOLBAR") != nullptr)
+    {
+        const int nState = bPushed ? TS_PRESSED : bHover ? TS_HOT : TS_NORMAL;
+        uxTheme.DrawThemeBackground(dc.GetSafeHdc(), TP_BUTTON, nState, &rc, &rc);
+        uxTheme.CloseCachedTheme();
+    }
+    const GlyphImage& arrow = bHorz ? g_glyphCustomizeArrow : g_glyphCustomizeArrow90;
+    const GlyphImage& chevron = bHorz ? g_glyphChevron : g_glyphChevron90;
+    const ChevronLayout layout = LayOutChevron(rc, bHorz, arrow, chevron, 3, false);
+    const COLORREF clrGlyph = ::GetSysColor(bEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    PaintGlyphIn(*this, dc, arrow, layout.ptArrow, clrGlyph);
+    if (!bNoHiddenButtons && bEnabled)
+        PaintGlyphIn(*this, dc, chevron, layout.ptChevron, clrGlyph);
+}
+
+void CExtPaintManagerNativeXP::PaintToolBarClientArea(CDC& dc, const RECT& rc, CObject* pBar, LPARAM lParam)
+{
+    if (!g_PaintManager.m_UxTheme.IsControlThemingActive())
+    {
+        CExtPaintManager::PaintToolBarClientArea(dc, rc, pBar, lParam);
+        return;
+    }
+    if (!IsPaintableRect(dc, rc))
+        return;
+    ClipKeeper clip(dc);
+    clip.Intersect(rc);
+    if (IsKindOfClassNamed(pBar, "CExtToolControlBar") && (theme_bars::GetToolBarOptionBits(pBar) & 0x08) != 0 &&
+        PaintInheritedBackground(true, &dc, pBar, lParam))
+        return;
+    // Neighbouring bars of a dock row share one rebar background only when
+    // the bar says it belongs to such a row; no bar says so yet.
+    dc.FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
+}
+
+void CExtPaintManagerNativeXP::PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pDockBar, LPARAM lParam)
+{
+    CExtUxTheme& uxTheme = g_PaintManager.m_UxTheme;
+    if (!uxTheme.IsControlThemingActive())
+    {
+        CExtPaintManager::PaintDockBarClientArea(dc, rc, pDockBar, lParam);
+        return;
+    }
+    if (!IsPaintableRect(dc, rc))
+        return;
+    ClipKeeper clip(dc);
+    clip.Intersect(rc);
+    if (PaintInheritedBackground(true, &dc, pDockBar, lParam))
+        return;
+    CWnd* pWnd = WindowOf(pDockBar);
+    if (pWnd != nullptr && uxTheme.OpenThemeForWindow(pWnd->GetSafeHwnd(), L"REBAR") != nullptr)
+    {
+        uxTheme.DrawThemeBackground(dc.GetSafeHdc(), 0, 0, &rc, &rc);
+        uxTheme.CloseCachedTheme();
+    }
 }

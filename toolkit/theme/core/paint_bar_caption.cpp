@@ -10,7 +10,10 @@
 #include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/theme_ids.h"
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
+
+#include <vssym32.h>
 
 #include <utility>
 
@@ -629,4 +632,133 @@ void CExtPaintManagerStudio2005::PaintDockingFrame(CDC& dc, BarFramePaintData& d
 void PaintSkinnedXpDockingFrame(CExtPaintManagerXP& pm, CDC& dc, const BarFramePaintData& data, COLORREF clrOuter)
 {
     PaintXpDockingFrame(pm, dc, data, clrOuter, true);
+}
+
+// ---------------------------------------------------------------------------
+// Native visual styles
+
+namespace {
+
+HWND WindowHandleOf(CObject* pObject)
+{
+    CWnd* pWnd = dynamic_cast<CWnd*>(pObject);
+    const HWND hWnd = pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+    return hWnd != nullptr && ::IsWindow(hWnd) ? hWnd : nullptr;
+}
+
+} // namespace
+
+void CExtPaintManagerNativeXP::PaintGripper(CDC& dc, BarCaptionPaintData& dataIn)
+{
+    CExtUxTheme& uxTheme = g_PaintManager.m_UxTheme;
+    if (!uxTheme.IsControlThemingActive())
+    {
+        CExtPaintManager::PaintGripper(dc, dataIn);
+        return;
+    }
+    const BarCaptionPaintData& data = dataIn;
+    if (!IsProperRect(data.m_rcGripper))
+        return;
+    ClipKeeper clip(dc);
+    clip.Intersect(data.m_rcGripper);
+    const RECT& rcG = data.m_rcGripper;
+    if (data.m_bBarCaption || data.m_bFloatingCaption)
+    {
+        int nTextColor = COLOR_HIGHLIGHTTEXT;
+        if (data.m_bUseCustomColors)
+            dc.FillSolidRect(&rcG, data.m_clrBackground);
+        else if (!data.m_bFloatingCaption)
+        {
+            nTextColor = data.m_bActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT;
+            if (!data.m_bTransparent)
+            {
+                const COLORREF clr1 = ::GetSysColor(data.m_bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+                const COLORREF clr2 =
+                    ::GetSysColor(data.m_bActive ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
+                if (IsPaletteDisplay())
+                    dc.FillSolidRect(&rcG, clr1);
+                else
+                    FillCaptionGradient(dc, data, rcG, clr1, clr2, true);
+            }
+        }
+        PaintCaptionText(dc, data, ::GetSysColor(nTextColor), BaseCaptionFont(*this, data));
+        return;
+    }
+    // The rebar's own gripper, centred in the gripper area.
+    if (uxTheme.OpenThemeForWindow(WindowHandleOf(data.m_pOwner), L"REBAR") == nullptr)
+        return;
+    const int nPart = data.m_bHorzBar ? RP_GRIPPER : RP_GRIPPERVERT;
+    SIZE size = {0, 0};
+    uxTheme.GetThemePartSize(dc.GetSafeHdc(), nPart, 0, nullptr, TS_TRUE, &size);
+    RECT rcPart = rcG;
+    if (data.m_bHorzBar)
+    {
+        rcPart.left = rcG.left + (rcG.right - rcG.left - size.cx) / 2;
+        rcPart.right = rcPart.left + size.cx;
+    }
+    else
+    {
+        rcPart.top = rcG.top + (rcG.bottom - rcG.top - size.cy) / 2;
+        rcPart.bottom = rcPart.top + size.cy;
+    }
+    uxTheme.DrawThemeBackground(dc.GetSafeHdc(), nPart, 0, &rcPart, &rcG);
+    uxTheme.CloseCachedTheme();
+}
+
+void CExtPaintManagerNativeXP::PaintDockingFrame(CDC& dc, BarFramePaintData& data)
+{
+    if (!IsProperRect(data.m_rcWindow) || IsInheritingToolBar(data.m_pOwner))
+        return;
+    CExtUxTheme& uxTheme = g_PaintManager.m_UxTheme;
+    if (!uxTheme.IsControlThemingActive())
+    {
+        CExtPaintManager::PaintDockingFrame(dc, data);
+        return;
+    }
+    CObject* pOwner = data.m_pOwner;
+    ClipKeeper clip(dc);
+    clip.Exclude(data.m_rcClient);
+    clip.Intersect(data.m_rcWindow);
+    dc.FillSolidRect(&data.m_rcWindow, ::GetSysColor(COLOR_BTNFACE));
+    const HWND hWndBar = WindowHandleOf(pOwner);
+    CWnd* pDockBar = theme_bars::GetDockBar(pOwner);
+    const HWND hWndDockBar = pDockBar != nullptr ? pDockBar->GetSafeHwnd() : nullptr;
+    if (hWndBar != nullptr && hWndDockBar != nullptr && ::IsWindow(hWndDockBar) &&
+        IsKindOfClassNamed(pOwner, "CExtControlBar") && theme_bars::IsFixedSizeBar(pOwner) &&
+        !theme_bars::IsFloating(pOwner) && !data.m_bFloating && !data.m_bResizableBar)
+    {
+        // The rebar behind the whole dock bar, seen through the frame.
+        RECT rcDockBar = {};
+        ::GetWindowRect(hWndDockBar, &rcDockBar);
+        ::MapWindowPoints(nullptr, hWndBar, reinterpret_cast<POINT*>(&rcDockBar), 2);
+        RECT rcOffset = {0, 0, 0, 0};
+        AdjustBarNcClientRect(pOwner, rcOffset);
+        rcDockBar.left += rcOffset.left;
+        rcDockBar.top += rcOffset.top;
+        rcDockBar.right -= rcOffset.right;
+        rcDockBar.bottom -= rcOffset.bottom;
+        if (uxTheme.OpenThemeForWindow(hWndBar, L"REBAR") != nullptr)
+        {
+            uxTheme.DrawThemeBackground(dc.GetSafeHdc(), 0, 0, &rcDockBar, &data.m_rcWindow);
+            COLORREF clrEdge = 0;
+            if (uxTheme.GetThemeColor(RP_BAND, 0, TMT_EDGESHADOWCOLOR, &clrEdge) == S_OK)
+                dc.Draw3dRect(&data.m_rcWindow, ::GetSysColor(COLOR_BTNHIGHLIGHT), clrEdge);
+            uxTheme.CloseCachedTheme();
+        }
+    }
+    if (data.m_bFloating && uxTheme.OpenThemeForWindow(hWndBar, L"WINDOW") != nullptr)
+    {
+        const int nState = data.m_bActive ? 1 : 2;
+        const RECT& rcW = data.m_rcWindow;
+        const RECT& rcC = data.m_rcClient;
+        const RECT strips[4] = {{rcW.left, rcW.top, rcC.left, rcW.bottom},
+                                {rcC.right, rcW.top, rcW.right, rcW.bottom},
+                                {rcC.left, rcW.top, rcC.right, rcC.top},
+                                {rcC.left, rcC.bottom, rcC.right, rcW.bottom}};
+        const int parts[4] = {WP_SMALLFRAMELEFT, WP_SMALLFRAMERIGHT, WP_SMALLCAPTION, WP_SMALLFRAMEBOTTOM};
+        for (int i = 0; i < 4; ++i)
+            if (IsProperRect(strips[i]))
+                uxTheme.DrawThemeBackground(dc.GetSafeHdc(), parts[i], nState, &strips[i], &rcW);
+        uxTheme.CloseCachedTheme();
+    }
 }
