@@ -105,6 +105,10 @@ public:
     // state, each labelled; false when the theme could not be installed or
     // the page could not be made.
     bool DrawButtons(const ButtonThemePage& page);
+    // The page's theme installed, its grippers, captions, frames, borders,
+    // chevrons, scroll arrows and shortcut items, each labelled
+    // (gallery_tp4a.cpp).
+    bool DrawBars(const ButtonThemePage& page);
     const std::vector<PlacedControl>& Controls() const { return m_controls; }
 
     int Width() const { return m_nWidth; }
