@@ -7,6 +7,7 @@
 
 #include "bar_paint_support.h"
 #include "synthetic_skins.h"
+#include "toolkit/theme/core/theme_services.h"
 
 #include <cstdlib>
 #include <functional>
@@ -298,6 +299,51 @@ TEST(BarPaint, ToolBarBandOfTheOffice2003Line)
     EXPECT_EQ(kArea, surface.At(100, 25));
     const COLORREF clrLow = surface.At(100, 23);
     EXPECT_TRUE(Near(kBottom, clrLow, 40)) << std::hex << clrLow << " near the bottom colour";
+
+    bar.m_pDockBar = nullptr;
+    bar.DestroyWindow();
+    pFrame->DestroyWindow();
+}
+
+// The content-expand button of a docked tool bar, as the themes see it.
+class CExtBarContentExpandButton : public CObject, public CExtBarButtonThemeServices
+{
+    DECLARE_DYNAMIC(CExtBarContentExpandButton)
+public:
+    CObject* GetBarOrNull() override { return m_pBar; }
+    CObject* GetParentButton() override { return nullptr; }
+    CObject* m_pBar = nullptr;
+};
+IMPLEMENT_DYNAMIC(CExtBarContentExpandButton, CObject)
+
+// In the Office 2003 line the chevron of a docked tool bar is the band's
+// end cap: its fill and both glyphs drawn twice (shadow, then glyph), all
+// inside the button; the chevron only with hidden buttons.
+TEST(BarPaint, ChevronEndCapOfTheOffice2003Line)
+{
+    DisplayPin pin;
+    TagProbe<CExtPaintManagerOffice2003> office2003;
+    CFrameWnd* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(10, 10, 400, 300)));
+    pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    CExtToolControlBar bar;
+    ASSERT_TRUE(bar.Create(AfxRegisterWndClass(0), nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 26), pFrame, 100));
+    bar.m_pDockBar = static_cast<CDockBar*>(pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP));
+    CExtBarContentExpandButton button;
+    button.m_pBar = &bar;
+
+    const RECT rcButton = {186, 0, 200, 26};
+    Surface surface(200, 26);
+    office2003.PaintToolBarChevron(surface.DC(), rcButton, true, false, true, false, false, &button, 0, false);
+    EXPECT_GT(surface.Count(rcButton, Tag(3013)), 6) << "arrow and chevron";
+    EXPECT_GT(surface.Count(rcButton, Tag(3012)), 0) << "their shadows";
+    EXPECT_NE(kBg, surface.At(188, 13)) << "the cap is filled";
+    EXPECT_EQ(200 * 26 - 14 * 26, surface.Count(RECT{0, 0, 200, 26}, kBg) - surface.Count(rcButton, kBg))
+        << "nothing outside the button";
+    const int nBothGlyphs = surface.Count(rcButton, Tag(3013));
+    surface.Clear();
+    office2003.PaintToolBarChevron(surface.DC(), rcButton, true, true, true, true, false, &button, 0, false);
+    EXPECT_LT(surface.Count(rcButton, Tag(3013)), nBothGlyphs) << "no hidden buttons: the arrow only";
 
     bar.m_pDockBar = nullptr;
     bar.DestroyWindow();

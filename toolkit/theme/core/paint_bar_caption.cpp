@@ -212,8 +212,9 @@ void PaintXpDockingFrame(CExtPaintManagerXP& pm, CDC& dc, const BarFramePaintDat
         if (!bSkinned && IsKindOfClassNamed(pOwner, "CExtToolControlBar") &&
             !IsKindOfClassNamed(pOwner, "CExtMenuControlBar") && pm.IsHighContrast())
         {
-            dc.SetTextColor(pm.GetColor(COLOR_BTNSHADOW, pOwner, lParam));
+            const COLORREF clrOldText = dc.SetTextColor(pm.GetColor(COLOR_BTNSHADOW, pOwner, lParam));
             dc.DrawFocusRect(&rc);
+            dc.SetTextColor(clrOldText);
         }
         if (!bSkinned && !data.m_bNoDottedOutline && IsPaletteDisplay())
         {
