@@ -219,10 +219,6 @@ TEST(BarPaint, DockSitePictureAndGradient)
     const COLORREF clrPicture = synthetic_skins::CellColor("m_bmpDockSiteBackground", 0);
     ASSERT_NE(COLORREF(-1), clrPicture);
     ASSERT_EQ(CSize(499, 157), lunaBlue.m_bmpDockSiteBackground.GetSize());
-    lunaBlue.m_arrClrDockSite[0] = RGB(136, 170, 214);
-    lunaBlue.m_arrClrDockSite[1] = RGB(86, 125, 176);
-    lunaBlue.m_arrClrDockSite[2] = RGB(101, 145, 205);
-    lunaBlue.m_bDockSitePicture = 1;
 
     CWnd site;
     ASSERT_TRUE(site.CreateEx(0, AfxRegisterWndClass(0), "site", WS_POPUP, CRect(0, 0, 640, 457), nullptr, 0));
