@@ -286,6 +286,40 @@ TEST(BarCaptionPaint, CaptionBackgroundsAndTextColours)
     }
 }
 
+// The Office 2003 line fills an active docked caption with the highlight
+// colour and leaves an inactive one transparent but for a strip of the
+// docking band from its top to 4 pixels below the bar's client top.
+TEST(BarCaptionPaint, Office2003DockedCaptions)
+{
+    DisplayPin pin;
+    TagProbe<CExtPaintManagerOffice2003> office2003;
+    const COLORREF kBand = RGB(0, 200, 100);
+    office2003.m_mapColorIds.SetAt(3000, office2003.InstallColor(kBand));
+    office2003.m_mapColorIds.SetAt(3001, office2003.InstallColor(kBand));
+    BarWindow window(100, 60);
+    Surface surface(120, 70);
+    TextColorRecorder recorder(surface.Hdc());
+
+    Caption active(window.Bar(), RECT{0, 0, 100, 20}, RECT{4, 2, 90, 18}, true, false, false, true, "Histórico");
+    office2003.PaintGripper(surface.DC(), active);
+    EXPECT_EQ(Tag(13), surface.At(0, 0));
+    EXPECT_EQ(Tag(13), surface.At(99, 19));
+    EXPECT_EQ(kBg, surface.At(50, 20));
+    ASSERT_EQ(1u, recorder.Colors().size());
+    EXPECT_EQ(Tag(14), recorder.Colors()[0]);
+
+    surface.Clear();
+    recorder.Reset();
+    Caption inactive(window.Bar(), RECT{0, 0, 100, 20}, RECT{4, 2, 90, 18}, false, false, false, true, "Histórico");
+    office2003.PaintGripper(surface.DC(), inactive);
+    EXPECT_EQ(kBand, surface.At(0, 0));
+    EXPECT_EQ(kBand, surface.At(99, 3));
+    EXPECT_EQ(kBg, surface.At(50, 4));
+    EXPECT_EQ(kBg, surface.At(99, 19));
+    ASSERT_EQ(1u, recorder.Colors().size());
+    EXPECT_EQ(Tag(18), recorder.Colors()[0]);
+}
+
 // Custom colours replace the theme's background and text colour in every
 // form; a null text, an empty text or an inverted text rectangle paint the
 // background but no text.
