@@ -7,6 +7,7 @@
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/dwm.h"
 #include "toolkit/theme/core/glyph_image.h"
+#include "toolkit/theme/core/paint_bar_data.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_backgrounds.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"

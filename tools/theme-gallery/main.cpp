@@ -1,5 +1,6 @@
 // The theme gallery: writes one PNG per group of Luna-Blue skin images, then
-// one per theme form with its buttons, check boxes and radio buttons, into
+// one per theme form with its buttons, check boxes and radio buttons, and one
+// per theme form with its bars (grippers, captions, frames, borders), into
 // the folder given (created when missing):
 //   theme_gallery.exe FOLDER
 // Prints each file written; the exit code is 1 when an image could not be
@@ -55,6 +56,11 @@ int main(int argc, char** argv)
         theme_gallery::GalleryPage page;
         const std::string strPath = strFolder + controls.pszFileName + ".png";
         if (!page.DrawSmallControls(controls) || !page.SavePng(strPath))
+    for (const theme_gallery::ButtonThemePage& bars : theme_gallery::ButtonThemePages())
+    {
+        theme_gallery::GalleryPage page;
+        const std::string strPath = strFolder + "bars" + (bars.pszFileName + 7) + ".png";
+        if (!page.DrawBars(bars) || !page.SavePng(strPath))
         {
             std::fprintf(stderr, "theme_gallery: could not write %s\n", strPath.c_str());
             ++nProblems;

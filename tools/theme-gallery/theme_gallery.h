@@ -110,6 +110,10 @@ public:
     bool DrawButtons(const ButtonThemePage& page);
     // The same for the small controls, each labelled.
     bool DrawSmallControls(const ButtonThemePage& page);
+    // The page's theme installed, its grippers, captions, frames, borders,
+    // chevrons, scroll arrows and shortcut items, each labelled
+    // (gallery_tp4a.cpp).
+    bool DrawBars(const ButtonThemePage& page);
     const std::vector<PlacedControl>& Controls() const { return m_controls; }
 
     int Width() const { return m_nWidth; }

@@ -73,6 +73,24 @@ DWORD GetToolBarOptionBits(const CObject* pBar)
     return pServices != nullptr ? pServices->GetToolBarOptionBits() : 0;
 }
 
+bool IsBarWithGripper(const CObject* pBar)
+{
+    const CExtControlBarThemeServices* pServices = ServicesOf(pBar);
+    return pServices != nullptr && pServices->IsBarWithGripper();
+}
+
+DWORD GetDockingStateBits(const CObject* pBar)
+{
+    const CExtControlBarThemeServices* pServices = ServicesOf(pBar);
+    return pServices != nullptr ? pServices->GetDockingStateBits() : 0;
+}
+
+CObject* FindFloatingBarOfFrame(CObject* pMiniFrame)
+{
+    CExtMiniDockFrameThemeServices* pServices = dynamic_cast<CExtMiniDockFrameThemeServices*>(pMiniFrame);
+    return pServices != nullptr ? pServices->FindFloatingBar() : nullptr;
+}
+
 CFrameWnd* GetDockSite(const CObject* pBar)
 {
     const CControlBar* pFrameworkBar = FrameworkBarOf(pBar);

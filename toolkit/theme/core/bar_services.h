@@ -31,6 +31,21 @@ public:
     // and 0x8 (the bar takes its parent's background) are read by the
     // themes.
     virtual DWORD GetToolBarOptionBits() const = 0;
+    // The bar shows a gripper (tool bars); false when not answered.
+    virtual bool IsBarWithGripper() const { return false; }
+    // The bar's docking-state bits (bit 0x04 is read by the themes); 0 when
+    // not answered.
+    virtual DWORD GetDockingStateBits() const { return 0; }
+};
+
+// Implemented by CExtMiniDockFrameWnd, the floating mini frame.
+class CExtMiniDockFrameThemeServices
+{
+public:
+    virtual ~CExtMiniDockFrameThemeServices() = default;
+
+    // The control bar the frame holds, or nullptr.
+    virtual CObject* FindFloatingBar() = 0;
 };
 
 // Implemented by CExtBarNcAreaButton, a caption button of a control bar.
@@ -77,6 +92,11 @@ bool IsFixedSizeBar(const CObject* pBar);
 bool IsPanelBar(const CObject* pBar);
 DWORD GetBarStyleSecond(const CObject* pBar);
 DWORD GetToolBarOptionBits(const CObject* pBar);
+bool IsBarWithGripper(const CObject* pBar);
+DWORD GetDockingStateBits(const CObject* pBar);
+// The bar a floating mini frame holds (nullptr for another object or an
+// empty frame).
+CObject* FindFloatingBarOfFrame(CObject* pMiniFrame);
 // The framework fields: dock site, dock bar (nullptr when the bar sits in
 // none) and the CBRS_* style word (0 for an object that is no bar).
 CFrameWnd* GetDockSite(const CObject* pBar);

@@ -332,10 +332,6 @@ COLORREF CExtPaintManager::GetShadowColor()
     return COLORREF(-1);
 }
 
-void CExtPaintManager::PaintToolBarRowBackground(CDC&, CObject*, LPARAM, const RECT&) {}
-
-void CExtPaintManager::PaintToolBarChevron(CDC&, const RECT&, bool, bool, bool, bool, bool, CObject*, LPARAM, bool) {}
-
 void CExtPaintManager::PaintMenuExpandButton(CDC&, const RECT&, bool, bool, CObject*, LPARAM) {}
 
 void CExtPaintManager::PaintMenuScrollButton(CDC&, bool, bool, bool, const RECT&, CObject*, LPARAM) {}
@@ -346,8 +342,6 @@ int CExtPaintManager::GetMenuCheckMarkSize()
 {
     return 0;
 }
-
-void CExtPaintManager::GetControlColorSet(COLORREF*, COLORREF*, COLORREF*, COLORREF*, CObject*, LPARAM) {}
 
 void CExtPaintManager::PaintTabItem(CDC&, const RECT&, bool, bool, bool, bool, bool, bool, bool, const RECT&, int, int,
                                     HFONT, LPCTSTR, CExtCmdIcon*, CObject*, int, COLORREF, COLORREF, COLORREF, COLORREF,
@@ -412,9 +406,6 @@ void CExtPaintManager::PaintMenuSeparator(CDC&, const RECT&, int, bool, bool, CO
 
 void CExtPaintManager::PaintSeparator(CDC&, const RECT&, bool, bool, CObject*, LPARAM) {}
 
-void CExtPaintManager::PaintGripper(CDC&, BarCaptionPaintData&) {}
-
-void CExtPaintManager::PaintDockingFrame(CDC&, BarFramePaintData&) {}
 
 int CExtPaintManager::GetFieldDropDownButtonWidth(CObject*, LPARAM)
 {
@@ -486,33 +477,6 @@ bool CExtPaintManager::IsXpStyleActive()
 }
 
 void CExtPaintManager::PaintPopupMenuBorderAttached(CDC&, const RECT&, const RECT&, int, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintControlBarBorders(CDC&, BarBordersPaintData&) {}
-
-int CExtPaintManager::GetDockMarkerStyle()
-{
-    return 0;
-}
-
-int CExtPaintManager::GetAutoHideAreaBorderStyle()
-{
-    return 0;
-}
-
-bool CExtPaintManager::PaintDockSiteBackground(CDC&, CWnd*, LPARAM)
-{
-    return false;
-}
-
-void CExtPaintManager::PaintToolBarClientArea(CDC&, const RECT&, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintDockBarClientArea(CDC&, const RECT&, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintControlBarClientArea(CDC&, const RECT&, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintScrollArrowButton(CDC&, bool, const RECT&, bool, bool, bool, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintShortcutListItem(CDC&, ShortcutListItemPaintData&) {}
 
 void CExtPaintManager::PaintToolBarTextField(CDC&, TextFieldPaintData&) {}
 

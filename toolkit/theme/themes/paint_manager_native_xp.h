@@ -36,6 +36,19 @@ public:
                                    LPARAM lParam = 0) override;
     bool PaintStatusPaneSeparator(CDC* pDC, int nPane, const RECT& rcPaneLeft, int nNextPaneLeft, CObject* pStatusBar,
                                   LPARAM lParam = 0) override;
+    // Nothing while the visual styles draw the controls; otherwise the base
+    // look.
+    void PaintControlBarBorders(CDC& dc, BarBordersPaintData& data) override;
+    // With visual styles: captions in the system's caption colours, the
+    // rebar's gripper, frames from the rebar and the small window frame;
+    // chevrons from the tool-bar part; tool-bar and dock-bar areas from the
+    // rebar. Without them the base look.
+    void PaintGripper(CDC& dc, BarCaptionPaintData& data) override;
+    void PaintDockingFrame(CDC& dc, BarFramePaintData& data) override;
+    void PaintToolBarChevron(CDC& dc, const RECT& rc, bool bHorz, bool bNoHiddenButtons, bool bEnabled, bool bPushed,
+                             bool bHover, CObject* pButton, LPARAM lParam, bool bTransparent) override;
+    void PaintToolBarClientArea(CDC& dc, const RECT& rc, CObject* pBar, LPARAM lParam = 0) override;
+    void PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pDockBar, LPARAM lParam = 0) override;
     // Metrics that follow whether visual styles are on for the application.
     CSize GetPushedContentOffset() override;
     void GetSpinNcMargins(RECT& rcMargins, bool bRightAligned, bool bLeftAligned, bool bBuddyScrollBars) override;

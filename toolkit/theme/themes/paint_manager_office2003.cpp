@@ -152,8 +152,6 @@ bool CExtPaintManagerOffice2003::GetThemeAccentColors(COLORREF* pclrLight, COLOR
     return true;
 }
 
-void CExtPaintManagerOffice2003::PaintGradientRect(CDC&, RECT, bool, CObject*, LPARAM, COLORREF, COLORREF) {}
-
 // ---------------------------------------------------------------------------
 
 CExtPaintManagerOffice2003NoThemes::CExtPaintManagerOffice2003NoThemes() = default;

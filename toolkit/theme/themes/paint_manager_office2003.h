@@ -62,6 +62,20 @@ public:
     // nothing in high contrast or on palette displays.
     void PaintMenuTrackedButtonBackground(CDC& dc, CObject* pButton, LPARAM lParam = 0) override;
 
+    // Bars: dotted grippers over the bar's band, no frame around docked
+    // bars, the gradient band of tool bars and tool-bar rows (rounded, with
+    // the end cap of the chevron), the docking-area band behind outer dock
+    // bars and the pane frame of status bars. Each falls back to the XP
+    // body in high contrast and on palette displays.
+    void PaintGripper(CDC& dc, BarCaptionPaintData& data) override;
+    void PaintDockingFrame(CDC& dc, BarFramePaintData& data) override;
+    void PaintToolBarRowBackground(CDC& dc, CObject* pBar, LPARAM lParam, const RECT& rc) override;
+    void PaintToolBarChevron(CDC& dc, const RECT& rc, bool bHorz, bool bNoHiddenButtons, bool bEnabled, bool bPushed,
+                             bool bHover, CObject* pButton, LPARAM lParam, bool bTransparent) override;
+    void PaintToolBarClientArea(CDC& dc, const RECT& rc, CObject* pBar, LPARAM lParam = 0) override;
+    void PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pDockBar, LPARAM lParam = 0) override;
+    void PaintControlBarBorders(CDC& dc, BarBordersPaintData& data) override;
+
     // The light and the accent colour of the look (each out optional); true
     // when the theme has them: only while the look follows the visual style
     // (fixed colours for Royale and Vista or later, else derived from the

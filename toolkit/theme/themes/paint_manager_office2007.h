@@ -100,6 +100,18 @@ public:
                             COLORREF clrFace, COLORREF clrLight, COLORREF clrDark, COLORREF clrBk, COLORREF clrGlyph,
                             DWORD dwFlags, CObject* pHelperSrc, LPARAM lParam = 0) override;
 
+    // Bars: captions in the skin's caption colours (a mini frame holding a
+    // fixed-size bar gets a floating caption), frames of resizable bars and
+    // mini frames in the skin's frame colour, the dock site's picture and
+    // gradient; each falls back to the Office 2003 or XP body in high
+    // contrast and on palette displays.
+    void PaintGripper(CDC& dc, BarCaptionPaintData& data) override;
+    void PaintDockingFrame(CDC& dc, BarFramePaintData& data) override;
+    bool PaintDockSiteBackground(CDC& dc, CWnd* pWnd, LPARAM lParam = 0) override;
+    // 1 (0 in high contrast).
+    int GetDockMarkerStyle() override;
+    int GetAutoHideAreaBorderStyle() override;
+
 protected:
     // The skinned push-button body without a theme's colour preset.
     void PaintSkinnedPushButton(CDC& dc, PushButtonPaintData& data);

@@ -11,6 +11,10 @@ class CExtPaintManagerOffice2010_Impl : public CExtPaintManagerOffice2007_Impl
 public:
     ~CExtPaintManagerOffice2010_Impl() override;
 
+    // The dock-site picture stretched over the whole client area (the base
+    // body in high contrast or without a picture).
+    bool PaintDockSiteBackground(CDC& dc, CWnd* pWnd, LPARAM lParam = 0) override;
+
 protected:
     CExtPaintManagerOffice2010_Impl();
 };

@@ -20,6 +20,24 @@ public:
     COLORREF GetDisabledIconTintColor() override;
     // 0 in high contrast; -0.7 with a visual style, else -0.5.
     double GetDisabledIconAlphaDelta() override;
+
+    // Bar captions by m_nStyleVariant (1 the base look, 2 and 3 the
+    // Studio gradient; any other value counts as 3), floating frames of
+    // resizable bars with a 3-D ring; grippers the Office 2003 line's.
+    void PaintGripper(CDC& dc, BarCaptionPaintData& data) override;
+    void PaintDockingFrame(CDC& dc, BarFramePaintData& data) override;
+    // The Studio control colours: a white face, shadow-coloured edges.
+    void GetControlColorSet(COLORREF* pclrText, COLORREF* pclrFace, COLORREF* pclrLight, COLORREF* pclrDark,
+                            CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    // The Office 2003 answer, then fixed Studio colours for the visual-style
+    // kinds 1, 2, 4, 5 and 6.
+    bool GetThemeAccentColors(COLORREF* pclrLight, COLORREF* pclrAccent) override;
+    // 1 (0 in high contrast).
+    int GetDockMarkerStyle() override;
+    int GetAutoHideAreaBorderStyle() override;
+
+    // m_nStyleVariant when it is 1 or 2, else 3.
+    int GetEffectiveStyleVariant() const;
 };
 
 class CExtPaintManagerStudio2008 : public CExtPaintManagerStudio2005
@@ -30,6 +48,9 @@ public:
     ~CExtPaintManagerStudio2008() override;
 
     UINT GetThemeNameResourceId() const override;
+    // 4 from Windows 2000 on, at 24 bits per pixel or more and outside high
+    // contrast; otherwise the Studio 2005 answer.
+    int GetDockMarkerStyle() override;
 };
 
 class CExtPaintManagerStudio2010 : public CExtPaintManagerStudio2005

@@ -60,6 +60,19 @@ public:
     void PaintUndoRedoCaption(CDC& dc, const RECT& rc, LPCTSTR lpszText, CObject* pHelperSrc,
                               LPARAM lParam = 0) override;
 
+    // Bars: captions and grippers (short lines packed against the far end),
+    // docking frames (rings of a floating frame, the dotted outline of a
+    // docked tool bar on palette displays), the chevron with the theme's
+    // glyph pointers, one-colour borders and the XP fills of client areas
+    // and shortcut items.
+    void PaintGripper(CDC& dc, BarCaptionPaintData& data) override;
+    void PaintDockingFrame(CDC& dc, BarFramePaintData& data) override;
+    void PaintToolBarChevron(CDC& dc, const RECT& rc, bool bHorz, bool bNoHiddenButtons, bool bEnabled, bool bPushed,
+                             bool bHover, CObject* pButton, LPARAM lParam, bool bTransparent) override;
+    void PaintControlBarBorders(CDC& dc, BarBordersPaintData& data) override;
+    void PaintControlBarClientArea(CDC& dc, const RECT& rc, CObject* pBar, LPARAM lParam = 0) override;
+    void PaintShortcutListItem(CDC& dc, ShortcutListItemPaintData& data) override;
+
     // Hooks of the XP line's menu-item body; true when the skin painted.
     virtual void PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data, const RECT& rcIconArea,
                                             const RECT& rcTextArea);
