@@ -366,16 +366,7 @@ void CExtPaintManager::PaintToolBarRowBackground(CDC&, CObject*, LPARAM, const R
 
 void CExtPaintManager::PaintToolBarChevron(CDC&, const RECT&, bool, bool, bool, bool, bool, CObject*, LPARAM, bool) {}
 
-void CExtPaintManager::PaintMenuExpandButton(CDC&, const RECT&, bool, bool, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintMenuScrollButton(CDC&, bool, bool, bool, const RECT&, CObject*, LPARAM) {}
-
 void CExtPaintManager::PaintMenuTearOffBar(CDC&, const RECT&, bool, bool, CObject*, LPARAM) {}
-
-int CExtPaintManager::GetMenuCheckMarkSize()
-{
-    return 0;
-}
 
 void CExtPaintManager::GetControlColorSet(COLORREF*, COLORREF*, COLORREF*, COLORREF*, CObject*, LPARAM) {}
 
@@ -431,16 +422,6 @@ int CExtPaintManager::GetReservedMetric()
 }
 
 void CExtPaintManager::PaintReservedPart(CDC&, const RECT&, int, int, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintMenuItem(CDC&, MenuItemPaintData&) {}
-
-void CExtPaintManager::PaintMenuItemIcon(CDC&, MenuItemPaintData&) {}
-
-void CExtPaintManager::PaintMenuItemInPlaceWnd(CDC&, MenuItemPaintData&) {}
-
-void CExtPaintManager::PaintMenuSeparator(CDC&, const RECT&, int, bool, bool, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintSeparator(CDC&, const RECT&, bool, bool, CObject*, LPARAM) {}
 
 void CExtPaintManager::PaintGripper(CDC&, BarCaptionPaintData&) {}
 
