@@ -531,6 +531,18 @@ TEST(MenuItemPaint, XpSplitSubMenuArrowPart)
         });
 }
 
+TEST(MenuItemPaint, Studio2008GutterLines)
+{
+    CExtPaintManagerStudio2008 pm;
+    Prepare(pm);
+    Surface surface(170, 30);
+    Data data = MakeItem();
+    pm.PaintMenuItem(surface.DC(), data);
+    EXPECT_EQ(pm.GetColor(5000), surface.At(23, 11));
+    EXPECT_EQ(pm.GetColor(5001), surface.At(24, 11));
+    EXPECT_EQ(pm.GetColor(2001), surface.At(25, 11));
+}
+
 TEST(MenuItemPaint, Office2003IconAreaGradientAndFlatOnPalettes)
 {
     CExtPaintManagerOffice2003 pm;
@@ -623,7 +635,8 @@ TEST(MenuSeparatorPaint, BarSeparatorsPerThemeAndOwner)
     CExtPaintManagerXP xp;
     CExtPaintManagerOffice2003 office2003;
     CExtPaintManagerOffice2007_R2_LunaBlue office2007;
-    for (CExtPaintManager* pPM : std::vector<CExtPaintManager*>{&base, &xp, &office2003, &office2007})
+    CExtPaintManagerStudio2005 studio;
+    for (CExtPaintManager* pPM : std::vector<CExtPaintManager*>{&base, &xp, &office2003, &office2007, &studio})
         Prepare(*pPM);
     CNamedObject toolBar("CExtToolControlBar"), statusBar("CExtStatusControlBar"), plain("CExtButton");
     const RECT rcVert = {0, 0, 8, 22};
@@ -646,6 +659,11 @@ TEST(MenuSeparatorPaint, BarSeparatorsPerThemeAndOwner)
         {"Office 2003, status bar: full length", &office2003, &statusBar, {{{3, 0}, 3011}, {{4, 21}, 3010}}},
         {"Office 2003, other owner: XP", &office2003, &plain, {{{3, 1}, 2002}}},
         {"Office 2007, tool bar: 1 off each end", &office2007, &toolBar, {{{3, 1}, 3011}, {{3, 0}, 1000}}},
+        {"Studio, tool bar: one line at the centre, full length",
+         &studio,
+         &toolBar,
+         {{{4, 0}, 2002}, {{4, 21}, 2002}, {{3, 10}, 1000}, {{5, 10}, 1000}}},
+        {"Studio, status bar: Office 2003", &studio, &statusBar, {{{3, 0}, 3011}}},
     };
     for (const Case& c : cases)
     {

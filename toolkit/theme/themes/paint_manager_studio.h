@@ -20,6 +20,10 @@ public:
     COLORREF GetDisabledIconTintColor() override;
     // 0 in high contrast; -0.7 with a visual style, else -0.5.
     double GetDisabledIconAlphaDelta() override;
+    // Tool-bar separators: one-pixel lines of colour id 2002 (the Office
+    // 2003 body for other owners, in high contrast and on palette displays).
+    void PaintSeparator(CDC& dc, const RECT& rc, bool bVert, bool bTransparent, CObject* pHelperSrc,
+                        LPARAM lParam = 0) override;
 };
 
 class CExtPaintManagerStudio2008 : public CExtPaintManagerStudio2005
@@ -30,6 +34,9 @@ public:
     ~CExtPaintManagerStudio2008() override;
 
     UINT GetThemeNameResourceId() const override;
+    // Two lines at the icon area's inner edge, colour ids 5000 and 5001.
+    void PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data, const RECT& rcIconArea,
+                                    const RECT& rcTextArea) override;
 };
 
 class CExtPaintManagerStudio2010 : public CExtPaintManagerStudio2005
