@@ -157,3 +157,13 @@ TEST(ThemeGallery, ButtonPagesOfEveryThemeForm)
     // A face point left of the caption, inside the frame.
     EXPECT_EQ(g_PaintManager->GetColor(1000), base.GetPixel(normal.rcControl.left + 6, normal.rcControl.top + 15));
 }
+
+TEST(ThemeGallery, MenuPageFillsEveryItemOfEveryForm)
+{
+    GalleryPage page;
+    ASSERT_TRUE(page.DrawMenuItems());
+    ASSERT_EQ(5u * 20u, page.Controls().size());
+    for (const GalleryPage::PlacedControl& control : page.Controls())
+        EXPECT_NE(RGB(255, 255, 255), page.GetPixel(control.rcControl.left + 2, control.rcControl.top + 1))
+            << control.strLabel;
+}

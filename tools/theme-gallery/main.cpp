@@ -49,5 +49,16 @@ int main(int argc, char** argv)
         }
         std::printf("%s (%d x %d)\n", strPath.c_str(), page.Width(), page.Height());
     }
+    {
+        theme_gallery::GalleryPage page;
+        const std::string strPath = strFolder + "menu_items.png";
+        if (!page.DrawMenuItems() || !page.SavePng(strPath))
+        {
+            std::fprintf(stderr, "theme_gallery: could not write %s\n", strPath.c_str());
+            ++nProblems;
+        }
+        else
+            std::printf("%s (%d x %d)\n", strPath.c_str(), page.Width(), page.Height());
+    }
     return nProblems == 0 ? 0 : 1;
 }

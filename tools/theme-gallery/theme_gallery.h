@@ -105,6 +105,11 @@ public:
     // state, each labelled; false when the theme could not be installed or
     // the page could not be made.
     bool DrawButtons(const ButtonThemePage& page);
+    // Paints a menu with every kind of item in each theme form (base, XP,
+    // Office 2003, Luna-Blue in an ordinary and a ribbon-style menu), each
+    // item labelled; false when a theme could not be installed or the page
+    // could not be made.
+    bool DrawMenuItems();
     const std::vector<PlacedControl>& Controls() const { return m_controls; }
 
     int Width() const { return m_nWidth; }
