@@ -923,3 +923,168 @@ TEST_F(SkinnedMenuItem, ScrollButtonsOverTheSelectionSkin)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Native form
+
+namespace {
+
+struct DrawnPart
+{
+    int nPart;
+    int nState;
+    CRect rc;
+};
+
+// Scripts a system whose visual styles are on (or off); every themed
+// background drawn is recorded and answers s_hrDraw.
+class ScopedMenuVisualStyle
+{
+public:
+    explicit ScopedMenuVisualStyle(bool bThemed) : m_saved(g_PaintManager.m_UxTheme.m_entryPoints)
+    {
+        g_PaintManager.m_UxTheme.CloseCachedTheme();
+        CExtUxTheme::EntryPoints& ep = g_PaintManager.m_UxTheme.m_entryPoints;
+        ep = CExtUxTheme::EntryPoints();
+        s_arrDrawn.clear();
+        s_hrDraw = S_OK;
+        if (!bThemed)
+            return;
+        ep.pfnIsThemeActive = []() -> BOOL WINAPI { return TRUE; };
+        ep.pfnIsAppThemed = []() -> BOOL WINAPI { return TRUE; };
+        ep.pfnGetThemeAppProperties = []() -> DWORD WINAPI { return STAP_ALLOW_CONTROLS; };
+        ep.pfnOpenThemeData = [](HWND, LPCWSTR) -> HTHEME WINAPI { return reinterpret_cast<HTHEME>(0x1234); };
+        ep.pfnCloseThemeData = [](HTHEME) -> HRESULT WINAPI { return S_OK; };
+        ep.pfnDrawThemeBackground = [](HTHEME, HDC, int nPart, int nState, const RECT* pRect,
+                                       const RECT*) -> HRESULT WINAPI {
+            s_arrDrawn.push_back({nPart, nState, CRect(*pRect)});
+            return s_hrDraw;
+        };
+    }
+    ~ScopedMenuVisualStyle()
+    {
+        g_PaintManager.m_UxTheme.CloseCachedTheme();
+        g_PaintManager.m_UxTheme.m_entryPoints = m_saved;
+    }
+    ScopedMenuVisualStyle(const ScopedMenuVisualStyle&) = delete;
+    ScopedMenuVisualStyle& operator=(const ScopedMenuVisualStyle&) = delete;
+
+    static std::vector<DrawnPart> s_arrDrawn;
+    static HRESULT s_hrDraw;
+
+private:
+    CExtUxTheme::EntryPoints m_saved;
+};
+
+std::vector<DrawnPart> ScopedMenuVisualStyle::s_arrDrawn;
+HRESULT ScopedMenuVisualStyle::s_hrDraw = S_OK;
+
+} // namespace
+
+TEST(NativeMenuItemPaint, WithoutVisualStylesTheBaseBodyPaints)
+{
+    CExtPaintManager base;
+    CExtPaintManagerNativeXP native;
+    Prepare(base);
+    Prepare(native);
+    ScopedMenuVisualStyle style(false);
+    Surface surfaceBase(170, 30), surfaceNative(170, 30);
+    Data data = MakeItem(nullptr, "Abrir");
+    data.m_bHighlighted = data.m_bCheckMark = data.m_bSubMenu = true;
+    base.PaintMenuItem(surfaceBase.DC(), data);
+    native.PaintMenuItem(surfaceNative.DC(), data);
+    EXPECT_TRUE(surfaceBase.Pixels() == surfaceNative.Pixels());
+    base.PaintMenuSeparator(surfaceBase.DC(), kRow, kIconArea, false, false, nullptr);
+    native.PaintMenuSeparator(surfaceNative.DC(), kRow, kIconArea, false, false, nullptr);
+    EXPECT_TRUE(surfaceBase.Pixels() == surfaceNative.Pixels());
+}
+
+TEST(NativeMenuItemPaint, ThemedPartsOfAnItem)
+{
+    CExtPaintManagerNativeXP pm;
+    Prepare(pm);
+    ScopedMenuVisualStyle style(true);
+    Surface surface(170, 30);
+    struct Case
+    {
+        const char* pszCase;
+        std::function<void(Data&)> setUp;
+        std::vector<DrawnPart> parts;
+    };
+    const Case cases[] = {
+        // The gutter over the icon area, the item narrowed by 1 all round.
+        {"normal", [](Data&) {}, {{13, 1, {0, 0, 24, 22}}, {14, 1, {1, 1, 159, 21}}}},
+        {"hot", [](Data& d) { d.m_bHighlighted = true; }, {{13, 1, {0, 0, 24, 22}}, {14, 2, {1, 1, 159, 21}}}},
+        {"disabled", [](Data& d) { d.m_bEnabled = false; }, {{13, 1, {0, 0, 24, 22}}, {14, 3, {1, 1, 159, 21}}}},
+        // The sub-menu arrow in the 14-pixel box; a hot split item's
+        // highlight stops 16 pixels before it.
+        {"split, hot",
+         [](Data& d) { d.m_bSubMenu = d.m_bSplitSubMenu = d.m_bHighlighted = true; },
+         {{13, 1, {0, 0, 24, 22}}, {14, 2, {1, 1, 143, 21}}, {16, 1, {143, 3, 157, 19}}}},
+        {"hosted control: full height",
+         [](Data& d) { d.m_rcHostedControl = CRect(60, 4, 120, 18); },
+         {{13, 1, {0, 0, 24, 22}}, {14, 1, {1, 0, 159, 22}}}},
+    };
+    for (const Case& c : cases)
+    {
+        ScopedMenuVisualStyle::s_arrDrawn.clear();
+        Data data = MakeItem();
+        c.setUp(data);
+        pm.PaintMenuItem(surface.DC(), data);
+        ASSERT_EQ(c.parts.size(), ScopedMenuVisualStyle::s_arrDrawn.size()) << c.pszCase;
+        for (size_t i = 0; i < c.parts.size(); ++i)
+        {
+            const DrawnPart& drawn = ScopedMenuVisualStyle::s_arrDrawn[i];
+            EXPECT_EQ(c.parts[i].nPart, drawn.nPart) << c.pszCase << " #" << i;
+            EXPECT_EQ(c.parts[i].nState, drawn.nState) << c.pszCase << " #" << i;
+            EXPECT_EQ(c.parts[i].rc, drawn.rc) << c.pszCase << " #" << i;
+        }
+    }
+}
+
+TEST(NativeMenuItemPaint, FailingThemeFallsBackToSystemColours)
+{
+    CExtPaintManagerNativeXP pm;
+    Prepare(pm);
+    ScopedMenuVisualStyle style(true);
+    ScopedMenuVisualStyle::s_hrDraw = E_FAIL;
+    Surface surface(170, 30);
+    Data data = MakeItem();
+    data.m_bHighlighted = data.m_bSubMenu = data.m_bSplitSubMenu = true;
+    pm.PaintMenuItem(surface.DC(), data);
+    // The selection stops 16 pixels before the arrow side.
+    EXPECT_EQ(pm.GetColor(COLOR_HIGHLIGHT), surface.At(143, 1));
+    EXPECT_EQ(pm.GetColor(COLOR_MENU), surface.At(144, 1));
+    EXPECT_EQ(pm.GetColor(COLOR_MENU), surface.At(0, 11));
+
+    // Separators: a one-pixel shadow line across the middle.
+    surface.Clear();
+    pm.PaintMenuSeparator(surface.DC(), CRect(0, 0, 160, 9), kIconArea, false, false, nullptr);
+    EXPECT_EQ(pm.GetColor(COLOR_BTNSHADOW), surface.At(3, 4));
+    EXPECT_EQ(pm.GetColor(COLOR_BTNSHADOW), surface.At(156, 4));
+    EXPECT_EQ(kBackground, surface.At(50, 3));
+}
+
+TEST(NativeMenuItemPaint, ThemedSeparators)
+{
+    CExtPaintManagerNativeXP pm;
+    Prepare(pm);
+    ScopedMenuVisualStyle style(true);
+    Surface surface(170, 30);
+    pm.PaintMenuSeparator(surface.DC(), CRect(0, 0, 160, 9), kIconArea, false, false, nullptr);
+    ASSERT_EQ(3u, ScopedMenuVisualStyle::s_arrDrawn.size());
+    EXPECT_EQ(13, ScopedMenuVisualStyle::s_arrDrawn[0].nPart);
+    EXPECT_EQ(CRect(1, -1, 26, 10), ScopedMenuVisualStyle::s_arrDrawn[0].rc);
+    EXPECT_EQ(14, ScopedMenuVisualStyle::s_arrDrawn[1].nPart);
+    EXPECT_EQ(CRect(26, 0, 159, 9), ScopedMenuVisualStyle::s_arrDrawn[1].rc);
+    EXPECT_EQ(15, ScopedMenuVisualStyle::s_arrDrawn[2].nPart);
+    EXPECT_EQ(0, ScopedMenuVisualStyle::s_arrDrawn[2].nState);
+    EXPECT_EQ(CRect(27, 1, 157, 8), ScopedMenuVisualStyle::s_arrDrawn[2].rc);
+
+    ScopedMenuVisualStyle::s_arrDrawn.clear();
+    pm.PaintSeparator(surface.DC(), CRect(0, 0, 8, 22), true, false, nullptr);
+    pm.PaintSeparator(surface.DC(), CRect(0, 0, 22, 8), false, false, nullptr);
+    ASSERT_EQ(2u, ScopedMenuVisualStyle::s_arrDrawn.size());
+    EXPECT_EQ(5, ScopedMenuVisualStyle::s_arrDrawn[0].nPart);
+    EXPECT_EQ(6, ScopedMenuVisualStyle::s_arrDrawn[1].nPart);
+}

@@ -250,24 +250,37 @@ bool CExtPaintManager::MenuItemPaintData::HasIcon() const
 // ---------------------------------------------------------------------------
 // Base theme
 
+const MenuItemColorIds g_menuItemColorIdsBase = {1000, 1018, 1020, COLOR_HIGHLIGHT, 1019, 1006, 1018,
+                                                 1018, 1019, false};
+
 void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& data)
+{
+    PaintMenuItemBody(*this, dc, data, g_menuItemColorIdsBase);
+}
+
+void PaintMenuItemBody(CExtPaintManager& pm, CDC& dc, CExtPaintManager::MenuItemPaintData& data,
+                       const MenuItemColorIds& ids)
 {
     if (::IsRectEmpty(&data.m_rcItem))
         return;
     const bool bRtl = data.IsRightToLeft();
-    auto color = [&](int nColor) { return GetColor(nColor, data.m_pOwner, data.m_lParam); };
+    auto color = [&](int nColor) { return pm.GetColor(nColor, data.m_pOwner, data.m_lParam); };
     const CRect rcRow(data.m_rcItemRow);
-    COLORREF clrBk = color(1000);
-    COLORREF clrText = color(data.m_bEnabled ? 1018 : 1020);
+    COLORREF clrBk = color(ids.nBackground);
+    COLORREF clrText = color(data.m_bEnabled ? ids.nText : ids.nTextDisabled);
     dc.FillSolidRect(&rcRow, clrBk);
     if (data.m_bHighlighted)
     {
-        clrBk = color(COLOR_HIGHLIGHT);
-        clrText = color(1019);
+        clrBk = color(ids.nSelection);
+        clrText = color(ids.nTextSelected);
     }
+    // The system-colour form leaves the arrow part of a split item out of
+    // the selection instead of filling it.
+    const bool bShortSelection =
+        ids.bShortSplitSelection && data.m_bSplitSubMenu && data.m_bHighlighted && !data.m_bSubMenuOpen;
     if (data.m_bRarelyUsed)
     {
-        dc.FillRect(&rcRow, &m_brushLight);
+        dc.FillRect(&rcRow, &pm.m_brushLight);
         if (!data.m_bRarelyUsedAbove)
             dc.FillSolidRect(rcRow.left, rcRow.top, rcRow.Width(), 1, color(COLOR_BTNSHADOW));
         if (!data.m_bRarelyUsedBelow)
@@ -288,7 +301,12 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& data)
         cutIconArea();
     rcText.left += 1;
     if (data.m_bHighlighted || !data.m_bRarelyUsed)
-        dc.FillSolidRect(&rcText, clrBk);
+    {
+        CRect rcFill(rcText);
+        if (bShortSelection)
+            (bRtl ? rcFill.left : rcFill.right) += bRtl ? kArrowBox : -kArrowBox;
+        dc.FillSolidRect(&rcFill, clrBk);
+    }
     if (!bIconColumn)
         cutIconArea();
     rcText.DeflateRect(3, 3);
@@ -296,7 +314,7 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& data)
     const CRect rcTextArea(rcText);
 
     {
-        DcTextState state(dc, ItemFont(*this, data), clrText);
+        DcTextState state(dc, ItemFont(pm, data), clrText);
         const UINT nBase = bRtl ? kFormatRtl : 0;
         const CSize sizeText = MeasureLine(dc, data.m_sText, nBase);
         CRect rcSub(0, 0, 0, 0);
@@ -315,7 +333,7 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& data)
         const bool bOverride = data.m_clrTextOverride != COLORREF(-1);
         if (bOverride)
             dc.SetTextColor(data.m_clrTextOverride);
-        const COLORREF clrDisabled = color(1020);
+        const COLORREF clrDisabled = color(ids.nTextDisabled);
         // A line drawn the right-to-left way: DT_SINGLELINE, the disabled
         // text etched unless its colour is overridden.
         auto drawEtched = [&](LPCTSTR pszText, const CRect& rc, UINT nFormat) {
@@ -336,13 +354,13 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& data)
         auto drawEmbossed = [&](LPCTSTR pszText, const CRect& rc) {
             TextDrawOptions options;
             if (!data.m_bEnabled)
-                options.nStateFlags |= m_dwMenuTextFlags;
+                options.nStateFlags |= pm.m_dwMenuTextFlags;
             DrawLine(dc, pszText, rc, 0, &options);
         };
         auto drawSubText = [&](UINT nFormat, COLORREF clr) {
             if (!bSubText)
                 return;
-            DcTextState subState(dc, static_cast<HFONT>(m_FontNormal.GetSafeHandle()), clr);
+            DcTextState subState(dc, static_cast<HFONT>(pm.m_FontNormal.GetSafeHandle()), clr);
             DrawLine(dc, data.m_sSubText, rcSub, nFormat);
         };
         const COLORREF clrCurrent = dc.GetTextColor();
@@ -390,9 +408,9 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& data)
     if (data.m_bSubMenu)
     {
         CRect rcBox = ArrowBox(data.m_rcItem, bRtl);
-        const COLORREF arrGlyph[2] = {0, color(data.m_bHighlighted ? 1019 : 1018)};
+        const COLORREF arrGlyph[2] = {0, color(data.m_bHighlighted ? ids.nCustomizeSelected : ids.nCustomize)};
         if (data.m_bCustomizeList)
-            PaintGlyphCentered(&dc, rcBox, data.m_bSplitSubMenu ? g_glyphMenuArrowBar : g_glyphMenuArrow, arrGlyph);
+            pm.PaintGlyphCentered(&dc, rcBox, data.m_bSplitSubMenu ? g_glyphMenuArrowBar : g_glyphMenuArrow, arrGlyph);
         else
         {
             COLORREF clrArrow = clrText;
@@ -400,27 +418,31 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& data)
             if (data.m_bSplitSubMenu && data.m_bHighlighted)
             {
                 if (data.m_bSubMenuOpen)
-                    clrArrow = color(1006);
+                    clrArrow = color(ids.nArrowSplitOpen);
                 else
                 {
-                    clrArrow = color(1018);
+                    clrArrow = color(ids.nArrowSplitClosed);
                     CRect rcPart(data.m_rcItem);
                     (bRtl ? rcPart.right : rcPart.left) = xInner;
-                    if (data.m_bRarelyUsed)
-                        dc.FillRect(&rcPart, &m_brushLight);
+                    if (bShortSelection)
+                    {
+                        // The selection stopped before the arrow part.
+                    }
+                    else if (data.m_bRarelyUsed)
+                        dc.FillRect(&rcPart, &pm.m_brushLight);
                     else
-                        dc.FillSolidRect(&rcPart, color(1000));
+                        dc.FillSolidRect(&rcPart, color(ids.nBackground));
                 }
             }
             else if (data.m_bSplitSubMenu)
-                PaintSeparator(dc, CRect(xInner, rcTextArea.top, xInner, rcTextArea.bottom), true, true, data.m_pOwner,
-                               data.m_lParam);
+                pm.PaintSeparator(dc, CRect(xInner, rcTextArea.top, xInner, rcTextArea.bottom), true, true,
+                                  data.m_pOwner, data.m_lParam);
             (bRtl ? rcBox.right : rcBox.left) += bRtl ? -2 : 2;
-            DrawMarlettArrow(*this, dc, rcBox, bRtl, clrArrow);
+            DrawMarlettArrow(pm, dc, rcBox, bRtl, clrArrow);
         }
     }
-    PaintMenuItemIcon(dc, data);
-    PaintMenuItemInPlaceWnd(dc, data);
+    pm.PaintMenuItemIcon(dc, data);
+    pm.PaintMenuItemInPlaceWnd(dc, data);
 }
 
 void CExtPaintManager::PaintMenuItemIcon(CDC& dc, MenuItemPaintData& data)

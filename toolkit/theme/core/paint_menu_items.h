@@ -105,3 +105,27 @@ class CExtPaintManagerOffice2003;
 // when it does not apply.
 bool PaintEtchedBarSeparator(CExtPaintManagerOffice2003& pm, CDC& dc, const RECT& rc, bool bVert, bool bTransparent,
                              CObject* pHelperSrc, LPARAM lParam, int nInsetVert, int nInsetHorz);
+
+// The colours of the base form's menu-item body (colour ids or system colour
+// indexes), so that a theme can run the same body on other colours.
+struct MenuItemColorIds
+{
+    int nBackground;
+    int nText;
+    int nTextDisabled;
+    int nSelection;
+    int nTextSelected;
+    int nArrowSplitOpen;
+    int nArrowSplitClosed;
+    int nCustomize;
+    int nCustomizeSelected;
+    // A highlighted split item whose sub-menu is closed: the selection stops
+    // 16 pixels before the arrow side instead of the arrow part being
+    // filled with the background.
+    bool bShortSplitSelection;
+};
+// The base form's colours.
+extern const MenuItemColorIds g_menuItemColorIdsBase;
+// The base form's menu-item body on the given colours.
+void PaintMenuItemBody(CExtPaintManager& pm, CDC& dc, CExtPaintManager::MenuItemPaintData& data,
+                       const MenuItemColorIds& ids);

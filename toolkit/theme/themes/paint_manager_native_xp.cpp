@@ -34,22 +34,7 @@ const CExtAnimationParameters* CExtPaintManagerNativeXP::GetAnimationParameters(
     return &g_AnimationParametersNone;
 }
 
-bool CExtPaintManagerNativeXP::PaintMenuItemNative(CDC&, MenuItemPaintData&)
-{
-    return false;
-}
-
-bool CExtPaintManagerNativeXP::PaintMenuSysCmdGlyphNative(CDC&, UINT, const RECT&, bool, bool, bool)
-{
-    return false;
-}
-
 bool CExtPaintManagerNativeXP::PaintMenuItemIconNative(CDC&, MenuItemPaintData&)
-{
-    return false;
-}
-
-bool CExtPaintManagerNativeXP::PaintMenuSeparatorNative(CDC&, const RECT&, int, bool, bool, CObject*, LPARAM)
 {
     return false;
 }
