@@ -1088,3 +1088,76 @@ TEST(NativeMenuItemPaint, ThemedSeparators)
     EXPECT_EQ(5, ScopedMenuVisualStyle::s_arrDrawn[0].nPart);
     EXPECT_EQ(6, ScopedMenuVisualStyle::s_arrDrawn[1].nPart);
 }
+
+TEST(NativeMenuItemPaint, ThemedMarks)
+{
+    CExtPaintManagerNativeXP pm;
+    Prepare(pm);
+    ScopedMenuVisualStyle style(true);
+    Surface surface(170, 30);
+    struct Case
+    {
+        const char* pszCase;
+        std::function<void(Data&)> setUp;
+        std::vector<std::pair<int, int>> marks; // parts and states after the gutter and the item
+    };
+    const Case cases[] = {
+        {"checked", [](Data& d) { d.m_bCheckMark = true; }, {{12, 2}, {11, 1}}},
+        {"checked, disabled",
+         [](Data& d) {
+             d.m_bCheckMark = true;
+             d.m_bEnabled = false;
+         },
+         {{12, 1}, {11, 2}}},
+        {"radio", [](Data& d) { d.m_bRadioMark = true; }, {{12, 2}, {11, 3}}},
+        {"radio, disabled",
+         [](Data& d) {
+             d.m_bRadioMark = true;
+             d.m_bEnabled = false;
+         },
+         {{12, 1}, {11, 4}}},
+        // The indeterminate mark is a square bullet, not a part.
+        {"indeterminate", [](Data& d) { d.m_bCheckMark = d.m_bIndeterminate = true; }, {{12, 2}}},
+        {"hot icon",
+         [](Data& d) {
+             WithIcon(d);
+             d.m_bHighlighted = true;
+         },
+         {{12, 2}}},
+        {"side check box", [](Data& d) { d.m_bSideCheckBox = d.m_bSideChecked = true; }, {{12, 2}}},
+    };
+    for (const Case& c : cases)
+    {
+        ScopedMenuVisualStyle::s_arrDrawn.clear();
+        Data data = MakeItem();
+        c.setUp(data);
+        pm.PaintMenuItem(surface.DC(), data);
+        ASSERT_EQ(2 + c.marks.size(), ScopedMenuVisualStyle::s_arrDrawn.size()) << c.pszCase;
+        for (size_t i = 0; i < c.marks.size(); ++i)
+        {
+            const DrawnPart& drawn = ScopedMenuVisualStyle::s_arrDrawn[2 + i];
+            EXPECT_EQ(c.marks[i], std::make_pair(drawn.nPart, drawn.nState)) << c.pszCase << " #" << i;
+        }
+    }
+    // The mark box is the icon (4, 3, 20, 19) grown by 2.
+    ScopedMenuVisualStyle::s_arrDrawn.clear();
+    Data data = MakeItem();
+    data.m_bCheckMark = true;
+    pm.PaintMenuItem(surface.DC(), data);
+    ASSERT_EQ(4u, ScopedMenuVisualStyle::s_arrDrawn.size());
+    EXPECT_EQ(CRect(2, 1, 22, 21), ScopedMenuVisualStyle::s_arrDrawn[2].rc);
+    EXPECT_EQ(CRect(4, 3, 20, 19), ScopedMenuVisualStyle::s_arrDrawn[3].rc);
+
+    // When the item's own drawing fails, the classic body's marks come from
+    // the "TOOLBAR" button: state 5, 6 hot, 3 indeterminate.
+    ScopedMenuVisualStyle::s_hrDraw = E_FAIL;
+    for (const auto& c : {std::make_pair(false, 5), std::make_pair(true, 6)})
+    {
+        ScopedMenuVisualStyle::s_arrDrawn.clear();
+        data.m_bHighlighted = c.first;
+        pm.PaintMenuItem(surface.DC(), data);
+        ASSERT_FALSE(ScopedMenuVisualStyle::s_arrDrawn.empty());
+        EXPECT_EQ(1, ScopedMenuVisualStyle::s_arrDrawn.back().nPart);
+        EXPECT_EQ(c.second, ScopedMenuVisualStyle::s_arrDrawn.back().nState);
+    }
+}

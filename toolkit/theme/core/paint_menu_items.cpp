@@ -247,6 +247,14 @@ bool CExtPaintManager::MenuItemPaintData::HasIcon() const
     return m_pIcon != nullptr && !m_pIcon->IsEmpty();
 }
 
+void GetMenuItemIconLayout(const CExtPaintManager::MenuItemPaintData& data, int nCentreShift, RECT& rcIcon,
+                           RECT& rcSideBox)
+{
+    const IconLayout layout = LayOutIcon(data, data.IsRightToLeft(), nCentreShift);
+    rcIcon = layout.rcIcon;
+    rcSideBox = layout.rcSideBox;
+}
+
 // ---------------------------------------------------------------------------
 // Base theme
 

@@ -129,3 +129,9 @@ extern const MenuItemColorIds g_menuItemColorIdsBase;
 // The base form's menu-item body on the given colours.
 void PaintMenuItemBody(CExtPaintManager& pm, CDC& dc, CExtPaintManager::MenuItemPaintData& data,
                        const MenuItemColorIds& ids);
+
+// Where an item's icon goes (16 x 16 without one) and its side check box
+// (empty when none is drawn); the XP line centres the icon one pixel further
+// out (nCentreShift 1).
+void GetMenuItemIconLayout(const CExtPaintManager::MenuItemPaintData& data, int nCentreShift, RECT& rcIcon,
+                           RECT& rcSideBox);

@@ -33,8 +33,3 @@ const CExtAnimationParameters* CExtPaintManagerNativeXP::GetAnimationParameters(
         return &g_AnimationParameters7x40;
     return &g_AnimationParametersNone;
 }
-
-bool CExtPaintManagerNativeXP::PaintMenuItemIconNative(CDC&, MenuItemPaintData&)
-{
-    return false;
-}

@@ -48,6 +48,8 @@ public:
     // visual style ("MENU", "TOOLBAR"); the base bodies while visual styles
     // are off; a classic body on system colours when a themed call fails.
     void PaintMenuItem(CDC& dc, MenuItemPaintData& data) override;
+    // Marks and hover frames from the "TOOLBAR" class's button.
+    void PaintMenuItemIcon(CDC& dc, MenuItemPaintData& data) override;
     void PaintMenuSeparator(CDC& dc, const RECT& rcRow, int nIconAreaWidth, bool bRarelyUsed, bool bOwnerPaintsIconArea,
                             CObject* pPopup, LPARAM lParam = 0) override;
     void PaintSeparator(CDC& dc, const RECT& rc, bool bVert, bool bTransparent, CObject* pHelperSrc,

@@ -4,6 +4,7 @@
 // themed call fails, and the base bodies while visual styles are off.
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/glyph_image.h"
+#include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/paint_menu_items.h"
 #include "toolkit/theme/core/theme_services.h"
@@ -12,6 +13,8 @@
 namespace {
 
 // Parts and states of the visual style's "MENU" class.
+constexpr int kPartMenuCheck = 11;
+constexpr int kPartMenuCheckBackground = 12;
 constexpr int kPartMenuGutter = 13;
 constexpr int kPartMenuItem = 14;
 constexpr int kPartMenuSeparator = 15;
@@ -310,4 +313,111 @@ void CExtPaintManagerNativeXP::PaintMenuExpandButton(CDC& dc, const RECT& rcRow,
         }
     }
     CExtPaintManager::PaintMenuExpandButton(dc, rcRow, bHighlighted, bHighlightedAlt, pPopup, lParam);
+}
+
+bool CExtPaintManagerNativeXP::PaintMenuItemIconNative(CDC& dc, MenuItemPaintData& data)
+{
+    if (::IsRectEmpty(&data.m_rcItem))
+        return true;
+    CRect rcIcon, rcSideBox;
+    GetMenuItemIconLayout(data, 0, rcIcon, rcSideBox);
+    CRect rcMarkBox(rcIcon);
+    rcMarkBox.InflateRect(2, 2);
+    const bool bMarked = data.m_bCheckMark || data.m_bRadioMark || data.m_bIndeterminate;
+    const int nBoxState = data.m_bEnabled ? 2 : 1;
+    bool bOk = true;
+    {
+        ScopedThemeData theme(data.m_pOwner, L"MENU");
+        if (!theme.IsOpen())
+            return false;
+        if (!rcSideBox.IsRectEmpty())
+        {
+            bOk = DrawPart(dc, kPartMenuCheckBackground, nBoxState, rcSideBox);
+            const CPoint pt = rcSideBox.CenterPoint();
+            DrawCheckMarkGlyph(&dc, pt.x - 3, pt.y - 3, GetColor(COLOR_BTNTEXT, data.m_pOwner, data.m_lParam));
+        }
+        if (bMarked)
+        {
+            bOk = DrawPart(dc, kPartMenuCheckBackground, nBoxState, rcMarkBox) && bOk;
+            if (!data.HasIcon())
+            {
+                if (data.m_bIndeterminate)
+                {
+                    const CPoint pt = rcIcon.CenterPoint();
+                    DrawSquareBulletGlyph(&dc, pt.x - 3, pt.y - 3, GetColor(1018, data.m_pOwner, data.m_lParam));
+                }
+                else
+                {
+                    const bool bBullet = data.m_bRadioMark && !data.m_bCheckMark;
+                    const int nState = (bBullet ? 3 : 1) + (data.m_bEnabled ? 0 : 1);
+                    bOk = DrawPart(dc, kPartMenuCheck, nState, rcIcon) && bOk;
+                }
+            }
+        }
+        if (data.HasIcon())
+        {
+            if (data.m_bHighlighted && data.m_bEnabled && !bMarked)
+                bOk = DrawPart(dc, kPartMenuCheckBackground, 2, rcMarkBox) && bOk;
+            data.m_pIcon->Paint(this, dc.GetSafeHdc(), rcIcon.left, rcIcon.top, -1, -1,
+                                data.m_bEnabled ? CExtCmdIcon::STATE_NORMAL : CExtCmdIcon::STATE_DISABLED);
+        }
+    }
+    if (!data.HasIcon() &&
+        !PaintMenuSysCmdGlyphNative(dc, data.m_nSysCmdId, rcIcon, data.m_bHighlighted, false, data.m_bEnabled))
+        PaintSysCmdGlyph(dc, data.m_nSysCmdId, rcIcon, data.m_bHighlighted, false, data.m_bEnabled, COLORREF(-1));
+    return bOk;
+}
+
+void CExtPaintManagerNativeXP::PaintMenuItemIcon(CDC& dc, MenuItemPaintData& data)
+{
+    if (::IsRectEmpty(&data.m_rcItem))
+        return;
+    if (!UxTheme().IsControlThemingActive())
+    {
+        CExtPaintManager::PaintMenuItemIcon(dc, data);
+        return;
+    }
+    CRect rcIcon, rcSideBox;
+    GetMenuItemIconLayout(data, 0, rcIcon, rcSideBox);
+    CRect rcMarkBox(rcIcon);
+    rcMarkBox.InflateRect(2, 2);
+    const bool bMarked = data.m_bCheckMark || data.m_bRadioMark;
+    const COLORREF clrGlyph = GetColor(COLOR_BTNTEXT, data.m_pOwner, data.m_lParam);
+    {
+        ScopedThemeData theme(data.m_pOwner, L"TOOLBAR");
+        if (!theme.IsOpen())
+        {
+            CExtPaintManager::PaintMenuItemIcon(dc, data);
+            return;
+        }
+        if (!rcSideBox.IsRectEmpty())
+        {
+            DrawPart(dc, kPartToolBarButton, data.m_bHighlighted ? 6 : 5, rcSideBox);
+            const CPoint pt = rcSideBox.CenterPoint();
+            DrawCheckMarkGlyph(&dc, pt.x - 3, pt.y - 3, clrGlyph);
+        }
+        if (bMarked)
+        {
+            DrawPart(dc, kPartToolBarButton, data.m_bHighlighted ? 6 : data.m_bIndeterminate ? 3 : 5, rcMarkBox);
+            if (!data.HasIcon())
+            {
+                const CPoint pt = rcIcon.CenterPoint();
+                if (data.m_bRadioMark && !data.m_bCheckMark)
+                    DrawRoundBulletGlyph(&dc, pt.x - 3, pt.y - 3, clrGlyph);
+                else if (data.m_bIndeterminate)
+                    DrawSquareBulletGlyph(&dc, pt.x - 3, pt.y - 3, clrGlyph);
+                else
+                    DrawCheckMarkGlyph(&dc, pt.x - 3, pt.y - 3, clrGlyph);
+            }
+        }
+        if (data.HasIcon())
+        {
+            if (data.m_bHighlighted && data.m_bEnabled && !bMarked)
+                DrawPart(dc, kPartToolBarButton, 2, rcMarkBox);
+            data.m_pIcon->Paint(this, dc.GetSafeHdc(), rcIcon.left, rcIcon.top, -1, -1,
+                                data.m_bEnabled ? CExtCmdIcon::STATE_NORMAL : CExtCmdIcon::STATE_DISABLED);
+        }
+    }
+    if (!data.HasIcon())
+        PaintSysCmdGlyph(dc, data.m_nSysCmdId, rcIcon, data.m_bHighlighted, false, data.m_bEnabled, COLORREF(-1));
 }
