@@ -40,6 +40,11 @@ CExtUxTheme& UxTheme()
     return g_PaintManager.m_UxTheme;
 }
 
+bool HasText(LPCTSTR psz)
+{
+    return psz != nullptr && psz[0] != '\0';
+}
+
 bool Drawn(HRESULT hr)
 {
     return hr == S_OK;
@@ -121,18 +126,18 @@ bool CExtPaintManagerNativeXP::PaintMenuItemNative(CDC& dc, MenuItemPaintData& d
         HGDIOBJ hOldFont = ::SelectObject(dc.GetSafeHdc(), hFont);
         const int nOldBkMode = dc.SetBkMode(TRANSPARENT);
         auto drawThemed = [&](LPCTSTR pszText, CRect rc, UINT nFormat) {
-            if (pszText != nullptr && pszText[0] != '\0')
+            if (HasText(pszText))
                 ExtDrawTextSz(dc.GetSafeHdc(), pszText, &rc, nFormat, 0, hWnd, L"MENU", 0, kPartMenuItem, nState);
         };
         auto measure = [&](LPCTSTR pszText) {
             CRect rc(0, 0, 0, 0);
-            if (pszText != nullptr && pszText[0] != '\0')
+            if (HasText(pszText))
                 ExtDrawTextSz(dc.GetSafeHdc(), pszText, &rc, nBase | DT_CALCRECT | DT_SINGLELINE);
             return rc.Size();
         };
         const CSize sizeText = measure(data.m_sText);
         CRect rcSub(rcText);
-        if (data.m_sSubText[0] != '\0')
+        if (HasText(data.m_sSubText))
         {
             rcText.bottom = rcText.top + sizeText.cy;
             rcSub.top = rcText.bottom;
@@ -143,9 +148,9 @@ bool CExtPaintManagerNativeXP::PaintMenuItemNative(CDC& dc, MenuItemPaintData& d
             rcText.bottom = rcText.top + sizeText.cy;
         }
         drawThemed(data.m_sText, rcText, nBase | DT_SINGLELINE);
-        if (data.m_sSubText[0] != '\0')
+        if (HasText(data.m_sSubText))
             drawThemed(data.m_sSubText, rcSub, nBase);
-        if (data.m_sAccelText[0] != '\0')
+        if (HasText(data.m_sAccelText))
         {
             const CSize sizeAccel = measure(data.m_sAccelText);
             CRect rcAccel(rcTextArea);
