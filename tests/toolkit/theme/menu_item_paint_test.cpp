@@ -504,6 +504,33 @@ TEST(MenuItemPaint, XpBandSelectionAndMarks)
         });
 }
 
+TEST(MenuItemPaint, XpRightToLeftMirrorsBandAndMarks)
+{
+    CExtPaintManagerXP pm;
+    Prepare(pm);
+    CFakePopupMenu rtl(0, true);
+    CheckItems(pm, &rtl,
+               {
+                   // The band is the row's last 24 pixels; the mark box the
+                   // icon (141, 3, 157, 19) + 2.
+                   {"checked",
+                    [](Data& d) { d.m_bCheckMark = true; },
+                    {{{137, 11}, Id(1000)},
+                     {{135, 11}, Id(2001)},
+                     {{139, 1}, Id(2004)},
+                     {{158, 20}, Id(2004)},
+                     {{140, 2}, Id(1001)}}},
+                   {"checked, highlighted",
+                    [](Data& d) { d.m_bCheckMark = d.m_bHighlighted = true; },
+                    {{{139, 1}, Id(2005)}, {{140, 2}, Id(2003)}, {{137, 11}, Id(1001)}}},
+                   // The split arrow part lies at the left: from the item's
+                   // left + 1 to the box's inner edge + 1 (19 + 1).
+                   {"split, open",
+                    [](Data& d) { d.m_bSubMenu = d.m_bSplitSubMenu = d.m_bHighlighted = d.m_bSubMenuOpen = true; },
+                    {{{1, 2}, Id(2003)}, {{19, 10}, Id(2004)}, {{20, 2}, Id(1001)}, {{0, 10}, Id(2004)}}},
+               });
+}
+
 TEST(MenuItemPaint, XpSplitSubMenuArrowPart)
 {
     CExtPaintManagerXP pm;
