@@ -37,9 +37,9 @@ public:
           m_dwStyle(dwStyle)
     {}
     CRuntimeClass* GetRuntimeClass() const override { return const_cast<CRuntimeClass*>(&m_class); }
-    DWORD GetMenuStyleWord() override { return m_dwStyle; }
+    DWORD GetPopupMenuStyle() override { return m_dwStyle; }
     bool IsRibbonStyleChain() override { return (m_dwStyle & 0x100000) != 0; }
-    bool IsMenuRightToLeft() override { return false; }
+    bool IsPopupRightToLeft() override { return false; }
     void GetMenuClientRect(RECT& rc) override { ::SetRectEmpty(&rc); }
     int GetMenuItemCount() override { return 1; }
     bool IsMenuItemSeparator(int) override { return false; }

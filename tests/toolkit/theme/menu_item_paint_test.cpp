@@ -56,9 +56,9 @@ public:
         : CNamedObject(pszName, std::string(pszName) == "CExtPopupMenuWnd" ? nullptr : "CExtPopupMenuWnd"),
           m_dwStyle(dwStyle), m_bRtl(bRtl)
     {}
-    DWORD GetMenuStyleWord() override { return m_dwStyle; }
+    DWORD GetPopupMenuStyle() override { return m_dwStyle; }
     bool IsRibbonStyleChain() override { return m_bParentRibbon || (m_dwStyle & 0x100000) != 0; }
-    bool IsMenuRightToLeft() override { return m_bRtl; }
+    bool IsPopupRightToLeft() override { return m_bRtl; }
     void GetMenuClientRect(RECT& rc) override { rc = m_rcClient; }
     int GetMenuItemCount() override { return m_nItems; }
     bool IsMenuItemSeparator(int) override { return m_bLastIsSeparator; }

@@ -182,7 +182,7 @@ bool IsGalleryPopup(CObject* pPopup)
     if (!IsKindOfClassNamed(pPopup, "CExtRibbonGalleryPopupMenuWnd"))
         return false;
     CExtPopupMenuThemeServices* pMenu = PopupMenuServices(pPopup);
-    return pMenu != nullptr && (pMenu->GetMenuStyleWord() & 0x200000) == 0 && pMenu->GetMenuItemCount() > 0;
+    return pMenu != nullptr && (pMenu->GetPopupMenuStyle() & 0x200000) == 0 && pMenu->GetMenuItemCount() > 0;
 }
 
 CRect GalleryClientRect(CObject* pPopup)
@@ -227,7 +227,7 @@ CExtPaintManager::MenuItemPaintData::MenuItemPaintData(CObject* pOwner, const RE
 bool CExtPaintManager::MenuItemPaintData::IsRightToLeft() const
 {
     CExtPopupMenuThemeServices* pMenu = PopupMenuServices(m_pOwner);
-    return pMenu != nullptr && pMenu->IsMenuRightToLeft();
+    return pMenu != nullptr && pMenu->IsPopupRightToLeft();
 }
 
 bool CExtPaintManager::MenuItemPaintData::IsRibbonStyleChain() const
@@ -239,7 +239,7 @@ bool CExtPaintManager::MenuItemPaintData::IsRibbonStyleChain() const
 bool CExtPaintManager::MenuItemPaintData::IsRibbonStyleMenu() const
 {
     CExtPopupMenuThemeServices* pMenu = PopupMenuServices(m_pOwner);
-    return pMenu != nullptr && (pMenu->GetMenuStyleWord() & 0x100000) != 0;
+    return pMenu != nullptr && (pMenu->GetPopupMenuStyle() & 0x100000) != 0;
 }
 
 bool CExtPaintManager::MenuItemPaintData::HasIcon() const

@@ -76,11 +76,11 @@ public:
 
     // The menu's style word (0x100000 ribbon-style, 0x200000 application
     // menu with its own bottom band).
-    virtual DWORD GetMenuStyleWord() = 0;
+    virtual DWORD GetPopupMenuStyle() = 0;
     // The style word or, recursively, a parent menu's has 0x100000.
     virtual bool IsRibbonStyleChain() = 0;
     // The menu lays its items out mirrored.
-    virtual bool IsMenuRightToLeft() = 0;
+    virtual bool IsPopupRightToLeft() = 0;
     virtual void GetMenuClientRect(RECT& rcClient) = 0;
     virtual int GetMenuItemCount() = 0;
     // Whether an item (0 .. count - 1) is a separator and, when not, its

@@ -241,7 +241,7 @@ void CExtPaintManagerNativeXP::PaintMenuSeparator(CDC& dc, const RECT& rcRow, in
     if (IsKindOfClassNamed(pPopup, "CExtRibbonGalleryPopupMenuWnd"))
     {
         CExtPopupMenuThemeServices* pMenu = PopupMenuServices(pPopup);
-        if (pMenu != nullptr && (pMenu->GetMenuStyleWord() & 0x200000) == 0 && pMenu->GetMenuItemCount() > 0)
+        if (pMenu != nullptr && (pMenu->GetPopupMenuStyle() & 0x200000) == 0 && pMenu->GetMenuItemCount() > 0)
         {
             CRect rcClient(0, 0, 0, 0);
             pMenu->GetMenuClientRect(rcClient);
