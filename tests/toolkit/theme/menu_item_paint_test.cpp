@@ -501,6 +501,19 @@ TEST(MenuItemPaint, XpBandSelectionAndMarks)
              },
              // PaintIcon lays the icon (3, 3) out one pixel lifted.
              {{{4, 4}, kIcon}, {{19, 19}, kIcon}, {{2, 2}, Id(1001)}, {{1, 1}, Id(2004)}}},
+            {"highlighted icon: framed in one colour",
+             [](Data& d) {
+                 WithIcon(d);
+                 d.m_bHighlighted = true;
+             },
+             {{{1, 1}, Id(2005)}, {{20, 20}, Id(2005)}}},
+            {"disabled highlighted icon: no frame",
+             [](Data& d) {
+                 WithIcon(d);
+                 d.m_bHighlighted = true;
+                 d.m_bEnabled = false;
+             },
+             {{{1, 1}, Id(1001)}}},
         });
 }
 

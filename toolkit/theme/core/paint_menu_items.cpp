@@ -822,8 +822,13 @@ void CExtPaintManagerXP::PaintMenuItemIcon(CDC& dc, MenuItemPaintData& data)
         PaintSysCmdGlyph(dc, data.m_nSysCmdId, layout.rcIcon, data.m_bHighlighted, false, data.m_bEnabled,
                          COLORREF(-1));
     else
+    {
         PaintIcon(dc, true, data.m_pIcon, layout.rcIcon, bMarked, data.m_bEnabled, data.m_bHighlighted, 4, bRtl,
                   nullptr, nullptr, nullptr, data.m_clrIconTint);
+        // The hovered icon's frame, in the line's one frame colour.
+        if (data.m_bHighlighted && data.m_bEnabled && !bMarked)
+            dc.Draw3dRect(&rcMarkBox, clrFrame, clrFrame);
+    }
     if (bMarked)
     {
         if (!data.HasIcon())
