@@ -583,6 +583,44 @@ TEST(MenuItemPaint, Studio2008GutterLines)
     EXPECT_EQ(pm.GetColor(2001), surface.At(25, 11));
 }
 
+// The selection images are drawn over the whole item once the theme has
+// them; until then the XP selection.
+TEST(MenuItemPaint, StudioSelectionImages)
+{
+    CExtPaintManagerStudio2008 studio2008;
+    CExtPaintManagerStudio2010 studio2010;
+    Prepare(studio2008);
+    Prepare(studio2010);
+    Surface surface(170, 30);
+    Data data = MakeItem();
+    data.m_bHighlighted = true;
+    for (CExtPaintManager* pPM : std::vector<CExtPaintManager*>{&studio2008, &studio2010})
+    {
+        surface.Clear();
+        pPM->PaintMenuItem(surface.DC(), data);
+        EXPECT_EQ(pPM->GetColor(1001), surface.At(80, 11)) << pPM->GetRuntimeClass()->m_lpszClassName;
+    }
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(studio2008.m_arrBmpStudio2008Glyph[i].CreateFilled(RGB(10 * i, 100, 200), CSize(7, 22)));
+    ASSERT_TRUE(studio2010.m_bmpMenuSelection.CreateFilled(RGB(1, 2, 250), CSize(48, 34)));
+    surface.Clear();
+    studio2008.PaintMenuItem(surface.DC(), data);
+    const COLORREF clr2008 = surface.At(80, 11);
+    EXPECT_EQ(clr2008, surface.At(0, 0));
+    EXPECT_EQ(clr2008, surface.At(159, 21));
+    EXPECT_EQ(100, GetGValue(clr2008));
+    EXPECT_EQ(0, GetRValue(clr2008) % 10);
+    surface.Clear();
+    studio2010.PaintMenuItem(surface.DC(), data);
+    EXPECT_EQ(RGB(1, 2, 250), surface.At(80, 11));
+    EXPECT_EQ(RGB(1, 2, 250), surface.At(0, 0));
+    // Not highlighted: no selection.
+    data.m_bHighlighted = false;
+    surface.Clear();
+    studio2010.PaintMenuItem(surface.DC(), data);
+    EXPECT_EQ(studio2010.GetColor(2001), surface.At(80, 11));
+}
+
 TEST(MenuItemPaint, Office2003IconAreaGradientAndFlatOnPalettes)
 {
     CExtPaintManagerOffice2003 pm;
