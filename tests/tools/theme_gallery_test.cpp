@@ -172,3 +172,13 @@ TEST(ThemeGallery, SmallControlPagesOfEveryThemeForm)
                 << controls.pszFileName << ": " << control.strLabel;
     }
 }
+
+TEST(ThemeGallery, MenuPageFillsEveryItemOfEveryForm)
+{
+    GalleryPage page;
+    ASSERT_TRUE(page.DrawMenuItems());
+    ASSERT_EQ(5u * 20u, page.Controls().size());
+    for (const GalleryPage::PlacedControl& control : page.Controls())
+        EXPECT_NE(RGB(255, 255, 255), page.GetPixel(control.rcControl.left + 2, control.rcControl.top + 1))
+            << control.strLabel;
+}

@@ -13,6 +13,7 @@
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_fonts.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/paint_menu_items.h"
 #include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/core/ux_theme.h"
 #include "toolkit/theme/themes/paint_manager_metrics.h"

@@ -1,7 +1,7 @@
 // The theme gallery: writes one PNG per group of Luna-Blue skin images, then
-// one per theme form with its buttons, check boxes and radio buttons, and one
-// per theme form with its bars (grippers, captions, frames, borders), into
-// the folder given (created when missing):
+// the pages of the painters (per theme form: buttons, check boxes and radio
+// buttons; frames; small controls; bars; and a page of menu items), into the
+// folder given (created when missing):
 //   theme_gallery.exe FOLDER
 // Prints each file written; the exit code is 1 when an image could not be
 // drawn or a file not written.
@@ -38,35 +38,28 @@ int main(int argc, char** argv)
         }
         std::printf("%s (%d x %d)\n", strPath.c_str(), page.Width(), page.Height());
     }
-    for (const theme_gallery::ButtonThemePage& buttons : theme_gallery::ButtonThemePages())
-    {
+    // A page drawn by fnDraw and written as NAME.png.
+    const auto writePage = [&](const std::string& strName, auto&& fnDraw) {
         theme_gallery::GalleryPage page;
-        const std::string strPath = strFolder + buttons.pszFileName + ".png";
-        if (!page.DrawButtons(buttons) || !page.SavePng(strPath))
+        const std::string strPath = strFolder + strName + ".png";
+        if (!fnDraw(page) || !page.SavePng(strPath))
         {
-            std::fprintf(stderr, "theme_gallery: could not write %s\n", strPath.c_str());
+            std::fprintf(stderr, "theme_gallery: could not write %s
+", strPath.c_str());
             ++nProblems;
-            continue;
+            return;
         }
         std::printf("%s (%d x %d)\n", strPath.c_str(), page.Width(), page.Height());
-    }
+    };
+    for (const theme_gallery::ButtonThemePage& buttons : theme_gallery::ButtonThemePages())
+        writePage(buttons.pszFileName, [&](theme_gallery::GalleryPage& page) { return page.DrawButtons(buttons); });
     nProblems += theme_gallery::WriteFramePages(strFolder);
     for (const theme_gallery::ButtonThemePage& controls : theme_gallery::SmallControlPages())
-    {
-        theme_gallery::GalleryPage page;
-        const std::string strPath = strFolder + controls.pszFileName + ".png";
-        if (!page.DrawSmallControls(controls) || !page.SavePng(strPath))
+        writePage(controls.pszFileName,
+                  [&](theme_gallery::GalleryPage& page) { return page.DrawSmallControls(controls); });
     for (const theme_gallery::ButtonThemePage& bars : theme_gallery::ButtonThemePages())
-    {
-        theme_gallery::GalleryPage page;
-        const std::string strPath = strFolder + "bars" + (bars.pszFileName + 7) + ".png";
-        if (!page.DrawBars(bars) || !page.SavePng(strPath))
-        {
-            std::fprintf(stderr, "theme_gallery: could not write %s\n", strPath.c_str());
-            ++nProblems;
-            continue;
-        }
-        std::printf("%s (%d x %d)\n", strPath.c_str(), page.Width(), page.Height());
-    }
+        writePage(std::string("bars") + (bars.pszFileName + 7),
+                  [&](theme_gallery::GalleryPage& page) { return page.DrawBars(bars); });
+    writePage("menu_items", [&](theme_gallery::GalleryPage& page) { return page.DrawMenuItems(); });
     return nProblems == 0 ? 0 : 1;
 }

@@ -114,6 +114,11 @@ public:
     // chevrons, scroll arrows and shortcut items, each labelled
     // (gallery_tp4a.cpp).
     bool DrawBars(const ButtonThemePage& page);
+    // Paints a menu with every kind of item in each theme form (base, XP,
+    // Office 2003, Luna-Blue in an ordinary and a ribbon-style menu), each
+    // item labelled; false when a theme could not be installed or the page
+    // could not be made.
+    bool DrawMenuItems();
     const std::vector<PlacedControl>& Controls() const { return m_controls; }
 
     int Width() const { return m_nWidth; }

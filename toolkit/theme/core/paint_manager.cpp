@@ -332,16 +332,7 @@ COLORREF CExtPaintManager::GetShadowColor()
     return COLORREF(-1);
 }
 
-void CExtPaintManager::PaintMenuExpandButton(CDC&, const RECT&, bool, bool, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintMenuScrollButton(CDC&, bool, bool, bool, const RECT&, CObject*, LPARAM) {}
-
 void CExtPaintManager::PaintMenuTearOffBar(CDC&, const RECT&, bool, bool, CObject*, LPARAM) {}
-
-int CExtPaintManager::GetMenuCheckMarkSize()
-{
-    return 0;
-}
 
 void CExtPaintManager::PaintTabItem(CDC&, const RECT&, bool, bool, bool, bool, bool, bool, bool, const RECT&, int, int,
                                     HFONT, LPCTSTR, CExtCmdIcon*, CObject*, int, COLORREF, COLORREF, COLORREF, COLORREF,
@@ -395,16 +386,6 @@ int CExtPaintManager::GetReservedMetric()
 }
 
 void CExtPaintManager::PaintReservedPart(CDC&, const RECT&, int, int, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintMenuItem(CDC&, MenuItemPaintData&) {}
-
-void CExtPaintManager::PaintMenuItemIcon(CDC&, MenuItemPaintData&) {}
-
-void CExtPaintManager::PaintMenuItemInPlaceWnd(CDC&, MenuItemPaintData&) {}
-
-void CExtPaintManager::PaintMenuSeparator(CDC&, const RECT&, int, bool, bool, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintSeparator(CDC&, const RECT&, bool, bool, CObject*, LPARAM) {}
 
 
 int CExtPaintManager::GetFieldDropDownButtonWidth(CObject*, LPARAM)

@@ -94,3 +94,32 @@ inline bool IsKindOfClassNamed(const CObject* pObject, const char* pszClassName)
             return true;
     return false;
 }
+
+// Implemented by CExtPopupMenuWnd: what the menu painters read of the menu
+// that asks.
+class CExtPopupMenuThemeServices
+{
+public:
+    virtual ~CExtPopupMenuThemeServices() = default;
+
+    // The menu's style word (0x100000 ribbon-style, 0x200000 application
+    // menu with its own bottom band).
+    virtual DWORD GetPopupMenuStyle() = 0;
+    // The style word or, recursively, a parent menu's has 0x100000.
+    virtual bool IsRibbonStyleChain() = 0;
+    // The menu lays its items out mirrored.
+    virtual bool IsPopupRightToLeft() = 0;
+    virtual void GetMenuClientRect(RECT& rcClient) = 0;
+    virtual int GetMenuItemCount() = 0;
+    // Whether an item (0 .. count - 1) is a separator and, when not, its
+    // icon-area width.
+    virtual bool IsMenuItemSeparator(int nIndex) = 0;
+    virtual int GetMenuItemIconAreaWidth(int nIndex) = 0;
+};
+
+// The popup menu's services, nullptr for any other object.
+inline CExtPopupMenuThemeServices* PopupMenuServices(CObject* pObject)
+{
+    return IsKindOfClassNamed(pObject, "CExtPopupMenuWnd") ? dynamic_cast<CExtPopupMenuThemeServices*>(pObject)
+                                                           : nullptr;
+}

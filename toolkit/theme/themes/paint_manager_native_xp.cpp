@@ -33,23 +33,3 @@ const CExtAnimationParameters* CExtPaintManagerNativeXP::GetAnimationParameters(
         return &g_AnimationParameters7x40;
     return &g_AnimationParametersNone;
 }
-
-bool CExtPaintManagerNativeXP::PaintMenuItemNative(CDC&, MenuItemPaintData&)
-{
-    return false;
-}
-
-bool CExtPaintManagerNativeXP::PaintMenuSysCmdGlyphNative(CDC&, UINT, const RECT&, bool, bool, bool)
-{
-    return false;
-}
-
-bool CExtPaintManagerNativeXP::PaintMenuItemIconNative(CDC&, MenuItemPaintData&)
-{
-    return false;
-}
-
-bool CExtPaintManagerNativeXP::PaintMenuSeparatorNative(CDC&, const RECT&, int, bool, bool, CObject*, LPARAM)
-{
-    return false;
-}

@@ -80,6 +80,19 @@ public:
     bool PaintDropDownButton(CDC& dc, const RECT& rc, bool bEnabled, bool bPushed, bool bHover, CObject* pHelperSrc,
                              LPARAM lParam = 0) override;
 
+    // Menu items, separators, bar separators and expand rows through the
+    // visual style ("MENU", "TOOLBAR"); the base bodies while visual styles
+    // are off; a classic body on system colours when a themed call fails.
+    void PaintMenuItem(CDC& dc, MenuItemPaintData& data) override;
+    // Marks and hover frames from the "TOOLBAR" class's button.
+    void PaintMenuItemIcon(CDC& dc, MenuItemPaintData& data) override;
+    void PaintMenuSeparator(CDC& dc, const RECT& rcRow, int nIconAreaWidth, bool bRarelyUsed, bool bOwnerPaintsIconArea,
+                            CObject* pPopup, LPARAM lParam = 0) override;
+    void PaintSeparator(CDC& dc, const RECT& rc, bool bVert, bool bTransparent, CObject* pHelperSrc,
+                        LPARAM lParam = 0) override;
+    void PaintMenuExpandButton(CDC& dc, const RECT& rcRow, bool bHighlighted, bool bHighlightedAlt, CObject* pPopup,
+                               LPARAM lParam = 0) override;
+
     // Menu parts through the visual styles; false: the classic body paints.
     virtual bool PaintMenuItemNative(CDC& dc, MenuItemPaintData& data);
     virtual bool PaintMenuSysCmdGlyphNative(CDC& dc, UINT nSysCmdID, const RECT& rc, bool bHover, bool bPushed,

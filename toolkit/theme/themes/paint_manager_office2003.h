@@ -76,6 +76,16 @@ public:
     void PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pDockBar, LPARAM lParam = 0) override;
     void PaintControlBarBorders(CDC& dc, BarBordersPaintData& data) override;
 
+    // Menu parts: tool-bar, bar-button and status-bar separators etched in
+    // the line's colours, the expand row with a shaded ball, check marks at
+    // least 18 pixels (each the XP answer in high contrast, the first two
+    // also on palette displays).
+    void PaintSeparator(CDC& dc, const RECT& rc, bool bVert, bool bTransparent, CObject* pHelperSrc,
+                        LPARAM lParam = 0) override;
+    void PaintMenuExpandButton(CDC& dc, const RECT& rcRow, bool bHighlighted, bool bHighlightedAlt, CObject* pPopup,
+                               LPARAM lParam = 0) override;
+    int GetMenuCheckMarkSize() override;
+
     // The light and the accent colour of the look (each out optional); true
     // when the theme has them: only while the look follows the visual style
     // (fixed colours for Royale and Vista or later, else derived from the

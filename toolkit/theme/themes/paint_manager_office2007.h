@@ -112,6 +112,23 @@ public:
     int GetDockMarkerStyle() override;
     int GetAutoHideAreaBorderStyle() override;
 
+    // Menu items: the ribbon text colour for enabled items of ribbon-style
+    // chains, the gutter lines of m_arrClrCheckRadio, item backgrounds with
+    // the sub-menu arrow from the menu-item skins (ribbon-style menus, every
+    // menu with m_bOffice2010MenuStyle), skinned check marks and boxes; bar
+    // separators etched with insets 1 and 2; scroll buttons over the
+    // selection skin. Each is the Office 2003 body in high contrast or
+    // without its skins.
+    void PaintMenuItem(CDC& dc, MenuItemPaintData& data) override;
+    void PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data, const RECT& rcIconArea,
+                                    const RECT& rcTextArea) override;
+    bool PaintMenuItemSkinBackground(CDC& dc, MenuItemPaintData& data, const RECT& rcItem) override;
+    bool PaintMenuItemCheckMarkSkin(CDC& dc, MenuItemPaintData& data, const RECT& rc, bool bBox) override;
+    void PaintSeparator(CDC& dc, const RECT& rc, bool bVert, bool bTransparent, CObject* pHelperSrc,
+                        LPARAM lParam = 0) override;
+    void PaintMenuScrollButton(CDC& dc, bool bHover, bool bPushed, bool bUp, const RECT& rc, CObject* pHelperSrc,
+                               LPARAM lParam = 0) override;
+
 protected:
     // The skinned push-button body without a theme's colour preset.
     void PaintSkinnedPushButton(CDC& dc, PushButtonPaintData& data);

@@ -2,6 +2,7 @@
 // CExtPaintManagerStudio2008 and CExtPaintManagerStudio2010 on it.
 #pragma once
 
+#include "toolkit/base/bitmap_cache.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
 
 class CExtPaintManagerStudio2005 : public CExtPaintManagerOffice2003
@@ -38,6 +39,10 @@ public:
 
     // m_nStyleVariant when it is 1 or 2, else 3.
     int GetEffectiveStyleVariant() const;
+    // Tool-bar separators: one-pixel lines of colour id 2002 (the Office
+    // 2003 body for other owners, in high contrast and on palette displays).
+    void PaintSeparator(CDC& dc, const RECT& rc, bool bVert, bool bTransparent, CObject* pHelperSrc,
+                        LPARAM lParam = 0) override;
 };
 
 class CExtPaintManagerStudio2008 : public CExtPaintManagerStudio2005
@@ -51,6 +56,18 @@ public:
     // 4 from Windows 2000 on, at 24 bits per pixel or more and outside high
     // contrast; otherwise the Studio 2005 answer.
     int GetDockMarkerStyle() override;
+    // Two lines at the icon area's inner edge, colour ids 5000 and 5001.
+    void PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data, const RECT& rcIconArea,
+                                    const RECT& rcTextArea) override;
+    // A highlighted item's selection: the image of m_arrBmpStudio2008Glyph
+    // for the system (the fifth on Windows Vista or later, else by the
+    // visual-style kind: 1 the first, 2 the second, 3, 5 and 6 the third, 4
+    // the fourth, none the sixth) as a nine-part skin with padding 3; false
+    // in high contrast or when that image is empty.
+    bool PaintMenuItemSelectionSkin(CDC& dc, MenuItemPaintData& data, const RECT& rcItem) override;
+
+    // The six 7 x 22 menu selection images.
+    CExtBitmapCache m_arrBmpStudio2008Glyph[6];
 };
 
 class CExtPaintManagerStudio2010 : public CExtPaintManagerStudio2005
@@ -64,4 +81,10 @@ public:
     // The Office 2003 line's tests without the class tests: a floating menu
     // or panel bar may look themed too.
     bool IsThemedFloatingToolBar(CObject* pBar) override;
+    // A highlighted item's selection: m_bmpMenuSelection as a nine-part skin
+    // with padding 3; false in high contrast or while the image is empty.
+    bool PaintMenuItemSelectionSkin(CDC& dc, MenuItemPaintData& data, const RECT& rcItem) override;
+
+    // The 48 x 34 menu selection image.
+    CExtBitmap m_bmpMenuSelection;
 };

@@ -73,6 +73,21 @@ public:
     void PaintControlBarClientArea(CDC& dc, const RECT& rc, CObject* pBar, LPARAM lParam = 0) override;
     void PaintShortcutListItem(CDC& dc, ShortcutListItemPaintData& data) override;
 
+    // Menu items: an icon-area band (the Office 2003 gradients where
+    // m_nClrIdXp names them), a flat selection framed in one colour or the
+    // skin hooks below, texts never embossed.
+    void PaintMenuItem(CDC& dc, MenuItemPaintData& data) override;
+    void PaintMenuItemIcon(CDC& dc, MenuItemPaintData& data) override;
+    void PaintMenuItemInPlaceWnd(CDC& dc, MenuItemPaintData& data) override;
+    void PaintMenuSeparator(CDC& dc, const RECT& rcRow, int nIconAreaWidth, bool bRarelyUsed, bool bOwnerPaintsIconArea,
+                            CObject* pPopup, LPARAM lParam = 0) override;
+    void PaintSeparator(CDC& dc, const RECT& rc, bool bVert, bool bTransparent, CObject* pHelperSrc,
+                        LPARAM lParam = 0) override;
+    void PaintMenuExpandButton(CDC& dc, const RECT& rcRow, bool bHighlighted, bool bHighlightedAlt, CObject* pPopup,
+                               LPARAM lParam = 0) override;
+    void PaintMenuScrollButton(CDC& dc, bool bHover, bool bPushed, bool bUp, const RECT& rc, CObject* pHelperSrc,
+                               LPARAM lParam = 0) override;
+
     // Hooks of the XP line's menu-item body; true when the skin painted.
     virtual void PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data, const RECT& rcIconArea,
                                             const RECT& rcTextArea);
