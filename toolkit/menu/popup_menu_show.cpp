@@ -666,7 +666,7 @@ void CExtPopupMenuWnd::SelectItem(int nIndex, bool bOpenSubmenu, bool bRepaint, 
     }
     // 3. The selected look, scrolled into view.
     MENUITEMDATA& item = m_arrItems[nIndex];
-    const bool bSelectable = IsItemSelectable(nIndex) || (item.IsForceDisplayed() && !item.IsSeparator());
+    const bool bSelectable = IsItemSelectable(nIndex);
     if (bSelectable)
     {
         item.m_nFlagsA |= MENUITEMDATA::A_SELECTED;
