@@ -8,12 +8,15 @@
 #include "framework/framework_ids.h"
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/menu/popup_menu_ribbon_services.h"
 #include "toolkit/menu/sound_player.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
+
+CExtPopupMenuRibbonServices* g_pPopupMenuRibbonServices = nullptr;
 
 namespace {
 
@@ -37,6 +40,23 @@ void ShowIdlePrompt(HWND hWnd)
 // ---------------------------------------------------------------------------
 // Size
 
+bool CExtPopupMenuWnd::GetApplicationMenuPane(CRect& rcPane, CSize& sizeMinimal)
+{
+    // A sub-menu of a top-level ribbon application menu goes over the
+    // application menu's right pane.
+    CExtPopupMenuWnd* pParent = m_pWndParentMenu;
+    if (g_pPopupMenuRibbonServices == nullptr || pParent == nullptr || !pParent->IsTopLevel() ||
+        (pParent->m_nTrackFlags & TPMX_RIBBON_FILE_MENU) == 0)
+        return false;
+    RECT rc = {0, 0, 0, 0};
+    SIZE size = {0, 0};
+    if (!g_pPopupMenuRibbonServices->GetApplicationMenuRightPane(pParent, rc, size))
+        return false;
+    rcPane = rc;
+    sizeMinimal = size;
+    return true;
+}
+
 void CExtPopupMenuWnd::CalcWindowSize(SIZE& size)
 {
     const int s = GetShadowSize();
@@ -54,6 +74,13 @@ void CExtPopupMenuWnd::CalcWindowSize(SIZE& size)
         std::any_of(m_arrItems.begin(), m_arrItems.end(), [](const MENUITEMDATA& item) { return item.IsDisplayed(); });
     if (!bAnyDisplayed)
         cy += 1;
+    CRect rcPane;
+    CSize sizePane;
+    if (GetApplicationMenuPane(rcPane, sizePane))
+    {
+        cx = std::max(cx, static_cast<int>(sizePane.cx - s));
+        cy = std::max(cy, static_cast<int>(sizePane.cy - s));
+    }
     SIZE sizeCaption = {0, 0};
     CalcRibbonFileCaptionSize(sizeCaption);
     if (sizeCaption.cx > 0 && sizeCaption.cy > 0)
@@ -186,6 +213,19 @@ bool CExtPopupMenuWnd::CalcWindowRectPass(RECT& rcResult)
     }
     if (bRTL && bExclude && (nCode == TPMX_TOPALIGN || nCode == TPMX_BOTTOMALIGN))
         rc.OffsetRect(E.right - rc.right, 0);
+
+    // 5. Over the right pane of a ribbon application menu.
+    CRect rcPane;
+    CSize sizePane;
+    if (GetApplicationMenuPane(rcPane, sizePane))
+    {
+        rcPane.right = std::max(rcPane.right, rcPane.left + sizePane.cx - s);
+        rcPane.bottom = std::max(rcPane.bottom, rcPane.top + sizePane.cy - s);
+        m_rgnWnd.DeleteObject();
+        m_rcWindowItemArea.SetRect(0, 0, sizePane.cx - s, sizePane.cy - s);
+        rcResult = rcPane;
+        return true;
+    }
 
     // 6. Inside the monitor area.
     if (rc.bottom > M.bottom)

@@ -7,6 +7,7 @@
 #include "framework/framework_ids.h"
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/menu/popup_menu_ribbon_services.h"
 #include "toolkit/menu/sound_player.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
@@ -566,6 +567,9 @@ bool CExtPopupMenuWnd::IsCloseFadeEnabled()
     while (pTop->m_pWndParentMenu != nullptr)
         pTop = pTop->m_pWndParentMenu;
     if ((pTop->m_nTrackFlags & TPMX_NO_FADE_OUT) != 0)
+        return false;
+    if (g_pPopupMenuRibbonServices != nullptr && IsWnd(m_hWndNotifyMenuClosed) &&
+        g_pPopupMenuRibbonServices->IsRibbonPageWithoutFade(m_hWndNotifyMenuClosed))
         return false;
     if ((pTop->m_nTrackFlags & TPMX_RIBBON_MODE) != 0)
         return true;

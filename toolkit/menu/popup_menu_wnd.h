@@ -729,6 +729,9 @@ protected:
     // Enables and names the system-command items from the receiver's state
     // and system menu.
     void UpdateSystemCommandItems();
+    // The right pane of the ribbon application menu this menu is a sub-menu
+    // of (screen) and the pane's minimal size; false for other menus.
+    bool GetApplicationMenuPane(CRect& rcPane, CSize& sizeMinimal);
     // One pass of CalcWindowRect; false when it has to start again.
     bool CalcWindowRectPass(RECT& rcResult);
 };

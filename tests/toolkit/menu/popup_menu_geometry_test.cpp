@@ -5,7 +5,9 @@
 
 #include "popup_test_support.h"
 #include "tests/support/test_window.h"
+#include "toolkit/menu/popup_menu_ribbon_services.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/paint_manager.h"
 
 namespace {
@@ -308,6 +310,79 @@ TEST(PopupMenuGeometry, CombinedRegionJoinsTheMenuAndItsButton)
     };
     for (const Probe& p : probes)
         EXPECT_EQ(p.inside, ::PtInRegion(hRgn, p.x, p.y) != FALSE) << p.x << "," << p.y;
+}
+
+// The ribbon as the menus see it.
+class CFakeRibbon : public CExtPopupMenuRibbonServices
+{
+public:
+    CFakeRibbon() { g_pPopupMenuRibbonServices = this; }
+    ~CFakeRibbon() override { g_pPopupMenuRibbonServices = nullptr; }
+    CFakeRibbon(const CFakeRibbon&) = delete;
+    CFakeRibbon& operator=(const CFakeRibbon&) = delete;
+    bool IsRibbonPageWithoutFade(HWND hWnd) override { return hWnd == m_hWndQuietPage; }
+    bool IsRibbonPopupMenu(const CExtPopupMenuWnd*) override { return false; }
+    bool GetApplicationMenuRightPane(CExtPopupMenuWnd*, RECT& rc, SIZE& size) override
+    {
+        rc = {500, 100, 700, 300};
+        size = {260, 150};
+        return true;
+    }
+    HWND m_hWndQuietPage = nullptr;
+};
+
+TEST(PopupMenuGeometry, SubMenuOfARibbonApplicationMenuCoversItsRightPane)
+{
+    CFakeRibbon ribbon;
+    CGeometryMenu app;
+    app.SetTopLevel(true);
+    app.TrackFlagsSet(TPMX_RIBBON_FILE_MENU);
+    CGeometryMenu sub;
+    sub.SetTopLevel(false);
+    sub.SetParentMenuWnd(&app);
+    sub.m_nShadow = 4;
+    sub.RecalcContentSize();
+    SIZE size = {0, 0};
+    sub.CalcWindowSize(size);
+    EXPECT_EQ(256, size.cx) << "the pane's minimal size less the shadow";
+    EXPECT_GE(size.cy, 146);
+    CRect rc;
+    sub.CalcWindowRect(rc);
+    EXPECT_EQ(CRect(500, 100, 756, 300), rc) << "the pane, at least its minimal size less the shadow";
+    EXPECT_EQ(CRect(0, 0, 256, 146), sub.WindowItemArea());
+
+    // A plain sub-menu is placed as usual.
+    app.TrackFlagsSet(0);
+    sub.m_sizeFixed = CSize(100, 200);
+    const RECT rcItem = {100, 100, 180, 120};
+    sub.SetExcludeArea(&rcItem);
+    sub.SetTrackPoint({180, 100});
+    sub.RecalcPosition(false);
+    sub.CalcWindowRect(rc);
+    EXPECT_EQ(CRect(180, 100, 280, 300), rc);
+}
+
+TEST(PopupMenuGeometry, CloseFadeOnlyForRibbonChainsThatMayFade)
+{
+    CFakeRibbon ribbon;
+    test_support::TestWindow page(50, 50, false);
+    const bool bLayered = g_PaintManager.m_bOsWin2000Plus && g_PaintManager.m_pfnSetLayeredWindowAttributes != nullptr;
+    CGeometryMenu top;
+    top.SetTopLevel(true);
+    CGeometryMenu sub;
+    sub.SetTopLevel(false);
+    sub.SetParentMenuWnd(&top);
+    EXPECT_FALSE(top.IsCloseFadeEnabled()) << "a plain menu closes at once";
+    EXPECT_FALSE(sub.IsCloseFadeEnabled());
+    top.TrackFlagsSet(TPMX_RIBBON_MODE);
+    EXPECT_EQ(bLayered, top.IsCloseFadeEnabled());
+    EXPECT_EQ(bLayered, sub.IsCloseFadeEnabled()) << "through the chain's top menu";
+    top.TrackFlagsSet(TPMX_RIBBON_MODE | TPMX_NO_FADE_OUT);
+    EXPECT_FALSE(sub.IsCloseFadeEnabled());
+    top.TrackFlagsSet(TPMX_RIBBON_MODE);
+    top.SetOwnerBarHwnd(page.hwnd());
+    ribbon.m_hWndQuietPage = page.hwnd();
+    EXPECT_FALSE(top.IsCloseFadeEnabled()) << "the ribbon page asks for no fade";
 }
 
 // ---------------------------------------------------------------------------
