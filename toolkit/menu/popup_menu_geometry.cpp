@@ -38,6 +38,106 @@ void ShowIdlePrompt(HWND hWnd)
 } // namespace
 
 // ---------------------------------------------------------------------------
+// Content in rows
+
+void CExtPopupMenuWnd::RecalcContentSizeInRows()
+{
+    CExtPaintManager* pPM = GetPaintManager();
+    if (pPM == nullptr)
+        pPM = g_PaintManager.GetPM();
+    const int nSeparatorRow = (pPM != nullptr ? pPM->GetMenuSeparatorHeight() : 6) + 3;
+    for (MENUITEMDATA& item : m_arrItems)
+    {
+        item.m_pOwner = this;
+        item.m_rcItem.SetRectEmpty();
+        item.m_rcKeyTipAnchor.SetRectEmpty();
+        item.m_nFlagsA |= MENUITEMDATA::A_COMPACT;
+        // Without text the item shows its icon only.
+        if (!item.IsSeparator() && item.m_pCmdNode == nullptr && item.m_sItemText.IsEmpty())
+            item.m_nFlagsC |= MENUITEMDATA::C_ICON_ONLY;
+        item.MeasureItem(pPM);
+        item.SetDisplayed(true);
+        if (item.IsPopup())
+            item.m_pWndChild->RecalcContentSize();
+    }
+    int nHeight = 0;
+    int nWidest = 0;
+    const int nCount = ItemGetCount();
+    for (int i = 0; i < nCount;)
+    {
+        if (m_arrItems[i].IsSeparator())
+        {
+            nHeight += nSeparatorRow;
+            ++i;
+            continue;
+        }
+        int nRowHeight = 0;
+        int nRowWidth = 0;
+        const int nRowStart = i;
+        for (; i < nCount && !m_arrItems[i].IsSeparator(); ++i)
+        {
+            const MENUITEMDATA& item = m_arrItems[i];
+            const CSize sizeOuter = item.GetOuterSize();
+            nRowHeight = std::max(nRowHeight, static_cast<int>(sizeOuter.cy));
+            nRowWidth += sizeOuter.cx + 2;
+            if (item.IsInplaceEdit())
+                nRowWidth += i == nRowStart ? 3 : 6;
+            if (IsRowBreakAfter(i))
+            {
+                ++i;
+                break;
+            }
+        }
+        nHeight += nRowHeight;
+        nWidest = std::max(nWidest, nRowWidth);
+    }
+    CRect M(0, 0, 0, 0);
+    AdjustItemAreaRect(M);
+    const int cx = std::max(20, static_cast<int>(nWidest + M.left + M.right + 3));
+    long long cy = static_cast<long long>(nHeight) + 3;
+    if (cy < 10 || cy > 2147483647LL)
+        cy = 10;
+    m_nLayoutFlags &= static_cast<BYTE>(~LAYOUT_HIDDEN_ITEMS);
+    SetContentSize(CSize(cx, static_cast<int>(cy)));
+}
+
+void CExtPopupMenuWnd::CalcRowBreaks(bool bAuto, int nFirst, int nLast)
+{
+    const int nCount = ItemGetCount();
+    if (nCount == 0)
+        return;
+    nFirst = std::max(0, nFirst);
+    if (nLast < 0 || nLast >= nCount)
+        nLast = nCount - 1;
+    for (int i = nFirst; i <= nLast; ++i)
+        m_arrItems[i].m_nFlagsA &= static_cast<BYTE>(~MENUITEMDATA::A_ROW_BREAK);
+    int nTotal = 0;
+    for (int i = nFirst; i <= nLast; ++i)
+        if (!m_arrItems[i].IsSeparator())
+            nTotal += m_arrItems[i].GetOuterSize().cx + 6;
+    if (bAuto && nTotal < 150)
+        return;
+    const int nRowLength = std::max(150, nTotal * 25 / 100);
+    int nAccumulated = 0;
+    for (int i = nFirst; i <= nLast; ++i)
+    {
+        const MENUITEMDATA& item = m_arrItems[i];
+        if (item.IsSeparator())
+        {
+            nAccumulated = 0;
+            continue;
+        }
+        if (nAccumulated >= nRowLength)
+        {
+            const int nBreak = i == nFirst ? i : i - 1;
+            m_arrItems[nBreak].m_nFlagsA |= MENUITEMDATA::A_ROW_BREAK;
+            nAccumulated = 0;
+        }
+        nAccumulated += item.GetOuterSize().cx + 6;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Size
 
 bool CExtPopupMenuWnd::GetApplicationMenuPane(CRect& rcPane, CSize& sizeMinimal)

@@ -52,6 +52,14 @@ void CExtPopupMenuWnd::UpdateDisplayedItems()
 
 void CExtPopupMenuWnd::RecalcContentSize()
 {
+    if (IsRowLayout())
+    {
+        RecalcContentSizeInRows();
+        ResetItemRects();
+        if (m_sizeClient.cx > 0 && m_sizeClient.cy > 0)
+            RecalcLayout();
+        return;
+    }
     CExtPaintManager* pPM = PaintManagerOf(this);
     UpdateDisplayedItems();
     int nCommonIconArea = pPM != nullptr ? pPM->GetMinMenuIconAreaWidth() : -1;

@@ -611,6 +611,13 @@ public:
 
     // ---- geometry and the chain of open menus ----------------------------
 
+    // The content size of a menu in row layout: compact items in rows that
+    // end at a row break or a separator.
+    virtual void RecalcContentSizeInRows();
+    // Sets the row-break bits of the items in [nFirst, nLast] (nLast out of
+    // range: the last item) so that rows are about a quarter of the total
+    // width, at least 150 pixels; with bAuto nothing below 150 in all.
+    virtual void CalcRowBreaks(bool bAuto = true, int nFirst = 0, int nLast = -1);
     // The window size: content, margins, left area and shadow.
     virtual void CalcWindowSize(SIZE& size);
     // The window rectangle for the current origin, kept on the monitor,

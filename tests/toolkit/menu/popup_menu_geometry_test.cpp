@@ -10,6 +10,8 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/paint_manager.h"
 
+#include <vector>
+
 namespace {
 
 // A theme with one-pixel menu borders.
@@ -80,6 +82,46 @@ TEST(PopupMenuGeometry, WindowSizeAddsMarginsLeftAreaShadowAndTheExtraPixels)
         menu.CalcWindowSize(size);
         EXPECT_EQ(r.cx, size.cx);
         EXPECT_EQ(r.cy, size.cy);
+    }
+}
+
+TEST(PopupMenuGeometry, RowBreaksMakeRowsOfAQuarterOfTheTotalWidth)
+{
+    struct Row
+    {
+        int count;
+        int separator; // index of a separator, -1 none
+        bool automatic;
+        std::vector<int> breaks;
+    };
+    // Each item is 50 pixels wide with its margins, 56 with the gap.
+    const Row rows[] = {
+        {2, -1, true, {}},           // 112 in all: one row
+        {2, -1, false, {}},          // rows of 150 pixels: still one
+        {10, -1, true, {2, 5, 8}},   // 560: rows of 150
+        {10, 4, true, {2, 7}},       // a separator starts the count again
+        {40, -1, true, {9, 19, 29}}, // 2240: rows of 560
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(testing::Message() << r.count << " items, separator " << r.separator);
+        CGeometryMenu menu;
+        menu.TrackFlagsSet(TPMX_ROW_LAYOUT);
+        for (int i = 0; i < r.count; ++i)
+        {
+            ASSERT_TRUE(menu.ItemInsertSpecial(i == r.separator ? 0 : static_cast<UINT>(100 + i), -1, "x"));
+        }
+        for (int i = 0; i < r.count; ++i)
+        {
+            menu.ItemGetAt(i).m_nWidth = 48;
+            menu.ItemSetRowBreak(i, true);
+        }
+        menu.CalcRowBreaks(r.automatic);
+        std::vector<int> breaks;
+        for (int i = 0; i < r.count; ++i)
+            if (menu.ItemIsRowBreak(i))
+                breaks.push_back(i);
+        EXPECT_EQ(r.breaks, breaks);
     }
 }
 
