@@ -697,3 +697,102 @@ void CExtPopupMenuWnd::EndTrackingWithCommand(UINT nCmdId, HWND hWndReceiver)
     else
         SiteDoneTracking();
 }
+
+// ---------------------------------------------------------------------------
+// Resizing by the user
+
+void CExtPopupMenuWnd::TrackResize(int xStart, int yStart, bool bVerticalOnly)
+{
+    if (!IsWnd(m_hWnd))
+        return;
+    m_bResizing = true;
+    DeselectCurrentItem(false, true, false);
+    ActivateMenu();
+    const CSize sizeMin = m_sizeMinimal;
+    const CSize sizeMax = m_sizeMaximal;
+    CRect rcStart;
+    ::GetWindowRect(m_hWnd, &rcStart);
+    const CRect rcItemAreaStart = m_rcWindowItemArea;
+    const int s = GetShadowSize();
+    ::SetCapture(m_hWnd);
+    while (m_bResizing && IsWnd(m_hWnd))
+    {
+        MSG msg = {};
+        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+        {
+            ::WaitMessage();
+            continue;
+        }
+        bool bStop = false;
+        switch (msg.message)
+        {
+        case WM_NCLBUTTONUP:
+        case WM_NCRBUTTONUP:
+        case WM_NCMBUTTONUP:
+        case WM_KEYDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            ::PeekMessage(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE);
+            bStop = true;
+            break;
+        case WM_ACTIVATEAPP:
+        case WM_CANCELMODE:
+            bStop = true;
+            break;
+        case WM_MOUSEMOVE:
+        {
+            ::PeekMessage(&msg, msg.hwnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
+            POINT pt = {};
+            ::GetCursorPos(&pt);
+            int cx = rcStart.Width();
+            if (!bVerticalOnly)
+                cx += pt.x - xStart;
+            int cy = rcStart.Height() + pt.y - yStart;
+            cx = std::max(static_cast<int>(sizeMin.cx), std::min(cx, static_cast<int>(sizeMax.cx)));
+            cy = std::max(static_cast<int>(sizeMin.cy), std::min(cy, static_cast<int>(sizeMax.cy)));
+            CRect rcWnd;
+            ::GetWindowRect(m_hWnd, &rcWnd);
+            const int dx = cx - rcWnd.Width();
+            const int dy = cy - rcWnd.Height();
+            if (dx == 0 && dy == 0)
+                break;
+            if (!rcItemAreaStart.IsRectEmpty())
+            {
+                m_rcWindowItemArea.right += dx;
+                m_rcWindowItemArea.bottom += dy;
+            }
+            else
+                m_rcWindowItemArea.SetRect(0, 0, cx - s, cy - s);
+            OnResized(dx, dy);
+            const bool bShadow = IsWnd(m_ctrlShadow.GetSafeHwnd());
+            if (bShadow)
+                m_ctrlShadow.DestroyWindow();
+            ::SetWindowPos(m_hWnd, nullptr, 0, 0, cx, cy,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOREDRAW);
+            if (bShadow)
+            {
+                CExtPaintManager* pPM = GetPaintManager();
+                m_ctrlShadow.Create(m_hWnd, pPM != nullptr ? pPM->GetPopupShadowSize() : 0);
+            }
+            RecalcContentSize();
+            RecalcLayout();
+            ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+            PumpPaintMessages();
+            break;
+        }
+        default:
+            if (!AfxPumpMessage())
+            {
+                ::PostQuitMessage(0);
+                bStop = true;
+            }
+            break;
+        }
+        if (bStop)
+            break;
+    }
+    m_bResizing = false;
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+}

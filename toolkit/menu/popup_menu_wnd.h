@@ -639,6 +639,13 @@ public:
     virtual void HideTipWindows(bool bRepaint = true);
     virtual void ExecuteItem(MENUITEMDATA& item);
     virtual void EndTrackingWithCommand(UINT nCmdId, HWND hWndReceiver = nullptr);
+    bool IsResizing() const { return m_bResizing; }
+    // Resizes the menu with the mouse from (xStart, yStart) (screen) until a
+    // button goes up, a key is pressed or the application is deactivated;
+    // the size stays within the minimal and maximal sizes.
+    virtual void TrackResize(int xStart, int yStart, bool bVerticalOnly);
+    // Called after each step of TrackResize.
+    virtual void OnResized(int, int) {}
     void GetMinimalSize(SIZE& size) const { size = m_sizeMinimal; }
     void SetMinimalSize(int cx, int cy) { m_sizeMinimal = CSize(cx, cy); }
     void GetMaximalSize(SIZE& size) const { size = m_sizeMaximal; }
@@ -721,6 +728,7 @@ protected:
     CPoint m_ptStartMousePosSkip;
     CPoint m_ptBtnDownAtStart;
     bool m_bBtnDownAtStart = false;
+    bool m_bResizing = false;
     CSize m_sizeMinimal = CSize(10, 10);
     CSize m_sizeMaximal = CSize(32767, 32767);
     CRgn m_rgnWnd;

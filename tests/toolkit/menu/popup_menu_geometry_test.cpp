@@ -545,4 +545,48 @@ TEST_F(PopupMenuChainTest, SubMenuOfASubMenuKeepsItsSideAndAFreeStandingMenuIsIt
     EXPECT_EQ(nullptr, CExtPopupMenuWnd::SiteGetActiveMenu()) << "the site's active menu is left alone";
 }
 
+TEST_F(PopupMenuChainTest, UserResizingFollowsTheMouseWithinTheSizeLimits)
+{
+    ASSERT_TRUE(m_menu.DoTrack(0, 100, 100));
+    CRect rcStart;
+    ::GetWindowRect(m_menu.GetSafeHwnd(), &rcStart);
+    const int w = rcStart.Width();
+    const int h = rcStart.Height();
+    struct Row
+    {
+        const char* name;
+        POINT cursor;
+        bool vertical_only;
+        SIZE min_size, max_size;
+        SIZE expected;
+    };
+    // The resizing starts at (300, 300).
+    const Row rows[] = {
+        {"both ways", {330, 340}, false, {10, 10}, {32767, 32767}, {w + 30, h + 40}},
+        {"vertical only keeps the width", {330, 340}, true, {10, 10}, {32767, 32767}, {w, h + 40}},
+        {"stops at the minimal size", {0, 0}, false, {50, 60}, {32767, 32767}, {50, 60}},
+        {"stops at the maximal size", {400, 400}, false, {10, 10}, {w + 10, h + 5}, {w + 10, h + 5}},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        ::SetWindowPos(m_menu.GetSafeHwnd(), nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_menu.SetMinimalSize(r.min_size.cx, r.min_size.cy);
+        m_menu.SetMaximalSize(r.max_size.cx, r.max_size.cy);
+        ASSERT_TRUE(::SetCursorPos(r.cursor.x, r.cursor.y));
+        ::PostMessage(m_menu.GetSafeHwnd(), WM_MOUSEMOVE, 0, 0);
+        ::PostMessage(m_menu.GetSafeHwnd(), WM_LBUTTONUP, 0, 0);
+        m_menu.TrackResize(300, 300, r.vertical_only);
+        EXPECT_FALSE(m_menu.IsResizing());
+        EXPECT_NE(m_menu.GetSafeHwnd(), ::GetCapture());
+        CRect rc;
+        ::GetWindowRect(m_menu.GetSafeHwnd(), &rc);
+        EXPECT_EQ(CSize(r.expected), rc.Size());
+        EXPECT_EQ(rcStart.TopLeft(), rc.TopLeft());
+        MSG msg;
+        EXPECT_FALSE(::PeekMessage(&msg, m_menu.GetSafeHwnd(), WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE))
+            << "the button-up that ended it is taken";
+    }
+}
+
 } // namespace
