@@ -11,10 +11,10 @@
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
-// The theme's menu-item record comes with the menu-item painters.
-#if __has_include("toolkit/theme/core/paint_menu_items.h")
+// The theme's menu-item record comes with the menu-item painters (see
+// toolkit/menu/CMakeLists.txt).
+#ifdef POPUP_MENU_ITEM_RECORD
 #include "toolkit/theme/core/paint_menu_items.h"
-#define POPUP_MENU_ITEM_RECORD 1
 #endif
 
 #include <algorithm>

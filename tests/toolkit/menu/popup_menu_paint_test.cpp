@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+// The theme's menu-item record comes with the menu-item painters (see
+// toolkit/menu/CMakeLists.txt).
+#ifdef POPUP_MENU_ITEM_RECORD
+#include "toolkit/theme/core/paint_menu_items.h"
+#endif
+
 namespace {
 
 constexpr COLORREF kMenuBack = RGB(10, 20, 30);
@@ -251,5 +257,72 @@ TEST_F(PopupMenuPaintTest, ScrollButtonsOnlyWhereTheMenuCanScroll)
         EXPECT_EQ(r.expected, m_theme.m_scroll);
     }
 }
+
+#ifdef POPUP_MENU_ITEM_RECORD
+// What PaintMenuItem receives for each item.
+class CItemRecordTheme : public CRecordingTheme
+{
+public:
+    struct Seen
+    {
+        std::string text, accel;
+        bool highlighted, check, radio, enabled, submenu;
+        CRect item, row;
+        int icon_area;
+    };
+    void PaintMenuItem(CDC&, MenuItemPaintData& d) override
+    {
+        m_items.push_back({d.m_sText, d.m_sAccelText, d.m_bHighlighted, d.m_bCheckMark, d.m_bRadioMark, d.m_bEnabled,
+                           d.m_bSubMenu, d.m_rcItem, d.m_rcItemRow, d.m_nIconAreaWidth});
+        EXPECT_EQ(m_pExpectedOwner, d.m_pOwner);
+    }
+    std::vector<Seen> m_items;
+    CObject* m_pExpectedOwner = nullptr;
+};
+
+TEST(PopupMenuPaint, ItemRecordsCarryTheItemsStateAndRectangles)
+{
+    CItemRecordTheme theme;
+    CPaintMenu menu(theme);
+    theme.m_pExpectedOwner = &menu;
+    ASSERT_TRUE(menu.ItemInsertSpecial(401, -1, "&Abrir", "Ctrl+O", 1));
+    ASSERT_TRUE(menu.ItemInsertSpecial(402, -1, "Sair", nullptr, 3));
+    menu.ItemEnable(1, false);
+    CExtPopupMenuWnd* pSub = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pSub->ItemInsertSpecial(403, -1, "Lance"));
+    ASSERT_TRUE(menu.ItemInsertPopup(pSub, -1, "Mais"));
+    menu.RecalcContentSize();
+    const CRect rcWnd = menu.CalcWindowRect(CPoint(0, 0), CRect(0, 0, 1000, 800));
+    menu.ItemGetAt(0).m_nFlagsA |= CExtPopupMenuWnd::MENUITEMDATA::A_SELECTED;
+    popup_test::DibTarget dib(rcWnd.Width(), rcWnd.Height());
+    for (const bool bNoAccel : {false, true})
+    {
+        SCOPED_TRACE(bNoAccel ? "no accelerator column" : "accelerators");
+        theme.m_items.clear();
+        menu.TrackFlagsSet(bNoAccel ? TPMX_NO_ACCEL_COLUMN : 0);
+        menu.PaintPopup(dib, true);
+        ASSERT_EQ(3u, theme.m_items.size());
+        EXPECT_EQ("&Abrir", theme.m_items[0].text);
+        EXPECT_EQ(bNoAccel ? "" : "Ctrl+O", theme.m_items[0].accel);
+        EXPECT_TRUE(theme.m_items[0].highlighted);
+        EXPECT_TRUE(theme.m_items[0].check);
+        EXPECT_TRUE(theme.m_items[0].enabled);
+        EXPECT_FALSE(theme.m_items[1].highlighted);
+        EXPECT_TRUE(theme.m_items[1].radio);
+        EXPECT_FALSE(theme.m_items[1].enabled);
+        EXPECT_TRUE(theme.m_items[2].submenu);
+        EXPECT_FALSE(theme.m_items[2].check);
+        for (int i = 0; i < 3; ++i)
+        {
+            CRect rcWhole, rcContent;
+            menu.GetItemRect(i, rcWhole, true);
+            menu.GetItemRect(i, rcContent, false);
+            EXPECT_EQ(rcContent, theme.m_items[i].item);
+            EXPECT_EQ(rcWhole, theme.m_items[i].row);
+            EXPECT_EQ(menu.ItemGetAt(i).m_nIconAreaWidth, theme.m_items[i].icon_area);
+        }
+    }
+}
+#endif
 
 } // namespace
