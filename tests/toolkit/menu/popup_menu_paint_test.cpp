@@ -43,6 +43,11 @@ public:
     {
         m_scroll.push_back(std::string(bUp ? "up" : "down") + (bPushed ? "*" : ""));
     }
+    void PaintPopupMenuBorderAttached(CDC&, const RECT&, const RECT& rcButton, int nSide, CObject*, LPARAM) override
+    {
+        m_attached.push_back(nSide);
+        m_rcAttachedButton = rcButton;
+    }
     void PaintPushButtonPart(CDC&, PushButtonPaintData& data) override
     {
         m_buttons.push_back(std::string(data.m_sText) + (data.m_bHover ? " hover" : "") +
@@ -55,6 +60,7 @@ public:
         m_separators.clear();
         m_scroll.clear();
         m_buttons.clear();
+        m_attached.clear();
     }
 
     COLORREF m_clrBack = kMenuBack;
@@ -63,6 +69,8 @@ public:
     std::vector<CRect> m_separators;
     std::vector<std::string> m_scroll;
     std::vector<std::string> m_buttons;
+    std::vector<int> m_attached;
+    CRect m_rcAttachedButton;
 };
 
 class CPaintMenu : public CExtPopupMenuWnd
@@ -256,6 +264,65 @@ TEST_F(PopupMenuPaintTest, ScrollButtonsOnlyWhereTheMenuCanScroll)
         m_menu.PaintPopup(dib, true);
         EXPECT_EQ(r.expected, m_theme.m_scroll);
     }
+}
+
+// A menu with a painted shadow of 4 pixels whose animation the test steps.
+class CShadowMenu : public CPaintMenu
+{
+public:
+    using CPaintMenu::CPaintMenu;
+    int GetShadowSize() override { return 4; }
+    bool UsesPaintedShadow() override { return true; }
+    bool UsesLayeredShadow() override { return false; }
+    void Step() { OnAnimationTimerStep(); }
+};
+
+TEST_F(PopupMenuPaintTest, PaintedShadowOnlyOnceTheOpeningAnimationIsOver)
+{
+    popup_test::FakeClock clock;
+    popup_test::PopupSwitches switches;
+    CExtPopupMenuWnd::g_nDefAnimationType = 0;
+    CShadowMenu menu(m_theme);
+    menu.SetCmdReceiverHwnd(m_owner.hwnd());
+    menu.SetTopLevel(true);
+    ASSERT_TRUE(menu.ItemInsertSpecial(401, -1, "Um", nullptr, 0, CExtCmdIcon(), m_owner.hwnd()));
+    ASSERT_TRUE(menu.DoTrack(0, 100, 100));
+    ASSERT_FALSE(menu.IsAnimationFinished());
+    CRect rcClient;
+    menu.GetClientRect(&rcClient);
+    const CPoint ptShadow(rcClient.right - 3, rcClient.Height() / 2);
+    popup_test::DibTarget before(rcClient.Width(), rcClient.Height());
+    menu.PaintPopup(before, false);
+    EXPECT_EQ(0xFFFFFFu, before.Pixel(ptShadow.x, ptShadow.y)) << "no shadow in an animation frame";
+    EXPECT_EQ(kMenuBack, RGB(before.Pixel(1, 1) >> 16, (before.Pixel(1, 1) >> 8) & 0xFF, before.Pixel(1, 1) & 0xFF))
+        << "the item area is painted";
+    while (!menu.IsAnimationFinished())
+        menu.Step();
+    popup_test::DibTarget after(rcClient.Width(), rcClient.Height());
+    menu.PaintPopup(after, true);
+    const uint32_t px = after.Pixel(ptShadow.x, ptShadow.y);
+    EXPECT_LT(px & 0xFF, 0xFFu) << "the shadow darkens the strip right of the menu";
+    EXPECT_EQ((px >> 8) & 0xFF, px & 0xFF) << "a grey shadow";
+    menu.CloseMenu(false);
+}
+
+TEST_F(PopupMenuPaintTest, CombinedAreaIsPaintedInTheBufferAndAgainOnTheTarget)
+{
+    popup_test::PopupSwitches switches;
+    CExtPopupMenuWnd::g_nDefAnimationType = 0;
+    const RECT rcButton = {100, 100, 160, 122};
+    ASSERT_TRUE(m_menu.DoTrack(TPMX_TOPALIGN | TPMX_COMBINE_ANY_SIDE, 100, 122, &rcButton));
+    ASSERT_EQ(CExtPopupBaseWnd::COMBINED_BELOW, m_menu.GetCombinedAreaSide());
+    CRect rcWnd;
+    ::GetWindowRect(m_menu.GetSafeHwnd(), &rcWnd);
+    EXPECT_EQ(CPoint(100, 100), rcWnd.TopLeft()) << "the window takes in the button";
+    m_theme.Clear();
+    popup_test::DibTarget dib(rcWnd.Width(), rcWnd.Height());
+    m_menu.PaintPopup(dib, true);
+    EXPECT_EQ((std::vector<int>{CExtPopupBaseWnd::COMBINED_BELOW, CExtPopupBaseWnd::COMBINED_BELOW}),
+              m_theme.m_attached);
+    EXPECT_EQ(CRect(0, 0, 60, 22), m_theme.m_rcAttachedButton) << "the button in client coordinates";
+    m_menu.CloseMenu(false);
 }
 
 #ifdef POPUP_MENU_ITEM_RECORD
