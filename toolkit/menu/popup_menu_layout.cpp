@@ -502,6 +502,17 @@ int CExtPopupMenuWnd::CalcMaxScrollOffset()
 
 void CExtPopupMenuWnd::StartAutoScroll(int nScrollCode)
 {
+    if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
+    {
+        // The hover and the selection give way to the scroll button.
+        SetHoverItem(-1);
+        DeselectCurrentItem(false, true, false);
+        if (!::IsWindow(m_hWnd))
+            return;
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        if (!IsCustomizeMode())
+            ActivateMenu();
+    }
     m_nCurIndex = nScrollCode;
     m_nCurrentScrollStep = DEFAULT_SCROLL_STEP;
     m_nAcceleration = 0;
