@@ -257,4 +257,23 @@ TEST_F(PopupMenuShowTest, ChosenCommandGoesToTheResultAndTheReceiver)
     }
 }
 
+TEST_F(PopupMenuShowTest, SystemCommandIsDeliveredAsWmSysCommandWithItsPrompt)
+{
+    ASSERT_TRUE(g_CmdManager->SetupCommandProfile("menu_show_tests", m_owner.hwnd()));
+    ASSERT_TRUE(m_menu.ItemInsertSpecial(SC_MINIMIZE, -1, "x", nullptr, 0, CExtCmdIcon(), m_owner.hwnd()));
+    m_menu.ItemGetAt(0).SetNoCmdUI(false);
+    CExtPopupMenuWnd::SiteSetTopMenu(&m_menu);
+    ASSERT_TRUE(m_menu.DoTrack(0, 100, 100));
+    m_menu.SelectItem(0, false);
+    EXPECT_EQ(std::vector<WPARAM>{61186}, m_script.prompts) << "the prompt of SC_MINIMIZE";
+    EXPECT_TRUE(m_menu.IsPointOverMenu(CPoint(3, 3)));
+    EXPECT_FALSE(m_menu.IsPointOverMenu(CPoint(-30, -30)));
+    m_menu.ExecuteItem(m_menu.ItemGetAt(0));
+    MSG msg = {};
+    ASSERT_TRUE(::PeekMessage(&msg, m_owner.hwnd(), WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE));
+    EXPECT_EQ(static_cast<WPARAM>(SC_MINIMIZE), msg.wParam);
+    EXPECT_FALSE(::PeekMessage(&msg, m_owner.hwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    g_CmdManager->UnbindWindowFromProfile(m_owner.hwnd(), true);
+}
+
 } // namespace
