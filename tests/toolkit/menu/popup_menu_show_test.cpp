@@ -11,6 +11,7 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <vector>
 
@@ -274,6 +275,39 @@ TEST_F(PopupMenuShowTest, SystemCommandIsDeliveredAsWmSysCommandWithItsPrompt)
     EXPECT_EQ(static_cast<WPARAM>(SC_MINIMIZE), msg.wParam);
     EXPECT_FALSE(::PeekMessage(&msg, m_owner.hwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE));
     g_CmdManager->UnbindWindowFromProfile(m_owner.hwnd(), true);
+}
+
+HRESULT WINAPI ComposedDesktop(BOOL* pfEnabled)
+{
+    *pfEnabled = TRUE;
+    return S_OK;
+}
+
+TEST_F(PopupMenuShowTest, ComposedDesktopKeepsThePictureUnderTheMenuForTheAnimation)
+{
+    AddItems(2);
+    const bool bVista = g_PaintManager.m_bOsVistaPlus;
+    const CExtDWM::EntryPoints saved = g_PaintManager.m_DWM.m_entryPoints;
+    for (const bool bComposed : {false, true})
+    {
+        SCOPED_TRACE(bComposed ? "composed" : "not composed");
+        g_PaintManager.m_bOsVistaPlus = bComposed;
+        g_PaintManager.m_DWM.m_entryPoints.pfnDwmIsCompositionEnabled = bComposed ? &ComposedDesktop : nullptr;
+        ASSERT_TRUE(m_menu.DoTrack(0, 100, 100));
+        HBITMAP hCapture = static_cast<HBITMAP>(m_menu.GetScreenCapture().GetSafeHandle());
+        EXPECT_EQ(bComposed, hCapture != nullptr);
+        if (hCapture != nullptr)
+        {
+            BITMAP bm = {};
+            ::GetObject(hCapture, sizeof bm, &bm);
+            CRect rc;
+            ::GetWindowRect(m_menu.GetSafeHwnd(), &rc);
+            EXPECT_EQ(rc.Size(), CSize(bm.bmWidth, bm.bmHeight));
+        }
+        m_menu.CloseMenu(false);
+    }
+    g_PaintManager.m_bOsVistaPlus = bVista;
+    g_PaintManager.m_DWM.m_entryPoints = saved;
 }
 
 } // namespace
