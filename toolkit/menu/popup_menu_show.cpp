@@ -15,6 +15,9 @@
 
 #include <algorithm>
 
+// The themes recognise menus by the name of their run-time class.
+IMPLEMENT_DYNCREATE(CExtPopupMenuWnd, CExtPopupBaseWnd)
+
 const UINT CExtPopupMenuWnd::g_nMsgPrepareMenu = ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPrepareMenu");
 const UINT CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel =
     ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel");

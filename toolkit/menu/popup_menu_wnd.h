@@ -64,6 +64,7 @@ class CExtPaintManager;
 
 class CExtPopupMenuWnd : public CExtPopupBaseWnd
 {
+    DECLARE_DYNCREATE(CExtPopupMenuWnd)
 public:
     CExtPopupMenuWnd();
     ~CExtPopupMenuWnd() override;
