@@ -44,6 +44,7 @@ struct OwnerScript
 {
     BYTE prepare_bits = 0;
     BYTE covering_bits = 0;
+    bool destroy_on_covering = false;
     std::vector<int> covering_kinds;
     std::vector<int> covering_items;
     std::vector<WPARAM> prompts;
@@ -69,6 +70,8 @@ LRESULT CALLBACK OwnerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
             g_pScript->covering_kinds.push_back(pData->m_nKind);
             g_pScript->covering_items.push_back(pData->m_nItemIndex);
             pData->m_nBits |= g_pScript->covering_bits;
+            if (g_pScript->destroy_on_covering && pData->m_pPopup != nullptr)
+                ::DestroyWindow(pData->m_pPopup->GetSafeHwnd());
             return 0;
         }
         if (message == WM_SETMESSAGESTRING)
@@ -308,6 +311,19 @@ TEST_F(PopupMenuShowTest, ComposedDesktopKeepsThePictureUnderTheMenuForTheAnimat
     }
     g_PaintManager.m_bOsVistaPlus = bVista;
     g_PaintManager.m_DWM.m_entryPoints = saved;
+}
+
+TEST_F(PopupMenuShowTest, WindowDestroyedByTheOwnerDuringTheFirstSelectionFailsTheShowing)
+{
+    AddItems(2);
+    m_script.destroy_on_covering = true;
+    EXPECT_FALSE(m_menu.DoTrack(TPMX_SELECT_ANY, 100, 100));
+    EXPECT_EQ(nullptr, m_menu.GetSafeHwnd());
+    // Without the first selection the menu shows; a later selection that
+    // loses the window stops there.
+    ASSERT_TRUE(m_menu.DoTrack(0, 100, 100));
+    m_menu.SelectItem(1, true);
+    EXPECT_EQ(nullptr, m_menu.GetSafeHwnd());
 }
 
 } // namespace
