@@ -52,6 +52,14 @@ void CExtPopupMenuWnd::UpdateDisplayedItems()
 
 void CExtPopupMenuWnd::RecalcContentSize()
 {
+    if (IsRowLayout())
+    {
+        RecalcContentSizeInRows();
+        ResetItemRects();
+        if (m_sizeClient.cx > 0 && m_sizeClient.cy > 0)
+            RecalcLayout();
+        return;
+    }
     CExtPaintManager* pPM = PaintManagerOf(this);
     UpdateDisplayedItems();
     int nCommonIconArea = pPM != nullptr ? pPM->GetMinMenuIconAreaWidth() : -1;
@@ -130,6 +138,7 @@ CRect CExtPopupMenuWnd::CalcWindowRect(const POINT& ptTrack, const RECT& rcWorkA
         static_cast<BYTE>(bScrolling ? (m_nLayoutFlags | LAYOUT_SCROLLING) : (m_nLayoutFlags & ~LAYOUT_SCROLLING));
     m_nDyScrollOffset = 0;
     m_sizeClient = size;
+    m_rcWindowItemArea.SetRectEmpty();
     RecalcLayout();
     return CRect(CPoint(x, y), size);
 }
@@ -171,8 +180,15 @@ bool CExtPopupMenuWnd::IsTearOffEnabled()
 
 void CExtPopupMenuWnd::RecalcLayout()
 {
-    const CSize sizeClient = GetClientSizeForLayout();
-    const CRect C(0, 0, sizeClient.cx, sizeClient.cy);
+    // The menu's own rectangle: the one CalcWindowRect found, else the
+    // client area less the shadow of a shown window.
+    CRect C = m_rcWindowItemArea;
+    if (C.IsRectEmpty())
+    {
+        const CSize sizeClient = GetClientSizeForLayout();
+        const int s = m_hWnd != nullptr && ::IsWindow(m_hWnd) ? GetShadowSize() : 0;
+        C.SetRect(0, 0, sizeClient.cx - s, sizeClient.cy - s);
+    }
     CRect M(0, 0, 0, 0);
     AdjustItemAreaRect(M);
     const int L = m_nLeftAreaWidth;
@@ -474,11 +490,9 @@ int CExtPopupMenuWnd::CalcMaxScrollOffset()
 {
     if ((m_nLayoutFlags & LAYOUT_SCROLLING) == 0)
         return 0;
-    const CSize sizeClient = GetClientSizeForLayout();
-    CRect M(0, 0, 0, 0);
-    AdjustItemAreaRect(M);
+    // The height inside the borders (without a shadow below them).
     const int H = GetScrollButtonHeight();
-    int nVisible = sizeClient.cy - M.top - M.bottom - H - 1;
+    int nVisible = m_rcItemArea.Height() - H - 1;
     if ((m_nLayoutFlags & LAYOUT_HIDDEN_ITEMS) != 0)
         nVisible -= H;
     if (IsTearOffEnabled())
@@ -488,6 +502,17 @@ int CExtPopupMenuWnd::CalcMaxScrollOffset()
 
 void CExtPopupMenuWnd::StartAutoScroll(int nScrollCode)
 {
+    if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
+    {
+        // The hover and the selection give way to the scroll button.
+        SetHoverItem(-1);
+        DeselectCurrentItem(false, true, false);
+        if (!::IsWindow(m_hWnd))
+            return;
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        if (!IsCustomizeMode())
+            ActivateMenu();
+    }
     m_nCurIndex = nScrollCode;
     m_nCurrentScrollStep = DEFAULT_SCROLL_STEP;
     m_nAcceleration = 0;
