@@ -13,9 +13,7 @@
 
 // The theme's menu-item record comes with the menu-item painters (see
 // toolkit/menu/CMakeLists.txt).
-#ifdef POPUP_MENU_ITEM_RECORD
 #include "toolkit/theme/core/paint_menu_items.h"
-#endif
 
 #include <algorithm>
 
@@ -380,7 +378,6 @@ void CExtPopupMenuWnd::PaintItemDefault(ItemDrawRecord& record, bool bSkipIcon, 
         pPM->PaintPushButtonPart(dc, data);
         return;
     }
-#ifdef POPUP_MENU_ITEM_RECORD
     const CString sAccel = bSkipText || (TrackFlagsGet() & TPMX_NO_ACCEL_COLUMN) != 0 ? CString() : item.GetAccelText();
     const bool bCommand = !item.IsPopup();
     const UINT nSysCmd = nCmdID >= 0xF000 && nCmdID <= 0xF1EF ? nCmdID : 0;
@@ -405,10 +402,6 @@ void CExtPopupMenuWnd::PaintItemDefault(ItemDrawRecord& record, bool bSkipIcon, 
         data.m_sHostedControlText = item.GetInplaceEditText();
     }
     pPM->PaintMenuItem(dc, data);
-#else
-    // Without the theme's item record there is nothing to hand the item to.
-    (void)nCmdID;
-#endif
 }
 
 // ---------------------------------------------------------------------------

@@ -15,9 +15,7 @@
 
 // The theme's menu-item record comes with the menu-item painters (see
 // toolkit/menu/CMakeLists.txt).
-#ifdef POPUP_MENU_ITEM_RECORD
 #include "toolkit/theme/core/paint_menu_items.h"
-#endif
 
 namespace {
 
@@ -330,7 +328,6 @@ TEST_F(PopupMenuPaintTest, CombinedAreaIsPaintedInTheBufferAndAgainOnTheTarget)
     m_menu.CloseMenu(false);
 }
 
-#ifdef POPUP_MENU_ITEM_RECORD
 // What PaintMenuItem receives for each item.
 class CItemRecordTheme : public CRecordingTheme
 {
@@ -395,6 +392,5 @@ TEST(PopupMenuPaint, ItemRecordsCarryTheItemsStateAndRectangles)
         }
     }
 }
-#endif
 
 } // namespace
