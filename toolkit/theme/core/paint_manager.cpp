@@ -387,7 +387,6 @@ int CExtPaintManager::GetReservedMetric()
 
 void CExtPaintManager::PaintReservedPart(CDC&, const RECT&, int, int, CObject*, LPARAM) {}
 
-
 int CExtPaintManager::GetFieldDropDownButtonWidth(CObject*, LPARAM)
 {
     return 0;
