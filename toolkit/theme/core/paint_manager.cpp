@@ -227,11 +227,6 @@ int CExtPaintManager::GetBarCaptionExtentHorz(CObject*, LPARAM)
     return -1;
 }
 
-int CExtPaintManager::GetMinMenuIconAreaWidth()
-{
-    return -1;
-}
-
 int CExtPaintManager::GetRibbonQuickAccessBarCaptionLeft(CObject*, LPARAM)
 {
     return -1;
@@ -370,8 +365,6 @@ void CExtPaintManager::PaintMenuExpandButton(CDC&, const RECT&, bool, bool, CObj
 
 void CExtPaintManager::PaintMenuScrollButton(CDC&, bool, bool, bool, const RECT&, CObject*, LPARAM) {}
 
-void CExtPaintManager::PaintMenuTearOffBar(CDC&, const RECT&, bool, bool, CObject*, LPARAM) {}
-
 int CExtPaintManager::GetMenuCheckMarkSize()
 {
     return 0;
@@ -450,30 +443,6 @@ void CExtPaintManager::PaintControlFrame(CDC&, ControlFramePaintData&) {}
 
 void CExtPaintManager::PaintComboFrame(CDC&, ComboBoxPaintData&) {}
 
-int CExtPaintManager::GetFieldDropDownButtonWidth(CObject*, LPARAM)
-{
-    return 0;
-}
-
-int CExtPaintManager::GetFieldDropDownButtonWidthAlt(CObject*, LPARAM)
-{
-    return 0;
-}
-
-void CExtPaintManager::GetFieldContentMargins(RECT&, CObject*, LPARAM) {}
-
-int CExtPaintManager::GetTipShadowSize()
-{
-    return 0;
-}
-
-int CExtPaintManager::GetPopupShadowSize()
-{
-    return 0;
-}
-
-void CExtPaintManager::GetPopupMenuBorderMetrics(RECT&, CObject*, LPARAM) {}
-
 int CExtPaintManager::GetMenuExpandButtonHeight()
 {
     return 16;
@@ -488,38 +457,6 @@ int CExtPaintManager::GetMenuPopupArrowWidth()
 {
     return 16;
 }
-
-DWORD CExtPaintManager::GetMenuResizeAreaSize(int&, int&, CObject*, LPARAM)
-{
-    return 0;
-}
-
-void CExtPaintManager::PaintMenuResizeArea(CDC&, const RECT&, CObject*, LPARAM) {}
-
-HFONT CExtPaintManager::GetMenuCaptionFont(CObject*, LPARAM)
-{
-    return nullptr;
-}
-
-void CExtPaintManager::MeasureMenuCaption(SIZE&, CDC&, LPCTSTR, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintMenuCaption(CDC&, const RECT&, LPCTSTR, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintPopupMenuBorder(CDC&, const RECT&, CObject*, LPARAM) {}
-
-void CExtPaintManager::ExcludePopupMenuCorners(CObject*, CDC&, bool, LPARAM) {}
-
-bool CExtPaintManager::IsObjectPopupThemed(CObject*)
-{
-    return false;
-}
-
-bool CExtPaintManager::IsXpStyleActive()
-{
-    return false;
-}
-
-void CExtPaintManager::PaintPopupMenuBorderAttached(CDC&, const RECT&, const RECT&, int, CObject*, LPARAM) {}
 
 void CExtPaintManager::PaintControlBarBorders(CDC&, BarBordersPaintData&) {}
 
@@ -993,57 +930,10 @@ int CExtPaintManager::PaintRibbonGalleryScrollButtons(CDC&, CObject*, LPARAM)
     return 0;
 }
 
-void CExtPaintManager::AdjustTipWindowRegion(HRGN, const RECT&, int, int) {}
-
-bool CExtPaintManager::PaintTipWindowBackground(CDC&, const RECT&, int)
-{
-    return false;
-}
-
-HFONT CExtPaintManager::GetTipWindowFont()
-{
-    return nullptr;
-}
-
-COLORREF CExtPaintManager::GetTipWindowTextColor()
-{
-    return COLORREF(-1);
-}
-
 bool CExtPaintManager::PaintProgress(CDC&, ProgressPaintParams&)
 {
     return false;
 }
-
-HFONT CExtPaintManager::GetScreenTipFont(bool, bool, const CExtCustomizeCmdScreenTip&)
-{
-    return nullptr;
-}
-
-void CExtPaintManager::GetScreenTipPadding(RECT&, const CExtCustomizeCmdScreenTip&) {}
-
-void CExtPaintManager::GetScreenTipIconMargins(RECT&, bool, const CExtCustomizeCmdScreenTip&) {}
-
-void CExtPaintManager::GetScreenTipTextMargins(RECT&, bool, bool, const CExtCustomizeCmdScreenTip&) {}
-
-int CExtPaintManager::GetScreenTipSeparatorHeight(const CExtCustomizeCmdScreenTip&)
-{
-    return 0;
-}
-
-COLORREF CExtPaintManager::GetScreenTipTextColor(bool, bool, const CExtCustomizeCmdScreenTip&)
-{
-    return COLORREF(-1);
-}
-
-CSize CExtPaintManager::MeasureScreenTip(CDC&, const CExtCustomizeCmdScreenTip&)
-{
-    return CSize(0, 0);
-}
-
-void CExtPaintManager::PaintScreenTipBackground(CDC&, const RECT&, const CExtCustomizeCmdScreenTip&) {}
-
-void CExtPaintManager::PaintScreenTip(CDC&, const RECT&, const CExtCustomizeCmdScreenTip&) {}
 
 void CExtPaintManager::PaintPageContainerBackground(CDC&, const RECT&) {}
 

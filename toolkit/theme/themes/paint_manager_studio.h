@@ -30,6 +30,10 @@ public:
     ~CExtPaintManagerStudio2008() override;
 
     UINT GetThemeNameResourceId() const override;
+    // Popup menus: an icon column of at least 28 pixels, no popup-themed
+    // objects.
+    int GetMinMenuIconAreaWidth() override;
+    bool IsObjectPopupThemed(CObject* pObject) override;
 };
 
 class CExtPaintManagerStudio2010 : public CExtPaintManagerStudio2005
