@@ -392,8 +392,7 @@ void CExtPaintManagerOffice2003::PaintPopupMenuBorderAttached(CDC& dc, const REC
     if (::IsRectEmpty(&rcWnd) || nAttachedSide < 1 || nAttachedSide > 4)
         return;
     Popup* pMenu = PopupServices(pPopup);
-    if (IsHighContrast() || pMenu == nullptr || !IsKindOfClassNamed(pPopup, "CExtPopupMenuWnd") ||
-        dc.GetDeviceCaps(BITSPIXEL) <= 8)
+    if (IsHighContrast() || pMenu == nullptr || dc.GetDeviceCaps(BITSPIXEL) <= 8)
     {
         CExtPaintManagerXP::PaintPopupMenuBorderAttached(dc, rcWnd, rcButton, nAttachedSide, pPopup, lParam);
         return;
