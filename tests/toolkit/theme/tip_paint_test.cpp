@@ -353,6 +353,14 @@ TEST(TipPaint, ScreenTipRecord)
     EXPECT_TRUE(copy.IsEqual(tip));
     copy.GetBmpMain().CreateFilled(kImageMain, CSize(4, 4));
     EXPECT_TRUE(copy.IsEqual(tip)); // images are not compared
+    // A clone keeps the flags, texts and images.
+    CExtCustomizeCmdScreenTip* pClone = copy.Clone();
+    ASSERT_NE(nullptr, pClone);
+    EXPECT_TRUE(pClone->IsEqual(copy));
+    EXPECT_EQ(4u, pClone->GetFlags());
+    EXPECT_EQ(CSize(4, 4), pClone->GetBmpMain().GetSize());
+    EXPECT_EQ(kImageMain, pClone->GetBmpMain().GetPixelColor(1, 1));
+    delete pClone;
     copy.Empty();
     EXPECT_TRUE(copy.IsEmpty());
     EXPECT_EQ(1u, copy.GetFlags());

@@ -49,6 +49,38 @@ bool CExtCustomizeCmdScreenTip::IsEmpty() const
            m_sTextSecondary.IsEmpty() && m_bmpMain.IsEmpty() && m_bmpSecondary.IsEmpty();
 }
 
+CExtCustomizeCmdScreenTip* CExtCustomizeCmdScreenTip::Clone() const
+{
+    CObject* pNew = nullptr;
+    try
+    {
+        CMemFile file(1024);
+        {
+            CArchive ar(&file, CArchive::store, 4096);
+            const_cast<CExtCustomizeCmdScreenTip*>(this)->Serialize(ar);
+            ar.Close();
+        }
+        file.SeekToBegin();
+        pNew = GetRuntimeClass()->CreateObject();
+        CExtCustomizeCmdScreenTip* pTip = dynamic_cast<CExtCustomizeCmdScreenTip*>(pNew);
+        if (pTip == nullptr)
+        {
+            delete pNew;
+            return nullptr;
+        }
+        CArchive ar(&file, CArchive::load, 4096);
+        pTip->Serialize(ar);
+        ar.Close();
+        return pTip;
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+        delete pNew;
+        return nullptr;
+    }
+}
+
 void CExtCustomizeCmdScreenTip::Assign(const CExtCustomizeCmdScreenTip& other)
 {
     if (&other == this)

@@ -36,6 +36,9 @@ public:
     virtual void Empty();
     // All four texts and both images are empty (the flags do not count).
     virtual bool IsEmpty() const;
+    // A new tip of the same run-time class, stored and loaded through an
+    // archive in memory; nullptr on any failure.
+    virtual CExtCustomizeCmdScreenTip* Clone() const;
     virtual void Assign(const CExtCustomizeCmdScreenTip& other);
     // Flags and texts equal; the images are not compared.
     virtual bool IsEqual(const CExtCustomizeCmdScreenTip& other) const;
