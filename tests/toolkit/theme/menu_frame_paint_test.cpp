@@ -6,8 +6,11 @@
 #include "button_paint_support.h"
 #include "synthetic_skins.h"
 
+#include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/paint_menu_frame.h"
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -381,6 +384,90 @@ TEST(MenuFramePaint, AttachedBorder)
     EXPECT_EQ(t.office2003.GetColor(2000), surface.At(10, 10));
     EXPECT_EQ(t.office2003.GetColor(2008), surface.At(10, 9));
     EXPECT_EQ(t.office2003.GetColor(2008), surface.At(40, 9));
+}
+
+// Visual styles for one test: none (classic), or a fake style that records
+// the parts it draws and answers each draw with s_hrDraw.
+class ScopedMenuVisualStyle
+{
+public:
+    explicit ScopedMenuVisualStyle(bool bThemed) : m_saved(g_PaintManager.m_UxTheme.m_entryPoints)
+    {
+        g_PaintManager.m_UxTheme.CloseCachedTheme();
+        CExtUxTheme::EntryPoints& ep = g_PaintManager.m_UxTheme.m_entryPoints;
+        ep = CExtUxTheme::EntryPoints();
+        s_arrDrawn.clear();
+        s_hrDraw = S_OK;
+        if (!bThemed)
+            return;
+        ep.pfnIsThemeActive = []() -> BOOL WINAPI { return TRUE; };
+        ep.pfnIsAppThemed = []() -> BOOL WINAPI { return TRUE; };
+        ep.pfnGetThemeAppProperties = []() -> DWORD WINAPI { return STAP_ALLOW_CONTROLS; };
+        ep.pfnOpenThemeData = [](HWND, LPCWSTR) -> HTHEME WINAPI { return reinterpret_cast<HTHEME>(0x1234); };
+        ep.pfnCloseThemeData = [](HTHEME) -> HRESULT WINAPI { return S_OK; };
+        ep.pfnDrawThemeBackground = [](HTHEME, HDC, int nPart, int nState, const RECT*, const RECT*) -> HRESULT WINAPI {
+            s_arrDrawn.push_back({nPart, nState});
+            return s_hrDraw;
+        };
+    }
+    ~ScopedMenuVisualStyle()
+    {
+        g_PaintManager.m_UxTheme.CloseCachedTheme();
+        g_PaintManager.m_UxTheme.m_entryPoints = m_saved;
+    }
+
+    static std::vector<std::pair<int, int>> s_arrDrawn;
+    static HRESULT s_hrDraw;
+
+private:
+    CExtUxTheme::EntryPoints m_saved;
+};
+
+std::vector<std::pair<int, int>> ScopedMenuVisualStyle::s_arrDrawn;
+HRESULT ScopedMenuVisualStyle::s_hrDraw = S_OK;
+
+TEST(MenuFramePaint, NativeThemeWithAndWithoutVisualStyles)
+{
+    CExtPaintManagerNativeXP native;
+    Prepare(native);
+    Surface surface(60, 40);
+    const CRect rc(0, 0, 60, 40);
+    CFakePopup popup(0, false, false, true);
+    CRect rcMargins;
+    native.GetFieldContentMargins(rcMargins);
+    EXPECT_EQ(CRect(0, 1, 1, 1), rcMargins);
+    {
+        ScopedMenuVisualStyle style(false);
+        native.GetPopupMenuBorderMetrics(rcMargins, &popup);
+        EXPECT_EQ(CRect(2, 2, 2, 2), rcMargins);
+        EXPECT_EQ(native.UiScale(15, 0), native.GetFieldDropDownButtonWidth());
+        native.PaintPopupMenuBorder(surface.DC(), rc, &popup);
+        EXPECT_EQ(native.GetColor(1000), surface.At(0, 0));
+        EXPECT_EQ(native.GetColor(1012), surface.At(59, 39));
+    }
+    {
+        ScopedMenuVisualStyle style(true);
+        native.GetPopupMenuBorderMetrics(rcMargins, &popup);
+        EXPECT_EQ(CRect(1, 1, 1, 1), rcMargins);
+        EXPECT_EQ(native.UiScale(::GetSystemMetrics(SM_CXHTHUMB), 0), native.GetFieldDropDownButtonWidth());
+        surface.Clear();
+        native.PaintPopupMenuBorder(surface.DC(), rc, &popup);
+        const std::vector<std::pair<int, int>> parts = {{9, 0}, {10, 0}};
+        EXPECT_EQ(parts, ScopedMenuVisualStyle::s_arrDrawn);
+        EXPECT_EQ(kBackground, surface.At(0, 0)) << "the fake style paints nothing";
+        // A part that fails to draw: a frame in the button shadow colour.
+        ScopedMenuVisualStyle::s_hrDraw = E_FAIL;
+        native.PaintPopupMenuBorder(surface.DC(), rc, &popup);
+        EXPECT_EQ(native.GetColor(COLOR_BTNSHADOW), surface.At(0, 0));
+        EXPECT_EQ(native.GetColor(COLOR_BTNSHADOW), surface.At(59, 39));
+        // The tear-off bar of a popup window: the rebar's background and
+        // gripper.
+        ScopedMenuVisualStyle::s_arrDrawn.clear();
+        ScopedMenuVisualStyle::s_hrDraw = S_OK;
+        native.PaintMenuTearOffBar(surface.DC(), CRect(0, 0, 60, 10), false, false, &popup);
+        const std::vector<std::pair<int, int>> rebar = {{6, 0}, {1, 0}};
+        EXPECT_EQ(rebar, ScopedMenuVisualStyle::s_arrDrawn);
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
 
@@ -483,4 +485,97 @@ int CExtPaintManagerStudio2008::GetMinMenuIconAreaWidth()
 bool CExtPaintManagerStudio2008::IsObjectPopupThemed(CObject*)
 {
     return false;
+}
+
+// ---- native visual styles -----------------------------------------------
+
+namespace {
+
+bool NativeStylesOn()
+{
+    return g_PaintManager.m_UxTheme.IsControlThemingActive();
+}
+
+// The visual-styles "MENU" parts.
+constexpr int kMenuPartPopupBackground = 9;
+constexpr int kMenuPartPopupBorders = 10;
+// The visual-styles "REBAR" parts.
+constexpr int kRebarPartGripper = 1;
+constexpr int kRebarPartBackground = 6;
+
+} // namespace
+
+int CExtPaintManagerNativeXP::GetFieldDropDownButtonWidth(CObject* pHelperSrc, LPARAM lParam)
+{
+    if (!NativeStylesOn())
+        return CExtPaintManager::GetFieldDropDownButtonWidth(pHelperSrc, lParam);
+    if (IsKindOfClassNamed(pHelperSrc, "CExtBarButton"))
+    {
+        CExtBarButtonThemeServices* pButton = dynamic_cast<CExtBarButtonThemeServices*>(pHelperSrc);
+        if (pButton != nullptr && IsKindOfClassNamed(pButton->GetBarOrNull(), "CExtRibbonPage"))
+            return UiScale(IsKindOfClassNamed(pHelperSrc, "CExtBarTextFieldButton") ? 16 : 12, 0);
+    }
+    return UiScale(::GetSystemMetrics(SM_CXHTHUMB), 0);
+}
+
+int CExtPaintManagerNativeXP::GetFieldDropDownButtonWidthAlt(CObject* pHelperSrc, LPARAM lParam)
+{
+    if (!NativeStylesOn())
+        return CExtPaintManager::GetFieldDropDownButtonWidthAlt(pHelperSrc, lParam);
+    return UiScale(::GetSystemMetrics(SM_CXHTHUMB), 0);
+}
+
+void CExtPaintManagerNativeXP::GetFieldContentMargins(RECT& rcMargins, CObject*, LPARAM)
+{
+    ::SetRect(&rcMargins, 0, 1, 1, 1);
+}
+
+void CExtPaintManagerNativeXP::GetPopupMenuBorderMetrics(RECT& rcBorders, CObject* pPopup, LPARAM lParam)
+{
+    if (!NativeStylesOn())
+    {
+        CExtPaintManager::GetPopupMenuBorderMetrics(rcBorders, pPopup, lParam);
+        return;
+    }
+    ::SetRect(&rcBorders, 1, 1, 1, 1);
+}
+
+void CExtPaintManagerNativeXP::PaintPopupMenuBorder(CDC& dc, const RECT& rcWnd, CObject* pPopup, LPARAM lParam)
+{
+    if (::IsRectEmpty(&rcWnd))
+        return;
+    if (!NativeStylesOn())
+    {
+        CExtPaintManager::PaintPopupMenuBorder(dc, rcWnd, pPopup, lParam);
+        return;
+    }
+    CWnd* pWnd = dynamic_cast<CWnd*>(pPopup);
+    CExtUxTheme& ux = g_PaintManager.m_UxTheme;
+    bool bPainted = false;
+    if (ux.OpenThemeForWindow(pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr, L"MENU") != nullptr)
+    {
+        bPainted = SUCCEEDED(ux.DrawThemeBackground(dc.GetSafeHdc(), kMenuPartPopupBackground, 0, &rcWnd, &rcWnd)) &&
+                   SUCCEEDED(ux.DrawThemeBackground(dc.GetSafeHdc(), kMenuPartPopupBorders, 0, &rcWnd, &rcWnd));
+        ux.CloseCachedTheme();
+    }
+    if (!bPainted)
+        FrameOneColor(dc, rcWnd, GetColor(COLOR_BTNSHADOW, pPopup, lParam));
+}
+
+void CExtPaintManagerNativeXP::PaintMenuTearOffBar(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pPopup,
+                                                   LPARAM lParam)
+{
+    CWnd* pWnd = dynamic_cast<CWnd*>(pPopup);
+    CExtUxTheme& ux = g_PaintManager.m_UxTheme;
+    if (NativeStylesOn() && pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr &&
+        ux.OpenThemeForWindow(pWnd->GetSafeHwnd(), L"REBAR") != nullptr)
+    {
+        CRect rcGripper(rc);
+        rcGripper.DeflateRect(rcGripper.Width() / 8, 2);
+        ux.DrawThemeBackground(dc.GetSafeHdc(), kRebarPartBackground, 0, &rc, &rc);
+        ux.DrawThemeBackground(dc.GetSafeHdc(), kRebarPartGripper, 0, &rcGripper, &rcGripper);
+        ux.CloseCachedTheme();
+        return;
+    }
+    CExtPaintManager::PaintMenuTearOffBar(dc, rc, bHover, bPushed, pPopup, lParam);
 }
