@@ -8,6 +8,7 @@
 
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/paint_menu_frame.h"
+#include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 
 #include <utility>
@@ -53,9 +54,11 @@ public:
     bool IsRibbonStyleChain() override { return m_bRibbonChain; }
     bool IsPopupRightToLeft() override { return false; }
     bool IsPopupShadowShown() override { return m_bShadow; }
-    CObject* GetPopupOwnerBar() override { return nullptr; }
-    bool IsDefaultItemPainting() override { return true; }
+    CObject* GetPopupOwnerBar() override { return m_pOwnerBar; }
+    bool IsDefaultItemPainting() override { return m_bDefaultPainting; }
 
+    CObject* m_pOwnerBar = nullptr;
+    bool m_bDefaultPainting = true;
     DWORD m_dwStyle;
     bool m_bRibbonChain;
     bool m_bShadow;
@@ -467,6 +470,90 @@ TEST(MenuFramePaint, NativeThemeWithAndWithoutVisualStyles)
         native.PaintMenuTearOffBar(surface.DC(), CRect(0, 0, 60, 10), false, false, &popup);
         const std::vector<std::pair<int, int>> rebar = {{6, 0}, {1, 0}};
         EXPECT_EQ(rebar, ScopedMenuVisualStyle::s_arrDrawn);
+    }
+}
+
+// Stand-ins of the tool-bar classes the Office 2003 joined border knows by
+// their run-time class names.
+class CExtToolControlBar : public CObject, public CExtControlBarThemeServices, public CExtToolBarMenuThemeServices
+{
+    DECLARE_DYNAMIC(CExtToolControlBar)
+public:
+    bool IsFloating() const override { return false; }
+    bool IsDockedVertically() const override { return false; }
+    bool IsDockedHorizontally() const override { return true; }
+    bool IsFixedSizeBar() const override { return true; }
+    bool IsPanelBar() const override { return false; }
+    DWORD GetBarStyleSecond() const override { return 0; }
+    DWORD GetToolBarOptionBits() const override { return m_dwOptions; }
+    DWORD GetDockingStateBits() const override { return 0; }
+    CObject* GetTrackedButton() override { return m_pTracked; }
+    DWORD m_dwOptions = 0x04; // placed in a band without a dock site
+    CObject* m_pTracked = nullptr;
+};
+IMPLEMENT_DYNAMIC(CExtToolControlBar, CObject)
+
+class CExtBarButton : public CObject, public CExtBarButtonIconThemeServices
+{
+    DECLARE_DYNAMIC(CExtBarButton)
+public:
+    bool HasCommandIcon() override { return m_bIcon; }
+    bool m_bIcon = true;
+};
+IMPLEMENT_DYNAMIC(CExtBarButton, CObject)
+
+class CExtBarContentExpandButton : public CExtBarButton
+{
+    DECLARE_DYNAMIC(CExtBarContentExpandButton)
+};
+IMPLEMENT_DYNAMIC(CExtBarContentExpandButton, CExtBarButton)
+
+// The Office 2003 line joins a menu to the tool-bar button it dropped from:
+// closed under a button without an icon (case A), open under one with an
+// icon (case B), only a patch under the chevron, the XP body outside a
+// docked band.
+TEST(MenuFramePaint, Office2003BorderJoinedToAToolBarButton)
+{
+    CExtPaintManagerOffice2003 pm;
+    Prepare(pm);
+    const COLORREF clrMenu = pm.GetColor(2000), clrBack = pm.GetColor(2001), clrFrame = pm.GetColor(2008),
+                   clrPatch = pm.GetColor(3008);
+    ASSERT_NE(clrMenu, clrBack);
+    ASSERT_FALSE(pm.IsStyleThemed());
+    const CRect rcWnd(0, 10, 60, 50);
+    const CRect rcButton(0, 0, 30, 11);
+    CExtToolControlBar bar;
+    CExtBarButton iconButton;
+    CExtBarButton plainButton;
+    plainButton.m_bIcon = false;
+    CExtBarContentExpandButton chevron;
+    struct Case
+    {
+        const char* pszCase;
+        CObject* pTracked;
+        DWORD dwOptions;
+        COLORREF clrUnderButton; // (10, 10), just inside the menu
+        COLORREF clrJoin;        // (10, 9), where the button meets the menu
+        COLORREF clrCorner;      // (59, 49)
+    };
+    const Case cases[] = {
+        {"no tracked button", nullptr, 0x04, clrMenu, clrFrame, clrFrame},
+        {"button without an icon", &plainButton, 0x04, clrMenu, clrFrame, clrFrame},
+        {"button with an icon", &iconButton, 0x04, clrBack, kBackground, clrFrame},
+        {"chevron", &chevron, 0x04, kBackground, kBackground, clrPatch},
+        {"not in a docked band", &iconButton, 0, pm.GetColor(2000), kBackground, clrFrame},
+    };
+    for (const Case& c : cases)
+    {
+        Surface surface(60, 50);
+        bar.m_pTracked = c.pTracked;
+        bar.m_dwOptions = c.dwOptions;
+        CFakePopup popup(0, false);
+        popup.m_pOwnerBar = &bar;
+        pm.PaintPopupMenuBorderAttached(surface.DC(), rcWnd, rcButton, 1, &popup);
+        EXPECT_EQ(c.clrUnderButton, surface.At(10, 10)) << c.pszCase;
+        EXPECT_EQ(c.clrJoin, surface.At(10, 9)) << c.pszCase;
+        EXPECT_EQ(c.clrCorner, surface.At(59, 49)) << c.pszCase;
     }
 }
 
