@@ -361,6 +361,13 @@ TEST(MenuFramePaint, CaptionBand)
     t.office2007.PaintMenuCaption(surface.DC(), rc, "", nullptr);
     EXPECT_EQ(synthetic_skins::CellColor("m_bmpMenuCaption", 0), surface.At(1, 1));
     EXPECT_EQ(synthetic_skins::CellColor("m_bmpMenuCaption", 0), surface.At(79, 23));
+
+    // The caption's text colour: the button highlight, the skin's own.
+    TextColorRecorder recorder(surface.Hdc());
+    t.base.PaintMenuCaption(surface.DC(), rc, "Lances", nullptr);
+    t.office2007.PaintMenuCaption(surface.DC(), rc, "Lances", nullptr);
+    const std::vector<COLORREF> expected = {t.base.GetColor(COLOR_BTNHIGHLIGHT), RGB(20, 20, 90)};
+    EXPECT_EQ(expected, recorder.Colors());
 }
 
 // XP: the joined border leaves the side that touches the button open.

@@ -10,6 +10,7 @@
 #include "toolkit/theme/core/paint_tips.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -274,6 +275,20 @@ TEST(TipPaint, TextColorsAndFonts)
     EXPECT_EQ(static_cast<HFONT>(base.m_FontNormal.GetSafeHandle()), base.GetScreenTipFont(false, true, tip));
     EXPECT_NE(COLORREF(-1), office.GetTipWindowTextColor());
     EXPECT_NE(office.GetColor(COLOR_INFOTEXT), office.GetScreenTipTextColor(false, true, tip));
+    // Painting draws the caption, then the text, each in its colour (the
+    // texts measured before are recorded in the DC's own colour).
+    Surface surface(200, 60);
+    const COLORREF kOwn = RGB(1, 2, 3);
+    surface.DC().SetTextColor(kOwn);
+    TextColorRecorder recorder(surface.Hdc());
+    base.PaintScreenTip(surface.DC(), CRect(0, 0, 200, 60), tip);
+    office.PaintScreenTip(surface.DC(), CRect(0, 0, 200, 60), tip);
+    std::vector<COLORREF> drawn = recorder.Colors();
+    drawn.erase(std::remove(drawn.begin(), drawn.end(), kOwn), drawn.end());
+    const COLORREF clrInfo = base.GetColor(COLOR_INFOTEXT), clrSkin = office.GetScreenTipTextColor(true, true, tip);
+    const std::vector<COLORREF> expected = {clrInfo, clrInfo, clrSkin, clrSkin};
+    EXPECT_EQ(expected, drawn);
+    EXPECT_EQ(kOwn, surface.DC().GetTextColor()) << "restored";
     office.m_bHighContrast = true;
     EXPECT_EQ(COLORREF(-1), office.GetTipWindowTextColor());
     EXPECT_EQ(office.GetColor(COLOR_INFOTEXT), office.GetScreenTipTextColor(false, true, tip));
