@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -399,6 +400,95 @@ TEST_F(TipWnd, TipPaintsThroughTheInstalledTheme)
     EXPECT_FALSE(::PtInRegion(hRgn, rc.Width() - 1, rc.Height() - 1));
     EXPECT_TRUE(::PtInRegion(hRgn, 1, 0));
     ::DeleteObject(hRgn);
+}
+
+// What a tip window paints, read back through WM_PRINTCLIENT: 0x00RRGGBB,
+// top row first.
+std::vector<DWORD> PrintTip(CWnd& tip, CSize& size)
+{
+    CRect rc;
+    tip.GetClientRect(&rc);
+    size = rc.Size();
+    std::vector<DWORD> pixels;
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hDC = ::CreateCompatibleDC(hScreen);
+    ::ReleaseDC(nullptr, hScreen);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = size.cx;
+    bmi.bmiHeader.biHeight = -size.cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (hBitmap != nullptr)
+    {
+        HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+        ::SendMessage(tip.GetSafeHwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hDC), PRF_CLIENT);
+        ::GdiFlush();
+        const DWORD* p = static_cast<const DWORD*>(pBits);
+        for (int i = 0; i < size.cx * size.cy; ++i)
+            pixels.push_back(p[i] & 0xFFFFFF);
+        ::SelectObject(hDC, hOld);
+        ::DeleteObject(hBitmap);
+    }
+    ::DeleteDC(hDC);
+    return pixels;
+}
+
+DWORD Rgb(COLORREF clr)
+{
+    return (static_cast<DWORD>(GetRValue(clr)) << 16) | (static_cast<DWORD>(GetGValue(clr)) << 8) | GetBValue(clr);
+}
+
+// The classic body (info colours, a dark frame) where the theme paints none,
+// the theme's skin where it does.
+TEST_F(TipWnd, TipBodyComesFromTheTheme)
+{
+    for (CRuntimeClass* pTheme :
+         {RUNTIME_CLASS(CExtPaintManagerXP), RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)})
+    {
+        ASSERT_TRUE(g_PaintManager.InstallTheme(pTheme));
+        const bool bSkinned = pTheme != RUNTIME_CLASS(CExtPaintManagerXP);
+        TestTip<CExtPopupMenuTipWnd> tip;
+        tip.SetOwnShadowSize(0);
+        tip.SetTipStyle(CExtPopupMenuTipWnd::__ETS_RECTANGLE_NO_ICON);
+        tip.SetText("Lote 12");
+        ASSERT_TRUE(tip.Show(&m_wndOwner, CRect(300, 300, 340, 320), true, nullptr));
+        CSize size;
+        const std::vector<DWORD> pixels = PrintTip(tip, size);
+        ASSERT_EQ(static_cast<size_t>(size.cx * size.cy), pixels.size());
+        const DWORD clrEdge = pixels[static_cast<size_t>(size.cy / 2) * size.cx];
+        const DWORD clrInside = pixels[static_cast<size_t>(size.cy - 2) * size.cx + 1];
+        CExtPaintManager* pPM = g_PaintManager.CurrentPaintManager();
+        if (bSkinned)
+        {
+            EXPECT_NE(Rgb(::GetSysColor(COLOR_INFOBK)), clrInside) << pTheme->m_lpszClassName;
+            EXPECT_NE(clrEdge, clrInside) << pTheme->m_lpszClassName;
+        }
+        else
+        {
+            EXPECT_EQ(Rgb(pPM->GetColor(COLOR_3DDKSHADOW)), clrEdge);
+            EXPECT_EQ(Rgb(::GetSysColor(COLOR_INFOBK)), clrInside);
+        }
+    }
+}
+
+// A tip shown for another owner gets a new window of that owner.
+TEST_F(TipWnd, AnotherOwnerMakesANewWindow)
+{
+    test_support::TestWindow otherOwner(100, 50, false);
+    CWnd wndOther;
+    wndOther.Attach(otherOwner);
+    TestTip<CExtPopupMenuTipWnd> tip;
+    tip.SetTipStyle(CExtPopupMenuTipWnd::__ETS_RECTANGLE_NO_ICON);
+    tip.SetText("Dou-lhe duas");
+    ASSERT_TRUE(tip.ShowAtRect(&m_wndOwner, CRect(100, 100, 140, 120), true));
+    EXPECT_EQ(m_owner.hwnd(), ::GetParent(tip.GetSafeHwnd()));
+    ASSERT_TRUE(tip.ShowAtRect(&wndOther, CRect(200, 100, 240, 120), true));
+    EXPECT_EQ(otherOwner.hwnd(), ::GetParent(tip.GetSafeHwnd()));
+    EXPECT_TRUE(::IsWindowVisible(tip.GetSafeHwnd()));
+    wndOther.Detach();
 }
 
 } // namespace
