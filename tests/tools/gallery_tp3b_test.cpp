@@ -7,7 +7,7 @@ namespace {
 
 using namespace theme_gallery;
 
-// The popup-frame and tip page of each theme form: every labelled piece lies
+// The popup-frame and tip page of each theme form: every labelled item lies
 // on the page and was painted (not the page's white everywhere).
 TEST(ThemeGallery, TipAndMenuFramePagePerThemeForm)
 {

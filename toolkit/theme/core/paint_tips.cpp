@@ -12,8 +12,8 @@
 
 namespace {
 
-// The pieces of a screen tip: each image and text with its margins.
-struct ScreenTipPieces
+// The layout of a screen tip: each image and text with its margins.
+struct ScreenTipLayout
 {
     CSize sizeImageMain{0, 0};      // scaled image plus margins
     CSize sizeImageSecondary{0, 0}; // scaled image plus margins
@@ -59,10 +59,10 @@ bool MeasureTipImage(CExtPaintManager& pm, const CExtBitmap& bmp, bool bMain, co
     return true;
 }
 
-ScreenTipPieces MeasureScreenTipPieces(CExtPaintManager& pm, CDC& dc, const CExtCustomizeCmdScreenTip& tip,
+ScreenTipLayout MeasureScreenTipLayout(CExtPaintManager& pm, CDC& dc, const CExtCustomizeCmdScreenTip& tip,
                                        CObject* pHelperSrc, LPARAM lParam)
 {
-    ScreenTipPieces p;
+    ScreenTipLayout p;
     if (MeasureTipImage(pm, tip.GetBmpMain(), true, tip, pHelperSrc, lParam, p.sizeImageMainScaled, p.sizeImageMain))
         p.bMain = true;
     if (MeasureTipImage(pm, tip.GetBmpSecondary(), false, tip, pHelperSrc, lParam, p.sizeImageSecondaryScaled,
@@ -193,7 +193,7 @@ CSize CExtPaintManager::MeasureScreenTip(CDC& dc, const CExtCustomizeCmdScreenTi
 {
     if (tip.IsEmpty())
         return CSize(0, 0);
-    const ScreenTipPieces p = MeasureScreenTipPieces(*this, dc, tip, pHelperSrc, lParam);
+    const ScreenTipLayout p = MeasureScreenTipLayout(*this, dc, tip, pHelperSrc, lParam);
     if (!p.bMain && !p.bSecondary)
         return CSize(0, 0);
     CRect rcPadding(0, 0, 0, 0);
@@ -220,7 +220,7 @@ void CExtPaintManager::PaintScreenTip(CDC& dc, const RECT& rc, const CExtCustomi
         PaintScreenTipBackground(dc, rc, tip, pHelperSrc, lParam);
     if (tip.IsEmpty())
         return;
-    const ScreenTipPieces p = MeasureScreenTipPieces(*this, dc, tip, pHelperSrc, lParam);
+    const ScreenTipLayout p = MeasureScreenTipLayout(*this, dc, tip, pHelperSrc, lParam);
     if (!p.bMain && !p.bSecondary)
         return;
     CRect rcPadding(0, 0, 0, 0);
