@@ -44,8 +44,7 @@ int main(int argc, char** argv)
         const std::string strPath = strFolder + strName + ".png";
         if (!fnDraw(page) || !page.SavePng(strPath))
         {
-            std::fprintf(stderr, "theme_gallery: could not write %s
-", strPath.c_str());
+            std::fprintf(stderr, "theme_gallery: could not write %s\n", strPath.c_str());
             ++nProblems;
             return;
         }
@@ -61,5 +60,8 @@ int main(int argc, char** argv)
         writePage(std::string("bars") + (bars.pszFileName + 7),
                   [&](theme_gallery::GalleryPage& page) { return page.DrawBars(bars); });
     writePage("menu_items", [&](theme_gallery::GalleryPage& page) { return page.DrawMenuItems(); });
+    for (const theme_gallery::ButtonThemePage& forms : theme_gallery::ButtonThemePages())
+        writePage(std::string("tips_frames") + (forms.pszFileName + 7),
+                  [&](theme_gallery::GalleryPage& page) { return page.DrawTipsAndMenuFrames(forms); });
     return nProblems == 0 ? 0 : 1;
 }

@@ -119,6 +119,9 @@ public:
     // item labelled; false when a theme could not be installed or the page
     // could not be made.
     bool DrawMenuItems();
+    // The same for the popup-menu frames, tip windows and screen tips
+    // (gallery_tp3b.cpp).
+    bool DrawTipsAndMenuFrames(const ButtonThemePage& page);
     const std::vector<PlacedControl>& Controls() const { return m_controls; }
 
     int Width() const { return m_nWidth; }

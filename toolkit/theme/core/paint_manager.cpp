@@ -230,11 +230,6 @@ int CExtPaintManager::GetBarCaptionExtentHorz(CObject*, LPARAM)
     return -1;
 }
 
-int CExtPaintManager::GetMinMenuIconAreaWidth()
-{
-    return -1;
-}
-
 int CExtPaintManager::GetRibbonQuickAccessBarCaptionLeft(CObject*, LPARAM)
 {
     return -1;
@@ -332,8 +327,6 @@ COLORREF CExtPaintManager::GetShadowColor()
     return COLORREF(-1);
 }
 
-void CExtPaintManager::PaintMenuTearOffBar(CDC&, const RECT&, bool, bool, CObject*, LPARAM) {}
-
 void CExtPaintManager::PaintTabItem(CDC&, const RECT&, bool, bool, bool, bool, bool, bool, bool, const RECT&, int, int,
                                     HFONT, LPCTSTR, CExtCmdIcon*, CObject*, int, COLORREF, COLORREF, COLORREF, COLORREF,
                                     COLORREF, bool)
@@ -387,30 +380,6 @@ int CExtPaintManager::GetReservedMetric()
 
 void CExtPaintManager::PaintReservedPart(CDC&, const RECT&, int, int, CObject*, LPARAM) {}
 
-int CExtPaintManager::GetFieldDropDownButtonWidth(CObject*, LPARAM)
-{
-    return 0;
-}
-
-int CExtPaintManager::GetFieldDropDownButtonWidthAlt(CObject*, LPARAM)
-{
-    return 0;
-}
-
-void CExtPaintManager::GetFieldContentMargins(RECT&, CObject*, LPARAM) {}
-
-int CExtPaintManager::GetTipShadowSize()
-{
-    return 0;
-}
-
-int CExtPaintManager::GetPopupShadowSize()
-{
-    return 0;
-}
-
-void CExtPaintManager::GetPopupMenuBorderMetrics(RECT&, CObject*, LPARAM) {}
-
 int CExtPaintManager::GetMenuExpandButtonHeight()
 {
     return 16;
@@ -425,38 +394,6 @@ int CExtPaintManager::GetMenuPopupArrowWidth()
 {
     return 16;
 }
-
-DWORD CExtPaintManager::GetMenuResizeAreaSize(int&, int&, CObject*, LPARAM)
-{
-    return 0;
-}
-
-void CExtPaintManager::PaintMenuResizeArea(CDC&, const RECT&, CObject*, LPARAM) {}
-
-HFONT CExtPaintManager::GetMenuCaptionFont(CObject*, LPARAM)
-{
-    return nullptr;
-}
-
-void CExtPaintManager::MeasureMenuCaption(SIZE&, CDC&, LPCTSTR, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintMenuCaption(CDC&, const RECT&, LPCTSTR, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintPopupMenuBorder(CDC&, const RECT&, CObject*, LPARAM) {}
-
-void CExtPaintManager::ExcludePopupMenuCorners(CObject*, CDC&, bool, LPARAM) {}
-
-bool CExtPaintManager::IsObjectPopupThemed(CObject*)
-{
-    return false;
-}
-
-bool CExtPaintManager::IsXpStyleActive()
-{
-    return false;
-}
-
-void CExtPaintManager::PaintPopupMenuBorderAttached(CDC&, const RECT&, const RECT&, int, CObject*, LPARAM) {}
 
 void CExtPaintManager::PaintToolBarTextField(CDC&, TextFieldPaintData&) {}
 
@@ -821,57 +758,10 @@ int CExtPaintManager::PaintRibbonGalleryScrollButtons(CDC&, CObject*, LPARAM)
     return 0;
 }
 
-void CExtPaintManager::AdjustTipWindowRegion(HRGN, const RECT&, int, int) {}
-
-bool CExtPaintManager::PaintTipWindowBackground(CDC&, const RECT&, int)
-{
-    return false;
-}
-
-HFONT CExtPaintManager::GetTipWindowFont()
-{
-    return nullptr;
-}
-
-COLORREF CExtPaintManager::GetTipWindowTextColor()
-{
-    return COLORREF(-1);
-}
-
 bool CExtPaintManager::PaintProgress(CDC&, ProgressPaintParams&)
 {
     return false;
 }
-
-HFONT CExtPaintManager::GetScreenTipFont(bool, bool, const CExtCustomizeCmdScreenTip&)
-{
-    return nullptr;
-}
-
-void CExtPaintManager::GetScreenTipPadding(RECT&, const CExtCustomizeCmdScreenTip&) {}
-
-void CExtPaintManager::GetScreenTipIconMargins(RECT&, bool, const CExtCustomizeCmdScreenTip&) {}
-
-void CExtPaintManager::GetScreenTipTextMargins(RECT&, bool, bool, const CExtCustomizeCmdScreenTip&) {}
-
-int CExtPaintManager::GetScreenTipSeparatorHeight(const CExtCustomizeCmdScreenTip&)
-{
-    return 0;
-}
-
-COLORREF CExtPaintManager::GetScreenTipTextColor(bool, bool, const CExtCustomizeCmdScreenTip&)
-{
-    return COLORREF(-1);
-}
-
-CSize CExtPaintManager::MeasureScreenTip(CDC&, const CExtCustomizeCmdScreenTip&)
-{
-    return CSize(0, 0);
-}
-
-void CExtPaintManager::PaintScreenTipBackground(CDC&, const RECT&, const CExtCustomizeCmdScreenTip&) {}
-
-void CExtPaintManager::PaintScreenTip(CDC&, const RECT&, const CExtCustomizeCmdScreenTip&) {}
 
 void CExtPaintManager::PaintPageContainerBackground(CDC&, const RECT&) {}
 

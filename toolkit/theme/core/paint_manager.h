@@ -577,22 +577,38 @@ public:
 
     // ---- tips, progress bars, page containers, header controls -------------
 
-    virtual void AdjustTipWindowRegion(HRGN hRgn, const RECT& rcWnd, int nFlag, int nShadowSize);
-    virtual bool PaintTipWindowBackground(CDC& dc, const RECT& rc, int nFlag);
-    virtual HFONT GetTipWindowFont();
-    virtual COLORREF GetTipWindowTextColor();
+    // Tip windows: rcWnd includes the shadow; nFlag set keeps the corner
+    // where a layered shadow joins the tip. False, nullptr, -1: the tip
+    // window's own look.
+    virtual void AdjustTipWindowRegion(HRGN hRgn, const RECT& rcWnd, int nFlag, int nShadowSize,
+                                       CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+    virtual bool PaintTipWindowBackground(CDC& dc, const RECT& rc, int nFlag, CObject* pHelperSrc = nullptr,
+                                          LPARAM lParam = 0);
+    virtual HFONT GetTipWindowFont(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+    virtual COLORREF GetTipWindowTextColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
     // False: the caller paints the bar.
     virtual bool PaintProgress(CDC& dc, ProgressPaintParams& params);
-    virtual HFONT GetScreenTipFont(bool bCaption, bool bMain, const CExtCustomizeCmdScreenTip& tip);
-    virtual void GetScreenTipPadding(RECT& rcPadding, const CExtCustomizeCmdScreenTip& tip);
-    virtual void GetScreenTipIconMargins(RECT& rcMargins, bool bMain, const CExtCustomizeCmdScreenTip& tip);
+    // Screen tips: pHelperSrc is the tip window (or nullptr). Images are
+    // measured and drawn UI-scaled.
+    virtual HFONT GetScreenTipFont(bool bCaption, bool bMain, const CExtCustomizeCmdScreenTip& tip,
+                                   CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+    virtual void GetScreenTipPadding(RECT& rcPadding, const CExtCustomizeCmdScreenTip& tip,
+                                     CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+    virtual void GetScreenTipIconMargins(RECT& rcMargins, bool bMain, const CExtCustomizeCmdScreenTip& tip,
+                                         CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
     virtual void GetScreenTipTextMargins(RECT& rcMargins, bool bCaption, bool bMain,
-                                         const CExtCustomizeCmdScreenTip& tip);
-    virtual int GetScreenTipSeparatorHeight(const CExtCustomizeCmdScreenTip& tip);
-    virtual COLORREF GetScreenTipTextColor(bool bCaption, bool bMain, const CExtCustomizeCmdScreenTip& tip);
-    virtual CSize MeasureScreenTip(CDC& dc, const CExtCustomizeCmdScreenTip& tip);
-    virtual void PaintScreenTipBackground(CDC& dc, const RECT& rc, const CExtCustomizeCmdScreenTip& tip);
-    virtual void PaintScreenTip(CDC& dc, const RECT& rc, const CExtCustomizeCmdScreenTip& tip);
+                                         const CExtCustomizeCmdScreenTip& tip, CObject* pHelperSrc = nullptr,
+                                         LPARAM lParam = 0);
+    virtual int GetScreenTipSeparatorHeight(const CExtCustomizeCmdScreenTip& tip, CObject* pHelperSrc = nullptr,
+                                            LPARAM lParam = 0);
+    virtual COLORREF GetScreenTipTextColor(bool bCaption, bool bMain, const CExtCustomizeCmdScreenTip& tip,
+                                           CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+    virtual CSize MeasureScreenTip(CDC& dc, const CExtCustomizeCmdScreenTip& tip, CObject* pHelperSrc = nullptr,
+                                   LPARAM lParam = 0);
+    virtual void PaintScreenTipBackground(CDC& dc, const RECT& rc, const CExtCustomizeCmdScreenTip& tip,
+                                          CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+    virtual void PaintScreenTip(CDC& dc, const RECT& rc, const CExtCustomizeCmdScreenTip& tip,
+                                CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
     virtual void PaintPageContainerBackground(CDC& dc, const RECT& rc);
     virtual void PaintPageContainerScrollTrack(CDC& dc, const RECT& rc, int nPos, int nRange);
     virtual void PaintPageContainerScrollThumb(CDC& dc, const RECT& rc, int nPos, int nRange);

@@ -93,6 +93,17 @@ public:
     void PaintMenuExpandButton(CDC& dc, const RECT& rcRow, bool bHighlighted, bool bHighlightedAlt, CObject* pPopup,
                                LPARAM lParam = 0) override;
 
+    // Popup-menu frames with visual styles: field drop buttons of the
+    // scroll-thumb width, one-pixel borders of the "MENU" parts, the tear-off
+    // bar of the "REBAR" parts (the classic bodies without visual styles).
+    int GetFieldDropDownButtonWidth(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    int GetFieldDropDownButtonWidthAlt(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    void GetFieldContentMargins(RECT& rcMargins, CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    void GetPopupMenuBorderMetrics(RECT& rcBorders, CObject* pPopup, LPARAM lParam = 0) override;
+    void PaintPopupMenuBorder(CDC& dc, const RECT& rcWnd, CObject* pPopup, LPARAM lParam = 0) override;
+    void PaintMenuTearOffBar(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pPopup,
+                             LPARAM lParam = 0) override;
+
     // Menu parts through the visual styles; false: the classic body paints.
     virtual bool PaintMenuItemNative(CDC& dc, MenuItemPaintData& data);
     virtual bool PaintMenuSysCmdGlyphNative(CDC& dc, UINT nSysCmdID, const RECT& rc, bool bHover, bool bPushed,

@@ -85,6 +85,14 @@ public:
     void PaintMenuExpandButton(CDC& dc, const RECT& rcRow, bool bHighlighted, bool bHighlightedAlt, CObject* pPopup,
                                LPARAM lParam = 0) override;
     int GetMenuCheckMarkSize() override;
+    // Popup menus: the XP look is active only in high contrast; a dotted
+    // tear-off grip; a menu dropped from a docked tool bar joins its button
+    // (the XP bodies in high contrast and on palette displays).
+    bool IsXpStyleActive() override;
+    void PaintMenuTearOffBar(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pPopup,
+                             LPARAM lParam = 0) override;
+    void PaintPopupMenuBorderAttached(CDC& dc, const RECT& rcWnd, const RECT& rcButton, int nAttachedSide,
+                                      CObject* pPopup, LPARAM lParam = 0) override;
 
     // The light and the accent colour of the look (each out optional); true
     // when the theme has them: only while the look follows the visual style

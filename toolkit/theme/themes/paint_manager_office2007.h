@@ -129,6 +129,40 @@ public:
     void PaintMenuScrollButton(CDC& dc, bool bHover, bool bPushed, bool bUp, const RECT& rc, CObject* pHelperSrc,
                                LPARAM lParam = 0) override;
 
+    // Tips: the gradient under the tip frame skin, corner pixels cut from
+    // the tip window's region, the skin's text colours (the classic bodies
+    // in high contrast).
+    void AdjustTipWindowRegion(HRGN hRgn, const RECT& rcWnd, int nFlag, int nShadowSize, CObject* pHelperSrc = nullptr,
+                               LPARAM lParam = 0) override;
+    bool PaintTipWindowBackground(CDC& dc, const RECT& rc, int nFlag, CObject* pHelperSrc = nullptr,
+                                  LPARAM lParam = 0) override;
+    COLORREF GetTipWindowTextColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    COLORREF GetScreenTipTextColor(bool bCaption, bool bMain, const CExtCustomizeCmdScreenTip& tip,
+                                   CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    void PaintScreenTipBackground(CDC& dc, const RECT& rc, const CExtCustomizeCmdScreenTip& tip,
+                                  CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    // The tip skin over rc: the gradient inside the content margins, then
+    // m_bmpTipWindow as a nine-part image.
+    void PaintTipSkin(CDC& dc, const RECT& rc);
+
+    // Popup-menu frames: fields on ribbon pages get narrower drop buttons;
+    // menus in a ribbon-style chain a skinned frame (application menus
+    // their own frame and bottom band) with cut corners; skinned caption
+    // bands and resize areas (the XP line's bodies in high contrast).
+    int GetFieldDropDownButtonWidth(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    int GetFieldDropDownButtonWidthAlt(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    void GetPopupMenuBorderMetrics(RECT& rcBorders, CObject* pPopup, LPARAM lParam = 0) override;
+    DWORD GetMenuResizeAreaSize(int& nHeight, int& nGripperWidth, CObject* pPopup, LPARAM lParam = 0) override;
+    void PaintMenuResizeArea(CDC& dc, const RECT& rcBand, CObject* pPopup, LPARAM lParam = 0) override;
+    void PaintMenuCaption(CDC& dc, const RECT& rcBand, LPCTSTR lpszCaption, CObject* pPopup,
+                          LPARAM lParam = 0) override;
+    void PaintPopupMenuBorder(CDC& dc, const RECT& rcWnd, CObject* pPopup, LPARAM lParam = 0) override;
+    void ExcludePopupMenuCorners(CObject* pPopup, CDC& dc, bool bSecondPass, LPARAM lParam = 0) override;
+    bool IsObjectPopupThemed(CObject* pObject) override;
+    // The installed theme is the Release 1 one (ribbon popups keep the XP
+    // frame there).
+    bool IsReleaseOneTheme();
+
 protected:
     // The skinned push-button body without a theme's colour preset.
     void PaintSkinnedPushButton(CDC& dc, PushButtonPaintData& data);

@@ -68,6 +68,10 @@ public:
 
     // The six 7 x 22 menu selection images.
     CExtBitmapCache m_arrBmpStudio2008Glyph[6];
+    // Popup menus: an icon column of at least 28 pixels, no popup-themed
+    // objects.
+    int GetMinMenuIconAreaWidth() override;
+    bool IsObjectPopupThemed(CObject* pObject) override;
 };
 
 class CExtPaintManagerStudio2010 : public CExtPaintManagerStudio2005

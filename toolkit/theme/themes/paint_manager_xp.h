@@ -87,6 +87,16 @@ public:
                                LPARAM lParam = 0) override;
     void PaintMenuScrollButton(CDC& dc, bool bHover, bool bPushed, bool bUp, const RECT& rc, CObject* pHelperSrc,
                                LPARAM lParam = 0) override;
+    // Popup-menu frames: one-pixel borders (29 at the bottom of an
+    // application menu), a one-colour frame, the striped tear-off grip.
+    void GetPopupMenuBorderMetrics(RECT& rcBorders, CObject* pPopup, LPARAM lParam = 0) override;
+    void PaintPopupMenuBorder(CDC& dc, const RECT& rcWnd, CObject* pPopup, LPARAM lParam = 0) override;
+    bool IsObjectPopupThemed(CObject* pObject) override;
+    bool IsXpStyleActive() override;
+    void PaintPopupMenuBorderAttached(CDC& dc, const RECT& rcWnd, const RECT& rcButton, int nAttachedSide,
+                                      CObject* pPopup, LPARAM lParam = 0) override;
+    void PaintMenuTearOffBar(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pPopup,
+                             LPARAM lParam = 0) override;
 
     // Hooks of the XP line's menu-item body; true when the skin painted.
     virtual void PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data, const RECT& rcIconArea,
