@@ -165,6 +165,14 @@ public:
     virtual int PaintSkin(CDC& dc, CExtPaintManager* pPM, const SCROLLBARSKINDATA& skin, BYTE nConstantAlpha);
     // The rectangle of the hot part (empty when none).
     virtual RECT GetCurrentPartRect() const;
+    // The skin state a skin part is drawn in: 0 for a disabled bar, 3 when
+    // the part (a glyph: its arrow; the gripper: the thumb) is the hot part,
+    // 4 when it is also pressed, else 2 while another part is hot and 1.
+    int GetSkinPartState(int nSkinPart) const;
+    // Where PaintSkin draws a skin part: the record's rectangle of the part
+    // (glyphs: their arrows', the gripper: the thumb's), arrows, thumb and
+    // what they carry inset by the skin's part inset.
+    RECT GetSkinPartRect(const SCROLLBARSKINDATA& skin, int nSkinPart) const;
 
     // The scroll bar, or nullptr.
     CObject* m_pScrollBar;

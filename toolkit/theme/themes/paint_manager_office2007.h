@@ -65,6 +65,10 @@ public:
     void GetRadioButtonBoxSize(SIZE& size, CDC& dc, CheckRadioPaintData& data) override;
     void PaintCheckButtonBox(CDC& dc, CheckRadioPaintData& data) override;
     void PaintRadioButtonBox(CDC& dc, CheckRadioPaintData& data) override;
+    // Progress bars from the progress skins: border, track, then the fill
+    // up to the value or the marquee block (false in high contrast, without
+    // a skin or when a skin fails to draw: the caller paints the bar).
+    bool PaintProgress(CDC& dc, ProgressPaintParams& params) override;
 
 protected:
     // The skinned push-button body without a theme's colour preset.
