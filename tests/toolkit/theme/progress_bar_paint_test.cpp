@@ -61,15 +61,16 @@ TEST_F(ProgressPaint, SkinnedFillEndsAtTheValue)
         int nRange;
         int nFill; // pixels of fill along the bar
     };
-    const Case cases[] = {{0, 100, 0},   {1, 100, 2},    {50, 100, 98}, {100, 100, kWorkLength},
-                          {150, 100, kWorkLength}, {-5, 100, 0}, {5, 0, 0}};
+    const Case cases[] = {{0, 100, 0},  {1, 100, 2}, {50, 100, 98}, {100, 100, kWorkLength}, {150, 100, kWorkLength},
+                          {-5, 100, 0}, {5, 0, 0}};
     for (const bool bHorz : {true, false})
     {
         const RECT& rcBar = bHorz ? kBarH : kBarV;
         const char* pszSkin = bHorz ? "m_bmpProgressH" : "m_bmpProgressV";
         const COLORREF clrFill = synthetic_skins::CellColor(pszSkin, 0);
         const COLORREF clrTrack = synthetic_skins::CellColor(pszSkin, 1);
-        const COLORREF clrBorder = synthetic_skins::CellColor(bHorz ? "m_bmpProgressBorderH" : "m_bmpProgressBorderV", 0);
+        const COLORREF clrBorder =
+            synthetic_skins::CellColor(bHorz ? "m_bmpProgressBorderH" : "m_bmpProgressBorderV", 0);
         for (const Case& c : cases)
         {
             const std::string strCase = std::string(bHorz ? "horizontal " : "vertical ") + std::to_string(c.nPos) +
