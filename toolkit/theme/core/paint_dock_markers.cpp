@@ -151,8 +151,13 @@ bool CExtPaintManager::DockMarkerBase::CreateFromBitmaps(int nLeft, int nTop, in
     if (bmpNormal.IsEmpty() || bmpHover.IsEmpty() || bmpNormal.GetSize() != bmpHover.GetSize())
         return false;
     const HRGN hRgn = bmpNormal.CreateRegionByColorKey(false, RegionKey(clrKey));
-    if (hRgn == nullptr)
+    RECT rcBox = {};
+    if (hRgn == nullptr || ::GetRgnBox(hRgn, &rcBox) == NULLREGION)
+    {
+        if (hRgn != nullptr)
+            ::DeleteObject(hRgn);
         return false;
+    }
     if (!m_bmpNormal.AssignFrom(bmpNormal) || !m_bmpHover.AssignFrom(bmpHover))
     {
         ::DeleteObject(hRgn);
