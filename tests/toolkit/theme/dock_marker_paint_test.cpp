@@ -48,8 +48,8 @@ public:
         if (m_bRefuse)
             return nullptr;
         EXPECT_EQ(bmpNormal.GetSize(), bmpHover.GetSize());
-        m_made.push_back(Made{nMarkerKind, CRect(rcMarker), bOuter, !bmpOuter.IsEmpty(), bmpNormal.GetSize(), hRgn,
-                              pBarOwner});
+        m_made.push_back(
+            Made{nMarkerKind, CRect(rcMarker), bOuter, !bmpOuter.IsEmpty(), bmpNormal.GetSize(), hRgn, pBarOwner});
         m_windows.push_back(std::make_unique<CWnd>());
         return m_windows.back().get();
     }
@@ -363,10 +363,10 @@ protected:
     }
     static COLORREF Blended(COLORREF clr)
     {
-        return CExtPaintManager::AdjustColorHLS(
-            RGB((GetRValue(kOld) + GetRValue(clr)) / 2, (GetGValue(kOld) + GetGValue(clr)) / 2,
-                (GetBValue(kOld) + GetBValue(clr)) / 2),
-            0, 0.1, 0);
+        return CExtPaintManager::AdjustColorHLS(RGB((GetRValue(kOld) + GetRValue(clr)) / 2,
+                                                    (GetGValue(kOld) + GetGValue(clr)) / 2,
+                                                    (GetBValue(kOld) + GetBValue(clr)) / 2),
+                                                0, 0.1, 0);
     }
 
     std::vector<COLORREF> m_pixels;
@@ -383,11 +383,16 @@ TEST_F(DockHighlight, ShapedOutlineAndFill)
         const char* pszWhere;
         int nWhat; // 0 untouched, 1 fill, 2 border
     };
-    const Point points[] = {{30, 35, "beside the tab", 0},   {10, 15, "inside", 1},
-                            {0, 15, "left side", 2},         {39, 15, "right side", 2},
-                            {10, 0, "side away from the tab", 2}, {30, 29, "side toward the tab", 2},
-                            {10, 29, "where the tab joins", 1},   {10, 39, "the tab's far side", 2},
-                            {5, 35, "the tab's left side", 2},    {19, 35, "the tab's right side", 2},
+    const Point points[] = {{30, 35, "beside the tab", 0},
+                            {10, 15, "inside", 1},
+                            {0, 15, "left side", 2},
+                            {39, 15, "right side", 2},
+                            {10, 0, "side away from the tab", 2},
+                            {30, 29, "side toward the tab", 2},
+                            {10, 29, "where the tab joins", 1},
+                            {10, 39, "the tab's far side", 2},
+                            {5, 35, "the tab's left side", 2},
+                            {19, 35, "the tab's right side", 2},
                             {12, 35, "inside the tab", 1}};
     for (const Point& p : points)
     {
@@ -422,7 +427,8 @@ TEST_F(DockMarkers, StudioMarkersAreTranslucentUntilHovered)
 {
     CExtPaintManagerStudio2008 studio2008;
     CExtPaintManagerStudio2010 studio2010;
-    for (CExtPaintManager* pPM : {static_cast<CExtPaintManager*>(&studio2008), static_cast<CExtPaintManager*>(&studio2010)})
+    for (CExtPaintManager* pPM :
+         {static_cast<CExtPaintManager*>(&studio2008), static_cast<CExtPaintManager*>(&studio2010)})
     {
         Prepare(*pPM);
         EXPECT_EQ(144, pPM->GetDockMarkerAlpha(false, nullptr));
