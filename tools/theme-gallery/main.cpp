@@ -49,5 +49,17 @@ int main(int argc, char** argv)
         }
         std::printf("%s (%d x %d)\n", strPath.c_str(), page.Width(), page.Height());
     }
+    for (const theme_gallery::ButtonThemePage& parts : theme_gallery::BarPartThemePages())
+    {
+        theme_gallery::GalleryPage page;
+        const std::string strPath = strFolder + parts.pszFileName + ".png";
+        if (!page.DrawBarParts(parts) || !page.SavePng(strPath))
+        {
+            std::fprintf(stderr, "theme_gallery: could not write %s\n", strPath.c_str());
+            ++nProblems;
+            continue;
+        }
+        std::printf("%s (%d x %d)\n", strPath.c_str(), page.Width(), page.Height());
+    }
     return nProblems == 0 ? 0 : 1;
 }

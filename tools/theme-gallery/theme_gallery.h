@@ -74,6 +74,9 @@ struct ButtonThemePage
 
 // The base, XP, Office 2003 and Luna-Blue forms, in the order written.
 const std::vector<ButtonThemePage>& ButtonThemePages();
+// The pages of scroll bars, progress bars and dock markers of the same four
+// forms (gallery_tp4b.cpp).
+const std::vector<ButtonThemePage>& BarPartThemePages();
 
 // One drawn page.
 class GalleryPage
@@ -105,6 +108,9 @@ public:
     // state, each labelled; false when the theme could not be installed or
     // the page could not be made.
     bool DrawButtons(const ButtonThemePage& page);
+    // The same for scroll bars in six states, progress bars at 0, 1, 50 and
+    // 100 % and endless, and the dock markers with a drop-area highlight.
+    bool DrawBarParts(const ButtonThemePage& page);
     const std::vector<PlacedControl>& Controls() const { return m_controls; }
 
     int Width() const { return m_nWidth; }
