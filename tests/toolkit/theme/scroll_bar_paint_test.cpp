@@ -259,6 +259,40 @@ TEST(ScrollBarPaint, ZoomSliderButtonsWithoutSkin)
     EXPECT_EQ(pm.GetColor(1017), surface.At(ptSecond.x, ptSecond.y - 2)) << "the disabled plus";
 }
 
+// A skinned zoom slider: its placement's skin, every image at its own size
+// in the middle of its part; above 96 DPI at seven eighths of its scaled
+// size.
+TEST(ScrollBarPaint, SkinnedZoomSlider)
+{
+    CProbeLunaBlue pm;
+    Prepare(pm);
+    synthetic_skins::Install(pm);
+    CFakeZoomSlider slider; // placement 1: the skin of record 3
+    slider.m_pPM = &pm;
+    Surface surface(kSurface, kSurface);
+    BarData data = MakeBar(true, 17);
+    data.m_pScrollBar = &slider;
+    data.m_nHotPart = BarData::PART_ARROW_SECOND;
+    pm.PaintScrollBar(surface.DC(), data);
+    // 15 x 15 images centred in 17 x 17 parts.
+    const COLORREF clrSecond = synthetic_skins::ScrollBarColor(3, 3, Skin::PART_ARROW_SECOND);
+    EXPECT_EQ(CRect(kOrigin + 184, kOrigin + 1, kOrigin + 199, kOrigin + 16), surface.Bounds(clrSecond));
+    EXPECT_EQ(CRect(kOrigin + 1, kOrigin + 1, kOrigin + 16, kOrigin + 16),
+              surface.Bounds(synthetic_skins::ScrollBarColor(3, 2, Skin::PART_ARROW_FIRST)));
+    EXPECT_EQ(synthetic_skins::ScrollBarColor(3, 0, -1), surface.At(kOrigin + 183, kOrigin))
+        << "the track image around it";
+    EXPECT_TRUE(UntouchedOutside(surface, data.m_rcClient));
+
+    const int nSavedDpiX = g_PaintManager.m_nDpiX, nSavedDpiY = g_PaintManager.m_nDpiY;
+    g_PaintManager.m_nDpiX = g_PaintManager.m_nDpiY = 120;
+    surface.Clear();
+    pm.PaintScrollBar(surface.DC(), data);
+    // 15 scaled to 19 (120 DPI), seven eighths of that: 17, the whole part.
+    EXPECT_EQ(CRect(data.m_rcArrowSecond), surface.Bounds(clrSecond));
+    g_PaintManager.m_nDpiX = nSavedDpiX;
+    g_PaintManager.m_nDpiY = nSavedDpiY;
+}
+
 // The visual-style road, scripted: the parts and states drawn.
 struct ThemedCall
 {
