@@ -5,6 +5,7 @@
 
 #include "button_paint_support.h"
 #include "synthetic_skins.h"
+#include "tests/support/test_window.h"
 #include "toolkit/theme/core/theme_services.h"
 
 #include <string>
@@ -257,6 +258,82 @@ TEST(ScrollBarPaint, ZoomSliderButtonsWithoutSkin)
     data.m_bEnabled = false;
     pm.PaintScrollBar(surface.DC(), data);
     EXPECT_EQ(pm.GetColor(1017), surface.At(ptSecond.x, ptSecond.y - 2)) << "the disabled plus";
+}
+
+// A zoom slider on a status bar that paints through the theme: the bar's
+// background, then the slider's pane, both in the slider's coordinates.
+class CTestStatusBar : public CWnd, public CExtStatusBarThemeServices
+{
+public:
+    bool IsThemedPainting() override { return true; }
+    int CommandToPaneIndex(UINT nCommandId) override { return nCommandId == 777 ? 2 : -1; }
+    bool GetPaneRect(int nPane, RECT& rc) override
+    {
+        rc = RECT{200, 4, 350, 26};
+        return nPane == 2;
+    }
+};
+
+class CTestZoomWindow : public CWnd, public CExtScrollBarThemeServices
+{
+public:
+    int GetScrollBarPlacementCode() override { return 1; }
+    int GetScrollBarButtonLength(bool) override { return 17; }
+    int GetScrollBarMinThumbLength(bool) override { return 17; }
+    bool IsZoomSlider() override { return true; }
+    CExtPaintManager* GetScrollBarPaintManager() override { return nullptr; }
+};
+
+class CStatusRecordingTheme : public CExtPaintManagerXP
+{
+public:
+    bool PaintStatusBarBackground(CDC*, const RECT& rc, CObject* pStatusBar, LPARAM) override
+    {
+        m_rcBar = rc;
+        m_pBar = pStatusBar;
+        return true;
+    }
+    bool PaintStatusPaneBackground(CDC*, int nPane, const RECT& rc, CObject*, LPARAM) override
+    {
+        m_nPane = nPane;
+        m_rcPane = rc;
+        return true;
+    }
+    CRect m_rcBar, m_rcPane;
+    CObject* m_pBar = nullptr;
+    int m_nPane = -1;
+};
+
+TEST(ScrollBarPaint, ZoomSliderOnAThemedStatusBar)
+{
+    test_support::TestWindow host(400, 100);
+    CTestStatusBar statusBar;
+    statusBar.Attach(::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 50, 400, 30, host, nullptr,
+                                       ::GetModuleHandleA(nullptr), nullptr));
+    CTestZoomWindow slider;
+    slider.Attach(::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 220, 6, 120, 17, statusBar.GetSafeHwnd(),
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(777)), ::GetModuleHandleA(nullptr),
+                                    nullptr));
+    CStatusRecordingTheme pm;
+    Prepare(pm);
+    BarData data;
+    data.m_bHorzBar = true;
+    data.m_bEnabled = true;
+    data.m_nHotPart = BarData::PART_NONE;
+    data.m_pScrollBar = &slider;
+    data.m_rcClient = RECT{0, 0, 120, 17};
+    data.m_rcArrowFirst = RECT{0, 0, 17, 17};
+    data.m_rcArrowSecond = RECT{103, 0, 120, 17};
+    data.m_rcTrack = RECT{17, 0, 103, 17};
+    data.m_rcThumb = RECT{52, 0, 69, 17};
+    Surface surface(kSurface, kSurface);
+    pm.PaintScrollBar(surface.DC(), data);
+    EXPECT_EQ(&statusBar, pm.m_pBar);
+    EXPECT_EQ(CRect(-220, -6, 180, 24), pm.m_rcBar);
+    EXPECT_EQ(2, pm.m_nPane);
+    EXPECT_EQ(CRect(-20, -2, 130, 20), pm.m_rcPane);
+    ::DestroyWindow(slider.Detach());
+    ::DestroyWindow(statusBar.Detach());
 }
 
 // A skinned zoom slider: its placement's skin, every image at its own size
