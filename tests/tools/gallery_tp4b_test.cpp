@@ -9,8 +9,9 @@ namespace {
 
 using namespace theme_gallery;
 
-// Every form gets its page, every control inside it; the skinned form shows
-// all ten 2010 marker windows (four edges, a compass of six).
+// Every form gets its page, every control inside it, and ten marker windows
+// (four edges, a compass of six): the 2010 ones in the skinned form, the
+// classic ones elsewhere.
 TEST(ThemeGallery, BarPartPagesOfEveryThemeForm)
 {
     ASSERT_EQ(4u, BarPartThemePages().size());
@@ -25,8 +26,7 @@ TEST(ThemeGallery, BarPartPagesOfEveryThemeForm)
                 << parts.pszFileName << ": " << control.strLabel;
             nMarkers += control.strLabel == "dock marker" ? 1 : 0;
         }
-        const bool bSkinned = std::string(parts.pszFileName).find("office2007") != std::string::npos;
-        EXPECT_EQ(bSkinned ? 10 : 0, nMarkers) << parts.pszFileName;
+        EXPECT_EQ(10, nMarkers) << parts.pszFileName;
         EXPECT_EQ(12u + 7u + 1u + static_cast<size_t>(nMarkers), page.Controls().size()) << parts.pszFileName;
     }
 }

@@ -100,7 +100,7 @@ private:
 
 // The region answers exactly the pixels of the picture that are not the
 // key colour.
-void ExpectRegionIsPicture(HRGN hRgn, UINT nPictureId, const std::string& strWhat)
+void ExpectRegionIsPicture(HRGN hRgn, UINT nPictureId, const std::string& strWhat, COLORREF clrKey = kMagenta)
 {
     CExtBitmap bmp;
     ASSERT_TRUE(bmp.LoadBitmapResource(MAKEINTRESOURCE(nPictureId))) << strWhat;
@@ -111,7 +111,7 @@ void ExpectRegionIsPicture(HRGN hRgn, UINT nPictureId, const std::string& strWha
         {
             const bool bInRegion = ::PtInRegion(hRgn, x, y) != FALSE;
             nInside += bInRegion ? 1 : 0;
-            if (bInRegion != (bmp.GetPixelColor(x, y) != kMagenta))
+            if (bInRegion != (bmp.GetPixelColor(x, y) != clrKey))
                 ++nMismatches;
         }
     EXPECT_EQ(0, nMismatches) << strWhat;
@@ -186,6 +186,49 @@ TEST_F(DockMarkers, Compass2010PlacesItsArrowsTenPixelsInsideTheBox)
                                                      Marker::STYLE_2010, nullptr));
     ASSERT_EQ(5u, m_windows.m_made.size());
     EXPECT_EQ(Marker::KIND_TOP, m_windows.m_made[1].nKind);
+}
+
+// The classic style of the other themes (drawing variant 3): green-keyed
+// pictures, the outer arrows on plates 5 pixels in from the edges, the
+// compass arrows at their own offsets.
+TEST_F(DockMarkers, ClassicMarkersOfTheOtherThemes)
+{
+    constexpr COLORREF kGreen = RGB(0, 255, 0);
+    CPtrArray arrWindows;
+    ASSERT_TRUE(m_xp.CreateDockMarkerWindows(nullptr, Marker::KIND_EDGE_GROUP, 0, 0, 400, 300, arrWindows,
+                                             Marker::STYLE_CLASSIC, nullptr));
+    ASSERT_EQ(4u, m_windows.m_made.size());
+    const CRect arrEdges[4] = {{188, 5, 211, 31}, {188, 269, 211, 295}, {5, 138, 31, 161}, {369, 138, 395, 161}};
+    const UINT arrPlates[4] = {30398, 30399, 30396, 30397};
+    for (int nKind = 0; nKind < 4; ++nKind)
+    {
+        EXPECT_EQ(arrEdges[nKind], m_windows.m_made[nKind].rc) << nKind;
+        EXPECT_TRUE(m_windows.m_made[nKind].bOuterPicture);
+        ExpectRegionIsPicture(m_windows.m_made[nKind].hRgn, arrPlates[nKind], "plate " + std::to_string(nKind), kGreen);
+    }
+
+    m_windows.m_made.clear();
+    ASSERT_TRUE(m_xp.CreateDockMarkerWindows(nullptr, Marker::KIND_COMPASS_WITH_CENTRE, 100, 100, 300, 300, arrWindows,
+                                             Marker::STYLE_CLASSIC, nullptr));
+    ASSERT_EQ(6u, m_windows.m_made.size());
+    const struct
+    {
+        int nKind;
+        CRect rc;
+        UINT nPicture;
+    } expected[6] = {{Marker::KIND_COMPASS_BACKGROUND, {156, 156, 244, 244}, 30394},
+                     {Marker::KIND_CENTRE, {188, 188, 213, 213}, 30395},
+                     {Marker::KIND_TOP, {189, 160, 212, 186}, 30392},
+                     {Marker::KIND_BOTTOM, {189, 216, 212, 242}, 30393},
+                     {Marker::KIND_LEFT, {160, 189, 186, 212}, 30390},
+                     {Marker::KIND_RIGHT, {216, 189, 242, 212}, 30391}};
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(expected[i].nKind, m_windows.m_made[i].nKind) << i;
+        EXPECT_EQ(expected[i].rc, m_windows.m_made[i].rc) << i;
+        ExpectRegionIsPicture(m_windows.m_made[i].hRgn, expected[i].nPicture, "classic compass " + std::to_string(i),
+                              kGreen);
+    }
 }
 
 TEST_F(DockMarkers, StyleForScreenSystemAndTheme)
@@ -286,7 +329,8 @@ TEST_F(DockMarkers, RefusedPicturesAndFailedWindows)
     EXPECT_TRUE(marker.IsEmpty());
     EXPECT_TRUE(marker.Create(false, Marker::KIND_NONE, 0, 0, 100, 100));
 
-    // The classic pictures of the XP theme are not part of the program.
+    // The pictures of drawing variant 1 are not part of the program.
+    m_xp.m_nStyleVariant = 1;
     CPtrArray arrWindows;
     EXPECT_FALSE(m_xp.CreateDockMarkerWindows(nullptr, Marker::KIND_COMPASS_WITH_CENTRE, 0, 0, 300, 300, arrWindows,
                                               Marker::STYLE_CLASSIC, nullptr));

@@ -1,6 +1,6 @@
 // The skin images linked into every program with the toolkit's resources:
-// each one the Office 2007 Luna-Blue theme, the 2010 dock markers and the
-// tab close glyph ask for is there, with the size, cells and bit depth of
+// each one the Office 2007 Luna-Blue theme, the 2010 and classic dock
+// markers and the tab close glyph ask for is there, with the size, cells and bit depth of
 // the catalogue and of the load list, and stored as its kind says.
 #include <gtest/gtest.h>
 
@@ -100,6 +100,10 @@ const LoadListEntry g_arrLoadList[] = {
     {30798, 32, 32, 1, 32}, {30799, 32, 32, 1, 32}, {30800, 32, 32, 1, 32}, {30801, 32, 32, 1, 32},
     {30802, 32, 32, 1, 32}, {30803, 32, 32, 1, 32}, {30804, 32, 32, 1, 32}, {30805, 32, 32, 1, 32},
     {30806, 0, 0, 1, 0}, {30807, 0, 0, 1, 0}, {30808, 112, 112, 1, 112}, {30809, 112, 112, 1, 112},
+    // classic dock markers: arrows, compass, centre, the plates under outer arrows
+    {30390, 26, 23, 1, 23}, {30391, 26, 23, 1, 23}, {30392, 23, 26, 1, 26}, {30393, 23, 26, 1, 26},
+    {30394, 88, 88, 1, 88}, {30395, 25, 25, 1, 25},
+    {30396, 0, 0, 1, 0}, {30397, 0, 0, 1, 0}, {30398, 0, 0, 1, 0}, {30399, 0, 0, 1, 0},
     // tab close glyph: four 16 x 16 cells side by side
     {30547, 64, 16, 1, 16},
 };
@@ -108,9 +112,9 @@ const LoadListEntry g_arrLoadList[] = {
 TEST(SkinImages, TheCatalogueHoldsExactlyTheLoadList)
 {
     // The Luna-Blue constructor loads 81 images and passes 15 more to the
-    // scroll-bar loaders; the skin engine loads 3; 20 dock markers and the
-    // tab close glyph.
-    ASSERT_EQ(std::size(g_arrLoadList), 99u + 20u + 1u);
+    // scroll-bar loaders; the skin engine loads 3; 20 dock markers of the
+    // 2010 style, 10 of the classic one and the tab close glyph.
+    ASSERT_EQ(std::size(g_arrLoadList), 99u + 20u + 10u + 1u);
     std::map<unsigned, const SkinImageInfo*> catalogue;
     for (const SkinImageInfo& info : g_arrSkinImages)
         EXPECT_TRUE(catalogue.emplace(info.nId, &info).second) << "id " << info.nId << " twice";

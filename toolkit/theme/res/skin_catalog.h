@@ -9,6 +9,7 @@ enum class SkinImageKind
 {
     Keyed,         // 24-bit, RGB(255,0,255) exactly on the transparent pixels
     KeyedBlack1,   // 24-bit, RGB(1,1,1) exactly on the transparent pixels
+    KeyedGreen,    // 24-bit, RGB(0,255,0) exactly on the transparent pixels
     Premultiplied, // 32-bit, premultiplied alpha
     Straight,      // 32-bit, straight alpha
     Plain,         // 32-bit, alpha 0 or 255 only, transparent pixels all zero
@@ -230,6 +231,26 @@ inline constexpr SkinImageInfo g_arrSkinImages[] = {
      "sub-menu arrow"},
     {IDB_EXT_2007_LB_NC_GLYPH_HELP, 17, 80, 5, 32, SkinImageKind::Plain, {0, 0, 0, 0},
      "caption glyph rows: normal, hover, pressed, disabled, inactive"},
+    {IDB_EXT_DOCK_MARKER_CLASSIC_LEFT, 26, 23, 1, 24, SkinImageKind::KeyedGreen, {0, 0, 0, 0},
+     "classic dock marker, arrow left"},
+    {IDB_EXT_DOCK_MARKER_CLASSIC_RIGHT, 26, 23, 1, 24, SkinImageKind::KeyedGreen, {0, 0, 0, 0},
+     "classic dock marker, arrow right"},
+    {IDB_EXT_DOCK_MARKER_CLASSIC_TOP, 23, 26, 1, 24, SkinImageKind::KeyedGreen, {0, 0, 0, 0},
+     "classic dock marker, arrow top"},
+    {IDB_EXT_DOCK_MARKER_CLASSIC_BOTTOM, 23, 26, 1, 24, SkinImageKind::KeyedGreen, {0, 0, 0, 0},
+     "classic dock marker, arrow bottom"},
+    {IDB_EXT_DOCK_MARKER_CLASSIC_COMPASS, 88, 88, 1, 24, SkinImageKind::KeyedGreen, {0, 0, 0, 0},
+     "classic compass background"},
+    {IDB_EXT_DOCK_MARKER_CLASSIC_CENTRE, 25, 25, 1, 24, SkinImageKind::KeyedGreen, {0, 0, 0, 0},
+     "classic dock marker, dock as a tab"},
+    {IDB_EXT_DOCK_MARKER_CLASSIC_OUTER_LEFT, 26, 23, 1, 24, SkinImageKind::KeyedGreen, {0, 0, 0, 0},
+     "classic dock marker, plate under the outer arrow left"},
+    {IDB_EXT_DOCK_MARKER_CLASSIC_OUTER_RIGHT, 26, 23, 1, 24, SkinImageKind::KeyedGreen, {0, 0, 0, 0},
+     "classic dock marker, plate under the outer arrow right"},
+    {IDB_EXT_DOCK_MARKER_CLASSIC_OUTER_TOP, 23, 26, 1, 24, SkinImageKind::KeyedGreen, {0, 0, 0, 0},
+     "classic dock marker, plate under the outer arrow top"},
+    {IDB_EXT_DOCK_MARKER_CLASSIC_OUTER_BOTTOM, 23, 26, 1, 24, SkinImageKind::KeyedGreen, {0, 0, 0, 0},
+     "classic dock marker, plate under the outer arrow bottom"},
     {IDB_EXT_TAB_CLOSE_GLYPH, 64, 16, 1, 24, SkinImageKind::Keyed, {0, 0, 0, 0},
      "tab close glyph: four 16 x 16 cells side by side: disabled source, normal, hover, pressed"},
     {IDB_EXT_DOCK_MARKER_2010_OUTER_BOTTOM_HOVER, 32, 32, 1, 24, SkinImageKind::Keyed, {0, 0, 0, 0},
