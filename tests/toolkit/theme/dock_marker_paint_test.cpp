@@ -231,6 +231,64 @@ TEST_F(DockMarkers, ClassicMarkersOfTheOtherThemes)
     }
 }
 
+// The 2008 styles: outer arrows 5 pixels in from the edges, compass arrows
+// moved outwards (18 pixels for Windows XP, 9 for Vista) from a box 6 pixels
+// larger than the compass background.
+TEST_F(DockMarkers, Markers2008OfBothLooks)
+{
+    struct Look
+    {
+        int nStyle;
+        CRect arrEdges[4];
+        CRect arrCompass[6]; // background, centre, top, bottom, left, right
+        UINT nFirstId;
+    };
+    const Look looks[] = {
+        {Marker::STYLE_2008_XP,
+         {{185, 5, 214, 37}, {185, 263, 214, 295}, {5, 135, 37, 164}, {363, 135, 395, 164}},
+         {{179, 179, 220, 220},
+          {187, 187, 212, 212},
+          {185, 155, 214, 186},
+          {185, 213, 214, 244},
+          {155, 185, 186, 214},
+          {213, 185, 244, 214}},
+         30630},
+        {Marker::STYLE_2008_VISTA,
+         {{182, 5, 217, 41}, {182, 259, 217, 295}, {5, 132, 41, 167}, {359, 132, 395, 167}},
+         {{161, 162, 238, 237},
+          {184, 184, 215, 215},
+          {182, 147, 217, 182},
+          {182, 217, 217, 252},
+          {146, 182, 181, 217},
+          {218, 182, 253, 217}},
+         30650},
+    };
+    for (const Look& look : looks)
+    {
+        m_windows.m_made.clear();
+        CPtrArray arrWindows;
+        ASSERT_TRUE(m_xp.CreateDockMarkerWindows(nullptr, Marker::KIND_EDGE_GROUP, 0, 0, 400, 300, arrWindows,
+                                                 look.nStyle, nullptr));
+        ASSERT_EQ(4u, m_windows.m_made.size());
+        // Normal pictures: 4 after the hover ones, kinds in the order
+        // bottom, left, right, top.
+        const UINT arrOuterNormal[4] = {look.nFirstId + 7, look.nFirstId + 4, look.nFirstId + 5, look.nFirstId + 6};
+        for (int nKind = 0; nKind < 4; ++nKind)
+        {
+            EXPECT_EQ(look.arrEdges[nKind], m_windows.m_made[nKind].rc) << look.nStyle << " edge " << nKind;
+            ExpectRegionIsPicture(m_windows.m_made[nKind].hRgn, arrOuterNormal[nKind],
+                                  "2008 edge " + std::to_string(nKind));
+        }
+        m_windows.m_made.clear();
+        ASSERT_TRUE(m_xp.CreateDockMarkerWindows(nullptr, Marker::KIND_COMPASS_WITH_CENTRE, 100, 100, 300, 300,
+                                                 arrWindows, look.nStyle, nullptr));
+        ASSERT_EQ(6u, m_windows.m_made.size());
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(look.arrCompass[i], m_windows.m_made[i].rc) << look.nStyle << " compass part " << i;
+        ExpectRegionIsPicture(m_windows.m_made[0].hRgn, look.nFirstId + 18, "2008 compass background");
+    }
+}
+
 TEST_F(DockMarkers, StyleForScreenSystemAndTheme)
 {
     CExtPaintManagerStudio2008 studio2008;

@@ -1295,6 +1295,84 @@ def classic_centre(cv):
         cv.set(x, 18, (62, 106, 170))
 
 
+# --- 2008 dock markers (magenta key), for Windows XP and for Windows Vista:
+# outer and compass arrows (normal, hover), the compass background and the
+# centre marker; the arrows are tiles of their own around a small compass.
+
+def sized_arrow(side, w, h, look, outer, hover):
+    d = MARK_DIRS[side]
+
+    def draw(cv):
+        if look == "vista":
+            st = Style((255, 252, 240), (255, 236, 181), (255, 214, 120), (196, 150, 70), 0.6) if hover else \
+                Style((252, 253, 255), (228, 238, 252), (196, 216, 244), (82, 120, 178), 0.75)
+            face(cv, 0, 0, w, h, st, 4)
+        else:
+            face(cv, 0, 0, w, h, "hover" if hover else "normal", 2)
+        tri = triangle(d, 7)
+        if d in "ud":
+            mini_window(cv, (w - 13) // 2, (h - 9) // 2 + (-3 if d == "d" else 3), 13, 9, side)
+            centred(cv, 0, 3 if d == "u" else h - 7, w, 4, tri, INK)
+        else:
+            mini_window(cv, (w - 9) // 2 + (-3 if d == "r" else 3), (h - 13) // 2, 9, 13, side)
+            centred(cv, 3 if d == "l" else w - 7, 0, 4, h, tri, INK)
+        if outer:
+            for k in range(w // 2 - 5, w // 2 + 6) if d in "ud" else range(h // 2 - 5, h // 2 + 6):
+                if d == "u":
+                    cv.set(k, 1, INK)
+                elif d == "d":
+                    cv.set(k, h - 2, INK)
+                elif d == "l":
+                    cv.set(1, k, INK)
+                else:
+                    cv.set(w - 2, k, INK)
+    return draw
+
+
+def sized_centre(size, look, hover):
+    def draw(cv):
+        if look == "vista":
+            st = Style((255, 252, 240), (255, 236, 181), (255, 214, 120), (196, 150, 70), 0.6) if hover else \
+                Style((252, 253, 255), (228, 238, 252), (196, 216, 244), (82, 120, 178), 0.75)
+            face(cv, 0, 0, size, size, st, 4)
+        else:
+            face(cv, 0, 0, size, size, "hover" if hover else "normal", 2)
+        mini_window(cv, (size - 15) // 2, (size - 12) // 2, 15, 12, "centre")
+    return draw
+
+
+def sized_compass(w, h, look, hover):
+    def draw(cv):
+        st = Style((246, 250, 255), (226, 238, 254), (206, 226, 252), EDGE, 0.7)
+        if hover:
+            st = Style((250, 252, 255), (234, 243, 255), (216, 232, 253), (62, 106, 170), 0.8)
+        face(cv, 0, 0, w, h, st, 6 if look == "vista" else 3)
+    return draw
+
+
+# (look, first id, outer size of a top arrow, compass size of a top arrow,
+#  background size, centre size)
+_sets_2008 = (("xp", 30630, (29, 32), (29, 31), (41, 41), 25), ("vista", 30650, (35, 36), (35, 35), (77, 75), 31))
+for _look, _base, _outer, _compass, _bg, _centre in _sets_2008:
+    for _block, (_set, _state) in enumerate((("outer", "hover"), ("outer", "normal"), ("compass", "hover"),
+                                             ("compass", "normal"))):
+        _tw, _th = _outer if _set == "outer" else _compass
+        for _k, _side in enumerate(["bottom", "left", "right", "top"]):
+            _w, _h = (_tw, _th) if _side in ("top", "bottom") else (_th, _tw)
+            image(_base + 4 * _block + _k, "IDB_EXT_DOCK_MARKER_2008_%s_%s_%s_%s" % (
+                _look.upper(), _set.upper(), _side.upper(), _state.upper()), _w, _h, 1, KEYED, (0, 0, 0, 0),
+                "2008 %s dock marker, %s arrow %s, %s" % (_look, _set, _side, _state))(
+                sized_arrow(_side, _w, _h, _look, _set == "outer", _state == "hover"))
+    image(_base + 16, "IDB_EXT_DOCK_MARKER_2008_%s_CENTRE_NORMAL" % _look.upper(), _centre, _centre, 1, KEYED,
+          what="2008 %s dock marker, dock as a tab" % _look)(sized_centre(_centre, _look, False))
+    image(_base + 17, "IDB_EXT_DOCK_MARKER_2008_%s_CENTRE_HOVER" % _look.upper(), _centre, _centre, 1, KEYED,
+          what="2008 %s dock marker, tab, hover" % _look)(sized_centre(_centre, _look, True))
+    image(_base + 18, "IDB_EXT_DOCK_MARKER_2008_%s_COMPASS_NORMAL" % _look.upper(), _bg[0], _bg[1], 1, KEYED,
+          what="2008 %s compass background" % _look)(sized_compass(_bg[0], _bg[1], _look, False))
+    image(_base + 19, "IDB_EXT_DOCK_MARKER_2008_%s_COMPASS_HOVER" % _look.upper(), _bg[0], _bg[1], 1, KEYED,
+          what="2008 %s compass background, hover" % _look)(sized_compass(_bg[0], _bg[1], _look, True))
+
+
 # --- tab close glyph
 
 @image(30547, "IDB_EXT_TAB_CLOSE_GLYPH", 64, 16, 1, KEYED, (0, 0, 0, 0),
