@@ -511,6 +511,64 @@ TEST_F(DockHighlight, ShapedOutlineAndFill)
     EXPECT_EQ(Blended(RGB(0, 200, 0)), At(10, 15));
 }
 
+// The Office 2003 line tints by the visual style: the highlight's default
+// fill, and olive and silver marker pictures.
+class CProbeOffice2003 : public CExtPaintManagerOffice2003
+{
+public:
+    int GetVisualStyleKind() override { return m_nVisualStyle; }
+    bool IsHighContrast() override { return false; }
+    int m_nVisualStyle = 0;
+};
+
+TEST_F(DockHighlight, Office2003TintsByVisualStyle)
+{
+    CProbeOffice2003 pm;
+    Prepare(pm);
+    pm.m_nStyleVariant = 1; // keeps the fill and tunes the pictures
+    struct Case
+    {
+        int nVisualStyle;
+        COLORREF clrFill;
+    };
+    const Case cases[] = {{1, RGB(0, 0, 128)}, {2, RGB(170, 187, 131)}, {3, RGB(96, 96, 144)}, {6, RGB(0, 0, 128)}};
+    for (const Case& c : cases)
+    {
+        pm.m_nVisualStyle = c.nVisualStyle;
+        Paint(pm, true);
+        EXPECT_EQ(Blended(c.clrFill), At(10, 15)) << c.nVisualStyle;
+        Paint(pm, true, RGB(0, 200, 0));
+        EXPECT_EQ(Blended(RGB(0, 200, 0)), At(10, 15)) << "a given fill stays";
+    }
+    pm.m_nVisualStyle = 0;
+    Paint(pm, true);
+    EXPECT_EQ(Blended(pm.GetColor(COLOR_HIGHLIGHT)), At(10, 15)) << "without a visual style";
+
+    // Olive turns both pictures' hue, silver takes their saturation; the
+    // hover picture is lighter first.
+    const COLORREF clrArrow = RGB(40, 80, 160);
+    struct Tint
+    {
+        int nVisualStyle;
+        double dHue;
+        double dSaturation;
+    };
+    for (const Tint& t : {Tint{2, 0.6, -0.45}, Tint{3, 0.0, -0.85}})
+    {
+        pm.m_nVisualStyle = t.nVisualStyle;
+        CExtBitmap bmpNormal, bmpHover;
+        ASSERT_TRUE(bmpNormal.CreateFilled(clrArrow, CSize(4, 4)));
+        ASSERT_TRUE(bmpHover.CreateFilled(clrArrow, CSize(4, 4)));
+        pm.AdjustDockMarkerBitmaps(Marker::KIND_LEFT, bmpNormal, kMagenta, bmpHover, kMagenta);
+        EXPECT_EQ(CExtPaintManager::AdjustColorHLS(clrArrow, t.dHue, 0.0, t.dSaturation), bmpNormal.GetPixelColor(1, 1))
+            << t.nVisualStyle;
+        const COLORREF clrLighter = CExtPaintManager::AdjustColorHLS(clrArrow, 0.0, 0.35, 0.0);
+        EXPECT_EQ(CExtPaintManager::AdjustColorHLS(clrLighter, t.dHue, 0.0, t.dSaturation),
+                  bmpHover.GetPixelColor(1, 1))
+            << t.nVisualStyle;
+    }
+}
+
 TEST_F(DockHighlight, CheckerboardOnPaletteScreens)
 {
     SetThemeScreenBitsPerPixelOverride(8);
