@@ -196,6 +196,11 @@ public:
                        DockMarkerBase* pCentre = nullptr) override;
 };
 
+// The drop-area highlight. PaintDockHighlightPixels blends into a bottom-up
+// buffer of 32-bit DIB pixels (blue in the low byte, as a screen capture
+// holds them; the alpha byte is kept); CreateDockHighlightLayer gives a
+// layered window the same shape at half intensity and alpha 128.
+//
 // What the drop-area highlight paints at a pixel (top-down coordinates) of
 // an area cx x cy: 0 nothing, 1 the fill, 2 the border. bShaped: the shape is
 // the union of the outer and the tab rectangle (else the whole area, with
