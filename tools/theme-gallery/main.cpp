@@ -63,5 +63,7 @@ int main(int argc, char** argv)
     for (const theme_gallery::ButtonThemePage& forms : theme_gallery::ButtonThemePages())
         writePage(std::string("tips_frames") + (forms.pszFileName + 7),
                   [&](theme_gallery::GalleryPage& page) { return page.DrawTipsAndMenuFrames(forms); });
+    for (const theme_gallery::ButtonThemePage& parts : theme_gallery::BarPartThemePages())
+        writePage(parts.pszFileName, [&](theme_gallery::GalleryPage& page) { return page.DrawBarParts(parts); });
     return nProblems == 0 ? 0 : 1;
 }

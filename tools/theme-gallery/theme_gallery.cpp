@@ -129,6 +129,58 @@ const std::vector<GalleryGroup>& GalleryGroups()
         {"control_button_glyphs",
          "Glyphs of the in-cell filter buttons",
          {GALLERY_IMAGE(IDB_EXT_CONTROL_BUTTON_FILTER), GALLERY_IMAGE(IDB_EXT_CONTROL_BUTTON_CLEAR_FILTER)}},
+        {"dock_markers_classic",
+         "Dock markers (classic style)",
+         {GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_CLASSIC_COMPASS), GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_CLASSIC_CENTRE),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_CLASSIC_TOP), GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_CLASSIC_BOTTOM),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_CLASSIC_LEFT), GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_CLASSIC_RIGHT),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_CLASSIC_OUTER_TOP), GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_CLASSIC_OUTER_BOTTOM),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_CLASSIC_OUTER_LEFT),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_CLASSIC_OUTER_RIGHT)}},
+        {"dock_markers_2008_xp",
+         "Dock markers (2008 style for Windows XP)",
+         {GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_COMPASS_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_COMPASS_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_CENTRE_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_CENTRE_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_COMPASS_TOP_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_COMPASS_TOP_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_COMPASS_BOTTOM_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_COMPASS_BOTTOM_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_COMPASS_LEFT_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_COMPASS_LEFT_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_COMPASS_RIGHT_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_COMPASS_RIGHT_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_OUTER_TOP_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_OUTER_TOP_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_OUTER_BOTTOM_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_OUTER_BOTTOM_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_OUTER_LEFT_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_OUTER_LEFT_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_OUTER_RIGHT_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_XP_OUTER_RIGHT_HOVER)}},
+        {"dock_markers_2008_vista",
+         "Dock markers (2008 style for Windows Vista)",
+         {GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_COMPASS_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_COMPASS_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_CENTRE_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_CENTRE_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_COMPASS_TOP_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_COMPASS_TOP_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_COMPASS_BOTTOM_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_COMPASS_BOTTOM_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_COMPASS_LEFT_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_COMPASS_LEFT_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_COMPASS_RIGHT_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_COMPASS_RIGHT_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_OUTER_TOP_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_OUTER_TOP_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_OUTER_BOTTOM_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_OUTER_BOTTOM_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_OUTER_LEFT_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_OUTER_LEFT_HOVER),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_OUTER_RIGHT_NORMAL),
+          GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2008_VISTA_OUTER_RIGHT_HOVER)}},
     };
     return s_groups;
 }
@@ -299,6 +351,8 @@ const char* KindName(SkinImageKind eKind)
         return "24-bit, keyed with magenta";
     case SkinImageKind::KeyedBlack1:
         return "24-bit, keyed with RGB(1,1,1)";
+    case SkinImageKind::KeyedGreen:
+        return "24-bit, keyed with RGB(0,255,0)";
     case SkinImageKind::Premultiplied:
         return "32-bit, premultiplied alpha";
     case SkinImageKind::Straight:
@@ -313,7 +367,7 @@ const char* KindName(SkinImageKind eKind)
 
 bool IsKeyed(SkinImageKind eKind)
 {
-    return eKind == SkinImageKind::Keyed || eKind == SkinImageKind::KeyedBlack1;
+    return eKind == SkinImageKind::Keyed || eKind == SkinImageKind::KeyedBlack1 || eKind == SkinImageKind::KeyedGreen;
 }
 
 // At least twice and enough for kMinCellPixels, unless the cell's longer
@@ -431,7 +485,9 @@ void LoadVariants(Panel& panel, HMODULE hModule)
     if (IsKeyed(info.eKind))
     {
         pPrepared.reset(new CExtBitmap);
-        const COLORREF clrKey = info.eKind == SkinImageKind::Keyed ? RGB(255, 0, 255) : RGB(1, 1, 1);
+        const COLORREF clrKey = info.eKind == SkinImageKind::Keyed        ? RGB(255, 0, 255)
+                                : info.eKind == SkinImageKind::KeyedGreen ? RGB(0, 255, 0)
+                                                                          : RGB(1, 1, 1);
         const RECT rcAll = {0, 0, info.nWidth, info.nHeight};
         if (!pPrepared->AssignFrom(*pStored) || !pPrepared->ConvertTo32Bpp() ||
             !pPrepared->RemapKeyColorsInRect(rcAll, 255, clrKey))

@@ -77,6 +77,9 @@ const std::vector<ButtonThemePage>& ButtonThemePages();
 // The same forms for the pages of spins, sliders, cell buttons, group boxes,
 // grippers, date-picker parts and undo captions (gallery_tp2b.cpp).
 const std::vector<ButtonThemePage>& SmallControlPages();
+// The pages of scroll bars, progress bars and dock markers of the same four
+// forms (gallery_tp4b.cpp).
+const std::vector<ButtonThemePage>& BarPartThemePages();
 
 // One drawn page.
 class GalleryPage
@@ -122,6 +125,9 @@ public:
     // The same for the popup-menu frames, tip windows and screen tips
     // (gallery_tp3b.cpp).
     bool DrawTipsAndMenuFrames(const ButtonThemePage& page);
+    // The same for scroll bars in six states, progress bars at 0, 1, 50 and
+    // 100 % and endless, and the dock markers with a drop-area highlight.
+    bool DrawBarParts(const ButtonThemePage& page);
     const std::vector<PlacedControl>& Controls() const { return m_controls; }
 
     int Width() const { return m_nWidth; }

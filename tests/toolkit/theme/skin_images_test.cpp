@@ -1,6 +1,6 @@
 // The skin images linked into every program with the toolkit's resources:
-// each one the Office 2007 Luna-Blue theme, the 2010 dock markers, the tab
-// close glyph and the control-button glyphs ask for is there, with the size, cells and bit depth of
+// each one the Office 2007 Luna-Blue theme, the dock markers, the tab close
+// glyph and the control-button glyphs ask for is there, with the size, cells and bit depth of
 // the catalogue and of the load list, and stored as its kind says.
 #include <gtest/gtest.h>
 
@@ -100,6 +100,22 @@ const LoadListEntry g_arrLoadList[] = {
     {30798, 32, 32, 1, 32}, {30799, 32, 32, 1, 32}, {30800, 32, 32, 1, 32}, {30801, 32, 32, 1, 32},
     {30802, 32, 32, 1, 32}, {30803, 32, 32, 1, 32}, {30804, 32, 32, 1, 32}, {30805, 32, 32, 1, 32},
     {30806, 0, 0, 1, 0}, {30807, 0, 0, 1, 0}, {30808, 112, 112, 1, 112}, {30809, 112, 112, 1, 112},
+    // classic dock markers: arrows, compass, centre, the plates under outer arrows
+    {30390, 26, 23, 1, 23}, {30391, 26, 23, 1, 23}, {30392, 23, 26, 1, 26}, {30393, 23, 26, 1, 26},
+    {30394, 88, 88, 1, 88}, {30395, 25, 25, 1, 25},
+    {30396, 0, 0, 1, 0}, {30397, 0, 0, 1, 0}, {30398, 0, 0, 1, 0}, {30399, 0, 0, 1, 0},
+    // 2008 dock markers for Windows XP and for Windows Vista: outer and compass
+    // arrows (hover, normal), centre, compass
+    {30630, 29, 32, 1, 32}, {30631, 32, 29, 1, 29}, {30632, 32, 29, 1, 29}, {30633, 29, 32, 1, 32},
+    {30634, 29, 32, 1, 32}, {30635, 32, 29, 1, 29}, {30636, 32, 29, 1, 29}, {30637, 29, 32, 1, 32},
+    {30638, 29, 31, 1, 31}, {30639, 31, 29, 1, 29}, {30640, 31, 29, 1, 29}, {30641, 29, 31, 1, 31},
+    {30642, 29, 31, 1, 31}, {30643, 31, 29, 1, 29}, {30644, 31, 29, 1, 29}, {30645, 29, 31, 1, 31},
+    {30646, 0, 0, 1, 0}, {30647, 0, 0, 1, 0}, {30648, 41, 41, 1, 41}, {30649, 41, 41, 1, 41},
+    {30650, 35, 36, 1, 36}, {30651, 36, 35, 1, 35}, {30652, 36, 35, 1, 35}, {30653, 35, 36, 1, 36},
+    {30654, 35, 36, 1, 36}, {30655, 36, 35, 1, 35}, {30656, 36, 35, 1, 35}, {30657, 35, 36, 1, 36},
+    {30658, 35, 35, 1, 35}, {30659, 35, 35, 1, 35}, {30660, 35, 35, 1, 35}, {30661, 35, 35, 1, 35},
+    {30662, 35, 35, 1, 35}, {30663, 35, 35, 1, 35}, {30664, 35, 35, 1, 35}, {30665, 35, 35, 1, 35},
+    {30666, 0, 0, 1, 0}, {30667, 0, 0, 1, 0}, {30668, 77, 75, 1, 75}, {30669, 77, 75, 1, 75},
     // tab close glyph: four 16 x 16 cells side by side
     {30547, 64, 16, 1, 16},
     // control-button glyphs: filter and clear filter
@@ -110,9 +126,10 @@ const LoadListEntry g_arrLoadList[] = {
 TEST(SkinImages, TheCatalogueHoldsExactlyTheLoadList)
 {
     // The Luna-Blue constructor loads 81 images and passes 15 more to the
-    // scroll-bar loaders; the skin engine loads 3; 20 dock markers and the
-    // tab close glyph; the two control-button glyphs.
-    ASSERT_EQ(std::size(g_arrLoadList), 99u + 20u + 1u + 2u);
+    // scroll-bar loaders; the skin engine loads 3; 20 dock markers of the
+    // 2010 style, 10 of the classic one, 40 of the two 2008 ones and the tab
+    // close glyph; the two control-button glyphs.
+    ASSERT_EQ(std::size(g_arrLoadList), 99u + 20u + 10u + 40u + 1u + 2u);
     std::map<unsigned, const SkinImageInfo*> catalogue;
     for (const SkinImageInfo& info : g_arrSkinImages)
         EXPECT_TRUE(catalogue.emplace(info.nId, &info).second) << "id " << info.nId << " twice";

@@ -439,34 +439,7 @@ void CExtPaintManager::PaintPaneSplitterGrip(CDC&, const RECT&, int) {}
 
 void CExtPaintManager::PaintGripDots(CDC&, const RECT&, COLORREF, COLORREF, int, int) {}
 
-CExtPaintManager::DockMarkerBase* CExtPaintManager::CreateDockMarker(int)
-{
-    return nullptr;
-}
-
-bool CExtPaintManager::CreateDockMarkerWindows(CWnd*, int, int, int, int, int, CPtrArray&, int, CObject*)
-{
-    return false;
-}
-
 void CExtPaintManager::PaintDockMarkerHoverOutline(CDC&, int, int, int, int, int, bool, CWnd*, LPARAM) {}
-
-void CExtPaintManager::GetDockHighlightMargins(RECT&) {}
-
-bool CExtPaintManager::IsDockMarkerBitmapAdjusted(int)
-{
-    return false;
-}
-
-void CExtPaintManager::AdjustDockMarkerBitmaps(int, CExtBitmap&, COLORREF, CExtBitmap&, COLORREF) {}
-
-void CExtPaintManager::PaintDockHighlightPixels(COLORREF*, int, int, bool, bool, const RECT&, const RECT&, COLORREF,
-                                                COLORREF, int)
-{}
-
-void CExtPaintManager::CreateDockHighlightLayer(CWnd*, int, int, bool, bool, const RECT&, const RECT&, COLORREF,
-                                                COLORREF, int)
-{}
 
 void CExtPaintManager::PaintMenuTrackedButtonBackground(CDC&, CObject*, LPARAM) {}
 
@@ -474,8 +447,6 @@ bool CExtPaintManager::GetZoomScrollBarMetrics(int*, int*, int*, int*, int*, int
 {
     return false;
 }
-
-void CExtPaintManager::PaintScrollBar(CDC&, PAINTSCROLLBARDATA&) {}
 
 CExtPaintManager::SCROLLBARSKINDATA* CExtPaintManager::GetScrollBarSkinData(bool, CObject*, LPARAM, bool)
 {

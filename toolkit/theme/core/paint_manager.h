@@ -56,6 +56,10 @@ public:
     // A built-in glyph picture and the dock-marker painters.
     class GlyphImage;
     class DockMarkerBase;
+    class DockMarkerBeta2;
+    class DockMarker2008XP;
+    class DockMarker2008Vista;
+    class DockMarker2010;
 
     // "CExtPaintManager::g_nMsgPaintInheritedBackground": sent up a window's
     // parent chain with a BarBackgroundPaintData* in WPARAM (LPARAM 0) by

@@ -159,12 +159,28 @@ public:
     PAINTSCROLLBARDATA(CObject* pScrollBar, bool bPressed, int nHotPart, LPARAM lParam);
     ~PAINTSCROLLBARDATA() override;
 
-    // Painting (asks the theme for a skin and uses PaintSkin when there is
-    // one) and skinned painting with a constant alpha.
+    // Paints the bar: with the theme's skin for it through PaintSkin; else a
+    // zoom slider with round buttons (a minus on the first, a plus on the
+    // second) over its line, or a scroll bar through the visual style's
+    // "SCROLLBAR" parts, or with the classic frame controls. Nothing is
+    // drawn outside the client rectangle.
     virtual void Paint(CDC& dc, CExtPaintManager* pPM);
+    // Paints the bar from a skin with a constant alpha: the track image,
+    // then every part in the state cell of GetSkinPartState at
+    // GetSkinPartRect (zoom sliders: over their status-bar or docker
+    // background and line, every image at its own size). A null paint
+    // manager is the zoom slider's own. The answer means nothing (0).
     virtual int PaintSkin(CDC& dc, CExtPaintManager* pPM, const SCROLLBARSKINDATA& skin, BYTE nConstantAlpha);
     // The rectangle of the hot part (empty when none).
     virtual RECT GetCurrentPartRect() const;
+    // The skin state a skin part is drawn in: 0 for a disabled bar, 3 when
+    // the part (a glyph: its arrow; the gripper: the thumb) is the hot part,
+    // 4 when it is also pressed, else 2 while another part is hot and 1.
+    int GetSkinPartState(int nSkinPart) const;
+    // Where PaintSkin draws a skin part: the record's rectangle of the part
+    // (glyphs: their arrows', the gripper: the thumb's), arrows, thumb and
+    // what they carry inset by the skin's part inset.
+    RECT GetSkinPartRect(const SCROLLBARSKINDATA& skin, int nSkinPart) const;
 
     // The scroll bar, or nullptr.
     CObject* m_pScrollBar;

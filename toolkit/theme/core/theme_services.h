@@ -123,3 +123,19 @@ inline CExtPopupMenuThemeServices* PopupMenuServices(CObject* pObject)
     return IsKindOfClassNamed(pObject, "CExtPopupMenuWnd") ? dynamic_cast<CExtPopupMenuThemeServices*>(pObject)
                                                            : nullptr;
 }
+// Implemented by CExtStatusControlBar: what the zoom-slider painter reads of
+// the status bar it sits on.
+class CExtStatusBarThemeServices
+{
+public:
+    virtual ~CExtStatusBarThemeServices() = default;
+
+    // Bit 1 of the bar's option flags: it paints itself and its panes
+    // through the theme.
+    virtual bool IsThemedPainting() = 0;
+    // The pane showing a command id, -1 when none does.
+    virtual int CommandToPaneIndex(UINT nCommandId) = 0;
+    // The pane's rectangle in the bar's client coordinates; false for a
+    // pane that does not exist.
+    virtual bool GetPaneRect(int nPane, RECT& rc) = 0;
+};

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Generates the skin images of the Office 2007 Luna-Blue theme, the 2010
-dock markers and the tab close glyph, with their ids, resource script and
+dock markers (and the classic ones), and the tab close glyph, with their ids, resource script and
 catalogue.
 
     python3 toolkit/theme/res/make_skins.py          (writes next to this script)
@@ -19,6 +19,7 @@ Kinds (how the theme prepares the image at load, and so how it is stored):
                  transparent, nowhere else (made transparent at load or
                  used as a key colour by the painter);
     KEYED_BLACK1 24-bit; the same with RGB(1,1,1) (the active frame);
+    KEYED_GREEN  24-bit; the same with RGB(0,255,0) (the classic dock markers);
     PREMULTIPLIED 32-bit with premultiplied pixels (the theme only marks
                  the image premultiplied, or divides it back);
     STRAIGHT     32-bit with straight alpha (premultiplied at load);
@@ -56,6 +57,7 @@ Sizes the theme does not fix, chosen here to fit the paddings and cells:
     29264 resize corner         11 x 11
     29265 resize dots           17 x 3
     30806, 30807 dock centre    32 x 32   (fits between the compass arrows)
+    30396..30399 classic outer  as large as the arrows they lie under
 """
 import os
 import struct
@@ -63,10 +65,10 @@ import textwrap
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-KEYED, KEYED_BLACK1, PREMULTIPLIED, STRAIGHT, PLAIN, PALETTE = (
-    "Keyed", "KeyedBlack1", "Premultiplied", "Straight", "Plain", "Palette")
-BITS = {KEYED: 24, KEYED_BLACK1: 24, PREMULTIPLIED: 32, STRAIGHT: 32, PLAIN: 32, PALETTE: 8}
-KEY_OF = {KEYED: (255, 0, 255), KEYED_BLACK1: (1, 1, 1)}
+KEYED, KEYED_BLACK1, KEYED_GREEN, PREMULTIPLIED, STRAIGHT, PLAIN, PALETTE = (
+    "Keyed", "KeyedBlack1", "KeyedGreen", "Premultiplied", "Straight", "Plain", "Palette")
+BITS = {KEYED: 24, KEYED_BLACK1: 24, KEYED_GREEN: 24, PREMULTIPLIED: 32, STRAIGHT: 32, PLAIN: 32, PALETTE: 8}
+KEY_OF = {KEYED: (255, 0, 255), KEYED_BLACK1: (1, 1, 1), KEYED_GREEN: (0, 255, 0)}
 MAGENTA = (255, 0, 255)
 
 
@@ -1241,6 +1243,136 @@ image(30809, "IDB_EXT_DOCK_MARKER_2010_COMPASS_HOVER", 112, 112, 1, KEYED, what=
     compass_background(True))
 
 
+# --- classic dock markers (green key): the arrows of the classic style, the
+# plates drawn under them at the frame edges, the compass background whose
+# arms hold the arrows (columns and rows 33..56 across, 4..30 and 60..86
+# along) and the centre marker (32..57).
+
+def classic_arrow(side, plate):
+    d = MARK_DIRS[side]
+    w, h = (23, 26) if d in "ud" else (26, 23)
+
+    def draw(cv):
+        face(cv, 0, 0, w, h, "normal" if not plate else Style(WHITE, (240, 246, 255), (220, 234, 253), EDGE, 0.7), 2)
+        if plate:
+            return
+        tri = triangle(d, 7)
+        if d in "ud":
+            mini_window(cv, 5, 4 if d == "d" else 12, 13, 9, side)
+            centred(cv, 0, 3 if d == "u" else 19, w, 4, tri, INK)
+        else:
+            mini_window(cv, 4 if d == "r" else 12, 5, 9, 13, side)
+            centred(cv, 3 if d == "l" else 19, 0, 4, h, tri, INK)
+    return draw, w, h
+
+
+for _side, _id in (("left", 30390), ("right", 30391), ("top", 30392), ("bottom", 30393)):
+    _draw, _w, _h = classic_arrow(_side, False)
+    image(_id, "IDB_EXT_DOCK_MARKER_CLASSIC_%s" % _side.upper(), _w, _h, 1, KEYED_GREEN,
+          what="classic dock marker, arrow %s" % _side)(_draw)
+for _side, _id in (("left", 30396), ("right", 30397), ("top", 30398), ("bottom", 30399)):
+    _draw, _w, _h = classic_arrow(_side, True)
+    image(_id, "IDB_EXT_DOCK_MARKER_CLASSIC_OUTER_%s" % _side.upper(), _w, _h, 1, KEYED_GREEN,
+          what="classic dock marker, plate under the outer arrow %s" % _side)(_draw)
+
+
+@image(30394, "IDB_EXT_DOCK_MARKER_CLASSIC_COMPASS", 88, 88, 1, KEYED_GREEN, what="classic compass background")
+def classic_compass(cv):
+    arm, lo = 30, 29
+    vertical = shape(arm, 88, 3)
+    horizontal = shape(88, arm, 3)
+    ins = [[(lo <= x < lo + arm and vertical[y][x - lo]) or (lo <= y < lo + arm and horizontal[y - lo][x])
+            for x in range(88)] for y in range(88)]
+    face_mask(cv, 0, 0, ins, Style((246, 250, 255), (226, 238, 254), (206, 226, 252), EDGE, 0.7))
+
+
+@image(30395, "IDB_EXT_DOCK_MARKER_CLASSIC_CENTRE", 25, 25, 1, KEYED_GREEN, what="classic dock marker, dock as a tab")
+def classic_centre(cv):
+    face(cv, 0, 0, 25, 25, "normal", 2)
+    mini_window(cv, 5, 5, 15, 12, "centre")
+    for x in range(5, 11):
+        cv.set(x, 17, (62, 106, 170))
+        cv.set(x, 18, (62, 106, 170))
+
+
+# --- 2008 dock markers (magenta key), for Windows XP and for Windows Vista:
+# outer and compass arrows (normal, hover), the compass background and the
+# centre marker; the arrows are tiles of their own around a small compass.
+
+def sized_arrow(side, w, h, look, outer, hover):
+    d = MARK_DIRS[side]
+
+    def draw(cv):
+        if look == "vista":
+            st = Style((255, 252, 240), (255, 236, 181), (255, 214, 120), (196, 150, 70), 0.6) if hover else \
+                Style((252, 253, 255), (228, 238, 252), (196, 216, 244), (82, 120, 178), 0.75)
+            face(cv, 0, 0, w, h, st, 4)
+        else:
+            face(cv, 0, 0, w, h, "hover" if hover else "normal", 2)
+        tri = triangle(d, 7)
+        if d in "ud":
+            mini_window(cv, (w - 13) // 2, (h - 9) // 2 + (-3 if d == "d" else 3), 13, 9, side)
+            centred(cv, 0, 3 if d == "u" else h - 7, w, 4, tri, INK)
+        else:
+            mini_window(cv, (w - 9) // 2 + (-3 if d == "r" else 3), (h - 13) // 2, 9, 13, side)
+            centred(cv, 3 if d == "l" else w - 7, 0, 4, h, tri, INK)
+        if outer:
+            for k in range(w // 2 - 5, w // 2 + 6) if d in "ud" else range(h // 2 - 5, h // 2 + 6):
+                if d == "u":
+                    cv.set(k, 1, INK)
+                elif d == "d":
+                    cv.set(k, h - 2, INK)
+                elif d == "l":
+                    cv.set(1, k, INK)
+                else:
+                    cv.set(w - 2, k, INK)
+    return draw
+
+
+def sized_centre(size, look, hover):
+    def draw(cv):
+        if look == "vista":
+            st = Style((255, 252, 240), (255, 236, 181), (255, 214, 120), (196, 150, 70), 0.6) if hover else \
+                Style((252, 253, 255), (228, 238, 252), (196, 216, 244), (82, 120, 178), 0.75)
+            face(cv, 0, 0, size, size, st, 4)
+        else:
+            face(cv, 0, 0, size, size, "hover" if hover else "normal", 2)
+        mini_window(cv, (size - 15) // 2, (size - 12) // 2, 15, 12, "centre")
+    return draw
+
+
+def sized_compass(w, h, look, hover):
+    def draw(cv):
+        st = Style((246, 250, 255), (226, 238, 254), (206, 226, 252), EDGE, 0.7)
+        if hover:
+            st = Style((250, 252, 255), (234, 243, 255), (216, 232, 253), (62, 106, 170), 0.8)
+        face(cv, 0, 0, w, h, st, 6 if look == "vista" else 3)
+    return draw
+
+
+# (look, first id, outer size of a top arrow, compass size of a top arrow,
+#  background size, centre size)
+_sets_2008 = (("xp", 30630, (29, 32), (29, 31), (41, 41), 25), ("vista", 30650, (35, 36), (35, 35), (77, 75), 31))
+for _look, _base, _outer, _compass, _bg, _centre in _sets_2008:
+    for _block, (_set, _state) in enumerate((("outer", "hover"), ("outer", "normal"), ("compass", "hover"),
+                                             ("compass", "normal"))):
+        _tw, _th = _outer if _set == "outer" else _compass
+        for _k, _side in enumerate(["bottom", "left", "right", "top"]):
+            _w, _h = (_tw, _th) if _side in ("top", "bottom") else (_th, _tw)
+            image(_base + 4 * _block + _k, "IDB_EXT_DOCK_MARKER_2008_%s_%s_%s_%s" % (
+                _look.upper(), _set.upper(), _side.upper(), _state.upper()), _w, _h, 1, KEYED, (0, 0, 0, 0),
+                "2008 %s dock marker, %s arrow %s, %s" % (_look, _set, _side, _state))(
+                sized_arrow(_side, _w, _h, _look, _set == "outer", _state == "hover"))
+    image(_base + 16, "IDB_EXT_DOCK_MARKER_2008_%s_CENTRE_NORMAL" % _look.upper(), _centre, _centre, 1, KEYED,
+          what="2008 %s dock marker, dock as a tab" % _look)(sized_centre(_centre, _look, False))
+    image(_base + 17, "IDB_EXT_DOCK_MARKER_2008_%s_CENTRE_HOVER" % _look.upper(), _centre, _centre, 1, KEYED,
+          what="2008 %s dock marker, tab, hover" % _look)(sized_centre(_centre, _look, True))
+    image(_base + 18, "IDB_EXT_DOCK_MARKER_2008_%s_COMPASS_NORMAL" % _look.upper(), _bg[0], _bg[1], 1, KEYED,
+          what="2008 %s compass background" % _look)(sized_compass(_bg[0], _bg[1], _look, False))
+    image(_base + 19, "IDB_EXT_DOCK_MARKER_2008_%s_COMPASS_HOVER" % _look.upper(), _bg[0], _bg[1], 1, KEYED,
+          what="2008 %s compass background, hover" % _look)(sized_compass(_bg[0], _bg[1], _look, True))
+
+
 # --- tab close glyph
 
 @image(30547, "IDB_EXT_TAB_CLOSE_GLYPH", 64, 16, 1, KEYED, (0, 0, 0, 0),
@@ -1454,6 +1586,7 @@ def write_catalog(rows):
            "enum class SkinImageKind\n", "{\n",
            "    Keyed,         // 24-bit, RGB(255,0,255) exactly on the transparent pixels\n",
            "    KeyedBlack1,   // 24-bit, RGB(1,1,1) exactly on the transparent pixels\n",
+           "    KeyedGreen,    // 24-bit, RGB(0,255,0) exactly on the transparent pixels\n",
            "    Premultiplied, // 32-bit, premultiplied alpha\n",
            "    Straight,      // 32-bit, straight alpha\n",
            "    Plain,         // 32-bit, alpha 0 or 255 only, transparent pixels all zero\n",

@@ -103,6 +103,10 @@ public:
     void PaintPopupMenuBorder(CDC& dc, const RECT& rcWnd, CObject* pPopup, LPARAM lParam = 0) override;
     void PaintMenuTearOffBar(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pPopup,
                              LPARAM lParam = 0) override;
+    // Progress bars through the visual style's "PROGRESS" class: the bar,
+    // then chunks over the filled part or the marquee block (only when the
+    // style gives chunk and space sizes); false without visual styles.
+    bool PaintProgress(CDC& dc, ProgressPaintParams& params) override;
 
     // Menu parts through the visual styles; false: the classic body paints.
     virtual bool PaintMenuItemNative(CDC& dc, MenuItemPaintData& data);

@@ -93,6 +93,15 @@ public:
                              LPARAM lParam = 0) override;
     void PaintPopupMenuBorderAttached(CDC& dc, const RECT& rcWnd, const RECT& rcButton, int nAttachedSide,
                                       CObject* pPopup, LPARAM lParam = 0) override;
+    // Dock markers: the pictures tinted for the visual style (olive and
+    // silver), the highlight's default fill from the visual style; the XP
+    // bodies in high contrast and on palette displays.
+    void AdjustDockMarkerBitmaps(int nMarkerKind, CExtBitmap& bmpNormal, COLORREF clrKeyNormal, CExtBitmap& bmpHover,
+                                 COLORREF clrKeyHover) override;
+    void PaintDockHighlightPixels(COLORREF* pSurface, int cx, int cy, bool bShaped, bool bTabOnTop, const RECT& rcOuter,
+                                  const RECT& rcTab, COLORREF clrFill, COLORREF clrBorder, int nBorderWidth) override;
+    void CreateDockHighlightLayer(CWnd* pWnd, int cx, int cy, bool bShaped, bool bTabOnTop, const RECT& rcOuter,
+                                  const RECT& rcTab, COLORREF clrFill, COLORREF clrBorder, int nBorderWidth) override;
 
     // The light and the accent colour of the look (each out optional); true
     // when the theme has them: only while the look follows the visual style

@@ -162,6 +162,10 @@ public:
     // The installed theme is the Release 1 one (ribbon popups keep the XP
     // frame there).
     bool IsReleaseOneTheme();
+    // Progress bars from the progress skins: border, track, then the fill
+    // up to the value or the marquee block (false in high contrast, without
+    // a skin or when a skin fails to draw: the caller paints the bar).
+    bool PaintProgress(CDC& dc, ProgressPaintParams& params) override;
 
 protected:
     // The skinned push-button body without a theme's colour preset.

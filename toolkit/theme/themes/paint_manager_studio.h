@@ -72,6 +72,10 @@ public:
     // objects.
     int GetMinMenuIconAreaWidth() override;
     bool IsObjectPopupThemed(CObject* pObject) override;
+    // From Windows 2000 on, at 24 bits per pixel and outside high contrast:
+    // pictures kept as they are, markers at alpha 144 until hovered.
+    bool IsDockMarkerBitmapAdjusted(int nMarkerKind) override;
+    BYTE GetDockMarkerAlpha(bool bHover, CWnd* pMarkerWnd, LPARAM lParam = 0) override;
 };
 
 class CExtPaintManagerStudio2010 : public CExtPaintManagerStudio2005
@@ -82,6 +86,8 @@ public:
     ~CExtPaintManagerStudio2010() override;
 
     UINT GetThemeNameResourceId() const override;
+    // Markers at alpha 144 until hovered (as Studio 2008).
+    BYTE GetDockMarkerAlpha(bool bHover, CWnd* pMarkerWnd, LPARAM lParam = 0) override;
     // The Office 2003 line's tests without the class tests: a floating menu
     // or panel bar may look themed too.
     bool IsThemedFloatingToolBar(CObject* pBar) override;

@@ -1,0 +1,105 @@
+// The progress-bar record and the arithmetic of its fill and marquee block,
+// which every theme body shares, and the native theme's body. The base theme
+// paints no progress bar (PaintProgress answers false and the caller draws
+// the classic bar).
+#include "toolkit/theme/core/paint_progress_bar.h"
+
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
+
+#include <algorithm>
+#include <vssym32.h>
+
+CExtPaintManager::ProgressPaintParams::ProgressPaintParams(int nPos, int nRange, const RECT& rcProgress, bool bHorzBar,
+                                                           bool bSmooth, bool bBorder, CWnd* pWnd, LPARAM lParam)
+    : m_nPos(nPos), m_nRange(nRange), m_rcProgress(rcProgress), m_bHorzBar(bHorzBar), m_bSmooth(bSmooth),
+      m_bBorder(bBorder), m_bMarquee(false), m_nMarqueeNumerator(1), m_nMarqueeDenominator(3), m_pWnd(pWnd),
+      m_lParam(lParam)
+{}
+
+int CExtPaintManager::ProgressPaintParams::GetFillLength(int nLength) const
+{
+    if (nLength <= 0 || m_nRange < 1 || m_nPos < 1)
+        return 0;
+    const int nPos = std::min(m_nPos, m_nRange);
+    return std::clamp(::MulDiv(nLength, nPos, m_nRange), 0, nLength);
+}
+
+void CExtPaintManager::ProgressPaintParams::GetMarqueeBlock(int nLength, int& nOffset, int& nBlock) const
+{
+    nOffset = nBlock = 0;
+    if (nLength <= 0)
+        return;
+    // A fraction outside 0..1 (or with no denominator) is held to the bar.
+    nBlock = m_nMarqueeDenominator > 0 ? ::MulDiv(nLength, std::max(m_nMarqueeNumerator, 0), m_nMarqueeDenominator)
+                                       : nLength;
+    nBlock = std::clamp(nBlock, 0, nLength);
+    if (m_nRange >= 1)
+        nOffset = ::MulDiv(nLength - nBlock, std::clamp(m_nPos, 0, m_nRange), m_nRange);
+    nOffset = std::clamp(nOffset, 0, nLength - nBlock);
+}
+
+// ---------------------------------------------------------------------------
+// The native theme: the visual style's "PROGRESS" class.
+
+bool CExtPaintManagerNativeXP::PaintProgress(CDC& dc, ProgressPaintParams& params)
+{
+    CExtUxTheme& uxTheme = g_PaintManager.m_UxTheme;
+    if (!uxTheme.IsControlThemingActive())
+        return CExtPaintManager::PaintProgress(dc, params);
+    if (uxTheme.OpenThemeForWindow(::GetDesktopWindow(), L"PROGRESS") == nullptr)
+        return CExtPaintManager::PaintProgress(dc, params);
+    const RECT& rcBar = params.m_rcProgress;
+    const bool bHorz = params.m_bHorzBar;
+    HDC hDC = dc.GetSafeHdc();
+    if (uxTheme.DrawThemeBackground(hDC, bHorz ? PP_BAR : PP_BARVERT, 0, &rcBar, &rcBar) == S_OK)
+    {
+        const int nLength = bHorz ? rcBar.right - rcBar.left : rcBar.bottom - rcBar.top;
+        RECT rcFill = rcBar;
+        int nOffset = 0, nFill = 0;
+        if (params.m_bMarquee)
+        {
+            // The block moves over the longest stretch that holds whole
+            // squares of the bar's thickness.
+            const int nThickness = std::max(1, bHorz ? int(rcBar.bottom - rcBar.top) : int(rcBar.right - rcBar.left));
+            params.GetMarqueeBlock(nLength - nLength % nThickness, nOffset, nFill);
+        }
+        else
+            nFill = params.GetFillLength(nLength);
+        if (bHorz)
+        {
+            rcFill.left = rcBar.left + nOffset;
+            rcFill.right = rcFill.left + nFill;
+        }
+        else
+        {
+            rcFill.bottom = rcBar.bottom - nOffset;
+            rcFill.top = rcFill.bottom - nFill;
+        }
+        const int nChunkPart = bHorz ? PP_CHUNK : PP_CHUNKVERT;
+        int nChunk = 0, nSpace = 0;
+        if (nFill > 0 && uxTheme.GetThemeMetric(hDC, nChunkPart, 0, TMT_PROGRESSCHUNKSIZE, &nChunk) == S_OK &&
+            uxTheme.GetThemeMetric(hDC, nChunkPart, 0, TMT_PROGRESSSPACESIZE, &nSpace) == S_OK && nChunk > 0 &&
+            nSpace >= 0)
+        {
+            const int nStep = nChunk + nSpace;
+            ::InflateRect(&rcFill, -2, -2);
+            RECT rcLimit = rcFill;
+            ::InflateRect(&rcLimit, -2, -2);
+            RECT rcChunk = bHorz ? RECT{rcFill.left, rcFill.top, rcFill.left + nChunk, rcFill.bottom}
+                                 : RECT{rcFill.left, rcFill.bottom - nChunk, rcFill.right, rcFill.bottom};
+            for (;;)
+            {
+                RECT rcClip = {};
+                ::IntersectRect(&rcClip, &rcLimit, &rcChunk);
+                if (uxTheme.DrawThemeBackground(hDC, nChunkPart, 0, &rcChunk, &rcClip) != S_OK)
+                    break;
+                if (bHorz ? rcFill.right < rcChunk.right : rcChunk.top < rcFill.top)
+                    break;
+                ::OffsetRect(&rcChunk, bHorz ? nStep : 0, bHorz ? 0 : -nStep);
+            }
+        }
+    }
+    uxTheme.CloseCachedTheme();
+    return true;
+}

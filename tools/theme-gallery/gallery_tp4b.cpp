@@ -1,0 +1,304 @@
+// The gallery's pages of scroll bars, progress bars and dock markers: one per
+// theme form, every control labelled. The dock markers are drawn as their
+// windows would show them (outer picture, then the normal one, inside the
+// window region), and next to them a drop-area highlight.
+#include "tools/theme-gallery/theme_gallery.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace theme_gallery {
+
+namespace {
+
+const COLORREF kPageColor = RGB(255, 255, 255);
+const COLORREF kTextColor = RGB(30, 30, 30);
+const COLORREF kNoteColor = RGB(90, 96, 106);
+const COLORREF kDesktopColor = RGB(120, 140, 170);
+const int kMargin = 16;
+const int kLine = 16;
+
+void Text(HDC hDC, int x, int y, const std::string& str, COLORREF clr)
+{
+    ::SetTextColor(hDC, clr);
+    ::TextOutA(hDC, x, y, str.c_str(), static_cast<int>(str.size()));
+}
+
+void Fill(HDC hDC, const RECT& rc, COLORREF clr)
+{
+    HBRUSH hBrush = ::CreateSolidBrush(clr);
+    ::FillRect(hDC, &rc, hBrush);
+    ::DeleteObject(hBrush);
+}
+
+// Marker "windows" that are drawn straight onto the page, offset by the
+// page position of the marker area.
+class CPageMarkerWindows : public CExtDockMarkerWindowServices
+{
+public:
+    CPageMarkerWindows(HDC hDC, POINT ptOffset)
+        : m_hDC(hDC), m_ptOffset(ptOffset), m_pSaved(g_pDockMarkerWindowServices)
+    {
+        g_pDockMarkerWindowServices = this;
+    }
+    ~CPageMarkerWindows() override { g_pDockMarkerWindowServices = m_pSaved; }
+    CPageMarkerWindows(const CPageMarkerWindows&) = delete;
+    CPageMarkerWindows& operator=(const CPageMarkerWindows&) = delete;
+
+    CWnd* CreateMarkerWindow(CObject*, CWnd*, int, CExtBitmap& bmpNormal, CExtBitmap&, HRGN hRgn, const RECT& rcMarker,
+                             CExtBitmap& bmpOuter, int nImageOffsetX, int nImageOffsetY, bool) override
+    {
+        RECT rc = rcMarker;
+        ::OffsetRect(&rc, m_ptOffset.x, m_ptOffset.y);
+        const int nSaved = ::SaveDC(m_hDC);
+        ::OffsetRgn(hRgn, rc.left, rc.top);
+        ::ExtSelectClipRgn(m_hDC, hRgn, RGN_AND);
+        ::DeleteObject(hRgn);
+        if (!bmpOuter.IsEmpty())
+            bmpOuter.AlphaBlendAll(m_hDC, rc);
+        const CSize size = bmpNormal.GetSize();
+        bmpNormal.AlphaBlendWhole(m_hDC, rc.left + nImageOffsetX, rc.top + nImageOffsetY, size.cx, size.cy);
+        ::RestoreDC(m_hDC, nSaved);
+        m_windows.push_back(std::make_unique<CWnd>());
+        m_rects.push_back(rc);
+        return m_windows.back().get();
+    }
+    void DestroyWindowArray(CPtrArray& arrWindows) override { arrWindows.RemoveAll(); }
+
+    std::vector<RECT> m_rects;
+
+private:
+    HDC m_hDC;
+    POINT m_ptOffset;
+    CExtDockMarkerWindowServices* m_pSaved;
+    std::vector<std::unique_ptr<CWnd>> m_windows;
+};
+
+struct ScrollState
+{
+    const char* pszLabel;
+    bool bEnabled;
+    int nHotPart;
+    bool bPressed;
+};
+
+const ScrollState kScrollStates[] = {
+    {"normal", true, -1, false},           {"thumb hot", true, 3, false},
+    {"thumb pressed", true, 3, true},      {"up/left arrow pressed", true, 1, true},
+    {"page after pressed", true, 5, true}, {"disabled", false, -1, false},
+};
+
+// A scroll bar record of a bar along the rectangle (arrows as long as the
+// bar is thick, the thumb at a third of the track).
+CExtPaintManager::PAINTSCROLLBARDATA MakeScrollBar(const RECT& rc, bool bHorz, const ScrollState& state)
+{
+    CExtPaintManager::PAINTSCROLLBARDATA data;
+    data.m_bHorzBar = bHorz;
+    data.m_bEnabled = state.bEnabled;
+    data.m_nHotPart = state.nHotPart;
+    data.m_bPressed = state.bPressed;
+    data.m_rcClient = rc;
+    const int nStart = bHorz ? rc.left : rc.top, nEnd = bHorz ? rc.right : rc.bottom;
+    const int nThick = bHorz ? rc.bottom - rc.top : rc.right - rc.left;
+    auto span = [&](int nFrom, int nTo) {
+        return bHorz ? RECT{nFrom, rc.top, nTo, rc.bottom} : RECT{rc.left, nFrom, rc.right, nTo};
+    };
+    const int nTrackStart = nStart + nThick, nTrackEnd = nEnd - nThick;
+    const int nThumbStart = nTrackStart + (nTrackEnd - nTrackStart) / 3, nThumbEnd = nThumbStart + 40;
+    data.m_rcArrowFirst = span(nStart, nTrackStart);
+    data.m_rcArrowSecond = span(nTrackEnd, nEnd);
+    data.m_rcTrack = span(nTrackStart, nTrackEnd);
+    if (state.bEnabled)
+    {
+        data.m_rcThumb = span(nThumbStart, nThumbEnd);
+        data.m_rcPageBefore = span(nTrackStart, nThumbStart);
+        data.m_rcPageAfter = span(nThumbEnd, nTrackEnd);
+    }
+    return data;
+}
+
+std::string Format(const char* pszFormat, ...)
+{
+    char sz[256] = {};
+    va_list args;
+    va_start(args, pszFormat);
+    std::vsnprintf(sz, sizeof(sz), pszFormat, args);
+    va_end(args);
+    return sz;
+}
+
+} // namespace
+
+const std::vector<ButtonThemePage>& BarPartThemePages()
+{
+    static const std::vector<ButtonThemePage> s_pages = {
+        {"bar_parts_base", "Base theme", RUNTIME_CLASS(CExtPaintManager)},
+        {"bar_parts_xp", "XP theme", RUNTIME_CLASS(CExtPaintManagerXP)},
+        {"bar_parts_office2003", "Office 2003 theme", RUNTIME_CLASS(CExtPaintManagerOffice2003)},
+        {"bar_parts_office2007_luna_blue", "Office 2007 Luna-Blue theme (skinned)",
+         RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)},
+    };
+    return s_pages;
+}
+
+bool GalleryPage::DrawBarParts(const ButtonThemePage& page)
+{
+    m_nWidth = m_nHeight = 0;
+    m_pixels.clear();
+    m_cells.clear();
+    m_failed.clear();
+    m_controls.clear();
+    if (!InstallTheme(page.pThemeClass))
+        return false;
+    CExtPaintManager* pPM = g_PaintManager.GetPM();
+
+    const int nStates = static_cast<int>(sizeof(kScrollStates) / sizeof(kScrollStates[0]));
+    const int cxPage = 2 * kMargin + nStates * 230;
+    const int yScrollTitle = kMargin + 2 * kLine;
+    const int yScrollH = yScrollTitle + 2 * kLine;
+    const int yScrollV = yScrollH + 17 + 2 * kLine;
+    const int yProgressTitle = yScrollV + 140 + kLine;
+    const int yProgress = yProgressTitle + 2 * kLine;
+    const int yMarkersTitle = yProgress + 120 + kLine;
+    const int yMarkers = yMarkersTitle + 2 * kLine;
+    const int cyPage = yMarkers + 260 + kMargin;
+
+    HDC hDC = ::CreateCompatibleDC(nullptr);
+    if (hDC == nullptr)
+        return false;
+    void* pBits = nullptr;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = cxPage;
+    bmi.bmiHeader.biHeight = -cyPage;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    HBITMAP hSection = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (hSection == nullptr || pBits == nullptr)
+    {
+        if (hSection != nullptr)
+            ::DeleteObject(hSection);
+        ::DeleteDC(hDC);
+        return false;
+    }
+    HGDIOBJ hOldBitmap = ::SelectObject(hDC, hSection);
+    HFONT hNormal = ::CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
+    HFONT hTitle = ::CreateFontA(-15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
+    HGDIOBJ hOldFont = ::SelectObject(hDC, hTitle);
+    ::SetBkMode(hDC, TRANSPARENT);
+    Fill(hDC, RECT{0, 0, cxPage, cyPage}, kPageColor);
+    Text(hDC, kMargin, kMargin, Format("%s (%s)", page.pszTitle, page.pThemeClass->m_lpszClassName), kTextColor);
+    ::SelectObject(hDC, hNormal);
+    Text(hDC, kMargin, yScrollTitle, "Scroll bars (first skin set)", kTextColor);
+    Text(hDC, kMargin, yProgressTitle,
+         "Progress bars: 0, 1, 50, 100 % and endless, with border; vertical 50 % and endless", kTextColor);
+    Text(hDC, kMargin, yMarkersTitle, "Dock markers as their windows show them, and a drop-area highlight", kTextColor);
+
+    CDC dc;
+    dc.Attach(hDC);
+    for (int i = 0; i < nStates; ++i)
+    {
+        const int x = kMargin + i * 230;
+        Text(hDC, x, yScrollH - kLine - 2, kScrollStates[i].pszLabel, kNoteColor);
+        const RECT rcH = {x, yScrollH, x + 210, yScrollH + 17};
+        CExtPaintManager::PAINTSCROLLBARDATA dataH = MakeScrollBar(rcH, true, kScrollStates[i]);
+        pPM->PaintScrollBar(dc, dataH);
+        m_controls.push_back(PlacedControl{std::string("scroll bar: ") + kScrollStates[i].pszLabel, rcH});
+        const RECT rcV = {x, yScrollV, x + 17, yScrollV + 140};
+        CExtPaintManager::PAINTSCROLLBARDATA dataV = MakeScrollBar(rcV, false, kScrollStates[i]);
+        pPM->PaintScrollBar(dc, dataV);
+        m_controls.push_back(PlacedControl{std::string("vertical scroll bar: ") + kScrollStates[i].pszLabel, rcV});
+    }
+
+    struct ProgressCase
+    {
+        const char* pszLabel;
+        int nPos;
+        bool bMarquee;
+        bool bHorz;
+    };
+    const ProgressCase progress[] = {{"0 %", 0, false, true},
+                                     {"1 %", 1, false, true},
+                                     {"50 %", 50, false, true},
+                                     {"100 %", 100, false, true},
+                                     {"endless", 30, true, true},
+                                     {"vertical 50 %", 50, false, false},
+                                     {"vertical endless", 70, true, false}};
+    int x = kMargin;
+    for (const ProgressCase& c : progress)
+    {
+        const RECT rc =
+            c.bHorz ? RECT{x, yProgress, x + 160, yProgress + 18} : RECT{x, yProgress, x + 18, yProgress + 100};
+        CExtPaintManager::ProgressPaintParams params(c.nPos, 100, rc, c.bHorz, true, true);
+        params.m_bMarquee = c.bMarquee;
+        const bool bPainted = pPM->PaintProgress(dc, params);
+        Text(hDC, x, yProgress - kLine - 2, c.pszLabel, kNoteColor);
+        if (!bPainted)
+            Text(hDC, x, yProgress + 2, "(the control paints it)", kNoteColor);
+        m_controls.push_back(PlacedControl{std::string("progress: ") + c.pszLabel, rc});
+        x = rc.right + (c.bHorz ? 16 : 110);
+    }
+
+    // The edge markers around a frame area and a compass in its middle,
+    // over a plain "desktop", then a highlight beside them.
+    const RECT rcArea = {kMargin, yMarkers, kMargin + 400, yMarkers + 260};
+    Fill(hDC, rcArea, kDesktopColor);
+    {
+        CPageMarkerWindows windows(hDC, POINT{rcArea.left, rcArea.top});
+        CPtrArray arrWindows;
+        const int nStyle = pPM->GetDockMarkerStyle();
+        const bool bEdges =
+            pPM->CreateDockMarkerWindows(nullptr, 5, 0, 0, 400, 260, arrWindows, nStyle < 0 ? 1 : nStyle, nullptr);
+        const bool bCompass =
+            pPM->CreateDockMarkerWindows(nullptr, 7, 120, 50, 280, 210, arrWindows, nStyle < 0 ? 1 : nStyle, nullptr);
+        if (!bEdges || !bCompass)
+            Text(hDC, rcArea.left + 8, rcArea.top + 8, "(this theme's marker pictures are not in the program)",
+                 RGB(255, 255, 255));
+        for (const RECT& rc : windows.m_rects)
+            m_controls.push_back(PlacedControl{"dock marker", rc});
+    }
+    const int cxHighlight = 240, cyHighlight = 200;
+    const RECT rcHighlight = {rcArea.right + 40, yMarkers, rcArea.right + 40 + cxHighlight, yMarkers + cyHighlight};
+    Fill(hDC, rcHighlight, kPageColor);
+    Text(hDC, rcHighlight.left + 20, rcHighlight.top + 20, "Contents under the highlight", kNoteColor);
+    ::GdiFlush();
+    {
+        // The highlight blends into a bottom-up copy of the page area.
+        uint32_t* pPage = static_cast<uint32_t*>(pBits);
+        std::vector<COLORREF> area(static_cast<size_t>(cxHighlight) * cyHighlight);
+        for (int y = 0; y < cyHighlight; ++y)
+            for (int xh = 0; xh < cxHighlight; ++xh)
+                area[static_cast<size_t>(cyHighlight - 1 - y) * cxHighlight + xh] =
+                    pPage[static_cast<size_t>(rcHighlight.top + y) * cxPage + rcHighlight.left + xh];
+        pPM->PaintDockHighlightPixels(area.data(), cxHighlight, cyHighlight, true, false, RECT{0, 0, 240, 170},
+                                      RECT{10, 170, 90, 200}, COLORREF(-1), COLORREF(-1), 2);
+        for (int y = 0; y < cyHighlight; ++y)
+            for (int xh = 0; xh < cxHighlight; ++xh)
+                pPage[static_cast<size_t>(rcHighlight.top + y) * cxPage + rcHighlight.left + xh] =
+                    area[static_cast<size_t>(cyHighlight - 1 - y) * cxHighlight + xh];
+        m_controls.push_back(PlacedControl{"drop-area highlight", rcHighlight});
+    }
+    dc.Detach();
+
+    ::GdiFlush();
+    const uint32_t* pPixels = static_cast<const uint32_t*>(pBits);
+    m_pixels.assign(pPixels, pPixels + static_cast<size_t>(cxPage) * static_cast<size_t>(cyPage));
+    for (uint32_t& px : m_pixels)
+        px &= 0x00FFFFFF;
+    m_nWidth = cxPage;
+    m_nHeight = cyPage;
+    ::SelectObject(hDC, hOldFont);
+    ::SelectObject(hDC, hOldBitmap);
+    ::DeleteObject(hNormal);
+    ::DeleteObject(hTitle);
+    ::DeleteObject(hSection);
+    ::DeleteDC(hDC);
+    return true;
+}
+
+} // namespace theme_gallery
