@@ -53,4 +53,7 @@ public:
     ~CExtPaintManagerOffice2010_R2_Black() override;
 
     UINT GetThemeNameResourceId() const override;
+    // Strip buttons with light grey glyphs (black in popup menus).
+    void PaintTabButton(CDC& dc, const RECT& rc, LONG nHitTest, bool bTopLeft, bool bHorz, bool bEnabled, bool bHover,
+                        bool bPushed, bool bGroupedMode, CObject* pOwner, LPARAM lParam, bool bNoFrame) override;
 };

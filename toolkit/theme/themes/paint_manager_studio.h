@@ -20,6 +20,18 @@ public:
     COLORREF GetDisabledIconTintColor() override;
     // 0 in high contrast; -0.7 with a visual style, else -0.5.
     double GetDisabledIconAlphaDelta() override;
+
+    // Tab strips: the band is lighter while an item is selected, hovered
+    // buttons get a flat push-button face, items grow by m_nStyleVariant.
+    COLORREF GetTabBandColor(CObject* pOwner, LPARAM lParam) override;
+    void PaintTabClientAreaPlain(CDC& dc, const RECT& rcClient, const RECT& rcTabItemsArea,
+                                 const RECT& rcTabNearBorderArea, DWORD dwOrientation, bool bGroupedMode,
+                                 CObject* pOwner, LPARAM lParam = 0) override;
+    void PaintTabButton(CDC& dc, const RECT& rc, LONG nHitTest, bool bTopLeft, bool bHorz, bool bEnabled, bool bHover,
+                        bool bPushed, bool bGroupedMode, CObject* pOwner, LPARAM lParam, bool bNoFrame) override;
+    void QueryTabWndMetrics(CObject* pTabWnd, int& nItemsIndent, int& nButtonsEndGap, int& nPageGap) override;
+    void AdjustTabItemSize(CObject* pTabWnd, const void* pItem, bool bIgnored, SIZE& sizeItem) override;
+    void AdjustTabButtonRect(RECT& rcButton, CObject* pTabWnd) override;
 };
 
 class CExtPaintManagerStudio2008 : public CExtPaintManagerStudio2005
