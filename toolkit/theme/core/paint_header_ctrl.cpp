@@ -6,6 +6,7 @@
 #include "toolkit/theme/core/glyph_image.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/themes/paint_manager_xp.h"
@@ -87,6 +88,13 @@ void PaintClassicHeaderPart(CExtPaintManager& pm, CDC& dc, const RECT& rc, bool 
         dc.Draw3dRect(&rcEdge, clrShadow, clrFace);
     else
         dc.Draw3dRect(&rcEdge, clrFace, clrShadow);
+}
+
+// The sort arrow of the XP line: the small triangle in clr.
+void PaintXpSortArrow(CExtPaintManager& pm, CDC& dc, const RECT& rcSortArrow, bool bSortAscending, COLORREF clr)
+{
+    const COLORREF arrColors[2] = {COLORREF(-1), clr};
+    pm.PaintGlyphCentered(&dc, rcSortArrow, *g_pGlyphTable[bSortAscending ? 2 : 3], arrColors);
 }
 
 } // namespace
@@ -216,8 +224,52 @@ void CExtPaintManagerXP::PaintHeaderCtrlItem(CDC& dc, RECT rcItem, RECT rcConten
     PaintHeaderIcon(*this, dc, icon, rcIcon);
     if (bSorted && IsVisibleRect(dc, rcSortArrow))
     {
-        const COLORREF arrColors[2] = {COLORREF(-1), bPressed && !bButtonEvent ? clrLight : clrShadow};
-        PaintGlyphCentered(&dc, rcSortArrow, *g_pGlyphTable[bSortAscending ? 2 : 3], arrColors);
+        PaintXpSortArrow(*this, dc, rcSortArrow, bSortAscending, bPressed && !bButtonEvent ? clrLight : clrShadow);
     }
+    PaintHeaderText(*this, dc, lpszItemText, rcText, pHelperSrc, lParam);
+}
+
+// ---- the native theme -------------------------------------------------------------------
+
+void CExtPaintManagerNativeXP::PaintHeaderCtrlBackground(CDC& dc, RECT rc, CObject* pHelperSrc, LPARAM lParam)
+{
+    if (IsHighContrast() ||
+        !PaintThemedHeaderBackground(&dc, rc, pHelperSrc, static_cast<int>(lParam), false, false, false))
+        CExtPaintManager::PaintHeaderCtrlBackground(dc, rc, pHelperSrc, lParam);
+}
+
+void CExtPaintManagerNativeXP::PaintHeaderCtrlItem(CDC& dc, RECT rcItem, RECT rcContent, RECT rcIcon, RECT rcText,
+                                                   RECT rcSortArrow, RECT rcButton, RECT rcButtonIcon, bool bSorted,
+                                                   bool bSortAscending, int nItemIndex, int nItemCount,
+                                                   const CExtCmdIcon& icon, const CExtCmdIcon& iconButton, bool bHover,
+                                                   bool bPressed, bool bButtonEvent, LPCTSTR lpszItemText,
+                                                   CObject* pHelperSrc, LPARAM lParam)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManager::PaintHeaderCtrlItem(
+            dc, rcItem, rcContent, rcIcon, rcText, rcSortArrow, rcButton, rcButtonIcon, bSorted, bSortAscending,
+            nItemIndex, nItemCount, icon, iconButton, bHover, bPressed, bButtonEvent, lpszItemText, pHelperSrc, lParam);
+        return;
+    }
+    const COLORREF clrLight = GetColor(COLOR_3DHIGHLIGHT, pHelperSrc, lParam);
+    const COLORREF clrShadow = GetColor(COLOR_3DSHADOW, pHelperSrc, lParam);
+    const bool bButton = rcButton.right > rcButton.left && rcButton.bottom > rcButton.top;
+    CRect rcArea(rcItem);
+    if (bButton)
+        rcArea.right = rcButton.left;
+    if (!PaintThemedHeaderBackground(&dc, rcArea, pHelperSrc, static_cast<int>(lParam), true, bHover && !bButtonEvent,
+                                     bPressed && !bButtonEvent))
+        PaintXpHeaderPart(*this, dc, rcArea, !bButtonEvent, bHover, bPressed, clrLight, clrShadow);
+    if (bButton && dc.RectVisible(&rcButton))
+    {
+        if (!PaintThemedHeaderBackground(&dc, rcButton, pHelperSrc, static_cast<int>(lParam), true,
+                                         bHover && bButtonEvent, bPressed && bButtonEvent))
+            PaintXpHeaderPart(*this, dc, rcButton, bButtonEvent, bHover, bPressed, clrLight, clrShadow);
+        PaintHeaderIcon(*this, dc, iconButton, rcButtonIcon);
+    }
+    PaintHeaderIcon(*this, dc, icon, rcIcon);
+    if (bSorted && IsVisibleRect(dc, rcSortArrow))
+        PaintXpSortArrow(*this, dc, rcSortArrow, bSortAscending, clrShadow);
     PaintHeaderText(*this, dc, lpszItemText, rcText, pHelperSrc, lParam);
 }

@@ -7,6 +7,7 @@
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
 #include "toolkit/theme/themes/paint_manager_xp.h"
@@ -190,7 +191,7 @@ void PaintTabItemCommon(CDC& dc, const RECT&, bool bTopLeft, bool bHorz, bool bS
         else if (rcText.bottom >= rcCloseButton.top)
             rcText.bottom = rcCloseButton.top;
     }
-    const bool bHasText = lpszText != nullptr && lpszText[0] != '\0' && !IsEmptyRect(rcText);
+    const bool bHasText = lpszText != nullptr && lpszText[0] != '\0' && !IsEmptyRect(rcText) && clrText != kNoColor;
 
     if (bDrawIcon && pIcon != nullptr)
     {
@@ -644,4 +645,283 @@ void CExtPaintManager::AdjustTabButtonRect(RECT&, CObject*) {}
 void CExtPaintManagerStudio2005::AdjustTabButtonRect(RECT& rcButton, CObject*)
 {
     ::OffsetRect(&rcButton, 1, 0);
+}
+
+// ---- strips of the native and the Studio 2008 and 2010 themes ------------------------------
+
+namespace {
+
+bool IsControlThemingOn()
+{
+    return g_PaintManager.m_UxTheme.IsControlThemingActive(true);
+}
+
+bool IsGroupedStrip(CExtTabWndThemeServices* pServices)
+{
+    return pServices != nullptr && (pServices->GetTabWndStyle() & 0x80) != 0;
+}
+
+HWND WindowOfOwner(CObject* pOwner)
+{
+    CWnd* pWnd = DYNAMIC_DOWNCAST(CWnd, pOwner);
+    return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+}
+
+// Bottom and right strips that are not grouped are 2 pixels thicker.
+void GrowBottomRightStrip(CObject* pTabWnd, DWORD dwOrientation, int& nExtent)
+{
+    const DWORD dwSide = dwOrientation & 3;
+    if ((dwSide == 1 || dwSide == 3) && !IsGroupedStrip(TabWndServicesOf(pTabWnd)))
+        nExtent += 2;
+}
+
+// The "TAB" item part's size (part 1, state 1) for the strip's window;
+// nDefault both ways when it cannot be asked.
+SIZE TabPartSize(CObject* pTabWnd, int nDefault)
+{
+    SIZE size = {nDefault, nDefault};
+    CExtUxTheme& ux = g_PaintManager.m_UxTheme;
+    HWND hWnd = WindowOfOwner(pTabWnd);
+    if (ux.OpenThemeForWindow(hWnd != nullptr ? hWnd : ::GetDesktopWindow(), L"TAB") == nullptr)
+        return size;
+    SIZE sizePart = {0, 0};
+    if (ux.GetThemePartSize(nullptr, 1, 1, nullptr, TS_TRUE, &sizePart) == S_OK)
+        size = sizePart;
+    ux.CloseCachedTheme();
+    return size;
+}
+
+// An item as large as the part: 4 more along the strip, at least the part's
+// height across it.
+void GrowToTabPart(CObject* pTabWnd, const SIZE& sizePart, SIZE& sizeItem)
+{
+    CExtTabWndThemeServices* pServices = TabWndServicesOf(pTabWnd);
+    const DWORD dwSide = pServices != nullptr ? (pServices->GetTabOrientation() & 3) : 0;
+    if (dwSide == 0 || dwSide == 1)
+    {
+        sizeItem.cx += 4;
+        sizeItem.cy = std::max(sizeItem.cy, sizePart.cy);
+    }
+    else
+    {
+        sizeItem.cy += 4;
+        sizeItem.cx = std::max(sizeItem.cx, sizePart.cy);
+    }
+}
+
+bool ThemedTabbedBarTabGap(int& nGap, CObject* pTabWnd)
+{
+    CExtTabWndThemeServices* pServices = TabWndServicesOf(pTabWnd);
+    if (!IsControlThemingOn() || (pServices != nullptr && pServices->IsNotebookTabStrip()))
+        return false;
+    nGap = 1;
+    return true;
+}
+
+} // namespace
+
+void CExtPaintManagerNativeXP::PaintTabClientArea(CDC& dc, const RECT& rcClient, const RECT& rcTabItemsArea,
+                                                  const RECT& rcTabNearBorderArea, DWORD dwOrientation,
+                                                  bool bGroupedMode, CObject* pOwner, LPARAM lParam)
+{
+    CWnd* pWnd = DYNAMIC_DOWNCAST(CWnd, pOwner);
+    if (bGroupedMode || pWnd == nullptr || !IsControlThemingOn())
+    {
+        CExtPaintManager::PaintTabClientArea(dc, rcClient, rcTabItemsArea, rcTabNearBorderArea, dwOrientation,
+                                             bGroupedMode, pOwner, lParam);
+        return;
+    }
+    PaintDockerBackground(true, &dc, pWnd, lParam);
+    CExtUxTheme& ux = g_PaintManager.m_UxTheme;
+    HWND hWnd = pWnd->GetSafeHwnd();
+    if (ux.OpenThemeForWindow(hWnd != nullptr ? hWnd : ::GetDesktopWindow(), L"EDIT") == nullptr)
+        return;
+    COLORREF clrBorder = GetColor(COLOR_BTNSHADOW, pOwner, lParam);
+    ux.GetThemeColor(1, 1, 3801, &clrBorder);
+    ux.CloseCachedTheme();
+    const CRect rcBand(rcTabNearBorderArea);
+    switch (dwOrientation & 3)
+    {
+    case 0:
+        dc.FillSolidRect(rcBand.left, rcBand.top, rcBand.Width(), 1, clrBorder);
+        break;
+    case 1:
+        dc.FillSolidRect(rcBand.left, rcBand.bottom - 1, rcBand.Width(), 1, clrBorder);
+        break;
+    case 2:
+        dc.FillSolidRect(rcBand.left, rcBand.top, 1, rcBand.Height(), clrBorder);
+        break;
+    default:
+        dc.FillSolidRect(rcBand.right - 1, rcBand.top, 1, rcBand.Height(), clrBorder);
+        break;
+    }
+}
+
+void CExtPaintManagerNativeXP::PaintTabNcAreaRect(CDC& dc, const RECT& rcWnd, CObject* pTabWnd, LPARAM lParam)
+{
+    CExtTabWndThemeServices* pServices = TabWndServicesOf(pTabWnd);
+    CWnd* pWnd = DYNAMIC_DOWNCAST(CWnd, pTabWnd);
+    if (!(IsControlThemingOn() && pServices != nullptr && !pServices->IsNotebookTabStrip()))
+        CExtPaintManager::PaintTabNcAreaRect(dc, rcWnd, pTabWnd, lParam);
+    PaintDockerBackground(false, &dc, pWnd, lParam);
+}
+
+void CExtPaintManagerNativeXP::AdjustTabAreaExtent(CObject* pTabWnd, DWORD dwOrientation, int& nExtent, LPARAM)
+{
+    GrowBottomRightStrip(pTabWnd, dwOrientation, nExtent);
+}
+
+void CExtPaintManagerNativeXP::QueryTabWndMetrics(CObject* pTabWnd, int& nItemsIndent, int& nButtonsEndGap,
+                                                  int& nPageGap)
+{
+    if (IsGroupedStrip(TabWndServicesOf(pTabWnd)) || !IsControlThemingOn())
+    {
+        CExtPaintManager::QueryTabWndMetrics(pTabWnd, nItemsIndent, nButtonsEndGap, nPageGap);
+        return;
+    }
+    nItemsIndent = nButtonsEndGap = nPageGap = 0;
+}
+
+void CExtPaintManagerNativeXP::AdjustTabItemSize(CObject* pTabWnd, const void*, bool, SIZE& sizeItem)
+{
+    if (IsGroupedStrip(TabWndServicesOf(pTabWnd)) || !IsControlThemingOn())
+        return;
+    GrowToTabPart(pTabWnd, TabPartSize(pTabWnd, 18), sizeItem);
+}
+
+bool CExtPaintManagerNativeXP::QueryTabbedBarTabGap(int& nGap, bool, CObject* pTabWnd)
+{
+    return ThemedTabbedBarTabGap(nGap, pTabWnd);
+}
+
+bool CExtPaintManagerNativeXP::QueryTabWndHoverTracking(CObject* pTabWnd, LPARAM)
+{
+    CExtTabWndThemeServices* pServices = TabWndServicesOf(pTabWnd);
+    return IsControlThemingOn() && (pServices == nullptr || (pServices->GetTabWndStyle() & 0x80000000) == 0);
+}
+
+void CExtPaintManagerStudio2008::AdjustTabAreaExtent(CObject* pTabWnd, DWORD dwOrientation, int& nExtent, LPARAM)
+{
+    GrowBottomRightStrip(pTabWnd, dwOrientation, nExtent);
+}
+
+void CExtPaintManagerStudio2008::QueryTabWndMetrics(CObject* pTabWnd, int& nItemsIndent, int& nButtonsEndGap,
+                                                    int& nPageGap)
+{
+    nItemsIndent = nButtonsEndGap = 0;
+    nPageGap = !IsControlThemingOn() && !IsGroupedStrip(TabWndServicesOf(pTabWnd)) ? 2 : 0;
+}
+
+void CExtPaintManagerStudio2008::AdjustTabItemSize(CObject* pTabWnd, const void*, bool, SIZE& sizeItem)
+{
+    if (IsGroupedStrip(TabWndServicesOf(pTabWnd)))
+        return;
+    const SIZE sizePart = IsControlThemingOn() ? TabPartSize(pTabWnd, 18) : SIZE{21, 21};
+    GrowToTabPart(pTabWnd, sizePart, sizeItem);
+}
+
+bool CExtPaintManagerStudio2008::QueryTabbedBarTabGap(int& nGap, bool, CObject* pTabWnd)
+{
+    return ThemedTabbedBarTabGap(nGap, pTabWnd);
+}
+
+bool CExtPaintManagerStudio2008::QueryTabWndHoverTracking(CObject*, LPARAM)
+{
+    return IsControlThemingOn();
+}
+
+COLORREF CExtPaintManagerStudio2010::GetTabStripBandColor()
+{
+    // The item-skin colour records of this theme are not loaded yet: none.
+    return RGB(255, 255, 255);
+}
+
+void CExtPaintManagerStudio2010::PaintTabClientArea(CDC& dc, const RECT& rcClient, const RECT& rcTabItemsArea,
+                                                    const RECT& rcTabNearBorderArea, DWORD dwOrientation,
+                                                    bool bGroupedMode, CObject* pOwner, LPARAM lParam)
+{
+    CWnd* pWnd = DYNAMIC_DOWNCAST(CWnd, pOwner);
+    const bool bThemedTabCtrl = IsKindOfClassNamed(pOwner, "CExtThemedTabCtrl");
+    if (IsHighContrast() || pWnd == nullptr || (TabWndServicesOf(pOwner) == nullptr && !bThemedTabCtrl))
+    {
+        CExtPaintManagerStudio2005::PaintTabClientArea(dc, rcClient, rcTabItemsArea, rcTabNearBorderArea, dwOrientation,
+                                                       bGroupedMode, pOwner, lParam);
+        return;
+    }
+    PaintDockerBackground(true, &dc, pWnd, lParam);
+    if (bThemedTabCtrl)
+    {
+        // The dock site behind the items, from their top down to the band.
+        const CRect rcItems(rcTabItemsArea), rcBand(rcTabNearBorderArea);
+        const CRect rcSite(rcItems.left, rcItems.top, rcItems.right, rcBand.top);
+        if (!rcSite.IsRectEmpty())
+        {
+            CDC dcSite;
+            CBitmap bmpSite;
+            if (dcSite.CreateCompatibleDC(&dc) && bmpSite.CreateCompatibleBitmap(&dc, rcSite.Width(), rcSite.Height()))
+            {
+                CBitmap* pOld = dcSite.SelectObject(&bmpSite);
+                dcSite.BitBlt(0, 0, rcSite.Width(), rcSite.Height(), &dc, rcSite.left, rcSite.top, SRCCOPY);
+                dcSite.SetViewportOrg(-rcSite.left, -rcSite.top);
+                PaintDockSiteBackground(dcSite, pWnd, lParam);
+                dcSite.SetViewportOrg(0, 0);
+                dc.BitBlt(rcSite.left, rcSite.top, rcSite.Width(), rcSite.Height(), &dcSite, 0, 0, SRCCOPY);
+                dcSite.SelectObject(pOld);
+            }
+        }
+    }
+    const COLORREF clrBand = GetTabStripBandColor();
+    if (!bGroupedMode && clrBand != RGB(255, 255, 255))
+        dc.FillSolidRect(&rcTabNearBorderArea, clrBand);
+}
+
+void CExtPaintManagerStudio2010::PaintTabNcAreaRect(CDC& dc, const RECT& rcWnd, CObject* pTabWnd, LPARAM lParam)
+{
+    CWnd* pWnd = DYNAMIC_DOWNCAST(CWnd, pTabWnd);
+    if (pWnd != nullptr)
+        PaintDockerBackground(false, &dc, pWnd, lParam);
+    else
+        CExtPaintManagerXP::PaintTabNcAreaRect(dc, rcWnd, pTabWnd, lParam);
+}
+
+bool CExtPaintManagerStudio2010::PaintTabMdiClientNcArea(CDC& dc, const RECT&, const RECT&, const RECT&, HWND hWnd,
+                                                         CObject*, LPARAM lParam)
+{
+    PaintDockerBackground(false, &dc, CWnd::FromHandle(hWnd), lParam);
+    return true;
+}
+
+void CExtPaintManagerStudio2010::QueryTabWndMetrics(CObject* pTabWnd, int& nItemsIndent, int& nButtonsEndGap,
+                                                    int& nPageGap)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManagerStudio2005::QueryTabWndMetrics(pTabWnd, nItemsIndent, nButtonsEndGap, nPageGap);
+        return;
+    }
+    nItemsIndent = 4;
+    nButtonsEndGap = 4;
+    nPageGap = 2;
+}
+
+void CExtPaintManagerStudio2010::AdjustTabItemSize(CObject* pTabWnd, const void* pItem, bool bIgnored, SIZE& sizeItem)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManagerStudio2005::AdjustTabItemSize(pTabWnd, pItem, bIgnored, sizeItem);
+        return;
+    }
+    CExtTabWndThemeServices* pServices = TabWndServicesOf(pTabWnd);
+    const DWORD dwSide = pServices != nullptr ? (pServices->GetTabOrientation() & 3) : 0;
+    sizeItem.cx += 2;
+    sizeItem.cy += 2;
+    if (dwSide == 0 || dwSide == 1)
+        sizeItem.cx += 2;
+    else
+        sizeItem.cy += 2;
+}
+
+bool CExtPaintManagerStudio2010::QueryTabWndHoverTracking(CObject*, LPARAM)
+{
+    return !IsHighContrast();
 }

@@ -55,3 +55,17 @@ public:
     virtual bool IsButtonHovered() = 0;
     virtual bool IsButtonPressed() = 0;
 };
+
+// Implemented by CExtRibbonButtonTabPage: what the tab painters read of a
+// ribbon page's tab button.
+class CExtRibbonTabPageThemeServices
+{
+public:
+    virtual ~CExtRibbonTabPageThemeServices() = default;
+
+    // The button is its ribbon's selected page button, and the ribbon is in
+    // its tab-highlight mode with this button's index marked.
+    virtual bool IsRibbonTabHighlighted() = 0;
+    // The alpha of the separator drawn after the tab, as its ribbon reports.
+    virtual BYTE GetRibbonTabSeparatorAlpha() = 0;
+};

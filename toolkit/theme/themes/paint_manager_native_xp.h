@@ -44,6 +44,26 @@ public:
     bool IsDockerBackgroundInherited(CObject* pObject, LPARAM lParam = 0) override;
     bool PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam = 0) override;
 
+    // Tab strips with control theming: the docker background with the
+    // "EDIT" border colour along the band, items as large as the "TAB" part,
+    // no indent or gaps, hover tracking; the base bodies otherwise.
+    void PaintTabClientArea(CDC& dc, const RECT& rcClient, const RECT& rcTabItemsArea, const RECT& rcTabNearBorderArea,
+                            DWORD dwOrientation, bool bGroupedMode, CObject* pOwner, LPARAM lParam = 0) override;
+    void PaintTabNcAreaRect(CDC& dc, const RECT& rcWnd, CObject* pTabWnd, LPARAM lParam = 0) override;
+    void AdjustTabAreaExtent(CObject* pTabWnd, DWORD dwOrientation, int& nExtent, LPARAM lParam = 0) override;
+    void QueryTabWndMetrics(CObject* pTabWnd, int& nItemsIndent, int& nButtonsEndGap, int& nPageGap) override;
+    void AdjustTabItemSize(CObject* pTabWnd, const void* pItem, bool bIgnored, SIZE& sizeItem) override;
+    bool QueryTabbedBarTabGap(int& nGap, bool bTabsAtBottom, CObject* pTabWnd) override;
+    bool QueryTabWndHoverTracking(CObject* pTabWnd, LPARAM lParam = 0) override;
+    // Header controls through the "HEADER" class; the base look (background)
+    // or the XP look (items) when it does not draw.
+    void PaintHeaderCtrlBackground(CDC& dc, RECT rc, CObject* pHelperSrc, LPARAM lParam = 0) override;
+    void PaintHeaderCtrlItem(CDC& dc, RECT rcItem, RECT rcContent, RECT rcIcon, RECT rcText, RECT rcSortArrow,
+                             RECT rcButton, RECT rcButtonIcon, bool bSorted, bool bSortAscending, int nItemIndex,
+                             int nItemCount, const CExtCmdIcon& icon, const CExtCmdIcon& iconButton, bool bHover,
+                             bool bPressed, bool bButtonEvent, LPCTSTR lpszItemText, CObject* pHelperSrc,
+                             LPARAM lParam = 0) override;
+
     // Menu parts through the visual styles; false: the classic body paints.
     virtual bool PaintMenuItemNative(CDC& dc, MenuItemPaintData& data);
     virtual bool PaintMenuSysCmdGlyphNative(CDC& dc, UINT nSysCmdID, const RECT& rc, bool bHover, bool bPushed,

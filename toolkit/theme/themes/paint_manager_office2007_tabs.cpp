@@ -4,6 +4,7 @@
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/theme/core/paint_tabs.h"
 #include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/theme_ids.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/themes/paint_manager_office2010.h"
 
@@ -12,7 +13,7 @@
 namespace {
 
 const COLORREF kNoColor = COLORREF(-1);
-const UINT kObsidianR2NameId = 29759;
+const UINT kObsidianR2NameId = IDS_EXT_PM_OFFICE2007_R2_OBSIDIAN;
 
 // The orientation index of a strip side: 0 top, 1 bottom, 2 left, 3 right.
 int TabSkinIndex(bool bTopLeft, bool bHorz)
@@ -140,8 +141,22 @@ void CExtPaintManagerOffice2007_Impl::PaintTabItem(CDC& dc, const RECT& rcTabIte
             clrItemText = clrArgText;
     }
 
+    // The selected page tab of a ribbon in its tab-highlight mode takes the
+    // alternate skin, or the hover part of the usual one when there is none.
+    CExtRibbonTabPageThemeServices* pRibbonTab = IsKindOfClassNamed(pOwner, "CExtRibbonButtonTabPage")
+                                                     ? dynamic_cast<CExtRibbonTabPageThemeServices*>(pOwner)
+                                                     : nullptr;
+    const CExtBitmap* pSkin = &m_arrBmpTabItem[nSide];
+    if (nPart >= 0 && pRibbonTab != nullptr && pRibbonTab->IsRibbonTabHighlighted())
+    {
+        if (!m_arrBmpTabItemAlt[nSide].IsEmpty())
+            pSkin = &m_arrBmpTabItemAlt[nSide];
+        else
+            nPart = m_arrTabItemPartIndex[2];
+    }
+
     const HDC hDC = dc.GetSafeHdc();
-    const CExtBitmap& bmpSkin = m_arrBmpTabItem[nSide];
+    const CExtBitmap& bmpSkin = *pSkin;
     if (nPart >= 0 && !bmpSkin.IsEmpty())
     {
         const LayoutLeftToRight layout(hDC, bComposited);
@@ -199,8 +214,9 @@ void CExtPaintManagerOffice2007_Impl::PaintTabItem(CDC& dc, const RECT& rcTabIte
             break;
         }
         const CRect rcSrc(0, 0, sizeLine.cx, sizeLine.cy);
+        const BYTE nAlpha = pRibbonTab != nullptr ? pRibbonTab->GetRibbonTabSeparatorAlpha() : BYTE(255);
         bmpLine.AlphaBlendSkin(hDC, rcDst, rcSrc, m_arrRcTabAreaLinePadding[nSide], CExtBitmap::SKIN_STRETCH, true,
-                               false, 255);
+                               false, nAlpha);
     }
 }
 
@@ -268,7 +284,9 @@ void CExtPaintManagerOffice2007_Impl::PaintTabClientAreaPlain(CDC& dc, const REC
                                                   bGroupedMode, pOwner, lParam);
         return;
     }
-    CExtPaintManagerOffice2003::PaintDockerBackground(true, &dc, DYNAMIC_DOWNCAST(CWnd, pOwner), lParam);
+    CWnd* pWnd = DYNAMIC_DOWNCAST(CWnd, pOwner);
+    if (TabWndServicesOf(pOwner) != nullptr && pWnd != nullptr)
+        CExtPaintManagerOffice2003::PaintDockerBackground(true, &dc, pWnd, lParam);
 }
 
 void CExtPaintManagerOffice2007_Impl::PaintTabNcAreaRect(CDC& dc, const RECT& rcWnd, CObject* pTabWnd, LPARAM lParam)

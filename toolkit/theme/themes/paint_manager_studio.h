@@ -42,6 +42,14 @@ public:
     ~CExtPaintManagerStudio2008() override;
 
     UINT GetThemeNameResourceId() const override;
+
+    // Tab strips: items as large as the "TAB" part (21 without control
+    // theming), no indent, hover tracking with control theming.
+    void AdjustTabAreaExtent(CObject* pTabWnd, DWORD dwOrientation, int& nExtent, LPARAM lParam = 0) override;
+    void QueryTabWndMetrics(CObject* pTabWnd, int& nItemsIndent, int& nButtonsEndGap, int& nPageGap) override;
+    void AdjustTabItemSize(CObject* pTabWnd, const void* pItem, bool bIgnored, SIZE& sizeItem) override;
+    bool QueryTabbedBarTabGap(int& nGap, bool bTabsAtBottom, CObject* pTabWnd) override;
+    bool QueryTabWndHoverTracking(CObject* pTabWnd, LPARAM lParam = 0) override;
 };
 
 class CExtPaintManagerStudio2010 : public CExtPaintManagerStudio2005
@@ -52,6 +60,21 @@ public:
     ~CExtPaintManagerStudio2010() override;
 
     UINT GetThemeNameResourceId() const override;
+
+    // Tab strips on the docker background, borders of strips and of the MDI
+    // client from it, larger items and gaps, hover tracking (the Studio 2005
+    // bodies in high contrast).
+    void PaintTabClientArea(CDC& dc, const RECT& rcClient, const RECT& rcTabItemsArea, const RECT& rcTabNearBorderArea,
+                            DWORD dwOrientation, bool bGroupedMode, CObject* pOwner, LPARAM lParam = 0) override;
+    void PaintTabNcAreaRect(CDC& dc, const RECT& rcWnd, CObject* pTabWnd, LPARAM lParam = 0) override;
+    bool PaintTabMdiClientNcArea(CDC& dc, const RECT& rcWnd, const RECT& rcClient, const RECT& rcInner, HWND hWnd,
+                                 CObject* pTabWnd, LPARAM lParam = 0) override;
+    void QueryTabWndMetrics(CObject* pTabWnd, int& nItemsIndent, int& nButtonsEndGap, int& nPageGap) override;
+    void AdjustTabItemSize(CObject* pTabWnd, const void* pItem, bool bIgnored, SIZE& sizeItem) override;
+    bool QueryTabWndHoverTracking(CObject* pTabWnd, LPARAM lParam = 0) override;
+    // The band colour of the strip (the bottom colour of the item-skin
+    // record 16); white means none.
+    COLORREF GetTabStripBandColor();
     // The Office 2003 line's tests without the class tests: a floating menu
     // or panel bar may look themed too.
     bool IsThemedFloatingToolBar(CObject* pBar) override;
