@@ -1,5 +1,5 @@
 // Benchmark of plain text drawing:
-//   toolkit_draw_text_bench.exe [calls]
+//   toolkit_draw_text_bench.exe [calls [case]]
 // ExtDrawTextPlain against the platform's DrawTextA in the same run, the same
 // text, font and rectangle, into a 32-bit memory DC with the GUI font: one
 // single line (DT_SINGLELINE | DT_VCENTER, drawn off-screen as every clipped
@@ -7,14 +7,15 @@
 // paragraph of about 60 words drawn (DT_WORDBREAK). Prints microseconds per
 // call (best of five batches) and the ratio to DrawTextA; the target is at
 // most 3 for plain text. One word measured shows what a call costs whatever
-// its text. One word measured shows what a call costs whatever
-// its text.
+// its text. With a case name, only the cases whose name holds it run (for a
+// profiler).
 #include "toolkit/base/pm_bridge.h"
 #include "toolkit/text/draw_text.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -93,6 +94,8 @@ int main(int argc, char** argv)
     std::printf("%d calls a batch, best of 5 batches; microseconds per call\n", nCalls);
     for (const Case& c : arrCases)
     {
+        if (argc > 2 && std::strstr(c.pszName, argv[2]) == nullptr)
+            continue;
         const double dPlatform = Measure(nCalls, [&]() {
             RECT rc = c.rc;
             ::DrawTextA(hDC, c.pszText, -1, &rc, c.nFormat);

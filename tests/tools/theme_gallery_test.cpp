@@ -157,3 +157,18 @@ TEST(ThemeGallery, ButtonPagesOfEveryThemeForm)
     // A face point left of the caption, inside the frame.
     EXPECT_EQ(g_PaintManager->GetColor(1000), base.GetPixel(normal.rcControl.left + 6, normal.rcControl.top + 15));
 }
+
+TEST(ThemeGallery, SmallControlPagesOfEveryThemeForm)
+{
+    ASSERT_EQ(4u, SmallControlPages().size());
+    for (const ButtonThemePage& controls : SmallControlPages())
+    {
+        GalleryPage page;
+        ASSERT_TRUE(page.DrawSmallControls(controls)) << controls.pszFileName;
+        // 7 + 7 spins, 7 slider and duration cells, 6 x 4 cell buttons, 6 others.
+        EXPECT_EQ(7u + 7u + 7u + 24u + 6u, page.Controls().size()) << controls.pszFileName;
+        for (const GalleryPage::PlacedControl& control : page.Controls())
+            EXPECT_NE(CLR_INVALID, page.GetPixel(control.rcControl.right - 1, control.rcControl.bottom - 1))
+                << controls.pszFileName << ": " << control.strLabel;
+    }
+}

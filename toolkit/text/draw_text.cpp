@@ -1,5 +1,7 @@
 #include "toolkit/text/draw_text.h"
 
+#include "toolkit/text/rich_text_extent_cache.h"
+
 #include "toolkit/text/bidi.h"
 #include "toolkit/text/rich_content_helpers.h"
 #include "toolkit/text/rich_content_layout.h"
@@ -14,6 +16,11 @@
 #include <mbstring.h>
 
 bool g_bUseNativeDrawText = false;
+
+void ExtResetTextExtentCache()
+{
+    RichTextExtentCache::Get().Reset();
+}
 PFNEXTDETECTTEXTFORMATKIND g_pfnDetectTextFormatKind = DetectTextFormatKind;
 PFNEXTROUNDTEXTANGLE g_pfnRoundTextAngle = RoundAngleToQuadrant;
 

@@ -74,6 +74,9 @@ extern PFNEXTDETECTTEXTFORMATKIND g_pfnDetectTextFormatKind;
 // Rounds the angle of the plain and mark-up paths (initially
 // RoundAngleToQuadrant; nullptr counts as RoundAngleToQuadrant).
 extern PFNEXTROUNDTEXTANGLE g_pfnRoundTextAngle;
+// Forgets the extents of text runs kept for measuring again (kept by logical
+// font): called when the system's fonts or their rendering change.
+void ExtResetTextExtentCache();
 
 // TEXT_KIND_MARKUP when the first bytes read "<html" (any case) once blanks,
 // bytes before the first "<" and non-letters after it are skipped; otherwise

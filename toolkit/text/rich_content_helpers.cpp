@@ -72,8 +72,31 @@ public:
         m_arrLent[m_nLent].hFont = hFont;
         m_arrLent[m_nLent].hDC = hDC;
         m_arrLent[m_nLent].tm = tm;
+        m_arrLent[m_nLent].nOtherSelections = 0;
         ++m_nLent;
         return true;
+    }
+    // Whether the last font lent with this device context is still its
+    // current font: no guard has selected a font into it since (guards
+    // restore what they select, as every drawing code does), so the device
+    // need not be asked.
+    bool IsLentFontCurrent(HDC hDC, HFONT hFont) const
+    {
+        for (int i = m_nLent; i-- > 0;)
+            if (m_arrLent[i].hDC == hDC)
+                return m_arrLent[i].hFont == hFont && m_arrLent[i].nOtherSelections == 0;
+        return false;
+    }
+    // A guard selected a font into the device context (+1) or restored the
+    // one before (-1).
+    void NoteSelection(HDC hDC, int nDelta)
+    {
+        for (int i = m_nLent; i-- > 0;)
+            if (m_arrLent[i].hDC == hDC)
+            {
+                m_arrLent[i].nOtherSelections += nDelta;
+                return;
+            }
     }
     // Takes back the last font lent.
     void TakeBack()
@@ -117,6 +140,7 @@ private:
         HFONT hFont;
         HDC hDC;
         TEXTMETRICA tm;
+        int nOtherSelections; // fonts selected by guards since it was lent
     };
     Lent m_arrLent[MAX_LENT] = {};
     int m_nLent = 0;
@@ -135,8 +159,8 @@ private:
 } // namespace
 
 RichContentDcStyle::RichContentDcStyle(HDC hDC, const CExtRichStyleDescription& style, int nAngle, bool bUnderline)
-    : m_tm(), m_hDC(hDC), m_hFont(nullptr), m_bOwnFont(false), m_hOldFont(nullptr), m_nOldBkMode(0),
-      m_bBkColorSet(false), m_clrOldBk(0), m_bTextColorSet(false), m_clrOldText(0)
+    : m_tm(), m_hDC(hDC), m_lf(), m_bLogFont(false), m_hFont(nullptr), m_bOwnFont(false), m_hOldFont(nullptr),
+      m_nOldBkMode(0), m_bBkColorSet(false), m_clrOldBk(0), m_bTextColorSet(false), m_clrOldText(0)
 {
     if (m_hDC == nullptr)
         return;
@@ -146,12 +170,13 @@ RichContentDcStyle::RichContentDcStyle(HDC hDC, const CExtRichStyleDescription& 
     if (style.m_font.BuildLogFont(lf, nAngle, bUnderline) &&
         (hLent = RichFontCache::Get().FindLent(lf, m_hDC, pLentMetrics)) != nullptr)
     {
-        if (::GetCurrentObject(m_hDC, OBJ_FONT) != hLent)
+        if (!RichFontCache::Get().IsLentFontCurrent(m_hDC, hLent) && ::GetCurrentObject(m_hDC, OBJ_FONT) != hLent)
             m_hOldFont = ::SelectObject(m_hDC, hLent);
         if (pLentMetrics != nullptr)
             m_tm = *pLentMetrics;
         else
             ::GetTextMetricsA(m_hDC, &m_tm);
+        m_bLogFont = true;
     }
     else if (style.m_font.m_lf.lfFaceName[0] != '\0')
     {
@@ -161,13 +186,18 @@ RichContentDcStyle::RichContentDcStyle(HDC hDC, const CExtRichStyleDescription& 
             m_hFont = ::CreateFontIndirectA(&lf);
             m_bOwnFont = true;
         }
+        m_bLogFont = m_hFont != nullptr;
     }
     // Selecting a font is dear on some devices: a font already selected
     // stays.
     if (m_hFont != nullptr && ::GetCurrentObject(m_hDC, OBJ_FONT) != m_hFont)
         m_hOldFont = ::SelectObject(m_hDC, m_hFont);
+    if (m_hOldFont != nullptr && m_hOldFont != HGDI_ERROR)
+        RichFontCache::Get().NoteSelection(m_hDC, +1);
     if (hLent == nullptr)
         ::GetTextMetricsA(m_hDC, &m_tm);
+    if (m_bLogFont)
+        m_lf = lf;
     const COLORREF clrNone = static_cast<COLORREF>(-1), clrTransparent = static_cast<COLORREF>(-2);
     if (style.m_nBackgroundColorKind == 1 && style.m_clrBackground != clrNone &&
         style.m_clrBackground != clrTransparent)
@@ -198,7 +228,10 @@ RichContentDcStyle::~RichContentDcStyle()
     if (m_bBkColorSet)
         ::SetBkColor(m_hDC, m_clrOldBk);
     if (m_hOldFont != nullptr && m_hOldFont != HGDI_ERROR)
+    {
         ::SelectObject(m_hDC, m_hOldFont);
+        RichFontCache::Get().NoteSelection(m_hDC, -1);
+    }
     if (m_hFont != nullptr && (m_bOwnFont || !RichFontCache::Get().Unlock(m_hFont)))
         ::DeleteObject(m_hFont);
 }

@@ -29,8 +29,14 @@ public:
 
     TEXTMETRICA m_tm;
 
+    // The logical font of the font selected; nullptr when the device
+    // context's own font was left selected.
+    const LOGFONTA* GetLogFont() const { return m_bLogFont ? &m_lf : nullptr; }
+
 private:
     HDC m_hDC;
+    LOGFONTA m_lf;
+    bool m_bLogFont;
     HFONT m_hFont;
     bool m_bOwnFont; // not from the cache: deleted at the end
     HGDIOBJ m_hOldFont;

@@ -262,13 +262,14 @@ void CExtRichContentItem::MeasureSpaceRun(HDC hDC, const CExtRichStyleDescriptio
     RichContentDcStyle dcStyle(hDC, style, nAngle, m_bUnderline);
     SIZE sizeBlank = {0, 0};
     if (m_pLayout != nullptr)
-        m_pLayout->MeasureTextRun(sizeBlank, hDC, " ", 1);
+        m_pLayout->MeasureTextRunCached(sizeBlank, hDC, dcStyle.GetLogFont(), " ", 1);
     LONG nWidth = sizeBlank.cx;
     if (!CollapsesBlanks(nWhiteSpace))
     {
         SIZE sizeText = {0, 0};
         if (m_pLayout != nullptr)
-            m_pLayout->MeasureTextRun(sizeText, hDC, m_strDisplayText, m_strDisplayText.GetLength());
+            m_pLayout->MeasureTextRunCached(sizeText, hDC, dcStyle.GetLogFont(), m_strDisplayText,
+                                            m_strDisplayText.GetLength());
         nWidth = sizeText.cx;
     }
     else if (style.m_nWordSpacing != RICH_STYLE_NOT_SET)
@@ -320,7 +321,8 @@ void CExtRichContentItem::MeasureWord(HDC hDC, const CExtRichStyleDescription& s
     RichContentDcStyle dcStyle(hDC, style, nAngle, m_bUnderline);
     SIZE size = {0, 0};
     if (m_pLayout != nullptr)
-        m_pLayout->MeasureTextRun(size, hDC, m_strDisplayText, m_strDisplayText.GetLength());
+        m_pLayout->MeasureTextRunCached(size, hDC, dcStyle.GetLogFont(), m_strDisplayText,
+                                        m_strDisplayText.GetLength());
     LONG nWidth = size.cx;
     if (style.m_nLetterSpacing != RICH_STYLE_NOT_SET)
     {

@@ -486,6 +486,80 @@ void DrawTextColorLine(HDC hDC, int x1, int y1, int x2, int y2)
     ::DeleteObject(hPen);
 }
 
+// Words of one line in one font, drawn with one ExtTextOutA instead of one
+// TextOutA a word: each glyph is put where the word's own TextOutA would put
+// it (the word's left plus the partial extent of the characters before it in
+// the word), so the pixels are the same. Words on another line, words that
+// go backwards and words whose extents cannot be had are drawn on their own.
+class PlainLineBatch
+{
+public:
+    PlainLineBatch(HDC hDC, CExtRichContentLayout* pLayout, const LOGFONTA* pLogFont)
+        : m_hDC(hDC), m_pLayout(pLayout), m_pLogFont(pLogFont)
+    {
+        // Glyph positions add up from the reference point only with this
+        // alignment, and only single-byte code pages give one extent a byte.
+        static const bool s_bSingleByte = []() {
+            CPINFO info = {};
+            return ::GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
+        }();
+        m_bEnabled =
+            s_bSingleByte &&
+            (::GetTextAlign(hDC) & (TA_UPDATECP | TA_RIGHT | TA_CENTER | TA_BASELINE | TA_BOTTOM | TA_RTLREADING)) == 0;
+    }
+    ~PlainLineBatch() { Flush(); }
+    PlainLineBatch(const PlainLineBatch&) = delete;
+    PlainLineBatch& operator=(const PlainLineBatch&) = delete;
+
+    void Add(int x, int y, const char* pszText, int nLength)
+    {
+        const INT* pPartials = nullptr;
+        if (m_bEnabled && nLength <= MAX_CHARS)
+            pPartials = m_pLayout->GetTextRunPartials(m_hDC, m_pLogFont, pszText, nLength, m_arrScratch);
+        if (pPartials == nullptr)
+        {
+            Flush();
+            ::TextOutA(m_hDC, x, y, pszText, nLength);
+            return;
+        }
+        if (m_nLength > 0 && (y != m_nY || x < m_nLastGlyphX || m_nLength + nLength > MAX_CHARS))
+            Flush();
+        if (m_nLength > 0)
+            m_arrDx[m_nLength - 1] = x - m_nLastGlyphX;
+        else
+            m_nX = x, m_nY = y;
+        int nBefore = 0;
+        for (int i = 0; i < nLength; ++i)
+        {
+            m_szText[m_nLength + i] = pszText[i];
+            m_arrDx[m_nLength + i] = pPartials[i] - nBefore;
+            if (i + 1 < nLength)
+                nBefore = pPartials[i];
+        }
+        m_nLastGlyphX = x + nBefore;
+        m_nLength += nLength;
+    }
+    void Flush()
+    {
+        if (m_nLength > 0)
+            ::ExtTextOutA(m_hDC, m_nX, m_nY, 0, nullptr, m_szText, static_cast<UINT>(m_nLength), m_arrDx);
+        m_nLength = 0;
+    }
+
+private:
+    static const int MAX_CHARS = 256;
+    HDC m_hDC;
+    CExtRichContentLayout* m_pLayout;
+    const LOGFONTA* m_pLogFont;
+    bool m_bEnabled;
+    int m_nX = 0, m_nY = 0;
+    int m_nLastGlyphX = 0; // where the last glyph added starts
+    int m_nLength = 0;
+    char m_szText[MAX_CHARS];
+    INT m_arrDx[MAX_CHARS];
+    INT m_arrScratch[MAX_CHARS];
+};
+
 } // namespace
 
 // ---- the document and the paint order -------------------------------------------
@@ -784,11 +858,12 @@ bool CExtRichContentItem::PaintPlainRuns(HDC hDC, CExtRichContentItem* pFirst, P
         return false;
     RichContentDcStyle dcStyle(hDC, style, 0, false);
     const int nOldBkMode = ::SetBkMode(hDC, TRANSPARENT);
+    PlainLineBatch batch(hDC, m_pLayout, dcStyle.GetLogFont());
     for (CExtRichContentItem* pItem = pFirst;;)
     {
         if (pItem->m_nKind == ITEM_WORD && !pItem->m_strDisplayText.IsEmpty())
-            ::TextOutA(hDC, pItem->m_rcItem.left, pItem->m_rcItem.top, pItem->m_strDisplayText,
-                       pItem->m_strDisplayText.GetLength());
+            batch.Add(pItem->m_rcItem.left, pItem->m_rcItem.top, pItem->m_strDisplayText,
+                      pItem->m_strDisplayText.GetLength());
         if (pos == nullptr)
             break;
         POSITION posNext = pos;
@@ -798,6 +873,7 @@ bool CExtRichContentItem::PaintPlainRuns(HDC hDC, CExtRichContentItem* pFirst, P
         pos = posNext;
         pItem = pNext;
     }
+    batch.Flush();
     ::SetBkMode(hDC, nOldBkMode);
     return true;
 }

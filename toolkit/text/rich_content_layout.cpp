@@ -4,11 +4,13 @@
 #include "toolkit/base/pm_bridge.h"
 #include "toolkit/text/rich_doc_object.h"
 #include "toolkit/text/rich_style_rule.h"
+#include "toolkit/text/rich_text_extent_cache.h"
 #include "toolkit/text/text_services.h"
 
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -297,6 +299,50 @@ void CExtRichContentLayout::MeasureTextRun(SIZE& size, HDC hDC, const char* pszT
         }
     }
     ::GetTextExtentPoint32A(hDC, pszText, nLength, &size);
+}
+
+int CExtRichContentLayout::ExtentFontKey(HDC hDC, const LOGFONTA* pLogFont, int nLength)
+{
+    if (pLogFont == nullptr || hDC == nullptr || nLength <= 0 || nLength > RichTextExtentCache::MAX_TEXT ||
+        typeid(*this) != typeid(CExtRichContentLayout) || UsesThemedText(*this))
+        return -1;
+    if (m_hExtentDC != hDC)
+    {
+        m_hExtentDC = hDC;
+        m_bExtentDCCacheable = RichTextExtentCache::IsCacheableDevice(hDC);
+    }
+    return m_bExtentDCCacheable ? RichTextExtentCache::Get().FontKey(*pLogFont) : -1;
+}
+
+void CExtRichContentLayout::MeasureTextRunCached(SIZE& size, HDC hDC, const LOGFONTA* pLogFont, const char* pszText,
+                                                 int nLength)
+{
+    const int nFontKey = pszText != nullptr ? ExtentFontKey(hDC, pLogFont, nLength) : -1;
+    RichTextExtentCache& cache = RichTextExtentCache::Get();
+    if (nFontKey >= 0 && cache.Find(nFontKey, pszText, nLength, size))
+        return;
+    MeasureTextRun(size, hDC, pszText, nLength);
+    if (nFontKey >= 0)
+        cache.Store(nFontKey, pszText, nLength, size);
+}
+
+const INT* CExtRichContentLayout::GetTextRunPartials(HDC hDC, const LOGFONTA* pLogFont, const char* pszText,
+                                                     int nLength, INT* pScratch)
+{
+    if (hDC == nullptr || pszText == nullptr || nLength <= 0 || typeid(*this) != typeid(CExtRichContentLayout) ||
+        UsesThemedText(*this))
+        return nullptr;
+    const int nFontKey = ExtentFontKey(hDC, pLogFont, nLength);
+    RichTextExtentCache& cache = RichTextExtentCache::Get();
+    if (nFontKey >= 0)
+        if (const INT* pPartials = cache.FindPartials(nFontKey, pszText, nLength))
+            return pPartials;
+    SIZE size = {0, 0};
+    if (!::GetTextExtentExPointA(hDC, pszText, nLength, 0, nullptr, pScratch, &size))
+        return nullptr;
+    if (nFontKey >= 0)
+        cache.StorePartials(nFontKey, pszText, nLength, size, pScratch);
+    return pScratch;
 }
 
 bool CExtRichContentLayout::DrawTextRun(HDC hDC, int x, int y, const char* pszText, int nLength)
@@ -879,6 +925,7 @@ void CExtRichContentLayout::Layout(HDC hDC, const RECT& rcLayout)
     if (m_listItems.IsEmpty())
         return;
     m_rcLayout = rcLayout;
+    m_hExtentDC = nullptr;
     m_listPositionedItems.RemoveAll();
     m_listRelativeItems.RemoveAll();
     m_listDelayedBeforePositioned.RemoveAll();

@@ -68,6 +68,16 @@ public:
     // for a null DC or text, a zero length, or an empty text with a negative
     // length (which means the whole text).
     virtual void MeasureTextRun(SIZE& size, HDC hDC, const char* pszText, int nLength);
+    // MeasureTextRun through the process's cache of short runs, by the
+    // logical font selected (nullptr: not known, so not cached). Runs are
+    // kept only for this class's own measuring, without visual styles, on a
+    // device where a logical font and a text always give the same extent.
+    void MeasureTextRunCached(SIZE& size, HDC hDC, const LOGFONTA* pLogFont, const char* pszText, int nLength);
+    // The partial extents of a run of this class's own measuring (the
+    // extent of its first 1, 2, ... characters), from the same cache or
+    // measured into pScratch (nLength entries); nullptr when they cannot be
+    // measured.
+    const INT* GetTextRunPartials(HDC hDC, const LOGFONTA* pLogFont, const char* pszText, int nLength, INT* pScratch);
     // Draws one run with its top-left corner at x, y (background mode
     // transparent meanwhile): themed as above, embossed with pOptions
     // (twice with TextOutA when rotated, DrawStateA otherwise), or TextOutA.
@@ -240,6 +250,13 @@ public:
 
 private:
     CExtRichContentLayout(const CExtRichContentLayout&) = delete;
+    // The device last asked whether extents measured on it can be kept,
+    // until the next Layout.
+    HDC m_hExtentDC = nullptr;
+    bool m_bExtentDCCacheable = false;
+    // The key of the logical font in the cache of run extents; -1 when the
+    // runs cannot be kept.
+    int ExtentFontKey(HDC hDC, const LOGFONTA* pLogFont, int nLength);
     CExtRichContentLayout& operator=(const CExtRichContentLayout&) = delete;
 
     // Appends a sheet unless it has nothing to give.

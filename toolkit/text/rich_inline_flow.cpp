@@ -77,6 +77,9 @@ public:
             pLayout != nullptr && (pLayout->m_nLayoutOptions & CExtRichContentLayout::LAYOUT_NO_EXTERNAL_LEADING) != 0;
         m_nLineTop = m_rcContent.top;
         m_nPenX = LineStart();
+        // A line of a caption or a paragraph fits without growing them.
+        m_vecLine.reserve(32);
+        m_vecGroup.reserve(8);
     }
 
     int Run(int& nLastLeading)
@@ -573,22 +576,27 @@ void CExtRichContentItem::JustifyLine(const RECT& rcContent, int nUsedWidth, POS
 int CExtRichContentItem::AlignLineImages(POSITION posFirst, POSITION posEnd, CExtRichContentItemList& listUnits,
                                          int nLineHeight)
 {
-    std::vector<CExtRichContentItem*> vecUnits;
+    // The units of the line that take part; collected only when an image
+    // is aligned (the first pass finds out).
+    const auto forEachUnit = [&](auto&& fnVisit) {
+        for (POSITION pos = posFirst; pos != nullptr && pos != posEnd;)
+        {
+            CExtRichContentItem* pUnit = listUnits.GetNext(pos);
+            if (pUnit->IsBlockLevel())
+                break;
+            if (IsEmpty(pUnit->m_rcItem) || IsFloated(pUnit))
+                continue;
+            fnVisit(pUnit);
+        }
+    };
     int nMiddle = 0, nTextBottom = 0, nTextTop = 0, nText = 0;
     bool bAligned = false;
-    for (POSITION pos = posFirst; pos != nullptr && pos != posEnd;)
-    {
-        CExtRichContentItem* pUnit = listUnits.GetNext(pos);
-        if (pUnit->IsBlockLevel())
-            break;
-        if (IsEmpty(pUnit->m_rcItem) || IsFloated(pUnit))
-            continue;
-        vecUnits.push_back(pUnit);
+    forEachUnit([&](CExtRichContentItem* pUnit) {
         const int nHeight = pUnit->m_rcItem.bottom - pUnit->m_rcItem.top;
         if (pUnit->m_nKind == ITEM_WORD)
             nText = std::max(nText, nHeight);
         if (!IsImage(pUnit))
-            continue;
+            return;
         switch (pUnit->GetStyle().m_nVerticalAlign)
         {
         case 0:
@@ -608,9 +616,11 @@ int CExtRichContentItem::AlignLineImages(POSITION posFirst, POSITION posEnd, CEx
         default:
             break;
         }
-    }
+    });
     if (!bAligned)
         return 0;
+    std::vector<CExtRichContentItem*> vecUnits;
+    forEachUnit([&](CExtRichContentItem* pUnit) { vecUnits.push_back(pUnit); });
     const int nHalf = (nMiddle - nText) / 2;
     const int nUp = std::max(nTextTop - nText, nHalf);
     const int nNeeded = nText + std::max(nTextBottom - nText, nHalf) + nUp;

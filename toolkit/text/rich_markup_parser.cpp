@@ -7,6 +7,7 @@
 #include "toolkit/text/rich_character_references.h"
 #include "toolkit/text/rich_style_rule.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -802,6 +803,9 @@ public:
 
     void Run(const char* pszText)
     {
+        // Room for the runs of a caption at once (a word and a blank for
+        // every few bytes), instead of growing step by step.
+        m_vecRuns.reserve(std::min<size_t>(std::strlen(pszText) / 2 + 2, 64));
         const bool bNoPrefix = (m_nDtFormat & DT_NOPREFIX) != 0;
         const bool bExpandTabs = (m_nDtFormat & DT_EXPANDTABS) != 0;
         for (const char* p = pszText; *p != '\0'; ++p)

@@ -49,5 +49,18 @@ int main(int argc, char** argv)
         }
         std::printf("%s (%d x %d)\n", strPath.c_str(), page.Width(), page.Height());
     }
+    nProblems += theme_gallery::WriteFramePages(strFolder);
+    for (const theme_gallery::ButtonThemePage& controls : theme_gallery::SmallControlPages())
+    {
+        theme_gallery::GalleryPage page;
+        const std::string strPath = strFolder + controls.pszFileName + ".png";
+        if (!page.DrawSmallControls(controls) || !page.SavePng(strPath))
+        {
+            std::fprintf(stderr, "theme_gallery: could not write %s\n", strPath.c_str());
+            ++nProblems;
+            continue;
+        }
+        std::printf("%s (%d x %d)\n", strPath.c_str(), page.Width(), page.Height());
+    }
     return nProblems == 0 ? 0 : 1;
 }

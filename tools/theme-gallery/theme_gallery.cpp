@@ -126,6 +126,9 @@ const std::vector<GalleryGroup>& GalleryGroups()
           GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_OUTER_LEFT_HOVER),
           GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_OUTER_RIGHT_NORMAL),
           GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_2010_OUTER_RIGHT_HOVER)}},
+        {"control_button_glyphs",
+         "Glyphs of the in-cell filter buttons",
+         {GALLERY_IMAGE(IDB_EXT_CONTROL_BUTTON_FILTER), GALLERY_IMAGE(IDB_EXT_CONTROL_BUTTON_CLEAR_FILTER)}},
     };
     return s_groups;
 }

@@ -74,6 +74,9 @@ struct ButtonThemePage
 
 // The base, XP, Office 2003 and Luna-Blue forms, in the order written.
 const std::vector<ButtonThemePage>& ButtonThemePages();
+// The same forms for the pages of spins, sliders, cell buttons, group boxes,
+// grippers, date-picker parts and undo captions (gallery_tp2b.cpp).
+const std::vector<ButtonThemePage>& SmallControlPages();
 
 // One drawn page.
 class GalleryPage
@@ -105,6 +108,8 @@ public:
     // state, each labelled; false when the theme could not be installed or
     // the page could not be made.
     bool DrawButtons(const ButtonThemePage& page);
+    // The same for the small controls, each labelled.
+    bool DrawSmallControls(const ButtonThemePage& page);
     const std::vector<PlacedControl>& Controls() const { return m_controls; }
 
     int Width() const { return m_nWidth; }
@@ -124,5 +129,10 @@ private:
     std::vector<unsigned> m_failed;
     std::vector<PlacedControl> m_controls;
 };
+
+// Pages of the edit, combo-box and skinned window frames (gallery_tp2a.cpp),
+// written into the folder (ending in a separator); the number of pages that
+// could not be written.
+int WriteFramePages(const std::string& strFolder);
 
 } // namespace theme_gallery

@@ -303,9 +303,12 @@ TEST_F(PlainTextGeometry, DrawingIsClippedToTheRectangleAndKeepsTheRest)
     EXPECT_EQ(0x00FF00u, m_dc.Pixel(rc.right - 1, rc.top));
 }
 
-// The words of a line go out in one call, yet every glyph stands where a
-// TextOut of its own word at the word's measured place puts it: pixel for
-// pixel the same as the platform drawing word by word.
+// The words of a line go out in one call, yet every glyph stands where its
+// own word, drawn alone at the word's measured place with its characters at
+// their measured extents, puts it: pixel for pixel the same as drawing word
+// by word. (Glyphs stand at the integer extents the layout measures, as the
+// platform's TextOutA puts them on Windows; Wine's TextOutA alone would put
+// some a pixel off, at fractional advances.)
 TEST(PlainTextLine, WordsDrawnTogetherStandWhereEachWordAloneWould)
 {
     const char* const pszFaces[] = {nullptr, "Liberation Sans", "Liberation Serif"};
@@ -338,7 +341,15 @@ TEST(PlainTextLine, WordsDrawnTogetherStandWhereEachWordAloneWould)
                 ++pEnd;
             const int nLength = static_cast<int>(pEnd - p);
             if (!bBlank)
-                ::TextOutA(dcExpected, x, rc.top, p, nLength);
+            {
+                std::vector<INT> arrPartials(static_cast<size_t>(nLength)), arrDx(static_cast<size_t>(nLength));
+                SIZE sizeWord = {0, 0};
+                ::GetTextExtentExPointA(dcExpected, p, nLength, 0, nullptr, arrPartials.data(), &sizeWord);
+                for (int i = 0; i < nLength; ++i)
+                    arrDx[static_cast<size_t>(i)] =
+                        arrPartials[static_cast<size_t>(i)] - (i > 0 ? arrPartials[static_cast<size_t>(i - 1)] : 0);
+                ::ExtTextOutA(dcExpected, x, rc.top, 0, nullptr, p, static_cast<UINT>(nLength), arrDx.data());
+            }
             SIZE size = {0, 0};
             ::GetTextExtentPoint32A(dcExpected, p, nLength, &size);
             x += size.cx;
@@ -352,6 +363,49 @@ TEST(PlainTextLine, WordsDrawnTogetherStandWhereEachWordAloneWould)
             ::DeleteObject(hFont);
         }
     }
+}
+
+// Extents measured once are kept by logical font: a font deleted and a
+// different one made (often under the same handle), or a device context with
+// character extra, still measure as the platform does.
+TEST(PlainTextExtents, KeptExtentsFollowTheFontAndTheDevice)
+{
+    DibDC dc(400, 60);
+    const auto measure = [&](const char* pszText, int& nWidthExpected) {
+        RECT rc = {0, 0, 400, 60}, rcExpected = rc;
+        ExtDrawTextPlain(0, dc, pszText, -1, &rc, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+        ::DrawTextA(dc, pszText, -1, &rcExpected, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+        nWidthExpected = rcExpected.right - rcExpected.left;
+        return rc.right - rc.left;
+    };
+    int nSmall = 0, nLarge = 0, nExpected = 0;
+    for (int nHeight : {-12, -24, -12})
+    {
+        LOGFONTA lf = {};
+        lf.lfHeight = nHeight;
+        lf.lfCharSet = ANSI_CHARSET;
+        std::strcpy(lf.lfFaceName, "Liberation Sans");
+        HFONT hFont = ::CreateFontIndirectA(&lf);
+        HGDIOBJ hOld = ::SelectObject(dc, hFont);
+        for (int i = 0; i < 2; ++i) // measured, then kept
+        {
+            const int nWidth = measure("Lance vencedor", nExpected);
+            EXPECT_EQ(nExpected, nWidth) << nHeight;
+            (nHeight == -12 ? nSmall : nLarge) = nWidth;
+        }
+        const int nPlain = nHeight == -12 ? nSmall : nLarge;
+        ::SetTextCharacterExtra(dc, 3);
+        const int nWithExtra = measure("Lance vencedor", nExpected);
+        EXPECT_EQ(nExpected, nWithExtra) << "character extra";
+        EXPECT_GT(nWithExtra, nPlain) << "character extra";
+        ::SetTextCharacterExtra(dc, 0);
+        ::SelectObject(dc, hOld);
+        ::DeleteObject(hFont);
+    }
+    EXPECT_GT(nLarge, nSmall);
+    ExtResetTextExtentCache();
+    const int nAfterReset = measure("Lance", nExpected);
+    EXPECT_EQ(nExpected, nAfterReset) << "after a reset";
 }
 
 } // namespace

@@ -135,10 +135,12 @@ TEST_F(ExtDrawTextTest, OnlyMarkupAndPlainKindsAreDrawn)
 // starts, its top and bottom, and that it ends within the measured text.
 //
 // Where the two differ, and why:
-// - The rich path draws word by word, each at the position its measured
-//   extent gives it; Wine draws a whole line in one call, and its glyphs then
-//   stand slightly closer than the extents say, so the platform's ink ends
-//   a few pixels earlier on long lines (never later).
+// - The rich path puts every word at the position its measured extent gives
+//   it and every glyph at the integer extents of the characters before it;
+//   Wine draws a whole line in one call with glyphs at fractional advances,
+//   which stand slightly closer than the extents say. So the platform's ink
+//   ends a few pixels earlier on long lines, and on short ones the two ink
+//   ends may differ by a pixel either way.
 // - Centring vertically, the platform rounds the half pixel down from the
 //   middle, the layout up: the ink may stand one pixel higher.
 // - At a word-wrapping point Wine counts the blank that ends the line into
@@ -213,7 +215,7 @@ TEST_F(ExtDrawTextTest, PlainTextIsMeasuredAndDrawnAsDrawTextADoes)
         EXPECT_NEAR(rcInkExpected.left, rcInk.left, 1) << strCase;
         EXPECT_NEAR(rcInkExpected.top, rcInk.top, bVCentre ? 1 : 0) << strCase;
         EXPECT_NEAR(rcInkExpected.bottom, rcInk.bottom, bVCentre ? 1 : 0) << strCase;
-        EXPECT_GE(rcInk.right, rcInkExpected.right - (bEllipsis ? 12 : 0)) << strCase;
+        EXPECT_GE(rcInk.right, rcInkExpected.right - (bEllipsis ? 12 : 1)) << strCase;
         // Within the measured text as the format places it.
         const int nWidth = rcCalcExpected.right - rcCalcExpected.left;
         int nTextRight = rcBox.left + nWidth;

@@ -1,6 +1,6 @@
 // The skin images linked into every program with the toolkit's resources:
-// each one the Office 2007 Luna-Blue theme, the 2010 dock markers and the
-// tab close glyph ask for is there, with the size, cells and bit depth of
+// each one the Office 2007 Luna-Blue theme, the 2010 dock markers, the tab
+// close glyph and the control-button glyphs ask for is there, with the size, cells and bit depth of
 // the catalogue and of the load list, and stored as its kind says.
 #include <gtest/gtest.h>
 
@@ -102,6 +102,8 @@ const LoadListEntry g_arrLoadList[] = {
     {30806, 0, 0, 1, 0}, {30807, 0, 0, 1, 0}, {30808, 112, 112, 1, 112}, {30809, 112, 112, 1, 112},
     // tab close glyph: four 16 x 16 cells side by side
     {30547, 64, 16, 1, 16},
+    // control-button glyphs: filter and clear filter
+    {30590, 14, 9, 1, 9}, {30591, 14, 9, 1, 9},
 };
 // clang-format on
 
@@ -109,8 +111,8 @@ TEST(SkinImages, TheCatalogueHoldsExactlyTheLoadList)
 {
     // The Luna-Blue constructor loads 81 images and passes 15 more to the
     // scroll-bar loaders; the skin engine loads 3; 20 dock markers and the
-    // tab close glyph.
-    ASSERT_EQ(std::size(g_arrLoadList), 99u + 20u + 1u);
+    // tab close glyph; the two control-button glyphs.
+    ASSERT_EQ(std::size(g_arrLoadList), 99u + 20u + 1u + 2u);
     std::map<unsigned, const SkinImageInfo*> catalogue;
     for (const SkinImageInfo& info : g_arrSkinImages)
         EXPECT_TRUE(catalogue.emplace(info.nId, &info).second) << "id " << info.nId << " twice";

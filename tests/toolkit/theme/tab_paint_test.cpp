@@ -36,8 +36,10 @@ const COLORREF kCloseColor = RGB(0, 150, 150);
 const RECT kItemH = {20, 20, 60, 40};
 const RECT kItemV = {20, 20, 40, 60};
 
-// A tab strip as the painters see it.
-class CTestTabStrip : public CObject, public CExtTabWndThemeServices
+// A tab strip as the painters see it (a window object without a window, or
+// a plain object).
+template <class Base>
+class CTestTabStripT : public Base, public CExtTabWndThemeServices
 {
 public:
     int GetTabItemCount() override { return m_nCount; }
@@ -86,6 +88,8 @@ public:
     bool m_bMdi = false;
     bool m_bNotebook = false;
 };
+using CTestTabStrip = CTestTabStripT<CObject>;
+using CTestTabStripWnd = CTestTabStripT<CWnd>;
 
 // A ribbon page's tab button, recognised by its run-time class name.
 class CExtRibbonButtonTabPage : public CObject, public CExtRibbonTabPageThemeServices
@@ -708,6 +712,69 @@ TEST(TabStripPaint, ClientAreaOfTheBaseAndXpBodies)
             << "XP line, side " << s.dwOrientation;
         EXPECT_EQ(xp.GetColor(2000), surface.At(s.ptBand.x, s.ptBand.y)) << "XP band";
         EXPECT_EQ(xp.GetColor(2001), surface.At(50, 50)) << "XP client";
+    }
+}
+
+TEST(TabStripPaint, PlainClientAreaAndBorders)
+{
+    CProbe<CExtPaintManager> base;
+    CProbe<CExtPaintManagerXP> xp;
+    CProbe<CExtPaintManagerStudio2005> studio;
+    CProbe<CExtPaintManagerOffice2007_R2_LunaBlue> luna;
+    xp.m_nSchemeBitsPerPixel = studio.m_nSchemeBitsPerPixel = luna.m_nSchemeBitsPerPixel = 32;
+    for (CExtPaintManager* pPm : std::initializer_list<CExtPaintManager*>{&base, &xp, &studio, &luna})
+        Prepare(*pPm);
+    CTestTabStripWnd strip;
+    const RECT rcClient = {0, 0, 100, 100};
+    Surface surface(100, 100);
+    // One line just outside the items on the page side, over the whole
+    // client length; Studio draws it in the shadow colour on every side.
+    const POINT ptLine[4] = {{50, 20}, {50, 79}, {20, 50}, {79, 50}};
+    for (const StripSide& s : kSides)
+    {
+        const bool bNear = s.dwOrientation == 0 || s.dwOrientation == 2;
+        surface.Clear();
+        base.PaintTabClientAreaPlain(surface.DC(), rcClient, s.rcItems, s.rcBand, s.dwOrientation, false, &strip);
+        const POINT& pt = ptLine[s.dwOrientation];
+        EXPECT_EQ(base.GetColor(bNear ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW), surface.At(pt.x, pt.y))
+            << "base, side " << s.dwOrientation;
+        EXPECT_EQ(base.GetColor(1000), surface.At(bNear ? 90 : 10, bNear ? 90 : 10)) << "base fill";
+        surface.Clear();
+        studio.PaintTabClientAreaPlain(surface.DC(), rcClient, s.rcItems, s.rcBand, s.dwOrientation, false, &strip);
+        EXPECT_EQ(studio.GetColor(COLOR_BTNSHADOW), surface.At(pt.x, pt.y)) << "Studio, side " << s.dwOrientation;
+    }
+    // Only tab windows get a plain client area.
+    button_paint::CPlainOwner plain;
+    surface.Clear();
+    base.PaintTabClientAreaPlain(surface.DC(), rcClient, kSides[0].rcItems, kSides[0].rcBand, 0, false, &plain);
+    EXPECT_EQ(100 * 100, surface.Count(rcClient, kBackground));
+
+    // Borders of MDI strips: raised in the base, one shadow colour in XP, a
+    // fill of colour 3001 in the skinned themes (but notebook strips).
+    struct Case
+    {
+        const char* pszName;
+        CExtPaintManager* pPm;
+        bool bNotebook;
+        int nTopLeft;
+        int nBottomRight;
+        int nInside; // -1: untouched
+    };
+    const Case cases[] = {
+        {"base", &base, false, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, -1},
+        {"XP", &xp, false, COLOR_BTNSHADOW, COLOR_BTNSHADOW, -1},
+        {"Luna-Blue", &luna, false, 3001, 3001, 3001},
+        {"Luna-Blue notebook", &luna, true, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, -1},
+    };
+    const RECT rcWnd = {10, 10, 90, 40};
+    for (const Case& c : cases)
+    {
+        strip.m_bNotebook = c.bNotebook;
+        surface.Clear();
+        c.pPm->PaintTabNcAreaRect(surface.DC(), rcWnd, &strip);
+        EXPECT_EQ(c.pPm->GetColor(c.nTopLeft), surface.At(10, 20)) << c.pszName;
+        EXPECT_EQ(c.pPm->GetColor(c.nBottomRight), surface.At(89, 20)) << c.pszName;
+        EXPECT_EQ(c.nInside < 0 ? kBackground : c.pPm->GetColor(c.nInside), surface.At(50, 25)) << c.pszName;
     }
 }
 

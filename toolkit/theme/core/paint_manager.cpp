@@ -1,6 +1,7 @@
 #include "toolkit/theme/core/paint_manager.h"
 
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/text/draw_text.h"
 #include "toolkit/theme/theme_ids.h"
 
 #include <vector>
@@ -164,6 +165,8 @@ void CExtPaintManager::RefreshFontsAndSysColors()
 
 void CExtPaintManager::OnSysColorChanged()
 {
+    // Fonts may render differently now: text runs are measured afresh.
+    ExtResetTextExtentCache();
     OnPaintSessionComplete(this, 0);
     RefreshFontsAndSysColors();
     SetupThemeColors();
@@ -246,39 +249,6 @@ BYTE CExtPaintManager::GetDockMarkerAlpha(bool, CWnd*, LPARAM)
 {
     return 255;
 }
-
-bool CExtPaintManager::NcFrameIsSupported(const CWnd*, LPARAM)
-{
-    return false;
-}
-
-HRGN CExtPaintManager::NcFrameGetRegion(const RECT&, const CWnd*, LPARAM)
-{
-    return nullptr;
-}
-
-int CExtPaintManager::NcFrameGetCaptionHeight(bool, const CWnd*, LPARAM)
-{
-    return 0;
-}
-
-int CExtPaintManager::NcFrameGetBorders(RECT&, RECT&, const CWnd*, LPARAM)
-{
-    return 0;
-}
-
-void CExtPaintManager::NcFramePaint(CDC&, HICON, LPCTSTR, UINT, const RECT&, const RECT&, const RECT&, const RECT&,
-                                    const RECT&, const RECT&, const RECT&, const RECT&, bool, bool, bool, int, int, int,
-                                    int, const CWnd*, LPARAM)
-{}
-
-void CExtPaintManager::NcFrameGetElementRect(RECT&, UINT, bool, bool, bool, HICON, const CWnd*, const MINMAXINFO*,
-                                             LPARAM)
-{}
-
-void CExtPaintManager::NcFrameLayoutCaption(HICON, LPCTSTR, UINT, RECT&, RECT&, RECT&, RECT&, RECT&, RECT&, const CWnd*,
-                                            const MINMAXINFO*, LPARAM)
-{}
 
 bool CExtPaintManager::OnFloatingFrameNcCalcSize(NCCALCSIZE_PARAMS*, const CWnd*, const CObject*, LPARAM)
 {
@@ -404,10 +374,6 @@ void CExtPaintManager::PaintGripper(CDC&, BarCaptionPaintData&) {}
 
 void CExtPaintManager::PaintDockingFrame(CDC&, BarFramePaintData&) {}
 
-void CExtPaintManager::PaintControlFrame(CDC&, ControlFramePaintData&) {}
-
-void CExtPaintManager::PaintComboFrame(CDC&, ComboBoxPaintData&) {}
-
 int CExtPaintManager::GetFieldDropDownButtonWidth(CObject*, LPARAM)
 {
     return 0;
@@ -518,8 +484,6 @@ double CExtPaintManager::GetDisabledIconAlphaDelta()
     return 0.0;
 }
 
-void CExtPaintManager::PaintSizeGripper(CDC&, const RECT&, CObject*, LPARAM) {}
-
 void CExtPaintManager::PaintPaneBackground(CDC&, const RECT&, CObject*) {}
 
 void CExtPaintManager::PaintPaneBorder(CDC&, const RECT&) {}
@@ -552,65 +516,6 @@ void CExtPaintManager::PaintPaneSplitterGrip(CDC&, const RECT&, int) {}
 
 void CExtPaintManager::PaintGripDots(CDC&, const RECT&, COLORREF, COLORREF, int, int) {}
 
-void CExtPaintManager::PaintDatePickerButton(CDC&, const RECT&, int, LPCTSTR, bool, bool, bool, bool, HFONT, CObject*,
-                                             LPARAM)
-{}
-
-void CExtPaintManager::PaintDatePickerSeparator(CDC&, const RECT&, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintDatePickerBackground(CDC&, const RECT&, const RECT&, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintDatePickerBorder(CDC&, const RECT&, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintDatePickerHeader(CDC&, const RECT&, const RECT&, int, int, bool, bool, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintUndoRedoCaption(CDC&, const RECT&, LPCTSTR, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintSpinArrowGlyph(CDC&, const RECT&, bool, bool, bool, bool, bool, bool, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintSpinButton(CDC&, const RECT&, bool, bool, bool, bool, bool, bool, bool, bool, CObject*,
-                                       LPARAM)
-{}
-
-bool CExtPaintManager::PaintSliderChannel(CDC&, const RECT&, bool, bool, CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::PaintSliderThumb(CDC&, const RECT&, bool, bool, bool, bool, bool, bool, bool, CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::PaintSliderTics(CDC&, const RECT&, bool, bool, CObject*, LPARAM)
-{
-    return false;
-}
-
-int CExtPaintManager::GetSpinButtonWidth(CObject*, LPARAM)
-{
-    return 0;
-}
-
-int CExtPaintManager::GetDropDownButtonWidth(CObject*, LPARAM)
-{
-    return 0;
-}
-
-void CExtPaintManager::GetDurationContentMargins(RECT&, CObject*, LPARAM) {}
-
-void CExtPaintManager::GetDurationButtonMargins(RECT&, CObject*, LPARAM) {}
-
-bool CExtPaintManager::PaintUpDownButton(CDC&, const RECT&, bool, bool, bool, bool, CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::PaintDropDownButton(CDC&, const RECT&, bool, bool, bool, CObject*, LPARAM)
-{
-    return false;
-}
-
 CExtPaintManager::DockMarkerBase* CExtPaintManager::CreateDockMarker(int)
 {
     return nullptr;
@@ -642,21 +547,6 @@ void CExtPaintManager::CreateDockHighlightLayer(CWnd*, int, int, bool, bool, con
 
 void CExtPaintManager::PaintMenuTrackedButtonBackground(CDC&, CObject*, LPARAM) {}
 
-COLORREF CExtPaintManager::GetControlTextColor(CDC&, bool, bool, bool, bool, CObject*, LPARAM)
-{
-    return COLORREF(-1);
-}
-
-bool CExtPaintManager::PaintGroupBoxFrame(CDC&, const RECT&, COLORREF, CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::PaintGroupBoxText(CDC&, LPCTSTR, COLORREF, HFONT, UINT, bool, const RECT&, CObject*, LPARAM)
-{
-    return false;
-}
-
 bool CExtPaintManager::GetZoomScrollBarMetrics(int*, int*, int*, int*, int*, int*, CObject*, LPARAM)
 {
     return false;
@@ -667,12 +557,6 @@ void CExtPaintManager::PaintScrollBar(CDC&, PAINTSCROLLBARDATA&) {}
 CExtPaintManager::SCROLLBARSKINDATA* CExtPaintManager::GetScrollBarSkinData(bool, CObject*, LPARAM, bool)
 {
     return nullptr;
-}
-
-bool CExtPaintManager::PaintControlButton(CDC&, const RECT&, int, bool, bool, bool, bool, COLORREF, COLORREF, COLORREF,
-                                          COLORREF, COLORREF, DWORD, CObject*, LPARAM)
-{
-    return false;
 }
 
 bool CExtPaintManager::PaintGridSortArrow(CDC&, const RECT&, bool, bool, const COLORREF*, CObject*, LPARAM)

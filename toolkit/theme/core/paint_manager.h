@@ -472,6 +472,10 @@ public:
                                     bool bEnabled, COLORREF clrFace, COLORREF clrLight, COLORREF clrDark,
                                     COLORREF clrBk, COLORREF clrGlyph, DWORD dwFlags, CObject* pHelperSrc,
                                     LPARAM lParam = 0);
+    // The glyph image of the filter (bFilter) or the clear-filter control
+    // button: both are loaded on first use (empty when their resources are
+    // missing).
+    CExtBitmap* GetControlButtonGlyphBitmap(bool bFilter);
     virtual bool PaintGridSortArrow(CDC& dc, const RECT& rc, bool bTurned, bool bAscending,
                                     const COLORREF* pColorValues, CObject* pHelperSrc, LPARAM lParam = 0);
     virtual bool PaintGridCellBackground(CDC& dc, const RECT& rc, LONG nColNo, LONG nRowNo, CObject* pCallerA,

@@ -143,3 +143,21 @@ CRect& MeasureTextRectEx(CRect& rcOut, int nTextKind, int nAngle, CDC* pDC, HFON
 // fails to draw. The fourth argument is not read.
 bool PaintThemedHeaderBackground(CDC* pDC, const RECT& rc, CObject* pWnd, int nIgnored, bool bDrawItem, bool bHover,
                                  bool bPressed);
+
+// ---- clipping ----------------------------------------------------------------
+
+// For its lifetime the DC draws only inside the rectangle (on top of its
+// own clip region); the DC's whole state is restored when it ends, so
+// objects selected meanwhile must outlive it.
+class ScopedDcClip
+{
+public:
+    ScopedDcClip(CDC& dc, const RECT& rc) : m_dc(dc), m_nSaved(dc.SaveDC()) { m_dc.IntersectClipRect(&rc); }
+    ~ScopedDcClip() { m_dc.RestoreDC(m_nSaved); }
+    ScopedDcClip(const ScopedDcClip&) = delete;
+    ScopedDcClip& operator=(const ScopedDcClip&) = delete;
+
+private:
+    CDC& m_dc;
+    int m_nSaved;
+};

@@ -20,6 +20,11 @@ public:
     virtual CObject* GetBarOrNull() = 0;
     // The button that contains this one, nullptr for a top-level button.
     virtual CObject* GetParentButton() = 0;
+    // The button's rectangle in its bar's client coordinates (empty here).
+    virtual void GetRect(RECT& rc) { ::SetRectEmpty(&rc); }
+    // The button paints no frame around its tracked background (false
+    // here).
+    virtual bool IsNoFrame() { return false; }
 };
 
 // Implemented by CExtRibbonBar.
@@ -53,6 +58,29 @@ public:
     virtual bool IsZoomSlider() = 0;
     // The paint manager the bar paints with (its own or the installed one).
     virtual CExtPaintManager* GetScrollBarPaintManager() = 0;
+};
+
+// Implemented by CExtButton: the caption colours the button was given, each
+// COLORREF(-1) when it has none of its own.
+class CExtButtonThemeServices
+{
+public:
+    virtual ~CExtButtonThemeServices() = default;
+
+    virtual COLORREF GetTextColorNormal() = 0;
+    virtual COLORREF GetTextColorHover() = 0;
+    virtual COLORREF GetTextColorPressed() = 0;
+    virtual COLORREF GetTextColorDisabled() = 0;
+};
+
+// Implemented by CExtGroupBox: the caption colour for a state, COLORREF(-1)
+// when it has none of its own.
+class CExtGroupBoxThemeServices
+{
+public:
+    virtual ~CExtGroupBoxThemeServices() = default;
+
+    virtual COLORREF GetTextColor(bool bEnabled) = 0;
 };
 
 // Whether the object is of the run-time class of that name or derived from

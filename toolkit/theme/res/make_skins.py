@@ -1255,6 +1255,34 @@ def tab_close(cv):
         centred(cv, x0, 0, 16, 16, G_X_SMALL, (70, 90, 120) if i < 2 else INK_HOT)
 
 
+# --- small in-cell control buttons: filter and clear filter (14 x 9, magenta ground)
+
+G_FUNNEL = ["....##########", ".....#......#.", "......#....#..", ".......#..#...", "........##....",
+            "........##....", "........##....", "........##....", "........##...."]
+G_FUNNEL_FILL = [".....", "......######", ".......####", "........##"]
+G_FILTER_MARK = ["", "", "", "", "", "#####", ".###.", "..#.."]
+G_CLEAR_MARK = ["", "", "", "", "#...#", ".#.#.", "..#..", ".#.#.", "#...#"]
+
+
+def funnel(cv):
+    mask(cv, 0, 0, G_FUNNEL, (96, 96, 96))
+    mask(cv, 0, 0, G_FUNNEL_FILL, (176, 176, 176))
+
+
+@image(30590, "IDB_EXT_CONTROL_BUTTON_FILTER", 14, 9, 1, KEYED, (0, 0, 0, 0),
+       "filter button glyph: a grey funnel with a small down triangle at its lower left")
+def control_button_filter(cv):
+    funnel(cv)
+    mask(cv, 0, 0, G_FILTER_MARK, (40, 40, 40))
+
+
+@image(30591, "IDB_EXT_CONTROL_BUTTON_CLEAR_FILTER", 14, 9, 1, KEYED, (0, 0, 0, 0),
+       "clear-filter button glyph: the grey funnel with a red cross at its lower left")
+def control_button_clear_filter(cv):
+    funnel(cv)
+    mask(cv, 0, 0, G_CLEAR_MARK, (208, 32, 32))
+
+
 # ---------------------------------------------------------------- writing
 
 def bmp_bytes(cv, kind):

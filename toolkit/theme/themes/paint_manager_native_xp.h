@@ -43,6 +43,29 @@ public:
     // tool bars.
     bool IsDockerBackgroundInherited(CObject* pObject, LPARAM lParam = 0) override;
     bool PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam = 0) override;
+    // Edit and combo frames from the "EDIT" and "COMBOBOX" visual styles;
+    // the base bodies without control theming.
+    void PaintControlFrame(CDC& dc, ControlFramePaintData& data) override;
+    void PaintComboFrame(CDC& dc, ComboBoxPaintData& data) override;
+
+    // Spins, sliders, duration-window buttons and the size gripper through
+    // the visual style's parts; the base bodies without visual styles.
+    void PaintSizeGripper(CDC& dc, const RECT& rc, CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    void PaintSpinButton(CDC& dc, const RECT& rc, bool bUp, bool bHorz, bool bEnabled, bool bFlat, bool bDrawBorder,
+                         bool bPushed, bool bHover, bool bHotTrack, CObject* pHelperSrc, LPARAM lParam = 0) override;
+    bool PaintSliderChannel(CDC& dc, const RECT& rc, bool bHorz, bool bEnabled, CObject* pHelperSrc,
+                            LPARAM lParam = 0) override;
+    bool PaintSliderThumb(CDC& dc, const RECT& rc, bool bHorz, bool bLeftTopTicks, bool bRightBottomTicks,
+                          bool bEnabled, bool bPushed, bool bFocused, bool bHover, CObject* pHelperSrc,
+                          LPARAM lParam = 0) override;
+    int GetSpinButtonWidth(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    int GetDropDownButtonWidth(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    void GetDurationContentMargins(RECT& rcMargins, CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    void GetDurationButtonMargins(RECT& rcMargins, CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    bool PaintUpDownButton(CDC& dc, const RECT& rc, bool bUp, bool bEnabled, bool bPushed, bool bHover,
+                           CObject* pHelperSrc, LPARAM lParam = 0) override;
+    bool PaintDropDownButton(CDC& dc, const RECT& rc, bool bEnabled, bool bPushed, bool bHover, CObject* pHelperSrc,
+                             LPARAM lParam = 0) override;
 
     // Tab strips with control theming: the docker background with the
     // "EDIT" border colour along the band, items as large as the "TAB" part,

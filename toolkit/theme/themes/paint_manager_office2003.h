@@ -52,6 +52,24 @@ public:
     bool PaintDockingAreaBackground(bool bClientArea, CDC* pDC, const RECT& rcArea, const RECT& rcReference,
                                     LPARAM lParam = 0) override;
     bool PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam = 0) override;
+    // Edit and combo frames: the XP rings with the docker background
+    // around the control; the XP bodies in high contrast.
+    void PaintControlFrame(CDC& dc, ControlFramePaintData& data) override;
+    void PaintComboFrame(CDC& dc, ComboBoxPaintData& data) override;
+
+    // Gradient spin buttons, the dotted size gripper and the flat date
+    // picker; each falls back to its base in high contrast (the gripper
+    // also on palette displays).
+    void PaintSpinButton(CDC& dc, const RECT& rc, bool bUp, bool bHorz, bool bEnabled, bool bFlat, bool bDrawBorder,
+                         bool bPushed, bool bHover, bool bHotTrack, CObject* pHelperSrc, LPARAM lParam = 0) override;
+    void PaintSizeGripper(CDC& dc, const RECT& rc, CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    void PaintDatePickerBorder(CDC& dc, const RECT& rc, CObject* pDatePicker, LPARAM lParam = 0) override;
+    void PaintDatePickerHeader(CDC& dc, const RECT& rcHeader, const RECT& rcInner, int nYear, int nMonth,
+                               bool bFirstMonth, bool bLastMonth, CObject* pDatePicker, LPARAM lParam = 0) override;
+    // The background of a bar button whose menu is open: gradients of colours
+    // 3043 to 3044 (light at the top), framed in 2008 on vertical bars;
+    // nothing in high contrast or on palette displays.
+    void PaintMenuTrackedButtonBackground(CDC& dc, CObject* pButton, LPARAM lParam = 0) override;
 
     // The light and the accent colour of the look (each out optional); true
     // when the theme has them: only while the look follows the visual style

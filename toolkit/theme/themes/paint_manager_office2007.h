@@ -65,6 +65,40 @@ public:
     void GetRadioButtonBoxSize(SIZE& size, CDC& dc, CheckRadioPaintData& data) override;
     void PaintCheckButtonBox(CDC& dc, CheckRadioPaintData& data) override;
     void PaintRadioButtonBox(CDC& dc, CheckRadioPaintData& data) override;
+    // Edit frames in the combo border colours; combo boxes with the
+    // drop-down button skin (the Office 2003 body for popup menus, owners
+    // with colours of their own and a missing skin; XP in high contrast).
+    void PaintControlFrame(CDC& dc, ControlFramePaintData& data) override;
+    void PaintComboFrame(CDC& dc, ComboBoxPaintData& data) override;
+    // The skinned window frame: caption, borders, region and caption buttons
+    // from the frame skins (the base bodies in high contrast).
+    HRGN NcFrameGetRegion(const RECT& rcWnd, const CWnd* pWnd, LPARAM lParam = 0) override;
+    int NcFrameGetBorders(RECT& rcBorders, RECT& rcBordersWithCaption, const CWnd* pWnd, LPARAM lParam = 0) override;
+    void NcFramePaint(CDC& dc, HICON hIcon, LPCTSTR lpszCaption, UINT nDrawTextFlags, const RECT& rcWnd,
+                      const RECT& rcClient, const RECT& rcIcon, const RECT& rcText, const RECT& rcHelp,
+                      const RECT& rcMinimize, const RECT& rcMaximizeRestore, const RECT& rcClose, bool bActive,
+                      bool bEnabled, bool bMaximized, int nStateHelp, int nStateMinimize, int nStateMaximizeRestore,
+                      int nStateClose, const CWnd* pWnd, LPARAM lParam = 0) override;
+    void NcFrameGetElementRect(RECT& rcElement, UINT nHitTest, bool bScreenCoordinates, bool bResizableH,
+                               bool bResizableV, HICON hIcon, const CWnd* pWnd, const MINMAXINFO* pMinMaxInfo,
+                               LPARAM lParam = 0) override;
+    void NcFrameLayoutCaption(HICON hIcon, LPCTSTR lpszCaption, UINT nDrawTextFlags, RECT& rcIcon, RECT& rcText,
+                              RECT& rcHelp, RECT& rcMinimize, RECT& rcMaximizeRestore, RECT& rcClose, const CWnd* pWnd,
+                              const MINMAXINFO* pMinMaxInfo, LPARAM lParam = 0) override;
+    // Spin buttons and slider thumbs on the push-button skin, the size
+    // gripper from m_bmpSizeGripper, rounded group-box frames and in-cell
+    // buttons on the push-button skin; the base bodies in high contrast.
+    void PaintSpinButton(CDC& dc, const RECT& rc, bool bUp, bool bHorz, bool bEnabled, bool bFlat, bool bDrawBorder,
+                         bool bPushed, bool bHover, bool bHotTrack, CObject* pHelperSrc, LPARAM lParam = 0) override;
+    bool PaintSliderThumb(CDC& dc, const RECT& rc, bool bHorz, bool bLeftTopTicks, bool bRightBottomTicks,
+                          bool bEnabled, bool bPushed, bool bFocused, bool bHover, CObject* pHelperSrc,
+                          LPARAM lParam = 0) override;
+    void PaintSizeGripper(CDC& dc, const RECT& rc, CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    bool PaintGroupBoxFrame(CDC& dc, const RECT& rc, COLORREF clrFrame, CObject* pHelperSrc,
+                            LPARAM lParam = 0) override;
+    bool PaintControlButton(CDC& dc, const RECT& rc, int nKind, bool bPushed, bool bHover, bool bFocused, bool bEnabled,
+                            COLORREF clrFace, COLORREF clrLight, COLORREF clrDark, COLORREF clrBk, COLORREF clrGlyph,
+                            DWORD dwFlags, CObject* pHelperSrc, LPARAM lParam = 0) override;
 
     // Tab items from m_arrBmpTabItem with the separator m_arrBmpTabAreaLine,
     // a grey copy tinted in the custom colour of docked, auto-hide and MDI
@@ -528,6 +562,11 @@ public:
     // Strip buttons with white glyphs (black in popup menus).
     void PaintTabButton(CDC& dc, const RECT& rc, LONG nHitTest, bool bTopLeft, bool bHorz, bool bEnabled, bool bHover,
                         bool bPushed, bool bGroupedMode, CObject* pOwner, LPARAM lParam, bool bNoFrame) override;
+    // Light texts of dialog controls on the dark skin: a button's own
+    // colours, a group box's caption colour, else white (grey when
+    // disabled); -1 in high contrast or without an asking object.
+    COLORREF GetControlTextColor(CDC& dc, bool bEnabled, bool bIgnored, bool bHover, bool bPushed, CObject* pHelperSrc,
+                                 LPARAM lParam = 0) override;
 };
 
 class CExtPaintManagerOffice2007_R2_Silver : public CExtPaintManagerOffice2007_Impl

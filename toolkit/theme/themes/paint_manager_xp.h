@@ -49,6 +49,16 @@ public:
     // embossed.
     void PaintPushButtonPart(CDC& dc, PushButtonPaintData& data) override;
     void PaintPushButtonText(CDC& dc, const RECT& rcCaption, PushButtonPaintData& data) override;
+    // Edit frames in flat one-colour rings (colour 2004 when hovered or
+    // focused); combo boxes with a flat drop-down button.
+    void PaintControlFrame(CDC& dc, ControlFramePaintData& data) override;
+    void PaintComboFrame(CDC& dc, ComboBoxPaintData& data) override;
+    // Spin buttons: flat fills and one-colour rings.
+    void PaintSpinButton(CDC& dc, const RECT& rc, bool bUp, bool bHorz, bool bEnabled, bool bFlat, bool bDrawBorder,
+                         bool bPushed, bool bHover, bool bHotTrack, CObject* pHelperSrc, LPARAM lParam = 0) override;
+    // The undo/redo caption without the sunken frame.
+    void PaintUndoRedoCaption(CDC& dc, const RECT& rc, LPCTSTR lpszText, CObject* pHelperSrc,
+                              LPARAM lParam = 0) override;
 
     // Tab strips: the XP colours of the base body, flat client areas and a
     // one-colour border.
