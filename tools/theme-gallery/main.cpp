@@ -50,6 +50,7 @@ int main(int argc, char** argv)
         std::printf("%s (%d x %d)\n", strPath.c_str(), page.Width(), page.Height());
     }
     nProblems += theme_gallery::WriteFramePages(strFolder);
+    nProblems += theme_gallery::WriteTabPages(strFolder);
     for (const theme_gallery::ButtonThemePage& controls : theme_gallery::SmallControlPages())
     {
         theme_gallery::GalleryPage page;
