@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "button_paint_support.h"
+#include "scripted_visual_style.h"
 
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/base/color_arithmetic.h"
@@ -341,6 +342,64 @@ TEST(HeaderCtrlPaint, TextColourAndMissingText)
     item.pszText = nullptr;
     PaintItem(xp, surface.DC(), item);
     EXPECT_TRUE(recorder.Colors().empty());
+}
+
+TEST(HeaderCtrlPaint, NativeItemsThroughTheVisualStyle)
+{
+    scripted_visual_style::Script script;
+    CExtPaintManagerNativeXP native;
+    Prepare(native);
+    CWnd header; // the header window's object (no window: the desktop's theme)
+    Surface surface(120, 44);
+    native.PaintHeaderCtrlBackground(surface.DC(), CRect(0, 0, 120, 24), &header);
+    std::vector<scripted_visual_style::DrawnPart> parts = script.DrawnOf("HEADER");
+    ASSERT_EQ(1u, parts.size());
+    EXPECT_EQ(3, parts[0].nPart);
+    EXPECT_EQ(1, parts[0].nState);
+
+    // Each item: the right-hand part, then the item part in its state; the
+    // button gets its own state.
+    struct Case
+    {
+        const char* pszName;
+        bool bHover;
+        bool bPressed;
+        bool bButtonHot;
+        int nItemState;
+        int nButtonState;
+    };
+    const Case cases[] = {
+        {"normal", false, false, false, 1, 1},      {"hovered", true, false, false, 2, 1},
+        {"pressed", true, true, false, 3, 1},       {"button hovered", true, false, true, 1, 2},
+        {"button pressed", true, true, true, 1, 3},
+    };
+    const CExtCmdIcon empty;
+    for (const Case& c : cases)
+    {
+        script.Reset();
+        native.PaintHeaderCtrlItem(surface.DC(), kItem, kItem, kNoRect, kNoRect, kNoRect, RECT{90, 10, 110, 34},
+                                   kNoRect, false, true, 0, 1, empty, empty, c.bHover, c.bPressed, c.bButtonHot,
+                                   nullptr, &header, 0);
+        parts = script.DrawnOf("HEADER");
+        ASSERT_EQ(4u, parts.size()) << c.pszName;
+        EXPECT_EQ(CRect(10, 10, 90, 34), CRect(parts[1].rc)) << c.pszName << ": the item ends at its button";
+        EXPECT_EQ(1, parts[1].nPart) << c.pszName;
+        EXPECT_EQ(c.nItemState, parts[1].nState) << c.pszName;
+        EXPECT_EQ(CRect(90, 10, 110, 34), CRect(parts[3].rc)) << c.pszName;
+        EXPECT_EQ(c.nButtonState, parts[3].nState) << c.pszName;
+    }
+
+    // The sort arrow stays in the shadow colour while pressed.
+    Surface reference(120, 44);
+    Item item;
+    item.bPressed = true;
+    PaintItem(native, reference.DC(), item);
+    const COLORREF arrColors[2] = {COLORREF(-1), native.GetColor(16)};
+    native.PaintGlyphCentered(&reference.DC(), kSortArrow, *g_pGlyphTable[2], arrColors);
+    surface.Clear();
+    item.bSorted = true;
+    PaintItem(native, surface.DC(), item);
+    EXPECT_EQ(reference.Pixels(), surface.Pixels());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "button_paint_support.h"
+#include "scripted_visual_style.h"
 #include "synthetic_skins.h"
 
 #include "toolkit/base/cmd_icon.h"
@@ -32,6 +33,14 @@ const COLORREF kDark = RGB(0, 0, 250);
 const COLORREF kSeparator = RGB(200, 200, 0);
 const COLORREF kIconColor = RGB(200, 0, 200);
 const COLORREF kCloseColor = RGB(0, 150, 150);
+
+struct DrawnState
+{
+    int nPart;
+    int nState;
+    RECT rc;
+};
+std::vector<DrawnState> g_arrDrawnStates;
 
 const RECT kItemH = {20, 20, 60, 40};
 const RECT kItemV = {20, 20, 40, 60};
@@ -1132,6 +1141,181 @@ TEST_F(TabStripMetrics, ExtentGapsAndButtonRectangles)
     EXPECT_EQ(CRect(11, 10, 21, 20), CRect(rc));
     base.AdjustTabButtonRect(rc, &strip);
     EXPECT_EQ(CRect(11, 10, 21, 20), CRect(rc));
+}
+
+// ---- the native theme through a scripted visual style -------------------------------------
+
+const COLORREF kPartFill = RGB(40, 160, 90);
+const COLORREF kPartOuter = RGB(160, 40, 90);
+
+// Draws every part as a flat fill with its top row (the side away from the
+// pages of a tab on a top strip) in another colour.
+HRESULT WINAPI PaintingDrawBackground(HTHEME, HDC hDC, int nPart, int nState, const RECT* pRect, const RECT*)
+{
+    g_arrDrawnStates.push_back({nPart, nState, *pRect});
+    RECT rc = *pRect;
+    HBRUSH hFill = ::CreateSolidBrush(kPartFill), hOuter = ::CreateSolidBrush(kPartOuter);
+    ::FillRect(hDC, &rc, hFill);
+    rc.bottom = rc.top + 1;
+    ::FillRect(hDC, &rc, hOuter);
+    ::DeleteObject(hFill);
+    ::DeleteObject(hOuter);
+    return S_OK;
+}
+
+class NativeTabItem : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Prepare(m_pm);
+        g_PaintManager.m_UxTheme.m_entryPoints.pfnDrawThemeBackground = PaintingDrawBackground;
+        g_arrDrawnStates.clear();
+    }
+
+    scripted_visual_style::Script m_script;
+    CExtPaintManagerNativeXP m_pm;
+    CTestTabStrip m_strip;
+    Surface m_surface{100, 100};
+};
+
+TEST_F(NativeTabItem, ThemedTabFacesThePagesOnEverySide)
+{
+    struct Case
+    {
+        int nSide;
+        RECT rcPart;   // the grown item, moved towards the pages on top and left strips
+        POINT ptOuter; // on the side away from the pages
+        POINT ptPageSide;
+    };
+    const Case cases[] = {
+        {0, {18, 20, 62, 44}, {40, 20}, {40, 43}},
+        {1, {18, 18, 62, 42}, {40, 41}, {40, 18}},
+        {2, {20, 18, 44, 62}, {20, 40}, {43, 40}},
+        {3, {18, 18, 42, 62}, {41, 40}, {18, 40}},
+    };
+    for (const Case& c : cases)
+    {
+        m_surface.Clear();
+        g_arrDrawnStates.clear();
+        ItemArgs a;
+        a.bTopLeft = c.nSide == 0 || c.nSide == 2;
+        a.bHorz = c.nSide < 2;
+        a.rcItem = a.bHorz ? kItemH : kItemV;
+        a.bSelected = true;
+        a.pOwner = &m_strip;
+        const RECT rcStrip = {0, 0, 100, 100};
+        m_pm.PaintTabItem(m_surface.DC(), rcStrip, a.bTopLeft, a.bHorz, true, false, false, false, false, a.rcItem, 0,
+                          0, nullptr, nullptr, nullptr, &m_strip, 1, kNone, kNone, kNone, kNone, kNone, false);
+        ASSERT_EQ(1u, g_arrDrawnStates.size()) << c.nSide;
+        EXPECT_EQ(1, g_arrDrawnStates[0].nPart);
+        EXPECT_EQ(3, g_arrDrawnStates[0].nState) << "selected";
+        const CRect rcPart(c.rcPart);
+        EXPECT_EQ(rcPart, m_surface.Bounds(kPartFill) | m_surface.Bounds(kPartOuter)) << "side " << c.nSide;
+        EXPECT_EQ(kPartOuter, m_surface.At(c.ptOuter.x, c.ptOuter.y)) << "side " << c.nSide;
+        EXPECT_EQ(kPartFill, m_surface.At(c.ptPageSide.x, c.ptPageSide.y)) << "side " << c.nSide;
+    }
+}
+
+TEST_F(NativeTabItem, StatesGrowthAndCustomColours)
+{
+    struct Case
+    {
+        const char* pszName;
+        bool bSelected;
+        bool bEnabled;
+        int nHover;
+        int nPushed;
+        int nIndex;
+        int nState;
+        CRect rcDrawn;
+    };
+    const Case cases[] = {
+        {"normal", false, true, -1, -1, 1, 1, {20, 22, 60, 42}},
+        {"hovered", false, true, 1, -1, 1, 2, {20, 22, 60, 42}},
+        {"pressed", false, true, 1, 1, 1, 5, {20, 22, 60, 42}},
+        {"disabled", false, false, 1, 1, 1, 4, {20, 22, 60, 42}},
+        {"selected first item", true, true, -1, -1, 0, 3, {20, 20, 62, 44}},
+        {"selected last item", true, true, -1, -1, 3, 3, {18, 20, 60, 44}},
+    };
+    for (const Case& c : cases)
+    {
+        g_arrDrawnStates.clear();
+        m_strip.m_bItemEnabled = c.bEnabled;
+        m_strip.m_nHover = c.nHover;
+        m_strip.m_nPushed = c.nPushed;
+        const RECT rcStrip = {0, 0, 100, 100};
+        m_pm.PaintTabItem(m_surface.DC(), rcStrip, true, true, c.bSelected, false, false, false, false, kItemH, 0, 0,
+                          nullptr, nullptr, nullptr, &m_strip, c.nIndex, kNone, kNone, kNone, kNone, kNone, false);
+        ASSERT_EQ(1u, g_arrDrawnStates.size()) << c.pszName;
+        EXPECT_EQ(c.nState, g_arrDrawnStates[0].nState) << c.pszName;
+        EXPECT_EQ(c.rcDrawn, CRect(g_arrDrawnStates[0].rc)) << c.pszName;
+    }
+    // An MDI strip with a background colour: the part, darkened, grey and
+    // tinted, laid over the strip at alpha 64.
+    m_strip.m_bItemEnabled = true;
+    m_strip.m_bMdi = true;
+    m_surface.Clear();
+    const RECT rcStrip = {0, 0, 100, 100};
+    const COLORREF kTint = RGB(30, 90, 200);
+    m_pm.PaintTabItem(m_surface.DC(), rcStrip, true, true, false, false, false, false, false, kItemH, 0, 0, nullptr,
+                      nullptr, nullptr, &m_strip, 1, kNone, kTint, kNone, kNone, kNone, false);
+    const COLORREF clrDark = AdjustColorHLS(kPartFill, 0, -0.5, 0);
+    const int nGrey = (30 * GetRValue(clrDark) + 59 * GetGValue(clrDark) + 11 * GetBValue(clrDark)) / 100;
+    double dHue = 0, dSat = 0, dLight = 0, dGreyHue = 0, dGreySat = 0, dGreyLight = 0;
+    RGBtoHLS(kTint, &dHue, &dSat, &dLight);
+    RGBtoHLS(RGB(nGrey, nGrey, nGrey), &dGreyHue, &dGreySat, &dGreyLight);
+    const COLORREF clrTinted = HLStoRGB(dHue, dGreyLight, dSat);
+    auto mix = [](int nTop, int nBelow) { return (nTop * 64 + nBelow * 191) / 255; };
+    const COLORREF clrExpected =
+        RGB(mix(GetRValue(clrTinted), 255), mix(GetGValue(clrTinted), 255), mix(GetBValue(clrTinted), 255));
+    EXPECT_PRED2(NearColor, clrExpected, m_surface.At(40, 32));
+}
+
+TEST_F(NativeTabItem, GroupedStripsTakeTheBaseBody)
+{
+    const RECT rcStrip = {0, 0, 100, 100};
+    m_pm.PaintTabItem(m_surface.DC(), rcStrip, true, true, true, false, true, true, false, kItemH, 0, 0, nullptr,
+                      nullptr, nullptr, &m_strip, 1, kNone, kNone, kNone, kNone, kNone, false);
+    EXPECT_TRUE(g_arrDrawnStates.empty());
+    EXPECT_EQ(m_pm.GetColor(COLOR_BTNFACE), m_surface.At(40, 30));
+}
+
+TEST_F(NativeTabItem, StripMetricsWithControlTheming)
+{
+    CExtPaintManagerStudio2008 studio2008;
+    // The scripted "TAB" part is 17 x 20.
+    for (CExtPaintManager* pPm : std::initializer_list<CExtPaintManager*>{&m_pm, &studio2008})
+    {
+        const std::string name = pPm->GetRuntimeClass()->m_lpszClassName;
+        m_strip.m_dwOrientation = 0;
+        SIZE size = {40, 10};
+        pPm->AdjustTabItemSize(&m_strip, &m_strip.m_arrItems[0], false, size);
+        EXPECT_EQ(CSize(44, 20), CSize(size)) << name;
+        m_strip.m_dwOrientation = 3;
+        size = SIZE{40, 10};
+        pPm->AdjustTabItemSize(&m_strip, &m_strip.m_arrItems[0], false, size);
+        EXPECT_EQ(CSize(40, 14), CSize(size)) << name;
+        int nIndent = -1, nEndGap = -1, nPageGap = -1;
+        pPm->QueryTabWndMetrics(&m_strip, nIndent, nEndGap, nPageGap);
+        EXPECT_EQ(0, nIndent + nEndGap + nPageGap) << name;
+        int nGap = 4;
+        EXPECT_TRUE(pPm->QueryTabbedBarTabGap(nGap, false, &m_strip)) << name;
+        EXPECT_EQ(1, nGap) << name;
+        EXPECT_TRUE(pPm->QueryTabWndHoverTracking(&m_strip)) << name;
+        int nExtent = 20;
+        pPm->AdjustTabAreaExtent(&m_strip, 3, nExtent);
+        EXPECT_EQ(22, nExtent) << name;
+    }
+    // The native strip stops tracking hover with style bit 0x80000000; a
+    // grouped strip keeps the base metrics.
+    m_strip.m_dwStyle = 0x80000000;
+    EXPECT_FALSE(m_pm.QueryTabWndHoverTracking(&m_strip));
+    m_strip.m_dwStyle = 0x80;
+    int nIndent = 0, nEndGap = 0, nPageGap = -1;
+    m_pm.QueryTabWndMetrics(&m_strip, nIndent, nEndGap, nPageGap);
+    EXPECT_EQ(4, nIndent);
+    EXPECT_EQ(-1, nPageGap);
 }
 
 } // namespace

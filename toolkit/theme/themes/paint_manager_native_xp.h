@@ -67,6 +67,14 @@ public:
     bool PaintDropDownButton(CDC& dc, const RECT& rc, bool bEnabled, bool bPushed, bool bHover, CObject* pHelperSrc,
                              LPARAM lParam = 0) override;
 
+    // Tab items with control theming: the "TAB" item part facing the pages
+    // (a tinted grey copy for custom colours), the icon and the text; the base
+    // body in grouped mode or without control theming.
+    void PaintTabItem(CDC& dc, const RECT& rcTabItemsArea, bool bTopLeft, bool bHorz, bool bSelected,
+                      bool bCenteredText, bool bGroupedMode, bool bInGroupActive, bool bInvertedVerticalMode,
+                      const RECT& rcEntireItem, int cxItem, int cyItem, HFONT hFont, LPCTSTR lpszText,
+                      CExtCmdIcon* pIcon, CObject* pOwner, int nItemIndex, COLORREF clrText, COLORREF clrBk,
+                      COLORREF clrLight, COLORREF clrDark, COLORREF clrSeparator, bool bComposited) override;
     // Tab strips with control theming: the docker background with the
     // "EDIT" border colour along the band, items as large as the "TAB" part,
     // no indent or gaps, hover tracking; the base bodies otherwise.
