@@ -8,6 +8,7 @@
 #include "button_paint_support.h"
 #include "scripted_visual_style.h"
 #include "synthetic_skins.h"
+#include "tests/support/test_window.h"
 
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/base/color_arithmetic.h"
@@ -785,6 +786,55 @@ TEST(TabStripPaint, PlainClientAreaAndBorders)
         EXPECT_EQ(c.pPm->GetColor(c.nBottomRight), surface.At(89, 20)) << c.pszName;
         EXPECT_EQ(c.nInside < 0 ? kBackground : c.pPm->GetColor(c.nInside), surface.At(50, 25)) << c.pszName;
     }
+}
+
+TEST(TabStripPaint, DockedAndMdiStripsOfTheOffice2003Line)
+{
+    CProbe<CExtPaintManagerOffice2003> office2003;
+    CProbe<CExtPaintManagerStudio2005> studio;
+    office2003.m_nSchemeBitsPerPixel = studio.m_nSchemeBitsPerPixel = 32;
+    Prepare(office2003);
+    Prepare(studio);
+    test_support::TestWindow window(100, 100, false);
+    CTestTabStripWnd strip;
+    ASSERT_TRUE(strip.Attach(window.hwnd()));
+    const RECT rcClient = {0, 0, 100, 100};
+    Surface surface(100, 100);
+    struct Case
+    {
+        const char* pszName;
+        CExtPaintManager* pPm;
+        bool bMdi;
+        bool bHasSelected;
+        COLORREF clrBand;
+        COLORREF clrLine;
+    };
+    const Case cases[] = {
+        {"Office 2003, MDI strip", &office2003, true, false, office2003.GetColor(1000),
+         office2003.GetColor(COLOR_BTNSHADOW)},
+        {"Studio 2005, MDI strip with a selection", &studio, true, true, RGB(252, 252, 254),
+         studio.GetColor(COLOR_BTNSHADOW)},
+        {"Studio 2005, MDI strip without a selection", &studio, true, false, studio.GetColor(1000),
+         studio.GetColor(COLOR_BTNSHADOW)},
+        // A strip of no docking kind takes the XP body.
+        {"Office 2003, plain strip", &office2003, false, true, office2003.GetColor(2000),
+         office2003.GetColor(COLOR_BTNHIGHLIGHT)},
+    };
+    for (const Case& c : cases)
+    {
+        strip.m_bMdi = c.bMdi;
+        strip.m_bHasSelected = c.bHasSelected;
+        for (const StripSide& s : kSides)
+        {
+            surface.Clear();
+            c.pPm->PaintTabClientArea(surface.DC(), rcClient, s.rcItems, s.rcBand, s.dwOrientation, false, &strip);
+            EXPECT_EQ(c.clrBand, surface.At(s.ptBand.x, s.ptBand.y)) << c.pszName << ", side " << s.dwOrientation;
+            const bool bNear = s.dwOrientation == 0 || s.dwOrientation == 2;
+            const COLORREF clrLine = c.bMdi || bNear ? c.clrLine : office2003.GetColor(COLOR_BTNSHADOW);
+            EXPECT_EQ(clrLine, surface.At(s.ptLine.x, s.ptLine.y)) << c.pszName << ", side " << s.dwOrientation;
+        }
+    }
+    strip.Detach();
 }
 
 TEST(TabStripPaint, SkinnedBandUnderTheItemsOfEachSide)
