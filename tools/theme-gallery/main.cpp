@@ -53,6 +53,7 @@ int main(int argc, char** argv)
     for (const theme_gallery::ButtonThemePage& buttons : theme_gallery::ButtonThemePages())
         writePage(buttons.pszFileName, [&](theme_gallery::GalleryPage& page) { return page.DrawButtons(buttons); });
     nProblems += theme_gallery::WriteFramePages(strFolder);
+    nProblems += theme_gallery::WriteTabPages(strFolder);
     for (const theme_gallery::ButtonThemePage& controls : theme_gallery::SmallControlPages())
         writePage(controls.pszFileName,
                   [&](theme_gallery::GalleryPage& page) { return page.DrawSmallControls(controls); });

@@ -152,5 +152,8 @@ private:
 // written into the folder (ending in a separator); the number of pages that
 // could not be written.
 int WriteFramePages(const std::string& strFolder);
+// Pages of the tab strips, strip buttons and header controls
+// (gallery_tp5.cpp), written the same way.
+int WriteTabPages(const std::string& strFolder);
 
 } // namespace theme_gallery

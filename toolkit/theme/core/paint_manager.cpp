@@ -245,8 +245,6 @@ BYTE CExtPaintManager::GetDockMarkerAlpha(bool, CWnd*, LPARAM)
     return 255;
 }
 
-void CExtPaintManager::PaintTabAreaBackground(CDC&, const RECT&, CObject*, LPARAM) {}
-
 bool CExtPaintManager::OnFloatingFrameNcCalcSize(NCCALCSIZE_PARAMS*, const CWnd*, const CObject*, LPARAM)
 {
     return false;
@@ -326,46 +324,6 @@ COLORREF CExtPaintManager::GetShadowColor()
 {
     return COLORREF(-1);
 }
-
-void CExtPaintManager::PaintTabItem(CDC&, const RECT&, bool, bool, bool, bool, bool, bool, bool, const RECT&, int, int,
-                                    HFONT, LPCTSTR, CExtCmdIcon*, CObject*, int, COLORREF, COLORREF, COLORREF, COLORREF,
-                                    COLORREF, bool)
-{}
-
-bool CExtPaintManager::QueryTabWndHoverTracking(CObject*, LPARAM)
-{
-    return false;
-}
-
-void CExtPaintManager::PaintTabClientArea(CDC&, const RECT&, const RECT&, const RECT&, DWORD, bool, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintTabClientAreaPlain(CDC&, const RECT&, const RECT&, const RECT&, DWORD, bool, CObject*,
-                                               LPARAM)
-{}
-
-void CExtPaintManager::PaintTabButton(CDC&, const RECT&, LONG, bool, bool, bool, bool, bool, bool, CObject*, LPARAM,
-                                      bool)
-{}
-
-void CExtPaintManager::PaintTabNcAreaRect(CDC&, const RECT&, CObject*, LPARAM) {}
-
-bool CExtPaintManager::PaintTabMdiClientNcArea(CDC&, const RECT&, const RECT&, const RECT&, HWND, CObject*, LPARAM)
-{
-    return false;
-}
-
-void CExtPaintManager::AdjustTabAreaExtent(CObject*, DWORD, int&, LPARAM) {}
-
-void CExtPaintManager::QueryTabWndMetrics(CObject*, int&, int&, int&) {}
-
-void CExtPaintManager::AdjustTabItemSize(CObject*, const void*, bool, SIZE&) {}
-
-bool CExtPaintManager::QueryTabbedBarTabGap(int&, bool, CObject*)
-{
-    return false;
-}
-
-void CExtPaintManager::AdjustTabButtonRect(RECT&, CObject*) {}
 
 void CExtPaintManager::GetDragInsertMarkerSize(SIZE&) {}
 
@@ -747,34 +705,3 @@ void CExtPaintManager::PaintPageItemExtra(CDC&, const void*, const RECT&, const 
 void CExtPaintManager::PaintPageItemCaptionBackground(CDC&, const void*, const RECT&) {}
 
 void CExtPaintManager::PaintPageItemCaption(CDC&, const void*, const RECT&) {}
-
-void CExtPaintManager::PaintHeaderCtrlBackground(CDC&, RECT, CObject*, LPARAM) {}
-
-void CExtPaintManager::GetHeaderCtrlItemPadding(RECT&, int, int, CObject*, LPARAM) {}
-
-void CExtPaintManager::PaintHeaderCtrlItem(CDC&, RECT, RECT, RECT, RECT, RECT, RECT, RECT, bool, bool, int, int,
-                                           const CExtCmdIcon&, const CExtCmdIcon&, bool, bool, bool, LPCTSTR, CObject*,
-                                           LPARAM)
-{}
-
-void CExtPaintManager::GetHeaderCtrlButtonMargins(int&, int&, int, int, CObject*, LPARAM) {}
-
-int CExtPaintManager::GetHeaderCtrlSortArrowGap(int, int, CObject*, LPARAM)
-{
-    return 0;
-}
-
-int CExtPaintManager::GetHeaderCtrlIconTextGap(int, int, CObject*, LPARAM)
-{
-    return 0;
-}
-
-int CExtPaintManager::GetHeaderCtrlItemGap(int, int, CObject*, LPARAM)
-{
-    return 0;
-}
-
-int CExtPaintManager::GetHeaderCtrlSortArrowWidth(int, int, CObject*, LPARAM)
-{
-    return 0;
-}

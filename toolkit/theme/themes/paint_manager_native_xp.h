@@ -107,6 +107,33 @@ public:
     // then chunks over the filled part or the marquee block (only when the
     // style gives chunk and space sizes); false without visual styles.
     bool PaintProgress(CDC& dc, ProgressPaintParams& params) override;
+    // Tab items with control theming: the "TAB" item part facing the pages
+    // (a tinted grey copy for custom colours), the icon and the text; the base
+    // body in grouped mode or without control theming.
+    void PaintTabItem(CDC& dc, const RECT& rcTabItemsArea, bool bTopLeft, bool bHorz, bool bSelected,
+                      bool bCenteredText, bool bGroupedMode, bool bInGroupActive, bool bInvertedVerticalMode,
+                      const RECT& rcEntireItem, int cxItem, int cyItem, HFONT hFont, LPCTSTR lpszText,
+                      CExtCmdIcon* pIcon, CObject* pOwner, int nItemIndex, COLORREF clrText, COLORREF clrBk,
+                      COLORREF clrLight, COLORREF clrDark, COLORREF clrSeparator, bool bComposited) override;
+    // Tab strips with control theming: the docker background with the
+    // "EDIT" border colour along the band, items as large as the "TAB" part,
+    // no indent or gaps, hover tracking; the base bodies otherwise.
+    void PaintTabClientArea(CDC& dc, const RECT& rcClient, const RECT& rcTabItemsArea, const RECT& rcTabNearBorderArea,
+                            DWORD dwOrientation, bool bGroupedMode, CObject* pOwner, LPARAM lParam = 0) override;
+    void PaintTabNcAreaRect(CDC& dc, const RECT& rcWnd, CObject* pTabWnd, LPARAM lParam = 0) override;
+    void AdjustTabAreaExtent(CObject* pTabWnd, DWORD dwOrientation, int& nExtent, LPARAM lParam = 0) override;
+    void QueryTabWndMetrics(CObject* pTabWnd, int& nItemsIndent, int& nButtonsEndGap, int& nPageGap) override;
+    void AdjustTabItemSize(CObject* pTabWnd, const void* pItem, bool bIgnored, SIZE& sizeItem) override;
+    bool QueryTabbedBarTabGap(int& nGap, bool bTabsAtBottom, CObject* pTabWnd) override;
+    bool QueryTabWndHoverTracking(CObject* pTabWnd, LPARAM lParam = 0) override;
+    // Header controls through the "HEADER" class; the base look (background)
+    // or the XP look (items) when it does not draw.
+    void PaintHeaderCtrlBackground(CDC& dc, RECT rc, CObject* pHelperSrc, LPARAM lParam = 0) override;
+    void PaintHeaderCtrlItem(CDC& dc, RECT rcItem, RECT rcContent, RECT rcIcon, RECT rcText, RECT rcSortArrow,
+                             RECT rcButton, RECT rcButtonIcon, bool bSorted, bool bSortAscending, int nItemIndex,
+                             int nItemCount, const CExtCmdIcon& icon, const CExtCmdIcon& iconButton, bool bHover,
+                             bool bPressed, bool bButtonEvent, LPCTSTR lpszItemText, CObject* pHelperSrc,
+                             LPARAM lParam = 0) override;
 
     // Menu parts through the visual styles; false: the classic body paints.
     virtual bool PaintMenuItemNative(CDC& dc, MenuItemPaintData& data);

@@ -34,6 +34,15 @@ public:
     // answer in high contrast (the metrics also on palette displays).
     void AdjustBarNcClientRect(CObject* pBar, RECT& rc) override;
     int GetToolBarRowGap(CObject* pToolBar) override;
+
+    // Tab strips: a gradient strip background, the docker background behind
+    // docked and MDI strips with the band in GetTabBandColor.
+    void PaintTabAreaBackground(CDC& dc, const RECT& rcArea, CObject* pTabWnd, LPARAM lParam = 0) override;
+    void PaintTabClientArea(CDC& dc, const RECT& rcClient, const RECT& rcTabItemsArea, const RECT& rcTabNearBorderArea,
+                            DWORD dwOrientation, bool bGroupedMode, CObject* pOwner, LPARAM lParam = 0) override;
+    virtual COLORREF GetTabBandColor(CObject* pOwner, LPARAM lParam);
+    // Header controls: a vertical gradient background.
+    void PaintHeaderCtrlBackground(CDC& dc, RECT rc, CObject* pHelperSrc, LPARAM lParam = 0) override;
     bool IsThemedFloatingToolBar(CObject* pBar) override;
     CSize GetTextShiftForFlag(bool bFlag) override;
     CSize GetBarButtonShift() override;

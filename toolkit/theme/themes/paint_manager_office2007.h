@@ -166,6 +166,30 @@ public:
     // up to the value or the marquee block (false in high contrast, without
     // a skin or when a skin fails to draw: the caller paints the bar).
     bool PaintProgress(CDC& dc, ProgressPaintParams& params) override;
+    // Tab items from m_arrBmpTabItem with the separator m_arrBmpTabAreaLine,
+    // a grey copy tinted in the custom colour of docked, auto-hide and MDI
+    // strips and flashing captions; the band m_arrBmpTabArea over the docker
+    // background; items 6 pixels larger; hover tracking (the XP bodies in
+    // high contrast).
+    void PaintTabItem(CDC& dc, const RECT& rcTabItemsArea, bool bTopLeft, bool bHorz, bool bSelected,
+                      bool bCenteredText, bool bGroupedMode, bool bInGroupActive, bool bInvertedVerticalMode,
+                      const RECT& rcEntireItem, int cxItem, int cyItem, HFONT hFont, LPCTSTR lpszText,
+                      CExtCmdIcon* pIcon, CObject* pOwner, int nItemIndex, COLORREF clrText, COLORREF clrBk,
+                      COLORREF clrLight, COLORREF clrDark, COLORREF clrSeparator, bool bComposited) override;
+    bool QueryTabWndHoverTracking(CObject* pTabWnd, LPARAM lParam = 0) override;
+    void PaintTabClientArea(CDC& dc, const RECT& rcClient, const RECT& rcTabItemsArea, const RECT& rcTabNearBorderArea,
+                            DWORD dwOrientation, bool bGroupedMode, CObject* pOwner, LPARAM lParam = 0) override;
+    void PaintTabClientAreaPlain(CDC& dc, const RECT& rcClient, const RECT& rcTabItemsArea,
+                                 const RECT& rcTabNearBorderArea, DWORD dwOrientation, bool bGroupedMode,
+                                 CObject* pOwner, LPARAM lParam = 0) override;
+    void PaintTabNcAreaRect(CDC& dc, const RECT& rcWnd, CObject* pTabWnd, LPARAM lParam = 0) override;
+    void AdjustTabItemSize(CObject* pTabWnd, const void* pItem, bool bIgnored, SIZE& sizeItem) override;
+    // A 32-bit copy of a tab skin with its lightness lowered by half and no
+    // saturation, made grey and tinted in clrCustom; false when the skin is
+    // empty or cannot be copied.
+    static bool MakeTintedTabSkin(const CExtBitmap& bmpSkin, COLORREF clrCustom, CExtBitmap& bmpTinted);
+    // Header controls: the vertical gradient of m_arrClrHeaderGrid[0..1].
+    void PaintHeaderCtrlBackground(CDC& dc, RECT rc, CObject* pHelperSrc, LPARAM lParam = 0) override;
 
 protected:
     // The skinned push-button body without a theme's colour preset.
@@ -571,6 +595,8 @@ public:
     void SetupThemeColors() override;
     // The base fonts; outside high contrast the third one is 13 pixels high.
     void RecreateRibbonFonts() override;
+    // Tabbed bars join their tabs without a gap (but notebook strips).
+    bool QueryTabbedBarTabGap(int& nGap, bool bTabsAtBottom, CObject* pTabWnd) override;
 };
 
 class CExtPaintManagerOffice2007_R2_LunaBlue : public CExtPaintManagerOffice2007_Impl
@@ -599,6 +625,9 @@ public:
     UINT GetThemeNameResourceId() const override;
     // The skin engine's scheme with this theme's colours.
     void SetupThemeColors() override;
+    // Strip buttons with white glyphs (black in popup menus).
+    void PaintTabButton(CDC& dc, const RECT& rc, LONG nHitTest, bool bTopLeft, bool bHorz, bool bEnabled, bool bHover,
+                        bool bPushed, bool bGroupedMode, CObject* pOwner, LPARAM lParam, bool bNoFrame) override;
     // Light texts of dialog controls on the dark skin: a button's own
     // colours, a group box's caption colour, else white (grey when
     // disabled); -1 in high contrast or without an asking object.

@@ -57,6 +57,9 @@ public:
     ~CExtPaintManagerOffice2010_R2_Black() override;
 
     UINT GetThemeNameResourceId() const override;
+    // Strip buttons with light grey glyphs (black in popup menus).
+    void PaintTabButton(CDC& dc, const RECT& rc, LONG nHitTest, bool bTopLeft, bool bHorz, bool bEnabled, bool bHover,
+                        bool bPushed, bool bGroupedMode, CObject* pOwner, LPARAM lParam, bool bNoFrame) override;
     // As the Obsidian theme's, with RGB(220,220,220) for enabled texts.
     COLORREF GetControlTextColor(CDC& dc, bool bEnabled, bool bIgnored, bool bHover, bool bPushed, CObject* pHelperSrc,
                                  LPARAM lParam = 0) override;

@@ -43,6 +43,17 @@ public:
     // 2003 body for other owners, in high contrast and on palette displays).
     void PaintSeparator(CDC& dc, const RECT& rc, bool bVert, bool bTransparent, CObject* pHelperSrc,
                         LPARAM lParam = 0) override;
+    // Tab strips: the band is lighter while an item is selected, hovered
+    // buttons get a flat push-button face, items grow by m_nStyleVariant.
+    COLORREF GetTabBandColor(CObject* pOwner, LPARAM lParam) override;
+    void PaintTabClientAreaPlain(CDC& dc, const RECT& rcClient, const RECT& rcTabItemsArea,
+                                 const RECT& rcTabNearBorderArea, DWORD dwOrientation, bool bGroupedMode,
+                                 CObject* pOwner, LPARAM lParam = 0) override;
+    void PaintTabButton(CDC& dc, const RECT& rc, LONG nHitTest, bool bTopLeft, bool bHorz, bool bEnabled, bool bHover,
+                        bool bPushed, bool bGroupedMode, CObject* pOwner, LPARAM lParam, bool bNoFrame) override;
+    void QueryTabWndMetrics(CObject* pTabWnd, int& nItemsIndent, int& nButtonsEndGap, int& nPageGap) override;
+    void AdjustTabItemSize(CObject* pTabWnd, const void* pItem, bool bIgnored, SIZE& sizeItem) override;
+    void AdjustTabButtonRect(RECT& rcButton, CObject* pTabWnd) override;
 };
 
 class CExtPaintManagerStudio2008 : public CExtPaintManagerStudio2005
@@ -76,6 +87,14 @@ public:
     // pictures kept as they are, markers at alpha 144 until hovered.
     bool IsDockMarkerBitmapAdjusted(int nMarkerKind) override;
     BYTE GetDockMarkerAlpha(bool bHover, CWnd* pMarkerWnd, LPARAM lParam = 0) override;
+
+    // Tab strips: items as large as the "TAB" part (21 without control
+    // theming), no indent, hover tracking with control theming.
+    void AdjustTabAreaExtent(CObject* pTabWnd, DWORD dwOrientation, int& nExtent, LPARAM lParam = 0) override;
+    void QueryTabWndMetrics(CObject* pTabWnd, int& nItemsIndent, int& nButtonsEndGap, int& nPageGap) override;
+    void AdjustTabItemSize(CObject* pTabWnd, const void* pItem, bool bIgnored, SIZE& sizeItem) override;
+    bool QueryTabbedBarTabGap(int& nGap, bool bTabsAtBottom, CObject* pTabWnd) override;
+    bool QueryTabWndHoverTracking(CObject* pTabWnd, LPARAM lParam = 0) override;
 };
 
 class CExtPaintManagerStudio2010 : public CExtPaintManagerStudio2005
@@ -88,6 +107,21 @@ public:
     UINT GetThemeNameResourceId() const override;
     // Markers at alpha 144 until hovered (as Studio 2008).
     BYTE GetDockMarkerAlpha(bool bHover, CWnd* pMarkerWnd, LPARAM lParam = 0) override;
+
+    // Tab strips on the docker background, borders of strips and of the MDI
+    // client from it, larger items and gaps, hover tracking (the Studio 2005
+    // bodies in high contrast).
+    void PaintTabClientArea(CDC& dc, const RECT& rcClient, const RECT& rcTabItemsArea, const RECT& rcTabNearBorderArea,
+                            DWORD dwOrientation, bool bGroupedMode, CObject* pOwner, LPARAM lParam = 0) override;
+    void PaintTabNcAreaRect(CDC& dc, const RECT& rcWnd, CObject* pTabWnd, LPARAM lParam = 0) override;
+    bool PaintTabMdiClientNcArea(CDC& dc, const RECT& rcWnd, const RECT& rcClient, const RECT& rcInner, HWND hWnd,
+                                 CObject* pTabWnd, LPARAM lParam = 0) override;
+    void QueryTabWndMetrics(CObject* pTabWnd, int& nItemsIndent, int& nButtonsEndGap, int& nPageGap) override;
+    void AdjustTabItemSize(CObject* pTabWnd, const void* pItem, bool bIgnored, SIZE& sizeItem) override;
+    bool QueryTabWndHoverTracking(CObject* pTabWnd, LPARAM lParam = 0) override;
+    // The band colour of the strip (the bottom colour of the item-skin
+    // record 16); white means none.
+    COLORREF GetTabStripBandColor();
     // The Office 2003 line's tests without the class tests: a floating menu
     // or panel bar may look themed too.
     bool IsThemedFloatingToolBar(CObject* pBar) override;

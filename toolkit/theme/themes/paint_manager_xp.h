@@ -96,6 +96,22 @@ public:
     void PaintPopupMenuBorderAttached(CDC& dc, const RECT& rcWnd, const RECT& rcButton, int nAttachedSide,
                                       CObject* pPopup, LPARAM lParam = 0) override;
     void PaintMenuTearOffBar(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pPopup,
+    // Tab strips: the XP colours of the base body, flat client areas and a
+    // one-colour border.
+    void PaintTabItem(CDC& dc, const RECT& rcTabItemsArea, bool bTopLeft, bool bHorz, bool bSelected,
+                      bool bCenteredText, bool bGroupedMode, bool bInGroupActive, bool bInvertedVerticalMode,
+                      const RECT& rcEntireItem, int cxItem, int cyItem, HFONT hFont, LPCTSTR lpszText,
+                      CExtCmdIcon* pIcon, CObject* pOwner, int nItemIndex, COLORREF clrText, COLORREF clrBk,
+                      COLORREF clrLight, COLORREF clrDark, COLORREF clrSeparator, bool bComposited) override;
+    void PaintTabClientArea(CDC& dc, const RECT& rcClient, const RECT& rcTabItemsArea, const RECT& rcTabNearBorderArea,
+                            DWORD dwOrientation, bool bGroupedMode, CObject* pOwner, LPARAM lParam = 0) override;
+    void PaintTabNcAreaRect(CDC& dc, const RECT& rcWnd, CObject* pTabWnd, LPARAM lParam = 0) override;
+    // Header controls: flat items with a one-pixel frame.
+    void PaintHeaderCtrlBackground(CDC& dc, RECT rc, CObject* pHelperSrc, LPARAM lParam = 0) override;
+    void PaintHeaderCtrlItem(CDC& dc, RECT rcItem, RECT rcContent, RECT rcIcon, RECT rcText, RECT rcSortArrow,
+                             RECT rcButton, RECT rcButtonIcon, bool bSorted, bool bSortAscending, int nItemIndex,
+                             int nItemCount, const CExtCmdIcon& icon, const CExtCmdIcon& iconButton, bool bHover,
+                             bool bPressed, bool bButtonEvent, LPCTSTR lpszItemText, CObject* pHelperSrc,
                              LPARAM lParam = 0) override;
 
     // Hooks of the XP line's menu-item body; true when the skin painted.
