@@ -12,8 +12,8 @@
 // tracked top menu deletes itself when tracking ends. Every menu joins a
 // process-wide list of live menus while it exists.
 //
-// Tracking still shows the platform's popup menu (built from the items with
-// their enabled and check states) and always waits until it closes.
+// Tracking shows the menu's own window; the menu site (popup_menu_site.h)
+// holds the tracked tree and the thread hooks that feed it the input.
 #pragma once
 
 #include "framework/framework.h"
@@ -26,6 +26,7 @@
 class CExtCmdItem;
 class CExtCustomizeCmdTreeNode;
 class CExtPaintManager;
+class CExtPopupMenuSite;
 
 // Track flags (in the flags of TrackPopupMenu).
 #define TPMX_ALIGN_MASK 0x0000000F      // placement against the exclusion rectangle (below)
@@ -35,6 +36,8 @@ class CExtPaintManager;
 #define TPMX_TOPALIGN 0x00000004        // below the rectangle, left-aligned
 #define TPMX_VCENTERALIGN 0x00000005    // centred vertically on the point
 #define TPMX_BOTTOMALIGN 0x00000006     // above the rectangle, left-aligned
+#define TPMX_COMBINE_DEFAULT 0x00000010 // the menu and the exclusion rectangle are one shape
+#define TPMX_COMBINE_BY_PM 0x00000020   // ... when the paint manager accepts it
 #define TPMX_SELECT_ANY 0x00000040      // select the first item when shown
 #define TPMX_DO_MESSAGE_LOOP 0x00000080 // return only after tracking ended
 #define TPMX_NO_HIDE_RARELY 0x00000100  // show all items at once
@@ -46,10 +49,19 @@ class CExtPaintManager;
 #define TPMX_CUSTOMIZE_MODE 0x00004000
 #define TPMX_FORCE_NO_ANIMATION 0x00008000
 #define TPMX_ROW_LAYOUT 0x00010000
+#define TPMX_DOCKBAR_BACKGROUND 0x00020000
 #define TPMX_TEAROFF 0x00040000
+#define TPMX_NO_SITE 0x00080000 // free-standing: not the site's top menu
 #define TPMX_RIBBON_MODE 0x00100000
 #define TPMX_RIBBON_FILE_MENU 0x00200000
+#define TPMX_RIBBON_FILE_BUTTON_A 0x00400000
+#define TPMX_RIBBON_FILE_BUTTON_B 0x00800000
+#define TPMX_NO_FADE_OUT 0x01000000 // set on a menu that must close without fading
+#define TPMX_NO_LAYERED_SHADOW 0x02000000
 #define TPMX_RIBBON_RESIZING 0x04000000
+#define TPMX_RIBBON_RESIZING_VERTICAL_ONLY 0x08000000
+#define TPMX_RIBBON_KEYTIPS 0x10000000
+#define TPMX_SYSMENU 0x40000000 // pass system-menu clicks and clicks while locked on
 #define TPMX_NO_ACCEL_COLUMN 0x20000000
 
 class CExtPopupMenuWnd : public CExtPopupBaseWnd
@@ -80,7 +92,11 @@ public:
         ID_MDI_FIRST_CHILD = 0xFF00,
         ID_MDI_MORE_WINDOWS = 0xFF09,
         ID_TIMER_DELAYED_CLOSE = 664,
+        ID_TIMER_HOVER = 667,
         ID_TIMER_AUTO_SCROLL = 668,
+        ID_TIMER_EXPAND_HOVER = 670,
+        ID_TIMER_FADE_OUT = 674,
+        ID_TIMER_AUTO_EXPAND = 675,
     };
     // Layout flags.
     enum : BYTE
@@ -411,20 +427,153 @@ public:
     virtual bool OnAutoScrollTick();
     bool IsAutoScrolling() const { return m_bAutoScrolling; }
 
-    // ---- tracking (the platform menu for now) ---------------------------
+    // ---- tracking ---------------------------------------------------------
 
-    // Shows the menu at (x, y) (screen; below -32000: the cursor) and tracks
-    // it until it closes. The chosen command (0 when none) goes to
-    // *pResultCmdID; unless TPMX_NO_WM_COMMAND it is posted as WM_COMMAND to
-    // the command receiver (a receiver that is gone gets nothing). The object
-    // deletes itself before returning. False when the menu could not be shown.
+    // Shows the menu at (x, y) (screen; below -32000: the cursor) and runs
+    // it; see popup_menu_tracking.cpp for the whole sequence. The chosen
+    // command (0 when none) goes to *pResultCmdID; unless TPMX_NO_WM_COMMAND
+    // it is delivered to the command receiver. A top menu is deleted when
+    // its tracking ends. False when the menu could not be shown.
     bool TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pRectExclude = nullptr,
                         LPVOID pCbPaintCombinedCookie = nullptr, void* pCbPaintCombinedContent = nullptr,
                         UINT* pResultCmdID = nullptr, bool bCookieIsObject = false);
 
-    // Closes the tracked popup menu.
+    // Ends the tracking unless nothing is tracked or the site is closing.
     static void CancelMenuTracking();
-    static bool IsAnyMenuTracking() { return g_nTracking > 0; }
+    static bool IsAnyMenuTracking();
+    // The site's top menu when its window exists, else nullptr.
+    static CExtPopupMenuWnd* GetTrackingMenu();
+    static CExtPopupMenuSite& GetMenuSite();
+    // A new menu of the class: the windows from hWndStart upward may create
+    // it through g_nMsgInstantiatePopupMenu; else the class creates it.
+    static CExtPopupMenuWnd* InstantiatePopupMenu(HWND hWndStart, CRuntimeClass* pClass, void* pContext,
+                                                  void* pExtra = nullptr);
+
+    // Registered messages (named "CExtPopupMenuWnd::g_nMsg..." plus the word).
+    static const UINT g_nMsgPrepareMenu;
+    static const UINT g_nMsgPrepareOneMenuLevel;
+    static const UINT g_nMsgPrepareDesktopBk;
+    static const UINT g_nMsgNotifyMenuClosed;
+    static const UINT g_nMsgNotifyMenuExpanded;
+    static const UINT g_nMsgPopupDrawItem;
+    static const UINT g_nMsgPopupDrawLeftArea;
+    static const UINT g_nMsgPopupDrawBackground;
+    static const UINT g_nMsgPopupNext;
+    static const UINT g_nMsgPopupPrev;
+    static const UINT g_nMsgCreateInplaceEdit;
+    static const UINT g_nMsgItemCoveringNotification;
+    static const UINT g_nMsgInstantiatePopupMenu;
+    static const UINT g_nMsgRibbonFileMenuButtonQuery;
+    static const UINT g_nMsgRibbonFileMenuButtonInvocation;
+    static const UINT g_nMsgTearOff;
+    static const UINT g_nMsgCustomFloatPos;
+
+    // The record of g_nMsgPrepareMenu and g_nMsgPrepareOneMenuLevel.
+    struct MsgPrepareMenuData
+    {
+        enum : BYTE
+        {
+            MENU_CHANGED = 0x01,
+            CANCEL = 0x02,
+            ONE_LEVEL = 0x04,
+        };
+        BYTE m_nBits = 0;
+        CExtPopupMenuWnd* m_pPopup = nullptr;
+        // Sends the record to hWnd (bits 0-1 cleared first); false when not a window.
+        bool SendMessage(HWND hWnd);
+    };
+    // The record of g_nMsgInstantiatePopupMenu.
+    struct MsgInstantiateData
+    {
+        CRuntimeClass* m_pClass = nullptr;
+        void* m_pContext = nullptr;
+        void* m_pExtra = nullptr;
+        CExtPopupMenuWnd* m_pResult = nullptr;
+    };
+    // The record of g_nMsgItemCoveringNotification.
+    struct ItemCoveringNotification
+    {
+        enum : int
+        {
+            ICN_UNSELECTED = 0,
+            ICN_SELECTED = 1,
+            ICN_HOVER = 2,
+        };
+        enum : BYTE
+        {
+            OPEN_SUBMENU = 0x01,
+            SELECT_FIRST = 0x02,
+            SUPPRESS_TIPS = 0x04,
+        };
+        CExtPopupMenuWnd* m_pPopup = nullptr;
+        void* m_pBarButton = nullptr; // a bar button instead of a menu
+        int m_nItemIndex = -1;
+        int m_nKind = ICN_SELECTED;
+        BYTE m_nBits = 0;
+        // Sends the record to the menu's command receiver; false when not sent.
+        bool Notify();
+    };
+
+    // ---- the tracked tree -------------------------------------------------
+
+    // Prepares and shows the menu (the owner may cancel): false when nothing
+    // was shown.
+    virtual bool DoTrack(UINT nTrackFlags, int x, int y, LPCRECT pRectExclude, LPVOID pCbPaintCombinedCookie,
+                         pCbPaintCombinedContent pCbPaintCombinedContent, bool bCookieIsObject);
+    virtual bool CreatePopupWindow(HWND hWndParent);
+    virtual void MarkChainClosing();
+    virtual bool IsClosing() const { return m_bClosing; }
+    virtual void DeselectCurrentItem(bool bRepaint, bool bHideTips, bool bDelayedSubmenuClose);
+    virtual void SetHoverItem(int nIndex, bool* pbSwitched = nullptr);
+    virtual void SelectItem(int nIndex, bool bOpenSubmenu, bool bRepaint, bool bSelectFirstInSubmenu,
+                            bool bKeepOtherSubmenus);
+    virtual void CloseMenu(bool bWithParents);
+    virtual bool IsPointOverMenu(POINT ptClient);
+    virtual void ActivateMenu();
+    virtual CExtPopupMenuWnd* GetActiveMenu();
+    virtual void DeactivateMenu();
+    virtual void ExecuteItem(MENUITEMDATA& item);
+    virtual void EndTrackingWithCommand(UINT nCmdID, HWND hWndReceiver = nullptr);
+    // The next-item search: -100 none, -101 current, -102 next, -103
+    // previous, -104/-105 next/previous row, -106/-107 page up/down. Answers
+    // an index, -1 (no move) or IDX_EXPAND.
+    virtual int FindNextSelectableItem(int nCode);
+    // Shows or hides the menu and its chain of open sub-menus.
+    void ShowMenuChain(int nCmdShow);
+    // Brings the chain of open sub-menus to the top, the deepest first.
+    void RestackMenuChain();
+    bool IsFadingOut() const { return m_bFading; }
+    static bool IsLiveMenuObject(const CExtPopupMenuWnd* pMenu);
+    // Closes the window (a top menu that fades out keeps it until the fade
+    // ends).
+    BOOL DestroyWindow() override;
+    bool IsCloseFadeEnabled() override;
+    void StartAnimation() override;
+    void OnAnimationFinished() override;
+    void PaintPopup(CDC& dc, bool bFinal) override;
+    static bool IsWindowInFamily(HWND hWndA, HWND hWndB, bool bBothEnabled = true, bool bBothVisible = true,
+                                 bool bNotWhileMenuTracking = true);
+    // Dispatches every queued message of the thread (and, with bIdle, the
+    // idle processing).
+    static void PumpPendingMessages(bool bIdle = false);
+
+    // ---- input while tracking (the site's hooks call these) ---------------
+
+    virtual bool HandleMouseWheelEvent(UINT nMessage, const MOUSEHOOKSTRUCT* pData, bool& bNoEat);
+    virtual bool HandleMouseMoveEvent(UINT nMessage, int x, int y, bool& bNoEat);
+    virtual bool HandleMouseClickEvent(UINT nMessage, int x, int y, bool& bNoEat);
+    virtual bool HandleKeyboardEvent(UINT nVirtKey, UINT nRepeatCount, UINT nFlags, bool& bNoEat);
+    static LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK KeyboardHookProc(int nCode, WPARAM wParam, LPARAM lParam);
+
+    // The mouse hook eats the click that closes the menus (on from the start).
+    static bool g_bEatClosingClick;
+    // Key presses within this many milliseconds of the last one are eaten.
+    static constexpr long KEY_REPEAT_MIN_MS = 20;
+    // The millisecond clock of that test (nullptr: the run time's clock).
+    typedef long (*KeyClock)();
+    static void SetKeyClock(KeyClock pfnClock);
+
     // The live menus, in creation order.
     static const std::vector<CExtPopupMenuWnd*>& GetAllMenus();
 
@@ -441,6 +590,9 @@ public:
     static bool g_bMruFullPathInMenu;     // recent files: full paths in menu texts (off)
     static bool g_bMruFullPathInTips;     // recent files: full paths in status and tip texts (off)
     static bool g_bMdiActiveCheckMark;    // the active MDI child checked instead of a radio bullet (off)
+    // Closing fade: steps and milliseconds per step.
+    static int g_nFadeOutStepCount;
+    static int g_nFadeOutStepTime;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -452,7 +604,16 @@ protected:
     void UpdateDisplayedItems();
     bool IsItemRarelyUsed(const MENUITEMDATA& item) const;
     int GetScrollButtonHeight();
-    HMENU BuildPlatformMenu(int nDepth) const;
+    void PostNcDestroy() override;
+    // The translate messages: true when the receiver took the event.
+    bool SendTranslateKeyboard(UINT nVirtKey, UINT nRepeatCount, UINT nFlags, bool& bNoEat);
+    bool SendTranslateMouse(UINT nRegMsg, UINT nMessage, int x, int y, const MOUSEHOOKSTRUCT* pData, bool& bNoEat);
+    bool IsSiteLockedForMe();
+    void OnFadeOutStep();
+    bool HandleMnemonic(UINT nVirtKey, bool& bNoEat);
+    bool NavigateTo(int nCode);
+    bool IsItemSelectable(int nIndex) const;
+    bool ClickItemAsCommand(int nIndex);
     bool IsIndexValid(int nIndex) const { return nIndex >= 0 && nIndex < ItemGetCount(); }
 
     int m_nCurrentScrollStep = DEFAULT_SCROLL_STEP;
@@ -476,5 +637,16 @@ protected:
     CSize m_sizeClient;
     bool m_bAutoScrolling = false;
 
-    static int g_nTracking;
+    // Tracking state.
+    bool m_bClosing = false;
+    bool m_bFading = false;
+    int m_nFadeStep = 0;
+    int m_nFadeOutStepCount = g_nFadeOutStepCount;
+    int m_nFadeOutStepTime = g_nFadeOutStepTime;
+    int m_nHoverIndex = -1;
+    CPoint m_ptStartMousePos;
+    CPoint m_ptStartMousePosSkip;
+    CPoint m_ptBtnDownAtStart;
+    bool m_bBtnDownAtStart = false;
+    bool m_bResizing = false;
 };
