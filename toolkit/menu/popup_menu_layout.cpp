@@ -52,6 +52,14 @@ void CExtPopupMenuWnd::UpdateDisplayedItems()
 
 void CExtPopupMenuWnd::RecalcContentSize()
 {
+    if (IsRowLayout())
+    {
+        RecalcContentSizeInRows();
+        ResetItemRects();
+        if (m_sizeClient.cx > 0 && m_sizeClient.cy > 0)
+            RecalcLayout();
+        return;
+    }
     CExtPaintManager* pPM = PaintManagerOf(this);
     UpdateDisplayedItems();
     int nCommonIconArea = pPM != nullptr ? pPM->GetMinMenuIconAreaWidth() : -1;
@@ -130,6 +138,7 @@ CRect CExtPopupMenuWnd::CalcWindowRect(const POINT& ptTrack, const RECT& rcWorkA
         static_cast<BYTE>(bScrolling ? (m_nLayoutFlags | LAYOUT_SCROLLING) : (m_nLayoutFlags & ~LAYOUT_SCROLLING));
     m_nDyScrollOffset = 0;
     m_sizeClient = size;
+    m_rcWindowItemArea.SetRectEmpty();
     RecalcLayout();
     return CRect(CPoint(x, y), size);
 }
@@ -171,8 +180,15 @@ bool CExtPopupMenuWnd::IsTearOffEnabled()
 
 void CExtPopupMenuWnd::RecalcLayout()
 {
-    const CSize sizeClient = GetClientSizeForLayout();
-    const CRect C(0, 0, sizeClient.cx, sizeClient.cy);
+    // The menu's own rectangle: the one CalcWindowRect found, else the
+    // client area less the shadow of a shown window.
+    CRect C = m_rcWindowItemArea;
+    if (C.IsRectEmpty())
+    {
+        const CSize sizeClient = GetClientSizeForLayout();
+        const int s = m_hWnd != nullptr && ::IsWindow(m_hWnd) ? GetShadowSize() : 0;
+        C.SetRect(0, 0, sizeClient.cx - s, sizeClient.cy - s);
+    }
     CRect M(0, 0, 0, 0);
     AdjustItemAreaRect(M);
     const int L = m_nLeftAreaWidth;

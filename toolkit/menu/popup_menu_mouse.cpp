@@ -297,10 +297,10 @@ bool CExtPopupMenuWnd::HandleMouseMoveEvent(UINT nMessage, int x, int y, bool& b
                 {
                     if (pMenu->m_hWnd != nullptr)
                     {
-                        ::KillTimer(pMenu->m_hWnd, ID_TIMER_HOVER);
+                        ::KillTimer(pMenu->m_hWnd, ID_TIMER_HOVER_SELECT);
                         ::KillTimer(pMenu->m_hWnd, ID_TIMER_DELAYED_CLOSE);
                     }
-                    pMenu->m_nHoverIndex = -1;
+                    pMenu->m_nDelayedFocusItemIndex = -1;
                     pMenu->m_nLayoutFlags &= ~LAYOUT_DELAYED_CLOSE;
                     if (CExtPopupMenuWnd* pParent = pMenu->m_pWndParentMenu)
                     {
@@ -377,7 +377,7 @@ bool CExtPopupMenuWnd::HandleMouseMoveEvent(UINT nMessage, int x, int y, bool& b
     if (item.IsPopup() && !bSwitched &&
         (item.m_pWndChild->m_hWnd == nullptr || !::IsWindowVisible(item.m_pWndChild->m_hWnd)))
     {
-        m_nHoverIndex = -1;
+        m_nDelayedFocusItemIndex = -1;
         SetHoverItem(nHit);
     }
     return true;
@@ -510,17 +510,4 @@ bool CExtPopupMenuWnd::ClickItemAsCommand(int nIndex)
     MarkChainClosing();
     ExecuteItem(item);
     return true;
-}
-
-bool CExtPopupMenuWnd::IsItemSelectable(int nIndex) const
-{
-    if (!IsIndexValid(nIndex))
-        return false;
-    const MENUITEMDATA& item = m_arrItems[nIndex];
-    if (item.IsSeparator() || !item.IsDisplayed())
-        return false;
-    if (item.IsPopup())
-        return (item.m_nFlagsA & MENUITEMDATA::A_DISABLED_POPUP) == 0;
-    // An item that looks disabled cannot be chosen either.
-    return item.IsEnabled() && item.m_bEnabledAppearance;
 }

@@ -65,7 +65,7 @@ bool CExtPopupMenuSite::IsTopMenu(const CExtPopupMenuWnd* pMenu) const
     if (pMenu == nullptr)
         return false;
     if (IsEmpty())
-        return (const_cast<CExtPopupMenuWnd*>(pMenu)->TrackFlagsGet() & TPMX_NO_SITE) != 0;
+        return (const_cast<CExtPopupMenuWnd*>(pMenu)->TrackFlagsGet() & TPMX_FREE_STANDING) != 0;
     return pMenu == m_pTopMenu && pMenu->GetSafeHwnd() != nullptr;
 }
 
@@ -78,7 +78,21 @@ void CExtPopupMenuSite::SetTopMenu(CExtPopupMenuWnd* pTopMenu)
     if (pTopMenu == nullptr || m_bClosing)
         return;
     m_pTopMenu = pTopMenu;
+    m_bOwnsTopMenu = true;
     SetHooks(true);
+}
+
+void CExtPopupMenuSite::AttachTopMenu(CExtPopupMenuWnd* pTopMenu)
+{
+    m_pTopMenu = pTopMenu;
+    m_bOwnsTopMenu = false;
+    if (pTopMenu == nullptr)
+    {
+        m_pActiveMenu = nullptr;
+        m_pLockingMenu = nullptr;
+        m_pResultCmdID = nullptr;
+        SetHooks(false);
+    }
 }
 
 void CExtPopupMenuSite::SetLockingMenu(CExtPopupMenuWnd* pMenu)
@@ -152,7 +166,13 @@ void CExtPopupMenuSite::DoneTracking()
     // no longer reaches a menu.
     SetHooks(false);
     CExtPopupMenuWnd* pTop = m_pTopMenu;
-    if (pTop != nullptr && IsLiveMenu(pTop) && !pTop->IsFadingOut() && !IsFadingMenu(pTop))
+    if (pTop != nullptr && !m_bOwnsTopMenu)
+    {
+        m_pTopMenu = nullptr;
+        if (IsLiveMenu(pTop) && !pTop->IsCloseFadeEnabled() && pTop->GetSafeHwnd() != nullptr)
+            pTop->CloseMenu(false);
+    }
+    else if (pTop != nullptr && IsLiveMenu(pTop) && !pTop->IsFadingOut() && !IsFadingMenu(pTop))
     {
         pTop->ItemRemove(-1);
         if (pTop->GetSafeHwnd() != nullptr)

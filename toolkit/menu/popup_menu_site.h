@@ -40,6 +40,11 @@ public:
     // Ends the tracking of another top menu first; nullptr only ends it; a
     // new top menu installs the hooks.
     void SetTopMenu(CExtPopupMenuWnd* pTopMenu);
+    // Records a menu its owner keeps as the top menu without tracking it: no
+    // hooks, nothing ended; ending the tracking closes it without deleting
+    // it. nullptr forgets it. (For code that drives a menu's operations
+    // itself.)
+    void AttachTopMenu(CExtPopupMenuWnd* pTopMenu);
     // Ends the tracking: hooks removed, the top menu emptied, its window
     // destroyed and the object deleted (a fading top menu is left to its
     // fade).
@@ -88,6 +93,7 @@ private:
 
     bool m_bClosing = false;
     CExtPopupMenuWnd* m_pTopMenu = nullptr;
+    bool m_bOwnsTopMenu = true; // the tracking ends with deleting it
     CExtPopupMenuWnd* m_pActiveMenu = nullptr;
     CExtPopupMenuWnd* m_pLockingMenu = nullptr;
     UINT* m_pResultCmdID = nullptr;

@@ -13,20 +13,12 @@
 
 #define MENU_MSG(word) ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsg" word)
 
-const UINT CExtPopupMenuWnd::g_nMsgPrepareMenu = MENU_MSG("PrepareMenu");
-const UINT CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel = MENU_MSG("PrepareOneMenuLevel");
 const UINT CExtPopupMenuWnd::g_nMsgPrepareDesktopBk = MENU_MSG("PrepareDesktopBk");
-const UINT CExtPopupMenuWnd::g_nMsgNotifyMenuClosed = MENU_MSG("NotifyMenuClosed");
 const UINT CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded = MENU_MSG("NotifyMenuExpanded");
-const UINT CExtPopupMenuWnd::g_nMsgPopupDrawItem = MENU_MSG("PopupDrawItem");
-const UINT CExtPopupMenuWnd::g_nMsgPopupDrawLeftArea = MENU_MSG("PopupDrawLeftArea");
-const UINT CExtPopupMenuWnd::g_nMsgPopupDrawBackground = MENU_MSG("PopupDrawBackground");
 const UINT CExtPopupMenuWnd::g_nMsgPopupNext = MENU_MSG("PopupNext");
 const UINT CExtPopupMenuWnd::g_nMsgPopupPrev = MENU_MSG("PopupPrev");
 const UINT CExtPopupMenuWnd::g_nMsgCreateInplaceEdit = MENU_MSG("CreateInplaceEdit");
-const UINT CExtPopupMenuWnd::g_nMsgItemCoveringNotification = MENU_MSG("ItemCoveringNotification");
 const UINT CExtPopupMenuWnd::g_nMsgInstantiatePopupMenu = MENU_MSG("InstantiatePopupMenu");
-const UINT CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonQuery = MENU_MSG("RibbonFileMenuButtonQuery");
 const UINT CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonInvocation = MENU_MSG("RibbonFileMenuButtonInvocation");
 const UINT CExtPopupMenuWnd::g_nMsgTearOff = MENU_MSG("TearOff");
 const UINT CExtPopupMenuWnd::g_nMsgCustomFloatPos = MENU_MSG("CustomFloatPos");
@@ -42,15 +34,11 @@ const UINT CExtPopupBaseWnd::g_nMsgTranslateMouseMoveEvent =
 const UINT CExtPopupBaseWnd::g_nMsgTranslateMouseWheelEvent =
     ::RegisterWindowMessageA("CExtPopupBaseWnd::g_nMsgTranslateMouseWheelEvent");
 
-int CExtPopupMenuWnd::g_nFadeOutStepCount = 8;
-int CExtPopupMenuWnd::g_nFadeOutStepTime = 20;
-
 namespace {
 
 bool IsLiveMenu(const CExtPopupMenuWnd* pMenu)
 {
-    const std::vector<CExtPopupMenuWnd*>& menus = CExtPopupMenuWnd::GetAllMenus();
-    return pMenu != nullptr && std::find(menus.begin(), menus.end(), pMenu) != menus.end();
+    return CExtPopupMenuWnd::IsLiveMenuObject(pMenu);
 }
 
 // The ribbon's own menus survive a new tracking; the ribbon is a later
@@ -84,31 +72,13 @@ void CloseDroppedComboList()
 } // namespace
 
 // ---------------------------------------------------------------------------
-// Records
-
-bool CExtPopupMenuWnd::MsgPrepareMenuData::SendMessage(HWND hWnd)
-{
-    m_nBits &= ~(MENU_CHANGED | CANCEL);
-    if (hWnd == nullptr || !::IsWindow(hWnd))
-        return false;
-    const UINT nMsg = (m_nBits & ONE_LEVEL) != 0 ? g_nMsgPrepareOneMenuLevel : g_nMsgPrepareMenu;
-    ::SendMessageA(hWnd, nMsg, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(m_pPopup));
-    return true;
-}
-
-bool CExtPopupMenuWnd::ItemCoveringNotification::Notify()
-{
-    if (m_pPopup == nullptr)
-        return false;
-    const HWND hWnd = m_pPopup->GetCmdReceiverHwnd();
-    if (hWnd == nullptr || !::IsWindow(hWnd) || m_pPopup->IsHelpMode() || m_pPopup->IsCustomizeMode())
-        return false;
-    ::SendMessageA(hWnd, g_nMsgItemCoveringNotification, reinterpret_cast<WPARAM>(this), 0);
-    return true;
-}
-
-// ---------------------------------------------------------------------------
 // Site queries
+
+bool CExtPopupMenuWnd::IsLiveMenuObject(const CExtPopupMenuWnd* pMenu)
+{
+    const std::vector<CExtPopupMenuWnd*>& menus = GetAllMenus();
+    return pMenu != nullptr && std::find(menus.begin(), menus.end(), pMenu) != menus.end();
+}
 
 CExtPopupMenuSite& CExtPopupMenuWnd::GetMenuSite()
 {
@@ -191,7 +161,7 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
     for (CExtPopupMenuWnd* pOther : GetAllMenus())
     {
         if (pOther == this || pOther->m_pWndParentMenu != nullptr || pOther->GetSafeHwnd() == nullptr ||
-            (pOther->m_nTrackFlags & (TPMX_RIBBON_MODE | TPMX_NO_SITE)) == 0 || IsRibbonPopupMenu(pOther))
+            (pOther->m_nTrackFlags & (TPMX_RIBBON_MODE | TPMX_FREE_STANDING)) == 0 || IsRibbonPopupMenu(pOther))
             continue;
         pOther->m_nTrackFlags |= TPMX_NO_FADE_OUT;
         const bool bWasTop = pOther == site.GetTopMenu();
@@ -226,7 +196,7 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
     // 8.
     CloseDroppedComboList();
     // 9. - 11. A free-standing menu leaves the tracked tree open.
-    const bool bFreeStanding = (nTrackFlags & TPMX_NO_SITE) != 0;
+    const bool bFreeStanding = (nTrackFlags & TPMX_FREE_STANDING) != 0;
     if (!site.IsEmpty() && site.IsClosing())
         return false;
     if (!site.IsEmpty() && !bFreeStanding)
@@ -242,7 +212,7 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
     if (m_hWndCmdReceiver == nullptr || !::IsWindow(m_hWndCmdReceiver))
         return false;
     // 13.
-    const bool bOwnTracking = (nTrackFlags & (TPMX_NO_SITE | TPMX_CUSTOMIZE_MODE)) != 0;
+    const bool bOwnTracking = (nTrackFlags & (TPMX_FREE_STANDING | TPMX_CUSTOMIZE_MODE)) != 0;
     SetTopLevel(true);
     if (!bOwnTracking)
     {
@@ -279,7 +249,7 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
                 if (s.IsEmpty())
                     s.SetHooks(false);
             }
-        } scope{this, (nTrackFlags & TPMX_NO_SITE) != 0};
+        } scope{this, (nTrackFlags & TPMX_FREE_STANDING) != 0};
         for (;;)
         {
             if (bOwnTracking ? (!IsLiveMenu(this) || GetSafeHwnd() == nullptr)
@@ -312,46 +282,6 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
 // ---------------------------------------------------------------------------
 // The window
 
-bool CExtPopupMenuWnd::CreatePopupWindow(HWND hWndParent)
-{
-    bool bHasInplace = false;
-    for (MENUITEMDATA& item : m_arrItems)
-        if (item.IsInplaceEdit())
-        {
-            item.m_pInplaceEditWnd = nullptr;
-            bHasInplace = true;
-        }
-    if (bHasInplace || IsRowLayout())
-        RecalcContentSize();
-    if (hWndParent != nullptr)
-        ::SendMessageA(hWndParent, g_nMsgPrepareDesktopBk, reinterpret_cast<WPARAM>(this), 0);
-    const CRect rcWnd(m_ptWndOrigin, m_sizeClient);
-    if (rcWnd.IsRectEmpty())
-        return false;
-    static const LPCSTR s_pszClass =
-        AfxRegisterWndClass(CS_VREDRAW | CS_HREDRAW | CS_SAVEBITS | CS_GLOBALCLASS, ::LoadCursor(nullptr, IDC_ARROW),
-                            reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), nullptr);
-    DWORD dwExStyle = 0;
-    if (!IsCustomizeMode())
-    {
-        dwExStyle |= WS_EX_TOPMOST;
-        if (IsCloseFadeEnabled() || GetAnimationType() <= 0)
-            dwExStyle |= WS_EX_LAYERED;
-    }
-    if (!CreateEx(dwExStyle, s_pszClass, "", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rcWnd.left, rcWnd.top,
-                  rcWnd.Width(), rcWnd.Height(), hWndParent, nullptr))
-        return false;
-    const LONG_PTR nEx = ::GetWindowLongPtrA(m_hWnd, GWL_EXSTYLE);
-    if ((nEx & WS_EX_LAYOUTRTL) != 0)
-        ::SetWindowLongPtrA(m_hWnd, GWL_EXSTYLE, nEx & ~static_cast<LONG_PTR>(WS_EX_LAYOUTRTL));
-    if ((dwExStyle & WS_EX_LAYERED) != 0)
-        ::SetLayeredWindowAttributes(m_hWnd, 0, 0, LWA_ALPHA);
-    RecalcLayout();
-    if (!IsHelpMode())
-        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-    return true;
-}
-
 BOOL CExtPopupMenuWnd::DestroyWindow()
 {
     for (MENUITEMDATA& item : m_arrItems)
@@ -376,7 +306,7 @@ BOOL CExtPopupMenuWnd::DestroyWindow()
                 m_arrItems[m_nCurIndex].m_pWndChild->GetSafeHwnd() != nullptr &&
                 ::IsWindowVisible(m_arrItems[m_nCurIndex].m_pWndChild->GetSafeHwnd()))
                 return TRUE;
-            if (site.GetTopMenu() == this && (m_nTrackFlags & TPMX_NO_SITE) == 0)
+            if (site.GetTopMenu() == this && (m_nTrackFlags & TPMX_FREE_STANDING) == 0)
             {
                 // The object lives on in the fading map until the fade ends.
                 site.AddFadingMenu(this);
@@ -444,7 +374,7 @@ void CExtPopupMenuWnd::PostNcDestroy()
     if (m_hWndNotifyMenuClosed != nullptr && ::IsWindow(m_hWndNotifyMenuClosed))
         ::SendMessageA(m_hWndNotifyMenuClosed, g_nMsgNotifyMenuClosed, 0, reinterpret_cast<LPARAM>(this));
     CExtPopupMenuSite& site = GetMenuSite();
-    if (!site.IsEmpty() && !site.IsClosing() && (m_nTrackFlags & TPMX_NO_SITE) == 0 && site.GetTopMenu() == this)
+    if (!site.IsEmpty() && !site.IsClosing() && (m_nTrackFlags & TPMX_FREE_STANDING) == 0 && site.GetTopMenu() == this)
         site.DoneTracking();
 }
 
@@ -470,15 +400,15 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 m_nFadeOutStepCount = nSteps;
             }
             return 0;
-        case ID_TIMER_HOVER:
+        case ID_TIMER_HOVER_SELECT:
         {
             if (site.IsLocked())
                 return 0;
-            ::KillTimer(m_hWnd, ID_TIMER_HOVER);
+            ::KillTimer(m_hWnd, ID_TIMER_HOVER_SELECT);
             if (site.IsClosing())
                 return 0;
-            const int nHover = m_nHoverIndex;
-            m_nHoverIndex = -1;
+            const int nHover = m_nDelayedFocusItemIndex;
+            m_nDelayedFocusItemIndex = -1;
             if (IsIndexValid(nHover))
             {
                 CPoint pt;
@@ -491,9 +421,9 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             }
             return 0;
         }
-        case ID_TIMER_EXPAND_HOVER:
+        case ID_TIMER_EXPAND_BUTTON:
             // Expanding rarely used items is not built: nothing to count.
-            ::KillTimer(m_hWnd, ID_TIMER_EXPAND_HOVER);
+            ::KillTimer(m_hWnd, ID_TIMER_EXPAND_BUTTON);
             return 0;
         case ID_TIMER_FADE_OUT:
             OnFadeOutStep();
@@ -509,7 +439,7 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (IsCustomizeMode())
             return 0;
         m_nTrackFlags |= TPMX_NO_FADE_OUT;
-        if ((m_nTrackFlags & TPMX_NO_SITE) == 0 && !m_bFading && site.GetTopMenu() == this)
+        if ((m_nTrackFlags & TPMX_FREE_STANDING) == 0 && !m_bFading && site.GetTopMenu() == this)
             site.DoneTracking();
         return 0;
     case WM_ACTIVATEAPP:

@@ -29,15 +29,16 @@ class CExtPaintManager;
 class CExtPopupMenuSite;
 
 // Track flags (in the flags of TrackPopupMenu).
-#define TPMX_ALIGN_MASK 0x0000000F      // placement against the exclusion rectangle (below)
-#define TPMX_LEFTALIGN 0x00000001       // right of the rectangle, top-aligned
-#define TPMX_CENTERALIGN 0x00000002     // centred horizontally on the point
-#define TPMX_RIGHTALIGN 0x00000003      // left of the rectangle, top-aligned
-#define TPMX_TOPALIGN 0x00000004        // below the rectangle, left-aligned
-#define TPMX_VCENTERALIGN 0x00000005    // centred vertically on the point
-#define TPMX_BOTTOMALIGN 0x00000006     // above the rectangle, left-aligned
-#define TPMX_COMBINE_DEFAULT 0x00000010 // the menu and the exclusion rectangle are one shape
-#define TPMX_COMBINE_BY_PM 0x00000020   // ... when the paint manager accepts it
+#define TPMX_ALIGN_MASK 0x0000000F       // placement against the exclusion rectangle (below)
+#define TPMX_LEFTALIGN 0x00000001        // right of the rectangle, top-aligned
+#define TPMX_CENTERALIGN 0x00000002      // centred horizontally on the point
+#define TPMX_RIGHTALIGN 0x00000003       // left of the rectangle, top-aligned
+#define TPMX_TOPALIGN 0x00000004         // below the rectangle, left-aligned
+#define TPMX_VCENTERALIGN 0x00000005     // centred vertically on the point
+#define TPMX_BOTTOMALIGN 0x00000006      // above the rectangle, left-aligned
+#define TPMX_COMBINE_ANY_SIDE 0x00000010 // painted as one shape with the exclusion rectangle
+#define TPMX_COMBINE_DEFAULT 0x00000020  // the same when the paint manager accepts it
+#define TPMX_COMBINE_MASK 0x00000030
 #define TPMX_SELECT_ANY 0x00000040      // select the first item when shown
 #define TPMX_DO_MESSAGE_LOOP 0x00000080 // return only after tracking ended
 #define TPMX_NO_HIDE_RARELY 0x00000100  // show all items at once
@@ -49,20 +50,20 @@ class CExtPopupMenuSite;
 #define TPMX_CUSTOMIZE_MODE 0x00004000
 #define TPMX_FORCE_NO_ANIMATION 0x00008000
 #define TPMX_ROW_LAYOUT 0x00010000
-#define TPMX_DOCKBAR_BACKGROUND 0x00020000
+#define TPMX_PALETTE 0x00020000 // a menu in row layout paints the docker background
 #define TPMX_TEAROFF 0x00040000
-#define TPMX_NO_SITE 0x00080000 // free-standing: not the site's top menu
+#define TPMX_FREE_STANDING 0x00080000 // not the site's top menu; its own active menu
 #define TPMX_RIBBON_MODE 0x00100000
 #define TPMX_RIBBON_FILE_MENU 0x00200000
 #define TPMX_RIBBON_FILE_BUTTON_A 0x00400000
 #define TPMX_RIBBON_FILE_BUTTON_B 0x00800000
-#define TPMX_NO_FADE_OUT 0x01000000 // set on a menu that must close without fading
-#define TPMX_NO_LAYERED_SHADOW 0x02000000
+#define TPMX_NO_FADE_OUT 0x01000000       // close without fading
+#define TPMX_NO_LAYERED_SHADOW 0x02000000 // no layered shadow window
 #define TPMX_RIBBON_RESIZING 0x04000000
 #define TPMX_RIBBON_RESIZING_VERTICAL_ONLY 0x08000000
 #define TPMX_RIBBON_KEYTIPS 0x10000000
-#define TPMX_SYSMENU 0x40000000 // pass system-menu clicks and clicks while locked on
 #define TPMX_NO_ACCEL_COLUMN 0x20000000
+#define TPMX_SYSMENU 0x40000000 // pass system-menu clicks and clicks while locked on
 
 class CExtPopupMenuWnd : public CExtPopupBaseWnd
 {
@@ -92,11 +93,8 @@ public:
         ID_MDI_FIRST_CHILD = 0xFF00,
         ID_MDI_MORE_WINDOWS = 0xFF09,
         ID_TIMER_DELAYED_CLOSE = 664,
-        ID_TIMER_HOVER = 667,
         ID_TIMER_AUTO_SCROLL = 668,
-        ID_TIMER_EXPAND_HOVER = 670,
         ID_TIMER_FADE_OUT = 674,
-        ID_TIMER_AUTO_EXPAND = 675,
     };
     // Layout flags.
     enum : BYTE
@@ -450,38 +448,16 @@ public:
                                                   void* pExtra = nullptr);
 
     // Registered messages (named "CExtPopupMenuWnd::g_nMsg..." plus the word).
-    static const UINT g_nMsgPrepareMenu;
-    static const UINT g_nMsgPrepareOneMenuLevel;
     static const UINT g_nMsgPrepareDesktopBk;
-    static const UINT g_nMsgNotifyMenuClosed;
     static const UINT g_nMsgNotifyMenuExpanded;
-    static const UINT g_nMsgPopupDrawItem;
-    static const UINT g_nMsgPopupDrawLeftArea;
-    static const UINT g_nMsgPopupDrawBackground;
     static const UINT g_nMsgPopupNext;
     static const UINT g_nMsgPopupPrev;
     static const UINT g_nMsgCreateInplaceEdit;
-    static const UINT g_nMsgItemCoveringNotification;
     static const UINT g_nMsgInstantiatePopupMenu;
-    static const UINT g_nMsgRibbonFileMenuButtonQuery;
     static const UINT g_nMsgRibbonFileMenuButtonInvocation;
     static const UINT g_nMsgTearOff;
     static const UINT g_nMsgCustomFloatPos;
 
-    // The record of g_nMsgPrepareMenu and g_nMsgPrepareOneMenuLevel.
-    struct MsgPrepareMenuData
-    {
-        enum : BYTE
-        {
-            MENU_CHANGED = 0x01,
-            CANCEL = 0x02,
-            ONE_LEVEL = 0x04,
-        };
-        BYTE m_nBits = 0;
-        CExtPopupMenuWnd* m_pPopup = nullptr;
-        // Sends the record to hWnd (bits 0-1 cleared first); false when not a window.
-        bool SendMessage(HWND hWnd);
-    };
     // The record of g_nMsgInstantiatePopupMenu.
     struct MsgInstantiateData
     {
@@ -490,50 +466,8 @@ public:
         void* m_pExtra = nullptr;
         CExtPopupMenuWnd* m_pResult = nullptr;
     };
-    // The record of g_nMsgItemCoveringNotification.
-    struct ItemCoveringNotification
-    {
-        enum : int
-        {
-            ICN_UNSELECTED = 0,
-            ICN_SELECTED = 1,
-            ICN_HOVER = 2,
-        };
-        enum : BYTE
-        {
-            OPEN_SUBMENU = 0x01,
-            SELECT_FIRST = 0x02,
-            SUPPRESS_TIPS = 0x04,
-        };
-        CExtPopupMenuWnd* m_pPopup = nullptr;
-        void* m_pBarButton = nullptr; // a bar button instead of a menu
-        int m_nItemIndex = -1;
-        int m_nKind = ICN_SELECTED;
-        BYTE m_nBits = 0;
-        // Sends the record to the menu's command receiver; false when not sent.
-        bool Notify();
-    };
-
     // ---- the tracked tree -------------------------------------------------
 
-    // Prepares and shows the menu (the owner may cancel): false when nothing
-    // was shown.
-    virtual bool DoTrack(UINT nTrackFlags, int x, int y, LPCRECT pRectExclude, LPVOID pCbPaintCombinedCookie,
-                         pCbPaintCombinedContent pCbPaintCombinedContent, bool bCookieIsObject);
-    virtual bool CreatePopupWindow(HWND hWndParent);
-    virtual void MarkChainClosing();
-    virtual bool IsClosing() const { return m_bClosing; }
-    virtual void DeselectCurrentItem(bool bRepaint, bool bHideTips, bool bDelayedSubmenuClose);
-    virtual void SetHoverItem(int nIndex, bool* pbSwitched = nullptr);
-    virtual void SelectItem(int nIndex, bool bOpenSubmenu, bool bRepaint, bool bSelectFirstInSubmenu,
-                            bool bKeepOtherSubmenus);
-    virtual void CloseMenu(bool bWithParents);
-    virtual bool IsPointOverMenu(POINT ptClient);
-    virtual void ActivateMenu();
-    virtual CExtPopupMenuWnd* GetActiveMenu();
-    virtual void DeactivateMenu();
-    virtual void ExecuteItem(MENUITEMDATA& item);
-    virtual void EndTrackingWithCommand(UINT nCmdID, HWND hWndReceiver = nullptr);
     // The next-item search: -100 none, -101 current, -102 next, -103
     // previous, -104/-105 next/previous row, -106/-107 page up/down. Answers
     // an index, -1 (no move) or IDX_EXPAND.
@@ -547,10 +481,6 @@ public:
     // Closes the window (a top menu that fades out keeps it until the fade
     // ends).
     BOOL DestroyWindow() override;
-    bool IsCloseFadeEnabled() override;
-    void StartAnimation() override;
-    void OnAnimationFinished() override;
-    void PaintPopup(CDC& dc, bool bFinal) override;
     static bool IsWindowInFamily(HWND hWndA, HWND hWndB, bool bBothEnabled = true, bool bBothVisible = true,
                                  bool bNotWhileMenuTracking = true);
     // Dispatches every queued message of the thread (and, with bIdle, the
@@ -590,9 +520,242 @@ public:
     static bool g_bMruFullPathInMenu;     // recent files: full paths in menu texts (off)
     static bool g_bMruFullPathInTips;     // recent files: full paths in status and tip texts (off)
     static bool g_bMdiActiveCheckMark;    // the active MDI child checked instead of a radio bullet (off)
-    // Closing fade: steps and milliseconds per step.
-    static int g_nFadeOutStepCount;
-    static int g_nFadeOutStepTime;
+
+    // ---- records of the registered menu messages --------------------------
+
+    // "CExtPopupMenuWnd::g_nMsgPrepareMenu" and "...g_nMsgPrepareOneMenuLevel"
+    // (wParam: the record, lParam: the menu). The receiver sets MENU_CHANGED
+    // (the menu measures and refreshes its items again) or CANCEL.
+    struct MsgPrepareMenuData
+    {
+        enum : BYTE
+        {
+            MENU_CHANGED = 0x01,
+            CANCEL = 0x02,
+            ONE_LEVEL = 0x04,
+        };
+        BYTE m_nBits = 0;
+        CExtPopupMenuWnd* m_pPopup = nullptr;
+    };
+    // "CExtPopupMenuWnd::g_nMsgItemCoveringNotification" (wParam: the record).
+    struct ItemCoveringNotification
+    {
+        enum : int
+        {
+            ICN_UNSELECTED = 0,
+            ICN_SELECTED = 1,
+            ICN_HOVER = 2,
+        };
+        enum : BYTE
+        {
+            OPEN_SUBMENU = 0x01,
+            SELECT_FIRST = 0x02,
+            SUPPRESS_TIPS = 0x04, // the receiver's answer
+        };
+        CExtPopupMenuWnd* m_pPopup = nullptr;
+        void* m_pBarButton = nullptr; // a bar button instead of a menu
+        int m_nItemIndex = -1;
+        int m_nKind = ICN_SELECTED;
+        BYTE m_nBits = 0;
+    };
+    // "CExtPopupMenuWnd::g_nMsgPopupDrawBackground" (lParam: the record).
+    struct BackgroundDrawRecord
+    {
+        enum : BYTE
+        {
+            BACKGROUND_PAINTED = 0x01,
+            BORDER_PAINTED = 0x02,
+        };
+        CDC* m_pDC = nullptr;
+        RECT m_rcItemArea = {0, 0, 0, 0};
+        BYTE m_nBits = 0;
+        CExtPopupMenuWnd* m_pPopup = nullptr;
+    };
+    // "CExtPopupMenuWnd::g_nMsgPopupDrawLeftArea" (lParam: the record); a
+    // non-zero answer means painted.
+    struct LeftAreaDrawRecord
+    {
+        CDC* m_pDC = nullptr;
+        RECT* m_pRectLeftArea = nullptr;
+        CExtPopupMenuWnd* m_pPopup = nullptr;
+    };
+    // "CExtPopupMenuWnd::g_nMsgPopupDrawItem" (lParam: the record) and the
+    // default item painter; a non-zero answer means the owner painted it.
+    struct ItemDrawRecord
+    {
+        enum : BYTE
+        {
+            OWNER_DRAW = 0x01,
+            POPUP = 0x02,
+            RARELY = 0x04,
+            RARELY_PREV = 0x08,
+            RARELY_NEXT = 0x10,
+        };
+        CDC* m_pDC = nullptr;
+        RECT* m_pRectItem = nullptr;
+        RECT* m_pRectItemWithIndents = nullptr;
+        MENUITEMDATA* m_pItemData = nullptr;
+        CExtPopupMenuWnd* m_pPopup = nullptr;
+        BYTE m_nBits = 0;
+    };
+    // "CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonQuery" (wParam: the
+    // record): the command receiver, then the owner bar, may measure or paint
+    // a bottom button of a ribbon application menu and sets m_bQueryHandled.
+    struct RibbonFileButtonQueryData
+    {
+        CExtPopupMenuWnd* m_pPopup = nullptr;
+        UINT m_nMenuTrackFlag = 0; // TPMX_RIBBON_FILE_BUTTON_A or _B
+        CDC* m_pDC = nullptr;      // null while measuring
+        RECT m_rcButton = {0, 0, 0, 0};
+        int m_nMeasuredWidth = 0;
+        bool m_bHover = false;
+        bool m_bPressed = false;
+        bool m_bQueryHandled = false;
+    };
+
+    static const UINT g_nMsgPrepareMenu;
+    static const UINT g_nMsgPrepareOneMenuLevel;
+    static const UINT g_nMsgNotifyMenuClosed;
+    static const UINT g_nMsgPopupDrawItem;
+    static const UINT g_nMsgPopupDrawLeftArea;
+    static const UINT g_nMsgPopupDrawBackground;
+    static const UINT g_nMsgItemCoveringNotification;
+    static const UINT g_nMsgRibbonFileMenuButtonQuery;
+
+    // ---- showing and selecting -------------------------------------------
+
+    // Timers of a shown menu.
+    enum : UINT_PTR
+    {
+        ID_TIMER_HOVER_SELECT = 667,
+        ID_TIMER_EXPAND_BUTTON = 670,
+        ID_TIMER_AUTO_EXPAND = 675,
+    };
+    static constexpr UINT DELAYED_CLOSE_MS = 300;
+    static constexpr UINT HOVER_SELECT_MS = 300;
+    static constexpr UINT AUTO_EXPAND_MS = 4000;
+
+    // Clears the selection and layout state (current, pending and last mouse
+    // item, scroll offset, layout bits 0-5, track flags, element rectangles).
+    virtual void ResetLayoutState();
+    // The window origin again from the track point and the alignment; with
+    // bMove the window goes to CalcWindowRect's rectangle.
+    virtual void RecalcPosition(bool bMove);
+    // Prepares and shows the menu at (x, y) or against pRectExclude (screen)
+    // without activating it. False when the owner cancelled, no point could
+    // be found or the window could not be made or died.
+    virtual bool DoTrack(UINT nTrackFlags, int x, int y, LPCRECT pRectExclude = nullptr, LPVOID pCookie = nullptr,
+                         pCbPaintCombinedContent pCallback = nullptr, bool bCookieIsObject = false);
+    // Creates the (hidden) popup window at CalcWindowRect's rectangle.
+    virtual bool CreatePopupWindow(HWND hWndParent);
+    // Marks this menu, its parents and the open sub-menu as closing.
+    virtual void MarkChainClosing();
+    virtual bool IsClosing() const { return m_bClosing; }
+    virtual bool IsFocusTrackingActive();
+    virtual void DeselectCurrentItem(bool bRepaint, bool bHideTips, bool bDelayedSubmenuClose);
+    // Hover over an item: an open sub-menu is switched to at once
+    // (*pbSwitched true), anything else waits for the hover timer.
+    virtual void SetHoverItem(int nIndex, bool* pbSwitched = nullptr);
+    virtual void SelectItem(int nIndex, bool bOpenSubmenu = true, bool bRepaint = true,
+                            bool bSelectFirstInSubmenu = false, bool bKeepOtherSubmenus = false);
+    // The next selectable (displayed, enabled, no separator) item after
+    // nStart, wrapping; -1 when there is none.
+    int FindFirstSelectableItem(int nStart = -1) const;
+    bool IsItemSelectable(int nIndex) const;
+    int GetPendingHoverIndex() const { return m_nDelayedFocusItemIndex; }
+    // Sends the item-covering notification; false when it was not sent.
+    bool SendItemCoveringNotification(int nIndex, int nKind, BYTE& nBits);
+
+    bool IsCloseFadeEnabled() override;
+    LPVOID GetCookieObject() override;
+    void StartAnimation() override;
+    void AdjustAnimationType(int& nAnimationType) override;
+    void OnAnimationFinished() override;
+    bool UsesPaintedShadow() override;
+    bool UsesLayeredShadow() override;
+
+    // The fade-out of a closing menu: step count and step time (ms).
+    int m_nFadeOutStepCount = 8;
+    int m_nFadeOutStepTime = 20;
+
+    // ---- geometry and the chain of open menus ----------------------------
+
+    // The content size of a menu in row layout: compact items in rows that
+    // end at a row break or a separator.
+    virtual void RecalcContentSizeInRows();
+    // Sets the row-break bits of the items in [nFirst, nLast] (nLast out of
+    // range: the last item) so that rows are about a quarter of the total
+    // width, at least 150 pixels; with bAuto nothing below 150 in all.
+    virtual void CalcRowBreaks(bool bAuto = true, int nFirst = 0, int nLast = -1);
+    // The window size: content, margins, left area and shadow.
+    virtual void CalcWindowSize(SIZE& size);
+    // The window rectangle for the current origin, kept on the monitor,
+    // flipped to the other side of the exclusion rectangle when it does not
+    // fit, and, when combined with it, the window region of both shapes.
+    virtual void CalcWindowRect(RECT& rc);
+    // The origin of a window of that size for an alignment code (the point
+    // itself without an exclusion rectangle).
+    CPoint CalcOriginForAlignment(int nCode, const SIZE& size) const;
+    // The monitor area the menu is kept in (work area or whole monitor, by
+    // g_bUseDesktopWorkArea) for the point or rectangle (screen).
+    virtual void QueryMonitorArea(const RECT& rcWhere, RECT& rcArea);
+    virtual void CloseMenu(bool bWithParents);
+    virtual bool IsPointOverMenu(POINT ptClient);
+    virtual void ActivateMenu();
+    virtual CExtPopupMenuWnd* GetActiveMenu();
+    virtual void DeactivateMenu();
+    virtual bool IntersectsMenuChain(const RECT& rcScreen, bool bParents);
+    virtual void HideTipWindows(bool bRepaint = true);
+    virtual void ExecuteItem(MENUITEMDATA& item);
+    virtual void EndTrackingWithCommand(UINT nCmdId, HWND hWndReceiver = nullptr);
+    bool IsResizing() const { return m_bResizing; }
+    // Resizes the menu with the mouse from (xStart, yStart) (screen) until a
+    // button goes up, a key is pressed or the application is deactivated;
+    // the size stays within the minimal and maximal sizes.
+    virtual void TrackResize(int xStart, int yStart, bool bVerticalOnly);
+    // Called after each step of TrackResize.
+    virtual void OnResized(int, int) {}
+    void GetMinimalSize(SIZE& size) const { size = m_sizeMinimal; }
+    void SetMinimalSize(int cx, int cy) { m_sizeMinimal = CSize(cx, cy); }
+    void GetMaximalSize(SIZE& size) const { size = m_sizeMaximal; }
+    void SetMaximalSize(int cx, int cy) { m_sizeMaximal = CSize(cx, cy); }
+    // The window region of a combined menu (null without one).
+    HRGN GetWindowRegion() const { return static_cast<HRGN>(m_rgnWnd.GetSafeHandle()); }
+    CPoint GetWindowOrigin() const { return m_ptWndOrigin; }
+    void SetParentMenuWnd(CExtPopupMenuWnd* pParent) { m_pWndParentMenu = pParent; }
+    HWND GetOwnerBarHwnd() const { return m_hWndNotifyMenuClosed; }
+    void SetOwnerBarHwnd(HWND hWnd) { m_hWndNotifyMenuClosed = hWnd; }
+
+    // The menu site's state as the menu operations use it: the root of the
+    // tracked tree, the menu that takes the keyboard, the menu whose opening
+    // animation holds the timers back, the caller's result variable (the
+    // menu site, popup_menu_site.h). SiteSetTopMenu records a top menu that
+    // its owner keeps and drives itself (CExtPopupMenuSite::AttachTopMenu);
+    // TrackPopupMenu makes tracked top menus.
+    static CExtPopupMenuWnd* SiteGetTopMenu();
+    static void SiteSetTopMenu(CExtPopupMenuWnd* pMenu);
+    static CExtPopupMenuWnd* SiteGetActiveMenu();
+    static void SiteSetActiveMenu(CExtPopupMenuWnd* pMenu);
+    static CExtPopupMenuWnd* SiteGetLockingMenu();
+    static void SiteSetLockingMenu(CExtPopupMenuWnd* pMenu);
+    static UINT* SiteGetResultVariable();
+    static void SiteSetResultVariable(UINT* pResult);
+    static bool SiteIsClosing();
+    static void SiteDoneTracking();
+
+    // ---- painting ----------------------------------------------------------
+
+    void PaintPopup(CDC& dc, bool bBuffered) override;
+    virtual void PaintItems(CDC& dc);
+    // The default item painting of one record (bSkipIcon, bSkipText: leave
+    // them out).
+    virtual void PaintItemDefault(ItemDrawRecord& record, bool bSkipIcon = false, bool bSkipText = false);
+    virtual void ReleaseResources();
+    virtual void RefreshMenuChain();
+    LPCTSTR GetRibbonFileCaption() const { return m_sRibbonFileCaption; }
+    void SetRibbonFileCaption(LPCTSTR sText);
+    void CalcRibbonFileCaptionSize(SIZE& size);
+    void PaintRibbonFileCaption(CDC& dc, int left, int top, int right, int bottom);
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -612,7 +775,6 @@ protected:
     void OnFadeOutStep();
     bool HandleMnemonic(UINT nVirtKey, bool& bNoEat);
     bool NavigateTo(int nCode);
-    bool IsItemSelectable(int nIndex) const;
     bool ClickItemAsCommand(int nIndex);
     bool IsIndexValid(int nIndex) const { return nIndex >= 0 && nIndex < ItemGetCount(); }
 
@@ -637,16 +799,33 @@ protected:
     CSize m_sizeClient;
     bool m_bAutoScrolling = false;
 
-    // Tracking state.
+    // Showing, geometry, painting and tracking state.
     bool m_bClosing = false;
     bool m_bFading = false;
     int m_nFadeStep = 0;
-    int m_nFadeOutStepCount = g_nFadeOutStepCount;
-    int m_nFadeOutStepTime = g_nFadeOutStepTime;
-    int m_nHoverIndex = -1;
     CPoint m_ptStartMousePos;
     CPoint m_ptStartMousePosSkip;
     CPoint m_ptBtnDownAtStart;
     bool m_bBtnDownAtStart = false;
     bool m_bResizing = false;
+    CSize m_sizeMinimal = CSize(10, 10);
+    CSize m_sizeMaximal = CSize(32767, 32767);
+    CRgn m_rgnWnd;
+    CString m_sRibbonFileCaption;
+    CSize m_sizeRibbonFileCaption = CSize(0, 0);
+    DWORD_PTR m_dwUserData = 0;
+    // The item area with the borders (client coordinates) that CalcWindowRect
+    // found; empty: the client area less the shadow.
+    CRect m_rcWindowItemArea = CRect(0, 0, 0, 0);
+
+    // The area the menu is combined with, joined to the item area.
+    void PaintCombinedArea(CDC& dc, const RECT& rcItemArea);
+    // Enables and names the system-command items from the receiver's state
+    // and system menu.
+    void UpdateSystemCommandItems();
+    // The right pane of the ribbon application menu this menu is a sub-menu
+    // of (screen) and the pane's minimal size; false for other menus.
+    bool GetApplicationMenuPane(CRect& rcPane, CSize& sizeMinimal);
+    // One pass of CalcWindowRect; false when it has to start again.
+    bool CalcWindowRectPass(RECT& rcResult);
 };

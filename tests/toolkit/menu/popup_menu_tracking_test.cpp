@@ -176,7 +176,7 @@ TEST_F(MenuTracking, AFreeStandingMenuLeavesTheTrackedTreeAlone)
     CExtPopupMenuWnd* pTree = Open();
     ASSERT_NE(nullptr, pTree);
     CExtPopupMenuWnd* pFree = BuildMenu();
-    ASSERT_TRUE(pFree->TrackPopupMenu(TPMX_NO_SITE | TPMX_FORCE_NO_ANIMATION, 300, 120));
+    ASSERT_TRUE(pFree->TrackPopupMenu(TPMX_FREE_STANDING | TPMX_FORCE_NO_ANIMATION, 300, 120));
     EXPECT_EQ(pTree, CExtPopupMenuWnd::GetTrackingMenu());
     EXPECT_TRUE(IsOpen(pTree));
     EXPECT_TRUE(PumpUntil([&] { return IsOpen(pFree); }));
