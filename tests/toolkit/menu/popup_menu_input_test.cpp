@@ -265,4 +265,41 @@ TEST(MenuHooks, WithNothingTrackedEveryKeyAndClickGoesOn)
         EXPECT_EQ(0, CExtPopupMenuWnd::MouseHookProc(HC_ACTION, msg, reinterpret_cast<LPARAM>(&mhs)));
 }
 
+// A context menu opened while the right button is down: releasing it where
+// it was pressed keeps the menu; releasing it over an item after a move
+// chooses that item.
+TEST_F(MenuInput, TheReleaseOfTheOpeningPressChoosesOnlyAfterAMove)
+{
+    for (const bool bMove : {false, true})
+    {
+        SCOPED_TRACE(bMove ? "moved" : "not moved");
+        MoveTo(kMenuAt);
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+        ::SendInput(1, &in, sizeof in);
+        PumpFor(40);
+        CExtPopupMenuWnd* pMenu = BuildMenu();
+        ASSERT_TRUE(
+            pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, -32001, -32001, nullptr, nullptr, nullptr, &m_nResult));
+        ASSERT_TRUE(PumpUntil([&] { return IsOpen(pMenu); }));
+        if (bMove)
+            MoveTo(ItemCenter(pMenu, IDX_SEARCH));
+        in.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+        ::SendInput(1, &in, sizeof in);
+        PumpFor(60);
+        if (bMove)
+        {
+            EXPECT_TRUE(Closed());
+            EXPECT_EQ(static_cast<UINT>(ID_SEARCH), m_nResult);
+        }
+        else
+        {
+            EXPECT_TRUE(IsOpen(pMenu));
+            Key(VK_ESCAPE);
+            EXPECT_TRUE(Closed());
+        }
+    }
+}
+
 } // namespace

@@ -196,4 +196,52 @@ TEST_F(MenuTracking, AMissingReceiverFails)
     delete pMenu;
 }
 
+TEST_F(MenuTracking, MissingCoordinatesMeanTheCursor)
+{
+    MoveTo({300, 250});
+    CExtPopupMenuWnd* pMenu = BuildMenu();
+    ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, -32001, -32001));
+    CRect rc;
+    ::GetWindowRect(pMenu->GetSafeHwnd(), &rc);
+    EXPECT_EQ(CPoint(300, 250), rc.TopLeft());
+    SettleMenus();
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(Closed());
+}
+
+// A ribbon-mode menu fades out when it closes: the tracking ends at once,
+// the window stays with falling alpha, one step a tick, and goes at the
+// tick after the last step.
+TEST_F(MenuTracking, AFadingMenuStepsItsAlphaDownAndThenCloses)
+{
+    CExtPopupMenuWnd* pMenu = Open(TPMX_RIBBON_MODE);
+    ASSERT_NE(nullptr, pMenu);
+    if (!pMenu->IsCloseFadeEnabled())
+        GTEST_SKIP() << "no layered windows here";
+    const HWND hWnd = pMenu->GetSafeHwnd();
+    // What Escape does, without pumping the fade's timer meanwhile.
+    pMenu->EndTrackingWithCommand(0);
+    EXPECT_TRUE(Closed()) << "the tracking ended before the fade";
+    ASSERT_TRUE(::IsWindow(hWnd));
+    ::KillTimer(hWnd, CExtPopupMenuWnd::ID_TIMER_FADE_OUT);
+    std::vector<int> alphas;
+    for (int nTick = 0; nTick < 8; ++nTick)
+    {
+        ::SendMessage(hWnd, WM_TIMER, CExtPopupMenuWnd::ID_TIMER_FADE_OUT, 0);
+        BYTE nAlpha = 0;
+        DWORD dwFlags = 0;
+        ASSERT_TRUE(::GetLayeredWindowAttributes(hWnd, nullptr, &nAlpha, &dwFlags));
+        alphas.push_back(nAlpha);
+        EXPECT_TRUE(::IsWindowVisible(hWnd));
+    }
+    EXPECT_EQ(std::vector<int>({223, 191, 159, 128, 96, 64, 32, 0}), alphas);
+    ::SendMessage(hWnd, WM_TIMER, CExtPopupMenuWnd::ID_TIMER_FADE_OUT, 0);
+    EXPECT_FALSE(::IsWindow(hWnd));
+    // The faded menu is released with the next tracking.
+    CExtPopupMenuWnd* pNext = Open();
+    ASSERT_NE(nullptr, pNext);
+    EXPECT_FALSE(CExtPopupMenuWnd::IsLiveMenuObject(pMenu));
+    Key(VK_ESCAPE);
+}
+
 } // namespace
