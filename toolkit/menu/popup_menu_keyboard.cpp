@@ -38,6 +38,8 @@ bool IsFocusInPopupMenu()
 
 } // namespace
 
+bool CExtPopupMenuWnd::g_bMenuHelpKey = true;
+
 void CExtPopupMenuWnd::SetKeyClock(KeyClock pfnClock)
 {
     g_pfnKeyClock = pfnClock;
@@ -322,9 +324,9 @@ bool CExtPopupMenuWnd::HandleMnemonic(UINT nVirtKey, bool& bNoEat)
         return false;
     WORD chars[2] = {};
     const HKL hkl = ::GetKeyboardLayout(::GetWindowThreadProcessId(m_hWnd, nullptr));
-    if (::ToAsciiEx(nVirtKey, ::MapVirtualKeyExA(nVirtKey, 0, hkl), keyState, chars, 0, hkl) != 1)
-        return false;
-    const char ch = static_cast<char>(chars[0] & 0xFF);
+    const char ch = ::ToAsciiEx(nVirtKey, ::MapVirtualKeyExA(nVirtKey, 0, hkl), keyState, chars, 0, hkl) == 1
+                        ? static_cast<char>(chars[0] & 0xFF)
+                        : '\0';
     auto runItem = [this](int nIndex) {
         MENUITEMDATA& item = m_arrItems[nIndex];
         if (item.IsPopup() && !item.IsExecutable())
@@ -345,6 +347,18 @@ bool CExtPopupMenuWnd::HandleMnemonic(UINT nVirtKey, bool& bNoEat)
         if (IsIndexValid(m_nCurIndex) && ItemFindByMnemonic(ch, -1) == m_nCurIndex)
         {
             runItem(m_nCurIndex);
+            return true;
+        }
+        // The help key on a command item: the menus close and the
+        // application shows the help of the command.
+        if (nVirtKey == VK_F1 && g_bMenuHelpKey && !IsKeyDown(VK_MENU) && IsIndexValid(m_nCurIndex) &&
+            !m_arrItems[m_nCurIndex].IsPopup() && !m_arrItems[m_nCurIndex].IsSeparator())
+        {
+            const UINT nCmdID = m_arrItems[m_nCurIndex].GetCmdID();
+            bNoEat = false;
+            EndTrackingWithCommand(0);
+            if (CWinApp* pApp = AfxGetApp())
+                pApp->WinHelp(nCmdID, HELP_CONTEXT);
             return true;
         }
         bNoEat = false;

@@ -498,6 +498,9 @@ public:
 
     // The mouse hook eats the click that closes the menus (on from the start).
     static bool g_bEatClosingClick;
+    // F1 on a command item closes the menus and asks the application for the
+    // command's help (on from the start).
+    static bool g_bMenuHelpKey;
     // Key presses within this many milliseconds of the last one are eaten.
     static constexpr long KEY_REPEAT_MIN_MS = 20;
     // The millisecond clock of that test (nullptr: the run time's clock).

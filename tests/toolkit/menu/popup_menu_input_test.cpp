@@ -302,4 +302,19 @@ TEST_F(MenuInput, TheReleaseOfTheOpeningPressChoosesOnlyAfterAMove)
     }
 }
 
+// F1 on a command item asks for its help: the menus close, nothing chosen.
+TEST_F(MenuInput, TheHelpKeyClosesTheMenusWithoutAChoice)
+{
+    CExtPopupMenuWnd* pMenu = Open();
+    ASSERT_NE(nullptr, pMenu);
+    Key(VK_F1); // no current item: nothing happens
+    EXPECT_TRUE(IsOpen(pMenu));
+    Key(VK_DOWN);
+    Key(VK_F1);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(0u, m_nResult);
+    PumpFor(50);
+    EXPECT_TRUE(m_receiver.m_commands.empty());
+}
+
 } // namespace
