@@ -61,6 +61,8 @@ HBITMAP CreateDib32(HDC hDC, int cx, int cy, RGBQUAD** ppBits)
 
 } // namespace
 
+IMPLEMENT_DYNAMIC(CExtPopupBaseWnd, CWnd)
+
 long CExtPopupBaseWnd::g_nLastAnimTime = 0;
 int CExtPopupBaseWnd::g_nScreenBitsPerPixelOverride = 0;
 

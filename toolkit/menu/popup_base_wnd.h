@@ -38,6 +38,7 @@ public:
 
 class CExtPopupBaseWnd : public CWnd, public CExtPmBridge
 {
+    DECLARE_DYNAMIC(CExtPopupBaseWnd)
 public:
     // Animation types.
     enum e_animation_type_t : int

@@ -490,11 +490,9 @@ int CExtPopupMenuWnd::CalcMaxScrollOffset()
 {
     if ((m_nLayoutFlags & LAYOUT_SCROLLING) == 0)
         return 0;
-    const CSize sizeClient = GetClientSizeForLayout();
-    CRect M(0, 0, 0, 0);
-    AdjustItemAreaRect(M);
+    // The height inside the borders (without a shadow below them).
     const int H = GetScrollButtonHeight();
-    int nVisible = sizeClient.cy - M.top - M.bottom - H - 1;
+    int nVisible = m_rcItemArea.Height() - H - 1;
     if ((m_nLayoutFlags & LAYOUT_HIDDEN_ITEMS) != 0)
         nVisible -= H;
     if (IsTearOffEnabled())
@@ -504,6 +502,17 @@ int CExtPopupMenuWnd::CalcMaxScrollOffset()
 
 void CExtPopupMenuWnd::StartAutoScroll(int nScrollCode)
 {
+    if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
+    {
+        // The hover and the selection give way to the scroll button.
+        SetHoverItem(-1);
+        DeselectCurrentItem(false, true, false);
+        if (!::IsWindow(m_hWnd))
+            return;
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        if (!IsCustomizeMode())
+            ActivateMenu();
+    }
     m_nCurIndex = nScrollCode;
     m_nCurrentScrollStep = DEFAULT_SCROLL_STEP;
     m_nAcceleration = 0;

@@ -17,6 +17,9 @@
 
 #include <algorithm>
 
+// The themes recognise menus by the name of their run-time class.
+IMPLEMENT_DYNCREATE(CExtPopupMenuWnd, CExtPopupBaseWnd)
+
 const UINT CExtPopupMenuWnd::g_nMsgPrepareMenu = ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPrepareMenu");
 const UINT CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel =
     ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel");
@@ -471,6 +474,11 @@ bool CExtPopupMenuWnd::DoTrack(UINT nTrackFlags, int x, int y, LPCRECT pRectExcl
         if (rgnCopy.CopyRgn(&m_rgnWnd) != ERROR && ::SetWindowRgn(m_hWnd, rgnCopy, FALSE))
             rgnCopy.Detach();
     }
+    // A composed desktop: what lies under the window now is the first
+    // frame's background of the opening animation.
+    m_bmpScreenCapture.DeleteObject();
+    if (g_PaintManager.m_bOsVistaPlus && g_PaintManager.m_DWM.IsCompositionEnabled())
+        CaptureScreenUnderWindow();
     const bool bLayered = (::GetWindowLongPtr(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0 &&
                           g_PaintManager.m_pfnSetLayeredWindowAttributes != nullptr;
     if (bLayered)
@@ -489,6 +497,28 @@ bool CExtPopupMenuWnd::DoTrack(UINT nTrackFlags, int x, int y, LPCRECT pRectExcl
     if (bTop && !bShowAll && (m_nLayoutFlags & LAYOUT_HIDDEN_ITEMS) != 0 && (m_nLayoutFlags & LAYOUT_EXPANDED) == 0)
         ::SetTimer(m_hWnd, ID_TIMER_AUTO_EXPAND, AUTO_EXPAND_MS, nullptr);
     return IsWnd(m_hWnd);
+}
+
+void CExtPopupMenuWnd::CaptureScreenUnderWindow()
+{
+    CRect rc;
+    ::GetWindowRect(m_hWnd, &rc);
+    HDC hScreen = ::GetDC(nullptr);
+    if (hScreen == nullptr)
+        return;
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, rc.Width(), rc.Height());
+    HDC hMem = hBitmap != nullptr ? ::CreateCompatibleDC(hScreen) : nullptr;
+    if (hMem != nullptr)
+    {
+        HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+        ::BitBlt(hMem, 0, 0, rc.Width(), rc.Height(), hScreen, rc.left, rc.top, SRCCOPY);
+        ::SelectObject(hMem, hOld);
+        ::DeleteDC(hMem);
+        m_bmpScreenCapture.Attach(hBitmap);
+    }
+    else if (hBitmap != nullptr)
+        ::DeleteObject(hBitmap);
+    ::ReleaseDC(nullptr, hScreen);
 }
 
 bool CExtPopupMenuWnd::CreatePopupWindow(HWND hWndParent)

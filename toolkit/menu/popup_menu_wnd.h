@@ -67,6 +67,7 @@ class CExtPopupMenuSite;
 
 class CExtPopupMenuWnd : public CExtPopupBaseWnd
 {
+    DECLARE_DYNCREATE(CExtPopupMenuWnd)
 public:
     CExtPopupMenuWnd();
     ~CExtPopupMenuWnd() override;
@@ -823,6 +824,8 @@ protected:
 
     // The area the menu is combined with, joined to the item area.
     void PaintCombinedArea(CDC& dc, const RECT& rcItemArea);
+    // Keeps a picture of the screen under the (still hidden) window.
+    void CaptureScreenUnderWindow();
     // Enables and names the system-command items from the receiver's state
     // and system menu.
     void UpdateSystemCommandItems();

@@ -8,6 +8,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/theme_services.h"
 
 #include <string>
 #include <vector>
@@ -159,6 +160,10 @@ protected:
 
 TEST_F(PopupMenuPaintTest, BackgroundBorderAndSeparatorsGoThroughTheTheme)
 {
+    // The themes recognise the menu they are given by its run-time class.
+    EXPECT_TRUE(IsKindOfClassNamed(&m_menu, "CExtPopupMenuWnd"));
+    EXPECT_TRUE(IsKindOfClassNamed(&m_menu, "CExtPopupBaseWnd"));
+    EXPECT_TRUE(IsKindOfClassNamed(&m_menu, "CWnd"));
     for (const bool bBuffered : {true, false})
     {
         SCOPED_TRACE(bBuffered ? "buffered" : "direct");

@@ -11,6 +11,7 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <vector>
 
@@ -43,6 +44,7 @@ struct OwnerScript
 {
     BYTE prepare_bits = 0;
     BYTE covering_bits = 0;
+    bool destroy_on_covering = false;
     std::vector<int> covering_kinds;
     std::vector<int> covering_items;
     std::vector<WPARAM> prompts;
@@ -68,6 +70,8 @@ LRESULT CALLBACK OwnerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
             g_pScript->covering_kinds.push_back(pData->m_nKind);
             g_pScript->covering_items.push_back(pData->m_nItemIndex);
             pData->m_nBits |= g_pScript->covering_bits;
+            if (g_pScript->destroy_on_covering && pData->m_pPopup != nullptr)
+                ::DestroyWindow(pData->m_pPopup->GetSafeHwnd());
             return 0;
         }
         if (message == WM_SETMESSAGESTRING)
@@ -255,6 +259,71 @@ TEST_F(PopupMenuShowTest, ChosenCommandGoesToTheResultAndTheReceiver)
             EXPECT_EQ(0, msg.lParam);
         }
     }
+}
+
+TEST_F(PopupMenuShowTest, SystemCommandIsDeliveredAsWmSysCommandWithItsPrompt)
+{
+    ASSERT_TRUE(g_CmdManager->SetupCommandProfile("menu_show_tests", m_owner.hwnd()));
+    ASSERT_TRUE(m_menu.ItemInsertSpecial(SC_MINIMIZE, -1, "x", nullptr, 0, CExtCmdIcon(), m_owner.hwnd()));
+    m_menu.ItemGetAt(0).SetNoCmdUI(false);
+    CExtPopupMenuWnd::SiteSetTopMenu(&m_menu);
+    ASSERT_TRUE(m_menu.DoTrack(0, 100, 100));
+    m_menu.SelectItem(0, false);
+    EXPECT_EQ(std::vector<WPARAM>{61186}, m_script.prompts) << "the prompt of SC_MINIMIZE";
+    EXPECT_TRUE(m_menu.IsPointOverMenu(CPoint(3, 3)));
+    EXPECT_FALSE(m_menu.IsPointOverMenu(CPoint(-30, -30)));
+    m_menu.ExecuteItem(m_menu.ItemGetAt(0));
+    MSG msg = {};
+    ASSERT_TRUE(::PeekMessage(&msg, m_owner.hwnd(), WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE));
+    EXPECT_EQ(static_cast<WPARAM>(SC_MINIMIZE), msg.wParam);
+    EXPECT_FALSE(::PeekMessage(&msg, m_owner.hwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    g_CmdManager->UnbindWindowFromProfile(m_owner.hwnd(), true);
+}
+
+HRESULT WINAPI ComposedDesktop(BOOL* pfEnabled)
+{
+    *pfEnabled = TRUE;
+    return S_OK;
+}
+
+TEST_F(PopupMenuShowTest, ComposedDesktopKeepsThePictureUnderTheMenuForTheAnimation)
+{
+    AddItems(2);
+    const bool bVista = g_PaintManager.m_bOsVistaPlus;
+    const CExtDWM::EntryPoints saved = g_PaintManager.m_DWM.m_entryPoints;
+    for (const bool bComposed : {false, true})
+    {
+        SCOPED_TRACE(bComposed ? "composed" : "not composed");
+        g_PaintManager.m_bOsVistaPlus = bComposed;
+        g_PaintManager.m_DWM.m_entryPoints.pfnDwmIsCompositionEnabled = bComposed ? &ComposedDesktop : nullptr;
+        ASSERT_TRUE(m_menu.DoTrack(0, 100, 100));
+        HBITMAP hCapture = static_cast<HBITMAP>(m_menu.GetScreenCapture().GetSafeHandle());
+        EXPECT_EQ(bComposed, hCapture != nullptr);
+        if (hCapture != nullptr)
+        {
+            BITMAP bm = {};
+            ::GetObject(hCapture, sizeof bm, &bm);
+            CRect rc;
+            ::GetWindowRect(m_menu.GetSafeHwnd(), &rc);
+            EXPECT_EQ(rc.Size(), CSize(bm.bmWidth, bm.bmHeight));
+        }
+        m_menu.CloseMenu(false);
+    }
+    g_PaintManager.m_bOsVistaPlus = bVista;
+    g_PaintManager.m_DWM.m_entryPoints = saved;
+}
+
+TEST_F(PopupMenuShowTest, WindowDestroyedByTheOwnerDuringTheFirstSelectionFailsTheShowing)
+{
+    AddItems(2);
+    m_script.destroy_on_covering = true;
+    EXPECT_FALSE(m_menu.DoTrack(TPMX_SELECT_ANY, 100, 100));
+    EXPECT_EQ(nullptr, m_menu.GetSafeHwnd());
+    // Without the first selection the menu shows; a later selection that
+    // loses the window stops there.
+    ASSERT_TRUE(m_menu.DoTrack(0, 100, 100));
+    m_menu.SelectItem(1, true);
+    EXPECT_EQ(nullptr, m_menu.GetSafeHwnd());
 }
 
 } // namespace
