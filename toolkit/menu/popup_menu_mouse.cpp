@@ -50,6 +50,19 @@ bool IsButtonRelease(UINT nMessage)
            nMessage == WM_NCRBUTTONUP;
 }
 
+// The hit test of a window; one of another thread that does not answer at
+// once is taken as client area.
+LRESULT HitTestOf(HWND hWnd, POINT ptScreen)
+{
+    const LPARAM lParam = MAKELPARAM(ptScreen.x, ptScreen.y);
+    if (::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId())
+        return ::SendMessageA(hWnd, WM_NCHITTEST, 0, lParam);
+    DWORD_PTR nResult = HTCLIENT;
+    if (!::SendMessageTimeoutA(hWnd, WM_NCHITTEST, 0, lParam, SMTO_ABORTIFHUNG | SMTO_BLOCK, 100, &nResult))
+        return HTCLIENT;
+    return static_cast<LRESULT>(nResult);
+}
+
 bool IsMiniFrame(HWND hWnd)
 {
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
@@ -105,7 +118,7 @@ LRESULT CALLBACK CExtPopupMenuWnd::MouseHookProc(int nCode, WPARAM wParam, LPARA
     {
         if (hWndUnder != nullptr && nMessage != WM_NCLBUTTONUP)
         {
-            const LRESULT nHit = ::SendMessageA(hWndUnder, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y));
+            const LRESULT nHit = HitTestOf(hWndUnder, ptScreen);
             if ((nHit == HTCAPTION || nHit == HTSYSMENU) && !g_PaintManager.PmIsCompositionEnabled() &&
                 !IsMiniFrame(hWndUnder) &&
                 !IsLiveMenuObject(dynamic_cast<CExtPopupMenuWnd*>(CWnd::FromHandlePermanent(hWndUnder))))
@@ -121,9 +134,8 @@ LRESULT CALLBACK CExtPopupMenuWnd::MouseHookProc(int nCode, WPARAM wParam, LPARA
         }
         CPoint ptClient = ptScreen;
         ::ScreenToClient(pActive->m_hWnd, &ptClient);
-        const bool bSysMenuArea =
-            (nMessage == WM_NCLBUTTONDOWN || nMessage == WM_NCLBUTTONDBLCLK) && hWndUnder != nullptr &&
-            ::SendMessageA(hWndUnder, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y)) == HTSYSMENU;
+        const bool bSysMenuArea = (nMessage == WM_NCLBUTTONDOWN || nMessage == WM_NCLBUTTONDBLCLK) &&
+                                  hWndUnder != nullptr && HitTestOf(hWndUnder, ptScreen) == HTSYSMENU;
         if (pActive->HandleMouseClickEvent(nMessage, ptClient.x, ptClient.y, bNoEat))
         {
             if (bSysMenuArea && (pActive->m_nTrackFlags & TPMX_SYSMENU) != 0 && !bNoEat)
@@ -178,7 +190,7 @@ LRESULT CALLBACK CExtPopupMenuWnd::MouseHookProc(int nCode, WPARAM wParam, LPARA
             return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
         if (hWndUnder != nullptr && ::GetWindowThreadProcessId(hWndUnder, nullptr) == ::GetCurrentThreadId())
         {
-            const LRESULT nHit = ::SendMessageA(hWndUnder, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y));
+            const LRESULT nHit = HitTestOf(hWndUnder, ptScreen);
             switch (nHit)
             {
             case HTNOWHERE:

@@ -250,19 +250,21 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
                     s.SetHooks(false);
             }
         } scope{this, (nTrackFlags & TPMX_FREE_STANDING) != 0};
-        for (;;)
+        auto bTracking = [&]() {
+            return bOwnTracking ? IsLiveMenu(this) && GetSafeHwnd() != nullptr
+                                : !site.IsEmpty() && IsLiveMenu(this) && GetSafeHwnd() != nullptr;
+        };
+        // What is queued already goes first: WaitMessage only wakes for new
+        // messages.
+        bool bQuit = false;
+        while (!bQuit && bTracking())
         {
-            if (bOwnTracking ? (!IsLiveMenu(this) || GetSafeHwnd() == nullptr)
-                             : (site.IsEmpty() || !IsLiveMenu(this) || GetSafeHwnd() == nullptr))
-                break;
-            ::WaitMessage();
             MSG msg;
-            bool bQuit = false;
-            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            while (bTracking() && ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
             {
                 if (msg.message == WM_QUIT)
                 {
-                    bQuit = true;
+                    bQuit = true; // left queued for the caller's loop
                     break;
                 }
                 if (!AfxPumpMessage())
@@ -272,8 +274,8 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
                     break;
                 }
             }
-            if (bQuit)
-                break;
+            if (!bQuit && bTracking())
+                ::WaitMessage();
         }
     }
     return true;
