@@ -406,6 +406,12 @@ bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& 
         }
         return true;
     }
+    if (m_bResizing)
+    {
+        // The resizing loop takes the button's release itself.
+        bNoEat = true;
+        return false;
+    }
     if (SendTranslateMouse(CExtPopupBaseWnd::g_nMsgTranslateMouseClickEvent, nMessage, x, y, nullptr, bNoEat))
         return true;
     if (m_hWnd == nullptr)
@@ -414,6 +420,18 @@ bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& 
     CPoint ptScreen(x, y);
     ::ClientToScreen(m_hWnd, &ptScreen);
     const HWND hWndUnder = ::WindowFromPoint(ptScreen);
+    // A press on the sizing border of a resizable menu starts resizing it.
+    if ((m_nTrackFlags & TPMX_RIBBON_RESIZING) != 0 && !bRelease && hWndUnder == m_hWnd)
+    {
+        const LRESULT nHit = ::SendMessageA(m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y));
+        if (nHit >= HTLEFT && nHit <= HTBOTTOMRIGHT)
+        {
+            m_bResizing = true;
+            ::PostMessageA(m_hWnd, WM_USER_TRACK_RESIZE, 0, MAKELPARAM(ptScreen.x, ptScreen.y));
+            bNoEat = false;
+            return true;
+        }
+    }
     if (hWndUnder != nullptr && hWndUnder != m_hWnd && ::IsChild(m_hWnd, hWndUnder))
     {
         bNoEat = true;

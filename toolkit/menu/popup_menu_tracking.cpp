@@ -464,6 +464,11 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 return HTBOTTOMRIGHT;
         }
         break;
+    case WM_USER_TRACK_RESIZE:
+        m_bResizing = true;
+        TrackResize(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)),
+                    (m_nTrackFlags & TPMX_RIBBON_RESIZING_VERTICAL_ONLY) != 0);
+        return 0;
     case WM_DESTROY:
     case WM_NCDESTROY:
         m_nLayoutFlags &= ~LAYOUT_DELAYED_CLOSE;

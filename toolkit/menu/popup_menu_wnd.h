@@ -96,6 +96,9 @@ public:
         ID_TIMER_DELAYED_CLOSE = 664,
         ID_TIMER_AUTO_SCROLL = 668,
         ID_TIMER_FADE_OUT = 674,
+        // Posted by a press on the sizing border of a resizable menu (the
+        // screen point in lParam): the menu follows the mouse.
+        WM_USER_TRACK_RESIZE = WM_USER + 98,
     };
     // Layout flags.
     enum : BYTE

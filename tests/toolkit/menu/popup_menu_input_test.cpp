@@ -317,4 +317,35 @@ TEST_F(MenuInput, TheHelpKeyClosesTheMenusWithoutAChoice)
     EXPECT_TRUE(m_receiver.m_commands.empty());
 }
 
+// A resizable menu follows the mouse from a press on its sizing corner until
+// the button goes up.
+TEST_F(MenuInput, APressOnTheSizingCornerResizesAResizableMenu)
+{
+    CExtPopupMenuWnd* pMenu = Open(TPMX_RIBBON_RESIZING);
+    ASSERT_NE(nullptr, pMenu);
+    CRect rcBefore;
+    ::GetWindowRect(pMenu->GetSafeHwnd(), &rcBefore);
+    const POINT ptCorner = {rcBefore.right - 2, rcBefore.bottom - 2};
+    MoveTo(ptCorner);
+    INPUT in[3] = {};
+    for (INPUT& i : in)
+        i.type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dx = (ptCorner.x + 40) * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+    in[1].mi.dy = (ptCorner.y + 30) * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+    in[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, in, sizeof in[0]);
+    PumpFor(150);
+    EXPECT_FALSE(pMenu->IsResizing());
+    CRect rcAfter;
+    ::GetWindowRect(pMenu->GetSafeHwnd(), &rcAfter);
+    EXPECT_EQ(rcBefore.TopLeft(), rcAfter.TopLeft());
+    EXPECT_EQ(rcBefore.Width() + 40, rcAfter.Width());
+    EXPECT_EQ(rcBefore.Height() + 30, rcAfter.Height());
+    EXPECT_TRUE(IsOpen(pMenu)) << "resizing keeps the menu open";
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(Closed());
+}
+
 } // namespace
