@@ -348,4 +348,29 @@ TEST_F(MenuInput, APressOnTheSizingCornerResizesAResizableMenu)
     EXPECT_TRUE(Closed());
 }
 
+// The wheel scrolls nothing by itself while a menu tracks, and reaches no
+// window either.
+TEST_F(MenuInput, TheWheelIsEatenWhileAMenuTracks)
+{
+    CExtPopupMenuWnd* pMenu = Open();
+    ASSERT_NE(nullptr, pMenu);
+    m_recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_MOUSEWHEEL}));
+    m_recorder.Subclass(m_receiver.m_hWnd);
+    for (const POINT pt : {ItemCenter(pMenu, IDX_OPEN), kOutside})
+    {
+        MoveTo(pt);
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+        in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+        ::SendInput(1, &in, sizeof in);
+        PumpFor(40);
+    }
+    EXPECT_EQ(0, m_recorder.Count(WM_MOUSEWHEEL));
+    EXPECT_TRUE(IsOpen(pMenu));
+    m_recorder.Unsubclass(m_receiver.m_hWnd);
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(Closed());
+}
+
 } // namespace
