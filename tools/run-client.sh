@@ -186,6 +186,25 @@ drive() {
   shot "$shots/04-live.png"
 
   place_bid "$shots"
+  bids_menu "$shots"
+}
+
+# The bids list's context menu: the last lot of the list (a lot of a tender
+# the demo user runs as auctioneer, not released yet) is selected, a bid of
+# it is right-clicked, and the menu is shown, then closed with Escape.
+bids_menu() {
+  local shots=$1 main
+  main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
+  focus_window "$main"
+  # The row of lot 058/001 in the lots list, then the first bid of the bids
+  # list (positions of the frame's default layout on the 1280x1024 screen).
+  xdotool mousemove 31 230 click 1
+  sleep 1
+  xdotool mousemove 630 190 click 3
+  sleep 1.5
+  shot "$shots/07-bids-menu.png"
+  xdotool key Escape
+  sleep 0.5
 }
 
 # A bid through the real bid dialog: the first row (lot 1 of the first

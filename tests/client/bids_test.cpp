@@ -18,6 +18,7 @@
 #include "tests/client/cell_capture.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
+#include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "tests/auction/recording_client_seam.h"
 
@@ -826,4 +827,80 @@ TEST(HistoryList, PaintsOnlyItsTextAsDrawTextDoes)
     EXPECT_TRUE(drawn == paint(true));
     // The end of the row keeps what was there.
     EXPECT_EQ(0x008000u, drawn[size_t(height / 2) * width + width - 1] & 0xFFFFFFu);
+}
+
+namespace {
+// The bids list with the real context menu; only the sending is answered.
+struct TrackedMenuBids : CCtlBids
+{
+    std::vector<WORD> sent;
+    bool SendCommand(WORD code, const CLot*, int32_t, int32_t) override
+    {
+        sent.push_back(code);
+        return true;
+    }
+};
+
+// What the keyboard does in the tracked context menu, and the flags it
+// was tracked with.
+WORD g_menuKey = 0;
+UINT g_trackedFlags = 0;
+long g_keyClock = 0;
+
+long SteppingKeyClock()
+{
+    return g_keyClock += 100;
+}
+
+void CALLBACK PressMenuKey(HWND, UINT, UINT_PTR idEvent, DWORD)
+{
+    CExtPopupMenuWnd* menu = CExtPopupMenuWnd::GetTrackingMenu();
+    if (menu == nullptr || !menu->IsAnimationFinished())
+        return;
+    ::KillTimer(nullptr, idEvent);
+    g_trackedFlags = menu->TrackFlagsGet();
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = g_menuKey;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, in, sizeof in[0]);
+}
+} // namespace
+
+// The context menu is the toolkit's own menu, tracked until it closes with
+// the flags 0x8780; its mnemonics choose, Escape chooses nothing.
+TEST(BidsListMenu, TheRealMenuTracksAndAnswersTheChoice)
+{
+    CExtPopupMenuWnd::SetKeyClock(SteppingKeyClock);
+    for (const WORD key : {WORD('C'), WORD(VK_ESCAPE)})
+    {
+        SCOPED_TRACE(key);
+        BidsModel m(BidsModel::Purchase(), kStateNotReleased);
+        ParentWnd parent{420, 300};
+        TrackedMenuBids list;
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | LBS_OWNERDRAWFIXED | LBS_NOTIFY |
+                                    LBS_NOINTEGRALHEIGHT,
+                                CRect(0, 0, 400, 260), &parent, IDC_BIDS_LIST));
+        CRecordingClientSeam seam;
+        CClientSeamScope scope(&seam);
+        seam.SetMessageBoxAnswer(IDYES);
+        theAuction.SetUserToken(kAuctioneer);
+        list.Fill(m.lot);
+        list.SetCurSel(1);
+        g_menuKey = key;
+        g_trackedFlags = 0;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, PressMenuKey);
+        CPoint screen(20, 20);
+        list.ClientToScreen(&screen);
+        list.SendMessage(WM_CONTEXTMENU, WPARAM(list.m_hWnd), MAKELPARAM(screen.x, screen.y));
+        ::KillTimer(nullptr, timer);
+        EXPECT_EQ(0x8780u, g_trackedFlags);
+        EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
+        EXPECT_FALSE(CExtPopupMenuWnd::GetMenuSite().AreHooksInstalled());
+        EXPECT_EQ(key == 'C' ? std::vector<WORD>{450} : std::vector<WORD>{}, list.sent);
+        MSG msg;
+        EXPECT_FALSE(::PeekMessage(&msg, parent.m_hWnd, WM_COMMAND, WM_COMMAND, PM_NOREMOVE)) << "no WM_COMMAND";
+        theAuction.SetUserToken(0);
+    }
+    CExtPopupMenuWnd::SetKeyClock(nullptr);
 }

@@ -148,20 +148,40 @@ protected:
     }
 };
 
-HWND g_hMenuOwner = nullptr;
 int g_nMenuKeys = 0;
+long g_nKeyClock = 0;
 
-// Chooses the first item of the tracked menu with the keyboard.
+// Each key press comes 100 ms after the last one (none is eaten as a repeat).
+long SteppingKeyClock()
+{
+    return g_nKeyClock += 100;
+}
+
+void PressKey(WORD vk)
+{
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = vk;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, in, sizeof in[0]);
+}
+
+// Chooses the first item of the tracked menu with the keyboard once it is up.
 void CALLBACK ChooseFirstItem(HWND, UINT, UINT_PTR idEvent, DWORD)
 {
+    CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+    if (pMenu == nullptr || !pMenu->IsAnimationFinished())
+        return;
     ::KillTimer(nullptr, idEvent);
-    ::PostMessage(g_hMenuOwner, WM_KEYDOWN, VK_DOWN, 0);
-    ::PostMessage(g_hMenuOwner, WM_KEYDOWN, VK_RETURN, 0);
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
     ++g_nMenuKeys;
 }
 
 void CALLBACK CloseMenu(HWND, UINT, UINT_PTR idEvent, DWORD)
 {
+    if (!CExtPopupMenuWnd::IsAnyMenuTracking())
+        return;
     ::KillTimer(nullptr, idEvent);
     CExtPopupMenuWnd::CancelMenuTracking();
 }
@@ -171,7 +191,7 @@ TEST(PopupMenu, TrackingDeliversTheChosenCommand)
     CCommandSink sink;
     ASSERT_TRUE(sink.CreateEx(0, AfxRegisterWndClass(0), "dono", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200,
                               nullptr, nullptr));
-    g_hMenuOwner = sink.m_hWnd;
+    CExtPopupMenuWnd::SetKeyClock(SteppingKeyClock);
 
     CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
     ASSERT_TRUE(pMenu->LoadMenuResource(&sink, IDR_TEST_POPUP, true, true));
@@ -203,6 +223,7 @@ TEST(PopupMenu, TrackingDeliversTheChosenCommand)
     EXPECT_EQ(0u, nChosen);
     test_support::PumpFor(100);
     EXPECT_TRUE(sink.m_commands.empty());
+    CExtPopupMenuWnd::SetKeyClock(nullptr);
     sink.DestroyWindow();
 }
 

@@ -78,6 +78,37 @@ public:
     };
     static constexpr UINT ANIMATION_STEP_MS = 30;
 
+    // Registered messages sent to a menu's command receiver before the menu
+    // handles a key, click, move or wheel event (named
+    // "CExtPopupBaseWnd::g_nMsgTranslate...Event").
+    static const UINT g_nMsgTranslateKeyboardEvent;
+    static const UINT g_nMsgTranslateMouseClickEvent;
+    static const UINT g_nMsgTranslateMouseMoveEvent;
+    static const UINT g_nMsgTranslateMouseWheelEvent;
+    // Their records (WPARAM): the receiver sets HANDLED to take the event
+    // away from the menu, and NO_EAT to let the hook pass it on.
+    enum : BYTE
+    {
+        TRANSLATE_HANDLED = 0x01,
+        TRANSLATE_NO_EAT = 0x02,
+    };
+    struct TranslateKeyboardEventData
+    {
+        CExtPopupBaseWnd* m_pPopup;
+        BYTE m_nBits;
+        UINT m_nVirtKey;
+        UINT m_nRepeatCount;
+        UINT m_nFlags;
+    };
+    struct TranslateMouseEventData
+    {
+        CExtPopupBaseWnd* m_pPopup;
+        BYTE m_nBits;
+        UINT m_nMessage;
+        CPoint m_point;                     // client coordinates of the menu (screen for the wheel)
+        const MOUSEHOOKSTRUCT* m_pHookData; // the wheel's hook data, else nullptr
+    };
+
     // The combined-area paint callback: cookie, DC, popup, combined area
     // (screen coordinates) and side.
     typedef void(CALLBACK* pCbPaintCombinedContent)(LPVOID pCookie, CDC& dc, const CWnd& refWndPopup,

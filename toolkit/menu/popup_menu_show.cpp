@@ -4,6 +4,8 @@
 // SetHoverItem), which opens and closes the sub-menus of the chain.
 #include "toolkit/menu/popup_menu_wnd.h"
 
+#include "toolkit/menu/popup_menu_site.h"
+
 #include "framework/framework_ids.h"
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
@@ -41,21 +43,6 @@ bool IsWnd(HWND hWnd)
 }
 
 // The menu site's state (see the class).
-struct SiteState
-{
-    CExtPopupMenuWnd* m_pTopMenu = nullptr;
-    CExtPopupMenuWnd* m_pActiveMenu = nullptr;
-    CExtPopupMenuWnd* m_pLockingMenu = nullptr;
-    UINT* m_pResult = nullptr;
-    bool m_bClosing = false;
-};
-
-SiteState& Site()
-{
-    static SiteState s_site;
-    return s_site;
-}
-
 constexpr UINT kSysCmdFirst = 0xF000;
 constexpr UINT kSysCmdLast = 0xF1EF;
 
@@ -106,63 +93,52 @@ UINT PromptIdOf(const CExtPopupMenuWnd::MENUITEMDATA& item, bool bSelectable)
 
 CExtPopupMenuWnd* CExtPopupMenuWnd::SiteGetTopMenu()
 {
-    return Site().m_pTopMenu;
+    return GetMenuSite().GetTopMenu();
 }
 
 void CExtPopupMenuWnd::SiteSetTopMenu(CExtPopupMenuWnd* pMenu)
 {
-    Site().m_pTopMenu = pMenu;
+    GetMenuSite().AttachTopMenu(pMenu);
 }
 
 CExtPopupMenuWnd* CExtPopupMenuWnd::SiteGetActiveMenu()
 {
-    return Site().m_pActiveMenu;
+    return GetMenuSite().GetActiveMenu();
 }
 
 void CExtPopupMenuWnd::SiteSetActiveMenu(CExtPopupMenuWnd* pMenu)
 {
-    Site().m_pActiveMenu = pMenu;
+    GetMenuSite().SetActiveMenu(pMenu);
 }
 
 CExtPopupMenuWnd* CExtPopupMenuWnd::SiteGetLockingMenu()
 {
-    return Site().m_pTopMenu != nullptr ? Site().m_pLockingMenu : nullptr;
+    return GetMenuSite().GetLockingMenu();
 }
 
 void CExtPopupMenuWnd::SiteSetLockingMenu(CExtPopupMenuWnd* pMenu)
 {
-    Site().m_pLockingMenu = pMenu;
+    GetMenuSite().SetLockingMenu(pMenu);
 }
 
 UINT* CExtPopupMenuWnd::SiteGetResultVariable()
 {
-    return Site().m_pResult;
+    return GetMenuSite().GetResultVariable();
 }
 
 void CExtPopupMenuWnd::SiteSetResultVariable(UINT* pResult)
 {
-    Site().m_pResult = pResult;
+    GetMenuSite().SetResultVariable(pResult);
 }
 
 bool CExtPopupMenuWnd::SiteIsClosing()
 {
-    return Site().m_bClosing;
+    return GetMenuSite().IsClosing();
 }
 
 void CExtPopupMenuWnd::SiteDoneTracking()
 {
-    SiteState& site = Site();
-    if (site.m_bClosing)
-        return;
-    site.m_bClosing = true;
-    site.m_pActiveMenu = nullptr;
-    site.m_pLockingMenu = nullptr;
-    site.m_pResult = nullptr;
-    CExtPopupMenuWnd* pTop = site.m_pTopMenu;
-    if (pTop != nullptr && !pTop->IsCloseFadeEnabled() && IsWnd(pTop->m_hWnd))
-        pTop->CloseMenu(false);
-    site.m_pTopMenu = nullptr;
-    site.m_bClosing = false;
+    GetMenuSite().DoneTracking();
 }
 
 // ---------------------------------------------------------------------------
@@ -547,7 +523,14 @@ void CExtPopupMenuWnd::CaptureScreenUnderWindow()
 
 bool CExtPopupMenuWnd::CreatePopupWindow(HWND hWndParent)
 {
-    if (IsRowLayout())
+    bool bHasInplace = false;
+    for (MENUITEMDATA& item : m_arrItems)
+        if (item.IsInplaceEdit())
+        {
+            item.m_pInplaceEditWnd = nullptr;
+            bHasInplace = true;
+        }
+    if (bHasInplace || IsRowLayout())
         RecalcContentSize();
     CRect rc;
     CalcWindowRect(rc);
@@ -568,6 +551,8 @@ bool CExtPopupMenuWnd::CreatePopupWindow(HWND hWndParent)
     }
     if (IsWnd(hWndParent))
         hWndParent = ::GetAncestor(hWndParent, GA_ROOT);
+    if (IsWnd(hWndParent))
+        ::SendMessageA(hWndParent, g_nMsgPrepareDesktopBk, reinterpret_cast<WPARAM>(this), 0);
     if (!CreateEx(dwExStyle, sClass, "", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rc.left, rc.top, rc.Width(),
                   rc.Height(), hWndParent, nullptr))
         return false;

@@ -4,6 +4,7 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/menu/cmd_tree_node.h"
+#include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
@@ -21,7 +22,6 @@ bool CExtPopupMenuWnd::g_bMenuFirstCharMnemonic = false;
 bool CExtPopupMenuWnd::g_bMruFullPathInMenu = false;
 bool CExtPopupMenuWnd::g_bMruFullPathInTips = false;
 bool CExtPopupMenuWnd::g_bMdiActiveCheckMark = false;
-int CExtPopupMenuWnd::g_nTracking = 0;
 
 namespace {
 
@@ -580,6 +580,9 @@ CExtPopupMenuWnd::~CExtPopupMenuWnd()
 {
     std::vector<CExtPopupMenuWnd*>& menus = LiveMenus();
     menus.erase(std::remove(menus.begin(), menus.end(), this), menus.end());
+    CExtPopupMenuSite::GetSite().OnMenuDeleted(this);
+    m_nTrackFlags |= TPMX_NO_FADE_OUT;
+    m_bFading = false;
     if (m_hWnd != nullptr)
         DestroyWindow();
     // Every menu empties itself (a sub-menu deleted by its creator too), so
@@ -660,16 +663,6 @@ bool CExtPopupMenuWnd::IsRibbonApplicationMenu()
 void CExtPopupMenuWnd::GetItemAreaRect(RECT& rcItemArea)
 {
     rcItemArea = m_rcItemArea;
-}
-
-LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_TIMER && wParam == ID_TIMER_AUTO_SCROLL)
-    {
-        OnAutoScrollTick();
-        return 0;
-    }
-    return CExtPopupBaseWnd::WindowProc(message, wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------
@@ -1473,130 +1466,4 @@ void CExtPopupMenuWnd::ResetItemRects()
         item.m_rcKeyTipAnchor.SetRectEmpty();
         item.m_rcItem.SetRectEmpty();
     }
-}
-
-// ---------------------------------------------------------------------------
-// Tracking through the platform menu
-
-HMENU CExtPopupMenuWnd::BuildPlatformMenu(int nDepth) const
-{
-    HMENU hMenu = ::CreatePopupMenu();
-    if (hMenu == nullptr)
-        return nullptr;
-    // The platform menu cannot expand: it shows every item, rarely used or not.
-    for (const MENUITEMDATA& item : m_arrItems)
-    {
-        if (item.IsSeparator())
-        {
-            ::AppendMenuA(hMenu, MF_SEPARATOR, 0, nullptr);
-            continue;
-        }
-        // The platform menu has one state: an item that looks disabled cannot
-        // be chosen either.
-        UINT nFlags = MF_STRING;
-        if (!item.IsEnabled() || !item.m_bEnabledAppearance)
-            nFlags |= MF_GRAYED;
-        if (item.IsChecked())
-            nFlags |= MF_CHECKED;
-        CString sText = item.m_sItemText;
-        if (!item.m_sAccelText.IsEmpty())
-            sText += "\t" + item.m_sAccelText;
-        if (item.IsPopup())
-        {
-            HMENU hSub = nDepth < 16 ? item.m_pWndChild->BuildPlatformMenu(nDepth + 1) : nullptr;
-            if (hSub != nullptr && !::AppendMenuA(hMenu, nFlags | MF_POPUP, reinterpret_cast<UINT_PTR>(hSub), sText))
-                ::DestroyMenu(hSub);
-        }
-        else
-            ::AppendMenuA(hMenu, nFlags, item.GetCmdID(), sText);
-    }
-    return hMenu;
-}
-
-bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pRectExclude, LPVOID, void*,
-                                      UINT* pResultCmdID, bool)
-{
-    if (pResultCmdID != nullptr)
-        *pResultCmdID = 0;
-    m_nTrackFlags = nTrackFlags;
-    SetTopLevel(true);
-    RecalcContentSize();
-    HMENU hMenu = BuildPlatformMenu(0);
-    HWND hWndOwner = m_hWndCmdReceiver;
-    if (hWndOwner == nullptr || !::IsWindow(hWndOwner))
-        hWndOwner = ::GetActiveWindow();
-    bool bShown = false;
-    UINT nCmd = 0;
-    if (hMenu != nullptr && hWndOwner != nullptr && !m_arrItems.empty())
-    {
-        if (x < -32000 || y < -32000)
-        {
-            POINT pt;
-            ::GetCursorPos(&pt);
-            x = pt.x;
-            y = pt.y;
-        }
-        UINT nFlags = TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY;
-        TPMPARAMS tpm = {};
-        tpm.cbSize = sizeof tpm;
-        if (pRectExclude != nullptr)
-        {
-            tpm.rcExclude = *pRectExclude;
-            switch (nTrackFlags & TPMX_ALIGN_MASK)
-            {
-            case TPMX_LEFTALIGN:
-                x = pRectExclude->right;
-                y = pRectExclude->top;
-                nFlags |= TPM_HORIZONTAL;
-                break;
-            case TPMX_CENTERALIGN:
-                nFlags |= TPM_CENTERALIGN;
-                break;
-            case TPMX_RIGHTALIGN:
-                x = pRectExclude->left;
-                y = pRectExclude->top;
-                nFlags |= TPM_RIGHTALIGN | TPM_HORIZONTAL;
-                break;
-            case TPMX_TOPALIGN:
-                x = pRectExclude->left;
-                y = pRectExclude->bottom;
-                nFlags |= TPM_VERTICAL;
-                break;
-            case TPMX_VCENTERALIGN:
-                nFlags |= TPM_VCENTERALIGN;
-                break;
-            case TPMX_BOTTOMALIGN:
-                x = pRectExclude->left;
-                y = pRectExclude->top;
-                nFlags |= TPM_BOTTOMALIGN | TPM_VERTICAL;
-                break;
-            default:
-                break;
-            }
-        }
-        // The platform menu closes on a click elsewhere only when its owner
-        // is in the foreground.
-        ::SetForegroundWindow(hWndOwner);
-        ++g_nTracking;
-        nCmd = static_cast<UINT>(
-            ::TrackPopupMenuEx(hMenu, nFlags, x, y, hWndOwner, pRectExclude != nullptr ? &tpm : nullptr));
-        --g_nTracking;
-        ::PostMessage(hWndOwner, WM_NULL, 0, 0);
-        bShown = true;
-    }
-    if (hMenu != nullptr)
-        ::DestroyMenu(hMenu);
-    if (pResultCmdID != nullptr)
-        *pResultCmdID = nCmd;
-    const HWND hWndCmd = m_hWndCmdReceiver;
-    delete this;
-    if (nCmd != 0 && (nTrackFlags & TPMX_NO_WM_COMMAND) == 0 && hWndCmd != nullptr && ::IsWindow(hWndCmd))
-        ::PostMessage(hWndCmd, WM_COMMAND, MAKEWPARAM(nCmd, 0), 0);
-    return bShown;
-}
-
-void CExtPopupMenuWnd::CancelMenuTracking()
-{
-    if (g_nTracking > 0)
-        ::EndMenu();
 }

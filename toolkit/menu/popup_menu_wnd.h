@@ -12,8 +12,8 @@
 // tracked top menu deletes itself when tracking ends. Every menu joins a
 // process-wide list of live menus while it exists.
 //
-// Tracking still shows the platform's popup menu (built from the items with
-// their enabled and check states) and always waits until it closes.
+// Tracking shows the menu's own window; the menu site (popup_menu_site.h)
+// holds the tracked tree and the thread hooks that feed it the input.
 #pragma once
 
 #include "framework/framework.h"
@@ -26,6 +26,7 @@
 class CExtCmdItem;
 class CExtCustomizeCmdTreeNode;
 class CExtPaintManager;
+class CExtPopupMenuSite;
 
 // Track flags (in the flags of TrackPopupMenu).
 #define TPMX_ALIGN_MASK 0x0000000F       // placement against the exclusion rectangle (below)
@@ -60,7 +61,9 @@ class CExtPaintManager;
 #define TPMX_NO_LAYERED_SHADOW 0x02000000 // no layered shadow window
 #define TPMX_RIBBON_RESIZING 0x04000000
 #define TPMX_RIBBON_RESIZING_VERTICAL_ONLY 0x08000000
+#define TPMX_RIBBON_KEYTIPS 0x10000000
 #define TPMX_NO_ACCEL_COLUMN 0x20000000
+#define TPMX_SYSMENU 0x40000000 // pass system-menu clicks and clicks while locked on
 
 class CExtPopupMenuWnd : public CExtPopupBaseWnd
 {
@@ -92,6 +95,10 @@ public:
         ID_MDI_MORE_WINDOWS = 0xFF09,
         ID_TIMER_DELAYED_CLOSE = 664,
         ID_TIMER_AUTO_SCROLL = 668,
+        ID_TIMER_FADE_OUT = 674,
+        // Posted by a press on the sizing border of a resizable menu (the
+        // screen point in lParam): the menu follows the mouse.
+        WM_USER_TRACK_RESIZE = WM_USER + 98,
     };
     // Layout flags.
     enum : BYTE
@@ -422,20 +429,88 @@ public:
     virtual bool OnAutoScrollTick();
     bool IsAutoScrolling() const { return m_bAutoScrolling; }
 
-    // ---- tracking (the platform menu for now) ---------------------------
+    // ---- tracking ---------------------------------------------------------
 
-    // Shows the menu at (x, y) (screen; below -32000: the cursor) and tracks
-    // it until it closes. The chosen command (0 when none) goes to
-    // *pResultCmdID; unless TPMX_NO_WM_COMMAND it is posted as WM_COMMAND to
-    // the command receiver (a receiver that is gone gets nothing). The object
-    // deletes itself before returning. False when the menu could not be shown.
+    // Shows the menu at (x, y) (screen; below -32000: the cursor) and runs
+    // it; see popup_menu_tracking.cpp for the whole sequence. The chosen
+    // command (0 when none) goes to *pResultCmdID; unless TPMX_NO_WM_COMMAND
+    // it is delivered to the command receiver. A top menu is deleted when
+    // its tracking ends. False when the menu could not be shown.
     bool TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pRectExclude = nullptr,
                         LPVOID pCbPaintCombinedCookie = nullptr, void* pCbPaintCombinedContent = nullptr,
                         UINT* pResultCmdID = nullptr, bool bCookieIsObject = false);
 
-    // Closes the tracked popup menu.
+    // Ends the tracking unless nothing is tracked or the site is closing.
     static void CancelMenuTracking();
-    static bool IsAnyMenuTracking() { return g_nTracking > 0; }
+    static bool IsAnyMenuTracking();
+    // The site's top menu when its window exists, else nullptr.
+    static CExtPopupMenuWnd* GetTrackingMenu();
+    static CExtPopupMenuSite& GetMenuSite();
+    // A new menu of the class: the windows from hWndStart upward may create
+    // it through g_nMsgInstantiatePopupMenu; else the class creates it.
+    static CExtPopupMenuWnd* InstantiatePopupMenu(HWND hWndStart, CRuntimeClass* pClass, void* pContext,
+                                                  void* pExtra = nullptr);
+
+    // Registered messages (named "CExtPopupMenuWnd::g_nMsg..." plus the word).
+    static const UINT g_nMsgPrepareDesktopBk;
+    static const UINT g_nMsgNotifyMenuExpanded;
+    static const UINT g_nMsgPopupNext;
+    static const UINT g_nMsgPopupPrev;
+    static const UINT g_nMsgCreateInplaceEdit;
+    static const UINT g_nMsgInstantiatePopupMenu;
+    static const UINT g_nMsgRibbonFileMenuButtonInvocation;
+    static const UINT g_nMsgTearOff;
+    static const UINT g_nMsgCustomFloatPos;
+
+    // The record of g_nMsgInstantiatePopupMenu.
+    struct MsgInstantiateData
+    {
+        CRuntimeClass* m_pClass = nullptr;
+        void* m_pContext = nullptr;
+        void* m_pExtra = nullptr;
+        CExtPopupMenuWnd* m_pResult = nullptr;
+    };
+    // ---- the tracked tree -------------------------------------------------
+
+    // The next-item search: -100 none, -101 current, -102 next, -103
+    // previous, -104/-105 next/previous row, -106/-107 page up/down. Answers
+    // an index, -1 (no move) or IDX_EXPAND.
+    virtual int FindNextSelectableItem(int nCode);
+    // Shows or hides the menu and its chain of open sub-menus.
+    void ShowMenuChain(int nCmdShow);
+    // Brings the chain of open sub-menus to the top, the deepest first.
+    void RestackMenuChain();
+    bool IsFadingOut() const { return m_bFading; }
+    static bool IsLiveMenuObject(const CExtPopupMenuWnd* pMenu);
+    // Closes the window (a top menu that fades out keeps it until the fade
+    // ends).
+    BOOL DestroyWindow() override;
+    static bool IsWindowInFamily(HWND hWndA, HWND hWndB, bool bBothEnabled = true, bool bBothVisible = true,
+                                 bool bNotWhileMenuTracking = true);
+    // Dispatches every queued message of the thread (and, with bIdle, the
+    // idle processing).
+    static void PumpPendingMessages(bool bIdle = false);
+
+    // ---- input while tracking (the site's hooks call these) ---------------
+
+    virtual bool HandleMouseWheelEvent(UINT nMessage, const MOUSEHOOKSTRUCT* pData, bool& bNoEat);
+    virtual bool HandleMouseMoveEvent(UINT nMessage, int x, int y, bool& bNoEat);
+    virtual bool HandleMouseClickEvent(UINT nMessage, int x, int y, bool& bNoEat);
+    virtual bool HandleKeyboardEvent(UINT nVirtKey, UINT nRepeatCount, UINT nFlags, bool& bNoEat);
+    static LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK KeyboardHookProc(int nCode, WPARAM wParam, LPARAM lParam);
+
+    // The mouse hook eats the click that closes the menus (on from the start).
+    static bool g_bEatClosingClick;
+    // F1 on a command item closes the menus and asks the application for the
+    // command's help (on from the start).
+    static bool g_bMenuHelpKey;
+    // Key presses within this many milliseconds of the last one are eaten.
+    static constexpr long KEY_REPEAT_MIN_MS = 20;
+    // The millisecond clock of that test (nullptr: the run time's clock).
+    typedef long (*KeyClock)();
+    static void SetKeyClock(KeyClock pfnClock);
+
     // The live menus, in creation order.
     static const std::vector<CExtPopupMenuWnd*>& GetAllMenus();
 
@@ -660,8 +735,10 @@ public:
 
     // The menu site's state as the menu operations use it: the root of the
     // tracked tree, the menu that takes the keyboard, the menu whose opening
-    // animation holds the timers back, the caller's result variable. The
-    // tracking sets the top menu and ends the tracking (SiteDoneTracking).
+    // animation holds the timers back, the caller's result variable (the
+    // menu site, popup_menu_site.h). SiteSetTopMenu records a top menu that
+    // its owner keeps and drives itself (CExtPopupMenuSite::AttachTopMenu);
+    // TrackPopupMenu makes tracked top menus.
     static CExtPopupMenuWnd* SiteGetTopMenu();
     static void SiteSetTopMenu(CExtPopupMenuWnd* pMenu);
     static CExtPopupMenuWnd* SiteGetActiveMenu();
@@ -697,7 +774,15 @@ protected:
     void UpdateDisplayedItems();
     bool IsItemRarelyUsed(const MENUITEMDATA& item) const;
     int GetScrollButtonHeight();
-    HMENU BuildPlatformMenu(int nDepth) const;
+    void PostNcDestroy() override;
+    // The translate messages: true when the receiver took the event.
+    bool SendTranslateKeyboard(UINT nVirtKey, UINT nRepeatCount, UINT nFlags, bool& bNoEat);
+    bool SendTranslateMouse(UINT nRegMsg, UINT nMessage, int x, int y, const MOUSEHOOKSTRUCT* pData, bool& bNoEat);
+    bool IsSiteLockedForMe();
+    void OnFadeOutStep();
+    bool HandleMnemonic(UINT nVirtKey, bool& bNoEat);
+    bool NavigateTo(int nCode);
+    bool ClickItemAsCommand(int nIndex);
     bool IsIndexValid(int nIndex) const { return nIndex >= 0 && nIndex < ItemGetCount(); }
 
     int m_nCurrentScrollStep = DEFAULT_SCROLL_STEP;
@@ -721,10 +806,10 @@ protected:
     CSize m_sizeClient;
     bool m_bAutoScrolling = false;
 
-    static int g_nTracking;
-
-    // Showing, geometry and painting state.
+    // Showing, geometry, painting and tracking state.
     bool m_bClosing = false;
+    bool m_bFading = false;
+    int m_nFadeStep = 0;
     CPoint m_ptStartMousePos;
     CPoint m_ptStartMousePosSkip;
     CPoint m_ptBtnDownAtStart;

@@ -1,0 +1,376 @@
+// Mouse and keyboard input of a tracked menu, through SendInput: hovering,
+// sub-menus, choosing, the ways to cancel, keyboard navigation with
+// mnemonics and wrapping, the eaten key repeats and the closing click.
+#include "popup_menu_input_support.h"
+
+namespace {
+
+using namespace menu_input;
+using test_support::PumpFor;
+using test_support::PumpUntil;
+
+class MenuInput : public MenuFixture
+{};
+
+TEST_F(MenuInput, HoverSelectsAndAClickChooses)
+{
+    CExtPopupMenuWnd* pMenu = Open();
+    ASSERT_NE(nullptr, pMenu);
+    EXPECT_TRUE(Site().AreHooksInstalled());
+    MoveTo(ItemCenter(pMenu, IDX_SEARCH));
+    EXPECT_EQ(IDX_SEARCH, pMenu->GetCurrentIndex());
+    MoveTo(ItemCenter(pMenu, IDX_OPEN));
+    EXPECT_EQ(IDX_OPEN, pMenu->GetCurrentIndex());
+    // The disabled item and the separator select nothing.
+    MoveTo(ItemCenter(pMenu, IDX_CUT));
+    EXPECT_EQ(-1, pMenu->GetCurrentIndex());
+    ClickAt(ItemCenter(pMenu, IDX_ARCHIVE));
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(static_cast<UINT>(ID_ARCHIVE), m_nResult);
+    PumpUntil([&] { return !m_receiver.m_commands.empty(); });
+    EXPECT_EQ(std::vector<UINT>({ID_ARCHIVE}), m_receiver.m_commands);
+}
+
+TEST_F(MenuInput, HoverOpensTheSubMenuAndItsItemIsChosen)
+{
+    CExtPopupMenuWnd* pMenu = Open();
+    ASSERT_NE(nullptr, pMenu);
+    CExtPopupMenuWnd* pSub = pMenu->ItemGetSubMenu(IDX_MORE);
+    MoveTo(ItemCenter(pMenu, IDX_MORE));
+    ASSERT_TRUE(PumpUntil([&] { return IsOpen(pSub); })) << "opens after the hover delay";
+    EXPECT_EQ(IDX_MORE, pMenu->GetCurrentIndex());
+    MoveTo(ItemCenter(pSub, 1));
+
+    EXPECT_EQ(pSub, Site().GetActiveMenu());
+    EXPECT_EQ(1, pSub->GetCurrentIndex());
+    EXPECT_EQ(IDX_MORE, pMenu->GetCurrentIndex()) << "the item that opened it stays selected";
+    // Back on the parent's popup item: the sub-menu stays open.
+    MoveTo(ItemCenter(pMenu, IDX_MORE));
+    PumpFor(400);
+    EXPECT_TRUE(IsOpen(pSub));
+    // Onto another item: the sub-menu closes after its delay.
+    MoveTo(ItemCenter(pMenu, IDX_OPEN));
+    EXPECT_TRUE(PumpUntil([&] { return !IsOpen(pSub); }));
+    MoveTo(ItemCenter(pMenu, IDX_MORE));
+    ASSERT_TRUE(PumpUntil([&] { return IsOpen(pSub); }));
+    ClickAt(ItemCenter(pSub, 0));
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(static_cast<UINT>(ID_DATA), m_nResult);
+    PumpUntil([&] { return !m_receiver.m_commands.empty(); });
+    EXPECT_EQ(std::vector<UINT>({ID_DATA}), m_receiver.m_commands);
+}
+
+// Every way out ends the tracking, removes the hooks and chooses nothing;
+// the next key reaches the focused window again.
+TEST_F(MenuInput, EveryWayOutRemovesTheHooks)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(MenuFixture&, CExtPopupMenuWnd*)> close;
+    };
+    const Case cases[] = {
+        {"Escape", [](MenuFixture&, CExtPopupMenuWnd*) { Key(VK_ESCAPE); }},
+        {"Alt", [](MenuFixture&, CExtPopupMenuWnd*) { Key(VK_MENU); }},
+        {"click outside", [](MenuFixture&, CExtPopupMenuWnd*) { ClickAt(kOutside); }},
+        {"right click outside", [](MenuFixture&, CExtPopupMenuWnd*) { ClickAt(kOutside, true); }},
+        {"Escape in the sub-menu, then in the menu",
+         [](MenuFixture&, CExtPopupMenuWnd* pMenu) {
+             Key(VK_DOWN); // the first item
+             Key(VK_UP);   // wraps to the last
+             Key(VK_UP);   // the popup item
+             Key(VK_RIGHT);
+             EXPECT_TRUE(IsOpen(pMenu->ItemGetSubMenu(IDX_MORE)));
+             Key(VK_ESCAPE);
+             EXPECT_FALSE(IsOpen(pMenu->ItemGetSubMenu(IDX_MORE)));
+             EXPECT_TRUE(IsOpen(pMenu)) << "only the sub-menu closed";
+             EXPECT_EQ(IDX_MORE, pMenu->GetCurrentIndex());
+             Key(VK_ESCAPE);
+         }},
+        {"CancelMenuTracking", [](MenuFixture&, CExtPopupMenuWnd*) { CExtPopupMenuWnd::CancelMenuTracking(); }},
+        {"window destroyed", [](MenuFixture&, CExtPopupMenuWnd* pMenu) { ::DestroyWindow(pMenu->GetSafeHwnd()); }},
+        {"a second tracking",
+         [](MenuFixture& f, CExtPopupMenuWnd*) {
+             CExtPopupMenuWnd* pSecond = f.BuildMenu();
+             ASSERT_TRUE(pSecond->TrackPopupMenu(TPMX_NO_WM_COMMAND, 300, 300));
+             EXPECT_EQ(pSecond, CExtPopupMenuWnd::GetTrackingMenu());
+             EXPECT_NE(0u, pSecond->TrackFlagsGet() & TPMX_FORCE_NO_ANIMATION) << "opens without animation";
+             PumpUntil([&] { return Site().GetActiveMenu() == pSecond && pSecond->IsAnimationFinished(); });
+             Key(VK_ESCAPE);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_receiver.m_commands.clear();
+        CExtPopupMenuWnd* pMenu = Open();
+        ASSERT_NE(nullptr, pMenu);
+        ASSERT_TRUE(Site().AreHooksInstalled());
+        c.close(*this, pMenu);
+        PumpFor(30);
+        EXPECT_TRUE(Closed());
+        EXPECT_EQ(0u, m_nResult);
+        EXPECT_TRUE(m_receiver.m_commands.empty());
+
+        m_recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_KEYDOWN}));
+        m_recorder.Subclass(m_receiver.m_hWnd);
+        ::SetFocus(m_receiver.m_hWnd);
+        Key('Q');
+        EXPECT_EQ(1, m_recorder.Count(WM_KEYDOWN)) << "keys reach the focused window again";
+        m_recorder.Unsubclass(m_receiver.m_hWnd);
+        m_recorder.Clear();
+    }
+}
+
+TEST_F(MenuInput, ArrowsWrapAtTheEndsAndSkipWhatCannotBeChosen)
+{
+    CExtPopupMenuWnd* pMenu = Open();
+    ASSERT_NE(nullptr, pMenu);
+    struct Step
+    {
+        WORD vk;
+        int expected;
+    };
+    const Step steps[] = {
+        {VK_DOWN, IDX_OPEN},     // nothing selected: the first item
+        {VK_UP, IDX_ALSO},       // wraps to the last
+        {VK_UP, IDX_MORE},       //
+        {VK_UP, IDX_SEARCH},     // over the disabled item and the separator
+        {VK_DOWN, IDX_MORE},     //
+        {VK_DOWN, IDX_ALSO},     //
+        {VK_DOWN, IDX_OPEN},     // wraps to the first
+        {VK_TAB, IDX_ARCHIVE},   // Tab is Down
+        {VK_PRIOR, IDX_ARCHIVE}, // Page Up with a current item does nothing
+        {VK_SPACE, IDX_ARCHIVE},
+    };
+    for (const Step& step : steps)
+    {
+        Key(step.vk);
+        EXPECT_EQ(step.expected, pMenu->GetCurrentIndex()) << "after key " << step.vk;
+    }
+    EXPECT_TRUE(IsOpen(pMenu));
+    Key(VK_RETURN);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(static_cast<UINT>(ID_ARCHIVE), m_nResult);
+}
+
+TEST_F(MenuInput, RightAndLeftOpenAndCloseTheSubMenu)
+{
+    CExtPopupMenuWnd* pMenu = Open();
+    ASSERT_NE(nullptr, pMenu);
+    CExtPopupMenuWnd* pSub = pMenu->ItemGetSubMenu(IDX_MORE);
+    Key(VK_DOWN);
+    Key(VK_RIGHT); // not a popup item: nothing
+    EXPECT_FALSE(IsOpen(pSub));
+    Key('M'); // the mnemonic of the popup item opens it
+    ASSERT_TRUE(IsOpen(pSub));
+    EXPECT_EQ(pSub, Site().GetActiveMenu());
+    EXPECT_EQ(0, pSub->GetCurrentIndex()) << "its first item selected";
+    Key(VK_DOWN);
+    EXPECT_EQ(1, pSub->GetCurrentIndex());
+    Key(VK_DOWN);
+    EXPECT_EQ(0, pSub->GetCurrentIndex()) << "wraps inside the sub-menu";
+    Key(VK_LEFT);
+    EXPECT_FALSE(IsOpen(pSub));
+    EXPECT_EQ(pMenu, Site().GetActiveMenu());
+    EXPECT_EQ(IDX_MORE, pMenu->GetCurrentIndex());
+    Key(VK_RIGHT);
+    ASSERT_TRUE(IsOpen(pSub));
+    Key('E'); // unique in the sub-menu: chosen at once
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(static_cast<UINT>(ID_EDIT), m_nResult);
+}
+
+TEST_F(MenuInput, MnemonicsSelectAndAUniqueOneChooses)
+{
+    CExtPopupMenuWnd* pMenu = Open();
+    ASSERT_NE(nullptr, pMenu);
+    Key('R'); // two items have it: selected, not chosen
+    EXPECT_EQ(IDX_ARCHIVE, pMenu->GetCurrentIndex());
+    Key('R');
+    EXPECT_EQ(IDX_ALSO, pMenu->GetCurrentIndex());
+    Key('R');
+    EXPECT_EQ(IDX_ARCHIVE, pMenu->GetCurrentIndex()) << "from the top again";
+    Key('C'); // the disabled item has no mnemonic
+    EXPECT_EQ(IDX_ARCHIVE, pMenu->GetCurrentIndex());
+    Key('Z');
+    EXPECT_TRUE(IsOpen(pMenu));
+    Key('B');
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(static_cast<UINT>(ID_SEARCH), m_nResult);
+}
+
+// Presses closer than 20 ms to the last processed one are eaten, measured
+// both ways; releases never reach the focused window.
+TEST_F(MenuInput, KeyRepeatsWithin20MsAreEaten)
+{
+    CExtPopupMenuWnd* pMenu = Open();
+    ASSERT_NE(nullptr, pMenu);
+    KeyClockSteps() = false;
+    struct Step
+    {
+        long now;
+        int expected;
+    };
+    const Step steps[] = {
+        {5000, IDX_OPEN},    // processed
+        {5010, IDX_OPEN},    // eaten
+        {5019, IDX_OPEN},    // eaten: 19 ms after the last processed press
+        {5020, IDX_ARCHIVE}, // processed
+        {5001, IDX_ARCHIVE}, // eaten: the clock went back 19 ms
+        {4990, IDX_SEARCH},  // processed: 30 ms back
+    };
+    m_recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_KEYDOWN, WM_KEYUP}));
+    m_recorder.Subclass(m_receiver.m_hWnd);
+    for (const Step& step : steps)
+    {
+        KeyNow() = step.now;
+        Key(VK_DOWN);
+        EXPECT_EQ(step.expected, pMenu->GetCurrentIndex()) << "at " << step.now;
+    }
+    EXPECT_TRUE(m_recorder.Messages().empty()) << m_recorder.Dump();
+    m_recorder.Unsubclass(m_receiver.m_hWnd);
+}
+
+// With the option on, the click that closes the menus is spent on closing
+// them; off, the window beneath gets the press.
+TEST_F(MenuInput, TheClosingClickReachesTheWindowBeneathOnlyWhenNotEaten)
+{
+    for (const bool bEat : {true, false})
+    {
+        SCOPED_TRACE(bEat ? "eaten" : "passed on");
+        CExtPopupMenuWnd::g_bEatClosingClick = bEat;
+        ASSERT_NE(nullptr, Open());
+        m_recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_LBUTTONDOWN}));
+        m_recorder.Subclass(m_receiver.m_hWnd);
+        ClickAt(kOutside);
+        EXPECT_TRUE(Closed());
+        EXPECT_EQ(bEat ? 0 : 1, m_recorder.Count(WM_LBUTTONDOWN));
+        m_recorder.Unsubclass(m_receiver.m_hWnd);
+        m_recorder.Clear();
+    }
+}
+
+// With no tracked menu the hook procedures keep nothing from the thread.
+TEST(MenuHooks, WithNothingTrackedEveryKeyAndClickGoesOn)
+{
+    ASSERT_TRUE(Site().IsEmpty());
+    const LPARAM keyFlags[] = {0x00000001, static_cast<LPARAM>(0xC0000001u), static_cast<LPARAM>(0xE0380001u)};
+    for (const WORD vk : {WORD('A'), WORD(VK_MENU), WORD(VK_ESCAPE), WORD(VK_SHIFT)})
+        for (const LPARAM lParam : keyFlags)
+            EXPECT_EQ(0, CExtPopupMenuWnd::KeyboardHookProc(HC_ACTION, vk, lParam)) << vk << " " << lParam;
+    MOUSEHOOKSTRUCT mhs = {};
+    mhs.pt = {10, 10};
+    for (const UINT msg : {UINT(WM_LBUTTONDOWN), UINT(WM_MOUSEMOVE), UINT(WM_MOUSEWHEEL)})
+        EXPECT_EQ(0, CExtPopupMenuWnd::MouseHookProc(HC_ACTION, msg, reinterpret_cast<LPARAM>(&mhs)));
+}
+
+// A context menu opened while the right button is down: releasing it where
+// it was pressed keeps the menu; releasing it over an item after a move
+// chooses that item.
+TEST_F(MenuInput, TheReleaseOfTheOpeningPressChoosesOnlyAfterAMove)
+{
+    for (const bool bMove : {false, true})
+    {
+        SCOPED_TRACE(bMove ? "moved" : "not moved");
+        MoveTo(kMenuAt);
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+        ::SendInput(1, &in, sizeof in);
+        PumpFor(40);
+        CExtPopupMenuWnd* pMenu = BuildMenu();
+        ASSERT_TRUE(
+            pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, -32001, -32001, nullptr, nullptr, nullptr, &m_nResult));
+        ASSERT_TRUE(PumpUntil([&] { return IsOpen(pMenu); }));
+        if (bMove)
+            MoveTo(ItemCenter(pMenu, IDX_SEARCH));
+        in.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+        ::SendInput(1, &in, sizeof in);
+        PumpFor(60);
+        if (bMove)
+        {
+            EXPECT_TRUE(Closed());
+            EXPECT_EQ(static_cast<UINT>(ID_SEARCH), m_nResult);
+        }
+        else
+        {
+            EXPECT_TRUE(IsOpen(pMenu));
+            Key(VK_ESCAPE);
+            EXPECT_TRUE(Closed());
+        }
+    }
+}
+
+// F1 on a command item asks for its help: the menus close, nothing chosen.
+TEST_F(MenuInput, TheHelpKeyClosesTheMenusWithoutAChoice)
+{
+    CExtPopupMenuWnd* pMenu = Open();
+    ASSERT_NE(nullptr, pMenu);
+    Key(VK_F1); // no current item: nothing happens
+    EXPECT_TRUE(IsOpen(pMenu));
+    Key(VK_DOWN);
+    Key(VK_F1);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(0u, m_nResult);
+    PumpFor(50);
+    EXPECT_TRUE(m_receiver.m_commands.empty());
+}
+
+// A resizable menu follows the mouse from a press on its sizing corner until
+// the button goes up.
+TEST_F(MenuInput, APressOnTheSizingCornerResizesAResizableMenu)
+{
+    CExtPopupMenuWnd* pMenu = Open(TPMX_RIBBON_RESIZING);
+    ASSERT_NE(nullptr, pMenu);
+    CRect rcBefore;
+    ::GetWindowRect(pMenu->GetSafeHwnd(), &rcBefore);
+    const POINT ptCorner = {rcBefore.right - 2, rcBefore.bottom - 2};
+    MoveTo(ptCorner);
+    INPUT in[3] = {};
+    for (INPUT& i : in)
+        i.type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dx = (ptCorner.x + 40) * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+    in[1].mi.dy = (ptCorner.y + 30) * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+    in[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, in, sizeof in[0]);
+    PumpFor(150);
+    EXPECT_FALSE(pMenu->IsResizing());
+    CRect rcAfter;
+    ::GetWindowRect(pMenu->GetSafeHwnd(), &rcAfter);
+    EXPECT_EQ(rcBefore.TopLeft(), rcAfter.TopLeft());
+    EXPECT_EQ(rcBefore.Width() + 40, rcAfter.Width());
+    EXPECT_EQ(rcBefore.Height() + 30, rcAfter.Height());
+    EXPECT_TRUE(IsOpen(pMenu)) << "resizing keeps the menu open";
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(Closed());
+}
+
+// The wheel scrolls nothing by itself while a menu tracks, and reaches no
+// window either.
+TEST_F(MenuInput, TheWheelIsEatenWhileAMenuTracks)
+{
+    CExtPopupMenuWnd* pMenu = Open();
+    ASSERT_NE(nullptr, pMenu);
+    m_recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_MOUSEWHEEL}));
+    m_recorder.Subclass(m_receiver.m_hWnd);
+    for (const POINT pt : {ItemCenter(pMenu, IDX_OPEN), kOutside})
+    {
+        MoveTo(pt);
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+        in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+        ::SendInput(1, &in, sizeof in);
+        PumpFor(40);
+    }
+    EXPECT_EQ(0, m_recorder.Count(WM_MOUSEWHEEL));
+    EXPECT_TRUE(IsOpen(pMenu));
+    m_recorder.Unsubclass(m_receiver.m_hWnd);
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(Closed());
+}
+
+} // namespace

@@ -1,0 +1,543 @@
+// Mouse input of a tracked menu tree: the site's mouse hook and the menus'
+// wheel, move and click handlers. The hook sees every mouse message of the
+// thread first and hands it, in the active menu's client coordinates, to that
+// menu; menus never take the capture.
+#include "toolkit/menu/popup_menu_wnd.h"
+
+#include "toolkit/menu/popup_menu_site.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+
+#include <cstring>
+
+bool CExtPopupMenuWnd::g_bEatClosingClick = true;
+
+namespace {
+
+bool IsButtonMessage(UINT nMessage)
+{
+    switch (nMessage)
+    {
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONUP:
+    case WM_NCMBUTTONDBLCLK:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Button releases (client and non-client). A right-button release counts as
+// one, so that a context menu opened with the right button can be chosen from
+// by releasing it over an item.
+bool IsButtonRelease(UINT nMessage)
+{
+    return nMessage == WM_LBUTTONUP || nMessage == WM_NCLBUTTONUP || nMessage == WM_RBUTTONUP ||
+           nMessage == WM_NCRBUTTONUP;
+}
+
+// The hit test of a window; one of another thread that does not answer at
+// once is taken as client area.
+LRESULT HitTestOf(HWND hWnd, POINT ptScreen)
+{
+    const LPARAM lParam = MAKELPARAM(ptScreen.x, ptScreen.y);
+    if (::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId())
+        return ::SendMessageA(hWnd, WM_NCHITTEST, 0, lParam);
+    DWORD_PTR nResult = HTCLIENT;
+    if (!::SendMessageTimeoutA(hWnd, WM_NCHITTEST, 0, lParam, SMTO_ABORTIFHUNG | SMTO_BLOCK, 100, &nResult))
+        return HTCLIENT;
+    return static_cast<LRESULT>(nResult);
+}
+
+bool IsMiniFrame(HWND hWnd)
+{
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    for (const CRuntimeClass* pClass = pWnd != nullptr ? pWnd->GetRuntimeClass() : nullptr; pClass != nullptr;
+         pClass = pClass->m_pBaseClass)
+        if (std::strcmp(pClass->m_lpszClassName, "CMiniFrameWnd") == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool CExtPopupMenuWnd::IsSiteLockedForMe()
+{
+    CExtPopupMenuSite& site = GetMenuSite();
+    return site.IsClosing() || site.IsEmpty() || site.IsLocked();
+}
+
+bool CExtPopupMenuWnd::SendTranslateMouse(UINT nRegMsg, UINT nMessage, int x, int y, const MOUSEHOOKSTRUCT* pData,
+                                          bool& bNoEat)
+{
+    if (m_hWndCmdReceiver == nullptr || !::IsWindow(m_hWndCmdReceiver))
+        return false;
+    TranslateMouseEventData data = {this, static_cast<BYTE>(bNoEat ? TRANSLATE_NO_EAT : 0), nMessage, CPoint(x, y),
+                                    pData};
+    ::SendMessageA(m_hWndCmdReceiver, nRegMsg, reinterpret_cast<WPARAM>(&data), 0);
+    if ((data.m_nBits & TRANSLATE_HANDLED) == 0)
+        return false;
+    bNoEat = (data.m_nBits & TRANSLATE_NO_EAT) != 0;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The hook
+
+LRESULT CALLBACK CExtPopupMenuWnd::MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode != HC_ACTION)
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    CExtPopupMenuSite& site = GetMenuSite();
+    if (site.IsEmpty() || site.IsClosing())
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    CExtPopupMenuWnd* pActive = site.GetActiveMenu();
+    if (pActive == nullptr || pActive->GetSafeHwnd() == nullptr)
+        return 1;
+    const UINT nMessage = static_cast<UINT>(wParam);
+    const MOUSEHOOKSTRUCT* pHook = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+    const CPoint ptScreen = pHook->pt;
+    const HWND hWndUnder = ::WindowFromPoint(ptScreen);
+    bool bNoEat = false;
+
+    if (IsButtonMessage(nMessage))
+    {
+        if (hWndUnder != nullptr && nMessage != WM_NCLBUTTONUP)
+        {
+            const LRESULT nHit = HitTestOf(hWndUnder, ptScreen);
+            if ((nHit == HTCAPTION || nHit == HTSYSMENU) && !g_PaintManager.PmIsCompositionEnabled() &&
+                !IsMiniFrame(hWndUnder) &&
+                !IsLiveMenuObject(dynamic_cast<CExtPopupMenuWnd*>(CWnd::FromHandlePermanent(hWndUnder))))
+            {
+                // A press on a caption closes the menus at once and moves the
+                // window as usual.
+                pActive->m_nTrackFlags |= TPMX_NO_FADE_OUT;
+                if (CExtPopupMenuWnd* pTop = site.GetTopMenu())
+                    pTop->m_nTrackFlags |= TPMX_NO_FADE_OUT;
+                CancelMenuTracking();
+                return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+            }
+        }
+        CPoint ptClient = ptScreen;
+        ::ScreenToClient(pActive->m_hWnd, &ptClient);
+        const bool bSysMenuArea = (nMessage == WM_NCLBUTTONDOWN || nMessage == WM_NCLBUTTONDBLCLK) &&
+                                  hWndUnder != nullptr && HitTestOf(hWndUnder, ptScreen) == HTSYSMENU;
+        if (pActive->HandleMouseClickEvent(nMessage, ptClient.x, ptClient.y, bNoEat))
+        {
+            if (bSysMenuArea && (pActive->m_nTrackFlags & TPMX_SYSMENU) != 0 && !bNoEat)
+                return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+            return bNoEat ? ::CallNextHookEx(nullptr, nCode, wParam, lParam) : 1;
+        }
+        if (bNoEat)
+            return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+        if (bSysMenuArea && (pActive->m_nTrackFlags & TPMX_SYSMENU) != 0)
+            return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+        // Inside a menu of the chain (or in one of its scroll bars): eaten.
+        if (!site.IsEmpty() && IsLiveMenuObject(pActive) && pActive->GetSafeHwnd() != nullptr && hWndUnder != nullptr)
+        {
+            for (CExtPopupMenuWnd* pMenu = pActive; pMenu != nullptr; pMenu = pMenu->m_pWndParentMenu)
+            {
+                if (pMenu->m_hWnd == nullptr)
+                    continue;
+                CRect rcWnd;
+                ::GetWindowRect(pMenu->m_hWnd, &rcWnd);
+                if (rcWnd.PtInRect(ptScreen) || ::IsChild(pMenu->m_hWnd, hWndUnder))
+                    return 1;
+            }
+        }
+        // A click outside every menu of the tree closes the tree. Whether the
+        // window beneath also acts on that click is the "eat closing click"
+        // option (on from the start): on, the click is spent on closing the
+        // menus and the window beneath never sees the press; off, the press
+        // goes on to that window, which then acts on it as on any click (a
+        // right-button press there may open its own context menu). The
+        // release that follows arrives after the hooks are gone and always
+        // reaches the window beneath, which ignores a release it saw no
+        // press for.
+        if (!site.IsEmpty())
+        {
+            if (CExtPopupMenuWnd* pTop = site.GetTopMenu())
+            {
+                pTop->MarkChainClosing();
+                pTop->m_nTrackFlags |= TPMX_NO_FADE_OUT;
+            }
+            site.DoneTracking();
+        }
+        if (g_bEatClosingClick)
+            return 1;
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
+
+    if (nMessage == WM_MOUSEMOVE || nMessage == WM_NCMOUSEMOVE)
+    {
+        CPoint ptClient = ptScreen;
+        ::ScreenToClient(pActive->m_hWnd, &ptClient);
+        if (!pActive->HandleMouseMoveEvent(nMessage, ptClient.x, ptClient.y, bNoEat))
+            return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+        if (hWndUnder != nullptr && ::GetWindowThreadProcessId(hWndUnder, nullptr) == ::GetCurrentThreadId())
+        {
+            const LRESULT nHit = HitTestOf(hWndUnder, ptScreen);
+            switch (nHit)
+            {
+            case HTNOWHERE:
+            case HTCLIENT:
+            case HTMINBUTTON:
+            case HTMAXBUTTON:
+            case HTCLOSE:
+            case HTHELP:
+                ::SendMessageA(hWndUnder, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWndUnder),
+                               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+                break;
+            default:
+                ::SendMessageA(hWndUnder, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWndUnder),
+                               MAKELPARAM(nHit, WM_NCMOUSEMOVE));
+                break;
+            }
+        }
+        return 1;
+    }
+
+    if (nMessage == WM_MOUSEWHEEL)
+    {
+        if (!pActive->HandleMouseWheelEvent(nMessage, pHook, bNoEat) && bNoEat)
+            return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+        return 1;
+    }
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------
+// The handlers
+
+bool CExtPopupMenuWnd::HandleMouseWheelEvent(UINT nMessage, const MOUSEHOOKSTRUCT* pData, bool& bNoEat)
+{
+    if (m_bResizing)
+    {
+        bNoEat = false;
+        return true;
+    }
+    SendTranslateMouse(CExtPopupBaseWnd::g_nMsgTranslateMouseWheelEvent, nMessage, pData->pt.x, pData->pt.y, pData,
+                       bNoEat);
+    return true;
+}
+
+bool CExtPopupMenuWnd::HandleMouseMoveEvent(UINT nMessage, int x, int y, bool& bNoEat)
+{
+    if (m_hWnd == nullptr || !IsAnimationFinished())
+        return false;
+    if (m_bResizing)
+    {
+        bNoEat = true;
+        return false;
+    }
+    if (!IsSiteLockedForMe() &&
+        SendTranslateMouse(CExtPopupBaseWnd::g_nMsgTranslateMouseMoveEvent, nMessage, x, y, nullptr, bNoEat))
+        return true;
+    CPoint ptScreen(x, y);
+    ::ClientToScreen(m_hWnd, &ptScreen);
+    const HWND hWndUnder = ::WindowFromPoint(ptScreen);
+    if (hWndUnder != nullptr && hWndUnder != m_hWnd && ::IsChild(m_hWnd, hWndUnder))
+    {
+        bNoEat = true;
+        return false;
+    }
+    const HWND hWndFocus = ::GetFocus();
+    if (hWndFocus != nullptr && ::IsChild(m_hWnd, hWndFocus))
+        return true;
+    CExtPopupMenuSite& site = GetMenuSite();
+    if (hWndUnder != m_hWnd)
+    {
+        if (m_pWndParentMenu != nullptr && m_pWndParentMenu->m_hWnd != nullptr)
+        {
+            if (ptScreen == m_ptStartMousePosSkip)
+            {
+                m_ptStartMousePosSkip = CPoint(-32767, -32767);
+                return true;
+            }
+            CPoint ptParent = ptScreen;
+            ::ScreenToClient(m_pWndParentMenu->m_hWnd, &ptParent);
+            bool bParentNoEat = false;
+            if (m_pWndParentMenu->HandleMouseMoveEvent(nMessage, ptParent.x, ptParent.y, bParentNoEat))
+            {
+                if (IsLiveMenuObject(this))
+                    m_nLastMousePick = -1;
+                if (bParentNoEat)
+                {
+                    bNoEat = true;
+                    return false;
+                }
+                return true;
+            }
+        }
+        if (site.GetActiveMenu() == this && hWndUnder != nullptr)
+        {
+            // Over a descendant sub-menu: it becomes the active menu, and the
+            // items that opened it stay selected.
+            CExtPopupMenuWnd* pUnder = nullptr;
+            for (CExtPopupMenuWnd* pMenu = this; pMenu != nullptr;)
+            {
+                if (!pMenu->IsIndexValid(pMenu->m_nCurIndex) || !pMenu->m_arrItems[pMenu->m_nCurIndex].IsPopup())
+                    break;
+                CExtPopupMenuWnd* pSub = pMenu->m_arrItems[pMenu->m_nCurIndex].m_pWndChild;
+                if (pSub->m_hWnd == nullptr)
+                    break;
+                if (pSub->m_hWnd == hWndUnder)
+                {
+                    pUnder = pSub;
+                    break;
+                }
+                pMenu = pSub;
+            }
+            if (pUnder != nullptr)
+            {
+                for (CExtPopupMenuWnd* pMenu = pUnder; pMenu != nullptr && pMenu != this->m_pWndParentMenu;
+                     pMenu = pMenu->m_pWndParentMenu)
+                {
+                    if (pMenu->m_hWnd != nullptr)
+                    {
+                        ::KillTimer(pMenu->m_hWnd, ID_TIMER_HOVER_SELECT);
+                        ::KillTimer(pMenu->m_hWnd, ID_TIMER_DELAYED_CLOSE);
+                    }
+                    pMenu->m_nDelayedFocusItemIndex = -1;
+                    pMenu->m_nLayoutFlags &= ~LAYOUT_DELAYED_CLOSE;
+                    if (CExtPopupMenuWnd* pParent = pMenu->m_pWndParentMenu)
+                    {
+                        const int nIndex = pParent->ItemFindBySubMenu(pMenu);
+                        if (nIndex >= 0)
+                            pParent->SelectItem(nIndex, false, true, false, true);
+                    }
+                    if (pMenu == this)
+                        break;
+                }
+                site.SetActiveMenu(pUnder);
+                return true;
+            }
+        }
+        if (m_nLastMousePick >= 0 && IsIndexValid(m_nCurIndex))
+        {
+            const MENUITEMDATA& item = m_arrItems[m_nCurIndex];
+            if (!item.IsPopup() || item.m_pWndChild->m_hWnd == nullptr || item.m_pWndChild->m_nCurIndex < 0)
+                DeselectCurrentItem(true, true, false);
+        }
+        else if (IsIndexValid(m_nCurIndex) && m_nLastMousePick < 0 && (::GetAsyncKeyState(VK_MENU) & 0x8000) == 0 &&
+                 (m_nTrackFlags & TPMX_SELECT_ANY) == 0 && !m_arrItems[m_nCurIndex].IsPopup())
+            DeselectCurrentItem(true, true, false);
+        m_nLastMousePick = -1;
+        return false;
+    }
+
+    const int nHit = HitTestItem(CPoint(x, y));
+    if (nHit == IDX_SCROLL_TOP || nHit == IDX_SCROLL_BOTTOM)
+    {
+        if (m_nCurIndex != nHit)
+        {
+            DeselectCurrentItem(true, true, false);
+            StartAutoScroll(nHit);
+            ActivateMenu();
+        }
+        return false;
+    }
+    if (nHit < 0)
+        return false;
+    if (nHit != m_nCurIndex && IsIndexValid(m_nCurIndex) && m_hWnd != nullptr)
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    MENUITEMDATA& item = m_arrItems[nHit];
+    if (item.IsSeparator() || !IsItemSelectable(nHit))
+    {
+        DeselectCurrentItem(true, true, true);
+        if (m_hWnd != nullptr)
+            ActivateMenu();
+        return false;
+    }
+    if (nHit == m_nCurIndex)
+    {
+        // Back on the item whose sub-menu is open: the sub-menu stays.
+        if (item.IsPopup() && item.m_pWndChild->m_hWnd != nullptr)
+        {
+            CExtPopupMenuWnd* pSub = item.m_pWndChild;
+            pSub->m_nLayoutFlags &= ~LAYOUT_DELAYED_CLOSE;
+            ::KillTimer(pSub->m_hWnd, ID_TIMER_DELAYED_CLOSE);
+        }
+        return false;
+    }
+    SetHoverItem(-1);
+    bool bSwitched = false;
+    if (item.IsPopup())
+        SetHoverItem(nHit, &bSwitched);
+    if (!bSwitched)
+    {
+        ActivateMenu();
+        SelectItem(nHit, false, true, false, true);
+        if (m_hWnd == nullptr)
+            return true;
+    }
+    m_nLastMousePick = nHit;
+    if (item.IsPopup() && !bSwitched &&
+        (item.m_pWndChild->m_hWnd == nullptr || !::IsWindowVisible(item.m_pWndChild->m_hWnd)))
+    {
+        m_nDelayedFocusItemIndex = -1;
+        SetHoverItem(nHit);
+    }
+    return true;
+}
+
+bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& bNoEat)
+{
+    if (IsSiteLockedForMe())
+    {
+        if ((m_nTrackFlags & TPMX_SYSMENU) != 0)
+        {
+            bNoEat = true;
+            return false;
+        }
+        return true;
+    }
+    if (m_bResizing)
+    {
+        // The resizing loop takes the button's release itself.
+        bNoEat = true;
+        return false;
+    }
+    if (SendTranslateMouse(CExtPopupBaseWnd::g_nMsgTranslateMouseClickEvent, nMessage, x, y, nullptr, bNoEat))
+        return true;
+    if (m_hWnd == nullptr)
+        return true;
+    const bool bRelease = IsButtonRelease(nMessage);
+    CPoint ptScreen(x, y);
+    ::ClientToScreen(m_hWnd, &ptScreen);
+    const HWND hWndUnder = ::WindowFromPoint(ptScreen);
+    // A press on the sizing border of a resizable menu starts resizing it.
+    if ((m_nTrackFlags & TPMX_RIBBON_RESIZING) != 0 && !bRelease && hWndUnder == m_hWnd)
+    {
+        const LRESULT nHit = ::SendMessageA(m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y));
+        if (nHit >= HTLEFT && nHit <= HTBOTTOMRIGHT)
+        {
+            m_bResizing = true;
+            ::PostMessageA(m_hWnd, WM_USER_TRACK_RESIZE, 0, MAKELPARAM(ptScreen.x, ptScreen.y));
+            bNoEat = false;
+            return true;
+        }
+    }
+    if (hWndUnder != nullptr && hWndUnder != m_hWnd && ::IsChild(m_hWnd, hWndUnder))
+    {
+        bNoEat = true;
+        return false;
+    }
+    CExtPopupMenuWnd* pTop = GetTopMenu();
+    if (hWndUnder != m_hWnd)
+    {
+        if (m_pWndParentMenu != nullptr && m_pWndParentMenu->m_hWnd != nullptr)
+        {
+            CPoint ptParent = ptScreen;
+            ::ScreenToClient(m_pWndParentMenu->m_hWnd, &ptParent);
+            bool bParentNoEat = false;
+            if (!m_pWndParentMenu->HandleMouseClickEvent(nMessage, ptParent.x, ptParent.y, bParentNoEat) ||
+                bParentNoEat)
+            {
+                bNoEat = bParentNoEat;
+                return false;
+            }
+            if (IsLiveMenuObject(this) && m_hWnd != nullptr)
+            {
+                if (pTop != nullptr && pTop->m_hWnd != nullptr)
+                    ::PostMessageA(pTop->m_hWnd, WM_CANCELMODE, 0, 0);
+                const int nSteps = m_nFadeOutStepCount;
+                m_nFadeOutStepCount = -1;
+                CloseMenu(true);
+                if (IsLiveMenuObject(this))
+                    m_nFadeOutStepCount = nSteps;
+            }
+            return true;
+        }
+        if (nMessage == WM_NCLBUTTONUP && g_PaintManager.PmIsCompositionEnabled())
+            return true;
+        if (bRelease)
+        {
+            // Releases outside the top menu never close it (the press that
+            // opened the menu may be released anywhere).
+            m_bBtnDownAtStart = false;
+            return true;
+        }
+        return false;
+    }
+
+    // Inside this menu.
+    if (!bRelease)
+        RestackMenuChain();
+    bool bOnInplace = false;
+    bool bOnArrow = false;
+    const int nHit = HitTestItem(CPoint(x, y), &bOnInplace, &bOnArrow);
+    if (bRelease && pTop != nullptr && pTop->m_bBtnDownAtStart)
+    {
+        // The release of the button that was down when the menu opened: the
+        // menu stays unless the mouse moved meanwhile.
+        pTop->m_bBtnDownAtStart = false;
+        CPoint ptNow;
+        ::GetCursorPos(&ptNow);
+        if (ptNow == pTop->m_ptBtnDownAtStart)
+            return true;
+    }
+    if (nHit < 0)
+    {
+        if (nHit == IDX_SCROLL_TOP || nHit == IDX_SCROLL_BOTTOM)
+            return true;
+        if (nHit == IDX_EXPAND)
+            return true;
+        if (bRelease)
+        {
+            // A release on the frame or another element closes the menus.
+            CancelMenuTracking();
+            return true;
+        }
+        return false;
+    }
+    if (!bRelease)
+        return true;
+    MENUITEMDATA& item = m_arrItems[nHit];
+    if (item.IsSeparator())
+        return true;
+    if (!IsItemSelectable(nHit))
+    {
+        DeselectCurrentItem(true, true, false);
+        ActivateMenu();
+        return true;
+    }
+    if (item.IsPopup())
+    {
+        if (item.m_pWndChild->m_hWnd != nullptr && ::IsWindowVisible(item.m_pWndChild->m_hWnd))
+            return false;
+        SetHoverItem(-1);
+        SelectItem(nHit, true, true, false, false);
+        if (m_hWnd != nullptr)
+            ActivateMenu();
+        return true;
+    }
+    return ClickItemAsCommand(nHit);
+}
+
+bool CExtPopupMenuWnd::ClickItemAsCommand(int nIndex)
+{
+    MENUITEMDATA& item = m_arrItems[nIndex];
+    if (!item.IsExecutable())
+    {
+        CancelMenuTracking();
+        return true;
+    }
+    MarkChainClosing();
+    ExecuteItem(item);
+    return true;
+}
