@@ -481,3 +481,27 @@ void CExtPopupMenuWnd::PaintRibbonFileCaption(CDC& dc, int left, int top, int ri
     if (pPM != nullptr)
         pPM->PaintMenuCaption(dc, rc, m_sRibbonFileCaption, this);
 }
+
+// ---------------------------------------------------------------------------
+// What the theme reads of the menu
+
+bool CExtPopupMenuWnd::IsRibbonStyleChain()
+{
+    for (CExtPopupMenuWnd* pMenu = this; pMenu != nullptr; pMenu = pMenu->GetParentMenuWnd())
+        if ((pMenu->TrackFlagsGet() & TPMX_RIBBON_MODE) != 0)
+            return true;
+    return false;
+}
+
+void CExtPopupMenuWnd::GetMenuClientRect(RECT& rcClient)
+{
+    ::SetRectEmpty(&rcClient);
+    if (GetSafeHwnd() != nullptr)
+        ::GetClientRect(GetSafeHwnd(), &rcClient);
+}
+
+CObject* CExtPopupMenuWnd::GetPopupOwnerBar()
+{
+    const HWND hWndBar = GetOwnerBarHwnd();
+    return hWndBar != nullptr ? CWnd::FromHandlePermanent(hWndBar) : nullptr;
+}

@@ -20,6 +20,8 @@
 
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/menu/popup_base_wnd.h"
+#include "toolkit/theme/core/paint_menu_frame.h"
+#include "toolkit/theme/core/theme_services.h"
 
 #include <vector>
 
@@ -65,7 +67,9 @@ class CExtPopupMenuSite;
 #define TPMX_NO_ACCEL_COLUMN 0x20000000
 #define TPMX_SYSMENU 0x40000000 // pass system-menu clicks and clicks while locked on
 
-class CExtPopupMenuWnd : public CExtPopupBaseWnd
+class CExtPopupMenuWnd : public CExtPopupBaseWnd,
+                         public CExtPopupMenuThemeServices,
+                         public CExtPopupMenuFrameThemeServices
 {
     DECLARE_DYNCREATE(CExtPopupMenuWnd)
 public:
@@ -300,6 +304,22 @@ public:
     CExtCustomizeCmdTreeNode* GetCmdNode() const { return m_pNode; }
     int GetLeftAreaWidth() const { return m_nLeftAreaWidth; }
     void SetLeftAreaWidth(int nWidth) { m_nLeftAreaWidth = nWidth; }
+
+    // What the theme's menu painters read of the menu: the style word is
+    // the tracking flags.
+    DWORD GetPopupMenuStyle() override { return TrackFlagsGet(); }
+    bool IsRibbonStyleChain() override;
+    bool IsPopupRightToLeft() override { return IsRightToLeft(); }
+    void GetMenuClientRect(RECT& rcClient) override;
+    int GetMenuItemCount() override { return ItemGetCount(); }
+    bool IsMenuItemSeparator(int nIndex) override { return IsIndexValid(nIndex) && ItemGetAt(nIndex).IsSeparator(); }
+    int GetMenuItemIconAreaWidth(int nIndex) override
+    {
+        return IsIndexValid(nIndex) ? ItemGetAt(nIndex).m_nIconAreaWidth : 0;
+    }
+    bool IsPopupShadowShown() override { return (TrackFlagsGet() & TPMX_NO_SHADOWS) == 0; }
+    CObject* GetPopupOwnerBar() override;
+    bool IsDefaultItemPainting() override { return true; }
 
     bool IsRightToLeft() override;
     bool IsCustomizeMode() override;

@@ -96,6 +96,8 @@ public:
     void PaintPopupMenuBorderAttached(CDC& dc, const RECT& rcWnd, const RECT& rcButton, int nAttachedSide,
                                       CObject* pPopup, LPARAM lParam = 0) override;
     void PaintMenuTearOffBar(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pPopup,
+                             LPARAM lParam = 0) override;
+
     // Tab strips: the XP colours of the base body, flat client areas and a
     // one-colour border.
     void PaintTabItem(CDC& dc, const RECT& rcTabItemsArea, bool bTopLeft, bool bHorz, bool bSelected,
