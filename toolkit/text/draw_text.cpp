@@ -340,7 +340,7 @@ RECT WorkingRect(HDC hDC, const RECT* pRect)
 class CallStyle
 {
 public:
-    explicit CallStyle(HDC hDC) { m_style.m_font.AssignFromHandle(GetCurrentFontOfDC(hDC)); }
+    explicit CallStyle(const CExtRichFontDescription& font) { m_style.m_font.Assign(font); }
     CExtRichStyleDescription m_style;
 };
 
@@ -818,6 +818,8 @@ int ExtDrawTextPlain(int nAngle, HDC hDC, const char* pszText, int nLength, RECT
     CExtRichContentLayout layout(nullptr, TEXT_KIND_PLAIN, nRoundedAngle);
     FillCallFields(layout, nFormat, dwExtendedFlags, hWndTheme, pszThemeClassList, dwThemeOpenFlags, nThemePartId,
                    nThemeStateId, pThemeTextOptions, pOptions);
+    // The caller's font, read once: runs in it are measured and drawn in it.
+    const RichContentLentFont lentFont(hDC);
     {
         RichContentDcStyle dcStyle(hDC, CExtRichStyleDescription::GetDefault(), nRoundedAngle, false);
         layout.m_nDefaultLineHeight = dcStyle.m_tm.tmHeight;
@@ -838,14 +840,14 @@ int ExtDrawTextPlain(int nAngle, HDC hDC, const char* pszText, int nLength, RECT
     const bool bVertical = (nFormat & DT_SINGLELINE) != 0 || (dwExtendedFlags & DTX_VALIGN_MULTILINE) != 0;
     if (bVertical)
         pBlock->GetRule().m_sizeExtent.cy = bRotatedAcross ? rcWork.right - rcWork.left : rcWork.bottom - rcWork.top;
-    const CallStyle callStyle(hDC);
-    // Runs in the text's font are measured and drawn in the caller's font.
-    const RichContentLentFont lentFont(hDC, callStyle.m_style.m_font);
-    pRoot->ResolveStyles(hDC, callStyle.m_style, reinterpret_cast<LPARAM>(&rcWork));
 
     const bool bEllipsis = (nFormat & ELLIPSIS_FLAGS) != 0;
     if (bEllipsis && (nFormat & (DT_SINGLELINE | DT_WORDBREAK)) == DT_WORDBREAK)
     {
+        // The items are measured before layout: their styles are resolved
+        // now (layout resolves them again, to the same).
+        const CallStyle callStyle(lentFont.m_font);
+        pRoot->ResolveStyles(hDC, callStyle.m_style, reinterpret_cast<LPARAM>(&rcWork));
         // A hard break after text takes no line of its own.
         const long nWidth = bRotatedAcross ? rcWork.bottom - rcWork.top : rcWork.right - rcWork.left;
         Item* pPending = nullptr;
@@ -964,9 +966,9 @@ int ExtDrawTextHtml(int nAngle, HDC hDC, const char* pszText, int nLength, RECT*
         }
         return 0;
     }
-    const CallStyle callStyle(hDC);
-    // Runs in the text's font are measured and drawn in the caller's font.
-    const RichContentLentFont lentFont(hDC, callStyle.m_style.m_font);
+    // Runs in the caller's font are measured and drawn in it.
+    const RichContentLentFont lentFont(hDC);
+    const CallStyle callStyle(lentFont.m_font);
     pRoot->ResolveStyles(hDC, callStyle.m_style, reinterpret_cast<LPARAM>(&rcWork));
 
     // Line breaks: one that ends a line of content adds no height; one on

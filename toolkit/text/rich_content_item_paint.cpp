@@ -741,7 +741,7 @@ void CExtRichContentItem::Paint(HDC hDC, const RECT& rcClip, POINT ptOrigin, CEx
         return;
     if (GetEffectiveDisplay() == 5)
         PaintListMarker(hDC, style, rcClip, rcVisible, nAngle);
-    if (GetTagName() == "img")
+    if (HasTagName("img"))
     {
         CExtBitmap* pImage = GetImage();
         if (pImage != nullptr && !pImage->IsEmpty())

@@ -23,7 +23,7 @@ bool IsFloated(CExtRichContentItem* pItem)
 
 bool IsImage(CExtRichContentItem* pItem)
 {
-    return pItem->m_nKind == CExtRichContentItem::ITEM_ELEMENT && pItem->GetTagName() == "img";
+    return pItem->m_nKind == CExtRichContentItem::ITEM_ELEMENT && pItem->HasTagName("img");
 }
 
 // An inline block or inline table: a box laid out in the flow that keeps
