@@ -194,6 +194,63 @@ private:
     HGDIOBJ m_hOldFont = nullptr;
 };
 
+// Keeps a device context's clip region and selects it again when it ends.
+// The region object is kept for the next call (user-interface thread only),
+// so that a clipped call creates none.
+class SavedClipRegion
+{
+public:
+    explicit SavedClipRegion(HDC hDC) : m_hDC(hDC), m_hRegion(nullptr), m_bKept(false)
+    {
+        KeptRegion& kept = Kept();
+        if (!kept.bInUse)
+        {
+            if (kept.hRegion == nullptr)
+                kept.hRegion = ::CreateRectRgn(0, 0, 0, 0);
+            m_hRegion = kept.hRegion;
+            m_bKept = kept.bInUse = m_hRegion != nullptr;
+        }
+        if (m_hRegion == nullptr)
+            m_hRegion = ::CreateRectRgn(0, 0, 0, 0);
+        m_nSaved = m_hRegion != nullptr ? ::GetClipRgn(hDC, m_hRegion) : -1;
+    }
+    ~SavedClipRegion()
+    {
+        ::SelectClipRgn(m_hDC, m_nSaved == 1 ? m_hRegion : nullptr);
+        if (m_bKept)
+            Kept().bInUse = false;
+        else if (m_hRegion != nullptr)
+            ::DeleteObject(m_hRegion);
+    }
+    SavedClipRegion(const SavedClipRegion&) = delete;
+    SavedClipRegion& operator=(const SavedClipRegion&) = delete;
+
+private:
+    struct KeptRegion
+    {
+        HRGN hRegion = nullptr;
+        bool bInUse = false;
+        KeptRegion() = default;
+        KeptRegion(const KeptRegion&) = delete;
+        KeptRegion& operator=(const KeptRegion&) = delete;
+        ~KeptRegion()
+        {
+            if (hRegion != nullptr)
+                ::DeleteObject(hRegion);
+        }
+    };
+    static KeptRegion& Kept()
+    {
+        static KeptRegion s_kept;
+        return s_kept;
+    }
+
+    HDC m_hDC;
+    HRGN m_hRegion;
+    bool m_bKept;
+    int m_nSaved;
+};
+
 // Draws clipped to R: a window's device context through an off-screen
 // surface over R, so that the text reaches the screen in one piece; a memory
 // device context (already off-screen, and maybe of fewer colours than the
@@ -209,14 +266,9 @@ int DrawOffscreen(HDC hDC, const RECT& rcWork, DrawFunction fnDraw)
         if (surface.GetDC() != nullptr)
             return fnDraw(surface.GetDC());
     }
-    HRGN hSaved = ::CreateRectRgn(0, 0, 0, 0);
-    const int nSaved = hSaved != nullptr ? ::GetClipRgn(hDC, hSaved) : -1;
+    SavedClipRegion saved(hDC);
     ::IntersectClipRect(hDC, rcWork.left, rcWork.top, rcWork.right, rcWork.bottom);
-    const int nResult = fnDraw(hDC);
-    ::SelectClipRgn(hDC, nSaved == 1 ? hSaved : nullptr);
-    if (hSaved != nullptr)
-        ::DeleteObject(hSaved);
-    return nResult;
+    return fnDraw(hDC);
 }
 
 // ---- geometry along the reading direction -----------------------------------------------------
