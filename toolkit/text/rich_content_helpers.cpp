@@ -1,5 +1,7 @@
 #include "toolkit/text/rich_content_helpers.h"
 
+#include "toolkit/text/rich_text_extent_cache.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -257,8 +259,18 @@ RichContentLentFont::RichContentLentFont(HDC hDC) : m_tm(), m_bLent(false)
     const HFONT hFont = GetCurrentFontOfDC(hDC);
     m_font.AssignFromHandle(hFont);
     LOGFONTA lf;
-    if (hDC != nullptr && m_font.BuildLogFont(lf, 0, false) && ::GetTextMetricsA(hDC, &m_tm))
-        m_bLent = RichFontCache::Get().Lend(lf, hFont, hDC, m_tm);
+    if (hDC == nullptr || !m_font.BuildLogFont(lf, 0, false))
+        return;
+    // Where run extents are kept by logical font, so are the metrics.
+    RichTextExtentCache& cache = RichTextExtentCache::Get();
+    const int nFontKey = RichTextExtentCache::IsCacheableDevice(hDC) ? cache.FontKey(lf) : -1;
+    if (nFontKey < 0 || !cache.FindMetrics(nFontKey, m_tm))
+    {
+        if (!::GetTextMetricsA(hDC, &m_tm))
+            return;
+        cache.StoreMetrics(nFontKey, m_tm);
+    }
+    m_bLent = RichFontCache::Get().Lend(lf, hFont, hDC, m_tm);
 }
 
 RichContentLentFont::~RichContentLentFont()

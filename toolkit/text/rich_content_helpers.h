@@ -52,10 +52,11 @@ private:
 // description (its logical font unturned, without underline) is drawn and
 // measured in that font as it is, without a font of its own or a selection.
 // The font is read from the device once: m_font is its description as
-// AssignFromHandle reads it, m_tm its metrics. While it stays selected (no
-// guard has selected another font into the device context), guards of styles
-// without a font of their own and ReadCurrentFont answer from here. Lendings
-// nest; the last one ends first.
+// AssignFromHandle reads it, m_tm its metrics (on a device where run extents
+// are kept by logical font, the metrics are kept with them). While it stays
+// selected (no guard has selected another font into the device context),
+// guards of styles without a font of their own and ReadCurrentFont answer
+// from here. Lendings nest; the last one ends first.
 class RichContentLentFont
 {
 public:

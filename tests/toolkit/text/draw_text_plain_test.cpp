@@ -396,18 +396,19 @@ TEST(PlainTextLine, WordsDrawnTogetherStandWhereEachWordAloneWould)
 // Extents measured once are kept by logical font: a font deleted and a
 // different one made (often under the same handle), or a device context with
 // character extra, still measure as the platform does.
-TEST(PlainTextExtents, KeptExtentsFollowTheFontAndTheDevice)
+TEST(PlainTextExtents, KeptExtentsAndMetricsFollowTheFontAndTheDevice)
 {
     DibDC dc(400, 60);
     const auto measure = [&](const char* pszText, int& nWidthExpected) {
         RECT rc = {0, 0, 400, 60}, rcExpected = rc;
         ExtDrawTextPlain(0, dc, pszText, -1, &rc, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
         ::DrawTextA(dc, pszText, -1, &rcExpected, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+        EXPECT_EQ(rcExpected.bottom - rcExpected.top, rc.bottom - rc.top) << "the line height of the font";
         nWidthExpected = rcExpected.right - rcExpected.left;
         return rc.right - rc.left;
     };
     int nSmall = 0, nLarge = 0, nExpected = 0;
-    for (int nHeight : {-12, -24, -12})
+    for (int nHeight : {-24, -12, -24})
     {
         LOGFONTA lf = {};
         lf.lfHeight = nHeight;
