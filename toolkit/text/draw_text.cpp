@@ -194,6 +194,63 @@ private:
     HGDIOBJ m_hOldFont = nullptr;
 };
 
+// Keeps a device context's clip region and selects it again when it ends.
+// The region object is kept for the next call (user-interface thread only),
+// so that a clipped call creates none.
+class SavedClipRegion
+{
+public:
+    explicit SavedClipRegion(HDC hDC) : m_hDC(hDC), m_hRegion(nullptr), m_bKept(false)
+    {
+        KeptRegion& kept = Kept();
+        if (!kept.bInUse)
+        {
+            if (kept.hRegion == nullptr)
+                kept.hRegion = ::CreateRectRgn(0, 0, 0, 0);
+            m_hRegion = kept.hRegion;
+            m_bKept = kept.bInUse = m_hRegion != nullptr;
+        }
+        if (m_hRegion == nullptr)
+            m_hRegion = ::CreateRectRgn(0, 0, 0, 0);
+        m_nSaved = m_hRegion != nullptr ? ::GetClipRgn(hDC, m_hRegion) : -1;
+    }
+    ~SavedClipRegion()
+    {
+        ::SelectClipRgn(m_hDC, m_nSaved == 1 ? m_hRegion : nullptr);
+        if (m_bKept)
+            Kept().bInUse = false;
+        else if (m_hRegion != nullptr)
+            ::DeleteObject(m_hRegion);
+    }
+    SavedClipRegion(const SavedClipRegion&) = delete;
+    SavedClipRegion& operator=(const SavedClipRegion&) = delete;
+
+private:
+    struct KeptRegion
+    {
+        HRGN hRegion = nullptr;
+        bool bInUse = false;
+        KeptRegion() = default;
+        KeptRegion(const KeptRegion&) = delete;
+        KeptRegion& operator=(const KeptRegion&) = delete;
+        ~KeptRegion()
+        {
+            if (hRegion != nullptr)
+                ::DeleteObject(hRegion);
+        }
+    };
+    static KeptRegion& Kept()
+    {
+        static KeptRegion s_kept;
+        return s_kept;
+    }
+
+    HDC m_hDC;
+    HRGN m_hRegion;
+    bool m_bKept;
+    int m_nSaved;
+};
+
 // Draws clipped to R: a window's device context through an off-screen
 // surface over R, so that the text reaches the screen in one piece; a memory
 // device context (already off-screen, and maybe of fewer colours than the
@@ -209,14 +266,9 @@ int DrawOffscreen(HDC hDC, const RECT& rcWork, DrawFunction fnDraw)
         if (surface.GetDC() != nullptr)
             return fnDraw(surface.GetDC());
     }
-    HRGN hSaved = ::CreateRectRgn(0, 0, 0, 0);
-    const int nSaved = hSaved != nullptr ? ::GetClipRgn(hDC, hSaved) : -1;
+    SavedClipRegion saved(hDC);
     ::IntersectClipRect(hDC, rcWork.left, rcWork.top, rcWork.right, rcWork.bottom);
-    const int nResult = fnDraw(hDC);
-    ::SelectClipRgn(hDC, nSaved == 1 ? hSaved : nullptr);
-    if (hSaved != nullptr)
-        ::DeleteObject(hSaved);
-    return nResult;
+    return fnDraw(hDC);
 }
 
 // ---- geometry along the reading direction -----------------------------------------------------
@@ -340,7 +392,7 @@ RECT WorkingRect(HDC hDC, const RECT* pRect)
 class CallStyle
 {
 public:
-    explicit CallStyle(HDC hDC) { m_style.m_font.AssignFromHandle(GetCurrentFontOfDC(hDC)); }
+    explicit CallStyle(const CExtRichFontDescription& font) { m_style.m_font.Assign(font); }
     CExtRichStyleDescription m_style;
 };
 
@@ -818,6 +870,8 @@ int ExtDrawTextPlain(int nAngle, HDC hDC, const char* pszText, int nLength, RECT
     CExtRichContentLayout layout(nullptr, TEXT_KIND_PLAIN, nRoundedAngle);
     FillCallFields(layout, nFormat, dwExtendedFlags, hWndTheme, pszThemeClassList, dwThemeOpenFlags, nThemePartId,
                    nThemeStateId, pThemeTextOptions, pOptions);
+    // The caller's font, read once: runs in it are measured and drawn in it.
+    const RichContentLentFont lentFont(hDC);
     {
         RichContentDcStyle dcStyle(hDC, CExtRichStyleDescription::GetDefault(), nRoundedAngle, false);
         layout.m_nDefaultLineHeight = dcStyle.m_tm.tmHeight;
@@ -838,14 +892,14 @@ int ExtDrawTextPlain(int nAngle, HDC hDC, const char* pszText, int nLength, RECT
     const bool bVertical = (nFormat & DT_SINGLELINE) != 0 || (dwExtendedFlags & DTX_VALIGN_MULTILINE) != 0;
     if (bVertical)
         pBlock->GetRule().m_sizeExtent.cy = bRotatedAcross ? rcWork.right - rcWork.left : rcWork.bottom - rcWork.top;
-    const CallStyle callStyle(hDC);
-    // Runs in the text's font are measured and drawn in the caller's font.
-    const RichContentLentFont lentFont(hDC, callStyle.m_style.m_font);
-    pRoot->ResolveStyles(hDC, callStyle.m_style, reinterpret_cast<LPARAM>(&rcWork));
 
     const bool bEllipsis = (nFormat & ELLIPSIS_FLAGS) != 0;
     if (bEllipsis && (nFormat & (DT_SINGLELINE | DT_WORDBREAK)) == DT_WORDBREAK)
     {
+        // The items are measured before layout: their styles are resolved
+        // now (layout resolves them again, to the same).
+        const CallStyle callStyle(lentFont.m_font);
+        pRoot->ResolveStyles(hDC, callStyle.m_style, reinterpret_cast<LPARAM>(&rcWork));
         // A hard break after text takes no line of its own.
         const long nWidth = bRotatedAcross ? rcWork.bottom - rcWork.top : rcWork.right - rcWork.left;
         Item* pPending = nullptr;
@@ -964,9 +1018,9 @@ int ExtDrawTextHtml(int nAngle, HDC hDC, const char* pszText, int nLength, RECT*
         }
         return 0;
     }
-    const CallStyle callStyle(hDC);
-    // Runs in the text's font are measured and drawn in the caller's font.
-    const RichContentLentFont lentFont(hDC, callStyle.m_style.m_font);
+    // Runs in the caller's font are measured and drawn in it.
+    const RichContentLentFont lentFont(hDC);
+    const CallStyle callStyle(lentFont.m_font);
     pRoot->ResolveStyles(hDC, callStyle.m_style, reinterpret_cast<LPARAM>(&rcWork));
 
     // Line breaks: one that ends a line of content adds no height; one on

@@ -1,5 +1,7 @@
 #include "toolkit/text/rich_content_helpers.h"
 
+#include "toolkit/text/rich_text_extent_cache.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,6 +15,15 @@ namespace {
 class RichFontCache
 {
 public:
+    struct Lent
+    {
+        LOGFONTA lf; // as AssignFromHandle reads the font
+        HFONT hFont;
+        HDC hDC;
+        TEXTMETRICA tm;
+        int nOtherSelections; // fonts selected by guards since it was lent
+    };
+
     RichFontCache() = default;
     RichFontCache(const RichFontCache&) = delete;
     RichFontCache& operator=(const RichFontCache&) = delete;
@@ -76,16 +87,22 @@ public:
         ++m_nLent;
         return true;
     }
-    // Whether the last font lent with this device context is still its
+    // The last font lent with this device context while it is still its
     // current font: no guard has selected a font into it since (guards
     // restore what they select, as every drawing code does), so the device
-    // need not be asked.
-    bool IsLentFontCurrent(HDC hDC, HFONT hFont) const
+    // need not be asked. nullptr otherwise.
+    const Lent* FindCurrentLent(HDC hDC) const
     {
         for (int i = m_nLent; i-- > 0;)
             if (m_arrLent[i].hDC == hDC)
-                return m_arrLent[i].hFont == hFont && m_arrLent[i].nOtherSelections == 0;
-        return false;
+                return m_arrLent[i].nOtherSelections == 0 ? &m_arrLent[i] : nullptr;
+        return nullptr;
+    }
+    // Whether that font is this one.
+    bool IsLentFontCurrent(HDC hDC, HFONT hFont) const
+    {
+        const Lent* pCurrent = FindCurrentLent(hDC);
+        return pCurrent != nullptr && pCurrent->hFont == hFont;
     }
     // A guard selected a font into the device context (+1) or restored the
     // one before (-1).
@@ -134,14 +151,6 @@ public:
 private:
     static const int MAX_FONTS = 16;
     static const int MAX_LENT = 8;
-    struct Lent
-    {
-        LOGFONTA lf;
-        HFONT hFont;
-        HDC hDC;
-        TEXTMETRICA tm;
-        int nOtherSelections; // fonts selected by guards since it was lent
-    };
     Lent m_arrLent[MAX_LENT] = {};
     int m_nLent = 0;
     struct Entry
@@ -195,7 +204,16 @@ RichContentDcStyle::RichContentDcStyle(HDC hDC, const CExtRichStyleDescription& 
     if (m_hOldFont != nullptr && m_hOldFont != HGDI_ERROR)
         RichFontCache::Get().NoteSelection(m_hDC, +1);
     if (hLent == nullptr)
-        ::GetTextMetricsA(m_hDC, &m_tm);
+    {
+        // Without a font of its own the style leaves the current font
+        // selected: a lent one knows its metrics.
+        const RichFontCache::Lent* pCurrent =
+            m_hFont == nullptr ? RichFontCache::Get().FindCurrentLent(m_hDC) : nullptr;
+        if (pCurrent != nullptr)
+            m_tm = pCurrent->tm;
+        else
+            ::GetTextMetricsA(m_hDC, &m_tm);
+    }
     if (m_bLogFont)
         m_lf = lf;
     const COLORREF clrNone = static_cast<COLORREF>(-1), clrTransparent = static_cast<COLORREF>(-2);
@@ -236,19 +254,37 @@ RichContentDcStyle::~RichContentDcStyle()
         ::DeleteObject(m_hFont);
 }
 
-RichContentLentFont::RichContentLentFont(HDC hDC, const CExtRichFontDescription& font) : m_bLent(false)
+RichContentLentFont::RichContentLentFont(HDC hDC) : m_tm(), m_bLent(false)
 {
+    const HFONT hFont = GetCurrentFontOfDC(hDC);
+    m_font.AssignFromHandle(hFont);
     LOGFONTA lf;
-    HFONT hFont = hDC != nullptr ? static_cast<HFONT>(::GetCurrentObject(hDC, OBJ_FONT)) : nullptr;
-    TEXTMETRICA tm;
-    if (hFont != nullptr && font.BuildLogFont(lf, 0, false) && ::GetTextMetricsA(hDC, &tm))
-        m_bLent = RichFontCache::Get().Lend(lf, hFont, hDC, tm);
+    if (hDC == nullptr || !m_font.BuildLogFont(lf, 0, false))
+        return;
+    // Where run extents are kept by logical font, so are the metrics.
+    RichTextExtentCache& cache = RichTextExtentCache::Get();
+    const int nFontKey = RichTextExtentCache::IsCacheableDevice(hDC) ? cache.FontKey(lf) : -1;
+    if (nFontKey < 0 || !cache.FindMetrics(nFontKey, m_tm))
+    {
+        if (!::GetTextMetricsA(hDC, &m_tm))
+            return;
+        cache.StoreMetrics(nFontKey, m_tm);
+    }
+    m_bLent = RichFontCache::Get().Lend(lf, hFont, hDC, m_tm);
 }
 
 RichContentLentFont::~RichContentLentFont()
 {
     if (m_bLent)
         RichFontCache::Get().TakeBack();
+}
+
+void ReadCurrentFont(HDC hDC, CExtRichFontDescription& font)
+{
+    if (const RichFontCache::Lent* pCurrent = RichFontCache::Get().FindCurrentLent(hDC))
+        font.m_lf = pCurrent->lf;
+    else
+        font.AssignFromHandle(GetCurrentFontOfDC(hDC));
 }
 
 // ---------------------------------------------------------------------------

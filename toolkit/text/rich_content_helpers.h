@@ -47,22 +47,35 @@ private:
     COLORREF m_clrOldText;
 };
 
-// Lends a device context's current font to rich content for as long as it
-// lives: a style whose font is the one the description holds (its logical
-// font unturned, without underline) is drawn and measured in that font as it
-// is, without a font of its own or a selection. The description is the one
-// read from that font. Lendings nest; the last one ends first.
+// Lends a device context's current font (GetCurrentFontOfDC) to rich
+// content for as long as it lives: a style whose font is that font's
+// description (its logical font unturned, without underline) is drawn and
+// measured in that font as it is, without a font of its own or a selection.
+// The font is read from the device once: m_font is its description as
+// AssignFromHandle reads it, m_tm its metrics (on a device where run extents
+// are kept by logical font, the metrics are kept with them). While it stays
+// selected (no guard has selected another font into the device context),
+// guards of styles without a font of their own and ReadCurrentFont answer
+// from here. Lendings nest; the last one ends first.
 class RichContentLentFont
 {
 public:
-    RichContentLentFont(HDC hDC, const CExtRichFontDescription& font);
+    explicit RichContentLentFont(HDC hDC);
     ~RichContentLentFont();
     RichContentLentFont(const RichContentLentFont&) = delete;
     RichContentLentFont& operator=(const RichContentLentFont&) = delete;
 
+    CExtRichFontDescription m_font;
+    TEXTMETRICA m_tm;
+
 private:
     bool m_bLent;
 };
+
+// The description of the device context's current font, as
+// font.AssignFromHandle(GetCurrentFontOfDC(hDC)) reads it; a font lent with
+// that device context and still selected answers without asking the device.
+void ReadCurrentFont(HDC hDC, CExtRichFontDescription& font);
 
 // Moves the viewport origin of a device context by the offset of a
 // relatively positioned element for as long as it lives: the style's left

@@ -147,10 +147,14 @@ CExtRichStyleDescription& CExtRichContentItem::ComputeStyle(HDC hDC, const CExtR
     CExtRichStyleDescription& style = GetStyle();
     if (!m_bStyleValid)
     {
-        CExtRichStyleRule rule;
-        GetStyleRule(rule, parentStyle);
-        style.Reset();
-        rule.ApplyTo(parentStyle, style);
+        if (!m_bRuleValid)
+        {
+            // Collects the declared rule and keeps it.
+            CExtRichStyleRule rule;
+            GetStyleRule(rule, parentStyle);
+        }
+        // ApplyTo sets every field, starting from a copy of the parent.
+        GetRule().ApplyTo(parentStyle, style);
         m_bStyleValid = true;
         // The classification answers follow from the style.
         ResetClassification();

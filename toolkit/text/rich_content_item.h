@@ -423,6 +423,10 @@ public:
 
     // ---- not virtual ------------------------------------------------------
 
+    // Whether the item is an element with this tag name in any case: the
+    // test GetTagName() == pszLowerName makes, without a copy of the name.
+    bool HasTagName(LPCTSTR pszLowerName) const { return IsElement() && m_strText.CompareNoCase(pszLowerName) == 0; }
+
     // Forgets the cached classification answers.
     void ResetClassification() { m_nClassification = 0; }
     // The computed style of an element or the root, computed again from its

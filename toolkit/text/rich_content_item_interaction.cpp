@@ -606,7 +606,7 @@ void CExtRichContentItem::ComputeBoundsFromChildren(bool bKeepChildren)
 
 void CExtRichContentItem::ClearInlineBounds()
 {
-    if (!IsInlineElement() || GetTagName() == "img" || IsInlineNoWrap())
+    if (!IsInlineElement() || HasTagName("img") || IsInlineNoWrap())
         return;
     for (POSITION pos = m_listChildren.GetHeadPosition(); pos != nullptr;)
     {

@@ -5,6 +5,7 @@
 // box whose content overflows).
 #include "toolkit/text/rich_content_item.h"
 
+#include "toolkit/text/rich_content_helpers.h"
 #include "toolkit/text/rich_content_layout.h"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ void CExtRichContentItem::LayoutDocument(HDC hDC, const RECT& rcLayout)
     }
 
     CExtRichStyleDescription styleDefault;
-    styleDefault.m_font.AssignFromHandle(GetCurrentFontOfDC(hDC));
+    ReadCurrentFont(hDC, styleDefault.m_font);
     m_bStyleValid = false;
     ResolveStyles(hDC, styleDefault, 0);
     Measure(hDC, rc);
@@ -353,7 +354,7 @@ void CExtRichContentItem::Layout(HDC hDC, const RECT& rcAvailable, CExtRichConte
                 if (!bInline && !pChild->IsBlockLevel() && nChildDisplay != 7 && nChildDisplay != 4 &&
                     nChildDisplay != 3)
                     continue;
-                if (bInline && !pChild->m_listChildren.IsEmpty() && pChild->GetTagName() != "img" &&
+                if (bInline && !pChild->m_listChildren.IsEmpty() && !pChild->HasTagName("img") &&
                     !pChild->IsInlineNoWrap())
                     pChild->UnionChildBounds();
             }
@@ -520,7 +521,7 @@ void CExtRichContentItem::UnionChildBounds()
     const bool bInline = IsInlineElement();
     if (!bInline && !::IsRectEmpty(&m_rcItem))
         return;
-    if (m_nKind == ITEM_ELEMENT && GetTagName() == "img")
+    if (m_nKind == ITEM_ELEMENT && HasTagName("img"))
         return;
     RECT rcUnion = {0, 0, 0, 0};
     bool bFirst = true;

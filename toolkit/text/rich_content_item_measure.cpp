@@ -121,8 +121,7 @@ void CExtRichContentItem::Measure(HDC hDC, const RECT& rcAvailable)
     }
 
     const bool bElement = m_nKind == ITEM_ELEMENT;
-    const CString strTag = GetTagName();
-    const bool bImage = bElement && strTag == "img";
+    const bool bImage = bElement && HasTagName("img");
     const int nDisplay = GetEffectiveDisplay();
     const bool bAbsolute = IsPositionedAbsolutely(this);
     if (bImage)

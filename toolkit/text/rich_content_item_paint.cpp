@@ -728,20 +728,24 @@ void CExtRichContentItem::Paint(HDC hDC, const RECT& rcClip, POINT ptOrigin, CEx
 
     PaintChildren(hDC, rcClip, ptOrigin, pPositionedItem);
 
+    // Own content: a run's text, a list item's marker, an image. The device
+    // is asked whether the box is visible only when there is one.
+    const bool bRun = m_nKind == ITEM_WORD || m_nKind == ITEM_SPACE_RUN;
+    const bool bElement = IsElement();
+    const bool bListItem = bElement && GetEffectiveDisplay() == 5;
+    const bool bImage = bElement && HasTagName("img");
+    if (!bRun && !bListItem && !bImage)
+        return;
     if (!bInline && !::RectVisible(hDC, &rcVisible))
         return;
-
-    // Own content.
-    if (m_nKind == ITEM_WORD || m_nKind == ITEM_SPACE_RUN)
+    if (bRun)
     {
         PaintTextRun(hDC, style, rcVisible, nAngle);
         return;
     }
-    if (!IsElement())
-        return;
-    if (GetEffectiveDisplay() == 5)
+    if (bListItem)
         PaintListMarker(hDC, style, rcClip, rcVisible, nAngle);
-    if (GetTagName() == "img")
+    if (bImage)
     {
         CExtBitmap* pImage = GetImage();
         if (pImage != nullptr && !pImage->IsEmpty())

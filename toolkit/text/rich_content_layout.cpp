@@ -204,12 +204,26 @@ private:
 
 } // namespace
 
+namespace {
+
+// Every layout's tab replacement starts as this text, shared.
+const CString& FourBlanks()
+{
+    static const CString s_strFourBlanks("    ");
+    return s_strFourBlanks;
+}
+
+// Items are listed in blocks of this many: a caption's fit in one.
+const INT_PTR ITEM_LIST_BLOCK = 32;
+
+} // namespace
+
 CExtRichContentLayout::CExtRichContentLayout(const char* pszText, int nKind, int nRotationAngle)
     : m_nCallOptions(0), m_nDtFormat(0), m_dwExtendedFlags(0), m_nDefaultLineHeight(0), hWndTheme(nullptr),
       pszThemeClassList(nullptr), dwThemeOpenFlags(0), nThemePartId(0), nThemeStateId(0), pThemeTextOptions(nullptr),
       pOptions(nullptr), m_pLocalObjects(nullptr), m_nContentKind(CONTENT_NONE), m_nRotationAngle(nRotationAngle),
-      m_strTabReplacement("    "), m_nLayoutOptions(LAYOUT_TRIM_LAST_LEADING | LAYOUT_HALFTONE_STRETCHING),
-      m_rcLayout(0, 0, 0, 0)
+      m_listItems(ITEM_LIST_BLOCK), m_strTabReplacement(FourBlanks()),
+      m_nLayoutOptions(LAYOUT_TRIM_LAST_LEADING | LAYOUT_HALFTONE_STRETCHING), m_rcLayout(0, 0, 0, 0)
 {
     if (pszText != nullptr)
         SetContent(pszText, nKind, 0, 0, true);

@@ -23,7 +23,7 @@ bool IsFloated(CExtRichContentItem* pItem)
 
 bool IsImage(CExtRichContentItem* pItem)
 {
-    return pItem->m_nKind == CExtRichContentItem::ITEM_ELEMENT && pItem->GetTagName() == "img";
+    return pItem->m_nKind == CExtRichContentItem::ITEM_ELEMENT && pItem->HasTagName("img");
 }
 
 // An inline block or inline table: a box laid out in the flow that keeps
@@ -67,7 +67,7 @@ class InlineFlow
 public:
     InlineFlow(CExtRichContentItem& container, HDC hDC, const RECT& rcContent, CExtRichContentItem* pPositionedItem)
         : m_container(container), m_style(container.GetStyle()), m_hDC(hDC), m_rcContent(rcContent),
-          m_rcOriginal(rcContent), m_pPositionedItem(pPositionedItem)
+          m_rcOriginal(rcContent), m_pPositionedItem(pPositionedItem), m_listUnits(UNIT_LIST_BLOCK)
     {
         const int nWhiteSpace = m_style.m_nWhiteSpace;
         m_bCollapse = nWhiteSpace == 0 || nWhiteSpace == 1 || nWhiteSpace == 3;
@@ -77,9 +77,6 @@ public:
             pLayout != nullptr && (pLayout->m_nLayoutOptions & CExtRichContentLayout::LAYOUT_NO_EXTERNAL_LEADING) != 0;
         m_nLineTop = m_rcContent.top;
         m_nPenX = LineStart();
-        // A line of a caption or a paragraph fits without growing them.
-        m_vecLine.reserve(32);
-        m_vecGroup.reserve(8);
     }
 
     int Run(int& nLastLeading)
@@ -109,6 +106,20 @@ private:
         POSITION m_pos;
         CExtRichContentItem* m_pUnit;
     };
+
+    // Units are listed in blocks of this many: the units of a caption fit in
+    // one.
+    static const INT_PTR UNIT_LIST_BLOCK = 32;
+
+    // The line and the group get room for the flow's units at once (a flow
+    // of blocks alone needs none), instead of growing step by step.
+    template <typename T>
+    void Append(std::vector<T>& vec, const T& value)
+    {
+        if (vec.capacity() == 0)
+            vec.reserve(std::min<size_t>(static_cast<size_t>(m_listUnits.GetCount()), 64));
+        vec.push_back(value);
+    }
 
     int LineStart() const { return m_rcContent.left + (m_bFirstLine ? std::max(0, m_style.m_nTextIndent) : 0); }
 
@@ -169,14 +180,14 @@ private:
             TakeAlone(posUnit, pUnit, pUnit->m_sizePreferred.cx);
             return;
         }
-        m_vecGroup.push_back(GroupUnit{posUnit, pUnit});
+        Append(m_vecGroup, GroupUnit{posUnit, pUnit});
         m_nGroupWidth += pUnit->m_sizePreferred.cx;
     }
 
     void TakeAlone(POSITION posUnit, CExtRichContentItem* pUnit, int nWidth)
     {
         FlushGroup();
-        m_vecGroup.push_back(GroupUnit{posUnit, pUnit});
+        Append(m_vecGroup, GroupUnit{posUnit, pUnit});
         m_nGroupWidth = nWidth;
         FlushGroup();
     }
@@ -235,7 +246,7 @@ private:
         m_nLineAscent = std::max(m_nLineAscent, bBox ? static_cast<int>(nHeight) : pUnit->GetAscent());
         m_nLineHeight = std::max(m_nLineHeight, static_cast<int>(nHeight));
         m_nLineLeading = std::max(m_nLineLeading, pUnit->GetExternalLeading());
-        m_vecLine.push_back(pUnit);
+        Append(m_vecLine, pUnit);
     }
 
     // Finishes the current line; answers the pen's top below it (for the

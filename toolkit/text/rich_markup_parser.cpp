@@ -928,7 +928,18 @@ private:
     CExtRichContentItem* AddRun(int nKind, const std::string& strText)
     {
         std::unique_ptr<CExtRichContentItem> pItem(NewItem(nKind));
-        pItem->m_strText = CString(strText.c_str(), static_cast<int>(strText.size()));
+        if (nKind == CExtRichContentItem::ITEM_SPACE_RUN)
+        {
+            // Blank runs are mostly alike: they share one text.
+            if (m_strBlanks.GetLength() != static_cast<int>(strText.size()) ||
+                std::memcmp(static_cast<const char*>(m_strBlanks), strText.data(), strText.size()) != 0)
+                m_strBlanks = CString(strText.c_str(), static_cast<int>(strText.size()));
+            pItem->m_strText = m_strBlanks;
+        }
+        else
+        {
+            pItem->m_strText = CString(strText.c_str(), static_cast<int>(strText.size()));
+        }
         pItem->m_nFixedHeight = m_layout.m_nDefaultLineHeight;
         m_vecRuns.push_back(pItem.get());
         if (nKind == CExtRichContentItem::ITEM_WORD)
@@ -991,6 +1002,7 @@ private:
     std::vector<CExtRichContentItem*> m_vecRuns;
     std::string m_strRun;
     int m_nRunKind = -1;
+    CString m_strBlanks; // the text of the last blank run
     CExtRichContentItem* m_pMnemonic = nullptr;
 };
 

@@ -50,6 +50,7 @@ int RichTextExtentCache::FontKey(const LOGFONTA& lf)
     std::memset(font.pRuns.get(), 0, sizeof(Run) * RUN_SLOTS);
     font.lf = lf;
     font.bInUse = true;
+    font.bMetrics = false;
     font.nLastUse = m_nClock;
     return m_nLastKey = nVictim;
 }
@@ -117,6 +118,22 @@ void RichTextExtentCache::StorePartials(int nFontKey, const char* pszText, int n
         return;
     std::memcpy(pRun->arrPartials, pPartials, sizeof(INT) * static_cast<size_t>(nLength));
     pRun->bPartials = true;
+}
+
+bool RichTextExtentCache::FindMetrics(int nFontKey, TEXTMETRICA& tm) const
+{
+    if (nFontKey < 0 || nFontKey >= MAX_FONTS || !m_arrFonts[nFontKey].bInUse || !m_arrFonts[nFontKey].bMetrics)
+        return false;
+    tm = m_arrFonts[nFontKey].tm;
+    return true;
+}
+
+void RichTextExtentCache::StoreMetrics(int nFontKey, const TEXTMETRICA& tm)
+{
+    if (nFontKey < 0 || nFontKey >= MAX_FONTS || !m_arrFonts[nFontKey].bInUse)
+        return;
+    m_arrFonts[nFontKey].tm = tm;
+    m_arrFonts[nFontKey].bMetrics = true;
 }
 
 void RichTextExtentCache::Reset()

@@ -1,6 +1,7 @@
-// Extents of short text runs already measured, by logical font, so that
-// rich content laid out again (the same captions painted over and over, a
-// document laid out at a new width) does not ask the device for them again.
+// Extents of short text runs already measured, and text metrics, by logical
+// font, so that rich content laid out again (the same captions painted over
+// and over, a document laid out at a new width) does not ask the device for
+// them again.
 // Only runs measured on a display device in MM_TEXT, without a world
 // transform or character extra, are kept: there a logical font and a text
 // always give the same extent. User-interface thread only, like the font
@@ -32,6 +33,9 @@ public:
     const INT* FindPartials(int nFontKey, const char* pszText, int nLength) const;
     // Keeps the extent and the partial extents of a run (nLength of them).
     void StorePartials(int nFontKey, const char* pszText, int nLength, const SIZE& size, const INT* pPartials);
+    // The text metrics kept for a font; false when none are kept.
+    bool FindMetrics(int nFontKey, TEXTMETRICA& tm) const;
+    void StoreMetrics(int nFontKey, const TEXTMETRICA& tm);
     // Forgets everything (the system's fonts or their rendering changed).
     void Reset();
 
@@ -60,6 +64,8 @@ private:
         LOGFONTA lf;
         unsigned nLastUse;
         bool bInUse;
+        bool bMetrics; // tm is kept
+        TEXTMETRICA tm;
         std::unique_ptr<Run[]> pRuns;
     };
     static unsigned Hash(const char* pszText, int nLength);

@@ -303,6 +303,34 @@ TEST_F(PlainTextGeometry, DrawingIsClippedToTheRectangleAndKeepsTheRest)
     EXPECT_EQ(0x00FF00u, m_dc.Pixel(rc.right - 1, rc.top));
 }
 
+// A clipped call draws within the caller's clip region as well, and leaves
+// that region (or none) as it was, call after call.
+TEST_F(PlainTextGeometry, TheCallersClipRegionIsHonouredAndKept)
+{
+    RECT rc = {10, 10, 10 + 8 * m_cx, 10 + m_cy};
+    HRGN hClip = ::CreateRectRgn(10 + 2 * m_cx, 0, 400, 120);
+    ::SelectClipRgn(m_dc, hClip);
+    for (int i = 0; i < 2; ++i)
+    {
+        m_dc.Clear();
+        ExtDrawTextPlain(0, m_dc, "WWWWWWWWWWWW", -1, &rc, DT_SINGLELINE);
+        RECT rcInk = {0, 0, 0, 0};
+        ASSERT_TRUE(m_dc.InkBox(rcInk));
+        EXPECT_GE(rcInk.left, 10 + 2 * m_cx) << "within the caller's region";
+        EXPECT_LE(rcInk.right, rc.right) << "within the rectangle";
+        HRGN hAfter = ::CreateRectRgn(0, 0, 0, 0);
+        ASSERT_EQ(1, ::GetClipRgn(m_dc, hAfter));
+        EXPECT_TRUE(::EqualRgn(hAfter, hClip));
+        ::DeleteObject(hAfter);
+    }
+    ::SelectClipRgn(m_dc, nullptr);
+    ::DeleteObject(hClip);
+    ExtDrawTextPlain(0, m_dc, "W", -1, &rc, DT_SINGLELINE);
+    HRGN hNone = ::CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(0, ::GetClipRgn(m_dc, hNone)) << "no region stays no region";
+    ::DeleteObject(hNone);
+}
+
 // The words of a line go out in one call, yet every glyph stands where its
 // own word, drawn alone at the word's measured place with its characters at
 // their measured extents, puts it: pixel for pixel the same as drawing word
@@ -368,18 +396,19 @@ TEST(PlainTextLine, WordsDrawnTogetherStandWhereEachWordAloneWould)
 // Extents measured once are kept by logical font: a font deleted and a
 // different one made (often under the same handle), or a device context with
 // character extra, still measure as the platform does.
-TEST(PlainTextExtents, KeptExtentsFollowTheFontAndTheDevice)
+TEST(PlainTextExtents, KeptExtentsAndMetricsFollowTheFontAndTheDevice)
 {
     DibDC dc(400, 60);
     const auto measure = [&](const char* pszText, int& nWidthExpected) {
         RECT rc = {0, 0, 400, 60}, rcExpected = rc;
         ExtDrawTextPlain(0, dc, pszText, -1, &rc, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
         ::DrawTextA(dc, pszText, -1, &rcExpected, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+        EXPECT_EQ(rcExpected.bottom - rcExpected.top, rc.bottom - rc.top) << "the line height of the font";
         nWidthExpected = rcExpected.right - rcExpected.left;
         return rc.right - rc.left;
     };
     int nSmall = 0, nLarge = 0, nExpected = 0;
-    for (int nHeight : {-12, -24, -12})
+    for (int nHeight : {-24, -12, -24})
     {
         LOGFONTA lf = {};
         lf.lfHeight = nHeight;
