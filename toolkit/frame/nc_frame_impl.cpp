@@ -186,9 +186,30 @@ CExtPaintManager* CExtNcFrameImpl::GetPaintManager() const
     return const_cast<CExtPmBridgeNC&>(m_BridgeNC).GetPaintManager();
 }
 
+bool CExtNcFrameImpl::HostHasPlatformMenuBar() const
+{
+    const HWND hWnd = HostHwnd();
+    return (::GetWindowLongPtr(hWnd, GWL_STYLE) & WS_CHILD) == 0 && ::GetMenu(hWnd) != nullptr;
+}
+
+void CExtNcFrameImpl::DropSkinRegion()
+{
+    if ((m_nState & STATE_REGION_APPLIED) == 0 || !HostExists())
+        return;
+    m_nState &= static_cast<BYTE>(~STATE_REGION_APPLIED);
+    m_nReapplyState |= REAPPLY_SETTING_REGION;
+    ::SetWindowRgn(HostHwnd(), nullptr, TRUE);
+    m_nReapplyState &= static_cast<BYTE>(~REAPPLY_SETTING_REGION);
+}
+
 bool CExtNcFrameImpl::IsSkinActive() const
 {
     if ((m_nSkinFlags & SKIN_ENABLED) == 0 || !HostExists())
+        return false;
+    // The platform draws a menu bar only inside its own frame: a window
+    // with one keeps the system frame (the toolkit's menu bar and ribbon
+    // are bars of the client area).
+    if (HostHasPlatformMenuBar())
         return false;
     CExtPaintManager* pPM = GetPaintManager();
     return pPM != nullptr && pPM->NcFrameIsSupported(HostWnd());

@@ -212,6 +212,12 @@ public:
     virtual void AdjustFrameRect(RECT* pRect, UINT nAdjustType);
     virtual void OnNcFrameHook() {}
 
+    // The host is a top-level window with a platform menu bar: the skin
+    // stays inactive there.
+    bool HostHasPlatformMenuBar() const;
+    // Removes a region the skin applied (the skin became inactive).
+    void DropSkinRegion();
+
     // The caption button (SC_CLOSE, SC_MAXIMIZE, SC_MINIMIZE,
     // SC_CONTEXTHELP) under a point in window coordinates, 0 none.
     UINT CaptionButtonFromPoint(CPoint ptWnd);

@@ -78,7 +78,10 @@ public:
         if (PreFilterRegisteredMsg(lResult, message, wParam, lParam) || !::IsWindow(hWnd))
             return lResult;
         if (!IsSkinActive())
+        {
+            DropSkinRegion();
             return Base::WindowProc(message, wParam, lParam);
+        }
         if (message == WM_DESTROY)
             m_wndWatchMDIMF.UnhookAllWindows();
         if (PreWindowProc(lResult, message, wParam, lParam))

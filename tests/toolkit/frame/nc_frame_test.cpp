@@ -498,6 +498,7 @@ TEST_F(NcFrameTest, HoveredButtonIsPaintedInItsHoverState)
     ::ShowWindow(pWnd->m_hWndTip, SW_HIDE);
     pWnd->SendMessage(WM_NCPAINT, 0, 0);
     ASSERT_TRUE(hover.CaptureWindow(pWnd->m_hWnd, false));
+    hover.SaveForDebug("nc_frame_close_hover");
     EXPECT_NE(normal.GetPixel(ptProbe.x, ptProbe.y), hover.GetPixel(ptProbe.x, ptProbe.y));
     // The rest of the caption stays.
     EXPECT_EQ(normal.GetPixel(pWnd->m_rcButtonMinimize.left - 3, 12),
@@ -823,6 +824,31 @@ TEST_F(NcFrameTest, ScriptedCompositionLeavesTheFrameToTheSystem)
     EXPECT_TRUE(pWnd->PreWindowProc(lResult, 0x00AF, 0, 0));
     EXPECT_EQ(0, lResult);
     ASSERT_NE(ERROR, ::GetWindowRgn(pWnd->m_hWnd, hRgn));
+    ::DeleteObject(hRgn);
+}
+
+TEST_F(NcFrameTest, AWindowWithAPlatformMenuBarKeepsTheSystemFrame)
+{
+    CSkinnedWnd* pWnd = Create();
+    ASSERT_TRUE(pWnd->IsSkinActive());
+    HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, ::GetWindowRgn(pWnd->m_hWnd, hRgn));
+    HMENU hMenu = ::CreateMenu();
+    ::AppendMenuA(hMenu, MF_STRING, 100, "&Leilão");
+    ASSERT_TRUE(::SetMenu(pWnd->m_hWnd, hMenu));
+    PumpPending();
+    EXPECT_FALSE(pWnd->IsSkinActive());
+    EXPECT_EQ(ERROR, ::GetWindowRgn(pWnd->m_hWnd, hRgn)) << "the skin's region is gone";
+    // The system's client area, below its menu bar.
+    CRect rcAdjust(0, 0, 0, 0);
+    ::AdjustWindowRectEx(&rcAdjust, WS_OVERLAPPEDWINDOW | WS_VISIBLE, TRUE, 0);
+    const CRect rcWnd = WindowRect(pWnd);
+    EXPECT_EQ(CRect(-rcAdjust.left, -rcAdjust.top, rcWnd.Width() - rcAdjust.right, rcWnd.Height() - rcAdjust.bottom),
+              ClientInWindow(pWnd));
+    ::SetMenu(pWnd->m_hWnd, nullptr);
+    ::DestroyMenu(hMenu);
+    pWnd->RecalcFrame();
+    EXPECT_TRUE(pWnd->IsSkinActive());
     ::DeleteObject(hRgn);
 }
 
