@@ -10,6 +10,7 @@
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 #include "toolkit/frame/ncw.h"
+#include "toolkit/frame/resizable_dialog.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/paint_manager.h"
 
@@ -850,6 +851,43 @@ TEST_F(NcFrameTest, AWindowWithAPlatformMenuBarKeepsTheSystemFrame)
     pWnd->RecalcFrame();
     EXPECT_TRUE(pWnd->IsSkinActive());
     ::DeleteObject(hRgn);
+}
+
+// A dialog of 160 x 90 dialog units without controls, built in memory.
+struct DialogTemplate
+{
+    DLGTEMPLATE dt;
+    WORD wMenu = 0, wClass = 0, wTitle = 0, wPad = 0;
+};
+
+TEST_F(NcFrameTest, SkinnedDialogGrowsByTheCaptionDifferenceAtInit)
+{
+    DialogTemplate tpl = {};
+    tpl.dt.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    tpl.dt.cx = 160;
+    tpl.dt.cy = 90;
+    CRect rcSizes[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        CExtNCW<CExtResizableDialog> dlg;
+        if (i == 0)
+            dlg.m_nSkinFlags &= static_cast<BYTE>(~CExtNcFrameImpl::SKIN_ENABLED);
+        ASSERT_TRUE(dlg.CreateIndirect(&tpl.dt, nullptr));
+        EXPECT_EQ(i == 1, dlg.IsSkinActive());
+        dlg.GetWindowRect(&rcSizes[i]);
+        if (i == 1)
+        {
+            RECT rcBorders = {}, rcDistances = {};
+            PM().NcFrameGetBorders(rcBorders, rcDistances, &dlg);
+            EXPECT_EQ(CRect(rcDistances.left, rcDistances.top, rcSizes[i].Width() - rcDistances.right,
+                            rcSizes[i].Height() - rcDistances.bottom),
+                      ClientInWindow(&dlg));
+        }
+        dlg.DestroyWindow();
+    }
+    EXPECT_EQ(rcSizes[0].Width(), rcSizes[1].Width());
+    // Luna-Blue's caption is 26 pixels high.
+    EXPECT_EQ(rcSizes[0].Height() + PM().UiScale(26, 1) - ::GetSystemMetrics(SM_CYCAPTION), rcSizes[1].Height());
 }
 
 // ---- finding the skin ----------------------------------------------------------------
