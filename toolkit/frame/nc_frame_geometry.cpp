@@ -673,12 +673,7 @@ void CExtNcFrameImpl::OnSysCommandPost(WPARAM wParam)
         m_nLifeState &= static_cast<BYTE>(~LIFE_MDI_SYSCMD_PENDING);
     }
     if (nSC != SC_CLOSE && m_nLockLayout > 0)
-    {
         LockLayout(false);
-        // The lock kept the intermediate layouts away; the frame and the
-        // client area now follow the final size once.
-        RecalcFrame();
-    }
     if (!::IsWindow(hWnd))
         return;
     const bool bMdiChild = HostIsKindOf(RUNTIME_CLASS(CMDIChildWnd));
