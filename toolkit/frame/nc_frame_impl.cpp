@@ -938,7 +938,19 @@ bool CExtNcFrameImpl::PreWindowProc(LRESULT& lResult, UINT nMsg, WPARAM wParam, 
             ResetCaptionIconHandle();
             EmptyElementCache();
         }
-        return false;
+        if (!IsSkinActive() || IsDwmCaptionMode())
+            return false;
+        {
+            // The system would paint its own caption with the new icon.
+            const LONG_PTR nStyle = ::GetWindowLongPtr(hWnd, GWL_STYLE);
+            ::SetWindowLongPtr(hWnd, GWL_STYLE, nStyle & ~LONG_PTR(WS_CAPTION));
+            lResult = HostDefWindowProc(nMsg, wParam, lParam);
+            if (!::IsWindow(hWnd))
+                return true;
+            ::SetWindowLongPtr(hWnd, GWL_STYLE, nStyle);
+            SendNcPaint();
+        }
+        return true;
     case WM_NCCALCSIZE:
         return OnNcCalcSize(lResult, wParam, lParam);
     case WM_NCHITTEST:

@@ -294,9 +294,37 @@ TEST_F(NcFrameTest, CaptionButtonsAnswerCaptionWithTheButtonAsHotElement)
     }
 }
 
+// (Create sets a new icon first: the system must not have drawn its own
+// caption for it either.)
+TEST_F(NcFrameTest, NewTitleKeepsTheStyleAndRepaintsTheCaption)
+{
+    CSkinnedWnd* pWnd = Create();
+    const LONG_PTR nStyle = ::GetWindowLongPtr(pWnd->m_hWnd, GWL_STYLE);
+    test_support::PixelCapture before, after;
+    ASSERT_TRUE(before.CaptureWindow(pWnd->m_hWnd, false));
+    pWnd->SetWindowText("Sala 1 - Compras Municipais");
+    ASSERT_TRUE(after.CaptureWindow(pWnd->m_hWnd, false));
+    CString strText;
+    pWnd->GetWindowText(strText);
+    EXPECT_STREQ("Sala 1 - Compras Municipais", strText);
+    EXPECT_EQ(nStyle, ::GetWindowLongPtr(pWnd->m_hWnd, GWL_STYLE));
+    // The caption text changed at once (the text is longer), nothing else of
+    // the caption band (its rounded corners aside).
+    const CRect rcText(pWnd->m_rcCaptionText);
+    const CRect rcClient = ClientInWindow(pWnd);
+    int nChangedInCaption = 0, nChangedElsewhere = 0;
+    for (int y = 0; y < rcClient.top; ++y)
+        for (int x = 8; x < before.Width() - 8; ++x)
+            if (before.GetPixel(x, y) != after.GetPixel(x, y))
+                ++(rcText.PtInRect(CPoint(x, y)) ? nChangedInCaption : nChangedElsewhere);
+    EXPECT_GT(nChangedInCaption, 0);
+    EXPECT_EQ(0, nChangedElsewhere);
+}
+
 TEST_F(NcFrameTest, HitTestsNeverChangeTheStyle)
 {
     CSkinnedWnd* pWnd = Create();
+    pWnd->m_nStyleChanges = 0;
     const LONG_PTR nStyle = ::GetWindowLongPtr(pWnd->m_hWnd, GWL_STYLE);
     const CRect rc = WindowRect(pWnd);
     for (int y = 0; y < rc.Height(); y += 7)
@@ -559,6 +587,10 @@ TEST_F(NcFrameTest, MaximizedSizeLeavesAPixelForAnAutoHideTaskBar)
         pWnd->ShowWindow(SW_MAXIMIZE);
         EXPECT_EQ(CRect(rcWork.left, rcWork.top, rcWork.right, rcWork.bottom - c.nLessHigh), WindowRect(pWnd))
             << c.nState;
+        test_support::PixelCapture shot;
+        pWnd->SendMessage(WM_NCPAINT, 0, 0);
+        if (c.nState == 0 && shot.CaptureWindow(pWnd->m_hWnd, false))
+            shot.SaveForDebug("nc_frame_maximized");
         pWnd->DestroyWindow();
     }
 }
