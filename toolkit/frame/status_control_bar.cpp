@@ -305,7 +305,7 @@ void CExtStatusControlBar::RepositionPaneControls(bool bRedraw)
             continue;
         CRect rect;
         GetItemRect(nIndex, &rect);
-        if (GetPaneStyle(nIndex) & SBPS_NOBORDERS)
+        if ((GetPaneStyle(nIndex) & SBPS_NOBORDERS) != 0 || IsSeparatorMode())
             rect.DeflateRect(cxEdge, 1);
         else
             rect.DeflateRect(cxEdge, cxEdge);
