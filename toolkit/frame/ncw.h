@@ -14,18 +14,7 @@
 
 #include "framework/framework.h"
 
-#include "toolkit/base/hook_sink.h"
-
-// Watches the MDI client of an MDI frame for the skin.
-class CExtNcFrameWatchMDIMF : public CExtHookSink
-{
-public:
-    CExtNcFrameWatchMDIMF() : CExtHookSink(true) {}
-
-    // Older name of the first client's code for UnhookAllWindows: detaches
-    // the watcher from every window it watches.
-    void RemoveAllWndHooks() { UnhookAllWindows(); }
-};
+#include "toolkit/frame/nc_frame_watch_mdimf.h"
 
 template <class Base>
 class CExtNCW : public Base
