@@ -1,11 +1,12 @@
-// CExtNCW<Base>: the toolkit's non-client skin layer mixed into a frame or a
-// dialog class (CExtNCW<CMDIFrameWnd>, CExtNCW<CExtResizableDialog>).
+// CExtNCW<Base>: the non-client skin (CExtNcFrameImpl) joined to a frame or
+// dialog class (CExtNCW<CMDIFrameWnd>, CExtNCW<CExtResizableDialog>): the
+// window's caption, borders and caption buttons are drawn by the theme. The
+// skin sees every message before and after the window's own procedure.
 //
-// Thin: a pass-through. The window keeps the platform's own caption, borders
-// and system buttons; nothing of the skin (caption painting through the
-// theme, composition, ribbon bridge) is present. The MDI-client watcher is a
-// hook sink on the real subclass chains, so that frames release it as the
-// full skin requires; nothing attaches it to the MDI client yet.
+// An MDI frame hooks its watcher (nc_frame_watch_mdimf.h) to its MDI client
+// when it is created: the children's rearrangements happen behind a cover,
+// and so do the window-list commands; the watcher is released with the
+// frame.
 //
 // Run-time class macros cannot name a template instance: a class derived
 // from CExtNCW<X> names X in IMPLEMENT_DYNAMIC / IMPLEMENT_DYNCREATE, while
@@ -14,17 +15,155 @@
 
 #include "framework/framework.h"
 
+#include "toolkit/frame/nc_frame_impl.h"
 #include "toolkit/frame/nc_frame_watch_mdimf.h"
 
-template <class Base>
-class CExtNCW : public Base
+#include <type_traits>
+
+// What a frame host adds to the skin: a new title or menu repaints the
+// skinned caption at once.
+template <class Base, bool bFrame = std::is_base_of<CFrameWnd, Base>::value>
+class CExtNCWHostBase : public Base
 {
 public:
     using Base::Base;
-    CExtNCW() = default;
+    CExtNCWHostBase() = default;
+};
 
-    // Whether the skin paints the non-client area (never in the thin layer).
-    bool NcFrameImpl_IsSkinActive() const { return false; }
+template <class Base>
+class CExtNCWHostBase<Base, true> : public Base
+{
+public:
+    using Base::Base;
+    CExtNCWHostBase() = default;
+
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override
+    {
+        Base::OnUpdateFrameTitle(bAddToTitle);
+        if (::IsWindow(this->GetSafeHwnd()))
+            this->SendMessage(WM_NCPAINT, 0, 0);
+    }
+    void OnUpdateFrameMenu(HMENU hMenuAlt) override
+    {
+        Base::OnUpdateFrameMenu(hMenuAlt);
+        if (::IsWindow(this->GetSafeHwnd()))
+            this->SendMessage(WM_NCPAINT, 0, 0);
+    }
+};
+
+template <class Base>
+class CExtNCW : public CExtNCWHostBase<Base>, public CExtNcFrameImpl
+{
+public:
+    using CExtNCWHostBase<Base>::CExtNCWHostBase;
+    CExtNCW() { m_wndWatchMDIMF.SetFrame(this, nullptr); }
+
+    // Whether the skin paints the non-client area now.
+    bool NcFrameImpl_IsSkinActive() const { return IsSkinActive(); }
+
+    // The host side of the skin.
+    HWND HostHwnd() const override { return this->GetSafeHwnd(); }
+
+    // Both sides answer the same paint manager.
+    CExtPaintManager* GetPaintManager() const override { return CExtNcFrameImpl::GetPaintManager(); }
+
+    void PreSubclassWindow() override
+    {
+        if (m_bSubclassing)
+            return;
+        m_bSubclassing = true;
+        Base::PreSubclassWindow();
+        CExtNcFrameImpl::AttachToHost();
+        m_bSubclassing = false;
+    }
+    void AttachToHost() override { PreSubclassWindow(); }
+
+    void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = CWnd::adjustBorder) override
+    {
+        if (IsSkinActive() && !IsDwmCaptionMode())
+            AdjustFrameRect(lpClientRect, nAdjustType);
+        else
+            Base::CalcWindowRect(lpClientRect, nAdjustType);
+    }
+
+    BOOL DestroyWindow() override
+    {
+        m_wndWatchMDIMF.UnhookAllWindows();
+        return Base::DestroyWindow();
+    }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const HWND hWnd = this->GetSafeHwnd();
+        LRESULT lResult = 0;
+        if (PreFilterRegisteredMsg(lResult, message, wParam, lParam) || !::IsWindow(hWnd))
+            return lResult;
+        if (!IsSkinActive())
+        {
+            DropSkinRegion();
+            return Base::WindowProc(message, wParam, lParam);
+        }
+        if (message == WM_DESTROY)
+            m_wndWatchMDIMF.UnhookAllWindows();
+        if (PreWindowProc(lResult, message, wParam, lParam))
+            return lResult;
+        lResult = Base::WindowProc(message, wParam, lParam);
+        if (::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this)
+            PostWindowProc(lResult, message, wParam, lParam);
+        if constexpr (std::is_base_of<CMDIFrameWnd, Base>::value)
+        {
+            // The watcher takes over the MDI client's rearrangements.
+            if (message == WM_CREATE && lResult != -1 && ::IsWindow(hWnd))
+            {
+                m_wndWatchMDIMF.SetFrame(this, hWnd);
+                const HWND hWndMdiClient = FindMdiClientWindow(hWnd);
+                if (hWndMdiClient != nullptr)
+                    m_wndWatchMDIMF.HookWindow(hWndMdiClient);
+            }
+        }
+        return lResult;
+    }
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if constexpr (std::is_base_of<CMDIFrameWnd, Base>::value)
+        {
+            // The window list and the system commands of a maximized child
+            // rearrange the children: behind the cover, without redrawing.
+            const UINT nID = LOWORD(wParam);
+            if (lParam == 0 && nID >= 0xF000)
+            {
+                CMDIChildWnd* pActiveChild = this->MDIGetActive();
+                if (pActiveChild != nullptr && pActiveChild->SendMessage(WM_COMMAND, wParam, lParam) != 0)
+                    return TRUE;
+                if (this->CFrameWnd::OnCommand(wParam, lParam))
+                    return TRUE;
+                const HWND hWndMdiClient = FindMdiClientWindow(this->GetSafeHwnd());
+                m_wndWatchMDIMF.ShowMdiClientCover(true);
+                if (hWndMdiClient != nullptr)
+                    ::SendMessage(hWndMdiClient, WM_SETREDRAW, FALSE, 0);
+                this->DefWindowProc(WM_COMMAND, wParam, 0);
+                if (hWndMdiClient != nullptr && ::IsWindow(hWndMdiClient))
+                {
+                    ::SendMessage(hWndMdiClient, WM_SETREDRAW, TRUE, 0);
+                    ::RedrawWindow(hWndMdiClient, nullptr, nullptr,
+                                   RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+                }
+                m_wndWatchMDIMF.ShowMdiClientCover(false);
+                return TRUE;
+            }
+        }
+        return Base::OnCommand(wParam, lParam);
+    }
+
+    void PostNcDestroy() override
+    {
+        CExtNcFrameImpl::DetachFromHost();
+        Base::PostNcDestroy();
+    }
 
     CExtNcFrameWatchMDIMF m_wndWatchMDIMF;
+
+private:
+    bool m_bSubclassing = false;
 };

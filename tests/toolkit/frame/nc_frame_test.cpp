@@ -1,0 +1,877 @@
+// The non-client frame skin on real windows under the Luna-Blue theme: the
+// client area and hit tests of a sizable frame, a dialog frame and a
+// maximized frame against the theme's geometry; the style left alone by hit
+// tests; caption buttons driven by the mouse (hover, press, release inside
+// and outside, tips); painting active and inactive against the theme's own
+// picture; the window region's corners; system commands and the maximized
+// size; the own move and size loops; a scripted desktop composition.
+#include <gtest/gtest.h>
+
+#include "tests/support/pixel_capture.h"
+#include "tests/support/test_window.h"
+#include "toolkit/frame/ncw.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/paint_manager.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+void PrintTo(const CRect& rc, std::ostream* os)
+{
+    *os << "(" << rc.left << "," << rc.top << ")-(" << rc.right << "," << rc.bottom << ")";
+}
+
+namespace {
+
+using test_support::PumpPending;
+
+// A skinned top-level window that records what the tests look for.
+class CSkinnedWnd : public CExtNCW<CWnd>
+{
+public:
+    int m_nStyleChanges = 0;
+    int m_nMovingPriority = -100;
+    DWORD m_dwMovingPriorityClass = 0;
+    int m_nEnterSizeMove = 0;
+    int m_nExitSizeMove = 0;
+    bool m_bSwallowNcLButtonDown = false;
+    int m_nDefNcLButtonDown = 0;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message)
+        {
+        case WM_STYLECHANGING:
+            ++m_nStyleChanges;
+            break;
+        case WM_MOVING:
+        case WM_SIZING:
+            m_nMovingPriority = ::GetThreadPriority(::GetCurrentThread());
+            m_dwMovingPriorityClass = ::GetPriorityClass(::GetCurrentProcess());
+            break;
+        case WM_ENTERSIZEMOVE:
+            ++m_nEnterSizeMove;
+            break;
+        case WM_EXITSIZEMOVE:
+            ++m_nExitSizeMove;
+            break;
+        default:
+            break;
+        }
+        return CExtNCW<CWnd>::WindowProc(message, wParam, lParam);
+    }
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_NCLBUTTONDOWN && m_bSwallowNcLButtonDown)
+        {
+            ++m_nDefNcLButtonDown;
+            return 0;
+        }
+        return CExtNCW<CWnd>::DefWindowProc(message, wParam, lParam);
+    }
+    void PostNcDestroy() override
+    {
+        CExtNCW<CWnd>::PostNcDestroy();
+        m_bDestroyed = true;
+    }
+    bool m_bDestroyed = false;
+};
+
+// Records what the popup services are asked.
+class CRecordingPopupServices : public CExtNcFramePopupServices
+{
+public:
+    int m_nCancel = 0;
+    int m_nHideSiteTip = 0;
+    void CancelMenuTracking() override { ++m_nCancel; }
+    void HideMenuSiteTip() override { ++m_nHideSiteTip; }
+    bool ShowCaptionTip(HWND, LPCTSTR, const RECT&) override { return false; }
+    void HideCaptionTip(HWND, bool) override {}
+};
+
+const CRect g_rcFrame(50, 60, 410, 300);
+
+class NcFrameTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    }
+    void SetUp() override
+    {
+        m_bWin7Saved = g_PaintManager.m_bOsWin7Plus;
+        m_dwmSaved = g_PaintManager.m_DWM.m_entryPoints;
+    }
+    void TearDown() override
+    {
+        for (CSkinnedWnd* pWnd : m_windows)
+        {
+            if (!pWnd->m_bDestroyed && pWnd->GetSafeHwnd() != nullptr)
+                pWnd->DestroyWindow();
+            delete pWnd;
+        }
+        g_PaintManager.m_bOsWin7Plus = m_bWin7Saved;
+        g_PaintManager.m_DWM.m_entryPoints = m_dwmSaved;
+        g_pNcFramePopupServices = nullptr;
+        CExtNcFrameImpl::g_pfnAppBarMessage = ::SHAppBarMessage;
+        if (::GetCapture() != nullptr)
+            ::ReleaseCapture();
+        PumpPending();
+    }
+
+    CSkinnedWnd* Create(DWORD dwStyle = WS_OVERLAPPEDWINDOW, const CRect& rc = g_rcFrame, bool bIcon = true)
+    {
+        CSkinnedWnd* pWnd = new CSkinnedWnd;
+        m_windows.push_back(pWnd);
+        EXPECT_TRUE(pWnd->CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW)), "Leilão",
+                                   dwStyle | WS_VISIBLE, rc, nullptr, 0));
+        if (bIcon)
+            pWnd->SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(::LoadIcon(nullptr, IDI_APPLICATION)));
+        pWnd->SetForegroundWindow();
+        pWnd->SetActiveWindow();
+        pWnd->UpdateWindow();
+        PumpPending();
+        return pWnd;
+    }
+
+    static CExtPaintManager& PM() { return *g_PaintManager.GetPM(); }
+
+    static CRect WindowRect(CWnd* pWnd)
+    {
+        CRect rc;
+        pWnd->GetWindowRect(&rc);
+        return rc;
+    }
+    static CRect ClientInWindow(CWnd* pWnd)
+    {
+        CRect rcWnd = WindowRect(pWnd), rcClient;
+        pWnd->GetClientRect(&rcClient);
+        pWnd->ClientToScreen(&rcClient);
+        rcClient.OffsetRect(-rcWnd.TopLeft());
+        return rcClient;
+    }
+    // Screen point of a window-coordinate point.
+    static CPoint Screen(CWnd* pWnd, CPoint ptWnd)
+    {
+        const CRect rc = WindowRect(pWnd);
+        return CPoint(rc.left + ptWnd.x, rc.top + ptWnd.y);
+    }
+    static LPARAM ScreenLParam(CWnd* pWnd, CPoint ptWnd)
+    {
+        const CPoint pt = Screen(pWnd, ptWnd);
+        return MAKELPARAM(pt.x, pt.y);
+    }
+    static LPARAM ClientLParam(CWnd* pWnd, CPoint ptWnd)
+    {
+        CPoint pt = Screen(pWnd, ptWnd);
+        pWnd->ScreenToClient(&pt);
+        return MAKELPARAM(pt.x, pt.y);
+    }
+    static LRESULT HitTest(CWnd* pWnd, CPoint ptWnd)
+    {
+        return pWnd->SendMessage(WM_NCHITTEST, 0, ScreenLParam(pWnd, ptWnd));
+    }
+    static CPoint Center(const RECT& rc) { return CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2); }
+
+    std::vector<CSkinnedWnd*> m_windows;
+    bool m_bWin7Saved = false;
+    CExtDWM::EntryPoints m_dwmSaved = {};
+};
+
+// ---- geometry and hit tests -------------------------------------------------
+
+TEST_F(NcFrameTest, ClientAreaIsTheWindowLessTheThemesBordersAndCaption)
+{
+    for (DWORD dwStyle : {DWORD(WS_OVERLAPPEDWINDOW), DWORD(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME)})
+    {
+        CSkinnedWnd* pWnd = Create(dwStyle);
+        ASSERT_TRUE(pWnd->IsSkinActive());
+        RECT rcBorders = {}, rcDistances = {};
+        const int nCaption = PM().NcFrameGetBorders(rcBorders, rcDistances, pWnd);
+        EXPECT_EQ(PM().UiScale(26, 1), nCaption);
+        const CRect rcWnd = WindowRect(pWnd);
+        EXPECT_EQ(CRect(rcDistances.left, rcDistances.top, rcWnd.Width() - rcDistances.right,
+                        rcWnd.Height() - rcDistances.bottom),
+                  ClientInWindow(pWnd))
+            << std::hex << dwStyle;
+        // CalcWindowRect goes the other way.
+        CRect rcClient;
+        pWnd->GetClientRect(&rcClient);
+        pWnd->ClientToScreen(&rcClient);
+        pWnd->CalcWindowRect(&rcClient);
+        EXPECT_EQ(rcWnd, rcClient);
+    }
+}
+
+TEST_F(NcFrameTest, HitTestTableOfASizableFrameAndADialogFrame)
+{
+    CSkinnedWnd* pFrame = Create(WS_OVERLAPPEDWINDOW);
+    CSkinnedWnd* pDialog = Create(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, CRect(450, 60, 750, 260));
+    const CRect rcF = WindowRect(pFrame), rcD = WindowRect(pDialog);
+    const int W = rcF.Width(), H = rcF.Height();
+    const int w = rcD.Width(), h = rcD.Height();
+    RECT rcIcon;
+    PM().NcFrameGetElementRect(rcIcon, HTSYSMENU, false, false, false, ::LoadIcon(nullptr, IDI_APPLICATION), pFrame,
+                               nullptr);
+    ASSERT_FALSE(::IsRectEmpty(&rcIcon));
+    struct Case
+    {
+        CSkinnedWnd* pWnd;
+        CPoint pt;
+        LRESULT nExpected;
+        const char* name;
+    };
+    const Case cases[] = {
+        {pFrame, {1, 1}, HTTOPLEFT, "frame top left"},
+        {pFrame, {W - 2, 1}, HTTOPRIGHT, "frame top right"},
+        {pFrame, {1, H - 1}, HTBOTTOMLEFT, "frame bottom left"},
+        {pFrame, {W - 2, H - 1}, HTBOTTOMRIGHT, "frame bottom right"},
+        {pFrame, {W / 2, 1}, HTTOP, "frame top"},
+        {pFrame, {W / 2, H - 1}, HTBOTTOM, "frame bottom"},
+        {pFrame, {1, H / 2}, HTLEFT, "frame left"},
+        {pFrame, {W - 2, H / 2}, HTRIGHT, "frame right"},
+        {pFrame, Center(rcIcon), HTSYSMENU, "frame icon"},
+        {pFrame, {W / 3, 16}, HTCAPTION, "frame caption"},
+        {pFrame, {W / 2, H / 2}, HTCLIENT, "frame client"},
+        {pDialog, {w / 2, 1}, HTCAPTION, "dialog top edge"},
+        {pDialog, {1, 1}, HTSYSMENU, "dialog corner: the icon reaches it"},
+        {pDialog, {w / 3, 16}, HTCAPTION, "dialog caption"},
+        {pDialog, {w / 2, h / 2}, HTCLIENT, "dialog client"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.nExpected, HitTest(c.pWnd, c.pt)) << c.name;
+    // No sizing code anywhere on the dialog's frame.
+    for (int x = 0; x < w; x += 3)
+        for (int y : {0, 1, h - 2, h - 1})
+        {
+            const LRESULT n = HitTest(pDialog, CPoint(x, y));
+            EXPECT_FALSE(n >= HTLEFT && n <= HTBOTTOMRIGHT) << x << "," << y;
+        }
+}
+
+TEST_F(NcFrameTest, CaptionButtonsAnswerCaptionWithTheButtonAsHotElement)
+{
+    for (bool bMaximized : {false, true})
+    {
+        CSkinnedWnd* pWnd = Create(WS_OVERLAPPEDWINDOW);
+        if (bMaximized)
+            pWnd->ShowWindow(SW_MAXIMIZE);
+        PumpPending();
+        pWnd->RecalcCaptionLayout();
+        RECT r[6];
+        PM().NcFrameLayoutCaption(::LoadIcon(nullptr, IDI_APPLICATION), "Leilão", 4, r[0], r[1], r[2], r[3], r[4], r[5],
+                                  pWnd, &pWnd->m_mmiStored);
+        EXPECT_EQ(CRect(r[5]), CRect(pWnd->m_rcButtonClose));
+        EXPECT_EQ(CRect(r[4]), CRect(pWnd->m_rcButtonMaximizeRestore));
+        EXPECT_EQ(CRect(r[3]), CRect(pWnd->m_rcButtonMinimize));
+        struct Button
+        {
+            const RECT& rc;
+            INT nHot;
+        };
+        for (const Button& b : {Button{pWnd->m_rcButtonClose, HTCLOSE}, Button{pWnd->m_rcButtonMinimize, HTMINBUTTON},
+                                Button{pWnd->m_rcButtonMaximizeRestore, HTMAXBUTTON}})
+        {
+            ASSERT_FALSE(::IsRectEmpty(&b.rc));
+            EXPECT_EQ(HTCAPTION, HitTest(pWnd, Center(b.rc))) << bMaximized;
+            EXPECT_EQ(b.nHot, pWnd->m_nHotElement) << bMaximized;
+        }
+        if (bMaximized)
+        {
+            // No sizing border on a maximized frame.
+            const CRect rc = WindowRect(pWnd);
+            for (CPoint pt : {CPoint(0, 0), CPoint(rc.Width() / 2, 0), CPoint(0, rc.Height() / 2),
+                              CPoint(rc.Width() - 1, rc.Height() - 1)})
+            {
+                const LRESULT n = HitTest(pWnd, pt);
+                EXPECT_FALSE(n >= HTLEFT && n <= HTBOTTOMRIGHT) << pt.x << "," << pt.y;
+            }
+        }
+        pWnd->DestroyWindow();
+    }
+}
+
+TEST_F(NcFrameTest, HitTestsNeverChangeTheStyle)
+{
+    CSkinnedWnd* pWnd = Create();
+    const LONG_PTR nStyle = ::GetWindowLongPtr(pWnd->m_hWnd, GWL_STYLE);
+    const CRect rc = WindowRect(pWnd);
+    for (int y = 0; y < rc.Height(); y += 7)
+        for (int x = 0; x < rc.Width(); x += 11)
+            HitTest(pWnd, CPoint(x, y));
+    EXPECT_EQ(0, pWnd->m_nStyleChanges);
+    EXPECT_EQ(nStyle, ::GetWindowLongPtr(pWnd->m_hWnd, GWL_STYLE));
+}
+
+// ---- caption buttons -----------------------------------------------------------
+
+TEST_F(NcFrameTest, CaptionButtonsFollowTheMouse)
+{
+    CSkinnedWnd* pWnd = Create();
+    pWnd->RecalcCaptionLayout();
+    const CPoint ptClose = Center(pWnd->m_rcButtonClose);
+    const CPoint ptMinimize = Center(pWnd->m_rcButtonMinimize);
+
+    // Hover: the close button is hot, the mouse captured, the tip shown.
+    pWnd->SendMessage(WM_NCMOUSEMOVE, HTCAPTION, ScreenLParam(pWnd, ptClose));
+    EXPECT_EQ(UINT(SC_CLOSE), pWnd->m_nButtonHover);
+    EXPECT_EQ(CExtNcFrameImpl::BUTTON_HOVER, pWnd->CaptionButtonState(SC_CLOSE));
+    EXPECT_EQ(CExtNcFrameImpl::BUTTON_NORMAL, pWnd->CaptionButtonState(SC_MINIMIZE));
+    EXPECT_EQ(pWnd->m_hWnd, ::GetCapture());
+    ASSERT_NE(nullptr, pWnd->m_hWndTip);
+    EXPECT_TRUE(::IsWindowVisible(pWnd->m_hWndTip));
+
+    // Press the minimize button (captured: a client message), then hover
+    // the close button: the close button stays normal while minimize is held.
+    pWnd->SendMessage(WM_MOUSEMOVE, 0, ClientLParam(pWnd, ptMinimize));
+    EXPECT_EQ(UINT(SC_MINIMIZE), pWnd->m_nButtonHover);
+    pWnd->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, ClientLParam(pWnd, ptMinimize));
+    EXPECT_EQ(UINT(SC_MINIMIZE), pWnd->m_nButtonPressed);
+    EXPECT_EQ(CExtNcFrameImpl::BUTTON_PRESSED, pWnd->CaptionButtonState(SC_MINIMIZE));
+    pWnd->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, ClientLParam(pWnd, ptClose));
+    EXPECT_EQ(CExtNcFrameImpl::BUTTON_NORMAL, pWnd->CaptionButtonState(SC_CLOSE));
+    EXPECT_EQ(CExtNcFrameImpl::BUTTON_PRESSED, pWnd->CaptionButtonState(SC_MINIMIZE));
+
+    // Released outside the pressed button: nothing happens.
+    pWnd->SendMessage(WM_LBUTTONUP, 0, ClientLParam(pWnd, ptClose));
+    EXPECT_EQ(0u, pWnd->m_nButtonPressed);
+    EXPECT_FALSE(pWnd->IsIconic());
+    EXPECT_NE(pWnd->m_hWnd, ::GetCapture());
+    EXPECT_FALSE(::IsWindowVisible(pWnd->m_hWndTip));
+
+    // Pressed and released inside: the command runs.
+    pWnd->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, ScreenLParam(pWnd, ptMinimize));
+    EXPECT_EQ(UINT(SC_MINIMIZE), pWnd->m_nButtonPressed);
+    pWnd->SendMessage(WM_LBUTTONUP, 0, ClientLParam(pWnd, ptMinimize));
+    EXPECT_TRUE(pWnd->IsIconic());
+}
+
+TEST_F(NcFrameTest, CloseButtonClosesAndGreyedCloseIsAbsent)
+{
+    CSkinnedWnd* pWnd = Create();
+    pWnd->RecalcCaptionLayout();
+    const CPoint ptClose = Center(pWnd->m_rcButtonClose);
+    pWnd->m_bSwallowNcLButtonDown = true; // no system move loop in a test
+    ::EnableMenuItem(::GetSystemMenu(pWnd->m_hWnd, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    EXPECT_FALSE(pWnd->IsCaptionButtonAvailable(SC_CLOSE));
+    EXPECT_EQ(CExtNcFrameImpl::BUTTON_ABSENT, pWnd->CaptionButtonState(SC_CLOSE));
+    pWnd->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, ScreenLParam(pWnd, ptClose));
+    EXPECT_EQ(0u, pWnd->m_nButtonPressed);
+    EXPECT_EQ(1, pWnd->m_nDefNcLButtonDown) << "a press on the caption";
+
+    ::EnableMenuItem(::GetSystemMenu(pWnd->m_hWnd, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+    EXPECT_TRUE(pWnd->IsCaptionButtonAvailable(SC_CLOSE));
+    pWnd->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, ScreenLParam(pWnd, ptClose));
+    EXPECT_EQ(UINT(SC_CLOSE), pWnd->m_nButtonPressed);
+    pWnd->SendMessage(WM_LBUTTONUP, 0, ClientLParam(pWnd, ptClose));
+    EXPECT_TRUE(pWnd->m_bDestroyed);
+}
+
+TEST_F(NcFrameTest, MaximizeIsAbsentWhenTheWindowCannotGrowButRestoreStays)
+{
+    CSkinnedWnd* pWnd = Create();
+    pWnd->m_mmiStored.ptMinTrackSize = {300, 200};
+    pWnd->m_mmiStored.ptMaxTrackSize = {300, 200};
+    pWnd->m_bMinMaxStored = true;
+    EXPECT_FALSE(pWnd->IsCaptionButtonAvailable(SC_MAXIMIZE));
+    EXPECT_FALSE(pWnd->IsCaptionButtonAvailable(SC_RESTORE));
+    pWnd->ShowWindow(SW_MINIMIZE);
+    pWnd->m_mmiStored.ptMaxTrackSize = pWnd->m_mmiStored.ptMinTrackSize;
+    EXPECT_TRUE(pWnd->IsCaptionButtonAvailable(SC_RESTORE));
+}
+
+TEST_F(NcFrameTest, TipTextsComeFromTheSystemMenu)
+{
+    CSkinnedWnd* pWnd = Create();
+    HMENU hMenu = ::GetSystemMenu(pWnd->m_hWnd, FALSE);
+    ASSERT_NE(nullptr, hMenu);
+    ::ModifyMenuA(hMenu, SC_CLOSE, MF_BYCOMMAND | MF_STRING, SC_CLOSE, "&Fechar\tAlt+F4");
+    EXPECT_STREQ("Fechar", pWnd->CaptionButtonTipText(SC_CLOSE));
+    ::ModifyMenuA(hMenu, SC_MAXIMIZE, MF_BYCOMMAND | MF_STRING, SC_MAXIMIZE, "Ma&ximizar");
+    ::ModifyMenuA(hMenu, SC_RESTORE, MF_BYCOMMAND | MF_STRING, SC_RESTORE, "&Restaurar");
+    EXPECT_STREQ("Maximizar", pWnd->CaptionButtonTipText(SC_MAXIMIZE));
+    ::DeleteMenu(hMenu, SC_MINIMIZE, MF_BYCOMMAND);
+    EXPECT_STREQ("Minimize", pWnd->CaptionButtonTipText(SC_MINIMIZE));
+    EXPECT_EQ(nullptr, pWnd->CaptionButtonTipText(SC_MOVE));
+    pWnd->ShowWindow(SW_MAXIMIZE);
+    EXPECT_STREQ("Restaurar", pWnd->CaptionButtonTipText(SC_MAXIMIZE));
+    pWnd->ShowWindow(SW_MINIMIZE);
+    EXPECT_STREQ("Restaurar", pWnd->CaptionButtonTipText(SC_MINIMIZE));
+}
+
+TEST_F(NcFrameTest, CaptionIconFallsBackToTheClassIconAtSixteenPixels)
+{
+    CSkinnedWnd* pWnd = new CSkinnedWnd;
+    m_windows.push_back(pWnd);
+    const HICON hBig = static_cast<HICON>(::CopyImage(::LoadIcon(nullptr, IDI_APPLICATION), IMAGE_ICON, 32, 32, 0));
+    ASSERT_NE(nullptr, hBig);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hIcon = hBig;
+    wc.lpszClassName = "LeilaoNcFrameIconTest";
+    ::RegisterClassA(&wc);
+    ASSERT_TRUE(pWnd->CreateEx(0, "LeilaoNcFrameIconTest", "Leilão", WS_OVERLAPPEDWINDOW, g_rcFrame, nullptr, 0));
+    CExtCmdIcon icon;
+    pWnd->GetCaptionIcon(icon);
+    ASSERT_FALSE(icon.IsEmpty());
+    EXPECT_EQ(CSize(16, 16), icon.GetSize());
+}
+
+// ---- painting and region -----------------------------------------------------------
+
+TEST_F(NcFrameTest, PaintsTheThemesFrameActiveAndInactive)
+{
+    CSkinnedWnd* pWnd = Create();
+    const CRect rcWnd(0, 0, WindowRect(pWnd).Width(), WindowRect(pWnd).Height());
+    std::vector<COLORREF> captionColours;
+    for (bool bActive : {true, false})
+    {
+        if (bActive)
+            pWnd->m_nState |= CExtNcFrameImpl::STATE_CAPTION_ACTIVE;
+        else
+            pWnd->m_nState &= static_cast<BYTE>(~CExtNcFrameImpl::STATE_CAPTION_ACTIVE);
+        EXPECT_EQ(bActive, pWnd->IsCaptionActive());
+        // What the skin prints of its frame.
+        test_support::PixelCapture skin;
+        {
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            CBitmap bmp;
+            CClientDC dcScreen(nullptr);
+            bmp.CreateCompatibleBitmap(&dcScreen, rcWnd.Width(), rcWnd.Height());
+            CBitmap* pOld = dc.SelectObject(&bmp);
+            dc.FillSolidRect(&rcWnd, RGB(255, 0, 255));
+            pWnd->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), PRF_NONCLIENT);
+            ASSERT_TRUE(skin.CaptureDC(dc.GetSafeHdc(), rcWnd));
+            dc.SelectObject(pOld);
+        }
+        // The theme's own picture with the skin's layout and states.
+        test_support::PixelCapture theme;
+        {
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            CBitmap bmp;
+            CClientDC dcScreen(nullptr);
+            bmp.CreateCompatibleBitmap(&dcScreen, rcWnd.Width(), rcWnd.Height());
+            CBitmap* pOld = dc.SelectObject(&bmp);
+            dc.FillSolidRect(&rcWnd, RGB(255, 0, 255));
+            pWnd->RecalcCaptionLayout();
+            const CRect rcClient = ClientInWindow(pWnd);
+            PM().NcFramePaint(dc, nullptr, "", DT_SINGLELINE | DT_VCENTER, rcWnd, rcClient, CRect(0, 0, 0, 0),
+                              CRect(0, 0, 0, 0), pWnd->m_rcButtonHelp, pWnd->m_rcButtonMinimize,
+                              pWnd->m_rcButtonMaximizeRestore, pWnd->m_rcButtonClose, bActive, true, false, 0, 1, 1, 1,
+                              pWnd);
+            ASSERT_TRUE(theme.CaptureDC(dc.GetSafeHdc(), rcWnd));
+            dc.SelectObject(pOld);
+        }
+        // Frame pixels away from the icon and the text: borders, the caption
+        // band at its right end, the middle of each button.
+        const CPoint points[] = {{1, rcWnd.Height() / 2},
+                                 {rcWnd.Width() - 2, rcWnd.Height() / 2},
+                                 {rcWnd.Width() / 2, rcWnd.Height() - 1},
+                                 {pWnd->m_rcButtonMinimize.left - 3, 12},
+                                 Center(pWnd->m_rcButtonClose),
+                                 Center(pWnd->m_rcButtonMaximizeRestore)};
+        for (const CPoint& pt : points)
+            EXPECT_EQ(theme.GetPixel(pt.x, pt.y), skin.GetPixel(pt.x, pt.y)) << bActive << " " << pt.x << "," << pt.y;
+        // The client area is not painted.
+        EXPECT_EQ(RGB(255, 0, 255), skin.GetPixel(rcWnd.Width() / 2, rcWnd.Height() / 2));
+        captionColours.push_back(skin.GetPixel(pWnd->m_rcButtonMinimize.left - 3, 12));
+    }
+    EXPECT_NE(captionColours[0], captionColours[1]) << "active and inactive captions differ";
+}
+
+TEST_F(NcFrameTest, HoveredButtonIsPaintedInItsHoverState)
+{
+    CSkinnedWnd* pWnd = Create();
+    pWnd->RecalcCaptionLayout();
+    const CRect rcClose(pWnd->m_rcButtonClose);
+    const CPoint ptProbe(rcClose.left + 2, rcClose.top + 2);
+    test_support::PixelCapture normal, hover;
+    pWnd->SendMessage(WM_NCPAINT, 0, 0);
+    ASSERT_TRUE(normal.CaptureWindow(pWnd->m_hWnd, false));
+    pWnd->SendMessage(WM_NCMOUSEMOVE, HTCAPTION, ScreenLParam(pWnd, Center(rcClose)));
+    ASSERT_EQ(UINT(SC_CLOSE), pWnd->m_nButtonHover);
+    ::ShowWindow(pWnd->m_hWndTip, SW_HIDE);
+    pWnd->SendMessage(WM_NCPAINT, 0, 0);
+    ASSERT_TRUE(hover.CaptureWindow(pWnd->m_hWnd, false));
+    hover.SaveForDebug("nc_frame_close_hover");
+    EXPECT_NE(normal.GetPixel(ptProbe.x, ptProbe.y), hover.GetPixel(ptProbe.x, ptProbe.y));
+    // The rest of the caption stays.
+    EXPECT_EQ(normal.GetPixel(pWnd->m_rcButtonMinimize.left - 3, 12),
+              hover.GetPixel(pWnd->m_rcButtonMinimize.left - 3, 12));
+}
+
+TEST_F(NcFrameTest, WindowRegionCutsTheSkinsCornersAndNeedsABorder)
+{
+    CSkinnedWnd* pWnd = Create();
+    HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, ::GetWindowRgn(pWnd->m_hWnd, hRgn));
+    const CRect rc = WindowRect(pWnd);
+    EXPECT_FALSE(::PtInRegion(hRgn, 0, 0));
+    EXPECT_FALSE(::PtInRegion(hRgn, rc.Width() - 1, 0));
+    EXPECT_TRUE(::PtInRegion(hRgn, rc.Width() / 2, 0));
+    EXPECT_TRUE(::PtInRegion(hRgn, rc.Width() / 2, rc.Height() / 2));
+    // The region follows a new size.
+    pWnd->SetWindowPos(nullptr, 0, 0, 500, 300, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_NE(ERROR, ::GetWindowRgn(pWnd->m_hWnd, hRgn));
+    EXPECT_TRUE(::PtInRegion(hRgn, 480, 150));
+    EXPECT_FALSE(::PtInRegion(hRgn, 499, 0));
+
+    CSkinnedWnd* pBorderless = Create(WS_POPUP);
+    EXPECT_EQ(ERROR, ::GetWindowRgn(pBorderless->m_hWnd, hRgn));
+    ::DeleteObject(hRgn);
+}
+
+// ---- system commands ----------------------------------------------------------
+
+UINT g_nAppBarState = 0;
+UINT_PTR WINAPI ScriptedAppBar(DWORD dwMessage, PAPPBARDATA pData)
+{
+    if (dwMessage == ABM_GETSTATE)
+        return g_nAppBarState;
+    if (dwMessage == ABM_GETTASKBARPOS && g_nAppBarState != 0)
+    {
+        pData->uEdge = ABE_BOTTOM;
+        return TRUE;
+    }
+    return 0;
+}
+
+TEST_F(NcFrameTest, MaximizedSizeLeavesAPixelForAnAutoHideTaskBar)
+{
+    RECT rcWork;
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
+    CExtNcFrameImpl::g_pfnAppBarMessage = ScriptedAppBar;
+    struct Case
+    {
+        UINT nState;
+        int nLessHigh;
+    };
+    for (const Case& c : {Case{0, 1}, Case{ABS_AUTOHIDE, 1}, Case{ABS_AUTOHIDE | ABS_ALWAYSONTOP, 2}})
+    {
+        g_nAppBarState = c.nState;
+        CSkinnedWnd* pWnd = Create();
+        pWnd->ShowWindow(SW_MAXIMIZE);
+        EXPECT_EQ(CRect(rcWork.left, rcWork.top, rcWork.right, rcWork.bottom - c.nLessHigh), WindowRect(pWnd))
+            << c.nState;
+        pWnd->DestroyWindow();
+    }
+}
+
+TEST_F(NcFrameTest, SystemCommandsChangeTheWindowsState)
+{
+    CRecordingPopupServices services;
+    g_pNcFramePopupServices = &services;
+    g_nAppBarState = 0;
+    CExtNcFrameImpl::g_pfnAppBarMessage = ScriptedAppBar;
+    CSkinnedWnd* pWnd = Create();
+    const CRect rcNormal = WindowRect(pWnd);
+    RECT rcWork;
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
+    struct Case
+    {
+        UINT nSC;
+        bool bIconic, bZoomed;
+    };
+    const Case cases[] = {
+        {SC_MINIMIZE, true, false}, {SC_RESTORE, false, false}, {SC_MAXIMIZE, false, true}, {SC_RESTORE, false, false}};
+    int nCommands = 0;
+    for (const Case& c : cases)
+    {
+        pWnd->SendMessage(WM_SYSCOMMAND, c.nSC, 0);
+        PumpPending();
+        ++nCommands;
+        EXPECT_EQ(c.bIconic, pWnd->IsIconic() != FALSE) << std::hex << c.nSC;
+        EXPECT_EQ(c.bZoomed, pWnd->IsZoomed() != FALSE) << std::hex << c.nSC;
+        EXPECT_EQ(0, pWnd->m_nLockLayout) << "the layout is unlocked after the command";
+        if (c.bZoomed)
+        {
+            // A maximized frame fills the work area but its last line.
+            EXPECT_EQ(CRect(rcWork.left, rcWork.top, rcWork.right, rcWork.bottom - 1), WindowRect(pWnd));
+            RECT rcBorders = {}, rcDistances = {};
+            PM().NcFrameGetBorders(rcBorders, rcDistances, pWnd);
+            const CRect rcWnd = WindowRect(pWnd);
+            EXPECT_EQ(CRect(rcDistances.left, rcDistances.top, rcWnd.Width() - rcDistances.right,
+                            rcWnd.Height() - rcDistances.bottom),
+                      ClientInWindow(pWnd));
+        }
+        if (!c.bIconic && !c.bZoomed)
+        {
+            EXPECT_EQ(rcNormal, WindowRect(pWnd));
+        }
+    }
+    EXPECT_EQ(nCommands, services.m_nCancel);
+    EXPECT_EQ(nCommands, services.m_nHideSiteTip);
+
+    // Double click on the caption maximizes and restores.
+    pWnd->SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, ScreenLParam(pWnd, CPoint(60, 12)));
+    EXPECT_TRUE(pWnd->IsZoomed());
+    pWnd->SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, ScreenLParam(pWnd, CPoint(60, 12)));
+    EXPECT_FALSE(pWnd->IsZoomed());
+
+    pWnd->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(pWnd->m_bDestroyed);
+}
+
+TEST_F(NcFrameTest, ActivationDrivesTheCaptionStateAndTheSecondNcActivateIsEaten)
+{
+    CSkinnedWnd* pWnd = Create();
+    EXPECT_TRUE(pWnd->IsCaptionActive());
+    EXPECT_TRUE(pWnd->m_nLifeState & CExtNcFrameImpl::LIFE_FIRST_NCACTIVATE);
+    EXPECT_EQ(TRUE, pWnd->SendMessage(WM_NCACTIVATE, FALSE, 0));
+    pWnd->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(pWnd->IsCaptionActive());
+    pWnd->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(pWnd->IsCaptionActive());
+    pWnd->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+    EXPECT_FALSE(pWnd->IsCaptionActive());
+}
+
+// ---- own loops --------------------------------------------------------------------
+
+TEST_F(NcFrameTest, OwnMoveLoopFollowsTheMouseFromFivePixelsAndEndsOnAKey)
+{
+    g_PaintManager.m_bOsWin7Plus = false;
+    CSkinnedWnd* pWnd = Create();
+    pWnd->m_nSkinFlags |= CExtNcFrameImpl::SKIN_OWN_MOVING | CExtNcFrameImpl::SKIN_OWN_SIZING;
+    const DWORD dwClassBefore = ::GetPriorityClass(::GetCurrentProcess());
+    const int nPriorityBefore = ::GetThreadPriority(::GetCurrentThread());
+    struct Case
+    {
+        CSize drag;
+        UINT nEnd;
+        CSize expected;
+    };
+    const Case cases[] = {
+        {{3, 4}, WM_LBUTTONUP, {0, 0}},     // under five pixels: no move
+        {{30, 20}, WM_LBUTTONUP, {30, 20}}, // a drag
+        {{-12, 6}, WM_KEYDOWN, {-12, 6}},   // a key ends it where it is
+        {{0, 0}, WM_CANCELMODE, {0, 0}},    // nothing moved
+    };
+    for (const Case& c : cases)
+    {
+        const CRect rcBefore = WindowRect(pWnd);
+        const CPoint ptGrab(rcBefore.Width() / 3, 14);
+        if (c.drag != CSize(0, 0))
+            pWnd->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, ClientLParam(pWnd, ptGrab + c.drag));
+        pWnd->PostMessage(c.nEnd, 0, 0);
+        pWnd->m_nMovingPriority = -100;
+        pWnd->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, ScreenLParam(pWnd, ptGrab));
+        EXPECT_EQ(rcBefore + CPoint(c.expected.cx, c.expected.cy), WindowRect(pWnd)) << c.drag.cx;
+        EXPECT_EQ(0, pWnd->m_nSkinFlags & CExtNcFrameImpl::SKIN_IN_MOVING);
+        EXPECT_NE(pWnd->m_hWnd, ::GetCapture());
+        if (c.expected != CSize(0, 0))
+        {
+            EXPECT_EQ(THREAD_PRIORITY_ABOVE_NORMAL, pWnd->m_nMovingPriority);
+            EXPECT_EQ(dwClassBefore, pWnd->m_dwMovingPriorityClass) << "the process priority class stays";
+        }
+        PumpPending();
+    }
+    EXPECT_EQ(4, pWnd->m_nEnterSizeMove);
+    EXPECT_EQ(4, pWnd->m_nExitSizeMove);
+    EXPECT_EQ(nPriorityBefore, ::GetThreadPriority(::GetCurrentThread()));
+    EXPECT_EQ(dwClassBefore, ::GetPriorityClass(::GetCurrentProcess()));
+}
+
+TEST_F(NcFrameTest, OwnSizeLoopMovesTheGrabbedEdgesWithinTheTrackingLimits)
+{
+    CSkinnedWnd* pWnd = Create();
+    pWnd->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&pWnd->m_mmiStored));
+    ASSERT_TRUE(pWnd->m_bMinMaxStored);
+    const CSize sizeMin(pWnd->m_mmiStored.ptMinTrackSize.x, pWnd->m_mmiStored.ptMinTrackSize.y);
+    struct Case
+    {
+        UINT nHitTest;
+        CSize drag;
+        CRect expected; // change of left, top, right, bottom
+    };
+    const CRect rcStart = WindowRect(pWnd);
+    const Case cases[] = {
+        {HTBOTTOMRIGHT, {40, 30}, {0, 0, 40, 30}},
+        {HTLEFT, {-20, 9}, {-20, 0, 0, 0}},
+        {HTTOP, {7, 15}, {0, 15, 0, 0}},
+        {HTRIGHT, {-2000, 0}, {0, 0, sizeMin.cx - rcStart.Width(), 0}},
+    };
+    for (const Case& c : cases)
+    {
+        pWnd->SetWindowPos(nullptr, rcStart.left, rcStart.top, rcStart.Width(), rcStart.Height(), SWP_NOZORDER);
+        PumpPending();
+        RECT rcEdge;
+        pWnd->GetNcElementRect(rcEdge, c.nHitTest, false, &pWnd->m_mmiStored, nullptr);
+        ASSERT_FALSE(::IsRectEmpty(&rcEdge)) << c.nHitTest;
+        const CPoint ptGrab = Center(rcEdge);
+        ASSERT_EQ(LRESULT(c.nHitTest), HitTest(pWnd, ptGrab));
+        pWnd->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, ClientLParam(pWnd, ptGrab + c.drag));
+        pWnd->PostMessage(WM_LBUTTONUP, 0, 0);
+        pWnd->SendMessage(WM_NCLBUTTONDOWN, c.nHitTest, ScreenLParam(pWnd, ptGrab));
+        const CRect rcAfter = WindowRect(pWnd);
+        EXPECT_EQ(CRect(rcStart.left + c.expected.left, rcStart.top + c.expected.top, rcStart.right + c.expected.right,
+                        rcStart.bottom + c.expected.bottom),
+                  rcAfter)
+            << c.nHitTest;
+        EXPECT_EQ(THREAD_PRIORITY_ABOVE_NORMAL, pWnd->m_nMovingPriority);
+        EXPECT_EQ(0, pWnd->m_nSkinFlags & CExtNcFrameImpl::SKIN_IN_SIZING);
+    }
+}
+
+TEST_F(NcFrameTest, OwnMoveLoopDrivenByRealInput)
+{
+    g_PaintManager.m_bOsWin7Plus = false;
+    CSkinnedWnd* pWnd = Create();
+    pWnd->m_nSkinFlags |= CExtNcFrameImpl::SKIN_OWN_MOVING;
+    const CRect rcBefore = WindowRect(pWnd);
+    const CPoint ptGrab = Screen(pWnd, CPoint(rcBefore.Width() / 3, 14));
+    ::SetCursorPos(ptGrab.x, ptGrab.y);
+    PumpPending();
+    const int cxScreen = ::GetSystemMetrics(SM_CXSCREEN) - 1, cyScreen = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    const auto input = [&](DWORD dwFlags, CPoint pt) {
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = pt.x * 65535 / cxScreen;
+        in.mi.dy = pt.y * 65535 / cyScreen;
+        in.mi.dwFlags = dwFlags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+        ::SendInput(1, &in, sizeof(in));
+    };
+    input(MOUSEEVENTF_LEFTDOWN, ptGrab);
+    input(0, ptGrab + CPoint(20, 10));
+    input(0, ptGrab + CPoint(45, 25));
+    input(MOUSEEVENTF_LEFTUP, ptGrab + CPoint(45, 25));
+    test_support::PumpUntil([&] { return pWnd->m_nExitSizeMove > 0; });
+    PumpPending();
+    const CRect rcAfter = WindowRect(pWnd);
+    // Real input is converted by the system; allow for its rounding.
+    EXPECT_NEAR(rcBefore.left + 45, rcAfter.left, 1);
+    EXPECT_NEAR(rcBefore.top + 25, rcAfter.top, 1);
+    EXPECT_EQ(rcBefore.Size(), rcAfter.Size());
+}
+
+TEST_F(NcFrameTest, OnNewerSystemsTheCaptionDragIsTheSystemsAndSizingStaysOwn)
+{
+    g_PaintManager.m_bOsWin7Plus = true;
+    CSkinnedWnd* pWnd = Create();
+    pWnd->m_bSwallowNcLButtonDown = true;
+    pWnd->m_nSkinFlags &= static_cast<BYTE>(~(CExtNcFrameImpl::SKIN_OWN_MOVING | CExtNcFrameImpl::SKIN_OWN_SIZING));
+    pWnd->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, ScreenLParam(pWnd, CPoint(60, 12)));
+    EXPECT_EQ(1, pWnd->m_nDefNcLButtonDown) << "the system's move";
+    EXPECT_EQ(0, pWnd->m_nEnterSizeMove);
+    EXPECT_TRUE(pWnd->m_nSkinFlags & CExtNcFrameImpl::SKIN_OWN_SIZING);
+    EXPECT_FALSE(pWnd->m_nSkinFlags & CExtNcFrameImpl::SKIN_OWN_MOVING);
+}
+
+// ---- composition --------------------------------------------------------------------
+
+int g_nExtendCalls = 0;
+MARGINS g_lastMargins = {-1, -1, -1, -1};
+
+HRESULT WINAPI ScriptedIsCompositionEnabled(BOOL* pEnabled)
+{
+    *pEnabled = TRUE;
+    return S_OK;
+}
+HRESULT WINAPI ScriptedExtendFrame(HWND, const MARGINS* pMargins)
+{
+    ++g_nExtendCalls;
+    g_lastMargins = *pMargins;
+    return S_OK;
+}
+BOOL WINAPI ScriptedDefWindowProc(HWND, UINT, WPARAM, LPARAM, LRESULT*)
+{
+    return FALSE;
+}
+
+TEST_F(NcFrameTest, ScriptedCompositionLeavesTheFrameToTheSystem)
+{
+    CSkinnedWnd* pWnd = Create();
+    HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, ::GetWindowRgn(pWnd->m_hWnd, hRgn));
+    EXPECT_FALSE(pWnd->IsDwmCaptionMode());
+
+    g_PaintManager.m_DWM.m_entryPoints.pfnDwmIsCompositionEnabled = ScriptedIsCompositionEnabled;
+    g_PaintManager.m_DWM.m_entryPoints.pfnDwmExtendFrameIntoClientArea = ScriptedExtendFrame;
+    g_PaintManager.m_DWM.m_entryPoints.pfnDwmDefWindowProc = ScriptedDefWindowProc;
+    g_nExtendCalls = 0;
+    EXPECT_TRUE(pWnd->IsDwmCaptionMode());
+    EXPECT_FALSE(pWnd->IsDwmCaptionDrawnByBridge());
+    pWnd->SendMessage(WM_DWMCOMPOSITIONCHANGED, 0, 0);
+    PumpPending();
+    EXPECT_EQ(0, g_nExtendCalls) << "not while the skin is re-applied";
+    EXPECT_TRUE(pWnd->RecalcFrame());
+    // The system's frame: the client area as the system computes it, the
+    // frame extended by zero margins, no region, hit tests not answered.
+    CRect rcExpected(0, 0, WindowRect(pWnd).Width(), WindowRect(pWnd).Height());
+    CRect rcSystem(rcExpected);
+    ::SetRectEmpty(&rcSystem);
+    ::AdjustWindowRectEx(&rcSystem, WS_OVERLAPPEDWINDOW | WS_VISIBLE, FALSE, 0);
+    rcExpected.DeflateRect(-rcSystem.left, -rcSystem.top, rcSystem.right, rcSystem.bottom);
+    EXPECT_EQ(rcExpected, ClientInWindow(pWnd));
+    EXPECT_GT(g_nExtendCalls, 0);
+    EXPECT_EQ(0, g_lastMargins.cxLeftWidth + g_lastMargins.cyTopHeight + g_lastMargins.cxRightWidth +
+                     g_lastMargins.cyBottomHeight);
+    EXPECT_EQ(ERROR, ::GetWindowRgn(pWnd->m_hWnd, hRgn));
+    EXPECT_FALSE(pWnd->m_nLifeState & CExtNcFrameImpl::LIFE_DWM_EXTENDED);
+    // 0x00AE and 0x00AF reach the system; in skin mode they are eaten.
+    LRESULT lResult = -1;
+    EXPECT_FALSE(pWnd->PreWindowProc(lResult, 0x00AE, 0, 0));
+
+    g_PaintManager.m_DWM.m_entryPoints = m_dwmSaved;
+    pWnd->SendMessage(WM_DWMCOMPOSITIONCHANGED, 0, 0);
+    PumpPending();
+    EXPECT_FALSE(pWnd->IsDwmCaptionMode());
+    EXPECT_TRUE(pWnd->PreWindowProc(lResult, 0x00AF, 0, 0));
+    EXPECT_EQ(0, lResult);
+    ASSERT_NE(ERROR, ::GetWindowRgn(pWnd->m_hWnd, hRgn));
+    ::DeleteObject(hRgn);
+}
+
+TEST_F(NcFrameTest, AWindowWithAPlatformMenuBarKeepsTheSystemFrame)
+{
+    CSkinnedWnd* pWnd = Create();
+    ASSERT_TRUE(pWnd->IsSkinActive());
+    HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, ::GetWindowRgn(pWnd->m_hWnd, hRgn));
+    HMENU hMenu = ::CreateMenu();
+    ::AppendMenuA(hMenu, MF_STRING, 100, "&Leilão");
+    ASSERT_TRUE(::SetMenu(pWnd->m_hWnd, hMenu));
+    PumpPending();
+    EXPECT_FALSE(pWnd->IsSkinActive());
+    EXPECT_EQ(ERROR, ::GetWindowRgn(pWnd->m_hWnd, hRgn)) << "the skin's region is gone";
+    // The system's client area, below its menu bar.
+    CRect rcAdjust(0, 0, 0, 0);
+    ::AdjustWindowRectEx(&rcAdjust, WS_OVERLAPPEDWINDOW | WS_VISIBLE, TRUE, 0);
+    const CRect rcWnd = WindowRect(pWnd);
+    EXPECT_EQ(CRect(-rcAdjust.left, -rcAdjust.top, rcWnd.Width() - rcAdjust.right, rcWnd.Height() - rcAdjust.bottom),
+              ClientInWindow(pWnd));
+    ::SetMenu(pWnd->m_hWnd, nullptr);
+    ::DestroyMenu(hMenu);
+    pWnd->RecalcFrame();
+    EXPECT_TRUE(pWnd->IsSkinActive());
+    ::DeleteObject(hRgn);
+}
+
+// ---- finding the skin ----------------------------------------------------------------
+
+TEST_F(NcFrameTest, FindNcFrameImplWalksUpPastChildWindows)
+{
+    CSkinnedWnd* pWnd = Create();
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), pWnd, 1));
+    EXPECT_EQ(static_cast<CExtNcFrameImpl*>(pWnd), CExtNcFrameImpl::FindNcFrameImpl(child.m_hWnd));
+    test_support::TestWindow plain;
+    EXPECT_EQ(nullptr, CExtNcFrameImpl::FindNcFrameImpl(plain.hwnd()));
+    child.DestroyWindow();
+}
+
+TEST_F(NcFrameTest, AfterDestroyNoNcPaintIsDone)
+{
+    CSkinnedWnd* pWnd = Create();
+    LRESULT lResult = -1;
+    pWnd->m_nLifeState |= CExtNcFrameImpl::LIFE_DESTROYING;
+    EXPECT_TRUE(pWnd->PreWindowProc(lResult, WM_NCPAINT, 0, 0));
+    EXPECT_EQ(0, lResult);
+}
+
+} // namespace

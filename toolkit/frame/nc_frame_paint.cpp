@@ -1,0 +1,268 @@
+// CExtNcFrameImpl: the caption layout, the caption icon, the one off-screen
+// paint pass of the non-client area through the theme, and the tips of the
+// caption buttons.
+#include "toolkit/frame/memory_dc.h"
+#include "toolkit/frame/nc_frame_impl.h"
+
+#include "toolkit/theme/core/paint_manager.h"
+
+#include <commctrl.h>
+
+void CExtNcFrameImpl::EmptyCaptionLayout()
+{
+    for (RECT* pRect : {&m_rcCaptionIcon, &m_rcCaptionText, &m_rcButtonHelp, &m_rcButtonClose,
+                        &m_rcButtonMaximizeRestore, &m_rcButtonMinimize})
+        ::SetRectEmpty(pRect);
+}
+
+void CExtNcFrameImpl::ResetCaptionIconHandle()
+{
+    if (m_hCaptionIconHandle != nullptr)
+        ::DestroyIcon(m_hCaptionIconHandle);
+    m_hCaptionIconHandle = nullptr;
+}
+
+HICON CExtNcFrameImpl::CaptionIconHandle()
+{
+    if (m_hCaptionIconHandle == nullptr)
+    {
+        CExtCmdIcon icon;
+        GetCaptionIcon(icon);
+        if (!icon.IsEmpty())
+            m_hCaptionIconHandle = icon.CreateHICON();
+    }
+    return m_hCaptionIconHandle;
+}
+
+void CExtNcFrameImpl::GetCaptionIcon(CExtCmdIcon& icon)
+{
+    icon.Empty();
+    if (!m_iconCaption.IsEmpty())
+    {
+        icon = m_iconCaption;
+        return;
+    }
+    if (!HostExists())
+        return;
+    const HWND hWnd = HostHwnd();
+    HICON hIcon = reinterpret_cast<HICON>(::SendMessage(hWnd, WM_GETICON, ICON_SMALL, 0));
+    if (hIcon == nullptr)
+        hIcon = reinterpret_cast<HICON>(::SendMessage(hWnd, WM_GETICON, ICON_BIG, 0));
+    if (hIcon == nullptr)
+        hIcon = reinterpret_cast<HICON>(::GetClassLongPtr(hWnd, GCLP_HICONSM));
+    if (hIcon == nullptr)
+        hIcon = reinterpret_cast<HICON>(::GetClassLongPtr(hWnd, GCLP_HICON));
+    if (hIcon == nullptr || !icon.AssignFromHICON(hIcon, true))
+        return;
+    const CSize size = icon.GetSize();
+    if (size.cx != 16 || size.cy != 16)
+        icon.AssignScaled(CSize(16, 16));
+    m_iconCaption = icon;
+}
+
+void CExtNcFrameImpl::RecalcCaptionLayout()
+{
+    EmptyCaptionLayout();
+    CExtPaintManager* pPM = GetPaintManager();
+    if (pPM == nullptr || !HostExists())
+        return;
+    CString strText;
+    HostWnd()->GetWindowText(strText);
+    pPM->NcFrameLayoutCaption(CaptionIconHandle(), strText, 4, m_rcCaptionIcon, m_rcCaptionText, m_rcButtonHelp,
+                              m_rcButtonMinimize, m_rcButtonMaximizeRestore, m_rcButtonClose, HostWnd(),
+                              m_bMinMaxStored ? &m_mmiStored : nullptr);
+    if (m_pBridge != nullptr)
+    {
+        m_pBridge->NcFrameImplBridge_GetNcSysButtonRect(SC_CLOSE, m_rcButtonClose);
+        m_pBridge->NcFrameImplBridge_GetNcSysButtonRect(SC_MAXIMIZE, m_rcButtonMaximizeRestore);
+        m_pBridge->NcFrameImplBridge_GetNcSysButtonRect(SC_MINIMIZE, m_rcButtonMinimize);
+        m_pBridge->NcFrameImplBridge_GetNcSysButtonRect(SC_CONTEXTHELP, m_rcButtonHelp);
+    }
+}
+
+void CExtNcFrameImpl::PaintNcArea(CDC* pDC, bool bForBridge)
+{
+    CExtPaintManager* pPM = GetPaintManager();
+    if (pDC == nullptr || pPM == nullptr || !HostExists())
+        return;
+    const HWND hWnd = HostHwnd();
+    CWnd* pHost = HostWnd();
+    const bool bActive = IsCaptionActive();
+    const HWND hWndBridge = BridgeHwnd();
+    const bool bBridgeCaption = hWndBridge != nullptr && m_pBridge->NcFrameImplBridge_OnQueryCaptionShowsInBridge();
+    const int nBridgeCaption = bBridgeCaption ? pPM->NcFrameGetCaptionHeight(true, pHost) : 0;
+
+    CRect rcWnd, rcClient;
+    ::GetWindowRect(hWnd, &rcWnd);
+    ::GetClientRect(hWnd, &rcClient);
+    ::MapWindowPoints(hWnd, nullptr, reinterpret_cast<POINT*>(&rcClient), 2);
+    rcClient.OffsetRect(-rcWnd.TopLeft());
+    rcWnd.OffsetRect(-rcWnd.TopLeft());
+    CRect rcClientNoCaption(rcClient);
+    rcClientNoCaption.top += nBridgeCaption;
+
+    const DWORD dwOldLayout = ::GetLayout(pDC->GetSafeHdc());
+    ::SetLayout(pDC->GetSafeHdc(), 0);
+    if (!bForBridge)
+    {
+        pDC->ExcludeClipRect(&rcClientNoCaption);
+        if (nBridgeCaption > 0)
+        {
+            CRect rcBridgePart(rcClient.left, rcClient.top, rcClient.right, rcClient.top + nBridgeCaption);
+            rcBridgePart.OffsetRect(-rcClient.TopLeft());
+            ::InvalidateRect(hWndBridge, &rcBridgePart, TRUE);
+            ::UpdateWindow(hWndBridge);
+        }
+    }
+    {
+        CExtMemoryDC dc(pDC, &rcWnd, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_FILL_BACKGROUND);
+        RecalcCaptionLayout();
+        const bool bEnabled = ::IsWindowEnabled(hWnd) != FALSE;
+        const bool bZoomed = ::IsZoomed(hWnd) != FALSE;
+        const int nStateClose = CaptionButtonState(SC_CLOSE);
+        const int nStateMaximize = CaptionButtonState(SC_MAXIMIZE);
+        const int nStateMinimize = CaptionButtonState(SC_MINIMIZE);
+        const int nStateHelp = CaptionButtonState(SC_CONTEXTHELP);
+
+        bool bShowIcon = true, bSkinDrawsText = true;
+        UINT nTextFlags = DT_SINGLELINE | DT_VCENTER;
+        CRect rcIcon(m_rcCaptionIcon), rcText(m_rcCaptionText);
+        if (m_pBridge != nullptr)
+        {
+            bShowIcon = m_pBridge->NcFrameImplBridge_OnQueryCaptionIconRect(rcIcon);
+            bSkinDrawsText = m_pBridge->NcFrameImplBridge_OnQueryCaptionTextRect(rcText, nTextFlags);
+        }
+        const HICON hIcon = bShowIcon ? CaptionIconHandle() : nullptr;
+        CString strText;
+        pHost->GetWindowText(strText);
+        pPM->NcFramePaint(dc, hIcon, bSkinDrawsText ? static_cast<LPCTSTR>(strText) : "", nTextFlags, rcWnd, rcClient,
+                          rcIcon, rcText, m_rcButtonHelp, m_rcButtonMinimize, m_rcButtonMaximizeRestore,
+                          m_rcButtonClose, bActive, bEnabled, bZoomed, nStateHelp, nStateMinimize, nStateMaximize,
+                          nStateClose, pHost, 0);
+        if (m_pBridge != nullptr)
+        {
+            if (!bForBridge)
+                m_pBridge->NcFrameImplBridge_OnOverPaint(dc, rcWnd, rcClient);
+            if (!bSkinDrawsText)
+                m_pBridge->NcFrameImplBridge_OnDrawCaptionText(dc, strText, rcText);
+        }
+    }
+    ::SetLayout(pDC->GetSafeHdc(), dwOldLayout);
+}
+
+// ---------------------------------------------------------------------------
+// Caption-button tips
+
+LPCTSTR CExtNcFrameImpl::CaptionButtonTipText(UINT nSC)
+{
+    if (!HostExists())
+        return nullptr;
+    if (::IsRectEmpty(&m_rcButtonClose))
+        RecalcCaptionLayout();
+    const HWND hWnd = HostHwnd();
+    CString* pText = nullptr;
+    UINT nMenuCmd = nSC;
+    LPCTSTR lpszDefault = nullptr;
+    switch (nSC)
+    {
+    case SC_MINIMIZE:
+        if (::IsIconic(hWnd))
+            pText = &m_strTipRestore, nMenuCmd = SC_RESTORE, lpszDefault = "Restore";
+        else
+            pText = &m_strTipMinimize, lpszDefault = "Minimize";
+        break;
+    case SC_MAXIMIZE:
+    case SC_RESTORE:
+        if (::IsZoomed(hWnd))
+            pText = &m_strTipRestore, nMenuCmd = SC_RESTORE, lpszDefault = "Restore";
+        else
+            pText = &m_strTipMaximize, nMenuCmd = SC_MAXIMIZE, lpszDefault = "Maximize";
+        break;
+    case SC_CLOSE:
+        pText = &m_strTipClose, lpszDefault = "Close";
+        break;
+    case SC_CONTEXTHELP:
+        pText = &m_strTipHelp, lpszDefault = "Help";
+        break;
+    default:
+        return nullptr;
+    }
+    if (pText->IsEmpty())
+    {
+        CString strMenu;
+        HMENU hMenu = ::GetSystemMenu(hWnd, FALSE);
+        if (hMenu != nullptr)
+        {
+            char szText[256] = {};
+            if (::GetMenuStringA(hMenu, nMenuCmd, szText, static_cast<int>(sizeof(szText)), MF_BYCOMMAND) > 0)
+                strMenu = szText;
+        }
+        const int nTab = strMenu.Find('\t');
+        if (nTab >= 0)
+            strMenu = strMenu.Left(nTab);
+        strMenu.Remove('&');
+        *pText = strMenu.IsEmpty() ? CString(lpszDefault) : strMenu;
+    }
+    return *pText;
+}
+
+void CExtNcFrameImpl::ShowCaptionTip(UINT nSC)
+{
+    LPCTSTR lpszText = CaptionButtonTipText(nSC);
+    if (lpszText == nullptr || !HostExists())
+        return;
+    const HWND hWnd = HostHwnd();
+    RECT rcButton;
+    CaptionButtonRect(rcButton, nSC);
+    CRect rcWnd;
+    ::GetWindowRect(hWnd, &rcWnd);
+    ::OffsetRect(&rcButton, rcWnd.left, rcWnd.top);
+    if (g_pNcFramePopupServices != nullptr && g_pNcFramePopupServices->ShowCaptionTip(hWnd, lpszText, rcButton))
+        return;
+    if (m_hWndTip == nullptr || !::IsWindow(m_hWndTip))
+    {
+        m_hWndTip = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                      0, 0, 0, 0, hWnd, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+        if (m_hWndTip == nullptr)
+            return;
+        TOOLINFOA ti = {};
+        ti.cbSize = sizeof(ti);
+        ti.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+        ti.hwnd = hWnd;
+        ti.uId = 1;
+        ti.lpszText = const_cast<LPSTR>("");
+        ::SendMessageA(m_hWndTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+    }
+    TOOLINFOA ti = {};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = hWnd;
+    ti.uId = 1;
+    ti.lpszText = const_cast<LPSTR>(lpszText);
+    ::SendMessageA(m_hWndTip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&ti));
+    ::SendMessageA(m_hWndTip, TTM_TRACKPOSITION, 0, MAKELPARAM(rcButton.left, rcButton.bottom + 2));
+    ::SendMessageA(m_hWndTip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
+}
+
+void CExtNcFrameImpl::HideCaptionTip(bool bDestroy)
+{
+    const HWND hWnd = HostHwnd();
+    if (g_pNcFramePopupServices != nullptr && hWnd != nullptr)
+        g_pNcFramePopupServices->HideCaptionTip(hWnd, bDestroy);
+    if (m_hWndTip == nullptr)
+        return;
+    if (!::IsWindow(m_hWndTip))
+    {
+        m_hWndTip = nullptr;
+        return;
+    }
+    TOOLINFOA ti = {};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = hWnd;
+    ti.uId = 1;
+    ::SendMessageA(m_hWndTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));
+    if (bDestroy)
+    {
+        ::DestroyWindow(m_hWndTip);
+        m_hWndTip = nullptr;
+    }
+}
