@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/frame/nc_frame_watch_mdimf.h"
+#include "toolkit/frame/ncw.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "tests/support/test_window.h"
 
 #include <algorithm>
@@ -222,6 +225,51 @@ TEST_F(MdiArrangeTest, WatcherArrangesBehindItsCoverAndRestoresFirst)
     ::SendMessage(m_hWndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m_children[0]), 0);
     EXPECT_EQ(m_children[0], reinterpret_cast<HWND>(::SendMessage(m_hWndClient, WM_MDIGETACTIVE, 0, 0)));
     EXPECT_EQ(nullptr, m_watcher.GetCoverHwnd());
+}
+
+// A skinned MDI frame without a menu bar (the skin is active): its watcher
+// sits on the MDI client from creation; the window-list command activates a
+// child behind the cover.
+TEST(SkinnedMdiFrameTest, WatcherOnTheMdiClientFromCreation)
+{
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ChildProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = kChildClass;
+    ::RegisterClassA(&wc);
+    auto* pFrame = new CExtNCW<CMDIFrameWnd>;
+    ASSERT_TRUE(pFrame->Create(nullptr, "Leilão", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 640, 480)));
+    ASSERT_TRUE(pFrame->IsSkinActive());
+    const HWND hWndClient = FindMdiClientWindow(pFrame->m_hWnd);
+    ASSERT_NE(nullptr, hWndClient);
+    EXPECT_TRUE(pFrame->m_wndWatchMDIMF.IsHookedTo(hWndClient));
+    std::vector<HWND> children;
+    for (int i = 0; i < 4; ++i)
+    {
+        MDICREATESTRUCTA mcs = {kChildClass, "Filho", ::GetModuleHandleA(nullptr),      0, 0,
+                                100,         80,      WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0};
+        children.push_back(
+            reinterpret_cast<HWND>(::SendMessage(hWndClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs))));
+        ASSERT_NE(nullptr, children.back());
+    }
+    EXPECT_EQ(1, ::SendMessage(hWndClient, CExtNcFrameWatchMDIMF::g_nMsgSurface, 1, 0));
+    EXPECT_NE(nullptr, pFrame->m_wndWatchMDIMF.GetCoverHwnd());
+    ::SendMessage(hWndClient, CExtNcFrameWatchMDIMF::g_nMsgSurface, 0, 0);
+
+    ::SendMessage(hWndClient, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+    CRect rcClient, rc;
+    ::GetClientRect(hWndClient, &rcClient);
+    ::GetWindowRect(children[0], &rc);
+    EXPECT_EQ(CSize(rcClient.Width() / 2, rcClient.Height() / 2), rc.Size()) << "2 by 2";
+
+    // The window list's first entry: the first child.
+    pFrame->SendMessage(WM_COMMAND, AFX_IDM_FIRST_MDICHILD, 0);
+    EXPECT_EQ(children[0], reinterpret_cast<HWND>(::SendMessage(hWndClient, WM_MDIGETACTIVE, 0, 0)));
+    EXPECT_EQ(nullptr, pFrame->m_wndWatchMDIMF.GetCoverHwnd());
+
+    pFrame->DestroyWindow(); // deletes the frame
+    test_support::PumpPending();
 }
 
 } // namespace
