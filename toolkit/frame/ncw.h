@@ -17,21 +17,47 @@
 
 #include "toolkit/frame/nc_frame_impl.h"
 #include "toolkit/frame/nc_frame_watch_mdimf.h"
+#include "toolkit/frame/resizable_dialog.h"
 
 #include <type_traits>
 
 // What a frame host adds to the skin: a new title or menu repaints the
 // skinned caption at once.
-template <class Base, bool bFrame = std::is_base_of<CFrameWnd, Base>::value>
+// A resizable dialog host combines the skin's tracking limits with its own
+// (the dialog never gets smaller than it first was).
+template <class Base, int nKind = std::is_base_of<CFrameWnd, Base>::value ? 1
+                                  : std::is_base_of<CExtWA, Base>::value  ? 2
+                                                                          : 0>
 class CExtNCWHostBase : public Base
 {
 public:
     using Base::Base;
     CExtNCWHostBase() = default;
+
+protected:
+    // The skin's own adjustment of the tracking limits.
+    virtual bool OnHostAdjustSkinMinMax(MINMAXINFO*) { return false; }
 };
 
 template <class Base>
-class CExtNCWHostBase<Base, true> : public Base
+class CExtNCWHostBase<Base, 2> : public Base
+{
+public:
+    using Base::Base;
+    CExtNCWHostBase() = default;
+
+    bool GetTrackSizeLimits(MINMAXINFO* pMMI) override
+    {
+        OnHostAdjustSkinMinMax(pMMI);
+        return Base::GetTrackSizeLimits(pMMI);
+    }
+
+protected:
+    virtual bool OnHostAdjustSkinMinMax(MINMAXINFO*) { return false; }
+};
+
+template <class Base>
+class CExtNCWHostBase<Base, 1> : public Base
 {
 public:
     using Base::Base;
@@ -49,6 +75,9 @@ public:
         if (::IsWindow(this->GetSafeHwnd()))
             this->SendMessage(WM_NCPAINT, 0, 0);
     }
+
+protected:
+    virtual bool OnHostAdjustSkinMinMax(MINMAXINFO*) { return false; }
 };
 
 template <class Base>
@@ -77,6 +106,16 @@ public:
         m_bSubclassing = false;
     }
     void AttachToHost() override { PreSubclassWindow(); }
+
+    // A dialog host answers the limits through its own tracking limits,
+    // which take the skin's first; other hosts take the skin's alone.
+    bool AdjustMinMaxInfo(MINMAXINFO* pMinMaxInfo) override
+    {
+        if constexpr (std::is_base_of<CExtWA, Base>::value)
+            return this->GetTrackSizeLimits(pMinMaxInfo);
+        else
+            return CExtNcFrameImpl::AdjustMinMaxInfo(pMinMaxInfo);
+    }
 
     void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = CWnd::adjustBorder) override
     {
@@ -163,6 +202,12 @@ public:
     }
 
     CExtNcFrameWatchMDIMF m_wndWatchMDIMF;
+
+protected:
+    bool OnHostAdjustSkinMinMax(MINMAXINFO* pMinMaxInfo) override
+    {
+        return CExtNcFrameImpl::AdjustMinMaxInfo(pMinMaxInfo);
+    }
 
 private:
     bool m_bSubclassing = false;

@@ -232,6 +232,7 @@ TEST_F(MdiArrangeTest, WatcherArrangesBehindItsCoverAndRestoresFirst)
 // child behind the cover.
 TEST(SkinnedMdiFrameTest, WatcherOnTheMdiClientFromCreation)
 {
+    CRuntimeClass* pPrevTheme = g_PaintManager->GetRuntimeClass();
     ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
     WNDCLASSA wc = {};
     wc.lpfnWndProc = ChildProc;
@@ -270,6 +271,7 @@ TEST(SkinnedMdiFrameTest, WatcherOnTheMdiClientFromCreation)
 
     pFrame->DestroyWindow(); // deletes the frame
     test_support::PumpPending();
+    g_PaintManager.InstallTheme(pPrevTheme);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/frame/progress_wnd.h"
+#include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 
@@ -18,6 +20,9 @@ const COLORREF kBorder = RGB(0, 0, 0);
 class ProgressTest : public ::testing::Test
 {
 protected:
+    // A theme that leaves the bar's background to the bar.
+    static void SetUpTestSuite() { ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManager))); }
+
     // A bar with a 2-pixel border in plain colours, no lightness changes.
     CExtProgressWnd* Make(DWORD dwStyle, const CRect& rc)
     {
@@ -27,6 +32,7 @@ protected:
         m_pBar->SetBackgroundColor(kBack);
         m_pBar->SetBorderColors(kBorder);
         m_pBar->SetColorFactors(0.0, 0.0);
+        EXPECT_FALSE(g_PaintManager->IsDockerBackgroundInherited(m_pBar.get()));
         return m_pBar.get();
     }
     test_support::PixelCapture Print()

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/frame/button.h"
+#include "toolkit/frame/ncw.h"
 #include "toolkit/frame/resizable_dialog.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 #include "frame_test_res.h"
@@ -135,6 +137,24 @@ TEST_F(ResizableDialogFrameTest, CannotBeTrackedSmallerThanItsFirstSize)
     pDlg->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
     EXPECT_EQ(900, mmi.ptMaxTrackSize.x);
     EXPECT_EQ(700, mmi.ptMaxTrackSize.y);
+}
+
+TEST_F(ResizableDialogFrameTest, SkinnedDialogKeepsItsTrackingLimits)
+{
+    CRuntimeClass* pPrevTheme = g_PaintManager->GetRuntimeClass();
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    CExtNCW<CExtResizableDialog> dlg;
+    ASSERT_TRUE(dlg.Create(IDD_FRAME_OUTER, nullptr));
+    dlg.ShowWindow(SW_SHOWNORMAL);
+    ASSERT_TRUE(dlg.IsSkinActive());
+    ASSERT_TRUE(dlg.IsMinTrackSizeSet());
+    MINMAXINFO mmi = {};
+    dlg.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    EXPECT_EQ(dlg.GetMinTrackSize(), CSize(mmi.ptMinTrackSize.x, mmi.ptMinTrackSize.y))
+        << "the skin's limits and then the dialog's";
+    EXPECT_GT(mmi.ptMaxSize.x, 0) << "the skin's maximized size";
+    dlg.DestroyWindow();
+    g_PaintManager.InstallTheme(pPrevTheme);
 }
 
 TEST_F(ResizableDialogFrameTest, GripperWindowSitsInTheCornerAndSizesFromIt)
