@@ -6,6 +6,7 @@
 
 #include "toolkit/frame/button.h"
 #include "toolkit/frame/ncw.h"
+#include "toolkit/frame/wrb.h"
 #include "toolkit/frame/resizable_dialog.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -219,6 +220,98 @@ TEST_F(ResizableDialogFrameTest, GripperWindowSitsInTheCornerAndSizesFromIt)
     EXPECT_FALSE(pDlg->IsSizeGripperVisible());
     pDlg->ShowSizeGripper(true);
     EXPECT_TRUE(::IsWindowVisible(hGripper));
+}
+
+// The system menu's run is replaced: it records where it was opened and
+// answers a command.
+struct SystemMenuRun
+{
+    static int s_nRuns;
+    static POINT s_pt;
+    static UINT s_nAnswer;
+    static UINT Run(HMENU hMenu, UINT, int x, int y, HWND)
+    {
+        ++s_nRuns;
+        s_pt = {x, y};
+        return hMenu != nullptr ? s_nAnswer : 0;
+    }
+};
+int SystemMenuRun::s_nRuns = 0;
+POINT SystemMenuRun::s_pt = {0, 0};
+UINT SystemMenuRun::s_nAnswer = 0;
+
+TEST_F(ResizableDialogFrameTest, SystemMenuOpensBelowTheCaptionOrAtTheCursorAndRunsItsCommand)
+{
+    const CExtWS::SystemMenuRunner pfnSaved = CExtWS::g_pfnRunSystemMenu;
+    CExtWS::g_pfnRunSystemMenu = SystemMenuRun::Run;
+    SystemMenuRun::s_nRuns = 0;
+    SystemMenuRun::s_nAnswer = 0;
+    CExtResizableDialog* pDlg = Open();
+
+    // From the caption icon: below the caption at the frame edge.
+    EXPECT_TRUE(pDlg->TrackSystemMenu(nullptr, false));
+    CRect rcWnd, rcClient;
+    pDlg->GetWindowRect(&rcWnd);
+    pDlg->GetClientRect(&rcClient);
+    pDlg->ClientToScreen(&rcClient);
+    EXPECT_EQ(CPoint(rcWnd.left + ::GetSystemMetrics(SM_CXFRAME), rcClient.top), CPoint(SystemMenuRun::s_pt));
+    // A right click on the caption: at the cursor.
+    CPoint ptCursor;
+    ::GetCursorPos(&ptCursor);
+    pDlg->SendMessage(WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(ptCursor.x, ptCursor.y));
+    EXPECT_EQ(2, SystemMenuRun::s_nRuns);
+    EXPECT_EQ(ptCursor, CPoint(SystemMenuRun::s_pt));
+    // Alt+Space: the popup dialog takes the key.
+    MSG msg = {pDlg->m_hWnd, WM_SYSKEYDOWN, VK_SPACE, 1 | (1 << 29), 0, {0, 0}};
+    EXPECT_TRUE(pDlg->PreTranslateMessage(&msg));
+    EXPECT_EQ(3, SystemMenuRun::s_nRuns);
+
+    // The chosen command reaches the dialog as a system command.
+    SystemMenuRun::s_nAnswer = SC_CLOSE;
+    const HWND hWnd = pDlg->m_hWnd;
+    EXPECT_TRUE(pDlg->TrackSystemMenu(nullptr, false));
+    test_support::PumpUntil([&] { return !::IsWindowVisible(hWnd) || !::IsWindow(hWnd); });
+    EXPECT_FALSE(::IsWindowVisible(hWnd)) << "closed (a modeless dialog hides on Cancel)";
+
+    // An embedded dialog has no system menu of its own.
+    m_pInner = std::make_unique<CExtResizableDialog>();
+    ASSERT_TRUE(m_pInner->Create(IDD_FRAME_INNER, pDlg));
+    const int nRuns = SystemMenuRun::s_nRuns;
+    EXPECT_FALSE(m_pInner->TrackSystemMenu(nullptr, false));
+    EXPECT_EQ(nRuns, SystemMenuRun::s_nRuns);
+    CExtWS::g_pfnRunSystemMenu = pfnSaved;
+}
+
+TEST_F(ResizableDialogFrameTest, HostedDialogHasAOnePixelThemedBorder)
+{
+    CExtResizableDialog* pDlg = Open();
+    CExtWRB<CExtResizableDialog> hosted;
+    ASSERT_TRUE(hosted.Create(IDD_FRAME_INNER, pDlg));
+    hosted.SetWindowPos(&CWnd::wndTop, 0, 0, 120, 60, SWP_FRAMECHANGED | SWP_NOACTIVATE);
+    CRect rcWnd, rcClient;
+    hosted.GetWindowRect(&rcWnd);
+    hosted.GetClientRect(&rcClient);
+    hosted.ClientToScreen(&rcClient);
+    EXPECT_EQ(CRect(rcWnd.left + 1, rcWnd.top + 1, rcWnd.right - 1, rcWnd.bottom - 1), rcClient) << "no caption";
+
+    // The border is the theme's child-window border, as the theme draws it
+    // into a rectangle of the window's size.
+    pDlg->UpdateWindow();
+    hosted.SendMessage(WM_NCPAINT, 1, 0);
+    test_support::PixelCapture cap, ref;
+    ASSERT_TRUE(cap.CaptureWindow(hosted.m_hWnd, false));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    bmp.CreateBitmap(120, 60, 1, 32, nullptr);
+    CBitmap* pOld = dc.SelectObject(&bmp);
+    g_PaintManager->PaintControlBorder(dc, CRect(0, 0, 120, 60), &hosted);
+    ref.CaptureDC(dc.GetSafeHdc(), CRect(0, 0, 120, 60));
+    dc.SelectObject(pOld);
+    for (const CPoint& pt :
+         {CPoint(0, 0), CPoint(60, 0), CPoint(0, 30), CPoint(119, 30), CPoint(60, 59), CPoint(119, 59)})
+        EXPECT_EQ(ref.GetPixel(pt.x, pt.y), cap.GetPixel(pt.x, pt.y)) << pt.x << "," << pt.y;
+    hosted.DestroyWindow();
 }
 
 TEST_F(ResizableDialogFrameTest, FixedSizeDialogCreatesItsGripperHidden)
