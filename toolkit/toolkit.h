@@ -40,6 +40,6 @@
 #include "toolkit/frame/progress_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/docking/control_bar.h"
-#include "toolkit/docking/wrb.h"
+#include "toolkit/frame/wrb.h"
 #include "toolkit/controls/tab_wnd.h"
 #include "toolkit/controls/tab_mdi_wnd.h"

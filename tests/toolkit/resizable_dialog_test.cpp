@@ -290,6 +290,8 @@ TEST_F(ResizableDialogTest, AnchoredChildrenFollowTheSize)
 
 TEST_F(ResizableDialogTest, SizeGripperHitTestFollowsItsVisibility)
 {
+    // The gripper is a child window of its own in the corner; it sizes the
+    // dialog from that corner while it is shown.
     CTestDialog* pDlg = Open(false);
     CRect client;
     pDlg->GetClientRect(&client);
@@ -297,8 +299,13 @@ TEST_F(ResizableDialogTest, SizeGripperHitTestFollowsItsVisibility)
     pDlg->ClientToScreen(&corner);
     const LPARAM lp = MAKELPARAM(corner.x, corner.y);
     EXPECT_TRUE(pDlg->IsSizeGripperVisible());
-    EXPECT_EQ(HTBOTTOMRIGHT, pDlg->SendMessage(WM_NCHITTEST, 0, lp));
+    const HWND hGripper = pDlg->GetSizeGripperHwnd();
+    ASSERT_NE(nullptr, hGripper);
+    EXPECT_EQ(hGripper,
+              ::ChildWindowFromPointEx(pDlg->m_hWnd, CPoint(client.right - 2, client.bottom - 2), CWP_SKIPINVISIBLE));
+    EXPECT_EQ(HTBOTTOMRIGHT, ::SendMessage(hGripper, WM_NCHITTEST, 0, lp));
     pDlg->ShowSizeGripper(false);
+    EXPECT_FALSE(::IsWindowVisible(hGripper));
     EXPECT_EQ(HTCLIENT, pDlg->SendMessage(WM_NCHITTEST, 0, lp));
 }
 

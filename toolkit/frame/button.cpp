@@ -66,3 +66,26 @@ void CExtButton::OnDestroy()
     m_hWndTip = nullptr;
     CButton::OnDestroy();
 }
+
+bool CExtButton::IsMnemonicChar(char chUpper, bool bCheckVisible) const
+{
+    if (m_hWnd == nullptr || chUpper == '\0' || (bCheckVisible && !IsWindowVisible()))
+        return false;
+    CString sText;
+    GetWindowText(sText);
+    const int n = sText.GetLength();
+    for (int i = 0; i + 1 < n; ++i)
+    {
+        if (sText[i] != '&')
+            continue;
+        if (sText[i + 1] == '&')
+        {
+            ++i; // "&&" is a plain ampersand
+            continue;
+        }
+        char sz[2] = {sText[i + 1], '\0'};
+        ::CharUpperA(sz);
+        return sz[0] == chUpper;
+    }
+    return false;
+}

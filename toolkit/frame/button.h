@@ -23,10 +23,19 @@ public:
     // The tool-tip window, nullptr before the first tip text.
     HWND GetTooltipWnd() const { return m_hWndTip; }
 
+    // Mnemonic keys: the dialog gives the button the focus when its
+    // mnemonic (the character after a single '&' of its text) is typed.
+    bool IsMnemonicHandlingEnabled() const { return m_bMnemonics; }
+    void EnableMnemonicHandling(bool bEnable = true) { m_bMnemonics = bEnable; }
+    // Whether an upper-case character is the button's mnemonic; with
+    // bCheckVisible a hidden button has none.
+    bool IsMnemonicChar(char chUpper, bool bCheckVisible) const;
+
 protected:
     CString m_sTooltip;
     bool m_bTipActive = false;
     HWND m_hWndTip = nullptr;
+    bool m_bMnemonics = true;
 
     void SyncTooltip();
     void PreSubclassWindow() override;

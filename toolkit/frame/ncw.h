@@ -3,8 +3,10 @@
 // window's caption, borders and caption buttons are drawn by the theme. The
 // skin sees every message before and after the window's own procedure.
 //
-// The MDI-client watcher is a hook sink on the real subclass chains,
-// released with the frame; nothing attaches it to the MDI client yet.
+// An MDI frame hooks its watcher (nc_frame_watch_mdimf.h) to its MDI client
+// when it is created: the children's rearrangements happen behind a cover,
+// and so do the window-list commands; the watcher is released with the
+// frame.
 //
 // Run-time class macros cannot name a template instance: a class derived
 // from CExtNCW<X> names X in IMPLEMENT_DYNAMIC / IMPLEMENT_DYNCREATE, while
@@ -13,29 +15,77 @@
 
 #include "framework/framework.h"
 
-#include "toolkit/base/hook_sink.h"
 #include "toolkit/frame/nc_frame_impl.h"
+#include "toolkit/frame/nc_frame_watch_mdimf.h"
+#include "toolkit/frame/resizable_dialog.h"
 
-// Watches the MDI client of an MDI frame for the skin.
-class CExtNcFrameWatchMDIMF : public CExtHookSink
-{
-public:
-    CExtNcFrameWatchMDIMF() : CExtHookSink(true) {}
+#include <type_traits>
 
-    // Older name of the first client's code for UnhookAllWindows: detaches
-    // the watcher from every window it watches.
-    void RemoveAllWndHooks() { UnhookAllWindows(); }
-
-    // The skin of the frame it serves.
-    CExtNcFrameImpl* m_pNcFrameImpl = nullptr;
-};
-
-template <class Base>
-class CExtNCW : public Base, public CExtNcFrameImpl
+// What a frame host adds to the skin: a new title or menu repaints the
+// skinned caption at once.
+// A resizable dialog host combines the skin's tracking limits with its own
+// (the dialog never gets smaller than it first was).
+template <class Base, int nKind = std::is_base_of<CFrameWnd, Base>::value ? 1
+                                  : std::is_base_of<CExtWA, Base>::value  ? 2
+                                                                          : 0>
+class CExtNCWHostBase : public Base
 {
 public:
     using Base::Base;
-    CExtNCW() { m_wndWatchMDIMF.m_pNcFrameImpl = this; }
+    CExtNCWHostBase() = default;
+
+protected:
+    // The skin's own adjustment of the tracking limits.
+    virtual bool OnHostAdjustSkinMinMax(MINMAXINFO*) { return false; }
+};
+
+template <class Base>
+class CExtNCWHostBase<Base, 2> : public Base
+{
+public:
+    using Base::Base;
+    CExtNCWHostBase() = default;
+
+    bool GetTrackSizeLimits(MINMAXINFO* pMMI) override
+    {
+        OnHostAdjustSkinMinMax(pMMI);
+        return Base::GetTrackSizeLimits(pMMI);
+    }
+
+protected:
+    virtual bool OnHostAdjustSkinMinMax(MINMAXINFO*) { return false; }
+};
+
+template <class Base>
+class CExtNCWHostBase<Base, 1> : public Base
+{
+public:
+    using Base::Base;
+    CExtNCWHostBase() = default;
+
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override
+    {
+        Base::OnUpdateFrameTitle(bAddToTitle);
+        if (::IsWindow(this->GetSafeHwnd()))
+            this->SendMessage(WM_NCPAINT, 0, 0);
+    }
+    void OnUpdateFrameMenu(HMENU hMenuAlt) override
+    {
+        Base::OnUpdateFrameMenu(hMenuAlt);
+        if (::IsWindow(this->GetSafeHwnd()))
+            this->SendMessage(WM_NCPAINT, 0, 0);
+    }
+
+protected:
+    virtual bool OnHostAdjustSkinMinMax(MINMAXINFO*) { return false; }
+};
+
+template <class Base>
+class CExtNCW : public CExtNCWHostBase<Base>, public CExtNcFrameImpl
+{
+public:
+    using CExtNCWHostBase<Base>::CExtNCWHostBase;
+    CExtNCW() { m_wndWatchMDIMF.SetFrame(this, nullptr); }
 
     // Whether the skin paints the non-client area now.
     bool NcFrameImpl_IsSkinActive() const { return IsSkinActive(); }
@@ -56,6 +106,16 @@ public:
         m_bSubclassing = false;
     }
     void AttachToHost() override { PreSubclassWindow(); }
+
+    // A dialog host answers the limits through its own tracking limits,
+    // which take the skin's first; other hosts take the skin's alone.
+    bool AdjustMinMaxInfo(MINMAXINFO* pMinMaxInfo) override
+    {
+        if constexpr (std::is_base_of<CExtWA, Base>::value)
+            return this->GetTrackSizeLimits(pMinMaxInfo);
+        else
+            return CExtNcFrameImpl::AdjustMinMaxInfo(pMinMaxInfo);
+    }
 
     void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = CWnd::adjustBorder) override
     {
@@ -89,7 +149,50 @@ public:
         lResult = Base::WindowProc(message, wParam, lParam);
         if (::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this)
             PostWindowProc(lResult, message, wParam, lParam);
+        if constexpr (std::is_base_of<CMDIFrameWnd, Base>::value)
+        {
+            // The watcher takes over the MDI client's rearrangements.
+            if (message == WM_CREATE && lResult != -1 && ::IsWindow(hWnd))
+            {
+                m_wndWatchMDIMF.SetFrame(this, hWnd);
+                const HWND hWndMdiClient = FindMdiClientWindow(hWnd);
+                if (hWndMdiClient != nullptr)
+                    m_wndWatchMDIMF.HookWindow(hWndMdiClient);
+            }
+        }
         return lResult;
+    }
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if constexpr (std::is_base_of<CMDIFrameWnd, Base>::value)
+        {
+            // The window list and the system commands of a maximized child
+            // rearrange the children: behind the cover, without redrawing.
+            const UINT nID = LOWORD(wParam);
+            if (lParam == 0 && nID >= 0xF000)
+            {
+                CMDIChildWnd* pActiveChild = this->MDIGetActive();
+                if (pActiveChild != nullptr && pActiveChild->SendMessage(WM_COMMAND, wParam, lParam) != 0)
+                    return TRUE;
+                if (this->CFrameWnd::OnCommand(wParam, lParam))
+                    return TRUE;
+                const HWND hWndMdiClient = FindMdiClientWindow(this->GetSafeHwnd());
+                m_wndWatchMDIMF.ShowMdiClientCover(true);
+                if (hWndMdiClient != nullptr)
+                    ::SendMessage(hWndMdiClient, WM_SETREDRAW, FALSE, 0);
+                this->DefWindowProc(WM_COMMAND, wParam, 0);
+                if (hWndMdiClient != nullptr && ::IsWindow(hWndMdiClient))
+                {
+                    ::SendMessage(hWndMdiClient, WM_SETREDRAW, TRUE, 0);
+                    ::RedrawWindow(hWndMdiClient, nullptr, nullptr,
+                                   RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+                }
+                m_wndWatchMDIMF.ShowMdiClientCover(false);
+                return TRUE;
+            }
+        }
+        return Base::OnCommand(wParam, lParam);
     }
 
     void PostNcDestroy() override
@@ -99,6 +202,12 @@ public:
     }
 
     CExtNcFrameWatchMDIMF m_wndWatchMDIMF;
+
+protected:
+    bool OnHostAdjustSkinMinMax(MINMAXINFO* pMinMaxInfo) override
+    {
+        return CExtNcFrameImpl::AdjustMinMaxInfo(pMinMaxInfo);
+    }
 
 private:
     bool m_bSubclassing = false;

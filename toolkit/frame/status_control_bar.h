@@ -1,21 +1,47 @@
 // CExtStatusControlBar: the toolkit's status bar. Besides the framework
 // status bar's panes it can host a child window in a pane (a pane control):
-// the control is kept over its pane whenever the bar is laid out.
-//
-// Thin: the bar draws as the platform's status-bar control (no themed
-// background, no pane separators of the theme, no outer-rectangle options).
+// the control is kept over its pane whenever the bar is laid out. It paints
+// itself through the installed theme (background, panes, separators, size
+// gripper), keeps per-pane data by the pane's command id (_ED_: text format,
+// tip text, colours), shows pane tips, and offers the frame's bars menu.
 #pragma once
 
 #include "framework/framework.h"
+#include "toolkit/base/pm_bridge.h"
 
+#include <map>
 #include <vector>
 
-class CExtStatusControlBar : public CStatusBar
+class CExtStatusControlBar : public CStatusBar, public CExtPmBridge
 {
-    DECLARE_DYNAMIC(CExtStatusControlBar)
+    DECLARE_DYNCREATE(CExtStatusControlBar)
 public:
+    // Bits of the options.
+    enum : BYTE
+    {
+        OPT_FIRST_PANE_BORDERS = 0x01,
+        OPT_THEMED = 0x02,
+        OPT_SEPARATORS = 0x04,
+        OPT_HIDE_DISABLED_TEXT = 0x08,
+        OPT_NO_PANE_ICONS = 0x10,
+    };
+
+    // The extended data of a pane, kept by the pane's command id.
+    struct _ED_
+    {
+        int m_nTextFormat = 0;
+        CString m_strTipText;
+        // The kind offered to the theme; 0: derived from the pane.
+        int m_nDrawKind = 0;
+        COLORREF m_clrText = static_cast<COLORREF>(-1);
+        COLORREF m_clrTextDisabled = static_cast<COLORREF>(-1);
+        COLORREF m_clrBack = static_cast<COLORREF>(-1);
+    };
+
     CExtStatusControlBar();
     ~CExtStatusControlBar() override;
+
+    HWND GetBridgedHwnd() override { return m_hWnd; }
 
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
                 UINT nID = AFX_IDW_STATUS_BAR) override;
@@ -61,7 +87,72 @@ public:
     // Moves every pane control over its pane, inside the pane's edges.
     void RepositionPaneControls(bool bRedraw = false);
 
+    // ---- extended pane data
+    // The tip of the pane at an index (nullptr: none); the bar repaints when
+    // it changes.
+    void SetTipText(int nIndex, LPCTSTR lpszText);
+    CString GetTipText(int nIndex) const;
+    // The pane's record, nullptr for an unknown pane or (without bCreate) a
+    // pane without one.
+    _ED_* GetPaneExtendedData(int nIndex, bool bCreate);
+    // -1 colours and format 0 are the bar's defaults.
+    void SetPaneTextColor(int nIndex, COLORREF clrText, COLORREF clrTextDisabled = static_cast<COLORREF>(-1));
+    void SetPaneBkColor(int nIndex, COLORREF clr);
+    void SetPaneTextFormat(int nIndex, int nFormat);
+    // The DrawText format a pane's text is drawn with.
+    int GetPaneTextFormat(int nIndex) const;
+    int GetDefaultTextFormat() const { return m_nDefaultTextFormat; }
+
+    BYTE GetOptions() const { return m_nOptions; }
+    void ModifyOptions(BYTE nRemove, BYTE nAdd);
+    // 0: the framework's tool tips show the pane tips.
+    int GetTipStyle() const { return m_nTipStyle; }
+    void SetTipStyle(int nStyle) { m_nTipStyle = nStyle; }
+    void EnablePainting(bool bEnable) { m_bPaintingOff = !bEnable; }
+
+    // The rectangle a pane is painted in (the last pane's right edge as the
+    // painting takes it).
+    CRect GetPanePaintRect(int nIndex) const;
+
+    virtual int GetPaneDrawKind(int nIndex) const;
+    virtual int HitTestPane(const CPoint& ptClient) const;
+    virtual bool IsSeparatorMode() const;
+    virtual void ShowPaneTip(const CRect& rcScreen, LPCTSTR lpszText);
+    virtual void PaintBackground(CDC& dc, const CRect& rc);
+    virtual void PaintPaneBackground(CDC& dc, int nIndex, const CRect& rc);
+    virtual void PaintPane(CDC& dc, int nIndex, const CRect& rc, UINT nStyle, HICON hIcon, LPCTSTR lpszText,
+                           UINT nFormat);
+    virtual COLORREF GetPaneTextColor(int nIndex, bool bEnabled) const;
+    virtual COLORREF GetPaneBkColor(int nIndex) const;
+    virtual bool IsGripperVisible() const;
+    virtual void PaintGripper(CDC& dc, const CRect& rc);
+    virtual void PaintPaneSeparator(CDC& dc, int nIndex, const CRect& rcPrev, const CRect& rcPane);
+
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+
 protected:
+    void DoPaint(CDC* pDC) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PostNcDestroy() override;
+    void RefreshColors();
+    // The gripper box of the client area (empty when the frame cannot be
+    // sized smaller or is maximized).
+    CRect CalcGripperBox() const;
+    bool IsThemed() const { return (m_nOptions & OPT_THEMED) != 0; }
+    int LastPaneRight(int nIndex, const CRect& rcPane, const CRect& rcClient) const;
+
+    std::map<UINT, _ED_> m_mapPaneData;
+    bool m_bPaintingOff = false;
+    int m_nTipStyle = 6;
+    BYTE m_nOptions = OPT_THEMED | OPT_HIDE_DISABLED_TEXT;
+    int m_nDefaultTextFormat = DT_SINGLELINE | DT_VCENTER;
+    COLORREF m_clrBackground = static_cast<COLORREF>(-1);
+    COLORREF m_clr1015 = static_cast<COLORREF>(-1);
+    COLORREF m_clrBorder = static_cast<COLORREF>(-1);
+    COLORREF m_clrText = static_cast<COLORREF>(-1);
+    COLORREF m_clrTextDisabled = static_cast<COLORREF>(-1);
+    int m_nLastTipPane = -1;
+
     struct PaneControl
     {
         UINT nID;

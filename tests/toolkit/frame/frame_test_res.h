@@ -1,0 +1,14 @@
+// Resource ids of the frame tests.
+#pragma once
+
+#define IDD_FRAME_OUTER 100
+#define IDD_FRAME_INNER 101
+#define IDD_FRAME_FIXED 102
+
+#define IDC_OUTER_EDIT1 1001
+#define IDC_OUTER_SAVE 1002
+#define IDC_OUTER_EDIT2 1003
+#define IDC_OUTER_STATIC 1004
+#define IDC_OUTER_READONLY 1005
+#define IDC_INNER_EDIT1 2001
+#define IDC_INNER_EDIT2 2002

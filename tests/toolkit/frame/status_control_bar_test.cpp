@@ -1,0 +1,255 @@
+// CExtStatusControlBar in a real frame: the pane width rules, pane controls
+// kept inside their panes in both border modes, the pane records (text
+// format, colours, tips) as painted, pane hit tests, draw kinds and the
+// gripper's hit test.
+#include <gtest/gtest.h>
+
+#include "toolkit/frame/status_control_bar.h"
+#include "tests/support/pixel_capture.h"
+#include "tests/support/test_window.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const UINT kNoString = 0xE7F0; // an indicator without a string
+
+class StatusBarTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Open(WS_OVERLAPPEDWINDOW); }
+    void TearDown() override
+    {
+        if (m_pFrame != nullptr && ::IsWindow(m_pFrame->m_hWnd))
+            m_pFrame->DestroyWindow(); // deletes the frame
+        m_pFrame = nullptr;
+        test_support::PumpPending();
+    }
+    void Open(DWORD dwStyle)
+    {
+        if (m_pFrame != nullptr && ::IsWindow(m_pFrame->m_hWnd))
+            m_pFrame->DestroyWindow();
+        m_pFrame = new CFrameWnd;
+        ASSERT_TRUE(m_pFrame->Create(nullptr, "Barra de status", dwStyle, CRect(30, 30, 630, 330)));
+        m_pBar = std::make_unique<CExtStatusControlBar>();
+        ASSERT_TRUE(m_pBar->Create(m_pFrame));
+        m_pFrame->ShowWindow(SW_SHOWNORMAL);
+        m_pFrame->RecalcLayout();
+        m_pFrame->UpdateWindow();
+    }
+    void SetPanes(std::initializer_list<UINT> ids)
+    {
+        const std::vector<UINT> v(ids);
+        ASSERT_TRUE(m_pBar->SetIndicators(v.data(), static_cast<int>(v.size())));
+        m_pFrame->RecalcLayout();
+    }
+    CRect Pane(int i) const
+    {
+        CRect rc;
+        m_pBar->GetItemRect(i, &rc);
+        return rc;
+    }
+    // The bar painted into a bitmap of its client size.
+    test_support::PixelCapture Print()
+    {
+        CRect rcClient;
+        m_pBar->GetClientRect(&rcClient);
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(rcClient.Width(), rcClient.Height(), 1, 32, nullptr);
+        CBitmap* pOld = dc.SelectObject(&bmp);
+        m_pBar->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), PRF_CLIENT);
+        test_support::PixelCapture cap;
+        cap.CaptureDC(dc.GetSafeHdc(), rcClient);
+        dc.SelectObject(pOld);
+        return cap;
+    }
+    CFrameWnd* m_pFrame = nullptr;
+    std::unique_ptr<CExtStatusControlBar> m_pBar;
+};
+
+TEST_F(StatusBarTest, PaneWidthRules)
+{
+    SetPanes({0, ID_INDICATOR_CAPS, 0, kNoString});
+    // The string's width in the bar's font, as the platform measures it.
+    CClientDC dc(m_pBar.get());
+    CFont* pOld = dc.SelectObject(m_pBar->GetFont());
+    CRect rcText(0, 0, 0, 0);
+    ::DrawTextA(dc.GetSafeHdc(), "CAP", -1, &rcText, DT_CALCRECT | DT_SINGLELINE);
+    dc.SelectObject(pOld);
+
+    struct
+    {
+        const char* rule;
+        UINT nID;
+        int cx;
+        UINT nStyle;
+    } expected[] = {
+        {"first id-0 pane stretches without borders", 0, -1, SBPS_STRETCH | SBPS_NOBORDERS},
+        {"a string's width", ID_INDICATOR_CAPS, rcText.Width(), SBPS_NORMAL},
+        {"a later id-0 pane: a quarter of the screen", 0, ::GetSystemMetrics(SM_CXSCREEN) / 4, SBPS_NORMAL},
+        {"no string: an empty pane of no width", kNoString, 0, SBPS_NORMAL},
+    };
+    ASSERT_EQ(4, m_pBar->GetCount());
+    for (int i = 0; i < 4; ++i)
+    {
+        UINT nID = 0, nStyle = 0;
+        int cx = 0;
+        m_pBar->GetPaneInfo(i, nID, nStyle, cx);
+        EXPECT_EQ(expected[i].nID, nID) << expected[i].rule;
+        EXPECT_EQ(expected[i].nStyle, nStyle & (SBPS_STRETCH | SBPS_NOBORDERS)) << expected[i].rule;
+        if (expected[i].cx >= 0)
+        {
+            EXPECT_EQ(expected[i].cx, cx) << expected[i].rule;
+        }
+    }
+    EXPECT_STREQ("CAP", m_pBar->GetPaneText(1));
+    EXPECT_STREQ("", m_pBar->GetPaneText(3));
+}
+
+TEST_F(StatusBarTest, PaneControlsStayInsideTheirPanes)
+{
+    SetPanes({0, ID_INDICATOR_CAPS, ID_INDICATOR_NUM});
+    m_pBar->SetPaneInfo(2, ID_INDICATOR_NUM, SBPS_NORMAL, 70);
+    CStatic first, second;
+    first.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), m_pBar.get(), 5001);
+    second.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), m_pBar.get(), 5002);
+    EXPECT_FALSE(m_pBar->AddPaneControl(&first, 0x1234, false)) << "no pane has that id";
+    ASSERT_TRUE(m_pBar->AddPaneControl(&first, 0, false));
+    ASSERT_TRUE(m_pBar->AddPaneControl(&second, ID_INDICATOR_NUM, false));
+    const int cxEdge = ::GetSystemMetrics(SM_CXEDGE);
+    auto inside = [](HWND hWnd) {
+        CRect r;
+        ::GetWindowRect(hWnd, &r);
+        ::MapWindowPoints(nullptr, ::GetParent(hWnd), reinterpret_cast<LPPOINT>(&r), 2);
+        return r;
+    };
+    for (int nWidth : {600, 450})
+    {
+        m_pFrame->SetWindowPos(nullptr, 0, 0, nWidth, 300, SWP_NOMOVE | SWP_NOZORDER);
+        m_pFrame->RecalcLayout();
+        CRect rcNoBorders = Pane(0), rcNormal = Pane(2);
+        rcNoBorders.DeflateRect(cxEdge, 1);
+        rcNormal.DeflateRect(cxEdge, cxEdge);
+        EXPECT_EQ(rcNoBorders, inside(first.m_hWnd)) << "a pane without borders, frame width " << nWidth;
+        EXPECT_EQ(rcNormal, inside(second.m_hWnd)) << "a pane with borders, frame width " << nWidth;
+    }
+    // In separator mode every pane is narrowed as a pane without borders.
+    m_pBar->ModifyOptions(0, CExtStatusControlBar::OPT_SEPARATORS);
+    ASSERT_TRUE(m_pBar->IsSeparatorMode());
+    m_pBar->RepositionPaneControls();
+    CRect rcSep = Pane(2);
+    rcSep.DeflateRect(cxEdge, 1);
+    EXPECT_EQ(rcSep, inside(second.m_hWnd));
+
+    // Disabling the pane disables its control.
+    m_pBar->SetPaneInfo(2, ID_INDICATOR_NUM, SBPS_DISABLED, 70);
+    EXPECT_FALSE(second.IsWindowEnabled());
+    m_pBar->SetPaneInfo(2, ID_INDICATOR_NUM, SBPS_NORMAL, 70);
+    EXPECT_TRUE(second.IsWindowEnabled());
+    EXPECT_TRUE(m_pBar->RemovePaneControl(ID_INDICATOR_NUM));
+    EXPECT_FALSE(second.IsWindowVisible());
+    EXPECT_TRUE(::IsWindow(second.m_hWnd)) << "not auto-destroyed";
+}
+
+TEST_F(StatusBarTest, PaneRecordsAsPainted)
+{
+    SetPanes({0, ID_INDICATOR_CAPS, ID_INDICATOR_NUM});
+    m_pBar->SetPaneInfo(1, ID_INDICATOR_CAPS, SBPS_NORMAL, 60);
+    m_pBar->SetPaneInfo(2, ID_INDICATOR_NUM, SBPS_NORMAL, 60);
+    const COLORREF red = RGB(220, 0, 0), green = RGB(0, 200, 0), blue = RGB(0, 0, 230);
+    EXPECT_EQ(static_cast<COLORREF>(-1), m_pBar->GetPaneTextColor(1, true)) << "no record yet";
+    EXPECT_EQ(DT_SINGLELINE | DT_VCENTER, m_pBar->GetPaneTextFormat(1));
+    m_pBar->SetPaneTextColor(1, red, blue);
+    m_pBar->SetPaneBkColor(2, green);
+    m_pBar->SetPaneTextFormat(1, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+    EXPECT_EQ(red, m_pBar->GetPaneTextColor(1, true));
+    EXPECT_EQ(blue, m_pBar->GetPaneTextColor(1, false));
+    EXPECT_EQ(green, m_pBar->GetPaneBkColor(2));
+    EXPECT_EQ(DT_SINGLELINE | DT_VCENTER | DT_RIGHT, m_pBar->GetPaneTextFormat(1));
+
+    test_support::PixelCapture cap = Print();
+    const CRect rcCaps = m_pBar->GetPanePaintRect(1), rcNum = m_pBar->GetPanePaintRect(2);
+    CRect rcNumInside(rcNum);
+    rcNumInside.DeflateRect(1, 1);
+    EXPECT_GT(cap.CountColor(green, rcNumInside), rcNumInside.Width() * rcNumInside.Height() / 2)
+        << "the pane's own background";
+    EXPECT_EQ(0, cap.CountColor(green, rcCaps));
+    EXPECT_GT(cap.CountColor(red, rcCaps), 0) << "the pane's text colour";
+    EXPECT_EQ(0, cap.CountColor(red, rcNum));
+    // Right-aligned: the text sits in the right half of the pane.
+    CRect rcLeftHalf(rcCaps.left, rcCaps.top, rcCaps.CenterPoint().x - 6, rcCaps.bottom);
+    EXPECT_EQ(0, cap.CountColor(red, rcLeftHalf));
+
+    // A disabled pane: its text is hidden by default, else drawn in the
+    // disabled colour.
+    m_pBar->SetPaneInfo(1, ID_INDICATOR_CAPS, SBPS_DISABLED, 60);
+    cap = Print();
+    EXPECT_EQ(0, cap.CountColor(red, rcCaps));
+    EXPECT_EQ(0, cap.CountColor(blue, rcCaps));
+    m_pBar->ModifyOptions(CExtStatusControlBar::OPT_HIDE_DISABLED_TEXT, 0);
+    cap = Print();
+    EXPECT_GT(cap.CountColor(blue, rcCaps), 0);
+    EXPECT_EQ(0, cap.CountColor(red, rcCaps));
+}
+
+TEST_F(StatusBarTest, TipsHitTestsAndDrawKinds)
+{
+    SetPanes({0, ID_INDICATOR_CAPS, ID_INDICATOR_NUM});
+    m_pBar->UpdateWindow();
+    // Setting the same tip twice repaints once.
+    m_pBar->SetTipText(2, "Status da Conexão");
+    EXPECT_TRUE(m_pBar->GetUpdateRect(nullptr));
+    m_pBar->ValidateRect(nullptr);
+    m_pBar->SetTipText(2, "Status da Conexão");
+    EXPECT_FALSE(m_pBar->GetUpdateRect(nullptr));
+    EXPECT_STREQ("Status da Conexão", m_pBar->GetTipText(2));
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(i, m_pBar->HitTestPane(Pane(i).CenterPoint())) << i;
+    EXPECT_EQ(-1, m_pBar->HitTestPane(CPoint(-5, 2)));
+
+    // The framework's tool tips read the pane tips (no tip window here).
+    m_pBar->SetTipStyle(0);
+    TOOLINFO ti = {};
+    ti.cbSize = sizeof ti;
+    EXPECT_EQ(static_cast<INT_PTR>(ID_INDICATOR_NUM), m_pBar->OnToolHitTest(Pane(2).CenterPoint(), &ti));
+    ASSERT_NE(LPSTR_TEXTCALLBACK, ti.lpszText);
+    EXPECT_STREQ("Status da Conexão", ti.lpszText);
+    EXPECT_EQ(Pane(2), CRect(ti.rect));
+    std::free(ti.lpszText);
+    EXPECT_EQ(static_cast<INT_PTR>(ID_INDICATOR_CAPS), m_pBar->OnToolHitTest(Pane(1).CenterPoint(), &ti));
+    EXPECT_EQ(LPSTR_TEXTCALLBACK, ti.lpszText) << "a pane without a tip";
+
+    EXPECT_EQ(1, m_pBar->GetPaneDrawKind(0)) << "id 0";
+    EXPECT_EQ(2, m_pBar->GetPaneDrawKind(1));
+    EXPECT_EQ(2, m_pBar->GetPaneDrawKind(7)) << "out of range";
+    m_pBar->GetPaneExtendedData(1, true)->m_nDrawKind = 5;
+    EXPECT_EQ(5, m_pBar->GetPaneDrawKind(1));
+}
+
+TEST_F(StatusBarTest, GripperCornerSizesOnlyASizableRestoredFrame)
+{
+    SetPanes({0, ID_INDICATOR_CAPS});
+    CRect rcClient;
+    m_pBar->GetClientRect(&rcClient);
+    CPoint pt(rcClient.right - 3, rcClient.bottom - 3);
+    m_pBar->ClientToScreen(&pt);
+    const LPARAM lp = MAKELPARAM(pt.x, pt.y);
+    EXPECT_EQ(HTBOTTOMRIGHT, m_pBar->SendMessage(WM_NCHITTEST, 0, lp));
+    m_pFrame->ShowWindow(SW_MAXIMIZE);
+    EXPECT_NE(HTBOTTOMRIGHT, m_pBar->SendMessage(WM_NCHITTEST, 0, lp));
+    m_pFrame->ShowWindow(SW_RESTORE);
+
+    Open(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU);
+    SetPanes({0, ID_INDICATOR_CAPS});
+    EXPECT_FALSE(m_pBar->IsGripperVisible());
+    m_pBar->GetClientRect(&rcClient);
+    pt = CPoint(rcClient.right - 3, rcClient.bottom - 3);
+    m_pBar->ClientToScreen(&pt);
+    EXPECT_EQ(HTCLIENT, m_pBar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)));
+}
+
+} // namespace

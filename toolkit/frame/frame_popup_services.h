@@ -1,0 +1,30 @@
+// CExtFramePopupServices: what the dialogs and the status bar of this folder
+// ask of the popup menus and tip windows, which live in a later folder
+// (toolkit/menu). The menu library installs its implementation in
+// g_pFramePopupServices; while none is installed, the callers fall back to the
+// platform (the platform's menu for a dialog's system menu, the framework's
+// tool tips for status-bar panes, no bars menu).
+#pragma once
+
+#include "framework/framework.h"
+
+class CExtFramePopupServices
+{
+public:
+    virtual ~CExtFramePopupServices() = default;
+
+    // A toolkit popup menu is tracking.
+    virtual bool IsAnyMenuTracking() = 0;
+    // Ends the tracking of every toolkit popup menu.
+    virtual void CancelMenuTracking() = 0;
+    // Shows the shared tip window for hWndOwner with a text at a screen
+    // rectangle, in a tip style; HideTip hides it.
+    virtual void ShowTip(HWND hWndOwner, const RECT& rcScreen, LPCTSTR lpszText, int nTipStyle) = 0;
+    virtual void HideTip() = 0;
+    // Tracks, at a screen point, a popup menu of the frame's docking bars for
+    // hWndAsking (the bar asking); false when the menu was empty.
+    virtual bool TrackBarsMenu(CFrameWnd* pFrame, HWND hWndAsking, POINT ptScreen) = 0;
+};
+
+// The installed services, nullptr until the menu library installs them.
+extern CExtFramePopupServices* g_pFramePopupServices;
