@@ -1,5 +1,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 
+#include "toolkit/menu/popup_menu_frame_services.h"
+
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/resource_manager.h"
@@ -9,6 +11,11 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
+
+// The frames, dialogs and status bars below ask the popup menus through
+// services this library installs; this file is linked into every program
+// that uses popup menus, so they are in place before it starts.
+static const bool g_bMenuFrameServicesInstalled = (InstallMenuFramePopupServices(), true);
 
 bool CExtPopupMenuWnd::g_bMenuWithShadows = true;
 bool CExtPopupMenuWnd::g_bMenuExpanding = true;

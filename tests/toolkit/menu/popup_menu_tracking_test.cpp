@@ -4,6 +4,10 @@
 // answers, free-standing menus.
 #include "popup_menu_input_support.h"
 
+#include "tests/support/test_window.h"
+#include "toolkit/frame/resizable_dialog.h"
+#include "toolkit/menu/popup_menu_frame_services.h"
+
 #include <utility>
 
 namespace {
@@ -169,6 +173,56 @@ TEST_F(MenuTracking, WaitingReturnsTheChoiceAndDeliversItUnlessAskedNotTo)
         PumpFor(50);
         EXPECT_EQ(c.commands, m_receiver.m_commands);
     }
+}
+
+// Walks down a toolkit menu with real keys to the Close item and chooses it
+// with Enter; a platform menu never gets them, and after a while it is
+// closed with Escape so that the test ends (and fails) instead of waiting.
+int g_nSystemMenuTicks = 0;
+bool g_bToolkitMenuSeen = false;
+
+void CALLBACK ChooseCloseInSystemMenu(HWND, UINT, UINT_PTR idEvent, DWORD)
+{
+    if (++g_nSystemMenuTicks > 100)
+    {
+        ::KillTimer(nullptr, idEvent);
+        SendKey(VK_ESCAPE, false);
+        SendKey(VK_ESCAPE, true);
+        return;
+    }
+    CExtPopupMenuWnd* pActive = Site().GetActiveMenu();
+    if (pActive == nullptr || !pActive->IsAnimationFinished())
+        return;
+    g_bToolkitMenuSeen = true;
+    const int nCurrent = pActive->GetCurrentIndex();
+    const bool bOnClose = nCurrent >= 0 && pActive->ItemGetAt(nCurrent).GetCmdID() == SC_CLOSE;
+    const WORD vk = bOnClose ? VK_RETURN : VK_DOWN;
+    if (bOnClose)
+        ::KillTimer(nullptr, idEvent);
+    SendKey(vk, false);
+    SendKey(vk, true);
+}
+
+// Programs with popup menus show the resizable dialogs' system menu as a
+// toolkit menu; the chosen system command comes back to the dialog (which
+// posts it), none is delivered by the menu itself.
+TEST_F(MenuTracking, TheSystemMenuOfADialogIsAToolkitMenu)
+{
+    EXPECT_EQ(&RunMenuAsSystemMenu, CExtWS::g_pfnRunSystemMenu) << "installed at start-up";
+    EXPECT_NE(nullptr, g_pFramePopupServices);
+    EXPECT_NE(nullptr, g_pNcFramePopupServices);
+    test_support::TestWindow window(300, 200, true, "janela");
+    HMENU hSystemMenu = ::GetSystemMenu(window, FALSE);
+    ASSERT_NE(nullptr, hSystemMenu);
+    g_nSystemMenuTicks = 0;
+    g_bToolkitMenuSeen = false;
+    const UINT_PTR idTimer = ::SetTimer(nullptr, 0, 50, ChooseCloseInSystemMenu);
+    const UINT nCmd = RunMenuAsSystemMenu(hSystemMenu, TPM_LEFTALIGN, kMenuAt.x, kMenuAt.y, window);
+    ::KillTimer(nullptr, idTimer);
+    EXPECT_TRUE(g_bToolkitMenuSeen);
+    EXPECT_EQ(static_cast<UINT>(SC_CLOSE), nCmd);
+    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(::IsWindow(window)) << "the menu delivers nothing itself";
 }
 
 TEST_F(MenuTracking, AFreeStandingMenuLeavesTheTrackedTreeAlone)

@@ -1,0 +1,80 @@
+#include "toolkit/menu/popup_menu_frame_services.h"
+
+#include "toolkit/frame/resizable_dialog.h"
+#include "toolkit/menu/popup_menu_tip_wnd.h"
+#include "toolkit/menu/popup_menu_wnd.h"
+
+#include <memory>
+
+namespace {
+
+class MenuFramePopupServices : public CExtFramePopupServices, public CExtNcFramePopupServices
+{
+public:
+    bool IsAnyMenuTracking() override { return CExtPopupMenuWnd::IsAnyMenuTracking(); }
+    void CancelMenuTracking() override { CExtPopupMenuWnd::CancelMenuTracking(); }
+
+    void ShowTip(HWND hWndOwner, const RECT& rcScreen, LPCTSTR lpszText, int nTipStyle) override
+    {
+        CWnd* pOwner = hWndOwner != nullptr ? CWnd::FromHandle(hWndOwner) : nullptr;
+        if (pOwner == nullptr || lpszText == nullptr || lpszText[0] == '\0')
+        {
+            HideTip();
+            return;
+        }
+        if (m_pTip == nullptr)
+            m_pTip = std::make_unique<CExtPopupMenuTipWnd>();
+        m_pTip->SetText(lpszText);
+        m_pTip->SetTipStyle(nTipStyle);
+        m_pTip->Show(pOwner, rcScreen, true, nullptr);
+    }
+    void HideTip() override
+    {
+        if (m_pTip != nullptr)
+            m_pTip->Hide();
+    }
+    // The bars menu belongs to the docking bars, which do not exist yet.
+    bool TrackBarsMenu(CFrameWnd*, HWND, POINT) override { return false; }
+
+    void HideMenuSiteTip() override { HideTip(); }
+    // Caption tips stay with the frame skin's own tool-tip control.
+    bool ShowCaptionTip(HWND, LPCTSTR, const RECT&) override { return false; }
+    void HideCaptionTip(HWND, bool) override {}
+
+private:
+    std::unique_ptr<CExtPopupMenuTipWnd> m_pTip;
+};
+
+MenuFramePopupServices& Services()
+{
+    static MenuFramePopupServices s_services;
+    return s_services;
+}
+
+} // namespace
+
+void InstallMenuFramePopupServices()
+{
+    g_pFramePopupServices = &Services();
+    g_pNcFramePopupServices = &Services();
+    CExtWS::g_pfnRunSystemMenu = RunMenuAsSystemMenu;
+}
+
+UINT RunMenuAsSystemMenu(HMENU hMenu, UINT nFlags, int x, int y, HWND hWnd)
+{
+    if (hMenu == nullptr || hWnd == nullptr)
+        return 0;
+    // The menu deletes itself when its tracking ends.
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    if (!pMenu->BuildFromHMenu(hWnd, hMenu, false, true, true))
+    {
+        delete pMenu;
+        return 0;
+    }
+    const UINT nAlign = (nFlags & TPM_RIGHTALIGN) != 0 ? TPMX_RIGHTALIGN : TPMX_LEFTALIGN;
+    UINT nCmd = 0;
+    if (!pMenu->TrackPopupMenu(nAlign | TPMX_DO_MESSAGE_LOOP | TPMX_NO_WM_COMMAND | TPMX_NO_CMD_UI | TPMX_SYSMENU, x, y,
+                               nullptr, nullptr, nullptr, &nCmd))
+        return 0;
+    return nCmd;
+}
