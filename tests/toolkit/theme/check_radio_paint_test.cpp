@@ -16,12 +16,7 @@ using Data = CExtPaintManager::CheckRadioPaintData;
 
 const RECT kControl = {0, 0, 100, 30};
 
-class CProbeLunaBlue : public CExtPaintManagerOffice2007_R2_LunaBlue
-{
-public:
-    bool IsHighContrast() override { return m_bHighContrast; }
-    bool m_bHighContrast = false;
-};
+using CProbeLunaBlue = CProbe<CExtPaintManagerOffice2007_R2_LunaBlue>;
 
 TEST(CheckRadioPaint, BoxSizes)
 {

@@ -3,8 +3,8 @@
 // controls (or, with bThemed false, no visual-styles library at all). Every
 // class opens unless listed in FailingClasses(); parts measure PartSize();
 // each background drawn is recorded (class, part, state, rectangle, clip)
-// and filled, inside its clip rectangle, with kPartColor, so that a test
-// also sees where the part went.
+// and, unless DrawResult() was set to a failure, filled inside its clip
+// rectangle with kPartColor, so that a test also sees where the part went.
 #pragma once
 
 #include "toolkit/theme/paint_manager.h"
@@ -36,6 +36,7 @@ public:
         Opened().clear();
         FailingClasses().clear();
         PartSize() = {15, 15};
+        DrawResult() = S_OK;
         CExtUxTheme::EntryPoints& ep = g_PaintManager.m_UxTheme.m_entryPoints;
         ep = CExtUxTheme::EntryPoints();
         if (!bThemed)
@@ -62,6 +63,8 @@ public:
             const CRect rcClip(pClip != nullptr ? *pClip : *pRect);
             Drawn().push_back(
                 {nIndex < Opened().size() ? Opened()[nIndex] : L"?", nPart, nState, CRect(*pRect), rcClip});
+            if (FAILED(DrawResult()))
+                return DrawResult();
             CRect rcFill;
             rcFill.IntersectRect(pRect, &rcClip);
             HBRUSH hBrush = ::CreateSolidBrush(kPartColor);
@@ -92,6 +95,12 @@ public:
     {
         static SIZE s_size = {15, 15};
         return s_size;
+    }
+    // What every background drawing answers.
+    static HRESULT& DrawResult()
+    {
+        static HRESULT s_hrDraw = S_OK;
+        return s_hrDraw;
     }
 
 private:

@@ -23,11 +23,9 @@ constexpr DWORD kResizable = Popup::MENU_STYLE_RESIZABLE;
 constexpr DWORD kVertOnly = Popup::MENU_STYLE_RESIZABLE | Popup::MENU_STYLE_RESIZABLE_VERT_ONLY;
 constexpr DWORD kAppMenu = Popup::MENU_STYLE_APPLICATION_MENU;
 
-class CProbeLunaBlue : public CExtPaintManagerOffice2007_R2_LunaBlue
+class CProbeLunaBlue : public CProbe<CExtPaintManagerOffice2007_R2_LunaBlue>
 {
 public:
-    bool IsHighContrast() override { return m_bHighContrast; }
-    bool m_bHighContrast = false;
     using CExtPaintManagerOffice2007_Impl::m_bmpMenuResizeArea;
     using CExtPaintManagerOffice2007_Impl::m_bmpMenuResizeCorner;
 };

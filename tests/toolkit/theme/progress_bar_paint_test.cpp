@@ -16,12 +16,7 @@ namespace {
 using namespace button_paint;
 using Params = CExtPaintManager::ProgressPaintParams;
 
-class CProbeLunaBlue : public CExtPaintManagerOffice2007_R2_LunaBlue
-{
-public:
-    bool IsHighContrast() override { return m_bHighContrast; }
-    bool m_bHighContrast = false;
-};
+using CProbeLunaBlue = CProbe<CExtPaintManagerOffice2007_R2_LunaBlue>;
 
 // A horizontal bar of 200 x 20 at (10, 10) and a vertical one of 20 x 200;
 // the border padding is 2, so the working area is 196 long.
