@@ -247,6 +247,39 @@ bool CExtPaintManager::MenuItemPaintData::HasIcon() const
     return m_pIcon != nullptr && !m_pIcon->IsEmpty();
 }
 
+void SplitMenuItemTextLines(CRect& rcText, CRect& rcSub, int cyText, bool bSubText)
+{
+    if (bSubText)
+    {
+        rcSub = rcText;
+        rcText.bottom = rcText.top + cyText;
+        rcSub.top = rcText.bottom;
+    }
+    else
+    {
+        rcText.top += (rcText.Height() - cyText) / 2;
+        rcText.bottom = rcText.top + cyText;
+    }
+}
+
+CRect MenuItemAccelRect(const CRect& rcArea, const CSize& sizeAccel, int nGap, bool bRtl)
+{
+    CRect rcAccel(rcArea);
+    rcAccel.top += (rcArea.Height() - sizeAccel.cy) / 2;
+    rcAccel.bottom = rcAccel.top + sizeAccel.cy;
+    if (bRtl)
+    {
+        rcAccel.left = rcArea.left + nGap;
+        rcAccel.right = rcAccel.left + sizeAccel.cx;
+    }
+    else
+    {
+        rcAccel.right = rcArea.right - nGap;
+        rcAccel.left = rcAccel.right - sizeAccel.cx;
+    }
+    return rcAccel;
+}
+
 void GetMenuItemIconLayout(const CExtPaintManager::MenuItemPaintData& data, int nCentreShift, RECT& rcIcon,
                            RECT& rcSideBox)
 {
@@ -327,17 +360,7 @@ void PaintMenuItemBody(CExtPaintManager& pm, CDC& dc, CExtPaintManager::MenuItem
         const CSize sizeText = MeasureLine(dc, data.m_sText, nBase);
         CRect rcSub(0, 0, 0, 0);
         const bool bSubText = !IsEmptyText(data.m_sSubText);
-        if (bSubText)
-        {
-            rcSub = rcText;
-            rcText.bottom = rcText.top + sizeText.cy;
-            rcSub.top = rcText.bottom;
-        }
-        else
-        {
-            rcText.top += (rcText.Height() - sizeText.cy) / 2;
-            rcText.bottom = rcText.top + sizeText.cy;
-        }
+        SplitMenuItemTextLines(rcText, rcSub, sizeText.cy, bSubText);
         const bool bOverride = data.m_clrTextOverride != COLORREF(-1);
         if (bOverride)
             dc.SetTextColor(data.m_clrTextOverride);
@@ -392,24 +415,13 @@ void PaintMenuItemBody(CExtPaintManager& pm, CDC& dc, CExtPaintManager::MenuItem
         if (!IsEmptyText(data.m_sAccelText))
         {
             const CSize sizeAccel = MeasureLine(dc, data.m_sAccelText, nBase);
-            CRect rcAccel(rcTextArea);
-            rcAccel.top += (rcTextArea.Height() - sizeAccel.cy) / 2;
-            rcAccel.bottom = rcAccel.top + sizeAccel.cy;
+            const CRect rcAccel = MenuItemAccelRect(rcTextArea, sizeAccel, kArrowBox, bRtl);
             if (bRtl)
-            {
-                rcAccel.left = rcTextArea.left + kArrowBox;
-                rcAccel.right = rcAccel.left + sizeAccel.cx;
                 drawEtched(data.m_sAccelText, rcAccel, nBase | DT_SINGLELINE);
-            }
+            else if (bOverride)
+                DrawLine(dc, data.m_sAccelText, rcAccel, DT_SINGLELINE);
             else
-            {
-                rcAccel.right = rcTextArea.right - kArrowBox;
-                rcAccel.left = rcAccel.right - sizeAccel.cx;
-                if (bOverride)
-                    DrawLine(dc, data.m_sAccelText, rcAccel, DT_SINGLELINE);
-                else
-                    drawEmbossed(data.m_sAccelText, rcAccel);
-            }
+                drawEmbossed(data.m_sAccelText, rcAccel);
         }
     }
 
@@ -699,17 +711,7 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& data)
         const CSize sizeText = MeasureLine(dc, data.m_sText, nBase);
         CRect rcSub(0, 0, 0, 0);
         const bool bSubText = !IsEmptyText(data.m_sSubText);
-        if (bSubText)
-        {
-            rcSub = rcText;
-            rcText.bottom = rcText.top + sizeText.cy;
-            rcSub.top = rcText.bottom;
-        }
-        else
-        {
-            rcText.top += (rcText.Height() - sizeText.cy) / 2;
-            rcText.bottom = rcText.top + sizeText.cy;
-        }
+        SplitMenuItemTextLines(rcText, rcSub, sizeText.cy, bSubText);
         DrawLine(dc, data.m_sText, rcText, nBase | DT_SINGLELINE);
         if (bSubText)
         {
@@ -719,19 +721,7 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& data)
         if (!IsEmptyText(data.m_sAccelText))
         {
             const CSize sizeAccel = MeasureLine(dc, data.m_sAccelText, nBase);
-            CRect rcAccel(rcTextBox);
-            rcAccel.top += (rcTextBox.Height() - sizeAccel.cy) / 2;
-            rcAccel.bottom = rcAccel.top + sizeAccel.cy;
-            if (bRtl)
-            {
-                rcAccel.left = rcTextBox.left + 5 + kArrowBox;
-                rcAccel.right = rcAccel.left + sizeAccel.cx;
-            }
-            else
-            {
-                rcAccel.right = rcTextBox.right - 5 - kArrowBox;
-                rcAccel.left = rcAccel.right - sizeAccel.cx;
-            }
+            const CRect rcAccel = MenuItemAccelRect(rcTextBox, sizeAccel, 5 + kArrowBox, bRtl);
             DrawLine(dc, data.m_sAccelText, rcAccel, nBase | DT_SINGLELINE);
         }
     }
