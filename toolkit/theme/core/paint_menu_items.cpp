@@ -163,18 +163,6 @@ IconLayout LayOutIcon(const MenuItemPaintData& data, bool bRtl, int nCentreShift
     return layout;
 }
 
-// The check, square or round mark of an item without icon.
-void DrawMark(CDC& dc, const MenuItemPaintData& data, const CRect& rcIcon, COLORREF clr)
-{
-    const CPoint pt = rcIcon.CenterPoint();
-    if (data.m_bRadioMark && !data.m_bCheckMark)
-        DrawRoundBulletGlyph(&dc, pt.x - 3, pt.y - 3, clr);
-    else if (data.m_bIndeterminate)
-        DrawSquareBulletGlyph(&dc, pt.x - 3, pt.y - 3, clr);
-    else
-        DrawCheckMarkGlyph(&dc, pt.x - 3, pt.y - 3, clr);
-}
-
 // A ribbon gallery drop-down without an application-menu band: separators
 // span its client width.
 bool IsGalleryPopup(CObject* pPopup)
@@ -245,6 +233,17 @@ bool CExtPaintManager::MenuItemPaintData::IsRibbonStyleMenu() const
 bool CExtPaintManager::MenuItemPaintData::HasIcon() const
 {
     return m_pIcon != nullptr && !m_pIcon->IsEmpty();
+}
+
+void DrawMenuItemMark(CDC& dc, const CExtPaintManager::MenuItemPaintData& data, const RECT& rcIcon, COLORREF clr)
+{
+    const CPoint pt = CRect(rcIcon).CenterPoint();
+    if (data.m_bRadioMark && !data.m_bCheckMark)
+        DrawRoundBulletGlyph(&dc, pt.x - 3, pt.y - 3, clr);
+    else if (data.m_bIndeterminate)
+        DrawSquareBulletGlyph(&dc, pt.x - 3, pt.y - 3, clr);
+    else
+        DrawCheckMarkGlyph(&dc, pt.x - 3, pt.y - 3, clr);
 }
 
 void SplitMenuItemTextLines(CRect& rcText, CRect& rcSub, int cyText, bool bSubText)
@@ -499,7 +498,7 @@ void CExtPaintManager::PaintMenuItemIcon(CDC& dc, MenuItemPaintData& data)
     if (bMarked)
     {
         if (!data.HasIcon())
-            DrawMark(dc, data, layout.rcIcon, color(1018));
+            DrawMenuItemMark(dc, data, layout.rcIcon, color(1018));
         dc.Draw3dRect(&rcMarkBox, color(1009), color(1006));
     }
 }
@@ -822,7 +821,7 @@ void CExtPaintManagerXP::PaintMenuItemIcon(CDC& dc, MenuItemPaintData& data)
     if (bMarked)
     {
         if (!data.HasIcon())
-            DrawMark(dc, data, layout.rcIcon, color(1018));
+            DrawMenuItemMark(dc, data, layout.rcIcon, color(1018));
         dc.Draw3dRect(&rcMarkBox, clrFrame, clrFrame);
     }
 }

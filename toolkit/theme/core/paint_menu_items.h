@@ -130,6 +130,9 @@ extern const MenuItemColorIds g_menuItemColorIdsBase;
 void PaintMenuItemBody(CExtPaintManager& pm, CDC& dc, CExtPaintManager::MenuItemPaintData& data,
                        const MenuItemColorIds& ids);
 
+// The check, square or round mark of an item without an icon, centred on
+// the icon's place.
+void DrawMenuItemMark(CDC& dc, const CExtPaintManager::MenuItemPaintData& data, const RECT& rcIcon, COLORREF clr);
 // The lines of an item's text in rcText: rcText becomes the first line, as
 // tall as the text (cyText) and centred when there is no second line; with
 // a second line (bSubText), rcSub becomes the rest below the first.

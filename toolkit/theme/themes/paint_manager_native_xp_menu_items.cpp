@@ -384,15 +384,7 @@ void CExtPaintManagerNativeXP::PaintMenuItemIcon(CDC& dc, MenuItemPaintData& dat
         {
             DrawPart(dc, kPartToolBarButton, data.m_bHighlighted ? 6 : data.m_bIndeterminate ? 3 : 5, rcMarkBox);
             if (!data.HasIcon())
-            {
-                const CPoint pt = rcIcon.CenterPoint();
-                if (data.m_bRadioMark && !data.m_bCheckMark)
-                    DrawRoundBulletGlyph(&dc, pt.x - 3, pt.y - 3, clrGlyph);
-                else if (data.m_bIndeterminate)
-                    DrawSquareBulletGlyph(&dc, pt.x - 3, pt.y - 3, clrGlyph);
-                else
-                    DrawCheckMarkGlyph(&dc, pt.x - 3, pt.y - 3, clrGlyph);
-            }
+                DrawMenuItemMark(dc, data, rcIcon, clrGlyph);
         }
         if (data.HasIcon())
         {
