@@ -52,7 +52,9 @@ int main(int argc, char** argv)
     };
     for (const theme_gallery::ButtonThemePage& buttons : theme_gallery::ButtonThemePages())
         writePage(buttons.pszFileName, [&](theme_gallery::GalleryPage& page) { return page.DrawButtons(buttons); });
-    nProblems += theme_gallery::WriteFramePages(strFolder);
+    for (const theme_gallery::ButtonThemePage& frames : theme_gallery::FrameThemePages())
+        writePage(frames.pszFileName, [&](theme_gallery::GalleryPage& page) { return page.DrawFrames(frames); });
+    writePage("frame_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawSkinnedFrame(); });
     nProblems += theme_gallery::WriteTabPages(strFolder);
     for (const theme_gallery::ButtonThemePage& controls : theme_gallery::SmallControlPages())
         writePage(controls.pszFileName,

@@ -316,6 +316,16 @@ std::vector<SkinCell> SkinCells(const SkinImageInfo& info)
     return cells;
 }
 
+std::string Format(const char* pszFormat, ...)
+{
+    char buffer[512];
+    va_list args;
+    va_start(args, pszFormat);
+    std::vsnprintf(buffer, sizeof buffer, pszFormat, args);
+    va_end(args);
+    return buffer;
+}
+
 // ---- the page --------------------------------------------------------------
 
 namespace {
@@ -334,11 +344,8 @@ const int kMaxZoomedSide = 480; // unless that makes it longer than this
 const int kMaxPageWidth = 1400;
 const int kMinTextWidth = 300; // the description wraps at this width or the panel's
 
-const COLORREF kPageColor = RGB(255, 255, 255);
 const COLORREF kPanelColor = RGB(246, 247, 249);
 const COLORREF kPanelBorderColor = RGB(200, 204, 210);
-const COLORREF kTextColor = RGB(30, 30, 30);
-const COLORREF kNoteColor = RGB(90, 96, 106);
 const COLORREF kErrorColor = RGB(200, 0, 0);
 const COLORREF kCheckerLight = RGB(255, 255, 255);
 const COLORREF kCheckerDark = RGB(208, 208, 208);
@@ -379,16 +386,6 @@ int ZoomFor(int cx, int cy)
     while (nZoom > 1 && std::max(cx, cy) * nZoom > kMaxZoomedSide)
         --nZoom;
     return nZoom;
-}
-
-std::string Format(const char* pszFormat, ...)
-{
-    char buffer[512];
-    va_list args;
-    va_start(args, pszFormat);
-    std::vsnprintf(buffer, sizeof buffer, pszFormat, args);
-    va_end(args);
-    return buffer;
 }
 
 SIZE TextSize(HDC hDC, const std::string& str)
@@ -507,8 +504,9 @@ void LoadVariants(Panel& panel, HMODULE hModule)
     }
 }
 
-void LayoutPanel(Panel& panel, HDC hDC, HFONT hBold, HFONT hNormal, int nLineHeight)
+void LayoutPanel(Panel& panel, PageCanvas& canvas, int nLineHeight)
 {
+    const HDC hDC = canvas.Hdc();
     const SkinImageInfo& info = *panel.pInfo;
     panel.strTitle = Format("%u  %s", info.nId, panel.pImage->pszName);
     panel.strWhat = info.pszWhat;
@@ -522,9 +520,9 @@ void LayoutPanel(Panel& panel, HDC hDC, HFONT hBold, HFONT hNormal, int nLineHei
                             info.nHeight, nCells, nCells == 1 ? "" : "s", cxCell, cyCell, KindName(info.eKind),
                             info.nPadding[0], info.nPadding[1], info.nPadding[2], info.nPadding[3], panel.nZoom);
 
-    ::SelectObject(hDC, hBold);
+    canvas.SelectFont(PageCanvas::Font::Bold);
     int nTextWidth = TextSize(hDC, panel.strTitle).cx;
-    ::SelectObject(hDC, hNormal);
+    canvas.SelectFont(PageCanvas::Font::Normal);
     nTextWidth = std::max<int>(nTextWidth, TextSize(hDC, panel.strFacts).cx);
 
     // The body: the variants with their cells and the labels.
@@ -599,25 +597,125 @@ void PaddingTicks(HDC hDC, const RECT& rc, const SkinImageInfo& info, int nZoom)
 
 } // namespace
 
-bool GalleryPage::Draw(const GalleryGroup& group, HMODULE hModule)
+// ---- the canvas and what every page does ----------------------------------
+
+PageCanvas::PageCanvas(int cx, int cy) : m_cx(cx), m_cy(cy)
+{
+    m_hDC = ::CreateCompatibleDC(nullptr);
+    if (m_hDC == nullptr)
+        return;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = -cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    m_hSection = ::CreateDIBSection(m_hDC, &bmi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
+    if (m_hSection == nullptr || m_pBits == nullptr)
+    {
+        m_pBits = nullptr;
+        return;
+    }
+    m_hOldBitmap = ::SelectObject(m_hDC, m_hSection);
+    static const struct
+    {
+        int nHeight;
+        int nWeight;
+    } kFonts[] = {{-11, FW_NORMAL}, {-11, FW_BOLD}, {-15, FW_BOLD}};
+    for (size_t i = 0; i < std::size(kFonts); ++i)
+        m_hFonts[i] = ::CreateFontA(kFonts[i].nHeight, 0, 0, 0, kFonts[i].nWeight, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
+    m_hOldFont = ::SelectObject(m_hDC, m_hFonts[0]);
+    ::SetBkMode(m_hDC, TRANSPARENT);
+    Fill(RECT{0, 0, cx, cy}, kPageColor);
+    m_dc.Attach(m_hDC);
+}
+
+PageCanvas::~PageCanvas()
+{
+    if (m_hDC == nullptr)
+        return;
+    if (m_dc.GetSafeHdc() != nullptr)
+        m_dc.Detach();
+    if (m_hOldFont != nullptr)
+        ::SelectObject(m_hDC, m_hOldFont);
+    if (m_hOldBitmap != nullptr)
+        ::SelectObject(m_hDC, m_hOldBitmap);
+    for (HFONT hFont : m_hFonts)
+        if (hFont != nullptr)
+            ::DeleteObject(hFont);
+    if (m_hSection != nullptr)
+        ::DeleteObject(m_hSection);
+    ::DeleteDC(m_hDC);
+}
+
+uint32_t* PageCanvas::Bits()
+{
+    ::GdiFlush();
+    return static_cast<uint32_t*>(m_pBits);
+}
+
+void PageCanvas::SelectFont(Font eFont)
+{
+    ::SelectObject(m_hDC, m_hFonts[static_cast<int>(eFont)]);
+}
+
+void PageCanvas::Text(int x, int y, const std::string& str, COLORREF clr)
+{
+    theme_gallery::Text(m_hDC, x, y, str, clr);
+}
+
+void PageCanvas::Title(int x, int y, const std::string& str)
+{
+    SelectFont(Font::Title);
+    Text(x, y, str, kTextColor);
+    SelectFont(Font::Normal);
+}
+
+void PageCanvas::Fill(const RECT& rc, COLORREF clr)
+{
+    theme_gallery::Fill(m_hDC, rc, clr);
+}
+
+bool GalleryPage::BeginPage(CRuntimeClass* pThemeClass)
 {
     m_nWidth = m_nHeight = 0;
     m_pixels.clear();
     m_cells.clear();
     m_failed.clear();
+    m_controls.clear();
+    return pThemeClass == nullptr || InstallTheme(pThemeClass);
+}
 
-    HDC hDC = ::CreateCompatibleDC(nullptr);
-    if (hDC == nullptr)
+void GalleryPage::EndPage(PageCanvas& canvas)
+{
+    const uint32_t* pPixels = canvas.Bits();
+    m_pixels.assign(pPixels, pPixels + static_cast<size_t>(canvas.Width()) * static_cast<size_t>(canvas.Height()));
+    for (uint32_t& px : m_pixels)
+        px &= 0x00FFFFFF;
+    m_nWidth = canvas.Width();
+    m_nHeight = canvas.Height();
+}
+
+void GalleryPage::PlaceLabelled(PageCanvas& canvas, const RECT& rc, const std::string& strLabel,
+                                const std::string& strName, int nAbove)
+{
+    canvas.Text(rc.left, rc.top - nAbove, strLabel, kNoteColor);
+    Place(strName, rc);
+}
+
+bool GalleryPage::Draw(const GalleryGroup& group, HMODULE hModule)
+{
+    BeginPage(nullptr);
+    // The panels are measured on a canvas of their own before the page's
+    // size is known.
+    PageCanvas measure(1, 1);
+    if (!measure.IsValid())
         return false;
-    HFONT hNormal = ::CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
-    HFONT hBold = ::CreateFontA(-11, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
-    HFONT hTitle = ::CreateFontA(-15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
-    HGDIOBJ hOldFont = ::SelectObject(hDC, hNormal);
+    const HDC hMeasure = measure.Hdc();
     TEXTMETRICA tm = {};
-    ::GetTextMetricsA(hDC, &tm);
+    ::GetTextMetricsA(hMeasure, &tm);
     const int nLineHeight = tm.tmHeight;
 
     // The panels, packed into rows no wider than the page.
@@ -635,7 +733,7 @@ bool GalleryPage::Draw(const GalleryGroup& group, HMODULE hModule)
         LoadVariants(panel, hModule);
         if (!panel.strError.empty())
             m_failed.push_back(image.nId);
-        LayoutPanel(panel, hDC, hBold, hNormal, nLineHeight);
+        LayoutPanel(panel, measure, nLineHeight);
         panels.push_back(std::move(panel));
     }
     const std::string strTitle =
@@ -644,14 +742,14 @@ bool GalleryPage::Draw(const GalleryGroup& group, HMODULE hModule)
                                   "and name. Blue ticks: the nine-part padding (first column or row of the centre "
                                   "and of the far edge). Keyed images: as stored and with the key colour made "
                                   "transparent.";
-    ::SelectObject(hDC, hTitle);
+    measure.SelectFont(PageCanvas::Font::Title);
     TEXTMETRICA tmTitle = {};
-    ::GetTextMetricsA(hDC, &tmTitle);
-    int cxPage = TextSize(hDC, strTitle).cx + 2 * kMargin;
-    ::SelectObject(hDC, hNormal);
-    const int cxLegend = std::min(kMaxPageWidth - 2 * kMargin, static_cast<int>(TextSize(hDC, strLegend).cx));
+    ::GetTextMetricsA(hMeasure, &tmTitle);
+    int cxPage = TextSize(hMeasure, strTitle).cx + 2 * kMargin;
+    measure.SelectFont(PageCanvas::Font::Normal);
+    const int cxLegend = std::min(kMaxPageWidth - 2 * kMargin, static_cast<int>(TextSize(hMeasure, strLegend).cx));
     RECT rcLegend = {0, 0, cxLegend, 0};
-    ::DrawTextA(hDC, strLegend.c_str(), -1, &rcLegend, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    ::DrawTextA(hMeasure, strLegend.c_str(), -1, &rcLegend, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     const int nPanelsTop = kMargin + tmTitle.tmHeight + 4 + rcLegend.bottom + kPanelGap;
     cxPage = std::max<int>(cxPage, rcLegend.right + 2 * kMargin);
 
@@ -672,111 +770,80 @@ bool GalleryPage::Draw(const GalleryGroup& group, HMODULE hModule)
     }
     const int cyPage = y + nRowHeight + kMargin;
 
-    // The page: a top-down 32-bit section.
-    void* pBits = nullptr;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cxPage;
-    bmi.bmiHeader.biHeight = -cyPage;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    HBITMAP hSection = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    bool bDrawn = false;
-    if (hSection != nullptr && pBits != nullptr)
-    {
-        HGDIOBJ hOldBitmap = ::SelectObject(hDC, hSection);
-        ::SetBkMode(hDC, TRANSPARENT);
-        ::SetStretchBltMode(hDC, COLORONCOLOR);
-        Fill(hDC, RECT{0, 0, cxPage, cyPage}, kPageColor);
-        ::SelectObject(hDC, hTitle);
-        Text(hDC, kMargin, kMargin, strTitle, kTextColor);
-        ::SelectObject(hDC, hNormal);
-        ::SetTextColor(hDC, kNoteColor);
-        RECT rcLegendAt = {kMargin, kMargin + tmTitle.tmHeight + 4, kMargin + rcLegend.right,
-                           kMargin + tmTitle.tmHeight + 4 + rcLegend.bottom};
-        ::DrawTextA(hDC, strLegend.c_str(), -1, &rcLegendAt, DT_WORDBREAK | DT_NOPREFIX);
+    PageCanvas canvas(cxPage, cyPage);
+    if (!canvas.IsValid())
+        return false;
+    const HDC hDC = canvas.Hdc();
+    ::SetStretchBltMode(hDC, COLORONCOLOR);
+    canvas.Title(kMargin, kMargin, strTitle);
+    ::SetTextColor(hDC, kNoteColor);
+    RECT rcLegendAt = {kMargin, kMargin + tmTitle.tmHeight + 4, kMargin + rcLegend.right,
+                       kMargin + tmTitle.tmHeight + 4 + rcLegend.bottom};
+    ::DrawTextA(hDC, strLegend.c_str(), -1, &rcLegendAt, DT_WORDBREAK | DT_NOPREFIX);
 
-        for (size_t p = 0; p < panels.size(); ++p)
+    for (size_t p = 0; p < panels.size(); ++p)
+    {
+        const Panel& panel = panels[p];
+        const int px = positions[p].x, py = positions[p].y;
+        Fill(hDC, RECT{px, py, px + panel.cx, py + panel.cy}, kPanelColor);
+        Frame(hDC, RECT{px, py, px + panel.cx, py + panel.cy}, kPanelBorderColor);
+        const int tx = px + kPanelPadding;
+        canvas.SelectFont(PageCanvas::Font::Bold);
+        Text(hDC, tx, py + kPanelPadding, panel.strTitle, kTextColor);
+        canvas.SelectFont(PageCanvas::Font::Normal);
+        Text(hDC, tx, py + kPanelPadding + nLineHeight, panel.strFacts, kTextColor);
+        ::SetTextColor(hDC, kNoteColor);
+        RECT rcWhat = {tx, py + kPanelPadding + 2 * nLineHeight, tx + panel.nTextWidth,
+                       py + kPanelPadding + 2 * nLineHeight + panel.nWhatHeight};
+        ::DrawTextA(hDC, panel.strWhat.c_str(), -1, &rcWhat, DT_WORDBREAK | DT_NOPREFIX);
+        const int bx = tx, by = py + panel.nBodyTop;
+        if (!panel.strError.empty())
         {
-            const Panel& panel = panels[p];
-            const int px = positions[p].x, py = positions[p].y;
-            Fill(hDC, RECT{px, py, px + panel.cx, py + panel.cy}, kPanelColor);
-            Frame(hDC, RECT{px, py, px + panel.cx, py + panel.cy}, kPanelBorderColor);
-            const int tx = px + kPanelPadding;
-            ::SelectObject(hDC, hBold);
-            Text(hDC, tx, py + kPanelPadding, panel.strTitle, kTextColor);
-            ::SelectObject(hDC, hNormal);
-            Text(hDC, tx, py + kPanelPadding + nLineHeight, panel.strFacts, kTextColor);
-            ::SetTextColor(hDC, kNoteColor);
-            RECT rcWhat = {tx, py + kPanelPadding + 2 * nLineHeight, tx + panel.nTextWidth,
-                           py + kPanelPadding + 2 * nLineHeight + panel.nWhatHeight};
-            ::DrawTextA(hDC, panel.strWhat.c_str(), -1, &rcWhat, DT_WORDBREAK | DT_NOPREFIX);
-            const int bx = tx, by = py + panel.nBodyTop;
-            if (!panel.strError.empty())
+            Text(hDC, bx, by, panel.strError, kErrorColor);
+            continue;
+        }
+        const SkinImageInfo& info = *panel.pInfo;
+        const int cxZoomed = (panel.cells[0].rcSource.right - panel.cells[0].rcSource.left) * panel.nZoom;
+        const int cyZoomed = (panel.cells[0].rcSource.bottom - panel.cells[0].rcSource.top) * panel.nZoom;
+        for (size_t v = 0; v < panel.variants.size(); ++v)
+        {
+            const Variant& variant = panel.variants[v];
+            int vx = bx + kCellGap, vy = by;
+            if (panel.bSideBySide)
+                vy += static_cast<int>(v) * panel.nVariantStep;
+            else
+                vx += static_cast<int>(v) * panel.nVariantStep;
+            if (!variant.strTitle.empty())
+                Text(hDC, vx, vy, variant.strTitle, kNoteColor);
+            const int nCellsTop = vy + panel.nCellsTop;
+            for (size_t c = 0; c < panel.cells.size(); ++c)
             {
-                Text(hDC, bx, by, panel.strError, kErrorColor);
-                continue;
-            }
-            const SkinImageInfo& info = *panel.pInfo;
-            const int cxZoomed = (panel.cells[0].rcSource.right - panel.cells[0].rcSource.left) * panel.nZoom;
-            const int cyZoomed = (panel.cells[0].rcSource.bottom - panel.cells[0].rcSource.top) * panel.nZoom;
-            for (size_t v = 0; v < panel.variants.size(); ++v)
-            {
-                const Variant& variant = panel.variants[v];
-                int vx = bx + kCellGap, vy = by;
-                if (panel.bSideBySide)
-                    vy += static_cast<int>(v) * panel.nVariantStep;
+                const int cx0 = vx + static_cast<int>(c) * panel.nCellStepX;
+                const int cy0 = nCellsTop + static_cast<int>(c) * panel.nCellStepY;
+                const RECT rcDraw = {cx0, cy0, cx0 + cxZoomed, cy0 + cyZoomed};
+                Checkerboard(hDC, rcDraw);
+                const CExtBitmap& bitmap = *variant.pBitmap;
+                if (bitmap.GetBitsPerPixel() == 32)
+                    bitmap.AlphaBlendRect(hDC, rcDraw, panel.cells[c].rcSource);
                 else
-                    vx += static_cast<int>(v) * panel.nVariantStep;
-                if (!variant.strTitle.empty())
-                    Text(hDC, vx, vy, variant.strTitle, kNoteColor);
-                const int nCellsTop = vy + panel.nCellsTop;
-                for (size_t c = 0; c < panel.cells.size(); ++c)
+                    bitmap.DrawRect(hDC, rcDraw, panel.cells[c].rcSource);
+                Frame(hDC, RECT{rcDraw.left - 1, rcDraw.top - 1, rcDraw.right + 1, rcDraw.bottom + 1}, kOutlineColor);
+                PaddingTicks(hDC, rcDraw, info, panel.nZoom);
+                m_cells.push_back(PlacedCell{info.nId, static_cast<int>(c), variant.bPrepared, rcDraw});
+                // The labels go beside the last variant.
+                if (v + 1 == panel.variants.size())
                 {
-                    const int cx0 = vx + static_cast<int>(c) * panel.nCellStepX;
-                    const int cy0 = nCellsTop + static_cast<int>(c) * panel.nCellStepY;
-                    const RECT rcDraw = {cx0, cy0, cx0 + cxZoomed, cy0 + cyZoomed};
-                    Checkerboard(hDC, rcDraw);
-                    const CExtBitmap& bitmap = *variant.pBitmap;
-                    if (bitmap.GetBitsPerPixel() == 32)
-                        bitmap.AlphaBlendRect(hDC, rcDraw, panel.cells[c].rcSource);
+                    if (panel.bSideBySide)
+                        Text(hDC, rcDraw.left, rcDraw.bottom + kLabelGap, panel.labels[c], kTextColor);
                     else
-                        bitmap.DrawRect(hDC, rcDraw, panel.cells[c].rcSource);
-                    Frame(hDC, RECT{rcDraw.left - 1, rcDraw.top - 1, rcDraw.right + 1, rcDraw.bottom + 1},
-                          kOutlineColor);
-                    PaddingTicks(hDC, rcDraw, info, panel.nZoom);
-                    m_cells.push_back(PlacedCell{info.nId, static_cast<int>(c), variant.bPrepared, rcDraw});
-                    // The labels go beside the last variant.
-                    if (v + 1 == panel.variants.size())
-                    {
-                        if (panel.bSideBySide)
-                            Text(hDC, rcDraw.left, rcDraw.bottom + kLabelGap, panel.labels[c], kTextColor);
-                        else
-                            Text(hDC, rcDraw.right + kLabelGap, rcDraw.top + (cyZoomed - nLineHeight) / 2,
-                                 panel.labels[c], kTextColor);
-                    }
+                        Text(hDC, rcDraw.right + kLabelGap, rcDraw.top + (cyZoomed - nLineHeight) / 2, panel.labels[c],
+                             kTextColor);
                 }
             }
         }
-        ::GdiFlush();
-        const uint32_t* pPixels = static_cast<const uint32_t*>(pBits);
-        m_pixels.assign(pPixels, pPixels + static_cast<size_t>(cxPage) * static_cast<size_t>(cyPage));
-        for (uint32_t& px : m_pixels)
-            px &= 0x00FFFFFF;
-        m_nWidth = cxPage;
-        m_nHeight = cyPage;
-        ::SelectObject(hDC, hOldBitmap);
-        bDrawn = true;
     }
-    if (hSection != nullptr)
-        ::DeleteObject(hSection);
-    ::SelectObject(hDC, hOldFont);
-    ::DeleteObject(hNormal);
-    ::DeleteObject(hBold);
-    ::DeleteObject(hTitle);
-    ::DeleteDC(hDC);
-    return bDrawn;
+    EndPage(canvas);
+    return true;
 }
 
 // ---- the button pages ------------------------------------------------------
@@ -844,12 +911,7 @@ const PushState kPushStates[] = {
 
 bool GalleryPage::DrawButtons(const ButtonThemePage& page)
 {
-    m_nWidth = m_nHeight = 0;
-    m_pixels.clear();
-    m_cells.clear();
-    m_failed.clear();
-    m_controls.clear();
-    if (!InstallTheme(page.pThemeClass))
+    if (!BeginPage(page.pThemeClass))
         return false;
     CExtPaintManager* pPM = g_PaintManager.GetPM();
 
@@ -863,49 +925,23 @@ bool GalleryPage::DrawButtons(const ButtonThemePage& page)
     const int yBoxes = yBoxTitle + 2 * nLine;
     const int cyPage = yBoxes + 3 * (kBoxHeight + 8) + kMargin;
 
-    HDC hDC = ::CreateCompatibleDC(nullptr);
-    if (hDC == nullptr)
+    PageCanvas canvas(cxPage, cyPage);
+    if (!canvas.IsValid())
         return false;
-    void* pBits = nullptr;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cxPage;
-    bmi.bmiHeader.biHeight = -cyPage;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    HBITMAP hSection = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (hSection == nullptr || pBits == nullptr)
-    {
-        if (hSection != nullptr)
-            ::DeleteObject(hSection);
-        ::DeleteDC(hDC);
-        return false;
-    }
-    HGDIOBJ hOldBitmap = ::SelectObject(hDC, hSection);
-    HFONT hNormal = ::CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
-    HFONT hTitle = ::CreateFontA(-15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
-    HGDIOBJ hOldFont = ::SelectObject(hDC, hTitle);
-    ::SetBkMode(hDC, TRANSPARENT);
-    Fill(hDC, RECT{0, 0, cxPage, cyPage}, kPageColor);
-    Text(hDC, kMargin, kMargin, Format("%s (%s)", page.pszTitle, page.pThemeClass->m_lpszClassName), kTextColor);
-    ::SelectObject(hDC, hNormal);
-    Text(hDC, kMargin, yPushTitle, "Push buttons", kTextColor);
-    Text(hDC, kMargin, yBoxTitle, "Check boxes and radio buttons (rows: box state; columns: interaction)", kTextColor);
+    canvas.Title(kMargin, kMargin, Format("%s (%s)", page.pszTitle, page.pThemeClass->m_lpszClassName));
+    canvas.Text(kMargin, yPushTitle, "Push buttons");
+    canvas.Text(kMargin, yBoxTitle, "Check boxes and radio buttons (rows: box state; columns: interaction)");
 
-    CDC dc;
-    dc.Attach(hDC);
+    CDC& dc = canvas.DC();
     // Push buttons, each with its label above it.
     CExtCmdIcon icon;
     icon.CreateCheckMarkGlyph(pPM);
     for (int i = 0; i < nPushCount; ++i)
     {
         const int x = kMargin + i * kButtonStep;
-        ::SelectObject(hDC, hNormal);
-        Text(hDC, x, yPush - nLine - 2, kPushStates[i].pszLabel, kNoteColor);
         const RECT rc = {x, yPush, x + kButtonWidth, yPush + kButtonHeight};
+        canvas.SelectFont(PageCanvas::Font::Normal);
+        PlaceLabelled(canvas, rc, kPushStates[i].pszLabel, std::string("push: ") + kPushStates[i].pszLabel);
         CExtPaintManager::PushButtonPaintData data(nullptr, true, rc, "Botão", nullptr, false, false, false, false,
                                                    true, true, false, false, 1 | 8);
         kPushStates[i].setUp(data);
@@ -915,7 +951,6 @@ bool GalleryPage::DrawButtons(const ButtonThemePage& page)
             data.m_nIconAlign = 0 | 8;
         }
         pPM->PaintPushButtonPart(dc, data);
-        m_controls.push_back(PlacedControl{std::string("push: ") + kPushStates[i].pszLabel, rc});
     }
 
     // Check boxes at the left, radio buttons at the right: one row per box
@@ -928,13 +963,13 @@ bool GalleryPage::DrawButtons(const ButtonThemePage& page)
         const bool bRadio = nKind == 1;
         const int x0 = kMargin + nKind * (kRowLabelWidth + 4 * kBoxStep + kPanelGap);
         for (int c = 0; c < 4; ++c)
-            Text(hDC, x0 + kRowLabelWidth + c * kBoxStep, yBoxes - nLine - 2,
-                 Format("%s %s", bRadio ? "radio" : "check", kInteractions[c]), kNoteColor);
+            canvas.Text(x0 + kRowLabelWidth + c * kBoxStep, yBoxes - nLine - 2,
+                        Format("%s %s", bRadio ? "radio" : "check", kInteractions[c]), kNoteColor);
         for (int r = 0; r < 3; ++r)
         {
             const int y = yBoxes + r * (kBoxHeight + 8);
-            ::SelectObject(hDC, hNormal);
-            Text(hDC, x0, y + 4, kBoxStates[r], kNoteColor);
+            canvas.SelectFont(PageCanvas::Font::Normal);
+            canvas.Text(x0, y + 4, kBoxStates[r], kNoteColor);
             for (int c = 0; c < 4; ++c)
             {
                 const int x = x0 + kRowLabelWidth + c * kBoxStep;
@@ -949,26 +984,11 @@ bool GalleryPage::DrawButtons(const ButtonThemePage& page)
                     pPM->PaintRadioButton(dc, data);
                 else
                     pPM->PaintCheckButton(dc, data);
-                m_controls.push_back(PlacedControl{
-                    Format("%s: %s %s", bRadio ? "radio" : "check", kBoxStates[r], kInteractions[c]), rc});
+                Place(Format("%s: %s %s", bRadio ? "radio" : "check", kBoxStates[r], kInteractions[c]), rc);
             }
         }
     }
-    dc.Detach();
-
-    ::GdiFlush();
-    const uint32_t* pPixels = static_cast<const uint32_t*>(pBits);
-    m_pixels.assign(pPixels, pPixels + static_cast<size_t>(cxPage) * static_cast<size_t>(cyPage));
-    for (uint32_t& px : m_pixels)
-        px &= 0x00FFFFFF;
-    m_nWidth = cxPage;
-    m_nHeight = cyPage;
-    ::SelectObject(hDC, hOldFont);
-    ::SelectObject(hDC, hOldBitmap);
-    ::DeleteObject(hNormal);
-    ::DeleteObject(hTitle);
-    ::DeleteObject(hSection);
-    ::DeleteDC(hDC);
+    EndPage(canvas);
     return true;
 }
 

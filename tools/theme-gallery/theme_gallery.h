@@ -5,8 +5,11 @@
 // marked by ticks outside the outline, and a caption with the image's id,
 // name, size, cells and kind. Keyed images are shown twice: as stored (the
 // key colour visible) and prepared (the key colour transparent).
-// Besides, one page per theme form shows its push buttons, check boxes and
-// radio buttons in every state, each labelled.
+// Besides, the painter pages: per theme form, its push buttons, check boxes
+// and radio buttons, frames, small controls, bars, popup-menu frames and tips,
+// and bar parts in every state, and one page of menu items; every control
+// labelled. The page files (gallery_*.cpp) keep only what they draw; the
+// canvas, the theme and the labels come from here (theme_gallery.cpp).
 #pragma once
 
 #include "framework/framework.h"
@@ -63,8 +66,7 @@ std::vector<SkinCell> SkinCells(const SkinImageInfo& info);
 // Whether the cells lie side by side (columns) rather than in rows.
 bool CellsSideBySide(const SkinImageInfo& info);
 
-// A page of push buttons, check boxes and radio buttons painted by one theme
-// form, written as <pszFileName>.png.
+// A page painted by one theme form, written as <pszFileName>.png.
 struct ButtonThemePage
 {
     const char* pszFileName;
@@ -72,14 +74,78 @@ struct ButtonThemePage
     CRuntimeClass* pThemeClass;
 };
 
-// The base, XP, Office 2003 and Luna-Blue forms, in the order written.
+// The base, XP, Office 2003 and Luna-Blue forms, in the order written, as
+// the pages of push buttons, check boxes and radio buttons.
 const std::vector<ButtonThemePage>& ButtonThemePages();
+// The same forms for the pages of edit and combo-box frames
+// (gallery_frames.cpp).
+const std::vector<ButtonThemePage>& FrameThemePages();
 // The same forms for the pages of spins, sliders, cell buttons, group boxes,
-// grippers, date-picker parts and undo captions (gallery_tp2b.cpp).
+// grippers, date-picker parts and undo captions (gallery_small_controls.cpp).
 const std::vector<ButtonThemePage>& SmallControlPages();
 // The pages of scroll bars, progress bars and dock markers of the same four
-// forms (gallery_tp4b.cpp).
+// forms (gallery_bar_parts.cpp).
 const std::vector<ButtonThemePage>& BarPartThemePages();
+
+// The colours of every page: its background, titles and labels.
+constexpr COLORREF kPageColor = RGB(255, 255, 255);
+constexpr COLORREF kTextColor = RGB(30, 30, 30);
+constexpr COLORREF kNoteColor = RGB(90, 96, 106);
+
+// Text formatted as printf does (at most 511 characters).
+std::string Format(const char* pszFormat, ...);
+
+// The surface a page is drawn on: a top-down 32-bit section of the given
+// size in a memory DC, filled with the page colour, text drawn transparent in
+// the normal font (Tahoma 11); the DC is also at hand as a CDC for the
+// painters.
+class PageCanvas
+{
+public:
+    PageCanvas(int cx, int cy);
+    ~PageCanvas();
+    PageCanvas(const PageCanvas&) = delete;
+    PageCanvas& operator=(const PageCanvas&) = delete;
+
+    // False when the section could not be made; nothing else may be used then.
+    bool IsValid() const { return m_pBits != nullptr; }
+    int Width() const { return m_cx; }
+    int Height() const { return m_cy; }
+    HDC Hdc() const { return m_hDC; }
+    CDC& DC() { return m_dc; }
+    // The pixels (0x00RRGGBB, top row first) once every drawing has landed.
+    uint32_t* Bits();
+
+    // The fonts: normal, bold (both 11 pixels) and the page title's (15,
+    // bold).
+    enum class Font
+    {
+        Normal,
+        Bold,
+        Title,
+    };
+    void SelectFont(Font eFont);
+    // A line of text at (x, y) in the current font.
+    void Text(int x, int y, const std::string& str, COLORREF clr = kTextColor);
+    // The page title at (x, y) in the title font; the normal font after it.
+    void Title(int x, int y, const std::string& str);
+    void Fill(const RECT& rc, COLORREF clr);
+
+private:
+    int m_cx;
+    int m_cy;
+    HDC m_hDC = nullptr;
+    HBITMAP m_hSection = nullptr;
+    HGDIOBJ m_hOldBitmap = nullptr;
+    HFONT m_hFonts[3] = {};
+    HGDIOBJ m_hOldFont = nullptr;
+    void* m_pBits = nullptr;
+    CDC m_dc;
+};
+
+// How far above a control its label is written by default: a line of the
+// normal font and a small gap.
+constexpr int kLabelAbove = 18;
 
 // One drawn page.
 class GalleryPage
@@ -109,24 +175,32 @@ public:
     // Installs the page's theme as the current one (g_PaintManager) and
     // paints every push-button state, then every check-box and radio-button
     // state, each labelled; false when the theme could not be installed or
-    // the page could not be made.
+    // the page could not be made. The other painter pages do the same for
+    // their controls.
     bool DrawButtons(const ButtonThemePage& page);
-    // The same for the small controls, each labelled.
+    // Edit and combo-box frames in every state, in a window inside a frame
+    // and without an owner (gallery_frames.cpp).
+    bool DrawFrames(const ButtonThemePage& page);
+    // The skinned window frame of Luna-Blue, active and inactive, its caption
+    // buttons in every state (gallery_frames.cpp).
+    bool DrawSkinnedFrame();
+    // Spins, sliders, cell buttons, group boxes, the size gripper, date-picker
+    // parts and the undo caption (gallery_small_controls.cpp).
     bool DrawSmallControls(const ButtonThemePage& page);
-    // The page's theme installed, its grippers, captions, frames, borders,
-    // chevrons, scroll arrows and shortcut items, each labelled
-    // (gallery_tp4a.cpp).
+    // Grippers, captions, frames, borders, chevrons, scroll arrows and
+    // shortcut items (gallery_bars.cpp).
     bool DrawBars(const ButtonThemePage& page);
-    // Paints a menu with every kind of item in each theme form (base, XP,
-    // Office 2003, Luna-Blue in an ordinary and a ribbon-style menu), each
-    // item labelled; false when a theme could not be installed or the page
-    // could not be made.
+    // A menu with every kind of item in each theme form (base, XP, Office
+    // 2003, Luna-Blue in an ordinary and a ribbon-style menu), each item
+    // labelled; false when a theme could not be installed or the page could
+    // not be made (gallery_menu_items.cpp).
     bool DrawMenuItems();
-    // The same for the popup-menu frames, tip windows and screen tips
-    // (gallery_tp3b.cpp).
+    // Popup-menu frames, tip windows and screen tips
+    // (gallery_menu_frames_tips.cpp).
     bool DrawTipsAndMenuFrames(const ButtonThemePage& page);
-    // The same for scroll bars in six states, progress bars at 0, 1, 50 and
-    // 100 % and endless, and the dock markers with a drop-area highlight.
+    // Scroll bars in six states, progress bars at 0, 1, 50 and 100 % and
+    // endless, and the dock markers with a drop-area highlight
+    // (gallery_bar_parts.cpp).
     bool DrawBarParts(const ButtonThemePage& page);
     const std::vector<PlacedControl>& Controls() const { return m_controls; }
 
@@ -140,6 +214,19 @@ public:
     bool SavePng(const std::string& strPath) const;
 
 private:
+    // What every page does first: forgets the page drawn before and installs
+    // the theme (none when nullptr); false when the theme could not be
+    // installed.
+    bool BeginPage(CRuntimeClass* pThemeClass);
+    // What every page does last: takes the canvas's pixels as the page's.
+    void EndPage(PageCanvas& canvas);
+    // Remembers a control drawn at rc under strName.
+    void Place(const std::string& strName, const RECT& rc) { m_controls.push_back(PlacedControl{strName, rc}); }
+    // Writes strLabel in the note colour nAbove pixels above rc, and
+    // remembers the control under strName.
+    void PlaceLabelled(PageCanvas& canvas, const RECT& rc, const std::string& strLabel, const std::string& strName,
+                       int nAbove = kLabelAbove);
+
     int m_nWidth = 0;
     int m_nHeight = 0;
     std::vector<uint32_t> m_pixels; // 0x00RRGGBB, top row first
@@ -148,12 +235,9 @@ private:
     std::vector<PlacedControl> m_controls;
 };
 
-// Pages of the edit, combo-box and skinned window frames (gallery_tp2a.cpp),
-// written into the folder (ending in a separator); the number of pages that
-// could not be written.
-int WriteFramePages(const std::string& strFolder);
 // Pages of the tab strips, strip buttons and header controls
-// (gallery_tp5.cpp), written the same way.
+// (gallery_tabs.cpp), written into the folder (ending in a separator); the
+// number of pages that could not be written.
 int WriteTabPages(const std::string& strFolder);
 
 } // namespace theme_gallery

@@ -1,5 +1,6 @@
-// What the button painter tests share: a white 32-bit surface painted through
-// a CDC, themes prepared as the holder prepares them, and a recorder of the
+// What the painter tests of buttons and small controls share: a white 32-bit
+// surface painted through a CDC, themes prepared as the holder prepares them,
+// a theme whose high-contrast answer the test sets, and a recorder of the
 // text colours the painters draw with (read from the DC when the text-drawing
 // entry asks for the text's kind), so captions are checked without reading
 // font pixels.
@@ -44,8 +45,26 @@ private:
     CDC m_dc;
 };
 
+// A ground no painter uses, so that every painted pixel shows.
+constexpr COLORREF kGround = RGB(201, 102, 3);
+
+// The top left cx x cy of the surface in kGround.
+inline void FillGround(Surface& surface, int cx, int cy)
+{
+    surface.DC().FillSolidRect(0, 0, cx, cy, kGround);
+}
+
 // Colours, fonts and brushes built as an installation builds them.
 void Prepare(CExtPaintManager& pm);
+
+// A theme form whose high-contrast answer the test sets.
+template <class Theme>
+class CProbe : public Theme
+{
+public:
+    bool IsHighContrast() override { return m_bHighContrast; }
+    bool m_bHighContrast = false;
+};
 
 // While alive, every text drawn or measured on the surface's DC through the
 // toolkit's text drawing records the DC's text colour at that moment.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "button_paint_support.h"
+#include "fake_visual_style.h"
 #include "synthetic_skins.h"
 
 #include <string>
@@ -16,12 +17,7 @@ using Data = CExtPaintManager::CheckRadioPaintData;
 
 const RECT kControl = {0, 0, 100, 30};
 
-class CProbeLunaBlue : public CExtPaintManagerOffice2007_R2_LunaBlue
-{
-public:
-    bool IsHighContrast() override { return m_bHighContrast; }
-    bool m_bHighContrast = false;
-};
+using CProbeLunaBlue = CProbe<CExtPaintManagerOffice2007_R2_LunaBlue>;
 
 TEST(CheckRadioPaint, BoxSizes)
 {
@@ -71,46 +67,13 @@ TEST(CheckRadioPaint, BoxPlacement)
 }
 
 // Replaces the visual-styles entry points for one test: none at all
-// (classic look), or a fake visual style whose boxes are 15 x 15 and which
-// records the part and state it draws.
-class ScopedVisualStyle
+// (classic look), or a fake visual style whose boxes are 15 x 15, which
+// records the part and state it draws and paints nothing.
+class ScopedVisualStyle : public fake_visual_style::Scope
 {
 public:
-    explicit ScopedVisualStyle(bool bThemed) : m_saved(g_PaintManager.m_UxTheme.m_entryPoints)
-    {
-        g_PaintManager.m_UxTheme.CloseCachedTheme();
-        CExtUxTheme::EntryPoints& ep = g_PaintManager.m_UxTheme.m_entryPoints;
-        ep = CExtUxTheme::EntryPoints();
-        s_arrDrawn.clear();
-        if (!bThemed)
-            return;
-        ep.pfnIsThemeActive = []() -> BOOL WINAPI { return TRUE; };
-        ep.pfnIsAppThemed = []() -> BOOL WINAPI { return TRUE; };
-        ep.pfnGetThemeAppProperties = []() -> DWORD WINAPI { return STAP_ALLOW_CONTROLS; };
-        ep.pfnOpenThemeData = [](HWND, LPCWSTR) -> HTHEME WINAPI { return reinterpret_cast<HTHEME>(0x1234); };
-        ep.pfnCloseThemeData = [](HTHEME) -> HRESULT WINAPI { return S_OK; };
-        ep.pfnGetThemePartSize = [](HTHEME, HDC, int, int, const RECT*, THEMESIZE, SIZE* pSize) -> HRESULT WINAPI {
-            pSize->cx = pSize->cy = 15;
-            return S_OK;
-        };
-        ep.pfnDrawThemeBackground = [](HTHEME, HDC, int nPart, int nState, const RECT*, const RECT*) -> HRESULT WINAPI {
-            s_arrDrawn.push_back({nPart, nState});
-            return S_OK;
-        };
-    }
-    ~ScopedVisualStyle()
-    {
-        g_PaintManager.m_UxTheme.CloseCachedTheme();
-        g_PaintManager.m_UxTheme.m_entryPoints = m_saved;
-    }
-
-    static std::vector<std::pair<int, int>> s_arrDrawn;
-
-private:
-    CExtUxTheme::EntryPoints m_saved;
+    explicit ScopedVisualStyle(bool bThemed) : Scope(bThemed) { FillsParts() = false; }
 };
-
-std::vector<std::pair<int, int>> ScopedVisualStyle::s_arrDrawn;
 
 // With visual styles the box is the "BUTTON" class's part (3 check box, 2
 // radio button) in the state of the table, at the part's true size.
@@ -129,14 +92,15 @@ TEST(CheckRadioPaint, ThemedBoxes)
     const int kRadioStates[12] = {1, 5, 0, 3, 7, 0, 2, 6, 0, 4, 8, 0};
     for (int nState = 0; nState < 12; ++nState)
     {
-        ScopedVisualStyle::s_arrDrawn.clear();
+        ScopedVisualStyle::Drawn().clear();
         data.m_nBoxState = nState;
         data.m_rcBox = CRect(5, 5, 18, 18);
         base.PaintCheckButtonBox(surface.DC(), data);
         base.PaintRadioButtonBox(surface.DC(), data);
-        ASSERT_EQ(2u, ScopedVisualStyle::s_arrDrawn.size());
-        EXPECT_EQ(std::make_pair(3, kCheckStates[nState]), ScopedVisualStyle::s_arrDrawn[0]) << nState;
-        EXPECT_EQ(std::make_pair(2, kRadioStates[nState]), ScopedVisualStyle::s_arrDrawn[1]) << nState;
+        const std::vector<std::pair<int, int>> drawn = ScopedVisualStyle::PartsAndStates();
+        ASSERT_EQ(2u, drawn.size());
+        EXPECT_EQ(std::make_pair(3, kCheckStates[nState]), drawn[0]) << nState;
+        EXPECT_EQ(std::make_pair(2, kRadioStates[nState]), drawn[1]) << nState;
     }
     EXPECT_EQ(30 * 30, surface.Count(CRect(0, 0, 30, 30), kBackground)) << "the fake style paints nothing";
 }

@@ -5,6 +5,7 @@
 
 #include "button_paint_support.h"
 #include "fake_visual_style.h"
+#include "named_stand_ins.h"
 #include "synthetic_skins.h"
 #include "toolkit/theme/core/theme_services.h"
 
@@ -14,28 +15,6 @@
 namespace {
 
 using namespace button_paint;
-
-constexpr COLORREF kGround = RGB(201, 102, 3);
-
-void FillGround(Surface& surface, int cx, int cy)
-{
-    surface.DC().FillSolidRect(0, 0, cx, cy, kGround);
-}
-
-template <class Theme>
-class CProbe : public Theme
-{
-public:
-    bool IsHighContrast() override { return m_bHighContrast; }
-    bool m_bHighContrast = false;
-};
-
-#define LEILAO_NAMED_CLASS(name, base) \
-    class name : public base           \
-    {                                  \
-        DECLARE_DYNAMIC(name)          \
-    };                                 \
-    IMPLEMENT_DYNAMIC(name, base)
 
 // Bars docked horizontally or vertically, and a bar button with its
 // rectangle; named after the classes the themes recognise.

@@ -3,14 +3,16 @@
 // controls (or, with bThemed false, no visual-styles library at all). Every
 // class opens unless listed in FailingClasses(); parts measure PartSize();
 // each background drawn is recorded (class, part, state, rectangle, clip)
-// and filled, inside its clip rectangle, with kPartColor, so that a test
-// also sees where the part went.
+// and, unless DrawResult() was set to a failure or FillsParts() to false,
+// filled inside its clip rectangle with kPartColor, so that a test also sees
+// where the part went.
 #pragma once
 
 #include "toolkit/theme/paint_manager.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fake_visual_style {
@@ -36,6 +38,8 @@ public:
         Opened().clear();
         FailingClasses().clear();
         PartSize() = {15, 15};
+        DrawResult() = S_OK;
+        FillsParts() = true;
         CExtUxTheme::EntryPoints& ep = g_PaintManager.m_UxTheme.m_entryPoints;
         ep = CExtUxTheme::EntryPoints();
         if (!bThemed)
@@ -62,6 +66,8 @@ public:
             const CRect rcClip(pClip != nullptr ? *pClip : *pRect);
             Drawn().push_back(
                 {nIndex < Opened().size() ? Opened()[nIndex] : L"?", nPart, nState, CRect(*pRect), rcClip});
+            if (FAILED(DrawResult()) || !FillsParts())
+                return DrawResult();
             CRect rcFill;
             rcFill.IntersectRect(pRect, &rcClip);
             HBRUSH hBrush = ::CreateSolidBrush(kPartColor);
@@ -92,6 +98,27 @@ public:
     {
         static SIZE s_size = {15, 15};
         return s_size;
+    }
+    // What every background drawing answers.
+    static HRESULT& DrawResult()
+    {
+        static HRESULT s_hrDraw = S_OK;
+        return s_hrDraw;
+    }
+    // Whether a drawn part is filled with kPartColor (else nothing is
+    // painted).
+    static bool& FillsParts()
+    {
+        static bool s_bFills = true;
+        return s_bFills;
+    }
+    // The part and state of every background drawn, in drawing order.
+    static std::vector<std::pair<int, int>> PartsAndStates()
+    {
+        std::vector<std::pair<int, int>> parts;
+        for (const DrawnPart& part : Drawn())
+            parts.emplace_back(part.nPart, part.nState);
+        return parts;
     }
 
 private:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "button_paint_support.h"
+#include "fake_visual_style.h"
 #include "synthetic_skins.h"
 
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -23,11 +24,9 @@ constexpr DWORD kResizable = Popup::MENU_STYLE_RESIZABLE;
 constexpr DWORD kVertOnly = Popup::MENU_STYLE_RESIZABLE | Popup::MENU_STYLE_RESIZABLE_VERT_ONLY;
 constexpr DWORD kAppMenu = Popup::MENU_STYLE_APPLICATION_MENU;
 
-class CProbeLunaBlue : public CExtPaintManagerOffice2007_R2_LunaBlue
+class CProbeLunaBlue : public CProbe<CExtPaintManagerOffice2007_R2_LunaBlue>
 {
 public:
-    bool IsHighContrast() override { return m_bHighContrast; }
-    bool m_bHighContrast = false;
     using CExtPaintManagerOffice2007_Impl::m_bmpMenuResizeArea;
     using CExtPaintManagerOffice2007_Impl::m_bmpMenuResizeCorner;
 };
@@ -397,44 +396,12 @@ TEST(MenuFramePaint, AttachedBorder)
 }
 
 // Visual styles for one test: none (classic), or a fake style that records
-// the parts it draws and answers each draw with s_hrDraw.
-class ScopedMenuVisualStyle
+// the parts it draws, paints nothing and answers each draw as the test sets.
+class ScopedMenuVisualStyle : public fake_visual_style::Scope
 {
 public:
-    explicit ScopedMenuVisualStyle(bool bThemed) : m_saved(g_PaintManager.m_UxTheme.m_entryPoints)
-    {
-        g_PaintManager.m_UxTheme.CloseCachedTheme();
-        CExtUxTheme::EntryPoints& ep = g_PaintManager.m_UxTheme.m_entryPoints;
-        ep = CExtUxTheme::EntryPoints();
-        s_arrDrawn.clear();
-        s_hrDraw = S_OK;
-        if (!bThemed)
-            return;
-        ep.pfnIsThemeActive = []() -> BOOL WINAPI { return TRUE; };
-        ep.pfnIsAppThemed = []() -> BOOL WINAPI { return TRUE; };
-        ep.pfnGetThemeAppProperties = []() -> DWORD WINAPI { return STAP_ALLOW_CONTROLS; };
-        ep.pfnOpenThemeData = [](HWND, LPCWSTR) -> HTHEME WINAPI { return reinterpret_cast<HTHEME>(0x1234); };
-        ep.pfnCloseThemeData = [](HTHEME) -> HRESULT WINAPI { return S_OK; };
-        ep.pfnDrawThemeBackground = [](HTHEME, HDC, int nPart, int nState, const RECT*, const RECT*) -> HRESULT WINAPI {
-            s_arrDrawn.push_back({nPart, nState});
-            return s_hrDraw;
-        };
-    }
-    ~ScopedMenuVisualStyle()
-    {
-        g_PaintManager.m_UxTheme.CloseCachedTheme();
-        g_PaintManager.m_UxTheme.m_entryPoints = m_saved;
-    }
-
-    static std::vector<std::pair<int, int>> s_arrDrawn;
-    static HRESULT s_hrDraw;
-
-private:
-    CExtUxTheme::EntryPoints m_saved;
+    explicit ScopedMenuVisualStyle(bool bThemed) : Scope(bThemed) { FillsParts() = false; }
 };
-
-std::vector<std::pair<int, int>> ScopedMenuVisualStyle::s_arrDrawn;
-HRESULT ScopedMenuVisualStyle::s_hrDraw = S_OK;
 
 TEST(MenuFramePaint, NativeThemeWithAndWithoutVisualStyles)
 {
@@ -463,20 +430,20 @@ TEST(MenuFramePaint, NativeThemeWithAndWithoutVisualStyles)
         surface.Clear();
         native.PaintPopupMenuBorder(surface.DC(), rc, &popup);
         const std::vector<std::pair<int, int>> parts = {{9, 0}, {10, 0}};
-        EXPECT_EQ(parts, ScopedMenuVisualStyle::s_arrDrawn);
+        EXPECT_EQ(parts, ScopedMenuVisualStyle::PartsAndStates());
         EXPECT_EQ(kBackground, surface.At(0, 0)) << "the fake style paints nothing";
         // A part that fails to draw: a frame in the button shadow colour.
-        ScopedMenuVisualStyle::s_hrDraw = E_FAIL;
+        ScopedMenuVisualStyle::DrawResult() = E_FAIL;
         native.PaintPopupMenuBorder(surface.DC(), rc, &popup);
         EXPECT_EQ(native.GetColor(COLOR_BTNSHADOW), surface.At(0, 0));
         EXPECT_EQ(native.GetColor(COLOR_BTNSHADOW), surface.At(59, 39));
         // The tear-off bar of a popup window: the rebar's background and
         // gripper.
-        ScopedMenuVisualStyle::s_arrDrawn.clear();
-        ScopedMenuVisualStyle::s_hrDraw = S_OK;
+        ScopedMenuVisualStyle::Drawn().clear();
+        ScopedMenuVisualStyle::DrawResult() = S_OK;
         native.PaintMenuTearOffBar(surface.DC(), CRect(0, 0, 60, 10), false, false, &popup);
         const std::vector<std::pair<int, int>> rebar = {{6, 0}, {1, 0}};
-        EXPECT_EQ(rebar, ScopedMenuVisualStyle::s_arrDrawn);
+        EXPECT_EQ(rebar, ScopedMenuVisualStyle::PartsAndStates());
     }
 }
 

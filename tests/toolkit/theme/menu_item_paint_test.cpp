@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "button_paint_support.h"
+#include "fake_visual_style.h"
 #include "synthetic_skins.h"
 #include "toolkit/theme/core/paint_menu_items.h"
 #include "toolkit/theme/core/screen_depth.h"
@@ -818,12 +819,7 @@ TEST(MenuItemPaint, CheckMarkSizes)
 // ---------------------------------------------------------------------------
 // Skinned Office 2007 form
 
-class CProbeLunaBlue : public CExtPaintManagerOffice2007_R2_LunaBlue
-{
-public:
-    bool IsHighContrast() override { return m_bHighContrast; }
-    bool m_bHighContrast = false;
-};
+using CProbeLunaBlue = CProbe<CExtPaintManagerOffice2007_R2_LunaBlue>;
 
 class SkinnedMenuItem : public ::testing::Test
 {
@@ -1007,55 +1003,15 @@ TEST_F(SkinnedMenuItem, ScrollButtonsOverTheSelectionSkin)
 
 namespace {
 
-struct DrawnPart
+using fake_visual_style::Scope;
+
+// A part the native form is expected to draw through the visual styles.
+struct ExpectedPart
 {
     int nPart;
     int nState;
     CRect rc;
 };
-
-// Scripts a system whose visual styles are on (or off); every themed
-// background drawn is recorded and answers s_hrDraw.
-class ScopedMenuVisualStyle
-{
-public:
-    explicit ScopedMenuVisualStyle(bool bThemed) : m_saved(g_PaintManager.m_UxTheme.m_entryPoints)
-    {
-        g_PaintManager.m_UxTheme.CloseCachedTheme();
-        CExtUxTheme::EntryPoints& ep = g_PaintManager.m_UxTheme.m_entryPoints;
-        ep = CExtUxTheme::EntryPoints();
-        s_arrDrawn.clear();
-        s_hrDraw = S_OK;
-        if (!bThemed)
-            return;
-        ep.pfnIsThemeActive = []() -> BOOL WINAPI { return TRUE; };
-        ep.pfnIsAppThemed = []() -> BOOL WINAPI { return TRUE; };
-        ep.pfnGetThemeAppProperties = []() -> DWORD WINAPI { return STAP_ALLOW_CONTROLS; };
-        ep.pfnOpenThemeData = [](HWND, LPCWSTR) -> HTHEME WINAPI { return reinterpret_cast<HTHEME>(0x1234); };
-        ep.pfnCloseThemeData = [](HTHEME) -> HRESULT WINAPI { return S_OK; };
-        ep.pfnDrawThemeBackground = [](HTHEME, HDC, int nPart, int nState, const RECT* pRect,
-                                       const RECT*) -> HRESULT WINAPI {
-            s_arrDrawn.push_back({nPart, nState, CRect(*pRect)});
-            return s_hrDraw;
-        };
-    }
-    ~ScopedMenuVisualStyle()
-    {
-        g_PaintManager.m_UxTheme.CloseCachedTheme();
-        g_PaintManager.m_UxTheme.m_entryPoints = m_saved;
-    }
-    ScopedMenuVisualStyle(const ScopedMenuVisualStyle&) = delete;
-    ScopedMenuVisualStyle& operator=(const ScopedMenuVisualStyle&) = delete;
-
-    static std::vector<DrawnPart> s_arrDrawn;
-    static HRESULT s_hrDraw;
-
-private:
-    CExtUxTheme::EntryPoints m_saved;
-};
-
-std::vector<DrawnPart> ScopedMenuVisualStyle::s_arrDrawn;
-HRESULT ScopedMenuVisualStyle::s_hrDraw = S_OK;
 
 } // namespace
 
@@ -1065,7 +1021,7 @@ TEST(NativeMenuItemPaint, WithoutVisualStylesTheBaseBodyPaints)
     CExtPaintManagerNativeXP native;
     Prepare(base);
     Prepare(native);
-    ScopedMenuVisualStyle style(false);
+    Scope style(false);
     Surface surfaceBase(170, 30), surfaceNative(170, 30);
     Data data = MakeItem(nullptr, "Abrir");
     data.m_bHighlighted = data.m_bCheckMark = data.m_bSubMenu = true;
@@ -1081,13 +1037,13 @@ TEST(NativeMenuItemPaint, ThemedPartsOfAnItem)
 {
     CExtPaintManagerNativeXP pm;
     Prepare(pm);
-    ScopedMenuVisualStyle style(true);
+    Scope style(true);
     Surface surface(170, 30);
     struct Case
     {
         const char* pszCase;
         std::function<void(Data&)> setUp;
-        std::vector<DrawnPart> parts;
+        std::vector<ExpectedPart> parts;
     };
     const Case cases[] = {
         // The gutter over the icon area, the item narrowed by 1 all round.
@@ -1105,14 +1061,14 @@ TEST(NativeMenuItemPaint, ThemedPartsOfAnItem)
     };
     for (const Case& c : cases)
     {
-        ScopedMenuVisualStyle::s_arrDrawn.clear();
+        Scope::Drawn().clear();
         Data data = MakeItem();
         c.setUp(data);
         pm.PaintMenuItem(surface.DC(), data);
-        ASSERT_EQ(c.parts.size(), ScopedMenuVisualStyle::s_arrDrawn.size()) << c.pszCase;
+        ASSERT_EQ(c.parts.size(), Scope::Drawn().size()) << c.pszCase;
         for (size_t i = 0; i < c.parts.size(); ++i)
         {
-            const DrawnPart& drawn = ScopedMenuVisualStyle::s_arrDrawn[i];
+            const fake_visual_style::DrawnPart& drawn = Scope::Drawn()[i];
             EXPECT_EQ(c.parts[i].nPart, drawn.nPart) << c.pszCase << " #" << i;
             EXPECT_EQ(c.parts[i].nState, drawn.nState) << c.pszCase << " #" << i;
             EXPECT_EQ(c.parts[i].rc, drawn.rc) << c.pszCase << " #" << i;
@@ -1124,8 +1080,8 @@ TEST(NativeMenuItemPaint, FailingThemeFallsBackToSystemColours)
 {
     CExtPaintManagerNativeXP pm;
     Prepare(pm);
-    ScopedMenuVisualStyle style(true);
-    ScopedMenuVisualStyle::s_hrDraw = E_FAIL;
+    Scope style(true);
+    Scope::DrawResult() = E_FAIL;
     Surface surface(170, 30);
     Data data = MakeItem();
     data.m_bHighlighted = data.m_bSubMenu = data.m_bSplitSubMenu = true;
@@ -1147,31 +1103,31 @@ TEST(NativeMenuItemPaint, ThemedSeparators)
 {
     CExtPaintManagerNativeXP pm;
     Prepare(pm);
-    ScopedMenuVisualStyle style(true);
+    Scope style(true);
     Surface surface(170, 30);
     pm.PaintMenuSeparator(surface.DC(), CRect(0, 0, 160, 9), kIconArea, false, false, nullptr);
-    ASSERT_EQ(3u, ScopedMenuVisualStyle::s_arrDrawn.size());
-    EXPECT_EQ(13, ScopedMenuVisualStyle::s_arrDrawn[0].nPart);
-    EXPECT_EQ(CRect(1, -1, 26, 10), ScopedMenuVisualStyle::s_arrDrawn[0].rc);
-    EXPECT_EQ(14, ScopedMenuVisualStyle::s_arrDrawn[1].nPart);
-    EXPECT_EQ(CRect(26, 0, 159, 9), ScopedMenuVisualStyle::s_arrDrawn[1].rc);
-    EXPECT_EQ(15, ScopedMenuVisualStyle::s_arrDrawn[2].nPart);
-    EXPECT_EQ(0, ScopedMenuVisualStyle::s_arrDrawn[2].nState);
-    EXPECT_EQ(CRect(27, 1, 157, 8), ScopedMenuVisualStyle::s_arrDrawn[2].rc);
+    ASSERT_EQ(3u, Scope::Drawn().size());
+    EXPECT_EQ(13, Scope::Drawn()[0].nPart);
+    EXPECT_EQ(CRect(1, -1, 26, 10), Scope::Drawn()[0].rc);
+    EXPECT_EQ(14, Scope::Drawn()[1].nPart);
+    EXPECT_EQ(CRect(26, 0, 159, 9), Scope::Drawn()[1].rc);
+    EXPECT_EQ(15, Scope::Drawn()[2].nPart);
+    EXPECT_EQ(0, Scope::Drawn()[2].nState);
+    EXPECT_EQ(CRect(27, 1, 157, 8), Scope::Drawn()[2].rc);
 
-    ScopedMenuVisualStyle::s_arrDrawn.clear();
+    Scope::Drawn().clear();
     pm.PaintSeparator(surface.DC(), CRect(0, 0, 8, 22), true, false, nullptr);
     pm.PaintSeparator(surface.DC(), CRect(0, 0, 22, 8), false, false, nullptr);
-    ASSERT_EQ(2u, ScopedMenuVisualStyle::s_arrDrawn.size());
-    EXPECT_EQ(5, ScopedMenuVisualStyle::s_arrDrawn[0].nPart);
-    EXPECT_EQ(6, ScopedMenuVisualStyle::s_arrDrawn[1].nPart);
+    ASSERT_EQ(2u, Scope::Drawn().size());
+    EXPECT_EQ(5, Scope::Drawn()[0].nPart);
+    EXPECT_EQ(6, Scope::Drawn()[1].nPart);
 }
 
 TEST(NativeMenuItemPaint, ThemedMarks)
 {
     CExtPaintManagerNativeXP pm;
     Prepare(pm);
-    ScopedMenuVisualStyle style(true);
+    Scope style(true);
     Surface surface(170, 30);
     struct Case
     {
@@ -1206,36 +1162,36 @@ TEST(NativeMenuItemPaint, ThemedMarks)
     };
     for (const Case& c : cases)
     {
-        ScopedMenuVisualStyle::s_arrDrawn.clear();
+        Scope::Drawn().clear();
         Data data = MakeItem();
         c.setUp(data);
         pm.PaintMenuItem(surface.DC(), data);
-        ASSERT_EQ(2 + c.marks.size(), ScopedMenuVisualStyle::s_arrDrawn.size()) << c.pszCase;
+        ASSERT_EQ(2 + c.marks.size(), Scope::Drawn().size()) << c.pszCase;
         for (size_t i = 0; i < c.marks.size(); ++i)
         {
-            const DrawnPart& drawn = ScopedMenuVisualStyle::s_arrDrawn[2 + i];
+            const fake_visual_style::DrawnPart& drawn = Scope::Drawn()[2 + i];
             EXPECT_EQ(c.marks[i], std::make_pair(drawn.nPart, drawn.nState)) << c.pszCase << " #" << i;
         }
     }
     // The mark box is the icon (4, 3, 20, 19) grown by 2.
-    ScopedMenuVisualStyle::s_arrDrawn.clear();
+    Scope::Drawn().clear();
     Data data = MakeItem();
     data.m_bCheckMark = true;
     pm.PaintMenuItem(surface.DC(), data);
-    ASSERT_EQ(4u, ScopedMenuVisualStyle::s_arrDrawn.size());
-    EXPECT_EQ(CRect(2, 1, 22, 21), ScopedMenuVisualStyle::s_arrDrawn[2].rc);
-    EXPECT_EQ(CRect(4, 3, 20, 19), ScopedMenuVisualStyle::s_arrDrawn[3].rc);
+    ASSERT_EQ(4u, Scope::Drawn().size());
+    EXPECT_EQ(CRect(2, 1, 22, 21), Scope::Drawn()[2].rc);
+    EXPECT_EQ(CRect(4, 3, 20, 19), Scope::Drawn()[3].rc);
 
     // When the item's own drawing fails, the classic body's marks come from
     // the "TOOLBAR" button: state 5, 6 hot, 3 indeterminate.
-    ScopedMenuVisualStyle::s_hrDraw = E_FAIL;
+    Scope::DrawResult() = E_FAIL;
     for (const auto& c : {std::make_pair(false, 5), std::make_pair(true, 6)})
     {
-        ScopedMenuVisualStyle::s_arrDrawn.clear();
+        Scope::Drawn().clear();
         data.m_bHighlighted = c.first;
         pm.PaintMenuItem(surface.DC(), data);
-        ASSERT_FALSE(ScopedMenuVisualStyle::s_arrDrawn.empty());
-        EXPECT_EQ(1, ScopedMenuVisualStyle::s_arrDrawn.back().nPart);
-        EXPECT_EQ(c.second, ScopedMenuVisualStyle::s_arrDrawn.back().nState);
+        ASSERT_FALSE(Scope::Drawn().empty());
+        EXPECT_EQ(1, Scope::Drawn().back().nPart);
+        EXPECT_EQ(c.second, Scope::Drawn().back().nState);
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "button_paint_support.h"
+#include "fake_visual_style.h"
 #include "synthetic_skins.h"
 
 #include <algorithm>
@@ -16,12 +17,7 @@ namespace {
 using namespace button_paint;
 using Params = CExtPaintManager::ProgressPaintParams;
 
-class CProbeLunaBlue : public CExtPaintManagerOffice2007_R2_LunaBlue
-{
-public:
-    bool IsHighContrast() override { return m_bHighContrast; }
-    bool m_bHighContrast = false;
-};
+using CProbeLunaBlue = CProbe<CExtPaintManagerOffice2007_R2_LunaBlue>;
 
 // A horizontal bar of 200 x 20 at (10, 10) and a vertical one of 20 x 200;
 // the border padding is 2, so the working area is 196 long.
@@ -204,29 +200,10 @@ TEST(ProgressPaintThemes, BaseXpAndOffice2003LeaveTheBarToTheCaller)
 
 namespace {
 
-// The native theme through a scripted visual style: the parts drawn.
-struct StyleCall
-{
-    int nPart;
-    CRect rc;
-    CRect rcClip;
-};
-std::vector<StyleCall> g_styleCalls;
+// The native theme through the fake visual style, its chunk sizes answered
+// (8 long, 2 apart) unless g_bChunkSizes is false.
 bool g_bChunkSizes = true;
 
-HTHEME WINAPI StyleOpen(HWND, LPCWSTR)
-{
-    return reinterpret_cast<HTHEME>(static_cast<INT_PTR>(0x77));
-}
-HRESULT WINAPI StyleClose(HTHEME)
-{
-    return S_OK;
-}
-HRESULT WINAPI StyleDraw(HTHEME, HDC, int nPart, int, const RECT* pRect, const RECT* pClip)
-{
-    g_styleCalls.push_back(StyleCall{nPart, CRect(*pRect), pClip != nullptr ? CRect(*pClip) : CRect()});
-    return S_OK;
-}
 HRESULT WINAPI StyleMetric(HTHEME, HDC, int, int, int nPropId, int* pnValue)
 {
     if (!g_bChunkSizes)
@@ -234,66 +211,54 @@ HRESULT WINAPI StyleMetric(HTHEME, HDC, int, int, int nPropId, int* pnValue)
     *pnValue = nPropId == TMT_PROGRESSCHUNKSIZE ? 8 : 2;
     return S_OK;
 }
-BOOL WINAPI StyleOn()
-{
-    return TRUE;
-}
-DWORD WINAPI StyleProperties()
-{
-    return STAP_ALLOW_CONTROLS;
-}
 
 TEST(ProgressPaintThemes, NativeBarAndChunks)
 {
-    CExtUxTheme& ux = g_PaintManager.m_UxTheme;
-    const CExtUxTheme::EntryPoints saved = ux.m_entryPoints;
+    using fake_visual_style::Scope;
     CExtPaintManagerNativeXP pm;
     Surface surface(240, 240);
     Params params(50, 100, RECT{10, 10, 110, 25}, true, false, false);
     params.m_bMarquee = true;
-    ux.m_entryPoints = CExtUxTheme::EntryPoints();
-    EXPECT_FALSE(pm.PaintProgress(surface.DC(), params)) << "without visual styles";
+    {
+        Scope classic(false);
+        EXPECT_FALSE(pm.PaintProgress(surface.DC(), params)) << "without visual styles";
+    }
 
-    ux.CloseCachedTheme();
-    ux.m_entryPoints.pfnOpenThemeData = StyleOpen;
-    ux.m_entryPoints.pfnCloseThemeData = StyleClose;
-    ux.m_entryPoints.pfnDrawThemeBackground = StyleDraw;
+    Scope style(true);
+    CExtUxTheme& ux = g_PaintManager.m_UxTheme;
     ux.m_entryPoints.pfnGetThemeMetric = StyleMetric;
-    ux.m_entryPoints.pfnIsThemeActive = StyleOn;
-    ux.m_entryPoints.pfnIsAppThemed = StyleOn;
-    ux.m_entryPoints.pfnGetThemeAppProperties = StyleProperties;
+    const std::vector<fake_visual_style::DrawnPart>& drawn = Scope::Drawn();
 
     // A marquee bar of 100 x 15 moves its block over 90 pixels: 30 long at
     // offset 30; chunks of 8 every 10 pixels inside the block less 2.
-    g_styleCalls.clear();
+    Scope::Drawn().clear();
     EXPECT_TRUE(pm.PaintProgress(surface.DC(), params));
-    ASSERT_EQ(4u, g_styleCalls.size());
-    EXPECT_EQ(PP_BAR, g_styleCalls[0].nPart);
-    EXPECT_EQ(CRect(10, 10, 110, 25), g_styleCalls[0].rc);
+    ASSERT_EQ(4u, drawn.size());
+    EXPECT_EQ(PP_BAR, drawn[0].nPart);
+    EXPECT_EQ(CRect(10, 10, 110, 25), drawn[0].rc);
     const int arrChunkLeft[3] = {42, 52, 62};
     for (int i = 0; i < 3; ++i)
     {
-        EXPECT_EQ(PP_CHUNK, g_styleCalls[i + 1].nPart);
-        EXPECT_EQ(CRect(arrChunkLeft[i], 12, arrChunkLeft[i] + 8, 23), g_styleCalls[i + 1].rc) << i;
+        EXPECT_EQ(PP_CHUNK, drawn[i + 1].nPart);
+        EXPECT_EQ(CRect(arrChunkLeft[i], 12, arrChunkLeft[i] + 8, 23), drawn[i + 1].rc) << i;
     }
-    EXPECT_EQ(CRect(62, 14, 66, 21), g_styleCalls[3].rcClip) << "the last chunk cut at the block's end";
+    EXPECT_EQ(CRect(62, 14, 66, 21), drawn[3].rcClip) << "the last chunk cut at the block's end";
 
     // A vertical bar at 50 % fills from the bottom; without chunk sizes only
     // the bar is drawn.
     g_bChunkSizes = false;
-    g_styleCalls.clear();
+    Scope::Drawn().clear();
     Params vertical(50, 100, RECT{10, 10, 25, 110}, false, false, false);
     EXPECT_TRUE(pm.PaintProgress(surface.DC(), vertical));
-    ASSERT_EQ(1u, g_styleCalls.size());
-    EXPECT_EQ(PP_BARVERT, g_styleCalls[0].nPart);
+    ASSERT_EQ(1u, drawn.size());
+    EXPECT_EQ(PP_BARVERT, drawn[0].nPart);
     g_bChunkSizes = true;
-    g_styleCalls.clear();
+    Scope::Drawn().clear();
     EXPECT_TRUE(pm.PaintProgress(surface.DC(), vertical));
-    ASSERT_LE(2u, g_styleCalls.size());
-    EXPECT_EQ(PP_CHUNKVERT, g_styleCalls[1].nPart);
-    EXPECT_EQ(CRect(12, 100, 23, 108), g_styleCalls[1].rc) << "the first chunk at the bottom";
+    ASSERT_LE(2u, drawn.size());
+    EXPECT_EQ(PP_CHUNKVERT, drawn[1].nPart);
+    EXPECT_EQ(CRect(12, 100, 23, 108), drawn[1].rc) << "the first chunk at the bottom";
     EXPECT_FALSE(ux.IsThemeOpen());
-    ux.m_entryPoints = saved;
 }
 
 } // namespace

@@ -374,12 +374,7 @@ TEST(PushButtonPaint, EmptyButtonPaintsNothing)
 // ---------------------------------------------------------------------------
 // The skinned Office 2007 form
 
-class CProbeLunaBlue : public CExtPaintManagerOffice2007_R2_LunaBlue
-{
-public:
-    bool IsHighContrast() override { return m_bHighContrast; }
-    bool m_bHighContrast = false;
-};
+using CProbeLunaBlue = CProbe<CExtPaintManagerOffice2007_R2_LunaBlue>;
 
 class SkinnedPushButton : public ::testing::Test
 {

@@ -13,21 +13,6 @@ namespace {
 
 using namespace button_paint;
 
-constexpr COLORREF kGround = RGB(201, 102, 3);
-
-void FillGround(Surface& surface, int cx, int cy)
-{
-    surface.DC().FillSolidRect(0, 0, cx, cy, kGround);
-}
-
-template <class Theme>
-class CProbe : public Theme
-{
-public:
-    bool IsHighContrast() override { return m_bHighContrast; }
-    bool m_bHighContrast = false;
-};
-
 // Within a step of a 256-band gradient.
 bool IsNear(COLORREF clrA, COLORREF clrB)
 {

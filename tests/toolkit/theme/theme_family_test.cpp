@@ -4,6 +4,7 @@
 // line animates.
 #include <gtest/gtest.h>
 
+#include "named_stand_ins.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/paint_manager.h"
 
@@ -127,13 +128,6 @@ TEST(ThemeFamily, ConstructorsSetTheirLevelsMembers)
 
 // Stand-ins named after the classes of later subsystems that the themes
 // recognise by name.
-#define LEILAO_NAMED_CLASS(name, base) \
-    class name : public base           \
-    {                                  \
-        DECLARE_DYNAMIC(name)          \
-    };                                 \
-    IMPLEMENT_DYNAMIC(name, base)
-
 LEILAO_NAMED_CLASS(CExtButton, CObject)
 LEILAO_NAMED_CLASS(CExtScrollBar, CObject)
 LEILAO_NAMED_CLASS(CExtSpinWnd, CObject)

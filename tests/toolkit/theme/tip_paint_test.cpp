@@ -20,7 +20,7 @@ constexpr COLORREF kImageMain = RGB(200, 0, 0);
 constexpr COLORREF kImageSecondary = RGB(0, 0, 200);
 constexpr COLORREF kFrame = RGB(0, 120, 60);
 
-class CProbeLunaBlue : public CExtPaintManagerOffice2007_R2_LunaBlue
+class CProbeLunaBlue : public CProbe<CExtPaintManagerOffice2007_R2_LunaBlue>
 {
 public:
     using CExtPaintManagerOffice2007_Impl::m_bmpTipWindow;
@@ -30,8 +30,6 @@ public:
         m_bmpTipWindow.CreateFilled(clr, CSize(12, 12));
         m_bmpTipWindow.FillRect(RGB(0, 0, 0), CRect(3, 3, 9, 9), 0);
     }
-    bool IsHighContrast() override { return m_bHighContrast; }
-    bool m_bHighContrast = false;
 };
 
 // The screen's resolution as the theme sees it, for one test.

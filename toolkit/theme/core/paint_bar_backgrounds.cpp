@@ -325,19 +325,7 @@ void CExtPaintManagerOffice2003::PaintToolBarChevron(CDC& dc, const RECT& rcIn, 
     RECT rcBar = {};
     ::GetClientRect(pBar->GetSafeHwnd(), &rcBar);
     CSize sizeRadii = BandRadii(*this, 5);
-    CRect rcCap(rc);
-    if (bHorz)
-    {
-        rcCap.top = rcBar.top;
-        rcCap.bottom = rcBar.bottom;
-        rcCap.right = rcBar.right;
-    }
-    else
-    {
-        rcCap.left = rcBar.left;
-        rcCap.right = rcBar.right;
-        rcCap.bottom = rcBar.bottom;
-    }
+    CRect rcCap(BandToBarEnd(rc, rcBar, bHorz));
     if (g_PaintManager.m_bOsWin9x)
         rcCap.OffsetRect(bHorz ? 2 : 0, bHorz ? 0 : 2);
     ClipKeeper clip(dc);

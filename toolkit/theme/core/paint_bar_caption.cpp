@@ -470,19 +470,7 @@ void CExtPaintManagerOffice2003::PaintGripper(CDC& dc, BarCaptionPaintData& data
     // lies under it).
     if (!IsKindOfClassNamed(pOwner, "CExtMenuControlBar") && !bNoBand)
     {
-        RECT rcBand = rcWindow;
-        if (data.m_bHorzBar)
-        {
-            rcBand.top = rcClient.top;
-            rcBand.bottom = rcClient.bottom;
-            rcBand.right = rcClient.right;
-        }
-        else
-        {
-            rcBand.left = rcClient.left;
-            rcBand.right = rcClient.right;
-            rcBand.bottom = rcClient.bottom;
-        }
+        const RECT rcBand = BandToBarEnd(rcWindow, rcClient, data.m_bHorzBar);
         ClipKeeper bandClip(dc);
         int nEdgeColor = -1;
         const CSize sizeShift = GetBarButtonShift();

@@ -58,6 +58,15 @@ inline void FrameRect(CDC& dc, const RECT& rc, COLORREF clr)
     dc.Draw3dRect(&rc, clr, clr);
 }
 
+// The part of a bar's band from a rectangle in it to the band's end: across
+// the whole band (rcBand's top and bottom in a horizontal bar, its left and
+// right in a vertical one), from rc's start to rcBand's far end.
+inline RECT BandToBarEnd(const RECT& rc, const RECT& rcBand, bool bHorz)
+{
+    return bHorz ? RECT{rc.left, rcBand.top, rcBand.right, rcBand.bottom}
+                 : RECT{rcBand.left, rc.top, rcBand.right, rcBand.bottom};
+}
+
 // The window rectangle (origin 0, 0) and the client rectangle in window
 // coordinates of the owner's window; false when the owner has no window.
 bool GetOwnerWindowRects(CObject* pOwner, RECT& rcWindow, RECT& rcClient);

@@ -54,10 +54,9 @@ FrameRings XpFrameRings(CExtPaintManager& pm, CDC& dc, const ControlFramePaintDa
 {
     CObject* pOwner = data.m_pOwner;
     const LPARAM lParam = data.m_lParam;
-    const COLORREF clrControl = QueryFrameControlColor(pOwner);
     const COLORREF clrDialog = QueryFrameDialogColor(pm, pOwner, lParam);
     FrameRings rings;
-    rings.clrInner = clrControl != kNone ? clrControl : pm.GetColor(COLOR_WINDOW, pOwner, lParam);
+    rings.clrInner = QueryFrameFieldColor(pm, pOwner, lParam, true);
     COLORREF clrOuter = clrDialog != kNone ? clrDialog : pm.GetColor(1000, pOwner, lParam);
     COLORREF clrMiddle;
     if (!data.m_bEnabled)
@@ -134,6 +133,12 @@ COLORREF QueryFrameControlColor(CObject* pOwner)
     return pServices != nullptr ? pServices->QueryBackgroundColor() : kNone;
 }
 
+COLORREF QueryFrameFieldColor(CExtPaintManager& pm, CObject* pOwner, LPARAM lParam, bool bEnabled)
+{
+    const COLORREF clrControl = QueryFrameControlColor(pOwner);
+    return clrControl != kNone ? clrControl : pm.GetColor(bEnabled ? COLOR_WINDOW : COLOR_3DFACE, pOwner, lParam);
+}
+
 COLORREF QueryFrameDialogColor(CExtPaintManager& pm, CObject* pOwner, LPARAM lParam)
 {
     if (!IsKindOfClassNamed(pOwner, "CExtEdit"))
@@ -182,10 +187,9 @@ void CExtPaintManager::PaintControlFrame(CDC& dc, ControlFramePaintData& data)
     FramePaintClip clip(dc, data.m_rcFrame);
     CObject* pOwner = data.m_pOwner;
     const LPARAM lParam = data.m_lParam;
-    const COLORREF clrControl = QueryFrameControlColor(pOwner);
     const COLORREF clrDialog = QueryFrameDialogColor(*this, pOwner, lParam);
     FrameRings rings;
-    rings.clrInner = clrControl != kNone ? clrControl : GetColor(COLOR_WINDOW, pOwner, lParam);
+    rings.clrInner = QueryFrameFieldColor(*this, pOwner, lParam, true);
     rings.clrOuterTopLeft = rings.clrOuterBottomRight = clrDialog != kNone ? clrDialog : GetColor(1000, pOwner, lParam);
     if (!data.m_bEnabled)
         rings.clrMiddleTopLeft = rings.clrMiddleBottomRight = GetColor(1000, pOwner, lParam);
@@ -230,9 +234,8 @@ void CExtPaintManager::PaintComboFrame(CDC& dc, ComboBoxPaintData& data)
         clrOuterTopLeft = GetColor(1010, pOwner, lParam);
         clrOuterBottomRight = GetColor(1007, pOwner, lParam);
     }
-    COLORREF clrBackground = bOwnBackground ? data.m_clrBackground : QueryFrameControlColor(pOwner);
-    if (clrBackground == kNone)
-        clrBackground = GetColor(data.m_bEnabled ? COLOR_WINDOW : COLOR_3DFACE, pOwner, lParam);
+    const COLORREF clrBackground =
+        bOwnBackground ? data.m_clrBackground : QueryFrameFieldColor(*this, pOwner, lParam, data.m_bEnabled);
 
     CRect rc(data.m_rcFrame);
     dc.Draw3dRect(&rc, clrOuterTopLeft, clrOuterBottomRight);
@@ -273,9 +276,8 @@ void CExtPaintManagerXP::PaintComboFrame(CDC& dc, ComboBoxPaintData& data)
     const LPARAM lParam = data.m_lParam;
     const bool bHot = data.m_bHover || data.m_bPushed;
     const bool bOwnBackground = data.m_clrBackground != kNone && !bHot;
-    COLORREF clrBackground = bOwnBackground ? data.m_clrBackground : QueryFrameControlColor(pOwner);
-    if (clrBackground == kNone)
-        clrBackground = GetColor(data.m_bEnabled ? COLOR_WINDOW : COLOR_3DFACE, pOwner, lParam);
+    const COLORREF clrBackground =
+        bOwnBackground ? data.m_clrBackground : QueryFrameFieldColor(*this, pOwner, lParam, data.m_bEnabled);
     const COLORREF clrLightFace =
         (data.m_clrBorder != kNone && !bHot)
             ? data.m_clrBorder
@@ -401,9 +403,7 @@ bool PaintThemedComboBackground(CExtPaintManagerOffice2003& pm, CDC& dc, const C
         dc.RestoreDC(nSaved);
         return false;
     }
-    COLORREF clrBackground = QueryFrameControlColor(data.m_pOwner);
-    if (clrBackground == kNone)
-        clrBackground = pm.GetColor(data.m_bEnabled ? COLOR_WINDOW : COLOR_3DFACE, data.m_pOwner, data.m_lParam);
+    const COLORREF clrBackground = QueryFrameFieldColor(pm, data.m_pOwner, data.m_lParam, data.m_bEnabled);
     if (!rcButton.IsRectEmpty())
         dc.ExcludeClipRect(&rcButton);
     dc.FillSolidRect(&rcFrame, clrBackground);

@@ -86,6 +86,9 @@ private:
 // The owner's own background colour (-1 none): a control's
 // CExtBackgroundColorThemeServices answer.
 COLORREF QueryFrameControlColor(CObject* pOwner);
+// The colour of the field inside a frame: the owner's own background colour,
+// else the window colour (the face colour when the field is disabled).
+COLORREF QueryFrameFieldColor(CExtPaintManager& pm, CObject* pOwner, LPARAM lParam, bool bEnabled);
 // The colour of the dialog around an edit control (-1 none): the background
 // of a CExtResizableDialog parent, the button face for another dialog.
 COLORREF QueryFrameDialogColor(CExtPaintManager& pm, CObject* pOwner, LPARAM lParam);

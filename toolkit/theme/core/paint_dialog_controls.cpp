@@ -36,6 +36,16 @@ void LoadControlButtonGlyph(CExtBitmap& bmp, UINT nResourceId)
 
 } // namespace
 
+void PaintRoundedGroupFrame(CDC& dc, const RECT& rc, COLORREF clrFrame)
+{
+    CPen pen(PS_SOLID, 1, clrFrame);
+    const int nSaved = dc.SaveDC();
+    dc.SelectObject(&pen);
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.RoundRect(rc.left, rc.top, rc.right, rc.bottom, 10, 10);
+    dc.RestoreDC(nSaved);
+}
+
 bool HasControlButtonFace(int nKind, bool bEnabled, bool bFocused, bool bHover, bool bPushed)
 {
     if (nKind != CONTROL_BUTTON_FILTER && nKind != CONTROL_BUTTON_CLEAR_FILTER)
@@ -128,12 +138,7 @@ bool CExtPaintManager::PaintGroupBoxFrame(CDC& dc, const RECT& rc, COLORREF clrF
         }
         return true;
     }
-    CPen pen(PS_SOLID, 1, clrFrame);
-    const int nSaved = dc.SaveDC();
-    dc.SelectObject(&pen);
-    dc.SelectStockObject(NULL_BRUSH);
-    dc.RoundRect(rc.left, rc.top, rc.right, rc.bottom, 10, 10);
-    dc.RestoreDC(nSaved);
+    PaintRoundedGroupFrame(dc, rc, clrFrame);
     return true;
 }
 

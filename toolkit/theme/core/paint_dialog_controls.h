@@ -19,6 +19,10 @@ enum e_control_button_kind_t
 constexpr DWORD kControlButtonNoEllipsis = 0x10000; // an ellipsis button without its dots
 constexpr DWORD kControlButtonNoArrow = 0x20000;    // a drop-down button without its arrow
 
+// A group box's frame drawn by the themes themselves: a one-pixel rectangle
+// in the colour with corners rounded on a 10-pixel ellipse, nothing filled.
+void PaintRoundedGroupFrame(CDC& dc, const RECT& rc, COLORREF clrFrame);
+
 // A filter or clear-filter button that is disabled or idle (neither focused,
 // hovered nor pushed) shows only its image; every other button its face.
 bool HasControlButtonFace(int nKind, bool bEnabled, bool bFocused, bool bHover, bool bPushed);

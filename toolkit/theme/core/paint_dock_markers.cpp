@@ -2,6 +2,7 @@
 // the base theme's marker operations.
 #include "toolkit/theme/core/paint_dock_markers.h"
 
+#include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/core/theme_services.h"
@@ -608,18 +609,10 @@ void CExtPaintManager::CreateDockHighlightLayer(CWnd* pWnd, int cx, int cy, bool
         return;
     COLORREF clrFillUsed = 0, clrBorderUsed = 0;
     ResolveHighlightColors(*this, clrFill, clrBorder, nBorderWidth, clrFillUsed, clrBorderUsed);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
     const HDC hScreenDC = ::GetDC(nullptr);
     const HDC hMemDC = ::CreateCompatibleDC(hScreenDC);
-    void* pBits = nullptr;
-    const HBITMAP hBitmap =
-        hMemDC != nullptr ? ::CreateDIBSection(hMemDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0) : nullptr;
+    RGBQUAD* pBits = nullptr;
+    const HBITMAP hBitmap = hMemDC != nullptr ? CreateDibSection32(hMemDC, cx, cy, &pBits) : nullptr;
     if (hBitmap != nullptr && pBits != nullptr)
     {
         // The colour at half intensity and alpha 128: 50 % premultiplied.
@@ -627,7 +620,7 @@ void CExtPaintManager::CreateDockHighlightLayer(CWnd* pWnd, int cx, int cy, bool
             return (DWORD(128) << 24) | ToPixel(RGB(GetRValue(clr) / 2, GetGValue(clr) / 2, GetBValue(clr) / 2));
         };
         const DWORD pxFill = halfPixel(clrFillUsed), pxBorder = halfPixel(clrBorderUsed);
-        DWORD* pPixels = static_cast<DWORD*>(pBits);
+        DWORD* pPixels = reinterpret_cast<DWORD*>(pBits);
         for (int nRow = 0; nRow < cy; ++nRow)
             for (int x = 0; x < cx; ++x)
             {

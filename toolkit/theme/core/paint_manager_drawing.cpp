@@ -117,22 +117,6 @@ HICON CreateSwatchIcon(COLORREF clr, const RECT& rcOpaque, const RECT* prcHole, 
     return hIcon;
 }
 
-HBITMAP CreateDib32(HDC hDC, int cx, int cy, RGBQUAD** ppBits)
-{
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    void* pBits = nullptr;
-    HBITMAP hBitmap = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (ppBits != nullptr)
-        *ppBits = hBitmap != nullptr ? static_cast<RGBQUAD*>(pBits) : nullptr;
-    return hBitmap;
-}
-
 void CopyMonitorInfo(MonitorAreas& areas, HMONITOR hMonitor)
 {
     MONITORINFO info = {};
@@ -543,6 +527,22 @@ CRect FitRectIntoMonitor(const RECT& rcIn, bool bUseWorkArea, bool bFullyInside)
 
 // ---- capture and message forwarding -------------------------------------------
 
+HBITMAP CreateDibSection32(HDC hDC, int cx, int cy, RGBQUAD** ppBits)
+{
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (ppBits != nullptr)
+        *ppBits = hBitmap != nullptr ? static_cast<RGBQUAD*>(pBits) : nullptr;
+    return hBitmap;
+}
+
 HBITMAP CaptureScreenRect(const RECT& rcScreen, RGBQUAD** ppBits)
 {
     if (ppBits != nullptr)
@@ -556,7 +556,7 @@ HBITMAP CaptureScreenRect(const RECT& rcScreen, RGBQUAD** ppBits)
     if (hScreenDC == nullptr)
         return nullptr;
     HDC hMemDC = ::CreateCompatibleDC(hScreenDC);
-    HBITMAP hBitmap = hMemDC != nullptr ? CreateDib32(hScreenDC, cx, cy, ppBits) : nullptr;
+    HBITMAP hBitmap = hMemDC != nullptr ? CreateDibSection32(hScreenDC, cx, cy, ppBits) : nullptr;
     if (hBitmap != nullptr)
     {
         HGDIOBJ hOld = ::SelectObject(hMemDC, hBitmap);
@@ -587,7 +587,7 @@ HBITMAP CaptureWindowBitmap(HWND hWnd, UINT nMessage, LPARAM lPrintFlags, HDC hS
     if (hScreenDC == nullptr)
         return nullptr;
     HDC hMemDC = ::CreateCompatibleDC(hScreenDC);
-    HBITMAP hBitmap = hMemDC != nullptr ? CreateDib32(hScreenDC, rc.right, rc.bottom, nullptr) : nullptr;
+    HBITMAP hBitmap = hMemDC != nullptr ? CreateDibSection32(hScreenDC, rc.right, rc.bottom, nullptr) : nullptr;
     ::ReleaseDC(nullptr, hScreenDC);
     if (hBitmap != nullptr)
     {

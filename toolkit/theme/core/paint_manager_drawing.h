@@ -92,6 +92,9 @@ CRect FitRectIntoMonitor(const RECT& rc, bool bUseWorkArea = true, bool bFullyIn
 
 // ---- capture and message forwarding ----------------------------------------
 
+// A 32-bit bottom-up DIB section of cx x cy made for the DC; *ppBits
+// receives its pixels (bottom row first) when asked. nullptr on failure.
+HBITMAP CreateDibSection32(HDC hDC, int cx, int cy, RGBQUAD** ppBits = nullptr);
 // A 32-bit bottom-up DIB section holding a copy of a screen rectangle;
 // *ppBits receives its pixels when asked. nullptr for an empty rectangle or
 // on failure.

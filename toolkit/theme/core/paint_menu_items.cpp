@@ -163,18 +163,6 @@ IconLayout LayOutIcon(const MenuItemPaintData& data, bool bRtl, int nCentreShift
     return layout;
 }
 
-// The check, square or round mark of an item without icon.
-void DrawMark(CDC& dc, const MenuItemPaintData& data, const CRect& rcIcon, COLORREF clr)
-{
-    const CPoint pt = rcIcon.CenterPoint();
-    if (data.m_bRadioMark && !data.m_bCheckMark)
-        DrawRoundBulletGlyph(&dc, pt.x - 3, pt.y - 3, clr);
-    else if (data.m_bIndeterminate)
-        DrawSquareBulletGlyph(&dc, pt.x - 3, pt.y - 3, clr);
-    else
-        DrawCheckMarkGlyph(&dc, pt.x - 3, pt.y - 3, clr);
-}
-
 // A ribbon gallery drop-down without an application-menu band: separators
 // span its client width.
 bool IsGalleryPopup(CObject* pPopup)
@@ -245,6 +233,50 @@ bool CExtPaintManager::MenuItemPaintData::IsRibbonStyleMenu() const
 bool CExtPaintManager::MenuItemPaintData::HasIcon() const
 {
     return m_pIcon != nullptr && !m_pIcon->IsEmpty();
+}
+
+void DrawMenuItemMark(CDC& dc, const CExtPaintManager::MenuItemPaintData& data, const RECT& rcIcon, COLORREF clr)
+{
+    const CPoint pt = CRect(rcIcon).CenterPoint();
+    if (data.m_bRadioMark && !data.m_bCheckMark)
+        DrawRoundBulletGlyph(&dc, pt.x - 3, pt.y - 3, clr);
+    else if (data.m_bIndeterminate)
+        DrawSquareBulletGlyph(&dc, pt.x - 3, pt.y - 3, clr);
+    else
+        DrawCheckMarkGlyph(&dc, pt.x - 3, pt.y - 3, clr);
+}
+
+void SplitMenuItemTextLines(CRect& rcText, CRect& rcSub, int cyText, bool bSubText)
+{
+    if (bSubText)
+    {
+        rcSub = rcText;
+        rcText.bottom = rcText.top + cyText;
+        rcSub.top = rcText.bottom;
+    }
+    else
+    {
+        rcText.top += (rcText.Height() - cyText) / 2;
+        rcText.bottom = rcText.top + cyText;
+    }
+}
+
+CRect MenuItemAccelRect(const CRect& rcArea, const CSize& sizeAccel, int nGap, bool bRtl)
+{
+    CRect rcAccel(rcArea);
+    rcAccel.top += (rcArea.Height() - sizeAccel.cy) / 2;
+    rcAccel.bottom = rcAccel.top + sizeAccel.cy;
+    if (bRtl)
+    {
+        rcAccel.left = rcArea.left + nGap;
+        rcAccel.right = rcAccel.left + sizeAccel.cx;
+    }
+    else
+    {
+        rcAccel.right = rcArea.right - nGap;
+        rcAccel.left = rcAccel.right - sizeAccel.cx;
+    }
+    return rcAccel;
 }
 
 void GetMenuItemIconLayout(const CExtPaintManager::MenuItemPaintData& data, int nCentreShift, RECT& rcIcon,
@@ -327,17 +359,7 @@ void PaintMenuItemBody(CExtPaintManager& pm, CDC& dc, CExtPaintManager::MenuItem
         const CSize sizeText = MeasureLine(dc, data.m_sText, nBase);
         CRect rcSub(0, 0, 0, 0);
         const bool bSubText = !IsEmptyText(data.m_sSubText);
-        if (bSubText)
-        {
-            rcSub = rcText;
-            rcText.bottom = rcText.top + sizeText.cy;
-            rcSub.top = rcText.bottom;
-        }
-        else
-        {
-            rcText.top += (rcText.Height() - sizeText.cy) / 2;
-            rcText.bottom = rcText.top + sizeText.cy;
-        }
+        SplitMenuItemTextLines(rcText, rcSub, sizeText.cy, bSubText);
         const bool bOverride = data.m_clrTextOverride != COLORREF(-1);
         if (bOverride)
             dc.SetTextColor(data.m_clrTextOverride);
@@ -392,24 +414,13 @@ void PaintMenuItemBody(CExtPaintManager& pm, CDC& dc, CExtPaintManager::MenuItem
         if (!IsEmptyText(data.m_sAccelText))
         {
             const CSize sizeAccel = MeasureLine(dc, data.m_sAccelText, nBase);
-            CRect rcAccel(rcTextArea);
-            rcAccel.top += (rcTextArea.Height() - sizeAccel.cy) / 2;
-            rcAccel.bottom = rcAccel.top + sizeAccel.cy;
+            const CRect rcAccel = MenuItemAccelRect(rcTextArea, sizeAccel, kArrowBox, bRtl);
             if (bRtl)
-            {
-                rcAccel.left = rcTextArea.left + kArrowBox;
-                rcAccel.right = rcAccel.left + sizeAccel.cx;
                 drawEtched(data.m_sAccelText, rcAccel, nBase | DT_SINGLELINE);
-            }
+            else if (bOverride)
+                DrawLine(dc, data.m_sAccelText, rcAccel, DT_SINGLELINE);
             else
-            {
-                rcAccel.right = rcTextArea.right - kArrowBox;
-                rcAccel.left = rcAccel.right - sizeAccel.cx;
-                if (bOverride)
-                    DrawLine(dc, data.m_sAccelText, rcAccel, DT_SINGLELINE);
-                else
-                    drawEmbossed(data.m_sAccelText, rcAccel);
-            }
+                drawEmbossed(data.m_sAccelText, rcAccel);
         }
     }
 
@@ -487,7 +498,7 @@ void CExtPaintManager::PaintMenuItemIcon(CDC& dc, MenuItemPaintData& data)
     if (bMarked)
     {
         if (!data.HasIcon())
-            DrawMark(dc, data, layout.rcIcon, color(1018));
+            DrawMenuItemMark(dc, data, layout.rcIcon, color(1018));
         dc.Draw3dRect(&rcMarkBox, color(1009), color(1006));
     }
 }
@@ -699,17 +710,7 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& data)
         const CSize sizeText = MeasureLine(dc, data.m_sText, nBase);
         CRect rcSub(0, 0, 0, 0);
         const bool bSubText = !IsEmptyText(data.m_sSubText);
-        if (bSubText)
-        {
-            rcSub = rcText;
-            rcText.bottom = rcText.top + sizeText.cy;
-            rcSub.top = rcText.bottom;
-        }
-        else
-        {
-            rcText.top += (rcText.Height() - sizeText.cy) / 2;
-            rcText.bottom = rcText.top + sizeText.cy;
-        }
+        SplitMenuItemTextLines(rcText, rcSub, sizeText.cy, bSubText);
         DrawLine(dc, data.m_sText, rcText, nBase | DT_SINGLELINE);
         if (bSubText)
         {
@@ -719,19 +720,7 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& data)
         if (!IsEmptyText(data.m_sAccelText))
         {
             const CSize sizeAccel = MeasureLine(dc, data.m_sAccelText, nBase);
-            CRect rcAccel(rcTextBox);
-            rcAccel.top += (rcTextBox.Height() - sizeAccel.cy) / 2;
-            rcAccel.bottom = rcAccel.top + sizeAccel.cy;
-            if (bRtl)
-            {
-                rcAccel.left = rcTextBox.left + 5 + kArrowBox;
-                rcAccel.right = rcAccel.left + sizeAccel.cx;
-            }
-            else
-            {
-                rcAccel.right = rcTextBox.right - 5 - kArrowBox;
-                rcAccel.left = rcAccel.right - sizeAccel.cx;
-            }
+            const CRect rcAccel = MenuItemAccelRect(rcTextBox, sizeAccel, 5 + kArrowBox, bRtl);
             DrawLine(dc, data.m_sAccelText, rcAccel, nBase | DT_SINGLELINE);
         }
     }
@@ -832,7 +821,7 @@ void CExtPaintManagerXP::PaintMenuItemIcon(CDC& dc, MenuItemPaintData& data)
     if (bMarked)
     {
         if (!data.HasIcon())
-            DrawMark(dc, data, layout.rcIcon, color(1018));
+            DrawMenuItemMark(dc, data, layout.rcIcon, color(1018));
         dc.Draw3dRect(&rcMarkBox, clrFrame, clrFrame);
     }
 }

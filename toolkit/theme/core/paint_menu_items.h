@@ -130,6 +130,17 @@ extern const MenuItemColorIds g_menuItemColorIdsBase;
 void PaintMenuItemBody(CExtPaintManager& pm, CDC& dc, CExtPaintManager::MenuItemPaintData& data,
                        const MenuItemColorIds& ids);
 
+// The check, square or round mark of an item without an icon, centred on
+// the icon's place.
+void DrawMenuItemMark(CDC& dc, const CExtPaintManager::MenuItemPaintData& data, const RECT& rcIcon, COLORREF clr);
+// The lines of an item's text in rcText: rcText becomes the first line, as
+// tall as the text (cyText) and centred when there is no second line; with
+// a second line (bSubText), rcSub becomes the rest below the first.
+void SplitMenuItemTextLines(CRect& rcText, CRect& rcSub, int cyText, bool bSubText);
+// Where an accelerator text of the size goes in the text area: centred
+// across it, nGap from its far side (the left one in a right-to-left item).
+CRect MenuItemAccelRect(const CRect& rcArea, const CSize& sizeAccel, int nGap, bool bRtl);
+
 // Where an item's icon goes (16 x 16 without one) and its side check box
 // (empty when none is drawn); the XP line centres the icon one pixel further
 // out (nCentreShift 1).

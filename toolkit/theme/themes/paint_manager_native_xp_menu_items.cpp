@@ -137,35 +137,14 @@ bool CExtPaintManagerNativeXP::PaintMenuItemNative(CDC& dc, MenuItemPaintData& d
         };
         const CSize sizeText = measure(data.m_sText);
         CRect rcSub(rcText);
-        if (HasText(data.m_sSubText))
-        {
-            rcText.bottom = rcText.top + sizeText.cy;
-            rcSub.top = rcText.bottom;
-        }
-        else
-        {
-            rcText.top += (rcText.Height() - sizeText.cy) / 2;
-            rcText.bottom = rcText.top + sizeText.cy;
-        }
+        SplitMenuItemTextLines(rcText, rcSub, sizeText.cy, HasText(data.m_sSubText));
         drawThemed(data.m_sText, rcText, nBase | DT_SINGLELINE);
         if (HasText(data.m_sSubText))
             drawThemed(data.m_sSubText, rcSub, nBase);
         if (HasText(data.m_sAccelText))
         {
             const CSize sizeAccel = measure(data.m_sAccelText);
-            CRect rcAccel(rcTextArea);
-            rcAccel.top += (rcTextArea.Height() - sizeAccel.cy) / 2;
-            rcAccel.bottom = rcAccel.top + sizeAccel.cy;
-            if (bRtl)
-            {
-                rcAccel.left = rcTextArea.left + 16;
-                rcAccel.right = rcAccel.left + sizeAccel.cx;
-            }
-            else
-            {
-                rcAccel.right = rcTextArea.right - 16;
-                rcAccel.left = rcAccel.right - sizeAccel.cx;
-            }
+            const CRect rcAccel = MenuItemAccelRect(rcTextArea, sizeAccel, 16, bRtl);
             drawThemed(data.m_sAccelText, rcAccel, nBase | DT_SINGLELINE);
         }
         dc.SetBkMode(nOldBkMode);
@@ -405,15 +384,7 @@ void CExtPaintManagerNativeXP::PaintMenuItemIcon(CDC& dc, MenuItemPaintData& dat
         {
             DrawPart(dc, kPartToolBarButton, data.m_bHighlighted ? 6 : data.m_bIndeterminate ? 3 : 5, rcMarkBox);
             if (!data.HasIcon())
-            {
-                const CPoint pt = rcIcon.CenterPoint();
-                if (data.m_bRadioMark && !data.m_bCheckMark)
-                    DrawRoundBulletGlyph(&dc, pt.x - 3, pt.y - 3, clrGlyph);
-                else if (data.m_bIndeterminate)
-                    DrawSquareBulletGlyph(&dc, pt.x - 3, pt.y - 3, clrGlyph);
-                else
-                    DrawCheckMarkGlyph(&dc, pt.x - 3, pt.y - 3, clrGlyph);
-            }
+                DrawMenuItemMark(dc, data, rcIcon, clrGlyph);
         }
         if (data.HasIcon())
         {

@@ -34,10 +34,7 @@ void CExtPaintManagerOffice2007_Impl::PaintControlFrame(CDC& dc, ControlFramePai
     FramePaintClip clip(dc, data.m_rcFrame);
     CObject* pOwner = data.m_pOwner;
     const LPARAM lParam = data.m_lParam;
-    const COLORREF clrControl = QueryFrameControlColor(pOwner);
-    const COLORREF clrInner = clrControl != COLORREF(-1)
-                                  ? clrControl
-                                  : GetColor(data.m_bEnabled ? COLOR_WINDOW : COLOR_3DFACE, pOwner, lParam);
+    const COLORREF clrInner = QueryFrameFieldColor(*this, pOwner, lParam, data.m_bEnabled);
     const COLORREF clrMiddle = data.m_bEnabled ? m_arrClrComboBorder[1] : GetColor(COLOR_WINDOW, pOwner, lParam);
     const COLORREF clrOuter = (data.m_bEnabled && data.m_bHover && data.m_bFocused)
                                   ? clrMiddle

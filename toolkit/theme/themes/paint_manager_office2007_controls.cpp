@@ -117,12 +117,7 @@ bool CExtPaintManagerOffice2007_Impl::PaintGroupBoxFrame(CDC& dc, const RECT& rc
 {
     if (IsHighContrast())
         return CExtPaintManagerOffice2003::PaintGroupBoxFrame(dc, rc, clrFrame, pHelperSrc, lParam);
-    CPen pen(PS_SOLID, 1, clrFrame != COLORREF(-1) ? clrFrame : GetColor(1032, pHelperSrc, lParam));
-    const int nSaved = dc.SaveDC();
-    dc.SelectObject(&pen);
-    dc.SelectStockObject(NULL_BRUSH);
-    dc.RoundRect(rc.left, rc.top, rc.right, rc.bottom, 10, 10);
-    dc.RestoreDC(nSaved);
+    PaintRoundedGroupFrame(dc, rc, clrFrame != COLORREF(-1) ? clrFrame : GetColor(1032, pHelperSrc, lParam));
     return true;
 }
 

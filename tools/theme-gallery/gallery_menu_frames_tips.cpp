@@ -9,17 +9,11 @@
 #include "toolkit/theme/core/paint_menu_frame.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
 
 namespace theme_gallery {
 
 namespace {
 
-const COLORREF kPageBack = RGB(255, 255, 255);
-const COLORREF kTitle = RGB(30, 30, 30);
-const COLORREF kNote = RGB(90, 96, 106);
 const int kEdge = 12;
 
 // A popup menu as the frame painters see it.
@@ -39,19 +33,6 @@ private:
     bool m_bRibbonChain;
 };
 
-void Label(HDC hDC, int x, int y, const char* psz)
-{
-    ::SetTextColor(hDC, kNote);
-    ::TextOutA(hDC, x, y, psz, static_cast<int>(std::strlen(psz)));
-}
-
-void FillWith(HDC hDC, const RECT& rc, COLORREF clr)
-{
-    HBRUSH hBrush = ::CreateSolidBrush(clr);
-    ::FillRect(hDC, &rc, hBrush);
-    ::DeleteObject(hBrush);
-}
-
 // A 32 x 32 picture: a blue square with a lighter inner square.
 void MakeTipImage(CExtBitmap& bmp, int nSide)
 {
@@ -63,56 +44,17 @@ void MakeTipImage(CExtBitmap& bmp, int nSide)
 
 bool GalleryPage::DrawTipsAndMenuFrames(const ButtonThemePage& page)
 {
-    m_nWidth = m_nHeight = 0;
-    m_pixels.clear();
-    m_cells.clear();
-    m_failed.clear();
-    m_controls.clear();
-    if (!InstallTheme(page.pThemeClass))
+    if (!BeginPage(page.pThemeClass))
         return false;
     CExtPaintManager* pPM = g_PaintManager.GetPM();
-    const int cxPage = 900, cyPage = 640;
-
-    HDC hDC = ::CreateCompatibleDC(nullptr);
-    if (hDC == nullptr)
+    PageCanvas canvas(900, 640);
+    if (!canvas.IsValid())
         return false;
-    void* pBits = nullptr;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cxPage;
-    bmi.bmiHeader.biHeight = -cyPage;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    HBITMAP hSection = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (hSection == nullptr || pBits == nullptr)
-    {
-        if (hSection != nullptr)
-            ::DeleteObject(hSection);
-        ::DeleteDC(hDC);
-        return false;
-    }
-    HGDIOBJ hOldBitmap = ::SelectObject(hDC, hSection);
-    HFONT hNote = ::CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
-    HFONT hTitleFont = ::CreateFontA(-15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
-    HGDIOBJ hOldFont = ::SelectObject(hDC, hTitleFont);
-    ::SetBkMode(hDC, TRANSPARENT);
-    FillWith(hDC, RECT{0, 0, cxPage, cyPage}, kPageBack);
-    char szTitle[200];
-    std::snprintf(szTitle, sizeof szTitle, "%s: popup-menu frames and tips (%s)", page.pszTitle,
-                  page.pThemeClass->m_lpszClassName);
-    ::SetTextColor(hDC, kTitle);
-    ::TextOutA(hDC, kEdge, kEdge, szTitle, static_cast<int>(std::strlen(szTitle)));
-    ::SelectObject(hDC, hNote);
+    canvas.Title(kEdge, kEdge,
+                 Format("%s: popup-menu frames and tips (%s)", page.pszTitle, page.pThemeClass->m_lpszClassName));
 
-    CDC dc;
-    dc.Attach(hDC);
-    auto place = [&](const char* pszLabel, const RECT& rc) {
-        Label(hDC, rc.left, rc.top - 16, pszLabel);
-        m_controls.push_back(PlacedControl{pszLabel, rc});
-    };
+    CDC& dc = canvas.DC();
+    auto place = [&](const char* pszLabel, const RECT& rc) { PlaceLabelled(canvas, rc, pszLabel, pszLabel, 16); };
 
     // Popup borders, the menu's background inside.
     CGalleryPopup plain(0, false);
@@ -128,7 +70,7 @@ bool GalleryPage::DrawTipsAndMenuFrames(const ButtonThemePage& page)
     for (const auto& b : borders)
     {
         const RECT rc = {x, 60, x + 160, 200};
-        FillWith(hDC, rc, pPM->GetMenuBackgroundColor(b.pPopup));
+        canvas.Fill(rc, pPM->GetMenuBackgroundColor(b.pPopup));
         pPM->PaintPopupMenuBorder(dc, rc, b.pPopup);
         place(b.pszLabel, rc);
         x += 190;
@@ -137,7 +79,7 @@ bool GalleryPage::DrawTipsAndMenuFrames(const ButtonThemePage& page)
     {
         const RECT rcButton = {x, 60, x + 60, 81};
         const RECT rcWnd = {x, 80, x + 160, 200};
-        FillWith(hDC, rcButton, pPM->GetColor(2000));
+        canvas.Fill(rcButton, pPM->GetColor(2000));
         pPM->PaintPopupMenuBorderAttached(dc, rcWnd, rcButton, 1, &plain);
         place("joined to its button", RECT{x, 60, x + 160, 200});
     }
@@ -170,16 +112,14 @@ bool GalleryPage::DrawTipsAndMenuFrames(const ButtonThemePage& page)
     const RECT rcTip = {kEdge, 360, kEdge + 160, 384};
     if (!pPM->PaintTipWindowBackground(dc, rcTip, 0))
     {
-        FillWith(hDC, rcTip, ::GetSysColor(COLOR_INFOBK));
+        canvas.Fill(rcTip, ::GetSysColor(COLOR_INFOBK));
         const COLORREF clrFrame = pPM->GetColor(COLOR_3DDKSHADOW);
         dc.Draw3dRect(&rcTip, clrFrame, clrFrame);
     }
     COLORREF clrTipText = pPM->GetTipWindowTextColor();
     if (clrTipText == COLORREF(-1))
         clrTipText = pPM->GetColor(COLOR_INFOTEXT);
-    ::SetTextColor(hDC, clrTipText);
-    const char* const pszTipText = "Lance mínimo";
-    ::TextOutA(hDC, rcTip.left + 4, rcTip.top + 5, pszTipText, static_cast<int>(std::strlen(pszTipText)));
+    canvas.Text(rcTip.left + 4, rcTip.top + 5, "Lance mínimo", clrTipText);
     place("tip window", rcTip);
 
     // Screen tips: a text alone; caption, text and image; both blocks.
@@ -205,25 +145,11 @@ bool GalleryPage::DrawTipsAndMenuFrames(const ButtonThemePage& page)
         const CSize size = pPM->MeasureScreenTip(dc, *t.pTip);
         const RECT rc = {x, 420, x + size.cx, 420 + size.cy};
         pPM->PaintScreenTip(dc, rc, *t.pTip);
-        ::SelectObject(hDC, hNote);
+        canvas.SelectFont(PageCanvas::Font::Normal);
         place(t.pszLabel, rc);
         x += size.cx + 40;
     }
-    dc.Detach();
-
-    ::GdiFlush();
-    const uint32_t* pPixels = static_cast<const uint32_t*>(pBits);
-    m_pixels.assign(pPixels, pPixels + static_cast<size_t>(cxPage) * static_cast<size_t>(cyPage));
-    for (uint32_t& px : m_pixels)
-        px &= 0x00FFFFFF;
-    m_nWidth = cxPage;
-    m_nHeight = cyPage;
-    ::SelectObject(hDC, hOldFont);
-    ::SelectObject(hDC, hOldBitmap);
-    ::DeleteObject(hNote);
-    ::DeleteObject(hTitleFont);
-    ::DeleteObject(hSection);
-    ::DeleteDC(hDC);
+    EndPage(canvas);
     return true;
 }
 

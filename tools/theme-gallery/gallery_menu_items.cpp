@@ -20,9 +20,6 @@ const int kColumnGap = 16;
 const int kItemHeight = 22;
 const int kSeparatorHeight = 9;
 const int kIconAreaWidth = 26;
-const COLORREF kMenuPageColor = RGB(255, 255, 255);
-const COLORREF kMenuTextColor = RGB(30, 30, 30);
-const COLORREF kMenuNoteColor = RGB(90, 96, 106);
 const COLORREF kMenuBorderColor = RGB(128, 128, 128);
 
 // A popup menu as the menu painters see one: named CExtPopupMenuWnd by its
@@ -134,21 +131,11 @@ int RowHeight(const MenuRow& row)
     return std::strcmp(row.pszLabel, "second line") == 0 ? 2 * kItemHeight - 6 : kItemHeight;
 }
 
-void MenuText(HDC hDC, int x, int y, const char* psz, COLORREF clr)
-{
-    ::SetTextColor(hDC, clr);
-    ::TextOutA(hDC, x, y, psz, static_cast<int>(std::strlen(psz)));
-}
-
 } // namespace
 
 bool GalleryPage::DrawMenuItems()
 {
-    m_nWidth = m_nHeight = 0;
-    m_pixels.clear();
-    m_cells.clear();
-    m_failed.clear();
-    m_controls.clear();
+    BeginPage(nullptr);
     static const MenuColumn kColumns[] = {
         {"Base", RUNTIME_CLASS(CExtPaintManager), 0},
         {"XP", RUNTIME_CLASS(CExtPaintManagerXP), 0},
@@ -164,53 +151,28 @@ bool GalleryPage::DrawMenuItems()
     const int cxPage = 2 * kMenuMargin + kLabelWidth + nColumns * (kColumnWidth + kColumnGap);
     const int cyPage = yMenu + nMenuHeight + 2 + kMenuMargin;
 
-    HDC hDC = ::CreateCompatibleDC(nullptr);
-    if (hDC == nullptr)
+    PageCanvas canvas(cxPage, cyPage);
+    if (!canvas.IsValid())
         return false;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cxPage;
-    bmi.bmiHeader.biHeight = -cyPage;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    void* pBits = nullptr;
-    HBITMAP hSection = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (hSection == nullptr || pBits == nullptr)
-    {
-        if (hSection != nullptr)
-            ::DeleteObject(hSection);
-        ::DeleteDC(hDC);
-        return false;
-    }
-    HGDIOBJ hOldBitmap = ::SelectObject(hDC, hSection);
-    HFONT hNormal = ::CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
-    HGDIOBJ hOldFont = ::SelectObject(hDC, hNormal);
-    ::SetBkMode(hDC, TRANSPARENT);
-    HBRUSH hPage = ::CreateSolidBrush(kMenuPageColor);
-    const RECT rcPage = {0, 0, cxPage, cyPage};
-    ::FillRect(hDC, &rcPage, hPage);
-    ::DeleteObject(hPage);
-    MenuText(hDC, kMenuMargin, kMenuMargin, "Menu items of every kind, per theme form", kMenuTextColor);
+    const HDC hDC = canvas.Hdc();
+    canvas.Text(kMenuMargin, kMenuMargin, "Menu items of every kind, per theme form");
 
     // The row labels.
     int y = yMenu + 1;
     for (const MenuRow& row : kMenuRows)
     {
-        MenuText(hDC, kMenuMargin, y + (RowHeight(row) - 13) / 2, row.pszLabel, kMenuNoteColor);
+        canvas.Text(kMenuMargin, y + (RowHeight(row) - 13) / 2, row.pszLabel, kNoteColor);
         y += RowHeight(row);
     }
 
     bool bAllInstalled = true;
-    CDC dc;
-    dc.Attach(hDC);
+    CDC& dc = canvas.DC();
     for (int c = 0; c < nColumns; ++c)
     {
         const MenuColumn& column = kColumns[c];
         const int x = kMenuMargin + kLabelWidth + c * (kColumnWidth + kColumnGap);
-        ::SelectObject(hDC, hNormal);
-        MenuText(hDC, x, yMenu - 18, column.pszTitle, kMenuTextColor);
+        canvas.SelectFont(PageCanvas::Font::Normal);
+        canvas.Text(x, yMenu - 18, column.pszTitle);
         if (!InstallTheme(column.pThemeClass))
         {
             bAllInstalled = false;
@@ -245,24 +207,11 @@ bool GalleryPage::DrawMenuItems()
                 row.setUp(data);
                 pPM->PaintMenuItem(dc, data);
             }
-            m_controls.push_back(PlacedControl{std::string(column.pszTitle) + ": " + row.pszLabel, rcRow});
+            Place(std::string(column.pszTitle) + ": " + row.pszLabel, rcRow);
             yRow += RowHeight(row);
         }
     }
-    dc.Detach();
-
-    ::GdiFlush();
-    const uint32_t* pPixels = static_cast<const uint32_t*>(pBits);
-    m_pixels.assign(pPixels, pPixels + static_cast<size_t>(cxPage) * static_cast<size_t>(cyPage));
-    for (uint32_t& px : m_pixels)
-        px &= 0x00FFFFFF;
-    m_nWidth = cxPage;
-    m_nHeight = cyPage;
-    ::SelectObject(hDC, hOldFont);
-    ::SelectObject(hDC, hOldBitmap);
-    ::DeleteObject(hNormal);
-    ::DeleteObject(hSection);
-    ::DeleteDC(hDC);
+    EndPage(canvas);
     return bAllInstalled;
 }
 

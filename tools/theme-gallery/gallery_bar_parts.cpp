@@ -4,8 +4,6 @@
 // window region), and next to them a drop-area highlight.
 #include "tools/theme-gallery/theme_gallery.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -13,25 +11,9 @@ namespace theme_gallery {
 
 namespace {
 
-const COLORREF kPageColor = RGB(255, 255, 255);
-const COLORREF kTextColor = RGB(30, 30, 30);
-const COLORREF kNoteColor = RGB(90, 96, 106);
 const COLORREF kDesktopColor = RGB(120, 140, 170);
 const int kMargin = 16;
 const int kLine = 16;
-
-void Text(HDC hDC, int x, int y, const std::string& str, COLORREF clr)
-{
-    ::SetTextColor(hDC, clr);
-    ::TextOutA(hDC, x, y, str.c_str(), static_cast<int>(str.size()));
-}
-
-void Fill(HDC hDC, const RECT& rc, COLORREF clr)
-{
-    HBRUSH hBrush = ::CreateSolidBrush(clr);
-    ::FillRect(hDC, &rc, hBrush);
-    ::DeleteObject(hBrush);
-}
 
 // Marker "windows" that are drawn straight onto the page, offset by the
 // page position of the marker area.
@@ -119,16 +101,6 @@ CExtPaintManager::PAINTSCROLLBARDATA MakeScrollBar(const RECT& rc, bool bHorz, c
     return data;
 }
 
-std::string Format(const char* pszFormat, ...)
-{
-    char sz[256] = {};
-    va_list args;
-    va_start(args, pszFormat);
-    std::vsnprintf(sz, sizeof(sz), pszFormat, args);
-    va_end(args);
-    return sz;
-}
-
 } // namespace
 
 const std::vector<ButtonThemePage>& BarPartThemePages()
@@ -145,12 +117,7 @@ const std::vector<ButtonThemePage>& BarPartThemePages()
 
 bool GalleryPage::DrawBarParts(const ButtonThemePage& page)
 {
-    m_nWidth = m_nHeight = 0;
-    m_pixels.clear();
-    m_cells.clear();
-    m_failed.clear();
-    m_controls.clear();
-    if (!InstallTheme(page.pThemeClass))
+    if (!BeginPage(page.pThemeClass))
         return false;
     CExtPaintManager* pPM = g_PaintManager.GetPM();
 
@@ -165,54 +132,29 @@ bool GalleryPage::DrawBarParts(const ButtonThemePage& page)
     const int yMarkers = yMarkersTitle + 2 * kLine;
     const int cyPage = yMarkers + 260 + kMargin;
 
-    HDC hDC = ::CreateCompatibleDC(nullptr);
-    if (hDC == nullptr)
+    PageCanvas canvas(cxPage, cyPage);
+    if (!canvas.IsValid())
         return false;
-    void* pBits = nullptr;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cxPage;
-    bmi.bmiHeader.biHeight = -cyPage;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    HBITMAP hSection = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (hSection == nullptr || pBits == nullptr)
-    {
-        if (hSection != nullptr)
-            ::DeleteObject(hSection);
-        ::DeleteDC(hDC);
-        return false;
-    }
-    HGDIOBJ hOldBitmap = ::SelectObject(hDC, hSection);
-    HFONT hNormal = ::CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
-    HFONT hTitle = ::CreateFontA(-15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
-    HGDIOBJ hOldFont = ::SelectObject(hDC, hTitle);
-    ::SetBkMode(hDC, TRANSPARENT);
-    Fill(hDC, RECT{0, 0, cxPage, cyPage}, kPageColor);
-    Text(hDC, kMargin, kMargin, Format("%s (%s)", page.pszTitle, page.pThemeClass->m_lpszClassName), kTextColor);
-    ::SelectObject(hDC, hNormal);
-    Text(hDC, kMargin, yScrollTitle, "Scroll bars (first skin set)", kTextColor);
-    Text(hDC, kMargin, yProgressTitle,
-         "Progress bars: 0, 1, 50, 100 % and endless, with border; vertical 50 % and endless", kTextColor);
-    Text(hDC, kMargin, yMarkersTitle, "Dock markers as their windows show them, and a drop-area highlight", kTextColor);
+    const HDC hDC = canvas.Hdc();
+    canvas.Title(kMargin, kMargin, Format("%s (%s)", page.pszTitle, page.pThemeClass->m_lpszClassName));
+    canvas.Text(kMargin, yScrollTitle, "Scroll bars (first skin set)", kTextColor);
+    canvas.Text(kMargin, yProgressTitle,
+                "Progress bars: 0, 1, 50, 100 % and endless, with border; vertical 50 % and endless", kTextColor);
+    canvas.Text(kMargin, yMarkersTitle, "Dock markers as their windows show them, and a drop-area highlight",
+                kTextColor);
 
-    CDC dc;
-    dc.Attach(hDC);
+    CDC& dc = canvas.DC();
     for (int i = 0; i < nStates; ++i)
     {
         const int x = kMargin + i * 230;
-        Text(hDC, x, yScrollH - kLine - 2, kScrollStates[i].pszLabel, kNoteColor);
         const RECT rcH = {x, yScrollH, x + 210, yScrollH + 17};
+        PlaceLabelled(canvas, rcH, kScrollStates[i].pszLabel, std::string("scroll bar: ") + kScrollStates[i].pszLabel);
         CExtPaintManager::PAINTSCROLLBARDATA dataH = MakeScrollBar(rcH, true, kScrollStates[i]);
         pPM->PaintScrollBar(dc, dataH);
-        m_controls.push_back(PlacedControl{std::string("scroll bar: ") + kScrollStates[i].pszLabel, rcH});
         const RECT rcV = {x, yScrollV, x + 17, yScrollV + 140};
         CExtPaintManager::PAINTSCROLLBARDATA dataV = MakeScrollBar(rcV, false, kScrollStates[i]);
         pPM->PaintScrollBar(dc, dataV);
-        m_controls.push_back(PlacedControl{std::string("vertical scroll bar: ") + kScrollStates[i].pszLabel, rcV});
+        Place(std::string("vertical scroll bar: ") + kScrollStates[i].pszLabel, rcV);
     }
 
     struct ProgressCase
@@ -237,17 +179,17 @@ bool GalleryPage::DrawBarParts(const ButtonThemePage& page)
         CExtPaintManager::ProgressPaintParams params(c.nPos, 100, rc, c.bHorz, true, true);
         params.m_bMarquee = c.bMarquee;
         const bool bPainted = pPM->PaintProgress(dc, params);
-        Text(hDC, x, yProgress - kLine - 2, c.pszLabel, kNoteColor);
+        canvas.Text(x, yProgress - kLine - 2, c.pszLabel, kNoteColor);
         if (!bPainted)
-            Text(hDC, x, yProgress + 2, "(the control paints it)", kNoteColor);
-        m_controls.push_back(PlacedControl{std::string("progress: ") + c.pszLabel, rc});
+            canvas.Text(x, yProgress + 2, "(the control paints it)", kNoteColor);
+        Place(std::string("progress: ") + c.pszLabel, rc);
         x = rc.right + (c.bHorz ? 16 : 110);
     }
 
     // The edge markers around a frame area and a compass in its middle,
     // over a plain "desktop", then a highlight beside them.
     const RECT rcArea = {kMargin, yMarkers, kMargin + 400, yMarkers + 260};
-    Fill(hDC, rcArea, kDesktopColor);
+    canvas.Fill(rcArea, kDesktopColor);
     {
         CPageMarkerWindows windows(hDC, POINT{rcArea.left, rcArea.top});
         CPtrArray arrWindows;
@@ -257,19 +199,18 @@ bool GalleryPage::DrawBarParts(const ButtonThemePage& page)
         const bool bCompass =
             pPM->CreateDockMarkerWindows(nullptr, 7, 120, 50, 280, 210, arrWindows, nStyle < 0 ? 1 : nStyle, nullptr);
         if (!bEdges || !bCompass)
-            Text(hDC, rcArea.left + 8, rcArea.top + 8, "(this theme's marker pictures are not in the program)",
-                 RGB(255, 255, 255));
+            canvas.Text(rcArea.left + 8, rcArea.top + 8, "(this theme's marker pictures are not in the program)",
+                        RGB(255, 255, 255));
         for (const RECT& rc : windows.m_rects)
-            m_controls.push_back(PlacedControl{"dock marker", rc});
+            Place("dock marker", rc);
     }
     const int cxHighlight = 240, cyHighlight = 200;
     const RECT rcHighlight = {rcArea.right + 40, yMarkers, rcArea.right + 40 + cxHighlight, yMarkers + cyHighlight};
-    Fill(hDC, rcHighlight, kPageColor);
-    Text(hDC, rcHighlight.left + 20, rcHighlight.top + 20, "Contents under the highlight", kNoteColor);
-    ::GdiFlush();
+    canvas.Fill(rcHighlight, kPageColor);
+    canvas.Text(rcHighlight.left + 20, rcHighlight.top + 20, "Contents under the highlight", kNoteColor);
     {
         // The highlight blends into a bottom-up copy of the page area.
-        uint32_t* pPage = static_cast<uint32_t*>(pBits);
+        uint32_t* pPage = canvas.Bits();
         std::vector<COLORREF> area(static_cast<size_t>(cxHighlight) * cyHighlight);
         for (int y = 0; y < cyHighlight; ++y)
             for (int xh = 0; xh < cxHighlight; ++xh)
@@ -281,23 +222,9 @@ bool GalleryPage::DrawBarParts(const ButtonThemePage& page)
             for (int xh = 0; xh < cxHighlight; ++xh)
                 pPage[static_cast<size_t>(rcHighlight.top + y) * cxPage + rcHighlight.left + xh] =
                     area[static_cast<size_t>(cyHighlight - 1 - y) * cxHighlight + xh];
-        m_controls.push_back(PlacedControl{"drop-area highlight", rcHighlight});
+        Place("drop-area highlight", rcHighlight);
     }
-    dc.Detach();
-
-    ::GdiFlush();
-    const uint32_t* pPixels = static_cast<const uint32_t*>(pBits);
-    m_pixels.assign(pPixels, pPixels + static_cast<size_t>(cxPage) * static_cast<size_t>(cyPage));
-    for (uint32_t& px : m_pixels)
-        px &= 0x00FFFFFF;
-    m_nWidth = cxPage;
-    m_nHeight = cyPage;
-    ::SelectObject(hDC, hOldFont);
-    ::SelectObject(hDC, hOldBitmap);
-    ::DeleteObject(hNormal);
-    ::DeleteObject(hTitle);
-    ::DeleteObject(hSection);
-    ::DeleteDC(hDC);
+    EndPage(canvas);
     return true;
 }
 

@@ -3,8 +3,6 @@
 // the size gripper, date-picker parts and the undo caption, each labelled.
 #include "tools/theme-gallery/theme_gallery.h"
 
-#include <cstdio>
-#include <cstring>
 #include <functional>
 
 namespace theme_gallery {
@@ -23,9 +21,6 @@ const std::vector<ButtonThemePage>& SmallControlPages()
 
 namespace {
 
-const COLORREF kPage = RGB(255, 255, 255);
-const COLORREF kInk = RGB(30, 30, 30);
-const COLORREF kNote = RGB(90, 96, 106);
 const int kLeft = 12;
 const int kColumn = 96;
 const int kLabelHeight = 16;
@@ -34,80 +29,36 @@ const int kLabelHeight = 16;
 class CSmallControlOwner : public CObject
 {};
 
-void Label(HDC hDC, int x, int y, const char* psz, COLORREF clr)
-{
-    ::SetTextColor(hDC, clr);
-    ::TextOutA(hDC, x, y, psz, static_cast<int>(std::strlen(psz)));
-}
-
 } // namespace
 
 bool GalleryPage::DrawSmallControls(const ButtonThemePage& page)
 {
-    m_nWidth = m_nHeight = 0;
-    m_pixels.clear();
-    m_cells.clear();
-    m_failed.clear();
-    m_controls.clear();
-    if (!InstallTheme(page.pThemeClass))
+    if (!BeginPage(page.pThemeClass))
         return false;
     CExtPaintManager* pPM = g_PaintManager.GetPM();
     const int cxPage = kLeft * 2 + 8 * kColumn, cyPage = 730;
-
-    HDC hDC = ::CreateCompatibleDC(nullptr);
-    if (hDC == nullptr)
+    PageCanvas canvas(cxPage, cyPage);
+    if (!canvas.IsValid())
         return false;
-    void* pBits = nullptr;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cxPage;
-    bmi.bmiHeader.biHeight = -cyPage;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    HBITMAP hSection = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (hSection == nullptr || pBits == nullptr)
-    {
-        if (hSection != nullptr)
-            ::DeleteObject(hSection);
-        ::DeleteDC(hDC);
-        return false;
-    }
-    HGDIOBJ hOldBitmap = ::SelectObject(hDC, hSection);
-    HFONT hNormal = ::CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
-    HFONT hTitle = ::CreateFontA(-15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
-    HGDIOBJ hOldFont = ::SelectObject(hDC, hTitle);
-    ::SetBkMode(hDC, TRANSPARENT);
-    const RECT rcPage = {0, 0, cxPage, cyPage};
-    HBRUSH hPage = ::CreateSolidBrush(kPage);
-    ::FillRect(hDC, &rcPage, hPage);
-    ::DeleteObject(hPage);
-    char szTitle[160];
-    std::snprintf(szTitle, sizeof szTitle, "%s (%s): small controls", page.pszTitle, page.pThemeClass->m_lpszClassName);
-    Label(hDC, kLeft, kLeft, szTitle, kInk);
-    ::SelectObject(hDC, hNormal);
+    canvas.Title(kLeft, kLeft, Format("%s (%s): small controls", page.pszTitle, page.pThemeClass->m_lpszClassName));
 
-    CDC dc;
-    dc.Attach(hDC);
+    CDC& dc = canvas.DC();
     CSmallControlOwner owner;
     int y = kLeft + 32;
     // One labelled control per column of a row; the painter gets its
     // rectangle, and the rectangle is remembered with the label.
-    auto row = [&](const char* pszRow, int cy, const std::vector<std::pair<const char*, SIZE>>& cells,
+    auto row = [&](const std::string& strRow, int cy, const std::vector<std::pair<const char*, SIZE>>& cells,
                    const std::function<void(size_t, const RECT&)>& paint) {
-        ::SelectObject(hDC, hNormal);
-        Label(hDC, kLeft, y, pszRow, kInk);
+        canvas.SelectFont(PageCanvas::Font::Normal);
+        canvas.Text(kLeft, y, strRow);
         y += kLabelHeight + 2;
         for (size_t i = 0; i < cells.size(); ++i)
         {
             const int x = kLeft + static_cast<int>(i) * kColumn;
-            Label(hDC, x, y, cells[i].first, kNote);
             const RECT rc = {x, y + kLabelHeight, x + cells[i].second.cx, y + kLabelHeight + cells[i].second.cy};
+            PlaceLabelled(canvas, rc, cells[i].first, strRow + ": " + cells[i].first, kLabelHeight);
             paint(i, rc);
-            ::SelectObject(hDC, hNormal);
-            m_controls.push_back(PlacedControl{std::string(pszRow) + ": " + cells[i].first, rc});
+            canvas.SelectFont(PageCanvas::Font::Normal);
         }
         y += kLabelHeight + cy + 14;
     };
@@ -194,9 +145,7 @@ bool GalleryPage::DrawSmallControls(const ButtonThemePage& page)
         cells.clear();
         for (const State& s : kCellStates)
             cells.push_back({s.pszLabel, SIZE{20, 18}});
-        char szRow[64];
-        std::snprintf(szRow, sizeof szRow, "Cell button: %s", kKinds[nKind]);
-        row(szRow, 18, cells, [&](size_t i, const RECT& rc) {
+        row(Format("Cell button: %s", kKinds[nKind]), 18, cells, [&](size_t i, const RECT& rc) {
             const State& s = kCellStates[i];
             pPM->PaintControlButton(dc, rc, nKind, s.bPushed, s.bHover, false, s.bEnabled, clrFace, clrLight, clrDark,
                                     clrBk, clrGlyph, 0, &owner);
@@ -234,21 +183,7 @@ bool GalleryPage::DrawSmallControls(const ButtonThemePage& page)
         else
             pPM->PaintUndoRedoCaption(dc, rc, "Desfazer 3 ações", &owner);
     });
-    dc.Detach();
-
-    ::GdiFlush();
-    const uint32_t* pPixels = static_cast<const uint32_t*>(pBits);
-    m_pixels.assign(pPixels, pPixels + static_cast<size_t>(cxPage) * static_cast<size_t>(cyPage));
-    for (uint32_t& px : m_pixels)
-        px &= 0x00FFFFFF;
-    m_nWidth = cxPage;
-    m_nHeight = cyPage;
-    ::SelectObject(hDC, hOldFont);
-    ::SelectObject(hDC, hOldBitmap);
-    ::DeleteObject(hNormal);
-    ::DeleteObject(hTitle);
-    ::DeleteObject(hSection);
-    ::DeleteDC(hDC);
+    EndPage(canvas);
     return y <= cyPage;
 }
 

@@ -4,8 +4,6 @@
 // labelled.
 #include "tools/theme-gallery/theme_gallery.h"
 
-#include <cstring>
-#include <cstdio>
 #include <functional>
 
 namespace theme_gallery {
@@ -17,15 +15,6 @@ const int kBarLine = 16;
 const int kCellWidth = 150;
 const int kCellHeight = 74;
 const int kColumns = 6;
-const COLORREF kBarPageColor = RGB(255, 255, 255);
-const COLORREF kBarTextColor = RGB(30, 30, 30);
-const COLORREF kBarNoteColor = RGB(90, 96, 106);
-
-void BarText(HDC hDC, int x, int y, const char* pszText, COLORREF clr)
-{
-    ::SetTextColor(hDC, clr);
-    ::TextOutA(hDC, x, y, pszText, static_cast<int>(std::strlen(pszText)));
-}
 
 using BarCell = std::function<void(CExtPaintManager&, CDC&, const RECT&)>;
 
@@ -141,12 +130,7 @@ std::vector<BarSample> BarSamples()
 
 bool GalleryPage::DrawBars(const ButtonThemePage& page)
 {
-    m_nWidth = m_nHeight = 0;
-    m_pixels.clear();
-    m_cells.clear();
-    m_failed.clear();
-    m_controls.clear();
-    if (!InstallTheme(page.pThemeClass))
+    if (!BeginPage(page.pThemeClass))
         return false;
     CExtPaintManager* pPM = g_PaintManager.GetPM();
     const std::vector<BarSample> samples = BarSamples();
@@ -155,66 +139,25 @@ bool GalleryPage::DrawBars(const ButtonThemePage& page)
     const int yFirst = kBarMargin + 2 * kBarLine;
     const int cyPage = yFirst + nRows * (kCellHeight + 2 * kBarLine) + kBarMargin;
 
-    HDC hDC = ::CreateCompatibleDC(nullptr);
-    if (hDC == nullptr)
+    PageCanvas canvas(cxPage, cyPage);
+    if (!canvas.IsValid())
         return false;
-    void* pBits = nullptr;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cxPage;
-    bmi.bmiHeader.biHeight = -cyPage;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    HBITMAP hSection = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (hSection == nullptr || pBits == nullptr)
-    {
-        if (hSection != nullptr)
-            ::DeleteObject(hSection);
-        ::DeleteDC(hDC);
-        return false;
-    }
-    HGDIOBJ hOldBitmap = ::SelectObject(hDC, hSection);
-    HFONT hNormal = ::CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
-    HGDIOBJ hOldFont = ::SelectObject(hDC, hNormal);
-    ::SetBkMode(hDC, TRANSPARENT);
-    const RECT rcPage = {0, 0, cxPage, cyPage};
-    ::SetBkColor(hDC, kBarPageColor);
-    ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rcPage, nullptr, 0, nullptr);
-    char szTitle[200];
-    std::snprintf(szTitle, sizeof(szTitle), "%s: bars (%s)", page.pszTitle, page.pThemeClass->m_lpszClassName);
-    BarText(hDC, kBarMargin, kBarMargin, szTitle, kBarTextColor);
+    canvas.Text(kBarMargin, kBarMargin, Format("%s: bars (%s)", page.pszTitle, page.pThemeClass->m_lpszClassName));
 
-    CDC dc;
-    dc.Attach(hDC);
+    CDC& dc = canvas.DC();
     for (size_t i = 0; i < samples.size(); ++i)
     {
         const int nColumn = static_cast<int>(i) % kColumns;
         const int nRow = static_cast<int>(i) / kColumns;
         const int x = kBarMargin + nColumn * (kCellWidth + kBarMargin);
         const int y = yFirst + nRow * (kCellHeight + 2 * kBarLine);
-        BarText(hDC, x, y, samples[i].pszLabel, kBarNoteColor);
         const RECT rc = {x, y + kBarLine + 2, x + kCellWidth, y + kBarLine + 2 + kCellHeight};
+        PlaceLabelled(canvas, rc, samples[i].pszLabel, std::string("bar: ") + samples[i].pszLabel);
         samples[i].paint(*pPM, dc, rc);
-        ::SelectObject(hDC, hNormal);
-        ::SetBkMode(hDC, TRANSPARENT);
-        m_controls.push_back(PlacedControl{std::string("bar: ") + samples[i].pszLabel, rc});
+        canvas.SelectFont(PageCanvas::Font::Normal);
+        ::SetBkMode(canvas.Hdc(), TRANSPARENT);
     }
-    dc.Detach();
-
-    ::GdiFlush();
-    const uint32_t* pPixels = static_cast<const uint32_t*>(pBits);
-    m_pixels.assign(pPixels, pPixels + static_cast<size_t>(cxPage) * static_cast<size_t>(cyPage));
-    for (uint32_t& px : m_pixels)
-        px &= 0x00FFFFFF;
-    m_nWidth = cxPage;
-    m_nHeight = cyPage;
-    ::SelectObject(hDC, hOldFont);
-    ::SelectObject(hDC, hOldBitmap);
-    ::DeleteObject(hNormal);
-    ::DeleteObject(hSection);
-    ::DeleteDC(hDC);
+    EndPage(canvas);
     return true;
 }
 

@@ -6,101 +6,28 @@
 
 #include "toolkit/theme/core/paint_control_frames.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
-#include "tools/png/png_writer.h"
-
-#include <cstdio>
 
 namespace theme_gallery {
+
+const std::vector<ButtonThemePage>& FrameThemePages()
+{
+    static const std::vector<ButtonThemePage> s_pages = {
+        {"frames_base", "Edit and combo frames, base theme", RUNTIME_CLASS(CExtPaintManager)},
+        {"frames_xp", "Edit and combo frames, XP theme", RUNTIME_CLASS(CExtPaintManagerXP)},
+        {"frames_office2003", "Edit and combo frames, Office 2003 theme", RUNTIME_CLASS(CExtPaintManagerOffice2003)},
+        {"frames_office2007_luna_blue", "Edit and combo frames, Office 2007 Luna-Blue theme (skinned)",
+         RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)},
+    };
+    return s_pages;
+}
+
 namespace {
 
-const COLORREF kPage = RGB(255, 255, 255);
-const COLORREF kInk = RGB(30, 30, 30);
-const COLORREF kNote = RGB(90, 96, 106);
 const int kMargin = 16;
 const int kLine = 16;
-
-// A 32-bit page drawn through a CDC, saved as PNG.
-class Sheet
-{
-public:
-    Sheet(int cx, int cy) : m_cx(cx), m_cy(cy)
-    {
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        m_hDC = ::CreateCompatibleDC(nullptr);
-        m_hBitmap = ::CreateDIBSection(m_hDC, &bmi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
-        m_hOld = ::SelectObject(m_hDC, m_hBitmap);
-        m_hFont = ::CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
-        m_hOldFont = ::SelectObject(m_hDC, m_hFont);
-        ::SetBkMode(m_hDC, TRANSPARENT);
-        m_dc.Attach(m_hDC);
-        m_dc.FillSolidRect(0, 0, cx, cy, kPage);
-    }
-    ~Sheet()
-    {
-        m_dc.Detach();
-        ::SelectObject(m_hDC, m_hOldFont);
-        ::SelectObject(m_hDC, m_hOld);
-        ::DeleteObject(m_hFont);
-        ::DeleteObject(m_hBitmap);
-        ::DeleteDC(m_hDC);
-    }
-    Sheet(const Sheet&) = delete;
-    Sheet& operator=(const Sheet&) = delete;
-
-    bool IsValid() const { return m_pBits != nullptr; }
-    CDC& DC() { return m_dc; }
-    HDC Hdc() const { return m_hDC; }
-    void Text(int x, int y, const std::string& str, COLORREF clr)
-    {
-        ::SetTextColor(m_hDC, clr);
-        ::TextOutA(m_hDC, x, y, str.c_str(), static_cast<int>(str.size()));
-    }
-    bool Save(const std::string& strPath) const
-    {
-        ::GdiFlush();
-        const uint32_t* p = static_cast<const uint32_t*>(m_pBits);
-        std::vector<uint32_t> pixels(p, p + static_cast<size_t>(m_cx) * static_cast<size_t>(m_cy));
-        for (uint32_t& px : pixels)
-            px &= 0x00FFFFFF;
-        return png_writer::SavePng(strPath, m_cx, m_cy, pixels);
-    }
-
-private:
-    int m_cx;
-    int m_cy;
-    HDC m_hDC = nullptr;
-    HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOld = nullptr;
-    HFONT m_hFont = nullptr;
-    HGDIOBJ m_hOldFont = nullptr;
-    void* m_pBits = nullptr;
-    CDC m_dc;
-};
-
 const int kFieldWidth = 120;
 const int kFieldHeight = 22;
 const int kFieldStep = kFieldWidth + 24;
-
-struct FrameForm
-{
-    const char* pszFileName;
-    const char* pszTitle;
-    CRuntimeClass* pThemeClass;
-};
-
-const FrameForm kForms[] = {
-    {"frames_base", "Edit and combo frames, base theme", RUNTIME_CLASS(CExtPaintManager)},
-    {"frames_xp", "Edit and combo frames, XP theme", RUNTIME_CLASS(CExtPaintManagerXP)},
-    {"frames_office2003", "Edit and combo frames, Office 2003 theme", RUNTIME_CLASS(CExtPaintManagerOffice2003)},
-    {"frames_office2007_luna_blue", "Edit and combo frames, Office 2007 Luna-Blue theme (skinned)",
-     RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)},
-};
 
 struct EditState
 {
@@ -158,19 +85,23 @@ public:
     CWnd* m_pEdit = nullptr;
 };
 
-// Paints one field at (0, 0) of its own surface, then copies it to the page.
+// Paints one field at (0, 0) of its own white surface, then copies it to the
+// page.
 template <class Paint>
-void PaintField(Sheet& sheet, int x, int y, Paint paint)
+void PaintField(PageCanvas& canvas, int x, int y, Paint paint)
 {
-    Sheet field(kFieldWidth, kFieldHeight);
-    field.DC().FillSolidRect(0, 0, kFieldWidth, kFieldHeight, RGB(255, 255, 255));
+    PageCanvas field(kFieldWidth, kFieldHeight);
+    if (!field.IsValid())
+        return;
     paint(field.DC(), CRect(0, 0, kFieldWidth, kFieldHeight));
-    ::BitBlt(sheet.Hdc(), x, y, kFieldWidth, kFieldHeight, field.Hdc(), 0, 0, SRCCOPY);
+    ::BitBlt(canvas.Hdc(), x, y, kFieldWidth, kFieldHeight, field.Hdc(), 0, 0, SRCCOPY);
 }
 
-bool DrawFramesPage(const FrameForm& form, const std::string& strPath)
+} // namespace
+
+bool GalleryPage::DrawFrames(const ButtonThemePage& page)
 {
-    if (!g_PaintManager.InstallTheme(form.pThemeClass))
+    if (!BeginPage(page.pThemeClass))
         return false;
     CExtPaintManager* pPM = g_PaintManager.GetPM();
     SampleWindows windows;
@@ -180,18 +111,19 @@ bool DrawFramesPage(const FrameForm& form, const std::string& strPath)
     const int yCombo = yEdit + kFieldHeight + 3 * kLine;
     const int yOwnerless = yCombo + kFieldHeight + 3 * kLine;
     const int cy = yOwnerless + kFieldHeight + kMargin;
-    Sheet sheet(cx, cy);
-    if (!sheet.IsValid())
+    PageCanvas canvas(cx, cy);
+    if (!canvas.IsValid())
         return false;
-    sheet.Text(kMargin, kMargin, std::string(form.pszTitle) + " (" + form.pThemeClass->m_lpszClassName + ")", kInk);
+    canvas.Text(kMargin, kMargin, Format("%s (%s)", page.pszTitle, page.pThemeClass->m_lpszClassName));
 
-    sheet.Text(kMargin, yEdit - 2 * kLine, "Edit frames (a window inside a frame)", kInk);
+    canvas.Text(kMargin, yEdit - 2 * kLine, "Edit frames (a window inside a frame)");
     for (int i = 0; i < nColumns; ++i)
     {
         const EditState& s = kEditStates[i];
         const int x = kMargin + i * kFieldStep;
-        sheet.Text(x, yEdit - kLine, s.pszLabel, kNote);
-        PaintField(sheet, x, yEdit, [&](CDC& dc, const CRect& rc) {
+        PlaceLabelled(canvas, RECT{x, yEdit, x + kFieldWidth, yEdit + kFieldHeight}, s.pszLabel,
+                      std::string("edit: ") + s.pszLabel, kLine);
+        PaintField(canvas, x, yEdit, [&](CDC& dc, const CRect& rc) {
             CExtPaintManager::ControlFramePaintData data(windows.m_pEdit, rc, true, s.bHover, s.bEnabled, s.bFocused,
                                                          s.bReadOnly);
             pPM->PaintControlFrame(dc, data);
@@ -200,8 +132,8 @@ bool DrawFramesPage(const FrameForm& form, const std::string& strPath)
     std::string strComboTitle = "Combo-box frames (a combo box inside a frame)";
     if (pPM->GetFieldDropDownButtonWidth(windows.m_pCombo) <= 0)
         strComboTitle += " - the theme gives the drop-down button no width yet";
-    sheet.Text(kMargin, yCombo - 2 * kLine, strComboTitle, kInk);
-    sheet.Text(kMargin, yOwnerless - 2 * kLine, "Combo-box frames without an owner", kInk);
+    canvas.Text(kMargin, yCombo - 2 * kLine, strComboTitle);
+    canvas.Text(kMargin, yOwnerless - 2 * kLine, "Combo-box frames without an owner");
     for (int i = 0; i < static_cast<int>(std::size(kComboStates)); ++i)
     {
         const ComboState& s = kComboStates[i];
@@ -209,22 +141,24 @@ bool DrawFramesPage(const FrameForm& form, const std::string& strPath)
         for (int nRow = 0; nRow < 2; ++nRow)
         {
             const int y = nRow == 0 ? yCombo : yOwnerless;
-            sheet.Text(x, y - kLine, s.pszLabel, kNote);
+            PlaceLabelled(canvas, RECT{x, y, x + kFieldWidth, y + kFieldHeight}, s.pszLabel,
+                          std::string(nRow == 0 ? "combo: " : "ownerless combo: ") + s.pszLabel, kLine);
             CObject* pOwner = nRow == 0 ? windows.m_pCombo : nullptr;
-            PaintField(sheet, x, y, [&](CDC& dc, const CRect& rc) {
+            PaintField(canvas, x, y, [&](CDC& dc, const CRect& rc) {
                 CExtPaintManager::ComboBoxPaintData data(pOwner, rc, s.bHover, s.bPushed, s.bEnabled, s.bButtonLeft);
                 pPM->PaintComboFrame(dc, data);
             });
         }
     }
-    return sheet.Save(strPath);
+    EndPage(canvas);
+    return true;
 }
 
 // The skinned window frame of a real (hidden) window: its caption laid out
 // by the theme and painted with the buttons in the given states.
-bool DrawSkinnedFramePage(const std::string& strPath)
+bool GalleryPage::DrawSkinnedFrame()
 {
-    if (!g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)))
+    if (!BeginPage(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)))
         return false;
     CExtPaintManager* pPM = g_PaintManager.GetPM();
     const int cxWnd = 360, cyWnd = 120;
@@ -255,22 +189,22 @@ bool DrawSkinnedFramePage(const std::string& strPath)
     const int nRows = static_cast<int>(std::size(samples));
     const int cx = 2 * kMargin + 2 * (cxWnd + kMargin);
     const int cy = kMargin + 2 * kLine + ((nRows + 1) / 2) * (cyWnd + 2 * kLine);
-    Sheet sheet(cx, cy);
-    if (!sheet.IsValid())
+    PageCanvas canvas(cx, cy);
+    if (!canvas.IsValid())
     {
         wnd.DestroyWindow();
         return false;
     }
-    sheet.Text(kMargin, kMargin, "Skinned window frame, Office 2007 Luna-Blue theme (the window region outlined)",
-               kInk);
+    canvas.Text(kMargin, kMargin, "Skinned window frame, Office 2007 Luna-Blue theme (the window region outlined)");
     for (int i = 0; i < nRows; ++i)
     {
         const Sample& s = samples[i];
         const int x = kMargin + (i % 2) * (cxWnd + kMargin);
         const int y = kMargin + 2 * kLine + (i / 2) * (cyWnd + 2 * kLine) + kLine;
-        sheet.Text(x, y - kLine, s.pszLabel, kNote);
-        Sheet frame(cxWnd, cyWnd);
-        frame.DC().FillSolidRect(0, 0, cxWnd, cyWnd, RGB(255, 255, 255));
+        PlaceLabelled(canvas, RECT{x, y, x + cxWnd, y + cyWnd}, s.pszLabel, s.pszLabel, kLine);
+        PageCanvas frame(cxWnd, cyWnd);
+        if (!frame.IsValid())
+            continue;
         const RECT rcWnd = {0, 0, cxWnd, cyWnd};
         pPM->NcFramePaint(frame.DC(), hIcon, "Leilão", DT_VCENTER | DT_SINGLELINE, rcWnd, rcClient, rcIcon, rcText,
                           rcHelp, rcMinimize, rcMaximize, rcClose, s.bActive, true, false, s.nHelp, s.nMinimize,
@@ -280,39 +214,16 @@ bool DrawSkinnedFramePage(const std::string& strPath)
         if (hRegion != nullptr)
         {
             ::OffsetRgn(hRegion, x, y);
-            ::SelectClipRgn(sheet.Hdc(), hRegion);
+            ::SelectClipRgn(canvas.Hdc(), hRegion);
         }
-        ::BitBlt(sheet.Hdc(), x, y, cxWnd, cyWnd, frame.Hdc(), 0, 0, SRCCOPY);
-        ::SelectClipRgn(sheet.Hdc(), nullptr);
+        ::BitBlt(canvas.Hdc(), x, y, cxWnd, cyWnd, frame.Hdc(), 0, 0, SRCCOPY);
+        ::SelectClipRgn(canvas.Hdc(), nullptr);
         if (hRegion != nullptr)
             ::DeleteObject(hRegion);
     }
     wnd.DestroyWindow();
-    return sheet.Save(strPath);
-}
-
-} // namespace
-
-int WriteFramePages(const std::string& strFolder)
-{
-    int nProblems = 0;
-    const auto report = [&](bool bWritten, const std::string& strPath) {
-        if (bWritten)
-            std::printf("%s\n", strPath.c_str());
-        else
-        {
-            std::fprintf(stderr, "theme_gallery: could not write %s\n", strPath.c_str());
-            ++nProblems;
-        }
-    };
-    for (const FrameForm& form : kForms)
-    {
-        const std::string strPath = strFolder + form.pszFileName + ".png";
-        report(DrawFramesPage(form, strPath), strPath);
-    }
-    const std::string strPath = strFolder + "frame_office2007_luna_blue.png";
-    report(DrawSkinnedFramePage(strPath), strPath);
-    return nProblems;
+    EndPage(canvas);
+    return true;
 }
 
 } // namespace theme_gallery
