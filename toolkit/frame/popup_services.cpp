@@ -1,0 +1,3 @@
+#include "toolkit/frame/popup_services.h"
+
+CExtFramePopupServices* g_pFramePopupServices = nullptr;
