@@ -291,4 +291,21 @@ TEST_F(GroupBoxTest, ClipsItsChildrenAndSiblingsAndIgnoresUiStateChanges)
     EXPECT_FALSE(::GetUpdateRect(m_box.m_hWnd, nullptr, FALSE));
 }
 
+TEST_F(GroupBoxTest, DisablingRepaintsAtOnceInTheDisabledColours)
+{
+    Create("");
+    m_box.SetGroupBoxStyle(CExtGroupBox::STYLE_FLAT);
+    m_box.SetFrameColor(kFrame, true);
+    m_box.SetFrameColor(RGB(0, 128, 0), false);
+    m_window.ShowAndPaint();
+    test_support::PumpPending();
+    test_support::PixelCapture screen;
+    ASSERT_TRUE(screen.CaptureWindow(m_box.m_hWnd));
+    EXPECT_EQ(kFrame, screen.GetPixel(0, 20));
+    m_box.EnableWindow(FALSE);
+    EXPECT_FALSE(::GetUpdateRect(m_box.m_hWnd, nullptr, FALSE)) << "painted within the change";
+    ASSERT_TRUE(screen.CaptureWindow(m_box.m_hWnd));
+    EXPECT_EQ(RGB(0, 128, 0), screen.GetPixel(0, 20));
+}
+
 } // namespace

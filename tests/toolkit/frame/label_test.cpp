@@ -347,4 +347,36 @@ TEST_F(LabelTest, TipTextMakesTheLabelNotifyAndShowsInTheSharedTip)
     g_pFramePopupServices = pOld;
 }
 
+// A child that prints itself black.
+LRESULT CALLBACK BlackChildProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (nMsg == WM_PRINTCLIENT)
+    {
+        RECT rc = {};
+        ::GetClientRect(hWnd, &rc);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &rc, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+        return 0;
+    }
+    return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+}
+
+TEST_F(LabelTest, PrintingTakesTheChildrenAlong)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = BlackChildProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "LabelTestBlackChild";
+    ::RegisterClassA(&wc);
+    Create("", SS_LEFT, 60, 40);
+    const HWND hChild = ::CreateWindowExA(0, "LabelTestBlackChild", "", WS_CHILD | WS_VISIBLE, 20, 10, 10, 10,
+                                          m_label.m_hWnd, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, hChild);
+    const test_support::PixelCapture pic = RenderClient(m_label.m_hWnd);
+    EXPECT_EQ(kWhite, pic.GetPixel(5, 5));
+    EXPECT_EQ(RGB(0, 0, 0), pic.GetPixel(25, 15)) << "the child printed itself at its place";
+    EXPECT_EQ(RGB(0, 0, 0), pic.GetPixel(20, 10));
+    EXPECT_EQ(kWhite, pic.GetPixel(35, 15));
+    ::DestroyWindow(hChild);
+}
+
 } // namespace
