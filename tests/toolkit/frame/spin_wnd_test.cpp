@@ -8,6 +8,7 @@
 #include "tests/toolkit/frame/control_render.h"
 #include "toolkit/frame/spin_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/themes/paint_manager_xp.h"
 
 #include <vector>
@@ -273,6 +274,46 @@ TEST_F(SpinTest, PaintsThroughTheThemeAndIgnoresUiStateChanges)
     ::ValidateRect(m_spin.m_hWnd, nullptr);
     ::SendMessageA(m_spin.m_hWnd, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
     EXPECT_FALSE(::GetUpdateRect(m_spin.m_hWnd, nullptr, FALSE));
+}
+
+// The client's theme cross-fades the looks: hovering starts an animation
+// from the normal look to the hover look, which the animation's timer steps
+// to its end. The timer ticks are sent here, one by one.
+TEST_F(SpinTest, HoverCrossFadesStepByStepInTheClientsTheme)
+{
+    ASSERT_TRUE(InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    CreateSpin(0, CRect(150, 20, 170, 80));
+    CRect rcClient, rcFirst, rcSecond;
+    m_spin.GetClientRect(&rcClient);
+    CExtSpinWnd::CalcButtonRects(m_spin.GetStyle(), rcClient, rcFirst, rcSecond);
+    const CPoint ptFirst = rcFirst.CenterPoint();
+    ::SendMessageA(m_spin.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(ptFirst.x, ptFirst.y));
+    EXPECT_EQ(CExtSpinWnd::STATE_HOVER_FIRST, m_spin.GetSpinState() & CExtSpinWnd::STATE_LOOK_MASK);
+    ASSERT_TRUE(m_spin.IsAnimationRunning(0));
+    EXPECT_EQ(rcClient, m_spin.GetElementRect());
+    // The start and end pictures are the two looks of the first button.
+    const COLORREF clrStart = m_spin.GetAnimationImage(false).GetPixelColor(ptFirst.x, ptFirst.y - 4);
+    const COLORREF clrEnd = m_spin.GetAnimationImage(true).GetPixelColor(ptFirst.x, ptFirst.y - 4);
+    EXPECT_NE(clrStart, clrEnd);
+    const int nSteps = m_spin.GetStepCountForKind(0);
+    ASSERT_GT(nSteps, 1);
+    for (int i = 1; i < nSteps; ++i)
+    {
+        EXPECT_EQ(0, ::SendMessageA(m_spin.m_hWnd, WM_TIMER, 8700, 0));
+        EXPECT_EQ(i, m_spin.GetAnimationStep());
+        EXPECT_TRUE(m_spin.IsAnimationRunning(0));
+    }
+    ::SendMessageA(m_spin.m_hWnd, WM_TIMER, 8700, 0);
+    EXPECT_FALSE(m_spin.IsAnimationRunning(0));
+    // Leaving fades back; WM_CANCELMODE while it runs ends it at once.
+    ::SendMessageA(m_spin.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(rcClient.right + 20, ptFirst.y));
+    EXPECT_EQ(0, m_spin.GetSpinState() & CExtSpinWnd::STATE_LOOK_MASK);
+    EXPECT_TRUE(m_spin.IsAnimationRunning(1));
+    ::SendMessageA(m_spin.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(ptFirst.x, ptFirst.y));
+    ::SendMessageA(m_spin.m_hWnd, WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(0, m_spin.GetSpinState() & CExtSpinWnd::STATE_LOOK_MASK);
+    EXPECT_FALSE(m_spin.IsAnimationRunning(m_spin.GetAnimationKind()));
+    EXPECT_NE(m_spin.m_hWnd, ::GetCapture());
 }
 
 } // namespace
