@@ -38,6 +38,7 @@
 #include "toolkit/frame/radio_button.h"
 #include "toolkit/frame/combo_box.h"
 #include "toolkit/frame/progress_wnd.h"
+#include "toolkit/frame/spin_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/frame/wrb.h"

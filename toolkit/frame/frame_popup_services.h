@@ -1,6 +1,6 @@
 // CExtFramePopupServices: what the dialogs and the status bar of this folder
 // ask of the popup menus and tip windows, which live in a later folder
-// (toolkit/menu). The menu library installs its implementation in
+// (toolkit/menu); the labels and spin controls ask the same. The menu library installs its implementation in
 // g_pFramePopupServices; while none is installed, the callers fall back to the
 // platform (the platform's menu for a dialog's system menu, the framework's
 // tool tips for status-bar panes, no bars menu).
@@ -21,6 +21,11 @@ public:
     // rectangle, in a tip style; HideTip hides it.
     virtual void ShowTip(HWND hWndOwner, const RECT& rcScreen, LPCTSTR lpszText, int nTipStyle) = 0;
     virtual void HideTip() = 0;
+    // The shared tip window itself, for a control that places it (a label's
+    // advanced tip), and showing it with a text and tip style for the owner
+    // over a screen rectangle.
+    virtual CWnd* GetSharedTipWnd() = 0;
+    virtual void ShowSharedTip(CWnd* pTipWnd, CWnd* pOwner, LPCTSTR lpszText, int nTipStyle, const RECT& rcScreen) = 0;
     // Tracks, at a screen point, a popup menu of the frame's docking bars for
     // hWndAsking (the bar asking); false when the menu was empty.
     virtual bool TrackBarsMenu(CFrameWnd* pFrame, HWND hWndAsking, POINT ptScreen) = 0;

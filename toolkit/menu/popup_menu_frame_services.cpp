@@ -22,16 +22,22 @@ public:
             HideTip();
             return;
         }
-        if (m_pTip == nullptr)
-            m_pTip = std::make_unique<CExtPopupMenuTipWnd>();
-        m_pTip->SetText(lpszText);
-        m_pTip->SetTipStyle(nTipStyle);
-        m_pTip->Show(pOwner, rcScreen, true, nullptr);
+        ShowSharedTip(&SharedTip(), pOwner, lpszText, nTipStyle, rcScreen);
     }
     void HideTip() override
     {
         if (m_pTip != nullptr)
             m_pTip->Hide();
+    }
+    CWnd* GetSharedTipWnd() override { return &SharedTip(); }
+    void ShowSharedTip(CWnd* pTipWnd, CWnd* pOwner, LPCTSTR lpszText, int nTipStyle, const RECT& rcScreen) override
+    {
+        CExtPopupMenuTipWnd* pTip = DYNAMIC_DOWNCAST(CExtPopupMenuTipWnd, pTipWnd);
+        if (pTip == nullptr || pOwner == nullptr)
+            return;
+        pTip->SetText(lpszText);
+        pTip->SetTipStyle(nTipStyle);
+        pTip->Show(pOwner, rcScreen, true, nullptr);
     }
     // The bars menu belongs to the docking bars, which do not exist yet.
     bool TrackBarsMenu(CFrameWnd*, HWND, POINT) override { return false; }
@@ -42,6 +48,13 @@ public:
     void HideCaptionTip(HWND, bool) override {}
 
 private:
+    CExtPopupMenuTipWnd& SharedTip()
+    {
+        if (m_pTip == nullptr)
+            m_pTip = std::make_unique<CExtPopupMenuTipWnd>();
+        return *m_pTip;
+    }
+
     std::unique_ptr<CExtPopupMenuTipWnd> m_pTip;
 };
 
