@@ -500,7 +500,7 @@ bool CExtEditWithBehavior::CBehaviorMasked::IsReadOnlyOwner() const
     return HasWindow() && m_pEditWithBehaviorWnd->IsReadOnlyEdit();
 }
 
-void CExtEditWithBehavior::CBehaviorMasked::GetSel(int& nStart, int& nEnd) const
+void CExtEditWithBehavior::CBehaviorMasked::GetOwnerSel(int& nStart, int& nEnd) const
 {
     nStart = nEnd = 0;
     if (HasWindow())
@@ -509,13 +509,13 @@ void CExtEditWithBehavior::CBehaviorMasked::GetSel(int& nStart, int& nEnd) const
         std::swap(nStart, nEnd);
 }
 
-void CExtEditWithBehavior::CBehaviorMasked::SetSel(int nStart, int nEnd)
+void CExtEditWithBehavior::CBehaviorMasked::SetOwnerSel(int nStart, int nEnd)
 {
     if (HasWindow())
         m_pEditWithBehaviorWnd->SendMessage(EM_SETSEL, static_cast<WPARAM>(nStart), nEnd);
 }
 
-CString CExtEditWithBehavior::CBehaviorMasked::GetTextNow() const
+CString CExtEditWithBehavior::CBehaviorMasked::GetOwnerText() const
 {
     CString s;
     if (HasWindow())
@@ -545,7 +545,23 @@ int CExtEditWithBehavior::CBehaviorMasked::RawPosition(const CString& sText, int
 
 void CExtEditWithBehavior::CBehaviorMasked::SetPlaceholderChar(char ch)
 {
+    const char chOld = m_chPlaceholder;
     m_chPlaceholder = ch;
+    // The shown placeholders change with it; otherwise the text would be cut
+    // at the first old one and what was typed after it lost.
+    if (HasWindow() && chOld != ch)
+    {
+        CString sText = GetOwnerText();
+        bool bChanged = false;
+        for (int i = 0; i < sText.GetLength() && i < m_sMask.GetLength(); ++i)
+            if (IsInputPosition(i) && sText[i] == chOld)
+            {
+                sText.SetAt(i, ch);
+                bChanged = true;
+            }
+        if (bChanged)
+            m_pEditWithBehaviorWnd->SetText(sText);
+    }
     ReapplyText();
 }
 
@@ -611,8 +627,8 @@ void CExtEditWithBehavior::CBehaviorMasked::SetRawText(const CString& sRaw)
 void CExtEditWithBehavior::CBehaviorMasked::ReplaceSelection(const CString& s)
 {
     int nStart = 0, nEnd = 0;
-    GetSel(nStart, nEnd);
-    const CString sText = GetTextNow();
+    GetOwnerSel(nStart, nEnd);
+    const CString sText = GetOwnerText();
     CString sRaw = RawText(sText);
     int rs = std::min(RawPosition(sText, nStart), sRaw.GetLength());
     int re = std::min(RawPosition(sText, nEnd), sRaw.GetLength());
@@ -667,13 +683,13 @@ bool CExtEditWithBehavior::CBehaviorMasked::CompleteTrailingLiterals()
     if (n == 0 || n == nMask)
         return false;
     int nStart = 0, nEnd = 0;
-    GetSel(nStart, nEnd);
-    CString sText = GetTextNow();
+    GetOwnerSel(nStart, nEnd);
+    CString sText = GetOwnerText();
     if (nStart != nMask - n || sText.GetLength() != nStart)
         return false;
     sText += m_sMask.Right(n);
     m_pEditWithBehaviorWnd->SetText(sText);
-    SetSel(nStart, nEnd);
+    SetOwnerSel(nStart, nEnd);
     return true;
 }
 
@@ -681,7 +697,7 @@ bool CExtEditWithBehavior::CBehaviorMasked::SkipToNextField(int nPos)
 {
     if (!GetSkipToNextField())
         return false;
-    const CString sText = GetTextNow();
+    const CString sText = GetOwnerText();
     const int nMask = m_sMask.GetLength();
     if (sText.IsEmpty() || !IsInputPosition(nPos) || nPos + 1 >= nMask || IsInputPosition(nPos + 1))
         return false;
@@ -695,12 +711,12 @@ bool CExtEditWithBehavior::CBehaviorMasked::SkipToNextField(int nPos)
         ++nLast;
     const int nLength = sText.GetLength();
     const int nSelStart = std::min(nFirst, nLength), nSelEnd = std::min(nLast + 1, nLength);
-    SetSel(nSelStart, nSelEnd);
+    SetOwnerSel(nSelStart, nSelEnd);
     if (GetFillMode() && nSelEnd > nSelStart)
     {
         const CString sFill(m_chPlaceholder, nSelEnd - nSelStart);
         m_pEditWithBehaviorWnd->SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(sFill)));
-        SetSel(nSelStart, nSelEnd);
+        SetOwnerSel(nSelStart, nSelEnd);
     }
     return true;
 }
@@ -709,9 +725,9 @@ void CExtEditWithBehavior::CBehaviorMasked::NormalizeText(bool bAppendLiterals)
 {
     if (!HasWindow())
         return;
-    const CString sOld = GetTextNow();
+    const CString sOld = GetOwnerText();
     int nStart = 0, nEnd = 0;
-    GetSel(nStart, nEnd);
+    GetOwnerSel(nStart, nEnd);
     const int nMask = m_sMask.GetLength();
     CString sText = sOld;
     if (sText.GetLength() > nMask && GetFillMode())
@@ -761,10 +777,10 @@ void CExtEditWithBehavior::CBehaviorMasked::NormalizeText(bool bAppendLiterals)
     {
         OnTextNormalizing(sNew);
         m_pEditWithBehaviorWnd->SetText(sNew);
-        SetSel(nCaret, nCaret);
+        SetOwnerSel(nCaret, nCaret);
     }
     else if (nCaret != std::min(nStart, nEnd))
-        SetSel(nCaret, nCaret);
+        SetOwnerSel(nCaret, nCaret);
 }
 
 void CExtEditWithBehavior::CBehaviorMasked::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -777,8 +793,8 @@ void CExtEditWithBehavior::CBehaviorMasked::OnChar(UINT nChar, UINT nRepCnt, UIN
     if (IsReadOnlyOwner() || nChar == VK_BACK || !HasWindow())
         return;
     int nStart = 0, nEnd = 0;
-    GetSel(nStart, nEnd);
-    const CString sText = GetTextNow();
+    GetOwnerSel(nStart, nEnd);
+    const CString sText = GetOwnerText();
     const int nLength = sText.GetLength(), nMask = m_sMask.GetLength();
     const bool bFill = GetFillMode(), bInsert = GetInsertMode();
     const bool bPlaceholderAfter = bFill && sText.Find(m_chPlaceholder, std::min(nStart, nLength)) >= 0;
@@ -806,13 +822,13 @@ void CExtEditWithBehavior::CBehaviorMasked::OnChar(UINT nChar, UINT nRepCnt, UIN
             return;
         const bool bPlaceholderAtStart = bFill && nStart < nLength && sText[nStart] == m_chPlaceholder;
         if ((!bInsert || bPlaceholderAtStart) && !bSelection && nStart < nLength)
-            SetSel(nStart, nStart + 1);
+            SetOwnerSel(nStart, nStart + 1);
         ReplaceSelection(CString(static_cast<char>(pRule->Convert(byChar)), 1));
-        SetSel(nStart + 1, nStart + 1);
+        SetOwnerSel(nStart + 1, nStart + 1);
         const bool bTrailing = CompleteTrailingLiterals();
         if (bInsert && nFirstPlaceholder >= 0 && nFirstPlaceholder < nStart && nStart < nLength &&
             sText[nStart] != m_chPlaceholder && !bPlaceholderAfter)
-            SetSel(nStart, nStart);
+            SetOwnerSel(nStart, nStart);
         if (bInsert || bFill)
             NormalizeText(true);
         if (!bTrailing)
@@ -824,9 +840,9 @@ void CExtEditWithBehavior::CBehaviorMasked::OnChar(UINT nChar, UINT nRepCnt, UIN
         if (!QueryCharAllowed(nChar))
             return;
         if (!bSelection && nStart < nLength)
-            SetSel(nStart, nStart + 1);
+            SetOwnerSel(nStart, nStart + 1);
         ReplaceSelection(CString(ch, 1));
-        SetSel(nStart + 1, nStart + 1);
+        SetOwnerSel(nStart + 1, nStart + 1);
         if (bInsert || bFill)
             NormalizeText(true);
         SkipToNextField(nStart);
@@ -844,17 +860,17 @@ void CExtEditWithBehavior::CBehaviorMasked::OnChar(UINT nChar, UINT nRepCnt, UIN
             continue;
         if (!bSelection)
         {
-            SetSel(nStart, q);
+            SetOwnerSel(nStart, q);
             const CString sLiterals = m_sMask.Mid(nStart, q - nStart);
             m_pEditWithBehaviorWnd->SendMessage(EM_REPLACESEL, TRUE,
                                                 reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(sLiterals)));
-            SetSel(q, q);
+            SetOwnerSel(q, q);
             OnChar(nChar, nRepCnt, nFlags);
         }
         else
         {
             ReplaceSelection(CString(static_cast<char>(rule.Convert(byChar)), 1));
-            SetSel(q + 1, q + 1);
+            SetOwnerSel(q + 1, q + 1);
             if (bFill)
                 NormalizeText(true);
         }
@@ -874,8 +890,8 @@ void CExtEditWithBehavior::CBehaviorMasked::OnKeyDown(UINT nChar, UINT nRepCnt, 
     CExtEditWithBehavior* pEdit = m_pEditWithBehaviorWnd;
     const int nMask = m_sMask.GetLength();
     int nStart = 0, nEnd = 0;
-    GetSel(nStart, nEnd);
-    CString sText = GetTextNow();
+    GetOwnerSel(nStart, nEnd);
+    CString sText = GetOwnerText();
     const auto holdsLiteral = [&](int p) {
         return p >= 0 && p < nMask && p < sText.GetLength() && !IsInputPosition(p) && sText[p] == m_sMask[p];
     };
@@ -894,17 +910,17 @@ void CExtEditWithBehavior::CBehaviorMasked::OnKeyDown(UINT nChar, UINT nRepCnt, 
                 if (IsInputPosition(p))
                 {
                     if (bSkipped)
-                        SetSel(p + 1, p + 1);
+                        SetOwnerSel(p + 1, p + 1);
                     else
                     {
-                        SetSel(p, p);
+                        SetOwnerSel(p, p);
                         pEdit->SendInternalKeyDown(VK_DELETE);
                     }
                     break;
                 }
                 if (p == sText.GetLength() - 1)
                 {
-                    SetSel(p, p + 1);
+                    SetOwnerSel(p, p + 1);
                     pEdit->SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(""));
                     break;
                 }
@@ -925,7 +941,7 @@ void CExtEditWithBehavior::CBehaviorMasked::OnKeyDown(UINT nChar, UINT nRepCnt, 
             ++p;
         if (p != nStart)
         {
-            SetSel(p, p);
+            SetOwnerSel(p, p);
             return;
         }
         if (p >= sText.GetLength())
@@ -935,7 +951,7 @@ void CExtEditWithBehavior::CBehaviorMasked::OnKeyDown(UINT nChar, UINT nRepCnt, 
             sText.SetAt(p, m_chPlaceholder);
             pEdit->SetText(sText);
             const int nCaret = bBackspace ? p : std::min(p + 1, nMask);
-            SetSel(nCaret, nCaret);
+            SetOwnerSel(nCaret, nCaret);
         }
         else
         {
@@ -944,7 +960,7 @@ void CExtEditWithBehavior::CBehaviorMasked::OnKeyDown(UINT nChar, UINT nRepCnt, 
             if (r < sRaw.GetLength())
                 sRaw.Delete(r);
             SetRawText(sRaw);
-            SetSel(p, p);
+            SetOwnerSel(p, p);
         }
         return;
     }
@@ -960,7 +976,7 @@ void CExtEditWithBehavior::CBehaviorMasked::OnKeyDown(UINT nChar, UINT nRepCnt, 
         if (GetFillMode())
             NormalizeText(false);
     }
-    SetSel(nStart, nStart);
+    SetOwnerSel(nStart, nStart);
 }
 
 // ---------------------------------------------------------------------------

@@ -208,9 +208,9 @@ protected:
     void SetRawText(const CString& sRaw);
     bool CompleteTrailingLiterals();
     bool SkipToNextField(int nPos);
-    void GetSel(int& nStart, int& nEnd) const;
-    void SetSel(int nStart, int nEnd);
-    CString GetTextNow() const;
+    void GetOwnerSel(int& nStart, int& nEnd) const;
+    void SetOwnerSel(int nStart, int nEnd);
+    CString GetOwnerText() const;
     bool IsReadOnlyOwner() const;
 };
 
