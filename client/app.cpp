@@ -10,6 +10,7 @@
 #include "toolkit/frame/hyper_link_button.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/resizable_dialog.h"
+#include "toolkit/menu/edit_popup_services_impl.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/paint_manager.h"
 
@@ -158,6 +159,8 @@ void CApp::SetupCommandProfile()
 {
     g_CmdManager->SetupCommandProfile(kCommandProfile);
     InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue));
+    // The edits' context menus are toolkit popup menus.
+    InstallEditPopupServices();
 
     // The popup menus: shadows, every item shown at once (rarely used ones
     // highlighted), screen tips, the expansion animation, popups and tips

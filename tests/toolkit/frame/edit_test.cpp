@@ -5,7 +5,10 @@
 
 #include "edit_test_support.h"
 #include "tests/support/pixel_capture.h"
+#include "toolkit/base/cmd_item.h"
+#include "toolkit/base/cmd_manager.h"
 #include "toolkit/frame/edit.h"
+#include "toolkit/frame/edit_popup_services.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <memory>
@@ -347,4 +350,105 @@ TEST_F(EditTest, ReadOnlyEditSwallowsTypedCharacters)
     m_edit->SetSel(4, 4);
     TypeText("zz");
     EXPECT_EQ("keepzz", WindowText(Edit()));
+}
+
+namespace {
+
+// Stands in for the popup menus: notes the menu the edit asks for.
+class FakePopupServices : public CExtEditPopupServices
+{
+public:
+    bool IsAnyMenuTracking() override { return false; }
+    bool TrackCommandMenu(CWnd* pEdit, LPCTSTR sProfile, const UINT* pCommands, int nCount, POINT ptScreen,
+                          UINT nTrackFlags) override
+    {
+        m_hWndEdit = pEdit->GetSafeHwnd();
+        m_hWndFocus = ::GetFocus();
+        m_sProfile = sProfile;
+        m_commands.assign(pCommands, pCommands + nCount);
+        m_pt = ptScreen;
+        m_nFlags = nTrackFlags;
+        return true;
+    }
+    CWnd* GetTipWnd() override { return nullptr; }
+    void ShowTip(CWnd*, LPCTSTR, int, const RECT&, CWnd*) override {}
+
+    HWND m_hWndEdit = nullptr;
+    HWND m_hWndFocus = nullptr;
+    std::string m_sProfile;
+    std::vector<UINT> m_commands;
+    POINT m_pt = {};
+    UINT m_nFlags = 0;
+};
+
+} // namespace
+
+TEST_F(EditTest, ContextMenuOfTheEditCommands)
+{
+    FakePopupServices fake;
+    CExtEditPopupServices* pOld = g_pEditPopupServices;
+    g_pEditPopupServices = &fake;
+    ASSERT_TRUE(g_CmdManager->SetupCommandProfile("EditTestProfile", m_host->GetSafeHwnd()));
+
+    CRect rcClient;
+    m_edit->GetClientRect(&rcClient);
+    m_edit->ClientToScreen(&rcClient);
+    struct Case
+    {
+        const char* sName;
+        POINT pt;
+        POINT ptExpect;
+    };
+    const Case cases[] = {
+        {"the keyboard's menu key", {-1, -1}, rcClient.CenterPoint()},
+        {"a click inside", {rcClient.left + 5, rcClient.top + 3}, {rcClient.left + 5, rcClient.top + 3}},
+    };
+    for (const Case& c : cases)
+    {
+        ::SetFocus(m_host->GetSafeHwnd());
+        m_edit->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Edit()), MAKELPARAM(c.pt.x, c.pt.y));
+        EXPECT_EQ(Edit(), fake.m_hWndEdit) << c.sName;
+        EXPECT_EQ(Edit(), fake.m_hWndFocus) << c.sName << ": the edit has the focus while the menu shows";
+        EXPECT_EQ("EditTestProfile", fake.m_sProfile) << c.sName;
+        EXPECT_EQ(c.ptExpect.x, fake.m_pt.x) << c.sName;
+        EXPECT_EQ(c.ptExpect.y, fake.m_pt.y) << c.sName;
+        EXPECT_EQ(0x880u, fake.m_nFlags) << c.sName;
+    }
+    const std::vector<UINT> expected = {ID_EDIT_UNDO,  0, ID_EDIT_CUT,       ID_EDIT_COPY, ID_EDIT_PASTE,
+                                        ID_EDIT_CLEAR, 0, ID_EDIT_SELECT_ALL};
+    EXPECT_EQ(expected, fake.m_commands);
+
+    // Menu texts: the menu line of the command's string ("tip\nmenu"), else
+    // the edit's own.
+    char sResource[256] = {};
+    const bool bHasString = ::LoadStringA(::GetModuleHandleA(nullptr), ID_EDIT_COPY, sResource, sizeof sResource) > 0;
+    std::string sExpectCopy = "&Copy";
+    if (bHasString)
+    {
+        sExpectCopy = sResource;
+        sExpectCopy = sExpectCopy.substr(sExpectCopy.rfind('\n') + 1);
+    }
+    CExtCmdItem* pItem = g_CmdManager->FindCommand("EditTestProfile", ID_EDIT_COPY);
+    ASSERT_NE(nullptr, pItem);
+    EXPECT_EQ(sExpectCopy, std::string(pItem->m_sMenuText));
+    EXPECT_TRUE(pItem->IsBasicCommand());
+
+    g_CmdManager->RemoveProfile("EditTestProfile", true);
+    g_pEditPopupServices = pOld;
+}
+
+TEST_F(EditTest, ClassicToolTip)
+{
+    m_edit->SetTipStyle(0);
+    m_edit->SetTooltipText("one line");
+    CToolTipCtrl& tip = m_edit->GetToolTipCtrl();
+    ASSERT_NE(nullptr, tip.GetSafeHwnd());
+    EXPECT_EQ(1, tip.GetToolCount());
+    EXPECT_EQ(-1, tip.GetMaxTipWidth());
+    m_edit->SetTooltipText("two\r\nlines");
+    EXPECT_EQ(1, tip.GetToolCount());
+    EXPECT_EQ(250, tip.GetMaxTipWidth());
+    CString sText;
+    tip.GetText(sText, m_edit.get(), 1);
+    EXPECT_EQ(std::string("two\r\nlines"), std::string(sText));
 }
