@@ -308,3 +308,35 @@ TEST_F(MaskedEditTest, ACustomRuleConvertsTypedCharacters)
     Play("y1");
     EXPECT_EQ("XY-1_", WindowText(Edit()));
 }
+
+TEST_F(MaskedEditTest, RichEditShowsRulePositionsInTheirColours)
+{
+    ASSERT_NE(nullptr, ::LoadLibraryA("riched20.dll"));
+    m_edit = std::make_unique<CExtEditMasked>();
+    const COLORREF clrDigits = RGB(200, 0, 0);
+    m_edit->GetCharRules()[0].m_clrRule = clrDigits; // "#"
+    const RECT rc = {20, 60, 260, 88};
+    ASSERT_TRUE(m_edit->CreateEx(WS_EX_CLIENTEDGE, "RichEdit20A", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, rc,
+                                 m_host.get(), 101));
+    ASSERT_TRUE(m_edit->IsRichMode());
+    m_edit->SetMaskText("@-##");
+    m_edit->SetText("a-12");
+    CString sText;
+    m_edit->GetText(sText);
+    EXPECT_EQ(std::string("a-12"), std::string(sText));
+    const auto colourAt = [&](int nPos) {
+        m_edit->SendMessage(EM_SETSEL, nPos, nPos + 1);
+        CHARFORMAT cf = {};
+        cf.cbSize = sizeof cf;
+        m_edit->SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+        return cf.crTextColor;
+    };
+    EXPECT_EQ(clrDigits, colourAt(2));
+    EXPECT_EQ(clrDigits, colourAt(3));
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), colourAt(0)) << "a rule without a colour";
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), colourAt(1)) << "a literal";
+    // Text from outside is filtered in rich mode too.
+    m_edit->SetWindowText("b-x");
+    m_edit->GetText(sText);
+    EXPECT_EQ(std::string("b-"), std::string(sText));
+}
