@@ -1,6 +1,7 @@
 #include "toolkit/menu/popup_menu_frame_services.h"
 
 #include "toolkit/frame/resizable_dialog.h"
+#include "toolkit/menu/edit_popup_services_impl.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
@@ -71,6 +72,7 @@ void InstallMenuFramePopupServices()
     g_pFramePopupServices = &Services();
     g_pNcFramePopupServices = &Services();
     CExtWS::g_pfnRunSystemMenu = RunMenuAsSystemMenu;
+    InstallEditPopupServices();
 }
 
 UINT RunMenuAsSystemMenu(HMENU hMenu, UINT nFlags, int x, int y, HWND hWnd)

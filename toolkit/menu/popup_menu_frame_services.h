@@ -1,16 +1,17 @@
 // The popup menus' answers to what the window frames, the resizable dialogs
 // and the status bar ask of them (the questions are declared below, in
-// toolkit/frame): a dialog's system menu is a toolkit popup menu, menus are
-// closed when a frame starts a system command, and pane tips are the
-// toolkit's tip window. Every program that links the popup menus has them
+// toolkit/frame): a dialog's system menu and an edit's context menu are
+// toolkit popup menus, menus are closed when a frame starts a system
+// command, and pane and label tips are the toolkit's tip window. Every program that links the popup menus has them
 // installed before it starts; programs without menus keep the platform's.
 #pragma once
 
 #include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/frame/nc_frame_impl.h"
 
-// Installs the answers (g_pFramePopupServices, g_pNcFramePopupServices and
-// the resizable dialogs' system-menu runner). Done once at start-up; calling
+// Installs the answers (g_pFramePopupServices, g_pNcFramePopupServices, the
+// edits' g_pEditPopupServices and the resizable dialogs' system-menu
+// runner). Done once at start-up; calling
 // it again installs them again.
 void InstallMenuFramePopupServices();
 

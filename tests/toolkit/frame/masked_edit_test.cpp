@@ -1,0 +1,342 @@
+// The masked edit: typing, deleting and caret movement as tables driven by
+// real keyboard input, paste and cut through the clipboard, text set from
+// outside, the rule archive and the behaviour edit's clipboard filter.
+#include <gtest/gtest.h>
+
+#include "edit_test_support.h"
+#include "toolkit/frame/edit_with_behavior.h"
+
+#include <memory>
+
+using namespace edit_test;
+
+namespace {
+
+using Masked = CExtEditWithBehavior::CBehaviorMasked;
+
+const RECT kEditRect = {20, 20, 260, 48};
+
+// Keys of a typing script besides the characters typed as they are.
+constexpr char kBack = '\b';
+constexpr char kDel = '\x7f';
+constexpr char kHome = '\x01';
+
+class MaskedEditTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_host = std::make_unique<HostWnd>(); }
+    void TearDown() override
+    {
+        m_edit.reset();
+        m_host.reset();
+    }
+    void Create(const char* sMask, bool bFill = true, bool bInsert = false, bool bSkip = true)
+    {
+        m_edit = std::make_unique<CExtEditMasked>();
+        m_edit->SetFillMode(bFill);
+        m_edit->SetInsertMode(bInsert);
+        m_edit->SetSkipToNextField(bSkip);
+        ASSERT_TRUE(m_edit->CreateEx(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, kEditRect,
+                                     m_host.get(), 100));
+        m_edit->SetMaskText(sMask);
+        ::SetForegroundWindow(m_host->GetSafeHwnd());
+        ::SetFocus(Edit());
+        m_edit->SetSel(0, 0);
+        PumpWithPreTranslate();
+    }
+    HWND Edit() const { return m_edit->GetSafeHwnd(); }
+    void Play(const std::string& script)
+    {
+        for (char c : script)
+        {
+            if (c == kBack || c == kDel || c == kHome)
+            {
+                const WORD vk = c == kBack ? VK_BACK : c == kDel ? VK_DELETE : VK_HOME;
+                KeyEvent(vk, false);
+                KeyEvent(vk, true);
+            }
+            else
+                TypeText(std::string(1, c));
+        }
+    }
+
+    std::unique_ptr<HostWnd> m_host;
+    std::unique_ptr<CExtEditMasked> m_edit;
+};
+
+} // namespace
+
+TEST_F(MaskedEditTest, SettingTheMaskShowsPlaceholders)
+{
+    Create("##/##/####");
+    EXPECT_EQ("__/__/____", WindowText(Edit()));
+    m_edit->SetPlaceholderChar('*');
+    EXPECT_EQ("**/**/****", WindowText(Edit())) << "the shown placeholders change with it";
+    Play("1");
+    m_edit->SetWindowText("1*/*4/****");
+    m_edit->SetPlaceholderChar('_');
+    EXPECT_EQ("1_/_4/____", WindowText(Edit())) << "nothing typed is lost";
+    m_edit->SetMaskText("(###)");
+    EXPECT_EQ("(___)", WindowText(Edit()));
+}
+
+TEST_F(MaskedEditTest, TypingTable)
+{
+    struct Case
+    {
+        const char* sName;
+        const char* sMask;
+        bool bFill, bInsert, bSkip;
+        std::string script;
+        std::string sExpect;
+        int nCaret;
+    };
+    const Case cases[] = {
+        {"a date fills its fields", "##/##/####", true, false, true, "25122026", "25/12/2026", 10},
+        {"a letter in a digit position", "##/##/####", true, false, true, "a", "__/__/____", 0},
+        {"the field after a complete one is selected", "##/##/####", true, false, true, "12", "12/__/____", 3},
+        {"the slash on the slash", "##/##/####", true, false, false, "12/", "12/__/____", 3},
+        {"a digit on a literal goes to the next field", "##/##/####", true, false, false, "123", "12/3_/____", 4},
+        {"Backspace replaces by the placeholder", "##/##/####", true, false, false, "123\b", "12/__/____", 3},
+        {"Backspace after a literal only moves", "##/##/####", true, false, false, "123\b\b", "12/__/____", 2},
+        {"then it deletes before the literal", "##/##/####", true, false, false, "123\b\b\b", "1_/__/____", 1},
+        {"Delete replaces and moves on", "##/##/####", true, false, false, "1234\x01\x7f", "_2/34/____", 1},
+        {"overwrite", "####", true, false, true,
+         "1234\x01"
+         "9",
+         "9234", 1},
+        {"no room after the mask", "##", true, false, true, "123", "12", 2},
+        {"without placeholders", "###-##", false, false, true, "12345", "123-45", 6},
+        {"Backspace without placeholders", "###-##", false, false, true, "12345\b", "123-4", 5},
+        {"trailing literals are completed", "##)", false, false, true, "12", "12)", 2},
+        {"letters and digits", "@@-$$", true, false, true, "ab-1c", "ab-1c", 5},
+        {"a digit refused by a letter position", "@@-$$", true, false, true, "1", "__-__", 0},
+    };
+    for (const Case& c : cases)
+    {
+        Create(c.sMask, c.bFill, c.bInsert, c.bSkip);
+        Play(c.script);
+        EXPECT_EQ(c.sExpect, WindowText(Edit())) << c.sName;
+        EXPECT_EQ(c.nCaret, Selection(Edit()).first) << c.sName;
+        m_edit.reset();
+    }
+}
+
+TEST_F(MaskedEditTest, DeletingASelectionLeavesPlaceholders)
+{
+    Create("##/##/####", true, false, false);
+    Play("1234");
+    m_edit->SetSel(0, 4);
+    Play(std::string(1, kDel));
+    EXPECT_EQ("__/_4/____", WindowText(Edit()));
+    EXPECT_EQ(std::make_pair(0, 0), Selection(Edit()));
+    // A selection of literals only collapses.
+    m_edit->SetSel(2, 3);
+    Play(std::string(1, kDel));
+    EXPECT_EQ("__/_4/____", WindowText(Edit()));
+    EXPECT_EQ(std::make_pair(2, 2), Selection(Edit()));
+}
+
+TEST_F(MaskedEditTest, PasteAndCutKeepTheMask)
+{
+    ClipboardGuard guard;
+    struct Case
+    {
+        const char* sName;
+        std::string sClipboard;
+        std::vector<WORD> keys;
+        std::string sExpect;
+    };
+    const Case cases[] = {
+        {"digits, a letter, a digit", "12a3", {VK_CONTROL, 'V'}, "12"},
+        {"Shift+Insert", "12a3", {VK_SHIFT, VK_INSERT}, "12"},
+        {"far longer than the mask", std::string(5000, '7'), {VK_CONTROL, 'V'}, "7777"},
+        {"a matching text", "4321", {VK_CONTROL, 'V'}, "4321"},
+    };
+    for (const Case& c : cases)
+    {
+        Create("####");
+        ASSERT_TRUE(ClipboardGuard::Set(c.sClipboard));
+        PressCombo(c.keys);
+        EXPECT_EQ(c.sExpect, WindowText(Edit())) << c.sName;
+        EXPECT_EQ(std::make_pair(0, 0), Selection(Edit())) << c.sName << ": the selection from before";
+        m_edit.reset();
+    }
+    // The paste message itself is filtered too.
+    Create("####");
+    ClipboardGuard::Set("9x");
+    m_edit->SendMessage(WM_PASTE);
+    EXPECT_EQ("9", WindowText(Edit()));
+
+    // Cut copies the selection and leaves placeholders.
+    Create("##/##", true, false, false);
+    Play("1234");
+    m_edit->SetSel(0, 4);
+    PressCombo({VK_CONTROL, 'X'});
+    EXPECT_EQ("12/3", ClipboardGuard::Get());
+    EXPECT_EQ("__/_4", WindowText(Edit()));
+}
+
+TEST_F(MaskedEditTest, TextFromOutsideIsCutAtTheFirstRefusal)
+{
+    Create("##/##");
+    struct Case
+    {
+        const char* sSet;
+        const char* sExpect;
+    };
+    const Case cases[] = {
+        {"12/34", "12/34"}, {"12a34", "12"}, {"12/345678", "12/34"}, {"1_/_4", "1_/_4"}, {"x", ""},
+    };
+    for (const Case& c : cases)
+    {
+        m_edit->SetWindowText(c.sSet);
+        EXPECT_EQ(c.sExpect, WindowText(Edit())) << c.sSet;
+    }
+}
+
+namespace {
+
+UINT UpperCase(UINT nChar)
+{
+    return (nChar >= 'a' && nChar <= 'z') ? nChar - 'a' + 'A' : nChar;
+}
+
+// Accepts x and y in either case (what it converts to stays valid).
+int OnlyXY(UINT nChar)
+{
+    return UpperCase(nChar) == 'X' || UpperCase(nChar) == 'Y';
+}
+
+std::vector<BYTE> Store(Masked::CharRuleArray& arr)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        arr.Serialize(ar);
+        ar.Close();
+    }
+    const UINT nLength = static_cast<UINT>(file.GetLength());
+    std::vector<BYTE> bytes(nLength);
+    file.SeekToBegin();
+    file.Read(bytes.data(), nLength);
+    return bytes;
+}
+
+void Load(Masked::CharRuleArray& arr, std::vector<BYTE> bytes)
+{
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    arr.Serialize(ar);
+}
+
+} // namespace
+
+TEST(MaskedEditRules, ArchiveRoundTripBindsTheFunctionsAgain)
+{
+    Masked::CharRuleArray arr;
+    Masked::AddDefaultRules(arr);
+    arr.Add(Masked::CharRule('U', OnlyXY, UpperCase, RGB(1, 2, 3)));
+    arr.Add(Masked::CharRule(static_cast<char>(0xE9), nullptr, nullptr));
+    const std::vector<BYTE> bytes = Store(arr);
+    const std::vector<BYTE> expected = {
+        5,    0,    0,    0,                            // count
+        '#',  0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, // "#", no colour
+        '@',  0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, //
+        '$',  0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, //
+        'U',  0,    0,    0,    1,    2,    3,    0,    // colour RGB(1, 2, 3)
+        0xE9, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, // sign-extended
+    };
+    EXPECT_EQ(expected, bytes);
+
+    // Into an array that knows "U": its functions come back; the standard
+    // characters get the standard ones.
+    Masked::CharRuleArray known;
+    known.Add(Masked::CharRule('U', OnlyXY, UpperCase));
+    Load(known, bytes);
+    ASSERT_EQ(5, known.GetSize());
+    EXPECT_EQ(RGB(1, 2, 3), known[3].m_clrRule);
+    EXPECT_TRUE(known[3].Validate('x'));
+    EXPECT_FALSE(known[3].Validate('z'));
+    EXPECT_EQ(static_cast<UINT>('X'), known[3].Convert('x'));
+    EXPECT_TRUE(known[0].Validate('5'));
+    EXPECT_FALSE(known[0].Validate('a'));
+    EXPECT_FALSE(known[1].Validate('5'));
+    EXPECT_EQ(static_cast<char>(0xE9), known[4].m_chMask);
+    EXPECT_TRUE(known[4].Validate('?')) << "an unknown character accepts everything";
+
+    // Into an empty array: "U" has no functions left.
+    Masked::CharRuleArray empty;
+    Load(empty, bytes);
+    ASSERT_EQ(5, empty.GetSize());
+    EXPECT_TRUE(empty[3].Validate('z'));
+    EXPECT_TRUE(empty[0].Validate('5'));
+    EXPECT_FALSE(empty[0].Validate('a'));
+}
+
+TEST(MaskedEditRules, DamagedArchivesAreRefused)
+{
+    const std::vector<std::vector<BYTE>> damaged = {
+        {0xFF, 0xFF, 0xFF, 0x7F},   // a count no array of rules has
+        {0xFF, 0xFF, 0xFF, 0xFF},   // negative
+        {2, 0, 0, 0, '#', 0, 0, 0}, // cut short
+    };
+    for (const std::vector<BYTE>& bytes : damaged)
+    {
+        Masked::CharRuleArray arr;
+        bool bThrown = false;
+        try
+        {
+            Load(arr, bytes);
+        }
+        catch (CArchiveException* e)
+        {
+            bThrown = true;
+            e->Delete();
+        }
+        EXPECT_TRUE(bThrown);
+    }
+}
+
+TEST_F(MaskedEditTest, ACustomRuleConvertsTypedCharacters)
+{
+    Create("");
+    m_edit->GetCharRules().Add(Masked::CharRule('U', OnlyXY, UpperCase));
+    m_edit->SetMaskText("UU-##");
+    Play("xz");
+    EXPECT_EQ("X_-__", WindowText(Edit())) << "z is refused, x converted";
+    Play("y1");
+    EXPECT_EQ("XY-1_", WindowText(Edit()));
+}
+
+TEST_F(MaskedEditTest, RichEditShowsRulePositionsInTheirColours)
+{
+    ASSERT_NE(nullptr, ::LoadLibraryA("riched20.dll"));
+    m_edit = std::make_unique<CExtEditMasked>();
+    const COLORREF clrDigits = RGB(200, 0, 0);
+    m_edit->GetCharRules()[0].m_clrRule = clrDigits; // "#"
+    const RECT rc = {20, 60, 260, 88};
+    ASSERT_TRUE(m_edit->CreateEx(WS_EX_CLIENTEDGE, "RichEdit20A", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, rc,
+                                 m_host.get(), 101));
+    ASSERT_TRUE(m_edit->IsRichMode());
+    m_edit->SetMaskText("@-##");
+    m_edit->SetText("a-12");
+    CString sText;
+    m_edit->GetText(sText);
+    EXPECT_EQ(std::string("a-12"), std::string(sText));
+    const auto colourAt = [&](int nPos) {
+        m_edit->SendMessage(EM_SETSEL, nPos, nPos + 1);
+        CHARFORMAT cf = {};
+        cf.cbSize = sizeof cf;
+        m_edit->SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+        return cf.crTextColor;
+    };
+    EXPECT_EQ(clrDigits, colourAt(2));
+    EXPECT_EQ(clrDigits, colourAt(3));
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), colourAt(0)) << "a rule without a colour";
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), colourAt(1)) << "a literal";
+    // Text from outside is filtered in rich mode too.
+    m_edit->SetWindowText("b-x");
+    m_edit->GetText(sText);
+    EXPECT_EQ(std::string("b-"), std::string(sText));
+}
