@@ -370,22 +370,26 @@ void CExtButton::PreSubclassWindow()
     ::GetClientRect(m_hWnd, &rcClient);
     SetElementRect(rcClient);
     ::SetWindowLongPtr(m_hWnd, GWL_STYLE, ::GetWindowLongPtr(m_hWnd, GWL_STYLE) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-    m_nMnemonicFlags = static_cast<BYTE>(m_nMnemonicFlags & ~MNEMONIC_KEY_HELD);
-    if ((m_nMnemonicFlags & MNEMONIC_ON) != 0)
-    {
-        CString sText;
-        GetDisplayText(sText);
-        const char chMnemonic = MnemonicOf(sText);
-        if (chMnemonic != 0)
-        {
-            const UINT nVirtKey = ::MapVirtualKeyA(::VkKeyScanA(chMnemonic) & 0xFF, MAPVK_VK_TO_VSC) != 0
-                                      ? static_cast<UINT>(::VkKeyScanA(chMnemonic) & 0xFF)
-                                      : static_cast<UINT>(static_cast<BYTE>(chMnemonic));
-            if (IsKeyDown(static_cast<int>(nVirtKey)))
-                m_nMnemonicFlags |= MNEMONIC_KEY_HELD;
-        }
-    }
+    CheckMnemonicKeyHeld();
     SyncTooltip();
+}
+
+void CExtButton::CheckMnemonicKeyHeld()
+{
+    // The key of the mnemonic held down now (the one that opened the
+    // dialog) must not click the new button when it is released.
+    m_nMnemonicFlags = static_cast<BYTE>(m_nMnemonicFlags & ~MNEMONIC_KEY_HELD);
+    if ((m_nMnemonicFlags & MNEMONIC_ON) == 0)
+        return;
+    CString sText;
+    GetDisplayText(sText);
+    const char chMnemonic = MnemonicOf(sText);
+    if (chMnemonic == 0)
+        return;
+    const SHORT nScan = ::VkKeyScanA(chMnemonic);
+    const int nVirtKey = (nScan & 0xFF) != 0xFF ? (nScan & 0xFF) : static_cast<BYTE>(chMnemonic);
+    if (IsKeyDown(nVirtKey))
+        m_nMnemonicFlags |= MNEMONIC_KEY_HELD;
 }
 
 // ---- hit testing ----------------------------------------------------------------
@@ -781,6 +785,14 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     {
     case WM_UPDATEUISTATE:
         return 0;
+    case WM_CREATE:
+    {
+        // A button created here had no text yet when it was attached.
+        const LRESULT lResult = CButton::WindowProc(message, wParam, lParam);
+        if (lResult != -1)
+            CheckMnemonicKeyHeld();
+        return lResult;
+    }
     case WM_ERASEBKGND:
         return TRUE;
     case BM_GETCHECK:

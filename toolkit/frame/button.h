@@ -185,6 +185,7 @@ protected:
     // Enter and Space; true when the key was consumed.
     bool HandleActivationKey(UINT message, WPARAM wParam);
     bool AncestorsVisibleAndEnabled() const;
+    void CheckMnemonicKeyHeld();
     bool IsHovered() const { return (m_nStateFlags & STATE_HOVER) != 0 && !IsAnyMenuTracking(); }
     // The background behind a button: the parent's through the theme when
     // it inherits it and no colour is forced, else a fill.
