@@ -779,8 +779,48 @@ BOOL CExtButton::PreTranslateMessage(MSG* pMsg)
 
 // ---- window procedure ---------------------------------------------------------------------
 
+namespace {
+
+// The popup menu's registered messages about a menu the button opened: sent
+// on to the button's parent, so that a dialog can adjust the menu.
+bool IsForwardedMenuMessage(UINT message)
+{
+    static const UINT kMessages[] = {
+        ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPrepareMenu"),
+        ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel"),
+        ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPopupNext"),
+        ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPopupPrev"),
+        ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded"),
+        ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgNotifyMenuClosed"),
+        ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPopupDrawItem"),
+        ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPopupDrawLeftArea"),
+    };
+    if (message < 0xC000)
+        return false;
+    for (UINT nMessage : kMessages)
+        if (nMessage == message)
+            return true;
+    return false;
+}
+
+} // namespace
+
 LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    static const UINT s_nMsgContinueTrackMenu = ::RegisterWindowMessageA("CExtToolControlBar::g_nMsgContinueTrackMenu");
+    if (message >= 0xC000)
+    {
+        if (message == s_nMsgContinueTrackMenu)
+        {
+            TrackButtonMenu(lParam != 0);
+            return 1;
+        }
+        if (IsForwardedMenuMessage(message))
+        {
+            const HWND hWndParent = ::GetParent(m_hWnd);
+            return hWndParent != nullptr ? ::SendMessage(hWndParent, message, wParam, lParam) : 0;
+        }
+    }
     switch (message)
     {
     case WM_UPDATEUISTATE:

@@ -356,6 +356,10 @@ TEST_F(ButtonTest, RadioGroupClickArrowKeysAndTabStops)
     EXPECT_EQ(1, pFirst->SendMessage(BM_GETCHECK));
     EXPECT_EQ(0, pLast->SendMessage(BM_GETCHECK));
     EXPECT_EQ(pFirst->m_hWnd, ::GetFocus());
+    // Enter on a focused auto radio button is left to the dialog.
+    MSG msg = {pFirst->m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    EXPECT_FALSE(pFirst->PreTranslateMessage(&msg));
+    EXPECT_EQ(1, m_parent.CountClicks(51));
 }
 
 namespace {
