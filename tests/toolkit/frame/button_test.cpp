@@ -358,8 +358,9 @@ TEST_F(ButtonTest, RadioGroupClickArrowKeysAndTabStops)
     EXPECT_EQ(pFirst->m_hWnd, ::GetFocus());
     // Enter on a focused auto radio button is left to the dialog.
     MSG msg = {pFirst->m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    const int nClicksBefore = m_parent.CountClicks(51);
     EXPECT_FALSE(pFirst->PreTranslateMessage(&msg));
-    EXPECT_EQ(1, m_parent.CountClicks(51));
+    EXPECT_EQ(nClicksBefore, m_parent.CountClicks(51));
 }
 
 namespace {
