@@ -7,6 +7,7 @@
 #include "toolkit/frame/icon_button.h"
 #include "toolkit/frame/radio_button.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
 
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
@@ -576,4 +577,37 @@ TEST_F(ButtonTest, PushButtonStatesReachThePainter)
     for (int y = 0; y < 30; y += 3)
         for (int x = 0; x < 100; x += 3)
             EXPECT_EQ(defaultLook.GetPixel(x, y), printed.GetPixel(x, y)) << x << "," << y;
+}
+
+TEST_F(ButtonTest, AnimatedThemeBlendsTheHoverAndEndsOnTheHoverLook)
+{
+    // A theme with animated buttons: hovering starts a blend from the normal
+    // to the hover picture, and once it has run the button shows the hover
+    // look it would paint without animation.
+    CRuntimeClass* pPrevious = g_PaintManager->GetRuntimeClass();
+    ASSERT_TRUE(InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    auto p = Make<CExtButton>("", BS_PUSHBUTTON, CRect(20, 20, 120, 50), 91);
+    p->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    MouseTo(m_parent.m_hWnd, 60, 35);
+    EXPECT_TRUE(p->IsAnimationRunning(CExtButton::ANIM_HOVER_IN));
+    EXPECT_TRUE(PumpUntil([&] { return !p->IsAnimationRunning(CExtButton::ANIM_HOVER_IN); }));
+    p->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    PixelCapture animated;
+    ASSERT_TRUE(animated.CaptureWindow(p->m_hWnd));
+    // The same look painted directly.
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hDC = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 100, 30);
+    ::ReleaseDC(nullptr, hScreen);
+    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+    p->Paint(*CDC::FromHandle(hDC));
+    PixelCapture direct;
+    ASSERT_TRUE(direct.CaptureDC(hDC, CRect(0, 0, 100, 30)));
+    ::SelectObject(hDC, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hDC);
+    EXPECT_EQ(direct.GetPixel(10, 15), animated.GetPixel(10, 15));
+    EXPECT_EQ(direct.GetPixel(50, 2), animated.GetPixel(50, 2));
+    p->DestroyWindow();
+    InstallTheme(pPrevious);
 }
