@@ -449,6 +449,12 @@ void CExtButton::PaintAnimatedElement(CDC& dc, const RECT&, bool, int)
     Paint(dc, false, false);
 }
 
+void CExtButton::OnPaintManagerChanged(CExtPaintManager* pPM)
+{
+    m_icon.OnPaintManagerChanged();
+    CExtAnimationSingleton::OnPaintManagerChanged(pPM);
+}
+
 const CExtAnimationParameters* CExtButton::GetAnimationParameters(int nAnimationKind)
 {
     return g_PaintManager->GetAnimationParameters(nAnimationKind, this, this);

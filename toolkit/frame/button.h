@@ -166,6 +166,8 @@ public:
 
     // CExtAnimationSite / CExtAnimationClient.
     HWND GetAnimationHostWindow() override { return m_hWnd; }
+    // Another theme: the icon drops its derived state images first.
+    void OnPaintManagerChanged(CExtPaintManager* pPM) override;
     void PaintAnimatedElement(CDC& dc, const RECT& rcElement, bool bStart, int nAnimationKind) override;
     const CExtAnimationParameters* GetAnimationParameters(int nAnimationKind) override;
 
