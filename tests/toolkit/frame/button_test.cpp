@@ -611,3 +611,43 @@ TEST_F(ButtonTest, AnimatedThemeBlendsTheHoverAndEndsOnTheHoverLook)
     p->DestroyWindow();
     InstallTheme(pPrevious);
 }
+
+TEST_F(ButtonTest, TipWidthAndMenuMessagesForwardedToTheParent)
+{
+    auto p = Make<CExtButton>("Dica", BS_PUSHBUTTON, CRect(10, 10, 110, 40), 95);
+    p->SetTooltipText("Uma linha");
+    ASSERT_NE(nullptr, p->GetTooltipWnd());
+    EXPECT_EQ(-1, ::SendMessage(p->GetTooltipWnd(), TTM_GETMAXTIPWIDTH, 0, 0));
+    p->SetTooltipText("Duas\r\nlinhas");
+    EXPECT_EQ(250, ::SendMessage(p->GetTooltipWnd(), TTM_GETMAXTIPWIDTH, 0, 0));
+
+    // The popup menu's registered messages about the button's menu reach the
+    // parent, whose answer comes back.
+    class CAnsweringParent : public CWnd
+    {
+    public:
+        UINT m_nAsked = 0;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message >= 0xC000)
+            {
+                m_nAsked = message;
+                return 77;
+            }
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } parent;
+    ASSERT_TRUE(
+        parent.CreateEx(0, AfxRegisterWndClass(0), "pai", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr));
+    CExtButton child;
+    ASSERT_TRUE(child.Create("Menu", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 80, 24), &parent, 96));
+    const UINT nPrepare = ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPrepareMenu");
+    EXPECT_EQ(77, child.SendMessage(nPrepare, 0, 0));
+    EXPECT_EQ(nPrepare, parent.m_nAsked);
+    parent.m_nAsked = 0;
+    EXPECT_EQ(0, child.SendMessage(::RegisterWindowMessageA("Outra::mensagem"), 0, 0));
+    EXPECT_EQ(0u, parent.m_nAsked);
+    parent.DestroyWindow();
+}
