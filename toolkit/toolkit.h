@@ -31,6 +31,7 @@
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/frame/button.h"
 #include "toolkit/frame/hyper_link_button.h"
+#include "toolkit/frame/icon_button.h"
 #include "toolkit/frame/edit.h"
 #include "toolkit/frame/label.h"
 #include "toolkit/frame/group_box.h"

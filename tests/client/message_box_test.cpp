@@ -28,7 +28,9 @@ std::vector<ButtonSeen> Buttons(HWND dialog)
         if (_stricmp(name, "Button") != 0)
             continue;
         ::GetWindowTextA(child, text, sizeof(text));
-        const bool isDefault = (::GetWindowLongA(child, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
+        // Asked as the dialog manager asks (the themed buttons are owner-drawn
+        // windows whose style no longer shows the type).
+        const bool isDefault = (::SendMessageA(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
         out.push_back({text, ::GetDlgCtrlID(child), isDefault});
     }
     return out;

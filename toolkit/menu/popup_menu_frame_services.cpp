@@ -2,6 +2,7 @@
 
 #include "toolkit/frame/resizable_dialog.h"
 #include "toolkit/menu/edit_popup_services_impl.h"
+#include "toolkit/menu/popup_menu_button_services.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
@@ -73,6 +74,7 @@ void InstallMenuFramePopupServices()
     g_pNcFramePopupServices = &Services();
     CExtWS::g_pfnRunSystemMenu = RunMenuAsSystemMenu;
     InstallEditPopupServices();
+    g_pButtonMenuServices = &CExtPopupMenuButtonServices::g_instance;
 }
 
 UINT RunMenuAsSystemMenu(HMENU hMenu, UINT nFlags, int x, int y, HWND hWnd)

@@ -10,8 +10,8 @@
 #include "toolkit/frame/nc_frame_impl.h"
 
 // Installs the answers (g_pFramePopupServices, g_pNcFramePopupServices, the
-// edits' g_pEditPopupServices and the resizable dialogs' system-menu
-// runner). Done once at start-up; calling
+// edits' g_pEditPopupServices, the buttons' g_pButtonMenuServices and the
+// resizable dialogs' system-menu runner). Done once at start-up; calling
 // it again installs them again.
 void InstallMenuFramePopupServices();
 

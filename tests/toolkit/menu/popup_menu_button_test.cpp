@@ -1,0 +1,85 @@
+// A themed menu button opens its menu as a toolkit popup menu and the chosen
+// command comes back: real input chooses the item while the menu tracks.
+#include <gtest/gtest.h>
+
+#include "tests/support/test_window.h"
+#include "toolkit/frame/button.h"
+#include "toolkit/menu/popup_menu_button_services.h"
+#include "toolkit/menu/popup_menu_wnd.h"
+
+#include <vector>
+
+namespace {
+
+class CCommandParent : public CWnd
+{
+public:
+    std::vector<UINT> m_commands;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMAND)
+            m_commands.push_back(LOWORD(wParam));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+void SendKey(WORD nVk)
+{
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = nVk;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, in, sizeof in[0]);
+}
+
+bool g_bMenuWasTracking = false;
+std::vector<WORD> g_keys;
+
+// Runs inside the menu's loop: the menu is open; choose its second item, one
+// key a tick (the menu eats a key pressed within 20 ms of the last one).
+void CALLBACK ChooseSecondItem(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    if (CExtButton::IsAnyMenuTracking())
+        g_bMenuWasTracking = true;
+    if (g_keys.empty())
+    {
+        ::KillTimer(nullptr, nId);
+        return;
+    }
+    SendKey(g_keys.front());
+    g_keys.erase(g_keys.begin());
+}
+
+} // namespace
+
+TEST(PopupMenuButton, MenuButtonOpensItsMenuAndTheChosenCommandComesBack)
+{
+    ASSERT_EQ(&CExtPopupMenuButtonServices::g_instance, g_pButtonMenuServices);
+    CCommandParent parent;
+    ASSERT_TRUE(
+        parent.CreateEx(0, AfxRegisterWndClass(0), "menu", WS_OVERLAPPEDWINDOW, 80, 80, 300, 200, nullptr, nullptr));
+    parent.ShowWindow(SW_SHOW);
+    ::SetForegroundWindow(parent.m_hWnd);
+    CExtButton button;
+    ASSERT_TRUE(button.Create("Lances", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 120, 40), &parent, 70));
+    HMENU hMenu = ::CreateMenu();
+    HMENU hPopup = ::CreatePopupMenu();
+    ::AppendMenuA(hPopup, MF_STRING, 911, "Primeiro");
+    ::AppendMenuA(hPopup, MF_STRING, 912, "Segundo");
+    ::AppendMenuA(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hPopup), "Lances");
+    button.m_menu.Attach(hMenu);
+    button.m_bStandaloneMenu = true;
+
+    g_bMenuWasTracking = false;
+    g_keys = {VK_DOWN, VK_DOWN, VK_RETURN};
+    const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 100, &ChooseSecondItem);
+    ASSERT_NE(0u, nTimer);
+    button.SendMessage(BM_CLICK);
+    test_support::PumpUntil([&] { return !parent.m_commands.empty(); });
+    EXPECT_TRUE(g_bMenuWasTracking);
+    EXPECT_EQ(std::vector<UINT>{912}, parent.m_commands); // the command, never the button's own click
+    EXPECT_FALSE(CExtButton::IsAnyMenuTracking());
+    parent.DestroyWindow();
+}
