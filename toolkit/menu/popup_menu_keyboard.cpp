@@ -1,5 +1,6 @@
 // Keyboard input of a tracked menu tree: the site's keyboard hook, the
 // active menu's key handler, the next-item search and mnemonics.
+#include "toolkit/menu/popup_menu_inplace_edit.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include "toolkit/menu/popup_menu_site.h"
@@ -175,6 +176,11 @@ int CExtPopupMenuWnd::FindNextSelectableItem(int nCode)
 bool CExtPopupMenuWnd::NavigateTo(int nCode)
 {
     const int nNext = FindNextSelectableItem(nCode);
+    if (nNext == IDX_EXPAND)
+    {
+        ExpandMenu();
+        return true;
+    }
     if (ItemGetCount() > 0 && IsIndexValid(nNext) && nNext != m_nCurIndex)
     {
         SelectItem(nNext, false, true, true, false);
@@ -203,15 +209,30 @@ bool CExtPopupMenuWnd::HandleKeyboardEvent(UINT nVirtKey, UINT nRepeatCount, UIN
     if (hWndFocus != nullptr && ::IsChild(m_hWnd, hWndFocus))
     {
         if (bAlt)
-            ::PostMessageA(m_hWnd, WM_CANCELMODE, 0, 0);
-        else if (nVirtKey == VK_ESCAPE)
-            ::SetFocus(m_hWnd);
-        else
         {
-            bNoEat = true;
-            return false;
+            ::PostMessageA(m_hWnd, WM_CANCELMODE, 0, 0);
+            return true;
         }
-        return !bNoEat;
+        // The clipboard keys and Delete, Ctrl+A become messages to the edit.
+        UINT nMessage = 0;
+        if ((bCtrl && (nVirtKey == 'C' || nVirtKey == VK_INSERT)))
+            nMessage = WM_COPY;
+        else if ((bCtrl && nVirtKey == 'V') || (bShift && nVirtKey == VK_INSERT))
+            nMessage = WM_PASTE;
+        else if ((bCtrl && nVirtKey == 'X') || (bShift && nVirtKey == VK_DELETE))
+            nMessage = WM_CUT;
+        else if (nVirtKey == VK_DELETE)
+            nMessage = CInPlaceEditWnd::g_nMsgDeleteSelection;
+        else if (bCtrl && nVirtKey == 'A')
+            nMessage = CInPlaceEditWnd::g_nMsgSelectAll;
+        if (nMessage != 0)
+        {
+            ::SendMessageA(hWndFocus, nMessage, 0, 0);
+            return true;
+        }
+        // Everything else (Escape and Enter included) goes on to the edit.
+        bNoEat = true;
+        return false;
     }
 
     if (nVirtKey == VK_TAB && !bCtrl && !bAlt)
@@ -255,6 +276,11 @@ bool CExtPopupMenuWnd::HandleKeyboardEvent(UINT nVirtKey, UINT nRepeatCount, UIN
             return true;
         }
         MENUITEMDATA& item = m_arrItems[m_nCurIndex];
+        if (item.IsInplaceEdit())
+        {
+            ActivateInplaceEdit(m_nCurIndex);
+            return true;
+        }
         if (item.IsPopup() && !item.IsExecutable())
             break; // as Right, below
         if (item.IsExecutable())
@@ -285,7 +311,11 @@ bool CExtPopupMenuWnd::HandleKeyboardEvent(UINT nVirtKey, UINT nRepeatCount, UIN
                                                                                                                 : -103);
     case VK_DOWN:
         if (bCtrl)
-            return true; // expanding rarely used items: every item is shown
+        {
+            if ((m_nLayoutFlags & LAYOUT_HIDDEN_ITEMS) != 0 && (m_nLayoutFlags & LAYOUT_EXPANDED) == 0)
+                ExpandMenu();
+            return true;
+        }
         return NavigateTo(IsRowLayout() && (!IsIndexValid(m_nCurIndex) || m_arrItems[m_nCurIndex].IsIconOnly()) ? -104
                                                                                                                 : -102);
     case VK_PRIOR:

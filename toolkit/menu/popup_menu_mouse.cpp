@@ -351,6 +351,11 @@ bool CExtPopupMenuWnd::HandleMouseMoveEvent(UINT nMessage, int x, int y, bool& b
         }
         return false;
     }
+    if (nHit == IDX_EXPAND)
+    {
+        StartExpandButtonHover();
+        return false;
+    }
     if (nHit < 0)
         return false;
     if (nHit != m_nCurIndex && IsIndexValid(m_nCurIndex) && m_hWnd != nullptr)
@@ -496,7 +501,11 @@ bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& 
         if (nHit == IDX_SCROLL_TOP || nHit == IDX_SCROLL_BOTTOM)
             return true;
         if (nHit == IDX_EXPAND)
+        {
+            if (bRelease)
+                ExpandMenu();
             return true;
+        }
         if (bRelease)
         {
             // A release on the frame or another element closes the menus.
@@ -514,6 +523,11 @@ bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& 
     {
         DeselectCurrentItem(true, true, false);
         ActivateMenu();
+        return true;
+    }
+    if (item.IsInplaceEdit() && bOnInplace && !bOnArrow && !IsHelpMode())
+    {
+        ActivateInplaceEdit(nHit);
         return true;
     }
     if (item.IsPopup())

@@ -219,8 +219,9 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
         site.SetTopMenu(this);
         site.SetResultVariable(pResultCmdID);
     }
-    // 14. (The items' refresh from the command manager is not built yet.)
+    // 14. The items as the receiver's command-UI handlers want them.
     m_nTrackFlags = nTrackFlags;
+    UpdateItems();
     // 15.
     if (!DoTrack(nTrackFlags, x, y, pRectExclude, pCbPaintCombinedCookie,
                  reinterpret_cast<CExtPopupBaseWnd::pCbPaintCombinedContent>(pCbPaintCombinedContent), bCookieIsObject))
@@ -424,14 +425,13 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case ID_TIMER_EXPAND_BUTTON:
-            // Expanding rarely used items is not built: nothing to count.
-            ::KillTimer(m_hWnd, ID_TIMER_EXPAND_BUTTON);
+            OnExpandButtonTick();
             return 0;
         case ID_TIMER_FADE_OUT:
             OnFadeOutStep();
             return 0;
         case ID_TIMER_AUTO_EXPAND:
-            ::KillTimer(m_hWnd, ID_TIMER_AUTO_EXPAND);
+            OnAutoExpandTimer();
             return 0;
         default:
             break;
