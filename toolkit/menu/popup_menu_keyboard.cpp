@@ -110,6 +110,21 @@ int CExtPopupMenuWnd::FindNextSelectableItem(int nCode)
                 return i;
         return -1;
     };
+    // A collapsed menu: the expand button is the stop after the last shown
+    // item, and the only stop when every shown item is rarely used.
+    const bool bCollapsed = (m_nLayoutFlags & LAYOUT_HIDDEN_ITEMS) != 0 && (m_nLayoutFlags & LAYOUT_EXPANDED) == 0;
+    if (bCollapsed)
+    {
+        bool bAllRare = true;
+        for (const MENUITEMDATA& item : m_arrItems)
+            if (item.IsDisplayed() && !item.IsSeparator() && !IsItemRarelyUsed(item))
+            {
+                bAllRare = false;
+                break;
+            }
+        if (bAllRare)
+            return IDX_EXPAND;
+    }
     if (!IsIndexValid(m_nCurIndex))
         return first();
     if (nCode == -101)
@@ -155,6 +170,8 @@ int CExtPopupMenuWnd::FindNextSelectableItem(int nCode)
         for (int i = m_nCurIndex + 1; i < nCount; ++i)
             if (IsItemSelectable(i))
                 return i;
+        if (bCollapsed)
+            return IDX_EXPAND;
         for (int i = 0; i < m_nCurIndex; ++i)
             if (IsItemSelectable(i))
                 return i;
@@ -178,7 +195,20 @@ bool CExtPopupMenuWnd::NavigateTo(int nCode)
     const int nNext = FindNextSelectableItem(nCode);
     if (nNext == IDX_EXPAND)
     {
+        // The current item stays, then the search goes on among every item.
+        const int nOld = m_nCurIndex;
+        const HWND hWnd = m_hWnd;
         ExpandMenu();
+        if (!::IsWindow(hWnd) || !IsIndexValid(nOld))
+            return true;
+        const bool bRepaint = SiteGetLockingMenu() == nullptr;
+        SelectItem(nOld, false, bRepaint, false, false);
+        if (!::IsWindow(hWnd))
+            return true;
+        int nAfter = FindNextSelectableItem(-102);
+        if (nAfter <= 0)
+            nAfter = nOld;
+        SelectItem(nAfter, false, bRepaint, false, false);
         return true;
     }
     if (ItemGetCount() > 0 && IsIndexValid(nNext) && nNext != m_nCurIndex)

@@ -58,6 +58,14 @@ public:
 
         CExtSoundPlayer* operator->() { return m_pPlayer; }
         CExtSoundPlayer* GetPlayer() { return m_pPlayer; }
+        // Installs another player (a derived class; not null) and hands the
+        // previous one to the caller.
+        CExtSoundPlayer* Replace(CExtSoundPlayer* pPlayer)
+        {
+            CExtSoundPlayer* pOld = m_pPlayer;
+            m_pPlayer = pPlayer;
+            return pOld;
+        }
 
     private:
         CExtSoundPlayer* m_pPlayer;
