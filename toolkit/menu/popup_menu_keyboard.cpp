@@ -409,6 +409,46 @@ bool CExtPopupMenuWnd::HandleMnemonic(UINT nVirtKey, bool& bNoEat)
             runItem(m_nCurIndex);
             return true;
         }
+        // A hidden item of a collapsed menu: a command that is the only
+        // match runs at once; otherwise the menu expands without animation
+        // and the item is selected (its sub-menu opened).
+        if (ch != '\0' && (m_nLayoutFlags & LAYOUT_HIDDEN_ITEMS) != 0 && (m_nLayoutFlags & LAYOUT_EXPANDED) == 0)
+        {
+            char chUpper = ch;
+            ::CharUpperBuffA(&chUpper, 1);
+            int nHidden = -1;
+            int nMatches = 0;
+            for (int i = 0; i < ItemGetCount(); ++i)
+            {
+                const MENUITEMDATA& item = m_arrItems[static_cast<size_t>(i)];
+                if (item.IsSeparator() || item.GetAccelChar() != chUpper)
+                    continue;
+                ++nMatches;
+                if (nHidden < 0 && !item.IsDisplayed())
+                    nHidden = i;
+            }
+            if (nHidden >= 0)
+            {
+                const MENUITEMDATA& item = m_arrItems[static_cast<size_t>(nHidden)];
+                if (!item.IsPopup() && nMatches == 1)
+                {
+                    if (item.IsExecutable())
+                    {
+                        MarkChainClosing();
+                        ExecuteItem(m_arrItems[static_cast<size_t>(nHidden)]);
+                    }
+                    return true;
+                }
+                const HWND hWnd = m_hWnd;
+                const bool bAnimate = g_bMenuExpandAnimation;
+                g_bMenuExpandAnimation = false;
+                ExpandMenu();
+                g_bMenuExpandAnimation = bAnimate;
+                if (::IsWindow(hWnd) && IsIndexValid(nHidden))
+                    SelectItem(nHidden, true, true, true, false);
+                return true;
+            }
+        }
         // The help key on a command item: the menus close and the
         // application shows the help of the command.
         if (nVirtKey == VK_F1 && g_bMenuHelpKey && !IsKeyDown(VK_MENU) && IsIndexValid(m_nCurIndex) &&

@@ -219,3 +219,42 @@ TEST_F(MenuExpand, TheTimerStopsWhileASubMenuIsOpen)
 }
 
 } // namespace
+
+namespace {
+
+using namespace menu_input;
+using test_support::PumpUntil;
+
+// The mnemonic of a hidden item: a command that is the only match runs at
+// once; a hidden popup item expands the menu and opens its sub-menu.
+TEST_F(MenuExpand, TheMnemonicOfAHiddenItem)
+{
+    // "Arquivar" (hidden, R) is the only item with its mnemonic.
+    CExtPopupMenuWnd* pMenu = OpenCommands();
+    ASSERT_NE(nullptr, pMenu);
+    ASSERT_FALSE(pMenu->ItemIsDisplayed(1));
+    Key('R');
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+    EXPECT_EQ(static_cast<UINT>(ID_ARCHIVE), m_nResult);
+    EXPECT_FALSE(m_recorder.Contains(CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded));
+
+    // A hidden popup item whose sub-menu has only rarely used commands.
+    ASSERT_TRUE(g_CmdManager->ResetUsageStatistics(kProfile));
+    pMenu = new CExtPopupMenuWnd;
+    pMenu->InitPopupMenu(m_receiver.m_hWnd);
+    ASSERT_TRUE(pMenu->ItemInsert(ID_OPEN));
+    ASSERT_TRUE(pMenu->ItemInsert(static_cast<UINT>(-1), -1, "&Mais"));
+    CExtPopupMenuWnd* pSub = pMenu->ItemGetSubMenu(1);
+    ASSERT_TRUE(pSub->ItemInsert(ID_ARCHIVE));
+    ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI, kMenuAt.x, kMenuAt.y, nullptr, nullptr,
+                                      nullptr, &m_nResult));
+    PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+    ASSERT_FALSE(pMenu->ItemIsDisplayed(1));
+    Key('M');
+    EXPECT_TRUE(IsExpanded(pMenu));
+    EXPECT_TRUE(PumpUntil([&] { return IsOpen(pSub); }));
+    EXPECT_EQ(1, pMenu->GetCurrentIndex());
+    EXPECT_EQ(1, m_recorder.Count(CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded));
+}
+
+} // namespace
