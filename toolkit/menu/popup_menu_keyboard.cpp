@@ -1,6 +1,7 @@
 // Keyboard input of a tracked menu tree: the site's keyboard hook, the
 // active menu's key handler, the next-item search and mnemonics.
 #include "toolkit/menu/popup_menu_inplace_edit.h"
+#include "toolkit/menu/popup_menu_tear_off.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include "toolkit/menu/popup_menu_site.h"
@@ -57,6 +58,13 @@ LRESULT CALLBACK CExtPopupMenuWnd::KeyboardHookProc(int nCode, WPARAM wParam, LP
     if (site.IsEmpty() || site.IsClosing())
         return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
     const bool bRelease = (static_cast<DWORD>(lParam) & 0x80000000u) != 0;
+    if (TEAROFFNOTIFICATON* pTearOff = GetCurrentTearOff())
+    {
+        // A key ends a tear-off drag.
+        if (!bRelease)
+            pTearOff->OnHookKeyEvent();
+        return 1;
+    }
     CExtPopupMenuWnd* pActive = site.GetActiveMenu();
     if (pActive == nullptr || pActive->GetSafeHwnd() == nullptr)
     {

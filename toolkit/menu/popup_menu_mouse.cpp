@@ -2,6 +2,7 @@
 // wheel, move and click handlers. The hook sees every mouse message of the
 // thread first and hands it, in the active menu's client coordinates, to that
 // menu; menus never take the capture.
+#include "toolkit/menu/popup_menu_tear_off.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include "toolkit/menu/popup_menu_site.h"
@@ -109,6 +110,15 @@ LRESULT CALLBACK CExtPopupMenuWnd::MouseHookProc(int nCode, WPARAM wParam, LPARA
     if (pActive == nullptr || pActive->GetSafeHwnd() == nullptr)
         return 1;
     const UINT nMessage = static_cast<UINT>(wParam);
+    if (TEAROFFNOTIFICATON* pTearOff = GetCurrentTearOff())
+    {
+        // A tear-off is dragged: moves step it, a release ends it.
+        if (nMessage == WM_MOUSEMOVE || nMessage == WM_NCMOUSEMOVE)
+            pTearOff->OnHookMoveEvent();
+        else
+            pTearOff->OnHookMouseMessage(nMessage);
+        return 1;
+    }
     const MOUSEHOOKSTRUCT* pHook = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
     const CPoint ptScreen = pHook->pt;
     const HWND hWndUnder = ::WindowFromPoint(ptScreen);
@@ -504,6 +514,12 @@ bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& 
         {
             if (bRelease)
                 ExpandMenu();
+            return true;
+        }
+        if (nHit == IDX_TEAROFF)
+        {
+            if (!bRelease && nMessage == WM_LBUTTONDOWN)
+                ::PostMessageA(m_hWnd, TearOffStartMessage(), 0, 0);
             return true;
         }
         if (bRelease)

@@ -21,6 +21,12 @@ const UINT CExtPopupMenuWnd::g_nMsgCreateInplaceEdit = MENU_MSG("CreateInplaceEd
 const UINT CExtPopupMenuWnd::g_nMsgInstantiatePopupMenu = MENU_MSG("InstantiatePopupMenu");
 const UINT CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonInvocation = MENU_MSG("RibbonFileMenuButtonInvocation");
 const UINT CExtPopupMenuWnd::g_nMsgTearOff = MENU_MSG("TearOff");
+
+UINT CExtPopupMenuWnd::TearOffStartMessage()
+{
+    static const UINT s_nMsg = ::RegisterWindowMessageA("CExtPopupMenuWnd::StartTearOff");
+    return s_nMsg;
+}
 const UINT CExtPopupMenuWnd::g_nMsgCustomFloatPos = MENU_MSG("CustomFloatPos");
 
 #undef MENU_MSG
@@ -98,6 +104,8 @@ CExtPopupMenuWnd* CExtPopupMenuWnd::GetTrackingMenu()
 
 void CExtPopupMenuWnd::CancelMenuTracking()
 {
+    if (GetCurrentTearOff() != nullptr)
+        return; // the drag ends the tracking itself
     CExtPopupMenuSite& site = GetMenuSite();
     if (site.IsEmpty() || site.IsClosing())
         return;
@@ -384,6 +392,14 @@ void CExtPopupMenuWnd::PostNcDestroy()
 LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     CExtPopupMenuSite& site = GetMenuSite();
+    if (message == TearOffStartMessage())
+    {
+        // Posted by the press on the tear-off caption: the drag runs outside
+        // the mouse hook.
+        if (IsTearOffEnabled() && GetCurrentTearOff() == nullptr)
+            StartTearOff();
+        return 0;
+    }
     switch (message)
     {
     case WM_TIMER:

@@ -650,6 +650,37 @@ public:
     static const UINT g_nMsgItemCoveringNotification;
     static const UINT g_nMsgRibbonFileMenuButtonQuery;
 
+    // ---- tear-off -----------------------------------------------------------
+
+    // What dragging a menu off its tear-off caption needs of the tool bar
+    // that floats in its place (the bars of the docking layer implement it;
+    // the command receiver hands the bar's window over at stage 0 of
+    // g_nMsgTearOff).
+    class ITearOffBar
+    {
+    public:
+        virtual ~ITearOffBar() = default;
+        virtual bool TearOffIsAttachedToFrame() = 0;
+        virtual bool TearOffIsVisible() = 0;
+        // Docked, or already prepared for floating.
+        virtual bool TearOffIsDockedOrReady() = 0;
+        virtual void TearOffPrepareFloating() = 0;
+        // The floating frame (null while docked) and its move to a point
+        // (screen, the frame's top-left).
+        virtual HWND TearOffGetFloatingFrame() = 0;
+        virtual void TearOffFloatAt(POINT ptTopLeft) = 0;
+        virtual void TearOffShow(bool bShow) = 0;
+    };
+    // The drag of a tear-off (popup_menu_tear_off.h).
+    class TEAROFFNOTIFICATON;
+    // Drags the menu off from the cursor position; false without a cursor
+    // position or when the receiver offered no window.
+    virtual bool StartTearOff();
+    // The tear-off in progress, or nullptr.
+    static TEAROFFNOTIFICATON* GetCurrentTearOff();
+    // Posted to a menu to start its tear-off outside the input hooks.
+    static UINT TearOffStartMessage();
+
     // The edit window over an item's in-place part (popup_menu_inplace_edit.h).
     class CInPlaceEditWnd;
     // The record of g_nMsgCreateInplaceEdit (wParam): the receiver creates
