@@ -1,5 +1,7 @@
 // Keyboard input of a tracked menu tree: the site's keyboard hook, the
 // active menu's key handler, the next-item search and mnemonics.
+#include "toolkit/menu/popup_menu_inplace_edit.h"
+#include "toolkit/menu/popup_menu_tear_off.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include "toolkit/menu/popup_menu_site.h"
@@ -56,6 +58,13 @@ LRESULT CALLBACK CExtPopupMenuWnd::KeyboardHookProc(int nCode, WPARAM wParam, LP
     if (site.IsEmpty() || site.IsClosing())
         return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
     const bool bRelease = (static_cast<DWORD>(lParam) & 0x80000000u) != 0;
+    if (TEAROFFNOTIFICATON* pTearOff = GetCurrentTearOff())
+    {
+        // A key ends a tear-off drag.
+        if (!bRelease)
+            pTearOff->OnHookKeyEvent();
+        return 1;
+    }
     CExtPopupMenuWnd* pActive = site.GetActiveMenu();
     if (pActive == nullptr || pActive->GetSafeHwnd() == nullptr)
     {
@@ -109,6 +118,21 @@ int CExtPopupMenuWnd::FindNextSelectableItem(int nCode)
                 return i;
         return -1;
     };
+    // A collapsed menu: the expand button is the stop after the last shown
+    // item, and the only stop when every shown item is rarely used.
+    const bool bCollapsed = (m_nLayoutFlags & LAYOUT_HIDDEN_ITEMS) != 0 && (m_nLayoutFlags & LAYOUT_EXPANDED) == 0;
+    if (bCollapsed)
+    {
+        bool bAllRare = true;
+        for (const MENUITEMDATA& item : m_arrItems)
+            if (item.IsDisplayed() && !item.IsSeparator() && !IsItemRarelyUsed(item))
+            {
+                bAllRare = false;
+                break;
+            }
+        if (bAllRare)
+            return IDX_EXPAND;
+    }
     if (!IsIndexValid(m_nCurIndex))
         return first();
     if (nCode == -101)
@@ -154,6 +178,8 @@ int CExtPopupMenuWnd::FindNextSelectableItem(int nCode)
         for (int i = m_nCurIndex + 1; i < nCount; ++i)
             if (IsItemSelectable(i))
                 return i;
+        if (bCollapsed)
+            return IDX_EXPAND;
         for (int i = 0; i < m_nCurIndex; ++i)
             if (IsItemSelectable(i))
                 return i;
@@ -175,6 +201,24 @@ int CExtPopupMenuWnd::FindNextSelectableItem(int nCode)
 bool CExtPopupMenuWnd::NavigateTo(int nCode)
 {
     const int nNext = FindNextSelectableItem(nCode);
+    if (nNext == IDX_EXPAND)
+    {
+        // The current item stays, then the search goes on among every item.
+        const int nOld = m_nCurIndex;
+        const HWND hWnd = m_hWnd;
+        ExpandMenu();
+        if (!::IsWindow(hWnd) || !IsIndexValid(nOld))
+            return true;
+        const bool bRepaint = SiteGetLockingMenu() == nullptr;
+        SelectItem(nOld, false, bRepaint, false, false);
+        if (!::IsWindow(hWnd))
+            return true;
+        int nAfter = FindNextSelectableItem(-102);
+        if (nAfter <= 0)
+            nAfter = nOld;
+        SelectItem(nAfter, false, bRepaint, false, false);
+        return true;
+    }
     if (ItemGetCount() > 0 && IsIndexValid(nNext) && nNext != m_nCurIndex)
     {
         SelectItem(nNext, false, true, true, false);
@@ -203,15 +247,30 @@ bool CExtPopupMenuWnd::HandleKeyboardEvent(UINT nVirtKey, UINT nRepeatCount, UIN
     if (hWndFocus != nullptr && ::IsChild(m_hWnd, hWndFocus))
     {
         if (bAlt)
-            ::PostMessageA(m_hWnd, WM_CANCELMODE, 0, 0);
-        else if (nVirtKey == VK_ESCAPE)
-            ::SetFocus(m_hWnd);
-        else
         {
-            bNoEat = true;
-            return false;
+            ::PostMessageA(m_hWnd, WM_CANCELMODE, 0, 0);
+            return true;
         }
-        return !bNoEat;
+        // The clipboard keys and Delete, Ctrl+A become messages to the edit.
+        UINT nMessage = 0;
+        if ((bCtrl && (nVirtKey == 'C' || nVirtKey == VK_INSERT)))
+            nMessage = WM_COPY;
+        else if ((bCtrl && nVirtKey == 'V') || (bShift && nVirtKey == VK_INSERT))
+            nMessage = WM_PASTE;
+        else if ((bCtrl && nVirtKey == 'X') || (bShift && nVirtKey == VK_DELETE))
+            nMessage = WM_CUT;
+        else if (nVirtKey == VK_DELETE)
+            nMessage = CInPlaceEditWnd::g_nMsgDeleteSelection;
+        else if (bCtrl && nVirtKey == 'A')
+            nMessage = CInPlaceEditWnd::g_nMsgSelectAll;
+        if (nMessage != 0)
+        {
+            ::SendMessageA(hWndFocus, nMessage, 0, 0);
+            return true;
+        }
+        // Everything else (Escape and Enter included) goes on to the edit.
+        bNoEat = true;
+        return false;
     }
 
     if (nVirtKey == VK_TAB && !bCtrl && !bAlt)
@@ -255,6 +314,11 @@ bool CExtPopupMenuWnd::HandleKeyboardEvent(UINT nVirtKey, UINT nRepeatCount, UIN
             return true;
         }
         MENUITEMDATA& item = m_arrItems[m_nCurIndex];
+        if (item.IsInplaceEdit())
+        {
+            ActivateInplaceEdit(m_nCurIndex);
+            return true;
+        }
         if (item.IsPopup() && !item.IsExecutable())
             break; // as Right, below
         if (item.IsExecutable())
@@ -285,7 +349,11 @@ bool CExtPopupMenuWnd::HandleKeyboardEvent(UINT nVirtKey, UINT nRepeatCount, UIN
                                                                                                                 : -103);
     case VK_DOWN:
         if (bCtrl)
-            return true; // expanding rarely used items: every item is shown
+        {
+            if ((m_nLayoutFlags & LAYOUT_HIDDEN_ITEMS) != 0 && (m_nLayoutFlags & LAYOUT_EXPANDED) == 0)
+                ExpandMenu();
+            return true;
+        }
         return NavigateTo(IsRowLayout() && (!IsIndexValid(m_nCurIndex) || m_arrItems[m_nCurIndex].IsIconOnly()) ? -104
                                                                                                                 : -102);
     case VK_PRIOR:
@@ -348,6 +416,46 @@ bool CExtPopupMenuWnd::HandleMnemonic(UINT nVirtKey, bool& bNoEat)
         {
             runItem(m_nCurIndex);
             return true;
+        }
+        // A hidden item of a collapsed menu: a command that is the only
+        // match runs at once; otherwise the menu expands without animation
+        // and the item is selected (its sub-menu opened).
+        if (ch != '\0' && (m_nLayoutFlags & LAYOUT_HIDDEN_ITEMS) != 0 && (m_nLayoutFlags & LAYOUT_EXPANDED) == 0)
+        {
+            char chUpper = ch;
+            ::CharUpperBuffA(&chUpper, 1);
+            int nHidden = -1;
+            int nMatches = 0;
+            for (int i = 0; i < ItemGetCount(); ++i)
+            {
+                const MENUITEMDATA& item = m_arrItems[static_cast<size_t>(i)];
+                if (item.IsSeparator() || item.GetAccelChar() != chUpper)
+                    continue;
+                ++nMatches;
+                if (nHidden < 0 && !item.IsDisplayed())
+                    nHidden = i;
+            }
+            if (nHidden >= 0)
+            {
+                const MENUITEMDATA& item = m_arrItems[static_cast<size_t>(nHidden)];
+                if (!item.IsPopup() && nMatches == 1)
+                {
+                    if (item.IsExecutable())
+                    {
+                        MarkChainClosing();
+                        ExecuteItem(m_arrItems[static_cast<size_t>(nHidden)]);
+                    }
+                    return true;
+                }
+                const HWND hWnd = m_hWnd;
+                const bool bAnimate = g_bMenuExpandAnimation;
+                g_bMenuExpandAnimation = false;
+                ExpandMenu();
+                g_bMenuExpandAnimation = bAnimate;
+                if (::IsWindow(hWnd) && IsIndexValid(nHidden))
+                    SelectItem(nHidden, true, true, true, false);
+                return true;
+            }
         }
         // The help key on a command item: the menus close and the
         // application shows the help of the command.

@@ -2,6 +2,7 @@
 // wheel, move and click handlers. The hook sees every mouse message of the
 // thread first and hands it, in the active menu's client coordinates, to that
 // menu; menus never take the capture.
+#include "toolkit/menu/popup_menu_tear_off.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include "toolkit/menu/popup_menu_site.h"
@@ -109,6 +110,15 @@ LRESULT CALLBACK CExtPopupMenuWnd::MouseHookProc(int nCode, WPARAM wParam, LPARA
     if (pActive == nullptr || pActive->GetSafeHwnd() == nullptr)
         return 1;
     const UINT nMessage = static_cast<UINT>(wParam);
+    if (TEAROFFNOTIFICATON* pTearOff = GetCurrentTearOff())
+    {
+        // A tear-off is dragged: moves step it, a release ends it.
+        if (nMessage == WM_MOUSEMOVE || nMessage == WM_NCMOUSEMOVE)
+            pTearOff->OnHookMoveEvent();
+        else
+            pTearOff->OnHookMouseMessage(nMessage);
+        return 1;
+    }
     const MOUSEHOOKSTRUCT* pHook = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
     const CPoint ptScreen = pHook->pt;
     const HWND hWndUnder = ::WindowFromPoint(ptScreen);
@@ -351,6 +361,11 @@ bool CExtPopupMenuWnd::HandleMouseMoveEvent(UINT nMessage, int x, int y, bool& b
         }
         return false;
     }
+    if (nHit == IDX_EXPAND)
+    {
+        StartExpandButtonHover();
+        return false;
+    }
     if (nHit < 0)
         return false;
     if (nHit != m_nCurIndex && IsIndexValid(m_nCurIndex) && m_hWnd != nullptr)
@@ -496,7 +511,17 @@ bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& 
         if (nHit == IDX_SCROLL_TOP || nHit == IDX_SCROLL_BOTTOM)
             return true;
         if (nHit == IDX_EXPAND)
+        {
+            if (bRelease)
+                ExpandMenu();
             return true;
+        }
+        if (nHit == IDX_TEAROFF)
+        {
+            if (!bRelease && nMessage == WM_LBUTTONDOWN)
+                ::PostMessageA(m_hWnd, TearOffStartMessage(), 0, 0);
+            return true;
+        }
         if (bRelease)
         {
             // A release on the frame or another element closes the menus.
@@ -514,6 +539,11 @@ bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& 
     {
         DeselectCurrentItem(true, true, false);
         ActivateMenu();
+        return true;
+    }
+    if (item.IsInplaceEdit() && bOnInplace && !bOnArrow && !IsHelpMode())
+    {
+        ActivateInplaceEdit(nHit);
         return true;
     }
     if (item.IsPopup())

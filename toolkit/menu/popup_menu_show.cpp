@@ -178,12 +178,6 @@ void CExtPopupMenuWnd::MarkChainClosing()
     }
 }
 
-bool CExtPopupMenuWnd::IsFocusTrackingActive()
-{
-    // No item-focus tracker exists yet.
-    return false;
-}
-
 int CExtPopupMenuWnd::FindFirstSelectableItem(int nStart) const
 {
     const int nCount = ItemGetCount();
@@ -566,7 +560,9 @@ bool CExtPopupMenuWnd::CreatePopupWindow(HWND hWndParent)
     RecalcLayout();
     if (!IsHelpMode())
         ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-    return true;
+    // 7.
+    CreateInplaceEditWindows();
+    return IsWnd(m_hWnd);
 }
 
 // ---------------------------------------------------------------------------
@@ -650,6 +646,7 @@ bool CExtPopupMenuWnd::UsesLayeredShadow()
 void CExtPopupMenuWnd::SelectItem(int nIndex, bool bOpenSubmenu, bool bRepaint, bool bSelectFirstInSubmenu,
                                   bool bKeepOtherSubmenus)
 {
+    ItemFocusTracker_t focusTracker(this);
     // 1.
     if (nIndex != m_nCurIndex)
     {
@@ -762,6 +759,7 @@ void CExtPopupMenuWnd::SelectItem(int nIndex, bool bOpenSubmenu, bool bRepaint, 
 
 void CExtPopupMenuWnd::DeselectCurrentItem(bool bRepaint, bool bHideTips, bool bDelayedSubmenuClose)
 {
+    ItemFocusTracker_t focusTracker(this);
     if (!IsCustomizeMode() && bHideTips)
         HideTipWindows(false);
     const int nOld = m_nCurIndex;
@@ -814,6 +812,7 @@ void CExtPopupMenuWnd::DeselectCurrentItem(bool bRepaint, bool bHideTips, bool b
 
 void CExtPopupMenuWnd::SetHoverItem(int nIndex, bool* pbSwitched)
 {
+    ItemFocusTracker_t focusTracker(this);
     if (pbSwitched != nullptr)
         *pbSwitched = false;
     if (IsIndexValid(nIndex) && m_arrItems[nIndex].IsPopup() && IsWnd(m_arrItems[nIndex].m_pWndChild->m_hWnd))

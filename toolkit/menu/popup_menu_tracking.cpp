@@ -21,6 +21,12 @@ const UINT CExtPopupMenuWnd::g_nMsgCreateInplaceEdit = MENU_MSG("CreateInplaceEd
 const UINT CExtPopupMenuWnd::g_nMsgInstantiatePopupMenu = MENU_MSG("InstantiatePopupMenu");
 const UINT CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonInvocation = MENU_MSG("RibbonFileMenuButtonInvocation");
 const UINT CExtPopupMenuWnd::g_nMsgTearOff = MENU_MSG("TearOff");
+
+UINT CExtPopupMenuWnd::TearOffStartMessage()
+{
+    static const UINT s_nMsg = ::RegisterWindowMessageA("CExtPopupMenuWnd::StartTearOff");
+    return s_nMsg;
+}
 const UINT CExtPopupMenuWnd::g_nMsgCustomFloatPos = MENU_MSG("CustomFloatPos");
 
 #undef MENU_MSG
@@ -98,6 +104,8 @@ CExtPopupMenuWnd* CExtPopupMenuWnd::GetTrackingMenu()
 
 void CExtPopupMenuWnd::CancelMenuTracking()
 {
+    if (GetCurrentTearOff() != nullptr)
+        return; // the drag ends the tracking itself
     CExtPopupMenuSite& site = GetMenuSite();
     if (site.IsEmpty() || site.IsClosing())
         return;
@@ -219,8 +227,9 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
         site.SetTopMenu(this);
         site.SetResultVariable(pResultCmdID);
     }
-    // 14. (The items' refresh from the command manager is not built yet.)
+    // 14. The items as the receiver's command-UI handlers want them.
     m_nTrackFlags = nTrackFlags;
+    UpdateItems();
     // 15.
     if (!DoTrack(nTrackFlags, x, y, pRectExclude, pCbPaintCombinedCookie,
                  reinterpret_cast<CExtPopupBaseWnd::pCbPaintCombinedContent>(pCbPaintCombinedContent), bCookieIsObject))
@@ -383,6 +392,14 @@ void CExtPopupMenuWnd::PostNcDestroy()
 LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     CExtPopupMenuSite& site = GetMenuSite();
+    if (message == TearOffStartMessage())
+    {
+        // Posted by the press on the tear-off caption: the drag runs outside
+        // the mouse hook.
+        if (IsTearOffEnabled() && GetCurrentTearOff() == nullptr)
+            StartTearOff();
+        return 0;
+    }
     switch (message)
     {
     case WM_TIMER:
@@ -424,14 +441,13 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case ID_TIMER_EXPAND_BUTTON:
-            // Expanding rarely used items is not built: nothing to count.
-            ::KillTimer(m_hWnd, ID_TIMER_EXPAND_BUTTON);
+            OnExpandButtonTick();
             return 0;
         case ID_TIMER_FADE_OUT:
             OnFadeOutStep();
             return 0;
         case ID_TIMER_AUTO_EXPAND:
-            ::KillTimer(m_hWnd, ID_TIMER_AUTO_EXPAND);
+            OnAutoExpandTimer();
             return 0;
         default:
             break;

@@ -22,6 +22,7 @@ bool CExtPopupMenuWnd::g_bMenuExpanding = true;
 bool CExtPopupMenuWnd::g_bMenuHighlightRarely = true;
 bool CExtPopupMenuWnd::g_bMenuShowCoolTips = true;
 bool CExtPopupMenuWnd::g_bMenuExpandAnimation = true;
+bool CExtPopupMenuWnd::g_bMenuShowFullAfterDelay = true;
 bool CExtPopupMenuWnd::g_bUseDesktopWorkArea = true;
 int CExtPopupMenuWnd::g_nDefAnimationType = 0;
 bool CExtPopupMenuWnd::g_bMenuLargeIcons = false;

@@ -540,13 +540,14 @@ public:
     static bool g_bMenuHighlightRarely; // highlight rarely used items
     static bool g_bMenuShowCoolTips;    // screen tips in menus
     static bool g_bMenuExpandAnimation;
-    static bool g_bUseDesktopWorkArea;    // keep popups and tips inside the monitor's work area
-    static int g_nDefAnimationType;       // index in the list of animations (4: fade)
-    static bool g_bMenuLargeIcons;        // menus with large icons (off)
-    static bool g_bMenuFirstCharMnemonic; // a text without "&" takes its first character (off)
-    static bool g_bMruFullPathInMenu;     // recent files: full paths in menu texts (off)
-    static bool g_bMruFullPathInTips;     // recent files: full paths in status and tip texts (off)
-    static bool g_bMdiActiveCheckMark;    // the active MDI child checked instead of a radio bullet (off)
+    static bool g_bMenuShowFullAfterDelay; // resting on the expand button expands the menu
+    static bool g_bUseDesktopWorkArea;     // keep popups and tips inside the monitor's work area
+    static int g_nDefAnimationType;        // index in the list of animations (4: fade)
+    static bool g_bMenuLargeIcons;         // menus with large icons (off)
+    static bool g_bMenuFirstCharMnemonic;  // a text without "&" takes its first character (off)
+    static bool g_bMruFullPathInMenu;      // recent files: full paths in menu texts (off)
+    static bool g_bMruFullPathInTips;      // recent files: full paths in status and tip texts (off)
+    static bool g_bMdiActiveCheckMark;     // the active MDI child checked instead of a radio bullet (off)
 
     // ---- records of the registered menu messages --------------------------
 
@@ -649,7 +650,96 @@ public:
     static const UINT g_nMsgItemCoveringNotification;
     static const UINT g_nMsgRibbonFileMenuButtonQuery;
 
-    // ---- showing and selecting -------------------------------------------
+    // ---- tear-off -----------------------------------------------------------
+
+    // What dragging a menu off its tear-off caption needs of the tool bar
+    // that floats in its place (the bars of the docking layer implement it;
+    // the command receiver hands the bar's window over at stage 0 of
+    // g_nMsgTearOff).
+    class ITearOffBar
+    {
+    public:
+        virtual ~ITearOffBar() = default;
+        virtual bool TearOffIsAttachedToFrame() = 0;
+        virtual bool TearOffIsVisible() = 0;
+        // Docked, or already prepared for floating.
+        virtual bool TearOffIsDockedOrReady() = 0;
+        virtual void TearOffPrepareFloating() = 0;
+        // The floating frame (null while docked) and its move to a point
+        // (screen, the frame's top-left).
+        virtual HWND TearOffGetFloatingFrame() = 0;
+        virtual void TearOffFloatAt(POINT ptTopLeft) = 0;
+        virtual void TearOffShow(bool bShow) = 0;
+    };
+    // The drag of a tear-off (popup_menu_tear_off.h).
+    class TEAROFFNOTIFICATON;
+    // Drags the menu off from the cursor position; false without a cursor
+    // position or when the receiver offered no window.
+    virtual bool StartTearOff();
+    // The tear-off in progress, or nullptr.
+    static TEAROFFNOTIFICATON* GetCurrentTearOff();
+    // Posted to a menu to start its tear-off outside the input hooks.
+    static UINT TearOffStartMessage();
+
+    // The edit window over an item's in-place part (popup_menu_inplace_edit.h).
+    class CInPlaceEditWnd;
+    // The record of g_nMsgCreateInplaceEdit (wParam): the receiver creates
+    // the edit window itself and stores it through m_ppWndEdit.
+    struct InplaceEditData
+    {
+        CWnd** m_ppWndEdit = nullptr;
+        CExtPopupMenuWnd* m_pPopup = nullptr;
+        MENUITEMDATA* m_pItem = nullptr;
+        CString* m_pStr = nullptr;
+        LPVOID m_pCbValidation = nullptr;
+        LPVOID m_pCbValueChanged = nullptr;
+        LPVOID m_pCbKey = nullptr;
+        LPVOID m_pCookie = nullptr;
+        RECT m_rcEdit = {0, 0, 0, 0};
+    };
+    // Creates the in-place edit windows of the displayed in-place items in
+    // their rectangles (the item's command target may create its own through
+    // g_nMsgCreateInplaceEdit); an edit that cannot be made is dropped.
+    void CreateInplaceEditWindows();
+    // Places the item's edit over its in-place part, shows it and focuses
+    // it; false when the item has no edit window.
+    bool ActivateInplaceEdit(int nIndex);
+
+    // ---- command-UI update -------------------------------------------------
+
+    // The command UI that the receiver's update handlers see for one item.
+    class CExtPopupMenuCmdUI : public CCmdUI
+    {
+    public:
+        CExtPopupMenuCmdUI(HWND hWndCmdReceiver, CExtPopupMenuWnd* pMenu);
+        // Points the command UI at an item and refreshes its accelerator text
+        // from the command manager.
+        void SetItem(int nIndex);
+        void Enable(BOOL bOn = TRUE) override;
+        void SetCheck(int nCheck = 1) override;
+        void SetRadio(BOOL bOn = TRUE) override;
+        void SetText(LPCTSTR sText) override;
+
+        HWND m_hWndCmdReceiver;
+        CExtPopupMenuWnd* m_pPopup;
+        MENUITEMDATA* m_pItemData;
+    };
+
+    // While one exists for a menu, the menu's current item is changing (the
+    // menu does not fade out when it closes meanwhile).
+    class ItemFocusTracker_t
+    {
+    public:
+        explicit ItemFocusTracker_t(CExtPopupMenuWnd* pMenu);
+        virtual ~ItemFocusTracker_t();
+        ItemFocusTracker_t(const ItemFocusTracker_t&) = delete;
+        ItemFocusTracker_t& operator=(const ItemFocusTracker_t&) = delete;
+        virtual void Enter();
+        virtual void Leave();
+        virtual bool IsActive() const;
+
+        CExtPopupMenuWnd* m_pMenu;
+    };
 
     // Timers of a shown menu.
     enum : UINT_PTR
@@ -661,6 +751,24 @@ public:
     static constexpr UINT DELAYED_CLOSE_MS = 300;
     static constexpr UINT HOVER_SELECT_MS = 300;
     static constexpr UINT AUTO_EXPAND_MS = 4000;
+    // Timer 670 while the cursor rests on the expand button: its period,
+    // the count added per tick and the count past which the menu expands.
+    static constexpr UINT EXPAND_BUTTON_TICK_MS = 30;
+    static constexpr int EXPAND_BUTTON_STEP = 50;
+    static constexpr int EXPAND_BUTTON_LIMIT = 1499;
+
+    // Shows the rarely used items (the menu stays expanded while it
+    // tracks) and tells the command receiver (g_nMsgNotifyMenuExpanded);
+    // the receiver's answer, 0 when nothing was done or the window died.
+    virtual LRESULT ExpandMenu();
+    // Brings enabled, checked, radio and text of the command items up to
+    // date through the receiver's command-UI handlers, sub-menus included.
+    virtual void UpdateItems();
+    // One tick of timer 670 and timer 675.
+    void OnExpandButtonTick();
+    void OnAutoExpandTimer();
+    // Starts counting the rest on the expand button (timer 670).
+    void StartExpandButtonHover();
 
     // Clears the selection and layout state (current, pending and last mouse
     // item, scroll offset, layout bits 0-5, track flags, element rectangles).
@@ -825,6 +933,7 @@ protected:
     std::vector<MENUITEMDATA> m_arrItems;
     CSize m_sizeClient;
     bool m_bAutoScrolling = false;
+    int m_nExpandHoverCount = 0; // 0 while timer 670 does not run
 
     // Showing, geometry, painting and tracking state.
     bool m_bClosing = false;

@@ -1,0 +1,260 @@
+// Rarely used items: a collapsed menu hides them behind the expand button;
+// Ctrl+Down, a click or a rest on the button, Down past the last shown item
+// and the automatic timer expand it, tell the receiver and ask for the
+// expansion sound. Real input through SendInput.
+#include "popup_menu_input_support.h"
+
+#include "toolkit/base/cmd_item.h"
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/menu/sound_player.h"
+
+namespace {
+
+using namespace menu_input;
+using test_support::PumpFor;
+using test_support::PumpUntil;
+
+constexpr char kProfile[] = "menu_expand_tests";
+
+// Records the sound events instead of playing them.
+class RecordingPlayer : public CExtSoundPlayer
+{
+public:
+    void PlaySound(UINT nSoundEvent) override { m_events.push_back(nSoundEvent); }
+    std::vector<UINT> m_events;
+};
+
+class MenuExpand : public MenuFixture
+{
+protected:
+    void SetUp() override
+    {
+        MenuFixture::SetUp();
+        ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kProfile, m_receiver.m_hWnd));
+        const std::pair<UINT, const char*> commands[] = {
+            {ID_OPEN, "&Abrir"}, {ID_ARCHIVE, "A&rquivar"}, {ID_SEARCH, "&Buscar"}};
+        for (const auto& c : commands)
+        {
+            CExtCmdItem* pCmd = g_CmdManager->AllocCommand(kProfile, c.first);
+            ASSERT_NE(nullptr, pCmd);
+            pCmd->m_sMenuText = c.second;
+        }
+        const UINT basic[] = {ID_OPEN, ID_SEARCH, 0}; // "Arquivar" is rarely used
+        ASSERT_TRUE(g_CmdManager->SetBasicCommands(kProfile, basic));
+        m_pOldPlayer = g_SoundPlayer.Replace(&m_player);
+        m_bOldExpanding = CExtPopupMenuWnd::g_bMenuExpanding;
+        CExtPopupMenuWnd::g_bMenuExpanding = true;
+        m_recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded}));
+        ASSERT_TRUE(m_recorder.Subclass(m_receiver.m_hWnd));
+    }
+    void TearDown() override
+    {
+        MenuFixture::TearDown();
+        g_SoundPlayer.Replace(m_pOldPlayer);
+        CExtPopupMenuWnd::g_bMenuExpanding = m_bOldExpanding;
+        g_CmdManager->RemoveProfile(kProfile, true);
+    }
+
+    // "Abrir", "Arquivar" (rarely used), "Buscar"; no command-UI update (the
+    // receiver has no handlers).
+    CExtPopupMenuWnd* OpenCommands(UINT nFlags = 0)
+    {
+        CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+        pMenu->InitPopupMenu(m_receiver.m_hWnd);
+        for (UINT id : {ID_OPEN, ID_ARCHIVE, ID_SEARCH})
+            if (!pMenu->ItemInsert(id))
+                return nullptr;
+        if (!pMenu->TrackPopupMenu(nFlags | TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI, kMenuAt.x, kMenuAt.y, nullptr,
+                                   nullptr, nullptr, &m_nResult))
+            return nullptr;
+        PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+        return pMenu;
+    }
+    static bool IsExpanded(CExtPopupMenuWnd* pMenu)
+    {
+        return (pMenu->GetLayoutFlags() & CExtPopupMenuWnd::LAYOUT_EXPANDED) != 0;
+    }
+
+    RecordingPlayer m_player;
+    CExtSoundPlayer* m_pOldPlayer = nullptr;
+    bool m_bOldExpanding = false;
+};
+
+TEST_F(MenuExpand, EveryTriggerShowsTheRarelyUsedItems)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CExtPopupMenuWnd*)> trigger;
+    };
+    const Case cases[] = {
+        {"Ctrl+Down",
+         [](CExtPopupMenuWnd*) {
+             SendKey(VK_CONTROL, false);
+             Key(VK_DOWN);
+             SendKey(VK_CONTROL, true);
+             PumpFor(20);
+         }},
+        {"click on the expand button",
+         [](CExtPopupMenuWnd* pMenu) { ClickAt(ItemCenter(pMenu, CExtPopupMenuWnd::IDX_EXPAND)); }},
+        {"rest on the expand button",
+         [](CExtPopupMenuWnd* pMenu) {
+             MoveTo(ItemCenter(pMenu, CExtPopupMenuWnd::IDX_EXPAND));
+             PumpUntil([&] { return IsExpanded(pMenu); }, 5000);
+         }},
+        {"Down past the last shown item",
+         [](CExtPopupMenuWnd*) {
+             Key(VK_DOWN); // Abrir
+             Key(VK_DOWN); // Buscar
+             Key(VK_DOWN); // the expand button
+         }},
+        {"the automatic expansion",
+         [](CExtPopupMenuWnd* pMenu) {
+             // The timer's time has come (the real one waits 4 seconds).
+             ::PostMessageA(pMenu->GetSafeHwnd(), WM_TIMER, CExtPopupMenuWnd::ID_TIMER_AUTO_EXPAND, 0);
+             PumpFor(30);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_player.m_events.clear();
+        m_recorder.Clear();
+        // The command chosen in the last case counts as used now.
+        ASSERT_TRUE(g_CmdManager->ResetUsageStatistics(kProfile));
+        CExtPopupMenuWnd* pMenu = OpenCommands();
+        ASSERT_NE(nullptr, pMenu);
+        EXPECT_FALSE(pMenu->ItemIsDisplayed(1));
+        EXPECT_NE(0, pMenu->GetLayoutFlags() & CExtPopupMenuWnd::LAYOUT_HIDDEN_ITEMS);
+        CRect rcBefore;
+        pMenu->GetWindowRect(&rcBefore);
+        EXPECT_EQ(std::vector<UINT>({CExtSoundPlayer::SOUND_MENU_POPUP}), m_player.m_events);
+
+        c.trigger(pMenu);
+        ASSERT_TRUE(PumpUntil([&] { return IsExpanded(pMenu) && pMenu->IsAnimationFinished(); }));
+        EXPECT_TRUE(pMenu->ItemIsDisplayed(1));
+        EXPECT_EQ(0, pMenu->GetLayoutFlags() & CExtPopupMenuWnd::LAYOUT_HIDDEN_ITEMS) << "no expand button";
+        CRect rcAfter;
+        pMenu->GetWindowRect(&rcAfter);
+        EXPECT_GT(rcAfter.Height(), rcBefore.Height());
+        EXPECT_TRUE(::IsWindowVisible(pMenu->GetSafeHwnd()));
+        EXPECT_TRUE(m_recorder.Matches({{CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded,
+                                         test_support::msgSent | test_support::msgWParam | test_support::msgLParam, 0,
+                                         reinterpret_cast<LPARAM>(pMenu)}}))
+            << m_recorder.Dump();
+        EXPECT_EQ(std::vector<UINT>({CExtSoundPlayer::SOUND_MENU_POPUP, CExtSoundPlayer::SOUND_MENU_EXPANDED}),
+                  m_player.m_events);
+
+        // The item that was hidden can be chosen now; the command sound follows.
+        ClickAt(ItemCenter(pMenu, 1));
+        EXPECT_TRUE(Closed());
+        EXPECT_EQ(static_cast<UINT>(ID_ARCHIVE), m_nResult);
+        EXPECT_EQ(std::vector<UINT>({CExtSoundPlayer::SOUND_MENU_POPUP, CExtSoundPlayer::SOUND_MENU_EXPANDED,
+                                     CExtSoundPlayer::SOUND_MENU_COMMAND}),
+                  m_player.m_events);
+        MoveTo({5, 5});
+    }
+}
+
+// "Always show full menus", or the flag that shows every item: nothing is
+// hidden, and neither the keys nor the timer change the menu.
+TEST_F(MenuExpand, FullMenusHaveNoExpandButton)
+{
+    struct Case
+    {
+        const char* name;
+        bool bExpanding;
+        UINT nFlags;
+    };
+    const Case cases[] = {
+        {"always full menus", false, 0},
+        {"every item at once", true, TPMX_NO_HIDE_RARELY},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_recorder.Clear();
+        CExtPopupMenuWnd::g_bMenuExpanding = c.bExpanding;
+        CExtPopupMenuWnd* pMenu = OpenCommands(c.nFlags);
+        ASSERT_NE(nullptr, pMenu);
+        EXPECT_TRUE(pMenu->ItemIsDisplayed(1));
+        EXPECT_EQ(0, pMenu->GetLayoutFlags() & CExtPopupMenuWnd::LAYOUT_HIDDEN_ITEMS);
+        CRect rc;
+        pMenu->GetItemRect(CExtPopupMenuWnd::IDX_EXPAND, rc);
+        EXPECT_TRUE(rc.IsRectEmpty());
+        SendKey(VK_CONTROL, false);
+        Key(VK_DOWN);
+        SendKey(VK_CONTROL, true);
+        ::PostMessageA(pMenu->GetSafeHwnd(), WM_TIMER, CExtPopupMenuWnd::ID_TIMER_AUTO_EXPAND, 0);
+        PumpFor(30);
+        EXPECT_FALSE(m_recorder.Contains(CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded));
+        Key(VK_ESCAPE);
+        EXPECT_TRUE(Closed());
+    }
+}
+
+// The automatic expansion waits while the current item's sub-menu is open.
+TEST_F(MenuExpand, TheTimerStopsWhileASubMenuIsOpen)
+{
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    pMenu->InitPopupMenu(m_receiver.m_hWnd);
+    ASSERT_TRUE(pMenu->ItemInsert(ID_OPEN));
+    ASSERT_TRUE(pMenu->ItemInsert(ID_ARCHIVE));
+    ASSERT_TRUE(
+        pMenu->ItemInsertSpecial(static_cast<UINT>(-1), -1, "&Mais", nullptr, 0, CExtCmdIcon(), m_receiver.m_hWnd));
+    CExtPopupMenuWnd* pSub = pMenu->ItemGetSubMenu(2);
+    pSub->SetCmdReceiverHwnd(m_receiver.m_hWnd);
+    ASSERT_TRUE(pSub->ItemInsert(ID_SEARCH));
+    ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI, kMenuAt.x, kMenuAt.y, nullptr, nullptr,
+                                      nullptr, &m_nResult));
+    PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+    ASSERT_FALSE(pMenu->ItemIsDisplayed(1));
+    MoveTo(ItemCenter(pMenu, 2));
+    ASSERT_TRUE(PumpUntil([&] { return IsOpen(pSub); }));
+    ::PostMessageA(pMenu->GetSafeHwnd(), WM_TIMER, CExtPopupMenuWnd::ID_TIMER_AUTO_EXPAND, 0);
+    PumpFor(30);
+    EXPECT_FALSE(IsExpanded(pMenu));
+    EXPECT_TRUE(IsOpen(pSub));
+    EXPECT_FALSE(m_recorder.Contains(CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded));
+}
+
+} // namespace
+
+namespace {
+
+using namespace menu_input;
+using test_support::PumpUntil;
+
+// The mnemonic of a hidden item: a command that is the only match runs at
+// once; a hidden popup item expands the menu and opens its sub-menu.
+TEST_F(MenuExpand, TheMnemonicOfAHiddenItem)
+{
+    // "Arquivar" (hidden, R) is the only item with its mnemonic.
+    CExtPopupMenuWnd* pMenu = OpenCommands();
+    ASSERT_NE(nullptr, pMenu);
+    ASSERT_FALSE(pMenu->ItemIsDisplayed(1));
+    Key('R');
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+    EXPECT_EQ(static_cast<UINT>(ID_ARCHIVE), m_nResult);
+    EXPECT_FALSE(m_recorder.Contains(CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded));
+
+    // A hidden popup item whose sub-menu has only rarely used commands.
+    ASSERT_TRUE(g_CmdManager->ResetUsageStatistics(kProfile));
+    pMenu = new CExtPopupMenuWnd;
+    pMenu->InitPopupMenu(m_receiver.m_hWnd);
+    ASSERT_TRUE(pMenu->ItemInsert(ID_OPEN));
+    ASSERT_TRUE(pMenu->ItemInsert(static_cast<UINT>(-1), -1, "&Mais"));
+    CExtPopupMenuWnd* pSub = pMenu->ItemGetSubMenu(1);
+    ASSERT_TRUE(pSub->ItemInsert(ID_ARCHIVE));
+    ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI, kMenuAt.x, kMenuAt.y, nullptr, nullptr,
+                                      nullptr, &m_nResult));
+    PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+    ASSERT_FALSE(pMenu->ItemIsDisplayed(1));
+    Key('M');
+    EXPECT_TRUE(IsExpanded(pMenu));
+    EXPECT_TRUE(PumpUntil([&] { return IsOpen(pSub); }));
+    EXPECT_EQ(1, pMenu->GetCurrentIndex());
+    EXPECT_EQ(1, m_recorder.Count(CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded));
+}
+
+} // namespace

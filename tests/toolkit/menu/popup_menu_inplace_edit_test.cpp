@@ -1,0 +1,186 @@
+// The in-place edit of a menu item: activated by Enter or a click on the
+// field, it takes the typed keys (a refusing validation keeps the old text),
+// Ctrl+A and Delete through the menu, commits with Enter (the menus close)
+// and gives the focus back with Escape, the edited string unchanged.
+#include "popup_menu_input_support.h"
+
+#include "toolkit/menu/popup_menu_inplace_edit.h"
+
+namespace {
+
+using namespace menu_input;
+using test_support::PumpFor;
+using test_support::PumpUntil;
+
+constexpr UINT ID_FIELD = 42020;
+constexpr int IDX_FIELD = 1;
+
+bool g_bRefuseUnchanged = false; // Enter asks with the same text twice
+
+// Digits only.
+bool DigitsOnly(CExtPopupMenuWnd::CInPlaceEditWnd*, LPVOID, CString& sOld, CString& sNew)
+{
+    if (g_bRefuseUnchanged && sOld == sNew)
+        return false;
+    for (int i = 0; i < sNew.GetLength(); ++i)
+        if (sNew[i] < '0' || sNew[i] > '9')
+            return false;
+    return true;
+}
+
+class MenuInplaceEdit : public MenuFixture
+{
+protected:
+    void TearDown() override
+    {
+        MenuFixture::TearDown();
+        g_bRefuseUnchanged = false;
+    }
+
+    // "&Abrir", then "&Lance" with a field of 80 pixels editing m_sValue.
+    CExtPopupMenuWnd* OpenWithField()
+    {
+        CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+        const HWND h = m_receiver.m_hWnd;
+        pMenu->InitPopupMenu(h);
+        pMenu->ItemInsertSpecial(ID_OPEN, -1, "&Abrir", nullptr, 0, CExtCmdIcon(), h);
+        pMenu->ItemInsertSpecial(ID_FIELD, -1, "&Lance", nullptr, 0, CExtCmdIcon(), h);
+        CExtPopupMenuWnd::MENUITEMDATA& item = pMenu->ItemGetAt(IDX_FIELD);
+        item.m_pInplaceEditStr = &m_sValue;
+        item.m_pCbInplaceEditValidation = reinterpret_cast<LPVOID>(&DigitsOnly);
+        item.m_nInplaceEditWidth = 80;
+        if (!pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, kMenuAt.x, kMenuAt.y, nullptr, nullptr, nullptr,
+                                   &m_nResult))
+            return nullptr;
+        PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+        return pMenu;
+    }
+    static HWND EditOf(CExtPopupMenuWnd* pMenu)
+    {
+        CWnd* pEdit = pMenu->ItemGetAt(IDX_FIELD).m_pInplaceEditWnd;
+        return pEdit != nullptr ? pEdit->GetSafeHwnd() : nullptr;
+    }
+    static CString TextOf(HWND hWnd)
+    {
+        char buf[64] = {};
+        ::GetWindowTextA(hWnd, buf, sizeof buf);
+        return buf;
+    }
+    static void CtrlKey(WORD vk)
+    {
+        SendKey(VK_CONTROL, false);
+        Key(vk);
+        SendKey(VK_CONTROL, true);
+        PumpFor(20);
+    }
+
+    CString m_sValue = "100";
+};
+
+TEST_F(MenuInplaceEdit, TypingAndEnterCommitTheText)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CExtPopupMenuWnd*)> activate;
+    };
+    const Case cases[] = {
+        {"Enter on the item",
+         [](CExtPopupMenuWnd*) {
+             Key(VK_DOWN);
+             Key(VK_DOWN);
+             Key(VK_RETURN);
+         }},
+        {"click on the field",
+         [](CExtPopupMenuWnd* pMenu) {
+             CRect rcItem;
+             pMenu->GetItemRect(IDX_FIELD, rcItem);
+             CPoint pt = pMenu->ItemGetAt(IDX_FIELD).GetInplaceEditRect(rcItem).CenterPoint();
+             ::ClientToScreen(pMenu->GetSafeHwnd(), &pt);
+             ClickAt(pt);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_sValue = "100";
+        CExtPopupMenuWnd* pMenu = OpenWithField();
+        ASSERT_NE(nullptr, pMenu);
+        const HWND hEdit = EditOf(pMenu);
+        ASSERT_NE(nullptr, hEdit);
+        EXPECT_EQ(pMenu->GetSafeHwnd(), ::GetParent(hEdit));
+        EXPECT_FALSE(::IsWindowVisible(hEdit));
+        c.activate(pMenu);
+        ASSERT_TRUE(::IsWindowVisible(hEdit));
+        EXPECT_EQ(hEdit, ::GetFocus());
+        EXPECT_EQ(IDX_FIELD, pMenu->GetCurrentIndex());
+        EXPECT_EQ(CString("100"), TextOf(hEdit));
+        EXPECT_EQ(MAKELONG(0, 3), static_cast<LONG>(::SendMessageA(hEdit, EM_GETSEL, 0, 0))) << "all selected";
+
+        // The typed digits replace the selection; a letter is refused.
+        Key('2');
+        Key('5');
+        Key('X');
+        EXPECT_EQ(CString("25"), TextOf(hEdit));
+        EXPECT_EQ(MAKELONG(2, 2), static_cast<LONG>(::SendMessageA(hEdit, EM_GETSEL, 0, 0))) << "caret kept";
+        // Ctrl+A and Delete reach the edit through the menu.
+        CtrlKey('A');
+        Key(VK_DELETE);
+        EXPECT_EQ(CString(""), TextOf(hEdit));
+        Key('7');
+        EXPECT_TRUE(CExtPopupMenuWnd::IsAnyMenuTracking()) << "keys do not close the menu";
+
+        Key(VK_RETURN);
+        EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+        EXPECT_EQ(CString("7"), m_sValue);
+        EXPECT_EQ(0u, m_nResult) << "no command";
+        MoveTo({5, 5});
+    }
+}
+
+TEST_F(MenuInplaceEdit, EscapeGoesBackToTheMenuWithTheStringUnchanged)
+{
+    CExtPopupMenuWnd* pMenu = OpenWithField();
+    ASSERT_NE(nullptr, pMenu);
+    const HWND hEdit = EditOf(pMenu);
+    ASSERT_NE(nullptr, hEdit);
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    ASSERT_EQ(hEdit, ::GetFocus());
+    Key('9');
+    EXPECT_EQ(CString("9"), TextOf(hEdit));
+    // A right click in the field opens nothing and keeps the edit.
+    CRect rcEdit;
+    ::GetWindowRect(hEdit, &rcEdit);
+    ClickAt(rcEdit.CenterPoint(), true);
+    EXPECT_EQ(hEdit, ::GetFocus());
+    EXPECT_EQ(CString("9"), TextOf(hEdit));
+
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    EXPECT_FALSE(::IsWindowVisible(hEdit));
+    EXPECT_EQ(pMenu->GetSafeHwnd(), ::GetFocus());
+    EXPECT_EQ(IDX_FIELD, pMenu->GetCurrentIndex());
+    EXPECT_EQ(CString("100"), m_sValue);
+    EXPECT_EQ(CString("100"), TextOf(hEdit)) << "the edit shows the string again";
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(Closed());
+}
+
+TEST_F(MenuInplaceEdit, ARefusedEnterStoresNothingButCloses)
+{
+    g_bRefuseUnchanged = true;
+    CExtPopupMenuWnd* pMenu = OpenWithField();
+    ASSERT_NE(nullptr, pMenu);
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    ASSERT_EQ(EditOf(pMenu), ::GetFocus());
+    Key('4');
+    Key(VK_RETURN);
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+    EXPECT_EQ(CString("100"), m_sValue);
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+// Tearing a menu off: the press on the tear-off caption asks the receiver for
+// the bar (stage 0); the menu stays while the cursor is near, hides once it
+// leaves, the bar floats under the cursor, and the release ends the drag
+// and the tracking (stage 2). A receiver that offers nothing leaves the menu.
+#include "popup_menu_input_support.h"
+
+#include "toolkit/menu/popup_menu_tear_off.h"
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using namespace menu_input;
+using test_support::PumpFor;
+using test_support::PumpUntil;
+
+// A tool bar that floats as a top-level window of its own.
+class FakeBar : public CWnd, public CExtPopupMenuWnd::ITearOffBar
+{
+public:
+    bool m_bReady = false;
+    bool TearOffIsAttachedToFrame() override { return true; }
+    bool TearOffIsVisible() override { return ::IsWindowVisible(m_hWnd) != FALSE; }
+    bool TearOffIsDockedOrReady() override { return m_bReady; }
+    void TearOffPrepareFloating() override { m_bReady = true; }
+    HWND TearOffGetFloatingFrame() override { return m_bReady ? m_hWnd : nullptr; }
+    void TearOffFloatAt(POINT pt) override
+    {
+        ::SetWindowPos(m_hWnd, HWND_TOPMOST, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    void TearOffShow(bool bShow) override { ::ShowWindow(m_hWnd, bShow ? SW_SHOWNA : SW_HIDE); }
+};
+
+// The drag runs its own message loop inside the press, so the gesture comes
+// from a helper thread; it waits for each state before the next move.
+struct Gesture
+{
+    HWND hWndMenu = nullptr;
+    HWND hWndBar = nullptr;
+    POINT ptCaption = {0, 0};
+    POINT ptAway = {0, 0};
+    std::atomic<bool> started{false};
+    bool bMenuStaysNear = false, bMenuHidesAway = false, bMenuBack = false, bBarHidesNear = false;
+    CRect rcBarAway;
+
+    static bool WaitFor(const std::function<bool()>& fn)
+    {
+        for (int i = 0; i < 400 && !fn(); ++i)
+            ::Sleep(10);
+        return fn();
+    }
+    static bool Visible(HWND h) { return ::IsWindowVisible(h) != FALSE; }
+    void Run()
+    {
+        WaitFor([&] { return started.load(); });
+        MoveTo({ptCaption.x + 3, ptCaption.y + 2});
+        ::Sleep(100);
+        bMenuStaysNear = Visible(hWndMenu) && !Visible(hWndBar);
+        MoveTo(ptAway);
+        bMenuHidesAway = WaitFor([&] { return Visible(hWndBar) && !Visible(hWndMenu); });
+        ::GetWindowRect(hWndBar, &rcBarAway);
+        MoveTo({ptCaption.x, ptCaption.y + 4});
+        bMenuBack = WaitFor([&] { return Visible(hWndMenu); });
+        bBarHidesNear = WaitFor([&] { return !Visible(hWndBar); });
+        MoveTo(ptAway);
+        WaitFor([&] { return Visible(hWndBar); });
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        ::SendInput(1, &in, sizeof in);
+    }
+};
+
+Gesture* g_pGesture = nullptr;
+bool g_bTrackingAfterCancel = false;
+
+class MenuTearOff : public MenuFixture
+{
+protected:
+    void SetUp() override
+    {
+        MenuFixture::SetUp();
+        ASSERT_TRUE(m_bar.CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), "barra", WS_POPUP | WS_BORDER, 0, 0, 90,
+                                   40, nullptr, nullptr));
+        m_recorder.SetFilter([](const test_support::RecordedMessage& m) {
+            if (m.message != CExtPopupMenuWnd::g_nMsgTearOff)
+                return false;
+            g_stages.push_back(reinterpret_cast<CExtPopupMenuWnd::TEAROFFNOTIFICATON*>(m.wParam)->m_nStage);
+            if (g_stages.back() == CExtPopupMenuWnd::TEAROFFNOTIFICATON::STAGE_QUERY)
+                reinterpret_cast<CExtPopupMenuWnd::TEAROFFNOTIFICATON*>(m.wParam)->m_hWndTearOff = g_hWndOffered;
+            if (g_stages.back() == CExtPopupMenuWnd::TEAROFFNOTIFICATON::STAGE_DRAGGING && g_pGesture != nullptr &&
+                !g_pGesture->started)
+            {
+                CExtPopupMenuWnd::CancelMenuTracking();
+                g_bTrackingAfterCancel = CExtPopupMenuWnd::IsAnyMenuTracking();
+                g_pGesture->started = true;
+            }
+            return true;
+        });
+        ASSERT_TRUE(m_recorder.Subclass(m_receiver.m_hWnd));
+        g_stages.clear();
+    }
+    void TearDown() override
+    {
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        ::SendInput(1, &in, sizeof in);
+        PumpFor(30);
+        MenuFixture::TearDown();
+        m_bar.DestroyWindow();
+        g_hWndOffered = nullptr;
+    }
+    static void Press(bool bDown)
+    {
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = bDown ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+        ::SendInput(1, &in, sizeof in);
+        PumpFor(40);
+    }
+    // Only the stages that change (stage 1 comes at every step).
+    static std::vector<int> StageChanges()
+    {
+        std::vector<int> v;
+        for (int n : g_stages)
+            if (v.empty() || v.back() != n)
+                v.push_back(n);
+        return v;
+    }
+
+    FakeBar m_bar;
+    static std::vector<int> g_stages;
+    static HWND g_hWndOffered;
+};
+std::vector<int> MenuTearOff::g_stages;
+HWND MenuTearOff::g_hWndOffered = nullptr;
+
+TEST_F(MenuTearOff, DraggingTheCaptionFloatsTheBar)
+{
+    g_hWndOffered = m_bar.m_hWnd;
+    CExtPopupMenuWnd* pMenu = Open(TPMX_TEAROFF);
+    ASSERT_NE(nullptr, pMenu);
+    Gesture gesture;
+    g_pGesture = &gesture;
+    gesture.hWndMenu = pMenu->GetSafeHwnd();
+    gesture.hWndBar = m_bar.m_hWnd;
+    gesture.ptCaption = ItemCenter(pMenu, CExtPopupMenuWnd::IDX_TEAROFF);
+    gesture.ptAway = {gesture.ptCaption.x + 250, gesture.ptCaption.y + 200};
+    std::thread helper([&] { gesture.Run(); });
+    MoveTo(gesture.ptCaption);
+    Press(true); // the drag runs in here until the release
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }, 10000));
+    helper.join();
+    g_pGesture = nullptr;
+
+    EXPECT_TRUE(gesture.bMenuStaysNear) << "a few pixels keep the menu";
+    EXPECT_TRUE(gesture.bMenuHidesAway);
+    EXPECT_EQ(CPoint(gesture.ptAway.x - 30, gesture.ptAway.y - 10), gesture.rcBarAway.TopLeft());
+    EXPECT_TRUE(gesture.bMenuBack) << "near the caption again";
+    EXPECT_TRUE(gesture.bBarHidesNear);
+    EXPECT_TRUE(g_bTrackingAfterCancel) << "cancelling the tracking during the drag does nothing";
+    EXPECT_TRUE(m_bar.TearOffIsVisible()) << "the bar stays floating";
+    EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetCurrentTearOff());
+    EXPECT_EQ(std::vector<int>({0, 1, 2}), StageChanges());
+    EXPECT_EQ(0u, m_nResult);
+}
+
+TEST_F(MenuTearOff, NoWindowOfferedKeepsTheMenu)
+{
+    CExtPopupMenuWnd* pMenu = Open(TPMX_TEAROFF);
+    ASSERT_NE(nullptr, pMenu);
+    const POINT ptCaption = ItemCenter(pMenu, CExtPopupMenuWnd::IDX_TEAROFF);
+    MoveTo(ptCaption);
+    Press(true);
+    PumpUntil([] { return !g_stages.empty(); });
+    PumpFor(30);
+    EXPECT_EQ(std::vector<int>({0}), g_stages) << "only the query";
+    EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetCurrentTearOff());
+    EXPECT_TRUE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    EXPECT_TRUE(::IsWindowVisible(pMenu->GetSafeHwnd()));
+    EXPECT_FALSE(m_bar.TearOffIsVisible());
+    Press(false);
+}
+
+} // namespace
