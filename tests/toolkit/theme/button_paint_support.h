@@ -84,4 +84,23 @@ public:
 class CPlainOwner : public CObject
 {};
 
+// While alive, the holder's visual-styles access answers that the
+// application is not themed, so control theming is off whatever Wine's
+// prefix says.
+class AppThemingOff
+{
+public:
+    AppThemingOff() : m_pfnSaved(g_PaintManager.m_UxTheme.m_entryPoints.pfnIsAppThemed)
+    {
+        g_PaintManager.m_UxTheme.m_entryPoints.pfnIsAppThemed = NotThemed;
+    }
+    ~AppThemingOff() { g_PaintManager.m_UxTheme.m_entryPoints.pfnIsAppThemed = m_pfnSaved; }
+    AppThemingOff(const AppThemingOff&) = delete;
+    AppThemingOff& operator=(const AppThemingOff&) = delete;
+
+private:
+    static BOOL WINAPI NotThemed() { return FALSE; }
+    BOOL(WINAPI* m_pfnSaved)();
+};
+
 } // namespace button_paint

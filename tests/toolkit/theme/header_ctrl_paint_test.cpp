@@ -21,14 +21,6 @@ namespace {
 
 using namespace button_paint;
 
-template <class Theme>
-class CProbe : public Theme
-{
-public:
-    bool IsHighContrast() override { return m_bHighContrast; }
-    bool m_bHighContrast = false;
-};
-
 COLORREF BrushColor(CBrush& brush)
 {
     LOGBRUSH lb = {};
@@ -96,15 +88,7 @@ TEST(HeaderCtrlPaint, FixedMetricsInEveryTheme)
 class HeaderCtrlBackground : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_pfnIsAppThemed = g_PaintManager.m_UxTheme.m_entryPoints.pfnIsAppThemed;
-        g_PaintManager.m_UxTheme.m_entryPoints.pfnIsAppThemed = NotThemed;
-    }
-    void TearDown() override { g_PaintManager.m_UxTheme.m_entryPoints.pfnIsAppThemed = m_pfnIsAppThemed; }
-    static BOOL WINAPI NotThemed() { return FALSE; }
-
-    BOOL(WINAPI* m_pfnIsAppThemed)() = nullptr;
+    AppThemingOff m_themingOff;
 };
 
 TEST_F(HeaderCtrlBackground, ColoursOfEachThemeFromTopToBottom)

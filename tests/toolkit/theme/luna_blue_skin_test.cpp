@@ -5,6 +5,7 @@
 // the caption height; what missing resources leave.
 #include <gtest/gtest.h>
 
+#include "hiding_resource_manager.h"
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/theme/paint_manager.h"
 #include "toolkit/theme/res/skin_catalog.h"
@@ -27,34 +28,6 @@ class CProbeLunaBlue : public CExtPaintManagerOffice2007_R2_LunaBlue
 public:
     using CExtPaintManagerOffice2007_Impl::AssignMirroredHalves;
     using CExtPaintManagerOffice2007_Impl::MakeKeyed;
-};
-
-// A resource manager that does not find the listed resource numbers.
-class CHidingResourceManager : public CExtResourceManager
-{
-public:
-    explicit CHidingResourceManager(std::set<UINT> setHidden) : m_setHidden(std::move(setHidden)) {}
-    HINSTANCE FindResourceHandle(LPCTSTR lpszResourceType, LPCTSTR lpszResourceName, WORD* pLangIdOut,
-                                 HRSRC* phResourceOut) override
-    {
-        if (IS_INTRESOURCE(lpszResourceName) &&
-            m_setHidden.count(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpszResourceName))) != 0)
-            return nullptr;
-        return CExtResourceManager::FindResourceHandle(lpszResourceType, lpszResourceName, pLangIdOut, phResourceOut);
-    }
-
-private:
-    std::set<UINT> m_setHidden;
-};
-
-class ScopedResourceManager
-{
-public:
-    explicit ScopedResourceManager(CExtResourceManager* pManager)
-    {
-        g_ResourceManager.InstallResourceManager(pManager);
-    }
-    ~ScopedResourceManager() { g_ResourceManager.InstallResourceManager(nullptr); }
 };
 
 // The vertical UI scale for one test.

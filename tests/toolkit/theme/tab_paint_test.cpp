@@ -120,15 +120,6 @@ class CExtPopupMenuWnd : public CObject
 };
 IMPLEMENT_DYNAMIC(CExtPopupMenuWnd, CObject)
 
-// A theme whose high-contrast answer a test sets.
-template <class Theme>
-class CProbe : public Theme
-{
-public:
-    bool IsHighContrast() override { return m_bHighContrast; }
-    bool m_bHighContrast = false;
-};
-
 // A theme that counts its colour queries.
 class CCountingTheme : public CExtPaintManager
 {
@@ -1032,15 +1023,7 @@ TEST(TabStripButtons, FixedGlyphColoursOfTheDarkThemes)
 class TabStripMetrics : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_pfnIsAppThemed = g_PaintManager.m_UxTheme.m_entryPoints.pfnIsAppThemed;
-        g_PaintManager.m_UxTheme.m_entryPoints.pfnIsAppThemed = NotThemed;
-    }
-    void TearDown() override { g_PaintManager.m_UxTheme.m_entryPoints.pfnIsAppThemed = m_pfnIsAppThemed; }
-    static BOOL WINAPI NotThemed() { return FALSE; }
-
-    BOOL(WINAPI* m_pfnIsAppThemed)() = nullptr;
+    AppThemingOff m_themingOff;
 };
 
 TEST_F(TabStripMetrics, IndentGapsAndHoverTrackingOfEachTheme)

@@ -97,6 +97,33 @@ void PaintXpSortArrow(CExtPaintManager& pm, CDC& dc, const RECT& rcSortArrow, bo
     pm.PaintGlyphCentered(&dc, rcSortArrow, *g_pGlyphTable[bSortAscending ? 2 : 3], arrColors);
 }
 
+// What every theme's item paints, in this order: the item's area (up to its
+// own button), the button and its icon, the item's icon, the sort arrow and
+// the text. fnPart(rc, bHot) paints the area or the button, bHot saying
+// whether the hover or press concerns that part; fnArrow(rc) the sort arrow.
+template <typename PaintPart, typename PaintArrow>
+void PaintHeaderItemParts(CExtPaintManager& pm, CDC& dc, const RECT& rcItem, const RECT& rcIcon, const RECT& rcText,
+                          const RECT& rcSortArrow, const RECT& rcButton, const RECT& rcButtonIcon, bool bSorted,
+                          const CExtCmdIcon& icon, const CExtCmdIcon& iconButton, bool bButtonEvent,
+                          LPCTSTR lpszItemText, CObject* pHelperSrc, LPARAM lParam, PaintPart&& fnPart,
+                          PaintArrow&& fnArrow)
+{
+    const bool bButton = rcButton.right > rcButton.left && rcButton.bottom > rcButton.top;
+    CRect rcArea(rcItem);
+    if (bButton)
+        rcArea.right = rcButton.left;
+    fnPart(rcArea, !bButtonEvent);
+    if (bButton && dc.RectVisible(&rcButton))
+    {
+        fnPart(rcButton, bButtonEvent);
+        PaintHeaderIcon(pm, dc, iconButton, rcButtonIcon);
+    }
+    PaintHeaderIcon(pm, dc, icon, rcIcon);
+    if (bSorted && IsVisibleRect(dc, rcSortArrow))
+        fnArrow(rcSortArrow);
+    PaintHeaderText(pm, dc, lpszItemText, rcText, pHelperSrc, lParam);
+}
+
 } // namespace
 
 // ---- metrics (one body for every theme) --------------------------------------------------
@@ -174,25 +201,18 @@ void CExtPaintManager::PaintHeaderCtrlItem(CDC& dc, RECT rcItem, RECT, RECT rcIc
                                            bool bPressed, bool bButtonEvent, LPCTSTR lpszItemText, CObject* pHelperSrc,
                                            LPARAM lParam)
 {
-    const bool bButton = rcButton.right > rcButton.left && rcButton.bottom > rcButton.top;
-    CRect rcArea(rcItem);
-    if (bButton)
-        rcArea.right = rcButton.left;
-    PaintClassicHeaderPart(*this, dc, rcArea, !bButtonEvent, bHover, bPressed, pHelperSrc, lParam);
-    if (bButton && dc.RectVisible(&rcButton))
-    {
-        PaintClassicHeaderPart(*this, dc, rcButton, bButtonEvent, bHover, bPressed, pHelperSrc, lParam);
-        PaintHeaderIcon(*this, dc, iconButton, rcButtonIcon);
-    }
-    PaintHeaderIcon(*this, dc, icon, rcIcon);
-    if (bSorted && IsVisibleRect(dc, rcSortArrow))
-    {
-        const COLORREF arrColors[4] = {COLORREF(-1), GetColor(COLOR_3DSHADOW, pHelperSrc, lParam),
-                                       GetColor(COLOR_3DHIGHLIGHT, pHelperSrc, lParam),
-                                       GetColor(COLOR_3DDKSHADOW, pHelperSrc, lParam)};
-        PaintGlyphCentered(&dc, rcSortArrow, *g_pGlyphTable[bSortAscending ? 41 : 42], arrColors);
-    }
-    PaintHeaderText(*this, dc, lpszItemText, rcText, pHelperSrc, lParam);
+    PaintHeaderItemParts(
+        *this, dc, rcItem, rcIcon, rcText, rcSortArrow, rcButton, rcButtonIcon, bSorted, icon, iconButton, bButtonEvent,
+        lpszItemText, pHelperSrc, lParam,
+        [&](const RECT& rc, bool bHot) {
+            PaintClassicHeaderPart(*this, dc, rc, bHot, bHover, bPressed, pHelperSrc, lParam);
+        },
+        [&](const RECT& rc) {
+            const COLORREF arrColors[4] = {COLORREF(-1), GetColor(COLOR_3DSHADOW, pHelperSrc, lParam),
+                                           GetColor(COLOR_3DHIGHLIGHT, pHelperSrc, lParam),
+                                           GetColor(COLOR_3DDKSHADOW, pHelperSrc, lParam)};
+            PaintGlyphCentered(&dc, rc, *g_pGlyphTable[bSortAscending ? 41 : 42], arrColors);
+        });
 }
 
 void CExtPaintManagerXP::PaintHeaderCtrlItem(CDC& dc, RECT rcItem, RECT rcContent, RECT rcIcon, RECT rcText,
@@ -211,22 +231,15 @@ void CExtPaintManagerXP::PaintHeaderCtrlItem(CDC& dc, RECT rcItem, RECT rcConten
     }
     const COLORREF clrLight = GetColor(COLOR_3DHIGHLIGHT, pHelperSrc, lParam);
     const COLORREF clrShadow = GetColor(COLOR_3DSHADOW, pHelperSrc, lParam);
-    const bool bButton = rcButton.right > rcButton.left && rcButton.bottom > rcButton.top;
-    CRect rcArea(rcItem);
-    if (bButton)
-        rcArea.right = rcButton.left;
-    PaintXpHeaderPart(*this, dc, rcArea, !bButtonEvent, bHover, bPressed, clrLight, clrShadow);
-    if (bButton && dc.RectVisible(&rcButton))
-    {
-        PaintXpHeaderPart(*this, dc, rcButton, bButtonEvent, bHover, bPressed, clrLight, clrShadow);
-        PaintHeaderIcon(*this, dc, iconButton, rcButtonIcon);
-    }
-    PaintHeaderIcon(*this, dc, icon, rcIcon);
-    if (bSorted && IsVisibleRect(dc, rcSortArrow))
-    {
-        PaintXpSortArrow(*this, dc, rcSortArrow, bSortAscending, bPressed && !bButtonEvent ? clrLight : clrShadow);
-    }
-    PaintHeaderText(*this, dc, lpszItemText, rcText, pHelperSrc, lParam);
+    PaintHeaderItemParts(
+        *this, dc, rcItem, rcIcon, rcText, rcSortArrow, rcButton, rcButtonIcon, bSorted, icon, iconButton, bButtonEvent,
+        lpszItemText, pHelperSrc, lParam,
+        [&](const RECT& rc, bool bHot) {
+            PaintXpHeaderPart(*this, dc, rc, bHot, bHover, bPressed, clrLight, clrShadow);
+        },
+        [&](const RECT& rc) {
+            PaintXpSortArrow(*this, dc, rc, bSortAscending, bPressed && !bButtonEvent ? clrLight : clrShadow);
+        });
 }
 
 // ---- the native theme -------------------------------------------------------------------
@@ -254,22 +267,13 @@ void CExtPaintManagerNativeXP::PaintHeaderCtrlItem(CDC& dc, RECT rcItem, RECT rc
     }
     const COLORREF clrLight = GetColor(COLOR_3DHIGHLIGHT, pHelperSrc, lParam);
     const COLORREF clrShadow = GetColor(COLOR_3DSHADOW, pHelperSrc, lParam);
-    const bool bButton = rcButton.right > rcButton.left && rcButton.bottom > rcButton.top;
-    CRect rcArea(rcItem);
-    if (bButton)
-        rcArea.right = rcButton.left;
-    if (!PaintThemedHeaderBackground(&dc, rcArea, pHelperSrc, static_cast<int>(lParam), true, bHover && !bButtonEvent,
-                                     bPressed && !bButtonEvent))
-        PaintXpHeaderPart(*this, dc, rcArea, !bButtonEvent, bHover, bPressed, clrLight, clrShadow);
-    if (bButton && dc.RectVisible(&rcButton))
-    {
-        if (!PaintThemedHeaderBackground(&dc, rcButton, pHelperSrc, static_cast<int>(lParam), true,
-                                         bHover && bButtonEvent, bPressed && bButtonEvent))
-            PaintXpHeaderPart(*this, dc, rcButton, bButtonEvent, bHover, bPressed, clrLight, clrShadow);
-        PaintHeaderIcon(*this, dc, iconButton, rcButtonIcon);
-    }
-    PaintHeaderIcon(*this, dc, icon, rcIcon);
-    if (bSorted && IsVisibleRect(dc, rcSortArrow))
-        PaintXpSortArrow(*this, dc, rcSortArrow, bSortAscending, clrShadow);
-    PaintHeaderText(*this, dc, lpszItemText, rcText, pHelperSrc, lParam);
+    PaintHeaderItemParts(
+        *this, dc, rcItem, rcIcon, rcText, rcSortArrow, rcButton, rcButtonIcon, bSorted, icon, iconButton, bButtonEvent,
+        lpszItemText, pHelperSrc, lParam,
+        [&](const RECT& rc, bool bHot) {
+            if (!PaintThemedHeaderBackground(&dc, rc, pHelperSrc, static_cast<int>(lParam), true, bHover && bHot,
+                                             bPressed && bHot))
+                PaintXpHeaderPart(*this, dc, rc, bHot, bHover, bPressed, clrLight, clrShadow);
+        },
+        [&](const RECT& rc) { PaintXpSortArrow(*this, dc, rc, bSortAscending, clrShadow); });
 }
