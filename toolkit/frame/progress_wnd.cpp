@@ -3,6 +3,7 @@
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
+#include "toolkit/theme/core/paint_progress_bar.h"
 
 #include <algorithm>
 
@@ -160,9 +161,19 @@ void CExtProgressWnd::OnPaintProgress(CDC& dc, const CRect& rcClient)
         dc.FillSolidRect(&rcClient, dc.GetNearestColor(clrBack));
     }
 
-    // The theme's own progress bar (OPT_THEME_FIRST) needs the theme's
-    // progress record, which the theme does not offer yet: the bar is drawn
-    // here in the theme's colours.
+    // The theme's own progress bar first, when it has one.
+    if ((m_nOptions & OPT_THEME_FIRST) != 0 && pPM != nullptr)
+    {
+        int nLower = 0, nUpper = 0;
+        GetRange(nLower, nUpper);
+        CExtPaintManager::ProgressPaintParams params(GetPos() - nLower, nUpper - nLower, rcClient, bHorz, bSmooth,
+                                                     (m_nOptions & OPT_BORDER) != 0, this, 0);
+        params.m_bMarquee = IsEndless();
+        params.m_nMarqueeNumerator = m_nEndlessNum;
+        params.m_nMarqueeDenominator = m_nEndlessDen;
+        if (pPM->PaintProgress(dc, params))
+            return;
+    }
 
     if ((m_nOptions & OPT_BORDER) != 0)
     {

@@ -1,11 +1,12 @@
 // CExtProgressWnd: where the bar or the endless block lies for ranges,
-// positions and styles, what is painted there (smooth and blocks), and the
-// immediate repaint option.
+// positions and styles, what is painted there (smooth and blocks), the
+// immediate repaint option, and the theme's turn to paint the whole bar.
 #include <gtest/gtest.h>
 
 #include "toolkit/frame/progress_wnd.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/paint_progress_bar.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 
@@ -160,6 +161,77 @@ TEST_F(ProgressTest, PositionChangesRepaintAtOnce)
     pBar->StepIt();
     EXPECT_EQ(65, pBar->GetPos());
     EXPECT_FALSE(pBar->GetUpdateRect(nullptr));
+}
+
+// A theme that paints the whole bar in one colour and remembers what the bar
+// told it.
+class CProgressPaintingTheme : public CExtPaintManager
+{
+public:
+    bool PaintProgress(CDC& dc, ProgressPaintParams& params) override
+    {
+        ++m_nCalls;
+        m_nPos = params.m_nPos;
+        m_nRange = params.m_nRange;
+        m_rc = params.m_rcProgress;
+        m_bHorz = params.m_bHorzBar;
+        m_bSmooth = params.m_bSmooth;
+        m_bBorder = params.m_bBorder;
+        m_bMarquee = params.m_bMarquee;
+        m_pWnd = params.m_pWnd;
+        dc.FillSolidRect(&params.m_rcProgress, kThemeColour);
+        return m_bAnswer;
+    }
+    static constexpr COLORREF kThemeColour = RGB(0, 200, 0);
+    bool m_bAnswer = true;
+    int m_nCalls = 0, m_nPos = -1, m_nRange = -1;
+    CRect m_rc;
+    bool m_bHorz = false, m_bSmooth = false, m_bBorder = false, m_bMarquee = false;
+    CWnd* m_pWnd = nullptr;
+};
+
+TEST_F(ProgressTest, TheThemePaintsTheWholeBarFirstWhenAllowed)
+{
+    auto* pTheme = new CProgressPaintingTheme;
+    ASSERT_TRUE(g_PaintManager.SetPaintManager(pTheme));
+    CExtProgressWnd* pBar = Make(PBS_VERTICAL, CRect(5, 5, 29, 105));
+    pBar->SetRange32(-50, 150);
+    pBar->SetPos(30);
+    pBar->SetEndless(true);
+    pBar->UpdateWindow();
+
+    int nCalls = pTheme->m_nCalls;
+    test_support::PixelCapture cap = Print();
+    EXPECT_EQ(nCalls + 1, pTheme->m_nCalls);
+    EXPECT_EQ(80, pTheme->m_nPos) << "position from the lower bound";
+    EXPECT_EQ(200, pTheme->m_nRange) << "span of the range";
+    EXPECT_EQ(CRect(0, 0, 24, 100), pTheme->m_rc);
+    EXPECT_FALSE(pTheme->m_bHorz);
+    EXPECT_FALSE(pTheme->m_bSmooth);
+    EXPECT_TRUE(pTheme->m_bBorder);
+    EXPECT_TRUE(pTheme->m_bMarquee);
+    EXPECT_EQ(pBar, pTheme->m_pWnd);
+    EXPECT_EQ(CProgressPaintingTheme::kThemeColour, cap.GetPixel(0, 0)) << "the bar draws no border over the theme's";
+
+    // The theme declines: the bar draws its own after it.
+    pTheme->m_bAnswer = false;
+    nCalls = pTheme->m_nCalls;
+    cap = Print();
+    EXPECT_EQ(nCalls + 1, pTheme->m_nCalls);
+    EXPECT_EQ(kBorder, cap.GetPixel(0, 0));
+
+    // The option cleared: the theme is not asked at all.
+    pTheme->m_bAnswer = true;
+    pBar->ModifyOptions(CExtProgressWnd::OPT_THEME_FIRST, 0);
+    pBar->UpdateWindow();
+    nCalls = pTheme->m_nCalls;
+    cap = Print();
+    EXPECT_EQ(nCalls, pTheme->m_nCalls);
+    EXPECT_EQ(kBorder, cap.GetPixel(0, 0));
+
+    m_pBar->DestroyWindow();
+    m_pBar.reset();
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManager)));
 }
 
 } // namespace
