@@ -10,6 +10,7 @@
 #include "button_paint_support.h"
 #include "fake_visual_style.h"
 #include "synthetic_skins.h"
+#include "toolkit/theme/core/paint_control_frames.h"
 #include "toolkit/theme/core/paint_menu_items.h"
 #include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/core/theme_services.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -665,6 +667,69 @@ TEST(MenuItemPaint, HostedFieldFramesAndFills)
     data.m_bEnabled = data.m_bHighlighted = true;
     pm.PaintMenuItemInPlaceWnd(surface.DC(), data);
     EXPECT_EQ(pm.GetColor(2004), surface.At(59, 3));
+}
+
+// A drop-down field hosted in an item wears the theme's combo-box frame over
+// its box, button included, in the base and the XP bodies alike.
+template <class TTheme>
+class CComboFrameRecorder : public TTheme
+{
+public:
+    void PaintComboFrame(CDC& dc, CExtPaintManager::ComboBoxPaintData& data) override
+    {
+        m_calls.push_back(data);
+        TTheme::PaintComboFrame(dc, data);
+    }
+    std::vector<CExtPaintManager::ComboBoxPaintData> m_calls;
+};
+
+template <class TTheme>
+void CheckHostedDropDownFields(int nGrowX, int nGrowTop, int nGrowBottom, bool bDisabledFramed)
+{
+    CComboFrameRecorder<TTheme> pm;
+    Prepare(pm);
+    Surface surface(170, 30);
+    Data data = MakeItem();
+    data.m_bSubMenu = true;
+    data.m_rcHostedControl = CRect(60, 5, 120, 17);
+    const int nButton = pm.GetFieldDropDownButtonWidth(data.m_pOwner, data.m_lParam);
+    const CRect rcBox(60 - nGrowX, 5 - nGrowTop, 120 + nGrowX + nButton, 17 + nGrowBottom);
+    struct Case
+    {
+        bool bEnabled, bHighlighted, bOpen;
+        bool bHover, bPushed;
+    };
+    const Case cases[] = {
+        {true, false, false, false, false}, {true, true, false, true, false},    {true, true, true, true, true},
+        {true, false, true, false, false},  {false, false, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        pm.m_calls.clear();
+        data.m_bEnabled = c.bEnabled;
+        data.m_bHighlighted = c.bHighlighted;
+        data.m_bSubMenuOpen = c.bOpen;
+        pm.PaintMenuItemInPlaceWnd(surface.DC(), data);
+        if (!c.bEnabled && !bDisabledFramed)
+        {
+            EXPECT_TRUE(pm.m_calls.empty()) << "a disabled base field draws its own frame";
+            continue;
+        }
+        ASSERT_EQ(1u, pm.m_calls.size()) << c.bEnabled << c.bHighlighted << c.bOpen;
+        const CExtPaintManager::ComboBoxPaintData& combo = pm.m_calls[0];
+        EXPECT_EQ(rcBox, CRect(combo.m_rcFrame));
+        EXPECT_EQ(c.bHover, static_cast<bool>(combo.m_bHover));
+        EXPECT_EQ(c.bPushed, static_cast<bool>(combo.m_bPushed));
+        EXPECT_EQ(c.bEnabled, static_cast<bool>(combo.m_bEnabled));
+        EXPECT_TRUE(combo.m_bNoOuterFrame);
+        EXPECT_FALSE(combo.m_bButtonLeft);
+    }
+}
+
+TEST(MenuItemPaint, HostedDropDownFieldsWearTheComboFrame)
+{
+    CheckHostedDropDownFields<CExtPaintManager>(2, 2, 3, false);
+    CheckHostedDropDownFields<CExtPaintManagerXP>(1, 2, 2, true);
 }
 
 // ---------------------------------------------------------------------------

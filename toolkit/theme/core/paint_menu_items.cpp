@@ -8,6 +8,7 @@
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/glyph_image.h"
+#include "toolkit/theme/core/paint_control_frames.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/core/theme_services.h"
@@ -503,6 +504,21 @@ void CExtPaintManager::PaintMenuItemIcon(CDC& dc, MenuItemPaintData& data)
     }
 }
 
+namespace {
+
+// A drop-down field hosted in a menu item wears the combo-box frame of the
+// theme over its whole box, button included; the menu draws no outer ring.
+void PaintHostedFieldComboFrame(CExtPaintManager& pm, CDC& dc, CExtPaintManager::MenuItemPaintData& data,
+                                const RECT& rcBox)
+{
+    CExtPaintManager::ComboBoxPaintData combo(data.m_pOwner, rcBox, data.m_bHighlighted,
+                                              data.m_bHighlighted && data.m_bSubMenuOpen, data.m_bEnabled, false);
+    combo.m_bNoOuterFrame = true;
+    pm.PaintComboFrame(dc, combo);
+}
+
+} // namespace
+
 void CExtPaintManager::PaintMenuItemInPlaceWnd(CDC& dc, MenuItemPaintData& data)
 {
     if (::IsRectEmpty(&data.m_rcItem) || ::IsRectEmpty(&data.m_rcHostedControl))
@@ -518,7 +534,9 @@ void CExtPaintManager::PaintMenuItemInPlaceWnd(CDC& dc, MenuItemPaintData& data)
     if (data.m_bSubMenu)
     {
         // An enabled field's drop-down frame is the combo-box frame's.
-        if (!data.m_bEnabled)
+        if (data.m_bEnabled)
+            PaintHostedFieldComboFrame(*this, dc, data, rcBox);
+        else
         {
             CRect rcFrame(rcBox);
             rcFrame.DeflateRect(2, 2);
@@ -837,6 +855,8 @@ void CExtPaintManagerXP::PaintMenuItemInPlaceWnd(CDC& dc, MenuItemPaintData& dat
     if (data.m_bSubMenu)
         rcBox.right += GetFieldDropDownButtonWidth(data.m_pOwner, data.m_lParam);
     dc.FillSolidRect(&rcBox, ::GetSysColor(data.m_bEnabled ? COLOR_WINDOW : COLOR_BTNFACE));
+    if (data.m_bSubMenu)
+        PaintHostedFieldComboFrame(*this, dc, data, rcBox);
     const int nFrame = data.m_bSubMenu       ? (data.m_bHighlighted ? -1
                                                 : data.m_bEnabled   ? 2011
                                                                     : 2012)
