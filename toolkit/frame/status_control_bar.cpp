@@ -3,6 +3,7 @@
 #include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/text/draw_text.h"
+#include "toolkit/theme/core/paint_bar_data.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -665,7 +666,13 @@ void CExtStatusControlBar::PaintPane(CDC& dc, int nIndex, const CRect& rc, UINT 
     }
     const bool bOutline = !IsSeparatorMode() &&
                           (nIndex > 0 ? (nStyle & SBPS_NOBORDERS) == 0 : (m_nOptions & OPT_FIRST_PANE_BORDERS) != 0);
-    if (bOutline)
+    if (bOutline && pPM != nullptr)
+    {
+        CExtPaintManager::BarBordersPaintData borders(this, CExtPaintManager::BarBordersPaintData::KIND_STATUS_PANE,
+                                                      GetBarStyle(), rc);
+        pPM->PaintControlBarBorders(dc, borders);
+    }
+    else if (bOutline)
     {
         const COLORREF clrShadow = pPM != nullptr ? pPM->GetColor(COLOR_3DSHADOW, this) : ::GetSysColor(COLOR_3DSHADOW);
         const COLORREF clrLight =

@@ -1,10 +1,12 @@
 // CExtStatusControlBar in a real frame: the pane width rules, pane controls
 // kept inside their panes in both border modes, the pane records (text
-// format, colours, tips) as painted, pane hit tests, draw kinds and the
-// gripper's hit test.
+// format, colours, tips) as painted, pane outlines drawn by the theme, pane
+// hit tests, draw kinds and the gripper's hit test.
 #include <gtest/gtest.h>
 
 #include "toolkit/frame/status_control_bar.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/themes/paint_manager_xp.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 
@@ -193,6 +195,43 @@ TEST_F(StatusBarTest, PaneRecordsAsPainted)
     cap = Print();
     EXPECT_GT(cap.CountColor(blue, rcCaps), 0);
     EXPECT_EQ(0, cap.CountColor(red, rcCaps));
+}
+
+// Every pane after the first is outlined by the theme (the base theme an
+// etched frame, XP one shadow line all round); the first pane only when the
+// bar is told so.
+TEST_F(StatusBarTest, PaneOutlinesAreTheThemes)
+{
+    struct Case
+    {
+        CRuntimeClass* pTheme;
+        int nTopLeft, nBottomRight;
+    };
+    const Case cases[] = {
+        {RUNTIME_CLASS(CExtPaintManager), 1009, 1006},
+        {RUNTIME_CLASS(CExtPaintManagerXP), COLOR_BTNSHADOW, COLOR_BTNSHADOW},
+    };
+    SetPanes({0, ID_INDICATOR_CAPS});
+    m_pBar->SetPaneInfo(1, ID_INDICATOR_CAPS, SBPS_NORMAL, 60);
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(g_PaintManager.InstallTheme(c.pTheme));
+        CExtPaintManager* pPM = g_PaintManager.GetPM();
+        const COLORREF clrTopLeft = pPM->GetColor(c.nTopLeft, m_pBar.get());
+        const COLORREF clrBottomRight = pPM->GetColor(c.nBottomRight, m_pBar.get());
+        for (bool bFirstOutlined : {false, true})
+        {
+            m_pBar->ModifyOptions(bFirstOutlined ? 0 : CExtStatusControlBar::OPT_FIRST_PANE_BORDERS,
+                                  bFirstOutlined ? CExtStatusControlBar::OPT_FIRST_PANE_BORDERS : 0);
+            const test_support::PixelCapture cap = Print();
+            const CRect rcCaps = m_pBar->GetPanePaintRect(1), rcFirst = m_pBar->GetPanePaintRect(0);
+            EXPECT_EQ(clrTopLeft, cap.GetPixel(rcCaps.left, rcCaps.top + 2)) << c.pTheme->m_lpszClassName;
+            EXPECT_EQ(clrBottomRight, cap.GetPixel(rcCaps.right - 1, rcCaps.bottom - 2)) << c.pTheme->m_lpszClassName;
+            EXPECT_EQ(bFirstOutlined, cap.GetPixel(rcFirst.left, rcFirst.top + 2) == clrTopLeft)
+                << c.pTheme->m_lpszClassName << " first pane outlined " << bFirstOutlined;
+        }
+    }
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerXP)));
 }
 
 TEST_F(StatusBarTest, TipsHitTestsAndDrawKinds)
