@@ -22,6 +22,7 @@
 #include "toolkit/base/res_dlg.h"
 #include "toolkit/frame/placement.h"
 #include "toolkit/frame/ws_gripper.h"
+#include "toolkit/theme/core/paint_control_frames.h"
 
 #include <vector>
 
@@ -167,7 +168,7 @@ protected:
     std::vector<std::pair<HWND, RDI_t>> m_arrAnchors;
 };
 
-class CExtResizableDialog : public CExtWA, public CExtHookSpy
+class CExtResizableDialog : public CExtWA, public CExtHookSpy, public CExtBackgroundColorThemeServices
 {
     DECLARE_DYNAMIC(CExtResizableDialog)
 public:
@@ -187,6 +188,9 @@ public:
 
     // "Dialog".
     LPCTSTR GetDialogKindName() const override;
+    // CExtBackgroundColorThemeServices: the dialog's own background colour
+    // (-1: the theme's), which the frames of its edits show around them.
+    COLORREF QueryBackgroundColor() override { return GetBkColor(); }
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

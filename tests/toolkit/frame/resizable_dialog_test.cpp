@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/frame/button.h"
+#include "toolkit/frame/edit.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/wrb.h"
 #include "toolkit/frame/resizable_dialog.h"
@@ -504,6 +505,34 @@ TEST_F(ResizableDialogFrameTest, BackgroundColourFillsTheClientAreaUnderAnyTheme
     CRect rcEdit = ChildRect(::GetDlgItem(pDlg->m_hWnd, IDC_OUTER_EDIT1));
     EXPECT_EQ(clr, cap.GetPixel(rcEdit.left, rcEdit.bottom + 3));
     EXPECT_EQ(clr, cap.GetPixel(2, 2));
+}
+
+// The frames the theme draws around the dialog's edits show the dialog's own
+// background colour in their outer ring (a hovered frame shows all three).
+TEST_F(ResizableDialogFrameTest, EditFramesShowTheDialogsBackgroundColour)
+{
+    CExtResizableDialog* pDlg = Open();
+    CExtEdit edit;
+    ASSERT_TRUE(edit.SubclassDlgItem(IDC_OUTER_EDIT1, pDlg));
+    CExtPaintManager pm;
+    const COLORREF clr = RGB(10, 200, 30);
+    for (COLORREF clrDialog : {static_cast<COLORREF>(-1), clr})
+    {
+        pDlg->SetBkColor(clrDialog);
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(40, 20, 1, 32, nullptr);
+        CBitmap* pOld = dc.SelectObject(&bmp);
+        CExtPaintManager::ControlFramePaintData data(&edit, CRect(0, 0, 40, 20), true, true, true, false, false);
+        pm.PaintControlFrame(dc, data);
+        test_support::PixelCapture cap;
+        cap.CaptureDC(dc.GetSafeHdc(), CRect(0, 0, 40, 20));
+        dc.SelectObject(pOld);
+        EXPECT_EQ(clrDialog == clr, cap.GetPixel(0, 0) == clr);
+        EXPECT_EQ(clrDialog == clr, cap.GetPixel(39, 19) == clr);
+    }
+    edit.UnsubclassWindow();
 }
 
 } // namespace
