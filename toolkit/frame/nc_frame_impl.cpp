@@ -8,6 +8,7 @@
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
+#include <algorithm>
 #include <windowsx.h>
 
 CExtNcFramePopupServices* g_pNcFramePopupServices = nullptr;
@@ -64,7 +65,17 @@ void CExtPmBridgeNC::ReapplyToHost()
 void CExtPmBridgeNC::OnPaintManagerChanged(CExtPaintManager* pPM)
 {
     CExtPmBridge::OnPaintManagerChanged(pPM);
-    ReapplyToHost();
+    // A caption bridge (the ribbon) makes the frame again itself.
+    if (m_pNcFrameImpl == nullptr || (m_pNcFrameImpl->m_nState & CExtNcFrameImpl::STATE_BRIDGE_CONNECTED) != 0)
+        return;
+    ReapplySkin();
+    const HWND hWnd = GetBridgedHwnd();
+    if (hWnd != nullptr && ::IsWindow(hWnd) && pPM == GetPaintManager())
+    {
+        ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
 }
 
 void CExtPmBridgeNC::OnSysColorChange(CExtPaintManager* pPM, CWnd* pWndNotifySrc)
@@ -83,13 +94,208 @@ void CExtPmBridgeNC::OnDisplayChange(CExtPaintManager* pPM, CWnd* pWndNotifySrc,
                                      int cyScreen)
 {
     CExtPmBridge::OnDisplayChange(pPM, pWndNotifySrc, nDepthBPP, cxScreen, cyScreen);
-    ReapplyToHost();
+    const HWND hWnd = GetBridgedHwnd();
+    if (hWnd != nullptr && (::GetWindowLongPtr(hWnd, GWL_STYLE) & WS_CHILD) == 0)
+    {
+        // Not while a screen saver runs: the desktop is not the user's.
+        BOOL bScreenSaver = FALSE;
+        if (::SystemParametersInfo(SPI_GETSCREENSAVERRUNNING, 0, &bScreenSaver, 0) && bScreenSaver)
+            return;
+    }
+    ReapplySkin();
 }
 
 void CExtPmBridgeNC::OnThemeChanged(CExtPaintManager* pPM, CWnd* pWndNotifySrc, WPARAM wParam, LPARAM lParam)
 {
     CExtPmBridge::OnThemeChanged(pPM, pWndNotifySrc, wParam, lParam);
-    ReapplyToHost();
+    ReapplySkin();
+}
+
+namespace {
+
+// Dispatches the frame's pending position, size and non-client messages of
+// the thread, while any is left.
+void DispatchPendingFrameMessages()
+{
+    static const UINT s_arrMessages[] = {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCCALCSIZE, WM_SIZE};
+    for (bool bFound = true; bFound;)
+    {
+        bFound = false;
+        for (UINT nMsg : s_arrMessages)
+        {
+            MSG msg;
+            while (::PeekMessage(&msg, nullptr, nMsg, nMsg, PM_REMOVE))
+            {
+                bFound = true;
+                ::DispatchMessage(&msg);
+            }
+        }
+    }
+}
+
+// Moves a window one pixel wider and back, so that the system lays out its
+// frame again.
+void NudgeWindowWidth(HWND hWnd, UINT nFlags)
+{
+    CRect rc;
+    ::GetWindowRect(hWnd, &rc);
+    const HWND hWndParent = ::GetParent(hWnd);
+    if ((::GetWindowLongPtr(hWnd, GWL_STYLE) & WS_CHILD) != 0 && hWndParent != nullptr)
+        ::MapWindowPoints(nullptr, hWndParent, reinterpret_cast<POINT*>(&rc), 2);
+    const UINT nCommon = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | nFlags;
+    ::SetWindowPos(hWnd, nullptr, rc.left, rc.top, rc.Width() + 1, rc.Height(), nCommon);
+    ::SetWindowPos(hWnd, nullptr, rc.left, rc.top, rc.Width(), rc.Height(), nCommon);
+}
+
+} // namespace
+
+void CExtPmBridgeNC::ReapplySkin()
+{
+    if (m_pNcFrameImpl == nullptr)
+        return;
+    CExtNcFrameImpl& impl = *m_pNcFrameImpl;
+    if ((impl.m_nReapplyState & CExtNcFrameImpl::REAPPLY_RUNNING) != 0 ||
+        (impl.m_nSkinFlags & CExtNcFrameImpl::SKIN_ENABLED) == 0)
+        return;
+    impl.m_nLifeState |= CExtNcFrameImpl::LIFE_CREATED;
+    const HWND hWnd = impl.HostHwnd();
+    if (hWnd == nullptr || !::IsWindow(hWnd))
+        return;
+
+    impl.m_nReapplyState |= CExtNcFrameImpl::REAPPLY_RUNNING | CExtNcFrameImpl::REAPPLY_KEEP_SIZES;
+    WINDOWPLACEMENT wpSaved = {};
+    wpSaved.length = sizeof(wpSaved);
+    ::GetWindowPlacement(hWnd, &wpSaved);
+    if (!::IsWindowVisible(hWnd))
+        wpSaved.showCmd = 0;
+    const LONG_PTR nStyle = ::GetWindowLongPtr(hWnd, GWL_STYLE);
+    const LONG_PTR nCaption = LONG_PTR(impl.m_dwSavedStyle & WS_CAPTION);
+    if ((nStyle & nCaption) != nCaption)
+        ::SetWindowLongPtr(hWnd, GWL_STYLE, nStyle | nCaption);
+    impl.m_nState &= static_cast<BYTE>(~CExtNcFrameImpl::STATE_CAPTION_ACTIVE);
+    const HWND hWndFocus = ::GetFocus();
+    if (::IsWindowEnabled(hWnd) && hWndFocus != nullptr && (hWndFocus == hWnd || ::IsChild(hWnd, hWndFocus)))
+        impl.m_nState |= CExtNcFrameImpl::STATE_CAPTION_ACTIVE;
+
+    // A cover over the host hides the frame being made again.
+    CWnd* pHost = CWnd::FromHandlePermanent(hWnd);
+    const bool bMdiChild = pHost != nullptr && pHost->IsKindOf(RUNTIME_CLASS(CMDIChildWnd));
+    const bool bTopLevelVisible =
+        (impl.m_dwSavedStyle & WS_CHILD) == 0 && (impl.m_dwSavedStyle & WS_VISIBLE) != 0 && ::IsWindowVisible(hWnd);
+    HWND hWndCover = nullptr;
+    if ((bTopLevelVisible && (impl.m_nState & CExtNcFrameImpl::STATE_BRIDGE_CONNECTED) == 0) || bMdiChild)
+    {
+        CRect rcCover;
+        ::GetWindowRect(hWnd, &rcCover);
+        if (wpSaved.showCmd == SW_SHOWNORMAL && g_PaintManager.m_bOsXPPlus)
+            ++rcCover.right;
+        hWndCover = ::CreateWindowExA(0, "Static", "", WS_POPUP, rcCover.left, rcCover.top, rcCover.Width(),
+                                      rcCover.Height(), hWnd, nullptr, ::GetModuleHandle(nullptr), nullptr);
+        if (hWndCover != nullptr)
+        {
+            ::EnableWindow(hWndCover, FALSE);
+            ::ShowWindow(hWndCover, SW_SHOWNOACTIVATE);
+        }
+    }
+
+    impl.LockLayout(true);
+    // The region the skin had (it is made again below, outside composition).
+    if ((impl.m_nState & CExtNcFrameImpl::STATE_SKIN_AT_ATTACH) != 0)
+    {
+        impl.m_nReapplyState |= CExtNcFrameImpl::REAPPLY_SETTING_REGION;
+        ::SetWindowRgn(hWnd, nullptr, TRUE);
+        impl.m_nReapplyState &= static_cast<BYTE>(~CExtNcFrameImpl::REAPPLY_SETTING_REGION);
+    }
+    if (::IsWindow(hWnd))
+    {
+        impl.LockLayout(false);
+        const bool bDwm = impl.IsDwmCaptionMode();
+        if (bDwm)
+            impl.EnableDwmNcRendering();
+        else
+            impl.ApplyWindowRegion(nullptr);
+        if (bMdiChild && g_PaintManager.m_UxTheme.IsAppThemed())
+        {
+            CRect rc;
+            ::GetWindowRect(hWnd, &rc);
+            ::MapWindowPoints(nullptr, ::GetParent(hWnd), reinterpret_cast<POINT*>(&rc), 2);
+            const UINT nFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+            ::SetWindowPos(hWnd, nullptr, rc.left + 1, rc.top, rc.Width() - 1, rc.Height(), nFlags);
+            ::SetWindowPos(hWnd, nullptr, rc.left, rc.top, rc.Width(), rc.Height(), nFlags);
+        }
+        impl.RecalcFrame();
+        pHost = CWnd::FromHandlePermanent(hWnd);
+        if (pHost != nullptr && pHost->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            static_cast<CFrameWnd*>(pHost)->RecalcLayout();
+        const bool bSkinActive = impl.IsSkinActive();
+        if (bSkinActive && !bDwm)
+        {
+            impl.ApplyWindowRegion(nullptr);
+            ::RedrawWindow(hWnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+        }
+        else
+        {
+            impl.RecalcFrame();
+            if (bTopLevelVisible && wpSaved.showCmd == SW_SHOWNORMAL && g_PaintManager.m_bOsXPPlus)
+                NudgeWindowWidth(hWnd, SWP_NOREDRAW);
+        }
+        if (bDwm)
+            impl.RecalcFrame();
+        else if (bSkinActive && wpSaved.showCmd != 0)
+            ::SetWindowPlacement(hWnd, &wpSaved);
+    }
+
+    DispatchPendingFrameMessages();
+    if (hWndCover != nullptr)
+        ::DestroyWindow(hWndCover);
+    PumpPaintMessages();
+
+    if (::IsWindow(hWnd) && !impl.IsDwmCaptionMode())
+    {
+        // A maximized host fills its work area again with the new frame.
+        if (wpSaved.showCmd == SW_SHOWMAXIMIZED)
+        {
+            ::SendMessage(hWnd, WM_SETREDRAW, FALSE, 0);
+            MonitorAreas areas;
+            GetMonitorAreasFromHwnd(areas, hWnd);
+            MINMAXINFO mmi = {};
+            mmi.ptMaxSize = CPoint(areas.m_rcWorkArea.Width(), areas.m_rcWorkArea.Height());
+            mmi.ptMaxTrackSize = mmi.ptMaxSize;
+            mmi.ptMaxPosition = areas.m_rcWorkArea.TopLeft();
+            mmi.ptMinTrackSize = CPoint(::GetSystemMetrics(SM_CXMINTRACK), ::GetSystemMetrics(SM_CYMINTRACK));
+            ::SendMessage(hWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+            CRect rcBorders(::GetSystemMetrics(SM_CXFRAME), ::GetSystemMetrics(SM_CYFRAME),
+                            ::GetSystemMetrics(SM_CXFRAME), ::GetSystemMetrics(SM_CYFRAME));
+            if (impl.IsSkinActive())
+            {
+                RECT rcThemeBorders = {}, rcDistances = {};
+                impl.GetPaintManager()->NcFrameGetBorders(rcThemeBorders, rcDistances, impl.HostWnd());
+                rcBorders = rcThemeBorders;
+            }
+            CRect rcWnd;
+            ::GetWindowRect(hWnd, &rcWnd);
+            const int cx = std::max<int>(areas.m_rcWorkArea.Width(), mmi.ptMaxTrackSize.x);
+            const int cy = std::max<int>(areas.m_rcWorkArea.Height(), mmi.ptMaxTrackSize.y);
+            WINDOWPLACEMENT wp = wpSaved;
+            wp.rcNormalPosition = CRect(rcWnd.left - rcBorders.left, rcWnd.top - rcBorders.top,
+                                        rcWnd.left + cx + rcBorders.right, rcWnd.top + cy + rcBorders.bottom);
+            wp.showCmd = SW_SHOWMAXIMIZED;
+            ::SetWindowPlacement(hWnd, &wp);
+            ::SendMessage(hWnd, WM_SETREDRAW, TRUE, 0);
+            wp = wpSaved;
+            wp.showCmd = SW_SHOWMAXIMIZED;
+            ::SetWindowPlacement(hWnd, &wp);
+        }
+        impl.m_nReapplyState &= static_cast<BYTE>(~CExtNcFrameImpl::REAPPLY_KEEP_SIZES);
+        impl.ApplyWindowRegion(nullptr);
+    }
+
+    impl.m_nReapplyState &=
+        static_cast<BYTE>(~(CExtNcFrameImpl::REAPPLY_RUNNING | CExtNcFrameImpl::REAPPLY_KEEP_SIZES));
+    if (impl.IsSkinActive())
+        impl.m_nState |= CExtNcFrameImpl::STATE_SKIN_AT_ATTACH;
+    else
+        impl.m_nState &= static_cast<BYTE>(~CExtNcFrameImpl::STATE_SKIN_AT_ATTACH);
 }
 
 // ---------------------------------------------------------------------------

@@ -64,8 +64,13 @@ public:
                          int cyScreen) override;
     void OnThemeChanged(CExtPaintManager* pPM, CWnd* pWndNotifySrc, WPARAM wParam, LPARAM lParam) override;
 
-    // Makes the host's region, frame and non-client area again.
+    // Makes the host's region, frame and non-client area again (after a
+    // change of system colours or settings).
     virtual void ReapplyToHost();
+    // Makes the skin again after a theme, display or visual-style change: the
+    // host keeps its placement, a maximized host fills its work area with the
+    // new frame, and a cover window hides the steps in between.
+    virtual void ReapplySkin();
 
 protected:
     CExtNcFrameImpl* m_pNcFrameImpl;

@@ -4,7 +4,8 @@
 // tests; caption buttons driven by the mouse (hover, press, release inside
 // and outside, tips); painting active and inactive against the theme's own
 // picture; the window region's corners; system commands and the maximized
-// size; the own move and size loops; a scripted desktop composition.
+// size; the own move and size loops; a scripted desktop composition; the
+// skin made again after a change of theme, normal and maximized.
 #include <gtest/gtest.h>
 
 #include "tests/support/pixel_capture.h"
@@ -593,6 +594,80 @@ TEST_F(NcFrameTest, MaximizedSizeLeavesAPixelForAnAutoHideTaskBar)
             shot.SaveForDebug("nc_frame_maximized");
         pWnd->DestroyWindow();
     }
+}
+
+// Windows of the thread owned by hWndOwner (the cover a re-application
+// shows must be gone when it ends).
+int CountOwnedWindows(HWND hWndOwner)
+{
+    struct Search
+    {
+        HWND hWndOwner;
+        int nFound;
+    } search = {hWndOwner, 0};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            Search* pSearch = reinterpret_cast<Search*>(lParam);
+            if (::GetWindow(hWnd, GW_OWNER) == pSearch->hWndOwner)
+                ++pSearch->nFound;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.nFound;
+}
+
+// A new theme makes the skin again: a normal window keeps its rectangle and
+// takes the new theme's borders; a maximized one stays maximized and fills
+// its work area exactly as if it had been maximized under the new theme; its
+// restored rectangle is kept; no cover window is left behind.
+TEST_F(NcFrameTest, NewThemeMakesTheSkinAgainKeepingThePlacement)
+{
+    CSkinnedWnd* pNormal = Create();
+    CSkinnedWnd* pMaximized = Create(WS_OVERLAPPEDWINDOW, CRect(80, 90, 380, 290));
+    pMaximized->ShowWindow(SW_MAXIMIZE);
+    PumpPending();
+    const CRect rcNormalBefore = WindowRect(pNormal);
+    const CRect rcMaximizedLuna = WindowRect(pMaximized);
+    const CRect rcClientLuna = ClientInWindow(pNormal);
+    // A caption taken away in between (as the skin does for a moment in its
+    // own loops) comes back with the new frame.
+    ::SetWindowLongPtr(pNormal->m_hWnd, GWL_STYLE,
+                       ::GetWindowLongPtr(pNormal->m_hWnd, GWL_STYLE) & ~LONG_PTR(WS_CAPTION));
+
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManager)));
+    PumpPending();
+    EXPECT_EQ(WS_CAPTION, pNormal->GetStyle() & WS_CAPTION);
+    // The base theme's classic frame.
+    RECT rcBorders = {}, rcDistances = {};
+    PM().NcFrameGetBorders(rcBorders, rcDistances, pNormal);
+    const int nCaption = PM().NcFrameGetCaptionHeight(false, pNormal);
+    EXPECT_EQ(rcNormalBefore, WindowRect(pNormal));
+    CRect rcClientExpected(0, 0, rcNormalBefore.Width(), rcNormalBefore.Height());
+    rcClientExpected.DeflateRect(rcBorders.left, rcBorders.top + nCaption, rcBorders.right, rcBorders.bottom);
+    EXPECT_EQ(rcClientExpected, ClientInWindow(pNormal));
+    EXPECT_NE(rcClientLuna, ClientInWindow(pNormal)) << "the two themes' frames differ";
+    EXPECT_TRUE(pMaximized->IsZoomed());
+    const CRect rcMaximizedAfter = WindowRect(pMaximized);
+    for (CSkinnedWnd* pWnd : {pNormal, pMaximized})
+    {
+        EXPECT_EQ(0, pWnd->m_nReapplyState);
+        EXPECT_EQ(0, CountOwnedWindows(pWnd->m_hWnd));
+    }
+    pMaximized->ShowWindow(SW_RESTORE);
+    PumpPending();
+    EXPECT_EQ(CRect(80, 90, 380, 290), WindowRect(pMaximized)) << "the restored rectangle is kept";
+    pMaximized->ShowWindow(SW_MAXIMIZE);
+    PumpPending();
+    EXPECT_EQ(WindowRect(pMaximized), rcMaximizedAfter)
+        << "as if maximized under the new theme; before: " << rcMaximizedLuna.Width() << "x"
+        << rcMaximizedLuna.Height();
+
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    PumpPending();
+    EXPECT_EQ(rcNormalBefore, WindowRect(pNormal));
+    EXPECT_EQ(rcClientLuna, ClientInWindow(pNormal));
+    EXPECT_EQ(rcMaximizedLuna, WindowRect(pMaximized));
 }
 
 TEST_F(NcFrameTest, SystemCommandsChangeTheWindowsState)
