@@ -6,6 +6,7 @@
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -45,9 +46,30 @@ public:
     bool TrackBarsMenu(CFrameWnd*, HWND, POINT) override { return false; }
 
     void HideMenuSiteTip() override { HideTip(); }
-    // Caption tips stay with the frame skin's own tool-tip control.
-    bool ShowCaptionTip(HWND, LPCTSTR, const RECT&) override { return false; }
-    void HideCaptionTip(HWND, bool) override {}
+    // Each skinned frame has a rectangular tip of its own for its caption
+    // buttons, shown under the button.
+    bool ShowCaptionTip(HWND hWndHost, LPCTSTR lpszText, const RECT& rcButtonScreen) override
+    {
+        if (hWndHost == nullptr || !::IsWindow(hWndHost) || lpszText == nullptr || lpszText[0] == '\0')
+            return false;
+        std::unique_ptr<CExtPopupMenuTipWnd>& pTip = m_captionTips[hWndHost];
+        if (pTip == nullptr)
+        {
+            pTip = std::make_unique<CExtPopupMenuTipWnd>();
+            pTip->SetTipStyle(CExtPopupMenuTipWnd::__ETS_RECTANGLE_NO_ICON);
+        }
+        pTip->SetText(lpszText);
+        return pTip->Show(CWnd::FromHandle(hWndHost), rcButtonScreen, true, nullptr);
+    }
+    void HideCaptionTip(HWND hWndHost, bool bDestroy) override
+    {
+        const auto it = m_captionTips.find(hWndHost);
+        if (it == m_captionTips.end())
+            return;
+        it->second->Hide();
+        if (bDestroy)
+            m_captionTips.erase(it);
+    }
 
 private:
     CExtPopupMenuTipWnd& SharedTip()
@@ -58,6 +80,7 @@ private:
     }
 
     std::unique_ptr<CExtPopupMenuTipWnd> m_pTip;
+    std::map<HWND, std::unique_ptr<CExtPopupMenuTipWnd>> m_captionTips;
 };
 
 MenuFramePopupServices& Services()

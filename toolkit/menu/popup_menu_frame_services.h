@@ -2,8 +2,9 @@
 // and the status bar ask of them (the questions are declared below, in
 // toolkit/frame): a dialog's system menu and an edit's context menu are
 // toolkit popup menus, menus are closed when a frame starts a system
-// command, and pane and label tips are the toolkit's tip window. Every program that links the popup menus has them
-// installed before it starts; programs without menus keep the platform's.
+// command, and pane, label and caption-button tips are the toolkit's tip
+// windows. Every program that links the popup menus has them installed
+// before it starts; programs without menus keep the platform's.
 #pragma once
 
 #include "toolkit/frame/frame_popup_services.h"

@@ -1,9 +1,10 @@
 // Tip windows, screen tips and key tips: where they appear against a
 // monitor's edges, their delays and watches (timers through a recording
 // clock), the screen tip's size and image at 96 and 144 dpi, and the key
-// tip's centring and alpha.
+// tip's centring and alpha; the caption-button tips of a skinned frame.
 #include <gtest/gtest.h>
 
+#include "toolkit/frame/ncw.h"
 #include "toolkit/menu/popup_key_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/menu/popup_screen_tip_wnd.h"
@@ -489,6 +490,40 @@ TEST_F(TipWnd, AnotherOwnerMakesANewWindow)
     EXPECT_EQ(otherOwner.hwnd(), ::GetParent(tip.GetSafeHwnd()));
     EXPECT_TRUE(::IsWindowVisible(tip.GetSafeHwnd()));
     wndOther.Detach();
+}
+
+// A skinned frame's caption buttons show their tips in a rectangular toolkit
+// tip of the frame's own, not in a platform tool tip; it goes with the frame.
+TEST_F(TipWnd, CaptionButtonTipsAreToolkitTipsOfTheFrame)
+{
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    CExtNCW<CWnd>* pFrame = new CExtNCW<CWnd>;
+    ASSERT_TRUE(pFrame->CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW)), "Leilão",
+                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 60, 410, 300), nullptr, 0));
+    pFrame->RecalcCaptionLayout();
+    CRect rcWnd;
+    pFrame->GetWindowRect(&rcWnd);
+    const CRect rcClose(pFrame->m_rcButtonClose);
+    const CPoint ptClose(rcWnd.left + rcClose.CenterPoint().x, rcWnd.top + rcClose.CenterPoint().y);
+    const size_t nTipsBefore = CExtPopupMenuTipWnd::GetAllTips().size();
+
+    pFrame->SendMessage(WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(ptClose.x, ptClose.y));
+    ASSERT_EQ(nTipsBefore + 1, CExtPopupMenuTipWnd::GetAllTips().size());
+    CExtPopupMenuTipWnd* pTip = CExtPopupMenuTipWnd::GetAllTips().back();
+    EXPECT_STREQ(pFrame->CaptionButtonTipText(SC_CLOSE), pTip->GetText());
+    EXPECT_EQ(int(CExtPopupMenuTipWnd::__ETS_RECTANGLE_NO_ICON), pTip->GetTipStyle());
+    EXPECT_TRUE(::IsWindowVisible(pTip->GetSafeHwnd()));
+    EXPECT_EQ(nullptr, pFrame->m_hWndTip) << "no platform tool tip";
+
+    // Off the buttons: hidden; the frame gone: the tip too.
+    const CPoint ptCaption(rcWnd.left + 40, rcWnd.top + pFrame->m_rcButtonClose.top + 2);
+    pFrame->SendMessage(WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(ptCaption.x, ptCaption.y));
+    EXPECT_FALSE(::IsWindowVisible(pTip->GetSafeHwnd()));
+    if (::GetCapture() == pFrame->GetSafeHwnd())
+        ::ReleaseCapture();
+    pFrame->DestroyWindow();
+    delete pFrame;
+    EXPECT_EQ(nTipsBefore, CExtPopupMenuTipWnd::GetAllTips().size());
 }
 
 } // namespace
