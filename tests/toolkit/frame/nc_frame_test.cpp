@@ -598,22 +598,24 @@ TEST_F(NcFrameTest, MaximizedSizeLeavesAPixelForAnAutoHideTaskBar)
 
 // Windows of the thread owned by hWndOwner (the cover a re-application
 // shows must be gone when it ends).
+struct OwnedSearch
+{
+    HWND hWndOwner;
+    int nFound;
+};
+
+BOOL CALLBACK CountIfOwned(HWND hWnd, LPARAM lParam)
+{
+    OwnedSearch* pSearch = reinterpret_cast<OwnedSearch*>(lParam);
+    if (::GetWindow(hWnd, GW_OWNER) == pSearch->hWndOwner)
+        ++pSearch->nFound;
+    return TRUE;
+}
+
 int CountOwnedWindows(HWND hWndOwner)
 {
-    struct Search
-    {
-        HWND hWndOwner;
-        int nFound;
-    } search = {hWndOwner, 0};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            Search* pSearch = reinterpret_cast<Search*>(lParam);
-            if (::GetWindow(hWnd, GW_OWNER) == pSearch->hWndOwner)
-                ++pSearch->nFound;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    OwnedSearch search = {hWndOwner, 0};
+    ::EnumThreadWindows(::GetCurrentThreadId(), CountIfOwned, reinterpret_cast<LPARAM>(&search));
     return search.nFound;
 }
 
