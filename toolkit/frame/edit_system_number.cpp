@@ -812,8 +812,9 @@ bool CExtEditSystemNumberCurrencyBase::DeleteChars(CString& sText, int& nStart, 
         return 0;
     };
     const auto removeSign = [&]() {
+        // The caret keeps its place among the digits.
         CString s(sText);
-        int a = nBodyStart, b = nBodyStart;
+        int a = std::min(std::max(nStart, nBodyStart), nBodyEnd), b = a;
         StripText(s, a, b, false);
         GroupText(s, a, b, false);
         sText = s;

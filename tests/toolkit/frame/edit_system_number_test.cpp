@@ -145,9 +145,322 @@ TEST_F(SystemNumberTest, SettingsComeFromTheDesiredLanguage)
     EXPECT_EQ("$", Str(usd.CurrencySymbol()));
     EXPECT_EQ(2, usn.GetFractionDigits()) << "the locale's count replaces the constructor's";
     EXPECT_EQ(9, usn.GetMaxWholeDigits());
-    std::printf("BR: currency +%d -%d, number -%d; US: currency +%d -%d, number -%d\n", brl.PositiveFormat(),
-                brl.NegativeFormat(), brn.NegativeFormat(), usd.PositiveFormat(), usd.NegativeFormat(),
-                usn.NegativeFormat());
+    EXPECT_EQ(1, brn.NegativeFormat());
+    EXPECT_EQ(0, usd.PositiveFormat());
+    EXPECT_EQ(0, usd.NegativeFormat());
+}
+
+// ---------------------------------------------------------------------------
+// Text of a value
+
+TEST_F(SystemNumberTest, NumberNegativeLayouts)
+{
+    struct Row
+    {
+        WORD nLang;
+        int nFormat;
+        const char* sText;
+    };
+    const Row rows[] = {
+        {kLangUS, 0, "(1,234.5)"},     {kLangUS, 1, "-1,234.5"},      {kLangUS, 2, "- 1,234.5"},
+        {kLangUS, 3, "1,234.5-"},      {kLangUS, 4, "1,234.5 -"},     {kLangBrazil, 0, "(1.234,5)"},
+        {kLangBrazil, 1, "-1.234,5"},  {kLangBrazil, 2, "- 1.234,5"}, {kLangBrazil, 3, "1.234,5-"},
+        {kLangBrazil, 4, "1.234,5 -"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.sText);
+        LocaleScope scope(row.nLang);
+        Number* p = Create(std::make_unique<Number>());
+        p->SetNegativeFormat(row.nFormat);
+        p->SetValue(-1234.5);
+        EXPECT_EQ(row.sText, Text(p));
+        EXPECT_DOUBLE_EQ(-1234.5, p->GetValue());
+        p->SetValue(1234.5);
+        EXPECT_EQ(row.nLang == kLangUS ? "1,234.5" : "1.234,5", Text(p));
+        EXPECT_DOUBLE_EQ(1234.5, p->GetValue());
+    }
+}
+
+TEST_F(SystemNumberTest, CurrencyNegativeAndPositiveLayouts)
+{
+    LocaleScope scope(kLangBrazil);
+    const char* const negative[16] = {
+        "(R$1.234,56)", "-R$1.234,56",  "R$-1.234,56",  "R$1.234,56-",   "(1.234,56R$)",  "-1.234,56R$",
+        "1.234,56-R$",  "1.234,56R$-",  "-1.234,56 R$", "-R$ 1.234,56",  "1.234,56 R$-",  "R$ 1.234,56-",
+        "R$ -1.234,56", "1.234,56- R$", "(R$ 1.234,56)", "(1.234,56 R$)",
+    };
+    const char* const positive[4] = {"R$1.234,56", "1.234,56R$", "R$ 1.234,56", "1.234,56 R$"};
+    Currency* p = Create(std::make_unique<Currency>());
+    EXPECT_EQ(2, p->PositiveFormat()) << "the locale's layouts";
+    EXPECT_EQ(9, p->NegativeFormat());
+    for (int nFormat = 0; nFormat < 16; ++nFormat)
+    {
+        SCOPED_TRACE(nFormat);
+        p->SetNegativeFormat(nFormat);
+        p->SetValue(-1234.56);
+        EXPECT_EQ(negative[nFormat], Text(p));
+        EXPECT_EQ(-12345600, p->GetCurrencyValue().int64);
+    }
+    for (int nFormat = 0; nFormat < 4; ++nFormat)
+    {
+        SCOPED_TRACE(nFormat);
+        p->SetPositiveFormat(nFormat);
+        p->SetValue(1234.56);
+        EXPECT_EQ(positive[nFormat], Text(p));
+        EXPECT_DOUBLE_EQ(1234.56, p->GetValue());
+    }
+    // Negatives refused: the positive layout.
+    p->AllowNegative(false);
+    p->SetValue(-5);
+    EXPECT_EQ("5 R$", Text(p));
+    LocaleScope::Set(kLangUS);
+    Currency* pUS = Create(std::make_unique<Currency>());
+    pUS->SetValue(-1234.56);
+    EXPECT_EQ("($1,234.56)", Text(pUS));
+    pUS->SetIntValue(-7);
+    EXPECT_EQ("($7)", Text(pUS));
+    EXPECT_EQ(-7, pUS->GetIntValue());
+}
+
+TEST_F(SystemNumberTest, DigitGrouping)
+{
+    LocaleScope scope(kLangUS);
+    struct Row
+    {
+        std::vector<int> sizes;
+        const char* sText;
+    };
+    const Row rows[] = {
+        {{3, 0}, "1,234,567"}, {{3, 2, 0}, "12,34,567"}, {{3}, "1234,567"}, {{0}, "1234567"}, {{}, "1234567"},
+        {{3, 0, 2}, "1234,567"},
+    };
+    Number* p = Create(std::make_unique<Number>());
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.sText);
+        p->SetGrouping(row.sizes);
+        p->SetIntValue(1234567);
+        EXPECT_EQ(row.sText, Text(p));
+        EXPECT_EQ(1234567, p->GetIntValue());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Value of a text
+
+TEST_F(SystemNumberTest, ParsingTexts)
+{
+    struct Row
+    {
+        WORD nLang;
+        bool bCurrency;
+        const char* sText;
+        double dValue;
+    };
+    const Row rows[] = {
+        {kLangBrazil, false, "1.234,5", 1234.5},   {kLangBrazil, false, "-1.234,5", -1234.5},
+        {kLangBrazil, false, "", 0},               {kLangBrazil, false, ",", 0},
+        {kLangBrazil, false, "-", 0},              {kLangBrazil, false, "abc", 0},
+        {kLangBrazil, true, "R$ 1.234,56", 1234.56}, {kLangBrazil, true, "-R$ 0,5", -0.5},
+        {kLangUS, false, "1,234.5", 1234.5},       {kLangUS, false, ".25", 0.25},
+        {kLangUS, true, "($1,234.56)", -1234.56},  {kLangUS, true, "$.", 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.sText);
+        LocaleScope scope(row.nLang);
+        CExtEditSystemNumberCurrencyBase* p = row.bCurrency
+                                                  ? static_cast<CExtEditSystemNumberCurrencyBase*>(
+                                                        Create(std::make_unique<Currency>()))
+                                                  : Create(std::make_unique<Number>());
+        p->SetWindowText(row.sText);
+        EXPECT_DOUBLE_EQ(row.dValue, p->GetValue());
+    }
+}
+
+TEST_F(SystemNumberTest, IntValuesTruncateOrRound)
+{
+    LocaleScope scope(kLangUS);
+    Currency* pCurrency = Create(std::make_unique<Currency>());
+    pCurrency->SetValue(-1.99);
+    EXPECT_EQ(-1, pCurrency->GetIntValue()) << "whole currency units";
+    Number* pNumber = Create(std::make_unique<Number>());
+    pNumber->SetValue(-1.5);
+    EXPECT_EQ(-2, pNumber->GetIntValue());
+    pNumber->SetMaxWholeDigits(15);
+    pNumber->SetWindowText("99999999999");
+    EXPECT_EQ(INT_MAX, pNumber->GetIntValue()) << "saturated, never wrapped";
+}
+
+// ---------------------------------------------------------------------------
+// Typing, deleting, pasting
+
+struct EditRow
+{
+    WORD nLang;
+    bool bCurrency;
+    int nMaxWhole;
+    DWORD dwFlags;
+    const char* sInitial;
+    int nStart, nEnd;
+    const char* sInput; // keys, or the clipboard's text for a paste
+    const char* sExpected;
+    int nCaret;
+};
+
+std::ostream& operator<<(std::ostream& os, const EditRow& row)
+{
+    return os << "'" << row.sInitial << "' [" << row.nStart << "," << row.nEnd << "] + '" << row.sInput << "'";
+}
+
+class SystemNumberEditTest : public SystemNumberTest
+{
+public:
+    CExtEditSystemNumberCurrencyBase* Prepare(const EditRow& row)
+    {
+        LocaleScope::Set(row.nLang);
+        CExtEditSystemNumberCurrencyBase* p =
+            row.bCurrency ? static_cast<CExtEditSystemNumberCurrencyBase*>(
+                                Create(std::make_unique<Currency>(row.nMaxWhole, 2)))
+                          : Create(std::make_unique<Number>(row.nMaxWhole, 2));
+        p->ModifyBehaviorFlags(row.dwFlags, 0);
+        p->SetWindowText(row.sInitial);
+        EXPECT_EQ(row.sInitial, Text(p)) << "the initial text is well formed";
+        p->SendMessage(EM_SETSEL, static_cast<WPARAM>(row.nStart), row.nEnd);
+        return p;
+    }
+    void Check(CExtEditSystemNumberCurrencyBase* p, const EditRow& row)
+    {
+        EXPECT_EQ(row.sExpected, Text(p));
+        const auto sel = Selection(p->GetSafeHwnd());
+        EXPECT_EQ(row.nCaret, sel.first);
+        EXPECT_EQ(row.nCaret, sel.second);
+    }
+
+protected:
+    void SetUp() override
+    {
+        SystemNumberTest::SetUp();
+        m_scope = std::make_unique<LocaleScope>(kLangUS);
+    }
+    void TearDown() override
+    {
+        SystemNumberTest::TearDown();
+        m_scope.reset();
+    }
+    std::unique_ptr<LocaleScope> m_scope;
+};
+
+TEST_F(SystemNumberEditTest, TypingWithTheLimits)
+{
+    constexpr DWORD kToFraction = CExtEditSystemNumberCurrencyBase::OPT_OVERFLOW_TO_FRACTION;
+    const EditRow rows[] = {
+        {kLangUS, false, 9, 0, "", 0, 0, "1234567", "1,234,567", 9},
+        {kLangUS, false, 3, 0, "", 0, 0, "12345", "123", 3},
+        {kLangUS, false, 3, 0, "123", 1, 1, "9", "193", 2},
+        {kLangUS, false, 3, kToFraction, "", 0, 0, "1234", "123.4", 5},
+        {kLangUS, false, 9, 0, "12", 2, 2, "-", "-12", 3},
+        {kLangUS, false, 9, 0, "12", 2, 2, "--", "12", 2},
+        {kLangUS, false, -9, 0, "12", 2, 2, "-", "12", 2},
+        {kLangUS, false, 9, 0, "1.5", 3, 3, ".7", "1.75", 3},
+        {kLangUS, false, 9, 0, "1.23", 4, 4, "4", "1.23", 4},
+        {kLangUS, false, 9, 0, "1.23", 2, 2, "9", "1.93", 3},
+        {kLangUS, false, 9, 0, "12,345", 1, 1, ".", "12,345", 1},
+        {kLangUS, false, 9, 0, "1,234", 0, 5, "7", "7", 1},
+        {kLangUS, false, 9, 0, "12", 2, 2, "a x", "12", 2},
+        {kLangUS, false, 9, 0, "1,234", 2, 2, "\b", "1,234", 1},
+        {kLangUS, false, 9, 0, "1,234", 2, 2, "\b\b", "234", 0},
+        {kLangUS, false, 9, 0, "1,234", 5, 5, "\b", "123", 3},
+        {kLangUS, false, 9, 0, "1,234", 1, 1, "\x7f", "1,234", 2},
+        {kLangUS, false, 9, 0, "1,234", 1, 1, "\x7f\x7f", "134", 1},
+        {kLangUS, false, 3, 0, "123.45", 4, 4, "\b", "123.45", 3},
+        {kLangUS, false, 3, 0, "12.45", 3, 3, "\b", "12.45", 2},
+        {kLangUS, false, 9, 0, "-12", 1, 1, "\b", "12", 0},
+        {kLangUS, false, 9, 0, "1,234.5", 0, 7, "\x7f", "", 0},
+        {kLangUS, true, 9, 0, "$1,234.56", 0, 0, "9", "$91,234.56", 2},
+        {kLangUS, true, 9, 0, "$1,234.56", 1, 1, "\b", "$1,234.56", 1},
+        {kLangUS, true, 9, 0, "($5)", 4, 4, "\b", "$5", 2},
+        {kLangUS, true, 9, 0, "", 0, 0, "12-", "($12)", 4},
+        {kLangBrazil, false, 9, 0, "", 0, 0, "1234,5", "1.234,5", 7},
+        {kLangBrazil, true, 9, 0, "", 0, 0, "1234,56", "R$ 1.234,56", 11},
+    };
+    for (const EditRow& row : rows)
+    {
+        SCOPED_TRACE(::testing::PrintToString(row));
+        CExtEditSystemNumberCurrencyBase* p = Prepare(row);
+        Play(p, row.sInput);
+        Check(p, row);
+    }
+}
+
+TEST_F(SystemNumberEditTest, PastingWithTheLimits)
+{
+    ClipboardGuard guard;
+    const EditRow rows[] = {
+        {kLangUS, false, 9, 0, "", 0, 0, "12.5", "12.5", 4},
+        {kLangUS, false, 9, 0, "100", 3, 3, "12.5", "10,012.5", 8},
+        {kLangUS, false, 9, 0, "1.5", 3, 3, "12.5", "1.5", 3},
+        {kLangUS, false, 9, 0, "", 0, 0, " 1,234.5 ", "1,234.5", 7},
+        {kLangUS, false, 9, 0, "", 0, 0, "12,5", "", 0},
+        {kLangUS, false, 9, 0, "", 0, 0, "1,23,456", "", 0},
+        {kLangUS, false, 9, 0, "", 0, 0, "abc", "", 0},
+        {kLangUS, false, 9, 0, "", 0, 0, "1e5", "", 0},
+        {kLangUS, false, 9, 0, "", 0, 0, "-5", "-5", 2},
+        {kLangUS, false, -9, 0, "", 0, 0, "-5", "", 0},
+        {kLangUS, false, 3, 0, "", 0, 0, "12345", "", 0},
+        {kLangUS, false, 9, 0, "", 0, 0, "1.239", "", 0},
+        {kLangUS, false, 9, 0, "9", 0, 1, "12", "12", 2},
+        {kLangUS, true, 9, 0, "", 0, 0, "($1,234.56)", "($1,234.56)", 10},
+        {kLangBrazil, false, 9, 0, "", 0, 0, "1.234,5", "1.234,5", 7},
+        {kLangBrazil, false, 9, 0, "", 0, 0, "12,5", "12,5", 4},
+        {kLangBrazil, false, 9, 0, "", 0, 0, "12.5", "", 0},
+        {kLangBrazil, true, 9, 0, "", 0, 0, "R$ 1.234,56", "R$ 1.234,56", 11},
+    };
+    for (const EditRow& row : rows)
+    {
+        SCOPED_TRACE(::testing::PrintToString(row));
+        CExtEditSystemNumberCurrencyBase* p = Prepare(row);
+        ASSERT_TRUE(ClipboardGuard::Set(row.sInput));
+        p->SendMessage(WM_PASTE);
+        Check(p, row);
+    }
+}
+
+TEST_F(SystemNumberEditTest, FocusLossOptions)
+{
+    using B = CExtEditSystemNumberCurrencyBase;
+    struct Row
+    {
+        DWORD dwFlags;
+        int nMaxWhole;
+        const char* sInitial;
+        const char* sExpected;
+        double dValue;
+    };
+    const Row rows[] = {
+        {B::OPT_COMPLETE_FRACTION, 9, "7", "7.00", 7},
+        {B::OPT_COMPLETE_FRACTION, 9, "-7.5", "-7.50", -7.5},
+        {B::OPT_COMPLETE_FRACTION, 9, "", "0.00", 0},
+        {B::OPT_COMPLETE_FRACTION | B::OPT_KEEP_EMPTY, 9, "", "", 0},
+        {B::OPT_FILL_WHOLE_ZEROS, 5, "12", "00,012", 12},
+        {B::OPT_FILL_WHOLE_ZEROS, 5, "12.5", "00,012.5", 12.5},
+        {B::OPT_FILL_WHOLE_ZEROS, 3, "123", "123", 123},
+        {B::OPT_TRIM_LEADING_ZEROS, 9, "007.5", "7.5", 7.5},
+        {B::OPT_TRIM_LEADING_ZEROS, 9, ".5", "0.5", 0.5},
+        {B::OPT_TRIM_LEADING_ZEROS, 9, "000", "0", 0},
+        {0, 9, "", "", 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.sInitial);
+        Number* p = Create(std::make_unique<Number>(row.nMaxWhole, 2));
+        p->ModifyBehaviorFlags(row.dwFlags, 0);
+        p->SetWindowText(row.sInitial);
+        p->SendMessage(WM_KILLFOCUS, 0, 0);
+        EXPECT_EQ(row.sExpected, Text(p));
+        EXPECT_DOUBLE_EQ(row.dValue, p->GetValue());
+    }
 }
 
 } // namespace
