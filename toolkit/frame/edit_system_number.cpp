@@ -670,12 +670,11 @@ LRESULT CExtEditSystemNumberCurrencyBase::WindowProc(UINT message, WPARAM wParam
         {
             // The value moves to the new layout digit for digit.
             const CString sPlain = PlainText(CurrentText());
-            const CString sOldDecimal = m_sDecimalSeparator;
             LoadLocale();
             SetWindowText(sPlain.IsEmpty() ? CString() : LayoutPlain(sPlain));
-            SendMessage(EM_SETSEL, static_cast<WPARAM>(-1), -1);
+            const int nLength = CurrentText().GetLength();
+            SendMessage(EM_SETSEL, static_cast<WPARAM>(nLength), nLength);
             SendMessage(EM_SCROLLCARET);
-            (void)sOldDecimal;
         }
         return lResult;
     }
@@ -1265,9 +1264,10 @@ bool CExtEditSystemNumber::IsNegativeText(const CString& sText) const
 {
     if (m_bScientific)
         return !sText.IsEmpty() && sText[0] == '-';
-    if (m_nNegativeFormat == 0)
-        return sText.Find('(') >= 0;
-    return !m_sNegativeSign.IsEmpty() && sText.Find(m_sNegativeSign) >= 0;
+    // A text in another layout (a sign where brackets are the rule) keeps
+    // its sign.
+    return (m_nNegativeFormat == 0 && sText.Find('(') >= 0) ||
+           (!m_sNegativeSign.IsEmpty() && sText.Find(m_sNegativeSign) >= 0);
 }
 
 void CExtEditSystemNumber::NormalizeText(CString& sOut, const CString& sText, bool bPlain) const
@@ -1617,10 +1617,15 @@ bool CExtEditSystemCurrency::IsNegativeText(const CString& sText) const
     case 4:
     case 14:
     case 15:
-        return sText.Find('(') >= 0;
+        if (sText.Find('(') >= 0)
+            return true;
+        break;
     default:
-        return !m_sNegativeSign.IsEmpty() && sText.Find(m_sNegativeSign) >= 0;
+        break;
     }
+    // A text in another layout (a sign where brackets are the rule) keeps
+    // its sign.
+    return !m_sNegativeSign.IsEmpty() && sText.Find(m_sNegativeSign) >= 0;
 }
 
 CURRENCY CExtEditSystemCurrency::GetCurrencyValue(bool* pbOverflow)

@@ -186,8 +186,8 @@ TEST_F(SystemNumberTest, CurrencyNegativeAndPositiveLayouts)
 {
     LocaleScope scope(kLangBrazil);
     const char* const negative[16] = {
-        "(R$1.234,56)", "-R$1.234,56",  "R$-1.234,56",  "R$1.234,56-",   "(1.234,56R$)",  "-1.234,56R$",
-        "1.234,56-R$",  "1.234,56R$-",  "-1.234,56 R$", "-R$ 1.234,56",  "1.234,56 R$-",  "R$ 1.234,56-",
+        "(R$1.234,56)", "-R$1.234,56",  "R$-1.234,56",   "R$1.234,56-",   "(1.234,56R$)", "-1.234,56R$",
+        "1.234,56-R$",  "1.234,56R$-",  "-1.234,56 R$",  "-R$ 1.234,56",  "1.234,56 R$-", "R$ 1.234,56-",
         "R$ -1.234,56", "1.234,56- R$", "(R$ 1.234,56)", "(1.234,56 R$)",
     };
     const char* const positive[4] = {"R$1.234,56", "1.234,56R$", "R$ 1.234,56", "1.234,56 R$"};
@@ -232,8 +232,8 @@ TEST_F(SystemNumberTest, DigitGrouping)
         const char* sText;
     };
     const Row rows[] = {
-        {{3, 0}, "1,234,567"}, {{3, 2, 0}, "12,34,567"}, {{3}, "1234,567"}, {{0}, "1234567"}, {{}, "1234567"},
-        {{3, 0, 2}, "1234,567"},
+        {{3, 0}, "1,234,567"}, {{3, 2, 0}, "12,34,567"}, {{3}, "1234,567"},
+        {{0}, "1234567"},      {{}, "1234567"},          {{3, 0, 2}, "1234,567"},
     };
     Number* p = Create(std::make_unique<Number>());
     for (const Row& row : rows)
@@ -259,21 +259,26 @@ TEST_F(SystemNumberTest, ParsingTexts)
         double dValue;
     };
     const Row rows[] = {
-        {kLangBrazil, false, "1.234,5", 1234.5},   {kLangBrazil, false, "-1.234,5", -1234.5},
-        {kLangBrazil, false, "", 0},               {kLangBrazil, false, ",", 0},
-        {kLangBrazil, false, "-", 0},              {kLangBrazil, false, "abc", 0},
-        {kLangBrazil, true, "R$ 1.234,56", 1234.56}, {kLangBrazil, true, "-R$ 0,5", -0.5},
-        {kLangUS, false, "1,234.5", 1234.5},       {kLangUS, false, ".25", 0.25},
-        {kLangUS, true, "($1,234.56)", -1234.56},  {kLangUS, true, "$.", 0},
+        {kLangBrazil, false, "1.234,5", 1234.5},
+        {kLangBrazil, false, "-1.234,5", -1234.5},
+        {kLangBrazil, false, "", 0},
+        {kLangBrazil, false, ",", 0},
+        {kLangBrazil, false, "-", 0},
+        {kLangBrazil, false, "abc", 0},
+        {kLangBrazil, true, "R$ 1.234,56", 1234.56},
+        {kLangBrazil, true, "-R$ 0,5", -0.5},
+        {kLangUS, false, "1,234.5", 1234.5},
+        {kLangUS, false, ".25", 0.25},
+        {kLangUS, true, "($1,234.56)", -1234.56},
+        {kLangUS, true, "$.", 0},
     };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.sText);
         LocaleScope scope(row.nLang);
-        CExtEditSystemNumberCurrencyBase* p = row.bCurrency
-                                                  ? static_cast<CExtEditSystemNumberCurrencyBase*>(
-                                                        Create(std::make_unique<Currency>()))
-                                                  : Create(std::make_unique<Number>());
+        CExtEditSystemNumberCurrencyBase* p =
+            row.bCurrency ? static_cast<CExtEditSystemNumberCurrencyBase*>(Create(std::make_unique<Currency>()))
+                          : Create(std::make_unique<Number>());
         p->SetWindowText(row.sText);
         EXPECT_DOUBLE_EQ(row.dValue, p->GetValue());
     }
@@ -321,9 +326,9 @@ public:
     {
         LocaleScope::Set(row.nLang);
         CExtEditSystemNumberCurrencyBase* p =
-            row.bCurrency ? static_cast<CExtEditSystemNumberCurrencyBase*>(
-                                Create(std::make_unique<Currency>(row.nMaxWhole, 2)))
-                          : Create(std::make_unique<Number>(row.nMaxWhole, 2));
+            row.bCurrency
+                ? static_cast<CExtEditSystemNumberCurrencyBase*>(Create(std::make_unique<Currency>(row.nMaxWhole, 2)))
+                : Create(std::make_unique<Number>(row.nMaxWhole, 2));
         p->ModifyBehaviorFlags(row.dwFlags, 0);
         p->SetWindowText(row.sInitial);
         EXPECT_EQ(row.sInitial, Text(p)) << "the initial text is well formed";
@@ -461,6 +466,209 @@ TEST_F(SystemNumberEditTest, FocusLossOptions)
         EXPECT_EQ(row.sExpected, Text(p));
         EXPECT_DOUBLE_EQ(row.dValue, p->GetValue());
     }
+}
+
+// ---------------------------------------------------------------------------
+// Amounts never change by themselves
+
+TEST_F(SystemNumberEditTest, MendCurrencyOverflowIsReportedNeverWrapped)
+{
+    Currency* p = Create(std::make_unique<Currency>(20, 2));
+    bool bOverflow = false;
+    p->SetWindowText("99999999999999999999");
+    EXPECT_EQ(LLONG_MAX, p->GetCurrencyValue(&bOverflow).int64);
+    EXPECT_TRUE(bOverflow);
+    EXPECT_DOUBLE_EQ(1e20, p->GetValue()) << "the value of the text, not the lowest amount";
+    EXPECT_EQ(INT_MAX, p->GetIntValue());
+    p->SetWindowText("-99999999999999999999");
+    EXPECT_EQ(LLONG_MIN, p->GetCurrencyValue(&bOverflow).int64);
+    EXPECT_TRUE(bOverflow);
+    EXPECT_DOUBLE_EQ(-1e20, p->GetValue());
+    p->SetFractionDigits(4);
+    p->SetWindowText("922337203685477.5807");
+    EXPECT_EQ(LLONG_MAX, p->GetCurrencyValue(&bOverflow).int64);
+    EXPECT_FALSE(bOverflow) << "the highest amount itself fits";
+    // The number edit's conversion of its double saturates too.
+    Number* pNumber = Create(std::make_unique<Number>(20, 2));
+    pNumber->SetWindowText("-99999999999999999999");
+    EXPECT_EQ(LLONG_MIN, pNumber->GetCurrencyValue(&bOverflow).int64);
+    EXPECT_TRUE(bOverflow);
+}
+
+TEST_F(SystemNumberEditTest, MendCurrencyValueRoundsToTheNearestUnit)
+{
+    Number* pNumber = Create(std::make_unique<Number>());
+    pNumber->SetFractionDigits(4);
+    pNumber->SetValue(1.2345);
+    EXPECT_EQ(12345, pNumber->GetCurrencyValue().int64) << "1.2345 * 10000 is just below 12345 as a double";
+    pNumber->SetValue(-1.2345);
+    EXPECT_EQ(-12345, pNumber->GetCurrencyValue().int64);
+    Currency* pCurrency = Create(std::make_unique<Currency>());
+    pCurrency->SetFractionDigits(5);
+    pCurrency->SetWindowText("1.23456");
+    EXPECT_EQ(12346, pCurrency->GetCurrencyValue().int64);
+    EXPECT_DOUBLE_EQ(1.2346, pCurrency->GetValue());
+}
+
+TEST_F(SystemNumberEditTest, MendSurplusWholeDigitsAreRefusedNeverMovedIntoTheFraction)
+{
+    Number* p = Create(std::make_unique<Number>(3, 2));
+    Play(p, "12345.6");
+    EXPECT_EQ("123.6", Text(p)) << "4 and 5 refused at the keystroke";
+    // A text set from outside keeps its whole part where it is.
+    p->SetWindowText("12345.6");
+    EXPECT_EQ("12,345.6", Text(p));
+    EXPECT_DOUBLE_EQ(12345.6, p->GetValue());
+}
+
+TEST_F(SystemNumberEditTest, MendSetValueKeepsEveryFractionDigitTheControlShows)
+{
+    Number* p = Create(std::make_unique<Number>());
+    p->SetFractionDigits(7);
+    p->SetValue(0.0000004);
+    EXPECT_EQ("0.0000004", Text(p));
+    EXPECT_DOUBLE_EQ(0.0000004, p->GetValue());
+    p->SetValue(2.5, false);
+    EXPECT_EQ("2.5000000", Text(p));
+    // Fewer digits shown: the value is rounded, never cut.
+    p->SetFractionDigits(2);
+    p->SetValue(2.346);
+    EXPECT_EQ("2.35", Text(p));
+    p->SetWindowText("9.999");
+    EXPECT_EQ("10.00", Text(p));
+}
+
+TEST_F(SystemNumberEditTest, MendPasteIntoAnEmptyControlKeepsItsSeparator)
+{
+    ClipboardGuard guard;
+    Number* p = Create(std::make_unique<Number>());
+    ASSERT_TRUE(ClipboardGuard::Set("12.5"));
+    p->SendMessage(WM_PASTE);
+    EXPECT_EQ("12.5", Text(p));
+    EXPECT_DOUBLE_EQ(12.5, p->GetValue());
+    // A group separator that does not group three digits may be another
+    // locale's decimal separator: refused.
+    p->SetWindowText("");
+    ASSERT_TRUE(ClipboardGuard::Set("12,5"));
+    p->SendMessage(WM_PASTE);
+    EXPECT_EQ("", Text(p));
+    // Read-only: nothing.
+    p->SetReadOnly(TRUE);
+    ASSERT_TRUE(ClipboardGuard::Set("7"));
+    p->SendMessage(WM_PASTE);
+    EXPECT_EQ("", Text(p));
+}
+
+TEST_F(SystemNumberEditTest, MendWholeZeroFillPadsInFront)
+{
+    Number* p = Create(std::make_unique<Number>(5, 2));
+    p->ModifyBehaviorFlags(CExtEditSystemNumberCurrencyBase::OPT_FILL_WHOLE_ZEROS, 0);
+    p->SetWindowText("12");
+    p->SendMessage(WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ("00,012", Text(p));
+    EXPECT_DOUBLE_EQ(12, p->GetValue()) << "never 12000";
+}
+
+TEST_F(SystemNumberEditTest, MendCompleteFractionRoundsToTheCount)
+{
+    Currency* p = Create(std::make_unique<Currency>());
+    p->ModifyBehaviorFlags(CExtEditSystemNumberCurrencyBase::OPT_COMPLETE_FRACTION, 0);
+    p->SetFractionDigits(4);
+    p->SetWindowText("1.2389");
+    p->SetFractionDigits(2);
+    p->SendMessage(WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ("$1.24", Text(p)) << "rounded, not 1.239";
+    EXPECT_EQ(12400, p->GetCurrencyValue().int64);
+}
+
+TEST_F(SystemNumberEditTest, MendCurrencyValueIsSetExactly)
+{
+    Currency* p = Create(std::make_unique<Currency>(15, 4));
+    p->SetFractionDigits(4);
+    CURRENCY cy = {};
+    cy.int64 = LLONG_MAX;
+    p->SetCurrencyValue(cy);
+    EXPECT_EQ("$922,337,203,685,477.5807", Text(p)) << "no trip through a double";
+    EXPECT_EQ(LLONG_MAX, p->GetCurrencyValue().int64);
+    cy.int64 = LLONG_MIN;
+    p->SetCurrencyValue(cy);
+    EXPECT_EQ("($922,337,203,685,477.5808)", Text(p));
+    EXPECT_EQ(LLONG_MIN, p->GetCurrencyValue().int64);
+    // Two fraction digits shown: 1.2345 rounds to 1.23.
+    p->SetFractionDigits(2);
+    cy.int64 = 12345;
+    p->SetCurrencyValue(cy);
+    EXPECT_EQ("$1.23", Text(p));
+}
+
+// ---------------------------------------------------------------------------
+// Value API
+
+TEST_F(SystemNumberEditTest, RangeAndDigitCounts)
+{
+    Number* p = Create(std::make_unique<Number>(-9, 2));
+    EXPECT_FALSE(p->IsNegativeAllowed());
+    EXPECT_EQ(9, p->GetMaxWholeDigits());
+    EXPECT_TRUE(p->AllowNegative(true));
+    EXPECT_FALSE(p->AllowNegative(true)) << "no change";
+    p->SetValue(-5);
+    p->SetMaxWholeDigits(-9);
+    EXPECT_EQ("5", Text(p)) << "the sign goes with the permission";
+    p->SetValue(250);
+    p->SetRange(0, 100);
+    EXPECT_EQ("100", Text(p));
+    double dMin = 0, dMax = 0;
+    p->GetRange(&dMin, nullptr);
+    p->GetRange(nullptr, &dMax);
+    EXPECT_EQ(0, dMin);
+    EXPECT_EQ(100, dMax);
+    p->SetRange(5, 10);
+    p->SetWindowText("");
+    EXPECT_EQ("5", Text(p)) << "an empty text is 0, below the range";
+    p->SetRange(-10, 10);
+    p->SetWindowText("");
+    EXPECT_EQ("", Text(p)) << "0 is in the range";
+}
+
+TEST_F(SystemNumberEditTest, RegionalSettingsChangeKeepsTheValue)
+{
+    Number* p = Create(std::make_unique<Number>());
+    p->SetValue(-1234.5);
+    LocaleScope::Set(kLangBrazil);
+    p->SendMessage(WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("intl"));
+    EXPECT_EQ("-1.234,5", Text(p));
+    EXPECT_DOUBLE_EQ(-1234.5, p->GetValue());
+    const auto sel = Selection(p->GetSafeHwnd());
+    EXPECT_EQ(8, sel.first);
+    // Another section changes nothing.
+    LocaleScope::Set(kLangUS);
+    p->SendMessage(WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("windows"));
+    EXPECT_EQ("-1.234,5", Text(p));
+}
+
+TEST_F(SystemNumberEditTest, ScientificNotation)
+{
+    Number* p = Create(std::make_unique<Number>(9, 2, true));
+    p->SetWindowText("1.5e-3");
+    EXPECT_EQ("1.5e-3", Text(p));
+    EXPECT_DOUBLE_EQ(0.0015, p->GetValue());
+    EXPECT_DOUBLE_EQ(1.5, p->GetMantissa());
+    EXPECT_DOUBLE_EQ(-3, p->GetExponent());
+    EXPECT_FALSE(p->IsNegativeText("1.5e-3"));
+    EXPECT_TRUE(p->IsNegativeText("-1.5e-3"));
+    p->SetWindowText("");
+    Play(p, "15e-3");
+    EXPECT_EQ("15e-3", Text(p));
+    Play(p, "e");
+    EXPECT_EQ("15e-3", Text(p)) << "one exponent marker";
+    p->SendMessage(EM_SETSEL, 0, 0);
+    Play(p, "-");
+    EXPECT_EQ("-15e-3", Text(p));
+    EXPECT_DOUBLE_EQ(-0.015, p->GetValue());
+    p->SetExponent(2);
+    EXPECT_EQ("-15e2", Text(p));
+    p->SetMantissa(2.5);
+    EXPECT_EQ("2.5e2", Text(p));
 }
 
 } // namespace
