@@ -671,4 +671,100 @@ TEST_F(SystemNumberEditTest, ScientificNotation)
     EXPECT_EQ("2.5e2", Text(p));
 }
 
+// ---------------------------------------------------------------------------
+// Part colours
+
+COLORREF ColourAt(CWnd* p, int nPos)
+{
+    p->SendMessage(EM_SETSEL, static_cast<WPARAM>(nPos), nPos + 1);
+    CHARFORMAT cf = {};
+    cf.cbSize = sizeof cf;
+    p->SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+    return cf.crTextColor;
+}
+
+std::string Colours(CWnd* p, const std::vector<COLORREF>& palette)
+{
+    // One letter per character: its index in the palette ('?' none).
+    std::string s;
+    const int nLength = static_cast<int>(WindowText(p->GetSafeHwnd()).size());
+    for (int i = 0; i < nLength; ++i)
+    {
+        const COLORREF clr = ColourAt(p, i);
+        char c = '?';
+        for (size_t k = 0; k < palette.size(); ++k)
+            if (palette[k] == clr)
+                c = static_cast<char>('a' + k);
+        s += c;
+    }
+    return s;
+}
+
+int CharX(CWnd* p, int nPos)
+{
+    POINTL pt = {};
+    p->SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&pt), nPos);
+    return static_cast<int>(pt.x);
+}
+
+TEST_F(SystemNumberEditTest, RichPartsTakeTheirColours)
+{
+    ASSERT_NE(nullptr, ::LoadLibraryA("riched20.dll"));
+    const COLORREF clrText = ::GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF clrBracket = RGB(220, 0, 0), clrWhole = RGB(0, 0, 220), clrFraction = RGB(0, 160, 0),
+                   clrDecimal = RGB(200, 0, 200), clrSign = RGB(230, 120, 0), clrGroup = RGB(0, 150, 150);
+    // a text, b bracket, c whole, d fraction, e decimal, f sign, g group
+    const std::vector<COLORREF> palette = {clrText, clrBracket, clrWhole, clrFraction, clrDecimal, clrSign, clrGroup};
+    Number* p = Create(std::make_unique<Number>(), "RichEdit20A");
+    ASSERT_TRUE(p->IsRichMode());
+    p->SetNegativeFormat(0);
+    p->SetBracketColor(clrBracket);
+    p->SetIntegerPartColor(clrWhole);
+    p->SetFractionColor(clrFraction);
+    p->SetDecimalSeparatorColor(clrDecimal);
+    p->SetSignColor(clrSign);
+    p->SetValue(-1234.5);
+    ASSERT_EQ("(1,234.5)", Text(p));
+    EXPECT_EQ("bcccccedb", Colours(p, palette));
+    p->SetGroupSeparatorColor(clrGroup);
+    EXPECT_EQ("bcgcccedb", Colours(p, palette));
+    p->SetNegativeFormat(1);
+    p->SetValue(-1234.5);
+    EXPECT_EQ("fcgccced", Colours(p, palette));
+
+    // The pixels of each part are in its colour.
+    p->SetValue(1234.56);
+    p->SendMessage(EM_SETSEL, 0, 0);
+    p->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    test_support::PumpPending();
+    test_support::PixelCapture capture;
+    ASSERT_TRUE(capture.CaptureWindow(p->GetSafeHwnd()));
+    CRect rcClient;
+    p->GetClientRect(&rcClient);
+    const RECT rcWhole = {CharX(p, 0), 0, CharX(p, 5), rcClient.bottom};
+    const RECT rcFraction = {CharX(p, 6), 0, rcClient.right, rcClient.bottom};
+    capture.SaveForDebug("system_number_parts");
+    EXPECT_GT(capture.CountColor(clrWhole, rcWhole), 0);
+    EXPECT_EQ(0, capture.CountColor(clrFraction, rcWhole));
+    EXPECT_GT(capture.CountColor(clrFraction, rcFraction), 0);
+    EXPECT_EQ(0, capture.CountColor(clrWhole, rcFraction));
+}
+
+TEST_F(SystemNumberEditTest, RichCurrencyColoursOnlyWhatIsSet)
+{
+    ASSERT_NE(nullptr, ::LoadLibraryA("riched20.dll"));
+    const COLORREF clrText = ::GetSysColor(COLOR_WINDOWTEXT), clrGroup = RGB(0, 150, 150);
+    Currency* p = Create(std::make_unique<Currency>(), "RichEdit20A");
+    p->SetValue(1234567.5, false);
+    ASSERT_EQ("$1,234,567.50", Text(p));
+    EXPECT_EQ("aaaaaaaaaaaaa", Colours(p, {clrText, clrGroup}));
+    p->SetGroupSeparatorColor(clrGroup);
+    EXPECT_EQ("aabaaabaaaaaa", Colours(p, {clrText, clrGroup})) << "the currency symbol keeps the text colour";
+    // Read-only without colours: the shadow colour on the button face.
+    p->SetGroupSeparatorColor(COLORREF(-1));
+    p->SetReadOnly(TRUE);
+    p->SetValue(5);
+    EXPECT_EQ("aa", Colours(p, {::GetSysColor(COLOR_BTNSHADOW)}));
+}
+
 } // namespace
