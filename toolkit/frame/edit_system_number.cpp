@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
@@ -199,13 +200,11 @@ void CExtEditSystemNumberCurrencyBase::GroupText(CString& sText, int& nStart, in
         }
     }
     CString sPrefix, sSuffix;
-    GetAffixes(sPrefix, sSuffix, bNegative && IsNegativeAllowed());
-    const int nBodyLength = sOut.GetLength();
+    GetAffixes(sPrefix, sSuffix, bNegative);
+    // A position at the end of the digits stays in front of the suffix.
     sText = sPrefix + sOut + sSuffix;
     nStart = nNewStart + sPrefix.GetLength();
     nEnd = nNewEnd + sPrefix.GetLength();
-    // A position at the end of the digits stays in front of the suffix.
-    (void)nBodyLength;
 }
 
 void CExtEditSystemNumberCurrencyBase::CountDigits(const CString& sStripped, int& nWhole, int& nFraction) const
@@ -295,7 +294,7 @@ void CExtEditSystemNumberCurrencyBase::NormalizeText(CString& sOut, const CStrin
         return;
     }
     CString sPrefix, sSuffix;
-    GetAffixes(sPrefix, sSuffix, bNegative && IsNegativeAllowed());
+    GetAffixes(sPrefix, sSuffix, bNegative);
     sOut = sPrefix + sDigits + sSuffix;
 }
 
@@ -323,7 +322,7 @@ void CExtEditSystemNumberCurrencyBase::FormatValue(CString& sOut, double dValue,
     const bool bZero = s.SpanIncluding("0.").GetLength() == s.GetLength();
     s.Replace(".", m_sDecimalSeparator);
     CString sPrefix, sSuffix;
-    GetAffixes(sPrefix, sSuffix, bNegative && !bZero && IsNegativeAllowed());
+    GetAffixes(sPrefix, sSuffix, bNegative && !bZero);
     sOut = sPrefix + s + sSuffix;
 }
 
@@ -627,15 +626,17 @@ BOOL CExtEditSystemNumberCurrencyBase::OnChildNotify(UINT message, WPARAM wParam
 
 void CExtEditSystemNumberCurrencyBase::OnTextChanged()
 {
-    if (GetSafeHwnd() == nullptr || IsValueInRange())
+    if (m_bClamping || GetSafeHwnd() == nullptr || IsValueInRange())
         return;
     const double d = GetValue();
+    m_bClamping = true;
     SetValue(d < m_dMin ? m_dMin : m_dMax, true);
+    m_bClamping = false;
     if ((m_nBehaviorState & STATE_FORMATTING) != 0)
         return;
     const CString s = CurrentText();
     CString sPrefix, sSuffix;
-    GetAffixes(sPrefix, sSuffix, IsNegativeText(s) && IsNegativeAllowed());
+    GetAffixes(sPrefix, sSuffix, IsNegativeText(s));
     const int nCaret = s.GetLength() - sSuffix.GetLength();
     SendMessage(EM_SETSEL, static_cast<WPARAM>(nCaret), nCaret);
     SendMessage(EM_SCROLLCARET);
@@ -779,7 +780,7 @@ bool CExtEditSystemNumberCurrencyBase::DeleteChars(CString& sText, int& nStart, 
 {
     const bool bNegative = IsNegativeText(sText);
     CString sPrefix, sSuffix;
-    GetAffixes(sPrefix, sSuffix, bNegative && IsNegativeAllowed());
+    GetAffixes(sPrefix, sSuffix, bNegative);
     const int nLength = sText.GetLength();
     int nBodyStart = 0, nBodyEnd = nLength;
     if (!sPrefix.IsEmpty() && sText.Left(sPrefix.GetLength()) == sPrefix)
@@ -787,7 +788,7 @@ bool CExtEditSystemNumberCurrencyBase::DeleteChars(CString& sText, int& nStart, 
     if (!sSuffix.IsEmpty() && nLength - sSuffix.GetLength() >= nBodyStart &&
         sText.Right(sSuffix.GetLength()) == sSuffix)
         nBodyEnd = nLength - sSuffix.GetLength();
-    const bool bSignParts = bNegative && IsNegativeAllowed();
+    const bool bSignParts = bNegative;
     // Element boundaries inside the body: a separator is one element.
     const int nDecimal = m_sDecimalSeparator.IsEmpty() ? -1 : sText.Find(m_sDecimalSeparator, nBodyStart);
     const auto elementAt = [&](int nPos, int& nFrom, int& nTo) -> int {
@@ -928,7 +929,7 @@ bool CExtEditSystemNumberCurrencyBase::ParsePasted(const CString& sPasted, CStri
             bNegative = true;
             s = Trimmed(s.Mid(1, s.GetLength() - 2));
         }
-        if (!m_sCurrencySymbol.IsEmpty() && m_bScientific == false)
+        if (!m_sCurrencySymbol.IsEmpty() && IsKindOf(RUNTIME_CLASS(CExtEditSystemCurrency)))
         {
             if (s.Left(m_sCurrencySymbol.GetLength()) == m_sCurrencySymbol)
                 s = Trimmed(s.Mid(m_sCurrencySymbol.GetLength()));
@@ -997,13 +998,11 @@ bool CExtEditSystemNumberCurrencyBase::ParsePasted(const CString& sPasted, CStri
            (!sDigits.IsEmpty() && sDigits != m_sDecimalSeparator);
 }
 
-LRESULT CExtEditSystemNumberCurrencyBase::OnPaste(WPARAM, LPARAM)
+bool CExtEditSystemNumberCurrencyBase::ReadClipboardText(CString& sPasted)
 {
-    if (GetSafeHwnd() == nullptr || IsReadOnly())
-        return 0;
-    CString sPasted;
+    sPasted.Empty();
     if (!::OpenClipboard(m_hWnd))
-        return 0;
+        return false;
     if (HANDLE hText = ::GetClipboardData(CF_UNICODETEXT))
     {
         if (const wchar_t* p = static_cast<const wchar_t*>(::GlobalLock(hText)))
@@ -1027,12 +1026,27 @@ LRESULT CExtEditSystemNumberCurrencyBase::OnPaste(WPARAM, LPARAM)
         }
     }
     ::CloseClipboard();
+    return !sPasted.IsEmpty();
+}
+
+LRESULT CExtEditSystemNumberCurrencyBase::OnPaste(WPARAM, LPARAM)
+{
+    if (GetSafeHwnd() == nullptr || IsReadOnly())
+        return 0;
+    CString sPasted;
+    if (ReadClipboardText(sPasted))
+        PasteText(sPasted);
+    return 0;
+}
+
+void CExtEditSystemNumberCurrencyBase::PasteText(const CString& sPasted)
+{
     CString sDigits;
     bool bPastedNegative = false;
     if (sPasted.IsEmpty() || !ParsePasted(sPasted, sDigits, bPastedNegative))
-        return 0;
+        return;
     if (bPastedNegative && !IsNegativeAllowed())
-        return 0;
+        return;
     const CString sText = CurrentText();
     int nStart = 0, nEnd = 0;
     GetSelection(nStart, nEnd);
@@ -1046,9 +1060,8 @@ LRESULT CExtEditSystemNumberCurrencyBase::OnPaste(WPARAM, LPARAM)
     // paste: the amount would change.
     if (!m_sDecimalSeparator.IsEmpty() && sDigits.Find(m_sDecimalSeparator) >= 0 &&
         sRest.Find(m_sDecimalSeparator) >= 0)
-        return 0;
+        return;
     CommitStripped(s.Left(nStart) + sDigits + s.Mid(nEnd), nStart + sDigits.GetLength(), bNegative);
-    return 0;
 }
 
 void CExtEditSystemNumberCurrencyBase::OnFocusLost()
@@ -1132,7 +1145,7 @@ void CExtEditSystemNumberCurrencyBase::ColorParts(bool bAlways)
         };
         const bool bNegative = IsNegativeText(sText);
         CString sPrefix, sSuffix;
-        GetAffixes(sPrefix, sSuffix, bNegative && IsNegativeAllowed());
+        GetAffixes(sPrefix, sSuffix, bNegative);
         const int nLength = sText.GetLength();
         int nExponent = -1;
         if (m_bScientific && !m_sExponentMarker.IsEmpty())
@@ -1163,7 +1176,7 @@ void CExtEditSystemNumberCurrencyBase::ColorParts(bool bAlways)
         if (bAlways)
         {
             // The number edit: its negative layout.
-            if (bNegative && IsNegativeAllowed())
+            if (bNegative)
             {
                 if (sPrefix.IsEmpty() != sSuffix.IsEmpty())
                 {
@@ -1424,16 +1437,7 @@ void CExtEditSystemNumber::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
             CExtEditSystemNumberCurrencyBase::OnChar(nChar, nRepCnt, nFlags);
             return;
         }
-        const CString sTail = sText.Mid(nMarker);
-        nEnd = std::min(nEnd, nMarker);
-        m_nBehaviorState |= STATE_FORMATTING;
-        SetText(sText.Left(nMarker));
-        m_nBehaviorState &= static_cast<BYTE>(~STATE_FORMATTING);
-        SendMessage(EM_SETSEL, static_cast<WPARAM>(nStart), nEnd);
-        CExtEditSystemNumberCurrencyBase::OnChar(nChar, nRepCnt, nFlags);
-        int s = 0, e = 0;
-        GetSelection(s, e);
-        SetTextAndSel(CurrentText() + sTail, s, e);
+        RunOnMantissa(nMarker, [&]() { CExtEditSystemNumberCurrencyBase::OnChar(nChar, nRepCnt, nFlags); });
         return;
     }
     // The exponent: digits anywhere, "-" toggles its sign.
@@ -1467,15 +1471,17 @@ void CExtEditSystemNumber::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CExtEditSystemNumber::OnTextChanged()
 {
-    if ((m_nBehaviorState & STATE_FORMATTING) != 0 || GetSafeHwnd() == nullptr || IsValueInRange())
+    if (m_bClamping || (m_nBehaviorState & STATE_FORMATTING) != 0 || GetSafeHwnd() == nullptr || IsValueInRange())
         return;
     const double d = GetMantissa();
+    m_bClamping = true;
     SetMantissa(d < m_dMin ? m_dMin : m_dMax, true);
+    m_bClamping = false;
     OnRichTextUpdated();
     const CString s = CurrentText();
     CString sPrefix, sSuffix;
     const int nMarker = FindExponent(s);
-    GetAffixes(sPrefix, sSuffix, IsNegativeText(s) && IsNegativeAllowed());
+    GetAffixes(sPrefix, sSuffix, IsNegativeText(s));
     const int nCaret = nMarker >= 0 ? nMarker : s.GetLength() - sSuffix.GetLength();
     SendMessage(EM_SETSEL, static_cast<WPARAM>(nCaret), nCaret);
     SendMessage(EM_SCROLLCARET);
@@ -1660,4 +1666,97 @@ int CExtEditSystemCurrency::GetIntValue()
 void CExtEditSystemCurrency::OnRichTextUpdated()
 {
     ColorParts(false);
+}
+
+void CExtEditSystemNumber::RunOnMantissa(int nMarker, const std::function<void()>& fnEdit)
+{
+    const CString sText = CurrentText();
+    const CString sTail = sText.Mid(nMarker);
+    int nStart = 0, nEnd = 0;
+    GetSelection(nStart, nEnd);
+    if (nStart > nEnd)
+        std::swap(nStart, nEnd);
+    m_nBehaviorState |= STATE_FORMATTING;
+    SetText(sText.Left(nMarker));
+    m_nBehaviorState &= static_cast<BYTE>(~STATE_FORMATTING);
+    SendMessage(EM_SETSEL, static_cast<WPARAM>(std::min(nStart, nMarker)), std::min(nEnd, nMarker));
+    fnEdit();
+    GetSelection(nStart, nEnd);
+    SetTextAndSel(CurrentText() + sTail, nStart, nEnd);
+}
+
+void CExtEditSystemNumber::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    const CString sText = CurrentText();
+    const int nMarker = GetSafeHwnd() != nullptr ? FindExponent(sText) : -1;
+    if (nMarker < 0 || (nChar != VK_BACK && nChar != VK_DELETE) || IsReadOnly())
+    {
+        CExtEditSystemNumberCurrencyBase::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    int nStart = 0, nEnd = 0;
+    GetSelection(nStart, nEnd);
+    if (nStart > nEnd)
+        std::swap(nStart, nEnd);
+    const bool bBackspace = nChar == VK_BACK;
+    const int nExponentStart = nMarker + m_sExponentMarker.GetLength();
+    if (nEnd <= nMarker && !(nStart == nEnd && !bBackspace && nStart == nMarker))
+    {
+        RunOnMantissa(nMarker, [&]() { CExtEditSystemNumberCurrencyBase::OnKeyDown(nChar, nRepCnt, nFlags); });
+        return;
+    }
+    if (bBackspace)
+        m_bSwallowNextChar = true;
+    CString sNew;
+    int nCaret = nStart;
+    if (nStart != nEnd || (bBackspace ? nStart == nExponentStart : nStart == nMarker))
+    {
+        // A selection that reaches the marker, or the key next to it, takes
+        // the marker with the whole exponent; the exponent's digits never
+        // join the mantissa.
+        nCaret = nStart != nEnd && nStart > nMarker ? nStart : std::min(nStart, nMarker);
+        sNew = nStart != nEnd && nStart >= nExponentStart ? sText.Left(nStart) + sText.Mid(nEnd) : sText.Left(nCaret);
+    }
+    else
+    {
+        const int nPos = bBackspace ? nStart - 1 : nStart;
+        if (nPos < nExponentStart || nPos >= sText.GetLength())
+            return;
+        sNew = sText.Left(nPos) + sText.Mid(nPos + 1);
+        nCaret = nPos;
+    }
+    SetTextAndSel(sNew, nCaret, nCaret);
+}
+
+LRESULT CExtEditSystemNumber::OnPaste(WPARAM wParam, LPARAM lParam)
+{
+    const CString sText = CurrentText();
+    const int nMarker = GetSafeHwnd() != nullptr ? FindExponent(sText) : -1;
+    if (nMarker < 0 || IsReadOnly())
+        return CExtEditSystemNumberCurrencyBase::OnPaste(wParam, lParam);
+    CString sPasted;
+    if (!ReadClipboardText(sPasted))
+        return 0;
+    int nStart = 0, nEnd = 0;
+    GetSelection(nStart, nEnd);
+    if (nStart > nEnd)
+        std::swap(nStart, nEnd);
+    if (nEnd <= nMarker)
+    {
+        RunOnMantissa(nMarker, [&]() { PasteText(sPasted); });
+        return 0;
+    }
+    const int nExponentStart = nMarker + m_sExponentMarker.GetLength();
+    if (nStart < nExponentStart)
+        return 0;
+    // The exponent takes digits, and a "-" in front of them at its start.
+    CString sDigits = Trimmed(sPasted);
+    const CString sExponent = sText.Mid(nExponentStart);
+    const int a = nStart - nExponentStart, b = nEnd - nExponentStart;
+    const CString sNew = sExponent.Left(a) + sDigits + sExponent.Mid(b);
+    const CString sBody = !sNew.IsEmpty() && sNew[0] == '-' ? sNew.Mid(1) : sNew;
+    if (sDigits.IsEmpty() || sBody.SpanIncluding("0123456789").GetLength() != sBody.GetLength())
+        return 0;
+    SetTextAndSel(sText.Left(nExponentStart) + sNew, nStart + sDigits.GetLength(), nStart + sDigits.GetLength());
+    return 0;
 }

@@ -12,6 +12,8 @@
 
 #include "toolkit/frame/edit_with_behavior.h"
 
+#include <functional>
+
 class CExtEditSystemNumberCurrencyBase : public CExtEditWithBehavior, public CExtEditWithBehavior::CBehaviorBase
 {
     DECLARE_DYNAMIC(CExtEditSystemNumberCurrencyBase)
@@ -116,6 +118,7 @@ protected:
     double m_dMin;
     double m_dMax;
     bool m_bSwallowNextChar;
+    bool m_bClamping = false; // the range is being applied
     CArray<int, int> m_arrDigitGrouping;
     COLORREF m_clrIntegerPart;
     COLORREF m_clrFraction;
@@ -156,6 +159,11 @@ protected:
     // number of this locale (group separators only where they group three
     // digits, one decimal separator, a sign only around the digits).
     bool ParsePasted(const CString& sPasted, CString& sDigits, bool& bNegative) const;
+    // The clipboard's text in the ANSI code page; false when it has none.
+    bool ReadClipboardText(CString& sPasted);
+    // Pastes at the selection; refused (nothing changes) when the text is
+    // not a number of this locale or would not fit.
+    void PasteText(const CString& sPasted);
     // Exact text of a currency amount ("-" and "." plain).
     static CString CurrencyToPlain(LONGLONG nUnits);
     // Plain text to currency units, rounded to the nearest unit; false on
@@ -189,6 +197,8 @@ public:
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void BuildValidText(CString& sText, bool bApply) override;
     void OnTextChanged() override;
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    LRESULT OnPaste(WPARAM wParam, LPARAM lParam) override;
 
     // The value of a text (0 when it has none).
     virtual double ParseNumber(const CString& sText) const;
@@ -202,6 +212,9 @@ protected:
     // The position of the exponent marker in the text (-1 when none or not
     // in scientific mode).
     int FindExponent(const CString& sText) const;
+    // Runs an edit of the number rules on the mantissa alone (the window
+    // holds it meanwhile), then puts the marker and the exponent back.
+    void RunOnMantissa(int nMarker, const std::function<void()>& fnEdit);
 };
 
 class CExtEditSystemCurrency : public CExtEditSystemNumberCurrencyBase

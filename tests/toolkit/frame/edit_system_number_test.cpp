@@ -210,10 +210,11 @@ TEST_F(SystemNumberTest, CurrencyNegativeAndPositiveLayouts)
         EXPECT_EQ(positive[nFormat], Text(p));
         EXPECT_DOUBLE_EQ(1234.56, p->GetValue());
     }
-    // Negatives refused: the positive layout.
+    // Negatives refused: a negative amount set by the program keeps its sign.
     p->AllowNegative(false);
     p->SetValue(-5);
-    EXPECT_EQ("5 R$", Text(p));
+    EXPECT_EQ("(5 R$)", Text(p));
+    EXPECT_EQ(-50000, p->GetCurrencyValue().int64);
     LocaleScope::Set(kLangUS);
     Currency* pUS = Create(std::make_unique<Currency>());
     pUS->SetValue(-1234.56);
@@ -613,7 +614,13 @@ TEST_F(SystemNumberEditTest, RangeAndDigitCounts)
     EXPECT_FALSE(p->AllowNegative(true)) << "no change";
     p->SetValue(-5);
     p->SetMaxWholeDigits(-9);
-    EXPECT_EQ("5", Text(p)) << "the sign goes with the permission";
+    EXPECT_EQ("-5", Text(p)) << "refusing negatives never drops a sign by itself";
+    Play(p, "-");
+    EXPECT_EQ("-5", Text(p)) << "the sign key is refused";
+    p->SendMessage(EM_SETSEL, 1, 1);
+    Play(p, "\b");
+    EXPECT_EQ("5", Text(p)) << "the user may remove it";
+    p->AllowNegative(true);
     p->SetValue(250);
     p->SetRange(0, 100);
     EXPECT_EQ("100", Text(p));
@@ -669,6 +676,38 @@ TEST_F(SystemNumberEditTest, ScientificNotation)
     EXPECT_EQ("-15e2", Text(p));
     p->SetMantissa(2.5);
     EXPECT_EQ("2.5e2", Text(p));
+    // Deleting: inside the exponent one digit; next to the marker the
+    // marker with the whole exponent, never joining its digits to the
+    // mantissa.
+    p->SetWindowText("12e345");
+    p->SendMessage(EM_SETSEL, 5, 5);
+    Play(p, "\b");
+    EXPECT_EQ("12e35", Text(p));
+    p->SendMessage(EM_SETSEL, 3, 3);
+    Play(p, "\b");
+    EXPECT_EQ("12", Text(p));
+    p->SetWindowText("1234e5");
+    EXPECT_EQ("1,234e5", Text(p));
+    p->SendMessage(EM_SETSEL, 2, 2);
+    Play(p, "\x7f");
+    EXPECT_EQ("134e5", Text(p)) << "the mantissa's rules";
+    p->SendMessage(EM_SETSEL, 3, 3);
+    Play(p, "\x7f");
+    EXPECT_EQ("134", Text(p));
+    // Pasting: digits into the exponent, a number into the mantissa.
+    ClipboardGuard guard;
+    p->SetWindowText("1.5e3");
+    p->SendMessage(EM_SETSEL, 5, 5);
+    ASSERT_TRUE(ClipboardGuard::Set("0"));
+    p->SendMessage(WM_PASTE);
+    EXPECT_EQ("1.5e30", Text(p));
+    ASSERT_TRUE(ClipboardGuard::Set("1.5"));
+    p->SendMessage(WM_PASTE);
+    EXPECT_EQ("1.5e30", Text(p)) << "no separator in an exponent";
+    p->SendMessage(EM_SETSEL, 0, 0);
+    ASSERT_TRUE(ClipboardGuard::Set("2"));
+    p->SendMessage(WM_PASTE);
+    EXPECT_EQ("21.5e30", Text(p));
 }
 
 // ---------------------------------------------------------------------------
