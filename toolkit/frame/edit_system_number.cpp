@@ -119,10 +119,26 @@ void CExtEditSystemNumberCurrencyBase::ReadLocaleGrouping(LCTYPE nType, CArray<i
 // ---------------------------------------------------------------------------
 // Text steps
 
+int CExtEditSystemNumberCurrencyBase::FindDecimal(const CString& sText) const
+{
+    if (m_sDecimalSeparator.IsEmpty())
+        return -1;
+    // Not inside a layout prefix: a currency symbol may hold the character.
+    int nFrom = 0;
+    for (const bool bNegative : {true, false})
+    {
+        CString sPrefix, sSuffix;
+        GetAffixes(sPrefix, sSuffix, bNegative);
+        if (!sPrefix.IsEmpty() && sText.Left(sPrefix.GetLength()) == sPrefix)
+            nFrom = std::max(nFrom, sPrefix.GetLength());
+    }
+    return sText.Find(m_sDecimalSeparator, nFrom);
+}
+
 void CExtEditSystemNumberCurrencyBase::StripText(CString& sText, int& nStart, int& nEnd, bool bDropDecimal) const
 {
     const bool bCaret = nStart == nEnd;
-    const int nDecimal = m_sDecimalSeparator.IsEmpty() ? -1 : sText.Find(m_sDecimalSeparator);
+    const int nDecimal = FindDecimal(sText);
     const int nDecLength = m_sDecimalSeparator.GetLength();
     CString sOut;
     int nNewStart = nStart, nNewEnd = nEnd;
@@ -276,7 +292,7 @@ int CExtEditSystemNumberCurrencyBase::CountGroupSeparators(const CString& sText)
 void CExtEditSystemNumberCurrencyBase::NormalizeText(CString& sOut, const CString& sText, bool bPlain) const
 {
     const bool bNegative = IsNegativeText(sText);
-    const int nDecimal = m_sDecimalSeparator.IsEmpty() ? -1 : sText.Find(m_sDecimalSeparator);
+    const int nDecimal = FindDecimal(sText);
     CString sDigits;
     for (int i = 0; i < sText.GetLength(); ++i)
     {
@@ -1155,7 +1171,7 @@ void CExtEditSystemNumberCurrencyBase::ColorParts(bool bAlways)
         const int nBodyEnd = nExponent < 0 && !sSuffix.IsEmpty() && sText.Right(sSuffix.GetLength()) == sSuffix
                                  ? nLength - sSuffix.GetLength()
                                  : nValueEnd;
-        const int nDecimal = m_sDecimalSeparator.IsEmpty() ? -1 : sText.Find(m_sDecimalSeparator);
+        const int nDecimal = FindDecimal(sText);
         const bool bDecimal = nDecimal >= 0 && nDecimal < nBodyEnd;
         paint(nBodyStart, bDecimal ? nDecimal : nBodyEnd, m_clrIntegerPart);
         if (bDecimal)

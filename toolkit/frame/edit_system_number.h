@@ -133,6 +133,8 @@ protected:
     static int ReadLocaleInt(LCTYPE nType);
     static void ReadLocaleGrouping(LCTYPE nType, CArray<int, int>& arrGrouping);
 
+    // The first decimal separator behind the layout's prefix (-1 none).
+    int FindDecimal(const CString& sText) const;
     // Signed-edit state of the window text.
     bool IsBracketLayout() const;
     bool IsSignKey(UINT nChar) const;

@@ -65,6 +65,11 @@ public:
     int NegativeFormat() const { return this->m_nNegativeFormat; }
     int PositiveFormat() const { return this->m_nPositiveFormat; }
     const CString& CurrencySymbol() const { return this->m_sCurrencySymbol; }
+    void SetSymbols(const char* sCurrency, const char* sGroup)
+    {
+        this->m_sCurrencySymbol = sCurrency;
+        this->m_sGroupSeparator = sGroup;
+    }
     void SetGrouping(const std::vector<int>& sizes)
     {
         this->m_arrDigitGrouping.RemoveAll();
@@ -219,6 +224,14 @@ TEST_F(SystemNumberTest, CurrencyNegativeAndPositiveLayouts)
     Currency* pUS = Create(std::make_unique<Currency>());
     pUS->SetValue(-1234.56);
     EXPECT_EQ("($1,234.56)", Text(pUS));
+    // A symbol holding the decimal separator's character.
+    pUS->SetSymbols("Fr.", "'");
+    pUS->SetPositiveFormat(2);
+    pUS->SetValue(1234.5);
+    EXPECT_EQ("Fr. 1'234.5", Text(pUS));
+    EXPECT_DOUBLE_EQ(1234.5, pUS->GetValue());
+    pUS->SetSymbols("$", ",");
+    pUS->SetPositiveFormat(0);
     pUS->SetIntValue(-7);
     EXPECT_EQ("($7)", Text(pUS));
     EXPECT_EQ(-7, pUS->GetIntValue());
