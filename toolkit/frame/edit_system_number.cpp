@@ -108,8 +108,8 @@ void CExtEditSystemNumberCurrencyBase::ReadLocaleGrouping(LCTYPE nType, CArray<i
     for (;;)
     {
         const int nNext = s.Find(';', nPos);
-        const CString sPiece = nNext < 0 ? s.Mid(nPos) : s.Mid(nPos, nNext - nPos);
-        arrGrouping.Add(std::atoi(sPiece));
+        const CString sSize = nNext < 0 ? s.Mid(nPos) : s.Mid(nPos, nNext - nPos);
+        arrGrouping.Add(std::atoi(sSize));
         if (nNext < 0)
             break;
         nPos = nNext + 1;
@@ -1010,8 +1010,7 @@ bool CExtEditSystemNumberCurrencyBase::ParsePasted(const CString& sPasted, CStri
     }
     if (!bFraction && nGroups > 0 && nGroupDigits != 3)
         return false;
-    return sDigits.SpanIncluding("0123456789").GetLength() > 0 ||
-           (!sDigits.IsEmpty() && sDigits != m_sDecimalSeparator);
+    return sDigits.FindOneOf("0123456789") >= 0;
 }
 
 bool CExtEditSystemNumberCurrencyBase::ReadClipboardText(CString& sPasted)
