@@ -93,7 +93,7 @@ public:
         m_ptLastMouseMove.x = m_ptLastMouseMove.y = -32767;
         m_rcNcMargins.left = m_rcNcMargins.top = m_rcNcMargins.right = m_rcNcMargins.bottom = -1;
     }
-    ~CExtNCSB_Impl() override { DestroyScrollContainers(); }
+    ~CExtNCSB_Impl() override { DestroyContainerWindows(); }
 
     virtual bool IsDetached() const { return (m_nNcsbState & NCSB_STATE_DETACHED) != 0; }
     virtual bool UsesOuterContainer() const { return (m_nNcsbOptions & NCSB_OPT_OUTER_CONTAINER) != 0; }
@@ -188,21 +188,7 @@ public:
     }
     // Destroys the bar and corner containers and closes the outer one; every
     // container is forgotten.
-    virtual void DestroyScrollContainers()
-    {
-        static const int arrKinds[3] = {NCSB_KIND_HORZ, NCSB_KIND_VERT, NCSB_KIND_CORNER};
-        for (int nKind : arrKinds)
-        {
-            CWnd* pContainer = GetScrollContainer(nKind);
-            ForgetContainer(nKind);
-            if (pContainer != nullptr)
-                pContainer->DestroyWindow();
-        }
-        CWnd* pOuter = GetScrollContainer(NCSB_KIND_OUTER);
-        ForgetContainer(NCSB_KIND_OUTER);
-        if (pOuter != nullptr)
-            pOuter->PostMessage(WM_CLOSE);
-    }
+    virtual void DestroyScrollContainers() { DestroyContainerWindows(); }
     virtual int GetScrollBarSize(bool bHorz) const { return ::GetSystemMetrics(bHorz ? SM_CYHSCROLL : SM_CXVSCROLL); }
     // The window's own scroll information of one bar (zero when detached).
     virtual void GetWindowScrollInfo(bool bHorz, SCROLLINFO* pSI)
@@ -373,8 +359,11 @@ protected:
             DestroyScrollContainers();
             return Base::WindowProc(message, wParam, lParam);
         }
+        // Until the window has been painted only painting is handled here,
+        // and the layout of the non-client area, which must match what
+        // WM_NCPAINT paints.
         if ((m_nNcsbState & NCSB_STATE_PAINTED) == 0 && message != WM_PAINT && message != WM_ERASEBKGND &&
-            message != WM_NCPAINT)
+            message != WM_NCPAINT && message != WM_NCCALCSIZE)
             return Base::WindowProc(message, wParam, lParam);
         switch (message)
         {
@@ -494,10 +483,28 @@ protected:
     }
     void RememberContainer(int nKind, CWnd* pContainer)
     {
+        if (nKind < 0 || nKind >= NCSB_KIND_COUNT)
+            return;
         m_arrContainers[nKind] = pContainer;
         m_arrHwndContainers[nKind] = pContainer != nullptr ? pContainer->GetSafeHwnd() : nullptr;
     }
     void ForgetContainer(int nKind) { RememberContainer(nKind, nullptr); }
+    // Destroys the bar and corner containers and closes the outer one; every
+    // container is forgotten.
+    void DestroyContainerWindows()
+    {
+        for (int nKind = NCSB_KIND_CORNER; nKind <= NCSB_KIND_VERT; ++nKind)
+        {
+            CWnd* pContainer = GetScrollContainer(nKind);
+            ForgetContainer(nKind);
+            if (pContainer != nullptr)
+                pContainer->DestroyWindow();
+        }
+        CWnd* pOuter = GetScrollContainer(NCSB_KIND_OUTER);
+        ForgetContainer(NCSB_KIND_OUTER);
+        if (pOuter != nullptr)
+            pOuter->PostMessage(WM_CLOSE);
+    }
     // Zeroes the record; reads the scroll information of a bar of hWnd (its
     // range and position only when the full read fails or is not used).
     void ReadScrollInfo(HWND hWnd, int nBar, SCROLLINFO* pSI) const
