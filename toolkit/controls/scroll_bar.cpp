@@ -231,12 +231,9 @@ void CExtScrollBar::EndTracking(bool bCancelled)
         return;
     if (!bCancelled)
     {
+        // As with the platform's bar, the parent sets the new position.
         if (nPart == PART_THUMB && m_bSendStepNotifications)
-        {
-            ::SetScrollPos(m_hWnd, SB_CTL, nTrackedPos, FALSE);
-            m_nCurrentPart = PART_THUMB;
             NotifyParent(SB_THUMBPOSITION, nTrackedPos);
-        }
         if (::IsWindow(hWnd))
             NotifyParent(SB_ENDSCROLL, 0);
     }

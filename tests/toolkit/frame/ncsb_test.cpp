@@ -9,6 +9,7 @@
 #include "toolkit/controls/ncsb_scroll_container.h"
 #include "toolkit/frame/ncsb.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/test_window.h"
 
 #include <memory>
@@ -328,6 +329,85 @@ TEST_F(NcsbTest, SubclassedListGetsContainersAtOnce)
     const HWND hWndVert = pVert->GetSafeHwnd();
     list.DestroyWindow();
     EXPECT_FALSE(::IsWindow(hWndVert));
+}
+
+TEST_F(NcsbTest, OuterContainerWrapsAHiddenDisabledEdit)
+{
+    CEdit plain;
+    ASSERT_TRUE(
+        plain.Create(WS_CHILD | WS_DISABLED | WS_VSCROLL | ES_MULTILINE, CRect(220, 130, 380, 250), &m_parent, 300));
+    const HWND hWndEdit = plain.UnsubclassWindow();
+    CExtNCSB<CEdit> edit(false, true);
+    ASSERT_TRUE(edit.SubclassWindow(hWndEdit));
+    CWnd* pOuter = edit.GetScrollContainer(0);
+    ASSERT_NE(nullptr, pOuter);
+    const HWND hWndOuter = pOuter->GetSafeHwnd();
+    EXPECT_EQ(m_parent.GetSafeHwnd(), ::GetParent(hWndOuter));
+    EXPECT_EQ(hWndOuter, ::GetParent(hWndEdit));
+    EXPECT_EQ(300, ::GetDlgCtrlID(hWndOuter));
+    EXPECT_FALSE(IsShown(pOuter));
+    EXPECT_FALSE(pOuter->IsWindowEnabled());
+    CWnd* pVert = edit.GetScrollContainer(3);
+    ASSERT_NE(nullptr, pVert);
+    EXPECT_EQ(hWndOuter, ::GetParent(pVert->GetSafeHwnd()));
+    // The edit fills the wrapper.
+    EXPECT_EQ(ScreenRect(hWndOuter), ScreenRect(hWndEdit));
+    // Destroying the edit closes the wrapper.
+    edit.DestroyWindow();
+    test_support::PumpPending();
+    EXPECT_FALSE(::IsWindow(hWndOuter));
+}
+
+TEST_F(NcsbTest, ThemedScrollBarTracksTheMouseItself)
+{
+    // A scroll bar control of its own (as in a dialog): its parent hears the
+    // steps and the thumb drag, and sets the position itself.
+    CExtScrollBar bar;
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(300, 10, 317, 210), &m_parent, 200));
+    SCROLLINFO si = {sizeof(si), SIF_ALL, 0, 100, 10, 0, 0};
+    bar.SetScrollInfo(&si);
+    bar.UpdateWindow();
+    test_support::MessageRecorder recorder;
+    recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_VSCROLL}));
+    ASSERT_TRUE(recorder.Subclass(m_parent.GetSafeHwnd()));
+    const LPARAM lBar = reinterpret_cast<LPARAM>(bar.GetSafeHwnd());
+    const unsigned f = test_support::msgSent | test_support::msgWParam | test_support::msgLParam;
+    const int nArrow = ::GetSystemMetrics(SM_CYVSCROLL);
+    struct Case
+    {
+        const char* name;
+        int yDown, yMove;
+        std::vector<test_support::ExpectedMessage> expected;
+    };
+    const std::vector<Case> cases = {
+        {"second arrow",
+         200 - nArrow / 2,
+         200 - nArrow / 2,
+         {{WM_VSCROLL, f, MAKEWPARAM(SB_LINEDOWN, 0), lBar}, {WM_VSCROLL, f, MAKEWPARAM(SB_ENDSCROLL, 0), lBar}}},
+        {"page below the thumb",
+         150,
+         150,
+         {{WM_VSCROLL, f, MAKEWPARAM(SB_PAGEDOWN, 0), lBar}, {WM_VSCROLL, f, MAKEWPARAM(SB_ENDSCROLL, 0), lBar}}},
+        {"thumb to the end",
+         nArrow + 2,
+         400,
+         {{WM_VSCROLL, f, MAKEWPARAM(SB_THUMBTRACK, 91), lBar},
+          {WM_VSCROLL, f, MAKEWPARAM(SB_THUMBPOSITION, 91), lBar},
+          {WM_VSCROLL, f, MAKEWPARAM(SB_ENDSCROLL, 0), lBar}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        recorder.Clear();
+        bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, c.yDown));
+        bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(8, c.yMove));
+        bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(8, c.yMove));
+        EXPECT_TRUE(recorder.Matches(c.expected));
+        EXPECT_EQ(0, bar.GetScrollPos());
+        EXPECT_EQ(nullptr, ::GetCapture());
+    }
+    recorder.Unsubclass(m_parent.GetSafeHwnd());
+    bar.DestroyWindow();
 }
 
 } // namespace
