@@ -240,10 +240,17 @@ TEST_F(NcsbTest, BarFollowsTheListAndItsState)
 
     m_pList->SetTopIndex(40);
     EXPECT_EQ(40, CheckInStep());
-    m_pList->SetCurSel(90);
-    EXPECT_GT(CheckInStep(), 40);
-    m_pList->SendMessage(WM_KEYDOWN, VK_HOME, 0);
-    m_pList->SendMessage(WM_KEYUP, VK_HOME, 0);
+    // Keyboard scrolling from a current item (a repeat count of 1, the keys'
+    // scan codes).
+    m_pList->SetCurSel(45);
+    m_pList->SendMessage(WM_KEYDOWN, VK_END, MAKELPARAM(1, 0x14F));
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(::GetScrollInfo(m_pList->GetSafeHwnd(), SB_VERT, &si));
+    EXPECT_EQ(si.nMax - static_cast<int>(si.nPage) + 1, CheckInStep());
+    EXPECT_EQ(99, m_pList->GetCurSel());
+    m_pList->SendMessage(WM_KEYDOWN, VK_HOME, MAKELPARAM(1, 0x147));
     EXPECT_EQ(0, CheckInStep());
 
     // A disabled list disables its containers and bar.
@@ -308,6 +315,9 @@ TEST_F(NcsbTest, DelayedPopupListGetsPopupContainersWhenShown)
     pBar->SendMessage(WM_LBUTTONUP, 0, Point(ptArrowDown));
     EXPECT_EQ(1, m_pList->GetTopIndex());
     EXPECT_EQ(1, pBar->GetScrollPos());
+    // Closing the list takes its bar off the screen.
+    m_pList->ShowWindow(SW_HIDE);
+    EXPECT_FALSE(IsShown(pVert));
 }
 
 TEST_F(NcsbTest, SubclassedListGetsContainersAtOnce)
