@@ -2,6 +2,8 @@
 
 #include "toolkit/frame/ncsb_container_services.h"
 
+#include <new>
+
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CExtLabelDynamic, CExtLabel)
@@ -120,6 +122,12 @@ void SubclassChild(HWND hWndChild, ControlKind kind)
     catch (CException* pException)
     {
         pException->Delete();
+        if (pWnd != nullptr && pWnd->GetSafeHwnd() == nullptr)
+            delete pWnd;
+        return;
+    }
+    catch (const std::bad_alloc&)
+    {
         if (pWnd != nullptr && pWnd->GetSafeHwnd() == nullptr)
             delete pWnd;
         return;
