@@ -2,6 +2,7 @@
 
 #include "toolkit/frame/button.h"
 #include "toolkit/frame/frame_popup_services.h"
+#include "toolkit/frame/subclass_child_controls.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 
@@ -421,7 +422,10 @@ LRESULT CExtWS::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_INITDIALOG:
     {
         CreateSizeGripper();
-        return CExtResDlg::WindowProc(message, wParam, lParam);
+        const LRESULT lResult = CExtResDlg::WindowProc(message, wParam, lParam);
+        if ((m_nWsFlags & WSF_SUBCLASS_CHILDREN) != 0 && ::IsWindow(m_hWnd))
+            SubclassChildControls(m_hWnd);
+        return lResult;
     }
     case WM_DESTROY:
         if ((m_nWsFlags & WSF_SAVE_RESTORE) != 0)

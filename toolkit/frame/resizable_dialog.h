@@ -74,9 +74,9 @@ public:
     // -1: the theme paints the background.
     COLORREF GetBkColor() const { return m_clrBackground; }
     void SetBkColor(COLORREF clr);
-    // Subclass the template's controls at WM_INITDIALOG (toolkit dialogs that
-    // are built from plain templates); nothing is subclassed yet while the
-    // themed dialog controls are not built.
+    // Subclass the template's controls with the themed toolkit controls
+    // right after WM_INITDIALOG (toolkit dialogs that are built from plain
+    // templates; subclass_child_controls.h).
     void EnableChildSubclassing(bool bEnable);
 
     BOOL PreTranslateMessage(MSG* pMsg) override;

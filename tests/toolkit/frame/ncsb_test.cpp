@@ -1,0 +1,423 @@
+// CExtNCSB over real list boxes: the containers lie exactly over the
+// platform's own scroll-bar areas (read back with GetScrollBarInfo), the
+// themed bar scrolls the list (arrows, page area, thumb drag) and follows the
+// list when it scrolls itself, a disabled list disables its bar, and the
+// containers go with the list. A popup list built with delayed creation
+// (the combo's filter list) gets popup containers once it is shown.
+#include <gtest/gtest.h>
+
+#include "toolkit/controls/ncsb_scroll_container.h"
+#include "toolkit/frame/ncsb.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/test_window.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using NcsbListBox = CExtNCSB<CListBox>;
+
+// Rectangles compared as text, so that a failure shows them.
+std::string Text(const RECT& rc)
+{
+    return "(" + std::to_string(rc.left) + "," + std::to_string(rc.top) + ")-(" + std::to_string(rc.right) + "," +
+           std::to_string(rc.bottom) + ")";
+}
+
+std::string ScreenRect(HWND hWnd)
+{
+    CRect rc;
+    ::GetWindowRect(hWnd, &rc);
+    return Text(rc);
+}
+
+// The platform's idea of where a window's own scroll bar lies (screen).
+CRect SystemScrollBarRect(HWND hWnd, LONG idObject)
+{
+    SCROLLBARINFO sbi = {};
+    sbi.cbSize = sizeof(sbi);
+    EXPECT_TRUE(::GetScrollBarInfo(hWnd, idObject, &sbi));
+    return CRect(sbi.rcScrollBar);
+}
+
+bool IsShown(CWnd* pWnd)
+{
+    return pWnd != nullptr && (pWnd->GetStyle() & WS_VISIBLE) != 0;
+}
+
+LPARAM Point(const CPoint& pt)
+{
+    return MAKELPARAM(pt.x, pt.y);
+}
+
+class NcsbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallNcsbContainerServices();
+        ASSERT_TRUE(g_PaintManager.m_bNcScrollBars);
+        ASSERT_TRUE(m_parent.SubclassWindow(m_window.hwnd()));
+    }
+    void TearDown() override
+    {
+        if (m_pList != nullptr && ::IsWindow(m_pList->GetSafeHwnd()))
+            m_pList->DestroyWindow();
+        m_pList.reset();
+        m_parent.UnsubclassWindow();
+        test_support::PumpPending();
+    }
+    // A list box of 100 items in the parent, shown and painted.
+    NcsbListBox* CreateList(DWORD dwExtraStyle, DWORD dwExStyle = 0, const RECT* pMargins = nullptr)
+    {
+        m_pList = std::make_unique<NcsbListBox>();
+        if (pMargins != nullptr)
+            m_pList->m_rcNcMargins = *pMargins;
+        const DWORD dwStyle =
+            WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | dwExtraStyle;
+        EXPECT_TRUE(m_pList->CreateEx(dwExStyle, "LISTBOX", nullptr, dwStyle, CRect(10, 10, 210, 170), &m_parent, 100));
+        for (int i = 0; i < 100; ++i)
+        {
+            CString s;
+            s.Format("item %d", i);
+            m_pList->AddString(s);
+        }
+        m_pList->SetHorizontalExtent(600);
+        m_pList->ShowWindow(SW_SHOWNA);
+        m_pList->UpdateWindow();
+        test_support::PumpPending();
+        return m_pList.get();
+    }
+    CScrollBar* VertBar() { return m_pList->GetNcsbScrollBar(false); }
+    // The bar's position and the list's own scroll position and top item
+    // agree; returns the position.
+    int CheckInStep()
+    {
+        m_pList->UpdateWindow();
+        const int nListPos = ::GetScrollPos(m_pList->GetSafeHwnd(), SB_VERT);
+        EXPECT_EQ(m_pList->GetTopIndex(), nListPos);
+        EXPECT_EQ(nListPos, VertBar()->GetScrollPos());
+        return nListPos;
+    }
+
+    test_support::TestWindow m_window{400, 300};
+    CWnd m_parent;
+    std::unique_ptr<NcsbListBox> m_pList;
+};
+
+TEST_F(NcsbTest, ContainersLieOverTheScrollBarAreas)
+{
+    struct Case
+    {
+        const char* name;
+        DWORD dwStyle;
+        DWORD dwExStyle;
+        bool bHorz;
+    };
+    const Case cases[] = {
+        {"vertical bar only", 0, 0, false},
+        {"vertical bar at the left", 0, WS_EX_LEFTSCROLLBAR, false},
+        {"both bars", WS_HSCROLL | LBS_DISABLENOSCROLL, 0, true},
+        {"both bars, vertical at the left", WS_HSCROLL | LBS_DISABLENOSCROLL, WS_EX_LEFTSCROLLBAR, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NcsbListBox* pList = CreateList(c.dwStyle, c.dwExStyle);
+        CWnd* pVert = pList->GetScrollContainer(NcsbListBox::NCSB_KIND_VERT);
+        CWnd* pHorz = pList->GetScrollContainer(NcsbListBox::NCSB_KIND_HORZ);
+        CWnd* pCorner = pList->GetScrollContainer(NcsbListBox::NCSB_KIND_CORNER);
+        ASSERT_NE(nullptr, pVert);
+        ASSERT_NE(nullptr, pHorz);
+        ASSERT_NE(nullptr, pCorner);
+        EXPECT_EQ(nullptr, pList->GetScrollContainer(NcsbListBox::NCSB_KIND_OUTER));
+        // Siblings of the list, above it.
+        EXPECT_EQ(m_parent.GetSafeHwnd(), ::GetParent(pVert->GetSafeHwnd()));
+        EXPECT_TRUE(IsShown(pVert));
+        // Across the platform's own bars, along the client area (the
+        // platform's rectangles of two bars reach into the corner square).
+        CRect rcClient;
+        pList->GetClientRect(&rcClient);
+        pList->ClientToScreen(&rcClient);
+        const CRect rcSysVert = SystemScrollBarRect(pList->GetSafeHwnd(), OBJID_VSCROLL);
+        EXPECT_EQ(Text(CRect(rcSysVert.left, rcClient.top, rcSysVert.right, rcClient.bottom)),
+                  ScreenRect(pVert->GetSafeHwnd()));
+        EXPECT_EQ(c.bHorz, IsShown(pHorz));
+        EXPECT_EQ(c.bHorz, IsShown(pCorner));
+        if (c.bHorz)
+        {
+            const CRect rcSysHorz = SystemScrollBarRect(pList->GetSafeHwnd(), OBJID_HSCROLL);
+            EXPECT_EQ(Text(CRect(rcClient.left, rcSysHorz.top, rcClient.right, rcSysHorz.bottom)),
+                      ScreenRect(pHorz->GetSafeHwnd()));
+            EXPECT_EQ(Text(CRect(rcSysVert.left, rcSysHorz.top, rcSysVert.right, rcSysHorz.bottom)),
+                      ScreenRect(pCorner->GetSafeHwnd()));
+        }
+        // The bar fills its container.
+        CScrollBar* pBar = pList->GetNcsbScrollBar(false);
+        ASSERT_NE(nullptr, pBar);
+        EXPECT_EQ(ScreenRect(pVert->GetSafeHwnd()), ScreenRect(pBar->GetSafeHwnd()));
+        const HWND hWndVert = pVert->GetSafeHwnd();
+        pList->DestroyWindow();
+        // The containers went with the list.
+        EXPECT_FALSE(::IsWindow(hWndVert));
+    }
+}
+
+TEST_F(NcsbTest, OwnMarginsMakeTheNonClientArea)
+{
+    const RECT rcMargins = {3, 2, 3, 2};
+    NcsbListBox* pList = CreateList(0, 0, &rcMargins);
+    CRect rcWnd;
+    pList->GetWindowRect(&rcWnd);
+    CRect rcClient;
+    pList->GetClientRect(&rcClient);
+    pList->ClientToScreen(&rcClient);
+    const int cxBar = ::GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ(Text(CRect(rcWnd.left + 3, rcWnd.top + 2, rcWnd.right - 3 - cxBar, rcWnd.bottom - 2)), Text(rcClient));
+    CWnd* pVert = pList->GetScrollContainer(NcsbListBox::NCSB_KIND_VERT);
+    ASSERT_NE(nullptr, pVert);
+    EXPECT_EQ(Text(CRect(rcClient.right, rcClient.top, rcClient.right + cxBar, rcClient.bottom)),
+              ScreenRect(pVert->GetSafeHwnd()));
+}
+
+TEST_F(NcsbTest, ThemedBarScrollsTheList)
+{
+    CreateList(0);
+    CScrollBar* pBar = VertBar();
+    ASSERT_NE(nullptr, pBar);
+    EXPECT_TRUE(pBar->IsWindowEnabled());
+    CRect rcBar;
+    pBar->GetClientRect(&rcBar);
+    const int nArrow = ::GetSystemMetrics(SM_CYVSCROLL);
+
+    // The second arrow: one line down.
+    const CPoint ptArrowDown(rcBar.CenterPoint().x, rcBar.bottom - nArrow / 2);
+    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(ptArrowDown));
+    pBar->SendMessage(WM_LBUTTONUP, 0, Point(ptArrowDown));
+    EXPECT_EQ(1, CheckInStep());
+
+    // The page area below the thumb: one page down.
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(::GetScrollInfo(m_pList->GetSafeHwnd(), SB_VERT, &si));
+    const CPoint ptPageDown(rcBar.CenterPoint().x, rcBar.bottom - nArrow - 2);
+    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(ptPageDown));
+    pBar->SendMessage(WM_LBUTTONUP, 0, Point(ptPageDown));
+    EXPECT_EQ(1 + static_cast<int>(si.nPage), CheckInStep());
+
+    // The first arrow: one line up.
+    const CPoint ptArrowUp(rcBar.CenterPoint().x, rcBar.top + nArrow / 2);
+    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(ptArrowUp));
+    pBar->SendMessage(WM_LBUTTONUP, 0, Point(ptArrowUp));
+    EXPECT_EQ(static_cast<int>(si.nPage), CheckInStep());
+
+    // Dragging the thumb to the bottom and back to the top; the list follows
+    // every move.
+    m_pList->SetTopIndex(0);
+    CheckInStep();
+    const int yThumb = rcBar.top + nArrow + 3;
+    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rcBar.CenterPoint().x, yThumb));
+    EXPECT_EQ(pBar->GetSafeHwnd(), ::GetCapture());
+    pBar->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(rcBar.CenterPoint().x, yThumb + rcBar.Height() / 3));
+    const int nMiddle = CheckInStep();
+    EXPECT_GT(nMiddle, 0);
+    pBar->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(rcBar.CenterPoint().x, rcBar.bottom + 50));
+    const int nLast = 100 - static_cast<int>(si.nPage);
+    EXPECT_EQ(nLast, CheckInStep());
+    pBar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rcBar.CenterPoint().x, rcBar.bottom + 50));
+    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_EQ(nLast, CheckInStep());
+}
+
+TEST_F(NcsbTest, BarFollowsTheListAndItsState)
+{
+    CreateList(0);
+    CScrollBar* pBar = VertBar();
+    ASSERT_NE(nullptr, pBar);
+
+    m_pList->SetTopIndex(40);
+    EXPECT_EQ(40, CheckInStep());
+    // Keyboard scrolling from a current item (a repeat count of 1, the keys'
+    // scan codes).
+    m_pList->SetCurSel(45);
+    m_pList->SendMessage(WM_KEYDOWN, VK_END, MAKELPARAM(1, 0x14F));
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(::GetScrollInfo(m_pList->GetSafeHwnd(), SB_VERT, &si));
+    EXPECT_EQ(si.nMax - static_cast<int>(si.nPage) + 1, CheckInStep());
+    EXPECT_EQ(99, m_pList->GetCurSel());
+    m_pList->SendMessage(WM_KEYDOWN, VK_HOME, MAKELPARAM(1, 0x147));
+    EXPECT_EQ(0, CheckInStep());
+
+    // A disabled list disables its containers and bar.
+    CWnd* pVert = m_pList->GetScrollContainer(NcsbListBox::NCSB_KIND_VERT);
+    m_pList->EnableWindow(FALSE);
+    EXPECT_FALSE(pVert->IsWindowEnabled());
+    EXPECT_FALSE(pBar->IsWindowEnabled());
+    m_pList->EnableWindow(TRUE);
+    EXPECT_TRUE(pVert->IsWindowEnabled());
+    EXPECT_TRUE(pBar->IsWindowEnabled());
+
+    // A list that fits drops its vertical bar: the container hides.
+    m_pList->ResetContent();
+    m_pList->AddString("one");
+    m_pList->UpdateWindow();
+    test_support::PumpPending();
+    EXPECT_FALSE(IsShown(pVert));
+}
+
+TEST_F(NcsbTest, ARangeNoLargerThanAPageDisablesTheBar)
+{
+    CreateList(LBS_DISABLENOSCROLL);
+    m_pList->ResetContent();
+    m_pList->AddString("one");
+    m_pList->UpdateWindow();
+    test_support::PumpPending();
+    CWnd* pVert = m_pList->GetScrollContainer(NcsbListBox::NCSB_KIND_VERT);
+    EXPECT_TRUE(IsShown(pVert));
+    EXPECT_TRUE(pVert->IsWindowEnabled());
+    EXPECT_FALSE(VertBar()->IsWindowEnabled());
+}
+
+TEST_F(NcsbTest, DelayedPopupListGetsPopupContainersWhenShown)
+{
+    m_pList = std::make_unique<NcsbListBox>(true, false);
+    ASSERT_TRUE(m_pList->CreateEx(WS_EX_TOPMOST | WS_EX_WINDOWEDGE, "LISTBOX", nullptr,
+                                  WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
+                                  CRect(100, 100, 260, 220), &m_parent, 0));
+    for (int i = 0; i < 50; ++i)
+        m_pList->AddString("entry");
+    EXPECT_EQ(nullptr, m_pList->GetScrollContainer(NcsbListBox::NCSB_KIND_VERT));
+
+    m_pList->ShowWindow(SW_SHOWNOACTIVATE);
+    m_pList->UpdateWindow();
+    test_support::PumpPending();
+    CWnd* pVert = m_pList->GetScrollContainer(NcsbListBox::NCSB_KIND_VERT);
+    ASSERT_NE(nullptr, pVert);
+    EXPECT_TRUE(IsShown(pVert));
+    EXPECT_NE(0u, pVert->GetStyle() & WS_POPUP);
+    EXPECT_EQ(m_pList->GetSafeHwnd(), ::GetWindow(pVert->GetSafeHwnd(), GW_OWNER));
+    EXPECT_EQ(Text(SystemScrollBarRect(m_pList->GetSafeHwnd(), OBJID_VSCROLL)), ScreenRect(pVert->GetSafeHwnd()));
+    // Its bar never takes the activation.
+    CScrollBar* pBar = VertBar();
+    ASSERT_NE(nullptr, pBar);
+    EXPECT_EQ(MA_NOACTIVATE, pBar->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(m_parent.GetSafeHwnd()),
+                                               MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)));
+    // Scrolling through it reaches the list.
+    CRect rcBar;
+    pBar->GetClientRect(&rcBar);
+    const CPoint ptArrowDown(rcBar.CenterPoint().x, rcBar.bottom - 2);
+    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(ptArrowDown));
+    pBar->SendMessage(WM_LBUTTONUP, 0, Point(ptArrowDown));
+    EXPECT_EQ(1, m_pList->GetTopIndex());
+    EXPECT_EQ(1, pBar->GetScrollPos());
+    // Closing the list takes its bar off the screen.
+    m_pList->ShowWindow(SW_HIDE);
+    EXPECT_FALSE(IsShown(pVert));
+}
+
+TEST_F(NcsbTest, SubclassedListGetsContainersAtOnce)
+{
+    CListBox plain;
+    ASSERT_TRUE(plain.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
+                             CRect(220, 10, 380, 120), &m_parent, 101));
+    for (int i = 0; i < 30; ++i)
+        plain.AddString("x");
+    const HWND hWnd = plain.UnsubclassWindow();
+    NcsbListBox list;
+    ASSERT_TRUE(list.SubclassWindow(hWnd));
+    CWnd* pVert = list.GetScrollContainer(NcsbListBox::NCSB_KIND_VERT);
+    ASSERT_NE(nullptr, pVert);
+    EXPECT_TRUE(IsShown(pVert));
+    EXPECT_EQ(Text(SystemScrollBarRect(hWnd, OBJID_VSCROLL)), ScreenRect(pVert->GetSafeHwnd()));
+    EXPECT_EQ(static_cast<DWORD>(WS_CLIPCHILDREN | WS_CLIPSIBLINGS),
+              list.GetStyle() & (WS_CLIPCHILDREN | WS_CLIPSIBLINGS));
+    const HWND hWndVert = pVert->GetSafeHwnd();
+    list.DestroyWindow();
+    EXPECT_FALSE(::IsWindow(hWndVert));
+}
+
+TEST_F(NcsbTest, OuterContainerWrapsAHiddenDisabledEdit)
+{
+    CEdit plain;
+    ASSERT_TRUE(
+        plain.Create(WS_CHILD | WS_DISABLED | WS_VSCROLL | ES_MULTILINE, CRect(220, 130, 380, 250), &m_parent, 300));
+    const HWND hWndEdit = plain.UnsubclassWindow();
+    CExtNCSB<CEdit> edit(false, true);
+    ASSERT_TRUE(edit.SubclassWindow(hWndEdit));
+    CWnd* pOuter = edit.GetScrollContainer(0);
+    ASSERT_NE(nullptr, pOuter);
+    const HWND hWndOuter = pOuter->GetSafeHwnd();
+    EXPECT_EQ(m_parent.GetSafeHwnd(), ::GetParent(hWndOuter));
+    EXPECT_EQ(hWndOuter, ::GetParent(hWndEdit));
+    EXPECT_EQ(300, ::GetDlgCtrlID(hWndOuter));
+    EXPECT_FALSE(IsShown(pOuter));
+    EXPECT_FALSE(pOuter->IsWindowEnabled());
+    CWnd* pVert = edit.GetScrollContainer(3);
+    ASSERT_NE(nullptr, pVert);
+    EXPECT_EQ(hWndOuter, ::GetParent(pVert->GetSafeHwnd()));
+    // The edit fills the wrapper.
+    EXPECT_EQ(ScreenRect(hWndOuter), ScreenRect(hWndEdit));
+    // Destroying the edit closes the wrapper.
+    edit.DestroyWindow();
+    test_support::PumpPending();
+    EXPECT_FALSE(::IsWindow(hWndOuter));
+}
+
+TEST_F(NcsbTest, ThemedScrollBarTracksTheMouseItself)
+{
+    // A scroll bar control of its own (as in a dialog): its parent hears the
+    // steps and the thumb drag, and sets the position itself.
+    CExtScrollBar bar;
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(300, 10, 317, 210), &m_parent, 200));
+    SCROLLINFO si = {sizeof(si), SIF_ALL, 0, 100, 10, 0, 0};
+    bar.SetScrollInfo(&si);
+    bar.UpdateWindow();
+    test_support::MessageRecorder recorder;
+    recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_VSCROLL}));
+    ASSERT_TRUE(recorder.Subclass(m_parent.GetSafeHwnd()));
+    const LPARAM lBar = reinterpret_cast<LPARAM>(bar.GetSafeHwnd());
+    const unsigned f = test_support::msgSent | test_support::msgWParam | test_support::msgLParam;
+    const int nArrow = ::GetSystemMetrics(SM_CYVSCROLL);
+    struct Case
+    {
+        const char* name;
+        int yDown, yMove;
+        std::vector<test_support::ExpectedMessage> expected;
+    };
+    const std::vector<Case> cases = {
+        {"second arrow",
+         200 - nArrow / 2,
+         200 - nArrow / 2,
+         {{WM_VSCROLL, f, MAKEWPARAM(SB_LINEDOWN, 0), lBar}, {WM_VSCROLL, f, MAKEWPARAM(SB_ENDSCROLL, 0), lBar}}},
+        {"page below the thumb",
+         150,
+         150,
+         {{WM_VSCROLL, f, MAKEWPARAM(SB_PAGEDOWN, 0), lBar}, {WM_VSCROLL, f, MAKEWPARAM(SB_ENDSCROLL, 0), lBar}}},
+        {"thumb to the end",
+         nArrow + 2,
+         400,
+         {{WM_VSCROLL, f, MAKEWPARAM(SB_THUMBTRACK, 91), lBar},
+          {WM_VSCROLL, f, MAKEWPARAM(SB_THUMBPOSITION, 91), lBar},
+          {WM_VSCROLL, f, MAKEWPARAM(SB_ENDSCROLL, 0), lBar}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        recorder.Clear();
+        bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, c.yDown));
+        bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(8, c.yMove));
+        bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(8, c.yMove));
+        EXPECT_TRUE(recorder.Matches(c.expected));
+        EXPECT_EQ(0, bar.GetScrollPos());
+        EXPECT_EQ(nullptr, ::GetCapture());
+    }
+    recorder.Unsubclass(m_parent.GetSafeHwnd());
+    bar.DestroyWindow();
+}
+
+} // namespace
