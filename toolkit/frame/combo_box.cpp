@@ -559,7 +559,9 @@ void CExtComboBoxBase::DrawItem(LPDRAWITEMSTRUCT lpDIS)
 
 int CExtComboBoxBase::CompareItem(LPCOMPAREITEMSTRUCT lpCIS)
 {
-    if (lpCIS == nullptr || static_cast<int>(lpCIS->itemID1) < 0 || static_cast<int>(lpCIS->itemID2) < 0)
+    // The item being inserted or searched for comes with id -1: its data is
+    // compared all the same, or sorting would never order anything.
+    if (lpCIS == nullptr)
         return 0;
     const auto* s1 = reinterpret_cast<LPCSTR>(lpCIS->itemData1);
     const auto* s2 = reinterpret_cast<LPCSTR>(lpCIS->itemData2);
