@@ -5,6 +5,12 @@
 #include "toolkit/frame/control_font.h"
 #include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/frame/memory_dc.h"
+// GCC 12 warns wrongly of the wrapper's container arrays (indices 0..3 of
+// arrays of 4) once its destructor is inlined here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#include "toolkit/frame/ncsb.h"
+#pragma GCC diagnostic pop
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
@@ -275,9 +281,9 @@ void CExtComboBoxBase::PostNcDestroy()
 
 CExtComboBoxPopupListBox* CExtComboBoxBase::CreatePopupListBox()
 {
-    auto* pList = new CExtComboBoxPopupListBox;
+    auto* pList = new CExtNCSB<CExtComboBoxPopupListBox>(false, false);
     if ((GetStyle() & 0x3) == CBS_SIMPLE)
-        pList->SetMarginRect(CRect(0, 0, 0, 0));
+        pList->m_rcNcMargins = RECT{0, 0, 0, 0};
     return pList;
 }
 

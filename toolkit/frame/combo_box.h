@@ -272,17 +272,12 @@ public:
     }
     CExtComboBoxBase* GetCombo() const { return m_pCombo; }
     BYTE GetListFlags() const { return m_nListFlags; }
-    // Margins kept around the list by a skinned scroll-bar wrapper; empty
-    // for a simple combo.
-    void SetMarginRect(const RECT& rc) { m_rcMargins = rc; }
-    CRect GetMarginRect() const { return m_rcMargins; }
     // The list repaints itself on every mouse move.
     bool m_bHoverRepaint = false;
 
 protected:
     BYTE m_nListFlags = LIST_FIRST_PRINT;
     CRect m_rcSaved{0, 0, 0, 0};
-    CRect m_rcMargins{0, 0, 0, 0};
     HWND m_hWndCombo = nullptr;
     CExtComboBoxBase* m_pCombo = nullptr;
 

@@ -6,6 +6,12 @@
 
 #include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/frame/memory_dc.h"
+// GCC 12 warns wrongly of the wrapper's container arrays (indices 0..3 of
+// arrays of 4) once its destructor is inlined here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#include "toolkit/frame/ncsb.h"
+#pragma GCC diagnostic pop
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
@@ -130,7 +136,7 @@ CExtComboBoxFilterPopupListBox* CExtComboBoxBase::CreateFilterPopupList()
         return m_pFilterPopupList;
     delete m_pFilterPopupList;
     m_pFilterPopupList = nullptr;
-    auto* pList = new CExtComboBoxFilterPopupListBox;
+    auto* pList = new CExtNCSB<CExtComboBoxFilterPopupListBox>(true, false);
     pList->LinkToCombo(this, m_hWnd);
     if (!pList->CreateEx(WS_EX_TOPMOST | WS_EX_WINDOWEDGE, "LISTBOX", "",
                          WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS |
