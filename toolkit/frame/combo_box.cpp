@@ -226,11 +226,13 @@ CExtComboEditCtrlHook* CExtComboBoxBase::GetEditHook()
 
 bool CExtComboBoxBase::InitCombo()
 {
-    if ((m_nComboFlags & CBF_INITIALIZED) != 0)
-        return true;
     if (m_hWnd == nullptr || !::IsWindow(m_hWnd))
         return false;
+    // A combo created by the toolkit is attached before its edit exists: the
+    // edit is hooked on the call after its creation.
     SubclassEditChild();
+    if ((m_nComboFlags & CBF_INITIALIZED) != 0)
+        return true;
     HookSpy(HSF_CALL_WND_PROC | HSF_KEYBOARD | HSF_SECOND_CHANCE);
     m_nComboFlags |= CBF_INITIALIZED;
     return true;

@@ -217,6 +217,16 @@ TEST_F(ComboFilterListTest, ClosesWhenTheComboLosesTheFocusOrDropsItsList)
     ASSERT_TRUE(ListVisible());
     m_host->SendMessage(WM_COMMAND, MAKEWPARAM(kComboId, CBN_DROPDOWN), reinterpret_cast<LPARAM>(Combo()));
     EXPECT_FALSE(ListVisible());
+    // Moving the dialog closes it; a change of Z order alone does not.
+    m_combo->ShowFilterPopup("b");
+    ASSERT_TRUE(ListVisible());
+    m_host->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER);
+    EXPECT_TRUE(ListVisible());
+    CRect rcHost;
+    m_host->GetWindowRect(&rcHost);
+    m_host->SetWindowPos(nullptr, rcHost.left + 10, rcHost.top, rcHost.Width() + 10, rcHost.Height(),
+                         SWP_NOACTIVATE | SWP_NOZORDER);
+    EXPECT_FALSE(ListVisible());
 }
 
 // The size grip: hit test of the corner and the edges, resizing by the mouse

@@ -114,9 +114,19 @@ TEST_F(ComboBoxTest, ConfirmedSelectionOfADisabledItemPutsTheSavedTextBack)
 TEST_F(ComboBoxTest, DisabledDropDownKeepsItsTextSelectableAndReadOnly)
 {
     Create(CBS_DROPDOWN, {"Alfa"});
-    CWnd* pEdit = m_combo->GetEditHook();
+    // The edit is hooked as soon as the combo exists, and takes its colours.
+    auto* pEdit = dynamic_cast<CExtComboEditCtrlHook*>(CWnd::FromHandlePermanent(Edit()));
     ASSERT_NE(nullptr, pEdit);
-    EXPECT_TRUE(pEdit->IsKindOf(RUNTIME_CLASS(CExtComboEditCtrlHook)));
+    EXPECT_EQ(pEdit, m_combo->GetEditHook());
+    m_combo->SetBkColor(RGB(10, 20, 30));
+    EXPECT_EQ(RGB(10, 20, 30), pEdit->GetBkColor());
+    HDC hDC = ::GetDC(Edit());
+    const auto hBrush = reinterpret_cast<HBRUSH>(
+        ::SendMessage(Combo(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(Edit())));
+    EXPECT_NE(nullptr, hBrush);
+    EXPECT_EQ(RGB(10, 20, 30), ::GetBkColor(hDC));
+    ::ReleaseDC(Edit(), hDC);
+    m_combo->SetBkColor(COLORREF(-1));
     m_combo->EnableWindow(FALSE);
     EXPECT_TRUE(pEdit->IsWindowEnabled());
     EXPECT_NE(0u, pEdit->GetStyle() & ES_READONLY);
@@ -342,6 +352,53 @@ TEST_F(ComboBoxTest, LookIsShownWithoutAnimationAndHoverFollowsTheFocus)
     ::DeleteObject(hBitmap);
     ::DeleteDC(hDC);
     EXPECT_EQ(0, pic.CountColor(RGB(1, 2, 3)));
+}
+
+// An owner-drawn drop-down list paints its items through the combo: the
+// cells' colours show in the list window.
+TEST_F(ComboBoxTest, DroppedOwnerDrawnListPaintsItsCellsThroughTheCombo)
+{
+    CreateRaw(CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS);
+    m_combo->AddString("");
+    m_combo->AddString("");
+    m_combo->LbItemGet(0)->GetCell(0)->m_clrBack = RGB(200, 0, 0);
+    m_combo->LbItemGet(1)->GetCell(0)->m_clrBack = RGB(0, 0, 200);
+    HWND hWndList = DropDown();
+    ASSERT_NE(nullptr, hWndList);
+    ASSERT_NE(nullptr, m_combo->GetPopupListBox());
+    ::RedrawWindow(hWndList, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    test_support::PixelCapture pic;
+    ASSERT_TRUE(pic.CaptureWindow(hWndList));
+    CRect rcItem0, rcItem1;
+    ::SendMessage(hWndList, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rcItem0));
+    ::SendMessage(hWndList, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rcItem1));
+    EXPECT_GT(pic.CountColor(RGB(200, 0, 0), rcItem0), rcItem0.Width() * rcItem0.Height() / 2);
+    EXPECT_GT(pic.CountColor(RGB(0, 0, 200), rcItem1), rcItem1.Width() * rcItem1.Height() / 2);
+    m_combo->ShowDropDown(FALSE);
+    test_support::PumpPending();
+}
+
+// The list of a simple combo is hooked as such: it is not a drop-down, so
+// prints are not turned away.
+TEST_F(ComboBoxTest, SimpleComboListIsHookedAndPrintsNormally)
+{
+    Create(CBS_SIMPLE, {"Zero", "Um"});
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(::GetComboBoxInfo(Combo(), &info));
+    ::RedrawWindow(Combo(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    test_support::PumpPending();
+    ASSERT_NE(nullptr, m_combo->GetPopupListBox());
+    EXPECT_EQ(info.hwndList, m_combo->GetPopupListHwnd());
+    EXPECT_NE(0, m_combo->GetPopupListBox()->GetListFlags() & CExtComboBoxPopupListBox::LIST_SIMPLE);
+    CRect rcBefore, rcAfter;
+    ::GetWindowRect(info.hwndList, &rcBefore);
+    HDC hDC = ::GetDC(info.hwndList);
+    ::SendMessage(info.hwndList, WM_PRINT, reinterpret_cast<WPARAM>(hDC), PRF_CLIENT);
+    ::ReleaseDC(info.hwndList, hDC);
+    test_support::PumpPending();
+    ::GetWindowRect(info.hwndList, &rcAfter);
+    EXPECT_EQ(rcBefore, rcAfter);
 }
 
 } // namespace
