@@ -5,12 +5,7 @@
 #include "toolkit/frame/control_font.h"
 #include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/frame/memory_dc.h"
-// GCC 12 warns wrongly of the wrapper's container arrays (indices 0..3 of
-// arrays of 4) once its destructor is inlined here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
 #include "toolkit/frame/ncsb.h"
-#pragma GCC diagnostic pop
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
