@@ -557,11 +557,6 @@ bool CExtPopupMenuWnd::IntersectsMenuChain(const RECT& rcScreen, bool bParents)
     return bParents && m_pWndParentMenu != nullptr && m_pWndParentMenu->IntersectsMenuChain(rcScreen, true);
 }
 
-void CExtPopupMenuWnd::HideTipWindows(bool)
-{
-    // The menus show no tip windows of their own yet: nothing to hide.
-}
-
 void CExtPopupMenuWnd::CloseMenu(bool bWithParents)
 {
     ShowIdlePrompt(m_hWndCmdReceiver);

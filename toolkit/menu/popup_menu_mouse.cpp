@@ -262,6 +262,17 @@ bool CExtPopupMenuWnd::HandleMouseMoveEvent(UINT nMessage, int x, int y, bool& b
     const HWND hWndUnder = ::WindowFromPoint(ptScreen);
     if (hWndUnder != nullptr && hWndUnder != m_hWnd && ::IsChild(m_hWnd, hWndUnder))
     {
+        // Over an item's in-place edit: its item becomes current.
+        for (int nIndex = 0; nIndex < ItemGetCount(); ++nIndex)
+        {
+            const MENUITEMDATA& item = m_arrItems[nIndex];
+            if (item.m_pInplaceEditWnd != nullptr && item.m_pInplaceEditWnd->GetSafeHwnd() == hWndUnder)
+            {
+                if (nIndex != m_nCurIndex)
+                    SelectItem(nIndex, false, true, true, false);
+                break;
+            }
+        }
         bNoEat = true;
         return false;
     }
@@ -351,6 +362,14 @@ bool CExtPopupMenuWnd::HandleMouseMoveEvent(UINT nMessage, int x, int y, bool& b
     }
 
     const int nHit = HitTestItem(CPoint(x, y));
+    if (nHit == IDX_TEAROFF)
+    {
+        DeselectCurrentItem(true, false, false);
+        ActivateMenu();
+        ::SetCursor(::LoadCursor(nullptr, IDC_SIZEALL));
+        ShowTearOffCaptionTip();
+        return false;
+    }
     if (nHit == IDX_SCROLL_TOP || nHit == IDX_SCROLL_BOTTOM)
     {
         if (m_nCurIndex != nHit)
@@ -378,6 +397,34 @@ bool CExtPopupMenuWnd::HandleMouseMoveEvent(UINT nMessage, int x, int y, bool& b
             ActivateMenu();
         return false;
     }
+    if (item.IsPopup() && item.IsSplitItem() && !IsHelpMode())
+    {
+        // A split item: its command part selects it like a command, its
+        // arrow part (16 pixels at the end of its content) leads to the
+        // sub-menu.
+        CRect rcContent;
+        GetItemRect(nHit, rcContent, false);
+        const CRect rcArrow = IsRightToLeft()
+                                  ? CRect(rcContent.left, rcContent.top, rcContent.left + 16, rcContent.bottom)
+                                  : CRect(rcContent.right - 16, rcContent.top, rcContent.right, rcContent.bottom);
+        if (!rcArrow.PtInRect(CPoint(x, y)))
+        {
+            SetHoverItem(-1);
+            ActivateMenu();
+            SelectItem(nHit, false, true, false, false);
+            if (m_hWnd == nullptr)
+                return true;
+            ::InvalidateRect(m_hWnd, nullptr, FALSE);
+            m_nLastMousePick = nHit;
+            ShowItemTip(nHit);
+            return true;
+        }
+        if (nHit != m_nCurIndex)
+            DeselectCurrentItem(true, true, false);
+        if (item.m_pWndChild->m_hWnd != nullptr)
+            return false;
+        m_nCurIndex = -1;
+    }
     if (nHit == m_nCurIndex)
     {
         // Back on the item whose sub-menu is open: the sub-menu stays.
@@ -401,6 +448,10 @@ bool CExtPopupMenuWnd::HandleMouseMoveEvent(UINT nMessage, int x, int y, bool& b
             return true;
     }
     m_nLastMousePick = nHit;
+    if (!item.IsPopup() || bSwitched)
+        ShowItemTip(nHit);
+    else
+        HideTipWindows(false);
     if (item.IsPopup() && !bSwitched &&
         (item.m_pWndChild->m_hWnd == nullptr || !::IsWindowVisible(item.m_pWndChild->m_hWnd)))
     {

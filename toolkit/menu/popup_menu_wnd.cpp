@@ -1,5 +1,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 
+#include "toolkit/menu/popup_menu_tip_wnd.h"
+
 #include "toolkit/menu/popup_menu_frame_services.h"
 
 #include "toolkit/base/cmd_item.h"

@@ -23,12 +23,14 @@
 #include "toolkit/theme/core/paint_menu_frame.h"
 #include "toolkit/theme/core/theme_services.h"
 
+#include <memory>
 #include <vector>
 
 class CExtCmdItem;
 class CExtCustomizeCmdTreeNode;
 class CExtPaintManager;
 class CExtPopupMenuSite;
+class CExtPopupMenuTipWnd;
 
 // Track flags (in the flags of TrackPopupMenu).
 #define TPMX_ALIGN_MASK 0x0000000F       // placement against the exclusion rectangle (below)
@@ -177,6 +179,10 @@ public:
         CString GetText() const { return IsSeparator() ? CString() : m_sItemText; }
         CString GetAccelText() const { return IsSeparator() ? CString() : m_sAccelText; }
         LPCTSTR GetTipText() const { return m_sTipText.IsEmpty() ? nullptr : static_cast<LPCTSTR>(m_sTipText); }
+        // The text an item tip shows: none for separators and popup items;
+        // the item's own tip text; for a system command the platform's
+        // prompt (up to its last line feed); else the command's status text.
+        void GetTipText(CString& sOut) const;
         LPCTSTR GetDescription() const
         {
             return m_sDescription.IsEmpty() ? nullptr : static_cast<LPCTSTR>(m_sDescription);
@@ -841,6 +847,14 @@ public:
     virtual void DeactivateMenu();
     virtual bool IntersectsMenuChain(const RECT& rcScreen, bool bParents);
     virtual void HideTipWindows(bool bRepaint = true);
+    // The menu's own tip window (made on first use).
+    virtual CExtPopupMenuTipWnd* GetTipWnd();
+    // Whether the menu's tip shows (never in customize mode, for a ribbon
+    // menu or a menu that is not the site's active one).
+    virtual bool IsTipVisible();
+    // The tip style of item tips: 6 in row layout, else 0 (item tips only
+    // hide the tip).
+    virtual int GetItemTipStyle() const;
     virtual void ExecuteItem(MENUITEMDATA& item);
     virtual void EndTrackingWithCommand(UINT nCmdId, HWND hWndReceiver = nullptr);
     bool IsResizing() const { return m_bResizing; }
@@ -953,6 +967,15 @@ protected:
     // The item area with the borders (client coordinates) that CalcWindowRect
     // found; empty: the client area less the shadow.
     CRect m_rcWindowItemArea = CRect(0, 0, 0, 0);
+    // The menu's tip window (item tips, the tear-off caption's tip).
+    std::unique_ptr<CExtPopupMenuTipWnd> m_pTipWnd;
+
+    // The tip of an item under the mouse, or of the tear-off caption.
+    void ShowItemTip(int nIndex);
+    void ShowTearOffCaptionTip();
+    // Tips show only with menu tips on, not suppressed by the owner's
+    // covering answer, in the site's active menu.
+    bool CanShowMouseTips();
 
     // The area the menu is combined with, joined to the item area.
     void PaintCombinedArea(CDC& dc, const RECT& rcItemArea);

@@ -3,6 +3,8 @@
 // mnemonics and wrapping, the eaten key repeats and the closing click.
 #include "popup_menu_input_support.h"
 
+#include "toolkit/menu/popup_menu_tip_wnd.h"
+
 namespace {
 
 using namespace menu_input;
@@ -371,6 +373,71 @@ TEST_F(MenuInput, TheWheelIsEatenWhileAMenuTracks)
     m_recorder.Unsubclass(m_receiver.m_hWnd);
     Key(VK_ESCAPE);
     EXPECT_TRUE(Closed());
+}
+
+// The menu's tip: the tear-off caption shows its own; an item's tip text
+// shows only in row layout (column menus use tip style 0, which only hides).
+TEST_F(MenuInput, TipsOfTheTearOffCaptionAndOfItems)
+{
+    CExtPopupMenuWnd* pMenu = Open(TPMX_TEAROFF);
+    ASSERT_NE(nullptr, pMenu);
+    pMenu->ItemGetAt(IDX_OPEN).SetTipText("Abre o lote");
+    MoveTo(ItemCenter(pMenu, IDX_OPEN));
+    EXPECT_EQ(IDX_OPEN, pMenu->GetCurrentIndex());
+    EXPECT_FALSE(pMenu->IsTipVisible());
+    EXPECT_EQ(0, pMenu->GetItemTipStyle());
+
+    MoveTo(ItemCenter(pMenu, CExtPopupMenuWnd::IDX_TEAROFF));
+    EXPECT_EQ(-1, pMenu->GetCurrentIndex());
+    CExtPopupMenuTipWnd* pTip = pMenu->GetTipWnd();
+    EXPECT_EQ(std::string("Drag to make this menu float"), std::string(pTip->GetText()));
+    EXPECT_EQ(int(CExtPopupMenuTipWnd::__ETS_INV_RECTANGLE_NO_ICON), pTip->GetTipStyle());
+    CRect rcCaption;
+    pMenu->GetItemRect(CExtPopupMenuWnd::IDX_TEAROFF, rcCaption);
+    ::MapWindowPoints(pMenu->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcCaption), 2);
+    EXPECT_EQ(rcCaption, pTip->GetTargetRect());
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(Closed());
+
+    pMenu = Open(TPMX_ROW_LAYOUT);
+    ASSERT_NE(nullptr, pMenu);
+    EXPECT_EQ(int(CExtPopupMenuTipWnd::__ETS_RECTANGLE_NO_ICON), pMenu->GetItemTipStyle());
+    pMenu->ItemGetAt(IDX_OPEN).SetTipText("Abre o lote");
+    MoveTo(ItemCenter(pMenu, IDX_OPEN));
+    pTip = pMenu->GetTipWnd();
+    EXPECT_EQ(std::string("Abre o lote"), std::string(pTip->GetText()));
+    EXPECT_EQ(int(CExtPopupMenuTipWnd::__ETS_RECTANGLE_NO_ICON), pTip->GetTipStyle());
+    CRect rcItem;
+    pMenu->GetItemRect(IDX_OPEN, rcItem);
+    ::MapWindowPoints(pMenu->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcItem), 2);
+    EXPECT_EQ(rcItem, pTip->GetTargetRect());
+    // A deselected item takes its tip away.
+    MoveTo(kOutside);
+    EXPECT_FALSE(pMenu->IsTipVisible());
+}
+
+// A split sub-menu item: its command part selects it without opening the
+// sub-menu; its arrow part (the last 16 pixels) opens it.
+TEST_F(MenuInput, SplitItemOpensOnlyFromItsArrowPart)
+{
+    CExtPopupMenuWnd* pMenu = BuildMenu();
+    static int s_nSplitMarker = 0;
+    pMenu->ItemGetAt(IDX_MORE).m_pCbItemSplit = &s_nSplitMarker;
+    ASSERT_TRUE(
+        pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, kMenuAt.x, kMenuAt.y, nullptr, nullptr, nullptr, &m_nResult));
+    PumpUntil([&] { return pMenu->IsAnimationFinished() && Site().GetActiveMenu() == pMenu; });
+    CRect rcContent;
+    pMenu->GetItemRect(IDX_MORE, rcContent, false);
+    ::MapWindowPoints(pMenu->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&rcContent), 2);
+    CExtPopupMenuWnd* pSub = pMenu->ItemGetSubMenu(IDX_MORE);
+    MoveTo({rcContent.left + 10, rcContent.CenterPoint().y});
+    EXPECT_EQ(IDX_MORE, pMenu->GetCurrentIndex());
+    EXPECT_EQ(-1, pMenu->GetPendingHoverIndex()) << "no hover opening from the command part";
+    EXPECT_EQ(nullptr, pSub->GetSafeHwnd());
+    MoveTo({rcContent.right - 6, rcContent.CenterPoint().y});
+    EXPECT_TRUE(PumpUntil([&] { return pSub->GetSafeHwnd() != nullptr && ::IsWindowVisible(pSub->GetSafeHwnd()); }));
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
 }
 
 } // namespace

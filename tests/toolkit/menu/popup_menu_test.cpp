@@ -3,6 +3,8 @@
 // geometry, the hit test and scrolling at the work area's edge.
 #include <gtest/gtest.h>
 
+#include "toolkit/base/resource_manager.h"
+
 #include "popup_menu_test_res.h"
 #include "tests/support/test_window.h"
 #include "toolkit/base/cmd_item.h"
@@ -168,6 +170,39 @@ TEST_F(PopupMenuTest, BuildsItemRecordsFromAMenuResource)
     EXPECT_FALSE(menu.BuildFromHMenu(m_owner.hwnd(), nullptr, false, true, true));
     ::DestroyMenu(hFlat);
     EXPECT_FALSE(menu.LoadMenuResource(m_owner.hwnd(), 4242));
+}
+
+// What an item tip says: nothing for separators and sub-menus, the item's
+// own text first, the platform's prompt for a system command (up to its last
+// line feed), else the command's status text.
+TEST_F(PopupMenuTest, ItemTipTexts)
+{
+    CTestMenu menu;
+    menu.SetCmdReceiverHwnd(m_owner.hwnd());
+    CExtCmdItem* pSave = g_CmdManager->AllocCommand(kProfile, ID_T_SAVE);
+    ASSERT_NE(nullptr, pSave);
+    pSave->m_sMenuText = "&Salvar";
+    pSave->m_sTipStatus = "Salva o lance";
+    CExtCmdItem* pClose = g_CmdManager->AllocCommand(kProfile, SC_CLOSE);
+    ASSERT_NE(nullptr, pClose);
+    pClose->m_sMenuText = "&Fechar";
+    pClose->m_sTipStatus = "status of close";
+    ASSERT_TRUE(menu.ItemInsert(ID_T_SAVE));
+    ASSERT_TRUE(menu.ItemInsert(SC_CLOSE));
+    ASSERT_TRUE(menu.ItemInsert(0));
+    ASSERT_TRUE(menu.ItemInsert(kPopup, -1, "&Mais"));
+    ASSERT_TRUE(menu.ItemInsert(ID_T_SAVE));
+    menu.ItemGetAt(4).SetTipText("Texto do item");
+    CString sClosePrompt;
+    ASSERT_TRUE(g_ResourceManager->LoadString(sClosePrompt, 0xEF06));
+    const char* arrExpected[] = {"Salva o lance", sClosePrompt, "", "", "Texto do item"};
+    for (int i = 0; i < 5; ++i)
+    {
+        CString sTip;
+        menu.ItemGetAt(i).GetTipText(sTip);
+        EXPECT_EQ(std::string(arrExpected[i]), Str(sTip)) << "item " << i;
+    }
+    EXPECT_EQ(sClosePrompt.Find('\n'), -1);
 }
 
 TEST_F(PopupMenuTest, RemovingAllItemsDestroysTheSubMenus)
