@@ -672,6 +672,7 @@ BOOL CExtComboBoxBase::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam,
         {
         case CBN_SELENDOK:
         {
+            m_bDropDownSaved = false;
             const DWORD dwStyle = GetStyle();
             const bool bOwnerDrawn = (dwStyle & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
             if (!bOwnerDrawn || (dwStyle & CBS_HASSTRINGS) != 0)
@@ -683,6 +684,19 @@ BOOL CExtComboBoxBase::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam,
         }
         case CBN_DROPDOWN:
             HideFilterPopupList();
+            m_nSelectionAtDropDown = static_cast<int>(CComboBox::WindowProc(CB_GETCURSEL, 0, 0));
+            GetWindowText(m_sTextAtDropDown);
+            m_bDropDownSaved = true;
+            break;
+        case CBN_SELCHANGE:
+            if (m_bDropDownSaved)
+            {
+                m_nSelectionAtDropDown = static_cast<int>(CComboBox::WindowProc(CB_GETCURSEL, 0, 0));
+                GetWindowText(m_sTextAtDropDown);
+            }
+            break;
+        case CBN_SELENDCANCEL:
+            RestoreSelectionAtDropDown();
             break;
         case CBN_EDITUPDATE:
             if (m_bSettingText)
@@ -719,6 +733,25 @@ BOOL CExtComboBoxBase::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam,
         }
     }
     return CComboBox::OnChildNotify(message, wParam, lParam, pResult);
+}
+
+// Some platforms select the item under the pointer while the list is down,
+// without telling the parent, and keep it when the list is cancelled: the
+// combo would show (and answer) an item the parent never heard of.
+void CExtComboBoxBase::RestoreSelectionAtDropDown()
+{
+    if (!m_bDropDownSaved || m_hWnd == nullptr)
+        return;
+    m_bDropDownSaved = false;
+    if (static_cast<int>(CComboBox::WindowProc(CB_GETCURSEL, 0, 0)) == m_nSelectionAtDropDown)
+        return;
+    CComboBox::WindowProc(CB_SETCURSEL, static_cast<WPARAM>(m_nSelectionAtDropDown), 0);
+    if ((GetStyle() & 0x3) != CBS_DROPDOWNLIST && m_nSelectionAtDropDown < 0)
+    {
+        m_bSettingText = true;
+        SetWindowText(m_sTextAtDropDown);
+        m_bSettingText = false;
+    }
 }
 
 // ---- the window procedure ------------------------------------------------------

@@ -226,6 +226,13 @@ protected:
     // The combo is writing the edit text itself: its edit updates are not
     // typing.
     bool m_bSettingText = false;
+    // While the list is down: the selection and text the parent last heard
+    // of (at the drop-down or its last selection change). A cancelled list
+    // leaves them so, whatever the pointer passed over.
+    bool m_bDropDownSaved = false;
+    int m_nSelectionAtDropDown = -1;
+    CString m_sTextAtDropDown;
+    void RestoreSelectionAtDropDown();
 
     void PreSubclassWindow() override;
     void PostNcDestroy() override;

@@ -274,6 +274,55 @@ TEST_F(ComboBoxTest, DroppedListSkipsDisabledItemsByKeyboardAndMouse)
     test_support::PumpPending();
 }
 
+// The pointer passing over the dropped list may select items without the
+// parent hearing of it (the platform here does): a cancelled list leaves the
+// combo on the item the parent last heard of, so what it shows and answers
+// is what the parent knows.
+TEST_F(ComboBoxTest, CancelledListKeepsTheSelectionTheParentKnows)
+{
+    Create(CBS_DROPDOWNLIST, {"Total", "Unitário", "Outro"});
+    m_combo->SetCurSel(0);
+    auto pointAt = [](HWND hWndList, int nItem) {
+        CRect rcItem;
+        ::SendMessage(hWndList, LB_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&rcItem));
+        ::MapWindowPoints(hWndList, nullptr, reinterpret_cast<POINT*>(&rcItem), 2);
+        ::SetCursorPos(rcItem.CenterPoint().x, rcItem.CenterPoint().y);
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = MOUSEEVENTF_MOVE;
+        ::SendInput(1, &in, sizeof in);
+        test_support::PumpFor(60);
+    };
+    auto escape = [] {
+        INPUT in[2] = {};
+        in[0].type = in[1].type = INPUT_KEYBOARD;
+        in[0].ki.wVk = in[1].ki.wVk = VK_ESCAPE;
+        in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(2, in, sizeof in[0]);
+        test_support::PumpFor(60);
+    };
+
+    HWND hWndList = DropDown();
+    ASSERT_NE(nullptr, hWndList);
+    m_host->m_codes.clear();
+    pointAt(hWndList, 1);
+    escape();
+    EXPECT_FALSE(m_combo->GetDroppedState());
+    EXPECT_EQ(0, m_combo->GetCurSel());
+    EXPECT_EQ(CString("Total"), Text());
+    EXPECT_TRUE(m_host->m_codes.empty()) << "the parent heard of no change";
+
+    // A change the parent heard of (a key in the dropped list) stays.
+    hWndList = DropDown();
+    ::SendMessage(hWndList, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(1, m_combo->GetCurSel());
+    EXPECT_EQ(std::vector<UINT>{CBN_SELCHANGE}, m_host->m_codes);
+    pointAt(hWndList, 2);
+    escape();
+    EXPECT_EQ(1, m_combo->GetCurSel());
+    EXPECT_EQ(CString("Unitário"), Text());
+}
+
 // The system's roll-out animation prints the list first: that print is
 // turned away, the list parked off-screen and then put back where it was.
 TEST_F(ComboBoxTest, RollOutPrintParksTheListAndPutsItBack)
