@@ -200,14 +200,15 @@ HFONT CExtButton::GetButtonFont() const
     return hFont;
 }
 
-int CExtButton::GetTextAlignment() const
+int CExtButton::TextAlignmentFromStyle(LONG_PTR nStyle, int nDefaultHorizontal)
 {
-    const LONG_PTR nStyle = m_hWnd != nullptr ? ::GetWindowLongPtr(m_hWnd, GWL_STYLE) : 0;
-    int nAlign = 1;
+    int nAlign = nDefaultHorizontal;
     if ((nStyle & BS_CENTER) == BS_RIGHT)
         nAlign = 2;
     else if ((nStyle & BS_CENTER) == BS_LEFT)
         nAlign = 0;
+    else if ((nStyle & BS_CENTER) == BS_CENTER)
+        nAlign = 1;
     if ((nStyle & BS_VCENTER) == BS_BOTTOM)
         nAlign |= 16;
     else if ((nStyle & BS_VCENTER) == BS_TOP)
@@ -215,6 +216,12 @@ int CExtButton::GetTextAlignment() const
     else
         nAlign |= 8;
     return nAlign;
+}
+
+int CExtButton::GetTextAlignment() const
+{
+    const LONG_PTR nStyle = m_hWnd != nullptr ? ::GetWindowLongPtr(m_hWnd, GWL_STYLE) : 0;
+    return TextAlignmentFromStyle(nStyle, 1);
 }
 
 int CExtButton::GetIconAlignment() const

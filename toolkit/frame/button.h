@@ -113,6 +113,10 @@ public:
     virtual HFONT GetButtonFont() const;
     virtual CRect GetContentInsets() const { return CRect(1, 1, 1, 1); }
     virtual int GetTextAlignment() const;
+    // The text alignment code of a button style (0 left, 1 centre, 2 right;
+    // 4 top, 8 middle, 16 bottom); nDefaultHorizontal when the style names
+    // no horizontal alignment.
+    static int TextAlignmentFromStyle(LONG_PTR nStyle, int nDefaultHorizontal);
     virtual int GetIconAlignment() const;
     virtual CRect GetTextMargins() const { return m_rcTextMargins; }
     virtual CRect GetIconMargins() const { return m_rcIconMargins; }

@@ -15,18 +15,7 @@ int CExtCheckBox::GetTextAlignment() const
     const LONG_PTR nStyle = m_hWnd != nullptr ? ::GetWindowLongPtr(m_hWnd, GWL_STYLE) : 0;
     if ((nStyle & BS_PUSHLIKE) != 0)
         return CExtButton::GetTextAlignment();
-    int nAlign = 0;
-    if ((nStyle & BS_CENTER) == BS_RIGHT)
-        nAlign = 2;
-    else if ((nStyle & BS_CENTER) == BS_CENTER)
-        nAlign = 1;
-    if ((nStyle & BS_VCENTER) == BS_BOTTOM)
-        nAlign |= 16;
-    else if ((nStyle & BS_VCENTER) == BS_TOP)
-        nAlign |= 4;
-    else
-        nAlign |= 8;
-    return nAlign;
+    return TextAlignmentFromStyle(nStyle, 0);
 }
 
 void CExtCheckBox::OnClick(bool bKeyboard, bool bDropDownPart)

@@ -599,25 +599,26 @@ void CExtNcFrameImpl::CaptionButtonRect(RECT& rc, UINT nSC)
         return;
     if (::IsRectEmpty(&m_rcButtonClose))
         RecalcCaptionLayout();
+    if (nSC == SC_RESTORE)
+        rc = (HostExists() && ::IsIconic(HostHwnd())) ? m_rcButtonMinimize : m_rcButtonMaximizeRestore;
+    else if (const RECT* pButton = CaptionButtonLayoutRect(nSC))
+        rc = *pButton;
+}
+
+const RECT* CExtNcFrameImpl::CaptionButtonLayoutRect(UINT nSC) const
+{
     switch (nSC)
     {
     case SC_CLOSE:
-        rc = m_rcButtonClose;
-        break;
+        return &m_rcButtonClose;
     case SC_MAXIMIZE:
-        rc = m_rcButtonMaximizeRestore;
-        break;
+        return &m_rcButtonMaximizeRestore;
     case SC_MINIMIZE:
-        rc = m_rcButtonMinimize;
-        break;
-    case SC_RESTORE:
-        rc = (HostExists() && ::IsIconic(HostHwnd())) ? m_rcButtonMinimize : m_rcButtonMaximizeRestore;
-        break;
+        return &m_rcButtonMinimize;
     case SC_CONTEXTHELP:
-        rc = m_rcButtonHelp;
-        break;
+        return &m_rcButtonHelp;
     default:
-        break;
+        return nullptr;
     }
 }
 
@@ -679,24 +680,10 @@ bool CExtNcFrameImpl::IsCaptionButtonAvailable(UINT nSC) const
 
 int CExtNcFrameImpl::CaptionButtonState(UINT nSC) const
 {
-    RECT rc;
-    switch (nSC)
-    {
-    case SC_CLOSE:
-        rc = m_rcButtonClose;
-        break;
-    case SC_MAXIMIZE:
-        rc = m_rcButtonMaximizeRestore;
-        break;
-    case SC_MINIMIZE:
-        rc = m_rcButtonMinimize;
-        break;
-    case SC_CONTEXTHELP:
-        rc = m_rcButtonHelp;
-        break;
-    default:
+    const RECT* pButton = CaptionButtonLayoutRect(nSC);
+    if (pButton == nullptr)
         return BUTTON_ABSENT;
-    }
+    RECT rc = *pButton;
     if (m_pBridge != nullptr)
         m_pBridge->NcFrameImplBridge_GetNcSysButtonRect(nSC, rc);
     bool bAvailable = IsCaptionButtonAvailable(nSC);

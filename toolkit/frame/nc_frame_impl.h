@@ -229,6 +229,9 @@ public:
     // The state of one caption button for the painting (SC_MAXIMIZE also
     // stands for restore).
     int CaptionButtonState(UINT nSC) const;
+    // The caption layout's rectangle of a button (close, maximize/restore,
+    // minimize, help); nullptr for any other command.
+    const RECT* CaptionButtonLayoutRect(UINT nSC) const;
 
     // ---- state (public: hosts, bridges and tests read it) ---------------
 

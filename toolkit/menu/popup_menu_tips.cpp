@@ -108,6 +108,12 @@ void CExtPopupMenuWnd::ShowItemTip(int nIndex)
     if (IsRibbonModeMenu() && ((item.IsPopup() && item.m_pWndChild->m_hWnd != nullptr) ||
                                (item.m_pInplaceEditWnd != nullptr && item.m_pInplaceEditWnd->GetSafeHwnd() != nullptr)))
         return;
+    if (GetItemTipStyle() == CExtPopupMenuTipWnd::__ETS_NONE)
+    {
+        // Item tips of a column menu only hide the tip.
+        HideTipWindows(false);
+        return;
+    }
     CString sTip;
     item.GetTipText(sTip);
     if (sTip.IsEmpty())

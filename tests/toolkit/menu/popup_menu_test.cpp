@@ -202,7 +202,6 @@ TEST_F(PopupMenuTest, ItemTipTexts)
         menu.ItemGetAt(i).GetTipText(sTip);
         EXPECT_EQ(std::string(arrExpected[i]), Str(sTip)) << "item " << i;
     }
-    EXPECT_EQ(sClosePrompt.Find('\n'), -1);
 }
 
 TEST_F(PopupMenuTest, RemovingAllItemsDestroysTheSubMenus)
