@@ -6,7 +6,7 @@
 #include "client/resource.h"
 #include "hedit/hedit.h"
 #include "toolkit/base/cmd_manager.h"
-#include "toolkit/controls/ncsb_scroll_container.h"
+#include "toolkit/toolkit_services.h"
 #include "toolkit/frame/button.h"
 #include "toolkit/frame/hyper_link_button.h"
 #include "toolkit/frame/ncw.h"
@@ -159,8 +159,10 @@ void CApp::SetupCommandProfile()
 {
     g_CmdManager->SetupCommandProfile(kCommandProfile);
     InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue));
-    // Themed scroll bars over the lists of the toolkit's controls.
-    InstallNcsbContainerServices();
+    // What the toolkit's later libraries answer to the earlier ones: popup
+    // menus and tips for frames, dialogs and controls, themed scroll bars
+    // over the lists of the toolkit's controls.
+    InstallToolkitServices();
 
     // The popup menus: shadows, every item shown at once (rarely used ones
     // highlighted), screen tips, the expansion animation, popups and tips

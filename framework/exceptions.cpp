@@ -4,10 +4,7 @@
 #include <cstring>
 
 #include "framework/module.h"
-#if __has_include("framework/app.h")
 #include "framework/app.h"
-#define AFX_EXCEPTIONS_HAVE_APP 1
-#endif
 
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CSimpleException, CException)
@@ -66,15 +63,8 @@ int CException::ReportError(UINT nType, UINT nMessageID)
         strText.LoadString(nMessageID);
     if (strText.IsEmpty())
         strText = "Ocorreu um erro inesperado.";
-#ifdef AFX_EXCEPTIONS_HAVE_APP
     // Through the application, which may show message boxes its own way.
     return AfxMessageBox(strText, nType);
-#else
-    LPCTSTR lpszCaption = AfxGetModuleState()->m_lpszCurrentAppName;
-    HWND hWndOwner = ::GetActiveWindow();
-    UINT nFlags = hWndOwner != nullptr ? nType : (nType | MB_TASKMODAL);
-    return ::MessageBoxA(hWndOwner, strText, lpszCaption != nullptr ? lpszCaption : "", nFlags);
-#endif
 }
 
 // ---- simple exceptions ------------------------------------------------------------

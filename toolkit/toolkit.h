@@ -15,6 +15,7 @@
 #include "toolkit/base/registry_archiver.h"
 #include "toolkit/base/res_dlg.h"
 #include "toolkit/base/resource_manager.h"
+#include "toolkit/base/services.h"
 #include "toolkit/base/version.h"
 #include "toolkit/text/bidi.h"
 #include "toolkit/text/draw_text.h"
@@ -49,3 +50,4 @@
 #include "toolkit/controls/tab_mdi_wnd.h"
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/controls/ncsb_scroll_container.h"
+#include "toolkit/toolkit_services.h"

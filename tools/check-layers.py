@@ -1,15 +1,26 @@
 #!/usr/bin/env python3
-"""Checks every project include against the layers of the program.
+"""Checks the project's code against the layers of the program.
 
-    tools/check-layers.py        prints "file:line: ..." for each include that
-                                 goes against the order; exit 1 if any
+    tools/check-layers.py        prints "file:line: ..." for each problem;
+                                 exit 1 if any
 
 The rules:
-  - framework/ includes nothing above the framework;
-  - the toolkit, hedit/ and auction/ never include client/;
-  - auction/ includes no toolkit header (nor hedit/);
-  - a toolkit subsystem never includes a later one (the order below).
-Tests and tools are not checked: a test may reach whatever it tests.
+  - includes: framework/ includes nothing above the framework; the toolkit,
+    hedit/ and auction/ never include client/; auction/ includes no toolkit
+    header (nor hedit/); a toolkit subsystem never includes a later one (the
+    order below);
+  - names: the name of a registered window message ("CExtXxx::g_nMsg...") is
+    spelled once, as a constant of a contract header (a file named
+    *_messages.h or *_class_names.h) of the lowest subsystem that uses it, and
+    everybody else takes the constant; a string that names a class
+    ("CExtXxx") or a window class ("Talvex-Xxx") of a later subsystem, or of
+    none built yet, stands only in such a header of the subsystem that needs
+    it;
+  - guards: nothing makes a missing part vanish in silence: no __has_include,
+    and no CMake branch on whether a list of sources is empty or a source
+    file exists.
+Tests and tools are checked for guards only: a test may reach whatever it
+tests.
 """
 import os
 import re
@@ -23,7 +34,18 @@ TOOLKIT_ORDER = ["toolkit/base", "toolkit/text", "toolkit/theme", "toolkit/frame
                  "toolkit/ribbon", "toolkit/grid", "toolkit/formula", "toolkit/pickers",
                  "toolkit/shell"]
 CHECKED = ["framework", "toolkit", "hedit", "auction", "client"]
+GUARDED = CHECKED + ["tests", "tools", "bench", "cmake"]
+SKIPPED_DIRS = {"build", ".git", "googletest"}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+CLASS_DEFINITION = re.compile(r'^\s*(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(?:\w+\s+)*?(CExt\w+)\s*(?:final\s*)?(?:[:{]|$)')
+WINDOW_CLASS_DECLARATION = re.compile(r'(?:\w+\s*\[\]\s*=|return)\s*"(Talvex-[\w-]+)"')
+MESSAGE_NAME = re.compile(r'^CExt\w*::')
+CLASS_NAME = re.compile(r'^CExt\w+$')
+WINDOW_CLASS_NAME = re.compile(r'^Talvex-[\w-]+$')
+GUARD_CPP = re.compile(r'__has_include')
+GUARD_CMAKE = re.compile(r'^\s*(?:else)?if\s*\(\s*(?:NOT\s+)?(?:\w*_SOURCES\b|EXISTS\b)', re.IGNORECASE)
 
 
 def area_of(path):
@@ -38,10 +60,14 @@ def area_of(path):
 
 
 def rank(area):
-    return TOOLKIT_ORDER.index(area) if area in TOOLKIT_ORDER else None
+    """Position in the build order; the client stands above everything."""
+    if area in TOOLKIT_ORDER:
+        return TOOLKIT_ORDER.index(area) + 1
+    return {"framework": 0, "auction": 0, "toolkit": len(TOOLKIT_ORDER) + 1,
+            "client": len(TOOLKIT_ORDER) + 2}.get(area)
 
 
-def violation(source, target):
+def include_violation(source, target):
     src, dst = area_of(source), area_of(target)
     if src == dst:
         return None
@@ -51,37 +77,123 @@ def violation(source, target):
         return "only the client includes client/"
     if src == "auction" and (dst == "hedit" or dst == "toolkit" or dst.startswith("toolkit/")):
         return "the auction core includes no toolkit header"
-    if rank(src) is not None:
+    if src in TOOLKIT_ORDER:
         if dst == "toolkit":
             return "a toolkit subsystem includes only its own and earlier subsystems' headers"
-        if rank(dst) is not None and rank(dst) > rank(src):
+        if dst in TOOLKIT_ORDER and TOOLKIT_ORDER.index(dst) > TOOLKIT_ORDER.index(src):
             return "%s is a later subsystem than %s" % (dst, src)
     return None
 
 
-def main():
-    problems = 0
-    for top in CHECKED:
-        for dirpath, _, files in os.walk(os.path.join(ROOT, top)):
+def is_contract_header(path):
+    name = os.path.basename(path)
+    return name.endswith("_messages.h") or name.endswith("_class_names.h")
+
+
+TOKEN = re.compile(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|//[^\n]*|/\*.*?\*/', re.DOTALL)
+
+
+def code_lines(text):
+    """(number, line) with comments blanked out, string literals kept."""
+    def blank(m):
+        token = m.group(0)
+        if token.startswith("/"):
+            return re.sub(r"[^\n]", " ", token)
+        return token
+    return list(enumerate(TOKEN.sub(blank, text).split("\n"), 1))
+
+
+def walk(root, tops, suffixes):
+    for top in tops:
+        for dirpath, dirnames, files in os.walk(os.path.join(root, top)):
+            dirnames[:] = sorted(d for d in dirnames if d not in SKIPPED_DIRS)
             for name in sorted(files):
-                if not name.endswith((".h", ".cpp", ".rc")):
+                if name.endswith(suffixes) or (suffixes == "cmake" and name == "CMakeLists.txt"):
+                    full = os.path.join(dirpath, name)
+                    yield os.path.relpath(full, root).replace(os.sep, "/"), full
+
+
+def read(full):
+    with open(full, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def check(root):
+    """Every problem of the tree at root, as "file:line: why" lines."""
+    problems = []
+    sources = {rel: code_lines(read(full)) for rel, full in walk(root, CHECKED, (".h", ".cpp", ".rc"))}
+
+    # Where classes and window classes are defined.
+    class_owner, window_class_owner = {}, {}
+    for rel, lines in sources.items():
+        area = area_of(rel)
+        for _, line in lines:
+            m = CLASS_DEFINITION.match(line)
+            if m:
+                class_owner.setdefault(m.group(1), set()).add(area)
+            for w in WINDOW_CLASS_DECLARATION.finditer(line):
+                window_class_owner.setdefault(w.group(1), set()).add(area)
+
+    def owned_below(name, owners, area):
+        here = rank(area)
+        return here is not None and any(rank(o) is not None and rank(o) <= here for o in owners.get(name, ()))
+
+    declared_names = {}
+    for rel, lines in sorted(sources.items()):
+        area = area_of(rel)
+        contract = is_contract_header(rel)
+        for number, line in lines:
+            m = INCLUDE.match(line)
+            if m:
+                target = m.group(1)
+                if os.path.exists(os.path.join(root, target)):
+                    why = include_violation(rel, target)
+                    if why:
+                        problems.append("%s:%d: includes %s: %s" % (rel, number, target, why))
+                continue
+            for s in STRING.finditer(line):
+                text = s.group(1)
+                if contract:
+                    declared_names.setdefault(text, []).append("%s:%d" % (rel, number))
                     continue
-                full = os.path.join(dirpath, name)
-                rel = os.path.relpath(full, ROOT).replace(os.sep, "/")
-                with open(full, encoding="utf-8", errors="replace") as f:
-                    for number, line in enumerate(f, 1):
-                        m = INCLUDE.match(line)
-                        if not m:
-                            continue
-                        target = m.group(1)
-                        if not os.path.exists(os.path.join(ROOT, target)):
-                            continue  # a header beside the file, or a system one
-                        why = violation(rel, target)
-                        if why:
-                            print("%s:%d: includes %s: %s" % (rel, number, target, why))
-                            problems += 1
+                if MESSAGE_NAME.match(text):
+                    problems.append('%s:%d: "%s" spells a registered message: take the constant of the '
+                                    "messages header that declares it" % (rel, number, text))
+                elif CLASS_NAME.match(text) and not owned_below(text, class_owner, area):
+                    problems.append('%s:%d: "%s" names a class of a later subsystem: declare it in a '
+                                    "*_class_names.h header of %s" % (rel, number, text, area))
+                elif WINDOW_CLASS_NAME.match(text) and not owned_below(text, window_class_owner, area):
+                    problems.append('%s:%d: "%s" names a window class of a later subsystem: declare it in a '
+                                    "*_class_names.h header of %s" % (rel, number, text, area))
+    for name, places in sorted(declared_names.items()):
+        if len(places) > 1:
+            problems.append('%s: "%s" is declared again (also %s): one constant per name'
+                            % (places[1], name, ", ".join(p for p in places if p != places[1])))
+
+    # Guards that make a missing part vanish.
+    for rel, full in walk(root, GUARDED, (".h", ".cpp")):
+        for number, line in code_lines(read(full)):
+            if GUARD_CPP.search(line):
+                problems.append("%s:%d: __has_include makes a missing header vanish in silence" % (rel, number))
+    cmake_files = [("CMakeLists.txt", os.path.join(root, "CMakeLists.txt"))] if os.path.exists(
+        os.path.join(root, "CMakeLists.txt")) else []
+    cmake_files += list(walk(root, GUARDED, "cmake"))
+    for rel, full in cmake_files:
+        lines = read(full).splitlines()
+        for number, line in enumerate(lines, 1):
+            # A branch that stops the configuration with an error is loud, not silent.
+            loud = number < len(lines) and "FATAL_ERROR" in lines[number]
+            if GUARD_CMAKE.match(line.split("#", 1)[0]) and not loud:
+                problems.append("%s:%d: a branch on missing sources makes a part vanish in silence" % (rel, number))
+    return problems
+
+
+def main():
+    problems = check(ROOT)
+    for p in problems:
+        print(p)
     if problems:
-        print("check-layers: %d include(s) against the layer order" % problems, file=sys.stderr)
+        print("check-layers: %d problem(s) against the layer rules" % len(problems), file=sys.stderr)
         return 1
     return 0
 

@@ -4,12 +4,26 @@
 #include "client/app.h"
 
 #include "tests/client/app_test_support.h"
+#include "toolkit/toolkit_services.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
 CApp theTestApp;
-}
+
+// The toolkit's services, installed before the first test as the client's
+// start-up installs them (CApp::SetupCommandProfile installs them again).
+class CToolkitServicesEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { InstallToolkitServices(); }
+};
+
+const ::testing::Environment* const g_pEnvironment =
+    ::testing::AddGlobalTestEnvironment(new CToolkitServicesEnvironment);
+} // namespace
 
 CApp& ClientTestApp()
 {

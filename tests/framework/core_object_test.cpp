@@ -3,11 +3,8 @@
 
 #include "framework/exceptions.h"
 #include "framework/object.h"
-#if __has_include("framework/archive.h")
 #include "framework/archive.h"
 #include "framework/file.h"
-#define CORE_TEST_HAS_ARCHIVE 1
-#endif
 
 static int g_destroyed = 0;
 
@@ -52,7 +49,6 @@ public:
     CCoreThrowing() { AfxThrowMemoryException(); }
 };
 
-#ifdef CORE_TEST_HAS_ARCHIVE
 // Serial class whose CObject part is not at the start of the object.
 class CCoreSerialMixed : public ICoreTheme, public CObject
 {
@@ -69,14 +65,6 @@ public:
 };
 IMPLEMENT_SERIAL(CCoreSerialMixed, CObject, 2)
 IMPLEMENT_SERIAL(CCoreShape, CObject, VERSIONABLE_SCHEMA | 1)
-#else
-CObject* PASCAL CCoreShape::CreateObject()
-{
-    return new CCoreShape;
-}
-IMPLEMENT_RUNTIMECLASS(CCoreShape, CObject, VERSIONABLE_SCHEMA | 1, CCoreShape::CreateObject, nullptr)
-static const AFX_CLASSINIT _init_CCoreShape(RUNTIME_CLASS(CCoreShape));
-#endif
 IMPLEMENT_DYNCREATE(CCoreCircle, CCoreShape)
 
 // A template layer over any CObject class, with its own run-time class.
@@ -156,7 +144,6 @@ TEST(CoreObject, CreateObjectAndDeleteThroughEitherBase)
     EXPECT_EQ(3, g_destroyed);
 }
 
-#ifdef CORE_TEST_HAS_ARCHIVE
 TEST(CoreObject, SerialExtractionOperatorAdjustsThePointer)
 {
     CMemFile file;
@@ -179,7 +166,6 @@ TEST(CoreObject, SerialExtractionOperatorAdjustsThePointer)
     delete pRead;
     EXPECT_EQ(1, g_destroyed);
 }
-#endif
 
 TEST(CoreObject, CreateObjectNeverThrows)
 {

@@ -255,9 +255,8 @@ public:
 
 } // namespace
 
-bool InstallNcsbContainerServices()
+void InstallNcsbContainerServices()
 {
     static CNcsbContainerServicesImpl s_services;
-    g_pNcsbContainerServices = &s_services;
-    return true;
+    CExtServices::Install<CExtNCSB_ContainerServices>(&s_services);
 }

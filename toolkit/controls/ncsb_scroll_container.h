@@ -9,9 +9,8 @@
 // destroyed.
 //
 // InstallNcsbContainerServices puts the controls library's implementation
-// of CExtNCSB_ContainerServices in place for the frame library; every
-// program that includes this header (toolkit/toolkit.h does) installs it
-// before main.
+// of CExtNCSB_ContainerServices in place for the frame library; a program
+// calls it at start-up (toolkit/toolkit_services.h does it with the rest).
 #pragma once
 
 #include "framework/framework.h"
@@ -67,7 +66,6 @@ protected:
     bool m_bAutoDelete = false;
 };
 
-// Puts the services in place (once); always true.
-bool InstallNcsbContainerServices();
-
-inline const bool g_bNcsbContainerServicesInstalled = InstallNcsbContainerServices();
+// Puts the services in place; a program that wants themed non-client scroll
+// bars calls it at start-up.
+void InstallNcsbContainerServices();

@@ -5,11 +5,11 @@
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/frame/frame_messages.h"
 
 #include <cstring>
 #include <vector>
 
-CExtButtonMenuServices* g_pButtonMenuServices = nullptr;
 const CWnd* CExtButton::g_pMenuPaintingCombinedArea = nullptr;
 bool CExtButton::g_bAltWasDown = false;
 
@@ -78,7 +78,7 @@ CExtButton::~CExtButton()
 
 bool CExtButton::IsAnyMenuTracking()
 {
-    return g_pButtonMenuServices != nullptr && g_pButtonMenuServices->IsAnyMenuTracking();
+    return CExtServices::Get<CExtButtonMenuServices>().IsAnyMenuTracking();
 }
 
 // ---- queries ----------------------------------------------------------------
@@ -573,7 +573,7 @@ void CExtButton::OnClick(bool bKeyboard, bool bDropDownPart)
 
 bool CExtButton::TrackButtonMenu(bool bSelectFirst)
 {
-    if (!HasMenu() || g_pButtonMenuServices == nullptr || m_hWnd == nullptr)
+    if (!HasMenu() || CExtServices::Installed<CExtButtonMenuServices>() == nullptr || m_hWnd == nullptr)
         return false;
     // The receiver of the menu's commands and the alignment: the parent,
     // skipping control bars (the first one docked sets the alignment from
@@ -628,14 +628,15 @@ bool CExtButton::TrackButtonMenu(bool bSelectFirst)
     if (bSelectFirst)
         nTrackFlags |= 0x40;
     if (!GetCommandFromMenu())
-        return g_pButtonMenuServices->TrackButtonMenu(*this, hWndReceiver, m_menu.GetSafeHmenu(), m_bStandaloneMenu,
-                                                      m_nMenuLeftAreaWidth, nTrackFlags, ptAnchor, rcWindow, nullptr);
+        return CExtServices::Get<CExtButtonMenuServices>().TrackButtonMenu(*this, hWndReceiver, m_menu.GetSafeHmenu(),
+                                                                           m_bStandaloneMenu, m_nMenuLeftAreaWidth,
+                                                                           nTrackFlags, ptAnchor, rcWindow, nullptr);
     // Command-selection mode: the chosen command becomes the button's.
     UINT nCmd = 0;
     const HWND hWndOwn = m_hWnd;
-    if (!g_pButtonMenuServices->TrackButtonMenu(*this, hWndReceiver, m_menu.GetSafeHmenu(), m_bStandaloneMenu,
-                                                m_nMenuLeftAreaWidth, nTrackFlags | 0x80 | 0x200, ptAnchor, rcWindow,
-                                                &nCmd))
+    if (!CExtServices::Get<CExtButtonMenuServices>().TrackButtonMenu(
+            *this, hWndReceiver, m_menu.GetSafeHmenu(), m_bStandaloneMenu, m_nMenuLeftAreaWidth,
+            nTrackFlags | 0x80 | 0x200, ptAnchor, rcWindow, &nCmd))
         return false;
     if (!::IsWindow(hWndOwn) || nCmd == 0)
         return true;
@@ -799,14 +800,14 @@ namespace {
 bool IsForwardedMenuMessage(UINT message)
 {
     static const UINT kMessages[] = {
-        ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPrepareMenu"),
-        ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel"),
-        ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPopupNext"),
-        ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPopupPrev"),
-        ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded"),
-        ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgNotifyMenuClosed"),
-        ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPopupDrawItem"),
-        ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPopupDrawLeftArea"),
+        ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPrepareMenu),
+        ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPrepareOneMenuLevel),
+        ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPopupNext),
+        ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPopupPrev),
+        ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndNotifyMenuExpanded),
+        ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndNotifyMenuClosed),
+        ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPopupDrawItem),
+        ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPopupDrawLeftArea),
     };
     if (message < 0xC000)
         return false;
@@ -820,7 +821,8 @@ bool IsForwardedMenuMessage(UINT message)
 
 LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    static const UINT s_nMsgContinueTrackMenu = ::RegisterWindowMessageA("CExtToolControlBar::g_nMsgContinueTrackMenu");
+    static const UINT s_nMsgContinueTrackMenu =
+        ::RegisterWindowMessageA(ext_msg_name::kToolControlBarContinueTrackMenu);
     if (message >= 0xC000)
     {
         if (message == s_nMsgContinueTrackMenu)

@@ -1,20 +1,23 @@
 // What the themed buttons ask of the popup menu, which lives in a later
 // folder: whether a menu tracks, and opening a button's drop-down menu. The
-// popup-menu folder installs its implementation in g_pButtonMenuServices;
-// until it is linked in, no menu tracks and a menu button opens nothing.
+// popup-menu folder implements it (installed through CExtServices); until
+// then no menu tracks and a menu button opens nothing.
 #pragma once
 
 #include "framework/framework.h"
+
+#include "toolkit/base/services.h"
 
 class CExtButton;
 
 class CExtButtonMenuServices
 {
 public:
+    static constexpr const char* kServiceName = "CExtButtonMenuServices";
     virtual ~CExtButtonMenuServices() = default;
 
     // Some popup menu of this thread is being tracked.
-    virtual bool IsAnyMenuTracking() = 0;
+    virtual bool IsAnyMenuTracking() { return false; }
     // Builds a popup menu from the first sub-menu of hMenu for the command
     // receiver (its commands imported into the receiver's command profile
     // unless bStandalone) and tracks it with the flags against the anchor
@@ -24,7 +27,8 @@ public:
     // command (0 none) in *pResultCmdID. False when no menu was shown.
     virtual bool TrackButtonMenu(CExtButton& button, HWND hWndCmdRecv, HMENU hMenu, bool bStandalone,
                                  int nLeftAreaWidth, UINT nTrackFlags, const POINT& ptAnchor, const RECT& rcExclude,
-                                 UINT* pResultCmdID) = 0;
+                                 UINT* pResultCmdID)
+    {
+        return false;
+    }
 };
-
-extern CExtButtonMenuServices* g_pButtonMenuServices;

@@ -82,7 +82,7 @@ CExtComboBoxBase::~CExtComboBoxBase()
 
 bool CExtComboBoxBase::IsAnyMenuTracking()
 {
-    return g_pFramePopupServices != nullptr && g_pFramePopupServices->IsAnyMenuTracking();
+    return CExtServices::Get<CExtFramePopupServices>().IsAnyMenuTracking();
 }
 
 CExtComboBoxBase::LB_ITEM* CExtComboBoxBase::LbItemGet(int nIndex) const
@@ -321,16 +321,16 @@ CExtComboBoxPopupListBox* CExtComboBoxBase::HookPopupListBox(HWND hWndList)
 
 CWnd* CExtComboBoxBase::GetPopupTipWnd()
 {
-    if (m_nTipStyle == 0 || g_pFramePopupServices == nullptr)
+    if (m_nTipStyle == 0)
         return nullptr;
-    return g_pFramePopupServices->GetSharedTipWnd();
+    return CExtServices::Get<CExtFramePopupServices>().GetSharedTipWnd();
 }
 
 void CExtComboBoxBase::ShowPopupTip(CWnd* pTipWnd, const RECT& rcScreen)
 {
-    if (pTipWnd == nullptr || g_pFramePopupServices == nullptr)
+    if (pTipWnd == nullptr)
         return;
-    g_pFramePopupServices->ShowSharedTip(pTipWnd, this, m_sTipText, m_nTipStyle, rcScreen);
+    CExtServices::Get<CExtFramePopupServices>().ShowSharedTip(pTipWnd, this, m_sTipText, m_nTipStyle, rcScreen);
 }
 
 void CExtComboBoxBase::EnsureToolTip()

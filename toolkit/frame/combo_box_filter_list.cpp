@@ -554,7 +554,7 @@ bool CExtComboBoxFilterPopupListBox::HandleNavigationKey(UINT nKey)
 
 bool CExtComboBoxFilterPopupListBox::OnFilterMouseMove(UINT, CPoint point)
 {
-    if (g_pFramePopupServices != nullptr && g_pFramePopupServices->IsAnyMenuTracking())
+    if (CExtServices::Get<CExtFramePopupServices>().IsAnyMenuTracking())
         return true;
     CExtComboBoxBase* pCombo = GetCombo();
     if (pCombo == nullptr)

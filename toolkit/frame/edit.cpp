@@ -9,8 +9,6 @@
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 
-CExtEditPopupServices* g_pEditPopupServices = nullptr;
-
 namespace {
 
 constexpr UINT kRedrawFrameFlags =
@@ -29,7 +27,7 @@ bool KeyDown(int nVirtKey)
 
 bool IsMenuTracking()
 {
-    return g_pEditPopupServices != nullptr && g_pEditPopupServices->IsAnyMenuTracking();
+    return CExtServices::Get<CExtEditPopupServices>().IsAnyMenuTracking();
 }
 
 // The digit a numeric-keypad key stands for while Alt is held, -1 for other
@@ -157,16 +155,16 @@ bool CExtEditBase::IsEnabledForPaint() const
 
 CWnd* CExtEditBase::GetAdvancedTipWnd()
 {
-    if (m_nTipStyle == 0 || g_pEditPopupServices == nullptr)
+    if (m_nTipStyle == 0)
         return nullptr;
-    return g_pEditPopupServices->GetTipWnd();
+    return CExtServices::Get<CExtEditPopupServices>().GetTipWnd();
 }
 
 void CExtEditBase::ShowAdvancedTip(CWnd* pTipWnd, const RECT& rcScreen)
 {
-    if (pTipWnd == nullptr || !m_bTipActive || m_sTipText.IsEmpty() || g_pEditPopupServices == nullptr)
+    if (pTipWnd == nullptr || !m_bTipActive || m_sTipText.IsEmpty())
         return;
-    g_pEditPopupServices->ShowTip(pTipWnd, m_sTipText, m_nTipStyle, rcScreen, this);
+    CExtServices::Get<CExtEditPopupServices>().ShowTip(pTipWnd, m_sTipText, m_nTipStyle, rcScreen, this);
 }
 
 COLORREF CExtEditBase::GetBkColor() const
@@ -318,7 +316,7 @@ void CExtEditBase::OnPaint()
 void CExtEditBase::OnContextMenu(CWnd* pWnd, CPoint point)
 {
     LPCTSTR sProfile = nullptr;
-    if ((m_nOptions & OPT_CONTEXT_MENU) != 0 && g_pEditPopupServices != nullptr)
+    if ((m_nOptions & OPT_CONTEXT_MENU) != 0 && CExtServices::Installed<CExtEditPopupServices>() != nullptr)
         sProfile = g_CmdManager->FindProfileForWindow(m_hWnd);
     if (sProfile == nullptr)
     {
@@ -353,8 +351,8 @@ void CExtEditBase::OnContextMenu(CWnd* pWnd, CPoint point)
         point = rcClient.CenterPoint();
     SetFocus();
     const HWND hWnd = m_hWnd;
-    const bool bTracked =
-        g_pEditPopupServices->TrackCommandMenu(this, sProfileName, arrCommands, nCount, point, kContextTrackFlags);
+    const bool bTracked = CExtServices::Get<CExtEditPopupServices>().TrackCommandMenu(
+        this, sProfileName, arrCommands, nCount, point, kContextTrackFlags);
     if (!::IsWindow(hWnd))
         return;
     if (bTracked)

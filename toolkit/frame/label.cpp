@@ -113,16 +113,16 @@ void CExtLabel::SetTextMargins(int nLeft, int nTop, int nRight, int nBottom)
 
 CWnd* CExtLabel::GetAdvancedTipWnd()
 {
-    if (m_nAdvancedTipStyle == 0 || g_pFramePopupServices == nullptr)
+    if (m_nAdvancedTipStyle == 0)
         return nullptr;
-    return g_pFramePopupServices->GetSharedTipWnd();
+    return CExtServices::Get<CExtFramePopupServices>().GetSharedTipWnd();
 }
 
 void CExtLabel::ShowAdvancedTip(CWnd* pTipWnd, const RECT& rcScreen)
 {
-    if (m_sTipText.IsEmpty() || pTipWnd == nullptr || g_pFramePopupServices == nullptr)
+    if (m_sTipText.IsEmpty() || pTipWnd == nullptr)
         return;
-    g_pFramePopupServices->ShowSharedTip(pTipWnd, this, m_sTipText, m_nAdvancedTipStyle, rcScreen);
+    CExtServices::Get<CExtFramePopupServices>().ShowSharedTip(pTipWnd, this, m_sTipText, m_nAdvancedTipStyle, rcScreen);
 }
 
 COLORREF CExtLabel::GetTextColor(bool bEnabled)
@@ -446,7 +446,7 @@ LRESULT CExtLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOUSEMOVE:
         if (m_nAdvancedTipStyle != 0 && !m_sTipText.IsEmpty() &&
-            (g_pFramePopupServices == nullptr || !g_pFramePopupServices->IsAnyMenuTracking()))
+            !CExtServices::Get<CExtFramePopupServices>().IsAnyMenuTracking())
         {
             if (CWnd* pTipWnd = GetAdvancedTipWnd())
             {

@@ -558,11 +558,8 @@ bool CExtNcFrameImpl::OnSysCommandPre(LRESULT& lResult, WPARAM wParam, LPARAM)
     const UINT nSC = static_cast<UINT>(wParam & 0xFFF0);
     if (!IsDwmCaptionMode())
     {
-        if (g_pNcFramePopupServices != nullptr)
-        {
-            g_pNcFramePopupServices->CancelMenuTracking();
-            g_pNcFramePopupServices->HideMenuSiteTip();
-        }
+        CExtServices::Get<CExtNcFramePopupServices>().CancelMenuTracking();
+        CExtServices::Get<CExtNcFramePopupServices>().HideMenuSiteTip();
         CWnd::CancelToolTips(FALSE);
         HideCaptionTip(true);
         if (!::IsWindow(hWnd))

@@ -7,14 +7,13 @@
 
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/frame/frame_messages.h"
 
 #include <algorithm>
 #include <windowsx.h>
 
-CExtNcFramePopupServices* g_pNcFramePopupServices = nullptr;
-
 const UINT CExtNcFrameImpl::g_nMsgFindExtNcFrameImpl =
-    ::RegisterWindowMessageA("CExtNcFrameImpl::g_nMsgFindExtNcFrameImpl");
+    ::RegisterWindowMessageA(ext_msg_name::kNcFrameImplFindExtNcFrameImpl);
 
 int CExtNcFrameImpl::g_nOwnLoopThreadPriority = THREAD_PRIORITY_ABOVE_NORMAL;
 

@@ -17,6 +17,8 @@
 
 #include "framework/framework.h"
 
+#include "toolkit/base/services.h"
+
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/base/pm_bridge.h"
 
@@ -29,21 +31,19 @@ class CExtNcFrameImpl;
 class CExtNcFramePopupServices
 {
 public:
+    static constexpr const char* kServiceName = "CExtNcFramePopupServices";
     virtual ~CExtNcFramePopupServices() = default;
     // Closes every tracked popup menu.
-    virtual void CancelMenuTracking() = 0;
+    virtual void CancelMenuTracking() {}
     // Hides the menu site's shared tip window.
-    virtual void HideMenuSiteTip() = 0;
+    virtual void HideMenuSiteTip() {}
     // Shows the tip of a caption button of hWndHost with the text below the
     // button's rectangle (screen coordinates); false leaves the tip to the
     // skin's own tool-tip control.
-    virtual bool ShowCaptionTip(HWND hWndHost, LPCTSTR lpszText, const RECT& rcButtonScreen) = 0;
+    virtual bool ShowCaptionTip(HWND hWndHost, LPCTSTR lpszText, const RECT& rcButtonScreen) { return false; }
     // Hides (bDestroy: and destroys) the caption tip of hWndHost.
-    virtual void HideCaptionTip(HWND hWndHost, bool bDestroy) = 0;
+    virtual void HideCaptionTip(HWND hWndHost, bool bDestroy) {}
 };
-
-// Installed by the popup-menu subsystem; nullptr until then.
-extern CExtNcFramePopupServices* g_pNcFramePopupServices;
 
 // The skin's link to the paint manager: on a theme change the host's region,
 // frame and non-client area are made again.

@@ -217,7 +217,7 @@ void CExtNcFrameImpl::ShowCaptionTip(UINT nSC)
     CRect rcWnd;
     ::GetWindowRect(hWnd, &rcWnd);
     ::OffsetRect(&rcButton, rcWnd.left, rcWnd.top);
-    if (g_pNcFramePopupServices != nullptr && g_pNcFramePopupServices->ShowCaptionTip(hWnd, lpszText, rcButton))
+    if (CExtServices::Get<CExtNcFramePopupServices>().ShowCaptionTip(hWnd, lpszText, rcButton))
         return;
     if (m_hWndTip == nullptr || !::IsWindow(m_hWndTip))
     {
@@ -246,8 +246,8 @@ void CExtNcFrameImpl::ShowCaptionTip(UINT nSC)
 void CExtNcFrameImpl::HideCaptionTip(bool bDestroy)
 {
     const HWND hWnd = HostHwnd();
-    if (g_pNcFramePopupServices != nullptr && hWnd != nullptr)
-        g_pNcFramePopupServices->HideCaptionTip(hWnd, bDestroy);
+    if (hWnd != nullptr)
+        CExtServices::Get<CExtNcFramePopupServices>().HideCaptionTip(hWnd, bDestroy);
     if (m_hWndTip == nullptr)
         return;
     if (!::IsWindow(m_hWndTip))

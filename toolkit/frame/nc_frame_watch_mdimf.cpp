@@ -2,12 +2,13 @@
 
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/frame/frame_messages.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
-const UINT CExtNcFrameWatchMDIMF::g_nMsgSurface = ::RegisterWindowMessageA("CExtNcFrameWatchMDIMF::g_nMsgSurface");
+const UINT CExtNcFrameWatchMDIMF::g_nMsgSurface = ::RegisterWindowMessageA(ext_msg_name::kNcFrameWatchMDIMFSurface);
 
 namespace {
 

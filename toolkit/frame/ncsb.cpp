@@ -5,8 +5,6 @@
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
-CExtNCSB_ContainerServices* g_pNcsbContainerServices = nullptr;
-
 namespace ncsb_detail {
 
 bool IsSkinnedScrollBarsOn()

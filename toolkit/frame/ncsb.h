@@ -133,17 +133,16 @@ public:
     CScrollBar* GetNcsbScrollBar(bool bHorz) const
     {
         CWnd* pContainer = GetScrollContainer(bHorz ? NCSB_KIND_HORZ : NCSB_KIND_VERT);
-        return pContainer != nullptr && g_pNcsbContainerServices != nullptr
-                   ? g_pNcsbContainerServices->GetContainerScrollBar(pContainer)
-                   : nullptr;
+        return pContainer != nullptr ? CExtServices::Get<CExtNCSB_ContainerServices>().GetContainerScrollBar(pContainer)
+                                     : nullptr;
     }
     virtual CWnd* CreateScrollContainer(int nKind, CWnd* pParent)
     {
         const HWND hWnd = this->GetSafeHwnd();
         if (IsDetached() || hWnd == nullptr || !::IsWindow(hWnd) || pParent == nullptr ||
-            pParent->GetSafeHwnd() == nullptr || g_pNcsbContainerServices == nullptr)
+            pParent->GetSafeHwnd() == nullptr)
             return nullptr;
-        return g_pNcsbContainerServices->CreateScrollContainer(hWnd, nKind, pParent);
+        return CExtServices::Get<CExtNCSB_ContainerServices>().CreateScrollContainer(hWnd, nKind, pParent);
     }
     // Makes the containers that are missing: the outer one first when asked
     // for, then the horizontal, vertical and corner ones. When one cannot be
@@ -213,7 +212,7 @@ public:
         CScrollBar* pBar = GetNcsbScrollBar(bHorz);
         if (pBar == nullptr || IsDetached())
             return;
-        const int nPos = g_pNcsbContainerServices->GetScrollBarPosition(pBar, bTrack);
+        const int nPos = CExtServices::Get<CExtNCSB_ContainerServices>().GetScrollBarPosition(pBar, bTrack);
         ::SetScrollPos(this->GetSafeHwnd(), bHorz ? SB_HORZ : SB_VERT, nPos, TRUE);
     }
     virtual void SyncWindowFromBar(bool bHorz)

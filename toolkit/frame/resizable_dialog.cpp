@@ -13,8 +13,6 @@ IMPLEMENT_DYNAMIC(CExtWS, CExtResDlg)
 IMPLEMENT_DYNAMIC(CExtWA, CExtWS)
 IMPLEMENT_DYNAMIC(CExtResizableDialog, CExtWA)
 
-CExtFramePopupServices* g_pFramePopupServices = nullptr;
-
 namespace {
 
 CString LowerClassName(HWND hWnd)
@@ -204,8 +202,8 @@ bool CExtWS::TrackSystemMenu(const POINT* pPtScreen, bool bSelectFirst)
 {
     if (m_hWnd == nullptr || (GetStyle() & WS_POPUP) == 0)
         return false;
-    if (g_pFramePopupServices != nullptr && g_pFramePopupServices->IsAnyMenuTracking())
-        g_pFramePopupServices->CancelMenuTracking();
+    if (CExtServices::Get<CExtFramePopupServices>().IsAnyMenuTracking())
+        CExtServices::Get<CExtFramePopupServices>().CancelMenuTracking();
     m_nWsFlags &= ~WSF_SYS_MENU_TRACKING;
     HMENU hMenu = ::GetSystemMenu(m_hWnd, FALSE);
     if (hMenu == nullptr)
@@ -477,8 +475,8 @@ LRESULT CExtWS::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_NCLBUTTONDBLCLK:
-        if (wParam == HTSYSMENU && g_pFramePopupServices != nullptr)
-            g_pFramePopupServices->CancelMenuTracking();
+        if (wParam == HTSYSMENU)
+            CExtServices::Get<CExtFramePopupServices>().CancelMenuTracking();
         break;
     case WM_NCRBUTTONDOWN:
     case WM_NCRBUTTONUP:
@@ -499,7 +497,7 @@ LRESULT CExtWS::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (wParam == TIMER_ID_SYSTEM_MENU)
         {
-            if (g_pFramePopupServices == nullptr || !g_pFramePopupServices->IsAnyMenuTracking())
+            if (!CExtServices::Get<CExtFramePopupServices>().IsAnyMenuTracking())
             {
                 m_nWsFlags &= ~WSF_SYS_MENU_TRACKING;
                 KillTimer(TIMER_ID_SYSTEM_MENU);

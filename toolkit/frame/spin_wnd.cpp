@@ -192,8 +192,7 @@ void CExtSpinWnd::ChangeLook(BYTE nNewLookBits, int nAnimationKind, bool bCaptur
 
 bool CExtSpinWnd::OnSpinMouseMove(CPoint point)
 {
-    if ((g_pFramePopupServices != nullptr && g_pFramePopupServices->IsAnyMenuTracking()) ||
-        !IsWindowInActiveFamily(m_hWnd))
+    if (CExtServices::Get<CExtFramePopupServices>().IsAnyMenuTracking() || !IsWindowInActiveFamily(m_hWnd))
         return false;
     if ((m_nSpinState & (STATE_PRESSED_FIRST | STATE_PRESSED_SECOND)) != 0)
     {

@@ -481,16 +481,17 @@ bool CExtStatusControlBar::IsSeparatorMode() const
 
 void CExtStatusControlBar::ShowPaneTip(const CRect& rcScreen, LPCTSTR lpszText)
 {
-    if (lpszText == nullptr || *lpszText == '\0' || g_pFramePopupServices == nullptr || m_nTipStyle == 0)
+    if (lpszText == nullptr || *lpszText == '\0' || CExtServices::Installed<CExtFramePopupServices>() == nullptr ||
+        m_nTipStyle == 0)
         return;
-    g_pFramePopupServices->ShowTip(m_hWnd, rcScreen, lpszText, m_nTipStyle);
+    CExtServices::Get<CExtFramePopupServices>().ShowTip(m_hWnd, rcScreen, lpszText, m_nTipStyle);
 }
 
 INT_PTR CExtStatusControlBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
 {
     // The toolkit's tip window shows the tips when it is there.
-    if ((m_nTipStyle != 0 && g_pFramePopupServices != nullptr) ||
-        (g_pFramePopupServices != nullptr && g_pFramePopupServices->IsAnyMenuTracking()))
+    if ((m_nTipStyle != 0 && CExtServices::Installed<CExtFramePopupServices>() != nullptr) ||
+        CExtServices::Get<CExtFramePopupServices>().IsAnyMenuTracking())
         return -1;
     const int nIndex = HitTestPane(point);
     if (nIndex < 0)
@@ -801,7 +802,8 @@ LRESULT CExtStatusControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     case WM_MOUSEMOVE:
     {
         const LRESULT lResult = CStatusBar::WindowProc(message, wParam, lParam);
-        if (g_pFramePopupServices != nullptr && !g_pFramePopupServices->IsAnyMenuTracking() && m_nTipStyle != 0)
+        if (CExtServices::Installed<CExtFramePopupServices>() != nullptr &&
+            !CExtServices::Get<CExtFramePopupServices>().IsAnyMenuTracking() && m_nTipStyle != 0)
         {
             const int nIndex = HitTestPane(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
             const CString sTip = nIndex >= 0 ? GetTipText(nIndex) : CString();
@@ -813,14 +815,14 @@ LRESULT CExtStatusControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
                 ShowPaneTip(rc, sTip);
             }
             else if (sTip.IsEmpty() && m_nLastTipPane >= 0)
-                g_pFramePopupServices->HideTip();
+                CExtServices::Get<CExtFramePopupServices>().HideTip();
             m_nLastTipPane = sTip.IsEmpty() ? -1 : nIndex;
         }
         return lResult;
     }
     case WM_CONTEXTMENU:
     {
-        if (g_pFramePopupServices == nullptr)
+        if (CExtServices::Installed<CExtFramePopupServices>() == nullptr)
             return 0;
         CFrameWnd* pFrame = GetParentFrame();
         if (pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)))
@@ -829,12 +831,11 @@ LRESULT CExtStatusControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         POINT pt;
         ::GetCursorPos(&pt);
-        g_pFramePopupServices->TrackBarsMenu(pFrame, m_hWnd, pt);
+        CExtServices::Get<CExtFramePopupServices>().TrackBarsMenu(pFrame, m_hWnd, pt);
         return 0;
     }
     case WM_CANCELMODE:
-        if (g_pFramePopupServices != nullptr)
-            g_pFramePopupServices->CancelMenuTracking();
+        CExtServices::Get<CExtFramePopupServices>().CancelMenuTracking();
         break;
     case WM_SETTINGCHANGE:
     case WM_SYSCOLORCHANGE:

@@ -94,7 +94,7 @@ CWnd* NewControlObject(ControlKind kind)
     case ControlKind::Progress:
         return new CExtProgressWndDynamic;
     case ControlKind::ScrollBar:
-        return g_pNcsbContainerServices != nullptr ? g_pNcsbContainerServices->NewScrollBarDynamic() : nullptr;
+        return CExtServices::Get<CExtNCSB_ContainerServices>().NewScrollBarDynamic();
     case ControlKind::Spin:
         return new CExtSpinWndDynamic;
     case ControlKind::None:

@@ -52,5 +52,5 @@ public:
 void InstallEditPopupServices()
 {
     static CEditPopupServices services;
-    g_pEditPopupServices = &services;
+    CExtServices::Install<CExtEditPopupServices>(&services);
 }

@@ -5,15 +5,11 @@
 
 CExtPopupMenuButtonServices CExtPopupMenuButtonServices::g_instance;
 
-CExtPopupMenuButtonServices::CExtPopupMenuButtonServices()
-{
-    g_pButtonMenuServices = this;
-}
+CExtPopupMenuButtonServices::CExtPopupMenuButtonServices() = default;
 
 CExtPopupMenuButtonServices::~CExtPopupMenuButtonServices()
 {
-    if (g_pButtonMenuServices == this)
-        g_pButtonMenuServices = nullptr;
+    CExtServices::Uninstall<CExtButtonMenuServices>(this);
 }
 
 bool CExtPopupMenuButtonServices::IsAnyMenuTracking()

@@ -1,8 +1,8 @@
 // The popup menu's answers to the themed buttons of the frame folder
 // (CExtButtonMenuServices): whether a menu tracks, and a button's drop-down
-// menu built and tracked as a CExtPopupMenuWnd. Installed in
-// g_pButtonMenuServices with the popup menus' other services
-// (InstallMenuFramePopupServices).
+// menu built and tracked as a CExtPopupMenuWnd. Installed with the popup
+// menus' other services
+// (InstallPopupMenuServices).
 #pragma once
 
 #include "toolkit/frame/button_menu_services.h"

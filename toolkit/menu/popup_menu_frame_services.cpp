@@ -91,13 +91,13 @@ MenuFramePopupServices& Services()
 
 } // namespace
 
-void InstallMenuFramePopupServices()
+void InstallPopupMenuServices()
 {
-    g_pFramePopupServices = &Services();
-    g_pNcFramePopupServices = &Services();
+    CExtServices::Install<CExtFramePopupServices>(&Services());
+    CExtServices::Install<CExtNcFramePopupServices>(&Services());
     CExtWS::g_pfnRunSystemMenu = RunMenuAsSystemMenu;
     InstallEditPopupServices();
-    g_pButtonMenuServices = &CExtPopupMenuButtonServices::g_instance;
+    CExtServices::Install<CExtButtonMenuServices>(&CExtPopupMenuButtonServices::g_instance);
 }
 
 UINT RunMenuAsSystemMenu(HMENU hMenu, UINT nFlags, int x, int y, HWND hWnd)

@@ -3,18 +3,18 @@
 // toolkit/frame): a dialog's system menu and an edit's context menu are
 // toolkit popup menus, menus are closed when a frame starts a system
 // command, and pane, label and caption-button tips are the toolkit's tip
-// windows. Every program that links the popup menus has them installed
-// before it starts; programs without menus keep the platform's.
+// windows. A program that uses the popup menus installs them at start-up
+// (InstallPopupMenuServices); until then the platform's answer.
 #pragma once
 
 #include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/frame/nc_frame_impl.h"
 
-// Installs the answers (g_pFramePopupServices, g_pNcFramePopupServices, the
-// edits' g_pEditPopupServices, the buttons' g_pButtonMenuServices and the
-// resizable dialogs' system-menu runner). Done once at start-up; calling
-// it again installs them again.
-void InstallMenuFramePopupServices();
+// Installs the answers (CExtFramePopupServices, CExtNcFramePopupServices, the
+// edits' CExtEditPopupServices, the buttons' CExtButtonMenuServices) and the
+// resizable dialogs' system-menu runner. Done once at start-up; calling it
+// again installs them again.
+void InstallPopupMenuServices();
 
 // The system-menu runner installed for the resizable dialogs: the platform
 // menu hMenu shown as a toolkit popup menu at (x, y) for hWnd; the chosen

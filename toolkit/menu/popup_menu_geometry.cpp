@@ -16,8 +16,6 @@
 
 #include <algorithm>
 
-CExtPopupMenuRibbonServices* g_pPopupMenuRibbonServices = nullptr;
-
 namespace {
 
 bool IsWnd(HWND hWnd)
@@ -145,12 +143,12 @@ bool CExtPopupMenuWnd::GetApplicationMenuPane(CRect& rcPane, CSize& sizeMinimal)
     // A sub-menu of a top-level ribbon application menu goes over the
     // application menu's right pane.
     CExtPopupMenuWnd* pParent = m_pWndParentMenu;
-    if (g_pPopupMenuRibbonServices == nullptr || pParent == nullptr || !pParent->IsTopLevel() ||
-        (pParent->m_nTrackFlags & TPMX_RIBBON_FILE_MENU) == 0)
+    if (CExtServices::Installed<CExtPopupMenuRibbonServices>() == nullptr || pParent == nullptr ||
+        !pParent->IsTopLevel() || (pParent->m_nTrackFlags & TPMX_RIBBON_FILE_MENU) == 0)
         return false;
     RECT rc = {0, 0, 0, 0};
     SIZE size = {0, 0};
-    if (!g_pPopupMenuRibbonServices->GetApplicationMenuRightPane(pParent, rc, size))
+    if (!CExtServices::Installed<CExtPopupMenuRibbonServices>()->GetApplicationMenuRightPane(pParent, rc, size))
         return false;
     rcPane = rc;
     sizeMinimal = size;

@@ -2,11 +2,12 @@
 
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/menu/menu_messages.h"
 
 const UINT CExtPopupMenuWnd::CInPlaceEditWnd::g_nMsgDeleteSelection =
-    ::RegisterWindowMessageA("CExtPopupMenuWnd::CInPlaceEditWnd::g_nMsgDeleteSelection");
+    ::RegisterWindowMessageA(ext_msg_name::kPopupMenuInPlaceEditDeleteSelection);
 const UINT CExtPopupMenuWnd::CInPlaceEditWnd::g_nMsgSelectAll =
-    ::RegisterWindowMessageA("CExtPopupMenuWnd::CInPlaceEditWnd::g_nMsgSelectAll");
+    ::RegisterWindowMessageA(ext_msg_name::kPopupMenuInPlaceEditSelectAll);
 
 namespace {
 

@@ -14,26 +14,27 @@
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/menu/menu_messages.h"
 
 #include <algorithm>
 
 // The themes recognise menus by the name of their run-time class.
 IMPLEMENT_DYNCREATE(CExtPopupMenuWnd, CExtPopupBaseWnd)
 
-const UINT CExtPopupMenuWnd::g_nMsgPrepareMenu = ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPrepareMenu");
+const UINT CExtPopupMenuWnd::g_nMsgPrepareMenu = ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPrepareMenu);
 const UINT CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel =
-    ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel");
+    ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPrepareOneMenuLevel);
 const UINT CExtPopupMenuWnd::g_nMsgNotifyMenuClosed =
-    ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgNotifyMenuClosed");
-const UINT CExtPopupMenuWnd::g_nMsgPopupDrawItem = ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPopupDrawItem");
+    ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndNotifyMenuClosed);
+const UINT CExtPopupMenuWnd::g_nMsgPopupDrawItem = ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPopupDrawItem);
 const UINT CExtPopupMenuWnd::g_nMsgPopupDrawLeftArea =
-    ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPopupDrawLeftArea");
+    ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPopupDrawLeftArea);
 const UINT CExtPopupMenuWnd::g_nMsgPopupDrawBackground =
-    ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPopupDrawBackground");
+    ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPopupDrawBackground);
 const UINT CExtPopupMenuWnd::g_nMsgItemCoveringNotification =
-    ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgItemCoveringNotification");
+    ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndItemCoveringNotification);
 const UINT CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonQuery =
-    ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonQuery");
+    ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndRibbonFileMenuButtonQuery);
 
 namespace {
 
@@ -579,8 +580,8 @@ bool CExtPopupMenuWnd::IsCloseFadeEnabled()
         pTop = pTop->m_pWndParentMenu;
     if ((pTop->m_nTrackFlags & TPMX_NO_FADE_OUT) != 0)
         return false;
-    if (g_pPopupMenuRibbonServices != nullptr && IsWnd(m_hWndNotifyMenuClosed) &&
-        g_pPopupMenuRibbonServices->IsRibbonPageWithoutFade(m_hWndNotifyMenuClosed))
+    if (CExtServices::Installed<CExtPopupMenuRibbonServices>() != nullptr && IsWnd(m_hWndNotifyMenuClosed) &&
+        CExtServices::Installed<CExtPopupMenuRibbonServices>()->IsRibbonPageWithoutFade(m_hWndNotifyMenuClosed))
         return false;
     if ((pTop->m_nTrackFlags & TPMX_RIBBON_MODE) != 0)
         return true;

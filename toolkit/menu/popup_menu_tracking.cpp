@@ -7,38 +7,41 @@
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/theme_class_names.h"
+#include "toolkit/menu/menu_messages.h"
 
 #include <algorithm>
 #include <cstring>
 
-#define MENU_MSG(word) ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsg" word)
+#define MENU_MSG(name) ::RegisterWindowMessageA(ext_msg_name::name)
 
-const UINT CExtPopupMenuWnd::g_nMsgPrepareDesktopBk = MENU_MSG("PrepareDesktopBk");
-const UINT CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded = MENU_MSG("NotifyMenuExpanded");
-const UINT CExtPopupMenuWnd::g_nMsgPopupNext = MENU_MSG("PopupNext");
-const UINT CExtPopupMenuWnd::g_nMsgPopupPrev = MENU_MSG("PopupPrev");
-const UINT CExtPopupMenuWnd::g_nMsgCreateInplaceEdit = MENU_MSG("CreateInplaceEdit");
-const UINT CExtPopupMenuWnd::g_nMsgInstantiatePopupMenu = MENU_MSG("InstantiatePopupMenu");
-const UINT CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonInvocation = MENU_MSG("RibbonFileMenuButtonInvocation");
-const UINT CExtPopupMenuWnd::g_nMsgTearOff = MENU_MSG("TearOff");
+const UINT CExtPopupMenuWnd::g_nMsgPrepareDesktopBk = MENU_MSG(kPopupMenuWndPrepareDesktopBk);
+const UINT CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded = MENU_MSG(kPopupMenuWndNotifyMenuExpanded);
+const UINT CExtPopupMenuWnd::g_nMsgPopupNext = MENU_MSG(kPopupMenuWndPopupNext);
+const UINT CExtPopupMenuWnd::g_nMsgPopupPrev = MENU_MSG(kPopupMenuWndPopupPrev);
+const UINT CExtPopupMenuWnd::g_nMsgCreateInplaceEdit = MENU_MSG(kPopupMenuWndCreateInplaceEdit);
+const UINT CExtPopupMenuWnd::g_nMsgInstantiatePopupMenu = MENU_MSG(kPopupMenuWndInstantiatePopupMenu);
+const UINT CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonInvocation =
+    MENU_MSG(kPopupMenuWndRibbonFileMenuButtonInvocation);
+const UINT CExtPopupMenuWnd::g_nMsgTearOff = MENU_MSG(kPopupMenuWndTearOff);
 
 UINT CExtPopupMenuWnd::TearOffStartMessage()
 {
-    static const UINT s_nMsg = ::RegisterWindowMessageA("CExtPopupMenuWnd::StartTearOff");
+    static const UINT s_nMsg = ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndStartTearOff);
     return s_nMsg;
 }
-const UINT CExtPopupMenuWnd::g_nMsgCustomFloatPos = MENU_MSG("CustomFloatPos");
+const UINT CExtPopupMenuWnd::g_nMsgCustomFloatPos = MENU_MSG(kPopupMenuWndCustomFloatPos);
 
 #undef MENU_MSG
 
 const UINT CExtPopupBaseWnd::g_nMsgTranslateKeyboardEvent =
-    ::RegisterWindowMessageA("CExtPopupBaseWnd::g_nMsgTranslateKeyboardEvent");
+    ::RegisterWindowMessageA(ext_msg_name::kPopupBaseWndTranslateKeyboardEvent);
 const UINT CExtPopupBaseWnd::g_nMsgTranslateMouseClickEvent =
-    ::RegisterWindowMessageA("CExtPopupBaseWnd::g_nMsgTranslateMouseClickEvent");
+    ::RegisterWindowMessageA(ext_msg_name::kPopupBaseWndTranslateMouseClickEvent);
 const UINT CExtPopupBaseWnd::g_nMsgTranslateMouseMoveEvent =
-    ::RegisterWindowMessageA("CExtPopupBaseWnd::g_nMsgTranslateMouseMoveEvent");
+    ::RegisterWindowMessageA(ext_msg_name::kPopupBaseWndTranslateMouseMoveEvent);
 const UINT CExtPopupBaseWnd::g_nMsgTranslateMouseWheelEvent =
-    ::RegisterWindowMessageA("CExtPopupBaseWnd::g_nMsgTranslateMouseWheelEvent");
+    ::RegisterWindowMessageA(ext_msg_name::kPopupBaseWndTranslateMouseWheelEvent);
 
 namespace {
 
@@ -52,7 +55,7 @@ bool IsLiveMenu(const CExtPopupMenuWnd* pMenu)
 bool IsRibbonPopupMenu(CExtPopupMenuWnd* pMenu)
 {
     for (const CRuntimeClass* pClass = pMenu->GetRuntimeClass(); pClass != nullptr; pClass = pClass->m_pBaseClass)
-        if (std::strcmp(pClass->m_lpszClassName, "CExtRibbonPopupMenuWnd") == 0)
+        if (std::strcmp(pClass->m_lpszClassName, ext_class_name::kRibbonPopupMenuWnd) == 0)
             return true;
     return false;
 }

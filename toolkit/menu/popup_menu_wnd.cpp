@@ -14,11 +14,6 @@
 
 #include <algorithm>
 
-// The frames, dialogs and status bars below ask the popup menus through
-// services this library installs; this file is linked into every program
-// that uses popup menus, so they are in place before it starts.
-static const bool g_bMenuFrameServicesInstalled = (InstallMenuFramePopupServices(), true);
-
 bool CExtPopupMenuWnd::g_bMenuWithShadows = true;
 bool CExtPopupMenuWnd::g_bMenuExpanding = true;
 bool CExtPopupMenuWnd::g_bMenuHighlightRarely = true;

@@ -1,27 +1,18 @@
 #include "toolkit/text/text_services.h"
 
-namespace {
-
-CExtTextServices* g_pTextServices = nullptr; // constant-initialised: usable during start-up
-
-} // namespace
-
 CExtTextServices* CExtTextServices::GetProvider()
 {
-    return g_pTextServices;
+    return CExtServices::Installed<CExtTextServices>();
 }
 
 CExtTextServices* CExtTextServices::SetProvider(CExtTextServices* pProvider)
 {
-    CExtTextServices* pBefore = g_pTextServices;
-    g_pTextServices = pProvider;
-    return pBefore;
+    return CExtServices::Install<CExtTextServices>(pProvider);
 }
 
 CExtTextServices::~CExtTextServices()
 {
-    if (g_pTextServices == this)
-        g_pTextServices = nullptr;
+    CExtServices::Uninstall<CExtTextServices>(this);
 }
 
 // ---------------------------------------------------------------------------

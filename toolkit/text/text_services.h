@@ -13,11 +13,14 @@
 
 #include "framework/framework.h"
 
+#include "toolkit/base/services.h"
+
 #include <uxtheme.h>
 
 class CExtTextServices
 {
 public:
+    static constexpr const char* kServiceName = "CExtTextServices";
     // The geometry of one scroll bar at one moment: its parts, the hot part,
     // the pressed state and the scroll information. The caller owns it
     // (usually on the stack). The theme core's scroll-bar record builds on

@@ -21,11 +21,11 @@ class CPageMarkerWindows : public CExtDockMarkerWindowServices
 {
 public:
     CPageMarkerWindows(HDC hDC, POINT ptOffset)
-        : m_hDC(hDC), m_ptOffset(ptOffset), m_pSaved(g_pDockMarkerWindowServices)
+        : m_hDC(hDC), m_ptOffset(ptOffset), m_pSaved(CExtServices::Installed<CExtDockMarkerWindowServices>())
     {
-        g_pDockMarkerWindowServices = this;
+        CExtServices::Install<CExtDockMarkerWindowServices>(this);
     }
-    ~CPageMarkerWindows() override { g_pDockMarkerWindowServices = m_pSaved; }
+    ~CPageMarkerWindows() override { CExtServices::Install<CExtDockMarkerWindowServices>(m_pSaved); }
     CPageMarkerWindows(const CPageMarkerWindows&) = delete;
     CPageMarkerWindows& operator=(const CPageMarkerWindows&) = delete;
 

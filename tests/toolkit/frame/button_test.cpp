@@ -4,6 +4,7 @@
 #include "toolkit/frame/button.h"
 #include "toolkit/frame/button_menu_services.h"
 #include "toolkit/frame/check_box.h"
+#include "toolkit/frame/frame_messages.h"
 #include "toolkit/frame/icon_button.h"
 #include "toolkit/frame/radio_button.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -383,8 +384,11 @@ public:
     UINT m_nChosen = 0;
     CExtButtonMenuServices* m_pPrevious;
 
-    CFakeMenuServices() : m_pPrevious(g_pButtonMenuServices) { g_pButtonMenuServices = this; }
-    ~CFakeMenuServices() override { g_pButtonMenuServices = m_pPrevious; }
+    CFakeMenuServices() : m_pPrevious(CExtServices::Installed<CExtButtonMenuServices>())
+    {
+        CExtServices::Install<CExtButtonMenuServices>(this);
+    }
+    ~CFakeMenuServices() override { CExtServices::Install<CExtButtonMenuServices>(m_pPrevious); }
 
     bool IsAnyMenuTracking() override { return false; }
     bool TrackButtonMenu(CExtButton&, HWND hWndCmdRecv, HMENU hMenu, bool, int, UINT nTrackFlags, const POINT& ptAnchor,
@@ -643,7 +647,7 @@ TEST_F(ButtonTest, TipWidthAndMenuMessagesForwardedToTheParent)
         parent.CreateEx(0, AfxRegisterWndClass(0), "pai", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr));
     CExtButton child;
     ASSERT_TRUE(child.Create("Menu", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 80, 24), &parent, 96));
-    const UINT nPrepare = ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPrepareMenu");
+    const UINT nPrepare = ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndPrepareMenu);
     EXPECT_EQ(77, child.SendMessage(nPrepare, 0, 0));
     EXPECT_EQ(nPrepare, parent.m_nAsked);
     parent.m_nAsked = 0;

@@ -386,8 +386,8 @@ public:
 TEST_F(EditTest, ContextMenuOfTheEditCommands)
 {
     FakePopupServices fake;
-    CExtEditPopupServices* pOld = g_pEditPopupServices;
-    g_pEditPopupServices = &fake;
+    CExtEditPopupServices* pOld = CExtServices::Installed<CExtEditPopupServices>();
+    CExtServices::Install<CExtEditPopupServices>(&fake);
     ASSERT_TRUE(g_CmdManager->SetupCommandProfile("EditTestProfile", m_host->GetSafeHwnd()));
 
     CRect rcClient;
@@ -434,7 +434,7 @@ TEST_F(EditTest, ContextMenuOfTheEditCommands)
     EXPECT_TRUE(pItem->IsBasicCommand());
 
     g_CmdManager->RemoveProfile("EditTestProfile", true);
-    g_pEditPopupServices = pOld;
+    CExtServices::Install<CExtEditPopupServices>(pOld);
 }
 
 TEST_F(EditTest, ClassicToolTip)

@@ -328,8 +328,8 @@ TEST_F(LabelTest, TipTextMakesTheLabelNotifyAndShowsInTheSharedTip)
     EXPECT_EQ(0u, plain.GetStyle() & SS_NOTIFY) << "no tip text, no SS_NOTIFY";
 
     FakePopupServices services;
-    CExtFramePopupServices* pOld = g_pFramePopupServices;
-    g_pFramePopupServices = &services;
+    CExtFramePopupServices* pOld = CExtServices::Installed<CExtFramePopupServices>();
+    CExtServices::Install<CExtFramePopupServices>(&services);
     Create("Sala", SS_LEFT);
     m_label.SetTipText("Sala do leilão");
     ::SendMessageA(m_label.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
@@ -348,7 +348,7 @@ TEST_F(LabelTest, TipTextMakesTheLabelNotifyAndShowsInTheSharedTip)
     m_label.SetTipStyle(0);
     ::SendMessageA(m_label.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(1, services.m_nShown);
-    g_pFramePopupServices = pOld;
+    CExtServices::Install<CExtFramePopupServices>(pOld);
 }
 
 // A child that prints itself black.

@@ -116,7 +116,7 @@ protected:
         }
         g_PaintManager.m_bOsWin7Plus = m_bWin7Saved;
         g_PaintManager.m_DWM.m_entryPoints = m_dwmSaved;
-        g_pNcFramePopupServices = nullptr;
+        CExtServices::Install<CExtNcFramePopupServices>(nullptr);
         CExtNcFrameImpl::g_pfnAppBarMessage = ::SHAppBarMessage;
         if (::GetCapture() != nullptr)
             ::ReleaseCapture();
@@ -675,7 +675,7 @@ TEST_F(NcFrameTest, NewThemeMakesTheSkinAgainKeepingThePlacement)
 TEST_F(NcFrameTest, SystemCommandsChangeTheWindowsState)
 {
     CRecordingPopupServices services;
-    g_pNcFramePopupServices = &services;
+    CExtServices::Install<CExtNcFramePopupServices>(&services);
     g_nAppBarState = 0;
     CExtNcFrameImpl::g_pfnAppBarMessage = ScriptedAppBar;
     CSkinnedWnd* pWnd = Create();

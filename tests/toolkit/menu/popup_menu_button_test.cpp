@@ -56,7 +56,7 @@ void CALLBACK ChooseSecondItem(HWND, UINT, UINT_PTR nId, DWORD)
 
 TEST(PopupMenuButton, MenuButtonOpensItsMenuAndTheChosenCommandComesBack)
 {
-    ASSERT_EQ(&CExtPopupMenuButtonServices::g_instance, g_pButtonMenuServices);
+    ASSERT_EQ(&CExtPopupMenuButtonServices::g_instance, CExtServices::Installed<CExtButtonMenuServices>());
     CCommandParent parent;
     ASSERT_TRUE(
         parent.CreateEx(0, AfxRegisterWndClass(0), "menu", WS_OVERLAPPEDWINDOW, 80, 80, 300, 200, nullptr, nullptr));

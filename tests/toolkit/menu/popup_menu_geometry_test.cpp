@@ -358,8 +358,8 @@ TEST(PopupMenuGeometry, CombinedRegionJoinsTheMenuAndItsButton)
 class CFakeRibbon : public CExtPopupMenuRibbonServices
 {
 public:
-    CFakeRibbon() { g_pPopupMenuRibbonServices = this; }
-    ~CFakeRibbon() override { g_pPopupMenuRibbonServices = nullptr; }
+    CFakeRibbon() { CExtServices::Install<CExtPopupMenuRibbonServices>(this); }
+    ~CFakeRibbon() override { CExtServices::Install<CExtPopupMenuRibbonServices>(nullptr); }
     CFakeRibbon(const CFakeRibbon&) = delete;
     CFakeRibbon& operator=(const CFakeRibbon&) = delete;
     bool IsRibbonPageWithoutFade(HWND hWnd) override { return hWnd == m_hWndQuietPage; }

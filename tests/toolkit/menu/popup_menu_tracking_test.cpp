@@ -209,8 +209,8 @@ void CALLBACK ChooseCloseInSystemMenu(HWND, UINT, UINT_PTR idEvent, DWORD)
 TEST_F(MenuTracking, TheSystemMenuOfADialogIsAToolkitMenu)
 {
     EXPECT_EQ(&RunMenuAsSystemMenu, CExtWS::g_pfnRunSystemMenu) << "installed at start-up";
-    EXPECT_NE(nullptr, g_pFramePopupServices);
-    EXPECT_NE(nullptr, g_pNcFramePopupServices);
+    EXPECT_NE(nullptr, CExtServices::Installed<CExtFramePopupServices>());
+    EXPECT_NE(nullptr, CExtServices::Installed<CExtNcFramePopupServices>());
     test_support::TestWindow window(300, 200, true, "janela");
     HMENU hSystemMenu = ::GetSystemMenu(window, FALSE);
     ASSERT_NE(nullptr, hSystemMenu);

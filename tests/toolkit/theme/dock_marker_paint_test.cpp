@@ -34,10 +34,13 @@ public:
         CObject* pBarOwner;
     };
 
-    CFakeMarkerWindows() : m_pSaved(g_pDockMarkerWindowServices) { g_pDockMarkerWindowServices = this; }
+    CFakeMarkerWindows() : m_pSaved(CExtServices::Installed<CExtDockMarkerWindowServices>())
+    {
+        CExtServices::Install<CExtDockMarkerWindowServices>(this);
+    }
     ~CFakeMarkerWindows() override
     {
-        g_pDockMarkerWindowServices = m_pSaved;
+        CExtServices::Install<CExtDockMarkerWindowServices>(m_pSaved);
         for (const Made& made : m_made)
             ::DeleteObject(made.hRgn);
     }
@@ -400,10 +403,10 @@ TEST_F(DockMarkers, RefusedPicturesAndFailedWindows)
     EXPECT_FALSE(m_office2007.CreateDockMarkerWindows(nullptr, Marker::KIND_EDGE_GROUP, 0, 0, 400, 300, arrWindows,
                                                       Marker::STYLE_2010, nullptr));
     EXPECT_EQ(0, arrWindows.GetSize());
-    g_pDockMarkerWindowServices = nullptr;
+    CExtServices::Install<CExtDockMarkerWindowServices>(nullptr);
     EXPECT_FALSE(m_office2007.CreateDockMarkerWindows(nullptr, Marker::KIND_EDGE_GROUP, 0, 0, 400, 300, arrWindows,
                                                       Marker::STYLE_2010, nullptr));
-    g_pDockMarkerWindowServices = &m_windows;
+    CExtServices::Install<CExtDockMarkerWindowServices>(&m_windows);
 }
 
 TEST_F(DockMarkers, PictureTuningLeavesTheCompassBackgroundAndTheKeyAlone)

@@ -1,7 +1,5 @@
 #include "toolkit/theme/core/bar_services.h"
 
-CExtToolBarRowThemeServices* g_pToolBarRowThemeServices = nullptr;
-
 namespace theme_bars {
 
 namespace {

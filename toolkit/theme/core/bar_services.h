@@ -8,6 +8,8 @@
 
 #include "framework/framework.h"
 
+#include "toolkit/base/services.h"
+
 // Implemented by CExtControlBar, and so by every tool bar, menu bar and
 // panel bar.
 class CExtControlBarThemeServices
@@ -63,20 +65,19 @@ public:
 // Implemented by the tool bars' row-background collector (ToolBarRowBackground):
 // the visible tool bars of the dock row or floating frame a window belongs
 // to, painted so that the theme's band runs on across them. The tool-bar
-// subsystem installs its implementation in g_pToolBarRowThemeServices; until
+// subsystem installs its implementation in CExtServices; until
 // then no window belongs to a row.
 class CExtToolBarRowThemeServices
 {
 public:
+    static constexpr const char* kServiceName = "CExtToolBarRowThemeServices";
     virtual ~CExtToolBarRowThemeServices() = default;
 
     // When the window belongs to such a row: maps the row's rectangles to
     // the window's client (bClientArea) or window coordinates, lets the row
     // paint its bars into the DC and answers true; false otherwise.
-    virtual bool PaintRowOfWindow(HWND hWnd, bool bClientArea, CDC* pDC) = 0;
+    virtual bool PaintRowOfWindow(HWND hWnd, bool bClientArea, CDC* pDC) { return false; }
 };
-
-extern CExtToolBarRowThemeServices* g_pToolBarRowThemeServices;
 
 // The themes' view of a bar given as a CObject: through
 // CExtControlBarThemeServices when the object implements it, else from the

@@ -2,6 +2,7 @@
 
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 namespace {
 
@@ -67,8 +68,9 @@ bool CExtPaintManager::PushButtonPaintData::IsRightToLeft() const
 {
     if (m_bForceRightToLeft)
         return true;
-    CExtBarButtonThemeServices* pButton =
-        IsKindOfClassNamed(m_pOwner, "CExtBarButton") ? dynamic_cast<CExtBarButtonThemeServices*>(m_pOwner) : nullptr;
+    CExtBarButtonThemeServices* pButton = IsKindOfClassNamed(m_pOwner, ext_class_name::kBarButton)
+                                              ? dynamic_cast<CExtBarButtonThemeServices*>(m_pOwner)
+                                              : nullptr;
     if (pButton != nullptr)
     {
         CObject* pBar = pButton->GetBarOrNull();
@@ -80,7 +82,7 @@ bool CExtPaintManager::PushButtonPaintData::IsRightToLeft() const
         return pBarWnd != nullptr && pBarWnd->GetSafeHwnd() != nullptr &&
                (::GetWindowLongPtr(::GetParent(pBarWnd->GetSafeHwnd()), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
     }
-    if (IsKindOfClassNamed(m_pOwner, "CExtPopupMenuWnd"))
+    if (IsKindOfClassNamed(m_pOwner, ext_class_name::kPopupMenuWnd))
         return HasLayoutRtl(m_pOwner);
     return false;
 }

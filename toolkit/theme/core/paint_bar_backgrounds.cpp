@@ -14,6 +14,7 @@
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 #include <vssym32.h>
 
@@ -125,16 +126,18 @@ CWnd* BandFrameOf(CWnd* pBar)
 // Whether a tool bar gets the Office 2003 band.
 bool ToolBarGetsBand(CWnd* pBar)
 {
-    if (IsKindOfClassNamed(pBar, "CExtMenuControlBar") || IsKindOfClassNamed(pBar, "CExtPanelControlBar"))
+    if (IsKindOfClassNamed(pBar, ext_class_name::kMenuControlBar) ||
+        IsKindOfClassNamed(pBar, ext_class_name::kPanelControlBar))
         return true;
     const DWORD dwOptions = theme_bars::GetToolBarOptionBits(pBar);
     const bool bFloating = theme_bars::IsFloating(pBar);
     if (theme_bars::GetDockSite(pBar) == nullptr)
     {
         CFrameWnd* pFrame = pBar->GetParentFrame();
-        if (pFrame == nullptr || (dwOptions & 0x04) != 0 || IsKindOfClassNamed(pFrame, "CExtMiniDockFrameWnd"))
+        if (pFrame == nullptr || (dwOptions & 0x04) != 0 ||
+            IsKindOfClassNamed(pFrame, ext_class_name::kMiniDockFrameWnd))
             return true;
-        return IsKindOfClassNamed(pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP), "CExtDockOuterBar");
+        return IsKindOfClassNamed(pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP), ext_class_name::kDockOuterBar);
     }
     if ((dwOptions & 0x08) != 0 && !bFloating)
         return false;
@@ -185,7 +188,8 @@ void CExtPaintManager::PaintToolBarClientArea(CDC& dc, const RECT& rc, CObject* 
 {
     if (!IsPaintableRect(dc, rc))
         return;
-    if (IsKindOfClassNamed(pBar, "CExtToolControlBar") && (theme_bars::GetToolBarOptionBits(pBar) & 0x08) != 0)
+    if (IsKindOfClassNamed(pBar, ext_class_name::kToolControlBar) &&
+        (theme_bars::GetToolBarOptionBits(pBar) & 0x08) != 0)
     {
         ClipKeeper clip(dc);
         clip.Intersect(rc);
@@ -301,12 +305,13 @@ void CExtPaintManagerOffice2003::PaintToolBarChevron(CDC& dc, const RECT& rcIn, 
                                                      bool bEnabled, bool bPushed, bool bHover, CObject* pButton,
                                                      LPARAM lParam, bool bTransparent)
 {
-    CObject* pBarObject = IsKindOfClassNamed(pButton, "CExtBarContentExpandButton") ? BarOfButton(pButton) : nullptr;
+    CObject* pBarObject =
+        IsKindOfClassNamed(pButton, ext_class_name::kBarContentExpandButton) ? BarOfButton(pButton) : nullptr;
     CWnd* pBar = WindowOf(pBarObject);
     const DWORD dwOptions = theme_bars::GetToolBarOptionBits(pBar);
     const bool bCap = !IsHighContrast() && pBar != nullptr && !theme_bars::IsFloating(pBar) &&
-                      !IsKindOfClassNamed(pBar, "CExtMenuControlBar") &&
-                      !IsKindOfClassNamed(pBar, "CExtPanelControlBar") && (dwOptions & 0x02) == 0 &&
+                      !IsKindOfClassNamed(pBar, ext_class_name::kMenuControlBar) &&
+                      !IsKindOfClassNamed(pBar, ext_class_name::kPanelControlBar) && (dwOptions & 0x02) == 0 &&
                       (theme_bars::GetDockBar(pBar) != nullptr || (dwOptions & 0x04) != 0) &&
                       IsDockerBackgroundInherited(pBar, lParam) && !IsPaletteDisplay();
     CRect rc(rcIn);
@@ -386,7 +391,7 @@ void CExtPaintManagerOffice2003::PaintToolBarChevron(CDC& dc, const RECT& rcIn, 
 void CExtPaintManagerOffice2003::PaintToolBarClientArea(CDC& dc, const RECT& rc, CObject* pBarObject, LPARAM lParam)
 {
     CWnd* pBar = WindowOf(pBarObject);
-    if (IsHighContrast() || pBar == nullptr || !IsKindOfClassNamed(pBar, "CExtToolControlBar"))
+    if (IsHighContrast() || pBar == nullptr || !IsKindOfClassNamed(pBar, ext_class_name::kToolControlBar))
     {
         CExtPaintManagerXP::PaintToolBarClientArea(dc, rc, pBarObject, lParam);
         return;
@@ -411,7 +416,8 @@ void CExtPaintManagerOffice2003::PaintToolBarClientArea(CDC& dc, const RECT& rc,
         return;
     const bool bHorz = !theme_bars::IsDockedVertically(pBar);
     PaintDockerBackground(true, &dc, pBar, lParam);
-    if (IsKindOfClassNamed(pBar, "CExtMenuControlBar") || IsKindOfClassNamed(pBar, "CExtPanelControlBar"))
+    if (IsKindOfClassNamed(pBar, ext_class_name::kMenuControlBar) ||
+        IsKindOfClassNamed(pBar, ext_class_name::kPanelControlBar))
         return;
     const DWORD dwOptions = theme_bars::GetToolBarOptionBits(pBar);
     const bool bDockSite = theme_bars::GetDockSite(pBar) != nullptr;
@@ -462,7 +468,7 @@ void CExtPaintManagerOffice2003::PaintDockBarClientArea(CDC& dc, const RECT& rc,
 {
     CWnd* pDockBar = WindowOf(pDockBarObject);
     CFrameWnd* pFrame = pDockBar != nullptr ? pDockBar->GetParentFrame() : nullptr;
-    if (IsHighContrast() || pFrame == nullptr || !IsKindOfClassNamed(pDockBar, "CExtDockOuterBar") ||
+    if (IsHighContrast() || pFrame == nullptr || !IsKindOfClassNamed(pDockBar, ext_class_name::kDockOuterBar) ||
         IsPaletteDisplay())
     {
         CExtPaintManagerXP::PaintDockBarClientArea(dc, rc, pDockBarObject, lParam);
@@ -563,8 +569,8 @@ void CExtPaintManagerNativeXP::PaintToolBarClientArea(CDC& dc, const RECT& rc, C
         return;
     ClipKeeper clip(dc);
     clip.Intersect(rc);
-    if (IsKindOfClassNamed(pBar, "CExtToolControlBar") && (theme_bars::GetToolBarOptionBits(pBar) & 0x08) != 0 &&
-        PaintInheritedBackground(true, &dc, pBar, lParam))
+    if (IsKindOfClassNamed(pBar, ext_class_name::kToolControlBar) &&
+        (theme_bars::GetToolBarOptionBits(pBar) & 0x08) != 0 && PaintInheritedBackground(true, &dc, pBar, lParam))
         return;
     // Neighbouring bars of a dock row share one rebar background only when
     // the bar says it belongs to such a row; no bar says so yet.

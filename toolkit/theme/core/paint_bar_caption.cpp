@@ -12,6 +12,7 @@
 #include "toolkit/theme/theme_ids.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 #include <vssym32.h>
 
@@ -135,7 +136,7 @@ bool IsPaletteDisplay()
 // A tool bar that takes its parent's background in place of its own frame.
 bool IsInheritingToolBar(const CObject* pOwner)
 {
-    return IsKindOfClassNamed(pOwner, "CExtToolControlBar") && theme_bars::GetDockSite(pOwner) != nullptr &&
+    return IsKindOfClassNamed(pOwner, ext_class_name::kToolControlBar) && theme_bars::GetDockSite(pOwner) != nullptr &&
            (theme_bars::GetToolBarOptionBits(pOwner) & 0x08) != 0;
 }
 
@@ -209,8 +210,8 @@ void PaintXpDockingFrame(CExtPaintManagerXP& pm, CDC& dc, const BarFramePaintDat
             if (!data.m_bResizableBar)
                 FrameRect(dc, rc, pm.GetColor(COLOR_BTNFACE, pOwner, lParam));
         }
-        if (!bSkinned && IsKindOfClassNamed(pOwner, "CExtToolControlBar") &&
-            !IsKindOfClassNamed(pOwner, "CExtMenuControlBar") && pm.IsHighContrast())
+        if (!bSkinned && IsKindOfClassNamed(pOwner, ext_class_name::kToolControlBar) &&
+            !IsKindOfClassNamed(pOwner, ext_class_name::kMenuControlBar) && pm.IsHighContrast())
         {
             const COLORREF clrOldText = dc.SetTextColor(pm.GetColor(COLOR_BTNSHADOW, pOwner, lParam));
             dc.DrawFocusRect(&rc);
@@ -415,9 +416,9 @@ void CExtPaintManagerXP::PaintDockingFrame(CDC& dc, BarFramePaintData& data)
 void CExtPaintManagerOffice2003::PaintGripper(CDC& dc, BarCaptionPaintData& dataIn)
 {
     CObject* pOwner = dataIn.m_pOwner;
-    const bool bSlider = IsKindOfClassNamed(pOwner, "CExtDynAutoHideSlider");
+    const bool bSlider = IsKindOfClassNamed(pOwner, ext_class_name::kDynAutoHideSlider);
     if (IsHighContrast() || dataIn.m_bFloatingCaption || IsPaletteDisplay() ||
-        (!bSlider && !IsKindOfClassNamed(pOwner, "CExtControlBar")))
+        (!bSlider && !IsKindOfClassNamed(pOwner, ext_class_name::kControlBar)))
     {
         CExtPaintManagerXP::PaintGripper(dc, dataIn);
         return;
@@ -425,10 +426,10 @@ void CExtPaintManagerOffice2003::PaintGripper(CDC& dc, BarCaptionPaintData& data
     bool bNoBand = false;
     if (!bSlider)
     {
-        const bool bToolBar = IsKindOfClassNamed(pOwner, "CExtToolControlBar");
+        const bool bToolBar = IsKindOfClassNamed(pOwner, ext_class_name::kToolControlBar);
         const DWORD dwOptions = theme_bars::GetToolBarOptionBits(pOwner);
         const bool bDockSite = theme_bars::GetDockSite(pOwner) != nullptr;
-        bNoBand = IsKindOfClassNamed(pOwner, "CExtPanelControlBar") ||
+        bNoBand = IsKindOfClassNamed(pOwner, ext_class_name::kPanelControlBar) ||
                   (bToolBar && bDockSite && (dwOptions & 0x08) != 0) ||
                   (!bDockSite && !(bToolBar && (dwOptions & 0x04) != 0));
         if (bDockSite && theme_bars::IsFloating(pOwner))
@@ -468,7 +469,7 @@ void CExtPaintManagerOffice2003::PaintGripper(CDC& dc, BarCaptionPaintData& data
     }
     // The bar's band behind the gripper (the part of the bar's gradient that
     // lies under it).
-    if (!IsKindOfClassNamed(pOwner, "CExtMenuControlBar") && !bNoBand)
+    if (!IsKindOfClassNamed(pOwner, ext_class_name::kMenuControlBar) && !bNoBand)
     {
         const RECT rcBand = BandToBarEnd(rcWindow, rcClient, data.m_bHorzBar);
         ClipKeeper bandClip(dc);
@@ -527,7 +528,7 @@ void CExtPaintManagerOffice2003::PaintGripper(CDC& dc, BarCaptionPaintData& data
 
 void CExtPaintManagerOffice2003::PaintDockingFrame(CDC& dc, BarFramePaintData& data)
 {
-    if (!IsHighContrast() && !data.m_bFloating && IsKindOfClassNamed(data.m_pOwner, "CExtControlBar") &&
+    if (!IsHighContrast() && !data.m_bFloating && IsKindOfClassNamed(data.m_pOwner, ext_class_name::kControlBar) &&
         !IsPaletteDisplay())
         return;
     CExtPaintManagerXP::PaintDockingFrame(dc, data);
@@ -596,8 +597,8 @@ void CExtPaintManagerStudio2005::PaintDockingFrame(CDC& dc, BarFramePaintData& d
         CExtPaintManagerXP::PaintDockingFrame(dc, data);
         return;
     }
-    if (IsKindOfClassNamed(data.m_pOwner, "CExtToolControlBar") || !data.m_bFloating || !data.m_bResizableBar ||
-        !IsProperRect(data.m_rcWindow))
+    if (IsKindOfClassNamed(data.m_pOwner, ext_class_name::kToolControlBar) || !data.m_bFloating ||
+        !data.m_bResizableBar || !IsProperRect(data.m_rcWindow))
     {
         CExtPaintManagerOffice2003::PaintDockingFrame(dc, data);
         return;
@@ -713,7 +714,7 @@ void CExtPaintManagerNativeXP::PaintDockingFrame(CDC& dc, BarFramePaintData& dat
     CWnd* pDockBar = theme_bars::GetDockBar(pOwner);
     const HWND hWndDockBar = pDockBar != nullptr ? pDockBar->GetSafeHwnd() : nullptr;
     if (hWndBar != nullptr && hWndDockBar != nullptr && ::IsWindow(hWndDockBar) &&
-        IsKindOfClassNamed(pOwner, "CExtControlBar") && theme_bars::IsFixedSizeBar(pOwner) &&
+        IsKindOfClassNamed(pOwner, ext_class_name::kControlBar) && theme_bars::IsFixedSizeBar(pOwner) &&
         !theme_bars::IsFloating(pOwner) && !data.m_bFloating && !data.m_bResizableBar)
     {
         // The rebar behind the whole dock bar, seen through the frame.

@@ -5,6 +5,7 @@
 #include "toolkit/theme/core/glyph_image.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 namespace {
 
@@ -317,7 +318,7 @@ void CExtPaintManagerXP::PaintBarNcAreaButton(CDC& dc, NcButtonPaintData& dataIn
 
 void CExtPaintManagerOffice2007_Impl::PaintBarNcAreaButton(CDC& dc, NcButtonPaintData& dataIn)
 {
-    if (IsHighContrast() || !IsKindOfClassNamed(dataIn.m_pButton, "CExtBarNcAreaButton"))
+    if (IsHighContrast() || !IsKindOfClassNamed(dataIn.m_pButton, ext_class_name::kBarNcAreaButton))
     {
         CExtPaintManagerOffice2003::PaintBarNcAreaButton(dc, dataIn);
         return;
@@ -326,7 +327,7 @@ void CExtPaintManagerOffice2007_Impl::PaintBarNcAreaButton(CDC& dc, NcButtonPain
     const int nState = !data.m_bEnabled ? 0 : data.m_bPushed ? 1 : data.m_bHover ? 2 : 3;
     CExtBarNcAreaButtonThemeServices* pServices = dynamic_cast<CExtBarNcAreaButtonThemeServices*>(data.m_pButton);
     CObject* pBar = pServices != nullptr ? pServices->GetBarOrNull() : nullptr;
-    const int nBarKind = IsKindOfClassNamed(pBar, "CExtToolControlBar") ? 0 : 1;
+    const int nBarKind = IsKindOfClassNamed(pBar, ext_class_name::kToolControlBar) ? 0 : 1;
     PaintXpNcAreaButton(*this, dc, data, m_arrClrBarNcButton[2 * nState + nBarKind]);
 }
 

@@ -5,6 +5,7 @@
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ BoxState LookUpBoxState(int nBoxState, bool bRadio)
 HWND BoxWindow(const CheckRadioPaintData& data, bool bRadio)
 {
     CObject* pObject = data.m_pOwner;
-    if (!bRadio && IsKindOfClassNamed(pObject, "CExtBarButton"))
+    if (!bRadio && IsKindOfClassNamed(pObject, ext_class_name::kBarButton))
     {
         CExtBarButtonThemeServices* pButton = dynamic_cast<CExtBarButtonThemeServices*>(pObject);
         pObject = pButton != nullptr ? pButton->GetBarOrNull() : nullptr;

@@ -11,6 +11,7 @@
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 #include <algorithm>
 
@@ -141,13 +142,13 @@ COLORREF QueryFrameFieldColor(CExtPaintManager& pm, CObject* pOwner, LPARAM lPar
 
 COLORREF QueryFrameDialogColor(CExtPaintManager& pm, CObject* pOwner, LPARAM lParam)
 {
-    if (!IsKindOfClassNamed(pOwner, "CExtEdit"))
+    if (!IsKindOfClassNamed(pOwner, ext_class_name::kEdit))
         return kNone;
     CWnd* pWnd = FrameOwnerWindow(pOwner);
     if (pWnd == nullptr)
         return kNone;
     CWnd* pParent = CWnd::FromHandlePermanent(::GetParent(pWnd->GetSafeHwnd()));
-    if (IsKindOfClassNamed(pParent, "CExtResizableDialog"))
+    if (IsKindOfClassNamed(pParent, ext_class_name::kResizableDialog))
         return QueryFrameControlColor(pParent);
     if (IsKindOfClassNamed(pParent, "CDialog"))
         return pm.GetColor(COLOR_BTNFACE, pOwner, lParam);
@@ -162,7 +163,7 @@ CWnd* FrameOwnerWindow(CObject* pOwner)
 
 bool IsFrameOwnerPopupMenu(CObject* pOwner)
 {
-    return IsKindOfClassNamed(pOwner, "CExtPopupMenuWnd");
+    return IsKindOfClassNamed(pOwner, ext_class_name::kPopupMenuWnd);
 }
 
 CRect ComboButtonRect(const RECT& rc, int nWidth, bool bButtonLeft)
@@ -418,7 +419,7 @@ bool IsThemedComboPathOpen(CExtPaintManagerOffice2003& pm, CDC& dc, const ComboB
     CObject* pOwner = data.m_pOwner;
     return pOwner != nullptr && data.m_clrBackground == kNone && data.m_clrBorder == kNone &&
            data.m_clrHotBorder == kNone &&
-           (IsKindOfClassNamed(pOwner, "CComboBox") || IsKindOfClassNamed(pOwner, "CExtBarButton") ||
+           (IsKindOfClassNamed(pOwner, "CComboBox") || IsKindOfClassNamed(pOwner, ext_class_name::kBarButton) ||
             IsFrameOwnerPopupMenu(pOwner)) &&
            pm.IsDockerBackgroundInherited(pOwner, data.m_lParam) && HasDeeperColorsThan8Bits(dc);
 }

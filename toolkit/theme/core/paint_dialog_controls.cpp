@@ -10,6 +10,7 @@
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/res/skin_ids.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 #include <algorithm>
 
@@ -273,7 +274,7 @@ void CExtPaintManagerOffice2003::PaintMenuTrackedButtonBackground(CDC& dc, CObje
     auto fillGradient = [&](const RECT& rc) { FillGradientRect(&dc, rc, clrDark, clrLight, true, 256); };
     if (bHorz)
     {
-        if (IsKindOfClassNamed(pBar, "CExtMenuControlBar"))
+        if (IsKindOfClassNamed(pBar, ext_class_name::kMenuControlBar))
         {
             dc.FillSolidRect(rcButton.left + 1, rcButton.top + 1, rcButton.Width() - 2, rcButton.Height() - 1,
                              GetColor(2001, pButton, lParam));
@@ -295,7 +296,7 @@ void CExtPaintManagerOffice2003::PaintMenuTrackedButtonBackground(CDC& dc, CObje
     if (rcGradient.bottom < rcButton.bottom)
         dc.FillSolidRect(rcGradient.left, rcGradient.bottom, rcGradient.Width(), rcButton.bottom - rcGradient.bottom,
                          clrDark);
-    if (!IsKindOfClassNamed(pButton, "CExtBarColorButton") && !pServices->IsNoFrame())
+    if (!IsKindOfClassNamed(pButton, ext_class_name::kBarColorButton) && !pServices->IsNoFrame())
     {
         const COLORREF clrFrame = GetColor(2008, pButton, lParam);
         dc.Draw3dRect(&rcButton, clrFrame, clrFrame);

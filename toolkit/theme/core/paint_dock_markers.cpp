@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <new>
 
-CExtDockMarkerWindowServices* g_pDockMarkerWindowServices = nullptr;
-
 namespace {
 
 using Marker = CExtPaintManager::DockMarkerBase;
@@ -345,8 +343,8 @@ bool CExtPaintManager::DockMarkerBase::CreateWindows(CWnd* pWndOwner, CPtrArray&
     if (!m_bmpNormal.IsEmpty())
     {
         CWnd* pWnd = nullptr;
-        if (g_pDockMarkerWindowServices != nullptr)
-            pWnd = g_pDockMarkerWindowServices->CreateMarkerWindow(
+        if (CExtServices::Installed<CExtDockMarkerWindowServices>() != nullptr)
+            pWnd = CExtServices::Installed<CExtDockMarkerWindowServices>()->CreateMarkerWindow(
                 pBarOwner, pWndOwner, m_nMarkerKind, m_bmpNormal, m_bmpHover, static_cast<HRGN>(m_rgnMarker),
                 m_rcMarker, m_bmpOuter, m_nImageOffsetX, m_nImageOffsetY, m_bOuter);
         if (pWnd != nullptr)
@@ -673,8 +671,8 @@ bool CExtPaintManager::CreateDockMarkerWindows(CWnd* pWndOwner, int nKind, int n
 {
     try
     {
-        if (g_pDockMarkerWindowServices != nullptr)
-            g_pDockMarkerWindowServices->DestroyWindowArray(arrWindows);
+        if (CExtServices::Installed<CExtDockMarkerWindowServices>() != nullptr)
+            CExtServices::Installed<CExtDockMarkerWindowServices>()->DestroyWindowArray(arrWindows);
         else
             arrWindows.RemoveAll();
         DockMarkerBase marker(this, nMarkerStyle);

@@ -17,12 +17,15 @@
 #include "toolkit/base/bitmap_cache.h"
 #include "toolkit/theme/core/paint_manager.h"
 
+#include "toolkit/base/services.h"
+
 // Implemented by the docking code's marker window: makes marker windows and
 // destroys them. The docking subsystem installs its implementation in
-// g_pDockMarkerWindowServices; until then no marker window can be made.
+// CExtServices; until then no marker window can be made.
 class CExtDockMarkerWindowServices
 {
 public:
+    static constexpr const char* kServiceName = "CExtDockMarkerWindowServices";
     virtual ~CExtDockMarkerWindowServices() = default;
 
     // A layered marker window over rcMarker (screen coordinates) that shows
@@ -32,12 +35,13 @@ public:
     // nullptr when no window could be made (the region stays the caller's).
     virtual CWnd* CreateMarkerWindow(CObject* pBarOwner, CWnd* pWndOwner, int nMarkerKind, CExtBitmap& bmpNormal,
                                      CExtBitmap& bmpHover, HRGN hRgn, const RECT& rcMarker, CExtBitmap& bmpOuter,
-                                     int nImageOffsetX, int nImageOffsetY, bool bOuter) = 0;
+                                     int nImageOffsetX, int nImageOffsetY, bool bOuter)
+    {
+        return nullptr;
+    }
     // Destroys the windows of the array and empties it.
-    virtual void DestroyWindowArray(CPtrArray& arrWindows) = 0;
+    virtual void DestroyWindowArray(CPtrArray& arrWindows) {}
 };
-
-extern CExtDockMarkerWindowServices* g_pDockMarkerWindowServices;
 
 // The drawing variant the dock-marker and highlight code goes by: the
 // theme's m_nStyleVariant when it is 1, 2 or 3, else 3.

@@ -10,6 +10,7 @@
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 #include <algorithm>
 #include <cstring>
@@ -126,7 +127,8 @@ void CExtPaintManagerNativeXP::PaintSizeGripper(CDC& dc, const RECT& rc, CObject
 {
     if (!IsGripperRectPaintable(dc, rc))
         return;
-    if (g_PaintManager.m_UxTheme.IsControlThemingActive() && !IsKindOfClassNamed(pHelperSrc, "CExtPopupMenuWnd"))
+    if (g_PaintManager.m_UxTheme.IsControlThemingActive() &&
+        !IsKindOfClassNamed(pHelperSrc, ext_class_name::kPopupMenuWnd))
     {
         const CWnd* pWnd = dynamic_cast<const CWnd*>(pHelperSrc);
         if (g_PaintManager.m_UxTheme.OpenThemeForWindow(pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr, L"STATUS") !=

@@ -10,11 +10,13 @@
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
+#include "toolkit/theme/core/theme_messages.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 #include <utility>
 
 const UINT CExtPaintManager::g_nMsgPaintInheritedBackground =
-    ::RegisterWindowMessageA("CExtPaintManager::g_nMsgPaintInheritedBackground");
+    ::RegisterWindowMessageA(ext_msg_name::kPaintManagerPaintInheritedBackground);
 
 namespace {
 
@@ -104,14 +106,14 @@ DockerStop FindDockerStop(HWND hWndStart, bool bColourPairs)
             continue;
         if (pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
             return stop;
-        if (hWnd == hWndStart || !IsKindOfClassNamed(pWnd, "CExtToolControlBar"))
+        if (hWnd == hWndStart || !IsKindOfClassNamed(pWnd, ext_class_name::kToolControlBar))
             continue;
         const DWORD dwOptions = theme_bars::GetToolBarOptionBits(pWnd);
         const bool bHasDockBar = theme_bars::GetDockBar(pWnd) != nullptr;
         bool bQualifies = false;
         if (theme_bars::GetDockSite(pWnd) != nullptr)
-            bQualifies = !IsKindOfClassNamed(pWnd, "CExtPanelControlBar") &&
-                         !IsKindOfClassNamed(pWnd, "CExtMenuControlBar") && (dwOptions & 0x8) == 0 &&
+            bQualifies = !IsKindOfClassNamed(pWnd, ext_class_name::kPanelControlBar) &&
+                         !IsKindOfClassNamed(pWnd, ext_class_name::kMenuControlBar) && (dwOptions & 0x8) == 0 &&
                          (bHasDockBar || (dwOptions & 0x4) != 0);
         else
             bQualifies = (dwOptions & 0x4) != 0;
@@ -141,8 +143,8 @@ DockerStop FindDockerStop(HWND hWndStart, bool bColourPairs)
 
 bool PaintToolBarRow(HWND hWnd, bool bClientArea, CDC* pDC)
 {
-    return g_pToolBarRowThemeServices != nullptr &&
-           g_pToolBarRowThemeServices->PaintRowOfWindow(hWnd, bClientArea, pDC);
+    return CExtServices::Installed<CExtToolBarRowThemeServices>() != nullptr &&
+           CExtServices::Installed<CExtToolBarRowThemeServices>()->PaintRowOfWindow(hWnd, bClientArea, pDC);
 }
 
 } // namespace
@@ -208,8 +210,9 @@ bool CExtPaintManager::PaintInheritedBackground(bool bClientArea, CDC* pDC, CObj
     if (pHost == nullptr || pHost->GetSafeHwnd() == nullptr)
     {
         pHost = nullptr;
-        CExtBarButtonThemeServices* pButton =
-            IsKindOfClassNamed(pObject, "CExtBarButton") ? dynamic_cast<CExtBarButtonThemeServices*>(pObject) : nullptr;
+        CExtBarButtonThemeServices* pButton = IsKindOfClassNamed(pObject, ext_class_name::kBarButton)
+                                                  ? dynamic_cast<CExtBarButtonThemeServices*>(pObject)
+                                                  : nullptr;
         if (pButton != nullptr)
             pHost = dynamic_cast<CWnd*>(pButton->GetBarOrNull());
     }
@@ -376,8 +379,8 @@ bool CExtPaintManagerNativeXP::PaintDockerBackground(bool bClientArea, CDC* pDC,
     if (PaintToolBarRow(hWnd, bClientArea, pDC))
         return true;
     CWnd* pDockBar = stop.pWnd != nullptr ? theme_bars::GetDockBar(stop.pWnd) : nullptr;
-    if (stop.pWnd != nullptr && IsKindOfClassNamed(stop.pWnd, "CExtControlBar") && !theme_bars::IsFloating(stop.pWnd) &&
-        HasWindow(pDockBar) && theme_bars::IsFixedSizeBar(stop.pWnd))
+    if (stop.pWnd != nullptr && IsKindOfClassNamed(stop.pWnd, ext_class_name::kControlBar) &&
+        !theme_bars::IsFloating(stop.pWnd) && HasWindow(pDockBar) && theme_bars::IsFixedSizeBar(stop.pWnd))
     {
         // The rebar band behind the whole dock bar, seen through the window.
         RECT rcDockBar = {};
@@ -404,8 +407,9 @@ bool IsBackgroundTransparentChild(HWND hWnd)
         return false;
     char szClass[261] = {};
     ::GetClassNameA(hWnd, szClass, 260);
-    if (::lstrcmpiA(szClass, "Talvex-SizeGripper") == 0 || ::lstrcmpiA(szClass, "SysTabControl32") == 0 ||
-        ::lstrcmpiA(szClass, "msctls_trackbar32") == 0 || ::lstrcmpiA(szClass, "Static") == 0)
+    if (::lstrcmpiA(szClass, ext_class_name::kWindowClassSizeGripper) == 0 ||
+        ::lstrcmpiA(szClass, "SysTabControl32") == 0 || ::lstrcmpiA(szClass, "msctls_trackbar32") == 0 ||
+        ::lstrcmpiA(szClass, "Static") == 0)
         return true;
     if (::lstrcmpiA(szClass, "Button") != 0)
         return false;

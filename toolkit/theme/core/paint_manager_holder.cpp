@@ -4,6 +4,8 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_xp.h"
+#include "toolkit/theme/core/theme_messages.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 #include <cwchar>
 #include <cwctype>
@@ -66,20 +68,20 @@ const char* OsName(const OSVERSIONINFOA& osvi)
 HWND FindFrameNotificationSource(CFrameWnd* pFrame)
 {
     CControlBar* pStatusBar = pFrame->GetControlBar(AFX_IDW_STATUS_BAR);
-    if (pStatusBar != nullptr && IsKindOfClassNamed(pStatusBar, "CExtStatusControlBar"))
+    if (pStatusBar != nullptr && IsKindOfClassNamed(pStatusBar, ext_class_name::kStatusControlBar))
         return pStatusBar->GetSafeHwnd();
     const UINT kDockBarIds[] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT,
                                 AFX_IDW_DOCKBAR_RIGHT};
     for (UINT nID : kDockBarIds)
     {
         CControlBar* pDockBar = pFrame->GetControlBar(nID);
-        if (pDockBar != nullptr && IsKindOfClassNamed(pDockBar, "CExtDockOuterBar"))
+        if (pDockBar != nullptr && IsKindOfClassNamed(pDockBar, ext_class_name::kDockOuterBar))
             return pDockBar->GetSafeHwnd();
     }
     for (HWND hWnd = ::GetWindow(pFrame->GetSafeHwnd(), GW_CHILD); hWnd != nullptr;
          hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
     {
-        if (IsKindOfClassNamed(CWnd::FromHandlePermanent(hWnd), "CExtTabMdiWnd"))
+        if (IsKindOfClassNamed(CWnd::FromHandlePermanent(hWnd), ext_class_name::kTabMdiWnd))
             return hWnd;
     }
     return nullptr;
@@ -104,8 +106,8 @@ constexpr int kReservedWords = 5; // of the theme archive
 
 CExtPaintManager::CExtPaintManagerAutoPtr::CExtPaintManagerAutoPtr()
     : m_strOsVersion("Unknown"), m_bUiScaleX(true), m_bUiScaleY(true), m_bUiScaleAvg(true), m_bNcScrollBars(true),
-      m_nInstallLock(0), m_nMsgPaintManagerChanged(::RegisterWindowMessageA(
-                             "CExtPaintManager::CExtPaintManagerAutoPtr::m_nMsgPaintManagerChanged")),
+      m_nInstallLock(0),
+      m_nMsgPaintManagerChanged(::RegisterWindowMessageA(ext_msg_name::kPaintManagerAutoPtrPaintManagerChanged)),
       m_bTaskBandColorsValid(false), m_clrTaskBand(), m_nVisualStyle(0), m_bSysChangeNotifications(true),
       m_hDllMsImg(nullptr), m_pfnMsImgGradientFill(nullptr), m_pfnMsImgAlphaDIBBlend(nullptr),
       m_pfnMsImgTransparentBlt(nullptr), m_pfnMsImgTransparentDIBits(nullptr), m_hDllUser32(nullptr),
@@ -305,11 +307,11 @@ bool CExtPaintManager::CExtPaintManagerAutoPtr::IsNotificationSource(CWnd* pWnd)
 {
     if (!m_bSysChangeNotifications)
         return false;
-    if (pWnd == nullptr || IsKindOfClassNamed(pWnd, "CExtStatusControlBar"))
+    if (pWnd == nullptr || IsKindOfClassNamed(pWnd, ext_class_name::kStatusControlBar))
         return true;
     CFrameWnd* pFrame =
         pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(pWnd) : pWnd->GetParentFrame();
-    if (pFrame != nullptr && IsKindOfClassNamed(pFrame, "CExtMiniDockFrameWnd"))
+    if (pFrame != nullptr && IsKindOfClassNamed(pFrame, ext_class_name::kMiniDockFrameWnd))
         pFrame = pFrame->GetParentFrame();
     if (pFrame == nullptr || pFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)))
         return true;

@@ -10,6 +10,7 @@
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 namespace {
 
@@ -400,7 +401,7 @@ void CExtPaintManagerOffice2003::PaintPopupMenuBorderAttached(CDC& dc, const REC
         return;
     }
     CObject* pBar = pMenu->GetPopupOwnerBar();
-    if (!IsKindOfClassNamed(pBar, "CExtToolControlBar"))
+    if (!IsKindOfClassNamed(pBar, ext_class_name::kToolControlBar))
         pBar = nullptr;
     CExtToolBarMenuThemeServices* pToolBar = dynamic_cast<CExtToolBarMenuThemeServices*>(pBar);
     CObject* pButton = nullptr;
@@ -417,9 +418,9 @@ void CExtPaintManagerOffice2003::PaintPopupMenuBorderAttached(CDC& dc, const REC
         }
         pButton = pToolBar != nullptr ? pToolBar->GetTrackedButton() : nullptr;
     }
-    const bool bMenuBar = IsKindOfClassNamed(pBar, "CExtMenuControlBar");
+    const bool bMenuBar = IsKindOfClassNamed(pBar, ext_class_name::kMenuControlBar);
     CRect rc(rcWnd);
-    if (pButton != nullptr && IsKindOfClassNamed(pButton, "CExtBarContentExpandButton") && !bMenuBar)
+    if (pButton != nullptr && IsKindOfClassNamed(pButton, ext_class_name::kBarContentExpandButton) && !bMenuBar)
     {
         // Only where the chevron meets the menu.
         if (IsStyleThemed())
@@ -509,11 +510,11 @@ int CExtPaintManagerNativeXP::GetFieldDropDownButtonWidth(CObject* pHelperSrc, L
 {
     if (!NativeStylesOn())
         return CExtPaintManager::GetFieldDropDownButtonWidth(pHelperSrc, lParam);
-    if (IsKindOfClassNamed(pHelperSrc, "CExtBarButton"))
+    if (IsKindOfClassNamed(pHelperSrc, ext_class_name::kBarButton))
     {
         CExtBarButtonThemeServices* pButton = dynamic_cast<CExtBarButtonThemeServices*>(pHelperSrc);
-        if (pButton != nullptr && IsKindOfClassNamed(pButton->GetBarOrNull(), "CExtRibbonPage"))
-            return UiScale(IsKindOfClassNamed(pHelperSrc, "CExtBarTextFieldButton") ? 16 : 12, 0);
+        if (pButton != nullptr && IsKindOfClassNamed(pButton->GetBarOrNull(), ext_class_name::kRibbonPage))
+            return UiScale(IsKindOfClassNamed(pHelperSrc, ext_class_name::kBarTextFieldButton) ? 16 : 12, 0);
     }
     return UiScale(::GetSystemMetrics(SM_CXHTHUMB), 0);
 }

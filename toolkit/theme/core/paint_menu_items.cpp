@@ -13,6 +13,7 @@
 #include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_xp.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 #include <algorithm>
 
@@ -168,7 +169,7 @@ IconLayout LayOutIcon(const MenuItemPaintData& data, bool bRtl, int nCentreShift
 // span its client width.
 bool IsGalleryPopup(CObject* pPopup)
 {
-    if (!IsKindOfClassNamed(pPopup, "CExtRibbonGalleryPopupMenuWnd"))
+    if (!IsKindOfClassNamed(pPopup, ext_class_name::kRibbonGalleryPopupMenuWnd))
         return false;
     CExtPopupMenuThemeServices* pMenu = PopupMenuServices(pPopup);
     return pMenu != nullptr && (pMenu->GetPopupMenuStyle() & 0x200000) == 0 && pMenu->GetMenuItemCount() > 0;

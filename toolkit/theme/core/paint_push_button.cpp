@@ -7,6 +7,7 @@
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_xp.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 namespace {
 
@@ -16,14 +17,14 @@ using PushButtonPaintData = CExtPaintManager::PushButtonPaintData;
 // button of a ribbon page (the MDI document buttons excepted).
 bool DelegatesToRibbon(const PushButtonPaintData& data)
 {
-    if (!IsKindOfClassNamed(data.m_pOwner, "CExtBarButton") ||
-        IsKindOfClassNamed(data.m_pOwner, "CExtBarMdiRightButton") ||
-        IsKindOfClassNamed(data.m_pOwner, "CExtBarMdiDocButton"))
+    if (!IsKindOfClassNamed(data.m_pOwner, ext_class_name::kBarButton) ||
+        IsKindOfClassNamed(data.m_pOwner, ext_class_name::kBarMdiRightButton) ||
+        IsKindOfClassNamed(data.m_pOwner, ext_class_name::kBarMdiDocButton))
         return false;
-    if (IsKindOfClassNamed(data.m_pOwner, "CExtRibbonButton"))
+    if (IsKindOfClassNamed(data.m_pOwner, ext_class_name::kRibbonButton))
         return true;
     CExtBarButtonThemeServices* pButton = dynamic_cast<CExtBarButtonThemeServices*>(data.m_pOwner);
-    return pButton != nullptr && IsKindOfClassNamed(pButton->GetBarOrNull(), "CExtRibbonPage");
+    return pButton != nullptr && IsKindOfClassNamed(pButton->GetBarOrNull(), ext_class_name::kRibbonPage);
 }
 
 // Splits the button into its main part and its drop-down part (which
@@ -262,7 +263,7 @@ static void PaintPushButtonCaption(CExtPaintManager& pm, CDC& dc, const RECT& rc
     if (data.m_bWordBreak)
         rcText.SetRect(0, 0, rcCaption.Width(), 0);
     ExtDrawTextRotatedSz(TEXT_KIND_DETECT, nAngle, dc.GetSafeHdc(), data.m_sText, &rcText, nMeasure | nLines);
-    if ((bRtl || data.m_bRtlReading) && nAngle == 0 && IsKindOfClassNamed(data.m_pOwner, "CExtButton"))
+    if ((bRtl || data.m_bRtlReading) && nAngle == 0 && IsKindOfClassNamed(data.m_pOwner, ext_class_name::kButton))
         rcText.right += 2;
     rcText.OffsetRect(rcCaption.left - rcText.left, rcCaption.top - rcText.top);
     const UINT nFormat = nLines | AlignCaptionRect(rcText, rcCaption, data.m_nTextAlign);
@@ -297,8 +298,8 @@ void CExtPaintManager::PaintPushButtonIcon(CDC& dc, const RECT& rcClient, RECT& 
     if (::IsRectEmpty(&data.m_rcButton) || ::IsRectEmpty(&rcClient))
         return;
     const bool bRtl = data.IsRightToLeft();
-    const bool bPopupOwner =
-        IsKindOfClassNamed(data.m_pOwner, "CExtPopupMenuWnd") && !IsKindOfClassNamed(data.m_pOwner, "CExtRibbonButton");
+    const bool bPopupOwner = IsKindOfClassNamed(data.m_pOwner, ext_class_name::kPopupMenuWnd) &&
+                             !IsKindOfClassNamed(data.m_pOwner, ext_class_name::kRibbonButton);
     if (data.m_pIcon != nullptr && !data.m_pIcon->IsEmpty())
     {
         PaintIcon(dc, data.m_bHorizontal, data.m_pIcon, rcClient, data.m_bPushed, data.m_bEnabled, data.m_bHover,
@@ -341,7 +342,7 @@ void CExtPaintManager::PaintPushButtonIcon(CDC& dc, const RECT& rcClient, RECT& 
             rcGlyph.DeflateRect(0, 3);
     }
     COLORREF clrGlyph = COLORREF(-1);
-    if (IsKindOfClassNamed(data.m_pOwner, "CExtBarMdiRightButton") &&
+    if (IsKindOfClassNamed(data.m_pOwner, ext_class_name::kBarMdiRightButton) &&
         (data.m_clrNormalText != COLORREF(-1) || data.m_clrHoverText != COLORREF(-1) ||
          data.m_clrPushedText != COLORREF(-1) || data.m_clrDisabledText != COLORREF(-1)))
     {

@@ -7,6 +7,7 @@
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr int kDurationButtonWidth = 15;
 HWND StyleWindowOf(CObject* pHelperSrc)
 {
     CObject* pObject = pHelperSrc;
-    if (IsKindOfClassNamed(pObject, "CExtBarButton"))
+    if (IsKindOfClassNamed(pObject, ext_class_name::kBarButton))
     {
         CExtBarButtonThemeServices* pButton = dynamic_cast<CExtBarButtonThemeServices*>(pObject);
         pObject = pButton != nullptr ? pButton->GetBarOrNull() : nullptr;

@@ -11,6 +11,7 @@
 #include "toolkit/theme/themes/paint_manager_office2003.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
 #include "toolkit/theme/themes/paint_manager_xp.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 #include <uxtheme.h>
 
@@ -307,7 +308,7 @@ TabItemOwner ResolveTabItemOwner(CObject* pOwner, int nItemIndex, CExtCmdIcon* p
         owner.bNoPrefix = (owner.pTabWnd->GetTabWndStyleEx() & 0x04) != 0;
         owner.bFlashing = owner.pTabWnd->GetTabItemFlashColors(nItemIndex, owner.clrFlashText, owner.clrFlashBack);
     }
-    else if (IsKindOfClassNamed(pOwner, "CExtBarButton"))
+    else if (IsKindOfClassNamed(pOwner, ext_class_name::kBarButton))
     {
         owner.bBarButton = true;
         owner.pBarButton = dynamic_cast<CExtBarButtonStateThemeServices*>(pOwner);
@@ -415,10 +416,10 @@ void CExtPaintManagerOffice2003::PaintTabClientArea(CDC& dc, const RECT& rcClien
 {
     CExtTabWndThemeServices* pServices = TabWndServicesOf(pOwner);
     CWnd* pWnd = DYNAMIC_DOWNCAST(CWnd, pOwner);
-    const bool bDocked =
-        pServices != nullptr && pWnd != nullptr &&
-        (pServices->IsTabStripLaidOutInFrame() || pServices->IsMdiTabStrip() ||
-         IsKindOfClassNamed(pOwner, "CExtDynTabWnd") || IsKindOfClassNamed(pOwner, "CExtDynAutoHideArea"));
+    const bool bDocked = pServices != nullptr && pWnd != nullptr &&
+                         (pServices->IsTabStripLaidOutInFrame() || pServices->IsMdiTabStrip() ||
+                          IsKindOfClassNamed(pOwner, ext_class_name::kDynTabWnd) ||
+                          IsKindOfClassNamed(pOwner, ext_class_name::kDynAutoHideArea));
     if (IsHighContrast() || !bDocked || GetSchemeBitsPerPixel() <= 8)
     {
         CExtPaintManagerXP::PaintTabClientArea(dc, rcClient, rcTabItemsArea, rcTabNearBorderArea, dwOrientation,
@@ -841,7 +842,7 @@ void CExtPaintManagerStudio2010::PaintTabClientArea(CDC& dc, const RECT& rcClien
                                                     bool bGroupedMode, CObject* pOwner, LPARAM lParam)
 {
     CWnd* pWnd = DYNAMIC_DOWNCAST(CWnd, pOwner);
-    const bool bThemedTabCtrl = IsKindOfClassNamed(pOwner, "CExtThemedTabCtrl");
+    const bool bThemedTabCtrl = IsKindOfClassNamed(pOwner, ext_class_name::kThemedTabCtrl);
     if (IsHighContrast() || pWnd == nullptr || (TabWndServicesOf(pOwner) == nullptr && !bThemedTabCtrl))
     {
         CExtPaintManagerStudio2005::PaintTabClientArea(dc, rcClient, rcTabItemsArea, rcTabNearBorderArea, dwOrientation,

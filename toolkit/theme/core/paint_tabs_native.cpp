@@ -9,6 +9,7 @@
 #include "toolkit/theme/core/paint_tabs.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -195,8 +196,8 @@ void CExtPaintManagerNativeXP::PaintTabItem(CDC& dc, const RECT& rcTabItemsArea,
     COLORREF clrItemText = GetColor(owner.bEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT, pOwner, nItemIndex);
     COLORREF clrCustomBk = kNoColor;
     if (pOwner != nullptr && clrArgBk != kNoColor &&
-        (owner.bFlashing || IsKindOfClassNamed(pOwner, "CExtDynTabWnd") ||
-         IsKindOfClassNamed(pOwner, "CExtDynAutoHideArea") ||
+        (owner.bFlashing || IsKindOfClassNamed(pOwner, ext_class_name::kDynTabWnd) ||
+         IsKindOfClassNamed(pOwner, ext_class_name::kDynAutoHideArea) ||
          (owner.pTabWnd != nullptr && owner.pTabWnd->IsMdiTabStrip())))
     {
         clrCustomBk = clrArgBk;

@@ -7,6 +7,7 @@
 
 #include "framework/framework.h"
 #include "toolkit/theme/core/bar_services.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 #include <cstring>
 
@@ -120,8 +121,9 @@ public:
 // The popup menu's services, nullptr for any other object.
 inline CExtPopupMenuThemeServices* PopupMenuServices(CObject* pObject)
 {
-    return IsKindOfClassNamed(pObject, "CExtPopupMenuWnd") ? dynamic_cast<CExtPopupMenuThemeServices*>(pObject)
-                                                           : nullptr;
+    return IsKindOfClassNamed(pObject, ext_class_name::kPopupMenuWnd)
+               ? dynamic_cast<CExtPopupMenuThemeServices*>(pObject)
+               : nullptr;
 }
 // Implemented by CExtStatusControlBar: what the zoom-slider painter reads of
 // the status bar it sits on.

@@ -13,6 +13,7 @@
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
 #include "toolkit/theme/themes/paint_manager_xp.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ bool IsThemedFloatingToolBarImpl(CObject* pBar, bool bClassTests)
 {
     if (pBar == nullptr || theme_bars::IsPanelBar(pBar) || theme_bars::GetDockBar(pBar) == nullptr)
         return false;
-    if (bClassTests &&
-        (IsKindOfClassNamed(pBar, "CExtMenuControlBar") || IsKindOfClassNamed(pBar, "CExtPanelControlBar")))
+    if (bClassTests && (IsKindOfClassNamed(pBar, ext_class_name::kMenuControlBar) ||
+                        IsKindOfClassNamed(pBar, ext_class_name::kPanelControlBar)))
         return false;
     if (!theme_bars::IsFloating(pBar) || GetThemeScreenBitsPerPixel() <= 8)
         return false;
@@ -82,7 +83,7 @@ void CExtPaintManager::AdjustBarNcClientRect(CObject* pBar, RECT& rc)
 
 int CExtPaintManager::GetToolBarRowGap(CObject* pToolBar)
 {
-    return IsKindOfClassNamed(pToolBar, "CExtMenuControlBar") ? 0 : 6;
+    return IsKindOfClassNamed(pToolBar, ext_class_name::kMenuControlBar) ? 0 : 6;
 }
 
 bool CExtPaintManager::IsThemedFloatingToolBar(CObject*)

@@ -3,6 +3,7 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/theme_ids.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 CExtPaintManagerNativeXP::CExtPaintManagerNativeXP() = default;
 
@@ -29,7 +30,8 @@ const CExtAnimationParameters* CExtPaintManagerNativeXP::GetAnimationParameters(
                                                                                 const CExtAnimationClient*, LPARAM)
 {
     if (g_PaintManager.m_bOsWin2000Plus && g_PaintManager.m_DWM.IsCompositionEnabled() &&
-        (IsKindOfClassNamed(pHelperSrc, "CExtButton") || IsKindOfClassNamed(pHelperSrc, "CExtSpinWnd")))
+        (IsKindOfClassNamed(pHelperSrc, ext_class_name::kButton) ||
+         IsKindOfClassNamed(pHelperSrc, ext_class_name::kSpinWnd)))
         return &g_AnimationParameters7x40;
     return &g_AnimationParametersNone;
 }

@@ -9,6 +9,7 @@
 #include "toolkit/theme/core/paint_menu_items.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ void CExtPaintManagerNativeXP::PaintMenuSeparator(CDC& dc, const RECT& rcRow, in
         return;
     CRect rcLine(rcRow);
     rcLine.DeflateRect(3, 3);
-    if (IsKindOfClassNamed(pPopup, "CExtRibbonGalleryPopupMenuWnd"))
+    if (IsKindOfClassNamed(pPopup, ext_class_name::kRibbonGalleryPopupMenuWnd))
     {
         CExtPopupMenuThemeServices* pMenu = PopupMenuServices(pPopup);
         if (pMenu != nullptr && (pMenu->GetPopupMenuStyle() & 0x200000) == 0 && pMenu->GetMenuItemCount() > 0)

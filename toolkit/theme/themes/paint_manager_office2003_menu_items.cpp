@@ -5,6 +5,7 @@
 #include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 namespace {
 
@@ -39,10 +40,10 @@ int BallChannel(int c1, int c2, int a)
 bool PaintEtchedBarSeparator(CExtPaintManagerOffice2003& pm, CDC& dc, const RECT& rcIn, bool bVert, bool bTransparent,
                              CObject* pHelperSrc, LPARAM lParam, int nInsetVert, int nInsetHorz)
 {
-    const bool bStatusBar = IsKindOfClassNamed(pHelperSrc, "CExtStatusControlBar");
+    const bool bStatusBar = IsKindOfClassNamed(pHelperSrc, ext_class_name::kStatusControlBar);
     if (pm.IsHighContrast() || GetThemeScreenBitsPerPixel() <= 8 ||
-        !(bStatusBar || IsKindOfClassNamed(pHelperSrc, "CExtToolControlBar") ||
-          IsKindOfClassNamed(pHelperSrc, "CExtBarButton")))
+        !(bStatusBar || IsKindOfClassNamed(pHelperSrc, ext_class_name::kToolControlBar) ||
+          IsKindOfClassNamed(pHelperSrc, ext_class_name::kBarButton)))
         return false;
     if (!bTransparent && !::IsRectEmpty(&rcIn))
         dc.FillSolidRect(&rcIn, pm.GetColor(1000, pHelperSrc, lParam));

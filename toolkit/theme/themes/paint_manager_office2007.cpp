@@ -5,6 +5,7 @@
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/theme_ids.h"
 #include "toolkit/theme/themes/paint_manager_office2010.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 namespace {
 
@@ -41,16 +42,18 @@ const CExtAnimationParameters* CExtPaintManagerOffice2007_Impl::GetAnimationPara
     const CExtAnimationParameters* const pNone = &g_AnimationParametersNone;
     if (IsHighContrast() || !g_PaintManager.m_bOsWin2000Plus || pHelperSrc == nullptr)
         return pNone;
-    if (IsKindOfClassNamed(pHelperSrc, "CExtButton") || IsKindOfClassNamed(pHelperSrc, "CExtScrollBar"))
+    if (IsKindOfClassNamed(pHelperSrc, ext_class_name::kButton) ||
+        IsKindOfClassNamed(pHelperSrc, ext_class_name::kScrollBar))
         return &g_AnimationParameters7x40;
-    if (IsKindOfClassNamed(pHelperSrc, "CExtDatePickerWnd") || IsKindOfClassNamed(pHelperSrc, "CExtDurationWnd") ||
-        IsKindOfClassNamed(pHelperSrc, "CExtSpinWnd"))
+    if (IsKindOfClassNamed(pHelperSrc, ext_class_name::kDatePickerWnd) ||
+        IsKindOfClassNamed(pHelperSrc, ext_class_name::kDurationWnd) ||
+        IsKindOfClassNamed(pHelperSrc, ext_class_name::kSpinWnd))
         return &g_AnimationParameters6x40;
-    if (IsKindOfClassNamed(pHelperSrc, "CExtRibbonGalleryWnd"))
+    if (IsKindOfClassNamed(pHelperSrc, ext_class_name::kRibbonGalleryWnd))
         return &g_AnimationParameters5x40;
 
     // What remains animates only as a ribbon button.
-    CExtBarButtonThemeServices* pButton = IsKindOfClassNamed(pHelperSrc, "CExtBarButton")
+    CExtBarButtonThemeServices* pButton = IsKindOfClassNamed(pHelperSrc, ext_class_name::kBarButton)
                                               ? dynamic_cast<CExtBarButtonThemeServices*>(pHelperSrc)
                                               : nullptr;
     if (pButton == nullptr)
@@ -58,10 +61,10 @@ const CExtAnimationParameters* CExtPaintManagerOffice2007_Impl::GetAnimationPara
     CObject* pParentButton = pButton->GetParentButton();
     CObject* pBar = pButton->GetBarOrNull();
     bool bInCaptionOrNested = pParentButton != nullptr;
-    if (!bInCaptionOrNested && IsKindOfClassNamed(pBar, "CExtRibbonBar"))
+    if (!bInCaptionOrNested && IsKindOfClassNamed(pBar, ext_class_name::kRibbonBar))
     {
         CExtRibbonBarThemeServices* pRibbonBar = dynamic_cast<CExtRibbonBarThemeServices*>(pBar);
-        bInCaptionOrNested = IsKindOfClassNamed(pHelperSrc, "CExtRibbonButtonFile") ||
+        bInCaptionOrNested = IsKindOfClassNamed(pHelperSrc, ext_class_name::kRibbonButtonFile) ||
                              (pRibbonBar != nullptr && pRibbonBar->GetQuickAccessButtonIndex(pHelperSrc) >= 0);
     }
     // The later releases keep these buttons still.
@@ -70,21 +73,21 @@ const CExtAnimationParameters* CExtPaintManagerOffice2007_Impl::GetAnimationPara
                                IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_R3_Silver)) ||
                                IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2010_Impl))))
         return pNone;
-    if (!IsKindOfClassNamed(pBar, "CExtRibbonPage"))
+    if (!IsKindOfClassNamed(pBar, ext_class_name::kRibbonPage))
         return pNone;
-    if (IsKindOfClassNamed(pHelperSrc, "CExtRibbonButtonDialogLauncher") &&
+    if (IsKindOfClassNamed(pHelperSrc, ext_class_name::kRibbonButtonDialogLauncher) &&
         (nAnimationKind == 0 || nAnimationKind == 1))
         return pNone;
-    const bool bGroup = IsKindOfClassNamed(pHelperSrc, "CExtRibbonButtonGroup");
+    const bool bGroup = IsKindOfClassNamed(pHelperSrc, ext_class_name::kRibbonButtonGroup);
     if (pParentButton == nullptr && IsRibbonTabRowInCaptionBand() && !bGroup)
         return pNone;
     if (bGroup)
         return pParentButton == nullptr ? &g_AnimationParameters5x40 : pNone;
-    if (IsKindOfClassNamed(pHelperSrc, "CExtRibbonButtonTabPage"))
+    if (IsKindOfClassNamed(pHelperSrc, ext_class_name::kRibbonButtonTabPage))
         return nAnimationKind != 0 ? &g_AnimationParameters7x40 : pNone;
-    if (IsKindOfClassNamed(pParentButton, "CExtRibbonButtonToolGroup") ||
-        IsKindOfClassNamed(pHelperSrc, "CExtRibbonButtonFile") ||
-        IsKindOfClassNamed(pHelperSrc, "CExtRibbonButtonQuickAccessContentExpand"))
+    if (IsKindOfClassNamed(pParentButton, ext_class_name::kRibbonButtonToolGroup) ||
+        IsKindOfClassNamed(pHelperSrc, ext_class_name::kRibbonButtonFile) ||
+        IsKindOfClassNamed(pHelperSrc, ext_class_name::kRibbonButtonQuickAccessContentExpand))
         return &g_AnimationParameters5x40;
     return nAnimationKind != 0 ? &g_AnimationParameters5x40 : pNone;
 }

@@ -10,6 +10,7 @@
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/themes/paint_manager_office2010.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 using namespace bar_paint;
 
@@ -30,10 +31,10 @@ void CExtPaintManagerOffice2007_Impl::PaintGripper(CDC& dc, BarCaptionPaintData&
         return;
     }
     CObject* pOwner = dataIn.m_pOwner;
-    const bool bMiniFrame = IsKindOfClassNamed(pOwner, "CExtMiniDockFrameWnd");
+    const bool bMiniFrame = IsKindOfClassNamed(pOwner, ext_class_name::kMiniDockFrameWnd);
     const bool bCaption = dataIn.m_bBarCaption || dataIn.m_bFloatingCaption;
-    const bool bKnownOwner = bMiniFrame || IsKindOfClassNamed(pOwner, "CExtControlBar") ||
-                             IsKindOfClassNamed(pOwner, "CExtDynAutoHideSlider");
+    const bool bKnownOwner = bMiniFrame || IsKindOfClassNamed(pOwner, ext_class_name::kControlBar) ||
+                             IsKindOfClassNamed(pOwner, ext_class_name::kDynAutoHideSlider);
     if (!bCaption || !bKnownOwner || IsPaletteDisplay())
     {
         CExtPaintManagerOffice2003::PaintGripper(dc, dataIn);
@@ -48,8 +49,8 @@ void CExtPaintManagerOffice2007_Impl::PaintGripper(CDC& dc, BarCaptionPaintData&
             CExtPaintManagerOffice2003::PaintGripper(dc, dataIn);
             return;
         }
-        if (!IsKindOfClassNamed(pBar, "CExtDynTabControlBar") &&
-            (theme_bars::IsFixedSizeBar(pBar) || IsKindOfClassNamed(pBar, "CExtDynControlBar")))
+        if (!IsKindOfClassNamed(pBar, ext_class_name::kDynTabControlBar) &&
+            (theme_bars::IsFixedSizeBar(pBar) || IsKindOfClassNamed(pBar, ext_class_name::kDynControlBar)))
         {
             data.m_bActive = false;
             data.m_bBarCaption = false;
@@ -87,9 +88,10 @@ void CExtPaintManagerOffice2007_Impl::PaintDockingFrame(CDC& dc, BarFramePaintDa
         return;
     }
     CObject* pOwner = data.m_pOwner;
-    const bool bSkinned = ((IsKindOfClassNamed(pOwner, "CExtControlBar") && !theme_bars::IsFixedSizeBar(pOwner)) ||
-                           IsKindOfClassNamed(pOwner, "CExtMiniDockFrameWnd")) &&
-                          !IsPaletteDisplay();
+    const bool bSkinned =
+        ((IsKindOfClassNamed(pOwner, ext_class_name::kControlBar) && !theme_bars::IsFixedSizeBar(pOwner)) ||
+         IsKindOfClassNamed(pOwner, ext_class_name::kMiniDockFrameWnd)) &&
+        !IsPaletteDisplay();
     if (!bSkinned)
     {
         CExtPaintManagerOffice2003::PaintDockingFrame(dc, data);

@@ -5,6 +5,7 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ void CExtPaintManagerOffice2007_Impl::PaintSkinnedPushButton(CDC& dc, PushButton
     if (::IsRectEmpty(&dataIn.m_rcButton))
         return;
     if (IsHighContrast() || dc.GetDeviceCaps(BITSPIXEL) <= 8 || dataIn.m_pOwner == nullptr ||
-        IsKindOfClassNamed(dataIn.m_pOwner, "CExtPopupMenuWnd") || IsKindOfClassNamed(dataIn.m_pOwner, "CExtBarButton"))
+        IsKindOfClassNamed(dataIn.m_pOwner, ext_class_name::kPopupMenuWnd) ||
+        IsKindOfClassNamed(dataIn.m_pOwner, ext_class_name::kBarButton))
     {
         // Bar buttons keep the XP look; the XP body hands ribbon buttons to
         // the ribbon painter.
@@ -44,9 +46,9 @@ void CExtPaintManagerOffice2007_Impl::PaintSkinnedPushButton(CDC& dc, PushButton
         return;
     }
     PushButtonPaintData data = dataIn;
-    const int nKind = IsKindOfClassNamed(data.m_pOwner, "CExtDatePickerWnd") ? 4
-                      : IsKindOfClassNamed(data.m_pOwner, "CExtToolBoxWnd")  ? 5
-                                                                             : 0;
+    const int nKind = IsKindOfClassNamed(data.m_pOwner, ext_class_name::kDatePickerWnd) ? 4
+                      : IsKindOfClassNamed(data.m_pOwner, ext_class_name::kToolBoxWnd)  ? 5
+                                                                                        : 0;
     CWnd* pWnd = dynamic_cast<CWnd*>(data.m_pOwner);
     if (pWnd != nullptr && !data.m_bTransparentBackground)
         CExtPaintManagerOffice2003::PaintDockerBackground(true, &dc, pWnd, 0);

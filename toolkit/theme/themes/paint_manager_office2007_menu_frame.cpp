@@ -5,6 +5,7 @@
 #include "toolkit/theme/core/paint_menu_frame.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 namespace {
 
@@ -31,14 +32,14 @@ bool CExtPaintManagerOffice2007_Impl::IsReleaseOneTheme()
 
 int CExtPaintManagerOffice2007_Impl::GetFieldDropDownButtonWidth(CObject* pHelperSrc, LPARAM)
 {
-    if (!IsHighContrast() && IsKindOfClassNamed(pHelperSrc, "CExtBarButton"))
+    if (!IsHighContrast() && IsKindOfClassNamed(pHelperSrc, ext_class_name::kBarButton))
     {
         CExtBarButtonThemeServices* pButton = dynamic_cast<CExtBarButtonThemeServices*>(pHelperSrc);
-        if (pButton != nullptr && IsKindOfClassNamed(pButton->GetBarOrNull(), "CExtRibbonPage"))
+        if (pButton != nullptr && IsKindOfClassNamed(pButton->GetBarOrNull(), ext_class_name::kRibbonPage))
         {
-            if (IsKindOfClassNamed(pHelperSrc, "CExtBarTextFieldButton"))
+            if (IsKindOfClassNamed(pHelperSrc, ext_class_name::kBarTextFieldButton))
                 return 14;
-            if (IsKindOfClassNamed(pButton->GetParentButton(), "CExtRibbonButtonToolGroup"))
+            if (IsKindOfClassNamed(pButton->GetParentButton(), ext_class_name::kRibbonButtonToolGroup))
                 return UiScale(10, 0);
             return UiScale(13, 0);
         }
@@ -155,7 +156,7 @@ void CExtPaintManagerOffice2007_Impl::PaintPopupMenuBorder(CDC& dc, const RECT& 
                 return;
             }
         }
-        else if (!(IsKindOfClassNamed(pPopup, "CExtRibbonPopupMenuWnd") && IsReleaseOneTheme()) &&
+        else if (!(IsKindOfClassNamed(pPopup, ext_class_name::kRibbonPopupMenuWnd) && IsReleaseOneTheme()) &&
                  !m_bmpPopupMenuBorder.IsEmpty())
         {
             m_bmpPopupMenuBorder.AlphaBlendSkinAll(dc.GetSafeHdc(), rcWnd, m_rcPopupMenuBorderPadding,
@@ -171,7 +172,7 @@ void CExtPaintManagerOffice2007_Impl::ExcludePopupMenuCorners(CObject* pPopup, C
     Popup* p = RibbonChainPopup(pPopup);
     CWnd* pWnd = dynamic_cast<CWnd*>(pPopup);
     if (bSecondPass || IsHighContrast() || p == nullptr || pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr ||
-        (IsKindOfClassNamed(pPopup, "CExtRibbonPopupMenuWnd") && IsReleaseOneTheme()))
+        (IsKindOfClassNamed(pPopup, ext_class_name::kRibbonPopupMenuWnd) && IsReleaseOneTheme()))
     {
         CExtPaintManagerOffice2003::ExcludePopupMenuCorners(pPopup, dc, bSecondPass, lParam);
         return;
@@ -202,7 +203,8 @@ bool CExtPaintManagerOffice2007_Impl::IsObjectPopupThemed(CObject* pObject)
     if (IsHighContrast())
         return CExtPaintManagerOffice2003::IsObjectPopupThemed(pObject);
     for (const char* pszClass :
-         {"CExtToolControlBar", "CExtBarNcAreaButton", "CExtBarButton", "CExtMiniDockFrameWnd", "CExtPopupMenuWnd"})
+         {ext_class_name::kToolControlBar, ext_class_name::kBarNcAreaButton, ext_class_name::kBarButton,
+          ext_class_name::kMiniDockFrameWnd, ext_class_name::kPopupMenuWnd})
         if (IsKindOfClassNamed(pObject, pszClass))
             return true;
     return false;

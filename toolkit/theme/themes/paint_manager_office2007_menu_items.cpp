@@ -6,6 +6,7 @@
 #include "toolkit/theme/core/paint_menu_items.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ bool CExtPaintManagerOffice2007_Impl::PaintMenuItemSkinBackground(CDC& dc, MenuI
 {
     if (IsHighContrast())
         return false;
-    if (!m_bOffice2010MenuStyle && IsKindOfClassNamed(data.m_pOwner, "CExtPopupMenuWnd") && !data.IsRibbonStyleMenu())
+    if (!m_bOffice2010MenuStyle && IsKindOfClassNamed(data.m_pOwner, ext_class_name::kPopupMenuWnd) &&
+        !data.IsRibbonStyleMenu())
         return false;
     if (m_bmpMenuItemLarge.IsEmpty() || m_bmpMenuItemLargeArrow.IsEmpty() || m_bmpMenuItemSmall.IsEmpty() ||
         m_bmpMenuItemSmallArrow.IsEmpty() || m_bmpMenuSubArrow.IsEmpty())

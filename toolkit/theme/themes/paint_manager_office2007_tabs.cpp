@@ -7,6 +7,7 @@
 #include "toolkit/theme/theme_ids.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/themes/paint_manager_office2010.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 #include <algorithm>
 
@@ -51,7 +52,7 @@ void PaintDarkTabButton(CExtPaintManager& pm, CDC& dc, const RECT& rc, LONG nHit
 {
     COLORREF clrGlyph = RGB(141, 141, 141);
     if (bEnabled)
-        clrGlyph = IsKindOfClassNamed(pOwner, "CExtPopupMenuWnd") ? RGB(0, 0, 0) : clrEnabled;
+        clrGlyph = IsKindOfClassNamed(pOwner, ext_class_name::kPopupMenuWnd) ? RGB(0, 0, 0) : clrEnabled;
     COLORREF clrLight = pm.GetColor(COLOR_BTNHIGHLIGHT, pOwner, lParam);
     COLORREF clrDark = pm.GetColor(COLOR_3DDKSHADOW, pOwner, lParam);
     if (bPushed)
@@ -132,8 +133,8 @@ void CExtPaintManagerOffice2007_Impl::PaintTabItem(CDC& dc, const RECT& rcTabIte
     // strips.
     COLORREF clrCustomBk = kNoColor;
     if (pOwner != nullptr && clrArgBk != kNoColor &&
-        (owner.bFlashing || IsKindOfClassNamed(pOwner, "CExtDynTabWnd") ||
-         IsKindOfClassNamed(pOwner, "CExtDynAutoHideArea") ||
+        (owner.bFlashing || IsKindOfClassNamed(pOwner, ext_class_name::kDynTabWnd) ||
+         IsKindOfClassNamed(pOwner, ext_class_name::kDynAutoHideArea) ||
          (owner.pTabWnd != nullptr && owner.pTabWnd->IsMdiTabStrip())))
     {
         clrCustomBk = clrArgBk;
@@ -143,7 +144,7 @@ void CExtPaintManagerOffice2007_Impl::PaintTabItem(CDC& dc, const RECT& rcTabIte
 
     // The selected page tab of a ribbon in its tab-highlight mode takes the
     // alternate skin, or the hover part of the usual one when there is none.
-    CExtRibbonTabPageThemeServices* pRibbonTab = IsKindOfClassNamed(pOwner, "CExtRibbonButtonTabPage")
+    CExtRibbonTabPageThemeServices* pRibbonTab = IsKindOfClassNamed(pOwner, ext_class_name::kRibbonButtonTabPage)
                                                      ? dynamic_cast<CExtRibbonTabPageThemeServices*>(pOwner)
                                                      : nullptr;
     const CExtBitmap* pSkin = &m_arrBmpTabItem[nSide];

@@ -5,11 +5,13 @@
 #include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
+#include "toolkit/theme/core/theme_class_names.h"
 
 void CExtPaintManagerStudio2005::PaintSeparator(CDC& dc, const RECT& rc, bool bVert, bool bTransparent,
                                                 CObject* pHelperSrc, LPARAM lParam)
 {
-    if (IsHighContrast() || GetThemeScreenBitsPerPixel() <= 8 || !IsKindOfClassNamed(pHelperSrc, "CExtToolControlBar"))
+    if (IsHighContrast() || GetThemeScreenBitsPerPixel() <= 8 ||
+        !IsKindOfClassNamed(pHelperSrc, ext_class_name::kToolControlBar))
     {
         CExtPaintManagerOffice2003::PaintSeparator(dc, rc, bVert, bTransparent, pHelperSrc, lParam);
         return;

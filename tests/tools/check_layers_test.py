@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""The layer check on small trees: each case writes a few files and says
+which problems the check must find (by a word of each line), or none."""
+import importlib.util
+import os
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SPEC = importlib.util.spec_from_file_location("check_layers", os.path.join(HERE, "..", "..", "tools", "check-layers.py"))
+check_layers = importlib.util.module_from_spec(SPEC)
+SPEC.loader.exec_module(check_layers)
+
+CASES = [
+    ("a clean tree", {
+        "toolkit/frame/frame_messages.h": 'constexpr char kA[] = "CExtButton::g_nMsgA";\n',
+        "toolkit/frame/button.h": "class CExtButton : public CButton\n{\n};\n",
+        "toolkit/frame/button.cpp": '#include "toolkit/frame/button.h"\n'
+                                    '// the comment may say "CExtToolControlBar::g_nMsgX"\n'
+                                    'bool b = IsKindOfClassNamed(p, "CExtButton");\n',
+        "toolkit/menu/menu.cpp": '#include "toolkit/frame/button.h"\n',
+        "CMakeLists.txt": "if(NOT S_SOURCES)\n  message(FATAL_ERROR \"no sources\")\nendif()\n",
+    }, []),
+    ("an include of a later subsystem", {
+        "toolkit/frame/a.cpp": '#include "toolkit/menu/b.h"\n',
+        "toolkit/menu/b.h": "\n",
+    }, ["later subsystem"]),
+    ("an upward class name", {
+        "toolkit/theme/paint.cpp": 'bool b = IsKindOfClassNamed(p, "CExtToolControlBar");\n',
+    }, ["names a class"]),
+    ("an upward class name declared in the lower subsystem's header", {
+        "toolkit/theme/core/theme_class_names.h": 'constexpr char kToolBar[] = "CExtToolControlBar";\n',
+        "toolkit/theme/paint.cpp": 'bool b = IsKindOfClassNamed(p, ext_class_name::kToolBar);\n',
+    }, []),
+    ("an upward window class", {
+        "toolkit/theme/paint.cpp": 'bool b = lstrcmpiA(sz, "Talvex-SizeGripper") == 0;\n',
+        "toolkit/frame/gripper.cpp": 'const char CExtWSGripper::g_szClassName[] = "Talvex-SizeGripper";\n',
+    }, ["window class"]),
+    ("a message name spelled outside its header", {
+        "toolkit/frame/button.cpp": 'UINT n = RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPrepareMenu");\n',
+    }, ["registered message"]),
+    ("a message name declared twice", {
+        "toolkit/frame/frame_messages.h": 'constexpr char kA[] = "CExtPopupMenuWnd::g_nMsgA";\n',
+        "toolkit/menu/menu_messages.h": 'constexpr char kA[] = "CExtPopupMenuWnd::g_nMsgA";\n',
+    }, ["declared again"]),
+    ("a class name declared in two subsystems' headers", {
+        "toolkit/theme/core/theme_class_names.h": 'constexpr char kRibbonPopup[] = "CExtRibbonPopupMenuWnd";\n',
+        "toolkit/menu/menu_class_names.h": 'constexpr char kRibbonPopup[] = "CExtRibbonPopupMenuWnd";\n',
+    }, ["declared again"]),
+    ("guards", {
+        "framework/exceptions.cpp": '#if __has_include("framework/app.h")\n#endif\n',
+        "tests/framework/core_test.cpp": '#if __has_include("framework/archive.h")\n#endif\n',
+        "auction/CMakeLists.txt": "if(AUCTION_SOURCES)\n  add_library(auction STATIC ${AUCTION_SOURCES})\nendif()\n",
+        "framework/CMakeLists.txt": "if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/platform.cpp)\nendif()\n",
+    }, ["__has_include", "__has_include", "missing sources", "missing sources"]),
+]
+
+
+class CheckLayersCases(unittest.TestCase):
+    def test_cases(self):
+        for title, files, expected in CASES:
+            with self.subTest(title), tempfile.TemporaryDirectory() as root:
+                for rel, text in files.items():
+                    path = os.path.join(root, rel)
+                    os.makedirs(os.path.dirname(path), exist_ok=True)
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(text)
+                problems = check_layers.check(root)
+                self.assertEqual(len(expected), len(problems), "\n".join(problems))
+                for word in expected:
+                    self.assertTrue(any(word in p for p in problems), "%r not in %s" % (word, problems))
+
+
+if __name__ == "__main__":
+    unittest.main()

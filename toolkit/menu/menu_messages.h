@@ -1,0 +1,27 @@
+// The names of the registered window messages of the popup menus (those a
+// button of the frame skin already handles are declared in
+// toolkit/frame/frame_messages.h).
+#pragma once
+
+#include "toolkit/frame/frame_messages.h"
+
+namespace ext_msg_name {
+
+constexpr char kPopupMenuWndPrepareDesktopBk[] = "CExtPopupMenuWnd::g_nMsgPrepareDesktopBk";
+constexpr char kPopupMenuWndCreateInplaceEdit[] = "CExtPopupMenuWnd::g_nMsgCreateInplaceEdit";
+constexpr char kPopupMenuWndInstantiatePopupMenu[] = "CExtPopupMenuWnd::g_nMsgInstantiatePopupMenu";
+constexpr char kPopupMenuWndRibbonFileMenuButtonInvocation[] = "CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonInvocation";
+constexpr char kPopupMenuWndRibbonFileMenuButtonQuery[] = "CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonQuery";
+constexpr char kPopupMenuWndTearOff[] = "CExtPopupMenuWnd::g_nMsgTearOff";
+constexpr char kPopupMenuWndStartTearOff[] = "CExtPopupMenuWnd::StartTearOff";
+constexpr char kPopupMenuWndCustomFloatPos[] = "CExtPopupMenuWnd::g_nMsgCustomFloatPos";
+constexpr char kPopupMenuWndPopupDrawBackground[] = "CExtPopupMenuWnd::g_nMsgPopupDrawBackground";
+constexpr char kPopupMenuWndItemCoveringNotification[] = "CExtPopupMenuWnd::g_nMsgItemCoveringNotification";
+constexpr char kPopupMenuInPlaceEditDeleteSelection[] = "CExtPopupMenuWnd::CInPlaceEditWnd::g_nMsgDeleteSelection";
+constexpr char kPopupMenuInPlaceEditSelectAll[] = "CExtPopupMenuWnd::CInPlaceEditWnd::g_nMsgSelectAll";
+constexpr char kPopupBaseWndTranslateKeyboardEvent[] = "CExtPopupBaseWnd::g_nMsgTranslateKeyboardEvent";
+constexpr char kPopupBaseWndTranslateMouseClickEvent[] = "CExtPopupBaseWnd::g_nMsgTranslateMouseClickEvent";
+constexpr char kPopupBaseWndTranslateMouseMoveEvent[] = "CExtPopupBaseWnd::g_nMsgTranslateMouseMoveEvent";
+constexpr char kPopupBaseWndTranslateMouseWheelEvent[] = "CExtPopupBaseWnd::g_nMsgTranslateMouseWheelEvent";
+
+} // namespace ext_msg_name

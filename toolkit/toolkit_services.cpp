@@ -1,0 +1,10 @@
+#include "toolkit/toolkit_services.h"
+
+#include "toolkit/controls/ncsb_scroll_container.h"
+#include "toolkit/menu/popup_menu_frame_services.h"
+
+void InstallToolkitServices()
+{
+    InstallPopupMenuServices();
+    InstallNcsbContainerServices();
+}
