@@ -2,6 +2,7 @@
 #   LEILAO_TARGET      x64 (default) or x86
 #   LEILAO_BUILD_ROOT  the folder of the build folders (default: build/ in the checkout)
 #   LEILAO_BUILD_DIR   the target's build folder (default: $LEILAO_BUILD_ROOT/$LEILAO_TARGET)
+#   LEILAO_BUILD_JOBS  parallel compile jobs of leilao_build (default: the number of cores)
 # Sets the target's toolchain file, LZO, Wine loader (LEILAO_WINE) and Wine
 # prefix. Every build folder gets its own Wine prefix, cloned from the
 # target's template that tools/setup.sh made, so runs from several checkouts
@@ -68,5 +69,5 @@ leilao_ensure_prefix() {
 leilao_build() {
   cmake -S "$LEILAO_ROOT" -B "$LEILAO_BUILD_DIR" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$LEILAO_TOOLCHAIN_FILE" -DLZO_ROOT="$LZO_ROOT" >/dev/null &&
-    cmake --build "$LEILAO_BUILD_DIR" -j"$(nproc)" "$@"
+    cmake --build "$LEILAO_BUILD_DIR" -j"${LEILAO_BUILD_JOBS:-$(nproc)}" "$@"
 }
