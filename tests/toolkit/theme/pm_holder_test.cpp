@@ -411,3 +411,24 @@ TEST(PaintManagerHolder, OffersItsServicesBelow)
 }
 
 } // namespace
+
+TEST(PaintManager, InstallThemeKeepsTheThemeOfThatClass)
+{
+    ASSERT_TRUE(g_PaintManager.SetPaintManager(nullptr)) << "null installs the default theme";
+    ASSERT_TRUE(InstallTheme(nullptr)) << "keeps the installed theme";
+    EXPECT_TRUE(g_PaintManager.CurrentPaintManager()->IsKindOf(RUNTIME_CLASS(CExtPaintManagerXP)));
+    EXPECT_FALSE(InstallTheme(RUNTIME_CLASS(CDC))) << "not a theme";
+    EXPECT_TRUE(g_PaintManager.CurrentPaintManager()->IsKindOf(RUNTIME_CLASS(CExtPaintManagerXP)))
+        << "the old theme stays";
+    ASSERT_TRUE(InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    CExtPaintManager* pPM = g_PaintManager.GetPM();
+    ASSERT_NE(nullptr, pPM);
+    EXPECT_TRUE(pPM->IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    EXPECT_TRUE(pPM->IsRibbonCaptionIntegrationEnabled()) << "quick access buttons may stand in the caption";
+    if (!pPM->IsHighContrast())
+    {
+        EXPECT_EQ(RGB(191, 219, 255), g_PaintManager->GetColor(COLOR_BTNFACE)) << "the theme's light accent";
+    }
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), g_PaintManager->GetColor(1015)) << "glyphs take the text colour";
+    EXPECT_NE(0u, g_PaintManager.m_nMsgPaintManagerChanged);
+}

@@ -1,11 +1,10 @@
-// Bars of the thin toolkit inside real frames: the status bar keeping a pane
-// control over its pane, docking bars stacked at the frame's right edge with
-// their hosted windows, and the MDI tab strip over the MDI client.
+// Docking bars inside a real MDI frame, stacked at an edge with their hosted
+// windows, sized by their inner edge and shown and hidden by their commands.
 #include <gtest/gtest.h>
 
 #include "toolkit/toolkit.h"
 #include "tests/support/test_window.h"
-#include "toolkit_test_res.h"
+#include "tests/support/toolkit_fixture_res.h"
 
 #include <string>
 
@@ -32,19 +31,6 @@ public:
     CListBox m_wndHistoryList, m_wndBidsList;
     CExtTabMdiWnd m_wndTabs;
 };
-
-class CTestChild : public CMDIChildWnd
-{
-    DECLARE_DYNCREATE(CTestChild)
-};
-IMPLEMENT_DYNCREATE(CTestChild, CMDIChildWnd)
-
-// The way the client names its lots child: the frame title of the child.
-void SetChildTitle(CMDIChildWnd* pChild, const char* sTitle)
-{
-    pChild->SetTitle(sTitle);
-    pChild->OnUpdateFrameTitle(TRUE);
-}
 
 class BarsTest : public ::testing::Test
 {
@@ -88,19 +74,6 @@ protected:
         EXPECT_NE(nullptr, hPane);
         return hPane;
     }
-    CRect PaneRect(int nIndex)
-    {
-        CRect r;
-        m_pFrame->m_wndStatus.GetItemRect(nIndex, &r);
-        return r;
-    }
-    // Where a pane control sits: inside the pane's edges.
-    CRect Inner(int nIndex)
-    {
-        CRect r = PaneRect(nIndex);
-        r.DeflateRect(::GetSystemMetrics(SM_CXEDGE), ::GetSystemMetrics(SM_CXEDGE));
-        return r;
-    }
     void DockBothBars(UINT nSide = AFX_IDW_DOCKBAR_RIGHT)
     {
         CTestMDIFrame& f = *m_pFrame;
@@ -129,102 +102,6 @@ protected:
     HWND m_hFrame = nullptr;
     HMENU m_hChildMenu = nullptr;
 };
-
-TEST_F(BarsTest, PaneControlStaysInItsPane)
-{
-    HWND hPane = MakeStatusWithControl();
-    CExtStatusControlBar& bar = m_pFrame->m_wndStatus;
-    EXPECT_FALSE(bar.AddPaneControl(hPane, 4242, true)) << "no such pane";
-    // A control given to a pane replaces the one it had (destroyed with auto-destroy).
-    HWND hOld = ::CreateWindowExA(0, "STATIC", "velho", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, bar.m_hWnd, nullptr,
-                                  ::GetModuleHandle(nullptr), nullptr);
-    ASSERT_TRUE(bar.AddPaneControl(hOld, ID_TEST_PANE_CONN, true));
-    ASSERT_TRUE(bar.AddPaneControl(hPane, ID_TEST_PANE_CONN, true));
-    EXPECT_FALSE(::IsWindow(hOld));
-    EXPECT_EQ(hPane, bar.GetPaneControl(ID_TEST_PANE_CONN));
-    m_pFrame->RecalcLayout();
-    const CRect first = ChildRect(hPane);
-    EXPECT_EQ(Inner(2), first);
-    EXPECT_GE(PaneRect(2).Width(), 70);
-
-    // The frame narrows: the pane moves left, the control with it.
-    m_pFrame->SetWindowPos(nullptr, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    m_pFrame->RecalcLayout();
-    const CRect narrowed = ChildRect(hPane);
-    EXPECT_EQ(Inner(2), narrowed);
-    EXPECT_LT(narrowed.left, first.left);
-
-    // A wider pane widens the control.
-    ASSERT_TRUE(bar.SetPaneWidth(2, 120));
-    EXPECT_EQ(120, bar.GetPaneWidth(2));
-    EXPECT_EQ(Inner(2), ChildRect(hPane));
-    EXPECT_GT(ChildRect(hPane).Width(), narrowed.Width());
-
-    // A pane added before it moves it along.
-    const CRect beforeAdd = ChildRect(hPane);
-    ASSERT_TRUE(bar.AddPane(ID_TEST_CMD_A, 1));
-    EXPECT_EQ(4, bar.GetCount());
-    EXPECT_EQ(3, bar.CommandToIndex(ID_TEST_PANE_CONN));
-    EXPECT_EQ(120, bar.GetPaneWidth(3)) << "the old panes keep their widths";
-    EXPECT_EQ(Inner(3), ChildRect(hPane));
-    EXPECT_NE(beforeAdd, ChildRect(hPane));
-
-    // A pane without a string resource can be added too.
-    ASSERT_TRUE(bar.AddPane(40555));
-    EXPECT_EQ(5, bar.GetCount());
-    EXPECT_EQ(4, bar.CommandToIndex(40555));
-    EXPECT_EQ(3, bar.CommandToIndex(ID_TEST_PANE_CONN));
-    EXPECT_EQ(static_cast<UINT>(ID_TEST_PANE_OTHER), bar.GetItemID(2));
-    EXPECT_EQ(Inner(3), ChildRect(hPane));
-
-    // Enabling goes to the control of the pane.
-    EXPECT_TRUE(bar.EnablePaneControl(3, false));
-    EXPECT_FALSE(::IsWindowEnabled(hPane));
-    EXPECT_TRUE(bar.EnablePaneControl(3, true));
-    EXPECT_TRUE(::IsWindowEnabled(hPane));
-    EXPECT_FALSE(bar.EnablePaneControl(0, true)) << "the message pane has no control";
-
-    // Text of a pane under a control is kept all the same.
-    EXPECT_TRUE(bar.SetPaneText(3, "Status da Conexão"));
-    EXPECT_STREQ("Status da Conexão", bar.GetPaneText(3));
-
-    // The pane goes: its auto-destroy control goes with it.
-    ASSERT_TRUE(bar.RemovePane(ID_TEST_PANE_CONN));
-    EXPECT_FALSE(::IsWindow(hPane));
-    EXPECT_EQ(nullptr, bar.GetPaneControl(ID_TEST_PANE_CONN));
-    EXPECT_FALSE(bar.RemovePane(ID_TEST_PANE_CONN));
-}
-
-TEST_F(BarsTest, IndicatorWithoutStringStillGetsItsPane)
-{
-    CExtStatusControlBar& bar = m_pFrame->m_wndStatus;
-    ASSERT_TRUE(bar.Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR));
-    const UINT ids[] = {ID_SEPARATOR, 40555, ID_TEST_PANE_CONN};
-    ASSERT_TRUE(bar.SetIndicators(ids, 3));
-    ASSERT_EQ(3, bar.GetCount());
-    EXPECT_EQ(40555u, bar.GetItemID(1));
-    EXPECT_EQ(0, bar.GetPaneWidth(1));
-    EXPECT_STREQ("", bar.GetPaneText(1));
-    EXPECT_STREQ("Sem Conexão", bar.GetPaneText(2));
-    EXPECT_GT(bar.GetPaneWidth(2), 20);
-    UINT nID, nStyle;
-    int cx;
-    bar.GetPaneInfo(0, nID, nStyle, cx);
-    EXPECT_EQ(static_cast<UINT>(SBPS_STRETCH), nStyle & SBPS_STRETCH);
-    EXPECT_FALSE(bar.SetIndicators(ids, 0));
-}
-
-TEST_F(BarsTest, PaneControlWithoutAutoDestroySurvivesItsPane)
-{
-    HWND hPane = MakeStatusWithControl();
-    CExtStatusControlBar& bar = m_pFrame->m_wndStatus;
-    ASSERT_TRUE(bar.AddPaneControl(hPane, ID_TEST_PANE_CONN, false));
-    const UINT ids[] = {ID_SEPARATOR};
-    ASSERT_TRUE(bar.SetIndicators(ids, 1));
-    EXPECT_TRUE(::IsWindow(hPane));
-    EXPECT_FALSE(::IsWindowVisible(hPane));
-    EXPECT_EQ(nullptr, bar.GetPaneControl(ID_TEST_PANE_CONN));
-}
 
 TEST_F(BarsTest, TwoBarsDockSideBySideAtTheRightEdge)
 {
@@ -326,9 +203,6 @@ TEST_F(BarsTest, DraggingTheInnerEdgeSizesTheBar)
     bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(60, 100));
 }
 
-// The bars take their caption, sizing edge and frame from the installed
-// theme: the XP theme frames a docked bar with one pixel on every side, the
-// Office 2003 line (the client's theme) not at all.
 TEST_F(BarsTest, DockedBarsTakeTheirMetricsFromTheTheme)
 {
     DockBothBars();
@@ -425,70 +299,6 @@ TEST_F(BarsTest, BarCommandsShowAndHideTheBars)
 
     EXPECT_FALSE(CExtControlBar::SaveBarStateToRegistry(m_pFrame, "LeilaoTests", "toolkit_tests", "toolkit_tests"))
         << "the thin layer stores no docking state";
-}
-
-TEST_F(BarsTest, MdiTabsFollowTheChildren)
-{
-    CTestMDIFrame& f = *m_pFrame;
-    HWND hPane = MakeStatusWithControl();
-    (void)hPane;
-    ASSERT_TRUE(
-        f.m_wndTabs.Create(m_pFrame, CRect(0, 0, 0, 0), 32766, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0x00605310));
-    EXPECT_EQ(0, f.m_wndTabs.ItemGetCount());
-    EXPECT_EQ(0x00605310u, f.m_wndTabs.GetTabWndStyle());
-
-    CMDIChildWnd* pOne = m_pFrame->CreateNewChild(RUNTIME_CLASS(CTestChild), IDR_TEST_CHILD, m_hChildMenu, nullptr);
-    ASSERT_NE(nullptr, pOne);
-    SetChildTitle(pOne, "Sala 1");
-    f.m_wndTabs.UpdateTabWnd(true);
-    ASSERT_EQ(1, f.m_wndTabs.ItemGetCount());
-    EXPECT_EQ(pOne->m_hWnd, f.m_wndTabs.GetChildOfTab(0));
-
-    // The strip stands on top of the MDI client.
-    m_pFrame->RecalcLayout();
-    const CRect tabs = ChildRect(f.m_wndTabs.m_hWnd);
-    const CRect mdi = RectIn(m_pFrame->m_hWndMDIClient, m_hFrame);
-    EXPECT_EQ(0, tabs.top);
-    EXPECT_GT(tabs.Height(), 10);
-    EXPECT_EQ(tabs.bottom, mdi.top);
-    EXPECT_EQ(tabs.left, mdi.left);
-    EXPECT_EQ(tabs.right, mdi.right);
-
-    // A renamed child renames its tab; a second child adds one.
-    SetChildTitle(pOne, "Pregão 7");
-    CMDIChildWnd* pTwo = m_pFrame->CreateNewChild(RUNTIME_CLASS(CTestChild), IDR_TEST_CHILD, m_hChildMenu, nullptr);
-    ASSERT_NE(nullptr, pTwo);
-    SetChildTitle(pTwo, "Sala 2");
-    f.m_wndTabs.UpdateTabWnd(true);
-    ASSERT_EQ(2, f.m_wndTabs.ItemGetCount());
-    char sz[64] = "";
-    TCITEMA item = {};
-    item.mask = TCIF_TEXT | TCIF_PARAM;
-    item.pszText = sz;
-    item.cchTextMax = sizeof sz;
-    bool bSeenRenamed = false;
-    for (int i = 0; i < 2; ++i)
-    {
-        ASSERT_TRUE(f.m_wndTabs.GetItem(i, &item));
-        if (reinterpret_cast<HWND>(item.lParam) == pOne->m_hWnd)
-        {
-            EXPECT_STREQ("Pregão 7", sz);
-            bSeenRenamed = true;
-        }
-    }
-    EXPECT_TRUE(bSeenRenamed);
-
-    // Choosing a tab activates its child.
-    const int nTabOne = f.m_wndTabs.GetChildOfTab(0) == pOne->m_hWnd ? 0 : 1;
-    f.m_wndTabs.SetCurSel(nTabOne);
-    NMHDR nm = {f.m_wndTabs.m_hWnd, 32766, static_cast<UINT>(TCN_SELCHANGE)};
-    m_pFrame->SendMessage(WM_NOTIFY, 32766, reinterpret_cast<LPARAM>(&nm));
-    EXPECT_EQ(pOne, m_pFrame->MDIGetActive());
-
-    // A child that goes takes its tab.
-    pTwo->MDIDestroy();
-    f.m_wndTabs.UpdateTabWnd(true);
-    EXPECT_EQ(1, f.m_wndTabs.ItemGetCount());
 }
 
 } // namespace

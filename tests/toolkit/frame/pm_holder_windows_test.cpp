@@ -6,7 +6,7 @@
 
 #include "toolkit/toolkit.h"
 #include "tests/support/test_window.h"
-#include "toolkit_test_res.h"
+#include "tests/support/toolkit_fixture_res.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include "toolkit/toolkit.h"
 #include "tests/support/test_window.h"
-#include "toolkit_test_res.h"
+#include "tests/support/toolkit_fixture_res.h"
 
 #include <string>
 
@@ -111,7 +111,7 @@ TEST_F(ResizableDialogTest, PlacementRoundTripThroughTheProfile)
 
     // The key is the application's profile: HKCU\Software\<key>\<app>\Positions.
     HKEY hKey = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\LeilaoTests\\toolkit_tests\\Positions", 0,
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\LeilaoTests\\toolkit_frame_tests\\Positions", 0,
                                              KEY_READ, &hKey));
     char sz[64] = "";
     DWORD cb = sizeof sz, type = 0;

@@ -1,5 +1,6 @@
-// The application object of the toolkit tests: the resizable dialogs keep
-// their placement in its profile, HKCU\Software\LeilaoTests\toolkit_tests.
+// The application object of the controls tests (frames ask for one; profile
+// HKCU\\Software\\LeilaoTests\\toolkit_controls_tests), and the toolkit's services
+// installed before the first test as the client installs them at start-up.
 #include "framework/framework.h"
 
 #include "toolkit/toolkit_services.h"
@@ -8,15 +9,14 @@
 
 namespace {
 
-class CToolkitTestApp : public CWinApp
+class CTestApp : public CWinApp
 {
 public:
-    CToolkitTestApp() : CWinApp("toolkit_tests") { SetRegistryKey("LeilaoTests"); }
+    CTestApp() : CWinApp("toolkit_controls_tests") { SetRegistryKey("LeilaoTests"); }
 };
 
-CToolkitTestApp theApp;
+CTestApp theApp;
 
-// The toolkit's services, installed as the client installs them at start-up.
 class CToolkitServicesEnvironment : public ::testing::Environment
 {
 public:
