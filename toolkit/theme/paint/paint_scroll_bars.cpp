@@ -1,6 +1,6 @@
 #include "toolkit/theme/core/scroll_bar_skin.h"
 
-#include "toolkit/theme/core/paint_manager_backgrounds.h"
+#include "toolkit/theme/core/paint_inherited_backgrounds.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_services.h"

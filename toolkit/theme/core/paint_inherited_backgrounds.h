@@ -3,7 +3,7 @@
 // own background into its DC one after another (the inherited background,
 // asked with CExtPaintManager::g_nMsgPaintInheritedBackground), or the theme
 // paints the window's part of the docking area's band (the docker
-// background). The theme bodies are in paint_manager_backgrounds.cpp.
+// background). The theme bodies are in paint/paint_inherited_backgrounds.cpp.
 #pragma once
 
 #include "toolkit/theme/core/paint_manager.h"
