@@ -1,8 +1,11 @@
-// Menu items: the record, and the bodies of the base look (raised and sunken
-// 3-D frames, an embossed disabled text) and of the XP line (an icon-area
-// band, flat selections with a one-colour frame, skin hooks the Office
-// 2007/2010 themes fill in), with separators, the expand row, scroll buttons
-// and hosted fields.
+// Menu items: the record, and every theme's bodies of the items, their
+// icons and hosted fields, menu and bar separators, the expand row and the
+// scroll buttons: the base look (raised and sunken 3-D frames, an embossed
+// disabled text), the XP line (an icon-area band, flat selections with a
+// one-colour frame, and the skin hooks), Office 2003 (etched separators, the
+// shaded expand ball), the Studio line (gutter lines and selection images),
+// the Office 2007/2010 skin engine (skinned backgrounds and check marks) and
+// the native theme (the visual style's "MENU" and "TOOLBAR" parts).
 #include "toolkit/theme/core/paint_menu_items.h"
 
 #include "toolkit/text/draw_text.h"
@@ -10,10 +13,15 @@
 #include "toolkit/theme/core/glyph_image.h"
 #include "toolkit/theme/core/paint_control_frames.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/screen_depth.h"
-#include "toolkit/theme/core/theme_services.h"
-#include "toolkit/theme/themes/paint_manager_xp.h"
 #include "toolkit/theme/core/theme_class_names.h"
+#include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
+#include "toolkit/theme/themes/paint_manager_office2003.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "toolkit/theme/themes/paint_manager_studio.h"
+#include "toolkit/theme/themes/paint_manager_xp.h"
 
 #include <algorithm>
 
@@ -992,6 +1000,23 @@ void CExtPaintManagerXP::PaintMenuScrollButton(CDC& dc, bool bHover, bool bPushe
         PaintMenuScrollPushButton(*this, dc, rc, bUp, bHover, bHover || bPushed, true, false, pHelperSrc, lParam);
 }
 
+void CExtPaintManagerXP::PaintMenuIconAreaSeparator(CDC&, MenuItemPaintData&, const RECT&, const RECT&) {}
+
+bool CExtPaintManagerXP::PaintMenuItemSkinBackground(CDC&, MenuItemPaintData&, const RECT&)
+{
+    return false;
+}
+
+bool CExtPaintManagerXP::PaintMenuItemSelectionSkin(CDC&, MenuItemPaintData&, const RECT&)
+{
+    return false;
+}
+
+bool CExtPaintManagerXP::PaintMenuItemCheckMarkSkin(CDC&, MenuItemPaintData&, const RECT&, bool)
+{
+    return false;
+}
+
 // Shared with the themes that keep the XP scroll-button look but try only
 // the selection skin.
 void PaintMenuScrollButtonSelectionSkinned(CExtPaintManagerXP& pm, CDC& dc, bool bHover, bool bPushed, bool bUp,
@@ -1011,4 +1036,745 @@ void PaintMenuScrollButtonSelectionSkinned(CExtPaintManagerXP& pm, CDC& dc, bool
         bSkinned = pm.PaintMenuItemSelectionSkin(dc, data, rc);
     }
     PaintMenuScrollPushButton(pm, dc, rc, bUp, false, (bHover || bPushed) && !bSkinned, true, true, pHelperSrc, lParam);
+}
+
+// ---------------------------------------------------------------------------
+// The Office 2003 line's menu parts: etched bar separators, the expand row
+// with its shaded ball and the larger check-mark size.
+
+namespace {
+
+// The intensity of each pixel of the expand row's ball (rows from the top,
+// columns from the left); 255 is transparent.
+const BYTE g_arrExpandBall[16][16] = {
+    {255, 255, 255, 255, 255, 234, 234, 198, 198, 198, 198, 255, 255, 255, 255, 255},
+    {255, 255, 255, 234, 252, 252, 234, 234, 198, 180, 144, 144, 198, 255, 255, 255},
+    {255, 255, 234, 252, 252, 252, 234, 234, 198, 180, 144, 126, 108, 180, 255, 255},
+    {255, 234, 252, 252, 252, 252, 234, 234, 198, 180, 144, 126, 108, 108, 198, 255},
+    {255, 234, 252, 252, 252, 252, 234, 198, 198, 180, 144, 126, 108, 90, 90, 255},
+    {234, 234, 234, 234, 234, 234, 234, 198, 180, 180, 144, 126, 108, 90, 72, 180},
+    {198, 234, 234, 234, 234, 234, 198, 198, 180, 144, 126, 108, 90, 90, 72, 108},
+    {180, 198, 198, 198, 198, 198, 180, 180, 144, 126, 126, 108, 90, 72, 72, 72},
+    {180, 180, 180, 180, 180, 180, 144, 144, 126, 126, 108, 90, 90, 72, 54, 54},
+    {180, 144, 144, 144, 144, 144, 144, 126, 126, 108, 108, 90, 72, 54, 36, 90},
+    {198, 126, 126, 126, 126, 126, 126, 126, 108, 90, 72, 54, 54, 36, 36, 126},
+    {255, 126, 108, 108, 108, 108, 108, 72, 72, 54, 54, 36, 36, 18, 18, 255},
+    {255, 198, 90, 90, 90, 72, 72, 54, 54, 36, 36, 18, 18, 0, 108, 255},
+    {255, 255, 144, 54, 54, 54, 36, 36, 18, 18, 18, 0, 0, 54, 255, 255},
+    {255, 255, 255, 126, 36, 36, 18, 18, 18, 0, 0, 0, 72, 255, 255, 255},
+    {255, 255, 255, 255, 255, 90, 36, 18, 0, 0, 54, 255, 255, 255, 255, 255},
+};
+
+int BallChannel(int c1, int c2, int a)
+{
+    return c2 - (c2 - c1) * a / 255;
+}
+
+} // namespace
+
+bool PaintEtchedBarSeparator(CExtPaintManagerOffice2003& pm, CDC& dc, const RECT& rcIn, bool bVert, bool bTransparent,
+                             CObject* pHelperSrc, LPARAM lParam, int nInsetVert, int nInsetHorz)
+{
+    const bool bStatusBar = IsKindOfClassNamed(pHelperSrc, ext_class_name::kStatusControlBar);
+    if (pm.IsHighContrast() || GetThemeScreenBitsPerPixel() <= 8 ||
+        !(bStatusBar || IsKindOfClassNamed(pHelperSrc, ext_class_name::kToolControlBar) ||
+          IsKindOfClassNamed(pHelperSrc, ext_class_name::kBarButton)))
+        return false;
+    if (!bTransparent && !::IsRectEmpty(&rcIn))
+        dc.FillSolidRect(&rcIn, pm.GetColor(1000, pHelperSrc, lParam));
+    CRect rc(rcIn);
+    if (bVert)
+    {
+        rc.left = (rcIn.left + rcIn.right) / 2 - 1;
+        rc.right = rc.left + 2;
+        if (!bStatusBar)
+            rc.DeflateRect(0, nInsetVert);
+    }
+    else
+    {
+        rc.top = (rcIn.top + rcIn.bottom) / 2 - 1;
+        rc.bottom = rc.top + 2;
+        if (!bStatusBar)
+            rc.DeflateRect(nInsetHorz, 0);
+    }
+    if (!rc.IsRectEmpty())
+        dc.Draw3dRect(&rc, pm.GetColor(3011, pHelperSrc, lParam), pm.GetColor(3010, pHelperSrc, lParam));
+    return true;
+}
+
+void CExtPaintManagerOffice2003::PaintSeparator(CDC& dc, const RECT& rc, bool bVert, bool bTransparent,
+                                                CObject* pHelperSrc, LPARAM lParam)
+{
+    if (!PaintEtchedBarSeparator(*this, dc, rc, bVert, bTransparent, pHelperSrc, lParam, 2, 3))
+        CExtPaintManagerXP::PaintSeparator(dc, rc, bVert, bTransparent, pHelperSrc, lParam);
+}
+
+void CExtPaintManagerOffice2003::PaintMenuExpandButton(CDC& dc, const RECT& rcRowIn, bool bHighlighted,
+                                                       bool bHighlightedAlt, CObject* pPopup, LPARAM lParam)
+{
+    if (::IsRectEmpty(&rcRowIn))
+        return;
+    if (IsHighContrast() || GetThemeScreenBitsPerPixel() <= 8)
+    {
+        CExtPaintManagerXP::PaintMenuExpandButton(dc, rcRowIn, bHighlighted, bHighlightedAlt, pPopup, lParam);
+        return;
+    }
+    MenuItemPaintData owner;
+    owner.m_pOwner = pPopup;
+    CRect rcRow(rcRowIn);
+    if ((rcRow.Width() & 1) != 0)
+        (owner.IsRightToLeft() ? rcRow.left : rcRow.right) += owner.IsRightToLeft() ? 1 : -1;
+    PaintMenuExpandRowBackground(*this, dc, rcRow, bHighlightedAlt, pPopup, lParam);
+
+    CRect rcInner(rcRow);
+    rcInner.DeflateRect(1, 0);
+    const COLORREF clr1 = GetColor(3037, pPopup, lParam), clr2 = GetColor(3038, pPopup, lParam);
+    const int x0 = rcInner.left + (rcInner.Width() - 16) / 2, y0 = rcInner.top + (rcInner.Height() - 16) / 2;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            const int a = g_arrExpandBall[y][x];
+            if (a == 255)
+                continue;
+            dc.SetPixel(x0 + x, y0 + y,
+                        RGB(BallChannel(GetRValue(clr1), GetRValue(clr2), a),
+                            BallChannel(GetGValue(clr1), GetGValue(clr2), a),
+                            BallChannel(GetBValue(clr1), GetBValue(clr2), a)));
+        }
+    const COLORREF arrColors[2] = {0, GetColor(1018, pPopup, lParam)};
+    PaintGlyphCentered(&dc, rcInner, g_glyphChevron90, arrColors);
+}
+
+int CExtPaintManagerOffice2003::GetMenuCheckMarkSize()
+{
+    const int nSize = CExtPaintManagerXP::GetMenuCheckMarkSize();
+    if (IsHighContrast())
+        return nSize;
+    return nSize < 19 ? 18 : nSize;
+}
+
+// ---------------------------------------------------------------------------
+// The Studio line's menu parts: thin tool-bar separators, the two gutter
+// lines of Studio 2008 and the selection images of Studio 2008 and 2010.
+
+void CExtPaintManagerStudio2005::PaintSeparator(CDC& dc, const RECT& rc, bool bVert, bool bTransparent,
+                                                CObject* pHelperSrc, LPARAM lParam)
+{
+    if (IsHighContrast() || GetThemeScreenBitsPerPixel() <= 8 ||
+        !IsKindOfClassNamed(pHelperSrc, ext_class_name::kToolControlBar))
+    {
+        CExtPaintManagerOffice2003::PaintSeparator(dc, rc, bVert, bTransparent, pHelperSrc, lParam);
+        return;
+    }
+    if (!bTransparent && !::IsRectEmpty(&rc))
+        dc.FillSolidRect(&rc, GetColor(1000, pHelperSrc, lParam));
+    const COLORREF clrLine = GetColor(2002, pHelperSrc, lParam);
+    if (bVert)
+        dc.FillSolidRect((rc.left + rc.right) / 2, rc.top, 1, rc.bottom - rc.top, clrLine);
+    else if (rc.right - rc.left > 4)
+        dc.FillSolidRect(rc.left + 1, (rc.top + rc.bottom) / 2, rc.right - rc.left - 4, 1, clrLine);
+}
+
+void CExtPaintManagerStudio2008::PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data, const RECT& rcIconArea,
+                                                            const RECT&)
+{
+    if (data.m_bOwnerPaintsIconArea || IsHighContrast() || ::IsRectEmpty(&rcIconArea))
+        return;
+    const bool bRtl = data.IsRightToLeft();
+    const int nHeight = rcIconArea.bottom - rcIconArea.top;
+    dc.FillSolidRect(bRtl ? rcIconArea.left : rcIconArea.right - 1, rcIconArea.top, 1, nHeight,
+                     GetColor(5000, data.m_pOwner, data.m_lParam));
+    dc.FillSolidRect(bRtl ? rcIconArea.left - 1 : rcIconArea.right, rcIconArea.top, 1, nHeight,
+                     GetColor(5001, data.m_pOwner, data.m_lParam));
+}
+
+// A selection image drawn as a nine-part skin with padding 3 over the item.
+static bool PaintSelectionImage(CDC& dc, const CExtBitmap& bmp, const RECT& rcItem)
+{
+    if (bmp.IsEmpty())
+        return false;
+    const RECT rcPadding = {3, 3, 3, 3};
+    const CSize size = bmp.GetSize();
+    bmp.AlphaBlendSkin(dc.GetSafeHdc(), rcItem, CRect(0, 0, size.cx, size.cy), rcPadding, CExtBitmap::SKIN_STRETCH,
+                       true, true, 255);
+    return true;
+}
+
+bool CExtPaintManagerStudio2008::PaintMenuItemSelectionSkin(CDC& dc, MenuItemPaintData& data, const RECT& rcItem)
+{
+    if (IsHighContrast() || !data.m_bHighlighted)
+        return false;
+    int nImage;
+    if (g_PaintManager.m_bOsVistaPlus)
+        nImage = 4;
+    else
+        switch (GetVisualStyleKind())
+        {
+        case 1:
+            nImage = 0;
+            break;
+        case 2:
+            nImage = 1;
+            break;
+        case 4:
+            nImage = 3;
+            break;
+        case 3:
+        case 5:
+        case 6:
+            nImage = 2;
+            break;
+        default:
+            nImage = 5;
+            break;
+        }
+    return PaintSelectionImage(dc, m_arrBmpStudio2008Glyph[nImage], rcItem);
+}
+
+bool CExtPaintManagerStudio2010::PaintMenuItemSelectionSkin(CDC& dc, MenuItemPaintData& data, const RECT& rcItem)
+{
+    if (IsHighContrast() || !data.m_bHighlighted)
+        return false;
+    return PaintSelectionImage(dc, m_bmpMenuSelection, rcItem);
+}
+
+// ---------------------------------------------------------------------------
+// The Office 2007/2010 skin engine's menu items: skinned item backgrounds
+// with the sub-menu arrow, skinned check marks and their boxes, the gutter
+// lines of the icon area, the ribbon text colour, bar separators and menu
+// scroll buttons.
+
+namespace {
+
+// A source cell of a stacked skin, moved down by whole parts.
+CRect PartRect(int nWidth, int nPartHeight, int nPart)
+{
+    return CRect(0, nPart * nPartHeight, nWidth, (nPart + 1) * nPartHeight);
+}
+
+} // namespace
+
+void CExtPaintManagerOffice2007_Impl::PaintMenuItem(CDC& dc, MenuItemPaintData& data)
+{
+    if (::IsRectEmpty(&data.m_rcItem))
+        return;
+    if (!IsHighContrast() && data.m_bEnabled && m_clrRibbonButtonText != COLORREF(-1) &&
+        data.m_clrTextOverride == COLORREF(-1) && data.IsRibbonStyleChain())
+        data.m_clrTextOverride = m_clrRibbonButtonText;
+    CExtPaintManagerOffice2003::PaintMenuItem(dc, data);
+}
+
+void CExtPaintManagerOffice2007_Impl::PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data,
+                                                                 const RECT& rcIconArea, const RECT&)
+{
+    if (data.m_bOwnerPaintsIconArea || IsHighContrast() || ::IsRectEmpty(&rcIconArea))
+        return;
+    // The lines lie at the icon area's inner edge: its right edge, its left
+    // edge in right-to-left menus.
+    const bool bRtl = data.IsRightToLeft();
+    const int xFirst = bRtl ? rcIconArea.left : rcIconArea.right - 1;
+    const int xSecond = bRtl ? rcIconArea.left - 1 : rcIconArea.right;
+    const int nHeight = rcIconArea.bottom - rcIconArea.top;
+    if (m_arrClrCheckRadio[0] != COLORREF(-1))
+        dc.FillSolidRect(xFirst, rcIconArea.top, 1, nHeight, m_arrClrCheckRadio[0]);
+    if (m_arrClrCheckRadio[1] != COLORREF(-1))
+        dc.FillSolidRect(xSecond, rcIconArea.top, 1, nHeight, m_arrClrCheckRadio[1]);
+}
+
+bool CExtPaintManagerOffice2007_Impl::PaintMenuItemSkinBackground(CDC& dc, MenuItemPaintData& data, const RECT& rcItem)
+{
+    if (IsHighContrast())
+        return false;
+    if (!m_bOffice2010MenuStyle && IsKindOfClassNamed(data.m_pOwner, ext_class_name::kPopupMenuWnd) &&
+        !data.IsRibbonStyleMenu())
+        return false;
+    if (m_bmpMenuItemLarge.IsEmpty() || m_bmpMenuItemLargeArrow.IsEmpty() || m_bmpMenuItemSmall.IsEmpty() ||
+        m_bmpMenuItemSmallArrow.IsEmpty() || m_bmpMenuSubArrow.IsEmpty())
+        return false;
+    const bool bLarge = data.m_bLargeItem;
+    const CExtBitmap& bmpMain = bLarge ? m_bmpMenuItemLarge : m_bmpMenuItemSmall;
+    const CExtBitmap& bmpArrow = bLarge ? m_bmpMenuItemLargeArrow : m_bmpMenuItemSmallArrow;
+    const int nPartHeight = bLarge ? m_nMenuItemSkinHeightLarge : m_nMenuItemSkinHeightSmall;
+    CRect rcPadMain(m_arrRcMenuItemPadding[bLarge ? 0 : 2]);
+    CRect rcPadArrow(m_arrRcMenuItemPadding[bLarge ? 1 : 3]);
+
+    const bool bRtl = data.IsRightToLeft();
+    CRect rcMainDst(rcItem), rcArrowDst(rcItem);
+    const int xSplit = bRtl ? rcItem.left + 16 : rcItem.right - 16;
+    rcMainDst.right = xSplit;
+    rcArrowDst.left = xSplit;
+
+    const bool bRelease1 = IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_R1));
+    int nMainPart = data.m_bHighlighted ? (bRelease1 ? 2 : 1) : 0;
+    int nArrowPart = nMainPart;
+    if (data.m_bHighlighted && data.m_bSplitSubMenu)
+    {
+        if (bRelease1)
+        {
+            if (data.m_bSubMenuOpen)
+                nArrowPart = 1;
+        }
+        else if (data.m_bSubMenuOpen)
+            nMainPart = 2;
+        else
+            nArrowPart = 2;
+    }
+    CRect rcMainSrc = PartRect(bmpMain.GetSize().cx, nPartHeight, nMainPart);
+    CRect rcArrowSrc = PartRect(bmpArrow.GetSize().cx, nPartHeight, nArrowPart);
+    if (!data.m_bSplitSubMenu)
+    {
+        rcMainSrc.right -= rcPadMain.right;
+        rcPadMain.right = 0;
+        rcArrowSrc.left += rcPadArrow.left;
+        rcPadArrow.left = 0;
+    }
+    HDC hDC = dc.GetSafeHdc();
+    const int nOldMode = dc.SetStretchBltMode(g_PaintManager.m_bOsNT ? HALFTONE : COLORONCOLOR);
+    bmpMain.AlphaBlendSkin(hDC, rcMainDst, rcMainSrc, rcPadMain, CExtBitmap::SKIN_STRETCH, true, true, 255);
+    bmpArrow.AlphaBlendSkin(hDC, rcArrowDst, rcArrowSrc, rcPadArrow, CExtBitmap::SKIN_STRETCH, true, true, 255);
+    dc.SetStretchBltMode(nOldMode);
+
+    if (data.m_bSubMenu)
+    {
+        const CRect& rcPiece = bRtl ? rcMainDst : rcArrowDst;
+        CExtBitmap bmpMirrored;
+        const CExtBitmap* pGlyph = &m_bmpMenuSubArrow;
+        if (bRtl)
+        {
+            bmpMirrored = m_bmpMenuSubArrow;
+            bmpMirrored.FlipHorizontal();
+            pGlyph = &bmpMirrored;
+        }
+        const CSize sizeGlyph = pGlyph->GetSize();
+        const int x = rcPiece.left + (rcPiece.Width() - sizeGlyph.cx) / 2;
+        const int y = rcPiece.top + (rcPiece.Height() - sizeGlyph.cy) / 2;
+        pGlyph->AlphaBlend(hDC, x, y, sizeGlyph.cx, sizeGlyph.cy, 0, 0, sizeGlyph.cx, sizeGlyph.cy, 255);
+    }
+    return true;
+}
+
+bool CExtPaintManagerOffice2007_Impl::PaintMenuItemCheckMarkSkin(CDC& dc, MenuItemPaintData& data, const RECT& rc,
+                                                                 bool bBox)
+{
+    if (IsHighContrast() || m_bmpMenuCheckMark.IsEmpty() || m_bmpMenuCheckBkgnd.IsEmpty())
+        return false;
+    const CExtBitmap& bmp = bBox ? m_bmpMenuCheckBkgnd : m_bmpMenuCheckMark;
+    const SIZE& sizePart = bBox ? m_sizeMenuCheckBkgnd : m_sizeMenuCheckMark;
+    const bool bDisabled = !data.m_bEnabled;
+    const RECT& rcPadding = bBox ? (bDisabled ? m_rcMenuCheckBkgndMargins : m_rcMenuCheckMarkMargins)
+                                 : (bDisabled ? m_rcMenuCheckBkgndPadding : m_rcMenuCheckMarkPadding);
+    const CRect rcSrc = PartRect(sizePart.cx, sizePart.cy, bDisabled ? 1 : 0);
+    bmp.AlphaBlendSkin(dc.GetSafeHdc(), rc, rcSrc, rcPadding, CExtBitmap::SKIN_STRETCH, true, true,
+                       data.m_bIndeterminate ? 64 : 255);
+    return true;
+}
+
+void CExtPaintManagerOffice2007_Impl::PaintSeparator(CDC& dc, const RECT& rc, bool bVert, bool bTransparent,
+                                                     CObject* pHelperSrc, LPARAM lParam)
+{
+    if (!PaintEtchedBarSeparator(*this, dc, rc, bVert, bTransparent, pHelperSrc, lParam, 1, 2))
+        CExtPaintManagerXP::PaintSeparator(dc, rc, bVert, bTransparent, pHelperSrc, lParam);
+}
+
+void CExtPaintManagerOffice2007_Impl::PaintMenuScrollButton(CDC& dc, bool bHover, bool bPushed, bool bUp,
+                                                            const RECT& rc, CObject* pHelperSrc, LPARAM lParam)
+{
+    if (IsHighContrast())
+        CExtPaintManagerOffice2003::PaintMenuScrollButton(dc, bHover, bPushed, bUp, rc, pHelperSrc, lParam);
+    else
+        PaintMenuScrollButtonSelectionSkinned(*this, dc, bHover, bPushed, bUp, rc, pHelperSrc, lParam);
+}
+
+// ---------------------------------------------------------------------------
+// The native theme's menu parts: items, separators and window-command
+// glyphs through the visual style's "MENU" class, bar separators and expand
+// rows through its "TOOLBAR" class, a classic body on system colours when a
+// themed call fails, and the base bodies while visual styles are off.
+
+namespace {
+
+// Parts and states of the visual style's "MENU" class.
+constexpr int kPartMenuCheck = 11;
+constexpr int kPartMenuCheckBackground = 12;
+constexpr int kPartMenuGutter = 13;
+constexpr int kPartMenuItem = 14;
+constexpr int kPartMenuSeparator = 15;
+constexpr int kPartMenuSubMenu = 16;
+constexpr int kPartMenuSysClose = 17;
+// "TOOLBAR": the button and the two separators.
+constexpr int kPartToolBarButton = 1;
+constexpr int kPartToolBarSeparator = 5;
+constexpr int kPartToolBarSeparatorVert = 6;
+
+const MenuItemColorIds g_menuItemColorIdsSystem = {
+    COLOR_MENU,          COLOR_MENUTEXT, COLOR_BTNSHADOW, COLOR_HIGHLIGHT,     COLOR_HIGHLIGHTTEXT,
+    COLOR_HIGHLIGHTTEXT, COLOR_BTNTEXT,  COLOR_MENUTEXT,  COLOR_HIGHLIGHTTEXT, true};
+
+HWND OwnerWindow(CObject* pObject)
+{
+    const CWnd* pWnd = dynamic_cast<const CWnd*>(pObject);
+    return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+}
+
+CExtUxTheme& UxTheme()
+{
+    return g_PaintManager.m_UxTheme;
+}
+
+bool HasText(LPCTSTR psz)
+{
+    return psz != nullptr && psz[0] != '\0';
+}
+
+bool Drawn(HRESULT hr)
+{
+    return hr == S_OK;
+}
+
+// Opens a class of the visual style for a window for the time of one
+// painter.
+class ScopedThemeData
+{
+public:
+    ScopedThemeData(CObject* pOwner, LPCWSTR pszClass)
+        : m_bOpen(UxTheme().OpenThemeForWindow(OwnerWindow(pOwner), pszClass) != nullptr)
+    {}
+    ~ScopedThemeData() { UxTheme().CloseCachedTheme(); }
+    ScopedThemeData(const ScopedThemeData&) = delete;
+    ScopedThemeData& operator=(const ScopedThemeData&) = delete;
+    bool IsOpen() const { return m_bOpen; }
+
+private:
+    bool m_bOpen;
+};
+
+bool DrawPart(CDC& dc, int nPart, int nState, const RECT& rc)
+{
+    return Drawn(UxTheme().DrawThemeBackground(dc.GetSafeHdc(), nPart, nState, &rc, nullptr));
+}
+
+} // namespace
+
+void CExtPaintManagerNativeXP::PaintMenuItem(CDC& dc, MenuItemPaintData& data)
+{
+    if (::IsRectEmpty(&data.m_rcItem))
+        return;
+    if (!UxTheme().IsControlThemingActive())
+        CExtPaintManager::PaintMenuItem(dc, data);
+    else if (!PaintMenuItemNative(dc, data))
+        PaintMenuItemBody(*this, dc, data, g_menuItemColorIdsSystem);
+}
+
+bool CExtPaintManagerNativeXP::PaintMenuItemNative(CDC& dc, MenuItemPaintData& data)
+{
+    if (::IsRectEmpty(&data.m_rcItem))
+        return true;
+    HWND hWnd = OwnerWindow(data.m_pOwner);
+    {
+        ScopedThemeData theme(data.m_pOwner, L"MENU");
+        if (!theme.IsOpen())
+            return false;
+        const bool bRtl = data.IsRightToLeft();
+        const int nState = !data.m_bEnabled ? 3 : data.m_bHighlighted ? 2 : 1;
+        CRect rcItem(data.m_rcItem);
+        rcItem.DeflateRect(1, ::IsRectEmpty(&data.m_rcHostedControl) ? 1 : 0);
+        if (data.m_bSplitSubMenu && data.m_bHighlighted && !data.m_bSubMenuOpen)
+            (bRtl ? rcItem.left : rcItem.right) += bRtl ? 16 : -16;
+        if (data.m_nIconAreaWidth > 0)
+        {
+            CRect rcGutter(data.m_rcItemRow);
+            if (bRtl)
+                rcGutter.left = rcGutter.right - data.m_nIconAreaWidth;
+            else
+                rcGutter.right = rcGutter.left + data.m_nIconAreaWidth;
+            if (!DrawPart(dc, kPartMenuGutter, 1, rcGutter))
+                return false;
+        }
+        if (!DrawPart(dc, kPartMenuItem, nState, rcItem))
+            return false;
+
+        // The text column as the base lays it out.
+        CRect rcText(data.m_rcItem);
+        if (bRtl)
+            rcText.right -= data.m_nIconAreaWidth;
+        else
+            rcText.left += data.m_nIconAreaWidth;
+        rcText.left += 1;
+        rcText.DeflateRect(6, 3);
+        const CRect rcTextArea(rcText);
+        const UINT nBase = bRtl ? DT_RTLREADING | DT_RIGHT : 0;
+        HFONT hFont = data.m_hFont != nullptr ? data.m_hFont : static_cast<HFONT>(m_FontNormal.GetSafeHandle());
+        HGDIOBJ hOldFont = ::SelectObject(dc.GetSafeHdc(), hFont);
+        const int nOldBkMode = dc.SetBkMode(TRANSPARENT);
+        auto drawThemed = [&](LPCTSTR pszText, CRect rc, UINT nFormat) {
+            if (HasText(pszText))
+                ExtDrawTextSz(dc.GetSafeHdc(), pszText, &rc, nFormat, 0, hWnd, L"MENU", 0, kPartMenuItem, nState);
+        };
+        auto measure = [&](LPCTSTR pszText) {
+            CRect rc(0, 0, 0, 0);
+            if (HasText(pszText))
+                ExtDrawTextSz(dc.GetSafeHdc(), pszText, &rc, nBase | DT_CALCRECT | DT_SINGLELINE);
+            return rc.Size();
+        };
+        const CSize sizeText = measure(data.m_sText);
+        CRect rcSub(rcText);
+        SplitMenuItemTextLines(rcText, rcSub, sizeText.cy, HasText(data.m_sSubText));
+        drawThemed(data.m_sText, rcText, nBase | DT_SINGLELINE);
+        if (HasText(data.m_sSubText))
+            drawThemed(data.m_sSubText, rcSub, nBase);
+        if (HasText(data.m_sAccelText))
+        {
+            const CSize sizeAccel = measure(data.m_sAccelText);
+            const CRect rcAccel = MenuItemAccelRect(rcTextArea, sizeAccel, 16, bRtl);
+            drawThemed(data.m_sAccelText, rcAccel, nBase | DT_SINGLELINE);
+        }
+        dc.SetBkMode(nOldBkMode);
+        ::SelectObject(dc.GetSafeHdc(), hOldFont);
+
+        if (data.m_bSubMenu)
+        {
+            // The sub-menu arrow in the 14-pixel box beside the text.
+            CRect rcBox(data.m_rcItem);
+            rcBox.DeflateRect(3, 3);
+            if (bRtl)
+                rcBox.right = rcBox.left + 14;
+            else
+                rcBox.left = rcBox.right - 14;
+            if (data.m_bCustomizeList)
+            {
+                const COLORREF arrColors[2] = {0, GetColor(COLOR_MENUTEXT, data.m_pOwner, data.m_lParam)};
+                PaintGlyphCentered(&dc, rcBox, data.m_bSplitSubMenu ? g_glyphMenuArrowBar : g_glyphMenuArrow,
+                                   arrColors);
+            }
+            else if (!DrawPart(dc, kPartMenuSubMenu, data.m_bEnabled ? 1 : 2, rcBox))
+                return false;
+        }
+    }
+    if (!PaintMenuItemIconNative(dc, data))
+        CExtPaintManager::PaintMenuItemIcon(dc, data);
+    PaintMenuItemInPlaceWnd(dc, data);
+    return true;
+}
+
+bool CExtPaintManagerNativeXP::PaintMenuSysCmdGlyphNative(CDC& dc, UINT nSysCmdID, const RECT& rc, bool, bool,
+                                                          bool bEnabled)
+{
+    if (::IsRectEmpty(&rc))
+        return true;
+    int nPart;
+    switch (nSysCmdID)
+    {
+    case SC_CLOSE:
+        nPart = kPartMenuSysClose;
+        break;
+    case SC_MAXIMIZE:
+        nPart = kPartMenuSysClose + 1;
+        break;
+    case SC_MINIMIZE:
+        nPart = kPartMenuSysClose + 2;
+        break;
+    case SC_RESTORE:
+        nPart = kPartMenuSysClose + 3;
+        break;
+    default:
+        return false;
+    }
+    ScopedThemeData theme(nullptr, L"MENU");
+    return theme.IsOpen() && DrawPart(dc, nPart, bEnabled ? 1 : 2, rc);
+}
+
+void CExtPaintManagerNativeXP::PaintMenuSeparator(CDC& dc, const RECT& rcRow, int nIconAreaWidth, bool bRarelyUsed,
+                                                  bool bOwnerPaintsIconArea, CObject* pPopup, LPARAM lParam)
+{
+    if (::IsRectEmpty(&rcRow))
+        return;
+    if (!UxTheme().IsControlThemingActive())
+    {
+        CExtPaintManager::PaintMenuSeparator(dc, rcRow, nIconAreaWidth, bRarelyUsed, bOwnerPaintsIconArea, pPopup,
+                                             lParam);
+        return;
+    }
+    if (PaintMenuSeparatorNative(dc, rcRow, nIconAreaWidth, bRarelyUsed, bOwnerPaintsIconArea, pPopup, lParam))
+        return;
+    CRect rcLine(rcRow);
+    rcLine.DeflateRect(3, 3);
+    if (IsKindOfClassNamed(pPopup, ext_class_name::kRibbonGalleryPopupMenuWnd))
+    {
+        CExtPopupMenuThemeServices* pMenu = PopupMenuServices(pPopup);
+        if (pMenu != nullptr && (pMenu->GetPopupMenuStyle() & 0x200000) == 0 && pMenu->GetMenuItemCount() > 0)
+        {
+            CRect rcClient(0, 0, 0, 0);
+            pMenu->GetMenuClientRect(rcClient);
+            rcLine.left = rcClient.left + 3;
+            rcLine.right = rcClient.right - 3;
+        }
+    }
+    rcLine.top = (rcRow.top + rcRow.bottom) / 2;
+    rcLine.bottom = rcLine.top + 1;
+    dc.FillSolidRect(&rcLine, GetColor(COLOR_BTNSHADOW, pPopup, lParam));
+}
+
+bool CExtPaintManagerNativeXP::PaintMenuSeparatorNative(CDC& dc, const RECT& rcRow, int nIconAreaWidth, bool, bool,
+                                                        CObject* pPopup, LPARAM)
+{
+    if (::IsRectEmpty(&rcRow))
+        return true;
+    ScopedThemeData theme(pPopup, L"MENU");
+    if (!theme.IsOpen())
+        return false;
+    MenuItemPaintData owner;
+    owner.m_pOwner = pPopup;
+    const bool bRtl = owner.IsRightToLeft();
+    CRect rcNarrow(rcRow);
+    rcNarrow.DeflateRect(1, 0);
+    CRect rcItem(rcNarrow);
+    bool bOk = true;
+    if (nIconAreaWidth > 0)
+    {
+        CRect rcGutter(rcNarrow);
+        if (bRtl)
+            rcGutter.left = rcGutter.right - (nIconAreaWidth + 1);
+        else
+            rcGutter.right = rcGutter.left + nIconAreaWidth + 1;
+        (bRtl ? rcItem.right : rcItem.left) = bRtl ? rcGutter.left : rcGutter.right;
+        rcGutter.InflateRect(0, 1);
+        bOk = DrawPart(dc, kPartMenuGutter, 1, rcGutter);
+    }
+    bOk = DrawPart(dc, kPartMenuItem, 1, rcItem) && bOk;
+    CRect rcLine(rcRow);
+    rcLine.DeflateRect(3, 1);
+    (bRtl ? rcLine.right : rcLine.left) += bRtl ? -nIconAreaWidth : nIconAreaWidth;
+    bOk = DrawPart(dc, kPartMenuSeparator, 0, rcLine) && bOk;
+    return bOk;
+}
+
+void CExtPaintManagerNativeXP::PaintSeparator(CDC& dc, const RECT& rc, bool bVert, bool bTransparent,
+                                              CObject* pHelperSrc, LPARAM lParam)
+{
+    if (UxTheme().IsControlThemingActive())
+    {
+        ScopedThemeData theme(pHelperSrc, L"TOOLBAR");
+        if (theme.IsOpen() && DrawPart(dc, bVert ? kPartToolBarSeparator : kPartToolBarSeparatorVert, 1, rc))
+            return;
+    }
+    CExtPaintManager::PaintSeparator(dc, rc, bVert, bTransparent, pHelperSrc, lParam);
+}
+
+void CExtPaintManagerNativeXP::PaintMenuExpandButton(CDC& dc, const RECT& rcRow, bool bHighlighted,
+                                                     bool bHighlightedAlt, CObject* pPopup, LPARAM lParam)
+{
+    if (::IsRectEmpty(&rcRow))
+        return;
+    if (UxTheme().IsControlThemingActive())
+    {
+        CRect rcInner(rcRow);
+        rcInner.DeflateRect(1, 0);
+        ScopedThemeData theme(pPopup, L"TOOLBAR");
+        if (theme.IsOpen() && DrawPart(dc, kPartToolBarButton, bHighlightedAlt ? 2 : bHighlighted ? 3 : 1, rcInner))
+        {
+            const COLORREF arrColors[2] = {0, GetColor(COLOR_BTNTEXT, pPopup, lParam)};
+            PaintGlyphCentered(&dc, rcInner, g_glyphChevron90, arrColors);
+            return;
+        }
+    }
+    CExtPaintManager::PaintMenuExpandButton(dc, rcRow, bHighlighted, bHighlightedAlt, pPopup, lParam);
+}
+
+bool CExtPaintManagerNativeXP::PaintMenuItemIconNative(CDC& dc, MenuItemPaintData& data)
+{
+    if (::IsRectEmpty(&data.m_rcItem))
+        return true;
+    CRect rcIcon, rcSideBox;
+    GetMenuItemIconLayout(data, 0, rcIcon, rcSideBox);
+    CRect rcMarkBox(rcIcon);
+    rcMarkBox.InflateRect(2, 2);
+    const bool bMarked = data.m_bCheckMark || data.m_bRadioMark || data.m_bIndeterminate;
+    const int nBoxState = data.m_bEnabled ? 2 : 1;
+    bool bOk = true;
+    {
+        ScopedThemeData theme(data.m_pOwner, L"MENU");
+        if (!theme.IsOpen())
+            return false;
+        if (!rcSideBox.IsRectEmpty())
+        {
+            bOk = DrawPart(dc, kPartMenuCheckBackground, nBoxState, rcSideBox);
+            const CPoint pt = rcSideBox.CenterPoint();
+            DrawCheckMarkGlyph(&dc, pt.x - 3, pt.y - 3, GetColor(COLOR_BTNTEXT, data.m_pOwner, data.m_lParam));
+        }
+        if (bMarked)
+        {
+            bOk = DrawPart(dc, kPartMenuCheckBackground, nBoxState, rcMarkBox) && bOk;
+            if (!data.HasIcon())
+            {
+                if (data.m_bIndeterminate)
+                {
+                    const CPoint pt = rcIcon.CenterPoint();
+                    DrawSquareBulletGlyph(&dc, pt.x - 3, pt.y - 3, GetColor(1018, data.m_pOwner, data.m_lParam));
+                }
+                else
+                {
+                    const bool bBullet = data.m_bRadioMark && !data.m_bCheckMark;
+                    const int nState = (bBullet ? 3 : 1) + (data.m_bEnabled ? 0 : 1);
+                    bOk = DrawPart(dc, kPartMenuCheck, nState, rcIcon) && bOk;
+                }
+            }
+        }
+        if (data.HasIcon())
+        {
+            if (data.m_bHighlighted && data.m_bEnabled && !bMarked)
+                bOk = DrawPart(dc, kPartMenuCheckBackground, 2, rcMarkBox) && bOk;
+            data.m_pIcon->Paint(this, dc.GetSafeHdc(), rcIcon.left, rcIcon.top, -1, -1,
+                                data.m_bEnabled ? CExtCmdIcon::STATE_NORMAL : CExtCmdIcon::STATE_DISABLED);
+        }
+    }
+    if (!data.HasIcon() &&
+        !PaintMenuSysCmdGlyphNative(dc, data.m_nSysCmdId, rcIcon, data.m_bHighlighted, false, data.m_bEnabled))
+        PaintSysCmdGlyph(dc, data.m_nSysCmdId, rcIcon, data.m_bHighlighted, false, data.m_bEnabled, COLORREF(-1));
+    return bOk;
+}
+
+void CExtPaintManagerNativeXP::PaintMenuItemIcon(CDC& dc, MenuItemPaintData& data)
+{
+    if (::IsRectEmpty(&data.m_rcItem))
+        return;
+    if (!UxTheme().IsControlThemingActive())
+    {
+        CExtPaintManager::PaintMenuItemIcon(dc, data);
+        return;
+    }
+    CRect rcIcon, rcSideBox;
+    GetMenuItemIconLayout(data, 0, rcIcon, rcSideBox);
+    CRect rcMarkBox(rcIcon);
+    rcMarkBox.InflateRect(2, 2);
+    const bool bMarked = data.m_bCheckMark || data.m_bRadioMark;
+    const COLORREF clrGlyph = GetColor(COLOR_BTNTEXT, data.m_pOwner, data.m_lParam);
+    {
+        ScopedThemeData theme(data.m_pOwner, L"TOOLBAR");
+        if (!theme.IsOpen())
+        {
+            CExtPaintManager::PaintMenuItemIcon(dc, data);
+            return;
+        }
+        if (!rcSideBox.IsRectEmpty())
+        {
+            DrawPart(dc, kPartToolBarButton, data.m_bHighlighted ? 6 : 5, rcSideBox);
+            const CPoint pt = rcSideBox.CenterPoint();
+            DrawCheckMarkGlyph(&dc, pt.x - 3, pt.y - 3, clrGlyph);
+        }
+        if (bMarked)
+        {
+            DrawPart(dc, kPartToolBarButton, data.m_bHighlighted ? 6 : data.m_bIndeterminate ? 3 : 5, rcMarkBox);
+            if (!data.HasIcon())
+                DrawMenuItemMark(dc, data, rcIcon, clrGlyph);
+        }
+        if (data.HasIcon())
+        {
+            if (data.m_bHighlighted && data.m_bEnabled && !bMarked)
+                DrawPart(dc, kPartToolBarButton, 2, rcMarkBox);
+            data.m_pIcon->Paint(this, dc.GetSafeHdc(), rcIcon.left, rcIcon.top, -1, -1,
+                                data.m_bEnabled ? CExtCmdIcon::STATE_NORMAL : CExtCmdIcon::STATE_DISABLED);
+        }
+    }
+    if (!data.HasIcon())
+        PaintSysCmdGlyph(dc, data.m_nSysCmdId, rcIcon, data.m_bHighlighted, false, data.m_bEnabled, COLORREF(-1));
 }
