@@ -687,11 +687,6 @@ int CExtPaintManager::PaintRibbonGalleryScrollButtons(CDC&, CObject*, LPARAM)
     return 0;
 }
 
-bool CExtPaintManager::PaintProgress(CDC&, ProgressPaintParams&)
-{
-    return false;
-}
-
 void CExtPaintManager::PaintPageContainerBackground(CDC&, const RECT&) {}
 
 void CExtPaintManager::PaintPageContainerScrollTrack(CDC&, const RECT&, int, int) {}
