@@ -399,8 +399,6 @@ void CExtPaintManager::PaintGripDots(CDC&, const RECT&, COLORREF, COLORREF, int,
 
 void CExtPaintManager::PaintDockMarkerHoverOutline(CDC&, int, int, int, int, int, bool, CWnd*, LPARAM) {}
 
-void CExtPaintManager::PaintMenuTrackedButtonBackground(CDC&, CObject*, LPARAM) {}
-
 bool CExtPaintManager::GetZoomScrollBarMetrics(int*, int*, int*, int*, int*, int*, CObject*, LPARAM)
 {
     return false;

@@ -5,6 +5,7 @@
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/core/theme_class_names.h"
 
 namespace {
@@ -261,4 +262,78 @@ void CExtPaintManager::PaintRadioButton(CDC& dc, CheckRadioPaintData& dataIn)
     PaintCheckOrRadioText(dc, data, size.cx, size.cy, rcBox);
     data.m_rcBox = dataIn.m_rcBox = rcBox;
     PaintRadioButtonBox(dc, data);
+}
+
+// ---------------------------------------------------------------------------
+// Check boxes and radio buttons of the Office 2007/2010 skin engine: the boxes
+// from the skin's strips of thirteen-pixel cells (a state per cell); the
+// classic or visual-style box in high contrast and when a strip is missing.
+
+namespace {
+
+constexpr int kBoxSkinCell = 13;
+
+} // namespace
+
+void CExtPaintManagerOffice2007_Impl::GetCheckButtonBoxSize(SIZE& size, CDC& dc, CheckRadioPaintData& data)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManagerOffice2003::GetCheckButtonBoxSize(size, dc, data);
+        return;
+    }
+    size.cx = UiScale(kBoxSkinCell, 0);
+    size.cy = UiScale(kBoxSkinCell, 1);
+}
+
+void CExtPaintManagerOffice2007_Impl::GetRadioButtonBoxSize(SIZE& size, CDC& dc, CheckRadioPaintData& data)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManagerOffice2003::GetRadioButtonBoxSize(size, dc, data);
+        return;
+    }
+    GetCheckButtonBoxSize(size, dc, data);
+}
+
+// The skin cell of a box state: unchecked, checked and indeterminate, each
+// normal, hovered, pressed and disabled; radio buttons have no indeterminate
+// cells (their unknown states draw cell 0).
+static int BoxSkinCell(int nBoxState, bool bRadio)
+{
+    static const int kCells[12] = {0, 4, 8, 2, 6, 10, 1, 5, 9, 3, 7, 11};
+    if (nBoxState < 0 || nBoxState >= 12)
+        return 0;
+    const int nCell = kCells[nBoxState];
+    return bRadio && nCell >= 8 ? 0 : nCell;
+}
+
+static bool PaintSkinnedBox(CDC& dc, const CExtBitmap& bmp, const CExtPaintManager::CheckRadioPaintData& data,
+                            bool bRadio)
+{
+    if (bmp.IsEmpty())
+        return false;
+    const int nCell = BoxSkinCell(data.m_nBoxState, bRadio);
+    const int nOldMode = dc.SetStretchBltMode(g_PaintManager.m_bOsNT ? HALFTONE : COLORONCOLOR);
+    const CRect rcBox(data.m_rcBox);
+    bmp.AlphaBlend(dc.GetSafeHdc(), rcBox.left, rcBox.top, rcBox.Width(), rcBox.Height(), 0, kBoxSkinCell * nCell,
+                   kBoxSkinCell, kBoxSkinCell, 255);
+    dc.SetStretchBltMode(nOldMode);
+    return true;
+}
+
+void CExtPaintManagerOffice2007_Impl::PaintCheckButtonBox(CDC& dc, CheckRadioPaintData& data)
+{
+    if (::IsRectEmpty(&data.m_rcControl) || data.m_pOwner == nullptr)
+        return;
+    if (IsHighContrast() || !PaintSkinnedBox(dc, m_bmpCheckBox, data, false))
+        CExtPaintManagerOffice2003::PaintCheckButtonBox(dc, data);
+}
+
+void CExtPaintManagerOffice2007_Impl::PaintRadioButtonBox(CDC& dc, CheckRadioPaintData& data)
+{
+    if (::IsRectEmpty(&data.m_rcControl) || data.m_pOwner == nullptr)
+        return;
+    if (IsHighContrast() || !PaintSkinnedBox(dc, m_bmpRadioButton, data, true))
+        CExtPaintManagerOffice2003::PaintRadioButtonBox(dc, data);
 }

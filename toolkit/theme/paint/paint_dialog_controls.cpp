@@ -1,7 +1,6 @@
 // Group boxes, the text colour of dialog controls and the small buttons
 // inside grid cells and their editors: the base bodies, by the visual style
-// where it is on and by classic 3-D frames otherwise; and the Office 2003
-// line's background of a bar button whose menu is open.
+// where it is on and by classic 3-D frames otherwise.
 #include "toolkit/theme/core/paint_dialog_controls.h"
 
 #include "toolkit/text/draw_text.h"
@@ -251,54 +250,3 @@ bool CExtPaintManager::PaintControlButton(CDC& dc, const RECT& rc, int nKind, bo
     return true;
 }
 
-// ---------------------------------------------------------------------------
-// Tracked bar buttons
-
-void CExtPaintManagerOffice2003::PaintMenuTrackedButtonBackground(CDC& dc, CObject* pButton, LPARAM lParam)
-{
-    if (IsHighContrast() || dc.GetDeviceCaps(BITSPIXEL) <= 8)
-        return;
-    CExtBarButtonThemeServices* pServices = dynamic_cast<CExtBarButtonThemeServices*>(pButton);
-    if (pServices == nullptr)
-        return;
-    CRect rcButton;
-    pServices->GetRect(rcButton);
-    CObject* pBar = pServices->GetBarOrNull();
-    const bool bHorz = !theme_bars::IsDockedVertically(pBar);
-    CRect rcGradient(rcButton);
-    rcGradient.DeflateRect(1, 1);
-    rcGradient.bottom = rcGradient.top + std::max(21, bHorz ? rcButton.Height() : rcButton.Width());
-    const COLORREF clrLight = GetColor(3043, pButton, lParam);
-    const COLORREF clrDark = GetColor(3044, pButton, lParam);
-    // Every gradient runs from the light colour at the top.
-    auto fillGradient = [&](const RECT& rc) { FillGradientRect(&dc, rc, clrDark, clrLight, true, 256); };
-    if (bHorz)
-    {
-        if (IsKindOfClassNamed(pBar, ext_class_name::kMenuControlBar))
-        {
-            dc.FillSolidRect(rcButton.left + 1, rcButton.top + 1, rcButton.Width() - 2, rcButton.Height() - 1,
-                             GetColor(2001, pButton, lParam));
-            // The button's last row keeps the menu colour.
-            const int nSaved = dc.SaveDC();
-            dc.ExcludeClipRect(rcGradient.left, rcButton.bottom - 1, rcGradient.right, rcGradient.bottom);
-            fillGradient(rcGradient);
-            dc.RestoreDC(nSaved);
-        }
-        else
-        {
-            CRect rcInner(rcButton);
-            rcInner.DeflateRect(1, 1);
-            fillGradient(rcInner);
-        }
-        return;
-    }
-    fillGradient(rcGradient);
-    if (rcGradient.bottom < rcButton.bottom)
-        dc.FillSolidRect(rcGradient.left, rcGradient.bottom, rcGradient.Width(), rcButton.bottom - rcGradient.bottom,
-                         clrDark);
-    if (!IsKindOfClassNamed(pButton, ext_class_name::kBarColorButton) && !pServices->IsNoFrame())
-    {
-        const COLORREF clrFrame = GetColor(2008, pButton, lParam);
-        dc.Draw3dRect(&rcButton, clrFrame, clrFrame);
-    }
-}

@@ -1,13 +1,20 @@
-// Push buttons: the base look (raised and sunken 3-D frames) and the XP
-// line's (flat fills, one-colour frames, the Office 2003 gradients), with
-// the icon and caption bodies every theme but the native one shares.
+// Push buttons: the base look (raised and sunken 3-D frames), the XP line's
+// (flat fills, one-colour frames, the Office 2003 gradients) and the Office
+// 2007/2010 skin engine's button skins, with the icon and caption bodies
+// every theme but the native one shares, and the background of a bar button
+// whose menu is open.
 #include "toolkit/text/draw_text.h"
+#include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/glyph_image.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
-#include "toolkit/theme/core/theme_services.h"
-#include "toolkit/theme/themes/paint_manager_xp.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_class_names.h"
+#include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "toolkit/theme/themes/paint_manager_xp.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -488,4 +495,193 @@ void CExtPaintManagerXP::PaintPushButtonPart(CDC& dc, PushButtonPaintData& dataI
 void CExtPaintManagerXP::PaintPushButtonText(CDC& dc, const RECT& rcCaption, PushButtonPaintData& data)
 {
     PaintPushButtonCaption(*this, dc, rcCaption, data, true);
+}
+
+// ---------------------------------------------------------------------------
+// The Office 2007/2010 skin engine's push buttons (the button skins, with
+// the split arrow part), and the caption-text preset of the Release 1 colour
+// line.
+
+namespace {
+
+// The cell drawn for a state: 0 normal, 1 hovered, 2 pushed, 3 default
+// button, 4 disabled, 5 the other part of a split button is active.
+CRect SkinCell(const CExtBitmap& bmp, int nCell, int nCellHeight)
+{
+    return CRect(0, nCell * nCellHeight, bmp.GetSize().cx, (nCell + 1) * nCellHeight);
+}
+
+} // namespace
+
+void CExtPaintManagerOffice2007_Impl::PaintPushButtonPart(CDC& dc, PushButtonPaintData& data)
+{
+    PaintSkinnedPushButton(dc, data);
+}
+
+void CExtPaintManagerOffice2007_Impl::PaintSkinnedPushButton(CDC& dc, PushButtonPaintData& dataIn)
+{
+    if (::IsRectEmpty(&dataIn.m_rcButton))
+        return;
+    if (IsHighContrast() || dc.GetDeviceCaps(BITSPIXEL) <= 8 || dataIn.m_pOwner == nullptr ||
+        IsKindOfClassNamed(dataIn.m_pOwner, ext_class_name::kPopupMenuWnd) ||
+        IsKindOfClassNamed(dataIn.m_pOwner, ext_class_name::kBarButton))
+    {
+        // Bar buttons keep the XP look; the XP body hands ribbon buttons to
+        // the ribbon painter.
+        CExtPaintManagerOffice2003::PaintPushButtonPart(dc, dataIn);
+        return;
+    }
+    const bool bSplit = dataIn.m_bSplitDropDown;
+    CExtBitmap& bmpFace = bSplit ? m_bmpPushButtonSplitMain : m_bmpPushButton;
+    if (bmpFace.IsEmpty() || (bSplit && m_bmpPushButtonSplitArrow.IsEmpty()))
+    {
+        CExtPaintManagerOffice2003::PaintPushButtonPart(dc, dataIn);
+        return;
+    }
+    PushButtonPaintData data = dataIn;
+    const int nKind = IsKindOfClassNamed(data.m_pOwner, ext_class_name::kDatePickerWnd) ? 4
+                      : IsKindOfClassNamed(data.m_pOwner, ext_class_name::kToolBoxWnd)  ? 5
+                                                                                        : 0;
+    CWnd* pWnd = dynamic_cast<CWnd*>(data.m_pOwner);
+    if (pWnd != nullptr && !data.m_bTransparentBackground)
+        CExtPaintManagerOffice2003::PaintDockerBackground(true, &dc, pWnd, 0);
+
+    const int nFaceHeight = m_arrPushButtonMetric[bSplit ? 2 : 0];
+    const RECT& rcFacePadding = m_arrRcPushButtonPadding[bSplit ? 2 : 0];
+    if (!data.m_bEnabled)
+    {
+        data.m_bDrawFocusRect = false;
+        data.m_bHover = false;
+        data.m_bIndeterminate = false;
+    }
+    const int nState = !data.m_bEnabled ? 4 : data.m_bPushed ? 2 : data.m_bHover ? 1 : data.m_bDefaultButton ? 3 : 0;
+    int nFaceCell = nState, nArrowCell = nState;
+    if (bSplit && (nState == 1 || nState == 2))
+        (data.m_bDropDownPartPushed ? nFaceCell : nArrowCell) = 5;
+
+    int nExtent = GetDropDownButtonExtent(data.m_pOwner, true);
+    if (nKind != 0)
+        nExtent -= 2;
+    CRect rcContent(data.m_rcButton), rcArrowPart(data.m_rcButton);
+    if (data.m_bDropDown)
+    {
+        rcArrowPart.left = rcArrowPart.right - nExtent;
+        rcContent.right = rcArrowPart.left;
+    }
+    HDC hDC = dc.GetSafeHdc();
+    if (bSplit)
+    {
+        m_bmpPushButtonSplitArrow.AlphaBlendSkin(
+            hDC, rcArrowPart, SkinCell(m_bmpPushButtonSplitArrow, nArrowCell, m_arrPushButtonMetric[4]),
+            m_arrRcPushButtonPadding[4], CExtBitmap::SKIN_STRETCH, true, true, 255);
+        bmpFace.AlphaBlendSkin(hDC, rcContent, SkinCell(bmpFace, nFaceCell, nFaceHeight), rcFacePadding,
+                               CExtBitmap::SKIN_STRETCH, true, true, 255);
+    }
+    else
+        bmpFace.AlphaBlendSkin(hDC, data.m_rcButton, SkinCell(bmpFace, nFaceCell, nFaceHeight), rcFacePadding,
+                               CExtBitmap::SKIN_STRETCH, true, true, 255);
+
+    // The arrow, unless the button asks for a drop-down part without one.
+    if (data.m_bDropDown && !data.m_bNoDropDownArrow)
+    {
+        CRect rcArrow(rcArrowPart);
+        if (data.m_bDropDownPartPushed)
+            rcArrow.OffsetRect(GetPushedContentOffset());
+        if (data.IsRightToLeft() && (rcArrow.Width() & 1) == 0)
+            rcArrow.right += 1;
+        const int nEntry = data.m_bEnabled ? 6 : 7;
+        const COLORREF clrArrow = m_nClrIdXpItem[nEntry] != -1
+                                      ? static_cast<COLORREF>(m_nClrIdXpItem[nEntry])
+                                      : GetColor(data.m_bEnabled ? COLOR_BTNTEXT : 1017, data.m_pOwner, data.m_lParam);
+        const COLORREF arrColors[2] = {0, clrArrow};
+        PaintGlyphCentered(&dc, rcArrow, data.m_bHorizontal ? g_glyphCustomizeArrow : g_glyphCustomizeArrow270,
+                           arrColors);
+    }
+    const COLORREF clrOldText = dc.GetTextColor();
+    const COLORREF clrOldBk = dc.GetBkColor();
+    const int nOldBkMode = dc.SetBkMode(TRANSPARENT);
+    PaintPushButtonContent(*this, dc, data, rcContent, COLORREF(-1), true);
+    dc.SetBkMode(nOldBkMode);
+    dc.SetBkColor(clrOldBk);
+    dc.SetTextColor(clrOldText);
+}
+
+// The Release 1 colour line: a disabled caption in the skin's grey.
+static void PaintWithRelease1Preset(CExtPaintManagerOffice2007_Impl& pm, CDC& dc,
+                                    CExtPaintManager::PushButtonPaintData& dataIn)
+{
+    CExtPaintManager::PushButtonPaintData data = dataIn;
+    if (data.m_clrDisabledText == COLORREF(-1))
+        data.m_clrDisabledText = RGB(141, 141, 141);
+    pm.CExtPaintManagerOffice2007_Impl::PaintPushButtonPart(dc, data);
+}
+
+void CExtPaintManagerOffice2007_R1::PaintPushButtonPart(CDC& dc, PushButtonPaintData& data)
+{
+    PaintWithRelease1Preset(*this, dc, data);
+}
+
+void CExtPaintManagerOffice2007_R2_LunaBlue::PaintPushButtonPart(CDC& dc, PushButtonPaintData& data)
+{
+    PaintWithRelease1Preset(*this, dc, data);
+}
+
+void CExtPaintManagerOffice2007_R2_Silver::PaintPushButtonPart(CDC& dc, PushButtonPaintData& data)
+{
+    PaintWithRelease1Preset(*this, dc, data);
+}
+
+// ---------------------------------------------------------------------------
+// Tracked bar buttons: the background of a bar button whose menu is open,
+// nothing of its own in the base look, a gradient in the Office 2003 line.
+
+void CExtPaintManager::PaintMenuTrackedButtonBackground(CDC&, CObject*, LPARAM) {}
+
+void CExtPaintManagerOffice2003::PaintMenuTrackedButtonBackground(CDC& dc, CObject* pButton, LPARAM lParam)
+{
+    if (IsHighContrast() || dc.GetDeviceCaps(BITSPIXEL) <= 8)
+        return;
+    CExtBarButtonThemeServices* pServices = dynamic_cast<CExtBarButtonThemeServices*>(pButton);
+    if (pServices == nullptr)
+        return;
+    CRect rcButton;
+    pServices->GetRect(rcButton);
+    CObject* pBar = pServices->GetBarOrNull();
+    const bool bHorz = !theme_bars::IsDockedVertically(pBar);
+    CRect rcGradient(rcButton);
+    rcGradient.DeflateRect(1, 1);
+    rcGradient.bottom = rcGradient.top + std::max(21, bHorz ? rcButton.Height() : rcButton.Width());
+    const COLORREF clrLight = GetColor(3043, pButton, lParam);
+    const COLORREF clrDark = GetColor(3044, pButton, lParam);
+    // Every gradient runs from the light colour at the top.
+    auto fillGradient = [&](const RECT& rc) { FillGradientRect(&dc, rc, clrDark, clrLight, true, 256); };
+    if (bHorz)
+    {
+        if (IsKindOfClassNamed(pBar, ext_class_name::kMenuControlBar))
+        {
+            dc.FillSolidRect(rcButton.left + 1, rcButton.top + 1, rcButton.Width() - 2, rcButton.Height() - 1,
+                             GetColor(2001, pButton, lParam));
+            // The button's last row keeps the menu colour.
+            const int nSaved = dc.SaveDC();
+            dc.ExcludeClipRect(rcGradient.left, rcButton.bottom - 1, rcGradient.right, rcGradient.bottom);
+            fillGradient(rcGradient);
+            dc.RestoreDC(nSaved);
+        }
+        else
+        {
+            CRect rcInner(rcButton);
+            rcInner.DeflateRect(1, 1);
+            fillGradient(rcInner);
+        }
+        return;
+    }
+    fillGradient(rcGradient);
+    if (rcGradient.bottom < rcButton.bottom)
+        dc.FillSolidRect(rcGradient.left, rcGradient.bottom, rcGradient.Width(), rcButton.bottom - rcGradient.bottom,
+                         clrDark);
+    if (!IsKindOfClassNamed(pButton, ext_class_name::kBarColorButton) && !pServices->IsNoFrame())
+    {
+        const COLORREF clrFrame = GetColor(2008, pButton, lParam);
+        dc.Draw3dRect(&rcButton, clrFrame, clrFrame);
+    }
 }

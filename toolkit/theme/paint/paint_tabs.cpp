@@ -1,18 +1,29 @@
+// Tabs: the items, the strip's area, client area and border, the strip
+// buttons and the metrics of tab strips, in the base, XP, Office 2003 and
+// Studio looks, the native theme (the visual style's "TAB" parts, turned to
+// face the pages on every side) and the Office 2007/2010 skin engine (tab
+// skins, tinted for custom colours).
 #include "toolkit/theme/core/paint_tabs.h"
 
 #include "toolkit/base/cmd_icon.h"
+#include "toolkit/base/color_arithmetic.h"
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/glyph_image.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/theme_ids.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "toolkit/theme/themes/paint_manager_office2010.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
 #include "toolkit/theme/themes/paint_manager_xp.h"
-#include "toolkit/theme/core/theme_class_names.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <uxtheme.h>
 
 namespace {
@@ -925,4 +936,667 @@ void CExtPaintManagerStudio2010::AdjustTabItemSize(CObject* pTabWnd, const void*
 bool CExtPaintManagerStudio2010::QueryTabWndHoverTracking(CObject*, LPARAM)
 {
     return !IsHighContrast();
+}
+
+// ---------------------------------------------------------------------------
+// Tab items of the native theme: the visual style's "TAB" item part, turned
+// through an off-screen image so that it faces the pages on every side of
+// the strip, with a grey copy tinted in the custom colour of docked,
+// auto-hide and MDI strips and flashing captions.
+
+namespace {
+
+// A 32-bit top-down image selected into a memory DC.
+class Surface32
+{
+public:
+    Surface32(HDC hDCRef, int cx, int cy) : m_cx(cx), m_cy(cy)
+    {
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bmi.bmiHeader.biWidth = cx;
+        bmi.bmiHeader.biHeight = -cy;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        m_hDC = ::CreateCompatibleDC(hDCRef);
+        if (m_hDC != nullptr)
+            m_hBitmap = ::CreateDIBSection(m_hDC, &bmi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
+        if (m_hBitmap != nullptr)
+            m_hOld = ::SelectObject(m_hDC, m_hBitmap);
+    }
+    ~Surface32()
+    {
+        if (m_hOld != nullptr)
+            ::SelectObject(m_hDC, m_hOld);
+        if (m_hBitmap != nullptr)
+            ::DeleteObject(m_hBitmap);
+        if (m_hDC != nullptr)
+            ::DeleteDC(m_hDC);
+    }
+    Surface32(const Surface32&) = delete;
+    Surface32& operator=(const Surface32&) = delete;
+
+    bool IsValid() const { return m_pBits != nullptr; }
+    HDC Hdc() const { return m_hDC; }
+    int Width() const { return m_cx; }
+    int Height() const { return m_cy; }
+    uint32_t* Pixels() { return static_cast<uint32_t*>(m_pBits); }
+
+private:
+    int m_cx;
+    int m_cy;
+    HDC m_hDC = nullptr;
+    HBITMAP m_hBitmap = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+    void* m_pBits = nullptr;
+};
+
+// dst becomes src turned clockwise by nAngle (0, 90, 180 or 270); dst has
+// the turned size.
+void TurnPixels(Surface32& src, Surface32& dst, int nAngle)
+{
+    ::GdiFlush();
+    const int w = src.Width(), h = src.Height();
+    const uint32_t* pSrc = src.Pixels();
+    uint32_t* pDst = dst.Pixels();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            int xd = x, yd = y;
+            switch (nAngle)
+            {
+            case 90:
+                xd = h - 1 - y;
+                yd = x;
+                break;
+            case 180:
+                xd = w - 1 - x;
+                yd = h - 1 - y;
+                break;
+            case 270:
+                xd = y;
+                yd = w - 1 - x;
+                break;
+            default:
+                break;
+            }
+            pDst[static_cast<size_t>(yd) * dst.Width() + xd] = pSrc[static_cast<size_t>(y) * w + x];
+        }
+}
+
+// Every pixel darkened by half its lightness, made grey and tinted in the
+// colour, then laid over the destination at alpha 64.
+void BlendTinted(Surface32& image, Surface32& under, COLORREF clrTint)
+{
+    ::GdiFlush();
+    double dHue = 0, dSaturation = 0, dLightness = 0;
+    RGBtoHLS(clrTint, &dHue, &dSaturation, &dLightness);
+    uint32_t* pImage = image.Pixels();
+    uint32_t* pUnder = under.Pixels();
+    const size_t nCount = static_cast<size_t>(image.Width()) * static_cast<size_t>(image.Height());
+    for (size_t i = 0; i < nCount; ++i)
+    {
+        const uint32_t px = pImage[i];
+        const COLORREF clr = AdjustColorHLS(RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF), 0, -0.5, 0);
+        const int nGrey = (30 * GetRValue(clr) + 59 * GetGValue(clr) + 11 * GetBValue(clr)) / 100;
+        double dGreyHue = 0, dGreySaturation = 0, dGreyLightness = 0;
+        RGBtoHLS(RGB(nGrey, nGrey, nGrey), &dGreyHue, &dGreySaturation, &dGreyLightness);
+        const COLORREF clrTinted = HLStoRGB(dHue, dGreyLightness, dSaturation);
+        const uint32_t below = pUnder[i];
+        auto mix = [](int nTop, int nBelow) { return (nTop * 64 + nBelow * (255 - 64)) / 255; };
+        const int r = mix(GetRValue(clrTinted), static_cast<int>((below >> 16) & 0xFF));
+        const int g = mix(GetGValue(clrTinted), static_cast<int>((below >> 8) & 0xFF));
+        const int b = mix(GetBValue(clrTinted), static_cast<int>(below & 0xFF));
+        pUnder[i] = (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
+    }
+}
+
+// Draws the open theme's item part (part 1) over rc facing the pages: the
+// area is captured, turned so that the strip's side is at the top, the part
+// drawn, turned back and copied (or, with a custom colour, tinted and
+// blended).
+void DrawTabPartFacingPages(CExtUxTheme& ux, HDC hDC, const RECT& rc, int nAngle, int nState, COLORREF clrCustom)
+{
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    if (w <= 0 || h <= 0)
+        return;
+    const bool bSwap = nAngle == 90 || nAngle == 270;
+    Surface32 captured(hDC, w, h), turned(hDC, bSwap ? h : w, bSwap ? w : h), back(hDC, w, h);
+    if (!captured.IsValid() || !turned.IsValid() || !back.IsValid())
+        return;
+    ::BitBlt(captured.Hdc(), 0, 0, w, h, hDC, rc.left, rc.top, SRCCOPY);
+    TurnPixels(captured, turned, nAngle);
+    const RECT rcTurned = {0, 0, turned.Width(), turned.Height()};
+    ux.DrawThemeBackground(turned.Hdc(), 1, nState, &rcTurned, &rcTurned);
+    TurnPixels(turned, back, (360 - nAngle) % 360);
+    if (clrCustom != kNoColor)
+    {
+        BlendTinted(back, captured, clrCustom);
+        ::BitBlt(hDC, rc.left, rc.top, w, h, captured.Hdc(), 0, 0, SRCCOPY);
+    }
+    else
+        ::BitBlt(hDC, rc.left, rc.top, w, h, back.Hdc(), 0, 0, SRCCOPY);
+}
+
+} // namespace
+
+void CExtPaintManagerNativeXP::PaintTabItem(CDC& dc, const RECT& rcTabItemsArea, bool bTopLeft, bool bHorz,
+                                            bool bSelected, bool bCenteredText, bool bGroupedMode, bool bInGroupActive,
+                                            bool bInvertedVerticalMode, const RECT& rcEntireItem, int cxItem,
+                                            int cyItem, HFONT hFont, LPCTSTR lpszText, CExtCmdIcon* pIcon,
+                                            CObject* pOwner, int nItemIndex, COLORREF clrText, COLORREF clrBk,
+                                            COLORREF clrLight, COLORREF clrDark, COLORREF clrSeparator,
+                                            bool bComposited)
+{
+    CExtUxTheme& ux = g_PaintManager.m_UxTheme;
+    if (bGroupedMode || !ux.IsControlThemingActive(true))
+    {
+        CExtPaintManager::PaintTabItem(dc, rcTabItemsArea, bTopLeft, bHorz, bSelected, bCenteredText, bGroupedMode,
+                                       bInGroupActive, bInvertedVerticalMode, rcEntireItem, cxItem, cyItem, hFont,
+                                       lpszText, pIcon, pOwner, nItemIndex, clrText, clrBk, clrLight, clrDark,
+                                       clrSeparator, bComposited);
+        return;
+    }
+    const TabItemOwner owner = ResolveTabItemOwner(pOwner, nItemIndex, pIcon);
+    bool bFirst = false, bLast = false, bHover = false, bPressed = false;
+    if (owner.pTabWnd != nullptr)
+    {
+        bFirst = nItemIndex == 0;
+        bLast = nItemIndex == owner.pTabWnd->GetTabItemCount() - 1;
+        if (owner.bEnabled)
+        {
+            bHover = owner.pTabWnd->GetTabHoverIndex() == nItemIndex;
+            bPressed = owner.pTabWnd->GetTabPushedIndex() == nItemIndex;
+        }
+    }
+    else if (owner.pBarButton != nullptr)
+    {
+        bHover = owner.pBarButton->IsButtonHovered();
+        bPressed = owner.pBarButton->IsButtonPressed();
+    }
+    COLORREF clrArgText = clrText, clrArgBk = clrBk;
+    if (owner.bFlashing)
+    {
+        clrArgText = owner.clrFlashText;
+        clrArgBk = owner.clrFlashBack;
+        bSelected = true;
+    }
+    COLORREF clrItemText = GetColor(owner.bEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT, pOwner, nItemIndex);
+    COLORREF clrCustomBk = kNoColor;
+    if (pOwner != nullptr && clrArgBk != kNoColor &&
+        (owner.bFlashing || IsKindOfClassNamed(pOwner, ext_class_name::kDynTabWnd) ||
+         IsKindOfClassNamed(pOwner, ext_class_name::kDynAutoHideArea) ||
+         (owner.pTabWnd != nullptr && owner.pTabWnd->IsMdiTabStrip())))
+    {
+        clrCustomBk = clrArgBk;
+        if (clrArgText != kNoColor)
+            clrItemText = clrArgText;
+    }
+    const int nState = !owner.bEnabled ? 4 : bSelected ? 3 : bPressed ? 5 : bHover ? 2 : 1;
+
+    // A selected item grows, but not beyond the strip's first and last item.
+    CRect rcItem(rcEntireItem);
+    if (bSelected)
+    {
+        if (bHorz)
+        {
+            rcItem.InflateRect(0, 2);
+            rcItem.left -= bFirst ? 0 : 2;
+            rcItem.right += bLast ? 0 : 2;
+        }
+        else
+        {
+            rcItem.InflateRect(2, 0);
+            rcItem.top -= bFirst ? 0 : 2;
+            rcItem.bottom += bLast ? 0 : 2;
+        }
+    }
+
+    // The themed tab, turned to face the pages.
+    const HDC hDC = dc.GetSafeHdc();
+    CWnd* pWnd = DYNAMIC_DOWNCAST(CWnd, pOwner);
+    const HWND hWndTheme =
+        pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr ? pWnd->GetSafeHwnd() : ::GetDesktopWindow();
+    if (ux.OpenThemeForWindow(hWndTheme, L"TAB") != nullptr)
+    {
+        CRect rcPart(rcItem);
+        int nAngle = 0;
+        if (bHorz && bTopLeft)
+            rcPart.OffsetRect(0, 2);
+        else if (bHorz)
+            nAngle = 180;
+        else if (bTopLeft)
+        {
+            rcPart.OffsetRect(2, 0);
+            nAngle = 90;
+        }
+        else
+            nAngle = 270;
+        if (nAngle == 0 && clrCustomBk == kNoColor)
+            ux.DrawThemeBackground(hDC, 1, nState, &rcPart, &rcPart);
+        else
+            DrawTabPartFacingPages(ux, hDC, rcPart, nAngle, nState, clrCustomBk);
+        ux.CloseCachedTheme();
+    }
+
+    // The icon and the text.
+    CRect rcContent(rcItem);
+    rcContent.DeflateRect(2, 2);
+    CSize sizeIcon(0, 0);
+    if (owner.bDrawIcon)
+        sizeIcon = pIcon->GetSize();
+    CRect rcText(rcContent);
+    if (bHorz && sizeIcon.cx > 0)
+        rcText.left += sizeIcon.cx + 3;
+    if (!bHorz && sizeIcon.cy > 0)
+        rcText.top += sizeIcon.cy + 3;
+    if (owner.pCloseIcon != nullptr)
+    {
+        if (bHorz)
+            rcText.right = std::min(rcText.right, owner.rcClose.left);
+        else if (rcText.bottom >= owner.rcClose.top)
+            rcText.bottom = owner.rcClose.top;
+    }
+    const bool bHasText =
+        lpszText != nullptr && lpszText[0] != '\0' && rcText.right > rcText.left && rcText.bottom > rcText.top;
+    if (owner.bDrawIcon)
+    {
+        CRect rcIcon;
+        if (bHorz)
+            rcIcon.SetRect(rcContent.left, rcContent.top + (rcContent.Height() - sizeIcon.cy) / 2,
+                           rcContent.left + sizeIcon.cx,
+                           rcContent.top + (rcContent.Height() - sizeIcon.cy) / 2 + sizeIcon.cy);
+        else
+            rcIcon.SetRect(rcContent.left + (rcContent.Width() - sizeIcon.cx) / 2, rcContent.top,
+                           rcContent.left + (rcContent.Width() - sizeIcon.cx) / 2 + sizeIcon.cx,
+                           rcContent.top + sizeIcon.cy);
+        rcIcon.left = std::max<LONG>(rcIcon.left, rcContent.left + 1);
+        rcIcon.top = std::max<LONG>(rcIcon.top, rcContent.top + 1);
+        rcIcon.right = std::max<LONG>(rcIcon.right, rcContent.right - 1);
+        rcIcon.bottom = std::max<LONG>(rcIcon.bottom, rcContent.bottom - 1);
+        int nAlignment = 4;
+        if (!bHasText)
+        {
+            if (bCenteredText)
+                nAlignment = 9;
+            else if (bHorz)
+                rcIcon.OffsetRect((rcContent.Width() - sizeIcon.cx) / 2, 0);
+            else
+                rcIcon.OffsetRect(0, (rcContent.Height() - sizeIcon.cy) / 2);
+        }
+        const bool bFits = bHorz ? rcContent.Width() >= sizeIcon.cx : rcContent.Height() >= sizeIcon.cy;
+        if (bFits)
+            PaintIcon(dc, true, pIcon, rcIcon, false, owner.bEnabled, false, nAlignment, false, nullptr, nullptr,
+                      nullptr, kNoColor);
+    }
+    if (bHasText)
+    {
+        const COLORREF clrOldText = ::SetTextColor(hDC, clrItemText);
+        const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
+        HGDIOBJ hOldFont = hFont != nullptr ? ::SelectObject(hDC, hFont) : nullptr;
+        UINT nFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
+        if (bCenteredText)
+            nFormat |= DT_CENTER;
+        if (owner.bNoPrefix)
+            nFormat |= DT_NOPREFIX;
+        const int nAngle = bHorz ? 0 : bInvertedVerticalMode ? 270 : 90;
+        RECT rcDraw = rcText;
+        ExtDrawTextRotated(0, nAngle, hDC, lpszText, -1, &rcDraw, nFormat);
+        if (hOldFont != nullptr)
+            ::SelectObject(hDC, hOldFont);
+        ::SetBkMode(hDC, nOldMode);
+        ::SetTextColor(hDC, clrOldText);
+    }
+
+    // The close button follows the themed tab.
+    if (owner.pCloseIcon != nullptr && owner.nCloseState >= 0 && owner.nCloseState <= 3)
+    {
+        CRect rcClose(owner.rcClose);
+        if (bHorz && bTopLeft)
+            rcClose.OffsetRect(0, 2);
+        else if (!bHorz && bTopLeft)
+            rcClose.OffsetRect(2, 0);
+        if (!rcClose.IsRectEmpty() && ::RectVisible(hDC, &rcClose))
+            owner.pCloseIcon->PaintInRect(this, hDC, rcClose, owner.nCloseState, 255);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Tab strips of the Office 2007/2010 family: items and the band under them
+// from the skin images, tinted copies for custom colours, and the strip
+// metrics of the family.
+
+namespace {
+
+const UINT kObsidianR2NameId = IDS_EXT_PM_OFFICE2007_R2_OBSIDIAN;
+
+// The orientation index of a strip side: 0 top, 1 bottom, 2 left, 3 right.
+int TabSkinIndex(bool bTopLeft, bool bHorz)
+{
+    return bHorz ? (bTopLeft ? 0 : 1) : (bTopLeft ? 2 : 3);
+}
+
+// Sets the layout of the device context left to right while it lives, when
+// asked (composited text on glass is drawn that way).
+class LayoutLeftToRight
+{
+public:
+    LayoutLeftToRight(HDC hDC, bool bActive) : m_hDC(hDC), m_dwOld(bActive ? ::GetLayout(hDC) : GDI_ERROR)
+    {
+        if (m_dwOld != GDI_ERROR)
+            ::SetLayout(hDC, 0);
+    }
+    ~LayoutLeftToRight()
+    {
+        if (m_dwOld != GDI_ERROR)
+            ::SetLayout(m_hDC, m_dwOld);
+    }
+    LayoutLeftToRight(const LayoutLeftToRight&) = delete;
+    LayoutLeftToRight& operator=(const LayoutLeftToRight&) = delete;
+
+private:
+    HDC m_hDC;
+    DWORD m_dwOld;
+};
+
+// A strip button of the dark themes: fixed glyph colours.
+void PaintDarkTabButton(CExtPaintManager& pm, CDC& dc, const RECT& rc, LONG nHitTest, bool bTopLeft, bool bHorz,
+                        bool bEnabled, bool bHover, bool bPushed, bool bGroupedMode, CObject* pOwner, LPARAM lParam,
+                        bool bNoFrame, COLORREF clrEnabled)
+{
+    COLORREF clrGlyph = RGB(141, 141, 141);
+    if (bEnabled)
+        clrGlyph = IsKindOfClassNamed(pOwner, ext_class_name::kPopupMenuWnd) ? RGB(0, 0, 0) : clrEnabled;
+    COLORREF clrLight = pm.GetColor(COLOR_BTNHIGHLIGHT, pOwner, lParam);
+    COLORREF clrDark = pm.GetColor(COLOR_3DDKSHADOW, pOwner, lParam);
+    if (bPushed)
+        std::swap(clrLight, clrDark);
+    PaintStandardGlyph(dc, rc, nHitTest, bTopLeft, bHorz, bEnabled, bHover, bPushed, bGroupedMode, clrGlyph, clrLight,
+                       clrDark, bNoFrame);
+}
+
+} // namespace
+
+bool CExtPaintManagerOffice2007_Impl::MakeTintedTabSkin(const CExtBitmap& bmpSkin, COLORREF clrCustom,
+                                                        CExtBitmap& bmpTinted)
+{
+    if (bmpSkin.IsEmpty() || !bmpTinted.AssignFrom(bmpSkin) || !bmpTinted.ConvertTo32Bpp())
+        return false;
+    return bmpTinted.AdjustHLS(kNoColor, 0, 0.0, -0.5, -1.0) && bmpTinted.MakeGrayscale(clrCustom);
+}
+
+void CExtPaintManagerOffice2007_Impl::PaintTabItem(CDC& dc, const RECT& rcTabItemsArea, bool bTopLeft, bool bHorz,
+                                                   bool bSelected, bool bCenteredText, bool bGroupedMode,
+                                                   bool bInGroupActive, bool bInvertedVerticalMode,
+                                                   const RECT& rcEntireItem, int cxItem, int cyItem, HFONT hFont,
+                                                   LPCTSTR lpszText, CExtCmdIcon* pIcon, CObject* pOwner,
+                                                   int nItemIndex, COLORREF clrText, COLORREF clrBk, COLORREF clrLight,
+                                                   COLORREF clrDark, COLORREF clrSeparator, bool bComposited)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManagerXP::PaintTabItem(dc, rcTabItemsArea, bTopLeft, bHorz, bSelected, bCenteredText, bGroupedMode,
+                                         bInGroupActive, bInvertedVerticalMode, rcEntireItem, cxItem, cyItem, hFont,
+                                         lpszText, pIcon, pOwner, nItemIndex, clrText, clrBk, clrLight, clrDark,
+                                         clrSeparator, bComposited);
+        return;
+    }
+    const TabItemOwner owner = ResolveTabItemOwner(pOwner, nItemIndex, pIcon);
+    bool bSelectedShared = bGroupedMode ? false : bSelected;
+    bool bHover = false, bPressed = false;
+    if (owner.pTabWnd != nullptr && owner.bEnabled)
+    {
+        bHover = owner.pTabWnd->GetTabHoverIndex() == nItemIndex;
+        bPressed = owner.pTabWnd->GetTabPushedIndex() == nItemIndex;
+    }
+    else if (owner.pBarButton != nullptr)
+    {
+        bHover = owner.pBarButton->IsButtonHovered();
+        bPressed = owner.pBarButton->IsButtonPressed();
+    }
+    COLORREF clrArgText = clrText, clrArgBk = clrBk;
+    if (owner.bFlashing)
+    {
+        clrArgText = owner.clrFlashText;
+        clrArgBk = owner.clrFlashBack;
+        bSelected = bSelectedShared = true;
+    }
+
+    // The text colour.
+    COLORREF clrItemText = bComposited ? m_arrClrTabItemText2010[bSelected ? 1 : 0] : kNoColor;
+    if (clrItemText == kNoColor)
+    {
+        clrItemText = GetControlTextColor(dc, owner.bEnabled, false, bHover, bPressed, pOwner, nItemIndex);
+        if (clrItemText == kNoColor)
+            clrItemText = owner.bEnabled ? m_arrClrTabItemText[0] : GetColor(1017, pOwner, nItemIndex);
+        if (bSelected && owner.bEnabled && !bComposited)
+            clrItemText = m_arrClrTabItemText[1];
+    }
+
+    // The skin part of the state, and the side the skin faces.
+    int nPart;
+    if (bSelected)
+        nPart = m_arrTabItemPartIndex[bHover && !bPressed ? 5 : 4];
+    else
+        nPart = m_arrTabItemPartIndex[bPressed ? 3 : bHover ? 2 : 1];
+    int nSide = TabSkinIndex(bTopLeft, bHorz);
+    if (bGroupedMode)
+        nSide ^= 1;
+
+    // Custom colours of flashing captions and of docked, auto-hide and MDI
+    // strips.
+    COLORREF clrCustomBk = kNoColor;
+    if (pOwner != nullptr && clrArgBk != kNoColor &&
+        (owner.bFlashing || IsKindOfClassNamed(pOwner, ext_class_name::kDynTabWnd) ||
+         IsKindOfClassNamed(pOwner, ext_class_name::kDynAutoHideArea) ||
+         (owner.pTabWnd != nullptr && owner.pTabWnd->IsMdiTabStrip())))
+    {
+        clrCustomBk = clrArgBk;
+        if (clrArgText != kNoColor)
+            clrItemText = clrArgText;
+    }
+
+    // The selected page tab of a ribbon in its tab-highlight mode takes the
+    // alternate skin, or the hover part of the usual one when there is none.
+    CExtRibbonTabPageThemeServices* pRibbonTab = IsKindOfClassNamed(pOwner, ext_class_name::kRibbonButtonTabPage)
+                                                     ? dynamic_cast<CExtRibbonTabPageThemeServices*>(pOwner)
+                                                     : nullptr;
+    const CExtBitmap* pSkin = &m_arrBmpTabItem[nSide];
+    if (nPart >= 0 && pRibbonTab != nullptr && pRibbonTab->IsRibbonTabHighlighted())
+    {
+        if (!m_arrBmpTabItemAlt[nSide].IsEmpty())
+            pSkin = &m_arrBmpTabItemAlt[nSide];
+        else
+            nPart = m_arrTabItemPartIndex[2];
+    }
+
+    const HDC hDC = dc.GetSafeHdc();
+    const CExtBitmap& bmpSkin = *pSkin;
+    if (nPart >= 0 && !bmpSkin.IsEmpty())
+    {
+        const LayoutLeftToRight layout(hDC, bComposited);
+        const SIZE& sizePart = m_arrSizeTabItem[nSide];
+        CRect rcSrc(0, 0, sizePart.cx, sizePart.cy);
+        rcSrc.OffsetRect(0, sizePart.cy * nPart);
+        CRect rcDst(rcEntireItem);
+        if (bHorz)
+            rcDst.right -= 1;
+        else
+            rcDst.bottom -= 1;
+        if (clrCustomBk == kNoColor)
+        {
+            bmpSkin.AlphaBlendSkin(hDC, rcDst, rcSrc, m_arrRcTabItemPadding[nSide], CExtBitmap::SKIN_STRETCH, true,
+                                   false, 255);
+        }
+        else
+        {
+            CExtBitmap bmpTinted;
+            if (MakeTintedTabSkin(bmpSkin, clrCustomBk, bmpTinted))
+                bmpTinted.AlphaBlendSkin(hDC, rcDst, rcSrc, m_arrRcTabItemPadding[nSide], CExtBitmap::SKIN_STRETCH,
+                                         true, false, 255);
+        }
+    }
+
+    CRect rcContent(rcEntireItem);
+    rcContent.DeflateRect(3, 3);
+    PaintTabItemCommon(dc, rcTabItemsArea, bTopLeft, bHorz, bSelectedShared, owner.bEnabled, bCenteredText,
+                       bGroupedMode, bInGroupActive, bInvertedVerticalMode, owner.bDrawIcon, rcContent, cxItem, cyItem,
+                       hFont, lpszText, owner.bNoPrefix, pIcon, owner.pCloseIcon, owner.nCloseState, owner.rcClose,
+                       clrItemText, kNoColor, kNoColor, kNoColor, kNoColor, !owner.bBarButton, pOwner, bComposited);
+
+    // The separator at the far end of the item.
+    const CExtBitmap& bmpLine = m_arrBmpTabAreaLine[nSide];
+    if (!bmpLine.IsEmpty())
+    {
+        const LayoutLeftToRight layout(hDC, bComposited);
+        const CRect rcItem(rcEntireItem);
+        const SIZE& sizeLine = m_arrSizeTabAreaLine[nSide];
+        CRect rcDst;
+        switch (nSide)
+        {
+        case 0:
+            rcDst.SetRect(rcItem.right - sizeLine.cx, rcItem.top, rcItem.right,
+                          rcItem.bottom - (GetThemeNameResourceId() == kObsidianR2NameId ? 3 : 1));
+            break;
+        case 1:
+            rcDst.SetRect(rcItem.right - sizeLine.cx, rcItem.top + 1, rcItem.right, rcItem.bottom);
+            break;
+        case 2:
+            rcDst.SetRect(rcItem.left, rcItem.bottom - sizeLine.cy, rcItem.right - 1, rcItem.bottom);
+            break;
+        default:
+            rcDst.SetRect(rcItem.left + 1, rcItem.bottom - sizeLine.cy, rcItem.right, rcItem.bottom);
+            break;
+        }
+        const CRect rcSrc(0, 0, sizeLine.cx, sizeLine.cy);
+        const BYTE nAlpha = pRibbonTab != nullptr ? pRibbonTab->GetRibbonTabSeparatorAlpha() : BYTE(255);
+        bmpLine.AlphaBlendSkin(hDC, rcDst, rcSrc, m_arrRcTabAreaLinePadding[nSide], CExtBitmap::SKIN_STRETCH, true,
+                               false, nAlpha);
+    }
+}
+
+bool CExtPaintManagerOffice2007_Impl::QueryTabWndHoverTracking(CObject*, LPARAM)
+{
+    return !IsHighContrast();
+}
+
+void CExtPaintManagerOffice2007_Impl::PaintTabClientArea(CDC& dc, const RECT& rcClient, const RECT& rcTabItemsArea,
+                                                         const RECT& rcTabNearBorderArea, DWORD dwOrientation,
+                                                         bool bGroupedMode, CObject* pOwner, LPARAM lParam)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManagerXP::PaintTabClientArea(dc, rcClient, rcTabItemsArea, rcTabNearBorderArea, dwOrientation,
+                                               bGroupedMode, pOwner, lParam);
+        return;
+    }
+    CExtPaintManagerOffice2003::PaintDockerBackground(true, &dc, DYNAMIC_DOWNCAST(CWnd, pOwner), lParam);
+    if (bGroupedMode)
+        return;
+    const int nSide = static_cast<int>(dwOrientation & 3);
+    const CExtBitmap& bmpArea = m_arrBmpTabArea[nSide];
+    if (bmpArea.IsEmpty())
+        return;
+    // The band under the items, as thick as the skin, reaching into the
+    // items area by the overlap.
+    const CRect rcAll(rcClient), rcItems(rcTabItemsArea);
+    const CSize sizeSkin = bmpArea.GetSize();
+    const int nOverlap = m_arrTabAreaItemsOverlap[nSide];
+    CRect rcBand;
+    switch (nSide)
+    {
+    case 0:
+        rcBand.SetRect(rcAll.left, rcItems.bottom - nOverlap, rcAll.right, rcAll.bottom);
+        rcBand.bottom = std::min(rcBand.bottom, rcBand.top + sizeSkin.cy);
+        break;
+    case 1:
+        rcBand.SetRect(rcAll.left, rcAll.top, rcAll.right, rcItems.top + nOverlap);
+        rcBand.top = std::max(rcBand.top, rcBand.bottom - sizeSkin.cy);
+        break;
+    case 2:
+        rcBand.SetRect(rcItems.right - nOverlap, rcAll.top, rcAll.right, rcAll.bottom);
+        rcBand.right = std::min(rcBand.right, rcBand.left + sizeSkin.cx);
+        break;
+    default:
+        rcBand.SetRect(rcAll.left, rcAll.top, rcItems.left + nOverlap, rcAll.bottom);
+        rcBand.left = std::max(rcBand.left, rcBand.right - sizeSkin.cx);
+        break;
+    }
+    if (rcBand.IsRectEmpty())
+        return;
+    const CRect rcSrc(0, 0, sizeSkin.cx, sizeSkin.cy);
+    bmpArea.AlphaBlendSkin(dc.GetSafeHdc(), rcBand, rcSrc, m_arrRcTabAreaPadding[nSide], CExtBitmap::SKIN_STRETCH, true,
+                           false, 255);
+}
+
+void CExtPaintManagerOffice2007_Impl::PaintTabClientAreaPlain(CDC& dc, const RECT& rcClient, const RECT& rcTabItemsArea,
+                                                              const RECT& rcTabNearBorderArea, DWORD dwOrientation,
+                                                              bool bGroupedMode, CObject* pOwner, LPARAM lParam)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManager::PaintTabClientAreaPlain(dc, rcClient, rcTabItemsArea, rcTabNearBorderArea, dwOrientation,
+                                                  bGroupedMode, pOwner, lParam);
+        return;
+    }
+    CWnd* pWnd = DYNAMIC_DOWNCAST(CWnd, pOwner);
+    if (TabWndServicesOf(pOwner) != nullptr && pWnd != nullptr)
+        CExtPaintManagerOffice2003::PaintDockerBackground(true, &dc, pWnd, lParam);
+}
+
+void CExtPaintManagerOffice2007_Impl::PaintTabNcAreaRect(CDC& dc, const RECT& rcWnd, CObject* pTabWnd, LPARAM lParam)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManagerXP::PaintTabNcAreaRect(dc, rcWnd, pTabWnd, lParam);
+        return;
+    }
+    CExtTabWndThemeServices* pServices = TabWndServicesOf(pTabWnd);
+    if (pServices != nullptr && !pServices->IsNotebookTabStrip())
+        dc.FillSolidRect(&rcWnd, GetColor(3001, pTabWnd, lParam));
+    else
+        CExtPaintManager::PaintTabNcAreaRect(dc, rcWnd, pTabWnd, lParam);
+}
+
+void CExtPaintManagerOffice2007_Impl::AdjustTabItemSize(CObject*, const void*, bool, SIZE& sizeItem)
+{
+    if (IsHighContrast())
+        return;
+    sizeItem.cx += 6;
+    sizeItem.cy += 6;
+}
+
+bool CExtPaintManagerOffice2007_R1::QueryTabbedBarTabGap(int& nGap, bool, CObject* pTabWnd)
+{
+    CExtTabWndThemeServices* pServices = TabWndServicesOf(pTabWnd);
+    if (IsHighContrast() || (pServices != nullptr && pServices->IsNotebookTabStrip()))
+        return false;
+    nGap = 0;
+    return true;
+}
+
+void CExtPaintManagerOffice2007_R2_Obsidian::PaintTabButton(CDC& dc, const RECT& rc, LONG nHitTest, bool bTopLeft,
+                                                            bool bHorz, bool bEnabled, bool bHover, bool bPushed,
+                                                            bool bGroupedMode, CObject* pOwner, LPARAM lParam,
+                                                            bool bNoFrame)
+{
+    if (IsHighContrast())
+        CExtPaintManager::PaintTabButton(dc, rc, nHitTest, bTopLeft, bHorz, bEnabled, bHover, bPushed, bGroupedMode,
+                                         pOwner, lParam, bNoFrame);
+    else
+        PaintDarkTabButton(*this, dc, rc, nHitTest, bTopLeft, bHorz, bEnabled, bHover, bPushed, bGroupedMode, pOwner,
+                           lParam, bNoFrame, RGB(255, 255, 255));
+}
+
+void CExtPaintManagerOffice2010_R2_Black::PaintTabButton(CDC& dc, const RECT& rc, LONG nHitTest, bool bTopLeft,
+                                                         bool bHorz, bool bEnabled, bool bHover, bool bPushed,
+                                                         bool bGroupedMode, CObject* pOwner, LPARAM lParam,
+                                                         bool bNoFrame)
+{
+    if (IsHighContrast())
+        CExtPaintManager::PaintTabButton(dc, rc, nHitTest, bTopLeft, bHorz, bEnabled, bHover, bPushed, bGroupedMode,
+                                         pOwner, lParam, bNoFrame);
+    else
+        PaintDarkTabButton(*this, dc, rc, nHitTest, bTopLeft, bHorz, bEnabled, bHover, bPushed, bGroupedMode, pOwner,
+                           lParam, bNoFrame, RGB(220, 220, 220));
 }
