@@ -1,15 +1,19 @@
 // Group boxes, the text colour of dialog controls and the small buttons
 // inside grid cells and their editors: the base bodies, by the visual style
-// where it is on and by classic 3-D frames otherwise.
+// where it is on and by classic 3-D frames otherwise, and the Office
+// 2007/2010 skin engine's (rounded group-box frames, in-cell buttons on the
+// push-button skin, the light texts of the dark skins).
 #include "toolkit/theme/core/paint_dialog_controls.h"
 
 #include "toolkit/text/draw_text.h"
+#include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/res/skin_ids.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
-#include "toolkit/theme/core/theme_class_names.h"
+#include "toolkit/theme/themes/paint_manager_office2010.h"
 
 #include <algorithm>
 
@@ -250,3 +254,98 @@ bool CExtPaintManager::PaintControlButton(CDC& dc, const RECT& rc, int nKind, bo
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// The Office 2007/2010 skin engine's dialog controls: in-cell buttons on the
+// push-button skin, rounded group-box frames, and the light control texts
+// of the dark skins.
+
+namespace {
+
+constexpr COLORREF kDarkSkinDisabledText = RGB(141, 141, 141);
+
+// The text colour of a dialog control on a dark skin: a button's own
+// colours, a group box's caption colour, else clrEnabled (the disabled grey
+// for a disabled control).
+COLORREF GetDarkSkinControlTextColor(CExtPaintManager& pm, bool bEnabled, bool bHover, bool bPushed,
+                                     CObject* pHelperSrc, COLORREF clrEnabled)
+{
+    if (pm.IsHighContrast() || pHelperSrc == nullptr)
+        return COLORREF(-1);
+    COLORREF clr = COLORREF(-1);
+    if (CExtButtonThemeServices* pButton = dynamic_cast<CExtButtonThemeServices*>(pHelperSrc))
+    {
+        if (!bEnabled)
+            clr = pButton->GetTextColorDisabled();
+        else
+        {
+            if (bPushed)
+                clr = pButton->GetTextColorPressed();
+            if (clr == COLORREF(-1) && bHover)
+                clr = pButton->GetTextColorHover();
+            if (clr == COLORREF(-1))
+                clr = pButton->GetTextColorNormal();
+        }
+    }
+    else if (CExtGroupBoxThemeServices* pGroupBox = dynamic_cast<CExtGroupBoxThemeServices*>(pHelperSrc))
+        clr = pGroupBox->GetTextColor(true);
+    if (clr == COLORREF(-1))
+        clr = bEnabled ? clrEnabled : kDarkSkinDisabledText;
+    return clr;
+}
+
+} // namespace
+
+// Always the rounded frame, in the given colour or the theme's.
+bool CExtPaintManagerOffice2007_Impl::PaintGroupBoxFrame(CDC& dc, const RECT& rc, COLORREF clrFrame,
+                                                         CObject* pHelperSrc, LPARAM lParam)
+{
+    if (IsHighContrast())
+        return CExtPaintManagerOffice2003::PaintGroupBoxFrame(dc, rc, clrFrame, pHelperSrc, lParam);
+    PaintRoundedGroupFrame(dc, rc, clrFrame != COLORREF(-1) ? clrFrame : GetColor(1032, pHelperSrc, lParam));
+    return true;
+}
+
+// The push-button skin as the face (with the focus of a focused ellipsis
+// button), then the glyph or image in the whole rectangle.
+bool CExtPaintManagerOffice2007_Impl::PaintControlButton(CDC& dc, const RECT& rc, int nKind, bool bPushed, bool bHover,
+                                                         bool bFocused, bool bEnabled, COLORREF clrFace,
+                                                         COLORREF clrLight, COLORREF clrDark, COLORREF clrBk,
+                                                         COLORREF clrGlyph, DWORD dwFlags, CObject* pHelperSrc,
+                                                         LPARAM lParam)
+{
+    if (pHelperSrc == nullptr)
+        return false;
+    if (IsHighContrast())
+        return CExtPaintManagerOffice2003::PaintControlButton(dc, rc, nKind, bPushed, bHover, bFocused, bEnabled,
+                                                              clrFace, clrLight, clrDark, clrBk, clrGlyph, dwFlags,
+                                                              pHelperSrc, lParam);
+    ScopedDcClip clip(dc, rc);
+    if (HasControlButtonFace(nKind, bEnabled, bFocused, bHover, bPushed))
+    {
+        PushButtonPaintData data;
+        data.m_pOwner = pHelperSrc;
+        data.m_lParam = lParam;
+        data.m_rcButton = rc;
+        data.m_bPushed = bPushed;
+        data.m_bHover = bHover;
+        data.m_bEnabled = bEnabled;
+        data.m_bDrawFocusRect = bFocused && nKind == CONTROL_BUTTON_ELLIPSIS;
+        data.m_bTransparentBackground = true;
+        PaintPushButtonPart(dc, data);
+    }
+    PaintControlButtonGlyph(*this, dc, rc, nKind, GetControlButtonGlyph(nKind, dwFlags), bEnabled, clrGlyph, clrLight,
+                            clrDark);
+    return true;
+}
+
+COLORREF CExtPaintManagerOffice2007_R2_Obsidian::GetControlTextColor(CDC&, bool bEnabled, bool, bool bHover,
+                                                                     bool bPushed, CObject* pHelperSrc, LPARAM)
+{
+    return GetDarkSkinControlTextColor(*this, bEnabled, bHover, bPushed, pHelperSrc, RGB(255, 255, 255));
+}
+
+COLORREF CExtPaintManagerOffice2010_R2_Black::GetControlTextColor(CDC&, bool bEnabled, bool, bool bHover, bool bPushed,
+                                                                  CObject* pHelperSrc, LPARAM)
+{
+    return GetDarkSkinControlTextColor(*this, bEnabled, bHover, bPushed, pHelperSrc, RGB(220, 220, 220));
+}

@@ -10,6 +10,7 @@
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/core/theme_class_names.h"
 
 #include <algorithm>
@@ -144,47 +145,27 @@ void CExtPaintManagerNativeXP::PaintSizeGripper(CDC& dc, const RECT& rc, CObject
     CExtPaintManager::PaintSizeGripper(dc, rc, pHelperSrc, lParam);
 }
 
-// ---------------------------------------------------------------------------
-// Spin arrow
-
-// A Marlett arrow two thirds of the button's smaller side high (at least six
-// pixels), centred; embossed when disabled.
-void CExtPaintManager::PaintSpinArrowGlyph(CDC& dc, const RECT& rc, bool bUp, bool bHorz, bool bEnabled, bool bPushed,
-                                           bool bHover, bool bHotTrack, CObject* pHelperSrc, LPARAM lParam)
+// The skin image at its own size in the lower right corner, kept inside the
+// rectangle; the Office 2003 dots without it.
+void CExtPaintManagerOffice2007_Impl::PaintSizeGripper(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam)
 {
-    const CRect rcButton(rc);
-    if (rcButton.IsRectEmpty())
-        return;
-    int nGlyph = ::MulDiv(std::min(rcButton.Width(), rcButton.Height()), 2, 3);
-    if (nGlyph <= 5)
-        nGlyph = 6;
-    CFont font;
-    const int nLogPixelsX = std::max(1, dc.GetDeviceCaps(LOGPIXELSX));
-    if (!font.CreatePointFont(::MulDiv(nGlyph * 10, 96, nLogPixelsX), "Marlett", &dc))
-        return;
-    const char szGlyph[2] = {bHorz ? (bUp ? '3' : '4') : (bUp ? '5' : '6'), '\0'};
-    ScopedDcClip clip(dc, rc);
-    dc.SelectObject(&font);
-    dc.SetBkMode(TRANSPARENT);
-    CRect rcGlyph(0, 0, 0, 0);
-    ExtDrawTextSz(dc.GetSafeHdc(), szGlyph, &rcGlyph, DT_SINGLELINE | DT_CALCRECT);
-    rcGlyph.OffsetRect(rcButton.left + (rcButton.Width() - rcGlyph.Width()) / 2 - rcGlyph.left,
-                       rcButton.top + (rcButton.Height() - rcGlyph.Height()) / 2 - rcGlyph.top);
-    if ((rcGlyph.Width() & 1) == 0)
-        rcGlyph.OffsetRect(1, 0);
-    if (bPushed)
-        rcGlyph.OffsetRect(GetPushedContentOffset());
-    if (bEnabled)
-        dc.SetTextColor(bHover && bHotTrack ? RGB(0, 0, 128) : GetColor(COLOR_BTNTEXT, pHelperSrc, lParam));
-    else
+    if (IsHighContrast())
     {
-        CRect rcEmboss(rcGlyph);
-        rcEmboss.OffsetRect(1, 1);
-        dc.SetTextColor(GetColor(COLOR_WINDOW, pHelperSrc, lParam));
-        ExtDrawTextSz(dc.GetSafeHdc(), szGlyph, &rcEmboss, DT_SINGLELINE);
-        dc.SetTextColor(GetColor(1017, pHelperSrc, lParam));
+        CExtPaintManager::PaintSizeGripper(dc, rc, pHelperSrc, lParam);
+        return;
     }
-    ExtDrawTextSz(dc.GetSafeHdc(), szGlyph, &rcGlyph, DT_SINGLELINE);
+    if (dc.GetDeviceCaps(BITSPIXEL) <= 8 || m_bmpSizeGripper.IsEmpty())
+    {
+        CExtPaintManagerOffice2003::PaintSizeGripper(dc, rc, pHelperSrc, lParam);
+        return;
+    }
+    if (rc.right < rc.left || rc.bottom < rc.top || !dc.RectVisible(&rc))
+        return;
+    ScopedDcClip clip(dc, rc);
+    dc.SetStretchBltMode(g_PaintManager.m_bOsNT ? HALFTONE : COLORONCOLOR);
+    const CSize size = m_bmpSizeGripper.GetSize();
+    m_bmpSizeGripper.AlphaBlend(dc.GetSafeHdc(), rc.right - size.cx, rc.bottom - size.cy, size.cx, size.cy, 0, 0,
+                                size.cx, size.cy, 255);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,13 +1,18 @@
-// Spin buttons, slider channels and thumbs, and the buttons of duration and
-// date-time windows: the base look (3-D frames), the XP line's flat fills,
-// the Office 2003 gradients and the native theme's visual-style parts.
+// Spin buttons and their arrows, slider channels and thumbs, and the buttons
+// of duration and date-time windows: the base look (3-D frames), the XP
+// line's flat fills, the Office 2003 gradients, the native theme's
+// visual-style parts and the Office 2007/2010 skin engine's push-button skin.
+#include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/core/theme_class_names.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -168,6 +173,73 @@ void CExtPaintManagerNativeXP::PaintSpinButton(CDC& dc, const RECT& rc, bool bUp
     DrawStylePart(dc, StyleWindowOf(pHelperSrc), L"SPIN", nPart, ButtonPartState(bEnabled, bPushed, bHover), rc, rc);
 }
 
+void CExtPaintManagerOffice2007_Impl::PaintSpinButton(CDC& dc, const RECT& rc, bool bUp, bool bHorz, bool bEnabled,
+                                                      bool bFlat, bool bDrawBorder, bool bPushed, bool bHover,
+                                                      bool bHotTrack, CObject* pHelperSrc, LPARAM lParam)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManagerXP::PaintSpinButton(dc, rc, bUp, bHorz, bEnabled, bFlat, bDrawBorder, bPushed, bHover,
+                                            bHotTrack, pHelperSrc, lParam);
+        return;
+    }
+    if (!bEnabled)
+        bPushed = bHover = false;
+    PushButtonPaintData data;
+    data.m_pOwner = pHelperSrc;
+    data.m_lParam = lParam;
+    data.m_rcButton = rc;
+    data.m_bFlat = bFlat;
+    data.m_bHover = bHover;
+    data.m_bPushed = bPushed;
+    data.m_bEnabled = bEnabled;
+    data.m_bDrawBorder = bDrawBorder;
+    data.m_bHorizontal = false;
+    data.m_bTransparentBackground = true;
+    PaintPushButtonPart(dc, data);
+    PaintSpinArrowGlyph(dc, rc, bUp, bHorz, bEnabled, bPushed, bHover, bHotTrack, pHelperSrc, lParam);
+}
+
+// A Marlett arrow two thirds of the button's smaller side high (at least six
+// pixels), centred; embossed when disabled.
+void CExtPaintManager::PaintSpinArrowGlyph(CDC& dc, const RECT& rc, bool bUp, bool bHorz, bool bEnabled, bool bPushed,
+                                           bool bHover, bool bHotTrack, CObject* pHelperSrc, LPARAM lParam)
+{
+    const CRect rcButton(rc);
+    if (rcButton.IsRectEmpty())
+        return;
+    int nGlyph = ::MulDiv(std::min(rcButton.Width(), rcButton.Height()), 2, 3);
+    if (nGlyph <= 5)
+        nGlyph = 6;
+    CFont font;
+    const int nLogPixelsX = std::max(1, dc.GetDeviceCaps(LOGPIXELSX));
+    if (!font.CreatePointFont(::MulDiv(nGlyph * 10, 96, nLogPixelsX), "Marlett", &dc))
+        return;
+    const char szGlyph[2] = {bHorz ? (bUp ? '3' : '4') : (bUp ? '5' : '6'), '\0'};
+    ScopedDcClip clip(dc, rc);
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    CRect rcGlyph(0, 0, 0, 0);
+    ExtDrawTextSz(dc.GetSafeHdc(), szGlyph, &rcGlyph, DT_SINGLELINE | DT_CALCRECT);
+    rcGlyph.OffsetRect(rcButton.left + (rcButton.Width() - rcGlyph.Width()) / 2 - rcGlyph.left,
+                       rcButton.top + (rcButton.Height() - rcGlyph.Height()) / 2 - rcGlyph.top);
+    if ((rcGlyph.Width() & 1) == 0)
+        rcGlyph.OffsetRect(1, 0);
+    if (bPushed)
+        rcGlyph.OffsetRect(GetPushedContentOffset());
+    if (bEnabled)
+        dc.SetTextColor(bHover && bHotTrack ? RGB(0, 0, 128) : GetColor(COLOR_BTNTEXT, pHelperSrc, lParam));
+    else
+    {
+        CRect rcEmboss(rcGlyph);
+        rcEmboss.OffsetRect(1, 1);
+        dc.SetTextColor(GetColor(COLOR_WINDOW, pHelperSrc, lParam));
+        ExtDrawTextSz(dc.GetSafeHdc(), szGlyph, &rcEmboss, DT_SINGLELINE);
+        dc.SetTextColor(GetColor(1017, pHelperSrc, lParam));
+    }
+    ExtDrawTextSz(dc.GetSafeHdc(), szGlyph, &rcGlyph, DT_SINGLELINE);
+}
+
 // ---------------------------------------------------------------------------
 // Sliders
 
@@ -224,6 +296,22 @@ bool CExtPaintManagerNativeXP::PaintSliderThumb(CDC& dc, const RECT& rc, bool bH
     const int nPart = bHorz ? (bBothSides ? 3 : bLeftTopTicks ? 5 : 4) : (bBothSides ? 6 : bLeftTopTicks ? 7 : 8);
     const int nState = !bEnabled ? 5 : bPushed ? 3 : bHover ? 2 : bFocused ? 4 : 1;
     return DrawStylePart(dc, StyleWindowOf(pHelperSrc), L"TRACKBAR", nPart, nState, rc, rc);
+}
+
+bool CExtPaintManagerOffice2007_Impl::PaintSliderThumb(CDC& dc, const RECT& rc, bool bHorz, bool bLeftTopTicks,
+                                                       bool bRightBottomTicks, bool bEnabled, bool bPushed,
+                                                       bool bFocused, bool bHover, CObject* pHelperSrc, LPARAM lParam)
+{
+    if (IsHighContrast())
+        return CExtPaintManagerOffice2003::PaintSliderThumb(dc, rc, bHorz, bLeftTopTicks, bRightBottomTicks, bEnabled,
+                                                            bPushed, bFocused, bHover, pHelperSrc, lParam);
+    if (!dc.RectVisible(&rc))
+        return false;
+    PushButtonPaintData data(pHelperSrc, bHorz, rc, "", nullptr, false, bHover, bPushed, false, bEnabled, false, false,
+                             false, 0, nullptr, false, 0, true);
+    data.m_lParam = lParam;
+    PaintPushButtonPart(dc, data);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
