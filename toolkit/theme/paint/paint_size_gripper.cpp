@@ -1,10 +1,6 @@
-// Small single-element painters: the size gripper in the corner of a status
-// bar or dialog, the arrow of a spin button, the parts of the month calendar
-// and the caption band of an undo/redo list; the base look with the XP,
-// Office 2003 and native variants.
-#include "toolkit/text/draw_text.h"
-#include "toolkit/theme/core/bar_services.h"
-#include "toolkit/theme/core/button_paint_data.h"
+// The size gripper in the corner of a status bar or dialog: diagonal lines
+// in the base look, the Office 2003 line's dots, the native theme's
+// status-bar gripper part and the Office 2007/2010 skin engine's image.
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_services.h"
@@ -12,9 +8,6 @@
 #include "toolkit/theme/themes/paint_manager_office2003.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/core/theme_class_names.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -25,49 +18,6 @@ constexpr int kStatusPartGripper = 3;
 bool IsGripperRectPaintable(CDC& dc, const RECT& rc)
 {
     return rc.right >= rc.left && rc.bottom >= rc.top && dc.RectVisible(&rc);
-}
-
-// The undo/redo caption: the menu background, optionally a sunken frame
-// three pixels inside (one pixel lower), and the text centred in the framed
-// area or in the whole band.
-void PaintUndoRedoCaptionBody(CExtPaintManager& pm, CDC& dc, const RECT& rc, LPCTSTR lpszText, bool bSunkenFrame,
-                              CObject* pHelperSrc, LPARAM lParam)
-{
-    if (::IsRectEmpty(&rc))
-        return;
-    ScopedDcClip clip(dc, rc);
-    dc.FillSolidRect(&rc, pm.GetMenuBackgroundColor(pHelperSrc, lParam));
-    CRect rcText(rc);
-    if (bSunkenFrame)
-    {
-        rcText.DeflateRect(3, 3);
-        rcText.OffsetRect(0, 1);
-        if (rcText.IsRectEmpty())
-            return;
-        dc.Draw3dRect(&rcText, pm.GetColor(COLOR_3DSHADOW, pHelperSrc, lParam),
-                      pm.GetColor(COLOR_WINDOW, pHelperSrc, lParam));
-    }
-    if (lpszText == nullptr || lpszText[0] == '\0')
-        return;
-    LOGFONT lf = {};
-    if (!::SystemParametersInfo(SPI_GETICONTITLELOGFONT, sizeof(lf), &lf, 0))
-        ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-    lf.lfWeight = FW_NORMAL;
-    HFONT hFont = ::CreateFontIndirect(&lf);
-    const int nSaved = dc.SaveDC();
-    if (hFont != nullptr)
-        ::SelectObject(dc.GetSafeHdc(), hFont);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(pm.GetColor(COLOR_WINDOWTEXT, pHelperSrc, lParam));
-    const UINT nFormat = std::strchr(lpszText, '\t') != nullptr ? DT_EXPANDTABS : 0;
-    CRect rcMeasured(rcText);
-    ExtDrawTextSz(dc.GetSafeHdc(), lpszText, &rcMeasured, nFormat | DT_CALCRECT);
-    rcText.left += std::max(0, (rcText.Width() - rcMeasured.Width()) / 2);
-    rcText.top += std::max(0, (rcText.Height() - rcMeasured.Height()) / 2);
-    ExtDrawTextSz(dc.GetSafeHdc(), lpszText, &rcText, nFormat | DT_END_ELLIPSIS);
-    dc.RestoreDC(nSaved);
-    if (hFont != nullptr)
-        ::DeleteObject(hFont);
 }
 
 } // namespace
@@ -166,104 +116,4 @@ void CExtPaintManagerOffice2007_Impl::PaintSizeGripper(CDC& dc, const RECT& rc, 
     const CSize size = m_bmpSizeGripper.GetSize();
     m_bmpSizeGripper.AlphaBlend(dc.GetSafeHdc(), rc.right - size.cx, rc.bottom - size.cy, size.cx, size.cy, 0, 0,
                                 size.cx, size.cy, 255);
-}
-
-// ---------------------------------------------------------------------------
-// Date picker
-
-void CExtPaintManager::PaintDatePickerButton(CDC& dc, const RECT& rc, int, LPCTSTR lpszText, bool, bool, bool bHover,
-                                             bool bPressed, HFONT hFont, CObject* pDatePicker, LPARAM lParam)
-{
-    PushButtonPaintData data(pDatePicker, true, rc, lpszText, nullptr, false, bHover, bPressed, false, true, true,
-                             false, false, 1, hFont);
-    data.m_lParam = lParam;
-    // The push button's caption may be wider than a small button.
-    ScopedDcClip clip(dc, rc);
-    PaintPushButtonPart(dc, data);
-}
-
-void CExtPaintManager::PaintDatePickerSeparator(CDC& dc, const RECT& rc, CObject*, LPARAM)
-{
-    dc.FillSolidRect(&rc, ::GetSysColor(COLOR_BTNSHADOW));
-}
-
-void CExtPaintManager::PaintDatePickerBackground(CDC& dc, const RECT& rcClient, const RECT& rcMonthArea,
-                                                 CObject* pDatePicker, LPARAM lParam)
-{
-    bool bPainted = false;
-    CWnd* pWnd = dynamic_cast<CWnd*>(pDatePicker);
-    if (pWnd != nullptr && theme_bars::IsControlBar(pDatePicker) && IsDockerBackgroundInherited(pDatePicker, lParam))
-    {
-        const int nSaved = dc.SaveDC();
-        ExcludeChildAreas(dc.GetSafeHdc(), pWnd->GetSafeHwnd());
-        bPainted = PaintDockerBackground(true, &dc, pWnd, lParam);
-        dc.RestoreDC(nSaved);
-    }
-    if (!bPainted)
-        dc.FillSolidRect(&rcClient, GetColor(1000, pDatePicker, lParam));
-    dc.FillSolidRect(&rcMonthArea, GetColor(COLOR_WINDOW, pDatePicker, lParam));
-}
-
-// Four nested frames: raised outside, sunken inside.
-void CExtPaintManager::PaintDatePickerBorder(CDC& dc, const RECT& rc, CObject* pDatePicker, LPARAM lParam)
-{
-    const COLORREF clrFace = GetColor(COLOR_3DFACE, pDatePicker, lParam);
-    const COLORREF clrLight = GetColor(COLOR_3DHIGHLIGHT, pDatePicker, lParam);
-    const COLORREF clrShadow = GetColor(COLOR_3DSHADOW, pDatePicker, lParam);
-    const COLORREF clrDarkShadow = GetColor(COLOR_3DDKSHADOW, pDatePicker, lParam);
-    const COLORREF arrFrames[4][2] = {
-        {clrFace, clrDarkShadow}, {clrLight, clrShadow}, {clrFace, clrFace}, {clrShadow, clrLight}};
-    CRect rcFrame(rc);
-    for (const COLORREF* pFrame : arrFrames)
-    {
-        dc.Draw3dRect(&rcFrame, pFrame[0], pFrame[1]);
-        rcFrame.DeflateRect(1, 1);
-    }
-}
-
-void CExtPaintManager::PaintDatePickerHeader(CDC& dc, const RECT& rcHeader, const RECT& rcInner, int, int, bool, bool,
-                                             CObject* pDatePicker, LPARAM lParam)
-{
-    dc.Draw3dRect(&rcHeader, GetColor(COLOR_3DHIGHLIGHT, pDatePicker, lParam),
-                  GetColor(COLOR_3DSHADOW, pDatePicker, lParam));
-    dc.FillSolidRect(&rcInner, GetColor(1000, pDatePicker, lParam));
-}
-
-void CExtPaintManagerOffice2003::PaintDatePickerBorder(CDC& dc, const RECT& rc, CObject* pDatePicker, LPARAM lParam)
-{
-    if (IsHighContrast())
-    {
-        CExtPaintManagerXP::PaintDatePickerBorder(dc, rc, pDatePicker, lParam);
-        return;
-    }
-    const COLORREF clrShadow = GetColor(COLOR_3DSHADOW, pDatePicker, lParam);
-    dc.Draw3dRect(&rc, clrShadow, clrShadow);
-}
-
-void CExtPaintManagerOffice2003::PaintDatePickerHeader(CDC& dc, const RECT& rcHeader, const RECT& rcInner, int nYear,
-                                                       int nMonth, bool bFirstMonth, bool bLastMonth,
-                                                       CObject* pDatePicker, LPARAM lParam)
-{
-    if (IsHighContrast())
-    {
-        CExtPaintManagerXP::PaintDatePickerHeader(dc, rcHeader, rcInner, nYear, nMonth, bFirstMonth, bLastMonth,
-                                                  pDatePicker, lParam);
-        return;
-    }
-    dc.FillSolidRect(&rcInner, GetColor(1000, pDatePicker, lParam));
-}
-
-// ---------------------------------------------------------------------------
-// Undo/redo list caption
-
-void CExtPaintManager::PaintUndoRedoCaption(CDC& dc, const RECT& rc, LPCTSTR lpszText, CObject* pHelperSrc,
-                                            LPARAM lParam)
-{
-    PaintUndoRedoCaptionBody(*this, dc, rc, lpszText, true, pHelperSrc, lParam);
-}
-
-void CExtPaintManagerXP::PaintUndoRedoCaption(CDC& dc, const RECT& rc, LPCTSTR lpszText, CObject* pHelperSrc,
-                                              LPARAM lParam)
-{
-    PaintUndoRedoCaptionBody(*this, dc, rc, lpszText, false, pHelperSrc, lParam);
 }
