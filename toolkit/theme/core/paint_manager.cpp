@@ -240,11 +240,6 @@ void CExtPaintManager::MeasureRibbonGalleryGroupCaption(SIZE& size, CDC&, CObjec
     size.cx = size.cy = -1;
 }
 
-BYTE CExtPaintManager::GetDockMarkerAlpha(bool, CWnd*, LPARAM)
-{
-    return 255;
-}
-
 bool CExtPaintManager::OnFloatingFrameNcCalcSize(NCCALCSIZE_PARAMS*, const CWnd*, const CObject*, LPARAM)
 {
     return false;

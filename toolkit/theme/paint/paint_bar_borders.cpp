@@ -1,9 +1,8 @@
 // Bar borders and docked-bar areas: the border lines of dock bars and status
-// bars and the frame of a status-bar pane, the dock-marker and auto-hide
-// border styles, the dock site's background, a docked bar's client area,
-// the arrow buttons of scrolling strips and the items of shortcut lists, in
-// the base, XP, Office 2003, Studio and native looks (the Office 2007/2010
-// bodies are with the skin engine).
+// bars and the frame of a status-bar pane, the auto-hide border styles, the
+// dock site's background, a docked bar's client area, the arrow buttons of
+// scrolling strips and the items of shortcut lists, in the base, XP, Office
+// 2003, Studio and native looks and the Office 2007/2010 skin engine.
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/glyph_image.h"
@@ -12,6 +11,7 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
+#include "toolkit/theme/themes/paint_manager_office2010.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
 
 #include <algorithm>
@@ -211,11 +211,6 @@ void CExtPaintManager::PaintControlBarBorders(CDC& dc, BarBordersPaintData& data
     PaintBorderLines(dc, data, clr, clr);
 }
 
-int CExtPaintManager::GetDockMarkerStyle()
-{
-    return 0;
-}
-
 int CExtPaintManager::GetAutoHideAreaBorderStyle()
 {
     return 0;
@@ -320,21 +315,9 @@ void CExtPaintManagerOffice2003::PaintControlBarBorders(CDC& dc, BarBordersPaint
 // ---------------------------------------------------------------------------
 // Studio
 
-int CExtPaintManagerStudio2005::GetDockMarkerStyle()
-{
-    return IsHighContrast() ? 0 : 1;
-}
-
 int CExtPaintManagerStudio2005::GetAutoHideAreaBorderStyle()
 {
     return IsHighContrast() ? 0 : 1;
-}
-
-int CExtPaintManagerStudio2008::GetDockMarkerStyle()
-{
-    if (g_PaintManager.m_bOsWin2000Plus && GetThemeScreenBitsPerPixel() >= 24 && !IsHighContrast())
-        return 4;
-    return CExtPaintManagerStudio2005::GetDockMarkerStyle();
 }
 
 // ---------------------------------------------------------------------------
@@ -345,4 +328,75 @@ void CExtPaintManagerNativeXP::PaintControlBarBorders(CDC& dc, BarBordersPaintDa
     if (g_PaintManager.m_UxTheme.IsControlThemingActive(true))
         return;
     CExtPaintManager::PaintControlBarBorders(dc, data);
+}
+
+// ---------------------------------------------------------------------------
+// The Office 2007/2010 skin engine: the dock site's picture and gradient (Office
+// 2007) or stretched picture (Office 2010), and the auto-hide border style.
+
+bool CExtPaintManagerOffice2007_Impl::PaintDockSiteBackground(CDC& dc, CWnd* pWnd, LPARAM lParam)
+{
+    if (IsHighContrast())
+        return CExtPaintManagerOffice2003::PaintDockSiteBackground(dc, pWnd, lParam);
+    const bool bPictureMode = !m_bmpDockSiteBackground.IsEmpty() && m_arrClrDockSite[0] != COLORREF(-1) &&
+                              m_arrClrDockSite[1] != COLORREF(-1) && m_arrClrDockSite[2] != COLORREF(-1);
+    if (!bPictureMode && m_clrDockSite2010 == COLORREF(-1))
+        return CExtPaintManagerOffice2003::PaintDockSiteBackground(dc, pWnd, lParam);
+    if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr)
+        return true;
+    RECT rc = {};
+    ::GetClientRect(pWnd->GetSafeHwnd(), &rc);
+    if (!bar_paint::IsPaintableRect(dc, rc))
+        return true;
+    if (!bPictureMode)
+    {
+        dc.FillSolidRect(&rc, m_clrDockSite2010);
+        return true;
+    }
+    bar_paint::ClipKeeper clip(dc);
+    clip.Intersect(rc);
+    HDC hDC = dc.GetSafeHdc();
+    const CSize sizePicture = m_bmpDockSiteBackground.GetSize();
+    const RECT rcPicture = {0, 0, sizePicture.cx, sizePicture.cy};
+    if (m_bDockSitePicture)
+    {
+        // The picture keeps its size but for its last 8 columns, which
+        // stretch to the right edge; the gradient fills what lies below.
+        const RECT rcBand = {rc.left, rc.top, rc.right, rc.top + sizePicture.cy};
+        const RECT rcPadding = {sizePicture.cx > 8 ? sizePicture.cx - 8 : 0, 0, 0, 0};
+        m_bmpDockSiteBackground.AlphaBlendSkin(hDC, rcBand, rcPicture, rcPadding, CExtBitmap::SKIN_STRETCH, true, true,
+                                               255);
+        const RECT rcBelow = {rc.left, rcBand.bottom, rc.right, rc.bottom};
+        if (bar_paint::IsPaintableRect(dc, rcBelow))
+            FillTwoPartGradient(&dc, rcBelow, m_arrClrDockSite[0], m_arrClrDockSite[1], m_arrClrDockSite[2], true, 2, 3,
+                                256);
+        return true;
+    }
+    FillTwoPartGradient(&dc, rc, m_arrClrDockSite[0], m_arrClrDockSite[1], m_arrClrDockSite[2], true, 2, 3, 256);
+    const RECT rcNoPadding = {0, 0, 0, 0};
+    m_bmpDockSiteBackground.AlphaBlendSkin(hDC, rc, rcPicture, rcNoPadding, CExtBitmap::SKIN_TILE_ALL, true, true, 255);
+    return true;
+}
+
+bool CExtPaintManagerOffice2010_Impl::PaintDockSiteBackground(CDC& dc, CWnd* pWnd, LPARAM lParam)
+{
+    if (IsHighContrast() || m_bmpDockSiteBackground.IsEmpty())
+        return CExtPaintManager::PaintDockSiteBackground(dc, pWnd, lParam);
+    if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr)
+        return true;
+    RECT rc = {};
+    ::GetClientRect(pWnd->GetSafeHwnd(), &rc);
+    if (!bar_paint::IsPaintableRect(dc, rc))
+        return true;
+    bar_paint::ClipKeeper clip(dc);
+    clip.Intersect(rc);
+    const int nOldMode = dc.SetStretchBltMode(g_PaintManager.m_bOsNT ? HALFTONE : COLORONCOLOR);
+    m_bmpDockSiteBackground.DrawRectWhole(dc.GetSafeHdc(), rc, SRCCOPY);
+    dc.SetStretchBltMode(nOldMode);
+    return true;
+}
+
+int CExtPaintManagerOffice2007_Impl::GetAutoHideAreaBorderStyle()
+{
+    return IsHighContrast() ? 0 : 1;
 }

@@ -1,22 +1,24 @@
 // Captions, grippers and docking frames of control bars in the base, XP,
-// Office 2003 and Studio 2005/2008 looks, with the caption and frame records
-// and what the bar painters share. Every body paints inside its record's
-// rectangle and leaves the DC's clip region as it found it.
+// Office 2003, Studio 2005/2008 and native looks and the Office 2007/2010
+// skin engine, with the caption and frame records and what the bar painters
+// share. Every body paints inside its record's rectangle and leaves the DC's
+// clip region as it found it.
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/paint_bar_support.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/screen_depth.h"
+#include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/theme_ids.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "toolkit/theme/themes/paint_manager_office2010.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
-#include "toolkit/theme/core/theme_class_names.h"
-
-#include <vssym32.h>
 
 #include <utility>
+#include <vssym32.h>
 
 using BarCaptionPaintData = CExtPaintManager::BarCaptionPaintData;
 using BarFramePaintData = CExtPaintManager::BarFramePaintData;
@@ -751,4 +753,88 @@ void CExtPaintManagerNativeXP::PaintDockingFrame(CDC& dc, BarFramePaintData& dat
                 uxTheme.DrawThemeBackground(dc.GetSafeHdc(), parts[i], nState, &strips[i], &rcW);
         uxTheme.CloseCachedTheme();
     }
+}
+
+// ---------------------------------------------------------------------------
+// Bar captions and docking frames of the Office 2007/2010 skin engine:
+// captions in the skin's caption colours, docking frames in its frame
+// colour.
+
+void CExtPaintManagerOffice2007_Impl::PaintGripper(CDC& dc, BarCaptionPaintData& dataIn)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManagerXP::PaintGripper(dc, dataIn);
+        return;
+    }
+    CObject* pOwner = dataIn.m_pOwner;
+    const bool bMiniFrame = IsKindOfClassNamed(pOwner, ext_class_name::kMiniDockFrameWnd);
+    const bool bCaption = dataIn.m_bBarCaption || dataIn.m_bFloatingCaption;
+    const bool bKnownOwner = bMiniFrame || IsKindOfClassNamed(pOwner, ext_class_name::kControlBar) ||
+                             IsKindOfClassNamed(pOwner, ext_class_name::kDynAutoHideSlider);
+    if (!bCaption || !bKnownOwner || IsPaletteDisplay())
+    {
+        CExtPaintManagerOffice2003::PaintGripper(dc, dataIn);
+        return;
+    }
+    BarCaptionPaintData data = dataIn;
+    if (bMiniFrame)
+    {
+        CObject* pBar = theme_bars::FindFloatingBarOfFrame(pOwner);
+        if (pBar == nullptr)
+        {
+            CExtPaintManagerOffice2003::PaintGripper(dc, dataIn);
+            return;
+        }
+        if (!IsKindOfClassNamed(pBar, ext_class_name::kDynTabControlBar) &&
+            (theme_bars::IsFixedSizeBar(pBar) || IsKindOfClassNamed(pBar, ext_class_name::kDynControlBar)))
+        {
+            data.m_bActive = false;
+            data.m_bBarCaption = false;
+            data.m_bFloatingCaption = true;
+        }
+    }
+    if (!IsProperRect(data.m_rcGripper))
+        return;
+    const LPARAM lParam = data.m_lParam;
+    ClipKeeper clip(dc);
+    clip.Intersect(data.m_rcGripper);
+    if (data.m_bUseCustomColors)
+        dc.FillSolidRect(&data.m_rcGripper, data.m_clrBackground);
+    else if (!data.m_bTransparent)
+    {
+        if (data.m_bFloatingCaption && !data.m_bBarCaption && m_arrClrBarCaption[1] != COLORREF(-1))
+            dc.FillSolidRect(&data.m_rcGripper, m_arrClrBarCaption[1]);
+        else if (data.m_bActive)
+            FillGradientRect(&dc, data.m_rcGripper, GetColor(3025, pOwner, lParam), GetColor(3026, pOwner, lParam),
+                             !data.m_bHorzBar, 256);
+        else
+            PaintGradientRect(dc, data.m_rcGripper, !data.m_bHorzBar, pOwner, lParam);
+    }
+    const COLORREF clrText = !data.m_bBarCaption ? m_arrClrBarCaption[4]
+                             : data.m_bActive    ? m_arrClrBarCaption[2]
+                                                 : m_arrClrBarCaption[3];
+    PaintCaptionText(dc, data, clrText, static_cast<HFONT>(m_FontBarCaptionBold.GetSafeHandle()));
+}
+
+void CExtPaintManagerOffice2007_Impl::PaintDockingFrame(CDC& dc, BarFramePaintData& data)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManagerXP::PaintDockingFrame(dc, data);
+        return;
+    }
+    CObject* pOwner = data.m_pOwner;
+    const bool bSkinned =
+        ((IsKindOfClassNamed(pOwner, ext_class_name::kControlBar) && !theme_bars::IsFixedSizeBar(pOwner)) ||
+         IsKindOfClassNamed(pOwner, ext_class_name::kMiniDockFrameWnd)) &&
+        !IsPaletteDisplay();
+    if (!bSkinned)
+    {
+        CExtPaintManagerOffice2003::PaintDockingFrame(dc, data);
+        return;
+    }
+    const COLORREF clrOuter = m_arrClrBarCaption[0] != COLORREF(-1) ? m_arrClrBarCaption[0]
+                                                                    : GetColor(COLOR_BTNSHADOW, pOwner, data.m_lParam);
+    PaintSkinnedXpDockingFrame(*this, dc, data, clrOuter);
 }
