@@ -188,19 +188,6 @@ void CExtPaintManager::OnThemeChanged(WPARAM, LPARAM)
     OnSysColorChanged();
 }
 
-bool CExtPaintManager::GenerateDisabledIcon(CExtCmdIcon* pIcon)
-{
-    if (pIcon == nullptr || pIcon->IsEmpty() || (pIcon->m_dwFlags & CExtCmdIcon::ICON_OWN_DISABLED) != 0)
-        return false;
-    pIcon->m_bmpDisabled.Empty();
-    if (pIcon->m_bmpDisabled.AssignFrom(pIcon->m_bmpNormal) && pIcon->m_bmpDisabled.ConvertTo32Bpp())
-    {
-        pIcon->m_bmpDisabled.MakeGrayscale();
-        pIcon->m_bmpDisabled.AdjustAlpha(-0.75);
-    }
-    return true;
-}
-
 bool CExtPaintManager::IsRibbonCaptionIntegrationEnabled()
 {
     return m_bRibbonCaptionIntegration;
@@ -247,11 +234,6 @@ bool CExtPaintManager::OnFloatingFrameNcCalcSize(NCCALCSIZE_PARAMS*, const CWnd*
 
 void CExtPaintManager::PaintBarSeparatorArea(CDC*, const RECT&, bool, CObject*, LPARAM) {}
 
-bool CExtPaintManager::GetBarNcButtonRect(RECT&, const RECT&, CObject*, CObject*, CObject*, LPARAM)
-{
-    return false;
-}
-
 LRESULT CExtPaintManager::ExtensionHookA(LPARAM, LPARAM, LPARAM)
 {
     return 0;
@@ -270,37 +252,6 @@ HFONT CExtPaintManager::GetToolBarFont(bool, CObject*, LPARAM)
 }
 
 bool CExtPaintManager::ExtensionHookB(LPARAM, LPARAM, LPARAM, LPARAM, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::MeasureContentExpandButton(SIZE&, const SIZE&, bool, int, CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::IsStatusPaneOutlineHidden(CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::PaintStatusBarBackground(CDC*, const RECT&, CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::PaintStatusPaneBackground(CDC*, int, const RECT&, CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::PaintStatusPaneText(CDC*, int, const RECT&, UINT, HICON, LPCTSTR, UINT, COLORREF, CObject*,
-                                           LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::PaintStatusPaneSeparator(CDC*, int, const RECT&, int, CObject*, LPARAM)
 {
     return false;
 }
@@ -349,16 +300,6 @@ int CExtPaintManager::GetMenuPopupArrowWidth()
 }
 
 void CExtPaintManager::PaintToolBarTextField(CDC&, TextFieldPaintData&) {}
-
-COLORREF CExtPaintManager::GetDisabledIconTintColor()
-{
-    return COLORREF(-1);
-}
-
-double CExtPaintManager::GetDisabledIconAlphaDelta()
-{
-    return 0.0;
-}
 
 void CExtPaintManager::PaintPaneBackground(CDC&, const RECT&, CObject*) {}
 

@@ -184,6 +184,11 @@ void CExtPaintManager::PaintToolBarChevron(CDC& dc, const RECT& rcIn, bool bHorz
     PaintGlyphIn(*this, dc, arrow, layout.ptArrow, GetColor(COLOR_BTNSHADOW, pButton, lParam));
 }
 
+bool CExtPaintManager::MeasureContentExpandButton(SIZE&, const SIZE&, bool, int, CObject*, LPARAM)
+{
+    return false;
+}
+
 void CExtPaintManager::PaintToolBarClientArea(CDC& dc, const RECT& rc, CObject* pBar, LPARAM lParam)
 {
     if (!IsPaintableRect(dc, rc))
@@ -556,6 +561,16 @@ void CExtPaintManagerNativeXP::PaintToolBarChevron(CDC& dc, const RECT& rcIn, bo
     PaintGlyphIn(*this, dc, arrow, layout.ptArrow, clrGlyph);
     if (!bNoHiddenButtons && bEnabled)
         PaintGlyphIn(*this, dc, chevron, layout.ptChevron, clrGlyph);
+}
+
+bool CExtPaintManagerNativeXP::MeasureContentExpandButton(SIZE& sizeOut, const SIZE& sizeIn, bool bHorz, int, CObject*,
+                                                          LPARAM)
+{
+    if (!g_PaintManager.m_UxTheme.IsControlThemingActive(true))
+        return false;
+    sizeOut.cx = bHorz ? 15 : sizeIn.cx;
+    sizeOut.cy = bHorz ? sizeIn.cy : 15;
+    return true;
 }
 
 void CExtPaintManagerNativeXP::PaintToolBarClientArea(CDC& dc, const RECT& rc, CObject* pBar, LPARAM lParam)

@@ -1,13 +1,25 @@
 // Control borders, icon layout, the caption buttons of control bars, the
 // window-command glyphs and the drop-down part's extent: the base, XP and
 // Office 2007 bodies.
+#include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/glyph_image.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/core/theme_class_names.h"
 
+#include <vssym32.h>
+
 namespace {
+
+// The window of an object given as CObject (a bar), or nullptr.
+HWND WindowOf(const CObject* pObject)
+{
+    const CWnd* pWnd = dynamic_cast<const CWnd*>(pObject);
+    return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+}
 
 // Where PaintIcon puts an icon of that size inside rc, and what it leaves.
 void LayoutIcon(bool bHorz, const CSize& sizeIcon, const RECT& rc, int nAlign, const RECT& rcMargins, CRect& rcIcon,
@@ -329,6 +341,42 @@ void CExtPaintManagerOffice2007_Impl::PaintBarNcAreaButton(CDC& dc, NcButtonPain
     CObject* pBar = pServices != nullptr ? pServices->GetBarOrNull() : nullptr;
     const int nBarKind = IsKindOfClassNamed(pBar, ext_class_name::kToolControlBar) ? 0 : 1;
     PaintXpNcAreaButton(*this, dc, data, m_arrClrBarNcButton[2 * nState + nBarKind]);
+}
+
+bool CExtPaintManager::GetBarNcButtonRect(RECT&, const RECT&, CObject*, CObject*, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManagerNativeXP::GetBarNcButtonRect(RECT& rcButton, const RECT& rcCaption, CObject*, CObject* pPrevButton,
+                                                  CObject* pBar, LPARAM)
+{
+    CExtUxTheme& uxTheme = g_PaintManager.m_UxTheme;
+    if (!uxTheme.IsControlThemingActive(true))
+        return false;
+    const HWND hWndBar = WindowOf(pBar);
+    if (uxTheme.OpenThemeForWindow(hWndBar != nullptr ? hWndBar : ::GetDesktopWindow(), L"WINDOW") == nullptr)
+        return false;
+    SIZE size = {0, 0};
+    HDC hDC = ::GetDC(nullptr);
+    const HRESULT hr = uxTheme.GetThemePartSize(hDC, WP_SMALLCLOSEBUTTON, 1, nullptr, TS_TRUE, &size);
+    ::ReleaseDC(nullptr, hDC);
+    uxTheme.CloseCachedTheme();
+    if (hr != S_OK)
+        return false;
+    rcButton.left = rcCaption.right - size.cx;
+    rcButton.top = rcCaption.top;
+    rcButton.right = rcCaption.right;
+    rcButton.bottom = rcCaption.top + size.cy;
+    ::OffsetRect(&rcButton, -2, 3);
+    const CExtBarNcAreaButtonThemeServices* pPrev = dynamic_cast<const CExtBarNcAreaButtonThemeServices*>(pPrevButton);
+    if (pPrev != nullptr)
+    {
+        RECT rcPrev = {};
+        pPrev->GetButtonRect(rcPrev);
+        ::OffsetRect(&rcButton, rcPrev.left - 3 - rcButton.right, 0);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,10 +1,10 @@
 // The disabled images of command icons, per theme line: the base class and
-// the native theme make a faded grey copy (paint_manager.cpp), the XP look a
-// flat silhouette in the menu colour's hue, the Office 2003 line (Office
-// 2003, Studio, Office 2007 and 2010) a grey tinted by the theme's tint
-// colour and faded by its alpha change.
+// the native theme make a faded grey copy, the XP look a flat silhouette in
+// the menu colour's hue, the Office 2003 line (Office 2003, Studio, Office
+// 2007 and 2010) a grey tinted by the theme's tint colour and faded by its
+// alpha change.
 #include "toolkit/base/color_arithmetic.h"
-#include "toolkit/theme/themes/paint_manager_office2003.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
 #include "toolkit/theme/themes/paint_manager_xp.h"
 
@@ -33,6 +33,29 @@ COLORREF RoundTripHLS(COLORREF clr)
 }
 
 } // namespace
+
+bool CExtPaintManager::GenerateDisabledIcon(CExtCmdIcon* pIcon)
+{
+    if (pIcon == nullptr || pIcon->IsEmpty() || (pIcon->m_dwFlags & CExtCmdIcon::ICON_OWN_DISABLED) != 0)
+        return false;
+    pIcon->m_bmpDisabled.Empty();
+    if (pIcon->m_bmpDisabled.AssignFrom(pIcon->m_bmpNormal) && pIcon->m_bmpDisabled.ConvertTo32Bpp())
+    {
+        pIcon->m_bmpDisabled.MakeGrayscale();
+        pIcon->m_bmpDisabled.AdjustAlpha(-0.75);
+    }
+    return true;
+}
+
+COLORREF CExtPaintManager::GetDisabledIconTintColor()
+{
+    return COLORREF(-1);
+}
+
+double CExtPaintManager::GetDisabledIconAlphaDelta()
+{
+    return 0.0;
+}
 
 bool CExtPaintManagerXP::GenerateDisabledIcon(CExtCmdIcon* pIcon)
 {
@@ -110,4 +133,18 @@ double CExtPaintManagerStudio2005::GetDisabledIconAlphaDelta()
     if (IsHighContrast())
         return 0.0;
     return GetVisualStyleKind() != 0 ? -0.7 : -0.5;
+}
+
+COLORREF CExtPaintManagerOffice2007_Impl::GetDisabledIconTintColor()
+{
+    if (IsHighContrast())
+        return COLORREF(-1);
+    return m_clrDisabledIconTint;
+}
+
+double CExtPaintManagerOffice2007_Impl::GetDisabledIconAlphaDelta()
+{
+    if (IsHighContrast())
+        return 0.0;
+    return m_lfDisabledIconAlphaDelta;
 }
