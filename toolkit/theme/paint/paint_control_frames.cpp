@@ -2,8 +2,9 @@
 // drop-down button), the XP line (flat one-colour rings), the Office 2003
 // line (the XP rings with the docker background around the control), the
 // native theme (the "EDIT" and "COMBOBOX" visual styles) and the Office
-// 2007/2010 skin engine (combo border colours and the button skin). Every
-// body paints inside the record's rectangle only.
+// 2007/2010 skin engine (combo border colours and the button skin), and the
+// one-line borders of controls. Every body paints inside the record's
+// rectangle only.
 #include "toolkit/theme/core/paint_control_frames.h"
 
 #include "toolkit/theme/core/button_paint_data.h"
@@ -642,4 +643,18 @@ void CExtPaintManagerOffice2007_Impl::PaintComboFrame(CDC& dc, ComboBoxPaintData
     }
     const COLORREF clrBorder = m_arrClrComboBorder[nState];
     dc.Draw3dRect(&rcFrame, clrBorder, clrBorder);
+}
+
+// ---------------------------------------------------------------------------
+// Control borders
+
+void CExtPaintManager::PaintControlBorder(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam)
+{
+    dc.Draw3dRect(&rc, GetColor(1033, pHelperSrc, lParam), GetColor(COLOR_BTNHIGHLIGHT, pHelperSrc, lParam));
+}
+
+void CExtPaintManagerXP::PaintControlBorder(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam)
+{
+    const COLORREF clr = GetColor(1033, pHelperSrc, lParam);
+    dc.Draw3dRect(&rc, clr, clr);
 }

@@ -1,8 +1,8 @@
 // Push buttons: the base look (raised and sunken 3-D frames), the XP line's
 // (flat fills, one-colour frames, the Office 2003 gradients) and the Office
 // 2007/2010 skin engine's button skins, with the icon and caption bodies
-// every theme but the native one shares, and the background of a bar button
-// whose menu is open.
+// every theme but the native one shares, the extent of a split button's
+// drop-down part, and the background of a bar button whose menu is open.
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/button_paint_data.h"
@@ -684,4 +684,19 @@ void CExtPaintManagerOffice2003::PaintMenuTrackedButtonBackground(CDC& dc, CObje
         const COLORREF clrFrame = GetColor(2008, pButton, lParam);
         dc.Draw3dRect(&rcButton, clrFrame, clrFrame);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Drop-down parts
+
+int CExtPaintManager::GetDropDownButtonExtent(CObject* pObject, bool bHorz)
+{
+    // The bar buttons and push buttons that will answer their own extent
+    // ask the default one until they exist.
+    return GetDefaultDropDownButtonExtent(pObject, bHorz);
+}
+
+int CExtPaintManager::GetDefaultDropDownButtonExtent(CObject*, bool bHorz)
+{
+    return bHorz ? g_glyphCustomizeArrow.GetWidth() + 6 : g_glyphCustomizeArrow270.GetHeight() + 6;
 }
