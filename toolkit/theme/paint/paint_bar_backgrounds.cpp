@@ -1,9 +1,8 @@
 // Tool-bar and bar backgrounds: the client areas of tool bars and of the
 // frame's dock bars, the band behind each tool-bar row, the content-expand
-// button (the chevron at a tool bar's end), the Office 2003 line's gradient
-// primitive and the control colour sets, in the base, XP, Office 2003 and
-// native looks (the Studio and Office 2007/2010 lines take the Office 2003
-// bodies).
+// button (the chevron at a tool bar's end) and the Office 2003 line's
+// gradient primitive, in the base, XP, Office 2003 and native looks (the
+// Studio and Office 2007/2010 lines take the Office 2003 bodies).
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/glyph_image.h"
@@ -215,19 +214,6 @@ void CExtPaintManager::PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* 
             return;
     }
     dc.FillSolidRect(&rc, GetColor(1000, pDockBar, lParam));
-}
-
-void CExtPaintManager::GetControlColorSet(COLORREF* pclrText, COLORREF* pclrFace, COLORREF* pclrLight,
-                                          COLORREF* pclrDark, CObject* pHelperSrc, LPARAM lParam)
-{
-    if (pclrText != nullptr)
-        *pclrText = GetColor(COLOR_BTNTEXT, pHelperSrc, lParam);
-    if (pclrFace != nullptr)
-        *pclrFace = GetColor(1000, pHelperSrc, lParam);
-    if (pclrLight != nullptr)
-        *pclrLight = GetColor(COLOR_BTNHIGHLIGHT, pHelperSrc, lParam);
-    if (pclrDark != nullptr)
-        *pclrDark = GetColor(COLOR_3DDKSHADOW, pHelperSrc, lParam);
 }
 
 void CExtPaintManagerXP::PaintToolBarChevron(CDC& dc, const RECT& rcIn, bool bHorz, bool bNoHiddenButtons,
@@ -489,42 +475,6 @@ void CExtPaintManagerOffice2003::PaintDockBarClientArea(CDC& dc, const RECT& rc,
     RECT rcReference = {};
     ::GetWindowRect(pDockBar->GetSafeHwnd(), &rcReference);
     PaintDockingAreaBackground(true, &dc, rcFrame, rcReference, lParam);
-}
-
-// ---------------------------------------------------------------------------
-// The Studio 2005 line
-
-void CExtPaintManagerStudio2005::GetControlColorSet(COLORREF* pclrText, COLORREF* pclrFace, COLORREF* pclrLight,
-                                                    COLORREF* pclrDark, CObject* pHelperSrc, LPARAM lParam)
-{
-    if (IsHighContrast())
-    {
-        CExtPaintManagerOffice2003::GetControlColorSet(pclrText, pclrFace, pclrLight, pclrDark, pHelperSrc, lParam);
-        return;
-    }
-    if (pclrText != nullptr)
-        *pclrText = GetColor(COLOR_BTNTEXT, pHelperSrc, lParam);
-    if (pclrFace != nullptr)
-        *pclrFace = GetColor(COLOR_BTNHIGHLIGHT, pHelperSrc, lParam);
-    if (pclrLight != nullptr)
-        *pclrLight = GetColor(COLOR_BTNSHADOW, pHelperSrc, lParam);
-    if (pclrDark != nullptr)
-        *pclrDark = GetColor(COLOR_BTNSHADOW, pHelperSrc, lParam);
-}
-
-bool CExtPaintManagerStudio2005::GetThemeAccentColors(COLORREF* pclrLight, COLORREF* pclrAccent)
-{
-    bool bResult = CExtPaintManagerOffice2003::GetThemeAccentColors(pclrLight, pclrAccent);
-    const int nKind = GetVisualStyleKind();
-    if (IsStyleThemed() && (nKind == 1 || nKind == 2 || nKind == 4 || nKind == 5 || nKind == 6))
-    {
-        if (pclrLight != nullptr)
-            *pclrLight = RGB(225, 225, 210);
-        if (pclrAccent != nullptr)
-            *pclrAccent = nKind == 2 ? RGB(147, 160, 112) : RGB(49, 106, 197);
-        bResult = true;
-    }
-    return bResult;
 }
 
 // ---------------------------------------------------------------------------
