@@ -1,6 +1,6 @@
 // Check boxes and radio buttons: box sizes, the label beside the box, and the
-// box by the visual style or the classic frame control (the Office 2007/2010
-// skins are in the skin engine's button painters).
+// box by the visual style or the classic frame control; the Office 2007/2010
+// skin engine's boxes from its skin strips.
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager_holder.h"

@@ -1,5 +1,6 @@
 // Column headers: the background, the fixed layout metrics, and the items
-// of the base and XP lines (the Office lines paint items as XP does).
+// of the base and XP lines and the native theme (the Office lines paint items
+// as XP does, on backgrounds of their own).
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/base/color_arithmetic.h"
 #include "toolkit/text/draw_text.h"

@@ -1,3 +1,8 @@
+// Scroll bars: the skin sets and their loading, the bar geometry and hit
+// test, and the one body of every theme (PaintScrollBar), which paints a
+// theme's skin set where it has one (the Office 2007/2010 skin engine's, from
+// GetScrollBarSkinData), the visual style's parts where they are on, and
+// classic parts otherwise, and zoom sliders.
 #include "toolkit/theme/core/scroll_bar_skin.h"
 
 #include "toolkit/theme/core/paint_inherited_backgrounds.h"
