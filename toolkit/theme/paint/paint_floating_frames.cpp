@@ -53,4 +53,3 @@ bool CExtPaintManagerNativeXP::GetFloatingFrameMetrics(int& nBorderX, int& nBord
     nCaptionHeight = ::MulDiv(::GetSystemMetrics(SM_CYSMCAPTION), g_PaintManager.m_nDpiY, 96);
     return true;
 }
-

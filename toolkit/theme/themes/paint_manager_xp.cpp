@@ -37,4 +37,3 @@ COLORREF CExtPaintManagerXP::GetMenuBackgroundColor(CObject* pHelperSrc, LPARAM 
 {
     return GetColor(2001, pHelperSrc, lParam);
 }
-
