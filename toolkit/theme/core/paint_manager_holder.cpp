@@ -3,7 +3,6 @@
 
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/theme/core/theme_services.h"
-#include "toolkit/theme/themes/paint_manager_xp.h"
 #include "toolkit/theme/core/theme_messages.h"
 #include "toolkit/theme/core/theme_class_names.h"
 
@@ -212,25 +211,6 @@ CExtPaintManager* CExtPaintManager::CExtPaintManagerAutoPtr::CurrentPaintManager
 bool CExtPaintManager::CExtPaintManagerAutoPtr::EnsureInstalled()
 {
     return m_pPaintManager != nullptr || SetPaintManager(nullptr);
-}
-
-CExtPaintManager* CExtPaintManager::CExtPaintManagerAutoPtr::CreateDefaultTheme()
-{
-    for (CRuntimeClass* pClass : {RUNTIME_CLASS(CExtPaintManagerXP), RUNTIME_CLASS(CExtPaintManager)})
-    {
-        try
-        {
-            if (CObject* pObject = pClass->CreateObject())
-                return static_cast<CExtPaintManager*>(pObject);
-        }
-        catch (CException* e)
-        {
-            e->Delete();
-        }
-        catch (...)
-        {}
-    }
-    return nullptr;
 }
 
 void CExtPaintManager::CExtPaintManagerAutoPtr::ReleaseTheme(CExtPaintManager* pPaintManager)
