@@ -320,7 +320,9 @@ TEST_F(MenuInput, TheHelpKeyClosesTheMenusWithoutAChoice)
 }
 
 // A resizable menu follows the mouse from a press on its sizing corner until
-// the button goes up.
+// the button goes up: the press starts the resize loop (a request the menu
+// posts itself), the loop captures the mouse, each move resizes the window,
+// the release is the loop's own and the capture goes last.
 TEST_F(MenuInput, APressOnTheSizingCornerResizesAResizableMenu)
 {
     CExtPopupMenuWnd* pMenu = Open(TPMX_RIBBON_RESIZING);
@@ -329,16 +331,18 @@ TEST_F(MenuInput, APressOnTheSizingCornerResizesAResizableMenu)
     ::GetWindowRect(pMenu->GetSafeHwnd(), &rcBefore);
     const POINT ptCorner = {rcBefore.right - 2, rcBefore.bottom - 2};
     MoveTo(ptCorner);
-    INPUT in[3] = {};
-    for (INPUT& i : in)
-        i.type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dx = (ptCorner.x + 40) * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-    in[1].mi.dy = (ptCorner.y + 30) * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-    in[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(3, in, sizeof in[0]);
-    PumpFor(150);
+    const HWND hMenu = pMenu->GetSafeHwnd();
+    ASSERT_TRUE(m_recorder.HookThread());
+    m_recorder.SetFilter(test_support::MessageRecorder::OnlyMessages(
+        {CExtPopupMenuWnd::WM_USER_TRACK_RESIZE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_WINDOWPOSCHANGING,
+         WM_WINDOWPOSCHANGED, WM_SIZE, WM_CAPTURECHANGED},
+        {hMenu}));
+    test_support::InputScript input;
+    input.MouseStep(ptCorner, MOUSEEVENTF_LEFTDOWN)
+        .MouseStep({ptCorner.x + 40, ptCorner.y + 30})
+        .MouseStep({ptCorner.x + 40, ptCorner.y + 30}, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(input.Play());
+    PumpFor(50);
     EXPECT_FALSE(pMenu->IsResizing());
     CRect rcAfter;
     ::GetWindowRect(pMenu->GetSafeHwnd(), &rcAfter);
@@ -346,6 +350,17 @@ TEST_F(MenuInput, APressOnTheSizingCornerResizesAResizableMenu)
     EXPECT_EQ(rcBefore.Width() + 40, rcAfter.Width());
     EXPECT_EQ(rcBefore.Height() + 30, rcAfter.Height());
     EXPECT_TRUE(IsOpen(pMenu)) << "resizing keeps the menu open";
+    using test_support::msgPosted;
+    using test_support::msgSent;
+    EXPECT_TRUE(m_recorder.Matches({
+        {CExtPopupMenuWnd::WM_USER_TRACK_RESIZE, msgPosted},
+        {WM_WINDOWPOSCHANGING, msgSent},
+        {WM_WINDOWPOSCHANGED, msgSent},
+        {WM_SIZE, msgSent},
+        {WM_LBUTTONUP, msgPosted}, // taken by the loop
+        {WM_CAPTURECHANGED, msgSent | test_support::msgLParam, 0, 0},
+    }));
+    m_recorder.Unhook();
     Key(VK_ESCAPE);
     EXPECT_TRUE(Closed());
 }
