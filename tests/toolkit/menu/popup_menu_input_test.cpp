@@ -62,14 +62,17 @@ TEST_F(MenuInput, HoverOpensTheSubMenuAndItsItemIsChosen)
     EXPECT_EQ(std::vector<UINT>({ID_DATA}), m_receiver.m_commands);
 }
 
-// Every way out ends the tracking, removes the hooks and chooses nothing;
-// the next key reaches the focused window again.
+// Every way out ends the tracking, removes the hooks and chooses nothing:
+// the receiver hears once that the menu closed (and, after a second
+// tracking, once that that menu closed), and gets no command; the next key
+// reaches the focused window again.
 TEST_F(MenuInput, EveryWayOutRemovesTheHooks)
 {
     struct Case
     {
         const char* name;
         std::function<void(MenuFixture&, CExtPopupMenuWnd*)> close;
+        bool bSecondMenu = false;
     };
     const Case cases[] = {
         {"Escape", [](MenuFixture&, CExtPopupMenuWnd*) { Key(VK_ESCAPE); }},
@@ -99,7 +102,8 @@ TEST_F(MenuInput, EveryWayOutRemovesTheHooks)
              EXPECT_NE(0u, pSecond->TrackFlagsGet() & TPMX_FORCE_NO_ANIMATION) << "opens without animation";
              PumpUntil([&] { return Site().GetActiveMenu() == pSecond && pSecond->IsAnimationFinished(); });
              Key(VK_ESCAPE);
-         }},
+         },
+         true},
     };
     for (const Case& c : cases)
     {
@@ -108,11 +112,22 @@ TEST_F(MenuInput, EveryWayOutRemovesTheHooks)
         CExtPopupMenuWnd* pMenu = Open();
         ASSERT_NE(nullptr, pMenu);
         ASSERT_TRUE(Site().AreHooksInstalled());
+        test_support::MessageRecorder closing;
+        closing.SetFilter(
+            test_support::MessageRecorder::OnlyMessages({CExtPopupMenuWnd::g_nMsgNotifyMenuClosed, WM_COMMAND}));
+        closing.Subclass(m_receiver.m_hWnd);
+        const LPARAM lMenu = reinterpret_cast<LPARAM>(pMenu);
         c.close(*this, pMenu);
         PumpFor(30);
         EXPECT_TRUE(Closed());
         EXPECT_EQ(0u, m_nResult);
         EXPECT_TRUE(m_receiver.m_commands.empty());
+        std::vector<test_support::ExpectedMessage> table = {
+            {CExtPopupMenuWnd::g_nMsgNotifyMenuClosed, test_support::msgWParam | test_support::msgLParam, 0, lMenu}};
+        if (c.bSecondMenu)
+            table.push_back({CExtPopupMenuWnd::g_nMsgNotifyMenuClosed, test_support::msgWParam, 0});
+        EXPECT_TRUE(closing.Matches(table));
+        closing.Unsubclass(m_receiver.m_hWnd);
 
         m_recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_KEYDOWN}));
         m_recorder.Subclass(m_receiver.m_hWnd);
