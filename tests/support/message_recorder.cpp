@@ -424,7 +424,8 @@ void CALLBACK InputScriptTimerProc(HWND, UINT, UINT_PTR idEvent, DWORD)
     for (const auto& entry : t_scripts)
         if (entry.first == idEvent)
         {
-            entry.second->Tick();
+            InputScript* pScript = entry.second; // Tick may leave the list
+            pScript->Tick();
             return;
         }
 }
@@ -438,29 +439,14 @@ LONG AbsoluteCoordinate(LONG p, int nExtent)
 
 } // namespace
 
-INPUT InputScript::Mouse(POINT ptScreen, DWORD flags)
+InputScript& InputScript::MouseStep(POINT ptScreen, DWORD flags)
 {
     INPUT in = {};
     in.type = INPUT_MOUSE;
     in.mi.dx = AbsoluteCoordinate(ptScreen.x, ::GetSystemMetrics(SM_CXSCREEN));
     in.mi.dy = AbsoluteCoordinate(ptScreen.y, ::GetSystemMetrics(SM_CYSCREEN));
     in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    return in;
-}
-
-INPUT InputScript::Key(WORD vk, bool bUp)
-{
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(vk, 0));
-    in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    return in;
-}
-
-InputScript& InputScript::Then(std::initializer_list<INPUT> events)
-{
-    m_steps.emplace_back(events);
+    m_steps.push_back(in);
     return *this;
 }
 
@@ -479,18 +465,15 @@ void InputScript::StopTimer()
                     t_scripts.end());
 }
 
-void InputScript::Start(UINT periodMs)
-{
-    if (m_idTimer != 0 || Done())
-        return;
-    m_idTimer = ::SetTimer(nullptr, 0, periodMs, InputScriptTimerProc);
-    if (m_idTimer != 0)
-        t_scripts.emplace_back(m_idTimer, this);
-}
-
 bool InputScript::Play(DWORD timeoutMs, UINT periodMs)
 {
-    Start(periodMs);
+    if (m_idTimer == 0 && !Done())
+    {
+        m_idTimer = ::SetTimer(nullptr, 0, periodMs, InputScriptTimerProc);
+        if (m_idTimer == 0)
+            return false;
+        t_scripts.emplace_back(m_idTimer, this);
+    }
     PumpUntil([this] { return Done(); }, timeoutMs);
     return Done();
 }
@@ -498,10 +481,7 @@ bool InputScript::Play(DWORD timeoutMs, UINT periodMs)
 void InputScript::Tick()
 {
     if (m_nextStep < m_steps.size())
-    {
-        std::vector<INPUT>& events = m_steps[m_nextStep];
-        ::SendInput(static_cast<UINT>(events.size()), events.data(), sizeof(INPUT));
-    }
+        ::SendInput(1, &m_steps[m_nextStep], sizeof(INPUT));
     ++m_nextStep;
     if (Done())
         StopTimer();

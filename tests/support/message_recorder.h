@@ -105,26 +105,15 @@ private:
 // Real input played one step at a time. Each step is sent from a thread
 // timer, and a timer fires only when the queue is otherwise empty, so
 // whatever runs meanwhile (the test's pump, a window's own move loop, the
-// system's, a menu's wait) has taken in the step before. Steps are sent while
-// messages are pumped; Play pumps until the tick after the last step.
+// system's, a menu's resize loop) has taken in the step before.
 class InputScript
 {
 public:
-    // A mouse event at a screen point: the pointer moves there, then the
-    // buttons of flags (MOUSEEVENTF_LEFTDOWN ...) act.
-    static INPUT Mouse(POINT ptScreen, DWORD flags = 0);
-    static INPUT Key(WORD vk, bool bUp);
-
-    // Each step is one or more events sent together.
-    InputScript& Then(std::initializer_list<INPUT> events);
-    InputScript& MouseStep(POINT ptScreen, DWORD flags = 0) { return Then({Mouse(ptScreen, flags)}); }
-    InputScript& KeyStep(WORD vk) { return Then({Key(vk, false), Key(vk, true)}); }
-
-    // Starts the timer without waiting (for a test that then enters a loop
-    // of its own, such as a menu's wait).
-    void Start(UINT periodMs = 30);
-    // Starts the timer and pumps messages until the tick after the last
-    // step, or timeoutMs; true when every step was played.
+    // A step: the pointer moves to a screen point, then the buttons of flags
+    // (MOUSEEVENTF_LEFTDOWN ...) act.
+    InputScript& MouseStep(POINT ptScreen, DWORD flags = 0);
+    // Plays the steps, pumping messages until the tick after the last one or
+    // timeoutMs; true when every step was played.
     bool Play(DWORD timeoutMs = 5000, UINT periodMs = 30);
     bool Done() const { return m_nextStep > m_steps.size(); }
 
@@ -139,7 +128,7 @@ public:
 private:
     void StopTimer();
 
-    std::vector<std::vector<INPUT>> m_steps;
+    std::vector<INPUT> m_steps;
     size_t m_nextStep = 0;
     UINT_PTR m_idTimer = 0;
 };
