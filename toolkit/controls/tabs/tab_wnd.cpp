@@ -813,9 +813,11 @@ LRESULT CExtTabWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_MOUSEMOVE:
-        OnMouseMove(static_cast<UINT>(wParam),
-                    CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+    {
+        const POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        OnMouseMove(static_cast<UINT>(wParam), point);
         return 0;
+    }
     default:
         break;
     }

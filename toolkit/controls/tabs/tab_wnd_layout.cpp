@@ -28,10 +28,6 @@ int AlongLength(const RECT& rc, bool bHorz)
 {
     return bHorz ? rc.right - rc.left : rc.bottom - rc.top;
 }
-int AcrossLength(const RECT& rc, bool bHorz)
-{
-    return bHorz ? rc.bottom - rc.top : rc.right - rc.left;
-}
 // A rectangle of the size at (along, across).
 CRect PlaceAt(int nAlong, int nAcross, const SIZE& size, bool bHorz)
 {

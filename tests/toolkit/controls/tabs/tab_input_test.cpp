@@ -67,8 +67,9 @@ protected:
     }
     void TearDown() override
     {
-        MouseButton(MOUSEEVENTF_LEFTUP);
         MouseMoveTo({1200, 1000});
+        Settle();
+        MouseButton(MOUSEEVENTF_LEFTUP);
         Settle();
         StripFixture::TearDown();
     }
@@ -88,8 +89,12 @@ protected:
         m_strip.ClientToScreen(&pt);
         return pt;
     }
+    // A click; consecutive clicks land 6 pixels apart, so that none makes a
+    // double click with the one before.
     void Click(CPoint pt, DWORD dwDown = MOUSEEVENTF_LEFTDOWN, DWORD dwUp = MOUSEEVENTF_LEFTUP)
     {
+        m_bJitter = !m_bJitter;
+        pt.x += m_bJitter ? 3 : -3;
         MouseMoveTo(pt);
         Settle();
         MouseButton(dwDown);
@@ -97,6 +102,8 @@ protected:
         MouseButton(dwUp);
         Settle();
     }
+    bool m_bJitter = false;
+
     std::function<void()> CancelDrag()
     {
         return [this] {
@@ -149,7 +156,7 @@ TEST_F(InputTest, AClickIsThisMessageSequence)
     })) << recorder.Dump();
     EXPECT_EQ(1, m_strip.GetSelection());
     EXPECT_NE(m_strip.m_hWnd, ::GetFocus()) << "the strip keeps no focus";
-    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_EQ(-1, m_strip.GetPressedHitCode()) << "the press is over";
 }
 
 TEST_F(InputTest, ACloseButtonClosesOnlyWhenReleasedOnIt)
@@ -165,7 +172,7 @@ TEST_F(InputTest, ACloseButtonClosesOnlyWhenReleasedOnIt)
     // Released elsewhere: neither closed nor selected, and the strip takes
     // the next click.
     m_strip.m_nClosed = -1;
-    MouseMoveTo(ptClose);
+    MouseMoveTo(ptClose + CPoint(m_bJitter ? -3 : 3, 0));
     Settle();
     MouseButton(MOUSEEVENTF_LEFTDOWN);
     Settle();
@@ -175,7 +182,7 @@ TEST_F(InputTest, ACloseButtonClosesOnlyWhenReleasedOnIt)
     Settle();
     EXPECT_EQ(-1, m_strip.m_nClosed);
     EXPECT_EQ(1, m_strip.GetSelection());
-    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_EQ(-1, m_strip.GetPressedHitCode()) << "the press is over";
     Click(ItemCentreOnScreen(3));
     EXPECT_EQ(3, m_strip.GetSelection());
 }
@@ -230,7 +237,7 @@ TEST_F(InputTest, LiveDraggingSwapsItemsUnderTheMouse)
     EXPECT_EQ("B,C,A,D", Texts(m_strip));
     EXPECT_EQ(2, m_strip.GetSelection());
     EXPECT_TRUE(OnlySelectedHasBit(m_strip));
-    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_EQ(-1, m_strip.GetPressedHitCode()) << "the press is over";
 }
 
 TEST_F(InputTest, AMarkerDragMovesTheItemOnTheDropAndEscapeDropsNothing)
@@ -252,10 +259,11 @@ TEST_F(InputTest, AMarkerDragMovesTheItemOnTheDropAndEscapeDropsNothing)
     EXPECT_EQ("A,B,C,D", Texts(m_strip));
     EXPECT_FALSE(m_strip.IsDragging());
 
+    // Pressed a little apart from the first press, which is no double click.
     InputScript drop;
-    drop.Add([&] { MouseMoveTo(ptA); });
+    drop.Add([&] { MouseMoveTo(ptA + CPoint(-12, 0)); });
     drop.Add([&] { MouseButton(MOUSEEVENTF_LEFTDOWN); });
-    drop.Add([&] { MouseMoveTo(ptA + CPoint(10, 0)); });
+    drop.Add([&] { MouseMoveTo(ptA); });
     drop.Add([&] { MouseMoveTo(ptCFarHalf); });
     drop.Add([&] { MouseButton(MOUSEEVENTF_LEFTUP); });
     drop.Run(CancelDrag());

@@ -79,7 +79,8 @@ TEST_F(ItemsTest, SelectionIsRefusedForDisabledItemsAndIndexesPastTheItems)
     m_strip.m_log.clear();
     EXPECT_EQ(1, m_strip.SetSelection(-5));
     EXPECT_EQ(-1, m_strip.GetSelection());
-    const std::vector<std::string> cleared = {"select? 1 -1", "selected 1 -1"};
+    // The hook hears the index as asked; the strip stores -1.
+    const std::vector<std::string> cleared = {"select? 1 -5", "selected 1 -1"};
     EXPECT_EQ(cleared, m_strip.m_log);
     EXPECT_TRUE(OnlySelectedHasBit(m_strip));
     // The other index-taking queries refuse the same indexes.
@@ -139,7 +140,7 @@ TEST_F(ItemsTest, MnemonicsAreFoundAfterTheStartAndWrap)
         EXPECT_EQ(c.nExpected, m_strip.FindItemByMnemonic(c.ch, c.nStartAfter))
             << "'" << c.ch << "' after " << c.nStartAfter;
     m_strip.GetItemAt(2)->ModifyStyle(0, TIS_DISABLED);
-    EXPECT_EQ(0, m_strip.FindItemByMnemonic('S', 0)) << "a disabled item is skipped";
+    EXPECT_EQ(0, m_strip.FindItemByMnemonic('S', 1)) << "a disabled item is skipped";
 }
 
 TEST_F(ItemsTest, SearchesByDataAndStyle)

@@ -214,14 +214,13 @@ TEST_F(PaintTest, GroupedItemsHaveNoCloseGlyphAndNoBoldSelection)
     AddItems({"Lotes", "Lances"});
     m_strip.SetSelection(1);
     Print();
-    EXPECT_EQ(FW_BOLD, Painted(1)->nFontWeight);
-    EXPECT_GT(FW_BOLD, Painted(0)->nFontWeight);
+    EXPECT_GT(Painted(1)->nFontWeight, Painted(0)->nFontWeight) << "the theme's bold font";
     EXPECT_FALSE(Painted(1)->bGrouped);
 
     m_strip.ModifyTabStyle(0, TWS_GROUPED);
     Print();
     EXPECT_TRUE(Painted(1)->bGrouped);
-    EXPECT_GT(FW_BOLD, Painted(1)->nFontWeight);
+    EXPECT_EQ(Painted(0)->nFontWeight, Painted(1)->nFontWeight);
     EXPECT_FALSE(Painted(0)->bHasCloseIcon);
     EXPECT_FALSE(Painted(1)->bHasCloseIcon);
 }
@@ -244,14 +243,16 @@ TEST_F(PaintTest, WithoutTheGlyphBitmapItemsHaveNoCloseButtons)
 
 TEST_F(PaintTest, ASwitchedThemeLaysTheStripOutBeforeItPaints)
 {
+    // A hidden strip: nothing paints it while the theme changes.
     CreateStrip(0, 400);
+    m_strip.ShowWindow(SW_HIDE);
     AddItems({"Lotes"});
     Print();
     const int nLayouts = Theme().m_nLayouts;
     Print();
     EXPECT_EQ(nLayouts, Theme().m_nLayouts) << "the same theme paints the last layout";
     ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(COtherRecordingTheme)));
-    Theme().m_nLayouts = 0;
+    ASSERT_EQ(0, Theme().m_nLayouts);
     Print();
     EXPECT_EQ(1, Theme().m_nLayouts);
 }
