@@ -533,6 +533,12 @@ private:
     BYTE m_nLayoutFlags = 0;
     TAB_ITEM_INFO* m_pPrev;
     TAB_ITEM_INFO* m_pNext;
+    // The text extent of the last measurement and what it was measured with.
+    bool m_bTextExtentKept = false;
+    CString m_sKeptText;
+    LOGFONT m_lfKept = {};
+    int m_nKeptAngle = 0;
+    CSize m_sizeKeptText = CSize(0, 0);
 
     friend class CExtTabWnd;
 };

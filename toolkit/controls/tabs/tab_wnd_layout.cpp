@@ -8,6 +8,7 @@
 #include "toolkit/theme/core/paint_manager_drawing.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -64,9 +65,24 @@ CSize& CExtTabWnd::TAB_ITEM_INFO::Measure(CSize& sizeOut, CDC* pDC)
     if (pOwner != nullptr)
         pOwner->CreateItemFont(font, IsSelected(), 0);
     const int nAngle = bHorz ? 0 : (dwTabStyle & TWS_TEXT_DOWNWARD) != 0 ? 270 : 90;
-    CRect rcText;
-    MeasureTextRectEx(rcText, 0, nAngle, pDC, static_cast<HFONT>(font.GetSafeHandle()), GetText(), DT_SINGLELINE);
-    const CSize sizeText = rcText.Size();
+    // Measuring text is what costs: the extent is kept until the text, the
+    // font or the angle changes.
+    const char* lpszText = GetText();
+    LOGFONT lf = {};
+    if (font.GetSafeHandle() != nullptr)
+        ::GetObjectA(font.GetSafeHandle(), sizeof lf, &lf);
+    if (!m_bTextExtentKept || m_nKeptAngle != nAngle || m_sKeptText != lpszText ||
+        std::memcmp(&m_lfKept, &lf, sizeof lf) != 0)
+    {
+        CRect rcText;
+        MeasureTextRectEx(rcText, 0, nAngle, pDC, static_cast<HFONT>(font.GetSafeHandle()), lpszText, DT_SINGLELINE);
+        m_sizeKeptText = rcText.Size();
+        m_sKeptText = lpszText;
+        m_lfKept = lf;
+        m_nKeptAngle = nAngle;
+        m_bTextExtentKept = true;
+    }
+    const CSize sizeText = m_sizeKeptText;
     const bool bTextShown =
         (dwTabStyle & TWS_GROUPED) == 0 || (dwTabStyle & TWS_GROUP_FULL_ITEMS) != 0 || IsGroupCurrent();
     const CSize sizeIcon = GetIconSize();

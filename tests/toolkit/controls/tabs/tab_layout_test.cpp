@@ -71,6 +71,29 @@ TEST_F(LayoutTest, ItemsMeasureTheirTextIconAndCloseButton)
     EXPECT_EQ(CSize(20, 24), m_strip.GetItemAt(1)->GetSize());
 }
 
+// Measured extents are kept between layouts; a new text or font is measured
+// afresh.
+TEST_F(LayoutTest, ANewTextOrFontIsMeasuredAfresh)
+{
+    CreateStrip(0);
+    AddItems({"Lotes", "Lances"});
+    m_strip.SetSelection(1);
+    Layout();
+    EXPECT_EQ(MeasureLabel("Lotes").cx + 7, m_strip.GetItemAt(0)->GetSize().cx);
+    m_strip.GetItemAt(0)->SetText("Lotes arrematados");
+    Layout();
+    EXPECT_EQ(MeasureLabel("Lotes arrematados").cx + 7, m_strip.GetItemAt(0)->GetSize().cx);
+    const int cxNormal = m_strip.GetItemAt(1)->GetTextSize().cx;
+    m_strip.ModifyTabStyle(0, TWS_BOLD_SELECTION);
+    Layout();
+    CWindowDC dc(nullptr);
+    CRect rcBold;
+    MeasureTextRectEx(rcBold, 0, 0, &dc, static_cast<HFONT>(g_PaintManager->m_FontBold.GetSafeHandle()), "Lances",
+                      DT_SINGLELINE);
+    EXPECT_EQ(rcBold.Width(), m_strip.GetItemAt(1)->GetTextSize().cx);
+    EXPECT_GT(rcBold.Width(), cxNormal);
+}
+
 TEST_F(LayoutTest, ARunLongerThanTheAreaScrollsAndEnablesItsButtons)
 {
     const DWORD dwStyle = TWS_HOME_BUTTON | TWS_END_BUTTON;
