@@ -8,6 +8,7 @@
 #include "tabs_test_support.h"
 
 #include "tests/support/message_recorder.h"
+#include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include <functional>
@@ -240,6 +241,64 @@ TEST_F(InputTest, LiveDraggingSwapsItemsUnderTheMouse)
     EXPECT_EQ(-1, m_strip.GetPressedHitCode()) << "the press is over";
 }
 
+// Dragged past the strip's end the run scrolls on (the strip's timer 1, sent
+// here); tracking can be cancelled from outside.
+TEST_F(InputTest, DraggingPastTheEndScrollsTheRun)
+{
+    CreateStrip(TWS_DRAG_REORDER, 300);
+    AddItems({"1", "2", "3", "4", "5"});
+    ForceSizes({{"1", {100, 20}}, {"2", {100, 20}}, {"3", {100, 20}}, {"4", {100, 20}}, {"5", {100, 20}}});
+    Layout();
+    const CPoint pt = ItemCentreOnScreen(1);
+    CPoint ptBeyond(m_strip.GetItemsArea().right, 10);
+    m_strip.ClientToScreen(&ptBeyond);
+    ptBeyond.x += 40;
+    int nBefore = -1, nAfter = -1;
+    InputScript script;
+    script.Add([&] { MouseMoveTo(pt); });
+    script.Add([&] { MouseButton(MOUSEEVENTF_LEFTDOWN); });
+    script.Add([&] { MouseMoveTo(pt + CPoint(10, 0)); });
+    script.Add([&] { MouseMoveTo(ptBeyond); });
+    script.Add([&] {
+        ::KillTimer(m_strip.m_hWnd, CExtTabWnd::TIMER_SCROLL);
+        nBefore = m_strip.GetScrollPos();
+        m_strip.SendMessage(WM_TIMER, CExtTabWnd::TIMER_SCROLL);
+        m_strip.SendMessage(WM_TIMER, CExtTabWnd::TIMER_SCROLL);
+        nAfter = m_strip.GetScrollPos();
+    });
+    script.Add([&] { MouseButton(MOUSEEVENTF_LEFTUP); });
+    script.Run(CancelDrag());
+    EXPECT_EQ(nBefore + 20, nAfter);
+    EXPECT_FALSE(m_strip.IsDragging());
+    EXPECT_FALSE(m_strip.IsScrollAnimating()) << "the drop ends the scrolling";
+
+    // A held button, then its tracking cancelled.
+    MouseMoveTo(ItemCentreOnScreen(0));
+    Settle();
+    CPoint ptBack = m_strip.GetButtonRect(CExtTabWnd::HIT_BACK_BUTTON).CenterPoint();
+    m_strip.ClientToScreen(&ptBack);
+    MouseMoveTo(ptBack);
+    Settle();
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    Settle();
+    EXPECT_EQ(CExtTabWnd::HIT_BACK_BUTTON, m_strip.GetPressedHitCode());
+    m_strip.CancelButtonTracking(true);
+    EXPECT_EQ(-1, m_strip.GetPressedHitCode());
+    EXPECT_NE(m_strip.m_hWnd, ::GetCapture());
+    MouseMoveTo(ItemCentreOnScreen(2) + CPoint(4, 0));
+    Settle();
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    Settle();
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    Settle();
+    EXPECT_EQ(2, m_strip.GetPressedHitCode());
+    m_strip.CancelItemTracking(true);
+    EXPECT_EQ(-1, m_strip.GetPressedHitCode());
+    EXPECT_NE(m_strip.m_hWnd, ::GetCapture());
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    Settle();
+}
+
 TEST_F(InputTest, AMarkerDragMovesTheItemOnTheDropAndEscapeDropsNothing)
 {
     MakeFourItems(TWS_DRAG_REORDER, TWSX_DRAG_MARKER);
@@ -286,6 +345,41 @@ TEST_F(InputTest, RestingOnAnItemSelectsItWhenTheDelayEnds)
     m_strip.SendMessage(WM_TIMER, CExtTabWnd::TIMER_DELAYED_SELECTION);
     EXPECT_EQ(2, m_strip.GetSelection());
     EXPECT_EQ(-1, m_strip.GetDelayedSelection());
+}
+
+// Tips in the popup menus' shared tip window: a button's name, and the full
+// text of an item that the fit layout cut.
+TEST_F(InputTest, TipsNameTheButtonsAndShowCutTexts)
+{
+    CreateStrip(TWS_FIT_ITEMS | TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 200);
+    AddItems({"Lotes arrematados hoje", "Lances", "Clientes"});
+    m_strip.GetItemAt(1)->SetTooltipText("Lances da sala 2");
+    Layout();
+    ASSERT_TRUE(m_strip.GetItemAt(0)->IsShrunk());
+    CExtPopupMenuTipWnd* pTip = m_strip.GetPopupTipWnd();
+    ASSERT_NE(nullptr, pTip);
+    struct Case
+    {
+        CPoint pt;
+        const char* pszTip;
+    };
+    CPoint ptClose = m_strip.GetButtonRect(CExtTabWnd::HIT_CLOSE_BUTTON).CenterPoint();
+    m_strip.ClientToScreen(&ptClose);
+    const Case cases[] = {
+        {ptClose, "Close"},
+        {ItemCentreOnScreen(0), "Lotes arrematados hoje"},
+        {ItemCentreOnScreen(1), "Lances da sala 2"},
+    };
+    for (const Case& c : cases)
+    {
+        MouseMoveTo(c.pt);
+        Settle();
+        EXPECT_EQ(std::string(c.pszTip), static_cast<const char*>(pTip->GetText()));
+        EXPECT_EQ(m_strip.m_hWnd, pTip->GetOwnerHwnd());
+    }
+    MouseMoveTo({1200, 1000});
+    Settle();
+    EXPECT_FALSE(pTip->GetSafeHwnd() != nullptr && ::IsWindowVisible(pTip->GetSafeHwnd())) << "hidden on leaving";
 }
 
 TEST_F(InputTest, ScrollButtonsScrollTenPixelsATickOrAPage)
