@@ -17,7 +17,7 @@ namespace {
 
 using namespace tabs_test;
 
-class InputScript
+class StepScript
 {
 public:
     void Add(std::function<void()> fn) { m_steps.push_back(std::move(fn)); }
@@ -38,7 +38,7 @@ public:
 private:
     static void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD)
     {
-        InputScript* p = s_pCurrent;
+        StepScript* p = s_pCurrent;
         if (p == nullptr)
             return;
         if (p->m_nNext < p->m_steps.size())
@@ -49,13 +49,13 @@ private:
         else if (++p->m_nIdleTicks == 25 && p->m_fnRescue)
             p->m_fnRescue();
     }
-    static InputScript* s_pCurrent;
+    static StepScript* s_pCurrent;
     std::vector<std::function<void()>> m_steps;
     size_t m_nNext = 0;
     int m_nIdleTicks = 0;
     std::function<void()> m_fnRescue;
 };
-InputScript* InputScript::s_pCurrent = nullptr;
+StepScript* StepScript::s_pCurrent = nullptr;
 
 class InputTest : public StripFixture
 {
@@ -225,7 +225,7 @@ TEST_F(InputTest, LiveDraggingSwapsItemsUnderTheMouse)
     MakeFourItems(TWS_DRAG_REORDER);
     const CPoint ptA = ItemCentreOnScreen(0), ptC = ItemCentreOnScreen(2);
     bool bDraggingSeen = false;
-    InputScript script;
+    StepScript script;
     script.Add([&] { MouseMoveTo(ptA); });
     script.Add([&] { MouseButton(MOUSEEVENTF_LEFTDOWN); });
     script.Add([&] { MouseMoveTo(ptA + CPoint(10, 0)); });
@@ -254,7 +254,7 @@ TEST_F(InputTest, DraggingPastTheEndScrollsTheRun)
     m_strip.ClientToScreen(&ptBeyond);
     ptBeyond.x += 40;
     int nBefore = -1, nAfter = -1;
-    InputScript script;
+    StepScript script;
     script.Add([&] { MouseMoveTo(pt); });
     script.Add([&] { MouseButton(MOUSEEVENTF_LEFTDOWN); });
     script.Add([&] { MouseMoveTo(pt + CPoint(10, 0)); });
@@ -305,7 +305,7 @@ TEST_F(InputTest, AMarkerDragMovesTheItemOnTheDropAndEscapeDropsNothing)
     const CPoint ptA = ItemCentreOnScreen(0), ptC = ItemCentreOnScreen(2);
     const CPoint ptCFarHalf = ptC + CPoint(15, 0);
     std::string sDuring;
-    InputScript escape;
+    StepScript escape;
     escape.Add([&] { MouseMoveTo(ptA); });
     escape.Add([&] { MouseButton(MOUSEEVENTF_LEFTDOWN); });
     escape.Add([&] { MouseMoveTo(ptA + CPoint(10, 0)); });
@@ -319,7 +319,7 @@ TEST_F(InputTest, AMarkerDragMovesTheItemOnTheDropAndEscapeDropsNothing)
     EXPECT_FALSE(m_strip.IsDragging());
 
     // Pressed a little apart from the first press, which is no double click.
-    InputScript drop;
+    StepScript drop;
     drop.Add([&] { MouseMoveTo(ptA + CPoint(-12, 0)); });
     drop.Add([&] { MouseButton(MOUSEEVENTF_LEFTDOWN); });
     drop.Add([&] { MouseMoveTo(ptA); });
@@ -436,7 +436,7 @@ TEST_F(InputTest, TheTabListMenuIsChosenByKeys)
     CExtPopupMenuWnd::g_nDefAnimationType = 0;
     const CPoint ptList = ButtonCentreOnScreen(CExtTabWnd::HIT_TAB_LIST_BUTTON);
     std::vector<std::string> entries;
-    InputScript script;
+    StepScript script;
     script.Add([&] { MouseMoveTo(ptList); });
     script.Add([&] { MouseButton(MOUSEEVENTF_LEFTDOWN); });
     script.Add([&] { MouseButton(MOUSEEVENTF_LEFTUP); });
