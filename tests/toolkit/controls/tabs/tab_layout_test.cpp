@@ -237,6 +237,19 @@ TEST_F(LayoutTest, TheSelectionsRowLiesNextToThePage)
     }
 }
 
+// An item longer than a row stands in a row of its own; no empty row is made
+// before it.
+TEST_F(LayoutTest, AnItemLongerThanARowTakesOneRow)
+{
+    CreateStrip(TWS_MULTI_ROW, 200, 80);
+    AddItems({"long", "b"});
+    ForceSizes({{"long", {260, 20}}, {"b", {60, 20}}});
+    Layout();
+    EXPECT_EQ(40, m_strip.GetItemsArea().Height()) << "two rows";
+    EXPECT_EQ(m_strip.GetItemsArea().top, m_strip.GetItemAt(0)->GetItemRect().top);
+    EXPECT_EQ(m_strip.GetItemsArea().top + 20, m_strip.GetItemAt(1)->GetItemRect().top);
+}
+
 TEST_F(LayoutTest, ARowWithoutVisibleItemsTakesNoEqualLength)
 {
     // One visible item, then a row of hidden ones.
