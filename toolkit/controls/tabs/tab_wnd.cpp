@@ -5,6 +5,7 @@
 #include "toolkit/controls/tabs/tab_messages.h"
 #include "toolkit/controls/tabs/tab_wnd_site_services.h"
 #include "toolkit/base/services.h"
+#include "toolkit/menu/content_expand_wnd.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 
 #include <algorithm>
@@ -779,6 +780,15 @@ void CExtTabWnd::OnSetFocus(CWnd*)
 
 LRESULT CExtTabWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // A content-expansion popup owned by the strip (the floating image of a
+    // dragged item) asks the strip to paint the selected item into it.
+    if (message == CExtContentExpandWnd::g_nMsgPaintItemContent)
+    {
+        const auto* pData = reinterpret_cast<const CExtContentExpandWnd::ITEM_CONTENT_PAINT_DATA*>(wParam);
+        if (pData == nullptr || pData->m_pDC == nullptr)
+            return 0;
+        return PaintSelectedItemContent(*pData->m_pDC, pData->m_rcItem) ? 1 : 0;
+    }
     switch (message)
     {
     case WM_CONTEXTMENU:

@@ -8,9 +8,11 @@
 #include "toolkit/controls/tabs/tab_wnd_site_services.h"
 #include "toolkit/controls/tabs/tabs_ids.h"
 #include "toolkit/frame/frame_popup_services.h"
+#include "toolkit/menu/content_expand_wnd.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/paint_manager_drawing.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,6 +30,33 @@ void MoveAlong(CRect& rc, bool bHorz, int nDelta)
         rc.OffsetRect(nDelta, 0);
     else
         rc.OffsetRect(0, nDelta);
+}
+
+// The two popups of a marker drag. Both hand every mouse message to the strip
+// and stay open, take neither the capture nor the activation; the image is
+// painted by the strip (g_nMsgPaintItemContent), the marker is a pair of red
+// arrows pointing at the gap from both sides of the strip.
+constexpr DWORD kDragMouseHandOver =
+    CExtContentExpandWnd::ECW_LBUTTONDOWN | CExtContentExpandWnd::ECW_MBUTTONDOWN |
+    CExtContentExpandWnd::ECW_RBUTTONDOWN | CExtContentExpandWnd::ECW_MOUSEWHEEL | CExtContentExpandWnd::ECW_MOUSEMOVE |
+    CExtContentExpandWnd::ECW_NO_CAPTURE | CExtContentExpandWnd::ECW_LBUTTONUP | CExtContentExpandWnd::ECW_MBUTTONUP |
+    CExtContentExpandWnd::ECW_RBUTTONUP | CExtContentExpandWnd::ECW_LBUTTONDBLCLK |
+    CExtContentExpandWnd::ECW_MBUTTONDBLCLK | CExtContentExpandWnd::ECW_RBUTTONDBLCLK |
+    CExtContentExpandWnd::ECW_STAY_OPEN | CExtContentExpandWnd::ECW_DEFAULT_PROCESSING |
+    CExtContentExpandWnd::ECW_MOUSEACTIVATE | (3u << 24); // MA_NOACTIVATE
+constexpr DWORD kDragImageOptions = kDragMouseHandOver | CExtContentExpandWnd::ECW_CONTENT;
+constexpr DWORD kDragMarkerOptions =
+    kDragMouseHandOver | CExtContentExpandWnd::ECW_ARROWS | CExtContentExpandWnd::ECW_NO_ITEM_AREA;
+static_assert(kDragImageOptions == 0x03EFE05F, "the drag image's options");
+static_assert(kDragMarkerOptions == 0x03EFF11F, "the insertion marker's options");
+
+// A grip offset limited in size to nLimit, its sign kept.
+int LimitGripOffset(int nOffset, int nLimit)
+{
+    nLimit = std::max(0, nLimit);
+    if (std::abs(nOffset) <= nLimit)
+        return nOffset;
+    return nOffset < 0 ? -nLimit : nLimit;
 }
 
 CPoint CursorInClient(HWND hWnd)
@@ -673,12 +702,37 @@ bool CExtTabWnd::OnStartDrag(int nIndex)
 {
     if (m_bDragging || GetItemAt(nIndex) == nullptr)
         return false;
-    const bool bMarker = (GetTabStyleEx() & TWSX_DRAG_MARKER) != 0;
+    const DWORD dwStyleEx = GetTabStyleEx();
+    const bool bMarker = (dwStyleEx & TWSX_DRAG_MARKER) != 0;
+    // The floating image belongs to the marker drag only: a live drag moves
+    // the item itself under the mouse.
+    const bool bImage = bMarker && (dwStyleEx & TWSX_DRAG_IMAGE) != 0;
     const HWND hWnd = m_hWnd;
+    const bool bHorz = IsHorizontalLayout();
+    // The picture of the dragged item and the insertion marker; closed when
+    // the drag ends, also when the strip goes away during it.
+    CExtContentExpandWnd wndImage, wndMarker;
+    CPoint ptGrip(0, 0);
+    CPoint ptLastScreen(0, 0);
+    ::GetCursorPos(&ptLastScreen);
+    if (bMarker)
+    {
+        // Where the cursor holds the item, kept while the image follows it.
+        const CRect rcDragged = ItemClientRect(GetItemAt(nIndex));
+        CRect rcScreen(rcDragged);
+        ClientToScreen(&rcScreen);
+        ptGrip.x = LimitGripOffset(std::max(5, static_cast<int>(ptLastScreen.x - rcScreen.left)), rcScreen.Width() - 5);
+        ptGrip.y = LimitGripOffset(std::max(3, static_cast<int>(ptLastScreen.y - rcScreen.top)), rcScreen.Height() - 3);
+        if (bImage && !wndImage.ShowOverItem(rcDragged, this, kDragImageOptions))
+            return false;
+    }
     HCURSOR hDragCursor = nullptr;
-    if (HINSTANCE hModule =
-            g_ResourceManager->FindResourceHandle(RT_GROUP_CURSOR, MAKEINTRESOURCE(IDC_EXT_TABWND_DRAG)))
-        hDragCursor = ::LoadCursorA(hModule, MAKEINTRESOURCE(IDC_EXT_TABWND_DRAG));
+    if (!bImage)
+    {
+        if (HINSTANCE hModule =
+                g_ResourceManager->FindResourceHandle(RT_GROUP_CURSOR, MAKEINTRESOURCE(IDC_EXT_TABWND_DRAG)))
+            hDragCursor = ::LoadCursorA(hModule, MAKEINTRESOURCE(IDC_EXT_TABWND_DRAG));
+    }
     if (::GetCapture() != hWnd)
         CExtMouseCaptureSink::SetCapture(hWnd);
     m_bDragging = true;
@@ -687,7 +741,6 @@ bool CExtTabWnd::OnStartDrag(int nIndex)
     int nDragged = nIndex;
     int nGap = -1;
     bool bCancelled = false;
-    const bool bHorz = IsHorizontalLayout();
     for (;;)
     {
         if (!::IsWindow(hWnd))
@@ -737,6 +790,21 @@ bool CExtTabWnd::OnStartDrag(int nIndex)
             if (hDragCursor != nullptr)
                 ::SetCursor(hDragCursor);
             Invalidate();
+            if (bImage && wndImage.GetSafeHwnd() != nullptr)
+            {
+                CPoint ptScreen(pt);
+                ClientToScreen(&ptScreen);
+                if (ptScreen != ptLastScreen)
+                {
+                    ptLastScreen = ptScreen;
+                    ::SetWindowPos(wndImage.GetSafeHwnd(), nullptr, ptScreen.x - ptGrip.x, ptScreen.y - ptGrip.y, 0, 0,
+                                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                    wndImage.UpdateWindow();
+                    PumpPaintMessages();
+                    if (!::IsWindow(hWnd))
+                        return true;
+                }
+            }
             CRect rcClient;
             GetClientRect(&rcClient);
             const int nAlong = bHorz ? pt.x : pt.y;
@@ -751,6 +819,7 @@ bool CExtTabWnd::OnStartDrag(int nIndex)
             else if (!IsScrollAnimating())
             {
                 ScrollItems(nAlong < nStart ? -1 : +1, true);
+                wndMarker.Dismiss();
                 nGap = -1;
                 continue;
             }
@@ -776,17 +845,47 @@ bool CExtTabWnd::OnStartDrag(int nIndex)
                             m_rcLastMovedItemRect.SetRectEmpty();
                     }
                 }
+                continue;
             }
-            else if (nHit < 0 || nHit == nDragged)
-                nGap = -1;
-            else
+            // The gap before or after the item under the mouse, and the
+            // marker on that edge of it.
+            int nNewGap = -1;
+            CRect rcMarker;
+            if (nHit >= 0 && nHit != nDragged && nHit < GetItemCount())
             {
-                // The gap before or after the item under the mouse.
                 const CRect rcItem = ItemClientRect(GetItemAt(static_cast<int>(nHit)));
-                const int nMiddle = bHorz ? rcItem.CenterPoint().x : rcItem.CenterPoint().y;
-                nGap = nAlong > nMiddle ? static_cast<int>(nHit) + 1 : static_cast<int>(nHit);
-                if (nGap == nDragged || nGap == nDragged + 1)
-                    nGap = -1;
+                const bool bFarHalf = nAlong > (bHorz ? rcItem.CenterPoint().x : rcItem.CenterPoint().y);
+                nNewGap = bFarHalf ? static_cast<int>(nHit) + 1 : static_cast<int>(nHit);
+                if (bHorz)
+                {
+                    const int x = bFarHalf ? rcItem.right : rcItem.left;
+                    rcMarker.SetRect(x, rcItem.top, x, rcItem.bottom);
+                }
+                else
+                {
+                    const int y = bFarHalf ? rcItem.bottom : rcItem.top;
+                    rcMarker.SetRect(rcItem.left, y, rcItem.right, y);
+                }
+                // Beside the dragged item itself nothing would move.
+                if (nNewGap == nDragged || nNewGap == nDragged + 1)
+                    nNewGap = -1;
+            }
+            if (nNewGap < 0)
+            {
+                wndMarker.Dismiss();
+                nGap = -1;
+            }
+            else if (nNewGap != nGap || !wndMarker.IsShown())
+            {
+                nGap = nNewGap;
+                if (wndMarker.ShowOverItem(rcMarker, this, kDragMarkerOptions) && wndImage.GetSafeHwnd() != nullptr)
+                {
+                    ::SetWindowPos(wndImage.GetSafeHwnd(), wndMarker.GetSafeHwnd(), 0, 0, 0, 0,
+                                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                    PumpPaintMessages();
+                    if (!::IsWindow(hWnd))
+                        return true;
+                }
             }
             continue;
         }
@@ -810,6 +909,8 @@ bool CExtTabWnd::OnStartDrag(int nIndex)
         if (bEnd || !::IsWindow(hWnd) || ::GetCapture() != hWnd)
             break;
     }
+    wndMarker.Dismiss();
+    wndImage.Dismiss();
     if (!::IsWindow(hWnd))
         return true;
     if (bMarker && nGap >= 0 && !bCancelled)

@@ -1,5 +1,6 @@
 // The strip under real input (SendInput): presses of every mouse button,
-// item close buttons, the drag threshold, live and marker dragging, Escape,
+// item close buttons, the drag threshold, live and marker dragging (the
+// marker and the floating picture read back from the screen's windows), Escape,
 // hover selection, scrolling by the buttons (the strip's timers driven by
 // sent WM_TIMER), the tab-list menu chosen by keys, and a click as a message
 // sequence. Input is given one step at a time from a thread timer, so that
@@ -8,6 +9,7 @@
 #include "tabs_test_support.h"
 
 #include "tests/support/message_recorder.h"
+#include "toolkit/menu/content_expand_wnd.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
@@ -56,6 +58,57 @@ private:
     std::function<void()> m_fnRescue;
 };
 StepScript* StepScript::s_pCurrent = nullptr;
+
+// The content-expansion popups of a drag as the screen shows them: the
+// picture of the item (content mode) and the insertion marker.
+struct DragPopups
+{
+    int nShown = 0;
+    HWND hImage = nullptr;
+    CRect rcImage;
+    HWND hMarker = nullptr;
+    CRect rcMarker;
+    bool bVerticalMarker = false;
+    bool bMarkerHasShape = false;
+    bool bImageRightBelowMarker = false;
+    HWND hImageOwner = nullptr;
+};
+
+BOOL CALLBACK CollectDragPopup(HWND hWnd, LPARAM lParam)
+{
+    char szClass[64] = {};
+    ::GetClassNameA(hWnd, szClass, sizeof szClass);
+    if (std::string(szClass) != CExtContentExpandWnd::GetWindowClassName() || !::IsWindowVisible(hWnd))
+        return TRUE;
+    auto* pPopup = DYNAMIC_DOWNCAST(CExtContentExpandWnd, CWnd::FromHandlePermanent(hWnd));
+    if (pPopup == nullptr)
+        return TRUE;
+    DragPopups& found = *reinterpret_cast<DragPopups*>(lParam);
+    ++found.nShown;
+    if ((pPopup->GetOptions() & CExtContentExpandWnd::ECW_CONTENT) != 0)
+    {
+        found.hImage = hWnd;
+        ::GetWindowRect(hWnd, &found.rcImage);
+        found.hImageOwner = pPopup->GetOwnerWnd() != nullptr ? pPopup->GetOwnerWnd()->GetSafeHwnd() : nullptr;
+    }
+    else
+    {
+        found.hMarker = hWnd;
+        ::GetWindowRect(hWnd, &found.rcMarker);
+        found.bVerticalMarker = pPopup->IsVerticalMarker();
+        found.bMarkerHasShape = pPopup->GetMarkerRegion() != nullptr;
+    }
+    return TRUE;
+}
+
+DragPopups FindDragPopups()
+{
+    DragPopups found;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CollectDragPopup, reinterpret_cast<LPARAM>(&found));
+    found.bImageRightBelowMarker =
+        found.hImage != nullptr && found.hMarker != nullptr && ::GetWindow(found.hMarker, GW_HWNDNEXT) == found.hImage;
+    return found;
+}
 
 class InputTest : public StripFixture
 {
@@ -220,20 +273,27 @@ TEST_F(InputTest, ADragStartsAfterSixPixelsNotFive)
     EXPECT_TRUE(m_strip.m_dragStarts.empty());
 }
 
+// TWSX_DRAG_IMAGE without TWSX_DRAG_MARKER is still a live drag, with no
+// floating picture.
 TEST_F(InputTest, LiveDraggingSwapsItemsUnderTheMouse)
 {
-    MakeFourItems(TWS_DRAG_REORDER);
+    MakeFourItems(TWS_DRAG_REORDER, TWSX_DRAG_IMAGE);
     const CPoint ptA = ItemCentreOnScreen(0), ptC = ItemCentreOnScreen(2);
     bool bDraggingSeen = false;
+    int nPopups = -1;
     StepScript script;
     script.Add([&] { MouseMoveTo(ptA); });
     script.Add([&] { MouseButton(MOUSEEVENTF_LEFTDOWN); });
     script.Add([&] { MouseMoveTo(ptA + CPoint(10, 0)); });
     script.Add([&] { MouseMoveTo(ptC); });
-    script.Add([&] { bDraggingSeen = m_strip.IsDragging(); });
+    script.Add([&] {
+        bDraggingSeen = m_strip.IsDragging();
+        nPopups = FindDragPopups().nShown;
+    });
     script.Add([&] { MouseButton(MOUSEEVENTF_LEFTUP); });
     script.Run(CancelDrag());
     EXPECT_TRUE(bDraggingSeen);
+    EXPECT_EQ(0, nPopups);
     EXPECT_FALSE(m_strip.IsDragging());
     EXPECT_EQ("B,C,A,D", Texts(m_strip));
     EXPECT_EQ(2, m_strip.GetSelection());
@@ -330,6 +390,79 @@ TEST_F(InputTest, AMarkerDragMovesTheItemOnTheDropAndEscapeDropsNothing)
     EXPECT_EQ(2, m_strip.GetSelection());
     EXPECT_TRUE(OnlySelectedHasBit(m_strip));
 }
+
+// A marker drag with the floating image, along the top and down the left
+// side: the picture of the dragged item is shown over it, then follows the
+// mouse where it was gripped; the marker stands on the far or near edge of
+// the item under the mouse, right above the picture, and is gone beside the
+// dragged item itself; both go with the drop.
+class MarkerDragTest : public InputTest, public ::testing::WithParamInterface<DWORD>
+{};
+
+TEST_P(MarkerDragTest, TheImageFollowsTheMouseAndTheMarkerStandsOnTheGap)
+{
+    const DWORD dwSide = GetParam();
+    const bool bHorz = dwSide < 2;
+    if (bHorz)
+        CreateStrip(TWS_DRAG_REORDER | dwSide, 400);
+    else
+        CreateStrip(TWS_DRAG_REORDER | dwSide, 40, 190);
+    m_strip.ModifyTabStyleEx(0, TWSX_DRAG_MARKER | TWSX_DRAG_IMAGE);
+    AddItems({"A", "B", "C", "D"});
+    const CSize size = bHorz ? CSize(60, 20) : CSize(20, 36);
+    ForceSizes({{"A", size}, {"B", size}, {"C", size}, {"D", size}});
+    Layout();
+    ASSERT_EQ(0, m_strip.GetScrollMaxPos());
+    const int nQuarter = (bHorz ? size.cx : size.cy) / 4;
+    const auto Along = [&](int n) { return bHorz ? CPoint(n, 0) : CPoint(0, n); };
+    const CRect rcA = ItemRectOnScreen(0), rcB = ItemRectOnScreen(1), rcC = ItemRectOnScreen(2);
+    const CPoint ptStart = rcA.CenterPoint() + Along(10);
+    const CPoint ptCFar = rcC.CenterPoint() + Along(nQuarter), ptCNear = rcC.CenterPoint() - Along(nQuarter);
+    const CPoint ptBNear = rcB.CenterPoint() - Along(nQuarter);
+    DragPopups atStart, overCFar, overCNear, overBNear;
+    StepScript script;
+    script.Add([&] { MouseMoveTo(rcA.CenterPoint()); });
+    script.Add([&] { MouseButton(MOUSEEVENTF_LEFTDOWN); });
+    script.Add([&] { MouseMoveTo(ptStart); });
+    script.Add([&] { atStart = FindDragPopups(); });
+    script.Add([&] { MouseMoveTo(ptCFar); });
+    script.Add([&] { overCFar = FindDragPopups(); });
+    script.Add([&] { MouseMoveTo(ptCNear); });
+    script.Add([&] { overCNear = FindDragPopups(); });
+    script.Add([&] { MouseMoveTo(ptBNear); });
+    script.Add([&] { overBNear = FindDragPopups(); });
+    script.Add([&] { MouseMoveTo(ptCFar); });
+    script.Add([&] { MouseButton(MOUSEEVENTF_LEFTUP); });
+    script.Run(CancelDrag());
+
+    EXPECT_EQ(1, atStart.nShown) << "the picture only";
+    EXPECT_EQ(rcA, atStart.rcImage) << "shown over the dragged item";
+    EXPECT_EQ(m_strip.m_hWnd, atStart.hImageOwner) << "painted by the strip";
+
+    // The far edge of C, then its near edge: the gaps after and before it.
+    const CPoint ptFarEdge = bHorz ? CPoint(rcC.right, rcC.CenterPoint().y) : CPoint(rcC.CenterPoint().x, rcC.bottom);
+    const CPoint ptNearEdge = bHorz ? CPoint(rcC.left, rcC.CenterPoint().y) : CPoint(rcC.CenterPoint().x, rcC.top);
+    for (const DragPopups* p : {&overCFar, &overCNear})
+    {
+        SCOPED_TRACE(p == &overCFar ? "far half of C" : "near half of C");
+        ASSERT_EQ(2, p->nShown);
+        EXPECT_EQ(bHorz, p->bVerticalMarker) << "a line across the strip";
+        EXPECT_TRUE(p->bMarkerHasShape);
+        EXPECT_EQ(p == &overCFar ? ptFarEdge : ptNearEdge, p->rcMarker.CenterPoint());
+        EXPECT_TRUE(p->bImageRightBelowMarker);
+        const CPoint ptMouse = p == &overCFar ? ptCFar : ptCNear;
+        EXPECT_EQ(CRect(rcA) + (ptMouse - ptStart), p->rcImage) << "held where it was gripped";
+    }
+    EXPECT_EQ(nullptr, overBNear.hMarker) << "the gap right after A moves nothing";
+    EXPECT_NE(nullptr, overBNear.hImage);
+
+    EXPECT_EQ("B,C,A,D", Texts(m_strip));
+    EXPECT_EQ(2, m_strip.GetSelection());
+    EXPECT_FALSE(m_strip.IsDragging());
+    EXPECT_EQ(0, FindDragPopups().nShown) << "the drop closes both";
+}
+
+INSTANTIATE_TEST_SUITE_P(TopAndLeft, MarkerDragTest, ::testing::Values(DWORD(0), DWORD(2)));
 
 TEST_F(InputTest, RestingOnAnItemSelectsItWhenTheDelayEnds)
 {

@@ -1,11 +1,13 @@
 // The strip's painting, through a paint manager that records what it is
 // asked: the order of the calls, the close-button states, grouped mode, a
-// missing close glyph, the relayout after a theme switch; and Luna-Blue
-// pixels against the painters' own output.
+// missing close glyph, the relayout after a theme switch, the selected item
+// painted for the content-expansion popup; and Luna-Blue pixels against the
+// painters' own output.
 #include "tabs_test_support.h"
 
 #include "tests/support/pixel_capture.h"
 #include "tests/toolkit/theme/hiding_resource_manager.h"
+#include "toolkit/menu/content_expand_wnd.h"
 #include "toolkit/theme/res/skin_ids.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 
@@ -255,6 +257,51 @@ TEST_F(PaintTest, ASwitchedThemeLaysTheStripOutBeforeItPaints)
     ASSERT_EQ(0, Theme().m_nLayouts);
     Print();
     EXPECT_EQ(1, Theme().m_nLayouts);
+}
+
+// The strip's answer to the content-expansion popup's paint request: the
+// selected item, painted selected over the strip's background into the
+// record's rectangle; without a selection (or a record) nothing and 0, so
+// that the popup fills itself. A real popup over the selected item asks it
+// as it paints.
+TEST_F(PaintTest, TheContentExpansionPopupGetsTheSelectedItemPainted)
+{
+    CreateStrip(TWS_BOLD_SELECTION, 400);
+    AddItems({"Lotes", "Lances"});
+    Canvas canvas(100, 30);
+    CExtContentExpandWnd::ITEM_CONTENT_PAINT_DATA data;
+    data.m_pDC = CDC::FromHandle(canvas.Hdc());
+    data.m_rcItem = CRect(5, 4, 85, 26);
+    const UINT nMsg = CExtContentExpandWnd::g_nMsgPaintItemContent;
+    Theme().m_calls.clear();
+    EXPECT_EQ(0, m_strip.SendMessage(nMsg, reinterpret_cast<WPARAM>(&data)));
+    EXPECT_EQ(0, m_strip.SendMessage(nMsg, 0));
+    EXPECT_TRUE(Theme().m_calls.empty());
+
+    m_strip.SetSelection(1);
+    Layout();
+    Theme().m_items.clear();
+    EXPECT_EQ(1, m_strip.SendMessage(nMsg, reinterpret_cast<WPARAM>(&data)));
+    EXPECT_EQ((std::vector<std::string>{"background", "item 1"}), Theme().m_calls);
+    ASSERT_EQ(1u, Theme().m_items.size());
+    EXPECT_TRUE(Theme().m_items[0].bSelected);
+    EXPECT_EQ(CRect(5, 4, 85, 26), Theme().m_items[0].rcItem);
+    EXPECT_GT(Theme().m_items[0].nFontWeight, FW_NORMAL) << "the bold font of the selection";
+
+    m_strip.UpdateWindow();
+    CRect rcItem = m_strip.GetItemAt(1)->GetItemRect();
+    rcItem.OffsetRect(m_strip.GetItemsArea().left, 0);
+    CExtContentExpandWnd popup;
+    ASSERT_TRUE(
+        popup.ShowOverItem(rcItem, &m_strip, CExtContentExpandWnd::ECW_CONTENT | CExtContentExpandWnd::ECW_NO_CAPTURE));
+    Theme().m_items.clear();
+    popup.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const CRect rcPopupItem(0, 0, rcItem.Width(), rcItem.Height());
+    bool bPaintedIntoPopup = false;
+    for (const PaintedItem& item : Theme().m_items)
+        bPaintedIntoPopup |= item.nIndex == 1 && item.bSelected && item.rcItem == rcPopupItem;
+    EXPECT_TRUE(bPaintedIntoPopup);
+    popup.Dismiss();
 }
 
 // Luna-Blue paints the strip as its painters paint the same items, states

@@ -131,8 +131,8 @@ protected:
         m_strip.UpdateTabWnd(false);
         m_strip.RecalcLayout();
     }
-    // The centre of an item in screen coordinates.
-    CPoint ItemCentreOnScreen(int nIndex)
+    // An item's rectangle in screen coordinates.
+    CRect ItemRectOnScreen(int nIndex)
     {
         Layout();
         CRect rc = m_strip.GetItemAt(nIndex)->GetItemRect();
@@ -141,10 +141,11 @@ protected:
             rc.OffsetRect(A.left - m_strip.GetScrollPos(), 0);
         else
             rc.OffsetRect(0, A.top - m_strip.GetScrollPos());
-        CPoint pt = rc.CenterPoint();
-        m_strip.ClientToScreen(&pt);
-        return pt;
+        m_strip.ClientToScreen(&rc);
+        return rc;
     }
+    // The centre of an item in screen coordinates.
+    CPoint ItemCentreOnScreen(int nIndex) { return ItemRectOnScreen(nIndex).CenterPoint(); }
 
     test_support::TestWindow* m_pWindow = nullptr;
     CWnd* m_pParent = nullptr;
