@@ -6,11 +6,30 @@
 # summing the test cases of every target: "Tests: N passed, N failed".
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
+# Each phase says its time: wall clock, and the CPU time of its processes.
+phase_start() { phase_t0=$SECONDS phase_cpu0=$(cpu_seconds); }
+phase_end() {
+  local wall=$((SECONDS - phase_t0)) cpu=$(($(cpu_seconds) - phase_cpu0))
+  printf '== %s took %dm%02ds (CPU %dm%02ds)\n' "$1" $((wall / 60)) $((wall % 60)) $((cpu / 60)) $((cpu % 60))
+}
+# User and system time, in whole seconds, of the child processes this shell
+# has waited for (and of theirs): fields 16 and 17 of /proc/PID/stat.
+cpu_seconds() {
+  local stat
+  stat="$(cat /proc/$$/stat)"
+  set -- ${stat##*) }
+  echo $(((${14} + ${15}) / $(getconf CLK_TCK)))
+}
+
 python3 tools/check-layers.py
+phase_start
 bash tools/setup.sh
+phase_end "setup"
 source tools/targets.sh
 leilao_probe_targets
 
+# Test lanes: one per core unless LEILAO_TEST_LANES says otherwise.
+lanes="${LEILAO_TEST_LANES:-$(nproc)}"
 status=0
 tested=() tested_dirs=() unbuilt=()
 for target in $LEILAO_TARGETS; do
@@ -18,20 +37,28 @@ for target in $LEILAO_TARGETS; do
   unset LEILAO_BUILD_DIR
   source tools/env.sh
   echo "== $target: build ($LEILAO_BUILD_DIR)"
+  phase_start
   if ! leilao_build; then
     echo "== $target: the build failed, its tests did not run"
     unbuilt+=("$target")
     status=1
     continue
   fi
+  phase_end "$target: build"
+  phase_start
 
-  echo "== $target: tests"
+  echo "== $target: tests ($lanes lanes)"
   rm -rf "$LEILAO_BUILD_DIR/test-reports" "$LEILAO_BUILD_DIR/Testing/Temporary/LastTest.log"
-  # The test programs run one after the other: they share one display, and
-  # window tests that move focus or activation must not race each other.
+  # The test programs run side by side in lanes, one program a lane: each
+  # lane has its own Xvfb display, Wine prefix and wineserver
+  # (tools/with-display.sh), so window tests that move the focus or the
+  # activation never race each other. CTest hands out the lanes through the
+  # resource file with-display.sh writes; every test asks for one.
   # The programs' output is in their code page, 1252: shown in UTF-8.
-  tools/with-display.sh ctest --test-dir "$LEILAO_BUILD_DIR" --output-on-failure \
-    -j"${LEILAO_TEST_JOBS:-1}" "$@" 2>&1 | python3 tools/from-cp1252.py || status=1
+  LEILAO_TEST_LANES=$lanes tools/with-display.sh ctest --test-dir "$LEILAO_BUILD_DIR" --output-on-failure \
+    -j"$lanes" --resource-spec-file "$LEILAO_BUILD_DIR/test-lanes.json" "$@" 2>&1 |
+    python3 tools/from-cp1252.py || status=1
+  phase_end "$target: tests"
   tested+=("$target")
   tested_dirs+=("$LEILAO_BUILD_DIR")
 done

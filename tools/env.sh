@@ -48,19 +48,21 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset _leilao_root _leilao_key
 
-# Clones the target's template prefix for this build folder when it has none
-# yet, or when the template was renewed since.
+# Clones the target's template prefix for this build folder (or into the
+# prefix folder given, such as a test lane's) when it has none yet, or when
+# the template was renewed since.
 leilao_ensure_prefix() {
+  local prefix="${1:-$WINEPREFIX}"
   if [ ! -f "$LEILAO_PREFIX_TEMPLATE/.leilao-ready" ]; then
     echo "tools/env.sh: there is no $LEILAO_TARGET Wine prefix yet; run tools/setup.sh" >&2
     return 1
   fi
-  if [ "$(cat "$WINEPREFIX/.leilao-ready" 2>/dev/null)" != "$(cat "$LEILAO_PREFIX_TEMPLATE/.leilao-ready")" ]; then
-    mkdir -p "$LEILAO_CACHE_DIR/prefixes"
-    rm -rf "$WINEPREFIX.tmp"
-    cp -a --reflink=auto "$LEILAO_PREFIX_TEMPLATE" "$WINEPREFIX.tmp"
-    rm -rf "$WINEPREFIX"
-    mv "$WINEPREFIX.tmp" "$WINEPREFIX"
+  if [ "$(cat "$prefix/.leilao-ready" 2>/dev/null)" != "$(cat "$LEILAO_PREFIX_TEMPLATE/.leilao-ready")" ]; then
+    mkdir -p "$(dirname "$prefix")"
+    rm -rf "$prefix.tmp"
+    cp -a --reflink=auto "$LEILAO_PREFIX_TEMPLATE" "$prefix.tmp"
+    rm -rf "$prefix"
+    mv "$prefix.tmp" "$prefix"
   fi
 }
 

@@ -125,10 +125,18 @@ for target in $LEILAO_TARGETS; do
   fetch_lzo_source
   src="$(mktemp -d)"
   tar -xf "$lzo_source" -C "$src" --strip-components=1
-  rm -rf "$lzo_prefix"
-  ( cd "$src" && ./configure --host="$triplet" --prefix="$lzo_prefix" \
-        --disable-shared --enable-static CC="$triplet-gcc" CFLAGS="-O2" \
-    && make -j"$(nproc)" && make install ) >"$step_log" 2>&1 \
+  # The library alone, its C files compiled side by side the way LZO's own
+  # build scripts for MinGW do (B/win32/mingw.bat): the configure script and
+  # the example and test programs of "make" took minutes of a new machine's
+  # set-up for each target. Built aside and moved in whole.
+  rm -rf "$lzo_prefix" "$lzo_prefix.new"
+  ( cd "$src" && mkdir obj &&
+    printf '%s\n' src/*.c |
+      xargs -P "$(nproc)" -n 1 sh -c '"$0" -O2 -Iinclude -I. -Isrc -c "$1" -o "obj/$(basename "$1" .c).o"' "$triplet-gcc" &&
+    mkdir -p "$lzo_prefix.new/lib" "$lzo_prefix.new/include/lzo" &&
+    "$triplet-ar" rcs "$lzo_prefix.new/lib/liblzo2.a" obj/*.o &&
+    cp include/lzo/*.h "$lzo_prefix.new/include/lzo/" &&
+    mv "$lzo_prefix.new" "$lzo_prefix" ) >"$step_log" 2>&1 \
     || fail "$step_log" "building LZO for $triplet failed (log above): is $triplet-gcc installed?"
   rm -rf "$src"
 done

@@ -6,31 +6,89 @@
 # starts a private Xvfb (24-bit) on a free display number. The wineserver of
 # this build folder's prefix stays up for the whole command, so the test
 # programs do not each pay for starting it. Both are stopped on exit.
+#
+# Lanes, for test programs that run side by side: with LEILAO_TEST_LANES=N it
+# makes N lanes, each with a private Xvfb display and a Wine prefix of its own
+# (lane 0 the build folder's prefix, lane i a copy of the template at
+# $WINEPREFIX-lane<i>) served by its own wineserver, so that the focus,
+# activation, capture, clipboard and registry of one program never meet
+# another's. It exports LEILAO_LANE_<i>_DISPLAY and LEILAO_LANE_<i>_PREFIX
+# (lane 0 is also the plain DISPLAY and WINEPREFIX) and writes the CTest
+# resource file $LEILAO_BUILD_DIR/test-lanes.json with one "lanes" slot per
+# lane: "ctest -jN --resource-spec-file" that file hands each test (they ask
+# for RESOURCE_GROUPS lanes:1) a lane of its own, and tools/test-lane.sh,
+# which every test runs through, moves into it.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-leilao_ensure_prefix
 
-xvfb_pid=""
+lanes="${LEILAO_TEST_LANES:-1}"
+case "$lanes" in '' | *[!0-9]* | 0) echo "tools/with-display.sh: LEILAO_TEST_LANES must be a number from 1" >&2; exit 2 ;; esac
+if [ "${LEILAO_USE_DISPLAY:-0}" = 1 ] && [ -n "${DISPLAY:-}" ] && [ "$lanes" -gt 1 ]; then
+  echo "tools/with-display.sh: lanes need displays of their own; LEILAO_USE_DISPLAY=1 gives one" >&2
+  exit 2
+fi
+
+prefixes=() xvfb_pids=() fifo_dir=""
 cleanup() {
-  "${WINESERVER:-wineserver}" -k >/dev/null 2>&1 || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  [ -n "${fifo_dir:-}" ] && rm -rf "$fifo_dir"
+  local p pid
+  for p in "${prefixes[@]}"; do WINEPREFIX="$p" "${WINESERVER:-wineserver}" -k >/dev/null 2>&1 || true; done
+  for pid in "${xvfb_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${xvfb_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  [ -n "$fifo_dir" ] && rm -rf "$fifo_dir"
 }
 trap cleanup EXIT INT TERM
 
-if [ "${LEILAO_USE_DISPLAY:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then
-  :
-else
-  fifo_dir="$(mktemp -d)"
-  mkfifo "$fifo_dir/fd"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo_dir/fd" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  read -r -t 20 num <"$fifo_dir/fd" || { echo "Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=":$num"
-fi
+# Starts a private Xvfb; prints its display (":N").
+start_xvfb() {
+  local fifo="$fifo_dir/fd$1" num
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pids+=($!)
+  read -r -t 20 num <"$fifo" || { echo "Xvfb did not start" >&2; return 1; }
+  printf ':%s' "$num"
+}
 
-"${WINESERVER:-wineserver}" -p
-# Start Wine's own services now, detached from our output: a service started
-# by the first test program would inherit its pipes and keep CTest waiting.
-"$LEILAO_WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+fifo_dir="$(mktemp -d)"
+base_prefix="$WINEPREFIX"
+for ((i = 0; i < lanes; i++)); do
+  if [ "$i" = 0 ]; then prefix="$base_prefix"; else prefix="$base_prefix-lane$i"; fi
+  leilao_ensure_prefix "$prefix"
+  prefixes+=("$prefix")
+  if [ "$i" = 0 ] && [ "${LEILAO_USE_DISPLAY:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then
+    display="$DISPLAY"
+  else
+    # Not in a command substitution: the Xvfb's id must stay in this shell.
+    start_xvfb "$i" >"$fifo_dir/display$i"
+    display="$(cat "$fifo_dir/display$i")"
+  fi
+  export "LEILAO_LANE_${i}_DISPLAY=$display" "LEILAO_LANE_${i}_PREFIX=$prefix"
+done
+
+# Every lane's wineserver stays up, and Wine's own services start now,
+# detached from our output: a service started by the first test program would
+# inherit its pipes and keep CTest waiting. The lanes start side by side.
+start_pids=()
+for ((i = 0; i < lanes; i++)); do
+  display_var="LEILAO_LANE_${i}_DISPLAY"
+  (
+    export WINEPREFIX="${prefixes[$i]}" DISPLAY="${!display_var}"
+    "${WINESERVER:-wineserver}" -p
+    "$LEILAO_WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+  ) &
+  start_pids+=($!)
+done
+for pid in "${start_pids[@]}"; do wait "$pid"; done
+
+export DISPLAY="$LEILAO_LANE_0_DISPLAY" WINEPREFIX="$base_prefix"
+if [ -n "${LEILAO_TEST_LANES:-}" ]; then
+  mkdir -p "$LEILAO_BUILD_DIR"
+  {
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"lanes": ['
+    for ((i = 0; i < lanes; i++)); do
+      [ "$i" = 0 ] || printf ', '
+      printf '{"id": "%d", "slots": 1}' "$i"
+    done
+    printf ']}]}\n'
+  } >"$LEILAO_BUILD_DIR/test-lanes.json"
+fi
 "$@"

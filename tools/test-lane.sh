@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs one test command in the lane CTest handed it:
+#   tools/test-lane.sh COMMAND [ARGS...]
+# Given the lanes' resource file that tools/with-display.sh writes, CTest
+# names the test's lane in CTEST_RESOURCE_GROUP_0_LANES ("id:2,slots:1"); the
+# command then runs on that lane's display, with its Wine prefix and so its
+# wineserver. Without a lane (CTest run without the resource file) the command
+# runs on the caller's display and prefix, one program after the other.
+set -euo pipefail
+lane="${CTEST_RESOURCE_GROUP_0_LANES:-}"
+if [ -n "$lane" ]; then
+  id="${lane#id:}"
+  id="${id%%,*}"
+  display_var="LEILAO_LANE_${id}_DISPLAY" prefix_var="LEILAO_LANE_${id}_PREFIX"
+  if [ -z "${!display_var:-}" ] || [ -z "${!prefix_var:-}" ]; then
+    echo "tools/test-lane.sh: lane $id has no display or prefix (run the tests through tools/with-display.sh)" >&2
+    exit 1
+  fi
+  export DISPLAY="${!display_var}" WINEPREFIX="${!prefix_var}"
+fi
+exec "$@"
