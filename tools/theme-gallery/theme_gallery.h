@@ -209,6 +209,10 @@ public:
     // launchers, customize buttons, separators and galleries, drawn with
     // stand-ins of the ribbon's objects (gallery_ribbon.cpp).
     bool DrawRibbon(const ButtonThemePage& page);
+    // Real tab strips of the Luna-Blue theme printed through WM_PRINT: four
+    // sides, multi-row, grouped, fit, item close buttons, scrolled
+    // (gallery_tab_strips.cpp).
+    bool DrawTabStrips();
     const std::vector<PlacedControl>& Controls() const { return m_controls; }
 
     int Width() const { return m_nWidth; }
