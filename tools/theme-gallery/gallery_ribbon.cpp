@@ -458,7 +458,10 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     pm.PaintRibbonGroup(dc, group1.m_rc, &group1);
     CExtRibbonButton paste, special, cut, copy, format;
     const ButtonState& rest = kStates[0];
-    const int yContent = yGroups + 3;
+    // The buttons sit below the caption band where the theme puts it at the
+    // top of a group.
+    const int yContent =
+        yGroups + 3 + (pm.IsRibbonGroupCaptionAtTop(&group1) ? pm.GetRibbonGroupCaptionHeight(&group1) : 0);
     for (CExtRibbonButton* pButton : {&paste, &special, &cut, &copy, &format})
     {
         group1.AddChild(*pButton);
@@ -511,7 +514,7 @@ bool GalleryPage::DrawRibbon(const ButtonThemePage& page)
     bid.m_pIcon = &iconLarge;
     bid.m_bDropDown = true;
     bid.m_rc = CRect(xGroup2 + 4, yContent, xGroup2 + 64, yContent + 66);
-    const int yTop = pm.IsRibbonGroupCaptionAtTop(&group2) ? yContent + nCaptionHeight : yContent;
+    const int yTop = yContent;
     CExtRibbonButtonToolGroup tools;
     group2.AddChild(tools);
     tools.m_rc = CRect(xGroup2 + 70, yTop + 4, xGroup2 + 148, yTop + 26);
