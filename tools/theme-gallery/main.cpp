@@ -1,6 +1,6 @@
 // The theme gallery: writes one PNG per group of Luna-Blue skin images, then
 // the pages of the painters (per theme form: buttons, check boxes and radio
-// buttons; frames; small controls; bars; and a page of menu items), into the
+// buttons; frames; small controls; bars; the ribbon; and a page of menu items), into the
 // folder given (created when missing):
 //   theme_gallery.exe FOLDER
 // Prints each file written; the exit code is 1 when an image could not be
@@ -69,5 +69,7 @@ int main(int argc, char** argv)
                   [&](theme_gallery::GalleryPage& page) { return page.DrawTipsAndMenuFrames(forms); });
     for (const theme_gallery::ButtonThemePage& parts : theme_gallery::BarPartThemePages())
         writePage(parts.pszFileName, [&](theme_gallery::GalleryPage& page) { return page.DrawBarParts(parts); });
+    for (const theme_gallery::ButtonThemePage& ribbon : theme_gallery::RibbonThemePages())
+        writePage(ribbon.pszFileName, [&](theme_gallery::GalleryPage& page) { return page.DrawRibbon(ribbon); });
     return nProblems == 0 ? 0 : 1;
 }

@@ -86,6 +86,8 @@ const std::vector<ButtonThemePage>& SmallControlPages();
 // The pages of scroll bars, progress bars and dock markers of the same four
 // forms (gallery_bar_parts.cpp).
 const std::vector<ButtonThemePage>& BarPartThemePages();
+// The ribbon pages of the base and Luna-Blue forms (gallery_ribbon.cpp).
+const std::vector<ButtonThemePage>& RibbonThemePages();
 
 // The colours of every page: its background, titles and labels.
 constexpr COLORREF kPageColor = RGB(255, 255, 255);
@@ -202,6 +204,11 @@ public:
     // endless, and the dock markers with a drop-area highlight
     // (gallery_bar_parts.cpp).
     bool DrawBarParts(const ButtonThemePage& page);
+    // Ribbon buttons of each kind in every state, the caption, tab row, a
+    // page with three groups, the band below the ribbon, file buttons,
+    // launchers, customize buttons, separators and galleries, drawn with
+    // stand-ins of the ribbon's objects (gallery_ribbon.cpp).
+    bool DrawRibbon(const ButtonThemePage& page);
     // Real tab strips of the Luna-Blue theme printed through WM_PRINT: four
     // sides, multi-row, grouped, fit, item close buttons, scrolled
     // (gallery_tab_strips.cpp).

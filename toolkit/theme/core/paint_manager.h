@@ -50,6 +50,7 @@ public:
     class NcButtonPaintData;
     class TextFieldPaintData;
     class BarBackgroundPaintData;
+    class RibbonFileMenuButtonData;
     class ProgressPaintParams;
     class PAINTSCROLLBARDATA;
     class SCROLLBARSKINDATA;
@@ -558,8 +559,10 @@ public:
                                         CObject* pRibbonBar, LPARAM lParam = 0);
     virtual UINT GetRibbonCaptionTextFormat(CObject* pRibbonBar, LPARAM lParam = 0);
     virtual void AdjustRibbonCaptionTextRect(RECT& rcText, CObject* pRibbonBar, LPARAM lParam = 0);
-    // The button's width.
-    virtual int PaintRibbonFileMenuButton(PushButtonPaintData& data, CExtCmdIcon* pIcon, LPCTSTR lpszText,
+    // Paints (or, without a DC in the record, measures) a command button at
+    // the bottom of the application menu; the button's width when
+    // measuring.
+    virtual int PaintRibbonFileMenuButton(RibbonFileMenuButtonData& data, CExtCmdIcon* pIcon, LPCTSTR lpszText,
                                           LPARAM lParam = 0);
     virtual bool IsRibbonCaptionIntegrationEnabled();
     virtual bool IsNcFrameIconShownWithRibbon();

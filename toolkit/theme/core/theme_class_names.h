@@ -7,11 +7,13 @@
 namespace ext_class_name {
 
 constexpr char kBarButton[] = "CExtBarButton";
+constexpr char kBarCheckBoxButton[] = "CExtBarCheckBoxButton";
 constexpr char kBarColorButton[] = "CExtBarColorButton";
 constexpr char kBarContentExpandButton[] = "CExtBarContentExpandButton";
 constexpr char kBarMdiDocButton[] = "CExtBarMdiDocButton";
 constexpr char kBarMdiRightButton[] = "CExtBarMdiRightButton";
 constexpr char kBarNcAreaButton[] = "CExtBarNcAreaButton";
+constexpr char kBarRadioBoxButton[] = "CExtBarRadioBoxButton";
 constexpr char kBarTextFieldButton[] = "CExtBarTextFieldButton";
 constexpr char kButton[] = "CExtButton";
 constexpr char kControlBar[] = "CExtControlBar";
@@ -39,6 +41,8 @@ constexpr char kRibbonButtonTabPage[] = "CExtRibbonButtonTabPage";
 constexpr char kRibbonButtonToolGroup[] = "CExtRibbonButtonToolGroup";
 constexpr char kRibbonGalleryPopupMenuWnd[] = "CExtRibbonGalleryPopupMenuWnd";
 constexpr char kRibbonGalleryWnd[] = "CExtRibbonGalleryWnd";
+constexpr char kRibbonNodeQuickAccessButtonsCollection[] = "CExtRibbonNodeQuickAccessButtonsCollection";
+constexpr char kRibbonNodeRightButtonsCollection[] = "CExtRibbonNodeRightButtonsCollection";
 constexpr char kRibbonPage[] = "CExtRibbonPage";
 constexpr char kRibbonPopupMenuWnd[] = "CExtRibbonPopupMenuWnd";
 constexpr char kScrollBar[] = "CExtScrollBar";

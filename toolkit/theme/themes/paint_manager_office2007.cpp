@@ -22,6 +22,16 @@ void SetComboBorderColors(COLORREF* pColors, COLORREF clrNormal, COLORREF clrHot
 
 CExtPaintManagerOffice2007_Impl::~CExtPaintManagerOffice2007_Impl() = default;
 
+void CExtPaintManagerOffice2007_Impl::SetRelease3CaptionMetrics()
+{
+    m_nQatbCaptionTailWidth = 0;
+    ::SetRect(&m_rcQatbCaptionLeftPadding, 53, 2, 2, 2);
+    ::SetRect(&m_rcQatbCaptionRightPadding, 2, 2, 42, 2);
+    m_sizeQatbExpandButtonOffset.cx = 10;
+    m_sizeQatbExpandButtonOffset.cy = 0;
+    m_nRibbonFileMenuOverlap = 20;
+}
+
 bool CExtPaintManagerOffice2007_Impl::IsStyleThemed()
 {
     if (IsHighContrast())
@@ -167,7 +177,10 @@ UINT CExtPaintManagerOffice2007_R2_Silver::GetThemeNameResourceId() const
     return IDS_EXT_PM_OFFICE2007_R2_SILVER;
 }
 
-CExtPaintManagerOffice2007_R3_LunaBlue::CExtPaintManagerOffice2007_R3_LunaBlue() = default;
+CExtPaintManagerOffice2007_R3_LunaBlue::CExtPaintManagerOffice2007_R3_LunaBlue()
+{
+    SetRelease3CaptionMetrics();
+}
 
 CExtPaintManagerOffice2007_R3_LunaBlue::~CExtPaintManagerOffice2007_R3_LunaBlue() = default;
 
@@ -176,7 +189,10 @@ UINT CExtPaintManagerOffice2007_R3_LunaBlue::GetThemeNameResourceId() const
     return IDS_EXT_PM_OFFICE2007_R3_LUNA_BLUE;
 }
 
-CExtPaintManagerOffice2007_R3_Obsidian::CExtPaintManagerOffice2007_R3_Obsidian() = default;
+CExtPaintManagerOffice2007_R3_Obsidian::CExtPaintManagerOffice2007_R3_Obsidian()
+{
+    SetRelease3CaptionMetrics();
+}
 
 CExtPaintManagerOffice2007_R3_Obsidian::~CExtPaintManagerOffice2007_R3_Obsidian() = default;
 
@@ -185,7 +201,10 @@ UINT CExtPaintManagerOffice2007_R3_Obsidian::GetThemeNameResourceId() const
     return IDS_EXT_PM_OFFICE2007_R3_OBSIDIAN;
 }
 
-CExtPaintManagerOffice2007_R3_Silver::CExtPaintManagerOffice2007_R3_Silver() = default;
+CExtPaintManagerOffice2007_R3_Silver::CExtPaintManagerOffice2007_R3_Silver()
+{
+    SetRelease3CaptionMetrics();
+}
 
 CExtPaintManagerOffice2007_R3_Silver::~CExtPaintManagerOffice2007_R3_Silver() = default;
 

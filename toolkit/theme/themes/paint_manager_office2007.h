@@ -191,6 +191,82 @@ public:
     // Header controls: the vertical gradient of m_arrClrHeaderGrid[0..1].
     void PaintHeaderCtrlBackground(CDC& dc, RECT rc, CObject* pHelperSrc, LPARAM lParam = 0) override;
 
+    // The ribbon (paint/ribbon/): every body below is the base body in high
+    // contrast. Buttons: measured with unscaled paddings (the floor of 22 for
+    // small buttons only from Windows Vista at 96 DPI or less); painted from
+    // the state-to-part tables m_arrRibbonButtonPartIndex and the button
+    // skins, with the separators between tool groups; captions with the skin's
+    // drop-down arrow and ribbon text colours; separators from their skins.
+    int GetRibbonToolGroupTopOffset(CObject* pToolGroup, LPARAM lParam = 0) override;
+    bool IsRibbonToolGroupSeparatorShown(CObject* pToolGroup = nullptr, LPARAM lParam = 0) override;
+    void MeasureRibbonButton(SIZE& size, CDC& dc, CObject* pButton, int nLayoutKind, LPARAM lParam = 0) override;
+    void PaintRibbonPushButton(CDC& dc, PushButtonPaintData& data) override;
+    int PaintRibbonButtonText(CDC& dc, LPCTSTR lpszText, const RECT& rcText, UINT nDrawTextFlags, bool bDrawArrow,
+                              CExtBitmap* pArrow, CObject* pOwner, LPARAM lParam = 0) override;
+    void PaintRibbonSeparator(CDC& dc, const RECT& rc, CObject* pOwner, LPARAM lParam = 0) override;
+    // Groups: captions always shown, at the place bit 0 of
+    // m_dwRibbonGroupCaptionAtTop says; the small icon for collapsed groups;
+    // the group area 2 pixels lower than the base's; collapsed, expanded and
+    // quick-access groups from the group skins.
+    bool AreRibbonGroupCaptionsAlwaysShown(CObject* pObject, LPARAM lParam = 0) override;
+    bool IsRibbonGroupCaptionAtTop(CObject* pButton, LPARAM lParam = 0) override;
+    CExtCmdIcon* GetRibbonCollapsedGroupIcon(CObject* pGroup, LPARAM lParam = 0) override;
+    int GetRibbonGroupAreaHeight(CObject* pButton, LPARAM lParam = 0) override;
+    void PaintRibbonGroup(CDC& dc, const RECT& rc, CObject* pGroup, LPARAM lParam = 0) override;
+    bool PaintRibbonQuickAccessGroup(CDC& dc, const RECT& rc, CObject* pGroup, LPARAM lParam = 0) override;
+    // Page, tab row, minimized ribbon, quick-access bar below the ribbon and
+    // in the caption, popup margins and the caption corner regions (kept
+    // once, a new copy answered on every call).
+    void PaintRibbonPageBackground(CDC& dc, const RECT& rc, CObject* pRibbonPage, LPARAM lParam = 0) override;
+    void GetRibbonPagePadding(RECT& rcPadding, CObject* pRibbonPage, LPARAM lParam = 0) override;
+    int GetRibbonTabRowOverlap(CObject* pRibbonBar, LPARAM lParam = 0) override;
+    void PaintRibbonTabRowBackground(CDC& dc, const RECT& rcClient, const RECT& rcTabRow, const RECT& rcBand,
+                                     CObject* pRibbonBar, LPARAM lParam = 0) override;
+    void PaintRibbonTabButton(CDC& dc, const RECT& rcStrip, bool bSelected, const RECT& rcItem, HFONT hFont,
+                              LPCTSTR lpszText, CExtCmdIcon* pIcon, CObject* pTabButton, int nIndex, COLORREF clrText,
+                              COLORREF clrBk, COLORREF clrLight, COLORREF clrDark, COLORREF clrSeparator) override;
+    int GetRibbonMinimizedPageHeight(CObject* pRibbonPage, LPARAM lParam = 0) override;
+    void PaintRibbonMinimizedBottomLines(CDC& dc, CObject* pRibbonBar, LPARAM lParam = 0) override;
+    int GetRibbonQuickAccessBarBelowAlignment(CObject* pRibbonPage, LPARAM lParam = 0) override;
+    void PaintRibbonQuickAccessBarBelowBackground(CDC& dc, const RECT& rc, CObject* pRibbonPage,
+                                                  LPARAM lParam = 0) override;
+    int GetRibbonQuickAccessBarCaptionLeft(CObject* pRibbonBar, LPARAM lParam = 0) override;
+    int GetRibbonQuickAccessBarCaptionTop(bool bOnGlass, CObject* pRibbonBar, LPARAM lParam = 0) override;
+    int GetRibbonQuickAccessBarCaptionTail(bool bOnGlass, CObject* pRibbonBar, LPARAM lParam = 0) override;
+    void AdjustRibbonQuickAccessButtonRect(CObject* pButton, RECT& rc, LPARAM lParam = 0) override;
+    void GetRibbonPopupPageMargins(RECT& rcMargins, CObject* pRibbonPage, LPARAM lParam = 0) override;
+    HRGN GetRibbonQuickAccessCornerRegion(CWnd* pWnd, LPARAM lParam = 0) override;
+    HRGN GetRibbonQuickAccessCornerRegionEx(CWnd* pWnd, LPARAM lParam = 0) override;
+    // Caption and file button: the title in m_arrClrRibbonCaptionText, the
+    // application menu's buttons on the tool-group skin, the round file
+    // button from m_bmpRibbonFileButton.
+    void PaintRibbonCaptionText(CDC& dc, bool bActive, LPCTSTR lpszText, RECT rcText, LPCTSTR lpszSeparator,
+                                CObject* pRibbonBar, LPARAM lParam = 0) override;
+    UINT GetRibbonCaptionTextFormat(CObject* pRibbonBar, LPARAM lParam = 0) override;
+    void AdjustRibbonCaptionTextRect(RECT& rcText, CObject* pRibbonBar, LPARAM lParam = 0) override;
+    int PaintRibbonFileMenuButton(RibbonFileMenuButtonData& data, CExtCmdIcon* pIcon, LPCTSTR lpszText,
+                                  LPARAM lParam = 0) override;
+    bool IsNcFrameIconShownWithRibbon() override;
+    int GetRibbonFileMenuOverlap() override;
+    bool LayoutRibbonFileButton(CDC& dc, CObject* pFrameSkin, CObject* pFileButton, LPARAM lParam = 0) override;
+    bool PaintRibbonFileButton(CDC& dc, CObject* pFileButton, LPARAM lParam = 0) override;
+    // The customize button, the dialog launcher, galleries and the in-place
+    // gallery's scroll buttons from their skins.
+    bool MeasureQuickAccessExpandButton(CDC& dc, CObject* pButton, LPARAM lParam = 0) override;
+    bool PaintQuickAccessExpandButton(CDC& dc, CObject* pButton, LPARAM lParam = 0) override;
+    void GetQuickAccessExpandButtonOffset(SIZE& sizeOffset, CDC& dc, CObject* pButton, LPARAM lParam = 0) override;
+    bool IsRibbonDialogLauncherVisible(CObject* pButton, LPARAM lParam = 0) override;
+    void MeasureRibbonDialogLauncher(SIZE& size, CDC& dc, CObject* pButton, LPARAM lParam = 0) override;
+    void PaintRibbonDialogLauncher(CDC& dc, CObject* pButton, LPARAM lParam = 0) override;
+    CFont* GetRibbonGalleryItemFont(CObject* pGallery, const void* pItem, LPARAM lParam = 0) override;
+    void MeasureRibbonGalleryGroupCaption(SIZE& size, CDC& dc, CObject* pGallery, const void* pItem,
+                                          LPARAM lParam = 0) override;
+    bool PaintRibbonGalleryItem(CDC& dc, CObject* pGallery, const RECT& rcItem, const void* pItem,
+                                LPARAM lParam = 0) override;
+    bool PaintRibbonGalleryBackground(CDC& dc, const RECT& rc, DWORD dwValue1, DWORD dwValue2, DWORD dwValue3,
+                                      DWORD dwValue4, CObject* pGallery, LPARAM lParam = 0) override;
+    int PaintRibbonGalleryScrollButtons(CDC& dc, CObject* pScrollBar, LPARAM lParam = 0) override;
+
 protected:
     // The skinned push-button body without a theme's colour preset.
     void PaintSkinnedPushButton(CDC& dc, PushButtonPaintData& data);
@@ -198,6 +274,11 @@ protected:
     // Neutral values everywhere, then the tip frame and the progress skins,
     // which every Office theme shares (see the members below).
     CExtPaintManagerOffice2007_Impl();
+    // The Release 3 caption metrics that its constructors set after their
+    // Release 2 constructor: no quick-access tail on glass, the caption
+    // quick-access paddings, the customize button's offset and the file
+    // menu's overlap of 20.
+    void SetRelease3CaptionMetrics();
 
     // Image preparation of the theme constructors. Each does nothing on an
     // empty image, so a skin whose resource is missing stays empty.
@@ -605,6 +686,10 @@ class CExtPaintManagerOffice2007_R2_LunaBlue : public CExtPaintManagerOffice2007
 public:
     CExtPaintManagerOffice2007_R2_LunaBlue();
     ~CExtPaintManagerOffice2007_R2_LunaBlue() override;
+
+    // The band below the ribbon is 26 pixels high, scaled (the base's 24 in
+    // high contrast).
+    int GetRibbonQuickAccessBarBelowHeight(CObject* pRibbonPage, LPARAM lParam = 0) override;
 
     // A disabled caption without a colour of its own in RGB(141,141,141),
     // then the skinned body.

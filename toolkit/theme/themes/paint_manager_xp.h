@@ -115,6 +115,8 @@ public:
                              int nItemCount, const CExtCmdIcon& icon, const CExtCmdIcon& iconButton, bool bHover,
                              bool bPressed, bool bButtonEvent, LPCTSTR lpszItemText, CObject* pHelperSrc,
                              LPARAM lParam = 0) override;
+    // A ribbon page in a popup sits 1 pixel inside the popup's edges.
+    void GetRibbonPopupPageMargins(RECT& rcMargins, CObject* pRibbonPage, LPARAM lParam = 0) override;
 
     // Hooks of the XP line's menu-item body; true when the skin painted.
     virtual void PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data, const RECT& rcIconArea,

@@ -1,0 +1,224 @@
+#include "toolkit/theme/paint/ribbon/ribbon_paint_support.h"
+
+#include "toolkit/theme/core/paint_menu_frame.h"
+#include "toolkit/theme/core/theme_class_names.h"
+
+namespace ribbon_paint {
+
+namespace {
+
+template <class I>
+I* ServicesOfClass(CObject* pObject, const char* pszClassName)
+{
+    return IsKindOfClassNamed(pObject, pszClassName) ? dynamic_cast<I*>(pObject) : nullptr;
+}
+
+CExtToolBarMenuThemeServices* TrackingBar(CObject* pButton)
+{
+    return dynamic_cast<CExtToolBarMenuThemeServices*>(OwnerBar(pButton));
+}
+
+} // namespace
+
+CExtBarButtonThemeServices* BarButton(CObject* pObject)
+{
+    return ServicesOfClass<CExtBarButtonThemeServices>(pObject, ext_class_name::kBarButton);
+}
+
+CExtRibbonPageThemeServices* RibbonPage(CObject* pObject)
+{
+    return ServicesOfClass<CExtRibbonPageThemeServices>(pObject, ext_class_name::kRibbonPage);
+}
+
+CExtRibbonBarThemeServices* RibbonBar(CObject* pObject)
+{
+    return ServicesOfClass<CExtRibbonBarThemeServices>(pObject, ext_class_name::kRibbonBar);
+}
+
+CExtRibbonButtonThemeServices* RibbonGroup(CObject* pObject)
+{
+    return ServicesOfClass<CExtRibbonButtonThemeServices>(pObject, ext_class_name::kRibbonButtonGroup);
+}
+
+CExtRibbonNodeThemeServices* RibbonNode(CObject* pObject)
+{
+    return dynamic_cast<CExtRibbonNodeThemeServices*>(pObject);
+}
+
+CExtRibbonGalleryThemeServices* Gallery(CObject* pObject)
+{
+    return ServicesOfClass<CExtRibbonGalleryThemeServices>(pObject, ext_class_name::kRibbonGalleryWnd);
+}
+
+CObject* OwnerBar(CObject* pButton)
+{
+    CExtBarButtonThemeServices* p = BarButton(pButton);
+    return p != nullptr ? p->GetBarOrNull() : nullptr;
+}
+
+CObject* ParentButton(CObject* pButton)
+{
+    CExtBarButtonThemeServices* p = BarButton(pButton);
+    return p != nullptr ? p->GetParentButton() : nullptr;
+}
+
+CObject* NodeOf(CObject* pButton)
+{
+    CExtBarButtonThemeServices* p = BarButton(pButton);
+    return p != nullptr ? p->GetRibbonNode() : nullptr;
+}
+
+bool IsNodeInCollection(CObject* pButton, const char* pszCollectionClass)
+{
+    CExtRibbonNodeThemeServices* pNode = RibbonNode(NodeOf(pButton));
+    return pNode != nullptr && IsKindOfClassNamed(pNode->GetParentNode(), pszCollectionClass);
+}
+
+bool IsOnRibbonPage(CObject* pButton)
+{
+    return IsKindOfClassNamed(OwnerBar(pButton), ext_class_name::kRibbonPage);
+}
+
+bool IsButtonEnabled(CObject* pButton)
+{
+    CExtBarButtonStateThemeServices* p = dynamic_cast<CExtBarButtonStateThemeServices*>(pButton);
+    return p == nullptr || p->IsButtonEnabled();
+}
+
+bool IsButtonHovered(CObject* pButton)
+{
+    CExtBarButtonStateThemeServices* p = dynamic_cast<CExtBarButtonStateThemeServices*>(pButton);
+    return p != nullptr && p->IsButtonHovered();
+}
+
+bool IsButtonPressed(CObject* pButton)
+{
+    CExtBarButtonStateThemeServices* p = dynamic_cast<CExtBarButtonStateThemeServices*>(pButton);
+    return p != nullptr && p->IsButtonPressed();
+}
+
+bool IsTrackedButton(CObject* pButton)
+{
+    CExtToolBarMenuThemeServices* pBar = TrackingBar(pButton);
+    return pButton != nullptr && pBar != nullptr && pBar->GetTrackedButton() == pButton;
+}
+
+bool IsBarTrackingAnyButton(CObject* pButton)
+{
+    CExtToolBarMenuThemeServices* pBar = TrackingBar(pButton);
+    return pBar != nullptr && pBar->GetTrackedButton() != nullptr;
+}
+
+bool IsMenuBarTrackingButton(CObject* pButton)
+{
+    return IsKindOfClassNamed(OwnerBar(pButton), ext_class_name::kMenuControlBar) && IsTrackedButton(pButton);
+}
+
+ButtonKind ButtonKindOf(CObject* pButton)
+{
+    CObject* pParent = ParentButton(pButton);
+    if (IsKindOfClassNamed(pParent, ext_class_name::kRibbonButtonToolGroup))
+        return KIND_TOOL_GROUP_MEMBER;
+    if (!IsKindOfClassNamed(pButton, ext_class_name::kRibbonButton))
+        return KIND_SMALL;
+    if (pParent == nullptr)
+        return IsNodeInCollection(pButton, ext_class_name::kRibbonNodeRightButtonsCollection) ||
+                       IsNodeInCollection(pButton, ext_class_name::kRibbonNodeQuickAccessButtonsCollection)
+                   ? KIND_SMALL
+                   : KIND_TOOL_GROUP_MEMBER;
+    CExtBarButtonThemeServices* p = BarButton(pButton);
+    return p != nullptr && p->GetRibbonLayoutKind() == 2 ? KIND_LARGE : KIND_SMALL;
+}
+
+HFONT ButtonFont(CExtPaintManager& pm, CObject* pButton)
+{
+    CFont& font = IsOnRibbonPage(pButton) ? pm.m_FontRibbonA : pm.m_FontNormal;
+    HFONT hFont = static_cast<HFONT>(font.GetSafeHandle());
+    return hFont != nullptr ? hFont : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+int FontTextHeight(CDC& dc, CFont& font)
+{
+    if (font.GetSafeHandle() == nullptr || dc.GetSafeHdc() == nullptr)
+        return 17;
+    HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), font.GetSafeHandle());
+    TEXTMETRIC tm = {};
+    const bool bRead = ::GetTextMetrics(dc.GetSafeHdc(), &tm) != FALSE;
+    ::SelectObject(dc.GetSafeHdc(), hOld);
+    return bRead ? int(tm.tmHeight) : 17;
+}
+
+int FontTextHeight(CFont& font)
+{
+    HDC hDC = ::GetDC(nullptr);
+    if (hDC == nullptr)
+        return 17;
+    CDC dc;
+    dc.Attach(hDC);
+    const int nHeight = FontTextHeight(dc, font);
+    dc.Detach();
+    ::ReleaseDC(nullptr, hDC);
+    return nHeight;
+}
+
+CString NormalizeSingleLineCaption(const CString& strCaption)
+{
+    CString str = strCaption;
+    str.Replace("\r", " ");
+    str.Replace("\n", " ");
+    str.Replace("\t", " ");
+    str.Replace("  ", " ");
+    str.TrimLeft(' ');
+    str.TrimRight(' ');
+    return str;
+}
+
+std::vector<CString> SplitCaptionLines(LPCTSTR lpszText)
+{
+    std::vector<CString> arrLines;
+    CString strRest = lpszText != nullptr ? lpszText : "";
+    while (!strRest.IsEmpty())
+    {
+        const int nBreak = strRest.Find('\n');
+        CString strPiece = nBreak < 0 ? strRest : strRest.Left(nBreak);
+        strRest = nBreak < 0 ? CString() : strRest.Mid(nBreak + 1);
+        strPiece.Trim(" \r\t");
+        if (strPiece.IsEmpty())
+            continue;
+        if (arrLines.size() < 2)
+            arrLines.push_back(strPiece);
+        else
+            arrLines[1] += " " + strPiece;
+    }
+    return arrLines;
+}
+
+CRect SkinCell(const CExtBitmap& bmp, int nCell, int nCellHeight)
+{
+    if (nCell < 0 || nCellHeight <= 0)
+        return CRect(0, 0, 0, 0);
+    return CRect(0, nCell * nCellHeight, bmp.GetSize().cx, (nCell + 1) * nCellHeight);
+}
+
+bool DrawSkinCell(CDC& dc, const CExtBitmap& bmp, const RECT& rcDst, const RECT& rcSrc, const RECT& rcPadding,
+                  bool bHalftone, BYTE nAlpha, bool bDrawCenter)
+{
+    if (bmp.IsEmpty() || ::IsRectEmpty(&rcDst) || ::IsRectEmpty(&rcSrc) || !dc.RectVisible(&rcDst))
+        return false;
+    return bmp.AlphaBlendSkin(dc.GetSafeHdc(), rcDst, rcSrc, rcPadding, CExtBitmap::SKIN_STRETCH, bDrawCenter,
+                              bHalftone, nAlpha);
+}
+
+DcTextState::DcTextState(CDC& dc)
+    : m_hDC(dc.GetSafeHdc()), m_hFont(::GetCurrentObject(m_hDC, OBJ_FONT)), m_nBkMode(::GetBkMode(m_hDC)),
+      m_clrText(::GetTextColor(m_hDC))
+{}
+
+DcTextState::~DcTextState()
+{
+    ::SelectObject(m_hDC, m_hFont);
+    ::SetBkMode(m_hDC, m_nBkMode);
+    ::SetTextColor(m_hDC, m_clrText);
+}
+
+} // namespace ribbon_paint

@@ -1,0 +1,104 @@
+// What the ribbon painters share: the view of the ribbon's objects through
+// the interfaces of core/theme_services.h (each helper answers the neutral
+// value for an object that is not of the class asked for), the rules of
+// ribbon captions, and the drawing of one skin cell.
+#pragma once
+
+#include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/tab_services.h"
+#include "toolkit/theme/core/theme_services.h"
+
+#include <vector>
+
+namespace ribbon_paint {
+
+// ---- objects -----------------------------------------------------------------
+
+// The services of a bar button (a CExtBarButton), nullptr for another object.
+CExtBarButtonThemeServices* BarButton(CObject* pObject);
+// The services of a ribbon page, a ribbon bar, a group, a node and a gallery
+// (each recognised by its class name), nullptr for another object.
+CExtRibbonPageThemeServices* RibbonPage(CObject* pObject);
+CExtRibbonBarThemeServices* RibbonBar(CObject* pObject);
+CExtRibbonButtonThemeServices* RibbonGroup(CObject* pObject);
+CExtRibbonNodeThemeServices* RibbonNode(CObject* pObject);
+CExtRibbonGalleryThemeServices* Gallery(CObject* pObject);
+
+// The button's bar, its parent button and its ribbon node (nullptr for
+// none or for another object).
+CObject* OwnerBar(CObject* pButton);
+CObject* ParentButton(CObject* pButton);
+CObject* NodeOf(CObject* pButton);
+// The button's node sits in the collection of that class name.
+bool IsNodeInCollection(CObject* pButton, const char* pszCollectionClass);
+// The button's bar is a ribbon page.
+bool IsOnRibbonPage(CObject* pButton);
+
+// The states a bar button reports (CExtBarButtonStateThemeServices): an
+// object that answers nothing is enabled, not hovered, not pressed.
+bool IsButtonEnabled(CObject* pButton);
+bool IsButtonHovered(CObject* pButton);
+bool IsButtonPressed(CObject* pButton);
+// The bar that owns the button tracks a menu, and for this very button; the
+// same for a menu bar only (the menu bar's popup is open for the button).
+bool IsTrackedButton(CObject* pButton);
+bool IsBarTrackingAnyButton(CObject* pButton);
+bool IsMenuBarTrackingButton(CObject* pButton);
+
+// The kind the ribbon-button painter sorts a button into.
+enum ButtonKind
+{
+    KIND_TOOL_GROUP_MEMBER = 0,
+    KIND_SMALL = 1,
+    KIND_LARGE = 2,
+};
+ButtonKind ButtonKindOf(CObject* pButton);
+
+// The font of the bar's button texts: m_FontRibbonA on a ribbon page (or
+// the page's own ribbon font), else the theme's normal font.
+HFONT ButtonFont(CExtPaintManager& pm, CObject* pButton);
+// The text-metrics height of a font selected into the DC (17 when it cannot
+// be read).
+int FontTextHeight(CDC& dc, CFont& font);
+// The same on a screen DC.
+int FontTextHeight(CFont& font);
+
+// ---- captions ----------------------------------------------------------------
+
+// A small button's caption as one line: "\r", "\n" and "\t" become blanks,
+// pairs of blanks become one blank in one pass from the left, blanks are
+// trimmed at both ends.
+CString NormalizeSingleLineCaption(const CString& strCaption);
+// The lines of a large button's caption: the text split at its line feeds,
+// each piece trimmed of " \r\t", empty pieces skipped; the first piece is the
+// first line and every later piece joins the second line, blank-separated,
+// so that no word is lost. At most two lines.
+std::vector<CString> SplitCaptionLines(LPCTSTR lpszText);
+
+// ---- skins -------------------------------------------------------------------
+
+// The cell of a vertically stacked skin image: (0, nCell x h, width, (nCell
+// + 1) x h); empty for a negative cell or height.
+CRect SkinCell(const CExtBitmap& bmp, int nCell, int nCellHeight);
+// Draws rcSrc of the image stretched in nine parts over rcDst when the image,
+// both rectangles are not empty and rcDst is visible; true when drawn.
+bool DrawSkinCell(CDC& dc, const CExtBitmap& bmp, const RECT& rcDst, const RECT& rcSrc, const RECT& rcPadding,
+                  bool bHalftone, BYTE nAlpha = 255, bool bDrawCenter = true);
+
+// Restores the DC's font, background mode and text colour on leaving.
+class DcTextState
+{
+public:
+    explicit DcTextState(CDC& dc);
+    ~DcTextState();
+    DcTextState(const DcTextState&) = delete;
+    DcTextState& operator=(const DcTextState&) = delete;
+
+private:
+    HDC m_hDC;
+    HGDIOBJ m_hFont;
+    int m_nBkMode;
+    COLORREF m_clrText;
+};
+
+} // namespace ribbon_paint
