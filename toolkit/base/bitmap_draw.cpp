@@ -2,63 +2,13 @@
 // operation, alpha blending (the platform's or the toolkit's own), nine-part
 // drawing and skins.
 #include "toolkit/base/bitmap.h"
+#include "toolkit/base/alpha_blend_rows.h"
 #include "toolkit/base/pm_bridge.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-// round(x / 255) for 0 <= x <= 255 * 255, as MulDiv(a, b, 255) rounds.
-inline unsigned Div255(unsigned x)
-{
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-// One row of the own blending: source pixels s (colour bytes, alpha a) over
-// target pixels d with the constant alpha k, rounded as MulDiv rounds. The
-// target's fourth byte becomes 0.
-void BlendRow(const BYTE* s, BYTE* d, int nPixels, unsigned k, bool bPremultiplied)
-{
-    for (int i = 0; i < nPixels; ++i, s += 4, d += 4)
-    {
-        unsigned a = s[3];
-        unsigned sb = s[0], sg = s[1], sr = s[2];
-        if (k != 255)
-        {
-            a = Div255(a * k);
-            if (bPremultiplied)
-            {
-                sb = Div255(sb * k);
-                sg = Div255(sg * k);
-                sr = Div255(sr * k);
-            }
-        }
-        d[3] = 0;
-        if (a == 0 && !bPremultiplied)
-            continue;
-        if (!bPremultiplied)
-        {
-            if (a == 255)
-            {
-                d[0] = static_cast<BYTE>(sb);
-                d[1] = static_cast<BYTE>(sg);
-                d[2] = static_cast<BYTE>(sr);
-                continue;
-            }
-            sb = Div255(sb * a);
-            sg = Div255(sg * a);
-            sr = Div255(sr * a);
-        }
-        // A colour above its alpha (not a valid premultiplied pixel) would
-        // overflow the byte: the sum stops at 255.
-        const unsigned na = 255 - a;
-        d[0] = static_cast<BYTE>(std::min(255u, Div255(na * d[0]) + sb));
-        d[1] = static_cast<BYTE>(std::min(255u, Div255(na * d[1]) + sg));
-        d[2] = static_cast<BYTE>(std::min(255u, Div255(na * d[2]) + sr));
-    }
-}
 
 // A memory DC with a 32-bit bottom-up DIB section selected; everything is
 // released by the destructor.
@@ -240,14 +190,9 @@ HBITMAP CExtBitmap::CreatePremultipliedSection() const
         std::memcpy(pOut, pIn, nPixels * 4);
         return hSection;
     }
-    for (size_t i = 0; i < nPixels; ++i, pIn += 4, pOut += 4)
-    {
-        const unsigned a = pIn[3];
-        pOut[0] = static_cast<BYTE>(pIn[0] * a / 255u);
-        pOut[1] = static_cast<BYTE>(pIn[1] * a / 255u);
-        pOut[2] = static_cast<BYTE>(pIn[2] * a / 255u);
-        pOut[3] = static_cast<BYTE>(a);
-    }
+    const size_t nRowBytes = static_cast<size_t>(nWidth) * 4;
+    for (int y = 0; y < nHeight; ++y, pIn += nRowBytes, pOut += nRowBytes)
+        ExtPremultiplyRow(pIn, pOut, nWidth);
     return hSection;
 }
 
@@ -299,7 +244,7 @@ int CExtBitmap::BlendOwn(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDstH
     {
         const size_t nRowOffset = nRowBytes * static_cast<size_t>(nDstHeight - 1 - y);
         const BYTE* s = bDirect ? GetScanLine(nSrcY + y) + nSrcX * 4 : image.m_pBits + nRowOffset;
-        BlendRow(s, target.m_pBits + nRowOffset, nDstWidth, nConstantAlpha, bPremultiplied);
+        ExtBlendRow(s, target.m_pBits + nRowOffset, nDstWidth, nConstantAlpha, bPremultiplied);
     }
 
     ::StretchBlt(hDC, nDstX, nDstY, nDstWidth, nDstHeight, target.m_hDC, 0, 0, nDstWidth, nDstHeight, SRCCOPY);
