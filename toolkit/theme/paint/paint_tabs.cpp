@@ -654,6 +654,13 @@ bool CExtPaintManager::QueryTabbedBarTabGap(int&, bool, CObject*)
 
 void CExtPaintManager::AdjustTabButtonRect(RECT&, CObject*) {}
 
+bool CExtPaintManager::QueryTabWndExtraThickness(CObject*, int&, LPARAM)
+{
+    return false;
+}
+
+void CExtPaintManager::AdjustTabItemCloseButtonRect(RECT&, CObject*) {}
+
 void CExtPaintManagerStudio2005::AdjustTabButtonRect(RECT& rcButton, CObject*)
 {
     ::OffsetRect(&rcButton, 1, 0);
