@@ -6,7 +6,11 @@
 // the toolkit's own blending (straight and premultiplied image, full and
 // half constant alpha), through the platform (a premultiplied section made
 // per call) and CExtBitmapCache (the section kept). Rounds are interleaved;
-// the best of five counts.
+// the best of five counts. Each figure is printed with its ratio to the
+// reference and the target ratio beside it, after the same figure with the
+// rows blended and premultiplied by the scalar forms (as before the SSE2
+// forms); the program is built for x64 and x86 and says which one runs.
+#include "toolkit/base/alpha_blend_rows.h"
 #include "toolkit/base/bitmap_cache.h"
 #include "toolkit/base/pm_bridge.h"
 
@@ -86,13 +90,25 @@ int main(int argc, char** argv)
     const BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
 
     // The toolkit's own blending: the platform's is hidden from the image
-    // for the call.
-    const auto ownBlending = [&](const CExtBitmap& image, BYTE nConstantAlpha) {
+    // for the call. With bScalar the rows are blended by the scalar forms,
+    // as before the SSE2 forms were added, for the comparison in one run.
+    const auto ownBlending = [&](const CExtBitmap& image, BYTE nConstantAlpha, bool bScalar) {
         const CExtBitmap* pImage = &image;
-        return [&, pImage, nConstantAlpha] {
+        return [&, pImage, nConstantAlpha, bScalar] {
             holder.m_pfnMsImgAlphaBlend = nullptr;
+            ExtBlendRowsKeepScalar(bScalar);
             pImage->CExtBitmap::AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, nConstantAlpha);
+            ExtBlendRowsKeepScalar(false);
             holder.m_pfnMsImgAlphaBlend = pfnPlatform;
+        };
+    };
+    // CExtBitmap::AlphaBlend of the straight image through the platform: a
+    // premultiplied section is made per call.
+    const auto platformBlending = [&](bool bScalar) {
+        return [&, bScalar] {
+            ExtBlendRowsKeepScalar(bScalar);
+            straight.CExtBitmap::AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 255);
+            ExtBlendRowsKeepScalar(false);
         };
     };
 
@@ -100,18 +116,22 @@ int main(int argc, char** argv)
     {
         const char* pszName;
         std::function<void()> fn;
+        double dTarget; // the ratio to the reference to reach; 0: none
         double dBest;
     };
     std::vector<Run> runs = {
         {"platform AlphaBlend, ready section (reference)",
-         [&] { pfnPlatform(hTarget, 0, 0, kSize, kSize, hSource, 0, 0, kSize, kSize, bf); }, 0},
-        {"own blending, straight image", ownBlending(straight, 255), 0},
-        {"own blending, straight image, constant alpha 128", ownBlending(straight, 128), 0},
-        {"own blending, premultiplied image", ownBlending(premultiplied, 255), 0},
-        {"CExtBitmap::AlphaBlend through the platform",
-         [&] { straight.CExtBitmap::AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 255); }, 0},
+         [&] { pfnPlatform(hTarget, 0, 0, kSize, kSize, hSource, 0, 0, kSize, kSize, bf); }, 0, 0},
+        {"own blending, straight image, scalar rows", ownBlending(straight, 255, true), 0, 0},
+        {"own blending, straight image", ownBlending(straight, 255, false), 1.0, 0},
+        {"own blending, constant alpha 128, scalar rows", ownBlending(straight, 128, true), 0, 0},
+        {"own blending, constant alpha 128", ownBlending(straight, 128, false), 1.0, 0},
+        {"own blending, premultiplied image, scalar rows", ownBlending(premultiplied, 255, true), 0, 0},
+        {"own blending, premultiplied image", ownBlending(premultiplied, 255, false), 1.0, 0},
+        {"through the platform, scalar premultiplying", platformBlending(true), 0, 0},
+        {"CExtBitmap::AlphaBlend through the platform", platformBlending(false), 0.9, 0},
         {"CExtBitmapCache::AlphaBlend (kept section)",
-         [&] { cached.AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 255); }, 0},
+         [&] { cached.AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 255); }, 0, 0},
     };
 
     LARGE_INTEGER freq;
@@ -134,10 +154,20 @@ int main(int argc, char** argv)
                 run.dBest = dRate;
         }
     }
-    std::printf("alpha blending a %dx%d 32-bit image, %d blends per round, best of 5 rounds\n", kSize, kSize,
-                nIterations);
+#if defined(_WIN64)
+    const char* pszTarget = "x64";
+#else
+    const char* pszTarget = "x86";
+#endif
+    std::printf("alpha blending a %dx%d 32-bit image (%s, %s rows), %d blends per round, best of 5 rounds\n", kSize,
+                kSize, pszTarget, ExtBlendRowsUseSse2() ? "SSE2" : "scalar", nIterations);
     for (const Run& run : runs)
-        std::printf("  %-52s %8.1f MP/s  %5.2fx the platform\n", run.pszName, run.dBest, run.dBest / runs[0].dBest);
+    {
+        std::printf("  %-52s %8.1f MP/s  %5.2fx the platform", run.pszName, run.dBest, run.dBest / runs[0].dBest);
+        if (run.dTarget > 0)
+            std::printf(" (target >= %.1fx)", run.dTarget);
+        std::printf("\n");
+    }
 
     ::SelectObject(hSource, hOldSource);
     ::DeleteObject(hSourceBitmap);

@@ -5,10 +5,11 @@
 // single line (DT_SINGLELINE | DT_VCENTER, drawn off-screen as every clipped
 // call is), the same line measured (DT_CALCRECT), and a word-broken
 // paragraph of about 60 words drawn (DT_WORDBREAK). Prints microseconds per
-// call (best of five batches) and the ratio to DrawTextA; the target is at
-// most 3 for plain text. One word measured shows what a call costs whatever
-// its text. With a case name, only the cases whose name holds it run (for a
-// profiler).
+// call (best of five batches) and the ratio to DrawTextA with the target
+// beside it: at most 2 for a single line, drawn or measured, at most 3 for
+// the paragraph. One word measured shows what a call costs whatever its
+// text. The program is built for x64 and x86 and says which one runs. With
+// a case name, only the cases whose name holds it run (for a profiler).
 #include "toolkit/base/pm_bridge.h"
 #include "toolkit/text/draw_text.h"
 
@@ -44,6 +45,7 @@ struct Case
     const char* pszText;
     RECT rc;
     UINT nFormat;
+    double dTarget; // the ratio to DrawTextA to stay within
 };
 
 // Microseconds per call of the best batch.
@@ -86,12 +88,17 @@ int main(int argc, char** argv)
         "último lance válido; cada lance precisa ser ao menos 0,5% menor. Quando o prazo acaba sem novos "
         "lances, o leiloeiro dá o lote por arrematado e passa ao próximo item da sala.";
     const Case arrCases[] = {
-        {"one line", "Lote 45 arrematado por R$ 1.234,50", {8, 8, 400, 30}, DT_SINGLELINE | DT_VCENTER},
-        {"one line, measured", "Lote 45 arrematado por R$ 1.234,50", {8, 8, 400, 30}, DT_SINGLELINE | DT_CALCRECT},
-        {"one word, measured", "Lote", {8, 8, 400, 30}, DT_SINGLELINE | DT_CALCRECT},
-        {"paragraph, word-broken", strParagraph.c_str(), {8, 8, 360, 230}, DT_WORDBREAK},
+        {"one line", "Lote 45 arrematado por R$ 1.234,50", {8, 8, 400, 30}, DT_SINGLELINE | DT_VCENTER, 2},
+        {"one line, measured", "Lote 45 arrematado por R$ 1.234,50", {8, 8, 400, 30}, DT_SINGLELINE | DT_CALCRECT, 2},
+        {"one word, measured", "Lote", {8, 8, 400, 30}, DT_SINGLELINE | DT_CALCRECT, 2},
+        {"paragraph, word-broken", strParagraph.c_str(), {8, 8, 360, 230}, DT_WORDBREAK, 3},
     };
-    std::printf("%d calls a batch, best of 5 batches; microseconds per call\n", nCalls);
+#if defined(_WIN64)
+    const char* pszTarget = "x64";
+#else
+    const char* pszTarget = "x86";
+#endif
+    std::printf("%s, %d calls a batch, best of 5 batches; microseconds per call\n", pszTarget, nCalls);
     for (const Case& c : arrCases)
     {
         if (argc > 2 && std::strstr(c.pszName, argv[2]) == nullptr)
@@ -104,8 +111,8 @@ int main(int argc, char** argv)
             RECT rc = c.rc;
             ExtDrawTextPlain(0, hDC, c.pszText, -1, &rc, c.nFormat);
         });
-        std::printf("%-24s DrawTextA %8.2f  ExtDrawTextPlain %8.2f  ratio %5.2f (target <= 3)\n", c.pszName, dPlatform,
-                    dOwn, dOwn / dPlatform);
+        std::printf("%-24s DrawTextA %8.2f  ExtDrawTextPlain %8.2f  ratio %5.2f (target <= %.0f)\n", c.pszName,
+                    dPlatform, dOwn, dOwn / dPlatform, c.dTarget);
     }
     ::SelectObject(hDC, hOldFont);
     ::SelectObject(hDC, hOldBitmap);

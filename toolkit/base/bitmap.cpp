@@ -1,6 +1,7 @@
 // CExtBitmap: the image block, life cycle, pixel access, premultiplied alpha,
 // conversion to 32 bits per pixel and copying.
 #include "toolkit/base/bitmap.h"
+#include "toolkit/base/alpha_blend_rows.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -466,16 +467,15 @@ void CExtBitmap::PremultiplyAlpha(bool bPremultiply)
     for (int y = 0; y < m_pImageBuffer->biHeight; ++y)
     {
         BYTE* p = GetScanLine(y);
+        if (bPremultiply)
+        {
+            ExtPremultiplyRow(p, p, nWidth);
+            continue;
+        }
         for (int x = 0; x < nWidth; ++x, p += 4)
         {
             const BYTE a = p[3];
-            if (bPremultiply)
-            {
-                p[0] = Premultiply(p[0], a);
-                p[1] = Premultiply(p[1], a);
-                p[2] = Premultiply(p[2], a);
-            }
-            else if (a != 0)
+            if (a != 0)
             {
                 p[0] = Unpremultiply(p[0], a);
                 p[1] = Unpremultiply(p[1], a);

@@ -2,71 +2,63 @@
 // operation, alpha blending (the platform's or the toolkit's own), nine-part
 // drawing and skins.
 #include "toolkit/base/bitmap.h"
+#include "toolkit/base/alpha_blend_rows.h"
 #include "toolkit/base/pm_bridge.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <optional>
 
 namespace {
 
-// round(x / 255) for 0 <= x <= 255 * 255, as MulDiv(a, b, 255) rounds.
-inline unsigned Div255(unsigned x)
+// A memory DC with a 32-bit top-down DIB section of at least the asked size
+// selected; rows are m_nWidth pixels apart.
+struct Section32
 {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
+    HDC m_hDC = nullptr;
+    HBITMAP m_hBitmap = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+    BYTE* m_pBits = nullptr;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
 
-// One row of the own blending: source pixels s (colour bytes, alpha a) over
-// target pixels d with the constant alpha k, rounded as MulDiv rounds. The
-// target's fourth byte becomes 0.
-void BlendRow(const BYTE* s, BYTE* d, int nPixels, unsigned k, bool bPremultiplied)
-{
-    for (int i = 0; i < nPixels; ++i, s += 4, d += 4)
+    Section32() = default;
+    Section32(const Section32&) = delete;
+    Section32& operator=(const Section32&) = delete;
+    ~Section32() { Free(); }
+
+    bool Create(int nWidth, int nHeight)
     {
-        unsigned a = s[3];
-        unsigned sb = s[0], sg = s[1], sr = s[2];
-        if (k != 255)
+        Free();
+        m_hDC = ::CreateCompatibleDC(nullptr);
+        if (m_hDC == nullptr)
+            return false;
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = nWidth;
+        bi.bmiHeader.biHeight = -nHeight;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* pBits = nullptr;
+        m_hBitmap = ::CreateDIBSection(m_hDC, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        if (m_hBitmap == nullptr || pBits == nullptr)
         {
-            a = Div255(a * k);
-            if (bPremultiplied)
-            {
-                sb = Div255(sb * k);
-                sg = Div255(sg * k);
-                sr = Div255(sr * k);
-            }
+            Free();
+            return false;
         }
-        d[3] = 0;
-        if (a == 0 && !bPremultiplied)
-            continue;
-        if (!bPremultiplied)
+        m_hOld = ::SelectObject(m_hDC, m_hBitmap);
+        if (m_hOld == nullptr)
         {
-            if (a == 255)
-            {
-                d[0] = static_cast<BYTE>(sb);
-                d[1] = static_cast<BYTE>(sg);
-                d[2] = static_cast<BYTE>(sr);
-                continue;
-            }
-            sb = Div255(sb * a);
-            sg = Div255(sg * a);
-            sr = Div255(sr * a);
+            Free();
+            return false;
         }
-        // A colour above its alpha (not a valid premultiplied pixel) would
-        // overflow the byte: the sum stops at 255.
-        const unsigned na = 255 - a;
-        d[0] = static_cast<BYTE>(std::min(255u, Div255(na * d[0]) + sb));
-        d[1] = static_cast<BYTE>(std::min(255u, Div255(na * d[1]) + sg));
-        d[2] = static_cast<BYTE>(std::min(255u, Div255(na * d[2]) + sr));
+        m_pBits = static_cast<BYTE*>(pBits);
+        m_nWidth = nWidth;
+        m_nHeight = nHeight;
+        return true;
     }
-}
-
-// A memory DC with a 32-bit bottom-up DIB section selected; everything is
-// released by the destructor.
-class SectionDC
-{
-public:
-    SectionDC() = default;
-    ~SectionDC()
+    void Free()
     {
         if (m_hDC != nullptr)
         {
@@ -76,28 +68,96 @@ public:
         }
         if (m_hBitmap != nullptr)
             ::DeleteObject(m_hBitmap);
+        m_hDC = nullptr;
+        m_hBitmap = nullptr;
+        m_hOld = nullptr;
+        m_pBits = nullptr;
+        m_nWidth = m_nHeight = 0;
     }
-    SectionDC(const SectionDC&) = delete;
-    SectionDC& operator=(const SectionDC&) = delete;
+    BYTE* Row(int y) const { return m_pBits + static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) * 4; }
+};
 
-    bool Create(int nWidth, int nHeight)
+// The sections the blending works in, kept from one call to the next: the
+// pages of a new DIB section cost far more on their first touch than a
+// blend of them does. Each kept section is lent to one blend at a time (from
+// any thread); a blend that finds it lent, or needs more than
+// MAX_KEPT_PIXELS, works in a section of its own as before. The area lent is
+// cleared first, so that a blend sees the zeros a new section has.
+class LentSection
+{
+public:
+    enum Use
     {
-        m_hDC = ::CreateCompatibleDC(nullptr);
-        if (m_hDC == nullptr)
-            return false;
-        void* pBits = nullptr;
-        m_hBitmap = CreateSection32(m_hDC, nWidth, nHeight, &pBits);
-        if (m_hBitmap == nullptr)
-            return false;
-        m_pBits = static_cast<BYTE*>(pBits);
-        m_hOld = ::SelectObject(m_hDC, m_hBitmap);
-        return m_hOld != nullptr;
+        USE_TARGET,   // own blending: the destination's pixels
+        USE_IMAGE,    // own blending: the source drawn stretched
+        USE_PLATFORM, // the premultiplied source of the platform's blending
+        USE_COUNT
+    };
+
+    // bClear: the caller reads pixels it does not write first.
+    LentSection(Use use, int nWidth, int nHeight, bool bClear) : m_pSection(nullptr), m_pFlag(nullptr)
+    {
+        const size_t nPixels = static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight);
+        Kept& kept = KeptSections()[use];
+        if (nPixels <= MAX_KEPT_PIXELS && !kept.m_bLent.exchange(true))
+        {
+            m_pFlag = &kept.m_bLent;
+            Section32& section = kept.m_section;
+            if (section.m_nWidth < nWidth || section.m_nHeight < nHeight)
+            {
+                int nKeepWidth = std::max(section.m_nWidth, nWidth), nKeepHeight = std::max(section.m_nHeight, nHeight);
+                if (static_cast<size_t>(nKeepWidth) * static_cast<size_t>(nKeepHeight) > MAX_KEPT_PIXELS)
+                {
+                    nKeepWidth = nWidth;
+                    nKeepHeight = nHeight;
+                }
+                section.Create(nKeepWidth, nKeepHeight);
+            }
+            if (section.m_hDC != nullptr)
+                m_pSection = &section;
+        }
+        if (m_pSection == nullptr && m_own.Create(nWidth, nHeight))
+            m_pSection = &m_own;
+        if (bClear)
+            Clear(nWidth, nHeight);
+    }
+    ~LentSection()
+    {
+        if (m_pFlag != nullptr)
+            m_pFlag->store(false);
+    }
+    LentSection(const LentSection&) = delete;
+    LentSection& operator=(const LentSection&) = delete;
+
+    // nullptr when no section could be made.
+    const Section32* Get() const { return m_pSection; }
+
+private:
+    static const size_t MAX_KEPT_PIXELS = 1024 * 1024;
+
+    struct Kept
+    {
+        Section32 m_section;
+        std::atomic<bool> m_bLent{false};
+    };
+    static Kept* KeptSections()
+    {
+        static Kept s_kept[USE_COUNT];
+        return s_kept;
     }
 
-    HDC m_hDC = nullptr;
-    HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOld = nullptr;
-    BYTE* m_pBits = nullptr;
+    void Clear(int nWidth, int nHeight)
+    {
+        if (m_pSection == nullptr || m_pSection == &m_own)
+            return;
+        ::GdiFlush();
+        for (int y = 0; y < nHeight; ++y)
+            std::memset(m_pSection->Row(y), 0, static_cast<size_t>(nWidth) * 4);
+    }
+
+    Section32* m_pSection;
+    std::atomic<bool>* m_pFlag;
+    Section32 m_own;
 };
 
 // A rectangle from its edges.
@@ -200,10 +260,34 @@ int CExtBitmap::AlphaBlend(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDs
     if (pfnAlphaBlend != nullptr && CanUsePlatformBlend(hDC))
     {
         // The platform wants premultiplied pixels: a straight image is
-        // blended from a premultiplied section of its own, the image itself
-        // stays as it is.
-        HBITMAP hSection = CreatePremultipliedSection();
-        if (hSection != nullptr)
+        // blended from a premultiplied copy, the image itself stays as it
+        // is. An unscaled source inside the image is copied alone into a
+        // kept section; any other source is blended from a section of the
+        // whole image, made for the call.
+        const bool bInside = nSrcWidth == nDstWidth && nSrcHeight == nDstHeight && nDstWidth > 0 && nDstHeight > 0 &&
+                             nSrcX >= 0 && nSrcY >= 0 && nSrcX + nSrcWidth <= m_pImageBuffer->biWidth &&
+                             nSrcY + nSrcHeight <= m_pImageBuffer->biHeight;
+        if (bInside)
+        {
+            const LentSection copy(LentSection::USE_PLATFORM, nSrcWidth, nSrcHeight, false);
+            if (const Section32* pCopy = copy.Get())
+            {
+                ::GdiFlush();
+                for (int y = 0; y < nSrcHeight; ++y)
+                {
+                    const BYTE* pRow = GetScanLine(nSrcY + y) + static_cast<size_t>(nSrcX) * 4;
+                    if (bPremultiplied)
+                        std::memcpy(pCopy->Row(y), pRow, static_cast<size_t>(nSrcWidth) * 4);
+                    else
+                        ExtPremultiplyRow(pRow, pCopy->Row(y), nSrcWidth);
+                }
+                const BLENDFUNCTION bf = {AC_SRC_OVER, 0, nConstantAlpha, AC_SRC_ALPHA};
+                if (pfnAlphaBlend(hDC, nDstX, nDstY, nDstWidth, nDstHeight, pCopy->m_hDC, 0, 0, nSrcWidth, nSrcHeight,
+                                  bf))
+                    return 0;
+            }
+        }
+        else if (HBITMAP hSection = CreatePremultipliedSection())
         {
             const int nResult = BlendSection(pfnAlphaBlend, hSection, hDC, nDstX, nDstY, nDstWidth, nDstHeight, nSrcX,
                                              nSrcY, nSrcWidth, nSrcHeight, nConstantAlpha);
@@ -240,14 +324,9 @@ HBITMAP CExtBitmap::CreatePremultipliedSection() const
         std::memcpy(pOut, pIn, nPixels * 4);
         return hSection;
     }
-    for (size_t i = 0; i < nPixels; ++i, pIn += 4, pOut += 4)
-    {
-        const unsigned a = pIn[3];
-        pOut[0] = static_cast<BYTE>(pIn[0] * a / 255u);
-        pOut[1] = static_cast<BYTE>(pIn[1] * a / 255u);
-        pOut[2] = static_cast<BYTE>(pIn[2] * a / 255u);
-        pOut[3] = static_cast<BYTE>(a);
-    }
+    const size_t nRowBytes = static_cast<size_t>(nWidth) * 4;
+    for (int y = 0; y < nHeight; ++y, pIn += nRowBytes, pOut += nRowBytes)
+        ExtPremultiplyRow(pIn, pOut, nWidth);
     return hSection;
 }
 
@@ -280,29 +359,32 @@ int CExtBitmap::BlendOwn(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDstH
     // are; otherwise it is drawn (stretched) into a section of its own.
     const bool bDirect = nSrcWidth == nDstWidth && nSrcHeight == nDstHeight && nSrcX >= 0 && nSrcY >= 0 &&
                          nSrcX + nSrcWidth <= m_pImageBuffer->biWidth && nSrcY + nSrcHeight <= m_pImageBuffer->biHeight;
-    SectionDC image, target;
-    if (!target.Create(nDstWidth, nDstHeight) || (!bDirect && !image.Create(nDstWidth, nDstHeight)))
+    const LentSection target(LentSection::USE_TARGET, nDstWidth, nDstHeight, true);
+    std::optional<LentSection> image;
+    if (!bDirect)
+        image.emplace(LentSection::USE_IMAGE, nDstWidth, nDstHeight, true);
+    const Section32* pTarget = target.Get();
+    const Section32* pImage = image ? image->Get() : nullptr;
+    if (pTarget == nullptr || (!bDirect && pImage == nullptr))
         return -1;
     const int nOldMode = ::SetStretchBltMode(hDC, COLORONCOLOR);
-    ::SetStretchBltMode(target.m_hDC, COLORONCOLOR);
-    ::StretchBlt(target.m_hDC, 0, 0, nDstWidth, nDstHeight, hDC, nDstX, nDstY, nDstWidth, nDstHeight, SRCCOPY);
+    ::SetStretchBltMode(pTarget->m_hDC, COLORONCOLOR);
+    ::StretchBlt(pTarget->m_hDC, 0, 0, nDstWidth, nDstHeight, hDC, nDstX, nDstY, nDstWidth, nDstHeight, SRCCOPY);
     if (!bDirect)
     {
-        ::SetStretchBltMode(image.m_hDC, COLORONCOLOR);
-        Draw(image.m_hDC, 0, 0, nDstWidth, nDstHeight, nSrcX, nSrcY, nSrcWidth, nSrcHeight, SRCCOPY);
+        ::SetStretchBltMode(pImage->m_hDC, COLORONCOLOR);
+        Draw(pImage->m_hDC, 0, 0, nDstWidth, nDstHeight, nSrcX, nSrcY, nSrcWidth, nSrcHeight, SRCCOPY);
     }
     ::GdiFlush();
 
-    // Both sections are bottom-up; y counts from the top.
-    const size_t nRowBytes = static_cast<size_t>(nDstWidth) * 4;
+    // Both sections are top-down, like y.
     for (int y = 0; y < nDstHeight; ++y)
     {
-        const size_t nRowOffset = nRowBytes * static_cast<size_t>(nDstHeight - 1 - y);
-        const BYTE* s = bDirect ? GetScanLine(nSrcY + y) + nSrcX * 4 : image.m_pBits + nRowOffset;
-        BlendRow(s, target.m_pBits + nRowOffset, nDstWidth, nConstantAlpha, bPremultiplied);
+        const BYTE* s = bDirect ? GetScanLine(nSrcY + y) + static_cast<size_t>(nSrcX) * 4 : pImage->Row(y);
+        ExtBlendRow(s, pTarget->Row(y), nDstWidth, nConstantAlpha, bPremultiplied);
     }
 
-    ::StretchBlt(hDC, nDstX, nDstY, nDstWidth, nDstHeight, target.m_hDC, 0, 0, nDstWidth, nDstHeight, SRCCOPY);
+    ::StretchBlt(hDC, nDstX, nDstY, nDstWidth, nDstHeight, pTarget->m_hDC, 0, 0, nDstWidth, nDstHeight, SRCCOPY);
     ::SetStretchBltMode(hDC, nOldMode);
     return 0;
 }

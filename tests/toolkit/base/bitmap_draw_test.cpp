@@ -1,8 +1,10 @@
 // Drawing images on memory DCs: exact placement, alpha blending through the
 // platform and the toolkit's own blending, nine parts, skins and the cache.
 #include "tests/toolkit/base/bitmap_test_util.h"
+#include "toolkit/base/alpha_blend_rows.h"
 #include "toolkit/base/bitmap_cache.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -216,6 +218,73 @@ TEST(BitmapBlend, PlatformAndOwnBlendingAgree)
         EXPECT_EQ(c.bPremultiplied, bmp.IsPremultiplied());
         EXPECT_EQ(0, memcmp(TestBitmap::GetRows(before.Header()), TestBitmap::GetRows(bmp.Header()), 24));
     }
+}
+
+// Whole blends, by the own blending and through the platform, leave the
+// same pixels whether the rows are blended and premultiplied by the SSE2 or
+// by the scalar forms: every width from 1 to 17 pixels, source rectangles
+// that start at odd columns and rows of the image (unaligned rows), clipped
+// by the image's edge (drawn through a stretched copy), straight and
+// premultiplied images, constant alpha 255, 128 and 0.
+TEST(BitmapBlend, VectorAndScalarRowsDrawTheSamePixels)
+{
+    if (!ExtBlendRowsUseSse2())
+        GTEST_SKIP() << "this processor has no SSE2";
+    const int kImage = 24;
+    TestBitmap straight;
+    ASSERT_TRUE(straight.Make(kImage, kImage, 32));
+    unsigned nSeed = 12345;
+    const auto next = [&nSeed] {
+        nSeed = nSeed * 1103515245u + 12345u;
+        return BYTE(nSeed >> 16);
+    };
+    for (int y = 0; y < kImage; ++y)
+        for (int x = 0; x < kImage; ++x)
+        {
+            const BYTE nKind = next() % 4;
+            const BYTE a = nKind == 0 ? 0 : nKind == 1 ? 255 : next();
+            straight.Put32(x, y, next(), next(), next(), a);
+        }
+    TestBitmap premultiplied(straight);
+    premultiplied.SetPremultipliedFlag(true);
+    premultiplied.PremultiplyAlpha(true);
+    const BYTE kConstants[] = {255, 128, 0};
+    int nMismatches = 0;
+    for (int nPlatform = 0; nPlatform < 2; ++nPlatform)
+        for (const TestBitmap* pImage : {&straight, &premultiplied})
+            for (BYTE nConstant : kConstants)
+                for (int nWidth = 1; nWidth <= 17; ++nWidth)
+                {
+                    const int nSrcX = nWidth % 4 + 1, nSrcY = nWidth % 3;
+                    // Widths above 14 reach past the image's right edge.
+                    const int nSrcWidth = std::min(nWidth, kImage - nSrcX + 3);
+                    std::vector<DWORD> pixels[2];
+                    for (int nForm = 0; nForm < 2; ++nForm)
+                    {
+                        TestHolder holder;
+                        if (nPlatform == 0)
+                            holder.m_pfnMsImgAlphaBlend = nullptr;
+                        Surface surface(20, 4, 0xFF336699);
+                        ::GdiFlush();
+                        for (int y = 0; y < 4; ++y)
+                            for (int x = 0; x < 20; ++x)
+                                surface.m_pBits[y * 20 + x] =
+                                    DWORD(x * 12) << 16 | DWORD(y * 60) << 8 | DWORD(x * y * 3);
+                        ExtBlendRowsKeepScalar(nForm == 1);
+                        const int nResult =
+                            pImage->AlphaBlend(surface, 1, 0, nWidth, 3, nSrcX, nSrcY, nSrcWidth, 3, nConstant);
+                        ExtBlendRowsKeepScalar(false);
+                        ASSERT_EQ(0, nResult);
+                        for (int y = 0; y < 4; ++y)
+                            for (int x = 0; x < 20; ++x)
+                                pixels[nForm].push_back(surface.At(x, y));
+                    }
+                    if (pixels[0] != pixels[1] && ++nMismatches <= 5)
+                        ADD_FAILURE() << (nPlatform ? "platform" : "own") << ", "
+                                      << (pImage == &straight ? "straight" : "premultiplied") << ", constant alpha "
+                                      << int(nConstant) << ", " << nWidth << " pixels";
+                }
+    EXPECT_EQ(0, nMismatches);
 }
 
 TEST(BitmapBlend, ImagesWithoutAlphaAreOpaque)
