@@ -603,11 +603,15 @@ private:
         m_layout.m_listItems.AddTail(pItem);
         m_strRun.clear();
     }
+    // The line break of a line feed in preformatted text. It is not written
+    // in the text (synthetic): measuring knows by that that the blank run
+    // after it, which starts with this line feed, needs no break for it.
     void EmitLineBreak()
     {
         CExtRichContentItem* pItem = new CExtRichContentItem(&m_layout, CExtRichContentItem::ITEM_ELEMENT);
         pItem->m_strText = "br";
         pItem->m_bEmptyElement = true;
+        pItem->m_bSynthetic = true;
         m_layout.m_listItems.AddTail(pItem);
     }
 
