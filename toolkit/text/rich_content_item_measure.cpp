@@ -160,7 +160,8 @@ void CExtRichContentItem::Measure(HDC hDC, const RECT& rcAvailable)
     }
     else if (bElement && (nDisplay == 7 || nDisplay == 4))
     {
-        MeasureTable(hDC, rcAvailable);
+        // The walk above measured every cell with this box.
+        MeasureTable(hDC, rcAvailable, true);
     }
 
     if (m_nFixedWidth >= 0)
