@@ -25,9 +25,9 @@ namespace {
 CExtPopupMenuTipWnd* SharedTip()
 {
     // Asking makes it: only where it was made already.
-    return Site().FindTipWnd() != nullptr ? DYNAMIC_DOWNCAST(CExtPopupMenuTipWnd,
-                                                             CExtServices::Get<CExtFramePopupServices>().GetSharedTipWnd())
-                                          : nullptr;
+    return Site().FindTipWnd() != nullptr
+               ? DYNAMIC_DOWNCAST(CExtPopupMenuTipWnd, CExtServices::Get<CExtFramePopupServices>().GetSharedTipWnd())
+               : nullptr;
 }
 
 bool TipShows(const char* pszText)
