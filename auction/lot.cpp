@@ -241,8 +241,15 @@ void CLot::RecalcBestBid()
     WORD candOrder = 0;
     if (hadBest)
     {
-        if (const CBid* best = m_bids.Find(m_bestLow, m_bestHigh))
+        const CBid* best = m_bids.Find(m_bestLow, m_bestHigh);
+        if (best != nullptr)
             candOrder = best->GetOrder();
+        // In a purchase a standing best bid that went to zero (or was
+        // disqualified) no longer competes: the walk starts without a
+        // candidate, or every other bid would lose to its zero and the lot
+        // would be left without a best bid.
+        if (m_mode == kModePurchase && (best == nullptr || candValue == 0.0 || best->IsDisqualified()))
+            candLow = candHigh = -1;
     }
 
     if (m_mode == kModeSale || m_mode == kModePurchase)
