@@ -371,9 +371,10 @@ int main(int argc, char** argv)
         std::printf("  um evento na mesma thread: tratamento %.1f us, pintura %.1f us; partes: SelectLot %.1f us, "
                     "Fill da lista %.1f us, lance no modelo %.1f us\n",
                     r.handler * 1e6, r.paint * 1e6, r.selectLot * 1e6, r.fill * 1e6, r.model * 1e6);
-        std::printf("  chamadas do tratamento: lista de lotes (com a de lances e os valores) %.1f us, historico %.1f us, "
-                    "letreiro %.1f us, notificador %.1f us\n",
-                    r.lots * 1e6, r.history * 1e6, r.ticker * 1e6, r.notifier * 1e6);
+        std::printf(
+            "  chamadas do tratamento: lista de lotes (com a de lances e os valores) %.1f us, historico %.1f us, "
+            "letreiro %.1f us, notificador %.1f us\n",
+            r.lots * 1e6, r.history * 1e6, r.ticker * 1e6, r.notifier * 1e6);
     }
     WSACleanup();
     return status;
