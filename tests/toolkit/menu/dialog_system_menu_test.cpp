@@ -56,7 +56,7 @@ class DialogSystemMenuTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CExtPopupMenuWnd::SetKeyClock(TestKeyClock);
+        CClock::Install(&m_keyClock);
         m_pDlg = std::make_unique<CExtNCW<CExtResizableDialog>>(IDD_TEST_RESIZABLE);
         ASSERT_TRUE(m_pDlg->Create(IDD_TEST_RESIZABLE, nullptr));
         m_pDlg->SetWindowPos(nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -71,7 +71,7 @@ protected:
         m_recorder.Unhook();
         if (m_pDlg->GetSafeHwnd() != nullptr)
             m_pDlg->DestroyWindow();
-        CExtPopupMenuWnd::SetKeyClock(nullptr);
+        CClock::Install(nullptr);
         g_pSeen = nullptr;
     }
 
@@ -105,6 +105,7 @@ protected:
 
     std::unique_ptr<CExtNCW<CExtResizableDialog>> m_pDlg;
     MessageRecorder m_recorder;
+    TestKeyClock m_keyClock;
 };
 
 } // namespace
