@@ -94,6 +94,9 @@ bool CLot::AddBid(int32_t low, int32_t high, double value, double pct1, double p
     }
 
     bool changed;
+    // The entry's equalized value and order before this bid.
+    double previousValue = 0.0;
+    WORD previousOrder = order;
     if (entry == nullptr)
     {
         entry = m_bids.FindOrAdd(low, high, value, pct1, pct2, user, this, now, 0);
@@ -104,6 +107,8 @@ bool CLot::AddBid(int32_t low, int32_t high, double value, double pct1, double p
     else
     {
         changed = entry->GetValue() != value;
+        previousValue = entry->GetEqualizedValue();
+        previousOrder = entry->GetOrder();
     }
 
     if (m_mode == kModeSale || m_mode == kModePurchase)
@@ -113,7 +118,10 @@ bool CLot::AddBid(int32_t low, int32_t high, double value, double pct1, double p
         entry->SetOrder(order);
         if (m_mode == kModePurchase && m_icms != 0)
             entry->SetIcmsPercents(pct1, pct2);
-        RecalcBestBid();
+        // A busy lot takes thousands of bids: the best one follows from the
+        // changed entry alone whenever the rule allows.
+        if (!UpdateBestBidAfter(*entry, previousValue, previousOrder))
+            RecalcBestBid();
     }
 
     if (changed)
@@ -152,6 +160,60 @@ double CLot::GetBestValue() const
     return best != nullptr ? best->GetEqualizedValue() : 0.0;
 }
 
+bool CLot::Beats(const CBid& bid, double candidateValue, WORD candidateOrder, bool noCandidate) const
+{
+    const double v = bid.GetEqualizedValue();
+    if (m_mode == kModeSale)
+        return v > candidateValue || (v == candidateValue && bid.GetOrder() <= candidateOrder);
+    if (m_mode == kModePurchase)
+    {
+        if (v == 0.0 || bid.IsDisqualified())
+            return false;
+        return noCandidate || v < candidateValue || (v == candidateValue && bid.GetOrder() < candidateOrder);
+    }
+    return false;
+}
+
+bool CLot::UpdateBestBidAfter(const CBid& changed, double previousValue, WORD previousOrder)
+{
+    if (m_mode != kModeSale && m_mode != kModePurchase)
+        return false;
+    // Without a standing best bid the walk also sets the opening price.
+    if (!HasBestBid())
+        return false;
+    const CBid* best = m_bids.Find(m_bestLow, m_bestHigh);
+    if (best == nullptr)
+        return false;
+    if (best == &changed)
+    {
+        // The best bid stays when it only got better with the same order:
+        // every other bid lost to it before, and loses to it still.
+        const double v = changed.GetEqualizedValue();
+        const bool better = m_mode == kModeSale ? v >= previousValue : v <= previousValue;
+        if (!better || v == 0.0 || changed.GetOrder() != previousOrder || changed.IsDisqualified())
+            return false;
+        m_bestValue = v;
+        return true;
+    }
+    // Every other bid lost to the standing best bid before and is unchanged:
+    // only the changed entry can take its place, and then no other bid
+    // beats it either.
+    const double bestValue = best->GetEqualizedValue();
+    if (bestValue == 0.0)
+        return false;
+    if (!Beats(changed, bestValue, best->GetOrder(), false))
+        return true;
+    // A tie in value and order: where the two stand in the walk decides.
+    if (changed.GetEqualizedValue() == bestValue && changed.GetOrder() == best->GetOrder())
+        return false;
+    if (changed.GetEqualizedValue() == 0.0)
+        return false;
+    m_bestLow = changed.GetKeyLow();
+    m_bestHigh = changed.GetKeyHigh();
+    m_bestValue = changed.GetEqualizedValue();
+    return true;
+}
+
 void CLot::RecalcBestBid()
 {
     const bool hadBest = HasBestBid();
@@ -163,37 +225,26 @@ void CLot::RecalcBestBid()
     WORD candOrder = 0;
     if (hadBest)
     {
-        if (const CBid* best = m_bids.Find(m_bestLow, m_bestHigh))
+        const CBid* best = m_bids.Find(m_bestLow, m_bestHigh);
+        if (best != nullptr)
             candOrder = best->GetOrder();
+        // In a purchase a standing best bid that went to zero (or was
+        // disqualified) no longer competes: the walk starts without a
+        // candidate, or every other bid would lose to its zero and the lot
+        // would be left without a best bid.
+        if (m_mode == kModePurchase && (best == nullptr || candValue == 0.0 || best->IsDisqualified()))
+            candLow = candHigh = -1;
     }
 
-    if (m_mode == kModeSale)
+    if (m_mode == kModeSale || m_mode == kModePurchase)
     {
         for (const auto& bid : m_bids)
         {
-            const double v = bid->GetEqualizedValue();
-            if (v > candValue || (v == candValue && bid->GetOrder() <= candOrder))
+            if (Beats(*bid, candValue, candOrder, candLow == -1 && candHigh == -1))
             {
                 candLow = bid->GetKeyLow();
                 candHigh = bid->GetKeyHigh();
-                candValue = v;
-                candOrder = bid->GetOrder();
-            }
-        }
-    }
-    else if (m_mode == kModePurchase)
-    {
-        for (const auto& bid : m_bids)
-        {
-            const double v = bid->GetEqualizedValue();
-            if (v == 0.0 || bid->IsDisqualified())
-                continue;
-            const bool noCandidate = candLow == -1 && candHigh == -1;
-            if (noCandidate || v < candValue || (v == candValue && bid->GetOrder() < candOrder))
-            {
-                candLow = bid->GetKeyLow();
-                candHigh = bid->GetKeyHigh();
-                candValue = v;
+                candValue = bid->GetEqualizedValue();
                 candOrder = bid->GetOrder();
             }
         }

@@ -189,6 +189,17 @@ private:
     friend class CBidArray;
 
     void ResetBids();
+    // Whether a bid of this value and order, replaces the standing candidate
+    // of RecalcBestBid's walk by this lot's rule (sale: higher, ties to the
+    // lower or equal order; purchase: lower and not zero nor disqualified,
+    // ties to the lower order).
+    bool Beats(const CBid& bid, double candidateValue, WORD candidateOrder, bool noCandidate) const;
+    // The best bid after one entry changed (its value or order before), when
+    // the rule allows without walking every bid: the changed entry is the
+    // new best bid when it beats the standing one, nothing changes when it
+    // does not, and a best bid that only got better stays. False when the
+    // whole walk is needed.
+    bool UpdateBestBidAfter(const CBid& changed, double previousValue, WORD previousOrder);
     // The lot's extras, made on first use; null when memory runs out.
     CLotExtras* Extras();
     void RestartClosing(); // a changed bid in a closing state reopens the lot

@@ -52,6 +52,29 @@ void DisplayText(const CBid& bid, const CLot& lot, char* out, size_t size)
     std::snprintf(out, size, "%s", code);
 }
 
+// The row data of one bid, as the list shows it: display text, value and
+// marks.
+void DescribeBid(const CBid& bid, CLot& lot, int32_t user, CBidItem& item)
+{
+    DisplayText(bid, lot, item.text, sizeof(item.text));
+    const CLot* bestOf = lot.IsClusterItem() && lot.GetHead() != nullptr ? lot.GetHead() : &lot;
+    item.best = bestOf->HasBestBid() && bid.HasKey(bestOf->GetBestKeyLow(), bestOf->GetBestKeyHigh());
+    item.value = bid.GetEqualizedValue();
+    item.decimals = 3;
+    item.idLow = bid.GetKeyLow();
+    item.idHigh = bid.GetKeyHigh();
+    item.own = bid.HasUser(user);
+    item.disqualified = bid.IsDisqualified();
+    item.lot = &lot;
+}
+
+bool SameRow(const CBidItem& a, const CBidItem& b)
+{
+    return std::strcmp(a.text, b.text) == 0 && a.value == b.value && a.decimals == b.decimals && a.idLow == b.idLow &&
+           a.idHigh == b.idHigh && a.best == b.best && a.own == b.own && a.disqualified == b.disqualified &&
+           a.lot == b.lot;
+}
+
 } // namespace
 
 IMPLEMENT_DYNAMIC(CCtlBids, CListBox)
@@ -79,13 +102,14 @@ void CCtlBids::Fill(CLot* lot)
     if (m_hWnd == nullptr)
         return;
     SetRedraw(FALSE);
+    // Every row goes: the items go at once, not one search per row.
+    m_bResetting = true;
     ResetContent();
+    m_bResetting = false;
     m_items.clear();
     m_pLot = lot;
     if (lot != nullptr)
     {
-        const CLot* bestOf = lot->IsClusterItem() && lot->GetHead() != nullptr ? lot->GetHead() : lot;
-        const bool hasBest = bestOf->HasBestBid();
         const int32_t user = theAuction.GetUserToken();
         const int count = lot->GetBidCount();
         for (int i = 0; i < count; ++i)
@@ -93,15 +117,80 @@ void CCtlBids::Fill(CLot* lot)
             const CBid* bid = lot->GetBid(i);
             if (bid == nullptr)
                 continue;
-            char text[CBidItem::kTextSize];
-            DisplayText(*bid, *lot, text, sizeof(text));
-            const bool best = hasBest && bid->HasKey(bestOf->GetBestKeyLow(), bestOf->GetBestKeyHigh());
-            AddBid(bid->GetKeyLow(), bid->GetKeyHigh(), text, bid->GetEqualizedValue(), best, bid->HasUser(user),
-                   bid->IsDisqualified(), lot);
+            CBidItem row;
+            DescribeBid(*bid, *lot, user, row);
+            AddBid(row.idLow, row.idHigh, row.text, row.value, row.best, row.own, row.disqualified, lot);
         }
     }
     SetRedraw(TRUE);
     Invalidate(FALSE);
+}
+
+void CCtlBids::Update(CLot* lot)
+{
+    if (m_hWnd == nullptr)
+        return;
+    const int count = lot != nullptr ? lot->GetBidCount() : 0;
+    // Rows stand for the lot's bids by index (a lot's bids never move and
+    // are only ever added); anything else is a new fill.
+    if (lot == nullptr || lot != m_pLot || GetCount() > count || size_t(GetCount()) != m_items.size())
+    {
+        Fill(lot);
+        return;
+    }
+    // As after a fill: nothing selected, the first row at the top.
+    if (GetCurSel() != LB_ERR)
+        SetCurSel(-1);
+    if (GetTopIndex() != 0)
+        SetTopIndex(0);
+    const int32_t user = theAuction.GetUserToken();
+    for (int i = GetCount(); i < count; ++i)
+    {
+        CBidItem row;
+        if (const CBid* bid = lot->GetBid(i))
+            DescribeBid(*bid, *lot, user, row);
+        if (AddBid(row.idLow, row.idHigh, row.text, row.value, row.best, row.own, row.disqualified, lot) < 0)
+            break;
+    }
+    int first = 0, last = 0;
+    VisibleRows(first, last);
+    for (int row = first; row < last; ++row)
+    {
+        if (!RefreshRow(row))
+            continue;
+        CRect rect;
+        if (GetItemRect(row, &rect) != LB_ERR)
+            InvalidateRect(&rect, FALSE);
+    }
+}
+
+bool CCtlBids::RefreshRow(int row) const
+{
+    if (m_hWnd == nullptr || row < 0 || row >= GetCount() || m_pLot == nullptr)
+        return false;
+    const DWORD_PTR data = GetItemData(row);
+    CBidItem* item = data == DWORD_PTR(LB_ERR) ? nullptr : reinterpret_cast<CBidItem*>(data);
+    const CBid* bid = m_pLot->GetBid(row);
+    if (item == nullptr || bid == nullptr)
+        return false;
+    CBidItem now;
+    DescribeBid(*bid, *m_pLot, theAuction.GetUserToken(), now);
+    if (SameRow(*item, now))
+        return false;
+    *item = now;
+    return true;
+}
+
+void CCtlBids::VisibleRows(int& first, int& last) const
+{
+    first = last = 0;
+    const int count = GetCount();
+    if (count <= 0)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    first = std::max(0, GetTopIndex());
+    last = std::min(count, first + (client.Height() + kRowHeight - 1) / kRowHeight + 1);
 }
 
 int CCtlBids::AddBid(int32_t idLow, int32_t idHigh, LPCSTR text, double value, bool best, bool own, bool disqualified,
@@ -139,6 +228,8 @@ CBidItem* CCtlBids::GetItem(int row) const
 {
     if (m_hWnd == nullptr || row < 0 || row >= GetCount())
         return nullptr;
+    // Rows out of view may lag behind the lot since the last Update.
+    RefreshRow(row);
     const DWORD_PTR data = GetItemData(row);
     return data == DWORD_PTR(LB_ERR) ? nullptr : reinterpret_cast<CBidItem*>(data);
 }
@@ -151,7 +242,7 @@ CBidItem* CCtlBids::GetSelectedItem() const
 void CCtlBids::DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct)
 {
     CBidItem* item = reinterpret_cast<CBidItem*>(lpDeleteItemStruct->itemData);
-    if (item == nullptr)
+    if (item == nullptr || m_bResetting)
         return;
     auto it = std::find_if(m_items.begin(), m_items.end(),
                            [item](const std::unique_ptr<CBidItem>& p) { return p.get() == item; });
@@ -168,6 +259,9 @@ void CCtlBids::DrawItem(LPDRAWITEMSTRUCT dis)
 {
     if (int(dis->itemID) < 0 || (dis->itemAction != ODA_DRAWENTIRE && dis->itemAction != ODA_SELECT))
         return;
+    // A row that comes into view shows the lot as it is now.
+    if (dis->hwndItem == m_hWnd)
+        RefreshRow(int(dis->itemID));
     const CBidItem* item = reinterpret_cast<const CBidItem*>(dis->itemData);
     if (item == nullptr)
         return;

@@ -57,6 +57,13 @@ public:
     // Replaces every row by the bids of the lot (in the lot's order); null
     // leaves the list empty.
     void Fill(CLot* lot);
+    // The lot shown changed (a live event): the list shows what Fill would,
+    // without rebuilding the rows. Rows are added for new bids, the rows in
+    // view are brought up to date and repainted where they changed, and
+    // every other row is brought up to date when it comes into view or is
+    // asked for; as after a fill, no row is selected and the first row is
+    // at the top. Another lot (or none) than the one shown: Fill.
+    void Update(CLot* lot);
     // Appends one row; returns its index, or a negative value on failure.
     int AddBid(int32_t idLow, int32_t idHigh, LPCSTR text, double value, bool best, bool own, bool disqualified,
                CLot* lot);
@@ -93,6 +100,11 @@ protected:
 
 private:
     void ShowContextMenu(CPoint point);
+    // The row's data as the lot's bid of that index gives it now (as Fill
+    // computes it); true when it changed.
+    bool RefreshRow(int row) const;
+    // The rows [first, last) of what the list shows.
+    void VisibleRows(int& first, int& last) const;
 
     CLot* m_pLot = nullptr;
     HICON m_hBestIcon = nullptr;
@@ -101,4 +113,5 @@ private:
     // data, so that none is lost when WM_DELETEITEM does not come back (a
     // list destroyed with its dialog).
     std::vector<std::unique_ptr<CBidItem>> m_items;
+    bool m_bResetting = false; // ResetContent deletes every row: m_items goes whole
 };

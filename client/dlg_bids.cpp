@@ -53,7 +53,11 @@ BOOL CDlgBidsList::OnInitDialog()
 
 void CDlgBidsList::ShowLot(CLot* lot)
 {
-    m_list.Fill(lot);
+    // The lot shown again after an event: only what changed is redone.
+    if (lot != nullptr && lot == m_pLot)
+        m_list.Update(lot);
+    else
+        m_list.Fill(lot);
     UpdateValues(lot);
     m_pLot = lot;
 }
@@ -102,9 +106,16 @@ void CDlgBidsList::UpdateValues(CLot* lot)
     }
     if (m_hWnd == nullptr)
         return;
-    SetDlgItemText(IDC_BIDS_GROUP, m_groupText);
-    SetDlgItemText(IDC_BIDS_BEST, m_bestText);
-    SetDlgItemText(IDC_BIDS_PARTICIPANT, m_participantText);
-    SetDlgItemText(IDC_BIDS_VALUE, m_valueText);
-    SetDlgItemText(IDC_BIDS_VARIATION, m_variationText);
+    // A control repaints when its text is set: only changed texts are set.
+    const auto show = [this](int id, const CString& text) {
+        CString shown;
+        GetDlgItemText(id, shown);
+        if (shown != text)
+            SetDlgItemText(id, text);
+    };
+    show(IDC_BIDS_GROUP, m_groupText);
+    show(IDC_BIDS_BEST, m_bestText);
+    show(IDC_BIDS_PARTICIPANT, m_participantText);
+    show(IDC_BIDS_VALUE, m_valueText);
+    show(IDC_BIDS_VARIATION, m_variationText);
 }

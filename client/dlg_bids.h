@@ -26,8 +26,9 @@ public:
     // Creates the dialog as a child of the bar that hosts it.
     BOOL Create(CWnd* pParentWnd);
 
-    // The selected lot changed (or changed its bids): fills the list and
-    // shows the lot's values. Null empties the list.
+    // The selected lot changed (or changed its bids): fills the list (or,
+    // for the lot already shown, brings it up to date) and shows the lot's
+    // values. Null empties the list.
     void ShowLot(CLot* lot);
     // Shows the values of the lot and of the selected row.
     void UpdateValues(CLot* lot);

@@ -222,12 +222,24 @@ CLot* CFrame::GetSelectedLot() const
 
 void CFrame::SelectLot(CLot* lot)
 {
+    // The lots child carries the room's name, and the tabs follow it; an
+    // event on the lot already shown changes neither.
+    bool retitled = false;
     if (lot && lot->GetTender() && m_pListsChild)
     {
         if (const CRoom* room = theAuction.GetRooms().GetByMask(lot->GetTender()->GetRoomMask()))
-            m_pListsChild->SetWindowText(room->GetName());
+        {
+            CString title;
+            m_pListsChild->GetWindowText(title);
+            if (title != room->GetName())
+            {
+                m_pListsChild->SetWindowText(room->GetName());
+                retitled = true;
+            }
+        }
     }
-    if (m_wndTabs.GetSafeHwnd())
+    const bool sameLot = m_pBidsDialog && m_pBidsDialog->GetSafeHwnd() && lot && m_pBidsDialog->GetLot() == lot;
+    if (m_wndTabs.GetSafeHwnd() && (retitled || !sameLot))
         m_wndTabs.UpdateTabWnd(true);
     if (m_pBidsDialog && m_pBidsDialog->GetSafeHwnd())
         m_pBidsDialog->ShowLot(lot);

@@ -53,7 +53,9 @@ void CMarqueeThread::AddTextWidth(LPCSTR text, int width)
     item->text = text != nullptr ? text : "";
     item->limit = -width - 1;
     CSingleLock guard(&m_lock, TRUE);
-    item->x = m_stripEnd;
+    if (m_pHead == nullptr)
+        m_nScrolled = 0;
+    item->x = m_stripEnd + m_nScrolled;
     m_stripEnd += width + kTextGap;
     if (m_pTail != nullptr)
         m_pTail->next = item;
@@ -160,10 +162,9 @@ bool CMarqueeThread::Step(int width)
         return false;
     }
     --m_stripEnd;
-    if (m_pHead->x - 1 < m_pHead->limit)
+    if (m_pHead->x - m_nScrolled - 1 < m_pHead->limit)
         RemoveFirst();
-    for (CRollItem* item = m_pHead; item != nullptr; item = item->next)
-        --item->x;
+    ++m_nScrolled;
     return true;
 }
 
@@ -173,9 +174,19 @@ void CMarqueeThread::Paint(CDC* pDC)
         return;
     HDC hdc = pDC->GetSafeHdc();
     ::SetBkColor(hdc, GetBackColor());
+    // Items lie left to right: those that start beyond the right edge of
+    // what can be drawn are not drawn (a burst of events queues thousands of
+    // them, and the user-interface thread waits for this lock to add more).
+    RECT clip;
+    const bool bClipped = ::GetClipBox(hdc, &clip) != ERROR;
     CSingleLock guard(&m_lock, TRUE);
     for (CRollItem* item = m_pHead; item != nullptr; item = item->next)
-        ::TextOutA(hdc, item->x, kTextTop, item->text, item->text.GetLength());
+    {
+        const int x = item->x - m_nScrolled;
+        if (bClipped && x >= clip.right)
+            break;
+        ::TextOutA(hdc, x, kTextTop, item->text, item->text.GetLength());
+    }
 }
 
 void CMarqueeThread::SetBackColor(COLORREF clr)
@@ -227,7 +238,7 @@ std::vector<CMarqueeThread::ItemInfo> CMarqueeThread::GetItems()
     CSingleLock guard(&m_lock, TRUE);
     out.reserve(m_nItems);
     for (CRollItem* item = m_pHead; item != nullptr; item = item->next)
-        out.push_back(ItemInfo{item->text, item->x, item->limit});
+        out.push_back(ItemInfo{item->text, item->x - m_nScrolled, item->limit});
     return out;
 }
 

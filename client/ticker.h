@@ -25,8 +25,8 @@ class CRollItem : public CObject
 {
 public:
     CString text;
-    int x = 0;     // left edge in bar pixels
-    int limit = 0; // -(text width) - 1: dropped once x - 1 < limit
+    int x = 0;     // left edge in strip pixels: in bar pixels, x less the strip's scroll
+    int limit = 0; // -(text width) - 1: dropped once its bar x - 1 < limit
     CRollItem* next = nullptr;
 };
 
@@ -103,6 +103,11 @@ private:
     CRollItem* m_pTail = nullptr;
     int m_nItems = 0;
     int m_stripEnd = 0;
+    // How far the strip has scrolled since its first item was placed: an
+    // item stands at x - m_nScrolled in the bar. A step moves every item by
+    // moving this alone (a burst queues thousands of items, and the
+    // user-interface thread waits for the lock to add more).
+    int m_nScrolled = 0;
     UINT m_period = 50; // multimedia-timer resolution in ms
     bool m_periodSet = false;
     UINT m_timerId = 0;       // the periodic multimedia-timer event

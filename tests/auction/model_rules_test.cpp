@@ -534,3 +534,59 @@ TEST(LotBids, FillFrameWritesTheLotKeyCounterAndState)
 }
 
 } // namespace
+
+// A busy lot settles its best bid from the changed entry when it can: after
+// every bid of a long random stream (new participants, raised and lowered
+// bids, the best one bettered and worsened, zeros and disqualified
+// participants in a purchase) the best bid is the one the rule gives over all
+// bids, computed here from scratch (distinct orders, so no tie is left open).
+TEST(LotBids, TheBestBidFollowsTheRuleThroughALongStream)
+{
+    for (int modality : {kSaleModality, kPurchaseModality})
+    {
+        SCOPED_TRACE(modality);
+        Fixture f(modality);
+        CLot* lot = f.Lot(1);
+        const bool bSale = modality == kSaleModality;
+        unsigned seed = 12345;
+        const auto next = [&seed](unsigned n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % n;
+        };
+        for (int i = 0; i < 3000; ++i)
+        {
+            const int32_t participant = int32_t(1 + next(60));
+            // Values repeat (ties between participants are decided by order).
+            double value = 50.0 + double(next(40));
+            if (!bSale && next(25) == 0)
+                value = 0.0;
+            // Each participant keeps its order: the one it registered with.
+            lot->AddBid(participant, 0, value, 0, 0, WORD(participant), -1);
+            if (!bSale && next(200) == 0)
+                lot->Disqualify(participant, 0);
+
+            const CBid* best = nullptr;
+            for (int b = 0; b < lot->GetBidCount(); ++b)
+            {
+                const CBid* bid = lot->GetBid(b);
+                const double v = bid->GetEqualizedValue();
+                if (!bSale && (v == 0.0 || bid->IsDisqualified()))
+                    continue;
+                if (best == nullptr)
+                {
+                    best = bid;
+                    continue;
+                }
+                const double w = best->GetEqualizedValue();
+                const bool better = bSale ? v > w : v < w;
+                if (better || (v == w && bid->GetOrder() < best->GetOrder()))
+                    best = bid;
+            }
+            if (best == nullptr)
+                continue;
+            ASSERT_TRUE(lot->HasBestBid()) << "bid " << i;
+            ASSERT_EQ(best->GetKeyLow(), lot->GetBestKeyLow()) << "bid " << i;
+            ASSERT_DOUBLE_EQ(best->GetEqualizedValue(), lot->GetBestValue()) << "bid " << i;
+        }
+    }
+}

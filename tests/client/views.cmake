@@ -3,6 +3,7 @@
 # smoke test of the real program against the simulated server.
 list(APPEND CLIENT_VIEW_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/lots_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/live_burst_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs_test.cpp)
 
 find_program(LEILAO_BASH bash)

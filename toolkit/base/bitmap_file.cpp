@@ -118,7 +118,7 @@ inline void PutDword(BYTE* p, DWORD v)
 }
 
 // Where decoded pixels go: the stored rows (row 0 at the bottom), every write
-// checked against the image.
+// checked against the image. Without rows the decoder only walks the data.
 struct RleTarget
 {
     BYTE* pRows;
@@ -126,6 +126,128 @@ struct RleTarget
     int nWidth;  // in pixels
     int nHeight; // rows
 };
+
+// Where compressed data comes from: the archive; the archive with every
+// byte kept (to learn how long the data of a stream of unknown length is
+// before anything is made for it); or bytes kept that way.
+class ArchiveBytes
+{
+public:
+    explicit ArchiveBytes(CArchive& ar) : m_ar(ar) {}
+    BYTE Byte() { return ReadByte(m_ar); }
+    void Read(BYTE* p, size_t n) { ReadExact(m_ar, p, n); }
+
+private:
+    CArchive& m_ar;
+};
+
+class KeptArchiveBytes
+{
+public:
+    KeptArchiveBytes(CArchive& ar, std::vector<BYTE>& kept) : m_ar(ar), m_kept(kept) {}
+    BYTE Byte()
+    {
+        const BYTE b = ReadByte(m_ar);
+        m_kept.push_back(b);
+        return b;
+    }
+    void Read(BYTE* p, size_t n)
+    {
+        ReadExact(m_ar, p, n);
+        m_kept.insert(m_kept.end(), p, p + n);
+    }
+
+private:
+    CArchive& m_ar;
+    std::vector<BYTE>& m_kept;
+};
+
+class KeptBytes
+{
+public:
+    explicit KeptBytes(const std::vector<BYTE>& bytes) : m_bytes(bytes) {}
+    BYTE Byte()
+    {
+        if (m_nNext >= m_bytes.size())
+            ThrowShortRecord();
+        return m_bytes[m_nNext++];
+    }
+    void Read(BYTE* p, size_t n)
+    {
+        if (n > m_bytes.size() - m_nNext)
+            ThrowShortRecord();
+        std::memcpy(p, m_bytes.data() + m_nNext, n);
+        m_nNext += n;
+    }
+
+private:
+    const std::vector<BYTE>& m_bytes;
+    size_t m_nNext = 0;
+};
+
+// Reads nBytes into a buffer that grows as they arrive, a megabyte at a
+// time: what a record claims beyond what the stream holds fails having
+// taken no more memory than the stream gave.
+void ReadGrowing(CArchive& ar, std::vector<BYTE>& out, uint64_t nBytes)
+{
+    const uint64_t kChunk = 1u << 20;
+    while (out.size() < nBytes)
+    {
+        const size_t nAt = out.size();
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(kChunk, nBytes - nAt));
+        out.resize(nAt + n);
+        ReadExact(ar, out.data() + nAt, n);
+    }
+}
+
+// One colour field of the pixels of a bit-field record, read as the platform
+// reads masks: the field is the run of set bits from the mask's lowest one,
+// and a field of fewer than 8 bits is widened by repeating its bits (4-bit 15
+// becomes 255), a wider one keeps its 8 highest bits.
+class MaskField
+{
+public:
+    explicit MaskField(DWORD dwMask)
+    {
+        if (dwMask == 0)
+            return;
+        while ((dwMask & 1) == 0)
+        {
+            dwMask >>= 1;
+            ++m_nShift;
+        }
+        while ((dwMask & 1) != 0 && m_nBits < 32)
+        {
+            dwMask >>= 1;
+            ++m_nBits;
+        }
+    }
+    BYTE Of(DWORD dwPixel) const
+    {
+        if (m_nBits == 0)
+            return 0;
+        const DWORD v = (dwPixel >> m_nShift) & (m_nBits >= 32 ? ~DWORD(0) : (DWORD(1) << m_nBits) - 1);
+        if (m_nBits >= 8)
+            return static_cast<BYTE>(v >> (m_nBits - 8));
+        DWORD b = v << (8 - m_nBits);
+        for (int n = m_nBits; n < 8; n *= 2)
+            b |= b >> n;
+        return static_cast<BYTE>(b);
+    }
+
+private:
+    int m_nShift = 0;
+    int m_nBits = 0;
+};
+
+// Whether the image block keeps pixels of this depth with these masks as
+// they are: 5-5-5 and 5-6-5 words, and blue, green, red bytes.
+bool IsStoredLayout(int nBitsPerPixel, DWORD dwRed, DWORD dwGreen, DWORD dwBlue)
+{
+    if (nBitsPerPixel == 16)
+        return dwBlue == 0x001F && ((dwRed == 0x7C00 && dwGreen == 0x03E0) || (dwRed == 0xF800 && dwGreen == 0x07E0));
+    return dwRed == 0x00FF0000 && dwGreen == 0x0000FF00 && dwBlue == 0x000000FF;
+}
 
 // RLE8 pixels: a byte each.
 struct Rle8Pixels
@@ -136,13 +258,13 @@ struct Rle8Pixels
     static void PutRun(const RleTarget& t, int r, int x, int c, BYTE v)
     {
         const int n = std::max(0, std::min(c, t.nWidth - x));
-        if (n > 0)
+        if (n > 0 && t.pRows != nullptr)
             std::memset(t.pRows + t.nStride * static_cast<size_t>(r) + x, v, static_cast<size_t>(n));
     }
     static void PutAbsolute(const RleTarget& t, int r, int x, int k, const BYTE* run)
     {
         const int n = std::max(0, std::min(k, t.nWidth - x));
-        if (n > 0)
+        if (n > 0 && t.pRows != nullptr)
             std::memcpy(t.pRows + t.nStride * static_cast<size_t>(r) + x, run, static_cast<size_t>(n));
     }
 };
@@ -159,7 +281,7 @@ struct Rle4Pixels
     }
     static void Put(const RleTarget& t, int row, int column, BYTE nibble)
     {
-        if (column < 0 || column >= t.nWidth)
+        if (column < 0 || column >= t.nWidth || t.pRows == nullptr)
             return;
         BYTE& b = t.pRows[t.nStride * static_cast<size_t>(row) + static_cast<size_t>(column / 2)];
         b = static_cast<BYTE>((column % 2 == 0) ? ((b & 0x0F) | (nibble << 4)) : ((b & 0xF0) | nibble));
@@ -176,28 +298,29 @@ struct Rle4Pixels
     }
 };
 
-// RLE8 and RLE4 (Pixels: Rle8Pixels, Rle4Pixels): count/value runs, end of
-// line, end of bitmap, deltas (dx pixels) and absolute runs. Returns when the
-// end-of-bitmap code comes or a run would start below the last row; the end
-// of the data throws.
-template <class Pixels>
-void DecodeRle(CArchive& ar, const RleTarget& t)
+// RLE8 and RLE4 (Pixels: Rle8Pixels, Rle4Pixels) from a byte source
+// (Bytes: ArchiveBytes, KeptArchiveBytes, KeptBytes): count/value runs, end
+// of line, end of bitmap, deltas (dx pixels) and absolute runs. Returns when
+// the end-of-bitmap code comes or a run would start below the last row; the
+// end of the data throws.
+template <class Pixels, class Bytes>
+void DecodeRle(Bytes& in, const RleTarget& t)
 {
     int r = 0;
     int x = 0; // pixel column
     for (;;)
     {
-        const BYTE c = ReadByte(ar);
+        const BYTE c = in.Byte();
         if (c != 0)
         {
-            const BYTE v = ReadByte(ar);
+            const BYTE v = in.Byte();
             if (r >= t.nHeight)
                 return;
             Pixels::PutRun(t, r, x, c, v);
             x = std::min(t.nWidth, x + c);
             continue;
         }
-        const BYTE k = ReadByte(ar);
+        const BYTE k = in.Byte();
         switch (k)
         {
         case 0: // end of line
@@ -208,8 +331,8 @@ void DecodeRle(CArchive& ar, const RleTarget& t)
             return;
         case 2: // delta
         {
-            const BYTE dx = ReadByte(ar);
-            const BYTE dy = ReadByte(ar);
+            const BYTE dx = in.Byte();
+            const BYTE dy = in.Byte();
             x = std::min(t.nWidth, x + dx);
             r = std::min(t.nHeight, r + dy);
             break;
@@ -217,7 +340,7 @@ void DecodeRle(CArchive& ar, const RleTarget& t)
         default: // absolute run of k pixels
         {
             BYTE run[256];
-            ReadExact(ar, run, Pixels::AbsoluteBytes(k));
+            in.Read(run, Pixels::AbsoluteBytes(k));
             if (r >= t.nHeight)
                 return;
             Pixels::PutAbsolute(t, r, x, k, run);
@@ -389,6 +512,11 @@ BITMAPINFOHEADER* CExtBitmap::ReadBmpRecord(CArchive& ar, bool bRaiseOnFailure, 
             }
             else
             {
+                // A 32-bit record without bit fields keeps its fourth bytes
+                // as alpha, as stored: one whose fourth bytes are all 0
+                // loads fully transparent. That is how the toolkit writes
+                // and reads its own images with alpha; a 40-byte header has
+                // no other way to say that the fourth byte means something.
                 dwRedMask = MASK_RED;
                 dwGreenMask = MASK_GREEN;
                 dwBlueMask = MASK_BLUE;
@@ -412,14 +540,48 @@ BITMAPINFOHEADER* CExtBitmap::ReadBmpRecord(CArchive& ar, bool bRaiseOnFailure, 
         const uint64_t nRowBytes = nStride * uint64_t(nHeight);
         take(nTableBytes);
         take(nGap);
+        const auto refuseExpansion = [nRowBytes](uint64_t nDataBytes) {
+            if (nRowBytes > kRleAlwaysAllowedBytes && nRowBytes / kMaxRleExpansion > nDataBytes)
+                ThrowBadRecord();
+        };
         if (bKnownLength)
         {
             if (!bRle)
                 take(nRowBytes);
-            else if (nRowBytes > kRleAlwaysAllowedBytes && nRowBytes / kMaxRleExpansion > nRemaining)
-                ThrowBadRecord();
+            else
+                refuseExpansion(nRemaining);
         }
 
+        std::vector<BYTE> vecTable(static_cast<size_t>(nTableBytes));
+        if (!vecTable.empty())
+            ReadExact(ar, vecTable.data(), vecTable.size());
+        SkipBytes(ar, nGap);
+        // A stream that cannot tell its length gets no memory for what its
+        // record claims: its rows, or its compressed data up to the end of
+        // the image, are read first into memory that grows as they arrive,
+        // and the image is made once they are there.
+        std::vector<BYTE> vecData;
+        if (!bKnownLength)
+        {
+            if (!bRle)
+                ReadGrowing(ar, vecData, nRowBytes);
+            else
+            {
+                KeptArchiveBytes in(ar, vecData);
+                const RleTarget walk = {nullptr, static_cast<size_t>(nStride), nWidth, nHeight};
+                if (dwCompression == BI_RLE8)
+                    DecodeRle<Rle8Pixels>(in, walk);
+                else
+                    DecodeRle<Rle4Pixels>(in, walk);
+                refuseExpansion(vecData.size());
+            }
+        }
+
+        // Bit fields other than the layouts the image keeps are read
+        // through their masks into 32-bit pixels (without alpha: a 40-byte
+        // header has no alpha mask).
+        const bool bThroughMasks = nBitsPerPixel >= 16 && dwCompression == BI_BITFIELDS &&
+                                   !IsStoredLayout(nBitsPerPixel, dwRedMask, dwGreenMask, dwBlueMask);
         block.reset(AllocateBlock(nWidth, nHeight, nBitsPerPixel, dwRedMask, dwGreenMask, dwBlueMask, dwAlphaMask, 0));
         if (!block)
             ThrowBadRecord(); // beyond the block's own size limit
@@ -427,26 +589,77 @@ BITMAPINFOHEADER* CExtBitmap::ReadBmpRecord(CArchive& ar, bool bRaiseOnFailure, 
         pHeader->biXPelsPerMeter = info.biXPelsPerMeter;
         pHeader->biYPelsPerMeter = info.biYPelsPerMeter;
         if (nTableEntries > 0)
-            ReadExact(ar, GetColorTable(pHeader), static_cast<size_t>(nTableBytes));
-        SkipBytes(ar, nGap);
+            std::memcpy(GetColorTable(pHeader), vecTable.data(), vecTable.size());
 
         BYTE* pRows = GetRows(pHeader);
         if (bRle)
         {
             const RleTarget target = {pRows, static_cast<size_t>(nStride), nWidth, nHeight};
-            if (dwCompression == BI_RLE8)
-                DecodeRle<Rle8Pixels>(ar, target);
+            if (bKnownLength)
+            {
+                ArchiveBytes in(ar);
+                if (dwCompression == BI_RLE8)
+                    DecodeRle<Rle8Pixels>(in, target);
+                else
+                    DecodeRle<Rle4Pixels>(in, target);
+            }
             else
-                DecodeRle<Rle4Pixels>(ar, target);
+            {
+                KeptBytes in(vecData);
+                if (dwCompression == BI_RLE8)
+                    DecodeRle<Rle8Pixels>(in, target);
+                else
+                    DecodeRle<Rle4Pixels>(in, target);
+            }
         }
         else if (!bTopDown)
-            ReadExact(ar, pRows, static_cast<size_t>(nRowBytes));
+        {
+            if (bKnownLength)
+                ReadExact(ar, pRows, static_cast<size_t>(nRowBytes));
+            else
+                std::memcpy(pRows, vecData.data(), static_cast<size_t>(nRowBytes));
+        }
         else
         {
             // The first row read is the top row: the last one stored.
             for (int i = 0; i < nHeight; ++i)
-                ReadExact(ar, pRows + static_cast<size_t>(nStride) * static_cast<size_t>(nHeight - 1 - i),
-                          static_cast<size_t>(nStride));
+            {
+                BYTE* pRow = pRows + static_cast<size_t>(nStride) * static_cast<size_t>(nHeight - 1 - i);
+                if (bKnownLength)
+                    ReadExact(ar, pRow, static_cast<size_t>(nStride));
+                else
+                    std::memcpy(pRow, vecData.data() + static_cast<size_t>(nStride) * static_cast<size_t>(i),
+                                static_cast<size_t>(nStride));
+            }
+        }
+        if (bThroughMasks)
+        {
+            std::unique_ptr<BITMAPINFOHEADER, void (*)(BITMAPINFOHEADER*)> converted(
+                AllocateBlock(nWidth, nHeight, 32, MASK_RED, MASK_GREEN, MASK_BLUE, 0, 0), &FreeBlock);
+            if (!converted)
+                ThrowBadRecord();
+            converted->biXPelsPerMeter = info.biXPelsPerMeter;
+            converted->biYPelsPerMeter = info.biYPelsPerMeter;
+            const MaskField red(dwRedMask), green(dwGreenMask), blue(dwBlueMask);
+            const size_t nBytesPerPixel = static_cast<size_t>(nBitsPerPixel / 8);
+            const size_t nOutStride = static_cast<size_t>(GetRowStride(nWidth, 32));
+            BYTE* pOut = GetRows(converted.get());
+            for (int y = 0; y < nHeight; ++y)
+            {
+                const BYTE* p = pRows + static_cast<size_t>(nStride) * static_cast<size_t>(y);
+                BYTE* q = pOut + nOutStride * static_cast<size_t>(y);
+                for (int x = 0; x < nWidth; ++x, p += nBytesPerPixel, q += 4)
+                {
+                    DWORD dwPixel = 0;
+                    for (size_t i = 0; i < nBytesPerPixel; ++i)
+                        dwPixel |= DWORD(p[i]) << (8 * i);
+                    q[0] = blue.Of(dwPixel);
+                    q[1] = green.Of(dwPixel);
+                    q[2] = red.Of(dwPixel);
+                    q[3] = 255;
+                }
+            }
+            block = std::move(converted);
         }
         return block.release();
     }

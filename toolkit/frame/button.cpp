@@ -1,6 +1,7 @@
 #include "toolkit/frame/button.h"
 
 #include "toolkit/frame/button_menu_services.h"
+#include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
@@ -329,10 +330,45 @@ void CExtButton::ActivateTooltip(bool bActivate)
     SyncTooltip();
 }
 
+bool CExtButton::UsesPopupTip() const
+{
+    return m_nTipStyle != 0 && CExtServices::Installed<CExtFramePopupServices>() != nullptr;
+}
+
+void CExtButton::ShowPopupTip(bool bShow)
+{
+    CExtFramePopupServices* pServices = CExtServices::Installed<CExtFramePopupServices>();
+    if (pServices == nullptr)
+        return;
+    if (bShow && m_hWnd != nullptr && ::IsWindow(m_hWnd))
+    {
+        CRect rcWindow;
+        ::GetWindowRect(m_hWnd, &rcWindow);
+        pServices->ShowTip(m_hWnd, rcWindow, m_sTooltip, m_nTipStyle);
+        m_bPopupTipShown = true;
+    }
+    else if (m_bPopupTipShown)
+    {
+        pServices->HideTip();
+        m_bPopupTipShown = false;
+    }
+}
+
 void CExtButton::SyncTooltip()
 {
     if (m_hWnd == nullptr || !::IsWindow(m_hWnd))
         return;
+    if (UsesPopupTip())
+    {
+        // The shared tip window shows the text while the mouse is on the
+        // button; no tool-tip control of its own.
+        if (m_hWndTip != nullptr && ::IsWindow(m_hWndTip))
+            ::DestroyWindow(m_hWndTip);
+        m_hWndTip = nullptr;
+        if (!m_bTipActive || m_sTooltip.IsEmpty())
+            ShowPopupTip(false);
+        return;
+    }
     TOOLINFOA ti = {};
     ti.cbSize = sizeof ti;
     ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -484,6 +520,8 @@ void CExtButton::OnMouseMoveImpl(UINT nFlags)
         const bool bPress = (nFlags & MK_LBUTTON) != 0 && (m_nStateFlags & STATE_TRACKING) != 0;
         ChangeState(static_cast<BYTE>(STATE_HOVER | (bPress ? STATE_PRESSED : 0)), 0, ANIM_HOVER_IN,
                     bPress ? ANIM_PRESS : ANIM_HOVER_IN);
+        if (UsesPopupTip() && m_bTipActive && !m_sTooltip.IsEmpty() && !IsAnyMenuTracking() && ::IsWindow(m_hWnd))
+            ShowPopupTip(true);
     }
     else
     {
@@ -491,6 +529,7 @@ void CExtButton::OnMouseMoveImpl(UINT nFlags)
             ::ReleaseCapture();
         if (!::IsWindow(m_hWnd))
             return;
+        ShowPopupTip(false);
         const bool bWasPressed = (m_nStateFlags & STATE_PRESSED) != 0;
         ChangeState(0, STATE_HOVER | STATE_PRESSED, ANIM_HOVER_OUT, bWasPressed ? ANIM_RELEASE : ANIM_HOVER_OUT);
     }
@@ -529,6 +568,7 @@ void CExtButton::OnLButtonUpImpl()
 void CExtButton::CancelModeImpl()
 {
     m_bSpaceDownSeen = false;
+    ShowPopupTip(false);
     ChangeState(0, STATE_HOVER | STATE_PRESSED | STATE_TRACKING | STATE_KEYBOARD, ANIM_HOVER_OUT, ANIM_RELEASE);
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
@@ -1016,6 +1056,7 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_DESTROY:
         StopClientAnimation(this);
+        ShowPopupTip(false);
         if (m_hWndTip != nullptr && ::IsWindow(m_hWndTip))
             ::DestroyWindow(m_hWndTip);
         m_hWndTip = nullptr;

@@ -146,7 +146,10 @@ public:
     // A cursor resource of the module (-1: none); false when none is set.
     bool SetButtonCursor(int nCursorId);
 
-    // Tool tip through the platform's tool-tip control.
+    // The tool tip: with a tip style other than 0 the toolkit's shared tip
+    // window of the popup menus, shown over the button while the mouse is
+    // on it (when the popup menus are not installed, and with style 0, the
+    // platform's tool-tip control).
     void SetTooltipText(LPCTSTR sText, bool bActivate = true);
     void ActivateTooltip(bool bActivate = true);
     CString GetTooltipText() const { return m_sTooltip; }
@@ -187,6 +190,7 @@ public:
 
 protected:
     HWND m_hWndTip = nullptr;
+    bool m_bPopupTipShown = false; // the shared tip window shows this button's tip
     bool m_bMnemonics = true;
     // The Space key went down on this button (keyboard press seen).
     bool m_bSpaceDownSeen = false;
@@ -208,6 +212,10 @@ protected:
     // a default button, underlined on request); the caller deletes it.
     HFONT CreatePaintFont(bool bUnderline) const;
     void SyncTooltip();
+    // Whether the tip is the toolkit's shared tip window.
+    bool UsesPopupTip() const;
+    // Shows the shared tip over the button, or hides it.
+    void ShowPopupTip(bool bShow);
     void OnMouseMoveImpl(UINT nFlags);
     void OnLButtonUpImpl();
     void CancelModeImpl();

@@ -1,5 +1,8 @@
 #include "toolkit/frame/radio_button.h"
 
+#include <algorithm>
+#include <vector>
+
 IMPLEMENT_DYNCREATE(CExtRadioButton, CExtCheckBox)
 
 namespace {
@@ -30,6 +33,28 @@ void CExtRadioButton::ForEachGroupRadio(Visit visit)
                 visit(hWnd);
         }
     }
+}
+
+void CExtRadioButton::KeepGroupReachable()
+{
+    const HWND hWndParent = ::GetParent(m_hWnd);
+    if (hWndParent == nullptr)
+        return;
+    bool bAnyChecked = ::SendMessage(m_hWnd, BM_GETCHECK, 0, 0) != 0;
+    std::vector<HWND> group(1, m_hWnd);
+    ForEachGroupRadio([&](HWND hWnd) {
+        bAnyChecked = bAnyChecked || ::SendMessage(hWnd, BM_GETCHECK, 0, 0) != 0;
+        group.push_back(hWnd);
+    });
+    if (bAnyChecked)
+        return;
+    // The group's first radio button in the dialog's order.
+    for (HWND hWnd = ::GetWindow(hWndParent, GW_CHILD); hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+        if (std::find(group.begin(), group.end(), hWnd) != group.end())
+        {
+            ::SetWindowLongPtr(hWnd, GWL_STYLE, ::GetWindowLongPtr(hWnd, GWL_STYLE) | WS_TABSTOP);
+            return;
+        }
 }
 
 void CExtRadioButton::UncheckGroupSiblings()
@@ -132,6 +157,12 @@ LRESULT CExtRadioButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             });
             const LONG_PTR nStyle = ::GetWindowLongPtr(m_hWnd, GWL_STYLE);
             ::SetWindowLongPtr(m_hWnd, GWL_STYLE, wParam != 0 ? (nStyle | WS_TABSTOP) : (nStyle & ~WS_TABSTOP));
+            // While nothing of the group is checked its first radio button
+            // keeps the tab stop, or Tab could never reach the group (the
+            // platform's dialog manager expects a group's first control to
+            // be a stop).
+            if (wParam == 0)
+                KeepGroupReachable();
         }
         return lResult;
     }

@@ -33,4 +33,7 @@ protected:
     // from this button until the walk comes back to it.
     template <typename Visit>
     void ForEachGroupRadio(Visit visit);
+    // Gives the group's first radio button the tab stop when none of the
+    // group is checked.
+    void KeepGroupReachable();
 };

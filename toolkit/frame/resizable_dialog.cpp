@@ -57,9 +57,20 @@ struct SharedCtlColorBrush
 };
 SharedCtlColorBrush g_ctlColorBrush;
 
-UINT RunPlatformSystemMenu(HMENU hMenu, UINT nFlags, int x, int y, HWND hWnd)
+// The platform's menu, until the popup menus install theirs. Its menu loop
+// takes a key posted before it starts as its first key: a Down arrow
+// selects the first item.
+bool RunPlatformSystemMenu(HMENU hMenu, POINT ptScreen, bool bRightToLeft, bool bSelectFirst, HWND hWnd, UINT& nCmd)
 {
-    return static_cast<UINT>(::TrackPopupMenu(hMenu, nFlags | TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0, hWnd, nullptr));
+    nCmd = 0;
+    if (!::IsMenu(hMenu))
+        return false;
+    if (bSelectFirst)
+        ::PostMessage(hWnd, WM_KEYDOWN, VK_DOWN, 0);
+    const UINT nFlags = (bRightToLeft ? TPM_RIGHTALIGN : TPM_LEFTALIGN) | TPM_TOPALIGN | TPM_RIGHTBUTTON;
+    nCmd = static_cast<UINT>(
+        ::TrackPopupMenu(hMenu, nFlags | TPM_RETURNCMD | TPM_NONOTIFY, ptScreen.x, ptScreen.y, 0, hWnd, nullptr));
+    return true;
 }
 
 bool IsDescendantOrSelf(HWND hWndParent, HWND hWnd)
@@ -225,12 +236,13 @@ bool CExtWS::TrackSystemMenu(const POINT* pPtScreen, bool bSelectFirst)
     const HWND hWndFocus = ::GetFocus();
     if (!IsDescendantOrSelf(m_hWnd, hWndFocus))
         SetFocus();
-    if (bSelectFirst)
-        ::PostMessage(m_hWnd, WM_KEYDOWN, VK_DOWN, 0); // the menu loop takes it as its first key
     m_nWsFlags |= WSF_SYS_MENU_TRACKING;
-    const UINT nFlags = (bRTL ? TPM_RIGHTALIGN : TPM_LEFTALIGN) | TPM_TOPALIGN | TPM_RIGHTBUTTON;
-    const UINT nCmd = g_pfnRunSystemMenu(hMenu, nFlags, pt.x, pt.y, m_hWnd);
+    UINT nCmd = 0;
+    const bool bTracked = g_pfnRunSystemMenu(hMenu, pt, bRTL, bSelectFirst, m_hWnd, nCmd);
     m_nWsFlags &= ~WSF_SYS_MENU_TRACKING;
+    // A menu that could not be made or shown is no success.
+    if (!bTracked)
+        return false;
     if (nCmd != 0 && ::IsWindow(m_hWnd))
         PostMessage(WM_SYSCOMMAND, nCmd, 0);
     return true;

@@ -81,11 +81,15 @@ public:
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    // The toolkit's system-menu tracking is a platform menu for now: it runs
-    // until the menu closes, and the chosen command is posted as
-    // WM_SYSCOMMAND. A test may replace the menu run (it answers the chosen
-    // command, 0 for none).
-    typedef UINT (*SystemMenuRunner)(HMENU hMenu, UINT nFlags, int x, int y, HWND hWnd);
+    // Runs the system menu hMenu of hWnd at a screen point until it closes:
+    // aligned at the point's left edge, or at its right edge for a
+    // right-to-left layout, with its first item selected when asked. The
+    // chosen command goes to nCmd (0 for none); false when no menu could be
+    // made or shown. The platform's menu runs until the popup menus install
+    // theirs (toolkit/menu); a test may replace it too. TrackSystemMenu posts
+    // the chosen command as WM_SYSCOMMAND.
+    typedef bool (*SystemMenuRunner)(HMENU hMenu, POINT ptScreen, bool bRightToLeft, bool bSelectFirst, HWND hWnd,
+                                     UINT& nCmd);
     static SystemMenuRunner g_pfnRunSystemMenu;
 
 protected:

@@ -758,6 +758,29 @@ void CExtStatusControlBar::DoPaint(CDC* pDC)
     }
 }
 
+void CExtStatusControlBar::DrawBorders(CDC* pDC, CRect& rect)
+{
+    CExtPaintManager* pPM = g_PaintManager.GetPM();
+    if (!IsThemed() || pPM == nullptr || pDC == nullptr)
+    {
+        CStatusBar::DrawBorders(pDC, rect);
+        return;
+    }
+    CExtPaintManager::BarBordersPaintData data(this, CExtPaintManager::BarBordersPaintData::KIND_STATUS_BAR, m_dwStyle,
+                                               rect);
+    pPM->PaintControlBarBorders(*pDC, data);
+    // The room the framework's border takes.
+    const int cx = ::GetSystemMetrics(SM_CXBORDER), cy = ::GetSystemMetrics(SM_CYBORDER);
+    if ((m_dwStyle & CBRS_BORDER_TOP) != 0)
+        rect.top += 2 * cy;
+    if ((m_dwStyle & CBRS_BORDER_BOTTOM) != 0)
+        rect.bottom -= 2 * cy;
+    if ((m_dwStyle & CBRS_BORDER_LEFT) != 0)
+        rect.left += 2 * cx;
+    if ((m_dwStyle & CBRS_BORDER_RIGHT) != 0)
+        rect.right -= 2 * cx;
+}
+
 // ---------------------------------------------------------------------------
 // Window procedure
 
@@ -839,11 +862,45 @@ LRESULT CExtStatusControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         break;
     case WM_SETTINGCHANGE:
     case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
     {
+        // The installed theme (and through it the command manager) hears of
+        // the change, then the colours follow it.
         const LRESULT lResult = CStatusBar::WindowProc(message, wParam, lParam);
-        RefreshColors();
+        if (message == WM_SETTINGCHANGE)
+            g_PaintManager.OnSettingChange(this, static_cast<UINT>(wParam), reinterpret_cast<LPCTSTR>(lParam));
+        else if (message == WM_SYSCOLORCHANGE)
+            g_PaintManager.OnSysColorChange(this);
+        else
+            g_PaintManager.OnThemeChanged(this, wParam, lParam);
+        if (message != WM_THEMECHANGED && ::IsWindow(m_hWnd))
+            RefreshColors();
         return lResult;
     }
+    case WM_DISPLAYCHANGE:
+    {
+        const LRESULT lResult = CStatusBar::WindowProc(message, wParam, lParam);
+        g_PaintManager.OnDisplayChange(this, static_cast<INT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return lResult;
+    }
+    case WM_NCPAINT:
+        if (IsThemed())
+        {
+            // The border of the window around the client area.
+            RefreshColors();
+            CWindowDC dc(this);
+            CRect rcWindow, rcClient;
+            GetWindowRect(&rcWindow);
+            GetClientRect(&rcClient);
+            ClientToScreen(&rcClient);
+            rcClient.OffsetRect(-rcWindow.left, -rcWindow.top);
+            rcWindow.OffsetRect(-rcWindow.left, -rcWindow.top);
+            dc.ExcludeClipRect(&rcClient);
+            CRect rcBorder(rcWindow);
+            DrawBorders(&dc, rcBorder);
+            return 0;
+        }
+        break;
     case WM_SIZEPARENT:
     {
         const LRESULT lResult = CStatusBar::WindowProc(message, wParam, lParam);

@@ -130,6 +130,12 @@ public:
 
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
 
+    // The bar's own border (the border bits of its bar style) in the
+    // theme's look of a status bar (border kind 1); unthemed, the
+    // framework's lines. The rectangle shrinks by the border as the
+    // framework's does.
+    void DrawBorders(CDC* pDC, CRect& rect) override;
+
 protected:
     void DoPaint(CDC* pDC) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -1,6 +1,7 @@
 #include "toolkit/menu/edit_popup_services_impl.h"
 
 #include "toolkit/frame/edit_popup_services.h"
+#include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
@@ -32,9 +33,8 @@ public:
         return pMenu->TrackPopupMenu(nTrackFlags, ptScreen.x, ptScreen.y);
     }
 
-    // The menu site keeps no shared tip window yet: edits use the classic
-    // tool-tip control.
-    CWnd* GetTipWnd() override { return nullptr; }
+    // The menu site's shared tip window.
+    CWnd* GetTipWnd() override { return CExtPopupMenuSite::GetSite().GetTipWnd(); }
 
     void ShowTip(CWnd* pTipWnd, LPCTSTR sText, int nTipStyle, const RECT& rcScreen, CWnd* pOwner) override
     {

@@ -3,6 +3,7 @@
 #include "toolkit/frame/resizable_dialog.h"
 #include "toolkit/menu/edit_popup_services_impl.h"
 #include "toolkit/menu/popup_menu_button_services.h"
+#include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
@@ -29,8 +30,8 @@ public:
     }
     void HideTip() override
     {
-        if (m_pTip != nullptr)
-            m_pTip->Hide();
+        if (CExtPopupMenuTipWnd* pTip = CExtPopupMenuSite::GetSite().FindTipWnd())
+            pTip->Hide();
     }
     CWnd* GetSharedTipWnd() override { return &SharedTip(); }
     void ShowSharedTip(CWnd* pTipWnd, CWnd* pOwner, LPCTSTR lpszText, int nTipStyle, const RECT& rcScreen) override
@@ -72,14 +73,9 @@ public:
     }
 
 private:
-    CExtPopupMenuTipWnd& SharedTip()
-    {
-        if (m_pTip == nullptr)
-            m_pTip = std::make_unique<CExtPopupMenuTipWnd>();
-        return *m_pTip;
-    }
+    // The menu site's shared tip window.
+    CExtPopupMenuTipWnd& SharedTip() { return *CExtPopupMenuSite::GetSite().GetTipWnd(); }
 
-    std::unique_ptr<CExtPopupMenuTipWnd> m_pTip;
     std::map<HWND, std::unique_ptr<CExtPopupMenuTipWnd>> m_captionTips;
 };
 
@@ -100,21 +96,28 @@ void InstallPopupMenuServices()
     CExtServices::Install<CExtButtonMenuServices>(&CExtPopupMenuButtonServices::g_instance);
 }
 
-UINT RunMenuAsSystemMenu(HMENU hMenu, UINT nFlags, int x, int y, HWND hWnd)
+bool RunMenuAsSystemMenu(HMENU hMenu, POINT ptScreen, bool bRightToLeft, bool bSelectFirst, HWND hWnd, UINT& nCmd)
 {
-    if (hMenu == nullptr || hWnd == nullptr)
-        return 0;
+    nCmd = 0;
+    if (!::IsMenu(hMenu) || hWnd == nullptr)
+        return false;
     // The menu deletes itself when its tracking ends.
-    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    CExtPopupMenuWnd* pMenu =
+        CExtPopupMenuWnd::InstantiatePopupMenu(hWnd, RUNTIME_CLASS(CExtPopupMenuWnd), CWnd::FromHandlePermanent(hWnd));
+    if (pMenu == nullptr)
+        return false;
     if (!pMenu->BuildFromHMenu(hWnd, hMenu, false, true, true))
     {
         delete pMenu;
-        return 0;
+        return false;
     }
-    const UINT nAlign = (nFlags & TPM_RIGHTALIGN) != 0 ? TPMX_RIGHTALIGN : TPMX_LEFTALIGN;
-    UINT nCmd = 0;
-    if (!pMenu->TrackPopupMenu(nAlign | TPMX_DO_MESSAGE_LOOP | TPMX_NO_WM_COMMAND | TPMX_NO_CMD_UI | TPMX_SYSMENU, x, y,
-                               nullptr, nullptr, nullptr, &nCmd))
-        return 0;
-    return nCmd;
+    // The menu lies below the point, at its right or (right to left) at its
+    // left; the menu's shadow stands out on the right.
+    POINT pt = ptScreen;
+    if (bRightToLeft)
+        pt.x += pMenu->GetShadowSize();
+    const UINT nFlags = (bRightToLeft ? TPMX_RIGHTALIGN : TPMX_TOPALIGN) | (bSelectFirst ? TPMX_SELECT_ANY : 0) |
+                        TPMX_SYSMENU | TPMX_DO_MESSAGE_LOOP | TPMX_NO_WM_COMMAND | TPMX_NO_CMD_UI;
+    const RECT rcExclude = {pt.x, pt.y, pt.x, pt.y};
+    return pMenu->TrackPopupMenu(nFlags, pt.x, pt.y, &rcExclude, nullptr, nullptr, &nCmd);
 }

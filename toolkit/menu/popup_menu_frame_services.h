@@ -16,7 +16,11 @@
 // again installs them again.
 void InstallPopupMenuServices();
 
-// The system-menu runner installed for the resizable dialogs: the platform
-// menu hMenu shown as a toolkit popup menu at (x, y) for hWnd; the chosen
-// system command, 0 when none.
-UINT RunMenuAsSystemMenu(HMENU hMenu, UINT nFlags, int x, int y, HWND hWnd);
+// The system-menu runner installed for the resizable dialogs
+// (CExtWS::SystemMenuRunner): the platform menu hMenu shown as a toolkit
+// popup menu for hWnd, made through CExtPopupMenuWnd::InstantiatePopupMenu,
+// at the point (moved right by the menu's shadow for a right-to-left
+// layout, whose menu lies left of the point), with its first item selected
+// when asked; the chosen system command goes to nCmd. False when the menu
+// could not be made or shown.
+bool RunMenuAsSystemMenu(HMENU hMenu, POINT ptScreen, bool bRightToLeft, bool bSelectFirst, HWND hWnd, UINT& nCmd);

@@ -490,9 +490,12 @@ int CExtPopupMenuWnd::CalcMaxScrollOffset()
 {
     if ((m_nLayoutFlags & LAYOUT_SCROLLING) == 0)
         return 0;
-    // The height inside the borders (without a shadow below them).
+    // The height inside the borders (without a shadow below them). At the
+    // lowest offset the scroll-down button is gone: the last item ends at
+    // the bottom of the item area, and only the expand button and the
+    // tear-off caption take room from the items.
     const int H = GetScrollButtonHeight();
-    int nVisible = m_rcItemArea.Height() - H - 1;
+    int nVisible = m_rcItemArea.Height();
     if ((m_nLayoutFlags & LAYOUT_HIDDEN_ITEMS) != 0)
         nVisible -= H;
     if (IsTearOffEnabled())

@@ -597,6 +597,28 @@ bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& 
         ActivateInplaceEdit(nHit);
         return true;
     }
+    if (item.IsPopup() && item.IsSplitItem() && !IsHelpMode())
+    {
+        // A split item: a click on its arrow part (the 16 pixels at the end
+        // of its whole rectangle) only activates the menu; a click on its
+        // button part selects it without opening and runs it as a command.
+        CRect rcWhole;
+        GetItemRect(nHit, rcWhole, true);
+        const CRect rcArrow = IsRightToLeft() ? CRect(rcWhole.left, rcWhole.top, rcWhole.left + 16, rcWhole.bottom)
+                                              : CRect(rcWhole.right - 16, rcWhole.top, rcWhole.right, rcWhole.bottom);
+        if (rcArrow.PtInRect(CPoint(x, y)))
+        {
+            ActivateMenu();
+            return true;
+        }
+        DeselectCurrentItem(true, true, false);
+        if (m_hWnd == nullptr)
+            return true;
+        SelectItem(nHit, false, true, false, false);
+        if (m_hWnd == nullptr)
+            return true;
+        return ClickItemAsCommand(nHit);
+    }
     if (item.IsPopup())
     {
         if (item.m_pWndChild->m_hWnd != nullptr && ::IsWindowVisible(item.m_pWndChild->m_hWnd))

@@ -359,7 +359,11 @@ void CExtPopupMenuWnd::PaintItemDefault(ItemDrawRecord& record, bool bSkipIcon, 
     CDC& dc = *record.m_pDC;
     MENUITEMDATA& item = *record.m_pItemData;
     const bool bSelected = (item.m_nFlagsA & MENUITEMDATA::A_SELECTED) != 0;
-    const bool bEnabled = item.IsPopup() ? item.IsEnabled() || item.m_pCmdNode == nullptr : item.IsEnabled();
+    // A greyed popup item looks disabled; another one without a command-tree
+    // node looks enabled.
+    const bool bEnabled = item.IsPopup() ? (item.m_nFlagsA & MENUITEMDATA::A_DISABLED_POPUP) == 0 &&
+                                               (item.IsEnabled() || item.m_pCmdNode == nullptr)
+                                         : item.IsEnabled();
     const bool bSubMenuOpen =
         item.IsPopup() && IsWnd(item.m_pWndChild->m_hWnd) && ::IsWindowVisible(item.m_pWndChild->m_hWnd);
     CExtCmdIcon* pIcon = bSkipIcon ? nullptr : const_cast<CExtCmdIcon*>(item.GetIconPtr());
@@ -387,7 +391,9 @@ void CExtPopupMenuWnd::PaintItemDefault(ItemDrawRecord& record, bool bSkipIcon, 
         hFont = static_cast<HFONT>(pPM->m_FontBold.GetSafeHandle());
     CExtPaintManager::MenuItemPaintData data(
         this, *record.m_pRectItemWithIndents, *record.m_pRectItem, item.m_nIconAreaWidth, sText, sAccel, pIcon,
-        item.IsPopup(), bSelected, bCommand && item.IsChecked(), bCommand && item.IsRadio(),
+        // A radio item is checked and radio: it shows the bullet, not the
+        // check mark.
+        item.IsPopup(), bSelected, bCommand && item.IsChecked() && !item.IsRadio(), bCommand && item.IsRadio(),
         bCommand && item.IsIndeterminate(), bEnabled, (record.m_nBits & ItemDrawRecord::RARELY) != 0,
         (record.m_nBits & ItemDrawRecord::RARELY_PREV) != 0, (record.m_nBits & ItemDrawRecord::RARELY_NEXT) != 0,
         nSysCmd, hFont);

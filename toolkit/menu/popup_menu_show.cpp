@@ -198,7 +198,11 @@ bool CExtPopupMenuWnd::IsItemSelectable(int nIndex) const
     const MENUITEMDATA& item = m_arrItems[nIndex];
     if (item.IsSeparator() || !item.IsDisplayed())
         return false;
-    return item.IsPopup() || item.IsEnabled();
+    // A popup item is selectable unless it is greyed (its sub-menu then
+    // never opens); a command item when it is enabled.
+    if (item.IsPopup())
+        return (item.m_nFlagsA & MENUITEMDATA::A_DISABLED_POPUP) == 0;
+    return item.IsEnabled();
 }
 
 bool CExtPopupMenuWnd::SendItemCoveringNotification(int nIndex, int nKind, BYTE& nBits)

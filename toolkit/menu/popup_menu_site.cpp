@@ -1,5 +1,6 @@
 #include "toolkit/menu/popup_menu_site.h"
 
+#include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include <algorithm>
@@ -51,7 +52,23 @@ CExtPopupMenuSite::~CExtPopupMenuSite()
         pMenu->ItemRemove(-1);
         delete pMenu;
     }
+    DestroyTipWnd();
     m_hooks.Remove();
+}
+
+CExtPopupMenuTipWnd* CExtPopupMenuSite::GetTipWnd()
+{
+    if (m_pTipWnd == nullptr)
+        m_pTipWnd = std::make_unique<CExtPopupMenuTipWnd>();
+    return m_pTipWnd.get();
+}
+
+void CExtPopupMenuSite::DestroyTipWnd()
+{
+    // Moved out first: destroying the window cannot reach the object again.
+    std::unique_ptr<CExtPopupMenuTipWnd> pTip = std::move(m_pTipWnd);
+    if (pTip != nullptr && pTip->GetSafeHwnd() != nullptr && ::IsWindow(pTip->GetSafeHwnd()))
+        pTip->DestroyWindow();
 }
 
 CExtPopupMenuSite& CExtPopupMenuSite::GetSite()
@@ -156,6 +173,7 @@ void CExtPopupMenuSite::ReleaseFadedMenus()
 
 void CExtPopupMenuSite::DoneTracking()
 {
+    DestroyTipWnd();
     if (m_bClosing)
         return;
     m_bClosing = true;

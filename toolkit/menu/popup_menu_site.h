@@ -15,9 +15,11 @@
 
 #include "framework/framework.h"
 
+#include <memory>
 #include <set>
 
 class CExtPopupMenuWnd;
+class CExtPopupMenuTipWnd;
 
 class CExtPopupMenuSite
 {
@@ -64,6 +66,14 @@ public:
     void SetHooks(bool bInstall);
     bool AreHooksInstalled() const { return m_hooks.IsInstalled(); }
 
+    // The shared tip window (of edits, buttons, bars): made on first use,
+    // destroyed (window and object) whenever a tracking ends and when a new
+    // one starts, so a tip never outlives the menu that covered it.
+    CExtPopupMenuTipWnd* GetTipWnd();
+    // The shared tip window when it exists, else nullptr (nothing made).
+    CExtPopupMenuTipWnd* FindTipWnd() const { return m_pTipWnd.get(); }
+    void DestroyTipWnd();
+
     // Root menus fading out (or faded out); deleted with the site.
     void AddFadingMenu(CExtPopupMenuWnd* pMenu) { m_setFading.insert(pMenu); }
     bool IsFadingMenu(const CExtPopupMenuWnd* pMenu) const;
@@ -98,5 +108,6 @@ private:
     CExtPopupMenuWnd* m_pLockingMenu = nullptr;
     UINT* m_pResultCmdID = nullptr;
     std::set<CExtPopupMenuWnd*> m_setFading;
+    std::unique_ptr<CExtPopupMenuTipWnd> m_pTipWnd;
     HookPair m_hooks;
 };

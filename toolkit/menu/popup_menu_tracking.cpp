@@ -184,7 +184,8 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
     // 3. A ribbon-style menu paints its shadow when the layered one is out.
     if ((nTrackFlags & TPMX_RIBBON_RESIZING) != 0 && !CExtPopupBaseWnd::UsesLayeredShadow())
         nTrackFlags |= TPMX_NO_SHADOWS;
-    // 4. Tips of the framework.
+    // 4. The site's shared tip and the tips of the framework.
+    site.DestroyTipWnd();
     CWnd::CancelToolTips(TRUE);
     // 5.
     if (pResultCmdID != nullptr)

@@ -307,7 +307,12 @@ void CExtPopupMenuWnd::MENUITEMDATA::MakePopup(int nPosition, LPCTSTR sText, con
 
 bool CExtPopupMenuWnd::MENUITEMDATA::CreateSubMenu()
 {
-    m_pWndChild = CExtPopupMenuWnd::InstantiatePopupMenu(m_hWndSpecCmdReceiver, m_pOwner);
+    // The owner chain of the item's receiver, else of the menu's, chooses
+    // the sub-menu's class.
+    const HWND hWndStart = m_hWndSpecCmdReceiver != nullptr ? m_hWndSpecCmdReceiver
+                           : m_pOwner != nullptr            ? m_pOwner->GetCmdReceiverHwnd()
+                                                            : nullptr;
+    m_pWndChild = CExtPopupMenuWnd::InstantiatePopupMenu(hWndStart, RUNTIME_CLASS(CExtPopupMenuWnd), m_pOwner);
     if (m_pWndChild == nullptr)
         return false;
     m_pWndChild->SetCmdReceiverHwnd(m_hWndSpecCmdReceiver);
@@ -500,7 +505,9 @@ bool CExtPopupMenuWnd::MENUITEMDATA::InitFromHMenuItem(HWND hWndCmdRecv, HMENU h
             return false;
         m_nCmdID = kPopupCmdId;
         SetTextWithAccel(szText);
-        if (bStandalone && (mii.fState & (MFS_GRAYED | MFS_DISABLED)) != 0)
+        // A greyed sub-menu is greyed whoever updates the commands: no
+        // command stands behind it.
+        if ((mii.fState & (MFS_GRAYED | MFS_DISABLED)) != 0)
             m_nFlagsA |= A_DISABLED_POPUP;
         MeasureItem();
         return true;
@@ -600,10 +607,13 @@ const std::vector<CExtPopupMenuWnd*>& CExtPopupMenuWnd::GetAllMenus()
     return LiveMenus();
 }
 
-CExtPopupMenuWnd* CExtPopupMenuWnd::InstantiatePopupMenu(HWND hWndCmdTarget, CObject*)
+CExtPopupMenuWnd* CExtPopupMenuWnd::InstantiatePopupMenu(HWND hWndCmdTarget, CObject* pContext)
 {
-    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
-    pMenu->SetCmdReceiverHwnd(hWndCmdTarget);
+    // The windows from the command target upward choose the class
+    // (g_nMsgInstantiatePopupMenu); a plain menu when none does.
+    CExtPopupMenuWnd* pMenu = InstantiatePopupMenu(hWndCmdTarget, RUNTIME_CLASS(CExtPopupMenuWnd), pContext);
+    if (pMenu != nullptr)
+        pMenu->SetCmdReceiverHwnd(hWndCmdTarget);
     return pMenu;
 }
 
@@ -698,6 +708,9 @@ void CExtPopupMenuWnd::RemoveAllItems()
 bool CExtPopupMenuWnd::InitPopupMenu(HWND hWndCmdRecv)
 {
     RemoveAllItems();
+    // A sub-menu is prepared by its parent, never as a top-level menu.
+    if (m_pWndParentMenu != nullptr)
+        return false;
     m_hWndCmdReceiver = hWndCmdRecv;
     RecalcContentSize();
     return true;
@@ -711,8 +724,10 @@ bool CExtPopupMenuWnd::LoadMenuResource(CWnd* pWndCmdRecv, UINT nResourceID, boo
 
 bool CExtPopupMenuWnd::LoadMenuResource(HWND hWndCmdRecv, UINT nResourceID, bool bPopupMenu, bool bStandalone)
 {
+    // Through the resource manager: a resource language or module chosen
+    // there applies to menus too.
     CMenu menu;
-    if (!menu.LoadMenu(nResourceID))
+    if (!g_ResourceManager->LoadMenu(menu, nResourceID))
         return false;
     return BuildFromHMenu(hWndCmdRecv, menu.m_hMenu, bPopupMenu, true, bStandalone);
 }

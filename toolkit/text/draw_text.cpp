@@ -397,7 +397,8 @@ public:
 };
 
 // The union of the rectangles of the first block's displayed content. A
-// hard line break counts for the height of its line only.
+// hard line break, and blanks collapsed at the start of a line, count for
+// the height of their line only.
 RECT ContentRect(Item* pBlock, const RECT& rcWork, int nAngle)
 {
     RECT rcContent = {rcWork.left, rcWork.top, rcWork.left, rcWork.top};
@@ -427,7 +428,13 @@ RECT ContentRect(Item* pBlock, const RECT& rcWork, int nAngle)
         RECT rc = pItem->m_rcItem;
         if (bUnion)
             pItem->ClearInlineBounds();
-        const bool bBreak = IsLineBreak(pItem);
+        // A hard line break counts for the height of its line only, and so
+        // does a blank run the flow collapsed at the start of a line: the
+        // blanks a text starts with, on a line of their own when its first
+        // word does not fit beside them (DrawTextA counts that line too).
+        const bool bCollapsedBlank =
+            pItem->m_nKind == Item::ITEM_SPACE_RUN && (bAcross ? rc.right > rc.left : rc.bottom > rc.top);
+        const bool bBreak = IsLineBreak(pItem) || (::IsRectEmpty(&rc) && bCollapsedBlank);
         if (::IsRectEmpty(&rc) && !bBreak)
             continue;
         // The extent across the lines (top and bottom at 0 and 180 degrees).

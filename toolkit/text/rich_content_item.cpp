@@ -155,6 +155,7 @@ CExtRichStyleDescription& CExtRichContentItem::ComputeStyle(HDC hDC, const CExtR
         }
         // ApplyTo sets every field, starting from a copy of the parent.
         GetRule().ApplyTo(parentStyle, style);
+        style.m_font.LimitSize();
         m_bStyleValid = true;
         // The classification answers follow from the style.
         ResetClassification();

@@ -442,10 +442,14 @@ public:
     // the children were measured, collects the grid, measures the cells and
     // computes the column widths and row heights, and raises the table's
     // preferred and minimum extents by them; nothing for an empty grid.
+    // bCellsMeasured: the cells were just measured with this very box (by
+    // Measure's walk through the children) and are not measured again;
+    // measuring each level of nested tables twice made the work grow
+    // exponentially with their depth.
     // LayoutTable, called by Layout with the table's content box, shares the
     // width among the columns, places the rows and cells (spanning cells
     // last) and sets the table's rectangle and preferred size.
-    void MeasureTable(HDC hDC, const RECT& rcAvailable);
+    void MeasureTable(HDC hDC, const RECT& rcAvailable, bool bCellsMeasured = false);
     void LayoutTable(HDC hDC, const RECT& rcContent, CExtRichContentItem* pPositionedItem);
     // Cached ascent and external leading: a positive value is kept; an
     // inline-nowrap element takes the largest of its children's.

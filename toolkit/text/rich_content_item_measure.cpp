@@ -160,7 +160,8 @@ void CExtRichContentItem::Measure(HDC hDC, const RECT& rcAvailable)
     }
     else if (bElement && (nDisplay == 7 || nDisplay == 4))
     {
-        MeasureTable(hDC, rcAvailable);
+        // The walk above measured every cell with this box.
+        MeasureTable(hDC, rcAvailable, true);
     }
 
     if (m_nFixedWidth >= 0)
@@ -284,11 +285,21 @@ void CExtRichContentItem::MeasureSpaceRun(HDC hDC, const CExtRichStyleDescriptio
 
 void CExtRichContentItem::SplitAtLineFeeds(HDC hDC)
 {
-    const int nFirstFeed = m_strDisplayText.Find('\n');
+    CString strText = m_strDisplayText;
+    // In a "pre" element the parser has made the line break of the line
+    // feed this run starts with, right before the run: that line feed is
+    // a break already.
+    if (!strText.IsEmpty() && strText[0] == '\n' && m_pPrev != nullptr && m_pPrev->m_bSynthetic &&
+        m_pPrev->m_nKind == ITEM_ELEMENT && m_pPrev->m_strText == "br")
+    {
+        strText.Delete(0);
+        m_strText = m_strDisplayText = strText;
+    }
+    const int nFirstFeed = strText.Find('\n');
     if (nFirstFeed < 0)
         return;
-    const CString strText = m_strDisplayText;
     m_strText = m_strDisplayText = strText.Left(nFirstFeed);
+    // An empty line keeps its height through an empty word.
     if (nFirstFeed == 0)
         m_nKind = ITEM_WORD;
     CExtRichStyleDescription& styleRun = GetStyle();
@@ -305,9 +316,11 @@ void CExtRichContentItem::SplitAtLineFeeds(HDC hDC)
         pLast = pBreak;
         const int nNext = strText.Find('\n', nStart + 1);
         const CString strPiece = nNext < 0 ? strText.Mid(nStart + 1) : strText.Mid(nStart + 1, nNext - nStart - 1);
-        if (!strPiece.IsEmpty())
+        if (!strPiece.IsEmpty() || nNext >= 0)
         {
-            CExtRichContentItem* pRun = InsertSyntheticAfter(pLast, ITEM_SPACE_RUN);
+            // A piece, or the empty line between two line feeds (an empty
+            // word, which keeps the line's height).
+            CExtRichContentItem* pRun = InsertSyntheticAfter(pLast, strPiece.IsEmpty() ? ITEM_WORD : ITEM_SPACE_RUN);
             pRun->m_strText = pRun->m_strDisplayText = strPiece;
             pLast = pRun;
         }

@@ -335,6 +335,39 @@ void FillBand(HDC hDC, const RECT& rcBox, const BorderBand& band, int nDepthFrom
     const bool bVertical = band.nSide == SIDE_LEFT || band.nSide == SIDE_RIGHT;
     nDepthTo = std::min(nDepthTo, static_cast<int>(bVertical ? rcBox.right - rcBox.left : rcBox.bottom - rcBox.top));
     const bool bSquare = band.nStartNeighbourWidth <= 0 && band.nEndNeighbourWidth <= 0;
+    // Mitred ends take one line per depth: only the depths whose lines the
+    // clip box can show are drawn, so a border wider than the screen costs
+    // no more than the screen.
+    RECT rcClip;
+    if (!bSquare && ::GetClipBox(hDC, &rcClip) != ERROR)
+    {
+        long long nFirst, nEnd; // visible depths [nFirst, nEnd)
+        switch (band.nSide)
+        {
+        case SIDE_LEFT:
+            nFirst = static_cast<long long>(rcClip.left) - rcBox.left;
+            nEnd = static_cast<long long>(rcClip.right) - rcBox.left;
+            break;
+        case SIDE_RIGHT:
+            nFirst = static_cast<long long>(rcBox.right) - rcClip.right;
+            nEnd = static_cast<long long>(rcBox.right) - rcClip.left;
+            break;
+        case SIDE_TOP:
+            nFirst = static_cast<long long>(rcClip.top) - rcBox.top;
+            nEnd = static_cast<long long>(rcClip.bottom) - rcBox.top;
+            break;
+        default:
+            nFirst = static_cast<long long>(rcBox.bottom) - rcClip.bottom;
+            nEnd = static_cast<long long>(rcBox.bottom) - rcClip.top;
+            break;
+        }
+        nFirst = std::max<long long>(nDepthFrom, nFirst);
+        nEnd = std::min<long long>(nDepthTo, nEnd);
+        if (nEnd <= nFirst)
+            return;
+        nDepthFrom = static_cast<int>(nFirst);
+        nDepthTo = static_cast<int>(nEnd);
+    }
     if (nDepthTo <= nDepthFrom)
         return;
     HBRUSH hBrush = ::CreateSolidBrush(clr);

@@ -130,6 +130,7 @@ void CExtRichContentItem::ApplyInlineStyle(LPCTSTR pszStyleText)
     ruleItem.CollectDeclaredStyle(rule, currentStyle);
     CExtRichStyleDescription newStyle;
     rule.ApplyTo(currentStyle, newStyle);
+    newStyle.m_font.LimitSize();
     style.Assign(newStyle);
     m_bStyleValid = true;
     m_bRuleValid = true;

@@ -167,8 +167,13 @@ struct TablePlacement
     }
 
     // The row element's rectangle and the ordinary cells of a row laid out
-    // as high as the row.
-    void LayOutRowAtItsHeight(int nRow)
+    // as high as the row. With pLaidOut, the cells it marks were just laid
+    // out in the very box and with the very preferred size they would get
+    // here: they stay as that layout left them, since laying them out again
+    // would give the same. (Each nested table would otherwise lay its
+    // cells out twice per placement, and nested tables would cost work
+    // exponential in their depth.)
+    void LayOutRowAtItsHeight(int nRow, const CArray<bool, bool>* pLaidOut = nullptr)
     {
         CExtRichTableRow& row = pTable->GetRow(nRow);
         const int y = arrRowTops[nRow];
@@ -180,6 +185,8 @@ struct TablePlacement
             if (pCell == nullptr || pTable->GetSpanState(c, nRow) != 0)
                 continue;
             pCell->m_sizePreferred.cy = row.m_nHeight;
+            if (pLaidOut != nullptr && (*pLaidOut)[c])
+                continue;
             LayOutCell(pCell, arrColumnLefts[c], y, pTable->m_arrColumnWidths[c]);
         }
     }
@@ -193,8 +200,14 @@ struct TablePlacement
         if (row.m_pRowItem != nullptr)
             row.m_pRowItem->m_sizePreferred.cx = rcContent.Width();
         const int nMeasuredHeight = row.m_nHeight;
+        // The cells whose layout here is already the one at the row's
+        // height: as wide as their column (their preferred width stays) and
+        // as high as the row will be (checked below).
+        CArray<bool, bool> arrLaidOut;
+        arrLaidOut.SetSize(nColumns);
         for (int c = 0; c < nColumns; ++c)
         {
+            arrLaidOut[c] = false;
             CExtRichContentItem* pCell = row[c];
             if (pCell == nullptr || pTable->GetSpanState(c, nRow) != 0)
                 continue;
@@ -203,11 +216,14 @@ struct TablePlacement
             pCell->m_sizePreferred = CSize(pTable->m_arrColumnWidths[c], nMeasuredHeight);
             LayOutCell(pCell, arrColumnLefts[c], y, pTable->m_arrColumnWidths[c]);
             const CRect rcCell(pCell->m_rcItem);
+            arrLaidOut[c] = rcCell.Width() == pTable->m_arrColumnWidths[c];
             pCell->m_sizePreferred = rcCell.Size();
             row.m_nHeight = std::max(row.m_nHeight, static_cast<int>(rcCell.Height()));
         }
         arrRowTops[nRow] = y;
-        LayOutRowAtItsHeight(nRow);
+        if (row.m_nHeight != nMeasuredHeight)
+            arrLaidOut.RemoveAll();
+        LayOutRowAtItsHeight(nRow, arrLaidOut.IsEmpty() ? nullptr : &arrLaidOut);
     }
 
     // The union of the grid positions a spanning cell covers, gaps between
@@ -262,7 +278,7 @@ struct TablePlacement
 
 } // namespace
 
-void CExtRichContentItem::MeasureTable(HDC hDC, const RECT& rcAvailable)
+void CExtRichContentItem::MeasureTable(HDC hDC, const RECT& rcAvailable, bool bCellsMeasured)
 {
     CExtRichTableLayout& table = GetTableLayout();
     table.Clear();
@@ -301,7 +317,8 @@ void CExtRichContentItem::MeasureTable(HDC hDC, const RECT& rcAvailable)
             CExtRichContentItem* pCell = row[c];
             if (pCell == nullptr)
                 continue;
-            pCell->Measure(hDC, rcAvailable);
+            if (!bCellsMeasured)
+                pCell->Measure(hDC, rcAvailable);
             pCell->Layout(hDC, rcUnbounded, nullptr, false);
             const RECT rcInsets = BoxInsets(pCell);
             const int nInsetsX = rcInsets.left + rcInsets.right, nInsetsY = rcInsets.top + rcInsets.bottom;

@@ -44,6 +44,18 @@ public:
         // resolved and blocks do not stretch.
         CALL_SINGLE_DRAWING = 0x01,
     };
+    // Limits on untrusted mark-up.
+    enum e_markup_limits_t
+    {
+        // Elements nest at most this deep below the root. Layout, painting
+        // and style resolution walk the tree recursively, and a few hundred
+        // levels are far more than any real document has and far less than
+        // the thread's stack holds. A start tag deeper down is kept flat: it
+        // stays in the document, but as an empty element, so its content
+        // becomes the content of the deepest element; its end tag closes
+        // nothing else.
+        MAX_ELEMENT_DEPTH = 256,
+    };
     // m_nLayoutOptions.
     enum e_layout_options_t : BYTE
     {

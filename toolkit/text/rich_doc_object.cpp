@@ -351,6 +351,15 @@ void SerializeRichDocObject(CArchive& ar, CExtRichDocObjectBase*& pObject)
         return;
     }
     pObject = nullptr;
+    // The depth of the objects being loaded on this thread.
+    static thread_local int s_nLoadingDepth = 0;
+    if (s_nLoadingDepth >= kMaxRichDocObjectNesting)
+        AfxThrowArchiveException(CArchiveException::genericException);
+    struct DepthGuard
+    {
+        DepthGuard() { ++s_nLoadingDepth; }
+        ~DepthGuard() { --s_nLoadingDepth; }
+    } depth;
     // The class is checked before anything of it is made: a class of
     // another family never gets constructed from an archive here.
     UINT nSchema = 0;

@@ -141,8 +141,16 @@ protected:
 // Storing: the object's class reference, then its own data. Loading: a
 // class reference, which must name a rich document object class (else the
 // archive's bad-class exception, before anything is made), then a new
-// object of it reads its data; the caller owns it.
+// object of it reads its data; the caller owns it. Objects inside
+// containers load recursively: an archive that nests them deeper than
+// kMaxRichDocObjectNesting is refused with the archive's generic exception
+// before the recursion can exhaust the thread's stack.
 void SerializeRichDocObject(CArchive& ar, CExtRichDocObjectBase*& pObject);
+
+// Containers nest at most this deep in an archive being loaded. Real
+// documents nest a container or two; a few hundred levels stay far below
+// what the stack holds.
+const int kMaxRichDocObjectNesting = 256;
 
 // The process-wide container, made on first use and destroyed at exit.
 CExtRichDocObjectContainerGlobal& GetGlobalRichDocObjectContainer();

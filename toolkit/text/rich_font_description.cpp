@@ -173,3 +173,15 @@ CFont* GetCurrentFontObjectOfDC(CDC* pDC)
 {
     return CFont::FromHandle(GetCurrentFontOfDC(pDC != nullptr ? pDC->GetSafeHdc() : nullptr));
 }
+
+void CExtRichFontDescription::LimitSize()
+{
+    const auto limit = [](LONG& nValue) {
+        if (nValue > kMaxFontSize)
+            nValue = kMaxFontSize;
+        else if (nValue < -kMaxFontSize)
+            nValue = -kMaxFontSize;
+    };
+    limit(m_lf.lfHeight);
+    limit(m_lf.lfWidth);
+}

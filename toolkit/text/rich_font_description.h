@@ -35,6 +35,16 @@ public:
     // name.
     bool BuildLogFont(LOGFONTA& lf, int nAngle, bool bUnderline) const;
 
+    // Font heights and widths are held to this many pixels (of either
+    // sign): size factors multiply from an element to its children, so
+    // mark-up could otherwise ask for a font millions of pixels high, whose
+    // glyphs take gigabytes and minutes to paint. No screen shows a line of
+    // text this high.
+    static const LONG kMaxFontSize = 1000;
+    // Brings the logical font's height and width within kMaxFontSize,
+    // keeping their signs.
+    void LimitSize();
+
     // Reads the logical font of a font handle (the character set becomes
     // DEFAULT_CHARSET); returns what GetObjectA returned.
     int AssignFromHandle(HFONT hFont);

@@ -376,14 +376,33 @@ private:
         }
         if (!pItem->m_bEndTag)
         {
+            if (!pItem->m_bEmptyElement && pItem->m_strText != "img" &&
+                m_nDepth >= CExtRichContentLayout::MAX_ELEMENT_DEPTH)
+            {
+                // Too deep: kept flat, with no closing implied by it.
+                AppendChild(m_pCurrent, pItem);
+                pItem->m_bEmptyElement = true;
+                m_vecFlattened.push_back(pItem->m_strText);
+                return;
+            }
             CloseImplied(pItem->m_strText);
             AppendChild(m_pCurrent, pItem);
             if (pItem->m_strText == "img")
                 pItem->m_bEmptyElement = true;
             if (!pItem->m_bEmptyElement)
+            {
                 m_pCurrent = pItem;
+                ++m_nDepth;
+            }
             return;
         }
+        // The end tag of a flattened element, innermost first.
+        for (size_t i = m_vecFlattened.size(); i-- > 0;)
+            if (m_vecFlattened[i] == pItem->m_strText)
+            {
+                m_vecFlattened.resize(i);
+                return;
+            }
         if (pItem->m_strText == m_pCurrent->m_strText)
         {
             Close();
@@ -399,6 +418,7 @@ private:
         if (m_pCurrent == m_pRoot)
             return;
         m_pCurrent = m_pCurrent->m_pParent != nullptr ? m_pCurrent->m_pParent : m_pRoot;
+        m_nDepth = m_pCurrent == m_pRoot ? 0 : m_nDepth - 1;
     }
 
     const CString& CurrentName() const { return m_pCurrent->m_strText; }
@@ -491,6 +511,9 @@ private:
     CExtRichContentItem* m_pRoot = nullptr;
     CExtRichContentItem* m_pCurrent = nullptr;
     int m_nProblems = 0;
+    int m_nDepth = 0; // of the current element below the root
+    // Names of the open start tags kept flat (MAX_ELEMENT_DEPTH), in order.
+    std::vector<CString> m_vecFlattened;
 };
 
 // The value of an attribute of an item, lower-cased and trimmed of blanks
@@ -603,11 +626,15 @@ private:
         m_layout.m_listItems.AddTail(pItem);
         m_strRun.clear();
     }
+    // The line break of a line feed in preformatted text. It is not written
+    // in the text (synthetic): measuring knows by that that the blank run
+    // after it, which starts with this line feed, needs no break for it.
     void EmitLineBreak()
     {
         CExtRichContentItem* pItem = new CExtRichContentItem(&m_layout, CExtRichContentItem::ITEM_ELEMENT);
         pItem->m_strText = "br";
         pItem->m_bEmptyElement = true;
+        pItem->m_bSynthetic = true;
         m_layout.m_listItems.AddTail(pItem);
     }
 

@@ -689,7 +689,11 @@ bool CExtRichContentItem::ParseBackgroundPosition(CExtRichStyleRule& rule, const
     switch (rule.m_nBackgroundPositionKind)
     {
     case 1:
-        if (strValue == "left" || strValue == "center" || strValue == "right")
+        // "center" after a horizontal keyword is the vertical centre (8),
+        // after a vertical one (or "center") the horizontal one (2).
+        if (strValue == "center" && (rule.m_nBackgroundPosition & 3) != 0)
+            rule.m_nBackgroundPosition |= 8;
+        else if (strValue == "left" || strValue == "center" || strValue == "right")
             rule.m_nBackgroundPosition |= strValue == "left" ? 1 : strValue == "center" ? 2 : 3;
         else if (strValue == "top")
             rule.m_nBackgroundPosition = rule.m_nBackgroundPosition == 8 ? 6 : rule.m_nBackgroundPosition | 4;

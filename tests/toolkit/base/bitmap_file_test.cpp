@@ -6,9 +6,11 @@
 
 #include "toolkit/base/resource_manager.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 using bitmap_test::Quad;
@@ -533,6 +535,185 @@ TEST(BitmapReader, ReadsWhatImageMagickWroteAsImageMagickReadsIt)
     EXPECT_FALSE(bmp.LoadFromFile(file));
     EXPECT_TRUE(bmp.IsEmpty());
 #endif
+}
+
+// Bit fields behind a 40-byte header, which ImageMagick reads but does not
+// write (the build writes the headers around its pixels): 16-bit pixels with
+// 4-4-4 masks and 32-bit pixels with red in the low byte. Each pixel is read
+// through its masks as the platform reads it (compared exactly with what
+// StretchDIBits draws from the same record) and as ImageMagick reads it,
+// within the precision of the field (ImageMagick widens a 4-bit field by
+// shifting, the platform by repeating its bits).
+TEST(BitmapReader, ReadsBitFieldsThroughTheirMasks)
+{
+#ifndef LEILAO_BMP_SAMPLES_DIR
+    FAIL() << "ImageMagick's convert was not found when the build was configured";
+#else
+    const std::string dir = LEILAO_BMP_SAMPLES_DIR;
+    const struct
+    {
+        const char* name;
+        int nFieldBits;
+    } cases[] = {{"b16", 4}, {"b32", 8}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Bytes record = ReadFileBytes(dir + "/" + c.name + ".bmp");
+        ASSERT_GT(record.size(), 66u);
+        TestBitmap bmp;
+        ASSERT_TRUE(bmp.LoadFromMemory(record.data(), record.size(), true));
+        const CSize size = bmp.GetSize();
+        ASSERT_EQ(CSize(37, 23), size);
+        const Bytes rgba = ReadFileBytes(dir + "/" + c.name + ".rgba");
+        ASSERT_EQ(size_t(size.cx) * size.cy * 4, rgba.size());
+
+        Surface surface(size.cx, size.cy, 0xFF000000u);
+        const BYTE* pInfo = record.data() + 14;
+        ASSERT_NE(0, ::StretchDIBits(surface, 0, 0, size.cx, size.cy, 0, 0, size.cx, size.cy,
+                                     record.data() + U32At(record, 10), reinterpret_cast<const BITMAPINFO*>(pInfo),
+                                     DIB_RGB_COLORS, SRCCOPY));
+        const int nTolerance = (1 << (8 - c.nFieldBits)) - 1;
+        int nMismatches = 0;
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x)
+            {
+                RGBQUAD px;
+                ASSERT_TRUE(bmp.GetPixel(x, y, px));
+                const DWORD dw = surface.Rgb(x, y);
+                const BYTE* ref = &rgba[(size_t(y) * size.cx + x) * 4];
+                const bool bPlatform =
+                    RGB(px.rgbRed, px.rgbGreen, px.rgbBlue) == RGB(dw >> 16, (dw >> 8) & 0xFF, dw & 0xFF);
+                const bool bImageMagick = std::abs(px.rgbRed - ref[0]) <= nTolerance &&
+                                          std::abs(px.rgbGreen - ref[1]) <= nTolerance &&
+                                          std::abs(px.rgbBlue - ref[2]) <= nTolerance;
+                if ((!bPlatform || !bImageMagick || px.rgbReserved != 255) && ++nMismatches <= 5)
+                    ADD_FAILURE() << "pixel " << x << ", " << y << ": " << int(px.rgbRed) << " " << int(px.rgbGreen)
+                                  << " " << int(px.rgbBlue) << " " << int(px.rgbReserved) << "; the platform "
+                                  << (dw >> 16) << " " << ((dw >> 8) & 0xFF) << " " << (dw & 0xFF) << "; ImageMagick "
+                                  << int(ref[0]) << " " << int(ref[1]) << " " << int(ref[2]);
+            }
+        EXPECT_EQ(0, nMismatches);
+    }
+#endif
+}
+
+// Pure red, green and blue through masks of every depth that has them, as
+// the platform reads them.
+TEST(BitmapReader, BitFieldsOfEveryDepthAsThePlatformReadsThem)
+{
+    const struct
+    {
+        const char* name;
+        unsigned nBitsPerPixel;
+        unsigned long masks[3];
+        unsigned long pixels[3]; // red, green, blue
+    } cases[] = {
+        {"16-bit 4-4-4", 16, {0x0F00, 0x00F0, 0x000F}, {0x0F00, 0x00F0, 0x000F}},
+        {"16-bit 5-6-5", 16, {0xF800, 0x07E0, 0x001F}, {0xF800, 0x07E0, 0x001F}},
+        {"16-bit 5-5-5 listed", 16, {0x7C00, 0x03E0, 0x001F}, {0x7C00, 0x03E0, 0x001F}},
+        {"32-bit red low", 32, {0x000000FF, 0x0000FF00, 0x00FF0000}, {0x000000FF, 0x0000FF00, 0x00FF0000}},
+        {"32-bit 10-10-10", 32, {0x3FF00000, 0x000FFC00, 0x000003FF}, {0x3FF00000, 0x000FFC00, 0x000003FF}},
+        {"32-bit standard", 32, {0x00FF0000, 0x0000FF00, 0x000000FF}, {0x00FF0000, 0x0000FF00, 0x000000FF}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Bytes record = FileHeader(66);
+        Append(record, InfoHeader(3, 1, c.nBitsPerPixel, BI_BITFIELDS));
+        for (unsigned long mask : c.masks)
+            PutU32(record, mask);
+        for (unsigned long pixel : c.pixels)
+            c.nBitsPerPixel == 16 ? PutU16(record, static_cast<unsigned>(pixel)) : PutU32(record, pixel);
+        while ((record.size() - 66) % 4 != 0)
+            record.push_back(0);
+        TestBitmap bmp;
+        ASSERT_TRUE(bmp.LoadFromMemory(record.data(), record.size()));
+        Surface surface(3, 1, 0xFF000000u);
+        ASSERT_NE(0, ::StretchDIBits(surface, 0, 0, 3, 1, 0, 0, 3, 1, record.data() + 66,
+                                     reinterpret_cast<const BITMAPINFO*>(record.data() + 14), DIB_RGB_COLORS, SRCCOPY));
+        for (int x = 0; x < 3; ++x)
+        {
+            const DWORD dw = surface.Rgb(x, 0);
+            EXPECT_EQ(RGB(dw >> 16, (dw >> 8) & 0xFF, dw & 0xFF), bmp.GetPixelColor(x, 0)) << "pixel " << x;
+        }
+        EXPECT_EQ(RGB(255, 0, 0), bmp.GetPixelColor(0, 0));
+    }
+}
+
+// A file whose length cannot be told: what a record claims is not taken on
+// trust. A kilobyte that claims 500,000,000 rows (2 GB of them) fails
+// without ever holding memory for them: a watcher looks for a committed
+// region of a gigabyte while the record is read (the claimed rows would
+// hold one for as long as it takes to fill 2 GB with zeros).
+TEST(BitmapReader, ClaimedRowsOfAStreamOfUnknownLengthAreNotAllocatedUpFront)
+{
+    class CStreamFile : public CMemFile
+    {
+    public:
+        CStreamFile(BYTE* p, UINT n) : CMemFile(p, n) {}
+        ULONGLONG GetLength() const override
+        {
+            AfxThrowNotSupportedException();
+            return 0;
+        }
+    };
+    // Whether some committed region of the process is a gigabyte or more.
+    const auto hugeRegion = [] {
+        BYTE* p = nullptr;
+        MEMORY_BASIC_INFORMATION mbi;
+        while (::VirtualQuery(p, &mbi, sizeof mbi) == sizeof mbi)
+        {
+            if (mbi.State == MEM_COMMIT && mbi.RegionSize >= (size_t(1) << 30))
+                return true;
+            BYTE* pNext = static_cast<BYTE*>(mbi.BaseAddress) + mbi.RegionSize;
+            if (pNext <= p)
+                break;
+            p = pNext;
+        }
+        return false;
+    };
+    for (unsigned nBitsPerPixel : {24u, 8u})
+    {
+        SCOPED_TRACE(nBitsPerPixel);
+        Bytes record = FileHeader(0);
+        Append(record, InfoHeader(1, -500000000L, nBitsPerPixel, nBitsPerPixel == 8 ? BI_RLE8 : BI_RGB,
+                                  nBitsPerPixel == 8 ? 2 : 0));
+        if (nBitsPerPixel == 8)
+        {
+            Append(record, ColorTable(2));
+            // Runs of one pixel, a line each, as far as the kilobyte goes.
+            while (record.size() < 1022)
+                Append(record, Bytes{1, 1, 0, 0});
+        }
+        record.resize(1024, 0x55);
+        ASSERT_FALSE(hugeRegion());
+        std::atomic<bool> bDone(false), bSeen(false);
+        std::thread watcher([&] {
+            while (!bDone)
+            {
+                if (hugeRegion())
+                    bSeen = true;
+                ::Sleep(1);
+            }
+        });
+        TestBitmap bmp;
+        {
+            CStreamFile file(record.data(), static_cast<UINT>(record.size()));
+            EXPECT_FALSE(bmp.LoadFromFile(file));
+        }
+        bDone = true;
+        watcher.join();
+        EXPECT_TRUE(bmp.IsEmpty());
+        EXPECT_FALSE(bSeen) << "memory was committed for the claimed rows";
+        // Rows that are there load as they would from memory.
+        Bytes small = FileHeader(54);
+        Append(small, InfoHeader(2, -2, 24, BI_RGB));
+        Append(small, Bytes{1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0});
+        CStreamFile file(small.data(), static_cast<UINT>(small.size()));
+        ASSERT_TRUE(bmp.LoadFromFile(file));
+        EXPECT_EQ(RGB(3, 2, 1), bmp.GetPixelColor(0, 0));
+        EXPECT_EQ(RGB(12, 11, 10), bmp.GetPixelColor(1, 1));
+    }
 }
 
 // ---- resources -------------------------------------------------------------------

@@ -28,7 +28,38 @@ cd "$out"
 # The default writer's header is a V5 one (124 bytes): the reader refuses it.
 "$convert" picture.png alpha.png -alpha off -compose CopyOpacity -composite BMP:v5.bmp
 
-for f in s24 s32 s8 s8rle s4 s1; do
+# Bit fields behind a 40-byte header (BI_BITFIELDS, the three masks after
+# the header), which ImageMagick reads but does not write: the 4-4-4 pixels
+# of its ARGB4444 writer (opaque), and its RGBA bytes as 32-bit pixels with
+# red in the low byte. The headers are written here, the pixels by
+# ImageMagick.
+le() { # <value> <bytes>: the value little-endian
+  v=$1
+  i=0
+  while [ $i -lt $2 ]; do
+    printf "\\$(printf %03o $(((v >> (8 * i)) & 255)))"
+    i=$((i + 1))
+  done
+}
+bitfields_header() { # <width> <height> <bits> <row bytes> <red> <green> <blue>
+  printf BM
+  le $((66 + $4)) 4; le 0 4; le 66 4
+  le 40 4; le $1 4; le $2 4; le 1 2; le $3 2; le 3 4; le $4 4; le 2835 4; le 2835 4; le 0 4; le 0 4
+  le $5 4; le $6 4; le $7 4
+}
+"$convert" picture.png -alpha set -define bmp:subtype=ARGB4444 BMP:argb4444.bmp
+offset=$(od -An -tu4 -j10 -N4 argb4444.bmp | tr -d ' ')
+{
+  bitfields_header 37 23 16 $(((37 * 2 + 3) / 4 * 4 * 23)) 0x0F00 0x00F0 0x000F
+  tail -c +$((offset + 1)) argb4444.bmp
+} >b16.bmp
+"$convert" picture.png -flip -alpha off -depth 8 rgba:b32.rows
+{
+  bitfields_header 37 23 32 $((37 * 4 * 23)) 0x000000FF 0x0000FF00 0x00FF0000
+  cat b32.rows
+} >b32.bmp
+
+for f in s24 s32 s8 s8rle s4 s1 b16 b32; do
   "$convert" "$f.bmp" -depth 8 "rgba:$f.rgba"
 done
-rm -f picture.png alpha.png
+rm -f picture.png alpha.png argb4444.bmp b32.rows

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using test_support::PixelCapture;
@@ -363,6 +364,35 @@ TEST_F(ButtonTest, RadioGroupClickArrowKeysAndTabStops)
     const int nClicksBefore = m_parent.CountClicks(51);
     EXPECT_FALSE(pFirst->PreTranslateMessage(&msg));
     EXPECT_EQ(nClicksBefore, m_parent.CountClicks(51));
+}
+
+// A group with nothing checked stays reachable with Tab: unchecking its
+// radio buttons leaves the tab stop on the group's first one, and the
+// platform's dialog manager then stops there.
+TEST_F(ButtonTest, UncheckedRadioGroupKeepsItsFirstButtonAsTabStop)
+{
+    auto pBefore = Make<CExtButton>("Antes", BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP, CRect(10, 0, 150, 8), 60);
+    auto pFirst =
+        Make<CExtRadioButton>("Arrematar", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, CRect(10, 10, 150, 30), 61);
+    auto pMiddle = Make<CExtRadioButton>("Prorrogar", BS_AUTORADIOBUTTON | WS_TABSTOP, CRect(10, 35, 150, 55), 62);
+    auto pLast = Make<CExtRadioButton>("Cancelar", BS_AUTORADIOBUTTON | WS_TABSTOP, CRect(10, 60, 150, 80), 63);
+    auto pAfter = Make<CExtButton>("Ok", BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP, CRect(10, 90, 150, 115), 64);
+    const auto stops = [&] {
+        return std::string((pFirst->GetStyle() & WS_TABSTOP) != 0 ? "1" : "0") +
+               ((pMiddle->GetStyle() & WS_TABSTOP) != 0 ? "1" : "0") +
+               ((pLast->GetStyle() & WS_TABSTOP) != 0 ? "1" : "0");
+    };
+    for (CExtRadioButton* pRadio : {pMiddle.get(), pLast.get(), pFirst.get()})
+    {
+        pRadio->SendMessage(BM_SETCHECK, 0);
+        EXPECT_EQ("100", stops()) << "unchecking " << ::GetDlgCtrlID(pRadio->m_hWnd);
+        EXPECT_EQ(pFirst->m_hWnd, ::GetNextDlgTabItem(m_parent.m_hWnd, pBefore->m_hWnd, FALSE));
+    }
+    pLast->SendMessage(BM_SETCHECK, 1);
+    EXPECT_EQ("001", stops());
+    pLast->SendMessage(BM_SETCHECK, 0);
+    EXPECT_EQ("100", stops());
+    EXPECT_EQ(pAfter->m_hWnd, ::GetNextDlgTabItem(m_parent.m_hWnd, pFirst->m_hWnd, FALSE));
 }
 
 namespace {

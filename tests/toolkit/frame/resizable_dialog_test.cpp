@@ -223,23 +223,32 @@ TEST_F(ResizableDialogFrameTest, GripperWindowSitsInTheCornerAndSizesFromIt)
     EXPECT_TRUE(::IsWindowVisible(hGripper));
 }
 
-// The system menu's run is replaced: it records where it was opened and
-// answers a command.
+// The system menu's run is replaced: it records where and how it was
+// opened and answers a command, or that no menu could be made.
 struct SystemMenuRun
 {
     static int s_nRuns;
     static POINT s_pt;
+    static bool s_bRightToLeft;
+    static bool s_bSelectFirst;
     static UINT s_nAnswer;
-    static UINT Run(HMENU hMenu, UINT, int x, int y, HWND)
+    static bool s_bMade;
+    static bool Run(HMENU hMenu, POINT pt, bool bRightToLeft, bool bSelectFirst, HWND, UINT& nCmd)
     {
         ++s_nRuns;
-        s_pt = {x, y};
-        return hMenu != nullptr ? s_nAnswer : 0;
+        s_pt = pt;
+        s_bRightToLeft = bRightToLeft;
+        s_bSelectFirst = bSelectFirst;
+        nCmd = hMenu != nullptr && s_bMade ? s_nAnswer : 0;
+        return s_bMade;
     }
 };
 int SystemMenuRun::s_nRuns = 0;
 POINT SystemMenuRun::s_pt = {0, 0};
+bool SystemMenuRun::s_bRightToLeft = false;
+bool SystemMenuRun::s_bSelectFirst = false;
 UINT SystemMenuRun::s_nAnswer = 0;
+bool SystemMenuRun::s_bMade = true;
 
 TEST_F(ResizableDialogFrameTest, SystemMenuOpensBelowTheCaptionOrAtTheCursorAndRunsItsCommand)
 {
@@ -262,10 +271,22 @@ TEST_F(ResizableDialogFrameTest, SystemMenuOpensBelowTheCaptionOrAtTheCursorAndR
     pDlg->SendMessage(WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(ptCursor.x, ptCursor.y));
     EXPECT_EQ(2, SystemMenuRun::s_nRuns);
     EXPECT_EQ(ptCursor, CPoint(SystemMenuRun::s_pt));
-    // Alt+Space: the popup dialog takes the key.
+    EXPECT_FALSE(SystemMenuRun::s_bSelectFirst);
+    // Alt+Space: the popup dialog takes the key, and the menu opens with
+    // its first item selected; no key is posted for that.
     MSG msg = {pDlg->m_hWnd, WM_SYSKEYDOWN, VK_SPACE, 1 | (1 << 29), 0, {0, 0}};
     EXPECT_TRUE(pDlg->PreTranslateMessage(&msg));
     EXPECT_EQ(3, SystemMenuRun::s_nRuns);
+    EXPECT_TRUE(SystemMenuRun::s_bSelectFirst);
+    EXPECT_FALSE(SystemMenuRun::s_bRightToLeft);
+    MSG posted;
+    EXPECT_FALSE(::PeekMessage(&posted, pDlg->m_hWnd, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+
+    // A menu that could not be made is no success, and runs no command.
+    SystemMenuRun::s_bMade = false;
+    EXPECT_FALSE(pDlg->TrackSystemMenu(nullptr, false));
+    EXPECT_FALSE(::PeekMessage(&posted, pDlg->m_hWnd, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_NOREMOVE));
+    SystemMenuRun::s_bMade = true;
 
     // The chosen command reaches the dialog as a system command.
     SystemMenuRun::s_nAnswer = SC_CLOSE;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/frame/status_control_bar.h"
+#include "toolkit/theme/core/paint_bar_data.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_xp.h"
 #include "tests/support/pixel_capture.h"
@@ -292,3 +293,86 @@ TEST_F(StatusBarTest, GripperCornerSizesOnlyASizableRestoredFrame)
 }
 
 } // namespace
+
+namespace {
+
+// Counts what the installed theme tells its bridges.
+class CCountingBridge : public CExtPmBridge
+{
+public:
+    CCountingBridge() { JoinPaintManagerList(true); }
+    ~CCountingBridge() override { LeavePaintManagerList(); }
+    HWND GetBridgedHwnd() override { return nullptr; }
+    void OnThemeChanged(CExtPaintManager*, CWnd*, WPARAM, LPARAM) override { ++m_nThemeChanges; }
+    void OnDisplayChange(CExtPaintManager*, CWnd*, INT nDepth, int cx, int cy) override
+    {
+        ++m_nDisplayChanges;
+        m_nLastWidth = cx;
+        m_nLastDepth = nDepth;
+        (void)cy;
+    }
+    int m_nThemeChanges = 0;
+    int m_nDisplayChanges = 0;
+    int m_nLastWidth = 0;
+    int m_nLastDepth = 0;
+};
+
+// Exposes the bar's border painting.
+class CBorderedStatusBar : public CExtStatusControlBar
+{
+public:
+    using CExtStatusControlBar::DrawBorders;
+};
+
+} // namespace
+
+// Theme and display changes that reach the bar reach the installed theme,
+// and through it every themed window; the bar's own border is the theme's
+// border of a status bar.
+TEST_F(StatusBarTest, ThemeAndDisplayChangesReachTheThemeAndTheBorderIsThemed)
+{
+    CCountingBridge bridge;
+    m_pBar->SendMessage(WM_THEMECHANGED);
+    m_pBar->SendMessage(WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 720));
+    EXPECT_EQ(1, bridge.m_nThemeChanges);
+    EXPECT_EQ(1, bridge.m_nDisplayChanges);
+    EXPECT_EQ(1280, bridge.m_nLastWidth);
+    EXPECT_EQ(32, bridge.m_nLastDepth);
+
+    CBorderedStatusBar bar;
+    ASSERT_TRUE(bar.Create(m_pFrame));
+    bar.SetBarStyle(bar.GetBarStyle() | CBRS_BORDER_ANY | CBRS_BORDER_3D);
+    const CRect rcBar(0, 0, 200, 24);
+    const auto paint = [&](bool bTheme) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(rcBar.Width(), rcBar.Height(), 1, 32, nullptr);
+        CBitmap* pOld = dc.SelectObject(&bmp);
+        dc.FillSolidRect(&rcBar, RGB(1, 2, 3));
+        CRect rc(rcBar);
+        if (bTheme)
+        {
+            CExtPaintManager::BarBordersPaintData data(&bar, CExtPaintManager::BarBordersPaintData::KIND_STATUS_BAR,
+                                                       bar.GetBarStyle(), rcBar);
+            g_PaintManager->PaintControlBarBorders(dc, data);
+        }
+        else
+            bar.DrawBorders(&dc, rc);
+        test_support::PixelCapture cap;
+        cap.CaptureDC(dc.GetSafeHdc(), rcBar);
+        dc.SelectObject(pOld);
+        return cap;
+    };
+    const test_support::PixelCapture drawn = paint(false), theme = paint(true);
+    int nDifferent = 0, nBorder = 0;
+    for (int y = 0; y < rcBar.Height(); ++y)
+        for (int x = 0; x < rcBar.Width(); ++x)
+        {
+            nDifferent += drawn.GetPixel(x, y) != theme.GetPixel(x, y) ? 1 : 0;
+            nBorder += theme.GetPixel(x, y) != RGB(1, 2, 3) ? 1 : 0;
+        }
+    EXPECT_GT(nBorder, 0) << "the theme draws a border";
+    EXPECT_EQ(0, nDifferent);
+    bar.DestroyWindow();
+}

@@ -2,6 +2,7 @@
 // command comes back: real input chooses the item while the menu tracks.
 #include <gtest/gtest.h>
 
+#include "framework/clock.h"
 #include "tests/support/test_window.h"
 #include "toolkit/frame/button.h"
 #include "toolkit/menu/popup_menu_button_services.h"
@@ -37,12 +38,25 @@ void SendKey(WORD nVk)
 bool g_bMenuWasTracking = false;
 std::vector<WORD> g_keys;
 
-// Runs inside the menu's loop: the menu is open; choose its second item, one
-// key a tick (the menu eats a key pressed within 20 ms of the last one).
+// The menu eats a key pressed within 20 ms of the last one as a repeat: its
+// key clock here moves 100 ms at every reading, so no key of the test is
+// eaten however late the keys arrive.
+class SteppingKeyClock : public CClock
+{
+public:
+    int64_t SteadyMilliseconds() override { return m_nNow += 100; }
+    int64_t m_nNow = 0;
+};
+
+// Runs inside the menu's loop: choose the menu's second item, one key a
+// tick, and only once the menu shows (a key sent before would go to the
+// button and be lost).
 void CALLBACK ChooseSecondItem(HWND, UINT, UINT_PTR nId, DWORD)
 {
-    if (CExtButton::IsAnyMenuTracking())
-        g_bMenuWasTracking = true;
+    CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+    if (pMenu == nullptr || !::IsWindowVisible(pMenu->GetSafeHwnd()))
+        return;
+    g_bMenuWasTracking = true;
     if (g_keys.empty())
     {
         ::KillTimer(nullptr, nId);
@@ -74,10 +88,13 @@ TEST(PopupMenuButton, MenuButtonOpensItsMenuAndTheChosenCommandComesBack)
 
     g_bMenuWasTracking = false;
     g_keys = {VK_DOWN, VK_DOWN, VK_RETURN};
+    SteppingKeyClock keyClock;
+    CClock::Scope useKeyClock(&keyClock);
     const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 100, &ChooseSecondItem);
     ASSERT_NE(0u, nTimer);
     button.SendMessage(BM_CLICK);
     test_support::PumpUntil([&] { return !parent.m_commands.empty(); });
+    ::KillTimer(nullptr, nTimer);
     EXPECT_TRUE(g_bMenuWasTracking);
     EXPECT_EQ(std::vector<UINT>{912}, parent.m_commands); // the command, never the button's own click
     EXPECT_FALSE(CExtButton::IsAnyMenuTracking());

@@ -393,4 +393,38 @@ TEST(PopupMenuPaint, ItemRecordsCarryTheItemsStateAndRectangles)
     }
 }
 
+// A radio item shows the bullet, not the check mark (the theme draws the
+// bullet only for a radio item that is not also marked checked), and a
+// greyed sub-menu of a platform menu is painted disabled.
+TEST(PopupMenuPaint, RadioItemsShowTheBulletAndGreyedSubMenusLookDisabled)
+{
+    CItemRecordTheme theme;
+    CPaintMenu menu(theme);
+    theme.m_pExpectedOwner = &menu;
+    HMENU hMenu = ::CreatePopupMenu();
+    HMENU hGreyed = ::CreatePopupMenu();
+    HMENU hOpen = ::CreatePopupMenu();
+    ::AppendMenuA(hGreyed, MF_STRING, 411, "Lance");
+    ::AppendMenuA(hOpen, MF_STRING, 412, "Lote");
+    ::AppendMenuA(hMenu, MF_STRING | MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(hGreyed), "Cinza");
+    ::AppendMenuA(hMenu, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(hOpen), "Aberto");
+    test_support::TestWindow owner{200, 100, false};
+    ASSERT_TRUE(menu.BuildFromHMenu(owner.hwnd(), hMenu, false, true, true));
+    ::DestroyMenu(hMenu);
+    ASSERT_TRUE(menu.ItemInsertSpecial(401, -1, "Janela 1", nullptr, 3));
+    ASSERT_TRUE(menu.ItemInsertSpecial(402, -1, "Marcado", nullptr, 1));
+    menu.RecalcContentSize();
+    const CRect rcWnd = menu.CalcWindowRect(CPoint(0, 0), CRect(0, 0, 1000, 800));
+    popup_test::DibTarget dib(rcWnd.Width(), rcWnd.Height());
+    menu.PaintPopup(dib, true);
+    ASSERT_EQ(4u, theme.m_items.size());
+    EXPECT_EQ("Cinza", theme.m_items[0].text);
+    EXPECT_FALSE(theme.m_items[0].enabled) << "the greyed sub-menu";
+    EXPECT_TRUE(theme.m_items[1].enabled);
+    EXPECT_TRUE(theme.m_items[2].radio) << "the radio item";
+    EXPECT_FALSE(theme.m_items[2].check) << "the radio item";
+    EXPECT_TRUE(theme.m_items[3].check);
+    EXPECT_FALSE(theme.m_items[3].radio);
+}
+
 } // namespace

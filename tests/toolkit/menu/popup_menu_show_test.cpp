@@ -194,7 +194,7 @@ TEST_F(PopupMenuShowTest, SelectingAnItemBelowTheVisiblePartScrollsItIntoView)
     m_menu.GetItemRect(149, rcItem, true);
     m_menu.GetItemRect(CExtPopupMenuWnd::IDX_SCROLL_BOTTOM, rcDown, true);
     EXPECT_EQ(m_menu.CalcMaxScrollOffset(), m_menu.GetScrollOffset()) << "the last item needs the lowest offset";
-    EXPECT_LE(rcItem.bottom, rcDown.top);
+    EXPECT_GT(rcItem.bottom, rcDown.top) << "the scroll-down button is gone: the last item takes its place";
     m_menu.SelectItem(0, false);
     EXPECT_EQ(0, m_menu.GetScrollOffset());
 }

@@ -7,6 +7,7 @@
 #include "toolkit/menu/popup_menu_tear_off.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -33,7 +34,11 @@ public:
 };
 
 // The drag runs its own message loop inside the press, so the gesture comes
-// from a helper thread; it waits for each state before the next move.
+// from a helper thread. It never guesses how long the drag loop takes: each
+// move waits until the loop has stepped with the cursor where the move put
+// it (every step tells the receiver, on the loop's thread, right before it
+// reads the cursor), and each state is waited for, with a limit far above
+// any real delay (a fresh Wine prefix makes the first steps slow).
 struct Gesture
 {
     HWND hWndMenu = nullptr;
@@ -41,22 +46,47 @@ struct Gesture
     POINT ptCaption = {0, 0};
     POINT ptAway = {0, 0};
     std::atomic<bool> started{false};
+    // Steps of the drag loop, and the cursor when the last one began.
+    std::atomic<int> steps{0};
+    std::atomic<long> stepX{0}, stepY{0};
     bool bMenuStaysNear = false, bMenuHidesAway = false, bMenuBack = false, bBarHidesNear = false;
     CRect rcBarAway;
 
+    void OnStep()
+    {
+        POINT pt = {0, 0};
+        ::GetCursorPos(&pt);
+        stepX = pt.x;
+        stepY = pt.y;
+        ++steps;
+    }
     static bool WaitFor(const std::function<bool()>& fn)
     {
-        for (int i = 0; i < 400 && !fn(); ++i)
-            ::Sleep(10);
+        const DWORD dwStart = ::GetTickCount();
+        while (!fn() && ::GetTickCount() - dwStart < 30000)
+            ::Sleep(5);
         return fn();
+    }
+    // Moves the cursor and returns once a step that saw it there has
+    // ended: the next step (woken by a message of its own) has begun.
+    bool MoveAndStep(POINT pt)
+    {
+        MoveTo(pt);
+        // Where the cursor went (the absolute move may round a pixel).
+        POINT ptAt = pt;
+        ::GetCursorPos(&ptAt);
+        if (!WaitFor([&] { return stepX == ptAt.x && stepY == ptAt.y; }))
+            return false;
+        const int nSeen = steps;
+        ::PostMessageA(hWndMenu, WM_NULL, 0, 0);
+        return WaitFor([&] { return steps > nSeen; });
     }
     static bool Visible(HWND h) { return ::IsWindowVisible(h) != FALSE; }
     void Run()
     {
-        WaitFor([&] { return started.load(); });
-        MoveTo({ptCaption.x + 3, ptCaption.y + 2});
-        ::Sleep(100);
-        bMenuStaysNear = Visible(hWndMenu) && !Visible(hWndBar);
+        if (!WaitFor([&] { return started.load(); }))
+            return;
+        bMenuStaysNear = MoveAndStep({ptCaption.x + 3, ptCaption.y + 2}) && Visible(hWndMenu) && !Visible(hWndBar);
         MoveTo(ptAway);
         bMenuHidesAway = WaitFor([&] { return Visible(hWndBar) && !Visible(hWndMenu); });
         ::GetWindowRect(hWndBar, &rcBarAway);
@@ -89,6 +119,8 @@ protected:
             g_stages.push_back(reinterpret_cast<CExtPopupMenuWnd::TEAROFFNOTIFICATON*>(m.wParam)->m_nStage);
             if (g_stages.back() == CExtPopupMenuWnd::TEAROFFNOTIFICATON::STAGE_QUERY)
                 reinterpret_cast<CExtPopupMenuWnd::TEAROFFNOTIFICATON*>(m.wParam)->m_hWndTearOff = g_hWndOffered;
+            if (g_stages.back() == CExtPopupMenuWnd::TEAROFFNOTIFICATON::STAGE_DRAGGING && g_pGesture != nullptr)
+                g_pGesture->OnStep();
             if (g_stages.back() == CExtPopupMenuWnd::TEAROFFNOTIFICATON::STAGE_DRAGGING && g_pGesture != nullptr &&
                 !g_pGesture->started)
             {
@@ -151,7 +183,7 @@ TEST_F(MenuTearOff, DraggingTheCaptionFloatsTheBar)
     std::thread helper([&] { gesture.Run(); });
     MoveTo(gesture.ptCaption);
     Press(true); // the drag runs in here until the release
-    EXPECT_TRUE(PumpUntil([] { return Closed(); }, 10000));
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }, 60000));
     helper.join();
     g_pGesture = nullptr;
 

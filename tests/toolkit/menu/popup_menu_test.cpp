@@ -592,9 +592,10 @@ TEST_F(PopupMenuLayoutTest, ScrollsWhenTallerThanTheWorkArea)
     m_menu.GetItemRect(CExtPopupMenuWnd::IDX_SCROLL_BOTTOM, rcDown, true);
     EXPECT_EQ(CRect(4, 3, cx - 4, 19), rcUp);
     EXPECT_EQ(CRect(4, 60 - 2 - 16 - 1, cx - 4, 60 - 2 - 1), rcDown);
-    // The last item ends above the scroll-down button at the lowest offset.
+    // At the lowest offset the scroll-down button is gone and the last item
+    // ends at the bottom of the item area: no empty band below it.
     const int nLowest = m_menu.CalcMaxScrollOffset();
-    EXPECT_EQ((60 - 2 - 2 - 16 - 1) - 90, nLowest);
+    EXPECT_EQ((60 - 2 - 2) - 90, nLowest);
 
     EXPECT_EQ(0, m_menu.HitTestItem(CPoint(10, 5))) << "no scroll-up at offset 0";
     EXPECT_EQ(CExtPopupMenuWnd::IDX_SCROLL_BOTTOM, m_menu.HitTestItem(CPoint(10, 50)));
@@ -611,8 +612,9 @@ TEST_F(PopupMenuLayoutTest, ScrollsWhenTallerThanTheWorkArea)
     EXPECT_EQ(nLowest, m_menu.GetScrollOffset()) << "stops at the lowest offset";
     CRect rcLast;
     m_menu.GetItemRect(3, rcLast, true);
-    EXPECT_EQ(rcDown.top, rcLast.bottom);
-    EXPECT_EQ(-1, m_menu.HitTestItem(CPoint(10, 50))) << "no scroll-down at the lowest offset";
+    EXPECT_EQ(60 - 2, rcLast.bottom);
+    EXPECT_EQ(3, m_menu.HitTestItem(CPoint(10, 50))) << "no scroll-down at the lowest offset, but the last item";
+    EXPECT_EQ(3, m_menu.HitTestItem(CPoint(10, 60 - 2 - 1)));
     EXPECT_EQ(3, m_menu.HitTestItem(CPoint(10, 30)));
     EXPECT_EQ(CExtPopupMenuWnd::IDX_SCROLL_TOP, m_menu.HitTestItem(CPoint(10, 5)));
 

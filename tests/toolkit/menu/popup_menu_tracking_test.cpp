@@ -382,8 +382,10 @@ TEST_F(MenuTracking, TheSystemMenuOfADialogIsAToolkitMenu)
     g_nSystemMenuTicks = 0;
     g_bToolkitMenuSeen = false;
     const UINT_PTR idTimer = ::SetTimer(nullptr, 0, 50, ChooseCloseInSystemMenu);
-    const UINT nCmd = RunMenuAsSystemMenu(hSystemMenu, TPM_LEFTALIGN, kMenuAt.x, kMenuAt.y, window);
+    UINT nCmd = 0;
+    const bool bTracked = RunMenuAsSystemMenu(hSystemMenu, kMenuAt, false, false, window, nCmd);
     ::KillTimer(nullptr, idTimer);
+    EXPECT_TRUE(bTracked);
     EXPECT_TRUE(g_bToolkitMenuSeen);
     EXPECT_EQ(static_cast<UINT>(SC_CLOSE), nCmd);
     EXPECT_TRUE(Closed());

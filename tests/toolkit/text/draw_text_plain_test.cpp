@@ -393,6 +393,33 @@ TEST(PlainTextLine, WordsDrawnTogetherStandWhereEachWordAloneWould)
     }
 }
 
+// A word-broken text that starts with blanks: when its first word does not
+// fit beside them, the blanks make a line of their own, and the measured
+// height counts it, as the platform's DrawTextA does; drawing into the
+// measured rectangle then shows every line.
+TEST(PlainTextExtents, LeadingBlanksOfAWrappedTextCountAsTheirLine)
+{
+    DibDC dc(300, 300);
+    const struct
+    {
+        const char* pszText;
+        int nWidth;
+    } rows[] = {
+        {"  leading spaces wrap test", 20},
+        {"  leading spaces wrap test", 60},
+        {"  ab", 300},
+    };
+    for (const auto& row : rows)
+    {
+        RECT rc = {10, 10, 10 + row.nWidth, 290}, rcExpected = rc;
+        const int nHeight = ExtDrawTextPlain(0, dc, row.pszText, -1, &rc, DT_CALCRECT | DT_WORDBREAK);
+        const int nExpected = ::DrawTextA(dc, row.pszText, -1, &rcExpected, DT_CALCRECT | DT_WORDBREAK);
+        EXPECT_EQ(nExpected, nHeight) << row.pszText << " in " << row.nWidth;
+        EXPECT_EQ(rcExpected.top, rc.top) << row.pszText << " in " << row.nWidth;
+        EXPECT_EQ(rcExpected.bottom, rc.bottom) << row.pszText << " in " << row.nWidth;
+    }
+}
+
 // Extents measured once are kept by logical font: a font deleted and a
 // different one made (often under the same handle), or a device context with
 // character extra, still measure as the platform does.

@@ -465,6 +465,37 @@ TEST(RichItemPainting, TiledBackgroundsStartWhereTheirPositionSays)
     }
 }
 
+// A single image placed by two keywords: "center" after a horizontal
+// keyword is the vertical centre, after a vertical one the horizontal
+// centre, in either order.
+TEST(RichItemPainting, TwoKeywordsPlaceASingleImageOnBothAxes)
+{
+    const COLORREF clrImage = RGB(10, 120, 200);
+    const struct
+    {
+        const char* pszPosition;
+        POINT ptImage; // in a 100 x 50 box, for a 10 x 10 image
+    } rows[] = {
+        {"right center", {90, 20}},  {"left center", {0, 20}}, {"center right", {90, 20}}, {"center left", {0, 20}},
+        {"center center", {45, 20}}, {"center top", {45, 0}},  {"top center", {45, 0}},    {"bottom center", {45, 40}},
+        {"right bottom", {90, 40}},  {"left top", {0, 0}},
+    };
+    for (const auto& row : rows)
+    {
+        const std::string strMarkup = std::string("<div id=box style='background-image: url(one.bmp); "
+                                                  "background-repeat: no-repeat; background-position: ") +
+                                      row.pszPosition + "'></div>";
+        PaintedDocument doc(strMarkup.c_str());
+        ASSERT_TRUE(doc.AddImage("one.bmp").CreateFilled(clrImage, SIZE{10, 10}));
+        SetRect(doc.Id("box"), 0, 0, 100, 50);
+        DibDC dc(100, 50);
+        doc.Paint(dc, RECT{0, 0, 100, 50});
+        EXPECT_EQ(CRect(row.ptImage.x, row.ptImage.y, row.ptImage.x + 10, row.ptImage.y + 10),
+                  InkBoxIn(dc, CRect(0, 0, 100, 50)))
+            << row.pszPosition;
+    }
+}
+
 TEST(RichItemPainting, TilesOfAHugeAreaAreDrawnWhereTheyShow)
 {
     PaintedDocument doc("<div id=box style='background-image: url(dots.bmp); background-repeat: repeat'></div>");

@@ -124,6 +124,45 @@ TEST_F(RichLayoutTest, PreformattedRunSplitsOnceAtItsLineFeeds)
     EXPECT_EQ(strTree, DumpChildren(pRoot));
 }
 
+// Every line feed of preformatted text ends one line: in "a\nb" the "b"
+// stands one text line below the "a", and each further line feed adds an
+// empty line of one and the same height (runs of them do not collapse),
+// whether the text sits in a "pre" element or in one styled "white-space:
+// pre".
+TEST_F(RichLayoutTest, EachPreformattedLineFeedIsOneLine)
+{
+    // How far below the "a" the "b" stands.
+    const auto distance = [&](const std::string& strMarkup) {
+        FixedRunLayout layout;
+        layout.ParseMarkup(strMarkup.c_str());
+        layout.Layout(m_dc, RECT{0, 0, 400, 1000});
+        Item *pA = nullptr, *pB = nullptr;
+        for (Item* pItem = layout.GetRootItem(); pItem != nullptr; pItem = pItem->GetNextInDocument())
+        {
+            if (pItem->m_nKind == Item::ITEM_WORD && pItem->m_strDisplayText == "a")
+                pA = pItem;
+            if (pItem->m_nKind == Item::ITEM_WORD && pItem->m_strDisplayText == "b")
+                pB = pItem;
+            if (pItem->GetNextInDocument() == layout.GetRootItem())
+                break;
+        }
+        EXPECT_TRUE(pA != nullptr && pB != nullptr) << strMarkup;
+        return pA != nullptr && pB != nullptr ? int(pB->m_rcItem.top - pA->m_rcItem.top) : -1;
+    };
+    for (const char* pszElement : {"<pre>", "<div style='white-space: pre'>"})
+    {
+        SCOPED_TRACE(pszElement);
+        const std::string strOpen = pszElement, strClose = strOpen[1] == 'p' ? "</pre>" : "</div>";
+        const int nOne = distance(strOpen + "a\nb" + strClose);
+        const int nTwo = distance(strOpen + "a\n\nb" + strClose);
+        const int nThree = distance(strOpen + "a\n\n\nb" + strClose);
+        EXPECT_EQ(H + Leading(), nOne) << "one line feed: the next line";
+        EXPECT_GT(nTwo, nOne) << "two line feeds: an empty line between";
+        EXPECT_EQ(nTwo - nOne, nThree - nTwo) << "each line feed one more line";
+        EXPECT_EQ(H + Leading(), distance(strOpen + "a x\nb y" + strClose));
+    }
+}
+
 TEST_F(RichLayoutTest, LetterSpacingPerCharacter)
 {
     const struct

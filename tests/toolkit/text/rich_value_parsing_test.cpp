@@ -335,7 +335,8 @@ TEST_F(RichKeywordParsers, BackgroundPosition)
         int nKind;
         LONG x, y;
     } rows[] = {
-        {"left", "center", true, 3, 1, -1, -1},    {"center", "top", true, 6, 1, -1, -1},
+        // "center" after a horizontal keyword is the vertical centre: left centre.
+        {"left", "center", true, 9, 1, -1, -1},    {"center", "top", true, 6, 1, -1, -1},
         {"center", "bottom", true, 14, 1, -1, -1}, {"right", "top", true, 7, 1, -1, -1},
         {"top", nullptr, true, 6, 1, -1, -1},      {"right", nullptr, true, 11, 1, -1, -1},
         {"left", "10px", false, 1, 0, -1, -1},     {"20%", "150%", true, 0, 2, 20, 100},

@@ -1,0 +1,247 @@
+// Untrusted rich content: mark-up nested far deeper than any real document,
+// tables inside tables, a border and a font of absurd sizes, and archives of
+// containers nested thousands deep. None of them may crash the program, loop
+// for ever or take memory out of proportion to its size; what goes beyond a
+// limit is handled as each test says.
+#include <gtest/gtest.h>
+
+#include "toolkit/text/rich_content_layout.h"
+#include "toolkit/text/rich_doc_object.h"
+
+#include "dib_dc.h"
+#include "rich_test_layout.h"
+#include "text_fakes.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+typedef CExtRichContentItem Item;
+
+// Counts the text measurements of the layout passes: the work a document
+// costs, in a unit that does not depend on the machine.
+class CountingLayout : public FixedRunLayout
+{
+public:
+    void MeasureTextRun(SIZE& size, HDC hDC, const char* pszText, int nLength) override
+    {
+        ++m_nMeasured;
+        FixedRunLayout::MeasureTextRun(size, hDC, pszText, nLength);
+    }
+    int m_nMeasured = 0;
+};
+
+std::string Repeat(const char* pszPiece, int nCount)
+{
+    std::string str;
+    for (int i = 0; i < nCount; ++i)
+        str += pszPiece;
+    return str;
+}
+
+// The number of elements from the root down to the item.
+int DepthOf(Item* pItem)
+{
+    int nDepth = 0;
+    for (Item* p = pItem; p != nullptr; p = p->m_pParent)
+        ++nDepth;
+    return nDepth;
+}
+
+int DeepestElement(CExtRichContentLayout& layout)
+{
+    int nDeepest = 0;
+    for (Item* pItem = layout.GetRootItem(); pItem != nullptr; pItem = pItem->GetNextInDocument())
+    {
+        if (pItem->IsElement())
+            nDeepest = std::max(nDeepest, DepthOf(pItem));
+        if (pItem->GetNextInDocument() == layout.GetRootItem())
+            break;
+    }
+    return nDeepest;
+}
+
+Item* FindWord(CExtRichContentLayout& layout, const char* pszText)
+{
+    for (Item* pItem = layout.GetRootItem(); pItem != nullptr; pItem = pItem->GetNextInDocument())
+    {
+        if (pItem->m_nKind == Item::ITEM_WORD && pItem->m_strText == pszText)
+            return pItem;
+        if (pItem->GetNextInDocument() == layout.GetRootItem())
+            break;
+    }
+    return nullptr;
+}
+
+class RichUntrustedInput : public ::testing::Test
+{
+protected:
+    RichUntrustedInput() { m_holder.ApplyScreenDpi(96, 96); }
+
+    FakePmHolder m_holder{6, 1};
+};
+
+} // namespace
+
+// Elements nested thousands deep: parsed, styled, laid out and painted
+// without running out of stack. Below a fixed depth the document keeps its
+// shape; deeper start tags are kept flat (their content stays with the
+// deepest element), and their end tags still close what they opened, so the
+// text after them lands where it belongs.
+TEST_F(RichUntrustedInput, DeepNestingIsKeptFlatBelowAFixedDepth)
+{
+    const struct
+    {
+        const char* pszOpen;
+        const char* pszClose;
+        int nCount;
+    } rows[] = {
+        {"<div>", "</div>", 5000},
+        {"<ul><li>", "</li></ul>", 3000},
+        {"<b>", "</b>", 12000},
+        {"<table><tr><td>", "</td></tr></table>", 1500},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.pszOpen);
+        const std::string strMarkup = Repeat(row.pszOpen, row.nCount) + "deep" + Repeat(row.pszClose, row.nCount) +
+                                      "<p>after</p>" + Repeat(row.pszOpen, 3) + "shallow";
+        FixedRunLayout layout;
+        layout.ParseMarkup(strMarkup.c_str());
+        EXPECT_LE(DeepestElement(layout), 600) << "far below what the stack can take";
+        Item* pDeep = FindWord(layout, "deep");
+        ASSERT_NE(nullptr, pDeep) << "the content of the deepest elements is kept";
+        EXPECT_GT(DepthOf(pDeep), 100) << "nesting below the limit is kept";
+        Item* pAfter = FindWord(layout, "after");
+        ASSERT_NE(nullptr, pAfter);
+        EXPECT_EQ(3, DepthOf(pAfter)) << "the root, the paragraph and the word: every end tag closed its element";
+        Item* pShallow = FindWord(layout, "shallow");
+        ASSERT_NE(nullptr, pShallow);
+        EXPECT_LT(DepthOf(pShallow), 20);
+
+        DibDC dc(300, 200);
+        layout.Layout(dc, RECT{0, 0, 300, 200});
+        layout.Paint(dc, RECT{0, 0, 300, 200}, POINT{0, 0});
+        bool bPainted = false;
+        for (const FixedRunLayout::DrawnRun& run : layout.m_drawn)
+            bPainted |= run.strText == "after";
+        EXPECT_TRUE(bPainted);
+    }
+}
+
+// Tables inside tables: every level used to lay its cells out several
+// times, so the work doubled with each level. The work now grows with the
+// size of the document, not exponentially with its depth.
+TEST_F(RichUntrustedInput, NestedTablesCostWorkInProportionToTheirDepth)
+{
+    const auto measured = [](int nLevels) {
+        const std::string strMarkup = Repeat("<table><tr><td>", nLevels) + "x" + Repeat("</td></tr></table>", nLevels);
+        CountingLayout layout;
+        layout.ParseMarkup(strMarkup.c_str());
+        DibDC dc(8, 8);
+        layout.Layout(dc, RECT{0, 0, 800, 600});
+        Item* pWord = FindWord(layout, "x");
+        EXPECT_NE(nullptr, pWord);
+        if (pWord != nullptr)
+            EXPECT_EQ(int(FixedRunLayout::RUN_CHAR_WIDTH), pWord->m_rcItem.right - pWord->m_rcItem.left) << nLevels;
+        return layout.m_nMeasured;
+    };
+    const int nEight = measured(8), nSixteen = measured(16);
+    ASSERT_LE(nSixteen, 4 * nEight) << "eight levels cost " << nEight << " measurements, sixteen " << nSixteen;
+    // Twenty-four levels (some 400 bytes) used to take minutes.
+    EXPECT_LE(measured(24), 9 * nEight);
+}
+
+// A border far wider than any screen: painting covers what is visible and
+// stops, whatever the border's width.
+TEST_F(RichUntrustedInput, HugeBorderPaintsOnlyWhatIsVisible)
+{
+    FixedRunLayout layout;
+    layout.ParseMarkup("<div style='border: 99999999px solid rgb(255,0,0)'>x</div>");
+    DibDC dc(100, 60);
+    layout.Layout(dc, RECT{0, 0, 100, 60});
+    layout.Paint(dc, RECT{0, 0, 100, 60}, POINT{0, 0});
+    EXPECT_EQ(0xFF0000u, dc.Pixel(0, 0));
+    EXPECT_EQ(0xFF0000u, dc.Pixel(50, 30));
+    EXPECT_EQ(0xFF0000u, dc.Pixel(99, 59));
+}
+
+// Font sizes multiplied without bound (a relative size of +99999, then a
+// negative percentage) are held to a sane maximum: painting the text takes
+// neither gigabytes nor minutes.
+TEST_F(RichUntrustedInput, FontSizesAreHeldToASaneRange)
+{
+    CExtRichContentLayout layout;
+    layout.ParseMarkup("<font size=+99999><div id=big style='font-size:-100%'>x</div><span id=huge>y</span></font>");
+    DibDC dc(200, 100);
+    layout.Layout(dc, RECT{0, 0, 200, 100});
+    layout.Paint(dc, RECT{0, 0, 200, 100}, POINT{0, 0});
+    for (const char* pszId : {"big", "huge"})
+    {
+        Item* pItem = layout.FindById(pszId);
+        ASSERT_NE(nullptr, pItem) << pszId;
+        const LONG nHeight = pItem->GetStyle().m_font.m_lf.lfHeight;
+        EXPECT_LE(std::abs(nHeight), 1000) << pszId;
+        EXPECT_GT(std::abs(nHeight), 0) << pszId;
+    }
+    EXPECT_GT(std::abs(layout.FindById("huge")->GetStyle().m_font.m_lf.lfHeight), 100)
+        << "still far larger than the text around it";
+}
+
+// An archive of containers nested 11,000 deep is refused with the archive's
+// exception, before the recursion exhausts the stack; shallow nesting loads
+// as it was stored.
+TEST(RichDocObjectArchive, DeeplyNestedContainersAreRefused)
+{
+    const auto archive = [](int nDepth) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            for (int i = 0; i < nDepth; ++i)
+            {
+                ar.WriteClass(RUNTIME_CLASS(CExtRichDocObjectContainer));
+                ar << CString("level") + CString(std::to_string(i).c_str());
+                const bool bLast = i + 1 == nDepth;
+                ar << DWORD(bLast ? 0 : 1);
+                if (!bLast)
+                    ar << DWORD(1);
+            }
+            ar.Close();
+        }
+        const ULONGLONG nLength = file.GetLength();
+        BYTE* p = file.Detach();
+        std::string bytes(reinterpret_cast<char*>(p), static_cast<size_t>(nLength));
+        std::free(p);
+        return bytes;
+    };
+    const auto load = [](std::string bytes, CExtRichDocObjectBase*& pObject) {
+        CMemFile file(reinterpret_cast<BYTE*>(&bytes[0]), static_cast<UINT>(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        try
+        {
+            SerializeRichDocObject(ar, pObject);
+        }
+        catch (CArchiveException* e)
+        {
+            e->Delete();
+            return false;
+        }
+        return true;
+    };
+    CExtRichDocObjectBase* pObject = nullptr;
+    ASSERT_TRUE(load(archive(20), pObject));
+    int nDepth = 0;
+    for (CExtRichDocObjectBase* p = pObject; p != nullptr; ++nDepth)
+    {
+        POSITION pos = p->GetStartPosition();
+        p = pos != nullptr ? p->GetNextObject(pos) : nullptr;
+    }
+    EXPECT_EQ(20, nDepth);
+    delete pObject;
+
+    pObject = nullptr;
+    EXPECT_FALSE(load(archive(11000), pObject));
+    EXPECT_EQ(nullptr, pObject);
+}
