@@ -166,8 +166,8 @@ bool CFrame::CreateBidsBar()
     m_wndBidsBar.m_sizeDockedH = CSize(400, 200);
     m_wndBidsBar.m_sizeDockedV = CSize(200, 400);
     if (!m_wndBidsBar.CreateBar("Lista de Lances", this, ID_VIEW_BIDS_BAR,
-                             WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
-                                 CBRS_HIDE_INPLACE | CBRS_SIZE_DYNAMIC))
+                                WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
+                                    CBRS_HIDE_INPLACE | CBRS_SIZE_DYNAMIC))
         return false;
     m_pBidsDialog = new CDlgBidsList;
     if (m_pBidsDialog->Create(&m_wndBidsBar))
@@ -182,8 +182,8 @@ bool CFrame::CreateHistoryBar()
     m_wndHistoryBar.m_sizeDockedH = CSize(400, 200);
     m_wndHistoryBar.m_sizeDockedV = CSize(200, 400);
     if (!m_wndHistoryBar.CreateBar("Histórico", this, ID_VIEW_HISTORY_BAR,
-                                WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_FLYBY | CBRS_HIDE_INPLACE |
-                                    CBRS_SIZE_DYNAMIC))
+                                   WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_FLYBY | CBRS_HIDE_INPLACE |
+                                       CBRS_SIZE_DYNAMIC))
         return false;
     if (!m_wndHistory.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS |
                                  LBS_OWNERDRAWFIXED,

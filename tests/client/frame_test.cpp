@@ -25,6 +25,8 @@
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/docking/bar_nc_area_button.h"
+#include "toolkit/docking/dock_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -37,8 +37,7 @@ UINT ButtonHit(UINT nBaseHit)
 // CExtBarNcAreaButton
 
 CExtBarNcAreaButton::CExtBarNcAreaButton(CExtControlBar* pBar)
-    : m_pBar(pBar), m_rc(0, 0, 0, 0), m_bHover(false), m_bPushed(false), m_bDisabled(false),
-      m_bPaintingInMenu(false)
+    : m_pBar(pBar), m_rc(0, 0, 0, 0), m_bHover(false), m_bPushed(false), m_bDisabled(false), m_bPaintingInMenu(false)
 {}
 
 CExtBarNcAreaButton::~CExtBarNcAreaButton() {}
@@ -108,7 +107,8 @@ bool CExtBarNcAreaButton::IsBarActive() const
     {
         CFrameWnd* pFrame = m_pBar->GetParentFrame();
         HWND hFocus = ::GetFocus();
-        return pFrame != nullptr && hFocus != nullptr && (hFocus == pFrame->m_hWnd || ::IsChild(pFrame->m_hWnd, hFocus));
+        return pFrame != nullptr && hFocus != nullptr &&
+               (hFocus == pFrame->m_hWnd || ::IsChild(pFrame->m_hWnd, hFocus));
     }
     return m_pBar->IsCaptionActive();
 }
@@ -376,8 +376,7 @@ bool CExtBarNcAreaButtonAutoHide::IsVisible() const
     bool bVisible = false;
     if (m_pBar->OnNcButtonQueryVisible(const_cast<CExtBarNcAreaButtonAutoHide*>(this), bVisible))
         return bVisible;
-    if (!CExtBarNcAreaButton::IsVisible() || !m_pBar->IsAutoHideEnabled(m_pBar) || IsBarFixedSize() ||
-        IsBarFloating())
+    if (!CExtBarNcAreaButton::IsVisible() || !m_pBar->IsAutoHideEnabled(m_pBar) || IsBarFixedSize() || IsBarFloating())
         return false;
     CExtDockBar* pDockBar = m_pBar->GetExtDockBar();
     if (pDockBar == nullptr || pDockBar->GetAutoHideArea() == nullptr)

@@ -59,8 +59,8 @@ BEGIN_MESSAGE_MAP(CExtControlBar, CControlBar)
     ON_MESSAGE(WM_INITIALUPDATE, &CExtControlBar::OnInitialUpdate)
 END_MESSAGE_MAP()
 
-// ---------------------------------------------------------------------------
-// Class-wide values
+    // ---------------------------------------------------------------------------
+    // Class-wide values
 
 #define BAR_MSG(name) ::RegisterWindowMessageA(ext_msg_name::name)
 const UINT CExtControlBar::g_nMsgCustomNcAreaQuery = BAR_MSG(kControlBarCustomNcAreaQuery);
@@ -165,15 +165,14 @@ CExtControlBar::CExtControlBar()
       m_nCaptionExtentVert(DefaultCaptionExtent()), m_nFrameExtentVert(DefaultFrameExtentVert()),
       m_nFrameExtentHorz(DefaultFrameExtentHorz()), m_nNcExtentHorz(0), m_nNcExtentVert(0), m_nTrackPos(0),
       m_nTrackDelta(0), m_nAutoHideWidth(-1), m_nAutoHideHeight(-1), m_sizeDockedH(200, 150), m_sizeDockedV(150, 200),
-      m_sizeFloated(200, 200), m_bRowResizing(false), m_bBarResizing(false), m_bDragging(false),
-      m_bDragPending(false), m_bRepositionClient(true), m_bIgnoreSize(false), m_bSuppressTips(false),
-      m_nReclaimLength(0), m_ptFloatPos(0, 0), m_ptDragOffsetFloating(0, 0), m_ptDragOffsetDockedH(0, 0),
-      m_ptDragOffsetDockedV(0, 0), m_bCaptionActive(false), m_bResizeAtLeadingEdge(false), m_bNcHover(false),
-      m_bHideOnEscape(false), m_bAutoHidden(false), m_ptLastDragPos(-1, -1), m_bKeepOnNcDestroy(false),
-      m_nFlashStepsLeft(0), m_nFlashPeriod(0), m_nFlashTimerId(99), m_clrFlashText(COLORREF(-1)),
-      m_clrFlashBack(COLORREF(-1)), m_bFlashPhaseOn(false), m_bCustomizable(false), m_bUpdateCmdUIWhenHidden(false),
-      m_nDragPhaseValue(0), m_bShowRecorded(false), m_bShowRequested(false), m_nBarKey(0),
-      m_pCustomizeSite(nullptr), m_bAppearanceFixed(false)
+      m_sizeFloated(200, 200), m_bRowResizing(false), m_bBarResizing(false), m_bDragging(false), m_bDragPending(false),
+      m_bRepositionClient(true), m_bIgnoreSize(false), m_bSuppressTips(false), m_nReclaimLength(0), m_ptFloatPos(0, 0),
+      m_ptDragOffsetFloating(0, 0), m_ptDragOffsetDockedH(0, 0), m_ptDragOffsetDockedV(0, 0), m_bCaptionActive(false),
+      m_bResizeAtLeadingEdge(false), m_bNcHover(false), m_bHideOnEscape(false), m_bAutoHidden(false),
+      m_ptLastDragPos(-1, -1), m_bKeepOnNcDestroy(false), m_nFlashStepsLeft(0), m_nFlashPeriod(0), m_nFlashTimerId(99),
+      m_clrFlashText(COLORREF(-1)), m_clrFlashBack(COLORREF(-1)), m_bFlashPhaseOn(false), m_bCustomizable(false),
+      m_bUpdateCmdUIWhenHidden(false), m_nDragPhaseValue(0), m_bShowRecorded(false), m_bShowRequested(false),
+      m_nBarKey(0), m_pCustomizeSite(nullptr), m_bAppearanceFixed(false)
 {
     // A failed registration is reported by CreateBar.
     RegisterBarClass();
@@ -615,8 +614,7 @@ LRESULT CExtControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
     {
         if ((GetStyle() & WS_VISIBLE) == 0)
             return 0;
-        if (m_pDockBar != nullptr && m_pDockBar->GetSafeHwnd() != nullptr &&
-            (m_pDockBar->GetStyle() & WS_VISIBLE) == 0)
+        if (m_pDockBar != nullptr && m_pDockBar->GetSafeHwnd() != nullptr && (m_pDockBar->GetStyle() & WS_VISIBLE) == 0)
             return 0;
     }
     CWnd* pTarget = GetOwner();
@@ -861,8 +859,7 @@ void CExtControlBar::RedrawCaption()
     if ((GetStyle() & WS_VISIBLE) != 0)
         SendMessage(WM_NCPAINT);
     CFrameWnd* pFrame = GetParentFrame();
-    if (pFrame != nullptr && IsKindOfClassNamed(pFrame, ext_class_name::kMiniDockFrameWnd) &&
-        pFrame->IsWindowVisible())
+    if (pFrame != nullptr && IsKindOfClassNamed(pFrame, ext_class_name::kMiniDockFrameWnd) && pFrame->IsWindowVisible())
         pFrame->SendMessage(WM_NCPAINT);
 }
 
@@ -938,8 +935,7 @@ void CExtControlBar::RecalcNcFrame()
 {
     if (m_hWnd == nullptr || (GetStyle() & WS_VISIBLE) == 0)
         return;
-    SetWindowPos(nullptr, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+    SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
 }
 
 void CExtControlBar::RepositionClientWindow(int cx, int cy, bool bRedraw)
@@ -2094,8 +2090,8 @@ void CExtControlBar::DoFrameBarCheckUpdate(CFrameWnd* pFrame, CCmdUI* pCmdUI, bo
     pCmdUI->SetCheck((pBar->GetStyle() & WS_VISIBLE) != 0 ? 1 : 0);
 }
 
-bool CExtControlBar::SaveBarStateToRegistry(CFrameWnd*, LPCTSTR, LPCTSTR, LPCTSTR, LPWINDOWPLACEMENT, bool, bool,
-                                            HKEY, bool)
+bool CExtControlBar::SaveBarStateToRegistry(CFrameWnd*, LPCTSTR, LPCTSTR, LPCTSTR, LPWINDOWPLACEMENT, bool, bool, HKEY,
+                                            bool)
 {
     return false;
 }

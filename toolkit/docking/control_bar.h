@@ -147,66 +147,66 @@ public:
     BOOL DestroyWindow() override;
 
     // Members, in their order (defaults of the constructor).
-    bool m_bCaptionAlwaysOnTop : 1;     // the caption lies along the top in every position
-    bool m_bEraseBackground : 1;        // WM_ERASEBKGND erases (children excluded)
-    bool m_bFixedMode : 1;              // outside a frame's docking (in a dialog)
-    bool m_bParentLayout : 1;           // answers WM_SIZEPARENT, reacts to system changes
-    bool m_bUpdatesBlocked : 1;         // no re-entrant updates (destroy, close, command UI)
-    bool m_bNoFrameRefresh : 1;         // skipped when a frame re-frames its bars
-    bool m_bInBarMenus : 1;             // puts its command into bar menus
-    bool m_bNcButtonsDirty : 1;         // caption buttons repositioned at the next WM_NCPAINT
-    bool m_bFixedSize : 1;              // the answer of IsFixedSize (tool bars)
-    int m_nCaptionExtentHorz;           // thickness of a caption along the top
-    int m_nCaptionExtentVert;           // thickness of a caption along the left edge
-    int m_nFrameExtentVert;             // height of the top and bottom resizing borders
-    int m_nFrameExtentHorz;             // width of the left and right resizing borders
-    int m_nNcExtentHorz;                // non-client width across the bar
-    int m_nNcExtentVert;                // non-client height along the bar
-    int m_nTrackPos;                    // cursor along the resizing axis while resizing
-    int m_nTrackDelta;                  // tracked thickness (rows) or length change (bars)
-    int m_nAutoHideWidth;               // -1: the auto-hide area's default
-    int m_nAutoHideHeight;              // -1: the auto-hide area's default
-    CSize m_sizeDockedH;                // docked at the top or bottom: length cx, thickness cy
-    CSize m_sizeDockedV;                // docked at the left or right: thickness cx, length cy
-    CSize m_sizeFloated;                // floating
-    CRect m_rcCaption;                  // window coordinates
-    CRect m_rcRowSplitter;              // between the bar's row and the next row inwards
-    CRect m_rcTrailingSplitter;         // after the bar in its row
-    CRect m_rcLeadingSplitter;          // before the bar in its row
-    bool m_bRowResizing : 1;            // a row resizing loop runs
-    bool m_bBarResizing : 1;            // a bar resizing loop runs
-    bool m_bDragging : 1;               // the bar is being dragged
-    bool m_bDragPending : 1;            // a press waits for the drag threshold
-    bool m_bRepositionClient : 1;       // the first child fills the client area
-    bool m_bIgnoreSize : 1;             // WM_SIZE does nothing
-    bool m_bSuppressTips;               // no caption-button tips, no framework tips
-    int m_nReclaimLength;               // length kept while hidden, taken back when shown
-    CPoint m_ptFloatPos;                // the mini frame's top-left when it floated last
-    CPoint m_ptDragOffsetFloating;      // cursor offset of drags that start floating
-    CPoint m_ptDragOffsetDockedH;       // ... docked at the top or bottom
-    CPoint m_ptDragOffsetDockedV;       // ... docked at the left or right
-    bool m_bCaptionActive : 1;          // the focus is inside the bar
-    bool m_bResizeAtLeadingEdge : 1;    // the running bar resizing uses the leading splitter
-    bool m_bNcHover : 1;                // the cursor is over a caption button
-    bool m_bHideOnEscape : 1;           // Esc slides an auto-hidden bar back in
-    bool m_bAutoHidden : 1;             // in auto-hide mode
-    CPoint m_ptLastDragPos;             // (-1, -1): no drag step yet
-    bool m_bKeepOnNcDestroy : 1;        // PostNcDestroy does not delete the object
-    int m_nFlashStepsLeft;              // caption-flash steps still to run
-    int m_nFlashPeriod;                 // ms
-    UINT m_nFlashTimerId;               // 99
-    COLORREF m_clrFlashText;            // -1: the theme's colour
-    COLORREF m_clrFlashBack;            // -1: the theme's colour
-    bool m_bFlashPhaseOn : 1;           // the current flash phase
-    bool m_bCustomizable : 1;           // takes part in customization
-    bool m_bUpdateCmdUIWhenHidden : 1;  // the command-UI update runs while hidden
-    int m_nDragPhaseValue;              // the first drag or layout phase started and not ended
-    bool m_bShowRecorded : 1;           // DelayShow or a phase recorded the visibility
-    bool m_bShowRequested : 1;          // the recorded visibility
-    int m_nBarKey;                      // FindFrameBarByKey finds the bar by it
+    bool m_bCaptionAlwaysOnTop : 1;                   // the caption lies along the top in every position
+    bool m_bEraseBackground : 1;                      // WM_ERASEBKGND erases (children excluded)
+    bool m_bFixedMode : 1;                            // outside a frame's docking (in a dialog)
+    bool m_bParentLayout : 1;                         // answers WM_SIZEPARENT, reacts to system changes
+    bool m_bUpdatesBlocked : 1;                       // no re-entrant updates (destroy, close, command UI)
+    bool m_bNoFrameRefresh : 1;                       // skipped when a frame re-frames its bars
+    bool m_bInBarMenus : 1;                           // puts its command into bar menus
+    bool m_bNcButtonsDirty : 1;                       // caption buttons repositioned at the next WM_NCPAINT
+    bool m_bFixedSize : 1;                            // the answer of IsFixedSize (tool bars)
+    int m_nCaptionExtentHorz;                         // thickness of a caption along the top
+    int m_nCaptionExtentVert;                         // thickness of a caption along the left edge
+    int m_nFrameExtentVert;                           // height of the top and bottom resizing borders
+    int m_nFrameExtentHorz;                           // width of the left and right resizing borders
+    int m_nNcExtentHorz;                              // non-client width across the bar
+    int m_nNcExtentVert;                              // non-client height along the bar
+    int m_nTrackPos;                                  // cursor along the resizing axis while resizing
+    int m_nTrackDelta;                                // tracked thickness (rows) or length change (bars)
+    int m_nAutoHideWidth;                             // -1: the auto-hide area's default
+    int m_nAutoHideHeight;                            // -1: the auto-hide area's default
+    CSize m_sizeDockedH;                              // docked at the top or bottom: length cx, thickness cy
+    CSize m_sizeDockedV;                              // docked at the left or right: thickness cx, length cy
+    CSize m_sizeFloated;                              // floating
+    CRect m_rcCaption;                                // window coordinates
+    CRect m_rcRowSplitter;                            // between the bar's row and the next row inwards
+    CRect m_rcTrailingSplitter;                       // after the bar in its row
+    CRect m_rcLeadingSplitter;                        // before the bar in its row
+    bool m_bRowResizing : 1;                          // a row resizing loop runs
+    bool m_bBarResizing : 1;                          // a bar resizing loop runs
+    bool m_bDragging : 1;                             // the bar is being dragged
+    bool m_bDragPending : 1;                          // a press waits for the drag threshold
+    bool m_bRepositionClient : 1;                     // the first child fills the client area
+    bool m_bIgnoreSize : 1;                           // WM_SIZE does nothing
+    bool m_bSuppressTips;                             // no caption-button tips, no framework tips
+    int m_nReclaimLength;                             // length kept while hidden, taken back when shown
+    CPoint m_ptFloatPos;                              // the mini frame's top-left when it floated last
+    CPoint m_ptDragOffsetFloating;                    // cursor offset of drags that start floating
+    CPoint m_ptDragOffsetDockedH;                     // ... docked at the top or bottom
+    CPoint m_ptDragOffsetDockedV;                     // ... docked at the left or right
+    bool m_bCaptionActive : 1;                        // the focus is inside the bar
+    bool m_bResizeAtLeadingEdge : 1;                  // the running bar resizing uses the leading splitter
+    bool m_bNcHover : 1;                              // the cursor is over a caption button
+    bool m_bHideOnEscape : 1;                         // Esc slides an auto-hidden bar back in
+    bool m_bAutoHidden : 1;                           // in auto-hide mode
+    CPoint m_ptLastDragPos;                           // (-1, -1): no drag step yet
+    bool m_bKeepOnNcDestroy : 1;                      // PostNcDestroy does not delete the object
+    int m_nFlashStepsLeft;                            // caption-flash steps still to run
+    int m_nFlashPeriod;                               // ms
+    UINT m_nFlashTimerId;                             // 99
+    COLORREF m_clrFlashText;                          // -1: the theme's colour
+    COLORREF m_clrFlashBack;                          // -1: the theme's colour
+    bool m_bFlashPhaseOn : 1;                         // the current flash phase
+    bool m_bCustomizable : 1;                         // takes part in customization
+    bool m_bUpdateCmdUIWhenHidden : 1;                // the command-UI update runs while hidden
+    int m_nDragPhaseValue;                            // the first drag or layout phase started and not ended
+    bool m_bShowRecorded : 1;                         // DelayShow or a phase recorded the visibility
+    bool m_bShowRequested : 1;                        // the recorded visibility
+    int m_nBarKey;                                    // FindFrameBarByKey finds the bar by it
     std::vector<CExtBarNcAreaButton*> m_arrNcButtons; // caption buttons, owned
-    CExtCustomizeSite* m_pCustomizeSite; // cached; kCustomizeSiteNone: looked up, none
-    bool m_bAppearanceFixed : 1;        // the length stays in the next nested layout
+    CExtCustomizeSite* m_pCustomizeSite;              // cached; kCustomizeSiteNone: looked up, none
+    bool m_bAppearanceFixed : 1;                      // the length stays in the next nested layout
 
     // The cached "looked up, none" value of m_pCustomizeSite.
     static CExtCustomizeSite* const kCustomizeSiteNone;
@@ -480,7 +480,8 @@ public:
     // ---- frame set-up --------------------------------------------------------
 
     // EnableFrameDocking.
-    static bool SetupFrameDocking(CFrameWnd* pFrame, DWORD dwDockStyle = CBRS_ALIGN_ANY, bool bToolkitMiniFrames = true);
+    static bool SetupFrameDocking(CFrameWnd* pFrame, DWORD dwDockStyle = CBRS_ALIGN_ANY,
+                                  bool bToolkitMiniFrames = true);
     // Gives the frame the four frame-edge dock bars (CExtDockOuterBar) in
     // place of the framework's. All requested sides are checked first: a
     // side that is not requested within 0xF000 fails the call before any

@@ -703,8 +703,8 @@ void CExtControlBar::ShowBarTip(CExtPopupMenuTipWnd* pTip, const RECT& rcScreen,
 {
     if (pTip == nullptr)
         return;
-    const bool bAtBottom = m_pDockSite != nullptr ? GetDockBarId() == AFX_IDW_DOCKBAR_BOTTOM
-                                                   : (m_dwStyle & CBRS_ALIGN_BOTTOM) != 0;
+    const bool bAtBottom =
+        m_pDockSite != nullptr ? GetDockBarId() == AFX_IDW_DOCKBAR_BOTTOM : (m_dwStyle & CBRS_ALIGN_BOTTOM) != 0;
     const bool bFixed = IsFixedSize() || IsFixedSizeForLayout();
     pTip->SetTipStyle(bFixed && bAtBottom ? CExtPopupMenuTipWnd::__ETS_INV_RECTANGLE_NO_ICON
                                           : CExtPopupMenuTipWnd::__ETS_RECTANGLE_NO_ICON);

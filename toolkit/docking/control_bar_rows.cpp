@@ -856,8 +856,7 @@ void CExtControlBar::RunResizeLoop(bool bRowResizing)
         if (g_bEnableOnIdleCalls && pThread != nullptr && !::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
         {
             for (LONG nCount = 0; pThread->OnIdle(nCount); ++nCount)
-            {
-            }
+            {}
         }
         // The queue is empty: wait for the next message (input already in
         // the queue counts even when it has been looked at).
@@ -1308,8 +1307,7 @@ void CExtControlBar::OnNcLButtonDown(UINT nHitTest, CPoint point)
 // ---------------------------------------------------------------------------
 // Docking into a circle
 
-bool CExtControlBar::DockControlBarIntoCircle(UINT nDockBarID, UINT nCircleNo, CFrameWnd* pFrameIn,
-                                              bool bRecalcLayout)
+bool CExtControlBar::DockControlBarIntoCircle(UINT nDockBarID, UINT nCircleNo, CFrameWnd* pFrameIn, bool bRecalcLayout)
 {
     CFrameWnd* pFrame = pFrameIn != nullptr ? pFrameIn : m_pDockSite;
     if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr || m_hWnd == nullptr)

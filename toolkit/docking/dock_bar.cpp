@@ -937,8 +937,7 @@ void CExtDockBar::DockControlBarAtEnd(CControlBar* pBar, bool bLeading, bool bOp
         if (pBar->m_pDockContext != nullptr)
             pBar->m_pDockContext->m_uMRUDockID = nID;
         pBar->SetWindowPos(nullptr, 0, 0, 0, 0,
-                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED |
-                               SWP_SHOWWINDOW);
+                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
     }
     if (bOptimize)
         OptimizeCirclesIfUnlocked();
@@ -1373,7 +1372,8 @@ void CExtDockOuterBar::OnLButtonDblClk(UINT nFlags, CPoint point)
 // ---------------------------------------------------------------------------
 // CExtDockDynBar
 
-CExtDockDynBar::CExtDockDynBar() : CExtDockBar(0), m_bRemovedFromFrameList(false), m_bSizeChanged(false), m_bLayoutDue(false)
+CExtDockDynBar::CExtDockDynBar()
+    : CExtDockBar(0), m_bRemovedFromFrameList(false), m_bSizeChanged(false), m_bLayoutDue(false)
 {}
 
 CExtDockDynBar::~CExtDockDynBar() {}

@@ -71,8 +71,7 @@ public:
     // nullptr), with a row break that would be doubled; else, with
     // bSearchFrame, the first one in the frame.
     void RemovePlaceHolder(CControlBar* pBar, UINT nID, bool bSearchFrame, bool* pbRemoved = nullptr);
-    static void RemovePlaceHolderFromFrame(CFrameWnd* pFrame, CControlBar* pBar, UINT nID,
-                                           bool* pbRemoved = nullptr);
+    static void RemovePlaceHolderFromFrame(CFrameWnd* pFrame, CControlBar* pBar, UINT nID, bool* pbRemoved = nullptr);
     void RemoveAllPlaceHolders(bool bSearchFrame);
     // Puts a bar at the end of the side: "leading" (right and bottom only)
     // as the first row, otherwise at the end of the last row.

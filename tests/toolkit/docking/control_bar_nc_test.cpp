@@ -57,7 +57,7 @@ struct SplitterCase
     UINT nSide;
     bool bFixedBetween;
     bool bHistoryOnly;
-    bool bBids; // the bids bar, else the history bar
+    bool bBids;     // the bids bar, else the history bar
     char cSplitter; // 'R' row, 'T' trailing, 'L' leading
     LRESULT lHit;   // -1: the bar has no such splitter
 };
@@ -183,8 +183,7 @@ TEST_F(BarNcTest, CloseButtonHoverTipAndClick)
     test_support::PumpFor(100);
     EXPECT_TRUE(pClose->IsHover());
     EXPECT_TRUE(bar.m_bNcHover);
-    auto* pTip =
-        DYNAMIC_DOWNCAST(CExtPopupMenuTipWnd, CExtServices::Get<CExtFramePopupServices>().GetSharedTipWnd());
+    auto* pTip = DYNAMIC_DOWNCAST(CExtPopupMenuTipWnd, CExtServices::Get<CExtFramePopupServices>().GetSharedTipWnd());
     ASSERT_NE(nullptr, pTip);
     EXPECT_STREQ("Hide", pTip->GetText());
     // Press, release: the bar hides; the history bar fills the side alone.

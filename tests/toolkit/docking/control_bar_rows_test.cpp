@@ -130,6 +130,33 @@ TEST_F(BarRowsTest, AloneAndOverflow)
     EXPECT_EQ(nullptr, arr[4]);
 }
 
+// A bar at its minimum that takes the focus takes the room of its row; a
+// hidden bar makes room before it comes back.
+TEST_F(BarRowsTest, ExpandOnRowAndMakeRoomOnRow)
+{
+    TopRow(300, 300);
+    Layout();
+    const int nTotal = m_history.m_sizeDockedH.cx + m_bids.m_sizeDockedH.cx;
+    const int nMin = m_history.GetMinWidth();
+    m_history.m_sizeDockedH.cx = nMin;
+    m_bids.m_sizeDockedH.cx = nTotal - nMin;
+    Layout();
+    ASSERT_TRUE(m_history.IsMinimizedOnRow());
+    m_history.SetFocus();
+    EXPECT_EQ(nTotal - m_bids.GetMinWidth(), m_history.m_sizeDockedH.cx);
+    EXPECT_EQ(m_bids.GetMinWidth(), m_bids.m_sizeDockedH.cx);
+    EXPECT_FALSE(m_history.IsMinimizedOnRow());
+
+    // The hidden bids bar (length 40) takes 40 pixels from the history bar.
+    m_history.m_sizeDockedH.cx = nTotal - 40;
+    m_bids.m_sizeDockedH.cx = 40;
+    Layout();
+    m_bids.ShowWindow(SW_HIDE);
+    m_history.m_sizeDockedH.cx = nTotal;
+    m_bids.MakeRoomOnRow();
+    EXPECT_EQ(nTotal - 40, m_history.m_sizeDockedH.cx);
+}
+
 // Dragging the splitter between the two rows at the right edge by 20 pixels
 // makes the outer row 20 pixels thicker and the inner row 20 thinner.
 TEST_F(BarRowsTest, RowResizingMovesTheSplitterBetweenRows)

@@ -42,9 +42,9 @@ TEST_F(ControlBarTest, CreateBarTextAndStyle)
         {"Histórico\nsegunda parte", 501, "Histórico"},
         {nullptr, 0, ""},
         {nullptr, static_cast<UINT>(-1), ""},
-        {nullptr, ID_TEST_CMD_B, "Lista de Lances"}, // the command's text without "&"
+        {nullptr, ID_TEST_CMD_B, "Lista de Lances"},     // the command's text without "&"
         {nullptr, ID_TEST_CMD_A, "Conecta ao servidor"}, // no command: the string, cut at "\n"
-        {nullptr, 43999, ""},                          // neither
+        {nullptr, 43999, ""},                            // neither
     };
     for (const Row& row : rows)
     {

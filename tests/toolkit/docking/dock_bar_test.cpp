@@ -241,11 +241,30 @@ const EdgeCase kEdgeCases[] = {
          CRect rc = ScreenRect(a);
          rc.OffsetRect(rc.Width() - 10, 0);
          pTop->DockControlBar(&menu, &rc, true, false);
-         EXPECT_EQ((std::vector<UINT_PTR>{0, 0x100002, 0, 0x100000, 0x100001, 0}),
-                   self.Entries(pTop, {&a, &b, &menu}));
+         EXPECT_EQ((std::vector<UINT_PTR>{0, 0x100002, 0, 0x100000, 0x100001, 0}), self.Entries(pTop, {&a, &b, &menu}));
          menu.DestroyWindow();
          a.DestroyWindow();
          b.DestroyWindow();
+     }},
+    {"a bar docked next to another's row gets a row of its own",
+     [](DockBarTest& t) {
+         auto& self = static_cast<DockBarEdgeTest&>(t);
+         CFixedBar a, b, c;
+         self.DockFixed(a, 3451, AFX_IDW_DOCKBAR_TOP, 0);
+         self.DockFixed(b, 3452, AFX_IDW_DOCKBAR_TOP, 0);
+         self.DockFixed(c, 3453, AFX_IDW_DOCKBAR_BOTTOM, 0);
+         CExtDockBar* pTop = self.Edge(AFX_IDW_DOCKBAR_TOP);
+         pTop->DockControlBarNextTo(&a, &c, true);
+         EXPECT_EQ((std::vector<UINT_PTR>{0, 0x100002, 0, 0x100000, 0x100001, 0}), self.Entries(pTop, {&a, &b, &c}));
+         EXPECT_EQ(pTop, c.m_pDockBar);
+         EXPECT_TRUE(self.Edge(AFX_IDW_DOCKBAR_BOTTOM)->IsEmpty() ||
+                     self.Entries(self.Edge(AFX_IDW_DOCKBAR_BOTTOM), {&c}) == (std::vector<UINT_PTR>{0}));
+         // Within the same dock bar, after the reference's row.
+         pTop->DockControlBarNextTo(&a, &b, false);
+         EXPECT_EQ((std::vector<UINT_PTR>{0, 0x100002, 0, 0x100000, 0, 0x100001, 0}), self.Entries(pTop, {&a, &b, &c}));
+         a.DestroyWindow();
+         b.DestroyWindow();
+         c.DestroyWindow();
      }},
     {"an emptied ring is destroyed and the rings inside renumbered",
      [](DockBarTest& t) {
@@ -386,9 +405,9 @@ TEST(DockedPositionRecordTest, ArchiveBytes)
     record.m_rc = {-2, 10, 300, 0x01020304};
     record.m_pt = {120, -1};
     record.m_dwValue = 0xA0B0C0D0;
-    const std::vector<BYTE> expected = {0, 0, 0, 0, 3, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 10, 0, 0, 0,
-                                        0x2C, 1, 0, 0, 4, 3, 2, 1, 120, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
-                                        0xD0, 0xC0, 0xB0, 0xA0};
+    const std::vector<BYTE> expected = {0,   0, 0, 0, 3,    0,    0,    0,    0xFE, 0xFF, 0xFF, 0xFF,
+                                        10,  0, 0, 0, 0x2C, 1,    0,    0,    4,    3,    2,    1,
+                                        120, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xD0, 0xC0, 0xB0, 0xA0};
     EXPECT_EQ(expected, Store(record));
     DockedPositionRecord loaded;
     ASSERT_TRUE(Load(loaded, expected));
