@@ -1,6 +1,6 @@
-// The names of the registered window messages of the popup menus (those a
-// button of the frame skin already handles are declared in
-// toolkit/frame/frame_messages.h).
+// The names of the registered window messages of the popup menus and the
+// popup controls (those a button of the frame skin already handles are
+// declared in toolkit/frame/frame_messages.h).
 #pragma once
 
 #include "toolkit/frame/frame_messages.h"
@@ -23,5 +23,8 @@ constexpr char kPopupBaseWndTranslateKeyboardEvent[] = "CExtPopupBaseWnd::g_nMsg
 constexpr char kPopupBaseWndTranslateMouseClickEvent[] = "CExtPopupBaseWnd::g_nMsgTranslateMouseClickEvent";
 constexpr char kPopupBaseWndTranslateMouseMoveEvent[] = "CExtPopupBaseWnd::g_nMsgTranslateMouseMoveEvent";
 constexpr char kPopupBaseWndTranslateMouseWheelEvent[] = "CExtPopupBaseWnd::g_nMsgTranslateMouseWheelEvent";
+
+// The content-expansion popup.
+constexpr char kContentExpandWndPaintItemContent[] = "CExtContentExpandWnd::g_nMsgPaintItemContent";
 
 } // namespace ext_msg_name
