@@ -1,8 +1,7 @@
 // The names of the registered window messages the control bars and dock bars
 // register and send. Each is registered once, at start-up, under the name
-// given here; a later subsystem that answers one (the tab windows answer the
-// reposition query, the dynamic bar site answers its finder) takes the
-// constant from this header.
+// given here; a later subsystem that answers one (the dynamic bar site answers
+// its finder) takes the constant from this header.
 #pragma once
 
 namespace ext_msg_name {
@@ -24,9 +23,10 @@ constexpr char kControlBarCreateTabbedBar[] = "CExtControlBar::g_nMsgCreateTabbe
 // CExtControlBar::TrackedAreaPaintData*); a receiver that draws it itself
 // marks the record handled.
 constexpr char kControlBarDrawTrackedArea[] = "CExtControlBar::g_nMsgDrawTrackedArea";
-// Sent to every child window during a layout pass of the frame (WPARAM:
-// CExtControlBar::BarQueryData*).
-constexpr char kControlBarQueryRepositionCalcEffect[] = "CExtControlBar::g_nMsgQueryRepositionCalcEffect";
+// The reposition query sent to every child window during a layout pass of the
+// frame (WPARAM: CExtControlBar::BarQueryData*) is named by the tab strips,
+// which answer it: kControlBarQueryRepositionCalcEffect in
+// toolkit/controls/tabs/tab_messages.h.
 // Finds the dynamic bar site that serves a window (WPARAM: the address of a
 // pointer the site fills).
 constexpr char kDynamicBarSiteFindDynamicBarSite[] = "CExtDynamicBarSite::g_nMsgFindDynamicBarSite";
