@@ -1,7 +1,8 @@
 // The non-client area of docked bars: which splitters a bar has in each
 // side and row and what the hit test answers over them, the caption and its
 // buttons (visibility, right-to-left mirroring, a click on Close, the tip),
-// and the caption and frame as painted through a theme of tag colours.
+// the caption and frame as painted through a theme of tag colours, and the
+// caption and Close glyph in each of the themes.
 #include "docking_test_support.h"
 
 #include "tests/support/pixel_capture.h"
@@ -250,5 +251,83 @@ TEST_F(BarNcTest, CaptionAndFramePixels)
     EXPECT_NE(clrFlash, off.GetPixel(ptCaption.x, ptCaption.y));
     bar.FlashCaption(0, 0);
 }
+
+// Each theme paints the docked bars of the client's arrangement: the Close
+// glyph stands out of the caption of the active and of the inactive bar, and
+// the active caption is not the colour of the list box under it. With
+// LEILAO_TEST_DUMP_DIR set, a picture of the frame is kept for each theme.
+// Left out: the Studio forms, which have no active caption colours of their
+// own yet (an active caption looks inactive, its Close glyph barely shows),
+// and the Office 2007/2010 forms other than Luna-Blue, which have no skin
+// images yet (toolkit/THIN.md).
+struct ThemeCase
+{
+    const char* pszName;
+    CRuntimeClass* pRtc;
+};
+
+class BarThemeTest : public BarNcTest, public ::testing::WithParamInterface<ThemeCase>
+{
+protected:
+    void TearDown() override
+    {
+        BarNcTest::TearDown();
+        if (m_pSaved != nullptr)
+            InstallTheme(m_pSaved);
+    }
+    CRuntimeClass* m_pSaved = nullptr;
+};
+
+TEST_P(BarThemeTest, CaptionAndCloseButton)
+{
+    const ThemeCase& c = GetParam();
+    m_pSaved = g_PaintManager.CurrentPaintManager()->GetRuntimeClass();
+    ASSERT_TRUE(InstallTheme(c.pRtc));
+    Arrange(AFX_IDW_DOCKBAR_RIGHT, false);
+    m_bids.SetWindowText("Lista de Lances");
+    m_history.SetWindowText("Hist\xf3rico");
+    for (int i = 0; i < 8; ++i)
+        m_historyList.AddString("PREF-SP-012:012 / Lote: 1");
+    m_bidsList.SetFocus();
+    m_bids.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    m_history.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    Layout();
+
+    test_support::PixelCapture frame;
+    ASSERT_TRUE(frame.CaptureWindow(m_hFrame, false));
+    frame.SaveForDebug((std::string("docked_bars_") + c.pszName).c_str());
+
+    for (CExtControlBar* pBar : {&m_bids, &m_history})
+    {
+        test_support::PixelCapture shot;
+        ASSERT_TRUE(shot.CaptureWindow(pBar->m_hWnd, false));
+        const CRect rcCaption = pBar->GetCaptionRect();
+        ASSERT_FALSE(rcCaption.IsRectEmpty());
+        // The Close glyph: pixels unlike the button's corner.
+        const CRect rcClose = pBar->m_arrNcButtons[0]->GetRect();
+        ASSERT_FALSE(rcClose.IsRectEmpty());
+        const COLORREF clrCorner = shot.GetPixel(rcClose.left, rcClose.top);
+        EXPECT_LT(4, rcClose.Width() * rcClose.Height() - shot.CountColorNear(clrCorner, 24, rcClose))
+            << "no Close glyph in " << c.pszName;
+    }
+    // The active caption is not the list box's window colour.
+    EXPECT_TRUE(m_bids.IsCaptionActive());
+    test_support::PixelCapture active;
+    ASSERT_TRUE(active.CaptureWindow(m_bids.m_hWnd, false));
+    const CRect rcCaption = m_bids.GetCaptionRect();
+    const CPoint ptCaption(rcCaption.left + 1, rcCaption.CenterPoint().y);
+    EXPECT_FALSE(IsNear(active.GetPixel(ptCaption.x, ptCaption.y), ::GetSysColor(COLOR_WINDOW), 4));
+}
+
+const ThemeCase kThemeCases[] = {
+    {"Base", RUNTIME_CLASS(CExtPaintManager)},
+    {"XP", RUNTIME_CLASS(CExtPaintManagerXP)},
+    {"NativeXP", RUNTIME_CLASS(CExtPaintManagerNativeXP)},
+    {"Office2003", RUNTIME_CLASS(CExtPaintManagerOffice2003)},
+    {"Office2007LunaBlue", RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Themes, BarThemeTest, ::testing::ValuesIn(kThemeCases),
+                         [](const ::testing::TestParamInfo<ThemeCase>& info) { return info.param.pszName; });
 
 } // namespace
