@@ -146,8 +146,10 @@ int CFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndBidsBar.EnableDocking(CBRS_ALIGN_ANY);
     if (!CExtControlBar::SetupFrameDocking(this, CBRS_ALIGN_ANY, true) || !CExtControlBar::SetupFrameAutoHide(this))
         return -1;
-    m_wndHistoryBar.DockControlBar(AFX_IDW_DOCKBAR_RIGHT, 1, this, true);
-    m_wndBidsBar.DockControlBar(AFX_IDW_DOCKBAR_RIGHT, 1, this, true);
+    // Both at the right edge in circle 1, each docked at the leading end: a
+    // row of its own, the bids list inner.
+    m_wndHistoryBar.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, this, true);
+    m_wndBidsBar.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, this, true);
 
     std::srand(unsigned(std::time(nullptr)));
     SetTimer(ID_TIMER_KEEPALIVE, UINT(1000 + std::rand() % 20), nullptr);
@@ -161,11 +163,11 @@ int CFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 bool CFrame::CreateBidsBar()
 {
-    m_wndBidsBar.m_sizeDesiredHorz = CSize(400, 200);
-    m_wndBidsBar.m_sizeDesiredVert = CSize(200, 400);
-    if (!m_wndBidsBar.Create("Lista de Lances", this, ID_VIEW_BIDS_BAR,
-                             WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
-                                 CBRS_HIDE_INPLACE | CBRS_SIZE_DYNAMIC))
+    m_wndBidsBar.m_sizeDockedH = CSize(400, 200);
+    m_wndBidsBar.m_sizeDockedV = CSize(200, 400);
+    if (!m_wndBidsBar.CreateBar("Lista de Lances", this, ID_VIEW_BIDS_BAR,
+                                WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
+                                    CBRS_HIDE_INPLACE | CBRS_SIZE_DYNAMIC))
         return false;
     m_pBidsDialog = new CDlgBidsList;
     if (m_pBidsDialog->Create(&m_wndBidsBar))
@@ -177,11 +179,11 @@ bool CFrame::CreateBidsBar()
 
 bool CFrame::CreateHistoryBar()
 {
-    m_wndHistoryBar.m_sizeDesiredHorz = CSize(400, 200);
-    m_wndHistoryBar.m_sizeDesiredVert = CSize(200, 400);
-    if (!m_wndHistoryBar.Create("Histórico", this, ID_VIEW_HISTORY_BAR,
-                                WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_FLYBY | CBRS_HIDE_INPLACE |
-                                    CBRS_SIZE_DYNAMIC))
+    m_wndHistoryBar.m_sizeDockedH = CSize(400, 200);
+    m_wndHistoryBar.m_sizeDockedV = CSize(200, 400);
+    if (!m_wndHistoryBar.CreateBar("Histórico", this, ID_VIEW_HISTORY_BAR,
+                                   WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_FLYBY | CBRS_HIDE_INPLACE |
+                                       CBRS_SIZE_DYNAMIC))
         return false;
     if (!m_wndHistory.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS |
                                  LBS_OWNERDRAWFIXED,

@@ -25,6 +25,8 @@
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/docking/bar_nc_area_button.h"
+#include "toolkit/docking/dock_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -472,6 +474,51 @@ TEST_F(ClientFrameTest, CommandStatesAndBarToggles)
     history->GetWindowRect(&bar);
     frame->ScreenToClient(&bar);
     EXPECT_GT(bar.left, client.Width() / 2);
+}
+
+// The start-up docking: both bars at the right edge in circle 1, each a row
+// of its own, the bids list inner; each with a themed caption and its Close
+// button, and a splitter between them.
+TEST_F(ClientFrameTest, BarsDockAtTheRightEdgeInCircleOne)
+{
+    frame->RecalcLayout();
+    auto* history = DYNAMIC_DOWNCAST(CExtControlBar, frame->GetControlBar(ID_VIEW_HISTORY_BAR));
+    auto* bids = DYNAMIC_DOWNCAST(CExtControlBar, frame->GetControlBar(ID_VIEW_BIDS_BAR));
+    ASSERT_NE(nullptr, history);
+    ASSERT_NE(nullptr, bids);
+    auto* dock = DYNAMIC_DOWNCAST(CExtDockBar, bids->m_pDockBar);
+    ASSERT_NE(nullptr, dock);
+    EXPECT_EQ(dock, history->m_pDockBar);
+    EXPECT_EQ(AFX_IDW_DOCKBAR_RIGHT, dock->GetDlgCtrlID());
+    EXPECT_EQ(1u, dock->GetCircleNo());
+    ASSERT_EQ(5, dock->m_arrBars.GetSize());
+    EXPECT_EQ(bids, dock->m_arrBars[1]);
+    EXPECT_EQ(nullptr, dock->m_arrBars[2]);
+    EXPECT_EQ(history, dock->m_arrBars[3]);
+    CRect client, rcBids, rcHistory;
+    frame->GetClientRect(&client);
+    bids->GetWindowRect(&rcBids);
+    history->GetWindowRect(&rcHistory);
+    frame->ScreenToClient(&rcBids);
+    frame->ScreenToClient(&rcHistory);
+    EXPECT_EQ(client.right, rcHistory.right);
+    EXPECT_EQ(rcHistory.left, rcBids.right);
+    EXPECT_EQ(200, rcBids.Width());
+    EXPECT_EQ(200, rcHistory.Width());
+    for (CExtControlBar* bar : {bids, history})
+    {
+        CString text;
+        bar->GetWindowText(text);
+        SCOPED_TRACE(static_cast<LPCTSTR>(text));
+        EXPECT_FALSE(bar->GetCaptionRect().IsRectEmpty());
+        ASSERT_FALSE(bar->m_arrNcButtons.empty());
+        EXPECT_TRUE(bar->m_arrNcButtons.front()->IsKindOf(RUNTIME_CLASS(CExtBarNcAreaButtonClose)));
+        EXPECT_TRUE(bar->m_arrNcButtons.front()->IsVisible());
+        EXPECT_FALSE(bar->GetRowSplitterRect().IsRectEmpty());
+    }
+    // The history's splitter lies between the two bars.
+    CRect splitter = history->GetRowSplitterRect();
+    EXPECT_EQ(0, splitter.left);
 }
 
 TEST_F(ClientFrameTest, MenuTextsAndTipsComeThroughTheCommandProfile)

@@ -1,521 +1,2070 @@
+// CExtControlBar: construction, creation and registration, the message
+// procedure and message map, show and hide, the command-UI update, the
+// cursor, caption flashing, the auto-hide switch, system changes and the
+// queries of the bar, and the frame docking set-up. The non-client area is
+// in control_bar_nc.cpp; rows, resizing and docking into a circle in
+// control_bar_rows.cpp.
 #include "toolkit/docking/control_bar.h"
 
-#include "toolkit/theme/core/paint_manager.h"
-#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/base/resource_manager.h"
+#include "toolkit/controls/tabs/tab_messages.h"
+#include "toolkit/docking/bar_nc_area_button.h"
+#include "toolkit/docking/dock_bar.h"
+#include "toolkit/docking/docking_class_names.h"
+#include "toolkit/docking/docking_messages.h"
+#include "toolkit/docking/docking_toolbar_services.h"
+#include "toolkit/frame/frame_popup_services.h"
+#include "toolkit/frame/memory_dc.h"
+#include "toolkit/menu/popup_menu_tip_wnd.h"
+#include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/theme/core/theme_class_names.h"
+#include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/paint_manager.h"
 
-IMPLEMENT_DYNAMIC(CExtControlBar, CControlBar)
+#include <algorithm>
+#include <set>
+
+IMPLEMENT_DYNCREATE(CExtControlBar, CControlBar)
 
 BEGIN_MESSAGE_MAP(CExtControlBar, CControlBar)
     ON_WM_NCCALCSIZE()
+    ON_WM_NCHITTEST()
     ON_WM_NCPAINT()
-    ON_WM_SIZE()
-    ON_WM_SETCURSOR()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONUP()
+    ON_WM_CANCELMODE()
     ON_WM_CAPTURECHANGED()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_NCLBUTTONDOWN()
+    ON_WM_NCLBUTTONUP()
+    ON_WM_NCLBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_MBUTTONDOWN()
+    ON_WM_NCRBUTTONDOWN()
+    ON_MESSAGE(WM_NCMBUTTONDOWN, &CExtControlBar::OnNcMButtonDown)
+    ON_WM_RBUTTONUP()
+    ON_WM_NCRBUTTONUP()
+    ON_WM_CONTEXTMENU()
+    ON_WM_SIZE()
+    ON_WM_SHOWWINDOW()
+    ON_WM_SETFOCUS()
+    ON_WM_TIMER()
     ON_MESSAGE(WM_SETTEXT, &CExtControlBar::OnSetText)
+    ON_WM_SYSCOLORCHANGE()
+    ON_WM_SETTINGCHANGE()
+    ON_MESSAGE(WM_SIZEPARENT, &CExtControlBar::OnSizeParent)
+    ON_MESSAGE(WM_HELPHITTEST, &CExtControlBar::OnHelpHitTestMessage)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CExtControlBar::OnIdleUpdateCmdUI)
+    ON_MESSAGE(WM_INITIALUPDATE, &CExtControlBar::OnInitialUpdate)
 END_MESSAGE_MAP()
+
+    // ---------------------------------------------------------------------------
+    // Class-wide values
+
+#define BAR_MSG(name) ::RegisterWindowMessageA(ext_msg_name::name)
+const UINT CExtControlBar::g_nMsgCustomNcAreaQuery = BAR_MSG(kControlBarCustomNcAreaQuery);
+const UINT CExtControlBar::g_nMsgQueryFocusChangingEnabled = BAR_MSG(kControlBarQueryFocusChangingEnabled);
+const UINT CExtControlBar::g_nMsgConstructPopupMenu = BAR_MSG(kControlBarConstructPopupMenu);
+const UINT CExtControlBar::g_nMsgPutToPopupMenu = BAR_MSG(kControlBarPutToPopupMenu);
+const UINT CExtControlBar::g_nMsgQueryIcon = BAR_MSG(kControlBarQueryIcon);
+const UINT CExtControlBar::g_nMsgCreateTabbedBar = BAR_MSG(kControlBarCreateTabbedBar);
+const UINT CExtControlBar::g_nMsgDrawTrackedArea = BAR_MSG(kControlBarDrawTrackedArea);
+const UINT CExtControlBar::g_nMsgQueryRepositionCalcEffect = BAR_MSG(kControlBarQueryRepositionCalcEffect);
+#undef BAR_MSG
+
+bool CExtControlBar::g_bDockingLocked = false;
+bool CExtControlBar::g_bCustomNcAreaQueryEnabled = false;
+bool CExtControlBar::g_bCloseDelayed = false;
+int CExtControlBar::g_nDragOverTabSelectDelay = 500;
+bool CExtControlBar::g_bUseAdvancedToolTips = true;
+int CExtControlBar::g_nDockingMetricOverride = -1;
+RECT CExtControlBar::g_rcRowResizeLimit = {-32767, -32767, 32767, 32767};
+const HCURSOR CExtControlBar::g_hCursorArrow = ::LoadCursor(nullptr, IDC_ARROW);
+const HCURSOR CExtControlBar::g_hCursorSizeAll = ::LoadCursor(nullptr, IDC_SIZEALL);
+const HCURSOR CExtControlBar::g_hCursorSizeWE = ::LoadCursor(nullptr, IDC_SIZEWE);
+const HCURSOR CExtControlBar::g_hCursorSizeNS = ::LoadCursor(nullptr, IDC_SIZENS);
+bool CExtControlBar::g_bControlBarClassRegistered = false;
+bool CExtControlBar::g_bEnableOnIdleCalls = false;
+CExtCustomizeSite* const CExtControlBar::kCustomizeSiteNone =
+    reinterpret_cast<CExtCustomizeSite*>(static_cast<UINT_PTR>(1));
 
 namespace {
 
-const int kMinThickness = 24; // narrowest a bar can be made with the mouse
+// The timer posted (never set) for one full redraw.
+const UINT_PTR kTimerRedraw = 4101;
+// Frame idle flags: delayed layout and notification.
+const UINT kIdleLayout = CFrameWnd::idleLayout | CFrameWnd::idleNotify;
+// The extended styles a bar never keeps.
+const DWORD kRtlExStyles = WS_EX_LAYOUTRTL | WS_EX_RTLREADING;
 
-int BorderX()
+int DefaultFrameExtentHorz()
 {
-    return 2 * ::GetSystemMetrics(SM_CXBORDER);
-}
-int BorderY()
-{
-    return 2 * ::GetSystemMetrics(SM_CYBORDER);
-}
-
-} // namespace
-
-CExtControlBar::CExtControlBar() : m_sizeDockedH(200, 150), m_sizeDockedV(150, 200), m_sizeFloated(200, 200) {}
-
-CExtControlBar::~CExtControlBar() {}
-
-bool CExtControlBar::CreateBar(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nID, DWORD dwStyle)
-{
-    if (pParentWnd == nullptr)
-        return false;
-    m_dwStyle = dwStyle & CBRS_ALL;
-    CString sText;
-    if (lpszWindowName != nullptr)
-        sText = lpszWindowName;
-    else if (nID != 0 && nID != static_cast<UINT>(-1))
-        sText.LoadString(nID);
-    const int nNl = sText.Find('\n');
-    if (nNl >= 0)
-        sText = sText.Left(nNl);
-    LPCTSTR lpszClass =
-        AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW), ::GetSysColorBrush(COLOR_BTNFACE), nullptr);
-    // CBRS_* bits are no window style bits (CBRS_GRIPPER would be WS_DLGFRAME).
-    return CWnd::Create(lpszClass, sText, (dwStyle & ~CBRS_ALL) | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pParentWnd,
-                        nID) != FALSE;
+    return AfxMin(::GetSystemMetrics(SM_CXFRAME), 4);
 }
 
-HWND CExtControlBar::GetChildWnd() const
+int DefaultFrameExtentVert()
 {
-    return m_hWnd == nullptr ? nullptr : ::GetWindow(m_hWnd, GW_CHILD);
+    return AfxMin(::GetSystemMetrics(SM_CYFRAME), 4);
 }
 
-CExtPaintManager* CExtControlBar::PaintManager() const
+int DefaultCaptionExtent()
+{
+    return ::GetSystemMetrics(SM_CYSMCAPTION) + 1;
+}
+
+CExtPaintManager* PM()
 {
     return g_PaintManager.CurrentPaintManager();
 }
 
-int CExtControlBar::GetCaptionHeight() const
+// The frames whose docking state is being stored or loaded.
+std::set<const CFrameWnd*>& SerializingFrames()
 {
-    if ((m_dwStyle & CBRS_GRIPPER) == 0)
-        return 0;
-    CExtControlBar* pThis = const_cast<CExtControlBar*>(this);
-    const int nExtent = PaintManager()->GetBarCaptionExtentHorz(pThis);
-    return nExtent >= 0 ? nExtent : ::GetSystemMetrics(SM_CYSMCAPTION) + 1;
+    static std::set<const CFrameWnd*> s_frames;
+    return s_frames;
 }
 
-int CExtControlBar::GetSizingEdge() const
+CExtDockingToolBarServices& ToolBars()
 {
-    CExtControlBar* pThis = const_cast<CExtControlBar*>(this);
-    if ((m_dwStyle & CBRS_ORIENT_VERT) != 0)
+    return CExtServices::Get<CExtDockingToolBarServices>();
+}
+
+} // namespace
+
+std::vector<CExtControlBar*>& CExtControlBar::GetAllBars()
+{
+    static std::vector<CExtControlBar*> s_bars;
+    return s_bars;
+}
+
+DWORD CExtControlBar::GetDockBarStyle(UINT nDockBarID)
+{
+    switch (nDockBarID)
     {
-        const int nWidth = PaintManager()->GetBarSeparatorWidth(pThis);
-        return nWidth >= 0 ? nWidth : AfxMin(::GetSystemMetrics(SM_CXFRAME), 4);
+    case AFX_IDW_DOCKBAR_TOP:
+        return CBRS_TOP;
+    case AFX_IDW_DOCKBAR_BOTTOM:
+        return CBRS_BOTTOM;
+    case AFX_IDW_DOCKBAR_LEFT:
+        return CBRS_LEFT;
+    case AFX_IDW_DOCKBAR_RIGHT:
+        return CBRS_RIGHT;
+    default:
+        return 0;
     }
-    const int nHeight = PaintManager()->GetBarSeparatorHeight(pThis);
-    return nHeight >= 0 ? nHeight : AfxMin(::GetSystemMetrics(SM_CYFRAME), 4);
-}
-
-// The theme's padding around a bar, and the frame it draws around a docked
-// bar, come off the client area.
-void CExtControlBar::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp)
-{
-    CControlBar::OnNcCalcSize(bCalcValidRects, lpncsp);
-    CExtPaintManager* pPM = PaintManager();
-    RECT& rc = lpncsp->rgrc[0];
-    if (m_pDockBar != nullptr && !IsFloating())
-        pPM->AdjustBarNcClientRect(this, rc);
-    RECT rcPadding = {0, 0, 0, 0};
-    pPM->GetBarNcPadding(rcPadding, this);
-    rc.left += rcPadding.left;
-    rc.top += rcPadding.top;
-    rc.right -= rcPadding.right;
-    rc.bottom -= rcPadding.bottom;
-    if (rc.right < rc.left)
-        rc.right = rc.left;
-    if (rc.bottom < rc.top)
-        rc.bottom = rc.top;
-}
-
-// The non-client ring (when the theme leaves one) continues the docking
-// area behind the bar.
-void CExtControlBar::OnNcPaint()
-{
-    CRect rectWindow, rectClient;
-    GetWindowRect(&rectWindow);
-    GetClientRect(&rectClient);
-    ClientToScreen(&rectClient);
-    rectClient.OffsetRect(-rectWindow.left, -rectWindow.top);
-    rectWindow.OffsetRect(-rectWindow.left, -rectWindow.top);
-    if (rectClient == rectWindow)
-        return;
-    CWindowDC dc(this);
-    dc.ExcludeClipRect(&rectClient);
-    if (!PaintManager()->PaintDockerBackground(false, &dc, this))
-        dc.FillSolidRect(&rectWindow, ::GetSysColor(COLOR_BTNFACE));
 }
 
 // ---------------------------------------------------------------------------
-// Layout
+// Construction and creation
 
-// Bars of the dock bar's row (a column at the left and right) that holds this
-// bar: their number, and this bar's place among the visible ones.
-int CExtControlBar::ColumnBarCount(int* pIndex) const
+CExtControlBar::CExtControlBar()
+    : CExtAnimationSite(true), m_bCaptionAlwaysOnTop(true), m_bEraseBackground(false), m_bFixedMode(false),
+      m_bParentLayout(true), m_bUpdatesBlocked(false), m_bNoFrameRefresh(false), m_bInBarMenus(true),
+      m_bNcButtonsDirty(false), m_bFixedSize(false), m_nCaptionExtentHorz(DefaultCaptionExtent()),
+      m_nCaptionExtentVert(DefaultCaptionExtent()), m_nFrameExtentVert(DefaultFrameExtentVert()),
+      m_nFrameExtentHorz(DefaultFrameExtentHorz()), m_nNcExtentHorz(0), m_nNcExtentVert(0), m_nTrackPos(0),
+      m_nTrackDelta(0), m_nAutoHideWidth(-1), m_nAutoHideHeight(-1), m_sizeDockedH(200, 150), m_sizeDockedV(150, 200),
+      m_sizeFloated(200, 200), m_bRowResizing(false), m_bBarResizing(false), m_bDragging(false), m_bDragPending(false),
+      m_bRepositionClient(true), m_bIgnoreSize(false), m_bSuppressTips(false), m_nReclaimLength(0), m_ptFloatPos(0, 0),
+      m_ptDragOffsetFloating(0, 0), m_ptDragOffsetDockedH(0, 0), m_ptDragOffsetDockedV(0, 0), m_bCaptionActive(false),
+      m_bResizeAtLeadingEdge(false), m_bNcHover(false), m_bHideOnEscape(false), m_bAutoHidden(false),
+      m_ptLastDragPos(-1, -1), m_bKeepOnNcDestroy(false), m_nFlashStepsLeft(0), m_nFlashPeriod(0), m_nFlashTimerId(99),
+      m_clrFlashText(COLORREF(-1)), m_clrFlashBack(COLORREF(-1)), m_bFlashPhaseOn(false), m_bCustomizable(false),
+      m_bUpdateCmdUIWhenHidden(false), m_nDragPhaseValue(0), m_bShowRecorded(false), m_bShowRequested(false),
+      m_nBarKey(0), m_pCustomizeSite(nullptr), m_bAppearanceFixed(false)
 {
-    if (pIndex != nullptr)
-        *pIndex = 0;
-    if (m_pDockBar == nullptr)
-        return 1;
-    const CPtrArray& arr = m_pDockBar->m_arrBars;
-    const int nPos = const_cast<CDockBar*>(m_pDockBar)->FindBar(const_cast<CExtControlBar*>(this));
-    if (nPos <= 0)
-        return 1;
-    int nFirst = nPos;
-    while (nFirst > 0 && arr[nFirst - 1] != nullptr)
-        --nFirst;
-    int nCount = 0;
-    for (int i = nFirst; i < arr.GetSize() && arr[i] != nullptr; ++i)
+    // A failed registration is reported by CreateBar.
+    RegisterBarClass();
+    m_nNcExtentHorz = ::GetSystemMetrics(SM_CYSMCAPTION) + m_nFrameExtentHorz + 1;
+    m_nNcExtentVert = ::GetSystemMetrics(SM_CYSMCAPTION) + m_nFrameExtentVert + 1;
+    m_rcCaption.SetRectEmpty();
+    m_rcRowSplitter.SetRectEmpty();
+    m_rcTrailingSplitter.SetRectEmpty();
+    m_rcLeadingSplitter.SetRectEmpty();
+    GetAllBars().push_back(this);
+}
+
+CExtControlBar::~CExtControlBar()
+{
+    RemoveClients(0, -1, false);
+    std::vector<CExtControlBar*>& bars = GetAllBars();
+    const auto it = std::find(bars.begin(), bars.end(), this);
+    if (it != bars.end())
+        bars.erase(it);
+    RemoveNcButtons();
+}
+
+bool CExtControlBar::RegisterBarClass()
+{
+    if (g_bControlBarClassRegistered)
+        return true;
+    HINSTANCE hInstance = AfxGetInstanceHandle();
+    WNDCLASSA wc;
+    if (!::GetClassInfoA(hInstance, ext_class_name::kWindowClassControlBar, &wc))
     {
-        CControlBar* pBar = m_pDockBar->GetDockedControlBar(i);
-        if (pBar == nullptr || !pBar->IsVisible())
-            continue;
-        if (pBar == this && pIndex != nullptr)
-            *pIndex = nCount;
-        ++nCount;
+        ::ZeroMemory(&wc, sizeof wc);
+        wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = ::DefWindowProcA;
+        wc.hInstance = hInstance;
+        wc.hCursor = g_hCursorArrow;
+        wc.lpszClassName = ext_class_name::kWindowClassControlBar;
+        if (!::RegisterClassA(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+            return false;
     }
-    return nCount > 0 ? nCount : 1;
+    g_bControlBarClassRegistered = true;
+    return true;
 }
 
-// Length of the side the bar is docked on, as the frame offers it now.
-int CExtControlBar::ColumnLength() const
+BOOL CExtControlBar::DestroyWindow()
 {
-    const bool bVert = (m_dwStyle & CBRS_ORIENT_VERT) != 0;
-    if (m_pDockBar != nullptr && !m_pDockBar->m_rectLayout.IsRectEmpty())
-        return bVert ? m_pDockBar->m_rectLayout.Height() : m_pDockBar->m_rectLayout.Width();
-    if (m_pDockBar != nullptr && m_pDockBar->m_hWnd != nullptr)
+    UnhookHostWindow();
+    if (m_hWnd == nullptr)
+        return TRUE;
+    return CControlBar::DestroyWindow();
+}
+
+void CExtControlBar::PostNcDestroy()
+{
+    if (!m_bKeepOnNcDestroy)
+        CControlBar::PostNcDestroy();
+}
+
+bool CExtControlBar::CreateBar(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nID, DWORD dwStyle)
+{
+    if (!RegisterBarClass())
+        return false;
+    m_dwStyle = dwStyle & 0x0040FFFF;
+    CString sText;
+    if (lpszWindowName != nullptr)
+        sText = lpszWindowName;
+    else if (nID != 0 && nID != static_cast<UINT>(-1))
     {
-        CRect rect;
-        m_pDockBar->GetWindowRect(&rect);
-        if (!rect.IsRectEmpty())
-            return bVert ? rect.Height() : rect.Width();
-    }
-    return bVert ? m_sizeDockedV.cy : m_sizeDockedH.cx;
-}
-
-CSize CExtControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
-{
-    if (bHorz)
-        return CSize(bStretch ? 32767 : m_sizeDockedH.cx, m_sizeDockedH.cy);
-    return CSize(m_sizeDockedV.cx, bStretch ? 32767 : m_sizeDockedV.cy);
-}
-
-CSize CExtControlBar::CalcDynamicLayout(int, DWORD nMode)
-{
-    if ((nMode & (LM_HORZDOCK | LM_VERTDOCK)) == 0)
-    {
-        // Floating.
-        return m_sizeFloated;
-    }
-    // Docked: the bars of one column share the side's length. The dock bar
-    // overlaps neighbours by a border, so each share gets it back.
-    const bool bVert = (nMode & LM_VERTDOCK) != 0;
-    int nIndex = 0;
-    const int nCount = ColumnBarCount(&nIndex);
-    const int nOverlap = bVert ? BorderY() : BorderX();
-    const int nLength = ColumnLength() + nOverlap * (nCount + 1);
-    int nShare = nLength / nCount;
-    if (nIndex == nCount - 1)
-        nShare = nLength - nShare * (nCount - 1);
-    if (bVert)
-        return CSize(m_sizeDockedV.cx, nShare);
-    return CSize(nShare, m_sizeDockedH.cy);
-}
-
-void CExtControlBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
-{
-    // The hosted window updates itself.
-}
-
-CRect CExtControlBar::GetGripRect() const
-{
-    CRect rect;
-    ::GetClientRect(m_hWnd, &rect);
-    if (m_pDockBar == nullptr || IsFloating())
-        return CRect(0, 0, 0, 0);
-    const int nEdge = GetSizingEdge();
-    switch (m_dwStyle & CBRS_ALIGN_ANY)
-    {
-    case CBRS_ALIGN_RIGHT:
-        return CRect(rect.left, rect.top, rect.left + nEdge, rect.bottom);
-    case CBRS_ALIGN_LEFT:
-        return CRect(rect.right - nEdge, rect.top, rect.right, rect.bottom);
-    case CBRS_ALIGN_BOTTOM:
-        return CRect(rect.left, rect.top, rect.right, rect.top + nEdge);
-    case CBRS_ALIGN_TOP:
-        return CRect(rect.left, rect.bottom - nEdge, rect.right, rect.bottom);
-    default:
-        return CRect(0, 0, 0, 0);
-    }
-}
-
-void CExtControlBar::RepositionChild()
-{
-    HWND hChild = GetChildWnd();
-    if (hChild == nullptr)
-        return;
-    CRect rect;
-    GetClientRect(&rect);
-    // Borders, caption strip and the sizing edge are the bar's own.
-    if (m_dwStyle & CBRS_BORDER_LEFT)
-        rect.left += BorderX();
-    if (m_dwStyle & CBRS_BORDER_TOP)
-        rect.top += BorderY();
-    if (m_dwStyle & CBRS_BORDER_RIGHT)
-        rect.right -= BorderX();
-    if (m_dwStyle & CBRS_BORDER_BOTTOM)
-        rect.bottom -= BorderY();
-    const CRect rectGrip = GetGripRect();
-    if (!rectGrip.IsRectEmpty())
-    {
-        switch (m_dwStyle & CBRS_ALIGN_ANY)
+        LPCTSTR lpszProfile =
+            pParentWnd != nullptr ? g_CmdManager->FindProfileForWindow(pParentWnd->GetSafeHwnd()) : nullptr;
+        CExtCmdItem* pItem = lpszProfile != nullptr ? g_CmdManager->FindCommand(lpszProfile, nID) : nullptr;
+        if (pItem != nullptr)
         {
-        case CBRS_ALIGN_RIGHT:
-            rect.left = AfxMax(rect.left, rectGrip.right);
-            break;
-        case CBRS_ALIGN_LEFT:
-            rect.right = AfxMin(rect.right, rectGrip.left);
-            break;
-        case CBRS_ALIGN_BOTTOM:
-            rect.top = AfxMax(rect.top, rectGrip.bottom);
-            break;
-        case CBRS_ALIGN_TOP:
-            rect.bottom = AfxMin(rect.bottom, rectGrip.top);
-            break;
+            sText = pItem->m_sMenuText;
+            sText.Remove('&');
+        }
+        else if (!g_ResourceManager->LoadString(sText, nID))
+            sText.Empty();
+    }
+    const int nNewLine = sText.Find('\n');
+    if (nNewLine >= 0)
+        sText = sText.Left(nNewLine);
+    LPCTSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, g_hCursorArrow, PM()->GetBrush(COLOR_BTNFACE), nullptr);
+    const CRect rcEmpty(0, 0, 0, 0);
+    if (!CWnd::Create(lpszClass, sText, (dwStyle & 0xFFBF0000) | WS_CLIPCHILDREN, rcEmpty, pParentWnd, nID))
+        return false;
+    if ((GetExStyle() & kRtlExStyles) != 0)
+        ModifyStyleEx(kRtlExStyles, 0, SWP_FRAMECHANGED);
+    return true;
+}
+
+BOOL CExtControlBar::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!RegisterBarClass())
+        return FALSE;
+    if (!CControlBar::PreCreateWindow(cs))
+        return FALSE;
+    cs.lpszClass = ext_class_name::kWindowClassControlBar;
+    return TRUE;
+}
+
+void CExtControlBar::PreSubclassWindow()
+{
+    CControlBar::PreSubclassWindow();
+    m_bUpdatesBlocked = false;
+    if (!m_bFixedMode)
+    {
+        // A bar in a dialog (a parent that is neither a frame nor a bar)
+        // lives outside any docking.
+        CWnd* pParent = CWnd::FromHandlePermanent(::GetParent(m_hWnd));
+        if (pParent != nullptr && !pParent->IsKindOf(RUNTIME_CLASS(CControlBar)) &&
+            !pParent->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+        {
+            m_bFixedMode = true;
+            m_dwStyle = GetStyle() & 0x0040FFFF;
         }
     }
-    rect.top += GetCaptionHeight();
-    if (rect.right < rect.left)
-        rect.right = rect.left;
-    if (rect.bottom < rect.top)
-        rect.bottom = rect.top;
-    CRect rectOld;
-    ::GetWindowRect(hChild, &rectOld);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(&rectOld), 2);
-    if (rectOld != rect)
-        ::SetWindowPos(hChild, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+    if ((m_dwStyle & CBRS_TOOLTIPS) != 0)
+        EnableToolTips(TRUE);
+    if ((GetExStyle() & kRtlExStyles) != 0)
+        ModifyStyleEx(kRtlExStyles, 0, SWP_FRAMECHANGED);
+    HookHostWindow(true);
+}
+
+void CExtControlBar::EnsureFrameDocking()
+{
+    // The nearest CFrameWnd among the ancestors makes sure it has the
+    // toolkit's dock bars (a mini frame stands for its own parent frame).
+    // A bar with no CFrameWnd among its ancestors (in a plain window that is
+    // not a dialog) gets no dock bars made: there is no frame to lay them
+    // out, and the bar stays a plain child window.
+    CFrameWnd* pFrame = nullptr;
+    for (HWND hWnd = ::GetParent(m_hWnd); hWnd != nullptr; hWnd = ::GetParent(hWnd))
+    {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+        {
+            pFrame = static_cast<CFrameWnd*>(pWnd);
+            break;
+        }
+        if ((::GetWindowLongPtr(hWnd, GWL_STYLE) & WS_CHILD) == 0)
+            break;
+    }
+    if (pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)))
+        pFrame = pFrame->GetParentFrame();
+    if (pFrame != nullptr)
+        EnableFrameDocking(pFrame, CBRS_ALIGN_ANY, true);
+}
+
+// ---------------------------------------------------------------------------
+// The message procedure
+
+LRESULT CExtControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_CREATE:
+        if (!m_bFixedMode && !IsFixedSize())
+            EnsureFrameDocking();
+        break;
+    case WM_DESTROY:
+        RemoveClients(0, -1, false);
+        m_bUpdatesBlocked = true;
+        break;
+    case WM_NCDESTROY:
+        RemoveClients(0, -1, false);
+        if (m_pDockContext != nullptr)
+        {
+            m_pDockBar = nullptr;
+            delete m_pDockContext;
+            m_pDockContext = nullptr;
+        }
+        m_bUpdatesBlocked = true;
+        RemoveNcButtons();
+        break;
+    case WM_SIZE:
+    case WM_SHOWWINDOW:
+        m_bNcButtonsDirty = true;
+        OnDragPhaseNotify(this, 5, true, true);
+        break;
+    case WM_SETFOCUS:
+    {
+        const LRESULT lResult = CControlBar::WindowProc(message, wParam, lParam);
+        if (m_hWnd != nullptr && IsMinimizedOnRow())
+            ExpandOnRow();
+        return lResult;
+    }
+    case WM_SETTEXT:
+    {
+        m_bNcButtonsDirty = true;
+        const LRESULT lResult = CControlBar::WindowProc(message, wParam, lParam);
+        if (!IsFixedSize() && !IsKindOfClassNamed(this, ext_class_name::kDynControlBar) &&
+            (GetStyle() & WS_VISIBLE) != 0)
+            RecalcNcFrame();
+        return lResult;
+    }
+    case WM_CLOSE:
+        // Closing a bar is always hiding it (the Close button).
+        m_bUpdatesBlocked = true;
+        return 0;
+    case WM_ERASEBKGND:
+        if (!m_bEraseBackground)
+            return 1;
+        ExcludeChildAreas(reinterpret_cast<HDC>(wParam), m_hWnd);
+        break;
+    case WM_WINDOWPOSCHANGING:
+        m_bNcButtonsDirty = true;
+        if (m_pDockBar != nullptr || m_bFixedMode)
+            reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_FRAMECHANGED;
+        break;
+    case WM_WINDOWPOSCHANGED:
+    {
+        if (CExtPopupMenuTipWnd* pTip = GetTipWnd())
+            pTip->Hide();
+        if (CExtCustomizeSite* pSite = GetCustomizeSite())
+            ToolBars().RefreshFormToolbarList(pSite, this);
+        if (m_pDockBar != nullptr || m_bFixedMode)
+        {
+            if (!IsFixedSize())
+                OnVisibilityChangedInRow();
+            m_bNcButtonsDirty = true;
+            PostMessage(WM_NCPAINT);
+            if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_FRAMECHANGED) == 0)
+                RecalcNcFrame();
+        }
+        OnDragPhaseNotify(this, 5, true, true);
+        break;
+    }
+    case WM_NCMOUSEMOVE:
+        if (IsInActiveWindowFamily() && GetTipWnd() != nullptr)
+        {
+            ShowNcButtonTip();
+            break;
+        }
+        return 0;
+    case WM_TIMER:
+        if (wParam == kTimerRedraw)
+        {
+            RedrawWindow(nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW | RDW_FRAME);
+            KillTimer(kTimerRedraw);
+            return 0;
+        }
+        if (OnAnimationTimer(wParam))
+            return 0;
+        break;
+    case WM_PRINT:
+    case WM_PRINTCLIENT:
+        return OnPrintMessage(message, reinterpret_cast<HDC>(wParam), lParam);
+    default:
+        break;
+    }
+    return CControlBar::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CExtControlBar::OnPrintMessage(UINT message, HDC hDC, LPARAM lFlags)
+{
+    if (hDC == nullptr)
+        return 1;
+    CDC dc;
+    dc.Attach(hDC);
+    CRect rcWnd, rcClient;
+    GetWindowRect(&rcWnd);
+    GetClientRect(&rcClient);
+    ClientToScreen(&rcClient);
+    rcClient.OffsetRect(-rcWnd.left, -rcWnd.top);
+    rcWnd.OffsetRect(-rcWnd.left, -rcWnd.top);
+    if ((lFlags & PRF_NONCLIENT) != 0)
+    {
+        const int nSaved = dc.SaveDC();
+        dc.ExcludeClipRect(&rcClient);
+        PaintNcArea(dc);
+        dc.RestoreDC(nSaved);
+    }
+    if ((lFlags & (PRF_CLIENT | PRF_ERASEBKGND)) != 0)
+    {
+        CSize sizeClient = rcClient.Size();
+        if (IsFloating())
+        {
+            // Never more than the floating frame shows.
+            if (CFrameWnd* pFrame = GetParentFrame())
+            {
+                CRect rcFrameClient;
+                pFrame->GetClientRect(&rcFrameClient);
+                sizeClient.cx = AfxMin(static_cast<int>(sizeClient.cx), rcFrameClient.Width());
+                sizeClient.cy = AfxMin(static_cast<int>(sizeClient.cy), rcFrameClient.Height());
+            }
+        }
+        if (sizeClient.cx > 0 && sizeClient.cy > 0)
+        {
+            CDC dcMem;
+            CBitmap bmp;
+            if (dcMem.CreateCompatibleDC(&dc) && bmp.CreateCompatibleBitmap(&dc, sizeClient.cx, sizeClient.cy))
+            {
+                CBitmap* pOld = dcMem.SelectObject(&bmp);
+                PaintClientBackground(dcMem);
+                DoPaint(&dcMem);
+                const CPoint ptOffset = (lFlags & PRF_NONCLIENT) != 0 ? rcClient.TopLeft() : CPoint(0, 0);
+                dc.BitBlt(ptOffset.x, ptOffset.y, sizeClient.cx, sizeClient.cy, &dcMem, 0, 0, SRCCOPY);
+                dcMem.SelectObject(pOld);
+            }
+        }
+    }
+    dc.Detach();
+    if ((lFlags & PRF_CHILDREN) != 0)
+        SendDcMessageToChildren(m_hWnd, message, hDC, lFlags, true);
+    return 1;
+}
+
+BOOL CExtControlBar::PreTranslateMessage(MSG* pMsg)
+{
+    if (CControlBar::PreTranslateMessage(pMsg))
+        return TRUE;
+    CWnd* pParent = CWnd::FromHandlePermanent(::GetParent(m_hWnd));
+    if (pParent != nullptr && pParent->IsKindOf(RUNTIME_CLASS(CExtDockDynBar)) && pParent->PreTranslateMessage(pMsg))
+        return TRUE;
+    if (m_bFixedMode || IsContextHelpModeActive(m_hWnd))
+        return FALSE;
+    CWnd* pOwner = GetOwner();
+    if (pOwner == nullptr)
+        pOwner = GetParent();
+    for (CWnd* pWnd = pOwner; pWnd != nullptr;)
+    {
+        if (pWnd->PreTranslateMessage(pMsg))
+            return TRUE;
+        CWnd* pNext = pWnd->GetParentFrame();
+        if (pNext == pWnd)
+            break;
+        pWnd = pNext;
+    }
+    return FALSE;
+}
+
+INT_PTR CExtControlBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
+{
+    CExtControlBar* pThis = const_cast<CExtControlBar*>(this);
+    if (CExtPopupMenuWnd::IsAnyMenuTracking() || pThis->GetTipWnd() != nullptr || m_bSuppressTips)
+        return -1;
+    CPoint ptScreen = point;
+    ClientToScreen(&ptScreen);
+    CExtBarNcAreaButton* pButton = nullptr;
+    pThis->NcButtonsHitTest(ptScreen, &pButton);
+    if (pButton == nullptr)
+        return -1;
+    CRect rcWnd;
+    GetWindowRect(&rcWnd);
+    return pButton->OnToolHitTest(ptScreen - rcWnd.TopLeft(), pTI);
+}
+
+// ---------------------------------------------------------------------------
+// Show and hide
+
+void CExtControlBar::ShowBar(bool bShow, bool bDelay)
+{
+    CFrameWnd* pFrame = GetDockingFrame();
+    if (pFrame == nullptr || m_bFixedMode)
+    {
+        ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
+        return;
+    }
+    pFrame->ShowControlBar(this, bShow ? TRUE : FALSE, bDelay ? TRUE : FALSE);
+}
+
+void CExtControlBar::DelayShow(BOOL bShowIn)
+{
+    bool bShow = bShowIn != FALSE;
+    m_bShowRecorded = true;
+    m_bShowRequested = bShow;
+    // (A docking container would record the same; containers are a later
+    // docking part.)
+    CFrameWnd* pMiniFrame = GetParentFrame();
+    if (pMiniFrame != nullptr && !pMiniFrame->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
+        pMiniFrame = nullptr;
+    if (!IsFloating() || (GetStyle() & WS_VISIBLE) != 0 || IsFixedSize())
+    {
+        if (AutoHideModeGet())
+            bShow = false;
+    }
+    else
+    {
+        if (pMiniFrame == nullptr)
+        {
+            CControlBar::DelayShow(bShow ? TRUE : FALSE);
+            return;
+        }
+        pMiniFrame->ModifyStyle(0, FWS_SNAPTOBARS);
+    }
+    if (pMiniFrame != nullptr && bShow && m_pDockBar != nullptr && m_pDockBar->GetSafeHwnd() != nullptr)
+    {
+        CControlBar::DelayShow(TRUE);
+        CWnd* pDockParent = m_pDockBar->GetParent();
+        if (pDockParent != nullptr && pDockParent->IsKindOf(RUNTIME_CLASS(CControlBar)))
+        {
+            static_cast<CControlBar*>(pDockParent)->DelayShow(TRUE);
+            return;
+        }
+        pMiniFrame->RecalcLayout();
+        pMiniFrame->ShowWindow(SW_SHOWNA);
+        return;
+    }
+    CControlBar::DelayShow(bShow ? TRUE : FALSE);
+}
+
+bool CExtControlBar::ShowByFrameCommand()
+{
+    if (m_bFixedMode)
+        return (GetStyle() & WS_VISIBLE) != 0;
+    if ((GetStyle() & WS_VISIBLE) != 0 && (m_nStateFlags & delayShow) == 0)
+        return true;
+    if ((m_nStateFlags & tempHide) != 0)
+        return false;
+    CFrameWnd* pFrame = GetDockingFrame();
+    if (pFrame == nullptr)
+        return false;
+    if (IsOleInPlaceActive() && (m_dwStyle & CBRS_HIDE_INPLACE) != 0)
+        return false;
+    const HWND hWnd = m_hWnd;
+    DoFrameBarCheckCmd(pFrame, static_cast<UINT>(GetDlgCtrlID()), false);
+    CExtPopupMenuWnd::PumpPendingMessages(false);
+    return ::IsWindow(hWnd) && (::GetWindowLongPtr(hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+// ---------------------------------------------------------------------------
+// Command-UI update
+
+LRESULT CExtControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
+{
+    if (GetDraggedBar() != nullptr || IsFrameStateSerializing(m_pDockSite))
+        return 0;
+    const bool bVisible = (GetStyle() & WS_VISIBLE) != 0;
+    UINT nSwp = 0;
+    if ((m_nStateFlags & delayHide) != 0 && bVisible)
+        nSwp = SWP_HIDEWINDOW;
+    else if ((m_nStateFlags & delayShow) != 0 && !bVisible)
+        nSwp = SWP_SHOWWINDOW;
+    m_nStateFlags &= ~(delayShow | delayHide);
+    if (nSwp != 0)
+        SetWindowPos(nullptr, 0, 0, 0, 0, nSwp | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!m_bUpdateCmdUIWhenHidden)
+    {
+        if ((GetStyle() & WS_VISIBLE) == 0)
+            return 0;
+        if (m_pDockBar != nullptr && m_pDockBar->GetSafeHwnd() != nullptr && (m_pDockBar->GetStyle() & WS_VISIBLE) == 0)
+            return 0;
+    }
+    CWnd* pTarget = GetOwner();
+    if (pTarget == nullptr)
+        pTarget = GetParent();
+    CFrameWnd* pFrameTarget = nullptr;
+    if (pTarget != nullptr)
+        pFrameTarget = pTarget->IsFrameWnd() ? static_cast<CFrameWnd*>(pTarget) : pTarget->GetParentFrame();
+    OnUpdateCmdUI(pFrameTarget, static_cast<BOOL>(wParam));
+    return 0;
+}
+
+LRESULT CExtControlBar::OnInitialUpdate(WPARAM, LPARAM)
+{
+    return OnIdleUpdateCmdUI(TRUE, 0);
+}
+
+bool CExtControlBar::UpdateCmdUINow()
+{
+    if (m_bUpdatesBlocked)
+        return true;
+    if (m_hWnd == nullptr)
+        return false;
+    m_bUpdatesBlocked = true;
+    OnUpdateCmdUI(m_bFixedMode ? nullptr : GetDockingFrame(), FALSE);
+    m_bUpdatesBlocked = false;
+    return true;
+}
+
+bool CExtControlBar::PreTranslateMessageForChildBars(CWnd* pWnd, MSG* pMsg)
+{
+    if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr)
+        return false;
+    for (HWND hChild = ::GetWindow(pWnd->m_hWnd, GW_CHILD); hChild != nullptr;
+         hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+    {
+        CExtControlBar* pBar = DYNAMIC_DOWNCAST(CExtControlBar, CWnd::FromHandlePermanent(hChild));
+        if (pBar != nullptr && pBar->PreTranslateMessage(pMsg))
+            return true;
+    }
+    return false;
+}
+
+void CExtControlBar::UpdateCmdUIForChildBars(CWnd* pWnd, bool)
+{
+    if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr)
+        return;
+    for (HWND hChild = ::GetWindow(pWnd->m_hWnd, GW_CHILD); hChild != nullptr;
+         hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+    {
+        if (CExtControlBar* pBar = DYNAMIC_DOWNCAST(CExtControlBar, CWnd::FromHandlePermanent(hChild)))
+            pBar->UpdateCmdUINow();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Frame layout (a bar that lies directly in a frame or a dialog)
+
+LRESULT CExtControlBar::OnSizeParent(WPARAM, LPARAM lParam)
+{
+    if (!m_bParentLayout)
+        return 0;
+    AFX_SIZEPARENTPARAMS* lpLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+    const DWORD dwStyle = RecalcDelayShow(lpLayout);
+    if ((dwStyle & WS_VISIBLE) == 0 || (dwStyle & CBRS_ALIGN_ANY) == 0)
+        return 0;
+    DWORD dwMode;
+    if (m_bFixedMode && m_bCaptionAlwaysOnTop)
+        dwMode = LM_HORZ | LM_MRUWIDTH;
+    else if ((dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0)
+        dwMode = LM_HORZDOCK | LM_HORZ;
+    else
+        dwMode = LM_VERTDOCK;
+    if (lpLayout->bStretch)
+        dwMode |= LM_STRETCH;
+    CRect rect(lpLayout->rect);
+    const CSize sizeAvail = rect.Size();
+    CSize size = CalcDynamicLayout(-1, dwMode);
+    size.cx = AfxMax(0L, AfxMin(size.cx, sizeAvail.cx));
+    size.cy = AfxMax(0L, AfxMin(size.cy, sizeAvail.cy));
+    if ((dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0)
+    {
+        lpLayout->sizeTotal.cy += size.cy;
+        lpLayout->sizeTotal.cx = AfxMax(lpLayout->sizeTotal.cx, size.cx);
+        if ((dwStyle & CBRS_ALIGN_TOP) != 0)
+            lpLayout->rect.top += size.cy;
+        else
+        {
+            rect.top = rect.bottom - size.cy;
+            lpLayout->rect.bottom -= size.cy;
+        }
+    }
+    else
+    {
+        bool bLeft = (dwStyle & CBRS_ALIGN_LEFT) != 0;
+        CWnd* pParent = GetParent();
+        if (m_pDockBar != nullptr && pParent != nullptr && (pParent->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
+            bLeft = !bLeft;
+        lpLayout->sizeTotal.cx += size.cx;
+        lpLayout->sizeTotal.cy = AfxMax(lpLayout->sizeTotal.cy, size.cy);
+        if (bLeft)
+            lpLayout->rect.left += size.cx;
+        else
+        {
+            rect.left = rect.right - size.cx;
+            lpLayout->rect.right -= size.cx;
+        }
+    }
+    rect.right = rect.left + size.cx;
+    rect.bottom = rect.top + size.cy;
+    if (lpLayout->hDWP != nullptr)
+        AfxRepositionWindow(lpLayout, m_hWnd, &rect);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Cursor
+
+void CExtControlBar::UpdateCursor(CPoint ptClient)
+{
+    if (CExtCustomizeSite* pSite = GetCustomizeSite())
+    {
+        if (ToolBars().GetDraggedNode(pSite) != nullptr)
+            return;
+        if (!ToolBars().IsCustomizeMode(pSite) && IsContextHelpModeActive(m_hWnd))
+            return;
+    }
+    else if (IsContextHelpModeActive(m_hWnd))
+        return;
+    const HCURSOR hClassCursor = reinterpret_cast<HCURSOR>(::GetClassLongPtr(m_hWnd, GCLP_HCURSOR));
+    HCURSOR hCursor = nullptr;
+    CRect rcWnd;
+    GetWindowRect(&rcWnd);
+    CPoint ptWnd = ptClient;
+    ClientToScreen(&ptWnd);
+    ptWnd -= rcWnd.TopLeft();
+    const bool bResizing = m_bRowResizing || m_bBarResizing;
+    if (m_bFixedMode)
+        hCursor = hClassCursor;
+    else if (!m_bDragging && !m_bDragPending && !bResizing)
+    {
+        if (IsFloating() || !GetCaptionRect().PtInRect(ptWnd))
+            hCursor = hClassCursor;
+        else
+        {
+            for (CExtBarNcAreaButton* pButton : m_arrNcButtons)
+            {
+                if (pButton == nullptr || !pButton->IsVisible())
+                    continue;
+                hCursor = pButton->QueryCursor(ptWnd);
+                if (hCursor != nullptr)
+                    break;
+            }
+            if (hCursor == nullptr)
+            {
+                if (IsDraggingEnabled(this))
+                    hCursor = IsFixedSizeForLayout() ? g_hCursorSizeAll : g_hCursorArrow;
+                else
+                    hCursor = g_hCursorArrow;
+            }
+        }
+    }
+    else if (bResizing && !m_bDragging)
+    {
+        if (IsDockedVertically())
+            hCursor = m_bRowResizing ? g_hCursorSizeWE : g_hCursorSizeNS;
+        else
+            hCursor = m_bRowResizing ? g_hCursorSizeNS : g_hCursorSizeWE;
+    }
+    else
+    {
+        if (IsFixedSizeForLayout())
+        {
+            if (m_bDragging)
+                hCursor = g_hCursorSizeAll;
+            else
+                hCursor = GetCaptionRect().PtInRect(ptWnd) ? g_hCursorSizeAll : g_hCursorArrow;
+        }
+        else
+            hCursor = g_hCursorArrow;
+    }
+    if (hCursor == nullptr)
+        hCursor = hClassCursor;
+    if (hCursor != nullptr && hCursor != ::GetCursor())
+        ::SetCursor(hCursor);
+}
+
+// ---------------------------------------------------------------------------
+// Caption flashing
+
+bool CExtControlBar::FlashCaption(int nSteps, int nPeriod, COLORREF clrText, COLORREF clrBack)
+{
+    if (m_hWnd == nullptr)
+        return false;
+    m_bFlashPhaseOn = false;
+    if (nSteps < 1 || nPeriod < 1)
+    {
+        // The caption looks normal at once; a running timer dies at its next
+        // tick.
+        m_nFlashStepsLeft = 0;
+        OnFlashCaptionTimer();
+        return true;
+    }
+    m_clrFlashText = clrText;
+    m_clrFlashBack = clrBack;
+    m_nFlashStepsLeft = nSteps;
+    m_nFlashPeriod = nPeriod;
+    SetTimer(m_nFlashTimerId, static_cast<UINT>(nPeriod));
+    return true;
+}
+
+void CExtControlBar::OnFlashCaptionTimer()
+{
+    if (m_bFlashPhaseOn)
+    {
+        m_bFlashPhaseOn = false;
+        RedrawCaption();
+        --m_nFlashStepsLeft;
+        if (m_nFlashStepsLeft <= 0)
+            KillTimer(m_nFlashTimerId);
+        return;
+    }
+    m_bFlashPhaseOn = true;
+    RedrawCaption();
+}
+
+bool CExtControlBar::IsFlashCaptionActive(bool* pbPhaseOn) const
+{
+    if (m_hWnd == nullptr || m_nFlashStepsLeft <= 0)
+        return false;
+    if (pbPhaseOn != nullptr)
+        *pbPhaseOn = m_bFlashPhaseOn;
+    return true;
+}
+
+void CExtControlBar::RedrawCaption()
+{
+    if (m_hWnd == nullptr)
+        return;
+    // Auto-hidden bars, tabbed containers and dynamic bars in document state
+    // come with later docking parts; the bar and its floating frame remain.
+    if ((GetStyle() & WS_VISIBLE) != 0)
+        SendMessage(WM_NCPAINT);
+    CFrameWnd* pFrame = GetParentFrame();
+    if (pFrame != nullptr && IsKindOfClassNamed(pFrame, ext_class_name::kMiniDockFrameWnd) && pFrame->IsWindowVisible())
+        pFrame->SendMessage(WM_NCPAINT);
+}
+
+void CExtControlBar::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == m_nFlashTimerId)
+    {
+        OnFlashCaptionTimer();
+        return;
+    }
+    CControlBar::OnTimer(nIDEvent);
+}
+
+// ---------------------------------------------------------------------------
+// Auto-hide switch
+
+bool CExtControlBar::AutoHideModeGet() const
+{
+    return m_bAutoHidden;
+}
+
+bool CExtControlBar::AutoHideModeSet(bool bOn, bool bRecalc, bool bNoShow)
+{
+    (void)bRecalc;
+    (void)bNoShow;
+    if (bOn || m_bAutoHidden)
+    {
+        if (IsFixedSize() || IsFixedSizeForLayout())
+            return false;
+    }
+    if (IsFloating())
+        return false;
+    if (m_bAutoHidden == bOn)
+        return true;
+    CExtDockBar* pDockBar = GetExtDockBar();
+    if (pDockBar == nullptr || pDockBar->GetAutoHideArea() == nullptr)
+        return false;
+    // The frame's auto-hide areas are a later docking part: no dock bar has
+    // one yet, so the switch never gets here.
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// System changes, client window, non-client frame
+
+void CExtControlBar::OnSystemSettingsChanged()
+{
+    if (!m_bParentLayout || m_bFixedMode)
+        return;
+    CFrameWnd* pFrame = GetParentFrame();
+    if (pFrame == nullptr || !pFrame->IsKindOf(RUNTIME_CLASS(CFrameWnd)) || pFrame->m_bInRecalcLayout)
+        return;
+    HWND hTop = pFrame->m_hWnd;
+    while (hTop != nullptr && (::GetWindowLongPtr(hTop, GWL_STYLE) & WS_CHILD) != 0)
+        hTop = ::GetParent(hTop);
+    if (hTop != nullptr)
+    {
+        WINDOWPLACEMENT wp;
+        ::ZeroMemory(&wp, sizeof wp);
+        wp.length = sizeof wp;
+        if (::GetWindowPlacement(hTop, &wp) && wp.showCmd == SW_SHOWMINIMIZED)
+            return;
+    }
+    if (IsFloating() && IsFixedSize() && !IsFrameStateSerializing(pFrame) && pFrame->IsWindowVisible())
+    {
+        pFrame->RecalcLayout();
+        return;
+    }
+    pFrame->m_nIdleFlags |= kIdleLayout;
+}
+
+void CExtControlBar::RecalcNcFrame()
+{
+    if (m_hWnd == nullptr || (GetStyle() & WS_VISIBLE) == 0)
+        return;
+    SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+}
+
+void CExtControlBar::RepositionClientWindow(int cx, int cy, bool bRedraw)
+{
+    if (!m_bRepositionClient || m_hWnd == nullptr)
+        return;
+    HWND hChild = ::GetWindow(m_hWnd, GW_CHILD);
+    if (hChild == nullptr)
+        return;
+    CRect rc(0, 0, cx, cy);
+    if (cx < 0 || cy < 0)
+        GetClientRect(&rc);
+    if (IsFloating())
+        rc.DeflateRect(1, 1);
+    CRect rcChild;
+    ::GetWindowRect(hChild, &rcChild);
+    ScreenToClient(&rcChild);
+    if (rcChild == rc)
+        return;
+    ::MoveWindow(hChild, rc.left, rc.top, rc.Width(), rc.Height(), bRedraw ? TRUE : FALSE);
+}
+
+void CExtControlBar::OnPaintManagerChanged(CExtPaintManager* pPM)
+{
+    if (m_hWnd != nullptr)
+    {
+        CustomNcAreaQuery query(this, nullptr);
+        QueryCustomNcArea(query);
+    }
+    CExtAnimationSite::OnPaintManagerChanged(pPM);
+}
+
+void CExtControlBar::DisableClientWindow()
+{
+    if (m_hWnd == nullptr || IsKindOfClassNamed(this, ext_class_name::kDynControlBar))
+        return;
+    if (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD))
+        ::EnableWindow(hChild, FALSE);
+}
+
+void CExtControlBar::EnableClientWindow()
+{
+    if (m_hWnd == nullptr || IsKindOfClassNamed(this, ext_class_name::kDynControlBar))
+        return;
+    if (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD))
+        ::EnableWindow(hChild, TRUE);
+}
+
+// ---------------------------------------------------------------------------
+// Simple members and hooks
+
+bool CExtControlBar::PutIntoPopupMenu(CExtPopupMenuWnd* pPopup)
+{
+    if (!m_bInBarMenus || g_bDockingLocked || pPopup == nullptr || m_hWnd == nullptr)
+        return false;
+    return pPopup->ItemInsert(static_cast<UINT>(GetDlgCtrlID()), -1);
+}
+
+int CExtControlBar::GetCaptionExtentVert() const
+{
+    return m_nCaptionExtentVert;
+}
+void CExtControlBar::SetCaptionExtentVert(int nExtent)
+{
+    m_nCaptionExtentVert = nExtent;
+}
+int CExtControlBar::GetCaptionExtentHorz() const
+{
+    return m_nCaptionExtentHorz;
+}
+void CExtControlBar::SetCaptionExtentHorz(int nExtent)
+{
+    m_nCaptionExtentHorz = nExtent;
+}
+int CExtControlBar::GetFrameExtentHorz() const
+{
+    return m_nFrameExtentHorz;
+}
+void CExtControlBar::SetFrameExtentHorz(int nExtent)
+{
+    m_nFrameExtentHorz = nExtent;
+}
+int CExtControlBar::GetFrameExtentVert() const
+{
+    return m_nFrameExtentVert;
+}
+void CExtControlBar::SetFrameExtentVert(int nExtent)
+{
+    m_nFrameExtentVert = nExtent;
+}
+bool CExtControlBar::IsCustomNcAreaQueryEnabled() const
+{
+    return g_bCustomNcAreaQueryEnabled;
+}
+int CExtControlBar::GetAutoHideWidth() const
+{
+    return m_nAutoHideWidth;
+}
+void CExtControlBar::SetAutoHideWidth(int nWidth)
+{
+    m_nAutoHideWidth = nWidth;
+}
+int CExtControlBar::GetAutoHideHeight() const
+{
+    return m_nAutoHideHeight;
+}
+void CExtControlBar::SetAutoHideHeight(int nHeight)
+{
+    m_nAutoHideHeight = nHeight;
+}
+const CRect& CExtControlBar::GetCaptionRect() const
+{
+    return m_rcCaption;
+}
+void CExtControlBar::SetCaptionRect(const RECT& rc)
+{
+    m_rcCaption = rc;
+}
+const CRect& CExtControlBar::GetRowSplitterRect() const
+{
+    return m_rcRowSplitter;
+}
+void CExtControlBar::SetRowSplitterRect(const RECT& rc)
+{
+    m_rcRowSplitter = rc;
+}
+const CRect& CExtControlBar::GetTrailingSplitterRect() const
+{
+    return m_rcTrailingSplitter;
+}
+void CExtControlBar::SetTrailingSplitterRect(const RECT& rc)
+{
+    m_rcTrailingSplitter = rc;
+}
+const CRect& CExtControlBar::GetLeadingSplitterRect() const
+{
+    return m_rcLeadingSplitter;
+}
+void CExtControlBar::SetLeadingSplitterRect(const RECT& rc)
+{
+    m_rcLeadingSplitter = rc;
+}
+bool CExtControlBar::IsCaptionActive() const
+{
+    return m_bCaptionActive;
+}
+void CExtControlBar::OnFrameStateSerialized(bool) {}
+
+bool CExtControlBar::IsFramePrintPreview() const
+{
+    if (m_pDockSite == nullptr || m_bFixedMode)
+        return false;
+    return m_pDockSite->IsPrintPreview() != FALSE;
+}
+
+void CExtControlBar::AddToCustomizeBarList(CObject* pToolbarsList)
+{
+    if (m_bCustomizable && pToolbarsList != nullptr)
+        ToolBars().AddBarToCustomizeList(pToolbarsList, this);
+}
+
+bool CExtControlBar::IsFixedSize() const
+{
+    return m_bFixedSize;
+}
+bool CExtControlBar::IsFixedSizeForLayout() const
+{
+    return IsFixedSize();
+}
+bool CExtControlBar::IsCloseDelayed() const
+{
+    return g_bCloseDelayed;
+}
+int CExtControlBar::GetDragOverTabSelectDelay() const
+{
+    return g_nDragOverTabSelectDelay;
+}
+
+CExtPopupMenuTipWnd* CExtControlBar::GetTipWnd()
+{
+    if (!g_bUseAdvancedToolTips || m_bSuppressTips || (m_dwStyle & CBRS_TOOLTIPS) == 0)
+        return nullptr;
+    return DYNAMIC_DOWNCAST(CExtPopupMenuTipWnd, CExtServices::Get<CExtFramePopupServices>().GetSharedTipWnd());
+}
+
+bool CExtControlBar::IsSingleOnRow() const
+{
+    return false;
+}
+CSize CExtControlBar::GetMinFloatingSize() const
+{
+    return CSize(80, 60);
+}
+CSize CExtControlBar::GetMinSize(bool) const
+{
+    return CSize(GetMinWidth(), GetMinHeight());
+}
+DockedPositionRecord* CExtControlBar::GetDockedPositionRecord()
+{
+    return nullptr;
+}
+void CExtControlBar::SetDockedPositionRecord(const DockedPositionRecord&) {}
+
+void CExtControlBar::StoreDockedPosition()
+{
+    // The frame-edge dock bars' row priorities come with the tool bars; a
+    // plain bar has no record.
+}
+
+void CExtControlBar::ResetDockedPosition()
+{
+    if (DockedPositionRecord* pRecord = GetDockedPositionRecord())
+        pRecord->Reset();
+}
+
+bool CExtControlBar::SharesRowThickness() const
+{
+    return false;
+}
+
+bool CExtControlBar::IsResizingWithContent() const
+{
+    const int nMetric = g_nDockingMetricOverride != -1 ? g_nDockingMetricOverride : PM()->GetDockMarkerStyle();
+    return nMetric > 0;
+}
+
+bool CExtControlBar::IsRowResizingLive() const
+{
+    const int nMetric = g_nDockingMetricOverride != -1 ? g_nDockingMetricOverride : PM()->GetDockMarkerStyle();
+    return nMetric < 1 ? IsResizingWithContent() : false;
+}
+
+bool CExtControlBar::IsBarResizingLive() const
+{
+    return IsRowResizingLive();
+}
+
+bool CExtControlBar::IsRowResizingEnabled(CExtControlBar*) const
+{
+    return !g_bDockingLocked;
+}
+bool CExtControlBar::IsRowResizing() const
+{
+    return m_bRowResizing;
+}
+bool CExtControlBar::IsBarResizingEnabled(CExtControlBar*) const
+{
+    return !g_bDockingLocked;
+}
+bool CExtControlBar::IsBarResizing() const
+{
+    return m_bBarResizing;
+}
+bool CExtControlBar::IsDraggingEnabled(CExtControlBar*) const
+{
+    return !g_bDockingLocked;
+}
+bool CExtControlBar::IsDockingToggleEnabled(CExtControlBar*) const
+{
+    return !g_bDockingLocked;
+}
+bool CExtControlBar::IsOptionsButtonEnabled(CExtControlBar*) const
+{
+    return !g_bDockingLocked;
+}
+bool CExtControlBar::IsCloseEnabled(CExtControlBar*) const
+{
+    return !g_bDockingLocked;
+}
+bool CExtControlBar::IsAutoHideEnabled(CExtControlBar*) const
+{
+    return !g_bDockingLocked;
+}
+
+int CExtControlBar::GetDragPhaseValue() const
+{
+    return m_nDragPhaseValue;
+}
+
+void CExtControlBar::OnDragPhaseNotify(CExtControlBar*, int nValue, bool bStarted, bool bEnded)
+{
+    if (bStarted && !bEnded)
+    {
+        if (m_nDragPhaseValue == 0)
+            m_nDragPhaseValue = nValue;
+    }
+    else if (bEnded && !bStarted && m_nDragPhaseValue == nValue)
+        m_nDragPhaseValue = 0;
+}
+
+void CExtControlBar::NotifyDragPhase(CExtControlBar* pBarDragged, int nValue, bool bStarted, bool bEnded)
+{
+    m_bShowRecorded = true;
+    m_bShowRequested = IsVisible() != FALSE;
+    CFrameWnd* pFrame = pBarDragged != nullptr ? pBarDragged->m_pDockSite : nullptr;
+    if (pFrame == nullptr)
+        pFrame = FindDockingFrame();
+    // Every bar of the dock site (the collection with filter 4095): with a
+    // window, not in fixed mode, not a plain container, of that frame.
+    std::vector<CExtControlBar*> arrBars;
+    for (CExtControlBar* pBar : GetAllBars())
+    {
+        if (pBar->GetSafeHwnd() == nullptr || pBar->m_bFixedMode ||
+            (IsKindOfClassNamed(pBar, ext_class_name::kDynControlBar) &&
+             !IsKindOfClassNamed(pBar, ext_class_name::kDynTabControlBar)))
+            continue;
+        if (pBar->FindDockingFrame() == pFrame)
+            arrBars.push_back(pBar);
+    }
+    for (CExtControlBar* pBar : arrBars)
+        pBar->OnDragPhaseNotify(pBarDragged, nValue, bStarted, bEnded);
+}
+
+void CExtControlBar::OnLayoutPhase(CExtControlBar* pBar, int nKind, bool bStarted, bool bEnded)
+{
+    NotifyDragPhase(pBar, nKind, bStarted, bEnded);
+}
+
+void CExtControlBar::OnFrameNcActivate(bool) {}
+
+bool CExtControlBar::IsCustomizeMode()
+{
+    CExtCustomizeSite* pSite = GetCustomizeSite();
+    return pSite != nullptr && ToolBars().IsCustomizeMode(pSite);
+}
+
+bool CExtControlBar::CanDockRelativeToBars() const
+{
+    return true;
+}
+
+bool CExtControlBar::CanTabWith(CExtControlBar*) const
+{
+    const int nMetric = g_nDockingMetricOverride != -1 ? g_nDockingMetricOverride : PM()->GetDockMarkerStyle();
+    return !(IsResizingWithContent() && nMetric < 1);
+}
+
+bool CExtControlBar::CanDockBeside(CExtControlBar*) const
+{
+    return true;
+}
+
+CExtDynTabControlBar* CExtControlBar::GetTabbedContainer() const
+{
+    // Tabbed containers are a later docking part.
+    return nullptr;
+}
+
+CExtDynControlBar* CExtControlBar::GetDynContainer() const
+{
+    // Docking containers are a later docking part.
+    return nullptr;
+}
+
+void CExtControlBar::OnBarCommand(bool bToggle)
+{
+    CFrameWnd* pFrame = GetDockingFrame();
+    if (pFrame == nullptr)
+        return;
+    const bool bVisible = (GetStyle() & WS_VISIBLE) != 0;
+    if (IsFixedSizeForLayout() || (bToggle && bVisible))
+    {
+        pFrame->ShowControlBar(this, bVisible ? FALSE : TRUE, FALSE);
+        return;
+    }
+    if (!bVisible)
+    {
+        SetAppearanceFixed(true);
+        pFrame->ShowControlBar(this, TRUE, FALSE);
+    }
+    pFrame->m_nIdleFlags |= kIdleLayout;
+    if (IsFocusChangeAllowed(this, m_hWnd))
+        SetFocus();
+}
+
+void CExtControlBar::OnBarCommandUpdate(CCmdUI* pCmdUI, bool bToggle)
+{
+    if (pCmdUI == nullptr)
+        return;
+    pCmdUI->Enable(IsCloseEnabled(this) ? TRUE : FALSE);
+    if (IsFixedSizeForLayout() || bToggle)
+        pCmdUI->SetCheck((GetStyle() & WS_VISIBLE) != 0 ? 1 : 0);
+}
+
+int CExtControlBar::GetBarKey() const
+{
+    return m_nBarKey;
+}
+void CExtControlBar::SetBarKey(int nKey)
+{
+    m_nBarKey = nKey;
+}
+
+bool CExtControlBar::IsTabItemShownOnInsert() const
+{
+    return true;
+}
+bool CExtControlBar::IsTabItemShown() const
+{
+    return true;
+}
+
+void CExtControlBar::GetBarCaptionText(int, CString& sText) const
+{
+    if (m_hWnd == nullptr)
+    {
+        sText.Empty();
+        return;
+    }
+    GetWindowText(sText);
+}
+
+bool CExtControlBar::OnNcButtonClickHook(CExtBarNcAreaButton*, CPoint, bool&)
+{
+    return false;
+}
+void CExtControlBar::OnNcButtonClickDone(CExtBarNcAreaButton*, CPoint) {}
+bool CExtControlBar::OnNcButtonQueryVisible(CExtBarNcAreaButton*, bool&)
+{
+    return false;
+}
+bool CExtControlBar::OnNcButtonDraw(CExtBarNcAreaButton*, CDC&)
+{
+    return false;
+}
+bool CExtControlBar::OnNcButtonHover(CExtBarNcAreaButton*, CPoint, UINT&)
+{
+    return false;
+}
+bool CExtControlBar::OnNcButtonQueryCursor(CExtBarNcAreaButton*, CPoint, HCURSOR&)
+{
+    return false;
+}
+bool CExtControlBar::OnNcButtonReposition(CExtBarNcAreaButton*, CExtBarNcAreaButton*)
+{
+    return false;
+}
+bool CExtControlBar::OnNcButtonQueryTip(CExtBarNcAreaButton*, CPoint, TOOLINFO*, INT_PTR&)
+{
+    return false;
+}
+
+bool CExtControlBar::IsInActiveWindowFamily() const
+{
+    if (m_hWnd == nullptr)
+        return false;
+    return CExtPopupMenuWnd::IsWindowInFamily(m_hWnd, ::GetActiveWindow(), true, true, true);
+}
+
+INT_PTR CExtControlBar::OnHelpHitTest(CPoint)
+{
+    return -1;
+}
+
+LRESULT CExtControlBar::OnHelpHitTestMessage(WPARAM wParam, LPARAM lParam)
+{
+    if (::GetCapture() == m_hWnd)
+        SendMessage(WM_CANCELMODE);
+    const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    const INT_PTR nHit = OnHelpHitTest(point);
+    switch (nHit)
+    {
+    case -3:
+        return 0;
+    case -2:
+        return -1;
+    case -1:
+        return CControlBar::OnHelpHitTest(wParam, lParam);
+    default:
+        return nHit + 0x10000;
+    }
+}
+
+bool CExtControlBar::HandleMouseMove(UINT, CPoint ptClient)
+{
+    UpdateCursor(ptClient);
+    if (m_bNcHover)
+        return true;
+    if (m_bRowResizing)
+    {
+        RowResizeStep();
+        return true;
+    }
+    if (m_bBarResizing)
+    {
+        BarResizeStep();
+        return true;
+    }
+    if (!m_bDragging)
+        return false;
+    CPoint ptScreen = ptClient;
+    ClientToScreen(&ptScreen);
+    DragMoveStep(ptScreen, ::GetKeyState(VK_CONTROL) < 0);
+    return true;
+}
+
+CExtCustomizeSite* CExtControlBar::GetCustomizeSite()
+{
+    if (m_hWnd == nullptr)
+        return nullptr;
+    if (m_pCustomizeSite == nullptr)
+    {
+        m_pCustomizeSite = ToolBars().FindSiteForWindow(m_hWnd);
+        if (m_pCustomizeSite == nullptr)
+            m_pCustomizeSite = kCustomizeSiteNone;
+    }
+    return m_pCustomizeSite == kCustomizeSiteNone ? nullptr : m_pCustomizeSite;
+}
+
+bool CExtControlBar::IsAppearanceFixed() const
+{
+    return m_bAppearanceFixed;
+}
+void CExtControlBar::SetAppearanceFixed(bool bFixed)
+{
+    m_bAppearanceFixed = bFixed;
+}
+
+// ---------------------------------------------------------------------------
+// The operations of later docking parts (drag docking, splitting, tabbing,
+// floating in the toolkit's mini frame): thin, nothing is done.
+
+bool CExtControlBar::SplitWithBar(CExtControlBar*, UINT, int)
+{
+    return false;
+}
+bool CExtControlBar::ApplyDraggingState(InternalDraggingState_t*, bool)
+{
+    return false;
+}
+void CExtControlBar::TrackDragging(CPoint, CPoint, int, int) {}
+void CExtControlBar::StopDragging(bool)
+{
+    if (!m_bDragging)
+        return;
+    m_bDragging = false;
+    m_ptLastDragPos = CPoint(-1, -1);
+}
+void CExtControlBar::DragMoveStep(CPoint, bool) {}
+void CExtControlBar::OnDragStart(InternalDraggingState_t*, InternalDraggingState_t*) {}
+void CExtControlBar::OnDragEnd(InternalDraggingState_t*, InternalDraggingState_t*, bool) {}
+CExtMiniDockFrameWnd* CExtControlBar::CreateFloatingFrame(DWORD)
+{
+    return nullptr;
+}
+void CExtControlBar::ToggleDocking()
+{
+    // A fixed-size bar toggles through the framework's dock context; floating
+    // a resizable bar needs the toolkit's mini frame (a later docking part).
+    if (!IsFixedSizeForLayout() || m_pDockContext == nullptr)
+        return;
+    m_pDockContext->ToggleDocking();
+    if (CFrameWnd* pFrame = GetDockingFrame())
+        pFrame->m_nIdleFlags |= kIdleLayout;
+    RecalcNcFrame();
+}
+void CExtControlBar::FloatControlBar(int, int, DWORD) {}
+bool CExtControlBar::DockControlBarToFrameEdge(UINT, bool, CFrameWnd*, bool)
+{
+    return false;
+}
+bool CExtControlBar::DockControlBarRelative(int, CExtControlBar*, UINT, bool)
+{
+    return false;
+}
+bool CExtControlBar::DockBarBeside(CExtControlBar*, bool, bool, CFrameWnd*, bool)
+{
+    return false;
+}
+bool CExtControlBar::DockControlBarIntoTabbed(CExtControlBar*, int, CFrameWnd*, bool)
+{
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Class operations
+
+bool CExtControlBar::IsBarWithGripper() const
+{
+    return (m_dwStyle & CBRS_GRIPPER) != 0;
+}
+
+DWORD CExtControlBar::GetDockingStateBits() const
+{
+    DWORD dw = 0;
+    if (m_bCaptionAlwaysOnTop)
+        dw |= 0x01;
+    if (m_bEraseBackground)
+        dw |= 0x02;
+    if (m_bFixedMode)
+        dw |= 0x04;
+    if (m_bParentLayout)
+        dw |= 0x08;
+    if (m_bUpdatesBlocked)
+        dw |= 0x10;
+    if (m_bNoFrameRefresh)
+        dw |= 0x20;
+    if (m_bInBarMenus)
+        dw |= 0x40;
+    if (m_bNcButtonsDirty)
+        dw |= 0x80;
+    return dw;
+}
+
+CExtDockBar* CExtControlBar::GetExtDockBar() const
+{
+    return DYNAMIC_DOWNCAST(CExtDockBar, m_pDockBar);
+}
+
+UINT CExtControlBar::GetDockBarId() const
+{
+    if (m_pDockBar == nullptr || m_pDockBar->GetSafeHwnd() == nullptr)
+        return AFX_IDW_DOCKBAR_FLOAT;
+    const UINT nID = static_cast<UINT>(m_pDockBar->GetDlgCtrlID());
+    if (nID >= AFX_IDW_DOCKBAR_TOP && nID <= AFX_IDW_DOCKBAR_BOTTOM && !m_pDockBar->m_bFloating)
+        return nID;
+    return AFX_IDW_DOCKBAR_FLOAT;
+}
+
+bool CExtControlBar::IsDocked() const
+{
+    if (m_pDockSite == nullptr)
+        return true;
+    return GetDockBarId() != AFX_IDW_DOCKBAR_FLOAT;
+}
+
+bool CExtControlBar::IsFloating() const
+{
+    if (m_hWnd == nullptr || IsDocked())
+        return false;
+    return GetParentFrame() != nullptr;
+}
+
+bool CExtControlBar::IsDockedAtTop() const
+{
+    if (m_pDockSite == nullptr)
+        return (m_dwStyle & CBRS_ALIGN_TOP) != 0;
+    return GetDockBarId() == AFX_IDW_DOCKBAR_TOP;
+}
+
+bool CExtControlBar::IsDockedAtBottom() const
+{
+    if (m_pDockSite == nullptr)
+        return (m_dwStyle & CBRS_ALIGN_BOTTOM) != 0;
+    return GetDockBarId() == AFX_IDW_DOCKBAR_BOTTOM;
+}
+
+bool CExtControlBar::IsDockedAtLeft() const
+{
+    if (m_pDockSite == nullptr)
+        return (m_dwStyle & CBRS_ALIGN_LEFT) != 0;
+    return GetDockBarId() == AFX_IDW_DOCKBAR_LEFT;
+}
+
+bool CExtControlBar::IsDockedAtRight() const
+{
+    if (m_pDockSite == nullptr)
+        return (m_dwStyle & CBRS_ALIGN_RIGHT) != 0;
+    return GetDockBarId() == AFX_IDW_DOCKBAR_RIGHT;
+}
+
+bool CExtControlBar::IsDockedHorizontally() const
+{
+    if (m_pDockSite == nullptr)
+        return (m_dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
+    return IsDockedAtTop() || IsDockedAtBottom();
+}
+
+bool CExtControlBar::IsDockedVertically() const
+{
+    if (m_pDockSite == nullptr)
+        return (m_dwStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0;
+    return IsDockedAtLeft() || IsDockedAtRight();
+}
+
+CFrameWnd* CExtControlBar::FindDockingFrame() const
+{
+    if (m_pDockSite != nullptr)
+        return m_pDockSite;
+    if (m_hWnd == nullptr)
+        return nullptr;
+    CFrameWnd* pFrame = GetParentFrame();
+    if (pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)))
+        pFrame = pFrame->GetParentFrame();
+    return pFrame;
+}
+
+bool CExtControlBar::IsFrameStateSerializing(const CFrameWnd* pFrame)
+{
+    return pFrame != nullptr && SerializingFrames().count(pFrame) != 0;
+}
+
+void CExtControlBar::BeginFrameStateSerialization(CFrameWnd* pFrame)
+{
+    if (pFrame != nullptr)
+        SerializingFrames().insert(pFrame);
+}
+
+void CExtControlBar::EndFrameStateSerialization(CFrameWnd* pFrame)
+{
+    SerializingFrames().erase(pFrame);
+}
+
+CExtControlBar* CExtControlBar::GetDraggedBar()
+{
+    // Drag docking is a later docking part: no bar is ever dragged yet.
+    return nullptr;
+}
+
+bool CExtControlBar::QueryFocusChange(HWND hWndToAsk, HWND hWnd, HWND hWndNewFocus)
+{
+    if (CExtControlBar* pBar = DYNAMIC_DOWNCAST(CExtControlBar, CWnd::FromHandlePermanent(hWnd)))
+    {
+        if (pBar->IsFixedSize())
+            return false;
+    }
+    if (hWndToAsk == nullptr || !::IsWindow(hWndToAsk))
+        return true;
+    FocusChangeQuery query(hWnd, hWndNewFocus);
+    ::SendMessage(hWndToAsk, g_nMsgQueryFocusChangingEnabled, reinterpret_cast<WPARAM>(&query), 0);
+    return query.m_bAnswer;
+}
+
+bool CExtControlBar::IsFocusChangeAllowed(CExtControlBar* pBar, HWND hWndNewFocus)
+{
+    if (pBar == nullptr || pBar->m_hWnd == nullptr)
+        return false;
+    HWND hWndToAsk = pBar->m_pDockSite != nullptr ? pBar->m_pDockSite->GetSafeHwnd() : nullptr;
+    if (hWndToAsk == nullptr)
+        hWndToAsk = ::GetParent(pBar->m_hWnd);
+    return QueryFocusChange(hWndToAsk, pBar->m_hWnd, hWndNewFocus);
+}
+
+bool CExtControlBar::IsContextHelpModeActive(HWND hWnd)
+{
+    for (HWND h = hWnd; h != nullptr; h = ::GetParent(h))
+    {
+        CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, CWnd::FromHandlePermanent(h));
+        if (pFrame == nullptr || pFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)))
+            continue;
+        if (pFrame->m_bHelpMode)
+            return true;
+    }
+    return false;
+}
+
+bool CExtControlBar::IsOleInPlaceActive(CFrameWnd*)
+{
+    return false;
+}
+
+bool CExtControlBar::IsOleInPlaceActive() const
+{
+    return IsOleInPlaceActive(FindDockingFrame());
+}
+
+CExtControlBar* CExtControlBar::FindFrameBarByKey(CFrameWnd* pFrame, int nKey)
+{
+    if (nKey == 0 || pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr)
+        return nullptr;
+    for (POSITION pos = pFrame->m_listControlBars.GetHeadPosition(); pos != nullptr;)
+    {
+        CControlBar* pBar = static_cast<CControlBar*>(pFrame->m_listControlBars.GetNext(pos));
+        if (pBar->IsDockBar())
+            continue;
+        CExtControlBar* pExtBar = DYNAMIC_DOWNCAST(CExtControlBar, pBar);
+        if (pExtBar != nullptr && pExtBar->GetBarKey() == nKey)
+            return pExtBar;
+    }
+    return nullptr;
+}
+
+bool CExtControlBar::QueryCustomNcArea(CustomNcAreaQuery& query)
+{
+    query.m_bHandled = false;
+    if (IsCustomNcAreaQueryEnabled())
+    {
+        HWND hWnd = m_pDockSite != nullptr ? m_pDockSite->GetSafeHwnd() : nullptr;
+        if (hWnd == nullptr)
+        {
+            CWnd* pOwner = GetOwner();
+            hWnd = pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr;
+        }
+        if (hWnd == nullptr)
+            hWnd = ::GetParent(m_hWnd);
+        if (hWnd != nullptr)
+            ::SendMessage(hWnd, g_nMsgCustomNcAreaQuery, reinterpret_cast<WPARAM>(&query), 0);
+    }
+    if (!query.m_bHandled)
+    {
+        CExtPaintManager* pPM = PM();
+        int n = pPM->GetBarSeparatorWidth(this);
+        SetFrameExtentHorz(n < 0 ? DefaultFrameExtentHorz() : n);
+        n = pPM->GetBarSeparatorHeight(this);
+        SetFrameExtentVert(n < 0 ? DefaultFrameExtentVert() : n);
+        if ((m_dwStyle & CBRS_GRIPPER) != 0 && !IsFixedSize())
+        {
+            n = pPM->GetBarCaptionExtentVert(this);
+            SetCaptionExtentVert(n < 0 ? DefaultCaptionExtent() : n);
+            n = pPM->GetBarCaptionExtentHorz(this);
+            SetCaptionExtentHorz(n < 0 ? DefaultCaptionExtent() : n);
+        }
+    }
+    return query.m_bHandled;
+}
+
+void CExtControlBar::FocusOwnerWindow()
+{
+    CWnd* pOwner = m_bFixedMode ? GetParent() : GetDockingFrame();
+    if (pOwner == nullptr || pOwner->GetSafeHwnd() == nullptr)
+        return;
+    CMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(pOwner->m_hWnd));
+    if (pChild != nullptr)
+    {
+        CMDIFrameWnd* pMain = pChild->GetMDIFrame();
+        if (pMain != nullptr)
+        {
+            if (pMain->MDIGetActive() != pChild)
+                pChild->MDIActivate();
+            return;
+        }
+    }
+    HWND hFocus = ::GetFocus();
+    if (hFocus == pOwner->m_hWnd || (hFocus != nullptr && ::IsChild(pOwner->m_hWnd, hFocus)))
+        return;
+    if (IsInActiveWindowFamily())
+        return;
+    if (IsFocusChangeAllowed(this, pOwner->m_hWnd))
+        pOwner->SetFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Message-map handlers
+
+void CExtControlBar::OnCancelMode()
+{
+    if (m_bRowResizing)
+        RowResizeEnd(true);
+    if (m_bBarResizing)
+        BarResizeEnd(true);
+    if (m_bDragging)
+        StopDragging(true);
+    CWnd::CancelToolTips();
+    if (m_bNcHover)
+    {
+        m_bNcHover = false;
+        PostMessage(WM_NCPAINT);
+        if (::GetCapture() == m_hWnd)
+            ::ReleaseCapture();
+    }
+    CControlBar::OnCancelMode();
+}
+
+void CExtControlBar::OnCaptureChanged(CWnd* pWnd)
+{
+    if (m_bRowResizing)
+        RowResizeEnd(true);
+    if (m_bBarResizing)
+        BarResizeEnd(true);
+    CControlBar::OnCaptureChanged(pWnd);
+}
+
+void CExtControlBar::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (CExtPopupMenuWnd::IsAnyMenuTracking() || IsInActiveWindowFamily() || m_bRowResizing || m_bBarResizing)
+    {
+        if (!HandleMouseMove(nFlags, point))
+            CControlBar::OnMouseMove(nFlags, point);
+    }
+}
+
+void CExtControlBar::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (m_pDockBar == nullptr || CExtPopupMenuWnd::IsAnyMenuTracking())
+    {
+        CControlBar::OnLButtonDown(nFlags, point);
+        return;
+    }
+    FocusOwnerWindow();
+    if (!IsFixedSize() && IsFocusChangeAllowed(this, m_hWnd))
+        SetFocus();
+    CPoint ptScreen = point;
+    ClientToScreen(&ptScreen);
+    CRect rcWnd;
+    GetWindowRect(&rcWnd);
+    TrackDragging(ptScreen, ptScreen - rcWnd.TopLeft(), 1, 1);
+}
+
+void CExtControlBar::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (m_bRowResizing)
+    {
+        RowResizeEnd(false);
+        return;
+    }
+    if (m_bBarResizing)
+    {
+        BarResizeEnd(false);
+        return;
+    }
+    if (m_bDragging)
+    {
+        StopDragging(false);
+        return;
+    }
+    if (!m_bNcHover)
+    {
+        CControlBar::OnLButtonUp(nFlags, point);
+        return;
+    }
+    if (::GetCapture() != m_hWnd)
+        return;
+    ::ReleaseCapture();
+    CPoint ptWnd = point;
+    ClientToScreen(&ptWnd);
+    CRect rcWnd;
+    GetWindowRect(&rcWnd);
+    ptWnd -= rcWnd.TopLeft();
+    std::vector<CExtBarNcAreaButton*> arrButtons;
+    VisibleNcButtons(arrButtons);
+    const HWND hWnd = m_hWnd;
+    for (CExtBarNcAreaButton* pButton : arrButtons)
+    {
+        if (pButton->OnClick(ptWnd))
+            break;
+        if (!::IsWindow(hWnd))
+            break;
+    }
+}
+
+void CExtControlBar::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    if (m_pDockBar == nullptr)
+    {
+        CControlBar::OnLButtonDblClk(nFlags, point);
+        return;
+    }
+    if (IsDockingToggleEnabled(this))
+        ToggleDocking();
+}
+
+void CExtControlBar::OnNcLButtonUp(UINT nHitTest, CPoint point)
+{
+    if (m_bRowResizing)
+    {
+        RowResizeEnd(false);
+        return;
+    }
+    if (m_bBarResizing)
+    {
+        BarResizeEnd(false);
+        return;
+    }
+    if (!m_bDragging)
+        CControlBar::OnNcLButtonUp(nHitTest, point);
+}
+
+void CExtControlBar::OnNcLButtonDblClk(UINT nHitTest, CPoint point)
+{
+    if (nHitTest == HTCAPTION && m_pDockBar != nullptr && IsDockingToggleEnabled(this))
+    {
+        ToggleDocking();
+        return;
+    }
+    CControlBar::OnNcLButtonDblClk(nHitTest, point);
+}
+
+void CExtControlBar::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    FocusOwnerWindow();
+    CControlBar::OnRButtonDown(nFlags, point);
+}
+
+void CExtControlBar::OnMButtonDown(UINT nFlags, CPoint point)
+{
+    FocusOwnerWindow();
+    CControlBar::OnMButtonDown(nFlags, point);
+}
+
+void CExtControlBar::OnNcRButtonDown(UINT nHitTest, CPoint point)
+{
+    FocusOwnerWindow();
+    CControlBar::OnNcRButtonDown(nHitTest, point);
+}
+
+LRESULT CExtControlBar::OnNcMButtonDown(WPARAM, LPARAM)
+{
+    FocusOwnerWindow();
+    return Default();
+}
+
+void CExtControlBar::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    // The bar menus are a later docking part.
+    CControlBar::OnRButtonUp(nFlags, point);
+}
+
+void CExtControlBar::OnNcRButtonUp(UINT nHitTest, CPoint point)
+{
+    CControlBar::OnNcRButtonUp(nHitTest, point);
+}
+
+void CExtControlBar::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    CControlBar::OnContextMenu(pWnd, point);
 }
 
 void CExtControlBar::OnSize(UINT nType, int cx, int cy)
 {
+    if (m_bIgnoreSize)
+        return;
     CControlBar::OnSize(nType, cx, cy);
-    RepositionChild();
-    Invalidate();
+    RepositionClientWindow(cx, cy, true);
+    CFrameWnd* pFrame = GetParentFrame();
+    if (pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)))
+    {
+        NcButtonsReposition();
+        pFrame->SendMessage(WM_NCPAINT);
+    }
 }
 
-void CExtControlBar::DoPaint(CDC* pDC)
+void CExtControlBar::OnShowWindow(BOOL bShow, UINT nStatus)
 {
-    CRect rect;
-    GetClientRect(&rect);
-    DrawBorders(pDC, rect);
-    const int cyCaption = GetCaptionHeight();
-    if (cyCaption > 0)
-    {
-        const CRect rectGrip = GetGripRect();
-        CRect rectCaption(rect.left, rect.top, rect.right, rect.top + cyCaption);
-        if ((m_dwStyle & CBRS_ALIGN_ANY) == CBRS_ALIGN_RIGHT && !rectGrip.IsRectEmpty())
-            rectCaption.left = AfxMax(rectCaption.left, rectGrip.right);
-        if ((m_dwStyle & CBRS_ALIGN_ANY) == CBRS_ALIGN_LEFT && !rectGrip.IsRectEmpty())
-            rectCaption.right = AfxMin(rectCaption.right, rectGrip.left);
-        ::DrawEdge(pDC->m_hDC, &rectCaption, BDR_RAISEDINNER, BF_RECT);
-        CString sText;
-        GetWindowText(sText);
-        HGDIOBJ hOldFont = ::SelectObject(pDC->m_hDC, ::GetStockObject(DEFAULT_GUI_FONT));
-        const int nOldMode = ::SetBkMode(pDC->m_hDC, TRANSPARENT);
-        const COLORREF clrOld = ::SetTextColor(pDC->m_hDC, ::GetSysColor(COLOR_BTNTEXT));
-        CRect rectText = rectCaption;
-        rectText.DeflateRect(4, 0);
-        ::DrawTextA(pDC->m_hDC, sText, sText.GetLength(), &rectText,
-                    DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | DT_LEFT);
-        ::SetTextColor(pDC->m_hDC, clrOld);
-        ::SetBkMode(pDC->m_hDC, nOldMode);
-        ::SelectObject(pDC->m_hDC, hOldFont);
-    }
+    CControlBar::OnShowWindow(bShow, nStatus);
+    if (CExtPopupMenuTipWnd* pTip = GetTipWnd())
+        pTip->Hide();
+    if (CExtCustomizeSite* pSite = GetCustomizeSite())
+        ToolBars().RefreshFormToolbarList(pSite, this);
+    if (nStatus == 0)
+        OnVisibilityChangedInRow();
+}
+
+void CExtControlBar::OnSetFocus(CWnd* pOldWnd)
+{
+    CControlBar::OnSetFocus(pOldWnd);
+    if (IsFixedSize())
+        return;
+    HWND hChild = ::GetWindow(m_hWnd, GW_CHILD);
+    if (hChild != nullptr && IsFocusChangeAllowed(this, hChild))
+        ::SetFocus(hChild);
 }
 
 LRESULT CExtControlBar::OnSetText(WPARAM, LPARAM)
 {
     const LRESULT lResult = Default();
-    if (m_hWnd != nullptr)
-        Invalidate();
+    CFrameWnd* pFrame = GetParentFrame();
+    if (IsFloating() && pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
+    {
+        CString sText;
+        GetWindowText(sText);
+        if (m_pDockBar != nullptr)
+            m_pDockBar->SetWindowText(sText);
+        pFrame->SetWindowText(sText);
+        pFrame->DelayRecalcLayout();
+        pFrame->SendMessage(WM_NCPAINT);
+    }
+    if (IsCaptionVisible())
+        SendMessage(WM_NCPAINT);
     return lResult;
 }
 
-// ---------------------------------------------------------------------------
-// Docking
-
-bool CExtControlBar::DockControlBarIntoCircle(UINT nDockBarID, UINT, CFrameWnd* pDockSite, bool bRecalcLayout)
+void CExtControlBar::OnSysColorChange()
 {
-    CFrameWnd* pFrame = pDockSite != nullptr ? pDockSite : (m_pDockSite != nullptr ? m_pDockSite : GetParentFrame());
-    if (pFrame == nullptr || m_hWnd == nullptr)
-        return false;
-    CDockBar* pDockBar = dynamic_cast<CDockBar*>(pFrame->GetControlBar(nDockBarID));
-    if (pDockBar == nullptr || (pDockBar->m_dwStyle & m_dwDockStyle & CBRS_ALIGN_ANY) == 0)
-        return false;
-    const bool bLeading = nDockBarID == AFX_IDW_DOCKBAR_RIGHT || nDockBarID == AFX_IDW_DOCKBAR_BOTTOM;
-    CPtrArray& arr = pDockBar->m_arrBars;
-    if (m_pDockBar == pDockBar && arr.GetSize() > 1 && arr[1] == this)
-        return true; // already the first entry
-
-    // The framework docks the bar as a new last row; the bar is then moved
-    // to its place in the list (the list keeps its nullptr row ends).
-    pFrame->DockControlBar(this, pDockBar, nullptr);
-    if (m_pDockBar != pDockBar)
-        return false;
-    int nPos = pDockBar->FindBar(this);
-    if (nPos > 0)
-    {
-        arr.RemoveAt(nPos);
-        // Drop the row end of a row that became empty.
-        if (nPos < arr.GetSize() && arr[nPos] == nullptr && arr[nPos - 1] == nullptr && nPos - 1 > 0)
-            arr.RemoveAt(nPos);
-        if (bLeading)
-        {
-            // A new first row.
-            arr.InsertAt(1, this);
-            if (arr.GetSize() < 3 || arr[2] != nullptr)
-                arr.InsertAt(2, static_cast<void*>(nullptr));
-        }
-        else
-        {
-            // At the end of the last row (before the final nullptr).
-            int nEnd = static_cast<int>(arr.GetSize()) - 1;
-            if (nEnd < 0 || arr[nEnd] != nullptr)
-            {
-                arr.Add(nullptr);
-                nEnd = static_cast<int>(arr.GetSize()) - 1;
-            }
-            arr.InsertAt(nEnd, this);
-        }
-    }
-    if (bRecalcLayout)
-        pFrame->RecalcLayout();
-    return true;
+    CControlBar::OnSysColorChange();
+    OnSystemSettingsChanged();
 }
 
-void CExtControlBar::SetDockedThickness(int nThickness, bool bRecalcLayout)
+void CExtControlBar::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
 {
-    if (nThickness < kMinThickness)
-        nThickness = kMinThickness;
-    const bool bVert = (m_dwStyle & CBRS_ORIENT_VERT) != 0;
-    auto apply = [&](CExtControlBar* pBar) {
-        if (bVert)
-            pBar->m_sizeDockedV.cx = nThickness;
-        else
-            pBar->m_sizeDockedH.cy = nThickness;
-    };
-    apply(this);
-    if (m_pDockBar != nullptr)
-    {
-        const CPtrArray& arr = m_pDockBar->m_arrBars;
-        const int nPos = m_pDockBar->FindBar(this);
-        if (nPos > 0)
-        {
-            int nFirst = nPos;
-            while (nFirst > 0 && arr[nFirst - 1] != nullptr)
-                --nFirst;
-            for (int i = nFirst; i < arr.GetSize() && arr[i] != nullptr; ++i)
-            {
-                CExtControlBar* pBar = dynamic_cast<CExtControlBar*>(m_pDockBar->GetDockedControlBar(i));
-                if (pBar != nullptr)
-                    apply(pBar);
-            }
-        }
-    }
-    CFrameWnd* pFrame = GetDockingFrame();
-    if (bRecalcLayout && pFrame != nullptr)
-        pFrame->RecalcLayout();
+    CControlBar::OnSettingChange(uFlags, lpszSection);
+    g_PaintManager.OnSettingChange(this, uFlags, lpszSection);
+    g_CmdManager->OnSettingChange(PM(), uFlags, lpszSection);
+    OnSystemSettingsChanged();
 }
 
 // ---------------------------------------------------------------------------
-// Sizing with the mouse
+// Frame set-up
 
-BOOL CExtControlBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+bool CExtControlBar::SetupFrameDocking(CFrameWnd* pFrame, DWORD dwDockStyle, bool bToolkitMiniFrames)
 {
-    if (nHitTest == HTCLIENT)
-    {
-        CPoint pt;
-        ::GetCursorPos(&pt);
-        ScreenToClient(&pt);
-        if (m_bTracking || GetGripRect().PtInRect(pt))
-        {
-            const bool bVert = (m_dwStyle & CBRS_ORIENT_VERT) != 0;
-            ::SetCursor(::LoadCursor(nullptr, bVert ? IDC_SIZEWE : IDC_SIZENS));
-            return TRUE;
-        }
-    }
-    return CControlBar::OnSetCursor(pWnd, nHitTest, message);
+    return EnableFrameDocking(pFrame, dwDockStyle, bToolkitMiniFrames);
 }
 
-void CExtControlBar::OnLButtonDown(UINT nFlags, CPoint point)
+bool CExtControlBar::EnableFrameDocking(CFrameWnd* pFrame, DWORD dwDockStyle, bool bToolkitMiniFrames)
 {
-    if (GetGripRect().PtInRect(point))
-    {
-        m_bTracking = true;
-        m_ptTrackStart = point;
-        ClientToScreen(&m_ptTrackStart);
-        CRect rect;
-        GetWindowRect(&rect);
-        m_nTrackStartThickness = (m_dwStyle & CBRS_ORIENT_VERT) ? m_sizeDockedV.cx : m_sizeDockedH.cy;
-        SetCapture();
-        return;
-    }
-    CControlBar::OnLButtonDown(nFlags, point);
-}
-
-void CExtControlBar::OnMouseMove(UINT nFlags, CPoint point)
-{
-    if (!m_bTracking)
-    {
-        CControlBar::OnMouseMove(nFlags, point);
-        return;
-    }
-    CPoint pt = point;
-    ClientToScreen(&pt);
-    int nDelta = 0;
-    switch (m_dwStyle & CBRS_ALIGN_ANY)
-    {
-    case CBRS_ALIGN_RIGHT:
-        nDelta = m_ptTrackStart.x - pt.x;
-        break;
-    case CBRS_ALIGN_LEFT:
-        nDelta = pt.x - m_ptTrackStart.x;
-        break;
-    case CBRS_ALIGN_BOTTOM:
-        nDelta = m_ptTrackStart.y - pt.y;
-        break;
-    case CBRS_ALIGN_TOP:
-        nDelta = pt.y - m_ptTrackStart.y;
-        break;
-    }
-    int nThickness = m_nTrackStartThickness + nDelta;
-    // Leave the frame some room for its own pane.
-    CFrameWnd* pFrame = GetDockingFrame();
-    if (pFrame != nullptr)
-    {
-        CRect rectFrame;
-        pFrame->GetClientRect(&rectFrame);
-        const int nMax = ((m_dwStyle & CBRS_ORIENT_VERT) ? rectFrame.Width() : rectFrame.Height()) - 2 * kMinThickness;
-        if (nThickness > nMax)
-            nThickness = nMax;
-    }
-    const int nOld = (m_dwStyle & CBRS_ORIENT_VERT) ? m_sizeDockedV.cx : m_sizeDockedH.cy;
-    if (nThickness != nOld)
-        SetDockedThickness(nThickness, true);
-}
-
-void CExtControlBar::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    if (m_bTracking)
-    {
-        m_bTracking = false;
-        ::ReleaseCapture();
-        return;
-    }
-    CControlBar::OnLButtonUp(nFlags, point);
-}
-
-void CExtControlBar::OnCaptureChanged(CWnd* pWnd)
-{
-    m_bTracking = false;
-    CControlBar::OnCaptureChanged(pWnd);
-}
-
-// ---------------------------------------------------------------------------
-// Frame set-up and bar commands
-
-bool CExtControlBar::SetupFrameDocking(CFrameWnd* pFrame, DWORD dwDockStyle, bool)
-{
-    if (pFrame == nullptr || pFrame->m_hWnd == nullptr)
+    if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr)
         return false;
+    static const UINT kSides[4] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT,
+                                   AFX_IDW_DOCKBAR_RIGHT};
+    // Every side is checked before any is replaced, so that a refused side
+    // leaves the frame as it was instead of half replaced.
+    for (UINT nSide : kSides)
+    {
+        if ((GetDockBarStyle(nSide) & dwDockStyle & CBRS_ALIGN_ANY) == 0)
+            return false;
+    }
     pFrame->EnableDocking(dwDockStyle & CBRS_ALIGN_ANY);
+    for (UINT nSide : kSides)
+    {
+        CControlBar* pOld = pFrame->GetControlBar(nSide);
+        if (pOld != nullptr && pOld->IsKindOf(RUNTIME_CLASS(CExtDockOuterBar)))
+            continue;
+        if (pOld != nullptr)
+        {
+            pFrame->RemoveControlBar(pOld);
+            pOld->m_pDockSite = nullptr;
+            const bool bAutoDelete = pOld->m_bAutoDelete != FALSE;
+            pOld->DestroyWindow();
+            if (!bAutoDelete)
+                delete pOld;
+        }
+        CExtDockOuterBar* pNew = new CExtDockOuterBar;
+        if (!pNew->Create(pFrame, GetDockBarStyle(nSide) | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                          nSide))
+        {
+            delete pNew;
+            return false;
+        }
+    }
+    // The toolkit's floating frame comes with a later docking part; until
+    // then bars float in the framework's mini frame.
+    (void)bToolkitMiniFrames;
     return true;
 }
 
 bool CExtControlBar::SetupFrameAutoHide(CFrameWnd* pFrame)
 {
-    return pFrame != nullptr && pFrame->m_hWnd != nullptr;
+    return pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr;
 }
 
 bool CExtControlBar::DoFrameBarCheckCmd(CFrameWnd* pFrame, UINT nID, bool)
@@ -526,7 +2075,6 @@ bool CExtControlBar::DoFrameBarCheckCmd(CFrameWnd* pFrame, UINT nID, bool)
     if (pBar == nullptr)
         return false;
     pFrame->ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
-    pFrame->RecalcLayout();
     return true;
 }
 

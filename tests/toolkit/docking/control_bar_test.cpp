@@ -1,283 +1,324 @@
-// Docking bars inside a real MDI frame, stacked at an edge with their hosted
-// windows, sized by their inner edge and shown and hidden by their commands.
-#include <gtest/gtest.h>
+// The control bar itself: its window class and creation rules, fixed mode
+// in a dialog, the messages it answers in its own way (WM_CLOSE,
+// WM_HELPHITTEST), the cursor over its caption, caption flashing, the layout
+// lock, and the bar commands of the frame.
+#include "docking_test_support.h"
 
-#include "toolkit/toolkit.h"
-#include "tests/support/test_window.h"
 #include "tests/support/toolkit_fixture_res.h"
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/docking/docking_class_names.h"
 
 #include <string>
 
+using namespace docking_test;
+
 namespace {
 
-CRect RectIn(HWND hWnd, HWND hWndParent)
+class ControlBarTest : public DockingFixture
+{};
+
+std::string ClassNameOf(HWND hWnd)
 {
-    CRect r;
-    ::GetWindowRect(hWnd, &r);
-    ::MapWindowPoints(nullptr, hWndParent, reinterpret_cast<LPPOINT>(&r), 2);
-    return r;
+    char sz[64] = {};
+    ::GetClassNameA(hWnd, sz, sizeof sz);
+    return sz;
 }
 
-CRect ChildRect(HWND hWnd)
+// The window text CreateBar gives for a text and an id.
+TEST_F(ControlBarTest, CreateBarTextAndStyle)
 {
-    return RectIn(hWnd, ::GetParent(hWnd));
-}
-
-class CTestMDIFrame : public CExtNCW<CMDIFrameWnd>
-{
-public:
-    CExtStatusControlBar m_wndStatus;
-    CExtControlBar m_wndHistory, m_wndBids;
-    CListBox m_wndHistoryList, m_wndBidsList;
-    CExtTabMdiWnd m_wndTabs;
-};
-
-class BarsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_pFrame = new CTestMDIFrame;
-        ASSERT_TRUE(m_pFrame->LoadFrame(IDR_TEST_FRAME, WS_OVERLAPPEDWINDOW));
-        m_hFrame = m_pFrame->m_hWnd;
-        m_pFrame->SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
-        m_pFrame->ShowWindow(SW_SHOWNORMAL);
-        m_hChildMenu = ::LoadMenu(::GetModuleHandle(nullptr), MAKEINTRESOURCE(IDR_TEST_CHILD));
-    }
-    void TearDown() override
-    {
-        if (::IsWindow(m_hFrame))
-            m_pFrame->DestroyWindow();
-        ::DestroyMenu(m_hChildMenu);
-        test_support::PumpPending();
-    }
-    CRect FrameClient() const
-    {
-        CRect r;
-        m_pFrame->GetClientRect(&r);
-        return r;
-    }
-    // The client's status bar: stretchy pane, one text pane, a 70-pixel pane
-    // holding a control.
-    HWND MakeStatusWithControl()
-    {
-        CExtStatusControlBar& bar = m_pFrame->m_wndStatus;
-        EXPECT_TRUE(bar.Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR));
-        const UINT ids[] = {ID_SEPARATOR, ID_TEST_PANE_OTHER, ID_TEST_PANE_CONN};
-        EXPECT_TRUE(bar.SetIndicators(ids, 3));
-        UINT nID, nStyle;
-        int cx;
-        bar.GetPaneInfo(2, nID, nStyle, cx);
-        bar.SetPaneInfo(2, nID, nStyle, 70);
-        HWND hPane = ::CreateWindowExA(0, "STATIC", "StatusConexao", WS_CHILD | WS_VISIBLE, 0, 0, 70, 20, bar.m_hWnd,
-                                       reinterpret_cast<HMENU>(ID_TEST_PANE_CONN), ::GetModuleHandle(nullptr), nullptr);
-        EXPECT_NE(nullptr, hPane);
-        return hPane;
-    }
-    void DockBothBars(UINT nSide = AFX_IDW_DOCKBAR_RIGHT)
-    {
-        CTestMDIFrame& f = *m_pFrame;
-        const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY |
-                              CBRS_SIZE_DYNAMIC | CBRS_HIDE_INPLACE;
-        for (CExtControlBar* pBar : {&f.m_wndHistory, &f.m_wndBids})
-        {
-            pBar->m_sizeDockedH = CSize(400, 200);
-            pBar->m_sizeDockedV = CSize(200, 400);
-        }
-        ASSERT_TRUE(f.m_wndBids.Create("Lista de Lances", m_pFrame, 105, dwStyle));
-        ASSERT_TRUE(f.m_wndHistory.Create("Histórico", m_pFrame, 32789, dwStyle));
-        ASSERT_TRUE(f.m_wndHistoryList.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT,
-                                              CRect(0, 0, 0, 0), &f.m_wndHistory, 32789));
-        ASSERT_TRUE(f.m_wndBidsList.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 0, 0),
-                                           &f.m_wndBids, 1013));
-        f.m_wndHistory.EnableDocking(CBRS_ALIGN_ANY);
-        f.m_wndBids.EnableDocking(CBRS_ALIGN_ANY);
-        ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame, CBRS_ALIGN_ANY, true));
-        ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(m_pFrame));
-        ASSERT_TRUE(f.m_wndHistory.DockControlBarIntoCircle(nSide, 1, m_pFrame, true));
-        ASSERT_TRUE(f.m_wndBids.DockControlBarIntoCircle(nSide, 1, m_pFrame, true));
-    }
-
-    CTestMDIFrame* m_pFrame = nullptr;
-    HWND m_hFrame = nullptr;
-    HMENU m_hChildMenu = nullptr;
-};
-
-TEST_F(BarsTest, TwoBarsDockSideBySideAtTheRightEdge)
-{
-    HWND hPane = MakeStatusWithControl();
-    m_pFrame->m_wndStatus.AddPaneControl(hPane, ID_TEST_PANE_CONN, true);
-    DockBothBars();
-    CTestMDIFrame& f = *m_pFrame;
-    m_pFrame->RecalcLayout();
-
-    const CRect client = FrameClient();
-    const CRect status = ChildRect(f.m_wndStatus.m_hWnd);
-    CDockBar* pRight = dynamic_cast<CDockBar*>(m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_RIGHT));
-    ASSERT_NE(nullptr, pRight);
-    EXPECT_EQ(pRight, f.m_wndHistory.m_pDockBar);
-    EXPECT_EQ(pRight, f.m_wndBids.m_pDockBar);
-    // Each docked at the leading end: a row of its own, the later one first.
-    EXPECT_EQ(1, pRight->FindBar(&f.m_wndBids));
-    EXPECT_EQ(3, pRight->FindBar(&f.m_wndHistory));
-    EXPECT_EQ(5, static_cast<int>(pRight->m_arrBars.GetSize()));
-    // Docking again where it already is changes nothing.
-    ASSERT_TRUE(f.m_wndBids.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, m_pFrame, true));
-    EXPECT_EQ(5, static_cast<int>(pRight->m_arrBars.GetSize()));
-
-    const CRect dock = ChildRect(pRight->m_hWnd);
-    const CRect history = RectIn(f.m_wndHistory.m_hWnd, m_hFrame);
-    const CRect bids = RectIn(f.m_wndBids.m_hWnd, m_hFrame);
-    // The dock bar stands at the right edge above the status bar.
-    EXPECT_EQ(client.right, dock.right);
-    EXPECT_EQ(status.top, dock.bottom);
-    // Two columns as wide as asked, each the whole height: the bids list
-    // inner, the history at the edge.
-    EXPECT_NEAR(200, history.Width(), 4);
-    EXPECT_NEAR(200, bids.Width(), 4);
-    EXPECT_LT(bids.left, history.left);
-    EXPECT_GE(bids.right, history.left - 1);
-    EXPECT_GE(history.right, dock.right - 2);
-    for (const CRect& r : {history, bids})
-    {
-        EXPECT_LE(r.top, dock.top + 2);
-        EXPECT_GE(r.bottom, dock.bottom - 2);
-    }
-    // The MDI client takes the rest.
-    CRect mdi = RectIn(m_pFrame->m_hWndMDIClient, m_hFrame);
-    EXPECT_EQ(CRect(0, 0, dock.left, status.top), mdi);
-
-    // Each bar hosts its list below its caption.
-    const CRect list = ChildRect(f.m_wndHistoryList.m_hWnd);
-    CRect barClient;
-    f.m_wndHistory.GetClientRect(&barClient);
-    // Docked bars get every border; the caption strip lies under the top one.
-    EXPECT_EQ(2 * ::GetSystemMetrics(SM_CYBORDER) + f.m_wndHistory.GetCaptionHeight(), list.top);
-    EXPECT_GT(list.Height(), 200);
-    EXPECT_GE(list.left, barClient.left);
-    EXPECT_LE(list.right, barClient.right);
-    EXPECT_GT(list.Width(), 150);
-    EXPECT_EQ(f.m_wndBidsList.m_hWnd, ::GetWindow(f.m_wndBids.m_hWnd, GW_CHILD));
-
-    // Captions are the window texts.
-    CString s;
-    f.m_wndBids.GetWindowText(s);
-    EXPECT_STREQ("Lista de Lances", s);
-
-    // A wider bids bar; the history keeps its width.
-    f.m_wndBids.SetDockedThickness(260, true);
-    EXPECT_NEAR(260, RectIn(f.m_wndBids.m_hWnd, m_hFrame).Width(), 4);
-    EXPECT_NEAR(200, RectIn(f.m_wndHistory.m_hWnd, m_hFrame).Width(), 4);
-    EXPECT_EQ(client.right, ChildRect(pRight->m_hWnd).right);
-
-    // The frame grows: the columns stay at the edge and fill the new height.
-    m_pFrame->SetWindowPos(nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    m_pFrame->RecalcLayout();
-    const CRect client2 = FrameClient();
-    const CRect dock2 = ChildRect(pRight->m_hWnd);
-    EXPECT_EQ(client2.right, dock2.right);
-    EXPECT_GE(RectIn(f.m_wndBids.m_hWnd, m_hFrame).bottom, dock2.bottom - 2);
-}
-
-TEST_F(BarsTest, DraggingTheInnerEdgeSizesTheBar)
-{
-    DockBothBars();
-    CTestMDIFrame& f = *m_pFrame;
-    m_pFrame->RecalcLayout();
-    CExtControlBar& bar = f.m_wndHistory;
-    const CRect before = RectIn(bar.m_hWnd, m_hFrame);
-    // The inner edge of a bar docked at the right is its left edge.
-    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 100));
-    EXPECT_EQ(bar.m_hWnd, ::GetCapture());
-    bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-39, 100)); // 40 pixels to the left: wider
-    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(-39, 100));
-    EXPECT_EQ(nullptr, ::GetCapture());
-    const CRect after = RectIn(bar.m_hWnd, m_hFrame);
-    EXPECT_EQ(before.Width() + 40, after.Width());
-    EXPECT_EQ(before.right, after.right) << "still at the frame's edge";
-    EXPECT_EQ(240, bar.m_sizeDockedV.cx);
-
-    // A press away from the edge does not size.
-    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 100));
-    EXPECT_NE(bar.m_hWnd, ::GetCapture());
-    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(60, 100));
-}
-
-TEST_F(BarsTest, DockedBarsTakeTheirMetricsFromTheTheme)
-{
-    DockBothBars();
-    CTestMDIFrame& f = *m_pFrame;
-    CExtControlBar& bar = f.m_wndHistory;
-    CRuntimeClass* pSaved = g_PaintManager.CurrentPaintManager()->GetRuntimeClass();
+    const char* kProfile = "DockingTestProfile";
+    ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kProfile, m_hFrame));
+    CExtCmdItem* pItem = g_CmdManager->AllocCommand(kProfile, ID_TEST_CMD_B);
+    ASSERT_NE(nullptr, pItem);
+    pItem->m_sMenuText = "&Lista de &Lances";
     struct Row
     {
-        CRuntimeClass* pClass;
-        int nFrame;
+        const char* pszText;
+        UINT nID;
+        const char* pszExpected;
     };
-    const Row rows[] = {{RUNTIME_CLASS(CExtPaintManagerXP), 1},
-                        {RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue), 0}};
+    const Row rows[] = {
+        {"Histórico\nsegunda parte", 501, "Histórico"},
+        {nullptr, 0, ""},
+        {nullptr, static_cast<UINT>(-1), ""},
+        {nullptr, ID_TEST_CMD_B, "Lista de Lances"},     // the command's text without "&"
+        {nullptr, ID_TEST_CMD_A, "Conecta ao servidor"}, // no command: the string, cut at "\n"
+        {nullptr, 43999, ""},                            // neither
+    };
     for (const Row& row : rows)
     {
-        SCOPED_TRACE(row.pClass->m_lpszClassName);
-        ASSERT_TRUE(InstallTheme(row.pClass));
-        bar.SetWindowPos(nullptr, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-        CRect rcWindow, rcClient;
-        bar.GetWindowRect(&rcWindow);
-        bar.GetClientRect(&rcClient);
-        bar.ClientToScreen(&rcClient);
-        EXPECT_EQ(rcWindow.left + row.nFrame, rcClient.left);
-        EXPECT_EQ(rcWindow.top + row.nFrame, rcClient.top);
-        EXPECT_EQ(rcWindow.right - row.nFrame, rcClient.right);
-        EXPECT_EQ(rcWindow.bottom - row.nFrame, rcClient.bottom);
-        EXPECT_EQ(::GetSystemMetrics(SM_CYSMCAPTION) + 1, bar.GetCaptionHeight());
-        EXPECT_EQ(AfxMin(::GetSystemMetrics(SM_CXFRAME), 4), bar.GetSizingEdge());
-        // The bar answers the themes as a plain resizable bar docked at a side.
-        const CExtControlBarThemeServices& services = bar;
-        EXPECT_TRUE(services.IsDockedVertically());
-        EXPECT_FALSE(services.IsDockedHorizontally());
-        EXPECT_FALSE(services.IsFloating());
-        EXPECT_FALSE(services.IsFixedSizeBar());
+        SCOPED_TRACE(row.nID);
+        CExtControlBar bar;
+        ASSERT_TRUE(bar.CreateBar(row.pszText, m_pFrame, row.nID,
+                                  WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | 0x00010000));
+        CString sText;
+        bar.GetWindowText(sText);
+        EXPECT_STREQ(row.pszExpected, sText);
+        // The bar style keeps 0x0040FFFF: the gripper and the alignment, not
+        // the window bits; the window gets no CBRS_GRIPPER but always
+        // WS_CLIPCHILDREN.
+        EXPECT_EQ(static_cast<DWORD>(CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS), bar.GetBarStyle());
+        EXPECT_EQ(0u, bar.GetStyle() & CBRS_GRIPPER);
+        EXPECT_NE(0u, bar.GetStyle() & WS_CLIPCHILDREN);
+        EXPECT_NE(0u, bar.GetStyle() & 0x00010000u);
+        EXPECT_EQ(ext_class_name::kWindowClassControlBar, ClassNameOf(bar.m_hWnd));
+        EXPECT_FALSE(bar.m_bFixedMode);
+        bar.DestroyWindow();
     }
-    ASSERT_TRUE(InstallTheme(pSaved));
+    g_CmdManager->UnbindWindowFromProfile(m_hFrame);
+
+    // The class, registered once per run, with its own style.
+    WNDCLASSA wc;
+    ASSERT_TRUE(::GetClassInfoA(AfxGetInstanceHandle(), ext_class_name::kWindowClassControlBar, &wc));
+    EXPECT_EQ(0x400Bu, wc.style);
+    EXPECT_EQ(CExtControlBar::g_hCursorArrow, wc.hCursor);
+    EXPECT_EQ(nullptr, wc.hbrBackground);
+    EXPECT_TRUE(CExtControlBar::g_bControlBarClassRegistered);
+    CExtControlBar second;
+    EXPECT_TRUE(CExtControlBar::RegisterBarClass());
 }
 
-TEST_F(BarsTest, BarsDockedAtTheLeftShareARow)
+// Registered messages are registered once, under their names.
+TEST_F(ControlBarTest, RegisteredMessagesAreDistinct)
 {
-    DockBothBars(AFX_IDW_DOCKBAR_LEFT);
-    CTestMDIFrame& f = *m_pFrame;
-    m_pFrame->RecalcLayout();
-    CDockBar* pLeft = dynamic_cast<CDockBar*>(m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_LEFT));
-    ASSERT_NE(nullptr, pLeft);
-    // At the end of the last row: one column, history first, bids below.
-    EXPECT_EQ(1, pLeft->FindBar(&f.m_wndHistory));
-    EXPECT_EQ(2, pLeft->FindBar(&f.m_wndBids));
-    const CRect history = RectIn(f.m_wndHistory.m_hWnd, m_hFrame);
-    const CRect bids = RectIn(f.m_wndBids.m_hWnd, m_hFrame);
-    const CRect dock = ChildRect(pLeft->m_hWnd);
-    EXPECT_EQ(0, dock.left);
-    EXPECT_EQ(history.left, bids.left);
-    EXPECT_LT(history.top, bids.top);
-    EXPECT_GE(bids.top, history.bottom - 4);
-    EXPECT_NEAR(history.Height(), bids.Height(), 6);
-    EXPECT_GE(bids.bottom, dock.bottom - 2);
+    const UINT ids[] = {CExtControlBar::g_nMsgCustomNcAreaQuery,  CExtControlBar::g_nMsgQueryFocusChangingEnabled,
+                        CExtControlBar::g_nMsgConstructPopupMenu, CExtControlBar::g_nMsgPutToPopupMenu,
+                        CExtControlBar::g_nMsgQueryIcon,          CExtControlBar::g_nMsgCreateTabbedBar,
+                        CExtControlBar::g_nMsgDrawTrackedArea,    CExtControlBar::g_nMsgQueryRepositionCalcEffect};
+    for (size_t i = 0; i < std::size(ids); ++i)
+    {
+        EXPECT_GE(ids[i], 0xC000u);
+        for (size_t j = i + 1; j < std::size(ids); ++j)
+            EXPECT_NE(ids[i], ids[j]);
+    }
+    EXPECT_EQ(CExtControlBar::g_nMsgDrawTrackedArea, ::RegisterWindowMessageA("CExtControlBar::g_nMsgDrawTrackedArea"));
 }
 
-TEST_F(BarsTest, BarCommandsShowAndHideTheBars)
+// A bar in a dialog lives outside docking: fixed mode, no dock bars made for
+// the dialog, no non-client area, the class cursor, clicks left to the
+// default processing.
+TEST_F(ControlBarTest, BarInADialogIsInFixedMode)
 {
-    DockBothBars();
-    CTestMDIFrame& f = *m_pFrame;
-    m_pFrame->RecalcLayout();
-    EXPECT_TRUE(f.m_wndBids.IsWindowVisible());
-    EXPECT_TRUE(CExtControlBar::DoFrameBarCheckCmd(m_pFrame, 105));
-    EXPECT_FALSE(f.m_wndBids.IsWindowVisible());
-    // The history bar now fills the column alone.
-    CDockBar* pRight = dynamic_cast<CDockBar*>(m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_RIGHT));
-    const CRect dock = ChildRect(pRight->m_hWnd);
-    EXPECT_GE(RectIn(f.m_wndHistory.m_hWnd, m_hFrame).bottom, RectIn(pRight->m_hWnd, m_hFrame).bottom - 2);
-    EXPECT_FALSE(dock.IsRectEmpty());
+    test_support::TestWindow host(300, 200);
+    CWnd* pHost = CWnd::FromHandle(host.hwnd());
+    // A permanent parent window that is neither a frame nor a bar.
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), pHost, 1));
+    CExtControlBar bar;
+    ASSERT_TRUE(bar.CreateBar("Lista de Lances", &parent, 7, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
+    EXPECT_TRUE(bar.m_bFixedMode);
+    EXPECT_EQ(nullptr, bar.m_pDockSite);
+    bar.SetWindowPos(nullptr, 0, 0, 200, 120, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    CRect rcWnd, rcClient;
+    bar.GetWindowRect(&rcWnd);
+    bar.GetClientRect(&rcClient);
+    EXPECT_EQ(rcWnd.Size(), rcClient.Size()) << "no caption, no splitters";
+    EXPECT_TRUE(bar.GetCaptionRect().IsRectEmpty());
+    EXPECT_FALSE(bar.IsFloating());
+    EXPECT_TRUE(bar.IsDocked());
+    // The class cursor over the bar (the arrow).
+    ::SetCursor(CExtControlBar::g_hCursorSizeAll);
+    bar.UpdateCursor(CPoint(10, 10));
+    EXPECT_EQ(CExtControlBar::g_hCursorArrow, ::GetCursor());
+    bar.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+// A bar whose ancestors hold no CFrameWnd makes no dock bars (and, with a
+// parent that is no permanent window, is not in fixed mode either).
+TEST_F(ControlBarTest, BarWithoutFrameAncestorMakesNoDockBars)
+{
+    test_support::TestWindow host(200, 200);
+    CExtControlBar bar;
+    ASSERT_TRUE(bar.CreateBar("x", CWnd::FromHandle(host.hwnd()), 8, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    EXPECT_FALSE(bar.m_bFixedMode);
+    EXPECT_EQ(nullptr, m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP));
+    int nDockBars = 0;
+    for (HWND h = ::GetWindow(host.hwnd(), GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+        nDockBars += ClassNameOf(h) == ext_class_name::kWindowClassDockBar ? 1 : 0;
+    EXPECT_EQ(0, nDockBars);
+    bar.DestroyWindow();
+}
+
+// A bar created in a frame gives the frame the toolkit's four dock bars.
+TEST_F(ControlBarTest, BarCreatedInAFrameBringsTheOuterDockBars)
+{
+    ASSERT_TRUE(MakeBar(m_history, m_historyList, "Histórico", ID_HISTORY));
+    for (UINT nSide : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT})
+    {
+        CControlBar* pDockBar = m_pFrame->GetControlBar(nSide);
+        ASSERT_NE(nullptr, pDockBar) << nSide;
+        EXPECT_TRUE(pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockOuterBar))) << nSide;
+        EXPECT_EQ(ext_class_name::kWindowClassDockBar, ClassNameOf(pDockBar->m_hWnd));
+        EXPECT_EQ(0u, static_cast<CExtDockBar*>(pDockBar)->GetCircleNo());
+    }
+}
+
+// WM_CLOSE never closes a bar.
+TEST_F(ControlBarTest, CloseMessageKeepsTheBar)
+{
+    DockBoth();
+    EXPECT_EQ(0, m_bids.SendMessage(WM_CLOSE));
+    EXPECT_TRUE(::IsWindow(m_bids.m_hWnd));
+    EXPECT_TRUE(m_bids.IsWindowVisible());
+}
+
+// The help hit test maps the bar's answer.
+class CHelpBar : public CExtControlBar
+{
+public:
+    INT_PTR m_nAnswer = -1;
+    INT_PTR OnHelpHitTest(CPoint) override { return m_nAnswer; }
+};
+
+TEST_F(ControlBarTest, HelpHitTestMapping)
+{
+    CHelpBar bar;
+    ASSERT_TRUE(bar.CreateBar("x", m_pFrame, 9, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    struct Row
+    {
+        INT_PTR nAnswer;
+        LRESULT lExpected;
+    };
+    const Row rows[] = {{-3, 0}, {-2, -1}, {-1, -1}, {0, 0x10000}, {7, 0x10007}};
+    for (const Row& row : rows)
+    {
+        bar.m_nAnswer = row.nAnswer;
+        EXPECT_EQ(row.lExpected, bar.SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(3, 3))) << row.nAnswer;
+    }
+    // A bar holding the capture lets it go first.
+    ::SetCapture(bar.m_hWnd);
+    bar.SendMessage(WM_HELPHITTEST, 0, 0);
+    EXPECT_NE(bar.m_hWnd, ::GetCapture());
+    bar.DestroyWindow();
+}
+
+// The cursor over the caption of a docked bar: the arrow for a resizable
+// bar, size-all for a fixed-size one, the arrow while the layout is locked,
+// the button's own over a caption button.
+TEST_F(ControlBarTest, CursorOverTheCaption)
+{
+    DockBoth();
+    CFixedBar fixed;
+    ASSERT_TRUE(fixed.CreateBar("f", m_pFrame, 77, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
+    fixed.EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(fixed.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_TOP, 1, m_pFrame, true));
+    Layout();
+    const auto CursorAt = [](CExtControlBar& bar, CPoint ptWnd) {
+        ::SetCursor(nullptr);
+        CRect rcWnd;
+        bar.GetWindowRect(&rcWnd);
+        CPoint pt = ptWnd + rcWnd.TopLeft();
+        bar.ScreenToClient(&pt);
+        bar.UpdateCursor(pt);
+        return ::GetCursor();
+    };
+    const CRect rcCaption = m_bids.GetCaptionRect();
+    ASSERT_FALSE(rcCaption.IsRectEmpty());
+    const CPoint ptCaption(rcCaption.left + 4, rcCaption.CenterPoint().y);
+    EXPECT_EQ(CExtControlBar::g_hCursorArrow, CursorAt(m_bids, ptCaption));
+    CExtBarNcAreaButton* pClose = m_bids.m_arrNcButtons.front();
+    ASSERT_TRUE(pClose->IsVisible());
+    EXPECT_EQ(CExtControlBar::g_hCursorArrow, CursorAt(m_bids, pClose->GetRect().CenterPoint()));
+    // Outside the caption: the class cursor.
+    EXPECT_EQ(CExtControlBar::g_hCursorArrow, CursorAt(m_bids, CPoint(rcCaption.left + 4, rcCaption.bottom + 20)));
+    // A fixed-size bar's caption: size-all, but the arrow while locked.
+    const CRect rcFixedCaption = fixed.GetCaptionRect();
+    if (!rcFixedCaption.IsRectEmpty())
+    {
+        EXPECT_EQ(CExtControlBar::g_hCursorSizeAll, CursorAt(fixed, rcFixedCaption.CenterPoint()));
+        CExtControlBar::g_bDockingLocked = true;
+        EXPECT_EQ(CExtControlBar::g_hCursorArrow, CursorAt(fixed, rcFixedCaption.CenterPoint()));
+        CExtControlBar::g_bDockingLocked = false;
+    }
+    // While a row is resized: size-WE for a bar docked at the side.
+    m_bids.m_bRowResizing = true;
+    EXPECT_EQ(CExtControlBar::g_hCursorSizeWE, CursorAt(m_bids, ptCaption));
+    m_bids.m_bRowResizing = false;
+    m_bids.m_bBarResizing = true;
+    EXPECT_EQ(CExtControlBar::g_hCursorSizeNS, CursorAt(m_bids, ptCaption));
+    m_bids.m_bBarResizing = false;
+}
+
+// The seven permission queries and the bar menus follow the layout lock.
+TEST_F(ControlBarTest, LayoutLockAnswersEveryPermission)
+{
+    DockBoth();
+    CExtControlBar& bar = m_bids;
+    for (bool bLocked : {false, true})
+    {
+        CExtControlBar::g_bDockingLocked = bLocked;
+        EXPECT_EQ(!bLocked, bar.IsRowResizingEnabled(&bar));
+        EXPECT_EQ(!bLocked, bar.IsBarResizingEnabled(&bar));
+        EXPECT_EQ(!bLocked, bar.IsDraggingEnabled(&bar));
+        EXPECT_EQ(!bLocked, bar.IsDockingToggleEnabled(&bar));
+        EXPECT_EQ(!bLocked, bar.IsOptionsButtonEnabled(&bar));
+        EXPECT_EQ(!bLocked, bar.IsCloseEnabled(&bar));
+        EXPECT_EQ(!bLocked, bar.IsAutoHideEnabled(&bar));
+    }
+    // Locked: the splitters answer nothing and the Close button is gone.
+    bar.RecalcNcFrame();
+    const CRect rcWnd = ScreenRect(bar);
+    const CPoint ptRow = bar.GetRowSplitterRect().CenterPoint() + rcWnd.TopLeft();
+    EXPECT_EQ(HTNOWHERE, bar.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptRow.x, ptRow.y)));
+    for (CExtBarNcAreaButton* pButton : bar.m_arrNcButtons)
+        EXPECT_FALSE(pButton->IsVisible());
+    CExtControlBar::g_bDockingLocked = false;
+    EXPECT_EQ(HTRIGHT, bar.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptRow.x, ptRow.y)));
+}
+
+// FlashCaption: steps of on-off cycles on timer 99; zero steps stop it at
+// once, the timer dying at its next tick.
+TEST_F(ControlBarTest, FlashCaptionStartAndStop)
+{
+    DockBoth();
+    CExtControlBar& bar = m_bids;
+    bool bPhase = true;
+    EXPECT_FALSE(bar.IsFlashCaptionActive(&bPhase));
+    CExtControlBar unborn;
+    EXPECT_FALSE(unborn.FlashCaption(3, 100));
+    EXPECT_FALSE(unborn.IsFlashCaptionActive());
+
+    ASSERT_TRUE(bar.FlashCaption(2, 1000, RGB(255, 0, 0), RGB(0, 0, 255)));
+    EXPECT_TRUE(bar.IsFlashCaptionActive(&bPhase));
+    EXPECT_FALSE(bPhase);
+    const bool expected[] = {true, false, true, false};
+    for (size_t i = 0; i < std::size(expected); ++i)
+    {
+        bar.SendMessage(WM_TIMER, bar.m_nFlashTimerId);
+        const bool bActive = bar.IsFlashCaptionActive(&bPhase);
+        if (i + 1 < std::size(expected))
+        {
+            EXPECT_TRUE(bActive) << i;
+            EXPECT_EQ(expected[i], bPhase) << i;
+        }
+        else
+            EXPECT_FALSE(bActive) << "two cycles ran";
+    }
+    EXPECT_FALSE(bar.KillTimer(bar.m_nFlashTimerId)) << "the timer died with the last step";
+
+    // Stopping a running flash.
+    ASSERT_TRUE(bar.FlashCaption(5, 1000));
+    bar.SendMessage(WM_TIMER, bar.m_nFlashTimerId);
+    EXPECT_TRUE(bar.IsFlashCaptionActive(&bPhase));
+    EXPECT_TRUE(bPhase);
+    ASSERT_TRUE(bar.FlashCaption(0, 0));
+    EXPECT_FALSE(bar.IsFlashCaptionActive());
+    bar.SendMessage(WM_TIMER, bar.m_nFlashTimerId);
+    EXPECT_FALSE(bar.KillTimer(bar.m_nFlashTimerId)) << "killed at the next tick";
+    EXPECT_FALSE(bar.IsFlashCaptionActive());
+}
+
+// The frame's bar commands show and hide a bar; without a bar the command
+// passes on.
+TEST_F(ControlBarTest, BarCommandsShowAndHideTheBars)
+{
+    DockBoth();
+    EXPECT_TRUE(m_bids.IsWindowVisible());
+    EXPECT_TRUE(CExtControlBar::DoFrameBarCheckCmd(m_pFrame, ID_BIDS));
+    EXPECT_FALSE(m_bids.IsWindowVisible());
     EXPECT_FALSE(CExtControlBar::DoFrameBarCheckCmd(m_pFrame, 137)) << "no bar with that id";
-
     struct CCheckUI : CCmdUI
     {
         int nCheck = -1;
@@ -285,10 +326,10 @@ TEST_F(BarsTest, BarCommandsShowAndHideTheBars)
         void Enable(BOOL) override {}
     };
     CCheckUI ui;
-    ui.m_nID = 105;
+    ui.m_nID = ID_BIDS;
     CExtControlBar::DoFrameBarCheckUpdate(m_pFrame, &ui);
     EXPECT_EQ(0, ui.nCheck);
-    EXPECT_TRUE(CExtControlBar::DoFrameBarCheckCmd(m_pFrame, 105));
+    EXPECT_TRUE(CExtControlBar::DoFrameBarCheckCmd(m_pFrame, ID_BIDS));
     CExtControlBar::DoFrameBarCheckUpdate(m_pFrame, &ui);
     EXPECT_EQ(1, ui.nCheck);
     CCheckUI none;
@@ -296,9 +337,25 @@ TEST_F(BarsTest, BarCommandsShowAndHideTheBars)
     CExtControlBar::DoFrameBarCheckUpdate(m_pFrame, &none);
     EXPECT_EQ(-1, none.nCheck);
     EXPECT_TRUE(none.m_bContinueRouting);
+    EXPECT_FALSE(CExtControlBar::SaveBarStateToRegistry(m_pFrame, "LeilaoTests", "toolkit_docking_tests",
+                                                        "toolkit_docking_tests"))
+        << "the docking state is not stored yet";
+}
 
-    EXPECT_FALSE(CExtControlBar::SaveBarStateToRegistry(m_pFrame, "LeilaoTests", "toolkit_tests", "toolkit_tests"))
-        << "the thin layer stores no docking state";
+// The themes' questions: a plain resizable bar docked at a side.
+TEST_F(ControlBarTest, ThemeServicesOfADockedBar)
+{
+    DockBoth();
+    const CExtControlBarThemeServices& services = m_bids;
+    EXPECT_TRUE(services.IsDockedVertically());
+    EXPECT_FALSE(services.IsDockedHorizontally());
+    EXPECT_FALSE(services.IsFloating());
+    EXPECT_FALSE(services.IsFixedSizeBar());
+    EXPECT_TRUE(services.IsBarWithGripper());
+    EXPECT_EQ(0x01u | 0x08u | 0x40u, services.GetDockingStateBits() & ~0x80u);
+    // Auto-hide needs the frame's auto-hide areas (none yet).
+    EXPECT_FALSE(m_bids.AutoHideModeSet(true, true, false));
+    EXPECT_FALSE(m_bids.AutoHideModeGet());
 }
 
 } // namespace

@@ -1,0 +1,139 @@
+// The caption buttons of a control bar: CExtBarNcAreaButton and its Close,
+// Auto Hide and Options kinds. The bar owns them (CExtControlBar::
+// m_arrNcButtons), places them at the end of its caption, hit-tests and
+// paints them through the installed theme and offers them its clicks; each
+// shows its tip through the bar's tip window. Every operation first offers
+// its work to the bar's hook of the same kind (CExtControlBar::OnNcButton...).
+#pragma once
+
+#include "framework/framework.h"
+
+#include "toolkit/theme/core/bar_services.h"
+
+class CExtControlBar;
+
+class CExtBarNcAreaButton : public CObject, public CExtBarNcAreaButtonThemeServices
+{
+    DECLARE_DYNCREATE(CExtBarNcAreaButton)
+public:
+    // The hit code of a Close, Auto Hide or Options button.
+    static constexpr UINT HT_BUTTON = HTMINBUTTON;
+
+    explicit CExtBarNcAreaButton(CExtControlBar* pBar = nullptr);
+    ~CExtBarNcAreaButton() override;
+
+    // ---- virtual operations, in their order ----------------------------------
+
+    // Places the button at the end of the caption, 3 pixels before the
+    // previous visible button (or below it on a side caption).
+    virtual void Reposition(CExtBarNcAreaButton* pPrevVisible);
+    virtual bool IsVisible() const;
+    virtual void Draw(CDC& dc);
+    // ptWnd in the reference window's coordinates: inside the rectangle
+    // hover (and pressed while only the left button is down) and HTNOWHERE;
+    // outside HTCLIENT.
+    virtual UINT UpdateHover(CPoint ptWnd);
+    virtual HCURSOR QueryCursor(CPoint ptWnd);
+    virtual bool OnClick(CPoint ptWnd);
+    virtual INT_PTR OnToolHitTest(CPoint ptWnd, TOOLINFO* pTI);
+
+    // ---- operations ----------------------------------------------------------
+
+    // The caption and window rectangles of the window that draws the
+    // caption (window coordinates), whether the caption lies along the top,
+    // and whether it is shown. False when there is none.
+    bool GetBarNcAreaRects(CRect* pRcCaption, CRect* pRcWnd = nullptr, bool* pbOnTop = nullptr,
+                           bool* pbShown = nullptr) const;
+    // The bar is shown in an auto-hide slider (a later docking part): never
+    // yet.
+    bool IsInAutoHideSlider(bool* pbShown = nullptr, bool* pbActive = nullptr) const;
+    bool IsBarFloating() const;
+    bool IsBarVisible() const;
+    bool IsBarActive() const;
+    bool IsBarFixedSize() const;
+    void PaintButton(CDC& dc, int nGlyph);
+    // Fills a tool-info record for the text (the rectangle in the reference
+    // window's client coordinates); the bar's control id, 0 or -1.
+    INT_PTR FillToolInfo(TOOLINFO* pTI, LPCTSTR lpszText, CPoint ptWnd);
+    // The string nStringID through the resource manager, else the default.
+    INT_PTR GetTipText(TOOLINFO* pTI, UINT nStringID, LPCTSTR lpszDefault, CPoint ptWnd);
+
+    CExtControlBar* GetBar() const { return m_pBar; }
+    const CRect& GetRect() const { return m_rc; }
+    void SetRect(const RECT& rc) { m_rc = rc; }
+    bool IsHover() const { return m_bHover; }
+    bool IsPressed() const { return m_bPushed; }
+    bool IsDisabled() const { return m_bDisabled; }
+    void SetDisabled(bool bDisabled) { m_bDisabled = bDisabled; }
+    // Clears hover and pressed.
+    void ClearState()
+    {
+        m_bHover = false;
+        m_bPushed = false;
+    }
+
+    // CExtBarNcAreaButtonThemeServices.
+    void GetButtonRect(RECT& rc) const override { rc = m_rc; }
+    CObject* GetBarOrNull() override;
+
+    CExtControlBar* m_pBar;
+    CRect m_rc;
+    bool m_bHover : 1;
+    bool m_bPushed : 1;
+    bool m_bDisabled : 1;
+    bool m_bPaintingInMenu : 1;
+};
+
+// "Hide" (string 30048): hides the bar.
+class CExtBarNcAreaButtonClose : public CExtBarNcAreaButton
+{
+    DECLARE_DYNCREATE(CExtBarNcAreaButtonClose)
+public:
+    static constexpr UINT IDS_TIP = 30048;
+    static constexpr int GLYPH = 1;
+
+    explicit CExtBarNcAreaButtonClose(CExtControlBar* pBar = nullptr);
+
+    bool IsVisible() const override;
+    void Draw(CDC& dc) override;
+    UINT UpdateHover(CPoint ptWnd) override;
+    bool OnClick(CPoint ptWnd) override;
+    INT_PTR OnToolHitTest(CPoint ptWnd, TOOLINFO* pTI) override;
+};
+
+// "Auto Hide" (string 30056): switches the bar's auto-hide mode.
+class CExtBarNcAreaButtonAutoHide : public CExtBarNcAreaButton
+{
+    DECLARE_DYNCREATE(CExtBarNcAreaButtonAutoHide)
+public:
+    static constexpr UINT IDS_TIP = 30056;
+    static constexpr int GLYPH = 10;
+    static constexpr int GLYPH_SLIDER = 11;
+
+    explicit CExtBarNcAreaButtonAutoHide(CExtControlBar* pBar = nullptr);
+
+    void Reposition(CExtBarNcAreaButton* pPrevVisible) override;
+    bool IsVisible() const override;
+    void Draw(CDC& dc) override;
+    UINT UpdateHover(CPoint ptWnd) override;
+    bool OnClick(CPoint ptWnd) override;
+    INT_PTR OnToolHitTest(CPoint ptWnd, TOOLINFO* pTI) override;
+};
+
+// "Options" (string 30049): opens the bar menu (a later docking part) of a
+// floating fixed-size bar.
+class CExtBarNcAreaButtonMenu : public CExtBarNcAreaButton
+{
+    DECLARE_DYNCREATE(CExtBarNcAreaButtonMenu)
+public:
+    static constexpr UINT IDS_TIP = 30049;
+    static constexpr int GLYPH = 3;
+
+    explicit CExtBarNcAreaButtonMenu(CExtControlBar* pBar = nullptr);
+
+    bool IsVisible() const override;
+    void Draw(CDC& dc) override;
+    UINT UpdateHover(CPoint ptWnd) override;
+    bool OnClick(CPoint ptWnd) override;
+    INT_PTR OnToolHitTest(CPoint ptWnd, TOOLINFO* pTI) override;
+};

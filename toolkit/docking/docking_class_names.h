@@ -1,0 +1,20 @@
+// The window classes the control bars and dock bars register, and the names
+// of the classes of later docking parts and of later subsystems that the bars
+// recognise by the name of their run-time class (those the theme already
+// names come from toolkit/theme/core/theme_class_names.h).
+#pragma once
+
+namespace ext_class_name {
+
+// Window classes registered by this folder.
+constexpr char kWindowClassControlBar[] = "Talvex-ControlBar";
+constexpr char kWindowClassDockBar[] = "Talvex-DockBar";
+// The auto-hide slider of the auto-hide areas (a later docking part).
+constexpr char kWindowClassAutoHideSlider[] = "Talvex-AutohideSlider";
+
+// The nested dock bar of a tabbed container (a later docking part).
+constexpr char kDockDynTabBar[] = "CExtDockDynTabBar";
+// The bars a dynamic bar site creates (a later docking part).
+constexpr char kDynamicControlBar[] = "CExtDynamicControlBar";
+
+} // namespace ext_class_name

@@ -1,0 +1,47 @@
+// CExtDockingToolBarServices: what the control bars and dock bars ask of the
+// tool bars and the customization site, which live in a later folder
+// (toolkit/toolbar). The tool-bar library installs its implementation
+// through CExtServices; until then these defaults answer "no site, no tool
+// bars": no bar has a customization site, nothing is in customize mode and
+// there is no tool-bar tracking to end.
+#pragma once
+
+#include "framework/framework.h"
+
+#include "toolkit/base/services.h"
+
+class CExtControlBar;
+class CExtCustomizeCmdTreeNode;
+class CExtCustomizeSite; // the customization site of the tool-bar subsystem
+
+class CExtDockingToolBarServices
+{
+public:
+    static constexpr const char* kServiceName = "CExtDockingToolBarServices";
+    virtual ~CExtDockingToolBarServices() = default;
+
+    // ---- the customization site ------------------------------------------
+
+    // The site that serves a window (its window map, else the site that
+    // answers its query up the parent chain); nullptr when none does.
+    virtual CExtCustomizeSite* FindSiteForWindow(HWND hWnd) { return nullptr; }
+    // The site is in customize mode.
+    virtual bool IsCustomizeMode(CExtCustomizeSite* pSite) { return false; }
+    // The command node the site is dragging, nullptr when none.
+    virtual CExtCustomizeCmdTreeNode* GetDraggedNode(CExtCustomizeSite* pSite) { return nullptr; }
+    // Starts customize mode at once (the Customize dialog opens).
+    virtual void DoCustomize(CExtCustomizeSite* pSite) {}
+    // Closes the popup menu the site keeps open in customize mode.
+    virtual void CancelCustomizeModePopups(CExtCustomizeSite* pSite) {}
+    // A bar was moved, shown or hidden: the site's form lists it again.
+    virtual void RefreshFormToolbarList(CExtCustomizeSite* pSite, CExtControlBar* pBar) {}
+    // Adds a line for the bar to the tool-bar list of the Customize dialog.
+    virtual void AddBarToCustomizeList(CObject* pToolbarsList, CExtControlBar* pBar) {}
+
+    // ---- the tool bars and the menu bar ------------------------------------
+
+    // Every tool bar ends its button tracking and closes the menu it opened.
+    virtual void CancelAllBarsTracking() {}
+    // Every menu bar of the frame leaves its keyboard (menu-tracking) mode.
+    virtual void EndTrackingMode(CFrameWnd* pFrame) {}
+};
