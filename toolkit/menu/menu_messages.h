@@ -24,6 +24,12 @@ constexpr char kPopupBaseWndTranslateMouseClickEvent[] = "CExtPopupBaseWnd::g_nM
 constexpr char kPopupBaseWndTranslateMouseMoveEvent[] = "CExtPopupBaseWnd::g_nMsgTranslateMouseMoveEvent";
 constexpr char kPopupBaseWndTranslateMouseWheelEvent[] = "CExtPopupBaseWnd::g_nMsgTranslateMouseWheelEvent";
 
+// The month calendar, and the input a control-hosting popup hands to its
+// control.
+constexpr char kDatePickerWndSelectionNotification[] = "CExtDatePickerWnd::g_nMsgSelectionNotification";
+constexpr char kPopupControlMenuWndControlInputRetranslate[] =
+    "CExtPopupControlMenuWnd::g_nMsgControlInputRetranslate";
+
 // The content-expansion popup.
 constexpr char kContentExpandWndPaintItemContent[] = "CExtContentExpandWnd::g_nMsgPaintItemContent";
 
