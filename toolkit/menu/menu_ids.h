@@ -5,3 +5,4 @@
 
 #define IDS_EXT_DATE_PICKER_NONE 30369  // "None"
 #define IDS_EXT_DATE_PICKER_TODAY 30370 // "Today"
+#define IDS_EXT_UNDO_REDO_CAPTION 30403 // "Undo %d Actions"
