@@ -618,6 +618,30 @@ TEST_F(DatePopup, TodaySelectsNotifiesAndCloses)
     EXPECT_TRUE(m_result[0] == dtToday && m_result[1] == dtToday) << "the result pair took today";
 }
 
+// Opened as a sub-menu, a final choice in the calendar ends the whole
+// tracking (cancel mode goes on to the top menu).
+TEST_F(DatePopup, AFinalChoiceInASubMenuClosesEveryMenu)
+{
+    auto* pMenu = new CExtPopupMenuWnd;
+    pMenu->InitPopupMenu(m_receiver.m_hWnd);
+    auto* pDate = new CExtPopupDatePickerMenuWnd;
+    pDate->InitPopupMenu(m_receiver.m_hWnd);
+    ASSERT_TRUE(pMenu->ItemInsertPopup(pDate, -1, "&Data"));
+    ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, 100, 100));
+    ASSERT_TRUE(Settled(pMenu));
+    Key(VK_DOWN);
+    Key(VK_RIGHT);
+    ASSERT_TRUE(Settled(pDate));
+    CExtPopupInplaceDatePicker* pPicker = pDate->GetDatePicker();
+    ASSERT_NE(nullptr, pPicker);
+    POINT pt = pPicker->GetButtonRect(CExtDatePickerWnd::BUTTON_TODAY).CenterPoint();
+    ::ClientToScreen(pPicker->GetSafeHwnd(), &pt);
+    ClickAt(pt);
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+    ASSERT_FALSE(m_receiver.m_notices.empty());
+    EXPECT_TRUE(m_receiver.m_notices.back().m_bFinal);
+}
+
 TEST_F(DatePopup, TheWheelDoesNotReachTheCalendar)
 {
     CExtPopupDatePickerMenuWnd* pPopup = nullptr;
