@@ -1,24 +1,13 @@
 #include "auction/lot.h"
 
+#include "framework/clock.h"
+
 #include "auction/server_message.h"
 #include "auction/tender.h"
 
 #include <new>
 
 namespace {
-
-// Seconds since 1970 (UTC), read straight from the system clock: every bid
-// is stamped, and the C library's time() also looks up the time zone on each
-// call, which under Wine costs microseconds.
-int64_t SystemClock()
-{
-    FILETIME now;
-    ::GetSystemTimeAsFileTime(&now);
-    const uint64_t ticks = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime; // 100 ns since 1601
-    return static_cast<int64_t>(ticks / 10000000u) - 11644473600LL;
-}
-
-CLot::ClockFunction g_clock = &SystemClock;
 
 void DebugNote(const char* text)
 {
@@ -27,14 +16,9 @@ void DebugNote(const char* text)
 
 } // namespace
 
-void CLot::SetClock(ClockFunction clock)
-{
-    g_clock = clock != nullptr ? clock : &SystemClock;
-}
-
 int64_t CLot::Now()
 {
-    return g_clock();
+    return CClock::Get().SecondsSince1970();
 }
 
 // --- state ---------------------------------------------------------------------

@@ -55,9 +55,8 @@ public:
         kMaxItemNumber = 1001, // item numbers above are not entered in a head's item table
         kColumnCount = 8
     };
-    // Seconds since 1970; replaceable for tests (null restores the clock).
-    using ClockFunction = int64_t (*)();
-    static void SetClock(ClockFunction clock);
+    // Seconds since 1970 (UTC) on the installed clock (CClock, which tests
+    // replace).
     static int64_t Now();
 
     CLot() = default;

@@ -246,15 +246,16 @@ bool CMarqueeThread::Stop(DWORD timeoutMs)
         ::PostThreadMessage(m_nThreadID, WM_TICKER_STOP, 0, 0);
     if (m_hTick != nullptr)
         ::SetEvent(m_hTick); // wake it now rather than at the next tick
-    const DWORD started = m_clock();
+    CClock& clock = CClock::Get();
+    const int64_t started = clock.SteadyMilliseconds();
     for (;;)
     {
-        const DWORD elapsed = m_clock() - started;
+        const int64_t elapsed = clock.SteadyMilliseconds() - started;
         if (elapsed >= timeoutMs)
             return ::WaitForSingleObject(m_hThread, 0) == WAIT_OBJECT_0;
         // The ticker thread's UpdateWindow is answered by this thread: keep
         // handling sent messages while waiting.
-        const DWORD slice = timeoutMs - elapsed < kStopSliceMs ? timeoutMs - elapsed : DWORD(kStopSliceMs);
+        const DWORD slice = timeoutMs - elapsed < kStopSliceMs ? DWORD(timeoutMs - elapsed) : DWORD(kStopSliceMs);
         const DWORD r = ::MsgWaitForMultipleObjects(1, &m_hThread, FALSE, slice, QS_SENDMESSAGE);
         if (r == WAIT_OBJECT_0)
             return true;

@@ -16,7 +16,6 @@
 #include "framework/framework.h"
 #include "client/client_messages.h"
 
-#include <functional>
 #include <vector>
 
 class CRollBar;
@@ -92,11 +91,9 @@ public:
 
     // Asks the thread to stop and waits for it up to timeoutMs, handling
     // messages sent to this thread's windows meanwhile. True when the thread
-    // has ended (or never ran).
+    // has ended (or never ran). The time-out is measured on the installed
+    // clock's steady reading (CClock; tests install their own).
     bool Stop(DWORD timeoutMs = 2000);
-    // The clock Stop measures its time-out with (milliseconds, as
-    // GetTickCount counts them); tests give it one of their own.
-    void SetClock(std::function<DWORD()> clock) { m_clock = std::move(clock); }
     // True once Run has set up its timer and entered its loop.
     bool IsRunning() const { return m_running != 0; }
 
@@ -115,7 +112,6 @@ private:
     volatile LONG m_clrBack;
     CRollBar* m_pBar = nullptr;
     HWND m_hwndBar = nullptr;
-    std::function<DWORD()> m_clock = [] { return ::GetTickCount(); };
 };
 
 // The ticker bar, 20 pixels high and as wide as its dock row.

@@ -13,6 +13,7 @@
 #include "framework/archive.h"
 #include "framework/sync.h"
 #include "framework/datetime.h"
+#include "framework/clock.h"
 #include "framework/registry_key.h"
 #include "framework/geometry.h"
 #include "framework/constants.h"

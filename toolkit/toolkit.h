@@ -46,7 +46,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/frame/wrb.h"
-#include "toolkit/controls/tab_wnd.h"
+#include "toolkit/controls/tabs/tab_wnd.h"
 #include "toolkit/controls/tab_mdi_wnd.h"
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/controls/ncsb_scroll_container.h"

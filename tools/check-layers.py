@@ -8,7 +8,8 @@ The rules:
   - includes: framework/ includes nothing above the framework; the toolkit,
     hedit/ and auction/ never include client/; auction/ includes no toolkit
     header (nor hedit/); a toolkit subsystem never includes a later one (the
-    order below);
+    order below); inside the theme, core/ includes neither the theme classes
+    (themes/) nor the painters (paint/), and themes/ includes no painter;
   - names: the name of a registered window message ("CExtXxx::g_nMsg...") is
     spelled once, as a constant of a contract header (a file named
     *_messages.h or *_class_names.h) of the lowest subsystem that uses it, and
@@ -30,7 +31,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # Toolkit subsystems bottom up; hedit/ is the formatted edit control.
 TOOLKIT_ORDER = ["toolkit/base", "toolkit/text", "toolkit/theme", "toolkit/frame", "hedit",
-                 "toolkit/menu", "toolkit/docking", "toolkit/toolbar", "toolkit/controls",
+                 "toolkit/menu", "toolkit/controls/tabs", "toolkit/docking", "toolkit/toolbar", "toolkit/controls",
                  "toolkit/ribbon", "toolkit/grid", "toolkit/formula", "toolkit/pickers",
                  "toolkit/shell"]
 CHECKED = ["framework", "toolkit", "hedit", "auction", "client"]
@@ -67,8 +68,24 @@ def rank(area):
             "client": len(TOOLKIT_ORDER) + 2}.get(area)
 
 
+# The theme's own layers: the machinery, then the theme classes' data, then
+# the painters of each aspect (toolkit/theme/README.md).
+THEME_LAYERS = ["toolkit/theme/core/", "toolkit/theme/themes/", "toolkit/theme/paint/"]
+
+
+def theme_layer(path):
+    for k, prefix in enumerate(THEME_LAYERS):
+        if path.startswith(prefix):
+            return k
+    return None
+
+
 def include_violation(source, target):
     src, dst = area_of(source), area_of(target)
+    below, above = theme_layer(source), theme_layer(target)
+    if below is not None and above is not None and above > below:
+        return ["the theme's core/ includes no theme class (themes/) and no painter (paint/)",
+                "the theme classes' data (themes/) includes no painter (paint/)"][below]
     if src == dst:
         return None
     if src == "framework":

@@ -2,6 +2,7 @@
 #include "model_builders.h"
 
 #include "auction/server_message.h"
+#include "framework/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -341,19 +342,22 @@ TEST(LotBids, NewPriceOnlyForLotsWithoutSaleOrPurchaseMode)
 
 TEST(LotBids, DefenceDeadlineClearsOnceItHasPassed)
 {
-    static int64_t now = 1000000;
-    CLot::SetClock([]() { return now; });
+    struct CTestClock : CClock
+    {
+        int64_t m_now = 1000000;
+        int64_t SecondsSince1970() override { return m_now; }
+    } clock;
+    CClock::Scope use(&clock);
     CLot lot;
     EXPECT_EQ(0, lot.GetDefenceDeadline());
     lot.SetDefenceTime(30);
     EXPECT_EQ(1000030, lot.GetDefenceDeadline());
-    now = 1000030;
+    clock.m_now = 1000030;
     EXPECT_EQ(1000030, lot.GetDefenceDeadline());
-    now = 1000031;
+    clock.m_now = 1000031;
     EXPECT_EQ(0, lot.GetDefenceDeadline());
-    now = 1000000;
+    clock.m_now = 1000000;
     EXPECT_EQ(0, lot.GetDefenceDeadline());
-    CLot::SetClock(nullptr);
 }
 
 TEST(LotBids, UserTokensRegistrationAndOrders)

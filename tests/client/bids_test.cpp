@@ -845,12 +845,14 @@ struct TrackedMenuBids : CCtlBids
 // was tracked with.
 WORD g_menuKey = 0;
 UINT g_trackedFlags = 0;
-long g_keyClock = 0;
 
-long SteppingKeyClock()
+// Each key press comes 100 ms after the last one (none is eaten as a repeat).
+class SteppingKeyClock : public CClock
 {
-    return g_keyClock += 100;
-}
+public:
+    int64_t SteadyMilliseconds() override { return m_now += 100; }
+    int64_t m_now = 0;
+};
 
 void CALLBACK PressMenuKey(HWND, UINT, UINT_PTR idEvent, DWORD)
 {
@@ -871,7 +873,8 @@ void CALLBACK PressMenuKey(HWND, UINT, UINT_PTR idEvent, DWORD)
 // the flags 0x8780; its mnemonics choose, Escape chooses nothing.
 TEST(BidsListMenu, TheRealMenuTracksAndAnswersTheChoice)
 {
-    CExtPopupMenuWnd::SetKeyClock(SteppingKeyClock);
+    SteppingKeyClock keyClock;
+    CClock::Scope useKeyClock(&keyClock);
     for (const WORD key : {WORD('C'), WORD(VK_ESCAPE)})
     {
         SCOPED_TRACE(key);
@@ -902,5 +905,4 @@ TEST(BidsListMenu, TheRealMenuTracksAndAnswersTheChoice)
         EXPECT_FALSE(::PeekMessage(&msg, parent.m_hWnd, WM_COMMAND, WM_COMMAND, PM_NOREMOVE)) << "no WM_COMMAND";
         theAuction.SetUserToken(0);
     }
-    CExtPopupMenuWnd::SetKeyClock(nullptr);
 }

@@ -185,19 +185,18 @@ TEST(TickerThread, ConcurrentAddsKeepOrderAndSpacing)
     parent.DestroyWindow();
 }
 
-// The clock a test gives Stop: it moves on by step at every reading and
-// counts the readings, so that a loaded machine cannot decide a test.
-struct TestClock
+// The clock a test installs for Stop: its steady reading moves on by step at
+// every reading and counts the readings, so that a loaded machine cannot
+// decide a test.
+struct TestClock : CClock
 {
-    DWORD now = 0;
-    DWORD step = 1;
+    int64_t now = 0;
+    int64_t step = 1;
     int readings = 0;
-    std::function<DWORD()> Use()
+    int64_t SteadyMilliseconds() override
     {
-        return [this] {
-            ++readings;
-            return now += step;
-        };
+        ++readings;
+        return now += step;
     }
 };
 
@@ -212,23 +211,27 @@ TEST(TickerThread, StopIsPromptAndNeverWaitsForAThreadThatIsNotRunning)
     ASSERT_TRUE(bar->Create(&parent));
     CMarqueeThread* t = bar->GetThread();
     ASSERT_TRUE(PumpUntil([&] { return t->IsRunning(); }, 2000));
-    TestClock clock;
-    t->SetClock(clock.Use());
-    EXPECT_TRUE(bar->StopThread());
-    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(t->m_hThread, 0));
-    EXPECT_TRUE(PumpUntil([&] { return parent.stoppedAcks == 1; }, 1000));
-    // An ended thread: the start and one look at the clock, no waiting.
-    clock.readings = 0;
-    EXPECT_TRUE(bar->StopThread());
-    EXPECT_EQ(2, clock.readings);
+    {
+        TestClock clock;
+        CClock::Scope use(&clock);
+        EXPECT_TRUE(bar->StopThread());
+        EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(t->m_hThread, 0));
+        EXPECT_TRUE(PumpUntil([&] { return parent.stoppedAcks == 1; }, 1000));
+        // An ended thread: the start and one look at the clock, no waiting.
+        clock.readings = 0;
+        EXPECT_TRUE(bar->StopThread());
+        EXPECT_EQ(2, clock.readings);
+    }
     bar->DestroyWindow();
     delete bar;
 
-    CMarqueeThread never;
-    TestClock unused;
-    never.SetClock(unused.Use());
-    EXPECT_TRUE(never.Stop());
-    EXPECT_EQ(0, unused.readings);
+    {
+        CMarqueeThread never;
+        TestClock unused;
+        CClock::Scope use(&unused);
+        EXPECT_TRUE(never.Stop());
+        EXPECT_EQ(0, unused.readings);
+    }
 
     // Destroying a running bar stops its thread too.
     CRollBar running;
@@ -239,8 +242,10 @@ TEST(TickerThread, StopIsPromptAndNeverWaitsForAThreadThatIsNotRunning)
     ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), running.GetThread()->m_hThread, ::GetCurrentProcess(), &thread,
                                   SYNCHRONIZE, FALSE, 0));
     TestClock destroying;
-    running.GetThread()->SetClock(destroying.Use());
-    running.DestroyWindow();
+    {
+        CClock::Scope use(&destroying);
+        running.DestroyWindow();
+    }
     EXPECT_EQ(nullptr, running.GetThread());
     EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(thread, 0));
     ::CloseHandle(thread);
@@ -265,25 +270,29 @@ TEST(TickerThread, StopDoesNotHangOnAThreadThatFailedOrNeverRan)
     failed.m_bAutoDelete = FALSE;
     ASSERT_TRUE(failed.CreateThread());
     ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(failed.m_hThread, 2000));
-    TestClock clock;
-    failed.SetClock(clock.Use());
-    EXPECT_TRUE(failed.Stop());
-    EXPECT_EQ(2, clock.readings); // found ended at the first look
+    {
+        TestClock clock;
+        CClock::Scope use(&clock);
+        EXPECT_TRUE(failed.Stop());
+        EXPECT_EQ(2, clock.readings); // found ended at the first look
+    }
 
     // A thread that never runs: Stop gives up once its clock has passed the
     // time-out, and not before.
     CMarqueeThread suspended;
     suspended.m_bAutoDelete = FALSE;
     ASSERT_TRUE(suspended.CreateThread(CREATE_SUSPENDED));
-    TestClock slow;
-    slow.step = 60;
-    suspended.SetClock(slow.Use());
-    EXPECT_FALSE(suspended.Stop(150));
-    EXPECT_EQ(4, slow.readings); // the start, then 60 and 120 elapsed (waited), 180 (gave up)
+    {
+        TestClock slow;
+        slow.step = 60;
+        CClock::Scope use(&slow);
+        EXPECT_FALSE(suspended.Stop(150));
+        EXPECT_EQ(4, slow.readings); // the start, then 60 and 120 elapsed (waited), 180 (gave up)
+    }
     EXPECT_EQ(WAIT_TIMEOUT, ::WaitForSingleObject(suspended.m_hThread, 0));
-    // Once it runs it sees the stop request and ends without scrolling.
+    // Once it runs it sees the stop request and ends without scrolling (on
+    // the system's clock).
     suspended.ResumeThread();
-    suspended.SetClock([] { return ::GetTickCount(); });
     EXPECT_TRUE(suspended.Stop());
     EXPECT_FALSE(suspended.IsRunning());
 }

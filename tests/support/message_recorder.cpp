@@ -1,5 +1,7 @@
 #include "tests/support/message_recorder.h"
 
+#include "tests/support/test_window.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
@@ -123,10 +125,11 @@ MessageRecorder::Filter MessageRecorder::OnlyWindow(HWND hwnd)
     return [hwnd](const RecordedMessage& m) { return m.hwnd == hwnd && !IsNoise(m.message); };
 }
 
-MessageRecorder::Filter MessageRecorder::OnlyMessages(std::vector<UINT> messages)
+MessageRecorder::Filter MessageRecorder::OnlyMessages(std::vector<UINT> messages, std::vector<HWND> windows)
 {
-    return [messages](const RecordedMessage& m) {
-        return std::find(messages.begin(), messages.end(), m.message) != messages.end();
+    return [messages, windows](const RecordedMessage& m) {
+        return std::find(messages.begin(), messages.end(), m.message) != messages.end() &&
+               (windows.empty() || std::find(windows.begin(), windows.end(), m.hwnd) != windows.end());
     };
 }
 
@@ -310,7 +313,7 @@ std::string MessageRecorder::MessageName(UINT message)
 
 namespace {
 
-std::string Describe(UINT message, unsigned flags, WPARAM w, LPARAM l, bool showParams)
+std::string Describe(UINT message, unsigned flags, WPARAM w, LPARAM l, bool showParams, HWND hwnd = nullptr)
 {
     std::string s = MessageRecorder::MessageName(message);
     if (flags & msgSent)
@@ -322,6 +325,12 @@ std::string Describe(UINT message, unsigned flags, WPARAM w, LPARAM l, bool show
         char buf[64];
         std::snprintf(buf, sizeof buf, " w=0x%lX l=0x%lX", static_cast<unsigned long>(w),
                       static_cast<unsigned long>(l));
+        s += buf;
+    }
+    if (hwnd != nullptr)
+    {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, " @%p", static_cast<void*>(hwnd));
         s += buf;
     }
     if (flags & msgOptional)
@@ -384,18 +393,98 @@ std::string MessageRecorder::Dump() const
     out << "message sequence differs at expected #" << e << ", recorded #" << r << "\n";
     out << "  expected                                    | recorded\n";
     const size_t rows = AfxMax(expected.size(), m_messages.size());
+    const bool bNamesWindows =
+        std::any_of(expected.begin(), expected.end(), [](const ExpectedMessage& x) { return x.hwnd != nullptr; });
     for (size_t i = 0; i < rows; ++i)
     {
+        // Windows are shown when the expected list names any.
         std::string left = i < expected.size() ? Describe(expected[i].message, expected[i].flags, expected[i].wParam,
-                                                          expected[i].lParam, false)
+                                                          expected[i].lParam, false, expected[i].hwnd)
                                                : std::string();
-        std::string right = i < m_messages.size() ? Describe(m_messages[i].message, m_messages[i].flags,
-                                                             m_messages[i].wParam, m_messages[i].lParam, true)
-                                                  : std::string();
+        std::string right = i < m_messages.size()
+                                ? Describe(m_messages[i].message, m_messages[i].flags, m_messages[i].wParam,
+                                           m_messages[i].lParam, true, bNamesWindows ? m_messages[i].hwnd : nullptr)
+                                : std::string();
         left.resize(AfxMax<size_t>(left.size(), 44), ' ');
         out << (i == e || i == r ? "> " : "  ") << left << "| " << right << "\n";
     }
     return ::testing::AssertionFailure() << out.str();
+}
+
+// ---------------------------------------------------------------------------
+// InputScript
+
+namespace {
+
+// The scripts whose timers run, by timer id (thread timers carry no data).
+thread_local std::vector<std::pair<UINT_PTR, InputScript*>> t_scripts;
+
+void CALLBACK InputScriptTimerProc(HWND, UINT, UINT_PTR idEvent, DWORD)
+{
+    for (const auto& entry : t_scripts)
+        if (entry.first == idEvent)
+        {
+            InputScript* pScript = entry.second; // Tick may leave the list
+            pScript->Tick();
+            return;
+        }
+}
+
+// The absolute coordinate that lands exactly on pixel p of a screen extent
+// (the system takes coordinate * extent / 65536, rounded down).
+LONG AbsoluteCoordinate(LONG p, int nExtent)
+{
+    return static_cast<LONG>((static_cast<long long>(p) * 65536 + nExtent - 1) / nExtent);
+}
+
+} // namespace
+
+InputScript& InputScript::MouseStep(POINT ptScreen, DWORD flags)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = AbsoluteCoordinate(ptScreen.x, ::GetSystemMetrics(SM_CXSCREEN));
+    in.mi.dy = AbsoluteCoordinate(ptScreen.y, ::GetSystemMetrics(SM_CYSCREEN));
+    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    m_steps.push_back(in);
+    return *this;
+}
+
+InputScript::~InputScript()
+{
+    StopTimer();
+}
+
+void InputScript::StopTimer()
+{
+    if (m_idTimer != 0)
+        ::KillTimer(nullptr, m_idTimer);
+    m_idTimer = 0;
+    t_scripts.erase(std::remove_if(t_scripts.begin(), t_scripts.end(),
+                                   [this](const std::pair<UINT_PTR, InputScript*>& e) { return e.second == this; }),
+                    t_scripts.end());
+}
+
+bool InputScript::Play(DWORD timeoutMs, UINT periodMs)
+{
+    if (m_idTimer == 0 && !Done())
+    {
+        m_idTimer = ::SetTimer(nullptr, 0, periodMs, InputScriptTimerProc);
+        if (m_idTimer == 0)
+            return false;
+        t_scripts.emplace_back(m_idTimer, this);
+    }
+    PumpUntil([this] { return Done(); }, timeoutMs);
+    return Done();
+}
+
+void InputScript::Tick()
+{
+    if (m_nextStep < m_steps.size())
+        ::SendInput(1, &m_steps[m_nextStep], sizeof(INPUT));
+    ++m_nextStep;
+    if (Done())
+        StopTimer();
 }
 
 } // namespace test_support

@@ -71,7 +71,9 @@ public:
     static bool IsNoise(UINT message);
     // Keeps only messages to hwnd (and drops noise).
     static Filter OnlyWindow(HWND hwnd);
-    static Filter OnlyMessages(std::vector<UINT> messages);
+    // Keeps only the given messages; only those to the given windows when
+    // any are named.
+    static Filter OnlyMessages(std::vector<UINT> messages, std::vector<HWND> windows = {});
 
     void Clear() { m_messages.clear(); }
     const std::vector<RecordedMessage>& Messages() const { return m_messages; }
@@ -98,6 +100,37 @@ private:
     Filter m_filter;
     HHOOK m_hCallHook = nullptr;
     HHOOK m_hGetHook = nullptr;
+};
+
+// Real input played one step at a time. Each step is sent from a thread
+// timer, and a timer fires only when the queue is otherwise empty, so
+// whatever runs meanwhile (the test's pump, a window's own move loop, the
+// system's, a menu's resize loop) has taken in the step before.
+class InputScript
+{
+public:
+    // A step: the pointer moves to a screen point, then the buttons of flags
+    // (MOUSEEVENTF_LEFTDOWN ...) act.
+    InputScript& MouseStep(POINT ptScreen, DWORD flags = 0);
+    // Plays the steps, pumping messages until the tick after the last one or
+    // timeoutMs; true when every step was played.
+    bool Play(DWORD timeoutMs = 5000, UINT periodMs = 30);
+    bool Done() const { return m_nextStep > m_steps.size(); }
+
+    InputScript() = default;
+    ~InputScript();
+    InputScript(const InputScript&) = delete;
+    InputScript& operator=(const InputScript&) = delete;
+
+    // Called by the timer; public for it only.
+    void Tick();
+
+private:
+    void StopTimer();
+
+    std::vector<INPUT> m_steps;
+    size_t m_nextStep = 0;
+    UINT_PTR m_idTimer = 0;
 };
 
 } // namespace test_support

@@ -26,6 +26,14 @@ CASES = [
         "toolkit/frame/a.cpp": '#include "toolkit/menu/b.h"\n',
         "toolkit/menu/b.h": "\n",
     }, ["later subsystem"]),
+    ("the theme's core including a theme class or a painter", {
+        "toolkit/theme/core/holder.cpp": '#include "toolkit/theme/themes/xp.h"\n#include "toolkit/theme/paint/menus.h"\n',
+        "toolkit/theme/themes/xp.h": "\n",
+        "toolkit/theme/themes/xp.cpp": '#include "toolkit/theme/core/holder.h"\n#include "toolkit/theme/paint/menus.h"\n',
+        "toolkit/theme/core/holder.h": "\n",
+        "toolkit/theme/paint/menus.h": "\n",
+        "toolkit/theme/paint/menus.cpp": '#include "toolkit/theme/core/holder.h"\n#include "toolkit/theme/themes/xp.h"\n',
+    }, ["core/ includes", "core/ includes", "(themes/) includes"]),
     ("an upward class name", {
         "toolkit/theme/paint.cpp": 'bool b = IsKindOfClassNamed(p, "CExtToolControlBar");\n',
     }, ["names a class"]),

@@ -1,6 +1,7 @@
 #include "toolkit/base/pm_synchronize_sink.h"
 
 #include <algorithm>
+#include <memory>
 
 CExtPmSynchronizeSink::CExtPmSynchronizeSink() : m_bSynchronizing(false), m_dwThreadId(::GetCurrentThreadId()) {}
 
@@ -81,4 +82,68 @@ void CExtPmSynchronizeSink::SynchronizeAll(HGLOBAL hGlobal)
         pSink->ApplySynchronizationStream(pStream);
     }
     pStream->Release();
+}
+
+IStream* CExtPmSynchronizeSink::WriteObjectStream(HGLOBAL hGlobal, CRuntimeClass* pClass,
+                                                  const std::function<void(CArchive&)>& fnWriteData)
+{
+    IStream* pStream = nullptr;
+    if (FAILED(::CreateStreamOnHGlobal(hGlobal, hGlobal == nullptr ? TRUE : FALSE, &pStream)) || pStream == nullptr)
+        return nullptr;
+    try
+    {
+        // The file wraps the stream without taking it over.
+        COleStreamFile file(pStream);
+        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, 4096);
+        ar.WriteClass(pClass);
+        fnWriteData(ar);
+        ar.Flush();
+        LARGE_INTEGER zero = {};
+        if (FAILED(pStream->Seek(zero, STREAM_SEEK_SET, nullptr)))
+            AfxThrowOleException(E_FAIL);
+        return pStream;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+    }
+    catch (...)
+    {}
+    pStream->Release();
+    return nullptr;
+}
+
+void CExtPmSynchronizeSink::ApplyObjectStream(IStream* pStream, CRuntimeClass* pBaseClass,
+                                              const std::function<void(CObject*, CArchive&)>& fnReadData,
+                                              const std::function<void(CObject*)>& fnInstall)
+{
+    if (pStream == nullptr || m_bSynchronizing)
+        return;
+    m_bSynchronizing = true;
+    try
+    {
+        std::unique_ptr<CObject> pNew;
+        {
+            // The file wraps the caller's stream without taking it over.
+            COleStreamFile file(pStream);
+            CArchive ar(&file, CArchive::load, 4096);
+            // The class is checked before anything of it is constructed.
+            CRuntimeClass* pClass = ar.ReadClass(pBaseClass);
+            pNew.reset(pClass != nullptr ? pClass->CreateObject() : nullptr);
+            if (pNew != nullptr && !pNew->IsKindOf(pBaseClass))
+                pNew.reset();
+            if (pNew != nullptr)
+                fnReadData(pNew.get(), ar);
+            ar.Close();
+        }
+        if (pNew != nullptr)
+            fnInstall(pNew.release());
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+    }
+    catch (...)
+    {}
+    m_bSynchronizing = false;
 }

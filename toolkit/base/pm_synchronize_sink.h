@@ -4,13 +4,15 @@
 // class writes) and hands it to each listed sink, which applies it. A sink
 // that is applying a stream is synchronising and ignores streams that come
 // back to it meanwhile. The paint-manager holder and the resource-manager
-// holder are sinks.
+// holder are sinks; both exchange the same kind of stream, which the sink
+// writes and reads for them (WriteObjectStream, ApplyObjectStream).
 #pragma once
 
 #include "framework/framework.h"
 
 #include <objidl.h>
 
+#include <functional>
 #include <vector>
 
 class CExtPmSynchronizeSink
@@ -46,6 +48,25 @@ public:
     int GetSinkCount() const { return static_cast<int>(m_arrSinks.size()); }
 
 protected:
+    // The stream of the holders: the framework's class record of the object
+    // a holder installs, then what that object writes of itself
+    // (fnWriteData). Written through a storing archive (4,096-byte buffer)
+    // that is flushed once everything is in and never flushes on its
+    // deletion, so nothing reaches the stream after a failure; then rewound.
+    // Over hGlobal, or a block of its own (freed with the stream) for
+    // nullptr. nullptr on any failure (the stream is released).
+    static IStream* WriteObjectStream(HGLOBAL hGlobal, CRuntimeClass* pClass,
+                                      const std::function<void(CArchive&)>& fnWriteData);
+    // Applies such a stream: nothing for nullptr or while this sink is
+    // synchronising. A class that is not pBaseClass or one derived from it
+    // is refused before anything of it is constructed; otherwise an object of
+    // it reads its part (fnReadData) and is handed to fnInstall, which takes
+    // it over. Every failure keeps what is installed (the new object is
+    // deleted); no exception leaves.
+    void ApplyObjectStream(IStream* pStream, CRuntimeClass* pBaseClass,
+                           const std::function<void(CObject*, CArchive&)>& fnReadData,
+                           const std::function<void(CObject*)>& fnInstall);
+
     bool m_bSynchronizing;
     DWORD m_dwThreadId;
     std::vector<CExtPmSynchronizeSink*> m_arrSinks;

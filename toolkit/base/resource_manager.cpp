@@ -692,66 +692,18 @@ void CExtResourceManager::CExtResourceManagerAutoPtr::InstallResourceManager(CEx
 
 IStream* CExtResourceManager::CExtResourceManagerAutoPtr::CreateSynchronizationStream(HGLOBAL hGlobal)
 {
-    IStream* pStream = nullptr;
-    if (FAILED(::CreateStreamOnHGlobal(hGlobal, hGlobal == nullptr ? TRUE : FALSE, &pStream)) || pStream == nullptr)
-        return nullptr;
-    try
-    {
-        CExtResourceManager* pManager = GetResourceManager();
-        // The file wraps the stream without taking it over.
-        COleStreamFile file(pStream);
-        CArchive ar(&file, CArchive::store, 4096);
-        ar.WriteClass(pManager->GetRuntimeClass());
-        pManager->SerializeSynchronizationData(ar);
-        ar.Close();
-        LARGE_INTEGER zero = {};
-        if (FAILED(pStream->Seek(zero, STREAM_SEEK_SET, nullptr)))
-            AfxThrowOleException(E_FAIL);
-        return pStream;
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-    }
-    catch (...)
-    {}
-    pStream->Release();
-    return nullptr;
+    CExtResourceManager* pManager = GetResourceManager();
+    return WriteObjectStream(hGlobal, pManager->GetRuntimeClass(),
+                             [pManager](CArchive& ar) { pManager->SerializeSynchronizationData(ar); });
 }
 
 void CExtResourceManager::CExtResourceManagerAutoPtr::ApplySynchronizationStream(IStream* pStream)
 {
-    if (pStream == nullptr || IsSynchronizing())
-        return;
-    m_bSynchronizing = true;
-    CExtResourceManager* pNewManager = nullptr;
-    try
-    {
-        // The file wraps the caller's stream without taking it over.
-        COleStreamFile file(pStream);
-        CArchive ar(&file, CArchive::load, 4096);
-        // The class is checked before anything of it is constructed.
-        CRuntimeClass* pClass = ar.ReadClass(RUNTIME_CLASS(CExtResourceManager));
-        CObject* pObject = pClass != nullptr ? pClass->CreateObject() : nullptr;
-        pNewManager = pObject != nullptr ? DYNAMIC_DOWNCAST(CExtResourceManager, pObject) : nullptr;
-        if (pNewManager == nullptr)
-            delete pObject;
-        else
-            pNewManager->SerializeSynchronizationData(ar);
-        ar.Close();
-        if (pNewManager != nullptr)
-        {
-            InstallResourceManager(pNewManager);
-            pNewManager = nullptr;
+    ApplyObjectStream(
+        pStream, RUNTIME_CLASS(CExtResourceManager),
+        [](CObject* pNew, CArchive& ar) { static_cast<CExtResourceManager*>(pNew)->SerializeSynchronizationData(ar); },
+        [this](CObject* pNew) {
+            InstallResourceManager(static_cast<CExtResourceManager*>(pNew));
             SynchronizeAll();
-        }
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-    }
-    catch (...)
-    {}
-    delete pNewManager;
-    m_bSynchronizing = false;
+        });
 }

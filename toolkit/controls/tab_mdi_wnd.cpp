@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-IMPLEMENT_DYNAMIC(CExtTabMdiWnd, CExtTabWnd)
+IMPLEMENT_DYNAMIC(CExtTabMdiWnd, CTabCtrl)
 
-BEGIN_MESSAGE_MAP(CExtTabMdiWnd, CExtTabWnd)
+BEGIN_MESSAGE_MAP(CExtTabMdiWnd, CTabCtrl)
     ON_MESSAGE(WM_SIZEPARENT, &CExtTabMdiWnd::OnSizeParent)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CExtTabMdiWnd::OnIdleUpdateCmdUI)
     ON_NOTIFY_REFLECT_EX(TCN_SELCHANGE, &CExtTabMdiWnd::OnSelChange)
@@ -16,14 +16,25 @@ CExtTabMdiWnd::CExtTabMdiWnd() {}
 CExtTabMdiWnd::~CExtTabMdiWnd() {}
 
 BOOL CExtTabMdiWnd::Create(CWnd* pParentWnd, const RECT& rcWnd, UINT nDlgCtrlID, DWORD dwWindowStyle, DWORD dwTabStyle,
-                           CCreateContext* pContext)
+                           CCreateContext*)
 {
-    if (dynamic_cast<CMDIFrameWnd*>(pParentWnd) == nullptr)
+    if (dynamic_cast<CMDIFrameWnd*>(pParentWnd) == nullptr || pParentWnd->m_hWnd == nullptr)
         return FALSE;
-    if (!CExtTabWnd::Create(pParentWnd, rcWnd, nDlgCtrlID, dwWindowStyle, dwTabStyle, pContext))
+    m_dwTabStyle = dwTabStyle;
+    if (!CTabCtrl::Create(dwWindowStyle | TCS_FOCUSNEVER, rcWnd, pParentWnd, nDlgCtrlID))
         return FALSE;
+    ::SendMessage(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     UpdateTabWnd(true);
     return TRUE;
+}
+
+LPARAM CExtTabMdiWnd::ItemGetLParam(int nIndex) const
+{
+    TCITEMA item = {};
+    item.mask = TCIF_PARAM;
+    if (m_hWnd == nullptr || !GetItem(nIndex, &item))
+        return 0;
+    return item.lParam;
 }
 
 HWND CExtTabMdiWnd::GetMDIClient() const
@@ -37,7 +48,7 @@ HWND CExtTabMdiWnd::GetChildOfTab(int nIndex) const
 {
     if (nIndex < 0 || nIndex >= ItemGetCount())
         return nullptr;
-    return reinterpret_cast<HWND>(static_cast<LONG_PTR>(ItemGetLParam(nIndex)));
+    return reinterpret_cast<HWND>(ItemGetLParam(nIndex));
 }
 
 int CExtTabMdiWnd::GetStripHeight() const

@@ -4,7 +4,7 @@
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/paint_manager.h"
-#include "toolkit/theme/core/paint_manager_backgrounds.h"
+#include "toolkit/theme/core/paint_inherited_backgrounds.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 
 #include <algorithm>

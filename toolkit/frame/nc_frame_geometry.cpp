@@ -409,26 +409,32 @@ bool CExtNcFrameImpl::RunOwnLoop(bool bSizing, UINT nHitTest, CPoint ptStart)
         case WM_NCMOUSEMOVE:
             ::PeekMessage(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE);
             continue;
+        case WM_NCLBUTTONUP:
+        case WM_NCRBUTTONUP:
+        case WM_NCMBUTTONUP:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+        case WM_KEYDOWN:
+            // The release or the key that ends the loop is the loop's, as in
+            // the system's own loop: it never reaches the window afterwards.
+            ::PeekMessage(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE);
+            bRun = false;
+            continue;
         case WM_ACTIVATEAPP:
         case WM_CANCELMODE:
         case WM_CONTEXTMENU:
         case WM_NCLBUTTONDOWN:
-        case WM_NCLBUTTONUP:
         case WM_NCLBUTTONDBLCLK:
         case WM_NCRBUTTONDOWN:
-        case WM_NCRBUTTONUP:
         case WM_NCRBUTTONDBLCLK:
         case WM_NCMBUTTONDOWN:
-        case WM_NCMBUTTONUP:
         case WM_NCMBUTTONDBLCLK:
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
-        case WM_RBUTTONUP:
         case WM_RBUTTONDBLCLK:
         case WM_MBUTTONDOWN:
-        case WM_MBUTTONUP:
         case WM_MBUTTONDBLCLK:
             bRun = false;
             continue;

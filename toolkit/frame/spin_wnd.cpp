@@ -3,7 +3,7 @@
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/theme/core/paint_manager.h"
-#include "toolkit/theme/core/paint_manager_backgrounds.h"
+#include "toolkit/theme/core/paint_inherited_backgrounds.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 
 IMPLEMENT_DYNCREATE(CExtSpinWnd, CSpinButtonCtrl)

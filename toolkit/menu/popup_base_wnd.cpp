@@ -12,21 +12,25 @@
 
 namespace {
 
-// The system's timer and clock().
-class CSystemAnimationClock : public CExtPopupAnimationClock
+// The system's window timers.
+class CSystemPopupTimer : public CExtPopupTimer
 {
 public:
-    long Now() override { return static_cast<long>(static_cast<double>(clock()) * 1000.0 / CLOCKS_PER_SEC); }
     void SetTimer(HWND hWnd, UINT_PTR nIdEvent, UINT nElapse) override { ::SetTimer(hWnd, nIdEvent, nElapse, nullptr); }
     void KillTimer(HWND hWnd, UINT_PTR nIdEvent) override { ::KillTimer(hWnd, nIdEvent); }
 };
 
-CSystemAnimationClock g_systemClock;
-CExtPopupAnimationClock* g_pAnimationClock = nullptr;
+CSystemPopupTimer g_systemTimer;
+CExtPopupTimer* g_pPopupTimer = nullptr;
 
-CExtPopupAnimationClock& AnimationClock()
+CExtPopupTimer& PopupTimer()
 {
-    return g_pAnimationClock != nullptr ? *g_pAnimationClock : g_systemClock;
+    return g_pPopupTimer != nullptr ? *g_pPopupTimer : g_systemTimer;
+}
+
+int64_t AnimationNow()
+{
+    return CClock::Get().SteadyMilliseconds();
 }
 
 const UINT kAnimationNameFirstId = 30358;
@@ -63,7 +67,7 @@ HBITMAP CreateDib32(HDC hDC, int cx, int cy, RGBQUAD** ppBits)
 
 IMPLEMENT_DYNAMIC(CExtPopupBaseWnd, CWnd)
 
-long CExtPopupBaseWnd::g_nLastAnimTime = 0;
+int64_t CExtPopupBaseWnd::g_nLastAnimTime = 0;
 int CExtPopupBaseWnd::g_nScreenBitsPerPixelOverride = 0;
 
 CExtPopupBaseWnd::CExtPopupBaseWnd()
@@ -88,16 +92,16 @@ CExtPopupBaseWnd::~CExtPopupBaseWnd()
     m_wndShadow2.Reset();
 }
 
-// ---- clock and names --------------------------------------------------------
+// ---- timers and names -------------------------------------------------------
 
-void CExtPopupBaseWnd::SetAnimationClock(CExtPopupAnimationClock* pClock)
+void CExtPopupBaseWnd::SetPopupTimer(CExtPopupTimer* pTimer)
 {
-    g_pAnimationClock = pClock;
+    g_pPopupTimer = pTimer;
 }
 
-CExtPopupAnimationClock* CExtPopupBaseWnd::GetAnimationClock()
+CExtPopupTimer* CExtPopupBaseWnd::GetPopupTimer()
 {
-    return &AnimationClock();
+    return &PopupTimer();
 }
 
 CString CExtPopupBaseWnd::GetAnimationTypeName(int nAnimationType)
@@ -259,8 +263,8 @@ void CExtPopupBaseWnd::StartAnimation()
     PrepareAnimation();
     if (m_nAnimationType != __AT_NONE && m_hWnd != nullptr)
     {
-        AnimationClock().SetTimer(m_hWnd, ID_TIMER_ANIMATION, ANIMATION_STEP_MS);
-        g_nLastAnimTime = AnimationClock().Now();
+        PopupTimer().SetTimer(m_hWnd, ID_TIMER_ANIMATION, ANIMATION_STEP_MS);
+        g_nLastAnimTime = AnimationNow();
     }
 }
 
@@ -273,7 +277,7 @@ void CExtPopupBaseWnd::OnAnimationTimerStep()
 {
     if (IsAnimationFinished())
         return;
-    const long nNow = AnimationClock().Now();
+    const int64_t nNow = AnimationNow();
     const long nSteps =
         std::lround(static_cast<double>(nNow - g_nLastAnimTime) / static_cast<double>(ANIMATION_STEP_MS));
     if ((m_nAnimationType >= __AT_ROLL && m_nAnimationType <= __AT_MAX_VALID_VALUE) ||
@@ -295,7 +299,7 @@ void CExtPopupBaseWnd::OnAnimationTimerStep()
             g_SoundPlayer->PlaySound(static_cast<UINT>(m_nPendingSoundEvent));
         m_nPendingSoundEvent = 0;
         if (m_hWnd != nullptr)
-            AnimationClock().KillTimer(m_hWnd, ID_TIMER_ANIMATION);
+            PopupTimer().KillTimer(m_hWnd, ID_TIMER_ANIMATION);
         m_nAnimationType = CExtPopupMenuWnd::g_nDefAnimationType;
     }
     if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
@@ -307,7 +311,7 @@ void CExtPopupBaseWnd::OnAnimationTimerStep()
             ::InvalidateRect(m_hWnd, nullptr, FALSE);
             ::UpdateWindow(m_hWnd);
         }
-        g_nLastAnimTime = AnimationClock().Now();
+        g_nLastAnimTime = AnimationNow();
     }
 }
 
@@ -654,7 +658,7 @@ BOOL CExtPopupBaseWnd::DestroyWindow()
         m_ctrlShadow.DestroyWindow();
     if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
     {
-        AnimationClock().KillTimer(m_hWnd, ID_TIMER_ANIMATION);
+        PopupTimer().KillTimer(m_hWnd, ID_TIMER_ANIMATION);
         return CWnd::DestroyWindow();
     }
     return TRUE;

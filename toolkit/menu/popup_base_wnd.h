@@ -9,8 +9,9 @@
 // every paint goes to PaintAnimationFrame, which composes a frame from an
 // image of what lay under the popup and an image of the finished popup; the
 // animation advances on timer 666 (30 ms), 20 percent per tick, and ends on
-// the sixth tick. The timer and the clock are the system's unless a test
-// installs its own (SetAnimationClock).
+// the sixth tick. The timers are the system's unless a test installs its own
+// (SetPopupTimer); the time between steps is read on the installed clock
+// (CClock).
 //
 // A derived class creates the window (WS_POPUP, top-most, not activated),
 // calls StartAnimation and shows it. Everything runs on the user-interface
@@ -23,15 +24,15 @@
 #include "toolkit/menu/shadow_ctrl.h"
 #include "toolkit/menu/wnd_shadow.h"
 
-#include <ctime>
+#include <cstdint>
 
-// The timer and clock of the opening animation.
-class CExtPopupAnimationClock
+// The timers of the popups (the opening animation, the tips' timers, the
+// menus' auto-scrolling): the system's window timers unless a test installs
+// timers that only record what was asked.
+class CExtPopupTimer
 {
 public:
-    virtual ~CExtPopupAnimationClock() = default;
-    // Milliseconds on a steady clock.
-    virtual long Now() = 0;
+    virtual ~CExtPopupTimer() = default;
     virtual void SetTimer(HWND hWnd, UINT_PTR nIdEvent, UINT nElapse) = 0;
     virtual void KillTimer(HWND hWnd, UINT_PTR nIdEvent) = 0;
 };
@@ -186,10 +187,9 @@ public:
     // "(none)", "Random select", ... for types 0 to 10 (string resources
     // 30358 to 30368 when present); empty for other types.
     static CString GetAnimationTypeName(int nAnimationType);
-    // The process-wide animation clock (nullptr: the system's timer and
-    // clock()).
-    static void SetAnimationClock(CExtPopupAnimationClock* pClock);
-    static CExtPopupAnimationClock* GetAnimationClock();
+    // The process-wide popup timers (nullptr: the system's window timers).
+    static void SetPopupTimer(CExtPopupTimer* pTimer);
+    static CExtPopupTimer* GetPopupTimer();
     // The screen's colour depth as the animation sees it (0: measure it; a
     // test may set another value).
     static int g_nScreenBitsPerPixelOverride;
@@ -238,6 +238,7 @@ protected:
     HFONT m_hFont;
     BYTE m_nPrintState; // bit 0 painting for WM_PRINT or WM_PRINTCLIENT
 
-    // The time of the last animation step (one value for the process).
-    static long g_nLastAnimTime;
+    // The time of the last animation step, on the clock's steady reading
+    // (one value for the process).
+    static int64_t g_nLastAnimTime;
 };

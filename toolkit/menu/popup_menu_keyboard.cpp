@@ -7,20 +7,15 @@
 #include "toolkit/menu/popup_menu_site.h"
 
 #include <cstdlib>
-#include <ctime>
 
 namespace {
 
-CExtPopupMenuWnd::KeyClock g_pfnKeyClock = nullptr;
+// The last processed key press: its time on the clock's steady reading, and
+// the clock's installation it was read on (a press read on another clock is
+// no reference).
 bool g_bKeyPressSeen = false;
-long g_nLastKeyPressTime = 0;
-
-long KeyClockNow()
-{
-    if (g_pfnKeyClock != nullptr)
-        return g_pfnKeyClock();
-    return static_cast<long>(std::clock() * 1000 / CLOCKS_PER_SEC);
-}
+int64_t g_nLastKeyPressTime = 0;
+unsigned g_nLastKeyPressClock = 0;
 
 bool IsKeyDown(int nVirtKey)
 {
@@ -41,12 +36,6 @@ bool IsFocusInPopupMenu()
 } // namespace
 
 bool CExtPopupMenuWnd::g_bMenuHelpKey = true;
-
-void CExtPopupMenuWnd::SetKeyClock(KeyClock pfnClock)
-{
-    g_pfnKeyClock = pfnClock;
-    g_bKeyPressSeen = false;
-}
 
 LRESULT CALLBACK CExtPopupMenuWnd::KeyboardHookProc(int nCode, WPARAM wParam, LPARAM lParam)
 {
@@ -80,11 +69,14 @@ LRESULT CALLBACK CExtPopupMenuWnd::KeyboardHookProc(int nCode, WPARAM wParam, LP
     }
     if (bRelease)
         return 1;
-    const long nNow = KeyClockNow();
-    if (g_bKeyPressSeen && std::labs(nNow - g_nLastKeyPressTime) < KEY_REPEAT_MIN_MS && !IsFocusInPopupMenu())
+    const int64_t nNow = CClock::Get().SteadyMilliseconds();
+    const unsigned nClock = CClock::GetInstallCount();
+    if (g_bKeyPressSeen && g_nLastKeyPressClock == nClock &&
+        std::llabs(nNow - g_nLastKeyPressTime) < KEY_REPEAT_MIN_MS && !IsFocusInPopupMenu())
         return 1;
     g_bKeyPressSeen = true;
     g_nLastKeyPressTime = nNow;
+    g_nLastKeyPressClock = nClock;
     bool bNoEat = false;
     const bool bHandled =
         pActive->HandleKeyboardEvent(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam), bNoEat);

@@ -519,8 +519,8 @@ void CExtPopupMenuWnd::StartAutoScroll(int nScrollCode)
     m_bAutoScrolling = true;
     if (m_hWnd != nullptr)
     {
-        if (CExtPopupAnimationClock* pClock = GetAnimationClock())
-            pClock->SetTimer(m_hWnd, ID_TIMER_AUTO_SCROLL, AUTO_SCROLL_PERIOD_MS);
+        if (CExtPopupTimer* pTimer = GetPopupTimer())
+            pTimer->SetTimer(m_hWnd, ID_TIMER_AUTO_SCROLL, AUTO_SCROLL_PERIOD_MS);
         else
             ::SetTimer(m_hWnd, ID_TIMER_AUTO_SCROLL, AUTO_SCROLL_PERIOD_MS, nullptr);
     }
@@ -554,8 +554,8 @@ bool CExtPopupMenuWnd::OnAutoScrollTick()
             m_nCurIndex = -1;
         if (m_hWnd != nullptr)
         {
-            if (CExtPopupAnimationClock* pClock = GetAnimationClock())
-                pClock->KillTimer(m_hWnd, ID_TIMER_AUTO_SCROLL);
+            if (CExtPopupTimer* pTimer = GetPopupTimer())
+                pTimer->KillTimer(m_hWnd, ID_TIMER_AUTO_SCROLL);
             else
                 ::KillTimer(m_hWnd, ID_TIMER_AUTO_SCROLL);
         }

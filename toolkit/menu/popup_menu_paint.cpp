@@ -414,7 +414,7 @@ void CExtPopupMenuWnd::ReleaseResources()
     m_wndShadow2.Reset();
     DeleteAnimationImages();
     if (IsWnd(m_hWnd))
-        GetAnimationClock()->KillTimer(m_hWnd, ID_TIMER_ANIMATION);
+        GetPopupTimer()->KillTimer(m_hWnd, ID_TIMER_ANIMATION);
 }
 
 void CExtPopupMenuWnd::RefreshMenuChain()

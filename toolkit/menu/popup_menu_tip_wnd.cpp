@@ -502,13 +502,13 @@ bool CExtPopupMenuTipWnd::Show(CWnd* pOwner, const RECT& rcTargetIn, bool bImmed
         }
         return true;
     }
-    CExtPopupAnimationClock& clock = *GetAnimationClock();
+    CExtPopupTimer& timer = *GetPopupTimer();
     if (bImmediate)
         ::SendMessage(m_hWnd, WM_TIMER, ID_TIMER_TIP_SHOW, 0);
     else
-        clock.SetTimer(m_hWnd, ID_TIMER_TIP_SHOW, static_cast<UINT>(bQuick ? m_nQuickDelay : m_nNormalDelay));
-    clock.SetTimer(m_hWnd, ID_TIMER_TIP_MOUSE_WATCH, kWatchPeriodMs);
-    clock.SetTimer(m_hWnd, ID_TIMER_TIP_WATCH, kWatchPeriodMs);
+        timer.SetTimer(m_hWnd, ID_TIMER_TIP_SHOW, static_cast<UINT>(bQuick ? m_nQuickDelay : m_nNormalDelay));
+    timer.SetTimer(m_hWnd, ID_TIMER_TIP_MOUSE_WATCH, kWatchPeriodMs);
+    timer.SetTimer(m_hWnd, ID_TIMER_TIP_WATCH, kWatchPeriodMs);
     return true;
 }
 
@@ -516,10 +516,10 @@ void CExtPopupMenuTipWnd::Hide()
 {
     if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
     {
-        CExtPopupAnimationClock& clock = *GetAnimationClock();
+        CExtPopupTimer& timer = *GetPopupTimer();
         const UINT_PTR timers[] = {ID_TIMER_TIP_SHOW, ID_TIMER_TIP_MOUSE_WATCH, ID_TIMER_TIP_WATCH, ID_TIMER_ANIMATION};
         for (UINT_PTR nId : timers)
-            clock.KillTimer(m_hWnd, nId);
+            timer.KillTimer(m_hWnd, nId);
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                        SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOOWNERZORDER);
     }
@@ -574,7 +574,7 @@ void CExtPopupMenuTipWnd::OnAnimationFinished()
 
 void CExtPopupMenuTipWnd::OnTipShowTimer()
 {
-    GetAnimationClock()->KillTimer(m_hWnd, ID_TIMER_TIP_SHOW);
+    GetPopupTimer()->KillTimer(m_hWnd, ID_TIMER_TIP_SHOW);
     if (m_nAnimationType != __AT_NONE)
     {
         SetLayeredAlphaNow(m_nAlpha);

@@ -14,8 +14,8 @@
 //
 // The rectangular shapes ask the installed theme for their region, background,
 // font and text colour. The timers (669 show, 671 mouse watch, 673 state
-// watch) run on the popup animation clock, so a test can drive them; the
-// cursor position comes from QueryCursorPos. Every tip is kept in a
+// watch) run on the popup timers (SetPopupTimer), so a test can drive them;
+// the cursor position comes from QueryCursorPos. Every tip is kept in a
 // process-wide list so settings can be re-applied to all of them.
 #pragma once
 

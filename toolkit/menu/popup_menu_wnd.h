@@ -531,11 +531,10 @@ public:
     // F1 on a command item closes the menus and asks the application for the
     // command's help (on from the start).
     static bool g_bMenuHelpKey;
-    // Key presses within this many milliseconds of the last one are eaten.
+    // Key presses within this many milliseconds of the last one are eaten
+    // (measured both ways on the installed clock's steady reading, CClock;
+    // the first press read on a newly installed clock is never eaten).
     static constexpr long KEY_REPEAT_MIN_MS = 20;
-    // The millisecond clock of that test (nullptr: the run time's clock).
-    typedef long (*KeyClock)();
-    static void SetKeyClock(KeyClock pfnClock);
 
     // The live menus, in creation order.
     static const std::vector<CExtPopupMenuWnd*>& GetAllMenus();

@@ -15,7 +15,7 @@
 
 #include "framework/framework.h"
 
-#include "toolkit/text/ext_array.h"
+#include "toolkit/base/ext_array.h"
 #include "toolkit/text/rich_style_description.h"
 #include "toolkit/text/text_services.h"
 

@@ -14,8 +14,8 @@
 
 #include "framework/framework.h"
 
+#include "toolkit/base/ext_hash_map.h"
 #include "toolkit/text/draw_text.h"
-#include "toolkit/text/ext_hash_map.h"
 #include "toolkit/text/rich_content_events.h"
 #include "toolkit/text/rich_content_item.h"
 

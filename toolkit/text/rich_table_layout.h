@@ -8,7 +8,7 @@
 
 #include "framework/framework.h"
 
-#include "toolkit/text/ext_array.h"
+#include "toolkit/base/ext_array.h"
 #include "toolkit/text/rich_content_item.h"
 
 // The cells of a row by column; null where a spanning cell covers a position

@@ -10,7 +10,7 @@
 #include "toolkit/theme/core/paint_bar_data.h"
 #include "toolkit/theme/core/paint_dock_markers.h"
 #include "toolkit/theme/core/paint_manager.h"
-#include "toolkit/theme/core/paint_manager_backgrounds.h"
+#include "toolkit/theme/core/paint_inherited_backgrounds.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_fonts.h"
 #include "toolkit/theme/core/paint_manager_holder.h"

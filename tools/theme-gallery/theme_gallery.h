@@ -202,6 +202,10 @@ public:
     // endless, and the dock markers with a drop-area highlight
     // (gallery_bar_parts.cpp).
     bool DrawBarParts(const ButtonThemePage& page);
+    // Real tab strips of the Luna-Blue theme printed through WM_PRINT: four
+    // sides, multi-row, grouped, fit, item close buttons, scrolled
+    // (gallery_tab_strips.cpp).
+    bool DrawTabStrips();
     const std::vector<PlacedControl>& Controls() const { return m_controls; }
 
     int Width() const { return m_nWidth; }

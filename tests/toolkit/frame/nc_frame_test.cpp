@@ -5,9 +5,12 @@
 // and outside, tips); painting active and inactive against the theme's own
 // picture; the window region's corners; system commands and the maximized
 // size; the own move and size loops; a scripted desktop composition; the
-// skin made again after a change of theme, normal and maximized.
+// skin made again after a change of theme, normal and maximized. Where the
+// order of messages is the behaviour (activation by a click, a caption
+// button's capture and command, the move and size loops) a table says it.
 #include <gtest/gtest.h>
 
+#include "tests/support/message_recorder.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 #include "toolkit/frame/ncw.h"
@@ -26,6 +29,14 @@ void PrintTo(const CRect& rc, std::ostream* os)
 
 namespace {
 
+using test_support::ExpectedMessage;
+using test_support::InputScript;
+using test_support::MessageRecorder;
+using test_support::msgLParam;
+using test_support::msgOptional;
+using test_support::msgPosted;
+using test_support::msgSent;
+using test_support::msgWParam;
 using test_support::PumpPending;
 
 // A skinned top-level window that records what the tests look for.
@@ -399,6 +410,64 @@ TEST_F(NcFrameTest, CloseButtonClosesAndGreyedCloseIsAbsent)
     EXPECT_TRUE(pWnd->m_bDestroyed);
 }
 
+// A caption button under the mouse: hovering takes the capture, so the
+// press and the release come as client messages; the release gives the
+// capture back first and only then sends the button's system command; a
+// release away from the button sends none.
+TEST_F(NcFrameTest, ACaptionButtonsReleaseSendsItsCommandAfterTheCaptureIsGone)
+{
+    struct Case
+    {
+        const char* name;
+        UINT nSC;
+        bool bReleaseInside;
+        std::vector<ExpectedMessage> after; // what the command does
+    };
+    const Case cases[] = {
+        {"minimize", SC_MINIMIZE, true, {}},
+        {"maximize", SC_MAXIMIZE, true, {}},
+        {"close", SC_CLOSE, true, {{WM_CLOSE, msgSent}, {WM_DESTROY, msgSent}}},
+        {"released outside", SC_MINIMIZE, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CSkinnedWnd* pWnd = Create();
+        pWnd->RecalcCaptionLayout();
+        RECT rcButton;
+        pWnd->CaptionButtonRect(rcButton, c.nSC);
+        const CPoint ptButton = Screen(pWnd, Center(rcButton));
+        const CPoint ptRelease = c.bReleaseInside ? ptButton : Screen(pWnd, CPoint(WindowRect(pWnd).Width() / 3, 14));
+        MessageRecorder recorder;
+        ASSERT_TRUE(recorder.HookThread());
+        recorder.SetFilter(
+            MessageRecorder::OnlyMessages({WM_NCLBUTTONDOWN, WM_LBUTTONDOWN, WM_NCLBUTTONUP, WM_LBUTTONUP,
+                                           WM_CAPTURECHANGED, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY},
+                                          {pWnd->m_hWnd}));
+        InputScript hover;
+        hover.MouseStep(ptButton);
+        ASSERT_TRUE(hover.Play());
+        EXPECT_EQ(pWnd->m_hWnd, ::GetCapture()) << "the hovered button captures the mouse";
+        InputScript click;
+        click.MouseStep(ptButton, MOUSEEVENTF_LEFTDOWN).MouseStep(ptRelease).MouseStep(ptRelease, MOUSEEVENTF_LEFTUP);
+        ASSERT_TRUE(click.Play());
+        PumpPending();
+        std::vector<ExpectedMessage> table = {
+            {WM_LBUTTONDOWN, msgPosted}, {WM_LBUTTONUP, msgPosted}, {WM_CAPTURECHANGED, msgSent | msgLParam, 0, 0}};
+        if (c.bReleaseInside)
+            table.push_back({WM_SYSCOMMAND, msgSent | msgWParam, c.nSC});
+        table.insert(table.end(), c.after.begin(), c.after.end());
+        EXPECT_TRUE(recorder.Matches(table));
+        EXPECT_EQ(0u, pWnd->m_nButtonPressed);
+        EXPECT_EQ(c.nSC == SC_CLOSE, pWnd->m_bDestroyed);
+        if (!pWnd->m_bDestroyed)
+        {
+            EXPECT_EQ(c.bReleaseInside && c.nSC == SC_MINIMIZE, pWnd->IsIconic() != FALSE);
+            EXPECT_EQ(c.bReleaseInside && c.nSC == SC_MAXIMIZE, pWnd->IsZoomed() != FALSE);
+        }
+    }
+}
+
 TEST_F(NcFrameTest, MaximizeIsAbsentWhenTheWindowCannotGrowButRestoreStays)
 {
     CSkinnedWnd* pWnd = Create();
@@ -727,6 +796,51 @@ TEST_F(NcFrameTest, SystemCommandsChangeTheWindowsState)
     EXPECT_TRUE(pWnd->m_bDestroyed);
 }
 
+// A system command tells the window its new place and size as the platform
+// does: the position changes, then WM_MOVE and WM_SIZE with the new state
+// (a plain window is the reference). DISABLED: the skin locks its layout
+// for the whole command and eats WM_WINDOWPOSCHANGED meanwhile, so the
+// default procedure never sends WM_MOVE and WM_SIZE; a minimized skinned
+// window never hears SIZE_MINIMIZED, and a restored or maximized one hears
+// its size only later, when the skin makes its region again after the
+// command. Left as the skin's layout lock is designed; reported.
+TEST_F(NcFrameTest, DISABLED_ASystemCommandTellsTheWindowItsNewPlaceAndSizeAtOnce)
+{
+    test_support::TestWindow plain(300, 200, true, "referencia");
+    CSkinnedWnd* pWnd = Create();
+    for (const HWND hWnd : {plain.hwnd(), pWnd->m_hWnd})
+    {
+        SCOPED_TRACE(hWnd == plain.hwnd() ? "plain window" : "skinned window");
+        MessageRecorder recorder;
+        ASSERT_TRUE(recorder.HookThread());
+        recorder.SetFilter(
+            MessageRecorder::OnlyMessages({WM_SYSCOMMAND, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}, {hWnd}));
+        struct Case
+        {
+            UINT nSC;
+            WPARAM nSizeType;
+        };
+        for (const Case& c : {Case{SC_MINIMIZE, SIZE_MINIMIZED}, Case{SC_RESTORE, SIZE_RESTORED},
+                              Case{SC_MAXIMIZE, SIZE_MAXIMIZED}, Case{SC_RESTORE, SIZE_RESTORED}})
+        {
+            recorder.Clear();
+            ::SendMessage(hWnd, WM_SYSCOMMAND, c.nSC, 0);
+            PumpPending();
+            EXPECT_TRUE(recorder.Matches({
+                {WM_SYSCOMMAND, msgSent | msgWParam, c.nSC},
+                {WM_WINDOWPOSCHANGED, msgSent},
+                {WM_MOVE, msgSent},
+                {WM_SIZE, msgSent | msgWParam, c.nSizeType},
+                // the skin's region made again after the command
+                {WM_WINDOWPOSCHANGED, msgSent | msgOptional},
+                {WM_MOVE, msgSent | msgOptional},
+                {WM_SIZE, msgSent | msgWParam | msgOptional, c.nSizeType},
+            })) << std::hex
+                << c.nSC;
+        }
+    }
+}
+
 TEST_F(NcFrameTest, ActivationDrivesTheCaptionStateAndTheSecondNcActivateIsEaten)
 {
     CSkinnedWnd* pWnd = Create();
@@ -741,7 +855,103 @@ TEST_F(NcFrameTest, ActivationDrivesTheCaptionStateAndTheSecondNcActivateIsEaten
     EXPECT_FALSE(pWnd->IsCaptionActive());
 }
 
+// A click into an inactive skinned frame activates it in the platform's
+// order: the active one hears first that it loses its caption and then that
+// it is deactivated, the clicked one then that it gains its caption and is
+// activated by a click; the focus moves after that and the press comes last.
+// A click on the caption activates it from its press, in the same order.
+TEST_F(NcFrameTest, AClickActivatesAFrameInThePlatformsOrder)
+{
+    for (const bool bOnCaption : {false, true})
+    {
+        SCOPED_TRACE(bOnCaption ? "caption" : "client area");
+        CSkinnedWnd* pFirst = Create();
+        CSkinnedWnd* pSecond = Create(WS_OVERLAPPEDWINDOW, CRect(450, 60, 750, 260));
+        pFirst->m_bSwallowNcLButtonDown = true; // no move loop in a test
+        ASSERT_EQ(pSecond->m_hWnd, ::GetActiveWindow());
+        EXPECT_TRUE(pSecond->IsCaptionActive());
+        EXPECT_FALSE(pFirst->IsCaptionActive());
+        const HWND hFirst = pFirst->m_hWnd, hSecond = pSecond->m_hWnd;
+        const CRect rcFirst = WindowRect(pFirst);
+        const CPoint ptClick = bOnCaption ? Screen(pFirst, CPoint(rcFirst.Width() / 3, 14)) : rcFirst.CenterPoint();
+        MessageRecorder recorder;
+        ASSERT_TRUE(recorder.HookThread());
+        recorder.SetFilter(MessageRecorder::OnlyMessages({WM_MOUSEACTIVATE, WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP,
+                                                          WM_KILLFOCUS, WM_SETFOCUS, WM_LBUTTONDOWN, WM_NCLBUTTONDOWN},
+                                                         {hFirst, hSecond}));
+        InputScript input;
+        input.MouseStep(ptClick).MouseStep(ptClick, MOUSEEVENTF_LEFTDOWN).MouseStep(ptClick, MOUSEEVENTF_LEFTUP);
+        ASSERT_TRUE(input.Play());
+        PumpPending();
+        // A press on the caption is not activated by the mouse: the press
+        // itself activates the window (the platform's default does so too; the
+        // skin does it first, by making it the active window, so the window
+        // hears WA_ACTIVE where the platform says WA_CLICKACTIVE).
+        std::vector<ExpectedMessage> table = {{WM_MOUSEACTIVATE, msgSent | msgLParam, 0,
+                                               MAKELPARAM(bOnCaption ? HTCAPTION : HTCLIENT, WM_LBUTTONDOWN), hFirst}};
+        if (bOnCaption)
+            table.push_back({WM_NCLBUTTONDOWN, msgPosted | msgWParam, HTCAPTION, 0, hFirst});
+        table.insert(
+            table.end(),
+            {
+                {WM_NCACTIVATE, msgSent | msgWParam, FALSE, 0, hSecond},
+                {WM_ACTIVATE, msgSent | msgWParam | msgLParam, WA_INACTIVE, reinterpret_cast<LPARAM>(hFirst), hSecond},
+                {WM_NCACTIVATE, msgSent | msgWParam, TRUE, 0, hFirst},
+                {WM_ACTIVATE, msgSent | msgWParam | msgLParam, WPARAM(bOnCaption ? WA_ACTIVE : WA_CLICKACTIVE),
+                 reinterpret_cast<LPARAM>(hSecond), hFirst},
+                {WM_KILLFOCUS, msgSent, 0, 0, hSecond},
+                {WM_SETFOCUS, msgSent, 0, 0, hFirst},
+            });
+        if (!bOnCaption)
+            table.push_back({WM_LBUTTONDOWN, msgPosted, 0, 0, hFirst});
+        EXPECT_TRUE(recorder.Matches(table));
+        EXPECT_TRUE(pFirst->IsCaptionActive());
+        EXPECT_FALSE(pSecond->IsCaptionActive());
+        pFirst->DestroyWindow();
+        pSecond->DestroyWindow();
+    }
+}
+
 // ---- own loops --------------------------------------------------------------------
+
+// What a move or size loop says to the window it moves.
+MessageRecorder::Filter LoopMessages(HWND hWnd)
+{
+    return MessageRecorder::OnlyMessages({WM_NCLBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_CANCELMODE, WM_SYSCOMMAND,
+                                          WM_ENTERSIZEMOVE, WM_MOVING, WM_SIZING, WM_WINDOWPOSCHANGING,
+                                          WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE,
+                                          WM_CAPTURECHANGED, WM_EXITSIZEMOVE},
+                                         {hWnd});
+}
+
+// One step of a move loop, in the platform's order: the new place is
+// offered, then the window goes there. The own loop moves the window with
+// its size, so the skin makes its region again within each step (a frame
+// change inside the change of position); the system's loop moves it only.
+void AddMoveStep(std::vector<ExpectedMessage>& table, bool bOwnLoop)
+{
+    table.insert(table.end(), {{WM_MOVING, msgSent}, {WM_WINDOWPOSCHANGING, msgSent}});
+    if (bOwnLoop)
+        table.insert(table.end(), {{WM_GETMINMAXINFO, msgSent},
+                                   {WM_WINDOWPOSCHANGING, msgSent},
+                                   {WM_NCCALCSIZE, msgSent | msgWParam, TRUE},
+                                   {WM_WINDOWPOSCHANGED, msgSent}});
+    table.insert(table.end(), {{WM_WINDOWPOSCHANGED, msgSent}, {WM_MOVE, msgSent}});
+}
+
+// The end of a move or size loop, in the platform's order: the loop takes
+// the release or the key that ends it (it never reaches the window), the
+// capture goes, then the loop says it is over. Other messages that end it
+// (WM_CANCELMODE) stay the window's.
+void AddLoopEnd(std::vector<ExpectedMessage>& table, UINT nEnd)
+{
+    const bool bTaken = nEnd == WM_LBUTTONUP || nEnd == WM_KEYDOWN;
+    if (bTaken)
+        table.push_back({nEnd, msgPosted});
+    table.insert(table.end(), {{WM_CAPTURECHANGED, msgSent | msgLParam, 0, 0}, {WM_EXITSIZEMOVE, msgSent}});
+    if (!bTaken)
+        table.push_back({nEnd, msgPosted});
+}
 
 TEST_F(NcFrameTest, OwnMoveLoopFollowsTheMouseFromFivePixelsAndEndsOnAKey)
 {
@@ -762,6 +972,9 @@ TEST_F(NcFrameTest, OwnMoveLoopFollowsTheMouseFromFivePixelsAndEndsOnAKey)
         {{-12, 6}, WM_KEYDOWN, {-12, 6}},   // a key ends it where it is
         {{0, 0}, WM_CANCELMODE, {0, 0}},    // nothing moved
     };
+    MessageRecorder recorder;
+    ASSERT_TRUE(recorder.HookThread());
+    recorder.SetFilter(LoopMessages(pWnd->m_hWnd));
     for (const Case& c : cases)
     {
         const CRect rcBefore = WindowRect(pWnd);
@@ -770,6 +983,7 @@ TEST_F(NcFrameTest, OwnMoveLoopFollowsTheMouseFromFivePixelsAndEndsOnAKey)
             pWnd->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, ClientLParam(pWnd, ptGrab + c.drag));
         pWnd->PostMessage(c.nEnd, 0, 0);
         pWnd->m_nMovingPriority = -100;
+        recorder.Clear();
         pWnd->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, ScreenLParam(pWnd, ptGrab));
         EXPECT_EQ(rcBefore + CPoint(c.expected.cx, c.expected.cy), WindowRect(pWnd)) << c.drag.cx;
         EXPECT_EQ(0, pWnd->m_nSkinFlags & CExtNcFrameImpl::SKIN_IN_MOVING);
@@ -780,6 +994,12 @@ TEST_F(NcFrameTest, OwnMoveLoopFollowsTheMouseFromFivePixelsAndEndsOnAKey)
             EXPECT_EQ(dwClassBefore, pWnd->m_dwMovingPriorityClass) << "the process priority class stays";
         }
         PumpPending();
+        std::vector<ExpectedMessage> table = {{WM_NCLBUTTONDOWN, msgSent | msgWParam, HTCAPTION},
+                                              {WM_ENTERSIZEMOVE, msgSent}};
+        if (c.expected != CSize(0, 0))
+            AddMoveStep(table, true);
+        AddLoopEnd(table, c.nEnd);
+        EXPECT_TRUE(recorder.Matches(table)) << c.drag.cx;
     }
     EXPECT_EQ(4, pWnd->m_nEnterSizeMove);
     EXPECT_EQ(4, pWnd->m_nExitSizeMove);
@@ -828,6 +1048,9 @@ TEST_F(NcFrameTest, OwnSizeLoopMovesTheGrabbedEdgesWithinTheTrackingLimits)
     }
 }
 
+// A caption drag by the mouse, step by step: the own loop speaks to the
+// window in the platform's order (the system's own loop, below, gives the
+// same after its system command).
 TEST_F(NcFrameTest, OwnMoveLoopDrivenByRealInput)
 {
     g_PaintManager.m_bOsWin7Plus = false;
@@ -835,21 +1058,16 @@ TEST_F(NcFrameTest, OwnMoveLoopDrivenByRealInput)
     pWnd->m_nSkinFlags |= CExtNcFrameImpl::SKIN_OWN_MOVING;
     const CRect rcBefore = WindowRect(pWnd);
     const CPoint ptGrab = Screen(pWnd, CPoint(rcBefore.Width() / 3, 14));
-    ::SetCursorPos(ptGrab.x, ptGrab.y);
-    PumpPending();
-    const int cxScreen = ::GetSystemMetrics(SM_CXSCREEN) - 1, cyScreen = ::GetSystemMetrics(SM_CYSCREEN) - 1;
-    const auto input = [&](DWORD dwFlags, CPoint pt) {
-        INPUT in = {};
-        in.type = INPUT_MOUSE;
-        in.mi.dx = pt.x * 65535 / cxScreen;
-        in.mi.dy = pt.y * 65535 / cyScreen;
-        in.mi.dwFlags = dwFlags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-        ::SendInput(1, &in, sizeof(in));
-    };
-    input(MOUSEEVENTF_LEFTDOWN, ptGrab);
-    input(0, ptGrab + CPoint(20, 10));
-    input(0, ptGrab + CPoint(45, 25));
-    input(MOUSEEVENTF_LEFTUP, ptGrab + CPoint(45, 25));
+    MessageRecorder recorder;
+    ASSERT_TRUE(recorder.HookThread());
+    recorder.SetFilter(LoopMessages(pWnd->m_hWnd));
+    InputScript input;
+    input.MouseStep(ptGrab)
+        .MouseStep(ptGrab, MOUSEEVENTF_LEFTDOWN)
+        .MouseStep(ptGrab + CPoint(20, 10))
+        .MouseStep(ptGrab + CPoint(45, 25))
+        .MouseStep(ptGrab + CPoint(45, 25), MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(input.Play());
     test_support::PumpUntil([&] { return pWnd->m_nExitSizeMove > 0; });
     PumpPending();
     const CRect rcAfter = WindowRect(pWnd);
@@ -857,6 +1075,110 @@ TEST_F(NcFrameTest, OwnMoveLoopDrivenByRealInput)
     EXPECT_NEAR(rcBefore.left + 45, rcAfter.left, 1);
     EXPECT_NEAR(rcBefore.top + 25, rcAfter.top, 1);
     EXPECT_EQ(rcBefore.Size(), rcAfter.Size());
+    std::vector<ExpectedMessage> table = {{WM_NCLBUTTONDOWN, msgPosted | msgWParam, HTCAPTION},
+                                          {WM_ENTERSIZEMOVE, msgSent}};
+    AddMoveStep(table, true);
+    AddMoveStep(table, true);
+    AddLoopEnd(table, WM_LBUTTONUP);
+    EXPECT_TRUE(recorder.Matches(table));
+}
+
+// The reference for the table above: the same drag on a frame whose caption
+// drag is the system's.
+TEST_F(NcFrameTest, TheSystemsMoveLoopGivesTheSameOrderAfterItsSystemCommand)
+{
+    g_PaintManager.m_bOsWin7Plus = true;
+    CSkinnedWnd* pWnd = Create();
+    pWnd->m_nSkinFlags &= static_cast<BYTE>(~CExtNcFrameImpl::SKIN_OWN_MOVING);
+    const CRect rcBefore = WindowRect(pWnd);
+    const CPoint ptGrab = Screen(pWnd, CPoint(rcBefore.Width() / 3, 14));
+    MessageRecorder recorder;
+    ASSERT_TRUE(recorder.HookThread());
+    recorder.SetFilter(LoopMessages(pWnd->m_hWnd));
+    InputScript input;
+    input.MouseStep(ptGrab)
+        .MouseStep(ptGrab, MOUSEEVENTF_LEFTDOWN)
+        .MouseStep(ptGrab + CPoint(20, 10))
+        .MouseStep(ptGrab + CPoint(45, 25))
+        .MouseStep(ptGrab + CPoint(45, 25), MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(input.Play());
+    PumpPending();
+    EXPECT_EQ(rcBefore + CPoint(45, 25), WindowRect(pWnd));
+    EXPECT_EQ(0, pWnd->m_nSkinFlags & CExtNcFrameImpl::SKIN_OWN_MOVING) << "the system moved it";
+    std::vector<ExpectedMessage> table = {{WM_NCLBUTTONDOWN, msgPosted | msgWParam, HTCAPTION},
+                                          {WM_SYSCOMMAND, msgSent | msgWParam, SC_MOVE | HTCAPTION},
+                                          {WM_GETMINMAXINFO, msgSent},
+                                          {WM_ENTERSIZEMOVE, msgSent}};
+    AddMoveStep(table, false);
+    AddMoveStep(table, false);
+    AddLoopEnd(table, WM_LBUTTONUP);
+    // After the system command the skin makes its region again.
+    table.insert(
+        table.end(),
+        {{WM_WINDOWPOSCHANGING, msgSent}, {WM_NCCALCSIZE, msgSent | msgWParam, TRUE}, {WM_WINDOWPOSCHANGED, msgSent}});
+    EXPECT_TRUE(recorder.Matches(table));
+}
+
+// A border drag by the mouse: each step is offered with the edge's code,
+// then the window takes the new size; the loop ends in the platform's order.
+TEST_F(NcFrameTest, OwnSizeLoopDrivenByRealInput)
+{
+    CSkinnedWnd* pWnd = Create();
+    pWnd->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&pWnd->m_mmiStored));
+    ASSERT_TRUE(pWnd->m_bMinMaxStored);
+    const CRect rcStart = WindowRect(pWnd);
+    struct Case
+    {
+        UINT nHitTest;
+        CSize drag;
+        CRect expected; // change of left, top, right, bottom
+    };
+    const Case cases[] = {
+        {HTBOTTOMRIGHT, {40, 30}, {0, 0, 40, 30}},
+        {HTLEFT, {-20, 9}, {-20, 0, 0, 0}},
+    };
+    MessageRecorder recorder;
+    ASSERT_TRUE(recorder.HookThread());
+    recorder.SetFilter(LoopMessages(pWnd->m_hWnd));
+    for (const Case& c : cases)
+    {
+        pWnd->SetWindowPos(nullptr, rcStart.left, rcStart.top, rcStart.Width(), rcStart.Height(), SWP_NOZORDER);
+        PumpPending();
+        RECT rcEdge;
+        pWnd->GetNcElementRect(rcEdge, c.nHitTest, false, &pWnd->m_mmiStored, nullptr);
+        const CPoint ptGrab = Screen(pWnd, Center(rcEdge));
+        ASSERT_EQ(LRESULT(c.nHitTest), HitTest(pWnd, Center(rcEdge)));
+        InputScript input;
+        input.MouseStep(ptGrab)
+            .MouseStep(ptGrab, MOUSEEVENTF_LEFTDOWN)
+            .MouseStep(ptGrab + c.drag)
+            .MouseStep(ptGrab + c.drag, MOUSEEVENTF_LEFTUP);
+        recorder.Clear();
+        ASSERT_TRUE(input.Play());
+        PumpPending();
+        EXPECT_EQ(CRect(rcStart.left + c.expected.left, rcStart.top + c.expected.top, rcStart.right + c.expected.right,
+                        rcStart.bottom + c.expected.bottom),
+                  WindowRect(pWnd))
+            << c.nHitTest;
+        // The step: offered with the edge's code, the tracking limits asked,
+        // the skin's region made again for the new size (a frame change
+        // inside), the client area computed, the new place and size told.
+        std::vector<ExpectedMessage> table = {{WM_NCLBUTTONDOWN, msgPosted | msgWParam, c.nHitTest},
+                                              {WM_ENTERSIZEMOVE, msgSent},
+                                              {WM_SIZING, msgSent | msgWParam, c.nHitTest - 9},
+                                              {WM_WINDOWPOSCHANGING, msgSent},
+                                              {WM_GETMINMAXINFO, msgSent},
+                                              {WM_WINDOWPOSCHANGING, msgSent},
+                                              {WM_NCCALCSIZE, msgSent | msgWParam, TRUE},
+                                              {WM_WINDOWPOSCHANGED, msgSent},
+                                              {WM_NCCALCSIZE, msgSent | msgWParam, TRUE},
+                                              {WM_WINDOWPOSCHANGED, msgSent}};
+        if (c.expected.left != 0)
+            table.push_back({WM_MOVE, msgSent});
+        table.push_back({WM_SIZE, msgSent | msgWParam, SIZE_RESTORED});
+        AddLoopEnd(table, WM_LBUTTONUP);
+        EXPECT_TRUE(recorder.Matches(table)) << c.nHitTest;
+    }
 }
 
 TEST_F(NcFrameTest, OnNewerSystemsTheCaptionDragIsTheSystemsAndSizingStaysOwn)

@@ -41,19 +41,24 @@ inline long& KeyNow()
     static long s_now = 1000;
     return s_now;
 }
-// The key clock of the tests: it stands still unless a test moves it, or
-// moves 100 ms on every reading (so that no press is eaten as a repeat).
+// The clock of the tests (the menus time key presses on it): it stands still
+// unless a test moves it, or moves 100 ms on every reading (so that no press
+// is eaten as a repeat).
 inline bool& KeyClockSteps()
 {
     static bool s_steps = true;
     return s_steps;
 }
-inline long TestKeyClock()
+class TestKeyClock : public CClock
 {
-    if (KeyClockSteps())
-        KeyNow() += 100;
-    return KeyNow();
-}
+public:
+    int64_t SteadyMilliseconds() override
+    {
+        if (KeyClockSteps())
+            KeyNow() += 100;
+        return KeyNow();
+    }
+};
 
 inline CExtPopupMenuSite& Site()
 {
@@ -157,7 +162,7 @@ public:
     void SetUp() override
     {
         KeyClockSteps() = true;
-        CExtPopupMenuWnd::SetKeyClock(TestKeyClock);
+        CClock::Install(&m_keyClock);
         ASSERT_TRUE(m_receiver.CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW)), "receptor",
                                         WS_POPUP | WS_VISIBLE | WS_BORDER, kLeft, kTop, 520, 420, nullptr, nullptr));
         ::SetForegroundWindow(m_receiver.m_hWnd);
@@ -172,7 +177,7 @@ public:
         EXPECT_FALSE(Site().AreHooksInstalled());
         m_recorder.Unsubclass(m_receiver.m_hWnd);
         m_receiver.DestroyWindow();
-        CExtPopupMenuWnd::SetKeyClock(nullptr);
+        CClock::Install(nullptr);
         CExtPopupMenuWnd::g_bEatClosingClick = true;
     }
 
@@ -225,6 +230,7 @@ public:
     }
     static bool Closed() { return !CExtPopupMenuWnd::IsAnyMenuTracking() && !Site().AreHooksInstalled(); }
 
+    TestKeyClock m_keyClock;
     Receiver m_receiver;
     test_support::MessageRecorder m_recorder;
     UINT m_nResult = 77;

@@ -62,14 +62,17 @@ TEST_F(MenuInput, HoverOpensTheSubMenuAndItsItemIsChosen)
     EXPECT_EQ(std::vector<UINT>({ID_DATA}), m_receiver.m_commands);
 }
 
-// Every way out ends the tracking, removes the hooks and chooses nothing;
-// the next key reaches the focused window again.
+// Every way out ends the tracking, removes the hooks and chooses nothing:
+// the receiver hears once that the menu closed (and, after a second
+// tracking, once that that menu closed), and gets no command; the next key
+// reaches the focused window again.
 TEST_F(MenuInput, EveryWayOutRemovesTheHooks)
 {
     struct Case
     {
         const char* name;
         std::function<void(MenuFixture&, CExtPopupMenuWnd*)> close;
+        bool bSecondMenu = false;
     };
     const Case cases[] = {
         {"Escape", [](MenuFixture&, CExtPopupMenuWnd*) { Key(VK_ESCAPE); }},
@@ -99,7 +102,8 @@ TEST_F(MenuInput, EveryWayOutRemovesTheHooks)
              EXPECT_NE(0u, pSecond->TrackFlagsGet() & TPMX_FORCE_NO_ANIMATION) << "opens without animation";
              PumpUntil([&] { return Site().GetActiveMenu() == pSecond && pSecond->IsAnimationFinished(); });
              Key(VK_ESCAPE);
-         }},
+         },
+         true},
     };
     for (const Case& c : cases)
     {
@@ -108,11 +112,22 @@ TEST_F(MenuInput, EveryWayOutRemovesTheHooks)
         CExtPopupMenuWnd* pMenu = Open();
         ASSERT_NE(nullptr, pMenu);
         ASSERT_TRUE(Site().AreHooksInstalled());
+        test_support::MessageRecorder closing;
+        closing.SetFilter(
+            test_support::MessageRecorder::OnlyMessages({CExtPopupMenuWnd::g_nMsgNotifyMenuClosed, WM_COMMAND}));
+        closing.Subclass(m_receiver.m_hWnd);
+        const LPARAM lMenu = reinterpret_cast<LPARAM>(pMenu);
         c.close(*this, pMenu);
         PumpFor(30);
         EXPECT_TRUE(Closed());
         EXPECT_EQ(0u, m_nResult);
         EXPECT_TRUE(m_receiver.m_commands.empty());
+        std::vector<test_support::ExpectedMessage> table = {
+            {CExtPopupMenuWnd::g_nMsgNotifyMenuClosed, test_support::msgWParam | test_support::msgLParam, 0, lMenu}};
+        if (c.bSecondMenu)
+            table.push_back({CExtPopupMenuWnd::g_nMsgNotifyMenuClosed, test_support::msgWParam, 0});
+        EXPECT_TRUE(closing.Matches(table));
+        closing.Unsubclass(m_receiver.m_hWnd);
 
         m_recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_KEYDOWN}));
         m_recorder.Subclass(m_receiver.m_hWnd);
@@ -320,7 +335,9 @@ TEST_F(MenuInput, TheHelpKeyClosesTheMenusWithoutAChoice)
 }
 
 // A resizable menu follows the mouse from a press on its sizing corner until
-// the button goes up.
+// the button goes up: the press starts the resize loop (a request the menu
+// posts itself), the loop captures the mouse, each move resizes the window,
+// the release is the loop's own and the capture goes last.
 TEST_F(MenuInput, APressOnTheSizingCornerResizesAResizableMenu)
 {
     CExtPopupMenuWnd* pMenu = Open(TPMX_RIBBON_RESIZING);
@@ -329,16 +346,18 @@ TEST_F(MenuInput, APressOnTheSizingCornerResizesAResizableMenu)
     ::GetWindowRect(pMenu->GetSafeHwnd(), &rcBefore);
     const POINT ptCorner = {rcBefore.right - 2, rcBefore.bottom - 2};
     MoveTo(ptCorner);
-    INPUT in[3] = {};
-    for (INPUT& i : in)
-        i.type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dx = (ptCorner.x + 40) * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-    in[1].mi.dy = (ptCorner.y + 30) * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-    in[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(3, in, sizeof in[0]);
-    PumpFor(150);
+    const HWND hMenu = pMenu->GetSafeHwnd();
+    ASSERT_TRUE(m_recorder.HookThread());
+    m_recorder.SetFilter(test_support::MessageRecorder::OnlyMessages(
+        {CExtPopupMenuWnd::WM_USER_TRACK_RESIZE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_WINDOWPOSCHANGING,
+         WM_WINDOWPOSCHANGED, WM_SIZE, WM_CAPTURECHANGED},
+        {hMenu}));
+    test_support::InputScript input;
+    input.MouseStep(ptCorner, MOUSEEVENTF_LEFTDOWN)
+        .MouseStep({ptCorner.x + 40, ptCorner.y + 30})
+        .MouseStep({ptCorner.x + 40, ptCorner.y + 30}, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(input.Play());
+    PumpFor(50);
     EXPECT_FALSE(pMenu->IsResizing());
     CRect rcAfter;
     ::GetWindowRect(pMenu->GetSafeHwnd(), &rcAfter);
@@ -346,6 +365,17 @@ TEST_F(MenuInput, APressOnTheSizingCornerResizesAResizableMenu)
     EXPECT_EQ(rcBefore.Width() + 40, rcAfter.Width());
     EXPECT_EQ(rcBefore.Height() + 30, rcAfter.Height());
     EXPECT_TRUE(IsOpen(pMenu)) << "resizing keeps the menu open";
+    using test_support::msgPosted;
+    using test_support::msgSent;
+    EXPECT_TRUE(m_recorder.Matches({
+        {CExtPopupMenuWnd::WM_USER_TRACK_RESIZE, msgPosted},
+        {WM_WINDOWPOSCHANGING, msgSent},
+        {WM_WINDOWPOSCHANGED, msgSent},
+        {WM_SIZE, msgSent},
+        {WM_LBUTTONUP, msgPosted}, // taken by the loop
+        {WM_CAPTURECHANGED, msgSent | test_support::msgLParam, 0, 0},
+    }));
+    m_recorder.Unhook();
     Key(VK_ESCAPE);
     EXPECT_TRUE(Closed());
 }

@@ -64,13 +64,14 @@ protected:
 };
 
 int g_nMenuKeys = 0;
-long g_nKeyClock = 0;
 
 // Each key press comes 100 ms after the last one (none is eaten as a repeat).
-long SteppingKeyClock()
+class SteppingKeyClock : public CClock
 {
-    return g_nKeyClock += 100;
-}
+public:
+    int64_t SteadyMilliseconds() override { return m_nNow += 100; }
+    int64_t m_nNow = 0;
+};
 
 void PressKey(WORD vk)
 {
@@ -106,7 +107,8 @@ TEST(PopupMenu, TrackingDeliversTheChosenCommand)
     CCommandSink sink;
     ASSERT_TRUE(sink.CreateEx(0, AfxRegisterWndClass(0), "dono", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200,
                               nullptr, nullptr));
-    CExtPopupMenuWnd::SetKeyClock(SteppingKeyClock);
+    SteppingKeyClock keyClock;
+    CClock::Scope useKeyClock(&keyClock);
 
     CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
     ASSERT_TRUE(pMenu->LoadMenuResource(&sink, IDR_TEST_POPUP, true, true));
@@ -138,7 +140,6 @@ TEST(PopupMenu, TrackingDeliversTheChosenCommand)
     EXPECT_EQ(0u, nChosen);
     test_support::PumpFor(100);
     EXPECT_TRUE(sink.m_commands.empty());
-    CExtPopupMenuWnd::SetKeyClock(nullptr);
     sink.DestroyWindow();
 }
 

@@ -8,15 +8,19 @@
 #include "toolkit/frame/resizable_dialog.h"
 #include "toolkit/menu/popup_menu_frame_services.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 using namespace menu_input;
 using test_support::ExpectedMessage;
+using test_support::MessageRecorder;
 using test_support::msgLParam;
+using test_support::msgPosted;
 using test_support::msgSent;
 using test_support::msgWParam;
+using test_support::RecordedMessage;
 using test_support::PumpFor;
 using test_support::PumpUntil;
 
@@ -95,6 +99,167 @@ TEST_F(MenuTracking, TheReceiverGetsTheMenuMessagesInOrder)
         {CExtPopupMenuWnd::g_nMsgNotifyMenuClosed, msgSent | msgWParam | msgLParam, 0, lMenu},
         {WM_COMMAND, msgWParam, ID_SEARCH},
     }));
+}
+
+// What the receiver and an owner bar hear of a menu's life, and what the
+// menu windows do: the registered menu messages, WM_COMMAND, the capture
+// and mode messages to them; the creation, hiding and destruction of every
+// popup-menu window.
+MessageRecorder::Filter MenuLife(std::vector<HWND> owners)
+{
+    const std::vector<UINT> ownerMessages = {CExtPopupMenuWnd::g_nMsgPrepareMenu,
+                                             CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel,
+                                             CExtPopupMenuWnd::g_nMsgPrepareDesktopBk,
+                                             CExtPopupMenuWnd::g_nMsgNotifyMenuClosed,
+                                             WM_COMMAND,
+                                             WM_CAPTURECHANGED,
+                                             WM_CANCELMODE};
+    return [owners, ownerMessages](const RecordedMessage& m) {
+        if (std::find(owners.begin(), owners.end(), m.hwnd) != owners.end())
+            return std::find(ownerMessages.begin(), ownerMessages.end(), m.message) != ownerMessages.end();
+        if (m.message != WM_CREATE && m.message != WM_SHOWWINDOW && m.message != WM_DESTROY)
+            return false;
+        return dynamic_cast<CExtPopupMenuWnd*>(CWnd::FromHandlePermanent(m.hwnd)) != nullptr;
+    };
+}
+
+// A menu tracked by keys, from its owner's side: every level is prepared
+// before its window exists; the chosen item hides the chain, the nearest
+// menu first; an owner bar hears the choice; the windows go, the receiver
+// and the owner bar hear that the menu closed, and only then does the
+// command arrive, posted.
+TEST_F(MenuTracking, AMenuTrackedByKeysIsPreparedBeforeItShowsAndDeliversAfterItClosed)
+{
+    test_support::TestWindow ownerBar(100, 60, false, "barra");
+    const HWND hReceiver = m_receiver.m_hWnd, hOwnerBar = ownerBar;
+    for (const bool bFromSubMenu : {false, true})
+    {
+        SCOPED_TRACE(bFromSubMenu ? "chosen in the sub-menu" : "chosen in the menu, with an owner bar");
+        m_receiver.m_commands.clear();
+        ASSERT_TRUE(m_recorder.HookThread());
+        m_recorder.SetFilter(MenuLife({hReceiver, hOwnerBar}));
+        m_recorder.Clear();
+        CExtPopupMenuWnd* pMenu = BuildMenu();
+        if (!bFromSubMenu)
+            pMenu->SetOwnerBarHwnd(hOwnerBar);
+        ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, kMenuAt.x, kMenuAt.y, nullptr, nullptr, nullptr,
+                                          &m_nResult));
+        SettleMenus();
+        const HWND hMenu = pMenu->GetSafeHwnd();
+        const LPARAM lMenu = reinterpret_cast<LPARAM>(pMenu);
+        std::vector<ExpectedMessage> table = {
+            {CExtPopupMenuWnd::g_nMsgPrepareMenu, msgSent | msgLParam, 0, lMenu, hReceiver},
+            {CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel, msgSent | msgLParam, 0, lMenu, hReceiver},
+            {CExtPopupMenuWnd::g_nMsgPrepareDesktopBk, msgSent | msgWParam, static_cast<WPARAM>(lMenu), 0, hReceiver},
+            {WM_CREATE, msgSent, 0, 0, hMenu},
+        };
+        UINT nChosen = ID_OPEN;
+        Key(VK_DOWN);
+        if (bFromSubMenu)
+        {
+            nChosen = ID_DATA;
+            Key(VK_UP); // wraps to the last item
+            Key(VK_UP);
+            ASSERT_EQ(IDX_MORE, pMenu->GetCurrentIndex());
+            CExtPopupMenuWnd* pSub = pMenu->ItemGetSubMenu(IDX_MORE);
+            Key(VK_RIGHT);
+            ASSERT_TRUE(IsOpen(pSub));
+            const HWND hSub = pSub->GetSafeHwnd();
+            const LPARAM lSub = reinterpret_cast<LPARAM>(pSub);
+            table.insert(table.end(),
+                         {
+                             {CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel, msgSent | msgLParam, 0, lSub, hReceiver},
+                             {CExtPopupMenuWnd::g_nMsgPrepareDesktopBk, msgSent | msgWParam, static_cast<WPARAM>(lSub),
+                              0, hReceiver},
+                             {WM_CREATE, msgSent, 0, 0, hSub},
+                             {WM_SHOWWINDOW, msgSent | msgWParam, FALSE, 0, hSub},
+                             {WM_SHOWWINDOW, msgSent | msgWParam, FALSE, 0, hMenu},
+                             {WM_DESTROY, msgSent, 0, 0, hSub},
+                             {WM_DESTROY, msgSent, 0, 0, hMenu},
+                         });
+        }
+        else
+            table.insert(table.end(), {
+                                          {WM_SHOWWINDOW, msgSent | msgWParam, FALSE, 0, hMenu},
+                                          {CExtPopupMenuWnd::g_nMsgNotifyMenuClosed, msgSent | msgWParam | msgLParam,
+                                           ID_OPEN, lMenu, hOwnerBar},
+                                          {WM_DESTROY, msgSent, 0, 0, hMenu},
+                                      });
+        table.push_back(
+            {CExtPopupMenuWnd::g_nMsgNotifyMenuClosed, msgSent | msgWParam | msgLParam, 0, lMenu, hReceiver});
+        if (!bFromSubMenu)
+            table.push_back(
+                {CExtPopupMenuWnd::g_nMsgNotifyMenuClosed, msgSent | msgWParam | msgLParam, 0, lMenu, hOwnerBar});
+        table.push_back({WM_COMMAND, msgPosted | msgWParam | msgLParam, nChosen, 0, hReceiver});
+        Key(VK_RETURN);
+        ASSERT_TRUE(Closed());
+        PumpUntil([&] { return !m_receiver.m_commands.empty(); });
+        EXPECT_EQ(nChosen, m_nResult);
+        EXPECT_TRUE(m_recorder.Matches(table));
+        EXPECT_EQ(std::vector<UINT>({nChosen}), m_receiver.m_commands);
+        m_recorder.Unhook();
+    }
+}
+
+// What a new tracking ends before its menu is prepared: a mouse capture
+// (its window loses it, then is told to cancel its mode) or a tracked menu
+// (its window goes and its receiver hears that it closed). Escape then
+// closes the new menu in the same way, with no command.
+TEST_F(MenuTracking, ACaptureOrATrackedMenuEndsBeforeTheNewMenuIsPrepared)
+{
+    const HWND hReceiver = m_receiver.m_hWnd;
+    for (const bool bMenuOpen : {false, true})
+    {
+        SCOPED_TRACE(bMenuOpen ? "a menu is open" : "the receiver has the capture");
+        CExtPopupMenuWnd* pFirst = nullptr;
+        HWND hFirst = nullptr;
+        if (bMenuOpen)
+        {
+            pFirst = Open();
+            ASSERT_NE(nullptr, pFirst);
+            hFirst = pFirst->GetSafeHwnd();
+        }
+        else
+        {
+            ::SetCapture(hReceiver);
+            ASSERT_EQ(hReceiver, ::GetCapture());
+        }
+        ASSERT_TRUE(m_recorder.HookThread());
+        m_recorder.SetFilter(MenuLife({hReceiver}));
+        m_recorder.Clear();
+        CExtPopupMenuWnd* pSecond = BuildMenu();
+        ASSERT_TRUE(pSecond->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, 300, 120, nullptr, nullptr, nullptr, &m_nResult));
+        SettleMenus();
+        const HWND hSecond = pSecond->GetSafeHwnd();
+        const LPARAM lSecond = reinterpret_cast<LPARAM>(pSecond);
+        EXPECT_EQ(nullptr, ::GetCapture());
+        Key(VK_ESCAPE);
+        EXPECT_TRUE(Closed());
+        PumpFor(30);
+        std::vector<ExpectedMessage> table;
+        if (bMenuOpen)
+            table.insert(table.end(), {{WM_DESTROY, msgSent, 0, 0, hFirst},
+                                       {CExtPopupMenuWnd::g_nMsgNotifyMenuClosed, msgSent | msgWParam | msgLParam, 0,
+                                        reinterpret_cast<LPARAM>(pFirst), hReceiver}});
+        else
+            table.insert(table.end(), {{WM_CAPTURECHANGED, msgSent | msgLParam, 0, 0, hReceiver},
+                                       {WM_CANCELMODE, msgSent, 0, 0, hReceiver}});
+        table.insert(
+            table.end(),
+            {
+                {CExtPopupMenuWnd::g_nMsgPrepareMenu, msgSent | msgLParam, 0, lSecond, hReceiver},
+                {CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel, msgSent | msgLParam, 0, lSecond, hReceiver},
+                {CExtPopupMenuWnd::g_nMsgPrepareDesktopBk, msgSent | msgWParam, static_cast<WPARAM>(lSecond), 0,
+                 hReceiver},
+                {WM_CREATE, msgSent, 0, 0, hSecond},
+                {WM_SHOWWINDOW, msgSent | msgWParam, FALSE, 0, hSecond},
+                {WM_DESTROY, msgSent, 0, 0, hSecond},
+                {CExtPopupMenuWnd::g_nMsgNotifyMenuClosed, msgSent | msgWParam | msgLParam, 0, lSecond, hReceiver},
+            });
+        EXPECT_TRUE(m_recorder.Matches(table));
+        EXPECT_TRUE(m_receiver.m_commands.empty());
+        m_recorder.Unhook();
+    }
 }
 
 TEST_F(MenuTracking, EveryEventIsOfferedToTheReceiverFirst)

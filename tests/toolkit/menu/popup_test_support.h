@@ -11,17 +11,17 @@
 
 namespace popup_test {
 
-// The animation clock of the tests: time moves when the test says so, the
-// timer only records what was asked.
-class FakeClock : public CExtPopupAnimationClock
+// The clock and the popup timers of the tests, installed while it lives: time
+// moves when the test says so, the timer only records what was asked.
+class FakeClock : public CClock, public CExtPopupTimer
 {
 public:
-    FakeClock() { CExtPopupBaseWnd::SetAnimationClock(this); }
-    ~FakeClock() override { CExtPopupBaseWnd::SetAnimationClock(nullptr); }
+    FakeClock() : m_installed(this) { CExtPopupBaseWnd::SetPopupTimer(this); }
+    ~FakeClock() override { CExtPopupBaseWnd::SetPopupTimer(nullptr); }
     FakeClock(const FakeClock&) = delete;
     FakeClock& operator=(const FakeClock&) = delete;
 
-    long Now() override { return m_nNow; }
+    int64_t SteadyMilliseconds() override { return m_nNow; }
     void SetTimer(HWND, UINT_PTR nIdEvent, UINT nElapse) override
     {
         m_nTimerId = nIdEvent;
@@ -35,11 +35,14 @@ public:
             m_bRunning = false;
     }
 
-    long m_nNow = 1000;
+    int64_t m_nNow = 1000;
     UINT_PTR m_nTimerId = 0;
     UINT m_nElapse = 0;
     bool m_bRunning = false;
     int m_nSetCount = 0;
+
+private:
+    CClock::Scope m_installed;
 };
 
 // A popup that fills its client area with one colour.

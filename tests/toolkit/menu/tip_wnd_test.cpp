@@ -22,16 +22,16 @@
 namespace {
 
 // Records the timers the tips ask for; nothing fires unless the test sends
-// WM_TIMER itself.
-class RecordingClock : public CExtPopupAnimationClock
+// WM_TIMER itself. The clock stands still.
+class RecordingClock : public CClock, public CExtPopupTimer
 {
 public:
-    RecordingClock() { CExtPopupBaseWnd::SetAnimationClock(this); }
-    ~RecordingClock() override { CExtPopupBaseWnd::SetAnimationClock(nullptr); }
+    RecordingClock() : m_installed(this) { CExtPopupBaseWnd::SetPopupTimer(this); }
+    ~RecordingClock() override { CExtPopupBaseWnd::SetPopupTimer(nullptr); }
     RecordingClock(const RecordingClock&) = delete;
     RecordingClock& operator=(const RecordingClock&) = delete;
 
-    long Now() override { return 0; }
+    int64_t SteadyMilliseconds() override { return 0; }
     void SetTimer(HWND, UINT_PTR nId, UINT nElapse) override
     {
         m_running[nId] = nElapse;
@@ -43,6 +43,9 @@ public:
 
     std::map<UINT_PTR, UINT> m_running;
     std::map<UINT_PTR, int> m_nSetCount;
+
+private:
+    CClock::Scope m_installed;
 };
 
 // A tip whose cursor the test places (or hides: unknown position).

@@ -1,8 +1,8 @@
 // The rich-content item: construction and linking, lookups, registration of
-// its names, display and classification codes, metrics caching, span records
-// and the sortable array; interaction: states and focus side effects, hit
-// testing with its codes, scroll-bar data, the wheel, making a rectangle
-// visible, moving trees and placing embedded windows.
+// its names, display and classification codes, metrics caching, span records;
+// interaction: states and focus side effects, hit testing with its codes,
+// scroll-bar data, the wheel, making a rectangle visible, moving trees and
+// placing embedded windows.
 #include <gtest/gtest.h>
 
 #include "toolkit/base/bitmap.h"
@@ -301,59 +301,7 @@ TEST(RichItem, NormalizeSpaces)
     EXPECT_EQ("a b c", item.m_strValue);
 }
 
-// ---- sortable arrays and span records ------------------------------------------
-
-class CountingIntArray : public CExtArray<int, int>
-{
-public:
-    void SwapElements(int& a, int& b) override
-    {
-        ++m_nSwaps;
-        CExtArray<int, int>::SwapElements(a, b);
-    }
-    int m_nSwaps = 0;
-};
-
-std::vector<int> Elements(const CExtArray<int, int>& arr)
-{
-    std::vector<int> v;
-    for (INT_PTR i = 0; i < arr.GetSize(); ++i)
-        v.push_back(arr[i]);
-    return v;
-}
-
-TEST(ExtArray, SortsSearchesAndInsertsInOrder)
-{
-    CountingIntArray arr;
-    for (int n : {5, 3, 9, 1, 7, 3})
-        arr.Add(n);
-    ASSERT_TRUE(arr.Sort(true));
-    EXPECT_TRUE(arr.IsSorted());
-    EXPECT_EQ((std::vector<int>{1, 3, 3, 5, 7, 9}), Elements(arr));
-    EXPECT_EQ(3, arr.BinarySearch(5));
-    EXPECT_EQ(-1, arr.BinarySearch(4));
-    EXPECT_EQ(2, arr.InsertSortedUnique(3)) << "already there";
-    EXPECT_EQ(4, arr.InsertSortedUnique(6));
-    EXPECT_EQ(7, arr.InsertSortedUnique(10));
-    EXPECT_EQ((std::vector<int>{1, 3, 3, 5, 6, 7, 9, 10}), Elements(arr));
-
-    ASSERT_TRUE(arr.Sort(false));
-    EXPECT_EQ((std::vector<int>{10, 9, 7, 6, 5, 3, 3, 1}), Elements(arr));
-    EXPECT_EQ(4, arr.BinarySearch(5));
-    EXPECT_EQ(2, arr.InsertSortedUnique(8));
-    EXPECT_EQ((std::vector<int>{10, 9, 8, 7, 6, 5, 3, 3, 1}), Elements(arr));
-
-    CountingIntArray same;
-    for (int i = 0; i < 9; ++i)
-        same.Add(4);
-    same.Sort(true);
-    EXPECT_EQ(0, same.m_nSwaps) << "equal elements are never swapped";
-
-    CExtArray<int, int> empty;
-    EXPECT_EQ(-1, empty.BinarySearch(1));
-    EXPECT_TRUE(empty.Sort(true));
-    EXPECT_TRUE(empty.IsSorted());
-}
+// ---- span records ------------------------------------------
 
 TEST(RichItem, SpanRecordsSortByColumnThenRow)
 {

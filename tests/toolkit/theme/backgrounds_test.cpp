@@ -4,7 +4,7 @@
 // drawn transparently over their parent.
 #include <gtest/gtest.h>
 
-#include "toolkit/theme/core/paint_manager_backgrounds.h"
+#include "toolkit/theme/core/paint_inherited_backgrounds.h"
 #include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/paint_manager.h"
 #include "tests/support/pixel_capture.h"

@@ -188,19 +188,6 @@ void CExtPaintManager::OnThemeChanged(WPARAM, LPARAM)
     OnSysColorChanged();
 }
 
-bool CExtPaintManager::GenerateDisabledIcon(CExtCmdIcon* pIcon)
-{
-    if (pIcon == nullptr || pIcon->IsEmpty() || (pIcon->m_dwFlags & CExtCmdIcon::ICON_OWN_DISABLED) != 0)
-        return false;
-    pIcon->m_bmpDisabled.Empty();
-    if (pIcon->m_bmpDisabled.AssignFrom(pIcon->m_bmpNormal) && pIcon->m_bmpDisabled.ConvertTo32Bpp())
-    {
-        pIcon->m_bmpDisabled.MakeGrayscale();
-        pIcon->m_bmpDisabled.AdjustAlpha(-0.75);
-    }
-    return true;
-}
-
 bool CExtPaintManager::IsRibbonCaptionIntegrationEnabled()
 {
     return m_bRibbonCaptionIntegration;
@@ -240,22 +227,12 @@ void CExtPaintManager::MeasureRibbonGalleryGroupCaption(SIZE& size, CDC&, CObjec
     size.cx = size.cy = -1;
 }
 
-BYTE CExtPaintManager::GetDockMarkerAlpha(bool, CWnd*, LPARAM)
-{
-    return 255;
-}
-
 bool CExtPaintManager::OnFloatingFrameNcCalcSize(NCCALCSIZE_PARAMS*, const CWnd*, const CObject*, LPARAM)
 {
     return false;
 }
 
 void CExtPaintManager::PaintBarSeparatorArea(CDC*, const RECT&, bool, CObject*, LPARAM) {}
-
-bool CExtPaintManager::GetBarNcButtonRect(RECT&, const RECT&, CObject*, CObject*, CObject*, LPARAM)
-{
-    return false;
-}
 
 LRESULT CExtPaintManager::ExtensionHookA(LPARAM, LPARAM, LPARAM)
 {
@@ -275,37 +252,6 @@ HFONT CExtPaintManager::GetToolBarFont(bool, CObject*, LPARAM)
 }
 
 bool CExtPaintManager::ExtensionHookB(LPARAM, LPARAM, LPARAM, LPARAM, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::MeasureContentExpandButton(SIZE&, const SIZE&, bool, int, CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::IsStatusPaneOutlineHidden(CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::PaintStatusBarBackground(CDC*, const RECT&, CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::PaintStatusPaneBackground(CDC*, int, const RECT&, CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::PaintStatusPaneText(CDC*, int, const RECT&, UINT, HICON, LPCTSTR, UINT, COLORREF, CObject*,
-                                           LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::PaintStatusPaneSeparator(CDC*, int, const RECT&, int, CObject*, LPARAM)
 {
     return false;
 }
@@ -355,16 +301,6 @@ int CExtPaintManager::GetMenuPopupArrowWidth()
 
 void CExtPaintManager::PaintToolBarTextField(CDC&, TextFieldPaintData&) {}
 
-COLORREF CExtPaintManager::GetDisabledIconTintColor()
-{
-    return COLORREF(-1);
-}
-
-double CExtPaintManager::GetDisabledIconAlphaDelta()
-{
-    return 0.0;
-}
-
 void CExtPaintManager::PaintPaneBackground(CDC&, const RECT&, CObject*) {}
 
 void CExtPaintManager::PaintPaneBorder(CDC&, const RECT&) {}
@@ -398,8 +334,6 @@ void CExtPaintManager::PaintPaneSplitterGrip(CDC&, const RECT&, int) {}
 void CExtPaintManager::PaintGripDots(CDC&, const RECT&, COLORREF, COLORREF, int, int) {}
 
 void CExtPaintManager::PaintDockMarkerHoverOutline(CDC&, int, int, int, int, int, bool, CWnd*, LPARAM) {}
-
-void CExtPaintManager::PaintMenuTrackedButtonBackground(CDC&, CObject*, LPARAM) {}
 
 bool CExtPaintManager::GetZoomScrollBarMetrics(int*, int*, int*, int*, int*, int*, CObject*, LPARAM)
 {
@@ -685,11 +619,6 @@ void CExtPaintManager::AdjustRibbonGalleryClientRect(RECT&, CObject*, LPARAM) {}
 int CExtPaintManager::PaintRibbonGalleryScrollButtons(CDC&, CObject*, LPARAM)
 {
     return 0;
-}
-
-bool CExtPaintManager::PaintProgress(CDC&, ProgressPaintParams&)
-{
-    return false;
 }
 
 void CExtPaintManager::PaintPageContainerBackground(CDC&, const RECT&) {}

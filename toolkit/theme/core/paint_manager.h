@@ -254,6 +254,11 @@ public:
     virtual void AdjustTabItemSize(CObject* pTabWnd, const void* pItem, bool bIgnored, SIZE& sizeItem);
     virtual bool QueryTabbedBarTabGap(int& nGap, bool bTabsAtBottom, CObject* pTabWnd);
     virtual void AdjustTabButtonRect(RECT& rcButton, CObject* pTabWnd);
+    // The extra thickness a strip takes when it docks into its parent's
+    // layout; false when the theme has none (the strip's own then applies).
+    virtual bool QueryTabWndExtraThickness(CObject* pTabWnd, int& nThickness, LPARAM lParam = 0);
+    // The close button of a strip's item, in the strip's client coordinates.
+    virtual void AdjustTabItemCloseButtonRect(RECT& rcCloseButton, CObject* pTabWnd);
 
     // ---- borders, icons, caption buttons, push buttons, check boxes --------
 

@@ -202,3 +202,19 @@ void CExtPaintManager::CreateHelperBrushes(int nScreenBitsPerPixel)
         arrBrushes[10 + i]->CreateSolidBrush(MixColors(clrShadow[i], clrFace[i], 1, 5));
     }
 }
+
+// ---------------------------------------------------------------------------
+// A control's colour set: text, face, light and dark edge.
+
+void CExtPaintManager::GetControlColorSet(COLORREF* pclrText, COLORREF* pclrFace, COLORREF* pclrLight,
+                                          COLORREF* pclrDark, CObject* pHelperSrc, LPARAM lParam)
+{
+    if (pclrText != nullptr)
+        *pclrText = GetColor(COLOR_BTNTEXT, pHelperSrc, lParam);
+    if (pclrFace != nullptr)
+        *pclrFace = GetColor(1000, pHelperSrc, lParam);
+    if (pclrLight != nullptr)
+        *pclrLight = GetColor(COLOR_BTNHIGHLIGHT, pHelperSrc, lParam);
+    if (pclrDark != nullptr)
+        *pclrDark = GetColor(COLOR_3DDKSHADOW, pHelperSrc, lParam);
+}

@@ -3,7 +3,6 @@
 
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/theme/core/theme_services.h"
-#include "toolkit/theme/themes/paint_manager_xp.h"
 #include "toolkit/theme/core/theme_messages.h"
 #include "toolkit/theme/core/theme_class_names.h"
 
@@ -214,25 +213,6 @@ bool CExtPaintManager::CExtPaintManagerAutoPtr::EnsureInstalled()
     return m_pPaintManager != nullptr || SetPaintManager(nullptr);
 }
 
-CExtPaintManager* CExtPaintManager::CExtPaintManagerAutoPtr::CreateDefaultTheme()
-{
-    for (CRuntimeClass* pClass : {RUNTIME_CLASS(CExtPaintManagerXP), RUNTIME_CLASS(CExtPaintManager)})
-    {
-        try
-        {
-            if (CObject* pObject = pClass->CreateObject())
-                return static_cast<CExtPaintManager*>(pObject);
-        }
-        catch (CException* e)
-        {
-            e->Delete();
-        }
-        catch (...)
-        {}
-    }
-    return nullptr;
-}
-
 void CExtPaintManager::CExtPaintManagerAutoPtr::ReleaseTheme(CExtPaintManager* pPaintManager)
 {
     if (pPaintManager != nullptr && pPaintManager != m_pFallbackTheme)
@@ -372,61 +352,18 @@ IStream* CExtPaintManager::CExtPaintManagerAutoPtr::CreateSynchronizationStream(
 {
     if (m_pPaintManager == nullptr)
         return nullptr;
-    IStream* pStream = nullptr;
-    if (FAILED(::CreateStreamOnHGlobal(hGlobal, hGlobal == nullptr ? TRUE : FALSE, &pStream)) || pStream == nullptr)
-        return nullptr;
-    try
-    {
-        // The file wraps the stream without taking it over.
-        COleStreamFile file(pStream);
-        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, 4096);
-        ar.WriteClass(m_pPaintManager->GetRuntimeClass());
-        m_pPaintManager->SerializeSynchronizationData(ar);
-        ar.Flush();
-        LARGE_INTEGER zero = {};
-        if (FAILED(pStream->Seek(zero, STREAM_SEEK_SET, nullptr)))
-            AfxThrowOleException(E_FAIL);
-        return pStream;
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-    }
-    catch (...)
-    {}
-    pStream->Release();
-    return nullptr;
+    CExtPaintManager* pPM = m_pPaintManager;
+    return WriteObjectStream(hGlobal, pPM->GetRuntimeClass(),
+                             [pPM](CArchive& ar) { pPM->SerializeSynchronizationData(ar); });
 }
 
 void CExtPaintManager::CExtPaintManagerAutoPtr::ApplySynchronizationStream(IStream* pStream)
 {
-    if (pStream == nullptr || m_bSynchronizing)
-        return;
-    m_bSynchronizing = true;
-    std::unique_ptr<CExtPaintManager> pNew;
-    try
-    {
-        COleStreamFile file(pStream);
-        CArchive ar(&file, CArchive::load, 4096);
-        // The class is checked before anything of it is constructed.
-        CRuntimeClass* pClass = ar.ReadClass(RUNTIME_CLASS(CExtPaintManager));
-        if (CObject* pObject = pClass != nullptr ? pClass->CreateObject() : nullptr)
-        {
-            pNew.reset(static_cast<CExtPaintManager*>(pObject));
-            pNew->SerializeSynchronizationData(ar);
-        }
-        ar.Close();
-        // Installing passes the theme on to this holder's own sinks.
-        if (pNew != nullptr)
-            SetPaintManager(pNew.release());
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-    }
-    catch (...)
-    {}
-    m_bSynchronizing = false;
+    // Installing passes the theme on to this holder's own sinks.
+    ApplyObjectStream(
+        pStream, RUNTIME_CLASS(CExtPaintManager),
+        [](CObject* pNew, CArchive& ar) { static_cast<CExtPaintManager*>(pNew)->SerializeSynchronizationData(ar); },
+        [this](CObject* pNew) { SetPaintManager(static_cast<CExtPaintManager*>(pNew)); });
 }
 
 bool CExtPaintManager::CExtPaintManagerAutoPtr::SerializeTheme(CArchive& ar, bool bEnableThrowExceptions)

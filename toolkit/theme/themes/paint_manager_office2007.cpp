@@ -92,13 +92,6 @@ const CExtAnimationParameters* CExtPaintManagerOffice2007_Impl::GetAnimationPara
     return nAnimationKind != 0 ? &g_AnimationParameters5x40 : pNone;
 }
 
-int CExtPaintManagerOffice2007_Impl::NcFrameGetCaptionHeight(bool bActive, const CWnd* pWnd, LPARAM lParam)
-{
-    if (IsHighContrast())
-        return CExtPaintManagerOffice2003::NcFrameGetCaptionHeight(bActive, pWnd, lParam);
-    return UiScale(bActive ? m_nFrameCaptionHeightActive : m_nFrameCaptionHeightInactive, 1);
-}
-
 // ---------------------------------------------------------------------------
 
 CExtPaintManagerOffice2007_R1::CExtPaintManagerOffice2007_R1()

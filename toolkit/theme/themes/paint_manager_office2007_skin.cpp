@@ -304,20 +304,6 @@ void CExtPaintManagerOffice2007_Impl::AssignRotatedFrames(CExtBitmap& bmpTarget,
         bmpTarget.Empty();
 }
 
-COLORREF CExtPaintManagerOffice2007_Impl::GetDisabledIconTintColor()
-{
-    if (IsHighContrast())
-        return COLORREF(-1);
-    return m_clrDisabledIconTint;
-}
-
-double CExtPaintManagerOffice2007_Impl::GetDisabledIconAlphaDelta()
-{
-    if (IsHighContrast())
-        return 0.0;
-    return m_lfDisabledIconAlphaDelta;
-}
-
 CExtPaintManager::SCROLLBARSKINDATA*
 CExtPaintManagerOffice2007_Impl::GetScrollBarSkinData(bool bHorz, CObject* pHelperSrc, LPARAM, bool bFirstSkinSet)
 {

@@ -33,24 +33,7 @@ bool CExtPaintManagerXP::IsStyleThemed()
     return g_PaintManager.m_UxTheme.IsAppThemed() && GetVisualStyleKind() != 0;
 }
 
-void CExtPaintManagerXP::PaintMenuIconAreaSeparator(CDC&, MenuItemPaintData&, const RECT&, const RECT&) {}
-
 COLORREF CExtPaintManagerXP::GetMenuBackgroundColor(CObject* pHelperSrc, LPARAM lParam)
 {
     return GetColor(2001, pHelperSrc, lParam);
-}
-
-bool CExtPaintManagerXP::PaintMenuItemSkinBackground(CDC&, MenuItemPaintData&, const RECT&)
-{
-    return false;
-}
-
-bool CExtPaintManagerXP::PaintMenuItemSelectionSkin(CDC&, MenuItemPaintData&, const RECT&)
-{
-    return false;
-}
-
-bool CExtPaintManagerXP::PaintMenuItemCheckMarkSkin(CDC&, MenuItemPaintData&, const RECT&, bool)
-{
-    return false;
 }

@@ -3,6 +3,7 @@
 // them registered and can create any of them by name. Every class is
 // creatable and stored with the versionable schema 1, except the two skin
 // engines, which only carry run-time information.
+#include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
@@ -33,3 +34,23 @@ IMPLEMENT_SERIAL(CExtPaintManagerOffice2010_R1, CExtPaintManagerOffice2010_Impl,
 IMPLEMENT_SERIAL(CExtPaintManagerOffice2010_R2_Blue, CExtPaintManagerOffice2010_Impl, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CExtPaintManagerOffice2010_R2_Silver, CExtPaintManagerOffice2010_Impl, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CExtPaintManagerOffice2010_R2_Black, CExtPaintManagerOffice2010_Impl, VERSIONABLE_SCHEMA | 1)
+
+// The holder's default theme: the XP look, else the base class.
+CExtPaintManager* CExtPaintManager::CExtPaintManagerAutoPtr::CreateDefaultTheme()
+{
+    for (CRuntimeClass* pClass : {RUNTIME_CLASS(CExtPaintManagerXP), RUNTIME_CLASS(CExtPaintManager)})
+    {
+        try
+        {
+            if (CObject* pObject = pClass->CreateObject())
+                return static_cast<CExtPaintManager*>(pObject);
+        }
+        catch (CException* e)
+        {
+            e->Delete();
+        }
+        catch (...)
+        {}
+    }
+    return nullptr;
+}

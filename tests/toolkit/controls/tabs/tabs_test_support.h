@@ -1,0 +1,190 @@
+// What the tab-strip tests share: a strip in a plain top-level window, a
+// strip whose items take sizes the test gives (the measuring itself is tested
+// on its own), real input through SendInput, and the check that only the
+// selected item carries TIS_SELECTED.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_window.h"
+#include "toolkit/controls/tabs/tab_wnd.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tabs_test {
+
+// A strip that records its hooks and can force item sizes.
+class CTestTabWnd : public CExtTabWnd
+{
+public:
+    // Sizes by item text; items whose text is not listed keep their measure.
+    std::map<std::string, CSize> m_forcedSizes;
+    std::vector<std::string> m_log;
+    int m_nClosed = -1;
+    bool m_bRecordDragOnly = false; // OnStartDrag records and does not drag
+    std::vector<CPoint> m_dragStarts;
+
+    void AdjustItemSize(TAB_ITEM_INFO* pTii, CDC& dc, SIZE& size) override
+    {
+        const auto it = m_forcedSizes.find(pTii->GetText());
+        if (it != m_forcedSizes.end())
+            size = it->second;
+        else
+            CExtTabWnd::AdjustItemSize(pTii, dc, size);
+    }
+    void OnItemsRemoving(int nIndex, int nCount, bool bBefore) override
+    {
+        m_log.push_back(std::string(bBefore ? "removing " : "removed ") + std::to_string(nIndex) + " " +
+                        std::to_string(nCount));
+    }
+    bool OnSelectionChange(int nOld, int nNew, bool bBefore) override
+    {
+        m_log.push_back(std::string(bBefore ? "select? " : "selected ") + std::to_string(nOld) + " " +
+                        std::to_string(nNew));
+        return CExtTabWnd::OnSelectionChange(nOld, nNew, bBefore);
+    }
+    void OnItemCloseClicked(int nIndex) override { m_nClosed = nIndex; }
+    bool OnStartDrag(int nIndex) override
+    {
+        CPoint pt;
+        ::GetCursorPos(&pt);
+        ScreenToClient(&pt);
+        m_dragStarts.push_back(pt);
+        if (m_bRecordDragOnly)
+            return false;
+        return CExtTabWnd::OnStartDrag(nIndex);
+    }
+    using CExtTabWnd::m_nScrollPos;
+};
+
+// The item texts in index order.
+inline std::string Texts(const CExtTabWnd& strip)
+{
+    std::string s;
+    for (int i = 0; i < strip.GetItemCount(); ++i)
+    {
+        if (i > 0)
+            s += ",";
+        s += strip.GetItemAt(i)->GetText();
+    }
+    return s;
+}
+
+// Only the selected item (if any) carries TIS_SELECTED.
+inline ::testing::AssertionResult OnlySelectedHasBit(const CExtTabWnd& strip)
+{
+    for (int i = 0; i < strip.GetItemCount(); ++i)
+    {
+        const bool bBit = strip.GetItemAt(i)->IsSelected();
+        if (bBit != (i == strip.GetSelection()))
+            return ::testing::AssertionFailure()
+                   << "item " << i << (bBit ? " has" : " lacks") << " TIS_SELECTED, selection " << strip.GetSelection();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A strip in a plain top-level window, under the base theme.
+class StripFixture : public ::testing::Test
+{
+protected:
+    static constexpr int kWindowWidth = 420;
+    static constexpr int kWindowHeight = 200;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManager)));
+        m_pWindow = new test_support::TestWindow(kWindowWidth, kWindowHeight);
+        m_pParent = CWnd::FromHandle(m_pWindow->hwnd());
+        ::SetForegroundWindow(m_pWindow->hwnd());
+        ::SetActiveWindow(m_pWindow->hwnd());
+    }
+    void TearDown() override
+    {
+        if (m_strip.GetSafeHwnd() != nullptr)
+            m_strip.DestroyWindow();
+        delete m_pWindow;
+        test_support::PumpPending();
+    }
+    // The strip at (0, 0) with the given client size.
+    void CreateStrip(DWORD dwTabStyle, int cx = 300, int cy = 40)
+    {
+        ASSERT_TRUE(m_strip.Create(m_pParent, CRect(0, 0, cx, cy), 100,
+                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, dwTabStyle));
+        m_strip.m_bReflectParentSizing = false;
+    }
+    void AddItems(std::initializer_list<const char*> texts)
+    {
+        for (const char* p : texts)
+            m_strip.InsertItem(p);
+    }
+    // Sets forced sizes for the texts and lays out.
+    void ForceSizes(std::initializer_list<std::pair<const char*, CSize>> sizes)
+    {
+        for (const auto& s : sizes)
+            m_strip.m_forcedSizes[s.first] = s.second;
+    }
+    void Layout()
+    {
+        m_strip.UpdateTabWnd(false);
+        m_strip.RecalcLayout();
+    }
+    // The centre of an item in screen coordinates.
+    CPoint ItemCentreOnScreen(int nIndex)
+    {
+        Layout();
+        CRect rc = m_strip.GetItemAt(nIndex)->GetItemRect();
+        const CRect& A = m_strip.GetItemsArea();
+        if (m_strip.IsHorizontalLayout())
+            rc.OffsetRect(A.left - m_strip.GetScrollPos(), 0);
+        else
+            rc.OffsetRect(0, A.top - m_strip.GetScrollPos());
+        CPoint pt = rc.CenterPoint();
+        m_strip.ClientToScreen(&pt);
+        return pt;
+    }
+
+    test_support::TestWindow* m_pWindow = nullptr;
+    CWnd* m_pParent = nullptr;
+    CTestTabWnd m_strip;
+};
+
+// ---- real input ---------------------------------------------------------------
+
+inline void MouseMoveTo(POINT pt)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = (pt.x * 65535 + (::GetSystemMetrics(SM_CXSCREEN) - 1) / 2) / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = (pt.y * 65535 + (::GetSystemMetrics(SM_CYSCREEN) - 1) / 2) / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &in, sizeof in);
+}
+
+inline void MouseButton(DWORD dwFlags)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = dwFlags;
+    ::SendInput(1, &in, sizeof in);
+}
+
+inline void KeyPress(WORD vk)
+{
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = vk;
+    in[0].ki.wScan = in[1].ki.wScan = static_cast<WORD>(::MapVirtualKeyA(vk, 0));
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, in, sizeof in[0]);
+}
+
+// Lets the queued input arrive.
+inline void Settle(DWORD ms = 60)
+{
+    test_support::PumpFor(ms);
+}
+
+} // namespace tabs_test

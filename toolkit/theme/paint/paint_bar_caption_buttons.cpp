@@ -1,0 +1,170 @@
+// The caption buttons of control bars (close, pin, arrows and the like in a
+// bar's caption strip): their rectangles and their faces with the glyph, in
+// the base look, the XP line, the Office 2007/2010 skin engine and the native
+// theme. The skinned window frame's caption buttons are painted with the
+// frame (paint_nc_frame.cpp).
+#include "toolkit/theme/core/bar_services.h"
+#include "toolkit/theme/core/button_paint_data.h"
+#include "toolkit/theme/core/glyph_image.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/theme_class_names.h"
+#include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
+
+#include <vssym32.h>
+
+namespace {
+
+// The window of an object given as CObject (a bar), or nullptr.
+HWND WindowOf(const CObject* pObject)
+{
+    const CWnd* pWnd = dynamic_cast<const CWnd*>(pObject);
+    return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+}
+
+const CExtPaintManager::GlyphImage* TableGlyph(int nGlyph)
+{
+    return nGlyph >= 0 && nGlyph < kGlyphTableSize ? g_pGlyphTable[nGlyph] : nullptr;
+}
+
+void NormalizeAndEvenOut(CRect& rc)
+{
+    rc.NormalizeRect();
+    if ((rc.Width() & 1) != 0)
+        rc.left += 1;
+    if ((rc.Height() & 1) != 0)
+        rc.top += 1;
+}
+
+} // namespace
+
+void CExtPaintManager::PaintBarNcAreaButton(CDC& dc, NcButtonPaintData& dataIn)
+{
+    CRect rc(dataIn.m_rcButton);
+    rc.NormalizeRect();
+    if (rc.IsRectEmpty())
+        return;
+    NcButtonPaintData data = dataIn;
+    NormalizeAndEvenOut(rc);
+    if (data.m_nGlyph == 1)
+        data.m_nGlyph = 21;
+    if (!data.m_bFloating)
+        rc.InflateRect(1, 1);
+    rc.left -= 1;
+    rc.top -= 1;
+    dc.FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
+    if (const GlyphImage* pGlyph = TableGlyph(data.m_nGlyph))
+    {
+        const COLORREF arrColors[2] = {0, ::GetSysColor(data.m_bEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT)};
+        CRect rcGlyph(rc);
+        if (data.m_bPushed)
+            rcGlyph.OffsetRect(1, 1);
+        PaintGlyphCentered(&dc, rcGlyph, *pGlyph, arrColors);
+    }
+    if (data.m_bEnabled && data.m_bPushed)
+    {
+        dc.Draw3dRect(&rc, ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+        return;
+    }
+    if (data.m_bEnabled && data.m_bHover)
+    {
+        dc.Draw3dRect(&rc, ::GetSysColor(COLOR_BTNFACE), ::GetSysColor(COLOR_3DDKSHADOW));
+        rc.DeflateRect(1, 1);
+    }
+    dc.Draw3dRect(&rc, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
+}
+
+// The XP geometry and frame with a given glyph colour (also the Office 2007
+// body's).
+static void PaintXpNcAreaButton(CExtPaintManager& pm, CDC& dc, CExtPaintManager::NcButtonPaintData& data,
+                                COLORREF clrGlyph)
+{
+    CRect rc(data.m_rcButton);
+    rc.NormalizeRect();
+    if (rc.IsRectEmpty())
+        return;
+    if ((data.m_bEnabled && data.m_bHover) || data.m_bPushed)
+    {
+        dc.FillSolidRect(&rc, pm.GetColor(data.m_bPushed ? 2003 : 1001, data.m_pButton, data.m_lParam));
+        const COLORREF clrFrame = pm.GetColor(data.m_bActive ? 2003 : 2004, data.m_pButton, data.m_lParam);
+        CRect rcFrame(rc);
+        rcFrame.InflateRect(1, 1);
+        dc.Draw3dRect(&rcFrame, clrFrame, clrFrame);
+    }
+    NormalizeAndEvenOut(rc);
+    int nGlyph = data.m_nGlyph;
+    if (nGlyph == 1 && data.m_bDarkCaption && !data.m_bFloating)
+        nGlyph = 16;
+    if (const CExtPaintManager::GlyphImage* pGlyph = TableGlyph(nGlyph))
+    {
+        const COLORREF arrColors[2] = {0, clrGlyph};
+        pm.PaintGlyphCentered(&dc, rc, *pGlyph, arrColors);
+    }
+}
+
+void CExtPaintManagerXP::PaintBarNcAreaButton(CDC& dc, NcButtonPaintData& dataIn)
+{
+    NcButtonPaintData data = dataIn;
+    int nColor = COLOR_BTNSHADOW;
+    if (data.m_bEnabled)
+    {
+        if (data.m_bHover || data.m_bPushed)
+            nColor = -1;
+        else
+            nColor = data.m_bDarkCaption && !data.m_bActive ? COLOR_3DDKSHADOW : COLOR_HIGHLIGHTTEXT;
+    }
+    const COLORREF clrGlyph = nColor < 0 ? RGB(0, 0, 0) : GetColor(nColor, data.m_pButton, data.m_lParam);
+    PaintXpNcAreaButton(*this, dc, data, clrGlyph);
+}
+
+void CExtPaintManagerOffice2007_Impl::PaintBarNcAreaButton(CDC& dc, NcButtonPaintData& dataIn)
+{
+    if (IsHighContrast() || !IsKindOfClassNamed(dataIn.m_pButton, ext_class_name::kBarNcAreaButton))
+    {
+        CExtPaintManagerOffice2003::PaintBarNcAreaButton(dc, dataIn);
+        return;
+    }
+    NcButtonPaintData data = dataIn;
+    const int nState = !data.m_bEnabled ? 0 : data.m_bPushed ? 1 : data.m_bHover ? 2 : 3;
+    CExtBarNcAreaButtonThemeServices* pServices = dynamic_cast<CExtBarNcAreaButtonThemeServices*>(data.m_pButton);
+    CObject* pBar = pServices != nullptr ? pServices->GetBarOrNull() : nullptr;
+    const int nBarKind = IsKindOfClassNamed(pBar, ext_class_name::kToolControlBar) ? 0 : 1;
+    PaintXpNcAreaButton(*this, dc, data, m_arrClrBarNcButton[2 * nState + nBarKind]);
+}
+
+bool CExtPaintManager::GetBarNcButtonRect(RECT&, const RECT&, CObject*, CObject*, CObject*, LPARAM)
+{
+    return false;
+}
+
+bool CExtPaintManagerNativeXP::GetBarNcButtonRect(RECT& rcButton, const RECT& rcCaption, CObject*, CObject* pPrevButton,
+                                                  CObject* pBar, LPARAM)
+{
+    CExtUxTheme& uxTheme = g_PaintManager.m_UxTheme;
+    if (!uxTheme.IsControlThemingActive(true))
+        return false;
+    const HWND hWndBar = WindowOf(pBar);
+    if (uxTheme.OpenThemeForWindow(hWndBar != nullptr ? hWndBar : ::GetDesktopWindow(), L"WINDOW") == nullptr)
+        return false;
+    SIZE size = {0, 0};
+    HDC hDC = ::GetDC(nullptr);
+    const HRESULT hr = uxTheme.GetThemePartSize(hDC, WP_SMALLCLOSEBUTTON, 1, nullptr, TS_TRUE, &size);
+    ::ReleaseDC(nullptr, hDC);
+    uxTheme.CloseCachedTheme();
+    if (hr != S_OK)
+        return false;
+    rcButton.left = rcCaption.right - size.cx;
+    rcButton.top = rcCaption.top;
+    rcButton.right = rcCaption.right;
+    rcButton.bottom = rcCaption.top + size.cy;
+    ::OffsetRect(&rcButton, -2, 3);
+    const CExtBarNcAreaButtonThemeServices* pPrev = dynamic_cast<const CExtBarNcAreaButtonThemeServices*>(pPrevButton);
+    if (pPrev != nullptr)
+    {
+        RECT rcPrev = {};
+        pPrev->GetButtonRect(rcPrev);
+        ::OffsetRect(&rcButton, rcPrev.left - 3 - rcButton.right, 0);
+    }
+    return true;
+}

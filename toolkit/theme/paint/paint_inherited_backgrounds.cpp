@@ -1,0 +1,425 @@
+// Inherited and docker backgrounds: the request that walks up the parent
+// chain, the docking-area band and the docker background of the base class,
+// the Office 2003 line and the native theme, and the transparent-child test.
+#include "toolkit/theme/core/paint_inherited_backgrounds.h"
+
+#include "toolkit/theme/core/bar_services.h"
+#include "toolkit/theme/core/paint_manager_drawing.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/screen_depth.h"
+#include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
+#include "toolkit/theme/themes/paint_manager_office2003.h"
+#include "toolkit/theme/core/theme_messages.h"
+#include "toolkit/theme/core/theme_class_names.h"
+
+#include <utility>
+
+const UINT CExtPaintManager::g_nMsgPaintInheritedBackground =
+    ::RegisterWindowMessageA(ext_msg_name::kPaintManagerPaintInheritedBackground);
+
+namespace {
+
+// The band of the docking rows is at most this wide; the rest is flat.
+constexpr int kDockingAreaGradientWidth = 686;
+
+bool IsRightToLeftLayout(CDC& dc)
+{
+    return (::GetLayout(dc.GetSafeHdc()) & LAYOUT_RTL) != 0;
+}
+
+bool HasDc(const CDC* pDC)
+{
+    return pDC != nullptr && pDC->GetSafeHdc() != nullptr;
+}
+
+bool HasWindow(const CWnd* pWnd)
+{
+    return pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr && ::IsWindow(pWnd->GetSafeHwnd());
+}
+
+// The window's client rectangle, or its window rectangle moved to the
+// origin.
+RECT OwnArea(HWND hWnd, bool bClientArea)
+{
+    RECT rc = {0, 0, 0, 0};
+    if (bClientArea)
+        ::GetClientRect(hWnd, &rc);
+    else
+    {
+        ::GetWindowRect(hWnd, &rc);
+        ::OffsetRect(&rc, -rc.left, -rc.top);
+    }
+    return rc;
+}
+
+// A screen rectangle in the window's client coordinates or in its window
+// coordinates.
+RECT ScreenToWindowArea(RECT rc, HWND hWnd, bool bClientArea)
+{
+    if (bClientArea)
+    {
+        ::MapWindowPoints(nullptr, hWnd, reinterpret_cast<POINT*>(&rc), 2);
+        return rc;
+    }
+    RECT rcWnd = {};
+    ::GetWindowRect(hWnd, &rcWnd);
+    ::OffsetRect(&rc, -rcWnd.left, -rcWnd.top);
+    return rc;
+}
+
+// Where the docker walk stopped and what the stopping window asks for.
+struct DockerStop
+{
+    enum Kind
+    {
+        kPlain,      // the docking area's band
+        kColourPair, // a floating tool bar: colours 3001 -> 3000
+        kDockedBar   // a docked tool bar's own gradient
+    };
+    HWND hWnd = nullptr;
+    CWnd* pWnd = nullptr;
+    Kind kind = kPlain;
+    bool bHorz = true;
+};
+
+bool IsAlignedHorizontally(const CObject* pBar)
+{
+    return (theme_bars::GetBarStyle(pBar) & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) == 0;
+}
+
+// Walks from the window up its parent chain to the first window that is no
+// child window, a frame window, or (from the parent on) a tool bar whose
+// background the window continues. bColourPairs: a floating tool bar gives
+// the colour pair (else it only stops the walk).
+DockerStop FindDockerStop(HWND hWndStart, bool bColourPairs)
+{
+    DockerStop stop;
+    for (HWND hWnd = hWndStart; hWnd != nullptr; hWnd = ::GetParent(hWnd))
+    {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        stop.hWnd = hWnd;
+        stop.pWnd = pWnd;
+        if ((::GetWindowLongPtrA(hWnd, GWL_STYLE) & WS_CHILD) == 0)
+            return stop;
+        if (pWnd == nullptr)
+            continue;
+        if (pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            return stop;
+        if (hWnd == hWndStart || !IsKindOfClassNamed(pWnd, ext_class_name::kToolControlBar))
+            continue;
+        const DWORD dwOptions = theme_bars::GetToolBarOptionBits(pWnd);
+        const bool bHasDockBar = theme_bars::GetDockBar(pWnd) != nullptr;
+        bool bQualifies = false;
+        if (theme_bars::GetDockSite(pWnd) != nullptr)
+            bQualifies = !IsKindOfClassNamed(pWnd, ext_class_name::kPanelControlBar) &&
+                         !IsKindOfClassNamed(pWnd, ext_class_name::kMenuControlBar) && (dwOptions & 0x8) == 0 &&
+                         (bHasDockBar || (dwOptions & 0x4) != 0);
+        else
+            bQualifies = (dwOptions & 0x4) != 0;
+        if (!bQualifies)
+            continue;
+        if (bHasDockBar)
+        {
+            if (theme_bars::IsFloating(pWnd))
+                stop.kind = bColourPairs ? DockerStop::kColourPair : DockerStop::kPlain;
+            else
+            {
+                stop.kind = DockerStop::kDockedBar;
+                stop.bHorz = theme_bars::IsDockedHorizontally(pWnd);
+            }
+        }
+        else
+        {
+            stop.kind = DockerStop::kDockedBar;
+            stop.bHorz = IsAlignedHorizontally(pWnd);
+        }
+        return stop;
+    }
+    stop.hWnd = nullptr;
+    stop.pWnd = nullptr;
+    return stop;
+}
+
+bool PaintToolBarRow(HWND hWnd, bool bClientArea, CDC* pDC)
+{
+    return CExtServices::Installed<CExtToolBarRowThemeServices>() != nullptr &&
+           CExtServices::Installed<CExtToolBarRowThemeServices>()->PaintRowOfWindow(hWnd, bClientArea, pDC);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The request
+
+CExtPaintManager::BarBackgroundPaintData::BarBackgroundPaintData(bool bClientArea, CDC* pDC, CWnd* pWnd,
+                                                                 CObject* pObject, LPARAM lParam)
+    : m_bClientArea(bClientArea), m_bPainted(false), m_bStopped(false), m_bReserved3(false), m_bReserved4(false),
+      m_bReserved5(false), m_bReserved6(false), m_bReserved7(false), m_pWndPainter(nullptr), m_pDC(pDC), m_pWnd(pWnd),
+      m_pObject(pObject), m_lParam(lParam)
+{}
+
+bool CExtPaintManager::BarBackgroundPaintData::Notify()
+{
+    if (m_pWnd == nullptr || m_pWnd->GetSafeHwnd() == nullptr)
+        return false;
+    for (HWND hWnd = m_pWnd->GetSafeHwnd(); hWnd != nullptr && ::IsWindow(hWnd); hWnd = ::GetParent(hWnd))
+    {
+        ::SendMessageA(hWnd, g_nMsgPaintInheritedBackground, reinterpret_cast<WPARAM>(this), 0);
+        if (m_bStopped)
+        {
+            m_bPainted = false;
+            m_pWndPainter = nullptr;
+            return false;
+        }
+        if (m_bPainted)
+        {
+            if (m_pWndPainter == nullptr)
+                m_pWndPainter = CWnd::FromHandle(hWnd);
+            return true;
+        }
+        if ((::GetWindowLongPtrA(hWnd, GWL_STYLE) & WS_CHILD) == 0)
+            return false;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// The base class (and XP)
+
+bool CExtPaintManager::IsBackgroundInheritanceEnabled()
+{
+    return m_bBackgroundInheritance;
+}
+
+bool CExtPaintManager::IsBarBackgroundInherited(CObject*, LPARAM)
+{
+    return IsBackgroundInheritanceEnabled();
+}
+
+bool CExtPaintManager::IsDockerBackgroundInherited(CObject* pObject, LPARAM lParam)
+{
+    return IsBarBackgroundInherited(pObject, lParam);
+}
+
+bool CExtPaintManager::PaintInheritedBackground(bool bClientArea, CDC* pDC, CObject* pObject, LPARAM lParam)
+{
+    if (pObject == nullptr || !IsBarBackgroundInherited(pObject, lParam) || !HasDc(pDC))
+        return false;
+    CWnd* pHost = dynamic_cast<CWnd*>(pObject);
+    if (pHost == nullptr || pHost->GetSafeHwnd() == nullptr)
+    {
+        pHost = nullptr;
+        CExtBarButtonThemeServices* pButton = IsKindOfClassNamed(pObject, ext_class_name::kBarButton)
+                                                  ? dynamic_cast<CExtBarButtonThemeServices*>(pObject)
+                                                  : nullptr;
+        if (pButton != nullptr)
+            pHost = dynamic_cast<CWnd*>(pButton->GetBarOrNull());
+    }
+    if (!HasWindow(pHost))
+        return false;
+    BarBackgroundPaintData data(bClientArea, pDC, pHost, pObject, lParam);
+    return data.Notify();
+}
+
+bool CExtPaintManager::PaintDockingAreaBackground(bool, CDC* pDC, const RECT& rcArea, const RECT&, LPARAM lParam)
+{
+    if (!HasDc(pDC))
+        return false;
+    pDC->FillSolidRect(&rcArea, GetColor(1000, nullptr, lParam));
+    return true;
+}
+
+bool CExtPaintManager::PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam)
+{
+    if (!HasDc(pDC) || !HasWindow(pWnd))
+        return false;
+    if (PaintInheritedBackground(bClientArea, pDC, pWnd, lParam))
+        return true;
+    const RECT rc = OwnArea(pWnd->GetSafeHwnd(), bClientArea);
+    pDC->FillSolidRect(&rc, GetColor(1000, pWnd, lParam));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The Office 2003 line (Studio and Office 2007/2010 included)
+
+bool CExtPaintManagerOffice2003::IsDockerBackgroundInherited(CObject* pObject, LPARAM lParam)
+{
+    if (IsHighContrast())
+        return CExtPaintManagerXP::IsDockerBackgroundInherited(pObject, lParam);
+    return GetThemeScreenBitsPerPixel() > 8;
+}
+
+bool CExtPaintManagerOffice2003::PaintDockingAreaBackground(bool bClientArea, CDC* pDC, const RECT& rcArea,
+                                                            const RECT& rcReference, LPARAM lParam)
+{
+    if (IsHighContrast())
+        return CExtPaintManagerXP::PaintDockingAreaBackground(bClientArea, pDC, rcArea, rcReference, lParam);
+    if (!HasDc(pDC))
+        return false;
+    const COLORREF clr0 = GetColor(3000, nullptr, lParam);
+    const COLORREF clr1 = GetColor(3001, nullptr, lParam);
+    if (clr0 == clr1)
+    {
+        pDC->FillSolidRect(&rcArea, clr0);
+        return true;
+    }
+    const bool bRTL = IsRightToLeftLayout(*pDC);
+    RECT rcGradient = rcArea;
+    RECT rcRest = {0, 0, 0, 0};
+    if (rcArea.right - rcArea.left > kDockingAreaGradientWidth - 1)
+    {
+        rcRest = rcArea;
+        if (bRTL)
+        {
+            rcGradient.left = rcArea.right - kDockingAreaGradientWidth;
+            rcRest.right = rcGradient.left;
+        }
+        else
+        {
+            rcGradient.right = rcArea.left + kDockingAreaGradientWidth;
+            rcRest.left = rcGradient.right;
+        }
+    }
+    if (bRTL)
+        FillGradientRect(pDC, rcGradient, clr0, clr1, false, 64);
+    else
+        FillGradientRect(pDC, rcGradient, clr1, clr0, false, 64);
+    if (rcRest.right > rcRest.left && rcRest.bottom > rcRest.top)
+    {
+        if (GetThemeScreenBitsPerPixel() <= 16)
+            FillGradientRect(pDC, rcRest, clr0, clr0, false, 64);
+        else
+            pDC->FillSolidRect(&rcRest, clr0);
+    }
+    return true;
+}
+
+bool CExtPaintManagerOffice2003::PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam)
+{
+    if (IsHighContrast())
+        return CExtPaintManagerXP::PaintDockerBackground(bClientArea, pDC, pWnd, lParam);
+    if (!HasDc(pDC) || !HasWindow(pWnd))
+        return false;
+    if (PaintInheritedBackground(bClientArea, pDC, pWnd, lParam))
+        return true;
+    if (!IsDockerBackgroundInherited(pWnd, 0))
+        return false;
+    const HWND hWnd = pWnd->GetSafeHwnd();
+    const DockerStop stop = FindDockerStop(hWnd, true);
+    if (stop.hWnd == nullptr)
+        return false;
+    if (PaintToolBarRow(hWnd, bClientArea, pDC))
+        return true;
+    RECT rcStop = {};
+    ::GetClientRect(stop.hWnd, &rcStop);
+    ::MapWindowPoints(stop.hWnd, nullptr, reinterpret_cast<POINT*>(&rcStop), 2);
+    const RECT rc = ScreenToWindowArea(rcStop, hWnd, bClientArea);
+    if (rc.right <= rc.left || rc.bottom <= rc.top || !pDC->RectVisible(&rc))
+        return true;
+    switch (stop.kind)
+    {
+    case DockerStop::kColourPair:
+    {
+        COLORREF clrFirst = GetColor(3001, pWnd, lParam);
+        COLORREF clrSecond = GetColor(3000, pWnd, lParam);
+        if (IsRightToLeftLayout(*pDC))
+            std::swap(clrFirst, clrSecond);
+        if (clrSecond == COLORREF(-1))
+            pDC->FillSolidRect(&rc, clrFirst);
+        else
+            FillGradientRect(pDC, rc, clrFirst, clrSecond, true, 256);
+        break;
+    }
+    case DockerStop::kDockedBar:
+        if (IsStyleThemed())
+            FillTwoPartGradient(pDC, rc, GetColor(3039, pWnd, lParam), GetColor(3040, pWnd, lParam),
+                                GetColor(3041, pWnd, lParam), stop.bHorz, 5, 11, 256);
+        else if (stop.bHorz)
+            FillGradientRect(pDC, rc, GetColor(3017, pWnd, lParam), GetColor(3015, pWnd, lParam), true, 256);
+        else
+            FillGradientRect(pDC, rc, GetColor(3015, pWnd, lParam), GetColor(3017, pWnd, lParam), false, 256);
+        break;
+    default:
+    {
+        RECT rcReference = {};
+        ::GetWindowRect(hWnd, &rcReference);
+        PaintDockingAreaBackground(bClientArea, pDC, rc, rcReference, 0);
+        break;
+    }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Native visual styles
+
+bool CExtPaintManagerNativeXP::IsDockerBackgroundInherited(CObject* pObject, LPARAM lParam)
+{
+    IsBarBackgroundInherited(pObject, lParam);
+    return true;
+}
+
+bool CExtPaintManagerNativeXP::PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam)
+{
+    CExtUxTheme& uxTheme = g_PaintManager.m_UxTheme;
+    if (!uxTheme.IsControlThemingActive(true))
+        return CExtPaintManager::PaintDockerBackground(bClientArea, pDC, pWnd, lParam);
+    if (!HasDc(pDC) || !HasWindow(pWnd))
+        return false;
+    if (PaintInheritedBackground(bClientArea, pDC, pWnd, lParam))
+        return true;
+    if (!IsDockerBackgroundInherited(pWnd, 0))
+        return false;
+    const HWND hWnd = pWnd->GetSafeHwnd();
+    const DockerStop stop = FindDockerStop(hWnd, false);
+    if (stop.hWnd == nullptr)
+        return false;
+    if (PaintToolBarRow(hWnd, bClientArea, pDC))
+        return true;
+    CWnd* pDockBar = stop.pWnd != nullptr ? theme_bars::GetDockBar(stop.pWnd) : nullptr;
+    if (stop.pWnd != nullptr && IsKindOfClassNamed(stop.pWnd, ext_class_name::kControlBar) &&
+        !theme_bars::IsFloating(stop.pWnd) && HasWindow(pDockBar) && theme_bars::IsFixedSizeBar(stop.pWnd))
+    {
+        // The rebar band behind the whole dock bar, seen through the window.
+        RECT rcDockBar = {};
+        ::GetWindowRect(pDockBar->GetSafeHwnd(), &rcDockBar);
+        const RECT rc = ScreenToWindowArea(rcDockBar, hWnd, bClientArea);
+        if (uxTheme.OpenThemeForWindow(stop.hWnd, L"REBAR") != nullptr)
+        {
+            uxTheme.DrawThemeBackground(pDC->GetSafeHdc(), 0, 0, &rc, nullptr);
+            uxTheme.CloseCachedTheme();
+            return true;
+        }
+    }
+    const RECT rc = OwnArea(hWnd, bClientArea);
+    pDC->FillSolidRect(&rc, GetColor(COLOR_BTNFACE, pWnd, lParam));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Transparent children
+
+bool IsBackgroundTransparentChild(HWND hWnd)
+{
+    if (hWnd == nullptr || !::IsWindow(hWnd))
+        return false;
+    char szClass[261] = {};
+    ::GetClassNameA(hWnd, szClass, 260);
+    if (::lstrcmpiA(szClass, ext_class_name::kWindowClassSizeGripper) == 0 ||
+        ::lstrcmpiA(szClass, "SysTabControl32") == 0 || ::lstrcmpiA(szClass, "msctls_trackbar32") == 0 ||
+        ::lstrcmpiA(szClass, "Static") == 0)
+        return true;
+    if (::lstrcmpiA(szClass, "Button") != 0)
+        return false;
+    if (g_PaintManager.m_bTaskBandColorsValid)
+        return true;
+    const LONG_PTR nType = ::GetWindowLongPtrA(hWnd, GWL_STYLE) & 0x0F;
+    return nType != 8 && nType < 10;
+}
+
+bool KeepTransparentChildFilter(HDC, HWND, HWND hWndChild, LPVOID)
+{
+    return IsBackgroundTransparentChild(hWndChild);
+}

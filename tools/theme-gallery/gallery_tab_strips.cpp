@@ -1,0 +1,126 @@
+// The gallery page of real tab strips (CExtTabWnd) in the Office 2007
+// Luna-Blue theme, each printed through WM_PRINT: a strip on each of the four
+// sides, multi-row, grouped and fit strips, item close buttons, and a strip
+// scrolled to the middle with its four scroll buttons enabled. Each sample is
+// labelled.
+#include "tools/theme-gallery/theme_gallery.h"
+
+#include "toolkit/controls/tabs/tab_wnd.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
+
+#include <functional>
+#include <memory>
+
+namespace theme_gallery {
+namespace {
+
+const int kMargin = 16;
+const int kLine = 16;
+
+const char* const kTexts[] = {"Lotes", "Lances", "Histórico", "Clientes", "Salas", "Editais", "Propostas", "Avisos"};
+
+// A strip sample: where it goes on the page, its size and styles, and what
+// is done to it after its items are in.
+struct StripSample
+{
+    const char* pszLabel;
+    int x, y, cx, cy;
+    DWORD dwStyle;
+    DWORD dwStyleEx;
+    int nItems;
+    int nSelection;
+    std::function<void(CExtTabWnd&)> fnPrepare;
+};
+
+// A small coloured square as an item icon.
+CExtCmdIcon MakeIcon(COLORREF clr)
+{
+    CExtCmdIcon icon;
+    icon.m_bmpNormal.CreateFilled(clr, SIZE{16, 16});
+    icon.m_bmpNormal.FillRect(RGB(255, 255, 255), RECT{4, 4, 12, 12});
+    return icon;
+}
+
+} // namespace
+
+bool GalleryPage::DrawTabStrips()
+{
+    if (!BeginPage(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)))
+        return false;
+    if (!CExtTabWnd::RegisterTabWndClass())
+        return false;
+    CWnd host;
+    if (!host.CreateEx(0, AfxRegisterWndClass(0), "strips", WS_POPUP, CRect(0, 0, 900, 700), nullptr, 0))
+        return false;
+
+    const int xLeft = kMargin;
+    const int yTop = kMargin + 2 * kLine;
+    const int xSide = xLeft + 460;
+    const StripSample samples[] = {
+        {"top: item 1 selected, close button", xLeft, yTop + kLine, 420, 30, TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 0, 4,
+         1, nullptr},
+        {"bottom: the same", xLeft, yTop + 3 * kLine + 30, 420, 30, 1 | TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 0, 4, 1,
+         nullptr},
+        {"multi-row: 8 items, the selection's row next to the page", xLeft, yTop + 5 * kLine + 60, 300, 60,
+         TWS_MULTI_ROW, 0, 8, 2, nullptr},
+        {"grouped: groups of 2 and 3, the current item of each in full", xLeft, yTop + 7 * kLine + 120, 420, 30,
+         TWS_GROUPED, 0, 5, 3,
+         [](CExtTabWnd& s) {
+             s.GetItemAt(2)->ModifyStyle(0, TIS_GROUP_START);
+             s.SetSelection(0);
+             s.SetSelection(3);
+         }},
+        {"fit: 8 items share 300 pixels", xLeft, yTop + 9 * kLine + 150, 300, 30, TWS_FIT_ITEMS, 0, 8, 5, nullptr},
+        {"item close buttons: the selected one normal, the others dimmed", xLeft, yTop + 11 * kLine + 180, 420, 30, 0,
+         TWSX_ITEM_CLOSE_BUTTONS, 4, 2, nullptr},
+        {"scrolled to the middle: home, back, forward and end enabled", xLeft, yTop + 13 * kLine + 210, 300, 30,
+         TWS_HOME_BUTTON | TWS_END_BUTTON | TWS_TAB_LIST_BUTTON | TWS_TAB_LIST_ENABLED, 0, 8, 4,
+         [](CExtTabWnd& s) {
+             s.RecalcLayout();
+             s.ScrollItems(s.GetScrollMaxPos() / 2, false);
+         }},
+        {"left", xSide, yTop + kLine, 30, 300, 2 | TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 0, 4, 1, nullptr},
+        {"right", xSide + 100, yTop + kLine, 30, 300, 3 | TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 0, 4, 1, nullptr},
+    };
+    const int cx = xSide + 200;
+    const int cy = yTop + 15 * kLine + 240 + kMargin;
+    PageCanvas canvas(cx, cy);
+    if (!canvas.IsValid())
+    {
+        host.DestroyWindow();
+        return false;
+    }
+    canvas.Title(kMargin, kMargin, "Tab strips, Office 2007 Luna-Blue theme (CExtTabWnd printed through WM_PRINT)");
+    const COLORREF kIconColors[] = {RGB(0, 120, 215), RGB(16, 124, 16), RGB(202, 80, 16), RGB(135, 100, 184)};
+    for (const StripSample& s : samples)
+    {
+        std::unique_ptr<CExtTabWnd> pStrip(new CExtTabWnd);
+        if (!pStrip->Create(&host, CRect(0, 0, s.cx, s.cy), 100, WS_CHILD | WS_VISIBLE, s.dwStyle))
+            continue;
+        pStrip->m_bReflectParentSizing = false;
+        pStrip->ModifyTabStyleEx(0, s.dwStyleEx);
+        for (int i = 0; i < s.nItems; ++i)
+        {
+            const CExtCmdIcon icon = MakeIcon(kIconColors[i % 4]);
+            pStrip->InsertItem(kTexts[i], i % 2 == 0 ? &icon : nullptr);
+        }
+        pStrip->SetSelection(s.nSelection);
+        if (s.fnPrepare)
+            s.fnPrepare(*pStrip);
+        const RECT rc = {s.x, s.y, s.x + s.cx, s.y + s.cy};
+        PlaceLabelled(canvas, rc, s.pszLabel, s.pszLabel, kLine);
+        PageCanvas strip(s.cx, s.cy);
+        if (strip.IsValid())
+        {
+            pStrip->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(strip.Hdc()), PRF_CLIENT);
+            ::BitBlt(canvas.Hdc(), s.x, s.y, s.cx, s.cy, strip.Hdc(), 0, 0, SRCCOPY);
+        }
+        pStrip->DestroyWindow();
+    }
+    host.DestroyWindow();
+    EndPage(canvas);
+    return true;
+}
+
+} // namespace theme_gallery
