@@ -103,7 +103,7 @@ protected:
     void SetUp() override
     {
         KeyClockSteps() = true;
-        CExtPopupMenuWnd::SetKeyClock(TestKeyClock);
+        CClock::Install(&m_keyClock);
         ASSERT_TRUE(m_receiver.Open());
         ::SetForegroundWindow(m_receiver.m_hWnd);
         ::SetFocus(m_receiver.m_hWnd);
@@ -116,7 +116,7 @@ protected:
         PumpFor(30);
         EXPECT_FALSE(Site().AreHooksInstalled());
         m_receiver.DestroyWindow();
-        CExtPopupMenuWnd::SetKeyClock(nullptr);
+        CClock::Install(nullptr);
     }
     static bool Closed() { return !CExtPopupMenuWnd::IsAnyMenuTracking() && !Site().AreHooksInstalled(); }
     static bool Settled(CExtPopupMenuWnd* pMenu)
@@ -145,6 +145,7 @@ protected:
         return pt;
     }
 
+    TestKeyClock m_keyClock;
     ListReceiver m_receiver;
 };
 
