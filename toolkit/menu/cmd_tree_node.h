@@ -23,8 +23,8 @@ public:
         __ECTN_TBB_LISTBOX = 0x00002000,
         __ECTN_TBB_RESIZABLE = 0x00004000,
         __ECTN_TBB_COLOR = 0x00008000,
-        __ECTN_TBB_UNDO_REDO = 0x00080000,
-        __ECTN_TBB_DATE = 0x00100000,
+        __ECTN_TBB_DATE = 0x00080000, // a date field (with __ECTN_TBB_CONTROL)
+        __ECTN_TBB_UNDO_REDO = 0x00100000,
         __ECTN_BOLD_IN_MENU = 0x08000000,
         __ECTN_BIG_IN_MENU = 0x10000000,
     };
@@ -39,6 +39,10 @@ public:
     // The text of the node in a menu for the command (nullptr: none known).
     virtual CString GetTextInMenu(CExtCmdItem* pCmdItem) const = 0;
     virtual CString GetDescriptionText() const = 0;
+    // The drop-down size of a field's list (-2: as wide as the field, -1:
+    // as wide as the widest item) and of its height limit.
+    virtual int GetDropDownWidth() const { return -2; }
+    virtual int GetDropDownHeightMax() const { return 250; }
 
     // Called before a menu item is initialised from the node: true when the
     // node did the whole initialisation itself.

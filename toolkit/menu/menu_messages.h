@@ -24,6 +24,18 @@ constexpr char kPopupBaseWndTranslateMouseClickEvent[] = "CExtPopupBaseWnd::g_nM
 constexpr char kPopupBaseWndTranslateMouseMoveEvent[] = "CExtPopupBaseWnd::g_nMsgTranslateMouseMoveEvent";
 constexpr char kPopupBaseWndTranslateMouseWheelEvent[] = "CExtPopupBaseWnd::g_nMsgTranslateMouseWheelEvent";
 
+// The month calendar and the popups that host controls.
+constexpr char kDatePickerWndSelectionNotification[] = "CExtDatePickerWnd::g_nMsgSelectionNotification";
+constexpr char kPopupControlMenuWndControlInputRetranslate[] = "CExtPopupControlMenuWnd::g_nMsgControlInputRetranslate";
+constexpr char kPopupInplaceListBoxInitContent[] = "CExtPopupInplaceListBox::g_nMsgPopupListBoxInitContent";
+constexpr char kPopupInplaceListBoxItemMeasure[] = "CExtPopupInplaceListBox::g_nMsgPopupListBoxItemMeasure";
+constexpr char kPopupInplaceListBoxItemDraw[] = "CExtPopupInplaceListBox::g_nMsgPopupListBoxItemDraw";
+constexpr char kPopupInplaceListBoxSelEndOK[] = "CExtPopupInplaceListBox::g_nMsgPopupListBoxSelEndOK";
+constexpr char kPopupInplaceListBoxSelEndCancel[] = "CExtPopupInplaceListBox::g_nMsgPopupListBoxSelEndCancel";
+constexpr char kPopupInplaceListBoxSelChange[] = "CExtPopupInplaceListBox::g_nMsgPopupListBoxSelChange";
+constexpr char kPopupInplaceListBoxItemClick[] = "CExtPopupInplaceListBox::g_nMsgPopupListBoxItemClick";
+constexpr char kPopupInplaceDatePickerInitContent[] = "CExtPopupInplaceDatePicker::g_nMsgPopupDatePickerInitContent";
+
 // The content-expansion popup.
 constexpr char kContentExpandWndPaintItemContent[] = "CExtContentExpandWnd::g_nMsgPaintItemContent";
 

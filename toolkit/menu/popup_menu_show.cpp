@@ -729,7 +729,7 @@ void CExtPopupMenuWnd::SelectItem(int nIndex, bool bOpenSubmenu, bool bRepaint, 
                 ::ShowWindow(pSub->m_hWnd, SW_SHOWNA);
             bOpened = true;
         }
-        else
+        else if (pSub->CanOpenAsSubMenu())
         {
             UINT nFlags = (item.m_nFlagsA & MENUITEMDATA::A_CHILD_COMBINE) != 0 ? TPMX_COMBINE_DEFAULT : 0;
             nFlags |= m_nTrackFlags & (TPMX_NO_LAYERED_SHADOW | TPMX_RIBBON_MODE | TPMX_NO_SHADOWS | TPMX_NO_CMD_UI |

@@ -8,6 +8,7 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/menu/cmd_tree_node.h"
+#include "toolkit/menu/popup_menu_node_items.h"
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -550,6 +551,12 @@ bool CExtPopupMenuWnd::MENUITEMDATA::InitFromCommandNode(HWND hWndCmdRecv, CExtC
     m_sDescription = pNode->GetDescriptionText();
     LPCTSTR sProfile = g_CmdManager->FindProfileForWindow(hWndCmdRecv);
     CExtCmdItem* pCmd = g_CmdManager->FindCommand(sProfile, pNode->GetCmdID());
+    // A list, undo/redo list or calendar in a popup of its own.
+    if (InitControlItemFromCommandNode(*this, hWndCmdRecv, pNode, nPosition, pParentMenu, pCmd))
+    {
+        MeasureItem();
+        return true;
+    }
     if ((dwFlags & CExtCustomizeCmdTreeNode::__ECTN_DISPLAY_POPUP) != 0 || pNode->GetNodeCount() > 0)
     {
         if (!CreateSubMenu())

@@ -863,6 +863,18 @@ public:
     virtual void TrackResize(int xStart, int yStart, bool bVerticalOnly);
     // Called after each step of TrackResize.
     virtual void OnResized(int, int) {}
+    // Whether the menu may open as a sub-menu now (a popup hosting a control
+    // refuses in some chains).
+    virtual bool CanOpenAsSubMenu() { return true; }
+    // A control hosted by the menu was released while the menu was not the
+    // site's top menu.
+    virtual void OnHostedControlReleased() {}
+    // The window is layered (alpha): it is destroyed at once instead of being
+    // sent WM_CANCELMODE.
+    virtual bool IsLayeredPopup()
+    {
+        return m_hWnd != nullptr && (::GetWindowLongPtr(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+    }
     void GetMinimalSize(SIZE& size) const { size = m_sizeMinimal; }
     void SetMinimalSize(int cx, int cy) { m_sizeMinimal = CSize(cx, cy); }
     void GetMaximalSize(SIZE& size) const { size = m_sizeMaximal; }

@@ -250,5 +250,9 @@ private:
 // (gallery_tabs.cpp), written into the folder (ending in a separator); the
 // number of pages that could not be written.
 int WriteTabPages(const std::string& strFolder);
+// The pages of the month calendar and of the popup controls
+// (gallery_popup_controls.cpp), made of real windows; the number of pages
+// that could not be written.
+int WritePopupControlPages(const std::string& strFolder);
 
 } // namespace theme_gallery

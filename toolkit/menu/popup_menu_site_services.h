@@ -1,0 +1,56 @@
+// What the popup menus ask of the customization site, which lives in a later
+// subsystem (the tool bars): the menu items built from command-tree nodes
+// that host a list, an undo/redo list or a month calendar let the site
+// supply their popups and take over their events. Each operation finds the
+// site that serves the window (a command receiver or a hosted control) and
+// hands it the node; a true answer means the site handled the event. The
+// site installs its implementation in CExtServices; without one every
+// operation answers "no site" and the menus do the work themselves.
+#pragma once
+
+#include "framework/framework.h"
+
+#include "toolkit/base/services.h"
+
+class CExtCustomizeCmdTreeNode;
+class CExtPopupMenuWnd;
+
+class CExtCustomizeSiteMenuServices
+{
+public:
+    static constexpr const char* kServiceName = "CExtCustomizeSiteMenuServices";
+    virtual ~CExtCustomizeSiteMenuServices() = default;
+
+    // A site serves the window.
+    virtual bool HasSite(HWND) { return false; }
+    // The popup the site supplies for a node's item (nullptr: the menu
+    // makes one of the class itself).
+    virtual CExtPopupMenuWnd* OnPopupCreate(HWND, CExtCustomizeCmdTreeNode*, CRuntimeClass*) { return nullptr; }
+
+    // The list popup of a node.
+    virtual bool OnPopupListBoxGetStyle(HWND, CExtCustomizeCmdTreeNode*, DWORD&) { return false; }
+    virtual bool OnPopupListBoxGetMargins(HWND, CExtCustomizeCmdTreeNode*, SIZE&) { return false; }
+    virtual bool OnPopupListBoxCalcSize(HWND, CExtCustomizeCmdTreeNode*, CListBox&, SIZE&) { return false; }
+    virtual bool OnPopupListBoxInitContent(HWND, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
+    virtual bool OnPopupListBoxItemDraw(HWND, CExtCustomizeCmdTreeNode*, CListBox&, LPDRAWITEMSTRUCT) { return false; }
+    virtual bool OnPopupListBoxItemMeasure(HWND, CExtCustomizeCmdTreeNode*, CListBox&, LPMEASUREITEMSTRUCT)
+    {
+        return false;
+    }
+    virtual bool OnPopupListBoxSelChange(HWND, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
+    virtual bool OnPopupListBoxSelEndOK(HWND, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
+    virtual bool OnPopupListBoxSelEndCancel(HWND, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
+    virtual bool OnPopupListBoxClose(HWND, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
+
+    // The undo/redo popup of a node: its caption text.
+    virtual bool OnPopupUndoRedoFormatCaption(HWND, CExtCustomizeCmdTreeNode*, CExtPopupMenuWnd*, CString&)
+    {
+        return false;
+    }
+
+    // The date popup of a node: its dimensions and picker style, its
+    // content, its selection notices (the SELECTION_NOTIFICATION).
+    virtual bool OnPopupDatePickerGetParams(HWND, CExtCustomizeCmdTreeNode*, SIZE&, DWORD&) { return false; }
+    virtual bool OnPopupDatePickerInitContent(HWND, CExtCustomizeCmdTreeNode*, CWnd*) { return false; }
+    virtual bool OnPopupDatePickerSelChange(HWND, CExtCustomizeCmdTreeNode*, const void*) { return false; }
+};
