@@ -111,8 +111,8 @@ TEST_F(ResizableDialogTest, PlacementRoundTripThroughTheProfile)
 
     // The key is the application's profile: HKCU\Software\<key>\<app>\Positions.
     HKEY hKey = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\LeilaoTests\\toolkit_frame_tests\\Positions", 0,
-                                             KEY_READ, &hKey));
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\LeilaoTests\\toolkit_frame_tests\\Positions",
+                                             0, KEY_READ, &hKey));
     char sz[64] = "";
     DWORD cb = sizeof sz, type = 0;
     EXPECT_EQ(ERROR_SUCCESS, ::RegQueryValueExA(hKey, kEntry, nullptr, &type, reinterpret_cast<BYTE*>(sz), &cb));
