@@ -285,6 +285,32 @@ INT_PTR CExtBarNcAreaButton::GetTipText(TOOLINFO* pTI, UINT nStringID, LPCTSTR l
     return FillToolInfo(pTI, sText, ptWnd);
 }
 
+UINT CExtBarNcAreaButton::UpdateCaptionButtonHover(CPoint ptWnd)
+{
+    UINT nHit = HTCLIENT;
+    if (m_pBar != nullptr && m_pBar->OnNcButtonHover(this, ptWnd, nHit))
+        return nHit;
+    return ButtonHit(CExtBarNcAreaButton::UpdateHover(ptWnd));
+}
+
+bool CExtBarNcAreaButton::SettleCaptionButtonClick(CPoint ptWnd, bool& bResult)
+{
+    bResult = false;
+    if (m_pBar == nullptr)
+        return true;
+    if (m_pBar->OnNcButtonClickHook(this, ptWnd, bResult))
+        return true;
+    if (m_rc.IsRectEmpty() || !m_rc.PtInRect(ptWnd))
+    {
+        if (m_pBar->GetSafeHwnd() != nullptr)
+            m_pBar->OnNcButtonClickDone(this, ptWnd);
+        bResult = false;
+        return true;
+    }
+    ClearState();
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 // Close
 
@@ -311,26 +337,14 @@ void CExtBarNcAreaButtonClose::Draw(CDC& dc)
 
 UINT CExtBarNcAreaButtonClose::UpdateHover(CPoint ptWnd)
 {
-    UINT nHit = HTCLIENT;
-    if (m_pBar != nullptr && m_pBar->OnNcButtonHover(this, ptWnd, nHit))
-        return nHit;
-    return ButtonHit(CExtBarNcAreaButton::UpdateHover(ptWnd));
+    return UpdateCaptionButtonHover(ptWnd);
 }
 
 bool CExtBarNcAreaButtonClose::OnClick(CPoint ptWnd)
 {
-    if (m_pBar == nullptr)
-        return false;
     bool bResult = false;
-    if (m_pBar->OnNcButtonClickHook(this, ptWnd, bResult))
+    if (SettleCaptionButtonClick(ptWnd, bResult))
         return bResult;
-    if (m_rc.IsRectEmpty() || !m_rc.PtInRect(ptWnd))
-    {
-        if (m_pBar->GetSafeHwnd() != nullptr)
-            m_pBar->OnNcButtonClickDone(this, ptWnd);
-        return false;
-    }
-    ClearState();
     CExtControlBar* pBar = m_pBar;
     const HWND hWndBar = pBar->m_hWnd;
     if (IsBarFixedSize())
@@ -395,26 +409,14 @@ void CExtBarNcAreaButtonAutoHide::Draw(CDC& dc)
 
 UINT CExtBarNcAreaButtonAutoHide::UpdateHover(CPoint ptWnd)
 {
-    UINT nHit = HTCLIENT;
-    if (m_pBar != nullptr && m_pBar->OnNcButtonHover(this, ptWnd, nHit))
-        return nHit;
-    return ButtonHit(CExtBarNcAreaButton::UpdateHover(ptWnd));
+    return UpdateCaptionButtonHover(ptWnd);
 }
 
 bool CExtBarNcAreaButtonAutoHide::OnClick(CPoint ptWnd)
 {
-    if (m_pBar == nullptr)
-        return false;
     bool bResult = false;
-    if (m_pBar->OnNcButtonClickHook(this, ptWnd, bResult))
+    if (SettleCaptionButtonClick(ptWnd, bResult))
         return bResult;
-    if (m_rc.IsRectEmpty() || !m_rc.PtInRect(ptWnd))
-    {
-        if (m_pBar->GetSafeHwnd() != nullptr)
-            m_pBar->OnNcButtonClickDone(this, ptWnd);
-        return false;
-    }
-    ClearState();
     CExtControlBar* pBar = m_pBar;
     const HWND hWndBar = pBar->m_hWnd;
     // A bar in a tabbed container switches the container (a later docking
@@ -468,18 +470,9 @@ UINT CExtBarNcAreaButtonMenu::UpdateHover(CPoint ptWnd)
 
 bool CExtBarNcAreaButtonMenu::OnClick(CPoint ptWnd)
 {
-    if (m_pBar == nullptr)
-        return false;
     bool bResult = false;
-    if (m_pBar->OnNcButtonClickHook(this, ptWnd, bResult))
+    if (SettleCaptionButtonClick(ptWnd, bResult))
         return bResult;
-    if (m_rc.IsRectEmpty() || !m_rc.PtInRect(ptWnd))
-    {
-        if (m_pBar->GetSafeHwnd() != nullptr)
-            m_pBar->OnNcButtonClickDone(this, ptWnd);
-        return false;
-    }
-    ClearState();
     // The bar menu it opens is a later docking part.
     if (m_pBar->GetSafeHwnd() != nullptr)
         m_pBar->OnNcButtonClickDone(this, ptWnd);

@@ -82,6 +82,16 @@ public:
     bool m_bPushed : 1;
     bool m_bDisabled : 1;
     bool m_bPaintingInMenu : 1;
+
+protected:
+    // The hover of a Close, Auto Hide or Options button: the bar's hook's
+    // answer, else the base hover with HT_BUTTON for HTNOWHERE.
+    UINT UpdateCaptionButtonHover(CPoint ptWnd);
+    // The common start of a Close, Auto Hide or Options click: the bar's
+    // hook, then a click outside the button (told to the bar as done). True
+    // when that settled the click, with bResult its answer; else the hover
+    // and pressed states are cleared and the button does its own work.
+    bool SettleCaptionButtonClick(CPoint ptWnd, bool& bResult);
 };
 
 // "Hide" (string 30048): hides the bar.

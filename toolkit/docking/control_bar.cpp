@@ -14,6 +14,7 @@
 #include "toolkit/docking/docking_class_names.h"
 #include "toolkit/docking/docking_messages.h"
 #include "toolkit/docking/docking_toolbar_services.h"
+#include "toolkit/docking/docking_internal.h"
 #include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
@@ -24,6 +25,9 @@
 
 #include <algorithm>
 #include <set>
+
+using ext_docking_detail::PM;
+using ext_docking_detail::ToolBars;
 
 IMPLEMENT_DYNCREATE(CExtControlBar, CControlBar)
 
@@ -114,21 +118,11 @@ int DefaultCaptionExtent()
     return ::GetSystemMetrics(SM_CYSMCAPTION) + 1;
 }
 
-CExtPaintManager* PM()
-{
-    return g_PaintManager.CurrentPaintManager();
-}
-
 // The frames whose docking state is being stored or loaded.
 std::set<const CFrameWnd*>& SerializingFrames()
 {
     static std::set<const CFrameWnd*> s_frames;
     return s_frames;
-}
-
-CExtDockingToolBarServices& ToolBars()
-{
-    return CExtServices::Get<CExtDockingToolBarServices>();
 }
 
 } // namespace
@@ -200,19 +194,10 @@ bool CExtControlBar::RegisterBarClass()
 {
     if (g_bControlBarClassRegistered)
         return true;
-    HINSTANCE hInstance = AfxGetInstanceHandle();
-    WNDCLASSA wc;
-    if (!::GetClassInfoA(hInstance, ext_class_name::kWindowClassControlBar, &wc))
-    {
-        ::ZeroMemory(&wc, sizeof wc);
-        wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = hInstance;
-        wc.hCursor = g_hCursorArrow;
-        wc.lpszClassName = ext_class_name::kWindowClassControlBar;
-        if (!::RegisterClassA(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-            return false;
-    }
+    if (!ext_docking_detail::RegisterGlobalWindowClass(ext_class_name::kWindowClassControlBar,
+                                                       CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
+                                                       g_hCursorArrow))
+        return false;
     g_bControlBarClassRegistered = true;
     return true;
 }
@@ -1825,18 +1810,25 @@ void CExtControlBar::OnLButtonDown(UINT nFlags, CPoint point)
     TrackDragging(ptScreen, ptScreen - rcWnd.TopLeft(), 1, 1);
 }
 
-void CExtControlBar::OnLButtonUp(UINT nFlags, CPoint point)
+bool CExtControlBar::FinishResizing()
 {
     if (m_bRowResizing)
     {
         RowResizeEnd(false);
-        return;
+        return true;
     }
     if (m_bBarResizing)
     {
         BarResizeEnd(false);
-        return;
+        return true;
     }
+    return false;
+}
+
+void CExtControlBar::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (FinishResizing())
+        return;
     if (m_bDragging)
     {
         StopDragging(false);
@@ -1880,16 +1872,8 @@ void CExtControlBar::OnLButtonDblClk(UINT nFlags, CPoint point)
 
 void CExtControlBar::OnNcLButtonUp(UINT nHitTest, CPoint point)
 {
-    if (m_bRowResizing)
-    {
-        RowResizeEnd(false);
+    if (FinishResizing())
         return;
-    }
-    if (m_bBarResizing)
-    {
-        BarResizeEnd(false);
-        return;
-    }
     if (!m_bDragging)
         CControlBar::OnNcLButtonUp(nHitTest, point);
 }

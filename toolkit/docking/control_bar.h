@@ -529,6 +529,16 @@ protected:
     void VisibleNcButtons(std::vector<CExtBarNcAreaButton*>& arrButtons);
     // The runner of the two resizing loops.
     void RunResizeLoop(bool bRowResizing);
+    // A step of the row or bar resizing with a drawn tracker: the tracker
+    // moves to nPos (the layout told of the step in between).
+    void MoveResizeTracker(bool bRowResizing, int nPos);
+    // The common start of RowResizeEnd and BarResizeEnd: clears the flag,
+    // releases the capture and erases the tracker. False when that resizing
+    // was not running or was live (no tracker; nothing more to do).
+    bool StopResizeTracking(bool bRowResizing);
+    // Ends a row or bar resizing in progress as done (button release); false
+    // when neither is in progress.
+    bool FinishResizing();
     // Draws a tracker rectangle (screen coordinates) through
     // g_nMsgDrawTrackedArea, else inverted with the half-tone brush.
     void DrawTrackedArea(const RECT& rcScreen, bool bErase);

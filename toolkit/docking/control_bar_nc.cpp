@@ -8,6 +8,7 @@
 #include "toolkit/docking/bar_nc_area_button.h"
 #include "toolkit/docking/dock_bar.h"
 #include "toolkit/docking/docking_class_names.h"
+#include "toolkit/docking/docking_internal.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -17,17 +18,10 @@
 
 #include <cstdlib>
 
+using ext_docking_detail::IsBarEntry;
+using ext_docking_detail::PM;
+
 namespace {
-
-CExtPaintManager* PM()
-{
-    return g_PaintManager.CurrentPaintManager();
-}
-
-bool IsBarEntry(void* p)
-{
-    return p != nullptr && !CDockBar::IsPlaceHolder(p);
-}
 
 // The rectangle moved so that its top-left lies at (0, 0).
 CRect AtOrigin(const CRect& rc)

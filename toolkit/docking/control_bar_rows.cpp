@@ -7,22 +7,16 @@
 
 #include "toolkit/docking/dock_bar.h"
 #include "toolkit/docking/docking_toolbar_services.h"
+#include "toolkit/docking/docking_internal.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include <algorithm>
 #include <cstdlib>
 
+using ext_docking_detail::IsBarEntry;
+using ext_docking_detail::ToolBars;
+
 namespace {
-
-CExtDockingToolBarServices& ToolBars()
-{
-    return CExtServices::Get<CExtDockingToolBarServices>();
-}
-
-bool IsBarEntry(void* p)
-{
-    return p != nullptr && !CDockBar::IsPlaceHolder(p);
-}
 
 // A visible resizable toolkit bar.
 CExtControlBar* ResizableExt(CControlBar* pBar)
@@ -864,6 +858,39 @@ void CExtControlBar::RunResizeLoop(bool bRowResizing)
     }
 }
 
+void CExtControlBar::MoveResizeTracker(bool bRowResizing, int nPos)
+{
+    if (bRowResizing)
+        DrawRowResizeTracker(true);
+    else
+        DrawBarResizeTracker(true);
+    m_nTrackPos = nPos;
+    OnLayoutPhase(this, bRowResizing ? 2 : 3, false, false);
+    if (bRowResizing)
+        DrawRowResizeTracker(false);
+    else
+        DrawBarResizeTracker(false);
+}
+
+bool CExtControlBar::StopResizeTracking(bool bRowResizing)
+{
+    if (!(bRowResizing ? m_bRowResizing : m_bBarResizing))
+        return false;
+    if (bRowResizing)
+        m_bRowResizing = false;
+    else
+        m_bBarResizing = false;
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    if (bRowResizing ? IsRowResizingLive() : IsBarResizingLive())
+        return false;
+    if (bRowResizing)
+        DrawRowResizeTracker(true);
+    else
+        DrawBarResizeTracker(true);
+    return true;
+}
+
 void CExtControlBar::RowResizeTrack()
 {
     g_rcRowResizeLimit = CRect(-32767, -32767, 32767, 32767);
@@ -971,22 +998,13 @@ void CExtControlBar::RowResizeStep()
         OnLayoutPhase(this, 2, false, false);
         return;
     }
-    DrawRowResizeTracker(true);
-    m_nTrackPos = nPos;
-    OnLayoutPhase(this, 2, false, false);
-    DrawRowResizeTracker(false);
+    MoveResizeTracker(true, nPos);
 }
 
 void CExtControlBar::RowResizeEnd(bool bCancel)
 {
-    if (!m_bRowResizing)
+    if (!StopResizeTracking(true))
         return;
-    m_bRowResizing = false;
-    if (::GetCapture() == m_hWnd)
-        ::ReleaseCapture();
-    if (IsRowResizingLive())
-        return;
-    DrawRowResizeTracker(true);
     const bool bHorz = IsDockedHorizontally();
     if (!bCancel && m_nTrackDelta != GetRowThickness() && m_pDockBar != nullptr)
     {
@@ -1113,22 +1131,13 @@ void CExtControlBar::BarResizeStep()
     if (nDelta == m_nTrackDelta && nPos == m_nTrackPos)
         return;
     m_nTrackDelta = nDelta;
-    DrawBarResizeTracker(true);
-    m_nTrackPos = nPos;
-    OnLayoutPhase(this, 3, false, false);
-    DrawBarResizeTracker(false);
+    MoveResizeTracker(false, nPos);
 }
 
 void CExtControlBar::BarResizeEnd(bool bCancel)
 {
-    if (!m_bBarResizing)
+    if (!StopResizeTracking(false))
         return;
-    m_bBarResizing = false;
-    if (::GetCapture() == m_hWnd)
-        ::ReleaseCapture();
-    if (IsBarResizingLive())
-        return;
-    DrawBarResizeTracker(true);
     if (bCancel || m_nTrackDelta == 0 || m_pDockBar == nullptr)
         return;
     const bool bHorz = IsDockedHorizontally();

@@ -3,9 +3,13 @@
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/docking/docking_class_names.h"
 #include "toolkit/docking/docking_toolbar_services.h"
+#include "toolkit/docking/docking_internal.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/paint_manager.h"
+
+using ext_docking_detail::IsBarEntry;
+using ext_docking_detail::ToolBars;
 
 IMPLEMENT_DYNCREATE(CExtDockBar, CDockBar)
 IMPLEMENT_DYNCREATE(CExtDockOuterBar, CExtDockBar)
@@ -48,14 +52,34 @@ DWORD SideAlignment(UINT nDockBarID)
 
 const DWORD kDockBarWindowStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
-bool IsBarEntry(void* p)
+// Collapses the rectangle onto its edge on the side of dock bar nDockBarID;
+// in a mirrored frame the left dock bar keeps the right edge and the right
+// one the left edge.
+void CollapseOntoSide(CRect& rc, UINT nDockBarID, bool bMirrored)
 {
-    return p != nullptr && !CDockBar::IsPlaceHolder(p);
-}
-
-CExtDockingToolBarServices& ToolBars()
-{
-    return CExtServices::Get<CExtDockingToolBarServices>();
+    switch (nDockBarID)
+    {
+    case AFX_IDW_DOCKBAR_TOP:
+        rc.bottom = rc.top;
+        break;
+    case AFX_IDW_DOCKBAR_BOTTOM:
+        rc.top = rc.bottom;
+        break;
+    case AFX_IDW_DOCKBAR_LEFT:
+        if (bMirrored)
+            rc.left = rc.right;
+        else
+            rc.right = rc.left;
+        break;
+    case AFX_IDW_DOCKBAR_RIGHT:
+        if (bMirrored)
+            rc.right = rc.left;
+        else
+            rc.left = rc.right;
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace
@@ -81,19 +105,9 @@ bool CExtDockBar::RegisterDockBarClass()
 {
     if (g_bDockBarClassRegistered)
         return true;
-    HINSTANCE hInstance = AfxGetInstanceHandle();
-    WNDCLASSA wc;
-    if (!::GetClassInfoA(hInstance, ext_class_name::kWindowClassDockBar, &wc))
-    {
-        ::ZeroMemory(&wc, sizeof wc);
-        wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = hInstance;
-        wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-        wc.lpszClassName = ext_class_name::kWindowClassDockBar;
-        if (!::RegisterClassA(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-            return false;
-    }
+    if (!ext_docking_detail::RegisterGlobalWindowClass(ext_class_name::kWindowClassDockBar, CS_GLOBALCLASS | CS_DBLCLKS,
+                                                       ::LoadCursor(nullptr, IDC_ARROW)))
+        return false;
     g_bDockBarClassRegistered = true;
     return true;
 }
@@ -115,23 +129,7 @@ BOOL CExtDockBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
     // A zero-thickness rectangle along the parent's edge of the side.
     CRect rc;
     pParentWnd->GetClientRect(&rc);
-    switch (nID)
-    {
-    case AFX_IDW_DOCKBAR_TOP:
-        rc.bottom = rc.top;
-        break;
-    case AFX_IDW_DOCKBAR_BOTTOM:
-        rc.top = rc.bottom;
-        break;
-    case AFX_IDW_DOCKBAR_LEFT:
-        rc.right = rc.left;
-        break;
-    case AFX_IDW_DOCKBAR_RIGHT:
-        rc.left = rc.right;
-        break;
-    default:
-        break;
-    }
+    CollapseOntoSide(rc, nID, false);
     SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     if ((GetExStyle() & (WS_EX_LAYOUTRTL | WS_EX_RTLREADING)) != 0)
         ModifyStyleEx(WS_EX_LAYOUTRTL | WS_EX_RTLREADING, 0, SWP_FRAMECHANGED);
@@ -356,29 +354,7 @@ LRESULT CExtDockBar::OnSizeParent(WPARAM, LPARAM lParam)
         // The edge towards the centre: what this dock bar left of the
         // rectangle, collapsed onto the side facing it.
         CRect rc(lpLayout->rect);
-        switch (GetDlgCtrlID())
-        {
-        case AFX_IDW_DOCKBAR_TOP:
-            rc.bottom = rc.top;
-            break;
-        case AFX_IDW_DOCKBAR_BOTTOM:
-            rc.top = rc.bottom;
-            break;
-        case AFX_IDW_DOCKBAR_LEFT:
-            if (bFrameRTL)
-                rc.left = rc.right;
-            else
-                rc.right = rc.left;
-            break;
-        case AFX_IDW_DOCKBAR_RIGHT:
-            if (bFrameRTL)
-                rc.right = rc.left;
-            else
-                rc.left = rc.right;
-            break;
-        default:
-            break;
-        }
+        CollapseOntoSide(rc, static_cast<UINT>(GetDlgCtrlID()), bFrameRTL);
         if (CFrameWnd* pFrame = GetDockingFrame())
             pFrame->ClientToScreen(&rc);
         m_rcInnerEdge = rc;

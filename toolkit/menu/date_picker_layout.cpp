@@ -3,6 +3,7 @@
 // month blocks with their 42 day cells, and the painting through the
 // installed paint manager.
 #include "toolkit/menu/date_picker_wnd.h"
+#include "toolkit/menu/menu_internal.h"
 
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/paint_manager.h"
@@ -10,12 +11,9 @@
 
 #include <algorithm>
 
-namespace {
+using ext_menu_detail::IsValidDate;
 
-bool IsValidDate(const COleDateTime& dt)
-{
-    return dt.GetStatus() == COleDateTime::valid;
-}
+namespace {
 
 CSize MeasureText(CDC& dc, const CString& sText)
 {

@@ -9,11 +9,15 @@
 #include "toolkit/menu/menu_messages.h"
 #include "toolkit/menu/popup_control_menu_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/menu/menu_internal.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
 #include <cstdlib>
+
+using ext_menu_detail::IsKeyDown;
+using ext_menu_detail::IsValidDate;
 
 IMPLEMENT_DYNCREATE(CExtDatePickerWnd, CWnd)
 
@@ -32,11 +36,6 @@ COleDateTime NullDate()
     return dt;
 }
 
-bool IsValidDate(const COleDateTime& dt)
-{
-    return dt.GetStatus() == COleDateTime::valid;
-}
-
 // The same status and, for valid dates, the same year, month and day.
 bool IsSameDay(const COleDateTime& a, const COleDateTime& b)
 {
@@ -45,11 +44,6 @@ bool IsSameDay(const COleDateTime& a, const COleDateTime& b)
     if (!IsValidDate(a))
         return true;
     return a.GetYear() == b.GetYear() && a.GetMonth() == b.GetMonth() && a.GetDay() == b.GetDay();
-}
-
-bool IsKeyDown(int nVirtKey)
-{
-    return (::GetAsyncKeyState(nVirtKey) & 0x8000) != 0;
 }
 
 bool IsArrowState(int nState)

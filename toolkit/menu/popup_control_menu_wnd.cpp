@@ -6,8 +6,11 @@
 #include "toolkit/menu/menu_messages.h"
 #include "toolkit/menu/popup_menu_bar_services.h"
 #include "toolkit/menu/popup_menu_site.h"
+#include "toolkit/menu/menu_internal.h"
 
 #include <algorithm>
+
+using ext_menu_detail::IsWnd;
 
 IMPLEMENT_DYNCREATE(CExtPopupControlMenuWnd, CExtPopupMenuWnd)
 
@@ -17,12 +20,8 @@ bool CExtPopupControlMenuWnd::g_bControlMenuWithShadows = true;
 
 namespace {
 
-bool IsWnd(HWND hWnd)
-{
-    return hWnd != nullptr && ::IsWindow(hWnd);
-}
-
-bool IsButtonRelease(UINT nMessage)
+// A release of any of the three buttons, client or non-client.
+bool IsAnyButtonRelease(UINT nMessage)
 {
     switch (nMessage)
     {
@@ -311,7 +310,7 @@ bool CExtPopupControlMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y,
         return true;
     if (!IsWnd(m_hWnd))
         return true;
-    const bool bRelease = IsButtonRelease(nMessage);
+    const bool bRelease = IsAnyButtonRelease(nMessage);
     CPoint ptScreen(x, y);
     ::ClientToScreen(m_hWnd, &ptScreen);
     // A press on the sizing border of a resizable popup starts the resizing

@@ -4,21 +4,15 @@
 #include "toolkit/menu/date_picker_month_list.h"
 #include "toolkit/menu/menu_messages.h"
 #include "toolkit/menu/popup_menu_site.h"
+#include "toolkit/menu/menu_internal.h"
+
+using ext_menu_detail::IsWnd;
 
 IMPLEMENT_DYNAMIC(CExtPopupInplaceDatePicker, CExtDatePickerWnd)
 IMPLEMENT_DYNCREATE(CExtPopupDatePickerMenuWnd, CExtPopupControlMenuWnd)
 
 const UINT CExtPopupInplaceDatePicker::g_nMsgPopupDatePickerInitContent =
     ::RegisterWindowMessageA(ext_msg_name::kPopupInplaceDatePickerInitContent);
-
-namespace {
-
-bool IsWnd(HWND hWnd)
-{
-    return hWnd != nullptr && ::IsWindow(hWnd);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // The calendar in the popup

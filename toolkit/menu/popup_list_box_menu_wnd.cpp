@@ -7,12 +7,15 @@
 #include "toolkit/menu/popup_menu_bar_services.h"
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_site_services.h"
+#include "toolkit/menu/menu_internal.h"
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
 #include <cstring>
+
+using ext_menu_detail::IsWnd;
 
 IMPLEMENT_DYNAMIC(CExtPopupInplaceListBox, CListBox)
 IMPLEMENT_DYNCREATE(CExtPopupListBoxMenuWnd, CExtPopupControlMenuWnd)
@@ -29,12 +32,9 @@ const UINT CExtPopupInplaceListBox::g_nMsgPopupListBoxItemClick = LIST_MSG(kPopu
 
 namespace {
 
-bool IsWnd(HWND hWnd)
-{
-    return hWnd != nullptr && ::IsWindow(hWnd);
-}
-
-bool IsKeyDown(int nVirtKey)
+// The key was down when the message being handled was posted (the
+// message-queue state, not the asynchronous one).
+bool IsKeyDownForMessage(int nVirtKey)
 {
     return (::GetKeyState(nVirtKey) & 0x8000) != 0;
 }
@@ -560,16 +560,16 @@ LRESULT CExtPopupInplaceListBox::OnInputRetranslate(CExtPopupControlMenuWnd::Inp
     case CExtPopupControlMenuWnd::INPUT_KEY:
     {
         UINT nKey = data.m_nKey;
-        if (IsKeyDown(VK_MENU))
+        if (IsKeyDownForMessage(VK_MENU))
         {
             OnSelEndCancel(false);
             return 1;
         }
         // Ctrl keys, and Shift keys other than Tab, belong to others;
         // a Shift key that types a search character (such as "~") searches.
-        if (IsKeyDown(VK_CONTROL))
+        if (IsKeyDownForMessage(VK_CONTROL))
             return 0;
-        if (IsKeyDown(VK_SHIFT) && nKey != VK_TAB && !IsSearchCharacter(CharOfKey(nKey)))
+        if (IsKeyDownForMessage(VK_SHIFT) && nKey != VK_TAB && !IsSearchCharacter(CharOfKey(nKey)))
             return 0;
         switch (nKey)
         {
@@ -589,7 +589,7 @@ LRESULT CExtPopupInplaceListBox::OnInputRetranslate(CExtPopupControlMenuWnd::Inp
                 pPopup->ReturnToParentItem();
             return 1;
         case VK_TAB:
-            nKey = IsKeyDown(VK_SHIFT) ? VK_UP : VK_DOWN;
+            nKey = IsKeyDownForMessage(VK_SHIFT) ? VK_UP : VK_DOWN;
             break;
         default:
             break;

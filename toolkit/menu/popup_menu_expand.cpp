@@ -3,15 +3,9 @@
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/menu/sound_player.h"
+#include "toolkit/menu/menu_internal.h"
 
-namespace {
-
-bool IsWnd(HWND hWnd)
-{
-    return hWnd != nullptr && ::IsWindow(hWnd);
-}
-
-} // namespace
+using ext_menu_detail::IsWnd;
 
 LRESULT CExtPopupMenuWnd::ExpandMenu()
 {

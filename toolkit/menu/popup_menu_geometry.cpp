@@ -10,18 +10,16 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/menu/popup_menu_ribbon_services.h"
 #include "toolkit/menu/sound_player.h"
+#include "toolkit/menu/menu_internal.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
 
-namespace {
+using ext_menu_detail::IsWnd;
 
-bool IsWnd(HWND hWnd)
-{
-    return hWnd != nullptr && ::IsWindow(hWnd);
-}
+namespace {
 
 // The idle prompt in the status bar of the frame that owns hWnd.
 void ShowIdlePrompt(HWND hWnd)

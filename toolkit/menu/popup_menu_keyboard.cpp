@@ -5,8 +5,11 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include "toolkit/menu/popup_menu_site.h"
+#include "toolkit/menu/menu_internal.h"
 
 #include <cstdlib>
+
+using ext_menu_detail::IsKeyDown;
 
 namespace {
 
@@ -16,11 +19,6 @@ namespace {
 bool g_bKeyPressSeen = false;
 int64_t g_nLastKeyPressTime = 0;
 unsigned g_nLastKeyPressClock = 0;
-
-bool IsKeyDown(int nVirtKey)
-{
-    return (::GetAsyncKeyState(nVirtKey) & 0x8000) != 0;
-}
 
 bool IsFocusInPopupMenu()
 {

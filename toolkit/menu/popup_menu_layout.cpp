@@ -3,20 +3,13 @@
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/menu/menu_internal.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
 
-namespace {
-
-CExtPaintManager* PaintManagerOf(CExtPopupMenuWnd* pMenu)
-{
-    CExtPaintManager* pPM = pMenu->GetPaintManager();
-    return pPM != nullptr ? pPM : g_PaintManager.GetPM();
-}
-
-} // namespace
+using ext_menu_detail::PaintManagerOf;
 
 // ---------------------------------------------------------------------------
 // Content

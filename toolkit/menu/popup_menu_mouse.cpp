@@ -45,7 +45,7 @@ bool IsButtonMessage(UINT nMessage)
 // Button releases (client and non-client). A right-button release counts as
 // one, so that a context menu opened with the right button can be chosen from
 // by releasing it over an item.
-bool IsButtonRelease(UINT nMessage)
+bool IsLeftOrRightButtonRelease(UINT nMessage)
 {
     return nMessage == WM_LBUTTONUP || nMessage == WM_NCLBUTTONUP || nMessage == WM_RBUTTONUP ||
            nMessage == WM_NCRBUTTONUP;
@@ -482,7 +482,7 @@ bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& 
         return true;
     if (m_hWnd == nullptr)
         return true;
-    const bool bRelease = IsButtonRelease(nMessage);
+    const bool bRelease = IsLeftOrRightButtonRelease(nMessage);
     CPoint ptScreen(x, y);
     ::ClientToScreen(m_hWnd, &ptScreen);
     const HWND hWndUnder = ::WindowFromPoint(ptScreen);

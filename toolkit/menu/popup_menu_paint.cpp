@@ -4,6 +4,7 @@
 // painting through the installed theme, the painted shadow, the combined
 // area and the caption band of a ribbon application menu.
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/menu/menu_internal.h"
 
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/theme/core/button_paint_data.h"
@@ -17,18 +18,10 @@
 
 #include <algorithm>
 
+using ext_menu_detail::IsWnd;
+using ext_menu_detail::PaintManagerOf;
+
 namespace {
-
-bool IsWnd(HWND hWnd)
-{
-    return hWnd != nullptr && ::IsWindow(hWnd);
-}
-
-CExtPaintManager* PaintManagerOf(CExtPopupMenuWnd* pMenu)
-{
-    CExtPaintManager* pPM = pMenu->GetPaintManager();
-    return pPM != nullptr ? pPM : g_PaintManager.GetPM();
-}
 
 // Removes a rectangle (when not empty) from the DC's clip region.
 void ExcludeRect(CDC& dc, const RECT& rc)

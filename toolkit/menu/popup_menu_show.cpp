@@ -15,8 +15,11 @@
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/menu/menu_messages.h"
+#include "toolkit/menu/menu_internal.h"
 
 #include <algorithm>
+
+using ext_menu_detail::IsWnd;
 
 // The themes recognise menus by the name of their run-time class.
 IMPLEMENT_DYNCREATE(CExtPopupMenuWnd, CExtPopupBaseWnd)
@@ -37,11 +40,6 @@ const UINT CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonQuery =
     ::RegisterWindowMessageA(ext_msg_name::kPopupMenuWndRibbonFileMenuButtonQuery);
 
 namespace {
-
-bool IsWnd(HWND hWnd)
-{
-    return hWnd != nullptr && ::IsWindow(hWnd);
-}
 
 // The menu site's state (see the class).
 constexpr UINT kSysCmdFirst = 0xF000;

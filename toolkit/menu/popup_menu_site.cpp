@@ -6,16 +6,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-bool IsLiveMenu(const CExtPopupMenuWnd* pMenu)
-{
-    const std::vector<CExtPopupMenuWnd*>& menus = CExtPopupMenuWnd::GetAllMenus();
-    return pMenu != nullptr && std::find(menus.begin(), menus.end(), pMenu) != menus.end();
-}
-
-} // namespace
-
 bool CExtPopupMenuSite::HookPair::Install()
 {
     const DWORD dwThreadId = ::GetCurrentThreadId();
@@ -44,7 +34,7 @@ CExtPopupMenuSite::~CExtPopupMenuSite()
     fading.swap(m_setFading);
     for (CExtPopupMenuWnd* pMenu : fading)
     {
-        if (!IsLiveMenu(pMenu))
+        if (!CExtPopupMenuWnd::IsLiveMenuObject(pMenu))
             continue;
         pMenu->TrackFlagsSet(pMenu->TrackFlagsGet() | TPMX_NO_FADE_OUT);
         if (pMenu->GetSafeHwnd() != nullptr)
@@ -155,7 +145,7 @@ void CExtPopupMenuSite::ReleaseFadedMenus()
     for (auto it = m_setFading.begin(); it != m_setFading.end();)
     {
         CExtPopupMenuWnd* pMenu = *it;
-        if (!IsLiveMenu(pMenu))
+        if (!CExtPopupMenuWnd::IsLiveMenuObject(pMenu))
         {
             it = m_setFading.erase(it);
             continue;
@@ -187,10 +177,10 @@ void CExtPopupMenuSite::DoneTracking()
     if (pTop != nullptr && !m_bOwnsTopMenu)
     {
         m_pTopMenu = nullptr;
-        if (IsLiveMenu(pTop) && !pTop->IsCloseFadeEnabled() && pTop->GetSafeHwnd() != nullptr)
+        if (CExtPopupMenuWnd::IsLiveMenuObject(pTop) && !pTop->IsCloseFadeEnabled() && pTop->GetSafeHwnd() != nullptr)
             pTop->CloseMenu(false);
     }
-    else if (pTop != nullptr && IsLiveMenu(pTop) && !pTop->IsFadingOut() && !IsFadingMenu(pTop))
+    else if (pTop != nullptr && CExtPopupMenuWnd::IsLiveMenuObject(pTop) && !pTop->IsFadingOut() && !IsFadingMenu(pTop))
     {
         pTop->ItemRemove(-1);
         if (pTop->GetSafeHwnd() != nullptr)

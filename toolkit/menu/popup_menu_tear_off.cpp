@@ -1,6 +1,9 @@
 #include "toolkit/menu/popup_menu_tear_off.h"
 
 #include "toolkit/menu/popup_menu_site.h"
+#include "toolkit/menu/menu_internal.h"
+
+using ext_menu_detail::IsWnd;
 
 namespace {
 
@@ -8,11 +11,6 @@ CExtPopupMenuWnd::TEAROFFNOTIFICATON*& CurrentTearOff()
 {
     static CExtPopupMenuWnd::TEAROFFNOTIFICATON* s_pCurrent = nullptr;
     return s_pCurrent;
-}
-
-bool IsWnd(HWND hWnd)
-{
-    return hWnd != nullptr && ::IsWindow(hWnd);
 }
 
 // Paints what is waiting to be painted (the menus and the bar move).

@@ -45,11 +45,6 @@ const UINT CExtPopupBaseWnd::g_nMsgTranslateMouseWheelEvent =
 
 namespace {
 
-bool IsLiveMenu(const CExtPopupMenuWnd* pMenu)
-{
-    return CExtPopupMenuWnd::IsLiveMenuObject(pMenu);
-}
-
 // The ribbon's own menus survive a new tracking; the ribbon is a later
 // subsystem, so its class is known here by name only.
 bool IsRibbonPopupMenu(CExtPopupMenuWnd* pMenu)
@@ -238,7 +233,7 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
     if (!DoTrack(nTrackFlags, x, y, pRectExclude, pCbPaintCombinedCookie,
                  reinterpret_cast<CExtPopupBaseWnd::pCbPaintCombinedContent>(pCbPaintCombinedContent), bCookieIsObject))
     {
-        if (!bOwnTracking && IsLiveMenu(this) && site.GetTopMenu() == this)
+        if (!bOwnTracking && IsLiveMenuObject(this) && site.GetTopMenu() == this)
             site.DoneTracking();
         else if (!bOwnTracking && site.GetTopMenu() == nullptr)
             site.SetHooks(false);
@@ -257,15 +252,15 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
             ~TrackingScope()
             {
                 CExtPopupMenuSite& s = CExtPopupMenuSite::GetSite();
-                if (!m_bOwn && IsLiveMenu(m_pMenu) && s.GetTopMenu() == m_pMenu)
+                if (!m_bOwn && CExtPopupMenuWnd::IsLiveMenuObject(m_pMenu) && s.GetTopMenu() == m_pMenu)
                     s.DoneTracking();
                 if (s.IsEmpty())
                     s.SetHooks(false);
             }
         } scope{this, (nTrackFlags & TPMX_FREE_STANDING) != 0};
         auto bTracking = [&]() {
-            return bOwnTracking ? IsLiveMenu(this) && GetSafeHwnd() != nullptr
-                                : !site.IsEmpty() && IsLiveMenu(this) && GetSafeHwnd() != nullptr;
+            return bOwnTracking ? IsLiveMenuObject(this) && GetSafeHwnd() != nullptr
+                                : !site.IsEmpty() && IsLiveMenuObject(this) && GetSafeHwnd() != nullptr;
         };
         // What is queued already goes first: WaitMessage only wakes for new
         // messages.

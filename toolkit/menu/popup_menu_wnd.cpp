@@ -10,10 +10,13 @@
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/popup_menu_node_items.h"
 #include "toolkit/menu/popup_menu_site.h"
+#include "toolkit/menu/menu_internal.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
+
+using ext_menu_detail::PaintManagerOf;
 
 bool CExtPopupMenuWnd::g_bMenuWithShadows = true;
 bool CExtPopupMenuWnd::g_bMenuExpanding = true;
@@ -71,12 +74,6 @@ CExtCmdItem* FindOrAllocCommand(LPCTSTR sProfile, UINT nCmdID)
 {
     CExtCmdItem* pCmd = g_CmdManager->FindCommand(sProfile, nCmdID);
     return pCmd != nullptr ? pCmd : g_CmdManager->AllocCommand(sProfile, nCmdID);
-}
-
-CExtPaintManager* PaintManagerOf(CExtPopupMenuWnd* pMenu)
-{
-    CExtPaintManager* pPM = pMenu != nullptr ? pMenu->GetPaintManager() : nullptr;
-    return pPM != nullptr ? pPM : g_PaintManager.GetPM();
 }
 
 // Reads item `index` of a menu (by position) with its id, type, state,

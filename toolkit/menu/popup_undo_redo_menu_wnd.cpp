@@ -5,22 +5,16 @@
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/menu/date_picker_month_list.h"
 #include "toolkit/menu/menu_ids.h"
+#include "toolkit/menu/menu_internal.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
 
+using ext_menu_detail::IsWnd;
+
 IMPLEMENT_DYNAMIC(CExtPopupUndoRedoListBox, CExtPopupInplaceListBox)
 IMPLEMENT_DYNCREATE(CExtPopupUndoRedoMenuWnd, CExtPopupControlMenuWnd)
-
-namespace {
-
-bool IsWnd(HWND hWnd)
-{
-    return hWnd != nullptr && ::IsWindow(hWnd);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // The list

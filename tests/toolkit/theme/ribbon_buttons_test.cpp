@@ -306,6 +306,31 @@ protected:
         FillGround(m_surface, 200, 120);
         m_pm.PaintPushButtonPart(m_surface.DC(), data);
     }
+    // A row of the state tables: the record's flags, whether the button's
+    // menu is open, and the skin cells expected at the test's two probes.
+    struct StateRow
+    {
+        const char* pszName;
+        bool bHover;
+        bool bPushed;
+        bool bSplit;
+        bool bDropHover;
+        bool bDropPushed;
+        bool bMenuOpen;
+        const char* pszFirst;
+        const char* pszSecond;
+    };
+    void PaintInState(CExtRibbonButton& button, const StateRow& row)
+    {
+        m_scene.page.m_pTracked = row.bMenuOpen ? &button : nullptr;
+        PushButtonPaintData data = Record(button);
+        data.m_bHover = row.bHover;
+        data.m_bPushed = row.bPushed;
+        data.m_bSplitDropDown = row.bSplit;
+        data.m_bDropDownPartHover = row.bDropHover;
+        data.m_bDropDownPartPushed = row.bDropPushed;
+        Paint(button, data);
+    }
 
     Surface m_surface;
     CProbe<CExtPaintManagerOffice2007_R2_LunaBlue> m_pm;
@@ -318,39 +343,24 @@ TEST_F(RibbonButtonSkins, SmallSplitButtonPartsByState)
     m_scene.Add(button, m_pm, RECT{10, 10, 70, 32});
     button.m_nLayoutKind = 1;
     button.m_bDropDown = true;
-    struct Row
-    {
-        const char* pszName;
-        bool bHover;
-        bool bPushed;
-        bool bDropHover;
-        bool bDropPushed;
-        bool bMenuOpen;
-        const char* pszMain;
-        const char* pszDrop;
-    } rows[] = {
-        {"hovered over the drop part", true, false, true, false, false, "m_arrBmpRibbonButton[0]#5",
+    // Split always; first the main part, second the drop part.
+    const StateRow rows[] = {
+        {"hovered over the drop part", true, false, true, true, false, false, "m_arrBmpRibbonButton[0]#5",
          "m_arrBmpRibbonButton[1]#0"},
-        {"hovered over the main part", true, false, false, false, false, "m_arrBmpRibbonButton[0]#0",
+        {"hovered over the main part", true, false, true, false, false, false, "m_arrBmpRibbonButton[0]#0",
          "m_arrBmpRibbonButton[1]#4"},
-        {"main part pushed", false, true, false, false, false, "m_arrBmpRibbonButton[0]#1",
+        {"main part pushed", false, true, true, false, false, false, "m_arrBmpRibbonButton[0]#1",
          "m_arrBmpRibbonButton[1]#4"},
-        {"drop part pushed", false, true, false, true, false, "m_arrBmpRibbonButton[0]#5", "m_arrBmpRibbonButton[1]#1"},
-        {"menu open", false, false, false, false, true, "m_arrBmpRibbonButton[0]#5", "m_arrBmpRibbonButton[1]#4"},
-        {"normal", false, false, false, false, false, "", ""},
+        {"drop part pushed", false, true, true, false, true, false, "m_arrBmpRibbonButton[0]#5",
+         "m_arrBmpRibbonButton[1]#1"},
+        {"menu open", false, false, true, false, false, true, "m_arrBmpRibbonButton[0]#5", "m_arrBmpRibbonButton[1]#4"},
+        {"normal", false, false, true, false, false, false, "", ""},
     };
-    for (const Row& row : rows)
+    for (const StateRow& row : rows)
     {
-        m_scene.page.m_pTracked = row.bMenuOpen ? &button : nullptr;
-        PushButtonPaintData data = Record(button);
-        data.m_bHover = row.bHover;
-        data.m_bPushed = row.bPushed;
-        data.m_bSplitDropDown = true;
-        data.m_bDropDownPartHover = row.bDropHover;
-        data.m_bDropDownPartPushed = row.bDropPushed;
-        Paint(button, data);
-        EXPECT_EQ(row.pszMain, At(14, 13)) << row.pszName;
-        EXPECT_EQ(row.pszDrop, At(67, 13)) << row.pszName;
+        PaintInState(button, row);
+        EXPECT_EQ(row.pszFirst, At(14, 13)) << row.pszName;
+        EXPECT_EQ(row.pszSecond, At(67, 13)) << row.pszName;
     }
 }
 
@@ -372,37 +382,25 @@ TEST_F(RibbonButtonSkins, LargeButtonUpperAndLowerParts)
     m_scene.Add(button, m_pm, RECT{10, 10, 60, 76});
     button.m_nLayoutKind = 2;
     button.m_bDropDown = true;
-    struct Row
-    {
-        const char* pszName;
-        bool bHover;
-        bool bPushed;
-        bool bSplit;
-        bool bDropPushed;
-        bool bMenuOpen;
-        const char* pszUpper;
-        const char* pszLower;
-    } rows[] = {
-        {"hovered", true, false, false, false, false, "m_bmpRibbonLargeSplitTop#0", "m_bmpRibbonLargeSplitBottom#0"},
-        {"pushed", false, true, false, false, false, "m_bmpRibbonLargeSplitTop#1", "m_bmpRibbonLargeSplitBottom#1"},
-        {"split, hovered upper", true, false, true, false, false, "m_bmpRibbonLargeSplitTop#0",
-         "m_bmpRibbonLargeSplitBottom#4"},
-        {"split, lower pushed", false, true, true, true, false, "m_bmpRibbonLargeSplitTop#5",
+    // First the upper part, second the lower part.
+    const StateRow rows[] = {
+        {"hovered", true, false, false, false, false, false, "m_bmpRibbonLargeSplitTop#0",
+         "m_bmpRibbonLargeSplitBottom#0"},
+        {"pushed", false, true, false, false, false, false, "m_bmpRibbonLargeSplitTop#1",
          "m_bmpRibbonLargeSplitBottom#1"},
-        {"menu open", false, false, false, false, true, "m_bmpRibbonLargeSplitTop#5", "m_bmpRibbonLargeSplitBottom#4"},
+        {"split, hovered upper", true, false, true, false, false, false, "m_bmpRibbonLargeSplitTop#0",
+         "m_bmpRibbonLargeSplitBottom#4"},
+        {"split, lower pushed", false, true, true, false, true, false, "m_bmpRibbonLargeSplitTop#5",
+         "m_bmpRibbonLargeSplitBottom#1"},
+        {"menu open", false, false, false, false, false, true, "m_bmpRibbonLargeSplitTop#5",
+         "m_bmpRibbonLargeSplitBottom#4"},
     };
-    for (const Row& row : rows)
+    for (const StateRow& row : rows)
     {
-        m_scene.page.m_pTracked = row.bMenuOpen ? &button : nullptr;
-        PushButtonPaintData data = Record(button);
-        data.m_bHover = row.bHover;
-        data.m_bPushed = row.bPushed;
-        data.m_bSplitDropDown = row.bSplit;
-        data.m_bDropDownPartPushed = row.bDropPushed;
-        Paint(button, data);
+        PaintInState(button, row);
         // The lower part starts 39 pixels below the button's top.
-        EXPECT_EQ(row.pszUpper, At(14, 20)) << row.pszName;
-        EXPECT_EQ(row.pszLower, At(14, 72)) << row.pszName;
+        EXPECT_EQ(row.pszFirst, At(14, 20)) << row.pszName;
+        EXPECT_EQ(row.pszSecond, At(14, 72)) << row.pszName;
     }
 }
 

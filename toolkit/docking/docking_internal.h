@@ -1,0 +1,50 @@
+// Small helpers shared by the sources of the docking library; not part of its
+// interface (no header outside toolkit/docking includes this one).
+#pragma once
+
+#include "framework/controlbar.h"
+#include "toolkit/base/services.h"
+#include "toolkit/docking/docking_toolbar_services.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+
+namespace ext_docking_detail {
+
+// The installed theme.
+inline CExtPaintManager* PM()
+{
+    return g_PaintManager.CurrentPaintManager();
+}
+
+// The tool-bar services of the later subsystem (or their "nothing installed"
+// defaults).
+inline CExtDockingToolBarServices& ToolBars()
+{
+    return CExtServices::Get<CExtDockingToolBarServices>();
+}
+
+// An entry of a dock bar's bar list that is a bar (neither a row break nor a
+// placeholder of a hidden bar).
+inline bool IsBarEntry(void* p)
+{
+    return p != nullptr && !CDockBar::IsPlaceHolder(p);
+}
+
+// Registers the global window class pszClassName of the module with
+// DefWindowProc, the style and the cursor, unless the module has it already;
+// false when the registration fails.
+inline bool RegisterGlobalWindowClass(LPCSTR pszClassName, UINT nStyle, HCURSOR hCursor)
+{
+    HINSTANCE hInstance = AfxGetInstanceHandle();
+    WNDCLASSA wc;
+    if (::GetClassInfoA(hInstance, pszClassName, &wc))
+        return true;
+    ::ZeroMemory(&wc, sizeof wc);
+    wc.style = nStyle;
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = hInstance;
+    wc.hCursor = hCursor;
+    wc.lpszClassName = pszClassName;
+    return ::RegisterClassA(&wc) || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+} // namespace ext_docking_detail
