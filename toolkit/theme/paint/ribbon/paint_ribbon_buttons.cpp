@@ -199,7 +199,8 @@ int ToolGroupPosition(CObject* pButton)
     return nIndex >= nCount - 1 ? 3 : 2;
 }
 
-// Part 5.131's measuring with the differences between the looks.
+// How a ribbon button is measured, with the differences between the base
+// look and the skinned one.
 struct MeasureRules
 {
     bool bScalePadding = true;
