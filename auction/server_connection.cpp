@@ -345,17 +345,21 @@ bool CServerConnection::Handshake(LPCSTR login, LPCSTR password, int32_t& serial
     const BYTE* r = reply.GetData();
     int32_t replySession;
     std::memcpy(&replySession, r + 34, sizeof(replySession));
+    // The login is handled before this returns, so before the receiving
+    // thread starts: its records come by SendMessage, which a waiting
+    // posted message would not precede, and the model rebuilt for a new
+    // login would drop the rooms and lots they had just loaded.
     switch (reply.GetCode())
     {
     case LoginAccepted:
         serial = reply.GetSerial();
         session = replySession;
         if (m_hWnd)
-            PostMessage(m_hWnd, WM_AUCTION_LOGIN_ACCEPTED, 0, 0);
+            SendMessage(m_hWnd, WM_AUCTION_LOGIN_ACCEPTED, 0, 0);
         break;
     case LoginResumed:
         if (session == 0 && m_hWnd)
-            PostMessage(m_hWnd, WM_AUCTION_LOGIN_ACCEPTED, 0, 0);
+            SendMessage(m_hWnd, WM_AUCTION_LOGIN_ACCEPTED, 0, 0);
         session = replySession;
         break;
     case LoginRefused:

@@ -13,7 +13,8 @@ enum : UINT
     WM_AUCTION_BULK_DATA = WM_USER + 2,
     // Receiving thread -> frame (posted): the initial load has finished; no parameters.
     WM_AUCTION_LOAD_FINISHED = WM_USER + 3,
-    // Handshake (UI thread) -> frame (posted): the login was accepted; no parameters.
+    // Handshake (UI thread) -> frame (sent, so handled before any record of the receiving thread): the login was
+    // accepted; no parameters.
     WM_AUCTION_LOGIN_ACCEPTED = WM_USER + 4,
     // Receiving thread -> frame (sent): one room-list record; lParam a 60-byte copy in LocalAlloc memory the handler frees.
     WM_AUCTION_ROOM_LIST = WM_USER + 5,

@@ -100,6 +100,9 @@ TEST_F(SessionFixture, ReplyCodesDecideSessionAndLoginMessage)
         UseServer(scenario.address);
         ASSERT_TRUE(StartServer());
         ASSERT_TRUE(Connect());
+        // Handled before Connect returns: no record of the receiving thread
+        // can reach the window ahead of it and be wiped by it.
+        EXPECT_EQ(c.loginAccepted, frame->loginAccepted);
         Pump([&] { return frame->roomRecords > 0; });
         EXPECT_EQ(c.loginAccepted, frame->loginAccepted);
         EXPECT_EQ(c.session, session->GetSessionId());
