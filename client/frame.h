@@ -12,7 +12,7 @@
 #include "client/ctl_lots.h"
 #include "client/ctl_notifier.h"
 #include "client/ticker.h"
-#include "toolkit/controls/tab_mdi_wnd.h"
+#include "toolkit/controls/tabs/tab_mdi_wnd.h"
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/status_control_bar.h"

@@ -50,7 +50,7 @@
 #include "toolkit/docking/docked_position_record.h"
 #include "toolkit/frame/wrb.h"
 #include "toolkit/controls/tabs/tab_wnd.h"
-#include "toolkit/controls/tab_mdi_wnd.h"
+#include "toolkit/controls/tabs/tab_mdi_wnd.h"
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/controls/ncsb_scroll_container.h"
 #include "toolkit/toolkit_services.h"

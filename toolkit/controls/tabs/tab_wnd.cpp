@@ -298,13 +298,26 @@ bool CExtTabWnd::InitTabWnd()
 CExtTabWnd::TAB_ITEM_INFO* CExtTabWnd::InsertItem(const char* lpszText, const CExtCmdIcon* pIcon, DWORD dwItemStyle,
                                                   int nIndex, LPARAM lParam, bool bUpdate)
 {
+    TAB_ITEM_INFO* pPrev = nullptr;
+    TAB_ITEM_INFO* pNext = nullptr;
+    nIndex = InsertionPlace(nIndex, pPrev, pNext);
+    // The selection bit belongs to the selection index alone.
+    TAB_ITEM_INFO* pTii = new TAB_ITEM_INFO(this, pPrev, pNext, lpszText, pIcon, dwItemStyle & ~TIS_SELECTED, lParam);
+    return AdoptInsertedItem(pTii, nIndex, bUpdate);
+}
+
+int CExtTabWnd::InsertionPlace(int nIndex, TAB_ITEM_INFO*& pPrev, TAB_ITEM_INFO*& pNext) const
+{
     const int nCount = GetItemCount();
     if (nIndex < 0 || nIndex > nCount)
         nIndex = nCount;
-    TAB_ITEM_INFO* pPrev = nIndex > 0 ? m_arrItems[nIndex - 1] : nullptr;
-    TAB_ITEM_INFO* pNext = nIndex < nCount ? m_arrItems[nIndex] : nullptr;
-    // The selection bit belongs to the selection index alone.
-    TAB_ITEM_INFO* pTii = new TAB_ITEM_INFO(this, pPrev, pNext, lpszText, pIcon, dwItemStyle & ~TIS_SELECTED, lParam);
+    pPrev = nIndex > 0 ? m_arrItems[nIndex - 1] : nullptr;
+    pNext = nIndex < nCount ? m_arrItems[nIndex] : nullptr;
+    return nIndex;
+}
+
+CExtTabWnd::TAB_ITEM_INFO* CExtTabWnd::AdoptInsertedItem(TAB_ITEM_INFO* pTii, int nIndex, bool bUpdate)
+{
     m_arrItems.insert(m_arrItems.begin() + nIndex, pTii);
     if (m_nSelIndex >= nIndex)
         ++m_nSelIndex;
@@ -387,6 +400,15 @@ bool CExtTabWnd::MoveItem(int nFrom, int nTo, bool bUpdate)
 
 bool CExtTabWnd::DoMoveItem(int nFrom, int nTo)
 {
+    return MoveItemThrough(nFrom, nTo,
+                           [this](const TAB_ITEM_INFO*, const char* lpszText, const CExtCmdIcon* pIcon, DWORD dwStyle,
+                                  int nIndex, LPARAM lParam) {
+                               return InsertItem(lpszText, pIcon, dwStyle, nIndex, lParam, false);
+                           });
+}
+
+bool CExtTabWnd::MoveItemThrough(int nFrom, int nTo, const ItemCopyInserter& insertCopy)
+{
     TAB_ITEM_INFO* pSelected = GetSelectedItem();
     const bool bFromSelected = nFrom == m_nSelIndex;
     if (pSelected != nullptr)
@@ -399,7 +421,7 @@ bool CExtTabWnd::DoMoveItem(int nFrom, int nTo)
     const DWORD dwStyleEx = pFrom->GetItemStyleEx();
     const LPARAM lParam = pFrom->GetData();
     void* pExtra = pFrom->GetExtraData();
-    TAB_ITEM_INFO* pNew = InsertItem(sText, &icon, dwStyle, nFrom < nTo ? nTo + 1 : nTo, lParam, false);
+    TAB_ITEM_INFO* pNew = insertCopy(pFrom, sText, &icon, dwStyle, nFrom < nTo ? nTo + 1 : nTo, lParam);
     pNew->SetExtraData(pExtra);
     pNew->ModifyStyleEx(pNew->m_dwItemStyleEx, dwStyleEx);
     if (bFromSelected)

@@ -30,6 +30,7 @@
 #include "toolkit/base/pm_bridge.h"
 #include "toolkit/theme/core/tab_services.h"
 
+#include <functional>
 #include <vector>
 
 class CExtPopupMenuTipWnd;
@@ -353,6 +354,22 @@ protected:
     void PreSubclassWindow() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // Where an item inserted at nIndex goes (a negative index or one past the
+    // count appends) and the items it is linked between.
+    int InsertionPlace(int nIndex, TAB_ITEM_INFO*& pPrev, TAB_ITEM_INFO*& pNext) const;
+    // Takes a new item, already linked to its neighbours, into the list at
+    // the place InsertionPlace gave: the selection index follows its item,
+    // the visible count grows, OnItemInserted and UpdateTabWnd run.
+    TAB_ITEM_INFO* AdoptInsertedItem(TAB_ITEM_INFO* pTii, int nIndex, bool bUpdate);
+
+    // Inserts the copy of a moved item (the item it copies, its text, icon,
+    // style, the new index and its data) and answers it.
+    typedef std::function<TAB_ITEM_INFO*(const TAB_ITEM_INFO* pFrom, const char* lpszText, const CExtCmdIcon* pIcon,
+                                         DWORD dwStyle, int nIndex, LPARAM lParam)>
+        ItemCopyInserter;
+    // The body of DoMoveItem: the copy at the new place comes from insertCopy.
+    bool MoveItemThrough(int nFrom, int nTo, const ItemCopyInserter& insertCopy);
+
     // The tips: hides the popup tip, deletes tool 1 and cancels the
     // framework's tool tips.
     void ClearTips();
@@ -469,6 +486,9 @@ public:
     // The stored style passed through the owner's QueryItemStyle.
     DWORD GetItemStyle() const;
     DWORD GetItemStyleEx() const;
+    // The styles as stored, not passed through the owner.
+    DWORD GetStoredStyle() const { return m_dwItemStyle; }
+    DWORD GetStoredStyleEx() const { return m_dwItemStyleEx; }
     // Answer the old stored style.
     DWORD ModifyStyle(DWORD dwRemove, DWORD dwAdd = 0);
     DWORD ModifyStyleEx(DWORD dwRemove, DWORD dwAdd = 0);
