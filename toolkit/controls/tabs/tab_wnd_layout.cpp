@@ -392,6 +392,11 @@ bool CExtTabWnd::DoRecalcLayout()
                 m_nItemsExtent = std::max<LONG>(m_nItemsExtent, nFinished);
                 (bHorz ? A.bottom : A.right) += nFinished;
                 (pLastVisible != nullptr ? pLastVisible : pTii)->m_nLayoutFlags |= TAB_ITEM_INFO::LAYOUT_ROW_END;
+                // A derived strip may size the first item of a row apart
+                // (the notebook strip's lead curve): measured again now that
+                // its row has begun.
+                if (pLastVisible != nullptr && pTii->IsVisible())
+                    pTii->Measure(size, &dc);
                 nRowLength = Along(size, bHorz);
                 nRowThickness = Across(size, bHorz);
             }

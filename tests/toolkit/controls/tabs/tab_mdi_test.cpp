@@ -68,7 +68,7 @@ public:
         m_events.push_back(std::to_string(nEventKind) + (bAfter ? " after" : " before") +
                            (nMessage == WM_CONTEXTMENU ? " contextmenu" : ""));
         if (bAfter && m_bFillMenu)
-            pPopup->ItemInsert(ID_TEST_CMD_A, -1, "Fechar");
+            pPopup->ItemInsertSpecial(ID_TEST_CMD_A, -1, "Fechar");
         return m_bHandleMenu;
     }
 };
@@ -217,16 +217,26 @@ TEST_F(MdiStripTest, LeftClickActivatesWithRedrawOffOtherButtonsDoNotSelect)
     recorder.SetFilter(MessageRecorder::OnlyMessages({WM_MDIACTIVATE, WM_SETREDRAW}, {Client()}));
     ASSERT_TRUE(recorder.Subclass(Client()));
 
-    // Right and middle clicks select nothing.
-    for (DWORD dwDown : {DWORD(MOUSEEVENTF_RIGHTDOWN), DWORD(MOUSEEVENTF_MIDDLEDOWN)})
+    // A middle click selects nothing; the right button's press neither (its
+    // release raises the context menu, which selects the tab under it).
+    const std::pair<DWORD, DWORD> presses[] = {{MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP},
+                                               {MOUSEEVENTF_RIGHTDOWN, 0}};
+    for (const auto& press : presses)
     {
         MouseMoveTo(TabCentreOnScreen(Strip(), nTabOne));
-        MouseButton(dwDown);
-        MouseButton(dwDown << 1);
+        MouseButton(press.first);
+        if (press.second != 0)
+            MouseButton(press.second);
         Settle();
         EXPECT_NE(nTabOne, Strip().GetSelection());
     }
     EXPECT_EQ(0, recorder.Count(WM_MDIACTIVATE));
+    MouseButton(MOUSEEVENTF_RIGHTUP);
+    Settle();
+    EXPECT_EQ(nTabOne, Strip().GetSelection());
+    m_pFrame->MDIActivate(m_pFrame->MDIGetActive() == pOne ? pTwo : pOne);
+    Settle();
+    ASSERT_EQ(pTwo, m_pFrame->MDIGetActive());
 
     recorder.Clear();
     MouseMoveTo(TabCentreOnScreen(Strip(), nTabOne));

@@ -218,7 +218,7 @@ TEST_F(NotebookPaintTest, TextNeedsMoreThanSixPixels)
     {
         SCOPED_TRACE(r.nWidth);
         NotebookCanvas withText, empty;
-        Paint(withText, 0, 2, 2, CRect(60, 20, 60 + r.nWidth, 39), false, "WWWW");
+        Paint(withText, 0, 2, 2, CRect(60, 20, 60 + r.nWidth, 39), false, "i");
         Paint(empty, 0, 2, 2, CRect(60, 20, 60 + r.nWidth, 39), false, "");
         int nDiffer = 0;
         for (int y = 0; y < kCanvas; ++y)
@@ -244,9 +244,11 @@ TEST_F(NotebookPaintTest, CloseGlyphMovesTowardsThePageAndHidesInStateFour)
     ASSERT_NE(4, nState);
     NotebookCanvas withGlyph, reference;
     Paint(withGlyph, 0, 2, 2, rc, false);
+    // The reference: the same tab without close buttons, then the icon one
+    // pixel down, without clipping to the tab (the glyph lies inside it).
+    m_strip.ModifyTabStyleEx(TWSX_ITEM_CLOSE_BUTTONS, 0);
     Paint(reference, 0, 2, 2, rc, false);
-    // The reference: the same tab, its glyph area painted over by the icon
-    // one pixel down, without clipping to the tab (the glyph lies inside).
+    m_strip.ModifyTabStyleEx(0, TWSX_ITEM_CLOSE_BUTTONS);
     pGlyph->PaintInRect(g_PaintManager.CurrentPaintManager(), reference.dc().GetSafeHdc(),
                         CRect(rcClose.left, rcClose.top + 1, rcClose.right, rcClose.bottom + 1), nState, 255);
     int nDiffer = 0;
