@@ -93,6 +93,7 @@ public:
     // The bids-list dialog in the "Lista de Lances" bar, or null.
     CDlgBidsList* GetBidsDialog() const { return m_pBidsDialog; }
     CExtStatusControlBar& GetStatusBar() { return m_wndStatusBar; }
+    CExtTabMdiWnd& GetMdiTabs() { return m_wndTabs; }
     CCtlConnectionStatus* GetConnectionPane() const { return m_pConnectionPane; }
     // The open loading dialog, or null (one that ended itself is gone).
     CDlgLoading* GetLoadingDialog() const;

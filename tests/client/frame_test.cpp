@@ -78,6 +78,30 @@ TEST_F(ClientFrameTest, SessionFromLogonToLiveEvents)
     frame->GetListsChild()->GetWindowText(title);
     EXPECT_STREQ("Sala Zero", title);
 
+    // The MDI tab strip (timer 3 driven by hand): the room's name and the
+    // child's icon on the one tab, no close button for the lots child, whose
+    // system menu has no SC_CLOSE, and the MDI client in the strip's frame.
+    CExtTabMdiWnd& tabs = frame->GetMdiTabs();
+    for (int i = 0; i < 3; ++i)
+        tabs.SendMessage(WM_TIMER, 3, 0);
+    Pump([] { return false; }, 50);
+    frame->RecalcLayout();
+    ASSERT_EQ(1, tabs.GetItemCount());
+    EXPECT_STREQ("Sala Zero", tabs.GetItemAt(0)->GetText());
+    EXPECT_NE(nullptr, tabs.QueryItemIcon(tabs.GetItemAt(0)));
+    EXPECT_EQ(0, tabs.GetSelection());
+    EXPECT_EQ(0u, tabs.GetTabStyle() & TWS_CLOSE_ENABLED);
+    EXPECT_NE(0u, tabs.GetItemAt(0)->GetItemStyleEx() & TISX_NO_CLOSE_BUTTON);
+    EXPECT_TRUE(tabs.IsWindowVisible());
+    CRect mdiWindow, mdiClient, tabsWindow;
+    ::GetWindowRect(frame->m_hWndMDIClient, &mdiWindow);
+    ::GetClientRect(frame->m_hWndMDIClient, &mdiClient);
+    ::MapWindowPoints(frame->m_hWndMDIClient, nullptr, reinterpret_cast<LPPOINT>(&mdiClient), 2);
+    tabs.GetWindowRect(&tabsWindow);
+    EXPECT_EQ(CRect(2, 0, 2, 2), CRect(mdiClient.left - mdiWindow.left, mdiClient.top - mdiWindow.top,
+                                       mdiWindow.right - mdiClient.right, mdiWindow.bottom - mdiClient.bottom));
+    EXPECT_EQ(tabsWindow.bottom, mdiWindow.top);
+
     // The live event: the lot goes once, its row repaints red, the history
     // has its line.
     CLot* sale = lots->GetLot(Row(kSaleTender, 1));

@@ -7,13 +7,13 @@ namespace {
 
 using namespace theme_gallery;
 
-// Nine strips, each on the page and painted (not the bare page colour
+// Thirteen strips (four of them notebook strips), each on the page and painted (not the bare page colour
 // throughout).
 TEST(ThemeGallery, TabStripPageShowsEveryStrip)
 {
     GalleryPage page;
     ASSERT_TRUE(page.DrawTabStrips());
-    ASSERT_EQ(9u, page.Controls().size());
+    ASSERT_EQ(13u, page.Controls().size());
     for (const GalleryPage::PlacedControl& control : page.Controls())
     {
         const RECT& rc = control.rcControl;

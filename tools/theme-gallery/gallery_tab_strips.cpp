@@ -1,10 +1,11 @@
 // The gallery page of real tab strips (CExtTabWnd) in the Office 2007
 // Luna-Blue theme, each printed through WM_PRINT: a strip on each of the four
-// sides, multi-row, grouped and fit strips, item close buttons, and a strip
-// scrolled to the middle with its four scroll buttons enabled. Each sample is
-// labelled.
+// sides, multi-row, grouped and fit strips, item close buttons, a strip
+// scrolled to the middle with its four scroll buttons enabled, and notebook
+// strips (CExtTabOneNoteWnd) on the four sides. Each sample is labelled.
 #include "tools/theme-gallery/theme_gallery.h"
 
+#include "toolkit/controls/tabs/tab_one_note_wnd.h"
 #include "toolkit/controls/tabs/tab_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
@@ -31,6 +32,7 @@ struct StripSample
     int nItems;
     int nSelection;
     std::function<void(CExtTabWnd&)> fnPrepare;
+    bool bNotebook = false;
 };
 
 // A small coloured square as an item icon.
@@ -57,6 +59,7 @@ bool GalleryPage::DrawTabStrips()
     const int xLeft = kMargin;
     const int yTop = kMargin + 2 * kLine;
     const int xSide = xLeft + 460;
+    const int xNotebook = xSide + 200;
     const StripSample samples[] = {
         {"top: item 1 selected, close button", xLeft, yTop + kLine, 420, 30, TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 0, 4,
          1, nullptr},
@@ -82,8 +85,14 @@ bool GalleryPage::DrawTabStrips()
          }},
         {"left", xSide, yTop + kLine, 30, 300, 2 | TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 0, 4, 1, nullptr},
         {"right", xSide + 100, yTop + kLine, 30, 300, 3 | TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 0, 4, 1, nullptr},
+        {"notebook top: item 1 selected", xNotebook, yTop + kLine, 420, 30, TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 0, 4,
+         1, nullptr, true},
+        {"notebook bottom: item 2 selected", xNotebook, yTop + 3 * kLine + 30, 420, 30,
+         1 | TWS_CLOSE_BUTTON | TWS_CLOSE_ENABLED, 0, 4, 2, nullptr, true},
+        {"notebook left", xNotebook, yTop + 5 * kLine + 60, 30, 300, 2, 0, 4, 1, nullptr, true},
+        {"notebook right", xNotebook + 100, yTop + 5 * kLine + 60, 30, 300, 3, 0, 4, 0, nullptr, true},
     };
-    const int cx = xSide + 200;
+    const int cx = xNotebook + 460;
     const int cy = yTop + 15 * kLine + 240 + kMargin;
     PageCanvas canvas(cx, cy);
     if (!canvas.IsValid())
@@ -95,7 +104,7 @@ bool GalleryPage::DrawTabStrips()
     const COLORREF kIconColors[] = {RGB(0, 120, 215), RGB(16, 124, 16), RGB(202, 80, 16), RGB(135, 100, 184)};
     for (const StripSample& s : samples)
     {
-        std::unique_ptr<CExtTabWnd> pStrip(new CExtTabWnd);
+        std::unique_ptr<CExtTabWnd> pStrip(s.bNotebook ? new CExtTabOneNoteWnd : new CExtTabWnd);
         if (!pStrip->Create(&host, CRect(0, 0, s.cx, s.cy), 100, WS_CHILD | WS_VISIBLE, s.dwStyle))
             continue;
         pStrip->m_bReflectParentSizing = false;
@@ -103,7 +112,10 @@ bool GalleryPage::DrawTabStrips()
         for (int i = 0; i < s.nItems; ++i)
         {
             const CExtCmdIcon icon = MakeIcon(kIconColors[i % 4]);
-            pStrip->InsertItem(kTexts[i], i % 2 == 0 ? &icon : nullptr);
+            if (auto* pNotebook = dynamic_cast<CExtTabOneNoteWnd*>(pStrip.get()))
+                pNotebook->InsertItem(kTexts[i], i % 2 == 0 ? &icon : nullptr);
+            else
+                pStrip->InsertItem(kTexts[i], i % 2 == 0 ? &icon : nullptr);
         }
         pStrip->SetSelection(s.nSelection);
         if (s.fnPrepare)

@@ -210,8 +210,8 @@ bool CExtTMWI<TTabWnd>::SyncTabs()
         if (nIndex < 0)
         {
             if constexpr (std::is_base_of_v<CExtTabOneNoteWnd, TTabWnd>)
-                this->InsertItem(nullptr, static_cast<HICON>(nullptr), false, 0, -1, lParam, COLORREF(-1),
-                                 COLORREF(-1), false);
+                this->InsertItem(nullptr, static_cast<HICON>(nullptr), false, 0, -1, lParam, COLORREF(-1), COLORREF(-1),
+                                 false);
             else
                 this->InsertItemWithIcon(nullptr, nullptr, false, 0, -1, lParam, false);
             if (hWnd == hWndActive)
@@ -288,8 +288,7 @@ void CExtTMWI<TTabWnd>::OnUpdateItems()
     else if (!bVisible && !bHide)
     {
         ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
-                       SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER |
-                           SWP_NOOWNERZORDER);
+                       SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER);
         if (const HWND hWndClient = GetMdiClientHwnd())
             ::SetWindowPos(hWndClient, nullptr, 0, 0, 0, 0,
                            SWP_FRAMECHANGED | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER);
@@ -663,8 +662,7 @@ void CExtTMWI<TTabWnd>::PaintStripNcArea()
 // ---- messages ------------------------------------------------------------------------------------------------------
 
 template <class TTabWnd>
-bool CExtTMWI<TTabWnd>::OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam,
-                                     LPARAM& lParam)
+bool CExtTMWI<TTabWnd>::OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam, LPARAM& lParam)
 {
     const HWND hWnd = this->m_hWnd;
     if (!IsLiveMdiChildHandle(hWnd) || CWnd::FromHandlePermanent(hWnd) != this || hWndHooked != GetMdiClientHwnd())
@@ -680,13 +678,12 @@ bool CExtTMWI<TTabWnd>::OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMe
         OnMdiClientNcCalcSize();
         if (lParam != 0)
         {
-            RECT& rc = wParam != 0 ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
-                                   : *reinterpret_cast<RECT*>(lParam);
+            RECT& rc =
+                wParam != 0 ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : *reinterpret_cast<RECT*>(lParam);
             const int nOpenSide = (this->GetStyle() & WS_VISIBLE) != 0 ? ClientSideFacingStrip() : -1;
-            const CRect rcMargins(m_rcOuterMargin.left + m_rcInnerMargin.left,
-                                  m_rcOuterMargin.top + m_rcInnerMargin.top,
-                                  m_rcOuterMargin.right + m_rcInnerMargin.right,
-                                  m_rcOuterMargin.bottom + m_rcInnerMargin.bottom);
+            const CRect rcMargins(
+                m_rcOuterMargin.left + m_rcInnerMargin.left, m_rcOuterMargin.top + m_rcInnerMargin.top,
+                m_rcOuterMargin.right + m_rcInnerMargin.right, m_rcOuterMargin.bottom + m_rcInnerMargin.bottom);
             NarrowNcRect(rc, nOpenSide, rcMargins);
         }
         lResult = 0;
@@ -735,8 +732,8 @@ LRESULT CExtTMWI<TTabWnd>::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_NCCALCSIZE:
         if (lParam != 0 && (this->GetStyle() & WS_VISIBLE) != 0)
         {
-            RECT& rc = wParam != 0 ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
-                                   : *reinterpret_cast<RECT*>(lParam);
+            RECT& rc =
+                wParam != 0 ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : *reinterpret_cast<RECT*>(lParam);
             NarrowNcRect(rc, StripSideFacingClient(), CRect(0, 0, 0, 0));
         }
         return 0;

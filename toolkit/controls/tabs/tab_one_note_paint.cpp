@@ -53,8 +53,8 @@ NotebookTabShape BuildNotebookTabShape(int nSide, const CRect& rc, int o, int c,
         const POINT c10[3] = {{c, B}, {o - 16, B}, {o - 16, B + 1}};
         const POINT c11[3] = {{R - 1, B}, {R + 1, B}, {R + 1, B + 1}};
         const POINT c12[3] = {{R + 1, B - 1}, {R + 1, B - 1}, {R + 1, B - 1}};
-        const POINT a[11] = {{R + 1, B},     {R + 1, T + 2}, {R - 1, T},     {c + 5, T}, {c + 4, T + 1}, {c + 3, T + 1},
-                             {c + 2, T + 2}, {c + 1, T + 2}, {c, T + 3},     a9[k],      a10[k]};
+        const POINT a[11] = {{R + 1, B},     {R + 1, T + 2}, {R - 1, T}, {c + 5, T}, {c + 4, T + 1}, {c + 3, T + 1},
+                             {c + 2, T + 2}, {c + 1, T + 2}, {c, T + 3}, a9[k],      a10[k]};
         const POINT b[10] = {{R, B},         {R, T + 2},     {R - 1, T + 1}, {c + 5, T + 1}, {c + 4, T + 2},
                              {c + 3, T + 2}, {c + 2, T + 3}, {c + 1, T + 3}, {c, T + 4},     b9[k]};
         const POINT cc[13] = {{R - 1, B},     {R - 1, T + 2}, {c + 5, T + 2}, {c + 4, T + 3}, {c + 3, T + 3},
@@ -317,8 +317,7 @@ void CExtTabOneNoteWnd::PaintNotebookItem(CExtTabWnd* pStrip, CDC& dc, const REC
         else
             rcText.bottom = std::min(K.bottom, rcClose.top);
     }
-    const bool bTextDrawn =
-        lpszText != nullptr && lpszText[0] != '\0' && rcText.Width() > 6 && rcText.Height() > 6;
+    const bool bTextDrawn = lpszText != nullptr && lpszText[0] != '\0' && rcText.Width() > 6 && rcText.Height() > 6;
 
     // 15. An icon without text stands in the middle of the tab.
     int nIconAlignment = 4;

@@ -24,8 +24,7 @@ public:
                               COLORREF clrDark)
             : TAB_ITEM_INFO(pWndTab, pPrev, pNext, lpszText, pIcon, dwStyle, lParam), m_clrLight(clrLight),
               m_clrDark(clrDark)
-        {
-        }
+        {}
         ~TAB_ITEM_INFO_ONENOTE() override {}
 
         COLORREF GetColorLight() const { return m_clrLight; }
@@ -82,8 +81,7 @@ public:
     // tab's own pair as fills unless it is hovered and enabled (or nIndex is
     // negative). Each result goes to its pointer when that is not null.
     virtual void GetItemColors(int nIndex, bool bSelected, bool bHover, bool bEnabled, COLORREF* pclrBorder1,
-                               COLORREF* pclrBorder2, COLORREF* pclrBkLight, COLORREF* pclrBkDark,
-                               COLORREF* pclrText);
+                               COLORREF* pclrBorder2, COLORREF* pclrBkLight, COLORREF* pclrBkDark, COLORREF* pclrText);
 
     // ---- items ----------------------------------------------------------------
 

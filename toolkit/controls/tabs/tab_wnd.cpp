@@ -400,11 +400,10 @@ bool CExtTabWnd::MoveItem(int nFrom, int nTo, bool bUpdate)
 
 bool CExtTabWnd::DoMoveItem(int nFrom, int nTo)
 {
-    return MoveItemThrough(nFrom, nTo,
-                           [this](const TAB_ITEM_INFO*, const char* lpszText, const CExtCmdIcon* pIcon, DWORD dwStyle,
-                                  int nIndex, LPARAM lParam) {
-                               return InsertItem(lpszText, pIcon, dwStyle, nIndex, lParam, false);
-                           });
+    return MoveItemThrough(
+        nFrom, nTo,
+        [this](const TAB_ITEM_INFO*, const char* lpszText, const CExtCmdIcon* pIcon, DWORD dwStyle, int nIndex,
+               LPARAM lParam) { return InsertItem(lpszText, pIcon, dwStyle, nIndex, lParam, false); });
 }
 
 bool CExtTabWnd::MoveItemThrough(int nFrom, int nTo, const ItemCopyInserter& insertCopy)

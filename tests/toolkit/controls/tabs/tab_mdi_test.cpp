@@ -124,7 +124,10 @@ protected:
             v.push_back(reinterpret_cast<HWND>(strip.GetItemDataAt(i)));
         return v;
     }
-    int TabOf(CExtTabWnd& strip, CWnd* pChild) { return strip.FindItemByData(reinterpret_cast<LPARAM>(pChild->m_hWnd), -1, true, true); }
+    int TabOf(CExtTabWnd& strip, CWnd* pChild)
+    {
+        return strip.FindItemByData(reinterpret_cast<LPARAM>(pChild->m_hWnd), -1, true, true);
+    }
     CPoint TabCentreOnScreen(CExtTabWnd& strip, int nIndex)
     {
         strip.UpdateTabWnd(false);

@@ -51,8 +51,8 @@ protected:
     {
         ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManager)));
         m_pWindow = new test_support::TestWindow(420, 200);
-        ASSERT_TRUE(m_strip.Create(CWnd::FromHandle(m_pWindow->hwnd()), CRect(0, 0, 300, 40), 100,
-                                   WS_CHILD | WS_VISIBLE, 0));
+        ASSERT_TRUE(
+            m_strip.Create(CWnd::FromHandle(m_pWindow->hwnd()), CRect(0, 0, 300, 40), 100, WS_CHILD | WS_VISIBLE, 0));
         m_strip.m_bReflectParentSizing = false;
         for (int i = 0; i < 4; ++i)
             m_strip.InsertItem("");
@@ -74,8 +74,8 @@ protected:
         const bool bTopLeft = nSide == 0 || nSide == 2;
         CExtTabOneNoteWnd::PaintNotebookItem(&m_strip, canvas.dc(), rcItem, nIndex, m_strip.GetItemAt(nItem), bTopLeft,
                                              bHorz, bSelected, false, false, false, false, rcItem, 0, 0,
-                                             static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)), pszText,
-                                             nullptr, kText, clrLight, clrDark);
+                                             static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)), pszText, nullptr,
+                                             kText, clrLight, clrDark);
     }
 
     test_support::TestWindow* m_pWindow = nullptr;

@@ -75,8 +75,9 @@ protected:
         if (pNote == nullptr)
             return ::testing::AssertionFailure() << "not a notebook item";
         if (pNote->GetColorLight() != clrLight || pNote->GetColorDark() != clrDark)
-            return ::testing::AssertionFailure() << std::hex << "pair " << pNote->GetColorLight() << "/"
-                                                 << pNote->GetColorDark() << ", expected " << clrLight << "/" << clrDark;
+            return ::testing::AssertionFailure()
+                   << std::hex << "pair " << pNote->GetColorLight() << "/" << pNote->GetColorDark() << ", expected "
+                   << clrLight << "/" << clrDark;
         return ::testing::AssertionSuccess();
     }
     // The strip painted into a 32-bit bitmap of its client size.
@@ -124,8 +125,8 @@ TEST_F(NotebookTest, PaletteRunsOnOverGivenColoursAndRemovals)
         if (kExpectedPair[i] < 0)
             EXPECT_TRUE(HasPair(m_strip.GetItemAt(i), RGB(1, 2, 3), RGB(4, 5, 6)));
         else
-            EXPECT_TRUE(HasPair(m_strip.GetItemAt(i), kPalette[kExpectedPair[i]].clrLight,
-                                kPalette[kExpectedPair[i]].clrDark));
+            EXPECT_TRUE(
+                HasPair(m_strip.GetItemAt(i), kPalette[kExpectedPair[i]].clrLight, kPalette[kExpectedPair[i]].clrDark));
     }
     EXPECT_EQ(9, m_strip.GetPaletteCounter());
 
