@@ -47,6 +47,22 @@ public:
 class CTestChild : public CMDIChildWnd
 {
     DECLARE_DYNCREATE(CTestChild)
+public:
+    // With m_bSwallowSysCommands the child only records the system commands
+    // it gets (no close, no context-help mode).
+    bool m_bSwallowSysCommands = false;
+    std::vector<UINT> m_sysCommands;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SYSCOMMAND && m_bSwallowSysCommands)
+        {
+            m_sysCommands.push_back(static_cast<UINT>(wParam & 0xFFF0));
+            return 0;
+        }
+        return CMDIChildWnd::WindowProc(message, wParam, lParam);
+    }
 };
 IMPLEMENT_DYNCREATE(CTestChild, CMDIChildWnd)
 
@@ -175,7 +191,7 @@ TEST_F(MdiStripTest, ChildrenBeforeTheStripGetTabsInZOrder)
 TEST_F(MdiStripTest, NewChildIsAppendedAndClosedChildLosesItsTabAtOnce)
 {
     CMDIChildWnd* pOne = NewChild("Sala 1");
-    NewChild("Sala 2");
+    CMDIChildWnd* pTwo = NewChild("Sala 2");
     ASSERT_TRUE(CreateStrip(Strip()));
     Sync(Strip());
     ASSERT_EQ(2, Strip().GetItemCount());
@@ -189,6 +205,14 @@ TEST_F(MdiStripTest, NewChildIsAppendedAndClosedChildLosesItsTabAtOnce)
     EXPECT_EQ(2, Strip().GetItemCount());
     EXPECT_EQ(-1, Strip().FindItemByData(reinterpret_cast<LPARAM>(pOne), -1, true, true));
     EXPECT_EQ(pFour->m_hWnd, reinterpret_cast<HWND>(Strip().GetItemDataAt(Strip().GetSelection())));
+    // A child destroyed without the MDI client's help keeps its tab until
+    // the next resynchronisation, which removes it.
+    const HWND hTwo = pTwo->m_hWnd;
+    ::DestroyWindow(hTwo);
+    EXPECT_EQ(2, Strip().GetItemCount());
+    Sync(Strip());
+    EXPECT_EQ(1, Strip().GetItemCount());
+    EXPECT_EQ(-1, Strip().FindItemByData(reinterpret_cast<LPARAM>(hTwo), -1, true, true));
 }
 
 TEST_F(MdiStripTest, WindowMenuActivationSelectsTheTabWithoutASecondActivation)
@@ -301,6 +325,44 @@ TEST_F(MdiStripTest, CloseButtonClosesTheActiveChild)
     EXPECT_TRUE(test_support::PumpUntil([&] { return !::IsWindow(hTwo); }));
     test_support::PumpPending();
     EXPECT_EQ(1, Strip().GetItemCount());
+}
+
+TEST_F(MdiStripTest, HelpAndItemCloseButtonsPostSystemCommandsToTheSelectedChild)
+{
+    NewChild("Sala 1");
+    auto* pTwo = static_cast<CTestChild*>(NewChild("Sala 2"));
+    pTwo->m_bSwallowSysCommands = true;
+    ASSERT_TRUE(CreateStrip(Strip()));
+    Sync(Strip());
+    Strip().ModifyTabStyle(0, TWS_HELP_BUTTON);
+    Strip().ModifyTabStyleEx(0, TWSX_ITEM_CLOSE_BUTTONS, true);
+    const int nTabTwo = TabOf(Strip(), pTwo);
+    ASSERT_EQ(nTabTwo, Strip().GetSelection());
+    Strip().RecalcLayout();
+    CRect rcHelp = Strip().GetButtonRect(CExtTabWnd::HIT_HELP_BUTTON);
+    CRect rcItemClose = Strip().GetItemAt(nTabTwo)->GetCloseButtonRect();
+    ASSERT_FALSE(rcHelp.IsRectEmpty());
+    ASSERT_FALSE(rcItemClose.IsRectEmpty());
+    Strip().ClientToScreen(&rcHelp);
+    Strip().ClientToScreen(&rcItemClose);
+    struct Row
+    {
+        const char* pszButton;
+        CPoint pt;
+        UINT nCommand;
+    };
+    const Row rows[] = {{"help", rcHelp.CenterPoint(), SC_CONTEXTHELP},
+                        {"item close", rcItemClose.CenterPoint(), SC_CLOSE}};
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.pszButton);
+        pTwo->m_sysCommands.clear();
+        MouseMoveTo(r.pt);
+        MouseButton(MOUSEEVENTF_LEFTDOWN);
+        MouseButton(MOUSEEVENTF_LEFTUP);
+        EXPECT_TRUE(test_support::PumpUntil([&] { return !pTwo->m_sysCommands.empty(); }));
+        EXPECT_EQ(std::vector<UINT>{r.nCommand}, pTwo->m_sysCommands);
+    }
 }
 
 TEST_F(MdiStripTest, HiddenChildrenAndPrintPreviewHideTabsAndStrip)
