@@ -443,3 +443,127 @@ TEST_F(ScrollWndTest, EnsurePointVisibleScrollsJustEnough)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScrollWndTest, LimitIsTheBarsOwnLargestPosition)
+{
+    // The platform's limit: maximum - max(page - 1, 0); a page of 0 leaves
+    // the maximum itself, so that the content ends where the bar does.
+    struct Case
+    {
+        UINT nPage;
+        bool bUseScrollInfo;
+        int nLimit;
+    };
+    const Case cases[] = {{0, true, 100}, {1, true, 100}, {10, true, 91}, {0, false, 100}, {10, false, 91}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "page " << c.nPage << (c.bUseScrollInfo ? " info" : " 16-bit"));
+        m_wnd.m_wScrollWndFlags =
+            static_cast<WORD>(c.bUseScrollInfo ? (m_wnd.m_wScrollWndFlags | CExtScrollWnd::UseScrollInfo)
+                                               : (m_wnd.m_wScrollWndFlags & ~CExtScrollWnd::UseScrollInfo));
+        SCROLLINFO si = {sizeof(si), SIF_ALL | SIF_DISABLENOSCROLL, 0, 100, c.nPage, 0, 0};
+        m_wnd.m_barV.SetScrollInfo(&si);
+        EXPECT_EQ(c.nLimit, m_wnd.GetScrollBarLimit(SB_VERT));
+        m_wnd.ScrollByCode((SB_BOTTOM << 8) | 0xFF, 0, true);
+        EXPECT_EQ(c.nLimit, m_wnd.m_barV.GetScrollPos());
+    }
+}
+
+TEST_F(ScrollWndTest, PrintPaintsTheContentAtTheOriginAndTheChildren)
+{
+    m_wnd.ScrollToPosition(CPoint(390, 590));
+    CRect rcClient;
+    m_wnd.GetClientRect(&rcClient);
+    HDC hDC = ::CreateCompatibleDC(nullptr);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = rcClient.Width();
+    bmi.bmiHeader.biHeight = -rcClient.Height();
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    ASSERT_NE(nullptr, hBitmap);
+    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+    struct Case
+    {
+        LPARAM lFlags;
+        bool bBarsPainted;
+    };
+    for (const Case& c : {Case{PRF_CLIENT, false}, Case{PRF_CLIENT | PRF_CHILDREN, true}})
+    {
+        SCOPED_TRACE(c.lFlags);
+        ::PatBlt(hDC, 0, 0, rcClient.Width(), rcClient.Height(), BLACKNESS);
+        EXPECT_EQ(1, m_wnd.SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(hDC), c.lFlags));
+        test_support::PixelCapture capture;
+        ASSERT_TRUE(capture.CaptureDevice(hDC, rcClient));
+        // Not shifted: the mark at content (400, 600) is far outside.
+        EXPECT_EQ(0, capture.CountColor(kMark));
+        EXPECT_EQ(kContent, capture.GetPixel(10, 10));
+        CRect rcBar;
+        m_wnd.m_barV.GetWindowRect(&rcBar);
+        m_wnd.ScreenToClient(&rcBar);
+        // Without the children the content shows where the bar lies.
+        EXPECT_EQ(c.bBarsPainted, capture.CountColor(kContent, rcBar) < rcBar.Width() * rcBar.Height() / 2);
+    }
+    ::SelectObject(hDC, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hDC);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScrollWndTest, PreTranslateRoutesTheWheelUnderThePointer)
+{
+    m_window.ShowAndPaint();
+    CPoint ptInside(60, 60), ptOutside(-5, -5);
+    m_wnd.ClientToScreen(&ptInside);
+    m_wnd.ClientToScreen(&ptOutside);
+    ASSERT_EQ(m_wnd.m_hWnd, ::WindowFromPoint(ptInside));
+    struct Case
+    {
+        const char* name;
+        CPoint pt;
+        bool bTaken;
+        int nPos;
+    };
+    const Case cases[] = {{"under the pointer", ptInside, true, 48}, {"elsewhere", ptOutside, false, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_wnd.ScrollToPosition(CPoint(0, 0));
+        MSG msg = {m_wnd.m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), MAKELPARAM(c.pt.x, c.pt.y)};
+        EXPECT_EQ(c.bTaken, m_wnd.PreTranslateMessage(&msg) != FALSE);
+        EXPECT_EQ(c.nPos, m_wnd.m_barV.GetScrollPos());
+    }
+}
+
+TEST_F(ScrollWndTest, InvalidateContentLeavesTheBarsAlone)
+{
+    m_window.ShowAndPaint();
+    m_wnd.UpdateWindow();
+    m_wnd.ValidateRect(nullptr);
+    m_wnd.InvalidateContent(false);
+    CRgn rgn;
+    rgn.CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(NULLREGION, ::GetUpdateRgn(m_wnd.m_hWnd, static_cast<HRGN>(rgn.GetSafeHandle()), FALSE));
+    CRect rcBar;
+    m_wnd.m_barV.GetWindowRect(&rcBar);
+    m_wnd.ScreenToClient(&rcBar);
+    const HRGN hRgn = static_cast<HRGN>(rgn.GetSafeHandle());
+    EXPECT_FALSE(::PtInRegion(hRgn, rcBar.CenterPoint().x, rcBar.CenterPoint().y));
+    EXPECT_TRUE(::PtInRegion(hRgn, 10, 10));
+    // Without visible bars: the whole client area.
+    m_wnd.m_barH.ShowWindow(SW_HIDE);
+    m_wnd.m_barV.ShowWindow(SW_HIDE);
+    m_wnd.ValidateRect(nullptr);
+    m_wnd.InvalidateContent(false);
+    ::GetUpdateRgn(m_wnd.m_hWnd, hRgn, FALSE);
+    EXPECT_TRUE(::PtInRegion(hRgn, rcBar.CenterPoint().x, rcBar.CenterPoint().y));
+}
+
+} // namespace
