@@ -218,17 +218,31 @@ bool CExtScrollItemWnd::OnInitialUpdate()
 
 BOOL CExtScrollItemWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (!RegisterScrollItemWndClass() || !CExtScrollWnd::PreCreateWindow(cs))
+    if (!RegisterScrollItemWndClass())
         return FALSE;
     if (cs.lpszClass == nullptr)
         cs.lpszClass = g_szClassName;
+    if (!CExtScrollWnd::PreCreateWindow(cs))
+        return FALSE;
+    m_bFrameworkCreate = (m_nCreationFlags & CREATE_BY_CREATE) == 0;
     return TRUE;
+}
+
+LRESULT CExtScrollItemWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_CREATE || !m_bFrameworkCreate)
+        return CExtScrollWnd::WindowProc(message, wParam, lParam);
+    m_bFrameworkCreate = false;
+    const LRESULT lResult = CExtScrollWnd::WindowProc(message, wParam, lParam);
+    if (lResult == 0 && !OnInitialUpdate())
+        return -1;
+    return lResult;
 }
 
 void CExtScrollItemWnd::PreSubclassWindow()
 {
     CExtScrollWnd::PreSubclassWindow();
-    if ((m_nCreationFlags & CREATE_BY_CREATE) != 0)
+    if ((m_nCreationFlags & CREATE_BY_CREATE) != 0 || m_bFrameworkCreate)
         return;
     if ((m_nCreationFlags & CREATE_STYLE_FROM_WINDOW) != 0)
     {
@@ -243,6 +257,7 @@ void CExtScrollItemWnd::PreSubclassWindow()
 void CExtScrollItemWnd::PostNcDestroy()
 {
     m_nCreationFlags = static_cast<BYTE>(m_nCreationFlags & ~CREATE_BY_CREATE);
+    m_bFrameworkCreate = false;
     CExtScrollWnd::PostNcDestroy();
 }
 

@@ -193,6 +193,9 @@ protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void PreSubclassWindow() override;
     void PostNcDestroy() override;
+    // A window made by a framework create call runs OnInitialUpdate once it
+    // has handled WM_CREATE (a false answer fails the creation).
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // A scroll-info record written to a direction by its mode.
     void UpdateDirectionBar(bool bHorz, int nMode, bool bNeeded, const CSize& sizeClient, const CSize& sizeRange,
@@ -201,6 +204,12 @@ protected:
     DWORD m_dwItemWndStyle = 0;
     DWORD m_dwItemWndStyleEx = 0;
     SCROLL_STATE m_scrollState;
+
+private:
+    // Set by PreCreateWindow for a framework create call (not Create): the
+    // window is subclassed while it is being made, before it can take
+    // messages, so its initial update waits for WM_CREATE.
+    bool m_bFrameworkCreate = false;
 };
 
 static_assert(sizeof(CExtScrollItemWnd::SCROLL_STATE) == 28, "SCROLL_STATE is 28 bytes");

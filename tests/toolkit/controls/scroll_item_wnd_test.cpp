@@ -376,3 +376,46 @@ TEST(ScrollStateTest, PartsCopyResetAndCompare)
 }
 
 } // namespace
+
+namespace {
+
+// A window made by a framework create call: its class comes from
+// PreCreateWindow and its initial update runs once WM_CREATE is through; a
+// refused update fails the creation (no exception crosses the window
+// procedure).
+class CInitCountingWnd : public CExtScrollItemWnd
+{
+public:
+    int m_nInitialUpdates = 0;
+    bool m_bInitOk = true;
+    bool OnInitialUpdate() override
+    {
+        ++m_nInitialUpdates;
+        CExtScrollItemWnd::OnInitialUpdate();
+        return m_bInitOk;
+    }
+};
+
+TEST_F(ScrollItemWndTest, FrameworkCreateCallRunsTheInitialUpdateAfterCreation)
+{
+    for (bool bInitOk : {true, false})
+    {
+        SCOPED_TRACE(bInitOk ? "accepted" : "refused");
+        CInitCountingWnd wnd;
+        wnd.m_bInitOk = bInitOk;
+        const BOOL bCreated =
+            wnd.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | 0x0001, CRect(0, 0, 100, 100), &m_parent, 7);
+        EXPECT_EQ(bInitOk, bCreated != FALSE);
+        EXPECT_EQ(1, wnd.m_nInitialUpdates);
+        if (!bCreated)
+            continue;
+        char szClass[64] = {};
+        ::GetClassNameA(wnd.m_hWnd, szClass, sizeof(szClass));
+        EXPECT_STREQ(CExtScrollItemWnd::g_szClassName, szClass);
+        // Only a subclassed window takes its low style word.
+        EXPECT_EQ(0u, wnd.GetItemWndStyle());
+        wnd.DestroyWindow();
+    }
+}
+
+} // namespace
