@@ -8,6 +8,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 
 #include <memory>
@@ -432,6 +433,78 @@ TEST_F(ScrollBarTest, DraggedThumbAnswersTheTrackedPosition)
     bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(8, 400));
     ASSERT_TRUE(bar.GetScrollInfo(&si, SIF_POS | SIF_TRACKPOS));
     EXPECT_EQ(si.nPos, si.nTrackPos);
+}
+
+} // namespace
+
+namespace {
+
+// A bar whose theme gives its cross-fades 5 steps of 40 ms.
+class CAnimatedBar : public CExtScrollBar
+{
+public:
+    const CExtAnimationParameters* GetAnimationParameters(int) override { return &g_AnimationParameters5x40; }
+};
+
+// The bar's look painted by PaintBar into a memory surface.
+test_support::PixelCapture PaintedLook(CExtScrollBar& bar)
+{
+    CRect rc;
+    bar.GetClientRect(&rc);
+    CClientDC dcBar(&bar);
+    CDC dc;
+    dc.CreateCompatibleDC(&dcBar);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&dcBar, rc.Width(), rc.Height());
+    CBitmap* pOld = dc.SelectObject(&bmp);
+    bar.PaintBar(dc);
+    test_support::PixelCapture capture;
+    capture.CaptureDevice(dc.GetSafeHdc(), rc);
+    dc.SelectObject(pOld);
+    return capture;
+}
+
+int CountDifferent(const test_support::PixelCapture& a, const test_support::PixelCapture& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            n += a.GetPixel(x, y) != b.GetPixel(x, y) ? 1 : 0;
+    return n;
+}
+
+TEST_F(ScrollBarTest, RunningCrossFadePaintsFirstAndASetPositionEndsIt)
+{
+    m_window.ShowAndPaint();
+    CAnimatedBar bar;
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(20, 20, 37, 170), &m_parent, 1));
+    SetInfo(bar, 0, 100, 20, 0);
+    bar.UpdateWindow();
+    const test_support::PixelCapture lookEnabled = PaintedLook(bar);
+    ASSERT_TRUE(bar.CaptureHostState(false, 0));
+    bar.EnableWindow(FALSE);
+    const test_support::PixelCapture lookDisabled = PaintedLook(bar);
+    ASSERT_GT(CountDifferent(lookEnabled, lookDisabled), 20);
+    ASSERT_TRUE(bar.CaptureHostState(true, 0));
+    ASSERT_TRUE(bar.IsAnimationRunning(0));
+    // The first frame is neither look.
+    bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    test_support::PixelCapture shown;
+    ASSERT_TRUE(shown.CaptureWindow(bar.m_hWnd));
+    EXPECT_GT(CountDifferent(shown, lookEnabled), 20);
+    EXPECT_GT(CountDifferent(shown, lookDisabled), 20);
+    // Setting the position stops the cross-fade: the bar's own look.
+    bar.SetScrollPosition(10, false, true, false);
+    EXPECT_FALSE(bar.IsAnimationRunning(0));
+    EXPECT_TRUE(bar.IsAnimationStateEmpty());
+    bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_TRUE(shown.CaptureWindow(bar.m_hWnd));
+    EXPECT_EQ(0, CountDifferent(shown, lookDisabled));
+    // A bar painted by the platform does not animate.
+    bar.ModifyStyleA(CExtScrollBar::ThemedPainting, 0);
+    EXPECT_FALSE(bar.IsAnimationEnabled());
+    EXPECT_FALSE(bar.CaptureHostState(false, 0));
+    bar.DestroyWindow();
 }
 
 } // namespace
