@@ -6,6 +6,7 @@
 
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/controls/scroll_item_wnd.h"
+#include "toolkit/theme/core/paint_manager.h"
 #include "tests/support/test_window.h"
 
 #include <climits>
@@ -416,6 +417,34 @@ TEST_F(ScrollItemWndTest, FrameworkCreateCallRunsTheInitialUpdateAfterCreation)
         EXPECT_EQ(0u, wnd.GetItemWndStyle());
         wnd.DestroyWindow();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScrollItemWndTest, KeptBarStaysVisibleButDisabledWhenNotNeeded)
+{
+    m_wnd.m_nRows = 10; // fewer than a page
+    ASSERT_TRUE(m_wnd.CreateIn(&m_parent, CExtScrollItemWnd::SIWS_V_ITEMS | CExtScrollItemWnd::SIWS_V_KEEP_BAR));
+    EXPECT_TRUE(m_wnd.m_barV.GetStyle() & WS_VISIBLE);
+    EXPECT_FALSE(m_wnd.m_barV.IsWindowEnabled());
+    // Without the keep bit the bar goes.
+    m_wnd.ModifyItemWndStyle(0, CExtScrollItemWnd::SIWS_V_KEEP_BAR, true);
+    m_wnd.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(317, 410));
+    EXPECT_FALSE(m_wnd.m_barV.GetStyle() & WS_VISIBLE);
+}
+
+TEST_F(ScrollItemWndTest, ItemFontIsTheWindowsFontElseTheThemes)
+{
+    ASSERT_TRUE(m_wnd.CreateIn(&m_parent, CExtScrollItemWnd::SIWS_V_ITEMS));
+    CExtPaintManager* pPM = m_wnd.GetPaintManager();
+    ASSERT_NE(nullptr, pPM);
+    EXPECT_EQ(static_cast<HFONT>(pPM->m_FontNormal.GetSafeHandle()), m_wnd.GetItemFont());
+    const HFONT hFont = static_cast<HFONT>(::GetStockObject(ANSI_FIXED_FONT));
+    EXPECT_EQ(0, m_wnd.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE));
+    EXPECT_EQ(reinterpret_cast<LRESULT>(hFont), m_wnd.SendMessage(WM_GETFONT));
+    EXPECT_EQ(hFont, m_wnd.GetItemFont());
 }
 
 } // namespace
