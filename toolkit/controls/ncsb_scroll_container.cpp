@@ -61,8 +61,8 @@ CExtScrollBar* CExtNCSB_ScrollContainer::CreateScrollBar(bool bChildHost)
     const HWND hWndHost = GetHostWindow();
     if (hWndHost != nullptr && IsNcHostClass(hWndHost))
     {
-        pBar->m_bNcHostBar = true;
-        pBar->m_bSendStepNotifications = false;
+        pBar->ModifyHostFlags(0, CExtScrollBar::NcHostBar);
+        pBar->ModifyStyleB(CExtScrollBar::SendStepNotifications, 0);
     }
     if (!bChildHost)
         pBar->m_nMouseActivate = MA_NOACTIVATE;

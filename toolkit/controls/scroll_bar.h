@@ -1,19 +1,32 @@
-// CExtScrollBar: the toolkit's scroll-bar control. A platform scroll bar
-// (it keeps the control's range, page and position) that paints itself,
-// flicker-free, through the installed theme and tracks the mouse itself:
-// the arrows and page areas send their line and page steps to the parent,
-// the thumb is dragged with thumb-track notifications (or, for a bar that
-// stands in for a standard control's own scroll bar, thumb-position
-// notifications, which such controls act on). CExtScrollBarDynamic deletes
-// itself after its window is gone (dialog controls subclassed at run time).
+// CExtScrollBar: the toolkit's scroll-bar control. A platform scroll bar (it
+// keeps the control's range, page and position) that paints itself,
+// flicker-free, through the installed theme (cross-fading between looks
+// through its animation site), offers the standard scroll context menu
+// (commands 256-262), and takes part in the framework's bar layout
+// (WM_SIZEPARENT) as a bar docked to one side of its parent, with optional
+// start and end windows sharing its row or column and the corner box left
+// free beside a paired bar of the other orientation.
+//
+// Mouse tracking is the bar's own: the arrows and page areas send their line
+// and page steps to the parent, the thumb is dragged with thumb-track
+// notifications (or, for a bar that stands in for a standard control's own
+// scroll bar, thumb-position notifications, which such controls act on).
+//
+// CExtZoomScrollBar is the zoom slider form (the theme gives it its own
+// metrics and images); CExtScrollBarDynamic deletes itself after its window
+// is gone (dialog controls subclassed at run time).
 #pragma once
 
 #include "framework/framework.h"
 
-#include "toolkit/base/pm_bridge.h"
+#include "toolkit/base/animation.h"
+#include "toolkit/base/hook_spy.h"
 #include "toolkit/theme/core/theme_services.h"
 
-class CExtScrollBar : public CScrollBar, public CExtPmBridge, public CExtScrollBarThemeServices
+class CExtScrollBar : public CScrollBar,
+                      public CExtAnimationSingleton,
+                      public CExtHookSpy,
+                      public CExtScrollBarThemeServices
 {
     DECLARE_DYNCREATE(CExtScrollBar)
 public:
@@ -27,11 +40,70 @@ public:
         PART_PAGE_BEFORE = 4,
         PART_PAGE_AFTER = 5,
     };
+    // Style byte A (m_nStyleA).
+    enum eStyleA : BYTE
+    {
+        AutoDelete = 0x01,       // delete the object after its final message
+        AnswerLayout = 0x02,     // take part in the framework's bar layout
+        NoCornerSpace = 0x04,    // never leave the corner free
+        SkinVariant = 0x08,      // passed to the theme: the first of its two skin sets
+        CornerAtStart = 0x10,    // state of pairing: the corner lies before the bar
+        CornerAtEnd = 0x20,      // state of pairing: the corner lies after the bar
+        ThemedPainting = 0x40,   // painted by the theme (else by the platform)
+        BufferedPainting = 0x80, // painted off-screen
+        StyleAInitial = 0xCA,
+    };
+    // Style byte B (m_nStyleB).
+    enum eStyleB : BYTE
+    {
+        HideStartWindow = 0x01,
+        HideEndWindow = 0x02,
+        ShowTips = 0x04,
+        TipsWhileTracking = 0x08,
+        HookRouting = 0x10,      // mouse input arrives through thread hooks
+        SimulatedCapture = 0x20, // state
+        SendStepNotifications = 0x40,
+        PopupHosted = 0x80,
+        StyleBInitial = 0x40,
+    };
+    // Style byte C (m_nStyleC).
+    enum eStyleC : BYTE
+    {
+        NotifyUnchangedPosition = 0x01,
+    };
+    // The tracking state (m_nTrackingState).
+    enum eTrackingState : BYTE
+    {
+        Tracking = 0x01,
+        PressedOff = 0x02, // the pressed part is not under the cursor
+        Hovering = 0x04,
+        Cancelling = 0x08,
+        ButtonTracking = 0x10, // the thumb is being dragged
+    };
+    // The host flags (m_nHostFlags).
+    enum eHostFlags : BYTE
+    {
+        NcHostBar = 0x01,     // the bar of a standard control hosted by a non-client container
+        ContextMenu = 0x02,   // the context menu is enabled
+        ZeroThickness = 0x04, // the bar claims no layout space
+    };
+    // The context menu's commands.
+    enum : UINT
+    {
+        ID_SCROLL_HERE = 256,
+        ID_SCROLL_TOP = 257,
+        ID_SCROLL_BOTTOM = 258,
+        ID_SCROLL_PAGE_UP = 259,
+        ID_SCROLL_PAGE_DOWN = 260,
+        ID_SCROLL_LINE_UP = 261,
+        ID_SCROLL_LINE_DOWN = 262,
+        CONTEXT_MENU_TRACK_FLAGS = 0x20000500,
+    };
     // The auto-repeat timer of a held arrow or page area, its first delay and
     // its period.
     enum : UINT
     {
-        TIMER_ID_REPEAT = 1,
+        TIMER_ID_REPEAT = 401,
         REPEAT_DELAY_MS = 300,
         REPEAT_PERIOD_MS = 50,
     };
@@ -39,26 +111,48 @@ public:
     CExtScrollBar();
     ~CExtScrollBar() override;
 
-    HWND GetBridgedHwnd() override { return m_hWnd; }
+    // ---- the operations derived classes override, in this order ----------
 
     virtual int GetLineStep() const { return m_nLineStep; }
+    // Pairs with a bar of the other orientation next in z-order: the
+    // earlier bar leaves the corner free.
+    virtual void PairWithScrollBar(CExtScrollBar* pOther);
     // 0 horizontal at the top, 1 horizontal at the bottom, 2 vertical at the
     // left, 3 vertical at the right; from the SBS_ style bits unless set.
     virtual int GetBarType() const;
+    // Mouse capture of the tracking.
+    virtual HWND GetCaptureWindow() const;
+    virtual void CaptureMouse();
+    virtual void ReleaseMouse();
+    virtual void TrackButtonDown(POINT ptClient);
     // Paints the whole bar into the DC through the theme.
     virtual bool PaintBar(CDC& dc);
-    // The tracking position (bTrack, while the thumb is dragged) or the
-    // current position.
+    virtual bool IsStateChangeMessage(UINT message) const;
+    // The tracking position (bTrack) or the position.
     virtual int GetScrollPosition(bool bTrack) const;
-    // Sets the position (bTrack: only the tracking position) and, with
-    // bNotify, tells the parent as a thumb-track or thumb-position scroll
-    // message when the thumb is being dragged or the bar stands in for a
-    // standard control's own bar.
+    // Sets the position (bTrack: the tracking position only) and, with
+    // bNotify, tells the parent while the thumb is the current part or the
+    // bar stands in for a standard control's own bar.
     virtual void SetScrollPosition(int nPos, bool bTrack, bool bRedraw, bool bNotify);
-    // The sizes from the system metrics.
+    // The part tips (GetTipWindow, GetPartTipInfo, ShowPartTip,
+    // UpdatePartTip) come here.
+    // The six metrics: the theme's (zoom bars), else the system's.
     virtual void MeasureParts();
+
     // The part under a client point (PART_NONE when none).
     int HitTestPart(POINT ptClient);
+    // The metrics MeasureParts found.
+    int GetHorzBarHeight() const { return m_nHorzBarHeight; }
+    int GetVertBarWidth() const { return m_nVertBarWidth; }
+    int GetHorzButtonWidth() const { return m_nHorzButtonWidth; }
+    int GetVertButtonHeight() const { return m_nVertButtonHeight; }
+
+    bool IsStyleA(BYTE nBits) const { return (m_nStyleA & nBits) != 0; }
+    bool IsStyleB(BYTE nBits) const { return (m_nStyleB & nBits) != 0; }
+    bool IsHostFlag(BYTE nBits) const { return (m_nHostFlags & nBits) != 0; }
+    BYTE ModifyStyleA(BYTE nRemove, BYTE nAdd);
+    BYTE ModifyStyleB(BYTE nRemove, BYTE nAdd);
+    BYTE ModifyHostFlags(BYTE nRemove, BYTE nAdd);
 
     // CExtScrollBarThemeServices.
     int GetScrollBarPlacementCode() override { return GetBarType(); }
@@ -66,52 +160,83 @@ public:
     int GetScrollBarMinThumbLength(bool bHorz) override { return bHorz ? m_nMinThumbWidth : m_nMinThumbHeight; }
     bool IsZoomSlider() override { return false; }
     CExtPaintManager* GetScrollBarPaintManager() override { return GetPaintManager(); }
+
+    // Animation site and client: themed bars only.
+    HWND GetAnimationHostWindow() override { return m_hWnd; }
+    HWND GetBridgedHwnd() override { return m_hWnd; }
+    bool IsAnimationEnabled() const override;
+    bool IsSiteAnimationEnabled() const override;
+    bool CaptureFrame(CDC& dc, const RECT& rcElement, bool bStart, int nAnimationKind) override;
+    const CExtAnimationParameters* GetAnimationParameters(int nAnimationKind) override;
     void OnPaintManagerChanged(CExtPaintManager* pPM) override;
+
+    // ---- data --------------------------------------------------------------
 
     int m_nLineStep = 1;
     int m_nBarType = 4;
-    // The bar stands in for a standard control's own (non-client) scroll bar.
-    bool m_bNcHostBar = false;
-    // Thumb drags send SB_THUMBTRACK; cleared: every move is a thumb position.
-    bool m_bSendStepNotifications = true;
+    BYTE m_nStyleA = StyleAInitial;
+    BYTE m_nStyleB = StyleBInitial;
+    BYTE m_nStyleC = 0;
+    // The windows sharing the bar's row or column: the start window before
+    // the bar, the end window after it.
+    HWND m_hWndStart = nullptr;
+    HWND m_hWndEnd = nullptr;
+    // The tips of part 1, part 2, part 4, part 5 and part 3, in this order.
+    CString m_arrPartTips[5];
     // The answer to WM_MOUSEACTIVATE.
     int m_nMouseActivate = MA_ACTIVATE;
+    BYTE m_nHostFlags = 0;
 
 protected:
     void PreSubclassWindow() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PostNcDestroy() override;
 
-    bool IsStateChangeMessage(UINT message) const;
     // Sends the parent a scroll message with this bar as its source.
     void NotifyParent(UINT nCode, int nPos);
     // The step of a held part; false when there is none to make.
     bool StepPressedPart();
-    void OnButtonDown(POINT pt);
     void OnMouseMoveTracking(POINT pt);
     void EndTracking(bool bCancelled);
+    // Stops the animation, empties its pictures and takes the client
+    // rectangle as the element.
+    void ResetAnimation();
+    // Invalidates the bar and, while it holds the capture, repaints it.
+    void InvalidateBar();
+    LRESULT OnSizeParent(LPARAM lParam);
+    void OnContextMenuMessage(CPoint ptScreen);
+    // Commands 256-262; false for another command.
+    bool OnScrollCommand(UINT nID);
+    LRESULT OnPaintMessage();
 
     int m_nHorzBarHeight = 0;
     int m_nVertBarWidth = 0;
     int m_nHorzButtonWidth = 0;
     int m_nVertButtonHeight = 0;
-    int m_nMinThumbWidth = 9;
-    int m_nMinThumbHeight = 9;
-    bool m_bTracking = false;
-    // The pressed part is not under the cursor.
-    bool m_bPressedOff = false;
+    int m_nMinThumbWidth = 0;
+    int m_nMinThumbHeight = 0;
+    BYTE m_nTrackingState = 0;
     int m_nCurrentPart = PART_NONE;
     int m_nTrackedPos = -1;
+    // The client point of the last right-button press.
+    CPoint m_ptContextMenu = CPoint(0, 0);
     // While the thumb is dragged: the cursor's distance from the thumb's
     // start along the bar.
     int m_nThumbGrabOffset = 0;
+};
+
+class CExtZoomScrollBar : public CExtScrollBar
+{
+    DECLARE_DYNCREATE(CExtZoomScrollBar)
+public:
+    CExtZoomScrollBar() = default;
+
+    bool IsZoomSlider() override { return true; }
 };
 
 class CExtScrollBarDynamic : public CExtScrollBar
 {
     DECLARE_DYNCREATE(CExtScrollBarDynamic)
 public:
-    CExtScrollBarDynamic() = default;
-
-protected:
-    void PostNcDestroy() override;
+    CExtScrollBarDynamic();
 };

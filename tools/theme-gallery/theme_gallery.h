@@ -213,6 +213,11 @@ public:
     // sides, multi-row, grouped, fit, item close buttons, scrolled
     // (gallery_tab_strips.cpp).
     bool DrawTabStrips();
+    // Real scroll bars of the Luna-Blue theme printed through WM_PRINT:
+    // normal, hovered, pressed and disabled in both orientations, the zoom
+    // bar, and a scroll window with paired bars and the corner box
+    // (gallery_scroll_bars.cpp).
+    bool DrawScrollBars();
     const std::vector<PlacedControl>& Controls() const { return m_controls; }
 
     int Width() const { return m_nWidth; }
