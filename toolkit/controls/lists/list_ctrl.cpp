@@ -112,14 +112,35 @@ void CExtListCtrl::ParseKey(SortKey& key)
 
 const CExtListCtrl::SortKey& CExtListCtrl::CachedKey(int nSlot, LONG nColumn, int nRow)
 {
-    SortKey& key = m_pSortCache->keys[static_cast<size_t>(nSlot)][static_cast<size_t>(nRow)];
+    std::vector<SortKey>& keys = m_pSortCache->keys[static_cast<size_t>(nSlot)];
+    // The first use of a column reads the cells of every row being sorted.
+    if (!m_pSortCache->filled[static_cast<size_t>(nSlot)])
+    {
+        m_pSortCache->filled[static_cast<size_t>(nSlot)] = true;
+        for (int i = m_pSortCache->nLo; i <= m_pSortCache->nHi; ++i)
+        {
+            SortKey& key = keys[static_cast<size_t>(i)];
+            key.text = GetItemText(i, static_cast<int>(nColumn));
+            key.bRead = true;
+        }
+    }
+    SortKey& key = keys[static_cast<size_t>(nRow)];
     if (!key.bRead)
     {
         key.text = GetItemText(nRow, static_cast<int>(nColumn));
-        ParseKey(key);
         key.bRead = true;
     }
     return key;
+}
+
+bool CExtListCtrl::IsDateKey(SortKey& key)
+{
+    if (!key.bParsed)
+    {
+        ParseKey(key);
+        key.bParsed = true;
+    }
+    return key.bDate;
 }
 
 int CExtListCtrl::CompareItems(const CExtListCtrlDataSortOrder& order, int nRow1, int nRow2)
@@ -127,13 +148,13 @@ int CExtListCtrl::CompareItems(const CExtListCtrlDataSortOrder& order, int nRow1
     if (nRow1 == nRow2)
         return 0;
     const int nRows =
-        m_pSortCache != nullptr ? static_cast<int>(m_pSortCache->keys.empty() ? 0 : m_pSortCache->keys[0].size()) : 0;
-    const bool bCached = m_pSortCache != nullptr && nRow1 >= 0 && nRow2 >= 0 && nRow1 < nRows && nRow2 < nRows;
+        m_pSortCache != nullptr && !m_pSortCache->keys.empty() ? static_cast<int>(m_pSortCache->keys[0].size()) : 0;
+    const bool bCached = nRow1 >= 0 && nRow2 >= 0 && nRow1 < nRows && nRow2 < nRows;
     for (const auto& info : order.m_arrItems)
     {
         SortKey key1, key2;
-        const SortKey* p1 = &key1;
-        const SortKey* p2 = &key2;
+        SortKey* p1 = &key1;
+        SortKey* p2 = &key2;
         size_t nSlot = 0;
         if (bCached)
         {
@@ -142,18 +163,20 @@ int CExtListCtrl::CompareItems(const CExtListCtrlDataSortOrder& order, int nRow1
         }
         if (bCached && nSlot < m_pSortCache->columns.size())
         {
-            p1 = &CachedKey(static_cast<int>(nSlot), info.nColumn, nRow1);
-            p2 = &CachedKey(static_cast<int>(nSlot), info.nColumn, nRow2);
+            p1 = const_cast<SortKey*>(&CachedKey(static_cast<int>(nSlot), info.nColumn, nRow1));
+            p2 = const_cast<SortKey*>(&CachedKey(static_cast<int>(nSlot), info.nColumn, nRow2));
         }
         else
         {
             key1.text = GetItemText(nRow1, static_cast<int>(info.nColumn));
             key2.text = GetItemText(nRow2, static_cast<int>(info.nColumn));
-            ParseKey(key1);
-            ParseKey(key2);
         }
+        // Dates only when both cells are dates. A cell known not to be one
+        // settles it without parsing the other: the second (in a sort the
+        // pivot, compared with every row) is looked at first.
+        const bool bBothDates = !(p1->bParsed && !p1->bDate) && IsDateKey(*p2) && IsDateKey(*p1);
         int nResult = 0;
-        if (!p1->bDate || !p2->bDate)
+        if (!bBothDates)
         {
             const int n = std::strcmp(p1->text, p2->text);
             nResult = n < 0 ? -1 : (n > 0 ? 1 : 0);
@@ -166,20 +189,54 @@ int CExtListCtrl::CompareItems(const CExtListCtrlDataSortOrder& order, int nRow1
     return 0;
 }
 
+namespace {
+
+// A cell's text: into the stack buffer when it fits (the usual case, no
+// allocation), else into the string.
+struct CellText
+{
+    char szShort[512];
+    CString strLong;
+    const char* psz = szShort;
+
+    void Read(CListCtrl& list, int nRow, int nColumn)
+    {
+        LVITEMA lvi = {};
+        lvi.iSubItem = nColumn;
+        lvi.pszText = szShort;
+        lvi.cchTextMax = static_cast<int>(sizeof szShort);
+        szShort[0] = '\0';
+        const int nLength = static_cast<int>(
+            ::SendMessageA(list.m_hWnd, LVM_GETITEMTEXTA, static_cast<WPARAM>(nRow), reinterpret_cast<LPARAM>(&lvi)));
+        psz = szShort;
+        if (nLength >= static_cast<int>(sizeof szShort) - 1)
+        {
+            strLong = list.GetItemText(nRow, nColumn);
+            psz = strLong;
+        }
+    }
+};
+
+} // namespace
+
 void CExtListCtrl::SwapItems(int nRow1, int nRow2)
 {
     if (m_hWnd == nullptr || nRow1 == nRow2)
         return;
     const int nColumns = std::max(1, HeaderItemCount());
-    for (int nColumn = 0; nColumn < nColumns; ++nColumn)
+    CellText text1, text2;
+    for (int nColumn = 1; nColumn < nColumns; ++nColumn)
     {
-        const CString s1 = GetItemText(nRow1, nColumn);
-        const CString s2 = GetItemText(nRow2, nColumn);
-        if (s1 == s2)
+        text1.Read(*this, nRow1, nColumn);
+        text2.Read(*this, nRow2, nColumn);
+        if (std::strcmp(text1.psz, text2.psz) == 0)
             continue;
-        SetItemText(nRow1, nColumn, s2);
-        SetItemText(nRow2, nColumn, s1);
+        SetItemText(nRow1, nColumn, text2.psz);
+        SetItemText(nRow2, nColumn, text1.psz);
     }
+    // The label travels with the image, item data and state.
+    text1.Read(*this, nRow1, 0);
+    text2.Read(*this, nRow2, 0);
     LVITEMA lvi1 = {}, lvi2 = {};
     lvi1.mask = lvi2.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
     lvi1.stateMask = lvi2.stateMask = kSwappedStateMask;
@@ -188,6 +245,9 @@ void CExtListCtrl::SwapItems(int nRow1, int nRow2)
     GetItem(&lvi1);
     GetItem(&lvi2);
     std::swap(lvi1.iItem, lvi2.iItem);
+    lvi1.mask = lvi2.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+    lvi1.pszText = const_cast<char*>(text1.psz);
+    lvi2.pszText = const_cast<char*>(text2.psz);
     SetItem(&lvi1);
     SetItem(&lvi2);
 }
@@ -253,6 +313,9 @@ bool CExtListCtrl::SortItems(const CExtListCtrlDataSortOrder& order, int nLo, in
         if (std::find(pCache->columns.begin(), pCache->columns.end(), info.nColumn) == pCache->columns.end())
             pCache->columns.push_back(info.nColumn);
     pCache->keys.assign(pCache->columns.size(), std::vector<SortKey>(static_cast<size_t>(nCount)));
+    pCache->filled.assign(pCache->columns.size(), false);
+    pCache->nLo = nLo;
+    pCache->nHi = nHi;
     m_pSortCache = std::move(pCache);
     try
     {

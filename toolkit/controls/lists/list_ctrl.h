@@ -103,22 +103,31 @@ protected:
     LRESULT OnHeaderNotify(NMHDR* pNMHDR, bool& bHandled);
     int HeaderItemCount();
 
-    // The cells of the sort order's columns, each read and parsed once
-    // while SortItems runs; rows are those of the list before the sort.
+    // The cells of the sort order's columns, each read once and parsed at
+    // most once while SortItems runs; rows are those of the list before the
+    // sort, which stays unchanged while the row indices are sorted.
     struct SortKey
     {
         CString text;
         bool bDate = false;
         double dDate = 0.0;
         bool bRead = false;
+        bool bParsed = false;
     };
     struct SortCache
     {
         std::vector<LONG> columns;
         std::vector<std::vector<SortKey>> keys; // [column slot][row]
+        std::vector<bool> filled;               // the rows being sorted are read
+        int nLo = 0;
+        int nHi = -1;
     };
-    const SortKey& CachedKey(int nSlot, LONG nColumn, int nRow);
+    // Parses the text as a date and time (the platform's parsing, the
+    // user's default locale, no flags).
     static void ParseKey(SortKey& key);
+    // Whether the cell is a date, parsed on the first question.
+    static bool IsDateKey(SortKey& key);
+    const SortKey& CachedKey(int nSlot, LONG nColumn, int nRow);
     void QuickSort(const CExtListCtrlDataSortOrder& order, std::vector<int>& rows, int nLo, int nHi);
 
     CExtHeaderCtrl m_wndHeader;
