@@ -558,8 +558,10 @@ void CExtListCtrl::StateSerialize(CArchive& ar, bool bExtents, bool bOrder, bool
             rec.minWidth = static_cast<int>(extents[static_cast<size_t>(i) * 3 + 1]);
             rec.maxWidth = static_cast<int>(extents[static_cast<size_t>(i) * 3 + 2]);
         }
+    // The order goes to the header through the list view, which places the
+    // cells by it.
     if (bOrder && nCount > 0)
-        ::SendMessageA(header.GetSafeHwnd(), HDM_SETORDERARRAY, static_cast<WPARAM>(nCount),
+        ::SendMessageA(m_hWnd, LVM_SETCOLUMNORDERARRAY, static_cast<WPARAM>(nCount),
                        reinterpret_cast<LPARAM>(order.data()));
     if (bSortOrder)
     {
@@ -753,9 +755,22 @@ LRESULT CExtListCtrl::OnHeaderNotify(NMHDR* pNMHDR, bool& bHandled)
         bHandled = true;
         return 0;
     case HDN_ENDDRAG:
+    {
         bHandled = true;
+        // The header's new order is handed to the list view as its column
+        // order, so that it places the cells by it.
+        const int nCount = HeaderItemCount();
+        if (nCount > 0)
+        {
+            std::vector<int> order(static_cast<size_t>(nCount));
+            if (::SendMessageA(m_wndHeader.m_hWnd, HDM_GETORDERARRAY, static_cast<WPARAM>(nCount),
+                               reinterpret_cast<LPARAM>(order.data())))
+                ::SendMessageA(m_hWnd, LVM_SETCOLUMNORDERARRAY, static_cast<WPARAM>(nCount),
+                               reinterpret_cast<LPARAM>(order.data()));
+        }
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
         return 0;
+    }
     default:
         return 0;
     }

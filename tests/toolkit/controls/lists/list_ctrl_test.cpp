@@ -355,6 +355,36 @@ TEST_F(ListTest, SortItemsAnswers)
     EXPECT_EQ("z,y,x", Column(list));
 }
 
+TEST_F(ListTest, ADraggedColumnTakesItsCellsAlong)
+{
+    CExtListCtrl list;
+    CreateList(list, {"A", "B", "C"}, {{"a", "b", "c"}});
+    list.ModifyExtendedStyle(0, LVS_EX_HEADERDRAGDROP);
+    const CPoint ptA = HeaderPoint(list, 0);
+    test_support::StepScript drag;
+    drag.Add([&] { MouseMoveTo(ptA); });
+    drag.Add([&] { MouseButton(MOUSEEVENTF_LEFTDOWN); });
+    drag.Add([&] { MouseMoveTo(ptA + CPoint(5, 0)); });
+    drag.Add([&] { MouseMoveTo(HeaderPoint(list, 2, 45)); });
+    drag.Add([&] { MouseButton(MOUSEEVENTF_LEFTUP); });
+    drag.Run([&] {
+        if (list.GetHeaderCtrl().IsDragging())
+            list.GetHeaderCtrl().PostMessage(WM_CANCELMODE);
+    });
+    int order[3] = {};
+    list.GetHeaderCtrl().GetOrderArray(order, 3);
+    EXPECT_EQ((std::vector<int>{1, 2, 0}), std::vector<int>(order, order + 3));
+    // The list view's own idea of where the cells stand follows.
+    for (int nColumn : {1, 2})
+    {
+        CRect rcHeader, rcCell;
+        list.GetHeaderCtrl().GetItemRect(nColumn, &rcHeader);
+        list.GetSubItemRect(0, nColumn, LVIR_BOUNDS, rcCell);
+        EXPECT_EQ(rcHeader.left, rcCell.left) << nColumn;
+    }
+    EXPECT_EQ(0, std::count(m_parent.m_listCodes.begin(), m_parent.m_listCodes.end(), UINT(LVN_COLUMNCLICK)));
+}
+
 // ---- stored column state ------------------------------------------------------------------------
 
 struct ListState
@@ -477,6 +507,10 @@ TEST_F(ListStateTest, TheStreamIsWrittenAsLaidOutAndReadBackWhole)
     EXPECT_EQ(DWORD(LVS_REPORT), back.dwViewMode);
     EXPECT_EQ(changed.widths, back.widths) << "applied in the loaded view";
     EXPECT_EQ(changed.order, back.order);
+    CRect rcHeader, rcCell;
+    m_list.GetHeaderCtrl().GetItemRect(1, &rcHeader);
+    m_list.GetSubItemRect(0, 1, LVIR_BOUNDS, rcCell);
+    EXPECT_EQ(rcHeader.left, rcCell.left) << "the list view places the cells by the loaded order";
     EXPECT_EQ("1+", back.sortOrder);
     EXPECT_EQ("c1z,b2x,a3y", back.rows) << "sorted by the loaded order";
     EXPECT_TRUE(changed.mins == back.mins && changed.maxs == back.maxs);
