@@ -7,6 +7,8 @@
 
 #include "toolkit/controls/lists/lists_ids.h"
 #include "toolkit/menu/content_expand_wnd.h"
+#include "toolkit/menu/popup_menu_site.h"
+#include "toolkit/menu/popup_menu_tip_wnd.h"
 
 namespace {
 
@@ -91,6 +93,65 @@ TEST_F(HeaderInputTest, ResizingIsHeldAtTheLimitsWhileTheListGetsTheUnclampedWid
     // of the resize ends it once; no click is sent.
     EXPECT_EQ("begintrack 0 begintrack 0 endtrack 0", m_parent.Notes(false));
     EXPECT_EQ(60, m_header.GetItemWidth(1));
+}
+
+// What the theme is asked to paint while the mouse hovers and presses, and
+// the tips over the item and over its button.
+TEST_F(HeaderInputTest, HoverPressAndButtonStatesAsPaintedWithTheirTips)
+{
+    CreateHeader({60, 80, 60}, HDS_BUTTONS);
+    auto& rec = m_header.GetItemExtendedData(1);
+    SetIcon(rec.buttonIcon, 16, 16);
+    rec.tipText = "Quantidade";
+    rec.buttonTipText = "Filtrar";
+    auto states = [&](int nItem) {
+        m_header.UpdateWindow();
+        const PaintedHeaderItem* p = Theme().Last(nItem);
+        if (p == nullptr)
+            return std::string("-");
+        return std::string(p->bHover ? "h" : "") + (p->bPressed ? "p" : "") + (p->bButtonHot ? "b" : "");
+    };
+    auto tipText = [] {
+        CExtPopupMenuTipWnd* pTip = CExtPopupMenuSite::GetSite().FindTipWnd();
+        return pTip != nullptr ? std::string(pTip->GetText()) : std::string("(none)");
+    };
+    MouseMoveTo(ToScreen(CPoint(80, 10)));
+    Settle();
+    EXPECT_EQ("h", states(1));
+    EXPECT_EQ("", states(0));
+    EXPECT_EQ(m_header.m_hWnd, ::GetCapture()) << "hovering holds the capture";
+    EXPECT_EQ("Quantidade", tipText());
+    MouseMoveTo(ToScreen(CPoint(128, 10))); // B's button: 118..140
+    Settle();
+    EXPECT_EQ("hb", states(1));
+    EXPECT_EQ("Filtrar", tipText());
+    MouseMoveTo(ToScreen(CPoint(30, 10)));
+    Settle();
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    Settle();
+    EXPECT_EQ("hp", states(0));
+    EXPECT_EQ("", states(1));
+    // Pressed on A, over B: B is not hot, A stays pressed but not hovered.
+    MouseMoveTo(ToScreen(CPoint(80, 10)));
+    Settle();
+    EXPECT_EQ("", states(1));
+    EXPECT_EQ("p", states(0));
+    // A cancelled mode ends the press: the release clicks nothing.
+    m_header.SendMessage(WM_CANCELMODE);
+    EXPECT_EQ(-1, m_header.GetPressedItem());
+    MouseMoveTo(ToScreen(CPoint(30, 10)));
+    Settle();
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    Settle();
+    EXPECT_EQ("", m_parent.Notes(false));
+    // Tips switched off hide instead.
+    m_header.tipsEnabled = false;
+    MouseMoveTo(ToScreen(CPoint(300, 100)));
+    Settle();
+    MouseMoveTo(ToScreen(CPoint(80, 10)));
+    Settle();
+    CExtPopupMenuTipWnd* pTip = CExtPopupMenuSite::GetSite().FindTipWnd();
+    EXPECT_TRUE(pTip == nullptr || pTip->GetSafeHwnd() == nullptr || !::IsWindowVisible(pTip->GetSafeHwnd()));
 }
 
 TEST_F(HeaderInputTest, ClicksOfEveryButtonAndOfTheItemButton)

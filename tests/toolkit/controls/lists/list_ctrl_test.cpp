@@ -5,6 +5,7 @@
 // labels.
 #include "lists_test_support.h"
 
+#include "tests/support/pixel_capture.h"
 #include "toolkit/base/registry_archiver.h"
 
 #include <algorithm>
@@ -21,23 +22,31 @@ using test_support::MouseButton;
 using test_support::MouseMoveTo;
 using test_support::Settle;
 
-// A framework window that records the list's notifications too.
+// A framework window that records the list's notifications that reach it
+// (those the list handles itself are reflected back to the list) and the
+// context menus its children ask for.
 class CListParent : public CRecordingParent
 {
 public:
     std::vector<UINT> m_listCodes;
+    std::vector<std::pair<WPARAM, LPARAM>> m_contextMenus;
 
 protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (CRecordingParent::OnNotify(wParam, lParam, pResult))
+            return TRUE;
+        const auto* pNM = reinterpret_cast<const NMHDR*>(lParam);
+        char szClass[32] = {};
+        ::GetClassNameA(pNM->hwndFrom, szClass, sizeof szClass);
+        if (::lstrcmpiA(szClass, WC_LISTVIEWA) == 0)
+            m_listCodes.push_back(pNM->code);
+        return FALSE;
+    }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_NOTIFY)
-        {
-            const auto* pNM = reinterpret_cast<const NMHDR*>(lParam);
-            char szClass[32] = {};
-            ::GetClassNameA(pNM->hwndFrom, szClass, sizeof szClass);
-            if (::lstrcmpiA(szClass, WC_LISTVIEWA) == 0)
-                m_listCodes.push_back(pNM->code);
-        }
+        if (message == WM_CONTEXTMENU)
+            m_contextMenus.emplace_back(wParam, lParam);
         return CRecordingParent::WindowProc(message, wParam, lParam);
     }
 };
@@ -647,6 +656,53 @@ TEST_F(ListTest, AutoSizingTakesTheHeaderContentOrTheCellsWhicheverIsWider)
     EXPECT_EQ(header.MeasureItemContent(0).cx, list.GetColumnWidth(0));
 }
 
+TEST_F(ListTest, PaintsItsRowsWithTheHeaderThroughTheTheme)
+{
+    CExtListCtrl list;
+    CreateList(list, {"A", "B"}, {{"Lote 1", "x"}, {"Lote 2", "y"}});
+    list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    test_support::PixelCapture shot;
+    ASSERT_TRUE(shot.CaptureWindow(list.m_hWnd));
+    CExtHeaderCtrl& header = list.GetHeaderCtrl();
+    CRect rcHeader;
+    header.GetWindowRect(&rcHeader);
+    list.ScreenToClient(&rcHeader);
+    // Right of the last column the header shows the theme's background.
+    const COLORREF clrHeader = g_PaintManager->GetColor(1000, &header);
+    EXPECT_EQ(clrHeader, shot.GetPixel(rcHeader.right - 5, rcHeader.CenterPoint().y));
+    // The rows' texts are drawn (the label of row 0 holds text pixels).
+    CRect rcLabel;
+    list.GetItemRect(0, &rcLabel, LVIR_LABEL);
+    const COLORREF clrBack = shot.GetPixel(rcLabel.right - 2, rcLabel.CenterPoint().y);
+    EXPECT_GT(rcLabel.Width() * rcLabel.Height() - shot.CountColor(clrBack, rcLabel), 10);
+    EXPECT_EQ(0, list.SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(::GetDC(nullptr)), 0));
+}
+
+TEST_F(ListTest, ItemButtonClicksReachTheParentAndDeletionsStayInTheList)
+{
+    CExtListCtrl list;
+    CreateList(list, {"A", "B"}, {{"a", "1"}, {"b", "2"}});
+    CExtHeaderCtrl& header = list.GetHeaderCtrl();
+    SetIcon(header.GetItemExtendedData(1).buttonIcon, 16, 16);
+    header.Invalidate();
+    CRect rc;
+    header.GetItemRect(1, &rc);
+    CPoint pt(rc.right - 10, rc.CenterPoint().y);
+    header.ClientToScreen(&pt);
+    MouseMoveTo(pt);
+    Settle();
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    Settle();
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    Settle();
+    EXPECT_EQ("button 1", m_parent.Notes(false));
+    EXPECT_EQ("a,b", Column(list)) << "a button click does not sort";
+    list.DeleteItem(0);
+    list.DeleteAllItems();
+    EXPECT_EQ(0, std::count(m_parent.m_listCodes.begin(), m_parent.m_listCodes.end(), UINT(LVN_DELETEITEM)));
+    EXPECT_EQ(0, std::count(m_parent.m_listCodes.begin(), m_parent.m_listCodes.end(), UINT(LVN_DELETEALLITEMS)));
+}
+
 // A top-level window with OK and Cancel buttons around the list, standing
 // for a dialog.
 class ListKeysTest : public ListTest
@@ -747,6 +803,21 @@ TEST_F(ListKeysTest, CtrlASelectsAllOnlyWhenAskedAndF2EditsUnlessReadOnly)
     EXPECT_NE(0u, pEdit->GetStyle() & ES_READONLY);
     pEdit->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     Settle();
+}
+
+TEST_F(ListKeysTest, TheContextKeyOpensTheMenuAtTheFocusedRow)
+{
+    m_parent.m_contextMenus.clear();
+    m_list.SetItemState(2, LVIS_FOCUSED, LVIS_FOCUSED);
+    KeyPress(VK_APPS);
+    Settle();
+    ASSERT_FALSE(m_parent.m_contextMenus.empty());
+    CRect rcIcon;
+    m_list.GetItemRect(2, &rcIcon, LVIR_ICON);
+    CPoint pt = rcIcon.CenterPoint();
+    m_list.ClientToScreen(&pt);
+    EXPECT_EQ(reinterpret_cast<WPARAM>(m_list.m_hWnd), m_parent.m_contextMenus.front().first);
+    EXPECT_EQ(MAKELPARAM(pt.x, pt.y), static_cast<DWORD>(m_parent.m_contextMenus.front().second));
 }
 
 TEST_F(ListKeysTest, TabMovesTheFocusAndTheSelectionOperationsAnswer)
