@@ -458,9 +458,14 @@ void CExtHeaderCtrl::PaintItem(CDC& dc, const HDITEMA& hdi, int nItem, const REC
 void CExtHeaderCtrl::OnPaint()
 {
     CPaintDC dcPaint(this);
+    PaintInto(dcPaint);
+}
+
+void CExtHeaderCtrl::PaintInto(CDC& dcTarget)
+{
     CRect rcClient;
     GetClientRect(&rcClient);
-    CExtMemoryDC dc(&dcPaint, &rcClient, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_FILL_BACKGROUND);
+    CExtMemoryDC dc(&dcTarget, &rcClient, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_FILL_BACKGROUND);
     PaintBackground(dc, rcClient);
     const int nCount = GetItemCount();
     for (int nItem = 0; nItem < nCount; ++nItem)
@@ -867,6 +872,11 @@ LRESULT CExtHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_ERASEBKGND:
             return TRUE;
+        case WM_PRINTCLIENT:
+            // Printed as painted (a window printed into a picture).
+            if (wParam != 0)
+                PaintInto(*CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
+            return 0;
         case WM_WINDOWPOSCHANGING:
         {
             const LRESULT lResult = DefaultWindowProc(message, wParam, lParam);

@@ -138,6 +138,8 @@ protected:
     void SyncRecords();
     void ResetMouseState();
     void OnPaint();
+    // The background and every visible item, through a memory DC.
+    void PaintInto(CDC& dcTarget);
     int OnHitTest(HDHITTESTINFO* pInfo);
     void OnLButtonDown(CPoint point);
     void OnMouseMove(CPoint point);

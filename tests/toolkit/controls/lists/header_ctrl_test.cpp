@@ -198,6 +198,25 @@ TEST_F(HeaderTest, ItemLayoutAsPainted)
     EXPECT_EQ(CSize(0, 0), m_header.MeasureItemContent(9));
 }
 
+TEST_F(HeaderTest, PrintsItselfAsItPaints)
+{
+    CreateHeader({60, 60});
+    Theme().m_items.clear();
+    CClientDC dcScreen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&dcScreen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&dcScreen, 360, kHeaderHeight);
+    CBitmap* pOld = dc.SelectObject(&bmp);
+    m_header.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), PRF_CLIENT);
+    const COLORREF clrBack = dc.GetPixel(300, 10);
+    dc.SelectObject(pOld);
+    ASSERT_EQ(2u, Theme().m_items.size());
+    EXPECT_EQ("A", Theme().m_items[0].text);
+    EXPECT_EQ("B", Theme().m_items[1].text);
+    EXPECT_EQ(Theme().GetColor(1000, &m_header), clrBack) << "the theme's background right of the items";
+}
+
 TEST_F(HeaderTest, DropPositionsAndMovesInTheVisualOrder)
 {
     CreateHeader({60, 60, 60, 60});
