@@ -154,6 +154,31 @@ TEST_F(HeaderInputTest, HoverPressAndButtonStatesAsPaintedWithTheirTips)
     EXPECT_TRUE(pTip == nullptr || pTip->GetSafeHwnd() == nullptr || !::IsWindowVisible(pTip->GetSafeHwnd()));
 }
 
+TEST_F(HeaderInputTest, TheCursorShowsDividersOpenDividersAndFixedColumns)
+{
+    CreateHeader({60, 0, 50, 40});
+    m_header.GetItemExtendedData(2).minWidth = m_header.GetItemExtendedData(2).maxWidth = 50;
+    const HMODULE hModule = ::GetModuleHandleA(nullptr);
+    const HCURSOR hDivider = ::LoadCursorA(hModule, MAKEINTRESOURCEA(IDC_EXT_HEADER_DIVIDER));
+    const HCURSOR hOpen = ::LoadCursorA(hModule, MAKEINTRESOURCEA(IDC_EXT_HEADER_DIVIDER_OPEN));
+    const HCURSOR hArrow = ::LoadCursor(nullptr, IDC_ARROW);
+    ASSERT_NE(nullptr, hOpen);
+    const std::pair<int, HCURSOR> spots[] = {
+        {30, hArrow},    // inside A
+        {59, hOpen},     // A's divider opens the hidden B
+        {80, hArrow},    // inside C
+        {109, hArrow},   // C is fixed: no divider
+        {111, hArrow},   // D's left edge is C's divider, fixed too
+        {148, hDivider}, // D's own divider
+    };
+    for (const auto& spot : spots)
+    {
+        MouseMoveTo(ToScreen(CPoint(spot.first, 10)));
+        Settle();
+        EXPECT_EQ(spot.second, ::GetCursor()) << spot.first;
+    }
+}
+
 TEST_F(HeaderInputTest, ClicksOfEveryButtonAndOfTheItemButton)
 {
     CreateHeader({60, 80, 60}, HDS_BUTTONS);
