@@ -42,17 +42,16 @@ protected:
     static int VisibleDragPopups()
     {
         int nCount = 0;
-        ::EnumThreadWindows(
-            ::GetCurrentThreadId(),
-            [](HWND hWnd, LPARAM lParam) -> BOOL {
-                char szClass[64] = {};
-                ::GetClassNameA(hWnd, szClass, sizeof szClass);
-                if (::lstrcmpA(szClass, CExtContentExpandWnd::GetWindowClassName()) == 0 && ::IsWindowVisible(hWnd))
-                    ++*reinterpret_cast<int*>(lParam);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&nCount));
+        ::EnumThreadWindows(::GetCurrentThreadId(), &CountDragPopup, reinterpret_cast<LPARAM>(&nCount));
         return nCount;
+    }
+    static BOOL CALLBACK CountDragPopup(HWND hWnd, LPARAM lParam)
+    {
+        char szClass[64] = {};
+        ::GetClassNameA(hWnd, szClass, sizeof szClass);
+        if (::lstrcmpA(szClass, CExtContentExpandWnd::GetWindowClassName()) == 0 && ::IsWindowVisible(hWnd))
+            ++*reinterpret_cast<int*>(lParam);
+        return TRUE;
     }
 };
 
