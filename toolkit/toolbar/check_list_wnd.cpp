@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-IMPLEMENT_DYNCREATE(CExtCheckListWnd, CListBox)
+IMPLEMENT_DYNAMIC(CExtCheckListWnd, CListBox)
 
 namespace {
 

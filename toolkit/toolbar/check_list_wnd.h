@@ -15,7 +15,7 @@
 
 class CExtCheckListWnd : public CListBox, public CExtPmBridge
 {
-    DECLARE_DYNCREATE(CExtCheckListWnd)
+    DECLARE_DYNAMIC(CExtCheckListWnd)
 public:
     // The record behind an item's item-data slot. An item without one reads
     // as unchecked and enabled.

@@ -110,7 +110,7 @@ void CExtListCtrl::ParseKey(SortKey& key)
     }
 }
 
-const CExtListCtrl::SortKey& CExtListCtrl::CachedKey(int nSlot, LONG nColumn, int nRow)
+CExtListCtrl::SortKey& CExtListCtrl::CachedKey(int nSlot, LONG nColumn, int nRow)
 {
     std::vector<SortKey>& keys = m_pSortCache->keys[static_cast<size_t>(nSlot)];
     // The first use of a column reads the cells of every row being sorted.
@@ -163,8 +163,8 @@ int CExtListCtrl::CompareItems(const CExtListCtrlDataSortOrder& order, int nRow1
         }
         if (bCached && nSlot < m_pSortCache->columns.size())
         {
-            p1 = const_cast<SortKey*>(&CachedKey(static_cast<int>(nSlot), info.nColumn, nRow1));
-            p2 = const_cast<SortKey*>(&CachedKey(static_cast<int>(nSlot), info.nColumn, nRow2));
+            p1 = &CachedKey(static_cast<int>(nSlot), info.nColumn, nRow1);
+            p2 = &CachedKey(static_cast<int>(nSlot), info.nColumn, nRow2);
         }
         else
         {

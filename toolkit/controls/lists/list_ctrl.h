@@ -127,7 +127,7 @@ protected:
     static void ParseKey(SortKey& key);
     // Whether the cell is a date, parsed on the first question.
     static bool IsDateKey(SortKey& key);
-    const SortKey& CachedKey(int nSlot, LONG nColumn, int nRow);
+    SortKey& CachedKey(int nSlot, LONG nColumn, int nRow);
     void QuickSort(const CExtListCtrlDataSortOrder& order, std::vector<int>& rows, int nLo, int nHi);
 
     CExtHeaderCtrl m_wndHeader;
