@@ -290,6 +290,19 @@ TEST_F(CheckListTest, ItemDataIsReroutedAndTheSearchForItStartsAfterTheStartAndW
     ASSERT_EQ(1u, m_list.m_deleted.size());
     EXPECT_EQ(10u, m_list.m_deleted[0]);
     EXPECT_EQ(20u, m_list.GetItemData(0));
+    EXPECT_EQ(1, m_list.SendMessage(LB_INSERTSTRING, 1, 15));
+    EXPECT_EQ(15u, m_list.GetItemData(1));
+    EXPECT_EQ(33u, m_list.GetItemData(2));
+
+    // The comparison sees the user data and, as the platform's, calls every
+    // pair equal.
+    COMPAREITEMSTRUCT cis = {};
+    cis.CtlType = ODT_LISTBOX;
+    cis.itemData1 = static_cast<ULONG_PTR>(m_list.CListBox::DefWindowProc(LB_GETITEMDATA, 0, 0));
+    cis.itemData2 = static_cast<ULONG_PTR>(m_list.CListBox::DefWindowProc(LB_GETITEMDATA, 1, 0));
+    EXPECT_EQ(0, m_list.CompareItem(&cis));
+    EXPECT_EQ(20u, cis.itemData1);
+    EXPECT_EQ(15u, cis.itemData2);
 }
 
 TEST_F(CheckListTest, BoxesArePaintedInTheStatesOfTheirItems)
