@@ -259,5 +259,8 @@ int WriteTabPages(const std::string& strFolder);
 // (gallery_popup_controls.cpp), made of real windows; the number of pages
 // that could not be written.
 int WritePopupControlPages(const std::string& strFolder);
+// The page of the header, list view and check list box (gallery_lists.cpp),
+// made of real windows; the number of pages that could not be written.
+int WriteListPages(const std::string& strFolder);
 
 } // namespace theme_gallery

@@ -1,0 +1,104 @@
+// Real input for window tests: mouse moves and buttons and key presses
+// through SendInput, and a script that gives one step at a time from a
+// thread timer, so that each step reaches its window before the next, also
+// inside a control's own modal loop (a drag) or an open menu.
+#pragma once
+
+#include "framework/platform.h"
+#include "tests/support/test_window.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace test_support {
+
+inline void MouseMoveTo(POINT pt)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = (pt.x * 65535 + (::GetSystemMetrics(SM_CXSCREEN) - 1) / 2) / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = (pt.y * 65535 + (::GetSystemMetrics(SM_CYSCREEN) - 1) / 2) / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &in, sizeof in);
+}
+
+inline void MouseButton(DWORD dwFlags)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = dwFlags;
+    ::SendInput(1, &in, sizeof in);
+}
+
+inline void KeyEvent(WORD vk, bool bUp)
+{
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(vk, 0));
+    in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &in, sizeof in);
+}
+
+// A key pressed and released, with the modifier keys held around it.
+inline void KeyPress(WORD vk, std::initializer_list<WORD> modifiers = {})
+{
+    for (WORD m : modifiers)
+        KeyEvent(m, false);
+    KeyEvent(vk, false);
+    KeyEvent(vk, true);
+    for (WORD m : modifiers)
+        KeyEvent(m, true);
+}
+
+// Lets the queued input arrive.
+inline void Settle(DWORD ms = 60)
+{
+    PumpFor(ms);
+}
+
+class StepScript
+{
+public:
+    void Add(std::function<void()> fn) { m_steps.push_back(std::move(fn)); }
+    // Runs one step every nPeriod ms until all have run, then lets the last
+    // input arrive. Should a loop still run a second after the last step,
+    // fnRescue ends it.
+    void Run(std::function<void()> fnRescue = {}, DWORD nPeriod = 40)
+    {
+        Current() = this;
+        m_fnRescue = std::move(fnRescue);
+        const UINT_PTR nTimer = ::SetTimer(nullptr, 0, nPeriod, &TimerProc);
+        PumpUntil([this] { return m_nNext >= m_steps.size(); }, 15000);
+        ::KillTimer(nullptr, nTimer);
+        Current() = nullptr;
+        Settle(100);
+    }
+
+private:
+    static StepScript*& Current()
+    {
+        static StepScript* s_pCurrent = nullptr;
+        return s_pCurrent;
+    }
+    static void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD)
+    {
+        StepScript* p = Current();
+        if (p == nullptr)
+            return;
+        if (p->m_nNext < p->m_steps.size())
+        {
+            const std::function<void()> fn = p->m_steps[p->m_nNext++];
+            fn();
+        }
+        else if (++p->m_nIdleTicks == 25 && p->m_fnRescue)
+            p->m_fnRescue();
+    }
+    std::vector<std::function<void()>> m_steps;
+    size_t m_nNext = 0;
+    int m_nIdleTicks = 0;
+    std::function<void()> m_fnRescue;
+};
+
+} // namespace test_support
