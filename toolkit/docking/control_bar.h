@@ -657,4 +657,5 @@ protected:
 
     friend class CExtBarNcAreaButton;
     friend class CExtDockBar;
+    friend class CExtMiniDockFrameWnd;
 };

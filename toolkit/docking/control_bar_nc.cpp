@@ -649,6 +649,10 @@ void CExtControlBar::NcButtonsExcludeFromCaption(RECT& rcText)
         return;
     bool bOnTop = false;
     IsCaptionVisible(&bOnTop);
+    // A floating bar's buttons stand in its mini frame's caption, which runs
+    // along the top.
+    if (IsFloating())
+        bOnTop = true;
     const bool bRTL = g_ResourceManager->IsLayoutRTL();
     for (CExtBarNcAreaButton* pButton : arrButtons)
     {
@@ -729,8 +733,15 @@ bool CExtControlBar::ShowNcButtonTip()
     NcButtonsHitTest(pt, &pButton);
     if (pButton == nullptr)
         return false;
+    // The buttons of a floating bar lie in its mini frame's caption.
+    CWnd* pRefWnd = this;
+    if (IsFloating())
+    {
+        if (CExtMiniDockFrameWnd* pMiniFrame = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, GetParentFrame()))
+            pRefWnd = pMiniFrame;
+    }
     CRect rcWnd;
-    GetWindowRect(&rcWnd);
+    pRefWnd->GetWindowRect(&rcWnd);
     TOOLINFO ti;
     ::ZeroMemory(&ti, sizeof ti);
     ti.cbSize = sizeof ti;

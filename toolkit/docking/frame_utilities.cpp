@@ -13,7 +13,6 @@
 #include "toolkit/frame/placement.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 using ext_docking_detail::ToolBars;
@@ -252,22 +251,6 @@ bool DragDetectFromPoint(HWND hWnd, POINT ptClient, UINT nButtonUpMsg)
 
 // ---------------------------------------------------------------------------
 // Window searches
-
-HWND FindMdiClientWindow(HWND hWnd)
-{
-    if (hWnd == nullptr || !::IsWindow(hWnd))
-        return nullptr;
-    for (HWND hChild = ::GetWindow(hWnd, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
-    {
-        char szClass[512] = {};
-        ::GetClassNameA(hChild, szClass, 511);
-        for (char* p = szClass; *p != 0; ++p)
-            *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-        if (lstrcmpA(szClass, "mdiclient") == 0)
-            return hChild;
-    }
-    return nullptr;
-}
 
 HWND GetNonChildAncestor(HWND hWnd)
 {

@@ -1,7 +1,8 @@
 // Frame-level utilities the docking code and the application share: the bar
 // layout pass with a calculation query, the scan that keeps the OLE-control
 // hosting flag of windows right after bars moved between windows, the status
-// prompt of a command, drag detection, and small window searches. The bar
+// prompt of a command, drag detection, and the first window that is not a
+// child. The bar
 // commands, the re-framing of bars and the placement forwarders are class
 // operations of CExtControlBar (control_bar.h).
 #pragma once
@@ -38,8 +39,8 @@ bool DetectDragStart(HWND hWnd, int x, int y, UINT nButtonUpMsg);
 // moved from the start; true once it has.
 bool DragDetectFromPoint(HWND hWnd, POINT ptClient, UINT nButtonUpMsg);
 
-// The first child of the window whose class is "mdiclient" (any case).
-HWND FindMdiClientWindow(HWND hWnd);
+// The MDI client of a frame is found by FindMdiClientWindow of the frame
+// skin (toolkit/frame/nc_frame_watch_mdimf.h).
 // The first window up the parent chain (the window itself included) that is
 // not a child window.
 HWND GetNonChildAncestor(HWND hWnd);

@@ -504,10 +504,18 @@ LRESULT CExtMiniDockFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
             SendDcMessageToChildren(m_hWnd, message, hDC, lParam, true);
         return 1;
     }
+    case WM_SYSCOLORCHANGE:
+    {
+        const LRESULT lResult = CMiniDockFrameWnd::WindowProc(message, wParam, lParam);
+        g_PaintManager.OnSysColorChange(this);
+        return lResult;
+    }
     case WM_SETTINGCHANGE:
     case WM_THEMECHANGED:
     {
         const LRESULT lResult = CMiniDockFrameWnd::WindowProc(message, wParam, lParam);
+        if (message == WM_THEMECHANGED)
+            g_PaintManager.OnThemeChanged(this, wParam, lParam);
         SetWindowPos(nullptr, 0, 0, 0, 0,
                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
         RecalcLayout();
@@ -664,15 +672,22 @@ void CExtMiniDockFrameWnd::OnNcRButtonDown(UINT nHitTest, CPoint point)
 
 void CExtMiniDockFrameWnd::OnNcMouseMove(UINT nHitTest, CPoint point)
 {
+    if (g_bAutoActivate && !CExtPopupMenuWnd::IsAnyMenuTracking() && CExtControlBar::GetDraggedBar() == nullptr)
+        BringWindowToTop();
     if (IsResizing())
         return;
     CMiniDockFrameWnd::OnNcMouseMove(nHitTest, point);
+    UpdateNcHover(point, true);
+}
+
+void CExtMiniDockFrameWnd::UpdateNcHover(CPoint ptScreen, bool bShowTips)
+{
     CExtControlBar* pBar = FindFloatingBarImpl(false);
     if (pBar == nullptr)
     {
         CRect rcWnd;
         GetWindowRect(&rcWnd);
-        const bool bHover = m_rcFrameButton.PtInRect(CPoint(point - rcWnd.TopLeft())) != FALSE;
+        const bool bHover = m_rcFrameButton.PtInRect(CPoint(ptScreen - rcWnd.TopLeft())) != FALSE;
         if (bHover != m_bFrameButtonHover)
         {
             m_bFrameButtonHover = bHover;
@@ -684,11 +699,46 @@ void CExtMiniDockFrameWnd::OnNcMouseMove(UINT nHitTest, CPoint point)
             KillTimer(TIMER_FRAME_BUTTON);
         return;
     }
-    pBar->NcButtonsHitTest(point);
+    CExtBarNcAreaButton* pButton = nullptr;
+    pBar->NcButtonsHitTest(ptScreen, &pButton);
+    if (pButton != nullptr && bShowTips && !pBar->m_bSuppressTips)
+        pBar->ShowNcButtonTip();
+}
+
+void CExtMiniDockFrameWnd::UpdateNcHoverFromCursor()
+{
+    CPoint pt;
+    if (::GetCursorPos(&pt))
+        UpdateNcHover(pt, false);
+}
+
+INT_PTR CExtMiniDockFrameWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
+{
+    auto* pThis = const_cast<CExtMiniDockFrameWnd*>(this);
+    CExtControlBar* pBar = pThis->FindFloatingBarImpl(false);
+    if (pTI == nullptr || m_wndToolTip.GetSafeHwnd() == nullptr || pBar == nullptr ||
+        (pBar->GetBarStyle() & CBRS_TOOLTIPS) == 0)
+        return -1;
+    CPoint ptBar = point;
+    ClientToScreen(&ptBar);
+    pBar->ScreenToClient(&ptBar);
+    const INT_PTR nHit = static_cast<CWnd*>(pBar)->OnToolHitTest(ptBar, pTI);
+    if (nHit >= 0 && pTI->lpszText != nullptr && pTI->lpszText != LPSTR_TEXTCALLBACK)
+    {
+        CRect rcClient;
+        GetClientRect(&rcClient);
+        pThis->m_wndToolTip.AddTool(pThis, pTI->lpszText, &rcClient, 1);
+        // The tip control keeps its own copy; nobody else frees this one.
+        ::free(pTI->lpszText);
+        pTI->lpszText = nullptr;
+    }
+    return -1;
 }
 
 void CExtMiniDockFrameWnd::OnMouseMove(UINT nFlags, CPoint point)
 {
+    if (g_bAutoActivate && !CExtPopupMenuWnd::IsAnyMenuTracking())
+        BringWindowToTop();
     if (IsResizing())
     {
         CPoint ptScreen;
@@ -1054,21 +1104,8 @@ void CExtMiniDockFrameWnd::OnTimer(UINT_PTR nIDEvent)
         return;
     }
     case TIMER_FRAME_BUTTON:
-    {
-        CPoint pt;
-        ::GetCursorPos(&pt);
-        CRect rcWnd;
-        GetWindowRect(&rcWnd);
-        const bool bHover = m_rcFrameButton.PtInRect(CPoint(pt - rcWnd.TopLeft())) != FALSE;
-        if (bHover != m_bFrameButtonHover)
-        {
-            m_bFrameButtonHover = bHover;
-            PostMessage(WM_NCPAINT);
-        }
-        if (!bHover)
-            KillTimer(nIDEvent);
+        UpdateNcHoverFromCursor();
         return;
-    }
     case TIMER_BAR_BUTTONS:
     {
         CExtControlBar* pBar = FindFloatingBarImpl(false);

@@ -37,8 +37,9 @@ public:
 
     // Registers "Talvex-MiniDockFrameWnd" once per process.
     static bool RegisterMiniFrameClass();
-    // Brings a mini frame to the top while the cursor is over it (the
-    // auto-activation timer runs only with this option).
+    // The floating-frame hover switch (off; the client changes none of the
+    // docking options): a mini frame comes to the top while the cursor moves
+    // over it, and its auto-activation timer runs only with it.
     static bool g_bAutoActivate;
 
     BOOL Create(CWnd* pParent, DWORD dwBarStyle) override;
@@ -66,6 +67,11 @@ public:
     // CExtMiniDockFrameThemeServices.
     CObject* FindFloatingBar() override;
 
+    // The hover of the frame's own button (no toolkit bar held) or of the
+    // held bar's caption buttons at a screen point, with the button's tip.
+    void UpdateNcHover(CPoint ptScreen, bool bShowTips);
+    void UpdateNcHoverFromCursor();
+
     // ---- resizing --------------------------------------------------------------
 
     void BeginResizing(UINT nHitTest, CPoint ptScreen);
@@ -91,6 +97,7 @@ public:
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     CDockBar* CreateFloatingDockBarObject() override;
 
     // The work area of the monitor that holds the frame (the virtual screen

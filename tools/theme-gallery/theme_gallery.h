@@ -213,6 +213,10 @@ public:
     // sides, multi-row, grouped, fit, item close buttons, scrolled
     // (gallery_tab_strips.cpp).
     bool DrawTabStrips();
+    // A frame with docked bars (two in a row, a container of three) and a
+    // floating mini frame active and inactive, real windows taken from the
+    // screen (gallery_docking.cpp).
+    bool DrawDocking();
     const std::vector<PlacedControl>& Controls() const { return m_controls; }
 
     int Width() const { return m_nWidth; }

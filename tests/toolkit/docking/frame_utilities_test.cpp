@@ -5,8 +5,10 @@
 #include "docking_test_support.h"
 
 #include "framework/framework_ids.h"
+#include "tests/support/message_recorder.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/docking/frame_utilities.h"
+#include "toolkit/frame/nc_frame_watch_mdimf.h"
 
 using namespace docking_test;
 
@@ -229,6 +231,22 @@ TEST_F(FrameUtilitiesTest, DetectDragStartWithRealInput)
     EXPECT_TRUE(DragDetectFromPoint(m_hFrame, ptClient, WM_LBUTTONUP));
     MouseButton(false);
     test_support::PumpFor(30);
+}
+
+// Re-framing the frame's bars passes over a bar that asks to be left alone.
+TEST_F(FrameUtilitiesTest, RefreshFrameBarsReframesTheDockedBars)
+{
+    DockBoth();
+    m_bids.m_bNoFrameRefresh = true;
+    test_support::MessageRecorder recorder;
+    ASSERT_TRUE(recorder.Subclass(m_history.m_hWnd));
+    ASSERT_TRUE(recorder.Subclass(m_bids.m_hWnd));
+    recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_NCCALCSIZE}));
+    CExtControlBar::RefreshFrameBars(m_pFrame);
+    ASSERT_EQ(1, recorder.Count(WM_NCCALCSIZE)) << recorder.Dump();
+    EXPECT_EQ(m_history.m_hWnd, recorder.Messages()[0].hwnd);
+    recorder.Unsubclass(m_history.m_hWnd);
+    recorder.Unsubclass(m_bids.m_hWnd);
 }
 
 // The MDI client by its class name, the first window that is not a child,

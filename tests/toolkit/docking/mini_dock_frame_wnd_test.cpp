@@ -59,6 +59,23 @@ TEST_F(MiniFrameTest, FloatingFrameClassAndDockBar)
     EXPECT_EQ(rcWnd.left + bx, rcClient.left);
     EXPECT_EQ(rcWnd.top + by + ch, rcClient.top);
     EXPECT_EQ(rcWnd.bottom - by, rcClient.bottom);
+    // The held bar's caption buttons stand in the frame's caption, and the
+    // caption text keeps the caption's height left of them.
+    pMini->SendMessage(WM_NCPAINT);
+    const CRect rcCaption = pMini->m_rcFrameCaption;
+    ASSERT_FALSE(rcCaption.IsRectEmpty());
+    ASSERT_FALSE(m_bids.m_arrNcButtons.empty());
+    CExtBarNcAreaButton* pClose = m_bids.m_arrNcButtons[0];
+    ASSERT_TRUE(pClose->IsVisible());
+    CRect rcInter;
+    EXPECT_TRUE(rcInter.IntersectRect(&pClose->GetRect(), &rcCaption)) << "in the frame's caption";
+    RECT rcText = rcCaption;
+    m_bids.NcButtonsExcludeFromCaption(rcText);
+    EXPECT_LE(rcText.right, pClose->GetRect().left);
+    EXPECT_GT(rcText.bottom - rcText.top, rcCaption.Height() / 2);
+    const CPoint ptClose = pClose->GetRect().CenterPoint() + rcWnd.TopLeft();
+    EXPECT_NE(static_cast<LRESULT>(HTCLIENT), pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptClose.x, ptClose.y)));
+    EXPECT_TRUE(m_bids.m_bNcHover);
 }
 
 struct HitCase
