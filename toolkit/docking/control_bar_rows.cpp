@@ -759,6 +759,10 @@ void CExtControlBar::OnVisibilityChangedInRow()
     const bool bVisible = (GetStyle() & WS_VISIBLE) != 0;
     if (CExtDynControlBar* pContainer = GetDynContainer())
     {
+        // The other bars of the container share its area anew at its next
+        // layout.
+        if (pContainer->m_pWndDockBar != nullptr)
+            pContainer->m_pWndDockBar->m_bLayoutDue = true;
         // A container shows with its first visible bar and hides with its
         // last one.
         CFrameWnd* pDockingFrame = GetDockingFrame();

@@ -430,7 +430,6 @@ void CExtDockDynBar::OnDynamicLayoutOptimize()
         pMiniFrame->DelayRecalcLayout();
     CDockBar* pHolding = pContainer->m_pDockBar;
     CExtDockBar* pHoldingExt = DYNAMIC_DOWNCAST(CExtDockBar, pHolding);
-    const HWND hWndThis = m_hWnd;
 
     if (nReal == 1 && pHolding != nullptr)
     {
@@ -482,7 +481,8 @@ void CExtDockDynBar::OnDynamicLayoutOptimize()
         return;
 
     // The container goes: it forgets this dock bar, leaves the dock bar that
-    // holds it (no placeholder) and is destroyed with this dock bar.
+    // holds it (no placeholder) and is destroyed with this dock bar (nothing
+    // of this object is touched after that).
     pContainer->m_pWndDockBar = nullptr;
     if (pFrame != nullptr)
         pFrame->RemoveControlBar(this);
@@ -496,10 +496,7 @@ void CExtDockDynBar::OnDynamicLayoutOptimize()
     if (pFrame != nullptr && pMiniFrame == nullptr)
         pFrame->DelayRecalcLayout();
     if (pHoldingExt != nullptr && ::IsWindow(pHoldingExt->m_hWnd))
-    {
-        (void)hWndThis;
         pHoldingExt->OnDynamicLayoutUpdate();
-    }
 }
 
 // ---------------------------------------------------------------------------

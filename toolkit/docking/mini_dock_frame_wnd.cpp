@@ -435,7 +435,7 @@ void CExtMiniDockFrameWnd::PaintNcArea(CDC& dc)
     CExtControlBar* pSingle = FindSingleVisibleBar();
     CObject* pOwner = pSingle != nullptr ? static_cast<CObject*>(pSingle) : static_cast<CObject*>(this);
     CExtPaintManager::BarCaptionPaintData data(pOwner, m_rcFrameCaption, rcText, bActive, true, false, bResizable,
-                                               sText.IsEmpty() ? nullptr : (LPCTSTR)sText,
+                                               sText.IsEmpty() ? nullptr : static_cast<LPCTSTR>(sText),
                                                g_ResourceManager->IsLayoutRTL());
     bool bPhaseOn = false;
     if (pSingle != nullptr && pSingle->IsFlashCaptionActive(&bPhaseOn) && bPhaseOn)

@@ -205,7 +205,9 @@ TEST_P(ContainerAlignTest, SharesTheClientArea)
         EXPECT_EQ(c.nExpectLength[0] + c.nExpectLength[1], RectIn(m_bars[2]->m_hWnd, pNested->m_hWnd).left);
     }
     if (std::string(c.pszRows) == "0|1")
+    {
         EXPECT_EQ(c.nExpectThickness[0], RectIn(m_bars[1]->m_hWnd, pNested->m_hWnd).left);
+    }
     // Nothing changed: the layout is not run again.
     const CSize sizeBefore = m_bars[0]->m_sizeDockedH;
     m_bars[0]->m_sizeDockedH.cx += 7;
@@ -263,6 +265,34 @@ TEST_F(ContainerTest, AnswersOfTheContainer)
     EXPECT_FALSE(pContainer->IsCloseEnabled(pContainer));
     CExtControlBar::g_bDockingLocked = false;
     pContainer->DestroyWindow();
+}
+
+// A container hides with its last visible bar and shows with its first.
+TEST_F(ContainerTest, ShowsAndHidesWithItsBars)
+{
+    ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame, CBRS_ALIGN_ANY, true));
+    CExtDynControlBar* pContainer = MakeContainer(AFX_IDW_DOCKBAR_LEFT);
+    ASSERT_NE(nullptr, pContainer);
+    pContainer->m_sizeDockedV = CSize(200, 300);
+    ASSERT_NE(nullptr, MakeMinBar(0, {150, 200, 30, false}, false));
+    ASSERT_NE(nullptr, MakeMinBar(1, {150, 200, 30, false}, false));
+    FillRows(pContainer->m_pWndDockBar, "0|1");
+    ASSERT_TRUE(pContainer->DockControlBarIntoCircle(AFX_IDW_DOCKBAR_LEFT, 1, m_pFrame, true));
+    Layout();
+    ASSERT_TRUE(pContainer->IsWindowVisible());
+    m_pFrame->ShowControlBar(m_bars[0], FALSE, FALSE);
+    Layout();
+    EXPECT_TRUE(pContainer->IsWindowVisible()) << "one bar is left";
+    CRect rcClient;
+    pContainer->GetClientRect(&rcClient);
+    EXPECT_EQ(rcClient.Width(), ScreenRect(*m_bars[1]).Width()) << "the other column takes the whole width";
+    m_pFrame->ShowControlBar(m_bars[1], FALSE, FALSE);
+    Layout();
+    EXPECT_FALSE(pContainer->IsWindowVisible()) << "no bar is left";
+    m_pFrame->ShowControlBar(m_bars[1], TRUE, FALSE);
+    Layout();
+    EXPECT_TRUE(pContainer->IsWindowVisible());
+    EXPECT_TRUE(m_bars[1]->IsWindowVisible());
 }
 
 // A container docked in the frame: the frame's layout reaches the bars in
