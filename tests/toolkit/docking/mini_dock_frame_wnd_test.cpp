@@ -78,6 +78,28 @@ TEST_F(MiniFrameTest, FloatingFrameClassAndDockBar)
     EXPECT_TRUE(m_bids.m_bNcHover);
 }
 
+// A click on the close button of the frame's caption hides the bar.
+TEST_F(MiniFrameTest, CloseButtonInTheCaptionHidesTheBar)
+{
+    SetUpBars();
+    CExtMiniDockFrameWnd* pMini = Float(m_bids, CPoint(150, 150));
+    ASSERT_NE(nullptr, pMini);
+    pMini->SetForegroundWindow();
+    pMini->SendMessage(WM_NCPAINT);
+    test_support::PumpPending();
+    ASSERT_FALSE(m_bids.m_arrNcButtons.empty());
+    CRect rcWnd;
+    pMini->GetWindowRect(&rcWnd);
+    const CPoint ptClose = m_bids.m_arrNcButtons[0]->GetRect().CenterPoint() + rcWnd.TopLeft();
+    MouseMoveTo(ptClose);
+    test_support::PumpFor(50);
+    MouseButton(true);
+    MouseButton(false);
+    test_support::PumpFor(150);
+    EXPECT_FALSE(m_bids.IsWindowVisible());
+    EXPECT_TRUE(::IsWindow(pMini->m_hWnd)) << "the frame stays for showing the bar again";
+}
+
 struct HitCase
 {
     const char* pszName;
