@@ -233,7 +233,8 @@ TEST_F(MiniFrameTest, KeyDuringAResizeCancelsAndKeepsTheLastStep)
 }
 
 // A frame larger than the work area shrinks to it at its next size change
-// (timer 5) and moves into it.
+// (timer 5) and moves into it; a frame moved below the work area keeps its
+// caption reachable.
 TEST_F(MiniFrameTest, OversizedFrameShrinksToTheWorkArea)
 {
     SetUpBars();
@@ -260,6 +261,15 @@ TEST_F(MiniFrameTest, OversizedFrameShrinksToTheWorkArea)
     pMini->SendMessage(WM_TIMER, CExtMiniDockFrameWnd::TIMER_WORK_AREA);
     pMini->GetWindowRect(&rc);
     EXPECT_EQ(rcWork.right, rc.right);
+    // Moved below the work area: it comes back so that its caption ends at
+    // the work area's bottom, still reachable.
+    pMini->SetWindowPos(nullptr, rcWork.left + 40, rcWork.bottom + 60, 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    int bx = 0, by = 0, ch = 0;
+    pMini->GetFrameMetrics(bx, by, ch);
+    pMini->GetWindowRect(&rc);
+    EXPECT_EQ(rcWork.bottom, rc.top + by + ch);
+    EXPECT_EQ(rcWork.left + 40, rc.left);
     // The maximum tracking size is the work area.
     MINMAXINFO mmi = {};
     pMini->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
