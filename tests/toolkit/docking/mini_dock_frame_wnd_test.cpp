@@ -100,6 +100,31 @@ TEST_F(MiniFrameTest, CloseButtonInTheCaptionHidesTheBar)
     EXPECT_TRUE(::IsWindow(pMini->m_hWnd)) << "the frame stays for showing the bar again";
 }
 
+// A double click on the caption toggles docking (a fixed-size bar goes back
+// to its dock bar through its dock context).
+TEST_F(MiniFrameTest, DoubleClickOnTheCaptionDocksTheBar)
+{
+    SetUpBars();
+    CFixedBar fixed(CSize(200, 26));
+    ASSERT_TRUE(fixed.CreateBar("", m_pFrame, 4601, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    fixed.EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(&fixed, AFX_IDW_DOCKBAR_TOP);
+    Layout();
+    CExtMiniDockFrameWnd* pMini = Float(fixed, CPoint(200, 200));
+    ASSERT_NE(nullptr, pMini);
+    ASSERT_TRUE(fixed.IsFloating());
+    CRect rcWnd;
+    pMini->GetWindowRect(&rcWnd);
+    int bx = 0, by = 0, ch = 0;
+    pMini->GetFrameMetrics(bx, by, ch);
+    const CPoint ptCaption(rcWnd.left + bx + 6, rcWnd.top + by + ch / 2);
+    ASSERT_EQ(HTCAPTION, pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptCaption.x, ptCaption.y)));
+    pMini->SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(ptCaption.x, ptCaption.y));
+    test_support::PumpPending();
+    EXPECT_FALSE(fixed.IsFloating());
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_TOP), fixed.GetDockBarId());
+}
+
 struct HitCase
 {
     const char* pszName;
