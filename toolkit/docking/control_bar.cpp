@@ -378,6 +378,8 @@ LRESULT CExtControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             ToolBars().RefreshFormToolbarList(pSite, this);
         if (m_pDockBar != nullptr || m_bFixedMode)
         {
+            if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0)
+                MarkContainerLayoutDue();
             if (!IsFixedSize())
                 OnVisibilityChangedInRow();
             m_bNcButtonsDirty = true;
@@ -1973,7 +1975,10 @@ void CExtControlBar::OnShowWindow(BOOL bShow, UINT nStatus)
     if (CExtCustomizeSite* pSite = GetCustomizeSite())
         ToolBars().RefreshFormToolbarList(pSite, this);
     if (nStatus == 0)
+    {
+        MarkContainerLayoutDue();
         OnVisibilityChangedInRow();
+    }
 }
 
 void CExtControlBar::OnSetFocus(CWnd* pOldWnd)

@@ -614,6 +614,9 @@ protected:
     // The position of the bar in its dock bar's list (-1: not there), and
     // the list's row bounds around it: [nStart, nEnd) without the nulls.
     int FindOwnPos(int* pnRowStart = nullptr, int* pnRowEnd = nullptr) const;
+    // The bar was shown or hidden: the nested dock bar of its container (if
+    // any) lays its bars out anew at the next layout.
+    void MarkContainerLayoutDue();
     // The visible entries of the bar's row, in order.
     void CollectRow(std::vector<CControlBar*>& arrVisible) const;
     // The row layout of CalcDynamicLayout (the first resizable bar of a row

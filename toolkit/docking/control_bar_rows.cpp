@@ -759,10 +759,6 @@ void CExtControlBar::OnVisibilityChangedInRow()
     const bool bVisible = (GetStyle() & WS_VISIBLE) != 0;
     if (CExtDynControlBar* pContainer = GetDynContainer())
     {
-        // The other bars of the container share its area anew at its next
-        // layout.
-        if (pContainer->m_pWndDockBar != nullptr)
-            pContainer->m_pWndDockBar->m_bLayoutDue = true;
         // A container shows with its first visible bar and hides with its
         // last one.
         CFrameWnd* pDockingFrame = GetDockingFrame();
@@ -788,6 +784,14 @@ void CExtControlBar::OnVisibilityChangedInRow()
     if (pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)))
         pFrame->RecalcLayout();
     m_bIgnoreSize = false;
+}
+
+void CExtControlBar::MarkContainerLayoutDue()
+{
+    // The other bars of the container share its area anew at its next layout.
+    CExtDynControlBar* pContainer = GetDynContainer();
+    if (pContainer != nullptr && pContainer->m_pWndDockBar != nullptr)
+        pContainer->m_pWndDockBar->m_bLayoutDue = true;
 }
 
 void CExtControlBar::ReclaimRowLength()
