@@ -342,14 +342,16 @@ void CFrame::OnEnterIdle(UINT nWhy, CWnd* pWho)
             break;
 }
 
+// The bar commands ("Exibe / Oculta ...") show or hide their bar and check
+// the item while the bar is visible (toggle on).
 BOOL CFrame::OnToggleView(UINT nID)
 {
-    return CExtControlBar::DoFrameBarCheckCmd(this, nID) ? TRUE : FALSE;
+    return CExtControlBar::DoFrameBarCheckCmd(this, nID, true) ? TRUE : FALSE;
 }
 
 void CFrame::OnUpdateToggleView(CCmdUI* pCmdUI)
 {
-    CExtControlBar::DoFrameBarCheckUpdate(this, pCmdUI);
+    CExtControlBar::DoFrameBarCheckUpdate(this, pCmdUI, true);
 }
 
 INT_PTR CFrame::RunLogonDialog(CString& login, CString& password)

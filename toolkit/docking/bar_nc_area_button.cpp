@@ -2,6 +2,7 @@
 
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/docking/control_bar.h"
+#include "toolkit/docking/mini_dock_frame_wnd.h"
 #include "toolkit/docking/dock_bar.h"
 #include "toolkit/docking/docking_class_names.h"
 #include "toolkit/docking/docking_toolbar_services.h"
@@ -59,10 +60,25 @@ bool CExtBarNcAreaButton::GetBarNcAreaRects(CRect* pRcCaption, CRect* pRcWnd, bo
         *pbShown = false;
     if (m_pBar == nullptr || m_pBar->GetSafeHwnd() == nullptr)
         return false;
-    // A floating bar's caption is its floating frame's; only the toolkit's
-    // mini frame (a later docking part) has one.
+    // A floating bar's caption is its floating frame's: the toolkit's mini
+    // frame holding it has one.
     if (m_pBar->IsFloating())
-        return false;
+    {
+        CExtMiniDockFrameWnd* pMiniFrame = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, m_pBar->GetParentFrame());
+        if (pMiniFrame == nullptr || pMiniFrame->FindFloatingBarImpl(false) != m_pBar)
+            return false;
+        CRect rcFrame;
+        pMiniFrame->GetWindowRect(&rcFrame);
+        if (pRcWnd != nullptr)
+            pRcWnd->SetRect(0, 0, rcFrame.Width(), rcFrame.Height());
+        if (pRcCaption != nullptr)
+            *pRcCaption = pMiniFrame->m_rcFrameCaption;
+        if (pbOnTop != nullptr)
+            *pbOnTop = true;
+        if (pbShown != nullptr)
+            *pbShown = true;
+        return true;
+    }
     CRect rcWnd;
     m_pBar->GetWindowRect(&rcWnd);
     if (pRcWnd != nullptr)

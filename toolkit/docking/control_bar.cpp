@@ -11,6 +11,8 @@
 #include "toolkit/controls/tabs/tab_messages.h"
 #include "toolkit/docking/bar_nc_area_button.h"
 #include "toolkit/docking/dock_bar.h"
+#include "toolkit/docking/dyn_control_bar.h"
+#include "toolkit/docking/mini_dock_frame_wnd.h"
 #include "toolkit/docking/docking_class_names.h"
 #include "toolkit/docking/docking_messages.h"
 #include "toolkit/docking/docking_toolbar_services.h"
@@ -376,6 +378,8 @@ LRESULT CExtControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             ToolBars().RefreshFormToolbarList(pSite, this);
         if (m_pDockBar != nullptr || m_bFixedMode)
         {
+            if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0)
+                MarkContainerLayoutDue();
             if (!IsFixedSize())
                 OnVisibilityChangedInRow();
             m_bNcButtonsDirty = true;
@@ -1272,8 +1276,9 @@ CExtDynTabControlBar* CExtControlBar::GetTabbedContainer() const
 
 CExtDynControlBar* CExtControlBar::GetDynContainer() const
 {
-    // Docking containers are a later docking part.
-    return nullptr;
+    if (m_hWnd == nullptr || m_pDockBar == nullptr || !m_pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockDynBar)))
+        return nullptr;
+    return DYNAMIC_DOWNCAST(CExtDynControlBar, CWnd::FromHandlePermanent(::GetParent(m_pDockBar->m_hWnd)));
 }
 
 void CExtControlBar::OnBarCommand(bool bToggle)
@@ -1291,8 +1296,28 @@ void CExtControlBar::OnBarCommand(bool bToggle)
     {
         SetAppearanceFixed(true);
         pFrame->ShowControlBar(this, TRUE, FALSE);
+        CFrameWnd* pParentFrame = GetParentFrame();
+        if (pParentFrame != nullptr && pParentFrame->IsKindOf(RUNTIME_CLASS(CExtMiniDockFrameWnd)))
+        {
+            OnVisibilityChangedInRow();
+            pParentFrame->RecalcLayout();
+        }
     }
     pFrame->m_nIdleFlags |= kIdleLayout;
+    CFrameWnd* pParentFrame = GetParentFrame();
+    if (pParentFrame != nullptr && pParentFrame != pFrame && pParentFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)))
+    {
+        // A floating bar: its frame comes to the top and the bar fills it.
+        pParentFrame->BringWindowToTop();
+        if (!IsFixedSize() && m_pDockBar != nullptr && m_pDockBar->GetSafeHwnd() != nullptr &&
+            static_cast<UINT>(m_pDockBar->GetDlgCtrlID()) == AFX_IDW_DOCKBAR_FLOAT)
+        {
+            CRect rcClient;
+            pParentFrame->GetClientRect(&rcClient);
+            m_pDockBar->MoveWindow(&rcClient);
+            MoveWindow(CRect(0, 0, rcClient.Width(), rcClient.Height()));
+        }
+    }
     if (IsFocusChangeAllowed(this, m_hWnd))
         SetFocus();
 }
@@ -1950,7 +1975,10 @@ void CExtControlBar::OnShowWindow(BOOL bShow, UINT nStatus)
     if (CExtCustomizeSite* pSite = GetCustomizeSite())
         ToolBars().RefreshFormToolbarList(pSite, this);
     if (nStatus == 0)
+    {
+        MarkContainerLayoutDue();
         OnVisibilityChangedInRow();
+    }
 }
 
 void CExtControlBar::OnSetFocus(CWnd* pOldWnd)
@@ -2040,39 +2068,14 @@ bool CExtControlBar::EnableFrameDocking(CFrameWnd* pFrame, DWORD dwDockStyle, bo
             return false;
         }
     }
-    // The toolkit's floating frame comes with a later docking part; until
-    // then bars float in the framework's mini frame.
-    (void)bToolkitMiniFrames;
+    if (bToolkitMiniFrames)
+        pFrame->m_pFloatingFrameClass = RUNTIME_CLASS(CExtMiniDockFrameWnd);
     return true;
 }
 
 bool CExtControlBar::SetupFrameAutoHide(CFrameWnd* pFrame)
 {
     return pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr;
-}
-
-bool CExtControlBar::DoFrameBarCheckCmd(CFrameWnd* pFrame, UINT nID, bool)
-{
-    if (pFrame == nullptr)
-        return false;
-    CControlBar* pBar = pFrame->GetControlBar(nID);
-    if (pBar == nullptr)
-        return false;
-    pFrame->ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
-    return true;
-}
-
-void CExtControlBar::DoFrameBarCheckUpdate(CFrameWnd* pFrame, CCmdUI* pCmdUI, bool)
-{
-    if (pCmdUI == nullptr)
-        return;
-    CControlBar* pBar = pFrame != nullptr ? pFrame->GetControlBar(pCmdUI->m_nID) : nullptr;
-    if (pBar == nullptr)
-    {
-        pCmdUI->ContinueRouting();
-        return;
-    }
-    pCmdUI->SetCheck((pBar->GetStyle() & WS_VISIBLE) != 0 ? 1 : 0);
 }
 
 bool CExtControlBar::SaveBarStateToRegistry(CFrameWnd*, LPCTSTR, LPCTSTR, LPCTSTR, LPWINDOWPLACEMENT, bool, bool, HKEY,

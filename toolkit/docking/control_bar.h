@@ -86,6 +86,43 @@ public:
         bool m_bHandled;
     };
 
+    // g_nMsgQueryRepositionCalcEffect (WPARAM: the record, LPARAM 0), sent by
+    // RepositionBarsWithQuery to every permanent child of the window laid
+    // out. In a query pass a receiver that takes no space sets the answer
+    // (bit 0x10) and then gets no WM_SIZEPARENT in that pass.
+    class BarQueryData
+    {
+    public:
+        enum : WORD
+        {
+            KIND_MASK = 0x000F, // 0 lay out, 1 query, 2 lay out with extra borders
+            ANSWER_NO_SPACE = 0x0010,
+        };
+        BarQueryData(WORD nFlags, CWnd* pWnd, UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, LPRECT pRect,
+                     LPCRECT pRectClient, bool bStretch)
+            : m_nFlags(nFlags), m_pWnd(pWnd), m_nIDFirst(nIDFirst), m_nIDLast(nIDLast), m_nIDLeftOver(nIDLeftOver),
+              m_pRect(pRect), m_pRectClient(pRectClient), m_bStretch(bStretch)
+        {}
+        UINT GetKind() const { return m_nFlags & KIND_MASK; }
+        bool IsKindOne() const { return GetKind() == 1; }
+        bool GetAnswer() const { return (m_nFlags & ANSWER_NO_SPACE) != 0; }
+        void SetAnswer(bool bAnswer)
+        {
+            if (bAnswer)
+                m_nFlags |= ANSWER_NO_SPACE;
+            else
+                m_nFlags &= static_cast<WORD>(~ANSWER_NO_SPACE);
+        }
+        WORD m_nFlags;
+        CWnd* m_pWnd;
+        UINT m_nIDFirst;
+        UINT m_nIDLast;
+        UINT m_nIDLeftOver;
+        LPRECT m_pRect;
+        LPCRECT m_pRectClient;
+        bool m_bStretch : 1;
+    };
+
     // ---- registered messages (names in docking_messages.h) ------------------
 
     static const UINT g_nMsgCustomNcAreaQuery;
@@ -495,6 +532,38 @@ public:
     // Checks the item when the bar is visible; without a bar the item is
     // left to the rest of the routing.
     static void DoFrameBarCheckUpdate(CFrameWnd* pFrame, CCmdUI* pCmdUI, bool bResizableCheckmarks = false);
+    // Re-frames every docked bar of the frame (toolkit bars with
+    // m_bNoFrameRefresh excepted) and invalidates it.
+    static void RefreshFrameBars(CFrameWnd* pFrame);
+    // The mini frames the frame's bars float in lay out now and redraw.
+    static void RecalcFloatingMiniFrames(CFrameWnd* pFrame);
+    // The window-placement forwarders of the frame skin.
+    static bool GetFramePlacement(HWND hWnd, WINDOWPLACEMENT* pWp);
+    static bool LoadFramePlacement(HWND hWnd, LPCTSTR sSection, LPCTSTR sEntry, bool bForceHide);
+    static bool SaveFramePlacement(HWND hWnd, LPCTSTR sSection, LPCTSTR sEntry);
+    static bool SetFramePlacement(HWND hWnd, const WINDOWPLACEMENT* pWp);
+
+    // ---- row upkeep and bar queries (control_bar_queries.cpp) ---------------
+
+    // The circle number of the bar's dock bar (0 when it is in none).
+    UINT GetCircleNo() const;
+    // The nearest bar entry of pBar's row after (bAfter) or before it; with
+    // bExtOnly other bars are passed over, with bResizableOnly also
+    // fixed-size toolkit bars. nullptr at the row's end.
+    static CControlBar* GetRowNeighbour(CControlBar* pBar, bool bAfter, bool bExtOnly = false,
+                                        bool bResizableOnly = false);
+    // Puts the bar into a row of its own, filling it.
+    void MakeOwnRow();
+    // The filtered collection of the frame's toolkit bars (filter bits in
+    // control_bar_queries.cpp).
+    static void CollectBarsByFilter(CExtControlBar* pBarExclude, CFrameWnd* pFrame,
+                                    std::vector<CExtControlBar*>& arrBars, DWORD dwFilter = 4095, int x = 0, int y = 0);
+    void CollectFrameBars(bool bExcludeThis, std::vector<CExtControlBar*>& arrBars, DWORD dwFilter = 4095, int x = 0,
+                          int y = 0);
+    // Appends the bar, or the tabbed container it lies in, unless it is in
+    // the array already.
+    static void AppendBarOnce(std::vector<CExtControlBar*>& arrBars, CExtControlBar* pBar);
+
     // The docking state is a later docking part: stores nothing, answers false.
     static bool SaveBarStateToRegistry(CFrameWnd* pFrame, LPCTSTR sSectionNameCompany, LPCTSTR sSectionNameProduct,
                                        LPCTSTR sSectionNameProfile, LPWINDOWPLACEMENT pFrameWp = nullptr,
@@ -545,6 +614,9 @@ protected:
     // The position of the bar in its dock bar's list (-1: not there), and
     // the list's row bounds around it: [nStart, nEnd) without the nulls.
     int FindOwnPos(int* pnRowStart = nullptr, int* pnRowEnd = nullptr) const;
+    // The bar was shown or hidden: the nested dock bar of its container (if
+    // any) lays its bars out anew at the next layout.
+    void MarkContainerLayoutDue();
     // The visible entries of the bar's row, in order.
     void CollectRow(std::vector<CControlBar*>& arrVisible) const;
     // The row layout of CalcDynamicLayout (the first resizable bar of a row
@@ -588,4 +660,5 @@ protected:
 
     friend class CExtBarNcAreaButton;
     friend class CExtDockBar;
+    friend class CExtMiniDockFrameWnd;
 };

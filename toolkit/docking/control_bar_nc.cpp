@@ -3,6 +3,8 @@
 // painting through the installed theme, the caption buttons' hover tracking
 // and tips, and the painting of the client background.
 #include "toolkit/docking/control_bar.h"
+#include "toolkit/docking/dyn_control_bar.h"
+#include "toolkit/docking/mini_dock_frame_wnd.h"
 
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/docking/bar_nc_area_button.h"
@@ -96,7 +98,9 @@ void CExtControlBar::QuerySplitterEdges(bool& bLeft, bool& bTop, bool& bRight, b
     }
     if (m_pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockDynBar)))
     {
-        if ((m_pDockBar->m_dwStyle & CBRS_ORIENT_HORZ) != 0)
+        // A nested dock bar lays its rows out by its id (top and bottom:
+        // rows one under the other), whatever its alignment style.
+        if (static_cast<CExtDockDynBar*>(m_pDockBar)->IsHorizontalLayout())
         {
             bTop = bBefore;
             bBottom = bAfter;
@@ -349,12 +353,21 @@ UINT CExtControlBar::NcButtonsHitTest(CPoint ptScreen, CExtBarNcAreaButton** ppB
 {
     if (ppButton != nullptr)
         *ppButton = nullptr;
-    // The reference window: the bar (floating bars' captions belong to the
-    // toolkit's mini frame, auto-hidden ones to the slider: later parts).
-    if (IsFloating() || m_bAutoHidden || m_hWnd == nullptr)
+    // The reference window: the bar, or for a floating bar the toolkit's
+    // mini frame that shows its caption (auto-hidden ones' captions belong to
+    // the slider: a later part).
+    if (m_bAutoHidden || m_hWnd == nullptr)
         return HTCLIENT;
+    CWnd* pRefWnd = this;
+    if (IsFloating())
+    {
+        CExtMiniDockFrameWnd* pMiniFrame = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, GetParentFrame());
+        if (pMiniFrame == nullptr || pMiniFrame->FindFloatingBarImpl(false) != this)
+            return HTCLIENT;
+        pRefWnd = pMiniFrame;
+    }
     CRect rcWnd;
-    GetWindowRect(&rcWnd);
+    pRefWnd->GetWindowRect(&rcWnd);
     const CPoint ptWnd = ptScreen - rcWnd.TopLeft();
     const bool bAnyDragged = GetDraggedBar() != nullptr;
     const bool bSuppressHover = m_bDragging || bAnyDragged;
@@ -385,7 +398,7 @@ UINT CExtControlBar::NcButtonsHitTest(CPoint ptScreen, CExtBarNcAreaButton** ppB
         bRepaint = true;
     }
     if (bRepaint)
-        SendMessage(WM_NCPAINT);
+        pRefWnd->SendMessage(WM_NCPAINT);
     return nResult;
 }
 
@@ -636,6 +649,10 @@ void CExtControlBar::NcButtonsExcludeFromCaption(RECT& rcText)
         return;
     bool bOnTop = false;
     IsCaptionVisible(&bOnTop);
+    // A floating bar's buttons stand in its mini frame's caption, which runs
+    // along the top.
+    if (IsFloating())
+        bOnTop = true;
     const bool bRTL = g_ResourceManager->IsLayoutRTL();
     for (CExtBarNcAreaButton* pButton : arrButtons)
     {
@@ -716,8 +733,15 @@ bool CExtControlBar::ShowNcButtonTip()
     NcButtonsHitTest(pt, &pButton);
     if (pButton == nullptr)
         return false;
+    // The buttons of a floating bar lie in its mini frame's caption.
+    CWnd* pRefWnd = this;
+    if (IsFloating())
+    {
+        if (CExtMiniDockFrameWnd* pMiniFrame = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, GetParentFrame()))
+            pRefWnd = pMiniFrame;
+    }
     CRect rcWnd;
-    GetWindowRect(&rcWnd);
+    pRefWnd->GetWindowRect(&rcWnd);
     TOOLINFO ti;
     ::ZeroMemory(&ti, sizeof ti);
     ti.cbSize = sizeof ti;

@@ -6,6 +6,7 @@
 #include "toolkit/docking/control_bar.h"
 
 #include "toolkit/docking/dock_bar.h"
+#include "toolkit/docking/dyn_control_bar.h"
 #include "toolkit/docking/docking_toolbar_services.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -755,15 +756,49 @@ void CExtControlBar::OnVisibilityChangedInRow()
     m_nReclaimLength = nSaved;
     m_bIgnoreSize = true;
     ReclaimRowLength();
+    const bool bVisible = (GetStyle() & WS_VISIBLE) != 0;
+    if (CExtDynControlBar* pContainer = GetDynContainer())
+    {
+        // A container shows with its first visible bar and hides with its
+        // last one.
+        CFrameWnd* pDockingFrame = GetDockingFrame();
+        const bool bContainerVisible = (pContainer->GetStyle() & WS_VISIBLE) != 0;
+        if (pDockingFrame != nullptr && bVisible && !bContainerVisible)
+            pDockingFrame->ShowControlBar(pContainer, TRUE, TRUE);
+        else if (pDockingFrame != nullptr && !bVisible && bContainerVisible && pContainer->m_pWndDockBar != nullptr &&
+                 pContainer->m_pWndDockBar->GetDockedVisibleCount() == 0)
+            pDockingFrame->ShowControlBar(pContainer, FALSE, TRUE);
+    }
+    if (!bVisible && IsKindOf(RUNTIME_CLASS(CExtDynControlBar)))
+    {
+        // A hidden container hides the containers nested in it.
+        CExtDockDynBar* pNested = static_cast<CExtDynControlBar*>(this)->m_pWndDockBar;
+        std::vector<CControlBar*> arrBars;
+        if (pNested != nullptr && pNested->GetSafeHwnd() != nullptr)
+            pNested->CollectDockedBars(arrBars);
+        for (CControlBar* pBar : arrBars)
+            if (pBar->IsKindOf(RUNTIME_CLASS(CExtDynControlBar)))
+                pBar->DelayShow(FALSE);
+    }
     CFrameWnd* pFrame = GetParentFrame();
     if (pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)))
         pFrame->RecalcLayout();
     m_bIgnoreSize = false;
 }
 
+void CExtControlBar::MarkContainerLayoutDue()
+{
+    // The other bars of the container share its area anew at its next layout.
+    CExtDynControlBar* pContainer = GetDynContainer();
+    if (pContainer != nullptr && pContainer->m_pWndDockBar != nullptr)
+        pContainer->m_pWndDockBar->m_bLayoutDue = true;
+}
+
 void CExtControlBar::ReclaimRowLength()
 {
-    if (m_pDockSite == nullptr || m_pDockBar == nullptr || m_bAutoHidden || IsFixedSize() || IsFloating())
+    // Containers keep no length of their own: their bars do.
+    if (m_pDockSite == nullptr || m_pDockBar == nullptr || m_bAutoHidden || IsFixedSize() || IsFloating() ||
+        IsKindOf(RUNTIME_CLASS(CExtDynControlBar)))
         return;
     if (GetDockBarId() == AFX_IDW_DOCKBAR_FLOAT)
         return;

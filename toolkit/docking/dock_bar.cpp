@@ -13,7 +13,6 @@ using ext_docking_detail::ToolBars;
 
 IMPLEMENT_DYNCREATE(CExtDockBar, CDockBar)
 IMPLEMENT_DYNCREATE(CExtDockOuterBar, CExtDockBar)
-IMPLEMENT_DYNCREATE(CExtDockDynBar, CExtDockBar)
 
 BEGIN_MESSAGE_MAP(CExtDockBar, CDockBar)
     ON_MESSAGE(WM_SIZEPARENT, &CExtDockBar::OnSizeParent)
@@ -1343,46 +1342,4 @@ void CExtDockOuterBar::OnLButtonDblClk(UINT nFlags, CPoint point)
     }
     if (!ToolBars().IsCustomizeMode(pSite))
         ToolBars().DoCustomize(pSite);
-}
-
-// ---------------------------------------------------------------------------
-// CExtDockDynBar
-
-CExtDockDynBar::CExtDockDynBar()
-    : CExtDockBar(0), m_bRemovedFromFrameList(false), m_bSizeChanged(false), m_bLayoutDue(false)
-{}
-
-CExtDockDynBar::~CExtDockDynBar() {}
-
-BOOL CExtDockDynBar::PreTranslateMessage(MSG*)
-{
-    return FALSE;
-}
-
-CExtDockBar* CExtDockDynBar::GetContainerDockBar() const
-{
-    if (m_hWnd == nullptr)
-        return nullptr;
-    CControlBar* pContainer = DYNAMIC_DOWNCAST(CControlBar, CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
-    return pContainer != nullptr ? DYNAMIC_DOWNCAST(CExtDockBar, pContainer->m_pDockBar) : nullptr;
-}
-
-CExtDynAutoHideArea* CExtDockDynBar::GetAutoHideArea() const
-{
-    CExtDockBar* pDockBar = GetContainerDockBar();
-    return pDockBar != nullptr ? pDockBar->GetAutoHideArea() : nullptr;
-}
-
-void CExtDockDynBar::SetLayoutLock(bool bLock)
-{
-    CExtDockBar::SetLayoutLock(bLock);
-    if (CExtDockBar* pDockBar = GetContainerDockBar())
-        pDockBar->SetLayoutLock(bLock);
-}
-
-void CExtDockDynBar::CollectDockedBars(std::vector<CControlBar*>& arrBars) const
-{
-    for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i)
-        if (IsBarEntry(m_arrBars[i]))
-            arrBars.push_back(static_cast<CControlBar*>(m_arrBars[i]));
 }

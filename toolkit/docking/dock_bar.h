@@ -163,6 +163,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// Takes the whole row of pBarA out of its dock bar and puts it after the
+// row of pBarB (when A's row lay before it) or before it, with its row end.
+void SwapRows(CControlBar* pBarA, CControlBar* pBarB);
+// After bars moved in a dock bar: it lays itself out at once when its
+// thickness stays, otherwise the frame lays out.
+void RefreshDockBarAfterMove(CFrameWnd* pFrame, CDockBar* pDockBar);
+
 class CExtDockOuterBar : public CExtDockBar
 {
     DECLARE_DYNCREATE(CExtDockOuterBar)
@@ -176,10 +183,40 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// The nested dock bar of a docking container (CExtDynControlBar,
+// dyn_control_bar.h, where its layout lives): its rows share the container's
+// client area pixel by pixel, minimum sizes kept. It is laid out by its
+// container only and leaves the frame's bar list on its first WM_SIZE.
 class CExtDockDynBar : public CExtDockBar
 {
     DECLARE_DYNCREATE(CExtDockDynBar)
 public:
+    // One row of the visible layout.
+    struct VisibleLayoutItem_t
+    {
+        std::vector<CExtControlBar*> m_arrBars; // the visible bars, in list order
+        int m_nThickness = 0;                   // the thickness of the first bar
+        int m_nMinThickness = 0;                // the first bar's minimum thickness
+        int m_nLength = 0;                      // the sum of the bars' lengths
+        bool m_bEqualLengths = false;           // while a bar is dragged: equal lengths
+        bool IsEmpty() const { return m_arrBars.empty(); }
+    };
+    // The visible layout of one pass (the rows are owned).
+    struct VisibleLayout_t
+    {
+        VisibleLayout_t() = default;
+        ~VisibleLayout_t();
+        VisibleLayout_t(const VisibleLayout_t&) = delete;
+        VisibleLayout_t& operator=(const VisibleLayout_t&) = delete;
+        std::vector<VisibleLayoutItem_t*> m_arrRows;
+        int m_nThicknessSum = 0;     // the sum of the row thicknesses
+        int m_nMinThicknessSum = 0;  // the sum of each row's smallest minimum thickness
+        int m_nMaxMinLength = 0;     // the largest per-row sum of minimum lengths
+        int m_nBarCount = 0;         // visible bars
+        int m_nDelayedShowCount = 0; // bars whose delayed show is pending
+        bool IsEmpty() const { return m_arrRows.empty() || (m_arrRows.size() == 1 && m_arrRows[0]->IsEmpty()); }
+    };
+
     CExtDockDynBar();
     ~CExtDockDynBar() override;
 
@@ -188,8 +225,24 @@ public:
     CExtDynAutoHideArea* GetAutoHideArea() const override;
     // Also locks the dock bar that holds the container.
     void SetLayoutLock(bool bLock) override;
+    // Lays the rows out (CalcFixedLayout), then the nested containers.
+    void OnDynamicLayoutUpdate() override;
+    // Dissolves the container when it holds one bar or none.
+    void OnDynamicLayoutOptimize() override;
+    // Builds the visible layout; aligns it (when stretching and the dock bar
+    // has a size); the dock bar's window size.
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     // Appends each real bar of the list, in list order.
     virtual void CollectDockedBars(std::vector<CControlBar*>& arrBars) const;
+
+    // Top and bottom ids: rows one under the other, bars side by side;
+    // otherwise rows are columns.
+    bool IsHorizontalLayout() const;
+
+    void BuildVisibleLayout(VisibleLayout_t& layout);
+    void AlignVisibleLayout(VisibleLayout_t& layout);
+    static void VisibleLayoutAddBar(VisibleLayout_t& layout, CExtControlBar* pBar);
+    static void VisibleLayoutAddRowBreak(VisibleLayout_t& layout);
 
     bool m_bRemovedFromFrameList : 1;
     bool m_bSizeChanged : 1;
@@ -199,4 +252,8 @@ protected:
     // The toolkit dock bar that holds the container this dock bar is nested
     // in, nullptr when none.
     CExtDockBar* GetContainerDockBar() const;
+
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+
+    DECLARE_MESSAGE_MAP()
 };

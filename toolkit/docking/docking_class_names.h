@@ -9,6 +9,7 @@ namespace ext_class_name {
 // Window classes registered by this folder.
 constexpr char kWindowClassControlBar[] = "Talvex-ControlBar";
 constexpr char kWindowClassDockBar[] = "Talvex-DockBar";
+constexpr char kWindowClassMiniDockFrameWnd[] = "Talvex-MiniDockFrameWnd";
 // The auto-hide slider of the auto-hide areas (a later docking part).
 constexpr char kWindowClassAutoHideSlider[] = "Talvex-AutohideSlider";
 

@@ -44,4 +44,10 @@ public:
     virtual void CancelAllBarsTracking() {}
     // Every menu bar of the frame leaves its keyboard (menu-tracking) mode.
     virtual void EndTrackingMode(CFrameWnd* pFrame) {}
+    // A tool bar lays its buttons out again after its frame changed (other
+    // bars: nothing).
+    virtual void RecalcButtonsLayout(CExtControlBar* pBar) {}
+    // The tool bar's bar flags (bit 1: it keeps its horizontal layout while
+    // floating and cannot be resized); 0 for other bars.
+    virtual DWORD GetToolBarBarFlags(CExtControlBar* pBar) { return 0; }
 };

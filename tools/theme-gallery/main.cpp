@@ -59,6 +59,7 @@ int main(int argc, char** argv)
     writePage("tab_strips_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawTabStrips(); });
     writePage("scroll_bars_office2007_luna_blue",
               [](theme_gallery::GalleryPage& page) { return page.DrawScrollBars(); });
+    writePage("docking_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawDocking(); });
     nProblems += theme_gallery::WritePopupControlPages(strFolder);
     nProblems += theme_gallery::WriteListPages(strFolder);
     for (const theme_gallery::ButtonThemePage& controls : theme_gallery::SmallControlPages())

@@ -218,6 +218,10 @@ public:
     // bar, and a scroll window with paired bars and the corner box
     // (gallery_scroll_bars.cpp).
     bool DrawScrollBars();
+    // A frame with docked bars (two in a row, a container of three) and a
+    // floating mini frame active and inactive, real windows taken from the
+    // screen (gallery_docking.cpp).
+    bool DrawDocking();
     const std::vector<PlacedControl>& Controls() const { return m_controls; }
 
     int Width() const { return m_nWidth; }

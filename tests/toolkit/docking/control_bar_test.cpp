@@ -310,28 +310,42 @@ TEST_F(ControlBarTest, FlashCaptionStartAndStop)
     EXPECT_FALSE(bar.IsFlashCaptionActive());
 }
 
-// The frame's bar commands show and hide a bar; without a bar the command
+// The frame's bar commands: with toggle on they show and hide a bar and
+// check its item while it is visible; with toggle off they only show and
+// focus a resizable bar and never check its item; without a bar the command
 // passes on.
 TEST_F(ControlBarTest, BarCommandsShowAndHideTheBars)
 {
     DockBoth();
-    EXPECT_TRUE(m_bids.IsWindowVisible());
-    EXPECT_TRUE(CExtControlBar::DoFrameBarCheckCmd(m_pFrame, ID_BIDS));
-    EXPECT_FALSE(m_bids.IsWindowVisible());
-    EXPECT_FALSE(CExtControlBar::DoFrameBarCheckCmd(m_pFrame, 137)) << "no bar with that id";
     struct CCheckUI : CCmdUI
     {
         int nCheck = -1;
+        int nEnable = -1;
         void SetCheck(int n) override { nCheck = n; }
-        void Enable(BOOL) override {}
+        void Enable(BOOL b) override { nEnable = b ? 1 : 0; }
     };
-    CCheckUI ui;
-    ui.m_nID = ID_BIDS;
-    CExtControlBar::DoFrameBarCheckUpdate(m_pFrame, &ui);
-    EXPECT_EQ(0, ui.nCheck);
-    EXPECT_TRUE(CExtControlBar::DoFrameBarCheckCmd(m_pFrame, ID_BIDS));
-    CExtControlBar::DoFrameBarCheckUpdate(m_pFrame, &ui);
-    EXPECT_EQ(1, ui.nCheck);
+    const auto Update = [this](bool bToggle) {
+        CCheckUI ui;
+        ui.m_nID = ID_BIDS;
+        CExtControlBar::DoFrameBarCheckUpdate(m_pFrame, &ui, bToggle);
+        return ui;
+    };
+    EXPECT_TRUE(m_bids.IsWindowVisible());
+    EXPECT_EQ(1, Update(true).nCheck);
+    EXPECT_EQ(1, Update(true).nEnable);
+    EXPECT_TRUE(CExtControlBar::DoFrameBarCheckCmd(m_pFrame, ID_BIDS, true));
+    EXPECT_FALSE(m_bids.IsWindowVisible());
+    EXPECT_EQ(0, Update(true).nCheck);
+    EXPECT_TRUE(CExtControlBar::DoFrameBarCheckCmd(m_pFrame, ID_BIDS, true));
+    EXPECT_TRUE(m_bids.IsWindowVisible());
+    EXPECT_EQ(1, Update(true).nCheck);
+    // Toggle off: a visible bar stays and takes the focus (its list box).
+    m_pFrame->SetFocus();
+    EXPECT_TRUE(CExtControlBar::DoFrameBarCheckCmd(m_pFrame, ID_BIDS, false));
+    EXPECT_TRUE(m_bids.IsWindowVisible());
+    EXPECT_TRUE(::GetFocus() == m_bids.m_hWnd || ::IsChild(m_bids.m_hWnd, ::GetFocus()));
+    EXPECT_EQ(-1, Update(false).nCheck) << "no check mark";
+    EXPECT_FALSE(CExtControlBar::DoFrameBarCheckCmd(m_pFrame, 137)) << "no bar with that id";
     CCheckUI none;
     none.m_nID = 32801;
     CExtControlBar::DoFrameBarCheckUpdate(m_pFrame, &none);

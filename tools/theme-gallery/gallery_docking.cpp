@@ -1,0 +1,149 @@
+// The gallery page of docking in the Office 2007 Luna-Blue theme, made of
+// real windows and taken from the screen: a frame with two bars in one row
+// at the top and a container of three bars at the bottom, and a floating
+// mini frame holding a bar, active and inactive. Each sample is labelled.
+#include "tools/theme-gallery/theme_gallery.h"
+
+#include "toolkit/docking/control_bar.h"
+#include "toolkit/docking/dyn_control_bar.h"
+#include "toolkit/docking/mini_dock_frame_wnd.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
+
+namespace theme_gallery {
+namespace {
+
+const int kDockMargin = 16;
+const int kDockLine = 18;
+const CSize kFrameSize(640, 440);
+const CSize kMiniSize(240, 170);
+
+CExtControlBar* MakeGalleryBar(CFrameWnd* pFrame, LPCTSTR lpszText, UINT nID)
+{
+    auto* pBar = new CExtControlBar;
+    pBar->m_bAutoDelete = TRUE;
+    if (!pBar->CreateBar(lpszText, pFrame, nID,
+                         WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC | CBRS_TOOLTIPS))
+    {
+        delete pBar;
+        return nullptr;
+    }
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    return pBar;
+}
+
+// The window as the screen shows it, copied into the canvas at (x, y).
+void CopyFromScreen(PageCanvas& canvas, HWND hWnd, int x, int y)
+{
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+    CRect rc;
+    ::GetWindowRect(hWnd, &rc);
+    HDC hScreen = ::GetDC(nullptr);
+    ::BitBlt(canvas.Hdc(), x, y, rc.Width(), rc.Height(), hScreen, rc.left, rc.top, SRCCOPY);
+    ::ReleaseDC(nullptr, hScreen);
+}
+
+} // namespace
+
+bool GalleryPage::DrawDocking()
+{
+    if (!BeginPage(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)))
+        return false;
+    auto* pFrame = new CFrameWnd;
+    if (!pFrame->Create(nullptr, "Docking", WS_POPUP | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN,
+                        CRect(CPoint(0, 0), kFrameSize)))
+        return false;
+    pFrame->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    bool bMade = CExtControlBar::SetupFrameDocking(pFrame, CBRS_ALIGN_ANY, true);
+    // Two bars in a row at the top.
+    for (UINT nID : {6001u, 6002u})
+    {
+        CExtControlBar* pBar = MakeGalleryBar(pFrame, nID == 6001 ? "Lista de Lances" : "Histórico", nID);
+        bMade = bMade && pBar != nullptr;
+        if (pBar == nullptr)
+            break;
+        pBar->m_sizeDockedH = CSize(300, 150);
+        pBar->DockControlBarIntoCircle(AFX_IDW_DOCKBAR_TOP, 1, pFrame, false);
+    }
+    // A container of three bars at the bottom: two in a row, one below.
+    auto* pContainer = new CExtDynControlBar;
+    pContainer->m_sizeDockedH = CSize(600, 200);
+    bMade = bMade && pContainer->CreateBar("", pFrame, AFX_IDW_DOCKBAR_BOTTOM,
+                                           WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC);
+    if (bMade)
+    {
+        const char* const kTexts[3] = {"Lotes", "Clientes", "Avisos"};
+        for (int i = 0; i < 3 && bMade; ++i)
+        {
+            CExtControlBar* pBar = MakeGalleryBar(pFrame, kTexts[i], 6010 + i);
+            bMade = pBar != nullptr;
+            if (pBar == nullptr)
+                break;
+            pBar->m_sizeDockedH = CSize(300, 100);
+            pContainer->m_pWndDockBar->DockControlBar(pBar, nullptr, false, true);
+        }
+        CExtDockDynBar* pNested = pContainer->m_pWndDockBar;
+        if (bMade && pNested->m_arrBars.GetSize() == 7)
+            pNested->m_arrBars.RemoveAt(2); // the first two bars share a row
+        pContainer->DockControlBarIntoCircle(AFX_IDW_DOCKBAR_BOTTOM, 1, pFrame, false);
+    }
+    // A floating bar in its mini frame beside the frame.
+    CExtControlBar* pFloating = bMade ? MakeGalleryBar(pFrame, "Salas", 6020) : nullptr;
+    CExtMiniDockFrameWnd* pMini = nullptr;
+    if (pFloating != nullptr)
+    {
+        pFloating->m_sizeFloated = kMiniSize;
+        pFrame->FloatControlBar(pFloating, CPoint(kFrameSize.cx + 40, 40));
+        pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, pFloating->GetParentFrame());
+    }
+    if (pMini == nullptr)
+    {
+        pFrame->DestroyWindow();
+        return false;
+    }
+    pFrame->RecalcLayout();
+    pFrame->RecalcLayout();
+    pMini->RecalcLayout();
+
+    CRect rcMini;
+    pMini->GetWindowRect(&rcMini);
+    const int yTop = kDockMargin + 2 * kDockLine;
+    const int xMini = kDockMargin + kFrameSize.cx + 2 * kDockMargin;
+    const int cx = xMini + rcMini.Width() + kDockMargin;
+    const int cy = yTop + AfxMax(static_cast<int>(kFrameSize.cy), 2 * rcMini.Height() + 2 * kDockLine) + kDockMargin;
+    PageCanvas canvas(cx, cy);
+    if (!canvas.IsValid())
+    {
+        pFrame->DestroyWindow();
+        return false;
+    }
+    canvas.Title(kDockMargin, kDockMargin, "Docking, Office 2007 Luna-Blue theme (real windows)");
+    const RECT rcFrame = {kDockMargin, yTop, kDockMargin + kFrameSize.cx, yTop + kFrameSize.cy};
+    PlaceLabelled(canvas, rcFrame, "a frame: two bars in a row, a container of three bars", "frame", kDockLine);
+    CopyFromScreen(canvas, pFrame->m_hWnd, rcFrame.left, rcFrame.top);
+
+    // The mini frame active (the focus in its bar), then inactive.
+    pFloating->SetFocus();
+    pMini->SendMessage(WM_NCACTIVATE, TRUE);
+    const RECT rcActive = {xMini, yTop, xMini + rcMini.Width(), yTop + rcMini.Height()};
+    PlaceLabelled(canvas, rcActive, "mini frame, active", "mini frame active", kDockLine);
+    CopyFromScreen(canvas, pMini->m_hWnd, rcActive.left, rcActive.top);
+    pFrame->SetFocus();
+    pMini->SendMessage(WM_NCACTIVATE, FALSE);
+    const int yInactive = rcActive.bottom + 2 * kDockLine;
+    const RECT rcInactive = {xMini, yInactive, xMini + rcMini.Width(), yInactive + rcMini.Height()};
+    PlaceLabelled(canvas, rcInactive, "mini frame, inactive", "mini frame inactive", kDockLine);
+    CopyFromScreen(canvas, pMini->m_hWnd, rcInactive.left, rcInactive.top);
+
+    pFrame->DestroyWindow();
+    EndPage(canvas);
+    return true;
+}
+
+} // namespace theme_gallery
