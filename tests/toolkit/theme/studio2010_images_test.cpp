@@ -46,7 +46,9 @@ void ExpectImagePixels(const CExtBitmap& bmp, std::initializer_list<PixelProbe> 
         BYTE nAlpha = 0;
         const COLORREF clr = bmp.GetPixelColor(probe.x, probe.y, &nAlpha);
         if (probe.clr != COLORREF(-1))
+        {
             EXPECT_EQ(probe.clr, clr);
+        }
         EXPECT_EQ(probe.nAlpha, nAlpha);
     }
 }

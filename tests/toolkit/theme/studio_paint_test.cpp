@@ -13,6 +13,7 @@
 #include "toolkit/theme/core/tab_services.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/paint_manager.h"
+#include "fake_visual_style.h"
 
 #include <cstdlib>
 
@@ -321,7 +322,9 @@ TEST_F(DockerChain, AWindowOnTheMainFrameGetsTheLighterTonesATabWindowTheDots)
             else if (clrAt == pm.m_clrDockerDotLight)
                 ++nLight;
             else
+            {
                 EXPECT_TRUE(Close(clrAt, pm.m_clrDockerTop, 12)) << x << "," << y << " " << std::hex << clrAt;
+            }
         }
     EXPECT_EQ(8, nDark);
     EXPECT_GE(nLight, 1);
@@ -495,6 +498,191 @@ TEST(StudioCaptionButtons, Studio2005DarkFloatingButtons)
                                                  true);
     pm.PaintBarNcAreaButton(menu.DC(), dataMenu);
     EXPECT_EQ(kGround, menu.At(10, 10));
+}
+
+// ---- tab items -------------------------------------------------------------
+
+// A tab strip that is no window (the item painters need none).
+class StudioTabStrip : public CObject, public CExtTabWndThemeServices
+{
+public:
+    int GetTabItemCount() override { return 4; }
+    int GetTabItemIndex(const void*) override { return -1; }
+    bool IsTabItemEnabled(int) override { return m_bEnabled; }
+    CExtCmdIcon* GetTabItemCloseButtonIcon(int) override { return nullptr; }
+    int GetTabItemCloseButtonState(int) override { return 0; }
+    RECT GetTabItemCloseButtonRect(int) override { return {0, 0, 0, 0}; }
+    bool GetTabItemFlashColors(int, COLORREF&, COLORREF&) override { return false; }
+    DWORD GetTabWndStyle() override { return 0; }
+    DWORD GetTabWndStyleEx() override { return 0; }
+    DWORD GetTabOrientation() override { return 0; }
+    int GetTabHoverIndex() override { return m_nHover; }
+    int GetTabPushedIndex() override { return -1; }
+    bool HasSelectedTabItem() override { return true; }
+    bool IsMdiTabStrip() override { return false; }
+    bool IsNotebookTabStrip() override { return false; }
+    bool IsTabStripLaidOutInFrame() override { return false; }
+    int m_nHover = -1;
+    bool m_bEnabled = true;
+};
+
+template <class Theme>
+void PaintStudioTab(Theme& pm, CDC& dc, StudioTabStrip& strip, const RECT& rcItem, bool bTopLeft, bool bHorz,
+                    bool bSelected, bool bGrouped, int nItemIndex)
+{
+    pm.PaintTabItem(dc, CRect(0, 0, 100, 100), bTopLeft, bHorz, bSelected, false, bGrouped, false, false, rcItem,
+                    rcItem.right - rcItem.left, rcItem.bottom - rcItem.top, nullptr, nullptr, nullptr, &strip,
+                    nItemIndex, COLORREF(-1), COLORREF(-1), COLORREF(-1), COLORREF(-1), COLORREF(-1), false);
+}
+
+// Studio 2005 on each strip side: the selected item's outline on its far
+// side and its fill reaching the pages (no line there), the separator at
+// the far end of an unselected item, none after the last item.
+TEST(StudioTabs, Studio2005ShapesPerSide)
+{
+    Studio2005 pm;
+    StudioTabStrip strip;
+    const COLORREF kShadow = pm.GetColor(COLOR_BTNSHADOW);
+    const COLORREF kFill = RGB(252, 252, 254);
+    struct Side
+    {
+        const char* pszName;
+        bool bTopLeft, bHorz;
+        CRect rcItem;
+        CPoint ptOutline, ptPageEdge, ptInside, ptSeparator;
+    };
+    const Side sides[] = {
+        {"top", true, true, CRect(20, 20, 60, 40), CPoint(20, 30), CPoint(40, 39), CPoint(40, 30), CPoint(60, 30)},
+        {"bottom", false, true, CRect(20, 20, 60, 40), CPoint(20, 30), CPoint(40, 20), CPoint(40, 30), CPoint(60, 30)},
+        {"left", true, false, CRect(20, 20, 40, 60), CPoint(20, 40), CPoint(39, 40), CPoint(30, 40), CPoint(30, 60)},
+        {"right", false, false, CRect(20, 20, 40, 60), CPoint(39, 40), CPoint(20, 40), CPoint(30, 40), CPoint(30, 60)},
+    };
+    for (const Side& side : sides)
+    {
+        SCOPED_TRACE(side.pszName);
+        StudioSurface selected(100, 100);
+        PaintStudioTab(pm, selected.DC(), strip, side.rcItem, side.bTopLeft, side.bHorz, true, false, 1);
+        EXPECT_EQ(kShadow, selected.At(side.ptOutline.x, side.ptOutline.y));
+        EXPECT_EQ(kFill, selected.At(side.ptPageEdge.x, side.ptPageEdge.y));
+        EXPECT_EQ(kFill, selected.At(side.ptInside.x, side.ptInside.y));
+
+        StudioSurface unselected(100, 100);
+        PaintStudioTab(pm, unselected.DC(), strip, side.rcItem, side.bTopLeft, side.bHorz, false, false, 1);
+        EXPECT_EQ(kShadow, unselected.At(side.ptSeparator.x, side.ptSeparator.y));
+        EXPECT_EQ(kGround, unselected.At(side.ptInside.x, side.ptInside.y));
+        EXPECT_EQ(kGround, unselected.At(side.ptOutline.x, side.ptOutline.y));
+
+        StudioSurface last(100, 100);
+        PaintStudioTab(pm, last.DC(), strip, side.rcItem, side.bTopLeft, side.bHorz, false, false, 3);
+        EXPECT_EQ(kGround, last.At(side.ptSeparator.x, side.ptSeparator.y));
+    }
+    // Any style variant draws the same shape, and nothing throws.
+    pm.m_nStyleVariant = 7;
+    StudioSurface other(100, 100);
+    PaintStudioTab(pm, other.DC(), strip, CRect(20, 20, 60, 40), true, true, true, false, 1);
+    EXPECT_EQ(kShadow, other.At(20, 30));
+    EXPECT_EQ(kFill, other.At(40, 39));
+}
+
+// Studio 2010: record 4 x state + side; the lower band of the selected
+// skin is solid, the disabled and normal records draw nothing.
+TEST(StudioTabs, Studio2010StateRecords)
+{
+    Studio2010 pm;
+    struct Row
+    {
+        const char* pszName;
+        bool bEnabled, bSelected, bGrouped;
+        int nHover;
+        COLORREF clrExpected; // at (40, 30), -1: near the record's colour below
+        COLORREF clrNear;
+    };
+    const Row rows[] = {
+        {"selected", true, true, false, -1, RGB(0xCE, 0xD4, 0xDF), 0},
+        {"disabled and selected", false, true, false, -1, kGround, 0},
+        {"normal", true, false, false, -1, kGround, 0},
+        {"hovered", true, false, false, 1, COLORREF(-1), RGB(0x4F, 0x5F, 0x74)},
+        // Grouped: the record turned to the other side, its top colour near
+        // the item's bottom.
+        {"grouped", true, false, true, -1, COLORREF(-1), RGB(0x3D, 0x52, 0x77)},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.pszName);
+        StudioTabStrip strip;
+        strip.m_bEnabled = row.bEnabled;
+        strip.m_nHover = row.nHover;
+        StudioSurface surface(100, 100);
+        PaintStudioTab(pm, surface.DC(), strip, CRect(10, 10, 70, 34), true, true, row.bSelected, row.bGrouped, 1);
+        const COLORREF clr = surface.At(40, 30);
+        if (row.clrExpected != COLORREF(-1))
+        {
+            EXPECT_EQ(row.clrExpected, clr) << std::hex << clr;
+        }
+        else
+        {
+            EXPECT_TRUE(Close(row.clrNear, clr, 12)) << std::hex << clr;
+        }
+    }
+}
+
+// Studio 2008 with visual styles: the "TAB" item part in the state, placed
+// by side; without them the outline of the three sides away from the pages.
+TEST(StudioTabs, Studio2008VisualStyleAndOutline)
+{
+    Studio2008 pm;
+    StudioTabStrip strip;
+    {
+        fake_visual_style::Scope scope(true);
+        struct Row
+        {
+            const char* pszName;
+            bool bEnabled, bSelected;
+            int nHover;
+            int nState;
+            CRect rcPart;
+        };
+        const Row rows[] = {
+            {"normal", true, false, -1, 1, CRect(20, 22, 60, 42)},
+            {"hovered", true, false, 1, 2, CRect(20, 22, 60, 42)},
+            {"selected", true, true, -1, 3, CRect(18, 20, 62, 42)},
+            {"disabled", false, false, -1, 4, CRect(20, 22, 60, 42)},
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.pszName);
+            strip.m_bEnabled = row.bEnabled;
+            strip.m_nHover = row.nHover;
+            fake_visual_style::Scope::Drawn().clear();
+            StudioSurface surface(100, 100);
+            PaintStudioTab(pm, surface.DC(), strip, CRect(20, 20, 60, 40), true, true, row.bSelected, false, 1);
+            ASSERT_EQ(1u, fake_visual_style::Scope::Drawn().size());
+            const fake_visual_style::DrawnPart& part = fake_visual_style::Scope::Drawn()[0];
+            EXPECT_EQ(L"TAB", part.strClass);
+            EXPECT_EQ(1, part.nPart);
+            EXPECT_EQ(row.nState, part.nState);
+            EXPECT_EQ(row.rcPart, part.rc);
+        }
+        strip.m_bEnabled = true;
+        strip.m_nHover = -1;
+    }
+    {
+        fake_visual_style::Scope scope(false);
+        StudioSurface surface(100, 100);
+        PaintStudioTab(pm, surface.DC(), strip, CRect(20, 20, 60, 40), true, true, false, false, 1);
+        // Moved down by 2: the left side at x 20 from y 22, the top at y 22.
+        const COLORREF kShadow = pm.GetColor(COLOR_BTNSHADOW);
+        EXPECT_EQ(kShadow, surface.At(20, 30));
+        EXPECT_EQ(kShadow, surface.At(40, 22));
+        EXPECT_EQ(kShadow, surface.At(60, 30));
+        EXPECT_EQ(kGround, surface.At(40, 21));
+        EXPECT_EQ(kGround, surface.At(40, 30));
+        // Selected: filled, one pixel lower at the page side.
+        StudioSurface selected(100, 100);
+        PaintStudioTab(pm, selected.DC(), strip, CRect(20, 20, 60, 40), true, true, true, false, 1);
+        EXPECT_EQ(RGB(252, 252, 254), selected.At(40, 30));
+        EXPECT_EQ(kShadow, selected.At(40, 20));
+    }
 }
 
 } // namespace

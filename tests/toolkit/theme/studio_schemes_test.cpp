@@ -423,7 +423,9 @@ TEST(StudioSchemes, Studio2010TableEntriesAndIds)
         StudioProbe<CExtPaintManagerStudio2005> studio2005(condition);
         studio2005.Build();
         if (condition.bThemed && !condition.bHighContrast && condition.nBitsPerPixel > 8)
+        {
             EXPECT_EQ(studio2005.GetColor(3039), pm.GetColor(3039));
+        }
     }
 }
 

@@ -1612,7 +1612,7 @@ void CExtPaintManagerStudio2008::PaintTabItem(CDC& dc, const RECT& rcTabItemsAre
     CWnd* pWnd = DYNAMIC_DOWNCAST(CWnd, pOwner);
     const HWND hWndTheme =
         pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr ? pWnd->GetSafeHwnd() : ::GetDesktopWindow();
-    if (ux.IsControlThemingActive(true) && ux.OpenThemeForWindow(hWndTheme, L"TAB") != nullptr)
+    if (ux.IsControlThemingActive() && ux.OpenThemeForWindow(hWndTheme, L"TAB") != nullptr)
     {
         const int nState = !owner.bEnabled ? 4 : bSelectedShape ? 3 : bPressed ? 5 : bHover ? 2 : 1;
         const bool bVista = g_PaintManager.m_bOsVistaPlus && !g_PaintManager.m_bOsWin7Plus;
