@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     writePage("frame_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawSkinnedFrame(); });
     nProblems += theme_gallery::WriteTabPages(strFolder);
     writePage("tab_strips_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawTabStrips(); });
+    writePage("images_studio2010", [](theme_gallery::GalleryPage& page) { return page.DrawStudio2010Images(); });
     nProblems += theme_gallery::WritePopupControlPages(strFolder);
     for (const theme_gallery::ButtonThemePage& controls : theme_gallery::SmallControlPages())
         writePage(controls.pszFileName,

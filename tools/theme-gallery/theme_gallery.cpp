@@ -856,6 +856,9 @@ const std::vector<ButtonThemePage>& ButtonThemePages()
         {"buttons_office2003", "Office 2003 theme", RUNTIME_CLASS(CExtPaintManagerOffice2003)},
         {"buttons_office2007_luna_blue", "Office 2007 Luna-Blue theme (skinned)",
          RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)},
+        {"buttons_studio2005", "Studio 2005 theme", RUNTIME_CLASS(CExtPaintManagerStudio2005)},
+        {"buttons_studio2008", "Studio 2008 theme", RUNTIME_CLASS(CExtPaintManagerStudio2008)},
+        {"buttons_studio2010", "Studio 2010 theme", RUNTIME_CLASS(CExtPaintManagerStudio2010)},
     };
     return s_pages;
 }

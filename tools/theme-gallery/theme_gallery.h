@@ -213,6 +213,9 @@ public:
     // sides, multi-row, grouped, fit, item close buttons, scrolled
     // (gallery_tab_strips.cpp).
     bool DrawTabStrips();
+    // The images Studio 2010 draws in its colour set-up, enlarged on a
+    // checkerboard (gallery_studio2010.cpp).
+    bool DrawStudio2010Images();
     const std::vector<PlacedControl>& Controls() const { return m_controls; }
 
     int Width() const { return m_nWidth; }
