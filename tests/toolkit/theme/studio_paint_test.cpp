@@ -685,4 +685,63 @@ TEST(StudioTabs, Studio2008VisualStyleAndOutline)
     }
 }
 
+// ---- Studio 2008 push buttons ------------------------------------------------
+
+// A bar button as the push-button painter sees it.
+class CExtBarButton : public CObject, public CExtBarButtonThemeServices
+{
+    DECLARE_DYNAMIC(CExtBarButton)
+public:
+    CObject* GetBarOrNull() override { return m_pBar; }
+    CObject* GetParentButton() override { return nullptr; }
+    CObject* m_pBar = nullptr;
+};
+IMPLEMENT_DYNAMIC(CExtBarButton, CObject)
+
+// A pushed menu-bar item: a white rounded rectangle, inside it one in the
+// border colour, inside that the tracked gradient (3043 at the top, 3044 at
+// the bottom). A pushed button of another bar keeps the XP frame.
+TEST(StudioPushButtons, Studio2008MenuBarItem)
+{
+    Studio2008 pm;
+    CExtMenuControlBar menuBar;
+    CExtToolControlBar toolBar;
+    CExtBarButton button;
+    const COLORREF kBorder = pm.GetColor(2004);
+    struct Row
+    {
+        const char* pszName;
+        CObject* pBar;
+        COLORREF clrOuter, clrSecond;
+    };
+    const Row rows[] = {
+        {"menu bar", &menuBar, RGB(255, 255, 255), kBorder},
+        {"tool bar", &toolBar, kBorder, COLORREF(-1)},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.pszName);
+        button.m_pBar = row.pBar;
+        StudioSurface surface(60, 44);
+        CExtPaintManager::PushButtonPaintData data(&button, true, CRect(10, 10, 50, 34), "", nullptr, true, true, true,
+                                                   false, true, true, false, false, 0);
+        pm.PaintPushButtonPart(surface.DC(), data);
+        EXPECT_EQ(row.clrOuter, surface.At(30, 10));
+        if (row.clrSecond != COLORREF(-1))
+        {
+            EXPECT_EQ(row.clrSecond, surface.At(30, 11));
+            EXPECT_TRUE(Close(pm.GetColor(3043), surface.At(30, 12), 6));
+            EXPECT_TRUE(Close(pm.GetColor(3044), surface.At(30, 31), 6));
+        }
+    }
+    // Not pushed and not hovered: a menu-bar item paints nothing.
+    button.m_pBar = &menuBar;
+    StudioSurface idle(60, 44);
+    CExtPaintManager::PushButtonPaintData data(&button, true, CRect(10, 10, 50, 34), "", nullptr, true, false, false,
+                                               false, true, true, false, false, 0);
+    pm.PaintPushButtonPart(idle.DC(), data);
+    EXPECT_EQ(kGround, idle.At(30, 10));
+    EXPECT_EQ(kGround, idle.At(30, 20));
+}
+
 } // namespace

@@ -1,8 +1,9 @@
 // Tool-bar and bar backgrounds: the client areas of tool bars and of the
 // frame's dock bars, the band behind each tool-bar row, the content-expand
 // button (the chevron at a tool bar's end) and the Office 2003 line's
-// gradient primitive, in the base, XP, Office 2003 and native looks (the
-// Studio and Office 2007/2010 lines take the Office 2003 bodies).
+// gradient primitive, in the base, XP, Office 2003, Studio 2010 and native
+// looks (Studio 2005/2008 and the Office 2007/2010 line take the Office 2003
+// bodies; Studio 2010 has its own row band, chevron caps and client areas).
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/glyph_image.h"

@@ -1,5 +1,6 @@
 // Captions, grippers and docking frames of control bars in the base, XP,
-// Office 2003, Studio 2005/2008 and native looks and the Office 2007/2010
+// Office 2003, Studio 2005/2008, Studio 2010 (caption images, dotted
+// grippers, frames in one colour) and native looks and the Office 2007/2010
 // skin engine, with the caption and frame records and what the bar painters
 // share. Every body paints inside its record's rectangle and leaves the DC's
 // clip region as it found it.

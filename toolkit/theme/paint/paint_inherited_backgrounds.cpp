@@ -1,6 +1,7 @@
 // Inherited and docker backgrounds: the request that walks up the parent
 // chain, the docking-area band and the docker background of the base class,
-// the Office 2003 line and the native theme, and the transparent-child test.
+// the Office 2003 line, Studio 2010 and the native theme, and the
+// transparent-child test.
 #include "toolkit/theme/core/paint_inherited_backgrounds.h"
 
 #include "toolkit/base/color_arithmetic.h"

@@ -1,5 +1,6 @@
 // Push buttons: the base look (raised and sunken 3-D frames), the XP line's
-// (flat fills, one-colour frames, the Office 2003 gradients) and the Office
+// (flat fills, one-colour frames, the Office 2003 gradients; Studio 2008's
+// menu-bar items as rounded rectangles) and the Office
 // 2007/2010 skin engine's button skins, with the icon and caption bodies
 // every theme but the native one shares, the extent of a split button's
 // drop-down part, and the background of a bar button whose menu is open.

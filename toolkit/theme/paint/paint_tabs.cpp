@@ -1,6 +1,7 @@
 // Tabs: the items, the strip's area, client area and border, the strip
 // buttons and the metrics of tab strips, in the base, XP, Office 2003 and
-// Studio looks, the native theme (the visual style's "TAB" parts, turned to
+// Studio looks (Studio 2005 outlines with cut corners, Studio 2008's visual
+// style parts or plain outlines, Studio 2010's generated state skins), the native theme (the visual style's "TAB" parts, turned to
 // face the pages on every side) and the Office 2007/2010 skin engine (tab
 // skins, tinted for custom colours).
 #include "toolkit/theme/core/paint_tabs.h"
