@@ -744,4 +744,59 @@ TEST(StudioPushButtons, Studio2008MenuBarItem)
     EXPECT_EQ(kGround, idle.At(30, 20));
 }
 
+// ---- Studio 2010 chevron caps ---------------------------------------------
+
+class CExtBarContentExpandButton : public CObject, public CExtBarButtonThemeServices
+{
+    DECLARE_DYNAMIC(CExtBarContentExpandButton)
+public:
+    CObject* GetBarOrNull() override { return m_pBar; }
+    CObject* GetParentButton() override { return nullptr; }
+    CObject* m_pBar = nullptr;
+};
+IMPLEMENT_DYNAMIC(CExtBarContentExpandButton, CObject)
+
+// The end cap of a docked tool bar is the theme's chevron image of the
+// state, its glyphs in the chevron glyph colour; nothing outside the button.
+TEST(StudioBars, Studio2010ChevronCaps)
+{
+    Studio2010 pm;
+    CFrameWnd* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(10, 10, 400, 300)));
+    pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    CExtToolControlBar bar;
+    ASSERT_TRUE(bar.Create(AfxRegisterWndClass(0), nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 26), pFrame, 100));
+    bar.m_pDockBar = static_cast<CDockBar*>(pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP));
+    CExtBarContentExpandButton button;
+    button.m_pBar = &bar;
+    struct Row
+    {
+        const char* pszName;
+        bool bHover, bPushed;
+        COLORREF clrLower; // the lower band of the cap
+    };
+    const Row rows[] = {
+        {"normal", false, false, RGB(213, 220, 232)},
+        {"hover", true, false, RGB(255, 236, 181)},
+        {"pushed", false, true, RGB(255, 232, 166)},
+    };
+    const RECT rcButton = {180, 0, 200, 26};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.pszName);
+        StudioSurface surface(200, 26);
+        pm.PaintToolBarChevron(surface.DC(), rcButton, true, false, true, row.bPushed, row.bHover, &button, 0, false);
+        EXPECT_EQ(row.clrLower, surface.At(186, 18));
+        EXPECT_EQ(kGround, surface.At(178, 13));
+        int nGlyph = 0;
+        for (int y = 0; y < 26; ++y)
+            for (int x = 180; x < 200; ++x)
+                nGlyph += surface.At(x, y) == RGB(27, 41, 62) ? 1 : 0;
+        EXPECT_GT(nGlyph, 6);
+    }
+    bar.m_pDockBar = nullptr;
+    bar.DestroyWindow();
+    pFrame->DestroyWindow();
+}
+
 } // namespace
