@@ -9,6 +9,7 @@
 
 #include "toolkit/base/color_arithmetic.h"
 #include "toolkit/theme/core/bar_services.h"
+#include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/tab_services.h"
 #include "toolkit/theme/core/theme_services.h"
@@ -797,6 +798,47 @@ TEST(StudioBars, Studio2010ChevronCaps)
     bar.m_pDockBar = nullptr;
     bar.DestroyWindow();
     pFrame->DestroyWindow();
+}
+
+// A hovered bar button of Studio 2008 gets its gradient only above 8 bits
+// per pixel; on a palette display a solid face.
+TEST(StudioPushButtons, Studio2008GradientsOnlyAbovePaletteDepth)
+{
+    Studio2008 pm;
+    // The hover gradient as the themed scheme names it, its two colours made
+    // different (the Studio schemes give both ends one colour).
+    pm.m_mapColorIds.SetAt(3021, pm.InstallColor(RGB(250, 0, 0)));
+    pm.m_mapColorIds.SetAt(3022, pm.InstallColor(RGB(0, 0, 250)));
+    pm.m_nClrIdXpItem[0] = 3021;
+    pm.m_nClrIdXpItem[1] = 3022;
+    CExtToolControlBar toolBar;
+    CExtBarButton button;
+    button.m_pBar = &toolBar;
+    struct Row
+    {
+        int nBitsPerPixel;
+        bool bGradient;
+    };
+    for (const Row& row : {Row{32, true}, Row{8, false}})
+    {
+        SCOPED_TRACE(row.nBitsPerPixel);
+        SetThemeScreenBitsPerPixelOverride(row.nBitsPerPixel);
+        StudioSurface surface(60, 60);
+        CExtPaintManager::PushButtonPaintData data(&button, true, CRect(10, 10, 50, 50), "", nullptr, true, true, false,
+                                                   false, true, true, false, false, 0);
+        pm.PaintPushButtonPart(surface.DC(), data);
+        SetThemeScreenBitsPerPixelOverride(0);
+        const COLORREF clrTop = surface.At(30, 12), clrBottom = surface.At(30, 47);
+        if (row.bGradient)
+        {
+            EXPECT_NE(clrTop, clrBottom);
+        }
+        else
+        {
+            EXPECT_EQ(clrTop, clrBottom);
+            EXPECT_EQ(pm.GetColor(1001), clrTop);
+        }
+    }
 }
 
 } // namespace
