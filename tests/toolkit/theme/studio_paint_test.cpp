@@ -332,6 +332,45 @@ TEST_F(DockerChain, AWindowOnTheMainFrameGetsTheLighterTonesATabWindowTheDots)
     tabs.DestroyWindow();
 }
 
+// A floating tool bar with option bit 2 takes the bar gradient (its last
+// row left to the dock-bar colour); without the bit the walk stops at it
+// with no kind and the plain tones of a top-level window.
+TEST_F(DockerChain, FloatingToolBarsByOptionBit2)
+{
+    struct Row
+    {
+        DWORD dwOptions;
+        bool bBarGradient;
+    };
+    for (const Row& row : {Row{0x2, true}, Row{0x0, false}})
+    {
+        SCOPED_TRACE(row.dwOptions);
+        Studio2010 pm;
+        CExtToolControlBar* pBar = CreateBar<CExtToolControlBar>(false, true, row.dwOptions);
+        CRect rcClient;
+        pBar->GetClientRect(&rcClient);
+        ASSERT_TRUE(m_window.CreateEx(0, AfxRegisterWndClass(0), nullptr, WS_CHILD | WS_VISIBLE, rcClient, pBar, 1));
+        StudioSurface surface(rcClient.Width(), rcClient.Height());
+        Paint(pm, surface);
+        const COLORREF clrLast = surface.At(20, rcClient.Height() - 1);
+        if (row.bBarGradient)
+        {
+            EXPECT_EQ(pm.m_clrDockBar, clrLast);
+            EXPECT_TRUE(Close(pm.m_clrBarGradientLight, surface.At(20, 0), 4));
+        }
+        else
+        {
+            EXPECT_NE(pm.m_clrDockBar, clrLast);
+            EXPECT_TRUE(Close(AdjustColorHLS(pm.m_clrDockBar, 0, 0.3, 0), surface.At(20, 0), 4));
+        }
+        m_window.DestroyWindow();
+        pBar->m_pDockBar = nullptr;
+        pBar->DestroyWindow();
+        delete pBar;
+        m_pBar = nullptr;
+    }
+}
+
 // A dialog on a panel bar takes the panel; a dialog elsewhere stops the walk
 // with the plain gradient.
 TEST_F(DockerChain, ADialogOnAPanelBarGetsThePanel)
