@@ -33,12 +33,6 @@ public:
         for (int nId : ids)
             Color({nId}, clr);
     }
-    // The entry an id answers now (-1 when unmapped).
-    int EntryOf(int nId)
-    {
-        int nIndex = -1;
-        return m_pm.m_mapColorIds.Lookup(nId, nIndex) ? nIndex : -1;
-    }
     COLORREF Table(int nColor) { return m_pm.GetColor(nColor); }
 
 private:
