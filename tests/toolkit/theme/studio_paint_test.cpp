@@ -126,12 +126,13 @@ class CExtPanelControlBar : public CExtToolControlBar
 };
 IMPLEMENT_DYNAMIC(CExtPanelControlBar, CExtToolControlBar)
 
-// A control bar that owns a caption (no window needed for the caption).
-class CExtControlBar : public CObject
+// A control bar: a caption needs no window, a gripper reads the window's
+// client rectangle.
+class CExtControlBar : public CWnd
 {
     DECLARE_DYNAMIC(CExtControlBar)
 };
-IMPLEMENT_DYNAMIC(CExtControlBar, CObject)
+IMPLEMENT_DYNAMIC(CExtControlBar, CWnd)
 
 class CExtMiniDockFrameWnd : public CObject
 {
@@ -475,6 +476,34 @@ TEST(StudioCaptions, Studio2010CaptionsStayInTheGripper)
                                                false, nullptr, false);
     pm.PaintGripper(surface.DC(), data);
     EXPECT_EQ(kGround, surface.At(50, 16));
+}
+
+// The Studio 2010 gripper: a column of dots in 3003 with their 3002 shadow,
+// packed against the bottom, no band behind them, nothing outside.
+TEST(StudioCaptions, Studio2010GripperDots)
+{
+    Studio2010 pm;
+    CExtControlBar bar;
+    ASSERT_TRUE(bar.CreateEx(0, AfxRegisterWndClass(0), nullptr, WS_POPUP, CRect(0, 0, 200, 26), nullptr, 0));
+    StudioSurface surface(200, 26);
+    CExtPaintManager::BarCaptionPaintData data(&bar, CRect(0, 0, 8, 26), CRect(0, 0, 0, 0), false, false, true, false,
+                                               nullptr, false);
+    pm.PaintGripper(surface.DC(), data);
+    const COLORREF clrDot = pm.GetColor(3003), clrShadow = pm.GetColor(3002);
+    // The column: x 4, from y 5 to 21, four dots 4 pixels apart.
+    for (int y : {5, 9, 13, 17})
+    {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(clrDot, surface.At(4, y));
+        EXPECT_EQ(clrDot, surface.At(5, y + 1));
+        EXPECT_EQ(clrShadow, surface.At(6, y + 2));
+        EXPECT_EQ(kGround, surface.At(4, y + 3));
+    }
+    EXPECT_EQ(kGround, surface.At(4, 3));
+    EXPECT_EQ(kGround, surface.At(4, 22));
+    EXPECT_EQ(kGround, surface.At(1, 13));
+    EXPECT_EQ(kGround, surface.At(20, 13));
+    bar.DestroyWindow();
 }
 
 TEST(StudioCaptions, Studio2010FloatingFrame)
