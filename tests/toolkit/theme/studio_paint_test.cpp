@@ -734,6 +734,32 @@ TEST(StudioTabs, Studio2008VisualStyleAndOutline)
         }
         strip.m_bEnabled = true;
         strip.m_nHover = -1;
+        // The other sides draw the part turned to face up in an image of
+        // the (changed) item's size: bottom moved up by 1, a selected item
+        // 2 wider on both ends and 2 further into the pages.
+        struct Side
+        {
+            const char* pszName;
+            bool bTopLeft, bHorz, bSelected;
+            CRect rcItem, rcPart;
+        };
+        const Side sides[] = {
+            {"bottom", false, true, false, CRect(20, 20, 60, 40), CRect(0, 0, 40, 20)},
+            {"bottom, selected", false, true, true, CRect(20, 20, 60, 40), CRect(0, 0, 44, 22)},
+            {"right", false, false, false, CRect(20, 20, 40, 60), CRect(0, 0, 40, 20)},
+            {"right, selected", false, false, true, CRect(20, 20, 40, 60), CRect(0, 0, 44, 24)},
+            {"left, selected", true, false, true, CRect(20, 20, 40, 60), CRect(0, 0, 44, 24)},
+        };
+        for (const Side& side : sides)
+        {
+            SCOPED_TRACE(side.pszName);
+            fake_visual_style::Scope::Drawn().clear();
+            StudioSurface surface(100, 100);
+            PaintStudioTab(pm, surface.DC(), strip, side.rcItem, side.bTopLeft, side.bHorz, side.bSelected, false, 1);
+            ASSERT_EQ(1u, fake_visual_style::Scope::Drawn().size());
+            EXPECT_EQ(side.bSelected ? 3 : 1, fake_visual_style::Scope::Drawn()[0].nState);
+            EXPECT_EQ(side.rcPart, fake_visual_style::Scope::Drawn()[0].rc);
+        }
     }
     {
         fake_visual_style::Scope scope(false);
