@@ -140,7 +140,7 @@ TEST(ThemeGallery, KeyedImagesShowTheKeyColourOnlyAsStored)
 // the page; the base theme's normal push button shows the base face colour.
 TEST(ThemeGallery, ButtonPagesOfEveryThemeForm)
 {
-    ASSERT_EQ(4u, ButtonThemePages().size());
+    ASSERT_EQ(7u, ButtonThemePages().size());
     for (const ButtonThemePage& buttons : ButtonThemePages())
     {
         GalleryPage page;
@@ -160,7 +160,7 @@ TEST(ThemeGallery, ButtonPagesOfEveryThemeForm)
 
 TEST(ThemeGallery, SmallControlPagesOfEveryThemeForm)
 {
-    ASSERT_EQ(4u, SmallControlPages().size());
+    ASSERT_EQ(7u, SmallControlPages().size());
     for (const ButtonThemePage& controls : SmallControlPages())
     {
         GalleryPage page;
@@ -177,7 +177,7 @@ TEST(ThemeGallery, MenuPageFillsEveryItemOfEveryForm)
 {
     GalleryPage page;
     ASSERT_TRUE(page.DrawMenuItems());
-    ASSERT_EQ(5u * 20u, page.Controls().size());
+    ASSERT_EQ(8u * 20u, page.Controls().size());
     for (const GalleryPage::PlacedControl& control : page.Controls())
         EXPECT_NE(RGB(255, 255, 255), page.GetPixel(control.rcControl.left + 2, control.rcControl.top + 1))
             << control.strLabel;

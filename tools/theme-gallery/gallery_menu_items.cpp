@@ -142,6 +142,9 @@ bool GalleryPage::DrawMenuItems()
         {"Office 2003", RUNTIME_CLASS(CExtPaintManagerOffice2003), 0},
         {"Luna-Blue", RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue), 0},
         {"Luna-Blue, ribbon-style menu", RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue), 0x100000},
+        {"Studio 2005", RUNTIME_CLASS(CExtPaintManagerStudio2005), 0},
+        {"Studio 2008", RUNTIME_CLASS(CExtPaintManagerStudio2008), 0},
+        {"Studio 2010", RUNTIME_CLASS(CExtPaintManagerStudio2010), 0},
     };
     const int nColumns = static_cast<int>(sizeof(kColumns) / sizeof(kColumns[0]));
     int nMenuHeight = 0;

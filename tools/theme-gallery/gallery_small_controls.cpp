@@ -15,6 +15,9 @@ const std::vector<ButtonThemePage>& SmallControlPages()
         {"small_controls_office2003", "Office 2003 theme", RUNTIME_CLASS(CExtPaintManagerOffice2003)},
         {"small_controls_office2007_luna_blue", "Office 2007 Luna-Blue theme (skinned)",
          RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)},
+        {"small_controls_studio2005", "Studio 2005 theme", RUNTIME_CLASS(CExtPaintManagerStudio2005)},
+        {"small_controls_studio2008", "Studio 2008 theme", RUNTIME_CLASS(CExtPaintManagerStudio2008)},
+        {"small_controls_studio2010", "Studio 2010 theme", RUNTIME_CLASS(CExtPaintManagerStudio2010)},
     };
     return s_pages;
 }

@@ -256,6 +256,9 @@ const TabForm kTabForms[] = {
     {"tabs_office2003", "Tab strips and header control, Office 2003 theme", RUNTIME_CLASS(CExtPaintManagerOffice2003)},
     {"tabs_office2007_luna_blue", "Tab strips and header control, Office 2007 Luna-Blue theme (skinned)",
      RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)},
+    {"tabs_studio2005", "Tab strips and header control, Studio 2005 theme", RUNTIME_CLASS(CExtPaintManagerStudio2005)},
+    {"tabs_studio2008", "Tab strips and header control, Studio 2008 theme", RUNTIME_CLASS(CExtPaintManagerStudio2008)},
+    {"tabs_studio2010", "Tab strips and header control, Studio 2010 theme", RUNTIME_CLASS(CExtPaintManagerStudio2010)},
 };
 
 bool DrawTabPage(const TabForm& form, const std::string& strPath)

@@ -129,6 +129,11 @@ const std::vector<GalleryGroup>& GalleryGroups()
         {"control_button_glyphs",
          "Glyphs of the in-cell filter buttons",
          {GALLERY_IMAGE(IDB_EXT_CONTROL_BUTTON_FILTER), GALLERY_IMAGE(IDB_EXT_CONTROL_BUTTON_CLEAR_FILTER)}},
+        {"studio2008_selections",
+         "Studio 2008 menu selections",
+         {GALLERY_IMAGE(IDB_EXT_STUDIO2008_SELECTION_BLUE), GALLERY_IMAGE(IDB_EXT_STUDIO2008_SELECTION_OLIVE),
+          GALLERY_IMAGE(IDB_EXT_STUDIO2008_SELECTION_ROYALE), GALLERY_IMAGE(IDB_EXT_STUDIO2008_SELECTION_SILVER),
+          GALLERY_IMAGE(IDB_EXT_STUDIO2008_SELECTION_AERO), GALLERY_IMAGE(IDB_EXT_STUDIO2008_SELECTION_CLASSIC)}},
         {"dock_markers_classic",
          "Dock markers (classic style)",
          {GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_CLASSIC_COMPASS), GALLERY_IMAGE(IDB_EXT_DOCK_MARKER_CLASSIC_CENTRE),
@@ -856,6 +861,9 @@ const std::vector<ButtonThemePage>& ButtonThemePages()
         {"buttons_office2003", "Office 2003 theme", RUNTIME_CLASS(CExtPaintManagerOffice2003)},
         {"buttons_office2007_luna_blue", "Office 2007 Luna-Blue theme (skinned)",
          RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)},
+        {"buttons_studio2005", "Studio 2005 theme", RUNTIME_CLASS(CExtPaintManagerStudio2005)},
+        {"buttons_studio2008", "Studio 2008 theme", RUNTIME_CLASS(CExtPaintManagerStudio2008)},
+        {"buttons_studio2010", "Studio 2010 theme", RUNTIME_CLASS(CExtPaintManagerStudio2010)},
     };
     return s_pages;
 }

@@ -222,6 +222,9 @@ public:
     // floating mini frame active and inactive, real windows taken from the
     // screen (gallery_docking.cpp).
     bool DrawDocking();
+    // The images Studio 2010 draws in its colour set-up, enlarged on a
+    // checkerboard (gallery_studio2010.cpp).
+    bool DrawStudio2010Images();
     const std::vector<PlacedControl>& Controls() const { return m_controls; }
 
     int Width() const { return m_nWidth; }

@@ -586,14 +586,17 @@ TEST(MenuItemPaint, Studio2008GutterLines)
     EXPECT_EQ(pm.GetColor(2001), surface.At(25, 11));
 }
 
-// The selection images are drawn over the whole item once the theme has
-// them; until then the XP selection.
+// The selection images are drawn over the whole item; while they are empty
+// the XP selection.
 TEST(MenuItemPaint, StudioSelectionImages)
 {
     CExtPaintManagerStudio2008 studio2008;
     CExtPaintManagerStudio2010 studio2010;
     Prepare(studio2008);
     Prepare(studio2010);
+    for (CExtBitmapCache& bmp : studio2008.m_arrBmpStudio2008Glyph)
+        bmp.Empty();
+    studio2010.m_bmpMenuSelection.Empty();
     Surface surface(170, 30);
     Data data = MakeItem();
     data.m_bHighlighted = true;

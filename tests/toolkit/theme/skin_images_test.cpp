@@ -120,6 +120,10 @@ const LoadListEntry g_arrLoadList[] = {
     {30547, 64, 16, 1, 16},
     // control-button glyphs: filter and clear filter
     {30590, 14, 9, 1, 9}, {30591, 14, 9, 1, 9},
+    // Studio 2008 menu selections: five loaded by the constructor, the
+    // classic one by the colour set-up
+    {30616, 7, 22, 1, 22}, {30617, 7, 22, 1, 22}, {30618, 7, 22, 1, 22}, {30619, 7, 22, 1, 22},
+    {30620, 7, 22, 1, 22}, {30621, 7, 22, 1, 22},
 };
 // clang-format on
 
@@ -128,8 +132,9 @@ TEST(SkinImages, TheCatalogueHoldsExactlyTheLoadList)
     // The Luna-Blue constructor loads 81 images and passes 15 more to the
     // scroll-bar loaders; the skin engine loads 3; 20 dock markers of the
     // 2010 style, 10 of the classic one, 40 of the two 2008 ones and the tab
-    // close glyph; the two control-button glyphs.
-    ASSERT_EQ(std::size(g_arrLoadList), 99u + 20u + 10u + 40u + 1u + 2u);
+    // close glyph; the two control-button glyphs; the six Studio 2008 menu
+    // selections.
+    ASSERT_EQ(std::size(g_arrLoadList), 99u + 20u + 10u + 40u + 1u + 2u + 6u);
     std::map<unsigned, const SkinImageInfo*> catalogue;
     for (const SkinImageInfo& info : g_arrSkinImages)
         EXPECT_TRUE(catalogue.emplace(info.nId, &info).second) << "id " << info.nId << " twice";

@@ -13,6 +13,7 @@ constexpr char kBarContentExpandButton[] = "CExtBarContentExpandButton";
 constexpr char kBarMdiDocButton[] = "CExtBarMdiDocButton";
 constexpr char kBarMdiRightButton[] = "CExtBarMdiRightButton";
 constexpr char kBarNcAreaButton[] = "CExtBarNcAreaButton";
+constexpr char kBarNcAreaButtonMenu[] = "CExtBarNcAreaButtonMenu";
 constexpr char kBarRadioBoxButton[] = "CExtBarRadioBoxButton";
 constexpr char kBarTextFieldButton[] = "CExtBarTextFieldButton";
 constexpr char kButton[] = "CExtButton";

@@ -1,8 +1,9 @@
 // Tool-bar and bar backgrounds: the client areas of tool bars and of the
 // frame's dock bars, the band behind each tool-bar row, the content-expand
 // button (the chevron at a tool bar's end) and the Office 2003 line's
-// gradient primitive, in the base, XP, Office 2003 and native looks (the
-// Studio and Office 2007/2010 lines take the Office 2003 bodies).
+// gradient primitive, in the base, XP, Office 2003, Studio 2010 and native
+// looks (Studio 2005/2008 and the Office 2007/2010 line take the Office 2003
+// bodies; Studio 2010 has its own row band, chevron caps and client areas).
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/glyph_image.h"
@@ -339,6 +340,27 @@ void CExtPaintManagerOffice2003::PaintToolBarChevron(CDC& dc, const RECT& rcIn, 
 
     CRect rcFill(rcCap);
     rcFill.InflateRect(1, 1);
+    COLORREF clrShadow = GetColor(3012, pButton, lParam);
+    COLORREF clrGlyph = GetColor(3013, pButton, lParam);
+    PaintToolBarChevronCap(dc, rcFill, bHorz, bPushed, bHover, pButton, lParam, clrShadow, clrGlyph);
+    const GlyphImage& arrow = bHorz ? *m_pGlyphCustomizeArrowH : *m_pGlyphCustomizeArrowV;
+    const GlyphImage& chevron = bHorz ? *m_pGlyphChevronH : *m_pGlyphChevronV;
+    const ChevronLayout layout = LayOutChevron(rcCap, bHorz, arrow, chevron, 3, true);
+    if (clrShadow != COLORREF(-1))
+        PaintGlyphIn(*this, dc, arrow, {layout.ptArrow.x + 1, layout.ptArrow.y + 1}, clrShadow);
+    PaintGlyphIn(*this, dc, arrow, layout.ptArrow, clrGlyph);
+    if (!bNoHiddenButtons)
+    {
+        if (clrShadow != COLORREF(-1))
+            PaintGlyphIn(*this, dc, chevron, {layout.ptChevron.x + 1, layout.ptChevron.y + 1}, clrShadow);
+        PaintGlyphIn(*this, dc, chevron, layout.ptChevron, clrGlyph);
+    }
+}
+
+void CExtPaintManagerOffice2003::PaintToolBarChevronCap(CDC& dc, const RECT& rcFill, bool bHorz, bool bPushed,
+                                                        bool bHover, CObject* pButton, LPARAM lParam, COLORREF&,
+                                                        COLORREF&)
+{
     auto fill = [&](const RECT& rcArea, int nStart, int nEnd) {
         const COLORREF clrStart = GetColor(nStart, pButton, lParam);
         const COLORREF clrEnd = GetColor(nEnd, pButton, lParam);
@@ -364,18 +386,6 @@ void CExtPaintManagerOffice2003::PaintToolBarChevron(CDC& dc, const RECT& rcIn, 
         else
             rcPart.right = rcPart.left + rcPart.Width() * 3 / 5;
         fill(rcPart, 3004, 3005);
-    }
-    const GlyphImage& arrow = bHorz ? *m_pGlyphCustomizeArrowH : *m_pGlyphCustomizeArrowV;
-    const GlyphImage& chevron = bHorz ? *m_pGlyphChevronH : *m_pGlyphChevronV;
-    const ChevronLayout layout = LayOutChevron(rcCap, bHorz, arrow, chevron, 3, true);
-    const COLORREF clrShadow = GetColor(3012, pButton, lParam);
-    const COLORREF clrGlyph = GetColor(3013, pButton, lParam);
-    PaintGlyphIn(*this, dc, arrow, {layout.ptArrow.x + 1, layout.ptArrow.y + 1}, clrShadow);
-    PaintGlyphIn(*this, dc, arrow, layout.ptArrow, clrGlyph);
-    if (!bNoHiddenButtons)
-    {
-        PaintGlyphIn(*this, dc, chevron, {layout.ptChevron.x + 1, layout.ptChevron.y + 1}, clrShadow);
-        PaintGlyphIn(*this, dc, chevron, layout.ptChevron, clrGlyph);
     }
 }
 
@@ -475,6 +485,73 @@ void CExtPaintManagerOffice2003::PaintDockBarClientArea(CDC& dc, const RECT& rc,
     RECT rcReference = {};
     ::GetWindowRect(pDockBar->GetSafeHwnd(), &rcReference);
     PaintDockingAreaBackground(true, &dc, rcFrame, rcReference, lParam);
+}
+
+// ---------------------------------------------------------------------------
+// Studio 2010: the row band in the bar gradient, chevron caps from the
+// theme's images, bars on the docker background, outer dock bars flat.
+
+void CExtPaintManagerStudio2010::PaintGradientRect(CDC&, RECT, bool, CObject*, LPARAM, COLORREF, COLORREF) {}
+
+void CExtPaintManagerStudio2010::PaintToolBarRowBackground(CDC& dc, CObject* pBar, LPARAM lParam, const RECT& rc)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManagerOffice2003::PaintToolBarRowBackground(dc, pBar, lParam, rc);
+        return;
+    }
+    if (IsProperRect(rc))
+        FillGradientRect(&dc, rc, m_clrBarGradientDark, m_clrBarGradientLight, true, 256);
+}
+
+void CExtPaintManagerStudio2010::PaintToolBarChevronCap(CDC& dc, const RECT& rcFill, bool bHorz, bool bPushed,
+                                                        bool bHover, CObject* pButton, LPARAM lParam,
+                                                        COLORREF& clrShadow, COLORREF& clrGlyph)
+{
+    const CExtBitmap& bmp = bHorz ? (bPushed  ? m_bmpChevronPushedH
+                                     : bHover ? m_bmpChevronHoverH
+                                              : m_bmpChevronH)
+                                  : (bPushed  ? m_bmpChevronPushedV
+                                     : bHover ? m_bmpChevronHoverV
+                                              : m_bmpChevronV);
+    if (bmp.IsEmpty())
+    {
+        CExtPaintManagerOffice2003::PaintToolBarChevronCap(dc, rcFill, bHorz, bPushed, bHover, pButton, lParam,
+                                                           clrShadow, clrGlyph);
+        return;
+    }
+    bmp.AlphaBlendSkinAll(dc.GetSafeHdc(), rcFill, CRect(3, 3, 3, 3), CExtBitmap::SKIN_STRETCH, true, true, 255);
+    clrShadow = COLORREF(-1);
+    clrGlyph = m_arrClrChevronGlyph[bPushed ? 2 : bHover ? 1 : 0];
+}
+
+void CExtPaintManagerStudio2010::PaintToolBarClientArea(CDC& dc, const RECT& rc, CObject* pBarObject, LPARAM lParam)
+{
+    CWnd* pBar = WindowOf(pBarObject);
+    if (!IsHighContrast() && pBar != nullptr && IsDockerBackgroundInherited(pBar, lParam) && IsPaintableRect(dc, rc))
+    {
+        ClipKeeper clip(dc);
+        clip.Intersect(rc);
+        if (PaintDockerBackground(true, &dc, pBar, lParam))
+            return;
+    }
+    CExtPaintManagerOffice2003::PaintToolBarClientArea(dc, rc, pBarObject, lParam);
+}
+
+void CExtPaintManagerStudio2010::PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pDockBarObject, LPARAM lParam)
+{
+    CWnd* pDockBar = WindowOf(pDockBarObject);
+    if (IsHighContrast() || pDockBar == nullptr)
+    {
+        CExtPaintManagerOffice2003::PaintDockBarClientArea(dc, rc, pDockBarObject, lParam);
+        return;
+    }
+    if (!IsPaintableRect(dc, rc))
+        return;
+    if (IsKindOfClassNamed(pDockBar, ext_class_name::kDockOuterBar))
+        dc.FillSolidRect(&rc, m_clrDockBar);
+    else
+        PaintDockerBackground(true, &dc, pDockBar, lParam);
 }
 
 // ---------------------------------------------------------------------------

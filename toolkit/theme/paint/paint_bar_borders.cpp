@@ -165,6 +165,19 @@ void CExtPaintManagerNativeXP::PaintControlBarBorders(CDC& dc, BarBordersPaintDa
 // The Office 2007/2010 skin engine: the dock site's picture and gradient (Office
 // 2007) or stretched picture (Office 2010), and the auto-hide border style.
 
+bool CExtPaintManagerStudio2010::PaintDockSiteBackground(CDC& dc, CWnd* pWnd, LPARAM lParam)
+{
+    if (IsHighContrast())
+        return CExtPaintManagerStudio2005::PaintDockSiteBackground(dc, pWnd, lParam);
+    if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr)
+        return true;
+    RECT rc = {};
+    ::GetClientRect(pWnd->GetSafeHwnd(), &rc);
+    if (bar_paint::IsPaintableRect(dc, rc))
+        PaintDockingAreaPattern(dc, rc);
+    return true;
+}
+
 bool CExtPaintManagerOffice2007_Impl::PaintDockSiteBackground(CDC& dc, CWnd* pWnd, LPARAM lParam)
 {
     if (IsHighContrast())

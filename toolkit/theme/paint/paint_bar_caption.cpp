@@ -1,5 +1,6 @@
 // Captions, grippers and docking frames of control bars in the base, XP,
-// Office 2003, Studio 2005/2008 and native looks and the Office 2007/2010
+// Office 2003, Studio 2005/2008, Studio 2010 (caption images, dotted
+// grippers, frames in one colour) and native looks and the Office 2007/2010
 // skin engine, with the caption and frame records and what the bar painters
 // share. Every body paints inside its record's rectangle and leaves the DC's
 // clip region as it found it.
@@ -615,6 +616,105 @@ void CExtPaintManagerStudio2005::PaintDockingFrame(CDC& dc, BarFramePaintData& d
     dc.Draw3dRect(&rc, GetColor(1000, pOwner, lParam), GetColor(COLOR_3DDKSHADOW, pOwner, lParam));
     Deflate(rc, 1);
     dc.Draw3dRect(&rc, GetColor(COLOR_WINDOW, pOwner, lParam), GetColor(COLOR_BTNSHADOW, pOwner, lParam));
+}
+
+// ---------------------------------------------------------------------------
+// Studio 2010
+
+void CExtPaintManagerStudio2010::PaintGripper(CDC& dc, BarCaptionPaintData& dataIn)
+{
+    CObject* pOwner = dataIn.m_pOwner;
+    if (IsHighContrast())
+    {
+        CExtPaintManagerStudio2005::PaintGripper(dc, dataIn);
+        return;
+    }
+    if (IsKindOfClassNamed(pOwner, ext_class_name::kMiniDockFrameWnd))
+        return;
+    if (!IsKindOfClassNamed(pOwner, ext_class_name::kControlBar))
+    {
+        CExtPaintManagerStudio2005::PaintGripper(dc, dataIn);
+        return;
+    }
+    const BarCaptionPaintData& data = dataIn;
+    const RECT& rcG = data.m_rcGripper;
+    if (!IsProperRect(rcG))
+        return;
+    const LPARAM lParam = data.m_lParam;
+    // Everything stays inside the gripper rectangle; the caller's clip
+    // region comes back at the end.
+    ClipKeeper clip(dc);
+    clip.Intersect(rcG);
+    if (data.m_bBarCaption || data.m_bFloatingCaption)
+    {
+        const bool bActiveCaption = data.m_bActive && data.m_bBarCaption;
+        if (data.m_bUseCustomColors && data.m_clrBackground != COLORREF(-1))
+            dc.FillSolidRect(&rcG, data.m_clrBackground);
+        else if (data.m_bHorzBar)
+            dc.FillSolidRect(&rcG, bActiveCaption ? m_arrClrCaptionActive[2] : m_arrClrCaptionInactive[2]);
+        else
+        {
+            const CExtBitmap& bmp = bActiveCaption ? m_bmpCaptionActive : m_bmpCaptionInactive;
+            if (!bmp.IsEmpty())
+            {
+                const RECT rcPadding = {2, bmp.GetSize().cy / 2 + 1, 2, 0};
+                bmp.AlphaBlendSkinAll(dc.GetSafeHdc(), rcG, rcPadding, CExtBitmap::SKIN_STRETCH, true, true, 255);
+            }
+        }
+        PaintCaptionText(dc, data, bActiveCaption ? m_clrCaptionTextActive : m_clrCaptionText,
+                         FontOf(data.m_bBarCaption ? m_FontBarCaption : m_FontBarCaptionBold));
+        return;
+    }
+    RECT rcWindow = {}, rcClient = {};
+    if (!GetOwnerWindowRects(pOwner, rcWindow, rcClient))
+        return;
+    RECT rcStrip = rcG;
+    int nCount = 0;
+    if (data.m_bHorzBar)
+    {
+        rcStrip.top = rcClient.top;
+        rcStrip.bottom = rcClient.bottom;
+        ::OffsetRect(&rcStrip, 1, 0);
+        rcStrip.left += (rcStrip.right - rcStrip.left - 2) / 2;
+        rcStrip.right = rcStrip.left + 2;
+        rcStrip.top += 4 + 2;
+        rcStrip.bottom -= 4;
+        ::OffsetRect(&rcStrip, 0, -1);
+        nCount = (rcStrip.bottom - rcStrip.top) / 4;
+    }
+    else
+    {
+        rcStrip.left = rcClient.left;
+        rcStrip.right = rcClient.right;
+        ::OffsetRect(&rcStrip, 0, 1);
+        rcStrip.top += (rcStrip.bottom - rcStrip.top - 2) / 2;
+        rcStrip.bottom = rcStrip.top + 2;
+        rcStrip.left += 4;
+        rcStrip.right -= 4;
+        ::OffsetRect(&rcStrip, -1, 0);
+        nCount = (rcStrip.right - rcStrip.left - 3) / 4;
+    }
+    PaintGripperDots(*this, dc, rcStrip, data.m_bHorzBar, nCount, pOwner, lParam);
+}
+
+void CExtPaintManagerStudio2010::PaintDockingFrame(CDC& dc, BarFramePaintData& data)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManagerStudio2005::PaintDockingFrame(dc, data);
+        return;
+    }
+    CObject* pOwner = data.m_pOwner;
+    if (!IsProperRect(data.m_rcWindow))
+        return;
+    if (IsKindOfClassNamed(pOwner, ext_class_name::kToolControlBar) &&
+        !(theme_bars::GetDockSite(pOwner) != nullptr && (theme_bars::GetToolBarOptionBits(pOwner) & 0x08) == 0 &&
+          data.m_bFloating))
+        return;
+    ClipKeeper clip(dc);
+    clip.Exclude(data.m_rcClient);
+    clip.Intersect(data.m_rcWindow);
+    dc.FillSolidRect(&data.m_rcWindow, m_clrDockingFrame);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "toolkit/theme/themes/paint_manager_studio.h"
 
 #include <vssym32.h>
 
@@ -131,6 +132,57 @@ void CExtPaintManagerOffice2007_Impl::PaintBarNcAreaButton(CDC& dc, NcButtonPain
     CObject* pBar = pServices != nullptr ? pServices->GetBarOrNull() : nullptr;
     const int nBarKind = IsKindOfClassNamed(pBar, ext_class_name::kToolControlBar) ? 0 : 1;
     PaintXpNcAreaButton(*this, dc, data, m_arrClrBarNcButton[2 * nState + nBarKind]);
+}
+
+void CExtPaintManagerStudio2005::PaintBarNcAreaButton(CDC& dc, NcButtonPaintData& dataIn)
+{
+    if (!IsHighContrast() && dataIn.m_bDarkCaption && dataIn.m_bFloating &&
+        !IsKindOfClassNamed(dataIn.m_pButton, ext_class_name::kBarNcAreaButtonMenu))
+    {
+        CExtPaintManager::PaintBarNcAreaButton(dc, dataIn);
+        return;
+    }
+    CExtPaintManagerOffice2003::PaintBarNcAreaButton(dc, dataIn);
+}
+
+void CExtPaintManagerStudio2010::PaintBarNcAreaButton(CDC& dc, NcButtonPaintData& dataIn)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManagerStudio2005::PaintBarNcAreaButton(dc, dataIn);
+        return;
+    }
+    CRect rc(dataIn.m_rcButton);
+    rc.NormalizeRect();
+    if (rc.IsRectEmpty())
+        return;
+    NcButtonPaintData data = dataIn;
+    NormalizeAndEvenOut(rc);
+    if (data.m_nGlyph == 1)
+        data.m_nGlyph = 21;
+    if (!data.m_bFloating)
+        rc.InflateRect(1, 1);
+    rc.left -= 1;
+    rc.top -= 1;
+    if (data.m_bEnabled && (data.m_bHover || data.m_bPushed))
+    {
+        dc.FillSolidRect(&rc, data.m_bPushed ? m_clrNcButtonPushedFill : m_clrNcButtonHoverFill);
+        dc.Draw3dRect(&rc, m_clrNcButtonBorder, m_clrNcButtonBorder);
+    }
+    COLORREF clrGlyph = m_clrNcButtonGlyph;
+    if (!data.m_bEnabled)
+        clrGlyph = m_clrNcButtonGlyphDisabled;
+    else if (data.m_bPushed)
+        clrGlyph = m_clrNcButtonGlyphPushed;
+    else if (data.m_bHover)
+        clrGlyph = m_clrNcButtonGlyphHover;
+    else if (data.m_bActive)
+        clrGlyph = m_clrNcButtonGlyphActive;
+    if (const GlyphImage* pGlyph = TableGlyph(data.m_nGlyph))
+    {
+        const COLORREF arrColors[2] = {0, clrGlyph};
+        PaintGlyphCentered(&dc, rc, *pGlyph, arrColors);
+    }
 }
 
 bool CExtPaintManager::GetBarNcButtonRect(RECT&, const RECT&, CObject*, CObject*, CObject*, LPARAM)

@@ -1,15 +1,19 @@
 // Inherited and docker backgrounds: the request that walks up the parent
 // chain, the docking-area band and the docker background of the base class,
-// the Office 2003 line and the native theme, and the transparent-child test.
+// the Office 2003 line, Studio 2010 and the native theme, and the
+// transparent-child test.
 #include "toolkit/theme/core/paint_inherited_backgrounds.h"
 
+#include "toolkit/base/color_arithmetic.h"
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
+#include "toolkit/theme/core/tab_services.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
+#include "toolkit/theme/themes/paint_manager_studio.h"
 #include "toolkit/theme/core/theme_messages.h"
 #include "toolkit/theme/core/theme_class_names.h"
 
@@ -350,6 +354,184 @@ bool CExtPaintManagerOffice2003::PaintDockerBackground(bool bClientArea, CDC* pD
     }
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Studio 2010
+
+namespace {
+
+// Where the Studio 2010 docker walk stopped and what it found there.
+struct Studio2010DockerStop
+{
+    enum Kind
+    {
+        kNoKind,
+        kBarGradient,
+        kPanelImage,
+        kOuterDockBar
+    };
+    HWND hWnd = nullptr;
+    bool bPlain = true;
+    Kind kind = kNoKind;
+    bool bHorz = false;
+};
+
+// Walks from the window itself up its parents; stop.hWnd stays nullptr when
+// no window of the chain stops the walk.
+Studio2010DockerStop FindStudio2010DockerStop(HWND hWndStart)
+{
+    using Stop = Studio2010DockerStop;
+    Stop stop;
+    const auto finish = [&stop](HWND hWnd, Stop::Kind kind, bool bHorz) {
+        stop.hWnd = hWnd;
+        stop.kind = kind;
+        stop.bHorz = bHorz;
+        if (kind != Stop::kNoKind)
+            stop.bPlain = false;
+        return stop;
+    };
+    for (HWND hWnd = hWndStart; hWnd != nullptr; hWnd = ::GetParent(hWnd))
+    {
+        if ((::GetWindowLongPtrA(hWnd, GWL_STYLE) & WS_CHILD) == 0)
+            return finish(hWnd, Stop::kNoKind, false);
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd == nullptr)
+            continue;
+        if (pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+        {
+            stop.bPlain = false;
+            return finish(hWnd, Stop::kNoKind, false);
+        }
+        if (IsKindOfClassNamed(pWnd, ext_class_name::kDockOuterBar))
+            return finish(hWnd, Stop::kOuterDockBar, false);
+        if (IsKindOfClassNamed(pWnd, ext_class_name::kPanelControlBar))
+            return finish(hWnd, Stop::kPanelImage, IsAlignedHorizontally(pWnd));
+        if (IsKindOfClassNamed(pWnd, ext_class_name::kToolControlBar))
+        {
+            const DWORD dwOptions = theme_bars::GetToolBarOptionBits(pWnd);
+            const bool bDockSite = theme_bars::GetDockSite(pWnd) != nullptr;
+            const bool bDockBar = theme_bars::GetDockBar(pWnd) != nullptr;
+            if (bDockSite && (dwOptions & 0x8) == 0 && bDockBar)
+            {
+                if (theme_bars::IsFloating(pWnd))
+                    return (dwOptions & 0x2) != 0 ? finish(hWnd, Stop::kBarGradient, true)
+                                                  : finish(hWnd, Stop::kNoKind, false);
+                const bool bMenuBar = IsKindOfClassNamed(pWnd, ext_class_name::kMenuControlBar);
+                return finish(hWnd, bMenuBar ? Stop::kBarGradient : Stop::kPanelImage,
+                              theme_bars::IsDockedHorizontally(pWnd));
+            }
+            if (bDockSite && (dwOptions & 0x8) != 0 && (dwOptions & 0x2) != 0)
+                return finish(hWnd, Stop::kBarGradient, true);
+            return finish(hWnd, (dwOptions & 0x4) != 0 ? Stop::kPanelImage : Stop::kBarGradient,
+                          IsAlignedHorizontally(pWnd));
+        }
+        if (pWnd->IsKindOf(RUNTIME_CLASS(CDialog)))
+        {
+            const HWND hParent = ::GetParent(hWnd);
+            CWnd* pParent = hParent != nullptr ? CWnd::FromHandlePermanent(hParent) : nullptr;
+            if (pParent != nullptr && IsKindOfClassNamed(pParent, ext_class_name::kPanelControlBar))
+                return finish(hParent, Stop::kPanelImage, IsAlignedHorizontally(pParent));
+            return finish(hWnd, Stop::kNoKind, false);
+        }
+        if (IsKindOfClassNamed(pWnd, ext_class_name::kControlBar) && theme_bars::GetDockSite(pWnd) != nullptr &&
+            !theme_bars::IsFixedSizeBar(pWnd))
+            return finish(hWnd, Stop::kNoKind, false);
+    }
+    stop.hWnd = nullptr;
+    return stop;
+}
+
+} // namespace
+
+bool CExtPaintManagerStudio2010::PaintDockerBackground(bool bClientArea, CDC* pDC, CWnd* pWnd, LPARAM lParam)
+{
+    if (IsHighContrast())
+        return CExtPaintManagerOffice2003::PaintDockerBackground(bClientArea, pDC, pWnd, lParam);
+    if (!HasDc(pDC) || !HasWindow(pWnd))
+        return false;
+    if (PaintInheritedBackground(bClientArea, pDC, pWnd, lParam))
+        return true;
+    if (!IsDockerBackgroundInherited(pWnd, 0))
+        return false;
+    const HWND hWnd = pWnd->GetSafeHwnd();
+    Studio2010DockerStop stop = FindStudio2010DockerStop(hWnd);
+    if (stop.hWnd == nullptr)
+        return false;
+    const bool bTabWnd = dynamic_cast<CExtTabWndThemeServices*>(pWnd) != nullptr;
+    if (bTabWnd)
+    {
+        stop.kind = Studio2010DockerStop::kNoKind;
+        stop.bPlain = false;
+    }
+    RECT rcStop = {};
+    ::GetWindowRect(stop.hWnd, &rcStop);
+    const RECT rc = ScreenToWindowArea(rcStop, hWnd, bClientArea);
+    const bool bVisible = rc.right > rc.left && rc.bottom > rc.top && pDC->RectVisible(&rc);
+    if (stop.bPlain)
+    {
+        // A top-level window: two lighter tones of the dock-bar colour, the
+        // lighter one at the top.
+        if (bVisible)
+            FillGradientRect(pDC, rc, AdjustColorHLS(m_clrDockBar, 0, 0.1, 0), AdjustColorHLS(m_clrDockBar, 0, 0.3, 0),
+                             true, 256);
+        return true;
+    }
+    if (PaintToolBarRow(hWnd, bClientArea, pDC))
+        return true;
+    if (!bVisible)
+        return true;
+    switch (stop.kind)
+    {
+    case Studio2010DockerStop::kBarGradient:
+    {
+        pDC->FillSolidRect(&rc, m_clrDockBar);
+        RECT rcBand = rc;
+        if (stop.bHorz)
+        {
+            rcBand.bottom -= 1;
+            FillGradientRect(pDC, rcBand, m_clrBarGradientDark, m_clrBarGradientLight, true, 256);
+        }
+        else
+        {
+            rcBand.left += 1;
+            FillGradientRect(pDC, rcBand, m_clrBarGradientLight, m_clrBarGradientDark, false, 256);
+        }
+        break;
+    }
+    case Studio2010DockerStop::kOuterDockBar:
+        pDC->FillSolidRect(&rc, m_clrDockBar);
+        break;
+    case Studio2010DockerStop::kPanelImage:
+    {
+        pDC->FillSolidRect(&rc, m_clrDockBar);
+        RECT rcPanel = rc;
+        if (stop.bHorz)
+            rcPanel.top -= 1;
+        else
+            rcPanel.right += 1;
+        if (!m_bmpPanel.IsEmpty())
+            m_bmpPanel.AlphaBlendSkinAll(pDC->GetSafeHdc(), rcPanel, CRect(3, 3, 3, 3), CExtBitmap::SKIN_STRETCH, true,
+                                         true, 255);
+        break;
+    }
+    default:
+        PaintDockingAreaPattern(*pDC, rc);
+        break;
+    }
+    return true;
+}
+
+void CExtPaintManagerStudio2010::PaintDockingAreaPattern(CDC& dc, const RECT& rc)
+{
+    // The upper half from the top colour down to the middle one, the lower
+    // half from the middle one down to the bottom colour, then the dots.
+    const int nMid = rc.top + (rc.bottom - rc.top) / 2;
+    FillGradientRect(&dc, CRect(rc.left, rc.top, rc.right, nMid), m_clrDockerMiddle, m_clrDockerTop, true, 256);
+    FillGradientRect(&dc, CRect(rc.left, nMid, rc.right, rc.bottom), m_clrDockerBottom, m_clrDockerMiddle, true, 256);
+    if (!m_bmpDockerPattern.IsEmpty())
+        m_bmpDockerPattern.AlphaBlendSkinAll(dc.GetSafeHdc(), rc, CRect(0, 0, 0, 0), CExtBitmap::SKIN_TILE_ALL, true,
+                                             false, 255);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Push buttons: the base look (raised and sunken 3-D frames), the XP line's
-// (flat fills, one-colour frames, the Office 2003 gradients) and the Office
+// (flat fills, one-colour frames, the Office 2003 gradients; Studio 2008's
+// menu-bar items as rounded rectangles) and the Office
 // 2007/2010 skin engine's button skins, with the icon and caption bodies
 // every theme but the native one shares, the extent of a split button's
 // drop-down part, and the background of a bar button whose menu is open.
@@ -11,7 +12,9 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "toolkit/theme/themes/paint_manager_studio.h"
 #include "toolkit/theme/themes/paint_manager_xp.h"
 
 #include <algorithm>
@@ -368,6 +371,11 @@ void CExtPaintManager::PaintPushButtonIcon(CDC& dc, const RECT& rcClient, RECT& 
 
 void CExtPaintManagerXP::PaintPushButtonPart(CDC& dc, PushButtonPaintData& dataIn)
 {
+    PaintXpPushButton(dc, dataIn, false);
+}
+
+void CExtPaintManagerXP::PaintXpPushButton(CDC& dc, PushButtonPaintData& dataIn, bool bStudio2008)
+{
     if (::IsRectEmpty(&dataIn.m_rcButton))
         return;
     if (DelegatesToRibbon(dataIn))
@@ -444,9 +452,46 @@ void CExtPaintManagerXP::PaintPushButtonPart(CDC& dc, PushButtonPaintData& dataI
                 dc.Draw3dRect(&rcDrop, clrBorder, clrBorder);
         }
     }
-    if (!(data.m_bTransparentBackground && !data.m_bIndeterminate && bDefaultBackground))
+    // Studio 2008: gradients only above 8 bits per pixel, and a menu-bar
+    // item (not a slider, lParam 7) as rounded rectangles in place of the
+    // fill and the border.
+    const bool bPalette = bStudio2008 && GetThemeScreenBitsPerPixel() <= 8;
+    bool bMenuBarItem = false;
+    if (bStudio2008 && data.m_lParam != 7 && IsKindOfClassNamed(data.m_pOwner, ext_class_name::kBarButton))
     {
-        if (nGradientFirst >= 0 && nGradientSecond >= 0)
+        CExtBarButtonThemeServices* pButton = dynamic_cast<CExtBarButtonThemeServices*>(data.m_pOwner);
+        bMenuBarItem =
+            pButton != nullptr && IsKindOfClassNamed(pButton->GetBarOrNull(), ext_class_name::kMenuControlBar);
+    }
+    if (bMenuBarItem)
+    {
+        if (!data.m_bTransparentBackground && (bHover || bPushed))
+        {
+            CRect rc(rcButton);
+            CBrush brushWhite(RGB(255, 255, 255)), brushFace(clrFace);
+            CPen penWhite(PS_SOLID, 1, RGB(255, 255, 255)), penBorder(PS_SOLID, 1, clrBorder);
+            CBrush* pOldBrush = dc.SelectObject(&brushWhite);
+            CPen* pOldPen = dc.SelectObject(&penWhite);
+            dc.RoundRect(&rc, CPoint(2, 2));
+            rc.DeflateRect(1, 1);
+            dc.SelectObject(&brushFace);
+            dc.SelectObject(&penBorder);
+            dc.RoundRect(&rc, CPoint(2, 2));
+            dc.SelectObject(pOldPen);
+            dc.SelectObject(pOldBrush);
+            if (bPushed)
+            {
+                rc.DeflateRect(1, 1);
+                if (bPalette)
+                    dc.FillSolidRect(&rc, color(COLOR_WINDOW));
+                else
+                    FillGradientRect(&dc, rc, color(3044), color(3043), true, 256);
+            }
+        }
+    }
+    else if (!(data.m_bTransparentBackground && !data.m_bIndeterminate && bDefaultBackground))
+    {
+        if (nGradientFirst >= 0 && nGradientSecond >= 0 && !bPalette)
         {
             COLORREF clr1 = color(data.m_bHorizontal ? nGradientSecond : nGradientFirst);
             COLORREF clr2 = color(data.m_bHorizontal ? nGradientFirst : nGradientSecond);
@@ -460,19 +505,23 @@ void CExtPaintManagerXP::PaintPushButtonPart(CDC& dc, PushButtonPaintData& dataI
         else
             dc.FillSolidRect(&rcButton, clrFace);
     }
-    if (bPushed || data.m_bIndeterminate || bPartPushed)
+    // A menu-bar item's border is its rounded rectangle.
+    if (!bMenuBarItem)
     {
-        if (!data.m_bFlat || data.m_bDrawBorder)
+        if (bPushed || data.m_bIndeterminate || bPartPushed)
+        {
+            if (!data.m_bFlat || data.m_bDrawBorder)
+                dc.Draw3dRect(&rcButton, clrBorder, clrBorder);
+        }
+        else if (!data.m_bFlat)
+        {
+            dc.Draw3dRect(&rcButton, clrBorder, clrBorder);
+            if (bHover)
+                dc.Draw3dRect(&data.m_rcButton, clrBorder, clrBorder);
+        }
+        else if (bHover && data.m_bDrawBorder)
             dc.Draw3dRect(&rcButton, clrBorder, clrBorder);
     }
-    else if (!data.m_bFlat)
-    {
-        dc.Draw3dRect(&rcButton, clrBorder, clrBorder);
-        if (bHover)
-            dc.Draw3dRect(&data.m_rcButton, clrBorder, clrBorder);
-    }
-    else if (bHover && data.m_bDrawBorder)
-        dc.Draw3dRect(&rcButton, clrBorder, clrBorder);
     if (data.m_bDropDown && !data.m_bNoDropDownArrow)
     {
         CRect rcArrow(rcDrop);
@@ -490,6 +539,11 @@ void CExtPaintManagerXP::PaintPushButtonPart(CDC& dc, PushButtonPaintData& dataI
     dc.SetBkMode(nOldBkMode);
     dc.SetBkColor(clrOldBk);
     dc.SetTextColor(clrOldText);
+}
+
+void CExtPaintManagerStudio2008::PaintPushButtonPart(CDC& dc, PushButtonPaintData& data)
+{
+    PaintXpPushButton(dc, data, true);
 }
 
 void CExtPaintManagerXP::PaintPushButtonText(CDC& dc, const RECT& rcCaption, PushButtonPaintData& data)

@@ -1,6 +1,7 @@
 // Tabs: the items, the strip's area, client area and border, the strip
 // buttons and the metrics of tab strips, in the base, XP, Office 2003 and
-// Studio looks, the native theme (the visual style's "TAB" parts, turned to
+// Studio looks (Studio 2005 outlines with cut corners, Studio 2008's visual
+// style parts or plain outlines, Studio 2010's generated state skins), the native theme (the visual style's "TAB" parts, turned to
 // face the pages on every side) and the Office 2007/2010 skin engine (tab
 // skins, tinted for custom colours).
 #include "toolkit/theme/core/paint_tabs.h"
@@ -851,8 +852,9 @@ bool CExtPaintManagerStudio2008::QueryTabWndHoverTracking(CObject*, LPARAM)
 
 COLORREF CExtPaintManagerStudio2010::GetTabStripBandColor()
 {
-    // The item-skin colour records of this theme are not loaded yet: none.
-    return RGB(255, 255, 255);
+    // The bottom colour of the selected tab's skin (none, white, until the
+    // colours are set up).
+    return static_cast<COLORREF>(m_arrStudio2010ItemSkin[16].m_clrFillBottom & 0x00FFFFFF);
 }
 
 void CExtPaintManagerStudio2010::PaintTabClientArea(CDC& dc, const RECT& rcClient, const RECT& rcTabItemsArea,
@@ -943,6 +945,273 @@ void CExtPaintManagerStudio2010::AdjustTabItemSize(CObject* pTabWnd, const void*
 bool CExtPaintManagerStudio2010::QueryTabWndHoverTracking(CObject*, LPARAM)
 {
     return !IsHighContrast();
+}
+
+// ---------------------------------------------------------------------------
+// Tab items of the Studio 2005 look (also Studio 2010's fallback): outlines
+// with two-pixel cut corners on the side away from the pages, the selected
+// item filled, separators at the far end of the others. Only this shape is
+// drawn, whatever the style variant says.
+
+namespace {
+
+// The orientation index of a strip side: 0 top, 1 bottom, 2 left, 3 right.
+int TabSkinIndex(bool bTopLeft, bool bHorz)
+{
+    return bHorz ? (bTopLeft ? 0 : 1) : (bTopLeft ? 2 : 3);
+}
+
+// Sets the layout of the device context left to right while it lives, when
+// asked (composited text on glass is drawn that way).
+class LayoutLeftToRight
+{
+public:
+    LayoutLeftToRight(HDC hDC, bool bActive) : m_hDC(hDC), m_dwOld(bActive ? ::GetLayout(hDC) : GDI_ERROR)
+    {
+        if (m_dwOld != GDI_ERROR)
+            ::SetLayout(hDC, 0);
+    }
+    ~LayoutLeftToRight()
+    {
+        if (m_dwOld != GDI_ERROR)
+            ::SetLayout(m_hDC, m_dwOld);
+    }
+    LayoutLeftToRight(const LayoutLeftToRight&) = delete;
+    LayoutLeftToRight& operator=(const LayoutLeftToRight&) = delete;
+
+private:
+    HDC m_hDC;
+    DWORD m_dwOld;
+};
+
+// The custom background of a tab: the argument's colour (or the flash
+// colour) for flashing captions, docked and auto-hide strips and MDI strips.
+bool TakesCustomTabColors(CObject* pOwner, const TabItemOwner& owner)
+{
+    return pOwner != nullptr && (owner.bFlashing || IsKindOfClassNamed(pOwner, ext_class_name::kDynTabWnd) ||
+                                 IsKindOfClassNamed(pOwner, ext_class_name::kDynAutoHideArea) ||
+                                 (owner.pTabWnd != nullptr && owner.pTabWnd->IsMdiTabStrip()));
+}
+
+void FillPolygon(HDC hDC, COLORREF clr, std::initializer_list<POINT> points)
+{
+    HRGN hRgn = ::CreatePolygonRgn(points.begin(), static_cast<int>(points.size()), WINDING);
+    if (hRgn == nullptr)
+        return;
+    HBRUSH hBrush = ::CreateSolidBrush(clr);
+    ::FillRgn(hDC, hRgn, hBrush);
+    ::DeleteObject(hBrush);
+    ::DeleteObject(hRgn);
+}
+
+} // namespace
+
+void CExtPaintManagerStudio2005::PaintTabItem(CDC& dc, const RECT& rcTabItemsArea, bool bTopLeft, bool bHorz,
+                                              bool bSelected, bool bCenteredText, bool bGroupedMode,
+                                              bool bInGroupActive, bool bInvertedVerticalMode, const RECT& rcEntireItem,
+                                              int cxItem, int cyItem, HFONT hFont, LPCTSTR lpszText, CExtCmdIcon* pIcon,
+                                              CObject* pOwner, int nItemIndex, COLORREF clrText, COLORREF clrBk,
+                                              COLORREF clrLight, COLORREF clrDark, COLORREF clrSeparator,
+                                              bool bComposited)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManagerXP::PaintTabItem(dc, rcTabItemsArea, bTopLeft, bHorz, bSelected, bCenteredText, bGroupedMode,
+                                         bInGroupActive, bInvertedVerticalMode, rcEntireItem, cxItem, cyItem, hFont,
+                                         lpszText, pIcon, pOwner, nItemIndex, clrText, clrBk, clrLight, clrDark,
+                                         clrSeparator, bComposited);
+        return;
+    }
+    const TabItemOwner owner = ResolveTabItemOwner(pOwner, nItemIndex, pIcon);
+    if (owner.bFlashing)
+    {
+        bSelected = true;
+        clrText = owner.clrFlashText;
+        clrBk = owner.clrFlashBack;
+    }
+    if (clrText == kNoColor)
+        clrText = GetColor(owner.bEnabled ? COLOR_BTNTEXT : 1017, pOwner, nItemIndex);
+    const COLORREF clrOutline = GetColor(COLOR_BTNSHADOW, pOwner, nItemIndex);
+
+    // The side the shape faces away from: the strip's side, the opposite
+    // one in grouped mode.
+    int nSide = bHorz ? (bTopLeft ? 0 : 1) : (bTopLeft ? 2 : 3);
+    if (bGroupedMode)
+        nSide ^= 1;
+    CRect rc(rcEntireItem);
+    const int L = rc.left, T = rc.top, R = rc.right, B = rc.bottom;
+    const HDC hDC = dc.GetSafeHdc();
+    if (!bGroupedMode && bSelected)
+    {
+        const COLORREF clrFill = clrBk != kNoColor && TakesCustomTabColors(pOwner, owner) ? clrBk : RGB(252, 252, 254);
+        switch (nSide)
+        {
+        case 0:
+            FillPolygon(hDC, clrFill,
+                        {{L + 1, B + 1}, {L + 1, T + 2}, {L + 2, T + 1}, {R - 1, T + 1}, {R, T + 2}, {R, B + 1}});
+            break;
+        case 1:
+            FillPolygon(hDC, clrFill,
+                        {{L + 1, T - 1}, {L + 1, B - 3}, {L + 2, B - 1}, {R - 2, B - 1}, {R, B - 3}, {R, T - 1}});
+            break;
+        case 2:
+            FillPolygon(hDC, clrFill,
+                        {{R + 1, T + 1}, {L + 2, T + 1}, {L + 1, T + 2}, {L + 1, B - 2}, {L + 2, B}, {R + 1, B}});
+            break;
+        default:
+            FillPolygon(hDC, clrFill,
+                        {{L - 1, T + 1}, {R - 3, T}, {R - 1, T + 2}, {R - 1, B - 2}, {R - 3, B}, {L - 1, B}});
+            break;
+        }
+    }
+    if (bGroupedMode || bSelected)
+    {
+        switch (nSide)
+        {
+        case 0:
+            PenPolyline(hDC, clrOutline, {{L, B - 1}, {L, T + 2}, {L + 2, T}, {R - 2, T}, {R, T + 2}, {R, B}});
+            break;
+        case 1:
+            PenPolyline(hDC, clrOutline, {{L, T}, {L, B - 3}, {L + 2, B - 1}, {R - 2, B - 1}, {R, B - 3}, {R, T - 1}});
+            break;
+        case 2:
+            PenPolyline(hDC, clrOutline, {{R - 1, T}, {L + 2, T}, {L, T + 2}, {L, B - 2}, {L + 2, B}, {R, B}});
+            break;
+        default:
+            PenPolyline(hDC, clrOutline, {{L, T}, {R - 3, T}, {R - 1, T + 2}, {R - 1, B - 2}, {R - 3, B}, {L - 1, B}});
+            break;
+        }
+    }
+    else
+    {
+        // The separator at the far end, except after the strip's last item.
+        const bool bLast = owner.pTabWnd != nullptr && nItemIndex == owner.pTabWnd->GetTabItemCount() - 1;
+        if (!bLast)
+        {
+            switch (nSide)
+            {
+            case 0:
+                PenPolyline(hDC, clrOutline, {{R, T + 3}, {R, B - 2}});
+                break;
+            case 1:
+                PenPolyline(hDC, clrOutline, {{R, B - 4}, {R, T + 1}});
+                break;
+            case 2:
+                PenPolyline(hDC, clrOutline, {{L + 3, B}, {R - 2, B}});
+                break;
+            default:
+                PenPolyline(hDC, clrOutline, {{R - 4, B}, {L + 1, B}});
+                break;
+            }
+        }
+    }
+
+    // The content: L + 3, T + 2 (T + 3 on vertical strips), R - 2, B - 2,
+    // the bottom of a bottom strip's item and the right of a right strip's
+    // one a pixel further in.
+    CRect rcContent(L + 3, T + (bHorz ? 2 : 3), R - 2, B - 2);
+    if (nSide == 1)
+        rcContent.bottom -= 1;
+    else if (nSide == 3)
+        rcContent.right -= 1;
+    // The shared painter deflates its rectangle by 2.
+    rcContent.InflateRect(2, 2);
+    PaintTabItemCommon(dc, rcTabItemsArea, bTopLeft, bHorz, bSelected, owner.bEnabled, bCenteredText, bGroupedMode,
+                       bInGroupActive, bInvertedVerticalMode, owner.bDrawIcon, rcContent, cxItem, cyItem, hFont,
+                       lpszText, owner.bNoPrefix, pIcon, owner.pCloseIcon, owner.nCloseState, owner.rcClose, clrText,
+                       kNoColor, kNoColor, kNoColor, kNoColor, true, pOwner, bComposited);
+}
+
+// ---------------------------------------------------------------------------
+// Tab items of Studio 2010: the item-skin record of the state and the side.
+
+void CExtPaintManagerStudio2010::PaintTabItem(CDC& dc, const RECT& rcTabItemsArea, bool bTopLeft, bool bHorz,
+                                              bool bSelected, bool bCenteredText, bool bGroupedMode,
+                                              bool bInGroupActive, bool bInvertedVerticalMode, const RECT& rcEntireItem,
+                                              int cxItem, int cyItem, HFONT hFont, LPCTSTR lpszText, CExtCmdIcon* pIcon,
+                                              CObject* pOwner, int nItemIndex, COLORREF clrText, COLORREF clrBk,
+                                              COLORREF clrLight, COLORREF clrDark, COLORREF clrSeparator,
+                                              bool bComposited)
+{
+    CExtBarButtonThemeServices* pButton = IsKindOfClassNamed(pOwner, ext_class_name::kBarButton)
+                                              ? dynamic_cast<CExtBarButtonThemeServices*>(pOwner)
+                                              : nullptr;
+    if (IsHighContrast() ||
+        (pButton != nullptr && IsKindOfClassNamed(pButton->GetBarOrNull(), ext_class_name::kRibbonBar)))
+    {
+        CExtPaintManagerStudio2005::PaintTabItem(dc, rcTabItemsArea, bTopLeft, bHorz, bSelected, bCenteredText,
+                                                 bGroupedMode, bInGroupActive, bInvertedVerticalMode, rcEntireItem,
+                                                 cxItem, cyItem, hFont, lpszText, pIcon, pOwner, nItemIndex, clrText,
+                                                 clrBk, clrLight, clrDark, clrSeparator, bComposited);
+        return;
+    }
+    const TabItemOwner owner = ResolveTabItemOwner(pOwner, nItemIndex, pIcon);
+    bool bHover = false;
+    if (owner.pTabWnd != nullptr && owner.bEnabled)
+        bHover = owner.pTabWnd->GetTabHoverIndex() == nItemIndex;
+    else if (owner.pBarButton != nullptr)
+        bHover = owner.pBarButton->IsButtonHovered();
+    COLORREF clrArgText = clrText, clrArgBk = clrBk;
+    if (owner.bFlashing)
+    {
+        clrArgText = owner.clrFlashText;
+        clrArgBk = owner.clrFlashBack;
+    }
+    int nSide = TabSkinIndex(bTopLeft, bHorz);
+    if (bGroupedMode)
+        nSide ^= 1;
+    int nState;
+    if (!owner.bEnabled)
+        nState = 0;
+    else if (bGroupedMode)
+        nState = bHover ? 3 : 2;
+    else
+        nState = bSelected ? 4 : bHover ? 3 : 1;
+    CExtRibbonTabPageThemeServices* pRibbonTab = IsKindOfClassNamed(pOwner, ext_class_name::kRibbonButtonTabPage)
+                                                     ? dynamic_cast<CExtRibbonTabPageThemeServices*>(pOwner)
+                                                     : nullptr;
+    if (owner.bEnabled && pRibbonTab != nullptr && pRibbonTab->IsRibbonTabHighlighted())
+        nState = 5;
+    const ITEMSKINDATA& skin = m_arrStudio2010ItemSkin[4 * nState + nSide];
+
+    COLORREF clrItemText = GetControlTextColor(dc, owner.bEnabled, false, nState == 3, false, pOwner, nItemIndex);
+    if (clrItemText == kNoColor)
+        clrItemText = skin.m_clrSkinText == 0xFFFFFFFF ? RGB(0, 0, 0) : COLORREF(skin.m_clrSkinText & 0x00FFFFFF);
+    COLORREF clrCustomBk = kNoColor;
+    if (clrArgBk != kNoColor && TakesCustomTabColors(pOwner, owner))
+    {
+        clrCustomBk = clrArgBk;
+        if (clrArgText != kNoColor)
+            clrItemText = clrArgText;
+    }
+
+    const HDC hDC = dc.GetSafeHdc();
+    if (!skin.m_bmpSkin.IsEmpty())
+    {
+        const LayoutLeftToRight layout(hDC, bComposited);
+        CRect rcDst(rcEntireItem);
+        if (bHorz)
+            rcDst.right -= 1;
+        else
+            rcDst.bottom -= 1;
+        if (clrCustomBk == kNoColor)
+            skin.m_bmpSkin.AlphaBlendSkinAll(hDC, rcDst, skin.m_rcSkinPadding, CExtBitmap::SKIN_STRETCH, true, false,
+                                             255);
+        else
+        {
+            CExtBitmap bmpTinted;
+            if (bmpTinted.AssignFrom(skin.m_bmpSkin) && bmpTinted.AdjustHLS(kNoColor, 0, 0.0, -0.5, -1.0) &&
+                bmpTinted.MakeGrayscale(clrCustomBk))
+                bmpTinted.AlphaBlendSkinAll(hDC, rcDst, skin.m_rcSkinPadding, CExtBitmap::SKIN_STRETCH, true, false,
+                                            255);
+        }
+    }
+    const bool bSelectedShared = owner.bFlashing || (!bGroupedMode && bSelected);
+    PaintTabItemCommon(dc, rcTabItemsArea, bTopLeft, bHorz, bSelectedShared, owner.bEnabled, bCenteredText,
+                       bGroupedMode, bInGroupActive, bInvertedVerticalMode, owner.bDrawIcon, rcEntireItem, cxItem,
+                       cyItem, hFont, lpszText, owner.bNoPrefix, pIcon, owner.pCloseIcon, owner.nCloseState,
+                       owner.rcClose, clrItemText, kNoColor, kNoColor, kNoColor, kNoColor, !owner.bBarButton, pOwner,
+                       bComposited);
 }
 
 // ---------------------------------------------------------------------------
@@ -1085,6 +1354,98 @@ void DrawTabPartFacingPages(CExtUxTheme& ux, HDC hDC, const RECT& rc, int nAngle
         ::BitBlt(hDC, rc.left, rc.top, w, h, back.Hdc(), 0, 0, SRCCOPY);
 }
 
+// The icon, the text and the close button of a tab item painted from the
+// visual style (the native and Studio 2008 themes): the content is the item
+// deflated by 2, the icon rectangle runs to the content's far corner, the
+// text ends in an ellipsis, and the close button moves with the themed tab
+// on top and left strips.
+void PaintThemedTabContent(CExtPaintManager& pm, CDC& dc, const CRect& rcItem, bool bTopLeft, bool bHorz,
+                           bool bCenteredText, bool bInvertedVerticalMode, HFONT hFont, LPCTSTR lpszText,
+                           CExtCmdIcon* pIcon, const TabItemOwner& owner, COLORREF clrItemText)
+{
+    const HDC hDC = dc.GetSafeHdc();
+    // The icon and the text.
+    CRect rcContent(rcItem);
+    rcContent.DeflateRect(2, 2);
+    CSize sizeIcon(0, 0);
+    if (owner.bDrawIcon)
+        sizeIcon = pIcon->GetSize();
+    CRect rcText(rcContent);
+    if (bHorz && sizeIcon.cx > 0)
+        rcText.left += sizeIcon.cx + 3;
+    if (!bHorz && sizeIcon.cy > 0)
+        rcText.top += sizeIcon.cy + 3;
+    if (owner.pCloseIcon != nullptr)
+    {
+        if (bHorz)
+            rcText.right = std::min(rcText.right, owner.rcClose.left);
+        else if (rcText.bottom >= owner.rcClose.top)
+            rcText.bottom = owner.rcClose.top;
+    }
+    const bool bHasText =
+        lpszText != nullptr && lpszText[0] != '\0' && rcText.right > rcText.left && rcText.bottom > rcText.top;
+    if (owner.bDrawIcon)
+    {
+        CRect rcIcon;
+        if (bHorz)
+            rcIcon.SetRect(rcContent.left, rcContent.top + (rcContent.Height() - sizeIcon.cy) / 2,
+                           rcContent.left + sizeIcon.cx,
+                           rcContent.top + (rcContent.Height() - sizeIcon.cy) / 2 + sizeIcon.cy);
+        else
+            rcIcon.SetRect(rcContent.left + (rcContent.Width() - sizeIcon.cx) / 2, rcContent.top,
+                           rcContent.left + (rcContent.Width() - sizeIcon.cx) / 2 + sizeIcon.cx,
+                           rcContent.top + sizeIcon.cy);
+        rcIcon.left = std::max<LONG>(rcIcon.left, rcContent.left + 1);
+        rcIcon.top = std::max<LONG>(rcIcon.top, rcContent.top + 1);
+        rcIcon.right = std::max<LONG>(rcIcon.right, rcContent.right - 1);
+        rcIcon.bottom = std::max<LONG>(rcIcon.bottom, rcContent.bottom - 1);
+        int nAlignment = 4;
+        if (!bHasText)
+        {
+            if (bCenteredText)
+                nAlignment = 9;
+            else if (bHorz)
+                rcIcon.OffsetRect((rcContent.Width() - sizeIcon.cx) / 2, 0);
+            else
+                rcIcon.OffsetRect(0, (rcContent.Height() - sizeIcon.cy) / 2);
+        }
+        const bool bFits = bHorz ? rcContent.Width() >= sizeIcon.cx : rcContent.Height() >= sizeIcon.cy;
+        if (bFits)
+            pm.PaintIcon(dc, true, pIcon, rcIcon, false, owner.bEnabled, false, nAlignment, false, nullptr, nullptr,
+                         nullptr, kNoColor);
+    }
+    if (bHasText)
+    {
+        const COLORREF clrOldText = ::SetTextColor(hDC, clrItemText);
+        const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
+        HGDIOBJ hOldFont = hFont != nullptr ? ::SelectObject(hDC, hFont) : nullptr;
+        UINT nFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
+        if (bCenteredText)
+            nFormat |= DT_CENTER;
+        if (owner.bNoPrefix)
+            nFormat |= DT_NOPREFIX;
+        const int nAngle = bHorz ? 0 : bInvertedVerticalMode ? 270 : 90;
+        RECT rcDraw = rcText;
+        ExtDrawTextRotated(0, nAngle, hDC, lpszText, -1, &rcDraw, nFormat);
+        if (hOldFont != nullptr)
+            ::SelectObject(hDC, hOldFont);
+        ::SetBkMode(hDC, nOldMode);
+        ::SetTextColor(hDC, clrOldText);
+    }
+
+    // The close button follows the themed tab.
+    if (owner.pCloseIcon != nullptr && owner.nCloseState >= 0 && owner.nCloseState <= 3)
+    {
+        CRect rcClose(owner.rcClose);
+        if (bHorz && bTopLeft)
+            rcClose.OffsetRect(0, 2);
+        else if (!bHorz && bTopLeft)
+            rcClose.OffsetRect(2, 0);
+        if (!rcClose.IsRectEmpty() && ::RectVisible(hDC, &rcClose))
+            owner.pCloseIcon->PaintInRect(&pm, hDC, rcClose, owner.nCloseState, 255);
+    }
+}
+
 } // namespace
 
 void CExtPaintManagerNativeXP::PaintTabItem(CDC& dc, const RECT& rcTabItemsArea, bool bTopLeft, bool bHorz,
@@ -1186,86 +1547,228 @@ void CExtPaintManagerNativeXP::PaintTabItem(CDC& dc, const RECT& rcTabItemsArea,
         ux.CloseCachedTheme();
     }
 
-    // The icon and the text.
-    CRect rcContent(rcItem);
-    rcContent.DeflateRect(2, 2);
-    CSize sizeIcon(0, 0);
-    if (owner.bDrawIcon)
-        sizeIcon = pIcon->GetSize();
-    CRect rcText(rcContent);
-    if (bHorz && sizeIcon.cx > 0)
-        rcText.left += sizeIcon.cx + 3;
-    if (!bHorz && sizeIcon.cy > 0)
-        rcText.top += sizeIcon.cy + 3;
-    if (owner.pCloseIcon != nullptr)
-    {
-        if (bHorz)
-            rcText.right = std::min(rcText.right, owner.rcClose.left);
-        else if (rcText.bottom >= owner.rcClose.top)
-            rcText.bottom = owner.rcClose.top;
-    }
-    const bool bHasText =
-        lpszText != nullptr && lpszText[0] != '\0' && rcText.right > rcText.left && rcText.bottom > rcText.top;
-    if (owner.bDrawIcon)
-    {
-        CRect rcIcon;
-        if (bHorz)
-            rcIcon.SetRect(rcContent.left, rcContent.top + (rcContent.Height() - sizeIcon.cy) / 2,
-                           rcContent.left + sizeIcon.cx,
-                           rcContent.top + (rcContent.Height() - sizeIcon.cy) / 2 + sizeIcon.cy);
-        else
-            rcIcon.SetRect(rcContent.left + (rcContent.Width() - sizeIcon.cx) / 2, rcContent.top,
-                           rcContent.left + (rcContent.Width() - sizeIcon.cx) / 2 + sizeIcon.cx,
-                           rcContent.top + sizeIcon.cy);
-        rcIcon.left = std::max<LONG>(rcIcon.left, rcContent.left + 1);
-        rcIcon.top = std::max<LONG>(rcIcon.top, rcContent.top + 1);
-        rcIcon.right = std::max<LONG>(rcIcon.right, rcContent.right - 1);
-        rcIcon.bottom = std::max<LONG>(rcIcon.bottom, rcContent.bottom - 1);
-        int nAlignment = 4;
-        if (!bHasText)
-        {
-            if (bCenteredText)
-                nAlignment = 9;
-            else if (bHorz)
-                rcIcon.OffsetRect((rcContent.Width() - sizeIcon.cx) / 2, 0);
-            else
-                rcIcon.OffsetRect(0, (rcContent.Height() - sizeIcon.cy) / 2);
-        }
-        const bool bFits = bHorz ? rcContent.Width() >= sizeIcon.cx : rcContent.Height() >= sizeIcon.cy;
-        if (bFits)
-            PaintIcon(dc, true, pIcon, rcIcon, false, owner.bEnabled, false, nAlignment, false, nullptr, nullptr,
-                      nullptr, kNoColor);
-    }
-    if (bHasText)
-    {
-        const COLORREF clrOldText = ::SetTextColor(hDC, clrItemText);
-        const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
-        HGDIOBJ hOldFont = hFont != nullptr ? ::SelectObject(hDC, hFont) : nullptr;
-        UINT nFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
-        if (bCenteredText)
-            nFormat |= DT_CENTER;
-        if (owner.bNoPrefix)
-            nFormat |= DT_NOPREFIX;
-        const int nAngle = bHorz ? 0 : bInvertedVerticalMode ? 270 : 90;
-        RECT rcDraw = rcText;
-        ExtDrawTextRotated(0, nAngle, hDC, lpszText, -1, &rcDraw, nFormat);
-        if (hOldFont != nullptr)
-            ::SelectObject(hDC, hOldFont);
-        ::SetBkMode(hDC, nOldMode);
-        ::SetTextColor(hDC, clrOldText);
-    }
+    PaintThemedTabContent(*this, dc, rcItem, bTopLeft, bHorz, bCenteredText, bInvertedVerticalMode, hFont, lpszText,
+                          pIcon, owner, clrItemText);
+}
 
-    // The close button follows the themed tab.
-    if (owner.pCloseIcon != nullptr && owner.nCloseState >= 0 && owner.nCloseState <= 3)
+// ---------------------------------------------------------------------------
+// Tab items of Studio 2008: the visual style's item part placed by strip
+// side, or without visual styles a plain outline of the three sides away
+// from the pages.
+
+void CExtPaintManagerStudio2008::PaintTabItem(CDC& dc, const RECT& rcTabItemsArea, bool bTopLeft, bool bHorz,
+                                              bool bSelected, bool bCenteredText, bool bGroupedMode,
+                                              bool bInGroupActive, bool bInvertedVerticalMode, const RECT& rcEntireItem,
+                                              int cxItem, int cyItem, HFONT hFont, LPCTSTR lpszText, CExtCmdIcon* pIcon,
+                                              CObject* pOwner, int nItemIndex, COLORREF clrText, COLORREF clrBk,
+                                              COLORREF clrLight, COLORREF clrDark, COLORREF clrSeparator,
+                                              bool bComposited)
+{
+    if (IsHighContrast())
     {
-        CRect rcClose(owner.rcClose);
-        if (bHorz && bTopLeft)
-            rcClose.OffsetRect(0, 2);
-        else if (!bHorz && bTopLeft)
-            rcClose.OffsetRect(2, 0);
-        if (!rcClose.IsRectEmpty() && ::RectVisible(hDC, &rcClose))
-            owner.pCloseIcon->PaintInRect(this, hDC, rcClose, owner.nCloseState, 255);
+        CExtPaintManagerXP::PaintTabItem(dc, rcTabItemsArea, bTopLeft, bHorz, bSelected, bCenteredText, bGroupedMode,
+                                         bInGroupActive, bInvertedVerticalMode, rcEntireItem, cxItem, cyItem, hFont,
+                                         lpszText, pIcon, pOwner, nItemIndex, clrText, clrBk, clrLight, clrDark,
+                                         clrSeparator, bComposited);
+        return;
     }
+    const TabItemOwner owner = ResolveTabItemOwner(pOwner, nItemIndex, pIcon);
+    bool bFirst = false, bLast = false, bHover = false, bPressed = false;
+    if (owner.pTabWnd != nullptr)
+    {
+        bFirst = nItemIndex == 0;
+        bLast = nItemIndex == owner.pTabWnd->GetTabItemCount() - 1;
+        if (owner.bEnabled)
+        {
+            bHover = owner.pTabWnd->GetTabHoverIndex() == nItemIndex;
+            bPressed = owner.pTabWnd->GetTabPushedIndex() == nItemIndex;
+        }
+    }
+    else if (owner.pBarButton != nullptr)
+    {
+        bHover = owner.pBarButton->IsButtonHovered();
+        bPressed = owner.pBarButton->IsButtonPressed();
+    }
+    COLORREF clrArgText = clrText, clrArgBk = clrBk;
+    if (owner.bFlashing)
+    {
+        clrArgText = owner.clrFlashText;
+        clrArgBk = owner.clrFlashBack;
+    }
+    const bool bSelectedShape = owner.bFlashing || (bSelected && !bGroupedMode);
+    COLORREF clrItemText = GetColor(owner.bEnabled ? COLOR_BTNTEXT : 1017, pOwner, nItemIndex);
+    COLORREF clrCustomBk = kNoColor;
+    if (clrArgBk != kNoColor && TakesCustomTabColors(pOwner, owner))
+    {
+        clrCustomBk = clrArgBk;
+        if (clrArgText != kNoColor)
+            clrItemText = clrArgText;
+    }
+    int nSide = TabSkinIndex(bTopLeft, bHorz);
+    if (bGroupedMode)
+        nSide ^= 1;
+    const HDC hDC = dc.GetSafeHdc();
+    CRect rcItem(rcEntireItem);
+    CExtUxTheme& ux = g_PaintManager.m_UxTheme;
+    CWnd* pWnd = DYNAMIC_DOWNCAST(CWnd, pOwner);
+    const HWND hWndTheme =
+        pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr ? pWnd->GetSafeHwnd() : ::GetDesktopWindow();
+    if (ux.IsControlThemingActive() && ux.OpenThemeForWindow(hWndTheme, L"TAB") != nullptr)
+    {
+        const int nState = !owner.bEnabled ? 4 : bSelectedShape ? 3 : bPressed ? 5 : bHover ? 2 : 1;
+        const bool bVista = g_PaintManager.m_bOsVistaPlus && !g_PaintManager.m_bOsWin7Plus;
+        const bool bCustom = clrCustomBk != kNoColor;
+        int nAngle = 0;
+        // Selected items grow by 2 along the strip, but not past its ends.
+        const auto growAlong = [&]() {
+            if (nSide <= 1)
+            {
+                rcItem.left -= bFirst ? 0 : 2;
+                rcItem.right += bLast ? 0 : 2;
+            }
+            else
+            {
+                rcItem.top -= bFirst ? 0 : 2;
+                rcItem.bottom += bLast ? 0 : 2;
+            }
+        };
+        switch (nSide)
+        {
+        case 0:
+            if (!bCustom)
+                rcItem.OffsetRect(0, 2);
+            if (bSelectedShape)
+            {
+                rcItem.top -= 2;
+                growAlong();
+            }
+            break;
+        case 1:
+            if (bVista)
+                rcItem.OffsetRect(0, -2);
+            else
+                rcItem.OffsetRect(0, -1);
+            if (bSelectedShape)
+            {
+                growAlong();
+                rcItem.bottom += 2;
+            }
+            nAngle = 180;
+            break;
+        case 2:
+            if (!bCustom)
+            {
+                rcItem.OffsetRect(2, 0);
+                nAngle = 90;
+            }
+            if (bSelectedShape)
+            {
+                rcItem.left -= 2;
+                rcItem.right += 2;
+                growAlong();
+            }
+            break;
+        default:
+            if (bVista)
+                rcItem.OffsetRect(-2, 0);
+            if (bSelectedShape)
+            {
+                rcItem.left -= 2;
+                rcItem.right += 2;
+                growAlong();
+            }
+            nAngle = 270;
+            break;
+        }
+        if (nAngle == 0 && !bCustom)
+            ux.DrawThemeBackground(hDC, 1, nState, &rcItem, &rcItem);
+        else
+            DrawTabPartFacingPages(ux, hDC, rcItem, nAngle, nState, clrCustomBk);
+        ux.CloseCachedTheme();
+    }
+    else
+    {
+        // The outline of the three sides away from the pages.
+        const bool bMarked = bSelectedShape || bGroupedMode;
+        POINT arrPoints[4];
+        switch (nSide)
+        {
+        case 0:
+            rcItem.OffsetRect(0, 2);
+            if (bSelectedShape)
+            {
+                rcItem.OffsetRect(0, -2);
+                rcItem.left -= bFirst ? 0 : 2;
+                rcItem.right += bLast ? 0 : 2;
+            }
+            arrPoints[0] = {rcItem.left, rcItem.bottom + (bMarked ? 1 : 0)};
+            arrPoints[1] = {rcItem.left, rcItem.top};
+            arrPoints[2] = {rcItem.right, rcItem.top};
+            arrPoints[3] = {rcItem.right, rcItem.bottom + (bMarked ? 1 : 0)};
+            break;
+        case 1:
+            if (bSelectedShape)
+            {
+                rcItem.left -= bFirst ? 0 : 2;
+                rcItem.right += bLast ? 0 : 2;
+                rcItem.bottom += 2;
+            }
+            rcItem.bottom -= 3;
+            arrPoints[0] = {rcItem.left, rcItem.top - (bMarked ? 1 : 0)};
+            arrPoints[1] = {rcItem.left, rcItem.bottom};
+            arrPoints[2] = {rcItem.right, rcItem.bottom};
+            arrPoints[3] = {rcItem.right, rcItem.top - (bMarked ? 2 : 1)};
+            break;
+        case 2:
+            rcItem.OffsetRect(2, 0);
+            if (bSelectedShape)
+            {
+                rcItem.left -= 2;
+                rcItem.right += 2;
+                rcItem.top -= bFirst ? 0 : 2;
+                rcItem.bottom += bLast ? 0 : 2;
+            }
+            arrPoints[0] = {rcItem.right + (bMarked ? 1 : 0), rcItem.top};
+            arrPoints[1] = {rcItem.left, rcItem.top};
+            arrPoints[2] = {rcItem.left, rcItem.bottom};
+            arrPoints[3] = {rcItem.right + (bMarked ? 1 : 0), rcItem.bottom};
+            break;
+        default:
+            if (bSelectedShape)
+            {
+                rcItem.left -= 2;
+                rcItem.right += 2;
+                rcItem.top -= bFirst ? 0 : 2;
+                rcItem.bottom += bLast ? 0 : 2;
+            }
+            rcItem.right -= 3;
+            arrPoints[0] = {rcItem.left - (bMarked ? 1 : 0), rcItem.top};
+            arrPoints[1] = {rcItem.right, rcItem.top};
+            arrPoints[2] = {rcItem.right, rcItem.bottom};
+            arrPoints[3] = {rcItem.left - (bMarked ? 2 : 1), rcItem.bottom};
+            break;
+        }
+        if (bSelectedShape || (bGroupedMode && bHover))
+        {
+            HRGN hRgn = ::CreatePolygonRgn(arrPoints, 4, WINDING);
+            if (hRgn != nullptr)
+            {
+                HBRUSH hBrush = ::CreateSolidBrush(clrCustomBk != kNoColor ? clrCustomBk : RGB(252, 252, 254));
+                ::FillRgn(hDC, hRgn, hBrush);
+                ::DeleteObject(hBrush);
+                ::DeleteObject(hRgn);
+            }
+        }
+        HPEN hPen = ::CreatePen(PS_SOLID, 1, GetColor(COLOR_BTNSHADOW, pOwner, nItemIndex));
+        HGDIOBJ hOldPen = ::SelectObject(hDC, hPen);
+        ::MoveToEx(hDC, arrPoints[0].x, arrPoints[0].y, nullptr);
+        for (int i = 1; i < 4; ++i)
+            ::LineTo(hDC, arrPoints[i].x, arrPoints[i].y);
+        ::SelectObject(hDC, hOldPen);
+        ::DeleteObject(hPen);
+    }
+    PaintThemedTabContent(*this, dc, rcItem, bTopLeft, bHorz, bCenteredText, bInvertedVerticalMode, hFont, lpszText,
+                          pIcon, owner, clrItemText);
 }
 
 // ---------------------------------------------------------------------------
@@ -1276,35 +1779,6 @@ void CExtPaintManagerNativeXP::PaintTabItem(CDC& dc, const RECT& rcTabItemsArea,
 namespace {
 
 const UINT kObsidianR2NameId = IDS_EXT_PM_OFFICE2007_R2_OBSIDIAN;
-
-// The orientation index of a strip side: 0 top, 1 bottom, 2 left, 3 right.
-int TabSkinIndex(bool bTopLeft, bool bHorz)
-{
-    return bHorz ? (bTopLeft ? 0 : 1) : (bTopLeft ? 2 : 3);
-}
-
-// Sets the layout of the device context left to right while it lives, when
-// asked (composited text on glass is drawn that way).
-class LayoutLeftToRight
-{
-public:
-    LayoutLeftToRight(HDC hDC, bool bActive) : m_hDC(hDC), m_dwOld(bActive ? ::GetLayout(hDC) : GDI_ERROR)
-    {
-        if (m_dwOld != GDI_ERROR)
-            ::SetLayout(hDC, 0);
-    }
-    ~LayoutLeftToRight()
-    {
-        if (m_dwOld != GDI_ERROR)
-            ::SetLayout(m_hDC, m_dwOld);
-    }
-    LayoutLeftToRight(const LayoutLeftToRight&) = delete;
-    LayoutLeftToRight& operator=(const LayoutLeftToRight&) = delete;
-
-private:
-    HDC m_hDC;
-    DWORD m_dwOld;
-};
 
 // A strip button of the dark themes: fixed glyph colours.
 void PaintDarkTabButton(CExtPaintManager& pm, CDC& dc, const RECT& rc, LONG nHitTest, bool bTopLeft, bool bHorz,

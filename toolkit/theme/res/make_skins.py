@@ -1415,6 +1415,45 @@ def control_button_clear_filter(cv):
     mask(cv, 0, 0, G_CLEAR_MARK, (208, 32, 32))
 
 
+# --- Studio 2008 menu selection images (7 x 22, nine-part with padding 3)
+#
+# A soft box: a one-pixel border, a lighter inner line, a vertical gradient
+# fill and corner pixels cut out. One per colour scheme of the system; the
+# last (classic look) is 32-bit so that the theme can recolour it to the
+# highlight colour with its alpha kept; the others are keyed (cut corners in
+# magenta).
+
+STUDIO2008_SELECTIONS = [
+    # id, name, border, fill top, fill bottom, kind, what
+    (30616, "BLUE", (152, 181, 226), (241, 246, 253), (213, 228, 250), KEYED, "blue scheme"),
+    (30617, "OLIVE", (183, 196, 152), (246, 248, 238), (226, 232, 208), KEYED, "olive scheme"),
+    (30618, "ROYALE", (170, 176, 214), (244, 245, 252), (222, 225, 243), KEYED, "royale scheme"),
+    (30619, "SILVER", (178, 180, 196), (247, 247, 250), (228, 229, 236), KEYED, "silver and dark schemes"),
+    (30620, "AERO", (168, 216, 235), (241, 249, 253), (214, 239, 250), KEYED, "newer systems"),
+    (30621, "CLASSIC", (10, 36, 106), (182, 189, 210), (182, 189, 210), PLAIN, "classic look, recoloured"),
+]
+
+
+def studio2008_selection(border, top, bottom):
+    def draw(cv):
+        cv.rect(0, 0, cv.w, cv.h, border)
+        for y in range(1, cv.h - 1):
+            cv.rect(1, y, cv.w - 2, 1, mix(top, bottom, (y - 1) / float(cv.h - 3)))
+        inner = mix(top, WHITE, 0.6)
+        for x in range(1, cv.w - 1):
+            cv.set(x, 1, inner)
+        for y in range(1, cv.h - 1):
+            cv.set(1, y, inner)
+        for x, y in ((0, 0), (cv.w - 1, 0), (0, cv.h - 1), (cv.w - 1, cv.h - 1)):
+            cv.set(x, y, (0, 0, 0), 0)
+    return draw
+
+
+for _id, _name, _border, _top, _bottom, _kind, _what in STUDIO2008_SELECTIONS:
+    image(_id, "IDB_EXT_STUDIO2008_SELECTION_" + _name, 7, 22, 1, _kind, (3, 3, 3, 3),
+          "Studio 2008 menu selection, " + _what)(studio2008_selection(_border, _top, _bottom))
+
+
 # ---------------------------------------------------------------- writing
 
 def bmp_bytes(cv, kind):

@@ -120,6 +120,11 @@ public:
     // A two-colour gradient (-1: the theme's colours).
     virtual void PaintGradientRect(CDC& dc, RECT rc, bool bVert, CObject* pHelperSrc, LPARAM lParam,
                                    COLORREF clrFirst = COLORREF(-1), COLORREF clrSecond = COLORREF(-1));
+    // The face of the chevron's end cap over rcFill, and the colours of its
+    // glyphs and their shadow (-1: no shadow), which the caller set to the
+    // line's defaults: gradients of the hover, pressed or chevron colours.
+    virtual void PaintToolBarChevronCap(CDC& dc, const RECT& rcFill, bool bHorz, bool bPushed, bool bHover,
+                                        CObject* pButton, LPARAM lParam, COLORREF& clrShadow, COLORREF& clrGlyph);
 
     // Without a tint (GetDisabledIconTintColor -1) a grey tinted with the
     // face colour at alpha scaled by -0.7; with one, a grey in the tint's

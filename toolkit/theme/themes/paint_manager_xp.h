@@ -48,6 +48,9 @@ public:
     // m_nClrIdXpItem names them) and one-colour frames; the caption is never
     // embossed.
     void PaintPushButtonPart(CDC& dc, PushButtonPaintData& data) override;
+    // The XP push button; bStudio2008: the Studio 2008 form (gradients only
+    // above 8 bits per pixel, menu-bar items as rounded rectangles).
+    void PaintXpPushButton(CDC& dc, PushButtonPaintData& data, bool bStudio2008);
     void PaintPushButtonText(CDC& dc, const RECT& rcCaption, PushButtonPaintData& data) override;
     // Edit frames in flat one-colour rings (colour 2004 when hovered or
     // focused); combo boxes with a flat drop-down button.
