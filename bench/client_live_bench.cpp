@@ -4,7 +4,9 @@
 // selected lot starts with a number of participants from the bulk load, and
 // the server then sends bids on it, each from a new participant and each a
 // little lower. The figure is the time per event, from the first record on
-// the socket until every record is applied and the windows have painted,
+// the socket until every record is applied, the lots list has flushed what
+// the events marked (the cells, the bids list, the values) and the windows
+// have painted,
 // against a bare cross-thread SendMessage measured in the same run (the
 // hand-over the receiving thread uses for every record).
 // Usage: client_live_bench [events per round] — address 127.0.0.251, port 5580.
@@ -182,10 +184,11 @@ struct RoundFigures
     bool ok = false;
     double perEvent = 0;
     // Where the time of one event goes, measured on the user-interface
-    // thread after the round: the frame's handler (the model, the lots
-    // list, the bids list, the values, the history and the ticker), the
-    // painting it leaves to do, and parts of the handler alone.
-    double handler = 0, paint = 0, selectLot = 0, fill = 0, model = 0;
+    // thread after the round: the frame's handler (the model, the marks of
+    // the lots list, the history and the ticker), the flush of the lots
+    // list's marks (its cells, the bids list and the values) as if each
+    // event came alone, the painting left to do, and parts alone.
+    double handler = 0, flush = 0, paint = 0, selectLot = 0, fill = 0, model = 0;
     // The handler's calls out of the session: the lots list (with the
     // selected lot's bids list and values), the history, the ticker, the
     // notifier.
@@ -199,7 +202,7 @@ void Breakdown(CFrame* frame, CLot* lot, const SimScenario& scenario, int firstP
                RoundFigures& figures)
 {
     const int n = 20;
-    double handler = 0, paint = 0;
+    double handler = 0, flush = 0, paint = 0;
     g_seam.Reset();
     for (int i = 0; i < n; ++i)
     {
@@ -214,10 +217,14 @@ void Breakdown(CFrame* frame, CLot* lot, const SimScenario& scenario, int firstP
         frame->SendMessage(WM_AUCTION_SERVER_MESSAGE, 0, reinterpret_cast<LPARAM>(block));
         handler += Seconds() - t;
         t = Seconds();
+        frame->GetLots()->FlushChanges();
+        flush += Seconds() - t;
+        t = Seconds();
         frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         paint += Seconds() - t;
     }
     figures.handler = handler / n;
+    figures.flush = flush / n;
     figures.paint = paint / n;
     figures.lots = g_seam.lots / n;
     figures.history = g_seam.history / n;
@@ -310,7 +317,10 @@ RoundFigures Round(int participants, int events)
                     std::vector<CServerMessage>(stream.begin() + std::ptrdiff_t(i),
                                                 stream.begin() + std::ptrdiff_t(std::min(i + 128, stream.size()))));
         });
-        ready = PumpUntil([&] { return lot->GetBidCount() - before >= events; }, 600000);
+        // Every record applied, and the changes the lots list marked
+        // flushed (its timer fired) and painted.
+        ready = PumpUntil(
+            [&] { return lot->GetBidCount() - before >= events && !frame->GetLots()->HasPendingChanges(); }, 600000);
         PumpPending();
         const double elapsed = Seconds() - start;
         streamer.join();
@@ -368,13 +378,13 @@ int main(int argc, char** argv)
         }
         std::printf("lote com %d participantes, %d lances novos: %.1f us por evento, %.2fx o SendMessage puro\n",
                     participants, events, r.perEvent * 1e6, bare / r.perEvent);
-        std::printf("  um evento na mesma thread: tratamento %.1f us, pintura %.1f us; partes: SelectLot %.1f us, "
-                    "Fill da lista %.1f us, lance no modelo %.1f us\n",
-                    r.handler * 1e6, r.paint * 1e6, r.selectLot * 1e6, r.fill * 1e6, r.model * 1e6);
         std::printf(
-            "  chamadas do tratamento: lista de lotes (com a de lances e os valores) %.1f us, historico %.1f us, "
-            "letreiro %.1f us, notificador %.1f us\n",
-            r.lots * 1e6, r.history * 1e6, r.ticker * 1e6, r.notifier * 1e6);
+            "  um evento sozinho na mesma thread: tratamento %.1f us, descarga das marcas %.1f us, pintura %.1f us; "
+            "partes: SelectLot %.1f us, Fill da lista %.1f us, lance no modelo %.1f us\n",
+            r.handler * 1e6, r.flush * 1e6, r.paint * 1e6, r.selectLot * 1e6, r.fill * 1e6, r.model * 1e6);
+        std::printf("  chamadas do tratamento: lista de lotes (marcas) %.1f us, historico %.1f us, "
+                    "letreiro %.1f us, notificador %.1f us\n",
+                    r.lots * 1e6, r.history * 1e6, r.ticker * 1e6, r.notifier * 1e6);
     }
     WSACleanup();
     return status;

@@ -131,9 +131,11 @@ void CCtlBids::Update(CLot* lot)
     if (m_hWnd == nullptr)
         return;
     const int count = lot != nullptr ? lot->GetBidCount() : 0;
+    const int before = GetCount();
     // Rows stand for the lot's bids by index (a lot's bids never move and
-    // are only ever added); anything else is a new fill.
-    if (lot == nullptr || lot != m_pLot || GetCount() > count || size_t(GetCount()) != m_items.size())
+    // are only ever added), and row i holds m_items[i] (rows are only ever
+    // appended); anything else is a new fill.
+    if (lot == nullptr || lot != m_pLot || before > count || size_t(before) != m_items.size())
     {
         Fill(lot);
         return;
@@ -144,7 +146,13 @@ void CCtlBids::Update(CLot* lot)
     if (GetTopIndex() != 0)
         SetTopIndex(0);
     const int32_t user = theAuction.GetUserToken();
-    for (int i = GetCount(); i < count; ++i)
+    // A row added with the list's drawing on brings its scroll bar and the
+    // rows below up to date at once: new bids are added with it off, and
+    // the list catches up once for all of them.
+    const bool adding = count > before;
+    if (adding)
+        SetRedraw(FALSE);
+    for (int i = before; i < count; ++i)
     {
         CBidItem row;
         if (const CBid* bid = lot->GetBid(i))
@@ -152,16 +160,34 @@ void CCtlBids::Update(CLot* lot)
         if (AddBid(row.idLow, row.idHigh, row.text, row.value, row.best, row.own, row.disqualified, lot) < 0)
             break;
     }
+    if (adding)
+        SetRedraw(TRUE);
+    // The rows in view: new ones are painted, old ones where they changed.
+    // Their items are reached directly, without asking the list for each.
     int first = 0, last = 0;
     VisibleRows(first, last);
+    last = std::min(last, int(m_items.size()));
     for (int row = first; row < last; ++row)
     {
-        if (!RefreshRow(row))
+        if (!RefreshItem(row, *m_items[size_t(row)]) && row < before)
             continue;
         CRect rect;
         if (GetItemRect(row, &rect) != LB_ERR)
             InvalidateRect(&rect, FALSE);
     }
+}
+
+bool CCtlBids::RefreshItem(int row, CBidItem& item) const
+{
+    const CBid* bid = m_pLot != nullptr ? m_pLot->GetBid(row) : nullptr;
+    if (bid == nullptr)
+        return false;
+    CBidItem now;
+    DescribeBid(*bid, *m_pLot, theAuction.GetUserToken(), now);
+    if (SameRow(item, now))
+        return false;
+    item = now;
+    return true;
 }
 
 bool CCtlBids::RefreshRow(int row) const
@@ -170,15 +196,7 @@ bool CCtlBids::RefreshRow(int row) const
         return false;
     const DWORD_PTR data = GetItemData(row);
     CBidItem* item = data == DWORD_PTR(LB_ERR) ? nullptr : reinterpret_cast<CBidItem*>(data);
-    const CBid* bid = m_pLot->GetBid(row);
-    if (item == nullptr || bid == nullptr)
-        return false;
-    CBidItem now;
-    DescribeBid(*bid, *m_pLot, theAuction.GetUserToken(), now);
-    if (SameRow(*item, now))
-        return false;
-    *item = now;
-    return true;
+    return item != nullptr && RefreshItem(row, *item);
 }
 
 void CCtlBids::VisibleRows(int& first, int& last) const
