@@ -9,6 +9,8 @@
 // have painted,
 // against a bare cross-thread SendMessage measured in the same run (the
 // hand-over the receiving thread uses for every record).
+// A last round sends the same stream with the session's updates reaching
+// no window: the ceiling the windows' figures are measured against.
 // Usage: client_live_bench [events per round] — address 127.0.0.251, port 5580.
 #include "client/app.h"
 #include "client/ctl_bids.h"
@@ -131,29 +133,36 @@ public:
     void OnLotChanged(int what, const CServerMessage* record, int index) override
     {
         const double t = Seconds();
-        CFrameSeam::OnLotChanged(what, record, index);
+        if (windows)
+            CFrameSeam::OnLotChanged(what, record, index);
         lots += Seconds() - t;
     }
     void AddEvent(int what, CLot* lot, const CServerMessage* record) override
     {
         const double t = Seconds();
-        CFrameSeam::AddEvent(what, lot, record);
+        if (windows)
+            CFrameSeam::AddEvent(what, lot, record);
         history += Seconds() - t;
     }
     void AddTickerText(LPCSTR text) override
     {
         const double t = Seconds();
-        CFrameSeam::AddTickerText(text);
+        if (windows)
+            CFrameSeam::AddTickerText(text);
         ticker += Seconds() - t;
     }
     void ShowNotification(LPCSTR text, int flag, CLot* lot) override
     {
         const double t = Seconds();
-        CFrameSeam::ShowNotification(text, flag, lot);
+        if (windows)
+            CFrameSeam::ShowNotification(text, flag, lot);
         notifier += Seconds() - t;
     }
     void Reset() { lots = history = ticker = notifier = 0; }
     double lots = 0, history = 0, ticker = 0, notifier = 0;
+    // False: the session's updates reach no window (the model alone); set
+    // for the stream only, the load goes to the windows as always.
+    bool windows = true;
 };
 
 CTimingSeam g_seam;
@@ -246,7 +255,7 @@ void Breakdown(CFrame* frame, CLot* lot, const SimScenario& scenario, int firstP
     frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-RoundFigures Round(int participants, int events)
+RoundFigures Round(int participants, int events, bool windows = true)
 {
     RoundFigures figures;
     theAuction.~CAuction();
@@ -310,6 +319,7 @@ RoundFigures Round(int participants, int events)
             stream.push_back(bid);
         }
         const int before = lot->GetBidCount();
+        g_seam.windows = windows;
         const double start = Seconds();
         std::thread streamer([&] {
             for (size_t i = 0; i < stream.size(); i += 128)
@@ -324,10 +334,11 @@ RoundFigures Round(int participants, int events)
         PumpPending();
         const double elapsed = Seconds() - start;
         streamer.join();
-        figures.ok = ready && frame->GetBidsDialog() != nullptr &&
-                     frame->GetBidsDialog()->GetList().GetCount() == lot->GetBidCount();
+        g_seam.windows = true;
+        figures.ok = ready && (!windows || (frame->GetBidsDialog() != nullptr &&
+                                            frame->GetBidsDialog()->GetList().GetCount() == lot->GetBidCount()));
         figures.perEvent = elapsed / events;
-        if (figures.ok)
+        if (figures.ok && windows)
             Breakdown(frame, lot, scenario, 700000, 1000000.0 - participants - events, figures);
     }
     if (::IsWindow(frame->GetSafeHwnd()))
@@ -386,6 +397,16 @@ int main(int argc, char** argv)
                     "letreiro %.1f us, notificador %.1f us\n",
                     r.lots * 1e6, r.history * 1e6, r.ticker * 1e6, r.notifier * 1e6);
     }
+    // The same stream with the session's updates reaching no window: the
+    // socket, the receiving thread, the hand-over and the model alone, the
+    // ceiling of the windows' figures above.
+    const RoundFigures model = Round(20000, events, false);
+    if (model.ok)
+        std::printf("sem janelas (so o modelo), lote com 20000 participantes: %.1f us por evento, %.2fx o SendMessage "
+                    "puro\n",
+                    model.perEvent * 1e6, bare / model.perEvent);
+    else
+        status = 1;
     WSACleanup();
     return status;
 }

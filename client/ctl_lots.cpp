@@ -7,6 +7,8 @@
 #include "auction/server_message.h"
 #include "auction/tender.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -288,7 +290,7 @@ void CCtlLots::SchedulePendingFlush()
         return;
     m_bFlushPending = true;
     // Without a timer the changes are not left waiting.
-    if (m_hWnd == nullptr || SetTimer(kFlushTimer, kFlushDelayMs, nullptr) == 0)
+    if (m_hWnd == nullptr || SetTimer(kFlushTimer, UINT(m_flushDelayMs), nullptr) == 0)
         FlushChanges();
 }
 
@@ -307,6 +309,7 @@ void CCtlLots::FlushChanges()
     if (m_bFlushPending && m_hWnd != nullptr)
         KillTimer(kFlushTimer);
     m_bFlushPending = false;
+    const int64_t started = CClock::Get().SteadyMilliseconds();
     std::vector<int> rows;
     rows.swap(m_dirtyRows);
     if (!rows.empty() && m_hWnd != nullptr)
@@ -346,6 +349,8 @@ void CCtlLots::FlushChanges()
         m_bSelectedChanged = false;
         NotifySelection(GetSelectedLot());
     }
+    const int64_t took = CClock::Get().SteadyMilliseconds() - started;
+    m_flushDelayMs = int(std::max<int64_t>(kFlushDelayMs, std::min<int64_t>(kFlushDelayMaxMs, 4 * took)));
 }
 
 void CCtlLots::OnTimer(UINT_PTR nIDEvent)

@@ -36,9 +36,12 @@ public:
         kStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
                  LVS_OWNERDRAWFIXED | LVS_NOSORTHEADER,
         // The timer that flushes marked changes, and its delay: a burst of
-        // events within it costs one repaint.
+        // events within it costs one repaint. A flush that took long makes
+        // the next delay four times as long (up to the maximum), so that
+        // flushing never takes more than a fifth of the time of a stream.
         kFlushTimer = 0x4C56,
-        kFlushDelayMs = 40
+        kFlushDelayMs = 40,
+        kFlushDelayMaxMs = 250
     };
     // Selected rows are painted in this colour, focused or not.
     static constexpr COLORREF kSelectedColour = RGB(255, 255, 0);
@@ -122,5 +125,6 @@ private:
     std::vector<int> m_dirtyRows;
     bool m_bSelectedChanged = false; // the sink is told at the flush
     bool m_bFlushPending = false;
+    int m_flushDelayMs = kFlushDelayMs;
     CHeader m_header;
 };
