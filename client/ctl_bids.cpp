@@ -112,6 +112,9 @@ void CCtlBids::Fill(CLot* lot)
     {
         const int32_t user = theAuction.GetUserToken();
         const int count = lot->GetBidCount();
+        // The list's own row array is made room for once, not grown step by
+        // step as the rows come.
+        ::SendMessage(m_hWnd, LB_INITSTORAGE, WPARAM(count), 0);
         for (int i = 0; i < count; ++i)
         {
             const CBid* bid = lot->GetBid(i);
@@ -151,7 +154,10 @@ void CCtlBids::Update(CLot* lot)
     // the list catches up once for all of them.
     const bool adding = count > before;
     if (adding)
+    {
         SetRedraw(FALSE);
+        ::SendMessage(m_hWnd, LB_INITSTORAGE, WPARAM(count - before), 0);
+    }
     for (int i = before; i < count; ++i)
     {
         CBidItem row;
@@ -230,7 +236,9 @@ int CCtlBids::AddBid(int32_t idLow, int32_t idHigh, LPCSTR text, double value, b
     item->lot = lot;
     try
     {
-        m_items.reserve(m_items.size() + 1);
+        // Room grows by doubling: a list of n rows is filled in O(n).
+        if (m_items.size() == m_items.capacity())
+            m_items.reserve(std::max<size_t>(16, m_items.capacity() * 2));
     }
     catch (const std::bad_alloc&)
     {
