@@ -4,9 +4,13 @@
 // selected lot starts with a number of participants from the bulk load, and
 // the server then sends bids on it, each from a new participant and each a
 // little lower. The figure is the time per event, from the first record on
-// the socket until every record is applied and the windows have painted,
+// the socket until every record is applied, the lots list has flushed what
+// the events marked (the cells, the bids list, the values) and the windows
+// have painted,
 // against a bare cross-thread SendMessage measured in the same run (the
 // hand-over the receiving thread uses for every record).
+// A last round sends the same stream with the session's updates reaching
+// no window: the ceiling the windows' figures are measured against.
 // Usage: client_live_bench [events per round] — address 127.0.0.251, port 5580.
 #include "client/app.h"
 #include "client/ctl_bids.h"
@@ -129,29 +133,36 @@ public:
     void OnLotChanged(int what, const CServerMessage* record, int index) override
     {
         const double t = Seconds();
-        CFrameSeam::OnLotChanged(what, record, index);
+        if (windows)
+            CFrameSeam::OnLotChanged(what, record, index);
         lots += Seconds() - t;
     }
     void AddEvent(int what, CLot* lot, const CServerMessage* record) override
     {
         const double t = Seconds();
-        CFrameSeam::AddEvent(what, lot, record);
+        if (windows)
+            CFrameSeam::AddEvent(what, lot, record);
         history += Seconds() - t;
     }
     void AddTickerText(LPCSTR text) override
     {
         const double t = Seconds();
-        CFrameSeam::AddTickerText(text);
+        if (windows)
+            CFrameSeam::AddTickerText(text);
         ticker += Seconds() - t;
     }
     void ShowNotification(LPCSTR text, int flag, CLot* lot) override
     {
         const double t = Seconds();
-        CFrameSeam::ShowNotification(text, flag, lot);
+        if (windows)
+            CFrameSeam::ShowNotification(text, flag, lot);
         notifier += Seconds() - t;
     }
     void Reset() { lots = history = ticker = notifier = 0; }
     double lots = 0, history = 0, ticker = 0, notifier = 0;
+    // False: the session's updates reach no window (the model alone); set
+    // for the stream only, the load goes to the windows as always.
+    bool windows = true;
 };
 
 CTimingSeam g_seam;
@@ -182,10 +193,11 @@ struct RoundFigures
     bool ok = false;
     double perEvent = 0;
     // Where the time of one event goes, measured on the user-interface
-    // thread after the round: the frame's handler (the model, the lots
-    // list, the bids list, the values, the history and the ticker), the
-    // painting it leaves to do, and parts of the handler alone.
-    double handler = 0, paint = 0, selectLot = 0, fill = 0, model = 0;
+    // thread after the round: the frame's handler (the model, the marks of
+    // the lots list, the history and the ticker), the flush of the lots
+    // list's marks (its cells, the bids list and the values) as if each
+    // event came alone, the painting left to do, and parts alone.
+    double handler = 0, flush = 0, paint = 0, selectLot = 0, fill = 0, model = 0;
     // The handler's calls out of the session: the lots list (with the
     // selected lot's bids list and values), the history, the ticker, the
     // notifier.
@@ -199,7 +211,7 @@ void Breakdown(CFrame* frame, CLot* lot, const SimScenario& scenario, int firstP
                RoundFigures& figures)
 {
     const int n = 20;
-    double handler = 0, paint = 0;
+    double handler = 0, flush = 0, paint = 0;
     g_seam.Reset();
     for (int i = 0; i < n; ++i)
     {
@@ -214,10 +226,14 @@ void Breakdown(CFrame* frame, CLot* lot, const SimScenario& scenario, int firstP
         frame->SendMessage(WM_AUCTION_SERVER_MESSAGE, 0, reinterpret_cast<LPARAM>(block));
         handler += Seconds() - t;
         t = Seconds();
+        frame->GetLots()->FlushChanges();
+        flush += Seconds() - t;
+        t = Seconds();
         frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         paint += Seconds() - t;
     }
     figures.handler = handler / n;
+    figures.flush = flush / n;
     figures.paint = paint / n;
     figures.lots = g_seam.lots / n;
     figures.history = g_seam.history / n;
@@ -239,7 +255,7 @@ void Breakdown(CFrame* frame, CLot* lot, const SimScenario& scenario, int firstP
     frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-RoundFigures Round(int participants, int events)
+RoundFigures Round(int participants, int events, bool windows = true)
 {
     RoundFigures figures;
     theAuction.~CAuction();
@@ -303,6 +319,7 @@ RoundFigures Round(int participants, int events)
             stream.push_back(bid);
         }
         const int before = lot->GetBidCount();
+        g_seam.windows = windows;
         const double start = Seconds();
         std::thread streamer([&] {
             for (size_t i = 0; i < stream.size(); i += 128)
@@ -310,14 +327,18 @@ RoundFigures Round(int participants, int events)
                     std::vector<CServerMessage>(stream.begin() + std::ptrdiff_t(i),
                                                 stream.begin() + std::ptrdiff_t(std::min(i + 128, stream.size()))));
         });
-        ready = PumpUntil([&] { return lot->GetBidCount() - before >= events; }, 600000);
+        // Every record applied, and the changes the lots list marked
+        // flushed (its timer fired) and painted.
+        ready = PumpUntil(
+            [&] { return lot->GetBidCount() - before >= events && !frame->GetLots()->HasPendingChanges(); }, 600000);
         PumpPending();
         const double elapsed = Seconds() - start;
         streamer.join();
-        figures.ok = ready && frame->GetBidsDialog() != nullptr &&
-                     frame->GetBidsDialog()->GetList().GetCount() == lot->GetBidCount();
+        g_seam.windows = true;
+        figures.ok = ready && (!windows || (frame->GetBidsDialog() != nullptr &&
+                                            frame->GetBidsDialog()->GetList().GetCount() == lot->GetBidCount()));
         figures.perEvent = elapsed / events;
-        if (figures.ok)
+        if (figures.ok && windows)
             Breakdown(frame, lot, scenario, 700000, 1000000.0 - participants - events, figures);
     }
     if (::IsWindow(frame->GetSafeHwnd()))
@@ -368,14 +389,24 @@ int main(int argc, char** argv)
         }
         std::printf("lote com %d participantes, %d lances novos: %.1f us por evento, %.2fx o SendMessage puro\n",
                     participants, events, r.perEvent * 1e6, bare / r.perEvent);
-        std::printf("  um evento na mesma thread: tratamento %.1f us, pintura %.1f us; partes: SelectLot %.1f us, "
-                    "Fill da lista %.1f us, lance no modelo %.1f us\n",
-                    r.handler * 1e6, r.paint * 1e6, r.selectLot * 1e6, r.fill * 1e6, r.model * 1e6);
         std::printf(
-            "  chamadas do tratamento: lista de lotes (com a de lances e os valores) %.1f us, historico %.1f us, "
-            "letreiro %.1f us, notificador %.1f us\n",
-            r.lots * 1e6, r.history * 1e6, r.ticker * 1e6, r.notifier * 1e6);
+            "  um evento sozinho na mesma thread: tratamento %.1f us, descarga das marcas %.1f us, pintura %.1f us; "
+            "partes: SelectLot %.1f us, Fill da lista %.1f us, lance no modelo %.1f us\n",
+            r.handler * 1e6, r.flush * 1e6, r.paint * 1e6, r.selectLot * 1e6, r.fill * 1e6, r.model * 1e6);
+        std::printf("  chamadas do tratamento: lista de lotes (marcas) %.1f us, historico %.1f us, "
+                    "letreiro %.1f us, notificador %.1f us\n",
+                    r.lots * 1e6, r.history * 1e6, r.ticker * 1e6, r.notifier * 1e6);
     }
+    // The same stream with the session's updates reaching no window: the
+    // socket, the receiving thread, the hand-over and the model alone, the
+    // ceiling of the windows' figures above.
+    const RoundFigures model = Round(20000, events, false);
+    if (model.ok)
+        std::printf("sem janelas (so o modelo), lote com 20000 participantes: %.1f us por evento, %.2fx o SendMessage "
+                    "puro\n",
+                    model.perEvent * 1e6, bare / model.perEvent);
+    else
+        status = 1;
     WSACleanup();
     return status;
 }

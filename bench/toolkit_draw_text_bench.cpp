@@ -8,7 +8,8 @@
 // call (best of five batches) and the ratio to DrawTextA with the target
 // beside it: at most 2 for a single line, drawn or measured, at most 3 for
 // the paragraph. One word measured shows what a call costs whatever its
-// text. The program is built for x64 and x86 and says which one runs. With
+// text. Beside each, the same call through the document of the text (the
+// direct path of plain single lines switched off). The program is built for x64 and x86 and says which one runs. With
 // a case name, only the cases whose name holds it run (for a profiler).
 #include "toolkit/base/pm_bridge.h"
 #include "toolkit/text/draw_text.h"
@@ -111,8 +112,18 @@ int main(int argc, char** argv)
             RECT rc = c.rc;
             ExtDrawTextPlain(0, hDC, c.pszText, -1, &rc, c.nFormat);
         });
-        std::printf("%-24s DrawTextA %8.2f  ExtDrawTextPlain %8.2f  ratio %5.2f (target <= %.0f)\n", c.pszName,
-                    dPlatform, dOwn, dOwn / dPlatform, c.dTarget);
+        // The same call through the document of the text (the direct path
+        // of plain single lines off): what building, laying out and painting
+        // the document costs.
+        g_bDirectPlainLines = false;
+        const double dDocument = Measure(nCalls, [&]() {
+            RECT rc = c.rc;
+            ExtDrawTextPlain(0, hDC, c.pszText, -1, &rc, c.nFormat);
+        });
+        g_bDirectPlainLines = true;
+        std::printf("%-24s DrawTextA %8.2f  ExtDrawTextPlain %8.2f  ratio %5.2f (target <= %.0f)  "
+                    "through the document %8.2f (%.2f)\n",
+                    c.pszName, dPlatform, dOwn, dOwn / dPlatform, c.dTarget, dDocument, dDocument / dPlatform);
     }
     ::SelectObject(hDC, hOldFont);
     ::SelectObject(hDC, hOldBitmap);

@@ -112,6 +112,9 @@ void CCtlBids::Fill(CLot* lot)
     {
         const int32_t user = theAuction.GetUserToken();
         const int count = lot->GetBidCount();
+        // The list's own row array is made room for once, not grown step by
+        // step as the rows come.
+        ::SendMessage(m_hWnd, LB_INITSTORAGE, WPARAM(count), 0);
         for (int i = 0; i < count; ++i)
         {
             const CBid* bid = lot->GetBid(i);
@@ -131,9 +134,11 @@ void CCtlBids::Update(CLot* lot)
     if (m_hWnd == nullptr)
         return;
     const int count = lot != nullptr ? lot->GetBidCount() : 0;
+    const int before = GetCount();
     // Rows stand for the lot's bids by index (a lot's bids never move and
-    // are only ever added); anything else is a new fill.
-    if (lot == nullptr || lot != m_pLot || GetCount() > count || size_t(GetCount()) != m_items.size())
+    // are only ever added), and row i holds m_items[i] (rows are only ever
+    // appended); anything else is a new fill.
+    if (lot == nullptr || lot != m_pLot || before > count || size_t(before) != m_items.size())
     {
         Fill(lot);
         return;
@@ -144,7 +149,16 @@ void CCtlBids::Update(CLot* lot)
     if (GetTopIndex() != 0)
         SetTopIndex(0);
     const int32_t user = theAuction.GetUserToken();
-    for (int i = GetCount(); i < count; ++i)
+    // A row added with the list's drawing on brings its scroll bar and the
+    // rows below up to date at once: new bids are added with it off, and
+    // the list catches up once for all of them.
+    const bool adding = count > before;
+    if (adding)
+    {
+        SetRedraw(FALSE);
+        ::SendMessage(m_hWnd, LB_INITSTORAGE, WPARAM(count - before), 0);
+    }
+    for (int i = before; i < count; ++i)
     {
         CBidItem row;
         if (const CBid* bid = lot->GetBid(i))
@@ -152,16 +166,34 @@ void CCtlBids::Update(CLot* lot)
         if (AddBid(row.idLow, row.idHigh, row.text, row.value, row.best, row.own, row.disqualified, lot) < 0)
             break;
     }
+    if (adding)
+        SetRedraw(TRUE);
+    // The rows in view: new ones are painted, old ones where they changed.
+    // Their items are reached directly, without asking the list for each.
     int first = 0, last = 0;
     VisibleRows(first, last);
+    last = std::min(last, int(m_items.size()));
     for (int row = first; row < last; ++row)
     {
-        if (!RefreshRow(row))
+        if (!RefreshItem(row, *m_items[size_t(row)]) && row < before)
             continue;
         CRect rect;
         if (GetItemRect(row, &rect) != LB_ERR)
             InvalidateRect(&rect, FALSE);
     }
+}
+
+bool CCtlBids::RefreshItem(int row, CBidItem& item) const
+{
+    const CBid* bid = m_pLot != nullptr ? m_pLot->GetBid(row) : nullptr;
+    if (bid == nullptr)
+        return false;
+    CBidItem now;
+    DescribeBid(*bid, *m_pLot, theAuction.GetUserToken(), now);
+    if (SameRow(item, now))
+        return false;
+    item = now;
+    return true;
 }
 
 bool CCtlBids::RefreshRow(int row) const
@@ -170,15 +202,7 @@ bool CCtlBids::RefreshRow(int row) const
         return false;
     const DWORD_PTR data = GetItemData(row);
     CBidItem* item = data == DWORD_PTR(LB_ERR) ? nullptr : reinterpret_cast<CBidItem*>(data);
-    const CBid* bid = m_pLot->GetBid(row);
-    if (item == nullptr || bid == nullptr)
-        return false;
-    CBidItem now;
-    DescribeBid(*bid, *m_pLot, theAuction.GetUserToken(), now);
-    if (SameRow(*item, now))
-        return false;
-    *item = now;
-    return true;
+    return item != nullptr && RefreshItem(row, *item);
 }
 
 void CCtlBids::VisibleRows(int& first, int& last) const
@@ -212,7 +236,9 @@ int CCtlBids::AddBid(int32_t idLow, int32_t idHigh, LPCSTR text, double value, b
     item->lot = lot;
     try
     {
-        m_items.reserve(m_items.size() + 1);
+        // Room grows by doubling: a list of n rows is filled in O(n).
+        if (m_items.size() == m_items.capacity())
+            m_items.reserve(std::max<size_t>(16, m_items.capacity() * 2));
     }
     catch (const std::bad_alloc&)
     {

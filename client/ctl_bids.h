@@ -103,6 +103,8 @@ private:
     // The row's data as the lot's bid of that index gives it now (as Fill
     // computes it); true when it changed.
     bool RefreshRow(int row) const;
+    // The same for a row whose item is known.
+    bool RefreshItem(int row, CBidItem& item) const;
     // The rows [first, last) of what the list shows.
     void VisibleRows(int& first, int& last) const;
 

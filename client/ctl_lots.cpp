@@ -7,6 +7,8 @@
 #include "auction/server_message.h"
 #include "auction/tender.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -58,6 +60,7 @@ IMPLEMENT_DYNAMIC(CCtlLots, CListCtrl)
 
 BEGIN_MESSAGE_MAP(CCtlLots, CListCtrl)
     ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CCtlLots::CCtlLots(const CRoomTable& rooms, CLotSelectionSink* sink) : m_rooms(rooms), m_pSink(sink) {}
@@ -108,6 +111,7 @@ bool CCtlLots::AppendLot(CLot* lot)
 
 void CCtlLots::Clear()
 {
+    DropPendingChanges();
     m_count = 0;
     m_selected = 0;
     if (m_hWnd == nullptr)
@@ -207,8 +211,6 @@ void CCtlLots::RefreshCell(int row, int column)
     {
         if (column >= kColumnCount)
             return;
-        if (column > 0)
-            SetItemText(row, column, kPlaceholder);
         // The cell's own rectangle, as DrawItem lays it out: the text above
         // does not repaint when it did not change.
         if (!GetItemRect(row, &rect, LVIR_BOUNDS))
@@ -239,13 +241,14 @@ void CCtlLots::OnLotChanged(int what, const CServerMessage* record, int index)
                             record->GetLot(), record->GetItem());
     if (row < 0)
         return;
+    const unsigned kWholeRow = (1u << kColumnCount) - 1;
     CLot* lot = m_pLots[row];
     if (!lot->IsClusterItem())
     {
         // A cluster head's items follow it: their rows repaint whole.
         const int items = lot->GetItemCount();
         for (int i = 1; i <= items && row + i < m_count; ++i)
-            RefreshCell(row + i, -1);
+            MarkCells(row + i, kWholeRow);
     }
     else if (lot->GetHead() != nullptr)
     {
@@ -253,19 +256,111 @@ void CCtlLots::OnLotChanged(int what, const CServerMessage* record, int index)
                                     record->GetTenderNumber(), record->GetLot(), 0);
         if (headRow >= 0)
         {
-            RefreshCell(headRow, -1);
+            MarkCells(headRow, kWholeRow);
             if (headRow == m_selected)
-                NotifySelection(m_pLots[headRow]);
+                m_bSelectedChanged = true;
         }
     }
     int count = 0;
     const int* cells = CellsForCode(record->GetCode(), &count);
-    if (cells == nullptr)
-        RefreshCell(row, -1);
+    unsigned mask = cells == nullptr ? kWholeRow : 0;
     for (int i = 0; i < count; ++i)
-        RefreshCell(row, cells[i]);
+        mask |= 1u << cells[i];
+    MarkCells(row, mask);
     if (row == m_selected)
-        NotifySelection(lot);
+        m_bSelectedChanged = true;
+    SchedulePendingFlush();
+}
+
+void CCtlLots::MarkCells(int row, unsigned mask)
+{
+    if (row < 0 || row >= m_count || mask == 0)
+        return;
+    if (m_dirtyCells.size() < size_t(m_count))
+        m_dirtyCells.resize(size_t(m_count), 0);
+    unsigned char& marked = m_dirtyCells[size_t(row)];
+    if (marked == 0)
+        m_dirtyRows.push_back(row);
+    marked = static_cast<unsigned char>(marked | mask);
+}
+
+void CCtlLots::SchedulePendingFlush()
+{
+    if (m_bFlushPending || (m_dirtyRows.empty() && !m_bSelectedChanged))
+        return;
+    m_bFlushPending = true;
+    // Without a timer the changes are not left waiting.
+    if (m_hWnd == nullptr || SetTimer(kFlushTimer, UINT(m_flushDelayMs), nullptr) == 0)
+        FlushChanges();
+}
+
+void CCtlLots::DropPendingChanges()
+{
+    m_dirtyCells.clear();
+    m_dirtyRows.clear();
+    m_bSelectedChanged = false;
+    if (m_bFlushPending && m_hWnd != nullptr)
+        KillTimer(kFlushTimer);
+    m_bFlushPending = false;
+}
+
+void CCtlLots::FlushChanges()
+{
+    if (m_bFlushPending && m_hWnd != nullptr)
+        KillTimer(kFlushTimer);
+    m_bFlushPending = false;
+    const int64_t started = CClock::Get().SteadyMilliseconds();
+    std::vector<int> rows;
+    rows.swap(m_dirtyRows);
+    if (!rows.empty() && m_hWnd != nullptr)
+    {
+        // The columns' edges once for every marked cell.
+        int edges[kColumnCount + 1] = {};
+        for (int c = 0; c < kColumnCount; ++c)
+            edges[c + 1] = edges[c] + GetColumnWidth(c);
+        const unsigned kWholeRow = (1u << kColumnCount) - 1;
+        for (int row : rows)
+        {
+            const unsigned mask = row < int(m_dirtyCells.size()) ? m_dirtyCells[size_t(row)] : 0;
+            if (row < int(m_dirtyCells.size()))
+                m_dirtyCells[size_t(row)] = 0;
+            CRect rect;
+            if (mask == 0 || row >= m_count || !GetItemRect(row, &rect, LVIR_BOUNDS))
+                continue;
+            if (mask == kWholeRow)
+            {
+                InvalidateRect(&rect, FALSE);
+                continue;
+            }
+            // Each cell's own rectangle, as DrawItem lays it out.
+            for (int c = 0; c < kColumnCount; ++c)
+                if ((mask & (1u << c)) != 0)
+                {
+                    CRect cell(rect.left + edges[c], rect.top, rect.left + edges[c + 1], rect.bottom);
+                    InvalidateRect(&cell, FALSE);
+                }
+        }
+    }
+    for (int row : rows)
+        if (row < int(m_dirtyCells.size()))
+            m_dirtyCells[size_t(row)] = 0;
+    if (m_bSelectedChanged)
+    {
+        m_bSelectedChanged = false;
+        NotifySelection(GetSelectedLot());
+    }
+    const int64_t took = CClock::Get().SteadyMilliseconds() - started;
+    m_flushDelayMs = int(std::max<int64_t>(kFlushDelayMs, std::min<int64_t>(kFlushDelayMaxMs, 4 * took)));
+}
+
+void CCtlLots::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kFlushTimer)
+    {
+        FlushChanges();
+        return;
+    }
+    CListCtrl::OnTimer(nIDEvent);
 }
 
 void CCtlLots::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
@@ -308,6 +403,8 @@ void CCtlLots::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
         return;
     const int previous = m_selected;
     m_selected = p->iItem;
+    // The new lot is shown whole now: a change of the old one is moot.
+    m_bSelectedChanged = false;
     // Both rows repaint: the yellow follows the selection.
     RefreshCell(previous, -1);
     RefreshCell(m_selected, -1);

@@ -1,11 +1,16 @@
 // The lots list: one owner-drawn row for every lot and item of every tender
 // of the chosen rooms, in room, tender and lot order. Each cell is painted by
 // its lot (CLot::DrawCell); the list keeps the rows, the selection, and
-// repaints exactly the cells a server event changed.
+// repaints exactly the cells a server event changed. Live events only mark
+// what they change: a burst of them is repainted, and the selected lot shown
+// again, once, when the list's flush timer fires (or FlushChanges is
+// called).
 #pragma once
 
 #include "framework/framework.h"
 #include "client/lots_header.h"
+
+#include <vector>
 
 class CLot;
 class CRoomTable;
@@ -29,7 +34,14 @@ public:
     {
         kColumnCount = 8,
         kStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                 LVS_OWNERDRAWFIXED | LVS_NOSORTHEADER
+                 LVS_OWNERDRAWFIXED | LVS_NOSORTHEADER,
+        // The timer that flushes marked changes, and its delay: a burst of
+        // events within it costs one repaint. A flush that took long makes
+        // the next delay four times as long (up to the maximum), so that
+        // flushing never takes more than a fifth of the time of a stream.
+        kFlushTimer = 0x4C56,
+        kFlushDelayMs = 40,
+        kFlushDelayMaxMs = 250
     };
     // Selected rows are painted in this colour, focused or not.
     static constexpr COLORREF kSelectedColour = RGB(255, 255, 0);
@@ -62,10 +74,17 @@ public:
     CLot* GetLot(int row) const;
     int GetLotCount() const { return m_count; }
 
-    // A server event has been applied to the model: index >= 0 repaints the
-    // rows and cells of the lot the record addresses; index < 0 with
-    // kViewModelRebuilt reloads the whole list.
+    // A server event has been applied to the model: index >= 0 marks the
+    // rows and cells of the lot the record addresses for repainting (and the
+    // selection sink for telling, when it is the selected lot) and starts
+    // the flush timer; index < 0 with kViewModelRebuilt reloads the whole
+    // list at once.
     void OnLotChanged(int what, const CServerMessage* record, int index);
+    // Does what the live events since the last flush left to do, at once:
+    // invalidates each marked cell once, and tells the sink the selected lot
+    // once when any of them changed it.
+    void FlushChanges();
+    bool HasPendingChanges() const { return m_bFlushPending; }
     // Repaints one cell (column 0..7) of a row; the whole row with column -1.
     void RefreshCell(int row, int column);
 
@@ -77,6 +96,7 @@ public:
 
 protected:
     afx_msg void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -85,6 +105,12 @@ private:
     // the array cannot grow.
     bool AppendLot(CLot* lot);
     void NotifySelection(CLot* lot);
+    // Marks cells of a row (bit c: column c; all bits: the whole row) for
+    // the next flush, and schedules it.
+    void MarkCells(int row, unsigned mask);
+    void SchedulePendingFlush();
+    // Forgets marked changes (the rows they name are gone).
+    void DropPendingChanges();
 
     const CRoomTable& m_rooms;
     CLotSelectionSink* m_pSink;
@@ -94,5 +120,11 @@ private:
     int m_capacityLimit = 0;
     int m_selected = 0;
     bool m_reloading = false;
+    // Marked cells by row (bit per column) and the rows that have any.
+    std::vector<unsigned char> m_dirtyCells;
+    std::vector<int> m_dirtyRows;
+    bool m_bSelectedChanged = false; // the sink is told at the flush
+    bool m_bFlushPending = false;
+    int m_flushDelayMs = kFlushDelayMs;
     CHeader m_header;
 };

@@ -1,6 +1,7 @@
-// The live path under load: a burst of events on the selected lot leaves
-// the windows exactly as the same events do when they come one at a time,
-// each followed by a repaint: the bids list with its rows, their order and
+// The live path under load: a burst of events on the selected lot, whose
+// changes the lots list marks and flushes once its timer fires, leaves the
+// windows exactly as the same events do when they come one at a time, each
+// flushed and followed by a repaint: the bids list with its rows, their order and
 // the best-bid mark, the values panel, the lots list, the history and the
 // ticker's texts.
 #include "client/frame.h"
@@ -157,6 +158,7 @@ TEST_F(LiveBurstTest, BurstShowsWhatEventsOneByOneShow)
     {
         server.Broadcast(events[i]);
         ASSERT_TRUE(Pump([&] { return seam.events == int(i + 1); })) << "event " << i;
+        frame->GetLots()->FlushChanges();
         Repaint();
     }
     const CLiveView single = View();
@@ -169,7 +171,9 @@ TEST_F(LiveBurstTest, BurstShowsWhatEventsOneByOneShow)
     CreateFrame();
     StartRun(seam);
     server.Broadcast(events);
-    ASSERT_TRUE(Pump([&] { return seam.events == int(events.size()); }, 20000));
+    // Applied, and the marked changes flushed once their timer fired.
+    ASSERT_TRUE(
+        Pump([&] { return seam.events == int(events.size()) && !frame->GetLots()->HasPendingChanges(); }, 20000));
     const CLiveView burst = View();
 
     EXPECT_EQ(single.bidRows, burst.bidRows);

@@ -134,6 +134,8 @@ struct ListFixture
         list.UpdateWindow();
         list.ValidateRect(nullptr);
     }
+    // The list's flush timer fires.
+    void FireFlushTimer() { list.SendMessage(WM_TIMER, CCtlLots::kFlushTimer); }
 };
 
 // Paints one row into a metafile and reads back the texts and their colours.
@@ -395,23 +397,47 @@ TEST(LotsList, EventsRepaintExactlyTheCellsTheyChange)
         f.sink.calls.clear();
         CServerMessage e = EventFor(*m.lots[1], c.code);
         f.list.OnLotChanged(kViewEvent, &e, 3);
+        // Marked only: the cells repaint when the flush timer fires.
+        EXPECT_TRUE(f.PendingCells().empty()) << c.code;
+        EXPECT_TRUE(f.list.HasPendingChanges()) << c.code;
+        f.FireFlushTimer();
+        EXPECT_FALSE(f.list.HasPendingChanges()) << c.code;
         EXPECT_EQ(f.PendingCells(), c.cells) << c.code;
         // Row 1 is not selected: the bids list is not refilled.
         EXPECT_TRUE(f.sink.calls.empty()) << c.code;
     }
 
-    // On the selected row the frame is told as well.
+    // On the selected row the frame is told as well, once for a burst, at
+    // the flush.
     f.Validate();
     CServerMessage e = EventFor(*m.lots[0], 10);
+    CServerMessage state = EventFor(*m.lots[0], 50);
+    CServerMessage other = EventFor(*m.lots[1], 50);
     f.list.OnLotChanged(kViewEvent, &e, 0);
+    f.list.OnLotChanged(kViewEvent, &other, 3);
+    f.list.OnLotChanged(kViewEvent, &state, 0);
+    EXPECT_TRUE(f.sink.calls.empty());
+    f.FireFlushTimer();
     ASSERT_EQ(f.sink.calls.size(), 1u);
     EXPECT_EQ(f.sink.calls[0], m.lots[0]);
+    EXPECT_EQ(f.PendingCells(), (Cells{{0, 2}, {0, 4}, {0, 5}, {0, 6}, {1, 2}}));
+
+    // A reload in between forgets the marks (their rows are gone).
+    f.list.OnLotChanged(kViewEvent, &e, 0);
+    f.list.Reload();
+    EXPECT_FALSE(f.list.HasPendingChanges());
+    f.Validate();
+    f.sink.calls.clear();
+    f.FireFlushTimer();
+    EXPECT_TRUE(f.PendingCells().empty());
+    EXPECT_TRUE(f.sink.calls.empty());
 
     // An event for a lot without a row repaints nothing.
     f.Validate();
     CServerMessage stranger = EventFor(*m.lots[0], 10);
     stranger.SetLot(77);
     f.list.OnLotChanged(kViewEvent, &stranger, 0);
+    f.FireFlushTimer();
     EXPECT_TRUE(f.PendingCells().empty());
 }
 
@@ -447,18 +473,21 @@ TEST(LotsList, ClusterEventsRepaintTheHeadAndItsItems)
     f.Validate();
     CServerMessage e = EventFor(*f.list.GetLot(item2), 50);
     f.list.OnLotChanged(kViewEvent, &e, 1);
+    f.FireFlushTimer();
     EXPECT_EQ(rowsOf(f.PendingCells()), (std::vector<int>{headRow, item2}));
 
     // An event on the head repaints its items' rows whole.
     f.Validate();
     CServerMessage h = EventFor(*head, 50);
     f.list.OnLotChanged(kViewEvent, &h, 0);
+    f.FireFlushTimer();
     EXPECT_EQ(rowsOf(f.PendingCells()), (std::vector<int>{headRow, item1, item2}));
 
     // With the head selected, an event on its item refreshes the head's bids.
     f.list.SetItemState(headRow, LVIS_SELECTED, LVIS_SELECTED);
     f.sink.calls.clear();
     f.list.OnLotChanged(kViewEvent, &e, 1);
+    f.FireFlushTimer();
     ASSERT_EQ(f.sink.calls.size(), 1u);
     EXPECT_EQ(f.sink.calls[0], head);
 }

@@ -500,6 +500,18 @@ bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& 
     }
     if (hWndUnder != nullptr && hWndUnder != m_hWnd && ::IsChild(m_hWnd, hWndUnder))
     {
+        // A click on an item's in-place edit makes its item current; the
+        // edit gets the click.
+        for (int nIndex = 0; nIndex < ItemGetCount(); ++nIndex)
+        {
+            const MENUITEMDATA& item = m_arrItems[nIndex];
+            if (item.m_pInplaceEditWnd != nullptr && item.m_pInplaceEditWnd->GetSafeHwnd() == hWndUnder)
+            {
+                if (nIndex != m_nCurIndex)
+                    SelectItem(nIndex, false, true, false, false);
+                break;
+            }
+        }
         bNoEat = true;
         return false;
     }

@@ -1430,10 +1430,10 @@ int CExtPopupMenuWnd::ItemFindByMnemonic(char chAccel, int nStartAfter, bool bWr
     for (int i = nStart; i < nCount; ++i)
         if (i != nStartAfter && matches(i))
             return i;
-    if (bWrap)
-        for (int i = 0; i < nStartAfter && i < nCount; ++i)
-            if (matches(i))
-                return i;
+    // The items before startAfter, whether or not the first pass wrapped.
+    for (int i = 0; i < nStartAfter && i < nCount; ++i)
+        if (matches(i))
+            return i;
     return -1;
 }
 

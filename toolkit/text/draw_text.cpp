@@ -16,6 +16,7 @@
 #include <mbstring.h>
 
 bool g_bUseNativeDrawText = false;
+bool g_bDirectPlainLines = true;
 
 void ExtResetTextExtentCache()
 {
@@ -481,6 +482,100 @@ int ResultOfCall(const RECT& rcContent, const RECT& rcWork, UINT nFormat, DWORD 
     return bFromTop ? rcContent.bottom - rcWork.top : rcContent.bottom - rcContent.top;
 }
 
+// ---- plain single lines ------------------------------------------------------------------------
+
+// The longest text the direct path below takes (its glyph offsets live on
+// the stack); longer lines go through the document.
+const int DIRECT_LINE_MAX = 256;
+
+// The format flags a plain single line may carry on the direct path; any
+// other flag (ellipses, tabs, prefix-only, string changes, word breaking)
+// leaves the call to the document.
+const UINT DIRECT_LINE_FLAGS =
+    DT_SINGLELINE | DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_NOCLIP | DT_CALCRECT | DT_NOPREFIX;
+
+// A plain single line without mark-up, in the device context's font and at
+// angle 0, measured and drawn directly: the document of such a line holds
+// one paragraph of words and blanks in that font, laid out one after the
+// other from the left (or the right, or the middle) on one line of the
+// font's height, and painted with one ExtTextOutA whose glyph offsets are
+// the runs' partial extents. The same line's partial extents give the same
+// places without building the document (a line of one run is drawn, as the
+// document draws it, by TextOutA alone). Answers false, having done nothing,
+// for any call it does not cover: a line break, tab or mnemonic in the text,
+// a flag other than the ones above, an underlined or struck-out font,
+// character extra, a device text alignment other than top-left, a
+// double-byte code page.
+bool DirectPlainLine(HDC hDC, const char* pszText, int nLength, const RECT& rcWork, UINT nFormat, DWORD dwExtendedFlags,
+                     RECT* pResult, int& nHeight)
+{
+    static const bool s_bSingleByte = []() {
+        CPINFO info = {};
+        return ::GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
+    }();
+    if (!s_bSingleByte || (nFormat & DT_SINGLELINE) == 0 || (nFormat & ~DIRECT_LINE_FLAGS) != 0 ||
+        (dwExtendedFlags & ~static_cast<DWORD>(DTX_CALCRECT_CONTENT | DTX_VALIGN_MULTILINE)) != 0 || nLength <= 0 ||
+        nLength > DIRECT_LINE_MAX)
+        return false;
+    const bool bPrefix = (nFormat & DT_NOPREFIX) == 0;
+    int nBlanks = 0;
+    for (int i = 0; i < nLength; ++i)
+    {
+        const char ch = pszText[i];
+        if (ch == '\r' || ch == '\n' || ch == '\t' || ch == '\0' || (bPrefix && ch == '&'))
+            return false;
+        if (ch == ' ')
+            ++nBlanks;
+    }
+    if ((::GetTextAlign(hDC) & (TA_UPDATECP | TA_RIGHT | TA_CENTER | TA_BASELINE | TA_BOTTOM | TA_RTLREADING)) != 0 ||
+        ::GetTextCharacterExtra(hDC) != 0)
+        return false;
+    TEXTMETRICA tm;
+    if (!::GetTextMetricsA(hDC, &tm) || tm.tmUnderlined != 0 || tm.tmStruckOut != 0)
+        return false;
+    INT arrPartials[DIRECT_LINE_MAX];
+    SIZE size = {0, 0};
+    if (!::GetTextExtentExPointA(hDC, pszText, nLength, 0, nullptr, arrPartials, &size))
+        return false;
+    const long nWidth = size.cx, nLineHeight = tm.tmHeight;
+
+    // Along the line: the paragraph's alignment, never back past the left.
+    long x = rcWork.left;
+    if ((nFormat & DT_CENTER) != 0)
+        x += std::max(0L, (rcWork.right - rcWork.left - nWidth) / 2);
+    else if ((nFormat & DT_RIGHT) != 0)
+        x += std::max(0L, rcWork.right - rcWork.left - nWidth);
+    // Across: the line in the rectangle, never above its top.
+    long y = rcWork.top;
+    if ((nFormat & DT_VCENTER) != 0)
+        y += std::max(0L, (rcWork.bottom - rcWork.top - nLineHeight) / 2);
+    else if ((nFormat & DT_BOTTOM) != 0)
+        y += std::max(0L, rcWork.bottom - rcWork.top - nLineHeight);
+
+    if ((nFormat & DT_CALCRECT) == 0)
+    {
+        INT arrDx[DIRECT_LINE_MAX];
+        int nBefore = 0;
+        for (int i = 0; i < nLength; ++i)
+        {
+            arrDx[i] = arrPartials[i] - nBefore;
+            nBefore = arrPartials[i];
+        }
+        // A line of one run (no blanks between words) is drawn as the
+        // document draws a lone run, without offsets; blanks alone show
+        // nothing.
+        const int nOldBkMode = ::SetBkMode(hDC, TRANSPARENT);
+        if (nBlanks == 0)
+            ::TextOutA(hDC, x, y, pszText, nLength);
+        else if (nBlanks < nLength)
+            ::ExtTextOutA(hDC, x, y, 0, nullptr, pszText, static_cast<UINT>(nLength), arrDx);
+        ::SetBkMode(hDC, nOldBkMode);
+    }
+    const RECT rcContent = {x, y, x + nWidth, y + nLineHeight};
+    nHeight = ResultOfCall(rcContent, rcWork, nFormat, dwExtendedFlags, pResult);
+    return true;
+}
+
 // ---- ellipsis emulation --------------------------------------------------------------------------
 
 // Rebuilds the text of a plain document laid out one item per character,
@@ -873,6 +968,13 @@ int ExtDrawTextPlain(int nAngle, HDC hDC, const char* pszText, int nLength, RECT
 
     // From here on the text is measured, or drawn without clipping.
     const int nRoundedAngle = RoundTextAngle(nAngle);
+    if (g_bDirectPlainLines && nRoundedAngle == 0 && (pszThemeClassList == nullptr || pszThemeClassList[0] == L'\0') &&
+        pThemeTextOptions == nullptr && pOptions == nullptr)
+    {
+        int nHeight = 0;
+        if (DirectPlainLine(hDC, pszText, nLength, rcWork, nFormat, dwExtendedFlags, pResult, nHeight))
+            return nHeight;
+    }
     const CString strWork(pszText, nLength);
     CExtRichContentLayout layout(nullptr, TEXT_KIND_PLAIN, nRoundedAngle);
     FillCallFields(layout, nFormat, dwExtendedFlags, hWndTheme, pszThemeClassList, dwThemeOpenFlags, nThemePartId,

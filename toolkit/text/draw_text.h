@@ -66,6 +66,12 @@ enum e_ext_draw_text_flags_t
 // record) straight to DrawTextA. A component may set it around its own calls
 // and restore the previous value.
 extern bool g_bUseNativeDrawText;
+// True: a plain single line without mark-up, mnemonics, tabs or ellipses,
+// at angle 0 in an undecorated font, is measured and drawn directly rather
+// than through a document of the text, with the same rectangle and pixels.
+// False sends every plain call through the document (the reference the
+// direct path is checked against).
+extern bool g_bDirectPlainLines;
 typedef int (*PFNEXTDETECTTEXTFORMATKIND)(const char* pszText, int nLength);
 typedef int (*PFNEXTROUNDTEXTANGLE)(int nAngle);
 // Decides the kind of a kind-0 request (initially DetectTextFormatKind);

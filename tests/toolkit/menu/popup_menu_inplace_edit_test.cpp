@@ -168,6 +168,36 @@ TEST_F(MenuInplaceEdit, EscapeGoesBackToTheMenuWithTheStringUnchanged)
     EXPECT_TRUE(Closed());
 }
 
+TEST_F(MenuInplaceEdit, AClickOnTheFieldMakesItsItemCurrent)
+{
+    CExtPopupMenuWnd* pMenu = OpenWithField();
+    ASSERT_NE(nullptr, pMenu);
+    const HWND hEdit = EditOf(pMenu);
+    ASSERT_NE(nullptr, hEdit);
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    ASSERT_TRUE(::IsWindowVisible(hEdit));
+    // Another item current while the field still shows (the menu hides its
+    // own edit then; an owner's edit window may stay): a press on the field
+    // makes the field's item current again and goes on to the edit.
+    pMenu->SelectItem(0, false, true, false, false);
+    ASSERT_EQ(0, pMenu->GetCurrentIndex());
+    ::ShowWindow(hEdit, SW_SHOWNA);
+    ASSERT_TRUE(::IsWindowVisible(hEdit));
+    CRect rcEdit;
+    ::GetWindowRect(hEdit, &rcEdit);
+    CPoint pt = rcEdit.CenterPoint();
+    ::ScreenToClient(pMenu->GetSafeHwnd(), &pt);
+    bool bNoEat = false;
+    EXPECT_FALSE(pMenu->HandleMouseClickEvent(WM_LBUTTONDOWN, pt.x, pt.y, bNoEat));
+    EXPECT_TRUE(bNoEat) << "the edit gets the click";
+    EXPECT_EQ(IDX_FIELD, pMenu->GetCurrentIndex());
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([] { return Closed(); }));
+}
+
 TEST_F(MenuInplaceEdit, ARefusedEnterStoresNothingButCloses)
 {
     g_bRefuseUnchanged = true;

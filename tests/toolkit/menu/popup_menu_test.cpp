@@ -437,6 +437,7 @@ TEST_F(PopupMenuTest, ItemApi)
     menu.ItemSetText(2, "&Salvar como");
     EXPECT_EQ(2, menu.ItemFindByMnemonic('s', 0)) << "never startAfter itself";
     EXPECT_EQ(0, menu.ItemFindByMnemonic('s', 2));
+    EXPECT_EQ(0, menu.ItemFindByMnemonic('s', 2, false)) << "the second pass runs without wrap too";
     menu.ItemEnable(2, false);
     EXPECT_EQ(0, menu.ItemFindByMnemonic('S', 1)) << "skips a disabled command";
     EXPECT_EQ(-1, menu.ItemFindByMnemonic('S', 0)) << "the only other match is startAfter";

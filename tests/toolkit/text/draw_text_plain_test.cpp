@@ -464,4 +464,110 @@ TEST(PlainTextExtents, KeptExtentsAndMetricsFollowTheFontAndTheDevice)
     EXPECT_EQ(nExpected, nAfterReset) << "after a reset";
 }
 
+// A plain single line may skip the document of its text: measured and drawn
+// either way, every line of the table gives the same rectangle, height and
+// pixels, in a proportional and a monospaced font, with a transparent and an
+// opaque background, a coloured text and character extra. Lines the direct
+// path does not take (mnemonics, tabs, ellipses, several lines) answer the
+// same by going through the document both times.
+TEST(PlainTextDirectLine, SameRectanglesAndPixelsAsTheDocument)
+{
+    struct Restore
+    {
+        ~Restore() { g_bDirectPlainLines = true; }
+    } restore;
+    const char* const arrTexts[] = {
+        "Lote 45 arrematado por R$ 1.234,50",
+        "  blanks before and after  ",
+        "x",
+        "Pre\xE7o m\xEDnimo: 0,5%",
+        "a&b",
+        "a&&b",
+        "&Arquivo",
+        "tab\there",
+        "C:\\dados\\leilao\\arquivo.txt",
+        "two\nlines",
+        "A rather long line that does not fit into the narrow rectangle at all",
+    };
+    const UINT arrFormats[] = {
+        DT_SINGLELINE,
+        DT_SINGLELINE | DT_VCENTER,
+        DT_SINGLELINE | DT_BOTTOM,
+        DT_SINGLELINE | DT_CENTER,
+        DT_SINGLELINE | DT_RIGHT,
+        DT_SINGLELINE | DT_CENTER | DT_VCENTER,
+        DT_SINGLELINE | DT_RIGHT | DT_BOTTOM,
+        DT_SINGLELINE | DT_NOPREFIX,
+        DT_SINGLELINE | DT_NOPREFIX | DT_RIGHT | DT_VCENTER,
+        DT_SINGLELINE | DT_END_ELLIPSIS,
+        DT_SINGLELINE | DT_PATH_ELLIPSIS,
+        DT_SINGLELINE | DT_EXPANDTABS,
+        DT_SINGLELINE | DT_RTLREADING,
+        DT_SINGLELINE | DT_RTLREADING | DT_RIGHT,
+        DT_SINGLELINE | DT_NOCLIP | DT_CENTER,
+        DT_LEFT,
+    };
+    const RECT arrRects[] = {{8, 6, 300, 40}, {8, 6, 60, 14}, {20, 10, 20, 10}};
+    DibDC dc(340, 60);
+    LOGFONTA lfMono = {};
+    lfMono.lfHeight = -13;
+    lfMono.lfCharSet = ANSI_CHARSET;
+    lfMono.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    std::strcpy(lfMono.lfFaceName, "Liberation Mono");
+    HFONT hMono = ::CreateFontIndirectA(&lfMono);
+    struct Setting
+    {
+        const char* pszName;
+        HGDIOBJ hFont;
+        int nBkMode;
+        int nExtra;
+    } const arrSettings[] = {
+        {"gui font", ::GetStockObject(DEFAULT_GUI_FONT), TRANSPARENT, 0},
+        {"mono, opaque", hMono, OPAQUE, 0},
+        {"gui font, extra", ::GetStockObject(DEFAULT_GUI_FONT), TRANSPARENT, 2},
+    };
+    ::SetTextColor(dc, RGB(200, 0, 40));
+    ::SetBkColor(dc, RGB(0, 120, 0));
+    for (const Setting& setting : arrSettings)
+    {
+        HGDIOBJ hOld = ::SelectObject(dc, setting.hFont);
+        ::SetBkMode(dc, setting.nBkMode);
+        ::SetTextCharacterExtra(dc, setting.nExtra);
+        for (const char* pszText : arrTexts)
+            for (UINT nFormat : arrFormats)
+                for (const RECT& rc : arrRects)
+                    for (DWORD dwExtended : {DWORD(0), DWORD(DTX_CALCRECT_CONTENT)})
+                    {
+                        struct Result
+                        {
+                            RECT rcCalc;
+                            int nCalc, nDrawn;
+                            std::vector<uint32_t> pixels;
+                        } arrResults[2];
+                        for (int nPath = 0; nPath < 2; ++nPath)
+                        {
+                            g_bDirectPlainLines = nPath == 0;
+                            Result& r = arrResults[nPath];
+                            r.rcCalc = rc;
+                            r.nCalc =
+                                ExtDrawTextPlain(0, dc, pszText, -1, &r.rcCalc, nFormat | DT_CALCRECT, dwExtended);
+                            dc.Clear();
+                            RECT rcDraw = rc;
+                            r.nDrawn = ExtDrawTextPlain(0, dc, pszText, -1, &rcDraw, nFormat, dwExtended);
+                            r.pixels = dc.Pixels();
+                        }
+                        const std::string strCase = std::string(setting.pszName) + " \"" + pszText + "\" format " +
+                                                    std::to_string(nFormat) + " in " + Text(rc) + " ext " +
+                                                    std::to_string(dwExtended);
+                        EXPECT_EQ(Text(arrResults[1].rcCalc), Text(arrResults[0].rcCalc)) << strCase;
+                        EXPECT_EQ(arrResults[1].nCalc, arrResults[0].nCalc) << strCase;
+                        EXPECT_EQ(arrResults[1].nDrawn, arrResults[0].nDrawn) << strCase;
+                        EXPECT_TRUE(arrResults[1].pixels == arrResults[0].pixels) << strCase;
+                    }
+        ::SetTextCharacterExtra(dc, 0);
+        ::SelectObject(dc, hOld);
+    }
+    ::DeleteObject(hMono);
+}
+
 } // namespace
