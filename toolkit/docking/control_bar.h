@@ -499,9 +499,10 @@ public:
     // ones when asked).
     void GetRowExtBars(std::vector<CExtControlBar*>& arrBars, bool bSkipFixed, int* pnOwnIndex = nullptr) const;
     // The visible bars of the first row after (bNext) or before the bar's
-    // row that has one.
+    // row that has one; the bar's own entry index in its dock bar (-1 when
+    // it is in none).
     void GetAdjacentRowBars(bool bNext, std::vector<CControlBar*>& arrBars, CRect* pRcAll = nullptr,
-                            bool* pbHasResizable = nullptr, bool* pbRowFull = nullptr) const;
+                            int* pnOwnEntry = nullptr, bool* pbHasResizable = nullptr, bool* pbRowFull = nullptr) const;
     CControlBar* GetRowEndBar(bool bForward, bool bExtOnly, bool bResizableOnly) const;
     bool IsFirstInRow(bool bResizableOnly) const;
     bool IsLastInRow(bool bResizableOnly) const;

@@ -503,19 +503,24 @@ void CExtControlBar::GetRowExtBars(std::vector<CExtControlBar*>& arrBars, bool b
     }
 }
 
-void CExtControlBar::GetAdjacentRowBars(bool bNext, std::vector<CControlBar*>& arrBars, CRect* pRcAll,
+void CExtControlBar::GetAdjacentRowBars(bool bNext, std::vector<CControlBar*>& arrBars, CRect* pRcAll, int* pnOwnEntry,
                                         bool* pbHasResizable, bool* pbRowFull) const
 {
     arrBars.clear();
     if (pRcAll != nullptr)
         pRcAll->SetRectEmpty();
+    if (pnOwnEntry != nullptr)
+        *pnOwnEntry = -1;
     if (pbHasResizable != nullptr)
         *pbHasResizable = false;
     if (pbRowFull != nullptr)
         *pbRowFull = false;
     int nStart = 0, nEnd = 0;
-    if (FindOwnPos(&nStart, &nEnd) < 0)
+    const int nOwnEntry = FindOwnPos(&nStart, &nEnd);
+    if (nOwnEntry < 0)
         return;
+    if (pnOwnEntry != nullptr)
+        *pnOwnEntry = nOwnEntry;
     const CPtrArray& arr = m_pDockBar->m_arrBars;
     const int nCount = static_cast<int>(arr.GetSize());
     const bool bHorz = IsHorizontalDockBar(m_pDockBar);

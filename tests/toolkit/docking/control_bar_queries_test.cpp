@@ -84,6 +84,20 @@ TEST_F(BarQueriesTest, NeighboursOwnRowAndSwappedRows)
     EXPECT_EQ(nullptr, CExtControlBar::GetRowNeighbour(&m_bids, true)) << "the row end";
     EXPECT_EQ(1u, m_history.GetCircleNo());
 
+    // The rows beside: the bars of the next or previous row, and the bar's
+    // own entry in the dock bar.
+    std::vector<CControlBar*> arrAdjacent;
+    int nOwnEntry = 0;
+    m_history.GetAdjacentRowBars(true, arrAdjacent, nullptr, &nOwnEntry);
+    EXPECT_EQ((std::vector<CControlBar*>{&c}), arrAdjacent);
+    EXPECT_EQ(1, nOwnEntry);
+    c.GetAdjacentRowBars(false, arrAdjacent, nullptr, &nOwnEntry);
+    EXPECT_EQ((std::vector<CControlBar*>{&m_history, &m_bids}), arrAdjacent) << "the placeholder passed over";
+    EXPECT_EQ(5, nOwnEntry);
+    m_history.GetAdjacentRowBars(false, arrAdjacent, nullptr, &nOwnEntry);
+    EXPECT_TRUE(arrAdjacent.empty()) << "no row before the first";
+    EXPECT_EQ(1, nOwnEntry);
+
     // c's row before the first row, and back.
     SwapRows(&c, &m_history);
     EXPECT_EQ((std::vector<void*>{nullptr, &c, nullptr, &m_history, pPlace, &m_bids, nullptr}), Entries(pDockBar));
