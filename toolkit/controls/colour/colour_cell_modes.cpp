@@ -38,8 +38,7 @@ COLORREF ReplaceChannel(COLORREF clr, int k, int v)
 
 CExtColorCtrl::cell_t::cell_t(COLORREF clr)
     : m_clr(clr), m_rect{0, 0, 0, 0}, m_nFlag(1), m_points{}, m_nShape(1), m_nPadding{0, 0, 0}
-{
-}
+{}
 
 void CExtColorCtrl::cell_t::SetHexagon(int x, int y, int size)
 {
@@ -209,9 +208,9 @@ void CExtColorCtrl::cell_based_data_t::Layout(CDC* dc, CPalette* palette, int cx
             const int dy = static_cast<int>(kUy[k] * static_cast<float>(c));
             for (int step = 0; step < j; ++step)
             {
-                const int nHue = static_cast<int>(std::atan2(static_cast<double>(y - cyCentre),
-                                                             static_cast<double>(x - cxCentre)) *
-                                                  180.0 / 3.14159265358979);
+                const int nHue =
+                    static_cast<int>(std::atan2(static_cast<double>(y - cyCentre), static_cast<double>(x - cxCentre)) *
+                                     180.0 / 3.14159265358979);
                 place(x, y, c, HSLtoRGBDegrees(nHue, n / 7.0 + 0.1, 1.0));
                 x += dx;
                 y += dy;

@@ -55,8 +55,7 @@ bool IsColorModeIndex(int mode)
 CExtColorCtrl::any_picker_data_t::any_picker_data_t()
     : m_nDragZone(0), m_cx(50), m_cy(50), m_clr(RGB(255, 255, 255)), m_clrRef(RGB(255, 255, 255)), m_fLightness(1.0),
       m_fSaturation(0.0), m_fHue(0.0)
-{
-}
+{}
 
 CExtColorCtrl::any_picker_data_t::~any_picker_data_t() = default;
 
@@ -126,10 +125,9 @@ CExtColorCtrl::CExtColorCtrl(int mode)
     for (int k = 0; k < 6; ++k)
         m_modeAxis[k].m_nAxis = k;
     any_picker_data_t* const modes[MODE_COUNT] = {
-        &m_modeBasic,       &m_modeHslPanel,  &m_modeHslBasicHue, &m_modeHslRoller,
-        &m_modeRgbCube,     &m_modeRgbMixer,  &m_modeGrayscaleMixer, &m_modeCmyCube,
-        &m_modeCmyMixer,    &m_modeAxis[0],   &m_modeAxis[1],     &m_modeAxis[2],
-        &m_modeAxis[3],     &m_modeAxis[4],   &m_modeAxis[5],     &m_modeDiff,
+        &m_modeBasic,          &m_modeHslPanel, &m_modeHslBasicHue, &m_modeHslRoller, &m_modeRgbCube, &m_modeRgbMixer,
+        &m_modeGrayscaleMixer, &m_modeCmyCube,  &m_modeCmyMixer,    &m_modeAxis[0],   &m_modeAxis[1], &m_modeAxis[2],
+        &m_modeAxis[3],        &m_modeAxis[4],  &m_modeAxis[5],     &m_modeDiff,
     };
     std::copy(modes, modes + MODE_COUNT, m_arrModes);
     JoinPaintManagerList();

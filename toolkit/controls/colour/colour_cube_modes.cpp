@@ -32,11 +32,10 @@ void FrameHandle(CDC* dc, const CRect& rc)
 } // namespace
 
 CExtColorCtrl::rgb_cube_data_t::rgb_cube_data_t()
-    : m_nHandleHalfX(4), m_nHandleHalfY(4), m_rcCube{0, 0, 0, 0}, m_nMargin(5), m_ptT{0, 0}, m_ptL{0, 0},
-      m_ptR{0, 0}, m_ptC{0, 0}, m_ptH1{0, 0}, m_ptH2{0, 0}, m_ptH3{0, 0}, m_ptP{0, 0}, m_ptF12{0, 0},
-      m_ptF13{0, 0}, m_ptF23{0, 0}, m_sizeLaid(-1, -1)
-{
-}
+    : m_nHandleHalfX(4), m_nHandleHalfY(4), m_rcCube{0, 0, 0, 0}, m_nMargin(5), m_ptT{0, 0}, m_ptL{0, 0}, m_ptR{0, 0},
+      m_ptC{0, 0}, m_ptH1{0, 0}, m_ptH2{0, 0}, m_ptH3{0, 0}, m_ptP{0, 0}, m_ptF12{0, 0}, m_ptF13{0, 0}, m_ptF23{0, 0},
+      m_sizeLaid(-1, -1)
+{}
 
 CExtColorCtrl::rgb_cube_data_t::~rgb_cube_data_t()
 {

@@ -35,15 +35,14 @@ CExtColorCtrl::pixel_image_t::pixel_image_t(int cx, int cy, COLORREF clrFill)
     : m_cx(std::max(cx, 1)), m_cy(std::max(cy, 1)),
       m_bits(static_cast<size_t>(m_cx) * static_cast<size_t>(m_cy),
              (DWORD(GetRValue(clrFill)) << 16) | (DWORD(GetGValue(clrFill)) << 8) | GetBValue(clrFill))
-{
-}
+{}
 
 void CExtColorCtrl::pixel_image_t::Set(int x, int y, COLORREF clr)
 {
     if (x < 0 || y < 0 || x >= m_cx || y >= m_cy)
         return;
-    m_bits[static_cast<size_t>(y) * m_cx + x] = (DWORD(GetRValue(clr)) << 16) | (DWORD(GetGValue(clr)) << 8) |
-                                                GetBValue(clr);
+    m_bits[static_cast<size_t>(y) * m_cx + x] =
+        (DWORD(GetRValue(clr)) << 16) | (DWORD(GetGValue(clr)) << 8) | GetBValue(clr);
 }
 
 void CExtColorCtrl::pixel_image_t::Fill(int x, int y, int cx, int cy, COLORREF clr)
@@ -73,8 +72,7 @@ bool CExtColorCtrl::pixel_image_t::WriteTo(CDC* dc) const
 CExtColorCtrl::hsl_panel_data_t::hsl_panel_data_t()
     : m_nPanelRenders(0), m_nBarRenders(0), m_bPanelValid(false), m_bBarValid(false), m_nMarkerX(0), m_nMarkerY(0),
       m_nPanelWidth(10), m_nPanelHeight(10), m_nBarWidth(10), m_nBarHeight(10), m_sizeLaid(-1, -1)
-{
-}
+{}
 
 CExtColorCtrl::hsl_panel_data_t::~hsl_panel_data_t()
 {
@@ -177,8 +175,7 @@ void CExtColorCtrl::hsl_panel_data_t::BuildPanelImage(CDC* dc, CPalette* palette
 
 void CExtColorCtrl::hsl_panel_data_t::DrawMarker(CDC* dc, POINT centre, int width, int height)
 {
-    CRect rc(centre.x - width / 2, centre.y - height / 2, centre.x - width / 2 + width,
-             centre.y - height / 2 + height);
+    CRect rc(centre.x - width / 2, centre.y - height / 2, centre.x - width / 2 + width, centre.y - height / 2 + height);
     CBrush* pWhite = CBrush::FromHandle(static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     CBrush* pBlack = CBrush::FromHandle(static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
     dc->FrameRect(&rc, pWhite);
@@ -361,9 +358,7 @@ void CExtColorCtrl::hsl_basic_hue_data_t::OnBarPick(int x)
 
 // ---- the roller ----------------------------------------------------------------------
 
-CExtColorCtrl::hsl_roller_data_t::hsl_roller_data_t() : m_ptCentre{0, 0}, m_nRadius(1)
-{
-}
+CExtColorCtrl::hsl_roller_data_t::hsl_roller_data_t() : m_ptCentre{0, 0}, m_nRadius(1) {}
 
 void CExtColorCtrl::hsl_roller_data_t::RenderPanel(pixel_image_t& image, bool bBlocks)
 {
@@ -414,8 +409,8 @@ void CExtColorCtrl::hsl_roller_data_t::Paint(CDC* dc, CPalette* palette)
     BuildPanelImage(dc, palette);
     BuildBarImage(dc, palette);
     if (m_bPanelValid)
-        DrawTransparentBitmap(dc->GetSafeHdc(), MARGIN, MARGIN, m_nPanelWidth, m_nPanelHeight,
-                              m_dcPanel.GetSafeHdc(), 0, 0, m_nPanelWidth, m_nPanelHeight, RGB(255, 255, 255));
+        DrawTransparentBitmap(dc->GetSafeHdc(), MARGIN, MARGIN, m_nPanelWidth, m_nPanelHeight, m_dcPanel.GetSafeHdc(),
+                              0, 0, m_nPanelWidth, m_nPanelHeight, RGB(255, 255, 255));
     if (m_bBarValid)
         dc->BitBlt(MARGIN, m_nPanelHeight + 2 * MARGIN, m_nBarWidth, m_nBarHeight, &m_dcBar, 0, 0, SRCCOPY);
     POINT ptPanel = {0, 0};
@@ -475,9 +470,7 @@ void CExtColorCtrl::hsl_roller_data_t::OnTrackMove(UINT flags, int x, int y)
 
 // ---- the axis planes -------------------------------------------------------------------
 
-CExtColorCtrl::xyz_plain_data_t::xyz_plain_data_t(int nAxis) : m_nAxis(nAxis)
-{
-}
+CExtColorCtrl::xyz_plain_data_t::xyz_plain_data_t(int nAxis) : m_nAxis(nAxis) {}
 
 COLORREF CExtColorCtrl::xyz_plain_data_t::PlaneColorAt(int x, int y) const
 {

@@ -60,7 +60,7 @@ TEST_F(ColourCtrlTest, RealClickAndDragThroughTheMouseCapture)
     test_support::Settle();
     EXPECT_TRUE(m_ctrl.IsTracking());
     EXPECT_EQ(::GetCapture(), m_ctrl.GetSafeHwnd());
-    // Dragged out of the control and over the level column's height.
+    // Dragged down the column.
     CPoint ptOut(kGreyColumnX, GreyLevelY(240));
     m_ctrl.ClientToScreen(&ptOut);
     test_support::MouseMoveTo(ptOut);
@@ -109,7 +109,7 @@ TEST_F(ColourCtrlTest, OtherButtonsDoubleClicksAndKeyUpsDoNothingAndAKeyEndsADra
 {
     Create(6, 200, kMixerHeight);
     Select(RGB(5, 5, 5));
-    const UINT swallowed[] = {WM_RBUTTONDOWN, WM_RBUTTONUP,   WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,
+    const UINT swallowed[] = {WM_RBUTTONDOWN, WM_RBUTTONUP,     WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,
                               WM_MBUTTONUP,   WM_MBUTTONDBLCLK, WM_LBUTTONDBLCLK, WM_KEYUP};
     for (UINT message : swallowed)
     {

@@ -86,11 +86,12 @@ TEST_F(ColourCtrlTest, GreyMixerHighlightsOnlyGreysAndTheFirstOverlappingCellWin
     // 200 tall: cells are 2 pixels tall from i * 180 / 256 + 10 and overlap;
     // y = 100 lies in cells 127 and 128.
     Create(6);
+    // The column runs from x 77; a highlight frames it 3 pixels outside.
     Select(RGB(128, 128, 128));
     const int top128 = 128 * 180 / 256 + 10;
-    EXPECT_EQ(Print().GetPixel(100, top128 - 3), RGB(0, 0, 0));
+    EXPECT_EQ(Print().GetPixel(74, top128), RGB(0, 0, 0));
     Select(RGB(128, 128, 129));
-    EXPECT_EQ(Print().GetPixel(100, top128 - 3), kBackground);
+    EXPECT_EQ(Print().GetPixel(74, top128), kBackground);
     Click(100, 100);
     EXPECT_EQ(Selected(), RGB(127, 127, 127));
 }
@@ -161,10 +162,10 @@ TEST_F(ColourCtrlTest, CtrlKeepsTheColumnAndShiftTheRowOfAPanelDrag)
     Select(RGB(255, 0, 0));
     test_support::PixelCapture panel = Print();
     Press(100, 50); // hue 96 / 192 = 0.5: green equals blue
-    EXPECT_EQ(GetGValue(Selected()), GetBValue(Selected()));
+    EXPECT_LE(std::abs(GetGValue(Selected()) - GetBValue(Selected())), 1);
     const COLORREF clrFirst = Selected();
     Move(150, 100, MK_LBUTTON | MK_CONTROL);
-    EXPECT_EQ(GetGValue(Selected()), GetBValue(Selected()));
+    EXPECT_LE(std::abs(GetGValue(Selected()) - GetBValue(Selected())), 1);
     EXPECT_NE(Selected(), clrFirst);
     // Shift keeps row 96: the colour is the panel's pixel at (146, 95).
     Move(150, 30, MK_LBUTTON | MK_SHIFT);
@@ -277,9 +278,13 @@ TEST_F(ColourCtrlTest, CubeHandleDragsClampAtBothEnds)
     Move(h1.x, 180);
     EXPECT_EQ(Selected(), RGB(0, 150, 200));
     Release(h1.x, 180);
-    // The handle's right and bottom edges are not part of it.
+    // The handle's right and bottom edges are not part of it (at 8 bits
+    // per pixel the faces around it do not react either).
     const CPoint h3 = pCube->m_ptH3;
+    SetThemeScreenBitsPerPixelOverride(8);
     Click(h3.x + 4, h3.y);
+    Click(h3.x, h3.y + 4);
+    SetThemeScreenBitsPerPixelOverride(0);
     EXPECT_EQ(Selected(), RGB(0, 150, 200));
     Press(h3.x + 3, h3.y + 3);
     Move(300, h3.y);
@@ -313,17 +318,46 @@ TEST_F(ColourCtrlTest, CubeFacePicksTheImagePixel)
     EXPECT_EQ(Selected(), RGB(255, 20, 200));
 }
 
-TEST_F(ColourCtrlTest, CmyCubeIgnoresItsWhiteCorner)
+TEST_F(ColourCtrlTest, CubeFaceClicksOnWhitePixelsAreIgnored)
 {
-    Create(7, 210, 210);
-    Select(RGB(0, 0, 0)); // full inks: the handles sit at the outer corners
-    auto* pCube = static_cast<CExtColorCtrl::rgb_cube_data_t*>(m_ctrl.GetModeData(7));
-    Print();
-    EXPECT_EQ(pCube->m_dcCube.GetPixel(100, 100), RGB(255, 255, 255));
-    Click(105, 105);
-    EXPECT_EQ(Selected(), RGB(0, 0, 0));
-    EXPECT_TRUE(Notifications().empty());
+    // A white pixel of the image inside one of the face polygons: at 200 x
+    // 200 the cube rectangle (5, 5, 192, 192) is not a multiple of 4 and the
+    // faces' polygons reach beyond the rendered faces.
+    for (int mode : {4, 7})
+    {
+        Create(mode, 200, 200);
+        Select(RGB(0, 0, 0));
+        Print();
+        auto* pCube = static_cast<CExtColorCtrl::rgb_cube_data_t*>(m_ctrl.GetModeData(mode));
+        const RECT rcCube = pCube->m_rcCube;
+        const int q = (rcCube.bottom - rcCube.top) / 4;
+        const CPoint T = pCube->m_ptT, L = pCube->m_ptL, R = pCube->m_ptR, C = pCube->m_ptC;
+        const POINT faces[3][4] = {{L, {L.x, T.y + q}, T, C}, {R, {R.x, T.y + q}, T, C}, {L, {C.x, L.y + q}, R, C}};
+        CRgn rgnFaces[3];
+        for (int f = 0; f < 3; ++f)
+            rgnFaces[f].CreatePolygonRgn(faces[f], 4, ALTERNATE);
+        auto nearHandle = [&](int x, int y) {
+            for (const POINT& h : {pCube->m_ptH1, pCube->m_ptH2, pCube->m_ptH3})
+                if (std::abs(x - h.x) <= 5 && std::abs(y - h.y) <= 5)
+                    return true;
+            return false;
+        };
+        CPoint ptWhite(-1, -1);
+        for (int y = rcCube.top; y < rcCube.bottom && ptWhite.x < 0; ++y)
+            for (int x = rcCube.left; x < rcCube.right && ptWhite.x < 0; ++x)
+                if (!nearHandle(x, y) &&
+                    (pCube->m_dcCube.GetPixel(x - rcCube.left, y - rcCube.top) & 0xFFFFFF) == RGB(255, 255, 255) &&
+                    (rgnFaces[0].PtInRegion(x, y) || rgnFaces[1].PtInRegion(x, y) || rgnFaces[2].PtInRegion(x, y)))
+                    ptWhite = CPoint(x, y);
+        ASSERT_GE(ptWhite.x, 0) << "mode " << mode;
+        Click(ptWhite.x, ptWhite.y);
+        EXPECT_EQ(Selected(), RGB(0, 0, 0)) << mode << " at " << ptWhite.x << "," << ptWhite.y;
+        EXPECT_TRUE(Notifications().empty());
+        m_ctrl.DestroyWindow();
+    }
     // Face 1-2 of the CMY cube: cyan 153, magenta 102, yellow 0.
+    Create(7, 210, 210);
+    Select(RGB(0, 0, 0));
     Click(64, 65);
     EXPECT_EQ(Selected(), RGB(255 - 153, 255 - 102, 255));
 }

@@ -68,8 +68,8 @@ protected:
     void Create(int nMode, int cx = 200, int cy = 200)
     {
         if (::GetWindowLongPtrA(m_parent.hwnd(), GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&RecordingParentProc))
-            ParentBaseProc() = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
-                m_parent.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingParentProc)));
+            ParentBaseProc() = reinterpret_cast<WNDPROC>(
+                ::SetWindowLongPtrA(m_parent.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingParentProc)));
         HWND hButton = ::CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, cx, cy,
                                          m_parent.hwnd(), reinterpret_cast<HMENU>(1001), nullptr, nullptr);
         ASSERT_NE(hButton, nullptr);
