@@ -111,6 +111,23 @@ TEST_F(ColourCtrlTest, CmyMixerSetsOneInkOfTheInverseColour)
     EXPECT_EQ(Selected(), RGB(10, 55, 30));
 }
 
+TEST_F(ColourCtrlTest, ComparisonTakesTheReferenceFromItsLowerHalf)
+{
+    Create(15);
+    m_ctrl.m_selClrs.m_clrReference = RGB(128, 128, 128);
+    m_ctrl.RecalcLayout(false);
+    Select(RGB(200, 100, 50));
+    test_support::PixelCapture picture = Print();
+    EXPECT_EQ(picture.GetPixel(100, 99), RGB(200, 100, 50));
+    EXPECT_EQ(picture.GetPixel(100, 100), RGB(128, 128, 128));
+    Click(100, 50);
+    EXPECT_TRUE(Notifications().empty());
+    Click(100, 150);
+    EXPECT_EQ(Selected(), RGB(128, 128, 128));
+    ASSERT_EQ(Notifications().size(), 1u);
+    EXPECT_EQ(Notifications()[0].clrPrevious, RGB(200, 100, 50));
+}
+
 // ---- panel modes ----------------------------------------------------------------------
 
 TEST_F(ColourCtrlTest, PanelImagesMatchTheHslReference)
@@ -247,6 +264,23 @@ TEST_F(ColourCtrlTest, ASecondPaintRendersNothingAgain)
     Print();
     EXPECT_EQ(pMode->m_nPanelRenders, nPanel);
     EXPECT_EQ(pMode->m_nBarRenders, nBar + 1);
+}
+
+TEST_F(ColourCtrlTest, PanelsPaintBlocksAtEightBitsPerPixel)
+{
+    // The red axis with red 0: green grows by one level per pixel across
+    // the plane (192 wide), in 4 x 4 blocks at 8 bits per pixel; the marker
+    // stands at the far corner.
+    Create(9);
+    Select(RGB(0, 255, 255));
+    test_support::PixelCapture fine = Print();
+    EXPECT_NE(fine.GetPixel(4 + 3, 4), fine.GetPixel(4, 4));
+    SetThemeScreenBitsPerPixelOverride(8);
+    m_ctrl.SetMode(9);
+    test_support::PixelCapture blocks = Print();
+    SetThemeScreenBitsPerPixelOverride(0);
+    EXPECT_EQ(blocks.GetPixel(4 + 3, 4 + 3), blocks.GetPixel(4, 4));
+    EXPECT_EQ(blocks.GetPixel(4 + 4, 4), RGB(0, 4 * 255 / kPanelW, 0));
 }
 
 // ---- cubes ---------------------------------------------------------------------------
