@@ -4,6 +4,7 @@
 
 #include "tests/support/real_input.h"
 #include "toolkit/base/resource_manager.h"
+#include "toolkit/theme/core/paint_manager.h"
 
 #include <cstring>
 
@@ -153,6 +154,20 @@ TEST_F(ColourCtrlTest, PrintAndTextMessagesPaintAndUiStateIsAnswered)
     EXPECT_EQ(picture.GetPixel(100, 50), RGB(255, 0, 0));
     EXPECT_EQ(picture.GetPixel(100, 150), RGB(255, 255, 255));
     EXPECT_NE(m_ctrl.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("x")), 0);
+}
+
+TEST_F(ColourCtrlTest, WithoutABackgroundColourTheThemePaintsTheBackground)
+{
+    Create(4);
+    m_ctrl.m_clrBackground = COLORREF(-1);
+    CExtPaintManager* pPM = m_ctrl.GetPaintManager();
+    ASSERT_NE(pPM, nullptr);
+    // The corner outside the cube: the dialog face colour 1000, unless the
+    // theme paints its docker background there.
+    if (!pPM->IsDockerBackgroundInherited(&m_ctrl))
+        EXPECT_EQ(Print().GetPixel(1, 1), pPM->GetColor(1000, &m_ctrl));
+    m_ctrl.m_clrBackground = RGB(1, 2, 3);
+    EXPECT_EQ(Print().GetPixel(1, 1), RGB(1, 2, 3));
 }
 
 namespace {
