@@ -63,6 +63,7 @@ int main(int argc, char** argv)
     writePage("images_studio2010", [](theme_gallery::GalleryPage& page) { return page.DrawStudio2010Images(); });
     nProblems += theme_gallery::WritePopupControlPages(strFolder);
     nProblems += theme_gallery::WriteListPages(strFolder);
+    nProblems += theme_gallery::WriteColourPages(strFolder);
     for (const theme_gallery::ButtonThemePage& controls : theme_gallery::SmallControlPages())
         writePage(controls.pszFileName,
                   [&](theme_gallery::GalleryPage& page) { return page.DrawSmallControls(controls); });

@@ -269,5 +269,8 @@ int WritePopupControlPages(const std::string& strFolder);
 // The page of the header, list view and check list box (gallery_lists.cpp),
 // made of real windows; the number of pages that could not be written.
 int WriteListPages(const std::string& strFolder);
+// The page of the colour control's sixteen modes (gallery_colour.cpp), made
+// of real windows; the number of pages that could not be written.
+int WriteColourPages(const std::string& strFolder);
 
 } // namespace theme_gallery
