@@ -215,9 +215,11 @@ void CExtThemedTabCtrl::PaintItem(CDC& dc, const CExtThemedTabItem& item, HFONT 
     const bool bSelected = item.IsSelected();
     if ((dwStyle & TCS_BUTTONS) != 0)
     {
+        // Transparent: the control's background is painted once, before the
+        // buttons; a button that painted it again would wipe out the others.
         CExtPaintManager::PushButtonPaintData data(this, true, item.m_rcPaint, item.m_sText.c_str(), nullptr,
                                                    (dwStyle & TCS_FLATBUTTONS) != 0, false, bSelected, false, true,
-                                                   true, bFocused, false, kButtonTextCentred, hFont);
+                                                   true, bFocused, false, kButtonTextCentred, hFont, false, 0, true);
         pPM->PaintPushButtonPart(dc, data);
     }
     else

@@ -253,6 +253,31 @@ TEST_F(PageContainerTest, ADragReorderRenumbersThePagesAndSyncPageRectsSharesOne
     container.SyncPageRects();
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(PageRect(2), PageRect(i)) << "page " << i;
+
+    // A selected page hidden behind the container's back is shown again by
+    // the next layout.
+    ::ShowWindow(container.GetPageHwnd(2), SW_HIDE);
+    container.RecalcLayout();
+    EXPECT_TRUE(::IsWindowVisible(container.GetPageHwnd(2)));
+}
+
+// A container whose strip cannot be made.
+class CStriplessContainer : public CExtTabPageContainerWnd
+{
+public:
+    CExtTabWnd* CreateTabWnd() override { return nullptr; }
+};
+
+TEST_F(PageContainerTest, AContainerWithoutItsStripFailsItsCreationAndAnswersEmpty)
+{
+    m_pContainer = new CStriplessContainer;
+    EXPECT_FALSE(m_pContainer->Create(m_pParent, CRect(0, 0, 100, 100), 1000));
+    EXPECT_EQ(nullptr, m_pContainer->GetSafeHwnd());
+    EXPECT_EQ(nullptr, m_pContainer->GetSafeTabWnd());
+    EXPECT_EQ(0, m_pContainer->GetPageCount());
+    EXPECT_EQ(-1, m_pContainer->GetSelectedPageIndex());
+    EXPECT_EQ(0, m_pContainer->RemovePages(0, 1));
+    EXPECT_FALSE(m_pContainer->HasTabCloseButton());
 }
 
 // A pump that gives every message to the framework's pre-translation first,
@@ -500,6 +525,86 @@ TEST_F(PageContainerTest, TheNotebookContainerPaintsItsPagesInTheSelectedTabsCol
     EXPECT_TRUE(closeTo(clrLight, column.back())) << std::hex << column.back();
     for (size_t y = 1; y < column.size(); ++y)
         ASSERT_GE(GetRValue(column[y]), GetRValue(column[y - 1])) << "from dark down to light, row " << y;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PageContainerTest, PrintingDrawsTheThemesContainerBorderAndTheFace)
+{
+    m_pContainer = new CExtTabPageContainerWnd;
+    ASSERT_TRUE(m_pContainer->Create(m_pParent, CRect(0, 0, 120, 80), 1000, WS_CHILD | WS_VISIBLE | WS_BORDER));
+    CRect rcWnd;
+    m_pContainer->GetWindowRect(&rcWnd);
+    CDC dcScreen;
+    dcScreen.Attach(::GetDC(nullptr));
+    CDC dc;
+    dc.CreateCompatibleDC(&dcScreen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&dcScreen, rcWnd.Width(), rcWnd.Height());
+    CBitmap* pOld = dc.SelectObject(&bmp);
+    dc.FillSolidRect(0, 0, rcWnd.Width(), rcWnd.Height(), RGB(0, 255, 0));
+    EXPECT_EQ(
+        1, m_pContainer->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), PRF_NONCLIENT | PRF_CLIENT));
+    const COLORREF clrCorner = dc.GetPixel(0, 0);
+    const COLORREF clrFarCorner = dc.GetPixel(rcWnd.Width() - 1, rcWnd.Height() - 1);
+    const COLORREF clrFace = dc.GetPixel(rcWnd.Width() / 2, rcWnd.Height() / 2);
+    dc.SelectObject(pOld);
+    ::ReleaseDC(nullptr, dcScreen.Detach());
+    // The base theme's one-pixel frame (PaintTabNcAreaRect) and colour 1000
+    // in the client area: the strip of an empty container is hidden.
+    EXPECT_FALSE(m_pContainer->GetSafeTabWnd()->IsWindowVisible());
+    EXPECT_EQ(g_PaintManager->GetColor(COLOR_BTNSHADOW), clrCorner);
+    EXPECT_EQ(g_PaintManager->GetColor(COLOR_BTNHIGHLIGHT), clrFarCorner);
+    EXPECT_EQ(g_PaintManager->GetColor(1000), clrFace);
+}
+
+class CDocumentAreaSite : public CExtTabWndSiteServices
+{
+public:
+    CWnd* m_pArea = nullptr;
+    HWND m_hBarPage = nullptr;
+    std::vector<std::string> m_buttons;
+
+    bool IsDocumentAreaContainer(CFrameWnd*, CWnd* pContainer) override { return pContainer == m_pArea; }
+    bool IsDocumentAreaPage(CFrameWnd*, HWND hWndPage) override { return hWndPage == m_hBarPage; }
+    bool OnDocumentAreaTabButton(CExtTabWnd*, LONG nHitTest, bool bPressed, int nMouseButton, UINT nKeyFlags) override
+    {
+        m_buttons.push_back(std::to_string(nHitTest) + (bPressed ? " pressed " : " released ") +
+                            std::to_string(nMouseButton) + " " + std::to_string(nKeyFlags));
+        return true;
+    }
+};
+
+TEST_F(PageContainerTest, OnlyTheDocumentAreaOfAFrameHandsItsButtonsToTheSite)
+{
+    auto* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, "Quadro", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 400)));
+    m_pContainer = new CExtTabPageContainerWnd;
+    ASSERT_TRUE(m_pContainer->Create(pFrame, CRect(0, 0, 300, 200), AFX_IDW_PANE_FIRST));
+    for (const char* p : {"A", "B", "C"})
+        m_pContainer->AppendPageHwnd(NewPage(p), nullptr, p);
+    CDocumentAreaSite site;
+    CExtServices::Scope<CExtTabWndSiteServices> scope(&site);
+    site.m_hBarPage = m_pContainer->GetPageHwnd(1);
+
+    // Not the site's document area: nothing reaches the site.
+    m_pContainer->OnTabItemCloseClicked(1);
+    EXPECT_TRUE(m_pContainer->OnTabButtonClick(CExtTabWnd::HIT_CLOSE_BUTTON, true, 1, 0));
+    EXPECT_TRUE(site.m_buttons.empty());
+    EXPECT_EQ(0, m_pContainer->GetSelectedPageIndex());
+
+    site.m_pArea = m_pContainer;
+    m_pContainer->OnTabItemCloseClicked(2); // no bar shows page C
+    EXPECT_TRUE(site.m_buttons.empty());
+    m_pContainer->OnTabItemCloseClicked(1);
+    EXPECT_EQ(1, m_pContainer->GetSelectedPageIndex()) << "the bar's page is selected before it closes";
+    m_pContainer->OnTabButtonClick(CExtTabWnd::HIT_HELP_BUTTON, true, 2, MK_SHIFT);
+    EXPECT_EQ(
+        std::vector<std::string>({"-7 released 1 0", std::to_string(CExtTabWnd::HIT_HELP_BUTTON) + " pressed 2 4"}),
+        site.m_buttons);
+    pFrame->DestroyWindow();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/real_input.h"
 #include "toolkit/controls/tabs/themed_tab_ctrl.h"
 #include "toolkit/theme/core/button_paint_data.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
 
 #include <commctrl.h>
 
@@ -363,6 +364,38 @@ TEST_F(ThemedTabCtrlTest, OnlyAnUpDownChildPresentAtSubclassingIsThemed)
         m_pTab->InsertItem(i, "Separador");
     EXPECT_NE(nullptr, ::FindWindowExA(hLater, nullptr, UPDOWN_CLASSA, nullptr));
     EXPECT_EQ(nullptr, m_pTab->m_wndSpin.GetSafeHwnd());
+}
+
+} // namespace
+
+namespace {
+
+// Under a skinned theme every button is drawn: a button does not paint the
+// control's background again over the buttons before it.
+TEST_F(ThemedTabCtrlTest, EveryPushButtonSurvivesThePaintingOfTheNextOnes)
+{
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+    CTestThemedTabCtrl& tab = Create(TCS_BUTTONS, {"Um", "Dois", "Tres"}, 300);
+    tab.SetCurSel(2);
+    CRect rc;
+    tab.GetClientRect(&rc);
+    CRect rcButton;
+    tab.GetItemRect(0, &rcButton);
+    CDC dcScreen;
+    dcScreen.Attach(::GetDC(nullptr));
+    CDC dc;
+    dc.CreateCompatibleDC(&dcScreen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&dcScreen, rc.Width(), rc.Height());
+    CBitmap* pOld = dc.SelectObject(&bmp);
+    tab.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), PRF_CLIENT);
+    // The button's left edge area (no text there) against the empty area
+    // below the buttons.
+    const COLORREF clrButton = dc.GetPixel(rcButton.left + 3, rcButton.CenterPoint().y);
+    const COLORREF clrEmpty = dc.GetPixel(rc.CenterPoint().x, rc.bottom - 5);
+    dc.SelectObject(pOld);
+    ::ReleaseDC(nullptr, dcScreen.Detach());
+    EXPECT_NE(clrEmpty, clrButton);
 }
 
 } // namespace
