@@ -329,7 +329,12 @@ TEST_F(PageContainerTest, CtrlPageKeysWrapAndSkipHiddenAndDisabledPagesThroughHo
             container.SelectPage(3);
         ::SetFocus(container.GetPageHwnd(container.GetSelectedPageIndex()));
         test_support::KeyPress(r.vk, {VK_CONTROL});
-        PumpWithPreTranslate(m_pWindow->hwnd(), 80);
+        // The hook's rows pump without pre-translation, so only the hook can
+        // switch there.
+        if (r.bHook)
+            test_support::Settle(80);
+        else
+            PumpWithPreTranslate(m_pWindow->hwnd(), 80);
         EXPECT_EQ(r.selected, SelectedText());
         EXPECT_EQ(container.GetPageHwnd(container.GetSelectedPageIndex()), ::GetFocus()) << "the focus follows";
     }
