@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     writePage("frame_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawSkinnedFrame(); });
     nProblems += theme_gallery::WriteTabPages(strFolder);
     writePage("tab_strips_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawTabStrips(); });
+    writePage("tab_pages_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawTabPages(); });
     writePage("scroll_bars_office2007_luna_blue",
               [](theme_gallery::GalleryPage& page) { return page.DrawScrollBars(); });
     writePage("docking_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawDocking(); });

@@ -213,6 +213,10 @@ public:
     // sides, multi-row, grouped, fit, item close buttons, scrolled
     // (gallery_tab_strips.cpp).
     bool DrawTabStrips();
+    // Tab page containers (classic, and notebook with gradient pages) and
+    // themed tab controls (tabs, buttons, flat buttons) of the Luna-Blue
+    // theme printed through WM_PRINT (gallery_tab_pages.cpp).
+    bool DrawTabPages();
     // Real scroll bars of the Luna-Blue theme printed through WM_PRINT:
     // normal, hovered, pressed and disabled in both orientations, the zoom
     // bar, and a scroll window with paired bars and the corner box

@@ -7,7 +7,8 @@
 // through CExtServices; until they do, the defaults below answer: no
 // customize site, the frames' own help flag, no preview, no OLE item, no
 // handler of the popup-menu event (so no context menu), no answer to the
-// reposition query, no site that takes a drag over or handles a button.
+// reposition query, no site that takes a drag over, has a document area or
+// handles a button.
 #pragma once
 
 #include "framework/framework.h"
@@ -48,6 +49,11 @@ public:
     // item's window (hWndItem, a live window) takes it over when it answers
     // true, and the strip then does not drag.
     virtual bool TakeOverTabDrag(CExtTabWnd* pTabWnd, int nIndex, HWND hWndItem) { return false; }
+    // The frame's dynamic bar site shows its documents in this tab page
+    // container (the site's document area).
+    virtual bool IsDocumentAreaContainer(CFrameWnd* pFrame, CWnd* pContainer) { return false; }
+    // One of the bars of the frame's dynamic bar site shows this page window.
+    virtual bool IsDocumentAreaPage(CFrameWnd* pFrame, HWND hWndPage) { return false; }
     // A button of the strip of the dynamic bar site's document area was
     // pressed or released (hit code, mouse button 1, 2 or 16, key flags);
     // true when the site handled it.

@@ -248,6 +248,9 @@ public:
                                 bool bHover, bool bPushed, bool bGroupedMode, CObject* pOwner, LPARAM lParam,
                                 bool bNoFrame);
     virtual void PaintTabNcAreaRect(CDC& dc, const RECT& rcWnd, CObject* pTabWnd, LPARAM lParam = 0);
+    // The frame of a tab page container, printed around its client area;
+    // the base draws the one-pixel frame of PaintTabNcAreaRect.
+    virtual void PaintTabContainerBorder(CDC& dc, const RECT& rcWnd, CObject* pHelperSrc, LPARAM lParam = 0);
     virtual bool PaintTabMdiClientNcArea(CDC& dc, const RECT& rcWnd, const RECT& rcClient, const RECT& rcInner,
                                          HWND hWnd, CObject* pTabWnd, LPARAM lParam = 0);
     virtual void AdjustTabAreaExtent(CObject* pTabWnd, DWORD dwOrientation, int& nExtent, LPARAM lParam = 0);

@@ -583,6 +583,11 @@ void CExtPaintManager::PaintTabNcAreaRect(CDC& dc, const RECT& rcWnd, CObject* p
     dc.Draw3dRect(&rcWnd, GetColor(COLOR_BTNSHADOW, pTabWnd, lParam), GetColor(COLOR_BTNHIGHLIGHT, pTabWnd, lParam));
 }
 
+void CExtPaintManager::PaintTabContainerBorder(CDC& dc, const RECT& rcWnd, CObject* pHelperSrc, LPARAM lParam)
+{
+    PaintTabNcAreaRect(dc, rcWnd, pHelperSrc, lParam);
+}
+
 void CExtPaintManagerXP::PaintTabNcAreaRect(CDC& dc, const RECT& rcWnd, CObject* pTabWnd, LPARAM lParam)
 {
     const COLORREF clr = GetColor(COLOR_BTNSHADOW, pTabWnd, lParam);
