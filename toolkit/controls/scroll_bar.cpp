@@ -603,6 +603,10 @@ void CExtScrollBar::TrackButtonDown(POINT ptPress)
     if (nStep > limits.nRange)
         nStep = static_cast<int>(limits.nRange);
     const bool bStepUsed = nStep != 0;
+    // A bar standing in for a standard control's own bar reports every move
+    // as a thumb position: such controls take their track position from
+    // their own non-client bar and ignore thumb-track notifications.
+    const bool bMovesAsTrack = !IsHostFlag(NcHostBar);
 
     // A bar inside a popup menu goes on while that menu tracks.
     bool bInsideMenu = false;
@@ -774,7 +778,7 @@ void CExtScrollBar::TrackButtonDown(POINT ptPress)
                         NotifyParent(s_arrCodes[nPart], 0);
                     }
                     if (::IsWindow(hWnd) && !bVirtual)
-                        SetScrollPosition(nPos, true, true, true);
+                        SetScrollPosition(nPos, bMovesAsTrack, true, true);
                     if (::IsWindow(hWnd))
                         UpdatePartTip(GetTipWindow(), nPart, true);
                 }
@@ -814,7 +818,7 @@ void CExtScrollBar::TrackButtonDown(POINT ptPress)
             nPos = static_cast<int>(std::clamp<long long>(nNew, limits.nMin, limits.nLimit));
             if (!bVirtual && (nPos != GetScrollPosition(true) || (m_nStyleC & NotifyUnchangedPosition) != 0))
             {
-                SetScrollPosition(nPos, true, true, true);
+                SetScrollPosition(nPos, bMovesAsTrack, true, true);
                 if (::IsWindow(hWnd))
                     UpdatePartTip(GetTipWindow(), nPart, true);
             }
