@@ -65,7 +65,13 @@ CExtScrollBar* CExtNCSB_ScrollContainer::CreateScrollBar(bool bChildHost)
         pBar->ModifyStyleB(CExtScrollBar::SendStepNotifications, 0);
     }
     if (!bChildHost)
+    {
+        // A popup host (a drop-down list) holds the mouse capture while it
+        // is open: the bar takes its mouse input from the thread hooks and
+        // never activates.
+        pBar->ModifyStyleB(0, CExtScrollBar::HookRouting | CExtScrollBar::PopupHosted);
         pBar->m_nMouseActivate = MA_NOACTIVATE;
+    }
     CRect rcClient;
     GetClientRect(&rcClient);
     const DWORD dwStyle =

@@ -1,8 +1,13 @@
 #include "toolkit/controls/scroll_bar.h"
 
 #include "toolkit/controls/ncsb_scroll_container.h"
+#include "toolkit/controls/scroll_item_wnd.h"
+#include "toolkit/controls/scroll_wnd.h"
 #include "toolkit/frame/memory_dc.h"
+#include "toolkit/menu/popup_menu_site.h"
+#include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/scroll_bar_skin.h"
 
@@ -13,9 +18,6 @@ IMPLEMENT_DYNCREATE(CExtZoomScrollBar, CExtScrollBar)
 IMPLEMENT_DYNCREATE(CExtScrollBarDynamic, CExtScrollBar)
 
 namespace {
-
-// The kind of the bar's cross-fades.
-constexpr int kScrollBarAnimationKind = 0;
 
 struct ScrollMenuItem
 {
@@ -350,137 +352,655 @@ void CExtScrollBar::NotifyParent(UINT nCode, int nPos)
 
 // ---- mouse tracking ------------------------------------------------------------------
 
+namespace {
+
+// The rectangle of a part in a bar's geometry (empty for none).
+CRect ScrollBarPartRect(const CExtPaintManager::PAINTSCROLLBARDATA& data, int nPart)
+{
+    switch (nPart)
+    {
+    case CExtScrollBar::PART_ARROW_FIRST:
+        return data.m_rcArrowFirst;
+    case CExtScrollBar::PART_ARROW_SECOND:
+        return data.m_rcArrowSecond;
+    case CExtScrollBar::PART_THUMB:
+        return data.m_rcThumb;
+    case CExtScrollBar::PART_PAGE_BEFORE:
+        return data.m_rcPageBefore;
+    case CExtScrollBar::PART_PAGE_AFTER:
+        return data.m_rcPageAfter;
+    default:
+        return CRect(0, 0, 0, 0);
+    }
+}
+
+// The limit and range of a bar's scroll information, and a step held to the
+// range.
+struct ScrollBarTrackLimits
+{
+    int nMin = 0;
+    int nLimit = 0;
+    long long nRange = 0;
+};
+
+ScrollBarTrackLimits ReadTrackLimits(HWND hWnd)
+{
+    ScrollBarTrackLimits limits;
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE | SIF_PAGE;
+    if (!::GetScrollInfo(hWnd, SB_CTL, &si))
+        return limits;
+    const long long nPage = std::min<UINT>(si.nPage, 0x7FFFFFFF);
+    limits.nMin = si.nMin;
+    limits.nLimit = static_cast<int>(std::max<long long>(si.nMin, static_cast<long long>(si.nMax) - nPage + 1));
+    limits.nRange = std::max<long long>(0, static_cast<long long>(si.nMax) - si.nMin - nPage + 1);
+    return limits;
+}
+
+bool IsClientButtonMessage(UINT message)
+{
+    return message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK;
+}
+
+bool IsEndingButtonMessage(UINT message)
+{
+    return (message >= WM_LBUTTONUP && message <= WM_MBUTTONDBLCLK) || message == WM_XBUTTONDOWN ||
+           message == WM_XBUTTONUP || message == WM_XBUTTONDBLCLK ||
+           (message >= WM_NCLBUTTONDOWN && message <= WM_NCMBUTTONDBLCLK);
+}
+
+bool IsMouseMessage(UINT message)
+{
+    return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_NCMOUSEMOVE ||
+           (message >= WM_NCLBUTTONDOWN && message <= WM_NCXBUTTONDBLCLK) || message == WM_MOUSEHOVER ||
+           message == WM_MOUSELEAVE || message == WM_NCMOUSEHOVER || message == WM_NCMOUSELEAVE;
+}
+
+} // namespace
+
 HWND CExtScrollBar::GetCaptureWindow() const
 {
+    if (IsStyleB(HookRouting) && IsStyleB(SimulatedCapture))
+        return m_hWnd;
     return ::GetCapture();
 }
 
 void CExtScrollBar::CaptureMouse()
 {
-    if (m_hWnd != nullptr && ::GetCapture() != m_hWnd)
-        ::SetCapture(m_hWnd);
+    if (m_hWnd != nullptr && ::IsWindow(m_hWnd) && ::GetCapture() != m_hWnd)
+    {
+        m_nStyleB |= SimulatedCapture;
+        if (!IsStyleB(HookRouting))
+            ::SetCapture(m_hWnd);
+    }
+    else
+        m_nStyleB = static_cast<BYTE>(m_nStyleB & ~SimulatedCapture);
 }
 
 void CExtScrollBar::ReleaseMouse()
 {
-    if (m_hWnd != nullptr && ::GetCapture() == m_hWnd)
+    m_nStyleB = static_cast<BYTE>(m_nStyleB & ~SimulatedCapture);
+    if (!IsStyleB(HookRouting) && m_hWnd != nullptr && ::GetCapture() == m_hWnd)
         ::ReleaseCapture();
 }
 
-bool CExtScrollBar::StepPressedPart()
+void CExtScrollBar::AnimateChange(int nAnimationKind, const std::function<void()>& fnChange, bool bStartOnlyWithEnd)
 {
-    if ((m_nTrackingState & Tracking) == 0 || (m_nTrackingState & PressedOff) != 0)
-        return false;
-    switch (m_nCurrentPart)
-    {
-    case PART_ARROW_FIRST:
-        NotifyParent(SB_LINEUP, 0);
-        return true;
-    case PART_ARROW_SECOND:
-        NotifyParent(SB_LINEDOWN, 0);
-        return true;
-    case PART_PAGE_BEFORE:
-        NotifyParent(SB_PAGEUP, 0);
-        return true;
-    case PART_PAGE_AFTER:
-        NotifyParent(SB_PAGEDOWN, 0);
-        return true;
-    default:
-        return false;
-    }
+    const HWND hWnd = m_hWnd;
+    const bool bAnimate = hWnd != nullptr && ::IsWindow(hWnd) && IsAnimationEnabled() && ::IsWindowVisible(hWnd);
+    if (bAnimate && (!bStartOnlyWithEnd || !GetAnimationImage(true).IsEmpty()))
+        CaptureHostState(false, nAnimationKind);
+    fnChange();
+    if (bAnimate && ::IsWindow(hWnd))
+        CaptureHostState(true, nAnimationKind);
 }
 
-void CExtScrollBar::TrackButtonDown(POINT pt)
+void CExtScrollBar::OnHoverMove(POINT pt)
 {
-    if ((m_nTrackingState & Tracking) != 0 || !IsWindowEnabled())
+    if ((m_nTrackingState & Tracking) != 0)
+        return;
+    const HWND hWnd = m_hWnd;
+    CPoint ptScreen(pt);
+    ClientToScreen(&ptScreen);
+    const bool bOver = ::WindowFromPoint(ptScreen) == hWnd;
+    if ((m_nTrackingState & Hovering) != 0 && !bOver)
+    {
+        AnimateChange(ANIM_LEAVE, [this] {
+            m_nTrackingState = static_cast<BYTE>(m_nTrackingState & ~Hovering);
+            m_nCurrentPart = PART_NONE;
+        });
+        if (::IsWindow(hWnd) && GetCaptureWindow() == hWnd)
+            SendMessage(WM_CANCELMODE);
+        if (!::IsWindow(hWnd))
+            return;
+        HidePartTip();
+        Invalidate();
+        UpdateWindow();
+        return;
+    }
+    const int nPart = HitTestPart(pt);
+    if ((m_nTrackingState & Hovering) != 0)
+    {
+        if (nPart != m_nCurrentPart)
+        {
+            AnimateChange(ANIM_HOVER_CHANGE, [this, nPart] { m_nCurrentPart = nPart; });
+            if (!::IsWindow(hWnd))
+                return;
+            Invalidate();
+            UpdateWindow();
+        }
+    }
+    else
+    {
+        const bool bChanged = nPart != m_nCurrentPart;
+        AnimateChange(ANIM_HOVER_CHANGE, [this, nPart] {
+            m_nTrackingState |= Hovering;
+            m_nCurrentPart = nPart;
+        });
+        if (!::IsWindow(hWnd))
+            return;
+        if (bChanged)
+        {
+            Invalidate();
+            UpdateWindow();
+        }
+    }
+    if (GetCaptureWindow() != hWnd)
+        CaptureMouse();
+    if (::IsWindow(hWnd))
+        UpdatePartTip(GetTipWindow(), m_nCurrentPart, false);
+}
+
+bool CExtScrollBar::IsPressStillOn(bool bInsideMenu) const
+{
+    const bool bSwapped = ::GetSystemMetrics(SM_SWAPBUTTON) != 0;
+    const int nPressing = bSwapped ? VK_RBUTTON : VK_LBUTTON;
+    const int nOther = bSwapped ? VK_LBUTTON : VK_RBUTTON;
+    if ((::GetAsyncKeyState(nPressing) & 0x8000) == 0 || (::GetAsyncKeyState(nOther) & 0x8000) != 0 ||
+        (::GetAsyncKeyState(VK_MBUTTON) & 0x8000) != 0)
+        return false;
+    return bInsideMenu || !CExtPopupMenuWnd::IsAnyMenuTracking();
+}
+
+void CExtScrollBar::TrackButtonDown(POINT ptPress)
+{
+    if (m_hWnd == nullptr || (m_nTrackingState & Tracking) != 0)
         return;
     const HWND hWnd = m_hWnd;
     CExtPaintManager::PAINTSCROLLBARDATA data(this, false, PART_NONE, 0);
-    const int nPart = data.m_bEnabled ? data.HitTest(pt) : PART_NONE;
-    if (nPart == PART_NONE)
-        return;
-    ResetAnimation();
-    m_nCurrentPart = nPart;
-    m_nTrackingState = Tracking;
-    m_nTrackedPos = GetScrollPosition(false);
-    if (nPart == PART_THUMB)
+    const int nPart = data.m_bEnabled ? data.HitTest(ptPress) : PART_NONE;
+    if (nPart == PART_NONE || !IsWindowEnabled())
     {
-        m_nTrackingState |= ButtonTracking;
-        m_nThumbGrabOffset = data.m_bHorzBar ? pt.x - data.m_rcThumb.left : pt.y - data.m_rcThumb.top;
-    }
-    CaptureMouse();
-    Invalidate();
-    if (nPart != PART_THUMB)
-    {
-        StepPressedPart();
-        if (::IsWindow(hWnd) && (m_nTrackingState & Tracking) != 0)
-            SetTimer(TIMER_ID_REPEAT, REPEAT_DELAY_MS, nullptr);
-    }
-}
-
-void CExtScrollBar::OnMouseMoveTracking(POINT pt)
-{
-    CExtPaintManager::PAINTSCROLLBARDATA data(this, false, PART_NONE, 0);
-    if (m_nCurrentPart != PART_THUMB)
-    {
-        const bool bOff = data.HitTest(pt) != m_nCurrentPart;
-        if (bOff != ((m_nTrackingState & PressedOff) != 0))
+        HidePartTip();
+        SendMessage(WM_CANCELMODE);
+        if (::IsWindow(hWnd))
         {
-            m_nTrackingState =
-                static_cast<BYTE>(bOff ? (m_nTrackingState | PressedOff) : (m_nTrackingState & ~PressedOff));
             Invalidate();
+            UpdateWindow();
         }
         return;
     }
-    SCROLLINFO si = {};
-    si.cbSize = sizeof(si);
-    si.fMask = SIF_RANGE | SIF_PAGE;
-    if (!::GetScrollInfo(m_hWnd, SB_CTL, &si))
-        return;
+    if (!IsStyleB(PopupHosted))
+    {
+        ActivateTopParent();
+        if (!::IsWindow(hWnd))
+            return;
+    }
+    const bool bHooked = IsStyleB(HookRouting);
+    if (bHooked)
+        UnhookSpy();
     const bool bHorz = data.m_bHorzBar;
-    const int nTrackStart = bHorz ? data.m_rcTrack.left : data.m_rcTrack.top;
+    const int nStartPos = GetScrollPosition(false);
+    m_bEndTrackingRequested = false;
+    AnimateChange(ANIM_PRESS, [this, nPart] {
+        m_nCurrentPart = nPart;
+        m_nTrackingState = static_cast<BYTE>(Tracking | Hovering);
+    });
+    if (!::IsWindow(hWnd))
+        return;
+    Invalidate();
+    UpdateWindow();
+    UpdatePartTip(GetTipWindow(), nPart, true);
+    m_nTrackedPos = nStartPos;
+    m_nTrackingState |= ButtonTracking;
+    CRect rcStay = ScrollBarPartRect(data, nPart);
+
+    // The steps: the scroll window's line and page sizes, else the page of
+    // the scroll information and the line step.
+    CWnd* pParent = GetParent();
+    CExtScrollWnd* pScrollWnd = dynamic_cast<CExtScrollWnd*>(pParent);
+    bool bVirtual = false;
+    if (CExtScrollItemWnd* pItemWnd = dynamic_cast<CExtScrollItemWnd*>(pScrollWnd))
+        bVirtual =
+            (bHorz ? pItemWnd->GetScrollModeH() : pItemWnd->GetScrollModeV()) == CExtScrollItemWnd::SCROLL_MODE_VIRTUAL;
+    const bool bDecrease = nPart == PART_ARROW_FIRST || nPart == PART_PAGE_BEFORE;
+    int nStep = 0;
+    if (nPart != PART_THUMB)
+    {
+        const int nDirection = bDecrease ? -1 : 1;
+        if (pScrollWnd != nullptr)
+        {
+            const CSize size = (nPart == PART_ARROW_FIRST || nPart == PART_ARROW_SECOND)
+                                   ? pScrollWnd->GetLineSize(nDirection)
+                                   : pScrollWnd->GetPageSize(nDirection);
+            nStep = bHorz ? size.cx : size.cy;
+        }
+        else if (nPart == PART_PAGE_BEFORE || nPart == PART_PAGE_AFTER)
+        {
+            SCROLLINFO si = {};
+            si.cbSize = sizeof(si);
+            si.fMask = SIF_PAGE;
+            if (::GetScrollInfo(hWnd, SB_CTL, &si))
+                nStep = static_cast<int>(std::min<UINT>(si.nPage, 0x7FFFFFFF));
+        }
+        else
+            nStep = GetLineStep();
+        if (nStep < 1)
+            nStep = std::max(1, GetLineStep());
+    }
+    ScrollBarTrackLimits limits = ReadTrackLimits(hWnd);
+    if (nStep > limits.nRange)
+        nStep = static_cast<int>(limits.nRange);
+    const bool bStepUsed = nStep != 0;
+    // A bar standing in for a standard control's own bar reports every move
+    // as a thumb position: such controls take their track position from
+    // their own non-client bar and ignore thumb-track notifications.
+    const bool bMovesAsTrack = !IsHostFlag(NcHostBar);
+
+    // A bar inside a popup menu goes on while that menu tracks.
+    bool bInsideMenu = false;
+    if (CExtPopupMenuWnd::IsAnyMenuTracking())
+        for (HWND hWndWalk = hWnd; hWndWalk != nullptr; hWndWalk = ::GetParent(hWndWalk))
+        {
+            if (dynamic_cast<CExtPopupMenuWnd*>(CWnd::FromHandlePermanent(hWndWalk)) != nullptr)
+            {
+                bInsideMenu = true;
+                break;
+            }
+            if ((::GetWindowLong(hWndWalk, GWL_STYLE) & WS_CHILD) == 0)
+                break;
+        }
+
+    // The press-time geometry of a thumb drag.
     const int nTrackLength =
         bHorz ? data.m_rcTrack.right - data.m_rcTrack.left : data.m_rcTrack.bottom - data.m_rcTrack.top;
     const int nThumbLength =
         bHorz ? data.m_rcThumb.right - data.m_rcThumb.left : data.m_rcThumb.bottom - data.m_rcThumb.top;
-    const int nTravel = nTrackLength - nThumbLength;
-    const long long nMaxPos = static_cast<long long>(si.nMax) - std::max(static_cast<long long>(si.nPage) - 1, 0LL);
-    if (nTravel <= 0 || nMaxPos <= si.nMin)
-        return;
-    const int nOffset =
-        std::clamp(static_cast<int>((bHorz ? pt.x : pt.y) - m_nThumbGrabOffset - nTrackStart), 0, nTravel);
-    const int nPos =
-        si.nMin + static_cast<int>((static_cast<long long>(nOffset) * (nMaxPos - si.nMin) + nTravel / 2) / nTravel);
-    if (nPos == m_nTrackedPos)
-        return;
-    SetScrollPosition(nPos, IsStyleB(SendStepNotifications), true, true);
-}
+    const int nSpan = nTrackLength - nThumbLength;
+    CPoint ptPressScreen(ptPress);
+    ClientToScreen(&ptPressScreen);
 
-void CExtScrollBar::EndTracking(bool bCancelled)
-{
-    if ((m_nTrackingState & Tracking) == 0)
-        return;
-    const HWND hWnd = m_hWnd;
-    const int nPart = m_nCurrentPart;
-    const int nTrackedPos = m_nTrackedPos;
-    m_nTrackingState = 0;
-    KillTimer(TIMER_ID_REPEAT);
-    ReleaseMouse();
-    if (!::IsWindow(hWnd))
-        return;
-    if (!bCancelled)
-    {
-        // As with the platform's bar, the parent sets the new position.
-        if (nPart == PART_THUMB && IsStyleB(SendStepNotifications))
-            NotifyParent(SB_THUMBPOSITION, nTrackedPos);
+    CaptureMouse();
+    if (bStepUsed)
+        ::PostMessage(hWnd, WM_TIMER, TIMER_ID_FIRST_TICK, 0);
+
+    int nPos = nStartPos;
+    const auto rebuildGeometry = [&](const CPoint& ptClient) {
+        CExtPaintManager::PAINTSCROLLBARDATA dataNow(this, false, PART_NONE, 0);
+        limits = ReadTrackLimits(hWnd);
+        if (nStep > limits.nRange)
+            nStep = static_cast<int>(limits.nRange);
+        rcStay = ScrollBarPartRect(dataNow, nPart);
+        const bool bOver = dataNow.HitTest(ptClient) == nPart;
+        if (bOver == ((m_nTrackingState & PressedOff) == 0))
+            return;
+        AnimateChange(ANIM_PRESS_CHANGE, [this, bOver] {
+            m_nTrackingState =
+                static_cast<BYTE>(bOver ? (m_nTrackingState & ~PressedOff) : (m_nTrackingState | PressedOff));
+        });
         if (::IsWindow(hWnd))
-            NotifyParent(SB_ENDSCROLL, 0);
+        {
+            Invalidate();
+            UpdateWindow();
+        }
+    };
+    const auto markPressedOff = [&] {
+        if ((m_nTrackingState & PressedOff) == 0)
+        {
+            m_nTrackingState |= PressedOff;
+            Invalidate();
+        }
+        HidePartTip();
+    };
+
+    bool bEnd = false;
+    while (::IsWindow(hWnd) && !bEnd && !m_bEndTrackingRequested && (m_nTrackingState & Tracking) != 0)
+    {
+        MSG msg = {};
+        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+        {
+            // Nothing to wait for once the press is over (a press that was
+            // sent, not clicked).
+            if (!IsPressStillOn(bInsideMenu))
+                break;
+            ::WaitMessage();
+            continue;
+        }
+        bool bTick = false, bThumbMove = false, bPassOn = false;
+        switch (msg.message)
+        {
+        case WM_MOUSEMOVE:
+            if (nPart == PART_THUMB)
+            {
+                if (!IsPressStillOn(bInsideMenu))
+                    bEnd = true;
+                else
+                {
+                    ::PeekMessage(&msg, msg.hwnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
+                    bThumbMove = true;
+                }
+                break;
+            }
+            if (nStep == 0)
+            {
+                bPassOn = true;
+                break;
+            }
+            bTick = true;
+            break;
+        case WM_TIMER:
+            if (!IsPressStillOn(bInsideMenu))
+            {
+                bEnd = true;
+                break;
+            }
+            if (msg.hwnd != hWnd || msg.wParam < TIMER_ID_FIRST_TICK || msg.wParam > TIMER_ID_REPEAT)
+            {
+                bPassOn = true;
+                break;
+            }
+            bTick = true;
+            break;
+        case WM_CAPTURECHANGED:
+        case WM_ACTIVATEAPP:
+        case WM_CANCELMODE:
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+            bEnd = true;
+            break;
+        default:
+            if (IsEndingButtonMessage(msg.message) || !IsPressStillOn(bInsideMenu))
+                bEnd = true;
+            else
+                bPassOn = true;
+            break;
+        }
+        if (bTick)
+        {
+            if (msg.message == WM_MOUSEMOVE && !IsPressStillOn(bInsideMenu))
+            {
+                bEnd = true;
+                break;
+            }
+            ::PeekMessage(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE);
+            if (msg.message == WM_TIMER)
+            {
+                if (msg.wParam == TIMER_ID_FIRST_TICK)
+                    ::SetTimer(hWnd, TIMER_ID_DELAY, m_nRepeatDelayMs, nullptr);
+                else if (msg.wParam == TIMER_ID_DELAY)
+                {
+                    ::KillTimer(hWnd, TIMER_ID_DELAY);
+                    PumpPaintMessages(true, true, true);
+                    if (!::IsWindow(hWnd))
+                        break;
+                    ::SetTimer(hWnd, TIMER_ID_REPEAT, m_nRepeatPeriodMs, nullptr);
+                }
+            }
+            CPoint pt;
+            ::GetCursorPos(&pt);
+            ScreenToClient(&pt);
+            bool bStepNow = rcStay.PtInRect(pt) != FALSE;
+            if (bStepNow && (nPart == PART_PAGE_BEFORE || nPart == PART_PAGE_AFTER))
+            {
+                // A page area steps until the thumb arrives under the cursor.
+                CExtPaintManager::PAINTSCROLLBARDATA dataNow(this, false, PART_NONE, 0);
+                const CRect rcPart = ScrollBarPartRect(dataNow, nPart);
+                const int c = bHorz ? pt.x : pt.y;
+                const int nThumbLeading = bHorz ? dataNow.m_rcThumb.left : dataNow.m_rcThumb.top;
+                const int nThumbTrailing = bHorz ? dataNow.m_rcThumb.right : dataNow.m_rcThumb.bottom;
+                bStepNow = dataNow.HitTest(pt) == nPart && rcPart.PtInRect(pt) &&
+                           (nPart == PART_PAGE_BEFORE ? c < nThumbLeading : c >= nThumbTrailing);
+            }
+            if (!bStepNow)
+                markPressedOff();
+            else
+            {
+                nPos = bDecrease ? std::max(limits.nMin, nPos - nStep) : std::min(limits.nLimit, nPos + nStep);
+                if ((nPos != GetScrollPosition(true) || (m_nStyleC & NotifyUnchangedPosition) != 0) &&
+                    ::GetParent(hWnd) != nullptr)
+                {
+                    if (IsStyleB(SendStepNotifications))
+                    {
+                        static const UINT s_arrCodes[] = {0, SB_LINEUP, SB_LINEDOWN, 0, SB_PAGEUP, SB_PAGEDOWN};
+                        NotifyParent(s_arrCodes[nPart], 0);
+                    }
+                    if (::IsWindow(hWnd) && !bVirtual)
+                        SetScrollPosition(nPos, bMovesAsTrack, true, true);
+                    if (::IsWindow(hWnd))
+                        UpdatePartTip(GetTipWindow(), nPart, true);
+                }
+            }
+            if (::IsWindow(hWnd))
+                rebuildGeometry(pt);
+        }
+        else if (bPassOn)
+        {
+            if (!::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+                continue;
+            if (msg.message == WM_QUIT)
+            {
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+                bEnd = true;
+            }
+            else if (!(IsStyleB(PopupHosted) && IsMouseMessage(msg.message)))
+            {
+                // A popup host passes no mouse input on; everything else,
+                // other windows' timers among it, is dispatched.
+                ::TranslateMessage(&msg);
+                ::DispatchMessage(&msg);
+            }
+        }
+        if (!::IsWindow(hWnd) || bEnd || limits.nRange == 0)
+            break;
+        if (bThumbMove)
+        {
+            if (nSpan < 1)
+                break;
+            CPoint ptCursor;
+            ::GetCursorPos(&ptCursor);
+            const int nDelta = bHorz ? ptCursor.x - ptPressScreen.x : ptCursor.y - ptPressScreen.y;
+            const int nAbs = std::min(std::abs(nDelta), nSpan);
+            const int nMove = ::MulDiv(static_cast<int>(std::min<long long>(limits.nRange, 0x7FFFFFFF)), nAbs, nSpan);
+            const long long nNew = static_cast<long long>(nStartPos) + (nDelta < 0 ? -nMove : nMove);
+            nPos = static_cast<int>(std::clamp<long long>(nNew, limits.nMin, limits.nLimit));
+            if (!bVirtual && (nPos != GetScrollPosition(true) || (m_nStyleC & NotifyUnchangedPosition) != 0))
+            {
+                SetScrollPosition(nPos, bMovesAsTrack, true, true);
+                if (::IsWindow(hWnd))
+                    UpdatePartTip(GetTipWindow(), nPart, true);
+            }
+            if (::IsWindow(hWnd))
+            {
+                CPoint pt(ptCursor);
+                ScreenToClient(&pt);
+                rebuildGeometry(pt);
+            }
+        }
     }
     if (!::IsWindow(hWnd))
         return;
-    m_nCurrentPart = PART_NONE;
-    m_nTrackedPos = -1;
+    if (bStepUsed)
+    {
+        ::KillTimer(hWnd, TIMER_ID_DELAY);
+        ::KillTimer(hWnd, TIMER_ID_REPEAT);
+    }
+    CPoint ptCursor;
+    ::GetCursorPos(&ptCursor);
+    ScreenToClient(&ptCursor);
+    AnimateChange(
+        ANIM_PRESS_CHANGE,
+        [&] {
+            if (!(bVirtual && IsStyleB(SendStepNotifications)))
+                SetScrollPosition(nPos, false, true, true);
+            if (!::IsWindow(hWnd))
+                return;
+            m_nTrackingState = static_cast<BYTE>(m_nTrackingState & ~(Tracking | PressedOff | Hovering));
+            m_nCurrentPart = PART_NONE;
+            if (IsAnimationEnabled())
+                m_nCurrentPart = HitTestPart(ptCursor);
+        },
+        true);
+    if (!::IsWindow(hWnd))
+        return;
     Invalidate();
+    UpdateWindow();
+    m_nTrackingState = static_cast<BYTE>(m_nTrackingState & ~ButtonTracking);
+    m_nTrackedPos = -1;
+    m_bEndTrackingRequested = false;
+    ReleaseMouse();
+    UpdatePartTip(GetTipWindow(), m_nCurrentPart, false);
+    NotifyParent(SB_ENDSCROLL, 0);
+    if (bHooked && ::IsWindow(hWnd))
+        RehookSpy();
+}
+
+void CExtScrollBar::RehookSpy()
+{
+    HookSpy(HSF_MOUSE_MOVE | HSF_MOUSE_MOVE_NC | HSF_MOUSE_CLICK | HSF_MOUSE_CLICK_NC | HSF_CALL_WND_PROC |
+            HSF_SECOND_CHANCE);
+}
+
+// ---- part tips ---------------------------------------------------------------------------
+
+CExtPopupMenuTipWnd* CExtScrollBar::GetTipWindow()
+{
+    return IsStyleB(ShowTips) ? CExtPopupMenuSite::GetSite().GetTipWnd() : nullptr;
+}
+
+bool CExtScrollBar::GetPartTipInfo(int nPart, bool bTracking, CRect& rcScreen, CString& strText)
+{
+    if (!IsStyleB(ShowTips) || (bTracking && !IsStyleB(TipsWhileTracking)) || nPart < PART_ARROW_FIRST ||
+        nPart > PART_PAGE_AFTER || m_hWnd == nullptr)
+        return false;
+    // The texts are kept in the order 1, 2, 4, 5, 3.
+    static const int s_arrTextIndex[] = {0, 0, 1, 4, 2, 3};
+    strText = m_arrPartTips[s_arrTextIndex[nPart]];
+    CExtPaintManager::PAINTSCROLLBARDATA data(this, false, PART_NONE, 0);
+    rcScreen = ScrollBarPartRect(data, nPart);
+    ClientToScreen(&rcScreen);
+    return true;
+}
+
+void CExtScrollBar::HidePartTip()
+{
+    if (m_rcShownTip.IsRectEmpty())
+        return;
+    m_rcShownTip.SetRectEmpty();
+    if (CExtPopupMenuTipWnd* pTip = CExtPopupMenuSite::GetSite().FindTipWnd())
+        if (pTip->GetSafeHwnd() != nullptr)
+            pTip->Hide();
+}
+
+void CExtScrollBar::ShowPartTip(CExtPopupMenuTipWnd* pTip, const CRect& rcScreen, const CString& strText,
+                                bool bTracking)
+{
+    if (pTip == nullptr)
+        return;
+    if (!IsStyleB(ShowTips) || (bTracking && !IsStyleB(TipsWhileTracking)))
+    {
+        m_rcShownTip.SetRectEmpty();
+        pTip->Hide();
+        return;
+    }
+    if (pTip->GetSafeHwnd() != nullptr && pTip->IsWindowVisible() && m_rcShownTip == rcScreen &&
+        pTip->GetText() == strText)
+        return;
+    pTip->SetTipStyle(GetBarType() == 1 ? 8 : 6);
+    pTip->SetText(strText);
+    m_rcShownTip = rcScreen;
+    pTip->ShowAtRect(this, rcScreen, false);
+    if (bTracking)
+        PumpPaintMessages(true, true, true);
+}
+
+void CExtScrollBar::UpdatePartTip(CExtPopupMenuTipWnd* pTip, int nPart, bool bTracking)
+{
+    if (pTip == nullptr)
+        return;
+    CRect rc;
+    CString strText;
+    if (!GetPartTipInfo(nPart, bTracking, rc, strText) || strText.IsEmpty())
+    {
+        m_rcShownTip.SetRectEmpty();
+        pTip->Hide();
+        return;
+    }
+    ShowPartTip(pTip, rc, strText, bTracking);
+}
+
+CExtNCSB_ScrollContainer* CExtScrollBar::GetNcsbContainer() const
+{
+    return m_hWnd != nullptr ? dynamic_cast<CExtNCSB_ScrollContainer*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)))
+                             : nullptr;
+}
+
+// ---- hook routing ------------------------------------------------------------------------
+
+bool CExtScrollBar::OnHookSpyMouseClickMsg(MSG* pMSG)
+{
+    if (pMSG == nullptr || !IsStyleA(ThemedPainting) || m_hWnd == nullptr || !::IsWindow(m_hWnd) ||
+        !IsWindowVisible() || !IsWindowEnabled() || pMSG->hwnd == m_hWnd)
+        return false;
+    UINT message = pMSG->message;
+    CPoint pt(static_cast<short>(LOWORD(pMSG->lParam)), static_cast<short>(HIWORD(pMSG->lParam)));
+    if (message >= WM_NCLBUTTONDOWN && message <= WM_NCMBUTTONDBLCLK)
+        message = message - WM_NCLBUTTONDOWN + WM_LBUTTONDOWN; // the point is already in screen coordinates
+    else if (IsClientButtonMessage(message))
+        ::ClientToScreen(pMSG->hwnd, &pt);
+    else
+        return false;
+    if (::WindowFromPoint(pt) != m_hWnd)
+        return false;
+    ScreenToClient(&pt);
+    m_nStyleB |= SimulatedCapture;
+    ::CallWindowProc(reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_hWnd, GWLP_WNDPROC)), m_hWnd, message, pMSG->wParam,
+                     MAKELPARAM(pt.x, pt.y));
+    return true;
+}
+
+bool CExtScrollBar::OnHookSpyMouseMoveMsg(MSG* pMSG)
+{
+    if (pMSG == nullptr || !IsStyleA(ThemedPainting) || m_hWnd == nullptr || !::IsWindow(m_hWnd) ||
+        !IsWindowVisible() || !IsWindowEnabled())
+        return false;
+    CPoint pt(static_cast<short>(LOWORD(pMSG->lParam)), static_cast<short>(HIWORD(pMSG->lParam)));
+    WPARAM wParam = pMSG->wParam;
+    if (pMSG->message == WM_NCMOUSEMOVE)
+        wParam = 0;
+    else if (pMSG->message == WM_MOUSEMOVE)
+        ::ClientToScreen(pMSG->hwnd, &pt);
+    else
+        return false;
+    const bool bOver = ::WindowFromPoint(pt) == m_hWnd;
+    if (bOver)
+        CaptureMouse();
+    if (pMSG->hwnd != m_hWnd && !IsStyleB(SimulatedCapture))
+        return false;
+    ScreenToClient(&pt);
+    ::CallWindowProc(reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_hWnd, GWLP_WNDPROC)), m_hWnd, WM_MOUSEMOVE, wParam,
+                     MAKELPARAM(pt.x, pt.y));
+    return true;
+}
+
+bool CExtScrollBar::OnHookSpySecondChance(MSG* pMSG)
+{
+    if (pMSG == nullptr || pMSG->message != WM_TIMER || pMSG->hwnd != m_hWnd || m_hWnd == nullptr ||
+        !::IsWindowVisible(m_hWnd))
+        return false;
+    return OnAnimationTimer(pMSG->wParam);
 }
 
 // ---- layout ------------------------------------------------------------------------
@@ -626,7 +1146,7 @@ void CExtScrollBar::OnContextMenuMessage(CPoint ptScreen)
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
     if (!::GetScrollInfo(m_hWnd, SB_CTL, &si) || CExtPopupMenuWnd::IsAnyMenuTracking())
         return;
-    if (CExtNCSB_ScrollContainer* pContainer = dynamic_cast<CExtNCSB_ScrollContainer*>(GetParent()))
+    if (CExtNCSB_ScrollContainer* pContainer = GetNcsbContainer())
         if (const HWND hWndHost = pContainer->GetHostWindow())
         {
             char szClass[64] = {};
@@ -724,7 +1244,7 @@ bool CExtScrollBar::OnScrollCommand(UINT nID)
     if (!::IsWindow(hWnd))
         return true;
     HWND hWndRefresh = ::GetParent(m_hWnd);
-    if (CExtNCSB_ScrollContainer* pContainer = dynamic_cast<CExtNCSB_ScrollContainer*>(GetParent()))
+    if (CExtNCSB_ScrollContainer* pContainer = GetNcsbContainer())
         if (const HWND hWndHost = pContainer->GetHostWindow())
             hWndRefresh = hWndHost;
     if (hWndRefresh != nullptr)
@@ -809,7 +1329,8 @@ LRESULT CExtScrollBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 1;
     case WM_SHOWWINDOW:
-        // The part tips come with the mouse tracking; nothing to hide yet.
+        if (wParam == 0)
+            HidePartTip();
         break;
     case WM_SETTINGCHANGE:
     {
@@ -855,16 +1376,22 @@ LRESULT CExtScrollBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ENABLE:
     {
         const LRESULT lResult = CScrollBar::WindowProc(message, wParam, lParam);
-        if (wParam == 0)
-            EndTracking(true);
+        if (wParam == 0 && (m_nTrackingState & Tracking) != 0)
+            m_bEndTrackingRequested = true;
         if (::IsWindow(m_hWnd) && IsWindowVisible())
             InvalidateBar();
         return lResult;
     }
     case WM_CANCELMODE:
+        HidePartTip();
+        if ((m_nTrackingState & Tracking) != 0)
+        {
+            // The tracking loop ends itself and sends the final notifications.
+            m_bEndTrackingRequested = true;
+            return 0;
+        }
         if ((m_nTrackingState & Cancelling) == 0)
         {
-            KillTimer(TIMER_ID_REPEAT);
             m_nCurrentPart = PART_NONE;
             m_nTrackedPos = -1;
             m_nTrackingState = Cancelling;
@@ -892,15 +1419,11 @@ LRESULT CExtScrollBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (OnAnimationTimer(wParam))
             return 0;
-        if (wParam == TIMER_ID_REPEAT)
+        if (wParam >= TIMER_ID_FIRST_TICK && wParam <= TIMER_ID_REPEAT)
         {
-            if ((m_nTrackingState & Tracking) == 0)
-                KillTimer(TIMER_ID_REPEAT);
-            else
-            {
-                SetTimer(TIMER_ID_REPEAT, REPEAT_PERIOD_MS, nullptr);
-                StepPressedPart();
-            }
+            // Ticks of a tracking loop that has ended.
+            if (wParam != TIMER_ID_FIRST_TICK && (m_nTrackingState & Tracking) == 0)
+                KillTimer(wParam);
             return 0;
         }
         break;
@@ -912,16 +1435,19 @@ LRESULT CExtScrollBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_MOUSEMOVE:
-        if ((m_nTrackingState & Tracking) != 0)
-        {
-            const POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            OnMouseMoveTracking(pt);
-        }
+    {
+        const POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        OnHoverMove(pt);
         return 0;
+    }
     case WM_LBUTTONUP:
-        EndTracking(false);
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+        HidePartTip();
         return 0;
     case WM_RBUTTONDOWN:
+        HidePartTip();
         if (IsHostFlag(ContextMenu))
         {
             m_ptContextMenu = CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
@@ -932,6 +1458,7 @@ LRESULT CExtScrollBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_RBUTTONUP:
     case WM_RBUTTONDBLCLK:
+        HidePartTip();
         return 0;
     case WM_CONTEXTMENU:
         OnContextMenuMessage(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));

@@ -7,10 +7,13 @@
 // start and end windows sharing its row or column and the corner box left
 // free beside a paired bar of the other orientation.
 //
-// Mouse tracking is the bar's own: the arrows and page areas send their line
-// and page steps to the parent, the thumb is dragged with thumb-track
-// notifications (or, for a bar that stands in for a standard control's own
-// scroll bar, thumb-position notifications, which such controls act on).
+// A themed bar follows the mouse itself: the part under the pointer is hot
+// (cross-faded as it changes), a left press runs a modal tracking loop
+// (arrows and page areas step at once, after 400 ms and then every 100 ms;
+// the thumb is dragged over its span) that tells the parent of every step
+// and ends with SB_THUMBPOSITION / SB_ENDSCROLL, and the parts may show tips.
+// A bar that lives in a popup which never passes the mouse on (a drop-down
+// list's non-client bar) takes its mouse input through thread hooks.
 //
 // CExtZoomScrollBar is the zoom slider form (the theme gives it its own
 // metrics and images); CExtScrollBarDynamic deletes itself after its window
@@ -22,6 +25,11 @@
 #include "toolkit/base/animation.h"
 #include "toolkit/base/hook_spy.h"
 #include "toolkit/theme/core/theme_services.h"
+
+#include <functional>
+
+class CExtNCSB_ScrollContainer;
+class CExtPopupMenuTipWnd;
 
 class CExtScrollBar : public CScrollBar,
                       public CExtAnimationSingleton,
@@ -99,13 +107,23 @@ public:
         ID_SCROLL_LINE_DOWN = 262,
         CONTEXT_MENU_TRACK_FLAGS = 0x20000500,
     };
-    // The auto-repeat timer of a held arrow or page area, its first delay and
-    // its period.
+    // The timers of the tracking loop: the first tick (posted), the initial
+    // delay and the repeat interval of a held arrow or page area.
     enum : UINT
     {
-        TIMER_ID_REPEAT = 401,
-        REPEAT_DELAY_MS = 300,
-        REPEAT_PERIOD_MS = 50,
+        TIMER_ID_FIRST_TICK = 401,
+        TIMER_ID_DELAY = 402,
+        TIMER_ID_REPEAT = 403,
+        REPEAT_DELAY_MS = 400,
+        REPEAT_PERIOD_MS = 100,
+    };
+    // The kinds of the bar's cross-fades.
+    enum : int
+    {
+        ANIM_HOVER_CHANGE = 0,
+        ANIM_LEAVE = 1,
+        ANIM_PRESS = 2,
+        ANIM_PRESS_CHANGE = 3,
     };
 
     CExtScrollBar();
@@ -124,6 +142,7 @@ public:
     virtual HWND GetCaptureWindow() const;
     virtual void CaptureMouse();
     virtual void ReleaseMouse();
+    // The modal tracking loop of a left press at a client point.
     virtual void TrackButtonDown(POINT ptClient);
     // Paints the whole bar into the DC through the theme.
     virtual bool PaintBar(CDC& dc);
@@ -134,8 +153,14 @@ public:
     // bNotify, tells the parent while the thumb is the current part or the
     // bar stands in for a standard control's own bar.
     virtual void SetScrollPosition(int nPos, bool bTrack, bool bRedraw, bool bNotify);
-    // The part tips (GetTipWindow, GetPartTipInfo, ShowPartTip,
-    // UpdatePartTip) come here.
+    // The popup-menu site's shared tip window while ShowTips is set.
+    virtual CExtPopupMenuTipWnd* GetTipWindow();
+    // The tip text of a part and its rectangle in screen coordinates; false
+    // without ShowTips, while tracking without TipsWhileTracking, or for a
+    // part outside 1-5.
+    virtual bool GetPartTipInfo(int nPart, bool bTracking, CRect& rcScreen, CString& strText);
+    virtual void ShowPartTip(CExtPopupMenuTipWnd* pTip, const CRect& rcScreen, const CString& strText, bool bTracking);
+    virtual void UpdatePartTip(CExtPopupMenuTipWnd* pTip, int nPart, bool bTracking);
     // The six metrics: the theme's (zoom bars), else the system's.
     virtual void MeasureParts();
 
@@ -146,6 +171,11 @@ public:
     int GetVertBarWidth() const { return m_nVertBarWidth; }
     int GetHorzButtonWidth() const { return m_nHorzButtonWidth; }
     int GetVertButtonHeight() const { return m_nVertButtonHeight; }
+
+    // The non-client container that hosts the bar (its parent), or nullptr.
+    CExtNCSB_ScrollContainer* GetNcsbContainer() const;
+    int GetCurrentPart() const { return m_nCurrentPart; }
+    BYTE GetTrackingState() const { return m_nTrackingState; }
 
     bool IsStyleA(BYTE nBits) const { return (m_nStyleA & nBits) != 0; }
     bool IsStyleB(BYTE nBits) const { return (m_nStyleB & nBits) != 0; }
@@ -181,6 +211,9 @@ public:
     // the bar, the end window after it.
     HWND m_hWndStart = nullptr;
     HWND m_hWndEnd = nullptr;
+    // The first delay and the interval of a held arrow or page area.
+    UINT m_nRepeatDelayMs = REPEAT_DELAY_MS;
+    UINT m_nRepeatPeriodMs = REPEAT_PERIOD_MS;
     // The tips of part 1, part 2, part 4, part 5 and part 3, in this order.
     CString m_arrPartTips[5];
     // The answer to WM_MOUSEACTIVATE.
@@ -192,12 +225,24 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
 
+    // Hook routing (HookRouting): mouse input of other windows over the bar.
+    bool OnHookSpyMouseClickMsg(MSG* pMSG) override;
+    bool OnHookSpyMouseMoveMsg(MSG* pMSG) override;
+    bool OnHookSpySecondChance(MSG* pMSG) override;
+
     // Sends the parent a scroll message with this bar as its source.
     void NotifyParent(UINT nCode, int nPos);
-    // The step of a held part; false when there is none to make.
-    bool StepPressedPart();
-    void OnMouseMoveTracking(POINT pt);
-    void EndTracking(bool bCancelled);
+    // Hover tracking of a mouse move (client point).
+    void OnHoverMove(POINT pt);
+    // A look change cross-faded with the kind: the current look is taken,
+    // fnChange runs, the new look is taken and the fade starts.
+    void AnimateChange(int nAnimationKind, const std::function<void()>& fnChange, bool bStartOnlyWithEnd = false);
+    // Whether the pressing button is still down alone and no popup menu
+    // outside the bar's own is tracking.
+    bool IsPressStillOn(bool bInsideMenu) const;
+    // Hides the shared tip when it is shown.
+    void HidePartTip();
+    void RehookSpy();
     // Stops the animation, empties its pictures and takes the client
     // rectangle as the element.
     void ResetAnimation();
@@ -220,9 +265,10 @@ protected:
     int m_nTrackedPos = -1;
     // The client point of the last right-button press.
     CPoint m_ptContextMenu = CPoint(0, 0);
-    // While the thumb is dragged: the cursor's distance from the thumb's
-    // start along the bar.
-    int m_nThumbGrabOffset = 0;
+    // Set by WM_CANCELMODE and a lost capture while the tracking loop runs.
+    bool m_bEndTrackingRequested = false;
+    // Where the bar's part tip was shown (screen), empty while none is.
+    CRect m_rcShownTip = CRect(0, 0, 0, 0);
 };
 
 class CExtZoomScrollBar : public CExtScrollBar

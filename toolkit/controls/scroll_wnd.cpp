@@ -1,8 +1,10 @@
 #include "toolkit/controls/scroll_wnd.h"
 
 #include "toolkit/controls/scroll_bar.h"
+#include "toolkit/controls/scroll_item_wnd.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/text/rich_content_item.h"
 #include "toolkit/theme/core/paint_inherited_backgrounds.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
@@ -61,6 +63,8 @@ CExtScrollWnd::~CExtScrollWnd()
 
 void CExtScrollWnd::OnPaintManagerChanged(CExtPaintManager* pPM)
 {
+    // The overlay metrics are scaled by the new paint manager.
+    m_bOverlayMetricsValid = false;
     if (pPM != GetPaintManager() || m_hWnd == nullptr || !::IsWindow(m_hWnd))
         return;
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
@@ -762,9 +766,504 @@ void CExtScrollWnd::PaintScrollBarCorner(CDC& dc, const RECT& rc)
     dcMem.FillSolidRect(&rc, pPM->GetColor(kScrollWndCornerColor, this));
 }
 
-void CExtScrollWnd::PaintOverlayScrollBars(CDC&) {}
+// ---- overlay scroll bars --------------------------------------------------------------
 
-void CExtScrollWnd::SetOverlayHover(bool) {}
+namespace {
+
+enum : int
+{
+    kOverlayBar = 0,
+    kOverlayTrack = 2,
+    kOverlayThumb = 4,
+    kOverlayFirstButton = 6,
+    kOverlaySecondButton = 8,
+    kOverlayFirstPage = 10,
+    kOverlaySecondPage = 12,
+};
+
+// The rectangle index of a part (1-5) in a direction.
+int OverlayPartIndex(int nPart, bool bHorz)
+{
+    static const int s_arrBase[] = {
+        -1, kOverlayFirstButton, kOverlaySecondButton, kOverlayThumb, kOverlayFirstPage, kOverlaySecondPage};
+    if (nPart < 1 || nPart > 5)
+        return -1;
+    return s_arrBase[nPart] + (bHorz ? 0 : 1);
+}
+
+} // namespace
+
+const CExtScrollWnd::OverlayMetrics& CExtScrollWnd::GetOverlayMetrics()
+{
+    CExtPaintManager* pPM = GetPaintManager();
+    if (!m_bOverlayMetricsValid || pPM != m_pOverlayMetricsPM)
+    {
+        const auto scale = [pPM](int n) {
+            return SIZE{pPM != nullptr ? pPM->UiScale(n, 0) : n, pPM != nullptr ? pPM->UiScale(n, 1) : n};
+        };
+        m_overlayMetrics.sizeInset = scale(4);
+        m_overlayMetrics.sizeThickness = scale(12);
+        m_overlayMetrics.sizeButton = scale(20);
+        m_overlayMetrics.sizeButtonGap = scale(2);
+        m_overlayMetrics.sizeCornerGap = scale(2);
+        m_overlayMetrics.sizeMinThumb = scale(6);
+        m_pOverlayMetricsPM = pPM;
+        m_bOverlayMetricsValid = true;
+    }
+    return m_overlayMetrics;
+}
+
+CRect CExtScrollWnd::GetOverlayArea(RECT& rc)
+{
+    GetClientRectNoBars(rc);
+    return CRect(rc);
+}
+
+int CExtScrollWnd::GetOverlayLineStep(bool)
+{
+    return 1;
+}
+
+void CExtScrollWnd::CalcOverlayScrollBarRects(RECT (&arr)[14])
+{
+    for (RECT& rc : arr)
+        ::SetRectEmpty(&rc);
+    int nCount[2] = {0, 0}, nPage[2] = {0, 0}, nRel[2] = {0, 0};
+    bool bTakes[2] = {false, false};
+    for (int i = 0; i < 2; ++i)
+    {
+        const bool bHorz = i == 0;
+        if (!IsScrollBarEnabled(bHorz))
+            continue;
+        int nMin = 0, nMax = 0, nPos = 0;
+        GetScrollBarData(bHorz ? SB_HORZ : SB_VERT, &nMin, &nMax, &nPage[i], &nPos, nullptr);
+        const long long nPositions = static_cast<long long>(nMax) - nPage[i] - nMin + 1;
+        if (nPositions <= 0 || nPage[i] < 1)
+            continue;
+        nCount[i] = static_cast<int>(std::min<long long>(nPositions, INT_MAX));
+        nRel[i] = std::clamp(nPos - nMin, 0, nCount[i]);
+        bTakes[i] = true;
+    }
+    if (!bTakes[0] && !bTakes[1])
+        return;
+    const OverlayMetrics& m = GetOverlayMetrics();
+    const bool bButtons = !IsScrollWndFlag(OverlayWithoutButtons);
+    RECT rcArea = {};
+    CRect area = GetOverlayArea(rcArea);
+    area.DeflateRect(m.sizeInset.cx, m.sizeInset.cy);
+    CRect rcBarH(area.left, area.bottom - m.sizeThickness.cy, area.right, area.bottom);
+    CRect rcBarV(area.right - m.sizeThickness.cx, area.top, area.right, area.bottom);
+    if (bTakes[0] && bTakes[1])
+    {
+        rcBarH.right -= m.sizeCornerGap.cx + m.sizeThickness.cx;
+        rcBarV.bottom -= m.sizeCornerGap.cy + m.sizeThickness.cy;
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        if (!bTakes[i])
+            continue;
+        const bool bHorz = i == 0;
+        const CRect rcBar = bHorz ? rcBarH : rcBarV;
+        // Along the bar: a = start, b = end; across it: the bar's extent.
+        const int a = bHorz ? rcBar.left : rcBar.top;
+        const int b = bHorz ? rcBar.right : rcBar.bottom;
+        const auto span = [&](int nFrom, int nTo) {
+            return bHorz ? CRect(nFrom, rcBar.top, nTo, rcBar.bottom) : CRect(rcBar.left, nFrom, rcBar.right, nTo);
+        };
+        arr[kOverlayBar + i] = rcBar;
+        const int nButton = bHorz ? m.sizeButton.cx : m.sizeButton.cy;
+        const int nGap = bHorz ? m.sizeButtonGap.cx : m.sizeButtonGap.cy;
+        const int nMinThumb = bHorz ? m.sizeMinThumb.cx : m.sizeMinThumb.cy;
+        int nTrackFrom = a, nTrackTo = b;
+        if (bButtons)
+        {
+            arr[kOverlayFirstButton + i] = span(a, a + nButton);
+            arr[kOverlaySecondButton + i] = span(b - nButton, b);
+            nTrackFrom = a + nButton + nGap;
+            nTrackTo = b - nButton - nGap;
+        }
+        int L = nTrackTo - nTrackFrom;
+        if (L < nMinThumb)
+        {
+            L = nMinThumb;
+            if (bButtons)
+                nTrackTo = nTrackFrom + nMinThumb;
+        }
+        arr[kOverlayTrack + i] = span(nTrackFrom, nTrackTo);
+        const int nDen = nPage[i] + nCount[i];
+        const int nThumb = std::max(nMinThumb, ::MulDiv(L, nPage[i], nDen));
+        const int nOffset = ::MulDiv(L, nRel[i], nDen);
+        const CRect rcThumb = span(nTrackFrom + nOffset, nTrackFrom + nOffset + nThumb);
+        arr[kOverlayThumb + i] = rcThumb;
+        if (bButtons)
+        {
+            arr[kOverlayFirstPage + i] = span(nTrackFrom, bHorz ? rcThumb.left : rcThumb.top);
+            arr[kOverlaySecondPage + i] = span(bHorz ? rcThumb.right : rcThumb.bottom, nTrackTo);
+        }
+    }
+}
+
+void CExtScrollWnd::PaintOverlayScrollBars(CDC& dc)
+{
+    if (IsScrollWndFlag(OverlayScrollBars) && (IsScrollWndFlag(OverlayShown) || m_nHoverDelay < 1))
+        DrawOverlayScrollBars(dc);
+}
+
+void CExtScrollWnd::DrawOverlayScrollBars(CDC& dc)
+{
+    const CExtBitmap& bmp = CExtRichContentItem::GetSharedGrayBoxBitmap();
+    if (bmp.IsEmpty())
+        return;
+    RECT arr[14];
+    CalcOverlayScrollBarRects(arr);
+    const bool bButtons = !IsScrollWndFlag(OverlayWithoutButtons);
+    const RECT rcPadding = {3, 3, 3, 3};
+    const auto draw = [&](const RECT& rc, BYTE nAlpha) {
+        if (!::IsRectEmpty(&rc))
+            bmp.AlphaBlendSkinAll(dc.GetSafeHdc(), rc, rcPadding, 2, true, true, nAlpha);
+    };
+    for (int i = 0; i < 2; ++i)
+    {
+        if (::IsRectEmpty(&arr[kOverlayBar + i]))
+            continue;
+        if (bButtons)
+            draw(arr[kOverlayTrack + i], 96);
+        draw(arr[kOverlayThumb + i], 255);
+        draw(arr[kOverlayFirstButton + i], 255);
+        draw(arr[kOverlaySecondButton + i], 255);
+    }
+}
+
+bool CExtScrollWnd::HitTestOverlayScrollBars(CPoint pt, int& nPart, bool& bHorz)
+{
+    nPart = -1;
+    RECT arr[14];
+    CalcOverlayScrollBarRects(arr);
+    const bool bButtons = !IsScrollWndFlag(OverlayWithoutButtons);
+    for (int i = 0; i < 2; ++i)
+    {
+        if (::IsRectEmpty(&arr[kOverlayBar + i]) || !::PtInRect(&arr[kOverlayBar + i], pt))
+            continue;
+        bHorz = i == 0;
+        static const int s_arrOrder[] = {3, 1, 2, 4, 5};
+        for (int nTry : s_arrOrder)
+        {
+            if (nTry != 3 && !bButtons)
+                return false;
+            if (::PtInRect(&arr[OverlayPartIndex(nTry, bHorz)], pt))
+            {
+                nPart = nTry;
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+int CExtScrollWnd::GetOverlayBarPos(bool bHorz, bool bTrack)
+{
+    int nPos = 0, nTrackPos = 0;
+    GetScrollBarData(bHorz ? SB_HORZ : SB_VERT, nullptr, nullptr, nullptr, &nPos, &nTrackPos);
+    return bTrack ? nTrackPos : nPos;
+}
+
+void CExtScrollWnd::SetOverlayBarPos(bool bHorz, int nPos, bool bTrack, bool bRedraw, bool bNotify)
+{
+    SetOverlayHover(true);
+    const int nBar = bHorz ? SB_HORZ : SB_VERT;
+    HWND hWndNotify = m_hWnd;
+    if (CScrollBar* pCtrl = GetScrollBarCtrl(nBar))
+    {
+        hWndNotify = pCtrl->GetSafeHwnd();
+        if (CExtScrollBar* pExtBar = dynamic_cast<CExtScrollBar*>(pCtrl))
+            pExtBar->SetScrollPosition(nPos, bTrack, bRedraw, false);
+    }
+    SetScrollBarPos(nBar, nPos, bRedraw);
+    if (bRedraw)
+        InvalidateContent(true);
+    if (bNotify && m_hWnd != nullptr && IsScrollBarEnabled(bHorz))
+        SendMessage(bHorz ? WM_HSCROLL : WM_VSCROLL,
+                    MAKEWPARAM(bTrack ? SB_THUMBTRACK : SB_THUMBPOSITION, static_cast<WORD>(nPos)),
+                    reinterpret_cast<LPARAM>(hWndNotify));
+}
+
+void CExtScrollWnd::SetOverlayBarCursor(CPoint, bool bHorz, int)
+{
+    if (HCURSOR hCursor = ::LoadCursor(nullptr, bHorz ? IDC_SIZEWE : IDC_SIZENS))
+        ::SetCursor(hCursor);
+}
+
+void CExtScrollWnd::SetOverlayHover(bool bHover)
+{
+    if (!IsScrollWndFlag(OverlayScrollBars) || m_nHoverDelay <= 0)
+    {
+        if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
+            ::KillTimer(m_hWnd, m_nHoverTimerId);
+        return;
+    }
+    if (IsScrollWndFlag(OverlayShown) == bHover)
+        return;
+    m_wScrollWndFlags =
+        static_cast<WORD>(bHover ? (m_wScrollWndFlags | OverlayShown) : (m_wScrollWndFlags & ~OverlayShown));
+    if (m_hWnd == nullptr || !::IsWindow(m_hWnd))
+        return;
+    const HWND hWnd = m_hWnd;
+    if (!bHover)
+    {
+        // Pointer moves queued while the bars were shown would show them
+        // again at once: they are dropped. Button and wheel input stays.
+        MSG msg = {};
+        while (::PeekMessage(&msg, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE))
+        {}
+        if (!::IsWindow(hWnd))
+            return;
+    }
+    ::KillTimer(hWnd, m_nHoverTimerId);
+    InvalidateContent(true);
+    if (IsScrollWndFlag(OverlayShown) && m_nHoverDelay > 0)
+        ::SetTimer(hWnd, m_nHoverTimerId, static_cast<UINT>(m_nHoverDelay), nullptr);
+}
+
+void CExtScrollWnd::OnOverlayHoverTimer()
+{
+    if (IsScrollWndFlag(OverlayTracking) || !IsScrollWndFlag(OverlayShown))
+        return;
+    CPoint pt;
+    if (::GetCursorPos(&pt) && ::WindowFromPoint(pt) == m_hWnd)
+    {
+        ScreenToClient(&pt);
+        int nPart = -1;
+        bool bHorz = false;
+        if (HitTestOverlayScrollBars(pt, nPart, bHorz))
+            return;
+    }
+    SetOverlayHover(false);
+}
+
+bool CExtScrollWnd::IsOverlayPressStillOn(bool bInsideMenu) const
+{
+    const bool bSwapped = ::GetSystemMetrics(SM_SWAPBUTTON) != 0;
+    const int nPressing = bSwapped ? VK_RBUTTON : VK_LBUTTON;
+    const int nOther = bSwapped ? VK_LBUTTON : VK_RBUTTON;
+    if ((::GetAsyncKeyState(nPressing) & 0x8000) == 0 || (::GetAsyncKeyState(nOther) & 0x8000) != 0 ||
+        (::GetAsyncKeyState(VK_MBUTTON) & 0x8000) != 0)
+        return false;
+    return bInsideMenu || !CExtPopupMenuWnd::IsAnyMenuTracking();
+}
+
+void CExtScrollWnd::TrackOverlayScrollBar(CPoint ptPress, bool bHorz, int nPart)
+{
+    const HWND hWnd = m_hWnd;
+    if (hWnd == nullptr || nPart < 1 || nPart > 5)
+        return;
+    SetOverlayBarCursor(ptPress, bHorz, nPart);
+    SetOverlayHover(true);
+    RECT arr[14];
+    CalcOverlayScrollBarRects(arr);
+    const int nBar = bHorz ? SB_HORZ : SB_VERT;
+    int nMin = 0, nMax = 0, nPage = 0, nPos = 0;
+    GetScrollBarData(nBar, &nMin, &nMax, &nPage, &nPos, nullptr);
+    const int nStart = nPos;
+    int W = nPos;
+    const CRect rcThumb = arr[kOverlayThumb + (bHorz ? 0 : 1)];
+    const CRect rcTrack = arr[kOverlayTrack + (bHorz ? 0 : 1)];
+    CRect rcStay = arr[OverlayPartIndex(nPart, bHorz)];
+    bool bVirtual = false;
+    if (CExtScrollItemWnd* pItemWnd = dynamic_cast<CExtScrollItemWnd*>(this))
+        bVirtual =
+            (bHorz ? pItemWnd->GetScrollModeH() : pItemWnd->GetScrollModeV()) == CExtScrollItemWnd::SCROLL_MODE_VIRTUAL;
+    const bool bDecrease = nPart == 1 || nPart == 4;
+    int nStep = 0;
+    if (nPart != 3)
+    {
+        const CSize size =
+            (nPart == 1 || nPart == 2) ? GetLineSize(bDecrease ? -1 : 1) : GetPageSize(bDecrease ? -1 : 1);
+        nStep = bHorz ? size.cx : size.cy;
+        if (nStep <= 0)
+            nStep = GetOverlayLineStep(bHorz);
+    }
+    bool bInsideMenu = false;
+    if (CExtPopupMenuWnd::IsAnyMenuTracking())
+        for (HWND hWalk = hWnd; hWalk != nullptr; hWalk = ::GetParent(hWalk))
+        {
+            if (dynamic_cast<CExtPopupMenuWnd*>(CWnd::FromHandlePermanent(hWalk)) != nullptr)
+            {
+                bInsideMenu = true;
+                break;
+            }
+            if ((::GetWindowLong(hWalk, GWL_STYLE) & WS_CHILD) == 0)
+                break;
+        }
+    const int nLimit = static_cast<int>(std::max<long long>(nMin, static_cast<long long>(nMax) - nPage + 1));
+    const long long nCount = std::max<long long>(0, static_cast<long long>(nMax) - nPage - nMin + 1);
+    if (nStep > nCount)
+        nStep = static_cast<int>(nCount);
+    m_wScrollWndFlags |= OverlayTracking;
+    ::SetCapture(m_hWnd);
+    if (nStep != 0)
+        ::PostMessage(hWnd, WM_TIMER, 401, 0);
+    CPoint ptPressScreen(ptPress);
+    ClientToScreen(&ptPressScreen);
+    const auto pumpOne = [&]() -> bool {
+        MSG msg = {};
+        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            return true;
+        if (msg.message == WM_QUIT)
+        {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        if (!AfxPreTranslateMessage(&msg))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+        return true;
+    };
+    bool bEnd = false;
+    while (::IsWindow(hWnd) && !bEnd)
+    {
+        MSG msg = {};
+        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+        {
+            if (!IsOverlayPressStillOn(bInsideMenu))
+                break;
+            ::WaitMessage();
+            continue;
+        }
+        bool bThumbMove = false, bPump = false;
+        switch (msg.message)
+        {
+        case WM_MOUSEMOVE:
+            if (nPart == 3)
+            {
+                if (!IsOverlayPressStillOn(bInsideMenu))
+                    bEnd = true;
+                else
+                {
+                    ::PeekMessage(&msg, msg.hwnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
+                    bThumbMove = true;
+                }
+            }
+            else
+            {
+                if (nStep != 0 && !IsOverlayPressStillOn(bInsideMenu))
+                    bEnd = true;
+                bPump = true;
+            }
+            break;
+        case WM_TIMER:
+        {
+            if (!IsOverlayPressStillOn(bInsideMenu))
+            {
+                bEnd = true;
+                break;
+            }
+            if (msg.hwnd != hWnd || msg.wParam < 401 || msg.wParam > 403)
+            {
+                bPump = true;
+                break;
+            }
+            ::PeekMessage(&msg, hWnd, WM_TIMER, WM_TIMER, PM_REMOVE);
+            if (msg.wParam == 401)
+                ::SetTimer(hWnd, 402, 400, nullptr);
+            else if (msg.wParam == 402)
+            {
+                ::KillTimer(hWnd, 402);
+                PumpPaintMessages(true, true, true);
+                if (!::IsWindow(hWnd))
+                    break;
+                ::SetTimer(hWnd, 403, 100, nullptr);
+            }
+            CPoint pt;
+            ::GetCursorPos(&pt);
+            ScreenToClient(&pt);
+            int nHitPart = -1;
+            bool bHitHorz = false;
+            CRect rcCurrent(0, 0, 0, 0);
+            if (HitTestOverlayScrollBars(pt, nHitPart, bHitHorz))
+            {
+                RECT arrNow[14];
+                CalcOverlayScrollBarRects(arrNow);
+                rcCurrent = arrNow[OverlayPartIndex(nPart, bHorz)];
+            }
+            if (!rcStay.PtInRect(pt))
+                break;
+            if (nPart == 4 || nPart == 5)
+            {
+                const int c = bHorz ? pt.x : pt.y;
+                const bool bBeyond = nPart == 4 ? c < (bHorz ? rcThumb.left : rcThumb.top)
+                                                : c > (bHorz ? rcThumb.right : rcThumb.bottom);
+                if (nHitPart != nPart || bHitHorz != bHorz || !rcCurrent.PtInRect(pt) || !bBeyond)
+                    break;
+            }
+            W = bDecrease ? std::max(nMin, W - nStep) : std::min(nLimit, W + nStep);
+            if (W != GetOverlayBarPos(bHorz, true) && !bVirtual)
+                SetOverlayBarPos(bHorz, W, false, true, true);
+            if (!::IsWindow(hWnd))
+                break;
+            rcStay = rcCurrent;
+            if (nStep > nCount)
+                nStep = static_cast<int>(nCount);
+            if (!pumpOne())
+                bEnd = true;
+            break;
+        }
+        case WM_CAPTURECHANGED:
+        case WM_ACTIVATEAPP:
+        case WM_CANCELMODE:
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+            bEnd = true;
+            break;
+        default:
+            if ((msg.message >= WM_LBUTTONUP && msg.message <= WM_MBUTTONDBLCLK) || !IsOverlayPressStillOn(bInsideMenu))
+                bEnd = true;
+            else
+                bPump = true;
+            break;
+        }
+        if (bEnd || !::IsWindow(hWnd))
+            break;
+        if (nCount == 0)
+            break;
+        if (bThumbMove)
+        {
+            const int nSpan = bHorz ? (rcTrack.Width() - rcThumb.Width()) : (rcTrack.Height() - rcThumb.Height());
+            if (nSpan < 1)
+                break;
+            CPoint ptCursor;
+            ::GetCursorPos(&ptCursor);
+            const int nDelta = std::clamp(
+                static_cast<int>(bHorz ? ptCursor.x - ptPressScreen.x : ptCursor.y - ptPressScreen.y), -nSpan, nSpan);
+            const int nCountInt = static_cast<int>(std::min<long long>(nCount, INT_MAX));
+            if (nDelta > 0)
+                W = std::min(nLimit, nStart + ::MulDiv(nCountInt, nDelta, nSpan));
+            else if (nDelta < 0)
+                W = std::max(nMin, nStart - ::MulDiv(nCountInt, -nDelta, nSpan));
+            else
+                W = std::min(nLimit, nStart);
+            if (!bVirtual && W != GetOverlayBarPos(bHorz, true))
+                SetOverlayBarPos(bHorz, W, false, true, true);
+        }
+        else if (bPump && !pumpOne())
+            break;
+    }
+    if (!::IsWindow(hWnd))
+        return;
+    if (nStep != 0)
+    {
+        ::KillTimer(hWnd, 402);
+        ::KillTimer(hWnd, 403);
+    }
+    m_wScrollWndFlags = static_cast<WORD>(m_wScrollWndFlags & ~OverlayTracking);
+    SetOverlayBarPos(bHorz, W, false, true, true);
+    if (::IsWindow(hWnd) && ::GetCapture() == hWnd)
+        ::ReleaseCapture();
+    if (::IsWindow(hWnd))
+        SendMessage(bHorz ? WM_HSCROLL : WM_VSCROLL, SB_ENDSCROLL, reinterpret_cast<LPARAM>(hWnd));
+}
 
 // ---- messages ------------------------------------------------------------------
 
@@ -838,6 +1337,25 @@ LRESULT CExtScrollWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PRINT:
     case WM_PRINTCLIENT:
         return PrintWindowContent(reinterpret_cast<HDC>(wParam), lParam);
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+        if (IsScrollWndFlag(OverlayScrollBars))
+        {
+            if (message == WM_MOUSEMOVE)
+                SetOverlayHover(true);
+            const CPoint pt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            int nPart = -1;
+            bool bHorz = false;
+            if (m_hWnd != nullptr && ::IsWindow(m_hWnd) && HitTestOverlayScrollBars(pt, nPart, bHorz))
+            {
+                if (message == WM_LBUTTONDOWN)
+                    TrackOverlayScrollBar(pt, bHorz, nPart);
+                else
+                    SetOverlayBarCursor(pt, bHorz, nPart);
+                return 0;
+            }
+        }
+        break;
     case WM_DISPLAYCHANGE:
     {
         const LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
@@ -954,10 +1472,11 @@ void CExtScrollWnd::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp
 
 void CExtScrollWnd::OnTimer(UINT_PTR nIDEvent)
 {
-    // The overlay bars' timer (m_nHoverTimerId) is theirs; nothing shows them
-    // yet.
     if (nIDEvent == m_nHoverTimerId)
+    {
+        OnOverlayHoverTimer();
         return;
+    }
     CWnd::OnTimer(nIDEvent);
 }
 

@@ -121,13 +121,47 @@ public:
     virtual void PaintContent(CDC& dc);
     // The box between two visible bar controls.
     virtual void PaintScrollBarCorner(CDC& dc, const RECT& rc);
-    // The overlay scroll bars come here, in this order: PaintOverlayScrollBars,
-    // DrawOverlayScrollBars, CalcOverlayScrollBarRects, GetOverlayArea,
-    // GetOverlayLineStep, TrackOverlayScrollBar, SetOverlayBarCursor,
-    // HitTestOverlayScrollBars, GetOverlayBarPos, SetOverlayBarPos,
-    // SetOverlayHover. Of them the base calls two, which do nothing yet.
+    // ---- the overlay scroll bars: thin translucent bars painted over the
+    // content, no windows; parts numbered as CExtScrollBar's, bHorz true for
+    // bar 0 ----
+
+    // DrawOverlayScrollBars while the bars are shown (or always, with a
+    // hover delay below 1).
     virtual void PaintOverlayScrollBars(CDC& dc);
+    // The tracks (buttons present) at alpha 96, thumbs and buttons at 255,
+    // each the shared grey box as a nine-part skin.
+    virtual void DrawOverlayScrollBars(CDC& dc);
+    // The fourteen rectangles, in this order: bar, track, thumb, first
+    // button, second button, first page area and second page area, each
+    // horizontal then vertical (arr[2 * k] horizontal, arr[2 * k + 1]
+    // vertical).
+    virtual void CalcOverlayScrollBarRects(RECT (&arrRects)[14]);
+    // Where the bars lie: the client area less the bar controls.
+    virtual CRect GetOverlayArea(RECT& rc);
+    // The step when the window gives no line or page size.
+    virtual int GetOverlayLineStep(bool bHorz);
+    // The modal tracking of a left press on a part.
+    virtual void TrackOverlayScrollBar(CPoint pt, bool bHorz, int nPart);
+    virtual void SetOverlayBarCursor(CPoint pt, bool bHorz, int nPart);
+    // False when the point hits no part.
+    virtual bool HitTestOverlayScrollBars(CPoint pt, int& nPart, bool& bHorz);
+    virtual int GetOverlayBarPos(bool bHorz, bool bTrack);
+    virtual void SetOverlayBarPos(bool bHorz, int nPos, bool bTrack, bool bRedraw, bool bNotify);
+    // Shows or hides the bars (a hover delay below 1: always shown).
     virtual void SetOverlayHover(bool bHover);
+
+    // The overlay metrics in pixels, scaled by the window's paint manager
+    // (taken again when the paint manager changes).
+    struct OverlayMetrics
+    {
+        SIZE sizeInset;     // 4: left/right (cx), top/bottom (cy)
+        SIZE sizeThickness; // 12: vertical bar width (cx), horizontal bar height (cy)
+        SIZE sizeButton;    // 20: horizontal (cx) and vertical (cy) button lengths
+        SIZE sizeButtonGap; // 2
+        SIZE sizeCornerGap; // 2
+        SIZE sizeMinThumb;  // 6
+    };
+    const OverlayMetrics& GetOverlayMetrics();
 
     // ---- data --------------------------------------------------------------
 
@@ -137,6 +171,10 @@ public:
     UINT m_nHoverTimerId = 399;
     int m_nHoverDelay = 2000;
     HFONT m_hFont = nullptr;
+    // The overlay metrics and the paint manager they were scaled by.
+    OverlayMetrics m_overlayMetrics = {};
+    CExtPaintManager* m_pOverlayMetricsPM = nullptr;
+    bool m_bOverlayMetricsValid = false;
     // Re-entry counter of UpdateScrollBars (at most two nested runs).
     int m_nUpdateDepth = 0;
 
@@ -158,6 +196,11 @@ protected:
     // WM_RECALCPARENT, else GetTrueClientSize. False when there is none
     // (both bars are then disabled and laid out).
     bool QueryUpdateClientSize(CSize& sizeClient, CSize& sizeSb, bool& bInsideClient);
+    // The hover timer: hides the bars unless the pointer rests on a part.
+    void OnOverlayHoverTimer();
+    // The pressing button down alone, and no popup menu outside the window's
+    // own tracking.
+    bool IsOverlayPressStillOn(bool bInsideMenu) const;
     // WM_HSCROLL / WM_VSCROLL.
     void HandleScrollMessage(bool bHorz, WPARAM wParam, LPARAM lParam);
     // WM_PRINT / WM_PRINTCLIENT.

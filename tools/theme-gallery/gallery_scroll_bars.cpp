@@ -2,15 +2,19 @@
 // Luna-Blue theme, each printed through WM_PRINT: horizontal and vertical
 // bars normal, with the thumb hovered, with the thumb pressed and disabled;
 // the zoom bar (CExtZoomScrollBar); and a scroll window (CExtScrollWnd) with
-// a paired horizontal and vertical bar and the corner box between them. Each
-// sample is labelled.
+// a paired horizontal and vertical bar and the corner box between them;
+// overlay bars drawn over a scroll window's content, with and without their
+// buttons; and a single-child container (CExtScrollContainerWnd) scrolled
+// to its bottom-right corner. Each sample is labelled.
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/controls/scroll_bar.h"
+#include "toolkit/controls/scroll_container_wnd.h"
 #include "toolkit/controls/scroll_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace theme_gallery {
@@ -78,6 +82,67 @@ struct ScrollBarSample
     bool bEnabled;
 };
 
+// A scroll window whose overlay bars stand at fixed positions over a
+// checkered content.
+class CGalleryOverlayWnd : public CGalleryScrollWnd
+{
+public:
+    CScrollBar* GetScrollBarCtrl(int) const override { return nullptr; }
+    bool IsScrollBarEnabled(bool) override { return true; }
+    void GetScrollBarData(int nBar, int* pnMin, int* pnMax, int* pnPage, int* pnPos, int* pnTrackPos) override
+    {
+        const bool bHorz = nBar == SB_HORZ;
+        if (pnMin)
+            *pnMin = 0;
+        if (pnMax)
+            *pnMax = bHorz ? 599 : 499;
+        if (pnPage)
+            *pnPage = bHorz ? 260 : 200;
+        if (pnPos)
+            *pnPos = bHorz ? 120 : 60;
+        if (pnTrackPos)
+            *pnTrackPos = bHorz ? 120 : 60;
+    }
+    CRect GetOverlayArea(RECT& rc) override
+    {
+        GetClientRect(&rc);
+        return CRect(rc);
+    }
+    void PaintContent(CDC& dc) override
+    {
+        for (int y = 0; y < 500; y += 20)
+            for (int x = 0; x < 600; x += 20)
+                dc.FillSolidRect(x, y, 20, 20, ((x + y) / 20) % 2 == 0 ? RGB(255, 250, 225) : RGB(221, 232, 245));
+    }
+};
+
+// The content of the single-child container: a grid with a diagonal.
+class CGalleryContentWnd : public CWnd
+{
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_PAINT || message == WM_PRINTCLIENT)
+        {
+            PAINTSTRUCT ps = {};
+            HDC hDC = message == WM_PAINT ? ::BeginPaint(m_hWnd, &ps) : reinterpret_cast<HDC>(wParam);
+            CDC* pDC = CDC::FromHandle(hDC);
+            CRect rc;
+            GetClientRect(&rc);
+            for (int y = 0; y < rc.bottom; y += 25)
+                for (int x = 0; x < rc.right; x += 25)
+                    pDC->FillSolidRect(x, y, 25, 25, ((x + y) / 25) % 2 == 0 ? RGB(250, 240, 200) : RGB(200, 220, 240));
+            pDC->FillSolidRect(rc.right - 40, rc.bottom - 40, 40, 40, RGB(200, 60, 60));
+            if (message == WM_PAINT)
+                ::EndPaint(m_hWnd, &ps);
+            return 0;
+        }
+        if (message == WM_ERASEBKGND)
+            return 1;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
 // Prints a window's client area (and its children) at (x, y) of the canvas.
 void PrintInto(PageCanvas& canvas, CWnd& wnd, int x, int y, int cx, int cy)
 {
@@ -113,7 +178,7 @@ bool GalleryPage::DrawScrollBars()
     const int nThickness = ::GetSystemMetrics(SM_CYHSCROLL);
     const int xVertical = kScrollMargin + nBarLength + 40;
     const int yTop = kScrollMargin + 2 * kScrollLine;
-    const int cx = xVertical + 5 * 150 + kScrollMargin;
+    const int cx = std::max(xVertical + 5 * 150, 900 + 260) + kScrollMargin;
     const int cy = yTop + 5 * (nThickness + 2 * kScrollLine) + 3 * kScrollLine + 260 + kScrollMargin;
     PageCanvas canvas(cx, cy);
     if (!canvas.IsValid())
@@ -170,6 +235,53 @@ bool GalleryPage::DrawScrollBars()
             // WM_PRINT paints the content at the origin; the bars and the
             // corner are what this sample is about.
             pWnd->DestroyWindow();
+        }
+        // Overlay bars over the content: with their buttons, and thumbs only.
+        for (int i = 0; i < 2; ++i)
+        {
+            CGalleryOverlayWnd overlay;
+            overlay.m_wScrollWndFlags |= CExtScrollWnd::OverlayScrollBars | CExtScrollWnd::HideScrollBars;
+            if (i == 1)
+                overlay.m_wScrollWndFlags |= CExtScrollWnd::OverlayWithoutButtons;
+            if (!overlay.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 260, 200), &host,
+                                  13))
+                continue;
+            PageCanvas surface(260, 200);
+            if (surface.IsValid())
+            {
+                CDC* pDC = CDC::FromHandle(surface.Hdc());
+                overlay.PaintContent(*pDC);
+                overlay.DrawOverlayScrollBars(*pDC);
+                const int x = kScrollMargin + 300 * (i + 1);
+                const RECT rc = {x, yWnd, x + 260, yWnd + 200};
+                PlaceLabelled(canvas, rc, i == 0 ? "overlay bars over the content" : "overlay bars without buttons",
+                              i == 0 ? "overlay bars" : "overlay thumbs", kScrollLine);
+                ::BitBlt(canvas.Hdc(), x, yWnd, 260, 200, surface.Hdc(), 0, 0, SRCCOPY);
+            }
+            overlay.DestroyWindow();
+        }
+        // A single-child container scrolled into its bottom-right corner.
+        {
+            CExtScrollContainerWnd container;
+            if (container.Create(&host, CRect(0, 0, 260, 200), 14))
+            {
+                CGalleryContentWnd content;
+                if (content.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 420, 330),
+                                     &container, 1))
+                {
+                    CRect rcClient;
+                    container.GetClientRect(&rcClient);
+                    container.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rcClient.Width(), rcClient.Height()));
+                    container.ScrollByOffset(10000, 10000, true);
+                    const int x = kScrollMargin + 900;
+                    const RECT rc = {x, yWnd, x + 260, yWnd + 200};
+                    PlaceLabelled(canvas, rc, "single-child container scrolled to its corner", "scroll container",
+                                  kScrollLine);
+                    PrintInto(canvas, container, x, yWnd, 260, 200);
+                    content.DestroyWindow();
+                }
+                container.DestroyWindow();
+            }
         }
     }
     host.DestroyWindow();

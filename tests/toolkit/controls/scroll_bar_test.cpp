@@ -419,22 +419,6 @@ TEST_F(ScrollBarTest, SetScrollPositionNotifiesForTheThumbOrAHostedBar)
     recorder.Unsubclass(m_parent.m_hWnd);
 }
 
-TEST_F(ScrollBarTest, DraggedThumbAnswersTheTrackedPosition)
-{
-    CExtScrollBar& bar = MakeBar(SBS_VERT, CRect(0, 0, 17, 200));
-    SetInfo(bar, 0, 100, 10, 0);
-    const int nArrow = bar.GetVertButtonHeight();
-    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, nArrow + 2));
-    bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(8, 400));
-    SCROLLINFO si = {sizeof(si)};
-    ASSERT_TRUE(bar.GetScrollInfo(&si, SIF_POS | SIF_TRACKPOS));
-    EXPECT_EQ(91, si.nTrackPos);
-    EXPECT_EQ(0, si.nPos);
-    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(8, 400));
-    ASSERT_TRUE(bar.GetScrollInfo(&si, SIF_POS | SIF_TRACKPOS));
-    EXPECT_EQ(si.nPos, si.nTrackPos);
-}
-
 } // namespace
 
 namespace {

@@ -10,10 +10,13 @@
 #include "toolkit/frame/ncsb.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,9 +50,34 @@ bool IsShown(CWnd* pWnd)
     return pWnd != nullptr && (pWnd->GetStyle() & WS_VISIBLE) != 0;
 }
 
-LPARAM Point(const CPoint& pt)
+CPoint OnScreen(CWnd* pWnd, CPoint pt)
 {
-    return MAKELPARAM(pt.x, pt.y);
+    pWnd->ClientToScreen(&pt);
+    return pt;
+}
+
+// A real left press at a client point of the bar: the moves (client points
+// of the bar) are made while the button is down, each followed by its check.
+struct PressMove
+{
+    CPoint pt;
+    std::function<void()> check;
+};
+
+void PressBar(CWnd* pBar, CPoint ptDown, const std::vector<PressMove>& moves = {})
+{
+    using test_support::MouseButton;
+    test_support::StepScript script;
+    script.Add([=] { test_support::MouseMoveTo(OnScreen(pBar, ptDown)); });
+    script.Add([] { MouseButton(MOUSEEVENTF_LEFTDOWN); });
+    for (const PressMove& move : moves)
+    {
+        script.Add([=] { test_support::MouseMoveTo(OnScreen(pBar, move.pt)); });
+        if (move.check)
+            script.Add(move.check);
+    }
+    script.Add([] { MouseButton(MOUSEEVENTF_LEFTUP); });
+    script.Run([] { MouseButton(MOUSEEVENTF_LEFTUP); });
 }
 
 class NcsbTest : public ::testing::Test
@@ -60,6 +88,7 @@ protected:
         InstallNcsbContainerServices();
         ASSERT_TRUE(g_PaintManager.m_bNcScrollBars);
         ASSERT_TRUE(m_parent.SubclassWindow(m_window.hwnd()));
+        ::SetForegroundWindow(m_window.hwnd());
     }
     void TearDown() override
     {
@@ -194,8 +223,7 @@ TEST_F(NcsbTest, ThemedBarScrollsTheList)
 
     // The second arrow: one line down.
     const CPoint ptArrowDown(rcBar.CenterPoint().x, rcBar.bottom - nArrow / 2);
-    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(ptArrowDown));
-    pBar->SendMessage(WM_LBUTTONUP, 0, Point(ptArrowDown));
+    PressBar(pBar, ptArrowDown);
     EXPECT_EQ(1, CheckInStep());
 
     // The page area below the thumb: one page down.
@@ -204,14 +232,12 @@ TEST_F(NcsbTest, ThemedBarScrollsTheList)
     si.fMask = SIF_ALL;
     ASSERT_TRUE(::GetScrollInfo(m_pList->GetSafeHwnd(), SB_VERT, &si));
     const CPoint ptPageDown(rcBar.CenterPoint().x, rcBar.bottom - nArrow - 2);
-    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(ptPageDown));
-    pBar->SendMessage(WM_LBUTTONUP, 0, Point(ptPageDown));
+    PressBar(pBar, ptPageDown);
     EXPECT_EQ(1 + static_cast<int>(si.nPage), CheckInStep());
 
     // The first arrow: one line up.
     const CPoint ptArrowUp(rcBar.CenterPoint().x, rcBar.top + nArrow / 2);
-    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(ptArrowUp));
-    pBar->SendMessage(WM_LBUTTONUP, 0, Point(ptArrowUp));
+    PressBar(pBar, ptArrowUp);
     EXPECT_EQ(static_cast<int>(si.nPage), CheckInStep());
 
     // Dragging the thumb to the bottom and back to the top; the list follows
@@ -219,15 +245,19 @@ TEST_F(NcsbTest, ThemedBarScrollsTheList)
     m_pList->SetTopIndex(0);
     CheckInStep();
     const int yThumb = rcBar.top + nArrow + 3;
-    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rcBar.CenterPoint().x, yThumb));
-    EXPECT_EQ(pBar->GetSafeHwnd(), ::GetCapture());
-    pBar->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(rcBar.CenterPoint().x, yThumb + rcBar.Height() / 3));
-    const int nMiddle = CheckInStep();
-    EXPECT_GT(nMiddle, 0);
-    pBar->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(rcBar.CenterPoint().x, rcBar.bottom + 50));
     const int nLast = 100 - static_cast<int>(si.nPage);
-    EXPECT_EQ(nLast, CheckInStep());
-    pBar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rcBar.CenterPoint().x, rcBar.bottom + 50));
+    int nMiddle = -1, nAtEnd = -1;
+    HWND hWndCapture = nullptr;
+    PressBar(pBar, CPoint(rcBar.CenterPoint().x, yThumb),
+             {{CPoint(rcBar.CenterPoint().x, yThumb + rcBar.Height() / 3),
+               [&] {
+                   hWndCapture = ::GetCapture();
+                   nMiddle = CheckInStep();
+               }},
+              {CPoint(rcBar.CenterPoint().x, rcBar.bottom + 50), [&] { nAtEnd = CheckInStep(); }}});
+    EXPECT_EQ(pBar->GetSafeHwnd(), hWndCapture);
+    EXPECT_GT(nMiddle, 0);
+    EXPECT_EQ(nLast, nAtEnd);
     EXPECT_EQ(nullptr, ::GetCapture());
     EXPECT_EQ(nLast, CheckInStep());
 }
@@ -311,8 +341,7 @@ TEST_F(NcsbTest, DelayedPopupListGetsPopupContainersWhenShown)
     CRect rcBar;
     pBar->GetClientRect(&rcBar);
     const CPoint ptArrowDown(rcBar.CenterPoint().x, rcBar.bottom - 2);
-    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(ptArrowDown));
-    pBar->SendMessage(WM_LBUTTONUP, 0, Point(ptArrowDown));
+    PressBar(pBar, ptArrowDown);
     EXPECT_EQ(1, m_pList->GetTopIndex());
     EXPECT_EQ(1, pBar->GetScrollPos());
     // Closing the list takes its bar off the screen.
@@ -371,7 +400,9 @@ TEST_F(NcsbTest, OuterContainerWrapsAHiddenDisabledEdit)
 TEST_F(NcsbTest, ThemedScrollBarTracksTheMouseItself)
 {
     // A scroll bar control of its own (as in a dialog): its parent hears the
-    // steps and the thumb drag, and sets the position itself.
+    // steps and the thumb drag, and the bar takes the position reached.
+    m_window.ShowAndPaint();
+    ::SetForegroundWindow(m_window.hwnd());
     CExtScrollBar bar;
     ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(300, 10, 317, 210), &m_parent, 200));
     SCROLLINFO si = {sizeof(si), SIF_ALL, 0, 100, 10, 0, 0};
@@ -382,25 +413,29 @@ TEST_F(NcsbTest, ThemedScrollBarTracksTheMouseItself)
     ASSERT_TRUE(recorder.Subclass(m_parent.GetSafeHwnd()));
     const LPARAM lBar = reinterpret_cast<LPARAM>(bar.GetSafeHwnd());
     const unsigned f = test_support::msgSent | test_support::msgWParam | test_support::msgLParam;
-    const int nArrow = ::GetSystemMetrics(SM_CYVSCROLL);
+    const int nArrow = bar.GetVertButtonHeight();
     struct Case
     {
         const char* name;
         int yDown, yMove;
+        int nPos;
         std::vector<test_support::ExpectedMessage> expected;
     };
     const std::vector<Case> cases = {
         {"second arrow",
          200 - nArrow / 2,
          200 - nArrow / 2,
+         1,
          {{WM_VSCROLL, f, MAKEWPARAM(SB_LINEDOWN, 0), lBar}, {WM_VSCROLL, f, MAKEWPARAM(SB_ENDSCROLL, 0), lBar}}},
         {"page below the thumb",
          150,
          150,
+         10,
          {{WM_VSCROLL, f, MAKEWPARAM(SB_PAGEDOWN, 0), lBar}, {WM_VSCROLL, f, MAKEWPARAM(SB_ENDSCROLL, 0), lBar}}},
         {"thumb to the end",
          nArrow + 2,
          400,
+         91,
          {{WM_VSCROLL, f, MAKEWPARAM(SB_THUMBTRACK, 91), lBar},
           {WM_VSCROLL, f, MAKEWPARAM(SB_THUMBPOSITION, 91), lBar},
           {WM_VSCROLL, f, MAKEWPARAM(SB_ENDSCROLL, 0), lBar}}},
@@ -408,13 +443,14 @@ TEST_F(NcsbTest, ThemedScrollBarTracksTheMouseItself)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        bar.SetScrollPos(0);
         recorder.Clear();
-        bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, c.yDown));
-        bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(8, c.yMove));
-        bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(8, c.yMove));
-        EXPECT_TRUE(recorder.Matches(c.expected));
-        EXPECT_EQ(0, bar.GetScrollPos());
-        EXPECT_EQ(nullptr, ::GetCapture());
+        if (c.yMove == c.yDown)
+            PressBar(&bar, CPoint(8, c.yDown));
+        else
+            PressBar(&bar, CPoint(8, c.yDown), {{CPoint(8, c.yMove), nullptr}});
+        EXPECT_TRUE(recorder.Matches(c.expected)) << recorder.Dump();
+        EXPECT_EQ(c.nPos, bar.GetScrollPos());
     }
     recorder.Unsubclass(m_parent.GetSafeHwnd());
     bar.DestroyWindow();
