@@ -458,11 +458,7 @@ void CExtControlBar::OnNcPaint()
     }
     CWindowDC dcWindow(this);
     CRect rcWnd, rcClient;
-    GetWindowRect(&rcWnd);
-    GetClientRect(&rcClient);
-    ClientToScreen(&rcClient);
-    rcClient.OffsetRect(-rcWnd.left, -rcWnd.top);
-    rcWnd.OffsetRect(-rcWnd.left, -rcWnd.top);
+    ext_docking_detail::GetNcAreaRects(*this, rcWnd, rcClient);
     if (rcWnd.IsRectEmpty())
         return;
     dcWindow.ExcludeClipRect(&rcClient);
@@ -478,11 +474,7 @@ void CExtControlBar::OnNcPaint()
 void CExtControlBar::PaintNcArea(CDC& dc)
 {
     CRect rcWnd, rcClient;
-    GetWindowRect(&rcWnd);
-    GetClientRect(&rcClient);
-    ClientToScreen(&rcClient);
-    rcClient.OffsetRect(-rcWnd.left, -rcWnd.top);
-    rcWnd.OffsetRect(-rcWnd.left, -rcWnd.top);
+    ext_docking_detail::GetNcAreaRects(*this, rcWnd, rcClient);
     CExtPaintManager* pPM = PM();
     const int nSaved = dc.SaveDC();
     dc.ExcludeClipRect(&rcClient);

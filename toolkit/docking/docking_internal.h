@@ -47,4 +47,15 @@ inline bool RegisterGlobalWindowClass(LPCSTR pszClassName, UINT nStyle, HCURSOR 
     return ::RegisterClassA(&wc) || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+// The window's rectangle moved to the origin and its client rectangle in
+// the same (window) coordinates: what non-client painting works in.
+inline void GetNcAreaRects(const CWnd& wnd, CRect& rcWnd, CRect& rcClient)
+{
+    wnd.GetWindowRect(&rcWnd);
+    wnd.GetClientRect(&rcClient);
+    wnd.ClientToScreen(&rcClient);
+    rcClient.OffsetRect(-rcWnd.left, -rcWnd.top);
+    rcWnd.OffsetRect(-rcWnd.left, -rcWnd.top);
+}
+
 } // namespace ext_docking_detail
