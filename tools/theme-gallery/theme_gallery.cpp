@@ -609,14 +609,7 @@ PageCanvas::PageCanvas(int cx, int cy) : m_cx(cx), m_cy(cy)
     m_hDC = ::CreateCompatibleDC(nullptr);
     if (m_hDC == nullptr)
         return;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    m_hSection = ::CreateDIBSection(m_hDC, &bmi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
+    m_hSection = CreateSection32(m_hDC, cx, -cy, &m_pBits);
     if (m_hSection == nullptr || m_pBits == nullptr)
     {
         m_pBits = nullptr;

@@ -7,6 +7,7 @@
 // item.
 #include <gtest/gtest.h>
 
+#include "toolkit/base/bitmap.h"
 #include "toolkit/base/color_arithmetic.h"
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/screen_depth.h"
@@ -28,15 +29,8 @@ class StudioSurface
 public:
     StudioSurface(int cx, int cy) : m_cx(cx), m_cy(cy)
     {
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
         void* pBits = nullptr;
-        m_hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        m_hBitmap = CreateSection32(nullptr, cx, -cy, &pBits);
         m_dc.CreateCompatibleDC(nullptr);
         m_hOld = ::SelectObject(m_dc.GetSafeHdc(), m_hBitmap);
         m_dc.FillSolidRect(0, 0, cx, cy, kGround);

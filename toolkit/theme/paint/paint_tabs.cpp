@@ -6,6 +6,7 @@
 // skins, tinted for custom colours).
 #include "toolkit/theme/core/paint_tabs.h"
 
+#include "toolkit/base/bitmap.h"
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/base/color_arithmetic.h"
 #include "toolkit/text/draw_text.h"
@@ -1269,15 +1270,9 @@ class Surface32
 public:
     Surface32(HDC hDCRef, int cx, int cy) : m_cx(cx), m_cy(cy)
     {
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
         m_hDC = ::CreateCompatibleDC(hDCRef);
         if (m_hDC != nullptr)
-            m_hBitmap = ::CreateDIBSection(m_hDC, &bmi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
+            m_hBitmap = CreateSection32(m_hDC, cx, -cy, &m_pBits);
         if (m_hBitmap != nullptr)
             m_hOld = ::SelectObject(m_hDC, m_hBitmap);
     }
