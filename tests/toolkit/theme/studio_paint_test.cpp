@@ -16,6 +16,7 @@
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/paint_manager.h"
 #include "fake_visual_style.h"
+#include "named_stand_ins.h"
 
 #include <cstdlib>
 
@@ -777,15 +778,7 @@ TEST(StudioTabs, Studio2008VisualStyleAndOutline)
 // ---- Studio 2008 push buttons ------------------------------------------------
 
 // A bar button as the push-button painter sees it.
-class CExtBarButton : public CObject, public CExtBarButtonThemeServices
-{
-    DECLARE_DYNAMIC(CExtBarButton)
-public:
-    CObject* GetBarOrNull() override { return m_pBar; }
-    CObject* GetParentButton() override { return nullptr; }
-    CObject* m_pBar = nullptr;
-};
-IMPLEMENT_DYNAMIC(CExtBarButton, CObject)
+LEILAO_NAMED_BAR_BUTTON(CExtBarButton)
 
 // A pushed menu-bar item: a white rounded rectangle, inside it one in the
 // border colour, inside that the tracked gradient (3043 at the top, 3044 at
@@ -835,15 +828,7 @@ TEST(StudioPushButtons, Studio2008MenuBarItem)
 
 // ---- Studio 2010 chevron caps ---------------------------------------------
 
-class CExtBarContentExpandButton : public CObject, public CExtBarButtonThemeServices
-{
-    DECLARE_DYNAMIC(CExtBarContentExpandButton)
-public:
-    CObject* GetBarOrNull() override { return m_pBar; }
-    CObject* GetParentButton() override { return nullptr; }
-    CObject* m_pBar = nullptr;
-};
-IMPLEMENT_DYNAMIC(CExtBarContentExpandButton, CObject)
+LEILAO_NAMED_BAR_BUTTON(CExtBarContentExpandButton)
 
 // The end cap of a docked tool bar is the theme's chevron image of the
 // state, its glyphs in the chevron glyph colour; nothing outside the button.
