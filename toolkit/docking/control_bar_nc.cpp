@@ -456,19 +456,12 @@ void CExtControlBar::OnNcPaint()
         m_bNcButtonsDirty = false;
         NcButtonsReposition();
     }
-    CWindowDC dcWindow(this);
-    CRect rcWnd, rcClient;
-    ext_docking_detail::GetNcAreaRects(*this, rcWnd, rcClient);
-    if (rcWnd.IsRectEmpty())
-        return;
-    dcWindow.ExcludeClipRect(&rcClient);
-    {
-        CExtMemoryDC dc(&dcWindow, &rcWnd, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_FILL_BACKGROUND);
+    ext_docking_detail::PaintNcAreaBuffered(*this, [this](CDC& dc) {
         CustomNcAreaQuery query(this, dc.GetSafeHdc());
         if (!QueryCustomNcArea(query))
             PaintNcArea(dc);
         PM()->OnPaintSessionComplete(this, 0);
-    }
+    });
 }
 
 void CExtControlBar::PaintNcArea(CDC& dc)

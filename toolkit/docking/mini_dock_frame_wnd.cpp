@@ -363,15 +363,10 @@ LRESULT CExtMiniDockFrameWnd::OnNcHitTest(CPoint point)
 
 void CExtMiniDockFrameWnd::OnNcPaint()
 {
-    CWindowDC dcWindow(this);
-    CRect rcWnd, rcClient;
-    ext_docking_detail::GetNcAreaRects(*this, rcWnd, rcClient);
-    if (rcWnd.IsRectEmpty())
-        return;
-    dcWindow.ExcludeClipRect(&rcClient);
-    CExtMemoryDC dc(&dcWindow, &rcWnd, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_FILL_BACKGROUND);
-    PaintNcArea(dc);
-    PM()->OnPaintSessionComplete(this, 0);
+    ext_docking_detail::PaintNcAreaBuffered(*this, [this](CDC& dc) {
+        PaintNcArea(dc);
+        PM()->OnPaintSessionComplete(this, 0);
+    });
 }
 
 void CExtMiniDockFrameWnd::PaintNcArea(CDC& dc)
