@@ -7,6 +7,7 @@
 // an entry appended for an earlier id.
 #pragma once
 
+#include "toolkit/base/color_arithmetic.h"
 #include "toolkit/theme/core/paint_manager.h"
 
 #include <initializer_list>
@@ -37,6 +38,24 @@ public:
     }
     // The colour a table index or colour id answers now.
     COLORREF Table(int nColor) { return m_pm.GetColor(nColor); }
+    // The task-pane and group colours 3027 to 3038, shades of the light
+    // colour clrLight and copies of 3015 and 3017, in this order.
+    void PaneAndGroupColors(COLORREF clrLight)
+    {
+        const COLORREF L = clrLight;
+        const int nPaneBorder = Color({3027}, AdjustColorHLS(L, 0.1, -0.55, 0));
+        Color({3028}, AdjustColorHLS(L, 0.02, -0.23, -0.25));
+        Color({3029}, AdjustColorHLS(L, 0.05, -0.6, 0));
+        const int nGroupLight = Color({3030}, AdjustColorHLS(L, 0, 0.45, 0));
+        const int nGroupDark = Color({3031}, AdjustColorHLS(L, 0, 0, 0));
+        Entry({3032}, nGroupLight);
+        Entry({3033}, nGroupDark);
+        Entry({3034}, nPaneBorder);
+        Color({3035}, AdjustColorHLS(L, 0, 0.55, 0.2));
+        Color({3036}, AdjustColorHLS(L, 0, -0.13, -0.15));
+        Color({3037}, Table(3015));
+        Color({3038}, Table(3017));
+    }
 
 private:
     CExtPaintManager& m_pm;

@@ -253,18 +253,7 @@ void CExtPaintManagerOffice2003::SetupThemedColors(COLORREF clrLight, COLORREF c
     map.Color({3024}, AdjustColorHLS(H, -0.07, -0.31, 0));
     map.Color({3025}, AdjustColorHLS(H, -0.07, -0.31, 0));
     map.Color({3026}, AdjustColorHLS(H, 0.02, 0.4, 0));
-    const int nPaneBorder = map.Color({3027}, AdjustColorHLS(L, 0.1, -0.55, 0));
-    map.Color({3028}, AdjustColorHLS(L, 0.02, -0.23, -0.25));
-    map.Color({3029}, AdjustColorHLS(L, 0.05, -0.6, 0));
-    const int nGroupLight = map.Color({3030}, AdjustColorHLS(L, 0, 0.45, 0));
-    const int nGroupDark = map.Color({3031}, AdjustColorHLS(L, 0, 0, 0));
-    map.Entry({3032}, nGroupLight);
-    map.Entry({3033}, nGroupDark);
-    map.Entry({3034}, nPaneBorder);
-    map.Color({3035}, AdjustColorHLS(L, 0, 0.55, 0.2));
-    map.Color({3036}, AdjustColorHLS(L, 0, -0.13, -0.15));
-    map.Color({3037}, map.Table(3015));
-    map.Color({3038}, map.Table(3017));
+    map.PaneAndGroupColors(L);
 
     static const int kClrIdXpItem[6] = {3021, 3022, 3023, 3024, 3025, 3026};
     for (int i = 0; i < 6; ++i)

@@ -224,18 +224,7 @@ void CExtPaintManagerStudio2005::SetupStudioThemedColors(COLORREF L, COLORREF H)
 
     map.ColorEach({3021, 3022}, clrHot);
     map.ColorEach({3023, 3024, 3025, 3026}, clrFill);
-    const int nPaneBorder = map.Color({3027}, AdjustColorHLS(L, 0.1, -0.55, 0));
-    map.Color({3028}, AdjustColorHLS(L, 0.02, -0.23, -0.25));
-    map.Color({3029}, AdjustColorHLS(L, 0.05, -0.6, 0));
-    const int nGroupLight = map.Color({3030}, AdjustColorHLS(L, 0, 0.45, 0));
-    const int nGroupDark = map.Color({3031}, AdjustColorHLS(L, 0, 0, 0));
-    map.Entry({3032}, nGroupLight);
-    map.Entry({3033}, nGroupDark);
-    map.Entry({3034}, nPaneBorder);
-    map.Color({3035}, AdjustColorHLS(L, 0, 0.55, 0.2));
-    map.Color({3036}, AdjustColorHLS(L, 0, -0.13, -0.15));
-    map.Color({3037}, map.Table(3015));
-    map.Color({3038}, map.Table(3017));
+    map.PaneAndGroupColors(L);
     for (int i = 0; i < 6; ++i)
         m_nClrIdXpItem[i] = 3021 + i;
     m_nClrIdToolBarEdge = 3005;
