@@ -15,6 +15,8 @@
 // the client's "ServerName" setting names this machine (127.0.0.1), so that
 // no name lookup on the network is timed; the setting is put back as it was
 // afterwards, and a settings key the run created is removed again.
+#include "bench/bench_clock.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -25,13 +27,7 @@
 
 namespace {
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using bench_clock::Now;
 
 // The folder of this program, with its final backslash.
 std::string OwnFolder()

@@ -13,6 +13,7 @@
 #include "toolkit/docking/dyn_control_bar.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "bench/bench_clock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,13 +30,7 @@ public:
 
 CBenchApp theApp;
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using bench_clock::Now;
 
 const int kBars = 50;
 const int kHeight = 900;

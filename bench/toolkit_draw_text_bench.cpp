@@ -13,6 +13,7 @@
 // a case name, only the cases whose name holds it run (for a profiler).
 #include "toolkit/base/pm_bridge.h"
 #include "toolkit/text/draw_text.h"
+#include "bench/bench_clock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,13 +23,7 @@
 
 namespace {
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using bench_clock::Now;
 
 // The paint-manager holder as the program has one: it tells the text
 // layer which Windows it runs on (here: Windows 7).

@@ -8,6 +8,7 @@
 // LVM_SORTITEMS; the target is at most 5.
 #include "toolkit/controls/lists/list_ctrl.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "bench/bench_clock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,13 +19,7 @@
 
 namespace {
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using bench_clock::Now;
 
 std::vector<std::string> g_texts; // rows x 3, row-major
 

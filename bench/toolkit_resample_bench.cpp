@@ -6,6 +6,7 @@
 // DIB sections. Prints megapixels of the result per second; rounds are
 // interleaved and the best round counts.
 #include "toolkit/base/bitmap.h"
+#include "bench/bench_clock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,13 +39,7 @@ public:
     }
 };
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using bench_clock::Now;
 
 } // namespace
 

@@ -10,6 +10,7 @@
 // rounds) and the ratios first layout / DrawTextA and re-layout / first
 // layout.
 #include "toolkit/text/rich_content_layout.h"
+#include "bench/bench_clock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,13 +21,7 @@ namespace {
 
 const int kWords = 10000;
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using bench_clock::Now;
 
 // Words of a few lengths, drawn in a fixed pseudo-random order.
 class WordSource

@@ -12,6 +12,7 @@
 #include "toolkit/controls/scroll_item_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "bench/bench_clock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,13 +25,7 @@ const int kRowHeight = 20;
 const int kWidth = 400;
 const int kHeight = 410;
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using bench_clock::Now;
 
 void DrawRowText(HDC hDC, int nRow, int x, int y)
 {

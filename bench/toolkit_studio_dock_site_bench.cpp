@@ -6,6 +6,7 @@
 // in the same run: two GradientFill halves and the pattern as a ready
 // premultiplied section alpha-blended tile by tile. Rounds are interleaved;
 // the best of five counts. Target: at most 1.5 times the platform's time.
+#include "toolkit/base/bitmap.h"
 #include "toolkit/theme/paint_manager.h"
 
 #include <cstdio>
@@ -33,14 +34,7 @@ double Seconds(LARGE_INTEGER a, LARGE_INTEGER b, LARGE_INTEGER freq)
 
 HBITMAP CreateSection(HDC hDC, int cx, int cy, void** ppBits)
 {
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    return ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, ppBits, nullptr, 0);
+    return CreateSection32(hDC, cx, -cy, ppBits);
 }
 
 void VerticalGradient(HDC hDC, int top, int bottom, COLORREF clrTop, COLORREF clrBottom)

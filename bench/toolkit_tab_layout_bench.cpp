@@ -10,6 +10,7 @@
 #include "toolkit/controls/tabs/tab_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "bench/bench_clock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,13 +20,7 @@
 
 namespace {
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using bench_clock::Now;
 
 // Microseconds per round of the best batch.
 template <typename Round>

@@ -424,11 +424,7 @@ LRESULT CExtControlBar::OnPrintMessage(UINT message, HDC hDC, LPARAM lFlags)
     CDC dc;
     dc.Attach(hDC);
     CRect rcWnd, rcClient;
-    GetWindowRect(&rcWnd);
-    GetClientRect(&rcClient);
-    ClientToScreen(&rcClient);
-    rcClient.OffsetRect(-rcWnd.left, -rcWnd.top);
-    rcWnd.OffsetRect(-rcWnd.left, -rcWnd.top);
+    ext_docking_detail::GetNcAreaRects(*this, rcWnd, rcClient);
     if ((lFlags & PRF_NONCLIENT) != 0)
     {
         const int nSaved = dc.SaveDC();

@@ -456,33 +456,18 @@ void CExtControlBar::OnNcPaint()
         m_bNcButtonsDirty = false;
         NcButtonsReposition();
     }
-    CWindowDC dcWindow(this);
-    CRect rcWnd, rcClient;
-    GetWindowRect(&rcWnd);
-    GetClientRect(&rcClient);
-    ClientToScreen(&rcClient);
-    rcClient.OffsetRect(-rcWnd.left, -rcWnd.top);
-    rcWnd.OffsetRect(-rcWnd.left, -rcWnd.top);
-    if (rcWnd.IsRectEmpty())
-        return;
-    dcWindow.ExcludeClipRect(&rcClient);
-    {
-        CExtMemoryDC dc(&dcWindow, &rcWnd, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_FILL_BACKGROUND);
+    ext_docking_detail::PaintNcAreaBuffered(*this, [this](CDC& dc) {
         CustomNcAreaQuery query(this, dc.GetSafeHdc());
         if (!QueryCustomNcArea(query))
             PaintNcArea(dc);
         PM()->OnPaintSessionComplete(this, 0);
-    }
+    });
 }
 
 void CExtControlBar::PaintNcArea(CDC& dc)
 {
     CRect rcWnd, rcClient;
-    GetWindowRect(&rcWnd);
-    GetClientRect(&rcClient);
-    ClientToScreen(&rcClient);
-    rcClient.OffsetRect(-rcWnd.left, -rcWnd.top);
-    rcWnd.OffsetRect(-rcWnd.left, -rcWnd.top);
+    ext_docking_detail::GetNcAreaRects(*this, rcWnd, rcClient);
     CExtPaintManager* pPM = PM();
     const int nSaved = dc.SaveDC();
     dc.ExcludeClipRect(&rcClient);

@@ -5,6 +5,7 @@
 #include "framework/controlbar.h"
 #include "toolkit/base/services.h"
 #include "toolkit/docking/docking_toolbar_services.h"
+#include "toolkit/frame/memory_dc.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 namespace ext_docking_detail {
@@ -45,6 +46,33 @@ inline bool RegisterGlobalWindowClass(LPCSTR pszClassName, UINT nStyle, HCURSOR 
     wc.hCursor = hCursor;
     wc.lpszClassName = pszClassName;
     return ::RegisterClassA(&wc) || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+// The window's rectangle moved to the origin and its client rectangle in
+// the same (window) coordinates: what non-client painting works in.
+inline void GetNcAreaRects(const CWnd& wnd, CRect& rcWnd, CRect& rcClient)
+{
+    wnd.GetWindowRect(&rcWnd);
+    wnd.GetClientRect(&rcClient);
+    wnd.ClientToScreen(&rcClient);
+    rcClient.OffsetRect(-rcWnd.left, -rcWnd.top);
+    rcWnd.OffsetRect(-rcWnd.left, -rcWnd.top);
+}
+
+// Paints a window's non-client area through an off-screen buffer: paint(dc)
+// draws into the buffer (window coordinates, the client area clipped out),
+// which reaches the screen once paint returns; nothing for an empty window.
+template <class PaintFn>
+void PaintNcAreaBuffered(CWnd& wnd, PaintFn paint)
+{
+    CWindowDC dcWindow(&wnd);
+    CRect rcWnd, rcClient;
+    GetNcAreaRects(wnd, rcWnd, rcClient);
+    if (rcWnd.IsRectEmpty())
+        return;
+    dcWindow.ExcludeClipRect(&rcClient);
+    CExtMemoryDC dc(&dcWindow, &rcWnd, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_FILL_BACKGROUND);
+    paint(dc);
 }
 
 } // namespace ext_docking_detail

@@ -609,11 +609,7 @@ void CExtDynControlBar::PaintNcArea(CDC& dc)
         return;
     }
     CRect rcWnd, rcClient;
-    GetWindowRect(&rcWnd);
-    GetClientRect(&rcClient);
-    ClientToScreen(&rcClient);
-    rcClient.OffsetRect(-rcWnd.left, -rcWnd.top);
-    rcWnd.OffsetRect(-rcWnd.left, -rcWnd.top);
+    ext_docking_detail::GetNcAreaRects(*this, rcWnd, rcClient);
     const int nSaved = dc.SaveDC();
     dc.ExcludeClipRect(&rcClient);
     CExtPaintManager* pPM = PM();

@@ -83,6 +83,14 @@ void CountVisibleBars(CDockBar* pDockBar, CExtControlBar*& pFound, int& nCount)
     }
 }
 
+// The hit code of a point on a frame side: the first corner when it is near
+// that end of the side, else the second corner when near the other end, else
+// the side.
+UINT SideOrCornerHit(UINT nSide, bool bNearFirst, UINT nFirstCorner, bool bNearSecond, UINT nSecondCorner)
+{
+    return bNearFirst ? nFirstCorner : bNearSecond ? nSecondCorner : nSide;
+}
+
 } // namespace
 
 CExtMiniDockFrameWnd::CExtMiniDockFrameWnd()
@@ -305,38 +313,16 @@ LRESULT CExtMiniDockFrameWnd::OnNcHitTest(CPoint point)
     int bx = 0, by = 0, ch = 0;
     GetFrameMetrics(bx, by, ch);
     UINT nHit = HTCLIENT;
+    const bool bNearLeft = point.x < W.left + ch, bNearRight = point.x >= W.right - by;
+    const bool bNearTop = point.y < W.top + ch, bNearBottom = point.y >= W.bottom - ch;
     if (point.y < W.top + by)
-    {
-        nHit = HTTOP;
-        if (point.x < W.left + ch)
-            nHit = HTTOPLEFT;
-        else if (point.x >= W.right - by)
-            nHit = HTTOPRIGHT;
-    }
+        nHit = SideOrCornerHit(HTTOP, bNearLeft, HTTOPLEFT, bNearRight, HTTOPRIGHT);
     else if (point.y >= W.bottom - by)
-    {
-        nHit = HTBOTTOM;
-        if (point.x < W.left + ch)
-            nHit = HTBOTTOMLEFT;
-        else if (point.x >= W.right - by)
-            nHit = HTBOTTOMRIGHT;
-    }
+        nHit = SideOrCornerHit(HTBOTTOM, bNearLeft, HTBOTTOMLEFT, bNearRight, HTBOTTOMRIGHT);
     else if (point.x < W.left + bx)
-    {
-        nHit = HTLEFT;
-        if (point.y < W.top + ch)
-            nHit = HTTOPLEFT;
-        else if (point.y >= W.bottom - ch)
-            nHit = HTBOTTOMLEFT;
-    }
+        nHit = SideOrCornerHit(HTLEFT, bNearTop, HTTOPLEFT, bNearBottom, HTBOTTOMLEFT);
     else if (point.x >= W.right - bx)
-    {
-        nHit = HTRIGHT;
-        if (point.y < W.top + ch)
-            nHit = HTTOPRIGHT;
-        else if (point.y >= W.bottom - ch)
-            nHit = HTBOTTOMRIGHT;
-    }
+        nHit = SideOrCornerHit(HTRIGHT, bNearTop, HTTOPRIGHT, bNearBottom, HTBOTTOMRIGHT);
     else if (point.y < W.top + by + ch)
         nHit = HTCAPTION;
     if (pBar == nullptr)
@@ -377,19 +363,10 @@ LRESULT CExtMiniDockFrameWnd::OnNcHitTest(CPoint point)
 
 void CExtMiniDockFrameWnd::OnNcPaint()
 {
-    CWindowDC dcWindow(this);
-    CRect rcWnd, rcClient;
-    GetWindowRect(&rcWnd);
-    GetClientRect(&rcClient);
-    ClientToScreen(&rcClient);
-    rcClient.OffsetRect(-rcWnd.left, -rcWnd.top);
-    rcWnd.OffsetRect(-rcWnd.left, -rcWnd.top);
-    if (rcWnd.IsRectEmpty())
-        return;
-    dcWindow.ExcludeClipRect(&rcClient);
-    CExtMemoryDC dc(&dcWindow, &rcWnd, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_FILL_BACKGROUND);
-    PaintNcArea(dc);
-    PM()->OnPaintSessionComplete(this, 0);
+    ext_docking_detail::PaintNcAreaBuffered(*this, [this](CDC& dc) {
+        PaintNcArea(dc);
+        PM()->OnPaintSessionComplete(this, 0);
+    });
 }
 
 void CExtMiniDockFrameWnd::PaintNcArea(CDC& dc)
@@ -401,11 +378,7 @@ void CExtMiniDockFrameWnd::PaintNcArea(CDC& dc)
     const HWND hFocus = ::GetFocus();
     const bool bActive = hFocus != nullptr && (hFocus == m_hWnd || ::IsChild(m_hWnd, hFocus));
     CRect rcWnd, rcClient;
-    GetWindowRect(&rcWnd);
-    GetClientRect(&rcClient);
-    ClientToScreen(&rcClient);
-    rcClient.OffsetRect(-rcWnd.left, -rcWnd.top);
-    rcWnd.OffsetRect(-rcWnd.left, -rcWnd.top);
+    ext_docking_detail::GetNcAreaRects(*this, rcWnd, rcClient);
     RecalcFrameCaption();
     {
         CExtPaintManager::BarFramePaintData data(this, rcWnd, rcClient, bActive, true, bResizable, false);

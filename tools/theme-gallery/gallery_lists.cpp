@@ -29,34 +29,10 @@ namespace {
 const int kPageMargin = 16;
 const int kPageLine = 16;
 
-void PumpFor(DWORD dwMs)
-{
-    const DWORD dwStart = ::GetTickCount();
-    do
-    {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::Sleep(5);
-    } while (::GetTickCount() - dwStart < dwMs);
-}
-
 // Prints a window with its children into the canvas at (x, y).
 void PrintInto(PageCanvas& canvas, HWND hWnd, int x, int y)
 {
-    CRect rc;
-    ::GetClientRect(hWnd, &rc);
-    HDC hMem = ::CreateCompatibleDC(canvas.Hdc());
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(canvas.Hdc(), rc.Width(), rc.Height());
-    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
-    ::SendMessageA(hWnd, WM_PRINT, reinterpret_cast<WPARAM>(hMem), PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
-    ::BitBlt(canvas.Hdc(), x, y, rc.Width(), rc.Height(), hMem, 0, 0, SRCCOPY);
-    ::SelectObject(hMem, hOld);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hMem);
+    PrintWindowInto(canvas, hWnd, x, y, PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
 }
 
 // A small coloured square as an icon.
@@ -64,15 +40,6 @@ void SetSquareIcon(CExtCmdIcon& icon, COLORREF clr)
 {
     icon.m_bmpNormal.CreateFilled(clr, SIZE{16, 16});
     icon.m_bmpNormal.FillRect(RGB(255, 255, 255), RECT{4, 4, 12, 12});
-}
-
-// Copies a screen rectangle into the canvas at (x, y).
-void CopyScreenInto(PageCanvas& canvas, const RECT& rcScreen, int x, int y)
-{
-    HDC hScreen = ::GetDC(nullptr);
-    ::BitBlt(canvas.Hdc(), x, y, rcScreen.right - rcScreen.left, rcScreen.bottom - rcScreen.top, hScreen, rcScreen.left,
-             rcScreen.top, SRCCOPY);
-    ::ReleaseDC(nullptr, hScreen);
 }
 
 // While a drag loop runs: the screen copied into the canvas, then the drag
@@ -165,7 +132,7 @@ bool DrawListsPage(const std::string& strPath)
         list.SetItemText(n, 2, lot.pszState);
         list.SetItemText(n, 3, lot.pszPrice);
     }
-    PumpFor(50);
+    PumpMessagesFor(50);
     CExtHeaderCtrl& header = list.GetHeaderCtrl();
     SetSquareIcon(header.GetItemExtendedData(0).icon, RGB(0, 120, 215));
     SetSquareIcon(header.GetItemExtendedData(2).buttonIcon, RGB(16, 124, 16));
@@ -202,7 +169,7 @@ bool DrawListsPage(const std::string& strPath)
     DragShot shot = {&canvas, rcShot, kPageMargin, yDrag, header.GetSafeHwnd(), 0};
     g_pDragShot = &shot;
     ::SetTimer(nullptr, 0, 60, &DragShotTimer);
-    PumpFor(1500);
+    PumpMessagesFor(1500);
     g_pDragShot = nullptr;
 
     // The check list in every state.

@@ -30,21 +30,6 @@ namespace {
 const int kMargin = 16;
 const int kLine = 16;
 
-void Pump(DWORD dwMs)
-{
-    const DWORD dwStart = ::GetTickCount();
-    do
-    {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::Sleep(5);
-    } while (::GetTickCount() - dwStart < dwMs);
-}
-
 // A plain window that hosts the samples and answers their messages: fills
 // the lists and paints the content-expansion popup's item.
 class Host : public CWnd
@@ -98,35 +83,6 @@ bool MeasureListItem(CExtPopupInplaceListBox& wndListBox, void*, LPMEASUREITEMST
 {
     CExtPopupInplaceListBox::MeasureItemDefault(wndListBox, pMIS, CSize(2, 1));
     return true;
-}
-
-// Prints a window into the canvas at (x, y), mirrored for a right-to-left
-// window as the screen shows it.
-void PrintWindow(PageCanvas& canvas, HWND hWnd, int x, int y)
-{
-    CRect rc;
-    ::GetClientRect(hWnd, &rc);
-    const bool bRTL = (::GetWindowLongPtr(hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
-    HDC hMem = ::CreateCompatibleDC(canvas.Hdc());
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(canvas.Hdc(), rc.Width(), rc.Height());
-    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
-    if (bRTL)
-        ::SetLayout(hMem, LAYOUT_RTL);
-    ::SendMessageA(hWnd, WM_PRINT, reinterpret_cast<WPARAM>(hMem), PRF_CLIENT);
-    ::SetLayout(hMem, 0);
-    ::BitBlt(canvas.Hdc(), x, y, rc.Width(), rc.Height(), hMem, 0, 0, SRCCOPY);
-    ::SelectObject(hMem, hOld);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hMem);
-}
-
-// Copies a screen rectangle into the canvas at (x, y).
-void CopyScreen(PageCanvas& canvas, const RECT& rcScreen, int x, int y)
-{
-    HDC hScreen = ::GetDC(nullptr);
-    ::BitBlt(canvas.Hdc(), x, y, rcScreen.right - rcScreen.left, rcScreen.bottom - rcScreen.top, hScreen, rcScreen.left,
-             rcScreen.top, SRCCOPY);
-    ::ReleaseDC(nullptr, hScreen);
 }
 
 COleDateTime Date(int nYear, int nMonth, int nDay)
@@ -212,7 +168,7 @@ bool DrawDatePickerPage(const std::string& strPath)
             picker.SetCurrentDate(s.dtShown, false);
             picker.SetSelection(s.dtSelBegin, s.dtSelEnd, false, false);
             canvas.Text(x, y + kLine, s.pszLabel, kNoteColor);
-            PrintWindow(canvas, picker.GetSafeHwnd(), x, y + 2 * kLine + 2);
+            PrintWindowInto(canvas, picker.GetSafeHwnd(), x, y + 2 * kLine + 2, PRF_CLIENT);
             x += std::max(static_cast<int>(sizes[i].cx), 200) + kMargin;
             picker.DestroyWindow();
         }
@@ -229,15 +185,15 @@ CSize ShowAndCopy(CExtPopupMenuWnd* pPopup, PageCanvas& canvas, int x, int y, in
 {
     if (!pPopup->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION | TPMX_NO_WM_COMMAND, x, y))
         return CSize(0, 0);
-    Pump(150);
+    PumpMessagesFor(150);
     if (fnPrepare)
         fnPrepare();
-    Pump(100);
+    PumpMessagesFor(100);
     CRect rc;
     ::GetWindowRect(pPopup->GetSafeHwnd(), &rc);
-    CopyScreen(canvas, rc, xTo, yTo);
+    CopyScreenInto(canvas, rc, xTo, yTo);
     CExtPopupMenuWnd::CancelMenuTracking();
-    Pump(50);
+    PumpMessagesFor(50);
     return rc.Size();
 }
 
@@ -304,8 +260,8 @@ bool DrawPopupControlsPage(const std::string& strPath)
                          CExtContentExpandWnd::ECW_ARROWS | CExtContentExpandWnd::ECW_NO_CAPTURE);
     markerH.ShowOverItem(CRect(380, 360, 560, 360), &host,
                          CExtContentExpandWnd::ECW_ARROWS | CExtContentExpandWnd::ECW_NO_CAPTURE);
-    Pump(150);
-    CopyScreen(canvas, CRect(0, yExpand, 600, yExpand + 140), kMargin, yExpand);
+    PumpMessagesFor(150);
+    CopyScreenInto(canvas, CRect(0, yExpand, 600, yExpand + 140), kMargin, yExpand);
     expand.Dismiss();
     markerV.Dismiss();
     markerH.Dismiss();

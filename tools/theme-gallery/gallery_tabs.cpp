@@ -6,6 +6,7 @@
 // labelled.
 #include "tools/theme-gallery/theme_gallery.h"
 
+#include "toolkit/base/bitmap.h"
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/tab_services.h"
@@ -29,14 +30,8 @@ class Sheet
 public:
     Sheet(int cx, int cy) : m_cx(cx), m_cy(cy)
     {
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
         m_hDC = ::CreateCompatibleDC(nullptr);
-        m_hBitmap = ::CreateDIBSection(m_hDC, &bmi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
+        m_hBitmap = CreateSection32(m_hDC, cx, -cy, &m_pBits);
         m_hOld = ::SelectObject(m_hDC, m_hBitmap);
         m_hFont = ::CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");

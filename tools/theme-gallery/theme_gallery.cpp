@@ -604,19 +604,53 @@ void PaddingTicks(HDC hDC, const RECT& rc, const SkinImageInfo& info, int nZoom)
 
 // ---- the canvas and what every page does ----------------------------------
 
+void PumpMessagesFor(DWORD dwMs)
+{
+    const DWORD dwStart = ::GetTickCount();
+    do
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::Sleep(5);
+    } while (::GetTickCount() - dwStart < dwMs);
+}
+
+void PrintWindowInto(PageCanvas& canvas, HWND hWnd, int x, int y, DWORD dwPrintFlags)
+{
+    CRect rc;
+    ::GetClientRect(hWnd, &rc);
+    const bool bRTL = (::GetWindowLongPtr(hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    HDC hMem = ::CreateCompatibleDC(canvas.Hdc());
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(canvas.Hdc(), rc.Width(), rc.Height());
+    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+    if (bRTL)
+        ::SetLayout(hMem, LAYOUT_RTL);
+    ::SendMessageA(hWnd, WM_PRINT, reinterpret_cast<WPARAM>(hMem), dwPrintFlags);
+    ::SetLayout(hMem, 0);
+    ::BitBlt(canvas.Hdc(), x, y, rc.Width(), rc.Height(), hMem, 0, 0, SRCCOPY);
+    ::SelectObject(hMem, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hMem);
+}
+
+void CopyScreenInto(PageCanvas& canvas, const RECT& rcScreen, int x, int y)
+{
+    HDC hScreen = ::GetDC(nullptr);
+    ::BitBlt(canvas.Hdc(), x, y, rcScreen.right - rcScreen.left, rcScreen.bottom - rcScreen.top, hScreen, rcScreen.left,
+             rcScreen.top, SRCCOPY);
+    ::ReleaseDC(nullptr, hScreen);
+}
+
 PageCanvas::PageCanvas(int cx, int cy) : m_cx(cx), m_cy(cy)
 {
     m_hDC = ::CreateCompatibleDC(nullptr);
     if (m_hDC == nullptr)
         return;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    m_hSection = ::CreateDIBSection(m_hDC, &bmi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
+    m_hSection = CreateSection32(m_hDC, cx, -cy, &m_pBits);
     if (m_hSection == nullptr || m_pBits == nullptr)
     {
         m_pBits = nullptr;

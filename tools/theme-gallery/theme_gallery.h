@@ -145,6 +145,15 @@ private:
     CDC m_dc;
 };
 
+// Dispatches the thread's messages for about dwMs milliseconds (live
+// windows the pages print or copy settle their painting meanwhile).
+void PumpMessagesFor(DWORD dwMs);
+// Prints a window's client area (WM_PRINT with dwPrintFlags) into the canvas
+// at (x, y), mirrored for a right-to-left window as the screen shows it.
+void PrintWindowInto(PageCanvas& canvas, HWND hWnd, int x, int y, DWORD dwPrintFlags);
+// Copies a screen rectangle into the canvas at (x, y).
+void CopyScreenInto(PageCanvas& canvas, const RECT& rcScreen, int x, int y);
+
 // How far above a control its label is written by default: a line of the
 // normal font and a small gap.
 constexpr int kLabelAbove = 18;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "bar_paint_support.h"
+#include "named_stand_ins.h"
 #include "synthetic_skins.h"
 #include "toolkit/theme/core/theme_services.h"
 
@@ -302,15 +303,7 @@ TEST(BarPaint, ToolBarBandOfTheOffice2003Line)
 }
 
 // The content-expand button of a docked tool bar, as the themes see it.
-class CExtBarContentExpandButton : public CObject, public CExtBarButtonThemeServices
-{
-    DECLARE_DYNAMIC(CExtBarContentExpandButton)
-public:
-    CObject* GetBarOrNull() override { return m_pBar; }
-    CObject* GetParentButton() override { return nullptr; }
-    CObject* m_pBar = nullptr;
-};
-IMPLEMENT_DYNAMIC(CExtBarContentExpandButton, CObject)
+LEILAO_NAMED_BAR_BUTTON(CExtBarContentExpandButton)
 
 // In the Office 2003 line the chevron of a docked tool bar is the band's
 // end cap: its fill and both glyphs drawn twice (shadow, then glyph), all

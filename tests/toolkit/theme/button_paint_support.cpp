@@ -1,19 +1,15 @@
 #include "button_paint_support.h"
 
+#include "toolkit/base/bitmap.h"
+
 #include <algorithm>
 
 namespace button_paint {
 
 Surface::Surface(int cx, int cy) : m_cx(cx), m_cy(cy), m_pBits(nullptr)
 {
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
     m_hDC = ::CreateCompatibleDC(nullptr);
-    m_hBitmap = ::CreateDIBSection(m_hDC, &bmi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
+    m_hBitmap = CreateSection32(m_hDC, cx, -cy, &m_pBits);
     m_hOld = ::SelectObject(m_hDC, m_hBitmap);
     m_dc.Attach(m_hDC);
     Clear();

@@ -5,6 +5,7 @@
 // pumping and window capture.
 #include <gtest/gtest.h>
 
+#include "toolkit/base/bitmap.h"
 #include "toolkit/theme/paint_manager.h"
 #include "tests/support/test_window.h"
 
@@ -24,14 +25,8 @@ class Canvas
 public:
     Canvas(int cx, int cy) : m_cx(cx), m_cy(cy)
     {
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
         void* pBits = nullptr;
-        m_hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        m_hBitmap = CreateSection32(nullptr, cx, -cy, &pBits);
         m_pBits = static_cast<DWORD*>(pBits);
         m_dc.Attach(::CreateCompatibleDC(nullptr));
         m_hOld = ::SelectObject(m_dc.GetSafeHdc(), m_hBitmap);

@@ -4,6 +4,7 @@
 // glyphs.
 #include <gtest/gtest.h>
 
+#include "toolkit/base/bitmap.h"
 #include "toolkit/theme/paint_manager.h"
 
 #include <algorithm>
@@ -24,14 +25,8 @@ class Surface
 public:
     Surface(int cx, int cy) : m_cx(cx), m_cy(cy)
     {
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
         m_hDC = ::CreateCompatibleDC(nullptr);
-        m_hBitmap = ::CreateDIBSection(m_hDC, &bmi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
+        m_hBitmap = CreateSection32(m_hDC, cx, -cy, &m_pBits);
         m_hOld = ::SelectObject(m_hDC, m_hBitmap);
         const RECT rc = {0, 0, cx, cy};
         ::SetBkColor(m_hDC, kBackground);

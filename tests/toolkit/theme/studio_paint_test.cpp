@@ -7,6 +7,7 @@
 // item.
 #include <gtest/gtest.h>
 
+#include "toolkit/base/bitmap.h"
 #include "toolkit/base/color_arithmetic.h"
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/screen_depth.h"
@@ -15,6 +16,7 @@
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/paint_manager.h"
 #include "fake_visual_style.h"
+#include "named_stand_ins.h"
 
 #include <cstdlib>
 
@@ -28,15 +30,8 @@ class StudioSurface
 public:
     StudioSurface(int cx, int cy) : m_cx(cx), m_cy(cy)
     {
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
         void* pBits = nullptr;
-        m_hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        m_hBitmap = CreateSection32(nullptr, cx, -cy, &pBits);
         m_dc.CreateCompatibleDC(nullptr);
         m_hOld = ::SelectObject(m_dc.GetSafeHdc(), m_hBitmap);
         m_dc.FillSolidRect(0, 0, cx, cy, kGround);
@@ -783,15 +778,7 @@ TEST(StudioTabs, Studio2008VisualStyleAndOutline)
 // ---- Studio 2008 push buttons ------------------------------------------------
 
 // A bar button as the push-button painter sees it.
-class CExtBarButton : public CObject, public CExtBarButtonThemeServices
-{
-    DECLARE_DYNAMIC(CExtBarButton)
-public:
-    CObject* GetBarOrNull() override { return m_pBar; }
-    CObject* GetParentButton() override { return nullptr; }
-    CObject* m_pBar = nullptr;
-};
-IMPLEMENT_DYNAMIC(CExtBarButton, CObject)
+LEILAO_NAMED_BAR_BUTTON(CExtBarButton)
 
 // A pushed menu-bar item: a white rounded rectangle, inside it one in the
 // border colour, inside that the tracked gradient (3043 at the top, 3044 at
@@ -841,15 +828,7 @@ TEST(StudioPushButtons, Studio2008MenuBarItem)
 
 // ---- Studio 2010 chevron caps ---------------------------------------------
 
-class CExtBarContentExpandButton : public CObject, public CExtBarButtonThemeServices
-{
-    DECLARE_DYNAMIC(CExtBarContentExpandButton)
-public:
-    CObject* GetBarOrNull() override { return m_pBar; }
-    CObject* GetParentButton() override { return nullptr; }
-    CObject* m_pBar = nullptr;
-};
-IMPLEMENT_DYNAMIC(CExtBarContentExpandButton, CObject)
+LEILAO_NAMED_BAR_BUTTON(CExtBarContentExpandButton)
 
 // The end cap of a docked tool bar is the theme's chevron image of the
 // state, its glyphs in the chevron glyph colour; nothing outside the button.

@@ -145,16 +145,7 @@ public:
 };
 IMPLEMENT_DYNAMIC(CExtRibbonBar, CExtRibbonPage)
 
-class CExtBarButton : public CObject, public CExtBarButtonThemeServices
-{
-    DECLARE_DYNAMIC(CExtBarButton)
-public:
-    CObject* GetBarOrNull() override { return m_pBar; }
-    CObject* GetParentButton() override { return m_pParent; }
-    CObject* m_pBar = nullptr;
-    CObject* m_pParent = nullptr;
-};
-IMPLEMENT_DYNAMIC(CExtBarButton, CObject)
+LEILAO_NAMED_BAR_BUTTON(CExtBarButton)
 
 LEILAO_NAMED_CLASS(CExtRibbonButton, CExtBarButton)
 LEILAO_NAMED_CLASS(CExtRibbonButtonFile, CExtRibbonButton)

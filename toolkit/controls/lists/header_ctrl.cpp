@@ -6,6 +6,7 @@
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/controls/lists/list_ctrl.h"
 #include "toolkit/controls/lists/lists_ids.h"
+#include "toolkit/controls/lists/lists_internal.h"
 #include "toolkit/controls/lists/lists_messages.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/menu/content_expand_wnd.h"
@@ -74,15 +75,7 @@ HCURSOR CExtHeaderCtrl::LoadToolkitCursor(UINT nId, LPCSTR lpszFallback)
 
 void CExtHeaderCtrl::OnPaintManagerChanged(CExtPaintManager* pPM)
 {
-    if (m_hWnd == nullptr || !::IsWindow(m_hWnd))
-        return;
-    if (pPM == GetPaintManager())
-    {
-        SetWindowPos(nullptr, 0, 0, 0, 0,
-                     SWP_FRAMECHANGED | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    }
-    Invalidate(TRUE);
+    ext_lists_detail::RefreshForChangedPaintManager(*this, pPM == GetPaintManager());
 }
 
 // ---- records ----------------------------------------------------------------------------------------

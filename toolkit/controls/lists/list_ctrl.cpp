@@ -1,6 +1,7 @@
 #include "toolkit/controls/lists/list_ctrl.h"
 
 #include "toolkit/base/registry_archiver.h"
+#include "toolkit/controls/lists/lists_internal.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 
@@ -38,15 +39,7 @@ CExtListCtrl::~CExtListCtrl()
 
 void CExtListCtrl::OnPaintManagerChanged(CExtPaintManager* pPM)
 {
-    if (m_hWnd == nullptr || !::IsWindow(m_hWnd))
-        return;
-    if (pPM == GetPaintManager())
-    {
-        SetWindowPos(nullptr, 0, 0, 0, 0,
-                     SWP_FRAMECHANGED | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    }
-    Invalidate(TRUE);
+    ext_lists_detail::RefreshForChangedPaintManager(*this, pPM == GetPaintManager());
 }
 
 // ---- the header -----------------------------------------------------------------------------------------

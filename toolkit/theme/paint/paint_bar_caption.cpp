@@ -178,6 +178,49 @@ void PaintGripperDots(CExtPaintManager& pm, CDC& dc, const RECT& rcStrip, bool b
     }
 }
 
+// Where the gripper dots of a bar stand: a 2-pixel strip centred across the
+// gripper rcG (moved one pixel towards the bar's start across), spanning the
+// client along the bar less the insets at its two ends, then moved one pixel
+// back along.
+struct GripperDotInsets
+{
+    int nHorzStart, nHorzEnd; // a horizontal bar's (a vertical strip's) top and bottom insets
+    int nVertStart, nVertEnd; // a vertical bar's left and right insets
+    int nVertSlack;           // pixels of a vertical bar's strip no dot stands in
+};
+
+void PaintGripperDotStrip(CExtPaintManager& pm, CDC& dc, const RECT& rcG, const RECT& rcClient, bool bHorzBar,
+                          const GripperDotInsets& insets, CObject* pOwner, LPARAM lParam)
+{
+    RECT rcStrip = rcG;
+    int nCount = 0;
+    if (bHorzBar)
+    {
+        rcStrip.top = rcClient.top;
+        rcStrip.bottom = rcClient.bottom;
+        ::OffsetRect(&rcStrip, 1, 0);
+        rcStrip.left += (rcStrip.right - rcStrip.left - 2) / 2;
+        rcStrip.right = rcStrip.left + 2;
+        rcStrip.top += insets.nHorzStart;
+        rcStrip.bottom -= insets.nHorzEnd;
+        ::OffsetRect(&rcStrip, 0, -1);
+        nCount = (rcStrip.bottom - rcStrip.top) / 4;
+    }
+    else
+    {
+        rcStrip.left = rcClient.left;
+        rcStrip.right = rcClient.right;
+        ::OffsetRect(&rcStrip, 0, 1);
+        rcStrip.top += (rcStrip.bottom - rcStrip.top - 2) / 2;
+        rcStrip.bottom = rcStrip.top + 2;
+        rcStrip.left += insets.nVertStart;
+        rcStrip.right -= insets.nVertEnd;
+        ::OffsetRect(&rcStrip, -1, 0);
+        nCount = (rcStrip.right - rcStrip.left - insets.nVertSlack) / 4;
+    }
+    PaintGripperDots(pm, dc, rcStrip, bHorzBar, nCount, pOwner, lParam);
+}
+
 // The XP docking frame; bSkinned: the Office 2007/2010 form (clrOuter for
 // the two outer rings and the corners of a floating frame, no focus
 // rectangle and no dotted outline).
@@ -500,33 +543,8 @@ void CExtPaintManagerOffice2003::PaintGripper(CDC& dc, BarCaptionPaintData& data
         }
     }
     // The dots.
-    RECT rcStrip = rcG;
-    int nCount = 0;
-    if (data.m_bHorzBar)
-    {
-        rcStrip.top = rcClient.top;
-        rcStrip.bottom = rcClient.bottom;
-        ::OffsetRect(&rcStrip, 1, 0);
-        rcStrip.left += (rcStrip.right - rcStrip.left - 2) / 2;
-        rcStrip.right = rcStrip.left + 2;
-        rcStrip.top += 5;
-        rcStrip.bottom -= 5;
-        ::OffsetRect(&rcStrip, 0, -1);
-        nCount = (rcStrip.bottom - rcStrip.top) / 4;
-    }
-    else
-    {
-        rcStrip.left = rcClient.left;
-        rcStrip.right = rcClient.right;
-        ::OffsetRect(&rcStrip, 0, 1);
-        rcStrip.top += (rcStrip.bottom - rcStrip.top - 2) / 2;
-        rcStrip.bottom = rcStrip.top + 2;
-        rcStrip.left += 5;
-        rcStrip.right -= 5;
-        ::OffsetRect(&rcStrip, -1, 0);
-        nCount = (rcStrip.right - rcStrip.left) / 4;
-    }
-    PaintGripperDots(*this, dc, rcStrip, data.m_bHorzBar, nCount, pOwner, lParam);
+    const GripperDotInsets insets = {5, 5, 5, 5, 0};
+    PaintGripperDotStrip(*this, dc, rcG, rcClient, data.m_bHorzBar, insets, pOwner, lParam);
 }
 
 void CExtPaintManagerOffice2003::PaintDockingFrame(CDC& dc, BarFramePaintData& data)
@@ -668,33 +686,8 @@ void CExtPaintManagerStudio2010::PaintGripper(CDC& dc, BarCaptionPaintData& data
     RECT rcWindow = {}, rcClient = {};
     if (!GetOwnerWindowRects(pOwner, rcWindow, rcClient))
         return;
-    RECT rcStrip = rcG;
-    int nCount = 0;
-    if (data.m_bHorzBar)
-    {
-        rcStrip.top = rcClient.top;
-        rcStrip.bottom = rcClient.bottom;
-        ::OffsetRect(&rcStrip, 1, 0);
-        rcStrip.left += (rcStrip.right - rcStrip.left - 2) / 2;
-        rcStrip.right = rcStrip.left + 2;
-        rcStrip.top += 4 + 2;
-        rcStrip.bottom -= 4;
-        ::OffsetRect(&rcStrip, 0, -1);
-        nCount = (rcStrip.bottom - rcStrip.top) / 4;
-    }
-    else
-    {
-        rcStrip.left = rcClient.left;
-        rcStrip.right = rcClient.right;
-        ::OffsetRect(&rcStrip, 0, 1);
-        rcStrip.top += (rcStrip.bottom - rcStrip.top - 2) / 2;
-        rcStrip.bottom = rcStrip.top + 2;
-        rcStrip.left += 4;
-        rcStrip.right -= 4;
-        ::OffsetRect(&rcStrip, -1, 0);
-        nCount = (rcStrip.right - rcStrip.left - 3) / 4;
-    }
-    PaintGripperDots(*this, dc, rcStrip, data.m_bHorzBar, nCount, pOwner, lParam);
+    const GripperDotInsets insets = {6, 4, 4, 4, 3};
+    PaintGripperDotStrip(*this, dc, rcG, rcClient, data.m_bHorzBar, insets, pOwner, lParam);
 }
 
 void CExtPaintManagerStudio2010::PaintDockingFrame(CDC& dc, BarFramePaintData& data)

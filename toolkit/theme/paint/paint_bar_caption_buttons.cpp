@@ -38,15 +38,15 @@ void NormalizeAndEvenOut(CRect& rc)
         rc.top += 1;
 }
 
-} // namespace
-
-void CExtPaintManager::PaintBarNcAreaButton(CDC& dc, NcButtonPaintData& dataIn)
+// The box of a flat non-client button (normalised and evened out, grown by
+// one when docked, then moved up-left by one) and its glyph (the close glyph
+// 1 is drawn as 21); false when the button has no area.
+bool PrepareFlatNcButton(CExtPaintManager::NcButtonPaintData& data, CRect& rc)
 {
-    CRect rc(dataIn.m_rcButton);
+    rc = data.m_rcButton;
     rc.NormalizeRect();
     if (rc.IsRectEmpty())
-        return;
-    NcButtonPaintData data = dataIn;
+        return false;
     NormalizeAndEvenOut(rc);
     if (data.m_nGlyph == 1)
         data.m_nGlyph = 21;
@@ -54,6 +54,17 @@ void CExtPaintManager::PaintBarNcAreaButton(CDC& dc, NcButtonPaintData& dataIn)
         rc.InflateRect(1, 1);
     rc.left -= 1;
     rc.top -= 1;
+    return true;
+}
+
+} // namespace
+
+void CExtPaintManager::PaintBarNcAreaButton(CDC& dc, NcButtonPaintData& dataIn)
+{
+    CRect rc;
+    NcButtonPaintData data = dataIn;
+    if (!PrepareFlatNcButton(data, rc))
+        return;
     dc.FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
     if (const GlyphImage* pGlyph = TableGlyph(data.m_nGlyph))
     {
@@ -152,18 +163,10 @@ void CExtPaintManagerStudio2010::PaintBarNcAreaButton(CDC& dc, NcButtonPaintData
         CExtPaintManagerStudio2005::PaintBarNcAreaButton(dc, dataIn);
         return;
     }
-    CRect rc(dataIn.m_rcButton);
-    rc.NormalizeRect();
-    if (rc.IsRectEmpty())
-        return;
+    CRect rc;
     NcButtonPaintData data = dataIn;
-    NormalizeAndEvenOut(rc);
-    if (data.m_nGlyph == 1)
-        data.m_nGlyph = 21;
-    if (!data.m_bFloating)
-        rc.InflateRect(1, 1);
-    rc.left -= 1;
-    rc.top -= 1;
+    if (!PrepareFlatNcButton(data, rc))
+        return;
     if (data.m_bEnabled && (data.m_bHover || data.m_bPushed))
     {
         dc.FillSolidRect(&rc, data.m_bPushed ? m_clrNcButtonPushedFill : m_clrNcButtonHoverFill);

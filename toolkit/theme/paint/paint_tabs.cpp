@@ -6,6 +6,7 @@
 // skins, tinted for custom colours).
 #include "toolkit/theme/core/paint_tabs.h"
 
+#include "toolkit/base/bitmap.h"
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/base/color_arithmetic.h"
 #include "toolkit/text/draw_text.h"
@@ -692,6 +693,14 @@ HWND WindowOfOwner(CObject* pOwner)
     return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
 }
 
+// The window whose visual style a tab part is drawn with: the owner's, the
+// desktop's when the owner has none.
+HWND ThemeWindowOfOwner(CObject* pOwner)
+{
+    const HWND hWnd = WindowOfOwner(pOwner);
+    return hWnd != nullptr ? hWnd : ::GetDesktopWindow();
+}
+
 // Bottom and right strips that are not grouped are 2 pixels thicker.
 void GrowBottomRightStrip(CObject* pTabWnd, DWORD dwOrientation, int& nExtent)
 {
@@ -706,8 +715,7 @@ SIZE TabPartSize(CObject* pTabWnd, int nDefault)
 {
     SIZE size = {nDefault, nDefault};
     CExtUxTheme& ux = g_PaintManager.m_UxTheme;
-    HWND hWnd = WindowOfOwner(pTabWnd);
-    if (ux.OpenThemeForWindow(hWnd != nullptr ? hWnd : ::GetDesktopWindow(), L"TAB") == nullptr)
+    if (ux.OpenThemeForWindow(ThemeWindowOfOwner(pTabWnd), L"TAB") == nullptr)
         return size;
     SIZE sizePart = {0, 0};
     if (ux.GetThemePartSize(nullptr, 1, 1, nullptr, TS_TRUE, &sizePart) == S_OK)
@@ -758,8 +766,7 @@ void CExtPaintManagerNativeXP::PaintTabClientArea(CDC& dc, const RECT& rcClient,
     }
     PaintDockerBackground(true, &dc, pWnd, lParam);
     CExtUxTheme& ux = g_PaintManager.m_UxTheme;
-    HWND hWnd = pWnd->GetSafeHwnd();
-    if (ux.OpenThemeForWindow(hWnd != nullptr ? hWnd : ::GetDesktopWindow(), L"EDIT") == nullptr)
+    if (ux.OpenThemeForWindow(ThemeWindowOfOwner(pOwner), L"EDIT") == nullptr)
         return;
     COLORREF clrBorder = GetColor(COLOR_BTNSHADOW, pOwner, lParam);
     ux.GetThemeColor(1, 1, 3801, &clrBorder);
@@ -998,6 +1005,63 @@ bool TakesCustomTabColors(CObject* pOwner, const TabItemOwner& owner)
                                  (owner.pTabWnd != nullptr && owner.pTabWnd->IsMdiTabStrip()));
 }
 
+// The custom background of a tab item, kNoColor when it keeps the theme's:
+// the argument colours (the flash colours of a flashing item) on the owners
+// TakesCustomTabColors names; a custom text colour replaces clrItemText.
+COLORREF CustomTabItemBack(CObject* pOwner, const TabItemOwner& owner, COLORREF clrText, COLORREF clrBk,
+                           COLORREF& clrItemText)
+{
+    if (owner.bFlashing)
+    {
+        clrText = owner.clrFlashText;
+        clrBk = owner.clrFlashBack;
+    }
+    if (clrBk == kNoColor || !TakesCustomTabColors(pOwner, owner))
+        return kNoColor;
+    if (clrText != kNoColor)
+        clrItemText = clrText;
+    return clrBk;
+}
+
+// Where a tab item stands on its strip and what the pointer does to it; a
+// disabled strip item is neither hovered nor pressed.
+struct TabItemPointerState
+{
+    bool bFirst = false;
+    bool bLast = false;
+    bool bHover = false;
+    bool bPressed = false;
+};
+
+TabItemPointerState TabPointerStateOf(const TabItemOwner& owner, int nItemIndex)
+{
+    TabItemPointerState state;
+    if (owner.pTabWnd != nullptr)
+    {
+        state.bFirst = nItemIndex == 0;
+        state.bLast = nItemIndex == owner.pTabWnd->GetTabItemCount() - 1;
+        if (owner.bEnabled)
+        {
+            state.bHover = owner.pTabWnd->GetTabHoverIndex() == nItemIndex;
+            state.bPressed = owner.pTabWnd->GetTabPushedIndex() == nItemIndex;
+        }
+    }
+    else if (owner.pBarButton != nullptr)
+    {
+        state.bHover = owner.pBarButton->IsButtonHovered();
+        state.bPressed = owner.pBarButton->IsButtonPressed();
+    }
+    return state;
+}
+
+// The side a tab item's shape faces away from: the strip's side, the
+// opposite one in grouped mode.
+int TabFacingSide(bool bTopLeft, bool bHorz, bool bGroupedMode)
+{
+    const int nSide = TabSkinIndex(bTopLeft, bHorz);
+    return bGroupedMode ? nSide ^ 1 : nSide;
+}
+
 void FillPolygon(HDC hDC, COLORREF clr, std::initializer_list<POINT> points)
 {
     HRGN hRgn = ::CreatePolygonRgn(points.begin(), static_cast<int>(points.size()), WINDING);
@@ -1038,11 +1102,7 @@ void CExtPaintManagerStudio2005::PaintTabItem(CDC& dc, const RECT& rcTabItemsAre
         clrText = GetColor(owner.bEnabled ? COLOR_BTNTEXT : 1017, pOwner, nItemIndex);
     const COLORREF clrOutline = GetColor(COLOR_BTNSHADOW, pOwner, nItemIndex);
 
-    // The side the shape faces away from: the strip's side, the opposite
-    // one in grouped mode.
-    int nSide = bHorz ? (bTopLeft ? 0 : 1) : (bTopLeft ? 2 : 3);
-    if (bGroupedMode)
-        nSide ^= 1;
+    const int nSide = TabFacingSide(bTopLeft, bHorz, bGroupedMode);
     CRect rc(rcEntireItem);
     const int L = rc.left, T = rc.top, R = rc.right, B = rc.bottom;
     const HDC hDC = dc.GetSafeHdc();
@@ -1151,20 +1211,8 @@ void CExtPaintManagerStudio2010::PaintTabItem(CDC& dc, const RECT& rcTabItemsAre
         return;
     }
     const TabItemOwner owner = ResolveTabItemOwner(pOwner, nItemIndex, pIcon);
-    bool bHover = false;
-    if (owner.pTabWnd != nullptr && owner.bEnabled)
-        bHover = owner.pTabWnd->GetTabHoverIndex() == nItemIndex;
-    else if (owner.pBarButton != nullptr)
-        bHover = owner.pBarButton->IsButtonHovered();
-    COLORREF clrArgText = clrText, clrArgBk = clrBk;
-    if (owner.bFlashing)
-    {
-        clrArgText = owner.clrFlashText;
-        clrArgBk = owner.clrFlashBack;
-    }
-    int nSide = TabSkinIndex(bTopLeft, bHorz);
-    if (bGroupedMode)
-        nSide ^= 1;
+    const bool bHover = TabPointerStateOf(owner, nItemIndex).bHover;
+    const int nSide = TabFacingSide(bTopLeft, bHorz, bGroupedMode);
     int nState;
     if (!owner.bEnabled)
         nState = 0;
@@ -1182,13 +1230,7 @@ void CExtPaintManagerStudio2010::PaintTabItem(CDC& dc, const RECT& rcTabItemsAre
     COLORREF clrItemText = GetControlTextColor(dc, owner.bEnabled, false, nState == 3, false, pOwner, nItemIndex);
     if (clrItemText == kNoColor)
         clrItemText = skin.m_clrSkinText == 0xFFFFFFFF ? RGB(0, 0, 0) : COLORREF(skin.m_clrSkinText & 0x00FFFFFF);
-    COLORREF clrCustomBk = kNoColor;
-    if (clrArgBk != kNoColor && TakesCustomTabColors(pOwner, owner))
-    {
-        clrCustomBk = clrArgBk;
-        if (clrArgText != kNoColor)
-            clrItemText = clrArgText;
-    }
+    const COLORREF clrCustomBk = CustomTabItemBack(pOwner, owner, clrText, clrBk, clrItemText);
 
     const HDC hDC = dc.GetSafeHdc();
     if (!skin.m_bmpSkin.IsEmpty())
@@ -1233,15 +1275,9 @@ class Surface32
 public:
     Surface32(HDC hDCRef, int cx, int cy) : m_cx(cx), m_cy(cy)
     {
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
         m_hDC = ::CreateCompatibleDC(hDCRef);
         if (m_hDC != nullptr)
-            m_hBitmap = ::CreateDIBSection(m_hDC, &bmi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
+            m_hBitmap = CreateSection32(m_hDC, cx, -cy, &m_pBits);
         if (m_hBitmap != nullptr)
             m_hOld = ::SelectObject(m_hDC, m_hBitmap);
     }
@@ -1471,40 +1507,12 @@ void CExtPaintManagerNativeXP::PaintTabItem(CDC& dc, const RECT& rcTabItemsArea,
         return;
     }
     const TabItemOwner owner = ResolveTabItemOwner(pOwner, nItemIndex, pIcon);
-    bool bFirst = false, bLast = false, bHover = false, bPressed = false;
-    if (owner.pTabWnd != nullptr)
-    {
-        bFirst = nItemIndex == 0;
-        bLast = nItemIndex == owner.pTabWnd->GetTabItemCount() - 1;
-        if (owner.bEnabled)
-        {
-            bHover = owner.pTabWnd->GetTabHoverIndex() == nItemIndex;
-            bPressed = owner.pTabWnd->GetTabPushedIndex() == nItemIndex;
-        }
-    }
-    else if (owner.pBarButton != nullptr)
-    {
-        bHover = owner.pBarButton->IsButtonHovered();
-        bPressed = owner.pBarButton->IsButtonPressed();
-    }
-    COLORREF clrArgText = clrText, clrArgBk = clrBk;
+    const TabItemPointerState pointer = TabPointerStateOf(owner, nItemIndex);
+    const bool bFirst = pointer.bFirst, bLast = pointer.bLast, bHover = pointer.bHover, bPressed = pointer.bPressed;
     if (owner.bFlashing)
-    {
-        clrArgText = owner.clrFlashText;
-        clrArgBk = owner.clrFlashBack;
         bSelected = true;
-    }
     COLORREF clrItemText = GetColor(owner.bEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT, pOwner, nItemIndex);
-    COLORREF clrCustomBk = kNoColor;
-    if (pOwner != nullptr && clrArgBk != kNoColor &&
-        (owner.bFlashing || IsKindOfClassNamed(pOwner, ext_class_name::kDynTabWnd) ||
-         IsKindOfClassNamed(pOwner, ext_class_name::kDynAutoHideArea) ||
-         (owner.pTabWnd != nullptr && owner.pTabWnd->IsMdiTabStrip())))
-    {
-        clrCustomBk = clrArgBk;
-        if (clrArgText != kNoColor)
-            clrItemText = clrArgText;
-    }
+    const COLORREF clrCustomBk = CustomTabItemBack(pOwner, owner, clrText, clrBk, clrItemText);
     const int nState = !owner.bEnabled ? 4 : bSelected ? 3 : bPressed ? 5 : bHover ? 2 : 1;
 
     // A selected item grows, but not beyond the strip's first and last item.
@@ -1527,9 +1535,7 @@ void CExtPaintManagerNativeXP::PaintTabItem(CDC& dc, const RECT& rcTabItemsArea,
 
     // The themed tab, turned to face the pages.
     const HDC hDC = dc.GetSafeHdc();
-    CWnd* pWnd = DYNAMIC_DOWNCAST(CWnd, pOwner);
-    const HWND hWndTheme =
-        pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr ? pWnd->GetSafeHwnd() : ::GetDesktopWindow();
+    const HWND hWndTheme = ThemeWindowOfOwner(pOwner);
     if (ux.OpenThemeForWindow(hWndTheme, L"TAB") != nullptr)
     {
         CRect rcPart(rcItem);
@@ -1578,46 +1584,16 @@ void CExtPaintManagerStudio2008::PaintTabItem(CDC& dc, const RECT& rcTabItemsAre
         return;
     }
     const TabItemOwner owner = ResolveTabItemOwner(pOwner, nItemIndex, pIcon);
-    bool bFirst = false, bLast = false, bHover = false, bPressed = false;
-    if (owner.pTabWnd != nullptr)
-    {
-        bFirst = nItemIndex == 0;
-        bLast = nItemIndex == owner.pTabWnd->GetTabItemCount() - 1;
-        if (owner.bEnabled)
-        {
-            bHover = owner.pTabWnd->GetTabHoverIndex() == nItemIndex;
-            bPressed = owner.pTabWnd->GetTabPushedIndex() == nItemIndex;
-        }
-    }
-    else if (owner.pBarButton != nullptr)
-    {
-        bHover = owner.pBarButton->IsButtonHovered();
-        bPressed = owner.pBarButton->IsButtonPressed();
-    }
-    COLORREF clrArgText = clrText, clrArgBk = clrBk;
-    if (owner.bFlashing)
-    {
-        clrArgText = owner.clrFlashText;
-        clrArgBk = owner.clrFlashBack;
-    }
+    const TabItemPointerState pointer = TabPointerStateOf(owner, nItemIndex);
+    const bool bFirst = pointer.bFirst, bLast = pointer.bLast, bHover = pointer.bHover, bPressed = pointer.bPressed;
     const bool bSelectedShape = owner.bFlashing || (bSelected && !bGroupedMode);
     COLORREF clrItemText = GetColor(owner.bEnabled ? COLOR_BTNTEXT : 1017, pOwner, nItemIndex);
-    COLORREF clrCustomBk = kNoColor;
-    if (clrArgBk != kNoColor && TakesCustomTabColors(pOwner, owner))
-    {
-        clrCustomBk = clrArgBk;
-        if (clrArgText != kNoColor)
-            clrItemText = clrArgText;
-    }
-    int nSide = TabSkinIndex(bTopLeft, bHorz);
-    if (bGroupedMode)
-        nSide ^= 1;
+    const COLORREF clrCustomBk = CustomTabItemBack(pOwner, owner, clrText, clrBk, clrItemText);
+    const int nSide = TabFacingSide(bTopLeft, bHorz, bGroupedMode);
     const HDC hDC = dc.GetSafeHdc();
     CRect rcItem(rcEntireItem);
     CExtUxTheme& ux = g_PaintManager.m_UxTheme;
-    CWnd* pWnd = DYNAMIC_DOWNCAST(CWnd, pOwner);
-    const HWND hWndTheme =
-        pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr ? pWnd->GetSafeHwnd() : ::GetDesktopWindow();
+    const HWND hWndTheme = ThemeWindowOfOwner(pOwner);
     if (ux.IsControlThemingActive() && ux.OpenThemeForWindow(hWndTheme, L"TAB") != nullptr)
     {
         const int nState = !owner.bEnabled ? 4 : bSelectedShape ? 3 : bPressed ? 5 : bHover ? 2 : 1;
@@ -1829,24 +1805,10 @@ void CExtPaintManagerOffice2007_Impl::PaintTabItem(CDC& dc, const RECT& rcTabIte
     }
     const TabItemOwner owner = ResolveTabItemOwner(pOwner, nItemIndex, pIcon);
     bool bSelectedShared = bGroupedMode ? false : bSelected;
-    bool bHover = false, bPressed = false;
-    if (owner.pTabWnd != nullptr && owner.bEnabled)
-    {
-        bHover = owner.pTabWnd->GetTabHoverIndex() == nItemIndex;
-        bPressed = owner.pTabWnd->GetTabPushedIndex() == nItemIndex;
-    }
-    else if (owner.pBarButton != nullptr)
-    {
-        bHover = owner.pBarButton->IsButtonHovered();
-        bPressed = owner.pBarButton->IsButtonPressed();
-    }
-    COLORREF clrArgText = clrText, clrArgBk = clrBk;
+    const TabItemPointerState pointer = TabPointerStateOf(owner, nItemIndex);
+    const bool bHover = pointer.bHover, bPressed = pointer.bPressed;
     if (owner.bFlashing)
-    {
-        clrArgText = owner.clrFlashText;
-        clrArgBk = owner.clrFlashBack;
         bSelected = bSelectedShared = true;
-    }
 
     // The text colour.
     COLORREF clrItemText = bComposited ? m_arrClrTabItemText2010[bSelected ? 1 : 0] : kNoColor;
@@ -1865,22 +1827,11 @@ void CExtPaintManagerOffice2007_Impl::PaintTabItem(CDC& dc, const RECT& rcTabIte
         nPart = m_arrTabItemPartIndex[bHover && !bPressed ? 5 : 4];
     else
         nPart = m_arrTabItemPartIndex[bPressed ? 3 : bHover ? 2 : 1];
-    int nSide = TabSkinIndex(bTopLeft, bHorz);
-    if (bGroupedMode)
-        nSide ^= 1;
+    const int nSide = TabFacingSide(bTopLeft, bHorz, bGroupedMode);
 
     // Custom colours of flashing captions and of docked, auto-hide and MDI
     // strips.
-    COLORREF clrCustomBk = kNoColor;
-    if (pOwner != nullptr && clrArgBk != kNoColor &&
-        (owner.bFlashing || IsKindOfClassNamed(pOwner, ext_class_name::kDynTabWnd) ||
-         IsKindOfClassNamed(pOwner, ext_class_name::kDynAutoHideArea) ||
-         (owner.pTabWnd != nullptr && owner.pTabWnd->IsMdiTabStrip())))
-    {
-        clrCustomBk = clrArgBk;
-        if (clrArgText != kNoColor)
-            clrItemText = clrArgText;
-    }
+    const COLORREF clrCustomBk = CustomTabItemBack(pOwner, owner, clrText, clrBk, clrItemText);
 
     // The selected page tab of a ribbon in its tab-highlight mode takes the
     // alternate skin, or the hover part of the usual one when there is none.

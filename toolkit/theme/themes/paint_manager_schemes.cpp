@@ -9,54 +9,12 @@
 #include "toolkit/base/color_arithmetic.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/themes/color_scheme_writer.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 
 #include <initializer_list>
 
 namespace {
-
-// Writes the colour-id map of one theme.
-class SchemeWriter
-{
-public:
-    explicit SchemeWriter(CExtPaintManager& pm) : m_pm(pm) {}
-
-    // The ids answer the table entry nIndex (a system colour below 50).
-    void Entry(std::initializer_list<int> ids, int nIndex)
-    {
-        for (int nId : ids)
-            m_pm.m_mapColorIds.SetAt(nId, nIndex);
-    }
-    // Appends the colour once; every id answers the new entry.
-    int Color(std::initializer_list<int> ids, COLORREF clr)
-    {
-        const int nIndex = m_pm.InstallColor(clr);
-        Entry(ids, nIndex);
-        return nIndex;
-    }
-    // Appends the colour once for each id.
-    void ColorEach(std::initializer_list<int> ids, COLORREF clr)
-    {
-        for (int nId : ids)
-            Color({nId}, clr);
-    }
-    // The colour a table index or colour id answers now.
-    COLORREF Table(int nColor) { return m_pm.GetColor(nColor); }
-
-private:
-    CExtPaintManager& m_pm;
-};
-
-// Each channel scaled by a fraction in thousandths (integer division).
-COLORREF ScaleChannels(COLORREF clr, int nRed, int nGreen, int nBlue)
-{
-    return RGB(GetRValue(clr) * nRed / 1000, GetGValue(clr) * nGreen / 1000, GetBValue(clr) * nBlue / 1000);
-}
-
-COLORREF Adjust(COLORREF clr, double dHue, double dLightness, double dSaturation)
-{
-    return AdjustColorHLS(clr, dHue, dLightness, dSaturation);
-}
 
 // The column of the visual-style kind in the Office 2003 line's tables: 0
 // the Luna blue column (kinds 1, 4, 5, 6), 1 olive (2), 2 silver (3), -1 a
@@ -93,7 +51,7 @@ void CExtPaintManagerXP::SetupThemeColors()
 {
     m_dwMenuTextFlags = 128;
     CExtPaintManager::SetupThemeColors();
-    SchemeWriter map(*this);
+    ColorSchemeWriter map(*this);
 
     if (IsHighContrast())
     {
@@ -182,7 +140,7 @@ void CExtPaintManagerOffice2003::SetupThemeColors()
 
     if (GetSchemeBitsPerPixel() <= 8)
     {
-        SchemeWriter map(*this);
+        ColorSchemeWriter map(*this);
         map.Color({3014}, map.Table(COLOR_3DSHADOW));
         return;
     }
@@ -196,21 +154,21 @@ void CExtPaintManagerOffice2003::SetupThemeColors()
 void CExtPaintManagerOffice2003::SetupThemedColors(COLORREF clrLight, COLORREF clrAccent)
 {
     const COLORREF L = clrLight, H = clrAccent;
-    SchemeWriter map(*this);
+    ColorSchemeWriter map(*this);
     const int nKind = GetVisualStyleKind();
 
-    const COLORREF clrFace = Adjust(L, 0, 0.2, 0);
-    const COLORREF clrHot = Adjust(H, 0.02, 0.6, 0.45);
-    const COLORREF clrEdge = Adjust(L, 0, -0.25, 0);
-    COLORREF clrMenu = Adjust(L, 0, 0.95, -0.05);
+    const COLORREF clrFace = AdjustColorHLS(L, 0, 0.2, 0);
+    const COLORREF clrHot = AdjustColorHLS(H, 0.02, 0.6, 0.45);
+    const COLORREF clrEdge = AdjustColorHLS(L, 0, -0.25, 0);
+    COLORREF clrMenu = AdjustColorHLS(L, 0, 0.95, -0.05);
     const int nRed = GetRValue(clrMenu), nGreen = GetGValue(clrMenu);
     clrMenu = RGB(nRed + ::MulDiv(255 - nRed, 40, 100), nGreen + ::MulDiv(255 - nGreen, 20, 100), GetBValue(clrMenu));
-    clrMenu = Adjust(clrMenu, 0, 0.06, 0.05);
-    const COLORREF clrFill = Adjust(H, 0, -0.3, 0.45);
-    const COLORREF clrBorder = Adjust(Adjust(Adjust(L, 0, 0.2, 0), 0, -0.25, 0.1), 0, -0.5, 0);
-    const COLORREF clrGutter = ScaleChannels(L, 999, 995, 995);
-    const COLORREF clrSep = ScaleChannels(L, 857, 857, 857);
-    const COLORREF clrHalf = Adjust(L, 0, 0.5, 0);
+    clrMenu = AdjustColorHLS(clrMenu, 0, 0.06, 0.05);
+    const COLORREF clrFill = AdjustColorHLS(H, 0, -0.3, 0.45);
+    const COLORREF clrBorder = AdjustColorHLS(AdjustColorHLS(AdjustColorHLS(L, 0, 0.2, 0), 0, -0.25, 0.1), 0, -0.5, 0);
+    const COLORREF clrGutter = ScaleColorChannels(L, 999, 995, 995);
+    const COLORREF clrSep = ScaleColorChannels(L, 857, 857, 857);
+    const COLORREF clrHalf = AdjustColorHLS(L, 0, 0.5, 0);
 
     map.Color({1000, 2000}, clrFace);
     map.Color({1001}, clrHot);
@@ -227,20 +185,20 @@ void CExtPaintManagerOffice2003::SetupThemedColors(COLORREF clrLight, COLORREF c
     map.Color({2004, 2005}, clrBorder);
     map.Color({2006}, clrGutter);
     map.Color({2010}, clrHalf);
-    map.Color({3000}, nKind == 3 ? Adjust(L, 0, 0.845, 0.1) : Adjust(L, 0, 0.43, 0));
-    map.Color({3001}, nKind == 3 ? Adjust(L, 0, 0.45, 0.1) : Adjust(L, 0.02, 0.07, 0));
-    map.Color({3010}, Adjust(L, 0, 0.98, 0));
-    map.Color({3011}, Adjust(L, 0, -0.45, 0));
-    map.Color({3003}, Adjust(L, 0, -0.6, 0));
-    map.Color({3002}, Adjust(L, 0, 0.95, 0));
-    map.Color({3004}, Adjust(L, 0, -0.1, 0));
-    map.Color({3005}, Adjust(L, 0, -0.6, 0));
-    map.Color({3006}, Adjust(H, 0, 0.85, 0));
-    map.Color({3007}, Adjust(H, 0, -0.05, 0));
-    map.Color({3008}, Adjust(H, 0, 0.3, 0));
-    map.Color({3009}, Adjust(H, 0, -0.3, 0));
-    map.Color({3012}, Adjust(L, 0, 0.97, 0));
-    map.Color({3013}, Adjust(L, 0, -0.97, 0));
+    map.Color({3000}, nKind == 3 ? AdjustColorHLS(L, 0, 0.845, 0.1) : AdjustColorHLS(L, 0, 0.43, 0));
+    map.Color({3001}, nKind == 3 ? AdjustColorHLS(L, 0, 0.45, 0.1) : AdjustColorHLS(L, 0.02, 0.07, 0));
+    map.Color({3010}, AdjustColorHLS(L, 0, 0.98, 0));
+    map.Color({3011}, AdjustColorHLS(L, 0, -0.45, 0));
+    map.Color({3003}, AdjustColorHLS(L, 0, -0.6, 0));
+    map.Color({3002}, AdjustColorHLS(L, 0, 0.95, 0));
+    map.Color({3004}, AdjustColorHLS(L, 0, -0.1, 0));
+    map.Color({3005}, AdjustColorHLS(L, 0, -0.6, 0));
+    map.Color({3006}, AdjustColorHLS(H, 0, 0.85, 0));
+    map.Color({3007}, AdjustColorHLS(H, 0, -0.05, 0));
+    map.Color({3008}, AdjustColorHLS(H, 0, 0.3, 0));
+    map.Color({3009}, AdjustColorHLS(H, 0, -0.3, 0));
+    map.Color({3012}, AdjustColorHLS(L, 0, 0.97, 0));
+    map.Color({3013}, AdjustColorHLS(L, 0, -0.97, 0));
     map.Entry({3014}, COLOR_3DSHADOW);
 
     // The bar gradients: fixed for the known visual styles, else from L.
@@ -272,41 +230,30 @@ void CExtPaintManagerOffice2003::SetupThemedColors(COLORREF clrLight, COLORREF c
     }
     else
     {
-        map.Color({3039}, Adjust(L, 0, 0.75, 0.15));
-        map.Color({3040}, Adjust(L, 0, 0.65, 0.15));
-        map.Color({3041}, Adjust(L, 0, -0.22, -0.25));
-        map.Color({3042}, Adjust(L, 0, -0.6, 0));
-        map.Color({3015}, Adjust(L, 0, 0.75, 0));
-        const COLORREF clrBarDark = Adjust(map.Table(2000), 0, -0.1, 0);
+        map.Color({3039}, AdjustColorHLS(L, 0, 0.75, 0.15));
+        map.Color({3040}, AdjustColorHLS(L, 0, 0.65, 0.15));
+        map.Color({3041}, AdjustColorHLS(L, 0, -0.22, -0.25));
+        map.Color({3042}, AdjustColorHLS(L, 0, -0.6, 0));
+        map.Color({3015}, AdjustColorHLS(L, 0, 0.75, 0));
+        const COLORREF clrBarDark = AdjustColorHLS(map.Table(2000), 0, -0.1, 0);
         map.Color({3017}, clrBarDark);
-        map.Color({3016}, Adjust(clrBarDark, 0, 0.55, 0));
-        map.Color({3018}, Adjust(L, 0, 0.3, 0));
-        const COLORREF clrEdgeDark = Adjust(L, 0, -0.25, 0);
+        map.Color({3016}, AdjustColorHLS(clrBarDark, 0, 0.55, 0));
+        map.Color({3018}, AdjustColorHLS(L, 0, 0.3, 0));
+        const COLORREF clrEdgeDark = AdjustColorHLS(L, 0, -0.25, 0);
         map.Color({3020}, clrEdgeDark);
-        map.Color({3019}, Adjust(clrEdgeDark, 0, 0.55, 0));
-        map.Color({2008}, Adjust(L, 0, -0.68, 0));
-        map.Color({3043}, Adjust(L, 0, 0.75, 0));
-        map.Color({3044}, Adjust(map.Table(2000), 0, -0.1, 0));
+        map.Color({3019}, AdjustColorHLS(clrEdgeDark, 0, 0.55, 0));
+        map.Color({2008}, AdjustColorHLS(L, 0, -0.68, 0));
+        map.Color({3043}, AdjustColorHLS(L, 0, 0.75, 0));
+        map.Color({3044}, AdjustColorHLS(map.Table(2000), 0, -0.1, 0));
     }
 
-    map.Color({3021}, Adjust(H, 0.05, 0.75, 0));
-    map.Color({3022}, Adjust(H, -0.05, -0.02, 0));
-    map.Color({3023}, Adjust(H, 0.02, 0.4, 0));
-    map.Color({3024}, Adjust(H, -0.07, -0.31, 0));
-    map.Color({3025}, Adjust(H, -0.07, -0.31, 0));
-    map.Color({3026}, Adjust(H, 0.02, 0.4, 0));
-    const int nPaneBorder = map.Color({3027}, Adjust(L, 0.1, -0.55, 0));
-    map.Color({3028}, Adjust(L, 0.02, -0.23, -0.25));
-    map.Color({3029}, Adjust(L, 0.05, -0.6, 0));
-    const int nGroupLight = map.Color({3030}, Adjust(L, 0, 0.45, 0));
-    const int nGroupDark = map.Color({3031}, Adjust(L, 0, 0, 0));
-    map.Entry({3032}, nGroupLight);
-    map.Entry({3033}, nGroupDark);
-    map.Entry({3034}, nPaneBorder);
-    map.Color({3035}, Adjust(L, 0, 0.55, 0.2));
-    map.Color({3036}, Adjust(L, 0, -0.13, -0.15));
-    map.Color({3037}, map.Table(3015));
-    map.Color({3038}, map.Table(3017));
+    map.Color({3021}, AdjustColorHLS(H, 0.05, 0.75, 0));
+    map.Color({3022}, AdjustColorHLS(H, -0.05, -0.02, 0));
+    map.Color({3023}, AdjustColorHLS(H, 0.02, 0.4, 0));
+    map.Color({3024}, AdjustColorHLS(H, -0.07, -0.31, 0));
+    map.Color({3025}, AdjustColorHLS(H, -0.07, -0.31, 0));
+    map.Color({3026}, AdjustColorHLS(H, 0.02, 0.4, 0));
+    map.PaneAndGroupColors(L);
 
     static const int kClrIdXpItem[6] = {3021, 3022, 3023, 3024, 3025, 3026};
     for (int i = 0; i < 6; ++i)
@@ -316,10 +263,10 @@ void CExtPaintManagerOffice2003::SetupThemedColors(COLORREF clrLight, COLORREF c
     // From here on the face, shadow and light system entries answer the
     // look's colours.
     InstallColor(L, COLOR_3DFACE);
-    InstallColor(Adjust(L, 0, 0.45, 0.1), COLOR_3DLIGHT);
-    InstallColor(Adjust(L, 0, 0.75, 0), COLOR_3DHILIGHT);
-    InstallColor(Adjust(L, 0, -0.45, 0.1), COLOR_3DSHADOW);
-    InstallColor(Adjust(L, 0, -0.75, 0), COLOR_3DDKSHADOW);
+    InstallColor(AdjustColorHLS(L, 0, 0.45, 0.1), COLOR_3DLIGHT);
+    InstallColor(AdjustColorHLS(L, 0, 0.75, 0), COLOR_3DHILIGHT);
+    InstallColor(AdjustColorHLS(L, 0, -0.45, 0.1), COLOR_3DSHADOW);
+    InstallColor(AdjustColorHLS(L, 0, -0.75, 0), COLOR_3DDKSHADOW);
 
     struct KindColors
     {
@@ -352,29 +299,29 @@ void CExtPaintManagerOffice2003::SetupThemedColors(COLORREF clrLight, COLORREF c
 
 void CExtPaintManagerOffice2003::SetupClassicColors()
 {
-    SchemeWriter map(*this);
+    ColorSchemeWriter map(*this);
     const COLORREF clrFace = map.Table(COLOR_3DFACE), clrWindow = map.Table(COLOR_WINDOW),
                    clrShadow = map.Table(COLOR_3DSHADOW);
 
     map.Color({3000}, BlendColorsPercent(clrFace, clrWindow, 222));
     map.Entry({3001}, COLOR_3DFACE);
     map.Color({3010}, RGB(255, 255, 255));
-    map.Color({3011}, Adjust(clrWindow, 0, -0.36, -0.8));
-    map.Color({3003}, Adjust(clrShadow, 0, 0.2, 0));
+    map.Color({3011}, AdjustColorHLS(clrWindow, 0, -0.36, -0.8));
+    map.Color({3003}, AdjustColorHLS(clrShadow, 0, 0.2, 0));
     map.Entry({3002}, COLOR_WINDOW);
-    map.Color({3004}, Adjust(clrShadow, 0, 0.7, 0.1));
-    map.Color({3005}, Adjust(clrShadow, 0, -0.05, 0));
-    map.Color({3006, 3007}, Adjust(map.Table(2003), 0, 0.3, 0));
-    map.Color({3008, 3009}, Adjust(map.Table(2003), 0, 0.6, 0));
+    map.Color({3004}, AdjustColorHLS(clrShadow, 0, 0.7, 0.1));
+    map.Color({3005}, AdjustColorHLS(clrShadow, 0, -0.05, 0));
+    map.Color({3006, 3007}, AdjustColorHLS(map.Table(2003), 0, 0.3, 0));
+    map.Color({3008, 3009}, AdjustColorHLS(map.Table(2003), 0, 0.6, 0));
     map.Entry({3012}, COLOR_WINDOW);
     map.Entry({3013}, COLOR_BTNTEXT);
     map.Entry({3014}, COLOR_3DSHADOW);
     const int nBarLight = map.Color({3015}, BlendColorsPercent(clrWindow, map.Table(2001), 0));
-    map.Color({3016}, Adjust(map.Table(2000), 0, 0.4, 0));
-    const int nBarDark = map.Color({3017}, Adjust(map.Table(2000), 0, -0.04, 0));
+    map.Color({3016}, AdjustColorHLS(map.Table(2000), 0, 0.4, 0));
+    const int nBarDark = map.Color({3017}, AdjustColorHLS(map.Table(2000), 0, -0.04, 0));
     map.Color({3018}, BlendColorsPercent(clrWindow, map.Table(2000), 500));
-    map.Color({3019}, Adjust(map.Table(3017), 0, 0.3, 0));
-    map.Color({3020}, Adjust(map.Table(3017), 0, -0.04, 0));
+    map.Color({3019}, AdjustColorHLS(map.Table(3017), 0, 0.3, 0));
+    map.Color({3020}, AdjustColorHLS(map.Table(3017), 0, -0.04, 0));
     map.Entry({3043}, nBarLight);
     map.Entry({3044}, nBarDark);
     map.ColorEach({3021, 3022, 3023, 3024}, map.Table(1001));
@@ -519,7 +466,7 @@ void SetupOffice2007Colors(CExtPaintManagerOffice2007_Impl& pm, Office2007Column
 void CExtPaintManagerOffice2007_Impl::SetupThemeColors()
 {
     CExtPaintManagerOffice2003::SetupThemeColors();
-    SchemeWriter map(*this);
+    ColorSchemeWriter map(*this);
     map.Color({3006}, RGB(255, 251, 214));
     map.Color({3007}, RGB(255, 195, 115));
     map.Color({3008}, RGB(255, 219, 148));

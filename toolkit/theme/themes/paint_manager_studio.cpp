@@ -4,51 +4,11 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/res/skin_ids.h"
 #include "toolkit/theme/theme_ids.h"
+#include "toolkit/theme/themes/color_scheme_writer.h"
 
 #include <initializer_list>
 
 namespace {
-
-// Writes colour ids of a Studio scheme: an id answers a table entry below 50
-// (Entry), a colour appended once for all the ids (Color) or once for each
-// (ColorEach).
-class StudioSchemeMap
-{
-public:
-    explicit StudioSchemeMap(CExtPaintManager& pm) : m_pm(pm) {}
-
-    void Entry(std::initializer_list<int> ids, int nIndex)
-    {
-        for (int nId : ids)
-            m_pm.m_mapColorIds.SetAt(nId, nIndex);
-    }
-    int Color(std::initializer_list<int> ids, COLORREF clr)
-    {
-        const int nIndex = m_pm.InstallColor(clr);
-        Entry(ids, nIndex);
-        return nIndex;
-    }
-    void ColorEach(std::initializer_list<int> ids, COLORREF clr)
-    {
-        for (int nId : ids)
-            Color({nId}, clr);
-    }
-    COLORREF Table(int nColor) { return m_pm.GetColor(nColor); }
-
-private:
-    CExtPaintManager& m_pm;
-};
-
-COLORREF StudioAdjust(COLORREF clr, double dHue, double dLightness, double dSaturation)
-{
-    return AdjustColorHLS(clr, dHue, dLightness, dSaturation);
-}
-
-// Each channel scaled by a fraction in thousandths (integer division).
-COLORREF StudioScaleChannels(COLORREF clr, int nRed, int nGreen, int nBlue)
-{
-    return RGB(GetRValue(clr) * nRed / 1000, GetGValue(clr) * nGreen / 1000, GetBValue(clr) * nBlue / 1000);
-}
 
 // A 32-bit image from a bitmap resource (empty when it does not load), with
 // magenta made transparent when asked.
@@ -124,7 +84,7 @@ void CExtPaintManagerStudio2005::SetupThemeColors()
     CExtPaintManagerOffice2003::SetupThemeColors();
     if (GetSchemeBitsPerPixel() <= 8)
         return;
-    StudioSchemeMap map(*this);
+    ColorSchemeWriter map(*this);
     COLORREF L = 0, H = 0;
     const bool bThemed = IsStyleThemed() && GetThemeAccentColors(&L, &H);
     const int nKind = GetVisualStyleKind();
@@ -142,8 +102,8 @@ void CExtPaintManagerStudio2005::SetupThemeColors()
         else if (nKind == 3)
             arrCaption[0] = RGB(240, 240, 245), arrCaption[1] = RGB(211, 212, 221), arrCaption[2] = RGB(166, 165, 191);
         else
-            arrCaption[0] = StudioAdjust(L, 0, 0.8, 0), arrCaption[1] = StudioAdjust(L, 0, 0.4, 0),
-            arrCaption[2] = StudioAdjust(L, 0, -0.15, 0);
+            arrCaption[0] = AdjustColorHLS(L, 0, 0.8, 0), arrCaption[1] = AdjustColorHLS(L, 0, 0.4, 0),
+            arrCaption[2] = AdjustColorHLS(L, 0, -0.15, 0);
         map.Color({4000}, arrCaption[0]);
         map.Color({4001}, arrCaption[1]);
         map.Color({4002}, arrCaption[2]);
@@ -171,15 +131,15 @@ void CExtPaintManagerStudio2005::SetupThemeColors()
 
 void CExtPaintManagerStudio2005::SetupStudioThemedColors(COLORREF L, COLORREF H)
 {
-    StudioSchemeMap map(*this);
+    ColorSchemeWriter map(*this);
     const int nKind = GetVisualStyleKind();
-    COLORREF clrMenu = StudioAdjust(L, 0, 0.95, -0.05);
+    COLORREF clrMenu = AdjustColorHLS(L, 0, 0.95, -0.05);
     const int nRed = GetRValue(clrMenu), nGreen = GetGValue(clrMenu);
     clrMenu = RGB(nRed + ::MulDiv(255 - nRed, 40, 100), nGreen + ::MulDiv(255 - nGreen, 20, 100), GetBValue(clrMenu));
-    const COLORREF clrHot = StudioAdjust(H, 0, 0.7, 0);
-    const COLORREF clrFill = StudioAdjust(H, 0, 0.5, 0);
-    const COLORREF clrGutter = StudioScaleChannels(L, 999, 995, 995);
-    const COLORREF clrSep = StudioScaleChannels(L, 857, 857, 857);
+    const COLORREF clrHot = AdjustColorHLS(H, 0, 0.7, 0);
+    const COLORREF clrFill = AdjustColorHLS(H, 0, 0.5, 0);
+    const COLORREF clrGutter = ScaleColorChannels(L, 999, 995, 995);
+    const COLORREF clrSep = ScaleColorChannels(L, 857, 857, 857);
 
     map.ColorEach({1000, 2000, 2010}, L);
     map.Color({1001}, clrHot);
@@ -195,23 +155,23 @@ void CExtPaintManagerStudio2005::SetupStudioThemedColors(COLORREF L, COLORREF H)
     map.ColorEach({2004, 2005}, H);
     map.Color({2006}, clrGutter);
     const bool bGreyKind = nKind == 5 || nKind == 6;
-    map.Color({3000}, bGreyKind ? RGB(251, 251, 251) : StudioAdjust(L, 0, 0.8, 0));
-    map.Color({3001}, bGreyKind ? RGB(240, 240, 240) : StudioAdjust(L, 0, 0.15, 0));
-    map.Color({3010}, StudioAdjust(L, 0, 0.98, 0));
-    map.Color({3011}, StudioAdjust(L, 0, -0.4, 0));
-    map.Color({3003}, StudioAdjust(L, 0, -0.2, 0));
-    map.Color({3002}, StudioAdjust(L, 0, 0.95, 0));
-    map.Color({3004}, bGreyKind ? RGB(236, 236, 236) : StudioAdjust(L, 0, 0.6, 0));
-    map.Color({3005}, bGreyKind ? RGB(160, 160, 160) : StudioAdjust(L, 0, -0.4, -0.4));
+    map.Color({3000}, bGreyKind ? RGB(251, 251, 251) : AdjustColorHLS(L, 0, 0.8, 0));
+    map.Color({3001}, bGreyKind ? RGB(240, 240, 240) : AdjustColorHLS(L, 0, 0.15, 0));
+    map.Color({3010}, AdjustColorHLS(L, 0, 0.98, 0));
+    map.Color({3011}, AdjustColorHLS(L, 0, -0.4, 0));
+    map.Color({3003}, AdjustColorHLS(L, 0, -0.2, 0));
+    map.Color({3002}, AdjustColorHLS(L, 0, 0.95, 0));
+    map.Color({3004}, bGreyKind ? RGB(236, 236, 236) : AdjustColorHLS(L, 0, 0.6, 0));
+    map.Color({3005}, bGreyKind ? RGB(160, 160, 160) : AdjustColorHLS(L, 0, -0.4, -0.4));
     map.ColorEach({3006, 3007}, clrHot);
     map.ColorEach({3008, 3009}, clrFill);
-    map.Color({3012}, StudioAdjust(L, 0, 0.97, 0));
-    map.Color({3013}, StudioAdjust(L, 0, -0.97, 0));
+    map.Color({3012}, AdjustColorHLS(L, 0, 0.97, 0));
+    map.Color({3013}, AdjustColorHLS(L, 0, -0.97, 0));
     map.Entry({3014}, COLOR_3DSHADOW);
 
     // The bar gradients: 3043, 3044, 3039 to 3042, 3015 to 3020, 2008.
-    const COLORREF T = StudioAdjust(map.Table(2000), 0, -0.2, -0.1);
-    const COLORREF U = StudioAdjust(map.Table(2000), 0, -0.4, -0.1);
+    const COLORREF T = AdjustColorHLS(map.Table(2000), 0, -0.2, -0.1);
+    const COLORREF U = AdjustColorHLS(map.Table(2000), 0, -0.4, -0.1);
     const int nIds[13] = {3043, 3044, 3039, 3040, 3041, 3042, 3015, 3016, 3017, 3018, 3019, 3020, 2008};
     COLORREF arrClr[13];
     if (nKind == 1 || nKind == 2 || nKind == 4)
@@ -225,7 +185,7 @@ void CExtPaintManagerStudio2005::SetupStudioThemedColors(COLORREF L, COLORREF H)
     }
     else if (bGreyKind)
     {
-        const COLORREF kGrey[13] = {StudioAdjust(L, 0, 0.98, 0),
+        const COLORREF kGrey[13] = {AdjustColorHLS(L, 0, 0.98, 0),
                                     T,
                                     RGB(251, 251, 251),
                                     RGB(244, 244, 244),
@@ -234,28 +194,28 @@ void CExtPaintManagerStudio2005::SetupStudioThemedColors(COLORREF L, COLORREF H)
                                     RGB(252, 252, 252),
                                     RGB(248, 248, 248),
                                     RGB(241, 241, 241),
-                                    StudioAdjust(RGB(252, 252, 252), 0, -0.1, 0),
-                                    StudioAdjust(RGB(248, 248, 248), 0, -0.1, 0),
-                                    StudioAdjust(RGB(241, 241, 241), 0, -0.1, 0),
-                                    StudioAdjust(L, 0, -0.5, 0)};
+                                    AdjustColorHLS(RGB(252, 252, 252), 0, -0.1, 0),
+                                    AdjustColorHLS(RGB(248, 248, 248), 0, -0.1, 0),
+                                    AdjustColorHLS(RGB(241, 241, 241), 0, -0.1, 0),
+                                    AdjustColorHLS(L, 0, -0.5, 0)};
         for (int i = 0; i < 13; ++i)
             arrClr[i] = kGrey[i];
     }
     else
     {
-        const COLORREF kOther[13] = {StudioAdjust(L, 0, 0.98, 0),
+        const COLORREF kOther[13] = {AdjustColorHLS(L, 0, 0.98, 0),
                                      T,
-                                     StudioAdjust(L, 0, 0.75, 0.15),
-                                     StudioAdjust(L, 0, 0.65, 0.15),
-                                     StudioAdjust(L, 0, -0.22, -0.25),
-                                     StudioAdjust(L, 0, -0.6, 0),
-                                     StudioAdjust(L, 0, 0.98, 0),
-                                     StudioAdjust(T, 0, 0.55, 0),
+                                     AdjustColorHLS(L, 0, 0.75, 0.15),
+                                     AdjustColorHLS(L, 0, 0.65, 0.15),
+                                     AdjustColorHLS(L, 0, -0.22, -0.25),
+                                     AdjustColorHLS(L, 0, -0.6, 0),
+                                     AdjustColorHLS(L, 0, 0.98, 0),
+                                     AdjustColorHLS(T, 0, 0.55, 0),
                                      T,
-                                     StudioAdjust(L, 0, 0.98, 0),
-                                     StudioAdjust(U, 0, 0.55, 0),
+                                     AdjustColorHLS(L, 0, 0.98, 0),
+                                     AdjustColorHLS(U, 0, 0.55, 0),
                                      U,
-                                     StudioAdjust(L, 0, -0.5, 0)};
+                                     AdjustColorHLS(L, 0, -0.5, 0)};
         for (int i = 0; i < 13; ++i)
             arrClr[i] = kOther[i];
     }
@@ -264,27 +224,16 @@ void CExtPaintManagerStudio2005::SetupStudioThemedColors(COLORREF L, COLORREF H)
 
     map.ColorEach({3021, 3022}, clrHot);
     map.ColorEach({3023, 3024, 3025, 3026}, clrFill);
-    const int nPaneBorder = map.Color({3027}, StudioAdjust(L, 0.1, -0.55, 0));
-    map.Color({3028}, StudioAdjust(L, 0.02, -0.23, -0.25));
-    map.Color({3029}, StudioAdjust(L, 0.05, -0.6, 0));
-    const int nGroupLight = map.Color({3030}, StudioAdjust(L, 0, 0.45, 0));
-    const int nGroupDark = map.Color({3031}, StudioAdjust(L, 0, 0, 0));
-    map.Entry({3032}, nGroupLight);
-    map.Entry({3033}, nGroupDark);
-    map.Entry({3034}, nPaneBorder);
-    map.Color({3035}, StudioAdjust(L, 0, 0.55, 0.2));
-    map.Color({3036}, StudioAdjust(L, 0, -0.13, -0.15));
-    map.Color({3037}, map.Table(3015));
-    map.Color({3038}, map.Table(3017));
+    map.PaneAndGroupColors(L);
     for (int i = 0; i < 6; ++i)
         m_nClrIdXpItem[i] = 3021 + i;
     m_nClrIdToolBarEdge = 3005;
 
     InstallColor(L, COLOR_3DFACE);
-    InstallColor(StudioAdjust(L, 0, 0.1, 0), COLOR_3DLIGHT);
-    InstallColor(StudioAdjust(L, 0, 0.95, 0), COLOR_3DHILIGHT);
-    InstallColor(StudioAdjust(L, 0, -0.3, -0.5), COLOR_3DSHADOW);
-    InstallColor(StudioAdjust(L, 0, -0.7, -0.5), COLOR_3DDKSHADOW);
+    InstallColor(AdjustColorHLS(L, 0, 0.1, 0), COLOR_3DLIGHT);
+    InstallColor(AdjustColorHLS(L, 0, 0.95, 0), COLOR_3DHILIGHT);
+    InstallColor(AdjustColorHLS(L, 0, -0.3, -0.5), COLOR_3DSHADOW);
+    InstallColor(AdjustColorHLS(L, 0, -0.7, -0.5), COLOR_3DDKSHADOW);
 }
 
 CExtPaintManagerStudio2008::CExtPaintManagerStudio2008()
@@ -302,7 +251,7 @@ void CExtPaintManagerStudio2008::SetupThemeColors()
 {
     CExtPaintManagerStudio2005::SetupThemeColors();
     LoadStudioImage(m_arrBmpStudio2008Glyph[5], IDB_EXT_STUDIO2008_SELECTION_CLASSIC, false);
-    StudioSchemeMap map(*this);
+    ColorSchemeWriter map(*this);
     const int nKind = GetVisualStyleKind();
     if (GetSchemeBitsPerPixel() <= 8)
     {
@@ -337,11 +286,11 @@ void CExtPaintManagerStudio2008::SetupThemeColors()
         {
             const Row& row = kRows[nKind >= 5 ? 4 : nKind - 1];
             map.Color({3015}, row.A);
-            map.Color({3018}, StudioAdjust(row.A, 0, -0.1, 0));
+            map.Color({3018}, AdjustColorHLS(row.A, 0, -0.1, 0));
             map.Color({3016}, row.B);
-            map.Color({3019}, StudioAdjust(row.B, 0, -0.1, 0));
+            map.Color({3019}, AdjustColorHLS(row.B, 0, -0.1, 0));
             map.Color({3017}, row.C);
-            map.Color({3020}, StudioAdjust(row.C, 0, -0.1, 0));
+            map.Color({3020}, AdjustColorHLS(row.C, 0, -0.1, 0));
             map.Color({5000}, row.D);
             map.Color({5001}, row.E);
         }
