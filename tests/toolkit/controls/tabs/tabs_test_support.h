@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "toolkit/controls/tabs/tab_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -154,38 +155,9 @@ protected:
 
 // ---- real input ---------------------------------------------------------------
 
-inline void MouseMoveTo(POINT pt)
-{
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = (pt.x * 65535 + (::GetSystemMetrics(SM_CXSCREEN) - 1) / 2) / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = (pt.y * 65535 + (::GetSystemMetrics(SM_CYSCREEN) - 1) / 2) / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &in, sizeof in);
-}
-
-inline void MouseButton(DWORD dwFlags)
-{
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = dwFlags;
-    ::SendInput(1, &in, sizeof in);
-}
-
-inline void KeyPress(WORD vk)
-{
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wVk = in[1].ki.wVk = vk;
-    in[0].ki.wScan = in[1].ki.wScan = static_cast<WORD>(::MapVirtualKeyA(vk, 0));
-    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(2, in, sizeof in[0]);
-}
-
-// Lets the queued input arrive.
-inline void Settle(DWORD ms = 60)
-{
-    test_support::PumpFor(ms);
-}
+using test_support::KeyPress;
+using test_support::MouseButton;
+using test_support::MouseMoveTo;
+using test_support::Settle;
 
 } // namespace tabs_test
