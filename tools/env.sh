@@ -61,6 +61,9 @@ leilao_ensure_prefix() {
     mkdir -p "$(dirname "$prefix")"
     rm -rf "$prefix.tmp"
     cp -a --reflink=auto "$LEILAO_PREFIX_TEMPLATE" "$prefix.tmp"
+    # The build folder it serves: tools/setup.sh removes the clones of
+    # folders that are gone.
+    printf '%s\n' "$LEILAO_BUILD_DIR" >"$prefix.tmp/.leilao-owner"
     rm -rf "$prefix"
     mv "$prefix.tmp" "$prefix"
   fi

@@ -206,4 +206,15 @@ for target in $LEILAO_TARGETS; do
   make_prefix "$target"
 done
 
+# Each build folder's clones of a template (its own, its test lanes', the
+# client's) take about 700 MB apiece: those whose build folder is gone
+# (a deleted checkout or worktree) go.
+for owner in "$CACHE_DIR"/prefixes/*/.leilao-owner; do
+  [ -f "$owner" ] || continue
+  read -r build_dir <"$owner" || continue
+  if [ -n "$build_dir" ] && [ ! -d "$build_dir" ]; then
+    rm -rf "$(dirname "$owner")"
+  fi
+done
+
 log "ready for $LEILAO_TARGETS (cache: $CACHE_DIR)"
