@@ -609,18 +609,7 @@ void CExtScrollBar::TrackButtonDown(POINT ptPress)
     const bool bMovesAsTrack = !IsHostFlag(NcHostBar);
 
     // A bar inside a popup menu goes on while that menu tracks.
-    bool bInsideMenu = false;
-    if (CExtPopupMenuWnd::IsAnyMenuTracking())
-        for (HWND hWndWalk = hWnd; hWndWalk != nullptr; hWndWalk = ::GetParent(hWndWalk))
-        {
-            if (dynamic_cast<CExtPopupMenuWnd*>(CWnd::FromHandlePermanent(hWndWalk)) != nullptr)
-            {
-                bInsideMenu = true;
-                break;
-            }
-            if ((::GetWindowLong(hWndWalk, GWL_STYLE) & WS_CHILD) == 0)
-                break;
-        }
+    const bool bInsideMenu = CExtScrollWnd::IsInsideTrackingPopupMenu(hWnd);
 
     // The press-time geometry of a thumb drag.
     const int nTrackLength =

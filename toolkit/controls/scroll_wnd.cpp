@@ -1041,6 +1041,20 @@ void CExtScrollWnd::OnOverlayHoverTimer()
     SetOverlayHover(false);
 }
 
+bool CExtScrollWnd::IsInsideTrackingPopupMenu(HWND hWnd)
+{
+    if (!CExtPopupMenuWnd::IsAnyMenuTracking())
+        return false;
+    for (HWND hWalk = hWnd; hWalk != nullptr; hWalk = ::GetParent(hWalk))
+    {
+        if (dynamic_cast<CExtPopupMenuWnd*>(CWnd::FromHandlePermanent(hWalk)) != nullptr)
+            return true;
+        if ((::GetWindowLong(hWalk, GWL_STYLE) & WS_CHILD) == 0)
+            break;
+    }
+    return false;
+}
+
 bool CExtScrollWnd::IsOverlayPressStillOn(bool bInsideMenu) const
 {
     const bool bSwapped = ::GetSystemMetrics(SM_SWAPBUTTON) != 0;
@@ -1083,18 +1097,7 @@ void CExtScrollWnd::TrackOverlayScrollBar(CPoint ptPress, bool bHorz, int nPart)
         if (nStep <= 0)
             nStep = GetOverlayLineStep(bHorz);
     }
-    bool bInsideMenu = false;
-    if (CExtPopupMenuWnd::IsAnyMenuTracking())
-        for (HWND hWalk = hWnd; hWalk != nullptr; hWalk = ::GetParent(hWalk))
-        {
-            if (dynamic_cast<CExtPopupMenuWnd*>(CWnd::FromHandlePermanent(hWalk)) != nullptr)
-            {
-                bInsideMenu = true;
-                break;
-            }
-            if ((::GetWindowLong(hWalk, GWL_STYLE) & WS_CHILD) == 0)
-                break;
-        }
+    const bool bInsideMenu = IsInsideTrackingPopupMenu(hWnd);
     const int nLimit = static_cast<int>(std::max<long long>(nMin, static_cast<long long>(nMax) - nPage + 1));
     const long long nCount = std::max<long long>(0, static_cast<long long>(nMax) - nPage - nMin + 1);
     if (nStep > nCount)

@@ -182,6 +182,10 @@ public:
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // True while a popup menu tracks and the window is, or is a child of, a
+    // popup menu: a press inside a menu goes on while that menu tracks.
+    static bool IsInsideTrackingPopupMenu(HWND hWnd);
+
 protected:
     void PreSubclassWindow() override;
     void PostNcDestroy() override;
