@@ -19,45 +19,7 @@ namespace {
 
 using namespace tabs_test;
 
-class StepScript
-{
-public:
-    void Add(std::function<void()> fn) { m_steps.push_back(std::move(fn)); }
-    // Runs one step every nPeriod ms until all have run, then lets the last
-    // input arrive. Should a loop of the strip or a menu still run a second
-    // after the last step, fnRescue ends it.
-    void Run(std::function<void()> fnRescue = {}, DWORD nPeriod = 40)
-    {
-        s_pCurrent = this;
-        m_fnRescue = std::move(fnRescue);
-        const UINT_PTR nTimer = ::SetTimer(nullptr, 0, nPeriod, &TimerProc);
-        test_support::PumpUntil([this] { return m_nNext >= m_steps.size(); }, 15000);
-        ::KillTimer(nullptr, nTimer);
-        s_pCurrent = nullptr;
-        Settle(100);
-    }
-
-private:
-    static void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD)
-    {
-        StepScript* p = s_pCurrent;
-        if (p == nullptr)
-            return;
-        if (p->m_nNext < p->m_steps.size())
-        {
-            const std::function<void()> fn = p->m_steps[p->m_nNext++];
-            fn();
-        }
-        else if (++p->m_nIdleTicks == 25 && p->m_fnRescue)
-            p->m_fnRescue();
-    }
-    static StepScript* s_pCurrent;
-    std::vector<std::function<void()>> m_steps;
-    size_t m_nNext = 0;
-    int m_nIdleTicks = 0;
-    std::function<void()> m_fnRescue;
-};
-StepScript* StepScript::s_pCurrent = nullptr;
+using test_support::StepScript;
 
 // The content-expansion popups of a drag as the screen shows them: the
 // picture of the item (content mode) and the insertion marker.

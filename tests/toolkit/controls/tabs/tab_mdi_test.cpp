@@ -468,18 +468,6 @@ TEST_F(MdiStripTest, NotebookStripFramesTheClientInTheSelectedTabsColour)
     EXPECT_EQ(RGB(138, 168, 228), clr);
 }
 
-bool g_bSeenMenuTracking = false;
-
-// A timer's callback: a menu that tracks is noted and cancelled.
-void CALLBACK CancelTrackedMenu(HWND, UINT, UINT_PTR, DWORD)
-{
-    if (CExtPopupMenuWnd::IsAnyMenuTracking())
-    {
-        g_bSeenMenuTracking = true;
-        CExtPopupMenuWnd::CancelMenuTracking();
-    }
-}
-
 TEST_F(MdiStripTest, ContextMenuIsShownOnlyWhenTheFrameBuildsIt)
 {
     NewChild("Sala 1");
@@ -509,13 +497,9 @@ TEST_F(MdiStripTest, ContextMenuIsShownOnlyWhenTheFrameBuildsIt)
         site.m_bHandleMenu = r.bHandle;
         site.m_bFillMenu = r.bFill;
         // A shown menu is seen tracking, then cancelled, from a timer.
-        g_bSeenMenuTracking = false;
-        const UINT_PTR idTimer = ::SetTimer(nullptr, 0, 50, CancelTrackedMenu);
-        Strip().SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Strip().m_hWnd), lParam);
-        test_support::PumpFor(120);
-        ::KillTimer(nullptr, idTimer);
+        const bool bShown = ContextMenuTracks(Strip(), lParam);
         EXPECT_EQ(r.events, site.m_events);
-        EXPECT_EQ(r.bShown, g_bSeenMenuTracking);
+        EXPECT_EQ(r.bShown, bShown);
     }
 }
 

@@ -410,17 +410,6 @@ TEST_F(PageContainerTest, AContainerFromAnExistingWindowMakesItsStripAfterThePos
     recorder.Unsubclass(hWnd);
 }
 
-bool g_bContainerMenuTracked = false;
-
-void CALLBACK CancelContainerMenu(HWND, UINT, UINT_PTR, DWORD)
-{
-    if (CExtPopupMenuWnd::IsAnyMenuTracking())
-    {
-        g_bContainerMenuTracked = true;
-        CExtPopupMenuWnd::CancelMenuTracking();
-    }
-}
-
 class CContainerSiteServices : public CExtTabWndSiteServices
 {
 public:
@@ -465,14 +454,9 @@ TEST_F(PageContainerTest, TheStripsMenuIsEventKind16AndShownOnlyWhenAHandlerBuil
         site.m_events.clear();
         site.m_bHandleMenu = r.bHandle;
         site.m_bFillMenu = r.bFill;
-        g_bContainerMenuTracked = false;
-        const UINT_PTR idTimer = ::SetTimer(nullptr, 0, 50, CancelContainerMenu);
-        container.GetSafeTabWnd()->SendMessage(WM_CONTEXTMENU,
-                                               reinterpret_cast<WPARAM>(container.GetSafeTabWnd()->m_hWnd), lParam);
-        test_support::PumpFor(120);
-        ::KillTimer(nullptr, idTimer);
+        const bool bShown = ContextMenuTracks(*container.GetSafeTabWnd(), lParam);
         EXPECT_EQ(r.events, site.m_events);
-        EXPECT_EQ(r.bShown, g_bContainerMenuTracked);
+        EXPECT_EQ(r.bShown, bShown);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "toolkit/controls/tabs/tab_wnd.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <map>
@@ -159,5 +160,35 @@ using test_support::KeyPress;
 using test_support::MouseButton;
 using test_support::MouseMoveTo;
 using test_support::Settle;
+
+// Whether a menu was seen tracking by CancelTrackedMenu.
+inline bool& MenuSeenTracking()
+{
+    static bool s_bTracked = false;
+    return s_bTracked;
+}
+
+// A thread timer's callback (a function: the 32-bit build has no lambda
+// conversion to it): a menu that tracks is noted and cancelled.
+inline void CALLBACK CancelTrackedMenu(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (CExtPopupMenuWnd::IsAnyMenuTracking())
+    {
+        MenuSeenTracking() = true;
+        CExtPopupMenuWnd::CancelMenuTracking();
+    }
+}
+
+// Sends the window WM_CONTEXTMENU for a point of the screen; a menu that
+// then tracks is cancelled from a timer. True when a menu was seen tracking.
+inline bool ContextMenuTracks(CWnd& wnd, LPARAM lScreenPoint)
+{
+    MenuSeenTracking() = false;
+    const UINT_PTR idTimer = ::SetTimer(nullptr, 0, 50, CancelTrackedMenu);
+    wnd.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd.m_hWnd), lScreenPoint);
+    test_support::PumpFor(120);
+    ::KillTimer(nullptr, idTimer);
+    return MenuSeenTracking();
+}
 
 } // namespace tabs_test
