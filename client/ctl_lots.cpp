@@ -16,6 +16,9 @@ namespace {
 // Cells 1..7 carry this text; it is never shown (the lot paints every cell).
 const char kPlaceholder[] = "?ownerdraw";
 
+// The change mark of a row whose every cell repaints.
+constexpr unsigned kWholeRow = (1u << CCtlLots::kColumnCount) - 1;
+
 const char* const kColumnTitles[CCtlLots::kColumnCount] = {
     "Edital", "Lote", "Situação", "Qtd", "Vencedor", "Pço Abertura", "Melhor Pço", "Modo",
 };
@@ -197,31 +200,11 @@ void CCtlLots::NotifySelection(CLot* lot)
         m_pSink->SelectLot(lot);
 }
 
-void CCtlLots::RefreshCell(int row, int column)
+void CCtlLots::RefreshRow(int row)
 {
-    if (row < 0 || row >= m_count || m_hWnd == nullptr)
-        return;
     CRect rect;
-    if (column < 0)
-    {
-        if (!GetItemRect(row, &rect, LVIR_BOUNDS))
-            return;
-    }
-    else
-    {
-        if (column >= kColumnCount)
-            return;
-        // The cell's own rectangle, as DrawItem lays it out: the text above
-        // does not repaint when it did not change.
-        if (!GetItemRect(row, &rect, LVIR_BOUNDS))
-            return;
-        int left = rect.left;
-        for (int c = 0; c < column; ++c)
-            left += GetColumnWidth(c);
-        rect.left = left;
-        rect.right = left + GetColumnWidth(column);
-    }
-    InvalidateRect(&rect, FALSE);
+    if (row >= 0 && row < m_count && m_hWnd != nullptr && GetItemRect(row, &rect, LVIR_BOUNDS))
+        InvalidateRect(&rect, FALSE);
 }
 
 void CCtlLots::OnLotChanged(int what, const CServerMessage* record, int index)
@@ -241,7 +224,6 @@ void CCtlLots::OnLotChanged(int what, const CServerMessage* record, int index)
                             record->GetLot(), record->GetItem());
     if (row < 0)
         return;
-    const unsigned kWholeRow = (1u << kColumnCount) - 1;
     CLot* lot = m_pLots[row];
     if (!lot->IsClusterItem())
     {
@@ -312,38 +294,36 @@ void CCtlLots::FlushChanges()
     const int64_t started = CClock::Get().SteadyMilliseconds();
     std::vector<int> rows;
     rows.swap(m_dirtyRows);
+    // The columns' edges once for every marked cell.
+    int edges[kColumnCount + 1] = {};
     if (!rows.empty() && m_hWnd != nullptr)
-    {
-        // The columns' edges once for every marked cell.
-        int edges[kColumnCount + 1] = {};
         for (int c = 0; c < kColumnCount; ++c)
             edges[c + 1] = edges[c] + GetColumnWidth(c);
-        const unsigned kWholeRow = (1u << kColumnCount) - 1;
-        for (int row : rows)
-        {
-            const unsigned mask = row < int(m_dirtyCells.size()) ? m_dirtyCells[size_t(row)] : 0;
-            if (row < int(m_dirtyCells.size()))
-                m_dirtyCells[size_t(row)] = 0;
-            CRect rect;
-            if (mask == 0 || row >= m_count || !GetItemRect(row, &rect, LVIR_BOUNDS))
-                continue;
-            if (mask == kWholeRow)
-            {
-                InvalidateRect(&rect, FALSE);
-                continue;
-            }
-            // Each cell's own rectangle, as DrawItem lays it out.
-            for (int c = 0; c < kColumnCount; ++c)
-                if ((mask & (1u << c)) != 0)
-                {
-                    CRect cell(rect.left + edges[c], rect.top, rect.left + edges[c + 1], rect.bottom);
-                    InvalidateRect(&cell, FALSE);
-                }
-        }
-    }
     for (int row : rows)
+    {
+        // Every mark is taken, whether its row can still be painted or not.
+        unsigned mask = 0;
         if (row < int(m_dirtyCells.size()))
+        {
+            mask = m_dirtyCells[size_t(row)];
             m_dirtyCells[size_t(row)] = 0;
+        }
+        CRect rect;
+        if (mask == 0 || m_hWnd == nullptr || row >= m_count || !GetItemRect(row, &rect, LVIR_BOUNDS))
+            continue;
+        if (mask == kWholeRow)
+        {
+            InvalidateRect(&rect, FALSE);
+            continue;
+        }
+        // Each cell's own rectangle, as DrawItem lays it out.
+        for (int c = 0; c < kColumnCount; ++c)
+            if ((mask & (1u << c)) != 0)
+            {
+                CRect cell(rect.left + edges[c], rect.top, rect.left + edges[c + 1], rect.bottom);
+                InvalidateRect(&cell, FALSE);
+            }
+    }
     if (m_bSelectedChanged)
     {
         m_bSelectedChanged = false;
@@ -406,7 +386,7 @@ void CCtlLots::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
     // The new lot is shown whole now: a change of the old one is moot.
     m_bSelectedChanged = false;
     // Both rows repaint: the yellow follows the selection.
-    RefreshCell(previous, -1);
-    RefreshCell(m_selected, -1);
+    RefreshRow(previous);
+    RefreshRow(m_selected);
     NotifySelection(m_pLots[m_selected]);
 }

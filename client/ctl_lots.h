@@ -85,8 +85,8 @@ public:
     // once when any of them changed it.
     void FlushChanges();
     bool HasPendingChanges() const { return m_bFlushPending; }
-    // Repaints one cell (column 0..7) of a row; the whole row with column -1.
-    void RefreshCell(int row, int column);
+    // Repaints a whole row now (a live change marks cells for the flush).
+    void RefreshRow(int row);
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
