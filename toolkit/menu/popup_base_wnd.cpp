@@ -623,13 +623,30 @@ void CExtPopupBaseWnd::ComposeFrame(CDC& dc, HDC hMem, const CRect& rcClient)
     case __AT_MENU_EXPAND:
         if (W > 0 && H > 0)
         {
-            // Menus supply their bands; the base stretches the whole area.
-            const int Hv = p * H / 100;
-            const int nOldMode = ::SetStretchBltMode(dc.m_hDC, COLORONCOLOR);
-            if (Hv > 0)
-                ::StretchBlt(dc.m_hDC, rcItems.left, rcItems.top, W, Hv, hMem, rcItems.left, rcItems.top, W, H,
-                             SRCCOPY);
-            ::SetStretchBltMode(dc.m_hDC, nOldMode);
+            std::vector<ExpandEffectItem_t> arrItems;
+            GetExpandEffectItems(arrItems);
+            if (arrItems.empty())
+            {
+                // No bands: the whole area is stretched open.
+                const int Hv = p * H / 100;
+                const int nOldMode = ::SetStretchBltMode(dc.m_hDC, COLORONCOLOR);
+                if (Hv > 0)
+                    ::StretchBlt(dc.m_hDC, rcItems.left, rcItems.top, W, Hv, hMem, rcItems.left, rcItems.top, W, H,
+                                 SRCCOPY);
+                ::SetStretchBltMode(dc.m_hDC, nOldMode);
+                break;
+            }
+            // The revealed elements open, each showing its top part, and
+            // push the ones below them down.
+            std::vector<ExpandEffectRects_t> arrRects;
+            CalcExpandEffectRects(arrItems, rcItems, p, m_nCombineAlign == COMBINED_ABOVE, arrRects);
+            for (const ExpandEffectRects_t& band : arrRects)
+            {
+                const int nHeight = band.m_rcDst.bottom - band.m_rcDst.top;
+                if (nHeight > 0 && band.m_rcDst.right > band.m_rcDst.left)
+                    ::BitBlt(dc.m_hDC, band.m_rcDst.left, band.m_rcDst.top, band.m_rcDst.right - band.m_rcDst.left,
+                             nHeight, hMem, band.m_rcSrc.left, band.m_rcSrc.top, SRCCOPY);
+            }
         }
         break;
     default:
@@ -648,6 +665,41 @@ void CExtPopupBaseWnd::ComposeFrame(CDC& dc, HDC hMem, const CRect& rcClient)
         putFrameImage();
     }
     ::RestoreDC(dc.m_hDC, nSavedDC);
+}
+
+void CExtPopupBaseWnd::GetExpandEffectItems(std::vector<ExpandEffectItem_t>& arr)
+{
+    arr.clear();
+}
+
+void CExtPopupBaseWnd::CalcExpandEffectRects(const std::vector<ExpandEffectItem_t>& arrItems, const RECT& rcItemArea,
+                                             int p, bool bAnchorBottom, std::vector<ExpandEffectRects_t>& arrRects)
+{
+    arrRects.clear();
+    arrRects.reserve(arrItems.size());
+    int y = rcItemArea.top;
+    for (size_t i = 0; i < arrItems.size(); ++i)
+    {
+        // The band spans the area's width; the first one starts at its top
+        // and the last one ends at its bottom.
+        RECT rcSrc = {rcItemArea.left, arrItems[i].m_rcItem.top, rcItemArea.right, arrItems[i].m_rcItem.bottom};
+        if (i == 0)
+            rcSrc.top = rcItemArea.top;
+        if (i + 1 == arrItems.size())
+            rcSrc.bottom = rcItemArea.bottom;
+        const int nSrcHeight = std::max(0, static_cast<int>(rcSrc.bottom - rcSrc.top));
+        const int nDstHeight = arrItems[i].m_bRevealed ? nSrcHeight * p / 100 : nSrcHeight;
+        ExpandEffectRects_t band;
+        band.m_rcSrc = rcSrc;
+        band.m_rcDst = {rcItemArea.left, y, rcItemArea.right, y + nDstHeight};
+        arrRects.push_back(band);
+        y += nDstHeight;
+    }
+    // A menu above its button grows upwards: the bands end at the bottom.
+    const int nGap = rcItemArea.bottom - y;
+    if (bAnchorBottom && nGap > 0)
+        for (ExpandEffectRects_t& band : arrRects)
+            ::OffsetRect(&band.m_rcDst, 0, nGap);
 }
 
 // ---- window -----------------------------------------------------------------

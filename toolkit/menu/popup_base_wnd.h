@@ -25,6 +25,7 @@
 #include "toolkit/menu/wnd_shadow.h"
 
 #include <cstdint>
+#include <vector>
 
 // The timers of the popups (the opening animation, the tips' timers, the
 // menus' auto-scrolling): the system's window timers unless a test installs
@@ -141,6 +142,27 @@ public:
     // "Display menus with shadows" and the layered shadow is usable.
     virtual bool UsesLayeredShadow();
     virtual void PaintAnimationFrame(CDC& dc);
+    // One band of the expand animation: a source rectangle of the finished
+    // picture and where it is shown in this frame.
+    struct ExpandEffectRects_t
+    {
+        RECT m_rcSrc;
+        RECT m_rcDst;
+    };
+    // One entry of the expansion list: a shown element's rectangle (client
+    // coordinates) and whether the expansion reveals it.
+    struct ExpandEffectItem_t
+    {
+        RECT m_rcItem;
+        bool m_bRevealed;
+    };
+    // The elements the expand animation opens band by band, top to bottom;
+    // none (the base) stretches the whole item area instead.
+    virtual void GetExpandEffectItems(std::vector<ExpandEffectItem_t>& arr);
+    // The bands of one frame of the expand animation at progress p (0..100)
+    // over the item area, from the expansion list.
+    static void CalcExpandEffectRects(const std::vector<ExpandEffectItem_t>& arrItems, const RECT& rcItemArea, int p,
+                                      bool bAnchorBottom, std::vector<ExpandEffectRects_t>& arrRects);
     // The paint manager's popup shadow size with a painted shadow, else 0.
     virtual int GetShadowSize();
     // Paints the whole popup (bFinal false: into an animation image).

@@ -7,6 +7,18 @@
 
 using ext_menu_detail::IsWnd;
 
+void CExtPopupMenuWnd::GetExpandEffectItems(std::vector<ExpandEffectItem_t>& arr)
+{
+    arr.clear();
+    if (IsRowLayout())
+        return; // rows hide nothing: the whole area opens
+    visible_items_t arrVisible;
+    CollectVisibleItems(nullptr, arrVisible);
+    arr.reserve(arrVisible.size());
+    for (const VisibleItemDefinition_t& vi : arrVisible)
+        arr.push_back({vi.m_rcItem, (vi.m_nHelperFlags & VisibleItemDefinition_t::RARELY) != 0});
+}
+
 LRESULT CExtPopupMenuWnd::ExpandMenu()
 {
     // 1.

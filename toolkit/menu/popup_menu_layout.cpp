@@ -55,7 +55,11 @@ void CExtPopupMenuWnd::RecalcContentSize()
     }
     CExtPaintManager* pPM = PaintManagerOf(this);
     UpdateDisplayedItems();
-    int nCommonIconArea = pPM != nullptr ? pPM->GetMinMenuIconAreaWidth() : -1;
+    // The icon column is never narrower than 22 pixels, nor than the
+    // theme's minimum.
+    int nCommonIconArea = kMinIconAreaWidth;
+    if (pPM != nullptr)
+        nCommonIconArea = std::max(pPM->UiScale(kMinIconAreaWidth), pPM->GetMinMenuIconAreaWidth());
     for (MENUITEMDATA& item : m_arrItems)
     {
         item.m_pOwner = this;
@@ -79,6 +83,7 @@ void CExtPopupMenuWnd::RecalcContentSize()
             sizeContent.cx = std::max(sizeContent.cx, sizeOuter.cx);
         sizeContent.cy += sizeOuter.cy;
     }
+    sizeContent.cx = std::max(sizeContent.cx, static_cast<LONG>(kMinContentWidth));
     SetContentSize(sizeContent);
     ResetItemRects();
     if (m_sizeClient.cx > 0 && m_sizeClient.cy > 0)
@@ -154,8 +159,13 @@ void CExtPopupMenuWnd::AdjustItemAreaRect(RECT& rcMargins)
 {
     rcMargins = {0, 0, 0, 0};
     CExtPaintManager* pPM = PaintManagerOf(this);
-    if (pPM != nullptr)
-        pPM->GetPopupMenuBorderMetrics(rcMargins, this);
+    if (pPM == nullptr)
+        return;
+    pPM->GetPopupMenuBorderMetrics(rcMargins, this);
+    // A resizable menu keeps its resize band below the items.
+    int nBandHeight = 0, nGripperWidth = 0;
+    pPM->GetMenuResizeAreaSize(nBandHeight, nGripperWidth, this);
+    rcMargins.bottom += nBandHeight;
 }
 
 int CExtPopupMenuWnd::GetTearOffCaptionHeight()

@@ -305,12 +305,20 @@ void CExtPopupMenuWnd::PaintItems(CDC& dc)
     const bool bHighlight = g_bMenuHighlightRarely;
     CExtPopupMenuWnd* pTop = GetTopMenu();
     const bool bOwnerDraw = pTop != nullptr && (pTop->m_nTrackFlags & TPMX_OWNERDRAW_FIXED) != 0 && !IsCustomizeMode();
+    const bool bRows = IsRowLayout();
     for (size_t i = 0; i < arr.size(); ++i)
     {
         VisibleItemDefinition_t& vi = arr[i];
         MENUITEMDATA& item = m_arrItems[vi.m_nIndex];
         if ((vi.m_nHelperFlags & VisibleItemDefinition_t::SEPARATOR) != 0)
         {
+            // Between rows of tool-button-like items, and after such an
+            // item, the separator is the bars' line, not the column's.
+            if (bRows || (i > 0 && m_arrItems[arr[i - 1].m_nIndex].IsCompact()))
+            {
+                pPM->PaintSeparator(dc, vi.m_rcItem, false, true, this);
+                continue;
+            }
             const bool bRarely = bHighlight && (vi.m_nHelperFlags & VisibleItemDefinition_t::RARELY) != 0;
             const bool bLook = (item.m_nFlagsB & MENUITEMDATA::B_APP_MENU_LOOK) != 0 || IsRibbonApplicationMenu();
             pPM->PaintMenuSeparator(dc, vi.m_rcItem, item.m_nIconAreaWidth, bRarely, bLook, this);

@@ -447,6 +447,13 @@ void CExtPopupMenuWnd::MENUITEMDATA::MeasureItem(CExtPaintManager* pPM)
     }
     else
         m_nWidth += m_nIconAreaWidth + 16;
+    // A tool-button-like item is at least as large as the theme's tool button.
+    if (bCompact && pPM != nullptr)
+    {
+        const CSize sizeMin = pPM->GetBarButtonExtraSize(m_pOwner);
+        m_nWidth = std::max(m_nWidth, static_cast<int>(sizeMin.cx));
+        m_nHeight = std::max(m_nHeight, static_cast<int>(sizeMin.cy));
+    }
 }
 
 CRect CExtPopupMenuWnd::MENUITEMDATA::GetInplaceEditRect(const RECT& rcItem, CExtPaintManager* pPM) const

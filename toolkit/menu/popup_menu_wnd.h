@@ -414,6 +414,13 @@ public:
 
     // ---- layout ---------------------------------------------------------
 
+    // Lower bounds of a column menu: the common icon-area width (before UI
+    // scaling) and the content width.
+    enum : int
+    {
+        kMinIconAreaWidth = 22,
+        kMinContentWidth = 80,
+    };
     // Re-measures the items, spreads the common icon-area width, recomputes
     // the content size and the shown items.
     virtual void RecalcContentSize();
@@ -435,6 +442,9 @@ public:
     virtual bool IsTearOffEnabled();
     virtual bool IsRowLayout() const { return (m_nTrackFlags & TPMX_ROW_LAYOUT) != 0; }
     virtual void CollectVisibleItems(HDC hClipDC, visible_items_t& arr);
+    // The expand animation's list: every shown item, the rarely used ones
+    // (hidden until the expansion) revealed.
+    void GetExpandEffectItems(std::vector<ExpandEffectItem_t>& arr) override;
     virtual void CollectVisibleItemsInRows(HDC hClipDC, visible_items_t& arr);
     virtual bool IsRowBreakAfter(int nIndex) const;
     virtual void GetItemRect(int nIndex, RECT& rc, bool bWhole = true);

@@ -156,6 +156,64 @@ TEST_F(MenuExpand, EveryTriggerShowsTheRarelyUsedItems)
     }
 }
 
+// The expand animation opens the revealed items band by band: the menu's
+// list marks the rarely used item, and each frame shows every band at its
+// own height (a revealed one at the progress's share of it) one below the
+// other, pushed to the bottom for a menu that opens upwards.
+TEST_F(MenuExpand, TheExpandAnimationOpensTheRevealedItemsBandByBand)
+{
+    CExtPopupMenuWnd* pMenu = OpenCommands();
+    ASSERT_NE(nullptr, pMenu);
+    SendKey(VK_CONTROL, false);
+    Key(VK_DOWN);
+    SendKey(VK_CONTROL, true);
+    ASSERT_TRUE(PumpUntil([&] { return IsExpanded(pMenu) && pMenu->IsAnimationFinished(); }));
+    std::vector<CExtPopupBaseWnd::ExpandEffectItem_t> items;
+    pMenu->GetExpandEffectItems(items);
+    ASSERT_EQ(3u, items.size());
+    for (int i = 0; i < 3; ++i)
+    {
+        CRect rcItem;
+        pMenu->GetItemRect(i, rcItem, true);
+        EXPECT_EQ(rcItem, CRect(items[size_t(i)].m_rcItem)) << i;
+        EXPECT_EQ(i == 1, items[size_t(i)].m_bRevealed) << i;
+    }
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(Closed());
+
+    // Bands of an area 100 wide from y 10 to 90: items 10-30, 30-70
+    // (revealed), 70-85; the first band starts at the top, the last ends at
+    // the bottom.
+    const std::vector<CExtPopupBaseWnd::ExpandEffectItem_t> list = {
+        {{5, 10, 95, 30}, false}, {{5, 30, 95, 70}, true}, {{5, 70, 95, 85}, false}};
+    const RECT rcArea = {0, 10, 100, 90};
+    struct Case
+    {
+        int p;
+        bool anchor_bottom;
+        int dst_top[3], dst_bottom[3];
+    };
+    const Case cases[] = {
+        {0, false, {10, 30, 30}, {30, 30, 50}},
+        {50, false, {10, 30, 50}, {30, 50, 70}},
+        {100, false, {10, 30, 70}, {30, 70, 90}},
+        {50, true, {30, 50, 70}, {50, 70, 90}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "p=" << c.p << (c.anchor_bottom ? " upwards" : ""));
+        std::vector<CExtPopupBaseWnd::ExpandEffectRects_t> bands;
+        CExtPopupBaseWnd::CalcExpandEffectRects(list, rcArea, c.p, c.anchor_bottom, bands);
+        ASSERT_EQ(3u, bands.size());
+        const CRect sources[] = {{0, 10, 100, 30}, {0, 30, 100, 70}, {0, 70, 100, 90}};
+        for (size_t i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(sources[i], CRect(bands[i].m_rcSrc)) << i;
+            EXPECT_EQ(CRect(0, c.dst_top[i], 100, c.dst_bottom[i]), CRect(bands[i].m_rcDst)) << i;
+        }
+    }
+}
+
 // "Always show full menus", or the flag that shows every item: nothing is
 // hidden, and neither the keys nor the timer change the menu.
 TEST_F(MenuExpand, FullMenusHaveNoExpandButton)

@@ -10,6 +10,7 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/paint_manager.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -82,6 +83,61 @@ TEST(PopupMenuGeometry, WindowSizeAddsMarginsLeftAreaShadowAndTheExtraPixels)
         menu.CalcWindowSize(size);
         EXPECT_EQ(r.cx, size.cx);
         EXPECT_EQ(r.cy, size.cy);
+    }
+}
+
+// A resizable menu keeps the theme's resize band (10 pixels in the base
+// theme) below its items: the window grows by it and no item reaches into it.
+TEST(PopupMenuGeometry, TheResizeBandOfAResizableMenuIsBelowTheItems)
+{
+    CGeometryMenu plain, resizable;
+    resizable.TrackFlagsSet(TPMX_RIBBON_RESIZING);
+    for (CGeometryMenu* pMenu : {&plain, &resizable})
+    {
+        ASSERT_TRUE(pMenu->ItemInsertSpecial(100, -1, "Abrir o lote"));
+        ASSERT_TRUE(pMenu->ItemInsertSpecial(101, -1, "Fechar o lote"));
+        pMenu->RecalcContentSize();
+    }
+    SIZE sizePlain = {0, 0}, sizeResizable = {0, 0};
+    plain.CalcWindowSize(sizePlain);
+    resizable.CalcWindowSize(sizeResizable);
+    EXPECT_EQ(sizePlain.cx, sizeResizable.cx);
+    EXPECT_EQ(sizePlain.cy + 10, sizeResizable.cy);
+
+    const CRect rcWnd = resizable.CalcWindowRect(CPoint(0, 0), CRect(0, 0, 800, 600));
+    CRect rcLast;
+    resizable.GetItemRect(1, rcLast, true);
+    const int nBandTop = rcWnd.Height() - 1 - 10; // above the 1-pixel border
+    EXPECT_LE(rcLast.bottom, nBandTop);
+}
+
+// A column menu's icon column is at least 22 pixels (scaled horizontally by
+// the theme, here three times as much as vertically, so the items' own
+// height does not reach it) and its content at least 80 pixels wide,
+// however small its items.
+TEST(PopupMenuGeometry, IconColumnAndContentWidthHaveTheirFloors)
+{
+    class CScaledTheme : public CGeometryTheme
+    {
+    public:
+        int UiScale(int nValue, int nAxis) const override { return nAxis == 0 ? nValue * m_nScale : nValue; }
+        int m_nScale = 1;
+    };
+    class CScaledMenu : public CGeometryMenu
+    {
+    public:
+        CExtPaintManager* GetPaintManager() override { return &m_theme; }
+        CScaledTheme m_theme;
+    };
+    for (const int nScale : {1, 3})
+    {
+        SCOPED_TRACE(nScale);
+        CScaledMenu menu;
+        menu.m_theme.m_nScale = nScale;
+        ASSERT_TRUE(menu.ItemInsertSpecial(100, -1, "A"));
+        menu.RecalcContentSize();
+        EXPECT_GE(menu.GetContentSize().cx, 80);
+        EXPECT_EQ(std::max(24, 22 * nScale), menu.ItemGetAt(0).m_nIconAreaWidth);
     }
 }
 

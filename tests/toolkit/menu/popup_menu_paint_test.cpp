@@ -38,6 +38,12 @@ public:
     {
         m_separators.push_back(rc);
     }
+    void PaintSeparator(CDC&, const RECT& rc, bool bVert, bool bTransparent, CObject*, LPARAM) override
+    {
+        EXPECT_FALSE(bVert);
+        EXPECT_TRUE(bTransparent) << "the menu has filled its background";
+        m_bar_separators.push_back(rc);
+    }
     void PaintMenuScrollButton(CDC&, bool, bool bPushed, bool bUp, const RECT&, CObject*, LPARAM) override
     {
         m_scroll.push_back(std::string(bUp ? "up" : "down") + (bPushed ? "*" : ""));
@@ -57,6 +63,7 @@ public:
         m_borders.clear();
         m_corners.clear();
         m_separators.clear();
+        m_bar_separators.clear();
         m_scroll.clear();
         m_buttons.clear();
         m_attached.clear();
@@ -66,6 +73,7 @@ public:
     std::vector<CRect> m_borders;
     std::vector<bool> m_corners;
     std::vector<CRect> m_separators;
+    std::vector<CRect> m_bar_separators;
     std::vector<std::string> m_scroll;
     std::vector<std::string> m_buttons;
     std::vector<int> m_attached;
@@ -182,6 +190,39 @@ TEST_F(PopupMenuPaintTest, BackgroundBorderAndSeparatorsGoThroughTheTheme)
         EXPECT_TRUE(m_theme.m_scroll.empty());
         for (const POINT pt : {POINT{0, 0}, POINT{A.right - 1, A.bottom - 1}, POINT{A.Width() / 2, A.Height() / 2}})
             EXPECT_EQ(0x0A141Eu, dib.Pixel(pt.x, pt.y)) << pt.x << "," << pt.y;
+    }
+}
+
+// A separator is the column's line in a column menu, and the bars' line in a
+// menu laid out in rows or after a tool-button-like item.
+TEST_F(PopupMenuPaintTest, SeparatorsOfRowsAndAfterCompactItemsAreTheBarsLine)
+{
+    struct Case
+    {
+        const char* name;
+        UINT track_flags;
+        bool compact_first;
+        bool bar_line;
+    };
+    const Case cases[] = {
+        {"column", 0, false, false},
+        {"after a compact item", 0, true, true},
+        {"rows", TPMX_ROW_LAYOUT, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_menu.TrackFlagsSet(c.track_flags);
+        m_menu.ItemSetCompact(0, c.compact_first);
+        m_menu.RecalcContentSize();
+        m_rcWnd = m_menu.CalcWindowRect(CPoint(0, 0), CRect(0, 0, 1000, 800));
+        m_theme.Clear();
+        popup_test::DibTarget dib(m_rcWnd.Width(), m_rcWnd.Height());
+        m_menu.PaintPopup(dib, false);
+        CRect rcSeparator;
+        m_menu.GetItemRect(1, rcSeparator, true);
+        EXPECT_EQ(c.bar_line ? std::vector<CRect>{rcSeparator} : std::vector<CRect>{}, m_theme.m_bar_separators);
+        EXPECT_EQ(c.bar_line ? std::vector<CRect>{} : std::vector<CRect>{rcSeparator}, m_theme.m_separators);
     }
 }
 
