@@ -194,9 +194,10 @@ struct RoundFigures
     double perEvent = 0;
     // Where the time of one event goes, measured on the user-interface
     // thread after the round: the frame's handler (the model, the marks of
-    // the lots list, the history and the ticker), the flush of the lots
-    // list's marks (its cells, the bids list and the values) as if each
-    // event came alone, the painting left to do, and parts alone.
+    // the lots list, the history's queue and the ticker), the flushes of
+    // the lots list's marks (its cells, the bids list and the values) and of
+    // the history's queue as if each event came alone, the painting left to
+    // do, and parts alone.
     double handler = 0, flush = 0, paint = 0, selectLot = 0, fill = 0, model = 0;
     // The handler's calls out of the session: the lots list (with the
     // selected lot's bids list and values), the history, the ticker, the
@@ -227,6 +228,7 @@ void Breakdown(CFrame* frame, CLot* lot, const SimScenario& scenario, int firstP
         handler += Seconds() - t;
         t = Seconds();
         frame->GetLots()->FlushChanges();
+        frame->GetHistory().FlushPending();
         flush += Seconds() - t;
         t = Seconds();
         frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -327,10 +329,15 @@ RoundFigures Round(int participants, int events, bool windows = true)
                     std::vector<CServerMessage>(stream.begin() + std::ptrdiff_t(i),
                                                 stream.begin() + std::ptrdiff_t(std::min(i + 128, stream.size()))));
         });
-        // Every record applied, and the changes the lots list marked
-        // flushed (its timer fired) and painted.
+        // Every record applied, the changes the lots list marked flushed
+        // and the history's queued lines added (their timers fired), and
+        // painted.
         ready = PumpUntil(
-            [&] { return lot->GetBidCount() - before >= events && !frame->GetLots()->HasPendingChanges(); }, 600000);
+            [&] {
+                return lot->GetBidCount() - before >= events && !frame->GetLots()->HasPendingChanges() &&
+                       !frame->GetHistory().HasPending();
+            },
+            600000);
         PumpPending();
         const double elapsed = Seconds() - start;
         streamer.join();

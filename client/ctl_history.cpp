@@ -4,10 +4,16 @@
 #include "auction/event_lines.h"
 #include "auction/server_message.h"
 
+#include <algorithm>
 #include <cstring>
 
 // Each line keeps its kind character as item data and the shown text as the
 // list box's string, so GetText answers the text as the user reads it.
+
+BEGIN_MESSAGE_MAP(CCtlHistory, CListBox)
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
 
 void CCtlHistory::AddEvent(int what, CLot* lot, const CServerMessage* record)
 {
@@ -18,33 +24,87 @@ void CCtlHistory::AddEvent(int what, CLot* lot, const CServerMessage* record)
         char line[kEventLineSize];
         FormatEventLine(line, sizeof(line), *record, lot, true);
         if (line[0] != '\0' && line[0] != '0')
-            AddKindLine(line[0], line + 1);
+            QueueLine(line[0], line + 1);
     }
-    const int count = GetCount();
-    if (count > 0)
-        SetCurSel(count - 1);
+    m_bSelectLast = true;
+    ArmFlush();
 }
 
 void CCtlHistory::AddLine(LPCSTR text)
 {
-    const int index = AddKindLine('0', text);
-    if (index >= 0)
-    {
-        const int count = GetCount();
-        if (count > 0)
-            SetCurSel(count - 1);
-    }
+    if (m_hWnd == nullptr)
+        return;
+    QueueLine('0', text);
+    m_bSelectLast = true;
+    ArmFlush();
 }
 
 int CCtlHistory::AddKindLine(char kind, LPCSTR text)
 {
     if (m_hWnd == nullptr)
         return -1;
+    FlushPending();
+    return AppendLine(kind, text);
+}
+
+void CCtlHistory::QueueLine(char kind, LPCSTR text)
+{
+    const size_t length = text ? strnlen(text, kMaxLineLength) : 0;
+    m_pending.push_back(PendingLine{kind, std::string(text ? text : "", length)});
+    // Each addition deletes at most one line, so no more lines of the queue
+    // can survive than the larger of the maximum and the list's length.
+    const size_t keep = size_t(std::max<int>({0, m_maximum, GetCount()}));
+    while (m_pending.size() > keep)
+        m_pending.pop_front();
+}
+
+void CCtlHistory::ArmFlush()
+{
+    if (!m_bFlushPending)
+    {
+        m_bFlushPending = true;
+        SetTimer(kFlushTimer, kFlushDelayMs, nullptr);
+    }
+}
+
+void CCtlHistory::FlushPending()
+{
+    if (!m_bFlushPending)
+        return;
+    m_bFlushPending = false;
+    if (m_hWnd == nullptr)
+    {
+        m_pending.clear();
+        return;
+    }
+    KillTimer(kFlushTimer);
+    // The lines go in with drawing off: the list scrolls and repaints once.
+    const bool many = m_pending.size() > 1;
+    if (many)
+        SetRedraw(FALSE);
+    for (const PendingLine& line : m_pending)
+        AppendLine(line.kind, line.text.c_str());
+    m_pending.clear();
+    if (m_bSelectLast)
+    {
+        m_bSelectLast = false;
+        const int count = GetCount();
+        if (count > 0)
+            SetCurSel(count - 1);
+    }
+    if (many)
+    {
+        SetRedraw(TRUE);
+        Invalidate(FALSE);
+    }
+}
+
+int CCtlHistory::AppendLine(char kind, LPCSTR text)
+{
     char line[kMaxLineLength + 1];
     const size_t length = text ? strnlen(text, kMaxLineLength) : 0;
     std::memcpy(line, text ? text : "", length);
     line[length] = '\0';
-
     int index = AddString(line);
     if (index < 0)
         return index;
@@ -55,6 +115,25 @@ int CCtlHistory::AddKindLine(char kind, LPCSTR text)
         --index;
     }
     return index;
+}
+
+void CCtlHistory::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kFlushTimer)
+    {
+        FlushPending();
+        return;
+    }
+    CListBox::OnTimer(nIDEvent);
+}
+
+void CCtlHistory::OnDestroy()
+{
+    if (m_bFlushPending)
+        KillTimer(kFlushTimer);
+    m_bFlushPending = false;
+    m_pending.clear();
+    CListBox::OnDestroy();
 }
 
 char CCtlHistory::GetLineKind(int index) const

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -692,6 +693,7 @@ TEST(HistoryList, KeepsAtMostTheMaximumDroppingOneOldLinePerAddition)
     f.history.SetMaximum(30);
     for (int i = 1; i <= 31; ++i)
         f.history.AddLine(("linha " + std::to_string(i)).c_str());
+    f.history.FlushPending();
     ASSERT_EQ(30, f.history.GetCount());
     EXPECT_EQ("linha 2", f.Line(0));
     EXPECT_EQ("linha 31", f.Line(29));
@@ -702,6 +704,7 @@ TEST(HistoryList, KeepsAtMostTheMaximumDroppingOneOldLinePerAddition)
     // removes one line.
     f.history.SetMaximum(5);
     f.history.AddLine("linha 32");
+    f.history.FlushPending();
     EXPECT_EQ(30, f.history.GetCount());
     EXPECT_EQ("linha 3", f.Line(0));
 
@@ -712,6 +715,7 @@ TEST(HistoryList, KeepsAtMostTheMaximumDroppingOneOldLinePerAddition)
         g.history.SetMaximum(maximum);
         g.history.AddLine("x");
         g.history.AddLine("y");
+        g.history.FlushPending();
         EXPECT_EQ(0, g.history.GetCount()) << maximum;
     }
 
@@ -719,7 +723,51 @@ TEST(HistoryList, KeepsAtMostTheMaximumDroppingOneOldLinePerAddition)
     HistoryFixture h;
     const std::string longText(700, 'a');
     h.history.AddLine(longText.c_str());
+    h.history.FlushPending();
     EXPECT_EQ(size_t(CCtlHistory::kMaxLineLength), h.Line(0).size());
+}
+
+// Lines queue and reach the list together when the flush timer fires,
+// exactly as they would have one by one: each addition deletes at most one
+// old line, also after the maximum was lowered, and the last line is
+// selected.
+TEST(HistoryList, QueuedLinesReachTheListAsIfAddedOneByOne)
+{
+    struct Case
+    {
+        int initial, maximum, added;
+    };
+    const Case cases[] = {{0, 50, 3}, {45, 50, 10}, {0, 5, 40}, {30, 5, 10}, {30, 5, 60}, {10, 0, 4}, {3, 0, 9}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.initial << " lines, maximum " << c.maximum << ", " << c.added << " more");
+        HistoryFixture queued, direct;
+        for (HistoryFixture* f : {&queued, &direct})
+        {
+            f->history.SetMaximum(std::max(c.initial, 1));
+            for (int i = 0; i < c.initial; ++i)
+                f->history.AddKindLine('2', ("antiga " + std::to_string(i)).c_str());
+            f->history.SetMaximum(c.maximum);
+        }
+        for (int i = 0; i < c.added; ++i)
+        {
+            const std::string line = "nova " + std::to_string(i);
+            queued.history.AddLine(line.c_str());
+            direct.history.AddKindLine('0', line.c_str());
+        }
+        direct.history.SetCurSel(direct.history.GetCount() - 1);
+        EXPECT_EQ(c.initial, queued.history.GetCount()) << "nothing reaches the list before the timer";
+        EXPECT_TRUE(queued.history.HasPending());
+        queued.history.SendMessage(WM_TIMER, CCtlHistory::kFlushTimer);
+        EXPECT_FALSE(queued.history.HasPending());
+        ASSERT_EQ(direct.history.GetCount(), queued.history.GetCount());
+        for (int i = 0; i < direct.history.GetCount(); ++i)
+        {
+            EXPECT_EQ(direct.Line(i), queued.Line(i)) << i;
+            EXPECT_EQ(direct.history.GetLineKind(i), queued.history.GetLineKind(i)) << i;
+        }
+        EXPECT_EQ(direct.history.GetCurSel(), queued.history.GetCurSel());
+    }
 }
 
 TEST(HistoryList, EventLinesByKindWithTheirBackgrounds)
@@ -735,14 +783,17 @@ TEST(HistoryList, EventLinesByKindWithTheirBackgrounds)
     f.history.AddEvent(kViewEvent, lot, &going);
     f.history.AddEvent(kViewEvent, lot, &negotiated);
     f.history.AddEvent(kViewEvent, lot, &cancelled);
+    f.history.FlushPending();
     ASSERT_EQ(4, f.history.GetCount());
     // A new bid has no line, but the last line is selected again.
     f.history.SetCurSel(0);
     f.history.AddEvent(kViewEvent, lot, &bid);
+    f.history.FlushPending();
     EXPECT_EQ(4, f.history.GetCount());
     EXPECT_EQ(3, f.history.GetCurSel());
     // Kind 4 (after a reload) adds nothing either.
     f.history.AddEvent(4, nullptr, nullptr);
+    f.history.FlushPending();
     EXPECT_EQ(4, f.history.GetCount());
 
     const char kinds[] = {'0', '2', '3', 'x'};
@@ -779,6 +830,7 @@ TEST(HistoryList, PaintsOnlyItsTextAsDrawTextDoes)
     f.history.SetMaximum(50);
     const char text[] = "Preço & Cia: A&B";
     f.history.AddLine(text);
+    f.history.FlushPending();
     const int width = 400, height = CCtlHistory::kRowHeight;
     const COLORREF green = RGB(0, 128, 0);
     auto paint = [&](bool platform) {

@@ -635,6 +635,7 @@ TEST_F(ClientFrameTest, HistoryKeepsTheLimit)
     for (int i = 0; i < 5; ++i)
         GetFrameSeam().AddHistoryLine(("linha " + std::to_string(i)).c_str());
     CCtlHistory& history = frame->GetHistory();
+    history.FlushPending();
     ASSERT_EQ(3, history.GetCount());
     CString first, last;
     history.GetText(0, first);

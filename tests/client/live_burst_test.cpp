@@ -1,5 +1,6 @@
 // The live path under load: a burst of events on the selected lot, whose
-// changes the lots list marks and flushes once its timer fires, leaves the
+// changes the lots list marks and flushes once its timer fires (and whose
+// history lines wait for the history's own timer), leaves the
 // windows exactly as the same events do when they come one at a time, each
 // flushed and followed by a repaint: the bids list with its rows, their order and
 // the best-bid mark, the values panel, the lots list, the history and the
@@ -159,6 +160,7 @@ TEST_F(LiveBurstTest, BurstShowsWhatEventsOneByOneShow)
         server.Broadcast(events[i]);
         ASSERT_TRUE(Pump([&] { return seam.events == int(i + 1); })) << "event " << i;
         frame->GetLots()->FlushChanges();
+        frame->GetHistory().FlushPending();
         Repaint();
     }
     const CLiveView single = View();
@@ -171,9 +173,14 @@ TEST_F(LiveBurstTest, BurstShowsWhatEventsOneByOneShow)
     CreateFrame();
     StartRun(seam);
     server.Broadcast(events);
-    // Applied, and the marked changes flushed once their timer fired.
-    ASSERT_TRUE(
-        Pump([&] { return seam.events == int(events.size()) && !frame->GetLots()->HasPendingChanges(); }, 20000));
+    // Applied, and the marked changes and the history's queued lines
+    // flushed once their timers fired.
+    ASSERT_TRUE(Pump(
+        [&] {
+            return seam.events == int(events.size()) && !frame->GetLots()->HasPendingChanges() &&
+                   !frame->GetHistory().HasPending();
+        },
+        20000));
     const CLiveView burst = View();
 
     EXPECT_EQ(single.bidRows, burst.bidRows);
