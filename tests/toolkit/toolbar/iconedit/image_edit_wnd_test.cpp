@@ -4,6 +4,7 @@
 #include "tests/toolkit/toolbar/iconedit/image_edit_test_support.h"
 
 #include "tests/support/pixel_capture.h"
+#include "toolkit/theme/core/paint_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,38 @@ TEST_F(ImageEditTest, PatternBrushesCarryTheirBytes)
         ::DeleteObject(hBrush);
     }
     EXPECT_EQ(ImageEditPatternBrush(3), nullptr);
+}
+
+TEST_F(ImageEditTest, WholeImageFrameHasAnInvertedBandAndItsHandles)
+{
+    CreateWithImage(8, 8, kWhite, 8,
+                    CExtImageEditWnd::IEWS_MARGIN | CExtImageEditWnd::IEWS_IMAGE_FRAME |
+                        CExtImageEditWnd::IEWS_IMAGE_RESIZE);
+    CExtPaintManager* pPM = Edit().GetPaintManager();
+    ASSERT_NE(pPM, nullptr);
+    const COLORREF clrBack = pPM->GetColor(1000, &Edit());
+    test_support::PixelCapture capture = PrintEditor(Edit());
+    // The image spans 7..70; R is 7..72 with the extra pixel, the band and
+    // the handles lie in the 7 pixels outside it.
+    const CRect rcBand(1, 10, 6, 34); // left band, between handles 0 and 7
+    const int nInverted =
+        capture.CountColor(RGB(255 - GetRValue(clrBack), 255 - GetGValue(clrBack), 255 - GetBValue(clrBack)), rcBand);
+    EXPECT_GT(nInverted, 0);
+    EXPECT_GT(capture.CountColor(clrBack, rcBand), nInverted);
+    // Active handles (right, bottom-right, bottom) in the highlight colour,
+    // the others white-filled and framed.
+    EXPECT_EQ(capture.GetPixel(72 + 3, 72 + 3), pPM->GetColor(COLOR_HIGHLIGHT, &Edit()));
+    EXPECT_EQ(capture.GetPixel(72 + 3, 7 + 32 + 3), pPM->GetColor(COLOR_HIGHLIGHT, &Edit()));
+    EXPECT_EQ(capture.GetPixel(3, 3), pPM->GetColor(COLOR_WINDOW, &Edit()));
+    EXPECT_EQ(capture.GetPixel(0, 0), pPM->GetColor(COLOR_3DDKSHADOW, &Edit()));
+    // The raised frame: two 3-D rectangles, no band and no handles.
+    Edit().ModifyEditStyle(0, CExtImageEditWnd::IEWS_FRAME_3D, true);
+    test_support::PixelCapture raised = PrintEditor(Edit());
+    EXPECT_EQ(raised.GetPixel(7 - 4, 30), pPM->GetColor(COLOR_BTNHIGHLIGHT, &Edit()));
+    EXPECT_EQ(raised.GetPixel(7 - 5, 30), pPM->GetColor(COLOR_BTNFACE, &Edit()));
+    EXPECT_EQ(raised.GetPixel(72 + 2, 30), pPM->GetColor(COLOR_BTNSHADOW, &Edit()));
+    EXPECT_EQ(raised.GetPixel(72 + 3, 30), pPM->GetColor(COLOR_3DDKSHADOW, &Edit()));
+    EXPECT_EQ(raised.GetPixel(72 + 5, 72 + 5), clrBack);
 }
 
 class CTransparentEdit : public CExtImageEditWnd
