@@ -32,7 +32,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Toolkit subsystems bottom up; hedit/ is the formatted edit control.
 TOOLKIT_ORDER = ["toolkit/base", "toolkit/text", "toolkit/theme", "toolkit/frame", "hedit",
                  "toolkit/menu", "toolkit/controls/tabs", "toolkit/docking", "toolkit/toolbar", "toolkit/controls",
-                 "toolkit/ribbon", "toolkit/grid", "toolkit/formula", "toolkit/pickers",
+                 "toolkit/toolbar/iconedit", "toolkit/ribbon", "toolkit/grid", "toolkit/formula", "toolkit/pickers",
                  "toolkit/shell"]
 CHECKED = ["framework", "toolkit", "hedit", "auction", "client"]
 GUARDED = CHECKED + ["tests", "tools", "bench", "cmake"]
@@ -50,10 +50,12 @@ GUARD_CMAKE = re.compile(r'^\s*(?:else)?if\s*\(\s*(?:NOT\s+)?(?:\w*_SOURCES\b|EX
 
 
 def area_of(path):
-    """The layer or toolkit subsystem a project path belongs to."""
-    for sub in TOOLKIT_ORDER:
-        if path == sub or path.startswith(sub + "/"):
-            return sub
+    """The layer or toolkit subsystem a project path belongs to: the
+    longest subsystem folder that holds it (toolkit/toolbar/iconedit is a
+    subsystem of its own above toolkit/controls, toolkit/toolbar below)."""
+    matches = [sub for sub in TOOLKIT_ORDER if path == sub or path.startswith(sub + "/")]
+    if matches:
+        return max(matches, key=len)
     top = path.split("/", 1)[0]
     if top == "toolkit":
         return "toolkit"  # toolkit/toolkit.h and the like: the whole toolkit

@@ -26,6 +26,14 @@ CASES = [
         "toolkit/frame/a.cpp": '#include "toolkit/menu/b.h"\n',
         "toolkit/menu/b.h": "\n",
     }, ["later subsystem"]),
+    ("a subsystem inside another's folder: the longest folder decides", {
+        "toolkit/toolbar/iconedit/edit.cpp": '#include "toolkit/controls/scroll.h"\n#include "toolkit/toolbar/bar.h"\n',
+        "toolkit/controls/scroll.h": "\n",
+        "toolkit/controls/scroll.cpp": '#include "toolkit/toolbar/bar.h"\n',
+        "toolkit/toolbar/bar.h": "\n",
+        "toolkit/toolbar/bar.cpp": '#include "toolkit/toolbar/iconedit/edit.h"\n',
+        "toolkit/toolbar/iconedit/edit.h": "\n",
+    }, ["toolkit/toolbar/iconedit is a later subsystem than toolkit/toolbar"]),
     ("the theme's core including a theme class or a painter", {
         "toolkit/theme/core/holder.cpp": '#include "toolkit/theme/themes/xp.h"\n#include "toolkit/theme/paint/menus.h"\n',
         "toolkit/theme/themes/xp.h": "\n",

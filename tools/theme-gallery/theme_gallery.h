@@ -285,5 +285,9 @@ int WriteListPages(const std::string& strFolder);
 // The page of the colour control's sixteen modes (gallery_colour.cpp), made
 // of real windows; the number of pages that could not be written.
 int WriteColourPages(const std::string& strFolder);
+// The page of the image edit window and its tool cursors
+// (gallery_image_edit.cpp), made of real windows; the number of pages that
+// could not be written.
+int WriteImageEditPages(const std::string& strFolder);
 
 } // namespace theme_gallery

@@ -1,0 +1,15 @@
+// Resource ids of the image edit window (toolkit/toolkit.rc).
+#pragma once
+
+// The tool cursors (res/*.cur, written by res/make_tool_cursors.py).
+#define IDC_EXT_IMAGEEDIT_RECTANGLE 30176
+#define IDC_EXT_IMAGEEDIT_ELLIPSE 30177
+#define IDC_EXT_IMAGEEDIT_FILL 30178
+#define IDC_EXT_IMAGEEDIT_LINE 30179
+#define IDC_EXT_IMAGEEDIT_PENCIL 30180
+#define IDC_EXT_IMAGEEDIT_PICK_COLOR 30181
+#define IDC_EXT_IMAGEEDIT_ZOOM 30182
+#define IDC_EXT_IMAGEEDIT_AIRBRUSH 30183
+#define IDC_EXT_IMAGEEDIT_ROUND_RECTANGLE 30184
+#define IDC_EXT_IMAGEEDIT_BRUSH 30185
+#define IDC_EXT_IMAGEEDIT_SELECT 30186
