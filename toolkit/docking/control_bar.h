@@ -162,6 +162,20 @@ public:
     static const HCURSOR g_hCursorSizeNS;
     // "Talvex-ControlBar" is registered.
     static bool g_bControlBarClassRegistered;
+    // The bar FloatControlBar is floating, for the duration of the call
+    // (OnVisibilityChangedInRow does nothing meanwhile).
+    static CExtControlBar* g_pBarBeingFloated;
+    // Tabbed containers: their tab strips along the top instead of the
+    // bottom; the tab style they create their strips with; their strips
+    // register an OLE drop target (where OLE is initialised for the thread);
+    // Ctrl+Page Up / Page Down cycle their tabs.
+    static bool g_bTabsAtTop;
+    static int g_nTabbedTabStyle;
+    static bool g_bTabWndDropTarget;
+    static bool g_bTabWndKeyCycling;
+    // The override when it is not -1, else the theme's dock-marker style:
+    // below 1 drags draw outlines, from 1 they show dock markers.
+    static int GetDockingMetric();
     // The resizing and dragging loops run the thread's idle processing
     // between messages.
     static bool g_bEnableOnIdleCalls;
@@ -564,6 +578,19 @@ public:
     // Appends the bar, or the tabbed container it lies in, unless it is in
     // the array already.
     static void AppendBarOnce(std::vector<CExtControlBar*>& arrBars, CExtControlBar* pBar);
+
+    // ---- docking operations (docking_operations.cpp) -------------------------
+
+    // DockControlBarRelative with 50 percent.
+    bool DockControlBarRelativeHalf(CExtControlBar* pBarTarget, UINT nDockBarID, bool bIgnored = false);
+    // FloatControlBar at m_ptFloatPos.
+    void FloatControlBarAtLastPosition(DWORD dwStyle = CBRS_ALIGN_TOP);
+    // In the tab strip of the bar's tabbed container (or of the container
+    // itself) selects the n-th visible tab, else tab n.
+    void SelectVisibleTab(int nIndex, bool bEnsureVisible = true, bool bUpdate = false);
+    // The target kind DockBarBeside uses for a bar at nPlaceID: 1 above,
+    // 2 below, 3 left of, 4 right of it.
+    static int DockBesideKind(UINT nPlaceID, bool bAlongEdge, bool bBefore);
 
     // The docking state is a later docking part: stores nothing, answers false.
     static bool SaveBarStateToRegistry(CFrameWnd* pFrame, LPCTSTR sSectionNameCompany, LPCTSTR sSectionNameProduct,
