@@ -1259,6 +1259,47 @@ bool CExtControlBar::CanDockRelativeToBars() const
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// Bar-menu announcements
+
+CExtControlBar::POPUP_MENU_EVENT_DATA::POPUP_MENU_EVENT_DATA(WORD nEventType, CExtPopupMenuWnd* pPopup,
+                                                             CWnd* pWndSource, POINT ptScreen, UINT nMsgID,
+                                                             CObject* pObjectSource)
+    : m_nEventType(nEventType), m_pPopup(pPopup), m_pWndSource(pWndSource), m_nMsgID(nMsgID),
+      m_pObjectSource(pObjectSource), m_pWndTarget(nullptr), m_bPostNotification(false), m_ptScreen(ptScreen)
+{
+    if (m_ptScreen.x < 0 || m_ptScreen.y < 0)
+    {
+        if (!::GetCursorPos(&m_ptScreen))
+            m_ptScreen = CPoint(0, 0);
+    }
+}
+
+bool CExtControlBar::POPUP_MENU_EVENT_DATA::IsControlBarMenuListNotification() const
+{
+    return m_nEventType <= 6 || m_nEventType == 11 || m_nEventType == 14;
+}
+
+bool CExtControlBar::POPUP_MENU_EVENT_DATA::NotifyTarget(bool bPost)
+{
+    m_bPostNotification = bPost;
+    m_pWndTarget = nullptr;
+    if (m_pWndSource == nullptr || m_pWndSource->GetSafeHwnd() == nullptr)
+        return false;
+    if (CControlBar* pBar = DYNAMIC_DOWNCAST(CControlBar, m_pWndSource))
+        m_pWndTarget = pBar->m_pDockSite;
+    if (m_pWndTarget == nullptr)
+    {
+        CFrameWnd* pFrame = m_pWndSource->GetParentFrame();
+        if (pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
+            pFrame = pFrame->GetParentFrame();
+        m_pWndTarget = pFrame != nullptr ? static_cast<CWnd*>(pFrame) : m_pWndSource->GetParent();
+    }
+    if (m_pWndTarget == nullptr || m_pWndTarget->GetSafeHwnd() == nullptr)
+        return false;
+    return m_pWndTarget->SendMessage(g_nMsgConstructPopupMenu, reinterpret_cast<WPARAM>(this), 0) != 0;
+}
+
 int CExtControlBar::GetDockingMetric()
 {
     return g_nDockingMetricOverride != -1 ? g_nDockingMetricOverride : PM()->GetDockMarkerStyle();

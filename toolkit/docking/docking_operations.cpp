@@ -60,8 +60,8 @@ CExtMiniDockFrameWnd* FloatingMiniFrameOf(CControlBar* pBar)
 // The docking target
 
 CExtControlBar::InternalDraggingState_t::InternalDraggingState_t(CExtControlBar* pBar)
-    : m_bEmpty(true), m_bNewRow(false), m_nKind(KIND_FLOAT), m_nCircleNo(0), m_rcTrack(0, 0, 0, 0),
-      m_pBarSource(pBar), m_pBarTarget(nullptr), m_nTabIndex(0)
+    : m_bEmpty(true), m_bNewRow(false), m_nKind(KIND_FLOAT), m_nCircleNo(0), m_rcTrack(0, 0, 0, 0), m_pBarSource(pBar),
+      m_pBarTarget(nullptr), m_nTabIndex(0)
 {}
 
 CExtControlBar::InternalDraggingState_t::InternalDraggingState_t(const InternalDraggingState_t& other)
@@ -70,8 +70,8 @@ CExtControlBar::InternalDraggingState_t::InternalDraggingState_t(const InternalD
     Assign(other);
 }
 
-CExtControlBar::InternalDraggingState_t& CExtControlBar::InternalDraggingState_t::operator=(
-    const InternalDraggingState_t& other)
+CExtControlBar::InternalDraggingState_t&
+CExtControlBar::InternalDraggingState_t::operator=(const InternalDraggingState_t& other)
 {
     Assign(other);
     return *this;
@@ -114,8 +114,8 @@ void CExtControlBar::InternalDraggingState_t::Assign(const InternalDraggingState
 bool CExtControlBar::InternalDraggingState_t::IsEqual(const InternalDraggingState_t& other) const
 {
     return m_bEmpty == other.m_bEmpty && m_nKind == other.m_nKind && m_nCircleNo == other.m_nCircleNo &&
-           m_rcTrack == other.m_rcTrack && m_pBarSource == other.m_pBarSource &&
-           m_pBarTarget == other.m_pBarTarget && m_bNewRow == other.m_bNewRow && m_nTabIndex == other.m_nTabIndex;
+           m_rcTrack == other.m_rcTrack && m_pBarSource == other.m_pBarSource && m_pBarTarget == other.m_pBarTarget &&
+           m_bNewRow == other.m_bNewRow && m_nTabIndex == other.m_nTabIndex;
 }
 
 // ---------------------------------------------------------------------------
@@ -416,8 +416,8 @@ void CExtControlBar::FloatControlBar(int x, int y, DWORD dwStyle)
 
     const bool bWasVisible = (GetStyle() & WS_VISIBLE) != 0;
     CDockBar* pOldDockBar = m_pDockBar;
-    const bool bOldDockedExt = pOldDockBar != nullptr && !pOldDockBar->m_bFloating &&
-                               pOldDockBar->IsKindOf(RUNTIME_CLASS(CExtDockBar));
+    const bool bOldDockedExt =
+        pOldDockBar != nullptr && !pOldDockBar->m_bFloating && pOldDockBar->IsKindOf(RUNTIME_CLASS(CExtDockBar));
     const HWND hWndOldDockBar = pOldDockBar != nullptr ? pOldDockBar->m_hWnd : nullptr;
     CFrameWnd* pOldParentFrame = GetParentFrame();
     const HWND hWndOldParentFrame = pOldParentFrame != nullptr ? pOldParentFrame->m_hWnd : nullptr;
@@ -529,6 +529,57 @@ void CExtControlBar::SelectVisibleTab(int nIndex, bool bEnsureVisible, bool bUpd
 }
 
 // ---------------------------------------------------------------------------
+// A menu torn off into the bar
+
+bool CExtControlBar::TearOffIsAttachedToFrame()
+{
+    return m_hWnd != nullptr && m_pDockSite != nullptr && m_pDockSite->GetSafeHwnd() != nullptr;
+}
+
+bool CExtControlBar::TearOffIsVisible()
+{
+    if (m_hWnd == nullptr || !IsWindowVisible())
+        return false;
+    return true;
+}
+
+bool CExtControlBar::TearOffIsDockedOrReady()
+{
+    return TearOffGetFloatingFrame() != nullptr;
+}
+
+void CExtControlBar::TearOffPrepareFloating()
+{
+    if (m_hWnd == nullptr || m_pDockSite == nullptr || TearOffGetFloatingFrame() != nullptr)
+        return;
+    // It floats hidden until the drag shows it under the cursor.
+    m_pDockSite->ShowControlBar(this, FALSE, FALSE);
+    FloatControlBarAtLastPosition(CBRS_ALIGN_TOP);
+}
+
+HWND CExtControlBar::TearOffGetFloatingFrame()
+{
+    CExtMiniDockFrameWnd* pMini = FloatingMiniFrameOf(this);
+    return pMini != nullptr ? pMini->m_hWnd : nullptr;
+}
+
+void CExtControlBar::TearOffFloatAt(POINT ptTopLeft)
+{
+    if (m_hWnd == nullptr || m_pDockSite == nullptr)
+        return;
+    FloatControlBar(ptTopLeft.x, ptTopLeft.y, CBRS_ALIGN_TOP);
+}
+
+void CExtControlBar::TearOffShow(bool bShow)
+{
+    if (m_hWnd == nullptr || m_pDockSite == nullptr)
+        return;
+    m_pDockSite->ShowControlBar(this, bShow ? TRUE : FALSE, FALSE);
+    if (CExtMiniDockFrameWnd* pMini = FloatingMiniFrameOf(this))
+        pMini->RecalcLayout(TRUE);
+}
+
+// ---------------------------------------------------------------------------
 // Carrying out a docking target
 
 bool CExtControlBar::ApplyDraggingState(InternalDraggingState_t* pState, bool bFinal)
@@ -594,8 +645,7 @@ bool CExtControlBar::ApplyDraggingState(InternalDraggingState_t* pState, bool bF
     if (nKind >= S::KIND_FRAME_MARKER_TOP && nKind <= S::KIND_CENTRE_MARKER_RIGHT_LAST)
     {
         const bool bInnermost = nKind >= S::KIND_CENTRE_MARKER_TOP;
-        const UINT nSide =
-            SideOfQuad(nKind - (bInnermost ? S::KIND_CENTRE_MARKER_TOP : S::KIND_FRAME_MARKER_TOP));
+        const UINT nSide = SideOfQuad(nKind - (bInnermost ? S::KIND_CENTRE_MARKER_TOP : S::KIND_FRAME_MARKER_TOP));
         return pBar->DockControlBarToFrameEdge(nSide, bInnermost, pFrame, true);
     }
     if (nKind >= S::KIND_BAR_MARKER_TAB && nKind <= S::KIND_CONTAINER_MARKER_TAB)

@@ -5,9 +5,11 @@
 #include "toolkit/docking/dyn_tab_control_bar.h"
 
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/controls/tabs/tab_wnd_site_services.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/frame_utilities.h"
 #include "toolkit/docking/mini_dock_frame_wnd.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/paint_manager.h"
 
 using ext_docking_detail::IsBarEntry;
@@ -284,8 +286,8 @@ bool CExtDynTabWnd::GetTabItemFlashColors(int nIndex, COLORREF& clrText, COLORRE
 
 void CExtDynTabWnd::PaintItem(CDC& dc, const RECT& rcTabItemsArea, int nIndex, TAB_ITEM_INFO* pTii, bool bTopLeft,
                               bool bHorz, bool bSelected, bool bCenteredText, bool bGroupedMode, bool bInGroupActive,
-                              bool bInvertedVerticalMode, const RECT& rcEntireItem, int cxText, int cyText,
-                              HFONT hFont, const char* lpszText, CExtCmdIcon* pIcon)
+                              bool bInvertedVerticalMode, const RECT& rcEntireItem, int cxText, int cyText, HFONT hFont,
+                              const char* lpszText, CExtCmdIcon* pIcon)
 {
     if (pTii != nullptr && HasTemporaryTabs())
     {
@@ -323,8 +325,8 @@ BOOL CExtDynTabWnd::PreTranslateMessage(MSG* pMsg)
 {
     if (CExtControlBar::g_bTabWndKeyCycling && pMsg->message == WM_KEYDOWN &&
         (pMsg->wParam == VK_PRIOR || pMsg->wParam == VK_NEXT) && ::GetKeyState(VK_CONTROL) < 0 &&
-        ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_MENU) >= 0 && m_hWnd != nullptr &&
-        GetVisibleItemCount() > 0 && GetSelection() >= 0)
+        ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_MENU) >= 0 && m_hWnd != nullptr && GetVisibleItemCount() > 0 &&
+        GetSelection() >= 0)
     {
         // The key is eaten even when no other tab can be selected.
         CycleTabs(pMsg->wParam == VK_NEXT);
@@ -342,6 +344,50 @@ void CExtDynTabWnd::OnDoubleClick(CPoint ptClient)
     if (pBar == nullptr || !pBar->IsDockingToggleEnabled(pBar))
         return;
     pBar->FloatControlBarAtLastPosition(CBRS_ALIGN_TOP);
+}
+
+void CExtDynTabWnd::OnContextMenuAt(CPoint ptScreen)
+{
+    CExtTabWndSiteServices& site = CExtServices::Get<CExtTabWndSiteServices>();
+    if (CExtControlBar::g_bDockingLocked || site.IsCustomizeMode(this) || site.IsContextHelpModeActive(this))
+        return;
+    CExtDynTabControlBar* pContainer = GetContainer();
+    CFrameWnd* pFrame = pContainer != nullptr ? pContainer->m_pDockSite : nullptr;
+    if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr)
+        return;
+    CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::InstantiatePopupMenu(m_hWnd, RUNTIME_CLASS(CExtPopupMenuWnd), this);
+    if (pMenu == nullptr)
+        return;
+    if (!pMenu->InitPopupMenu(pFrame->m_hWnd))
+    {
+        delete pMenu;
+        return;
+    }
+    const HWND hWndSelf = m_hWnd;
+    CExtControlBar::POPUP_MENU_EVENT_DATA data(CExtControlBar::POPUP_MENU_EVENT_DATA::EVENT_TABBED_STRIP, pMenu, this,
+                                               ptScreen, WM_CONTEXTMENU);
+    if (!data.NotifyTarget(false) && ::IsWindow(hWndSelf))
+    {
+        // One command per tab whose bar is listed in the bars menu.
+        for (int i = 0; i < GetItemCount(); ++i)
+        {
+            CExtControlBar* pBar = GetBarAt(i, true);
+            if (pBar == nullptr || pBar->m_hWnd == nullptr || !pBar->m_bInBarMenus)
+                continue;
+            CString sText;
+            pBar->GetWindowText(sText);
+            pMenu->ItemInsert(static_cast<UINT>(pBar->GetDlgCtrlID()), -1, sText);
+        }
+    }
+    data.NotifyTarget(true);
+    if (pMenu->ItemGetCount() == 0 || !::IsWindow(hWndSelf))
+    {
+        delete pMenu;
+        return;
+    }
+    if (CExtControlBar::IsFocusChangeAllowed(pContainer, pFrame->m_hWnd))
+        pFrame->SetFocus();
+    pMenu->TrackPopupMenu(0x0800, ptScreen.x, ptScreen.y, nullptr, nullptr, nullptr, nullptr);
 }
 
 LRESULT CExtDynTabWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -369,8 +415,7 @@ LRESULT CExtDynTabWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return lResult;
     }
     case WM_CONTEXTMENU:
-        // The group's bars menu comes with the bar menus; the layout lock,
-        // customize mode and context help open none.
+        OnContextMenuAt(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
         return 0;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
@@ -639,8 +684,7 @@ void CExtDynTabControlBar::RepositionClientWindow(int cx, int cy, bool bRecalc)
     }
     else if (pTabWnd->IsWindowVisible())
         pTabWnd->ShowWindow(SW_HIDE);
-    pDockBar->SetWindowPos(nullptr, R.left, R.top, R.Width(), R.Height(),
-                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    pDockBar->SetWindowPos(nullptr, R.left, R.top, R.Width(), R.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     pDockBar->LayoutBars(true);
     pTabWnd->UpdateTabWnd(false);
     pTabWnd->Invalidate();
@@ -757,13 +801,13 @@ void CExtDynTabControlBar::ShowBar(bool bShow, bool bDelay, bool bActiveTabOnly)
 }
 
 // The caption buttons act on the bar of the selected tab.
-#define EXT_TAB_HOOK(Name, Params, Args)                \
-    bool CExtDynTabControlBar::Name Params              \
-    {                                                   \
-        if (CExtControlBar* pBar = GetSelectedBar())    \
-            if (pBar->Name Args)                        \
-                return true;                            \
-        return CExtControlBar::Name Args;               \
+#define EXT_TAB_HOOK(Name, Params, Args)             \
+    bool CExtDynTabControlBar::Name Params           \
+    {                                                \
+        if (CExtControlBar* pBar = GetSelectedBar()) \
+            if (pBar->Name Args)                     \
+                return true;                         \
+        return CExtControlBar::Name Args;            \
     }
 EXT_TAB_HOOK(OnNcButtonClickHook, (CExtBarNcAreaButton * pButton, CPoint ptWnd, bool& bResult),
              (pButton, ptWnd, bResult))
@@ -914,8 +958,7 @@ void CExtDynTabControlBar::InsertBarTabs(CExtControlBar* pBar, int nIndex, bool 
     }
     for (CExtControlBar* p : arrBars)
     {
-        pTabWnd->InsertItem(nullptr, nullptr, CExtDynTabWnd::TAB_TEMPORARY, nIndex, reinterpret_cast<LPARAM>(p),
-                            false);
+        pTabWnd->InsertItem(nullptr, nullptr, CExtDynTabWnd::TAB_TEMPORARY, nIndex, reinterpret_cast<LPARAM>(p), false);
         ++nIndex;
     }
     pTabWnd->UpdateTabWnd(bUpdate);

@@ -93,6 +93,9 @@ protected:
     // visible, not temporary and whose bar is visible, cyclically.
     void CycleTabs(bool bForward);
     void OnDoubleClick(CPoint ptClient);
+    // The group's menu: announced to the frame (event 9) before and after
+    // it is filled with one command per tab whose bar is in the bars menu.
+    void OnContextMenuAt(CPoint ptScreen);
 
     // The texts the strip was given, one per tab, so that the texts of all
     // tabs painted together stay apart.

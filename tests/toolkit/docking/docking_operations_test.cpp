@@ -5,11 +5,14 @@
 // for a bar its dock bar does not list, which must leave no window behind.
 #include "docking_test_support.h"
 
+#include "tests/support/message_recorder.h"
+
 #include "toolkit/docking/dragging_state.h"
 #include "toolkit/docking/dyn_control_bar.h"
 #include "toolkit/docking/mini_dock_frame_wnd.h"
 
 #include <cstdlib>
+#include <map>
 #include <string>
 
 using namespace docking_test;
@@ -49,21 +52,19 @@ struct SplitCase
 };
 
 const SplitCase kSplitCases[] = {
-    {"top_300_at_30", AFX_IDW_DOCKBAR_TOP, 300, 30, 90},
-    {"bottom_300_at_30", AFX_IDW_DOCKBAR_BOTTOM, 300, 30, 90},
-    {"left_300_at_30", AFX_IDW_DOCKBAR_LEFT, 300, 30, 90},
-    {"right_300_at_30", AFX_IDW_DOCKBAR_RIGHT, 300, 30, 90},
-    {"top_101_at_50", AFX_IDW_DOCKBAR_TOP, 101, 50, 51},
-    {"bottom_101_at_50", AFX_IDW_DOCKBAR_BOTTOM, 101, 50, 51},
-    {"left_101_at_50", AFX_IDW_DOCKBAR_LEFT, 101, 50, 51},
-    {"right_101_at_50", AFX_IDW_DOCKBAR_RIGHT, 101, 50, 51},
+    {"top_300_at_30", AFX_IDW_DOCKBAR_TOP, 300, 30, 90},   {"bottom_300_at_30", AFX_IDW_DOCKBAR_BOTTOM, 300, 30, 90},
+    {"left_300_at_30", AFX_IDW_DOCKBAR_LEFT, 300, 30, 90}, {"right_300_at_30", AFX_IDW_DOCKBAR_RIGHT, 300, 30, 90},
+    {"top_101_at_50", AFX_IDW_DOCKBAR_TOP, 101, 50, 51},   {"bottom_101_at_50", AFX_IDW_DOCKBAR_BOTTOM, 101, 50, 51},
+    {"left_101_at_50", AFX_IDW_DOCKBAR_LEFT, 101, 50, 51}, {"right_101_at_50", AFX_IDW_DOCKBAR_RIGHT, 101, 50, 51},
 };
 
 class SplitTest : public OperationsTest, public ::testing::WithParamInterface<SplitCase>
 {};
 
-// The split bar floats alone, so its container has exactly its rectangle:
-// the arriving bar takes MulDiv(extent, percent, 100) on the named side.
+// The split bar floats alone. The two parts the bars are placed at (seen
+// while the split moves them, before the container lays them out) give the
+// arriving bar MulDiv(extent, percent, 100) on the named side; the laid-out
+// bars then share the container's client area in that order.
 TEST_P(SplitTest, SharesThePlaceBySide)
 {
     const SplitCase& c = GetParam();
@@ -73,7 +74,30 @@ TEST_P(SplitTest, SharesThePlaceBySide)
     ASSERT_EQ(c.nExtent, bAcrossHeight ? rcBefore.Height() : rcBefore.Width());
     CDockBar* pBidsDockBar = m_bids.m_pDockBar;
 
+    // The first size each bar gets while the split ignores its sizing.
+    std::map<HWND, CSize> parts;
+    test_support::MessageRecorder recorder;
+    recorder.SetFilter([&parts](const test_support::RecordedMessage& m) {
+        if (m.message != WM_WINDOWPOSCHANGED)
+            return false;
+        const auto* pPos = reinterpret_cast<const WINDOWPOS*>(m.lParam);
+        auto* pBar = DYNAMIC_DOWNCAST(CExtControlBar, CWnd::FromHandlePermanent(m.hwnd));
+        if (pBar != nullptr && pBar->m_bIgnoreSize && (pPos->flags & SWP_NOSIZE) == 0 && parts.count(m.hwnd) == 0)
+            parts[m.hwnd] = CSize(pPos->cx, pPos->cy);
+        return false;
+    });
+    ASSERT_TRUE(recorder.Subclass(m_history.m_hWnd));
+    ASSERT_TRUE(recorder.Subclass(m_bids.m_hWnd));
     EXPECT_TRUE(m_history.SplitWithBar(&m_bids, c.nSide, c.nPercent)) << "a split answers true";
+    recorder.Unsubclass(m_history.m_hWnd);
+    recorder.Unsubclass(m_bids.m_hWnd);
+    ASSERT_EQ(1u, parts.count(m_bids.m_hWnd));
+    ASSERT_EQ(1u, parts.count(m_history.m_hWnd));
+    const CSize sizeArriving = parts[m_bids.m_hWnd], sizeStaying = parts[m_history.m_hWnd];
+    EXPECT_EQ(c.nArriving, bAcrossHeight ? sizeArriving.cy : sizeArriving.cx);
+    EXPECT_EQ(c.nExtent - c.nArriving, bAcrossHeight ? sizeStaying.cy : sizeStaying.cx);
+    EXPECT_EQ(bAcrossHeight ? rcBefore.Width() : rcBefore.Height(), bAcrossHeight ? sizeArriving.cx : sizeArriving.cy);
+
     Layout();
     CExtDynControlBar* pContainer = m_history.GetDynContainer();
     ASSERT_NE(nullptr, pContainer);
@@ -89,10 +113,10 @@ TEST_P(SplitTest, SharesThePlaceBySide)
                              : static_cast<void*>(static_cast<CControlBar*>(&m_history)),
               arr[1]);
     const CRect rcHistory = ScreenRect(m_history), rcBids = ScreenRect(m_bids);
-    const int nArriving = bAcrossHeight ? rcBids.Height() : rcBids.Width();
-    const int nStaying = bAcrossHeight ? rcHistory.Height() : rcHistory.Width();
-    EXPECT_EQ(c.nArriving, nArriving);
-    EXPECT_EQ(c.nExtent - c.nArriving, nStaying);
+    CRect rcClient;
+    pContainer->GetClientRect(&rcClient);
+    EXPECT_EQ(bAcrossHeight ? rcClient.Height() : rcClient.Width(),
+              bAcrossHeight ? rcHistory.Height() + rcBids.Height() : rcHistory.Width() + rcBids.Width());
     // The arriving bar lies on the named side of the split bar.
     switch (c.nSide)
     {
@@ -112,7 +136,9 @@ TEST_P(SplitTest, SharesThePlaceBySide)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, SplitTest, ::testing::ValuesIn(kSplitCases),
-                         [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.pszName); });
+                         [](const ::testing::TestParamInfo<SplitCase>& info) {
+                             return std::string(info.param.pszName);
+                         });
 
 // A bar its dock bar does not list cannot be split or tabbed: the invalid
 // argument is raised before a container window exists, so none is left.
@@ -233,13 +259,15 @@ TEST_F(OperationsTest, ToggleDocking)
     EXPECT_EQ(CPoint(300, 200), ScreenRect(*pMini).TopLeft());
 }
 
-// Docking at a frame edge: not innermost puts the bar into a new circle 1
-// (the others move one circle in); innermost into a new innermost circle.
+// Docking at a frame edge: a new circle 1 is inserted and the bar docked
+// into circle 1 (with the layout now, the circles are tidied first, so the
+// empty new ring goes again and the bar joins circle 1); innermost, a new
+// innermost circle takes it.
 TEST_F(OperationsTest, DockControlBarToFrameEdge)
 {
     DockBoth(AFX_IDW_DOCKBAR_RIGHT);
     ASSERT_EQ(1u, m_history.GetCircleNo());
-    ASSERT_TRUE(m_bids.DockControlBarToFrameEdge(AFX_IDW_DOCKBAR_LEFT, false));
+    ASSERT_TRUE(m_bids.DockControlBarToFrameEdge(AFX_IDW_DOCKBAR_LEFT, false, nullptr, false));
     Layout();
     EXPECT_EQ(1u, m_bids.GetCircleNo());
     EXPECT_EQ(2u, m_history.GetCircleNo()) << "a circle was inserted outside the history bar";
@@ -249,6 +277,11 @@ TEST_F(OperationsTest, DockControlBarToFrameEdge)
     Layout();
     EXPECT_EQ(AFX_IDW_DOCKBAR_TOP, static_cast<UINT>(m_bids.m_pDockBar->GetDlgCtrlID()));
     EXPECT_GT(m_bids.GetCircleNo(), m_history.GetCircleNo()) << "innermost";
+
+    ASSERT_TRUE(m_bids.DockControlBarToFrameEdge(AFX_IDW_DOCKBAR_BOTTOM, false));
+    Layout();
+    EXPECT_EQ(1u, m_bids.GetCircleNo());
+    EXPECT_EQ(1u, m_history.GetCircleNo()) << "the empty circles went";
 }
 
 } // namespace

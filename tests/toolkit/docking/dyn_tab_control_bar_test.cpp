@@ -6,7 +6,9 @@
 // texts.
 #include "docking_test_support.h"
 
+#include "tests/support/message_recorder.h"
 #include "tests/support/real_input.h"
+#include "toolkit/base/cmd_manager.h"
 #include "toolkit/docking/dyn_tab_control_bar.h"
 #include "toolkit/docking/mini_dock_frame_wnd.h"
 
@@ -249,10 +251,11 @@ TEST_F(TabbedTest, FloatingGroupCaptionFollowsTheSelection)
     CString sCaption;
     CExtDynTabWnd* pTabWnd = pGroup->GetTabWnd();
     pTabWnd->SetSelection(1, true, true);
-    pMini->GetCaptionText(sCaption);
+    pMini->GetShownCaptionText(sCaption);
     EXPECT_STREQ("Lista de Lances", sCaption);
+    EXPECT_EQ(&m_bids, pMini->FindSingleVisibleBar()) << "the group counts its selected page";
     pTabWnd->SetSelection(0, true, true);
-    pMini->GetCaptionText(sCaption);
+    pMini->GetShownCaptionText(sCaption);
     EXPECT_STREQ("Histórico", sCaption);
 }
 
@@ -267,6 +270,134 @@ TEST_F(TabbedTest, TabTextsOfTwoBars)
     const char* pszSecond = pTabWnd->QueryItemText(pTabWnd->GetItemAt(1));
     EXPECT_STREQ("Histórico", pszFirst);
     EXPECT_STREQ("Lista de Lances", pszSecond);
+}
+
+} // namespace
+
+namespace {
+
+struct SeenEvent
+{
+    WORD nEventType;
+    bool bPost;
+    UINT nMsgID;
+    HWND hWndSource;
+    bool operator==(const SeenEvent& o) const
+    {
+        return nEventType == o.nEventType && bPost == o.bPost && nMsgID == o.nMsgID && hWndSource == o.hWndSource;
+    }
+};
+std::vector<SeenEvent> g_seenEvents;
+
+// The strip's context menu is announced to the frame (event 9) before and
+// after it is filled with the group's bars; with the layout locked nothing
+// is announced and no menu opens.
+TEST_F(TabbedTest, ContextMenuIsAnnounced)
+{
+    CExtDynTabControlBar* pGroup = MakeGroup();
+    ASSERT_NE(nullptr, pGroup);
+    CExtDynTabWnd* pTabWnd = pGroup->GetTabWnd();
+    // The bars' commands in the frame's profile (the menu takes only known
+    // commands).
+    ASSERT_TRUE(g_CmdManager->SetupCommandProfile("dock3_tabbed_menu", m_hFrame));
+    for (UINT nID : {static_cast<UINT>(ID_HISTORY), static_cast<UINT>(ID_BIDS)})
+        ASSERT_NE(nullptr, g_CmdManager->AllocCommand("dock3_tabbed_menu", nID));
+    g_seenEvents.clear();
+    test_support::MessageRecorder recorder;
+    recorder.SetFilter([](const test_support::RecordedMessage& m) {
+        if (m.message != CExtControlBar::g_nMsgConstructPopupMenu)
+            return false;
+        auto* pData = reinterpret_cast<CExtControlBar::POPUP_MENU_EVENT_DATA*>(m.wParam);
+        g_seenEvents.push_back(
+            {pData->m_nEventType, pData->m_bPostNotification, pData->m_nMsgID, pData->m_pWndSource->GetSafeHwnd()});
+        return true;
+    });
+    ASSERT_TRUE(recorder.Subclass(m_hFrame));
+    CRect rcStrip;
+    pTabWnd->GetWindowRect(&rcStrip);
+    const LPARAM lPoint = MAKELPARAM(rcStrip.left + 6, rcStrip.top + 4);
+
+    CExtControlBar::g_bDockingLocked = true;
+    pTabWnd->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pTabWnd->m_hWnd), lPoint);
+    test_support::PumpPending();
+    EXPECT_TRUE(g_seenEvents.empty());
+    EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    CExtControlBar::g_bDockingLocked = false;
+
+    pTabWnd->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pTabWnd->m_hWnd), lPoint);
+    test_support::PumpPending();
+    const std::vector<SeenEvent> kExpected = {{9, false, WM_CONTEXTMENU, pTabWnd->m_hWnd},
+                                              {9, true, WM_CONTEXTMENU, pTabWnd->m_hWnd}};
+    EXPECT_EQ(kExpected, g_seenEvents);
+    CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+    ASSERT_NE(nullptr, pMenu);
+    ASSERT_EQ(2, pMenu->ItemGetCount());
+    EXPECT_EQ(static_cast<UINT>(ID_HISTORY), pMenu->ItemGetCmdId(0));
+    EXPECT_EQ(static_cast<UINT>(ID_BIDS), pMenu->ItemGetCmdId(1));
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpFor(50);
+    recorder.Unsubclass(m_hFrame);
+    g_CmdManager->RemoveProfile("dock3_tabbed_menu", true);
+}
+
+struct QueryCase
+{
+    const char* pszName;
+    WORD nKind;
+    bool bFrame;  // the query is about the frame (else about a bar)
+    bool bAnswer; // the tab strip says it takes no space
+};
+
+const QueryCase kQueryCases[] = {
+    {"query about the frame", 1, true, true},
+    {"layout pass", 0, true, false},
+    {"query about another window", 1, false, false},
+};
+
+// A tab strip that answers the reposition query for frames (the MDI strips)
+// is answered through docking's installed services.
+TEST_F(TabbedTest, TabStripAnswersTheRepositionQuery)
+{
+    DockBoth(AFX_IDW_DOCKBAR_RIGHT);
+    CExtTabWnd strip;
+    ASSERT_TRUE(strip.Create(m_pFrame, CRect(0, 0, 100, 20), 4300));
+    strip.m_bReflectQueryRepositionCalcEffect = true;
+    for (const QueryCase& c : kQueryCases)
+    {
+        CRect rc(0, 0, 100, 100);
+        CExtControlBar::BarQueryData query(c.nKind, c.bFrame ? static_cast<CWnd*>(m_pFrame) : &m_history, 0, 0xFFFF,
+                                           AFX_IDW_PANE_FIRST, &rc, nullptr, true);
+        strip.SendMessage(CExtControlBar::g_nMsgQueryRepositionCalcEffect, reinterpret_cast<WPARAM>(&query));
+        EXPECT_EQ(c.bAnswer, query.GetAnswer()) << c.pszName;
+    }
+    strip.DestroyWindow();
+}
+
+// A menu torn off into a real bar: the steps the menu's drag runs float the
+// bar in the toolkit's mini frame, which follows the cursor.
+TEST_F(TabbedTest, TornOffMenuBarFloats)
+{
+    DockBoth(AFX_IDW_DOCKBAR_RIGHT);
+    auto* pBar = dynamic_cast<CExtPopupMenuWnd::ITearOffBar*>(CWnd::FromHandlePermanent(m_bids.m_hWnd));
+    ASSERT_NE(nullptr, pBar);
+    EXPECT_TRUE(pBar->TearOffIsAttachedToFrame());
+    EXPECT_FALSE(pBar->TearOffIsDockedOrReady());
+    EXPECT_EQ(nullptr, pBar->TearOffGetFloatingFrame());
+    pBar->TearOffShow(false);
+    pBar->TearOffPrepareFloating();
+    EXPECT_TRUE(pBar->TearOffIsDockedOrReady());
+    const HWND hMini = pBar->TearOffGetFloatingFrame();
+    ASSERT_NE(nullptr, hMini);
+    pBar->TearOffFloatAt(CPoint(250, 210));
+    EXPECT_EQ(hMini, pBar->TearOffGetFloatingFrame()) << "alone in its frame: the frame moves";
+    pBar->TearOffShow(true);
+    test_support::PumpPending();
+    EXPECT_TRUE(pBar->TearOffIsVisible());
+    EXPECT_TRUE(::IsWindowVisible(hMini));
+    CRect rcMini;
+    ::GetWindowRect(hMini, &rcMini);
+    EXPECT_EQ(CPoint(250, 210), rcMini.TopLeft());
+    EXPECT_TRUE(m_bids.IsFloating());
 }
 
 } // namespace
