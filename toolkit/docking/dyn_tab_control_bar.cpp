@@ -214,8 +214,7 @@ bool CExtDynTabWnd::OnSelectionChange(int nOldIndex, int nNewIndex, bool bBefore
         if (pDockBar != nullptr)
             pDockBar->SetLayoutLock(true);
         pBar->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        if (CExtControlBar::IsFocusChangeAllowed(pBar, pBar->m_hWnd) && ::GetFocus() != nullptr &&
-            ::IsChild(pContainer->m_hWnd, ::GetFocus()))
+        if (CExtControlBar::IsFocusChangeAllowed(pBar, pBar->m_hWnd))
             pBar->SetFocus();
         if (pDockBar != nullptr)
         {

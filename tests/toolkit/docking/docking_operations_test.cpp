@@ -73,6 +73,7 @@ TEST_P(SplitTest, SharesThePlaceBySide)
     const CRect rcBefore = ScreenRect(m_history);
     ASSERT_EQ(c.nExtent, bAcrossHeight ? rcBefore.Height() : rcBefore.Width());
     CDockBar* pBidsDockBar = m_bids.m_pDockBar;
+    const HWND hBidsDockBar = pBidsDockBar->m_hWnd;
 
     // The first size each bar gets while the split ignores its sizing.
     std::map<HWND, CSize> parts;
@@ -104,7 +105,17 @@ TEST_P(SplitTest, SharesThePlaceBySide)
     EXPECT_EQ(pContainer, m_bids.GetDynContainer());
     EXPECT_EQ(bAcrossHeight ? AFX_IDW_DOCKBAR_LEFT : AFX_IDW_DOCKBAR_TOP,
               static_cast<UINT>(pContainer->m_pWndDockBar->GetDlgCtrlID()));
-    EXPECT_LT(pBidsDockBar->FindBar(&m_bids), 0) << "the arriving bar left its dock bar";
+    // The arriving bar left its dock bar (which may have gone with its empty
+    // circle): only the nested dock bar lists it.
+    if (::IsWindow(hBidsDockBar))
+        EXPECT_LT(pBidsDockBar->FindBar(&m_bids), 0) << "the arriving bar left its dock bar";
+    for (POSITION pos = m_pFrame->m_listControlBars.GetHeadPosition(); pos != nullptr;)
+    {
+        auto* pDockBar =
+            DYNAMIC_DOWNCAST(CDockBar, static_cast<CControlBar*>(m_pFrame->m_listControlBars.GetNext(pos)));
+        if (pDockBar != nullptr && pDockBar != pContainer->m_pWndDockBar)
+            EXPECT_LT(pDockBar->FindBar(&m_bids), 0);
+    }
     // The nested list: one row, the arriving bar first for top and left.
     const bool bArrivingFirst = c.nSide == AFX_IDW_DOCKBAR_TOP || c.nSide == AFX_IDW_DOCKBAR_LEFT;
     const CPtrArray& arr = pContainer->m_pWndDockBar->m_arrBars;

@@ -175,6 +175,35 @@ TEST_F(TabbedTest, GroupIntoGroupKeepsTheOrder)
         EXPECT_EQ(pGroup, pBar->GetTabbedContainer());
 }
 
+// Temporary tabs preview a drop: they carry no bar of the group, and
+// InsertBar takes them away before it docks.
+TEST_F(TabbedTest, TemporaryTabs)
+{
+    CExtDynTabControlBar* pGroup = MakeGroup();
+    ASSERT_NE(nullptr, pGroup);
+    m_extra[0].m_sizeDockedH = CSize(400, 200);
+    ASSERT_TRUE(MakeBar(m_extra[0], m_extraList[0], "A", 4200));
+    ASSERT_TRUE(m_extra[0].DockControlBarIntoCircle(AFX_IDW_DOCKBAR_BOTTOM, 1, m_pFrame, true));
+    CExtDynTabWnd* pTabWnd = pGroup->GetTabWnd();
+    pGroup->InsertBarTabs(&m_extra[0], 1, true);
+    ASSERT_EQ(3, pTabWnd->GetItemCount());
+    EXPECT_NE(0u, pTabWnd->GetItemAt(1)->GetStoredStyle() & CExtDynTabWnd::TAB_TEMPORARY);
+    EXPECT_EQ(nullptr, pTabWnd->GetBarAt(1, true));
+    EXPECT_EQ(&m_extra[0], pTabWnd->GetBarAt(1, false));
+    std::vector<CControlBar*> arrBars;
+    pGroup->GetTabDockBar()->CollectDockedBars(arrBars);
+    EXPECT_EQ((std::vector<CControlBar*>{&m_history, &m_bids}), arrBars);
+    pTabWnd->RemoveTemporaryTabs(true);
+    EXPECT_EQ(2, pTabWnd->GetItemCount());
+
+    pGroup->InsertBarTabs(&m_extra[0], 1, true);
+    pGroup->InsertBar(&m_extra[0], 1);
+    Layout();
+    EXPECT_EQ((std::vector<CExtControlBar*>{&m_history, &m_extra[0], &m_bids}), TabBars(pGroup));
+    EXPECT_FALSE(pTabWnd->HasTemporaryTabs());
+    EXPECT_EQ(pGroup, m_extra[0].GetTabbedContainer());
+}
+
 // Ctrl+Page Down through real input: the next tab, wrapping from the last
 // to the first; with one visible tab the key is eaten (the list under the
 // focus does not page).
@@ -229,6 +258,7 @@ TEST_F(TabbedTest, DoubleClickFloatsOneBar)
     pTabWnd->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, lPoint);
     test_support::PumpPending();
     EXPECT_FALSE(m_bids.IsFloating());
+    EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking()) << "no menu opens either";
     CExtControlBar::g_bDockingLocked = false;
     m_bids.m_ptFloatPos = CPoint(320, 240);
     pTabWnd->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, lPoint);
