@@ -187,6 +187,19 @@ drive() {
 
   place_bid "$shots"
   bids_menu "$shots"
+  float_history "$shots"
+}
+
+# The history bar floats: a double click on its caption (the right-most bar
+# of the frame's default layout on the 1280x1024 screen) puts it into a mini
+# frame whose caption carries the bar's text.
+float_history() {
+  local shots=$1 main
+  main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
+  focus_window "$main"
+  xdotool mousemove 786 50 click --repeat 2 --delay 80 1
+  sleep 1.5
+  shot "$shots/08-floating.png"
 }
 
 # The bids list's context menu: the last lot of the list (a lot of a tender

@@ -12,6 +12,7 @@
 #include "toolkit/docking/bar_nc_area_button.h"
 #include "toolkit/docking/dock_bar.h"
 #include "toolkit/docking/dyn_control_bar.h"
+#include "toolkit/docking/dyn_tab_control_bar.h"
 #include "toolkit/docking/mini_dock_frame_wnd.h"
 #include "toolkit/docking/docking_class_names.h"
 #include "toolkit/docking/docking_messages.h"
@@ -379,7 +380,12 @@ LRESULT CExtControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_pDockBar != nullptr || m_bFixedMode)
         {
             if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0)
+            {
                 MarkContainerLayoutDue();
+                // The tab of a bar in a group follows its visibility.
+                if (CExtDynTabControlBar* pTabbed = GetTabbedContainer())
+                    pTabbed->OnBarShownOrHidden(this);
+            }
             if (!IsFixedSize())
                 OnVisibilityChangedInRow();
             m_bNcButtonsDirty = true;
@@ -1253,10 +1259,55 @@ bool CExtControlBar::CanDockRelativeToBars() const
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// Bar-menu announcements
+
+CExtControlBar::POPUP_MENU_EVENT_DATA::POPUP_MENU_EVENT_DATA(WORD nEventType, CExtPopupMenuWnd* pPopup,
+                                                             CWnd* pWndSource, POINT ptScreen, UINT nMsgID,
+                                                             CObject* pObjectSource)
+    : m_nEventType(nEventType), m_pPopup(pPopup), m_pWndSource(pWndSource), m_nMsgID(nMsgID),
+      m_pObjectSource(pObjectSource), m_pWndTarget(nullptr), m_bPostNotification(false), m_ptScreen(ptScreen)
+{
+    if (m_ptScreen.x < 0 || m_ptScreen.y < 0)
+    {
+        if (!::GetCursorPos(&m_ptScreen))
+            m_ptScreen = CPoint(0, 0);
+    }
+}
+
+bool CExtControlBar::POPUP_MENU_EVENT_DATA::IsControlBarMenuListNotification() const
+{
+    return m_nEventType <= 6 || m_nEventType == 11 || m_nEventType == 14;
+}
+
+bool CExtControlBar::POPUP_MENU_EVENT_DATA::NotifyTarget(bool bPost)
+{
+    m_bPostNotification = bPost;
+    m_pWndTarget = nullptr;
+    if (m_pWndSource == nullptr || m_pWndSource->GetSafeHwnd() == nullptr)
+        return false;
+    if (CControlBar* pBar = DYNAMIC_DOWNCAST(CControlBar, m_pWndSource))
+        m_pWndTarget = pBar->m_pDockSite;
+    if (m_pWndTarget == nullptr)
+    {
+        CFrameWnd* pFrame = m_pWndSource->GetParentFrame();
+        if (pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
+            pFrame = pFrame->GetParentFrame();
+        m_pWndTarget = pFrame != nullptr ? static_cast<CWnd*>(pFrame) : m_pWndSource->GetParent();
+    }
+    if (m_pWndTarget == nullptr || m_pWndTarget->GetSafeHwnd() == nullptr)
+        return false;
+    return m_pWndTarget->SendMessage(g_nMsgConstructPopupMenu, reinterpret_cast<WPARAM>(this), 0) != 0;
+}
+
+int CExtControlBar::GetDockingMetric()
+{
+    return g_nDockingMetricOverride != -1 ? g_nDockingMetricOverride : PM()->GetDockMarkerStyle();
+}
+
 bool CExtControlBar::CanTabWith(CExtControlBar*) const
 {
-    const int nMetric = g_nDockingMetricOverride != -1 ? g_nDockingMetricOverride : PM()->GetDockMarkerStyle();
-    return !(IsResizingWithContent() && nMetric < 1);
+    return !(IsResizingWithContent() && GetDockingMetric() < 1);
 }
 
 bool CExtControlBar::CanDockBeside(CExtControlBar*) const
@@ -1266,8 +1317,9 @@ bool CExtControlBar::CanDockBeside(CExtControlBar*) const
 
 CExtDynTabControlBar* CExtControlBar::GetTabbedContainer() const
 {
-    // Tabbed containers are a later docking part.
-    return nullptr;
+    if (m_hWnd == nullptr || m_pDockBar == nullptr || !m_pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockDynTabBar)))
+        return nullptr;
+    return DYNAMIC_DOWNCAST(CExtDynTabControlBar, CWnd::FromHandlePermanent(::GetParent(m_pDockBar->m_hWnd)));
 }
 
 CExtDynControlBar* CExtControlBar::GetDynContainer() const
@@ -1462,17 +1514,8 @@ void CExtControlBar::SetAppearanceFixed(bool bFixed)
 }
 
 // ---------------------------------------------------------------------------
-// The operations of later docking parts (drag docking, splitting, tabbing,
-// floating in the toolkit's mini frame): thin, nothing is done.
+// The drag loop of drag docking (a later docking part): thin.
 
-bool CExtControlBar::SplitWithBar(CExtControlBar*, UINT, int)
-{
-    return false;
-}
-bool CExtControlBar::ApplyDraggingState(InternalDraggingState_t*, bool)
-{
-    return false;
-}
 void CExtControlBar::TrackDragging(CPoint, CPoint, int, int) {}
 void CExtControlBar::StopDragging(bool)
 {
@@ -1484,38 +1527,6 @@ void CExtControlBar::StopDragging(bool)
 void CExtControlBar::DragMoveStep(CPoint, bool) {}
 void CExtControlBar::OnDragStart(InternalDraggingState_t*, InternalDraggingState_t*) {}
 void CExtControlBar::OnDragEnd(InternalDraggingState_t*, InternalDraggingState_t*, bool) {}
-CExtMiniDockFrameWnd* CExtControlBar::CreateFloatingFrame(DWORD)
-{
-    return nullptr;
-}
-void CExtControlBar::ToggleDocking()
-{
-    // A fixed-size bar toggles through the framework's dock context; floating
-    // a resizable bar needs the toolkit's mini frame (a later docking part).
-    if (!IsFixedSizeForLayout() || m_pDockContext == nullptr)
-        return;
-    m_pDockContext->ToggleDocking();
-    if (CFrameWnd* pFrame = GetDockingFrame())
-        pFrame->m_nIdleFlags |= kIdleLayout;
-    RecalcNcFrame();
-}
-void CExtControlBar::FloatControlBar(int, int, DWORD) {}
-bool CExtControlBar::DockControlBarToFrameEdge(UINT, bool, CFrameWnd*, bool)
-{
-    return false;
-}
-bool CExtControlBar::DockControlBarRelative(int, CExtControlBar*, UINT, bool)
-{
-    return false;
-}
-bool CExtControlBar::DockBarBeside(CExtControlBar*, bool, bool, CFrameWnd*, bool)
-{
-    return false;
-}
-bool CExtControlBar::DockControlBarIntoTabbed(CExtControlBar*, int, CFrameWnd*, bool)
-{
-    return false;
-}
 
 // ---------------------------------------------------------------------------
 // Class operations

@@ -20,6 +20,7 @@
 #include "toolkit/base/animation.h"
 #include "toolkit/base/mouse_capture_sink.h"
 #include "toolkit/docking/docked_position_record.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/bar_services.h"
 
 #include <vector>
@@ -31,12 +32,12 @@ class CExtDynControlBar;
 class CExtDynTabControlBar;
 class CExtMiniDockFrameWnd;
 class CExtPopupMenuTipWnd;
-class CExtPopupMenuWnd;
 
 class CExtControlBar : public CControlBar,
                        public CExtMouseCaptureSink,
                        public CExtAnimationSite,
-                       public CExtControlBarThemeServices
+                       public CExtControlBarThemeServices,
+                       public CExtPopupMenuWnd::ITearOffBar
 {
     DECLARE_DYNCREATE(CExtControlBar)
 public:
@@ -84,6 +85,39 @@ public:
         RECT m_rc;
         bool m_bErase;
         bool m_bHandled;
+    };
+
+    // g_nMsgConstructPopupMenu (WPARAM: the record, LPARAM 0): a bar menu
+    // is announced to the frame that owns the bars before it is filled
+    // (m_bPostNotification false; a true answer means the receiver filled
+    // it) and after.
+    class POPUP_MENU_EVENT_DATA
+    {
+    public:
+        // The event types of the menus built so far.
+        enum : WORD
+        {
+            EVENT_TABBED_STRIP = 9, // the tab strip of a tabbed group
+        };
+        // A negative coordinate of ptScreen: the cursor position.
+        POPUP_MENU_EVENT_DATA(WORD nEventType, CExtPopupMenuWnd* pPopup, CWnd* pWndSource, POINT ptScreen, UINT nMsgID,
+                              CObject* pObjectSource = nullptr);
+        virtual ~POPUP_MENU_EVENT_DATA() = default;
+        // Types 0 to 6, 11 and 14 list the frame's bars.
+        virtual bool IsControlBarMenuListNotification() const;
+        // Sends the record to the target (the source bar's dock site, else
+        // the source's parent frame, past a mini frame, else its parent
+        // window); the receiver's answer, false without a target.
+        virtual bool NotifyTarget(bool bPost);
+
+        WORD m_nEventType;
+        CExtPopupMenuWnd* m_pPopup;
+        CWnd* m_pWndSource;
+        UINT m_nMsgID;
+        CObject* m_pObjectSource;
+        CWnd* m_pWndTarget;
+        bool m_bPostNotification : 1;
+        CPoint m_ptScreen;
     };
 
     // g_nMsgQueryRepositionCalcEffect (WPARAM: the record, LPARAM 0), sent by
@@ -162,6 +196,20 @@ public:
     static const HCURSOR g_hCursorSizeNS;
     // "Talvex-ControlBar" is registered.
     static bool g_bControlBarClassRegistered;
+    // The bar FloatControlBar is floating, for the duration of the call
+    // (OnVisibilityChangedInRow does nothing meanwhile).
+    static CExtControlBar* g_pBarBeingFloated;
+    // Tabbed containers: their tab strips along the top instead of the
+    // bottom; the tab style they create their strips with; their strips
+    // register an OLE drop target (where OLE is initialised for the thread);
+    // Ctrl+Page Up / Page Down cycle their tabs.
+    static bool g_bTabsAtTop;
+    static int g_nTabbedTabStyle;
+    static bool g_bTabWndDropTarget;
+    static bool g_bTabWndKeyCycling;
+    // The override when it is not -1, else the theme's dock-marker style:
+    // below 1 drags draw outlines, from 1 they show dock markers.
+    static int GetDockingMetric();
     // The resizing and dragging loops run the thread's idle processing
     // between messages.
     static bool g_bEnableOnIdleCalls;
@@ -565,6 +613,19 @@ public:
     // the array already.
     static void AppendBarOnce(std::vector<CExtControlBar*>& arrBars, CExtControlBar* pBar);
 
+    // ---- docking operations (docking_operations.cpp) -------------------------
+
+    // DockControlBarRelative with 50 percent.
+    bool DockControlBarRelativeHalf(CExtControlBar* pBarTarget, UINT nDockBarID, bool bIgnored = false);
+    // FloatControlBar at m_ptFloatPos.
+    void FloatControlBarAtLastPosition(DWORD dwStyle = CBRS_ALIGN_TOP);
+    // In the tab strip of the bar's tabbed container (or of the container
+    // itself) selects the n-th visible tab, else tab n.
+    void SelectVisibleTab(int nIndex, bool bEnsureVisible = true, bool bUpdate = false);
+    // The target kind DockBarBeside uses for a bar at nPlaceID: 1 above,
+    // 2 below, 3 left of, 4 right of it.
+    static int DockBesideKind(UINT nPlaceID, bool bAlongEdge, bool bBefore);
+
     // The docking state is a later docking part: stores nothing, answers false.
     static bool SaveBarStateToRegistry(CFrameWnd* pFrame, LPCTSTR sSectionNameCompany, LPCTSTR sSectionNameProduct,
                                        LPCTSTR sSectionNameProfile, LPWINDOWPLACEMENT pFrameWp = nullptr,
@@ -574,6 +635,16 @@ public:
     // The dock bar that holds the bar as a toolkit dock bar (nullptr when
     // none or another kind).
     CExtDockBar* GetExtDockBar() const;
+
+    // A menu torn off into the bar (CExtPopupMenuWnd::ITearOffBar): the bar
+    // floats in the toolkit's mini frame, which follows the cursor.
+    bool TearOffIsAttachedToFrame() override;
+    bool TearOffIsVisible() override;
+    bool TearOffIsDockedOrReady() override;
+    void TearOffPrepareFloating() override;
+    HWND TearOffGetFloatingFrame() override;
+    void TearOffFloatAt(POINT ptTopLeft) override;
+    void TearOffShow(bool bShow) override;
 
     // CExtAnimationSite.
     HWND GetAnimationHostWindow() override { return m_hWnd; }

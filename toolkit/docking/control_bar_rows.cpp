@@ -756,7 +756,7 @@ void CExtControlBar::OnVisibilityChangedInRow()
     const int nSaved = m_nReclaimLength;
     m_nReclaimLength = 0;
     if (m_pDockSite == nullptr || m_pDockBar == nullptr || m_bAutoHidden || IsFixedSize() || IsFixedSizeForLayout() ||
-        GetDraggedBar() != nullptr || IsFramePrintPreview() || m_bIgnoreSize)
+        GetDraggedBar() != nullptr || IsFramePrintPreview() || m_bIgnoreSize || g_pBarBeingFloated != nullptr)
         return;
     m_nReclaimLength = nSaved;
     m_bIgnoreSize = true;

@@ -8,6 +8,7 @@
 #include "toolkit/docking/docking_class_names.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/dyn_control_bar.h"
+#include "toolkit/docking/dyn_tab_control_bar.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/theme_class_names.h"
@@ -71,15 +72,20 @@ void CountVisibleBars(CDockBar* pDockBar, CExtControlBar*& pFound, int& nCount)
         if (!pBar->IsVisible())
             continue;
         CExtDynControlBar* pContainer = DYNAMIC_DOWNCAST(CExtDynControlBar, pBar);
-        if (pContainer != nullptr && !IsKindOfClassNamed(pContainer, ext_class_name::kDynTabControlBar))
+        CExtDynTabControlBar* pTabbed = DYNAMIC_DOWNCAST(CExtDynTabControlBar, pBar);
+        if (pContainer != nullptr && pTabbed == nullptr)
         {
             if (pContainer->m_pWndDockBar != nullptr)
                 CountVisibleBars(pContainer->m_pWndDockBar, pFound, nCount);
             continue;
         }
+        // A tabbed group counts the bar of its selected page.
+        CExtControlBar* pCounted = pTabbed != nullptr ? pTabbed->GetSelectedBar(false) : nullptr;
+        if (pCounted == nullptr)
+            pCounted = DYNAMIC_DOWNCAST(CExtControlBar, pBar);
         ++nCount;
         if (pFound == nullptr)
-            pFound = DYNAMIC_DOWNCAST(CExtControlBar, pBar);
+            pFound = pCounted;
     }
 }
 
@@ -225,6 +231,23 @@ bool CExtMiniDockFrameWnd::GetCaptionText(CString& sText)
         return false;
     pBar->GetBarCaptionText(1, sText);
     return !sText.IsEmpty();
+}
+
+void CExtMiniDockFrameWnd::GetShownCaptionText(CString& sText)
+{
+    sText.Empty();
+    CExtControlBar* pOuter = FindFloatingBarImpl(true);
+    CExtDynControlBar* pContainer = DYNAMIC_DOWNCAST(CExtDynControlBar, pOuter);
+    if (pContainer != nullptr && !pContainer->IsKindOf(RUNTIME_CLASS(CExtDynTabControlBar)))
+        GetCaptionText(sText);
+    else if (pOuter != nullptr)
+        pOuter->GetBarCaptionText(1, sText);
+    if (!sText.IsEmpty())
+        return;
+    if (CExtControlBar* pHeld = FindFloatingBarImpl(false))
+        pHeld->GetBarCaptionText(1, sText);
+    else
+        GetWindowText(sText);
 }
 
 // ---------------------------------------------------------------------------
@@ -385,18 +408,7 @@ void CExtMiniDockFrameWnd::PaintNcArea(CDC& dc)
         pPM->PaintDockingFrame(dc, data);
     }
     CString sText;
-    CExtDynControlBar* pContainer = DYNAMIC_DOWNCAST(CExtDynControlBar, pOuter);
-    if (pContainer != nullptr && !IsKindOfClassNamed(pContainer, ext_class_name::kDynTabControlBar))
-        GetCaptionText(sText);
-    else if (pOuter != nullptr)
-        pOuter->GetBarCaptionText(1, sText);
-    if (sText.IsEmpty())
-    {
-        if (pHeld != nullptr)
-            pHeld->GetBarCaptionText(1, sText);
-        else
-            GetWindowText(sText);
-    }
+    GetShownCaptionText(sText);
     RECT rcText = m_rcFrameCaption;
     if (pHeld != nullptr)
         pHeld->NcButtonsExcludeFromCaption(rcText);

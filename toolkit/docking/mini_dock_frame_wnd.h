@@ -58,6 +58,10 @@ public:
     // The bar whose caption a container's frame shows.
     virtual CExtControlBar* FindCaptionBar();
     virtual bool GetCaptionText(CString& sText);
+    // The text the caption shows: a plain container's GetCaptionText, else
+    // the held bar's (a tabbed group's: its selected bar's), else the held
+    // inner bar's, else the frame's own window text.
+    void GetShownCaptionText(CString& sText);
 
     // The first child of the floating dock bar when it is a control bar.
     CControlBar* GetFirstFloatingBar() const;

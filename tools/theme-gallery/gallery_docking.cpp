@@ -1,11 +1,13 @@
 // The gallery page of docking in the Office 2007 Luna-Blue theme, made of
 // real windows and taken from the screen: a frame with two bars in one row
-// at the top and a container of three bars at the bottom, and a floating
-// mini frame holding a bar, active and inactive. Each sample is labelled.
+// at the top, a container of three bars at the bottom and a tabbed group at
+// the right, a floating mini frame holding a bar, active and inactive, and a
+// floating tabbed group. Each sample is labelled.
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/docking/dyn_control_bar.h"
+#include "toolkit/docking/dyn_tab_control_bar.h"
 #include "toolkit/docking/mini_dock_frame_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
@@ -93,6 +95,21 @@ bool GalleryPage::DrawDocking()
             pNested->m_arrBars.RemoveAt(2); // the first two bars share a row
         pContainer->DockControlBarIntoCircle(AFX_IDW_DOCKBAR_BOTTOM, 1, pFrame, false);
     }
+    // A tabbed group docked at the right.
+    if (bMade)
+    {
+        CExtControlBar* pFirst = MakeGalleryBar(pFrame, "Eventos", 6030);
+        CExtControlBar* pSecond = MakeGalleryBar(pFrame, "Ofertas", 6031);
+        bMade = pFirst != nullptr && pSecond != nullptr;
+        if (bMade)
+        {
+            pFirst->m_sizeDockedV = CSize(170, 300);
+            pSecond->m_sizeDockedV = CSize(170, 300);
+            pFirst->DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, pFrame, true);
+            pSecond->DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, pFrame, true);
+            bMade = pFirst->DockControlBarIntoTabbed(pSecond);
+        }
+    }
     // A floating bar in its mini frame beside the frame.
     CExtControlBar* pFloating = bMade ? MakeGalleryBar(pFrame, "Salas", 6020) : nullptr;
     CExtMiniDockFrameWnd* pMini = nullptr;
@@ -102,7 +119,24 @@ bool GalleryPage::DrawDocking()
         pFrame->FloatControlBar(pFloating, CPoint(kFrameSize.cx + 40, 40));
         pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, pFloating->GetParentFrame());
     }
-    if (pMini == nullptr)
+    // A floating tabbed group: one bar floats, the other joins it as a tab.
+    CExtMiniDockFrameWnd* pGroupMini = nullptr;
+    if (pMini != nullptr)
+    {
+        CExtControlBar* pFirst = MakeGalleryBar(pFrame, "Notas", 6040);
+        CExtControlBar* pSecond = MakeGalleryBar(pFrame, "Filtros", 6041);
+        if (pFirst != nullptr && pSecond != nullptr)
+        {
+            pFirst->m_sizeFloated = kMiniSize;
+            pSecond->m_sizeFloated = kMiniSize;
+            pSecond->m_sizeDockedH = CSize(200, 120);
+            pSecond->DockControlBarIntoCircle(AFX_IDW_DOCKBAR_TOP, 1, pFrame, true);
+            pFirst->FloatControlBar(kFrameSize.cx + 40, 40 + 2 * kMiniSize.cy + 80);
+            if (pFirst->DockControlBarIntoTabbed(pSecond))
+                pGroupMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, pFirst->GetParentFrame());
+        }
+    }
+    if (pMini == nullptr || pGroupMini == nullptr)
     {
         pFrame->DestroyWindow();
         return false;
@@ -110,13 +144,17 @@ bool GalleryPage::DrawDocking()
     pFrame->RecalcLayout();
     pFrame->RecalcLayout();
     pMini->RecalcLayout();
+    pGroupMini->RecalcLayout();
 
-    CRect rcMini;
+    CRect rcMini, rcGroupMini;
     pMini->GetWindowRect(&rcMini);
+    pGroupMini->GetWindowRect(&rcGroupMini);
     const int yTop = kDockMargin + 2 * kDockLine;
     const int xMini = kDockMargin + kFrameSize.cx + 2 * kDockMargin;
-    const int cx = xMini + rcMini.Width() + kDockMargin;
-    const int cy = yTop + AfxMax(static_cast<int>(kFrameSize.cy), 2 * rcMini.Height() + 2 * kDockLine) + kDockMargin;
+    const int cx = xMini + AfxMax(rcMini.Width(), rcGroupMini.Width()) + kDockMargin;
+    const int cy = yTop +
+                   AfxMax(static_cast<int>(kFrameSize.cy), 2 * rcMini.Height() + rcGroupMini.Height() + 4 * kDockLine) +
+                   kDockMargin;
     PageCanvas canvas(cx, cy);
     if (!canvas.IsValid())
     {
@@ -125,7 +163,8 @@ bool GalleryPage::DrawDocking()
     }
     canvas.Title(kDockMargin, kDockMargin, "Docking, Office 2007 Luna-Blue theme (real windows)");
     const RECT rcFrame = {kDockMargin, yTop, kDockMargin + kFrameSize.cx, yTop + kFrameSize.cy};
-    PlaceLabelled(canvas, rcFrame, "a frame: two bars in a row, a container of three bars", "frame", kDockLine);
+    PlaceLabelled(canvas, rcFrame, "a frame: two bars in a row, a container of three bars, a tabbed group", "frame",
+                  kDockLine);
     CopyFromScreen(canvas, pFrame->m_hWnd, rcFrame.left, rcFrame.top);
 
     // The mini frame active (the focus in its bar), then inactive.
@@ -140,6 +179,14 @@ bool GalleryPage::DrawDocking()
     const RECT rcInactive = {xMini, yInactive, xMini + rcMini.Width(), yInactive + rcMini.Height()};
     PlaceLabelled(canvas, rcInactive, "mini frame, inactive", "mini frame inactive", kDockLine);
     CopyFromScreen(canvas, pMini->m_hWnd, rcInactive.left, rcInactive.top);
+
+    // The floating tabbed group, its second tab selected.
+    if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, pGroupMini->GetFirstFloatingBar()))
+        pGroup->GetTabWnd()->SetSelection(1, true, true);
+    const int yGroup = rcInactive.bottom + 2 * kDockLine;
+    const RECT rcGroup = {xMini, yGroup, xMini + rcGroupMini.Width(), yGroup + rcGroupMini.Height()};
+    PlaceLabelled(canvas, rcGroup, "floating tabbed group", "floating group", kDockLine);
+    CopyFromScreen(canvas, pGroupMini->m_hWnd, rcGroup.left, rcGroup.top);
 
     pFrame->DestroyWindow();
     EndPage(canvas);

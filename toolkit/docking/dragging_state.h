@@ -1,0 +1,71 @@
+// CExtControlBar::InternalDraggingState_t: one docking target, what a bar
+// would do when it were dropped now: float, dock beside a bar, dock at a
+// frame edge in a circle, stay, or go into a tabbed container at a tab.
+// CExtControlBar::ApplyDraggingState carries a target out through the
+// docking operations (docking_operations.cpp); the drag loop that computes
+// targets from the cursor is still thin (README.md).
+#pragma once
+
+#include "toolkit/docking/control_bar.h"
+
+class CExtControlBar::InternalDraggingState_t : public CObject
+{
+public:
+    // The target kinds.
+    enum e_kind_t : int
+    {
+        KIND_FLOAT = 0,
+        KIND_ABOVE = 1, // dock above, below, left of, right of the target bar
+        KIND_BELOW = 2,
+        KIND_LEFT_OF = 3,
+        KIND_RIGHT_OF = 4,
+        KIND_INNER_TOP = 5, // the inner edges of the frame's docking area, in a circle
+        KIND_INNER_BOTTOM = 6,
+        KIND_INNER_LEFT = 7,
+        KIND_INNER_RIGHT = 8,
+        KIND_OUTER_TOP = 9, // the outer edges of the frame (circle 1)
+        KIND_OUTER_BOTTOM = 10,
+        KIND_OUTER_LEFT = 11,
+        KIND_OUTER_RIGHT = 12,
+        KIND_STAY = 13, // the bar's current place
+        KIND_FRAME_MARKER_TOP = 14,
+        KIND_FRAME_MARKER_RIGHT_LAST = 17,
+        KIND_CENTRE_MARKER_TOP = 18,
+        KIND_CENTRE_MARKER_RIGHT_LAST = 21,
+        KIND_BAR_MARKER_TOP = 22,
+        KIND_BAR_MARKER_RIGHT_LAST = 25,
+        KIND_BAR_MARKER_TAB = 26,
+        KIND_CAPTION_TAB = 27,
+        KIND_CONTAINER_CAPTION_TAB = 28,
+        KIND_CONTAINER_STRIP_TAB = 29,
+        KIND_CONTAINER_MARKER_TAB = 30,
+    };
+
+    explicit InternalDraggingState_t(CExtControlBar* pBar = nullptr);
+    InternalDraggingState_t(const InternalDraggingState_t& other);
+    InternalDraggingState_t& operator=(const InternalDraggingState_t& other);
+    ~InternalDraggingState_t() override;
+    void Serialize(CArchive& ar) override;
+
+    // Tab index 0 and the empty bit; with bEmpty also no target and an empty
+    // rectangle.
+    void Reset(bool bEmpty = true);
+    // Sets the target and tab index 0.
+    void SetTarget(CExtControlBar* pBar, bool bKeepHighlight = false);
+    void Assign(const InternalDraggingState_t& other);
+    bool IsEqual(const InternalDraggingState_t& other) const;
+
+    bool IsEmpty() const { return m_bEmpty; }
+    void SetEmpty(bool bEmpty) { m_bEmpty = bEmpty; }
+    bool IsNewRow() const { return m_bNewRow; }
+    void SetNewRow(bool bNewRow) { m_bNewRow = bNewRow; }
+
+    bool m_bEmpty : 1;
+    bool m_bNewRow : 1;
+    int m_nKind;
+    int m_nCircleNo;
+    CRect m_rcTrack; // screen
+    CExtControlBar* m_pBarSource;
+    CExtControlBar* m_pBarTarget;
+    int m_nTabIndex;
+};
