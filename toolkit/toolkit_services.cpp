@@ -2,9 +2,11 @@
 
 #include "toolkit/controls/ncsb_scroll_container.h"
 #include "toolkit/menu/popup_menu_frame_services.h"
+#include "toolkit/toolbar/toolbar_services.h"
 
 void InstallToolkitServices()
 {
     InstallPopupMenuServices();
     InstallNcsbContainerServices();
+    InstallToolBarServices();
 }
