@@ -2,6 +2,7 @@
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/frame/frame_messages.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/toolbar_messages.h"
@@ -14,7 +15,7 @@ IMPLEMENT_DYNCREATE(CExtBarContentExpandButton, CExtBarButton)
 
 const UINT CExtToolControlBar::g_nMsgTrackButtonMenu = ::RegisterWindowMessageA(ext_msg_name::kToolBarTrackButtonMenu);
 const UINT CExtToolControlBar::g_nMsgContinueTrackMenu =
-    ::RegisterWindowMessageA(ext_msg_name::kToolBarContinueTrackMenu);
+    ::RegisterWindowMessageA(ext_msg_name::kToolControlBarContinueTrackMenu);
 bool CExtToolControlBar::g_bMenuTracking = false;
 bool CExtToolControlBar::g_bMenuTrackingByKeyboard = false;
 CExtBarButton* CExtToolControlBar::g_pTrackedMenuButton = nullptr;

@@ -7,8 +7,8 @@ namespace ext_msg_name {
 // Opens the menu of a tool-bar button (WPARAM: the button index, LPARAM: the
 // popup selects its first item).
 constexpr char kToolBarTrackButtonMenu[] = "CExtToolControlBar::g_nMsgTrackButtonMenu";
-// Sent by a button to its hosted control when its menu should open
-// (WPARAM: the button, LPARAM: select the first item).
-constexpr char kToolBarContinueTrackMenu[] = "CExtToolControlBar::g_nMsgContinueTrackMenu";
+// The message a button sends to its hosted control when its menu should open
+// is named by the frame skin, whose buttons answer it:
+// kToolControlBarContinueTrackMenu in toolkit/frame/frame_messages.h.
 
 } // namespace ext_msg_name
