@@ -698,6 +698,8 @@ UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimatio
     CWnd* pCmdTarget = GetCmdTargetWnd();
     HWND hWndCmdTarget = pCmdTarget != nullptr ? pCmdTarget->GetSafeHwnd() : m_pBar->GetSafeHwnd();
     pPopup->InitPopupMenu(hWndCmdTarget);
+    // The bar learns of the menu's close (g_nMsgNotifyMenuClosed).
+    pPopup->SetOwnerBarHwnd(m_pBar->GetSafeHwnd());
     bool bFilled = false;
     if (m_pCmdNodeActive != nullptr)
         bFilled = pPopup->BuildFromCommandNode(hWndCmdTarget, m_pCmdNodeActive, true);
@@ -728,7 +730,10 @@ UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimatio
     }
     CExtToolControlBar::g_bMenuTracking = true;
     if (::IsWindow(hWndBar))
+    {
+        m_pBar->SetTrackedPopup(pPopup);
         m_pBar->SetTrackingButton(nIndex);
+    }
     return UINT(-1);
 }
 

@@ -80,7 +80,7 @@ void CExtToolControlBar::CExtToolControlBarCmdUI::SetText(LPCTSTR /*lpszText*/) 
 CExtToolControlBar::CExtToolControlBar()
     : m_pChevron(nullptr), m_nBarFlags(BAR_FLAG_CHEVRON_MENU_EXTRAS), m_nInputFlags(0), m_ptLastMouse(-32767, -32767),
       m_nSizingFlags(g_bToggleDockingOnEmptyDblClick ? 0x04 : 0), m_nTrackingIndex(-1), m_nPressedIndex(-1),
-      m_nHoverIndex(-1), m_nNesting(0), m_nCustomizeFlags(0x02)
+      m_nHoverIndex(-1), m_nNesting(0), m_nCustomizeFlags(0x02), m_pTrackedPopup(nullptr)
 {
     m_cxLeftBorder = 1;
     m_cxRightBorder = 1;
@@ -1027,6 +1027,20 @@ LRESULT CExtToolControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     default:
         if (message == CExtPopupMenuWnd::g_nMsgNotifyMenuClosed)
         {
+            // The menu of a button closed by itself (a choice, a click
+            // elsewhere, Esc): the tracking and the tracked look end with it,
+            // unless another menu took its place meanwhile.
+            auto* pClosed = reinterpret_cast<CExtPopupMenuWnd*>(lParam);
+            if (pClosed != nullptr && pClosed == m_pTrackedPopup)
+            {
+                m_pTrackedPopup = nullptr;
+                if (IndexOfButton(g_pTrackedMenuButton) >= 0)
+                {
+                    g_pTrackedMenuButton = nullptr;
+                    g_bMenuTracking = false;
+                }
+                SetTrackingButton(-1);
+            }
             UpdateHover(-1, -1, false);
             return 0;
         }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CExtBarContentExpandButton;
+class CExtPopupMenuWnd;
 
 class CExtToolControlBar : public CExtControlBar
 {
@@ -144,6 +145,8 @@ public:
     // The control id of the dock bar holding the bar, 0 when not docked.
     UINT GetDockBarId() const;
     CExtBarContentExpandButton* GetChevron() const { return m_pChevron; }
+    // The menu a button of this bar opened; its close ends the tracking.
+    void SetTrackedPopup(CExtPopupMenuWnd* pPopup) { m_pTrackedPopup = pPopup; }
     // Stops the animation of every button.
     void StopButtonAnimations();
 
@@ -167,6 +170,7 @@ protected:
     int m_nHoverIndex;
     int m_nNesting;
     BYTE m_nCustomizeFlags;
+    CExtPopupMenuWnd* m_pTrackedPopup;
 };
 
 // The chevron: always the last button of a bar that is not fixed horizontal.

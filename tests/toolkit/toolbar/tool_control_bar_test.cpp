@@ -11,6 +11,7 @@
 #include "tests/support/test_window.h"
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <cstdlib>
@@ -166,6 +167,67 @@ TEST_F(ToolBarTest, ClicksUnderRealInput)
     m_recorder.Unsubclass(m_hFrame);
 }
 
+// A button with a separated drop-down part: the 11-pixel strip at its right
+// edge opens the menu (also while the command is disabled), a release in the
+// strip executes nothing, the body executes on release; a second press on
+// a plain menu button closes its menu.
+TEST_F(ToolBarTest, SeparatedDropDownAndMenus)
+{
+    ASSERT_TRUE(m_recorder.Subclass(m_hFrame));
+    m_recorder.SetFilter(MessageRecorder::OnlyMessages({WM_COMMAND}));
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, ID_MARK, "Marcar");
+    CExtBarButton* pButton = m_bar.GetButton(0);
+    pButton->SetMenu(hMenu, false, true);
+    pButton->SetSeparatedDropDown(true);
+    m_bar.RecalcButtonsLayout();
+    const CRect rcStrip = pButton->GetDropDownRect();
+    EXPECT_EQ(11, rcStrip.Width());
+    EXPECT_EQ(pButton->GetRect().right, rcStrip.right);
+    CPoint ptStrip = rcStrip.CenterPoint();
+    m_bar.ClientToScreen(&ptStrip);
+    CPoint ptBody(pButton->GetRect().left + 4, pButton->GetRect().CenterPoint().y);
+    m_bar.ClientToScreen(&ptBody);
+
+    auto menuOpen = [] { return CExtPopupMenuWnd::IsAnyMenuTracking(); };
+    Click(ptStrip, ptStrip);
+    EXPECT_TRUE(test_support::PumpUntil(menuOpen, 1000)) << "the strip opens the menu";
+    EXPECT_TRUE(CExtToolControlBar::g_bMenuTracking);
+    EXPECT_EQ(0, m_bar.GetTrackingButtonIndex());
+    EXPECT_EQ(0, Commands(ID_OPEN)) << "a release in the strip executes nothing";
+    CExtToolControlBar::CancelAllBarsTracking();
+    EXPECT_TRUE(test_support::PumpUntil([&] { return !menuOpen(); }, 1000));
+    EXPECT_EQ(-1, m_bar.GetTrackingButtonIndex());
+    EXPECT_EQ(0u, m_bar.GetButtonStyle(0) & CExtBarButton::STYLE_MENU_TRACKED);
+
+    Click(ptBody, ptBody);
+    EXPECT_FALSE(menuOpen()) << "the body opens no menu";
+    EXPECT_EQ(1, Commands(ID_OPEN)) << "the body executes on release";
+
+    // Disabled by the command UI (no handler): the strip still opens.
+    Command(ID_UNHANDLED, "Sem", "", "");
+    pButton->SetCmdID(ID_UNHANDLED);
+    Click(ptBody, ptBody);
+    EXPECT_FALSE(menuOpen());
+    EXPECT_NE(0u, m_bar.GetButtonStyle(0) & CExtBarButton::STYLE_DISABLED);
+    Click(ptStrip, ptStrip);
+    EXPECT_TRUE(test_support::PumpUntil(menuOpen, 1000)) << "a disabled strip opens";
+    CExtToolControlBar::CancelAllBarsTracking();
+    test_support::PumpUntil([&] { return !menuOpen(); }, 1000);
+
+    // A plain menu button executes nothing; a second press closes its menu.
+    pButton->SetCmdID(ID_OPEN);
+    pButton->SetSeparatedDropDown(false);
+    Click(ptBody, ptBody);
+    EXPECT_TRUE(test_support::PumpUntil(menuOpen, 1000));
+    EXPECT_EQ(1, Commands(ID_OPEN));
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(test_support::PumpUntil([&] { return !menuOpen(); }, 1000)) << "a second press closes the menu";
+    EXPECT_FALSE(CExtToolControlBar::g_bMenuTracking);
+    m_recorder.Unsubclass(m_hFrame);
+}
+
 TEST_F(ToolBarTest, DoubleClickActsAsTwoClicks)
 {
     ASSERT_TRUE(m_recorder.Subclass(m_hFrame));
@@ -211,6 +273,27 @@ TEST_F(ToolBarTest, InsertAndRemoveKeepTheChevronLast)
         nRight = rc.right;
     }
     EXPECT_EQ(11, m_bar.GetButton(4)->GetRect().Width()) << "the chevron is 11 pixels wide";
+
+    // The nearest button: along the row the closest centre; away from the
+    // row the closest centre too.
+    const int nSeparatorX = m_bar.GetButton(1)->GetRect().CenterPoint().x;
+    struct HitCase
+    {
+        int x, y;
+        DWORD dwExcluded;
+        bool bNearest;
+        int nExpected;
+    };
+    const HitCase hits[] = {
+        {nRight + 50, 10, CExtBarButton::STYLE_SEPARATOR, true, 4},
+        {nRight + 50, 10, 0, false, -1},
+        {-20, 10, CExtBarButton::STYLE_SEPARATOR, true, 0},
+        {nSeparatorX, 10, 0, false, 1},
+        {nSeparatorX, 10, CExtBarButton::STYLE_SEPARATOR, false, -1},
+        {m_bar.GetButton(0)->GetRect().CenterPoint().x, 200, 0, true, 0},
+    };
+    for (const HitCase& h : hits)
+        EXPECT_EQ(h.nExpected, m_bar.HitTestEx(h.x, h.y, 0, h.dwExcluded, h.bNearest)) << h.x << ", " << h.y;
     EXPECT_EQ(6, m_bar.GetButton(1)->GetRect().Width()) << "the separator is 6 pixels wide";
 }
 
