@@ -408,3 +408,39 @@ TEST_F(ToolBarTest, ToolTipTexts)
 }
 
 } // namespace
+
+namespace {
+
+// A double click on a separator of a docked bar toggles its docking: the bar
+// floats.
+TEST(ToolBarDocking, SeparatorDoubleClickTogglesDocking)
+{
+    auto* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, "Docas", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(80, 80, 680, 480)));
+    const HWND hFrame = pFrame->m_hWnd;
+    ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kBarProfile, hFrame));
+    CExtCmdItem* pItem = g_CmdManager->AllocCommand(kBarProfile, ID_OPEN);
+    ASSERT_NE(nullptr, pItem);
+    pItem->m_sToolbarText = "Abrir";
+    CExtToolControlBar bar;
+    ASSERT_TRUE(bar.CreateBar("Ferramentas", pFrame, 4502, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
+    const UINT ids[] = {ID_OPEN, 0, ID_OPEN};
+    ASSERT_TRUE(bar.SetButtonsFromIds(ids, 3));
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(CExtControlBar::SetupFrameDocking(pFrame, CBRS_ALIGN_ANY, true));
+    ASSERT_TRUE(bar.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_TOP, 1, pFrame, true));
+    pFrame->RecalcLayout();
+    test_support::PumpPending();
+    ASSERT_FALSE(bar.IsFloating());
+    bar.RecalcButtonsLayout();
+    const CPoint pt = bar.GetButton(1)->GetRect().CenterPoint();
+    ASSERT_TRUE(bar.GetButton(1)->IsSeparator());
+    bar.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    test_support::PumpPending();
+    EXPECT_TRUE(bar.IsFloating());
+    ::DestroyWindow(hFrame);
+    g_CmdManager->RemoveProfile(kBarProfile, true);
+    test_support::PumpPending();
+}
+
+} // namespace
