@@ -3,10 +3,12 @@
 #include "toolkit/controls/ncsb_scroll_container.h"
 #include "toolkit/docking/docking_tab_services.h"
 #include "toolkit/menu/popup_menu_frame_services.h"
+#include "toolkit/toolbar/toolbar_services.h"
 
 void InstallToolkitServices()
 {
     InstallPopupMenuServices();
     InstallNcsbContainerServices();
     InstallDockingTabServices();
+    InstallToolBarServices();
 }

@@ -162,8 +162,8 @@ bool InitControlItemFromCommandNode(CExtPopupMenuWnd::MENUITEMDATA& item, HWND h
         // The node's drop-down size until the site measures the list.
         if (pNode->GetDropDownWidth() > 0)
             pList->m_nControlWidth = pNode->GetDropDownWidth();
-        if (pNode->GetDropDownHeightMax() > 0)
-            pList->m_nControlHeight = std::min(pNode->GetDropDownHeightMax(), pList->m_nControlHeight);
+        if (pNode->GetDropDownHeight() > 0)
+            pList->m_nControlHeight = std::min(pNode->GetDropDownHeight(), pList->m_nControlHeight);
         pPopup = pList;
     }
     else if ((dwFlags & CExtCustomizeCmdTreeNode::__ECTN_TBB_UNDO_REDO) != 0)

@@ -552,7 +552,8 @@ bool CExtPopupMenuWnd::MENUITEMDATA::InitFromCommandNode(HWND hWndCmdRecv, CExtC
         SetBold(true);
     if ((dwFlags & CExtCustomizeCmdTreeNode::__ECTN_BIG_IN_MENU) != 0)
         m_nFlagsB |= B_BIG_ACCENT;
-    m_sDescription = pNode->GetDescriptionText();
+    // Text 4 of a node is the description line under its menu item.
+    m_sDescription = pNode->GetText4();
     LPCTSTR sProfile = g_CmdManager->FindProfileForWindow(hWndCmdRecv);
     CExtCmdItem* pCmd = g_CmdManager->FindCommand(sProfile, pNode->GetCmdID());
     // A list, undo/redo list or calendar in a popup of its own.

@@ -695,30 +695,19 @@ TEST_F(DatePopup, TheMonthListWorksInside)
 // ---------------------------------------------------------------------------
 // Items of command-tree nodes
 
+// A command-tree node with a helper that appends children.
 class TestNode : public CExtCustomizeCmdTreeNode
 {
 public:
-    TestNode(DWORD dwFlags, UINT nCmdID, const char* pszText) : m_dwFlags(dwFlags), m_nCmdID(nCmdID), m_sText(pszText)
+    TestNode(DWORD dwFlags, UINT nCmdID, const char* pszText)
+        : CExtCustomizeCmdTreeNode(nCmdID, nCmdID, nullptr, dwFlags, nullptr, pszText)
     {}
-    DWORD GetFlags() const override { return m_dwFlags; }
-    UINT GetCmdID() const override { return m_nCmdID; }
-    CExtCustomizeCmdTreeNode* GetParentNode() override { return m_pParent; }
-    int GetNodeCount() const override { return static_cast<int>(m_children.size()); }
-    CExtCustomizeCmdTreeNode* ElementAt(int nIndex) override { return m_children[static_cast<size_t>(nIndex)].get(); }
-    CString GetTextInMenu(CExtCmdItem*) const override { return m_sText; }
-    CString GetDescriptionText() const override { return CString(); }
     TestNode* Add(DWORD dwFlags, UINT nCmdID, const char* pszText)
     {
-        m_children.push_back(std::make_unique<TestNode>(dwFlags, nCmdID, pszText));
-        m_children.back()->m_pParent = this;
-        return m_children.back().get();
+        auto* pChild = new TestNode(dwFlags, nCmdID, pszText);
+        InsertNode(nullptr, pChild);
+        return pChild;
     }
-
-    DWORD m_dwFlags;
-    UINT m_nCmdID;
-    CString m_sText;
-    CExtCustomizeCmdTreeNode* m_pParent = nullptr;
-    std::vector<std::unique_ptr<TestNode>> m_children;
 };
 
 TEST_F(ControlPopups, NodesThatHostControlsGiveTheirPopups)

@@ -270,30 +270,19 @@ TEST_F(PopupMenuTest, RecentFilesExpandInPlaceOfThePlaceholder)
     EXPECT_EQ(ID_T_DEFAULT, menu.ItemGetCmdId(17));
 }
 
-// A node of a command tree for the tests.
+// A command-tree node with a helper that appends children.
 class CTestNode : public CExtCustomizeCmdTreeNode
 {
 public:
-    CTestNode(UINT nCmdID, DWORD dwFlags, const char* text) : m_nCmdID(nCmdID), m_dwFlags(dwFlags), m_sText(text) {}
-    DWORD GetFlags() const override { return m_dwFlags; }
-    UINT GetCmdID() const override { return m_nCmdID; }
-    CExtCustomizeCmdTreeNode* GetParentNode() override { return m_pParent; }
-    int GetNodeCount() const override { return static_cast<int>(m_children.size()); }
-    CExtCustomizeCmdTreeNode* ElementAt(int i) override { return m_children[static_cast<size_t>(i)].get(); }
-    CString GetTextInMenu(CExtCmdItem*) const override { return m_sText; }
-    CString GetDescriptionText() const override { return CString(); }
+    CTestNode(UINT nCmdID, DWORD dwFlags, const char* text)
+        : CExtCustomizeCmdTreeNode(nCmdID, nCmdID, nullptr, dwFlags, nullptr, text)
+    {}
     CTestNode* Add(UINT nCmdID, DWORD dwFlags = 0, const char* text = "")
     {
-        m_children.push_back(std::make_unique<CTestNode>(nCmdID, dwFlags, text));
-        m_children.back()->m_pParent = this;
-        return m_children.back().get();
+        auto* pChild = new CTestNode(nCmdID, dwFlags, text);
+        InsertNode(nullptr, pChild);
+        return pChild;
     }
-
-    UINT m_nCmdID;
-    DWORD m_dwFlags;
-    CString m_sText;
-    CTestNode* m_pParent = nullptr;
-    std::vector<std::unique_ptr<CTestNode>> m_children;
 };
 
 TEST_F(PopupMenuTest, BuildsFromCommandTreeNodes)

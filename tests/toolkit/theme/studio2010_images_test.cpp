@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "toolkit/base/color_arithmetic.h"
+#include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/paint_manager.h"
 #include "toolkit/theme/res/skin_ids.h"
 

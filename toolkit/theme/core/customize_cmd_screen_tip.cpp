@@ -1,5 +1,6 @@
 #include "toolkit/theme/core/customize_cmd_screen_tip.h"
 
+#include "toolkit/theme/core/archive_clone.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 IMPLEMENT_SERIAL(CExtCustomizeCmdScreenTip, CObject, VERSIONABLE_SCHEMA | 1)
@@ -51,34 +52,7 @@ bool CExtCustomizeCmdScreenTip::IsEmpty() const
 
 CExtCustomizeCmdScreenTip* CExtCustomizeCmdScreenTip::Clone() const
 {
-    CObject* pNew = nullptr;
-    try
-    {
-        CMemFile file(1024);
-        {
-            CArchive ar(&file, CArchive::store, 4096);
-            const_cast<CExtCustomizeCmdScreenTip*>(this)->Serialize(ar);
-            ar.Close();
-        }
-        file.SeekToBegin();
-        pNew = GetRuntimeClass()->CreateObject();
-        CExtCustomizeCmdScreenTip* pTip = dynamic_cast<CExtCustomizeCmdScreenTip*>(pNew);
-        if (pTip == nullptr)
-        {
-            delete pNew;
-            return nullptr;
-        }
-        CArchive ar(&file, CArchive::load, 4096);
-        pTip->Serialize(ar);
-        ar.Close();
-        return pTip;
-    }
-    catch (CException* pException)
-    {
-        pException->Delete();
-        delete pNew;
-        return nullptr;
-    }
+    return CloneThroughArchiveAs(*this);
 }
 
 void CExtCustomizeCmdScreenTip::Assign(const CExtCustomizeCmdScreenTip& other)

@@ -1,0 +1,1051 @@
+#include "toolkit/toolbar/bar_button.h"
+
+#include "toolkit/base/cmd_icon.h"
+#include "toolkit/base/cmd_item.h"
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/docking/frame_utilities.h"
+#include "toolkit/menu/cmd_tree_node.h"
+#include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/theme/core/button_paint_data.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/toolbar/tool_control_bar.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CExtBarButton, CObject)
+
+namespace {
+// The framework's idle prompt of the status bar.
+constexpr UINT kIdleMessageId = 57345;
+
+CExtPaintManager* ButtonPaintManager()
+{
+    return g_PaintManager.CurrentPaintManager();
+}
+
+CRect MetricOrDefault(const CRect& rc, int nDefault)
+{
+    if (rc.left < 0 || rc.top < 0 || rc.right < 0 || rc.bottom < 0)
+        return CRect(nDefault, nDefault, nDefault, nDefault);
+    return rc;
+}
+} // namespace
+
+CExtBarButton::CExtBarButton(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle)
+    : CExtAnimationClient(pBar, true, false, 0, 5, 40), m_pBar(pBar), m_pParentButton(nullptr), m_nCmdIdBasic(0),
+      m_nCmdIdEffective(0), m_dwStyle(dwStyle), m_size(0, 0), m_rc(0, 0, 0, 0), m_nFlagsA(FLAG_A_VISIBLE), m_nFlagsB(0),
+      m_nFlagsC(0x01), m_nIconTextPlacement(-1), m_nTextAlignment(-1), m_rcIconMargins(-1, -1, -1, -1),
+      m_rcTextMargins(-1, -1, -1, -1), m_nTextWrapWidth(-1), m_pCmdNodeInitial(nullptr), m_pCmdNodeActive(nullptr),
+      m_hWndCtrl(nullptr), m_hMenu(nullptr)
+{
+    SetCmdID(nCmdID, false, false);
+}
+
+CExtBarButton::~CExtBarButton()
+{
+    SetAnimationSite(nullptr);
+    if (m_hMenu != nullptr && (m_nFlagsB & FLAG_B_OWN_MENU) != 0 && ::IsMenu(m_hMenu))
+        ::DestroyMenu(m_hMenu);
+    m_hMenu = nullptr;
+    if (m_hWndCtrl != nullptr && ::IsWindow(m_hWndCtrl) && (m_nFlagsA & FLAG_A_CTRL_NOT_OWNED) == 0)
+        ::DestroyWindow(m_hWndCtrl);
+    ChildRemove(0, -1, true);
+}
+
+CExtToolControlBar* CExtBarButton::GetBar() const
+{
+    return m_pBar;
+}
+
+void CExtBarButton::SetBar(CExtToolControlBar* pBar)
+{
+    m_pBar = pBar;
+    for (CExtBarButton* pChild : m_arrChildren)
+        pChild->SetBar(pBar);
+}
+
+bool CExtBarButton::IsLargeIcons() const
+{
+    return m_pBar != nullptr && (m_dwStyle & STYLE_SEPARATOR) == 0 && m_pBar->IsLargeIcons();
+}
+
+bool CExtBarButton::IsTipEnabled() const
+{
+    return m_pBar != nullptr && (m_dwStyle & STYLE_SEPARATOR) == 0 && m_pBar->IsScreenTipEnabled();
+}
+
+bool CExtBarButton::IsTipShortcutEnabled() const
+{
+    return m_pBar != nullptr && (m_dwStyle & STYLE_SEPARATOR) == 0 && m_pBar->IsShortcutInTipsEnabled();
+}
+
+UINT CExtBarButton::GetCmdID(bool bEffective) const
+{
+    return bEffective ? m_nCmdIdEffective : m_nCmdIdBasic;
+}
+
+void CExtBarButton::SetCmdID(UINT nCmdID, bool bEffectiveOnly, bool bNotify)
+{
+    const UINT nOldEffective = m_nCmdIdEffective;
+    m_nCmdIdEffective = nCmdID;
+    if (!bEffectiveOnly)
+    {
+        m_nCmdIdBasic = nCmdID;
+        if (nCmdID == 0)
+            m_dwStyle |= STYLE_SEPARATOR;
+        else
+            m_dwStyle &= ~DWORD(STYLE_SEPARATOR);
+    }
+    if (!bNotify || nOldEffective == m_nCmdIdEffective || m_pBar == nullptr || m_pBar->GetSafeHwnd() == nullptr)
+        return;
+    m_pBar->Invalidate();
+    if (CFrameWnd* pFrame = m_pBar->GetParentFrame())
+        pFrame->RecalcLayout();
+    else
+        m_pBar->OnSystemSettingsChanged();
+}
+
+bool CExtBarButton::IsSeparatedDropDown() const
+{
+    if (m_pCmdNodeActive != nullptr)
+        return (m_pCmdNodeActive->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_TBB_SEPARATED_DROPDOWN) != 0;
+    return (m_nFlagsB & FLAG_B_SEPARATED_DROPDOWN) != 0;
+}
+
+void CExtBarButton::SetSeparatedDropDown(bool bOn)
+{
+    if (bOn)
+        m_nFlagsB |= FLAG_B_SEPARATED_DROPDOWN;
+    else
+        m_nFlagsB &= ~FLAG_B_SEPARATED_DROPDOWN;
+    if (m_pCmdNodeActive != nullptr)
+        m_pCmdNodeActive->ModifyFlags(bOn ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_SEPARATED_DROPDOWN) : 0,
+                                      bOn ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_SEPARATED_DROPDOWN));
+}
+
+bool CExtBarButton::IsAutoChangeID() const
+{
+    if (m_pCmdNodeActive != nullptr)
+        return (m_pCmdNodeActive->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_TBB_AUTOCHANGE_ID) != 0;
+    return (m_nFlagsB & FLAG_B_AUTOCHANGE_ID) != 0;
+}
+
+void CExtBarButton::SetAutoChangeID(bool bOn)
+{
+    if (bOn)
+        m_nFlagsB |= FLAG_B_AUTOCHANGE_ID;
+    else
+        m_nFlagsB &= ~FLAG_B_AUTOCHANGE_ID;
+    if (m_pCmdNodeActive != nullptr)
+        m_pCmdNodeActive->ModifyFlags(bOn ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_AUTOCHANGE_ID) : 0,
+                                      bOn ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_AUTOCHANGE_ID));
+}
+
+bool CExtBarButton::IsNoRotateVerticalText() const
+{
+    if (m_pBar != nullptr && m_pBar->IsFixedHorizontal())
+        return true;
+    if (m_pCmdNodeActive != nullptr)
+        return (m_pCmdNodeActive->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_TBB_NO_ROTATE_VL) != 0;
+    return (m_nFlagsB & FLAG_B_NO_ROTATE_TEXT) != 0;
+}
+
+void CExtBarButton::SetNoRotateVerticalText(bool bOn)
+{
+    if (bOn)
+        m_nFlagsB |= FLAG_B_NO_ROTATE_TEXT;
+    else
+        m_nFlagsB &= ~FLAG_B_NO_ROTATE_TEXT;
+    if (m_pCmdNodeActive != nullptr)
+        m_pCmdNodeActive->ModifyFlags(bOn ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_NO_ROTATE_VL) : 0,
+                                      bOn ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_NO_ROTATE_VL));
+}
+
+DWORD CExtBarButton::GetStyle() const
+{
+    return m_dwStyle;
+}
+
+void CExtBarButton::SetStyle(DWORD dwStyle)
+{
+    ModifyStyle(dwStyle, ~dwStyle);
+}
+
+void CExtBarButton::ModifyStyle(DWORD dwAdd, DWORD dwRemove)
+{
+    const DWORD dwOld = m_dwStyle;
+    const DWORD dwNew = (dwOld | dwAdd) & ~dwRemove;
+    m_dwStyle = dwNew;
+    if ((dwNew & STYLE_MENU_TRACKED) == 0 && !IsHover())
+        m_nFlagsB &= ~FLAG_B_DROPDOWN_HOT;
+    OnStateChanged();
+    if ((m_dwStyle & STYLE_SEPARATOR) != 0)
+        m_nCmdIdBasic = m_nCmdIdEffective = 0;
+    if (m_pCmdNodeActive != nullptr)
+        m_pCmdNodeActive->ModifyFlags(
+            (m_dwStyle & STYLE_HIDDEN) != 0 ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_HIDDEN) : 0,
+            (m_dwStyle & STYLE_HIDDEN) != 0 ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_HIDDEN));
+}
+
+void CExtBarButton::OnStateChanged() {}
+
+void CExtBarButton::HighlightOn()
+{
+    m_nFlagsB |= FLAG_B_HIGHLIGHT;
+}
+
+void CExtBarButton::HighlightOff()
+{
+    m_nFlagsB &= ~FLAG_B_HIGHLIGHT;
+}
+
+bool CExtBarButton::IsHighlighted() const
+{
+    return (m_nFlagsB & FLAG_B_HIGHLIGHT) != 0;
+}
+
+void CExtBarButton::SetVertDocked(bool bVertDocked)
+{
+    if (bVertDocked)
+        m_nFlagsA |= FLAG_A_VERT_DOCKED;
+    else
+        m_nFlagsA &= ~FLAG_A_VERT_DOCKED;
+}
+
+bool CExtBarButton::IsWrap(int nLayoutMode) const
+{
+    const BYTE nBit = nLayoutMode == 0 ? FLAG_A_WRAP_H : nLayoutMode == 1 ? FLAG_A_WRAP_V : FLAG_A_WRAP_F;
+    return (m_nFlagsA & nBit) != 0;
+}
+
+void CExtBarButton::SetWrap(int nLayoutMode, bool bWrap)
+{
+    const BYTE nBit = nLayoutMode == 0 ? FLAG_A_WRAP_H : nLayoutMode == 1 ? FLAG_A_WRAP_V : FLAG_A_WRAP_F;
+    if (bWrap)
+        m_nFlagsA |= nBit;
+    else
+        m_nFlagsA &= ~nBit;
+}
+
+bool CExtBarButton::IsSeparator()
+{
+    return (m_dwStyle & STYLE_SEPARATOR) != 0;
+}
+
+bool CExtBarButton::IsDisabled() const
+{
+    return (m_dwStyle & STYLE_DISABLED) != 0;
+}
+
+bool CExtBarButton::IsIndeterminate() const
+{
+    return (m_dwStyle & STYLE_INDETERMINATE) != 0;
+}
+
+bool CExtBarButton::IsCheckedOrTracked() const
+{
+    return (m_dwStyle & (STYLE_CHECKED | STYLE_MENU_TRACKED)) != 0;
+}
+
+void CExtBarButton::Show(bool bShow)
+{
+    if (bShow)
+        m_nFlagsA |= FLAG_A_VISIBLE;
+    else
+        m_nFlagsA &= ~FLAG_A_VISIBLE;
+    for (CExtBarButton* pChild : m_arrChildren)
+        pChild->Show(bShow);
+}
+
+bool CExtBarButton::IsVisible() const
+{
+    return (m_nFlagsA & FLAG_A_VISIBLE) != 0;
+}
+
+void CExtBarButton::SetHover(bool bHover)
+{
+    if (bHover)
+        m_nFlagsA |= FLAG_A_HOVER;
+    else
+        m_nFlagsA &= ~FLAG_A_HOVER;
+}
+
+bool CExtBarButton::IsHover() const
+{
+    return (m_nFlagsA & FLAG_A_HOVER) != 0;
+}
+
+CExtCmdItem* CExtBarButton::FindCmdItem(bool bEffective) const
+{
+    if (m_pBar == nullptr || m_pBar->GetSafeHwnd() == nullptr)
+        return nullptr;
+    const UINT nCmdID = GetCmdID(bEffective);
+    if (!CExtCmdManager::IsCommandId(nCmdID))
+        return nullptr;
+    LPCTSTR lpszProfile = g_CmdManager->FindProfileForWindow(m_pBar->GetSafeHwnd());
+    return lpszProfile != nullptr ? g_CmdManager->FindCommand(lpszProfile, nCmdID) : nullptr;
+}
+
+CString CExtBarButton::GetButtonText()
+{
+    if ((m_dwStyle & STYLE_SEPARATOR) != 0)
+        return CString();
+    CExtCmdItem* pCmdItem = FindCmdItem(true);
+    if (m_pCmdNodeActive != nullptr)
+        return m_pCmdNodeActive->GetTextInToolbar(pCmdItem, false);
+    if (pCmdItem == nullptr)
+        return CString();
+    CString sText = pCmdItem->m_sToolbarText;
+    const int nTab = sText.Find('\t');
+    if (nTab >= 0)
+        sText = sText.Left(nTab);
+    return sText;
+}
+
+void CExtBarButton::SetRect(const RECT& rc)
+{
+    m_rc = rc;
+    SetElementRect(rc);
+}
+
+void CExtBarButton::GetRect(RECT& rc)
+{
+    rc = m_rc;
+}
+
+CRect CExtBarButton::GetRect() const
+{
+    return m_rc;
+}
+
+CRect CExtBarButton::GetDropDownRect() const
+{
+    CRect rc = m_rc;
+    const bool bVertical = (m_nFlagsA & FLAG_A_VERT_DOCKED) != 0 && !IsHorizontalText();
+    const int nSize = GetDropDownSize(!bVertical);
+    if (bVertical)
+    {
+        rc.top = std::max(rc.top, rc.bottom - nSize);
+        return rc;
+    }
+    const bool bRightToLeft = m_pBar != nullptr && m_pBar->GetSafeHwnd() != nullptr &&
+                              (::GetWindowLongA(m_pBar->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    if (bRightToLeft)
+        rc.right = std::min(rc.right, rc.left + nSize);
+    else
+        rc.left = std::max(rc.left, rc.right - nSize);
+    return rc;
+}
+
+CRect CExtBarButton::GetRectWithoutDropDown() const
+{
+    CRect rc = m_rc;
+    if (IsSeparatedDropDown())
+        rc.right = GetDropDownRect().left;
+    return rc;
+}
+
+void CExtBarButton::SetSize(const SIZE& size)
+{
+    m_size = size;
+}
+
+CSize CExtBarButton::GetSize() const
+{
+    return m_size;
+}
+
+void CExtBarButton::SetMenu(HMENU hMenu, bool bFirstSubMenu, bool bOwn)
+{
+    if (m_hMenu != nullptr && m_hMenu != hMenu && (m_nFlagsB & FLAG_B_OWN_MENU) != 0 && ::IsMenu(m_hMenu))
+        ::DestroyMenu(m_hMenu);
+    m_hMenu = hMenu;
+    if (hMenu != nullptr && m_pBar != nullptr && m_pBar->GetSafeHwnd() != nullptr)
+    {
+        if (LPCTSTR lpszProfile = g_CmdManager->FindProfileForWindow(m_pBar->GetSafeHwnd()))
+            g_CmdManager->ImportMenu(lpszProfile, hMenu);
+    }
+    if (bFirstSubMenu)
+        m_nFlagsA |= FLAG_A_MENU_FIRST_SUB;
+    else
+        m_nFlagsA &= ~FLAG_A_MENU_FIRST_SUB;
+    m_dwStyle &= ~DWORD(STYLE_DISABLED);
+    if (bOwn)
+        m_nFlagsB |= FLAG_B_OWN_MENU;
+    else
+        m_nFlagsB &= ~FLAG_B_OWN_MENU;
+}
+
+HMENU CExtBarButton::GetMenu() const
+{
+    return m_hMenu;
+}
+
+bool CExtBarButton::CanTrackMenuWhenDisabled() const
+{
+    return HasMenu(false);
+}
+
+bool CExtBarButton::HasDropDownArrow() const
+{
+    return m_pBar != nullptr && HasMenu(false) && !m_pBar->IsMenuBarLike();
+}
+
+bool CExtBarButton::HasMenu(bool /*bForCustomize*/) const
+{
+    if (m_hMenu != nullptr)
+        return true;
+    if (m_pCmdNodeActive != nullptr)
+        return (m_pCmdNodeActive->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_DISPLAY_POPUP) != 0 ||
+               m_pCmdNodeActive->GetNodeCount() > 0;
+    return false;
+}
+
+bool CExtBarButton::IsMenuFirstSubMenu() const
+{
+    return (m_nFlagsA & FLAG_A_MENU_FIRST_SUB) != 0;
+}
+
+int CExtBarButton::GetDropDownSize(bool bHorizontal) const
+{
+    return m_pBar != nullptr
+               ? m_pBar->GetDropDownWidth(this, bHorizontal)
+               : ButtonPaintManager()->GetDropDownButtonExtent(const_cast<CExtBarButton*>(this), bHorizontal);
+}
+
+CSize CExtBarButton::MeasureButton(CDC& dc, int nMinCx, int nMinCy, bool bHorizontal)
+{
+    if (IsNoRotateVerticalText())
+        bHorizontal = true;
+    CSize size(nMinCx, nMinCy);
+    if ((m_dwStyle & STYLE_SEPARATOR) != 0)
+    {
+        if (bHorizontal)
+            size.cx = 6;
+        else
+            size.cy = 6;
+    }
+    else
+    {
+        if (m_pCmdNodeActive == nullptr && FindCmdItem(true) == nullptr)
+        {
+            m_size = size;
+            return size;
+        }
+        CSize sizeIcon(0, 0);
+        CExtCmdIcon* pIcon = GetIconPtr();
+        if (pIcon != nullptr && !pIcon->IsEmpty())
+        {
+            sizeIcon = pIcon->GetSize();
+            if (IsLargeIcons())
+            {
+                sizeIcon.cx *= 2;
+                sizeIcon.cy *= 2;
+            }
+            const CRect rcMargins = GetIconMargins();
+            if (bHorizontal)
+                sizeIcon += CSize(rcMargins.left + rcMargins.right, rcMargins.top + rcMargins.bottom);
+            else
+                sizeIcon += CSize(rcMargins.top + rcMargins.bottom, rcMargins.left + rcMargins.right);
+        }
+        CSize sizeContent = sizeIcon;
+        const CString sText = GetButtonText();
+        if (!sText.IsEmpty())
+        {
+            CFont* pFont = m_pBar != nullptr ? m_pBar->GetButtonFont(!bHorizontal, true, this) : nullptr;
+            HFONT hFont = pFont != nullptr ? static_cast<HFONT>(pFont->GetSafeHandle())
+                                           : static_cast<HFONT>(ButtonPaintManager()->m_FontNormal.GetSafeHandle());
+            HGDIOBJ hOldFont = ::SelectObject(dc.GetSafeHdc(), hFont);
+            CRect rcText(0, 0, GetTextWrapWidth() >= 0 ? GetTextWrapWidth() : 0, 0);
+            UINT nFormat = DT_CALCRECT | DT_SINGLELINE;
+            if (GetTextWrapWidth() >= 0)
+                nFormat = DT_CALCRECT | DT_WORDBREAK;
+            ::DrawTextA(dc.GetSafeHdc(), sText, sText.GetLength(), &rcText, nFormat);
+            ::SelectObject(dc.GetSafeHdc(), hOldFont);
+            CSize sizeText =
+                bHorizontal ? CSize(rcText.Width(), rcText.Height()) : CSize(rcText.Height(), rcText.Width());
+            const CRect rcMargins = GetTextMargins();
+            if (bHorizontal)
+                sizeText += CSize(rcMargins.left + rcMargins.right, rcMargins.top + rcMargins.bottom);
+            else
+                sizeText += CSize(rcMargins.top + rcMargins.bottom, rcMargins.right + rcMargins.left);
+            const int nPlacement = GetIconTextPlacement();
+            // Along the bar: x in a horizontal button, y in a vertical one.
+            auto along = [bHorizontal](CSize& s) -> LONG& { return bHorizontal ? s.cx : s.cy; };
+            auto across = [bHorizontal](CSize& s) -> LONG& { return bHorizontal ? s.cy : s.cx; };
+            if ((nPlacement & 3) != 1)
+            {
+                along(sizeContent) = along(sizeIcon) + along(sizeText);
+                across(sizeContent) = std::max(across(sizeIcon), across(sizeText));
+            }
+            else if ((nPlacement & 0x1C) != 8)
+            {
+                across(sizeContent) = across(sizeIcon) + across(sizeText);
+                along(sizeContent) = std::max(along(sizeIcon), along(sizeText));
+            }
+            else
+            {
+                sizeContent = CSize(0, 0);
+            }
+            if (m_pBar != nullptr && m_pBar->IsMenuBarLike())
+                along(sizeContent) += 10;
+        }
+        const CRect rcPadding = GetPadding();
+        if (bHorizontal)
+            sizeContent += CSize(rcPadding.left + rcPadding.right, rcPadding.top + rcPadding.bottom);
+        else
+            sizeContent += CSize(rcPadding.top + rcPadding.bottom, rcPadding.left + rcPadding.right);
+        size.cx = std::max(size.cx, sizeContent.cx);
+        size.cy = std::max(size.cy, sizeContent.cy);
+        SIZE adjusted = size;
+        ButtonPaintManager()->AdjustBarButtonSize(this, adjusted);
+        size = adjusted;
+    }
+    if (HasMenu(false) && (m_pBar == nullptr || !m_pBar->IsMenuBarLike()))
+    {
+        if (bHorizontal)
+            size.cx += GetDropDownSize(true);
+        else
+            size.cy += GetDropDownSize(false);
+    }
+    const CSize sizeExtra = ButtonPaintManager()->GetBarButtonExtraSize(this);
+    if (bHorizontal)
+    {
+        size.cx += sizeExtra.cx;
+        size.cy = std::max(size.cy, sizeExtra.cy);
+    }
+    else
+    {
+        size.cy += sizeExtra.cy;
+        size.cx = std::max(size.cx, sizeExtra.cx);
+    }
+    m_size = size;
+    return size;
+}
+
+CExtCmdIcon* CExtBarButton::GetIconPtr()
+{
+    if (m_pBar == nullptr || m_pBar->GetSafeHwnd() == nullptr)
+        return nullptr;
+    LPCTSTR lpszProfile = g_CmdManager->FindProfileForWindow(m_pBar->GetSafeHwnd());
+    if (lpszProfile == nullptr)
+        return nullptr;
+    if (!CExtCmdManager::IsCommandId(m_nCmdIdEffective))
+        return nullptr;
+    if (m_pCmdNodeActive != nullptr)
+    {
+        CExtCmdIcon* pIcon =
+            m_pCmdNodeActive->GetIconInToolbar(g_CmdManager->FindCommand(lpszProfile, m_nCmdIdEffective), false);
+        if (pIcon == nullptr)
+            return nullptr;
+        if ((m_pCmdNodeActive->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_TBB_AUTOCHANGE_ID) == 0)
+            return pIcon;
+    }
+    return g_CmdManager->GetCommandIcon(lpszProfile, m_nCmdIdEffective);
+}
+
+CExtCmdIcon& CExtBarButton::GetIconOrEmpty()
+{
+    static CExtCmdIcon s_emptyIcon;
+    CExtCmdIcon* pIcon = GetIconPtr();
+    return pIcon != nullptr ? *pIcon : s_emptyIcon;
+}
+
+CWnd* CExtBarButton::GetCmdTargetWnd() const
+{
+    if (m_pBar == nullptr)
+        return nullptr;
+    CWnd* pOwner = m_pBar->GetOwner();
+    return pOwner != nullptr ? pOwner : m_pBar->GetParent();
+}
+
+bool CExtBarButton::IsHorizontalText() const
+{
+    if (m_pBar == nullptr)
+        return true;
+    if (m_pBar->IsFixedHorizontal())
+        return true;
+    const DWORD dwBarStyle = m_pBar->GetBarStyle();
+    if ((dwBarStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0 || (m_nFlagsA & FLAG_A_VERT_DOCKED) == 0)
+        return true;
+    return IsNoRotateVerticalText();
+}
+
+bool CExtBarButton::IsVisibleForPaint(CDC& dc) const
+{
+    return IsVisible() && (m_dwStyle & STYLE_HIDDEN) == 0 && dc.RectVisible(&m_rc);
+}
+
+void CExtBarButton::PaintButton(CDC& dc, bool bPaintParents, bool /*bPaintChildren*/, bool /*bChildFlag*/)
+{
+    if (!IsVisibleForPaint(dc) || m_rc.IsRectEmpty())
+        return;
+    if (bPaintParents && m_pParentButton != nullptr)
+        m_pParentButton->PaintButton(dc, true, false, true);
+    const CString sText = GetButtonText();
+    CExtCmdIcon* pIcon = GetIconPtr();
+    CExtCmdIcon iconLarge;
+    if (pIcon != nullptr && !pIcon->IsEmpty() && IsLargeIcons())
+    {
+        CSize sizeIcon = pIcon->GetSize();
+        if (iconLarge.AssignResized(*pIcon, CSize(sizeIcon.cx * 2, sizeIcon.cy * 2)))
+            pIcon = &iconLarge;
+    }
+    CExtPaintManager::PushButtonPaintData data;
+    data.m_pOwner = this;
+    data.m_bHorizontal = IsHorizontalText();
+    data.m_rcButton = m_rc;
+    data.m_sText = sText;
+    data.m_pIcon = pIcon;
+    const bool bCustomize = m_pBar != nullptr && m_pBar->IsCustomizeMode();
+    bool bPushed = false;
+    bool bEnabled = true;
+    bool bHover = false;
+    bool bIndeterminate = false;
+    if (!bCustomize)
+    {
+        bPushed = IsCheckedOrTracked();
+        bEnabled = !IsDisabled();
+        bHover = IsHover();
+        const bool bTracking = CExtToolControlBar::g_bMenuTracking || CExtPopupMenuWnd::IsAnyMenuTracking();
+        if (m_pBar == nullptr || !m_pBar->KeepsHoverWhileTracking())
+        {
+            if (bTracking)
+                bHover = false;
+            else if (!bHover)
+                bHover = IsHighlighted();
+        }
+        bIndeterminate = IsIndeterminate();
+    }
+    data.m_bPushed = bPushed;
+    data.m_bEnabled = bEnabled;
+    data.m_bHover = bHover;
+    data.m_bIndeterminate = bIndeterminate;
+    data.m_bDropDown = HasDropDownArrow();
+    data.m_hFont = nullptr;
+    data.m_bFlat = !bEnabled || (!bHover && !bPushed);
+    data.m_rcContentPadding = GetPadding();
+    data.m_nIconAlign = static_cast<DWORD>(GetIconTextPlacement());
+    data.m_nTextAlign = static_cast<DWORD>(GetTextAlignment());
+    data.m_rcIconPadding = GetIconMargins();
+    data.m_rcTextMargins = GetTextMargins();
+    data.m_bWordBreak = GetTextWrapWidth() >= 0;
+    if (IsSeparatedDropDown())
+    {
+        data.m_bSplitDropDown = true;
+        data.m_bDropDownPartHover = (m_nFlagsB & FLAG_B_DROPDOWN_HOT) != 0;
+        data.m_bDropDownPartPushed = data.m_bDropDownPartHover && bPushed && !bCustomize;
+    }
+    const COLORREF clrText = QueryTextColor(dc);
+    if (clrText != COLORREF(-1))
+        data.m_clrNormalText = data.m_clrHoverText = data.m_clrPushedText = clrText;
+    data.m_bChecked = (m_dwStyle & STYLE_CHECKED) != 0;
+    if (CExtToolControlBar::g_bMenuTracking && m_pBar != nullptr && m_pBar->GetTrackingButtonIndex() >= 0 &&
+        m_pBar->GetButton(m_pBar->GetTrackingButtonIndex()) == this)
+    {
+        CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+        if (pMenu != nullptr && pMenu->GetSafeHwnd() != nullptr && pMenu->IsWindowVisible())
+        {
+            data.m_bHover = data.m_bPushed = data.m_bChecked = false;
+            data.m_bDropDownPartHover = data.m_bDropDownPartPushed = false;
+            data.m_bFlat = true;
+        }
+    }
+    ButtonPaintManager()->PaintPushButtonPart(dc, data);
+}
+
+void CExtBarButton::PaintSimple(CDC& dc)
+{
+    PaintButton(dc, false, false, false);
+}
+
+COLORREF CExtBarButton::QueryTextColor(CDC& /*dc*/) const
+{
+    return m_pBar != nullptr ? m_pBar->OnQueryButtonTextColor(this) : COLORREF(-1);
+}
+
+CExtPopupMenuWnd* CExtBarButton::CreatePopupMenu()
+{
+    return CExtPopupMenuWnd::InstantiatePopupMenu(m_pBar != nullptr ? m_pBar->GetSafeHwnd() : nullptr,
+                                                  RUNTIME_CLASS(CExtPopupMenuWnd), this);
+}
+
+UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimation)
+{
+    if (m_pBar == nullptr || m_pBar->GetSafeHwnd() == nullptr || m_pBar->IsCustomizeMode())
+        return UINT(-1);
+    if (IsDisabled() && !CanTrackMenuWhenDisabled())
+        return UINT(-1);
+    if (!HasMenu(false))
+        return UINT(-1);
+    const int nIndex = m_pBar->IndexOfButton(this);
+    if (CExtToolControlBar::g_bMenuTracking && m_pBar->GetTrackingButtonIndex() == nIndex)
+        return UINT(-1);
+    if (IsSeparatedDropDown())
+        m_nFlagsB |= FLAG_B_DROPDOWN_HOT;
+    const bool bWasTracking = CExtToolControlBar::g_bMenuTracking;
+    CExtToolControlBar::CancelAllBarsTracking();
+    CExtToolControlBar::g_bMenuTracking = bWasTracking;
+
+    CExtPopupMenuWnd* pPopup = CreatePopupMenu();
+    if (pPopup == nullptr)
+        return UINT(-1);
+    DWORD dwFlags = GetTrackPopupFlags() | 0x820;
+    if (bNoAnimation)
+        dwFlags |= 0x8000;
+    if (bSelectAny)
+        dwFlags |= 0x40;
+    CWnd* pCmdTarget = GetCmdTargetWnd();
+    HWND hWndCmdTarget = pCmdTarget != nullptr ? pCmdTarget->GetSafeHwnd() : m_pBar->GetSafeHwnd();
+    pPopup->InitPopupMenu(hWndCmdTarget);
+    // The bar learns of the menu's close (g_nMsgNotifyMenuClosed).
+    pPopup->SetOwnerBarHwnd(m_pBar->GetSafeHwnd());
+    bool bFilled = false;
+    if (m_pCmdNodeActive != nullptr)
+        bFilled = pPopup->BuildFromCommandNode(hWndCmdTarget, m_pCmdNodeActive, true);
+    else
+    {
+        HMENU hMenu = IsMenuFirstSubMenu() ? ::GetSubMenu(m_hMenu, 0) : m_hMenu;
+        bFilled = hMenu != nullptr && pPopup->UpdateFromMenu(hMenu, true, false);
+    }
+    if (!bFilled)
+    {
+        delete pPopup;
+        return UINT(-1);
+    }
+    CRect rcButton = m_rc;
+    m_pBar->ClientToScreen(&rcButton);
+    m_pBar->ClientToScreen(&point);
+    if (CExtToolControlBar::g_bMenuTrackingByKeyboard)
+        dwFlags |= 0x100;
+    m_pBar->SetTrackingButton(nIndex);
+    CExtToolControlBar::g_pTrackedMenuButton = this;
+    HWND hWndBar = m_pBar->GetSafeHwnd();
+    if (!pPopup->TrackPopupMenu(dwFlags, point.x, point.y, &rcButton))
+    {
+        CExtToolControlBar::g_pTrackedMenuButton = nullptr;
+        if (::IsWindow(hWndBar))
+            CExtToolControlBar::CancelAllBarsTracking();
+        return UINT(-1);
+    }
+    CExtToolControlBar::g_bMenuTracking = true;
+    if (::IsWindow(hWndBar))
+    {
+        m_pBar->SetTrackedPopup(pPopup);
+        m_pBar->SetTrackingButton(nIndex);
+    }
+    return UINT(-1);
+}
+
+void CExtBarButton::OnHover(CPoint point, bool bEnter, bool* pbHandled)
+{
+    if (pbHandled != nullptr)
+        *pbHandled = false;
+    if (m_pBar == nullptr || m_pBar->GetSafeHwnd() == nullptr || m_pBar->IsCustomizeMode())
+        return;
+    const bool bTracking = CExtPopupMenuWnd::IsAnyMenuTracking();
+    if (!bEnter)
+    {
+        if (!bTracking)
+            m_nFlagsB &= ~FLAG_B_DROPDOWN_HOT;
+        SetStatusBarPromptForCommand(m_pBar, kIdleMessageId);
+        return;
+    }
+    for (CExtBarButton* p = this; p != nullptr; p = p->m_pParentButton)
+    {
+        p->SetHover(true);
+        p->RedrawButton(false);
+    }
+    if (!bTracking)
+    {
+        if (IsSeparatedDropDown() && GetDropDownRect().PtInRect(point))
+            m_nFlagsB |= FLAG_B_DROPDOWN_HOT;
+        else
+            m_nFlagsB &= ~FLAG_B_DROPDOWN_HOT;
+    }
+    if (!CExtToolControlBar::g_bMenuTracking)
+    {
+        const UINT nPrompt =
+            m_pBar->IsMenuBarLike() || static_cast<int>(m_nCmdIdBasic) <= 0 ? kIdleMessageId : m_nCmdIdEffective;
+        SetStatusBarPromptForCommand(m_pBar, nPrompt);
+    }
+    else if (m_pBar->CanSwitchMenuOnHover())
+    {
+        OnTrackPopup(point, false, false);
+    }
+}
+
+void CExtBarButton::HandleClick(CPoint point, bool bDown)
+{
+    if (m_pBar == nullptr || m_pBar->GetSafeHwnd() == nullptr)
+        return;
+    if (m_pBar->OnButtonClickVeto(this, point, bDown) || m_pBar->IsCustomizeMode())
+        return;
+    const bool bInDropDown = IsSeparatedDropDown() && GetDropDownRect().PtInRect(point);
+    if (IsDisabled() && !(CanTrackMenuWhenDisabled() && bInDropDown))
+        return;
+    if (bDown)
+    {
+        const bool bWasTracked = CExtToolControlBar::g_pTrackedMenuButton == this &&
+                                 (CExtToolControlBar::g_bMenuTracking || CExtPopupMenuWnd::IsAnyMenuTracking());
+        CExtToolControlBar::CancelAllBarsTracking();
+        if (bInDropDown)
+            m_nFlagsB |= FLAG_B_DROPDOWN_HOT;
+        else
+            m_nFlagsB &= ~FLAG_B_DROPDOWN_HOT;
+        const bool bPlainPress = (IsSeparatedDropDown() && !bInDropDown) || !HasMenu(false);
+        if (bPlainPress)
+        {
+            SetStatusBarPromptForCommand(m_pBar, m_nCmdIdBasic);
+            return;
+        }
+        CExtToolControlBar::g_bMenuTrackingByKeyboard = false;
+        if (bWasTracked)
+        {
+            CExtPopupMenuWnd::CancelMenuTracking();
+            CExtToolControlBar::g_pTrackedMenuButton = nullptr;
+            return;
+        }
+        OnTrackPopup(point, false, false);
+        return;
+    }
+    SetStatusBarPromptForCommand(m_pBar, kIdleMessageId);
+    const bool bDropDownHot = (m_nFlagsB & FLAG_B_DROPDOWN_HOT) != 0;
+    m_nFlagsB &= ~FLAG_B_DROPDOWN_HOT;
+    if ((HasMenu(false) && !IsSeparatedDropDown()) || bDropDownHot)
+        return;
+    ExecuteCommand();
+}
+
+bool CExtBarButton::OnDoubleClickVeto(CPoint /*point*/)
+{
+    if (m_pBar == nullptr)
+        return false;
+    if (CExtToolControlBar::g_pTrackedMenuButton == this && CExtPopupMenuWnd::IsAnyMenuTracking())
+        CExtToolControlBar::CancelAllBarsTracking();
+    return m_pBar->OnButtonDblClick(this);
+}
+
+void CExtBarButton::ExecuteCommand()
+{
+    if (m_pBar == nullptr || m_pBar->OnButtonExecuteVeto(this))
+        return;
+    m_pBar->StopButtonAnimations();
+    if (m_pBar->OnButtonExecuteLate(this))
+        return;
+    if (static_cast<int>(m_nCmdIdBasic) <= 0 || m_pBar->GetSafeHwnd() == nullptr)
+        return;
+    if (CExtCmdItem* pCmdItem = FindCmdItem(true))
+        pCmdItem->Deliver(m_pBar, true);
+}
+
+INT_PTR CExtBarButton::GetToolTipInfo(CPoint point, TOOLINFO* pTI)
+{
+    if (!IsTipEnabled())
+        return -1;
+    const bool bInDropDown = IsSeparatedDropDown() && GetDropDownRect().PtInRect(point);
+    if (bInDropDown)
+        m_nFlagsB |= FLAG_B_DROPDOWN_HOT;
+    else
+        m_nFlagsB &= ~FLAG_B_DROPDOWN_HOT;
+    m_pBar->SetTipForDropDown(bInDropDown);
+    CExtCmdItem* pCmdItem = FindCmdItem(true);
+    if (pCmdItem == nullptr || pCmdItem->m_sTipTool.IsEmpty())
+        return -1;
+    CString sText = pCmdItem->m_sTipTool;
+    if (IsTipShortcutEnabled() && !pCmdItem->m_sAccelText.IsEmpty())
+        sText += " (" + pCmdItem->m_sAccelText + ")";
+    if (pTI != nullptr)
+    {
+        pTI->rect = m_rc;
+        pTI->uId = m_nCmdIdEffective;
+        pTI->hwnd = m_pBar->GetSafeHwnd();
+        const size_t nBytes = static_cast<size_t>(sText.GetLength()) + 1;
+        LPSTR lpszText = static_cast<LPSTR>(::malloc(nBytes));
+        if (lpszText != nullptr)
+            ::memcpy(lpszText, static_cast<LPCTSTR>(sText), nBytes);
+        pTI->lpszText = lpszText != nullptr ? lpszText : LPSTR_TEXTCALLBACKA;
+    }
+    return static_cast<INT_PTR>(m_nCmdIdEffective);
+}
+
+void CExtBarButton::OnUpdateCmdUI(CWnd* pTarget, bool bDisableIfNoHandler, int nIndex)
+{
+    if (m_pBar == nullptr)
+        return;
+    if (pTarget == nullptr)
+        pTarget = GetCmdTargetWnd();
+    if (pTarget == nullptr)
+        return;
+    if ((m_dwStyle & STYLE_SEPARATOR) != 0 || (HasMenu(false) && m_pBar->IsMenuBarLike()))
+        return;
+    CExtToolControlBar::CExtToolControlBarCmdUI state;
+    state.m_pOther = m_pBar;
+    state.m_nIndex = static_cast<UINT>(nIndex);
+    state.m_nIndexMax = static_cast<UINT>(m_pBar->GetButtonsCount());
+    state.m_nID = m_nCmdIdEffective;
+    state.DoUpdate(pTarget, bDisableIfNoHandler ? TRUE : FALSE);
+}
+
+CExtCustomizeCmdTreeNode* CExtBarButton::GetCmdNode(bool bInitial) const
+{
+    return bInitial ? m_pCmdNodeInitial : m_pCmdNodeActive;
+}
+
+void CExtBarButton::SetBasicCmdNode(CExtCustomizeCmdTreeNode* pNode)
+{
+    m_pCmdNodeInitial = pNode;
+}
+
+void CExtBarButton::SetCmdNode(CExtCustomizeCmdTreeNode* pNode)
+{
+    m_pCmdNodeActive = pNode;
+}
+
+void CExtBarButton::RedrawButton(bool bUpdateNow)
+{
+    if (m_pBar == nullptr || m_pBar->GetSafeHwnd() == nullptr || !IsVisible() || (m_dwStyle & STYLE_HIDDEN) != 0)
+        return;
+    const int nIndex = m_pBar->IndexOfButton(this);
+    if (nIndex >= 0)
+        m_pBar->InvalidateButton(nIndex);
+    else
+        m_pBar->InvalidateRect(&m_rc);
+    if (bUpdateNow)
+        m_pBar->UpdateWindow();
+}
+
+DWORD CExtBarButton::GetTrackPopupFlags() const
+{
+    if (m_pBar == nullptr)
+        return 4;
+    const DWORD dwKeyTip = m_pBar->IsKeyTipMode() ? 0x10000000 : 0;
+    if (m_pBar->m_bFixedMode)
+    {
+        const DWORD dwAlign = m_pBar->GetBarStyle() & CBRS_ALIGN_ANY;
+        if (dwAlign == CBRS_ALIGN_RIGHT)
+            return 3 + dwKeyTip;
+        if (dwAlign == CBRS_ALIGN_LEFT)
+            return 1 + dwKeyTip;
+        if (dwAlign == CBRS_ALIGN_BOTTOM)
+            return 6 + dwKeyTip;
+        return 4 + dwKeyTip;
+    }
+    switch (m_pBar->GetDockBarId())
+    {
+    case AFX_IDW_DOCKBAR_LEFT:
+        return 1 + dwKeyTip;
+    case AFX_IDW_DOCKBAR_RIGHT:
+        return 3 + dwKeyTip;
+    case AFX_IDW_DOCKBAR_BOTTOM:
+        return 6 + dwKeyTip;
+    default:
+        return 4 + dwKeyTip;
+    }
+}
+
+CObject* CExtBarButton::GetParentButton()
+{
+    return m_pParentButton;
+}
+
+void CExtBarButton::SetParentButton(CExtBarButton* pParent)
+{
+    m_pParentButton = pParent;
+}
+
+int CExtBarButton::ChildCount() const
+{
+    return static_cast<int>(m_arrChildren.size());
+}
+
+CExtBarButton* CExtBarButton::ChildGet(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < ChildCount() ? m_arrChildren[static_cast<size_t>(nIndex)] : nullptr;
+}
+
+void CExtBarButton::ChildInsert(int nIndex, CExtBarButton* pChild)
+{
+    if (pChild == nullptr)
+        return;
+    if (nIndex < 0 || nIndex > ChildCount())
+        nIndex = ChildCount();
+    m_arrChildren.insert(m_arrChildren.begin() + nIndex, pChild);
+    pChild->m_pParentButton = this;
+}
+
+int CExtBarButton::ChildRemove(int nIndex, int nCount, bool bDestroy)
+{
+    const int nHave = ChildCount();
+    if (nIndex < 0 || nIndex >= nHave || nCount == 0)
+        return 0;
+    if (nCount < 0 || nCount > nHave - nIndex)
+        nCount = nHave - nIndex;
+    for (int i = 0; i < nCount; ++i)
+    {
+        CExtBarButton* pChild = m_arrChildren[static_cast<size_t>(nIndex + i)];
+        if (bDestroy)
+            delete pChild;
+        else
+            pChild->m_pParentButton = nullptr;
+    }
+    m_arrChildren.erase(m_arrChildren.begin() + nIndex, m_arrChildren.begin() + nIndex + nCount);
+    return nCount;
+}
+
+int CExtBarButton::ChildFind(const CExtBarButton* pChild) const
+{
+    for (int i = 0; i < ChildCount(); ++i)
+    {
+        if (m_arrChildren[static_cast<size_t>(i)] == pChild)
+            return i;
+    }
+    return -1;
+}
+
+CRect CExtBarButton::GetPadding() const
+{
+    return CRect(1, 1, 1, 1);
+}
+
+int CExtBarButton::GetTextAlignment() const
+{
+    return m_nTextAlignment >= 0 ? m_nTextAlignment : 9;
+}
+
+int CExtBarButton::GetIconTextPlacement()
+{
+    if (m_nIconTextPlacement >= 0)
+        return m_nIconTextPlacement;
+    return GetButtonText().IsEmpty() ? 9 : 8;
+}
+
+CRect CExtBarButton::GetTextMargins() const
+{
+    return MetricOrDefault(m_rcTextMargins, 2);
+}
+
+CRect CExtBarButton::GetIconMargins() const
+{
+    return MetricOrDefault(m_rcIconMargins, 2);
+}
+
+int CExtBarButton::GetTextWrapWidth() const
+{
+    return m_nTextWrapWidth;
+}
+
+CObject* CExtBarButton::GetBarOrNull()
+{
+    return m_pBar;
+}
+
+bool CExtBarButton::IsButtonShown()
+{
+    return IsVisible() && (m_dwStyle & STYLE_HIDDEN) == 0;
+}
+
+int CExtBarButton::GetChildIndex(const CObject* pChild)
+{
+    return ChildFind(dynamic_cast<const CExtBarButton*>(pChild));
+}

@@ -1,0 +1,202 @@
+// CExtBarButton: one item of a tool bar: a command button with an optional
+// icon, text and drop-down menu, or a separator. The button owns no window:
+// its bar measures it, gives it a rectangle, routes the mouse, tool-tip
+// queries and command-UI updates to it, and lets it paint itself through the
+// installed paint manager. Texts and icons come from the command profile of
+// the bar's window, or from the command-tree node the button is bound to.
+#pragma once
+
+#include "framework/framework.h"
+
+#include "toolkit/base/animation.h"
+#include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/core/tab_services.h"
+
+#include <vector>
+
+class CExtCmdIcon;
+class CExtCmdItem;
+class CExtCustomizeCmdTreeNode;
+class CExtPopupMenuWnd;
+class CExtToolControlBar;
+
+class CExtBarButton : public CObject,
+                      public CExtAnimationClient,
+                      public CExtBarButtonThemeServices,
+                      public CExtBarButtonStateThemeServices
+{
+    DECLARE_DYNCREATE(CExtBarButton)
+public:
+    // Style bits (also the tool bar's index-based style operations).
+    enum : DWORD
+    {
+        STYLE_SEPARATOR = 0x00000001,
+        STYLE_CHECK_BOX = 0x00000002,
+        STYLE_CHECKED = 0x00010000,
+        STYLE_MENU_TRACKED = 0x00020000,
+        STYLE_DISABLED = 0x00040000,
+        STYLE_HIDDEN = 0x00080000,
+        STYLE_INDETERMINATE = 0x00100000,
+    };
+    // State flags A.
+    enum : BYTE
+    {
+        FLAG_A_WRAP_H = 0x01,
+        FLAG_A_WRAP_V = 0x02,
+        FLAG_A_WRAP_F = 0x04,
+        FLAG_A_VISIBLE = 0x08,
+        FLAG_A_HOVER = 0x10,
+        FLAG_A_CTRL_NOT_OWNED = 0x20,
+        FLAG_A_VERT_DOCKED = 0x40,
+        FLAG_A_MENU_FIRST_SUB = 0x80,
+    };
+    // State flags B.
+    enum : BYTE
+    {
+        FLAG_B_OWN_MENU = 0x01,
+        FLAG_B_APPEND_MDI = 0x02,
+        FLAG_B_SEPARATED_DROPDOWN = 0x04,
+        FLAG_B_AUTOCHANGE_ID = 0x08,
+        FLAG_B_DROPDOWN_HOT = 0x10,
+        FLAG_B_NO_ROTATE_TEXT = 0x20,
+        FLAG_B_CTRL_VIS_VERT = 0x40,
+        FLAG_B_HIGHLIGHT = 0x80,
+    };
+
+    explicit CExtBarButton(CExtToolControlBar* pBar = nullptr, UINT nCmdID = 0, DWORD dwStyle = 0);
+    ~CExtBarButton() override;
+
+    virtual CExtToolControlBar* GetBar() const;
+    virtual void SetBar(CExtToolControlBar* pBar);
+    virtual bool IsLargeIcons() const;
+    virtual bool IsTipEnabled() const;
+    virtual bool IsTipShortcutEnabled() const;
+    virtual UINT GetCmdID(bool bEffective = true) const;
+    // Sets the effective id, and unless bEffectiveOnly the basic id and the
+    // separator bit (set for id 0).
+    virtual void SetCmdID(UINT nCmdID, bool bEffectiveOnly = false, bool bNotify = false);
+    virtual bool IsSeparatedDropDown() const;
+    virtual void SetSeparatedDropDown(bool bOn = true);
+    virtual bool IsAutoChangeID() const;
+    virtual void SetAutoChangeID(bool bOn = true);
+    virtual bool IsNoRotateVerticalText() const;
+    virtual void SetNoRotateVerticalText(bool bOn = true);
+    virtual DWORD GetStyle() const;
+    virtual void SetStyle(DWORD dwStyle);
+    // (old | add) & ~remove; a separator loses both command ids.
+    virtual void ModifyStyle(DWORD dwAdd, DWORD dwRemove = 0);
+    virtual void OnStateChanged();
+    virtual void HighlightOn();
+    virtual void HighlightOff();
+    virtual bool IsHighlighted() const;
+    virtual void SetVertDocked(bool bVertDocked);
+    virtual bool IsWrap(int nLayoutMode) const;
+    virtual void SetWrap(int nLayoutMode, bool bWrap = true);
+    bool IsSeparator() override;
+    virtual bool IsDisabled() const;
+    virtual bool IsIndeterminate() const;
+    virtual bool IsCheckedOrTracked() const;
+    virtual void Show(bool bShow = true);
+    virtual bool IsVisible() const;
+    virtual void SetHover(bool bHover = true);
+    virtual bool IsHover() const;
+    CString GetButtonText() override;
+    virtual void SetRect(const RECT& rc);
+    void GetRect(RECT& rc) override;
+    virtual CRect GetRect() const;
+    // The drop-down strip: GetDropDownSize pixels at the right edge (left on
+    // right-to-left bars), at the bottom when laid out vertically with
+    // rotated text.
+    virtual CRect GetDropDownRect() const;
+    virtual CRect GetRectWithoutDropDown() const;
+    virtual void SetSize(const SIZE& size);
+    virtual CSize GetSize() const;
+    virtual void SetMenu(HMENU hMenu, bool bFirstSubMenu, bool bOwn);
+    virtual HMENU GetMenu() const;
+    virtual bool CanTrackMenuWhenDisabled() const;
+    virtual bool HasDropDownArrow() const;
+    virtual bool HasMenu(bool bForCustomize = false) const;
+    virtual bool IsMenuFirstSubMenu() const;
+    virtual int GetDropDownSize(bool bHorizontal) const;
+    virtual CSize MeasureButton(CDC& dc, int nMinCx, int nMinCy, bool bHorizontal);
+    virtual CExtCmdIcon* GetIconPtr();
+    virtual CWnd* GetCmdTargetWnd() const;
+    virtual bool IsHorizontalText() const;
+    virtual bool IsVisibleForPaint(CDC& dc) const;
+    virtual void PaintButton(CDC& dc, bool bPaintParents = false, bool bPaintChildren = false, bool bChildFlag = false);
+    virtual void PaintSimple(CDC& dc);
+    virtual COLORREF QueryTextColor(CDC& dc) const;
+    virtual CExtPopupMenuWnd* CreatePopupMenu();
+    // Opens the drop-down menu; always -1.
+    virtual UINT OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimation);
+    virtual void OnHover(CPoint point, bool bEnter, bool* pbHandled = nullptr);
+    virtual void HandleClick(CPoint point, bool bDown);
+    virtual bool OnDoubleClickVeto(CPoint point);
+    virtual void ExecuteCommand();
+    virtual INT_PTR GetToolTipInfo(CPoint point, TOOLINFO* pTI);
+    virtual void OnUpdateCmdUI(CWnd* pTarget, bool bDisableIfNoHandler, int nIndex);
+    virtual CExtCustomizeCmdTreeNode* GetCmdNode(bool bInitial = false) const;
+    virtual void SetBasicCmdNode(CExtCustomizeCmdTreeNode* pNode);
+    virtual void SetCmdNode(CExtCustomizeCmdTreeNode* pNode);
+    virtual void RedrawButton(bool bUpdateNow = false);
+    virtual DWORD GetTrackPopupFlags() const;
+    CObject* GetParentButton() override;
+    virtual void SetParentButton(CExtBarButton* pParent);
+    virtual int ChildCount() const;
+    virtual CExtBarButton* ChildGet(int nIndex) const;
+    virtual void ChildInsert(int nIndex, CExtBarButton* pChild);
+    virtual int ChildRemove(int nIndex, int nCount = -1, bool bDestroy = true);
+    virtual int ChildFind(const CExtBarButton* pChild) const;
+    virtual CRect GetPadding() const;
+    virtual int GetTextAlignment() const;
+    virtual int GetIconTextPlacement();
+    virtual CRect GetTextMargins() const;
+    virtual CRect GetIconMargins() const;
+    virtual int GetTextWrapWidth() const;
+
+    bool IsEnabled() const { return !IsDisabled(); }
+    static CExtToolControlBar* GetBarOrNull(const CExtBarButton* pButton)
+    {
+        return pButton != nullptr ? pButton->m_pBar : nullptr;
+    }
+    CExtCustomizeCmdTreeNode* GetCommandNode(bool bInitial = false) const { return GetCmdNode(bInitial); }
+    // GetIconPtr, or a process-wide empty icon.
+    CExtCmdIcon& GetIconOrEmpty();
+
+    // CExtBarButtonThemeServices and CExtBarButtonStateThemeServices.
+    CObject* GetBarOrNull() override;
+    CExtCmdIcon* GetCmdIcon() override { return GetIconPtr(); }
+    bool HasDropDown() override { return HasMenu(false); }
+    bool IsButtonShown() override;
+    int GetChildCount() override { return ChildCount(); }
+    CObject* GetChildAt(int nIndex) override { return ChildGet(nIndex); }
+    int GetChildIndex(const CObject* pChild) override;
+    bool IsButtonEnabled() override { return IsEnabled(); }
+    bool IsButtonHovered() override { return IsHover(); }
+    bool IsButtonPressed() override { return IsCheckedOrTracked(); }
+
+protected:
+    // The command item of the effective id in the profile of the bar's window.
+    CExtCmdItem* FindCmdItem(bool bEffective = true) const;
+
+    CExtToolControlBar* m_pBar;
+    CExtBarButton* m_pParentButton;
+    std::vector<CExtBarButton*> m_arrChildren;
+    UINT m_nCmdIdBasic;
+    UINT m_nCmdIdEffective;
+    DWORD m_dwStyle;
+    CSize m_size;
+    CRect m_rc;
+    BYTE m_nFlagsA;
+    BYTE m_nFlagsB;
+    BYTE m_nFlagsC;
+    int m_nIconTextPlacement;
+    int m_nTextAlignment;
+    CRect m_rcIconMargins;
+    CRect m_rcTextMargins;
+    int m_nTextWrapWidth;
+    CExtCustomizeCmdTreeNode* m_pCmdNodeInitial;
+    CExtCustomizeCmdTreeNode* m_pCmdNodeActive;
+    HWND m_hWndCtrl;
+    HMENU m_hMenu;
+};

@@ -1,0 +1,1121 @@
+#include "toolkit/toolbar/tool_control_bar.h"
+
+#include "toolkit/base/cmd_item.h"
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/frame/frame_messages.h"
+#include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/toolbar/toolbar_messages.h"
+
+#include <algorithm>
+#include <cmath>
+
+IMPLEMENT_DYNCREATE(CExtToolControlBar, CExtControlBar)
+IMPLEMENT_DYNCREATE(CExtBarContentExpandButton, CExtBarButton)
+
+const UINT CExtToolControlBar::g_nMsgTrackButtonMenu = ::RegisterWindowMessageA(ext_msg_name::kToolBarTrackButtonMenu);
+const UINT CExtToolControlBar::g_nMsgContinueTrackMenu =
+    ::RegisterWindowMessageA(ext_msg_name::kToolControlBarContinueTrackMenu);
+bool CExtToolControlBar::g_bMenuTracking = false;
+bool CExtToolControlBar::g_bMenuTrackingByKeyboard = false;
+CExtBarButton* CExtToolControlBar::g_pTrackedMenuButton = nullptr;
+bool CExtToolControlBar::g_bLargeIcons = false;
+bool CExtToolControlBar::g_bShowScreenTips = true;
+bool CExtToolControlBar::g_bShowShortcutInTips = false;
+bool CExtToolControlBar::g_bToggleDockingOnEmptyDblClick = false;
+
+namespace {
+constexpr UINT_PTR kHoverTimerId = 9950;
+constexpr UINT kHoverTimerPeriod = 100;
+constexpr int kNoPoint = 0x7FFF;
+
+CExtPaintManager* BarPaintManager()
+{
+    return g_PaintManager.CurrentPaintManager();
+}
+} // namespace
+
+// ---- command UI -------------------------------------------------------------
+
+void CExtToolControlBar::CExtToolControlBarCmdUI::Enable(BOOL bOn)
+{
+    m_bEnableChanged = TRUE;
+    auto* pBar = static_cast<CExtToolControlBar*>(m_pOther);
+    const int nIndex = static_cast<int>(m_nIndex);
+    if (pBar == nullptr || pBar->IsChevronAt(nIndex))
+        return;
+    DWORD dwStyle = pBar->GetButtonStyle(nIndex);
+    if (bOn)
+        dwStyle &= ~DWORD(CExtBarButton::STYLE_DISABLED);
+    else
+        dwStyle |= CExtBarButton::STYLE_DISABLED;
+    pBar->SetButtonStyle(nIndex, dwStyle);
+}
+
+void CExtToolControlBar::CExtToolControlBarCmdUI::SetCheck(int nCheck)
+{
+    auto* pBar = static_cast<CExtToolControlBar*>(m_pOther);
+    const int nIndex = static_cast<int>(m_nIndex);
+    if (pBar == nullptr || pBar->IsChevronAt(nIndex))
+        return;
+    DWORD dwStyle =
+        pBar->GetButtonStyle(nIndex) & ~DWORD(CExtBarButton::STYLE_CHECKED | CExtBarButton::STYLE_INDETERMINATE);
+    dwStyle |= CExtBarButton::STYLE_CHECK_BOX;
+    if (nCheck == 1)
+        dwStyle |= CExtBarButton::STYLE_CHECKED;
+    else if (nCheck == 2)
+        dwStyle |= CExtBarButton::STYLE_INDETERMINATE;
+    pBar->SetButtonStyle(nIndex, dwStyle);
+}
+
+void CExtToolControlBar::CExtToolControlBarCmdUI::SetRadio(BOOL bOn)
+{
+    SetCheck(bOn ? 1 : 0);
+}
+
+void CExtToolControlBar::CExtToolControlBarCmdUI::SetText(LPCTSTR /*lpszText*/) {}
+
+// ---- construction -------------------------------------------------------------
+
+CExtToolControlBar::CExtToolControlBar()
+    : m_pChevron(nullptr), m_nBarFlags(BAR_FLAG_CHEVRON_MENU_EXTRAS), m_nInputFlags(0), m_ptLastMouse(-32767, -32767),
+      m_nSizingFlags(g_bToggleDockingOnEmptyDblClick ? 0x04 : 0), m_nTrackingIndex(-1), m_nPressedIndex(-1),
+      m_nHoverIndex(-1), m_nNesting(0), m_nCustomizeFlags(0x02), m_pTrackedPopup(nullptr)
+{
+    m_cxLeftBorder = 1;
+    m_cxRightBorder = 1;
+    m_cyTopBorder = 0;
+    m_cyBottomBorder = 0;
+    m_nCaptionExtentHorz = 10;
+    m_nCaptionExtentVert = 8;
+    m_bFixedSize = true;
+    m_bCaptionAlwaysOnTop = false;
+    m_bRepositionClient = false;
+    m_bCustomizable = true;
+}
+
+CExtToolControlBar::~CExtToolControlBar()
+{
+    RemoveAllButtons();
+}
+
+// ---- buttons ------------------------------------------------------------------
+
+int CExtToolControlBar::GetDropDownWidth(const CExtBarButton* pButton, bool bHorizontal)
+{
+    return BarPaintManager()->GetDropDownButtonExtent(const_cast<CExtBarButton*>(pButton), bHorizontal);
+}
+
+void CExtToolControlBar::RemoveAllButtons()
+{
+    for (CExtBarButton* pButton : m_arrButtons)
+    {
+        if (g_pTrackedMenuButton == pButton)
+            g_pTrackedMenuButton = nullptr;
+        pButton->SetAnimationSite(nullptr);
+        delete pButton;
+    }
+    m_arrButtons.clear();
+    m_pChevron = nullptr;
+    m_nTrackingIndex = m_nPressedIndex = m_nHoverIndex = -1;
+}
+
+int CExtToolControlBar::GetButtonsCount() const
+{
+    return static_cast<int>(m_arrButtons.size());
+}
+
+void CExtToolControlBar::RedrawBar()
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
+    Invalidate();
+    UpdateWindow();
+}
+
+bool CExtToolControlBar::LoadToolBar(UINT nResourceID)
+{
+    LPCTSTR lpszProfile = GetSafeHwnd() != nullptr ? g_CmdManager->FindProfileForWindow(GetSafeHwnd()) : nullptr;
+    if (lpszProfile == nullptr)
+        return false;
+    UINT* pIds = nullptr;
+    int nCount = 0;
+    if (!g_CmdManager->ImportToolbarResourceById(lpszProfile, nResourceID, &pIds, &nCount))
+        return false;
+    const bool bResult = SetButtonsFromIds(pIds, nCount);
+    delete[] pIds;
+    return bResult;
+}
+
+bool CExtToolControlBar::InsertButtonById(int nIndex, UINT nCmdID, bool bRelayout)
+{
+    if (nIndex > GetButtonsCount())
+        return false;
+    CExtBarButton* pButton = CreateButton(nCmdID, 0);
+    if (pButton == nullptr)
+        return false;
+    if (!InsertButton(nIndex, pButton, bRelayout))
+    {
+        delete pButton;
+        return false;
+    }
+    return true;
+}
+
+bool CExtToolControlBar::InsertButton(int nIndex, CExtBarButton* pButton, bool bRelayout)
+{
+    const int nCount = GetButtonsCount();
+    if (pButton == nullptr || IndexOfButton(pButton) >= 0)
+        return false;
+    if (nIndex < 0)
+        nIndex = nCount;
+    if (nIndex > nCount)
+        return false;
+    if (nIndex == nCount && nCount > 0 && IsChevronAt(nCount - 1))
+        --nIndex;
+    m_arrButtons.insert(m_arrButtons.begin() + nIndex, pButton);
+    pButton->SetBar(this);
+    if (bRelayout)
+        OnSystemSettingsChanged();
+    return true;
+}
+
+bool CExtToolControlBar::RemoveButton(int nIndex, bool bRelayout)
+{
+    CExtBarButton* pButton = GetButton(nIndex);
+    if (pButton == nullptr || IsChevronAt(nIndex))
+        return false;
+    m_arrButtons.erase(m_arrButtons.begin() + nIndex);
+    for (int i = pButton->ChildCount() - 1; i >= 0; --i)
+    {
+        const int nChildIndex = IndexOfButton(pButton->ChildGet(i));
+        if (nChildIndex >= 0)
+            RemoveButton(nChildIndex, false);
+    }
+    if (g_pTrackedMenuButton == pButton)
+        g_pTrackedMenuButton = nullptr;
+    pButton->SetAnimationSite(nullptr);
+    delete pButton;
+    m_nPressedIndex = m_nHoverIndex = m_nTrackingIndex = -1;
+    if (bRelayout)
+        OnSystemSettingsChanged();
+    return true;
+}
+
+bool CExtToolControlBar::CanCustomizeButton(const CExtBarButton* /*pButton*/) const
+{
+    return true;
+}
+
+bool CExtToolControlBar::SetButtonsFromIds(const UINT* pIds, int nCount)
+{
+    RemoveAllButtons();
+    if (nCount < 0 || (nCount > 0 && pIds == nullptr))
+        return false;
+    const bool bReverse = IsRightToLeftLayout();
+    for (int i = 0; i < nCount; ++i)
+    {
+        const UINT nCmdID = pIds[bReverse ? nCount - 1 - i : i];
+        CExtBarButton* pButton = CreateButton(nCmdID, 0);
+        if (pButton == nullptr)
+            return false;
+        m_arrButtons.push_back(pButton);
+    }
+    if (CExtBarContentExpandButton* pChevron = CreateContentExpandButton())
+    {
+        m_arrButtons.push_back(pChevron);
+        m_pChevron = pChevron;
+    }
+    OnSystemSettingsChanged();
+    return true;
+}
+
+bool CExtToolControlBar::GetButtonRect(int nIndex, RECT* pRect) const
+{
+    if (pRect == nullptr)
+        return false;
+    CExtBarButton* pButton = GetButton(nIndex);
+    if (pButton == nullptr)
+    {
+        ::SetRectEmpty(pRect);
+        return false;
+    }
+    *pRect = pButton->GetRect();
+    return true;
+}
+
+bool CExtToolControlBar::IsKeyTipMode() const
+{
+    return (m_nBarFlags & BAR_FLAG_KEY_TIP_MODE) != 0;
+}
+
+void CExtToolControlBar::SetKeyTipMode(bool bOn)
+{
+    if (bOn && (m_nBarFlags & BAR_FLAG_KEY_TIPS_SUPPORTED) != 0)
+        m_nBarFlags |= BAR_FLAG_KEY_TIP_MODE;
+    else
+        m_nBarFlags &= ~BAR_FLAG_KEY_TIP_MODE;
+}
+
+CExtCustomizeCmdKeyTip& CExtToolControlBar::GetKeyTipHolder()
+{
+    return m_keyTipHolder;
+}
+
+void CExtToolControlBar::SetKeyTipHolder(const CExtCustomizeCmdKeyTip& holder)
+{
+    m_keyTipHolder = holder;
+}
+
+bool CExtToolControlBar::IsLargeIcons() const
+{
+    return g_bLargeIcons;
+}
+
+bool CExtToolControlBar::IsScreenTipEnabled() const
+{
+    return g_bShowScreenTips;
+}
+
+bool CExtToolControlBar::IsShortcutInTipsEnabled() const
+{
+    return g_bShowShortcutInTips;
+}
+
+CExtBarButton* CExtToolControlBar::CreateButton(UINT nCmdID, DWORD dwStyle)
+{
+    return new CExtBarButton(this, nCmdID, dwStyle);
+}
+
+CExtBarContentExpandButton* CExtToolControlBar::CreateContentExpandButton()
+{
+    if (IsFixedHorizontal())
+        return nullptr;
+    return new CExtBarContentExpandButton(this);
+}
+
+COLORREF CExtToolControlBar::OnQueryButtonTextColor(const CExtBarButton* /*pButton*/) const
+{
+    return COLORREF(-1);
+}
+
+bool CExtToolControlBar::OnButtonClickVeto(CExtBarButton* /*pButton*/, CPoint /*point*/, bool /*bDown*/)
+{
+    return false;
+}
+
+bool CExtToolControlBar::OnButtonRClick(CExtBarButton* /*pButton*/, CPoint /*point*/)
+{
+    return false;
+}
+
+bool CExtToolControlBar::OnButtonDblClick(CExtBarButton* /*pButton*/)
+{
+    return false;
+}
+
+bool CExtToolControlBar::OnButtonExecuteVeto(CExtBarButton* /*pButton*/)
+{
+    return false;
+}
+
+bool CExtToolControlBar::OnButtonExecuteLate(CExtBarButton* /*pButton*/)
+{
+    return false;
+}
+
+CExtBarButton* CExtToolControlBar::GetButton(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetButtonsCount() ? m_arrButtons[static_cast<size_t>(nIndex)] : nullptr;
+}
+
+void CExtToolControlBar::InvalidateButton(int nIndex)
+{
+    CExtBarButton* pButton = GetButton(nIndex);
+    if (pButton == nullptr || GetSafeHwnd() == nullptr)
+        return;
+    CRect rc = pButton->GetRect();
+    if (IsChevronAt(nIndex))
+        rc.InflateRect(2, 2);
+    InvalidateRect(&rc);
+}
+
+void CExtToolControlBar::UpdateButtonCmdUI(int nIndex)
+{
+    CExtBarButton* pButton = GetButton(nIndex);
+    if (pButton == nullptr || GetSafeHwnd() == nullptr)
+        return;
+    CWnd* pTarget = GetOwner();
+    if (pTarget == nullptr)
+        pTarget = GetParentFrame();
+    if (pTarget != nullptr)
+        pButton->OnUpdateCmdUI(pTarget, true, nIndex);
+}
+
+void CExtToolControlBar::ResolvePoint(POINT& point) const
+{
+    if (point.x < 0 || point.y < 0)
+    {
+        if (!::GetCursorPos(&point) || GetSafeHwnd() == nullptr)
+        {
+            point.x = point.y = kNoPoint;
+            return;
+        }
+        ::ScreenToClient(GetSafeHwnd(), &point);
+    }
+}
+
+void CExtToolControlBar::UpdateHover(int x, int y, bool /*bForce*/)
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
+    POINT point = {x, y};
+    ResolvePoint(point);
+    int nNewHover = -1;
+    if (point.x != kNoPoint || point.y != kNoPoint)
+    {
+        const int nHit = HitTestEx(point.x, point.y, 0, 0, false);
+        if (nHit >= 0 && !GetButton(nHit)->IsSeparator())
+            nNewHover = nHit;
+    }
+    if (nNewHover == m_nHoverIndex)
+        return;
+    const int nOld = m_nHoverIndex;
+    m_nHoverIndex = nNewHover;
+    if (CExtBarButton* pOld = GetButton(nOld))
+    {
+        pOld->SetHover(false);
+        pOld->OnHover(point, false);
+        InvalidateButton(nOld);
+    }
+    if (CExtBarButton* pNew = GetButton(nNewHover))
+    {
+        pNew->OnHover(point, true);
+        InvalidateButton(nNewHover);
+        SetTimer(kHoverTimerId, kHoverTimerPeriod, nullptr);
+    }
+}
+
+bool CExtToolControlBar::IsRightToLeftLayout() const
+{
+    return false;
+}
+
+void CExtToolControlBar::RecalcButtonsLayout()
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int nLayoutMode = GetLayoutMode();
+    const bool bHorizontal = nLayoutMode != 1;
+    const CSize sizeDefault = GetDefaultButtonSize();
+    CClientDC dc(this);
+    int nPos = 0;
+    int nThickness = bHorizontal ? sizeDefault.cy : sizeDefault.cx;
+    std::vector<CSize> sizes(m_arrButtons.size());
+    for (size_t i = 0; i < m_arrButtons.size(); ++i)
+    {
+        CExtBarButton* pButton = m_arrButtons[i];
+        if ((pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
+            continue;
+        sizes[i] =
+            pButton->MeasureButton(dc, bHorizontal ? 0 : sizeDefault.cx, bHorizontal ? sizeDefault.cy : 0, bHorizontal);
+        nThickness = std::max(nThickness, static_cast<int>(bHorizontal ? sizes[i].cy : sizes[i].cx));
+    }
+    if (m_pChevron != nullptr)
+        m_pChevron->m_arrHiddenButtons.clear();
+    for (size_t i = 0; i < m_arrButtons.size(); ++i)
+    {
+        CExtBarButton* pButton = m_arrButtons[i];
+        pButton->SetVertDocked(!bHorizontal);
+        pButton->SetWrap(nLayoutMode, false);
+        if ((pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
+        {
+            pButton->Show(false);
+            continue;
+        }
+        pButton->Show(true);
+        const int nLength = bHorizontal ? sizes[i].cx : sizes[i].cy;
+        CRect rc =
+            bHorizontal
+                ? CRect(rcClient.left + nPos, rcClient.top, rcClient.left + nPos + nLength, rcClient.top + nThickness)
+                : CRect(rcClient.left, rcClient.top + nPos, rcClient.left + nThickness, rcClient.top + nPos + nLength);
+        pButton->SetRect(rc);
+        nPos += nLength;
+    }
+}
+
+CSize CExtToolControlBar::GetDefaultButtonSize() const
+{
+    return CSize(23, 22);
+}
+
+bool CExtToolControlBar::QueryChevronMenuStyle() const
+{
+    return true;
+}
+
+void CExtToolControlBar::UpdateAllCtrls() {}
+
+bool CExtToolControlBar::IsCustomizeDockedMode()
+{
+    return !m_bFixedMode && m_pDockSite != nullptr && !IsFixedHorizontal() && !IsFloating() && IsCustomizeMode();
+}
+
+bool CExtToolControlBar::IsMenuBarLike() const
+{
+    return false;
+}
+
+bool CExtToolControlBar::KeepsHoverWhileTracking() const
+{
+    return false;
+}
+
+CFont* CExtToolControlBar::GetButtonFont(bool bVertical, bool bWanted, const CExtBarButton* /*pButton*/)
+{
+    if (!bWanted)
+        return nullptr;
+    CExtPaintManager* pPM = BarPaintManager();
+    HFONT hFont = pPM->GetToolBarFont(bVertical, this);
+    if (hFont != nullptr)
+        return CFont::FromHandle(hFont);
+    return &pPM->m_FontNormal;
+}
+
+int CExtToolControlBar::HitTest(int x, int y) const
+{
+    return HitTestEx(x, y, 0, CExtBarButton::STYLE_SEPARATOR, false);
+}
+
+bool CExtToolControlBar::CanSwitchMenuOnHover() const
+{
+    return true;
+}
+
+// ---- index operations -------------------------------------------------------
+
+DWORD CExtToolControlBar::GetButtonStyle(int nIndex) const
+{
+    CExtBarButton* pButton = GetButton(nIndex);
+    return pButton != nullptr ? pButton->GetStyle() : 0;
+}
+
+void CExtToolControlBar::SetButtonStyle(int nIndex, DWORD dwStyle)
+{
+    CExtBarButton* pButton = GetButton(nIndex);
+    if (pButton == nullptr || pButton->GetStyle() == dwStyle)
+        return;
+    pButton->SetStyle(dwStyle);
+    InvalidateButton(nIndex);
+}
+
+bool CExtToolControlBar::IsChevronAt(int nIndex) const
+{
+    CExtBarButton* pButton = GetButton(nIndex);
+    return pButton != nullptr && pButton == m_pChevron;
+}
+
+int CExtToolControlBar::FindButtonIndexByCommand(UINT nCmdID) const
+{
+    for (int i = 0; i < GetButtonsCount(); ++i)
+    {
+        if (m_arrButtons[static_cast<size_t>(i)]->GetCmdID(false) == nCmdID)
+            return i;
+    }
+    return -1;
+}
+
+int CExtToolControlBar::IndexOfButton(const CExtBarButton* pButton) const
+{
+    if (pButton == nullptr)
+        return -1;
+    for (int i = 0; i < GetButtonsCount(); ++i)
+    {
+        if (m_arrButtons[static_cast<size_t>(i)] == pButton)
+            return i;
+    }
+    return -1;
+}
+
+void CExtToolControlBar::CancelAllBarsTracking()
+{
+    g_bMenuTracking = false;
+    for (CExtControlBar* pBar : CExtControlBar::GetAllBars())
+    {
+        auto* pToolBar = dynamic_cast<CExtToolControlBar*>(pBar);
+        if (pToolBar != nullptr && pToolBar->GetSafeHwnd() != nullptr)
+            pToolBar->SetTrackingButton(-1);
+    }
+    if (CExtPopupMenuWnd::IsAnyMenuTracking())
+        CExtPopupMenuWnd::CancelMenuTracking();
+}
+
+void CExtToolControlBar::SetTrackingButton(int nIndex)
+{
+    if (GetSafeHwnd() == nullptr || nIndex == m_nTrackingIndex)
+        return;
+    if (CExtBarButton* pOld = GetButton(m_nTrackingIndex))
+    {
+        pOld->ModifyStyle(0, CExtBarButton::STYLE_CHECKED | CExtBarButton::STYLE_MENU_TRACKED |
+                                 CExtBarButton::STYLE_INDETERMINATE);
+        pOld->HighlightOff();
+        InvalidateButton(m_nTrackingIndex);
+    }
+    m_nTrackingIndex = -1;
+    if (CExtBarButton* pNew = GetButton(nIndex))
+    {
+        pNew->ModifyStyle(CExtBarButton::STYLE_MENU_TRACKED,
+                          CExtBarButton::STYLE_CHECKED | CExtBarButton::STYLE_INDETERMINATE);
+        pNew->HighlightOn();
+        m_nTrackingIndex = nIndex;
+        InvalidateButton(nIndex);
+    }
+}
+
+int CExtToolControlBar::GetLayoutMode() const
+{
+    if (m_bFixedMode || GetSafeHwnd() == nullptr || IsFloating())
+        return 2;
+    return IsDockedVertically() ? 1 : 0;
+}
+
+int CExtToolControlBar::HitTestEx(int x, int y, DWORD dwRequiredStyle, DWORD dwExcludedStyle, bool bNearest) const
+{
+    if (GetSafeHwnd() == nullptr)
+        return -1;
+    const CPoint point(x, y);
+    if (!bNearest && ::GetCapture() == GetSafeHwnd())
+    {
+        CPoint ptScreen = point;
+        ClientToScreen(&ptScreen);
+        if (::WindowFromPoint(ptScreen) != GetSafeHwnd())
+            return -1;
+    }
+    const bool bAcrossIsY = (GetBarStyle() & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
+    int nBest = -1;
+    int nBestDistance = 0x7FFF;
+    bool bBestAcross = false;
+    for (int i = 0; i < GetButtonsCount(); ++i)
+    {
+        CExtBarButton* pButton = m_arrButtons[static_cast<size_t>(i)];
+        const DWORD dwStyle = pButton->GetStyle();
+        if (!pButton->IsVisible() || (dwStyle & CExtBarButton::STYLE_HIDDEN) != 0)
+            continue;
+        if ((dwStyle & CExtBarButton::STYLE_SEPARATOR) != 0 && i + 1 < GetButtonsCount() &&
+            (m_arrButtons[static_cast<size_t>(i + 1)]->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
+            continue;
+        if ((dwStyle & dwRequiredStyle) != dwRequiredStyle || (dwStyle & dwExcludedStyle) != 0)
+            continue;
+        const CRect rc = pButton->GetRect();
+        if (rc.PtInRect(point))
+            return i;
+        if (!bNearest)
+            continue;
+        const bool bAcross = bAcrossIsY ? (y >= rc.top && y <= rc.bottom) : (x >= rc.left && x <= rc.right);
+        const int dx = x - (rc.left + rc.right) / 2;
+        const int dy = y - (rc.top + rc.bottom) / 2;
+        const int nDistance = static_cast<int>(std::sqrt(double(dx) * dx + double(dy) * dy));
+        if (bAcross && !bBestAcross)
+        {
+            nBest = i;
+            nBestDistance = nDistance;
+            bBestAcross = true;
+            continue;
+        }
+        if (bAcross == bBestAcross && nDistance < nBestDistance)
+        {
+            nBest = i;
+            nBestDistance = nDistance;
+        }
+    }
+    return nBest;
+}
+
+void CExtToolControlBar::SetTipForDropDown(bool bOn)
+{
+    if (bOn)
+        m_nInputFlags |= 0x01;
+    else
+        m_nInputFlags &= ~0x01;
+}
+
+UINT CExtToolControlBar::GetDockBarId() const
+{
+    return m_pDockBar != nullptr ? static_cast<UINT>(m_pDockBar->GetDlgCtrlID()) : 0;
+}
+
+void CExtToolControlBar::StopButtonAnimations()
+{
+    for (INT_PTR i = 0; i < GetClientCount(); ++i)
+    {
+        if (CExtAnimationClient* pClient = GetClientAt(i))
+            StopClientAnimation(pClient);
+    }
+}
+
+// ---- framework overrides ----------------------------------------------------
+
+INT_PTR CExtToolControlBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
+{
+    if (!IsScreenTipEnabled() || g_bMenuTracking || CExtPopupMenuWnd::IsAnyMenuTracking() || m_bSuppressTips)
+        return -1;
+    const int nIndex = HitTest(point.x, point.y);
+    CExtBarButton* pButton = GetButton(nIndex);
+    if (pButton != nullptr)
+    {
+        const INT_PTR nHit = pButton->GetToolTipInfo(point, pTI);
+        if (nHit != -1)
+            return nHit;
+    }
+    return CExtControlBar::OnToolHitTest(point, pTI);
+}
+
+CSize CExtToolControlBar::CalcFixedLayout(BOOL /*bStretch*/, BOOL bHorz)
+{
+    const CSize sizeDefault = GetDefaultButtonSize();
+    int nLength = 0;
+    int nThickness = bHorz ? sizeDefault.cy : sizeDefault.cx;
+    if (GetSafeHwnd() != nullptr)
+    {
+        CClientDC dc(this);
+        for (CExtBarButton* pButton : m_arrButtons)
+        {
+            if ((pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
+                continue;
+            const CSize size =
+                pButton->MeasureButton(dc, bHorz ? 0 : sizeDefault.cx, bHorz ? sizeDefault.cy : 0, bHorz != FALSE);
+            nLength += bHorz ? size.cx : size.cy;
+            nThickness = std::max(nThickness, static_cast<int>(bHorz ? size.cy : size.cx));
+        }
+    }
+    CRect rcBorders = GetBorders();
+    CSize size = bHorz ? CSize(nLength, nThickness) : CSize(nThickness, nLength);
+    size.cx += rcBorders.left + rcBorders.right;
+    size.cy += rcBorders.top + rcBorders.bottom;
+    return size;
+}
+
+CSize CExtToolControlBar::CalcDynamicLayout(int /*nLength*/, DWORD nMode)
+{
+    return CalcFixedLayout(FALSE, (nMode & LM_HORZ) != 0);
+}
+
+void CExtToolControlBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    CWnd* pUpdateTarget = pTarget;
+    if (m_bFixedMode)
+    {
+        if (pTarget != nullptr && pTarget->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            return;
+        pUpdateTarget = GetOwner();
+        if (pUpdateTarget == nullptr)
+            pUpdateTarget = GetParent();
+        if (pUpdateTarget == nullptr)
+            return;
+    }
+    else
+    {
+        CExtControlBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
+        if (CExtControlBar::GetDraggedBar() != nullptr || pTarget == nullptr)
+            return;
+    }
+    if (!IsWindowVisible() && !m_bUpdateCmdUIWhenHidden)
+        return;
+    for (int i = 0; i < GetButtonsCount(); ++i)
+        m_arrButtons[static_cast<size_t>(i)]->OnUpdateCmdUI(pUpdateTarget, bDisableIfNoHndler != FALSE, i);
+}
+
+void CExtToolControlBar::DoPaint(CDC* pDC)
+{
+    if (pDC == nullptr)
+        return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    CDC dcMem;
+    CBitmap bmpMem;
+    CDC* pPaintDC = pDC;
+    CBitmap* pOldBitmap = nullptr;
+    if (dcMem.CreateCompatibleDC(pDC) && bmpMem.CreateCompatibleBitmap(pDC, rcClient.Width(), rcClient.Height()))
+    {
+        pOldBitmap = dcMem.SelectObject(&bmpMem);
+        pPaintDC = &dcMem;
+    }
+    CExtPaintManager* pPM = BarPaintManager();
+    PaintClientBackground(*pPaintDC);
+    pPaintDC->SetBkMode(TRANSPARENT);
+    CFont* pOldFont = pPaintDC->SelectObject(&pPM->m_FontNormal);
+    const int nLayoutMode = GetLayoutMode();
+    const bool bHorizontal = nLayoutMode != 1;
+    for (int i = 0; i < GetButtonsCount(); ++i)
+    {
+        CExtBarButton* pButton = m_arrButtons[static_cast<size_t>(i)];
+        if (!pButton->IsVisible() || (pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
+            continue;
+        const CRect rc = pButton->GetRect();
+        if (!pPaintDC->RectVisible(&rc))
+            continue;
+        if (pButton->IsSeparator())
+        {
+            if (i + 1 < GetButtonsCount() &&
+                (m_arrButtons[static_cast<size_t>(i + 1)]->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
+                continue;
+            CRect rcSeparator = rc;
+            if (bHorizontal)
+                rcSeparator.DeflateRect(0, 2);
+            else
+                rcSeparator.DeflateRect(2, 0);
+            pPM->PaintSeparator(*pPaintDC, rcSeparator, !bHorizontal, true, this);
+            continue;
+        }
+        pButton->PaintSimple(*pPaintDC);
+    }
+    pPaintDC->SelectObject(pOldFont);
+    if (pPaintDC != pDC)
+    {
+        pDC->BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &dcMem, 0, 0, SRCCOPY);
+        dcMem.SelectObject(pOldBitmap);
+    }
+}
+
+void CExtToolControlBar::OnSystemSettingsChanged()
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
+    CExtControlBar::OnSystemSettingsChanged();
+    RecalcButtonsLayout();
+    Invalidate(TRUE);
+    if (m_bFixedMode)
+        UpdateWindow();
+}
+
+bool CExtToolControlBar::IsSingleOnRow() const
+{
+    return (m_nSizingFlags & 0x01) != 0;
+}
+
+bool CExtToolControlBar::IsResizingWithContent() const
+{
+    return true;
+}
+
+bool CExtToolControlBar::CanTabWith(CExtControlBar* /*pBar*/) const
+{
+    return false;
+}
+
+// ---- input ----------------------------------------------------------------------
+
+void CExtToolControlBar::OnButtonPress(CPoint point)
+{
+    FocusOwnerWindow();
+    m_nPressedIndex = HitTest(point.x, point.y);
+    CExtBarButton* pButton = GetButton(m_nPressedIndex);
+    if (pButton == nullptr)
+    {
+        m_nPressedIndex = -1;
+        SendMessage(WM_CANCELMODE);
+        return;
+    }
+    const int nIndex = m_nPressedIndex;
+    UpdateButtonCmdUI(nIndex);
+    if (nIndex == m_nTrackingIndex && (g_bMenuTracking || CExtPopupMenuWnd::IsAnyMenuTracking()))
+    {
+        m_nPressedIndex = -1;
+        pButton->HandleClick(point, true);
+        return;
+    }
+    if (pButton->IsDisabled() && !pButton->CanTrackMenuWhenDisabled())
+    {
+        m_nPressedIndex = -1;
+        return;
+    }
+    pButton->ModifyStyle(CExtBarButton::STYLE_MENU_TRACKED, 0);
+    pButton->HighlightOn();
+    InvalidateButton(nIndex);
+    HWND hWnd = GetSafeHwnd();
+    pButton->HandleClick(point, true);
+    if (!::IsWindow(hWnd) || g_bMenuTracking || IndexOfButton(pButton) != nIndex)
+    {
+        if (::IsWindow(hWnd))
+            m_nPressedIndex = -1;
+        return;
+    }
+    CExtMouseCaptureSink::SetCapture(hWnd);
+}
+
+void CExtToolControlBar::OnButtonRelease(CPoint point)
+{
+    POINT pt = point;
+    ResolvePoint(pt);
+    point = pt;
+    HWND hWnd = GetSafeHwnd();
+    if (m_nPressedIndex >= 0)
+    {
+        const int nIndex = m_nPressedIndex;
+        CExtBarButton* pButton = GetButton(nIndex);
+        m_nPressedIndex = -1;
+        if (pButton != nullptr)
+        {
+            if (pButton->IsHighlighted())
+            {
+                pButton->HighlightOff();
+                InvalidateButton(nIndex);
+            }
+            DWORD dwNewStyle = pButton->GetStyle() & ~DWORD(CExtBarButton::STYLE_MENU_TRACKED);
+            const bool bSameButton = HitTest(point.x, point.y) == nIndex;
+            if (bSameButton && (dwNewStyle & CExtBarButton::STYLE_CHECK_BOX) != 0 &&
+                (dwNewStyle & CExtBarButton::STYLE_DISABLED) == 0)
+            {
+                dwNewStyle &= ~DWORD(CExtBarButton::STYLE_INDETERMINATE);
+                dwNewStyle ^= CExtBarButton::STYLE_CHECKED;
+            }
+            if (::GetCapture() == hWnd)
+                ::ReleaseCapture();
+            if (bSameButton)
+            {
+                UpdateButtonCmdUI(nIndex);
+                pButton->HandleClick(point, false);
+                if (!::IsWindow(hWnd) || IndexOfButton(pButton) != nIndex)
+                    return;
+            }
+            InvalidateButton(nIndex);
+            if (!g_bMenuTracking)
+            {
+                SetButtonStyle(nIndex, dwNewStyle);
+                UpdateButtonCmdUI(nIndex);
+            }
+        }
+    }
+    StopButtonAnimations();
+    for (int i = 0; i < GetButtonsCount(); ++i)
+    {
+        CExtBarButton* pButton = m_arrButtons[static_cast<size_t>(i)];
+        if (pButton->IsHover())
+        {
+            pButton->SetHover(false);
+            InvalidateButton(i);
+        }
+    }
+    m_nHoverIndex = -1;
+    UpdateHover(-1, -1, false);
+}
+
+void CExtToolControlBar::OnButtonDoubleClick(CPoint point)
+{
+    CExtBarButton* pButton = GetButton(HitTest(point.x, point.y));
+    if (pButton == nullptr)
+    {
+        const int nIndex = HitTestEx(point.x, point.y, CExtBarButton::STYLE_SEPARATOR, 0, false);
+        if (nIndex >= 0 && !IsFloating() && !m_bFixedMode && !CExtControlBar::g_bDockingLocked)
+        {
+            ToggleDocking();
+            return;
+        }
+        return;
+    }
+    if (pButton->OnDoubleClickVeto(point))
+        return;
+    const LPARAM lParam = MAKELPARAM(point.x, point.y);
+    SendMessage(WM_LBUTTONUP, 0, lParam);
+    if (::IsWindow(GetSafeHwnd()))
+        SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lParam);
+}
+
+void CExtToolControlBar::OnCancelModeMessage()
+{
+    const int nPressed = m_nPressedIndex;
+    if (CExtBarButton* pButton = GetButton(nPressed))
+    {
+        if (nPressed != m_nTrackingIndex)
+            pButton->ModifyStyle(0, CExtBarButton::STYLE_MENU_TRACKED);
+        pButton->HighlightOff();
+    }
+    m_nPressedIndex = -1;
+    if (m_nHoverIndex >= 0)
+        UpdateHover(-1, -1, false);
+    if (nPressed >= 0)
+    {
+        if (::GetCapture() == GetSafeHwnd())
+            ::ReleaseCapture();
+        Invalidate();
+    }
+}
+
+void CExtToolControlBar::OnHoverTimer()
+{
+    if (m_nHoverIndex < 0)
+    {
+        KillTimer(kHoverTimerId);
+        return;
+    }
+    POINT point = {-1, -1};
+    ResolvePoint(point);
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const bool bOverBar = rcClient.PtInRect(point) != FALSE;
+    if (bOverBar && HitTest(point.x, point.y) == m_nHoverIndex)
+        return;
+    KillTimer(kHoverTimerId);
+    if (bOverBar && !CExtPopupMenuWnd::IsAnyMenuTracking())
+        UpdateHover(point.x, point.y, false);
+    else if (!bOverBar)
+        UpdateHover(kNoPoint, kNoPoint, false);
+}
+
+LRESULT CExtToolControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    switch (message)
+    {
+    case WM_LBUTTONDOWN:
+        if (IsRowResizing() || IsBarResizing() || m_bDragging)
+            break;
+        if (HitTest(point.x, point.y) < 0)
+            break; // the control bar drags the bar
+        OnButtonPress(point);
+        return 0;
+    case WM_LBUTTONUP:
+        if (m_nPressedIndex < 0 || IsRowResizing() || IsBarResizing() || m_bDragging)
+            break;
+        OnButtonRelease(point);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        if (IsRowResizing() || IsBarResizing() || m_bDragging)
+            break;
+        if (HitTestEx(point.x, point.y, 0, 0, false) < 0 && (IsFloating() || (m_nSizingFlags & 0x04) != 0))
+            break;
+        OnButtonDoubleClick(point);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (m_nPressedIndex < 0 && !IsRowResizing() && !IsBarResizing() && !m_bDragging)
+            UpdateHover(point.x, point.y, false);
+        break;
+    case WM_CANCELMODE:
+    {
+        const LRESULT lResult = CExtControlBar::WindowProc(message, wParam, lParam);
+        OnCancelModeMessage();
+        return lResult;
+    }
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) != GetSafeHwnd() && (m_nPressedIndex >= 0 || m_nHoverIndex >= 0))
+        {
+            SendMessage(WM_CANCELMODE);
+            m_nPressedIndex = m_nHoverIndex = -1;
+        }
+        break;
+    case WM_TIMER:
+        if (wParam == kHoverTimerId)
+        {
+            OnHoverTimer();
+            return 0;
+        }
+        break;
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED:
+    {
+        const LRESULT lResult = CExtControlBar::WindowProc(message, wParam, lParam);
+        RecalcButtonsLayout();
+        Invalidate();
+        return lResult;
+    }
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+        m_ptLastMouse = CPoint(-32767, -32767);
+        break;
+    default:
+        if (message == CExtPopupMenuWnd::g_nMsgNotifyMenuClosed)
+        {
+            // The menu of a button closed by itself (a choice, a click
+            // elsewhere, Esc): the tracking and the tracked look end with it,
+            // unless another menu took its place meanwhile.
+            auto* pClosed = reinterpret_cast<CExtPopupMenuWnd*>(lParam);
+            if (pClosed != nullptr && pClosed == m_pTrackedPopup)
+            {
+                m_pTrackedPopup = nullptr;
+                if (IndexOfButton(g_pTrackedMenuButton) >= 0)
+                {
+                    g_pTrackedMenuButton = nullptr;
+                    g_bMenuTracking = false;
+                }
+                SetTrackingButton(-1);
+            }
+            UpdateHover(-1, -1, false);
+            return 0;
+        }
+        if (message == g_nMsgTrackButtonMenu)
+        {
+            const int nIndex = static_cast<int>(wParam);
+            CExtBarButton* pButton = GetButton(nIndex);
+            if (pButton == nullptr)
+            {
+                CancelAllBarsTracking();
+                return 0;
+            }
+            if (pButton->HasMenu(false))
+            {
+                CRect rc = pButton->GetRect();
+                pButton->OnTrackPopup(rc.CenterPoint(), lParam != 0, false);
+            }
+            return 0;
+        }
+        break;
+    }
+    return CExtControlBar::WindowProc(message, wParam, lParam);
+}
+
+// ---- chevron ----------------------------------------------------------------
+
+CExtBarContentExpandButton::CExtBarContentExpandButton(CExtToolControlBar* pBar) : CExtBarButton(pBar, 0, 0)
+{
+    SetCmdID(UINT(-66), false, false);
+    EnableAnimation(false);
+}
+
+bool CExtBarContentExpandButton::HasMenu(bool /*bForCustomize*/) const
+{
+    return true;
+}
+
+CSize CExtBarContentExpandButton::MeasureButton(CDC& /*dc*/, int nMinCx, int nMinCy, bool bHorizontal)
+{
+    const CSize size = bHorizontal ? CSize(11, nMinCy) : CSize(nMinCx, 11);
+    SetSize(size);
+    return size;
+}
+
+CExtCustomizeCmdTreeNode* CExtBarContentExpandButton::GetCmdNode(bool /*bInitial*/) const
+{
+    return nullptr;
+}
+
+void CExtBarContentExpandButton::SetBasicCmdNode(CExtCustomizeCmdTreeNode* /*pNode*/) {}
+
+void CExtBarContentExpandButton::SetCmdNode(CExtCustomizeCmdTreeNode* /*pNode*/) {}
+
+void CExtBarContentExpandButton::HandleClick(CPoint /*point*/, bool /*bDown*/) {}
+
+UINT CExtBarContentExpandButton::OnTrackPopup(CPoint /*point*/, bool /*bSelectAny*/, bool /*bNoAnimation*/)
+{
+    return UINT(-1);
+}
+
+void CExtBarContentExpandButton::PaintButton(CDC& dc, bool /*bPaintParents*/, bool /*bPaintChildren*/,
+                                             bool /*bChildFlag*/)
+{
+    if (!IsVisibleForPaint(dc) || m_rc.IsRectEmpty())
+        return;
+    const bool bNoHidden = m_arrHiddenButtons.empty();
+    const bool bCustomize = m_pBar != nullptr && m_pBar->IsCustomizeMode();
+    bool bEnabled = !IsDisabled() || bCustomize;
+    const bool bExtras =
+        m_pBar != nullptr && (m_pBar->GetBarFlags() & CExtToolControlBar::BAR_FLAG_CHEVRON_MENU_EXTRAS) != 0;
+    if (bNoHidden && !bExtras)
+        bEnabled = false;
+    const bool bPushed = IsCheckedOrTracked() && bEnabled && !bCustomize && !bNoHidden;
+    const bool bHover = bEnabled && !bCustomize && IsHover() && !CExtToolControlBar::g_bMenuTracking &&
+                        !CExtPopupMenuWnd::IsAnyMenuTracking();
+    g_PaintManager.CurrentPaintManager()->PaintToolBarChevron(dc, m_rc, IsHorizontalText(), bNoHidden, bEnabled,
+                                                              bPushed, bHover, this, 0, false);
+}

@@ -1,0 +1,14 @@
+// The names of the registered window messages of the tool bars. Each is
+// registered once, at start-up, under the name given here.
+#pragma once
+
+namespace ext_msg_name {
+
+// Opens the menu of a tool-bar button (WPARAM: the button index, LPARAM: the
+// popup selects its first item).
+constexpr char kToolBarTrackButtonMenu[] = "CExtToolControlBar::g_nMsgTrackButtonMenu";
+// The message a button sends to its hosted control when its menu should open
+// is named by the frame skin, whose buttons answer it:
+// kToolControlBarContinueTrackMenu in toolkit/frame/frame_messages.h.
+
+} // namespace ext_msg_name
