@@ -1,5 +1,6 @@
 #include "toolkit/toolkit_services.h"
 
+#include "toolkit/controls/lists/msg_box.h"
 #include "toolkit/controls/ncsb_scroll_container.h"
 #include "toolkit/menu/popup_menu_frame_services.h"
 
@@ -7,4 +8,5 @@ void InstallToolkitServices()
 {
     InstallPopupMenuServices();
     InstallNcsbContainerServices();
+    InstallMessageBoxServices();
 }
