@@ -285,5 +285,9 @@ int WriteListPages(const std::string& strFolder);
 // The page of the colour control's sixteen modes (gallery_colour.cpp), made
 // of real windows; the number of pages that could not be written.
 int WriteColourPages(const std::string& strFolder);
+// The pages of the toolkit message box and of the colour dialog and palette
+// window (gallery_dialogs.cpp), real dialogs; the number of pages that could
+// not be written.
+int WriteDialogPages(const std::string& strFolder);
 
 } // namespace theme_gallery
