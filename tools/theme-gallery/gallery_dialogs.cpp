@@ -105,7 +105,10 @@ bool DrawMsgBoxPage(const std::string& strPath)
         }
     };
     {
-        CExtMsgBox box(nullptr, "Salvar as altera\xE7\xF5" "es do lote 7 antes de fechar?", "Leil\xE3o",
+        CExtMsgBox box(nullptr,
+                       "Salvar as altera\xE7\xF5"
+                       "es do lote 7 antes de fechar?",
+                       "Leil\xE3o",
                        MB_YESNOCANCEL | MB_ICONQUESTION | EXT_MB_YES_TO_ALL | EXT_MB_NO_TO_ALL | EXT_MB_NO_SOUND);
         place("Yes/No/Cancel with Yes to all and No to all", box);
     }
@@ -129,9 +132,8 @@ bool DrawMsgBoxPage(const std::string& strPath)
     {
         CExtMsgBox box(nullptr, "A sala fecha automaticamente.", "Leil\xE3o", MB_OKCANCEL | EXT_MB_NO_SOUND);
         box.SetTimeout(10, false);
-        place("a running time-out (one tick sent)", box, [](HWND hWnd) {
-            ::SendMessage(hWnd, WM_TIMER, CExtMsgBox::TIMER_ID_TIMEOUT, 0);
-        });
+        place("a running time-out (one tick sent)", box,
+              [](HWND hWnd) { ::SendMessage(hWnd, WM_TIMER, CExtMsgBox::TIMER_ID_TIMEOUT, 0); });
     }
     const struct
     {
@@ -175,8 +177,7 @@ bool DrawColourDialogPage(const std::string& strPath)
     });
 
     const int xPalette = kDialogsMargin + std::max(static_cast<int>(sizeDlg.cx), 360) + 2 * kDialogsMargin;
-    canvas.Text(xPalette, y - kDialogsLine - 2, "CExtColorPaletteWnd: selection area, 3 custom colours",
-                kNoteColor);
+    canvas.Text(xPalette, y - kDialogsLine - 2, "CExtColorPaletteWnd: selection area, 3 custom colours", kNoteColor);
     CWnd host;
     if (!host.CreateEx(0,
                        AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),

@@ -33,10 +33,10 @@ const ColorDlgField kColorDlgFields[CExtColorDlg::FIELD_COUNT] = {
 };
 
 const UINT kColorDlgLabels[12] = {
-    IDC_EXT_COLOR_DLG_LABEL_COLORS,     IDC_EXT_COLOR_DLG_LABEL_RED,     IDC_EXT_COLOR_DLG_LABEL_GREEN,
-    IDC_EXT_COLOR_DLG_LABEL_BLUE,       IDC_EXT_COLOR_DLG_LABEL_CYAN,    IDC_EXT_COLOR_DLG_LABEL_MAGENTA,
-    IDC_EXT_COLOR_DLG_LABEL_YELLOW,     IDC_EXT_COLOR_DLG_LABEL_HUE,     IDC_EXT_COLOR_DLG_LABEL_SATURATION,
-    IDC_EXT_COLOR_DLG_LABEL_LIGHT,      IDC_EXT_COLOR_DLG_LABEL_NEW,     IDC_EXT_COLOR_DLG_LABEL_CURRENT,
+    IDC_EXT_COLOR_DLG_LABEL_COLORS, IDC_EXT_COLOR_DLG_LABEL_RED,  IDC_EXT_COLOR_DLG_LABEL_GREEN,
+    IDC_EXT_COLOR_DLG_LABEL_BLUE,   IDC_EXT_COLOR_DLG_LABEL_CYAN, IDC_EXT_COLOR_DLG_LABEL_MAGENTA,
+    IDC_EXT_COLOR_DLG_LABEL_YELLOW, IDC_EXT_COLOR_DLG_LABEL_HUE,  IDC_EXT_COLOR_DLG_LABEL_SATURATION,
+    IDC_EXT_COLOR_DLG_LABEL_LIGHT,  IDC_EXT_COLOR_DLG_LABEL_NEW,  IDC_EXT_COLOR_DLG_LABEL_CURRENT,
 };
 
 // The colour models the combo box offers (the comparison mode is not one).
@@ -55,19 +55,19 @@ double UnitOfChannel(int nValue)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CExtColorDlg, CExtNCW<CExtResizableDialog>)
-ON_REGISTERED_MESSAGE(CExtColorCtrl::g_nMsgColorChanged, OnColorChanged)
-ON_CBN_SELENDOK(IDC_EXT_COLOR_DLG_MODES, OnSelEndOkColorModel)
-ON_EN_CHANGE(IDC_EXT_COLOR_DLG_EDIT_RED, OnChangeRGB)
-ON_EN_CHANGE(IDC_EXT_COLOR_DLG_EDIT_GREEN, OnChangeRGB)
-ON_EN_CHANGE(IDC_EXT_COLOR_DLG_EDIT_BLUE, OnChangeRGB)
-ON_EN_CHANGE(IDC_EXT_COLOR_DLG_EDIT_HUE, OnChangeHSL)
-ON_EN_CHANGE(IDC_EXT_COLOR_DLG_EDIT_SATURATION, OnChangeHSL)
-ON_EN_CHANGE(IDC_EXT_COLOR_DLG_EDIT_LIGHT, OnChangeHSL)
-ON_EN_CHANGE(IDC_EXT_COLOR_DLG_EDIT_CYAN, OnChangeCMY)
-ON_EN_CHANGE(IDC_EXT_COLOR_DLG_EDIT_MAGENTA, OnChangeCMY)
-ON_EN_CHANGE(IDC_EXT_COLOR_DLG_EDIT_YELLOW, OnChangeCMY)
-ON_WM_SIZE()
-ON_WM_CONTEXTMENU()
+    ON_REGISTERED_MESSAGE(CExtColorCtrl::g_nMsgColorChanged, OnColorChanged)
+    ON_CBN_SELENDOK(IDC_EXT_COLOR_DLG_MODES, OnSelEndOkColorModel)
+    ON_EN_CHANGE(IDC_EXT_COLOR_DLG_EDIT_RED, OnChangeRGB)
+    ON_EN_CHANGE(IDC_EXT_COLOR_DLG_EDIT_GREEN, OnChangeRGB)
+    ON_EN_CHANGE(IDC_EXT_COLOR_DLG_EDIT_BLUE, OnChangeRGB)
+    ON_EN_CHANGE(IDC_EXT_COLOR_DLG_EDIT_HUE, OnChangeHSL)
+    ON_EN_CHANGE(IDC_EXT_COLOR_DLG_EDIT_SATURATION, OnChangeHSL)
+    ON_EN_CHANGE(IDC_EXT_COLOR_DLG_EDIT_LIGHT, OnChangeHSL)
+    ON_EN_CHANGE(IDC_EXT_COLOR_DLG_EDIT_CYAN, OnChangeCMY)
+    ON_EN_CHANGE(IDC_EXT_COLOR_DLG_EDIT_MAGENTA, OnChangeCMY)
+    ON_EN_CHANGE(IDC_EXT_COLOR_DLG_EDIT_YELLOW, OnChangeCMY)
+    ON_WM_SIZE()
+    ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CExtColorDlg::CExtColorDlg(COLORREF clrInit, COLORREF clrNew, CWnd* pParent)
@@ -77,8 +77,8 @@ CExtColorDlg::CExtColorDlg(COLORREF clrInit, COLORREF clrNew, CWnd* pParent)
     m_pParentWnd = pParent;
     HINSTANCE hInst = g_ResourceManager->FindResourceHandle(RT_GROUP_ICON, MAKEINTRESOURCE(IDI_EXT_COLOR_DLG));
     if (hInst != nullptr)
-        m_hIcon = static_cast<HICON>(::LoadImageA(hInst, MAKEINTRESOURCE(IDI_EXT_COLOR_DLG), IMAGE_ICON, 0, 0,
-                                                  LR_DEFAULTSIZE));
+        m_hIcon = static_cast<HICON>(
+            ::LoadImageA(hInst, MAKEINTRESOURCE(IDI_EXT_COLOR_DLG), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
 }
 
 CExtColorDlg::~CExtColorDlg()
@@ -320,9 +320,8 @@ void CExtColorDlg::OnContextMenu(CWnd*, CPoint)
 
 bool CExtColorDlg::CanPersistColorModel() const
 {
-    return !m_strSection.IsEmpty() && !m_strEntryColorModel.IsEmpty() &&
-           m_strEntryColorModel != m_strEntryPosition && m_hWnd != nullptr && ::IsWindow(m_hWnd) &&
-           m_wndComboColorModel.GetSafeHwnd() != nullptr;
+    return !m_strSection.IsEmpty() && !m_strEntryColorModel.IsEmpty() && m_strEntryColorModel != m_strEntryPosition &&
+           m_hWnd != nullptr && ::IsWindow(m_hWnd) && m_wndComboColorModel.GetSafeHwnd() != nullptr;
 }
 
 bool CExtColorDlg::LoadColorModel()

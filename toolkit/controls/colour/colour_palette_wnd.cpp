@@ -156,8 +156,8 @@ CExtColorPaletteWnd::Layout CExtColorPaletteWnd::CalcLayout()
     {
         RECT rcClient = {};
         GetClientRectNoBars(rcClient);
-        const int nGridWidth = layout.nColumns * (layout.sizeCell.cx + layout.sizeGap.cx) +
-                               2 * layout.sizeMargin.cx - layout.sizeGap.cx;
+        const int nGridWidth =
+            layout.nColumns * (layout.sizeCell.cx + layout.sizeGap.cx) + 2 * layout.sizeMargin.cx - layout.sizeGap.cx;
         const int nClientWidth = rcClient.right - rcClient.left;
         if (nGridWidth < nClientWidth)
             layout.nShiftX = (nClientWidth - nGridWidth) / 2;
@@ -206,8 +206,7 @@ void CExtColorPaletteWnd::GetSelectionAreaRects(RECT& rcArea, RECT& rcSwatchA, R
 int CExtColorPaletteWnd::GetContentHeight()
 {
     const Layout layout = CalcLayout();
-    const int nCount = static_cast<int>(m_arrColors.GetSize()) +
-                       ((m_dwPaletteStyle & CPS_SELECTION_AREA) != 0 ? 4 : 0);
+    const int nCount = static_cast<int>(m_arrColors.GetSize()) + ((m_dwPaletteStyle & CPS_SELECTION_AREA) != 0 ? 4 : 0);
     int nRows = nCount / layout.nColumns;
     const bool bPartial = nCount % layout.nColumns != 0;
     if (bPartial)
@@ -230,8 +229,7 @@ bool CExtColorPaletteWnd::GetVisibleRowRange(int& nFirst, int& nLast, bool& bSel
     const int nClientHeight = static_cast<int>(rcClient.bottom - rcClient.top);
     if (rcClient.right <= rcClient.left || nClientHeight <= 2 * layout.sizeMargin.cy)
         return false;
-    const int nCount = static_cast<int>(m_arrColors.GetSize()) +
-                       ((m_dwPaletteStyle & CPS_SELECTION_AREA) != 0 ? 4 : 0);
+    const int nCount = static_cast<int>(m_arrColors.GetSize()) + ((m_dwPaletteStyle & CPS_SELECTION_AREA) != 0 ? 4 : 0);
     const int nLastRow = (nCount + layout.nColumns - 1) / layout.nColumns - 1;
     const int h = static_cast<int>(layout.sizeCell.cy + layout.sizeGap.cy);
     const int s = GetScrollPositionsOf().y;

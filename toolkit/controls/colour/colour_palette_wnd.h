@@ -78,8 +78,7 @@ public:
     virtual bool GetVisibleRowRange(int& nFirst, int& nLast, bool& bSelectionAreaVisible);
     virtual bool GetRowItemRange(int nRow, int& nFirst, int& nLast);
     virtual CString GetCellTipText(int nIndex, int x, int y, const RECT& rc, COLORREF clr);
-    virtual bool OnCellClick(int nIndex, DWORD dwPressFlags, bool bPressed, int x, int y, const RECT& rc,
-                             COLORREF clr);
+    virtual bool OnCellClick(int nIndex, DWORD dwPressFlags, bool bPressed, int x, int y, const RECT& rc, COLORREF clr);
     virtual bool OnSelectedColorChanged(bool bColorA, COLORREF clrOld, COLORREF clrNew, bool bRedraw);
     virtual void PaintColorCell(CDC& dc, int nIndex, const RECT& rc, COLORREF clr, COLORREF clrFrame);
     virtual int GetTipMaxWidth(const CString& strText);

@@ -91,7 +91,7 @@ public:
 IMPLEMENT_DYNCREATE(CExtMsgBox, CExtResizableDialog)
 
 BEGIN_MESSAGE_MAP(CExtMsgBox, CExtNCW<CExtResizableDialog>)
-ON_WM_TIMER()
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CExtMsgBox::CExtMsgBox()
@@ -411,10 +411,9 @@ bool CExtMsgBox::CreateIconControl()
 {
     if (m_bmpIcon.IsEmpty())
         return false;
-    if (!m_wndIcon.Create("",
-                          WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | SS_CENTER |
-                              SS_CENTERIMAGE,
-                          CRect(0, 0, 0, 0), this, ID_STATIC_CONTROL))
+    if (!m_wndIcon.Create(
+            "", WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | SS_CENTER | SS_CENTERIMAGE,
+            CRect(0, 0, 0, 0), this, ID_STATIC_CONTROL))
         return false;
     m_wndIcon.SetImage(&m_bmpIcon);
     m_wndIcon.SetImageMode(0);
@@ -467,8 +466,7 @@ bool CExtMsgBox::CreateMessageControl()
     DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | SS_NOPREFIX;
     if ((m_nMsgBoxStyle & MB_RIGHT) != 0)
         dwStyle |= SS_RIGHT;
-    if (!m_wndLabelMsg.CreateEx(dwExStyle, "STATIC", m_strMessage, dwStyle, CRect(0, 0, 0, 0), this,
-                                ID_STATIC_CONTROL))
+    if (!m_wndLabelMsg.CreateEx(dwExStyle, "STATIC", m_strMessage, dwStyle, CRect(0, 0, 0, 0), this, ID_STATIC_CONTROL))
         return false;
     m_wndLabelMsg.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
     return true;
@@ -490,11 +488,10 @@ bool CExtMsgBox::CreateCheckBox()
         m_nCheckBoxWidth = size.cx + DialogUnitsToPixelsX(m_nCheckBoxGlyphRoom);
         m_nCheckBoxHeight = size.cy;
     }
-    m_hWndCheckBox = ::CreateWindowExA(0, "BUTTON", strText,
-                                       WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP |
-                                           BS_AUTOCHECKBOX,
-                                       0, 0, 0, 0, m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDDONOTSHOWAGAIN)),
-                                       AfxGetInstanceHandle(), nullptr);
+    m_hWndCheckBox = ::CreateWindowExA(
+        0, "BUTTON", strText, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP | BS_AUTOCHECKBOX,
+        0, 0, 0, 0, m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDDONOTSHOWAGAIN)), AfxGetInstanceHandle(),
+        nullptr);
     if (m_hWndCheckBox == nullptr)
         return false;
     ::SendMessage(m_hWndCheckBox, BM_SETCHECK,
@@ -523,9 +520,9 @@ bool CExtMsgBox::CreateButtons()
     m_arrButtonWnds.clear();
     for (const msgbox_button_info_t* pInfo : m_arrButtons)
     {
-        const DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP |
-                              (static_cast<int>(pInfo->m_nButtonID) == m_nDefaultButtonID ? BS_DEFPUSHBUTTON
-                                                                                           : BS_PUSHBUTTON);
+        const DWORD dwStyle =
+            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP |
+            (static_cast<int>(pInfo->m_nButtonID) == m_nDefaultButtonID ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         const HWND hWndButton = ::CreateWindowExA(
             0, "BUTTON", pInfo->m_strCaption, dwStyle, 0, 0, m_nButtonWidth, m_nButtonHeight, m_hWnd,
             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(pInfo->m_nButtonID)), AfxGetInstanceHandle(), nullptr);
@@ -625,9 +622,8 @@ void CExtMsgBox::OnHelpRequest()
 
 void CExtMsgBox::EndWithResult(int nResult)
 {
-    if ((m_nMsgBoxStyle & (EXT_MB_DO_NOT_DISPLAY_AGAIN | EXT_MB_DO_NOT_ASK_AGAIN)) != 0 &&
-        m_hWndCheckBox != nullptr && ::IsWindow(m_hWndCheckBox) &&
-        ::SendMessage(m_hWndCheckBox, BM_GETCHECK, 0, 0) == BST_CHECKED)
+    if ((m_nMsgBoxStyle & (EXT_MB_DO_NOT_DISPLAY_AGAIN | EXT_MB_DO_NOT_ASK_AGAIN)) != 0 && m_hWndCheckBox != nullptr &&
+        ::IsWindow(m_hWndCheckBox) && ::SendMessage(m_hWndCheckBox, BM_GETCHECK, 0, 0) == BST_CHECKED)
     {
         if (CWinApp* pApp = AfxGetApp())
             pApp->WriteProfileInt(kMsgBoxProfileSection, GetRegistryEntryName(), nResult);
@@ -754,8 +750,7 @@ bool CExtMsgBox::OnTimeoutTick()
 
 BOOL CExtMsgBox::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message == WM_KEYDOWN && m_hWnd != nullptr &&
-        (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)))
+    if (pMsg->message == WM_KEYDOWN && m_hWnd != nullptr && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)))
     {
         if (IsTimeoutLockRunning())
             return TRUE;

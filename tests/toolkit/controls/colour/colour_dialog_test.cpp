@@ -140,20 +140,26 @@ TEST_F(ColorDlgTest, FieldGroupsMakeTheColour)
         const char* pszValues[3];
         COLORREF clrExpected;
     } const kCases[] = {
-        {{CExtColorDlg::FIELD_RED, CExtColorDlg::FIELD_GREEN, CExtColorDlg::FIELD_BLUE}, {"12", "34", "56"},
+        {{CExtColorDlg::FIELD_RED, CExtColorDlg::FIELD_GREEN, CExtColorDlg::FIELD_BLUE},
+         {"12", "34", "56"},
          RGB(12, 34, 56)},
-        {{CExtColorDlg::FIELD_CYAN, CExtColorDlg::FIELD_MAGENTA, CExtColorDlg::FIELD_YELLOW}, {"255", "0", "55"},
+        {{CExtColorDlg::FIELD_CYAN, CExtColorDlg::FIELD_MAGENTA, CExtColorDlg::FIELD_YELLOW},
+         {"255", "0", "55"},
          RGB(0, 255, 200)},
         // Leading numbers only.
-        {{CExtColorDlg::FIELD_RED, CExtColorDlg::FIELD_GREEN, CExtColorDlg::FIELD_BLUE}, {"7x", "8 9", "abc"},
+        {{CExtColorDlg::FIELD_RED, CExtColorDlg::FIELD_GREEN, CExtColorDlg::FIELD_BLUE},
+         {"7x", "8 9", "abc"},
          RGB(7, 8, 0)},
         // 255 is exactly 1.0: full light is white whatever the hue.
-        {{CExtColorDlg::FIELD_HUE, CExtColorDlg::FIELD_SATURATION, CExtColorDlg::FIELD_LIGHT}, {"100", "255", "255"},
+        {{CExtColorDlg::FIELD_HUE, CExtColorDlg::FIELD_SATURATION, CExtColorDlg::FIELD_LIGHT},
+         {"100", "255", "255"},
          RGB(255, 255, 255)},
         // 0 is 0.5 / 255.
-        {{CExtColorDlg::FIELD_HUE, CExtColorDlg::FIELD_SATURATION, CExtColorDlg::FIELD_LIGHT}, {"0", "0", "0"},
+        {{CExtColorDlg::FIELD_HUE, CExtColorDlg::FIELD_SATURATION, CExtColorDlg::FIELD_LIGHT},
+         {"0", "0", "0"},
          HLStoRGB(0.5 / 255, 0.5 / 255, 0.5 / 255)},
-        {{CExtColorDlg::FIELD_HUE, CExtColorDlg::FIELD_SATURATION, CExtColorDlg::FIELD_LIGHT}, {"0", "255", "127"},
+        {{CExtColorDlg::FIELD_HUE, CExtColorDlg::FIELD_SATURATION, CExtColorDlg::FIELD_LIGHT},
+         {"0", "255", "127"},
          HLStoRGB(0.5 / 255, 127.5 / 255, 1.0)},
     };
     for (const Case& c : kCases)
@@ -200,11 +206,8 @@ TEST_F(ColorDlgTest, CaptionShowsItsLastLine)
         const char* pszCaption;
         const char* pszShown;
     } const kCases[] = {
-        {"", "Select color ..."},
-        {"Cor do lance", "Cor do lance"},
-        {"Primeira\nSegunda\nTerceira", "Terceira"},
-        {"\nInteira", "\nInteira"},
-        {"Termina\n", "Select color ..."},
+        {"", "Select color ..."},   {"Cor do lance", "Cor do lance"},  {"Primeira\nSegunda\nTerceira", "Terceira"},
+        {"\nInteira", "\nInteira"}, {"Termina\n", "Select color ..."},
     };
     for (const Case& c : kCases)
     {
@@ -225,10 +228,10 @@ TEST_F(ColorDlgTest, TheColourModelIsKeptInTheProfile)
     struct Case
     {
         const char* pszModelEntry;
-        int nStored;     // -1: nothing stored before
-        int nPick;       // the mode chosen in the dialog, -1: none
-        UINT nEnd;       // IDOK or IDCANCEL
-        int nModeShown;  // the picker's mode when the dialog opened
+        int nStored;    // -1: nothing stored before
+        int nPick;      // the mode chosen in the dialog, -1: none
+        UINT nEnd;      // IDOK or IDCANCEL
+        int nModeShown; // the picker's mode when the dialog opened
         int nStoredAfter;
     } const kCases[] = {
         {"ColorModel", 7, -1, IDOK, 7, 7},

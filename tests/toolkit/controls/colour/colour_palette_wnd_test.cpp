@@ -58,8 +58,9 @@ protected:
         SIZE cell, gap, margin;
         m_palette.GetCellMetrics(cell, gap, margin);
         RECT rc;
-        m_palette.GetCellRect(nIndex, rc, m_palette.GetColumnCount(m_palette.GetMinColumns(), m_palette.GetMaxColumns()),
-                              cell, gap, margin);
+        m_palette.GetCellRect(nIndex, rc,
+                              m_palette.GetColumnCount(m_palette.GetMinColumns(), m_palette.GetMaxColumns()), cell, gap,
+                              margin);
         return rc;
     }
     void Click(UINT nDown, UINT nUp, POINT ptDown, POINT ptUp)

@@ -252,15 +252,15 @@ TEST_F(MsgBoxTest, WithoutACancelButtonEscapeAndCloseDoNothing)
         SCOPED_TRACE(c.nStyle);
         CExtMsgBox box(nullptr, "Apagar o lance?", "Leilão", c.nStyle | EXT_MB_NO_SOUND);
         bool bGrayed = false;
-        const int nResult = RunBox(
-            box, {
-                     [&](HWND hWnd) {
-                         bGrayed = IsCloseGrayed(hWnd);
-                         ::PostMessage(::GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
-                     },
-                     [&](HWND hWnd) { ::PostMessage(hWnd, WM_CLOSE, 0, 0); },
-                     [&](HWND hWnd) { Click(hWnd, static_cast<int>(box.GetButtons().front()->m_nButtonID)); },
-                 });
+        const int nResult =
+            RunBox(box, {
+                            [&](HWND hWnd) {
+                                bGrayed = IsCloseGrayed(hWnd);
+                                ::PostMessage(::GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+                            },
+                            [&](HWND hWnd) { ::PostMessage(hWnd, WM_CLOSE, 0, 0); },
+                            [&](HWND hWnd) { Click(hWnd, static_cast<int>(box.GetButtons().front()->m_nButtonID)); },
+                        });
         EXPECT_EQ(c.bGrayed, bGrayed);
         EXPECT_EQ(c.nResult, nResult);
     }
@@ -283,9 +283,9 @@ TEST_F(MsgBoxTest, TheDefaultButtonHasTheFocus)
         CExtMsgBox box(nullptr, "Continuar?", "Leilão", c.nStyle | EXT_MB_NO_SOUND);
         int nFocus = 0;
         RunBox(box, {[&](HWND hWnd) {
-                           nFocus = ::GetDlgCtrlID(::GetFocus());
-                           Click(hWnd, IDCANCEL);
-                       }});
+                   nFocus = ::GetDlgCtrlID(::GetFocus());
+                   Click(hWnd, IDCANCEL);
+               }});
         EXPECT_EQ(c.nFocus, nFocus);
     }
 }
@@ -299,16 +299,16 @@ TEST_F(MsgBoxTest, TimeOutCountsDownOnTheDefaultButton)
         std::vector<std::string> captions;
         bool bEnabled = false;
         const int nResult = RunBox(box, {[&](HWND hWnd) {
-                                               const HWND hYes = ::GetDlgItem(hWnd, IDYES);
-                                               bEnabled = ::IsWindowEnabled(hYes) != FALSE;
-                                               captions.push_back(WindowText(hYes));
-                                               for (int i = 0; i < 2; ++i)
-                                               {
-                                                   ::SendMessage(hWnd, WM_TIMER, CExtMsgBox::TIMER_ID_TIMEOUT, 0);
-                                                   captions.push_back(WindowText(hYes));
-                                               }
-                                               ::SendMessage(hWnd, WM_TIMER, CExtMsgBox::TIMER_ID_TIMEOUT, 0);
-                                           }});
+                                       const HWND hYes = ::GetDlgItem(hWnd, IDYES);
+                                       bEnabled = ::IsWindowEnabled(hYes) != FALSE;
+                                       captions.push_back(WindowText(hYes));
+                                       for (int i = 0; i < 2; ++i)
+                                       {
+                                           ::SendMessage(hWnd, WM_TIMER, CExtMsgBox::TIMER_ID_TIMEOUT, 0);
+                                           captions.push_back(WindowText(hYes));
+                                       }
+                                       ::SendMessage(hWnd, WM_TIMER, CExtMsgBox::TIMER_ID_TIMEOUT, 0);
+                                   }});
         EXPECT_TRUE(bEnabled);
         EXPECT_EQ((std::vector<std::string>{"&Yes", "&Yes = 2", "&Yes = 1"}), captions);
         EXPECT_EQ(IDYES, nResult);
@@ -321,29 +321,28 @@ TEST_F(MsgBoxTest, TimeOutCountsDownOnTheDefaultButton)
         bool bDisabled = false, bEnabledAfter = false, bStillOpen = false;
         std::string sAfter;
         auto tick = [](HWND hWnd) { ::SendMessage(hWnd, WM_TIMER, CExtMsgBox::TIMER_ID_TIMEOUT, 0); };
-        const int nResult = RunBox(
-            box, {
-                     [&](HWND hWnd) {
-                         bDisabled = !::IsWindowEnabled(::GetDlgItem(hWnd, IDOK)) &&
-                                     !::IsWindowEnabled(::GetDlgItem(hWnd, IDCANCEL));
-                         ::PostMessage(hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
-                         ::PostMessage(hWnd, WM_KEYDOWN, VK_RETURN, 0);
-                         ::PostMessage(hWnd, WM_CLOSE, 0, 0);
-                     },
-                     tick,
-                     [&](HWND hWnd) {
-                         ::PostMessage(hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
-                         ::PostMessage(hWnd, WM_CLOSE, 0, 0);
-                     },
-                     tick,
-                     tick,
-                     [&](HWND hWnd) {
-                         bStillOpen = ::IsWindowVisible(hWnd) != FALSE;
-                         bEnabledAfter = ::IsWindowEnabled(::GetDlgItem(hWnd, IDOK)) != FALSE;
-                         sAfter = WindowText(::GetDlgItem(hWnd, IDOK));
-                         ::PostMessage(hWnd, WM_CLOSE, 0, 0);
-                     },
-                 });
+        const int nResult = RunBox(box, {
+                                            [&](HWND hWnd) {
+                                                bDisabled = !::IsWindowEnabled(::GetDlgItem(hWnd, IDOK)) &&
+                                                            !::IsWindowEnabled(::GetDlgItem(hWnd, IDCANCEL));
+                                                ::PostMessage(hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+                                                ::PostMessage(hWnd, WM_KEYDOWN, VK_RETURN, 0);
+                                                ::PostMessage(hWnd, WM_CLOSE, 0, 0);
+                                            },
+                                            tick,
+                                            [&](HWND hWnd) {
+                                                ::PostMessage(hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+                                                ::PostMessage(hWnd, WM_CLOSE, 0, 0);
+                                            },
+                                            tick,
+                                            tick,
+                                            [&](HWND hWnd) {
+                                                bStillOpen = ::IsWindowVisible(hWnd) != FALSE;
+                                                bEnabledAfter = ::IsWindowEnabled(::GetDlgItem(hWnd, IDOK)) != FALSE;
+                                                sAfter = WindowText(::GetDlgItem(hWnd, IDOK));
+                                                ::PostMessage(hWnd, WM_CLOSE, 0, 0);
+                                            },
+                                        });
         EXPECT_TRUE(bDisabled);
         EXPECT_TRUE(bStillOpen);
         EXPECT_TRUE(bEnabledAfter);
@@ -361,11 +360,11 @@ TEST_F(MsgBoxTest, RememberedAnswer)
         bool bChecked = false;
         std::string sCheckText;
         const int nResult = RunBox(box, {[&](HWND hWnd) {
-                                               const HWND hCheck = ::GetDlgItem(hWnd, IDDONOTSHOWAGAIN);
-                                               bChecked = ::SendMessage(hCheck, BM_GETCHECK, 0, 0) == BST_CHECKED;
-                                               sCheckText = WindowText(hCheck);
-                                               Click(hWnd, IDNO);
-                                           }});
+                                       const HWND hCheck = ::GetDlgItem(hWnd, IDDONOTSHOWAGAIN);
+                                       bChecked = ::SendMessage(hCheck, BM_GETCHECK, 0, 0) == BST_CHECKED;
+                                       sCheckText = WindowText(hCheck);
+                                       Click(hWnd, IDNO);
+                                   }});
         EXPECT_EQ(IDNO, nResult);
         EXPECT_TRUE(bChecked);
         EXPECT_EQ("Don't ask this &question again.", sCheckText);
@@ -428,50 +427,50 @@ TEST_F(MsgBoxTest, RecalcLayoutPlacesEveryControl)
         CTestMsgBox box(nullptr, "Uma mensagem de duas linhas\npara medir a altura.", "Leilão",
                         c.nStyle | EXT_MB_NO_SOUND);
         RunBox(box, {[&](HWND hWnd) {
-                           const int mx = box.DialogUnitsToPixelsX(8), my = box.DialogUnitsToPixelsY(8);
-                           const int g = box.DialogUnitsToPixelsX(6), h = my / 2;
-                           int x = mx, H = 2 * my, W = 2 * mx;
-                           const CRect rcIcon = ChildRect(hWnd, box.GetIconLabel().GetSafeHwnd());
-                           EXPECT_EQ(c.bIcon, box.GetIconLabel().GetSafeHwnd() != nullptr);
-                           if (c.bIcon)
-                           {
-                               const CSize sizeIcon = box.GetIconImage().GetSize();
-                               EXPECT_EQ(CRect(mx, my, mx + sizeIcon.cx, my + sizeIcon.cy), rcIcon);
-                               x = sizeIcon.cx + 2 * mx;
-                               H = sizeIcon.cy + 3 * my;
-                               W += sizeIcon.cx + mx;
-                           }
-                           W += mx + box.MessageWidth();
-                           H = std::max(H, h + box.MessageHeight() + 2 * my);
-                           EXPECT_EQ(CRect(x, my, x + box.MessageWidth(), my + box.MessageHeight()),
-                                     ChildRect(hWnd, box.GetMessageLabel().GetSafeHwnd()));
-                           EXPECT_LT(0, box.MessageHeight());
-                           if (c.bCheck)
-                           {
-                               const int nTop = h + 2 * my + box.MessageHeight();
-                               EXPECT_EQ(CRect(x, nTop, x + box.CheckBoxWidth(), nTop + box.CheckBoxHeight()),
-                                         ChildRect(hWnd, ::GetDlgItem(hWnd, IDDONOTSHOWAGAIN)));
-                               W = std::max(W, x + mx + box.CheckBoxWidth());
-                               H = std::max(H, my + box.CheckBoxHeight() + nTop);
-                           }
-                           const int n = static_cast<int>(box.GetButtons().size());
-                           const int nTotal = n * box.ButtonWidth() + (n - 1) * g;
-                           W = std::max(W, nTotal + 2 * mx);
-                           CRect rcClient;
-                           ::GetClientRect(hWnd, &rcClient);
-                           EXPECT_EQ(W, rcClient.Width());
-                           EXPECT_EQ(H + my + box.ButtonHeight(), rcClient.Height());
-                           int nLeft = c.bRight ? W - nTotal - mx : (W - nTotal) / 2;
-                           for (const CExtMsgBox::msgbox_button_info_t* p : box.GetButtons())
-                           {
-                               EXPECT_EQ(CRect(nLeft, H, nLeft + box.ButtonWidth(), H + box.ButtonHeight()),
-                                         ChildRect(hWnd, ::GetDlgItem(hWnd, static_cast<int>(p->m_nButtonID))));
-                               nLeft += box.ButtonWidth() + g;
-                           }
-                           // The buttons are at least the minimum size plus the padding.
-                           EXPECT_LE(box.DialogUnitsToPixelsX(60), box.ButtonWidth());
-                           Click(hWnd, IDCANCEL);
-                       }});
+                   const int mx = box.DialogUnitsToPixelsX(8), my = box.DialogUnitsToPixelsY(8);
+                   const int g = box.DialogUnitsToPixelsX(6), h = my / 2;
+                   int x = mx, H = 2 * my, W = 2 * mx;
+                   const CRect rcIcon = ChildRect(hWnd, box.GetIconLabel().GetSafeHwnd());
+                   EXPECT_EQ(c.bIcon, box.GetIconLabel().GetSafeHwnd() != nullptr);
+                   if (c.bIcon)
+                   {
+                       const CSize sizeIcon = box.GetIconImage().GetSize();
+                       EXPECT_EQ(CRect(mx, my, mx + sizeIcon.cx, my + sizeIcon.cy), rcIcon);
+                       x = sizeIcon.cx + 2 * mx;
+                       H = sizeIcon.cy + 3 * my;
+                       W += sizeIcon.cx + mx;
+                   }
+                   W += mx + box.MessageWidth();
+                   H = std::max(H, h + box.MessageHeight() + 2 * my);
+                   EXPECT_EQ(CRect(x, my, x + box.MessageWidth(), my + box.MessageHeight()),
+                             ChildRect(hWnd, box.GetMessageLabel().GetSafeHwnd()));
+                   EXPECT_LT(0, box.MessageHeight());
+                   if (c.bCheck)
+                   {
+                       const int nTop = h + 2 * my + box.MessageHeight();
+                       EXPECT_EQ(CRect(x, nTop, x + box.CheckBoxWidth(), nTop + box.CheckBoxHeight()),
+                                 ChildRect(hWnd, ::GetDlgItem(hWnd, IDDONOTSHOWAGAIN)));
+                       W = std::max(W, x + mx + box.CheckBoxWidth());
+                       H = std::max(H, my + box.CheckBoxHeight() + nTop);
+                   }
+                   const int n = static_cast<int>(box.GetButtons().size());
+                   const int nTotal = n * box.ButtonWidth() + (n - 1) * g;
+                   W = std::max(W, nTotal + 2 * mx);
+                   CRect rcClient;
+                   ::GetClientRect(hWnd, &rcClient);
+                   EXPECT_EQ(W, rcClient.Width());
+                   EXPECT_EQ(H + my + box.ButtonHeight(), rcClient.Height());
+                   int nLeft = c.bRight ? W - nTotal - mx : (W - nTotal) / 2;
+                   for (const CExtMsgBox::msgbox_button_info_t* p : box.GetButtons())
+                   {
+                       EXPECT_EQ(CRect(nLeft, H, nLeft + box.ButtonWidth(), H + box.ButtonHeight()),
+                                 ChildRect(hWnd, ::GetDlgItem(hWnd, static_cast<int>(p->m_nButtonID))));
+                       nLeft += box.ButtonWidth() + g;
+                   }
+                   // The buttons are at least the minimum size plus the padding.
+                   EXPECT_LE(box.DialogUnitsToPixelsX(60), box.ButtonWidth());
+                   Click(hWnd, IDCANCEL);
+               }});
     }
 }
 
@@ -486,22 +485,22 @@ TEST_F(MsgBoxTest, LongSelectableTextScrollsInAThemedBar)
     bool bBarShown = false, bBarEnabled = false;
     CRect rcEdit, rcContainer, rcSystemBar;
     const int nResult = RunBox(box, {[&](HWND hWnd) {
-                                           CExtMsgBox::CMessageEdit& edit = box.GetMessageEdit();
-                                           ASSERT_NE(nullptr, edit.GetSafeHwnd());
-                                           edit.UpdateWindow();
-                                           rcEdit = ChildRect(hWnd, edit.GetSafeHwnd());
-                                           CWnd* pVert = edit.GetScrollContainer(3);
-                                           ASSERT_NE(nullptr, pVert);
-                                           bBarShown = (pVert->GetStyle() & WS_VISIBLE) != 0;
-                                           pVert->GetWindowRect(&rcContainer);
-                                           SCROLLBARINFO sbi = {};
-                                           sbi.cbSize = sizeof sbi;
-                                           ::GetScrollBarInfo(edit.GetSafeHwnd(), OBJID_VSCROLL, &sbi);
-                                           rcSystemBar = sbi.rcScrollBar;
-                                           CScrollBar* pBar = edit.GetNcsbScrollBar(false);
-                                           bBarEnabled = pBar != nullptr && pBar->IsWindowEnabled();
-                                       },
-                                       [&](HWND hWnd) { Click(hWnd, IDOK); }});
+                                         CExtMsgBox::CMessageEdit& edit = box.GetMessageEdit();
+                                         ASSERT_NE(nullptr, edit.GetSafeHwnd());
+                                         edit.UpdateWindow();
+                                         rcEdit = ChildRect(hWnd, edit.GetSafeHwnd());
+                                         CWnd* pVert = edit.GetScrollContainer(3);
+                                         ASSERT_NE(nullptr, pVert);
+                                         bBarShown = (pVert->GetStyle() & WS_VISIBLE) != 0;
+                                         pVert->GetWindowRect(&rcContainer);
+                                         SCROLLBARINFO sbi = {};
+                                         sbi.cbSize = sizeof sbi;
+                                         ::GetScrollBarInfo(edit.GetSafeHwnd(), OBJID_VSCROLL, &sbi);
+                                         rcSystemBar = sbi.rcScrollBar;
+                                         CScrollBar* pBar = edit.GetNcsbScrollBar(false);
+                                         bBarEnabled = pBar != nullptr && pBar->IsWindowEnabled();
+                                     },
+                                     [&](HWND hWnd) { Click(hWnd, IDOK); }});
     EXPECT_EQ(IDOK, nResult);
     EXPECT_EQ(80, rcEdit.Height());
     EXPECT_EQ(80, box.MessageHeight());
@@ -532,13 +531,12 @@ TEST_F(MsgBoxTest, CopyKeysPutTheMessageOnTheClipboard)
         PutClipboardText("antes");
         CExtMsgBox box(nullptr, "Lance de 12,50\ttexto", "Leilão", MB_OKCANCEL | EXT_MB_NO_SOUND, 0, nullptr,
                        c.nStyleEx);
-        const int nResult =
-            RunBox(box, {
-                                    [&](HWND hWnd) { ::SetForegroundWindow(hWnd); },
-                                    [&](HWND) { test_support::KeyPress(c.vk, {VK_CONTROL}); },
-                                    [&](HWND) {},
-                                    [&](HWND hWnd) { Click(hWnd, IDOK); },
-                                });
+        const int nResult = RunBox(box, {
+                                            [&](HWND hWnd) { ::SetForegroundWindow(hWnd); },
+                                            [&](HWND) { test_support::KeyPress(c.vk, {VK_CONTROL}); },
+                                            [&](HWND) {},
+                                            [&](HWND hWnd) { Click(hWnd, IDOK); },
+                                        });
         // The keys never ended the box.
         EXPECT_EQ(IDOK, nResult);
         EXPECT_EQ(c.sExpected, ClipboardText());
@@ -548,11 +546,11 @@ TEST_F(MsgBoxTest, CopyKeysPutTheMessageOnTheClipboard)
     CExtMsgBox box(nullptr, "x", "Leilão", MB_OK | EXT_MB_NO_SOUND);
     bool bCopied = true;
     RunBox(box, {[&](HWND hWnd) {
-                       ASSERT_TRUE(::OpenClipboard(other.hwnd()));
-                       bCopied = box.CopyToClipboard();
-                       ::CloseClipboard();
-                       Click(hWnd, IDOK);
-                   }});
+               ASSERT_TRUE(::OpenClipboard(other.hwnd()));
+               bCopied = box.CopyToClipboard();
+               ::CloseClipboard();
+               Click(hWnd, IDOK);
+           }});
     EXPECT_FALSE(bCopied);
 }
 
@@ -560,12 +558,12 @@ TEST_F(MsgBoxTest, EnterOnAFocusedButtonByRealInput)
 {
     CExtMsgBox box(nullptr, "Guardar?", "Leilão", MB_YESNOCANCEL | EXT_MB_NO_SOUND);
     const int nResult = RunBox(box, {
-                                                [&](HWND hWnd) {
-                                                    ::SetForegroundWindow(hWnd);
-                                                    ::SetFocus(::GetDlgItem(hWnd, IDNO));
-                                                },
-                                                [&](HWND) { test_support::KeyPress(VK_RETURN); },
-                                            });
+                                        [&](HWND hWnd) {
+                                            ::SetForegroundWindow(hWnd);
+                                            ::SetFocus(::GetDlgItem(hWnd, IDNO));
+                                        },
+                                        [&](HWND) { test_support::KeyPress(VK_RETURN); },
+                                    });
     EXPECT_EQ(IDNO, nResult);
 }
 
@@ -580,10 +578,10 @@ TEST_F(MsgBoxTest, HelpAndF1)
     {
         CTestMsgBox box(nullptr, "Ajuda", "Leilão", MB_OK | MB_HELP | EXT_MB_NO_SOUND, 77, nullptr, c.nStyleEx);
         const int nResult = RunBox(box, {
-                                                    [&](HWND hWnd) { ::PostMessage(hWnd, WM_KEYDOWN, VK_F1, 0); },
-                                                    [&](HWND hWnd) { Click(hWnd, IDHELP); },
-                                                    [&](HWND hWnd) { Click(hWnd, IDOK); },
-                                                });
+                                            [&](HWND hWnd) { ::PostMessage(hWnd, WM_KEYDOWN, VK_F1, 0); },
+                                            [&](HWND hWnd) { Click(hWnd, IDHELP); },
+                                            [&](HWND hWnd) { Click(hWnd, IDOK); },
+                                        });
         EXPECT_EQ(IDOK, nResult);
         EXPECT_EQ(c.nHelpRequests, box.m_nHelpRequests);
     }
@@ -600,8 +598,8 @@ TEST_F(MsgBoxTest, TheFrameServiceShowsTheToolkitBox)
             return;
         ::SendMessage(::GetDlgItem(hWnd, IDOK), BM_CLICK, 0, 0);
     });
-    const int nResult = CExtServices::Get<CExtMessageBoxServices>().ShowMessageBox(nullptr, "Unable to open hyper link:\nx",
-                                                                         nullptr, MB_ICONERROR);
+    const int nResult = CExtServices::Get<CExtMessageBoxServices>().ShowMessageBox(
+        nullptr, "Unable to open hyper link:\nx", nullptr, MB_ICONERROR);
     ::KillTimer(nullptr, nTimer);
     EXPECT_EQ(IDOK, nResult);
     CExtServices::Install<CExtMessageBoxServices>(nullptr);

@@ -109,8 +109,8 @@ protected:
         if (pMargins != nullptr)
             m_pEdit->m_rcNcMargins = *pMargins;
         m_pEdit->m_clrNcFrame = clrFrame;
-        const DWORD dwStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL |
-                              ES_NOHIDESEL | ES_READONLY | dwScrollStyle;
+        const DWORD dwStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL |
+                              ES_READONLY | dwScrollStyle;
         EXPECT_TRUE(m_pEdit->CreateEx(0, "EDIT", "", dwStyle, CRect(20, 20, 220, 120), &m_parent, 0xFFFF));
         m_pEdit->SetWindowText(strText);
         return m_pEdit.get();
