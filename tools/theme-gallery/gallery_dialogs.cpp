@@ -97,7 +97,7 @@ bool DrawMsgBoxPage(const std::string& strPath)
         const CSize size = ShootModal(box, canvas, x, y, std::move(fnPrepare));
         nRowHeight = std::max(nRowHeight, static_cast<int>(size.cy));
         x += size.cx + 2 * kDialogsMargin;
-        if (x > 620)
+        if (x > 780)
         {
             x = kDialogsMargin;
             y += nRowHeight + 3 * kDialogsLine;

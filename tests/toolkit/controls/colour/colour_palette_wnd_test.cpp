@@ -30,6 +30,10 @@ protected:
             m_palette.DestroyWindow();
         m_parent.UnsubclassWindow();
         test_support::PumpPending();
+        // What the colour dialog of a custom colour kept in the profile.
+        CString strKey;
+        strKey.Format("Software\\LeilaoTests\\%s\\ColorDialog-for-ColorPaletteWnd", AfxGetApp()->m_pszAppName);
+        ::RegDeleteKeyA(HKEY_CURRENT_USER, strKey);
     }
     // A palette of n colours (colour i = RGB(i, 2i, 3i)) whose client area
     // without bars is cx by cy.

@@ -234,6 +234,38 @@ TEST_F(MsgBoxTest, ChecksumAndEntryName)
     EXPECT_EQ(std::string(AfxGetAppName()), std::string(unnamed.GetMsgCaption()));
 }
 
+TEST_F(MsgBoxTest, TheTemplateAndItsFont)
+{
+    struct Case
+    {
+        UINT nStyle;
+        bool bTopMost;
+    } const kCases[] = {{MB_OK, false}, {MB_OK | MB_TOPMOST, true}};
+    LOGFONT lfNormal = {};
+    ASSERT_TRUE(g_PaintManager->m_FontNormal.GetLogFont(&lfNormal));
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.nStyle);
+        CExtMsgBox box(nullptr, "Texto", "Leilão", c.nStyle | EXT_MB_NO_SOUND);
+        DWORD dwStyle = 0, dwExStyle = 0;
+        std::string sFace, sCaption;
+        RunBox(box, {[&](HWND hWnd) {
+                   dwStyle = static_cast<DWORD>(::GetWindowLong(hWnd, GWL_STYLE));
+                   dwExStyle = static_cast<DWORD>(::GetWindowLong(hWnd, GWL_EXSTYLE));
+                   LOGFONT lf = {};
+                   ::GetObject(reinterpret_cast<HFONT>(::SendMessage(hWnd, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+                   sFace = lf.lfFaceName;
+                   sCaption = WindowText(hWnd);
+                   Click(hWnd, IDOK);
+               }});
+        EXPECT_EQ(static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN),
+                  dwStyle & (WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
+        EXPECT_EQ(c.bTopMost, (dwExStyle & WS_EX_TOPMOST) != 0);
+        EXPECT_EQ(std::string(lfNormal.lfFaceName), sFace);
+        EXPECT_EQ("Leilão", sCaption);
+    }
+}
+
 TEST_F(MsgBoxTest, WithoutACancelButtonEscapeAndCloseDoNothing)
 {
     struct Case
