@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/framework.h"
+#include "toolkit/controls/lists/msg_box_ids.h"
 #include "toolkit/frame/button.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/resizable_dialog.h"
@@ -13,12 +14,8 @@
 #include <functional>
 #include <vector>
 
-// Button ids of the client's own "yes to all" and "no to all".
-enum
-{
-    IDYESTOALL = 14,
-    IDNOTOALL = 15
-};
+// The "yes to all" and "no to all" button ids are the toolkit message box's
+// (IDYESTOALL, IDNOTOALL).
 
 class CMessageBox : public CExtNCW<CExtResizableDialog>
 {

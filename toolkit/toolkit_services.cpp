@@ -1,5 +1,6 @@
 #include "toolkit/toolkit_services.h"
 
+#include "toolkit/controls/lists/msg_box.h"
 #include "toolkit/controls/ncsb_scroll_container.h"
 #include "toolkit/docking/docking_tab_services.h"
 #include "toolkit/menu/popup_menu_frame_services.h"
@@ -11,4 +12,5 @@ void InstallToolkitServices()
     InstallNcsbContainerServices();
     InstallDockingTabServices();
     InstallToolBarServices();
+    InstallMessageBoxServices();
 }

@@ -1,5 +1,6 @@
 #include "toolkit/frame/hyper_link_button.h"
 
+#include "toolkit/frame/message_box_services.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -92,7 +93,8 @@ int CExtHyperLinkOpener::OpenWithHtmlHandler(LPCTSTR sTarget, int nVerb)
 
 void CExtHyperLinkOpener::ShowOpenError(LPCTSTR sMessage)
 {
-    ::MessageBoxA(nullptr, sMessage, nullptr, MB_ICONERROR);
+    // The toolkit's message box where it is installed.
+    CExtServices::Get<CExtMessageBoxServices>().ShowMessageBox(nullptr, sMessage, nullptr, MB_ICONERROR);
 }
 
 CExtHyperLinkOpener& CExtHyperLinkOpener::Get()

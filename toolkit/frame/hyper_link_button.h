@@ -32,7 +32,8 @@ public:
     // (ShellExecuteEx with that class); the shell's result code, 2 when no
     // handler is registered.
     virtual int OpenWithHtmlHandler(LPCTSTR sTarget, int nVerb);
-    // Shows an error message (no owner, error icon).
+    // Shows an error message (no owner, error icon) through the message-box
+    // service (message_box_services.h).
     virtual void ShowOpenError(LPCTSTR sMessage);
 
     // The process's opener (the shell's unless replaced).

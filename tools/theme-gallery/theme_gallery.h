@@ -289,5 +289,9 @@ int WriteColourPages(const std::string& strFolder);
 // (gallery_image_edit.cpp), made of real windows; the number of pages that
 // could not be written.
 int WriteImageEditPages(const std::string& strFolder);
+// The pages of the toolkit message box and of the colour dialog and palette
+// window (gallery_dialogs.cpp), real dialogs; the number of pages that could
+// not be written.
+int WriteDialogPages(const std::string& strFolder);
 
 } // namespace theme_gallery

@@ -2,6 +2,7 @@
 // a recording opener: no browser or program is ever started), the visited
 // state, the link colours, the hand cursor and sizing to the text.
 #include "toolkit/frame/hyper_link_button.h"
+#include "toolkit/frame/message_box_services.h"
 
 #include "tests/support/test_window.h"
 
@@ -149,6 +150,27 @@ TEST(HyperLinkTarget, RoutesInOrderFirstSuccessWinsAndErrorsOnlyWhenAsked)
         EXPECT_TRUE(opener.m_errors.empty());
     }
     EXPECT_EQ("Unable to open hyper link:\nUnknown Error (77=0x4D) occurred.", std::string(DescribeHyperLinkError(77)));
+}
+
+TEST(HyperLinkTarget, TheOpenErrorReachesTheMessageBoxService)
+{
+    // The shell's opener shows its error through the installed message box.
+    struct CFakeMessageBoxes : CExtMessageBoxServices
+    {
+        std::vector<std::string> m_shown;
+        int ShowMessageBox(HWND hWndParent, LPCTSTR sMessage, LPCTSTR, UINT nStyle) override
+        {
+            m_shown.push_back(std::string(sMessage) + "|" + std::to_string(nStyle) + "|" +
+                              (hWndParent == nullptr ? "no owner" : "owner"));
+            return IDOK;
+        }
+    } fake;
+    CExtServices::Scope<CExtMessageBoxServices> scope(&fake);
+    CExtHyperLinkOpener shellOpener;
+    shellOpener.ShowOpenError(DescribeHyperLinkError(31));
+    ASSERT_EQ(1u, fake.m_shown.size());
+    EXPECT_EQ(std::string(DescribeHyperLinkError(31)) + "|" + std::to_string(MB_ICONERROR) + "|no owner",
+              fake.m_shown[0]);
 }
 
 TEST(HyperLinkButton, ClickOpensTheUrlMarksVisitedAndPaintsLinkColours)

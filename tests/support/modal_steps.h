@@ -1,0 +1,68 @@
+// Runs a framework dialog for real (its DoModal and own loop) and gives it
+// steps from a thread timer: once the dialog's window is visible, one step
+// per tick runs inside the loop, so that input posted by a step arrives
+// before the next one. A step that opens a nested modal window (a message
+// box) keeps the ticks coming: the next step runs inside that window's loop.
+// A dialog still open about two seconds after the last step is ended with -2.
+#pragma once
+
+#include "framework/framework.h"
+
+#include <functional>
+#include <vector>
+
+namespace test_support {
+
+class ModalSteps
+{
+public:
+    using Step = std::function<void(HWND hWndDialog)>;
+
+    // The dialog's result; pbShown tells whether its window was ever visible.
+    static int Run(CDialog& dialog, std::vector<Step> steps, bool* pbShown = nullptr, UINT nPeriod = 40)
+    {
+        State& s = Current();
+        const State saved = s;
+        s = State{&dialog, &steps, 0, 0, false};
+        const UINT_PTR nTimer = ::SetTimer(nullptr, 0, nPeriod, &Tick);
+        const int nResult = static_cast<int>(dialog.DoModal());
+        ::KillTimer(nullptr, nTimer);
+        if (pbShown != nullptr)
+            *pbShown = s.bShown;
+        s = saved;
+        return nResult;
+    }
+
+private:
+    struct State
+    {
+        CDialog* pDialog;
+        std::vector<Step>* pSteps;
+        size_t nNext;
+        int nIdleTicks;
+        bool bShown;
+    };
+    static State& Current()
+    {
+        static State s{};
+        return s;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        State& s = Current();
+        const HWND hWnd = s.pDialog != nullptr ? s.pDialog->GetSafeHwnd() : nullptr;
+        if (hWnd == nullptr || !::IsWindowVisible(hWnd))
+            return;
+        s.bShown = true;
+        if (s.nNext < s.pSteps->size())
+        {
+            const size_t n = s.nNext++;
+            (*s.pSteps)[n](hWnd);
+            return;
+        }
+        if (++s.nIdleTicks > 50)
+            s.pDialog->EndDialog(-2);
+    }
+};
+
+} // namespace test_support
