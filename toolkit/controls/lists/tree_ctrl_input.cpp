@@ -71,6 +71,14 @@ LRESULT CExtTreeCtrl::WindowProcInner(UINT message, WPARAM wParam, LPARAM lParam
 {
     switch (message)
     {
+    case WM_CREATE:
+    {
+        // The fonts follow the font the control has once it exists.
+        const LRESULT lResult = CTreeCtrl::WindowProc(message, wParam, lParam);
+        if (lResult != -1)
+            RebuildFonts();
+        return lResult;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
@@ -363,7 +371,9 @@ bool CExtTreeCtrl::OnItemMouseClick(HTREEITEM hItem, DWORD dwHitFlags, int nButt
             return true;
         if (nKind == 0 && OnItemBeginDrag(hItem, dwHitFlags, nButton, nKind, nKeyFlags, x, y))
             return true;
-        if (!::IsWindow(hWnd))
+        // The menu of a click comes with its button down; the up that
+        // follows shows no second one.
+        if (!::IsWindow(hWnd) || (nKind == 1 && m_arrLastMouseEvent[2] == 0))
             return true;
         POINT ptScreen = ptClient;
         ClientToScreen(&ptScreen);

@@ -13,6 +13,7 @@
 #include "toolkit/theme/core/paint_progress_bar.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -26,6 +27,16 @@ void FillSolid(CDC& dc, const RECT& rc, COLORREF clr)
     const COLORREF clrOld = ::SetBkColor(dc.GetSafeHdc(), clr);
     ::ExtTextOutA(dc.GetSafeHdc(), 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
     ::SetBkColor(dc.GetSafeHdc(), clrOld);
+}
+
+// TVM_GETITEMRECT with the text-only flag: the item handle goes in where the
+// rectangle comes out.
+bool QueryTreeLabelRect(HWND hWnd, HTREEITEM hItem, RECT& rc)
+{
+    static_assert(sizeof(RECT) >= sizeof(HTREEITEM), "the handle fits the rectangle");
+    std::memset(&rc, 0, sizeof rc);
+    std::memcpy(&rc, &hItem, sizeof hItem);
+    return ::SendMessageA(hWnd, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rc)) != 0;
 }
 
 bool RectVisibleIn(CDC& dc, const RECT& rc)
@@ -83,8 +94,7 @@ bool CExtTreeCtrl::GetItemPartRects(HTREEITEM hItem, RECT* prcRow, RECT* prcInde
     if (hItem == nullptr || m_hWnd == nullptr)
         return false;
     RECT rcText = {};
-    *reinterpret_cast<HTREEITEM*>(&rcText) = hItem;
-    if (::SendMessageA(m_hWnd, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rcText)) == 0)
+    if (!QueryTreeLabelRect(m_hWnd, hItem, rcText))
         return false;
     TREEITEMINFO_t* pInfo = FindItemInfo(hItem);
     if (pInfo == nullptr)
@@ -195,8 +205,7 @@ int CExtTreeCtrl::GetPageItemCount(bool* pbLastCut)
     for (HTREEITEM h = GetFirstVisibleItem(); h != nullptr; h = GetNextVisibleItem(h))
     {
         RECT rc = {};
-        *reinterpret_cast<HTREEITEM*>(&rc) = h;
-        if (::SendMessageA(m_hWnd, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rc)) == 0)
+        if (!QueryTreeLabelRect(m_hWnd, h, rc))
             continue;
         if (rc.top >= C.bottom)
             break;

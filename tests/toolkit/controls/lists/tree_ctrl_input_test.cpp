@@ -16,11 +16,14 @@ using test_support::MouseMoveTo;
 using test_support::Settle;
 using T = CExtTreeCtrl;
 
+// The modifiers go down after the move: a pointer move of the display
+// brings the modifier state of the display along.
 void ClickAt(POINT ptScreen, std::initializer_list<WORD> modifiers = {}, bool bRight = false)
 {
+    MouseMoveTo(ptScreen);
+    Settle(20);
     for (WORD m : modifiers)
         KeyEvent(m, false);
-    MouseMoveTo(ptScreen);
     Settle(20);
     MouseButton(bRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
     MouseButton(bRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
@@ -101,12 +104,14 @@ TEST_F(TreeInputTest, ClickTableOfSelectionModes)
         tree.SetFocusedItem(items[c.nFocus], false, false, false);
         tree.SetAnchorItem(items[c.nAnchor]);
         tree.SetFocus();
-        ClickAt(PartCentre(items[c.nClick], T::PartLabel), c.keys);
+        // Clicks of successive cases land 16 pixels apart: never a double click.
+        RECT rc = {};
+        tree.GetItemPartRect(items[c.nClick], rc, T::PartLabel);
+        const int nOffset = (&c - cases) % 2 == 0 ? 6 : 22;
+        ClickAt(ToScreen(POINT{rc.left + nOffset, (rc.top + rc.bottom) / 2}), c.keys);
         EXPECT_EQ(Selected(items), c.after) << c.name;
         EXPECT_EQ(tree.GetFocusedItem(), items[c.nFocusAfter]) << c.name;
         EXPECT_EQ(tree.GetAnchorItem(), items[c.nAnchorAfter]) << c.name;
-        tree.SendMessage(WM_TIMER, tree.m_nLabelEditTimerID);
-        Settle(20);
     }
 }
 
@@ -143,6 +148,8 @@ TEST_F(TreeInputTest, SecondClickOnFocusedLabelEditsAndDoubleClickTogglesInstead
     tree.GetItemPartRect(hA, rc, T::PartLabel);
     const POINT pt1 = ToScreen(POINT{rc.left + 8, (rc.top + rc.bottom) / 2});
     const POINT pt2 = ToScreen(POINT{rc.left + 40, (rc.top + rc.bottom) / 2});
+    tree.SetFocus();
+    tree.SetFocusedItem(hB, true, true, false);
     ClickAt(pt1);
     ASSERT_EQ(tree.GetFocusedItem(), hA);
     EXPECT_FALSE(::KillTimer(tree.m_hWnd, tree.m_nLabelEditTimerID));
@@ -183,6 +190,7 @@ TEST_F(TreeInputTest, CheckBoxTogglesOnTheButtonUp)
     {
         ClickAt(PartCentre(hA, T::PartCheck));
         EXPECT_EQ(tree.GetItemInfo(hA).m_nCheck, nExpected);
+        ClickAt(ToScreen(POINT{5, 200})); // elsewhere: the next click is no double click
     }
     tree.ModifyTreeStyle(0, T::TreeStyleFocusDisabled);
     ClickAt(PartCentre(hB, T::PartCheck));
@@ -280,11 +288,10 @@ TEST_F(TreeInputTest, KeyWithoutFocusFocusesTheFirstChildOnly)
     CreateTree(tree, 0);
     const HTREEITEM hA = Insert("a");
     const HTREEITEM hA1 = Insert("a1", hA);
-    tree.SetFocus();
     ASSERT_EQ(tree.GetFocusedItem(), nullptr);
-    KeyPress(VK_DOWN);
-    Settle(30);
+    tree.SendMessage(WM_KEYDOWN, VK_DOWN, 1);
     EXPECT_EQ(tree.GetFocusedItem(), hA1);
+    EXPECT_TRUE(tree.IsItemSelected(hA1));
 }
 
 // Enter and Escape reach the first window without WS_CHILD above the tree
@@ -373,7 +380,7 @@ TEST_F(TreeEditorTest, EscapeCommitsNothingAndEnterCommitsOnce)
     ::SetFocus(m_pWindow->hwnd());
     Settle(20);
     EXPECT_EQ(m_parent.Count(TVN_ENDLABELEDITA), 1);
-    EXPECT_EQ(m_parent.m_notes.back().text, "xy");
+    EXPECT_EQ(m_parent.LastText(TVN_ENDLABELEDITA), "xy");
     EXPECT_EQ(std::string(tree.GetItemText(hA)), "xy");
     EXPECT_EQ(tree.GetEditorWindow(), nullptr);
     EXPECT_EQ(tree.GetEditingItem(), nullptr);
@@ -514,28 +521,43 @@ TEST_F(TreeEditorTest, ComboFirstSelectionEnterAndEscape)
     drop.m_nControlWidth = 90;
     drop.m_strControlText = "typed";
 
-    ClickAt(PartCentre(hDrop, T::PartControl));
-    HWND hCombo = reinterpret_cast<HWND>(tree.SendMessage(TVM_GETEDITCONTROL));
-    ASSERT_NE(hCombo, nullptr);
-    EXPECT_EQ(::SendMessageA(hCombo, CB_GETCURSEL, 0, 0), CB_ERR);
-    KeyPress(VK_ESCAPE);
-    Settle(40);
-    EXPECT_EQ(tree.GetEditorWindow(), nullptr);
-    EXPECT_FALSE(::IsWindow(hCombo));
-    EXPECT_EQ(std::string(tree.GetItemInfo(hDrop).m_strControlText), "typed");
-
+    // Escape after a new choice in the drop list: nothing is committed, not
+    // even by the focus loss that follows.
     ClickAt(PartCentre(hList, T::PartControl));
-    hCombo = reinterpret_cast<HWND>(tree.SendMessage(TVM_GETEDITCONTROL));
+    HWND hCombo = reinterpret_cast<HWND>(tree.SendMessage(TVM_GETEDITCONTROL));
     ASSERT_NE(hCombo, nullptr);
     EXPECT_EQ(::SendMessageA(hCombo, CB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(::SendMessageA(hCombo, CB_GETITEMDATA, 1, 0), 22);
+    KeyPress(VK_DOWN);
+    Settle(30);
+    KeyPress(VK_ESCAPE);
+    Settle(40);
+    EXPECT_FALSE(::IsWindow(hCombo));
+    EXPECT_EQ(tree.GetEditorWindow(), nullptr);
+    EXPECT_EQ(tree.GetEditingItem(), nullptr);
+    EXPECT_EQ(std::string(tree.GetItemInfo(hList).m_strControlText), "not there");
+    // Enter commits the choice (a click elsewhere first: no double click).
+    ClickAt(ToScreen(POINT{5, 200}));
+    ClickAt(PartCentre(hList, T::PartControl));
+    ASSERT_NE(tree.GetEditorWindow(), nullptr);
     KeyPress(VK_DOWN);
     Settle(30);
     KeyPress(VK_RETURN);
     Settle(40);
     EXPECT_EQ(std::string(tree.GetItemInfo(hList).m_strControlText), "second");
     EXPECT_EQ(tree.GetEditorWindow(), nullptr);
-    EXPECT_EQ(tree.GetEditingItem(), nullptr);
+    // An editable combo without items keeps no selection and starts with
+    // the value's text.
+    ClickAt(PartCentre(hDrop, T::PartControl));
+    hCombo = reinterpret_cast<HWND>(tree.SendMessage(TVM_GETEDITCONTROL));
+    ASSERT_NE(hCombo, nullptr);
+    EXPECT_EQ(::SendMessageA(hCombo, CB_GETCURSEL, 0, 0), CB_ERR);
+    char szText[32] = {};
+    ::GetWindowTextA(hCombo, szText, sizeof szText);
+    EXPECT_STREQ(szText, "typed");
+    KeyPress(VK_ESCAPE);
+    Settle(40);
+    EXPECT_EQ(std::string(tree.GetItemInfo(hDrop).m_strControlText), "typed");
 }
 
 } // namespace

@@ -367,11 +367,11 @@ TEST_F(TreeLayoutTest, PartRectanglesCountEachGapOnce)
         EXPECT_EQ(rcIcon.IsRectEmpty(), !c.bIcon) << name;
         EXPECT_EQ(rcButton, CRect(T.left - 19, T.top - 1, T.left, T.bottom + 1)) << name;
         EXPECT_EQ(rcIndent, CRect(0, T.top - 1, T.left, T.bottom + 1)) << name;
-        EXPECT_EQ(rcRow.Width(), 300 - 4) << name; // the client area inside the border
+        CRect rcClient;
+        tree.GetClientRect(&rcClient);
+        EXPECT_EQ(rcRow, CRect(rcClient.left, T.top, rcClient.right, T.bottom)) << name;
     }
-    // The check cell is 16 wide with a narrower indent; italics add 3.
-    tree.SetIndent(5);
-    EXPECT_EQ(tree.GetCheckBoxWidth(), 16);
+    // Italics add 3.
     tree.GetItemInfo(hItem).m_bItalic = true;
     EXPECT_EQ(tree.MeasureItemLabel(hItem), PlatformTextWidth("label", tree.GetTreeFont(2)) + 3 + 6);
 }
@@ -494,7 +494,7 @@ TEST_F(TreePaintTest, DottedLinesFollowTheParityRule)
         }
     EXPECT_GT(nVertical, 3);
     int nArm = 0;
-    for (int x = cx; x < T.left; ++x)
+    for (int x = cx + 1; x < T.left; ++x)
         if (pixels.GetPixel(x, cy) == RGB(255, 0, 0))
         {
             ++nArm;

@@ -42,6 +42,14 @@ public:
             n += note.nCode == nCode ? 1 : 0;
         return n;
     }
+    // The text of the last notification of the code ("" when none).
+    std::string LastText(UINT nCode) const
+    {
+        for (auto it = m_notes.rbegin(); it != m_notes.rend(); ++it)
+            if (it->nCode == nCode)
+                return it->text;
+        return "";
+    }
     void Clear()
     {
         m_notes.clear();
