@@ -229,7 +229,8 @@ void SetButtonGlyph(CExtBitmap& bmp, COLORREF clr, bool bCollapsed)
 bool DrawTreeSamples(CWnd& host, PageCanvas& canvas, int x, int y)
 {
     using T = CExtTreeCtrl;
-    canvas.Text(x, y - kPageLine - 2, "CExtTreeCtrl: checks, radios, icons, value parts, a multiple selection", kNoteColor);
+    canvas.Text(x, y - kPageLine - 2, "CExtTreeCtrl: checks, radios, icons, value parts, a multiple selection",
+                kNoteColor);
     CExtTreeCtrl tree;
     const DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT |
                           TVS_SHOWSELALWAYS | TVS_TRACKSELECT;
@@ -270,8 +271,8 @@ bool DrawTreeSamples(CWnd& host, PageCanvas& canvas, int x, int y)
         int nKind;
         const char* value;
         int nPos;
-    } values[] = {{"Texto", T::ControlText, "R$ 12.400,00", 0},    {"Edi\xE7\xE3o", T::ControlEdit, "990", 0},
-                  {"Lista", T::ControlDropList, "Encerrado", 0},    {"Tema", T::ControlProgressThemed, "", 60},
+    } values[] = {{"Texto", T::ControlText, "R$ 12.400,00", 0},       {"Edi\xE7\xE3o", T::ControlEdit, "990", 0},
+                  {"Lista", T::ControlDropList, "Encerrado", 0},      {"Tema", T::ControlProgressThemed, "", 60},
                   {"Segmentos", T::ControlProgressSegmented, "", 45}, {"Cont\xEDnuo", T::ControlProgressSmooth, "", 70},
                   {"Sem fim", T::ControlProgressEndless, "", 30}};
     std::vector<HTREEITEM> valueItems;

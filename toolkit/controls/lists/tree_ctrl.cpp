@@ -73,8 +73,8 @@ void CExtTreeCtrl::LoadHandCursor()
     if (g_PaintManager.m_bOsWin2000Plus)
         m_hCursorHand = ::LoadCursor(nullptr, IDC_HAND);
     if (m_hCursorHand == nullptr)
-        if (HINSTANCE hModule = g_ResourceManager->FindResourceHandle(RT_GROUP_CURSOR,
-                                                                       MAKEINTRESOURCE(IDC_EXT_TREE_HAND)))
+        if (HINSTANCE hModule =
+                g_ResourceManager->FindResourceHandle(RT_GROUP_CURSOR, MAKEINTRESOURCE(IDC_EXT_TREE_HAND)))
             m_hCursorHand = ::LoadCursorA(hModule, MAKEINTRESOURCE(IDC_EXT_TREE_HAND));
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 constexpr DWORD kLabelEditorStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | ES_WANTRETURN | ES_AUTOHSCROLL;
 constexpr DWORD kValueEditStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | ES_AUTOHSCROLL;
-constexpr DWORD kValueComboStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | CBS_AUTOHSCROLL;
+constexpr DWORD kValueComboStyle =
+    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | CBS_AUTOHSCROLL;
 static_assert(kLabelEditorStyle == 0x54001080, "the label editor's styles");
 static_assert(kValueEditStyle == 0x56000080, "the value edit's styles");
 static_assert(kValueComboStyle == 0x56800040, "the value combo's styles");
@@ -117,10 +118,11 @@ HWND CExtTreeCtrl::CreateItemEditor(HTREEITEM hItem, const RECT& rc)
         const HWND hCombo = pCombo->m_hWnd;
         for (COMBOBOXITEMDATA_t* pItem : pInfo->m_arrComboItems)
         {
-            const LRESULT nIndex =
-                ::SendMessageA(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(pItem->m_strText)));
+            const LRESULT nIndex = ::SendMessageA(hCombo, CB_ADDSTRING, 0,
+                                                  reinterpret_cast<LPARAM>(static_cast<LPCSTR>(pItem->m_strText)));
             if (nIndex >= 0)
-                ::SendMessageA(hCombo, CB_SETITEMDATA, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(pItem->m_lParam));
+                ::SendMessageA(hCombo, CB_SETITEMDATA, static_cast<WPARAM>(nIndex),
+                               static_cast<LPARAM>(pItem->m_lParam));
         }
         if (!pInfo->m_arrComboItems.empty())
         {
@@ -273,8 +275,7 @@ void CExtTreeCtrl::CInplaceEdit::GrowToText()
     nRight = std::max<int>(nRight, rcWindow.left + m_rcInitial.Width());
     if (nRight == rcWindow.right)
         return;
-    SetWindowPos(nullptr, 0, 0, nRight - rcWindow.left, rcWindow.Height(),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(nullptr, 0, 0, nRight - rcWindow.left, rcWindow.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CExtTreeCtrl::CInplaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

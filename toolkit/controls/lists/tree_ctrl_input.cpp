@@ -197,8 +197,8 @@ LRESULT CExtTreeCtrl::WindowProcInner(UINT message, WPARAM wParam, LPARAM lParam
     case TVM_DELETEITEM:
     {
         const HTREEITEM hItem = reinterpret_cast<HTREEITEM>(lParam);
-        const bool bEditedGoes =
-            m_hItemEditing != nullptr && (hItem == TVI_ROOT || hItem == nullptr || IsItemInBranch(hItem, m_hItemEditing));
+        const bool bEditedGoes = m_hItemEditing != nullptr &&
+                                 (hItem == TVI_ROOT || hItem == nullptr || IsItemInBranch(hItem, m_hItemEditing));
         DeleteItemInfoSubtree(hItem);
         if (bEditedGoes)
             m_hItemEditing = nullptr; // the editor closes below and commits nothing
@@ -322,15 +322,33 @@ void CExtTreeCtrl::OnMouseButton(UINT message, WPARAM wParam, LPARAM lParam, boo
     int nButton = 1, nKind = 0, nIndex = 0;
     switch (message)
     {
-    case WM_LBUTTONDOWN: nButton = 1, nKind = 0, nIndex = 0; break;
-    case WM_LBUTTONUP: nButton = 1, nKind = 1, nIndex = 0; break;
-    case WM_LBUTTONDBLCLK: nButton = 1, nKind = 2, nIndex = 0; break;
-    case WM_MBUTTONDOWN: nButton = 4, nKind = 0, nIndex = 1; break;
-    case WM_MBUTTONUP: nButton = 4, nKind = 1, nIndex = 1; break;
-    case WM_MBUTTONDBLCLK: nButton = 4, nKind = 2, nIndex = 1; break;
-    case WM_RBUTTONDOWN: nButton = 2, nKind = 0, nIndex = 2; break;
-    case WM_RBUTTONUP: nButton = 2, nKind = 1, nIndex = 2; break;
-    default: nButton = 2, nKind = 2, nIndex = 2; break;
+    case WM_LBUTTONDOWN:
+        nButton = 1, nKind = 0, nIndex = 0;
+        break;
+    case WM_LBUTTONUP:
+        nButton = 1, nKind = 1, nIndex = 0;
+        break;
+    case WM_LBUTTONDBLCLK:
+        nButton = 1, nKind = 2, nIndex = 0;
+        break;
+    case WM_MBUTTONDOWN:
+        nButton = 4, nKind = 0, nIndex = 1;
+        break;
+    case WM_MBUTTONUP:
+        nButton = 4, nKind = 1, nIndex = 1;
+        break;
+    case WM_MBUTTONDBLCLK:
+        nButton = 4, nKind = 2, nIndex = 1;
+        break;
+    case WM_RBUTTONDOWN:
+        nButton = 2, nKind = 0, nIndex = 2;
+        break;
+    case WM_RBUTTONUP:
+        nButton = 2, nKind = 1, nIndex = 2;
+        break;
+    default:
+        nButton = 2, nKind = 2, nIndex = 2;
+        break;
     }
     const int x = TreePointX(lParam), y = TreePointY(lParam);
     DWORD dwFlags = 0;
@@ -532,8 +550,7 @@ bool CExtTreeCtrl::OnItemMouseClick(HTREEITEM hItem, DWORD dwHitFlags, int nButt
     Invalidate(FALSE);
     if (m_wndContentExpand.GetSafeHwnd() != nullptr)
         m_wndContentExpand.Invalidate(FALSE);
-    if (nKind == 0 && ::IsWindow(hWnd) &&
-        OnItemBeginDrag(hItem, dwHitFlags, nButton, nKind, nKeyFlags, x, y))
+    if (nKind == 0 && ::IsWindow(hWnd) && OnItemBeginDrag(hItem, dwHitFlags, nButton, nKind, nKeyFlags, x, y))
         m_hItemPressed = nullptr;
     return true;
 }

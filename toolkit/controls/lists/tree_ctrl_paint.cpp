@@ -125,7 +125,8 @@ bool CExtTreeCtrl::GetItemPartRects(HTREEITEM hItem, RECT* prcRow, RECT* prcInde
         x += nWidth + m_nIconGapRight;
     }
     x += m_nLabelGapLeft;
-    const int nLabelWidth = prcLabel != nullptr || prcControl != nullptr || prcRight != nullptr ? MeasureItemLabel(hItem) : 0;
+    const int nLabelWidth =
+        prcLabel != nullptr || prcControl != nullptr || prcRight != nullptr ? MeasureItemLabel(hItem) : 0;
     if (prcLabel != nullptr)
         ::SetRect(prcLabel, x, T.top, x + nLabelWidth, T.bottom);
     x += nLabelWidth + m_nLabelGapRight;
@@ -179,8 +180,8 @@ HTREEITEM CExtTreeCtrl::HitTestItem(int x, int y, DWORD& dwHitFlags)
         if (!rcRow.PtInRect(pt))
             continue;
         const std::pair<const CRect*, DWORD> order[] = {
-            {&rcLabel, TVHT_ONITEMLABEL}, {&rcIcon, TVHT_ONITEMICON},
-            {&rcCheck, HitCheck},         {&rcButton, TVHT_ONITEMBUTTON | TVHT_ONITEMINDENT},
+            {&rcLabel, TVHT_ONITEMLABEL},   {&rcIcon, TVHT_ONITEMICON},
+            {&rcCheck, HitCheck},           {&rcButton, TVHT_ONITEMBUTTON | TVHT_ONITEMINDENT},
             {&rcIndent, TVHT_ONITEMINDENT}, {&rcControl, HitControl},
             {&rcRight, TVHT_ONITEMRIGHT}};
         for (const auto& part : order)
@@ -225,8 +226,7 @@ HFONT CExtTreeCtrl::GetItemFont(HTREEITEM hItem)
         return nullptr;
     bool bUnderline = pInfo->m_bUnderline;
     const DWORD dwStyle = GetStyle();
-    if (hItem == m_hItemHover &&
-        (IsItemEffectivelyEnabled(hItem) || (m_dwTreeStyle & TreeStyleHotDisabled) != 0) &&
+    if (hItem == m_hItemHover && (IsItemEffectivelyEnabled(hItem) || (m_dwTreeStyle & TreeStyleHotDisabled) != 0) &&
         (dwStyle & TVS_TRACKSELECT) != 0 &&
         ((m_dwHoverHitFlags & TVHT_ONITEMLABEL) != 0 || (dwStyle & TVS_FULLROWSELECT) != 0))
         bUnderline = !bUnderline;
@@ -337,8 +337,8 @@ void CExtTreeCtrl::PaintItem(HTREEITEM hItem, CDC& dc, const CRect& rcRow, bool 
     }
     else if (bSelectedShown)
     {
-        clrText = TreeColourOr(pInfo->m_clrSelectedText,
-                               ::GetSysColor(bWindowFocused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
+        clrText =
+            TreeColourOr(pInfo->m_clrSelectedText, ::GetSysColor(bWindowFocused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
         clrBack = selectedBackground();
     }
     else if (bDropHighlighted)
@@ -355,8 +355,7 @@ void CExtTreeCtrl::PaintItem(HTREEITEM hItem, CDC& dc, const CRect& rcRow, bool 
     GetItemPartRects(hItem, nullptr, &rcIndent, &rcButton, &rcCheck, &rcIcon, &rcLabel, &rcControl, nullptr);
     const CRect rcBackground = bFullRow ? rcRow : rcLabel;
     PaintItemBackground(hItem, dc, rcBackground, clrBack);
-    PaintTreeLines(hItem, dc, static_cast<int>(GetIndent()), rcIndent,
-                   bFullRow && bSelected ? clrText : COLORREF(-1));
+    PaintTreeLines(hItem, dc, static_cast<int>(GetIndent()), rcIndent, bFullRow && bSelected ? clrText : COLORREF(-1));
     PaintExpandButton(hItem, dc, rcButton, bFullRow && bSelected ? clrText : COLORREF(-1),
                       bFullRow && bSelected ? clrBack : COLORREF(-1),
                       bFullRow && bShowSelection ? clrBack : COLORREF(-1));
@@ -456,7 +455,8 @@ void CExtTreeCtrl::PaintExpandButton(HTREEITEM hItem, CDC& dc, const CRect& rc, 
             return;
         CRect rcCircle = rcBox;
         rcCircle.InflateRect(2, 2);
-        const COLORREF clrCircle = TreeColourOr(clrGlyphBackground, TreeColourOr(m_clrBackground, ::GetSysColor(COLOR_WINDOW)));
+        const COLORREF clrCircle =
+            TreeColourOr(clrGlyphBackground, TreeColourOr(m_clrBackground, ::GetSysColor(COLOR_WINDOW)));
         const HBRUSH hBrush = ::CreateSolidBrush(clrCircle);
         const HGDIOBJ hOldBrush = ::SelectObject(hDC, hBrush);
         const HGDIOBJ hOldPen = ::SelectObject(hDC, ::GetStockObject(NULL_PEN));
@@ -464,8 +464,8 @@ void CExtTreeCtrl::PaintExpandButton(HTREEITEM hItem, CDC& dc, const CRect& rc, 
         ::SelectObject(hDC, hOldPen);
         ::SelectObject(hDC, hOldBrush);
         ::DeleteObject(hBrush);
-        const CExtBitmap& bmp = bExpanded ? (bHot ? m_bmpExpandedHot : m_bmpExpanded)
-                                          : (bHot ? m_bmpCollapsedHot : m_bmpCollapsed);
+        const CExtBitmap& bmp =
+            bExpanded ? (bHot ? m_bmpExpandedHot : m_bmpExpanded) : (bHot ? m_bmpCollapsedHot : m_bmpCollapsed);
         if (!bmp.IsEmpty())
             bmp.AlphaBlendAll(hDC, rcBox, 255);
         return;

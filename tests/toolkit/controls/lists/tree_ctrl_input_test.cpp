@@ -197,6 +197,73 @@ TEST_F(TreeInputTest, CheckBoxTogglesOnTheButtonUp)
     EXPECT_EQ(tree.GetItemInfo(hB).m_nCheck, 0); // not enabled
 }
 
+// A press on a label moved beyond the drag distance: TVN_BEGINDRAG for the
+// item, and no drop highlight left behind.
+TEST_F(TreeInputTest, DraggingALabelBeginsADrag)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, 0);
+    const std::vector<HTREEITEM> items = MakeFlatItems(3);
+    m_parent.m_answers.clear();
+    const POINT pt = PartCentre(items[1], T::PartLabel);
+    MouseMoveTo(pt);
+    Settle(20);
+    // All of the gesture is queued at once: the drag detection of the button
+    // down takes the moves from the queue itself.
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseMoveTo(POINT{pt.x + 20, pt.y + 12});
+    MouseMoveTo(POINT{pt.x + 30, pt.y + 20});
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    Settle(100);
+    EXPECT_EQ(m_parent.Count(TVN_BEGINDRAGA), 1);
+    for (const TreeNote& note : m_parent.m_notes)
+        if (note.nCode == TVN_BEGINDRAGA)
+        {
+            EXPECT_EQ(note.hItem, items[1]);
+        }
+    EXPECT_EQ(tree.GetDropHilightItem(), nullptr);
+    EXPECT_EQ(tree.GetFocusedItem(), items[1]);
+    // A click without a move begins no drag.
+    m_parent.Clear();
+    ClickAt(PartCentre(items[2], T::PartLabel));
+    EXPECT_EQ(m_parent.Count(TVN_BEGINDRAGA), 0);
+}
+
+// Hot tracking: the item under the mouse with its part, the mouse captured
+// while over an item and released outside, the hand over a hot label, and
+// the whole label in the popup when the tree cuts it.
+TEST_F(TreeInputTest, HoverCapturesTheMouseAndShowsClippedLabels)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, TVS_TRACKSELECT | TVS_INFOTIP, RECT{10, 10, 130, 200});
+    const HTREEITEM hShort = Insert("short");
+    const HTREEITEM hLong = Insert("a label far too long for this narrow tree");
+    MouseMoveTo(PartCentre(hShort, T::PartLabel));
+    Settle(40);
+    DWORD dwFlags = 0;
+    EXPECT_EQ(tree.GetHoverItem(&dwFlags), hShort);
+    EXPECT_EQ(dwFlags, DWORD(TVHT_ONITEMLABEL));
+    EXPECT_EQ(::GetCapture(), tree.m_hWnd);
+    EXPECT_FALSE(tree.m_wndContentExpand.IsShown());
+    if (tree.GetHandCursor() != nullptr)
+    {
+        EXPECT_EQ(::GetCursor(), tree.GetHandCursor());
+    }
+    RECT rcLabel = {};
+    tree.GetItemPartRect(hLong, rcLabel, T::PartLabel);
+    MouseMoveTo(ToScreen(POINT{rcLabel.left + 10, (rcLabel.top + rcLabel.bottom) / 2}));
+    Settle(40);
+    EXPECT_EQ(tree.GetHoverItem(), hLong);
+    EXPECT_TRUE(tree.m_wndContentExpand.IsShown());
+    MouseMoveTo(ToScreen(POINT{60, 180}));
+    Settle(40);
+    tree.SendMessage(WM_TIMER, T::kHoverPollTimerID);
+    Settle(20);
+    EXPECT_EQ(tree.GetHoverItem(), nullptr);
+    EXPECT_NE(::GetCapture(), tree.m_hWnd);
+    EXPECT_FALSE(tree.m_wndContentExpand.IsShown());
+}
+
 // ---- keys ----------------------------------------------------------------------------------------------------
 
 TEST_F(TreeInputTest, KeyTable)
@@ -226,11 +293,16 @@ TEST_F(TreeInputTest, KeyTable)
         HTREEITEM hTo;
     };
     const Case cases[] = {
-        {"down into children", hA, VK_DOWN, hA1},    {"up", hA2, VK_UP, hA1},
-        {"home", hB, VK_HOME, hA},                   {"end", hA1, VK_END, hR2},
-        {"left to parent", hA2, VK_LEFT, hA},        {"backspace", hA1, VK_BACK, hA},
-        {"right expands", hB, VK_RIGHT, hB},         {"right into child", hB, VK_RIGHT, hB1},
-        {"left collapses", hB, VK_LEFT, hB},         {"down onto radio", hB, VK_DOWN, hR1},
+        {"down into children", hA, VK_DOWN, hA1},
+        {"up", hA2, VK_UP, hA1},
+        {"home", hB, VK_HOME, hA},
+        {"end", hA1, VK_END, hR2},
+        {"left to parent", hA2, VK_LEFT, hA},
+        {"backspace", hA1, VK_BACK, hA},
+        {"right expands", hB, VK_RIGHT, hB},
+        {"right into child", hB, VK_RIGHT, hB1},
+        {"left collapses", hB, VK_LEFT, hB},
+        {"down onto radio", hB, VK_DOWN, hR1},
         {"down checks the radio", hR1, VK_DOWN, hR2},
     };
     tree.SetFocus();

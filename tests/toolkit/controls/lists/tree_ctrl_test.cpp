@@ -60,7 +60,8 @@ TEST_F(TreeFixture, RecordOfAnItemInsertedBeforeSubclassingIsMadeOnDemand)
     tvis.hInsertAfter = TVI_LAST;
     tvis.item.mask = TVIF_TEXT;
     tvis.item.pszText = const_cast<char*>("early");
-    const auto hItem = reinterpret_cast<HTREEITEM>(::SendMessageA(hNative, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&tvis)));
+    const auto hItem =
+        reinterpret_cast<HTREEITEM>(::SendMessageA(hNative, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&tvis)));
     CExtTreeCtrl tree;
     ASSERT_TRUE(tree.SubclassWindow(hNative));
     EXPECT_EQ(tree.GetItemInfoCount(), 0u);
@@ -168,9 +169,9 @@ TEST_F(TreeFixture, RadioRunUnchecksOnlyTheRadiosOfTheSameGroup)
         int nCheck;
         int nAfter;
     };
-    const Sibling siblings[] = {{"other", T::CheckRadio, "y", 1, 1},  {"r1", T::CheckRadio, "x", 1, 0},
-                                {"box", T::CheckBox, "x", 1, 1},      {"r2", T::CheckRadio, "x", 0, 1},
-                                {"r3", T::CheckRadio, "x", 1, 0},     {"stop", T::CheckRadio, "", 1, 1},
+    const Sibling siblings[] = {{"other", T::CheckRadio, "y", 1, 1}, {"r1", T::CheckRadio, "x", 1, 0},
+                                {"box", T::CheckBox, "x", 1, 1},     {"r2", T::CheckRadio, "x", 0, 1},
+                                {"r3", T::CheckRadio, "x", 1, 0},    {"stop", T::CheckRadio, "", 1, 1},
                                 {"r4", T::CheckRadio, "x", 1, 1}};
     std::vector<HTREEITEM> items;
     for (const Sibling& s : siblings)
@@ -394,9 +395,9 @@ TEST_F(TreeLayoutTest, HitFlagsOfEveryPart)
     {
         int nPart;
         DWORD dwFlags;
-    } cases[] = {{T::PartLabel, TVHT_ONITEMLABEL},     {T::PartIcon, TVHT_ONITEMICON},
-                 {T::PartCheck, T::HitCheck},          {T::PartButton, TVHT_ONITEMBUTTON | TVHT_ONITEMINDENT},
-                 {T::PartControl, T::HitControl},      {T::PartRight, TVHT_ONITEMRIGHT}};
+    } cases[] = {{T::PartLabel, TVHT_ONITEMLABEL}, {T::PartIcon, TVHT_ONITEMICON},
+                 {T::PartCheck, T::HitCheck},      {T::PartButton, TVHT_ONITEMBUTTON | TVHT_ONITEMINDENT},
+                 {T::PartControl, T::HitControl},  {T::PartRight, TVHT_ONITEMRIGHT}};
     for (const auto& c : cases)
     {
         RECT rc = {};
@@ -449,9 +450,9 @@ TEST_F(TreePaintTest, ProgressKindsFillTheirShare)
         int nMinBar, nMaxBar; // bar pixels expected, as a share of the inner area in percent
     };
     const Case cases[] = {
-        {T::ControlProgressSmooth, 0, 100, 50, 45, 55},   {T::ControlProgressSmooth, 0, 100, 100, 95, 100},
+        {T::ControlProgressSmooth, 0, 100, 50, 45, 55},    {T::ControlProgressSmooth, 0, 100, 100, 95, 100},
         {T::ControlProgressSegmented, 0, 100, 50, 25, 55}, {T::ControlProgressSegmented, 5, 5, 5, 0, 0},
-        {T::ControlProgressSegmented, 0, 10, 11, 0, 0},   {T::ControlProgressEndless, 0, 100, 50, 10, 40},
+        {T::ControlProgressSegmented, 0, 10, 11, 0, 0},    {T::ControlProgressEndless, 0, 100, 50, 10, 40},
     };
     const HTREEITEM hItem = Insert("p");
     for (const Case& c : cases)
@@ -525,8 +526,8 @@ TEST_F(TreePaintTest, FullRowSelectionAndTheFocusRectangle)
     // Focused: the focus rectangle's dots on the row's top edge.
     EXPECT_GT(pixels.CountColor(RGB(255, 0, 255), CRect(rcRow.right - 30, rcRow.top, rcRow.right, rcRow.top + 1)), 0);
     EXPECT_LT(pixels.CountColor(RGB(255, 0, 255), CRect(rcRow.right - 30, rcRow.top, rcRow.right, rcRow.top + 1)), 30);
-    EXPECT_TRUE(pixels.IsUniform(CRect(rcRow.right - 30, rcRow.top + 2, rcRow.right - 2, rcRow.bottom - 2),
-                                 RGB(255, 0, 255)));
+    EXPECT_TRUE(
+        pixels.IsUniform(CRect(rcRow.right - 30, rcRow.top + 2, rcRow.right - 2, rcRow.bottom - 2), RGB(255, 0, 255)));
 }
 
 } // namespace

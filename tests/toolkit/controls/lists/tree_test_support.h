@@ -17,13 +17,14 @@
 
 namespace tree_test {
 
-// One WM_NOTIFY of the tree: its code, the item and, for the label-edit
-// end, the new text (null text: "<null>").
+// One WM_NOTIFY of the tree: its code, the item, for the label edits the
+// text (null text: "<null>"), and the tree's drop highlight at the time.
 struct TreeNote
 {
     UINT nCode;
     HTREEITEM hItem;
     std::string text;
+    HTREEITEM hDropHighlight;
 };
 
 class CTreeParent : public CWnd
@@ -66,7 +67,7 @@ protected:
             if (m_pTree != nullptr && pHdr->hwndFrom == m_pTree->m_hWnd)
             {
                 const UINT nCode = pHdr->code;
-                TreeNote note{nCode, nullptr, ""};
+                TreeNote note{nCode, nullptr, "", m_pTree->GetDropHilightItem()};
                 if (nCode == TVN_ENDLABELEDITA || nCode == TVN_BEGINLABELEDITA)
                 {
                     const auto* pDisp = reinterpret_cast<const NMTVDISPINFOA*>(lParam);
