@@ -3,13 +3,15 @@
 //   toolkit_tree_bench.exe
 // CExtTreeCtrl beside a plain SysTreeView32 in the same run, for: inserting
 // every node, expanding every parent and painting, collapsing them, 20 Page
-// Downs (each painted) and a selecting click on a label in single selection.
+// Downs (each painted) and a selecting click on a label in single selection
+// (the fastest of five).
 // Prints milliseconds and the ratio to the platform's tree; the target is at
 // most 2 for each.
 #include "toolkit/controls/lists/tree_ctrl.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "bench/bench_clock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -88,23 +90,30 @@ Figures Measure(CTreeCtrl& tree, const Shape& shape)
     }
     f.page = (Now() - t) * 1000.0;
 
-    // A click on the label of the fifth visible row: the button up waits in
-    // the queue for the drag detection of the button down.
-    HTREEITEM hTarget = tree.GetFirstVisibleItem();
-    for (int i = 0; i < 4 && hTarget != nullptr; ++i)
-        hTarget = tree.GetNextVisibleItem(hTarget);
-    RECT rc = {};
-    tree.GetItemRect(hTarget, &rc, TRUE);
-    const LPARAM lPoint = MAKELPARAM(rc.left + 6, (rc.top + rc.bottom) / 2);
-    PumpPending();
-    t = Now();
-    tree.PostMessage(WM_LBUTTONUP, 0, lPoint);
-    tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
-    PumpPending();
-    Paint(tree);
-    f.click = (Now() - t) * 1000.0;
-    if (tree.GetSelectedItem() != hTarget)
-        std::printf("  (the click did not select its item)\n");
+    // Clicks on the labels of the fifth to ninth visible rows, the fastest
+    // counted: the button up waits in the queue for the drag detection of
+    // the button down.
+    f.click = 1e9;
+    for (int nRow = 4; nRow < 9; ++nRow)
+    {
+        HTREEITEM hTarget = tree.GetFirstVisibleItem();
+        for (int i = 0; i < nRow && hTarget != nullptr; ++i)
+            hTarget = tree.GetNextVisibleItem(hTarget);
+        RECT rc = {};
+        tree.GetItemRect(hTarget, &rc, TRUE);
+        const LPARAM lPoint = MAKELPARAM(rc.left + 6, (rc.top + rc.bottom) / 2);
+        PumpPending();
+        t = Now();
+        tree.PostMessage(WM_LBUTTONUP, 0, lPoint);
+        tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+        PumpPending();
+        Paint(tree);
+        f.click = std::min(f.click, (Now() - t) * 1000.0);
+        if (tree.GetSelectedItem() != hTarget)
+            std::printf("  (the click did not select its item)\n");
+        // Far enough in time and space from the next click: no double click.
+        ::Sleep(::GetDoubleClickTime() + 10);
+    }
 
     t = Now();
     for (HTREEITEM h : roots)
