@@ -9,11 +9,16 @@
 //    and taken from the screen;
 //  - a check list box (CExtCheckListWnd) in every state: unchecked, checked
 //    and indeterminate, enabled and disabled, one item selected, printed
-//    through WM_PRINT.
+//    through WM_PRINT;
+//  - a tree (CExtTreeCtrl) with dotted lines, check boxes, radios and icons,
+//    every kind of value part, a multiple selection with a disabled item, an
+//    insert mark and a hot label, and three small trees with the three
+//    expand-button styles, printed through WM_PRINT.
 // Each sample is labelled.
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/controls/lists/list_ctrl.h"
+#include "toolkit/controls/lists/tree_ctrl.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/toolbar/check_list_wnd.h"
@@ -79,6 +84,8 @@ struct Lot
 };
 
 // Draws the page and writes it as a PNG file.
+bool DrawTreeSamples(CWnd& host, PageCanvas& canvas, int x, int y);
+
 bool DrawListsPage(const std::string& strPath)
 {
     if (!g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)))
@@ -198,11 +205,128 @@ bool DrawListsPage(const std::string& strPath)
     checks.UpdateWindow();
     PrintInto(canvas, checks.GetSafeHwnd(), kPageMargin, yCheck);
 
+    if (!DrawTreeSamples(host, canvas, 560, yList + kPageLine + 4))
+        return false;
+
     checks.DestroyWindow();
     list.DestroyWindow();
     host.DestroyWindow();
     std::vector<uint32_t> pixels(canvas.Bits(), canvas.Bits() + canvas.Width() * canvas.Height());
     return png_writer::SavePng(strPath, canvas.Width(), canvas.Height(), pixels);
+}
+
+// A 9 x 9 glyph of the round expand button: a filled square with a white
+// minus, and a vertical bar as well for the collapsed look.
+void SetButtonGlyph(CExtBitmap& bmp, COLORREF clr, bool bCollapsed)
+{
+    bmp.CreateFilled(clr, SIZE{9, 9});
+    bmp.FillRect(RGB(255, 255, 255), RECT{2, 4, 7, 5});
+    if (bCollapsed)
+        bmp.FillRect(RGB(255, 255, 255), RECT{4, 2, 5, 7});
+}
+
+// The tree sample and the three button styles, right of the list.
+bool DrawTreeSamples(CWnd& host, PageCanvas& canvas, int x, int y)
+{
+    using T = CExtTreeCtrl;
+    canvas.Text(x, y - kPageLine - 2, "CExtTreeCtrl: checks, radios, icons, value parts, a multiple selection",
+                kNoteColor);
+    CExtTreeCtrl tree;
+    const DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT |
+                          TVS_SHOWSELALWAYS | TVS_TRACKSELECT;
+    if (!tree.Create(dwStyle, CRect(560, 240, 880, 600), &host, 3))
+        return false;
+    tree.ModifyTreeStyle(0, T::TreeStyleMultiSelect | T::TreeStyleSelectDisabled);
+    CExtCmdIcon icon;
+    SetSquareIcon(icon, RGB(0, 120, 215));
+    tree.AddIcon(icon);
+    SetSquareIcon(icon, RGB(16, 124, 16));
+    tree.AddIcon(icon);
+    auto add = [&](const char* text, HTREEITEM hParent) { return tree.InsertItem(text, hParent, TVI_LAST); };
+    const HTREEITEM hRoot = add("Preg\xE3o 14/2026", TVI_ROOT);
+    tree.GetItemInfo(hRoot).m_bBold = true;
+    tree.GetItemInfo(hRoot).m_nIconIndex = tree.GetItemInfo(hRoot).m_nIconIndexExpanded = 0;
+    const HTREEITEM hChecks = add("Lotes", hRoot);
+    const char* const lots[] = {"Lote 1 (marcado)", "Lote 2", "Lote 3 (parcial)"};
+    for (int i = 0; i < 3; ++i)
+    {
+        T::TREEITEMINFO_t& info = tree.GetItemInfo(add(lots[i], hChecks));
+        info.m_eCheckType = i == 2 ? T::CheckTriState : T::CheckBox;
+        info.m_nCheck = i == 0 ? 1 : (i == 2 ? 2 : 0);
+        info.m_nIconIndex = 1;
+    }
+    const HTREEITEM hRadios = add("Modo de disputa", hRoot);
+    const char* const modes[] = {"Aberto", "Fechado", "Aberto e fechado"};
+    for (int i = 0; i < 3; ++i)
+    {
+        T::TREEITEMINFO_t& info = tree.GetItemInfo(add(modes[i], hRadios));
+        info.m_eCheckType = T::CheckRadio;
+        info.m_strRadioGroup = "modo";
+        info.m_nCheck = i == 1 ? 1 : 0;
+    }
+    const HTREEITEM hValues = add("Valores", hRoot);
+    const struct
+    {
+        const char* text;
+        int nKind;
+        const char* value;
+        int nPos;
+    } values[] = {{"Texto", T::ControlText, "R$ 12.400,00", 0},       {"Edi\xE7\xE3o", T::ControlEdit, "990", 0},
+                  {"Lista", T::ControlDropList, "Encerrado", 0},      {"Tema", T::ControlProgressThemed, "", 60},
+                  {"Segmentos", T::ControlProgressSegmented, "", 45}, {"Cont\xEDnuo", T::ControlProgressSmooth, "", 70},
+                  {"Sem fim", T::ControlProgressEndless, "", 30}};
+    std::vector<HTREEITEM> valueItems;
+    for (const auto& v : values)
+    {
+        valueItems.push_back(add(v.text, hValues));
+        T::TREEITEMINFO_t& info = tree.GetItemInfo(valueItems.back());
+        info.m_eControlType = v.nKind;
+        info.m_strControlText = v.value;
+        info.m_nControlWidth = 90;
+        info.m_nProgressPos = v.nPos;
+    }
+    const HTREEITEM hOff = add("Item desativado", hRoot);
+    tree.GetItemInfo(hOff).m_bDisabled = true;
+    tree.GetItemInfo(hOff).m_bItalic = true;
+    for (HTREEITEM h : {hRoot, hChecks, hRadios, hValues})
+        tree.Expand(h, TVE_EXPAND);
+    tree.SetFocus();
+    tree.SetFocusedItem(valueItems[1], true, true, false);
+    tree.SelectItem(valueItems[0]);
+    tree.SelectItem(hOff);
+    tree.SetInsertMarkItem(hRadios, false);
+    // The mouse over a label makes it hot.
+    CRect rcHot;
+    tree.GetItemPartRect(tree.GetChildItem(hRadios), rcHot, T::PartLabel);
+    tree.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rcHot.left + 5, rcHot.top + 4));
+    tree.UpdateWindow();
+    PrintInto(canvas, tree.GetSafeHwnd(), x, y);
+    ::ReleaseCapture();
+    tree.DestroyWindow();
+
+    // The three expand-button styles.
+    const int yStyles = y + 360 + 2 * kPageLine;
+    canvas.Text(x, yStyles - kPageLine - 2, "expand buttons: square, round, glyph", kNoteColor);
+    for (int nStyle = 0; nStyle < 3; ++nStyle)
+    {
+        CExtTreeCtrl small;
+        if (!small.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT,
+                          CRect(0, 0, 100, 60), &host, 10 + nStyle))
+            return false;
+        small.m_nExpandButtonStyle = nStyle;
+        small.m_nLinesStyle = 1;
+        SetButtonGlyph(small.m_bmpExpanded, RGB(0, 120, 215), false);
+        SetButtonGlyph(small.m_bmpCollapsed, RGB(0, 120, 215), true);
+        const HTREEITEM hOpen = small.InsertItem("aberto", TVI_ROOT, TVI_LAST);
+        small.InsertItem("lote", hOpen, TVI_LAST);
+        const HTREEITEM hShut = small.InsertItem("fechado", TVI_ROOT, TVI_LAST);
+        small.InsertItem("lote", hShut, TVI_LAST);
+        small.Expand(hOpen, TVE_EXPAND);
+        small.UpdateWindow();
+        PrintInto(canvas, small.GetSafeHwnd(), x + nStyle * 106, yStyles);
+        small.DestroyWindow();
+    }
+    return true;
 }
 
 } // namespace

@@ -8,3 +8,7 @@
 #define IDC_EXT_HEADER_DIVIDER 30262
 #define IDC_EXT_HEADER_DIVIDER_OPEN 30263
 #define IDC_EXT_HEADER_NO_DROP 30290
+
+// The tree's hand cursor over hot labels when the system has none
+// (res/tree_hand.cur, written by res/make_tree_cursor.py).
+#define IDC_EXT_TREE_HAND 30264

@@ -9,4 +9,9 @@ namespace ext_msg_name {
 // its own parent.
 constexpr char kHeaderCtrlHeaderButtonClick[] = "CExtHeaderCtrl::g_nMsgHeaderButtonClick";
 
+// Sent by a tree control to its parent when its focus moves (wParam the tree
+// object, lParam 1, or 3 for a click) and once more (lParam 0) when the focus
+// has rested on an item.
+constexpr char kTreeCtrlItemDelayedFocus[] = "CExtTreeCtrl::g_nMsgTreeItemDelayedFocus";
+
 } // namespace ext_msg_name

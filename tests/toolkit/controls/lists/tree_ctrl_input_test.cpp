@@ -1,0 +1,635 @@
+// The tree's mouse and keyboard handling with real input (clicks with their
+// modifiers, the delayed label edit against a double click, the right
+// button, the key table, Enter and Escape passed to the dialog) and its
+// in-place label and value editors.
+#include "tree_test_support.h"
+
+#include <set>
+
+namespace {
+
+using namespace tree_test;
+using test_support::KeyEvent;
+using test_support::KeyPress;
+using test_support::MouseButton;
+using test_support::MouseMoveTo;
+using test_support::Settle;
+using T = CExtTreeCtrl;
+
+// The modifiers go down after the move: a pointer move of the display
+// brings the modifier state of the display along.
+void ClickAt(POINT ptScreen, std::initializer_list<WORD> modifiers = {}, bool bRight = false)
+{
+    MouseMoveTo(ptScreen);
+    Settle(20);
+    for (WORD m : modifiers)
+        KeyEvent(m, false);
+    Settle(20);
+    MouseButton(bRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+    MouseButton(bRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+    Settle(60);
+    for (WORD m : modifiers)
+        KeyEvent(m, true);
+    Settle(20);
+}
+
+// A tree that records what it sees while its context-menu hook runs.
+class CContextTree : public CExtTreeCtrl
+{
+public:
+    std::vector<std::pair<HTREEITEM, HTREEITEM>> m_menus; // item, drop highlight at the time
+    void OnItemContextMenu(HTREEITEM hItem, int, int, DWORD) override
+    {
+        m_menus.emplace_back(hItem, GetDropHilightItem());
+    }
+};
+
+class TreeInputTest : public TreeFixture
+{
+protected:
+    std::vector<HTREEITEM> MakeFlatItems(int nCount)
+    {
+        std::vector<HTREEITEM> items;
+        for (int i = 0; i < nCount; ++i)
+            items.push_back(Insert(("item " + std::to_string(i)).c_str()));
+        return items;
+    }
+    std::set<int> Selected(const std::vector<HTREEITEM>& items) const
+    {
+        std::set<int> s;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (m_pTree->IsItemSelected(items[i]))
+                s.insert(static_cast<int>(i));
+        return s;
+    }
+};
+
+// ---- mouse ---------------------------------------------------------------------------------------------------
+
+TEST_F(TreeInputTest, ClickTableOfSelectionModes)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, TVS_SHOWSELALWAYS);
+    const std::vector<HTREEITEM> items = MakeFlatItems(6);
+    tree.GetItemInfo(items[4]).m_bDisabled = true;
+    struct Case
+    {
+        const char* name;
+        DWORD dwStyle;
+        std::set<int> before;
+        int nFocus, nAnchor;
+        std::initializer_list<WORD> keys;
+        int nClick;
+        std::set<int> after;
+        int nFocusAfter, nAnchorAfter;
+    };
+    constexpr DWORD kMulti = T::TreeStyleMultiSelect;
+    constexpr DWORD kStd = T::TreeStyleMultiSelect | T::TreeStyleStandardSelection;
+    const Case cases[] = {
+        {"plain", kMulti, {1, 2}, 1, 1, {}, 3, {3}, 3, 3},
+        {"ctrl adds", kMulti, {1}, 1, 1, {VK_CONTROL}, 3, {1, 3}, 3, 3},
+        {"ctrl never removes", kMulti, {1, 3}, 3, 3, {VK_CONTROL}, 1, {1, 3}, 1, 1},
+        {"ctrl standard toggles", kStd, {1, 3}, 1, 1, {VK_CONTROL}, 3, {1}, 3, 3},
+        {"shift adds the range", kMulti, {0}, 1, 1, {VK_SHIFT}, 3, {0, 1, 2, 3}, 3, 1},
+        {"shift standard replaces", kStd, {1, 2, 3}, 3, 1, {VK_SHIFT}, 2, {1, 2}, 2, 1},
+        {"ctrl shift from the old anchor", kMulti, {1}, 1, 1, {VK_CONTROL, VK_SHIFT}, 3, {1, 2, 3}, 3, 3},
+        {"disabled with focus-disabled", kMulti | T::TreeStyleFocusDisabled, {1}, 1, 1, {}, 4, {}, 4, 4},
+        {"disabled without focus-disabled", kMulti, {1}, 1, 1, {}, 4, {1}, 1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        tree.ModifyTreeStyle(~0u, c.dwStyle);
+        for (size_t i = 0; i < items.size(); ++i)
+            tree.SelectItem(items[i], c.before.count(static_cast<int>(i)) != 0, false);
+        tree.SetFocusedItem(items[c.nFocus], false, false, false);
+        tree.SetAnchorItem(items[c.nAnchor]);
+        tree.SetFocus();
+        // Clicks of successive cases land 16 pixels apart: never a double click.
+        RECT rc = {};
+        tree.GetItemPartRect(items[c.nClick], rc, T::PartLabel);
+        const int nOffset = (&c - cases) % 2 == 0 ? 6 : 22;
+        ClickAt(ToScreen(POINT{rc.left + nOffset, (rc.top + rc.bottom) / 2}), c.keys);
+        EXPECT_EQ(Selected(items), c.after) << c.name;
+        EXPECT_EQ(tree.GetFocusedItem(), items[c.nFocusAfter]) << c.name;
+        EXPECT_EQ(tree.GetAnchorItem(), items[c.nAnchorAfter]) << c.name;
+    }
+}
+
+TEST_F(TreeInputTest, RightClickKeepsFocusAndSelectionAndHighlightsOnlyForTheMenu)
+{
+    CContextTree tree;
+    CreateTree(tree, 0);
+    const std::vector<HTREEITEM> items = MakeFlatItems(4);
+    tree.SetFocusedItem(items[1], true, true, false);
+    m_parent.Clear();
+    ClickAt(PartCentre(items[3], T::PartLabel), {}, true);
+    EXPECT_EQ(tree.GetFocusedItem(), items[1]);
+    EXPECT_EQ(Selected(items), std::set<int>{1});
+    ASSERT_EQ(tree.m_menus.size(), 1u);
+    EXPECT_EQ(tree.m_menus[0], std::make_pair(items[3], items[3]));
+    EXPECT_EQ(tree.GetDropHilightItem(), nullptr);
+    EXPECT_EQ(m_parent.Count(NM_RCLICK), 1);
+    // A non-zero answer to NM_RCLICK takes the click over: no menu.
+    m_parent.m_answers[NM_RCLICK] = 1;
+    ClickAt(PartCentre(items[2], T::PartLabel), {}, true);
+    EXPECT_EQ(tree.m_menus.size(), 1u);
+}
+
+// A second single click on the focused label starts the label-edit timer
+// (a double click does not), and the timer opens the editor.
+TEST_F(TreeInputTest, SecondClickOnFocusedLabelEditsAndDoubleClickTogglesInstead)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, TVS_EDITLABELS | TVS_HASBUTTONS | TVS_LINESATROOT);
+    const HTREEITEM hA = Insert("a long label to click");
+    Insert("child", hA);
+    const HTREEITEM hB = Insert("another long label");
+    RECT rc = {};
+    tree.GetItemPartRect(hA, rc, T::PartLabel);
+    const POINT pt1 = ToScreen(POINT{rc.left + 8, (rc.top + rc.bottom) / 2});
+    const POINT pt2 = ToScreen(POINT{rc.left + 40, (rc.top + rc.bottom) / 2});
+    tree.SetFocus();
+    tree.SetFocusedItem(hB, true, true, false);
+    ClickAt(pt1);
+    ASSERT_EQ(tree.GetFocusedItem(), hA);
+    EXPECT_FALSE(::KillTimer(tree.m_hWnd, tree.m_nLabelEditTimerID));
+    ClickAt(pt2);
+    EXPECT_TRUE(::KillTimer(tree.m_hWnd, tree.m_nLabelEditTimerID));
+    tree.SendMessage(WM_TIMER, tree.m_nLabelEditTimerID);
+    ASSERT_NE(tree.GetEditorWindow(), nullptr);
+    EXPECT_EQ(tree.GetEditingItem(), hA);
+    tree.SetFocus();
+    Settle(20);
+    EXPECT_EQ(tree.GetEditorWindow(), nullptr);
+    // A double click on a label that was not focused: the expansion
+    // toggles and no edit is timed.
+    MouseMoveTo(pt1);
+    Settle(20);
+    tree.SetFocusedItem(hB, true, true, false);
+    for (int i = 0; i < 2; ++i)
+    {
+        MouseButton(MOUSEEVENTF_LEFTDOWN);
+        MouseButton(MOUSEEVENTF_LEFTUP);
+    }
+    Settle(80);
+    EXPECT_TRUE(tree.IsItemExpanded(hA));
+    EXPECT_FALSE(::KillTimer(tree.m_hWnd, tree.m_nLabelEditTimerID));
+    EXPECT_EQ(tree.GetEditorWindow(), nullptr);
+}
+
+TEST_F(TreeInputTest, CheckBoxTogglesOnTheButtonUp)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, 0);
+    const HTREEITEM hA = Insert("a");
+    const HTREEITEM hB = Insert("b");
+    tree.GetItemInfo(hA).m_eCheckType = T::CheckTriState;
+    tree.GetItemInfo(hB).m_eCheckType = T::CheckBox;
+    tree.GetItemInfo(hB).m_bDisabled = true;
+    for (int nExpected : {1, 2, 0})
+    {
+        ClickAt(PartCentre(hA, T::PartCheck));
+        EXPECT_EQ(tree.GetItemInfo(hA).m_nCheck, nExpected);
+        ClickAt(ToScreen(POINT{5, 200})); // elsewhere: the next click is no double click
+    }
+    tree.ModifyTreeStyle(0, T::TreeStyleFocusDisabled);
+    ClickAt(PartCentre(hB, T::PartCheck));
+    EXPECT_EQ(tree.GetItemInfo(hB).m_nCheck, 0); // not enabled
+}
+
+// A press on a label moved beyond the drag distance: TVN_BEGINDRAG for the
+// item, and no drop highlight left behind.
+TEST_F(TreeInputTest, DraggingALabelBeginsADrag)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, 0);
+    const std::vector<HTREEITEM> items = MakeFlatItems(3);
+    m_parent.m_answers.clear();
+    const POINT pt = PartCentre(items[1], T::PartLabel);
+    MouseMoveTo(pt);
+    Settle(20);
+    // All of the gesture is queued at once: the drag detection of the button
+    // down takes the moves from the queue itself.
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseMoveTo(POINT{pt.x + 20, pt.y + 12});
+    MouseMoveTo(POINT{pt.x + 30, pt.y + 20});
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    Settle(100);
+    EXPECT_EQ(m_parent.Count(TVN_BEGINDRAGA), 1);
+    for (const TreeNote& note : m_parent.m_notes)
+        if (note.nCode == TVN_BEGINDRAGA)
+        {
+            EXPECT_EQ(note.hItem, items[1]);
+        }
+    EXPECT_EQ(tree.GetDropHilightItem(), nullptr);
+    EXPECT_EQ(tree.GetFocusedItem(), items[1]);
+    // A click without a move begins no drag.
+    m_parent.Clear();
+    ClickAt(PartCentre(items[2], T::PartLabel));
+    EXPECT_EQ(m_parent.Count(TVN_BEGINDRAGA), 0);
+}
+
+// Hot tracking: the item under the mouse with its part, the mouse captured
+// while over an item and released outside, the hand over a hot label, and
+// the whole label in the popup when the tree cuts it.
+TEST_F(TreeInputTest, HoverCapturesTheMouseAndShowsClippedLabels)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, TVS_TRACKSELECT | TVS_INFOTIP, RECT{10, 10, 130, 200});
+    const HTREEITEM hShort = Insert("short");
+    const HTREEITEM hLong = Insert("a label far too long for this narrow tree");
+    MouseMoveTo(PartCentre(hShort, T::PartLabel));
+    Settle(40);
+    DWORD dwFlags = 0;
+    EXPECT_EQ(tree.GetHoverItem(&dwFlags), hShort);
+    EXPECT_EQ(dwFlags, DWORD(TVHT_ONITEMLABEL));
+    EXPECT_EQ(::GetCapture(), tree.m_hWnd);
+    EXPECT_FALSE(tree.m_wndContentExpand.IsShown());
+    if (tree.GetHandCursor() != nullptr)
+    {
+        EXPECT_EQ(::GetCursor(), tree.GetHandCursor());
+    }
+    RECT rcLabel = {};
+    tree.GetItemPartRect(hLong, rcLabel, T::PartLabel);
+    MouseMoveTo(ToScreen(POINT{rcLabel.left + 10, (rcLabel.top + rcLabel.bottom) / 2}));
+    Settle(40);
+    EXPECT_EQ(tree.GetHoverItem(), hLong);
+    EXPECT_TRUE(tree.m_wndContentExpand.IsShown());
+    MouseMoveTo(ToScreen(POINT{60, 180}));
+    Settle(40);
+    tree.SendMessage(WM_TIMER, T::kHoverPollTimerID);
+    Settle(20);
+    EXPECT_EQ(tree.GetHoverItem(), nullptr);
+    EXPECT_NE(::GetCapture(), tree.m_hWnd);
+    EXPECT_FALSE(tree.m_wndContentExpand.IsShown());
+}
+
+// ---- keys ----------------------------------------------------------------------------------------------------
+
+TEST_F(TreeInputTest, KeyTable)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, TVS_HASBUTTONS | TVS_LINESATROOT);
+    const HTREEITEM hA = Insert("a");
+    const HTREEITEM hA1 = Insert("a1", hA);
+    const HTREEITEM hA2 = Insert("a2", hA);
+    const HTREEITEM hB = Insert("b");
+    const HTREEITEM hB1 = Insert("b1", hB);
+    const HTREEITEM hR1 = Insert("r1");
+    const HTREEITEM hR2 = Insert("r2");
+    for (HTREEITEM h : {hR1, hR2})
+    {
+        tree.GetItemInfo(h).m_eCheckType = T::CheckRadio;
+        tree.GetItemInfo(h).m_strRadioGroup = "g";
+    }
+    tree.GetItemInfo(hR1).m_nCheck = 1;
+    tree.GetItemInfo(hA2).m_eCheckType = T::CheckBox;
+    tree.Expand(hA, TVE_EXPAND);
+    struct Case
+    {
+        const char* name;
+        HTREEITEM hFrom;
+        WORD vk;
+        HTREEITEM hTo;
+    };
+    const Case cases[] = {
+        {"down into children", hA, VK_DOWN, hA1},
+        {"up", hA2, VK_UP, hA1},
+        {"home", hB, VK_HOME, hA},
+        {"end", hA1, VK_END, hR2},
+        {"left to parent", hA2, VK_LEFT, hA},
+        {"backspace", hA1, VK_BACK, hA},
+        {"right expands", hB, VK_RIGHT, hB},
+        {"right into child", hB, VK_RIGHT, hB1},
+        {"left collapses", hB, VK_LEFT, hB},
+        {"down onto radio", hB, VK_DOWN, hR1},
+        {"down checks the radio", hR1, VK_DOWN, hR2},
+    };
+    tree.SetFocus();
+    for (const Case& c : cases)
+    {
+        tree.SetFocusedItem(c.hFrom, true, true, false);
+        KeyPress(c.vk);
+        Settle(30);
+        EXPECT_EQ(tree.GetFocusedItem(), c.hTo) << c.name;
+        EXPECT_TRUE(tree.IsItemSelected(c.hTo)) << c.name;
+    }
+    EXPECT_FALSE(tree.IsItemExpanded(hB));
+    EXPECT_EQ(tree.GetItemInfo(hR1).m_nCheck, 0);
+    EXPECT_EQ(tree.GetItemInfo(hR2).m_nCheck, 1);
+    // End lands on r2 and checks it: the radio rule applies to the newly
+    // focused item, as with the arrows.
+    tree.SetFocusedItem(hA, true, true, false);
+    tree.GetItemInfo(hR2).m_nCheck = 0;
+    KeyPress(VK_END);
+    Settle(30);
+    EXPECT_EQ(tree.GetItemInfo(hR2).m_nCheck, 1);
+    // Space toggles a check box and leaves a radio alone.
+    tree.SetFocusedItem(hA2, true, true, false);
+    KeyPress(VK_SPACE);
+    Settle(30);
+    EXPECT_EQ(tree.GetItemInfo(hA2).m_nCheck, 1);
+    tree.SetFocusedItem(hR1, true, true, false);
+    KeyPress(VK_SPACE);
+    Settle(30);
+    EXPECT_EQ(tree.GetItemInfo(hR1).m_nCheck, 0);
+}
+
+TEST_F(TreeInputTest, PageDownWithACutLastRowMovesOneRowLess)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, 0);
+    const std::vector<HTREEITEM> items = MakeFlatItems(30);
+    const int nRow = tree.GetItemHeight();
+    // Ten rows show, the tenth cut by the bottom edge.
+    tree.SetWindowPos(nullptr, 0, 0, 200, nRow * 19 / 2 + 4, SWP_NOMOVE | SWP_NOZORDER);
+    bool bCut = false;
+    ASSERT_EQ(tree.GetPageItemCount(&bCut), 10);
+    ASSERT_TRUE(bCut);
+    tree.SetFocusedItem(items[0], true, true, false);
+    tree.SetFocus();
+    KeyPress(VK_NEXT);
+    Settle(30);
+    EXPECT_EQ(tree.GetFocusedItem(), items[9]);
+    EXPECT_EQ(Selected(items), std::set<int>{9});
+}
+
+TEST_F(TreeInputTest, KeyWithoutFocusFocusesTheFirstChildOnly)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, 0);
+    const HTREEITEM hA = Insert("a");
+    const HTREEITEM hA1 = Insert("a1", hA);
+    ASSERT_EQ(tree.GetFocusedItem(), nullptr);
+    tree.SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(tree.GetFocusedItem(), hA1);
+    EXPECT_TRUE(tree.IsItemSelected(hA1));
+}
+
+// Enter and Escape reach the first window without WS_CHILD above the tree
+// when every window between is enabled and visible; a grayed Close blocks
+// Escape only.
+TEST_F(TreeInputTest, EnterAndEscapeGoToTheDialogAboveANestedChild)
+{
+    const HWND hChild = ::CreateWindowExA(0, test_support::TestWindow::ClassName(), "", WS_CHILD | WS_VISIBLE, 0, 0,
+                                          380, 280, m_pWindow->hwnd(), nullptr, nullptr, nullptr);
+    CExtTreeCtrl tree;
+    m_pTree = &tree;
+    m_parent.m_pTree = &tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 200), CWnd::FromHandle(hChild), kTreeId));
+    tree.SetFocusedItem(Insert("a"), true, true, false);
+    tree.SetFocus();
+    const HMENU hSysMenu = ::GetSystemMenu(m_pWindow->hwnd(), FALSE);
+    struct Case
+    {
+        const char* name;
+        WORD vk;
+        bool bChildEnabled, bCloseGrayed;
+        std::vector<WPARAM> commands;
+    };
+    const Case cases[] = {
+        {"enter", VK_RETURN, true, false, {IDOK}},
+        {"escape", VK_ESCAPE, true, false, {IDCANCEL}},
+        {"child disabled", VK_RETURN, false, false, {}},
+        {"escape, close grayed", VK_ESCAPE, true, true, {}},
+        {"enter, close grayed", VK_RETURN, true, true, {IDOK}},
+    };
+    for (const Case& c : cases)
+    {
+        ::EnableWindow(hChild, c.bChildEnabled);
+        ::EnableMenuItem(hSysMenu, SC_CLOSE, MF_BYCOMMAND | (c.bCloseGrayed ? MF_GRAYED : MF_ENABLED));
+        m_parent.Clear();
+        tree.SendMessage(WM_KEYDOWN, c.vk, 1);
+        EXPECT_EQ(m_parent.m_commands, c.commands) << c.name;
+    }
+    ::EnableWindow(hChild, TRUE);
+    ::EnableMenuItem(hSysMenu, SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+    // With real input as well.
+    m_parent.Clear();
+    tree.SetFocus();
+    KeyPress(VK_RETURN);
+    Settle(30);
+    EXPECT_EQ(m_parent.m_commands, std::vector<WPARAM>{IDOK});
+    tree.DestroyWindow();
+    ::DestroyWindow(hChild);
+}
+
+// ---- editors -------------------------------------------------------------------------------------------------
+
+class TreeEditorTest : public TreeInputTest
+{
+protected:
+    HWND EditLabel(HTREEITEM hItem)
+    {
+        return reinterpret_cast<HWND>(m_pTree->SendMessage(TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(hItem)));
+    }
+    void Type(const char* text)
+    {
+        for (const char* p = text; *p != 0; ++p)
+            KeyPress(static_cast<WORD>(::VkKeyScanA(*p) & 0xFF));
+        Settle(40);
+    }
+};
+
+TEST_F(TreeEditorTest, EscapeCommitsNothingAndEnterCommitsOnce)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, TVS_EDITLABELS);
+    const HTREEITEM hA = Insert("abc");
+    ASSERT_NE(EditLabel(hA), nullptr);
+    Type("xy");
+    KeyPress(VK_ESCAPE);
+    Settle(40);
+    EXPECT_EQ(m_parent.Count(TVN_ENDLABELEDITA), 0);
+    EXPECT_EQ(std::string(tree.GetItemText(hA)), "abc");
+    EXPECT_EQ(tree.GetEditorWindow(), nullptr);
+    // Enter, then the focus moves: one commit, taken by the parent.
+    m_parent.m_answers[UINT(TVN_ENDLABELEDITA)] = 1;
+    ASSERT_NE(EditLabel(hA), nullptr);
+    Type("xy");
+    KeyPress(VK_RETURN);
+    Settle(40);
+    ::SetFocus(m_pWindow->hwnd());
+    Settle(20);
+    EXPECT_EQ(m_parent.Count(TVN_ENDLABELEDITA), 1);
+    EXPECT_EQ(m_parent.LastText(TVN_ENDLABELEDITA), "xy");
+    EXPECT_EQ(std::string(tree.GetItemText(hA)), "xy");
+    EXPECT_EQ(tree.GetEditorWindow(), nullptr);
+    EXPECT_EQ(tree.GetEditingItem(), nullptr);
+    // A parent answering 0 keeps the old text.
+    m_parent.m_answers[UINT(TVN_ENDLABELEDITA)] = 0;
+    ASSERT_NE(EditLabel(hA), nullptr);
+    Type("q");
+    KeyPress(VK_RETURN);
+    Settle(40);
+    EXPECT_EQ(std::string(tree.GetItemText(hA)), "xy");
+}
+
+TEST_F(TreeEditorTest, VetoedBeginOpensNoEditor)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, TVS_EDITLABELS);
+    const HTREEITEM hA = Insert("abc");
+    m_parent.m_answers[UINT(TVN_BEGINLABELEDITA)] = 1;
+    EXPECT_EQ(EditLabel(hA), nullptr);
+    EXPECT_EQ(tree.GetEditorWindow(), nullptr);
+    EXPECT_EQ(tree.SendMessage(TVM_GETEDITCONTROL), 0);
+    EXPECT_EQ(m_parent.Count(TVN_BEGINLABELEDITA), 1);
+}
+
+TEST_F(TreeEditorTest, LabelEditorStartsSixWiderAndGrowsWithinTheClientArea)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, TVS_EDITLABELS, RECT{10, 10, 210, 200});
+    const HTREEITEM hA = Insert("ab");
+    CRect rcLabel;
+    tree.GetItemPartRect(hA, rcLabel, T::PartLabel);
+    const HWND hEdit = EditLabel(hA);
+    ASSERT_NE(hEdit, nullptr);
+    EXPECT_EQ(reinterpret_cast<HWND>(tree.SendMessage(TVM_GETEDITCONTROL)), hEdit);
+    auto editorRect = [&] {
+        CRect rc;
+        ::GetWindowRect(hEdit, &rc);
+        tree.ScreenToClient(&rc);
+        return rc;
+    };
+    const CRect rcStart = editorRect();
+    EXPECT_EQ(rcStart.left, rcLabel.left);
+    EXPECT_EQ(rcStart.Width(), rcLabel.Width() + 6);
+    Type("wwwwwwww");
+    const CRect rcGrown = editorRect();
+    EXPECT_GT(rcGrown.Width(), rcStart.Width());
+    Type("wwwwwwwwwwwwwwwwwwwwwwwwwwwwww");
+    CRect rcClient;
+    tree.GetClientRect(&rcClient);
+    EXPECT_EQ(editorRect().right, rcClient.right);
+    ::SetWindowTextA(hEdit, "");
+    EXPECT_EQ(editorRect().Width(), rcStart.Width());
+    KeyPress(VK_ESCAPE);
+    Settle(30);
+}
+
+TEST_F(TreeEditorTest, ScrollingAndTheWheelCommitAndClose)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, TVS_EDITLABELS);
+    const HTREEITEM hA = Insert("abc");
+    for (UINT message : {UINT(WM_VSCROLL), UINT(WM_MOUSEWHEEL)})
+    {
+        m_parent.Clear();
+        ASSERT_NE(EditLabel(hA), nullptr);
+        Type("z");
+        tree.SendMessage(message, message == WM_VSCROLL ? SB_LINEDOWN : MAKEWPARAM(0, WHEEL_DELTA), 0);
+        Settle(20);
+        EXPECT_EQ(m_parent.Count(TVN_ENDLABELEDITA), 1) << message;
+        EXPECT_EQ(tree.GetEditorWindow(), nullptr) << message;
+    }
+}
+
+// Deleting the edited item closes the editor and drops its commit.
+TEST_F(TreeEditorTest, DeletingTheEditedItemDropsTheCommit)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, TVS_EDITLABELS);
+    const HTREEITEM hA = Insert("a");
+    const HTREEITEM hA1 = Insert("a1", hA);
+    const HTREEITEM hB = Insert("b");
+    tree.Expand(hA, TVE_EXPAND);
+    ASSERT_NE(EditLabel(hA1), nullptr);
+    Type("z");
+    tree.DeleteItem(hA);
+    Settle(20);
+    EXPECT_EQ(m_parent.Count(TVN_ENDLABELEDITA), 0);
+    EXPECT_EQ(tree.GetEditorWindow(), nullptr);
+    EXPECT_EQ(tree.GetEditingItem(), nullptr);
+    EXPECT_EQ(std::string(tree.GetItemText(hB)), "b");
+    // The same for a value editor.
+    tree.GetItemInfo(hB).m_eControlType = T::ControlEdit;
+    tree.GetItemInfo(hB).m_nControlWidth = 60;
+    tree.GetItemInfo(hB).m_strControlText = "v";
+    ClickAt(PartCentre(hB, T::PartControl));
+    ASSERT_NE(tree.GetEditorWindow(), nullptr);
+    tree.DeleteItem(hB);
+    Settle(20);
+    EXPECT_EQ(tree.GetEditorWindow(), nullptr);
+    EXPECT_EQ(tree.GetItemInfoCount(), 0u);
+}
+
+TEST_F(TreeEditorTest, ValueEditCommitsToTheRecordWithoutNotification)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, 0);
+    const HTREEITEM hA = Insert("a");
+    T::TREEITEMINFO_t& info = tree.GetItemInfo(hA);
+    info.m_eControlType = T::ControlEdit;
+    info.m_nControlWidth = 80;
+    info.m_strControlText = "old";
+    ClickAt(PartCentre(hA, T::PartControl));
+    ASSERT_NE(tree.GetEditorWindow(), nullptr);
+    Type("new");
+    KeyPress(VK_RETURN);
+    Settle(30);
+    EXPECT_EQ(std::string(tree.GetItemInfo(hA).m_strControlText), "new");
+    EXPECT_EQ(m_parent.Count(TVN_ENDLABELEDITA), 0);
+    EXPECT_EQ(tree.GetEditorWindow(), nullptr);
+}
+
+// The combo's first selection; Escape commits nothing, also not through the
+// focus loss that follows, and the tree forgets a combo that closed itself.
+TEST_F(TreeEditorTest, ComboFirstSelectionEnterAndEscape)
+{
+    CExtTreeCtrl tree;
+    CreateTree(tree, 0);
+    const HTREEITEM hList = Insert("list");
+    const HTREEITEM hDrop = Insert("drop");
+    T::TREEITEMINFO_t& list = tree.GetItemInfo(hList);
+    list.m_eControlType = T::ControlDropList;
+    list.m_nControlWidth = 90;
+    list.m_strControlText = "not there";
+    list.AddComboItem("first", 11);
+    list.AddComboItem("second", 22);
+    T::TREEITEMINFO_t& drop = tree.GetItemInfo(hDrop);
+    drop.m_eControlType = T::ControlDropDown;
+    drop.m_nControlWidth = 90;
+    drop.m_strControlText = "typed";
+
+    // Escape after a new choice in the drop list: nothing is committed, not
+    // even by the focus loss that follows.
+    ClickAt(PartCentre(hList, T::PartControl));
+    HWND hCombo = reinterpret_cast<HWND>(tree.SendMessage(TVM_GETEDITCONTROL));
+    ASSERT_NE(hCombo, nullptr);
+    EXPECT_EQ(::SendMessageA(hCombo, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(::SendMessageA(hCombo, CB_GETITEMDATA, 1, 0), 22);
+    KeyPress(VK_DOWN);
+    Settle(30);
+    KeyPress(VK_ESCAPE);
+    Settle(40);
+    EXPECT_FALSE(::IsWindow(hCombo));
+    EXPECT_EQ(tree.GetEditorWindow(), nullptr);
+    EXPECT_EQ(tree.GetEditingItem(), nullptr);
+    EXPECT_EQ(std::string(tree.GetItemInfo(hList).m_strControlText), "not there");
+    // Enter commits the choice (a click elsewhere first: no double click).
+    ClickAt(ToScreen(POINT{5, 200}));
+    ClickAt(PartCentre(hList, T::PartControl));
+    ASSERT_NE(tree.GetEditorWindow(), nullptr);
+    KeyPress(VK_DOWN);
+    Settle(30);
+    KeyPress(VK_RETURN);
+    Settle(40);
+    EXPECT_EQ(std::string(tree.GetItemInfo(hList).m_strControlText), "second");
+    EXPECT_EQ(tree.GetEditorWindow(), nullptr);
+    // An editable combo without items keeps no selection and starts with
+    // the value's text.
+    ClickAt(PartCentre(hDrop, T::PartControl));
+    hCombo = reinterpret_cast<HWND>(tree.SendMessage(TVM_GETEDITCONTROL));
+    ASSERT_NE(hCombo, nullptr);
+    EXPECT_EQ(::SendMessageA(hCombo, CB_GETCURSEL, 0, 0), CB_ERR);
+    char szText[32] = {};
+    ::GetWindowTextA(hCombo, szText, sizeof szText);
+    EXPECT_STREQ(szText, "typed");
+    KeyPress(VK_ESCAPE);
+    Settle(40);
+    EXPECT_EQ(std::string(tree.GetItemInfo(hDrop).m_strControlText), "typed");
+}
+
+} // namespace
