@@ -111,12 +111,9 @@ bool GalleryPage::DrawTextFields(const ButtonThemePage& page)
         const char* pszText;
     };
     static const Row kRows[] = {
-        {"text field", false, false, "Lote 12"},
-        {"combo field", false, true, "Pregao"},
-        {"combo field, empty", false, true, ""},
-        {"ribbon text field", true, false, "Lote 12"},
-        {"ribbon combo field", true, true, "Pregao"},
-        {"ribbon combo, empty", true, true, ""},
+        {"text field", false, false, "Lote 12"},      {"combo field", false, true, "Pregao"},
+        {"combo field, empty", false, true, ""},      {"ribbon text field", true, false, "Lote 12"},
+        {"ribbon combo field", true, true, "Pregao"}, {"ribbon combo, empty", true, true, ""},
     };
     const int nWidth = kFieldMargin * 2 + kFieldLabelWidth + kFieldStepX * 4;
     const int nHeight = 56 + kFieldStepY * static_cast<int>(std::size(kRows));
@@ -141,8 +138,8 @@ bool GalleryPage::DrawTextFields(const ButtonThemePage& page)
                 rcField.right -= pPM->GetFieldDropDownButtonWidth(&button);
             if (row.bRibbon)
                 canvas.Fill(rcButton, RGB(223, 233, 245));
-            CExtPaintManager::TextFieldPaintData data(&button, row.pszText, rcButton, rcField, row.bCombo,
-                                                      state.bHover, state.bPushed, state.bEnabled);
+            CExtPaintManager::TextFieldPaintData data(&button, row.pszText, rcButton, rcField, row.bCombo, state.bHover,
+                                                      state.bPushed, state.bEnabled);
             pPM->PaintToolBarTextField(canvas.DC(), data);
             PlaceLabelled(canvas, rcButton, state.pszName, std::string(row.pszName) + ": " + state.pszName, 14);
             x += kFieldStepX;

@@ -278,7 +278,8 @@ TEST(BarPaint, NativeRebarBehindASharedDockRow)
     CExtToolControlBar bar;
     ASSERT_TRUE(bar.Create(AfxRegisterWndClass(0), nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 26), pFrame, 100));
     CWnd dockBar;
-    ASSERT_TRUE(dockBar.Create(AfxRegisterWndClass(0), nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 30), pFrame, 101));
+    ASSERT_TRUE(
+        dockBar.Create(AfxRegisterWndClass(0), nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 30), pFrame, 101));
     bar.SetParent(&dockBar);
     bar.MoveWindow(40, 2, 120, 26);
     bar.m_pDockBar = static_cast<CDockBar*>(&dockBar);

@@ -46,8 +46,10 @@ struct NativeImage
     UINT nId;
 };
 
-#define NATIVE_IMAGE(member, id) \
-    {#member, [](CExtPaintManagerNativeXP& pm) -> CExtBitmap& { return pm.member; }, id}
+#define NATIVE_IMAGE(member, id)                                                            \
+    {                                                                                       \
+#member, [](CExtPaintManagerNativeXP & pm) -> CExtBitmap& { return pm.member; }, id \
+    }
 
 // Every image member with the resource it is loaded from (the mirrored split
 // halves and the white arrow are copies, checked on their own).
@@ -151,13 +153,14 @@ TEST(NativeTheme, MembersAfterConstruction)
         const SkinImageInfo* pInfo = CatalogEntryOf(member.nId);
         ASSERT_NE(nullptr, pInfo) << member.nId;
         const CSize size = member.image(pm).GetSize();
-        EXPECT_EQ(CSize(pInfo->nWidth, pInfo->nHeight), size) << member.pszMember << " from " << member.nId;
+        EXPECT_EQ(pInfo->nWidth, size.cx) << member.pszMember << " from " << member.nId;
+        EXPECT_EQ(pInfo->nHeight, size.cy) << member.pszMember << " from " << member.nId;
     }
 
     // The white arrow: every pixel but the magenta key ones made white.
     const CExtBitmap& arrow = pm.m_bmpNativeDropDownArrow;
     const CExtBitmap& light = pm.m_bmpNativeDropDownArrowLight;
-    ASSERT_EQ(arrow.GetSize(), light.GetSize());
+    ASSERT_TRUE(arrow.GetSize() == light.GetSize());
     int nKeyPixels = 0;
     for (int y = 0; y < arrow.GetSize().cy; ++y)
         for (int x = 0; x < arrow.GetSize().cx; ++x)
@@ -173,7 +176,7 @@ TEST(NativeTheme, MembersAfterConstruction)
     {
         const CExtBitmap& main = pm.m_arrBmpNativeRibbonSplitButton[nMain];
         const CExtBitmap& mirror = pm.m_arrBmpNativeRibbonSplitButton[nMain + 1];
-        ASSERT_EQ(main.GetSize(), mirror.GetSize());
+        ASSERT_TRUE(main.GetSize() == mirror.GetSize());
         const int cx = main.GetSize().cx;
         int nDiffering = 0;
         for (int y = 0; y < main.GetSize().cy; ++y)
@@ -249,10 +252,7 @@ TEST(NativeTheme, ColourSchemeByVisualStyleKind)
 {
     fake_visual_style::Scope styles(true);
     CExtPaintManager base;
-    {
-        StylePin pin(0, 32);
-        base.SetupThemeColors();
-    }
+    Prepare(base);
     const int arrIds[10] = {1021, 1022, 1023, 1024, 1025, 1026, 1027, 1028, 1029, 1030};
     const struct
     {
@@ -274,7 +274,7 @@ TEST(NativeTheme, ColourSchemeByVisualStyleKind)
         {
             StylePin pin(nKind, 32);
             CExtPaintManagerNativeXP pm;
-            pm.SetupThemeColors();
+            Prepare(pm);
             for (int i = 0; i < 10; ++i)
                 EXPECT_EQ(c.arrExpected[i], pm.GetColor(arrIds[i])) << "kind " << nKind << ", id " << arrIds[i];
             EXPECT_EQ(pm.GetColor(COLOR_BTNTEXT), pm.m_clrShortcutItemText);
@@ -284,20 +284,21 @@ TEST(NativeTheme, ColourSchemeByVisualStyleKind)
     {
         StylePin pin(7, 32);
         CExtPaintManagerNativeXP pm;
-        pm.SetupThemeColors();
+        Prepare(pm);
         EXPECT_EQ(CExtPaintManager::BlendColors(::GetSysColor(3), ::GetSysColor(5), 128), pm.GetColor(1021));
         EXPECT_EQ(CExtPaintManager::BlendColors(::GetSysColor(2), ::GetSysColor(5), 92), pm.GetColor(1030));
         EXPECT_EQ(::GetSysColor(14), pm.GetColor(1025));
         EXPECT_EQ(::GetSysColor(2), pm.GetColor(1028));
     }
-    // At 8 bits per pixel, and without a visual style, the base colours.
-    for (const auto& setting : {std::make_pair(1, 8), std::make_pair(0, 32)})
+    // At 8 bits per pixel, and without visual styles, the base colours.
+    for (bool bStyles : {true, false})
     {
-        StylePin pin(setting.first, setting.second);
+        fake_visual_style::Scope inner(bStyles);
+        StylePin pin(1, bStyles ? 8 : 32);
         CExtPaintManagerNativeXP pm;
-        pm.SetupThemeColors();
+        Prepare(pm);
         for (int nId : arrIds)
-            EXPECT_EQ(base.GetColor(nId), pm.GetColor(nId)) << "kind " << setting.first << ", id " << nId;
+            EXPECT_EQ(base.GetColor(nId), pm.GetColor(nId)) << (bStyles ? "8 bits" : "no styles") << ", id " << nId;
         EXPECT_EQ(pm.GetColor(COLOR_BTNTEXT), pm.m_clrShortcutItemText);
     }
 }
@@ -344,7 +345,10 @@ TEST(NativeTheme, PushButtonPartsByOwnerAndState)
         {"dialog button, hovered", 0, [](Data& d) { d.m_bHover = true; }, L"BUTTON", {{1, 2}}},
         {"dialog button, pushed", 0, [](Data& d) { d.m_bPushed = true; }, L"BUTTON", {{1, 3}}},
         {"dialog button, indeterminate", 0, [](Data& d) { d.m_bIndeterminate = true; }, L"BUTTON", {{1, 3}}},
-        {"dialog button, drop-down part pushed", 0, [](Data& d) { d.m_bDropDownPartPushed = true; }, L"BUTTON",
+        {"dialog button, drop-down part pushed",
+         0,
+         [](Data& d) { d.m_bDropDownPartPushed = true; },
+         L"BUTTON",
          {{1, 3}}},
         {"dialog button, disabled", 0, [](Data& d) { d.m_bEnabled = false; }, L"BUTTON", {{1, 4}}},
         {"dialog button, default", 0, [](Data& d) { d.m_bDefaultButton = true; }, L"BUTTON", {{1, 5}}},
@@ -352,59 +356,73 @@ TEST(NativeTheme, PushButtonPartsByOwnerAndState)
         {"tool-bar button, normal", 1, [](Data&) {}, L"TOOLBAR", {{1, 1}}},
         {"tool-bar button, hovered", 1, [](Data& d) { d.m_bHover = true; }, L"TOOLBAR", {{1, 2}}},
         {"tool-bar button, checked", 1, [](Data& d) { d.m_bChecked = true; }, L"TOOLBAR", {{1, 5}}},
-        {"tool-bar button, hovered and checked", 1,
+        {"tool-bar button, hovered and checked",
+         1,
          [](Data& d) {
              d.m_bChecked = true;
              d.m_bHover = true;
          },
-         L"TOOLBAR", {{1, 6}}},
+         L"TOOLBAR",
+         {{1, 6}}},
         {"tool-bar button, pushed", 1, [](Data& d) { d.m_bPushed = true; }, L"TOOLBAR", {{1, 3}}},
         {"tool-bar button, disabled", 1, [](Data& d) { d.m_bEnabled = false; }, L"TOOLBAR", {{1, 4}}},
         {"split, normal", 1, split, L"TOOLBAR", {{3, 1}, {4, 1}}},
-        {"split, hovered", 1,
+        {"split, hovered",
+         1,
          [&](Data& d) {
              split(d);
              d.m_bHover = true;
          },
-         L"TOOLBAR", {{3, 2}, {4, 2}}},
-        {"split, drop-down part pushed", 1,
+         L"TOOLBAR",
+         {{3, 2}, {4, 2}}},
+        {"split, drop-down part pushed",
+         1,
          [&](Data& d) {
              split(d);
              d.m_bDropDownPartPushed = true;
          },
-         L"TOOLBAR", {{3, 2}, {4, 3}}},
-        {"split, checked", 1,
+         L"TOOLBAR",
+         {{3, 2}, {4, 3}}},
+        {"split, checked",
+         1,
          [&](Data& d) {
              split(d);
              d.m_bChecked = true;
          },
-         L"TOOLBAR", {{3, 5}, {4, 5}}},
-        {"split, disabled", 1,
+         L"TOOLBAR",
+         {{3, 5}, {4, 5}}},
+        {"split, disabled",
+         1,
          [&](Data& d) {
              split(d);
              d.m_bEnabled = false;
          },
-         L"TOOLBAR", {{3, 4}, {4, 4}}},
+         L"TOOLBAR",
+         {{3, 4}, {4, 4}}},
         {"drop-down button", 1, dropDown, L"TOOLBAR", {{2, 1}, {4, 1}}},
-        {"drop-down button, disabled", 1,
+        {"drop-down button, disabled",
+         1,
          [&](Data& d) {
              dropDown(d);
              d.m_bEnabled = false;
          },
-         L"TOOLBAR", {{2, 4}, {4, 4}}},
-        {"drop-down part without arrow", 1,
+         L"TOOLBAR",
+         {{2, 4}, {4, 4}}},
+        {"drop-down part without arrow",
+         1,
          [&](Data& d) {
              dropDown(d);
              d.m_bNoDropDownArrow = true;
          },
-         L"TOOLBAR", {}},
+         L"TOOLBAR",
+         {}},
         {"popup-menu button, hovered", 3, [](Data& d) { d.m_bHover = true; }, L"TOOLBAR", {{1, 2}}},
     };
     Surface surface(100, 50);
     for (const NativeButtonCase& c : cases)
     {
         fake_visual_style::Scope::Drawn().clear();
-        CObject* pOwner = c.nOwner == 1 ? static_cast<CObject*>(&barButton)
+        CObject* pOwner = c.nOwner == 1   ? static_cast<CObject*>(&barButton)
                           : c.nOwner == 3 ? static_cast<CObject*>(&popup)
                                           : nullptr;
         Data data = MakeNativeButton(pOwner);
@@ -436,13 +454,13 @@ TEST(NativeTheme, PushButtonWithoutThemingOrFailingDrawPaintsTheBaseBody)
     Prepare(native);
     Prepare(base);
     Surface nativeSurface(100, 50), baseSurface(100, 50);
-    const std::vector<std::function<void(Data&)>> states = {
-        [](Data&) {}, [](Data& d) { d.m_bHover = true; }, [](Data& d) { d.m_bPushed = true; },
-        [](Data& d) { d.m_bEnabled = false; },
-        [](Data& d) {
-            d.m_bDropDown = true;
-            d.m_bSplitDropDown = true;
-        }};
+    const std::vector<std::function<void(Data&)>> states = {[](Data&) {}, [](Data& d) { d.m_bHover = true; },
+                                                            [](Data& d) { d.m_bPushed = true; },
+                                                            [](Data& d) { d.m_bEnabled = false; },
+                                                            [](Data& d) {
+                                                                d.m_bDropDown = true;
+                                                                d.m_bSplitDropDown = true;
+                                                            }};
     {
         fake_visual_style::Scope noStyles(false);
         for (size_t i = 0; i < states.size(); ++i)
@@ -509,8 +527,12 @@ TEST(NativeTheme, PushButtonCaptionColours)
         {"dialog button", nullptr, true, false, {::GetSysColor(COLOR_BTNTEXT)}},
         {"tool-bar button", &toolButton, true, false, {::GetSysColor(COLOR_BTNTEXT)}},
         {"menu-bar item", &menuItem, true, false, {::GetSysColor(COLOR_HIGHLIGHTTEXT)}},
-        {"disabled, embossed", nullptr, false, false,
-         {::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW)}},
+        // Measured in the disabled colour, then drawn twice.
+        {"disabled, embossed",
+         nullptr,
+         false,
+         false,
+         {::GetSysColor(COLOR_GRAYTEXT), ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW)}},
         // Never the face colour: a disabled caption stays readable.
         {"disabled, flat", nullptr, false, true, {::GetSysColor(COLOR_GRAYTEXT)}},
     };
@@ -570,7 +592,7 @@ TEST(NativeTheme, BarCaptionButtons)
     }
     // Glyph colours, and the glyph moved by (1, 1) while pushed.
     auto glyphBounds = [&](bool bHover, bool bPushed, bool bEnabled, COLORREF clr) {
-        surface.Clear();
+        FillGround(surface, 40, 40);
         CExtPaintManager::NcButtonPaintData data(nullptr, rc, 2, bHover, bPushed, bEnabled, false, true, false);
         pm.PaintBarNcAreaButton(surface.DC(), data);
         return surface.Bounds(clr);
@@ -602,21 +624,25 @@ TEST(NativeTheme, HostedFieldInAMenuItem)
     Prepare(pm);
     fake_visual_style::Scope styles(true);
     fake_visual_style::Scope::FillsParts() = false;
+    // The popup menu that hosts the field: a real window, whose theme data
+    // the edit frame asks for.
+    CWnd popup;
+    ASSERT_TRUE(popup.CreateEx(0, AfxRegisterWndClass(0), "menu", WS_POPUP, CRect(0, 0, 200, 40), nullptr, 0));
     Surface surface(200, 40);
     const RECT rcItem = {0, 0, 200, 40}, rcField = {80, 10, 180, 30};
     for (bool bEnabled : {true, false})
     {
-        surface.Clear();
+        FillGround(surface, 200, 40);
         fake_visual_style::Scope::Drawn().clear();
-        CExtPaintManager::MenuItemPaintData data(nullptr, rcItem, rcItem, 24, "Campo", "", nullptr, false, true,
-                                                 false, false, false, bEnabled, false, false, false, 0, nullptr);
+        CExtPaintManager::MenuItemPaintData data(&popup, rcItem, rcItem, 24, "Campo", "", nullptr, false, true, false,
+                                                 false, false, bEnabled, false, false, false, 0, nullptr);
         data.m_rcHostedControl = rcField;
         pm.PaintMenuItemInPlaceWnd(surface.DC(), data);
         // The box: grown by 2 left and top, 1 right, 2 bottom.
         const COLORREF clrFill = ::GetSysColor(bEnabled ? COLOR_WINDOW : COLOR_BTNFACE);
         const CRect rcBox(78, 8, 181, 32);
-        EXPECT_EQ(kBackground, surface.At(rcBox.left - 1, 20));
-        EXPECT_EQ(kBackground, surface.At(rcBox.right, 20));
+        EXPECT_EQ(kGround, surface.At(rcBox.left - 1, 20));
+        EXPECT_EQ(kGround, surface.At(rcBox.right, 20));
         EXPECT_EQ(clrFill, surface.At(rcBox.left + 1, rcBox.top)) << bEnabled;
         if (bEnabled)
         {
@@ -632,6 +658,7 @@ TEST(NativeTheme, HostedFieldInAMenuItem)
             EXPECT_EQ(::GetSysColor(COLOR_WINDOW), surface.At(rcBox.left + 2, 20)) << "the frame deflated by 2";
         }
     }
+    popup.DestroyWindow();
 }
 
 class CPopupStandIn : public CObject, public CExtPopupMenuFrameThemeServices

@@ -151,8 +151,7 @@ TEST(TextFieldPaint, FormsAndStates)
     };
     const COLORREF clrWindow = ::GetSysColor(COLOR_WINDOW), clrFace = ::GetSysColor(COLOR_3DFACE);
     const std::vector<FieldCase> cases = {
-        {"disabled combo: window frame, black arrow, face-coloured field", "base", false, true, false, false, false,
-         "",
+        {"disabled combo: window frame, black arrow, face-coloured field", "base", false, true, false, false, false, "",
          [&](CExtPaintManager& pm, const Surface& s, const std::string& w) {
              EXPECT_EQ(pm.GetColor(COLOR_WINDOW), s.At(21, 20)) << w << " frame on the button deflated by 1";
              EXPECT_EQ(pm.GetColor(COLOR_WINDOW), s.At(100, 11)) << w;
@@ -193,8 +192,8 @@ TEST(TextFieldPaint, FormsAndStates)
              // Inside the drop-down part, away from its arrow.
              EXPECT_EQ(synthetic_skins::CellColor("m_bmpTextFieldButton", 3), s.At(rcQ.right + 2, rcQ.top + 4)) << w;
          }},
-        {"normal ribbon combo: the combo background and border entry 0", "Office 2007", true, true, false, false,
-         true, "",
+        {"normal ribbon combo: the combo background and border entry 0", "Office 2007", true, true, false, false, true,
+         "",
          [&](CExtPaintManager& pm, const Surface& s, const std::string& w) {
              auto& office = static_cast<CExtPaintManagerOffice2007_Impl&>(pm);
              EXPECT_EQ(office.m_arrClrComboBorder[0], s.At(kField.left - 3, 20)) << w;
@@ -212,14 +211,6 @@ TEST(TextFieldPaint, FormsAndStates)
              auto& native = static_cast<CExtPaintManagerNativeXP&>(pm);
              EXPECT_EQ(native.m_arrClrNativeTextFieldBorder[1], s.At(kField.left - 3, 20)) << w;
              EXPECT_EQ(native.m_arrClrNativeTextFieldBkgnd[1], s.At(kField.left, 20)) << w;
-         }},
-        {"plain field off the ribbon: the base look", "native", false, false, false, false, true, "",
-         [&](CExtPaintManager&, const Surface& s, const std::string& w) {
-             // The base frame goes through the control-frame painter, the
-             // native one through the "EDIT" part.
-             ASSERT_FALSE(fake_visual_style::Scope::Drawn().empty()) << w;
-             EXPECT_EQ(std::wstring(L"EDIT"), fake_visual_style::Scope::Drawn().front().strClass) << w;
-             EXPECT_EQ(clrWindow, s.At(100, 20)) << w;
          }},
     };
     Surface surface(200, 50);
@@ -285,8 +276,8 @@ TEST(TextFieldPaint, TextAndClipInEveryFormAndState)
                 FillGround(surface, 200, 50);
                 const std::string strWhere =
                     std::string(form.first) + ", state " + std::to_string(nState) + ", text '" + pszText + "'";
-                Field field(&button, pszText, kButton, kField, (nState & 1) != 0, (nState & 2) != 0,
-                            (nState & 4) != 0, bEnabled);
+                Field field(&button, pszText, kButton, kField, (nState & 1) != 0, (nState & 2) != 0, (nState & 4) != 0,
+                            bEnabled);
                 TextColorRecorder recorder(surface.Hdc());
                 pm->PaintToolBarTextField(surface.DC(), field);
                 EXPECT_TRUE(UntouchedOutsideButton(surface, 200, 50)) << strWhere;
@@ -303,6 +294,29 @@ TEST(TextFieldPaint, TextAndClipInEveryFormAndState)
                     EXPECT_EQ(std::vector<COLORREF>{clrText}, recorder.Colors()) << strWhere;
             }
         }
+    }
+}
+
+// Off the ribbon the native theme paints the base look, state by state.
+TEST(TextFieldPaint, NativeFieldsOffTheRibbonAreTheBaseLook)
+{
+    fake_visual_style::Scope styles(true);
+    auto native = MakeForm<CExtPaintManagerNativeXP>();
+    auto base = MakeForm<CExtPaintManager>();
+    CExtToolControlBar toolBar;
+    CExtBarTextFieldButton button;
+    button.m_pBar = &toolBar;
+    Surface a(200, 50), b(200, 50);
+    for (int nState = 0; nState < 16; ++nState)
+    {
+        FillGround(a, 200, 50);
+        FillGround(b, 200, 50);
+        Field fa(&button, "Lote", kButton, kField, (nState & 1) != 0, (nState & 2) != 0, (nState & 4) != 0,
+                 (nState & 8) != 0);
+        Field fb = fa;
+        native->PaintToolBarTextField(a.DC(), fa);
+        base->PaintToolBarTextField(b.DC(), fb);
+        EXPECT_EQ(b.Pixels(), a.Pixels()) << "state " << nState;
     }
 }
 

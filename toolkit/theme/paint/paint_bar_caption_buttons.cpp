@@ -217,17 +217,16 @@ void CExtPaintManagerNativeXP::PaintBarNcAreaButton(CDC& dc, NcButtonPaintData& 
         }
         return;
     }
-    if (data.m_bEnabled && (data.m_bHover || data.m_bPushed) &&
-        ux.OpenThemeForWindow(hWndBar, L"TOOLBAR") != nullptr)
+    if (data.m_bEnabled && (data.m_bHover || data.m_bPushed) && ux.OpenThemeForWindow(hWndBar, L"TOOLBAR") != nullptr)
     {
         ux.DrawThemeBackground(dc.GetSafeHdc(), TP_BUTTON, data.m_bPushed ? TS_PRESSED : TS_HOT, &rc, &rc);
         ux.CloseCachedTheme();
     }
     if (const GlyphImage* pGlyph = TableGlyph(data.m_nGlyph))
     {
-        const int nColor = !data.m_bEnabled                     ? COLOR_GRAYTEXT
+        const int nColor = !data.m_bEnabled                    ? COLOR_GRAYTEXT
                            : (data.m_bHover || data.m_bPushed) ? COLOR_BTNTEXT
-                                                                : COLOR_HIGHLIGHTTEXT;
+                                                               : COLOR_HIGHLIGHTTEXT;
         const COLORREF arrColors[2] = {0, ::GetSysColor(nColor)};
         CRect rcGlyph(rc);
         if (data.m_bPushed)

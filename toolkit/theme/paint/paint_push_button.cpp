@@ -26,7 +26,7 @@
 using PushButtonPaintData = CExtPaintManager::PushButtonPaintData;
 
 static void PaintPushButtonIconBody(CExtPaintManager& pm, CDC& dc, const RECT& rcClient, RECT& rcCaption, RECT& rcFocus,
-                             PushButtonPaintData& data, bool bMdiRightColors);
+                                    PushButtonPaintData& data, bool bMdiRightColors);
 
 namespace {
 
@@ -272,8 +272,8 @@ static void PaintPushButtonCaption(CExtPaintManager& pm, CDC& dc, const RECT& rc
     else
         // Never the face colour: a disabled caption must stay readable.
         clrText = data.m_clrDisabledText != COLORREF(-1) ? data.m_clrDisabledText
-                  : bNative                             ? ::GetSysColor(COLOR_GRAYTEXT)
-                                                        : color(1017);
+                  : bNative                              ? ::GetSysColor(COLOR_GRAYTEXT)
+                                                         : color(1017);
     const COLORREF clrOldText = dc.SetTextColor(clrText);
     HFONT hFont = data.m_hFont;
     if (hFont == nullptr)
@@ -331,7 +331,7 @@ void CExtPaintManager::PaintPushButtonIcon(CDC& dc, const RECT& rcClient, RECT& 
 // The icon body every theme shares; bMdiRightColors: the glyph of an MDI
 // button without icon takes the record's caption colours.
 static void PaintPushButtonIconBody(CExtPaintManager& pm, CDC& dc, const RECT& rcClient, RECT& rcCaption, RECT& rcFocus,
-                             PushButtonPaintData& data, bool bMdiRightColors)
+                                    PushButtonPaintData& data, bool bMdiRightColors)
 {
     if (::IsRectEmpty(&data.m_rcButton) || ::IsRectEmpty(&rcClient))
         return;
@@ -341,8 +341,8 @@ static void PaintPushButtonIconBody(CExtPaintManager& pm, CDC& dc, const RECT& r
     if (data.m_pIcon != nullptr && !data.m_pIcon->IsEmpty())
     {
         pm.PaintIcon(dc, data.m_bHorizontal, data.m_pIcon, rcClient, data.m_bPushed, data.m_bEnabled, data.m_bHover,
-                  static_cast<int>(data.m_nIconAlign), data.m_bForceRightToLeft && data.m_bHorizontal, nullptr,
-                  &rcCaption, &data.m_rcIconPadding, data.m_clrIconTint);
+                     static_cast<int>(data.m_nIconAlign), data.m_bForceRightToLeft && data.m_bHorizontal, nullptr,
+                     &rcCaption, &data.m_rcIconPadding, data.m_clrIconTint);
         if (data.m_nFocusMode == 0)
             rcFocus = rcCaption;
         if (data.m_bHorizontal && bPopupOwner)
@@ -833,9 +833,9 @@ void CExtPaintManagerNativeXP::PaintPushButtonPart(CDC& dc, PushButtonPaintData&
             bBaseBodyPainted = true;
             CExtPaintManager::PaintPushButtonPart(dc, dataIn);
         }
-        const int nState = !data.m_bEnabled                               ? PBS_DISABLED
-                           : (data.m_bPushed || data.m_bDropDownPartPushed) ? PBS_PRESSED
-                           : data.m_bHover                                  ? PBS_HOT
+        const int nState = !data.m_bEnabled                                   ? PBS_DISABLED
+                           : (data.m_bPushed || data.m_bDropDownPartPushed)   ? PBS_PRESSED
+                           : data.m_bHover                                    ? PBS_HOT
                            : (data.m_bDrawFocusRect || data.m_bDefaultButton) ? PBS_DEFAULTED
                                                                               : PBS_NORMAL;
         drawPart(kNativeButtonPushButton, nState, data.m_rcButton);

@@ -29,9 +29,9 @@ CExtPaintManager::TextFieldPaintData::TextFieldPaintData(CObject* pOwner, LPCTST
     : m_pOwner(pOwner), m_lParam(0), m_nDrawTextFlags(DT_SINGLELINE | DT_NOPREFIX),
       m_sText(lpszText != nullptr ? lpszText : ""), m_rcButton(rcButton), m_rcTextField(rcTextField)
 {
-    m_nStateBits = static_cast<BYTE>((m_nStateBits & ~STATE_LOW_BITS) | (bComboField ? STATE_COMBO : 0) |
-                                     (bHover ? STATE_HOVER : 0) | (bPushed ? STATE_PUSHED : 0) |
-                                     (bEnabled ? STATE_ENABLED : 0));
+    m_nStateBits =
+        static_cast<BYTE>((m_nStateBits & ~STATE_LOW_BITS) | (bComboField ? STATE_COMBO : 0) |
+                          (bHover ? STATE_HOVER : 0) | (bPushed ? STATE_PUSHED : 0) | (bEnabled ? STATE_ENABLED : 0));
 }
 
 namespace {
@@ -78,8 +78,8 @@ COLORREF SystemTextColor(const TextFieldPaintData& data)
 // The XP line's combo field (also the Office 2007/2010 body's for fields
 // off the ribbon): Q, the field, is already inflated; nDropWidth the width
 // of the drop-down part at its right.
-void PaintXpComboField(CExtPaintManager& pm, CDC& dc, const TextFieldPaintData& data, CRect rcField,
-                       int nDropWidth, COLORREF clrHotFrame)
+void PaintXpComboField(CExtPaintManager& pm, CDC& dc, const TextFieldPaintData& data, CRect rcField, int nDropWidth,
+                       COLORREF clrHotFrame)
 {
     const bool bEnabled = data.IsEnabled(), bHover = data.IsHover(), bPushed = data.IsPushed();
     auto color = [&](int nColor) { return pm.GetColor(nColor, data.m_pOwner, data.m_lParam); };
@@ -111,7 +111,7 @@ void PaintXpComboField(CExtPaintManager& pm, CDC& dc, const TextFieldPaintData& 
     rcDrop.top += 1;
     if (!bEnabled)
         rcDrop.left += 1;
-    const COLORREF clrArrow = !bEnabled  ? ::GetSysColor(COLOR_GRAYTEXT)
+    const COLORREF clrArrow = !bEnabled ? ::GetSysColor(COLOR_GRAYTEXT)
                               : bPushed ? color(COLOR_3DDKSHADOW)
                                         : color(COLOR_WINDOWTEXT);
     PaintTextFieldArrow(pm, dc, rcDrop, clrArrow);
@@ -201,7 +201,8 @@ void CExtPaintManager::PaintToolBarTextField(CDC& dc, TextFieldPaintData& data)
         {
             FrameTextField(dc, rcFrame, color(COLOR_WINDOW));
             const int nDropWidth = GetFieldDropDownButtonWidth(data.m_pOwner, data.m_lParam);
-            PaintTextFieldArrow(*this, dc, CRect(rcFrame.right - nDropWidth, rcFrame.top, rcFrame.right, rcFrame.bottom),
+            PaintTextFieldArrow(*this, dc,
+                                CRect(rcFrame.right - nDropWidth, rcFrame.top, rcFrame.right, rcFrame.bottom),
                                 ::GetSysColor(COLOR_WINDOWTEXT));
         }
     }
@@ -305,16 +306,15 @@ void CExtPaintManagerOffice2007_Impl::PaintToolBarTextField(CDC& dc, TextFieldPa
         if (!m_bmpDropDownArrow.IsEmpty())
         {
             const CSize size = m_bmpDropDownArrow.GetSize();
-            const CRect rcArrow(CPoint(rcDrop.left + (rcDrop.Width() - size.cx) / 2,
-                                       rcDrop.top + (rcDrop.Height() - size.cy) / 2),
-                                size);
+            const CRect rcArrow(
+                CPoint(rcDrop.left + (rcDrop.Width() - size.cx) / 2, rcDrop.top + (rcDrop.Height() - size.cy) / 2),
+                size);
             m_bmpDropDownArrow.AlphaBlendAll(dc.GetSafeHdc(), rcArrow, bEnabled ? 255 : 128);
         }
     }
     else
         PaintXpComboField(*this, dc, data, rcField, UiScale(15, 0), clrHotFrame);
-    PaintTextFieldText(*this, dc, data, pPage != nullptr ? rcField : CRect(data.m_rcTextField),
-                       SystemTextColor(data));
+    PaintTextFieldText(*this, dc, data, pPage != nullptr ? rcField : CRect(data.m_rcTextField), SystemTextColor(data));
 }
 
 // ---------------------------------------------------------------------------
@@ -360,9 +360,9 @@ void CExtPaintManagerNativeXP::PaintToolBarTextField(CDC& dc, TextFieldPaintData
         if (!m_bmpNativeTextFieldArrow.IsEmpty())
         {
             const CSize size = m_bmpNativeTextFieldArrow.GetSize();
-            const CRect rcArrow(CPoint(rcDrop.left + (rcDrop.Width() - size.cx) / 2,
-                                       rcDrop.top + (rcDrop.Height() - size.cy) / 2),
-                                size);
+            const CRect rcArrow(
+                CPoint(rcDrop.left + (rcDrop.Width() - size.cx) / 2, rcDrop.top + (rcDrop.Height() - size.cy) / 2),
+                size);
             m_bmpNativeTextFieldArrow.AlphaBlendAll(dc.GetSafeHdc(), rcArrow, bEnabled ? 255 : 128);
         }
     }

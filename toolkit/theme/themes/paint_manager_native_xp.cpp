@@ -91,9 +91,9 @@ CExtPaintManagerNativeXP::CExtPaintManagerNativeXP()
                   {IDB_EXT_NATIVE_RIBBON_GROUP_COLLAPSED_MENU, IDB_EXT_NATIVE_RIBBON_GROUP_COLLAPSED_HOVER,
                    IDB_EXT_NATIVE_RIBBON_GROUP_COLLAPSED_NORMAL, IDB_EXT_NATIVE_RIBBON_GROUP_COLLAPSED_PUSHED});
     m_rcNativeRibbonTabPadding = {5, 5, 5, 5};
-    LoadNativeSet(m_arrBmpNativeRibbonTab, {IDB_EXT_NATIVE_RIBBON_TAB_HOT, IDB_EXT_NATIVE_RIBBON_TAB_SELECTED,
-                                            IDB_EXT_NATIVE_RIBBON_TAB_MENU_OPEN,
-                                            IDB_EXT_NATIVE_RIBBON_TAB_SELECTED_HOT});
+    LoadNativeSet(m_arrBmpNativeRibbonTab,
+                  {IDB_EXT_NATIVE_RIBBON_TAB_HOT, IDB_EXT_NATIVE_RIBBON_TAB_SELECTED,
+                   IDB_EXT_NATIVE_RIBBON_TAB_MENU_OPEN, IDB_EXT_NATIVE_RIBBON_TAB_SELECTED_HOT});
     m_rcNativeRibbonLauncherPadding = {1, 1, 1, 1};
     LoadNativeSet(m_arrBmpNativeRibbonLauncher,
                   {IDB_EXT_NATIVE_RIBBON_LAUNCHER_DISABLED, IDB_EXT_NATIVE_RIBBON_LAUNCHER_NORMAL,
@@ -177,8 +177,8 @@ CExtPaintManagerNativeXP::CExtPaintManagerNativeXP()
                   {IDB_EXT_NATIVE_GALLERY_GLYPH_UP_DISABLED, IDB_EXT_NATIVE_GALLERY_GLYPH_UP,
                    IDB_EXT_NATIVE_GALLERY_GLYPH_DOWN_DISABLED, IDB_EXT_NATIVE_GALLERY_GLYPH_DOWN,
                    IDB_EXT_NATIVE_GALLERY_GLYPH_MORE_DISABLED, IDB_EXT_NATIVE_GALLERY_GLYPH_MORE});
-    AssignNative(m_arrClrNativeRibbonGallery, {RGB(185, 208, 237), RGB(212, 230, 248), RGB(185, 208, 237),
-                                               RGB(236, 243, 251), RGB(212, 230, 248)});
+    AssignNative(m_arrClrNativeRibbonGallery,
+                 {RGB(185, 208, 237), RGB(212, 230, 248), RGB(185, 208, 237), RGB(236, 243, 251), RGB(212, 230, 248)});
     m_rcNativeRibbonGalleryPadding = {4, 4, 4, 4};
     m_nNativeGalleryScrollButtonPartHeight = 21;
     AssignNative(m_arrNativeGalleryScrollButtonPartIndex, {4, 1, 2, 3});

@@ -232,7 +232,7 @@ public:
     int m_nNativeGalleryItemPartHeight;
     RECT m_rcNativeGalleryItemPadding;
     int m_arrNativeGalleryItemPartIndex[3]; // selected, hot, hot and selected
-    CExtBitmapCache m_bmpNativeGalleryItem;  // marked premultiplied
+    CExtBitmapCache m_bmpNativeGalleryItem; // marked premultiplied
     COLORREF m_arrClrNativeRibbonGallery[5];
     RECT m_rcNativeRibbonGalleryPadding;
     int m_nNativeGalleryScrollButtonPartHeight;
