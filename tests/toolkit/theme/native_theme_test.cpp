@@ -216,8 +216,7 @@ TEST(NativeTheme, ConstructionWithHiddenResourcesLeavesImagesEmpty)
     for (UINT nId = 29800; nId <= 29864; ++nId)
         setHidden.insert(nId);
     setHidden.insert(29978);
-    CHidingResourceManager hiding(setHidden);
-    ScopedResourceManager scope(&hiding);
+    const ScopedResourceManager scope(new CHidingResourceManager(setHidden));
     CExtPaintManagerNativeXP pm;
     for (const NativeImage& member : NativeImages())
         EXPECT_TRUE(member.image(pm).IsEmpty()) << member.pszMember;
@@ -272,9 +271,11 @@ TEST(NativeTheme, ColourSchemeByVisualStyleKind)
     for (const auto& c : known)
         for (int nKind : c.nKind == 1 ? std::vector<int>{1, 4, 6} : std::vector<int>{c.nKind})
         {
-            StylePin pin(nKind, 32);
             CExtPaintManagerNativeXP pm;
             Prepare(pm);
+            // The kind is pinned after the preparation, which detects it.
+            StylePin pin(nKind, 32);
+            pm.SetupThemeColors();
             for (int i = 0; i < 10; ++i)
                 EXPECT_EQ(c.arrExpected[i], pm.GetColor(arrIds[i])) << "kind " << nKind << ", id " << arrIds[i];
             EXPECT_EQ(pm.GetColor(COLOR_BTNTEXT), pm.m_clrShortcutItemText);
@@ -282,9 +283,10 @@ TEST(NativeTheme, ColourSchemeByVisualStyleKind)
     // Any other kind: mixes of the system colours, here spot-checked
     // against the colour arithmetic.
     {
-        StylePin pin(7, 32);
         CExtPaintManagerNativeXP pm;
         Prepare(pm);
+        StylePin pin(7, 32);
+        pm.SetupThemeColors();
         EXPECT_EQ(CExtPaintManager::BlendColors(::GetSysColor(3), ::GetSysColor(5), 128), pm.GetColor(1021));
         EXPECT_EQ(CExtPaintManager::BlendColors(::GetSysColor(2), ::GetSysColor(5), 92), pm.GetColor(1030));
         EXPECT_EQ(::GetSysColor(14), pm.GetColor(1025));
@@ -294,9 +296,10 @@ TEST(NativeTheme, ColourSchemeByVisualStyleKind)
     for (bool bStyles : {true, false})
     {
         fake_visual_style::Scope inner(bStyles);
-        StylePin pin(1, bStyles ? 8 : 32);
         CExtPaintManagerNativeXP pm;
         Prepare(pm);
+        StylePin pin(1, bStyles ? 8 : 32);
+        pm.SetupThemeColors();
         for (int nId : arrIds)
             EXPECT_EQ(base.GetColor(nId), pm.GetColor(nId)) << (bStyles ? "8 bits" : "no styles") << ", id " << nId;
         EXPECT_EQ(pm.GetColor(COLOR_BTNTEXT), pm.m_clrShortcutItemText);

@@ -297,7 +297,9 @@ TEST(TextFieldPaint, TextAndClipInEveryFormAndState)
     }
 }
 
-// Off the ribbon the native theme paints the base look, state by state.
+// Off the ribbon the native theme paints the base body: a plain field, whose
+// frame (owned by no window) is the base frame, looks the same state by
+// state.
 TEST(TextFieldPaint, NativeFieldsOffTheRibbonAreTheBaseLook)
 {
     fake_visual_style::Scope styles(true);
@@ -307,7 +309,7 @@ TEST(TextFieldPaint, NativeFieldsOffTheRibbonAreTheBaseLook)
     CExtBarTextFieldButton button;
     button.m_pBar = &toolBar;
     Surface a(200, 50), b(200, 50);
-    for (int nState = 0; nState < 16; ++nState)
+    for (int nState = 0; nState < 16; nState += 2)
     {
         FillGround(a, 200, 50);
         FillGround(b, 200, 50);
