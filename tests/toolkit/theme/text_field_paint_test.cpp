@@ -199,6 +199,12 @@ TEST(TextFieldPaint, FormsAndStates)
              EXPECT_EQ(office.m_arrClrComboBorder[0], s.At(kField.left - 3, 20)) << w;
              EXPECT_EQ(office.m_arrClrComboBkgnd[0], s.At(kField.left, 20)) << w;
          }},
+        {"disabled ribbon field: the face colour where the theme gives none", "Office 2007", true, false, false, false,
+         false, "",
+         [&](CExtPaintManager& pm, const Surface& s, const std::string& w) {
+             ASSERT_EQ(COLORREF(-1), static_cast<CExtPaintManagerOffice2007_Impl&>(pm).m_arrClrComboBkgnd[1]) << w;
+             EXPECT_EQ(pm.GetColor(COLOR_3DFACE), s.At(kField.left, 20)) << w;
+         }},
         {"ribbon combo: the native colours and images", "native", true, true, false, false, true, "",
          [&](CExtPaintManager& pm, const Surface& s, const std::string& w) {
              auto& native = static_cast<CExtPaintManagerNativeXP&>(pm);

@@ -275,6 +275,10 @@ void CExtPaintManagerOffice2007_Impl::PaintToolBarTextField(CDC& dc, TextFieldPa
             clrBack = color(COLOR_WINDOW);
         else
             clrBack = m_arrClrComboBkgnd[0];
+        // -1: the theme gives no colour of its own (Luna-Blue none for a
+        // disabled field): the window or face colour.
+        if (clrBack == COLORREF(-1))
+            clrBack = color(bEnabled ? COLOR_WINDOW : COLOR_3DFACE);
     }
     else
     {
