@@ -13,7 +13,7 @@ using namespace theme_gallery;
 // than the page colour.
 TEST(ThemeGallery, RibbonPagesOfTheBaseAndLunaBlueForms)
 {
-    ASSERT_EQ(2u, RibbonThemePages().size());
+    ASSERT_EQ(3u, RibbonThemePages().size());
     for (const ButtonThemePage& ribbon : RibbonThemePages())
     {
         GalleryPage page;

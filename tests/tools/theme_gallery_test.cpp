@@ -140,7 +140,7 @@ TEST(ThemeGallery, KeyedImagesShowTheKeyColourOnlyAsStored)
 // the page; the base theme's normal push button shows the base face colour.
 TEST(ThemeGallery, ButtonPagesOfEveryThemeForm)
 {
-    ASSERT_EQ(7u, ButtonThemePages().size());
+    ASSERT_EQ(8u, ButtonThemePages().size());
     for (const ButtonThemePage& buttons : ButtonThemePages())
     {
         GalleryPage page;
@@ -160,7 +160,7 @@ TEST(ThemeGallery, ButtonPagesOfEveryThemeForm)
 
 TEST(ThemeGallery, SmallControlPagesOfEveryThemeForm)
 {
-    ASSERT_EQ(7u, SmallControlPages().size());
+    ASSERT_EQ(8u, SmallControlPages().size());
     for (const ButtonThemePage& controls : SmallControlPages())
     {
         GalleryPage page;
@@ -173,12 +173,36 @@ TEST(ThemeGallery, SmallControlPagesOfEveryThemeForm)
     }
 }
 
+// Every form's text-field page: six rows (plain and ribbon text and combo
+// fields) of four states, each field inside the page.
+TEST(ThemeGallery, TextFieldPagesOfEveryThemeForm)
+{
+    ASSERT_EQ(8u, TextFieldThemePages().size());
+    for (const ButtonThemePage& fields : TextFieldThemePages())
+    {
+        GalleryPage page;
+        ASSERT_TRUE(page.DrawTextFields(fields)) << fields.pszFileName;
+        ASSERT_EQ(6u * 4u, page.Controls().size()) << fields.pszFileName;
+        for (const GalleryPage::PlacedControl& control : page.Controls())
+            EXPECT_NE(CLR_INVALID, page.GetPixel(control.rcControl.right - 1, control.rcControl.bottom - 1))
+                << fields.pszFileName << ": " << control.strLabel;
+    }
+}
+
 TEST(ThemeGallery, MenuPageFillsEveryItemOfEveryForm)
 {
     GalleryPage page;
     ASSERT_TRUE(page.DrawMenuItems());
-    ASSERT_EQ(8u * 20u, page.Controls().size());
+    ASSERT_EQ(9u * 20u, page.Controls().size());
     for (const GalleryPage::PlacedControl& control : page.Controls())
-        EXPECT_NE(RGB(255, 255, 255), page.GetPixel(control.rcControl.left + 2, control.rcControl.top + 1))
-            << control.strLabel;
+    {
+        // The native form's menus are in the system's menu colour, which
+        // may be white.
+        if (control.strLabel.rfind("Native", 0) == 0)
+            EXPECT_NE(CLR_INVALID, page.GetPixel(control.rcControl.left + 2, control.rcControl.top + 1))
+                << control.strLabel;
+        else
+            EXPECT_NE(RGB(255, 255, 255), page.GetPixel(control.rcControl.left + 2, control.rcControl.top + 1))
+                << control.strLabel;
+    }
 }

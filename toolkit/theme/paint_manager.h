@@ -16,6 +16,7 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/paint_menu_items.h"
 #include "toolkit/theme/core/paint_progress_bar.h"
+#include "toolkit/theme/core/paint_text_fields.h"
 #include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/core/scroll_bar_skin.h"
 #include "toolkit/theme/core/ux_theme.h"

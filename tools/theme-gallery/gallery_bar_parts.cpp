@@ -114,6 +114,7 @@ const std::vector<ButtonThemePage>& BarPartThemePages()
         {"bar_parts_studio2005", "Studio 2005 theme", RUNTIME_CLASS(CExtPaintManagerStudio2005)},
         {"bar_parts_studio2008", "Studio 2008 theme", RUNTIME_CLASS(CExtPaintManagerStudio2008)},
         {"bar_parts_studio2010", "Studio 2010 theme", RUNTIME_CLASS(CExtPaintManagerStudio2010)},
+        {"bar_parts_native", "Native theme", RUNTIME_CLASS(CExtPaintManagerNativeXP)},
     };
     return s_pages;
 }

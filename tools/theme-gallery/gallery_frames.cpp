@@ -20,6 +20,7 @@ const std::vector<ButtonThemePage>& FrameThemePages()
         {"frames_studio2005", "Edit and combo frames, Studio 2005 theme", RUNTIME_CLASS(CExtPaintManagerStudio2005)},
         {"frames_studio2008", "Edit and combo frames, Studio 2008 theme", RUNTIME_CLASS(CExtPaintManagerStudio2008)},
         {"frames_studio2010", "Edit and combo frames, Studio 2010 theme", RUNTIME_CLASS(CExtPaintManagerStudio2010)},
+        {"frames_native", "Edit and combo frames, native theme", RUNTIME_CLASS(CExtPaintManagerNativeXP)},
     };
     return s_pages;
 }

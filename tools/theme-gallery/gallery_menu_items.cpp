@@ -145,6 +145,7 @@ bool GalleryPage::DrawMenuItems()
         {"Studio 2005", RUNTIME_CLASS(CExtPaintManagerStudio2005), 0},
         {"Studio 2008", RUNTIME_CLASS(CExtPaintManagerStudio2008), 0},
         {"Studio 2010", RUNTIME_CLASS(CExtPaintManagerStudio2010), 0},
+        {"Native", RUNTIME_CLASS(CExtPaintManagerNativeXP), 0},
     };
     const int nColumns = static_cast<int>(sizeof(kColumns) / sizeof(kColumns[0]));
     int nMenuHeight = 0;

@@ -290,6 +290,7 @@ const std::vector<ButtonThemePage>& RibbonThemePages()
         {"ribbon_base", "Ribbon, base theme", RUNTIME_CLASS(CExtPaintManager)},
         {"ribbon_office2007_luna_blue", "Ribbon, Office 2007 Luna-Blue theme (skinned)",
          RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)},
+        {"ribbon_native", "Ribbon, native theme", RUNTIME_CLASS(CExtPaintManagerNativeXP)},
     };
     return s_pages;
 }

@@ -18,6 +18,7 @@ const std::vector<ButtonThemePage>& SmallControlPages()
         {"small_controls_studio2005", "Studio 2005 theme", RUNTIME_CLASS(CExtPaintManagerStudio2005)},
         {"small_controls_studio2008", "Studio 2008 theme", RUNTIME_CLASS(CExtPaintManagerStudio2008)},
         {"small_controls_studio2010", "Studio 2010 theme", RUNTIME_CLASS(CExtPaintManagerStudio2010)},
+        {"small_controls_native", "Native theme", RUNTIME_CLASS(CExtPaintManagerNativeXP)},
     };
     return s_pages;
 }

@@ -81,5 +81,7 @@ int main(int argc, char** argv)
         writePage(parts.pszFileName, [&](theme_gallery::GalleryPage& page) { return page.DrawBarParts(parts); });
     for (const theme_gallery::ButtonThemePage& ribbon : theme_gallery::RibbonThemePages())
         writePage(ribbon.pszFileName, [&](theme_gallery::GalleryPage& page) { return page.DrawRibbon(ribbon); });
+    for (const theme_gallery::ButtonThemePage& fields : theme_gallery::TextFieldThemePages())
+        writePage(fields.pszFileName, [&](theme_gallery::GalleryPage& page) { return page.DrawTextFields(fields); });
     return nProblems == 0 ? 0 : 1;
 }

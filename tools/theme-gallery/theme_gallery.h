@@ -88,6 +88,9 @@ const std::vector<ButtonThemePage>& SmallControlPages();
 const std::vector<ButtonThemePage>& BarPartThemePages();
 // The ribbon pages of the base and Luna-Blue forms (gallery_ribbon.cpp).
 const std::vector<ButtonThemePage>& RibbonThemePages();
+// The pages of tool-bar text fields, one per theme form
+// (gallery_text_fields.cpp).
+const std::vector<ButtonThemePage>& TextFieldThemePages();
 
 // The colours of every page: its background, titles and labels.
 constexpr COLORREF kPageColor = RGB(255, 255, 255);
@@ -238,6 +241,9 @@ public:
     // The images Studio 2010 draws in its colour set-up, enlarged on a
     // checkerboard (gallery_studio2010.cpp).
     bool DrawStudio2010Images();
+    // Text and combo fields in every state, on a tool bar and on a ribbon
+    // page, with and without text (gallery_text_fields.cpp).
+    bool DrawTextFields(const ButtonThemePage& page);
     const std::vector<PlacedControl>& Controls() const { return m_controls; }
 
     int Width() const { return m_nWidth; }

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "bar_paint_support.h"
+#include "fake_visual_style.h"
 #include "named_stand_ins.h"
 #include "synthetic_skins.h"
 #include "toolkit/theme/core/theme_services.h"
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
 
 #include <cstdlib>
 #include <functional>
@@ -257,8 +259,59 @@ public:
     DWORD GetBarStyleSecond() const override { return 0; }
     DWORD GetToolBarOptionBits() const override { return 0; }
     bool IsBarWithGripper() const override { return true; }
+    bool IsDockRowShared() const override { return m_bDockRowShared; }
+    bool m_bDockRowShared = false;
 };
 IMPLEMENT_DYNAMIC(CExtToolControlBar, CControlBar)
+
+// The native theme with visual styles: a bar that shares its dock row gets
+// the "REBAR" background over its whole dock bar's window, mapped into the
+// bar, so that its neighbours continue it; any other bar the face colour.
+TEST(BarPaint, NativeRebarBehindASharedDockRow)
+{
+    CExtPaintManagerNativeXP native;
+    native.RefreshFontsAndSysColors();
+    fake_visual_style::Scope styles(true);
+    CFrameWnd* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(10, 10, 400, 300)));
+    pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    CExtToolControlBar bar;
+    ASSERT_TRUE(bar.Create(AfxRegisterWndClass(0), nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 26), pFrame, 100));
+    CWnd dockBar;
+    ASSERT_TRUE(
+        dockBar.Create(AfxRegisterWndClass(0), nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 30), pFrame, 101));
+    bar.SetParent(&dockBar);
+    bar.MoveWindow(40, 2, 120, 26);
+    bar.m_pDockBar = static_cast<CDockBar*>(&dockBar);
+
+    Surface surface(120, 26);
+    const RECT rcBar = {0, 0, 120, 26};
+    for (bool bShared : {false, true})
+    {
+        bar.m_bDockRowShared = bShared;
+        fake_visual_style::Scope::Drawn().clear();
+        surface.Clear();
+        native.PaintToolBarClientArea(surface.DC(), rcBar, &bar);
+        if (!bShared)
+        {
+            EXPECT_TRUE(fake_visual_style::Scope::Drawn().empty());
+            EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), surface.At(60, 13));
+            continue;
+        }
+        ASSERT_EQ(1u, fake_visual_style::Scope::Drawn().size());
+        const fake_visual_style::DrawnPart& part = fake_visual_style::Scope::Drawn()[0];
+        EXPECT_EQ(std::wstring(L"REBAR"), part.strClass);
+        EXPECT_EQ(0, part.nPart);
+        EXPECT_EQ(0, part.nState);
+        EXPECT_EQ(CRect(-40, -2, 340, 28), part.rc) << "the dock bar's window in the bar's client coordinates";
+        EXPECT_EQ(fake_visual_style::kPartColor, surface.At(60, 13));
+    }
+    // Floating bars keep the face colour.
+    bar.m_pDockBar = nullptr;
+    bar.DestroyWindow();
+    dockBar.DestroyWindow();
+    pFrame->DestroyWindow();
+}
 
 // The Office 2003 band of a docked horizontal tool bar with a gripper: a
 // top-to-bottom gradient, square corners at the gripper end, rounded ones at

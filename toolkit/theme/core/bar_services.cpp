@@ -83,6 +83,40 @@ DWORD GetDockingStateBits(const CObject* pBar)
     return pServices != nullptr ? pServices->GetDockingStateBits() : 0;
 }
 
+bool IsDockRowShared(const CObject* pBar)
+{
+    const CExtControlBarThemeServices* pServices = ServicesOf(pBar);
+    return pServices != nullptr && pServices->IsDockRowShared();
+}
+
+int GetTrackedButtonIndex(const CObject* pBar)
+{
+    const CExtControlBarThemeServices* pServices = ServicesOf(pBar);
+    return pServices != nullptr ? pServices->GetTrackedButtonIndex() : -1;
+}
+
+int IndexOfButton(const CObject* pBar, const CObject* pButton)
+{
+    const CExtControlBarThemeServices* pServices = ServicesOf(pBar);
+    return pServices != nullptr && pButton != nullptr ? pServices->IndexOfButton(pButton) : -1;
+}
+
+namespace {
+
+CObject* g_pTextFieldEditedInPlace = nullptr;
+
+} // namespace
+
+CObject* GetTextFieldEditedInPlace()
+{
+    return g_pTextFieldEditedInPlace;
+}
+
+void SetTextFieldEditedInPlace(CObject* pButton)
+{
+    g_pTextFieldEditedInPlace = pButton;
+}
+
 CObject* FindFloatingBarOfFrame(CObject* pMiniFrame)
 {
     CExtMiniDockFrameThemeServices* pServices = dynamic_cast<CExtMiniDockFrameThemeServices*>(pMiniFrame);

@@ -38,6 +38,15 @@ public:
     // The bar's docking-state bits (bit 0x04 is read by the themes); 0 when
     // not answered.
     virtual DWORD GetDockingStateBits() const { return 0; }
+    // The bar shares the row of its dock bar with other bars (the native
+    // theme then paints one rebar background across the row); false when
+    // not answered.
+    virtual bool IsDockRowShared() const { return false; }
+    // Tool bars: the index of the button whose menu the bar tracks, and the
+    // index of a button in the bar's button array; -1 for none (and when not
+    // answered).
+    virtual int GetTrackedButtonIndex() const { return -1; }
+    virtual int IndexOfButton(const CObject* pButton) const { return -1; }
 };
 
 // Implemented by CExtMiniDockFrameWnd, the floating mini frame.
@@ -95,6 +104,14 @@ DWORD GetBarStyleSecond(const CObject* pBar);
 DWORD GetToolBarOptionBits(const CObject* pBar);
 bool IsBarWithGripper(const CObject* pBar);
 DWORD GetDockingStateBits(const CObject* pBar);
+bool IsDockRowShared(const CObject* pBar);
+int GetTrackedButtonIndex(const CObject* pBar);
+int IndexOfButton(const CObject* pBar, const CObject* pButton);
+// The text-field bar button whose field is being edited in place (nullptr
+// when none): the tool bars set it while a field's editor is open, the
+// text-field painters read it.
+CObject* GetTextFieldEditedInPlace();
+void SetTextFieldEditedInPlace(CObject* pButton);
 // The bar a floating mini frame holds (nullptr for another object or an
 // empty frame).
 CObject* FindFloatingBarOfFrame(CObject* pMiniFrame);

@@ -289,8 +289,6 @@ int CExtPaintManager::GetMenuPopupArrowWidth()
     return 16;
 }
 
-void CExtPaintManager::PaintToolBarTextField(CDC&, TextFieldPaintData&) {}
-
 void CExtPaintManager::PaintPaneBackground(CDC&, const RECT&, CObject*) {}
 
 void CExtPaintManager::PaintPaneBorder(CDC&, const RECT&) {}

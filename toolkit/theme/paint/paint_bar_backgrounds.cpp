@@ -614,8 +614,25 @@ void CExtPaintManagerNativeXP::PaintToolBarClientArea(CDC& dc, const RECT& rc, C
     if (IsKindOfClassNamed(pBar, ext_class_name::kToolControlBar) &&
         (theme_bars::GetToolBarOptionBits(pBar) & 0x08) != 0 && PaintInheritedBackground(true, &dc, pBar, lParam))
         return;
-    // Neighbouring bars of a dock row share one rebar background only when
-    // the bar says it belongs to such a row; no bar says so yet.
+    // Bars that share a dock row share one rebar background: the dock bar's
+    // window rectangle mapped into this bar.
+    CWnd* pBarWnd = WindowOf(pBar);
+    CWnd* pDockBar = theme_bars::GetDockBar(pBar);
+    if (pBarWnd != nullptr && pDockBar != nullptr && pDockBar->GetSafeHwnd() != nullptr &&
+        theme_bars::IsControlBar(pBar) && !theme_bars::IsFloating(pBar) && theme_bars::IsDockRowShared(pBar))
+    {
+        CExtUxTheme& uxTheme = g_PaintManager.m_UxTheme;
+        if (uxTheme.OpenThemeForWindow(pDockBar->GetSafeHwnd(), L"REBAR") != nullptr)
+        {
+            CRect rcDockBar;
+            pDockBar->GetWindowRect(&rcDockBar);
+            pBarWnd->ScreenToClient(&rcDockBar);
+            const HRESULT hr = uxTheme.DrawThemeBackground(dc.GetSafeHdc(), 0, 0, &rcDockBar, &rc);
+            uxTheme.CloseCachedTheme();
+            if (SUCCEEDED(hr))
+                return;
+        }
+    }
     dc.FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
 }
 

@@ -188,6 +188,53 @@ void CExtPaintManagerStudio2010::PaintBarNcAreaButton(CDC& dc, NcButtonPaintData
     }
 }
 
+void CExtPaintManagerNativeXP::PaintBarNcAreaButton(CDC& dc, NcButtonPaintData& dataIn)
+{
+    CExtUxTheme& ux = g_PaintManager.m_UxTheme;
+    if (!ux.IsControlThemingActive())
+    {
+        CExtPaintManager::PaintBarNcAreaButton(dc, dataIn);
+        return;
+    }
+    CRect rc(dataIn.m_rcButton);
+    rc.NormalizeRect();
+    if (rc.IsRectEmpty())
+        return;
+    const NcButtonPaintData& data = dataIn;
+    CExtBarNcAreaButtonThemeServices* pServices = dynamic_cast<CExtBarNcAreaButtonThemeServices*>(data.m_pButton);
+    const HWND hWndBar = WindowOf(pServices != nullptr ? pServices->GetBarOrNull() : nullptr);
+    if (data.m_nGlyph == 1)
+    {
+        // The close glyph is the visual style's small close button.
+        if (ux.OpenThemeForWindow(hWndBar, L"WINDOW") != nullptr)
+        {
+            const int nState = !data.m_bEnabled ? CBS_DISABLED
+                               : data.m_bPushed ? CBS_PUSHED
+                               : data.m_bHover  ? CBS_HOT
+                                                : CBS_NORMAL;
+            ux.DrawThemeBackground(dc.GetSafeHdc(), WP_SMALLCLOSEBUTTON, nState, &rc, &rc);
+            ux.CloseCachedTheme();
+        }
+        return;
+    }
+    if (data.m_bEnabled && (data.m_bHover || data.m_bPushed) && ux.OpenThemeForWindow(hWndBar, L"TOOLBAR") != nullptr)
+    {
+        ux.DrawThemeBackground(dc.GetSafeHdc(), TP_BUTTON, data.m_bPushed ? TS_PRESSED : TS_HOT, &rc, &rc);
+        ux.CloseCachedTheme();
+    }
+    if (const GlyphImage* pGlyph = TableGlyph(data.m_nGlyph))
+    {
+        const int nColor = !data.m_bEnabled                    ? COLOR_GRAYTEXT
+                           : (data.m_bHover || data.m_bPushed) ? COLOR_BTNTEXT
+                                                               : COLOR_HIGHLIGHTTEXT;
+        const COLORREF arrColors[2] = {0, ::GetSysColor(nColor)};
+        CRect rcGlyph(rc);
+        if (data.m_bPushed)
+            rcGlyph.OffsetRect(1, 1);
+        PaintGlyphCentered(&dc, rcGlyph, *pGlyph, arrColors);
+    }
+}
+
 bool CExtPaintManager::GetBarNcButtonRect(RECT&, const RECT&, CObject*, CObject*, CObject*, LPARAM)
 {
     return false;

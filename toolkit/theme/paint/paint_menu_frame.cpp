@@ -534,6 +534,19 @@ void CExtPaintManagerNativeXP::GetFieldContentMargins(RECT& rcMargins, CObject*,
     ::SetRect(&rcMargins, 0, 1, 1, 1);
 }
 
+namespace {
+
+// An application menu: a popup of a ribbon-style chain with its own bottom
+// band.
+bool IsNativeApplicationMenu(CObject* pPopup)
+{
+    Popup* p = dynamic_cast<Popup*>(pPopup);
+    return p != nullptr && p->IsRibbonStyleChain() &&
+           (p->GetPopupMenuStyle() & Popup::MENU_STYLE_APPLICATION_MENU) != 0;
+}
+
+} // namespace
+
 void CExtPaintManagerNativeXP::GetPopupMenuBorderMetrics(RECT& rcBorders, CObject* pPopup, LPARAM lParam)
 {
     if (!NativeStylesOn())
@@ -541,7 +554,10 @@ void CExtPaintManagerNativeXP::GetPopupMenuBorderMetrics(RECT& rcBorders, CObjec
         CExtPaintManager::GetPopupMenuBorderMetrics(rcBorders, pPopup, lParam);
         return;
     }
-    ::SetRect(&rcBorders, 1, 1, 1, 1);
+    if (IsNativeApplicationMenu(pPopup))
+        rcBorders = m_rcNativeAppMenuFramePadding;
+    else
+        ::SetRect(&rcBorders, 1, 1, 1, 1);
 }
 
 void CExtPaintManagerNativeXP::PaintPopupMenuBorder(CDC& dc, const RECT& rcWnd, CObject* pPopup, LPARAM lParam)
@@ -551,6 +567,13 @@ void CExtPaintManagerNativeXP::PaintPopupMenuBorder(CDC& dc, const RECT& rcWnd, 
     if (!NativeStylesOn())
     {
         CExtPaintManager::PaintPopupMenuBorder(dc, rcWnd, pPopup, lParam);
+        return;
+    }
+    if (IsNativeApplicationMenu(pPopup) && !m_bmpNativeAppMenuFrame.IsEmpty())
+    {
+        // The magenta centre of the frame image is transparent.
+        m_bmpNativeAppMenuFrame.AlphaBlendSkinAll(dc.GetSafeHdc(), rcWnd, m_rcNativeAppMenuFramePadding,
+                                                  CExtBitmap::SKIN_STRETCH, false, false, 255);
         return;
     }
     CWnd* pWnd = dynamic_cast<CWnd*>(pPopup);

@@ -583,6 +583,66 @@ void CExtPaintManager::PaintMenuItemInPlaceWnd(CDC& dc, MenuItemPaintData& data)
     DrawLine(dc, data.m_sHostedControlText, rcText, DT_SINGLELINE | DT_NOPREFIX | (bRtl ? kFormatRtl : 0));
 }
 
+// The native theme's hosted field: the box a little larger than the base
+// one, in system colours; a plain field framed by the visual style's edit
+// frame.
+void CExtPaintManagerNativeXP::PaintMenuItemInPlaceWnd(CDC& dc, MenuItemPaintData& data)
+{
+    if (!g_PaintManager.m_UxTheme.IsControlThemingActive())
+    {
+        CExtPaintManager::PaintMenuItemInPlaceWnd(dc, data);
+        return;
+    }
+    if (::IsRectEmpty(&data.m_rcItem) || ::IsRectEmpty(&data.m_rcHostedControl))
+        return;
+    const bool bRtl = data.IsRightToLeft();
+    CRect rcBox(data.m_rcHostedControl);
+    rcBox.InflateRect(2, 2, 1, 2);
+    const int nButton = data.m_bSubMenu ? GetFieldDropDownButtonWidth(data.m_pOwner, data.m_lParam) : 0;
+    rcBox.right += nButton;
+    dc.FillSolidRect(&rcBox, ::GetSysColor(data.m_bEnabled ? COLOR_WINDOW : COLOR_BTNFACE));
+    bool bPlainDisabled = false;
+    if (data.m_bSubMenu)
+    {
+        if (data.m_bEnabled)
+            PaintHostedFieldComboFrame(*this, dc, data, rcBox);
+        else
+        {
+            CRect rcFrame(rcBox);
+            rcFrame.DeflateRect(2, 2);
+            dc.Draw3dRect(&rcFrame, ::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_WINDOW));
+            const CRect rcButton(rcBox.right - nButton, rcBox.top, rcBox.right, rcBox.bottom);
+            const COLORREF arrColors[2] = {0, GetColor(1018, data.m_pOwner, data.m_lParam)};
+            PaintGlyphCentered(&dc, rcButton, g_glyphCustomizeArrow, arrColors);
+        }
+    }
+    else if (data.m_bEnabled)
+    {
+        CRect rcFrame(rcBox);
+        rcFrame.DeflateRect(3, 3);
+        ControlFramePaintData frame(data.m_pOwner, rcFrame, true, data.m_bHighlighted, true, data.m_bHighlighted,
+                                    false);
+        PaintControlFrame(dc, frame);
+    }
+    else
+    {
+        CRect rcFrame(rcBox);
+        rcFrame.DeflateRect(2, 2);
+        dc.Draw3dRect(&rcFrame, ::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_WINDOW));
+        bPlainDisabled = true;
+    }
+    if (data.m_sHostedControlText.IsEmpty())
+        return;
+    CRect rcText(data.m_rcHostedControl);
+    if (bPlainDisabled)
+        rcText.InflateRect(-3, 0, 0, 1);
+    else
+        rcText.DeflateRect(4, 1, 1, 0);
+    DcTextState state(dc, ItemFont(*this, data),
+                      GetColor(data.m_bEnabled ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW, data.m_pOwner, data.m_lParam));
+    DrawLine(dc, data.m_sHostedControlText, rcText, DT_SINGLELINE | DT_NOPREFIX | (bRtl ? kFormatRtl : 0));
+}
+
 void CExtPaintManager::PaintMenuSeparator(CDC& dc, const RECT& rcRow, int, bool bRarelyUsed, bool, CObject* pPopup,
                                           LPARAM lParam)
 {

@@ -1,8 +1,9 @@
 // Push buttons: the base look (raised and sunken 3-D frames), the XP line's
 // (flat fills, one-colour frames, the Office 2003 gradients; Studio 2008's
 // menu-bar items as rounded rectangles) and the Office
-// 2007/2010 skin engine's button skins, with the icon and caption bodies
-// every theme but the native one shares, the extent of a split button's
+// 2007/2010 skin engine's button skins, the native theme's visual-style
+// parts, with the icon and caption bodies every theme shares (the native one
+// in system colours), the extent of a split button's
 // drop-down part, and the background of a bar button whose menu is open.
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/bar_services.h"
@@ -13,15 +14,21 @@
 #include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/core/screen_depth.h"
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
 #include "toolkit/theme/themes/paint_manager_xp.h"
 
 #include <algorithm>
 
-namespace {
+#include <vssym32.h>
 
 using PushButtonPaintData = CExtPaintManager::PushButtonPaintData;
+
+static void PaintPushButtonIconBody(CExtPaintManager& pm, CDC& dc, const RECT& rcClient, RECT& rcCaption, RECT& rcFocus,
+                                    PushButtonPaintData& data, bool bMdiRightColors);
+
+namespace {
 
 // The call belongs to the ribbon-button painter: a ribbon button, or a bar
 // button of a ribbon page (the MDI document buttons excepted).
@@ -230,15 +237,26 @@ void CExtPaintManager::PaintPushButtonMdiRight(CDC& dc, PushButtonPaintData& dat
 }
 
 // The caption body of the base (bXp false: a disabled caption is embossed;
-// the pushed offset follows the alignment) and of the XP line.
+// the pushed offset follows the alignment) and of the XP line; bNative: the
+// base body in system colours, a menu-bar item's caption in the highlight
+// text colour.
 static void PaintPushButtonCaption(CExtPaintManager& pm, CDC& dc, const RECT& rcCaptionIn,
-                                   const PushButtonPaintData& data, bool bXp)
+                                   const PushButtonPaintData& data, bool bXp, bool bNative = false)
 {
     if (::IsRectEmpty(&data.m_rcButton) || ::IsRectEmpty(&rcCaptionIn) || data.m_sText == nullptr ||
         data.m_sText[0] == '\0')
         return;
     const int nOldBkMode = dc.SetBkMode(TRANSPARENT);
-    auto color = [&](int nColor) { return pm.GetColor(nColor, data.m_pOwner, data.m_lParam); };
+    auto color = [&](int nColor) {
+        return bNative ? ::GetSysColor(nColor) : pm.GetColor(nColor, data.m_pOwner, data.m_lParam);
+    };
+    int nEnabledFallback = COLOR_BTNTEXT;
+    if (bNative && IsKindOfClassNamed(data.m_pOwner, ext_class_name::kBarButton))
+    {
+        CExtBarButtonThemeServices* pButton = dynamic_cast<CExtBarButtonThemeServices*>(data.m_pOwner);
+        if (pButton != nullptr && IsKindOfClassNamed(pButton->GetBarOrNull(), ext_class_name::kMenuControlBar))
+            nEnabledFallback = COLOR_HIGHLIGHTTEXT;
+    }
     COLORREF clrText;
     if (data.m_bEnabled)
     {
@@ -249,11 +267,13 @@ static void PaintPushButtonCaption(CExtPaintManager& pm, CDC& dc, const RECT& rc
         else if (data.m_clrNormalText != COLORREF(-1))
             clrText = data.m_clrNormalText;
         else
-            clrText = color(COLOR_BTNTEXT);
+            clrText = color(nEnabledFallback);
     }
     else
         // Never the face colour: a disabled caption must stay readable.
-        clrText = data.m_clrDisabledText != COLORREF(-1) ? data.m_clrDisabledText : color(1017);
+        clrText = data.m_clrDisabledText != COLORREF(-1) ? data.m_clrDisabledText
+                  : bNative                              ? ::GetSysColor(COLOR_GRAYTEXT)
+                                                         : color(1017);
     const COLORREF clrOldText = dc.SetTextColor(clrText);
     HFONT hFont = data.m_hFont;
     if (hFont == nullptr)
@@ -305,6 +325,14 @@ void CExtPaintManager::PaintPushButtonText(CDC& dc, const RECT& rcCaption, PushB
 void CExtPaintManager::PaintPushButtonIcon(CDC& dc, const RECT& rcClient, RECT& rcCaption, RECT& rcFocus,
                                            PushButtonPaintData& data)
 {
+    PaintPushButtonIconBody(*this, dc, rcClient, rcCaption, rcFocus, data, true);
+}
+
+// The icon body every theme shares; bMdiRightColors: the glyph of an MDI
+// button without icon takes the record's caption colours.
+static void PaintPushButtonIconBody(CExtPaintManager& pm, CDC& dc, const RECT& rcClient, RECT& rcCaption, RECT& rcFocus,
+                                    PushButtonPaintData& data, bool bMdiRightColors)
+{
     if (::IsRectEmpty(&data.m_rcButton) || ::IsRectEmpty(&rcClient))
         return;
     const bool bRtl = data.IsRightToLeft();
@@ -312,9 +340,9 @@ void CExtPaintManager::PaintPushButtonIcon(CDC& dc, const RECT& rcClient, RECT& 
                              !IsKindOfClassNamed(data.m_pOwner, ext_class_name::kRibbonButton);
     if (data.m_pIcon != nullptr && !data.m_pIcon->IsEmpty())
     {
-        PaintIcon(dc, data.m_bHorizontal, data.m_pIcon, rcClient, data.m_bPushed, data.m_bEnabled, data.m_bHover,
-                  static_cast<int>(data.m_nIconAlign), data.m_bForceRightToLeft && data.m_bHorizontal, nullptr,
-                  &rcCaption, &data.m_rcIconPadding, data.m_clrIconTint);
+        pm.PaintIcon(dc, data.m_bHorizontal, data.m_pIcon, rcClient, data.m_bPushed, data.m_bEnabled, data.m_bHover,
+                     static_cast<int>(data.m_nIconAlign), data.m_bForceRightToLeft && data.m_bHorizontal, nullptr,
+                     &rcCaption, &data.m_rcIconPadding, data.m_clrIconTint);
         if (data.m_nFocusMode == 0)
             rcFocus = rcCaption;
         if (data.m_bHorizontal && bPopupOwner)
@@ -352,7 +380,7 @@ void CExtPaintManager::PaintPushButtonIcon(CDC& dc, const RECT& rcClient, RECT& 
             rcGlyph.DeflateRect(0, 3);
     }
     COLORREF clrGlyph = COLORREF(-1);
-    if (IsKindOfClassNamed(data.m_pOwner, ext_class_name::kBarMdiRightButton) &&
+    if (bMdiRightColors && IsKindOfClassNamed(data.m_pOwner, ext_class_name::kBarMdiRightButton) &&
         (data.m_clrNormalText != COLORREF(-1) || data.m_clrHoverText != COLORREF(-1) ||
          data.m_clrPushedText != COLORREF(-1) || data.m_clrDisabledText != COLORREF(-1)))
     {
@@ -363,7 +391,7 @@ void CExtPaintManager::PaintPushButtonIcon(CDC& dc, const RECT& rcClient, RECT& 
         else
             clrGlyph = data.m_clrDisabledText;
     }
-    PaintSysCmdGlyph(dc, data.m_nSysCmdId, rcGlyph, false, data.m_bPushed, data.m_bEnabled, clrGlyph);
+    pm.PaintSysCmdGlyph(dc, data.m_nSysCmdId, rcGlyph, false, data.m_bPushed, data.m_bEnabled, clrGlyph);
 }
 
 // ---------------------------------------------------------------------------
@@ -683,6 +711,217 @@ void CExtPaintManagerOffice2007_R2_LunaBlue::PaintPushButtonPart(CDC& dc, PushBu
 void CExtPaintManagerOffice2007_R2_Silver::PaintPushButtonPart(CDC& dc, PushButtonPaintData& data)
 {
     PaintWithRelease1Preset(*this, dc, data);
+}
+
+// ---------------------------------------------------------------------------
+// Native theme: push buttons through the visual styles, "BUTTON" part 1 for
+// dialog buttons, date pickers and tool boxes, the "TOOLBAR" parts for bar
+// buttons and popup menus, a highlight fill for menu-bar items. A drawing
+// call that fails paints the base body under what follows.
+
+namespace {
+
+// The visual-styles parts.
+constexpr int kNativeButtonPushButton = 1;
+constexpr int kNativeToolBarButton = 1;
+constexpr int kNativeToolBarDropDownButton = 2;
+constexpr int kNativeToolBarSplitButton = 3;
+constexpr int kNativeToolBarSplitDropDown = 4;
+
+// 0 no owner or another object, 1 a tool-bar button, 2 a menu-bar item, 3 a
+// popup menu, 4 a date picker, 5 a tool box.
+int NativeButtonOwnerKind(const PushButtonPaintData& data)
+{
+    if (data.m_pOwner == nullptr)
+        return 0;
+    // A slider bar button (lParam 7) counts as no bar button.
+    if (IsKindOfClassNamed(data.m_pOwner, ext_class_name::kBarButton) && data.m_lParam != 7)
+    {
+        CExtBarButtonThemeServices* pButton = dynamic_cast<CExtBarButtonThemeServices*>(data.m_pOwner);
+        CObject* pBar = pButton != nullptr ? pButton->GetBarOrNull() : nullptr;
+        return IsKindOfClassNamed(pBar, ext_class_name::kMenuControlBar) ? 2 : 1;
+    }
+    if (IsKindOfClassNamed(data.m_pOwner, ext_class_name::kPopupMenuWnd))
+        return 3;
+    if (IsKindOfClassNamed(data.m_pOwner, ext_class_name::kDatePickerWnd))
+        return 4;
+    if (IsKindOfClassNamed(data.m_pOwner, ext_class_name::kToolBoxWnd))
+        return 5;
+    return 0;
+}
+
+// The state of a "TOOLBAR" button or split main part: disabled 4, pushed and
+// not checked 3, else 1 (or 2 when bHot), plus 4 when checked.
+int NativeToolBarState(const PushButtonPaintData& data, bool bHot)
+{
+    if (!data.m_bEnabled)
+        return 4;
+    if (data.m_bPushed && !data.m_bChecked)
+        return 3;
+    return (bHot ? 2 : 1) + (data.m_bChecked ? 4 : 0);
+}
+
+} // namespace
+
+void CExtPaintManagerNativeXP::PaintPushButtonPart(CDC& dc, PushButtonPaintData& dataIn)
+{
+    if (::IsRectEmpty(&dataIn.m_rcButton))
+        return;
+    CExtUxTheme& ux = g_PaintManager.m_UxTheme;
+    if (!ux.IsControlThemingActive())
+    {
+        CExtPaintManager::PaintPushButtonPart(dc, dataIn);
+        return;
+    }
+    if (DelegatesToRibbon(dataIn))
+    {
+        PaintRibbonPushButton(dc, dataIn);
+        return;
+    }
+    // An indeterminate button shows pushed: on this copy only, the caller's
+    // record stays as it was.
+    PushButtonPaintData data = dataIn;
+    if (data.m_bIndeterminate)
+        data.m_bPushed = true;
+    const bool bRtl = data.IsRightToLeft();
+    const int nKind = NativeButtonOwnerKind(data);
+    CWnd* pWnd = dynamic_cast<CWnd*>(data.m_pOwner);
+    HWND hWnd = pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+
+    // The drop-down part: the last w pixels (the first in right-to-left
+    // layout), the bottom ones of a vertical button; no overlap.
+    CRect rcMain(data.m_rcButton), rcDrop(0, 0, 0, 0);
+    if (data.m_bDropDown)
+    {
+        const int nExtent = GetDropDownButtonExtent(data.m_pOwner, data.m_bHorizontal);
+        rcDrop = data.m_rcButton;
+        if (!data.m_bHorizontal)
+        {
+            rcDrop.top = rcDrop.bottom - nExtent;
+            rcMain.bottom = rcDrop.top;
+        }
+        else if (bRtl)
+        {
+            rcDrop.right = rcDrop.left + nExtent;
+            rcMain.left = rcDrop.right;
+        }
+        else
+        {
+            rcDrop.left = rcDrop.right - nExtent;
+            rcMain.right = rcDrop.left;
+        }
+    }
+
+    const COLORREF clrOldText = dc.GetTextColor();
+    const COLORREF clrOldBk = dc.GetBkColor();
+    const int nOldBkMode = dc.SetBkMode(TRANSPARENT);
+    bool bBaseBodyPainted = false;
+    // One themed part; the base body under the rest when it fails.
+    const auto drawPart = [&](int nPart, int nState, const RECT& rc) {
+        if (bBaseBodyPainted)
+            return;
+        if (FAILED(ux.DrawThemeBackground(dc.GetSafeHdc(), nPart, nState, &rc, &rc)))
+        {
+            bBaseBodyPainted = true;
+            CExtPaintManager::PaintPushButtonPart(dc, dataIn);
+        }
+    };
+    if (nKind == 0 || nKind == 4 || nKind == 5)
+    {
+        if (ux.OpenThemeForWindow(hWnd, L"BUTTON") == nullptr)
+        {
+            bBaseBodyPainted = true;
+            CExtPaintManager::PaintPushButtonPart(dc, dataIn);
+        }
+        const int nState = !data.m_bEnabled                                   ? PBS_DISABLED
+                           : (data.m_bPushed || data.m_bDropDownPartPushed)   ? PBS_PRESSED
+                           : data.m_bHover                                    ? PBS_HOT
+                           : (data.m_bDrawFocusRect || data.m_bDefaultButton) ? PBS_DEFAULTED
+                                                                              : PBS_NORMAL;
+        drawPart(kNativeButtonPushButton, nState, data.m_rcButton);
+        if (data.m_bDropDown && !data.m_bNoDropDownArrow)
+        {
+            CRect rcArrow(rcDrop);
+            if (data.m_bHorizontal)
+                rcArrow.OffsetRect(-1, 0);
+            else
+                rcArrow.OffsetRect(0, -1);
+            if (data.m_bSplitDropDown)
+            {
+                // A two-pixel etched line where the drop-down part begins.
+                CRect rcSeparator(rcArrow);
+                if (data.m_bHorizontal)
+                {
+                    if (bRtl)
+                        rcSeparator.left = rcSeparator.right - 2;
+                    else
+                        rcSeparator.right = rcSeparator.left + 2;
+                    rcSeparator.DeflateRect(0, 4);
+                }
+                else
+                {
+                    rcSeparator.bottom = rcSeparator.top + 2;
+                    rcSeparator.DeflateRect(4, 0);
+                }
+                dc.Draw3dRect(&rcSeparator, ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_WINDOW));
+            }
+            if (bRtl && (rcArrow.Width() & 1) != 0)
+                rcArrow.right += 1;
+            PaintDropDownArrow(*this, dc, data, rcArrow,
+                               ::GetSysColor(data.m_bEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        }
+    }
+    else if (nKind == 1 || nKind == 3)
+    {
+        if (ux.OpenThemeForWindow(hWnd, L"TOOLBAR") == nullptr)
+        {
+            bBaseBodyPainted = true;
+            CExtPaintManager::PaintPushButtonPart(dc, dataIn);
+        }
+        if (!data.m_bDropDown)
+            drawPart(kNativeToolBarButton, NativeToolBarState(data, data.m_bHover), data.m_rcButton);
+        else if (data.m_bNoDropDownArrow)
+            ;
+        else if (data.m_bSplitDropDown)
+        {
+            drawPart(kNativeToolBarSplitButton, NativeToolBarState(data, data.m_bHover || data.m_bDropDownPartPushed),
+                     rcMain);
+            const int nDropState = !data.m_bEnabled             ? 4
+                                   : data.m_bDropDownPartPushed ? 3
+                                                                : (data.m_bChecked ? 4 : 0) + (data.m_bHover ? 2 : 1);
+            drawPart(kNativeToolBarSplitDropDown, nDropState, rcDrop);
+        }
+        else
+        {
+            drawPart(kNativeToolBarDropDownButton,
+                     NativeToolBarState(data, data.m_bHover || data.m_bDropDownPartPushed), data.m_rcButton);
+            drawPart(kNativeToolBarSplitDropDown, data.m_bEnabled ? 1 : 4, rcDrop);
+        }
+    }
+    else if (data.m_bEnabled && (data.m_bHover || data.m_bPushed))
+        dc.FillSolidRect(&data.m_rcButton, ::GetSysColor(COLOR_HIGHLIGHT));
+    ux.CloseCachedTheme();
+
+    if (!data.m_bEnabled)
+    {
+        data.m_bDrawFocusRect = false;
+        data.m_bHover = false;
+    }
+    PaintPushButtonContent(*this, dc, data, rcMain, COLORREF(-1), false);
+    dc.SetBkMode(nOldBkMode);
+    dc.SetBkColor(clrOldBk);
+    dc.SetTextColor(clrOldText);
+}
+
+void CExtPaintManagerNativeXP::PaintPushButtonText(CDC& dc, const RECT& rcCaption, PushButtonPaintData& data)
+{
+    PaintPushButtonCaption(*this, dc, rcCaption, data, false, g_PaintManager.m_UxTheme.IsControlThemingActive());
+}
+
+void CExtPaintManagerNativeXP::PaintPushButtonIcon(CDC& dc, const RECT& rcClient, RECT& rcCaption, RECT& rcFocus,
+                                                   PushButtonPaintData& data)
+{
+    PaintPushButtonIconBody(*this, dc, rcClient, rcCaption, rcFocus, data, false);
 }
 
 // ---------------------------------------------------------------------------

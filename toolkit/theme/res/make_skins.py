@@ -1387,6 +1387,240 @@ def tab_close(cv):
         centred(cv, x0, 0, 16, 16, G_X_SMALL, (70, 90, 120) if i < 2 else INK_HOT)
 
 
+# --- the native theme's own images (ribbon parts the visual styles do not
+# cover, the ribbon text field, the application-menu frame)
+#
+# A light visual-style look: pale blue panels with soft blue borders, a
+# paler blue for hovered parts, a deeper one for pressed parts, greys for
+# disabled ones, dark blue glyphs and a saturated blue file button that
+# carries white text.
+
+NATIVE = {
+    "hover": Style((253, 254, 255), (234, 243, 253), (219, 235, 252), (125, 162, 206), 0.6),
+    "pressed": Style((214, 232, 251), (194, 220, 248), (176, 207, 243), (98, 138, 191), 0.3),
+    "normal": Style((252, 253, 254), (241, 245, 250), (228, 235, 244), (171, 188, 212), 0.6),
+    "disabled": Style((250, 250, 251), (243, 244, 246), (236, 238, 241), (200, 204, 212), 0.4),
+    "open": Style((231, 240, 251), (212, 228, 248), (198, 219, 246), (110, 150, 200), 0.4),
+    "selected_tab": Style((255, 255, 255), (250, 252, 254), (245, 249, 253), (182, 200, 224), 0.0),
+    "group": Style((250, 252, 254), (243, 247, 252), (236, 242, 250), (197, 211, 229), 0.5),
+    "group_hover": Style((255, 255, 255), (248, 251, 254), (242, 247, 253), (168, 192, 224), 0.6),
+    "file": Style((72, 141, 222), (35, 104, 190), (25, 86, 168), (20, 64, 130), 0.25),
+    "file_hot": Style((104, 166, 236), (56, 128, 214), (40, 108, 196), (26, 78, 150), 0.3),
+    "file_pressed": Style((28, 88, 168), (22, 74, 148), (18, 64, 132), (14, 48, 104), 0.15),
+}
+NATIVE_INK = (30, 57, 91)
+NATIVE_GREY = (150, 156, 166)
+
+
+def native_cells(styles, corners=None, radius=2):
+    def draw(cv):
+        ch = cv.h // len(styles)
+        for i, st in enumerate(styles):
+            if st:
+                face(cv, 0, i * ch, cv.w, ch, NATIVE[st], radius, corners=corners)
+    return draw
+
+
+@image(29800, "IDB_EXT_NATIVE_RIBBON_PAGE", 270, 92, 1, PLAIN, (1, 2, 1, 2), "native ribbon page body")
+def native_ribbon_page(cv):
+    for y in range(92):
+        cv.rect(0, y, 270, 1, mix((255, 255, 255), (222, 232, 245), y / 91.0))
+    cv.rect(0, 0, 270, 1, (182, 200, 224))
+    cv.rect(0, 91, 270, 1, (182, 200, 224))
+    cv.rect(0, 0, 1, 92, (182, 200, 224))
+    cv.rect(269, 0, 1, 92, (182, 200, 224))
+    cv.rect(1, 1, 268, 1, WHITE)
+
+
+def native_group(hover):
+    def draw(cv):
+        face(cv, 0, 0, 9, 93, NATIVE["group_hover" if hover else "group"], 1, open_sides="l")
+        # the caption band: the last 17 rows, a little deeper
+        band = (226, 236, 249) if hover else (232, 239, 248)
+        for y in range(76, 92):
+            cv.rect(0, y, 8, 1, mix(band, (214, 226, 243), (y - 76) / 15.0))
+        cv.rect(0, 75, 8, 1, (210, 222, 238))
+    return draw
+
+
+image(29801, "IDB_EXT_NATIVE_RIBBON_GROUP", 9, 93, 1, PLAIN, (0, 0, 3, 0),
+      "native expanded ribbon group: body with its caption band (the last 17 rows), separator at the right")(
+    native_group(False))
+image(29802, "IDB_EXT_NATIVE_RIBBON_GROUP_HOVER", 9, 93, 1, PLAIN, (0, 0, 3, 0),
+      "native expanded ribbon group, hovered")(native_group(True))
+
+
+@image(29803, "IDB_EXT_NATIVE_RIBBON_GROUP_ICON_FRAME", 31, 31, 1, PLAIN, (0, 0, 0, 0),
+       "native frame behind the icon of a collapsed group")
+def native_group_icon_frame(cv):
+    face(cv, 0, 0, 31, 31, NATIVE["normal"], 3)
+
+
+for _id, _state, _what in ((29804, "open", "menu open"), (29805, "hover", "hover"), (29806, "normal", "normal"),
+                           (29807, "pressed", "pushed")):
+    image(_id, "IDB_EXT_NATIVE_RIBBON_GROUP_COLLAPSED_" + _what.split()[0].upper(), 42, 87, 1, PLAIN, (4, 4, 4, 4),
+          "native collapsed ribbon group, " + _what)(native_cells([_state], radius=3))
+
+image(29808, "IDB_EXT_NATIVE_RIBBON_TAB_HOT", 14, 22, 1, PLAIN, (5, 5, 5, 5),
+      "native ribbon tab, hot")(native_cells(["hover"], {"lb": 0, "rb": 0}, 3))
+image(29809, "IDB_EXT_NATIVE_RIBBON_TAB_SELECTED", 13, 23, 1, PLAIN, (5, 5, 5, 5),
+      "native ribbon tab, selected (open at the bottom onto the page)")(
+    lambda cv: face(cv, 0, 0, 13, 23, NATIVE["selected_tab"], 3, open_sides="b"))
+image(29810, "IDB_EXT_NATIVE_RIBBON_TAB_MENU_OPEN", 12, 23, 1, PLAIN, (5, 5, 5, 5),
+      "native ribbon tab, its menu open")(native_cells(["open"], {"lb": 0, "rb": 0}, 3))
+image(29811, "IDB_EXT_NATIVE_RIBBON_TAB_SELECTED_HOT", 13, 23, 1, PLAIN, (5, 5, 5, 5),
+      "native ribbon tab, selected and hot")(
+    lambda cv: face(cv, 0, 0, 13, 23, NATIVE["group_hover"], 3, open_sides="b"))
+
+
+@image(29812, "IDB_EXT_NATIVE_RIBBON_TAB_ROW_GLASS", 140, 36, 1, PLAIN, (0, 0, 0, 0),
+       "native sheen over the ribbon tab row on a composited caption")
+def native_tab_row_glass(cv):
+    for y in range(36):
+        for x in range(140):
+            t = abs(x - 69.5) / 70.0
+            cv.set(x, y, mix((255, 255, 255), (214, 228, 246), 0.35 * t + 0.65 * y / 35.0))
+
+
+@image(29813, "IDB_EXT_NATIVE_DROP_DOWN_ARROW", 5, 4, 1, KEYED, (0, 0, 0, 0),
+       "native drop-down arrow of ribbon buttons (magenta ground)")
+def native_drop_arrow(cv):
+    mask(cv, 0, 1, triangle("d", 5), NATIVE_INK)
+
+
+G_NATIVE_LAUNCHER = ["#####..", "#......", "#......", "#...#..", "#....#.", ".....##", "...####"]
+
+
+def native_launcher(state, ink):
+    def draw(cv):
+        if state:
+            face(cv, 0, 0, 15, 14, NATIVE[state], 1)
+        centred(cv, 0, 0, 15, 14, G_NATIVE_LAUNCHER, ink)
+    return draw
+
+
+for _id, _state, _ink, _what in ((29814, None, NATIVE_GREY, "disabled"), (29815, None, NATIVE_INK, "normal"),
+                                 (29816, "hover", NATIVE_INK, "hover"), (29817, "pressed", NATIVE_INK, "pushed")):
+    image(_id, "IDB_EXT_NATIVE_RIBBON_LAUNCHER_" + _what.upper(), 15, 14, 1, PLAIN, (1, 1, 1, 1),
+          "native dialog launcher, " + _what)(native_launcher(_state, _ink))
+
+for _id, _h, _state, _what in ((29818, 22, "file", "normal"), (29819, 22, "file_hot", "tracked or hot"),
+                               (29820, 23, "file_pressed", "pressed")):
+    image(_id, "IDB_EXT_NATIVE_FILE_BUTTON_" + _what.split()[0].upper(), 56, _h, 1, PLAIN, (2, 3, 3, 1),
+          "native ribbon file button, " + _what + " (carries white text)")(
+        native_cells([_state], {"lb": 0, "rb": 0}, 3))
+
+
+@image(29821, "IDB_EXT_NATIVE_RIBBON_SEPARATOR_H", 20, 1, 1, KEYED, (0, 0, 0, 0),
+       "native ribbon separator, lying flat (magenta ends)")
+def native_sep_h(cv):
+    for x in range(1, 19):
+        cv.set(x, 0, mix((196, 210, 228), (150, 172, 204), 1 - abs(x - 9.5) / 9.5))
+
+
+@image(29822, "IDB_EXT_NATIVE_RIBBON_SEPARATOR_V", 1, 20, 1, KEYED, (0, 0, 0, 0),
+       "native ribbon separator, standing (magenta ends)")
+def native_sep_v(cv):
+    for y in range(1, 19):
+        cv.set(0, y, mix((196, 210, 228), (150, 172, 204), 1 - abs(y - 9.5) / 9.5))
+
+
+image(29823, "IDB_EXT_NATIVE_RIBBON_BUTTON_HOT", 20, 22, 1, PLAIN, (3, 3, 3, 3),
+      "native small ribbon button, hot")(native_cells(["hover"]))
+image(29824, "IDB_EXT_NATIVE_RIBBON_BUTTON_PUSHED", 20, 22, 1, PLAIN, (3, 3, 3, 3),
+      "native small ribbon button, pushed")(native_cells(["pressed"]))
+image(29825, "IDB_EXT_NATIVE_RIBBON_LARGE_BUTTON_HOT", 42, 66, 1, PLAIN, (3, 3, 3, 3),
+      "native large ribbon button, hot")(native_cells(["hover"], radius=3))
+image(29826, "IDB_EXT_NATIVE_RIBBON_LARGE_BUTTON_PUSHED", 42, 66, 1, PLAIN, (3, 3, 3, 3),
+      "native large ribbon button, pushed")(native_cells(["pressed"], radius=3))
+# The main part only: the theme mirrors it for the drop-down part.
+image(29827, "IDB_EXT_NATIVE_RIBBON_SPLIT_HOT", 20, 22, 1, PLAIN, (3, 3, 3, 3),
+      "native small split button, main part hot (open at the right; mirrored for the drop-down part)")(
+    native_cells(["hover"], {"rt": 0, "rb": 0}))
+image(29828, "IDB_EXT_NATIVE_RIBBON_SPLIT_PUSHED", 20, 22, 1, PLAIN, (3, 3, 3, 3),
+      "native small split button, main part pushed (mirrored for the drop-down part)")(
+    native_cells(["pressed"], {"rt": 0, "rb": 0}))
+for _id, _h, _state, _corners, _what in ((29829, 38, "hover", {"lb": 0, "rb": 0}, "upper part hot"),
+                                         (29830, 28, "hover", {"lt": 0, "rt": 0}, "lower part hot"),
+                                         (29831, 38, "pressed", {"lb": 0, "rb": 0}, "upper part pushed"),
+                                         (29832, 28, "pressed", {"lt": 0, "rt": 0}, "lower part pushed")):
+    image(_id, "IDB_EXT_NATIVE_RIBBON_LARGE_SPLIT_" + _what.replace(" part", "").replace(" ", "_").upper(), 42, _h,
+          1, PLAIN, (3, 3, 3, 3), "native large split button, " + _what)(native_cells([_state], _corners, 3))
+
+for _first, _w, _name, _corners in ((29833, 22, "ALONE", None), (29837, 23, "FIRST", {"rt": 0, "rb": 0}),
+                                    (29841, 24, "MIDDLE", {"lt": 0, "lb": 0, "rt": 0, "rb": 0}),
+                                    (29845, 22, "LAST", {"lt": 0, "lb": 0})):
+    for _k, _state in enumerate(("disabled", "normal", "hover", "pressed")):
+        image(_first + _k, "IDB_EXT_NATIVE_TOOL_GROUP_%s_%s" % (_name, _state.upper()), _w, 22, 1, PLAIN,
+              (3, 3, 3, 3), "native tool-group member, %s: %s" % (_name.lower(), _state))(
+            native_cells([_state], _corners))
+
+
+@image(29849, "IDB_EXT_NATIVE_TEXT_FIELD_ARROW", 5, 4, 1, PLAIN, (0, 0, 0, 0),
+       "native arrow glyph of a ribbon combo field")
+def native_text_field_arrow(cv):
+    mask(cv, 0, 1, triangle("d", 5), NATIVE_INK)
+
+
+for _id, _state, _name, _what in ((29850, "disabled", "DISABLED", "disabled"), (29851, "normal", "NORMAL", "normal"),
+                                  (29852, "hover", "HOT", "hot"), (29853, "open", "TRACKED", "hot or tracked"),
+                                  (29854, "pressed", "PRESSED", "pressed")):
+    image(_id, "IDB_EXT_NATIVE_TEXT_FIELD_BUTTON_" + _name, 14, 22, 1, PLAIN, (3, 3, 3, 3),
+          "native drop-down part of a ribbon combo field, " + _what)(
+        native_cells([_state], {"lt": 0, "lb": 0}, 1))
+
+
+def native_gallery_button(cv):
+    ch = 21
+    for i, st in enumerate(["normal", "normal", "hover", "pressed", "disabled"]):
+        face(cv, 0, i * ch, 15, ch, NATIVE[st], 1, corners={"lt": 0, "lb": 0})
+
+
+image(29855, "IDB_EXT_NATIVE_GALLERY_SCROLL_DOWN", 15, 105, 5, PLAIN, (4, 4, 4, 4),
+      "native in-ribbon gallery, scroll down: spare, normal, hot, pressed, disabled")(native_gallery_button)
+image(29856, "IDB_EXT_NATIVE_GALLERY_MORE", 15, 105, 5, PLAIN, (4, 4, 4, 4),
+      "native in-ribbon gallery, whole gallery: spare, normal, hot, pressed, disabled")(native_gallery_button)
+image(29857, "IDB_EXT_NATIVE_GALLERY_SCROLL_UP", 15, 105, 5, PLAIN, (4, 4, 4, 4),
+      "native in-ribbon gallery, scroll up: spare, normal, hot, pressed, disabled")(native_gallery_button)
+
+G_NATIVE_MORE = ["#######", ".......", "#######", ".#####.", "..###..", "...#...", "......."]
+for _id, _w, _h, _rows, _ink, _what in ((29858, 5, 4, triangle("u", 5), NATIVE_GREY, "up, disabled"),
+                                        (29859, 5, 4, triangle("u", 5), NATIVE_INK, "up"),
+                                        (29860, 5, 4, triangle("d", 5), NATIVE_GREY, "down, disabled"),
+                                        (29861, 5, 4, triangle("d", 5), NATIVE_INK, "down"),
+                                        (29862, 7, 7, G_NATIVE_MORE, NATIVE_GREY, "more, disabled"),
+                                        (29863, 7, 7, G_NATIVE_MORE, NATIVE_INK, "more")):
+    image(_id, "IDB_EXT_NATIVE_GALLERY_GLYPH_" + _what.replace(",", "").replace(" ", "_").upper(), _w, _h, 1,
+          PLAIN, (0, 0, 0, 0), "native gallery scroll-button glyph, " + _what)(
+        (lambda rows, ink: lambda cv: centred(cv, 0, 0, cv.w, cv.h, rows, ink))(_rows, _ink))
+
+
+@image(29864, "IDB_EXT_NATIVE_APP_MENU_FRAME", 63, 57, 1, KEYED, (6, 7, 6, 28),
+       "native application-menu frame: pale blue border, a band of 28 rows at the bottom, magenta centre")
+def native_app_menu_frame(cv):
+    face(cv, 0, 0, 63, 57, NATIVE["group"], 2)
+    for y in range(29, 56):
+        cv.rect(1, y, 61, 1, mix((233, 240, 250), (214, 226, 243), (y - 29) / 26.0))
+    cv.rect(6, 29, 51, 1, (190, 205, 226))
+    # the centre, where the menu's items lie, is transparent
+    cv.rect(6, 7, 51, 22, (0, 0, 0), 0)
+
+
+# Shared with the Office 2010 themes, whose large ribbon button it is.
+@image(29978, "IDB_EXT_2010_RIBBON_LARGE_BUTTON", 80, 396, 6, PREMULTIPLIED, (4, 4, 4, 4),
+       "large ribbon button of the 2010 themes and gallery item background of the native theme, six cells: "
+       "empty, hot or selected, hot and selected, pressed, checked, disabled")
+def native_gallery_item(cv):
+    for i, st in enumerate([None, "hover", "open", "pressed", "normal", "disabled"]):
+        if st:
+            face(cv, 0, i * 66, 80, 66, NATIVE[st], 2)
+            # a soft inner glow: partly transparent centre
+            for y in range(i * 66 + 3, i * 66 + 63):
+                for x in range(3, 77):
+                    r, g, b, a = cv.get(x, y)
+                    cv.set(x, y, (r, g, b), 200)
+
+
 # --- small in-cell control buttons: filter and clear filter (14 x 9, magenta ground)
 
 G_FUNNEL = ["....##########", ".....#......#.", "......#....#..", ".......#..#...", "........##....",

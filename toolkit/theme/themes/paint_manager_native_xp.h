@@ -1,7 +1,9 @@
 // CExtPaintManagerNativeXP: the theme that paints through the system's
-// visual styles.
+// visual styles, with images of its own for the ribbon parts and the ribbon
+// text fields that the visual styles do not cover.
 #pragma once
 
+#include "toolkit/base/bitmap_cache.h"
 #include "toolkit/theme/core/paint_manager.h"
 
 class CExtPaintManagerNativeXP : public CExtPaintManager
@@ -12,6 +14,9 @@ public:
     ~CExtPaintManagerNativeXP() override;
 
     UINT GetThemeNameResourceId() const override;
+    // The base scheme; above 8 bits per pixel with a visual style, the task
+    // colours 1021..1030 by the style's kind; always the shortcut-item text.
+    void SetupThemeColors() override;
     // Visual styles on for the application and a visual style recognised.
     bool IsStyleThemed() override;
     // COLOR_MENU while the visual styles are on for the application.
@@ -135,6 +140,24 @@ public:
                              bool bPressed, bool bButtonEvent, LPCTSTR lpszItemText, CObject* pHelperSrc,
                              LPARAM lParam = 0) override;
 
+    // Push buttons through the "BUTTON" and "TOOLBAR" visual-style parts (a
+    // menu-bar item as a highlight fill); captions and glyphs in system
+    // colours. The base bodies without control theming.
+    void PaintPushButtonPart(CDC& dc, PushButtonPaintData& data) override;
+    void PaintPushButtonText(CDC& dc, const RECT& rcCaption, PushButtonPaintData& data) override;
+    void PaintPushButtonIcon(CDC& dc, const RECT& rcClient, RECT& rcCaption, RECT& rcFocus,
+                             PushButtonPaintData& data) override;
+    // Bar caption buttons: the close glyph as the small close button of the
+    // "WINDOW" class, the others over the "TOOLBAR" button when hot or
+    // pushed. The base body without control theming.
+    void PaintBarNcAreaButton(CDC& dc, NcButtonPaintData& data) override;
+    // A control hosted in a menu item: its grown box in system colours, a
+    // plain field framed by PaintControlFrame.
+    void PaintMenuItemInPlaceWnd(CDC& dc, MenuItemPaintData& data) override;
+    // Text fields on a ribbon page with the theme's own colours and images;
+    // every other field (and every field in high contrast) the base body.
+    void PaintToolBarTextField(CDC& dc, TextFieldPaintData& data) override;
+
     // Menu parts through the visual styles; false: the classic body paints.
     virtual bool PaintMenuItemNative(CDC& dc, MenuItemPaintData& data);
     virtual bool PaintMenuSysCmdGlyphNative(CDC& dc, UINT nSysCmdID, const RECT& rc, bool bHover, bool bPushed,
@@ -142,4 +165,84 @@ public:
     virtual bool PaintMenuItemIconNative(CDC& dc, MenuItemPaintData& data);
     virtual bool PaintMenuSeparatorNative(CDC& dc, const RECT& rcRow, int nIconAreaWidth, bool bRarelyUsed,
                                           bool bOwnerPaintsIconArea, CObject* pPopup, LPARAM lParam = 0);
+
+    // The theme's own colours and images, in this order; set once by the
+    // constructor. Images keep the format of their resources except where
+    // the constructor says.
+    COLORREF m_arrClrNativeTextFieldText[2];   // ribbon text field: enabled, disabled
+    COLORREF m_arrClrNativeTextFieldBorder[2]; // its frame: enabled, disabled
+    COLORREF m_arrClrNativeTextFieldBkgnd[2];  // its background: enabled, disabled
+    RECT m_rcNativeTextFieldButtonPadding;
+    CExtBitmapCache m_bmpNativeTextFieldArrow;
+    // The disabled drop-down part, then the parts for the image indexes 0..3
+    // (normal, hot, hot or tracked, pressed).
+    CExtBitmapCache m_arrBmpNativeTextFieldButton[5];
+    COLORREF m_clrNativeRibbonTabText;
+    COLORREF m_arrClrNativeRibbonText[2]; // enabled, disabled
+    COLORREF m_clrNativeRibbonGroupCaptionText;
+    COLORREF m_clrNativeRibbonTabRow;
+    COLORREF m_clrNativeQatbBelowBkgnd;
+    CExtBitmapCache m_bmpNativeRibbonTabRowGlass;
+    CExtBitmapCache m_bmpNativeDropDownArrow;
+    // The arrow made white (its magenta key pixels kept), for the file button.
+    CExtBitmapCache m_bmpNativeDropDownArrowLight;
+    RECT m_rcNativeRibbonPagePadding;
+    CExtBitmapCache m_bmpNativeRibbonPage;
+    int m_nNativeRibbonGroupCaptionHeight;
+    RECT m_rcNativeRibbonGroupPadding;
+    CExtBitmapCache m_bmpNativeRibbonGroup;
+    CExtBitmapCache m_bmpNativeRibbonGroupHover;
+    CExtBitmapCache m_bmpNativeRibbonGroupIconFrame;
+    RECT m_rcNativeRibbonGroupCollapsedPadding;
+    CExtBitmapCache m_arrBmpNativeRibbonGroupCollapsed[4]; // menu open, hover, normal, pushed
+    RECT m_rcNativeRibbonTabPadding;
+    CExtBitmapCache m_arrBmpNativeRibbonTab[4]; // hot, selected, menu open, selected and hot
+    RECT m_rcNativeRibbonLauncherPadding;
+    CExtBitmapCache m_arrBmpNativeRibbonLauncher[4]; // disabled, normal, hover, pushed
+    COLORREF m_clrNativeFileButtonText;
+    RECT m_rcNativeFileButtonPadding;
+    CExtBitmapCache m_arrBmpNativeFileButton[3]; // normal, tracked or hot, pressed
+    RECT m_rcNativeRibbonSeparatorHPadding;
+    RECT m_rcNativeRibbonSeparatorVPadding;
+    // 32 bits, magenta transparent, alpha halved.
+    CExtBitmapCache m_bmpNativeRibbonSeparatorH;
+    CExtBitmapCache m_bmpNativeRibbonSeparatorV;
+    RECT m_rcNativeRibbonButtonPadding;
+    CExtBitmapCache m_arrBmpNativeRibbonButton[2]; // hot, pushed
+    RECT m_rcNativeRibbonLargeButtonPadding;
+    CExtBitmapCache m_arrBmpNativeRibbonLargeButton[2]; // hot, pushed
+    RECT m_rcNativeRibbonSplitMainPadding;
+    RECT m_rcNativeRibbonSplitArrowPadding;
+    // Main part hot, drop-down part hot (the mirror image of the first),
+    // main part pushed, drop-down part pushed (the mirror image of the third).
+    CExtBitmapCache m_arrBmpNativeRibbonSplitButton[4];
+    RECT m_rcNativeRibbonLargeSplitTopPadding;
+    RECT m_rcNativeRibbonLargeSplitBottomPadding;
+    CExtBitmapCache m_arrBmpNativeRibbonLargeSplit[4]; // upper hot, lower hot, upper pushed, lower pushed
+    // Tool-group members (disabled, normal, hot, pushed): alone in their
+    // group, first, between first and last, last.
+    RECT m_rcNativeToolGroupAlonePadding;
+    CExtBitmapCache m_arrBmpNativeToolGroupAlone[4];
+    RECT m_rcNativeToolGroupFirstPadding;
+    CExtBitmapCache m_arrBmpNativeToolGroupFirst[4];
+    RECT m_rcNativeToolGroupMiddlePadding;
+    CExtBitmapCache m_arrBmpNativeToolGroupMiddle[4];
+    RECT m_rcNativeToolGroupLastPadding;
+    CExtBitmapCache m_arrBmpNativeToolGroupLast[4];
+    int m_nNativeGalleryItemPartHeight;
+    RECT m_rcNativeGalleryItemPadding;
+    int m_arrNativeGalleryItemPartIndex[3]; // selected, hot, hot and selected
+    CExtBitmapCache m_bmpNativeGalleryItem; // marked premultiplied
+    COLORREF m_arrClrNativeRibbonGallery[5];
+    RECT m_rcNativeRibbonGalleryPadding;
+    int m_nNativeGalleryScrollButtonPartHeight;
+    int m_arrNativeGalleryScrollButtonPartIndex[4]; // disabled, normal, hot, pressed
+    CExtBitmapCache m_bmpNativeGalleryScrollUp;
+    CExtBitmapCache m_bmpNativeGalleryScrollDown;
+    CExtBitmapCache m_bmpNativeGalleryScrollMore;
+    // Up disabled, up, down disabled, down, more disabled, more.
+    CExtBitmapCache m_arrBmpNativeGalleryGlyph[6];
+    // Also the border widths of an application menu.
+    RECT m_rcNativeAppMenuFramePadding;
+    CExtBitmapCache m_bmpNativeAppMenuFrame; // 32 bits, magenta transparent
 };

@@ -70,6 +70,9 @@ public:
     // with colours of their own and a missing skin; XP in high contrast).
     void PaintControlFrame(CDC& dc, ControlFramePaintData& data) override;
     void PaintComboFrame(CDC& dc, ComboBoxPaintData& data) override;
+    // Text fields on ribbon pages with the combo colours and the skinned
+    // drop-down part; other fields as the XP line (XP in high contrast).
+    void PaintToolBarTextField(CDC& dc, TextFieldPaintData& data) override;
     // The skinned window frame: caption, borders, region and caption buttons
     // from the frame skins (the base bodies in high contrast).
     HRGN NcFrameGetRegion(const RECT& rcWnd, const CWnd* pWnd, LPARAM lParam = 0) override;

@@ -82,6 +82,9 @@ public:
     void PaintMenuItem(CDC& dc, MenuItemPaintData& data) override;
     void PaintMenuItemIcon(CDC& dc, MenuItemPaintData& data) override;
     void PaintMenuItemInPlaceWnd(CDC& dc, MenuItemPaintData& data) override;
+    // Text fields framed in one colour; a hot combo's drop-down part as a
+    // flat push button.
+    void PaintToolBarTextField(CDC& dc, TextFieldPaintData& data) override;
     void PaintMenuSeparator(CDC& dc, const RECT& rcRow, int nIconAreaWidth, bool bRarelyUsed, bool bOwnerPaintsIconArea,
                             CObject* pPopup, LPARAM lParam = 0) override;
     void PaintSeparator(CDC& dc, const RECT& rc, bool bVert, bool bTransparent, CObject* pHelperSrc,
