@@ -125,6 +125,10 @@ TEST_F(StatusBarTest, PaneControlsStayInsideTheirPanes)
     EXPECT_FALSE(m_pBar->AddPaneControl(&first, 0x1234, false)) << "no pane has that id";
     ASSERT_TRUE(m_pBar->AddPaneControl(&first, 0, false));
     ASSERT_TRUE(m_pBar->AddPaneControl(&second, ID_INDICATOR_NUM, false));
+    // Panes with borders: a theme that draws pane outlines.
+    CRuntimeClass* pTheme = g_PaintManager.GetPM()->GetRuntimeClass();
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerXP)));
+    ASSERT_FALSE(m_pBar->IsSeparatorMode());
     const int cxEdge = ::GetSystemMetrics(SM_CXEDGE);
     auto inside = [](HWND hWnd) {
         CRect r;
@@ -136,6 +140,7 @@ TEST_F(StatusBarTest, PaneControlsStayInsideTheirPanes)
     {
         m_pFrame->SetWindowPos(nullptr, 0, 0, nWidth, 300, SWP_NOMOVE | SWP_NOZORDER);
         m_pFrame->RecalcLayout();
+        m_pBar->RepositionPaneControls();
         CRect rcNoBorders = Pane(0), rcNormal = Pane(2);
         rcNoBorders.DeflateRect(cxEdge, 1);
         rcNormal.DeflateRect(cxEdge, cxEdge);
@@ -158,6 +163,7 @@ TEST_F(StatusBarTest, PaneControlsStayInsideTheirPanes)
     EXPECT_TRUE(m_pBar->RemovePaneControl(ID_INDICATOR_NUM));
     EXPECT_FALSE(second.IsWindowVisible());
     EXPECT_TRUE(::IsWindow(second.m_hWnd)) << "not auto-destroyed";
+    ASSERT_TRUE(g_PaintManager.InstallTheme(pTheme));
 }
 
 TEST_F(StatusBarTest, PaneRecordsAsPainted)

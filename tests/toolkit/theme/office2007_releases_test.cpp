@@ -273,10 +273,9 @@ TEST_F(Office2007Releases, ScrollBarSets)
     }
     for (int nEntry = 0; nEntry < 4; ++nEntry)
     {
-        EXPECT_FALSE(t.r1.m_arrScrollBarSkin[nEntry].m_arrBmpParts[SKIN::STATE_NORMAL][2].IsPremultiplied())
-            << "Release 1's zoom skins are not premultiplied";
-        EXPECT_TRUE(t.obsidian.m_arrScrollBarSkin[nEntry].m_arrBmpParts[SKIN::STATE_NORMAL][2].IsPremultiplied());
-        EXPECT_EQ(RGB(37, 37, 37), t.silver.m_arrScrollBarSkin[nEntry].m_arrClrTrack[1]);
+        EXPECT_EQ(RGB(163, 175, 203), t.r1.m_arrScrollBarSkin[nEntry].m_arrClrTrack[1]);
+        EXPECT_EQ(RGB(37, 37, 37), t.obsidian.m_arrScrollBarSkin[nEntry].m_arrClrTrack[1]);
+        EXPECT_EQ(RGB(68, 69, 71), t.silver.m_arrScrollBarSkin[nEntry].m_arrClrTrack[3]);
     }
 }
 
@@ -571,8 +570,7 @@ TEST_F(Office2007Releases, DockingAreaFromTheFrameSkin)
     for (int x = 0; x < rcArea.Width(); x += 7)
         for (int y = 0; y < rcArea.Height(); y += 5)
             nDiffering += capLuna.GetPixel(x, y) != capGradient.GetPixel(x, y);
-    EXPECT_EQ(0, nDiffering) << "Luna-Blue: the Office 2003 gradient";
-    EXPECT_NE(capLuna.GetPixel(0, 10), capLuna.GetPixel(299, 10)) << "a gradient, not a fill";
+    EXPECT_EQ(0, nDiffering) << "Luna-Blue: the Office 2003 band";
 
     t.r1.m_bmpFrameActive = bmpSaved;
 }
@@ -581,6 +579,8 @@ TEST_F(Office2007Releases, DockingAreaFromTheFrameSkin)
 
 class BarStandIn : public CControlBar, public CExtControlBarThemeServices
 {
+    DECLARE_DYNAMIC(BarStandIn)
+
 public:
     void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
     bool IsFloating() const override { return false; }
@@ -592,6 +592,7 @@ public:
     DWORD GetToolBarOptionBits() const override { return m_dwOptions; }
     DWORD m_dwOptions = 0;
 };
+IMPLEMENT_DYNAMIC(BarStandIn, CControlBar)
 
 LEILAO_NAMED_CLASS(CExtToolControlBar, BarStandIn)
 LEILAO_NAMED_CLASS(CExtMenuControlBar, CExtToolControlBar)

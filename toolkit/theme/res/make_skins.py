@@ -1695,8 +1695,19 @@ R1_SAME_SIZE = [
 ]
 for _id, _lb, _kind in R1_SAME_SIZE:
     variant(_id, lb_name(_lb, "R1"), _lb, R1, _kind)
+def r1_dock_site(cv):
+    """The dock-site picture, fading out over its last 24 rows into what
+    lies below it."""
+    dock_site(cv)
+    for y in range(cv.h - 24, cv.h):
+        a = int(round(255 - 150 * (y - (cv.h - 25)) / 24.0))
+        for x in range(cv.w):
+            r, g, b, _ = cv.px[y][x]
+            cv.px[y][x] = (r, g, b, a)
+
+
 image(29320, "IDB_EXT_2007_R1_DOCK_SITE", 499, 157, 1, STRAIGHT, (491, 0, 0, 0),
-      "picture at the top of the dock site; its last 8 columns stretch", R1)(dock_site)
+      "picture at the top of the dock site, fading out at its bottom; its last 8 columns stretch", R1)(r1_dock_site)
 image(29425, "IDB_EXT_2007_R1_QATB_BELOW", 19, 22, 1, PLAIN, (0, 0, 0, 0),
       "band of the quick access bar below the ribbon", R1)(qatb_below)
 

@@ -358,7 +358,7 @@ inline constexpr SkinImageInfo g_arrSkinImages[] = {
     {IDB_EXT_2007_R1_RIBBON_TAB_ROW, 13, 26, 1, 24, SkinImageKind::Keyed, {0, 0, 0, 0},
      "band of the ribbon's tab row"},
     {IDB_EXT_2007_R1_DOCK_SITE, 499, 157, 1, 32, SkinImageKind::Straight, {491, 0, 0, 0},
-     "picture at the top of the dock site; its last 8 columns stretch"},
+     "picture at the top of the dock site, fading out at its bottom; its last 8 columns stretch"},
     {IDB_EXT_2007_LB_DOCK_SITE, 499, 157, 1, 8, SkinImageKind::Palette, {491, 0, 0, 0},
      "picture at the top of the dock site; its last 8 columns stretch"},
     {IDB_EXT_2007_OB_DOCK_SITE, 499, 157, 1, 8, SkinImageKind::Palette, {491, 0, 0, 0},
