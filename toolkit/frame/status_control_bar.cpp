@@ -435,6 +435,16 @@ int CExtStatusControlBar::GetPaneDrawKind(int nIndex) const
     return GetItemID(nIndex) != 0 ? 2 : 1;
 }
 
+bool CExtStatusControlBar::GetPaneRect(int nPane, RECT& rc)
+{
+    if (m_hWnd == nullptr || nPane < 0 || nPane >= GetCount())
+        return false;
+    CRect rcItem;
+    GetItemRect(nPane, &rcItem);
+    rc = rcItem;
+    return true;
+}
+
 COLORREF CExtStatusControlBar::GetPaneTextColor(int nIndex, bool bEnabled) const
 {
     const _ED_* pData = const_cast<CExtStatusControlBar*>(this)->GetPaneExtendedData(nIndex, false);

@@ -8,11 +8,12 @@
 
 #include "framework/framework.h"
 #include "toolkit/base/pm_bridge.h"
+#include "toolkit/theme/core/theme_services.h"
 
 #include <map>
 #include <vector>
 
-class CExtStatusControlBar : public CStatusBar, public CExtPmBridge
+class CExtStatusControlBar : public CStatusBar, public CExtPmBridge, public CExtStatusBarThemeServices
 {
     DECLARE_DYNCREATE(CExtStatusControlBar)
 public:
@@ -114,7 +115,17 @@ public:
     // painting takes it).
     CRect GetPanePaintRect(int nIndex) const;
 
-    virtual int GetPaneDrawKind(int nIndex) const;
+    // The pane's group as the theme paints it (1 main, 2 right-hand): the
+    // pane's own kind, else 2 for a pane with a command id and 1 for one
+    // without; 2 for a pane that does not exist.
+    int GetPaneDrawKind(int nIndex) const override;
+
+    // What the theme asks of the bar (see CExtStatusBarThemeServices).
+    bool IsThemedPainting() override { return IsThemed(); }
+    int CommandToPaneIndex(UINT nCommandId) override { return CommandToIndex(nCommandId); }
+    bool GetPaneRect(int nPane, RECT& rc) override;
+    int GetPaneCount() const override { return m_hWnd != nullptr ? GetCount() : 0; }
+    bool IsDisabledPaneTextHidden() const override { return (m_nOptions & OPT_HIDE_DISABLED_TEXT) != 0; }
     virtual int HitTestPane(const CPoint& ptClient) const;
     virtual bool IsSeparatorMode() const;
     virtual void ShowPaneTip(const CRect& rcScreen, LPCTSTR lpszText);

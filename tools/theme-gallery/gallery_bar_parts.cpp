@@ -105,17 +105,7 @@ CExtPaintManager::PAINTSCROLLBARDATA MakeScrollBar(const RECT& rc, bool bHorz, c
 
 const std::vector<ButtonThemePage>& BarPartThemePages()
 {
-    static const std::vector<ButtonThemePage> s_pages = {
-        {"bar_parts_base", "Base theme", RUNTIME_CLASS(CExtPaintManager)},
-        {"bar_parts_xp", "XP theme", RUNTIME_CLASS(CExtPaintManagerXP)},
-        {"bar_parts_office2003", "Office 2003 theme", RUNTIME_CLASS(CExtPaintManagerOffice2003)},
-        {"bar_parts_office2007_luna_blue", "Office 2007 Luna-Blue theme (skinned)",
-         RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)},
-        {"bar_parts_studio2005", "Studio 2005 theme", RUNTIME_CLASS(CExtPaintManagerStudio2005)},
-        {"bar_parts_studio2008", "Studio 2008 theme", RUNTIME_CLASS(CExtPaintManagerStudio2008)},
-        {"bar_parts_studio2010", "Studio 2010 theme", RUNTIME_CLASS(CExtPaintManagerStudio2010)},
-        {"bar_parts_native", "Native theme", RUNTIME_CLASS(CExtPaintManagerNativeXP)},
-    };
+    static const std::vector<ButtonThemePage> s_pages = PagesOfEveryForm("bar_parts", "");
     return s_pages;
 }
 

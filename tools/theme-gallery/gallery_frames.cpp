@@ -11,17 +11,7 @@ namespace theme_gallery {
 
 const std::vector<ButtonThemePage>& FrameThemePages()
 {
-    static const std::vector<ButtonThemePage> s_pages = {
-        {"frames_base", "Edit and combo frames, base theme", RUNTIME_CLASS(CExtPaintManager)},
-        {"frames_xp", "Edit and combo frames, XP theme", RUNTIME_CLASS(CExtPaintManagerXP)},
-        {"frames_office2003", "Edit and combo frames, Office 2003 theme", RUNTIME_CLASS(CExtPaintManagerOffice2003)},
-        {"frames_office2007_luna_blue", "Edit and combo frames, Office 2007 Luna-Blue theme (skinned)",
-         RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)},
-        {"frames_studio2005", "Edit and combo frames, Studio 2005 theme", RUNTIME_CLASS(CExtPaintManagerStudio2005)},
-        {"frames_studio2008", "Edit and combo frames, Studio 2008 theme", RUNTIME_CLASS(CExtPaintManagerStudio2008)},
-        {"frames_studio2010", "Edit and combo frames, Studio 2010 theme", RUNTIME_CLASS(CExtPaintManagerStudio2010)},
-        {"frames_native", "Edit and combo frames, native theme", RUNTIME_CLASS(CExtPaintManagerNativeXP)},
-    };
+    static const std::vector<ButtonThemePage> s_pages = PagesOfEveryForm("frames", "Edit and combo frames, ");
     return s_pages;
 }
 

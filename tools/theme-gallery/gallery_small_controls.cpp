@@ -9,17 +9,7 @@ namespace theme_gallery {
 
 const std::vector<ButtonThemePage>& SmallControlPages()
 {
-    static const std::vector<ButtonThemePage> s_pages = {
-        {"small_controls_base", "Base theme", RUNTIME_CLASS(CExtPaintManager)},
-        {"small_controls_xp", "XP theme", RUNTIME_CLASS(CExtPaintManagerXP)},
-        {"small_controls_office2003", "Office 2003 theme", RUNTIME_CLASS(CExtPaintManagerOffice2003)},
-        {"small_controls_office2007_luna_blue", "Office 2007 Luna-Blue theme (skinned)",
-         RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)},
-        {"small_controls_studio2005", "Studio 2005 theme", RUNTIME_CLASS(CExtPaintManagerStudio2005)},
-        {"small_controls_studio2008", "Studio 2008 theme", RUNTIME_CLASS(CExtPaintManagerStudio2008)},
-        {"small_controls_studio2010", "Studio 2010 theme", RUNTIME_CLASS(CExtPaintManagerStudio2010)},
-        {"small_controls_native", "Native theme", RUNTIME_CLASS(CExtPaintManagerNativeXP)},
-    };
+    static const std::vector<ButtonThemePage> s_pages = PagesOfEveryForm("small_controls", "");
     return s_pages;
 }
 

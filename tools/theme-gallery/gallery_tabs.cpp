@@ -238,23 +238,7 @@ void PaintHeader(CExtPaintManager& pm, CDC& dc, const CRect& rcHeader)
     }
 }
 
-struct TabForm
-{
-    const char* pszFileName;
-    const char* pszTitle;
-    CRuntimeClass* pThemeClass;
-};
-
-const TabForm kTabForms[] = {
-    {"tabs_base", "Tab strips and header control, base theme", RUNTIME_CLASS(CExtPaintManager)},
-    {"tabs_xp", "Tab strips and header control, XP theme", RUNTIME_CLASS(CExtPaintManagerXP)},
-    {"tabs_office2003", "Tab strips and header control, Office 2003 theme", RUNTIME_CLASS(CExtPaintManagerOffice2003)},
-    {"tabs_office2007_luna_blue", "Tab strips and header control, Office 2007 Luna-Blue theme (skinned)",
-     RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)},
-    {"tabs_studio2005", "Tab strips and header control, Studio 2005 theme", RUNTIME_CLASS(CExtPaintManagerStudio2005)},
-    {"tabs_studio2008", "Tab strips and header control, Studio 2008 theme", RUNTIME_CLASS(CExtPaintManagerStudio2008)},
-    {"tabs_studio2010", "Tab strips and header control, Studio 2010 theme", RUNTIME_CLASS(CExtPaintManagerStudio2010)},
-};
+using TabForm = ButtonThemePage;
 
 bool DrawTabPage(const TabForm& form, const std::string& strPath)
 {
@@ -329,7 +313,7 @@ bool DrawTabPage(const TabForm& form, const std::string& strPath)
 int WriteTabPages(const std::string& strFolder)
 {
     int nProblems = 0;
-    for (const TabForm& form : kTabForms)
+    for (const TabForm& form : PagesOfEveryForm("tabs", "Tab strips and header control, "))
     {
         const std::string strPath = strFolder + form.pszFileName + ".png";
         if (DrawTabPage(form, strPath))

@@ -74,8 +74,23 @@ struct ButtonThemePage
     CRuntimeClass* pThemeClass;
 };
 
-// The base, XP, Office 2003 and Luna-Blue forms, in the order written, as
-// the pages of push buttons, check boxes and radio buttons.
+// One theme form of the painter pages: the suffix of its pages' file names,
+// its name in their titles, its class.
+struct ThemeForm
+{
+    const char* pszKey;
+    const char* pszName;
+    CRuntimeClass* pThemeClass;
+};
+// Every theme form the painter pages show, in order: the one list all the
+// per-form pages are made from.
+const std::vector<ThemeForm>& ThemeForms();
+// A page per theme form: file "<pszFilePrefix>_<key>", title
+// "<pszTitlePrefix><name>".
+std::vector<ButtonThemePage> PagesOfEveryForm(const char* pszFilePrefix, const char* pszTitlePrefix);
+
+// Every theme form, as the pages of push buttons, check boxes and radio
+// buttons.
 const std::vector<ButtonThemePage>& ButtonThemePages();
 // The same forms for the pages of edit and combo-box frames
 // (gallery_frames.cpp).

@@ -26,11 +26,13 @@ protected:
         m_pFrame->m_wndStatus.GetItemRect(nIndex, &r);
         return r;
     }
-    // Where a pane control sits: inside the pane's edges.
+    // Where a pane control sits: inside the pane's edges (one pixel from
+    // top and bottom in separator mode, which the skinned themes choose).
     CRect Inner(int nIndex)
     {
         CRect r = PaneRect(nIndex);
-        r.DeflateRect(::GetSystemMetrics(SM_CXEDGE), ::GetSystemMetrics(SM_CXEDGE));
+        const int cxEdge = ::GetSystemMetrics(SM_CXEDGE);
+        r.DeflateRect(cxEdge, m_pFrame->m_wndStatus.IsSeparatorMode() ? 1 : cxEdge);
         return r;
     }
 };

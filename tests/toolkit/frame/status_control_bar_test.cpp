@@ -1,12 +1,15 @@
 // CExtStatusControlBar in a real frame: the pane width rules, pane controls
 // kept inside their panes in both border modes, the pane records (text
 // format, colours, tips) as painted, pane outlines drawn by the theme, pane
-// hit tests, draw kinds and the gripper's hit test.
+// hit tests, draw kinds and the gripper's hit test; the bar in the skinned
+// Office 2007 theme (base image by the last pane's group, pane texts and
+// icons, separators, high contrast, nothing drawn outside).
 #include <gtest/gtest.h>
 
 #include "toolkit/frame/status_control_bar.h"
 #include "toolkit/theme/core/paint_bar_data.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/themes/paint_manager_xp.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
@@ -122,6 +125,10 @@ TEST_F(StatusBarTest, PaneControlsStayInsideTheirPanes)
     EXPECT_FALSE(m_pBar->AddPaneControl(&first, 0x1234, false)) << "no pane has that id";
     ASSERT_TRUE(m_pBar->AddPaneControl(&first, 0, false));
     ASSERT_TRUE(m_pBar->AddPaneControl(&second, ID_INDICATOR_NUM, false));
+    // Panes with borders: a theme that draws pane outlines.
+    CRuntimeClass* pTheme = g_PaintManager.GetPM()->GetRuntimeClass();
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerXP)));
+    ASSERT_FALSE(m_pBar->IsSeparatorMode());
     const int cxEdge = ::GetSystemMetrics(SM_CXEDGE);
     auto inside = [](HWND hWnd) {
         CRect r;
@@ -133,6 +140,7 @@ TEST_F(StatusBarTest, PaneControlsStayInsideTheirPanes)
     {
         m_pFrame->SetWindowPos(nullptr, 0, 0, nWidth, 300, SWP_NOMOVE | SWP_NOZORDER);
         m_pFrame->RecalcLayout();
+        m_pBar->RepositionPaneControls();
         CRect rcNoBorders = Pane(0), rcNormal = Pane(2);
         rcNoBorders.DeflateRect(cxEdge, 1);
         rcNormal.DeflateRect(cxEdge, cxEdge);
@@ -155,6 +163,7 @@ TEST_F(StatusBarTest, PaneControlsStayInsideTheirPanes)
     EXPECT_TRUE(m_pBar->RemovePaneControl(ID_INDICATOR_NUM));
     EXPECT_FALSE(second.IsWindowVisible());
     EXPECT_TRUE(::IsWindow(second.m_hWnd)) << "not auto-destroyed";
+    ASSERT_TRUE(g_PaintManager.InstallTheme(pTheme));
 }
 
 TEST_F(StatusBarTest, PaneRecordsAsPainted)
@@ -323,6 +332,258 @@ class CBorderedStatusBar : public CExtStatusControlBar
 public:
     using CExtStatusControlBar::DrawBorders;
 };
+
+// ---- the bar in the skinned Office 2007 theme ------------------------------
+
+constexpr COLORREF kMainSkin = RGB(10, 120, 30);
+constexpr COLORREF kRightSkin = RGB(150, 20, 140);
+constexpr COLORREF kSeparatorSkin = RGB(240, 200, 0);
+constexpr COLORREF kSentinel = RGB(1, 2, 3);
+
+class CHighContrastLunaBlue : public CExtPaintManagerOffice2007_R2_LunaBlue
+{
+public:
+    bool IsHighContrast() override { return true; }
+};
+
+// Luna-Blue installed, its three status-bar skins replaced by flat colours.
+class SkinnedStatusBarTest : public StatusBarTest
+{
+protected:
+    void SetUp() override
+    {
+        StatusBarTest::SetUp();
+        ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+        m_pPM = dynamic_cast<CExtPaintManagerOffice2007_Impl*>(g_PaintManager.GetPM());
+        ASSERT_NE(nullptr, m_pPM);
+        ASSERT_TRUE(m_pPM->m_bmpStatusBar.CreateFilled(kMainSkin, CSize(27, 22), 255));
+        ASSERT_TRUE(m_pPM->m_bmpStatusBarRight.CreateFilled(kRightSkin, CSize(27, 22), 255));
+        ASSERT_TRUE(m_pPM->m_bmpStatusBarSeparator.CreateFilled(kSeparatorSkin, CSize(3, 22), 255));
+    }
+    void TearDown() override
+    {
+        StatusBarTest::TearDown();
+        g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerXP));
+    }
+    // A 32-bit memory surface of the bar's client size plus a margin of 10
+    // all round, filled with the sentinel; the bar's client rectangle sits
+    // at (10, 10).
+    struct Surface
+    {
+        CDC dc;
+        CBitmap bmp;
+        CBitmap* pOld = nullptr;
+        CRect rcBar;
+        ~Surface()
+        {
+            if (pOld != nullptr)
+                dc.SelectObject(pOld);
+        }
+    };
+    void MakeSurface(Surface& s)
+    {
+        CRect rcClient;
+        m_pBar->GetClientRect(&rcClient);
+        s.dc.CreateCompatibleDC(nullptr);
+        s.bmp.CreateBitmap(rcClient.Width() + 20, rcClient.Height() + 20, 1, 32, nullptr);
+        s.pOld = s.dc.SelectObject(&s.bmp);
+        s.dc.FillSolidRect(0, 0, rcClient.Width() + 20, rcClient.Height() + 20, kSentinel);
+        s.dc.SetViewportOrg(10, 10);
+        s.rcBar = rcClient;
+    }
+    test_support::PixelCapture Capture(Surface& s)
+    {
+        s.dc.SetViewportOrg(0, 0);
+        test_support::PixelCapture cap;
+        cap.CaptureDC(s.dc.GetSafeHdc(), CRect(0, 0, s.rcBar.Width() + 20, s.rcBar.Height() + 20));
+        s.dc.SetViewportOrg(10, 10);
+        return cap;
+    }
+    // Pixels outside the bar (the margin) that are not the sentinel.
+    static int TouchedOutside(const test_support::PixelCapture& cap, const CRect& rcBar)
+    {
+        const CRect rcAll(0, 0, rcBar.Width() + 20, rcBar.Height() + 20);
+        CRect rcInside(rcBar);
+        rcInside.OffsetRect(10, 10);
+        return (rcAll.Width() * rcAll.Height() - cap.CountColor(kSentinel, rcAll)) -
+               (rcInside.Width() * rcInside.Height() - cap.CountColor(kSentinel, rcInside));
+    }
+    CExtPaintManagerOffice2007_Impl* m_pPM = nullptr;
+};
+
+// The base image is the image of the last pane's group; the panes of the
+// other group get theirs over it; the pane outlines are hidden; nothing is
+// drawn outside the bar and the DC's clip region comes back as it was.
+TEST_F(SkinnedStatusBarTest, BackgroundByTheLastPanesGroup)
+{
+    SetPanes({0, ID_INDICATOR_CAPS, ID_INDICATOR_NUM});
+    m_pBar->SetPaneInfo(1, ID_INDICATOR_CAPS, SBPS_NORMAL, 60);
+    m_pBar->SetPaneInfo(2, ID_INDICATOR_NUM, SBPS_NORMAL, 60);
+    EXPECT_TRUE(m_pPM->IsStatusPaneOutlineHidden(m_pBar.get()));
+    EXPECT_TRUE(m_pBar->IsSeparatorMode());
+    struct Case
+    {
+        int nLastKind;
+        COLORREF clrPane0, clrPane1, clrPane2;
+    };
+    const Case cases[] = {
+        {0, kMainSkin, kRightSkin, kRightSkin}, // derived kinds 1, 2, 2: the right-hand image is the base
+        {1, kMainSkin, kRightSkin, kMainSkin},  // the last pane in the main group: the main image is the base
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nLastKind);
+        m_pBar->GetPaneExtendedData(2, true)->m_nDrawKind = c.nLastKind;
+        Surface s;
+        MakeSurface(s);
+        // A clip region of the caller's, larger than the bar.
+        CRgn rgnCaller;
+        rgnCaller.CreateRectRgn(0, 0, s.rcBar.Width() + 15, s.rcBar.Height() + 15);
+        s.dc.SelectClipRgn(&rgnCaller);
+        ASSERT_TRUE(m_pPM->PaintStatusBarBackground(&s.dc, s.rcBar, m_pBar.get()));
+        CRgn rgnAfter;
+        rgnAfter.CreateRectRgn(0, 0, 0, 0);
+        ASSERT_EQ(1, ::GetClipRgn(s.dc.GetSafeHdc(), rgnAfter));
+        EXPECT_TRUE(rgnAfter.EqualRgn(&rgnCaller)) << "the caller's clip region is given back";
+        s.dc.SelectClipRgn(nullptr);
+        const test_support::PixelCapture cap = Capture(s);
+        EXPECT_EQ(0, TouchedOutside(cap, s.rcBar));
+        const COLORREF arrExpected[3] = {c.clrPane0, c.clrPane1, c.clrPane2};
+        for (int i = 0; i < 3; ++i)
+        {
+            const CPoint pt = Pane(i).CenterPoint();
+            EXPECT_EQ(arrExpected[i], cap.GetPixel(pt.x + 10, pt.y + 10)) << "pane " << i;
+        }
+    }
+    // Without a clip region before, none after.
+    Surface s;
+    MakeSurface(s);
+    ASSERT_TRUE(m_pPM->PaintStatusBarBackground(&s.dc, s.rcBar, m_pBar.get()));
+    CRgn rgnAfter;
+    rgnAfter.CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(0, ::GetClipRgn(s.dc.GetSafeHdc(), rgnAfter));
+}
+
+// Separators: an image-wide strip centred in a wider gap, over the bar's
+// whole client height; pane texts after their icon, in the skin's colours;
+// a disabled pane's text only when the bar shows such texts.
+TEST_F(SkinnedStatusBarTest, SeparatorsIconsAndTexts)
+{
+    SetPanes({0, ID_INDICATOR_CAPS});
+    m_pBar->SetPaneInfo(1, ID_INDICATOR_CAPS, SBPS_NORMAL, 80);
+    {
+        Surface s;
+        MakeSurface(s);
+        const CRect rcLeft(20, 2, 60, s.rcBar.bottom - 2);
+        ASSERT_TRUE(m_pPM->PaintStatusPaneSeparator(&s.dc, 1, rcLeft, 69, m_pBar.get()));
+        const test_support::PixelCapture cap = Capture(s);
+        // The gap 60..69 is 9 wide: the 3-pixel image covers 63..65.
+        const CRect rcStrip(63 + 10, 10, 66 + 10, s.rcBar.Height() + 10);
+        EXPECT_EQ(rcStrip.Width() * rcStrip.Height(), cap.CountColor(kSeparatorSkin, rcStrip));
+        EXPECT_EQ(rcStrip.Width() * rcStrip.Height(), cap.CountColor(kSeparatorSkin));
+        EXPECT_EQ(0, TouchedOutside(cap, s.rcBar));
+    }
+
+    // An icon of one colour and a text in the pane's colour.
+    const COLORREF clrIcon = RGB(200, 30, 30), clrText = RGB(0, 0, 200);
+    // A 24-bit colour image (no alpha channel) and an all-opaque mask.
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = 16;
+    bmi.bmiHeader.biHeight = 16;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 24;
+    void* pBits = nullptr;
+    HBITMAP hColor = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    ASSERT_NE(nullptr, hColor);
+    auto* pBytes = static_cast<BYTE*>(pBits);
+    for (int i = 0; i < 16 * 16; ++i)
+    {
+        pBytes[3 * i] = GetBValue(clrIcon);
+        pBytes[3 * i + 1] = GetGValue(clrIcon);
+        pBytes[3 * i + 2] = GetRValue(clrIcon);
+    }
+    const WORD arrMaskRows[16] = {};
+    HBITMAP hMask = ::CreateBitmap(16, 16, 1, 1, arrMaskRows);
+    ICONINFO ii = {TRUE, 0, 0, hMask, hColor};
+    HICON hIcon = ::CreateIconIndirect(&ii);
+    ::DeleteObject(hColor);
+    ::DeleteObject(hMask);
+    ASSERT_NE(nullptr, hIcon);
+    struct Case
+    {
+        const char* what;
+        UINT nStyle;
+        bool bHideDisabled;
+        COLORREF clrGiven;
+        COLORREF clrExpected; // -1: no text
+    };
+    const Case cases[] = {
+        {"enabled, the pane's colour", SBPS_NORMAL, true, clrText, clrText},
+        {"enabled, the skin's colour", SBPS_NORMAL, true, COLORREF(-1), m_pPM->m_clrStatusPaneText},
+        {"disabled and hidden", SBPS_DISABLED, true, clrText, COLORREF(-1)},
+        {"disabled and shown, the skin's colour", SBPS_DISABLED, false, COLORREF(-1),
+         m_pPM->m_clrStatusPaneTextDisabled},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_pBar->ModifyOptions(c.bHideDisabled ? 0 : CExtStatusControlBar::OPT_HIDE_DISABLED_TEXT,
+                              c.bHideDisabled ? CExtStatusControlBar::OPT_HIDE_DISABLED_TEXT : 0);
+        Surface s;
+        MakeSurface(s);
+        s.dc.FillSolidRect(&s.rcBar, RGB(255, 255, 255));
+        const CRect rcPane(30, 0, 230, s.rcBar.bottom);
+        ASSERT_TRUE(m_pPM->PaintStatusPaneText(&s.dc, 1, rcPane, c.nStyle, hIcon, "Conectado",
+                                               DT_SINGLELINE | DT_VCENTER, c.clrGiven, m_pBar.get()));
+        const test_support::PixelCapture cap = Capture(s);
+        CRect rcIcon(31 + 10, 10, 47 + 10, s.rcBar.bottom + 10);
+        EXPECT_GT(cap.CountColor(clrIcon, rcIcon), 100) << "the icon at the pane's left";
+        EXPECT_EQ(cap.CountColor(clrIcon), cap.CountColor(clrIcon, rcIcon));
+        CRect rcText(48 + 10, 10, 229 + 10, s.rcBar.bottom + 10);
+        const int nTextPixels = rcText.Width() * rcText.Height() - cap.CountColor(RGB(255, 255, 255), rcText);
+        if (c.clrExpected == COLORREF(-1))
+        {
+            EXPECT_EQ(0, nTextPixels);
+        }
+        else
+        {
+            EXPECT_GT(cap.CountColor(c.clrExpected, rcText), 0);
+            CRect rcBeforeText(10, 10, 47 + 10, s.rcBar.bottom + 10);
+            EXPECT_EQ(0, cap.CountColor(c.clrExpected, rcBeforeText)) << "the text starts after the icon";
+        }
+        EXPECT_EQ(0, TouchedOutside(cap, s.rcBar));
+    }
+    ::DestroyIcon(hIcon);
+}
+
+// In high contrast, or without their images, the hooks answer neutrally
+// and the bar paints itself.
+TEST_F(SkinnedStatusBarTest, HighContrastAndMissingImagesAnswerNeutrally)
+{
+    SetPanes({0, ID_INDICATOR_CAPS});
+    Surface s;
+    MakeSurface(s);
+    const CRect rcLeft(20, 2, 60, 20);
+    {
+        // The same skins in high contrast.
+        CHighContrastLunaBlue pm;
+        pm.m_bmpStatusBar = m_pPM->m_bmpStatusBar;
+        pm.m_bmpStatusBarRight = m_pPM->m_bmpStatusBarRight;
+        pm.m_bmpStatusBarSeparator = m_pPM->m_bmpStatusBarSeparator;
+        EXPECT_FALSE(pm.IsStatusPaneOutlineHidden(m_pBar.get()));
+        EXPECT_FALSE(pm.PaintStatusBarBackground(&s.dc, s.rcBar, m_pBar.get()));
+        EXPECT_FALSE(pm.PaintStatusPaneText(&s.dc, 1, rcLeft, SBPS_NORMAL, nullptr, "x", DT_SINGLELINE, COLORREF(-1),
+                                            m_pBar.get()));
+        EXPECT_FALSE(pm.PaintStatusPaneSeparator(&s.dc, 1, rcLeft, 70, m_pBar.get()));
+    }
+    m_pPM->m_bmpStatusBarRight.Empty();
+    m_pPM->m_bmpStatusBarSeparator.Empty();
+    EXPECT_FALSE(m_pPM->PaintStatusBarBackground(&s.dc, s.rcBar, m_pBar.get()));
+    EXPECT_FALSE(m_pPM->PaintStatusPaneSeparator(&s.dc, 1, rcLeft, 70, m_pBar.get()));
+    const test_support::PixelCapture cap = Capture(s);
+    EXPECT_EQ(cap.CountColor(kSentinel), (s.rcBar.Width() + 20) * (s.rcBar.Height() + 20)) << "nothing painted";
+}
 
 } // namespace
 

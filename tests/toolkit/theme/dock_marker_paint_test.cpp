@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "button_paint_support.h"
+#include "hiding_resource_manager.h"
+#include "toolkit/base/resource_manager.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -390,13 +393,37 @@ TEST_F(DockMarkers, RefusedPicturesAndFailedWindows)
     EXPECT_TRUE(marker.IsEmpty());
     EXPECT_TRUE(marker.Create(false, Marker::KIND_NONE, 0, 0, 100, 100));
 
-    // The pictures of drawing variant 1 are not part of the program.
+    // Drawing variant 1 takes the pictures of the first classic look (green
+    // key): without them nothing is made; with them the compass background,
+    // its centre and the four arrows, each window shaped as its picture.
     m_xp.m_nStyleVariant = 1;
     CPtrArray arrWindows;
-    EXPECT_FALSE(m_xp.CreateDockMarkerWindows(nullptr, Marker::KIND_COMPASS_WITH_CENTRE, 0, 0, 300, 300, arrWindows,
-                                              Marker::STYLE_CLASSIC, nullptr));
-    EXPECT_EQ(0, arrWindows.GetSize());
-    EXPECT_TRUE(m_windows.m_made.empty());
+    {
+        const ScopedResourceManager scope(new CHidingResourceManager({30343, 30344, 30345, 30346, 30347, 30348}));
+        EXPECT_FALSE(m_xp.CreateDockMarkerWindows(nullptr, Marker::KIND_COMPASS_WITH_CENTRE, 0, 0, 300, 300, arrWindows,
+                                                  Marker::STYLE_CLASSIC, nullptr));
+        EXPECT_EQ(0, arrWindows.GetSize());
+        EXPECT_TRUE(m_windows.m_made.empty());
+    }
+    ASSERT_TRUE(m_xp.CreateDockMarkerWindows(nullptr, Marker::KIND_COMPASS_WITH_CENTRE, 0, 0, 300, 300, arrWindows,
+                                             Marker::STYLE_CLASSIC, nullptr));
+    ASSERT_EQ(6u, m_windows.m_made.size());
+    const std::map<int, UINT> mapPictures = {{Marker::KIND_COMPASS_BACKGROUND, 30348},
+                                             {Marker::KIND_CENTRE, 30346},
+                                             {Marker::KIND_TOP, 30347},
+                                             {Marker::KIND_BOTTOM, 30343},
+                                             {Marker::KIND_LEFT, 30344},
+                                             {Marker::KIND_RIGHT, 30345}};
+    for (const CFakeMarkerWindows::Made& made : m_windows.m_made)
+    {
+        ASSERT_EQ(1u, mapPictures.count(made.nKind)) << made.nKind;
+        ExpectRegionIsPicture(made.hRgn, mapPictures.at(made.nKind), "first look " + std::to_string(made.nKind),
+                              RGB(0, 255, 0));
+    }
+    for (const CFakeMarkerWindows::Made& made : m_windows.m_made)
+        ::DeleteObject(made.hRgn);
+    m_windows.m_made.clear();
+    arrWindows.RemoveAll();
 
     // Windows that cannot be made, or no docking code at all.
     m_windows.m_bRefuse = true;

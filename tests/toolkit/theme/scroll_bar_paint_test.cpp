@@ -272,6 +272,9 @@ public:
         rc = RECT{200, 4, 350, 26};
         return nPane == 2;
     }
+    int GetPaneCount() const override { return 3; }
+    int GetPaneDrawKind(int nPane) const override { return nPane == 0 ? 1 : 2; }
+    bool IsDisabledPaneTextHidden() const override { return true; }
 };
 
 class CTestZoomWindow : public CWnd, public CExtScrollBarThemeServices

@@ -141,4 +141,20 @@ DWORD GetBarStyle(const CObject* pBar)
     return pFrameworkBar != nullptr ? pFrameworkBar->m_dwStyle : 0;
 }
 
+namespace {
+
+CObject* g_pButtonPaintedIntoPopup = nullptr;
+
+} // namespace
+
+CObject* GetButtonPaintedIntoPopup()
+{
+    return g_pButtonPaintedIntoPopup;
+}
+
+void SetButtonPaintedIntoPopup(CObject* pButton)
+{
+    g_pButtonPaintedIntoPopup = pButton;
+}
+
 } // namespace theme_bars

@@ -121,4 +121,10 @@ CFrameWnd* GetDockSite(const CObject* pBar);
 CWnd* GetDockBar(const CObject* pBar);
 DWORD GetBarStyle(const CObject* pBar);
 
+// The tool-bar button being painted into a popup menu at this moment: the
+// tool bars set it around such painting and clear it after; nullptr while
+// no button is (and until the tool bars exist).
+CObject* GetButtonPaintedIntoPopup();
+void SetButtonPaintedIntoPopup(CObject* pButton);
+
 } // namespace theme_bars

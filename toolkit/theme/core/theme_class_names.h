@@ -30,6 +30,7 @@ constexpr char kEdit[] = "CExtEdit";
 constexpr char kMenuControlBar[] = "CExtMenuControlBar";
 constexpr char kMiniDockFrameWnd[] = "CExtMiniDockFrameWnd";
 constexpr char kPanelControlBar[] = "CExtPanelControlBar";
+constexpr char kPopupBaseWnd[] = "CExtPopupBaseWnd";
 constexpr char kPopupMenuWnd[] = "CExtPopupMenuWnd";
 constexpr char kResizableDialog[] = "CExtResizableDialog";
 constexpr char kRibbonBar[] = "CExtRibbonBar";

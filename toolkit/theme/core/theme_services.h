@@ -344,4 +344,11 @@ public:
     // The pane's rectangle in the bar's client coordinates; false for a
     // pane that does not exist.
     virtual bool GetPaneRect(int nPane, RECT& rc) = 0;
+    // How many panes the bar has.
+    virtual int GetPaneCount() const = 0;
+    // The group a pane belongs to: 1 the main group (the skinned themes
+    // paint it with the main image), 2 the right-hand group.
+    virtual int GetPaneDrawKind(int nPane) const = 0;
+    // Bit 8 of the bar's option flags: a disabled pane shows no text.
+    virtual bool IsDisabledPaneTextHidden() const = 0;
 };

@@ -13,6 +13,7 @@
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/core/tab_services.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
 #include "toolkit/theme/core/theme_messages.h"
 #include "toolkit/theme/core/theme_class_names.h"
@@ -354,6 +355,37 @@ bool CExtPaintManagerOffice2003::PaintDockerBackground(bool bClientArea, CDC* pD
     }
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Office 2007/2010
+
+bool CExtPaintManagerOffice2007_Impl::PaintDockingAreaBackground(bool bClientArea, CDC* pDC, const RECT& rcArea,
+                                                                 const RECT& rcReference, LPARAM lParam)
+{
+    if (IsHighContrast())
+        return CExtPaintManager::PaintDockingAreaBackground(bClientArea, pDC, rcArea, rcReference, lParam);
+    if (m_bDockingAreaFromFrameSkin && HasDc(pDC) && !m_bmpFrameActive.IsEmpty())
+    {
+        // The middle of the active frame: below the caption, inside the
+        // borders.
+        const CSize size = m_bmpFrameActive.GetSize();
+        const RECT rcSource = {m_rcFramePaddingActive.left, m_nFrameCaptionHeightActive + m_rcFramePaddingActive.top,
+                               size.cx - m_rcFramePaddingActive.right, size.cy - m_rcFramePaddingActive.bottom};
+        if (rcSource.right > rcSource.left && rcSource.bottom > rcSource.top)
+        {
+            const HDC hDC = pDC->GetSafeHdc();
+            POINT ptOldOrigin = {0, 0};
+            const int nOldMode = ::SetStretchBltMode(hDC, HALFTONE);
+            ::SetBrushOrgEx(hDC, 0, 0, &ptOldOrigin);
+            const bool bDrawn = m_bmpFrameActive.DrawRect(hDC, rcArea, rcSource, SRCCOPY);
+            ::SetBrushOrgEx(hDC, ptOldOrigin.x, ptOldOrigin.y, nullptr);
+            ::SetStretchBltMode(hDC, nOldMode != 0 ? nOldMode : COLORONCOLOR);
+            if (bDrawn)
+                return true;
+        }
+    }
+    return CExtPaintManagerOffice2003::PaintDockingAreaBackground(bClientArea, pDC, rcArea, rcReference, lParam);
 }
 
 // ---------------------------------------------------------------------------

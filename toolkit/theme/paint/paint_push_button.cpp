@@ -625,7 +625,7 @@ void CExtPaintManagerOffice2007_Impl::PaintSkinnedPushButton(CDC& dc, PushButton
                       : IsKindOfClassNamed(data.m_pOwner, ext_class_name::kToolBoxWnd)  ? 5
                                                                                         : 0;
     CWnd* pWnd = dynamic_cast<CWnd*>(data.m_pOwner);
-    if (pWnd != nullptr && !data.m_bTransparentBackground)
+    if (pWnd != nullptr && theme_bars::GetButtonPaintedIntoPopup() == nullptr && !data.m_bTransparentBackground)
         CExtPaintManagerOffice2003::PaintDockerBackground(true, &dc, pWnd, 0);
 
     const int nFaceHeight = m_arrPushButtonMetric[bSplit ? 2 : 0];
@@ -711,6 +711,56 @@ void CExtPaintManagerOffice2007_R2_LunaBlue::PaintPushButtonPart(CDC& dc, PushBu
 void CExtPaintManagerOffice2007_R2_Silver::PaintPushButtonPart(CDC& dc, PushButtonPaintData& data)
 {
     PaintWithRelease1Preset(*this, dc, data);
+}
+
+// The dark colour line: light captions where the button sits on the dark
+// skin (bars, menu bars, plain windows), the skin's grey when disabled. The
+// preset works on a copy: the caller's record keeps its colours.
+bool CExtPaintManagerOffice2007_R2_Obsidian::IsOnDarkSurface(CObject* pOwner)
+{
+    if (pOwner == nullptr)
+        return true;
+    const bool bMdiRight = IsKindOfClassNamed(pOwner, ext_class_name::kBarMdiRightButton);
+    if (bMdiRight)
+        return true;
+    CExtBarButtonThemeServices* pButton = dynamic_cast<CExtBarButtonThemeServices*>(pOwner);
+    if (pButton != nullptr && IsKindOfClassNamed(pOwner, ext_class_name::kBarButton))
+    {
+        if (pOwner == theme_bars::GetButtonPaintedIntoPopup())
+            return false;
+        CObject* pBar = pButton->GetBarOrNull();
+        if (pBar == nullptr)
+            return false;
+        if (IsKindOfClassNamed(pBar, ext_class_name::kMenuControlBar))
+            return !IsKindOfClassNamed(pBar, ext_class_name::kRibbonPage);
+        const DWORD dwOptions = theme_bars::GetToolBarOptionBits(pBar);
+        return theme_bars::GetDockBar(pBar) == nullptr ? (dwOptions & 0x4) == 0 : (dwOptions & 0x8) != 0;
+    }
+    return !IsKindOfClassNamed(pOwner, ext_class_name::kBarButton) &&
+           !IsKindOfClassNamed(pOwner, ext_class_name::kPopupBaseWnd) &&
+           !IsKindOfClassNamed(pOwner, ext_class_name::kMenuControlBar) &&
+           !IsKindOfClassNamed(pOwner, ext_class_name::kDatePickerWnd);
+}
+
+void CExtPaintManagerOffice2007_R2_Obsidian::PaintPushButtonPart(CDC& dc, PushButtonPaintData& dataIn)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManagerXP::PaintPushButtonPart(dc, dataIn);
+        return;
+    }
+    if (dynamic_cast<CButton*>(dataIn.m_pOwner) != nullptr)
+    {
+        PaintSkinnedPushButton(dc, dataIn);
+        return;
+    }
+    PushButtonPaintData data = dataIn;
+    if (!data.m_bHover && !data.m_bPushed && !data.m_bDropDownPartPushed && data.m_clrNormalText == COLORREF(-1) &&
+        IsOnDarkSurface(data.m_pOwner))
+        data.m_clrNormalText = RGB(255, 255, 255);
+    if (data.m_clrDisabledText == COLORREF(-1))
+        data.m_clrDisabledText = RGB(141, 141, 141);
+    PaintSkinnedPushButton(dc, data);
 }
 
 // ---------------------------------------------------------------------------

@@ -325,14 +325,15 @@ IMAGES = []
 
 
 class Image:
-    def __init__(self, id_, name, w, h, cells, kind, padding, draw, what):
+    def __init__(self, id_, name, w, h, cells, kind, padding, draw, what, look=None, soft=False):
         self.id, self.name, self.w, self.h, self.cells = id_, name, w, h, cells
         self.kind, self.padding, self.draw, self.what = kind, padding, draw, what
+        self.look, self.soft = look, soft
 
 
-def image(id_, name, w, h, cells, kind, padding=(0, 0, 0, 0), what=""):
+def image(id_, name, w, h, cells, kind, padding=(0, 0, 0, 0), what="", look=None, soft=False):
     def register(draw):
-        IMAGES.append(Image(id_, name, w, h, cells, kind, padding, draw, what))
+        IMAGES.append(Image(id_, name, w, h, cells, kind, padding, draw, what, look, soft))
         return draw
     return register
 
@@ -452,10 +453,10 @@ def nc_pressed(cv):
 NC_ROWS = [(49, 82, 134), INK_HOT, (10, 34, 80), (172, 184, 200), (118, 128, 142)]
 
 
-def nc_glyph(glyph):
+def nc_glyph(glyph, cw=17, ch=16):
     def draw(cv):
         for i, colour in enumerate(NC_ROWS):
-            centred(cv, 0, i * 16, 17, 16, glyph, colour)
+            centred(cv, 0, i * ch, cw, ch, glyph, colour)
     return draw
 
 
@@ -503,27 +504,28 @@ def status_sep(cv):
 TAB_CELLS = ["normal", "hover", "pressed", "selected", "selected_hover"]
 
 
-def tab_item(cv, alt):
-    for i, st in enumerate(TAB_CELLS):
-        y0 = i * 24
+def tab_item(cv, alt, cells=TAB_CELLS, ch=24):
+    w = cv.w
+    for i, st in enumerate(cells):
+        y0 = i * ch
         if st == "normal":
             # Not drawn by Luna-Blue (its part index is -1); a faint face
             # for themes that would.
-            face(cv, 0, y0, 57, 24, Style((250, 252, 255), (238, 245, 254), (227, 239, 255), (182, 206, 238)),
+            face(cv, 0, y0, w, ch, Style((250, 252, 255), (238, 245, 254), (227, 239, 255), (182, 206, 238)),
                  2, "b")
         elif st in ("selected", "selected_hover"):
             sel = Style(WHITE, (246, 250, 255), (236, 244, 254), (141, 178, 227), 0.0)
             if alt:
                 sel = Style((255, 251, 236), (255, 240, 196), (255, 226, 150), (214, 170, 88), 0.0)
-            face(cv, 0, y0, 57, 24, sel, 2, "b")
+            face(cv, 0, y0, w, ch, sel, 2, "b")
             if st == "selected_hover":
                 accent = (255, 200, 91) if not alt else (252, 151, 61)
-                for x in range(2, 55):
+                for x in range(2, w - 2):
                     cv.set(x, y0 + 1, accent)
                     cv.set(x, y0 + 2, mix(accent, WHITE, 0.5))
         else:
             style = st if not alt else ("checked" if st == "hover" else "pressed")
-            face(cv, 0, y0, 57, 24, style, 2, "b")
+            face(cv, 0, y0, w, ch, style, 2, "b")
 
 
 @image(29501, "IDB_EXT_2007_LB_TAB_ITEM", 57, 120, 5, PREMULTIPLIED, (6, 3, 6, 3),
@@ -546,8 +548,8 @@ def tab_area(cv):
 @image(29511, "IDB_EXT_2007_LB_TAB_AREA_LINE", 1, 24, 1, STRAIGHT, (0, 2, 0, 2),
        "one-pixel edge line of the tab area, fading at both ends")
 def tab_area_line(cv):
-    for y in range(24):
-        a = min(1.0, min(y, 23 - y) / 4.0)
+    for y in range(cv.h):
+        a = min(1.0, min(y, cv.h - 1 - y) / 4.0)
         if a > 0:
             cv.set(0, y, (141, 178, 227), int(round(a * 255)))
 
@@ -1084,7 +1086,7 @@ def menu_caption(cv):
 
 @image(29431, "IDB_EXT_2007_LB_POPUP_MENU_FRAME", 56, 390, 1, KEYED, (6, 12, 6, 29),
        "application-menu frame: top band 12, bottom band 29, open centre")
-def popup_frame(cv):
+def popup_frame(cv, side=6, top=12, bottom=29):
     w, h = cv.w, cv.h
     ins = shape(w, h, 2)
     b, inner = edge_sets(ins, w, h)
@@ -1092,21 +1094,22 @@ def popup_frame(cv):
         for x in range(w):
             if not ins[y][x]:
                 continue
-            centre = 6 <= x < w - 6 and 12 <= y < h - 29
+            centre = side <= x < w - side and top <= y < h - bottom
             if centre:
                 continue  # magenta: the menu's own window shows through
             if (x, y) in b:
                 c = (101, 140, 194)
-            elif y < 12:
-                c = mix((236, 244, 254), (206, 225, 250), y / 11.0)
-            elif y >= h - 29:
-                c = mix((222, 235, 252), (197, 220, 250), (y - (h - 29)) / 28.0)
+            elif y < top:
+                c = mix((236, 244, 254), (206, 225, 250), y / (top - 1.0))
+            elif y >= h - bottom:
+                c = mix((222, 235, 252), (197, 220, 250), (y - (h - bottom)) / (bottom - 1.0))
             else:
                 c = mix(LIGHT2, LIGHT3, 0.5)
             if (x, y) in inner:
                 c = mix(c, WHITE, 0.6)
             # a line around the open centre
-            if (x in (5, w - 6) and 11 <= y <= h - 29) or (y in (11, h - 29) and 5 <= x <= w - 6):
+            if (x in (side - 1, w - side) and top - 1 <= y <= h - bottom) or \
+                    (y in (top - 1, h - bottom) and side - 1 <= x <= w - side):
                 c = (154, 186, 226)
             cv.set(x, y, c)
 
@@ -1688,6 +1691,404 @@ for _id, _name, _border, _top, _bottom, _kind, _what in STUDIO2008_SELECTIONS:
           "Studio 2008 menu selection, " + _what)(studio2008_selection(_border, _top, _bottom))
 
 
+# ---------------------------------------------------------------- the other Office 2007 releases
+#
+# Obsidian, Silver and Release 1 draw with the Luna-Blue drawing functions and
+# a palette of their own: each finished image passes through its look, which
+# maps the blue palette to the theme's documented colours and keeps the warm
+# hover and pressed highlights (and the key colour) as they are:
+#   Obsidian  graphite with light ink: the blues' lightness turned over onto
+#             dark greys (dock site RGB(72,72,72) .. RGB(10,10,10), captions
+#             RGB(49,60,66)), so the dark ink becomes light grey;
+#   Silver    cool grey (accent RGB(244,247,251), borders RGB(169,177,184)):
+#             the blues without most of their saturation;
+#   Release 1 slate (accent RGB(205,205,205), captions RGB(83,96,125)): the
+#             blues greyed towards a slate blue, a little darker.
+# Images that the themes premultiply at load ("soft") get half-transparent
+# edge pixels, so that their straight and premultiplied forms differ.
+#
+# Sizes the themes do not fix, chosen here:
+#   Release 1 caption buttons  21 x 21, glyph strips 21 x 105 (five rows)
+#   Release 1 tab item         72 x 100 (hover, pressed, selected, selected
+#                              and hovered, 72 x 25), edge line 1 x 25
+#   Release 1 scroll buttons   21 x 68 and 17 x 68 (four cells of 17, the
+#                              first skipped), grippers 8 x 8
+#   Release 1 ribbon buttons   seven cells each (its part table reaches 6);
+#                              the large button cells 66 high
+#   Release 1 customize button 13 x 54 (cells of 18), launcher 12 x 36
+#   Release 1 MDI buttons      35 x 44 (hover, pressed), tab row 13 x 26
+#   Release 3 caption ends     67 x 28 (left), 43 x 28 (right)
+#   classic dock markers       43 x 30 / 30 x 43 arrows, 83 x 83 compass,
+#                              33 x 33 centre
+
+import colorsys
+
+
+def _hls(c):
+    return colorsys.rgb_to_hls(*(v / 255.0 for v in c))
+
+
+def _rgb(h, l, s):
+    return tuple(int(round(max(0.0, min(1.0, v)) * 255)) for v in colorsys.hls_to_rgb(h, l, s))
+
+
+def _warm(h, s):
+    return s > 0.25 and (h < 0.18 or h > 0.92)
+
+
+def look_obsidian(c):
+    h, l, s = _hls(c)
+    if _warm(h, s):
+        return c
+    return _rgb(0.58, 0.12 + 0.70 * (1.0 - l), s * 0.10)
+
+
+def look_silver(c):
+    h, l, s = _hls(c)
+    if _warm(h, s):
+        return c
+    return _rgb(0.60, l * 0.99, s * 0.16)
+
+
+def look_release1(c):
+    h, l, s = _hls(c)
+    if _warm(h, s):
+        return c
+    return _rgb(0.62, l * 0.95, s * 0.32)
+
+
+LOOKS = {"obsidian": look_obsidian, "silver": look_silver, "release1": look_release1}
+
+
+def recolour(cv, look, kind):
+    key = KEY_OF.get(kind)
+    for y in range(cv.h):
+        for x in range(cv.w):
+            r, g, b, a = cv.px[y][x]
+            if a == 0:
+                continue
+            c = look((r, g, b))
+            if c == key or c == MAGENTA:
+                c = (c[0], c[1] ^ 1, c[2])
+            cv.px[y][x] = c + (a,)
+
+
+def soften(cv):
+    """Edge pixels (next to a transparent one) half transparent."""
+    edge = []
+    for y in range(cv.h):
+        for x in range(cv.w):
+            if cv.px[y][x][3] == 0:
+                continue
+            for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
+                if 0 <= nx < cv.w and 0 <= ny < cv.h and cv.px[ny][nx][3] == 0:
+                    edge.append((x, y))
+                    break
+    for x, y in edge:
+        r, g, b, a = cv.px[y][x]
+        cv.px[y][x] = (r, g, b, min(a, 150))
+
+
+def binarise(cv):
+    """Keyed images have no half-transparent pixels: those half covered
+    become opaque, the others transparent."""
+    for y in range(cv.h):
+        for x in range(cv.w):
+            r, g, b, a = cv.px[y][x]
+            if 0 < a < 255:
+                cv.px[y][x] = (r, g, b, 255) if a >= 128 else (0, 0, 0, 0)
+
+
+def by_id(id_):
+    for img in IMAGES:
+        if img.id == id_:
+            return img
+    raise KeyError(id_)
+
+
+def variant(id_, name, base_id, look, kind=None, soft=False, what=None):
+    """A Luna-Blue image drawn again in another look (same size, cells and
+    padding)."""
+    base = by_id(base_id)
+    IMAGES.append(Image(id_, name, base.w, base.h, base.cells, kind or base.kind, base.padding, base.draw,
+                        what or base.what, look, soft))
+
+
+def lb_name(base_id, tag):
+    name = by_id(base_id).name
+    return name.replace("_LB_", "_%s_" % tag) if "_LB_" in name else name.replace("IDB_EXT_2007_",
+                                                                                    "IDB_EXT_2007_%s_" % tag)
+
+
+# Obsidian and Silver: (Obsidian id, Silver id, Luna-Blue id it is drawn
+# like, kind override or None). One id for both: they share the image.
+RELEASE2_VARIANTS = [
+    (29332, 29333, 29331, None), (29336, 29337, 29335, None),
+    (29322, 29323, 29321, None),
+    (29456, 29457, 29455, None), (29452, 29453, 29451, None), (29460, 29461, 29459, None),
+    (29502, 29503, 29501, None), (29505, 29506, 29504, None), (29508, 29509, 29507, None),
+    (29512, 29513, 29511, None),
+    (29261, 29261, 29260, None),
+    (29054, 29054, 29053, None),
+    (29255, 29255, 29254, None), (29258, 29258, 29257, None), (29252, 29252, 29251, None),
+    (29057, 29057, 29055, None), (29058, 29058, 29056, None),
+    (29070, 29070, 29065, None), (29071, 29071, 29067, None),
+    (29072, 29480, 29068, None), (29073, 29481, 29069, None),
+    (29102, 29102, 29099, None), (29100, 29100, 29097, None), (29101, 29101, 29098, None),
+    (29518, 29520, 29517, None), (29522, 29524, 29521, None), (29526, 29528, 29525, None),
+    (29530, 29532, 29529, None),
+    (29535, 29536, 29534, None),
+    (29193, 29193, 29192, None),
+    (29372, 29373, 29371, None),
+    (29368, 29369, 29367, None), (29364, 29365, 29363, None),
+    (29356, 29357, 29355, None), (29352, 29353, 29351, None), (29360, 29361, 29329, None),
+    (29203, 29203, 29202, None),
+    (29146, 29146, 29145, None), (29149, 29149, 29148, None),
+    (29427, 29428, 29426, None),
+    (29404, 29408, 29400, None), (29406, 29410, 29402, None), (29405, 29409, 29401, None),
+    (29407, 29411, 29403, None),
+    (29221, 29221, 29220, None),
+    (29291, 29291, 29290, None),
+    (29228, 29228, 29227, STRAIGHT), (29231, 29231, 29230, STRAIGHT),
+    (29278, 29278, 29277, None), (29272, 29272, 29271, None), (29275, 29275, 29274, None),
+    (29168, 29168, 29164, None), (29169, 29169, 29165, None), (29170, 29170, 29166, None),
+    (29171, 29171, 29167, None),
+    (29266, 29266, 29262, None), (29267, 29267, 29263, None), (29268, 29268, 29264, None),
+    (29269, 29269, 29265, None),
+    (29281, 29281, 29280, None),
+    (29432, 29433, 29431, None),
+    (29438, 29438, 29437, None),
+    (29249, 29249, 29248, None),
+]
+# Silver keys its caption quick-access images instead of marking them.
+SILVER_KIND = {29408: KEYED, 29409: KEYED, 29410: KEYED, 29411: KEYED, 29503: PLAIN, 29373: PLAIN}
+OBSIDIAN_GLYPHS = [(29019, 29018), (29022, 29021), (29581, 29580), (29007, 29006), (29010, 29009), (29016, 29015),
+                   (29013, 29012)]
+
+
+def _release2_variants():
+    for ob, sv, lb, kind in RELEASE2_VARIANTS:
+        soft = kind == STRAIGHT
+        if ob == sv:
+            # shared by both: drawn in the Silver look, which reads on both
+            variant(ob, lb_name(lb, "OS"), lb, look_silver, kind, soft)
+            continue
+        variant(ob, lb_name(lb, "OB"), lb, look_obsidian, kind, soft)
+        variant(sv, lb_name(lb, "SV"), lb, look_silver, SILVER_KIND.get(sv, kind), soft)
+    for ob, lb in OBSIDIAN_GLYPHS:
+        variant(ob, lb_name(lb, "OB"), lb, look_obsidian)
+
+
+_release2_variants()
+
+
+# Release 3: the caption ends of the quick access bar, its file buttons and
+# application-menu frames, per colour scheme.
+for _tag, _look, _ends, _caps, _file, _frame in (
+        ("R3_LB", None, (29570, 29571), (29412, 29414, 29413, 29415), 29292, 29434),
+        ("R3_OB", look_obsidian, (29572, 29573), (29416, 29418, 29417, 29419), 29293, 29435),
+        ("R3_SV", look_silver, (29574, 29575), (29420, 29422, 29421, 29423), 29294, 29436)):
+    image(_ends[0], "IDB_EXT_2007_%s_QATB_CAPTION_LEFT" % _tag, 67, 28, 1, STRAIGHT, (53, 2, 2, 2),
+          "quick access bar in the caption, left end under the file button", _look)(qatb_caption(True, True))
+    image(_ends[1], "IDB_EXT_2007_%s_QATB_CAPTION_RIGHT" % _tag, 43, 28, 1, STRAIGHT, (2, 2, 2, 2),
+          "quick access bar in the caption, right end", _look)(qatb_caption(False, True))
+    for _id, _name, _left, _active in zip(_caps, ("LEFT_ACTIVE", "LEFT_INACTIVE", "RIGHT_ACTIVE", "RIGHT_INACTIVE"),
+                                          (True, True, False, False), (True, False, True, False)):
+        image(_id, "IDB_EXT_2007_%s_QATB_CAPTION_%s" % (_tag, _name), 67, 28, 1, KEYED,
+              (53, 2, 2, 2) if _left else (2, 2, 42, 2),
+              "quick access bar in the caption, %s end, %s frame" % ("left" if _left else "right",
+                                                                      "active" if _active else "inactive"),
+              _look)(qatb_caption(_left, _active))
+    image(_file, "IDB_EXT_2007_%s_RIBBON_FILE_BUTTON" % _tag, 46, 135, 3, PLAIN, (0, 0, 0, 0),
+          "round file (application) button: normal, hover, pressed", _look)(file_button)
+    image(_frame, "IDB_EXT_2007_%s_POPUP_MENU_FRAME" % _tag, 56, 390, 1, KEYED, (6, 18, 6, 29),
+          "application-menu frame: top band 18, bottom band 29, open centre", _look)(
+        lambda cv: popup_frame(cv, 6, 18, 29))
+
+
+# Release 1.
+R1 = look_release1
+R1_SAME_SIZE = [
+    # id, Luna-Blue id drawn like, kind
+    (29454, 29455, PLAIN), (29450, 29451, PLAIN), (29458, 29459, PLAIN),
+    (29259, 29260, PLAIN), (29086, 29087, PLAIN),
+    (29550, 29554, PLAIN), (29551, 29555, PLAIN), (29552, 29556, PLAIN), (29553, 29557, PLAIN),
+    (29045, 29046, PLAIN), (29047, 29048, PLAIN), (29052, 29053, PLAIN),
+    (29096, 29099, PLAIN), (29094, 29097, PLAIN), (29095, 29098, PLAIN),
+    (29519, 29517, KEYED), (29523, 29521, KEYED), (29527, 29525, PLAIN), (29531, 29529, PLAIN),
+    (29533, 29534, PLAIN), (29191, 29192, KEYED),
+    (29370, 29371, PLAIN), (29366, 29367, KEYED), (29362, 29363, KEYED),
+    (29354, 29355, KEYED), (29350, 29351, KEYED), (29358, 29329, KEYED),
+    (29144, 29145, KEYED), (29147, 29148, KEYED),
+    (29276, 29277, PLAIN), (29270, 29271, PLAIN), (29273, 29274, PLAIN),
+    (29187, 29189, KEYED), (29188, 29190, KEYED), (29183, 29185, KEYED), (29184, 29186, KEYED),
+    (29200, 29201, KEYED), (29279, 29280, PLAIN), (29439, 29440, KEYED), (29247, 29248, KEYED),
+    (29082, 29065, PLAIN), (29083, 29067, PLAIN), (29084, 29068, PLAIN), (29085, 29069, PLAIN),
+    (29081, 29064, PLAIN), (29080, 29063, PLAIN), (29079, 29062, PLAIN), (29078, 29061, PLAIN),
+    (29330, 29331, KEYED_BLACK1), (29334, 29335, KEYED),
+]
+for _id, _lb, _kind in R1_SAME_SIZE:
+    variant(_id, lb_name(_lb, "R1"), _lb, R1, _kind)
+def r1_dock_site(cv):
+    """The dock-site picture, fading out over its last 24 rows into what
+    lies below it."""
+    dock_site(cv)
+    for y in range(cv.h - 24, cv.h):
+        a = int(round(255 - 150 * (y - (cv.h - 25)) / 24.0))
+        for x in range(cv.w):
+            r, g, b, _ = cv.px[y][x]
+            cv.px[y][x] = (r, g, b, a)
+
+
+image(29320, "IDB_EXT_2007_R1_DOCK_SITE", 499, 157, 1, STRAIGHT, (491, 0, 0, 0),
+      "picture at the top of the dock site, fading out at its bottom; its last 8 columns stretch", R1)(r1_dock_site)
+image(29425, "IDB_EXT_2007_R1_QATB_BELOW", 19, 22, 1, PLAIN, (0, 0, 0, 0),
+      "band of the quick access bar below the ribbon", R1)(qatb_below)
+
+image(29020, "IDB_EXT_2007_R1_NC_BUTTON_HOVER", 21, 21, 1, KEYED, (3, 3, 3, 3), "caption button under the mouse",
+      R1)(lambda cv: face(cv, 0, 0, 21, 21, "hover", 2))
+image(29023, "IDB_EXT_2007_R1_NC_BUTTON_PRESSED", 21, 21, 1, KEYED, (3, 3, 3, 3), "caption button pressed",
+      R1)(lambda cv: face(cv, 0, 0, 21, 21, "pressed", 2))
+for _id, _name, _g in ((29582, "HELP", G_HELP), (29008, "CLOSE", G_CLOSE), (29011, "MAXIMIZE", G_MAX),
+                       (29017, "RESTORE", G_RESTORE), (29014, "MINIMIZE", G_MIN)):
+    image(_id, "IDB_EXT_2007_R1_NC_GLYPH_" + _name, 21, 105, 5, STRAIGHT, (0, 0, 0, 0),
+          "caption glyph rows: normal, hover, pressed, disabled, inactive", R1, True)(
+        nc_glyph(_g if _name != "MINIMIZE" else ["", "", "", "", "", "", "", ""] + _g, 21, 21))
+
+image(29500, "IDB_EXT_2007_R1_TAB_ITEM", 72, 100, 4, PLAIN, (6, 3, 6, 3),
+      "tab item, tabs on top: hover, pressed, selected, selected and hovered", R1)(
+    lambda cv: tab_item(cv, False, ["hover", "pressed", "selected", "selected_hover"], 25))
+image(29510, "IDB_EXT_2007_R1_TAB_AREA_LINE", 1, 25, 1, STRAIGHT, (0, 2, 0, 2),
+      "one-pixel edge line of the tab area, fading at both ends", R1)(tab_area_line)
+
+for _id, _name, _st in ((29253, "ZOOM_IN", G_PLUS), (29256, "ZOOM_OUT", G_MINUS)):
+    image(_id, "IDB_EXT_2007_R1_" + _name, 13, 39, 3, PLAIN, (0, 0, 0, 0),
+          "zoom slider button: normal, hover, pressed", R1)(
+        (lambda g: lambda cv: [disc(cv, 0, i * 13, 13, st, soft=False) or centred(cv, 0, i * 13, 13, 13, g, INK)
+                               for i, st in enumerate(ZOOM_STATES)])(_st))
+image(29250, "IDB_EXT_2007_R1_ZOOM_THUMB", 7, 39, 3, PLAIN, (0, 0, 0, 0),
+      "zoom slider thumb (horizontal slider): normal, hover, pressed", R1)(zoom_thumb)
+image(29076, "IDB_EXT_2007_R1_SCROLL_BUTTONS_H", 21, 68, 4, PLAIN, (5, 3, 5, 3),
+      "horizontal scroll-bar arrows and thumb: unused, normal, hover, pressed", R1)(
+    ribbon_cells(["normal", "normal", "hover", "pressed"], radius=1))
+image(29077, "IDB_EXT_2007_R1_SCROLL_BUTTONS_V", 17, 68, 4, PLAIN, (3, 5, 3, 5),
+      "vertical scroll-bar arrows and thumb: unused, normal, hover, pressed", R1)(
+    ribbon_cells(["normal", "normal", "hover", "pressed"], radius=1))
+
+
+def r1_gripper(vertical_bar):
+    def draw(cv):
+        for k in range(3):
+            for j in range(1, 7):
+                for offset, c in ((0, (110, 146, 196)), (1, (250, 252, 255))):
+                    if vertical_bar:
+                        cv.set(j, 1 + 2 * k + offset, c)
+                    else:
+                        cv.set(1 + 2 * k + offset, j, c)
+    return draw
+
+
+image(29074, "IDB_EXT_2007_R1_SCROLL_GRIPPER_H", 8, 8, 1, PLAIN, what="grip lines of a horizontal thumb",
+      look=R1)(r1_gripper(False))
+image(29075, "IDB_EXT_2007_R1_SCROLL_GRIPPER_V", 8, 8, 1, PLAIN, what="grip lines of a vertical thumb",
+      look=R1)(r1_gripper(True))
+
+R1_SEVEN = ["hover", "pressed", "checked", "checked_hover", "pressed", "light", "checked"]
+for _id, _name, _corners in ((29160, "SINGLE", None), (29161, "FIRST", {"rt": 0, "rb": 0}),
+                             (29162, "MIDDLE", {"lt": 0, "lb": 0, "rt": 0, "rb": 0}),
+                             (29163, "LAST", {"lt": 0, "lb": 0})):
+    image(_id, "IDB_EXT_2007_R1_RIBBON_TOOL_GROUP_" + _name, 22, 154, 7, PLAIN, (3, 3, 3, 3),
+          "tool-group member, %s: seven states" % _name.lower(), R1)(ribbon_cells(R1_SEVEN, _corners))
+image(29172, "IDB_EXT_2007_R1_RIBBON_BUTTON", 23, 154, 7, PLAIN, (3, 3, 3, 3),
+      "small ribbon button, main part: seven states", R1)(ribbon_cells(R1_SEVEN, {"rt": 0, "rb": 0}))
+image(29173, "IDB_EXT_2007_R1_RIBBON_BUTTON_DROP_DOWN", 11, 154, 7, PLAIN, (3, 3, 3, 3),
+      "small ribbon button, drop-down part: seven states", R1)(ribbon_cells(R1_SEVEN, {"lt": 0, "lb": 0}))
+image(29176, "IDB_EXT_2007_R1_RIBBON_LARGE_BUTTON", 72, 462, 7, PLAIN, (3, 3, 3, 3),
+      "large ribbon button: seven states of 66", R1)(ribbon_cells(R1_SEVEN, radius=3))
+image(29177, "IDB_EXT_2007_R1_RIBBON_LARGE_SPLIT_TOP", 43, 273, 7, PLAIN, (3, 3, 3, 3),
+      "large split button, upper part: seven states", R1)(ribbon_cells(R1_SEVEN, {"lb": 0, "rb": 0}, 3))
+image(29178, "IDB_EXT_2007_R1_RIBBON_LARGE_SPLIT_BOTTOM", 43, 189, 7, PLAIN, (3, 3, 3, 3),
+      "large split button, lower part: seven states", R1)(ribbon_cells(R1_SEVEN, {"lt": 0, "rt": 0}, 3))
+
+
+@image(29226, "IDB_EXT_2007_R1_QATB_EXPAND", 13, 54, 3, STRAIGHT, (2, 2, 2, 2),
+       "quick-access customize button with its glyph: normal, hover, pressed", R1, True)
+def r1_qatb_expand(cv):
+    for i, st in enumerate([None, "hover", "pressed"]):
+        if st:
+            face(cv, 0, i * 18, 13, 18, st, 2)
+        centred(cv, 0, i * 18, 13, 18, G_CUSTOMIZE, INK, dy=1)
+
+
+@image(29229, "IDB_EXT_2007_R1_RIBBON_LAUNCHER", 12, 36, 3, PLAIN, (1, 1, 1, 1),
+       "group dialog launcher with its glyph: normal, hover, pressed", R1)
+def r1_launcher(cv):
+    for i, st in enumerate([None, "hover", "pressed"]):
+        if st:
+            face(cv, 0, i * 12, 12, 12, st, 1)
+        centred(cv, 0, i * 12, 12, 12, G_LAUNCHER, (65, 115, 175))
+
+
+image(29430, "IDB_EXT_2007_R1_POPUP_MENU_FRAME", 56, 390, 1, KEYED, (8, 8, 8, 26),
+      "application-menu frame: top band 8, bottom band 26, open centre", R1)(lambda cv: popup_frame(cv, 8, 8, 26))
+image(29295, "IDB_EXT_2007_R1_MDI_BUTTON", 35, 44, 2, PLAIN, (3, 3, 3, 3),
+      "buttons of a maximized MDI child in the menu bar: hover, pressed", R1)(ribbon_cells(["hover", "pressed"]))
+
+
+@image(29296, "IDB_EXT_2007_R1_RIBBON_TAB_ROW", 13, 26, 1, KEYED, (0, 0, 0, 0),
+       "band of the ribbon's tab row", R1)
+def r1_tab_row(cv):
+    for y in range(26):
+        c = mix((236, 244, 254), (197, 220, 250), y / 25.0)
+        for x in range(13):
+            if y == 25:
+                c = (141, 178, 227)
+            cv.set(x, y, c)
+
+
+# --- classic dock markers of the first look (green key): arrows at the
+# frame edges and in the compass, the compass background, the centre tab.
+
+def plain_arrow(side, w, h):
+    d = MARK_DIRS[side]
+
+    def draw(cv):
+        face(cv, 0, 0, w, h, "normal", 3)
+        tri = triangle(d, 9)
+        if d in "ud":
+            mini_window(cv, (w - 17) // 2, (h - 11) // 2 + (3 if d == "u" else -3), 17, 11, side)
+            centred(cv, 0, 3 if d == "u" else h - 8, w, 5, tri, INK)
+        else:
+            mini_window(cv, (w - 11) // 2 + (3 if d == "l" else -3), (h - 17) // 2, 11, 17, side)
+            centred(cv, 3 if d == "l" else w - 8, 0, 5, h, tri, INK)
+    return draw
+
+
+for _id, _side, _w, _h in ((30343, "bottom", 43, 30), (30344, "left", 30, 43), (30345, "right", 30, 43),
+                           (30347, "top", 43, 30)):
+    image(_id, "IDB_EXT_DOCK_MARKER_PLAIN_%s" % _side.upper(), _w, _h, 1, KEYED_GREEN,
+          what="first-look dock marker, arrow %s" % _side)(plain_arrow(_side, _w, _h))
+
+
+@image(30346, "IDB_EXT_DOCK_MARKER_PLAIN_CENTRE", 33, 33, 1, KEYED_GREEN, what="first-look dock marker, dock as a tab")
+def plain_centre(cv):
+    face(cv, 0, 0, 33, 33, "normal", 3)
+    mini_window(cv, 7, 7, 19, 15, "centre")
+    for x in range(7, 14):
+        cv.set(x, 22, (62, 106, 170))
+        cv.set(x, 23, (62, 106, 170))
+
+
+@image(30348, "IDB_EXT_DOCK_MARKER_PLAIN_COMPASS", 83, 83, 1, KEYED_GREEN, what="first-look compass background")
+def plain_compass(cv):
+    arm, lo = 35, 24
+    vertical = shape(arm, 83, 4)
+    horizontal = shape(83, arm, 4)
+    ins = [[(lo <= x < lo + arm and vertical[y][x - lo]) or (lo <= y < lo + arm and horizontal[y - lo][x])
+            for x in range(83)] for y in range(83)]
+    face_mask(cv, 0, 0, ins, Style((246, 250, 255), (226, 238, 254), (206, 226, 252), EDGE, 0.7))
+
+
 # ---------------------------------------------------------------- writing
 
 def bmp_bytes(cv, kind):
@@ -1794,6 +2195,12 @@ def main():
         ids.add(img.id)
         cv = Canvas(img.w, img.h)
         img.draw(cv)
+        if img.soft:
+            soften(cv)
+        if img.look:
+            recolour(cv, img.look, img.kind)
+        if img.kind in KEY_OF:
+            binarise(cv)
         data = bmp_bytes(cv, img.kind)
         verify(img, cv, data)
         emit("skin_%d.bmp" % img.id, data)

@@ -7,30 +7,7 @@
 #include "toolkit/theme/themes/paint_manager_office2010.h"
 #include "toolkit/theme/core/theme_class_names.h"
 
-namespace {
-
-void SetComboBorderColors(COLORREF* pColors, COLORREF clrNormal, COLORREF clrHot, COLORREF clrPressed,
-                          COLORREF clrDisabled)
-{
-    pColors[0] = clrNormal;
-    pColors[1] = clrHot;
-    pColors[2] = clrPressed;
-    pColors[3] = clrDisabled;
-}
-
-} // namespace
-
 CExtPaintManagerOffice2007_Impl::~CExtPaintManagerOffice2007_Impl() = default;
-
-void CExtPaintManagerOffice2007_Impl::SetRelease3CaptionMetrics()
-{
-    m_nQatbCaptionTailWidth = 0;
-    ::SetRect(&m_rcQatbCaptionLeftPadding, 53, 2, 2, 2);
-    ::SetRect(&m_rcQatbCaptionRightPadding, 2, 2, 42, 2);
-    m_sizeQatbExpandButtonOffset.cx = 10;
-    m_sizeQatbExpandButtonOffset.cy = 0;
-    m_nRibbonFileMenuOverlap = 20;
-}
 
 bool CExtPaintManagerOffice2007_Impl::IsStyleThemed()
 {
@@ -104,16 +81,8 @@ const CExtAnimationParameters* CExtPaintManagerOffice2007_Impl::GetAnimationPara
 
 // ---------------------------------------------------------------------------
 
-CExtPaintManagerOffice2007_R1::CExtPaintManagerOffice2007_R1()
-{
-    m_bRibbonCaptionIntegration = false;
-    m_clrThemeAccentLight = RGB(205, 205, 205);
-    m_clrThemeAccentDark = RGB(156, 193, 234);
-    SetComboBorderColors(m_arrClrComboBorder, RGB(177, 187, 198), RGB(148, 168, 198), RGB(148, 168, 198),
-                         RGB(177, 187, 198));
-}
-
-CExtPaintManagerOffice2007_R1::~CExtPaintManagerOffice2007_R1() = default;
+// The constructors of the Office 2007 themes: paint_manager_office2007_release2.cpp
+// (the Release 2 steps) and paint_manager_office2007_releases.cpp.
 
 UINT CExtPaintManagerOffice2007_R1::GetThemeNameResourceId() const
 {
@@ -136,22 +105,11 @@ void CExtPaintManagerOffice2007_R1::RecreateRibbonFonts()
         m_FontRibbonC.Attach(hFont);
 }
 
-// The Luna-Blue constructor: paint_manager_office2007_luna_blue.cpp.
-
 CExtPaintManagerOffice2007_R2_LunaBlue::~CExtPaintManagerOffice2007_R2_LunaBlue() = default;
 
 UINT CExtPaintManagerOffice2007_R2_LunaBlue::GetThemeNameResourceId() const
 {
     return IDS_EXT_PM_OFFICE2007_R2_LUNA_BLUE;
-}
-
-CExtPaintManagerOffice2007_R2_Obsidian::CExtPaintManagerOffice2007_R2_Obsidian()
-{
-    m_bRibbonCaptionIntegration = true;
-    m_clrThemeAccentLight = RGB(173, 174, 189);
-    m_clrThemeAccentDark = RGB(255, 227, 140);
-    SetComboBorderColors(m_arrClrComboBorder, RGB(137, 137, 137), RGB(137, 137, 137), RGB(137, 137, 137),
-                         RGB(137, 137, 137));
 }
 
 CExtPaintManagerOffice2007_R2_Obsidian::~CExtPaintManagerOffice2007_R2_Obsidian() = default;
@@ -161,25 +119,11 @@ UINT CExtPaintManagerOffice2007_R2_Obsidian::GetThemeNameResourceId() const
     return IDS_EXT_PM_OFFICE2007_R2_OBSIDIAN;
 }
 
-CExtPaintManagerOffice2007_R2_Silver::CExtPaintManagerOffice2007_R2_Silver()
-{
-    m_bRibbonCaptionIntegration = true;
-    m_clrThemeAccentLight = RGB(244, 247, 251);
-    m_clrThemeAccentDark = RGB(255, 227, 140);
-    SetComboBorderColors(m_arrClrComboBorder, RGB(169, 177, 184), RGB(169, 177, 184), RGB(169, 177, 184),
-                         RGB(169, 177, 184));
-}
-
 CExtPaintManagerOffice2007_R2_Silver::~CExtPaintManagerOffice2007_R2_Silver() = default;
 
 UINT CExtPaintManagerOffice2007_R2_Silver::GetThemeNameResourceId() const
 {
     return IDS_EXT_PM_OFFICE2007_R2_SILVER;
-}
-
-CExtPaintManagerOffice2007_R3_LunaBlue::CExtPaintManagerOffice2007_R3_LunaBlue()
-{
-    SetRelease3CaptionMetrics();
 }
 
 CExtPaintManagerOffice2007_R3_LunaBlue::~CExtPaintManagerOffice2007_R3_LunaBlue() = default;
@@ -189,21 +133,11 @@ UINT CExtPaintManagerOffice2007_R3_LunaBlue::GetThemeNameResourceId() const
     return IDS_EXT_PM_OFFICE2007_R3_LUNA_BLUE;
 }
 
-CExtPaintManagerOffice2007_R3_Obsidian::CExtPaintManagerOffice2007_R3_Obsidian()
-{
-    SetRelease3CaptionMetrics();
-}
-
 CExtPaintManagerOffice2007_R3_Obsidian::~CExtPaintManagerOffice2007_R3_Obsidian() = default;
 
 UINT CExtPaintManagerOffice2007_R3_Obsidian::GetThemeNameResourceId() const
 {
     return IDS_EXT_PM_OFFICE2007_R3_OBSIDIAN;
-}
-
-CExtPaintManagerOffice2007_R3_Silver::CExtPaintManagerOffice2007_R3_Silver()
-{
-    SetRelease3CaptionMetrics();
 }
 
 CExtPaintManagerOffice2007_R3_Silver::~CExtPaintManagerOffice2007_R3_Silver() = default;
@@ -212,15 +146,3 @@ UINT CExtPaintManagerOffice2007_R3_Silver::GetThemeNameResourceId() const
 {
     return IDS_EXT_PM_OFFICE2007_R3_SILVER;
 }
-
-CExtPaintManagerOffice2007_Blue::CExtPaintManagerOffice2007_Blue() = default;
-
-CExtPaintManagerOffice2007_Blue::~CExtPaintManagerOffice2007_Blue() = default;
-
-CExtPaintManagerOffice2007_Black::CExtPaintManagerOffice2007_Black() = default;
-
-CExtPaintManagerOffice2007_Black::~CExtPaintManagerOffice2007_Black() = default;
-
-CExtPaintManagerOffice2007_Silver::CExtPaintManagerOffice2007_Silver() = default;
-
-CExtPaintManagerOffice2007_Silver::~CExtPaintManagerOffice2007_Silver() = default;

@@ -132,6 +132,25 @@ public:
     void PaintMenuScrollButton(CDC& dc, bool bHover, bool bPushed, bool bUp, const RECT& rc, CObject* pHelperSrc,
                                LPARAM lParam = 0) override;
 
+    // Status bars (the Office 2003 answers in high contrast): no pane
+    // outlines; the bar from the image of its last pane's group with the
+    // other group's panes over it; pane texts after their icon in the
+    // skin's text colours (nothing for a disabled pane when the bar hides
+    // such texts or it has none); separators image-wide, centred in the gap.
+    // Each draws only inside the bar (the pane for texts) and gives the DC
+    // its clip region back; false without its images.
+    bool IsStatusPaneOutlineHidden(CObject* pStatusBar, LPARAM lParam = 0) override;
+    bool PaintStatusBarBackground(CDC* pDC, const RECT& rc, CObject* pStatusBar, LPARAM lParam = 0) override;
+    bool PaintStatusPaneText(CDC* pDC, int nPane, const RECT& rc, UINT nPaneStyle, HICON hIcon, LPCTSTR lpszText,
+                             UINT nDrawTextFlags, COLORREF clrText, CObject* pStatusBar, LPARAM lParam = 0) override;
+    bool PaintStatusPaneSeparator(CDC* pDC, int nPane, const RECT& rcPaneLeft, int nNextPaneLeft, CObject* pStatusBar,
+                                  LPARAM lParam = 0) override;
+    // Docking areas: with m_bDockingAreaFromFrameSkin the middle of the
+    // active frame skin stretched over the area, else (or when that fails)
+    // the Office 2003 gradient; the base fill in high contrast.
+    bool PaintDockingAreaBackground(bool bClientArea, CDC* pDC, const RECT& rcArea, const RECT& rcReference,
+                                    LPARAM lParam = 0) override;
+
     // Tips: the gradient under the tip frame skin, corner pixels cut from
     // the tip window's region, the skin's text colours (the classic bodies
     // in high contrast).
@@ -277,11 +296,42 @@ protected:
     // Neutral values everywhere, then the tip frame and the progress skins,
     // which every Office theme shares (see the members below).
     CExtPaintManagerOffice2007_Impl();
-    // The Release 3 caption metrics that its constructors set after their
-    // Release 2 constructor: no quick-access tail on glass, the caption
-    // quick-access paddings, the customize button's offset and the file
-    // menu's overlap of 20.
-    void SetRelease3CaptionMetrics();
+
+public:
+    // How a release constructor prepares an image as loaded:
+    //   Plain          as stored;
+    //   Keyed          32 bits, magenta (or the key given) transparent black;
+    //   Marked         32 bits, stored premultiplied: only flagged;
+    //   Premultiplied  32 bits, the colours multiplied by alpha, flagged;
+    //   KeyedPremultiplied  keyed, then premultiplied;
+    //   DividedBack    32 bits, stored premultiplied: divided by alpha again;
+    //   Greyed         as stored, every pixel but magenta without saturation.
+    enum class SkinPrep
+    {
+        Plain,
+        Keyed,
+        Marked,
+        Premultiplied,
+        KeyedPremultiplied,
+        DividedBack,
+        Greyed,
+    };
+    // The values of one Release 2 theme and of one Release 3 theme
+    // (paint_manager_office2007_release_skins.h).
+    struct Release2Skins;
+    struct Release3Skins;
+
+protected:
+    // Loads one skin image and prepares it; a missing resource leaves it
+    // empty.
+    static void LoadPreparedSkin(CExtBitmap& bmp, UINT nResourceId, SkinPrep ePrep, COLORREF clrKey = RGB(255, 0, 255));
+    // The Release 2 constructor's steps with one theme's values.
+    void ConstructRelease2(const Release2Skins& skins);
+    // The Release 3 steps after the Release 2 constructor: the caption
+    // metrics, the caption ends with reduced alpha, the unscaled caption
+    // images, no corner, the file button, the menu frame, the customize
+    // button's offset and the file menu's overlap.
+    void ConstructRelease3(const Release3Skins& skins);
 
     // Image preparation of the theme constructors. Each does nothing on an
     // empty image, so a skin whose resource is missing stays empty.
@@ -681,6 +731,12 @@ public:
     void RecreateRibbonFonts() override;
     // Tabbed bars join their tabs without a gap (but notebook strips).
     bool QueryTabbedBarTabGap(int& nGap, bool bTabsAtBottom, CObject* pTabWnd) override;
+
+    // The buttons of a maximized MDI child in the menu bar (two states of
+    // 35 x 22). Loaded, but no painter of this theme reads it.
+    CExtBitmapCache m_bmpMdiButtonR1;
+    // The band of the ribbon's tab row (13 x 26, magenta transparent).
+    CExtBitmapCache m_bmpRibbonTabRowR1;
 };
 
 class CExtPaintManagerOffice2007_R2_LunaBlue : public CExtPaintManagerOffice2007_Impl
@@ -713,6 +769,19 @@ public:
     UINT GetThemeNameResourceId() const override;
     // The skin engine's scheme with this theme's colours.
     void SetupThemeColors() override;
+    // The dark preset, then the skinned body: a button that is neither
+    // hovered nor pushed and has no caption colour of its own gets a white
+    // caption where it sits on the dark skin (IsOnDarkSurface), a disabled
+    // one without its own colour RGB(141,141,141); framework buttons get
+    // the skinned body as they are; the XP body in high contrast.
+    void PaintPushButtonPart(CDC& dc, PushButtonPaintData& data) override;
+    // Whether a button of this owner sits on the dark skin: no owner; a
+    // bar button (not the one painted into a popup) on a menu bar that is
+    // no ribbon page, or on another bar that paints its own background
+    // (option bit 0x4 clear without a dock bar, bit 0x8 set with one); an
+    // MDI-right button; a window that is no bar button, popup, menu bar or
+    // date picker.
+    static bool IsOnDarkSurface(CObject* pOwner);
     // Strip buttons with white glyphs (black in popup menus).
     void PaintTabButton(CDC& dc, const RECT& rc, LONG nHitTest, bool bTopLeft, bool bHorz, bool bEnabled, bool bHover,
                         bool bPushed, bool bGroupedMode, CObject* pOwner, LPARAM lParam, bool bNoFrame) override;
