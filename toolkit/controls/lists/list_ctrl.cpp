@@ -677,31 +677,7 @@ bool CExtListCtrl::OnKeyDownBefore(UINT nChar, LPARAM lParam)
 
 void CExtListCtrl::PassKeyToDialog(UINT nChar)
 {
-    const HWND hWndList = m_hWnd;
-    if (hWndList == nullptr || !::IsWindow(hWndList) || !::IsWindowEnabled(hWndList) || !::IsWindowVisible(hWndList))
-        return;
-    HWND hWndDialog = hWndList;
-    while ((::GetWindowLongPtrA(hWndDialog, GWL_STYLE) & WS_CHILD) != 0)
-    {
-        hWndDialog = ::GetParent(hWndDialog);
-        if (hWndDialog == nullptr || !::IsWindowEnabled(hWndDialog) || !::IsWindowVisible(hWndDialog))
-            return;
-    }
-    if (hWndDialog == hWndList)
-        return;
-    const int nId = nChar == VK_RETURN ? IDOK : IDCANCEL;
-    if (const HWND hWndButton = ::GetDlgItem(hWndDialog, nId))
-        if (!::IsWindowEnabled(hWndButton) || !::IsWindowVisible(hWndButton))
-            return;
-    // A grayed Close command of the dialog's system menu blocks Escape only.
-    if (nChar == VK_ESCAPE)
-        if (const HMENU hSysMenu = ::GetSystemMenu(hWndDialog, FALSE))
-        {
-            const UINT nState = ::GetMenuState(hSysMenu, SC_CLOSE, MF_BYCOMMAND);
-            if (nState != static_cast<UINT>(-1) && (nState & (MF_GRAYED | MF_DISABLED)) != 0)
-                return;
-        }
-    ::SendMessageA(hWndDialog, WM_COMMAND, static_cast<WPARAM>(nId), 0);
+    ext_lists_detail::PassKeyToDialogOf(m_hWnd, nChar);
 }
 
 // ---- messages ------------------------------------------------------------------------------------------------

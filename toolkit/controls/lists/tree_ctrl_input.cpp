@@ -2,6 +2,7 @@
 // expansion, dragging, hover with capture and the content-expand popup,
 // delayed label editing) and the keyboard.
 #include "toolkit/controls/lists/tree_ctrl.h"
+#include "toolkit/controls/lists/lists_internal.h"
 
 #include "toolkit/docking/frame_utilities.h"
 
@@ -829,28 +830,5 @@ void CExtTreeCtrl::PassKeyToDialog(UINT nChar)
 {
     if (IsTreeKeyDown(VK_MENU) || IsTreeKeyDown(VK_CONTROL) || IsTreeKeyDown(VK_SHIFT))
         return;
-    if (!::IsWindowEnabled(m_hWnd) || !::IsWindowVisible(m_hWnd))
-        return;
-    const int nId = nChar == VK_RETURN ? IDOK : IDCANCEL;
-    HWND hWndDialog = ::GetParent(m_hWnd);
-    while (hWndDialog != nullptr && (::GetWindowLongPtrA(hWndDialog, GWL_STYLE) & WS_CHILD) != 0)
-    {
-        if (!::IsWindowEnabled(hWndDialog) || !::IsWindowVisible(hWndDialog))
-            return;
-        hWndDialog = ::GetParent(hWndDialog);
-    }
-    if (hWndDialog == nullptr)
-        return;
-    if (const HWND hWndButton = ::GetDlgItem(hWndDialog, nId))
-        if (!::IsWindowEnabled(hWndButton) || !::IsWindowVisible(hWndButton))
-            return;
-    // A grayed Close command of the dialog's system menu blocks Escape only.
-    if (nChar == VK_ESCAPE)
-        if (const HMENU hSysMenu = ::GetSystemMenu(hWndDialog, FALSE))
-        {
-            const UINT nState = ::GetMenuState(hSysMenu, SC_CLOSE, MF_BYCOMMAND);
-            if (nState != static_cast<UINT>(-1) && (nState & (MF_GRAYED | MF_DISABLED)) != 0)
-                return;
-        }
-    ::SendMessageA(hWndDialog, WM_COMMAND, static_cast<WPARAM>(nId), 0);
+    ext_lists_detail::PassKeyToDialogOf(m_hWnd, nChar);
 }
