@@ -75,14 +75,7 @@ bool DrawColourPage(const std::string& strPath)
 
 int WriteColourPages(const std::string& strFolder)
 {
-    const std::string strPath = strFolder + "gallery_colour.png";
-    if (!DrawColourPage(strPath))
-    {
-        std::fprintf(stderr, "theme_gallery: could not write %s\n", strPath.c_str());
-        return 1;
-    }
-    std::printf("%s\n", strPath.c_str());
-    return 0;
+    return WriteDrawnPage(strFolder + "gallery_colour.png", &DrawColourPage);
 }
 
 } // namespace theme_gallery

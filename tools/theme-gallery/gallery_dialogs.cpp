@@ -216,16 +216,7 @@ int WriteDialogPages(const std::string& strFolder)
         bool (*pfnDraw)(const std::string&);
     } pages[] = {{"gallery_lists_msg_box.png", &DrawMsgBoxPage}, {"gallery_colour_dialog.png", &DrawColourDialogPage}};
     for (const auto& page : pages)
-    {
-        const std::string strPath = strFolder + page.pszName;
-        if (!page.pfnDraw(strPath))
-        {
-            std::fprintf(stderr, "theme_gallery: could not write %s\n", strPath.c_str());
-            ++nProblems;
-            continue;
-        }
-        std::printf("%s\n", strPath.c_str());
-    }
+        nProblems += WriteDrawnPage(strFolder + page.pszName, page.pfnDraw);
     return nProblems;
 }
 

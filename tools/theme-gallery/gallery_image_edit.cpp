@@ -152,14 +152,7 @@ bool DrawImageEditPage(const std::string& strPath)
 
 int WriteImageEditPages(const std::string& strFolder)
 {
-    const std::string strPath = strFolder + "gallery_image_edit.png";
-    if (!DrawImageEditPage(strPath))
-    {
-        std::fprintf(stderr, "theme_gallery: could not write %s\n", strPath.c_str());
-        return 1;
-    }
-    std::printf("%s\n", strPath.c_str());
-    return 0;
+    return WriteDrawnPage(strFolder + "gallery_image_edit.png", &DrawImageEditPage);
 }
 
 } // namespace theme_gallery

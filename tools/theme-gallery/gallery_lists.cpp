@@ -333,14 +333,7 @@ bool DrawTreeSamples(CWnd& host, PageCanvas& canvas, int x, int y)
 
 int WriteListPages(const std::string& strFolder)
 {
-    const std::string strPath = strFolder + "gallery_lists.png";
-    if (!DrawListsPage(strPath))
-    {
-        std::fprintf(stderr, "theme_gallery: could not write %s\n", strPath.c_str());
-        return 1;
-    }
-    std::printf("%s\n", strPath.c_str());
-    return 0;
+    return WriteDrawnPage(strFolder + "gallery_lists.png", &DrawListsPage);
 }
 
 } // namespace theme_gallery

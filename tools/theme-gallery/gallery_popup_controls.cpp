@@ -278,16 +278,7 @@ int WritePopupControlPages(const std::string& strFolder)
     const std::pair<const char*, bool (*)(const std::string&)> pages[] = {
         {"gallery_date_picker", DrawDatePickerPage}, {"gallery_popup_controls", DrawPopupControlsPage}};
     for (const auto& p : pages)
-    {
-        const std::string strPath = strFolder + p.first + ".png";
-        if (p.second(strPath))
-            std::printf("%s\n", strPath.c_str());
-        else
-        {
-            std::fprintf(stderr, "theme_gallery: could not write %s\n", strPath.c_str());
-            ++nProblems;
-        }
-    }
+        nProblems += WriteDrawnPage(strFolder + p.first + ".png", p.second);
     return nProblems;
 }
 

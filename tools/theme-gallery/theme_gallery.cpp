@@ -1358,4 +1358,15 @@ bool GalleryPage::SavePng(const std::string& strPath) const
     return png_writer::SavePng(strPath, m_nWidth, m_nHeight, m_pixels);
 }
 
+int WriteDrawnPage(const std::string& strPath, bool (*pfnDraw)(const std::string&))
+{
+    if (!pfnDraw(strPath))
+    {
+        std::fprintf(stderr, "theme_gallery: could not write %s\n", strPath.c_str());
+        return 1;
+    }
+    std::printf("%s\n", strPath.c_str());
+    return 0;
+}
+
 } // namespace theme_gallery

@@ -292,6 +292,11 @@ private:
     std::vector<PlacedControl> m_controls;
 };
 
+// Draws one page into the file at strPath (pfnDraw answers whether it could)
+// and says so: the path on standard output, or a message on standard error;
+// the number of pages that could not be written (0 or 1).
+int WriteDrawnPage(const std::string& strPath, bool (*pfnDraw)(const std::string&));
+
 // Pages of the tab strips, strip buttons and header controls
 // (gallery_tabs.cpp), written into the folder (ending in a separator); the
 // number of pages that could not be written.
