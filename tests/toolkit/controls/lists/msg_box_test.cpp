@@ -619,17 +619,21 @@ TEST_F(MsgBoxTest, HelpAndF1)
     }
 }
 
+// Presses OK of the active toolkit message box, if one is active.
+void CALLBACK PressOkOfActiveToolkitBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    const HWND hWnd = ::GetActiveWindow();
+    if (hWnd == nullptr || CWnd::FromHandlePermanent(hWnd) == nullptr ||
+        !CWnd::FromHandlePermanent(hWnd)->IsKindOf(RUNTIME_CLASS(CExtMsgBox)))
+        return;
+    ::SendMessage(::GetDlgItem(hWnd, IDOK), BM_CLICK, 0, 0);
+}
+
 TEST_F(MsgBoxTest, TheFrameServiceShowsTheToolkitBox)
 {
     InstallMessageBoxServices();
     // What the hyperlink button's error calls: a toolkit box answers.
-    const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 40, [](HWND, UINT, UINT_PTR, DWORD) {
-        const HWND hWnd = ::GetActiveWindow();
-        if (hWnd == nullptr || CWnd::FromHandlePermanent(hWnd) == nullptr ||
-            !CWnd::FromHandlePermanent(hWnd)->IsKindOf(RUNTIME_CLASS(CExtMsgBox)))
-            return;
-        ::SendMessage(::GetDlgItem(hWnd, IDOK), BM_CLICK, 0, 0);
-    });
+    const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 40, &PressOkOfActiveToolkitBox);
     const int nResult = CExtServices::Get<CExtMessageBoxServices>().ShowMessageBox(
         nullptr, "Unable to open hyper link:\nx", nullptr, MB_ICONERROR);
     ::KillTimer(nullptr, nTimer);
