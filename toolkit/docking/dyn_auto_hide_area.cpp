@@ -88,6 +88,8 @@ bool CExtDynAutoHideArea::CreateArea(CWnd* pFrame, CExtDynAutoHideSlider* pSlide
          pDockBar = pDockBar->GetInner())
         pDockBar->m_pAutoHideArea = this;
     AdjustZOrder();
+    // Hidden until it has a tab.
+    UpdateVisibility();
     // (The OLE drop target that selects a tab under a hovering drag is not
     // registered yet.)
     return true;
@@ -286,7 +288,8 @@ void CExtDynAutoHideArea::RemoveBar(CExtControlBar* pBar, bool bDelayLayout)
                 pFrame->m_nIdleFlags |= CFrameWnd::idleLayout | CFrameWnd::idleNotify;
             return;
         }
-        const bool bInGroup = pBar->m_pDockBar != nullptr && pBar->m_pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockDynTabBar));
+        const bool bInGroup =
+            pBar->m_pDockBar != nullptr && pBar->m_pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockDynTabBar));
         if (!bInGroup && pFrame != nullptr)
             pFrame->ShowControlBar(pBar, TRUE, TRUE);
         return;
@@ -448,9 +451,8 @@ bool CExtDynAutoHideArea::CycleTabs(bool bForward)
         m_bKeyboardSelect = true;
         SetSelection(i, true, true);
         m_bKeyboardSelect = false;
-        HWND hContent = m_pSlider != nullptr && m_pSlider->m_hWnd != nullptr
-                            ? ::GetWindow(m_pSlider->m_hWnd, GW_CHILD)
-                            : nullptr;
+        HWND hContent =
+            m_pSlider != nullptr && m_pSlider->m_hWnd != nullptr ? ::GetWindow(m_pSlider->m_hWnd, GW_CHILD) : nullptr;
         if (hContent != nullptr && ::IsWindowVisible(hContent) && ::IsWindowEnabled(hContent) &&
             CExtControlBar::QueryFocusChange(pBar->m_pDockSite != nullptr ? pBar->m_pDockSite->m_hWnd : nullptr,
                                              pBar->m_hWnd, hContent))
@@ -464,8 +466,8 @@ BOOL CExtDynAutoHideArea::PreTranslateMessage(MSG* pMsg)
 {
     if (CExtControlBar::g_bAutoHideAreaKeyCycling && pMsg->message == WM_KEYDOWN &&
         (pMsg->wParam == VK_PRIOR || pMsg->wParam == VK_NEXT) && ::GetKeyState(VK_CONTROL) < 0 &&
-        ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_MENU) >= 0 && m_hWnd != nullptr &&
-        GetVisibleItemCount() > 0 && GetSelection() >= 0)
+        ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_MENU) >= 0 && m_hWnd != nullptr && GetVisibleItemCount() > 0 &&
+        GetSelection() >= 0)
     {
         // Eaten also when no other tab can be selected.
         CycleTabs(pMsg->wParam == VK_NEXT);
@@ -658,8 +660,8 @@ void CExtDynAutoHideArea::OnContextMenuAt(CPoint ptScreen)
         return;
     }
     const HWND hWndSelf = m_hWnd;
-    CExtControlBar::POPUP_MENU_EVENT_DATA data(CExtControlBar::POPUP_MENU_EVENT_DATA::EVENT_AUTO_HIDE_AREA, pMenu,
-                                               this, ptScreen, WM_CONTEXTMENU);
+    CExtControlBar::POPUP_MENU_EVENT_DATA data(CExtControlBar::POPUP_MENU_EVENT_DATA::EVENT_AUTO_HIDE_AREA, pMenu, this,
+                                               ptScreen, WM_CONTEXTMENU);
     if (!data.NotifyTarget(false) && ::IsWindow(hWndSelf))
     {
         for (int i = 0; i < GetItemCount(); ++i)

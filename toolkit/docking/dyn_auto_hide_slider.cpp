@@ -59,8 +59,8 @@ void CExtDynAutoHideSlider::CStepPacer::WaitStepRest(int nStepTime, std::clock_t
 
 CExtDynAutoHideSlider::CExtDynAutoHideSlider()
     : m_hWndArea(nullptr), m_hWndBar(nullptr), m_cx(0), m_cy(0), m_nState(0), m_nResizeHit(kNoResize),
-      m_nResizeStart(0), m_nResizeCurrent(0), m_pHoverButton(nullptr), m_pTipButton(nullptr),
-      m_pPressedButton(nullptr), m_rcBounds(0, 0, 0, 0)
+      m_nResizeStart(0), m_nResizeCurrent(0), m_pHoverButton(nullptr), m_pTipButton(nullptr), m_pPressedButton(nullptr),
+      m_rcBounds(0, 0, 0, 0)
 {
     JoinPaintManagerList();
 }
@@ -85,9 +85,8 @@ bool CExtDynAutoHideSlider::RegisterWindowClass()
 {
     static bool s_bRegistered = false;
     if (!s_bRegistered)
-        s_bRegistered = ext_docking_detail::RegisterGlobalWindowClass(ext_class_name::kWindowClassAutoHideSlider,
-                                                                      CS_GLOBALCLASS | CS_DBLCLKS,
-                                                                      ::LoadCursor(nullptr, IDC_ARROW));
+        s_bRegistered = ext_docking_detail::RegisterGlobalWindowClass(
+            ext_class_name::kWindowClassAutoHideSlider, CS_GLOBALCLASS | CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW));
     return s_bRegistered;
 }
 
@@ -299,8 +298,7 @@ void CExtDynAutoHideSlider::SlideBar(CExtControlBar* pBar, bool bShow, bool bAni
         SlideIn(bAnimate);
 }
 
-void CExtDynAutoHideSlider::PlaceAnimationStep(const CRect& rcFull, UINT nEdge, int nDepth, UINT nFlags,
-                                               HWND hContent)
+void CExtDynAutoHideSlider::PlaceAnimationStep(const CRect& rcFull, UINT nEdge, int nDepth, UINT nFlags, HWND hContent)
 {
     CRect rc = rcFull;
     switch (nEdge)
@@ -776,15 +774,16 @@ void CExtDynAutoHideSlider::OnNcPaintSlider()
         const int nSaved = dc.SaveDC();
         dc.IntersectClipRect(&rcCaption);
         CExtPaintManager::BarCaptionPaintData data(this, rcCaption, rcText, (m_nState & STATE_FOCUSED) != 0, false,
-                                                   !bOnTop, true, sText.IsEmpty() ? nullptr : static_cast<LPCTSTR>(sText));
+                                                   !bOnTop, true,
+                                                   sText.IsEmpty() ? nullptr : static_cast<LPCTSTR>(sText));
         bool bPhaseOn = false;
         if (pBar->IsFlashCaptionActive(&bPhaseOn) && bPhaseOn)
         {
             data.m_bUseCustomColors = true;
-            data.m_clrText = pBar->m_clrFlashText != COLORREF(-1) ? pBar->m_clrFlashText
-                                                                   : pPM->GetColor(COLOR_HIGHLIGHTTEXT, this);
-            data.m_clrBackground = pBar->m_clrFlashBack != COLORREF(-1) ? pBar->m_clrFlashBack
-                                                                         : pPM->GetColor(COLOR_HIGHLIGHT, this);
+            data.m_clrText =
+                pBar->m_clrFlashText != COLORREF(-1) ? pBar->m_clrFlashText : pPM->GetColor(COLOR_HIGHLIGHTTEXT, this);
+            data.m_clrBackground =
+                pBar->m_clrFlashBack != COLORREF(-1) ? pBar->m_clrFlashBack : pPM->GetColor(COLOR_HIGHLIGHT, this);
         }
         pPM->PaintGripper(dc, data);
         pBar->PaintNcButtons(dc);
@@ -945,8 +944,7 @@ void CExtDynAutoHideSlider::UpdateNcButtonHover()
     CPoint pt;
     ::GetCursorPos(&pt);
     CExtBarNcAreaButton* pHover = nullptr;
-    const bool bCanHover = !CExtPopupMenuWnd::IsAnyMenuTracking() &&
-                           CExtControlBar::GetDraggedBar() == nullptr &&
+    const bool bCanHover = !CExtPopupMenuWnd::IsAnyMenuTracking() && CExtControlBar::GetDraggedBar() == nullptr &&
                            IsSelfOrDescendant(m_hWnd, ::WindowFromPoint(pt));
     if (bCanHover)
     {

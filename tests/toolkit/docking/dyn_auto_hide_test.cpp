@@ -20,7 +20,7 @@ namespace {
 
 // Records the slider's rectangle at every animation step and at the final
 // placement; no step waits.
-class RecordingPacer : public CExtDynAutoHideSlider::CStepPacer
+class RecordingStepPacer : public CExtDynAutoHideSlider::CStepPacer
 {
 public:
     void OnAnimationStep(CExtDynAutoHideSlider&, const CRect& rc) override { m_rects.push_back(rc); }
@@ -28,7 +28,7 @@ public:
     std::vector<CRect> m_rects;
 };
 
-void PumpTranslated(DWORD ms)
+void PumpWithPreTranslate(DWORD ms)
 {
     const DWORD start = ::GetTickCount();
     do
@@ -46,13 +46,13 @@ void PumpTranslated(DWORD ms)
     } while (::GetTickCount() - start < ms);
 }
 
-CExtDynAutoHideSlider* FindSlider(CWnd* pFrame)
+CExtDynAutoHideSlider* FindFrameSlider(CWnd* pFrame)
 {
     CWnd* pWnd = pFrame->GetDlgItem(CExtDynAutoHideSlider::kSliderCtrlId);
     return DYNAMIC_DOWNCAST(CExtDynAutoHideSlider, CWnd::FromHandlePermanent(pWnd != nullptr ? pWnd->m_hWnd : nullptr));
 }
 
-CExtDynAutoHideArea* AreaOf(CWnd* pFrame, UINT nID)
+CExtDynAutoHideArea* FrameAreaOf(CWnd* pFrame, UINT nID)
 {
     CExtDynAutoHideArea* p[4] = {nullptr, nullptr, nullptr, nullptr};
     CExtDynAutoHideArea::FindFrameAreas(pFrame, &p[0], &p[1], &p[2], &p[3]);
@@ -101,8 +101,8 @@ protected:
         m_bids.SetWindowText("Lista de Lances");
         ASSERT_TRUE(m_history.AutoHideModeSet(true, true, true));
         Layout();
-        m_pSlider = FindSlider(m_pFrame);
-        m_pArea = AreaOf(m_pFrame, nSide);
+        m_pSlider = FindFrameSlider(m_pFrame);
+        m_pArea = FrameAreaOf(m_pFrame, nSide);
         ASSERT_NE(m_pSlider, nullptr);
         ASSERT_NE(m_pArea, nullptr);
         m_pFrame->SetFocus();
@@ -118,7 +118,7 @@ protected:
 
     CRect SliderInFrame() const { return RectIn(m_pSlider->m_hWnd, m_hFrame); }
 
-    RecordingPacer m_pacer;
+    RecordingStepPacer m_pacer;
     CExtDynAutoHideSlider* m_pSlider = nullptr;
     CExtDynAutoHideArea* m_pArea = nullptr;
     CFrameWnd* m_pFrame2 = nullptr;
@@ -132,7 +132,7 @@ TEST_F(AutoHideTest, PinnedBarLeavesItsRowForATabAndTheAutoHideButtonShows)
     EXPECT_FALSE(m_history.AutoHideModeSet(true, true, true));
     ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(m_pFrame));
     Layout();
-    CExtDynAutoHideArea* pRight = AreaOf(m_pFrame, AFX_IDW_DOCKBAR_RIGHT);
+    CExtDynAutoHideArea* pRight = FrameAreaOf(m_pFrame, AFX_IDW_DOCKBAR_RIGHT);
     ASSERT_NE(pRight, nullptr);
     EXPECT_FALSE(pRight->IsWindowVisible()) << "an area without tabs is hidden";
     // Every area lies right behind the chain right dock bar, top, bottom,
@@ -141,7 +141,7 @@ TEST_F(AutoHideTest, PinnedBarLeavesItsRowForATabAndTheAutoHideButtonShows)
     HWND hWnd = ::GetWindow(pRightDock->m_hWnd, GW_HWNDNEXT);
     for (UINT nID : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT})
     {
-        EXPECT_EQ(hWnd, AreaOf(m_pFrame, nID)->m_hWnd) << nID;
+        EXPECT_EQ(hWnd, FrameAreaOf(m_pFrame, nID)->m_hWnd) << nID;
         hWnd = ::GetWindow(hWnd, GW_HWNDNEXT);
     }
     bool bAutoHideButton = false;
@@ -188,8 +188,8 @@ TEST_F(AutoHideTest, SlideDepthsOutAndInAndTheHooksLiveWhileShown)
     ASSERT_EQ(m_pacer.m_rects.size(), 6u);
     const int nFull = m_pacer.m_rects.back().Width();
     EXPECT_EQ(nFull, 200) << "the docked width";
-    const int kOut[6] = {0, ::MulDiv(nFull, 1, 6), ::MulDiv(nFull, 2, 6), ::MulDiv(nFull, 3, 6),
-                         ::MulDiv(nFull, 4, 6), nFull};
+    const int kOut[6] = {
+        0, ::MulDiv(nFull, 1, 6), ::MulDiv(nFull, 2, 6), ::MulDiv(nFull, 3, 6), ::MulDiv(nFull, 4, 6), nFull};
     for (int i = 0; i < 6; ++i)
     {
         EXPECT_EQ(m_pacer.m_rects[i].Width(), kOut[i]) << i;
@@ -276,19 +276,18 @@ TEST_F(AutoHideTest, DraggedInnerEdgeIsKeptAndStaysTwentyInsideTheBounds)
     const CRect rcSlider = ScreenRect(*m_pSlider);
     // Press on the inner band (the left edge), drag far to the left.
     test_support::MouseMoveTo(CPoint(rcSlider.left + 2, rcSlider.CenterPoint().y));
-    PumpTranslated(40);
-    EXPECT_EQ(m_pSlider->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(rcSlider.left + 2, rcSlider.CenterPoint().y)),
-              HTLEFT);
+    PumpWithPreTranslate(40);
+    EXPECT_EQ(m_pSlider->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(rcSlider.left + 2, rcSlider.CenterPoint().y)), HTLEFT);
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-    PumpTranslated(40);
+    PumpWithPreTranslate(40);
     EXPECT_TRUE(m_pSlider->IsResizing());
     CRect rcFrameClient;
     m_pFrame->GetClientRect(&rcFrameClient);
     m_pFrame->ClientToScreen(&rcFrameClient);
     test_support::MouseMoveTo(CPoint(rcFrameClient.left + 3, rcSlider.CenterPoint().y));
-    PumpTranslated(40);
+    PumpWithPreTranslate(40);
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-    PumpTranslated(40);
+    PumpWithPreTranslate(40);
     EXPECT_FALSE(m_pSlider->IsResizing());
     const CRect rcBounds = m_pSlider->m_rcBounds;
     const CRect rcDragged = SliderInFrame();
@@ -356,13 +355,13 @@ TEST_F(AutoHideTest, PinnedGroupComesBackWithItsSelectedTab)
     ASSERT_TRUE(m_bids.AutoHideModeSet(true, true, false));
     Layout();
     EXPECT_TRUE(pGroup->AutoHideModeGet());
-    CExtDynAutoHideArea* pArea = AreaOf(m_pFrame, AFX_IDW_DOCKBAR_RIGHT);
+    CExtDynAutoHideArea* pArea = FrameAreaOf(m_pFrame, AFX_IDW_DOCKBAR_RIGHT);
     ASSERT_EQ(pArea->GetItemCount(), 2);
     EXPECT_NE(pArea->GetItemAt(0)->GetStoredStyle() & TIS_GROUP_START, 0u);
     EXPECT_EQ(pArea->GetItemAt(1)->GetStoredStyle() & TIS_GROUP_START, 0u);
     const int nAreaBids = pArea->FindItemByData(reinterpret_cast<LPARAM>(&m_bids), -1, true, true);
     EXPECT_NE(pArea->GetItemAt(nAreaBids)->GetStoredStyle() & TIS_GROUP_CURRENT, 0u);
-    EXPECT_EQ(FindSlider(m_pFrame)->GetShownBar(), nullptr) << "a group pinned through its bar does not slide out";
+    EXPECT_EQ(FindFrameSlider(m_pFrame)->GetShownBar(), nullptr) << "a group pinned through its bar does not slide out";
 
     ASSERT_TRUE(m_history.AutoHideModeSet(false, true, false));
     Layout();
@@ -386,7 +385,7 @@ TEST_F(AutoHideTest, CtrlPageDownWrapsAndWithOneTabIsEaten)
     m_bidsList.SetFocus();
     m_pacer.m_rects.clear();
     test_support::KeyPress(VK_NEXT, {VK_CONTROL});
-    PumpTranslated(80);
+    PumpWithPreTranslate(80);
     EXPECT_EQ(m_pArea->GetSelection(), 0) << "wrapped to the first tab";
     EXPECT_EQ(m_pSlider->GetShownBar(), &m_history);
     EXPECT_EQ(m_pacer.m_rects.size(), 1u) << "no animation from the keyboard";
@@ -401,7 +400,7 @@ TEST_F(AutoHideTest, CtrlPageDownWrapsAndWithOneTabIsEaten)
     m_historyList.SetFocus();
     m_historyList.SetCurSel(0);
     test_support::KeyPress(VK_NEXT, {VK_CONTROL});
-    PumpTranslated(80);
+    PumpWithPreTranslate(80);
     EXPECT_EQ(m_pSlider->GetShownBar(), &m_history);
     EXPECT_EQ(m_historyList.GetCurSel(), 0) << "the key never reached the list";
     m_pSlider->SlideBar(nullptr, false, false);
@@ -416,8 +415,8 @@ TEST_F(AutoHideTest, HooksStayWhileAnySliderOfTheThreadShowsABar)
     m_hFrame2 = m_pFrame2->m_hWnd;
     auto pBar2 = std::make_unique<CExtControlBar>();
     CListBox list2;
-    ASSERT_TRUE(pBar2->CreateBar("", m_pFrame2, 200,
-                                 WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC));
+    ASSERT_TRUE(
+        pBar2->CreateBar("", m_pFrame2, 200, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC));
     ASSERT_TRUE(list2.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pBar2.get(), 200));
     pBar2->EnableDocking(CBRS_ALIGN_ANY);
     ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame2, CBRS_ALIGN_ANY, true));
@@ -425,7 +424,7 @@ TEST_F(AutoHideTest, HooksStayWhileAnySliderOfTheThreadShowsABar)
     ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(m_pFrame2));
     m_pFrame2->RecalcLayout();
     ASSERT_TRUE(pBar2->AutoHideModeSet(true, true, true));
-    CExtDynAutoHideSlider* pSlider2 = FindSlider(m_pFrame2);
+    CExtDynAutoHideSlider* pSlider2 = FindFrameSlider(m_pFrame2);
     ASSERT_NE(pSlider2, nullptr);
 
     m_pSlider->SlideBar(&m_history, true, false);
@@ -449,7 +448,7 @@ TEST_F(AutoHideTest, TopAreaIsIndentedWhileTheLeftAreaHasTabs)
     ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(m_pFrame));
     ASSERT_TRUE(m_history.AutoHideModeSet(true, true, true));
     Layout();
-    CExtDynAutoHideArea* pTop = AreaOf(m_pFrame, AFX_IDW_DOCKBAR_TOP);
+    CExtDynAutoHideArea* pTop = FrameAreaOf(m_pFrame, AFX_IDW_DOCKBAR_TOP);
     int nIndentBefore = 0, nEndBefore = 0, nGap = 0;
     pTop->QueryThemeMetrics(nIndentBefore, nEndBefore, nGap);
     EXPECT_EQ(nGap, 0);
@@ -457,7 +456,7 @@ TEST_F(AutoHideTest, TopAreaIsIndentedWhileTheLeftAreaHasTabs)
     Layout();
     ASSERT_TRUE(m_bids.AutoHideModeSet(true, true, true));
     Layout();
-    ASSERT_EQ(AreaOf(m_pFrame, AFX_IDW_DOCKBAR_LEFT)->GetItemCount(), 1);
+    ASSERT_EQ(FrameAreaOf(m_pFrame, AFX_IDW_DOCKBAR_LEFT)->GetItemCount(), 1);
     int nIndent = 0, nEnd = 0;
     pTop->QueryThemeMetrics(nIndent, nEnd, nGap);
     EXPECT_EQ(nIndent, nIndentBefore + ScreenRect(*pTop).Height());
@@ -498,11 +497,11 @@ TEST_F(AutoHideTest, CaptionButtonsOfTheSliderClickThroughTheHook)
         ASSERT_FALSE(rcButton.IsRectEmpty()) << c.name;
         rcButton.OffsetRect(ScreenRect(*m_pSlider).TopLeft());
         test_support::MouseMoveTo(rcButton.CenterPoint());
-        PumpTranslated(40);
+        PumpWithPreTranslate(40);
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-        PumpTranslated(40);
+        PumpWithPreTranslate(40);
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-        PumpTranslated(80);
+        PumpWithPreTranslate(80);
         Layout();
         EXPECT_FALSE(m_history.AutoHideModeGet()) << c.name;
         EXPECT_EQ(m_pSlider->GetShownBar(), nullptr) << c.name;
