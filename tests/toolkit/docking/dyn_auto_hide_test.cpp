@@ -379,6 +379,11 @@ TEST_F(AutoHideTest, CtrlPageDownWrapsAndWithOneTabIsEaten)
     ASSERT_TRUE(m_bids.AutoHideModeSet(true, true, true));
     Layout();
     ASSERT_EQ(m_pArea->GetItemCount(), 2);
+    // Each tab keeps its own text while both are painted together.
+    const char* pszFirst = m_pArea->QueryItemText(m_pArea->GetItemAt(0));
+    const char* pszSecond = m_pArea->QueryItemText(m_pArea->GetItemAt(1));
+    EXPECT_STREQ(pszFirst, "Histórico");
+    EXPECT_STREQ(pszSecond, "Lista de Lances");
     m_pFrame->SetFocus();
     m_pArea->SetSelection(1, true, true); // the bids bar, the last tab
     ASSERT_EQ(m_pSlider->GetShownBar(), &m_bids);
