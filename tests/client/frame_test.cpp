@@ -25,6 +25,7 @@
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/controls/tabs/tab_wnd.h"
 #include "toolkit/docking/bar_nc_area_button.h"
 #include "toolkit/docking/dock_bar.h"
 
@@ -598,14 +599,18 @@ TEST_F(ClientFrameTest, TheTickerLiesUnderTheStatusBarAtTheBottomEdge)
 }
 
 namespace {
-// Refuses the creation of the frame's MDI tab strip.
+// Refuses the creation of the frame's MDI tab strip (a tab window with its
+// id: the auto-hide slider shares the id).
 HHOOK s_refuseTabsHook = nullptr;
 LRESULT CALLBACK RefuseTheTabStrip(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HCBT_CREATEWND)
     {
         const CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
-        if ((cs->style & WS_CHILD) && cs->hMenu == reinterpret_cast<HMENU>(static_cast<UINT_PTR>(ID_MDI_TABS)))
+        const bool bTabClass = HIWORD(reinterpret_cast<UINT_PTR>(cs->lpszClass)) != 0 &&
+                               std::strcmp(cs->lpszClass, CExtTabWnd::g_szClassName) == 0;
+        if ((cs->style & WS_CHILD) && bTabClass &&
+            cs->hMenu == reinterpret_cast<HMENU>(static_cast<UINT_PTR>(ID_MDI_TABS)))
             return 1;
     }
     return ::CallNextHookEx(s_refuseTabsHook, code, wParam, lParam);

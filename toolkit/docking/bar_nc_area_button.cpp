@@ -4,6 +4,8 @@
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/docking/mini_dock_frame_wnd.h"
 #include "toolkit/docking/dock_bar.h"
+#include "toolkit/docking/dyn_auto_hide_area.h"
+#include "toolkit/docking/dyn_auto_hide_slider.h"
 #include "toolkit/docking/docking_class_names.h"
 #include "toolkit/docking/docking_toolbar_services.h"
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -81,6 +83,11 @@ bool CExtBarNcAreaButton::GetBarNcAreaRects(CRect* pRcCaption, CRect* pRcWnd, bo
     }
     CRect rcWnd;
     m_pBar->GetWindowRect(&rcWnd);
+    // A bar slid out of its auto-hide area: its caption is the slider's
+    // (the slider keeps the bar's caption rectangle on its own).
+    CExtDynAutoHideSlider* pSlider = FindAutoHideSlider();
+    if (pSlider != nullptr && pSlider->GetShownBar() == m_pBar)
+        pSlider->GetWindowRect(&rcWnd);
     if (pRcWnd != nullptr)
         pRcWnd->SetRect(0, 0, rcWnd.Width(), rcWnd.Height());
     bool bOnTop = false, bShown = false;
@@ -96,13 +103,30 @@ bool CExtBarNcAreaButton::GetBarNcAreaRects(CRect* pRcCaption, CRect* pRcWnd, bo
     return true;
 }
 
+CExtDynAutoHideSlider* CExtBarNcAreaButton::FindAutoHideSlider() const
+{
+    if (m_pBar == nullptr || !m_pBar->AutoHideModeGet() || m_pBar->GetSafeHwnd() == nullptr)
+        return nullptr;
+    CExtDockBar* pDockBar = m_pBar->GetExtDockBar();
+    CExtDynAutoHideArea* pArea = pDockBar != nullptr ? pDockBar->GetAutoHideArea() : nullptr;
+    return pArea != nullptr ? pArea->GetSlider() : nullptr;
+}
+
 bool CExtBarNcAreaButton::IsInAutoHideSlider(bool* pbShown, bool* pbActive) const
 {
     if (pbShown != nullptr)
         *pbShown = false;
     if (pbActive != nullptr)
         *pbActive = false;
-    return false;
+    CExtDynAutoHideSlider* pSlider = FindAutoHideSlider();
+    if (pSlider == nullptr)
+        return false;
+    const bool bShown = pSlider->GetShownBar() == m_pBar && pSlider->IsWindowVisible();
+    if (pbShown != nullptr)
+        *pbShown = bShown;
+    if (pbActive != nullptr)
+        *pbActive = bShown && (pSlider->m_nState & CExtDynAutoHideSlider::STATE_FOCUSED) != 0;
+    return true;
 }
 
 bool CExtBarNcAreaButton::IsBarFloating() const

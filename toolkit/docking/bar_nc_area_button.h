@@ -12,6 +12,8 @@
 
 class CExtControlBar;
 
+class CExtDynAutoHideSlider;
+
 class CExtBarNcAreaButton : public CObject, public CExtBarNcAreaButtonThemeServices
 {
     DECLARE_DYNCREATE(CExtBarNcAreaButton)
@@ -44,9 +46,11 @@ public:
     // and whether it is shown. False when there is none.
     bool GetBarNcAreaRects(CRect* pRcCaption, CRect* pRcWnd = nullptr, bool* pbOnTop = nullptr,
                            bool* pbShown = nullptr) const;
-    // The bar is shown in an auto-hide slider (a later docking part): never
-    // yet.
+    // The bar is auto-hidden in a frame with a slider; pbShown: the slider
+    // shows it, pbActive: and has the focus inside.
     bool IsInAutoHideSlider(bool* pbShown = nullptr, bool* pbActive = nullptr) const;
+    // The slider of an auto-hidden bar's frame, nullptr when none.
+    CExtDynAutoHideSlider* FindAutoHideSlider() const;
     bool IsBarFloating() const;
     bool IsBarVisible() const;
     bool IsBarActive() const;

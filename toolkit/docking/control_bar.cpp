@@ -11,6 +11,8 @@
 #include "toolkit/controls/tabs/tab_messages.h"
 #include "toolkit/docking/bar_nc_area_button.h"
 #include "toolkit/docking/dock_bar.h"
+#include "toolkit/docking/dyn_auto_hide_area.h"
+#include "toolkit/docking/dyn_auto_hide_slider.h"
 #include "toolkit/docking/dyn_control_bar.h"
 #include "toolkit/docking/dyn_tab_control_bar.h"
 #include "toolkit/docking/mini_dock_frame_wnd.h"
@@ -18,6 +20,7 @@
 #include "toolkit/docking/docking_messages.h"
 #include "toolkit/docking/docking_toolbar_services.h"
 #include "toolkit/docking/docking_internal.h"
+#include "toolkit/docking/frame_utilities.h"
 #include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
@@ -82,6 +85,15 @@ const UINT CExtControlBar::g_nMsgQueryRepositionCalcEffect = BAR_MSG(kControlBar
 #undef BAR_MSG
 
 bool CExtControlBar::g_bDockingLocked = false;
+int CExtControlBar::g_nAutoHideAnimationStepCount = 5;
+int CExtControlBar::g_nAutoHideAnimationStepTime = 10;
+bool CExtControlBar::g_bNoAutoHideAnimationOnShow = false;
+bool CExtControlBar::g_bNoAutoHideAnimationOnHide = false;
+bool CExtControlBar::g_bAutoHideAreaDropTarget = true;
+bool CExtControlBar::g_bAutoHideAreaKeyCycling = true;
+bool CExtControlBar::g_bAutoHideAreaClickToggle = false;
+bool CExtControlBar::g_bAutoHideAreaNoStyle8000 = false;
+int CExtControlBar::g_nAutoHideTabFlagMode = -1;
 bool CExtControlBar::g_bCustomNcAreaQueryEnabled = false;
 bool CExtControlBar::g_bCloseDelayed = false;
 int CExtControlBar::g_nDragOverTabSelectDelay = 500;
@@ -875,8 +887,6 @@ bool CExtControlBar::AutoHideModeGet() const
 
 bool CExtControlBar::AutoHideModeSet(bool bOn, bool bRecalc, bool bNoShow)
 {
-    (void)bRecalc;
-    (void)bNoShow;
     if (bOn || m_bAutoHidden)
     {
         if (IsFixedSize() || IsFixedSizeForLayout())
@@ -886,12 +896,85 @@ bool CExtControlBar::AutoHideModeSet(bool bOn, bool bRecalc, bool bNoShow)
         return false;
     if (m_bAutoHidden == bOn)
         return true;
+    // A bar of a tabbed group switches the whole group; a group switched on
+    // this way is never slid out.
+    if (m_pDockBar != nullptr && m_pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockDynTabBar)))
+    {
+        CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, m_pDockBar->GetParent());
+        if (pGroup == nullptr)
+            return false;
+        pGroup->m_nReclaimLength = 0;
+        return pGroup->AutoHideModeSet(bOn, bRecalc, bOn ? true : bNoShow);
+    }
     CExtDockBar* pDockBar = GetExtDockBar();
-    if (pDockBar == nullptr || pDockBar->GetAutoHideArea() == nullptr)
+    CExtDynAutoHideArea* pArea = pDockBar != nullptr ? pDockBar->GetAutoHideArea() : nullptr;
+    CFrameWnd* pFrame = m_pDockSite;
+    if (pArea == nullptr || pFrame == nullptr)
         return false;
-    // The frame's auto-hide areas are a later docking part: no dock bar has
-    // one yet, so the switch never gets here.
-    return false;
+    if (bOn)
+    {
+        if ((GetStyle() & WS_VISIBLE) != 0)
+            pFrame->ShowControlBar(this, FALSE, TRUE);
+        pFrame->m_nIdleFlags |= kIdleLayout;
+        // The tab of the bar shown in front (a group's selected bar) is the
+        // current one of its tab group.
+        CExtControlBar* pFront = this;
+        if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, this))
+            if (CExtControlBar* pSelected = pGroup->GetSelectedBar())
+                pFront = pSelected;
+        pArea->AppendBar(this, bNoShow);
+        const int nIndex = pArea->FindItemByData(reinterpret_cast<LPARAM>(pFront), -1, true, true);
+        if (CExtTabWnd::TAB_ITEM_INFO* pTii = nIndex >= 0 ? pArea->GetItemAt(nIndex) : nullptr)
+            pTii->ModifyStyle(0, TIS_GROUP_CURRENT);
+    }
+    else
+    {
+        pFrame->m_nIdleFlags |= kIdleLayout;
+        if (CExtDynAutoHideSlider* pSlider = pArea->GetSlider())
+            if (pSlider->GetShownBar() != nullptr)
+            {
+                // The bar leaves the slider before it goes back to its row.
+                CExtControlBar* pShown = pSlider->GetShownBar();
+                bool bOurs = pShown == this;
+                if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, this))
+                    bOurs = bOurs || pShown->m_pDockBar == pGroup->GetTabDockBar();
+                if (bOurs)
+                    pSlider->SendMessage(WM_CANCELMODE);
+            }
+        pArea->RemoveBar(this, bNoShow);
+        if (bNoShow)
+        {
+            if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, this))
+            {
+                CExtDynTabWnd* pStrip = pGroup->GetTabWnd();
+                for (int i = 0; pStrip != nullptr && i < pStrip->GetItemCount(); ++i)
+                {
+                    CExtControlBar* pInner = pStrip->GetBarAt(i, true);
+                    if (pInner != nullptr && (pInner->GetStyle() & WS_VISIBLE) != 0)
+                        pFrame->ShowControlBar(pInner, FALSE, TRUE);
+                }
+            }
+        }
+    }
+    m_bAutoHidden = bOn;
+    ScanChildrenForFlag(pFrame);
+    if (!bRecalc)
+        return true;
+    m_bAutoHidden = false;
+    const BOOL bWasInRecalc = pFrame->m_bInRecalcLayout;
+    pFrame->m_bInRecalcLayout = TRUE;
+    OnVisibilityChangedInRow();
+    pFrame->m_bInRecalcLayout = bWasInRecalc;
+    m_bAutoHidden = bOn;
+    pFrame->RecalcLayout();
+    if (!bOn && m_hWnd != nullptr)
+    {
+        NcButtonsReposition();
+        PostMessage(WM_NCPAINT);
+        PostMessage(WM_TIMER, 4101);
+    }
+    PumpPaintMessages(true, true, true);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -1334,6 +1417,22 @@ void CExtControlBar::OnBarCommand(bool bToggle)
     CFrameWnd* pFrame = GetDockingFrame();
     if (pFrame == nullptr)
         return;
+    if (m_bAutoHidden)
+    {
+        // An auto-hidden bar is shown by sliding it out of its area.
+        int nIndex = -1;
+        CExtDynAutoHideArea* pArea = CExtDynAutoHideArea::FindBarTab(this, &nIndex);
+        CExtDynAutoHideSlider* pSlider = pArea != nullptr ? pArea->GetSlider() : nullptr;
+        if (pSlider == nullptr || nIndex < 0)
+            return;
+        if (pSlider->GetShownBar() == this)
+            return;
+        pArea->m_nAreaFlags |= CExtDynAutoHideArea::AREA_INSERTING;
+        pArea->SetSelection(nIndex, true, true);
+        pArea->m_nAreaFlags &= ~CExtDynAutoHideArea::AREA_INSERTING;
+        pSlider->SlideBar(this, true, true);
+        return;
+    }
     const bool bVisible = (GetStyle() & WS_VISIBLE) != 0;
     if (IsFixedSizeForLayout() || (bToggle && bVisible))
     {
@@ -2082,7 +2181,29 @@ bool CExtControlBar::EnableFrameDocking(CFrameWnd* pFrame, DWORD dwDockStyle, bo
 
 bool CExtControlBar::SetupFrameAutoHide(CFrameWnd* pFrame)
 {
-    return pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr;
+    if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr)
+        return false;
+    // The slider first, then the areas top, bottom, left, right; the first
+    // failure ends the set-up.
+    CExtDynAutoHideSlider* pSlider = new CExtDynAutoHideSlider;
+    if (!pSlider->CreateSlider(pFrame))
+    {
+        delete pSlider;
+        return false;
+    }
+    const UINT nIds[4] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT};
+    for (UINT nID : nIds)
+    {
+        CExtDynAutoHideArea* pArea = new CExtDynAutoHideArea;
+        if (!pArea->CreateArea(pFrame, pSlider, nID))
+        {
+            if (pArea->m_hWnd == nullptr)
+                delete pArea;
+            return false;
+        }
+    }
+    pFrame->m_nIdleFlags |= kIdleLayout;
+    return true;
 }
 
 bool CExtControlBar::SaveBarStateToRegistry(CFrameWnd*, LPCTSTR, LPCTSTR, LPCTSTR, LPWINDOWPLACEMENT, bool, bool, HKEY,

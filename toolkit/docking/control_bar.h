@@ -97,7 +97,9 @@ public:
         // The event types of the menus built so far.
         enum : WORD
         {
-            EVENT_TABBED_STRIP = 9, // the tab strip of a tabbed group
+            EVENT_AUTO_HIDE_SLIDER = 4, // the caption of a bar slid out of its auto-hide area
+            EVENT_AUTO_HIDE_AREA = 8,   // an auto-hide area's tab strip
+            EVENT_TABBED_STRIP = 9,     // the tab strip of a tabbed group
         };
         // A negative coordinate of ptScreen: the cursor position.
         POPUP_MENU_EVENT_DATA(WORD nEventType, CExtPopupMenuWnd* pPopup, CWnd* pWndSource, POINT ptScreen, UINT nMsgID,
@@ -207,6 +209,21 @@ public:
     static int g_nTabbedTabStyle;
     static bool g_bTabWndDropTarget;
     static bool g_bTabWndKeyCycling;
+    // Auto-hide areas and their slider (dyn_auto_hide_area.h,
+    // dyn_auto_hide_slider.h): the slide animation's steps and step time
+    // (either 0: no animation), no animation when sliding out or in, the
+    // areas' OLE drop target, Ctrl+Page Up/Down cycling, a click on the
+    // selected tab sliding its bar in, the tab style without bit 0x8000, and
+    // the mode of tab style bit 0x800000 (1: on).
+    static int g_nAutoHideAnimationStepCount;
+    static int g_nAutoHideAnimationStepTime;
+    static bool g_bNoAutoHideAnimationOnShow;
+    static bool g_bNoAutoHideAnimationOnHide;
+    static bool g_bAutoHideAreaDropTarget;
+    static bool g_bAutoHideAreaKeyCycling;
+    static bool g_bAutoHideAreaClickToggle;
+    static bool g_bAutoHideAreaNoStyle8000;
+    static int g_nAutoHideTabFlagMode;
     // The override when it is not -1, else the theme's dock-marker style:
     // below 1 drags draw outlines, from 1 they show dock markers.
     static int GetDockingMetric();

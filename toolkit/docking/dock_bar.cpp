@@ -3,6 +3,7 @@
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/docking/docking_class_names.h"
 #include "toolkit/docking/docking_toolbar_services.h"
+#include "toolkit/docking/dyn_auto_hide_area.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -498,10 +499,15 @@ CSize CExtDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 
 void CExtDockBar::RelayFirstToAutoHideArea()
 {
-    // The auto-hide areas are a later docking part: nothing to pass on to.
+    if (m_pAutoHideArea != nullptr)
+        m_pAutoHideArea->RelayFirstToSlider();
 }
 
-void CExtDockBar::RelaySecondToAutoHideArea() {}
+void CExtDockBar::RelaySecondToAutoHideArea()
+{
+    if (m_pAutoHideArea != nullptr)
+        m_pAutoHideArea->RelaySecondToSlider();
+}
 
 CExtDynAutoHideArea* CExtDockBar::GetAutoHideArea() const
 {
@@ -1086,6 +1092,12 @@ CExtDockBar* CExtDockBar::CreateRingBar(CFrameWnd* pFrame, UINT nCircleNo, UINT 
     if (hWndInsertAfter != nullptr)
         ::SetWindowPos(pNew->m_hWnd, hWndInsertAfter, 0, 0, 0, 0,
                        SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    // The auto-hide areas stay right behind the outer dock bars.
+    CExtDynAutoHideArea* pAreas[4] = {nullptr, nullptr, nullptr, nullptr};
+    CExtDynAutoHideArea::FindFrameAreas(pFrame, &pAreas[0], &pAreas[1], &pAreas[2], &pAreas[3]);
+    for (CExtDynAutoHideArea* pArea : pAreas)
+        if (pArea != nullptr)
+            pArea->AdjustZOrder();
     return pNew;
 }
 

@@ -10,7 +10,7 @@ namespace ext_class_name {
 constexpr char kWindowClassControlBar[] = "Talvex-ControlBar";
 constexpr char kWindowClassDockBar[] = "Talvex-DockBar";
 constexpr char kWindowClassMiniDockFrameWnd[] = "Talvex-MiniDockFrameWnd";
-// The auto-hide slider of the auto-hide areas (a later docking part).
+// The auto-hide slider of the auto-hide areas (dyn_auto_hide_slider.h).
 constexpr char kWindowClassAutoHideSlider[] = "Talvex-AutohideSlider";
 
 // The nested dock bar of a tabbed container (a later docking part).
