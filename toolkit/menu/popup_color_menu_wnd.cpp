@@ -110,7 +110,8 @@ bool IsColorButtonRelease(UINT nMessage)
 CSize MeasureColorButtonText(HFONT hFont, const CString& sText)
 {
     HDC hDC = ::GetDC(nullptr);
-    HGDIOBJ hOld = ::SelectObject(hDC, hFont != nullptr ? static_cast<HGDIOBJ>(hFont) : ::GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ hOld =
+        ::SelectObject(hDC, hFont != nullptr ? static_cast<HGDIOBJ>(hFont) : ::GetStockObject(DEFAULT_GUI_FONT));
     CRect rc(0, 0, 0, 0);
     ::DrawTextA(hDC, sText, sText.GetLength(), &rc, DT_SINGLELINE | DT_LEFT | DT_TOP | DT_CALCRECT);
     ::SelectObject(hDC, hOld);
@@ -123,11 +124,9 @@ CSize MeasureColorButtonText(HFONT hFont, const CString& sText)
 // ---------------------------------------------------------------------------
 // Table entries
 
-CExtPopupColorMenuWnd::COLORREF_TABLE_ENTRY::COLORREF_TABLE_ENTRY(UINT nNameResId, COLORREF clr,
-                                                                  LPCTSTR sNameDefault)
+CExtPopupColorMenuWnd::COLORREF_TABLE_ENTRY::COLORREF_TABLE_ENTRY(UINT nNameResId, COLORREF clr, LPCTSTR sNameDefault)
     : m_nNameResId(nNameResId), m_clrValue(clr), m_sNameDefault(sNameDefault != nullptr ? sNameDefault : "")
-{
-}
+{}
 
 CString CExtPopupColorMenuWnd::COLORREF_TABLE_ENTRY::GetName() const
 {
@@ -224,7 +223,7 @@ int CExtPopupColorMenuWnd::MoveHotIndex(int nIndex, UINT nVirtKey) const
     const bool bLastFull = f == 0;
     const int g = n / c - (bLastFull ? 1 : 0); // the last row
     const bool bOneRow = g == 0;
-    const int l = bOneRow ? n : c;  // cells in a full row
+    const int l = bOneRow ? n : c;   // cells in a full row
     const int m = bLastFull ? l : f; // cells in the last row
     const int nInRow = r == g ? m : l;
     switch (nVirtKey)
@@ -454,7 +453,8 @@ void CExtPopupColorMenuWnd::NotifyColor(bool bFinal)
             clr = GetColorAt(m_nHotIndex);
         if (bFinal && m_pClrValueFinal != nullptr)
             *m_pClrValueFinal = clr;
-        if (m_pNode == nullptr || !site.OnColorMenuColorChanged(m_hWndCmdReceiver, m_pNode, bFinal, clr, m_lParamCookie))
+        if (m_pNode == nullptr ||
+            !site.OnColorMenuColorChanged(m_hWndCmdReceiver, m_pNode, bFinal, clr, m_lParamCookie))
             ::PostMessageA(hWndNotify, bFinal ? g_nMsgNotifyColorChangedFinally : g_nMsgNotifyColorChanged,
                            static_cast<WPARAM>(clr), m_lParamCookie);
     }
@@ -707,7 +707,7 @@ void CExtPopupColorMenuWnd::PaintItems(CDC& dc)
     const HFONT hFont = static_cast<HFONT>(pPM->m_FontNormal.GetSafeHandle());
     auto paintButton = [&](const CRect& rc, const CString& sText, bool bHot) {
         CExtPaintManager::PushButtonPaintData data(this, true, rc, sText, nullptr, true, bHot, bHot, false, true, false,
-                                                    false, false, 1, hFont);
+                                                   false, false, 1, hFont);
         pPM->PaintPushButtonPart(dc, data);
     };
     // The buttons and their separator lines.
@@ -736,7 +736,7 @@ void CExtPopupColorMenuWnd::PaintItems(CDC& dc)
         const CRect rcCell = GetCellRect(i);
         const bool bHot = i == m_nHotIndex || i == m_nInitialIndex;
         CExtPaintManager::PushButtonPaintData data(this, true, rcCell, "", nullptr, true, bHot, bHot, false, true,
-                                                    false, false, false, 1);
+                                                   false, false, false, 1);
         pPM->PaintPushButtonPart(dc, data);
         CRect rcColor = rcCell;
         rcColor.DeflateRect(gap.cx, gap.cy);

@@ -101,6 +101,9 @@ public:
     // another is being sent is dropped.
     void NotifyColor(bool bFinal);
 
+    // The command-tree node the menu serves (its site takes the
+    // notifications).
+    void SetCmdNode(CExtCustomizeCmdTreeNode* pNode) { m_pNode = pNode; }
     int GetHotIndex() const { return m_nHotIndex; }
     int GetInitialIndex() const { return m_nInitialIndex; }
 

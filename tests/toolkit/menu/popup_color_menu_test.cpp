@@ -7,7 +7,10 @@
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 #include "toolkit/base/resource_manager.h"
+#include "toolkit/base/services.h"
+#include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/popup_color_menu_wnd.h"
+#include "toolkit/menu/popup_menu_site_services.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 
 #include <vector>
@@ -38,9 +41,12 @@ TEST(ColorMenuTable, BuiltInEntriesAndButtonTextsComeFromTheStrings)
         COLORREF clr;
         const char* sName;
     } cases[] = {
-        {0, 30302, RGB(0, 0, 0), "Black"},          {1, 30303, RGB(165, 42, 0), "Brown"},
-        {15, 30325, RGB(102, 102, 102), "Grey - 50"}, {23, 30317, RGB(127, 127, 127), "Grey - 40"},
-        {35, 30337, RGB(152, 251, 152), "Pale green "}, {39, 30341, RGB(255, 255, 255), "White"},
+        {0, 30302, RGB(0, 0, 0), "Black"},
+        {1, 30303, RGB(165, 42, 0), "Brown"},
+        {15, 30325, RGB(102, 102, 102), "Grey - 50"},
+        {23, 30317, RGB(127, 127, 127), "Grey - 40"},
+        {35, 30337, RGB(152, 251, 152), "Pale green "},
+        {39, 30341, RGB(255, 255, 255), "White"},
     };
     for (const auto& c : cases)
     {
@@ -329,8 +335,8 @@ TEST_F(ColorMenuInput, ClicksChooseACellTheDefaultOrTheCustomColour)
         WPARAM wFinal;
     } cases[] = {
         {26, RGB(255, 255, 0), RGB(255, 255, 0), Menu::g_nMsgNotifyColorChangedFinally, RGB(255, 255, 0)},
-        {Menu::IDX_DEFAULT_COLOR_BUTTON, static_cast<UINT>(-3), RGB(10, 20, 30),
-         Menu::g_nMsgNotifyColorChangedFinally, RGB(10, 20, 30)},
+        {Menu::IDX_DEFAULT_COLOR_BUTTON, static_cast<UINT>(-3), RGB(10, 20, 30), Menu::g_nMsgNotifyColorChangedFinally,
+         RGB(10, 20, 30)},
         {Menu::IDX_CUSTOM_COLOR_BUTTON, static_cast<UINT>(-2), static_cast<COLORREF>(-2), Menu::g_nMsgNotifyCustColor,
          0},
     };
@@ -368,7 +374,7 @@ TEST_F(ColorMenuInput, KeysMoveChooseAndClose)
     } cases[] = {
         {{VK_RIGHT, VK_RETURN}, RGB(255, 255, 255), RGB(255, 228, 225), true}, // 39 -> 32 "Rose"
         {{VK_TAB, VK_RETURN}, RGB(255, 255, 255), RGB(255, 228, 225), true},
-        {{VK_DOWN, VK_RETURN}, RGB(255, 255, 255), RGB(40, 40, 40), true}, // 39 -> 7
+        {{VK_DOWN, VK_RETURN}, RGB(255, 255, 255), RGB(40, 40, 40), true},   // 39 -> 7
         {{VK_UP, VK_UP, VK_RETURN}, RGB(0, 0, 0), RGB(255, 192, 203), true}, // 0 -> 32 -> 24 "Pink"
         {{VK_ESCAPE}, RGB(255, 255, 255), 0u, false},
         {{VK_RETURN}, Menu::NO_COLOR, 0u, false}, // nothing hot
@@ -389,6 +395,95 @@ TEST_F(ColorMenuInput, KeysMoveChooseAndClose)
         EXPECT_EQ(m_sink.Count(Menu::g_nMsgNotifyColorChangedFinally), c.bFinal ? 1u : 0u);
         EXPECT_TRUE(m_receiver.m_commands.empty());
     }
+}
+
+// A customization site that takes the colour notifications of the nodes
+// whose command id it knows, and fills in the menus it prepares.
+class ColorSite : public CExtCustomizeSiteMenuServices
+{
+public:
+    UINT m_nTakesCmd = 0;
+    std::vector<COLORREF> m_changes; // colour, final or not
+    int m_nFinal = 0;
+    int m_nCustom = 0;
+    bool OnColorMenuColorChanged(HWND, CExtCustomizeCmdTreeNode* pNode, bool bFinal, COLORREF clr, LPARAM) override
+    {
+        if (pNode == nullptr || pNode->GetCmdID() != m_nTakesCmd)
+            return false;
+        m_changes.push_back(clr);
+        m_nFinal += bFinal ? 1 : 0;
+        return true;
+    }
+    bool OnColorMenuCustomColor(HWND, CExtCustomizeCmdTreeNode* pNode, LPARAM) override
+    {
+        if (pNode == nullptr || pNode->GetCmdID() != m_nTakesCmd)
+            return false;
+        ++m_nCustom;
+        return true;
+    }
+    bool OnColorMenuPrepare(HWND, CExtCustomizeCmdTreeNode*, CExtPopupMenuWnd* pMenu) override
+    {
+        auto* pColor = static_cast<Menu*>(pMenu);
+        pColor->m_nButtonFlags = Menu::BUTTON_CUSTOM_COLOR;
+        pColor->m_clrInitial = RGB(255, 0, 0);
+        return true;
+    }
+};
+
+class ColorNode : public CExtCustomizeCmdTreeNode
+{
+public:
+    ColorNode(DWORD dwFlags, UINT nCmdID, const char* pszText)
+        : CExtCustomizeCmdTreeNode(nCmdID, nCmdID, nullptr, dwFlags, nullptr, pszText)
+    {}
+    void Add(DWORD dwFlags, UINT nCmdID, const char* pszText)
+    {
+        InsertNode(nullptr, new ColorNode(dwFlags, nCmdID, pszText));
+    }
+};
+
+TEST_F(ColorMenuInput, ColourNodesGiveColourMenusWhoseSiteTakesTheNotifications)
+{
+    ColorSite site;
+    CExtServices::Scope<CExtCustomizeSiteMenuServices> scope(&site);
+    ColorNode root(CExtCustomizeCmdTreeNode::__ECTN_DISPLAY_POPUP, 0, "raiz");
+    root.Add(CExtCustomizeCmdTreeNode::__ECTN_TBB_COLOR, 45001, "&Cor do texto");
+    root.Add(CExtCustomizeCmdTreeNode::__ECTN_TBB_COLOR, 45002, "Cor do &fundo");
+    auto* pMenu = new CExtPopupMenuWnd;
+    pMenu->InitPopupMenu(m_receiver.m_hWnd);
+    ASSERT_TRUE(pMenu->BuildFromCommandNode(m_receiver.m_hWnd, &root));
+    ASSERT_EQ(pMenu->ItemGetCount(), 2);
+    site.m_nTakesCmd = 45001;
+    const struct
+    {
+        int nItem;
+        bool bSiteTakes;
+    } cases[] = {{0, true}, {1, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nItem);
+        CExtPopupMenuWnd* pSub = pMenu->ItemGetSubMenu(c.nItem);
+        ASSERT_NE(pSub, nullptr);
+        ASSERT_TRUE(pSub->IsKindOf(RUNTIME_CLASS(CExtPopupColorMenuWnd)));
+        auto* pColor = static_cast<Menu*>(pSub);
+        EXPECT_EQ(pColor->GetCmdReceiverHWND(), m_receiver.m_hWnd);
+        EXPECT_EQ(pColor->m_nButtonFlags, Menu::BUTTON_CUSTOM_COLOR); // the site prepared it
+        EXPECT_STREQ(pMenu->ItemGetText(c.nItem), c.nItem == 0 ? "&Cor do texto" : "Cor do &fundo");
+        // Nothing hot: the initial colour is reported, to the site or as
+        // posted messages to the receiver.
+        pColor->m_hWndNotifyColorChanged = m_sink.m_hWnd;
+        COLORREF clrFinal = 0;
+        pColor->m_pClrValueFinal = &clrFinal;
+        m_sink.m_notes.clear();
+        site.m_changes.clear();
+        pColor->NotifyColor(false);
+        pColor->NotifyColor(true);
+        test_support::PumpFor(20);
+        EXPECT_EQ(clrFinal, RGB(255, 0, 0));
+        EXPECT_EQ(site.m_changes.size(), c.bSiteTakes ? 2u : 0u);
+        EXPECT_EQ(m_sink.m_notes.size(), c.bSiteTakes ? 0u : 2u);
+    }
+    delete pMenu;
 }
 
 } // namespace
