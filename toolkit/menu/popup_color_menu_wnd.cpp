@@ -628,7 +628,9 @@ bool CExtPopupColorMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, b
         ::ScreenToClient(pParent->GetSafeHwnd(), &ptParent);
         return pParent->HandleMouseClickEvent(nMessage, ptParent.x, ptParent.y, bNoEat);
     }
-    return hWndUnder == m_hWnd;
+    // A release that chose nothing keeps the menu open (the press that
+    // opened it may have been made outside it).
+    return true;
 }
 
 bool CExtPopupColorMenuWnd::HandleKeyboardEvent(UINT nVirtKey, UINT nRepeatCount, UINT nFlags, bool& bNoEat)
