@@ -5,8 +5,9 @@
 //    arrow; a right-to-left calendar);
 //  - gallery_popup_controls.png, Luna-Blue: a list popup with a disabled
 //    item, an undo/redo popup showing "Undo 3 Actions", a date popup, the
-//    colour menu with a hot cell and both buttons, a content-expansion popup with arrows and dots, and a vertical and a
-//    horizontal insertion marker, each taken from the screen while shown.
+//    colour menu with a hot cell and both buttons, a content-expansion
+//    popup with arrows and dots, and a vertical and a horizontal insertion
+//    marker, each taken from the screen while shown.
 // Each sample is labelled.
 #include "tools/theme-gallery/theme_gallery.h"
 
