@@ -216,14 +216,15 @@ TEST_F(ColorMenuInput, WithoutButtonsTheWindowIsTheGridPlusMarginsShadowAndLeftA
     const int s = pMenu->GetShadowSize();
     CRect rcWnd;
     ::GetWindowRect(pMenu->GetSafeHwnd(), &rcWnd);
-    EXPECT_EQ(rcWnd.Width(), 18 * 8 + M.left + M.right + s + pMenu->GetLeftAreaWidth());
-    EXPECT_EQ(rcWnd.Height(), 18 * 5 + M.top + M.bottom + s);
-    // Cells: 16 x 16 with a gap of 2 on each side.
+    EXPECT_EQ(rcWnd.Width(), 20 * 8 + M.left + M.right + s + pMenu->GetLeftAreaWidth());
+    EXPECT_EQ(rcWnd.Height(), 20 * 5 + M.top + M.bottom + s);
+    // Cells: 16 x 16 with a gap of 2 on each side, so 20 apart.
     const CRect rc0 = pMenu->GetCellRect(0);
     const CRect rc9 = pMenu->GetCellRect(9);
     EXPECT_EQ(rc0.Size(), CSize(16, 16));
-    EXPECT_EQ(rc9.TopLeft() - rc0.TopLeft(), CSize(18, 18));
-    EXPECT_EQ(pMenu->GetCellRect(39).BottomRight() - rc0.TopLeft(), CSize(18 * 7 + 16, 18 * 4 + 16));
+    EXPECT_EQ(rc0.TopLeft(), CPoint(M.left + 2 + pMenu->GetLeftAreaWidth(), M.top + 2));
+    EXPECT_EQ(rc9.TopLeft() - rc0.TopLeft(), CSize(20, 20));
+    EXPECT_EQ(pMenu->GetCellRect(39).BottomRight() - rc0.TopLeft(), CSize(20 * 7 + 16, 20 * 4 + 16));
     EXPECT_TRUE(pMenu->GetButtonRect(Menu::IDX_DEFAULT_COLOR_BUTTON).IsRectEmpty());
     EXPECT_TRUE(pMenu->GetButtonRect(Menu::IDX_CUSTOM_COLOR_BUTTON).IsRectEmpty());
 }
@@ -361,6 +362,29 @@ TEST_F(ColorMenuInput, ClicksChooseACellTheDefaultOrTheCustomColour)
         // A colour is never delivered as a command.
         EXPECT_TRUE(m_receiver.m_commands.empty());
     }
+}
+
+TEST_F(ColorMenuInput, AReleaseThatChoosesNothingKeepsTheMenuOpen)
+{
+    Menu* pMenu = OpenColorMenu();
+    ASSERT_NE(pMenu, nullptr);
+    // The release of a press made before the menu opened, outside it and
+    // then on a gap inside it.
+    const CRect rc0 = pMenu->GetCellRect(0);
+    POINT ptGap = {rc0.right + 1, rc0.CenterPoint().y};
+    ::ClientToScreen(pMenu->GetSafeHwnd(), &ptGap);
+    for (POINT pt : {kOutside, ptGap})
+    {
+        MoveTo(pt);
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        ::SendInput(1, &in, sizeof in);
+        test_support::PumpFor(60);
+        EXPECT_TRUE(IsOpen(pMenu));
+    }
+    EXPECT_EQ(m_sink.Count(Menu::g_nMsgNotifyColorChangedFinally), 0u);
+    EXPECT_EQ(m_clrFinal, static_cast<COLORREF>(0x777777));
 }
 
 TEST_F(ColorMenuInput, KeysMoveChooseAndClose)
