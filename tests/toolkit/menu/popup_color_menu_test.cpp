@@ -507,7 +507,24 @@ TEST_F(ColorMenuInput, ColourNodesGiveColourMenusWhoseSiteTakesTheNotifications)
         EXPECT_EQ(site.m_changes.size(), c.bSiteTakes ? 2u : 0u);
         EXPECT_EQ(m_sink.m_notes.size(), c.bSiteTakes ? 0u : 2u);
     }
-    delete pMenu;
+    // Opened from its item, the colour menu shows its initial colour hot;
+    // Escape returns to the item, a second Escape ends the tracking.
+    ASSERT_TRUE(
+        pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, kMenuAt.x, kMenuAt.y, nullptr, nullptr, nullptr, &m_nResult));
+    test_support::PumpUntil([&] { return IsOpen(pMenu); });
+    auto* pColor = static_cast<Menu*>(pMenu->ItemGetSubMenu(0));
+    Key(VK_DOWN);
+    Key(VK_RIGHT);
+    test_support::PumpUntil([&] { return IsOpen(pColor) && Site().GetActiveMenu() == pColor; });
+    ASSERT_TRUE(IsOpen(pColor));
+    EXPECT_EQ(pColor->GetHotIndex(), 16); // red
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(IsOpen(pMenu));
+    EXPECT_FALSE(pColor->GetSafeHwnd() != nullptr && ::IsWindowVisible(pColor->GetSafeHwnd()));
+    EXPECT_EQ(Site().GetActiveMenu(), pMenu);
+    Key(VK_ESCAPE);
+    test_support::PumpUntil([] { return Closed(); }, 500);
+    EXPECT_TRUE(Closed());
 }
 
 } // namespace
