@@ -36,6 +36,11 @@ constexpr char kPopupInplaceListBoxSelChange[] = "CExtPopupInplaceListBox::g_nMs
 constexpr char kPopupInplaceListBoxItemClick[] = "CExtPopupInplaceListBox::g_nMsgPopupListBoxItemClick";
 constexpr char kPopupInplaceDatePickerInitContent[] = "CExtPopupInplaceDatePicker::g_nMsgPopupDatePickerInitContent";
 
+// The colour menu.
+constexpr char kPopupColorMenuWndNotifyColorChanged[] = "CExtPopupColorMenuWnd::g_nMsgNotifyColorChanged";
+constexpr char kPopupColorMenuWndNotifyColorChangedFinally[] = "CExtPopupColorMenuWnd::g_nMsgNotifyColorChangedFinally";
+constexpr char kPopupColorMenuWndNotifyCustColor[] = "CExtPopupColorMenuWnd::g_nMsgNotifyCustColor";
+
 // The content-expansion popup.
 constexpr char kContentExpandWndPaintItemContent[] = "CExtContentExpandWnd::g_nMsgPaintItemContent";
 

@@ -2,6 +2,7 @@
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/menu/cmd_tree_node.h"
+#include "toolkit/menu/popup_color_menu_wnd.h"
 #include "toolkit/menu/popup_date_picker_menu_wnd.h"
 #include "toolkit/menu/popup_list_box_menu_wnd.h"
 #include "toolkit/menu/popup_menu_site_services.h"
@@ -122,7 +123,7 @@ bool InitControlItemFromCommandNode(CExtPopupMenuWnd::MENUITEMDATA& item, HWND h
     const DWORD dwFlags = pNode->GetFlags();
     const bool bControl = (dwFlags & CExtCustomizeCmdTreeNode::__ECTN_TBB_CONTROL) != 0;
     CExtPopupMenuWnd* pPopup = nullptr;
-    bool bDate = false;
+    bool bKeepAccel = false; // the item keeps the command's accelerator text
     if (bControl && (dwFlags & CExtCustomizeCmdTreeNode::__ECTN_TBB_DATE) != 0)
     {
         auto* pDate = static_cast<CExtPopupDatePickerMenuWnd*>(
@@ -139,7 +140,7 @@ bool InitControlItemFromCommandNode(CExtPopupMenuWnd::MENUITEMDATA& item, HWND h
         pDate->m_pCbInitContent = DateInitContent;
         pDate->m_pInitContentCookie = pNode;
         pPopup = pDate;
-        bDate = true;
+        bKeepAccel = true;
     }
     else if (bControl && (dwFlags & CExtCustomizeCmdTreeNode::__ECTN_TBB_LISTBOX) != 0)
     {
@@ -183,14 +184,27 @@ bool InitControlItemFromCommandNode(CExtPopupMenuWnd::MENUITEMDATA& item, HWND h
         pUndo->m_pDrawMeasureCookie = pNode;
         pPopup = pUndo;
     }
+    else if ((dwFlags & CExtCustomizeCmdTreeNode::__ECTN_TBB_COLOR) != 0)
+    {
+        // A colour button's menu: the site supplies its colours and texts and
+        // takes its notifications (CExtPopupColorMenuWnd::NotifyColor).
+        auto* pColor =
+            static_cast<CExtPopupColorMenuWnd*>(MakePopup(hWndCmdRecv, pNode, RUNTIME_CLASS(CExtPopupColorMenuWnd)));
+        if (pColor == nullptr)
+            return false;
+        pColor->SetCmdNode(pNode);
+        Site().OnColorMenuPrepare(hWndCmdRecv, pNode, pColor);
+        pPopup = pColor;
+        bKeepAccel = true;
+    }
     else
         return false;
-    // The icon is dropped; the text is the node's; a date field keeps the
-    // accelerator text of its command.
+    // The icon is dropped; the text is the node's; a date field and a colour
+    // menu keep the accelerator text of their command.
     item.MakePopup(nPosition, "", CExtCmdIcon(), pPopup);
     pPopup->SetCmdReceiverHwnd(hWndCmdRecv);
     pPopup->SetParentMenuWnd(pParentMenu);
     item.SetText(pNode->GetTextInMenu(pCmd));
-    item.SetAccelText(bDate && pCmd != nullptr ? static_cast<LPCTSTR>(pCmd->m_sAccelText) : "");
+    item.SetAccelText(bKeepAccel && pCmd != nullptr ? static_cast<LPCTSTR>(pCmd->m_sAccelText) : "");
     return true;
 }

@@ -1,7 +1,8 @@
 // Menu items built from command-tree nodes that host a control: a combo
 // field's list (CExtPopupListBoxMenuWnd), an undo/redo button's history
 // (CExtPopupUndoRedoMenuWnd) and a date field's calendar
-// (CExtPopupDatePickerMenuWnd). The popup comes from the customization site
+// (CExtPopupDatePickerMenuWnd), and a colour button's colour menu
+// (CExtPopupColorMenuWnd). The popup comes from the customization site
 // when it supplies one, else it is made for the command receiver; its
 // callbacks ask the site first (CExtCustomizeSiteMenuServices) and then do
 // the default work: items measured from their text and drawn in the theme's

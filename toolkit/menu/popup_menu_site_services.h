@@ -53,4 +53,16 @@ public:
     virtual bool OnPopupDatePickerGetParams(HWND, CExtCustomizeCmdTreeNode*, SIZE&, DWORD&) { return false; }
     virtual bool OnPopupDatePickerInitContent(HWND, CExtCustomizeCmdTreeNode*, CWnd*) { return false; }
     virtual bool OnPopupDatePickerSelChange(HWND, CExtCustomizeCmdTreeNode*, const void*) { return false; }
+
+    // The colour menu of a node: the site fills in its colours and button
+    // texts before it is shown; the site takes a previewed or chosen
+    // colour (bFinal) and the request for a custom colour; when it does not,
+    // the menu posts its notifications to its notify window.
+    virtual bool OnColorMenuColorChanged(HWND, CExtCustomizeCmdTreeNode*, bool /*bFinal*/, COLORREF,
+                                         LPARAM /*lParamCookie*/)
+    {
+        return false;
+    }
+    virtual bool OnColorMenuCustomColor(HWND, CExtCustomizeCmdTreeNode*, LPARAM /*lParamCookie*/) { return false; }
+    virtual bool OnColorMenuPrepare(HWND, CExtCustomizeCmdTreeNode*, CExtPopupMenuWnd* /*pColorMenu*/) { return false; }
 };

@@ -4,13 +4,15 @@
 //    months with a range and both buttons; January 100 with its greyed
 //    arrow; a right-to-left calendar);
 //  - gallery_popup_controls.png, Luna-Blue: a list popup with a disabled
-//    item, an undo/redo popup showing "Undo 3 Actions", a date popup, a
-//    content-expansion popup with arrows and dots, and a vertical and a
-//    horizontal insertion marker, each taken from the screen while shown.
+//    item, an undo/redo popup showing "Undo 3 Actions", a date popup, the
+//    colour menu with a hot cell and both buttons, a content-expansion
+//    popup with arrows and dots, and a vertical and a horizontal insertion
+//    marker, each taken from the screen while shown.
 // Each sample is labelled.
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/menu/content_expand_wnd.h"
+#include "toolkit/menu/popup_color_menu_wnd.h"
 #include "toolkit/menu/date_picker_wnd.h"
 #include "toolkit/menu/popup_date_picker_menu_wnd.h"
 #include "toolkit/menu/popup_list_box_menu_wnd.h"
@@ -247,7 +249,15 @@ bool DrawPopupControlsPage(const std::string& strPath)
     auto* pDate = new CExtPopupDatePickerMenuWnd;
     pDate->InitPopupMenu(host.GetSafeHwnd());
     canvas.Text(x, yLabel, "date popup", kNoteColor);
-    ShowAndCopy(pDate, canvas, 100, 100, x, yTop);
+    size = ShowAndCopy(pDate, canvas, 100, 100, x, yTop);
+    x += std::max(static_cast<int>(size.cx), 200) + kMargin;
+
+    // The colour menu: the initial colour's cell is drawn hot.
+    auto* pColor = new CExtPopupColorMenuWnd;
+    pColor->InitPopupMenu(host.GetSafeHwnd());
+    pColor->m_clrInitial = RGB(255, 0, 0);
+    canvas.Text(x, yLabel, "colour menu, a hot cell, both buttons", kNoteColor);
+    ShowAndCopy(pColor, canvas, 100, 100, x, yTop);
 
     // The content-expansion popup and the insertion markers over the host.
     const int yExpand = 300;
