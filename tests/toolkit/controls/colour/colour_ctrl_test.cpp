@@ -165,7 +165,9 @@ TEST_F(ColourCtrlTest, WithoutABackgroundColourTheThemePaintsTheBackground)
     // The corner outside the cube: the dialog face colour 1000, unless the
     // theme paints its docker background there.
     if (!pPM->IsDockerBackgroundInherited(&m_ctrl))
+    {
         EXPECT_EQ(Print().GetPixel(1, 1), pPM->GetColor(1000, &m_ctrl));
+    }
     m_ctrl.m_clrBackground = RGB(1, 2, 3);
     EXPECT_EQ(Print().GetPixel(1, 1), RGB(1, 2, 3));
 }
