@@ -249,6 +249,9 @@ void CExtTreeCtrl::OnPaintMessage()
         GetClientRect(&rcClient);
         {
             CExtMemoryDC dc(&dcPaint, &rcClient, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_FILL_BACKGROUND);
+            // Only the rows the update touches are drawn: the target keeps
+            // every other pixel anyway, and a click updates two rows.
+            ::IntersectClipRect(dc.GetSafeHdc(), ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
             PaintTree(dc);
         }
         dcPaint.Detach();
