@@ -470,6 +470,14 @@ COLORREF CExtPopupColorMenuWnd::GetChoiceResult() const
     return GetColorAt(m_nHotIndex);
 }
 
+void CExtPopupColorMenuWnd::PlayChoiceSound()
+{
+    // Ending the tracking plays it when the menu has a command receiver:
+    // one sound a choice.
+    if (!IsWnd(m_hWndCmdReceiver))
+        g_SoundPlayer->PlaySound(CExtSoundPlayer::SOUND_MENU_COMMAND);
+}
+
 void CExtPopupColorMenuWnd::FinishWithChoice()
 {
     // The choice goes to the caller's result variable only: a colour is not
@@ -616,7 +624,7 @@ bool CExtPopupColorMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, b
             NotifyColor(true);
             if (!IsWnd(m_hWnd))
                 return true;
-            g_SoundPlayer->PlaySound(CExtSoundPlayer::SOUND_MENU_COMMAND);
+            PlayChoiceSound();
         }
         FinishWithChoice();
         return true;
@@ -674,7 +682,7 @@ bool CExtPopupColorMenuWnd::HandleKeyboardEvent(UINT nVirtKey, UINT nRepeatCount
             NotifyColor(true);
             if (!IsWnd(m_hWnd))
                 return true;
-            g_SoundPlayer->PlaySound(CExtSoundPlayer::SOUND_MENU_COMMAND);
+            PlayChoiceSound();
         }
         FinishWithChoice();
         return true;

@@ -146,6 +146,9 @@ protected:
     // Hands the choice to the site's result variable and ends the tracking
     // without a command.
     void FinishWithChoice();
+    // The "MenuCommand" sound of a choice, unless ending the tracking plays
+    // it (it does when the menu has a command receiver).
+    void PlayChoiceSound();
     // Closes this menu: a sub-menu returns the keyboard to its parent's
     // item, a top menu ends the tracking.
     void ReturnToParentOrClose();

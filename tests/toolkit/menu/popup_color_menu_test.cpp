@@ -350,6 +350,7 @@ TEST_F(ColorMenuInput, ClicksChooseACellTheDefaultOrTheCustomColour)
         Menu* pMenu = OpenColorMenu();
         ASSERT_NE(pMenu, nullptr);
         const CRect rc = c.nTarget >= 0 ? pMenu->GetCellRect(c.nTarget) : pMenu->GetButtonRect(c.nTarget);
+        menu_input::RecordingPlayer player;
         ClickAt(ScreenCenter(pMenu, rc));
         test_support::PumpUntil([] { return Closed(); }, 500);
         EXPECT_TRUE(Closed());
@@ -359,8 +360,9 @@ TEST_F(ColorMenuInput, ClicksChooseACellTheDefaultOrTheCustomColour)
         EXPECT_EQ(m_sink.m_notes.back().nMsg, c.nFinalMsg);
         EXPECT_EQ(m_sink.m_notes.back().wParam, c.wFinal);
         EXPECT_EQ(m_sink.m_notes.back().lParam, kCookie);
-        // A colour is never delivered as a command.
+        // A colour is never delivered as a command; the choice sounds once.
         EXPECT_TRUE(m_receiver.m_commands.empty());
+        EXPECT_EQ(1, player.Count(CExtSoundPlayer::SOUND_MENU_COMMAND));
     }
 }
 

@@ -16,14 +16,6 @@ using test_support::PumpUntil;
 
 constexpr char kProfile[] = "menu_expand_tests";
 
-// Records the sound events instead of playing them.
-class RecordingPlayer : public CExtSoundPlayer
-{
-public:
-    void PlaySound(UINT nSoundEvent) override { m_events.push_back(nSoundEvent); }
-    std::vector<UINT> m_events;
-};
-
 class MenuExpand : public MenuFixture
 {
 protected:
@@ -41,7 +33,6 @@ protected:
         }
         const UINT basic[] = {ID_OPEN, ID_SEARCH, 0}; // "Arquivar" is rarely used
         ASSERT_TRUE(g_CmdManager->SetBasicCommands(kProfile, basic));
-        m_pOldPlayer = g_SoundPlayer.Replace(&m_player);
         m_bOldExpanding = CExtPopupMenuWnd::g_bMenuExpanding;
         CExtPopupMenuWnd::g_bMenuExpanding = true;
         m_recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded}));
@@ -50,7 +41,6 @@ protected:
     void TearDown() override
     {
         MenuFixture::TearDown();
-        g_SoundPlayer.Replace(m_pOldPlayer);
         CExtPopupMenuWnd::g_bMenuExpanding = m_bOldExpanding;
         g_CmdManager->RemoveProfile(kProfile, true);
     }
@@ -76,7 +66,6 @@ protected:
     }
 
     RecordingPlayer m_player;
-    CExtSoundPlayer* m_pOldPlayer = nullptr;
     bool m_bOldExpanding = false;
 };
 

@@ -9,10 +9,32 @@
 #include "tests/support/test_window.h"
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/menu/sound_player.h"
 
 #include <vector>
 
 namespace menu_input {
+
+// Records the sound events instead of playing them; installed for its
+// lifetime.
+class RecordingPlayer : public CExtSoundPlayer
+{
+public:
+    RecordingPlayer() : m_pOld(g_SoundPlayer.Replace(this)) {}
+    ~RecordingPlayer() override { g_SoundPlayer.Replace(m_pOld); }
+    void PlaySound(UINT nSoundEvent) override { m_events.push_back(nSoundEvent); }
+    int Count(UINT nSoundEvent) const
+    {
+        int n = 0;
+        for (UINT e : m_events)
+            n += e == nSoundEvent ? 1 : 0;
+        return n;
+    }
+    std::vector<UINT> m_events;
+
+private:
+    CExtSoundPlayer* m_pOld;
+};
 
 enum : UINT
 {
