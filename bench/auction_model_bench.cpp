@@ -3,6 +3,7 @@
 // the bulk build and the lookups every live event runs (tender by key, lot by
 // record key, bid by participant, participant code), against a plain linear
 // scan of the same model for comparison.
+#include "bench/bench_clock.h"
 #include "auction/room_table.h"
 #include "auction/server_message.h"
 
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+using bench_clock::Now;
 
 const int kRooms = 16;
 const int kTendersPerRoom = 200;
@@ -28,18 +31,6 @@ template <typename T>
 void Put(Record& r, size_t offset, T v)
 {
     std::memcpy(r + offset, &v, sizeof(T));
-}
-
-double Seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    ::QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
 size_t WorkingSetMB()
@@ -111,7 +102,7 @@ void Build(CRoomTable& rooms, int* lotCount, int* bidCount)
             }
             tender->GetLots().LinkClusters(tender);
 
-            const double bidStart = Seconds();
+            const double bidStart = Now();
             for (int lot = 1; lot <= kLotsPerTender; ++lot)
             {
                 const bool cluster = lot % 10 == 0;
@@ -132,7 +123,7 @@ void Build(CRoomTable& rooms, int* lotCount, int* bidCount)
                     }
                 }
             }
-            g_bidSeconds += Seconds() - bidStart;
+            g_bidSeconds += Now() - bidStart;
             participant += 7;
         }
     }
@@ -168,9 +159,9 @@ int main()
     const size_t before = WorkingSetMB();
     CRoomTable rooms;
     int lots = 0, bids = 0;
-    double t0 = Seconds();
+    double t0 = Now();
     Build(rooms, &lots, &bids);
-    double t1 = Seconds();
+    double t1 = Now();
     std::printf("model: %d rooms x %d tenders x %d lots (%d lot objects incl. cluster items), %d bulk bids\n", kRooms,
                 kTendersPerRoom, kLotsPerTender, lots, bids);
     std::printf("sizeof CLot %u, CBid %u, CTender %u bytes\n", static_cast<unsigned>(sizeof(CLot)),
@@ -199,16 +190,16 @@ int main()
     }
 
     volatile uintptr_t sink = 0;
-    t0 = Seconds();
+    t0 = Now();
     for (int i = 0; i < kLookups; ++i)
     {
         const CServerMessage& m = events[static_cast<size_t>(i) & 4095];
         sink = sink + reinterpret_cast<uintptr_t>(rooms.FindTender(CTenderKey::FromMessage(m)));
     }
-    t1 = Seconds();
+    t1 = Now();
     std::printf("FindTender (16 rooms, hash per room):       %7.1f ns\n", (t1 - t0) * 1e9 / kLookups);
 
-    t0 = Seconds();
+    t0 = Now();
     int found = 0;
     for (int i = 0; i < kLookups; ++i)
     {
@@ -216,11 +207,11 @@ int main()
         CLot* lot = rooms.FindLot(events[static_cast<size_t>(i) & 4095], &index);
         found += lot != nullptr;
     }
-    t1 = Seconds();
+    t1 = Now();
     std::printf("FindTender + FindByFrame (event's lot):     %7.1f ns  (%d of %d found)\n", (t1 - t0) * 1e9 / kLookups,
                 found, kLookups);
 
-    t0 = Seconds();
+    t0 = Now();
     for (int i = 0; i < kLookups; ++i)
     {
         const CServerMessage& m = events[static_cast<size_t>(i) & 4095];
@@ -228,10 +219,10 @@ int main()
         if (lot != nullptr)
             sink = sink + reinterpret_cast<uintptr_t>(lot->FindBid(m.GetParticipantLow(), m.GetParticipantHigh()));
     }
-    t1 = Seconds();
+    t1 = Now();
     std::printf("lot + bid by participant:                   %7.1f ns\n", (t1 - t0) * 1e9 / kLookups);
 
-    t0 = Seconds();
+    t0 = Now();
     for (int i = 0; i < kLookups; ++i)
     {
         const CServerMessage& m = events[static_cast<size_t>(i) & 4095];
@@ -240,11 +231,11 @@ int main()
         if (bid != nullptr)
             sink = sink + reinterpret_cast<uintptr_t>(bid->FindParticipantCode());
     }
-    t1 = Seconds();
+    t1 = Now();
     std::printf("lot + bid + participant code:               %7.1f ns\n", (t1 - t0) * 1e9 / kLookups);
 
     // A live bid on every event: lookup plus the bid rules (best bid, cluster sum).
-    t0 = Seconds();
+    t0 = Now();
     const int kBids = kLookups / 10;
     for (int i = 0; i < kBids; ++i)
     {
@@ -252,28 +243,28 @@ int main()
         if (CLot* lot = rooms.FindLot(m))
             lot->AddBid(m.GetParticipantLow(), m.GetParticipantHigh(), 800.0 - (i % 50), 0, 0, 1, 5);
     }
-    t1 = Seconds();
+    t1 = Now();
     std::printf("live bid (lookup + AddBid + head recalc):   %7.1f ns\n", (t1 - t0) * 1e9 / kBids);
 
     const int kLinear = 2000;
-    t0 = Seconds();
+    t0 = Now();
     for (int i = 0; i < kLinear; ++i)
         sink = sink + reinterpret_cast<uintptr_t>(LinearFind(rooms, events[static_cast<size_t>(i) & 4095]));
-    t1 = Seconds();
+    t1 = Now();
     std::printf("for comparison, linear scan of the model:   %7.1f ns\n", (t1 - t0) * 1e9 / kLinear);
 
     // A miss (unknown tender) costs the 16 per-room probes.
     CServerMessage miss;
     miss.SetTenderNumber(60000);
-    t0 = Seconds();
+    t0 = Now();
     for (int i = 0; i < kLookups; ++i)
         sink = sink + reinterpret_cast<uintptr_t>(rooms.FindLot(miss));
-    t1 = Seconds();
+    t1 = Now();
     std::printf("unknown tender (all 16 rooms probed):       %7.1f ns\n", (t1 - t0) * 1e9 / kLookups);
 
-    t0 = Seconds();
+    t0 = Now();
     rooms.DestroyAll();
-    t1 = Seconds();
+    t1 = Now();
     std::printf("DestroyAll: %.3f s\n", t1 - t0);
     return sink == 1 ? 1 : 0;
 }

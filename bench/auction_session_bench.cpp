@@ -13,6 +13,7 @@
 //     printed beside it;
 //  3. CRC-16 throughput.
 // Usage: auction_session_bench [events] (0: bulk figures only) — address 127.0.0.250, port 5580.
+#include "bench/bench_clock.h"
 #include "auction/auction.h"
 #include "auction/client_seam.h"
 #include "auction/crc16.h"
@@ -34,17 +35,7 @@ using namespace session_test;
 
 namespace {
 
-double Seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return double(now.QuadPart) / double(frequency.QuadPart);
-}
+using bench_clock::Now;
 
 // A seam that shows nothing (the client windows are not part of the measure).
 class CQuietSeam : public CClientSeam
@@ -85,13 +76,13 @@ double BareSendMessageRate(int n)
         CreateWindowA("BenchCounting", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
     int count = 0;
     SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&count));
-    const double start = Seconds();
+    const double start = Now();
     std::thread sender([&] {
         for (int i = 0; i < n; ++i)
             SendMessage(hWnd, WM_USER + 100, 0, 0);
     });
     CSessionFrame::PumpUntil([&] { return count >= n; }, 600000);
-    const double elapsed = Seconds() - start;
+    const double elapsed = Now() - start;
     sender.join();
     DestroyWindow(hWnd);
     return n / elapsed;
@@ -137,14 +128,14 @@ public:
         const int before = m_frame.events;
         const int batches = (n + int(m_events.size()) - 1) / int(m_events.size());
         const int total = batches * int(m_events.size());
-        const double start = Seconds();
+        const double start = Now();
         std::thread streamer([&] {
             // In batches of 128 records, as a busy server's writes coalesce.
             for (int b = 0; b < batches; ++b)
                 m_server.Broadcast(m_events);
         });
         CSessionFrame::PumpUntil([&] { return m_frame.events - before >= total; }, 600000);
-        const double elapsed = Seconds() - start;
+        const double elapsed = Now() - start;
         streamer.join();
         return (m_frame.events - before) / elapsed;
     }
@@ -174,7 +165,7 @@ void ModelBuildBreakdown(const std::vector<uint8_t>& raw)
             double tLink = 0;
             CTender* tender = nullptr;
             uintptr_t sink = 0;
-            const double start = Seconds();
+            const double start = Now();
             for (size_t off = 0; off + kBulkRecordSize <= raw.size(); off += kBulkRecordSize)
             {
                 const BYTE* rec = raw.data() + off;
@@ -197,12 +188,12 @@ void ModelBuildBreakdown(const std::vector<uint8_t>& raw)
                 }
                 else if (rec[0] == 12 && tender && pass == 1)
                 {
-                    const double t0 = Seconds();
+                    const double t0 = Now();
                     tender->GetLots().LinkClusters(tender);
-                    tLink += Seconds() - t0;
+                    tLink += Now() - t0;
                 }
             }
-            const double elapsed = Seconds() - start;
+            const double elapsed = Now() - start;
             if (sink == 1)
                 std::printf(" ");
             if (pass == 0)
@@ -212,9 +203,9 @@ void ModelBuildBreakdown(const std::vector<uint8_t>& raw)
             }
             build = std::min(build, elapsed - tLink);
             link = std::min(link, tLink);
-            const double t0 = Seconds();
+            const double t0 = Now();
             rooms.DestroyAll();
-            destroy = std::min(destroy, Seconds() - t0);
+            destroy = std::min(destroy, Now() - t0);
         }
     }
     // The floor for any model of this size: first touch of as many fresh
@@ -223,11 +214,11 @@ void ModelBuildBreakdown(const std::vector<uint8_t>& raw)
     for (int r = 0; r < 5; ++r)
     {
         const size_t bytes = size_t(50000) * sizeof(CLot);
-        const double t0 = Seconds();
+        const double t0 = Now();
         char* p = static_cast<char*>(std::malloc(bytes));
         for (size_t i = 0; i < bytes; i += 4096)
             p[i] = 1;
-        touch = std::min(touch, Seconds() - t0);
+        touch = std::min(touch, Now() - t0);
         std::free(p);
     }
     std::printf("  tocar pela primeira vez %u bytes novos (50.000 lotes de %u bytes): %.1f ms\n",
@@ -294,51 +285,51 @@ BulkFigures BulkTransfer(int lots)
         CPackedTransfer* transfer = new CPackedTransfer(header.packedLength + 1024);
         transfer->SetHeader(header);
         transfer->Append(packed.data(), header.packedLength);
-        double t0 = Seconds();
+        double t0 = Now();
         int32_t length = 0;
         uint8_t* unpacked = transfer->Unpack(length);
-        f.unpack = std::min(f.unpack, Seconds() - t0);
+        f.unpack = std::min(f.unpack, Now() - t0);
         CPackedTransfer::FreeUnpacked(unpacked);
-        t0 = Seconds();
+        t0 = Now();
         if (!session.ApplyBulkTransfer(transfer))
             std::printf("falha ao aplicar\n");
-        f.apply = std::min(f.apply, Seconds() - t0);
+        f.apply = std::min(f.apply, Now() - t0);
 
         // The unpacking's steps: the CRCs, and LZO1X into fresh memory.
-        t0 = Seconds();
+        t0 = Now();
         volatile uint16_t crc = Crc16(packed.data(), packedLength);
-        f.packedCrc = std::min(f.packedCrc, Seconds() - t0);
-        t0 = Seconds();
+        f.packedCrc = std::min(f.packedCrc, Now() - t0);
+        t0 = Now();
         uint8_t* fresh = static_cast<uint8_t*>(std::malloc(raw.size() + 1));
         lzo_uint produced = raw.size();
         lzo1x_decompress_safe(packed.data(), packedLength, fresh, &produced, nullptr);
-        f.decompress = std::min(f.decompress, Seconds() - t0);
-        t0 = Seconds();
+        f.decompress = std::min(f.decompress, Now() - t0);
+        t0 = Now();
         crc = Crc16(fresh, produced);
-        f.unpackedCrc = std::min(f.unpackedCrc, Seconds() - t0);
+        f.unpackedCrc = std::min(f.unpackedCrc, Now() - t0);
         std::free(fresh);
         (void)crc;
 
         // Baseline in memory written before: LZO1X and one copy of the
         // unpacked bytes into buffers that are already in place.
         std::vector<uint8_t> out(raw.size() + 1), copy(raw.size() + 1);
-        t0 = Seconds();
+        t0 = Now();
         produced = raw.size();
         lzo1x_decompress_safe(packed.data(), packedLength, out.data(), &produced, nullptr);
         std::memcpy(copy.data(), out.data(), produced);
-        f.baseWarm = std::min(f.baseWarm, Seconds() - t0);
+        f.baseWarm = std::min(f.baseWarm, Now() - t0);
         if (produced != raw.size() || copy[produced / 2] != raw[produced / 2])
             std::printf("descompressão falhou\n");
 
         // Baseline in fresh memory, as the apply has it: both buffers
         // allocated for the load, each page written for the first time.
-        t0 = Seconds();
+        t0 = Now();
         uint8_t* freshOut = static_cast<uint8_t*>(std::malloc(raw.size() + 1));
         uint8_t* freshCopy = static_cast<uint8_t*>(std::malloc(raw.size() + 1));
         produced = raw.size();
         lzo1x_decompress_safe(packed.data(), packedLength, freshOut, &produced, nullptr);
         std::memcpy(freshCopy, freshOut, produced);
-        f.baseFresh = std::min(f.baseFresh, Seconds() - t0);
+        f.baseFresh = std::min(f.baseFresh, Now() - t0);
         if (produced != raw.size() || freshCopy[produced / 2] != raw[produced / 2])
             std::printf("descompressão falhou\n");
         std::free(freshCopy);
@@ -356,9 +347,9 @@ double Crc16Rate(size_t bytes, int rounds)
     double best = 1e9;
     for (int r = 0; r < rounds; ++r)
     {
-        const double t0 = Seconds();
+        const double t0 = Now();
         sink = sink ^ Crc16(data.data(), data.size());
-        best = std::min(best, Seconds() - t0);
+        best = std::min(best, Now() - t0);
     }
     return bytes / best / 1e9;
 }

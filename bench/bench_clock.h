@@ -5,12 +5,17 @@
 
 namespace bench_clock {
 
+// The counter's frequency never changes while the system runs: asked once.
 inline double Now()
 {
-    LARGE_INTEGER counter, frequency;
+    static const double s_dFrequency = [] {
+        LARGE_INTEGER frequency;
+        ::QueryPerformanceFrequency(&frequency);
+        return double(frequency.QuadPart);
+    }();
+    LARGE_INTEGER counter;
     ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
+    return double(counter.QuadPart) / s_dFrequency;
 }
 
 } // namespace bench_clock

@@ -12,6 +12,7 @@
 // A last round sends the same stream with the session's updates reaching
 // no window: the ceiling the windows' figures are measured against.
 // Usage: client_live_bench [events per round] — address 127.0.0.251, port 5580.
+#include "bench/bench_clock.h"
 #include "client/app.h"
 #include "client/ctl_bids.h"
 #include "client/ctl_lots.h"
@@ -40,21 +41,11 @@ using namespace session_test;
 
 namespace {
 
+using bench_clock::Now;
+
 CApp theBenchApp;
 
 const char kAddress[] = "127.0.0.251";
-
-double Seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return double(now.QuadPart) / double(frequency.QuadPart);
-}
 
 // Handles messages as the program's loop does (painting included) until the
 // condition holds; false on time-out.
@@ -112,13 +103,13 @@ double BareSendMessageTime(int n)
         CreateWindowA("BenchLiveCounting", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
     int count = 0;
     SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&count));
-    const double start = Seconds();
+    const double start = Now();
     std::thread sender([&] {
         for (int i = 0; i < n; ++i)
             SendMessage(hWnd, WM_USER + 100, 0, 0);
     });
     PumpUntil([&] { return count >= n; }, 600000);
-    const double elapsed = Seconds() - start;
+    const double elapsed = Now() - start;
     sender.join();
     DestroyWindow(hWnd);
     return elapsed / n;
@@ -132,31 +123,31 @@ class CTimingSeam : public CFrameSeam
 public:
     void OnLotChanged(int what, const CServerMessage* record, int index) override
     {
-        const double t = Seconds();
+        const double t = Now();
         if (windows)
             CFrameSeam::OnLotChanged(what, record, index);
-        lots += Seconds() - t;
+        lots += Now() - t;
     }
     void AddEvent(int what, CLot* lot, const CServerMessage* record) override
     {
-        const double t = Seconds();
+        const double t = Now();
         if (windows)
             CFrameSeam::AddEvent(what, lot, record);
-        history += Seconds() - t;
+        history += Now() - t;
     }
     void AddTickerText(LPCSTR text) override
     {
-        const double t = Seconds();
+        const double t = Now();
         if (windows)
             CFrameSeam::AddTickerText(text);
-        ticker += Seconds() - t;
+        ticker += Now() - t;
     }
     void ShowNotification(LPCSTR text, int flag, CLot* lot) override
     {
-        const double t = Seconds();
+        const double t = Now();
         if (windows)
             CFrameSeam::ShowNotification(text, flag, lot);
-        notifier += Seconds() - t;
+        notifier += Now() - t;
     }
     void Reset() { lots = history = ticker = notifier = 0; }
     double lots = 0, history = 0, ticker = 0, notifier = 0;
@@ -223,16 +214,16 @@ void Breakdown(CFrame* frame, CLot* lot, const SimScenario& scenario, int firstP
         bid.SetSequence(BYTE(theAuction.GetSequenceCounter() + 1));
         HLOCAL block = LocalAlloc(LMEM_FIXED, sizeof bid);
         std::memcpy(block, &bid, sizeof bid);
-        double t = Seconds();
+        double t = Now();
         frame->SendMessage(WM_AUCTION_SERVER_MESSAGE, 0, reinterpret_cast<LPARAM>(block));
-        handler += Seconds() - t;
-        t = Seconds();
+        handler += Now() - t;
+        t = Now();
         frame->GetLots()->FlushChanges();
         frame->GetHistory().FlushPending();
-        flush += Seconds() - t;
-        t = Seconds();
+        flush += Now() - t;
+        t = Now();
         frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        paint += Seconds() - t;
+        paint += Now() - t;
     }
     figures.handler = handler / n;
     figures.flush = flush / n;
@@ -241,19 +232,19 @@ void Breakdown(CFrame* frame, CLot* lot, const SimScenario& scenario, int firstP
     figures.history = g_seam.history / n;
     figures.ticker = g_seam.ticker / n;
     figures.notifier = g_seam.notifier / n;
-    double t = Seconds();
+    double t = Now();
     for (int i = 0; i < n; ++i)
         frame->SelectLot(lot);
-    figures.selectLot = (Seconds() - t) / n;
-    t = Seconds();
+    figures.selectLot = (Now() - t) / n;
+    t = Now();
     CCtlBids& list = frame->GetBidsDialog()->GetList();
     for (int i = 0; i < 3; ++i)
         list.Fill(lot);
-    figures.fill = (Seconds() - t) / 3;
-    t = Seconds();
+    figures.fill = (Now() - t) / 3;
+    t = Now();
     for (int i = 0; i < n; ++i)
         lot->AddBid(firstParticipant + 1000 + i, 0, value - n - i, 0, 0, WORD(61000 + i), -1);
-    figures.model = (Seconds() - t) / n;
+    figures.model = (Now() - t) / n;
     frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
@@ -322,7 +313,7 @@ RoundFigures Round(int participants, int events, bool windows = true)
         }
         const int before = lot->GetBidCount();
         g_seam.windows = windows;
-        const double start = Seconds();
+        const double start = Now();
         std::thread streamer([&] {
             for (size_t i = 0; i < stream.size(); i += 128)
                 server.Broadcast(
@@ -339,7 +330,7 @@ RoundFigures Round(int participants, int events, bool windows = true)
             },
             600000);
         PumpPending();
-        const double elapsed = Seconds() - start;
+        const double elapsed = Now() - start;
         streamer.join();
         g_seam.windows = true;
         figures.ok = ready && (!windows || (frame->GetBidsDialog() != nullptr &&

@@ -52,7 +52,10 @@ void CCtlHistory::QueueLine(char kind, LPCSTR text)
     const size_t length = text ? strnlen(text, kMaxLineLength) : 0;
     m_pending.push_back(PendingLine{kind, std::string(text ? text : "", length)});
     // Each addition deletes at most one line, so no more lines of the queue
-    // can survive than the larger of the maximum and the list's length.
+    // can survive than the larger of the maximum and the list's length (the
+    // list is asked only once the queue outgrows the maximum).
+    if (int(m_pending.size()) <= std::max<int>(0, m_maximum))
+        return;
     const size_t keep = size_t(std::max<int>({0, m_maximum, GetCount()}));
     while (m_pending.size() > keep)
         m_pending.pop_front();
