@@ -2,6 +2,8 @@
 // command comes back: real input chooses the item while the menu tracks.
 #include <gtest/gtest.h>
 
+#include "popup_test_support.h"
+
 #include "framework/clock.h"
 #include "tests/support/test_window.h"
 #include "toolkit/frame/button.h"
@@ -41,13 +43,6 @@ std::vector<WORD> g_keys;
 // The menu eats a key pressed within 20 ms of the last one as a repeat: its
 // key clock here moves 100 ms at every reading, so no key of the test is
 // eaten however late the keys arrive.
-class SteppingKeyClock : public CClock
-{
-public:
-    int64_t SteadyMilliseconds() override { return m_nNow += 100; }
-    int64_t m_nNow = 0;
-};
-
 // Runs inside the menu's loop: choose the menu's second item, one key a
 // tick, and only once the menu shows (a key sent before would go to the
 // button and be lost).
@@ -88,7 +83,7 @@ TEST(PopupMenuButton, MenuButtonOpensItsMenuAndTheChosenCommandComesBack)
 
     g_bMenuWasTracking = false;
     g_keys = {VK_DOWN, VK_DOWN, VK_RETURN};
-    SteppingKeyClock keyClock;
+    popup_test::SteppingKeyClock keyClock;
     CClock::Scope useKeyClock(&keyClock);
     const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 100, &ChooseSecondItem);
     ASSERT_NE(0u, nTimer);

@@ -14,7 +14,7 @@ using namespace menu_input;
 using test_support::PumpFor;
 using test_support::PumpUntil;
 
-constexpr char kProfile[] = "menu_expand_tests";
+constexpr char kExpandProfile[] = "menu_expand_tests";
 
 class MenuExpand : public MenuFixture
 {
@@ -22,17 +22,17 @@ protected:
     void SetUp() override
     {
         MenuFixture::SetUp();
-        ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kProfile, m_receiver.m_hWnd));
+        ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kExpandProfile, m_receiver.m_hWnd));
         const std::pair<UINT, const char*> commands[] = {
             {ID_OPEN, "&Abrir"}, {ID_ARCHIVE, "A&rquivar"}, {ID_SEARCH, "&Buscar"}};
         for (const auto& c : commands)
         {
-            CExtCmdItem* pCmd = g_CmdManager->AllocCommand(kProfile, c.first);
+            CExtCmdItem* pCmd = g_CmdManager->AllocCommand(kExpandProfile, c.first);
             ASSERT_NE(nullptr, pCmd);
             pCmd->m_sMenuText = c.second;
         }
         const UINT basic[] = {ID_OPEN, ID_SEARCH, 0}; // "Arquivar" is rarely used
-        ASSERT_TRUE(g_CmdManager->SetBasicCommands(kProfile, basic));
+        ASSERT_TRUE(g_CmdManager->SetBasicCommands(kExpandProfile, basic));
         m_bOldExpanding = CExtPopupMenuWnd::g_bMenuExpanding;
         CExtPopupMenuWnd::g_bMenuExpanding = true;
         m_recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded}));
@@ -42,7 +42,7 @@ protected:
     {
         MenuFixture::TearDown();
         CExtPopupMenuWnd::g_bMenuExpanding = m_bOldExpanding;
-        g_CmdManager->RemoveProfile(kProfile, true);
+        g_CmdManager->RemoveProfile(kExpandProfile, true);
     }
 
     // "Abrir", "Arquivar" (rarely used), "Buscar"; no command-UI update (the
@@ -110,7 +110,7 @@ TEST_F(MenuExpand, EveryTriggerShowsTheRarelyUsedItems)
         m_player.m_events.clear();
         m_recorder.Clear();
         // The command chosen in the last case counts as used now.
-        ASSERT_TRUE(g_CmdManager->ResetUsageStatistics(kProfile));
+        ASSERT_TRUE(g_CmdManager->ResetUsageStatistics(kExpandProfile));
         CExtPopupMenuWnd* pMenu = OpenCommands();
         ASSERT_NE(nullptr, pMenu);
         EXPECT_FALSE(pMenu->ItemIsDisplayed(1));
@@ -286,7 +286,7 @@ TEST_F(MenuExpand, TheMnemonicOfAHiddenItem)
     EXPECT_FALSE(m_recorder.Contains(CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded));
 
     // A hidden popup item whose sub-menu has only rarely used commands.
-    ASSERT_TRUE(g_CmdManager->ResetUsageStatistics(kProfile));
+    ASSERT_TRUE(g_CmdManager->ResetUsageStatistics(kExpandProfile));
     pMenu = new CExtPopupMenuWnd;
     pMenu->InitPopupMenu(m_receiver.m_hWnd);
     ASSERT_TRUE(pMenu->ItemInsert(ID_OPEN));

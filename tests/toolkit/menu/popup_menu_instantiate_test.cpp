@@ -12,7 +12,7 @@ class CChosenMenu : public CExtPopupMenuWnd
 {};
 
 int g_nAsked = 0;
-WNDPROC g_pfnOldProc = nullptr;
+WNDPROC g_pfnInstantiateOwnerOldProc = nullptr;
 
 LRESULT CALLBACK ChoosingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -24,7 +24,7 @@ LRESULT CALLBACK ChoosingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
             pData->m_pResult = new CChosenMenu;
         return 0;
     }
-    return ::CallWindowProc(g_pfnOldProc, hWnd, message, wParam, lParam);
+    return ::CallWindowProc(g_pfnInstantiateOwnerOldProc, hWnd, message, wParam, lParam);
 }
 
 } // namespace
@@ -32,7 +32,7 @@ LRESULT CALLBACK ChoosingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
 TEST(PopupMenuInstantiate, TheCommandTargetChoosesTheClassOfMenusAndSubMenus)
 {
     test_support::TestWindow target(200, 100, false);
-    g_pfnOldProc = reinterpret_cast<WNDPROC>(
+    g_pfnInstantiateOwnerOldProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtr(target.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChoosingProc)));
     g_nAsked = 0;
     CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::InstantiatePopupMenu(target.hwnd());
@@ -44,7 +44,7 @@ TEST(PopupMenuInstantiate, TheCommandTargetChoosesTheClassOfMenusAndSubMenus)
     EXPECT_NE(nullptr, dynamic_cast<CChosenMenu*>(pMenu->ItemGetSubMenu(0))) << "the sub-menu";
     EXPECT_EQ(2, g_nAsked);
     delete pMenu;
-    ::SetWindowLongPtr(target.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnOldProc));
+    ::SetWindowLongPtr(target.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnInstantiateOwnerOldProc));
 }
 
 // InitPopupMenu prepares a top-level menu: a sub-menu (one with a parent

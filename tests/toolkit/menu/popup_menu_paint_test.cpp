@@ -102,9 +102,9 @@ struct OwnerLog
     int paint_item_itself = -1; // the index it paints itself
 };
 OwnerLog* g_pLog = nullptr;
-WNDPROC g_pfnOldProc = nullptr;
+WNDPROC g_pfnPaintOwnerOldProc = nullptr;
 
-LRESULT CALLBACK OwnerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK PaintOwnerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (g_pLog != nullptr)
     {
@@ -130,7 +130,7 @@ LRESULT CALLBACK OwnerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
             return nIndex == g_pLog->paint_item_itself ? 1 : 0;
         }
     }
-    return ::CallWindowProc(g_pfnOldProc, hWnd, message, wParam, lParam);
+    return ::CallWindowProc(g_pfnPaintOwnerOldProc, hWnd, message, wParam, lParam);
 }
 
 class PopupMenuPaintTest : public ::testing::Test
@@ -140,8 +140,8 @@ protected:
     {
         CExtPopupMenuWnd::g_bMenuExpanding = false;
         g_pLog = &m_log;
-        g_pfnOldProc = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtr(m_owner.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OwnerProc)));
+        g_pfnPaintOwnerOldProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtr(m_owner.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintOwnerProc)));
         m_menu.SetCmdReceiverHwnd(m_owner.hwnd());
         m_menu.SetTopLevel(true);
         ASSERT_TRUE(m_menu.ItemInsertSpecial(401, -1, "Um", nullptr, 0, CExtCmdIcon(), m_owner.hwnd()));
@@ -152,7 +152,7 @@ protected:
     }
     void TearDown() override
     {
-        ::SetWindowLongPtr(m_owner.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnOldProc));
+        ::SetWindowLongPtr(m_owner.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnPaintOwnerOldProc));
         g_pLog = nullptr;
         CExtPopupMenuWnd::g_bMenuExpanding = true;
     }

@@ -2,6 +2,8 @@
 // delivers the chosen command.
 #include <gtest/gtest.h>
 
+#include "popup_test_support.h"
+
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "tests/support/test_window.h"
 #include "tests/support/toolkit_fixture_res.h"
@@ -66,13 +68,6 @@ protected:
 int g_nMenuKeys = 0;
 
 // Each key press comes 100 ms after the last one (none is eaten as a repeat).
-class SteppingKeyClock : public CClock
-{
-public:
-    int64_t SteadyMilliseconds() override { return m_nNow += 100; }
-    int64_t m_nNow = 0;
-};
-
 void PressKey(WORD vk)
 {
     INPUT in[2] = {};
@@ -107,7 +102,7 @@ TEST(PopupMenu, TrackingDeliversTheChosenCommand)
     CCommandSink sink;
     ASSERT_TRUE(sink.CreateEx(0, AfxRegisterWndClass(0), "dono", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200,
                               nullptr, nullptr));
-    SteppingKeyClock keyClock;
+    popup_test::SteppingKeyClock keyClock;
     CClock::Scope useKeyClock(&keyClock);
 
     CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;

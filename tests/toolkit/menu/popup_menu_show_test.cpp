@@ -51,9 +51,9 @@ struct OwnerScript
     int prepared_items = -1;
 };
 OwnerScript* g_pScript = nullptr;
-WNDPROC g_pfnOldProc = nullptr;
+WNDPROC g_pfnShowOwnerOldProc = nullptr;
 
-LRESULT CALLBACK OwnerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK ShowOwnerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (g_pScript != nullptr)
     {
@@ -80,7 +80,7 @@ LRESULT CALLBACK OwnerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         }
     }
-    return ::CallWindowProc(g_pfnOldProc, hWnd, message, wParam, lParam);
+    return ::CallWindowProc(g_pfnShowOwnerOldProc, hWnd, message, wParam, lParam);
 }
 
 class PopupMenuShowTest : public ::testing::Test
@@ -91,15 +91,15 @@ protected:
         CExtPopupMenuWnd::g_bMenuExpanding = false;
         CExtPopupMenuWnd::g_nDefAnimationType = 0;
         g_pScript = &m_script;
-        g_pfnOldProc = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtr(m_owner.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OwnerProc)));
+        g_pfnShowOwnerOldProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtr(m_owner.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ShowOwnerProc)));
         m_menu.SetCmdReceiverHwnd(m_owner.hwnd());
         m_menu.SetTopLevel(true);
     }
     void TearDown() override
     {
         m_menu.CloseMenu(false);
-        ::SetWindowLongPtr(m_owner.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnOldProc));
+        ::SetWindowLongPtr(m_owner.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnShowOwnerOldProc));
         g_pScript = nullptr;
         CExtPopupMenuWnd::SiteSetTopMenu(nullptr);
         CExtPopupMenuWnd::SiteSetActiveMenu(nullptr);

@@ -145,7 +145,9 @@ TEST_F(RichUntrustedInput, NestedTablesCostWorkInProportionToTheirDepth)
         Item* pWord = FindWord(layout, "x");
         EXPECT_NE(nullptr, pWord);
         if (pWord != nullptr)
+        {
             EXPECT_EQ(int(FixedRunLayout::RUN_CHAR_WIDTH), pWord->m_rcItem.right - pWord->m_rcItem.left) << nLevels;
+        }
         return layout.m_nMeasured;
     };
     const int nEight = measured(8), nSixteen = measured(16);

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace backgrounds_test {
+
 namespace {
 
 const COLORREF kStart = RGB(0, 60, 220);   // colour 3001
@@ -388,3 +390,5 @@ TEST(TransparentChildren, WhichChildrenTheParentPaintsOver)
 }
 
 } // namespace
+
+} // namespace backgrounds_test

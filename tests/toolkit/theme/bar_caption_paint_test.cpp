@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace bar_caption_paint_test {
+
 namespace {
 
 using namespace bar_paint_test;
@@ -614,3 +616,5 @@ TEST_F(NativeBarPaint, WithoutVisualStylesTheBaseLook)
 }
 
 } // namespace
+
+} // namespace bar_caption_paint_test

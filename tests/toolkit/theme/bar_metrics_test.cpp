@@ -14,6 +14,8 @@
 #include <vector>
 #include <memory>
 
+namespace bar_metrics_test {
+
 namespace {
 
 bool g_bHighContrast = false;
@@ -572,3 +574,5 @@ TEST_F(NativeVisualStyles, CaptionButtonsAndContentExpandButtons)
 }
 
 } // namespace
+
+} // namespace bar_metrics_test

@@ -18,12 +18,11 @@
 #include <vector>
 
 namespace bar_paint_test {
+
 bool g_bHighContrast = false;
-} // namespace bar_paint_test
 
 namespace {
 
-using namespace bar_paint_test;
 using button_paint::Surface;
 using button_paint::TextColorRecorder;
 using Borders = CExtPaintManager::BarBordersPaintData;
@@ -638,3 +637,5 @@ TEST(BarPaint, NothingOutsideTheRectangleAndClipKept)
 }
 
 } // namespace
+
+} // namespace bar_paint_test

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace check_radio_paint_test {
+
 namespace {
 
 using namespace button_paint;
@@ -204,3 +206,5 @@ TEST(CheckRadioPaint, LabelWithoutOwnerAndDisabledColour)
 }
 
 } // namespace
+
+} // namespace check_radio_paint_test

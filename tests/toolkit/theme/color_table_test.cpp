@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+namespace color_table_test {
+
 namespace {
 
 constexpr COLORREF kThemeColor = RGB(1, 2, 3);
@@ -333,3 +335,5 @@ TEST(HalftoneBrushes, AreDitherPatternsAtEightBitsPerPixel)
 }
 
 } // namespace
+
+} // namespace color_table_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace control_frames_test {
+
 namespace {
 
 using namespace button_paint;
@@ -495,3 +497,5 @@ TEST_F(FramedControls, NothingIsPaintedOutsideTheRectangle)
 }
 
 } // namespace
+
+} // namespace control_frames_test

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace dialog_controls_paint_test {
+
 namespace {
 
 using namespace button_paint;
@@ -516,3 +518,5 @@ TEST(DialogControlsPaint, TrackedBarButtonBackground)
 }
 
 } // namespace
+
+} // namespace dialog_controls_paint_test

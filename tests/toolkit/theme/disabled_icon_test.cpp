@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace disabled_icon_test {
+
 namespace {
 
 // What the probes inject: high contrast, the visual-style kind and the face
@@ -201,3 +203,5 @@ TEST(DisabledIcons, AnIconsOwnDisabledImageIsKeptUnderEveryTheme)
 }
 
 } // namespace
+
+} // namespace disabled_icon_test

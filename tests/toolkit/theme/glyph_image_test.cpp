@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace glyph_image_test {
+
 namespace {
 
 using Glyph = CExtPaintManager::GlyphImage;
@@ -398,3 +400,5 @@ TEST(Glyphs, TreeGridExpandGlyphs)
 }
 
 } // namespace
+
+} // namespace glyph_image_test

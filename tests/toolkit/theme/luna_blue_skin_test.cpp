@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace luna_blue_skin_test {
+
 namespace {
 
 using namespace skin_load_check;
@@ -479,3 +481,5 @@ TEST(LunaBlueSkins, MissingResourcesLeaveEmptySkins)
 }
 
 } // namespace
+
+} // namespace luna_blue_skin_test

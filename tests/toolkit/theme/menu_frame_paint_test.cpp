@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace menu_frame_paint_test {
+
 namespace {
 
 using namespace button_paint;
@@ -532,3 +534,5 @@ TEST(MenuFramePaint, Office2003BorderJoinedToAToolBarButton)
 }
 
 } // namespace
+
+} // namespace menu_frame_paint_test

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace menu_item_paint_test {
+
 namespace {
 
 using namespace button_paint;
@@ -1263,3 +1265,5 @@ TEST(NativeMenuItemPaint, ThemedMarks)
         EXPECT_EQ(c.second, Scope::Drawn().back().nState);
     }
 }
+
+} // namespace menu_item_paint_test

@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+namespace native_theme_test {
+
 namespace {
 
 using namespace button_paint;
@@ -708,3 +710,5 @@ TEST(NativeTheme, ApplicationMenuFrame)
 }
 
 } // namespace
+
+} // namespace native_theme_test

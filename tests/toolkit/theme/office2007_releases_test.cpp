@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace office2007_releases_test {
+
 namespace {
 
 using namespace skin_load_check;
@@ -679,3 +681,5 @@ TEST_F(Office2007Releases, DarkPresetLeavesTheCallersRecord)
 }
 
 } // namespace
+
+} // namespace office2007_releases_test

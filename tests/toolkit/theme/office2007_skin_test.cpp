@@ -15,6 +15,8 @@
 #include <set>
 #include <string>
 
+namespace office2007_skin_test {
+
 namespace {
 
 // The skin engine alone (it has no factory), with high contrast injectable
@@ -463,3 +465,5 @@ TEST(SyntheticSkins, TellWhichCellWasDrawn)
 }
 
 } // namespace
+
+} // namespace office2007_skin_test

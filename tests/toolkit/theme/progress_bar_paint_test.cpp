@@ -12,6 +12,8 @@
 #include <vector>
 #include <vssym32.h>
 
+namespace progress_bar_paint_test {
+
 namespace {
 
 using namespace button_paint;
@@ -262,3 +264,5 @@ TEST(ProgressPaintThemes, NativeBarAndChunks)
 }
 
 } // namespace
+
+} // namespace progress_bar_paint_test

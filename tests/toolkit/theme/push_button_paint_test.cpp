@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+namespace push_button_paint_test {
+
 namespace {
 
 using namespace button_paint;
@@ -521,3 +523,5 @@ TEST_F(SkinnedPushButton, FallsBackToTheXpBody)
 }
 
 } // namespace
+
+} // namespace push_button_paint_test

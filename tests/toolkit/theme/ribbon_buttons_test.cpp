@@ -730,7 +730,9 @@ TEST(RibbonHighContrast, OfficeBodiesBehaveAsTheBase)
         base.MeasureRibbonButton(sizeBase, dc, pButton, -1);
         // The same fonts answer the same sizes.
         if (TextHeightOf(luna.m_FontRibbonA) == TextHeightOf(base.m_FontRibbonA))
+        {
             EXPECT_EQ(CSize(sizeBase), CSize(sizeLuna));
+        }
     }
     ::ReleaseDC(nullptr, dc.Detach());
     EXPECT_EQ(base.GetRibbonToolGroupTopOffset(&toolGroup), luna.GetRibbonToolGroupTopOffset(&toolGroup));

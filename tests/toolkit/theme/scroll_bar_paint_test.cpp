@@ -12,6 +12,8 @@
 #include <vector>
 #include <vssym32.h>
 
+namespace scroll_bar_paint_test {
+
 namespace {
 
 using namespace button_paint;
@@ -512,3 +514,5 @@ TEST(ScrollBarPaint, VisualStyleParts)
 }
 
 } // namespace
+
+} // namespace scroll_bar_paint_test

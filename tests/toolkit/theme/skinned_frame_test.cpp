@@ -15,6 +15,8 @@
 
 #include <string>
 
+namespace skinned_frame_test {
+
 namespace {
 
 using namespace button_paint;
@@ -586,3 +588,5 @@ TEST(BaseFramePaint, VisualStyleFrameParts)
 }
 
 } // namespace
+
+} // namespace skinned_frame_test

@@ -20,6 +20,8 @@
 
 #include <cstdlib>
 
+namespace studio_paint_test {
+
 namespace {
 
 constexpr COLORREF kGround = RGB(1, 2, 3);
@@ -915,3 +917,5 @@ TEST(StudioPushButtons, Studio2008GradientsOnlyAbovePaletteDepth)
 }
 
 } // namespace
+
+} // namespace studio_paint_test

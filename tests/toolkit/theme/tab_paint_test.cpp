@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace tab_paint_test {
+
 namespace {
 
 using namespace button_paint;
@@ -1352,3 +1354,5 @@ TEST_F(NativeTabItem, StripMetricsWithControlTheming)
 }
 
 } // namespace
+
+} // namespace tab_paint_test

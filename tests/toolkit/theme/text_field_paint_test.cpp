@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace text_field_paint_test {
+
 namespace {
 
 using namespace button_paint;
@@ -406,3 +408,5 @@ TEST(TextFieldPaint, RibbonFieldStateChoice)
 }
 
 } // namespace
+
+} // namespace text_field_paint_test
