@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace bids_test {
+
 using namespace cell_capture;
 using namespace model_test;
 using namespace test_support;
@@ -958,3 +960,5 @@ TEST(BidsListMenu, TheRealMenuTracksAndAnswersTheChoice)
         theAuction.SetUserToken(0);
     }
 }
+
+} // namespace bids_test

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace commands_test {
+
 using namespace frame_test;
 
 namespace {
@@ -798,3 +800,5 @@ TEST_F(CommandsWithoutLotsTest, RefuseOrStayDisabled)
     EXPECT_TRUE(frame->dialogs.empty());
     EXPECT_TRUE(frame->pages.empty());
 }
+
+} // namespace commands_test

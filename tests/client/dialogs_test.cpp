@@ -20,6 +20,8 @@
 #include <functional>
 #include <string>
 
+namespace dialogs_test {
+
 using namespace test_support;
 using dialog_test::ModalDriver;
 
@@ -343,3 +345,5 @@ TEST(LoadingDialog, TheEndOfTheLoadLeavesAMessageBoxStanding)
     EXPECT_TRUE(seen.standsAfterTheEnd);
     EXPECT_EQ(CDlgLoading::GetCurrent(), nullptr);
 }
+
+} // namespace dialogs_test

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace lots_test {
+
 using namespace cell_capture;
 using namespace model_test;
 using namespace test_support;
@@ -634,3 +636,5 @@ TEST(LotsChild, HoldsTheFilledListCannotBeClosedAndReportsToItsFrame)
 
     frame->DestroyWindow();
 }
+
+} // namespace lots_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace hedit_window_test {
+
 namespace {
 
 using test_support::ExpectedMessage;
@@ -1213,3 +1215,5 @@ TEST_F(HEditWindowTest, ClearUndoAndReplaceSelection)
 }
 
 } // namespace
+
+} // namespace hedit_window_test

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace bitmap_exchange_test {
+
 using bitmap_test::Quad;
 using bitmap_test::Surface;
 using bitmap_test::TestBitmap;
@@ -423,3 +425,5 @@ TEST(BitmapHandles, CopiesAndPackedDibs)
 }
 
 } // namespace
+
+} // namespace bitmap_exchange_test

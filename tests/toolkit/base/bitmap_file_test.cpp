@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+namespace bitmap_file_test {
+
 using bitmap_test::Quad;
 using bitmap_test::Surface;
 using bitmap_test::TestBitmap;
@@ -839,3 +841,5 @@ TEST(BitmapClipboard, PastesAPlainDibThroughTheBitmapFormat)
 }
 
 } // namespace
+
+} // namespace bitmap_file_test

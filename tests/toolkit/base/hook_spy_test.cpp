@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace hook_spy_test {
+
 namespace {
 
 using test_support::PumpFor;
@@ -415,3 +417,5 @@ TEST(HookSpy, TheHookComesWithTheFirstSpyAndGoesWithTheLast)
 }
 
 } // namespace
+
+} // namespace hook_spy_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace button_test {
+
 using test_support::PixelCapture;
 using test_support::PumpPending;
 using test_support::PumpUntil;
@@ -685,3 +687,5 @@ TEST_F(ButtonTest, TipWidthAndMenuMessagesForwardedToTheParent)
     EXPECT_EQ(0u, parent.m_nAsked);
     parent.DestroyWindow();
 }
+
+} // namespace button_test

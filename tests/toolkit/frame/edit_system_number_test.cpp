@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace edit_system_number_test {
+
 using namespace edit_test;
 
 namespace {
@@ -820,3 +822,5 @@ TEST_F(SystemNumberEditTest, RichCurrencyColoursOnlyWhatIsSet)
 }
 
 } // namespace
+
+} // namespace edit_system_number_test

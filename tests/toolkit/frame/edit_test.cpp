@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace edit_test {
+
 using namespace edit_test;
 
 namespace {
@@ -452,3 +454,5 @@ TEST_F(EditTest, ClassicToolTip)
     tip.GetText(sText, m_edit.get(), 1);
     EXPECT_EQ(std::string("two\r\nlines"), std::string(sText));
 }
+
+} // namespace edit_test

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <memory>
 
+namespace hot_key_edit_test {
+
 using namespace edit_test;
 
 namespace {
@@ -214,3 +216,5 @@ TEST_F(HotKeyEditTest, SetAccelAndSwallowedMessages)
     EXPECT_EQ("", Text());
     EXPECT_TRUE(m_edit->IsEmpty());
 }
+
+} // namespace hot_key_edit_test

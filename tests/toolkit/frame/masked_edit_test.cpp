@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace masked_edit_test {
+
 using namespace edit_test;
 
 namespace {
@@ -340,3 +342,5 @@ TEST_F(MaskedEditTest, RichEditShowsRulePositionsInTheirColours)
     m_edit->GetText(sText);
     EXPECT_EQ(std::string("b-"), std::string(sText));
 }
+
+} // namespace masked_edit_test

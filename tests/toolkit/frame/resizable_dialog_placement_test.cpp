@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace resizable_dialog_placement_test {
+
 namespace {
 
 const char kSection[] = "Positions";
@@ -335,3 +337,5 @@ TEST_F(ResizableDialogTest, StatusBarAlongTheBottomOfADialog)
 }
 
 } // namespace
+
+} // namespace resizable_dialog_placement_test

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+namespace resizable_dialog_test {
+
 namespace {
 
 CRect ChildRect(HWND hWnd)
@@ -557,3 +559,5 @@ TEST_F(ResizableDialogFrameTest, EditFramesShowTheDialogsBackgroundColour)
 }
 
 } // namespace
+
+} // namespace resizable_dialog_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace draw_text_plain_test {
+
 namespace {
 
 class PlainTextGeometry : public ::testing::Test
@@ -571,3 +573,5 @@ TEST(PlainTextDirectLine, SameRectanglesAndPixelsAsTheDocument)
 }
 
 } // namespace
+
+} // namespace draw_text_plain_test

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+namespace rich_cascade_test {
+
 namespace {
 
 typedef CExtRichContentItem Item;
@@ -484,3 +486,5 @@ TEST(RichInlineStyle, RestylesTheItemOnTopOfItsStyle)
 }
 
 } // namespace
+
+} // namespace rich_cascade_test

@@ -14,6 +14,8 @@
 
 #include <vector>
 
+namespace rich_content_item_test {
+
 namespace {
 
 typedef CExtRichContentItem Item;
@@ -820,3 +822,5 @@ TEST(RichItem, SharedGrayBox)
 }
 
 } // namespace
+
+} // namespace rich_content_item_test

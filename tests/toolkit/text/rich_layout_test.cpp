@@ -14,6 +14,8 @@
 
 #include <string>
 
+namespace rich_layout_test {
+
 namespace {
 
 typedef CExtRichContentItem Item;
@@ -532,3 +534,5 @@ TEST_F(RichLayoutTest, ParsedTableWithSpansAndSpacingIsPlacedAndTheParagraphFoll
 }
 
 } // namespace
+
+} // namespace rich_layout_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace rich_table_layout_test {
+
 namespace {
 
 typedef CExtRichContentItem Item;
@@ -311,3 +313,5 @@ TEST(RichTableModel, IndicesOutsideRaiseTheInvalidArgumentException)
 }
 
 } // namespace
+
+} // namespace rich_table_layout_test
