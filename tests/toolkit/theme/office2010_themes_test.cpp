@@ -66,10 +66,14 @@ struct MemberRow
 };
 
 #define MEMBER(expr) #expr, [](const CExtPaintManagerOffice2010_Impl& pm) -> const CExtBitmap& { return pm.expr; }
-#define SAME4(id, prep) {id, prep}, {id, prep}, {id, prep}, {id, prep}
+#define SAME4(id, prep)                 \
+    {id, prep}, {id, prep}, {id, prep}, \
+    {                                   \
+        id, prep                        \
+    }
 
-const Prep P = Prep::Plain, K = Prep::Keyed, M = Prep::Marked, Pm = Prep::Premultiplied,
-           KP = Prep::KeyedPremultiplied, KP1 = Prep::KeyedBlack1Premultiplied, D = Prep::DividedBack;
+const Prep P = Prep::Plain, K = Prep::Keyed, M = Prep::Marked, Pm = Prep::Premultiplied, KP = Prep::KeyedPremultiplied,
+           KP1 = Prep::KeyedBlack1Premultiplied, D = Prep::DividedBack;
 const Column None = {0, P};
 
 // clang-format off
@@ -304,33 +308,86 @@ TEST_F(Office2010, ValuesPerTheme)
         COLORREF arrCaptionText[2];
     };
     const Case cases[] = {
-        {"Release 1", t.r1, RGB(205, 205, 205), RGB(69, 69, 69), RGB(163, 163, 163), kKeep, kKeep,
-         CRect(2, 2, 2, 2), CRect(0, 2, 0, 2), CSize(19, 23), {1, 0, 0, 0}, {RGB(52, 52, 64), RGB(52, 52, 64)},
-         {RGB(76, 83, 92), RGB(76, 83, 92)}, {RGB(240, 243, 247), RGB(215, 219, 225)},
+        {"Release 1",
+         t.r1,
+         RGB(205, 205, 205),
+         RGB(69, 69, 69),
+         RGB(163, 163, 163),
+         kKeep,
+         kKeep,
+         CRect(2, 2, 2, 2),
+         CRect(0, 2, 0, 2),
+         CSize(19, 23),
+         {1, 0, 0, 0},
+         {RGB(52, 52, 64), RGB(52, 52, 64)},
+         {RGB(76, 83, 92), RGB(76, 83, 92)},
+         {RGB(240, 243, 247), RGB(215, 219, 225)},
          {RGB(212, 214, 217), RGB(180, 180, 180), RGB(212, 214, 217), RGB(228, 231, 235)},
-         {RGB(227, 230, 232), RGB(252, 252, 252)}, {RGB(128, 128, 128), RGB(128, 128, 128)}, CRect(2, 6, 2, 2),
-         CRect(0, 1, 0, 1), {kKeep, kKeep}},
-        {"Blue", t.blue, RGB(192, 211, 235), RGB(69, 69, 69), RGB(163, 163, 163), RGB(35, 30, 66),
-         RGB(136, 142, 149), CRect(0, 2, 0, 1), CRect(0, 2, 0, 1), CSize(13, 23), {0, 1, 1, 1},
-         {RGB(52, 52, 64), RGB(52, 52, 64)}, {RGB(30, 57, 91), RGB(30, 57, 91)},
+         {RGB(227, 230, 232), RGB(252, 252, 252)},
+         {RGB(128, 128, 128), RGB(128, 128, 128)},
+         CRect(2, 6, 2, 2),
+         CRect(0, 1, 0, 1),
+         {kKeep, kKeep}},
+        {"Blue",
+         t.blue,
+         RGB(192, 211, 235),
+         RGB(69, 69, 69),
+         RGB(163, 163, 163),
+         RGB(35, 30, 66),
+         RGB(136, 142, 149),
+         CRect(0, 2, 0, 1),
+         CRect(0, 2, 0, 1),
+         CSize(13, 23),
+         {0, 1, 1, 1},
+         {RGB(52, 52, 64), RGB(52, 52, 64)},
+         {RGB(30, 57, 91), RGB(30, 57, 91)},
          {RGB(219, 235, 255), RGB(198, 216, 237)},
          {RGB(212, 214, 217), RGB(164, 164, 164), RGB(164, 164, 164), RGB(228, 231, 235)},
-         {RGB(192, 211, 235), RGB(223, 235, 247)}, {RGB(128, 128, 128), RGB(223, 235, 247)}, CRect(2, 6, 4, 2),
-         CRect(2, 2, 2, 2), {kKeep, kKeep}},
-        {"Silver", t.silver, RGB(233, 235, 238), RGB(69, 69, 69), RGB(163, 163, 163), RGB(51, 59, 67),
-         RGB(145, 149, 153), CRect(0, 2, 0, 1), CRect(0, 2, 0, 1), CSize(13, 23), {0, 1, 1, 1},
-         {RGB(52, 52, 64), RGB(52, 52, 64)}, {RGB(76, 83, 92), RGB(76, 83, 92)},
+         {RGB(192, 211, 235), RGB(223, 235, 247)},
+         {RGB(128, 128, 128), RGB(223, 235, 247)},
+         CRect(2, 6, 4, 2),
+         CRect(2, 2, 2, 2),
+         {kKeep, kKeep}},
+        {"Silver",
+         t.silver,
+         RGB(233, 235, 238),
+         RGB(69, 69, 69),
+         RGB(163, 163, 163),
+         RGB(51, 59, 67),
+         RGB(145, 149, 153),
+         CRect(0, 2, 0, 1),
+         CRect(0, 2, 0, 1),
+         CSize(13, 23),
+         {0, 1, 1, 1},
+         {RGB(52, 52, 64), RGB(52, 52, 64)},
+         {RGB(76, 83, 92), RGB(76, 83, 92)},
          {RGB(240, 243, 247), RGB(215, 219, 225)},
          {RGB(212, 214, 217), RGB(164, 164, 164), RGB(164, 164, 164), RGB(228, 231, 235)},
-         {RGB(233, 235, 238), RGB(252, 252, 252)}, {RGB(128, 128, 128), RGB(128, 128, 128)}, CRect(2, 6, 4, 2),
-         CRect(0, 1, 0, 1), {kKeep, kKeep}},
-        {"Black", t.black, RGB(188, 188, 188), RGB(220, 220, 220), RGB(200, 200, 200), RGB(226, 226, 226),
-         RGB(170, 170, 170), CRect(0, 2, 0, 1), CRect(0, 2, 0, 1), CSize(13, 23), {0, 1, 1, 1},
-         {RGB(226, 226, 226), RGB(52, 52, 64)}, {RGB(226, 226, 226), RGB(0, 0, 0)},
+         {RGB(233, 235, 238), RGB(252, 252, 252)},
+         {RGB(128, 128, 128), RGB(128, 128, 128)},
+         CRect(2, 6, 4, 2),
+         CRect(0, 1, 0, 1),
+         {kKeep, kKeep}},
+        {"Black",
+         t.black,
+         RGB(188, 188, 188),
+         RGB(220, 220, 220),
+         RGB(200, 200, 200),
+         RGB(226, 226, 226),
+         RGB(170, 170, 170),
+         CRect(0, 2, 0, 1),
+         CRect(0, 2, 0, 1),
+         CSize(13, 23),
+         {0, 1, 1, 1},
+         {RGB(226, 226, 226), RGB(52, 52, 64)},
+         {RGB(226, 226, 226), RGB(0, 0, 0)},
          {RGB(102, 102, 102), RGB(79, 79, 79)},
          {RGB(212, 214, 217), RGB(164, 164, 164), RGB(164, 164, 164), RGB(228, 231, 235)},
-         {RGB(117, 117, 117), RGB(158, 158, 158)}, {RGB(128, 128, 128), RGB(128, 128, 128)}, CRect(2, 6, 4, 2),
-         CRect(2, 2, 2, 2), {RGB(210, 210, 210), RGB(230, 244, 244)}},
+         {RGB(117, 117, 117), RGB(158, 158, 158)},
+         {RGB(128, 128, 128), RGB(128, 128, 128)},
+         CRect(2, 6, 4, 2),
+         CRect(2, 2, 2, 2),
+         {RGB(210, 210, 210), RGB(230, 244, 244)}},
     };
     for (const Case& c : cases)
     {
@@ -394,11 +451,16 @@ TEST_F(Office2010, ScrollBarSetsAndZoomSliders)
         int nCellHeight;
     };
     const Case cases[] = {
-        {"Release 1", t.r1, 4, 29927, 29923, 29920, 29922, 15},   {"Release 1", t.r1, 7, 29930, 29924, 29920, 29921, 17},
-        {"Blue", t.blue, 4, 28104, 28212, 28210, 28099, 16},      {"Blue", t.blue, 5, 28106, 28211, 28210, 28099, 17},
-        {"Blue", t.blue, 6, 28105, 28100, 28097, 28098, 16},      {"Silver", t.silver, 4, 28118, 28212, 28210, 28113, 16},
-        {"Silver", t.silver, 5, 28120, 28211, 28111, 28113, 17},  {"Silver", t.silver, 7, 28121, 28115, 28111, 28112, 17},
-        {"Black", t.black, 4, 28132, 28212, 28210, 28127, 16},    {"Black", t.black, 5, 28134, 28211, 29920, 28127, 17},
+        {"Release 1", t.r1, 4, 29927, 29923, 29920, 29922, 15},
+        {"Release 1", t.r1, 7, 29930, 29924, 29920, 29921, 17},
+        {"Blue", t.blue, 4, 28104, 28212, 28210, 28099, 16},
+        {"Blue", t.blue, 5, 28106, 28211, 28210, 28099, 17},
+        {"Blue", t.blue, 6, 28105, 28100, 28097, 28098, 16},
+        {"Silver", t.silver, 4, 28118, 28212, 28210, 28113, 16},
+        {"Silver", t.silver, 5, 28120, 28211, 28111, 28113, 17},
+        {"Silver", t.silver, 7, 28121, 28115, 28111, 28112, 17},
+        {"Black", t.black, 4, 28132, 28212, 28210, 28127, 16},
+        {"Black", t.black, 5, 28134, 28211, 29920, 28127, 17},
         {"Black", t.black, 6, 28133, 28128, 28125, 28126, 16},
     };
     for (const Case& c : cases)

@@ -177,7 +177,8 @@ void CExtPaintManagerOffice2010_Impl::ConstructOffice2010(const Office2010Skins&
     m_rcMenuCheckMarkMargins = m_rcMenuCheckBkgndMargins = Rect2010(1, 1, 1, 1);
     LoadPreparedSkin(m_bmpMenuCheckMark, IDB_EXT_2010_MENU_CHECK_MARK, SkinPrep::Plain);
     LoadPreparedSkin(m_bmpMenuCheckBkgnd, IDB_EXT_2010_MENU_CHECK_BKGND, SkinPrep::Plain);
-    Put2010Values(m_arrClrMenuGradient, {RGB(235, 238, 250), RGB(215, 219, 229), RGB(197, 199, 209), RGB(212, 216, 226)});
+    Put2010Values(m_arrClrMenuGradient,
+                  {RGB(235, 238, 250), RGB(215, 219, 229), RGB(197, 199, 209), RGB(212, 216, 226)});
     Copy2010Colors(m_arrClrMenu, v.arrClrMenu);
 
     // 12. Pane items, the same images in every theme: states normal, hover,
@@ -311,8 +312,7 @@ void CExtPaintManagerOffice2010_Impl::ConstructOffice2010(const Office2010Skins&
     LoadPreparedSkin(m_bmpRibbonLauncher, v.nIdRibbonLauncher, SkinPrep::DividedBack);
 
     // 22. Galleries (cell height -1: the default heights 21, 19 and 20).
-    Put2010Values(m_arrClrRibbonGallery,
-                  {RGB(198, 202, 205), RGB(198, 202, 205), kWhite2010, kWhite2010, kWhite2010});
+    Put2010Values(m_arrClrRibbonGallery, {RGB(198, 202, 205), RGB(198, 202, 205), kWhite2010, kWhite2010, kWhite2010});
     m_rcRibbonGalleryPadding = Rect2010(3, 3, 3, 3);
     m_nGalleryScrollButtonCellHeight = -1;
     m_nGalleryScrollButtonIndexDisabled = 3;
@@ -336,8 +336,8 @@ void CExtPaintManagerOffice2010_Impl::ConstructOffice2010(const Office2010Skins&
     m_nRibbonLargeSplitBottomHeight = 27;
     Put2010Values(m_arrRcRibbonButtonPadding, {Rect2010(3, 3, 3, 3), Rect2010(3, 3, 3, 3), Rect2010(4, 4, 4, 4),
                                                Rect2010(4, 4, 4, 4), Rect2010(4, 4, 4, 4)});
-    Put2010Values(m_arrRibbonButtonPartIndex, {-1, 0, 1,  2, 3, 4,  -1, 0,  1, 2, 3, 4, -1, 0, 1, 2, 3, 4, -1, 0, 1,
-                                               2,  3, -1, 4, -1, -1, 0, 0, 1, 1, 1, 5,  3, -1, 0, 0, 1, 1, 1, 5, 3});
+    Put2010Values(m_arrRibbonButtonPartIndex, {-1, 0, 1,  2, 3,  4,  -1, 0, 1, 2, 3, 4, -1, 0,  1, 2, 3, 4, -1, 0, 1,
+                                               2,  3, -1, 4, -1, -1, 0,  0, 1, 1, 1, 5, 3,  -1, 0, 0, 1, 1, 1,  5, 3});
     for (CExtBitmapCache& bmp : m_arrBmpRibbonToolGroupButton)
         LoadPreparedSkin(bmp, IDB_EXT_2010_RIBBON_TOOL_GROUP, SkinPrep::Marked);
     LoadPreparedSkin(m_arrBmpRibbonButton[0], IDB_EXT_2010_RIBBON_BUTTON, SkinPrep::Marked);

@@ -34,7 +34,7 @@ Office2010Skins CommonOffice2010Skins()
     v.nTabItemWidth = 13;
     v.eTabItemPrep = v.eTabItemAltPrep = Prep2010::Marked;
     v.eTabAreaLinePrep = Prep2010::Converted;
-    const COLORREF arrMenu[7] = {RGB(240, 243, 247), RGB(215, 219, 225), kKeep,           RGB(30, 57, 91), kBlack,
+    const COLORREF arrMenu[7] = {RGB(240, 243, 247), RGB(215, 219, 225), kKeep, RGB(30, 57, 91), kBlack,
                                  RGB(76, 83, 92),    RGB(101, 104, 112)};
     std::copy(std::begin(arrMenu), std::end(arrMenu), v.arrClrMenu);
     const COLORREF arrBorder[4] = {RGB(212, 214, 217), RGB(164, 164, 164), RGB(164, 164, 164), RGB(228, 231, 235)};
@@ -104,15 +104,16 @@ Office2010Skins BlueSkins()
     v.arrIdScrollGripper[3] = IDB_EXT_2010_BL_SCROLL_GRIPPER_V_2;
     std::copy(std::begin(v.arrIdScrollGlyphs[0]), std::end(v.arrIdScrollGlyphs[0]), v.arrIdScrollGlyphs[1]);
     for (int i : {2, 3})
-        SetIds(v.arrIdScrollGlyphs[i], {IDB_EXT_2010_BL_SCROLL_GLYPH_UP_2, IDB_EXT_2010_BL_SCROLL_GLYPH_UP_DISABLED_2,
-                                        IDB_EXT_2010_BL_SCROLL_GLYPH_DOWN_2,
-                                        IDB_EXT_2010_BL_SCROLL_GLYPH_DOWN_DISABLED_2});
+        SetIds(v.arrIdScrollGlyphs[i],
+               {IDB_EXT_2010_BL_SCROLL_GLYPH_UP_2, IDB_EXT_2010_BL_SCROLL_GLYPH_UP_DISABLED_2,
+                IDB_EXT_2010_BL_SCROLL_GLYPH_DOWN_2, IDB_EXT_2010_BL_SCROLL_GLYPH_DOWN_DISABLED_2});
     SetIds(v.arrIdScrollTrack[0], {IDB_EXT_2010_BL_SCROLL_TRACK, IDB_EXT_2010_BL_SCROLL_PAGE_PRESSED});
     SetIds(v.arrIdScrollTrack[1], {IDB_EXT_2010_BL_SCROLL_TRACK_2, IDB_EXT_2010_BL_SCROLL_PAGE_PRESSED_2});
     SetColors(v.arrClrRibbonPage2010, {RGB(192, 211, 235), RGB(223, 235, 247)});
     v.arrClrRibbonMinimizedBottomLine[1] = RGB(223, 235, 247);
     v.nIdRibbonGroup = IDB_EXT_2010_BL_RIBBON_GROUP;
-    SetIds(v.arrIdRibbonGroupCaption, {IDB_EXT_2010_BL_RIBBON_GROUP_CAPTION, IDB_EXT_2010_BL_RIBBON_GROUP_CAPTION_HOVER});
+    SetIds(v.arrIdRibbonGroupCaption,
+           {IDB_EXT_2010_BL_RIBBON_GROUP_CAPTION, IDB_EXT_2010_BL_RIBBON_GROUP_CAPTION_HOVER});
     SetIds(v.arrIdRibbonGroupCollapsed,
            {IDB_EXT_2010_BL_RIBBON_GROUP_COLLAPSED_NORMAL, IDB_EXT_2010_BL_RIBBON_GROUP_COLLAPSED_HOVER,
             IDB_EXT_2010_BL_RIBBON_GROUP_COLLAPSED_PRESSED});
@@ -125,7 +126,8 @@ Office2010Skins BlueSkins()
     v.nIdRibbonLauncher = IDB_EXT_2010_BL_RIBBON_LAUNCHER;
     SetIds(v.arrIdGalleryScroll,
            {IDB_EXT_2010_BL_GALLERY_SCROLL_DOWN, IDB_EXT_2010_BL_GALLERY_SCROLL_UP, IDB_EXT_2010_BL_GALLERY_MORE});
-    SetIds(v.arrIdRibbonSeparatorInButtonV, {IDB_EXT_2010_BL_RIBBON_DIVIDER_V, IDB_EXT_2010_BL_RIBBON_DIVIDER_V_PUSHED});
+    SetIds(v.arrIdRibbonSeparatorInButtonV,
+           {IDB_EXT_2010_BL_RIBBON_DIVIDER_V, IDB_EXT_2010_BL_RIBBON_DIVIDER_V_PUSHED});
     v.nIdPopupMenuBorder = IDB_EXT_2010_BL_POPUP_MENU_BORDER;
     SetIds(v.arrIdMenuResize, {IDB_EXT_2007_LB_MENU_RESIZE_AREA, IDB_EXT_2007_LB_MENU_RESIZE_AREA_SMALL,
                                IDB_EXT_2007_LB_MENU_RESIZE_CORNER, IDB_EXT_2007_LB_MENU_RESIZE_DOTS});
@@ -166,14 +168,15 @@ Office2010Skins SilverSkins2010()
     v.arrIdScrollGripper[2] = IDB_EXT_2010_SV_SCROLL_GRIPPER_H_2;
     v.arrIdScrollGripper[3] = IDB_EXT_2010_SV_SCROLL_GRIPPER_V_2;
     for (int i : {1, 2, 3})
-        SetIds(v.arrIdScrollGlyphs[i], {IDB_EXT_2010_SV_SCROLL_GLYPH_UP_2, IDB_EXT_2010_SV_SCROLL_GLYPH_UP_DISABLED_2,
-                                        IDB_EXT_2010_SV_SCROLL_GLYPH_DOWN_2,
-                                        IDB_EXT_2010_SV_SCROLL_GLYPH_DOWN_DISABLED_2});
+        SetIds(v.arrIdScrollGlyphs[i],
+               {IDB_EXT_2010_SV_SCROLL_GLYPH_UP_2, IDB_EXT_2010_SV_SCROLL_GLYPH_UP_DISABLED_2,
+                IDB_EXT_2010_SV_SCROLL_GLYPH_DOWN_2, IDB_EXT_2010_SV_SCROLL_GLYPH_DOWN_DISABLED_2});
     SetIds(v.arrIdScrollTrack[0], {IDB_EXT_2010_SV_SCROLL_TRACK, IDB_EXT_2010_SV_SCROLL_PAGE_PRESSED});
     SetIds(v.arrIdScrollTrack[1], {IDB_EXT_2010_SV_SCROLL_TRACK_2, IDB_EXT_2010_SV_SCROLL_PAGE_PRESSED_2});
     SetColors(v.arrClrRibbonPage2010, {RGB(233, 235, 238), RGB(252, 252, 252)});
     v.nIdRibbonGroup = IDB_EXT_2010_SV_RIBBON_GROUP;
-    SetIds(v.arrIdRibbonGroupCaption, {IDB_EXT_2010_SV_RIBBON_GROUP_CAPTION, IDB_EXT_2010_SV_RIBBON_GROUP_CAPTION_HOVER});
+    SetIds(v.arrIdRibbonGroupCaption,
+           {IDB_EXT_2010_SV_RIBBON_GROUP_CAPTION, IDB_EXT_2010_SV_RIBBON_GROUP_CAPTION_HOVER});
     SetIds(v.arrIdRibbonGroupCollapsed,
            {IDB_EXT_2010_SV_RIBBON_GROUP_COLLAPSED_NORMAL, IDB_EXT_2010_SV_RIBBON_GROUP_COLLAPSED_HOVER,
             IDB_EXT_2010_SV_RIBBON_GROUP_COLLAPSED_PRESSED});
@@ -187,7 +190,8 @@ Office2010Skins SilverSkins2010()
     v.nIdRibbonLauncher = IDB_EXT_2010_SV_RIBBON_LAUNCHER;
     SetIds(v.arrIdGalleryScroll,
            {IDB_EXT_2010_SV_GALLERY_SCROLL_DOWN, IDB_EXT_2010_SV_GALLERY_SCROLL_UP, IDB_EXT_2010_SV_GALLERY_MORE});
-    SetIds(v.arrIdRibbonSeparatorInButtonV, {IDB_EXT_2010_SV_RIBBON_DIVIDER_V, IDB_EXT_2010_SV_RIBBON_DIVIDER_V_PUSHED});
+    SetIds(v.arrIdRibbonSeparatorInButtonV,
+           {IDB_EXT_2010_SV_RIBBON_DIVIDER_V, IDB_EXT_2010_SV_RIBBON_DIVIDER_V_PUSHED});
     v.nIdPopupMenuBorder = IDB_EXT_2010_SV_POPUP_MENU_BORDER;
     v.nIdMenuCaption = IDB_EXT_2010_SV_MENU_CAPTION;
     v.nIdPopupMenuFrame = IDB_EXT_2010_SV_POPUP_MENU_FRAME;
@@ -234,15 +238,16 @@ Office2010Skins BlackSkins2010()
     SetIds(v.arrIdScrollGlyphs[1], {IDB_EXT_2010_R1_SCROLL_GLYPH_UP, IDB_EXT_2010_R1_SCROLL_GLYPH_UP_DISABLED,
                                     IDB_EXT_2010_R1_SCROLL_GLYPH_DOWN, IDB_EXT_2010_R1_SCROLL_GLYPH_DOWN_DISABLED});
     for (int i : {2, 3})
-        SetIds(v.arrIdScrollGlyphs[i], {IDB_EXT_2010_BK_SCROLL_GLYPH_UP_2, IDB_EXT_2010_BK_SCROLL_GLYPH_UP_DISABLED_2,
-                                        IDB_EXT_2010_BK_SCROLL_GLYPH_DOWN_2,
-                                        IDB_EXT_2010_BK_SCROLL_GLYPH_DOWN_DISABLED_2});
+        SetIds(v.arrIdScrollGlyphs[i],
+               {IDB_EXT_2010_BK_SCROLL_GLYPH_UP_2, IDB_EXT_2010_BK_SCROLL_GLYPH_UP_DISABLED_2,
+                IDB_EXT_2010_BK_SCROLL_GLYPH_DOWN_2, IDB_EXT_2010_BK_SCROLL_GLYPH_DOWN_DISABLED_2});
     SetIds(v.arrIdScrollTrack[0], {IDB_EXT_2010_BK_SCROLL_TRACK, IDB_EXT_2010_BK_SCROLL_PAGE_PRESSED});
     SetIds(v.arrIdScrollTrack[1], {IDB_EXT_2010_BK_SCROLL_TRACK_2, IDB_EXT_2010_BK_SCROLL_PAGE_PRESSED_2});
     v.nIdRibbonTabRow = IDB_EXT_2010_BK_RIBBON_TAB_ROW;
     SetColors(v.arrClrRibbonPage2010, {RGB(117, 117, 117), RGB(158, 158, 158)});
     v.nIdRibbonGroup = IDB_EXT_2010_BK_RIBBON_GROUP;
-    SetIds(v.arrIdRibbonGroupCaption, {IDB_EXT_2010_BK_RIBBON_GROUP_CAPTION, IDB_EXT_2010_BK_RIBBON_GROUP_CAPTION_HOVER});
+    SetIds(v.arrIdRibbonGroupCaption,
+           {IDB_EXT_2010_BK_RIBBON_GROUP_CAPTION, IDB_EXT_2010_BK_RIBBON_GROUP_CAPTION_HOVER});
     SetIds(v.arrIdRibbonGroupCollapsed,
            {IDB_EXT_2010_BK_RIBBON_GROUP_COLLAPSED_NORMAL, IDB_EXT_2010_BK_RIBBON_GROUP_COLLAPSED_HOVER,
             IDB_EXT_2010_BK_RIBBON_GROUP_COLLAPSED_PRESSED});
@@ -256,7 +261,8 @@ Office2010Skins BlackSkins2010()
     v.nIdRibbonLauncher = IDB_EXT_2010_BK_RIBBON_LAUNCHER;
     SetIds(v.arrIdGalleryScroll,
            {IDB_EXT_2010_BK_GALLERY_SCROLL_DOWN, IDB_EXT_2010_BK_GALLERY_SCROLL_UP, IDB_EXT_2010_BK_GALLERY_MORE});
-    SetIds(v.arrIdRibbonSeparatorInButtonV, {IDB_EXT_2010_BK_RIBBON_DIVIDER_V, IDB_EXT_2010_BK_RIBBON_DIVIDER_V_PUSHED});
+    SetIds(v.arrIdRibbonSeparatorInButtonV,
+           {IDB_EXT_2010_BK_RIBBON_DIVIDER_V, IDB_EXT_2010_BK_RIBBON_DIVIDER_V_PUSHED});
     v.nIdPopupMenuBorder = IDB_EXT_2010_BK_POPUP_MENU_BORDER;
     v.nIdMenuCaption = IDB_EXT_2010_BK_MENU_CAPTION;
     v.nIdPopupMenuFrame = IDB_EXT_2010_BK_POPUP_MENU_FRAME;
@@ -311,7 +317,8 @@ Office2010Skins Release1Skins2010()
     SetIds(v.arrIdScrollTrack[1], {IDB_EXT_2010_R1_SCROLL_TRACK_2, IDB_EXT_2010_R1_SCROLL_PAGE_PRESSED_2});
     SetColors(v.arrClrRibbonPage2010, {RGB(227, 230, 232), RGB(252, 252, 252)});
     v.nIdRibbonGroup = IDB_EXT_2010_R1_RIBBON_GROUP;
-    SetIds(v.arrIdRibbonGroupCaption, {IDB_EXT_2010_R1_RIBBON_GROUP_CAPTION, IDB_EXT_2010_R1_RIBBON_GROUP_CAPTION_HOVER});
+    SetIds(v.arrIdRibbonGroupCaption,
+           {IDB_EXT_2010_R1_RIBBON_GROUP_CAPTION, IDB_EXT_2010_R1_RIBBON_GROUP_CAPTION_HOVER});
     SetIds(v.arrIdRibbonGroupCollapsed,
            {IDB_EXT_2010_R1_RIBBON_GROUP_COLLAPSED_NORMAL, IDB_EXT_2010_R1_RIBBON_GROUP_COLLAPSED_HOVER,
             IDB_EXT_2010_R1_RIBBON_GROUP_COLLAPSED_PRESSED});
@@ -327,7 +334,8 @@ Office2010Skins Release1Skins2010()
     v.nIdRibbonLauncher = IDB_EXT_2010_R1_RIBBON_LAUNCHER;
     SetIds(v.arrIdGalleryScroll,
            {IDB_EXT_2010_R1_GALLERY_SCROLL_DOWN, IDB_EXT_2010_R1_GALLERY_SCROLL_UP, IDB_EXT_2010_R1_GALLERY_MORE});
-    SetIds(v.arrIdRibbonSeparatorInButtonV, {IDB_EXT_2010_R1_RIBBON_DIVIDER_V, IDB_EXT_2010_R1_RIBBON_DIVIDER_V_PUSHED});
+    SetIds(v.arrIdRibbonSeparatorInButtonV,
+           {IDB_EXT_2010_R1_RIBBON_DIVIDER_V, IDB_EXT_2010_R1_RIBBON_DIVIDER_V_PUSHED});
     v.nIdPopupMenuBorder = IDB_EXT_2010_R1_POPUP_MENU_BORDER;
     v.nIdMenuCaption = IDB_EXT_2010_R1_MENU_CAPTION;
     v.nIdPopupMenuFrame = IDB_EXT_2010_R1_POPUP_MENU_FRAME;
@@ -357,10 +365,9 @@ constexpr Office2010Colors kSilverColors = {RGB(238, 240, 243), RGB(139, 144, 15
                                             RGB(251, 250, 250), RGB(238, 240, 243), RGB(139, 144, 151),
                                             RGB(139, 144, 151), RGB(255, 255, 255), RGB(139, 144, 151),
                                             RGB(255, 255, 255), RGB(234, 237, 241)};
-constexpr Office2010Colors kBlackColors = {RGB(145, 145, 145), RGB(78, 78, 78),    RGB(188, 188, 188),
-                                           RGB(188, 188, 188), RGB(145, 145, 145), RGB(78, 78, 78),
-                                           RGB(78, 78, 78),    RGB(188, 188, 188), RGB(78, 78, 78),
-                                           RGB(189, 189, 189), RGB(145, 145, 145)};
+constexpr Office2010Colors kBlackColors = {
+    RGB(145, 145, 145), RGB(78, 78, 78),    RGB(188, 188, 188), RGB(188, 188, 188), RGB(145, 145, 145), RGB(78, 78, 78),
+    RGB(78, 78, 78),    RGB(188, 188, 188), RGB(78, 78, 78),    RGB(189, 189, 189), RGB(145, 145, 145)};
 
 void SetupOffice2010Colors(CExtPaintManagerOffice2010_Impl& pm, const Office2010Colors& c)
 {
