@@ -216,13 +216,20 @@ TEST_F(Office2010, EveryImageMemberAgainstItsThemesColumn)
     EXPECT_EQ(CSize(23, 4 * 19), t.r1.m_arrBmpTabItem[3].GetSize());
     EXPECT_EQ(CSize(2, 23), t.black.m_arrBmpTabAreaLine[1].GetSize());
     EXPECT_EQ(CSize(23, 2), t.black.m_arrBmpTabAreaLine[2].GetSize());
-    for (const CExtBitmapCache* pTurned :
-         {&t.silver.m_bmpPushButtonV, &t.silver.m_bmpPushButtonSplitMainV, &t.silver.m_bmpPushButtonSplitArrowV})
+    // Each of the six states turned in place: 43 wide, the image's width
+    // high, stacked.
+    const struct
     {
-        EXPECT_EQ(258, pTurned->GetSize().cx);
-        EXPECT_TRUE(pTurned->IsPremultiplied());
+        const CExtBitmapCache& bmp;
+        int nWidth;
+    } turned[] = {{t.silver.m_bmpPushButtonV, 20},
+                  {t.silver.m_bmpPushButtonSplitMainV, 16},
+                  {t.silver.m_bmpPushButtonSplitArrowV, 9}};
+    for (const auto& copy : turned)
+    {
+        EXPECT_EQ(CSize(43, 6 * copy.nWidth), copy.bmp.GetSize());
+        EXPECT_TRUE(copy.bmp.IsPremultiplied());
     }
-    EXPECT_EQ(CSize(258, 20), t.silver.m_bmpPushButtonV.GetSize());
     EXPECT_FALSE(t.blue.m_bmpRibbonButtonMirrored.IsEmpty());
 }
 
