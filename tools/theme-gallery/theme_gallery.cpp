@@ -668,7 +668,8 @@ const std::vector<GalleryGroup>& GalleryGroups()
           GALLERY_IMAGE(IDB_EXT_2010_R1_RIBBON_GROUP_QATB_PRESSED),
           GALLERY_IMAGE(IDB_EXT_2010_R1_POPUP_MENU_FRAME)}},
         {"office2010_shared_skins",
-         "Office 2010 skins every theme loads (drawn in the Blue palette)",
+         "Office 2010 skins every theme loads (drawn in the Blue palette; the large ribbon button is on the native "
+         "page)",
          {GALLERY_IMAGE(IDB_EXT_2010_PANE_ITEM_ALT_HOVER),
           GALLERY_IMAGE(IDB_EXT_2010_PANE_ITEM_ALT_NORMAL),
           GALLERY_IMAGE(IDB_EXT_2010_PANE_ITEM_ALT_PRESSED),
@@ -701,7 +702,6 @@ const std::vector<GalleryGroup>& GalleryGroups()
           GALLERY_IMAGE(IDB_EXT_2010_RIBBON_TOOL_GROUP),
           GALLERY_IMAGE(IDB_EXT_2010_RIBBON_BUTTON),
           GALLERY_IMAGE(IDB_EXT_2010_RIBBON_BUTTON_DROP_DOWN),
-          GALLERY_IMAGE(IDB_EXT_2010_RIBBON_LARGE_BUTTON),
           GALLERY_IMAGE(IDB_EXT_2010_RIBBON_LARGE_SPLIT_BOTTOM),
           GALLERY_IMAGE(IDB_EXT_2010_RIBBON_LARGE_SPLIT_TOP),
           GALLERY_IMAGE(IDB_EXT_2010_RIBBON_FILE_BUTTON),
