@@ -14,7 +14,7 @@ using namespace theme_gallery;
 // classic ones elsewhere.
 TEST(ThemeGallery, BarPartPagesOfEveryThemeForm)
 {
-    ASSERT_EQ(12u, BarPartThemePages().size());
+    ASSERT_EQ(16u, BarPartThemePages().size());
     for (const ButtonThemePage& parts : BarPartThemePages())
     {
         GalleryPage page;

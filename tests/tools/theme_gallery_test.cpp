@@ -140,7 +140,7 @@ TEST(ThemeGallery, KeyedImagesShowTheKeyColourOnlyAsStored)
 // the page; the base theme's normal push button shows the base face colour.
 TEST(ThemeGallery, ButtonPagesOfEveryThemeForm)
 {
-    ASSERT_EQ(12u, ButtonThemePages().size());
+    ASSERT_EQ(16u, ButtonThemePages().size());
     for (const ButtonThemePage& buttons : ButtonThemePages())
     {
         GalleryPage page;
@@ -160,7 +160,7 @@ TEST(ThemeGallery, ButtonPagesOfEveryThemeForm)
 
 TEST(ThemeGallery, SmallControlPagesOfEveryThemeForm)
 {
-    ASSERT_EQ(12u, SmallControlPages().size());
+    ASSERT_EQ(16u, SmallControlPages().size());
     for (const ButtonThemePage& controls : SmallControlPages())
     {
         GalleryPage page;

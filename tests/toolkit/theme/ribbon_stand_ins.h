@@ -108,6 +108,7 @@ public:
     CObject* GetTopButtonAt(int nIndex) override { return m_arrTopButtons[size_t(nIndex)]; }
     bool IsFileButtonTextShown() override { return m_bFileButtonText; }
     void OnRibbonTabRowRect(const RECT& rc) override { m_rcTabRow = rc; }
+    bool IsMdiDocumentButtonsShown() override { return m_bMdiButtons; }
 
     bool m_bFrameSkin = false;
     bool m_bOnGlass = false;
@@ -120,6 +121,7 @@ public:
     std::vector<CObject*> m_arrTopButtons;
     bool m_bFileButtonText = false;
     RECT m_rcTabRow = {0, 0, 0, 0};
+    bool m_bMdiButtons = false;
 };
 
 // ---- buttons -------------------------------------------------------------------

@@ -160,6 +160,8 @@ public:
     // The file button shows a text instead of its round image (bit 0 of
     // the bar's option byte).
     virtual bool IsFileButtonTextShown() { return false; }
+    // The bar shows the buttons of a maximized MDI child (false here).
+    virtual bool IsMdiDocumentButtonsShown() { return false; }
     // Receives the tab row's rectangle that the file button's layout
     // computed (nothing here).
     virtual void OnRibbonTabRowRect(const RECT& rcTabRow) {}

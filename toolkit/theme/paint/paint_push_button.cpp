@@ -16,6 +16,7 @@
 #include "toolkit/theme/core/screen_depth.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "toolkit/theme/themes/paint_manager_office2010.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
 #include "toolkit/theme/themes/paint_manager_xp.h"
 
@@ -761,6 +762,93 @@ void CExtPaintManagerOffice2007_R2_Obsidian::PaintPushButtonPart(CDC& dc, PushBu
     if (data.m_clrDisabledText == COLORREF(-1))
         data.m_clrDisabledText = RGB(141, 141, 141);
     PaintSkinnedPushButton(dc, data);
+}
+
+// The Office 2010 black colour line: the dark preset with a light grey
+// caption, which the captioned buttons at the right end of the ribbon's tab
+// row get as well. The preset works on a copy: the caller's record keeps its
+// colours.
+bool CExtPaintManagerOffice2010_R2_Black::IsCaptionedRibbonRightButton(CObject* pOwner)
+{
+    CExtBarButtonThemeServices* pButton = dynamic_cast<CExtBarButtonThemeServices*>(pOwner);
+    if (pButton == nullptr || !IsKindOfClassNamed(pOwner, ext_class_name::kBarButton) ||
+        !IsKindOfClassNamed(pButton->GetBarOrNull(), ext_class_name::kRibbonPage) || pButton->GetButtonText().IsEmpty())
+        return false;
+    CExtRibbonNodeThemeServices* pNode = dynamic_cast<CExtRibbonNodeThemeServices*>(pButton->GetRibbonNode());
+    return pNode != nullptr &&
+           IsKindOfClassNamed(pNode->GetParentNode(), ext_class_name::kRibbonNodeRightButtonsCollection);
+}
+
+void CExtPaintManagerOffice2010_R2_Black::PaintPushButtonPart(CDC& dc, PushButtonPaintData& dataIn)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManagerXP::PaintPushButtonPart(dc, dataIn);
+        return;
+    }
+    if (dynamic_cast<CButton*>(dataIn.m_pOwner) != nullptr)
+    {
+        PaintSkinnedPushButton(dc, dataIn);
+        return;
+    }
+    PushButtonPaintData data = dataIn;
+    if (!data.m_bHover && !data.m_bPushed && !data.m_bDropDownPartPushed && data.m_clrNormalText == COLORREF(-1) &&
+        (CExtPaintManagerOffice2007_R2_Obsidian::IsOnDarkSurface(data.m_pOwner) ||
+         IsCaptionedRibbonRightButton(data.m_pOwner)))
+        data.m_clrNormalText = RGB(220, 220, 220);
+    if (data.m_clrDisabledText == COLORREF(-1))
+        data.m_clrDisabledText = RGB(141, 141, 141);
+    PaintSkinnedPushButton(dc, data);
+}
+
+// The Office 2010 MDI document buttons on a ribbon bar.
+int CExtPaintManagerOffice2010_Impl::GetRibbonMdiButtonIcon(const PushButtonPaintData& data)
+{
+    if (!IsKindOfClassNamed(data.m_pOwner, ext_class_name::kBarMdiRightButton))
+        return -1;
+    CExtBarButtonThemeServices* pButton = dynamic_cast<CExtBarButtonThemeServices*>(data.m_pOwner);
+    CObject* pBar = pButton != nullptr ? pButton->GetBarOrNull() : nullptr;
+    CExtRibbonBarThemeServices* pRibbonBar = dynamic_cast<CExtRibbonBarThemeServices*>(pBar);
+    if (pRibbonBar == nullptr || !IsKindOfClassNamed(pBar, ext_class_name::kRibbonBar) ||
+        !pRibbonBar->IsMdiDocumentButtonsShown())
+        return -1;
+    switch (data.m_nSysCmdId)
+    {
+    case SC_MINIMIZE:
+        return 0;
+    case SC_MAXIMIZE:
+    case SC_RESTORE:
+        return 1;
+    case SC_CLOSE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+void CExtPaintManagerOffice2010_Impl::PaintPushButtonMdiRight(CDC& dc, PushButtonPaintData& dataIn)
+{
+    const int nIcon = GetRibbonMdiButtonIcon(dataIn);
+    if (nIcon < 0)
+    {
+        PaintPushButtonPart(dc, dataIn);
+        return;
+    }
+    // A copy: the caller's icon and rectangle stay as they are.
+    PushButtonPaintData data = dataIn;
+    data.m_pIcon = nullptr;
+    const CRect rcButton(dataIn.m_rcButton);
+    data.m_rcButton = CRect(rcButton.left - 3, rcButton.top - 3, rcButton.right + 1, rcButton.bottom + 1);
+    PaintRibbonPushButton(dc, data);
+    data.m_rcButton = rcButton;
+    CRect rcContent(rcButton);
+    rcContent.DeflateRect(&data.m_rcContentPadding);
+    if (rcContent.IsRectEmpty())
+        return;
+    data.m_pIcon = &m_arrIconMdiButton2010[nIcon];
+    CRect rcCaption(rcContent), rcFocus(rcContent);
+    PaintPushButtonIcon(dc, rcContent, rcCaption, rcFocus, data);
+    data.m_pIcon = nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -2089,6 +2089,444 @@ def plain_compass(cv):
     face_mask(cv, 0, 0, ins, Style((246, 250, 255), (226, 238, 254), (206, 226, 252), EDGE, 0.7))
 
 
+# ---------------------------------------------------------------- the Office 2010 themes
+#
+# The four Office 2010 themes draw with the same drawing functions and a
+# palette of their own each (every finished image passes through its look;
+# the warm hover and pressed highlights and the red close-button faces stay):
+#   Blue       pale blue and white (accent RGB(192,211,235), ink
+#              RGB(30,57,91)): the blues lighter and calmer;
+#   Silver     white and cool grey (accent RGB(233,235,238), borders
+#              RGB(139,144,151)): the blues almost without saturation;
+#   Black      charcoal with light ink (page RGB(117,117,117), accent
+#              RGB(188,188,188)): the lightness turned over onto dark greys;
+#   Release 1  neutral grey (accent RGB(205,205,205)): the blues greyed.
+# An image all four (or several) themes load is drawn once, in the Blue look
+# (the large ribbon button 29978 is the native theme's image, drawn there).
+#
+# Sizes the themes do not fix, chosen here:
+#   scroll-bar buttons     21 x 64 (H, four cells of 16; Release 1 21 x 60,
+#                          cells of 15) and 16 x 68 (V, four cells of 17),
+#                          the first cell unused
+#   grippers, glyphs       8 x 8 and 7 x 7; tracks and pressed pages 17 x 8
+#   zoom-slider thumb      9 x 48 in the Black theme (three cells of 16)
+#   MDI buttons' glyphs    13 x 12; spin arrows 7 x 10
+
+
+def look_2010_blue(c):
+    h, l, s = _hls(c)
+    if _warm(h, s):
+        return c
+    if l < 0.45:
+        return _rgb(0.59, l * 0.95, s * 0.6)
+    return _rgb(0.59, min(0.99, 0.18 + 0.83 * l), s * 0.5)
+
+
+def look_2010_silver(c):
+    h, l, s = _hls(c)
+    if _warm(h, s):
+        return c
+    if l < 0.45:
+        return _rgb(0.6, l * 0.95, s * 0.15)
+    return _rgb(0.6, min(0.995, 0.2 + 0.82 * l), s * 0.12)
+
+
+def look_2010_black(c):
+    h, l, s = _hls(c)
+    if _warm(h, s):
+        return c
+    return _rgb(0.6, 0.16 + 0.62 * (1.0 - l), s * 0.04)
+
+
+def look_2010_release1(c):
+    h, l, s = _hls(c)
+    if _warm(h, s):
+        return c
+    return _rgb(0.6, min(0.98, 0.06 + 0.95 * l), s * 0.05)
+
+
+# The themes in the order of the id columns below, with their name tags.
+THEMES_2010 = (("R1", look_2010_release1), ("BL", look_2010_blue), ("SV", look_2010_silver),
+               ("BK", look_2010_black))
+
+CLOSE_HOVER = Style((246, 170, 160), (232, 100, 86), (212, 64, 48), (164, 44, 34), 0.3)
+CLOSE_PRESSED = Style((214, 96, 80), (188, 52, 38), (160, 36, 26), (120, 28, 20), 0.15)
+
+
+def themed_2010(ids, name, w, h, cells, kinds, padding, what, draw, soft=False):
+    """One image per theme: ids and kinds in the order Release 1, Blue,
+    Silver, Black (None: that theme loads no such image; a kind given once
+    serves all four); an id met before (one shared by two themes) is skipped."""
+    if not isinstance(kinds, tuple):
+        kinds = (kinds,) * 4
+    seen = set()
+    for (tag, look), id_, kind in zip(THEMES_2010, ids, kinds):
+        if id_ is None or id_ in seen:
+            continue
+        seen.add(id_)
+        image(id_, "IDB_EXT_2010_%s_%s" % (tag, name), w, h, cells, kind, padding, what, look, soft)(draw)
+
+
+def shared_2010(id_, name, w, h, cells, kind, padding, what, draw, soft=False):
+    image(id_, "IDB_EXT_2010_" + name, w, h, cells, kind, padding, what, look_2010_blue, soft)(draw)
+
+
+# --- frame and caption buttons
+themed_2010((29900, 28013, 28014, 28012), "FRAME_ACTIVE", 135, 40, 1, KEYED_BLACK1, (3, 4, 3, 2),
+            "window frame, active; caption band 26 below the top padding", lambda cv: frame(cv, "active"))
+themed_2010((29901, 28016, 28017, 28015), "FRAME_INACTIVE", 135, 40, 1, KEYED, (3, 4, 3, 2),
+            "window frame, inactive", lambda cv: frame(cv, "inactive"))
+themed_2010((29902, 28001, 28002, 28000), "NC_BUTTON_HOVER", 15, 16, 1, KEYED, (4, 4, 4, 4),
+            "caption button under the mouse", lambda cv: face(cv, 0, 0, 15, 16, "hover", 2))
+themed_2010((29903, 28007, 28008, 28006), "NC_BUTTON_PRESSED", 15, 16, 1, KEYED, (4, 4, 4, 4),
+            "caption button pressed", lambda cv: face(cv, 0, 0, 15, 16, "pressed", 2))
+themed_2010((29904, 28004, 28005, 28003), "NC_CLOSE_BUTTON_HOVER", 13, 16, 1, KEYED, (4, 4, 4, 4),
+            "close button under the mouse, red", lambda cv: face(cv, 0, 0, 13, 16, CLOSE_HOVER, 2))
+themed_2010((29905, 28010, 28011, 28009), "NC_CLOSE_BUTTON_PRESSED", 13, 16, 1, KEYED, (4, 4, 4, 4),
+            "close button pressed, dark red", lambda cv: face(cv, 0, 0, 13, 16, CLOSE_PRESSED, 2))
+for _ids, _name, _g in (((29910, 28185, 28186, 28184), "CLOSE", G_CLOSE),
+                        ((29909, 28188, 28189, 28187), "MAXIMIZE", G_MAX),
+                        ((29908, 28194, 28195, 28193), "RESTORE", G_RESTORE),
+                        ((29907, 28191, 28192, 28190), "MINIMIZE", G_MIN)):
+    themed_2010(_ids, "NC_GLYPH_" + _name, 13, 60, 5, PREMULTIPLIED, (0, 0, 0, 0),
+                "caption glyph rows of 13 x 12: normal, hover, pressed, inactive, disabled",
+                nc_glyph(_g if _name != "MINIMIZE" else ["", "", "", "", ""] + _g, 13, 12), True)
+shared_2010(29906, "NC_GLYPH_HELP", 13, 60, 5, STRAIGHT, (0, 0, 0, 0),
+            "caption help glyph rows of 13 x 12: normal, hover, pressed, inactive, disabled",
+            nc_glyph(G_HELP, 13, 12), True)
+
+# --- dock site, status bar
+themed_2010((None, 28181, 28182, 28183), "DOCK_SITE", 356, 256, 1, PALETTE, (0, 0, 0, 0),
+            "dock-site picture, stretched over the whole dock site", dock_site)
+themed_2010((29912, 28071, 28072, 28070), "STATUS_BAR", 4, 23, 1, PLAIN, (0, 2, 0, 1), "status bar background",
+            lambda cv: status(cv, (240, 246, 253), (214, 230, 250), (150, 181, 222)))
+themed_2010((29911, 28068, 28069, 28067), "STATUS_BAR_RIGHT", 4, 23, 1, PLAIN, (0, 2, 0, 1),
+            "status bar, right group", lambda cv: status(cv, (226, 238, 254), (199, 221, 250), (117, 155, 205)))
+themed_2010((29913, 28074, 28075, 28073), "STATUS_BAR_SEPARATOR", 3, 23, 1, PLAIN, (0, 0, 0, 0),
+            "status pane separator", status_sep)
+
+# --- tabs: four cells of 23 (hover, selected, selected and hovered, pressed)
+TAB_CELLS_2010 = ["hover", "selected", "selected_hover", "pressed"]
+themed_2010((29937, 28142, 28145, 28148), "TAB_ITEM", 13, 92, 4, (PLAIN, PREMULTIPLIED, PREMULTIPLIED, PREMULTIPLIED),
+            (4, 3, 4, 3), "tab item, tabs on top: hover, selected, selected and hovered, pressed",
+            lambda cv: tab_item(cv, False, TAB_CELLS_2010, 23))
+# Release 1's own is wider: redrawn over 19 columns.
+IMAGES[-4].w = 19
+themed_2010((29981, 28144, 28147, 28150), "TAB_ITEM_ALT", 13, 92, 4,
+            (PLAIN, PREMULTIPLIED, PREMULTIPLIED, PREMULTIPLIED), (4, 3, 4, 3),
+            "tab item, warm highlight set, same cells", lambda cv: tab_item(cv, True, TAB_CELLS_2010, 23))
+IMAGES[-4].w = 19
+themed_2010((28222, 28221, 28222, 28220), "TAB_AREA", 78, 89, 1, PREMULTIPLIED, (3, 3, 3, 3),
+            "tab area and page background", tab_area)
+# 28222 serves Release 1 and Silver: drawn in the Silver look, which reads on both.
+IMAGES[-3].look, IMAGES[-3].name = look_2010_silver, "IDB_EXT_2010_R1_SV_TAB_AREA"
+
+
+def tab_line_2010(cv):
+    for y in range(cv.h):
+        a = min(1.0, min(y, cv.h - 1 - y) / 4.0)
+        if a > 0:
+            cv.set(0, y, (141, 178, 227), int(round(a * 255)))
+            cv.set(1, y, WHITE, int(round(a * 255)))
+
+
+def tab_line_2010_plain(cv):
+    for y in range(2, cv.h - 2):
+        cv.set(0, y, (141, 178, 227))
+        cv.set(1, y, WHITE)
+
+
+themed_2010((29938, None, None, None), "TAB_AREA_LINE", 2, 23, 1, STRAIGHT, (0, 2, 0, 2),
+            "two-pixel edge line of the tab area, fading at both ends", tab_line_2010)
+themed_2010((None, 28143, 28146, 28149), "TAB_AREA_LINE", 2, 23, 1, PLAIN, (0, 2, 0, 2),
+            "two-pixel edge line of the tab area", tab_line_2010_plain)
+
+# --- check box, radio button, menu items (shared)
+shared_2010(29935, "CHECK_BOX", 13, 156, 12, PLAIN, (0, 0, 0, 0),
+            "check box: unchecked, checked, indeterminate; each normal, hover, pressed, disabled", check_box)
+shared_2010(29936, "RADIO_BUTTON", 13, 104, 8, PLAIN, (0, 0, 0, 0),
+            "radio button: unchecked, checked; each normal, hover, pressed, disabled", radio)
+for _id, _name, _w, _h, _arrow, _pad in ((29944, "LARGE", 92, 176, False, (3, 3, 3, 3)),
+                                         (29945, "LARGE_ARROW", 14, 176, True, (1, 3, 3, 3)),
+                                         (29946, "SMALL", 41, 88, False, (3, 3, 3, 3)),
+                                         (29947, "SMALL_ARROW", 14, 88, True, (1, 3, 3, 3))):
+    shared_2010(_id, "MENU_ITEM_" + _name, _w, _h, 4, PLAIN, _pad,
+                "menu item highlight: none, highlighted, open or pressed, disabled",
+                (lambda a: lambda cv: menu_item(cv, a))(_arrow))
+shared_2010(29943, "MENU_SUB_ARROW", 4, 7, 1, PLAIN, (0, 0, 0, 0), "sub-menu arrow", menu_sub_arrow)
+shared_2010(29941, "MENU_CHECK_MARK", 16, 32, 2, PLAIN, (1, 1, 1, 1), "menu check mark: enabled, disabled",
+            menu_check)
+
+
+def menu_check_bk_2010(cv):
+    face(cv, 0, 0, 16, 16, Style((255, 247, 222), (255, 231, 164), (255, 215, 120), (219, 172, 86), 0.4), 1)
+    face(cv, 0, 16, 16, 16, "disabled", 1)
+
+
+shared_2010(29942, "MENU_CHECK_BKGND", 16, 32, 2, PLAIN, (1, 1, 1, 1),
+            "box behind a checked item's mark: enabled, disabled", menu_check_bk_2010)
+
+# --- pane items (shared): with a border 32 x 32, without 30 x 30
+PANE_2010 = (("NORMAL", None), ("HOVER", "hover"), ("PRESSED", "pressed"), ("SELECTED", "checked"),
+             ("SELECTED_HOVER", "checked_hover"))
+for (_name, _st), _id, _alt in zip(PANE_2010, (28202, 28201, 28203, 28205, 28204), (28197, 28196, 28198, 28200, 28199)):
+    shared_2010(_id, "PANE_ITEM_" + _name, 32, 32, 1, PLAIN, (0, 2, 0, 2), "pane item with a border, " + _name.lower(),
+                (lambda s: lambda cv: face(cv, 0, 0, 32, 32, s or "normal", 2))(_st))
+    shared_2010(_alt, "PANE_ITEM_ALT_" + _name, 30, 30, 1, PLAIN, (0, 0, 0, 0),
+                "pane item without a border, " + _name.lower(),
+                (lambda s: lambda cv: face(cv, 0, 0, 30, 30, s or "normal", 2, border=s is not None))(_st))
+
+# --- combo box, zoom slider, scroll bars
+themed_2010((29948, 28082, 28083, 28084), "COMBO_BUTTON", 15, 95, 5, PREMULTIPLIED, (3, 3, 3, 3),
+            "combo drop button with its arrow: normal, hover, pressed, disabled, dropped", combo_button)
+
+
+def zoom_button_2010(glyph, d):
+    def draw(cv):
+        for i, st in enumerate(ZOOM_STATES):
+            disc(cv, (cv.w - d) // 2, i * cv.w + (cv.w - d) // 2, d, st, soft=True)
+            centred(cv, 0, i * cv.w, cv.w, cv.w, glyph, INK)
+    return draw
+
+
+def zoom_thumb_2010(states):
+    def draw(cv):
+        ch = cv.h // len(states)
+        for i, st in enumerate(states):
+            face(cv, 0, i * ch, cv.w, ch, st, 1)
+    return draw
+
+
+themed_2010((29915, 28085, 28088, 28091), "ZOOM_IN", 18, 54, 3, PREMULTIPLIED, (0, 0, 0, 0),
+            "zoom slider second button (+): normal, hover, pressed", zoom_button_2010(G_PLUS, 15), True)
+themed_2010((29914, 28086, 28089, 28092), "ZOOM_OUT", 18, 54, 3, PREMULTIPLIED, (0, 0, 0, 0),
+            "zoom slider first button (-): normal, hover, pressed", zoom_button_2010(G_MINUS, 15), True)
+themed_2010((29916, 28087, 28090, None), "ZOOM_THUMB", 11, 30, 2, PREMULTIPLIED, (0, 0, 0, 0),
+            "zoom slider thumb (horizontal slider): hover, pressed", zoom_thumb_2010(["hover", "pressed"]), True)
+themed_2010((None, None, None, 28093), "ZOOM_THUMB", 9, 48, 3, PREMULTIPLIED, (0, 0, 0, 0),
+            "zoom slider thumb (horizontal slider): hover, pressed, normal",
+            zoom_thumb_2010(["hover", "pressed", "normal"]), True)
+
+SCROLL_CELLS_2010 = ["normal", "normal", "hover", "pressed"]
+for _ids, _name, _what in (((None, 28104, 28118, 28132), "SCROLL_BUTTONS_H", "first set"),
+                           ((None, 28105, 28119, 28133), "SCROLL_BUTTONS_H_2", "second set")):
+    themed_2010(_ids, _name, 21, 64, 4, PLAIN, (5, 3, 5, 3),
+                "horizontal scroll-bar arrows and thumb, %s: unused, normal, hover, pressed" % _what,
+                ribbon_cells(SCROLL_CELLS_2010, radius=1))
+for _ids, _name, _what in (((29927, None, None, None), "SCROLL_BUTTONS_H", "first set"),
+                           ((29928, None, None, None), "SCROLL_BUTTONS_H_2", "second set")):
+    themed_2010(_ids, _name, 21, 60, 4, PLAIN, (5, 3, 5, 3),
+                "horizontal scroll-bar arrows and thumb, %s: unused, normal, hover, pressed" % _what,
+                ribbon_cells(SCROLL_CELLS_2010, radius=1))
+for _ids, _name, _what in (((29929, 28106, 28120, 28134), "SCROLL_BUTTONS_V", "first set"),
+                           ((29930, 28107, 28121, 28135), "SCROLL_BUTTONS_V_2", "second set")):
+    themed_2010(_ids, _name, 16, 68, 4, PLAIN, (3, 5, 3, 5),
+                "vertical scroll-bar arrows and thumb, %s: unused, normal, hover, pressed" % _what,
+                ribbon_cells(SCROLL_CELLS_2010, radius=1))
+# Grippers: the first set's pair is shared by the three Release 2 themes.
+themed_2010((29923, 28212, 28212, 28212), "SCROLL_GRIPPER_H", 8, 8, 1, PLAIN, (0, 0, 0, 0),
+            "grip lines of a horizontal thumb", r1_gripper(False))
+themed_2010((29924, 28211, 28211, 28211), "SCROLL_GRIPPER_V", 8, 8, 1, PLAIN, (0, 0, 0, 0),
+            "grip lines of a vertical thumb", r1_gripper(True))
+themed_2010((None, 28100, 28114, 28128), "SCROLL_GRIPPER_H_2", 8, 8, 1, PLAIN, (0, 0, 0, 0),
+            "grip lines of a horizontal thumb, second set", r1_gripper(False))
+themed_2010((None, 28101, 28115, 28129), "SCROLL_GRIPPER_V_2", 8, 8, 1, PLAIN, (0, 0, 0, 0),
+            "grip lines of a vertical thumb, second set", r1_gripper(True))
+# Arrow glyphs: first (up), first disabled, second (down), second disabled.
+for _ids, _tag in (((29920, 28210, 28210, 28210), ""), ((None, 28097, 28111, 28125), "_2")):
+    for _k, (_name, _dir, _ink) in enumerate((("UP", "u", INK), ("UP_DISABLED", "u", GREY_INK),
+                                              ("DOWN", "d", INK), ("DOWN_DISABLED", "d", GREY_INK))):
+        themed_2010(tuple(None if i is None else i - _k for i in _ids), "SCROLL_GLYPH_%s%s" % (_name, _tag), 7, 7, 1,
+                    PLAIN, (0, 0, 0, 0), "scroll-bar arrow glyph, %s" % _name.lower().replace("_", " "),
+                    arrow_glyph(_dir, _ink))
+for _ids, _name, _what, _colours in (
+        ((29922, 28099, 28113, 28127), "SCROLL_TRACK", "track, first set", ((206, 222, 243), (232, 240, 251))),
+        ((29926, 28103, 28117, 28131), "SCROLL_PAGE_PRESSED", "pressed page area, first set",
+         ((170, 196, 232), (192, 214, 244))),
+        ((29921, 28098, 28112, 28126), "SCROLL_TRACK_2", "track, second set", ((224, 232, 242), (246, 249, 253))),
+        ((29925, 28102, 28116, 28130), "SCROLL_PAGE_PRESSED_2", "pressed page area, second set",
+         ((196, 212, 234), (214, 228, 246)))):
+    themed_2010(_ids, _name, 17, 8, 1, PLAIN, (2, 2, 2, 2), "scroll-bar " + _what, track(*_colours))
+
+# --- push buttons (shared): six cells of 43
+PUSH_2010 = ["normal", "hover", "pressed", "default", "disabled", "light"]
+for _id, _name, _w, _corners in ((29951, "PUSH_BUTTON", 20, None),
+                                 (29949, "PUSH_BUTTON_SPLIT_MAIN", 16, {"rt": 0, "rb": 0}),
+                                 (29950, "PUSH_BUTTON_SPLIT_ARROW", 9, {"lt": 0, "lb": 0})):
+    shared_2010(_id, _name, _w, 258, 6, PLAIN, (3, 3, 3, 3),
+                "push button: normal, hover, pushed, default, disabled, other part active",
+                ribbon_cells(PUSH_2010, _corners))
+
+
+# --- ribbon: tab row, groups, separators
+def tab_row_2010(cv):
+    for y in range(cv.h):
+        c = mix((250, 252, 255), (223, 235, 250), y / (cv.h - 1.0))
+        for x in range(cv.w):
+            cv.set(x, y, (154, 186, 226) if y == cv.h - 1 else c)
+
+
+themed_2010((29986, 29986, 29986, 28206), "RIBBON_TAB_ROW", 140, 36, 1, PLAIN, (35, 0, 35, 36),
+            "band of the ribbon's tab row (on glass)", tab_row_2010)
+# 29986 serves Release 1, Blue and Silver: drawn in the Blue look.
+IMAGES[-2].look, IMAGES[-2].name = look_2010_blue, "IDB_EXT_2010_RIBBON_TAB_ROW"
+themed_2010((29960, 28043, 28044, 28042), "RIBBON_GROUP", 32, 88, 1, PLAIN, (1, 1, 1, 1), "page body of the ribbon",
+            lambda cv: face(cv, 0, 0, 32, 88, Style((252, 253, 255), (240, 246, 254), (226, 237, 252),
+                                                    (172, 200, 236), 0.85), 2))
+for _ids, _name, _w, _hover in (((29965, 28040, 28041, 28039), "RIBBON_GROUP_CAPTION", 8, False),
+                                ((29964, 28037, 28038, 28036), "RIBBON_GROUP_CAPTION_HOVER", 42, True)):
+    themed_2010(_ids, _name, _w, 88, 1, PLAIN, (2, 6, 4, 2),
+                "expanded ribbon group with its caption band" + (", hovered" if _hover else ""),
+                (lambda hv: lambda cv: group_frame(cv, hv))(_hover))
+for _ids, _name, _w, _st in (((29962, 28031, 28032, 28030), "NORMAL", 8, "group"),
+                             ((29961, 28028, 28029, 28027), "HOVER", 42, "hover"),
+                             ((29963, 28034, 28035, 28033), "PRESSED", 8, "pressed")):
+    themed_2010(_ids, "RIBBON_GROUP_COLLAPSED_" + _name, _w, 88, 1, PLAIN, (2, 6, 4, 2),
+                "collapsed ribbon group (a button), " + _name.lower(),
+                (lambda s: lambda cv: group_frame(cv, False, s))(_st))
+for _ids, _name, _st in (((29987, 28022, 28023, 28021), "NORMAL", "group"),
+                         ((29988, 28019, 28020, 28018), "HOVER", "hover"),
+                         ((29989, 28025, 28026, 28024), "PRESSED", "pressed")):
+    themed_2010(_ids, "RIBBON_GROUP_QATB_" + _name, 10, 20, 1, (PREMULTIPLIED, KEYED, KEYED, KEYED), (0, 0, 0, 0),
+                "group shown on the quick access bar, " + _name.lower(),
+                (lambda s: lambda cv: face(cv, 0, 0, 10, 20, s, 2))(_st))
+
+
+def sep_2010(vertical):
+    def draw(cv):
+        n = cv.h if vertical else cv.w
+        for k in range(n):
+            t = min(1.0, (min(k, n - 1 - k) + 1) / 6.0)
+            for j, c in ((0, mix((226, 237, 252), (154, 186, 226), t)), (1, mix((240, 246, 254), WHITE, t))):
+                if vertical:
+                    cv.set(j, k, c)
+                else:
+                    cv.set(k, j, c)
+    return draw
+
+
+themed_2010((29966, 28136, 28138, 28140), "RIBBON_SEPARATOR_H", 30, 3, 1, KEYED, (0, 0, 0, 0),
+            "horizontal ribbon separator", sep_2010(False))
+themed_2010((29967, 28137, 28139, 28141), "RIBBON_SEPARATOR_V", 3, 30, 1, KEYED, (0, 0, 0, 0),
+            "vertical ribbon separator", sep_2010(True))
+
+# --- quick access bar, file button, launcher, galleries
+themed_2010((28216, 28217, 28218, 28219), "QATB_BELOW", 27, 26, 1, PLAIN, (2, 2, 2, 2),
+            "band of the quick access bar below the ribbon",
+            lambda cv: face(cv, 0, 0, 27, 26, Style((246, 250, 255), (233, 242, 254), (219, 233, 251),
+                                                    (154, 186, 226), 0.7), 2))
+themed_2010((29968, 28151, 28152, 28153), "QATB_EXPAND", 13, 88, 4, PREMULTIPLIED, (3, 3, 3, 3),
+            "quick-access customize button with its glyph: normal, hover, pressed, open", qatb_expand)
+
+FILE_2010 = [Style((92, 150, 226), (48, 110, 196), (36, 92, 176), (30, 70, 140), 0.3),
+             Style((120, 172, 238), (70, 132, 214), (52, 112, 196), (36, 84, 156), 0.35),
+             Style((40, 96, 176), (30, 80, 156), (24, 66, 136), (20, 54, 112), 0.15)]
+
+
+def file_button_2010(cv):
+    for i, st in enumerate(FILE_2010):
+        face(cv, 0, i * 24, 56, 24, st, 2, open_sides="b")
+
+
+# The file button keeps its blue in every theme (its look is none).
+image(29985, "IDB_EXT_2010_RIBBON_FILE_BUTTON", 56, 72, 3, STRAIGHT, (0, 0, 0, 0),
+      "file (application) button, a tab carrying white text: normal, hover, pressed", None, True)(file_button_2010)
+
+
+def launcher_2010(cv):
+    for i, st in enumerate([None, "hover", "pressed"]):
+        if st:
+            face(cv, 0, i * 14, 15, 14, st, 1)
+        centred(cv, 0, i * 14, 15, 14, G_LAUNCHER, (65, 115, 175))
+
+
+themed_2010((29969, 28163, 28164, 28165), "RIBBON_LAUNCHER", 15, 42, 3, PREMULTIPLIED, (2, 2, 2, 2),
+            "group dialog launcher with its glyph: normal, hover, pressed", launcher_2010)
+
+
+def gallery_button_2010(ch, glyph):
+    def draw(cv):
+        for i, st in enumerate(["normal", "hover", "pressed", "disabled"]):
+            face(cv, 0, i * ch, 15, ch, st, 1, corners={"lt": 0, "lb": 0})
+            centred(cv, 0, i * ch, 15, ch, glyph, GREY_INK if st == "disabled" else INK)
+    return draw
+
+
+themed_2010((29972, 28156, 28159, 28162), "GALLERY_SCROLL_UP", 15, 84, 4, PREMULTIPLIED, (0, 0, 0, 0),
+            "in-ribbon gallery, scroll up: normal, hover, pressed, disabled", gallery_button_2010(21, triangle("u", 5)))
+themed_2010((29970, 28154, 28157, 28160), "GALLERY_SCROLL_DOWN", 15, 76, 4, PREMULTIPLIED, (0, 0, 0, 0),
+            "in-ribbon gallery, scroll down: normal, hover, pressed, disabled",
+            gallery_button_2010(19, triangle("d", 5)))
+themed_2010((29971, 28155, 28158, 28161), "GALLERY_MORE", 15, 80, 4, PREMULTIPLIED, (0, 0, 0, 0),
+            "in-ribbon gallery, whole gallery: normal, hover, pressed, disabled", gallery_button_2010(20, G_MORE))
+shared_2010(29974, "DROP_DOWN_ARROW", 5, 4, 1, KEYED, (0, 0, 0, 0), "small drop-down arrow", drop_arrow)
+shared_2010(29973, "TEXT_FIELD_BUTTON", 15, 100, 5, PREMULTIPLIED, (2, 2, 2, 2),
+            "text-field drop button (the arrow is drawn apart): normal, light hover, hover, pressed, disabled",
+            text_field_button)
+
+# --- ribbon buttons (shared; the large button 29978 is the native theme's)
+RIBBON_2010 = ["hover", "pressed", "checked", "checked_hover", "pressed", "light", "disabled", "normal"]
+shared_2010(29975, "RIBBON_TOOL_GROUP", 20, 176, 8, PREMULTIPLIED, (3, 3, 3, 3),
+            "tool-group member: eight states of 20 x 22", ribbon_cells(RIBBON_2010))
+shared_2010(29976, "RIBBON_BUTTON", 18, 176, 8, PREMULTIPLIED, (3, 3, 3, 3),
+            "small ribbon button, main part: eight states", ribbon_cells(RIBBON_2010, {"rt": 0, "rb": 0}))
+shared_2010(29977, "RIBBON_BUTTON_DROP_DOWN", 17, 176, 8, PREMULTIPLIED, (3, 3, 3, 3),
+            "small ribbon button, drop-down part: eight states", ribbon_cells(RIBBON_2010, {"lt": 0, "lb": 0}))
+shared_2010(29980, "RIBBON_LARGE_SPLIT_TOP", 43, 273, 7, PREMULTIPLIED, (4, 4, 4, 4),
+            "large split button, upper part: seven states of 39", ribbon_cells(RIBBON_2010[:7], {"lb": 0, "rb": 0}, 3))
+shared_2010(29979, "RIBBON_LARGE_SPLIT_BOTTOM", 43, 189, 7, PREMULTIPLIED, (4, 4, 4, 4),
+            "large split button, lower part: seven states of 27",
+            ribbon_cells(RIBBON_2010[:7], {"lt": 0, "rt": 0}, 3))
+
+
+def divider_v_2010(colour):
+    def draw(cv):
+        for y in range(cv.h):
+            t = min(1.0, min(y, cv.h - 1 - y) / 4.0)
+            cv.set(0, y, colour, int(round(255 * t)))
+            cv.set(1, y, WHITE, int(round(255 * t)))
+    return draw
+
+
+themed_2010((29983, 28167, 28169, 28171), "RIBBON_DIVIDER_V", 2, 18, 1, PREMULTIPLIED, (0, 3, 0, 3),
+            "divider in a split button", divider_v_2010((219, 180, 98)))
+themed_2010((29982, 28166, 28168, 28170), "RIBBON_DIVIDER_V_PUSHED", 2, 18, 1, PREMULTIPLIED, (0, 3, 0, 3),
+            "divider in a split button, pushed", divider_v_2010((190, 128, 60)))
+
+# --- popup menus, size gripper, spin buttons
+themed_2010((29939, 28175, 28177, 28179), "POPUP_MENU_BORDER", 12, 12, 1, KEYED, (3, 3, 3, 3),
+            "popup menu frame, open centre", popup_border)
+
+
+def menu_caption_2010(cv):
+    for y in range(cv.h):
+        c = mix((233, 241, 252), (207, 225, 250), y / (cv.h - 1.0))
+        c = WHITE if y == 0 else (154, 186, 226) if y == cv.h - 1 else c
+        for x in range(cv.w):
+            cv.set(x, y, c)
+
+
+themed_2010((29940, 28176, 28178, 28180), "MENU_CAPTION", 8, 24, 1, PLAIN, (0, 2, 0, 2), "popup menu caption band",
+            menu_caption_2010)
+themed_2010((29990, 28213, 28214, 28215), "POPUP_MENU_FRAME", 56, 390, 1, KEYED, (6, 6, 6, 29),
+            "application-menu frame: top band 6, bottom band 29, open centre", lambda cv: popup_frame(cv, 6, 6, 29))
+themed_2010((29984, 28172, 28173, 28174), "SIZE_GRIPPER", 11, 11, 1, KEYED, (0, 0, 0, 0), "size gripper",
+            size_gripper)
+shared_2010(29931, "SPIN_ARROW_DOWN", 7, 10, 1, KEYED, (0, 0, 0, 0), "spin arrow down, magenta ground", spin_down)
+shared_2010(29932, "SPIN_ARROW_UP", 7, 10, 1, KEYED, (0, 0, 0, 0), "spin arrow up, magenta ground", spin_up)
+shared_2010(29933, "SPIN_BUTTON_UP", 17, 30, 3, PLAIN, (2, 2, 2, 2), "upper spin button: normal, hover, pressed",
+            ribbon_cells(["normal", "hover", "pressed"], {"lb": 0, "rb": 0}, 1))
+shared_2010(29934, "SPIN_BUTTON_DOWN", 17, 30, 3, PLAIN, (2, 2, 2, 2), "lower spin button: normal, hover, pressed",
+            ribbon_cells(["normal", "hover", "pressed"], {"lt": 0, "rt": 0}, 1))
+
+# --- glyphs of a maximized MDI child's buttons on the ribbon (shared)
+for _id, _name, _g in ((29991, "MINIMIZE", ["", "", "", "", "", ""] + G_MIN), (29992, "RESTORE", G_RESTORE),
+                       (29993, "CLOSE", G_CLOSE)):
+    shared_2010(_id, "MDI_GLYPH_" + _name, 13, 12, 1, STRAIGHT, (0, 0, 0, 0),
+                "glyph of the MDI %s button on the ribbon" % _name.lower(),
+                (lambda g: lambda cv: centred(cv, 0, 0, 13, 12, g, INK))(_g), True)
+
+
 # ---------------------------------------------------------------- writing
 
 def bmp_bytes(cv, kind):

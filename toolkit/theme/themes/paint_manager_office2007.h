@@ -305,7 +305,8 @@ public:
     //   Premultiplied  32 bits, the colours multiplied by alpha, flagged;
     //   KeyedPremultiplied  keyed, then premultiplied;
     //   DividedBack    32 bits, stored premultiplied: divided by alpha again;
-    //   Greyed         as stored, every pixel but magenta without saturation.
+    //   Greyed         as stored, every pixel but magenta without saturation;
+    //   Converted      32 bits, flagged straight (not premultiplied).
     enum class SkinPrep
     {
         Plain,
@@ -315,6 +316,7 @@ public:
         KeyedPremultiplied,
         DividedBack,
         Greyed,
+        Converted,
     };
     // The values of one Release 2 theme and of one Release 3 theme
     // (paint_manager_office2007_release_skins.h).

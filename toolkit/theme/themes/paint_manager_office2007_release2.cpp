@@ -95,6 +95,10 @@ void CExtPaintManagerOffice2007_Impl::LoadPreparedSkin(CExtBitmap& bmp, UINT nRe
         if (LoadSkinBitmap(bmp, nResourceId))
             bmp.AdjustHLS(kMagentaKey, RGB(0, 0, 0), 0.0, 0.0, -1.0);
         break;
+    case SkinPrep::Converted:
+        if (LoadSkinBitmap(bmp, nResourceId, true))
+            bmp.SetPremultipliedFlag(false);
+        break;
     }
 }
 

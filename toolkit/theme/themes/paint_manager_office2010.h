@@ -1,22 +1,48 @@
 // The Office 2010 looks: CExtPaintManagerOffice2010_Impl on the Office 2007
 // skin engine (never installed by itself: it has no factory) and its four
-// colour schemes.
+// themes, each built by one step sequence from its values
+// (paint_manager_office2010_skins.h).
 #pragma once
 
+#include "toolkit/base/cmd_icon.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 
 class CExtPaintManagerOffice2010_Impl : public CExtPaintManagerOffice2007_Impl
 {
     DECLARE_DYNAMIC(CExtPaintManagerOffice2010_Impl)
 public:
+    // Destroys the MDI button glyphs first.
     ~CExtPaintManagerOffice2010_Impl() override;
 
     // The dock-site picture stretched over the whole client area (the base
     // body in high contrast or without a picture).
     bool PaintDockSiteBackground(CDC& dc, CWnd* pWnd, LPARAM lParam = 0) override;
+    // The minimize, restore and close buttons of a maximized MDI child shown
+    // on a ribbon bar (one that shows its MDI document buttons): the ribbon
+    // button face on the button grown by 3 pixels left and top and 1 right
+    // and bottom, then the theme's glyph inside the content padding. Every
+    // other button goes to PaintPushButtonPart. The caller's record is left
+    // as it was.
+    void PaintPushButtonMdiRight(CDC& dc, PushButtonPaintData& data) override;
+    // The glyph index of m_arrIconMdiButton2010 for the button of this
+    // record (0 minimize, 1 maximize or restore, 2 close), -1 when the
+    // record is not one of those buttons on such a ribbon bar.
+    static int GetRibbonMdiButtonIcon(const PushButtonPaintData& data);
+
+    // The values that tell the four themes apart.
+    struct Office2010Skins;
+
+    // The glyphs of the minimize, restore and close buttons of a maximized
+    // MDI child shown on the ribbon (13 x 12, 32 bits per pixel).
+    CExtCmdIcon m_arrIconMdiButton2010[3];
 
 protected:
+    // The Office 2007 skin engine's values; pane group captions in the
+    // icon-title font's own face at normal weight.
     CExtPaintManagerOffice2010_Impl();
+    // The 26 construction steps of the Office 2010 themes, read from one
+    // theme's values. A resource that does not load leaves its member empty.
+    void ConstructOffice2010(const Office2010Skins& skins);
 };
 
 class CExtPaintManagerOffice2010_R1 : public CExtPaintManagerOffice2010_Impl
@@ -27,6 +53,8 @@ public:
     ~CExtPaintManagerOffice2010_R1() override;
 
     UINT GetThemeNameResourceId() const override;
+    // The skin engine's scheme with this theme's colours.
+    void SetupThemeColors() override;
 };
 
 class CExtPaintManagerOffice2010_R2_Blue : public CExtPaintManagerOffice2010_Impl
@@ -37,6 +65,8 @@ public:
     ~CExtPaintManagerOffice2010_R2_Blue() override;
 
     UINT GetThemeNameResourceId() const override;
+    // The skin engine's scheme with this theme's colours.
+    void SetupThemeColors() override;
 };
 
 class CExtPaintManagerOffice2010_R2_Silver : public CExtPaintManagerOffice2010_Impl
@@ -47,6 +77,8 @@ public:
     ~CExtPaintManagerOffice2010_R2_Silver() override;
 
     UINT GetThemeNameResourceId() const override;
+    // The skin engine's scheme with this theme's colours.
+    void SetupThemeColors() override;
 };
 
 class CExtPaintManagerOffice2010_R2_Black : public CExtPaintManagerOffice2010_Impl
@@ -57,6 +89,16 @@ public:
     ~CExtPaintManagerOffice2010_R2_Black() override;
 
     UINT GetThemeNameResourceId() const override;
+    // The skin engine's scheme with this theme's colours.
+    void SetupThemeColors() override;
+    // The black preset, then the skinned body: as the Obsidian theme's dark
+    // preset with RGB(220,220,220) for the light caption, and a button on a
+    // ribbon page gets it too when it has a caption and its node sits in
+    // the ribbon's right-side buttons. Works on a copy of the record.
+    void PaintPushButtonPart(CDC& dc, PushButtonPaintData& data) override;
+    // Whether a button on a ribbon page is one of the captioned buttons at
+    // the right end of the tab row.
+    static bool IsCaptionedRibbonRightButton(CObject* pOwner);
     // Strip buttons with light grey glyphs (black in popup menus).
     void PaintTabButton(CDC& dc, const RECT& rc, LONG nHitTest, bool bTopLeft, bool bHorz, bool bEnabled, bool bHover,
                         bool bPushed, bool bGroupedMode, CObject* pOwner, LPARAM lParam, bool bNoFrame) override;
