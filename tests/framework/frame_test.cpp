@@ -56,10 +56,7 @@ void IdleOnce(CFrameWnd*)
 
 CRect ChildRect(CWnd* pWnd)
 {
-    CRect r;
-    pWnd->GetWindowRect(&r);
-    ::MapWindowPoints(nullptr, ::GetParent(pWnd->m_hWnd), reinterpret_cast<LPPOINT>(&r), 2);
-    return r;
+    return test_support::WindowRectIn(pWnd->m_hWnd, ::GetParent(pWnd->m_hWnd));
 }
 
 std::string WindowText(HWND hWnd)

@@ -92,4 +92,12 @@ void TestWindow::ShowAndPaint()
     PumpPending();
 }
 
+RECT WindowRectIn(HWND hWnd, HWND hWndIn)
+{
+    RECT rc = {};
+    ::GetWindowRect(hWnd, &rc);
+    ::MapWindowPoints(nullptr, hWndIn, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
 } // namespace test_support

@@ -20,6 +20,10 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 2000);
 // Pumps messages for the given time (timers, posted messages, paints).
 void PumpFor(DWORD ms);
 
+// The window rectangle of hWnd in the client coordinates of hWndIn (its
+// parent, for a child's place in its parent).
+RECT WindowRectIn(HWND hWnd, HWND hWndIn);
+
 // A top-level overlapped window with a plain client area (COLOR_WINDOW
 // background) at a fixed screen position, destroyed with the object.
 class TestWindow

@@ -18,10 +18,7 @@ const char kEntry[] = "DialogTeste-Position";
 
 CRect ChildRect(HWND hWnd)
 {
-    CRect r;
-    ::GetWindowRect(hWnd, &r);
-    ::MapWindowPoints(nullptr, ::GetParent(hWnd), reinterpret_cast<LPPOINT>(&r), 2);
-    return r;
+    return test_support::WindowRectIn(hWnd, ::GetParent(hWnd));
 }
 
 std::string StoredEntry()

@@ -24,10 +24,7 @@ namespace {
 
 CRect ChildRect(HWND hWnd)
 {
-    CRect r;
-    ::GetWindowRect(hWnd, &r);
-    ::MapWindowPoints(nullptr, ::GetParent(hWnd), reinterpret_cast<LPPOINT>(&r), 2);
-    return r;
+    return test_support::WindowRectIn(hWnd, ::GetParent(hWnd));
 }
 
 class ResizableDialogFrameTest : public ::testing::Test

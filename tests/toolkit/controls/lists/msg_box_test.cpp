@@ -70,10 +70,7 @@ bool IsCloseGrayed(HWND hWnd)
 
 CRect ChildRect(HWND hWndDlg, HWND hWndChild)
 {
-    CRect rc;
-    ::GetWindowRect(hWndChild, &rc);
-    ::MapWindowPoints(nullptr, hWndDlg, reinterpret_cast<POINT*>(&rc), 2);
-    return rc;
+    return test_support::WindowRectIn(hWndChild, hWndDlg);
 }
 
 void Click(HWND hWndDlg, int nID)
