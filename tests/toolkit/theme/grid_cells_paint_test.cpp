@@ -396,14 +396,17 @@ TEST(HeaderCellPaint, Office2007SeparatorAndFrameRules)
         FillGround(surface, 60, 40);
         EXPECT_TRUE(luna.PaintHeaderCellBackground(surface.DC(), rc, c.pHelper, 0)) << c.pszName;
         EXPECT_EQ(RGB(252, 253, 255), surface.At(30, 6)) << c.pszName << ": the gradient's light top";
+        EXPECT_EQ(c.bFrame, surface.At(10, 5) == kFrame && surface.At(30, 34) == kFrame) << c.pszName;
+        if (c.bFrame)
+        {
+            // The frame covers the separator's column.
+            EXPECT_EQ(kFrame, surface.At(49, 20)) << c.pszName;
+            continue;
+        }
+        EXPECT_EQ(kGround, surface.At(10, 5)) << c.pszName << ": the edge stays";
         EXPECT_EQ(c.bSeparator, surface.At(49, 20) == kLine) << c.pszName;
         EXPECT_EQ(c.bSeparator, surface.At(49, 8) == kLine) << c.pszName << ": from top + 3";
         EXPECT_NE(kLine, surface.At(49, 7)) << c.pszName;
-        EXPECT_EQ(c.bFrame, surface.At(10, 5) == kFrame && surface.At(30, 34) == kFrame) << c.pszName;
-        if (!c.bFrame)
-        {
-            EXPECT_EQ(kGround, surface.At(10, 5)) << c.pszName << ": the edge stays";
-        }
     }
     luna.m_bHighContrast = true;
     EXPECT_FALSE(luna.PaintHeaderCellBackground(surface.DC(), rc, &first, 0));

@@ -51,8 +51,8 @@ private:
 // The painted part of a ground-filled surface.
 CRect ThumbBounds(CExtPaintManager& pm, CObject* pContainer, const RECT& rcTrack, int nPos, int nRange)
 {
-    Surface surface(40, 120);
-    FillGround(surface, 40, 120);
+    Surface surface(120, 120);
+    FillGround(surface, 120, 120);
     pm.PaintPageContainerScrollThumb(surface.DC(), rcTrack, nPos, nRange, pContainer);
     return surface.Bounds(pm.GetColor(COLOR_BTNFACE));
 }
@@ -235,7 +235,9 @@ TEST(PageContainerPaint, CaptionKeepsTheCallersClipAndItsRectangle)
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 80; ++x)
             if (x < 10 || x >= 40 || y < 10 || y >= 40)
+            {
                 ASSERT_EQ(kGround, surface.At(x, y)) << x << "," << y;
+            }
     // The glyph sits at the caption's start: the normal layout's left, in
     // the text colour.
     FillGround(surface, 80, 60);

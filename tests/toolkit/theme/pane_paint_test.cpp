@@ -140,11 +140,12 @@ TEST(PanePaint, BaseSelectedHoveredItemIsSunkenWithWindowText)
     TextColorRecorder recorder(surface.Hdc());
     pm.PaintPaneItem(surface.DC(), CRect(10, 10, 110, 50), "Lance", nullptr, true, true, false, true);
     const COLORREF clrDark = pm.GetColor(COLOR_3DDKSHADOW), clrWindow = pm.GetColor(COLOR_WINDOW);
-    EXPECT_EQ(kGround, surface.At(10, 30)) << "the border leaves the left column";
+    // (Rows 12 to 16 and 45 to 48 lie above and below the caption.)
+    EXPECT_EQ(kGround, surface.At(10, 14)) << "the border leaves the left column";
     EXPECT_EQ(kGround, surface.At(60, 49)) << "and the bottom row";
     EXPECT_EQ(clrDark, surface.At(11, 10));
-    EXPECT_EQ(clrDark, surface.At(11, 30)) << "sunken: dark at the left";
-    EXPECT_EQ(clrWindow, surface.At(108, 30)) << "window colour at the right";
+    EXPECT_EQ(clrDark, surface.At(11, 14)) << "sunken: dark at the left";
+    EXPECT_EQ(clrWindow, surface.At(108, 14)) << "window colour at the right";
     EXPECT_EQ(clrWindow, surface.At(60, 48));
     EXPECT_EQ(pm.GetColor(COLOR_3DSHADOW), surface.At(100, 45));
     ASSERT_FALSE(recorder.Colors().empty());
@@ -152,8 +153,8 @@ TEST(PanePaint, BaseSelectedHoveredItemIsSunkenWithWindowText)
     // Hovered only: raised.
     FillGround(surface, 120, 60);
     pm.PaintPaneItem(surface.DC(), CRect(10, 10, 110, 50), nullptr, nullptr, true, false, false, true);
-    EXPECT_EQ(clrWindow, surface.At(11, 30));
-    EXPECT_EQ(clrDark, surface.At(108, 30));
+    EXPECT_EQ(clrWindow, surface.At(11, 14));
+    EXPECT_EQ(clrDark, surface.At(108, 14));
 }
 
 TEST(PanePaint, Office2007GradientSetsByState)
@@ -217,13 +218,23 @@ TEST(PanePaint, Office2010SkinCellByState)
     office2010.PaintPaneSplitter(surface.DC(), CRect(10, 10, 110, 20), true);
     EXPECT_EQ(office2010.GetColor(3027), surface.At(60, 19));
     EXPECT_EQ(office2010.GetColor(3027), surface.At(60, 10));
-    EXPECT_EQ(0, surface.Count(CRect(10, 10, 110, 20), office2010.m_arrClrMenu[2]));
-    // Office 2007 draws its grip of five dots.
+    Surface withoutGrip(120, 80);
+    FillGround(withoutGrip, 120, 80);
+    office2010.PaintPaneSplitter(withoutGrip.DC(), CRect(10, 10, 110, 20), false);
+    EXPECT_EQ(withoutGrip.Pixels(), surface.Pixels());
+    // Office 2007 draws its grip of five dots (each 2 x 2 over a shadow one
+    // pixel down and right: 7 pixels), and no bottom line.
     CExtPaintManagerOffice2007_R2_LunaBlue luna;
     Prepare(luna);
     FillGround(surface, 120, 80);
+    FillGround(withoutGrip, 120, 80);
     luna.PaintPaneSplitter(surface.DC(), CRect(10, 10, 110, 20), true);
-    EXPECT_EQ(5 * 4, surface.Count(CRect(10, 10, 110, 20), luna.m_arrClrMenu[2]));
+    luna.PaintPaneSplitter(withoutGrip.DC(), CRect(10, 10, 110, 20), false);
+    const std::vector<DWORD> with = surface.Pixels(), without = withoutGrip.Pixels();
+    int nDiffering = 0;
+    for (size_t i = 0; i < with.size(); ++i)
+        nDiffering += with[i] != without[i] ? 1 : 0;
+    EXPECT_EQ(5 * 7, nDiffering);
     EXPECT_NE(luna.GetColor(3027), surface.At(60, 19));
 }
 

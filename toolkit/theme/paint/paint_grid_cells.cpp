@@ -308,7 +308,7 @@ bool CExtPaintManagerNativeXP::PaintGridSortArrow(CDC& dc, const RECT& rc, bool 
 bool CExtPaintManagerNativeXP::PaintHeaderCellBackground(CDC& dc, const RECT& rc, CObject* pHelperSrc, DWORD dwFlags)
 {
     CExtUxTheme& ux = g_PaintManager.m_UxTheme;
-    if (!ux.IsControlThemingActive(true))
+    if (!ux.IsControlThemingActive())
         return false;
     CExtReportGridColumnThemeServices* pColumn = AsReportColumn(pHelperSrc);
     CExtReportGridThemeServices* pGrid = pColumn != nullptr ? ReportGridServicesOf(pHelperSrc) : nullptr;

@@ -117,7 +117,8 @@ void CExtPaintManager::PaintPageItemBorder(CDC& dc, const void* pPageItem, const
     {
         dc.Draw3dRect(&rcMid, color(COLOR_BTNSHADOW), color(COLOR_BTNHIGHLIGHT));
         rcMid.DeflateRect(1, 1);
-        dc.Draw3dRect(&rcMid, color(COLOR_BTNHIGHLIGHT), color(COLOR_BTNSHADOW));
+        if (!rcMid.IsRectEmpty())
+            dc.Draw3dRect(&rcMid, color(COLOR_BTNHIGHLIGHT), color(COLOR_BTNSHADOW));
         return;
     }
     const COLORREF clr =

@@ -313,6 +313,7 @@ void CExtPaintManager::PaintPaneSplitter(CDC& dc, const RECT& rc, bool bGrip)
 {
     if (!IsPaneRectVisible(dc, rc))
         return;
+    PaneClip clip(dc, rc);
     dc.FillSolidRect(&rc, GetColor(1000, this));
     FillPaneRect(dc, rc.left, rc.top, rc.right, rc.top + 1, GetColor(COLOR_3DSHADOW, this));
     const COLORREF clrWindow = GetColor(COLOR_WINDOW, this);
