@@ -374,14 +374,14 @@ bool CExtPaintManagerOffice2007_Impl::GetZoomScrollBarMetrics(int* pnHorzBarHeig
     const CSize sizeButton =
         skin.GetPart(SCROLLBARSKINDATA::STATE_NORMAL, SCROLLBARSKINDATA::PART_ARROW_FIRST).GetSize();
     const CSize sizeThumb = skin.GetPart(SCROLLBARSKINDATA::STATE_NORMAL, SCROLLBARSKINDATA::PART_THUMB).GetSize();
-    const int arrValue[6] = {sizeButton.cy + 2, sizeButton.cx + 2, sizeButton.cx,
-                             sizeButton.cy,     sizeThumb.cx,      sizeThumb.cy};
+    // The image dimension each value comes from; the bar's thickness adds 2.
+    const int arrSource[6] = {sizeButton.cy, sizeButton.cx, sizeButton.cx, sizeButton.cy, sizeThumb.cx, sizeThumb.cy};
     for (int i = 0; i < 6; ++i)
-        if (arrOut[i] != nullptr && (arrValue[i] < 1 || (i < 2 && arrValue[i] - 2 < 1)))
+        if (arrOut[i] != nullptr && arrSource[i] < 1)
             return false;
     for (int i = 0; i < 6; ++i)
         if (arrOut[i] != nullptr)
-            *arrOut[i] = arrValue[i];
+            *arrOut[i] = arrSource[i] + (i < 2 ? 2 : 0);
     return true;
 }
 
