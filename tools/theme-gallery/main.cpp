@@ -83,5 +83,7 @@ int main(int argc, char** argv)
         writePage(ribbon.pszFileName, [&](theme_gallery::GalleryPage& page) { return page.DrawRibbon(ribbon); });
     for (const theme_gallery::ButtonThemePage& fields : theme_gallery::TextFieldThemePages())
         writePage(fields.pszFileName, [&](theme_gallery::GalleryPage& page) { return page.DrawTextFields(fields); });
+    for (const theme_gallery::ButtonThemePage& panes : theme_gallery::PaneGridThemePages())
+        writePage(panes.pszFileName, [&](theme_gallery::GalleryPage& page) { return page.DrawPanesAndGrids(panes); });
     return nProblems == 0 ? 0 : 1;
 }

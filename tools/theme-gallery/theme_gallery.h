@@ -106,6 +106,9 @@ const std::vector<ButtonThemePage>& RibbonThemePages();
 // The pages of tool-bar text fields, one per theme form
 // (gallery_text_fields.cpp).
 const std::vector<ButtonThemePage>& TextFieldThemePages();
+// The pages of panes, grid cells, page containers and drag markers, one per
+// theme form (gallery_panes_grids.cpp).
+const std::vector<ButtonThemePage>& PaneGridThemePages();
 
 // The colours of every page: its background, titles and labels.
 constexpr COLORREF kPageColor = RGB(255, 255, 255);
@@ -259,6 +262,11 @@ public:
     // Text and combo fields in every state, on a tool bar and on a ribbon
     // page, with and without text (gallery_text_fields.cpp).
     bool DrawTextFields(const ButtonThemePage& page);
+    // Pane items in every state, pane headers, group headers and the
+    // splitter; grid outer cells, sort arrows, report header cells and the
+    // group-by area; page containers in every page state with their scroll
+    // indicator; drag markers on both axes (gallery_panes_grids.cpp).
+    bool DrawPanesAndGrids(const ButtonThemePage& page);
     const std::vector<PlacedControl>& Controls() const { return m_controls; }
 
     int Width() const { return m_nWidth; }

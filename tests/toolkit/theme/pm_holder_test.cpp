@@ -410,6 +410,59 @@ TEST(PaintManagerHolder, OffersItsServicesBelow)
     EXPECT_FALSE(g_PaintManager.GetPM()->GenerateDisabledIcon(nullptr));
 }
 
+// A theme that records the scroll bars it is asked to paint.
+class CScrollBarRecordingTheme : public CExtPaintManagerOffice2007_R2_LunaBlue
+{
+public:
+    void PaintScrollBar(CDC& dc, PAINTSCROLLBARDATA& data) override
+    {
+        s_hDC = dc.GetSafeHdc();
+        s_bHorz = data.m_bHorzBar;
+        s_nHotPart = data.m_nHotPart;
+        s_rcThumb = data.m_rcThumb;
+        s_pScrollBar = data.m_pScrollBar;
+        ++s_nCalls;
+    }
+    static HDC s_hDC;
+    static bool s_bHorz;
+    static int s_nHotPart;
+    static CRect s_rcThumb;
+    static CObject* s_pScrollBar;
+    static int s_nCalls;
+};
+HDC CScrollBarRecordingTheme::s_hDC = nullptr;
+bool CScrollBarRecordingTheme::s_bHorz = false;
+int CScrollBarRecordingTheme::s_nHotPart = 0;
+CRect CScrollBarRecordingTheme::s_rcThumb;
+CObject* CScrollBarRecordingTheme::s_pScrollBar = nullptr;
+int CScrollBarRecordingTheme::s_nCalls = 0;
+
+// Rich content hands its scroll bars to the holder's text services, which
+// pass them to the installed theme with the record's geometry.
+TEST(PaintManagerHolder, RichContentScrollBarsReachTheInstalledTheme)
+{
+    ASSERT_TRUE(g_PaintManager.SetPaintManager(new CScrollBarRecordingTheme));
+    CExtTextServices* pServices = CExtTextServices::GetProvider();
+    ASSERT_NE(nullptr, pServices);
+    CExtTextServices::PAINTSCROLLBARDATA data;
+    data.m_bHorzBar = true;
+    data.m_bEnabled = true;
+    data.m_nHotPart = CExtTextServices::PAINTSCROLLBARDATA::PART_THUMB;
+    ::SetRect(&data.m_rcClient, 0, 0, 100, 16);
+    ::SetRect(&data.m_rcThumb, 30, 0, 50, 16);
+    const HDC hDC = ::CreateCompatibleDC(nullptr);
+    CScrollBarRecordingTheme::s_nCalls = 0;
+    pServices->PaintScrollBar(hDC, data);
+    EXPECT_EQ(1, CScrollBarRecordingTheme::s_nCalls);
+    EXPECT_EQ(hDC, CScrollBarRecordingTheme::s_hDC);
+    EXPECT_TRUE(CScrollBarRecordingTheme::s_bHorz);
+    EXPECT_EQ(CExtTextServices::PAINTSCROLLBARDATA::PART_THUMB, CScrollBarRecordingTheme::s_nHotPart);
+    EXPECT_EQ(CRect(30, 0, 50, 16), CScrollBarRecordingTheme::s_rcThumb);
+    EXPECT_EQ(nullptr, CScrollBarRecordingTheme::s_pScrollBar) << "no scroll-bar window behind it";
+    ::DeleteDC(hDC);
+    ASSERT_TRUE(InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+}
+
 } // namespace
 
 TEST(PaintManager, InstallThemeKeepsTheThemeOfThatClass)

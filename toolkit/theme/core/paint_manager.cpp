@@ -261,19 +261,6 @@ COLORREF CExtPaintManager::GetShadowColor()
     return COLORREF(-1);
 }
 
-void CExtPaintManager::GetDragInsertMarkerSize(SIZE&) {}
-
-void CExtPaintManager::PaintDragInsertMarker(CDC&, const RECT&, bool, bool) {}
-
-void CExtPaintManager::PaintDragSourceRect(CDC&, const RECT&) {}
-
-int CExtPaintManager::GetReservedMetric()
-{
-    return 0;
-}
-
-void CExtPaintManager::PaintReservedPart(CDC&, const RECT&, int, int, CObject*, LPARAM) {}
-
 int CExtPaintManager::GetMenuExpandButtonHeight()
 {
     return 16;
@@ -289,111 +276,9 @@ int CExtPaintManager::GetMenuPopupArrowWidth()
     return 16;
 }
 
-void CExtPaintManager::PaintPaneBackground(CDC&, const RECT&, CObject*) {}
-
-void CExtPaintManager::PaintPaneBorder(CDC&, const RECT&) {}
-
-void CExtPaintManager::PaintPaneItem(CDC&, const RECT&, LPCTSTR, CExtCmdIcon*, bool, bool, bool, bool) {}
-
-void CExtPaintManager::PaintPaneHeaderText(CDC&, const RECT&, LPCTSTR) {}
-
-void CExtPaintManager::PaintPaneHeader(CDC&, const RECT&, LPCTSTR) {}
-
-void CExtPaintManager::PaintPaneItemContent(CDC&, const RECT&, LPCTSTR, CExtCmdIcon*, bool, bool, bool, bool, bool,
-                                            COLORREF)
-{}
-
-void CExtPaintManager::PaintPaneItemText(CDC&, const RECT&, LPCTSTR) {}
-
-void CExtPaintManager::PaintPaneItemCaption(CDC&, const RECT&, LPCTSTR, bool, bool, bool, bool, COLORREF) {}
-
-void CExtPaintManager::PaintPaneGroupText(CDC&, const RECT&, LPCTSTR) {}
-
-void CExtPaintManager::PaintPaneGroupCaption(CDC&, const RECT&, LPCTSTR) {}
-
-void CExtPaintManager::PaintPaneGroupHeader(CDC&, const RECT&, LPCTSTR, bool, bool, bool, bool, bool) {}
-
-void CExtPaintManager::PaintPaneMenuGlyph(CDC&, const RECT&) {}
-
-void CExtPaintManager::PaintPaneSplitter(CDC&, const RECT&, bool) {}
-
-void CExtPaintManager::PaintPaneSplitterGrip(CDC&, const RECT&, int) {}
-
-void CExtPaintManager::PaintGripDots(CDC&, const RECT&, COLORREF, COLORREF, int, int) {}
-
 void CExtPaintManager::PaintDockMarkerHoverOutline(CDC&, int, int, int, int, int, bool, CWnd*, LPARAM) {}
-
-bool CExtPaintManager::GetZoomScrollBarMetrics(int*, int*, int*, int*, int*, int*, CObject*, LPARAM)
-{
-    return false;
-}
 
 CExtPaintManager::SCROLLBARSKINDATA* CExtPaintManager::GetScrollBarSkinData(bool, CObject*, LPARAM, bool)
 {
     return nullptr;
 }
-
-bool CExtPaintManager::PaintGridSortArrow(CDC&, const RECT&, bool, bool, const COLORREF*, CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::PaintGridCellBackground(CDC&, const RECT&, LONG, LONG, CObject*, CObject*, DWORD, DWORD,
-                                               CObject*, LPARAM)
-{
-    return false;
-}
-
-COLORREF CExtPaintManager::GetReservedColor(CDC&, LONG, LONG, LONG, LONG, int, int, DWORD, DWORD, CObject*)
-{
-    return COLORREF(-1);
-}
-
-bool CExtPaintManager::PaintHeaderCellBackground(CDC&, const RECT&, CObject*, DWORD)
-{
-    return false;
-}
-
-bool CExtPaintManager::PaintHeaderSortArrow(CDC&, const RECT&, bool, CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::PaintHeaderAreaBackground(CDC&, const RECT&, LPCTSTR, CObject*, LPARAM)
-{
-    return false;
-}
-
-COLORREF CExtPaintManager::GetHeaderTextColor(CObject*, DWORD)
-{
-    return COLORREF(-1);
-}
-
-COLORREF CExtPaintManager::GetReservedColorAlt(CObject*, LPARAM)
-{
-    return COLORREF(-1);
-}
-
-bool CExtPaintManager::PaintReservedHook(CDC&, const RECT&, CObject*, LPARAM)
-{
-    return false;
-}
-
-bool CExtPaintManager::IsReservedFeatureEnabled()
-{
-    return false;
-}
-
-void CExtPaintManager::PaintPageContainerBackground(CDC&, const RECT&) {}
-
-void CExtPaintManager::PaintPageContainerScrollTrack(CDC&, const RECT&, int, int) {}
-
-void CExtPaintManager::PaintPageContainerScrollThumb(CDC&, const RECT&, int, int) {}
-
-void CExtPaintManager::PaintPageItemBorder(CDC&, const void*, const RECT&, const RECT&, const RECT&) {}
-
-void CExtPaintManager::PaintPageItemExtra(CDC&, const void*, const RECT&, const RECT&, const RECT&) {}
-
-void CExtPaintManager::PaintPageItemCaptionBackground(CDC&, const void*, const RECT&) {}
-
-void CExtPaintManager::PaintPageItemCaption(CDC&, const void*, const RECT&) {}

@@ -624,15 +624,22 @@ public:
                                           CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
     virtual void PaintScreenTip(CDC& dc, const RECT& rc, const CExtCustomizeCmdScreenTip& tip,
                                 CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
-    virtual void PaintPageContainerBackground(CDC& dc, const RECT& rc);
-    virtual void PaintPageContainerScrollTrack(CDC& dc, const RECT& rc, int nPos, int nRange);
-    virtual void PaintPageContainerScrollThumb(CDC& dc, const RECT& rc, int nPos, int nRange);
+    // Page containers (one body for every theme): pContainer is the page
+    // container (CExtPageContainerThemeServices, core/paint_page_container.h),
+    // pPageItem one of its page items.
+    virtual void PaintPageContainerBackground(CDC& dc, const RECT& rc, CObject* pContainer, LPARAM lParam = 0);
+    virtual void PaintPageContainerScrollTrack(CDC& dc, const RECT& rc, int nPos, int nRange, CObject* pContainer,
+                                               LPARAM lParam = 0);
+    virtual void PaintPageContainerScrollThumb(CDC& dc, const RECT& rc, int nPos, int nRange, CObject* pContainer,
+                                               LPARAM lParam = 0);
     virtual void PaintPageItemBorder(CDC& dc, const void* pPageItem, const RECT& rcItem, const RECT& rcCaption,
-                                     const RECT& rcPageWnd);
+                                     const RECT& rcPageWnd, CObject* pContainer, LPARAM lParam = 0);
     virtual void PaintPageItemExtra(CDC& dc, const void* pPageItem, const RECT& rcItem, const RECT& rcCaption,
-                                    const RECT& rcPageWnd);
-    virtual void PaintPageItemCaptionBackground(CDC& dc, const void* pPageItem, const RECT& rcCaption);
-    virtual void PaintPageItemCaption(CDC& dc, const void* pPageItem, const RECT& rcCaption);
+                                    const RECT& rcPageWnd, CObject* pContainer, LPARAM lParam = 0);
+    virtual void PaintPageItemCaptionBackground(CDC& dc, const void* pPageItem, const RECT& rcCaption,
+                                                CObject* pContainer, LPARAM lParam = 0);
+    virtual void PaintPageItemCaption(CDC& dc, const void* pPageItem, const RECT& rcCaption, CObject* pContainer,
+                                      LPARAM lParam = 0);
     virtual void PaintHeaderCtrlBackground(CDC& dc, RECT rc, CObject* pHelperSrc, LPARAM lParam = 0);
     virtual void GetHeaderCtrlItemPadding(RECT& rcPadding, int nItemIndex, int nItemCount, CObject* pHelperSrc,
                                           LPARAM lParam = 0);

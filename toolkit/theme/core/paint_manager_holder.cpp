@@ -1,5 +1,6 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
+#include "toolkit/theme/core/scroll_bar_skin.h"
 
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/theme/core/theme_services.h"
@@ -472,6 +473,18 @@ bool CExtPaintManager::CExtPaintManagerAutoPtr::GetScrollBarMetrics(int&, int&, 
 COLORREF CExtPaintManager::CExtPaintManagerAutoPtr::GetPaintManagerColor(int nColorIndex)
 {
     return CurrentPaintManager()->GetColor(nColorIndex);
+}
+
+void CExtPaintManager::CExtPaintManagerAutoPtr::PaintScrollBar(HDC hDC, const PAINTSCROLLBARDATA& data)
+{
+    if (hDC == nullptr)
+        return;
+    CExtPaintManager::PAINTSCROLLBARDATA record;
+    static_cast<CExtTextServices::PAINTSCROLLBARDATA&>(record) = data;
+    CDC dc;
+    dc.Attach(hDC);
+    CurrentPaintManager()->PaintScrollBar(dc, record);
+    dc.Detach();
 }
 
 HFONT CExtPaintManager::CExtPaintManagerAutoPtr::PmGetNormalFont()

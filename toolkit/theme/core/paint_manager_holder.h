@@ -127,9 +127,11 @@ public:
     // No theme supplies scroll-bar sizes yet: false.
     bool GetScrollBarMetrics(int& nHorzBarHeight, int& nVertBarWidth, int& nHorzButtonWidth, int& nVertButtonHeight,
                              int& nMinThumbWidth, int& nMinThumbHeight) override;
-    // The installed theme's GetColor. Scroll bars of rich content keep the
-    // classic look of the base until the theme paints them.
+    // The installed theme's GetColor.
     COLORREF GetPaintManagerColor(int nColorIndex) override;
+    // Scroll bars of rich content: the record handed to the installed
+    // theme's PaintScrollBar (no scroll-bar window behind it).
+    void PaintScrollBar(HDC hDC, const PAINTSCROLLBARDATA& data) override;
 
     // Dialog bases: the normal font and the installed theme's template hook.
     HFONT PmGetNormalFont() override;

@@ -21,6 +21,7 @@
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/themes/paint_manager_xp.h"
 
+using namespace bar_paint;
 using TextFieldPaintData = CExtPaintManager::TextFieldPaintData;
 
 CExtPaintManager::TextFieldPaintData::TextFieldPaintData(CObject* pOwner, LPCTSTR lpszText, const RECT& rcButton,

@@ -131,6 +131,14 @@ public:
     void AdjustTabItemSize(CObject* pTabWnd, const void* pItem, bool bIgnored, SIZE& sizeItem) override;
     bool QueryTabbedBarTabGap(int& nGap, bool bTabsAtBottom, CObject* pTabWnd) override;
     bool QueryTabWndHoverTracking(CObject* pTabWnd, LPARAM lParam = 0) override;
+    // Grid and report header cells through the "HEADER" class, sort arrows
+    // and header texts in the system colours.
+    bool PaintGridSortArrow(CDC& dc, const RECT& rc, bool bTurned, bool bAscending, const COLORREF* pColorValues,
+                            CObject* pHelperSrc, LPARAM lParam = 0) override;
+    bool PaintHeaderCellBackground(CDC& dc, const RECT& rc, CObject* pHelperSrc, DWORD dwFlags) override;
+    bool PaintHeaderSortArrow(CDC& dc, const RECT& rc, bool bAscending, CObject* pHelperSrc,
+                              LPARAM lParam = 0) override;
+    COLORREF GetHeaderTextColor(CObject* pHelperSrc, DWORD dwFlags) override;
     // Header controls through the "HEADER" class; the base look (background)
     // or the XP look (items) when it does not draw.
     void PaintHeaderCtrlBackground(CDC& dc, RECT rc, CObject* pHelperSrc, LPARAM lParam = 0) override;

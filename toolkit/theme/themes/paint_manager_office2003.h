@@ -43,6 +43,16 @@ public:
     virtual COLORREF GetTabBandColor(CObject* pOwner, LPARAM lParam);
     // Header controls: a vertical gradient background.
     void PaintHeaderCtrlBackground(CDC& dc, RECT rc, CObject* pHelperSrc, LPARAM lParam = 0) override;
+    // Panes in the line's task-pane colours (3027 to 3036).
+    void PaintPaneBorder(CDC& dc, const RECT& rc) override;
+    void PaintPaneItem(CDC& dc, const RECT& rc, LPCTSTR lpszText, CExtCmdIcon* pIcon, bool bBorder, bool bSelected,
+                       bool bPressed, bool bHover) override;
+    void PaintPaneHeader(CDC& dc, const RECT& rc, LPCTSTR lpszText) override;
+    void PaintPaneGroupHeader(CDC& dc, const RECT& rc, LPCTSTR lpszText, bool bAlternateColors, bool bIgnored,
+                              bool bShowGlyph, bool bExpanded, bool bTopLine) override;
+    void PaintPaneSplitter(CDC& dc, const RECT& rc, bool bGrip) override;
+    // Report header cells from the report grid's shared image.
+    bool PaintHeaderCellBackground(CDC& dc, const RECT& rc, CObject* pHelperSrc, DWORD dwFlags) override;
     bool IsThemedFloatingToolBar(CObject* pBar) override;
     CSize GetTextShiftForFlag(bool bFlag) override;
     CSize GetBarButtonShift() override;

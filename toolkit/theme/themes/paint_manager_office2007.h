@@ -213,6 +213,40 @@ public:
     // Header controls: the vertical gradient of m_arrClrHeaderGrid[0..1].
     void PaintHeaderCtrlBackground(CDC& dc, RECT rc, CObject* pHelperSrc, LPARAM lParam = 0) override;
 
+    // Panes (paint/paint_panes.cpp): skinned (Office 2010) or gradient items,
+    // the menu colours; the XP bodies in high contrast, the Office 2003 ones
+    // on palette displays.
+    void PaintPaneItem(CDC& dc, const RECT& rc, LPCTSTR lpszText, CExtCmdIcon* pIcon, bool bBorder, bool bSelected,
+                       bool bPressed, bool bHover) override;
+    void PaintPaneHeader(CDC& dc, const RECT& rc, LPCTSTR lpszText) override;
+    void PaintPaneItemCaption(CDC& dc, const RECT& rc, LPCTSTR lpszText, bool bSelected, bool bPressed, bool bHover,
+                              bool bLightOnActive, COLORREF clrText) override;
+    void PaintPaneGroupCaption(CDC& dc, const RECT& rc, LPCTSTR lpszText) override;
+    void PaintPaneGroupHeader(CDC& dc, const RECT& rc, LPCTSTR lpszText, bool bAlternateColors, bool bIgnored,
+                              bool bShowGlyph, bool bExpanded, bool bTopLine) override;
+    void PaintPaneMenuGlyph(CDC& dc, const RECT& rc) override;
+    void PaintPaneSplitter(CDC& dc, const RECT& rc, bool bGrip) override;
+    void PaintPaneSplitterGrip(CDC& dc, const RECT& rc, int nOffsetY) override;
+    // The Office 2010 themes' splitter: a bottom line and no grip.
+    bool IsOffice2010PaneLook();
+
+    // Grids (paint/paint_grid_cells.cpp), from m_arrClrHeaderGrid; false (the
+    // caller paints) in high contrast.
+    bool GetZoomScrollBarMetrics(int* pnHorzBarHeight, int* pnVertBarWidth, int* pnHorzButtonWidth,
+                                 int* pnVertButtonHeight, int* pnMinThumbWidth, int* pnMinThumbHeight,
+                                 CObject* pHelperSrc, LPARAM lParam = 0) override;
+    bool PaintGridSortArrow(CDC& dc, const RECT& rc, bool bTurned, bool bAscending, const COLORREF* pColorValues,
+                            CObject* pHelperSrc, LPARAM lParam = 0) override;
+    bool PaintGridCellBackground(CDC& dc, const RECT& rc, LONG nColNo, LONG nRowNo, CObject* pCallerA,
+                                 CObject* pCallerB, DWORD dwAreaFlags, DWORD dwCellFlags, CObject* pGridWnd,
+                                 LPARAM lParam = 0) override;
+    bool PaintHeaderCellBackground(CDC& dc, const RECT& rc, CObject* pHelperSrc, DWORD dwFlags) override;
+    bool PaintHeaderSortArrow(CDC& dc, const RECT& rc, bool bAscending, CObject* pHelperSrc,
+                              LPARAM lParam = 0) override;
+    bool PaintHeaderAreaBackground(CDC& dc, const RECT& rc, LPCTSTR lpszPrompt, CObject* pHelperSrc,
+                                   LPARAM lParam = 0) override;
+    COLORREF GetHeaderTextColor(CObject* pHelperSrc, DWORD dwFlags) override;
+
     // The ribbon (paint/ribbon/): every body below is the base body in high
     // contrast. Buttons: measured with unscaled paddings (the floor of 22 for
     // small buttons only from Windows Vista at 96 DPI or less); painted from

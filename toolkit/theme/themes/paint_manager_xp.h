@@ -123,6 +123,10 @@ public:
                              LPARAM lParam = 0) override;
     // A ribbon page in a popup sits 1 pixel inside the popup's edges.
     void GetRibbonPopupPageMargins(RECT& rcMargins, CObject* pRibbonPage, LPARAM lParam = 0) override;
+    // Panes: a shadow-coloured border; active items as flat push buttons.
+    void PaintPaneBorder(CDC& dc, const RECT& rc) override;
+    void PaintPaneItem(CDC& dc, const RECT& rc, LPCTSTR lpszText, CExtCmdIcon* pIcon, bool bBorder, bool bSelected,
+                       bool bPressed, bool bHover) override;
 
     // Hooks of the XP line's menu-item body; true when the skin painted.
     virtual void PaintMenuIconAreaSeparator(CDC& dc, MenuItemPaintData& data, const RECT& rcIconArea,
