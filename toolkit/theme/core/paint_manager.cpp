@@ -267,6 +267,17 @@ void CExtPaintManager::PaintDragInsertMarker(CDC&, const RECT&, bool, bool) {}
 
 void CExtPaintManager::PaintDragSourceRect(CDC&, const RECT&) {}
 
+void CExtPaintManager::PaintCustomizeSelection(CDC& dc, const RECT& rc)
+{
+    if (dc.GetSafeHdc() == nullptr || !dc.RectVisible(&rc))
+        return;
+    const COLORREF clr = GetColor(COLOR_BTNTEXT, nullptr, 0);
+    CRect rcFrame(rc);
+    dc.Draw3dRect(&rcFrame, clr, clr);
+    rcFrame.DeflateRect(1, 1);
+    dc.Draw3dRect(&rcFrame, clr, clr);
+}
+
 int CExtPaintManager::GetReservedMetric()
 {
     return 0;
