@@ -9,6 +9,7 @@
 #include "framework/framework.h"
 
 #include "toolkit/base/animation.h"
+#include "toolkit/theme/core/paint_menu_frame.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/core/tab_services.h"
 
@@ -23,7 +24,8 @@ class CExtToolControlBar;
 class CExtBarButton : public CObject,
                       public CExtAnimationClient,
                       public CExtBarButtonThemeServices,
-                      public CExtBarButtonStateThemeServices
+                      public CExtBarButtonStateThemeServices,
+                      public CExtBarButtonIconThemeServices
 {
     DECLARE_DYNCREATE(CExtBarButton)
 public:
@@ -83,7 +85,9 @@ public:
     virtual void SetNoRotateVerticalText(bool bOn = true);
     virtual DWORD GetStyle() const;
     virtual void SetStyle(DWORD dwStyle);
-    // (old | add) & ~remove; a separator loses both command ids.
+    // (old | add) & ~remove; a separator loses both command ids. A change of
+    // the pressed look (checked or tracked) plays a state animation: kind 2
+    // when the button becomes pressed, 3 when it is released.
     virtual void ModifyStyle(DWORD dwAdd, DWORD dwRemove = 0);
     virtual void OnStateChanged();
     virtual void HighlightOn();
@@ -131,10 +135,16 @@ public:
     virtual UINT OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimation);
     virtual void OnHover(CPoint point, bool bEnter, bool* pbHandled = nullptr);
     virtual void HandleClick(CPoint point, bool bDown);
+    // A right-button release on the button: the bar's OnButtonRClick; true
+    // when handled (tool bars: false).
+    virtual bool OnRClick(CPoint point, bool bDown);
     virtual bool OnDoubleClickVeto(CPoint point);
     virtual void ExecuteCommand();
     virtual INT_PTR GetToolTipInfo(CPoint point, TOOLINFO* pTI);
     virtual void OnUpdateCmdUI(CWnd* pTarget, bool bDisableIfNoHandler, int nIndex);
+    // Adds the button as an item of a popup menu (the chevron's menu); true
+    // when added.
+    virtual bool PutToPopupMenu(CExtPopupMenuWnd* pPopup);
     virtual CExtCustomizeCmdTreeNode* GetCmdNode(bool bInitial = false) const;
     virtual void SetBasicCmdNode(CExtCustomizeCmdTreeNode* pNode);
     virtual void SetCmdNode(CExtCustomizeCmdTreeNode* pNode);
@@ -174,10 +184,15 @@ public:
     bool IsButtonEnabled() override { return IsEnabled(); }
     bool IsButtonHovered() override { return IsHover(); }
     bool IsButtonPressed() override { return IsCheckedOrTracked(); }
+    // CExtBarButtonIconThemeServices.
+    bool HasCommandIcon() override;
 
 protected:
     // The command item of the effective id in the profile of the bar's window.
     CExtCmdItem* FindCmdItem(bool bEffective = true) const;
+    // An auto-change button's menu, run to its end: the chosen command
+    // becomes the effective id and is executed.
+    void TrackAutoChangeMenu(CExtPopupMenuWnd* pPopup, DWORD dwFlags, CPoint ptScreen, const CRect& rcButtonScreen);
 
     CExtToolControlBar* m_pBar;
     CExtBarButton* m_pParentButton;
