@@ -5,8 +5,10 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/docking/frame_utilities.h"
 #include "toolkit/menu/cmd_tree_node.h"
+#include "toolkit/menu/popup_key_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/button_paint_data.h"
+#include "toolkit/theme/core/customize_cmd_key_tip.h"
 #include "toolkit/theme/core/customize_cmd_screen_tip.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/tool_control_bar.h"
@@ -63,6 +65,7 @@ CExtBarButton::CExtBarButton(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyl
 CExtBarButton::~CExtBarButton()
 {
     SetAnimationSite(nullptr);
+    HideKeyTip();
     if (m_hMenu != nullptr && (m_nFlagsB & FLAG_B_OWN_MENU) != 0 && ::IsMenu(m_hMenu))
         ::DestroyMenu(m_hMenu);
     m_hMenu = nullptr;
@@ -1205,6 +1208,156 @@ int CExtBarButton::ChildFind(const CExtBarButton* pChild) const
             return i;
     }
     return -1;
+}
+
+CExtCustomizeCmdKeyTip* CExtBarButton::GetKeyTipObject()
+{
+    return m_pCmdNodeActive != nullptr ? m_pCmdNodeActive->GetKeyTip(true) : nullptr;
+}
+
+CString CExtBarButton::GetKeyTipText()
+{
+    CExtCustomizeCmdKeyTip* pKeyTip = GetKeyTipObject();
+    return pKeyTip != nullptr ? pKeyTip->GetText() : CString();
+}
+
+CWnd* CExtBarButton::GetKeyTipHostWnd()
+{
+    if (m_pBar == nullptr || m_pBar->GetSafeHwnd() == nullptr)
+        return nullptr;
+    if (m_pBar->IsFloating())
+        return m_pBar->GetParentFrame();
+    HWND hWnd = m_pBar->GetSafeHwnd();
+    while (hWnd != nullptr && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) != 0)
+        hWnd = ::GetParent(hWnd);
+    return hWnd != nullptr ? CWnd::FromHandle(hWnd) : nullptr;
+}
+
+CPoint CExtBarButton::GetKeyTipPosition()
+{
+    CPoint point(m_rc.CenterPoint().x, m_rc.bottom);
+    if (m_pBar != nullptr && m_pBar->GetSafeHwnd() != nullptr)
+        m_pBar->ClientToScreen(&point);
+    return point;
+}
+
+CExtPopupKeyTipWnd* CExtBarButton::GetKeyTipWnd()
+{
+    return m_pKeyTipWnd;
+}
+
+bool CExtBarButton::ShowKeyTip(bool bShow, HDWP* phDefer)
+{
+    const CString sText = bShow ? GetKeyTipText() : CString();
+    if (!bShow || sText.IsEmpty() || !IsVisible() || (m_dwStyle & STYLE_HIDDEN) != 0 || m_pBar == nullptr ||
+        m_pBar->GetSafeHwnd() == nullptr || !m_pBar->IsKeyTipMode())
+    {
+        HideKeyTip();
+        return false;
+    }
+    CWnd* pHost = GetKeyTipHostWnd();
+    if (pHost == nullptr)
+        return false;
+    if (m_pKeyTipWnd == nullptr)
+        m_pKeyTipWnd = new CExtPopupKeyTipWnd;
+    const CPoint point = GetKeyTipPosition();
+    return m_pKeyTipWnd->ShowKeyTip(pHost, point.x, point.y, sText, IsEnabled(), phDefer);
+}
+
+void CExtBarButton::ShowKeyTipDeep(bool bShowSelf, HDWP* phDefer)
+{
+    if (bShowSelf)
+        ShowKeyTip(true, phDefer);
+    for (CExtBarButton* pChild : m_arrChildren)
+        pChild->ShowKeyTipDeep(true, phDefer);
+}
+
+bool CExtBarButton::MatchKeyTipChar(const CExtCustomizeCmdKeyTip& typed, DWORD dwChar, bool& bActivated)
+{
+    bActivated = false;
+    CExtCustomizeCmdKeyTip* pKeyTip = GetKeyTipObject();
+    if (pKeyTip == nullptr || pKeyTip->IsEmpty() || !IsKeyTipTarget() || IsDisabled())
+        return false;
+    CExtCustomizeCmdKeyTip candidate(typed);
+    const DWORD dwUpper = static_cast<DWORD>(
+        reinterpret_cast<UINT_PTR>(::CharUpperA(reinterpret_cast<LPSTR>(static_cast<UINT_PTR>(dwChar & 0xFF)))));
+    candidate.AppendChar(dwUpper & 0xFF);
+    if (!pKeyTip->MatchPrefix(candidate))
+        return false;
+    if (candidate.GetCharCount() == pKeyTip->GetCharCount())
+    {
+        bActivated = true;
+        ActivateByKeyTip();
+    }
+    return true;
+}
+
+void CExtBarButton::HideKeyTipIfNotMatching(const CExtCustomizeCmdKeyTip& typed)
+{
+    CExtCustomizeCmdKeyTip* pKeyTip = GetKeyTipObject();
+    if (pKeyTip == nullptr || !pKeyTip->MatchPrefix(typed))
+        HideKeyTip();
+}
+
+void CExtBarButton::ActivateByKeyTip()
+{
+    if (m_pBar == nullptr || m_pBar->GetSafeHwnd() == nullptr)
+        return;
+    if (!HasMenu(false))
+    {
+        if (m_hWndCtrl != nullptr && ::IsWindow(m_hWndCtrl) && ::IsWindowVisible(m_hWndCtrl))
+        {
+            if (::GetCapture() == m_pBar->GetSafeHwnd())
+                m_pBar->SendMessage(WM_CANCELMODE);
+            ::SetFocus(m_hWndCtrl);
+            return;
+        }
+        HWND hWndBar = m_pBar->GetSafeHwnd();
+        m_pBar->HideKeyTips();
+        if (::IsWindow(hWndBar))
+            ExecuteCommand();
+        return;
+    }
+    CExtToolControlBar::g_bMenuTrackingByKeyboard = false;
+    CExtToolControlBar* pBar = m_pBar;
+    HWND hWndBar = pBar->GetSafeHwnd();
+    pBar->HideKeyTips();
+    pBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (!::IsWindow(hWndBar))
+        return;
+    // The menu opens as from the keyboard: its first item selected, no
+    // animation, placed for key-tip mode.
+    const bool bWasKeyTipMode = pBar->IsKeyTipMode();
+    pBar->SetKeyTipMode(true);
+    OnTrackPopup(CPoint(m_rc.right - 1, m_rc.bottom - 1), true, true);
+    if (::IsWindow(hWndBar))
+        pBar->SetKeyTipMode(bWasKeyTipMode);
+}
+
+bool CExtBarButton::ShowKeyTipInBarMode(HDWP* phDefer)
+{
+    return ShowKeyTip(m_pBar != nullptr && m_pBar->IsKeyTipMode(), phDefer);
+}
+
+void CExtBarButton::HideKeyTip()
+{
+    if (m_pKeyTipWnd == nullptr)
+        return;
+    CExtPopupKeyTipWnd* pWnd = m_pKeyTipWnd;
+    m_pKeyTipWnd = nullptr;
+    if (pWnd->GetSafeHwnd() != nullptr)
+        pWnd->DestroyWindow();
+    delete pWnd;
+}
+
+bool CExtBarButton::IsKeyTipTarget()
+{
+    return IsVisible() && (m_dwStyle & (STYLE_HIDDEN | STYLE_SEPARATOR)) == 0 && m_arrChildren.empty();
+}
+
+CRect CExtBarButton::GetKeyTipRect()
+{
+    return m_rc;
 }
 
 CRect CExtBarButton::GetPadding() const

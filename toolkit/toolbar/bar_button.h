@@ -17,7 +17,9 @@
 
 class CExtCmdIcon;
 class CExtCmdItem;
+class CExtCustomizeCmdKeyTip;
 class CExtCustomizeCmdTreeNode;
+class CExtPopupKeyTipWnd;
 class CExtPopupMenuWnd;
 class CExtToolControlBar;
 
@@ -157,6 +159,34 @@ public:
     virtual void ChildInsert(int nIndex, CExtBarButton* pChild);
     virtual int ChildRemove(int nIndex, int nCount = -1, bool bDestroy = true);
     virtual int ChildFind(const CExtBarButton* pChild) const;
+
+    // Key tips: the active node's key tip, shown in a label under the button
+    // while the bar is in key-tip mode, narrowed down by the typed
+    // characters; the whole tip typed activates the button.
+    virtual CExtCustomizeCmdKeyTip* GetKeyTipObject();
+    virtual CString GetKeyTipText();
+    // The frame of a floating bar, else the first ancestor that is no child.
+    virtual CWnd* GetKeyTipHostWnd();
+    // The centre of the label (screen): the button's horizontal centre on its
+    // bottom edge.
+    virtual CPoint GetKeyTipPosition();
+    virtual CExtPopupKeyTipWnd* GetKeyTipWnd();
+    // Shows the label, or hides and destroys it (bShow false, nothing to
+    // show, the bar not in key-tip mode); true when shown.
+    virtual bool ShowKeyTip(bool bShow, HDWP* phDefer = nullptr);
+    virtual void ShowKeyTipDeep(bool bShowSelf, HDWP* phDefer = nullptr);
+    // Whether the characters typed so far plus dwChar begin the key tip; the
+    // whole tip typed activates the button (bActivated).
+    virtual bool MatchKeyTipChar(const CExtCustomizeCmdKeyTip& typed, DWORD dwChar, bool& bActivated);
+    virtual void HideKeyTipIfNotMatching(const CExtCustomizeCmdKeyTip& typed);
+    // Executes the button, or opens its menu from the keyboard.
+    virtual void ActivateByKeyTip();
+    virtual bool ShowKeyTipInBarMode(HDWP* phDefer = nullptr);
+    virtual void HideKeyTip();
+    // Visible, not hidden, no separator, no children.
+    virtual bool IsKeyTipTarget();
+    virtual CRect GetKeyTipRect();
+
     virtual CRect GetPadding() const;
     virtual int GetTextAlignment() const;
     virtual int GetIconTextPlacement();
@@ -214,4 +244,5 @@ protected:
     CExtCustomizeCmdTreeNode* m_pCmdNodeActive;
     HWND m_hWndCtrl;
     HMENU m_hMenu;
+    CExtPopupKeyTipWnd* m_pKeyTipWnd = nullptr;
 };

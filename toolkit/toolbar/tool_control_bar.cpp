@@ -4,6 +4,7 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/docking/mini_dock_frame_wnd.h"
 #include "toolkit/menu/cmd_tree_node.h"
+#include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/frame/frame_messages.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -324,6 +325,73 @@ CExtCustomizeCmdKeyTip& CExtToolControlBar::GetKeyTipHolder()
 void CExtToolControlBar::SetKeyTipHolder(const CExtCustomizeCmdKeyTip& holder)
 {
     m_keyTipHolder = holder;
+}
+
+int CExtToolControlBar::MatchKeyTipChar(DWORD dwChar, bool& bActivated)
+{
+    bActivated = false;
+    HWND hWnd = GetSafeHwnd();
+    for (int i = 0; i < GetButtonsCount(); ++i)
+    {
+        const CExtCustomizeCmdKeyTip typed(m_keyTipHolder);
+        if (!m_arrButtons[static_cast<size_t>(i)]->MatchKeyTipChar(typed, dwChar, bActivated))
+            continue;
+        if (::IsWindow(hWnd) && !bActivated)
+            m_keyTipHolder.AppendChar(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(::CharUpperA(
+                                          reinterpret_cast<LPSTR>(static_cast<UINT_PTR>(dwChar & 0xFF))))) &
+                                      0xFF);
+        return i;
+    }
+    return -1;
+}
+
+void CExtToolControlBar::HideNonMatchingKeyTips(const CExtCustomizeCmdKeyTip& typed)
+{
+    for (CExtBarButton* pButton : m_arrButtons)
+        pButton->HideKeyTipIfNotMatching(typed);
+}
+
+void CExtToolControlBar::ShowKeyTips(HDWP* phDefer)
+{
+    if (GetSafeHwnd() == nullptr || (m_nBarFlags & BAR_FLAG_KEY_TIPS_SUPPORTED) == 0)
+        return;
+    MSG msg;
+    if (::PeekMessageA(&msg, nullptr, WM_ACTIVATEAPP, WM_ACTIVATEAPP, PM_NOREMOVE) && msg.wParam == 0)
+        return;
+    HWND hWndActive = ::GetActiveWindow();
+    HWND hWndTop = ::GetAncestor(GetSafeHwnd(), GA_ROOT);
+    if (hWndActive == nullptr || (hWndActive != hWndTop && ::GetWindow(hWndActive, GW_OWNER) != hWndTop &&
+                                  ::GetAncestor(hWndActive, GA_ROOTOWNER) != ::GetAncestor(hWndTop, GA_ROOTOWNER)))
+        return;
+    SetKeyTipMode(true);
+    m_keyTipHolder.RemoveAllChars();
+    HDWP hDefer = phDefer != nullptr ? *phDefer : ::BeginDeferWindowPos(64);
+    for (CExtBarButton* pButton : m_arrButtons)
+        pButton->ShowKeyTipInBarMode(&hDefer);
+    if (phDefer != nullptr)
+        *phDefer = hDefer;
+    else if (hDefer != nullptr)
+        ::EndDeferWindowPos(hDefer);
+    CExtPopupMenuTipWnd::ReapplyLayeredAlphaToAll();
+}
+
+void CExtToolControlBar::HideKeyTips()
+{
+    for (CExtBarButton* pButton : m_arrButtons)
+        pButton->HideKeyTip();
+    SetKeyTipMode(false);
+    m_keyTipHolder.RemoveAllChars();
+}
+
+bool CExtToolControlBar::CollectNavigableButtons(std::vector<CExtBarButton*>& arrButtons)
+{
+    arrButtons.clear();
+    for (CExtBarButton* pButton : m_arrButtons)
+    {
+        if (pButton->IsKeyTipTarget())
+            arrButtons.push_back(pButton);
+    }
+    return true;
 }
 
 bool CExtToolControlBar::IsLargeIcons() const

@@ -85,6 +85,20 @@ public:
     virtual void SetKeyTipMode(bool bOn);
     virtual CExtCustomizeCmdKeyTip& GetKeyTipHolder();
     virtual void SetKeyTipHolder(const CExtCustomizeCmdKeyTip& holder);
+    // The index of the first button that takes the typed character after the
+    // holder's characters (-1 when none); bActivated when that completed its
+    // key tip (the button then ran).
+    virtual int MatchKeyTipChar(DWORD dwChar, bool& bActivated);
+    // Every button whose key tip no longer begins with the typed characters
+    // hides it.
+    virtual void HideNonMatchingKeyTips(const CExtCustomizeCmdKeyTip& typed);
+    // Key-tip mode on (only where key tips are supported) and every button's
+    // label shown; nothing while the bar's window family is not active.
+    virtual void ShowKeyTips(HDWP* phDefer = nullptr);
+    // Every label hidden, key-tip mode off, the typed characters forgotten.
+    virtual void HideKeyTips();
+    // The buttons that take part in key tips, in order.
+    virtual bool CollectNavigableButtons(std::vector<CExtBarButton*>& arrButtons);
     virtual bool IsLargeIcons() const;
     virtual bool IsScreenTipEnabled() const;
     virtual bool IsShortcutInTipsEnabled() const;

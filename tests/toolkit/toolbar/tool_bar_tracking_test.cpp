@@ -14,6 +14,8 @@
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/menu/popup_key_tip_wnd.h"
+#include "toolkit/theme/core/customize_cmd_key_tip.h"
 #include "toolkit/theme/core/customize_cmd_screen_tip.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
@@ -82,6 +84,13 @@ public:
         m_rightClicked.push_back(pButton);
         return true;
     }
+};
+
+// A bar that supports key tips (as ribbon pages do).
+class CKeyTipBar : public CExtToolControlBar
+{
+public:
+    CKeyTipBar() { m_nBarFlags |= BAR_FLAG_KEY_TIPS_SUPPORTED; }
 };
 
 // Keys typed into the menu that runs its own loop, once it is shown; a menu
@@ -436,6 +445,78 @@ TEST_F(ToolBarTrackingTest, ButtonsFromACommandTreeNode)
     EXPECT_TRUE(m_bar.IsChevronAt(4));
     EXPECT_FALSE(m_bar.SetButtonsFromNode(nullptr));
     EXPECT_EQ(0, m_bar.GetButtonsCount());
+}
+
+// Key tips: every button with a tip shows its label under its centre;
+// typed characters narrow the labels down, the whole tip executes the
+// button; hiding ends key-tip mode. A bar without key-tip support stays out
+// of the mode.
+TEST_F(ToolBarTrackingTest, KeyTipsNarrowDownAndActivate)
+{
+    ASSERT_TRUE(m_recorder.Subclass(m_hFrame));
+    m_recorder.SetFilter(MessageRecorder::OnlyMessages({WM_COMMAND}));
+    CExtCustomizeCmdTreeNode root;
+    const struct
+    {
+        UINT nCmdID;
+        const char* tip;
+    } tips[] = {{ID_OPEN, "A"}, {ID_MARK, "MB"}, {ID_SAVE, "MS"}};
+    for (const auto& t : tips)
+    {
+        auto* pNode = new CExtCustomizeCmdTreeNode(t.nCmdID, t.nCmdID);
+        auto* pKeyTip = new CExtCustomizeCmdKeyTip;
+        for (const char* p = t.tip; *p != 0; ++p)
+            pKeyTip->AppendChar(static_cast<DWORD>(*p));
+        pNode->SetKeyTip(pKeyTip, false, true);
+        root.InsertNode(nullptr, pNode);
+    }
+    CKeyTipBar bar;
+    bar.m_bFixedMode = true;
+    ASSERT_TRUE(bar.CreateBar("", m_pFrame, 4512, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    bar.SetOwner(m_pFrame);
+    bar.MoveWindow(0, 40, 400, 30);
+    ASSERT_TRUE(bar.SetButtonsFromNode(&root));
+    ASSERT_EQ(4, bar.GetButtonsCount());
+    m_pFrame->SetActiveWindow();
+    test_support::PumpPending();
+
+    bar.ShowKeyTips();
+    ASSERT_TRUE(bar.IsKeyTipMode());
+    for (int i = 0; i < 3; ++i)
+    {
+        CExtPopupKeyTipWnd* pTip = bar.GetButton(i)->GetKeyTipWnd();
+        ASSERT_NE(nullptr, pTip) << i;
+        EXPECT_TRUE(pTip->IsWindowVisible()) << i;
+        CPoint ptExpected(bar.GetButton(i)->GetRect().CenterPoint().x, bar.GetButton(i)->GetRect().bottom);
+        bar.ClientToScreen(&ptExpected);
+        EXPECT_EQ(ptExpected, bar.GetButton(i)->GetKeyTipPosition());
+    }
+    EXPECT_EQ(nullptr, bar.GetButton(3)->GetKeyTipWnd()) << "the chevron has no tip";
+
+    bool bActivated = true;
+    EXPECT_EQ(-1, bar.MatchKeyTipChar('x', bActivated));
+    EXPECT_FALSE(bActivated);
+    EXPECT_EQ(1, bar.MatchKeyTipChar('m', bActivated)) << "lower case matches";
+    EXPECT_FALSE(bActivated);
+    bar.HideNonMatchingKeyTips(bar.GetKeyTipHolder());
+    EXPECT_EQ(nullptr, bar.GetButton(0)->GetKeyTipWnd()) << "A no longer matches";
+    EXPECT_NE(nullptr, bar.GetButton(2)->GetKeyTipWnd());
+    EXPECT_EQ(2, bar.MatchKeyTipChar('S', bActivated));
+    EXPECT_TRUE(bActivated);
+    test_support::PumpPending();
+    EXPECT_EQ(1, Commands(ID_SAVE)) << m_recorder.Dump();
+    EXPECT_FALSE(bar.IsKeyTipMode()) << "the activation left key-tip mode";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(nullptr, bar.GetButton(i)->GetKeyTipWnd()) << i;
+
+    // Without key-tip support nothing shows.
+    m_bar.SetButtonsFromNode(&root);
+    m_bar.ShowKeyTips();
+    EXPECT_FALSE(m_bar.IsKeyTipMode());
+    EXPECT_EQ(nullptr, m_bar.GetButton(0)->GetKeyTipWnd());
+    m_bar.RemoveAllButtons();
+    bar.DestroyWindow();
+    m_recorder.Unsubclass(m_hFrame);
 }
 
 // Rows: the visible buttons up to each wrapping button make one row,
