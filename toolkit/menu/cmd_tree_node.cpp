@@ -994,6 +994,77 @@ bool CExtCustomizeCmdTreeNode::RegisterCommands(CExtCmdProfile* pProfile, bool b
     return true;
 }
 
+namespace {
+// The number of lines a node adds with itself and its subtree.
+int CountSubtreeNodes(const CExtCustomizeCmdTreeNode* pNode)
+{
+    int nCount = 1;
+    for (int i = 0; i < pNode->GetNodeCount(); ++i)
+    {
+        if (const CExtCustomizeCmdTreeNode* pChild = pNode->ElementAt(i))
+            nCount += CountSubtreeNodes(pChild);
+    }
+    return nCount;
+}
+} // namespace
+
+void CExtCustomizeCmdTreeNode::AddToCommandList(ICustomizeCmdListBox* pList, int nIndex, bool bSelf, bool bDeep)
+{
+    if (pList == nullptr)
+        return;
+    int nNext = nIndex;
+    if (bSelf)
+    {
+        const int nLine = pList->InsertCmdNodeLine(this, nIndex);
+        if (nIndex >= 0 && nLine >= 0)
+            nNext = nLine + 1;
+    }
+    if (!bDeep)
+        return;
+    for (int i = 0; i < GetNodeCount(); ++i)
+    {
+        CExtCustomizeCmdTreeNode* pChild = ElementAt(i);
+        if (pChild == nullptr)
+            continue;
+        const int nBefore = nNext;
+        pChild->AddToCommandList(pList, nNext, true, true);
+        // The child and its subtree took the lines from nBefore on.
+        if (nBefore >= 0)
+            nNext = nBefore + CountSubtreeNodes(pChild);
+    }
+}
+
+bool CExtCustomizeCmdTreeNode::BuildMenuItemText(ICustomizeCmdListBox* pList, ICustomizeCmdTreeSite* pSite,
+                                                 CExtCmdItem* pCmdItem, CString& sText, CExtCmdIcon* pIcon, int cx,
+                                                 int cy)
+{
+    if (pList != nullptr && pCmdItem != nullptr && pSite != nullptr && !pSite->IsCommandAllowed(pCmdItem))
+        return false;
+    sText = pCmdItem != nullptr ? pCmdItem->GetDisplayText() : CString();
+    if (sText.IsEmpty())
+        sText = GetTextInToolbar(pCmdItem, true);
+    if (sText.IsEmpty())
+        sText = GetTextInMenu(pCmdItem, true);
+    sText.Replace('\r', ' ');
+    sText.Replace('\n', ' ');
+    sText.Replace('\t', ' ');
+    sText.Remove('&');
+    if (pIcon == nullptr)
+        return true;
+    pIcon->Empty();
+    LPCTSTR lpszProfile = pList != nullptr ? pList->GetCmdProfileName() : nullptr;
+    if (lpszProfile == nullptr || pCmdItem == nullptr)
+        return true;
+    CExtCmdIcon* pCmdIcon = g_CmdManager->GetCommandIcon(lpszProfile, pCmdItem->m_nCmdID);
+    if (pCmdIcon == nullptr || pCmdIcon->IsEmpty())
+        return true;
+    if (cx > 0 && cy > 0)
+        pIcon->AssignResized(*pCmdIcon, CSize(cx, cy));
+    else
+        *pIcon = *pCmdIcon;
+    return true;
+}
+
 bool CExtCustomizeCmdTreeNode::StoreIconInProfile(CExtCmdProfile* pProfile, bool bNonEmptyOnly)
 {
     if (pProfile == nullptr)

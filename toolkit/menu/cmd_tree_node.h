@@ -39,6 +39,20 @@ public:
     virtual bool IsCommandAllowed(CExtCmdItem* pCmdItem) = 0;
 };
 
+// The command list box of the Customize dialog (implemented there): the
+// profile its commands come from and the insertion of one node's line.
+class ICustomizeCmdListBox
+{
+public:
+    virtual ~ICustomizeCmdListBox() = default;
+    // The name of the command profile the list shows, nullptr for none.
+    virtual LPCTSTR GetCmdProfileName() = 0;
+    // Inserts the line of the node (nullptr: a separator line) at the index
+    // (negative or past the end: at the end); the line's index, or -1 when
+    // the node is refused.
+    virtual int InsertCmdNodeLine(CExtCustomizeCmdTreeNode* pNode, int nIndex) = 0;
+};
+
 class CExtCustomizeCmdTreeNode : public CObject
 {
     DECLARE_SERIAL(CExtCustomizeCmdTreeNode)
@@ -197,6 +211,16 @@ public:
     // and of all below it in the profile.
     virtual bool RegisterCommands(CExtCmdProfile* pProfile, bool bRegister = true);
     virtual bool StoreIconInProfile(CExtCmdProfile* pProfile, bool bNonEmptyOnly = false);
+    // With bSelf the list box gets a line for this node at the index; with
+    // bDeep every child follows the same way (each with itself and deep).
+    virtual void AddToCommandList(ICustomizeCmdListBox* pList, int nIndex = -1, bool bSelf = true, bool bDeep = false);
+    // The text of the node's command line: the item's display text, else
+    // the forced tool-bar text, else the forced menu text, line breaks and
+    // tabs as blanks, every "&" removed; the icon (when asked) the command's
+    // image in the list's profile, scaled to cx x cy when both are positive.
+    // False when the site refuses the command.
+    virtual bool BuildMenuItemText(ICustomizeCmdListBox* pList, ICustomizeCmdTreeSite* pSite, CExtCmdItem* pCmdItem,
+                                   CString& sText, CExtCmdIcon* pIcon = nullptr, int cx = 0, int cy = 0);
     // Called before a menu item is initialised from the node: true when the
     // node did the whole initialisation itself.
     virtual bool OnMenuItemInitializing(CExtPopupMenuWnd* pMenu, int nItemIndex);

@@ -5,8 +5,11 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/docking/frame_utilities.h"
 #include "toolkit/menu/cmd_tree_node.h"
+#include "toolkit/menu/popup_key_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/button_paint_data.h"
+#include "toolkit/theme/core/customize_cmd_key_tip.h"
+#include "toolkit/theme/core/customize_cmd_screen_tip.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
@@ -17,6 +20,24 @@ IMPLEMENT_DYNCREATE(CExtBarButton, CObject)
 namespace {
 // The framework's idle prompt of the status bar.
 constexpr UINT kIdleMessageId = 57345;
+// State animations of a button's pressed look.
+constexpr int kAnimationPressed = 2;
+constexpr int kAnimationReleased = 3;
+
+bool HasPressedLook(DWORD dwStyle)
+{
+    return (dwStyle & (CExtBarButton::STYLE_CHECKED | CExtBarButton::STYLE_MENU_TRACKED)) != 0;
+}
+
+// The frame (or the frame above a floating mini frame) whose context-help
+// mode decides the help hit test and the hover notifications.
+bool IsBarInHelpMode(CExtToolControlBar* pBar)
+{
+    if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr)
+        return false;
+    CFrameWnd* pFrame = pBar->m_pDockSite != nullptr ? pBar->m_pDockSite : pBar->GetParentFrame();
+    return pFrame != nullptr && pFrame->m_bHelpMode != FALSE;
+}
 
 CExtPaintManager* ButtonPaintManager()
 {
@@ -44,6 +65,7 @@ CExtBarButton::CExtBarButton(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyl
 CExtBarButton::~CExtBarButton()
 {
     SetAnimationSite(nullptr);
+    HideKeyTip();
     if (m_hMenu != nullptr && (m_nFlagsB & FLAG_B_OWN_MENU) != 0 && ::IsMenu(m_hMenu))
         ::DestroyMenu(m_hMenu);
     m_hMenu = nullptr;
@@ -175,7 +197,18 @@ void CExtBarButton::ModifyStyle(DWORD dwAdd, DWORD dwRemove)
 {
     const DWORD dwOld = m_dwStyle;
     const DWORD dwNew = (dwOld | dwAdd) & ~dwRemove;
+    // The bar's animation site captures the old and the new look of the
+    // button (the capture paints the bar's background and the button) and
+    // blends between them.
+    const bool bPressedLookChanges = HasPressedLook(dwOld) != HasPressedLook(dwNew);
+    const int nAnimationKind = HasPressedLook(dwNew) ? kAnimationPressed : kAnimationReleased;
+    const bool bAnimate = bPressedLookChanges && m_pBar != nullptr && m_pBar->GetSafeHwnd() != nullptr &&
+                          GetAnimationSite() != nullptr && IsVisible() && !IsAnimationLocked();
+    if (bAnimate)
+        CaptureHostState(false, nAnimationKind);
     m_dwStyle = dwNew;
+    if (bAnimate && m_pBar->GetSafeHwnd() != nullptr)
+        CaptureHostState(true, nAnimationKind);
     if ((dwNew & STYLE_MENU_TRACKED) == 0 && !IsHover())
         m_nFlagsB &= ~FLAG_B_DROPDOWN_HOT;
     OnStateChanged();
@@ -719,8 +752,14 @@ UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimatio
     if (CExtToolControlBar::g_bMenuTrackingByKeyboard)
         dwFlags |= 0x100;
     m_pBar->SetTrackingButton(nIndex);
-    CExtToolControlBar::g_pTrackedMenuButton = this;
     HWND hWndBar = m_pBar->GetSafeHwnd();
+    if (IsAutoChangeID() && !IsBarInHelpMode(m_pBar) &&
+        !(m_pBar->GetParent() != nullptr && m_pBar->GetParent()->IsKindOf(RUNTIME_CLASS(CExtPopupMenuWnd))))
+    {
+        TrackAutoChangeMenu(pPopup, dwFlags, point, rcButton);
+        return UINT(-1);
+    }
+    CExtToolControlBar::g_pTrackedMenuButton = this;
     if (!pPopup->TrackPopupMenu(dwFlags, point.x, point.y, &rcButton))
     {
         CExtToolControlBar::g_pTrackedMenuButton = nullptr;
@@ -737,6 +776,59 @@ UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimatio
     return UINT(-1);
 }
 
+void CExtBarButton::TrackAutoChangeMenu(CExtPopupMenuWnd* pPopup, DWORD dwFlags, CPoint ptScreen,
+                                        const CRect& rcButtonScreen)
+{
+    // The menu runs to its end here and hands the chosen command back
+    // instead of sending it; the button then takes it and executes it.
+    HWND hWndBar = m_pBar->GetSafeHwnd();
+    CExtToolControlBar* pBar = m_pBar;
+    CExtToolControlBar::g_bMenuTracking = true;
+    CExtToolControlBar::g_pTrackedMenuButton = this;
+    UINT nChosen = 0;
+    const bool bRan = pPopup->TrackPopupMenu(dwFlags | TPMX_DO_MESSAGE_LOOP | TPMX_NO_WM_COMMAND, ptScreen.x,
+                                             ptScreen.y, &rcButtonScreen, nullptr, nullptr, &nChosen);
+    CExtToolControlBar::g_pTrackedMenuButton = nullptr;
+    if (!::IsWindow(hWndBar))
+        return;
+    if (!bRan)
+    {
+        CExtToolControlBar::CancelAllBarsTracking();
+        return;
+    }
+    if (pBar->IndexOfButton(this) < 0)
+        return;
+    // The menu is closed: the bar leaves menu-tracking mode with it (else
+    // the next hover would open menus by itself).
+    CExtToolControlBar::g_bMenuTracking = false;
+    pBar->SetTrackingButton(-1);
+    ModifyStyle(0, STYLE_MENU_TRACKED);
+    pBar->Invalidate();
+    if (nChosen == 0)
+        return;
+    SetCmdID(nChosen, true, false);
+    if (m_pCmdNodeActive != nullptr)
+    {
+        CExtCmdItem* pCmdItem = FindCmdItem(true);
+        CString sText = pCmdItem != nullptr ? pCmdItem->m_sToolbarText : CString();
+        if (sText.IsEmpty() && pCmdItem != nullptr)
+            sText = pCmdItem->m_sMenuText;
+        m_pCmdNodeActive->SetTextInToolbar(sText);
+        m_pCmdNodeActive->SetTextInMenu(sText);
+    }
+    if (CFrameWnd* pFrame = pBar->GetParentFrame())
+        pFrame->RecalcLayout();
+    else
+        pBar->OnSystemSettingsChanged();
+    ExecuteCommand();
+    if (::IsWindow(hWndBar))
+    {
+        const int nIndex = pBar->IndexOfButton(this);
+        if (nIndex >= 0)
+            pBar->UpdateButtonCmdUI(nIndex);
+    }
+}
+
 void CExtBarButton::OnHover(CPoint point, bool bEnter, bool* pbHandled)
 {
     if (pbHandled != nullptr)
@@ -744,6 +836,26 @@ void CExtBarButton::OnHover(CPoint point, bool bEnter, bool* pbHandled)
     if (m_pBar == nullptr || m_pBar->GetSafeHwnd() == nullptr || m_pBar->IsCustomizeMode())
         return;
     const bool bTracking = CExtPopupMenuWnd::IsAnyMenuTracking();
+    if (!bTracking && !IsBarInHelpMode(m_pBar))
+    {
+        // The command receiver hears that the button is covered (1) or left
+        // (0), as it hears of menu items; its answer is the suppress bit.
+        CWnd* pReceiver = GetCmdTargetWnd();
+        if (pReceiver != nullptr && pReceiver->GetSafeHwnd() != nullptr)
+        {
+            HWND hWndBar = m_pBar->GetSafeHwnd();
+            CExtPopupMenuWnd::ItemCoveringNotification data;
+            data.m_pBarButton = this;
+            data.m_nKind = bEnter ? CExtPopupMenuWnd::ItemCoveringNotification::ICN_SELECTED
+                                  : CExtPopupMenuWnd::ItemCoveringNotification::ICN_UNSELECTED;
+            ::SendMessageA(pReceiver->GetSafeHwnd(), CExtPopupMenuWnd::g_nMsgItemCoveringNotification,
+                           reinterpret_cast<WPARAM>(&data), 0);
+            if (pbHandled != nullptr)
+                *pbHandled = (data.m_nBits & CExtPopupMenuWnd::ItemCoveringNotification::SUPPRESS_TIPS) != 0;
+            if (!::IsWindow(hWndBar))
+                return;
+        }
+    }
     if (!bEnter)
     {
         if (!bTracking)
@@ -817,6 +929,11 @@ void CExtBarButton::HandleClick(CPoint point, bool bDown)
     ExecuteCommand();
 }
 
+bool CExtBarButton::OnRClick(CPoint point, bool /*bDown*/)
+{
+    return m_pBar != nullptr && m_pBar->OnButtonRClick(this, point);
+}
+
 bool CExtBarButton::OnDoubleClickVeto(CPoint /*point*/)
 {
     if (m_pBar == nullptr)
@@ -849,6 +966,34 @@ INT_PTR CExtBarButton::GetToolTipInfo(CPoint point, TOOLINFO* pTI)
     else
         m_nFlagsB &= ~FLAG_B_DROPDOWN_HOT;
     m_pBar->SetTipForDropDown(bInDropDown);
+    // A screen tip of the initial node for the part under the point: the
+    // bar marks the tool as a screen-tip tool itself (never through the
+    // tool's text, which any command's tip text could imitate); the text is
+    // the tip's caption, for a tip control that shows plain texts.
+    CExtCustomizeCmdScreenTip* pScreenTip =
+        m_pCmdNodeInitial != nullptr ? m_pCmdNodeInitial->GetScreenTipEx(!bInDropDown) : nullptr;
+    if (pScreenTip != nullptr && !pScreenTip->IsEmpty())
+    {
+        m_pBar->SetScreenTipTool(static_cast<UINT_PTR>(m_nCmdIdEffective), pScreenTip);
+        if (pTI != nullptr)
+        {
+            CRect rcTool = m_rc;
+            if (IsSeparatedDropDown())
+                rcTool = bInDropDown ? GetDropDownRect() : GetRectWithoutDropDown();
+            pTI->rect = rcTool;
+            pTI->uId = m_nCmdIdEffective;
+            pTI->hwnd = m_pBar->GetSafeHwnd();
+            const CString sCaption =
+                !pScreenTip->GetCaptionMain().IsEmpty() ? pScreenTip->GetCaptionMain() : pScreenTip->GetTextMain();
+            const size_t nBytes = static_cast<size_t>(sCaption.GetLength()) + 1;
+            LPSTR lpszText = static_cast<LPSTR>(::malloc(nBytes));
+            if (lpszText != nullptr)
+                ::memcpy(lpszText, static_cast<LPCTSTR>(sCaption), nBytes);
+            pTI->lpszText = lpszText != nullptr ? lpszText : LPSTR_TEXTCALLBACKA;
+        }
+        return static_cast<INT_PTR>(m_nCmdIdEffective);
+    }
+    m_pBar->SetScreenTipTool(0, nullptr);
     CExtCmdItem* pCmdItem = FindCmdItem(true);
     if (pCmdItem == nullptr || pCmdItem->m_sTipTool.IsEmpty())
         return -1;
@@ -885,6 +1030,68 @@ void CExtBarButton::OnUpdateCmdUI(CWnd* pTarget, bool bDisableIfNoHandler, int n
     state.m_nIndexMax = static_cast<UINT>(m_pBar->GetButtonsCount());
     state.m_nID = m_nCmdIdEffective;
     state.DoUpdate(pTarget, bDisableIfNoHandler ? TRUE : FALSE);
+}
+
+bool CExtBarButton::PutToPopupMenu(CExtPopupMenuWnd* pPopup)
+{
+    if (pPopup == nullptr)
+        return false;
+    if (m_hWndCtrl != nullptr && ::IsWindow(m_hWndCtrl) &&
+        ::SendMessageA(m_hWndCtrl, CExtControlBar::g_nMsgPutToPopupMenu, reinterpret_cast<WPARAM>(pPopup), 0) != 0)
+        return true;
+    CWnd* pCmdTarget = GetCmdTargetWnd();
+    HWND hWndCmdTarget = pCmdTarget != nullptr ? pCmdTarget->GetSafeHwnd() : nullptr;
+    // A menu in row layout shows the bar's buttons with their check marks.
+    const bool bWithChecks = (pPopup->TrackFlagsGet() & TPMX_ROW_LAYOUT) != 0;
+    const bool bSeparator = (m_dwStyle & STYLE_SEPARATOR) != 0;
+    const int nNewIndex = pPopup->ItemGetCount();
+    if (HasMenu(false) && !bSeparator)
+    {
+        CExtCmdItem* pCmdItem = FindCmdItem(false);
+        CString sText = pCmdItem != nullptr ? pCmdItem->m_sToolbarText : CString();
+        if (sText.IsEmpty() && pCmdItem != nullptr)
+            sText = pCmdItem->m_sMenuText;
+        if (!pPopup->ItemInsert(UINT(-1), -1, sText, GetIconOrEmpty(), hWndCmdTarget))
+            return false;
+        CExtPopupMenuWnd::MENUITEMDATA& item = pPopup->ItemGetAt(nNewIndex);
+        if (CExtPopupMenuWnd* pSubMenu = item.m_pWndChild)
+        {
+            if (m_pCmdNodeActive != nullptr)
+                pSubMenu->BuildFromCommandNode(hWndCmdTarget, m_pCmdNodeActive, false);
+            else if (m_hMenu != nullptr)
+            {
+                HMENU hMenu = IsMenuFirstSubMenu() ? ::GetSubMenu(m_hMenu, 0) : m_hMenu;
+                if (hMenu != nullptr)
+                    pSubMenu->UpdateFromMenu(hMenu, false, false);
+            }
+        }
+        if (bWithChecks)
+            item.Check((m_dwStyle & STYLE_CHECKED) != 0);
+    }
+    else if (bWithChecks && !bSeparator)
+    {
+        if (!pPopup->ItemInsertSpecial(m_nCmdIdEffective, -1, GetButtonText(), nullptr,
+                                       (m_dwStyle & STYLE_CHECKED) != 0 ? 1 : 0, CExtCmdIcon(), hWndCmdTarget))
+            return false;
+        CExtPopupMenuWnd::MENUITEMDATA& item = pPopup->ItemGetAt(nNewIndex);
+        item.Enable(!IsDisabled());
+        CExtCmdItem* pCmdItem = FindCmdItem(false);
+        if (pCmdItem != nullptr && !pCmdItem->m_sTipTool.IsEmpty())
+            item.SetText(pCmdItem->m_sTipTool);
+    }
+    else if (!pPopup->ItemInsert(bSeparator ? 0 : m_nCmdIdEffective, -1, nullptr, GetIconOrEmpty(), hWndCmdTarget))
+    {
+        return false;
+    }
+    if (m_pCmdNodeActive != nullptr && nNewIndex < pPopup->ItemGetCount())
+        pPopup->ItemGetAt(nNewIndex).SetCmdNode(m_pCmdNodeActive);
+    return true;
+}
+
+bool CExtBarButton::HasCommandIcon()
+{
+    CExtCmdIcon* pIcon = GetIconPtr();
+    return pIcon != nullptr && !pIcon->IsEmpty();
 }
 
 CExtCustomizeCmdTreeNode* CExtBarButton::GetCmdNode(bool bInitial) const
@@ -1001,6 +1208,156 @@ int CExtBarButton::ChildFind(const CExtBarButton* pChild) const
             return i;
     }
     return -1;
+}
+
+CExtCustomizeCmdKeyTip* CExtBarButton::GetKeyTipObject()
+{
+    return m_pCmdNodeActive != nullptr ? m_pCmdNodeActive->GetKeyTip(true) : nullptr;
+}
+
+CString CExtBarButton::GetKeyTipText()
+{
+    CExtCustomizeCmdKeyTip* pKeyTip = GetKeyTipObject();
+    return pKeyTip != nullptr ? pKeyTip->GetText() : CString();
+}
+
+CWnd* CExtBarButton::GetKeyTipHostWnd()
+{
+    if (m_pBar == nullptr || m_pBar->GetSafeHwnd() == nullptr)
+        return nullptr;
+    if (m_pBar->IsFloating())
+        return m_pBar->GetParentFrame();
+    HWND hWnd = m_pBar->GetSafeHwnd();
+    while (hWnd != nullptr && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) != 0)
+        hWnd = ::GetParent(hWnd);
+    return hWnd != nullptr ? CWnd::FromHandle(hWnd) : nullptr;
+}
+
+CPoint CExtBarButton::GetKeyTipPosition()
+{
+    CPoint point(m_rc.CenterPoint().x, m_rc.bottom);
+    if (m_pBar != nullptr && m_pBar->GetSafeHwnd() != nullptr)
+        m_pBar->ClientToScreen(&point);
+    return point;
+}
+
+CExtPopupKeyTipWnd* CExtBarButton::GetKeyTipWnd()
+{
+    return m_pKeyTipWnd;
+}
+
+bool CExtBarButton::ShowKeyTip(bool bShow, HDWP* phDefer)
+{
+    const CString sText = bShow ? GetKeyTipText() : CString();
+    if (!bShow || sText.IsEmpty() || !IsVisible() || (m_dwStyle & STYLE_HIDDEN) != 0 || m_pBar == nullptr ||
+        m_pBar->GetSafeHwnd() == nullptr || !m_pBar->IsKeyTipMode())
+    {
+        HideKeyTip();
+        return false;
+    }
+    CWnd* pHost = GetKeyTipHostWnd();
+    if (pHost == nullptr)
+        return false;
+    if (m_pKeyTipWnd == nullptr)
+        m_pKeyTipWnd = new CExtPopupKeyTipWnd;
+    const CPoint point = GetKeyTipPosition();
+    return m_pKeyTipWnd->ShowKeyTip(pHost, point.x, point.y, sText, IsEnabled(), phDefer);
+}
+
+void CExtBarButton::ShowKeyTipDeep(bool bShowSelf, HDWP* phDefer)
+{
+    if (bShowSelf)
+        ShowKeyTip(true, phDefer);
+    for (CExtBarButton* pChild : m_arrChildren)
+        pChild->ShowKeyTipDeep(true, phDefer);
+}
+
+bool CExtBarButton::MatchKeyTipChar(const CExtCustomizeCmdKeyTip& typed, DWORD dwChar, bool& bActivated)
+{
+    bActivated = false;
+    CExtCustomizeCmdKeyTip* pKeyTip = GetKeyTipObject();
+    if (pKeyTip == nullptr || pKeyTip->IsEmpty() || !IsKeyTipTarget() || IsDisabled())
+        return false;
+    CExtCustomizeCmdKeyTip candidate(typed);
+    const DWORD dwUpper = static_cast<DWORD>(
+        reinterpret_cast<UINT_PTR>(::CharUpperA(reinterpret_cast<LPSTR>(static_cast<UINT_PTR>(dwChar & 0xFF)))));
+    candidate.AppendChar(dwUpper & 0xFF);
+    if (!pKeyTip->MatchPrefix(candidate))
+        return false;
+    if (candidate.GetCharCount() == pKeyTip->GetCharCount())
+    {
+        bActivated = true;
+        ActivateByKeyTip();
+    }
+    return true;
+}
+
+void CExtBarButton::HideKeyTipIfNotMatching(const CExtCustomizeCmdKeyTip& typed)
+{
+    CExtCustomizeCmdKeyTip* pKeyTip = GetKeyTipObject();
+    if (pKeyTip == nullptr || !pKeyTip->MatchPrefix(typed))
+        HideKeyTip();
+}
+
+void CExtBarButton::ActivateByKeyTip()
+{
+    if (m_pBar == nullptr || m_pBar->GetSafeHwnd() == nullptr)
+        return;
+    if (!HasMenu(false))
+    {
+        if (m_hWndCtrl != nullptr && ::IsWindow(m_hWndCtrl) && ::IsWindowVisible(m_hWndCtrl))
+        {
+            if (::GetCapture() == m_pBar->GetSafeHwnd())
+                m_pBar->SendMessage(WM_CANCELMODE);
+            ::SetFocus(m_hWndCtrl);
+            return;
+        }
+        HWND hWndBar = m_pBar->GetSafeHwnd();
+        m_pBar->HideKeyTips();
+        if (::IsWindow(hWndBar))
+            ExecuteCommand();
+        return;
+    }
+    CExtToolControlBar::g_bMenuTrackingByKeyboard = false;
+    CExtToolControlBar* pBar = m_pBar;
+    HWND hWndBar = pBar->GetSafeHwnd();
+    pBar->HideKeyTips();
+    pBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (!::IsWindow(hWndBar))
+        return;
+    // The menu opens as from the keyboard: its first item selected, no
+    // animation, placed for key-tip mode.
+    const bool bWasKeyTipMode = pBar->IsKeyTipMode();
+    pBar->SetKeyTipMode(true);
+    OnTrackPopup(CPoint(m_rc.right - 1, m_rc.bottom - 1), true, true);
+    if (::IsWindow(hWndBar))
+        pBar->SetKeyTipMode(bWasKeyTipMode);
+}
+
+bool CExtBarButton::ShowKeyTipInBarMode(HDWP* phDefer)
+{
+    return ShowKeyTip(m_pBar != nullptr && m_pBar->IsKeyTipMode(), phDefer);
+}
+
+void CExtBarButton::HideKeyTip()
+{
+    if (m_pKeyTipWnd == nullptr)
+        return;
+    CExtPopupKeyTipWnd* pWnd = m_pKeyTipWnd;
+    m_pKeyTipWnd = nullptr;
+    if (pWnd->GetSafeHwnd() != nullptr)
+        pWnd->DestroyWindow();
+    delete pWnd;
+}
+
+bool CExtBarButton::IsKeyTipTarget()
+{
+    return IsVisible() && (m_dwStyle & (STYLE_HIDDEN | STYLE_SEPARATOR)) == 0 && m_arrChildren.empty();
+}
+
+CRect CExtBarButton::GetKeyTipRect()
+{
+    return m_rc;
 }
 
 CRect CExtBarButton::GetPadding() const

@@ -9,6 +9,7 @@
 #include "framework/framework.h"
 
 #include "toolkit/base/animation.h"
+#include "toolkit/theme/core/paint_menu_frame.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/core/tab_services.h"
 
@@ -16,14 +17,17 @@
 
 class CExtCmdIcon;
 class CExtCmdItem;
+class CExtCustomizeCmdKeyTip;
 class CExtCustomizeCmdTreeNode;
+class CExtPopupKeyTipWnd;
 class CExtPopupMenuWnd;
 class CExtToolControlBar;
 
 class CExtBarButton : public CObject,
                       public CExtAnimationClient,
                       public CExtBarButtonThemeServices,
-                      public CExtBarButtonStateThemeServices
+                      public CExtBarButtonStateThemeServices,
+                      public CExtBarButtonIconThemeServices
 {
     DECLARE_DYNCREATE(CExtBarButton)
 public:
@@ -83,7 +87,9 @@ public:
     virtual void SetNoRotateVerticalText(bool bOn = true);
     virtual DWORD GetStyle() const;
     virtual void SetStyle(DWORD dwStyle);
-    // (old | add) & ~remove; a separator loses both command ids.
+    // (old | add) & ~remove; a separator loses both command ids. A change of
+    // the pressed look (checked or tracked) plays a state animation: kind 2
+    // when the button becomes pressed, 3 when it is released.
     virtual void ModifyStyle(DWORD dwAdd, DWORD dwRemove = 0);
     virtual void OnStateChanged();
     virtual void HighlightOn();
@@ -131,10 +137,16 @@ public:
     virtual UINT OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimation);
     virtual void OnHover(CPoint point, bool bEnter, bool* pbHandled = nullptr);
     virtual void HandleClick(CPoint point, bool bDown);
+    // A right-button release on the button: the bar's OnButtonRClick; true
+    // when handled (tool bars: false).
+    virtual bool OnRClick(CPoint point, bool bDown);
     virtual bool OnDoubleClickVeto(CPoint point);
     virtual void ExecuteCommand();
     virtual INT_PTR GetToolTipInfo(CPoint point, TOOLINFO* pTI);
     virtual void OnUpdateCmdUI(CWnd* pTarget, bool bDisableIfNoHandler, int nIndex);
+    // Adds the button as an item of a popup menu (the chevron's menu); true
+    // when added.
+    virtual bool PutToPopupMenu(CExtPopupMenuWnd* pPopup);
     virtual CExtCustomizeCmdTreeNode* GetCmdNode(bool bInitial = false) const;
     virtual void SetBasicCmdNode(CExtCustomizeCmdTreeNode* pNode);
     virtual void SetCmdNode(CExtCustomizeCmdTreeNode* pNode);
@@ -147,6 +159,34 @@ public:
     virtual void ChildInsert(int nIndex, CExtBarButton* pChild);
     virtual int ChildRemove(int nIndex, int nCount = -1, bool bDestroy = true);
     virtual int ChildFind(const CExtBarButton* pChild) const;
+
+    // Key tips: the active node's key tip, shown in a label under the button
+    // while the bar is in key-tip mode, narrowed down by the typed
+    // characters; the whole tip typed activates the button.
+    virtual CExtCustomizeCmdKeyTip* GetKeyTipObject();
+    virtual CString GetKeyTipText();
+    // The frame of a floating bar, else the first ancestor that is no child.
+    virtual CWnd* GetKeyTipHostWnd();
+    // The centre of the label (screen): the button's horizontal centre on its
+    // bottom edge.
+    virtual CPoint GetKeyTipPosition();
+    virtual CExtPopupKeyTipWnd* GetKeyTipWnd();
+    // Shows the label, or hides and destroys it (bShow false, nothing to
+    // show, the bar not in key-tip mode); true when shown.
+    virtual bool ShowKeyTip(bool bShow, HDWP* phDefer = nullptr);
+    virtual void ShowKeyTipDeep(bool bShowSelf, HDWP* phDefer = nullptr);
+    // Whether the characters typed so far plus dwChar begin the key tip; the
+    // whole tip typed activates the button (bActivated).
+    virtual bool MatchKeyTipChar(const CExtCustomizeCmdKeyTip& typed, DWORD dwChar, bool& bActivated);
+    virtual void HideKeyTipIfNotMatching(const CExtCustomizeCmdKeyTip& typed);
+    // Executes the button, or opens its menu from the keyboard.
+    virtual void ActivateByKeyTip();
+    virtual bool ShowKeyTipInBarMode(HDWP* phDefer = nullptr);
+    virtual void HideKeyTip();
+    // Visible, not hidden, no separator, no children.
+    virtual bool IsKeyTipTarget();
+    virtual CRect GetKeyTipRect();
+
     virtual CRect GetPadding() const;
     virtual int GetTextAlignment() const;
     virtual int GetIconTextPlacement();
@@ -174,10 +214,15 @@ public:
     bool IsButtonEnabled() override { return IsEnabled(); }
     bool IsButtonHovered() override { return IsHover(); }
     bool IsButtonPressed() override { return IsCheckedOrTracked(); }
+    // CExtBarButtonIconThemeServices.
+    bool HasCommandIcon() override;
 
 protected:
     // The command item of the effective id in the profile of the bar's window.
     CExtCmdItem* FindCmdItem(bool bEffective = true) const;
+    // An auto-change button's menu, run to its end: the chosen command
+    // becomes the effective id and is executed.
+    void TrackAutoChangeMenu(CExtPopupMenuWnd* pPopup, DWORD dwFlags, CPoint ptScreen, const CRect& rcButtonScreen);
 
     CExtToolControlBar* m_pBar;
     CExtBarButton* m_pParentButton;
@@ -199,4 +244,5 @@ protected:
     CExtCustomizeCmdTreeNode* m_pCmdNodeActive;
     HWND m_hWndCtrl;
     HMENU m_hMenu;
+    CExtPopupKeyTipWnd* m_pKeyTipWnd = nullptr;
 };

@@ -2,6 +2,9 @@
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/docking/mini_dock_frame_wnd.h"
+#include "toolkit/menu/cmd_tree_node.h"
+#include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/frame/frame_messages.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -80,7 +83,8 @@ void CExtToolControlBar::CExtToolControlBarCmdUI::SetText(LPCTSTR /*lpszText*/) 
 CExtToolControlBar::CExtToolControlBar()
     : m_pChevron(nullptr), m_nBarFlags(BAR_FLAG_CHEVRON_MENU_EXTRAS), m_nInputFlags(0), m_ptLastMouse(-32767, -32767),
       m_nSizingFlags(g_bToggleDockingOnEmptyDblClick ? 0x04 : 0), m_nTrackingIndex(-1), m_nPressedIndex(-1),
-      m_nHoverIndex(-1), m_nNesting(0), m_nCustomizeFlags(0x02), m_pTrackedPopup(nullptr)
+      m_nHoverIndex(-1), m_nNesting(0), m_nCustomizeFlags(0x02), m_pTrackedPopup(nullptr), m_nScreenTipToolId(0),
+      m_pScreenTipOfTool(nullptr)
 {
     m_cxLeftBorder = 1;
     m_cxRightBorder = 1;
@@ -117,6 +121,7 @@ void CExtToolControlBar::RemoveAllButtons()
     }
     m_arrButtons.clear();
     m_pChevron = nullptr;
+    SetScreenTipTool(0, nullptr);
     m_nTrackingIndex = m_nPressedIndex = m_nHoverIndex = -1;
 }
 
@@ -197,6 +202,7 @@ bool CExtToolControlBar::RemoveButton(int nIndex, bool bRelayout)
     pButton->SetAnimationSite(nullptr);
     delete pButton;
     m_nPressedIndex = m_nHoverIndex = m_nTrackingIndex = -1;
+    SetScreenTipTool(0, nullptr);
     if (bRelayout)
         OnSystemSettingsChanged();
     return true;
@@ -227,6 +233,60 @@ bool CExtToolControlBar::SetButtonsFromIds(const UINT* pIds, int nCount)
         m_pChevron = pChevron;
     }
     OnSystemSettingsChanged();
+    return true;
+}
+
+bool CExtToolControlBar::SetButtonsFromNode(CExtCustomizeCmdTreeNode* pNode)
+{
+    RemoveAllButtons();
+    if (pNode == nullptr)
+        return false;
+    for (int i = 0; i < pNode->GetNodeCount(); ++i)
+    {
+        CExtCustomizeCmdTreeNode* pChild = pNode->ElementAt(i);
+        if (pChild == nullptr)
+            continue;
+        // A group start (node flag 0x10) puts a separator before its button.
+        if ((pChild->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_GROUP_START) != 0 && !m_arrButtons.empty())
+        {
+            if (CExtBarButton* pSeparator = CreateButton(0, 0))
+                m_arrButtons.push_back(pSeparator);
+        }
+        CExtBarButton* pButton = CreateButton(pChild->GetCmdID(false), 0);
+        if (pButton == nullptr)
+            return false;
+        m_arrButtons.push_back(pButton);
+        pButton->SetBasicCmdNode(pChild);
+        pButton->SetCmdNode(pChild);
+        pButton->SetCmdID(pChild->GetCmdID(true), true, false);
+        if ((pChild->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_HIDDEN) != 0)
+            pButton->ModifyStyle(CExtBarButton::STYLE_HIDDEN, 0);
+    }
+    if (CExtBarContentExpandButton* pChevron = CreateContentExpandButton())
+    {
+        m_arrButtons.push_back(pChevron);
+        m_pChevron = pChevron;
+    }
+    OnSystemSettingsChanged();
+    return true;
+}
+
+bool CExtToolControlBar::TrackButtonMenu(int nIndex, bool bNoAnimation, bool bByKeyboard, LPARAM lParam)
+{
+    if (GetSafeHwnd() == nullptr || IsCustomizeMode() || !IsWindowVisible())
+        return false;
+    CExtBarButton* pButton = GetButton(nIndex);
+    if (pButton == nullptr || (pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0 || !pButton->IsVisible())
+        return false;
+    if (pButton->IsDisabled() && !pButton->CanTrackMenuWhenDisabled())
+        return false;
+    if (!pButton->HasMenu(false))
+        return false;
+    if (g_bMenuTracking && nIndex == m_nTrackingIndex)
+        return true;
+    g_bMenuTrackingByKeyboard = bByKeyboard;
+    const CPoint point = pButton->GetRect().CenterPoint();
+    pButton->OnTrackPopup(point, lParam != 0, bNoAnimation);
     return true;
 }
 
@@ -265,6 +325,73 @@ CExtCustomizeCmdKeyTip& CExtToolControlBar::GetKeyTipHolder()
 void CExtToolControlBar::SetKeyTipHolder(const CExtCustomizeCmdKeyTip& holder)
 {
     m_keyTipHolder = holder;
+}
+
+int CExtToolControlBar::MatchKeyTipChar(DWORD dwChar, bool& bActivated)
+{
+    bActivated = false;
+    HWND hWnd = GetSafeHwnd();
+    for (int i = 0; i < GetButtonsCount(); ++i)
+    {
+        const CExtCustomizeCmdKeyTip typed(m_keyTipHolder);
+        if (!m_arrButtons[static_cast<size_t>(i)]->MatchKeyTipChar(typed, dwChar, bActivated))
+            continue;
+        if (::IsWindow(hWnd) && !bActivated)
+            m_keyTipHolder.AppendChar(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(::CharUpperA(
+                                          reinterpret_cast<LPSTR>(static_cast<UINT_PTR>(dwChar & 0xFF))))) &
+                                      0xFF);
+        return i;
+    }
+    return -1;
+}
+
+void CExtToolControlBar::HideNonMatchingKeyTips(const CExtCustomizeCmdKeyTip& typed)
+{
+    for (CExtBarButton* pButton : m_arrButtons)
+        pButton->HideKeyTipIfNotMatching(typed);
+}
+
+void CExtToolControlBar::ShowKeyTips(HDWP* phDefer)
+{
+    if (GetSafeHwnd() == nullptr || (m_nBarFlags & BAR_FLAG_KEY_TIPS_SUPPORTED) == 0)
+        return;
+    MSG msg;
+    if (::PeekMessageA(&msg, nullptr, WM_ACTIVATEAPP, WM_ACTIVATEAPP, PM_NOREMOVE) && msg.wParam == 0)
+        return;
+    HWND hWndActive = ::GetActiveWindow();
+    HWND hWndTop = ::GetAncestor(GetSafeHwnd(), GA_ROOT);
+    if (hWndActive == nullptr || (hWndActive != hWndTop && ::GetWindow(hWndActive, GW_OWNER) != hWndTop &&
+                                  ::GetAncestor(hWndActive, GA_ROOTOWNER) != ::GetAncestor(hWndTop, GA_ROOTOWNER)))
+        return;
+    SetKeyTipMode(true);
+    m_keyTipHolder.RemoveAllChars();
+    HDWP hDefer = phDefer != nullptr ? *phDefer : ::BeginDeferWindowPos(64);
+    for (CExtBarButton* pButton : m_arrButtons)
+        pButton->ShowKeyTipInBarMode(&hDefer);
+    if (phDefer != nullptr)
+        *phDefer = hDefer;
+    else if (hDefer != nullptr)
+        ::EndDeferWindowPos(hDefer);
+    CExtPopupMenuTipWnd::ReapplyLayeredAlphaToAll();
+}
+
+void CExtToolControlBar::HideKeyTips()
+{
+    for (CExtBarButton* pButton : m_arrButtons)
+        pButton->HideKeyTip();
+    SetKeyTipMode(false);
+    m_keyTipHolder.RemoveAllChars();
+}
+
+bool CExtToolControlBar::CollectNavigableButtons(std::vector<CExtBarButton*>& arrButtons)
+{
+    arrButtons.clear();
+    for (CExtBarButton* pButton : m_arrButtons)
+    {
+        if (pButton->IsKeyTipTarget())
+            arrButtons.push_back(pButton);
+    }
+    return true;
 }
 
 bool CExtToolControlBar::IsLargeIcons() const
@@ -641,6 +768,17 @@ void CExtToolControlBar::SetTipForDropDown(bool bOn)
         m_nInputFlags &= ~0x01;
 }
 
+void CExtToolControlBar::SetScreenTipTool(UINT_PTR nToolId, CExtCustomizeCmdScreenTip* pTip)
+{
+    m_nScreenTipToolId = pTip != nullptr ? nToolId : 0;
+    m_pScreenTipOfTool = pTip;
+}
+
+CExtCustomizeCmdScreenTip* CExtToolControlBar::GetScreenTipOfTool(UINT_PTR nToolId) const
+{
+    return m_pScreenTipOfTool != nullptr && nToolId == m_nScreenTipToolId ? m_pScreenTipOfTool : nullptr;
+}
+
 UINT CExtToolControlBar::GetDockBarId() const
 {
     return m_pDockBar != nullptr ? static_cast<UINT>(m_pDockBar->GetDlgCtrlID()) : 0;
@@ -748,6 +886,13 @@ void CExtToolControlBar::DoPaint(CDC* pDC)
     CFont* pOldFont = pPaintDC->SelectObject(&pPM->m_FontNormal);
     const int nLayoutMode = GetLayoutMode();
     const bool bHorizontal = nLayoutMode != 1;
+    if (pPM->QueryToolBarRowBackground(this))
+    {
+        std::vector<CRect> arrRows;
+        CollectRowRects(arrRows);
+        for (size_t nRow = 0; nRow < arrRows.size(); ++nRow)
+            pPM->PaintToolBarRowBackground(*pPaintDC, this, static_cast<LPARAM>(nRow), arrRows[nRow]);
+    }
     for (int i = 0; i < GetButtonsCount(); ++i)
     {
         CExtBarButton* pButton = m_arrButtons[static_cast<size_t>(i)];
@@ -761,6 +906,37 @@ void CExtToolControlBar::DoPaint(CDC* pDC)
             if (i + 1 < GetButtonsCount() &&
                 (m_arrButtons[static_cast<size_t>(i + 1)]->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
                 continue;
+            if (pButton->IsWrap(nLayoutMode))
+            {
+                // A separator that ends a row is a line across the bar in
+                // the gap below the row (left of the column when vertical).
+                const int nThickness = pPM->GetToolBarRowGap(this);
+                if (nThickness <= 0)
+                    continue;
+                CRect rcLine = rcClient;
+                if (bHorizontal)
+                {
+                    rcLine.top = rc.bottom;
+                    rcLine.bottom = rc.bottom + nThickness;
+                    rcLine.DeflateRect(2, 0);
+                }
+                else
+                {
+                    rcLine.right = rc.left;
+                    rcLine.left = rc.left - nThickness;
+                    rcLine.DeflateRect(0, 2);
+                }
+                if (IsCustomizeDockedMode() && m_pChevron != nullptr && m_pChevron->IsVisible())
+                {
+                    const CRect rcChevron = m_pChevron->GetRect();
+                    if (bHorizontal)
+                        rcLine.right = std::min(rcLine.right, rcChevron.left - 3);
+                    else
+                        rcLine.bottom = std::min(rcLine.bottom, rcChevron.top - 3);
+                }
+                pPM->PaintSeparator(*pPaintDC, rcLine, bHorizontal, true, this);
+                continue;
+            }
             CRect rcSeparator = rc;
             if (bHorizontal)
                 rcSeparator.DeflateRect(0, 2);
@@ -788,6 +964,68 @@ void CExtToolControlBar::OnSystemSettingsChanged()
     Invalidate(TRUE);
     if (m_bFixedMode)
         UpdateWindow();
+}
+
+DockedPositionRecord* CExtToolControlBar::GetDockedPositionRecord()
+{
+    return &m_dockedPosition;
+}
+
+void CExtToolControlBar::SetDockedPositionRecord(const DockedPositionRecord& record)
+{
+    m_dockedPosition.CopyFrom(record);
+}
+
+bool CExtToolControlBar::SharesRowThickness() const
+{
+    return !IsFixedHorizontal();
+}
+
+void CExtToolControlBar::CollectRowRects(std::vector<CRect>& arrRows) const
+{
+    arrRows.clear();
+    if (GetSafeHwnd() == nullptr)
+        return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int nLayoutMode = GetLayoutMode();
+    const bool bHorizontal = nLayoutMode != 1;
+    CRect rcRow(0, 0, 0, 0);
+    bool bRowOpen = false;
+    auto closeRow = [&]() {
+        if (!bRowOpen)
+            return;
+        if (bHorizontal)
+        {
+            rcRow.left = rcClient.left;
+            rcRow.right = rcClient.right;
+        }
+        else
+        {
+            rcRow.top = rcClient.top;
+            rcRow.bottom = rcClient.bottom;
+        }
+        arrRows.push_back(rcRow);
+        bRowOpen = false;
+    };
+    for (size_t i = 0; i < m_arrButtons.size(); ++i)
+    {
+        const CExtBarButton* pButton = m_arrButtons[i];
+        if (!pButton->IsVisible() || (pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
+            continue;
+        const CRect rc = pButton->GetRect();
+        if (!rc.IsRectEmpty())
+        {
+            if (bRowOpen)
+                rcRow.UnionRect(&rcRow, &rc);
+            else
+                rcRow = rc;
+            bRowOpen = true;
+        }
+        if (pButton->IsWrap(nLayoutMode))
+            closeRow();
+    }
+    closeRow();
 }
 
 bool CExtToolControlBar::IsSingleOnRow() const
@@ -943,6 +1181,23 @@ void CExtToolControlBar::OnCancelModeMessage()
     }
 }
 
+bool CExtToolControlBar::OnButtonRightRelease(CPoint point)
+{
+    const int nIndex = HitTest(point.x, point.y);
+    CExtBarButton* pButton = GetButton(nIndex);
+    if (pButton == nullptr || pButton->IsSeparator() || IsChevronAt(nIndex))
+        return false;
+    // The button context menu of customize mode belongs to the
+    // customization site; a bar without one hands the release on.
+    if (IsCustomizeMode())
+        return false;
+    if (m_nHoverIndex >= 0)
+        UpdateHover(0x7FFFFFFF, 0x7FFFFFFF, true);
+    if (GetSafeHwnd() == nullptr || IndexOfButton(pButton) != nIndex)
+        return true;
+    return pButton->OnRClick(point, false);
+}
+
 void CExtToolControlBar::OnHoverTimer()
 {
     if (m_nHoverIndex < 0)
@@ -998,6 +1253,23 @@ LRESULT CExtToolControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
         OnCancelModeMessage();
         return lResult;
     }
+    case WM_RBUTTONUP:
+        if (IsRowResizing() || IsBarResizing() || m_bDragging)
+            break;
+        if (OnButtonRightRelease(point))
+            return 0;
+        break; // the control bar's bars menu
+    case WM_SETTINGCHANGE:
+    {
+        const LRESULT lResult = CExtControlBar::WindowProc(message, wParam, lParam);
+        if (GetSafeHwnd() == nullptr)
+            return lResult;
+        if (m_bFixedMode)
+            OnSystemSettingsChanged();
+        else if (CFrameWnd* pFrame = GetParentFrame())
+            pFrame->DelayRecalcLayout(TRUE);
+        return lResult;
+    }
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != GetSafeHwnd() && (m_nPressedIndex >= 0 || m_nHoverIndex >= 0))
         {
@@ -1046,6 +1318,12 @@ LRESULT CExtToolControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
         }
         if (message == g_nMsgTrackButtonMenu)
         {
+            // Nothing while the command target is disabled (a modal state)
+            // or the bar is empty.
+            CWnd* pTarget = m_bFixedMode ? GetOwner() : static_cast<CWnd*>(m_pDockSite);
+            if ((pTarget != nullptr && pTarget->GetSafeHwnd() != nullptr && !pTarget->IsWindowEnabled()) ||
+                GetButtonsCount() == 0)
+                return 0;
             const int nIndex = static_cast<int>(wParam);
             CExtBarButton* pButton = GetButton(nIndex);
             if (pButton == nullptr)
@@ -1053,11 +1331,14 @@ LRESULT CExtToolControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
                 CancelAllBarsTracking();
                 return 0;
             }
-            if (pButton->HasMenu(false))
+            if (pButton->HasMenu(false) && (g_bMenuTracking || CExtPopupMenuWnd::IsAnyMenuTracking()))
             {
-                CRect rc = pButton->GetRect();
-                pButton->OnTrackPopup(rc.CenterPoint(), lParam != 0, false);
+                TrackButtonMenu(nIndex, true, false, lParam);
+                return 0;
             }
+            CancelAllBarsTracking();
+            if (::GetCapture() == GetSafeHwnd())
+                ::ReleaseCapture();
             return 0;
         }
         break;
@@ -1118,4 +1399,78 @@ void CExtBarContentExpandButton::PaintButton(CDC& dc, bool /*bPaintParents*/, bo
                         !CExtPopupMenuWnd::IsAnyMenuTracking();
     g_PaintManager.CurrentPaintManager()->PaintToolBarChevron(dc, m_rc, IsHorizontalText(), bNoHidden, bEnabled,
                                                               bPushed, bHover, this, 0, false);
+}
+
+// ---- row backgrounds behind hosted windows ----------------------------------
+
+bool ToolBarRowBackground::Collect(HWND hWnd)
+{
+    m_arrRects.clear();
+    m_arrRowIndexes.clear();
+    m_pBar = nullptr;
+    m_pMiniFrame = nullptr;
+    m_hWndHost = hWnd;
+    if (hWnd == nullptr || !::IsWindow(hWnd))
+        return false;
+    for (HWND hWalk = hWnd; hWalk != nullptr && ::IsWindow(hWalk);)
+    {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWalk);
+        if (m_pMiniFrame == nullptr && pWnd != nullptr)
+        {
+            if (CFrameWnd* pFrame = pWnd->GetParentFrame())
+            {
+                if (pFrame->IsKindOf(RUNTIME_CLASS(CExtMiniDockFrameWnd)))
+                    m_pMiniFrame = pFrame;
+            }
+        }
+        auto* pBar = dynamic_cast<CExtToolControlBar*>(pWnd);
+        if (pBar != nullptr && hWalk != hWnd)
+        {
+            std::vector<CRect> arrRows;
+            pBar->CollectRowRects(arrRows);
+            for (size_t i = 0; i < arrRows.size(); ++i)
+            {
+                CRect rc = arrRows[i];
+                pBar->ClientToScreen(&rc);
+                m_arrRects.push_back(rc);
+                m_arrRowIndexes.push_back(static_cast<int>(i));
+            }
+            m_pBar = pBar;
+            return true;
+        }
+        if ((::GetWindowLongA(hWalk, GWL_STYLE) & WS_CHILD) == 0)
+            break;
+        hWalk = ::GetParent(hWalk);
+    }
+    return false;
+}
+
+void ToolBarRowBackground::RectsToClient()
+{
+    if (m_hWndHost == nullptr || !::IsWindow(m_hWndHost))
+        return;
+    for (CRect& rc : m_arrRects)
+        ::MapWindowPoints(nullptr, m_hWndHost, reinterpret_cast<POINT*>(&rc), 2);
+}
+
+void ToolBarRowBackground::RectsToWindow()
+{
+    if (m_hWndHost == nullptr || !::IsWindow(m_hWndHost))
+        return;
+    CRect rcWindow;
+    ::GetWindowRect(m_hWndHost, &rcWindow);
+    for (CRect& rc : m_arrRects)
+        rc.OffsetRect(-rcWindow.left, -rcWindow.top);
+}
+
+void ToolBarRowBackground::PaintBars(CDC& dc)
+{
+    if (m_pBar == nullptr)
+        return;
+    CExtPaintManager* pPM = BarPaintManager();
+    for (size_t i = 0; i < m_arrRects.size(); ++i)
+    {
+        if (dc.RectVisible(&m_arrRects[i]))
+            pPM->PaintToolBarRowBackground(dc, m_pBar, static_cast<LPARAM>(m_arrRowIndexes[i]), m_arrRects[i]);
+    }
 }

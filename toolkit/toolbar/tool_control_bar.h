@@ -9,15 +9,18 @@
 #include "framework/framework.h"
 
 #include "toolkit/docking/control_bar.h"
+#include "toolkit/docking/docked_position_record.h"
+#include "toolkit/theme/core/paint_menu_frame.h"
 #include "toolkit/theme/core/customize_cmd_key_tip.h"
 #include "toolkit/toolbar/bar_button.h"
 
 #include <vector>
 
 class CExtBarContentExpandButton;
+class CExtCustomizeCmdScreenTip;
 class CExtPopupMenuWnd;
 
-class CExtToolControlBar : public CExtControlBar
+class CExtToolControlBar : public CExtControlBar, public CExtToolBarMenuThemeServices
 {
     DECLARE_DYNCREATE(CExtToolControlBar)
 public:
@@ -74,15 +77,38 @@ public:
     virtual bool CanCustomizeButton(const CExtBarButton* pButton) const;
     // Buttons for the ids (0: separator), then the chevron.
     virtual bool SetButtonsFromIds(const UINT* pIds, int nCount);
+    // One button per child node (bound to it as its initial and active
+    // node), then the chevron; false for a null node.
+    virtual bool SetButtonsFromNode(CExtCustomizeCmdTreeNode* pNode);
     virtual bool GetButtonRect(int nIndex, RECT* pRect) const;
     virtual bool IsKeyTipMode() const;
     virtual void SetKeyTipMode(bool bOn);
     virtual CExtCustomizeCmdKeyTip& GetKeyTipHolder();
     virtual void SetKeyTipHolder(const CExtCustomizeCmdKeyTip& holder);
+    // The index of the first button that takes the typed character after the
+    // holder's characters (-1 when none); bActivated when that completed its
+    // key tip (the button then ran).
+    virtual int MatchKeyTipChar(DWORD dwChar, bool& bActivated);
+    // Every button whose key tip no longer begins with the typed characters
+    // hides it.
+    virtual void HideNonMatchingKeyTips(const CExtCustomizeCmdKeyTip& typed);
+    // Key-tip mode on (only where key tips are supported) and every button's
+    // label shown; nothing while the bar's window family is not active.
+    virtual void ShowKeyTips(HDWP* phDefer = nullptr);
+    // Every label hidden, key-tip mode off, the typed characters forgotten.
+    virtual void HideKeyTips();
+    // The buttons that take part in key tips, in order.
+    virtual bool CollectNavigableButtons(std::vector<CExtBarButton*>& arrButtons);
     virtual bool IsLargeIcons() const;
     virtual bool IsScreenTipEnabled() const;
     virtual bool IsShortcutInTipsEnabled() const;
     virtual CExtBarButton* CreateButton(UINT nCmdID, DWORD dwStyle);
+    // Opens the menu of the button at the index (a menu moving from another
+    // button while menus track): false in customize mode, for an invisible
+    // bar, a missing, hidden or disabled button or one without menu; true
+    // at once when the button's menu is the one tracked. lParam non-zero
+    // selects the menu's first item.
+    virtual bool TrackButtonMenu(int nIndex, bool bNoAnimation = false, bool bByKeyboard = false, LPARAM lParam = 0);
     virtual CExtBarContentExpandButton* CreateContentExpandButton();
     virtual COLORREF OnQueryButtonTextColor(const CExtBarButton* pButton) const;
     virtual bool OnButtonClickVeto(CExtBarButton* pButton, CPoint point, bool bDown);
@@ -119,6 +145,13 @@ public:
     void DoPaint(CDC* pDC) override;
     void OnSystemSettingsChanged() override;
     bool IsSingleOnRow() const override;
+    // The bar's own record of its last docked place.
+    DockedPositionRecord* GetDockedPositionRecord() override;
+    void SetDockedPositionRecord(const DockedPositionRecord& record) override;
+    bool SharesRowThickness() const override;
+    // CExtToolBarMenuThemeServices.
+    DWORD GetDockingStateBits() const override { return CExtControlBar::GetDockingStateBits(); }
+    CObject* GetTrackedButton() override { return GetButton(m_nTrackingIndex); }
     bool IsResizingWithContent() const override;
     bool CanTabWith(CExtControlBar* pBar) const override;
 
@@ -142,9 +175,19 @@ public:
     BYTE GetBarFlags() const { return m_nBarFlags; }
     bool IsFixedHorizontal() const { return (m_nBarFlags & BAR_FLAG_FIXED_HORIZONTAL) != 0; }
     void SetTipForDropDown(bool bOn);
+    // The tool the last tool-tip query answered shows a command screen tip
+    // (the initial node's): recorded here, out of band, by the button. The
+    // tool's text is an ordinary text and never decides it.
+    void SetScreenTipTool(UINT_PTR nToolId, CExtCustomizeCmdScreenTip* pTip);
+    // The screen tip of the tool, nullptr for a tool that shows a plain text.
+    CExtCustomizeCmdScreenTip* GetScreenTipOfTool(UINT_PTR nToolId) const;
     // The control id of the dock bar holding the bar, 0 when not docked.
     UINT GetDockBarId() const;
     CExtBarContentExpandButton* GetChevron() const { return m_pChevron; }
+    // The rectangles (client coordinates) of the rows of visible buttons as
+    // the layout wrapped them, each stretched along the whole bar; the row
+    // index of each is its position in the array.
+    void CollectRowRects(std::vector<CRect>& arrRows) const;
     // The menu a button of this bar opened; its close ends the tracking.
     void SetTrackedPopup(CExtPopupMenuWnd* pPopup) { m_pTrackedPopup = pPopup; }
     // Stops the animation of every button.
@@ -156,6 +199,8 @@ protected:
     void OnButtonRelease(CPoint point);
     void OnButtonDoubleClick(CPoint point);
     void OnCancelModeMessage();
+    // WM_RBUTTONUP on a button; false when the control bar handles it.
+    bool OnButtonRightRelease(CPoint point);
     void OnHoverTimer();
 
     CExtBarContentExpandButton* m_pChevron;
@@ -171,6 +216,9 @@ protected:
     int m_nNesting;
     BYTE m_nCustomizeFlags;
     CExtPopupMenuWnd* m_pTrackedPopup;
+    DockedPositionRecord m_dockedPosition;
+    UINT_PTR m_nScreenTipToolId;
+    CExtCustomizeCmdScreenTip* m_pScreenTipOfTool;
 };
 
 // The chevron: always the last button of a bar that is not fixed horizontal.
@@ -195,4 +243,28 @@ public:
 
     // The buttons the layout could not show, in bar order (not owned).
     std::vector<CExtBarButton*> m_arrHiddenButtons;
+};
+
+// Gathers the rows of the tool bar a window sits in (a control hosted in
+// the bar), so that a theme can paint the rows' band behind that window.
+class ToolBarRowBackground
+{
+public:
+    // Walks from the window up its parents while they are child windows,
+    // remembers the first floating mini frame, and lets the first tool bar
+    // other than the window itself give its rows (screen coordinates);
+    // false when the window is gone or no tool bar holds it.
+    bool Collect(HWND hWnd);
+    // The gathered rectangles in the host window's client or window
+    // coordinates.
+    void RectsToClient();
+    void RectsToWindow();
+    // Paints each visible row rectangle with its row index.
+    void PaintBars(CDC& dc);
+
+    std::vector<CRect> m_arrRects;
+    std::vector<int> m_arrRowIndexes;
+    CExtToolControlBar* m_pBar = nullptr;
+    CWnd* m_pMiniFrame = nullptr;
+    HWND m_hWndHost = nullptr;
 };

@@ -3,6 +3,8 @@
 #include "toolkit/base/services.h"
 #include "toolkit/docking/docking_toolbar_services.h"
 #include "toolkit/menu/popup_menu_bar_services.h"
+#include "toolkit/theme/core/bar_services.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 namespace {
@@ -28,7 +30,30 @@ public:
     }
 };
 
+// The theme paints the row band of a docked tool bar behind the windows
+// the bar hosts, so that a control in the bar sits on the same band.
+class CToolBarRowServices : public CExtToolBarRowThemeServices
+{
+public:
+    bool PaintRowOfWindow(HWND hWnd, bool bClientArea, CDC* pDC) override
+    {
+        if (pDC == nullptr || pDC->GetSafeHdc() == nullptr)
+            return false;
+        ToolBarRowBackground rows;
+        if (!rows.Collect(hWnd) || rows.m_pBar == nullptr || rows.m_arrRects.empty() ||
+            !g_PaintManager.CurrentPaintManager()->QueryToolBarRowBackground(rows.m_pBar))
+            return false;
+        if (bClientArea)
+            rows.RectsToClient();
+        else
+            rows.RectsToWindow();
+        rows.PaintBars(*pDC);
+        return true;
+    }
+};
+
 CToolBarMenuServices g_toolBarMenuServices;
+CToolBarRowServices g_toolBarRowServices;
 CToolBarDockingServices g_toolBarDockingServices;
 } // namespace
 
@@ -36,4 +61,5 @@ void InstallToolBarServices()
 {
     CExtServices::Install<CExtPopupMenuBarServices>(&g_toolBarMenuServices);
     CExtServices::Install<CExtDockingToolBarServices>(&g_toolBarDockingServices);
+    CExtServices::Install<CExtToolBarRowThemeServices>(&g_toolBarRowServices);
 }

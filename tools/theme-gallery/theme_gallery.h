@@ -256,6 +256,10 @@ public:
     // floating mini frame active and inactive, real windows taken from the
     // screen (gallery_docking.cpp).
     bool DrawDocking();
+    // A frame with docked tool bars: every button state, drop-down buttons
+    // with large icons, a vertical bar with rotated texts; real windows taken
+    // from the screen (gallery_tool_bars.cpp).
+    bool DrawToolBars();
     // The images Studio 2010 draws in its colour set-up, enlarged on a
     // checkerboard (gallery_studio2010.cpp).
     bool DrawStudio2010Images();

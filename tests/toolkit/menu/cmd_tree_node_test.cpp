@@ -592,6 +592,85 @@ TEST_F(CmdTreeNodeProfile, TextsAndIconsFallBack)
     EXPECT_FALSE(Node(1, 1, nullptr, Node::__ECTN_TBB_CONTROL).CanUseIcon(pItem)) << "fields use no icon";
 }
 
+// The Customize dialog's command list box as the node sees it: its profile
+// and the lines inserted, in order.
+class RecordingCmdList : public ICustomizeCmdListBox
+{
+public:
+    LPCTSTR GetCmdProfileName() override { return kNodeProfile; }
+    int InsertCmdNodeLine(CExtCustomizeCmdTreeNode* pNode, int nIndex) override
+    {
+        if (nIndex < 0 || nIndex > static_cast<int>(m_lines.size()))
+            nIndex = static_cast<int>(m_lines.size());
+        m_lines.insert(m_lines.begin() + nIndex, pNode);
+        return nIndex;
+    }
+    std::vector<CExtCustomizeCmdTreeNode*> m_lines;
+};
+
+// A site that refuses one command.
+class RefusingSite : public ICustomizeCmdTreeSite
+{
+public:
+    CExtCustomizeCmdTreeNode* CreateCmdTreeNode(UINT nBasic, UINT nEffective, CExtCustomizeCmdTreeNode* pParent,
+                                                DWORD dwFlags, LPCTSTR, LPCTSTR, LPCTSTR, LPARAM, const CExtCmdIcon*,
+                                                int, int, int) override
+    {
+        return new CExtCustomizeCmdTreeNode(nBasic, nEffective, pParent, dwFlags);
+    }
+    void OnCmdNodeInserted(CExtCustomizeCmdTreeNode*) override {}
+    bool IsCommandAllowed(CExtCmdItem* pCmdItem) override { return pCmdItem->m_nCmdID != 712; }
+};
+
+TEST_F(CmdTreeNodeProfile, CommandListLines)
+{
+    Command(710, "&Abrir\tCtrl+O", "Abrir");
+    CExtCmdItem* pBlank = Command(711, "", "");
+    CExtCmdItem* pRefused = Command(712, "Recusado");
+    CExtCmdIcon icon;
+    CExtBitmap bmp;
+    ASSERT_TRUE(bmp.CreateFilled(RGB(0, 160, 0), CSize(16, 16)));
+    icon.m_bmpNormal = bmp;
+    ASSERT_TRUE(m_pProfile->SetCommandIcon(710, icon));
+    CExtCmdItem* pOpen = m_pProfile->FindCommand(710);
+    RecordingCmdList list;
+    RefusingSite site;
+
+    // The display text, blanks for tab and line breaks, no "&"; the node's
+    // forced texts when the command has none; the icon scaled.
+    Node open(710, 710);
+    CString sText;
+    CExtCmdIcon lineIcon;
+    ASSERT_TRUE(open.BuildMenuItemText(&list, &site, pOpen, sText, &lineIcon, 32, 32));
+    EXPECT_EQ(std::string("Abrir Ctrl+O"), std::string(sText));
+    EXPECT_EQ(CSize(32, 32), lineIcon.GetSize());
+    Node blank(711, 711, nullptr, 0, "Bar&ra\r\nnova");
+    ASSERT_TRUE(blank.BuildMenuItemText(&list, &site, pBlank, sText, &lineIcon, 16, 16));
+    EXPECT_EQ(std::string("Barra  nova"), std::string(sText));
+    EXPECT_TRUE(lineIcon.IsEmpty()) << "the command has no image";
+    Node refused(712, 712);
+    EXPECT_FALSE(refused.BuildMenuItemText(&list, &site, pRefused, sText));
+    EXPECT_TRUE(refused.BuildMenuItemText(nullptr, &site, pRefused, sText)) << "no list: nothing to refuse for";
+
+    // A tree into the list: the node, then its subtree in order.
+    Node root;
+    auto* pFirst = new Node(710, 710);
+    auto* pChild = new Node(711, 711);
+    auto* pSecond = new Node(712, 712);
+    root.InsertNode(nullptr, pFirst);
+    pFirst->InsertNode(nullptr, pChild);
+    root.InsertNode(nullptr, pSecond);
+    root.AddToCommandList(&list, -1, false, true);
+    EXPECT_EQ((std::vector<Node*>{pFirst, pChild, pSecond}), list.m_lines);
+    list.m_lines.clear();
+    list.m_lines.push_back(nullptr);
+    root.AddToCommandList(&list, 0, true, true);
+    EXPECT_EQ((std::vector<Node*>{&root, pFirst, pChild, pSecond, nullptr}), list.m_lines);
+    list.m_lines.clear();
+    pFirst->AddToCommandList(&list, -1, true, false);
+    EXPECT_EQ((std::vector<Node*>{pFirst}), list.m_lines) << "not deep: the node alone";
+}
+
 TEST(CmdTreeNodeTips, ScreenTipExFallsBack)
 {
     Node node(1, 1);

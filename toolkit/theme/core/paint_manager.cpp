@@ -261,6 +261,17 @@ COLORREF CExtPaintManager::GetShadowColor()
     return COLORREF(-1);
 }
 
+void CExtPaintManager::PaintCustomizeSelection(CDC& dc, const RECT& rc)
+{
+    if (dc.GetSafeHdc() == nullptr || !dc.RectVisible(&rc))
+        return;
+    const COLORREF clr = GetColor(COLOR_BTNTEXT, nullptr, 0);
+    CRect rcFrame(rc);
+    dc.Draw3dRect(&rcFrame, clr, clr);
+    rcFrame.DeflateRect(1, 1);
+    dc.Draw3dRect(&rcFrame, clr, clr);
+}
+
 int CExtPaintManager::GetMenuExpandButtonHeight()
 {
     return 16;

@@ -201,6 +201,9 @@ public:
     virtual COLORREF GetShadowColor();
     virtual void AdjustBarNcClientRect(CObject* pBar, RECT& rc);
     virtual int GetToolBarRowGap(CObject* pToolBar);
+    // Whether the theme paints a band of its own behind each row of a docked
+    // tool bar (PaintToolBarRowBackground): false here.
+    virtual bool QueryToolBarRowBackground(CObject* pToolBar);
     virtual bool IsThemedFloatingToolBar(CObject* pBar);
     // Rebuilds the colour-id map; every override runs its base's version
     // first (the base cuts the table back to its system entries).
@@ -294,6 +297,10 @@ public:
     virtual void GetDragInsertMarkerSize(SIZE& size);
     virtual void PaintDragInsertMarker(CDC& dc, const RECT& rcItem, bool bAtStart, bool bHorz);
     virtual void PaintDragSourceRect(CDC& dc, const RECT& rc);
+    // The frame around the bar button selected in customize mode: two nested
+    // one-pixel rectangles in colour 18 (button text), when the rectangle is
+    // visible in the DC.
+    virtual void PaintCustomizeSelection(CDC& dc, const RECT& rc);
     virtual int GetReservedMetric();
     virtual void PaintReservedPart(CDC& dc, const RECT& rc, int nValue1, int nValue2, CObject* pHelperSrc,
                                    LPARAM lParam);

@@ -86,6 +86,11 @@ int CExtPaintManager::GetToolBarRowGap(CObject* pToolBar)
     return IsKindOfClassNamed(pToolBar, ext_class_name::kMenuControlBar) ? 0 : 6;
 }
 
+bool CExtPaintManager::QueryToolBarRowBackground(CObject*)
+{
+    return false;
+}
+
 bool CExtPaintManager::IsThemedFloatingToolBar(CObject*)
 {
     return false;
@@ -163,6 +168,13 @@ int CExtPaintManagerOffice2003::GetToolBarRowGap(CObject* pToolBar)
     if (IsOffice2003LookActive(*this) && theme_bars::IsFloating(pToolBar) && !theme_bars::IsPanelBar(pToolBar))
         return 0;
     return CExtPaintManagerXP::GetToolBarRowGap(pToolBar);
+}
+
+bool CExtPaintManagerOffice2003::QueryToolBarRowBackground(CObject* pToolBar)
+{
+    return IsOffice2003LookActive(*this) && theme_bars::IsControlBar(pToolBar) && !theme_bars::IsFloating(pToolBar) &&
+           theme_bars::GetDockBar(pToolBar) != nullptr &&
+           !IsKindOfClassNamed(pToolBar, ext_class_name::kMenuControlBar);
 }
 
 bool CExtPaintManagerOffice2003::IsThemedFloatingToolBar(CObject* pBar)

@@ -34,6 +34,9 @@ public:
     // answer in high contrast (the metrics also on palette displays).
     void AdjustBarNcClientRect(CObject* pBar, RECT& rc) override;
     int GetToolBarRowGap(CObject* pToolBar) override;
+    // True outside high contrast on screens of more than 8 bits per pixel for
+    // docked tool bars that are no menu bars.
+    bool QueryToolBarRowBackground(CObject* pToolBar) override;
 
     // Tab strips: a gradient strip background, the docker background behind
     // docked and MDI strips with the band in GetTabBandColor.
