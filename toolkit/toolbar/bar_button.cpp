@@ -114,13 +114,16 @@ bool CExtBarButton::IsSeparatedDropDown() const
 
 void CExtBarButton::SetSeparatedDropDown(bool bOn)
 {
+    if (m_pCmdNodeActive != nullptr)
+        m_pCmdNodeActive->ModifyFlags(bOn ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_SEPARATED_DROPDOWN) : 0,
+                                      bOn ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_SEPARATED_DROPDOWN));
+    if (((m_nFlagsB & FLAG_B_SEPARATED_DROPDOWN) != 0) == bOn)
+        return;
     if (bOn)
         m_nFlagsB |= FLAG_B_SEPARATED_DROPDOWN;
     else
         m_nFlagsB &= ~FLAG_B_SEPARATED_DROPDOWN;
-    if (m_pCmdNodeActive != nullptr)
-        m_pCmdNodeActive->ModifyFlags(bOn ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_SEPARATED_DROPDOWN) : 0,
-                                      bOn ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_SEPARATED_DROPDOWN));
+    UpdateCtrl();
 }
 
 bool CExtBarButton::IsAutoChangeID() const
@@ -132,13 +135,20 @@ bool CExtBarButton::IsAutoChangeID() const
 
 void CExtBarButton::SetAutoChangeID(bool bOn)
 {
+    // Becoming set re-applies the effective id first, so that a derived
+    // button can react.
+    if (bOn && (m_nFlagsB & FLAG_B_AUTOCHANGE_ID) == 0)
+        SetCmdID(m_nCmdIdEffective, true, false);
+    if (m_pCmdNodeActive != nullptr)
+        m_pCmdNodeActive->ModifyFlags(bOn ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_AUTOCHANGE_ID) : 0,
+                                      bOn ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_AUTOCHANGE_ID));
+    if (((m_nFlagsB & FLAG_B_AUTOCHANGE_ID) != 0) == bOn)
+        return;
     if (bOn)
         m_nFlagsB |= FLAG_B_AUTOCHANGE_ID;
     else
         m_nFlagsB &= ~FLAG_B_AUTOCHANGE_ID;
-    if (m_pCmdNodeActive != nullptr)
-        m_pCmdNodeActive->ModifyFlags(bOn ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_AUTOCHANGE_ID) : 0,
-                                      bOn ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_AUTOCHANGE_ID));
+    UpdateCtrl();
 }
 
 bool CExtBarButton::IsNoRotateVerticalText() const
@@ -152,13 +162,16 @@ bool CExtBarButton::IsNoRotateVerticalText() const
 
 void CExtBarButton::SetNoRotateVerticalText(bool bOn)
 {
+    if (m_pCmdNodeActive != nullptr)
+        m_pCmdNodeActive->ModifyFlags(bOn ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_NO_ROTATE_VL) : 0,
+                                      bOn ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_NO_ROTATE_VL));
+    if (((m_nFlagsB & FLAG_B_NO_ROTATE_TEXT) != 0) == bOn)
+        return;
     if (bOn)
         m_nFlagsB |= FLAG_B_NO_ROTATE_TEXT;
     else
         m_nFlagsB &= ~FLAG_B_NO_ROTATE_TEXT;
-    if (m_pCmdNodeActive != nullptr)
-        m_pCmdNodeActive->ModifyFlags(bOn ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_NO_ROTATE_VL) : 0,
-                                      bOn ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_NO_ROTATE_VL));
+    UpdateCtrl();
 }
 
 DWORD CExtBarButton::GetStyle() const
@@ -185,6 +198,7 @@ void CExtBarButton::ModifyStyle(DWORD dwAdd, DWORD dwRemove)
         m_pCmdNodeActive->ModifyFlags(
             (m_dwStyle & STYLE_HIDDEN) != 0 ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_HIDDEN) : 0,
             (m_dwStyle & STYLE_HIDDEN) != 0 ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_HIDDEN));
+    UpdateCtrl();
 }
 
 void CExtBarButton::OnStateChanged() {}
@@ -253,6 +267,7 @@ void CExtBarButton::Show(bool bShow)
         m_nFlagsA |= FLAG_A_VISIBLE;
     else
         m_nFlagsA &= ~FLAG_A_VISIBLE;
+    UpdateCtrl();
     for (CExtBarButton* pChild : m_arrChildren)
         pChild->Show(bShow);
 }
@@ -268,6 +283,7 @@ void CExtBarButton::SetHover(bool bHover)
         m_nFlagsA |= FLAG_A_HOVER;
     else
         m_nFlagsA &= ~FLAG_A_HOVER;
+    UpdateCtrl();
 }
 
 bool CExtBarButton::IsHover() const
@@ -306,6 +322,8 @@ void CExtBarButton::SetRect(const RECT& rc)
 {
     m_rc = rc;
     SetElementRect(rc);
+    if (m_hWndCtrl != nullptr)
+        UpdateCtrl();
 }
 
 void CExtBarButton::GetRect(RECT& rc)
@@ -1048,4 +1066,78 @@ bool CExtBarButton::IsButtonShown()
 int CExtBarButton::GetChildIndex(const CObject* pChild)
 {
     return ChildFind(dynamic_cast<const CExtBarButton*>(pChild));
+}
+
+// ---- the attached control window ---------------------------------------------
+
+bool CExtBarButton::IsCtrlVisibleVertically() const
+{
+    if (m_pCmdNodeActive != nullptr)
+        return (m_pCmdNodeActive->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_TBB_CTRL_VIS_VERT) != 0;
+    return (m_nFlagsB & FLAG_B_CTRL_VIS_VERT) != 0;
+}
+
+// Unlike the other display flags it always re-places the control.
+void CExtBarButton::SetCtrlVisibleVertically(bool bOn)
+{
+    if (m_pCmdNodeActive != nullptr)
+        m_pCmdNodeActive->ModifyFlags(bOn ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_CTRL_VIS_VERT) : 0,
+                                      bOn ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_CTRL_VIS_VERT));
+    if (bOn)
+        m_nFlagsB |= FLAG_B_CTRL_VIS_VERT;
+    else
+        m_nFlagsB &= ~FLAG_B_CTRL_VIS_VERT;
+    UpdateCtrl();
+}
+
+bool CExtBarButton::CanShowCtrl() const
+{
+    return m_pBar != nullptr && m_pBar->GetSafeHwnd() != nullptr && m_pBar->CanRepositionControls(this);
+}
+
+void CExtBarButton::UpdateCtrl()
+{
+    if (m_hWndCtrl == nullptr || !::IsWindow(m_hWndCtrl) || !CanShowCtrl())
+        return;
+    const bool bVertical = (m_nFlagsA & FLAG_A_VERT_DOCKED) != 0;
+    const bool bShown = IsVisible() && (m_dwStyle & STYLE_HIDDEN) == 0 && (!bVertical || IsCtrlVisibleVertically());
+    if (bShown)
+    {
+        CRect rcCtrl;
+        ::GetWindowRect(m_hWndCtrl, &rcCtrl);
+        m_pBar->ScreenToClient(&rcCtrl);
+        CRect rcTarget(m_rc.TopLeft(), rcCtrl.Size());
+        if (bVertical)
+            rcTarget.OffsetRect((m_rc.Width() - rcCtrl.Width()) / 2, 0);
+        else
+            rcTarget.OffsetRect(0, (m_rc.Height() - rcCtrl.Height()) / 2);
+        if (rcTarget != rcCtrl)
+            ::SetWindowPos(m_hWndCtrl, nullptr, rcTarget.left, rcTarget.top, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+    ::ShowWindow(m_hWndCtrl, bShown ? SW_SHOW : SW_HIDE);
+    ::EnableWindow(m_hWndCtrl, IsDisabled() ? FALSE : TRUE);
+    char szClass[16] = {};
+    if (::GetClassNameA(m_hWndCtrl, szClass, sizeof szClass) > 0 && ::lstrcmpiA(szClass, "Button") == 0)
+    {
+        const WPARAM nCheck = IsCheckedOrTracked() ? BST_CHECKED : IsIndeterminate() ? BST_INDETERMINATE : 0;
+        ::SendMessageA(m_hWndCtrl, BM_SETCHECK, nCheck, 0);
+    }
+}
+
+void CExtBarButton::AttachCtrl(HWND hWnd, bool bKeepObject)
+{
+    if (m_hWndCtrl != nullptr && m_hWndCtrl != hWnd && ::IsWindow(m_hWndCtrl))
+    {
+        CWnd* pOld = CWnd::FromHandlePermanent(m_hWndCtrl);
+        const bool bKeepOld = (m_nFlagsA & FLAG_A_CTRL_NOT_OWNED) != 0;
+        ::DestroyWindow(m_hWndCtrl);
+        if (pOld != nullptr && !bKeepOld)
+            delete pOld;
+    }
+    m_hWndCtrl = hWnd;
+    if (bKeepObject)
+        m_nFlagsA |= FLAG_A_CTRL_NOT_OWNED;
+    else
+        m_nFlagsA &= ~FLAG_A_CTRL_NOT_OWNED;
 }

@@ -365,85 +365,86 @@ void CExtToolControlBar::ResolvePoint(POINT& point) const
     }
 }
 
-void CExtToolControlBar::UpdateHover(int x, int y, bool /*bForce*/)
+bool CExtToolControlBar::UpdateHover(int x, int y, bool bUpdateNow)
 {
     if (GetSafeHwnd() == nullptr)
-        return;
+        return false;
     POINT point = {x, y};
     ResolvePoint(point);
-    int nNewHover = -1;
-    if (point.x != kNoPoint || point.y != kNoPoint)
+    bool bChanged = false;
+    int nCandidate = -1;
+    for (int i = 0; i < GetButtonsCount(); ++i)
     {
-        const int nHit = HitTestEx(point.x, point.y, 0, 0, false);
-        if (nHit >= 0 && !GetButton(nHit)->IsSeparator())
-            nNewHover = nHit;
+        CExtBarButton* pButton = m_arrButtons[static_cast<size_t>(i)];
+        if (!pButton->IsVisible() || (pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
+            continue;
+        const bool bWasHot = pButton->IsHover();
+        if (pButton->IsSeparator() || !pButton->GetRect().PtInRect(point))
+        {
+            if (bWasHot)
+            {
+                pButton->SetHover(false);
+                InvalidateButton(i);
+                bChanged = true;
+            }
+            continue;
+        }
+        // A later button under the point takes the hover from an earlier
+        // one, unless it has child buttons.
+        if (pButton->ChildCount() > 0 && nCandidate >= 0)
+            continue;
+        nCandidate = i;
+        if (!bWasHot)
+        {
+            pButton->SetHover(true);
+            InvalidateButton(i);
+            bChanged = true;
+        }
     }
-    if (nNewHover == m_nHoverIndex)
-        return;
-    const int nOld = m_nHoverIndex;
-    m_nHoverIndex = nNewHover;
-    if (CExtBarButton* pOld = GetButton(nOld))
+    CExtBarButton* pCandidate = GetButton(nCandidate);
+    const bool bOnDropDown =
+        pCandidate != nullptr && pCandidate->IsSeparatedDropDown() && pCandidate->GetDropDownRect().PtInRect(point);
+    if (nCandidate != m_nHoverIndex || bOnDropDown != m_bDropDownHover)
     {
-        pOld->SetHover(false);
-        pOld->OnHover(point, false);
-        InvalidateButton(nOld);
+        m_bDropDownHover = bOnDropDown;
+        if (m_nHoverIndex >= 0 && m_nHoverIndex != nCandidate)
+        {
+            if (CExtBarButton* pOld = GetButton(m_nHoverIndex))
+                pOld->OnHover(point, false);
+        }
+        const bool bUnmoved = pCandidate != nullptr && CPoint(point) == m_ptLastMouse;
+        m_nHoverIndex = nCandidate;
+        bChanged = true;
+        // A button the layout moved under a still cursor is hot but gets no
+        // enter notice until the mouse moves.
+        if (pCandidate != nullptr && !bUnmoved)
+        {
+            const bool bMenuTracked = g_bMenuTracking && pCandidate->IsDisabled();
+            if (!bMenuTracked && !IsCustomizeMode())
+            {
+                m_ptLastMouse = point;
+                pCandidate->OnHover(point, true);
+                InvalidateButton(nCandidate);
+            }
+        }
     }
-    if (CExtBarButton* pNew = GetButton(nNewHover))
-    {
-        pNew->OnHover(point, true);
-        InvalidateButton(nNewHover);
+    if (m_nHoverIndex >= 0)
+        m_ptLastMouse = point;
+    if (bChanged && bUpdateNow)
+        UpdateWindow();
+    CPoint ptScreen = point;
+    ClientToScreen(&ptScreen);
+    if (::GetCapture() == GetSafeHwnd() && ::WindowFromPoint(ptScreen) != GetSafeHwnd() && m_nPressedIndex < 0)
+        ::ReleaseCapture();
+    m_nHoverIndex = nCandidate;
+    if (nCandidate >= 0)
         SetTimer(kHoverTimerId, kHoverTimerPeriod, nullptr);
-    }
+    return bChanged;
 }
 
 bool CExtToolControlBar::IsRightToLeftLayout() const
 {
     return false;
-}
-
-void CExtToolControlBar::RecalcButtonsLayout()
-{
-    if (GetSafeHwnd() == nullptr)
-        return;
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    const int nLayoutMode = GetLayoutMode();
-    const bool bHorizontal = nLayoutMode != 1;
-    const CSize sizeDefault = GetDefaultButtonSize();
-    CClientDC dc(this);
-    int nPos = 0;
-    int nThickness = bHorizontal ? sizeDefault.cy : sizeDefault.cx;
-    std::vector<CSize> sizes(m_arrButtons.size());
-    for (size_t i = 0; i < m_arrButtons.size(); ++i)
-    {
-        CExtBarButton* pButton = m_arrButtons[i];
-        if ((pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
-            continue;
-        sizes[i] =
-            pButton->MeasureButton(dc, bHorizontal ? 0 : sizeDefault.cx, bHorizontal ? sizeDefault.cy : 0, bHorizontal);
-        nThickness = std::max(nThickness, static_cast<int>(bHorizontal ? sizes[i].cy : sizes[i].cx));
-    }
-    if (m_pChevron != nullptr)
-        m_pChevron->m_arrHiddenButtons.clear();
-    for (size_t i = 0; i < m_arrButtons.size(); ++i)
-    {
-        CExtBarButton* pButton = m_arrButtons[i];
-        pButton->SetVertDocked(!bHorizontal);
-        pButton->SetWrap(nLayoutMode, false);
-        if ((pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
-        {
-            pButton->Show(false);
-            continue;
-        }
-        pButton->Show(true);
-        const int nLength = bHorizontal ? sizes[i].cx : sizes[i].cy;
-        CRect rc =
-            bHorizontal
-                ? CRect(rcClient.left + nPos, rcClient.top, rcClient.left + nPos + nLength, rcClient.top + nThickness)
-                : CRect(rcClient.left, rcClient.top + nPos, rcClient.left + nThickness, rcClient.top + nPos + nLength);
-        pButton->SetRect(rc);
-        nPos += nLength;
-    }
 }
 
 CSize CExtToolControlBar::GetDefaultButtonSize() const
@@ -537,19 +538,6 @@ int CExtToolControlBar::IndexOfButton(const CExtBarButton* pButton) const
             return i;
     }
     return -1;
-}
-
-void CExtToolControlBar::CancelAllBarsTracking()
-{
-    g_bMenuTracking = false;
-    for (CExtControlBar* pBar : CExtControlBar::GetAllBars())
-    {
-        auto* pToolBar = dynamic_cast<CExtToolControlBar*>(pBar);
-        if (pToolBar != nullptr && pToolBar->GetSafeHwnd() != nullptr)
-            pToolBar->SetTrackingButton(-1);
-    }
-    if (CExtPopupMenuWnd::IsAnyMenuTracking())
-        CExtPopupMenuWnd::CancelMenuTracking();
 }
 
 void CExtToolControlBar::SetTrackingButton(int nIndex)
@@ -670,36 +658,6 @@ INT_PTR CExtToolControlBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
             return nHit;
     }
     return CExtControlBar::OnToolHitTest(point, pTI);
-}
-
-CSize CExtToolControlBar::CalcFixedLayout(BOOL /*bStretch*/, BOOL bHorz)
-{
-    const CSize sizeDefault = GetDefaultButtonSize();
-    int nLength = 0;
-    int nThickness = bHorz ? sizeDefault.cy : sizeDefault.cx;
-    if (GetSafeHwnd() != nullptr)
-    {
-        CClientDC dc(this);
-        for (CExtBarButton* pButton : m_arrButtons)
-        {
-            if ((pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
-                continue;
-            const CSize size =
-                pButton->MeasureButton(dc, bHorz ? 0 : sizeDefault.cx, bHorz ? sizeDefault.cy : 0, bHorz != FALSE);
-            nLength += bHorz ? size.cx : size.cy;
-            nThickness = std::max(nThickness, static_cast<int>(bHorz ? size.cy : size.cx));
-        }
-    }
-    CRect rcBorders = GetBorders();
-    CSize size = bHorz ? CSize(nLength, nThickness) : CSize(nThickness, nLength);
-    size.cx += rcBorders.left + rcBorders.right;
-    size.cy += rcBorders.top + rcBorders.bottom;
-    return size;
-}
-
-CSize CExtToolControlBar::CalcDynamicLayout(int /*nLength*/, DWORD nMode)
-{
-    return CalcFixedLayout(FALSE, (nMode & LM_HORZ) != 0);
 }
 
 void CExtToolControlBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
@@ -898,7 +856,10 @@ void CExtToolControlBar::OnButtonRelease(CPoint point)
             InvalidateButton(i);
         }
     }
+    // The hover is rebuilt from scratch: the button under the cursor is
+    // entered again.
     m_nHoverIndex = -1;
+    m_ptLastMouse = CPoint(-32767, -32767);
     UpdateHover(-1, -1, false);
 }
 
@@ -989,8 +950,8 @@ LRESULT CExtToolControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
         OnButtonDoubleClick(point);
         return 0;
     case WM_MOUSEMOVE:
-        if (m_nPressedIndex < 0 && !IsRowResizing() && !IsBarResizing() && !m_bDragging)
-            UpdateHover(point.x, point.y, false);
+        if (!IsRowResizing() && !IsBarResizing() && !m_bDragging && HandleMouseMove(static_cast<UINT>(wParam), point))
+            return 0;
         break;
     case WM_CANCELMODE:
     {

@@ -261,7 +261,11 @@ COLORREF CExtPaintManager::GetShadowColor()
     return COLORREF(-1);
 }
 
-void CExtPaintManager::GetDragInsertMarkerSize(SIZE&) {}
+void CExtPaintManager::GetDragInsertMarkerSize(SIZE& size)
+{
+    size.cx = 6;
+    size.cy = 6;
+}
 
 void CExtPaintManager::PaintDragInsertMarker(CDC&, const RECT&, bool, bool) {}
 

@@ -34,6 +34,8 @@ public:
     // answer in high contrast (the metrics also on palette displays).
     void AdjustBarNcClientRect(CObject* pBar, RECT& rc) override;
     int GetToolBarRowGap(CObject* pToolBar) override;
+    CSize GetToolBarButtonsOffset(CObject* pToolBar) override;
+    CSize GetChevronGap(CObject* pToolBar) override;
 
     // Tab strips: a gradient strip background, the docker background behind
     // docked and MDI strips with the band in GetTabBandColor.
