@@ -188,6 +188,17 @@ void CExtBarButton::ModifyStyle(DWORD dwAdd, DWORD dwRemove)
 {
     const DWORD dwOld = m_dwStyle;
     const DWORD dwNew = (dwOld | dwAdd) & ~dwRemove;
+    // A change between the released and the pressed or checked look fades
+    // from the old appearance to the new one (kind 2 pressing, 3 releasing).
+    const bool bOldPressed = (dwOld & (STYLE_CHECKED | STYLE_MENU_TRACKED)) != 0;
+    const bool bNewPressed = (dwNew & (STYLE_CHECKED | STYLE_MENU_TRACKED)) != 0;
+    const int nLookKind = bNewPressed ? 2 : 3;
+    bool bLookCaptured = false;
+    if (bOldPressed != bNewPressed && m_pBar != nullptr && m_pBar->GetSafeHwnd() != nullptr)
+    {
+        m_pBar->StopClientAnimation(this);
+        bLookCaptured = CaptureHostState(true, nLookKind);
+    }
     m_dwStyle = dwNew;
     if ((dwNew & STYLE_MENU_TRACKED) == 0 && !IsHover())
         m_nFlagsB &= ~FLAG_B_DROPDOWN_HOT;
@@ -199,6 +210,8 @@ void CExtBarButton::ModifyStyle(DWORD dwAdd, DWORD dwRemove)
             (m_dwStyle & STYLE_HIDDEN) != 0 ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_HIDDEN) : 0,
             (m_dwStyle & STYLE_HIDDEN) != 0 ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_HIDDEN));
     UpdateCtrl();
+    if (bLookCaptured && CaptureHostState(false, nLookKind))
+        m_pBar->StartClientAnimation(this, nLookKind);
 }
 
 void CExtBarButton::OnStateChanged() {}
@@ -279,11 +292,28 @@ bool CExtBarButton::IsVisible() const
 
 void CExtBarButton::SetHover(bool bHover)
 {
+    // Entering fades in the hot look (kind 0), leaving fades it out (1).
+    const int nHoverKind = bHover ? 0 : 1;
+    bool bHoverCaptured = false;
+    if (IsHover() != bHover && IsAnimationEnabled() && m_pBar != nullptr && m_pBar->GetSafeHwnd() != nullptr)
+    {
+        m_pBar->StopClientAnimation(this);
+        EmptyAnimationState();
+        bHoverCaptured = CaptureHostState(true, nHoverKind);
+    }
     if (bHover)
         m_nFlagsA |= FLAG_A_HOVER;
     else
         m_nFlagsA &= ~FLAG_A_HOVER;
+    if (bHoverCaptured && CaptureHostState(false, nHoverKind))
+        m_pBar->StartClientAnimation(this, nHoverKind);
     UpdateCtrl();
+}
+
+// The picture of an animation frame: the button as it paints now.
+void CExtBarButton::PaintAnimatedElement(CDC& dc, const RECT& /*rcElement*/, bool /*bStart*/, int /*nAnimationKind*/)
+{
+    PaintSimple(dc);
 }
 
 bool CExtBarButton::IsHover() const

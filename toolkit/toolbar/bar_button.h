@@ -112,6 +112,7 @@ public:
     virtual void Show(bool bShow = true);
     virtual bool IsVisible() const;
     virtual void SetHover(bool bHover = true);
+    void PaintAnimatedElement(CDC& dc, const RECT& rcElement, bool bStart, int nAnimationKind) override;
     virtual bool IsHover() const;
     CString GetButtonText() override;
     virtual void SetRect(const RECT& rc);

@@ -27,6 +27,7 @@ bool CExtToolControlBar::g_bToggleDockingOnEmptyDblClick = false;
 namespace {
 constexpr UINT_PTR kHoverTimerId = 9950;
 constexpr UINT kHoverTimerPeriod = 100;
+constexpr UINT_PTR kDelayedFrameLayoutTimerId = 1092;
 constexpr int kNoPoint = 0x7FFF;
 
 CExtPaintManager* BarPaintManager()
@@ -108,6 +109,14 @@ int CExtToolControlBar::GetDropDownWidth(const CExtBarButton* pButton, bool bHor
 
 void CExtToolControlBar::RemoveAllButtons()
 {
+    StopButtonAnimations();
+    if (m_nTrackingIndex >= 0)
+    {
+        CancelAllBarsTracking();
+        CExtPopupMenuWnd::CancelMenuTracking();
+    }
+    if (m_pChevron != nullptr)
+        m_pChevron->m_arrHiddenButtons.clear();
     for (CExtBarButton* pButton : m_arrButtons)
     {
         if (g_pTrackedMenuButton == pButton)
@@ -212,7 +221,9 @@ bool CExtToolControlBar::SetButtonsFromIds(const UINT* pIds, int nCount)
     RemoveAllButtons();
     if (nCount < 0 || (nCount > 0 && pIds == nullptr))
         return false;
-    const bool bReverse = IsRightToLeftLayout();
+    if (pIds == nullptr || nCount == 0)
+        return true; // an empty bar has no chevron either
+    const bool bReverse = IsRightToLeftOrder();
     for (int i = 0; i < nCount; ++i)
     {
         const UINT nCmdID = pIds[bReverse ? nCount - 1 - i : i];
@@ -348,8 +359,12 @@ void CExtToolControlBar::UpdateButtonCmdUI(int nIndex)
     CWnd* pTarget = GetOwner();
     if (pTarget == nullptr)
         pTarget = GetParentFrame();
-    if (pTarget != nullptr)
-        pButton->OnUpdateCmdUI(pTarget, true, nIndex);
+    if (pTarget == nullptr)
+        return;
+    // A frame disables commands without a handler only when it says so.
+    auto* pFrameTarget = dynamic_cast<CFrameWnd*>(pTarget);
+    const bool bDisableIfNoHandler = pFrameTarget == nullptr || pFrameTarget->m_bAutoMenuEnable != FALSE;
+    pButton->OnUpdateCmdUI(pTarget, bDisableIfNoHandler, nIndex);
 }
 
 void CExtToolControlBar::ResolvePoint(POINT& point) const
@@ -417,16 +432,14 @@ bool CExtToolControlBar::UpdateHover(int x, int y, bool bUpdateNow)
         bChanged = true;
         // A button the layout moved under a still cursor is hot but gets no
         // enter notice until the mouse moves.
+        m_bHoverEnterPending = bUnmoved;
         if (pCandidate != nullptr && !bUnmoved)
-        {
-            const bool bMenuTracked = g_bMenuTracking && pCandidate->IsDisabled();
-            if (!bMenuTracked && !IsCustomizeMode())
-            {
-                m_ptLastMouse = point;
-                pCandidate->OnHover(point, true);
-                InvalidateButton(nCandidate);
-            }
-        }
+            NotifyHoverEnter(nCandidate, point);
+    }
+    else if (m_bHoverEnterPending && pCandidate != nullptr && CPoint(point) != m_ptLastMouse)
+    {
+        m_bHoverEnterPending = false;
+        NotifyHoverEnter(nCandidate, point);
     }
     if (m_nHoverIndex >= 0)
         m_ptLastMouse = point;
@@ -440,6 +453,16 @@ bool CExtToolControlBar::UpdateHover(int x, int y, bool bUpdateNow)
     if (nCandidate >= 0)
         SetTimer(kHoverTimerId, kHoverTimerPeriod, nullptr);
     return bChanged;
+}
+
+void CExtToolControlBar::NotifyHoverEnter(int nIndex, POINT point)
+{
+    CExtBarButton* pButton = GetButton(nIndex);
+    if (pButton == nullptr || (g_bMenuTracking && pButton->IsDisabled()) || IsCustomizeMode())
+        return;
+    m_ptLastMouse = point;
+    pButton->OnHover(point, true);
+    InvalidateButton(nIndex);
 }
 
 bool CExtToolControlBar::IsRightToLeftLayout() const
@@ -727,7 +750,8 @@ void CExtToolControlBar::DoPaint(CDC* pDC)
             pPM->PaintSeparator(*pPaintDC, rcSeparator, !bHorizontal, true, this);
             continue;
         }
-        pButton->PaintSimple(*pPaintDC);
+        if (!pButton->PaintAnimationFrame(*pPaintDC))
+            pButton->PaintSimple(*pPaintDC);
     }
     pPaintDC->SelectObject(pOldFont);
     if (pPaintDC != pDC)
@@ -970,6 +994,21 @@ LRESULT CExtToolControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
         if (wParam == kHoverTimerId)
         {
             OnHoverTimer();
+            return 0;
+        }
+        if (wParam == kDelayedFrameLayoutTimerId)
+        {
+            // The frame is laid out once no menu is tracked and no bar is
+            // dragged (after the add-or-remove list changed the bar).
+            if (CExtPopupMenuWnd::IsAnyMenuTracking() || g_bMenuTracking || CExtControlBar::GetDraggedBar() != nullptr)
+                return 0;
+            KillTimer(kDelayedFrameLayoutTimerId);
+            if (CFrameWnd* pFrame = GetParentFrame())
+            {
+                pFrame->RecalcLayout(TRUE);
+                if (pFrame->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
+                    pFrame->SendMessage(WM_NCPAINT);
+            }
             return 0;
         }
         break;

@@ -255,10 +255,16 @@ protected:
         LAYOUT_KIND_PANEL = 0x02,
     };
     bool m_bDropDownHover = false;
+    // The hover button came under a still cursor: its enter notice waits
+    // for the next move.
+    bool m_bHoverEnterPending = false;
     BYTE m_nWrapState = 0;
     BYTE m_nLayoutKind = 0;
     int m_nControlLock = 0;
 
+    // The enter notice of the hover button (not while a bar menu is tracked
+    // over a disabled button, nor in customize mode).
+    void NotifyHoverEnter(int nIndex, POINT point);
     // Floating for the layout: never for a bar hosted outside a frame.
     bool IsFloatingLayout() const;
 

@@ -37,6 +37,7 @@ protected:
         m_pFrame = new CFrameWnd;
         ASSERT_TRUE(m_pFrame->Create(nullptr, "Estado", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
         m_hFrame = m_pFrame->m_hWnd;
+        m_pFrame->m_bAutoMenuEnable = FALSE; // the buttons stay enabled without handlers
         m_bar.m_bFixedMode = true;
         ASSERT_TRUE(m_bar.CreateBar("", m_pFrame, 4701, WS_CHILD | WS_VISIBLE | CBRS_TOP));
         m_bar.RemoveAllButtons();
@@ -183,6 +184,108 @@ TEST_F(ToolBarStateTest, HelpLoopAnswersFromPostedMessages)
     ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(7u, msg.wParam);
     m_pFrame->m_bHelpMode = FALSE;
+}
+
+// A button that counts the enter notices it gets and animates in 5 steps of
+// 40 ms whatever the theme says.
+class CCountingButton : public CSizedButton
+{
+public:
+    CCountingButton(CExtToolControlBar* pBar, UINT nCmdID) : CSizedButton(pBar, nCmdID, CSize(60, 25)) {}
+    void OnHover(CPoint point, bool bEnter, bool* pbHandled) override
+    {
+        if (bEnter)
+            ++m_nEntered;
+        CSizedButton::OnHover(point, bEnter, pbHandled);
+    }
+    const CExtAnimationParameters* GetAnimationParameters(int /*nAnimationKind*/) override
+    {
+        static const CExtAnimationParameters s_parameters(5, 40);
+        return &s_parameters;
+    }
+    int m_nEntered = 0;
+};
+
+TEST_F(ToolBarStateTest, HoverFollowsThePointerNotTheLayout)
+{
+    m_bar.RemoveAllButtons();
+    auto* pFirst = new CCountingButton(&m_bar, 700);
+    auto* pSecond = new CCountingButton(&m_bar, 701);
+    ASSERT_TRUE(m_bar.InsertButton(-1, pFirst, false));
+    ASSERT_TRUE(m_bar.InsertButton(-1, pSecond, false));
+    m_bar.RecalcButtonsLayout();
+    EXPECT_TRUE(m_bar.UpdateHover(10, 10));
+    EXPECT_EQ(0, m_bar.GetHoverButtonIndex());
+    EXPECT_EQ(1, pFirst->m_nEntered);
+
+    // The layout moves the second button under the still cursor: it is hot
+    // but hears of it only when the mouse moves.
+    pFirst->ModifyStyle(CExtBarButton::STYLE_HIDDEN);
+    m_bar.RecalcButtonsLayout();
+    m_bar.UpdateHover(10, 10);
+    EXPECT_EQ(1, m_bar.GetHoverButtonIndex());
+    EXPECT_TRUE(pSecond->IsHover());
+    EXPECT_EQ(0, pSecond->m_nEntered);
+    m_bar.UpdateHover(11, 10);
+    EXPECT_EQ(1, pSecond->m_nEntered);
+
+    // Overlapping rectangles: the later button takes the hover.
+    pFirst->ModifyStyle(0, CExtBarButton::STYLE_HIDDEN);
+    m_bar.RecalcButtonsLayout();
+    pFirst->SetRect(CRect(0, 0, 40, 25));
+    pSecond->SetRect(CRect(30, 0, 70, 25));
+    m_bar.UpdateHover(35, 10);
+    EXPECT_EQ(1, m_bar.GetHoverButtonIndex());
+    m_bar.UpdateHover(0x7FFF, 0x7FFF);
+    EXPECT_EQ(-1, m_bar.GetHoverButtonIndex());
+
+    // Nearest: a farther button lined up with the point wins over a nearer
+    // one in another row.
+    pFirst->SetRect(CRect(0, 0, 20, 20));
+    pSecond->SetRect(CRect(100, 30, 120, 50));
+    EXPECT_EQ(1, m_bar.HitTestEx(10, 40, 0, CExtBarButton::STYLE_SEPARATOR, true));
+    EXPECT_EQ(0, m_bar.HitTestEx(10, 10, 0, CExtBarButton::STYLE_SEPARATOR, true));
+}
+
+TEST_F(ToolBarStateTest, PressedLookFollowsTheHeldMouse)
+{
+    const CPoint ptFirst = m_bar.GetButton(0)->GetRect().CenterPoint();
+    const CPoint ptSecond = m_bar.GetButton(1)->GetRect().CenterPoint();
+    m_bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptFirst.x, ptFirst.y));
+    ASSERT_EQ(0, m_bar.GetPressedButtonIndex());
+    ASSERT_EQ(m_bar.m_hWnd, ::GetCapture());
+    EXPECT_NE(0u, m_bar.GetButtonStyle(0) & CExtBarButton::STYLE_MENU_TRACKED);
+    // With the capture held, moving off leaves the look; back on sets it.
+    m_bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ptSecond.x, ptSecond.y));
+    EXPECT_EQ(0, m_bar.GetPressedButtonIndex());
+    EXPECT_NE(0u, m_bar.GetButtonStyle(0) & CExtBarButton::STYLE_MENU_TRACKED);
+    m_bar.SetButtonStyle(0, m_bar.GetButtonStyle(0) & ~DWORD(CExtBarButton::STYLE_MENU_TRACKED));
+    m_bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ptFirst.x, ptFirst.y));
+    EXPECT_NE(0u, m_bar.GetButtonStyle(0) & CExtBarButton::STYLE_MENU_TRACKED);
+    m_bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(ptSecond.x, ptSecond.y));
+    EXPECT_EQ(-1, m_bar.GetPressedButtonIndex());
+    EXPECT_EQ(0u, m_bar.GetButtonStyle(0) & CExtBarButton::STYLE_MENU_TRACKED);
+}
+
+TEST_F(ToolBarStateTest, LookChangesAnimate)
+{
+    m_bar.RemoveAllButtons();
+    auto* pButton = new CCountingButton(&m_bar, 700);
+    ASSERT_TRUE(m_bar.InsertButton(-1, pButton, false));
+    m_bar.RecalcButtonsLayout();
+    m_bar.UpdateWindow();
+    pButton->ModifyStyle(CExtBarButton::STYLE_CHECK_BOX | CExtBarButton::STYLE_CHECKED);
+    EXPECT_TRUE(pButton->IsAnimationRunning(2)) << "checking starts the press animation";
+    m_bar.StopClientAnimation(pButton);
+    pButton->ModifyStyle(CExtBarButton::STYLE_MENU_TRACKED);
+    EXPECT_FALSE(pButton->IsAnimationRunning(2)) << "the same look again does not";
+    pButton->ModifyStyle(0, CExtBarButton::STYLE_CHECKED | CExtBarButton::STYLE_MENU_TRACKED);
+    EXPECT_TRUE(pButton->IsAnimationRunning(3)) << "releasing";
+    pButton->SetHover(true);
+    EXPECT_TRUE(pButton->IsAnimationRunning(0)) << "entering";
+    pButton->SetHover(false);
+    EXPECT_TRUE(pButton->IsAnimationRunning(1)) << "leaving";
+    m_bar.StopClientAnimation(pButton);
 }
 
 // A bar that destroys another bar when asked to close its popups.
