@@ -78,9 +78,13 @@ int main(int argc, char** argv)
     if (!host.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_POPUP, CRect(0, 0, kWidest + 40, kHeight), nullptr, 0))
         return 1;
 
+    // Created as a bar outside docking (which keeps its bar style on a plain
+    // host), then laid out as a floating one.
     CWrapBenchBar bar;
+    bar.m_bFixedMode = true;
     if (!bar.CreateBar("", &host, 1, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC))
         return 1;
+    bar.m_bFixedMode = false;
     for (int i = 0; i < kButtons; ++i)
         bar.InsertButton(-1, new CWrapBenchButton(&bar, static_cast<UINT>(1000 + i)), false);
 

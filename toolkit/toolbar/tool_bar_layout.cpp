@@ -8,6 +8,7 @@
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -32,28 +33,42 @@ bool IsClassicLineTheme(UINT nThemeId)
     return nThemeId == IDS_EXT_PM_OFFICE2000 || nThemeId == IDS_EXT_PM_OFFICE_XP;
 }
 
-// Selects the bar's font into a client DC for one pass and restores the old
-// one at the end.
-class LayoutDC
+} // namespace
+
+// One client DC serves a whole size calculation or arrangement: the
+// outermost pass opens it, the passes inside reuse it; each pass selects the
+// bar's font for its orientation and restores the previous one.
+class CExtToolControlBar::LayoutPassDC
 {
 public:
-    LayoutDC(CExtToolControlBar& bar, CFont* pFont) : m_dc(&bar)
+    LayoutPassDC(CExtToolControlBar& bar, CFont* pFont) : m_bar(bar)
     {
+        if (bar.m_pLayoutPassDC == nullptr)
+        {
+            m_pOwnDC.reset(new CClientDC(&bar));
+            bar.m_pLayoutPassDC = m_pOwnDC.get();
+        }
+        m_pDC = bar.m_pLayoutPassDC;
         if (pFont == nullptr || pFont->GetSafeHandle() == nullptr)
             pFont = &LayoutPaintManager()->m_FontNormal;
-        m_pOldFont = m_dc.SelectObject(pFont);
+        m_pOldFont = m_pDC->SelectObject(pFont);
     }
-    ~LayoutDC() { m_dc.SelectObject(m_pOldFont); }
-    LayoutDC(const LayoutDC&) = delete;
-    LayoutDC& operator=(const LayoutDC&) = delete;
-    CDC& DC() { return m_dc; }
+    ~LayoutPassDC()
+    {
+        m_pDC->SelectObject(m_pOldFont);
+        if (m_pOwnDC != nullptr)
+            m_bar.m_pLayoutPassDC = nullptr;
+    }
+    LayoutPassDC(const LayoutPassDC&) = delete;
+    LayoutPassDC& operator=(const LayoutPassDC&) = delete;
+    CDC& DC() { return *m_pDC; }
 
 private:
-    CClientDC m_dc;
+    CExtToolControlBar& m_bar;
+    std::unique_ptr<CClientDC> m_pOwnDC;
+    CDC* m_pDC = nullptr;
     CFont* m_pOldFont = nullptr;
 };
-
-} // namespace
 
 // ---- small queries ------------------------------------------------------------
 
@@ -198,7 +213,7 @@ void CExtToolControlBar::RecalcButtonsLayout()
     const int nRight = rcAvail.right;
 
     // 2. One DC with the bar's font for every measurement.
-    LayoutDC layoutDC(*this, GetButtonFont(!bRowLayout, true, nullptr));
+    LayoutPassDC layoutDC(*this, GetButtonFont(!bRowLayout, true, nullptr));
     CDC& dc = layoutDC.DC();
     const CSize sizeDefault = GetDefaultButtonSize();
 
@@ -242,7 +257,8 @@ void CExtToolControlBar::RecalcButtonsLayout()
         if (nCount == 0)
             return;
     }
-    std::vector<CExtBarButton*> arrHidden;
+    // Indexes of the buttons for the chevron's list.
+    std::vector<int> arrHidden;
 
     // 4. The start position; multi-row columns grow leftwards from the right.
     int x = nLeft;
@@ -331,7 +347,7 @@ void CExtToolControlBar::RecalcButtonsLayout()
                 {
                     const size_t v = static_cast<size_t>(nVictim);
                     arrShown[v] = 0;
-                    arrHidden.push_back(m_arrButtons[v]);
+                    arrHidden.push_back(nVictim);
                     int nAmount = extentAlong(arrRects[v]);
                     if (nVictim > 0 && arrShown[v - 1] && arrSeparator[v - 1] && arrSeparator[v + 1])
                     {
@@ -355,7 +371,7 @@ void CExtToolControlBar::RecalcButtonsLayout()
         if (arrShown[static_cast<size_t>(i)])
             bLastShownSeparator = bSeparator;
         if (bVictimIsCurrent && !bSeparator)
-            arrHidden.push_back(pButton);
+            arrHidden.push_back(i);
     }
 
     // 6. Trim: separators left at either end of the visible run go, and the
@@ -539,14 +555,15 @@ void CExtToolControlBar::RecalcButtonsLayout()
             }
         }
         // Buttons hidden by their style are no chevron entries.
-        arrHidden.erase(
-            std::remove_if(arrHidden.begin(), arrHidden.end(),
-                           [](CExtBarButton* p) { return (p->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0; }),
-            arrHidden.end());
+        arrHidden.erase(std::remove_if(arrHidden.begin(), arrHidden.end(),
+                                       [this](int n) {
+                                           return (m_arrButtons[static_cast<size_t>(n)]->GetStyle() &
+                                                   CExtBarButton::STYLE_HIDDEN) != 0;
+                                       }),
+                        arrHidden.end());
     }
     // The chevron lists its buttons in bar order.
-    std::sort(arrHidden.begin(), arrHidden.end(),
-              [this](CExtBarButton* a, CExtBarButton* b) { return IndexOfButton(a) < IndexOfButton(b); });
+    std::sort(arrHidden.begin(), arrHidden.end());
 
     // 11. Outside a frame the chevron is enabled only with hidden buttons.
     if (pChevron != nullptr && m_bFixedMode)
@@ -575,21 +592,19 @@ void CExtToolControlBar::RecalcButtonsLayout()
     // 13. Group separators between hidden buttons that were apart in the bar.
     if (!bFloating && !bMulti && !bPanel && arrHidden.size() >= 2)
     {
-        std::vector<CExtBarButton*> arrWithGroups;
+        std::vector<int> arrWithGroups;
         for (size_t n = 0; n < arrHidden.size(); ++n)
         {
             arrWithGroups.push_back(arrHidden[n]);
             if (n + 1 == arrHidden.size())
                 break;
-            const int nA = IndexOfButton(arrHidden[n]);
-            const int nB = IndexOfButton(arrHidden[n + 1]);
-            if (nB == nA + 1)
-                continue;
+            const int nA = arrHidden[n];
+            const int nB = arrHidden[n + 1];
             for (int k = nA + 1; k < nB; ++k)
             {
                 if (m_arrButtons[static_cast<size_t>(k)]->IsSeparator())
                 {
-                    arrWithGroups.push_back(m_arrButtons[static_cast<size_t>(k)]);
+                    arrWithGroups.push_back(k);
                     break;
                 }
             }
@@ -597,7 +612,10 @@ void CExtToolControlBar::RecalcButtonsLayout()
         arrHidden.swap(arrWithGroups);
     }
     if (pChevron != nullptr)
-        pChevron->m_arrHiddenButtons = arrHidden;
+    {
+        for (int n : arrHidden)
+            pChevron->m_arrHiddenButtons.push_back(m_arrButtons[static_cast<size_t>(n)]);
+    }
 
     // 14. The theme's offset of a docked bar's buttons (panel bars: 2 more
     //     across the row).
@@ -643,7 +661,7 @@ CSize CExtToolControlBar::CalcSize()
     const bool bColumns = bMulti && bVertical && !bPanel;
     const int nMode = GetLayoutMode();
     const int nGap = LayoutPaintManager()->GetToolBarRowGap(this);
-    LayoutDC layoutDC(*this, GetButtonFont(!bRowLayout, true, nullptr));
+    LayoutPassDC layoutDC(*this, GetButtonFont(!bRowLayout, true, nullptr));
     CDC& dc = layoutDC.DC();
 
     int x = 0;
@@ -735,7 +753,7 @@ int CExtToolControlBar::WrapToolBar(int nWidth, int nHeight)
     int nRows = 1;
     if (GetSafeHwnd() == nullptr)
         return nRows;
-    LayoutDC layoutDC(*this, GetButtonFont(bVertical && !bPanel, true, nullptr));
+    LayoutPassDC layoutDC(*this, GetButtonFont(bVertical && !bPanel, true, nullptr));
     CDC& dc = layoutDC.DC();
     const bool bRowLayout = !(bVertical && !bPanel);
     int nAvail = nWidth;
@@ -783,7 +801,7 @@ int CExtToolControlBar::WrapToolBarVertical(int nHeight)
     int nColumns = 1;
     if (GetSafeHwnd() == nullptr)
         return nColumns;
-    LayoutDC layoutDC(*this, GetButtonFont(true, true, nullptr));
+    LayoutPassDC layoutDC(*this, GetButtonFont(true, true, nullptr));
     CDC& dc = layoutDC.DC();
     int nAvail = nHeight;
     if (m_pChevron != nullptr)
@@ -870,18 +888,50 @@ void CExtToolControlBar::SizeToolBar(int nLength, bool bVert)
         WrapToolBar(std::min(w, nLimit));
         return;
     }
-    // Floating, a width: the narrowest width that keeps the row count.
-    const int nTargetRows = WrapToolBar(nLength);
+    // Floating, a width: the narrowest width that keeps the row count. The
+    // buttons are measured once; the search counts the rows WrapToolBar
+    // would make for each width from those measures, and only the width
+    // found is wrapped.
+    std::vector<int> arrWidths;
+    std::vector<char> arrSeparators;
+    {
+        LayoutPassDC layoutDC(*this, GetButtonFont(false, true, nullptr));
+        for (int i = 0; i < GetButtonsCount(); ++i)
+        {
+            if (IsChevronAt(i) || IsSkippedByLayout(i))
+                continue;
+            CExtBarButton* pButton = m_arrButtons[static_cast<size_t>(i)];
+            arrWidths.push_back(MeasureForLayout(layoutDC.DC(), pButton, true).cx);
+            arrSeparators.push_back(pButton->IsSeparator() ? 1 : 0);
+        }
+    }
+    const auto countRows = [&arrWidths, &arrSeparators](int nAvail) {
+        int nRows = 1;
+        int x = 0;
+        for (size_t k = 0; k < arrWidths.size(); ++k)
+        {
+            const bool bSeparator = arrSeparators[k] != 0;
+            const int cx = bSeparator && x == 0 ? 0 : arrWidths[k];
+            if (k > 0 && x + cx > nAvail && !bSeparator)
+            {
+                ++nRows;
+                x = 0;
+            }
+            x += cx;
+        }
+        return nRows;
+    };
+    const int nTargetRows = countRows(nLength);
     int nLow = nHalf;
     int nHigh = nLength;
-    if (nHigh > nLow && WrapToolBar(nLow) != nTargetRows)
+    if (nHigh > nLow && countRows(nLow) != nTargetRows)
     {
         for (;;)
         {
             const int nMiddle = (nLow + nHigh) / 2;
             if (nMiddle == nLow)
                 break;
-            if (WrapToolBar(nMiddle) == nTargetRows)
+            if (countRows(nMiddle) == nTargetRows)
                 nHigh = nMiddle;
             else
                 nLow = nMiddle;
@@ -901,6 +951,9 @@ CSize CExtToolControlBar::CalcLayout(DWORD dwMode, int nLength)
         return sizeResult;
     if (m_pChevron != nullptr)
         m_pChevron->m_dwChevronFlags &= ~DWORD(0x01);
+    if (GetSafeHwnd() == nullptr)
+        return sizeResult;
+    LayoutPassDC layoutDC(*this, GetButtonFont(false, true, nullptr));
     const bool bFloating = IsFloatingLayout();
     const bool bDynamic = (m_dwStyle & CBRS_SIZE_DYNAMIC) != 0;
     const bool bMulti = IsMultiRowLayout();
@@ -986,12 +1039,10 @@ CSize CExtToolControlBar::CalcLayout(DWORD dwMode, int nLength)
             RecalcButtonsLayout();
     }
 
-    // 6. Without hidden buttons the chevron takes part in the size.
+    // 6. Without hidden buttons the chevron takes part in the size (CalcSize
+    //    already counts it the same way, so the size stands).
     if (m_pChevron != nullptr && m_pChevron->m_arrHiddenButtons.empty())
-    {
         m_pChevron->m_dwChevronFlags |= 0x01;
-        sizeResult = CalcSize();
-    }
     // 7. A committed horizontal size is the next most recently used width.
     if ((dwMode & (LM_COMMIT | LM_HORZ)) == (LM_COMMIT | LM_HORZ) && (bFloating || bDynamic))
         m_nMRUWidth = static_cast<UINT>(sizeResult.cx);
@@ -1049,7 +1100,7 @@ CSize CExtToolControlBar::CalcMinimalSize()
     int nSmallest = kNoLimit;
     if (GetSafeHwnd() != nullptr)
     {
-        LayoutDC layoutDC(*this, GetButtonFont(!bHorz, true, nullptr));
+        LayoutPassDC layoutDC(*this, GetButtonFont(!bHorz, true, nullptr));
         CDC& dc = layoutDC.DC();
         if (m_pChevron != nullptr)
             sizeChevron = MeasureForLayout(dc, m_pChevron, bHorz);

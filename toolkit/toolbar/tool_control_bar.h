@@ -269,6 +269,9 @@ protected:
     bool IsFloatingLayout() const;
 
 private:
+    // The client DC one layout pass shares with the passes it runs.
+    class LayoutPassDC;
+    CDC* m_pLayoutPassDC = nullptr;
     // Measures a button with the bar's row-layout flag (tool_bar_layout.cpp).
     CSize MeasureForLayout(CDC& dc, CExtBarButton* pButton, bool bRowLayout) const;
     // The button is skipped by every pass: hidden, or a separator before a
