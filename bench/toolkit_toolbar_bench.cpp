@@ -1,12 +1,19 @@
-// Benchmark of the tool bar with 200 buttons (a 16 x 16 icon and a text
-// each, a separator after every ninth):
-//   toolkit_toolbar_bench.exe
-// Full repaint: CExtToolControlBar in the client's theme (Office 2007 Luna
-// Blue) beside a ToolbarWindow32 with the same buttons in the same run, both
-// 1200 x 900 with all the buttons in rows (the tool bar's rows placed as a
-// wrapped layout places them; the platform's bar wraps itself). Prints
+// Benchmark of the tool bar with 200 buttons:
+//   toolkit_toolbar_bench.exe [wrap sweeps a batch]
+// Full repaint: 200 buttons (a 16 x 16 icon and a text each, a separator
+// after every ninth) in CExtToolControlBar in the client's theme (Office 2007
+// Luna Blue) beside a ToolbarWindow32 with the same buttons in the same run,
+// both 1200 x 900 with all the buttons in rows (the tool bar's rows placed as
+// a wrapped layout places them; the platform's bar wraps itself). Prints
 // milliseconds per repaint and the ratio to the platform's bar; the target
 // is at most 3.
+// Wrap: a floating CExtToolControlBar of 200 buttons of 23 x 22 sized from
+// 1600 down to 100 pixels in 10-pixel steps (each step CalcLayout for the
+// width, then RecalcButtonsLayout), beside the platform's wrapping tool bar
+// (ToolbarWindow32 with TBSTYLE_WRAPABLE, 200 buttons of the same size)
+// resized to the same widths (SetWindowPos, TB_AUTOSIZE, then the 200 button
+// rectangles read back). Prints microseconds per sweep (best of five
+// batches) and the ratio to the platform; the target is at most 2.
 #include "toolkit/base/bitmap.h"
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
@@ -19,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -187,10 +195,115 @@ double MeasurePlatformBar(HWND hParent, int& nRows)
     return dResult;
 }
 
+// Microseconds per round of the best batch.
+template <typename Round>
+double Measure(int nRounds, Round fnRound)
+{
+    double dBest = 1e9;
+    for (int nBatch = 0; nBatch < 5; ++nBatch)
+    {
+        const double t = Now();
+        for (int i = 0; i < nRounds; ++i)
+            fnRound(i);
+        dBest = std::min(dBest, (Now() - t) / nRounds);
+    }
+    return dBest * 1e6;
+}
+
+const int kWrapWidest = 1600;
+const int kWrapNarrowest = 100;
+const int kWrapStep = 10;
+const int kWrapHeight = 600;
+
+// A button of the platform bar's size, without an icon or text to measure.
+class CWrapBenchButton : public CExtBarButton
+{
+public:
+    CWrapBenchButton(CExtToolControlBar* pBar, UINT nCmdID) : CExtBarButton(pBar, nCmdID, 0) {}
+    CSize MeasureButton(CDC& /*dc*/, int /*nMinCx*/, int /*nMinCy*/, bool /*bHorizontal*/) override
+    {
+        SetSize(CSize(23, 22));
+        return CSize(23, 22);
+    }
+};
+
+// A bar that lays out as floating without a mini frame around it.
+class CWrapBenchBar : public CExtToolControlBar
+{
+public:
+    bool IsFloating() const override { return true; }
+};
+
+// The wrap sweep of both bars; prints its line.
+void MeasureWrap(int nRounds)
+{
+    CWnd host;
+    if (!host.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_POPUP, CRect(0, 0, kWrapWidest + 40, kWrapHeight),
+                       nullptr, 0))
+        return;
+
+    // Created as a bar outside docking (which keeps its bar style on a plain
+    // host), then laid out as a floating one.
+    CWrapBenchBar bar;
+    bar.m_bFixedMode = true;
+    if (!bar.CreateBar("", &host, 1, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC))
+        return;
+    bar.m_bFixedMode = false;
+    for (int i = 0; i < kButtons; ++i)
+        bar.InsertButton(-1, new CWrapBenchButton(&bar, static_cast<UINT>(1000 + i)), false);
+
+    HWND hToolBar = ::CreateWindowExA(0, TOOLBARCLASSNAMEA, "",
+                                      WS_CHILD | WS_VISIBLE | TBSTYLE_WRAPABLE | CCS_NOPARENTALIGN | CCS_NORESIZE, 0, 0,
+                                      kWrapWidest, kWrapHeight, host.m_hWnd, nullptr, nullptr, nullptr);
+    ::SendMessageA(hToolBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    ::SendMessageA(hToolBar, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 15));
+    ::SendMessageA(hToolBar, TB_SETBUTTONSIZE, 0, MAKELPARAM(23, 22));
+    for (int i = 0; i < kButtons; ++i)
+    {
+        TBBUTTON button = {};
+        button.iBitmap = I_IMAGENONE;
+        button.idCommand = 1000 + i;
+        button.fsState = TBSTATE_ENABLED;
+        button.fsStyle = TBSTYLE_BUTTON;
+        ::SendMessageA(hToolBar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&button));
+    }
+
+    std::printf("%d buttons, widths %d to %d in %d-pixel steps, %d sweeps a batch, best of 5 batches; "
+                "microseconds per sweep\n",
+                kButtons, kWrapWidest, kWrapNarrowest, kWrapStep, nRounds);
+    const double dPlatform = Measure(nRounds, [&](int) {
+        for (int w = kWrapWidest; w >= kWrapNarrowest; w -= kWrapStep)
+        {
+            ::SetWindowPos(hToolBar, nullptr, 0, 0, w, kWrapHeight, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+            ::SendMessageA(hToolBar, TB_AUTOSIZE, 0, 0);
+            RECT rc;
+            for (int i = 0; i < kButtons; ++i)
+                ::SendMessageA(hToolBar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rc));
+        }
+    });
+    int nRows = 0;
+    const double dOwn = Measure(nRounds, [&](int) {
+        for (int w = kWrapWidest; w >= kWrapNarrowest; w -= kWrapStep)
+        {
+            bar.CalcLayout(LM_HORZ | LM_COMMIT, w);
+            bar.RecalcButtonsLayout();
+        }
+        nRows = 0;
+        for (int i = 0; i < kButtons; ++i)
+            nRows += bar.GetButton(i)->IsWrap(bar.GetLayoutMode()) ? 1 : 0;
+    });
+    std::printf("wrap    ToolbarWindow32 %9.1f  CExtToolControlBar %9.1f  ratio %5.2f (target <= 2); %d rows at %d\n",
+                dPlatform, dOwn, dOwn / dPlatform, nRows + 1, kWrapNarrowest);
+    ::DestroyWindow(hToolBar);
+    bar.DestroyWindow();
+    host.DestroyWindow();
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const int nRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&icc);
     g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue));
@@ -209,5 +322,6 @@ int main()
     std::printf("  %-24s %9.2f %9.2f   ratio %5.2f (target <= 3)\n", "full repaint", dPlatform, dOwn,
                 dPlatform > 0 ? dOwn / dPlatform : 0.0);
     pFrame->DestroyWindow();
+    MeasureWrap(nRounds);
     return 0;
 }

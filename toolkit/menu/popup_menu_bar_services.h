@@ -20,4 +20,7 @@ public:
     // menus' part alone, WM_CANCELMODE posted to the tracked top menu when
     // one tracks and the site is not closing.
     virtual void CancelAllBarsTracking();
+    // Asks every tool bar to close its own popups
+    // (CExtToolControlBar::CloseAllBarPopups). Without tool bars: nothing.
+    virtual void CloseAllBarPopups() {}
 };

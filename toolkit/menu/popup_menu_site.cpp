@@ -1,5 +1,7 @@
 #include "toolkit/menu/popup_menu_site.h"
 
+#include "toolkit/menu/popup_menu_bar_services.h"
+
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
@@ -195,4 +197,9 @@ void CExtPopupMenuSite::DoneTracking()
     }
     m_pTopMenu = nullptr;
     m_bClosing = false;
+    // Every way a menu closes ends the tool bars' tracking and their own
+    // popups with it.
+    CExtPopupMenuBarServices& bars = CExtServices::Get<CExtPopupMenuBarServices>();
+    bars.CancelAllBarsTracking();
+    bars.CloseAllBarPopups();
 }

@@ -136,13 +136,16 @@ bool CExtBarButton::IsSeparatedDropDown() const
 
 void CExtBarButton::SetSeparatedDropDown(bool bOn)
 {
+    if (m_pCmdNodeActive != nullptr)
+        m_pCmdNodeActive->ModifyFlags(bOn ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_SEPARATED_DROPDOWN) : 0,
+                                      bOn ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_SEPARATED_DROPDOWN));
+    if (((m_nFlagsB & FLAG_B_SEPARATED_DROPDOWN) != 0) == bOn)
+        return;
     if (bOn)
         m_nFlagsB |= FLAG_B_SEPARATED_DROPDOWN;
     else
         m_nFlagsB &= ~FLAG_B_SEPARATED_DROPDOWN;
-    if (m_pCmdNodeActive != nullptr)
-        m_pCmdNodeActive->ModifyFlags(bOn ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_SEPARATED_DROPDOWN) : 0,
-                                      bOn ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_SEPARATED_DROPDOWN));
+    UpdateCtrl();
 }
 
 bool CExtBarButton::IsAutoChangeID() const
@@ -154,13 +157,20 @@ bool CExtBarButton::IsAutoChangeID() const
 
 void CExtBarButton::SetAutoChangeID(bool bOn)
 {
+    // Becoming set re-applies the effective id first, so that a derived
+    // button can react.
+    if (bOn && (m_nFlagsB & FLAG_B_AUTOCHANGE_ID) == 0)
+        SetCmdID(m_nCmdIdEffective, true, false);
+    if (m_pCmdNodeActive != nullptr)
+        m_pCmdNodeActive->ModifyFlags(bOn ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_AUTOCHANGE_ID) : 0,
+                                      bOn ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_AUTOCHANGE_ID));
+    if (((m_nFlagsB & FLAG_B_AUTOCHANGE_ID) != 0) == bOn)
+        return;
     if (bOn)
         m_nFlagsB |= FLAG_B_AUTOCHANGE_ID;
     else
         m_nFlagsB &= ~FLAG_B_AUTOCHANGE_ID;
-    if (m_pCmdNodeActive != nullptr)
-        m_pCmdNodeActive->ModifyFlags(bOn ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_AUTOCHANGE_ID) : 0,
-                                      bOn ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_AUTOCHANGE_ID));
+    UpdateCtrl();
 }
 
 bool CExtBarButton::IsNoRotateVerticalText() const
@@ -174,13 +184,16 @@ bool CExtBarButton::IsNoRotateVerticalText() const
 
 void CExtBarButton::SetNoRotateVerticalText(bool bOn)
 {
+    if (m_pCmdNodeActive != nullptr)
+        m_pCmdNodeActive->ModifyFlags(bOn ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_NO_ROTATE_VL) : 0,
+                                      bOn ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_NO_ROTATE_VL));
+    if (((m_nFlagsB & FLAG_B_NO_ROTATE_TEXT) != 0) == bOn)
+        return;
     if (bOn)
         m_nFlagsB |= FLAG_B_NO_ROTATE_TEXT;
     else
         m_nFlagsB &= ~FLAG_B_NO_ROTATE_TEXT;
-    if (m_pCmdNodeActive != nullptr)
-        m_pCmdNodeActive->ModifyFlags(bOn ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_NO_ROTATE_VL) : 0,
-                                      bOn ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_NO_ROTATE_VL));
+    UpdateCtrl();
 }
 
 DWORD CExtBarButton::GetStyle() const
@@ -197,18 +210,18 @@ void CExtBarButton::ModifyStyle(DWORD dwAdd, DWORD dwRemove)
 {
     const DWORD dwOld = m_dwStyle;
     const DWORD dwNew = (dwOld | dwAdd) & ~dwRemove;
-    // The bar's animation site captures the old and the new look of the
-    // button (the capture paints the bar's background and the button) and
-    // blends between them.
-    const bool bPressedLookChanges = HasPressedLook(dwOld) != HasPressedLook(dwNew);
-    const int nAnimationKind = HasPressedLook(dwNew) ? kAnimationPressed : kAnimationReleased;
-    const bool bAnimate = bPressedLookChanges && m_pBar != nullptr && m_pBar->GetSafeHwnd() != nullptr &&
-                          GetAnimationSite() != nullptr && IsVisible() && !IsAnimationLocked();
-    if (bAnimate)
-        CaptureHostState(false, nAnimationKind);
+    // A change between the released and the pressed or checked look fades
+    // from the old appearance to the new one (kind 2 pressing, 3 releasing).
+    const bool bOldPressed = HasPressedLook(dwOld);
+    const bool bNewPressed = HasPressedLook(dwNew);
+    const int nLookKind = bNewPressed ? kAnimationPressed : kAnimationReleased;
+    bool bLookCaptured = false;
+    if (bOldPressed != bNewPressed && m_pBar != nullptr && m_pBar->GetSafeHwnd() != nullptr)
+    {
+        m_pBar->StopClientAnimation(this);
+        bLookCaptured = CaptureHostState(true, nLookKind);
+    }
     m_dwStyle = dwNew;
-    if (bAnimate && m_pBar->GetSafeHwnd() != nullptr)
-        CaptureHostState(true, nAnimationKind);
     if ((dwNew & STYLE_MENU_TRACKED) == 0 && !IsHover())
         m_nFlagsB &= ~FLAG_B_DROPDOWN_HOT;
     OnStateChanged();
@@ -218,6 +231,9 @@ void CExtBarButton::ModifyStyle(DWORD dwAdd, DWORD dwRemove)
         m_pCmdNodeActive->ModifyFlags(
             (m_dwStyle & STYLE_HIDDEN) != 0 ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_HIDDEN) : 0,
             (m_dwStyle & STYLE_HIDDEN) != 0 ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_HIDDEN));
+    UpdateCtrl();
+    if (bLookCaptured && CaptureHostState(false, nLookKind))
+        m_pBar->StartClientAnimation(this, nLookKind);
 }
 
 void CExtBarButton::OnStateChanged() {}
@@ -286,6 +302,7 @@ void CExtBarButton::Show(bool bShow)
         m_nFlagsA |= FLAG_A_VISIBLE;
     else
         m_nFlagsA &= ~FLAG_A_VISIBLE;
+    UpdateCtrl();
     for (CExtBarButton* pChild : m_arrChildren)
         pChild->Show(bShow);
 }
@@ -297,10 +314,28 @@ bool CExtBarButton::IsVisible() const
 
 void CExtBarButton::SetHover(bool bHover)
 {
+    // Entering fades in the hot look (kind 0), leaving fades it out (1).
+    const int nHoverKind = bHover ? 0 : 1;
+    bool bHoverCaptured = false;
+    if (IsHover() != bHover && IsAnimationEnabled() && m_pBar != nullptr && m_pBar->GetSafeHwnd() != nullptr)
+    {
+        m_pBar->StopClientAnimation(this);
+        EmptyAnimationState();
+        bHoverCaptured = CaptureHostState(true, nHoverKind);
+    }
     if (bHover)
         m_nFlagsA |= FLAG_A_HOVER;
     else
         m_nFlagsA &= ~FLAG_A_HOVER;
+    if (bHoverCaptured && CaptureHostState(false, nHoverKind))
+        m_pBar->StartClientAnimation(this, nHoverKind);
+    UpdateCtrl();
+}
+
+// The picture of an animation frame: the button as it paints now.
+void CExtBarButton::PaintAnimatedElement(CDC& dc, const RECT& /*rcElement*/, bool /*bStart*/, int /*nAnimationKind*/)
+{
+    PaintSimple(dc);
 }
 
 bool CExtBarButton::IsHover() const
@@ -339,6 +374,8 @@ void CExtBarButton::SetRect(const RECT& rc)
 {
     m_rc = rc;
     SetElementRect(rc);
+    if (m_hWndCtrl != nullptr)
+        UpdateCtrl();
 }
 
 void CExtBarButton::GetRect(RECT& rc)
@@ -767,6 +804,9 @@ UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimatio
             CExtToolControlBar::CancelAllBarsTracking();
         return UINT(-1);
     }
+    // Opening this menu closed the one it replaces, and that close ended
+    // every bar's tracking: this button is the tracked one again.
+    CExtToolControlBar::g_pTrackedMenuButton = this;
     CExtToolControlBar::g_bMenuTracking = true;
     if (::IsWindow(hWndBar))
     {
@@ -1405,4 +1445,78 @@ bool CExtBarButton::IsButtonShown()
 int CExtBarButton::GetChildIndex(const CObject* pChild)
 {
     return ChildFind(dynamic_cast<const CExtBarButton*>(pChild));
+}
+
+// ---- the attached control window ---------------------------------------------
+
+bool CExtBarButton::IsCtrlVisibleVertically() const
+{
+    if (m_pCmdNodeActive != nullptr)
+        return (m_pCmdNodeActive->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_TBB_CTRL_VIS_VERT) != 0;
+    return (m_nFlagsB & FLAG_B_CTRL_VIS_VERT) != 0;
+}
+
+// Unlike the other display flags it always re-places the control.
+void CExtBarButton::SetCtrlVisibleVertically(bool bOn)
+{
+    if (m_pCmdNodeActive != nullptr)
+        m_pCmdNodeActive->ModifyFlags(bOn ? DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_CTRL_VIS_VERT) : 0,
+                                      bOn ? 0 : DWORD(CExtCustomizeCmdTreeNode::__ECTN_TBB_CTRL_VIS_VERT));
+    if (bOn)
+        m_nFlagsB |= FLAG_B_CTRL_VIS_VERT;
+    else
+        m_nFlagsB &= ~FLAG_B_CTRL_VIS_VERT;
+    UpdateCtrl();
+}
+
+bool CExtBarButton::CanShowCtrl() const
+{
+    return m_pBar != nullptr && m_pBar->GetSafeHwnd() != nullptr && m_pBar->CanRepositionControls(this);
+}
+
+void CExtBarButton::UpdateCtrl()
+{
+    if (m_hWndCtrl == nullptr || !::IsWindow(m_hWndCtrl) || !CanShowCtrl())
+        return;
+    const bool bVertical = (m_nFlagsA & FLAG_A_VERT_DOCKED) != 0;
+    const bool bShown = IsVisible() && (m_dwStyle & STYLE_HIDDEN) == 0 && (!bVertical || IsCtrlVisibleVertically());
+    if (bShown)
+    {
+        CRect rcCtrl;
+        ::GetWindowRect(m_hWndCtrl, &rcCtrl);
+        m_pBar->ScreenToClient(&rcCtrl);
+        CRect rcTarget(m_rc.TopLeft(), rcCtrl.Size());
+        if (bVertical)
+            rcTarget.OffsetRect((m_rc.Width() - rcCtrl.Width()) / 2, 0);
+        else
+            rcTarget.OffsetRect(0, (m_rc.Height() - rcCtrl.Height()) / 2);
+        if (rcTarget != rcCtrl)
+            ::SetWindowPos(m_hWndCtrl, nullptr, rcTarget.left, rcTarget.top, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+    ::ShowWindow(m_hWndCtrl, bShown ? SW_SHOW : SW_HIDE);
+    ::EnableWindow(m_hWndCtrl, IsDisabled() ? FALSE : TRUE);
+    char szClass[16] = {};
+    if (::GetClassNameA(m_hWndCtrl, szClass, sizeof szClass) > 0 && ::lstrcmpiA(szClass, "Button") == 0)
+    {
+        const WPARAM nCheck = IsCheckedOrTracked() ? BST_CHECKED : IsIndeterminate() ? BST_INDETERMINATE : 0;
+        ::SendMessageA(m_hWndCtrl, BM_SETCHECK, nCheck, 0);
+    }
+}
+
+void CExtBarButton::AttachCtrl(HWND hWnd, bool bKeepObject)
+{
+    if (m_hWndCtrl != nullptr && m_hWndCtrl != hWnd && ::IsWindow(m_hWndCtrl))
+    {
+        CWnd* pOld = CWnd::FromHandlePermanent(m_hWndCtrl);
+        const bool bKeepOld = (m_nFlagsA & FLAG_A_CTRL_NOT_OWNED) != 0;
+        ::DestroyWindow(m_hWndCtrl);
+        if (pOld != nullptr && !bKeepOld)
+            delete pOld;
+    }
+    m_hWndCtrl = hWnd;
+    if (bKeepObject)
+        m_nFlagsA |= FLAG_A_CTRL_NOT_OWNED;
+    else
+        m_nFlagsA &= ~FLAG_A_CTRL_NOT_OWNED;
 }

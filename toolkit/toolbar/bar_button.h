@@ -85,6 +85,19 @@ public:
     virtual void SetAutoChangeID(bool bOn = true);
     virtual bool IsNoRotateVerticalText() const;
     virtual void SetNoRotateVerticalText(bool bOn = true);
+    // An attached control stays shown on a vertical bar.
+    virtual bool IsCtrlVisibleVertically() const;
+    virtual void SetCtrlVisibleVertically(bool bOn = true);
+    // The bar lets the button move its control window (not while the bar's
+    // controls are locked).
+    virtual bool CanShowCtrl() const;
+    // Places the attached control at the button's rectangle (centred across
+    // it, size kept), shows, enables and checks it as the button is.
+    virtual void UpdateCtrl();
+    // Releases the previous control (its window destroyed, its window
+    // object deleted unless it was attached to be kept) and attaches hWnd.
+    virtual void AttachCtrl(HWND hWnd, bool bKeepObject);
+    HWND GetCtrl() const { return m_hWndCtrl; }
     virtual DWORD GetStyle() const;
     virtual void SetStyle(DWORD dwStyle);
     // (old | add) & ~remove; a separator loses both command ids. A change of
@@ -105,6 +118,7 @@ public:
     virtual void Show(bool bShow = true);
     virtual bool IsVisible() const;
     virtual void SetHover(bool bHover = true);
+    void PaintAnimatedElement(CDC& dc, const RECT& rcElement, bool bStart, int nAnimationKind) override;
     virtual bool IsHover() const;
     CString GetButtonText() override;
     virtual void SetRect(const RECT& rc);

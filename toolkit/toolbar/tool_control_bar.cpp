@@ -30,6 +30,7 @@ bool CExtToolControlBar::g_bToggleDockingOnEmptyDblClick = false;
 namespace {
 constexpr UINT_PTR kHoverTimerId = 9950;
 constexpr UINT kHoverTimerPeriod = 100;
+constexpr UINT_PTR kDelayedFrameLayoutTimerId = 1092;
 constexpr int kNoPoint = 0x7FFF;
 
 CExtPaintManager* BarPaintManager()
@@ -112,6 +113,14 @@ int CExtToolControlBar::GetDropDownWidth(const CExtBarButton* pButton, bool bHor
 
 void CExtToolControlBar::RemoveAllButtons()
 {
+    StopButtonAnimations();
+    if (m_nTrackingIndex >= 0)
+    {
+        CancelAllBarsTracking();
+        CExtPopupMenuWnd::CancelMenuTracking();
+    }
+    if (m_pChevron != nullptr)
+        m_pChevron->m_arrHiddenButtons.clear();
     for (CExtBarButton* pButton : m_arrButtons)
     {
         if (g_pTrackedMenuButton == pButton)
@@ -218,7 +227,9 @@ bool CExtToolControlBar::SetButtonsFromIds(const UINT* pIds, int nCount)
     RemoveAllButtons();
     if (nCount < 0 || (nCount > 0 && pIds == nullptr))
         return false;
-    const bool bReverse = IsRightToLeftLayout();
+    if (pIds == nullptr || nCount == 0)
+        return true; // an empty bar has no chevron either
+    const bool bReverse = IsRightToLeftOrder();
     for (int i = 0; i < nCount; ++i)
     {
         const UINT nCmdID = pIds[bReverse ? nCount - 1 - i : i];
@@ -475,8 +486,12 @@ void CExtToolControlBar::UpdateButtonCmdUI(int nIndex)
     CWnd* pTarget = GetOwner();
     if (pTarget == nullptr)
         pTarget = GetParentFrame();
-    if (pTarget != nullptr)
-        pButton->OnUpdateCmdUI(pTarget, true, nIndex);
+    if (pTarget == nullptr)
+        return;
+    // A frame disables commands without a handler only when it says so.
+    auto* pFrameTarget = dynamic_cast<CFrameWnd*>(pTarget);
+    const bool bDisableIfNoHandler = pFrameTarget == nullptr || pFrameTarget->m_bAutoMenuEnable != FALSE;
+    pButton->OnUpdateCmdUI(pTarget, bDisableIfNoHandler, nIndex);
 }
 
 void CExtToolControlBar::ResolvePoint(POINT& point) const
@@ -492,85 +507,94 @@ void CExtToolControlBar::ResolvePoint(POINT& point) const
     }
 }
 
-void CExtToolControlBar::UpdateHover(int x, int y, bool /*bForce*/)
+bool CExtToolControlBar::UpdateHover(int x, int y, bool bUpdateNow)
 {
     if (GetSafeHwnd() == nullptr)
-        return;
+        return false;
     POINT point = {x, y};
     ResolvePoint(point);
-    int nNewHover = -1;
-    if (point.x != kNoPoint || point.y != kNoPoint)
+    bool bChanged = false;
+    int nCandidate = -1;
+    for (int i = 0; i < GetButtonsCount(); ++i)
     {
-        const int nHit = HitTestEx(point.x, point.y, 0, 0, false);
-        if (nHit >= 0 && !GetButton(nHit)->IsSeparator())
-            nNewHover = nHit;
+        CExtBarButton* pButton = m_arrButtons[static_cast<size_t>(i)];
+        if (!pButton->IsVisible() || (pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
+            continue;
+        const bool bWasHot = pButton->IsHover();
+        if (pButton->IsSeparator() || !pButton->GetRect().PtInRect(point))
+        {
+            if (bWasHot)
+            {
+                pButton->SetHover(false);
+                InvalidateButton(i);
+                bChanged = true;
+            }
+            continue;
+        }
+        // A later button under the point takes the hover from an earlier
+        // one, unless it has child buttons.
+        if (pButton->ChildCount() > 0 && nCandidate >= 0)
+            continue;
+        nCandidate = i;
+        if (!bWasHot)
+        {
+            pButton->SetHover(true);
+            InvalidateButton(i);
+            bChanged = true;
+        }
     }
-    if (nNewHover == m_nHoverIndex)
-        return;
-    const int nOld = m_nHoverIndex;
-    m_nHoverIndex = nNewHover;
-    if (CExtBarButton* pOld = GetButton(nOld))
+    CExtBarButton* pCandidate = GetButton(nCandidate);
+    const bool bOnDropDown =
+        pCandidate != nullptr && pCandidate->IsSeparatedDropDown() && pCandidate->GetDropDownRect().PtInRect(point);
+    if (nCandidate != m_nHoverIndex || bOnDropDown != m_bDropDownHover)
     {
-        pOld->SetHover(false);
-        pOld->OnHover(point, false);
-        InvalidateButton(nOld);
+        m_bDropDownHover = bOnDropDown;
+        if (m_nHoverIndex >= 0 && m_nHoverIndex != nCandidate)
+        {
+            if (CExtBarButton* pOld = GetButton(m_nHoverIndex))
+                pOld->OnHover(point, false);
+        }
+        const bool bUnmoved = pCandidate != nullptr && CPoint(point) == m_ptLastMouse;
+        m_nHoverIndex = nCandidate;
+        bChanged = true;
+        // A button the layout moved under a still cursor is hot but gets no
+        // enter notice until the mouse moves.
+        m_bHoverEnterPending = bUnmoved;
+        if (pCandidate != nullptr && !bUnmoved)
+            NotifyHoverEnter(nCandidate, point);
     }
-    if (CExtBarButton* pNew = GetButton(nNewHover))
+    else if (m_bHoverEnterPending && pCandidate != nullptr && CPoint(point) != m_ptLastMouse)
     {
-        pNew->OnHover(point, true);
-        InvalidateButton(nNewHover);
+        m_bHoverEnterPending = false;
+        NotifyHoverEnter(nCandidate, point);
+    }
+    if (m_nHoverIndex >= 0)
+        m_ptLastMouse = point;
+    if (bChanged && bUpdateNow)
+        UpdateWindow();
+    CPoint ptScreen = point;
+    ClientToScreen(&ptScreen);
+    if (::GetCapture() == GetSafeHwnd() && ::WindowFromPoint(ptScreen) != GetSafeHwnd() && m_nPressedIndex < 0)
+        ::ReleaseCapture();
+    m_nHoverIndex = nCandidate;
+    if (nCandidate >= 0)
         SetTimer(kHoverTimerId, kHoverTimerPeriod, nullptr);
-    }
+    return bChanged;
+}
+
+void CExtToolControlBar::NotifyHoverEnter(int nIndex, POINT point)
+{
+    CExtBarButton* pButton = GetButton(nIndex);
+    if (pButton == nullptr || (g_bMenuTracking && pButton->IsDisabled()) || IsCustomizeMode())
+        return;
+    m_ptLastMouse = point;
+    pButton->OnHover(point, true);
+    InvalidateButton(nIndex);
 }
 
 bool CExtToolControlBar::IsRightToLeftLayout() const
 {
     return false;
-}
-
-void CExtToolControlBar::RecalcButtonsLayout()
-{
-    if (GetSafeHwnd() == nullptr)
-        return;
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    const int nLayoutMode = GetLayoutMode();
-    const bool bHorizontal = nLayoutMode != 1;
-    const CSize sizeDefault = GetDefaultButtonSize();
-    CClientDC dc(this);
-    int nPos = 0;
-    int nThickness = bHorizontal ? sizeDefault.cy : sizeDefault.cx;
-    std::vector<CSize> sizes(m_arrButtons.size());
-    for (size_t i = 0; i < m_arrButtons.size(); ++i)
-    {
-        CExtBarButton* pButton = m_arrButtons[i];
-        if ((pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
-            continue;
-        sizes[i] =
-            pButton->MeasureButton(dc, bHorizontal ? 0 : sizeDefault.cx, bHorizontal ? sizeDefault.cy : 0, bHorizontal);
-        nThickness = std::max(nThickness, static_cast<int>(bHorizontal ? sizes[i].cy : sizes[i].cx));
-    }
-    if (m_pChevron != nullptr)
-        m_pChevron->m_arrHiddenButtons.clear();
-    for (size_t i = 0; i < m_arrButtons.size(); ++i)
-    {
-        CExtBarButton* pButton = m_arrButtons[i];
-        pButton->SetVertDocked(!bHorizontal);
-        pButton->SetWrap(nLayoutMode, false);
-        if ((pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
-        {
-            pButton->Show(false);
-            continue;
-        }
-        pButton->Show(true);
-        const int nLength = bHorizontal ? sizes[i].cx : sizes[i].cy;
-        CRect rc =
-            bHorizontal
-                ? CRect(rcClient.left + nPos, rcClient.top, rcClient.left + nPos + nLength, rcClient.top + nThickness)
-                : CRect(rcClient.left, rcClient.top + nPos, rcClient.left + nThickness, rcClient.top + nPos + nLength);
-        pButton->SetRect(rc);
-        nPos += nLength;
-    }
 }
 
 CSize CExtToolControlBar::GetDefaultButtonSize() const
@@ -664,19 +688,6 @@ int CExtToolControlBar::IndexOfButton(const CExtBarButton* pButton) const
             return i;
     }
     return -1;
-}
-
-void CExtToolControlBar::CancelAllBarsTracking()
-{
-    g_bMenuTracking = false;
-    for (CExtControlBar* pBar : CExtControlBar::GetAllBars())
-    {
-        auto* pToolBar = dynamic_cast<CExtToolControlBar*>(pBar);
-        if (pToolBar != nullptr && pToolBar->GetSafeHwnd() != nullptr)
-            pToolBar->SetTrackingButton(-1);
-    }
-    if (CExtPopupMenuWnd::IsAnyMenuTracking())
-        CExtPopupMenuWnd::CancelMenuTracking();
 }
 
 void CExtToolControlBar::SetTrackingButton(int nIndex)
@@ -810,36 +821,6 @@ INT_PTR CExtToolControlBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
     return CExtControlBar::OnToolHitTest(point, pTI);
 }
 
-CSize CExtToolControlBar::CalcFixedLayout(BOOL /*bStretch*/, BOOL bHorz)
-{
-    const CSize sizeDefault = GetDefaultButtonSize();
-    int nLength = 0;
-    int nThickness = bHorz ? sizeDefault.cy : sizeDefault.cx;
-    if (GetSafeHwnd() != nullptr)
-    {
-        CClientDC dc(this);
-        for (CExtBarButton* pButton : m_arrButtons)
-        {
-            if ((pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
-                continue;
-            const CSize size =
-                pButton->MeasureButton(dc, bHorz ? 0 : sizeDefault.cx, bHorz ? sizeDefault.cy : 0, bHorz != FALSE);
-            nLength += bHorz ? size.cx : size.cy;
-            nThickness = std::max(nThickness, static_cast<int>(bHorz ? size.cy : size.cx));
-        }
-    }
-    CRect rcBorders = GetBorders();
-    CSize size = bHorz ? CSize(nLength, nThickness) : CSize(nThickness, nLength);
-    size.cx += rcBorders.left + rcBorders.right;
-    size.cy += rcBorders.top + rcBorders.bottom;
-    return size;
-}
-
-CSize CExtToolControlBar::CalcDynamicLayout(int /*nLength*/, DWORD nMode)
-{
-    return CalcFixedLayout(FALSE, (nMode & LM_HORZ) != 0);
-}
-
 void CExtToolControlBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 {
     CWnd* pUpdateTarget = pTarget;
@@ -945,7 +926,8 @@ void CExtToolControlBar::DoPaint(CDC* pDC)
             pPM->PaintSeparator(*pPaintDC, rcSeparator, !bHorizontal, true, this);
             continue;
         }
-        pButton->PaintSimple(*pPaintDC);
+        if (!pButton->PaintAnimationFrame(*pPaintDC))
+            pButton->PaintSimple(*pPaintDC);
     }
     pPaintDC->SelectObject(pOldFont);
     if (pPaintDC != pDC)
@@ -1136,7 +1118,10 @@ void CExtToolControlBar::OnButtonRelease(CPoint point)
             InvalidateButton(i);
         }
     }
+    // The hover is rebuilt from scratch: the button under the cursor is
+    // entered again.
     m_nHoverIndex = -1;
+    m_ptLastMouse = CPoint(-32767, -32767);
     UpdateHover(-1, -1, false);
 }
 
@@ -1244,8 +1229,8 @@ LRESULT CExtToolControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
         OnButtonDoubleClick(point);
         return 0;
     case WM_MOUSEMOVE:
-        if (m_nPressedIndex < 0 && !IsRowResizing() && !IsBarResizing() && !m_bDragging)
-            UpdateHover(point.x, point.y, false);
+        if (!IsRowResizing() && !IsBarResizing() && !m_bDragging && HandleMouseMove(static_cast<UINT>(wParam), point))
+            return 0;
         break;
     case WM_CANCELMODE:
     {
@@ -1281,6 +1266,21 @@ LRESULT CExtToolControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
         if (wParam == kHoverTimerId)
         {
             OnHoverTimer();
+            return 0;
+        }
+        if (wParam == kDelayedFrameLayoutTimerId)
+        {
+            // The frame is laid out once no menu is tracked and no bar is
+            // dragged (after the add-or-remove list changed the bar).
+            if (CExtPopupMenuWnd::IsAnyMenuTracking() || g_bMenuTracking || CExtControlBar::GetDraggedBar() != nullptr)
+                return 0;
+            KillTimer(kDelayedFrameLayoutTimerId);
+            if (CFrameWnd* pFrame = GetParentFrame())
+            {
+                pFrame->RecalcLayout(TRUE);
+                if (pFrame->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
+                    pFrame->SendMessage(WM_NCPAINT);
+            }
             return 0;
         }
         break;

@@ -14,6 +14,7 @@
 #include "toolkit/theme/core/customize_cmd_key_tip.h"
 #include "toolkit/toolbar/bar_button.h"
 
+#include <algorithm>
 #include <vector>
 
 class CExtBarContentExpandButton;
@@ -121,8 +122,12 @@ public:
     // A negative point becomes the cursor position in client coordinates.
     virtual void ResolvePoint(POINT& point) const;
     // Moves the hover to the button under the point ((0x7FFF, 0x7FFF): none;
-    // negative: the cursor position) and starts the hover check.
-    virtual void UpdateHover(int x, int y, bool bForce = false);
+    // negative: the cursor position), notifies the buttons entered and
+    // left, and starts the hover check; true when something changed.
+    virtual bool UpdateHover(int x, int y, bool bUpdateNow = false);
+    // Mouse moves over the bar: the pressed button's look while the mouse
+    // button is held, else the hover and the bar's tip.
+    bool HandleMouseMove(UINT nFlags, CPoint ptClient) override;
     virtual bool IsRightToLeftLayout() const;
     // The stand-in layout: every shown button in one row (or column).
     virtual void RecalcButtonsLayout();
@@ -136,6 +141,58 @@ public:
     virtual int HitTest(int x, int y) const;
     virtual bool CanSwitchMenuOnHover() const;
     virtual bool OnButtonExecuteLate(CExtBarButton* pButton);
+
+    // ---- layout engine (tool_bar_layout.cpp) ------------------------------
+    // The last size calculation wrapped into rows while a chevron exists.
+    virtual bool IsContentWrapped() const;
+    // The smallest size a docked bar may take: the chevron and the narrowest
+    // (lowest when vertical) shown button with the non-client extent.
+    virtual CSize CalcMinimalSize();
+    // Takes the four borders and the gripper extents from the theme (false:
+    // the defaults 1, 1, 0, 0 and 10, 8) and hands a docked bar's gripper
+    // rectangle to the control bar.
+    virtual bool UsesThemeBorders();
+    // The menu bar keeps its buttons in reverse order on right-to-left
+    // language layouts; tool bars never do.
+    virtual bool IsRightToLeftOrder() const;
+    // The size for a layout mode (LM_* bits) and length (-1: none); stores
+    // the remembered size of the bar's state.
+    virtual CSize CalcLayout(DWORD dwMode, int nLength = -1);
+    // The content size that the buttons' current wrap flags give.
+    virtual CSize CalcSize();
+    // Sets the wrap flags for a length (a height when bVert).
+    virtual void SizeToolBar(int nLength, bool bVert);
+    // Wraps into columns no higher than nHeight; the number of columns.
+    virtual int WrapToolBarVertical(int nHeight);
+    // Wraps into rows no wider than nWidth; the number of rows. Wrapping is
+    // allowed only floating, in multi-row layout or with nHeight 32767.
+    virtual int WrapToolBar(int nWidth, int nHeight = 32767);
+    // A docked bar shows every button in several rows instead of moving the
+    // overflow into the chevron (customize mode).
+    virtual bool IsMultiRowLayout() const;
+    void CalcInsideRect(CRect& rect, BOOL bHorz) const override;
+    // Lines between the rows of a wrapped horizontal bar when the theme asks
+    // for them: the row rectangles are appended to pRows, painted into pDC
+    // (each may be null); false when the theme draws none.
+    bool PaintRowSeparators(CDC* pDC, std::vector<CRect>* pRows);
+    // The panel bar's mode: plain horizontal rows, no overflow, no chevron
+    // rules, no theme offset.
+    bool IsPanelMode() const { return (m_nLayoutKind & LAYOUT_KIND_PANEL) != 0; }
+    // Control windows of buttons stay where they are while locked.
+    virtual void LockControls() { ++m_nControlLock; }
+    virtual void UnlockControls() { --m_nControlLock; }
+    virtual bool AreControlsLocked() const { return m_nControlLock != 0; }
+    virtual bool CanRepositionControls(const CExtBarButton* pButton) const;
+    // Attaches a child control of the bar (its id the button's command id)
+    // to the button at the index, releasing the previous one; null only
+    // detaches. Re-lays the bar out. False for a bad index or window.
+    bool AttachControlWindow(int nIndex, CWnd* pWnd, bool bKeepObject = false);
+    // Gives the button at the index a drop-down menu; false without a button.
+    bool SetButtonMenu(int nIndex, HMENU hMenu, bool bFirstSubMenu = true, bool bOwn = true, bool bRelayout = true);
+    // Replaces the button at the index (-1: the count) with a new button of
+    // the command; the old button is released. False for a bad index and
+    // for the chevron. No re-layout.
+    virtual bool SetButtonAt(int nIndex, UINT nCmdID);
 
     // ---- overrides ---------------------------------------------------------
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
@@ -162,8 +219,22 @@ public:
     bool IsChevronAt(int nIndex) const;
     int FindButtonIndexByCommand(UINT nCmdID) const;
     int IndexOfButton(const CExtBarButton* pButton) const;
-    // Ends menu tracking in every tool bar and closes the open menu.
+    // Ends menu tracking in every tool bar, posts WM_CANCELMODE to the
+    // tracked top menu and cancels the tool tips (tool_bar_tracking.cpp).
     static void CancelAllBarsTracking();
+    // Asks every tool bar to close its own popups (not re-entrant).
+    static void CloseAllBarPopups();
+    // Tool bars have no popups of their own; the ribbon's pages close theirs.
+    virtual void CloseOwnPopups();
+    // The context-help loop after a drop-down button opened its menu:
+    // the help id of a clicked bar button, a chosen command id, a system
+    // command (0x1EF00 + index of the standard ones), or -3 when the help
+    // mode ends or the program quits (WM_QUIT is posted again).
+    static int RunHelpModeLoop(CExtToolControlBar* pBar);
+    // Calls fn for every live tool bar of the global list, from a snapshot
+    // of their windows: each object is re-checked before it is visited.
+    template <class Fn>
+    static void ForEachToolBar(Fn fn);
     // Moves the tracked (menu-open) look to the button (-1: none).
     void SetTrackingButton(int nIndex);
     int GetTrackingButtonIndex() const { return m_nTrackingIndex; }
@@ -219,7 +290,65 @@ protected:
     DockedPositionRecord m_dockedPosition;
     UINT_PTR m_nScreenTipToolId;
     CExtCustomizeCmdScreenTip* m_pScreenTipOfTool;
+
+    // Wrap state: 0x01 the last size calculation wrapped with a chevron,
+    // 0x02 a nested size calculation runs.
+    enum : BYTE
+    {
+        WRAP_STATE_WRAPPED = 0x01,
+        WRAP_STATE_NESTED = 0x02,
+    };
+    enum : BYTE
+    {
+        LAYOUT_KIND_PANEL = 0x02,
+    };
+    bool m_bDropDownHover = false;
+    // The hover button came under a still cursor: its enter notice waits
+    // for the next move.
+    bool m_bHoverEnterPending = false;
+    BYTE m_nWrapState = 0;
+    BYTE m_nLayoutKind = 0;
+    int m_nControlLock = 0;
+
+    // The enter notice of the hover button (not while a bar menu is tracked
+    // over a disabled button, nor in customize mode).
+    void NotifyHoverEnter(int nIndex, POINT point);
+    // Floating for the layout: never for a bar hosted outside a frame.
+    bool IsFloatingLayout() const;
+
+private:
+    // The client DC one layout pass shares with the passes it runs.
+    class LayoutPassDC;
+    CDC* m_pLayoutPassDC = nullptr;
+    // Measures a button with the bar's row-layout flag (tool_bar_layout.cpp).
+    CSize MeasureForLayout(CDC& dc, CExtBarButton* pButton, bool bRowLayout) const;
+    // The button is skipped by every pass: hidden, or a separator before a
+    // hidden button.
+    bool IsSkippedByLayout(int nIndex) const;
 };
+
+template <class Fn>
+void CExtToolControlBar::ForEachToolBar(Fn fn)
+{
+    std::vector<HWND> arrWindows;
+    for (CExtControlBar* pBar : CExtControlBar::GetAllBars())
+    {
+        if (dynamic_cast<CExtToolControlBar*>(pBar) != nullptr && pBar->GetSafeHwnd() != nullptr)
+            arrWindows.push_back(pBar->GetSafeHwnd());
+    }
+    for (HWND hWnd : arrWindows)
+    {
+        if (!::IsWindow(hWnd))
+            continue;
+        auto* pToolBar = dynamic_cast<CExtToolControlBar*>(CWnd::FromHandlePermanent(hWnd));
+        if (pToolBar == nullptr)
+            continue;
+        const auto& arrBars = CExtControlBar::GetAllBars();
+        if (std::find(arrBars.begin(), arrBars.end(), pToolBar) == arrBars.end())
+            continue;
+        fn(*pToolBar);
+    }
+}
 
 // The chevron: always the last button of a bar that is not fixed horizontal.
 // The layout fills its list of the buttons it could not show; its menu comes
@@ -243,6 +372,8 @@ public:
 
     // The buttons the layout could not show, in bar order (not owned).
     std::vector<CExtBarButton*> m_arrHiddenButtons;
+    // 0x01: a layout or size pass runs with the chevron taking part.
+    DWORD m_dwChevronFlags = 0;
 };
 
 // Gathers the rows of the tool bar a window sits in (a control hosted in

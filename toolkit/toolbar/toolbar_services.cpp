@@ -12,6 +12,7 @@ class CToolBarMenuServices : public CExtPopupMenuBarServices
 {
 public:
     void CancelAllBarsTracking() override { CExtToolControlBar::CancelAllBarsTracking(); }
+    void CloseAllBarPopups() override { CExtToolControlBar::CloseAllBarPopups(); }
 };
 
 class CToolBarDockingServices : public CExtDockingToolBarServices

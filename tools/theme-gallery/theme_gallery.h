@@ -331,5 +331,8 @@ int WriteImageEditPages(const std::string& strFolder);
 // window (gallery_dialogs.cpp), real dialogs; the number of pages that could
 // not be written.
 int WriteDialogPages(const std::string& strFolder);
+// The page of the tool bars' layout (gallery_tool_bar_layout.cpp), real bars
+// in Luna-Blue; the number of pages that could not be written.
+int WriteToolBarLayoutPages(const std::string& strFolder);
 
 } // namespace theme_gallery

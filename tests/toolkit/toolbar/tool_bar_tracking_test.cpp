@@ -519,8 +519,8 @@ TEST_F(ToolBarTrackingTest, KeyTipsNarrowDownAndActivate)
     m_recorder.Unsubclass(m_hFrame);
 }
 
-// Rows: the visible buttons up to each wrapping button make one row,
-// stretched along the whole bar.
+// Rows: the visible buttons (the chevron at the row's end included) up to
+// each wrapping button make one row, stretched along the whole bar.
 TEST_F(ToolBarTrackingTest, RowRectanglesFollowTheWraps)
 {
     std::vector<CRect> rows;
@@ -530,8 +530,8 @@ TEST_F(ToolBarTrackingTest, RowRectanglesFollowTheWraps)
     ASSERT_EQ(1u, rows.size());
     EXPECT_EQ(rcClient.left, rows[0].left);
     EXPECT_EQ(rcClient.right, rows[0].right);
-    EXPECT_EQ(m_bar.GetButton(0)->GetRect().top, rows[0].top);
-    EXPECT_EQ(m_bar.GetButton(0)->GetRect().bottom, rows[0].bottom);
+    EXPECT_LE(rows[0].top, m_bar.GetButton(0)->GetRect().top);
+    EXPECT_GE(rows[0].bottom, m_bar.GetButton(0)->GetRect().bottom);
 
     // The layout wraps after the separator: the next buttons sit a row lower.
     const int nMode = m_bar.GetLayoutMode();
@@ -545,12 +545,17 @@ TEST_F(ToolBarTrackingTest, RowRectanglesFollowTheWraps)
     }
     m_bar.CollectRowRects(rows);
     ASSERT_EQ(2u, rows.size());
-    EXPECT_EQ(rows[0].bottom, rows[1].top);
-    EXPECT_EQ(nRowHeight, rows[1].Height());
+    const CRect rcFirst = m_bar.GetButton(0)->GetRect();
+    EXPECT_TRUE(rows[0].top <= rcFirst.top && rcFirst.bottom <= rows[0].bottom);
+    EXPECT_GE(m_bar.GetButton(2)->GetRect().top, rows[1].top);
+    EXPECT_LE(m_bar.GetButton(2)->GetRect().bottom, rows[1].bottom) << "the row holds its buttons (and the chevron)";
     EXPECT_EQ(rcClient.right, rows[1].right);
 
-    // A setting change re-lays a bar in fixed mode out at once.
+    // A setting change re-lays a bar in fixed mode out at once: the buttons
+    // moved by hand go back to the one row.
+    m_bar.GetButton(1)->SetWrap(nMode, false);
     ::SendMessageA(m_bar.GetSafeHwnd(), WM_SETTINGCHANGE, 0, 0);
+    EXPECT_EQ(m_bar.GetButton(0)->GetRect().top, m_bar.GetButton(2)->GetRect().top);
     m_bar.CollectRowRects(rows);
     EXPECT_EQ(1u, rows.size());
 }

@@ -264,15 +264,19 @@ TEST_F(ToolBarTest, InsertAndRemoveKeepTheChevronLast)
     EXPECT_EQ(2, m_bar.FindButtonIndexByCommand(ID_MARK));
     EXPECT_EQ(-1, m_bar.IndexOfButton(nullptr));
 
-    // The one-row layout: the shown buttons follow each other from the left.
+    // One row: the shown buttons follow each other from the left, the
+    // chevron sits at the far end.
     int nRight = 0;
-    for (int i = 0; i < m_bar.GetButtonsCount(); ++i)
+    for (int i = 0; i + 1 < m_bar.GetButtonsCount(); ++i)
     {
         const CRect rc = m_bar.GetButton(i)->GetRect();
         EXPECT_EQ(nRight, rc.left) << "button " << i;
         nRight = rc.right;
     }
+    CRect rcClient;
+    m_bar.GetClientRect(&rcClient);
     EXPECT_EQ(11, m_bar.GetButton(4)->GetRect().Width()) << "the chevron is 11 pixels wide";
+    EXPECT_EQ(rcClient.right, m_bar.GetButton(4)->GetRect().right);
 
     // The nearest button: along the row the closest centre; away from the
     // row the closest centre too.
@@ -285,7 +289,8 @@ TEST_F(ToolBarTest, InsertAndRemoveKeepTheChevronLast)
         int nExpected;
     };
     const HitCase hits[] = {
-        {nRight + 50, 10, CExtBarButton::STYLE_SEPARATOR, true, 4},
+        {nRight + 50, 10, CExtBarButton::STYLE_SEPARATOR, true, 3},
+        {rcClient.right - 3, 10, CExtBarButton::STYLE_SEPARATOR, true, 4},
         {nRight + 50, 10, 0, false, -1},
         {-20, 10, CExtBarButton::STYLE_SEPARATOR, true, 0},
         {nSeparatorX, 10, 0, false, 1},

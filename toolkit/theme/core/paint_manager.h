@@ -205,6 +205,18 @@ public:
     // tool bar (PaintToolBarRowBackground): false here.
     virtual bool QueryToolBarRowBackground(CObject* pToolBar);
     virtual bool IsThemedFloatingToolBar(CObject* pBar);
+    // The tool bar's four borders (left, top, right, bottom in the rectangle)
+    // and its gripper extents (across a horizontal bar, across a vertical
+    // one); false keeps the bar's defaults (1, 0, 1, 0 and 10, 8).
+    virtual bool QueryToolBarMetrics(CObject* pToolBar, RECT& rcBorders, SIZE& sizeGripperExtents);
+    // Moved onto every laid-out button of a docked tool bar.
+    virtual CSize GetToolBarButtonsOffset(CObject* pToolBar);
+    // Kept free between the chevron and the last button before it.
+    virtual CSize GetChevronGap(CObject* pToolBar);
+    // Whether lines are drawn between the rows of a wrapped tool bar, and
+    // the painter of one such line over the row rectangle.
+    virtual bool IsToolBarRowSeparated(CObject* pToolBar);
+    virtual void PaintToolBarRowSeparator(CDC& dc, const RECT& rcRow, CObject* pToolBar);
     // Rebuilds the colour-id map; every override runs its base's version
     // first (the base cuts the table back to its system entries).
     virtual void SetupThemeColors();

@@ -153,6 +153,16 @@ bool ToolBarGetsBand(CWnd* pBar)
 
 void CExtPaintManager::PaintToolBarRowBackground(CDC&, CObject*, LPARAM, const RECT&) {}
 
+// A plain etched line along the middle of the row rectangle.
+void CExtPaintManager::PaintToolBarRowSeparator(CDC& dc, const RECT& rcRow, CObject* pToolBar)
+{
+    if (dc.GetSafeHdc() == nullptr || rcRow.right <= rcRow.left)
+        return;
+    const int y = (rcRow.top + rcRow.bottom) / 2;
+    dc.FillSolidRect(rcRow.left, y, rcRow.right - rcRow.left, 1, GetColor(COLOR_3DSHADOW, pToolBar, 0));
+    dc.FillSolidRect(rcRow.left, y + 1, rcRow.right - rcRow.left, 1, GetColor(COLOR_3DHILIGHT, pToolBar, 0));
+}
+
 void CExtPaintManager::PaintToolBarChevron(CDC& dc, const RECT& rcIn, bool bHorz, bool bNoHiddenButtons, bool bEnabled,
                                            bool bPushed, bool bHover, CObject* pButton, LPARAM lParam,
                                            bool bTransparent)

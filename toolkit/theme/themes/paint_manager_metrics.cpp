@@ -96,6 +96,26 @@ bool CExtPaintManager::IsThemedFloatingToolBar(CObject*)
     return false;
 }
 
+bool CExtPaintManager::QueryToolBarMetrics(CObject*, RECT&, SIZE&)
+{
+    return false;
+}
+
+CSize CExtPaintManager::GetToolBarButtonsOffset(CObject*)
+{
+    return CSize(0, 0);
+}
+
+CSize CExtPaintManager::GetChevronGap(CObject*)
+{
+    return CSize(0, 0);
+}
+
+bool CExtPaintManager::IsToolBarRowSeparated(CObject*)
+{
+    return false;
+}
+
 CSize CExtPaintManager::GetPushedContentOffset()
 {
     return CSize(1, 1);
@@ -175,6 +195,22 @@ bool CExtPaintManagerOffice2003::QueryToolBarRowBackground(CObject* pToolBar)
     return IsOffice2003LookActive(*this) && theme_bars::IsControlBar(pToolBar) && !theme_bars::IsFloating(pToolBar) &&
            theme_bars::GetDockBar(pToolBar) != nullptr &&
            !IsKindOfClassNamed(pToolBar, ext_class_name::kMenuControlBar);
+}
+
+// Docked horizontal bars lift their buttons by one pixel into the theme's
+// band; the chevron keeps four pixels to the last button.
+CSize CExtPaintManagerOffice2003::GetToolBarButtonsOffset(CObject* pToolBar)
+{
+    if (IsHighContrast() || (theme_bars::GetBarStyle(pToolBar) & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) == 0)
+        return CExtPaintManagerXP::GetToolBarButtonsOffset(pToolBar);
+    return CSize(0, -1);
+}
+
+CSize CExtPaintManagerOffice2003::GetChevronGap(CObject* pToolBar)
+{
+    if (IsHighContrast())
+        return CExtPaintManagerXP::GetChevronGap(pToolBar);
+    return CSize(4, 4);
 }
 
 bool CExtPaintManagerOffice2003::IsThemedFloatingToolBar(CObject* pBar)

@@ -37,6 +37,8 @@ public:
     // True outside high contrast on screens of more than 8 bits per pixel for
     // docked tool bars that are no menu bars.
     bool QueryToolBarRowBackground(CObject* pToolBar) override;
+    CSize GetToolBarButtonsOffset(CObject* pToolBar) override;
+    CSize GetChevronGap(CObject* pToolBar) override;
 
     // Tab strips: a gradient strip background, the docker background behind
     // docked and MDI strips with the band in GetTabBandColor.
