@@ -11,7 +11,17 @@
 // hand-over the receiving thread uses for every record).
 // A last round sends the same stream with the session's updates reaching
 // no window: the ceiling the windows' figures are measured against.
-// Usage: client_live_bench [events per round] — address 127.0.0.251, port 5580.
+// Where the time goes is printed beside each figure: the platform's costs
+// measured in the same run (an empty call-window-procedure hook on the
+// user-interface thread, in blocks alternating with none so that the
+// machine's load weighs on both alike; an unchanged SetScrollInfo on a plain
+// list box), and for each round the stream split up on the user-interface
+// thread (the frame's handling of each record, the gap until the next
+// record, the flushes showing the selected lot again, the timers, the
+// painting) and the bids list's catch-up in parts.
+// Usage: client_live_bench [events per round [participants]] — the second
+// argument runs one round with that many participants (and the last one);
+// address 127.0.0.251, port 5580.
 #include "bench/bench_clock.h"
 #include "client/app.h"
 #include "client/ctl_bids.h"
@@ -47,6 +57,38 @@ CApp theBenchApp;
 
 const char kAddress[] = "127.0.0.251";
 
+// The time the user-interface thread spends on posted messages (timers,
+// painting and the rest), counted while a stream runs.
+struct DispatchFigures
+{
+    double timers = 0, paint = 0, other = 0;
+    int timerCount = 0, paintCount = 0, otherCount = 0;
+};
+DispatchFigures g_dispatch;
+
+void TimedDispatch(const MSG& msg)
+{
+    const double t = Now();
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    const double took = Now() - t;
+    if (msg.message == WM_TIMER)
+    {
+        g_dispatch.timers += took;
+        ++g_dispatch.timerCount;
+    }
+    else if (msg.message == WM_PAINT)
+    {
+        g_dispatch.paint += took;
+        ++g_dispatch.paintCount;
+    }
+    else
+    {
+        g_dispatch.other += took;
+        ++g_dispatch.otherCount;
+    }
+}
+
 // Handles messages as the program's loop does (painting included) until the
 // condition holds; false on time-out.
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs)
@@ -56,10 +98,7 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs)
     {
         MSG msg;
         while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
+            TimedDispatch(msg);
         if (condition())
             return true;
         const DWORD elapsed = GetTickCount() - start;
@@ -74,10 +113,7 @@ void PumpPending()
 {
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
+        TimedDispatch(msg);
 }
 
 LRESULT CALLBACK CountingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -90,10 +126,19 @@ LRESULT CALLBACK CountingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcA(hWnd, message, wParam, lParam);
 }
 
-// Seconds per bare cross-thread SendMessage (the receiving thread's
-// hand-over without any work on the other side).
-double BareSendMessageTime(int n)
+LRESULT CALLBACK EmptyCallWndProcHook(int code, WPARAM wParam, LPARAM lParam)
 {
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Seconds per bare cross-thread SendMessage (the receiving thread's
+// hand-over without any work on the other side); with `hooked`, while this
+// thread has an empty call-window-procedure hook (what the platform adds to
+// every message a window of a hooked thread receives).
+double BareSendMessageTime(int n, bool hooked = false)
+{
+    HHOOK hook =
+        hooked ? SetWindowsHookExA(WH_CALLWNDPROC, EmptyCallWndProcHook, nullptr, GetCurrentThreadId()) : nullptr;
     WNDCLASSA wc = {};
     wc.lpfnWndProc = CountingProc;
     wc.hInstance = GetModuleHandle(nullptr);
@@ -112,7 +157,36 @@ double BareSendMessageTime(int n)
     const double elapsed = Now() - start;
     sender.join();
     DestroyWindow(hWnd);
+    if (hook)
+        UnhookWindowsHookEx(hook);
     return elapsed / n;
+}
+
+// Seconds per unchanged SetScrollInfo (redraw on) on a plain list box of
+// this thread with 200 rows, and per WM_SETREDRAW TRUE.
+void ScrollProbe(double& scroll, double& redrawOn)
+{
+    HWND hList = CreateWindowA("ListBox", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 0,
+                               0, 200, 200, nullptr, nullptr, GetModuleHandle(nullptr), nullptr);
+    for (int i = 0; i < 200; ++i)
+        SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("linha"));
+    PumpPending();
+    const int n = 20;
+    SCROLLINFO si = {sizeof si, SIF_ALL};
+    GetScrollInfo(hList, SB_VERT, &si);
+    si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
+    double t = Now();
+    for (int i = 0; i < n; ++i)
+        SetScrollInfo(hList, SB_VERT, &si, TRUE);
+    scroll = (Now() - t) / n;
+    t = Now();
+    for (int i = 0; i < n; ++i)
+    {
+        SendMessageA(hList, WM_SETREDRAW, FALSE, 0);
+        SendMessageA(hList, WM_SETREDRAW, TRUE, 0);
+    }
+    redrawOn = (Now() - t) / n;
+    DestroyWindow(hList);
 }
 
 // The frame's seam, timing what each of its calls costs on the way (the
@@ -158,9 +232,52 @@ public:
 
 CTimingSeam g_seam;
 
+// The frame's handling of each record, timed around its window procedure
+// (the framework's dispatch, the session and the windows' calls), and the
+// time from the end of one record's handling to the start of the next's:
+// the receiving thread's work, the hand-over both ways (thread hooks
+// included) and whatever else the user-interface thread did meanwhile.
+struct RecordFigures
+{
+    double handler = 0, gap = 0, selectLot = 0;
+    int records = 0, gaps = 0, selects = 0;
+    double lastExit = 0;
+};
+RecordFigures g_records;
+WNDPROC g_frameProc = nullptr;
+
+LRESULT CALLBACK TimingFrameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_AUCTION_SERVER_MESSAGE)
+        return CallWindowProcA(g_frameProc, hWnd, message, wParam, lParam);
+    const double t = Now();
+    if (g_records.lastExit > 0)
+    {
+        g_records.gap += t - g_records.lastExit;
+        ++g_records.gaps;
+    }
+    const LRESULT result = CallWindowProcA(g_frameProc, hWnd, message, wParam, lParam);
+    const double end = Now();
+    g_records.handler += end - t;
+    ++g_records.records;
+    g_records.lastExit = end;
+    return result;
+}
+
 // The frame with its logon and room steps answered.
 class CBenchFrame : public CFrame
 {
+public:
+    // The lots list's flush tells the selected lot again (the bids list's
+    // catch-up and the values): timed.
+    void SelectLot(CLot* lot) override
+    {
+        const double t = Now();
+        CFrame::SelectLot(lot);
+        g_records.selectLot += Now() - t;
+        ++g_records.selects;
+    }
+
 protected:
     INT_PTR RunLogonDialog(CString& login, CString& password) override
     {
@@ -194,6 +311,18 @@ struct RoundFigures
     // selected lot's bids list and values), the history, the ticker, the
     // notifier.
     double lots = 0, history = 0, ticker = 0, notifier = 0;
+    // The stream itself, per event: the bare hand-over measured with the
+    // frame open (its thread hooks installed), the frame's handling of a
+    // record, the gap between two records' handling, the seam's calls, the
+    // selected lot shown again by the flushes, and the posted messages
+    // (timers with the flushes, painting, the rest).
+    double bareWithFrame = 0, streamHandler = 0, streamGap = 0, streamLots = 0, streamHistory = 0, streamSelect = 0,
+           streamTimers = 0, streamPaint = 0, streamOther = 0;
+    int selects = 0, timers = 0, paints = 0;
+    // The bids list's catch-up in parts.
+    double updateOne = 0, updateNone = 0, values = 0, message = 0, redraw = 0;
+    double probeScrollPlain = 0, probeRedrawPlain = 0;
+    double probeMessage = 0, probeRedrawOff = 0, probeRedrawOn = 0, probeRedrawDirect = 0, probeScroll = 0;
 };
 
 // The frame's handler of one more bid on the lot, called on this thread as
@@ -246,6 +375,65 @@ void Breakdown(CFrame* frame, CLot* lot, const SimScenario& scenario, int firstP
         lot->AddBid(firstParticipant + 1000 + i, 0, value - n - i, 0, 0, WORD(61000 + i), -1);
     figures.model = (Now() - t) / n;
     frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // The bids list's catch-up in parts: with one new bid, with none, the
+    // values panel, one message to the list, the list's drawing off and on.
+    double updateOne = 0, updateNone = 0, values = 0, message = 0, redraw = 0;
+    CDlgBidsList* dialog = frame->GetBidsDialog();
+    for (int i = 0; i < n; ++i)
+    {
+        lot->AddBid(firstParticipant + 2000 + i, 0, value - 2 * n - i, 0, 0, WORD(62000 + i), -1);
+        t = Now();
+        list.Update(lot);
+        updateOne += Now() - t;
+        t = Now();
+        list.Update(lot);
+        updateNone += Now() - t;
+        t = Now();
+        dialog->UpdateValues(lot);
+        values += Now() - t;
+        t = Now();
+        list.SendMessage(LB_GETCOUNT);
+        message += Now() - t;
+        t = Now();
+        list.SetRedraw(FALSE);
+        list.SetRedraw(TRUE);
+        redraw += Now() - t;
+        frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        // Probes: the same messages straight to the list box's class
+        // procedure (no hooks, no subclass).
+        WNDCLASSA info = {};
+        GetClassInfoA(nullptr, "ListBox", &info);
+        t = Now();
+        CallWindowProcA(info.lpfnWndProc, list.GetSafeHwnd(), LB_GETCOUNT, 0, 0);
+        figures.probeMessage += Now() - t;
+        t = Now();
+        list.SetRedraw(FALSE);
+        figures.probeRedrawOff += Now() - t;
+        t = Now();
+        list.SetRedraw(TRUE);
+        figures.probeRedrawOn += Now() - t;
+        t = Now();
+        CallWindowProcA(info.lpfnWndProc, list.GetSafeHwnd(), WM_SETREDRAW, FALSE, 0);
+        CallWindowProcA(info.lpfnWndProc, list.GetSafeHwnd(), WM_SETREDRAW, TRUE, 0);
+        figures.probeRedrawDirect += Now() - t;
+        SCROLLINFO si = {sizeof si, SIF_ALL};
+        list.GetScrollInfo(SB_VERT, &si);
+        t = Now();
+        si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
+        ::SetScrollInfo(list.GetSafeHwnd(), SB_VERT, &si, TRUE);
+        figures.probeScroll += Now() - t;
+        frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    figures.probeMessage /= n;
+    figures.probeRedrawOff /= n;
+    figures.probeRedrawOn /= n;
+    figures.probeRedrawDirect /= n;
+    figures.probeScroll /= n;
+    figures.updateOne = updateOne / n;
+    figures.updateNone = updateNone / n;
+    figures.values = values / n;
+    figures.message = message / n;
+    figures.redraw = redraw / n;
 }
 
 RoundFigures Round(int participants, int events, bool windows = true)
@@ -311,8 +499,16 @@ RoundFigures Round(int participants, int events, bool windows = true)
             bid.SetOrder(WORD(3 + participants + i));
             stream.push_back(bid);
         }
+        figures.bareWithFrame = BareSendMessageTime(5000);
+        ScrollProbe(figures.probeScrollPlain, figures.probeRedrawPlain);
         const int before = lot->GetBidCount();
         g_seam.windows = windows;
+        g_seam.Reset();
+        g_records = RecordFigures();
+        g_dispatch = DispatchFigures();
+        const HWND hFrame = frame->GetSafeHwnd();
+        g_frameProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(hFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TimingFrameProc)));
         const double start = Now();
         std::thread streamer([&] {
             for (size_t i = 0; i < stream.size(); i += 128)
@@ -331,6 +527,18 @@ RoundFigures Round(int participants, int events, bool windows = true)
             600000);
         PumpPending();
         const double elapsed = Now() - start;
+        SetWindowLongPtrA(hFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
+        figures.streamHandler = g_records.handler / events;
+        figures.streamGap = g_records.gaps > 0 ? g_records.gap / g_records.gaps : 0;
+        figures.streamSelect = g_records.selectLot / events;
+        figures.selects = g_records.selects;
+        figures.streamLots = g_seam.lots / events;
+        figures.streamHistory = g_seam.history / events;
+        figures.streamTimers = g_dispatch.timers / events;
+        figures.streamPaint = g_dispatch.paint / events;
+        figures.streamOther = g_dispatch.other / events;
+        figures.timers = g_dispatch.timerCount;
+        figures.paints = g_dispatch.paintCount;
         streamer.join();
         g_seam.windows = true;
         figures.ok = ready && (!windows || (frame->GetBidsDialog() != nullptr &&
@@ -354,6 +562,17 @@ RoundFigures Round(int participants, int events, bool windows = true)
     return figures;
 }
 
+// Where the time of the stream went, per event.
+void PrintStream(const RoundFigures& r)
+{
+    std::printf("  no fluxo, por evento: SendMessage puro com a moldura aberta %.1f us; tratamento do registro %.1f us "
+                "(lista de lotes %.1f, historico %.1f); intervalo entre registros %.1f us; lote mostrado de novo "
+                "%.1f us (%d vezes); temporizadores %.1f us (%d), pintura %.1f us (%d), outras %.1f us\n",
+                r.bareWithFrame * 1e6, r.streamHandler * 1e6, r.streamLots * 1e6, r.streamHistory * 1e6,
+                r.streamGap * 1e6, r.streamSelect * 1e6, r.selects, r.streamTimers * 1e6, r.timers, r.streamPaint * 1e6,
+                r.paints, r.streamOther * 1e6);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -374,7 +593,26 @@ int main(int argc, char** argv)
     const double bare = BareSendMessageTime(20000);
     std::printf("SendMessage entre threads, sem trabalho: %.1f us por mensagem (%.0f por segundo)\n", bare * 1e6,
                 1.0 / bare);
-    const int sizes[] = {0, 2000, 20000};
+    {
+        // The hook's cost, in alternating blocks so that the machine's load
+        // weighs on both alike.
+        double plain = 0, withHook = 0;
+        for (int i = 0; i < 8; ++i)
+        {
+            plain += BareSendMessageTime(1000);
+            withHook += BareSendMessageTime(1000, true);
+        }
+        std::printf("  em blocos alternados: sem gancho %.1f us, com gancho WH_CALLWNDPROC vazio %.1f us (%.2fx)\n",
+                    plain / 8 * 1e6, withHook / 8 * 1e6, plain / withHook);
+    }
+    double scroll = 0, redrawOn = 0;
+    ScrollProbe(scroll, redrawOn);
+    std::printf("  lista simples desta thread: SetScrollInfo sem mudanca %.1f us, WM_SETREDRAW FALSE e TRUE %.1f us\n",
+                scroll * 1e6, redrawOn * 1e6);
+    // A second argument runs the one round of that many participants.
+    std::vector<int> sizes = {0, 2000, 20000};
+    if (argc > 2)
+        sizes = {std::atoi(argv[2])};
     int status = 0;
     for (int participants : sizes)
     {
@@ -394,15 +632,30 @@ int main(int argc, char** argv)
         std::printf("  chamadas do tratamento: lista de lotes (marcas) %.1f us, historico %.1f us, "
                     "letreiro %.1f us, notificador %.1f us\n",
                     r.lots * 1e6, r.history * 1e6, r.ticker * 1e6, r.notifier * 1e6);
+        std::printf("  lista de lances: Update com um lance novo %.1f us, sem nada novo %.1f us; valores %.1f us; "
+                    "uma mensagem a lista %.1f us; desenho desligado e religado %.1f us\n",
+                    r.updateOne * 1e6, r.updateNone * 1e6, r.values * 1e6, r.message * 1e6, r.redraw * 1e6);
+        std::printf("  sondas: LB_GETCOUNT direto ao procedimento da classe %.1f us; WM_SETREDRAW FALSE %.1f us, "
+                    "TRUE %.1f us, os dois direto %.1f us; SetScrollInfo sem mudanca %.1f us\n",
+                    r.probeMessage * 1e6, r.probeRedrawOff * 1e6, r.probeRedrawOn * 1e6, r.probeRedrawDirect * 1e6,
+                    r.probeScroll * 1e6);
+        std::printf(
+            "  lista simples com a moldura aberta: SetScrollInfo sem mudanca %.1f us, WM_SETREDRAW FALSE e TRUE "
+            "%.1f us\n",
+            r.probeScrollPlain * 1e6, r.probeRedrawPlain * 1e6);
+        PrintStream(r);
     }
     // The same stream with the session's updates reaching no window: the
     // socket, the receiving thread, the hand-over and the model alone, the
     // ceiling of the windows' figures above.
     const RoundFigures model = Round(20000, events, false);
     if (model.ok)
+    {
         std::printf("sem janelas (so o modelo), lote com 20000 participantes: %.1f us por evento, %.2fx o SendMessage "
                     "puro\n",
                     model.perEvent * 1e6, bare / model.perEvent);
+        PrintStream(model);
+    }
     else
         status = 1;
     WSACleanup();

@@ -97,14 +97,19 @@ void CCtlBids::PreSubclassWindow()
     SetItemHeight(0, kRowHeight);
 }
 
+LRESULT CCtlBids::ListMessage(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return const_cast<CCtlBids*>(this)->DefWindowProc(message, wParam, lParam);
+}
+
 void CCtlBids::Fill(CLot* lot)
 {
     if (m_hWnd == nullptr)
         return;
-    SetRedraw(FALSE);
+    ListMessage(WM_SETREDRAW, FALSE);
     // Every row goes: the items go at once, not one search per row.
     m_bResetting = true;
-    ResetContent();
+    ListMessage(LB_RESETCONTENT);
     m_bResetting = false;
     m_items.clear();
     m_pLot = lot;
@@ -114,7 +119,7 @@ void CCtlBids::Fill(CLot* lot)
         const int count = lot->GetBidCount();
         // The list's own row array is made room for once, not grown step by
         // step as the rows come.
-        ::SendMessage(m_hWnd, LB_INITSTORAGE, WPARAM(count), 0);
+        ListMessage(LB_INITSTORAGE, WPARAM(count));
         for (int i = 0; i < count; ++i)
         {
             const CBid* bid = lot->GetBid(i);
@@ -125,7 +130,7 @@ void CCtlBids::Fill(CLot* lot)
             AddBid(row.idLow, row.idHigh, row.text, row.value, row.best, row.own, row.disqualified, lot);
         }
     }
-    SetRedraw(TRUE);
+    ListMessage(WM_SETREDRAW, TRUE);
     Invalidate(FALSE);
 }
 
@@ -134,7 +139,7 @@ void CCtlBids::Update(CLot* lot)
     if (m_hWnd == nullptr)
         return;
     const int count = lot != nullptr ? lot->GetBidCount() : 0;
-    const int before = GetCount();
+    const int before = RowCount();
     // Rows stand for the lot's bids by index (a lot's bids never move and
     // are only ever added), and row i holds m_items[i] (rows are only ever
     // appended); anything else is a new fill.
@@ -144,9 +149,9 @@ void CCtlBids::Update(CLot* lot)
         return;
     }
     // As after a fill: nothing selected, the first row at the top.
-    if (GetCurSel() != LB_ERR)
+    if (ListMessage(LB_GETCURSEL) != LB_ERR)
         SetCurSel(-1);
-    if (GetTopIndex() != 0)
+    if (ListMessage(LB_GETTOPINDEX) != 0)
         SetTopIndex(0);
     const int32_t user = theAuction.GetUserToken();
     // A row added with the list's drawing on brings its scroll bar and the
@@ -155,8 +160,8 @@ void CCtlBids::Update(CLot* lot)
     const bool adding = count > before;
     if (adding)
     {
-        SetRedraw(FALSE);
-        ::SendMessage(m_hWnd, LB_INITSTORAGE, WPARAM(count - before), 0);
+        ListMessage(WM_SETREDRAW, FALSE);
+        ListMessage(LB_INITSTORAGE, WPARAM(count - before));
     }
     for (int i = before; i < count; ++i)
     {
@@ -167,7 +172,7 @@ void CCtlBids::Update(CLot* lot)
             break;
     }
     if (adding)
-        SetRedraw(TRUE);
+        ListMessage(WM_SETREDRAW, TRUE);
     // The rows in view: new ones are painted, old ones where they changed.
     // Their items are reached directly, without asking the list for each.
     int first = 0, last = 0;
@@ -178,7 +183,7 @@ void CCtlBids::Update(CLot* lot)
         if (!RefreshItem(row, *m_items[size_t(row)]) && row < before)
             continue;
         CRect rect;
-        if (GetItemRect(row, &rect) != LB_ERR)
+        if (ListMessage(LB_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&rect)) != LB_ERR)
             InvalidateRect(&rect, FALSE);
     }
 }
@@ -198,9 +203,9 @@ bool CCtlBids::RefreshItem(int row, CBidItem& item) const
 
 bool CCtlBids::RefreshRow(int row) const
 {
-    if (m_hWnd == nullptr || row < 0 || row >= GetCount() || m_pLot == nullptr)
+    if (m_hWnd == nullptr || row < 0 || row >= RowCount() || m_pLot == nullptr)
         return false;
-    const DWORD_PTR data = GetItemData(row);
+    const DWORD_PTR data = DWORD_PTR(ListMessage(LB_GETITEMDATA, WPARAM(row)));
     CBidItem* item = data == DWORD_PTR(LB_ERR) ? nullptr : reinterpret_cast<CBidItem*>(data);
     return item != nullptr && RefreshItem(row, *item);
 }
@@ -208,12 +213,12 @@ bool CCtlBids::RefreshRow(int row) const
 void CCtlBids::VisibleRows(int& first, int& last) const
 {
     first = last = 0;
-    const int count = GetCount();
+    const int count = RowCount();
     if (count <= 0)
         return;
     CRect client;
     GetClientRect(&client);
-    first = std::max(0, GetTopIndex());
+    first = std::max(0, int(ListMessage(LB_GETTOPINDEX)));
     last = std::min(count, first + (client.Height() + kRowHeight - 1) / kRowHeight + 1);
 }
 
@@ -244,7 +249,7 @@ int CCtlBids::AddBid(int32_t idLow, int32_t idHigh, LPCSTR text, double value, b
     {
         return LB_ERRSPACE;
     }
-    const int index = AddString(reinterpret_cast<LPCSTR>(item.get()));
+    const int index = int(ListMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.get())));
     if (index >= 0)
         m_items.push_back(std::move(item));
     return index;
@@ -252,11 +257,11 @@ int CCtlBids::AddBid(int32_t idLow, int32_t idHigh, LPCSTR text, double value, b
 
 CBidItem* CCtlBids::GetItem(int row) const
 {
-    if (m_hWnd == nullptr || row < 0 || row >= GetCount())
+    if (m_hWnd == nullptr || row < 0 || row >= RowCount())
         return nullptr;
     // Rows out of view may lag behind the lot since the last Update.
     RefreshRow(row);
-    const DWORD_PTR data = GetItemData(row);
+    const DWORD_PTR data = DWORD_PTR(ListMessage(LB_GETITEMDATA, WPARAM(row)));
     return data == DWORD_PTR(LB_ERR) ? nullptr : reinterpret_cast<CBidItem*>(data);
 }
 

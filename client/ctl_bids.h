@@ -99,6 +99,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // A message to the list box's own procedure, called directly rather than
+    // sent: the rows are the list's own business, and a sent message first
+    // runs the thread's window-procedure hooks (the resizable dialogs'),
+    // which cost the platform several server round trips and have nothing
+    // to see in a list's row operations. A burst adds one row per bid, and
+    // every painted row reads its item.
+    LRESULT ListMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    int RowCount() const { return int(ListMessage(LB_GETCOUNT)); }
     void ShowContextMenu(CPoint point);
     // The row's data as the lot's bid of that index gives it now (as Fill
     // computes it); true when it changed.

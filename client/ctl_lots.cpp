@@ -268,11 +268,14 @@ void CCtlLots::MarkCells(int row, unsigned mask)
 
 void CCtlLots::SchedulePendingFlush()
 {
-    if (m_bFlushPending || (m_dirtyRows.empty() && !m_bSelectedChanged))
+    if (m_dirtyRows.empty() && !m_bSelectedChanged)
+        return;
+    m_bMarkedSinceTick = true;
+    if (m_bFlushPending)
         return;
     m_bFlushPending = true;
     // Without a timer the changes are not left waiting.
-    if (m_hWnd == nullptr || SetTimer(kFlushTimer, UINT(m_flushDelayMs), nullptr) == 0)
+    if (m_hWnd == nullptr || SetTimer(kFlushTimer, kFlushDelayMs, nullptr) == 0)
         FlushChanges();
 }
 
@@ -284,6 +287,7 @@ void CCtlLots::DropPendingChanges()
     if (m_bFlushPending && m_hWnd != nullptr)
         KillTimer(kFlushTimer);
     m_bFlushPending = false;
+    m_bMarkedSinceTick = false;
 }
 
 void CCtlLots::FlushChanges()
@@ -291,6 +295,7 @@ void CCtlLots::FlushChanges()
     if (m_bFlushPending && m_hWnd != nullptr)
         KillTimer(kFlushTimer);
     m_bFlushPending = false;
+    m_bMarkedSinceTick = false;
     const int64_t started = CClock::Get().SteadyMilliseconds();
     std::vector<int> rows;
     rows.swap(m_dirtyRows);
@@ -329,14 +334,21 @@ void CCtlLots::FlushChanges()
         m_bSelectedChanged = false;
         NotifySelection(GetSelectedLot());
     }
-    const int64_t took = CClock::Get().SteadyMilliseconds() - started;
-    m_flushDelayMs = int(std::max<int64_t>(kFlushDelayMs, std::min<int64_t>(kFlushDelayMaxMs, 4 * took)));
+    const int64_t ended = CClock::Get().SteadyMilliseconds();
+    m_nextFlushMs = ended + std::min<int64_t>(kFlushDelayMaxMs, kFlushCostFactor * (ended - started));
 }
 
 void CCtlLots::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kFlushTimer)
     {
+        // Events still coming and the last flush's wait not over: the next
+        // tick looks again (the timer repeats).
+        if (m_bMarkedSinceTick && CClock::Get().SteadyMilliseconds() < m_nextFlushMs)
+        {
+            m_bMarkedSinceTick = false;
+            return;
+        }
         FlushChanges();
         return;
     }

@@ -10,6 +10,7 @@
 #include "framework/framework.h"
 #include "client/lots_header.h"
 
+#include <cstdint>
 #include <vector>
 
 class CLot;
@@ -35,13 +36,16 @@ public:
         kColumnCount = 8,
         kStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
                  LVS_OWNERDRAWFIXED | LVS_NOSORTHEADER,
-        // The timer that flushes marked changes, and its delay: a burst of
-        // events within it costs one repaint. A flush that took long makes
-        // the next delay four times as long (up to the maximum), so that
-        // flushing never takes more than a fifth of the time of a stream.
+        // The timer that flushes marked changes, and its period: a burst of
+        // events within it costs one repaint. While events keep coming, a
+        // flush that took long waits, after it, nine times as long as it
+        // took (up to the maximum) before the next one, so that flushing
+        // takes no more than a tenth of the time of a stream; once a period
+        // passes without a new event the changes are flushed at once.
         kFlushTimer = 0x4C56,
         kFlushDelayMs = 40,
-        kFlushDelayMaxMs = 250
+        kFlushDelayMaxMs = 250,
+        kFlushCostFactor = 9
     };
     // Selected rows are painted in this colour, focused or not.
     static constexpr COLORREF kSelectedColour = RGB(255, 255, 0);
@@ -125,6 +129,9 @@ private:
     std::vector<int> m_dirtyRows;
     bool m_bSelectedChanged = false; // the sink is told at the flush
     bool m_bFlushPending = false;
-    int m_flushDelayMs = kFlushDelayMs;
+    // An event was marked since the timer last fired.
+    bool m_bMarkedSinceTick = false;
+    // While events keep coming, no flush before this steady time (ms).
+    int64_t m_nextFlushMs = 0;
     CHeader m_header;
 };

@@ -272,6 +272,78 @@ TEST(BidsList, ClusterItemMarksTheBestBidOfItsHead)
     EXPECT_FALSE(f.list.GetItem(1)->best);
 }
 
+namespace {
+
+// The list-box messages that reached a window through the thread's
+// window-procedure hook.
+HWND g_hookedList = nullptr;
+std::vector<UINT> g_hookedMessages;
+
+LRESULT CALLBACK RecordListMessages(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && cwp != nullptr && cwp->hwnd == g_hookedList && cwp->message >= LB_ADDSTRING &&
+        cwp->message <= LB_MSGMAX)
+        g_hookedMessages.push_back(cwp->message);
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+// A live event on the lot shown: the rows come up to date (new bids appended,
+// the best-bid mark moved) as a new fill shows them, and the rows are added
+// and read without the thread's window-procedure hooks (each hooked message
+// costs the platform server round trips, and a burst adds one row per bid).
+TEST(BidsList, UpdateShowsWhatAFillShowsWithoutRunningTheThreadsHooks)
+{
+    BidsModel m;
+    CRecordingClientSeam seam;
+    CClientSeamScope scope(&seam);
+    UserToken user(kBroker);
+    ListFixture f;
+    f.list.Fill(m.lot);
+    ASSERT_EQ(4, f.list.GetCount());
+
+    // Two new participants, the second one the new best bid.
+    m.lot->AddBid(55, 0, 105.0, 0, 0, 5, -1);
+    m.lot->AddBid(66, 0, 90.0, 0, 0, 6, -1);
+    ASSERT_EQ(66, m.lot->GetBestKeyLow());
+    g_hookedList = f.list.m_hWnd;
+    g_hookedMessages.clear();
+    HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, RecordListMessages, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, hook);
+    f.list.Update(m.lot);
+    f.list.UpdateWindow(); // the rows in view repaint, each reading its item
+    ::UnhookWindowsHookEx(hook);
+    g_hookedList = nullptr;
+    EXPECT_TRUE(std::find(g_hookedMessages.begin(), g_hookedMessages.end(), UINT(LB_ADDSTRING)) ==
+                g_hookedMessages.end());
+    EXPECT_TRUE(std::find(g_hookedMessages.begin(), g_hookedMessages.end(), UINT(LB_GETITEMDATA)) ==
+                g_hookedMessages.end());
+    EXPECT_TRUE(std::find(g_hookedMessages.begin(), g_hookedMessages.end(), UINT(LB_GETCOUNT)) ==
+                g_hookedMessages.end());
+
+    ListFixture fresh;
+    fresh.list.Fill(m.lot);
+    ASSERT_EQ(6, f.list.GetCount());
+    ASSERT_EQ(6, fresh.list.GetCount());
+    for (int i = 0; i < 6; ++i)
+    {
+        const CBidItem* updated = f.list.GetItem(i);
+        const CBidItem* filled = fresh.list.GetItem(i);
+        ASSERT_NE(nullptr, updated);
+        ASSERT_NE(nullptr, filled);
+        EXPECT_STREQ(filled->text, updated->text) << i;
+        EXPECT_EQ(filled->value, updated->value) << i;
+        EXPECT_EQ(filled->best, updated->best) << i;
+        EXPECT_EQ(filled->own, updated->own) << i;
+        EXPECT_EQ(filled->disqualified, updated->disqualified) << i;
+    }
+    EXPECT_TRUE(f.list.GetItem(5)->best);
+    EXPECT_FALSE(f.list.GetItem(0)->best);
+    EXPECT_EQ(LB_ERR, f.list.GetCurSel());
+    EXPECT_EQ(0, f.list.GetTopIndex());
+}
 TEST(BidsListDialog, ShowsBestValueRowValueAndVariation)
 {
     BidsModel m;

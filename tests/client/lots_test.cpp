@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -87,9 +89,26 @@ struct ParentWnd : CWnd
     operator HWND() const { return m_hWnd; }
 };
 
+// The list paces its flushes by how long they take: the tests' steady clock
+// stands still, or moves by `step` at every reading (a flush then takes
+// `step` milliseconds).
+struct StepClock : CClock
+{
+    int64_t now = 1000;
+    int64_t step = 0;
+    int64_t SteadyMilliseconds() override
+    {
+        const int64_t t = now;
+        now += step;
+        return t;
+    }
+};
+
 // A lots list in a parent window, as the lots child creates it.
 struct ListFixture
 {
+    StepClock clock;
+    CClock::Scope useClock{&clock};
     ParentWnd parent{780, 340};
     RecordingSink sink;
     CCtlLots list;
@@ -441,6 +460,67 @@ TEST(LotsList, EventsRepaintExactlyTheCellsTheyChange)
     f.list.OnLotChanged(kViewEvent, &stranger, 0);
     f.FireFlushTimer();
     EXPECT_TRUE(f.PendingCells().empty());
+}
+
+// While events keep coming, a flush that took long is followed by a wait of
+// nine times its length (at most 250 ms) before the next one; a timer tick
+// without a new event flushes at once, so a burst's last changes never wait
+// for the whole pause.
+TEST(LotsList, WhileEventsKeepComingFlushesWaitNineTimesTheirLength)
+{
+    TwoRooms m;
+    ListFixture f(m.model.rooms);
+    f.list.Reload();
+    CServerMessage e = EventFor(*m.lots[1], 10);
+    struct
+    {
+        int took;     // ms the flush before takes
+        int64_t wait; // the pause after it while events come
+        const char* name;
+    } const cases[] = {{20, 180, "short"}, {100, 250, "long, at most 250 ms"}, {0, 0, "instant"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The flush reads the clock as it starts and as it ends.
+        f.list.OnLotChanged(kViewEvent, &e, 3);
+        f.clock.step = c.took;
+        f.list.FlushChanges();
+        f.clock.step = 0;
+        ASSERT_FALSE(f.list.HasPendingChanges());
+        const int64_t flushed = f.clock.now - c.took;
+
+        // Events within the pause: each tick that saw one waits.
+        f.clock.now = flushed + std::max<int64_t>(c.wait - 1, 0);
+        f.Validate();
+        f.list.OnLotChanged(kViewEvent, &e, 3);
+        f.FireFlushTimer();
+        EXPECT_EQ(c.wait > 0, f.list.HasPendingChanges());
+        if (c.wait == 0)
+            continue;
+        EXPECT_TRUE(f.PendingCells().empty());
+        f.list.OnLotChanged(kViewEvent, &e, 3);
+        f.FireFlushTimer();
+        EXPECT_TRUE(f.list.HasPendingChanges());
+        // The pause over: the next tick flushes.
+        f.clock.now = flushed + c.wait;
+        f.list.OnLotChanged(kViewEvent, &e, 3);
+        f.FireFlushTimer();
+        EXPECT_FALSE(f.list.HasPendingChanges());
+        EXPECT_EQ(f.PendingCells(), (std::vector<std::pair<int, int>>{{1, 2}, {1, 4}, {1, 5}, {1, 6}}));
+    }
+
+    // A tick without a new event flushes within the pause.
+    f.list.OnLotChanged(kViewEvent, &e, 3);
+    f.clock.step = 20;
+    f.list.FlushChanges();
+    f.clock.step = 0;
+    f.Validate();
+    f.list.OnLotChanged(kViewEvent, &e, 3);
+    f.FireFlushTimer();
+    EXPECT_TRUE(f.list.HasPendingChanges());
+    f.FireFlushTimer();
+    EXPECT_FALSE(f.list.HasPendingChanges());
+    EXPECT_EQ(f.PendingCells(), (std::vector<std::pair<int, int>>{{1, 2}, {1, 4}, {1, 5}, {1, 6}}));
 }
 
 TEST(LotsList, ClusterEventsRepaintTheHeadAndItsItems)
