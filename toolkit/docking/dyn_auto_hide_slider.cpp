@@ -637,6 +637,8 @@ void CExtDynAutoHideSlider::SlideIn(bool bAnimate)
     m_nState &= ~(STATE_SHOWN | STATE_FOCUSED | STATE_HIDE_ARMED);
     m_hWndArea = nullptr;
     m_hWndBar = nullptr;
+    if (m_pTipButton != nullptr && m_wndToolTip.GetSafeHwnd() != nullptr)
+        m_wndToolTip.DelTool(this, 1);
     m_pHoverButton = m_pTipButton = m_pPressedButton = nullptr;
     m_rcBounds.SetRectEmpty();
     m_nResizeHit = kNoResize;

@@ -641,19 +641,15 @@ TEST_F(AutoHideTest, HideWaitsWhileAToolBarOrAPopupMenuTracks)
     ASSERT_TRUE(pMenu->ItemInsertSpecial(ID_HISTORY, -1, "Hist\xf3rico", nullptr, 0, CExtCmdIcon(), m_hFrame));
     ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, 20, 20));
     ASSERT_TRUE(CExtPopupMenuWnd::IsAnyMenuTracking());
-    if (m_pSlider->GetShownBar() != nullptr)
-    {
-        ::SetCursorPos(2, 2);
-        m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_HIDE);
-        EXPECT_EQ(m_pSlider->GetShownBar(), &m_history) << "a popup menu is open";
-    }
+    ASSERT_EQ(m_pSlider->GetShownBar(), &m_history);
+    ::SetCursorPos(2, 2);
+    m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_HIDE);
+    EXPECT_EQ(m_pSlider->GetShownBar(), &m_history) << "a popup menu is open";
     CExtPopupMenuWnd::CancelMenuTracking();
-    test_support::PumpPending();
-    if (m_pSlider->GetShownBar() != nullptr)
-    {
-        ::SetCursorPos(2, 2);
-        m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_HIDE);
-    }
+    ASSERT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    ASSERT_EQ(m_pSlider->GetShownBar(), &m_history);
+    ::SetCursorPos(2, 2);
+    m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_HIDE);
     EXPECT_EQ(m_pSlider->GetShownBar(), nullptr) << "no menu: the bar slides in";
 }
 
@@ -748,6 +744,7 @@ TEST_F(AutoHideTest, SliderTipsForCaptionButtonsWithoutASharedTipWindow)
     m_pSlider->m_wndToolTip.GetText(sTip, m_pSlider, 1);
     EXPECT_STREQ(sTip, "Hide");
     m_pSlider->SlideBar(nullptr, false, false);
+    EXPECT_EQ(m_pSlider->m_wndToolTip.GetToolCount(), 0) << "the tool goes with the bar";
     CExtControlBar::g_bUseAdvancedToolTips = bSaved;
 }
 
