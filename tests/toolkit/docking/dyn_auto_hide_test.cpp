@@ -180,6 +180,7 @@ TEST_F(AutoHideTest, PinnedBarLeavesItsRowForATabAndTheAutoHideButtonShows)
     EXPECT_NE(pRight->GetItemAt(0)->GetStoredStyle() & TIS_GROUP_START, 0u);
     EXPECT_STREQ(pRight->GetItemAt(0)->GetText(), "") << "the texts come from the bar on each call";
     EXPECT_NE(ScreenRect(m_bids), rcBidsBefore) << "the bids bar takes the room";
+    EXPECT_TRUE(m_bids.IsWindowVisible());
     CRect rcArea = ScreenRect(*pRight), rcFrameClient;
     m_pFrame->GetClientRect(&rcFrameClient);
     m_pFrame->ClientToScreen(&rcFrameClient);
