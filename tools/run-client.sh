@@ -13,6 +13,8 @@
 # Internal entry, used by the steps above and by the smoke test (needs a
 # display and a live Wine prefix, as tools/with-display.sh provides):
 #   tools/run-client.sh --drive CLIENT_EXE SERVER_EXE SCENARIO SHOT_DIR
+# (LEILAO_DRIVE_SHORT=1 leaves the auto-hide tour out, as the smoke test
+# does.)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
@@ -187,7 +189,28 @@ drive() {
 
   place_bid "$shots"
   bids_menu "$shots"
+  # The smoke test's session must end within its time limit: it leaves the
+  # auto-hide tour out.
+  [ "${LEILAO_DRIVE_SHORT:-0}" = 1 ] || autohide_history "$shots"
   float_history "$shots"
+}
+
+# The history bar auto-hidden: the Auto Hide button of its caption (the
+# pin, at the right end of the right-most bar's caption) pins it to the
+# frame's right edge, a click on its tab there slides it out over the lists,
+# with its caption and buttons; the slider's own Auto Hide button then docks
+# it back for the steps that follow.
+autohide_history() {
+  local shots=$1 main
+  main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
+  focus_window "$main"
+  xdotool mousemove 932 50 click 1
+  sleep 1
+  xdotool mousemove 944 90 click 1
+  sleep 1.5
+  shot "$shots/09-autohide.png"
+  xdotool mousemove 899 52 click 1
+  sleep 1
 }
 
 # The history bar floats: a double click on its caption (the right-most bar

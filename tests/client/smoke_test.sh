@@ -27,8 +27,9 @@ fail() {
   exit 1
 }
 
-# The whole session must fit well inside the test's 60 seconds.
-timeout 50 "$root/tools/run-client.sh" --drive "$client" "$server" "$scenario" "$shots" ||
+# The whole session must fit well inside the test's 60 seconds (the
+# auto-hide tour of ./run.sh is left out).
+LEILAO_DRIVE_SHORT=1 timeout 50 "$root/tools/run-client.sh" --drive "$client" "$server" "$scenario" "$shots" ||
   fail "the scripted session did not complete"
 
 main="$shots/03-main.png"

@@ -289,10 +289,12 @@ INT_PTR CExtBarNcAreaButton::FillToolInfo(TOOLINFO* pTI, LPCTSTR lpszText, CPoin
     INT_PTR nResult = -1;
     if (m_pBar->OnNcButtonQueryTip(this, ptWnd, pTI, nResult))
         return nResult;
-    if (IsInAutoHideSlider() && m_pBar->GetTipWnd() == nullptr)
-        return 0;
+    // In an auto-hide slider without a shared tip window the slider's own
+    // tip control shows the text: the record is filled for it, but the
+    // answer is no tool of the bar (0).
+    const bool bSliderTips = IsInAutoHideSlider() && m_pBar->GetTipWnd() == nullptr;
     if (pTI == nullptr)
-        return -1;
+        return bSliderTips ? 0 : -1;
     // The rectangle in the client coordinates of the bar.
     CRect rcWnd, rcClient;
     m_pBar->GetWindowRect(&rcWnd);
@@ -314,7 +316,7 @@ INT_PTR CExtBarNcAreaButton::FillToolInfo(TOOLINFO* pTI, LPCTSTR lpszText, CPoin
         pszCopy[nLength] = '\0';
         pTI->lpszText = pszCopy;
     }
-    return static_cast<INT_PTR>(pTI->uId);
+    return bSliderTips ? 0 : static_cast<INT_PTR>(pTI->uId);
 }
 
 INT_PTR CExtBarNcAreaButton::GetTipText(TOOLINFO* pTI, UINT nStringID, LPCTSTR lpszDefault, CPoint ptWnd)

@@ -42,6 +42,9 @@ public:
 
     // Every tool bar ends its button tracking and closes the menu it opened.
     virtual void CancelAllBarsTracking() {}
+    // A tool bar is in menu-tracking mode (one of its buttons' menus is
+    // open); false without tool bars.
+    virtual bool IsMenuTracking() { return false; }
     // Every menu bar of the frame leaves its keyboard (menu-tracking) mode.
     virtual void EndTrackingMode(CFrameWnd* pFrame) {}
     // A tool bar lays its buttons out again after its frame changed (other

@@ -11,6 +11,7 @@
 #include "toolkit/docking/dyn_tab_control_bar.h"
 #include "toolkit/docking/frame_utilities.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/theme/paint_manager.h"
 
 IMPLEMENT_DYNCREATE(CExtDynAutoHideArea, CExtTabWnd)
 
@@ -45,8 +46,11 @@ CExtDockBar* OuterDockBarOf(CControlBar* pBar)
 } // namespace
 
 CExtDynAutoHideArea::CExtDynAutoHideArea()
-    : m_nAreaFlags(0), m_rcLastWindow(0, 0, 0, 0), m_bKeyboardSelect(false), m_pSlider(nullptr)
-{}
+    : m_pRegisteredFrame(nullptr), m_nAreaFlags(0), m_rcLastWindow(0, 0, 0, 0), m_bKeyboardSelect(false),
+      m_pSlider(nullptr)
+{
+    m_dropTarget.m_pArea = this;
+}
 
 CExtDynAutoHideArea::~CExtDynAutoHideArea() {}
 
@@ -90,8 +94,10 @@ bool CExtDynAutoHideArea::CreateArea(CWnd* pFrame, CExtDynAutoHideSlider* pSlide
     AdjustZOrder();
     // Hidden until it has a tab.
     UpdateVisibility();
-    // (The OLE drop target that selects a tab under a hovering drag is not
-    // registered yet.)
+    // Registering fails (and nothing is registered) where the thread has
+    // not initialised OLE.
+    if (CExtControlBar::g_bAutoHideAreaDropTarget && m_dropTarget.Register(this))
+        m_pRegisteredFrame = m_pSlider;
     return true;
 }
 
@@ -291,7 +297,11 @@ void CExtDynAutoHideArea::RemoveBar(CExtControlBar* pBar, bool bDelayLayout)
         const bool bInGroup =
             pBar->m_pDockBar != nullptr && pBar->m_pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockDynTabBar));
         if (!bInGroup && pFrame != nullptr)
+        {
+            // The bar takes its recorded place in its row again, then shows.
+            pBar->StoreDockedPosition();
             pFrame->ShowControlBar(pBar, TRUE, TRUE);
+        }
         return;
     }
     // A group: the tab marked as its group's current one is selected in the
@@ -333,6 +343,7 @@ void CExtDynAutoHideArea::RemoveBar(CExtControlBar* pBar, bool bDelayLayout)
         pFrame->m_nIdleFlags |= CFrameWnd::idleLayout | CFrameWnd::idleNotify;
         return;
     }
+    pGroup->StoreDockedPosition();
     if (pKept != nullptr)
         pFrame->ShowControlBar(pKept, TRUE, TRUE);
     pFrame->ShowControlBar(pGroup, TRUE, FALSE);
@@ -541,6 +552,19 @@ bool CExtDynAutoHideArea::GetTabItemFlashColors(int nIndex, COLORREF& clrText, C
     return true;
 }
 
+void CExtDynAutoHideArea::PaintItem(CDC& dc, const RECT& rcTabItemsArea, int nIndex, TAB_ITEM_INFO* pTii, bool bTopLeft,
+                                    bool bHorz, bool bSelected, bool bCenteredText, bool bGroupedMode,
+                                    bool bInGroupActive, bool bInvertedVerticalMode, const RECT& rcEntireItem,
+                                    int cxText, int cyText, HFONT hFont, const char* lpszText, CExtCmdIcon* pIcon)
+{
+    CExtControlBar* pBar = GetBarAt(nIndex);
+    bool bPhaseOn = false;
+    if (pBar != nullptr && pBar->IsFlashCaptionActive(&bPhaseOn) && bPhaseOn)
+        bSelected = true;
+    CExtTabWnd::PaintItem(dc, rcTabItemsArea, nIndex, pTii, bTopLeft, bHorz, bSelected, bCenteredText, bGroupedMode,
+                          bInGroupActive, bInvertedVerticalMode, rcEntireItem, cxText, cyText, hFont, lpszText, pIcon);
+}
+
 void CExtDynAutoHideArea::QueryThemeMetrics(int& nItemsIndent, int& nButtonsEndGap, int& nPageGap)
 {
     CExtTabWnd::QueryThemeMetrics(nItemsIndent, nButtonsEndGap, nPageGap);
@@ -579,9 +603,10 @@ void CExtDynAutoHideArea::UpdateVisibility()
 
 void CExtDynAutoHideArea::SyncAutoHideTabFlag()
 {
-    // Mode 1 turns the bit on; the themes do not ask for it, so the default
-    // (-1) and every other value leave it off.
-    const bool bWanted = CExtControlBar::g_nAutoHideTabFlagMode == 1;
+    // Mode 1 turns the bit on, -1 asks the theme, every other value turns
+    // it off.
+    const int nMode = CExtControlBar::g_nAutoHideTabFlagMode;
+    const bool bWanted = nMode == 1 || (nMode == -1 && ext_docking_detail::PM()->QueryAutoHideTabFlag(this));
     const bool bHas = (CExtTabWnd::GetTabStyle() & 0x800000) != 0;
     if (bWanted != bHas)
     {
@@ -717,6 +742,13 @@ LRESULT CExtDynAutoHideArea::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_CONTEXTMENU:
         OnContextMenuAt(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
         return 0;
+    case WM_DESTROY:
+        if (m_pRegisteredFrame != nullptr)
+        {
+            m_dropTarget.Revoke();
+            m_pRegisteredFrame = nullptr;
+        }
+        break;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
         return CWnd::DefWindowProc(message, wParam, lParam);
@@ -724,4 +756,28 @@ LRESULT CExtDynAutoHideArea::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         break;
     }
     return CExtTabWnd::WindowProc(message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------
+// The drop target
+
+DROPEFFECT CExtDynAutoHideArea::CDynDropTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState,
+                                                            CPoint point)
+{
+    return OnDragOver(pWnd, pDataObject, dwKeyState, point);
+}
+
+DROPEFFECT CExtDynAutoHideArea::CDynDropTarget::OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint point)
+{
+    CExtDynAutoHideArea* pArea = m_pArea;
+    if (pArea == nullptr || pArea->m_hWnd == nullptr)
+        return DROPEFFECT_NONE;
+    CExtDockingToolBarServices& toolBars = ext_docking_detail::ToolBars();
+    CExtCustomizeSite* pSite = toolBars.FindSiteForWindow(pArea->m_hWnd);
+    if (pSite != nullptr && (toolBars.IsCustomizeMode(pSite) || toolBars.GetDraggedNode(pSite) != nullptr))
+        return DROPEFFECT_NONE;
+    const LONG nHit = pArea->ItemHitTest(point);
+    if (nHit >= 0 && pArea->GetSelection() != nHit)
+        pArea->SetSelection(static_cast<int>(nHit), true, true);
+    return DROPEFFECT_NONE;
 }

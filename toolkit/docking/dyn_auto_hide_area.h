@@ -12,6 +12,7 @@
 // has no icon.
 #pragma once
 
+#include "framework/ole_drop.h"
 #include "toolkit/controls/tabs/tab_wnd.h"
 
 #include <map>
@@ -37,6 +38,17 @@ public:
     };
     // IsFrameActive always answers true.
     static bool g_bAlwaysActive;
+
+    // Selects the tab under a hovering OLE drag (its bar slides out, so
+    // that something can be dropped into the bar); nothing can be dropped
+    // on the area itself.
+    class CDynDropTarget : public COleDropTarget
+    {
+    public:
+        CExtDynAutoHideArea* m_pArea = nullptr;
+        DROPEFFECT OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+        DROPEFFECT OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    };
 
     CExtDynAutoHideArea();
     ~CExtDynAutoHideArea() override;
@@ -84,10 +96,19 @@ public:
     void OnItemInserted(int nIndex, TAB_ITEM_INFO* pTii) override;
     void QueryThemeMetrics(int& nItemsIndent, int& nButtonsEndGap, int& nPageGap) override;
     bool GetTabItemFlashColors(int nIndex, COLORREF& clrText, COLORREF& clrBack) override;
+    // A tab whose bar flashes its caption (on phase) is painted selected.
+    void PaintItem(CDC& dc, const RECT& rcTabItemsArea, int nIndex, TAB_ITEM_INFO* pTii, bool bTopLeft, bool bHorz,
+                   bool bSelected, bool bCenteredText, bool bGroupedMode, bool bInGroupActive,
+                   bool bInvertedVerticalMode, const RECT& rcEntireItem, int cxText, int cyText, HFONT hFont,
+                   const char* lpszText, CExtCmdIcon* pIcon) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // Shown with at least one tab outside print preview, hidden otherwise.
     void UpdateVisibility();
 
+    CDynDropTarget m_dropTarget;
+    // The slider once the drop target is registered (a mark only), else
+    // nullptr.
+    CExtDynAutoHideSlider* m_pRegisteredFrame;
     BYTE m_nAreaFlags;
     CRect m_rcLastWindow; // screen
     // The next slide-out (from Ctrl+Page Up/Down) runs without animation.

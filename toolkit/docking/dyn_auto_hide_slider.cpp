@@ -8,6 +8,7 @@
 #include "toolkit/docking/dock_bar.h"
 #include "toolkit/docking/docking_class_names.h"
 #include "toolkit/docking/docking_internal.h"
+#include "toolkit/docking/docking_toolbar_services.h"
 #include "toolkit/docking/dyn_auto_hide_area.h"
 #include "toolkit/docking/dyn_tab_control_bar.h"
 #include "toolkit/docking/frame_utilities.h"
@@ -101,6 +102,9 @@ bool CExtDynAutoHideSlider::CreateSlider(CWnd* pFrame)
         return false;
     if ((GetExStyle() & (WS_EX_LAYOUTRTL | WS_EX_RTLREADING)) != 0)
         ModifyStyleEx(WS_EX_LAYOUTRTL | WS_EX_RTLREADING, 0, SWP_FRAMECHANGED);
+    EnableToolTips(TRUE);
+    if (m_wndToolTip.Create(this))
+        m_wndToolTip.Activate(TRUE);
     return true;
 }
 
@@ -127,6 +131,11 @@ CExtDynAutoHideArea* CExtDynAutoHideSlider::GetShownArea() const
     if (m_hWndArea == nullptr || !::IsWindow(m_hWndArea))
         return nullptr;
     return DYNAMIC_DOWNCAST(CExtDynAutoHideArea, CWnd::FromHandlePermanent(m_hWndArea));
+}
+
+bool CExtDynAutoHideSlider::IsAnyMenuTracking()
+{
+    return CExtPopupMenuWnd::IsAnyMenuTracking() || ext_docking_detail::ToolBars().IsMenuTracking();
 }
 
 bool CExtDynAutoHideSlider::IsFrameRtl() const
@@ -282,7 +291,65 @@ BOOL CExtDynAutoHideSlider::PreTranslateMessage(MSG* pMsg)
         SlideBar(nullptr, false, true);
         return TRUE;
     }
+    if (pBar != nullptr && GetBarTipWnd() == nullptr && m_wndToolTip.GetSafeHwnd() != nullptr)
+        m_wndToolTip.RelayEvent(pMsg);
+    // Windows that host OLE controls see the keys first, from the focus
+    // window up to the slider.
+    if ((m_nFlags & WF_OLECTLCONTAINER) != 0 && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
+    {
+        HWND hFocus = ::GetFocus();
+        if (IsSelfOrDescendant(m_hWnd, hFocus))
+            for (HWND hWnd = hFocus; hWnd != nullptr && hWnd != m_hWnd; hWnd = ::GetParent(hWnd))
+            {
+                CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+                if (pWnd != nullptr && (pWnd->m_nFlags & WF_OLECTLCONTAINER) != 0 && pWnd->PreTranslateMessage(pMsg))
+                    return TRUE;
+            }
+    }
     return CWnd::PreTranslateMessage(pMsg);
+}
+
+INT_PTR CExtDynAutoHideSlider::OnToolHitTest(CPoint, TOOLINFO*) const
+{
+    CExtControlBar* pBar = GetShownBar();
+    if (pBar == nullptr || (pBar->GetBarStyle() & CBRS_TOOLTIPS) == 0 || pBar->GetTipWnd() != nullptr ||
+        IsAnyMenuTracking() || CExtControlBar::GetDraggedBar() != nullptr || m_wndToolTip.GetSafeHwnd() == nullptr)
+        return -1;
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    CRect rcWnd;
+    GetWindowRect(&rcWnd);
+    const CPoint ptWnd = pt - rcWnd.TopLeft();
+    CExtBarNcAreaButton* pHit = nullptr;
+    for (CExtBarNcAreaButton* pButton : pBar->m_arrNcButtons)
+        if (pButton != nullptr && pButton->IsVisible() && pButton->GetRect().PtInRect(ptWnd))
+        {
+            pHit = pButton;
+            break;
+        }
+    if (pHit == nullptr || pHit == m_pTipButton)
+        return -1;
+    TOOLINFO ti;
+    ::ZeroMemory(&ti, sizeof ti);
+    ti.cbSize = sizeof ti;
+    if (pHit->OnToolHitTest(ptWnd, &ti) >= 0 && ti.lpszText != nullptr && ti.lpszText != LPSTR_TEXTCALLBACK &&
+        ti.lpszText[0] != '\0')
+    {
+        CExtDynAutoHideSlider* pThis = const_cast<CExtDynAutoHideSlider*>(this);
+        // The button's rectangle in client coordinates (the caption lies in
+        // the non-client area, above and left of the client origin).
+        CRect rcTool = pHit->GetRect();
+        CRect rcClientInWnd;
+        GetClientRect(&rcClientInWnd);
+        ClientToScreen(&rcClientInWnd);
+        rcTool.OffsetRect(rcWnd.left - rcClientInWnd.left, rcWnd.top - rcClientInWnd.top);
+        pThis->m_wndToolTip.DelTool(pThis, 1);
+        pThis->m_wndToolTip.AddTool(pThis, ti.lpszText, &rcTool, 1);
+        pThis->m_pTipButton = pHit;
+    }
+    if (ti.lpszText != nullptr && ti.lpszText != LPSTR_TEXTCALLBACK)
+        ::free(ti.lpszText);
+    return -1;
 }
 
 // ---------------------------------------------------------------------------
@@ -322,11 +389,13 @@ void CExtDynAutoHideSlider::PlaceAnimationStep(const CRect& rcFull, UINT nEdge, 
         CRect rcClient;
         GetClientRect(&rcClient);
         int x = 0, y = 0;
-        // The far side of the content stays on the client's for top and
-        // left areas: the content appears to come out of the edge.
-        if (nEdge == AFX_IDW_DOCKBAR_TOP)
+        // The far side of the content stays on the client's for areas on
+        // the screen's top and left: the content appears to come out of the
+        // edge.
+        const UINT nScreenEdge = GetShownAreaId();
+        if (nScreenEdge == AFX_IDW_DOCKBAR_TOP)
             y = rcClient.bottom - m_cy;
-        else if (nEdge == AFX_IDW_DOCKBAR_LEFT)
+        else if (nScreenEdge == AFX_IDW_DOCKBAR_LEFT)
             x = rcClient.right - m_cx;
         ::SetWindowPos(hContent, HWND_BOTTOM, x, y, m_cx, m_cy, SWP_NOACTIVATE | SWP_NOCOPYBITS);
     }
@@ -345,7 +414,6 @@ void CExtDynAutoHideSlider::SlideOut(CExtControlBar* pBar, bool bAnimate)
     const int nSteps = CExtControlBar::g_nAutoHideAnimationStepCount;
     const int nStepTime = CExtControlBar::g_nAutoHideAnimationStepTime;
     bAnimate = bAnimate && nSteps > 0 && nStepTime > 0 && !CExtControlBar::g_bNoAutoHideAnimationOnShow;
-    const bool bRtl = IsFrameRtl();
     CExtPopupMenuWnd::CancelMenuTracking();
     CancelToolTips(FALSE);
     if (GetShownBar() == pBar)
@@ -355,7 +423,11 @@ void CExtDynAutoHideSlider::SlideOut(CExtControlBar* pBar, bool bAnimate)
 
     // The free rectangle: C, the frame's client area less the visible
     // areas (or, where an area is hidden, the edge dock bars), and B, the
-    // bounds between them.
+    // bounds between them, in the frame's client coordinates. A
+    // right-to-left frame mirrors them, while its left dock bar and area
+    // stay on the screen's left: they bound the right side there, and the
+    // right ones the left side.
+    const bool bRtl = IsFrameRtl();
     CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, GetParent());
     if (pFrame == nullptr)
         return;
@@ -377,7 +449,10 @@ void CExtDynAutoHideSlider::SlideOut(CExtControlBar* pBar, bool bAnimate)
         CRect W;
         pEdgeWnd->GetWindowRect(&W);
         pFrame->ScreenToClient(&W);
-        switch (nID)
+        UINT nSide = nID;
+        if (bRtl && (nSide == AFX_IDW_DOCKBAR_LEFT || nSide == AFX_IDW_DOCKBAR_RIGHT))
+            nSide = nSide == AFX_IDW_DOCKBAR_LEFT ? AFX_IDW_DOCKBAR_RIGHT : AFX_IDW_DOCKBAR_LEFT;
+        switch (nSide)
         {
         case AFX_IDW_DOCKBAR_TOP:
             B.top = W.bottom;
@@ -445,7 +520,6 @@ void CExtDynAutoHideSlider::SlideOut(CExtControlBar* pBar, bool bAnimate)
         rcFull.left = R.right - nDepth;
         break;
     }
-    (void)bRtl;
     RECT rcMargins;
     CalcNcMargins(rcMargins);
     m_cx = std::max(0, static_cast<int>(rcFull.Width() - rcMargins.left - rcMargins.right));
@@ -563,6 +637,8 @@ void CExtDynAutoHideSlider::SlideIn(bool bAnimate)
     m_nState &= ~(STATE_SHOWN | STATE_FOCUSED | STATE_HIDE_ARMED);
     m_hWndArea = nullptr;
     m_hWndBar = nullptr;
+    if (m_pTipButton != nullptr && m_wndToolTip.GetSafeHwnd() != nullptr)
+        m_wndToolTip.DelTool(this, 1);
     m_pHoverButton = m_pTipButton = m_pPressedButton = nullptr;
     m_rcBounds.SetRectEmpty();
     m_nResizeHit = kNoResize;
@@ -637,7 +713,7 @@ void CExtDynAutoHideSlider::OnTimerTick(UINT_PTR nIDEvent)
     }
     if (nIDEvent == TIMER_HIDE)
     {
-        if (CExtPopupMenuWnd::IsAnyMenuTracking())
+        if (IsAnyMenuTracking())
             return;
         m_nState &= ~STATE_HIDE_ARMED;
         KillTimer(TIMER_HIDE);
@@ -652,7 +728,7 @@ void CExtDynAutoHideSlider::OnTimerTick(UINT_PTR nIDEvent)
 void CExtDynAutoHideSlider::CalcNcMargins(RECT& rcMargins) const
 {
     rcMargins = {2, 2, 2, 2};
-    switch (GetShownEdge())
+    switch (GetShownAreaId())
     {
     case AFX_IDW_DOCKBAR_TOP:
         rcMargins.bottom += 3;
@@ -693,7 +769,7 @@ void CExtDynAutoHideSlider::CalcNcRects(RECT* pRcClient, RECT* pRcBorder, RECT* 
         rcClient.DeflateRect(2, 2);
         rcBorder = rcWnd;
         rcBorder.InflateRect(2, 2);
-        switch (GetShownEdge())
+        switch (GetShownAreaId())
         {
         case AFX_IDW_DOCKBAR_TOP:
             rcClient.bottom -= 3;
@@ -907,7 +983,12 @@ bool CExtDynAutoHideSlider::OnHookMouseMove(CPoint ptScreen)
     GetWindowRect(&rcWnd);
     pFrame->ScreenToClient(&rcWnd);
     CRect rcNew = rcWnd;
-    switch (m_nResizeHit)
+    // The hit code names the screen side; a right-to-left frame's client
+    // coordinates run the other way.
+    int nClientEdge = m_nResizeHit;
+    if (IsFrameRtl() && (nClientEdge == HTLEFT || nClientEdge == HTRIGHT))
+        nClientEdge = nClientEdge == HTLEFT ? HTRIGHT : HTLEFT;
+    switch (nClientEdge)
     {
     case HTLEFT:
         rcNew.left = std::min<int>(std::max<int>(ptFrame.x, rcLimits.left), rcLimits.right);
@@ -944,7 +1025,7 @@ void CExtDynAutoHideSlider::UpdateNcButtonHover()
     CPoint pt;
     ::GetCursorPos(&pt);
     CExtBarNcAreaButton* pHover = nullptr;
-    const bool bCanHover = !CExtPopupMenuWnd::IsAnyMenuTracking() && CExtControlBar::GetDraggedBar() == nullptr &&
+    const bool bCanHover = !IsAnyMenuTracking() && CExtControlBar::GetDraggedBar() == nullptr &&
                            IsSelfOrDescendant(m_hWnd, ::WindowFromPoint(pt));
     if (bCanHover)
     {
@@ -1089,7 +1170,7 @@ LRESULT CExtDynAutoHideSlider::WindowProc(UINT message, WPARAM wParam, LPARAM lP
         CRect rcWnd;
         GetWindowRect(&rcWnd);
         const CPoint pt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-        switch (GetShownEdge())
+        switch (GetShownAreaId())
         {
         case AFX_IDW_DOCKBAR_TOP:
             return pt.y >= rcWnd.bottom - kResizeBand ? HTBOTTOM : HTCLIENT;

@@ -13,6 +13,7 @@
 // removed when the last showing slider slides in or is destroyed.
 #pragma once
 
+#include "framework/controls.h"
 #include "framework/wnd.h"
 #include "toolkit/base/pm_bridge.h"
 
@@ -90,6 +91,9 @@ public:
 
     BOOL DestroyWindow() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Always no tool (-1); for a bar with tool tips but no shared tip window
+    // it registers the caption button under the cursor in m_wndToolTip.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     HWND GetBridgedHwnd() override { return m_hWnd; }
 
     // Fields, in their order.
@@ -104,21 +108,29 @@ public:
     CExtBarNcAreaButton* m_pHoverButton;
     CExtBarNcAreaButton* m_pTipButton;
     CExtBarNcAreaButton* m_pPressedButton;
+    // The caption buttons' tips when the bar has no shared tip window.
+    CToolTipCtrl m_wndToolTip;
     CRect m_rcBounds; // frame client coordinates
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
 
-    // The edge of the shown area (AFX_IDW_DOCKBAR_*), with left and right
-    // exchanged in a right-to-left frame; 0 when none.
+    // The edge the slider grows from in the frame's client coordinates
+    // (AFX_IDW_DOCKBAR_*): the shown area's edge, with left and right
+    // exchanged in a right-to-left frame (which mirrors its client
+    // coordinates while its left area stays on the screen's left); 0 when
+    // none.
     UINT GetShownEdge() const;
-    // The shown bar's edge without the right-to-left exchange.
+    // The shown area's own edge, the side of the screen it lies on: the
+    // slider's own (left-to-right) non-client sides follow it.
     UINT GetShownAreaId() const;
     bool IsFrameRtl() const;
-    // The slider at a depth from its edge inside rcFull; the content window
-    // follows; each animation step is reported and paced.
+    // The slider at a depth from nEdge (GetShownEdge) inside rcFull; the
+    // content window follows; each animation step is reported and paced.
     void PlaceAnimationStep(const CRect& rcFull, UINT nEdge, int nDepth, UINT nFlags, HWND hContent);
+    // The hide timer waits while a popup menu or a tool bar's menu tracks.
+    static bool IsAnyMenuTracking();
     void SlideOut(CExtControlBar* pBar, bool bAnimate);
     void SlideIn(bool bAnimate);
     bool IsCursorOutside() const;

@@ -19,6 +19,7 @@ class CToolBarDockingServices : public CExtDockingToolBarServices
 {
 public:
     void CancelAllBarsTracking() override { CExtToolControlBar::CancelAllBarsTracking(); }
+    bool IsMenuTracking() override { return CExtToolControlBar::g_bMenuTracking; }
     void RecalcButtonsLayout(CExtControlBar* pBar) override
     {
         if (auto* pToolBar = dynamic_cast<CExtToolControlBar*>(pBar))

@@ -6,10 +6,13 @@
 // with real input.
 #include "docking_test_support.h"
 
+#include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
+#include "toolkit/docking/docking_toolbar_services.h"
 #include "toolkit/docking/dyn_auto_hide_area.h"
 #include "toolkit/docking/dyn_auto_hide_slider.h"
 #include "toolkit/docking/dyn_tab_control_bar.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 
 #include <memory>
 #include <vector>
@@ -26,6 +29,22 @@ public:
     void OnAnimationStep(CExtDynAutoHideSlider&, const CRect& rc) override { m_rects.push_back(rc); }
     void WaitStepRest(int, std::clock_t) override {}
     std::vector<CRect> m_rects;
+};
+
+// Tool bars whose menu-tracking flag the test sets.
+class MenuTrackingToolBars : public CExtDockingToolBarServices
+{
+public:
+    bool IsMenuTracking() override { return m_bTracking; }
+    bool m_bTracking = false;
+};
+
+// A bar that counts the placements it is asked for.
+class CPlacementBar : public CExtControlBar
+{
+public:
+    void StoreDockedPosition() override { ++m_nPlacements; }
+    int m_nPlacements = 0;
 };
 
 void PumpWithPreTranslate(DWORD ms)
@@ -161,6 +180,7 @@ TEST_F(AutoHideTest, PinnedBarLeavesItsRowForATabAndTheAutoHideButtonShows)
     EXPECT_NE(pRight->GetItemAt(0)->GetStoredStyle() & TIS_GROUP_START, 0u);
     EXPECT_STREQ(pRight->GetItemAt(0)->GetText(), "") << "the texts come from the bar on each call";
     EXPECT_NE(ScreenRect(m_bids), rcBidsBefore) << "the bids bar takes the room";
+    EXPECT_TRUE(m_bids.IsWindowVisible());
     CRect rcArea = ScreenRect(*pRight), rcFrameClient;
     m_pFrame->GetClientRect(&rcFrameClient);
     m_pFrame->ClientToScreen(&rcFrameClient);
@@ -513,6 +533,241 @@ TEST_F(AutoHideTest, CaptionButtonsOfTheSliderClickThroughTheHook)
         EXPECT_EQ(m_history.IsWindowVisible() != FALSE, c.bVisibleAfter) << c.name;
         EXPECT_EQ(::GetParent(m_historyList.m_hWnd), m_history.m_hWnd) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AutoHideTest, RightToLeftLeftAreaSlidesFromTheRight)
+{
+    // A frame laid out right to left from its creation: its client
+    // coordinates are mirrored, while its left dock bar and left area stay
+    // on the screen's left.
+    ::DestroyWindow(m_hFrame);
+    m_pFrame = new CDockTestFrame;
+    ASSERT_TRUE(m_pFrame->Create(nullptr, "Docking", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 700, 540), nullptr,
+                                 nullptr, WS_EX_LAYOUTRTL));
+    m_hFrame = m_pFrame->m_hWnd;
+    m_pFrame->SetActiveWindow();
+    PinHistory(AFX_IDW_DOCKBAR_LEFT);
+    CRect rcFrameClient;
+    m_pFrame->GetClientRect(&rcFrameClient);
+    m_pFrame->ClientToScreen(&rcFrameClient);
+    const CRect rcArea = ScreenRect(*m_pArea);
+    ASSERT_EQ(rcArea.left, rcFrameClient.left);
+    const CRect rcAreaIn = RectIn(m_pArea->m_hWnd, m_hFrame);
+    ASSERT_EQ(rcAreaIn.right, rcFrameClient.Width()) << "the area is on the right in client coordinates";
+    SelectHistoryTab();
+    ASSERT_EQ(m_pSlider->GetShownBar(), &m_history);
+    const CRect rcSlider = ScreenRect(*m_pSlider);
+    EXPECT_EQ(rcSlider.left, rcArea.right) << "the slider lies beside the area, over the frame";
+    EXPECT_EQ(rcSlider.Width(), 200);
+    // Every step grows from the right in client coordinates, the area's
+    // inner side.
+    ASSERT_EQ(m_pacer.m_rects.size(), 6u);
+    for (size_t i = 0; i < m_pacer.m_rects.size(); ++i)
+        EXPECT_EQ(m_pacer.m_rects[i].right, rcAreaIn.left) << i;
+    EXPECT_EQ(m_pacer.m_rects[2].Width(), ::MulDiv(200, 2, 6));
+    // The inner band is the slider's side away from the area.
+    const CPoint ptBand(rcSlider.right - 2, rcSlider.CenterPoint().y);
+    EXPECT_EQ(m_pSlider->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptBand.x, ptBand.y)), HTRIGHT);
+    // Dragged further out, the slider widens away from the area.
+    test_support::MouseMoveTo(ptBand);
+    PumpWithPreTranslate(40);
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    PumpWithPreTranslate(40);
+    test_support::MouseMoveTo(CPoint(ptBand.x + 30, ptBand.y));
+    PumpWithPreTranslate(40);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    PumpWithPreTranslate(40);
+    const CRect rcDragged = ScreenRect(*m_pSlider);
+    EXPECT_EQ(rcDragged.left, rcArea.right);
+    EXPECT_EQ(rcDragged.right, ptBand.x + 30) << "the edge follows the cursor";
+    EXPECT_EQ(m_history.GetAutoHideWidth(), rcDragged.Width());
+    m_pSlider->SlideBar(nullptr, false, false);
+}
+
+TEST_F(AutoHideTest, TabFlagFollowsTheModeOrTheTheme)
+{
+    struct Case
+    {
+        const char* name;
+        int nMode;
+        CRuntimeClass* pTheme;
+        bool bFlag;
+    };
+    const Case cases[] = {
+        {"theme asked, Studio", -1, RUNTIME_CLASS(CExtPaintManagerStudio2005), true},
+        {"theme asked, Office 2010", -1, RUNTIME_CLASS(CExtPaintManagerOffice2010_R1), true},
+        {"theme asked, base", -1, RUNTIME_CLASS(CExtPaintManager), false},
+        {"theme asked, Office 2003", -1, RUNTIME_CLASS(CExtPaintManagerOffice2003), false},
+        {"on", 1, RUNTIME_CLASS(CExtPaintManager), true},
+        {"off", 0, RUNTIME_CLASS(CExtPaintManagerStudio2005), false},
+    };
+    CRuntimeClass* pSaved = g_PaintManager.CurrentPaintManager()->GetRuntimeClass();
+    PinHistory(AFX_IDW_DOCKBAR_RIGHT);
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(InstallTheme(c.pTheme)) << c.name;
+        CExtControlBar::g_nAutoHideTabFlagMode = c.nMode;
+        m_pArea->Invalidate();
+        m_pArea->UpdateWindow();
+        EXPECT_EQ((m_pArea->CExtTabWnd::GetTabStyle() & 0x800000) != 0, c.bFlag) << c.name;
+    }
+    CExtControlBar::g_nAutoHideTabFlagMode = -1;
+    InstallTheme(pSaved);
+}
+
+TEST_F(AutoHideTest, HideWaitsWhileAToolBarOrAPopupMenuTracks)
+{
+    MenuTrackingToolBars toolBars;
+    CExtServices::Scope<CExtDockingToolBarServices> scope(&toolBars);
+    PinHistory(AFX_IDW_DOCKBAR_RIGHT);
+    SelectHistoryTab();
+    ASSERT_EQ(m_pSlider->GetShownBar(), &m_history);
+    ::SetCursorPos(2, 2);
+    m_pFrame->SetFocus();
+    m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_TRACK);
+    ASSERT_NE(m_pSlider->m_nState & CExtDynAutoHideSlider::STATE_HIDE_ARMED, 0);
+    toolBars.m_bTracking = true;
+    m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_HIDE);
+    EXPECT_EQ(m_pSlider->GetShownBar(), &m_history) << "a tool bar's menu is open";
+    EXPECT_NE(m_pSlider->m_nState & CExtDynAutoHideSlider::STATE_HIDE_ARMED, 0) << "the hide stays armed";
+    toolBars.m_bTracking = false;
+
+    // A popup menu of the frame tracks.
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->InitPopupMenu(m_hFrame));
+    ASSERT_TRUE(pMenu->ItemInsertSpecial(ID_HISTORY, -1, "Hist\xf3rico", nullptr, 0, CExtCmdIcon(), m_hFrame));
+    ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, 20, 20));
+    ASSERT_TRUE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    ASSERT_EQ(m_pSlider->GetShownBar(), &m_history);
+    ::SetCursorPos(2, 2);
+    m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_HIDE);
+    EXPECT_EQ(m_pSlider->GetShownBar(), &m_history) << "a popup menu is open";
+    CExtPopupMenuWnd::CancelMenuTracking();
+    ASSERT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    ASSERT_EQ(m_pSlider->GetShownBar(), &m_history);
+    ::SetCursorPos(2, 2);
+    m_pSlider->SendMessage(WM_TIMER, CExtDynAutoHideSlider::TIMER_HIDE);
+    EXPECT_EQ(m_pSlider->GetShownBar(), nullptr) << "no menu: the bar slides in";
+}
+
+TEST_F(AutoHideTest, FlashingTabIsPaintedWithTheFlashColours)
+{
+    PinHistory(AFX_IDW_DOCKBAR_RIGHT);
+    ASSERT_TRUE(m_bids.AutoHideModeSet(true, true, true));
+    Layout();
+    const int nIndex = m_pArea->FindItemByData(reinterpret_cast<LPARAM>(&m_history), -1, true, true);
+    ASSERT_GE(nIndex, 0);
+    const COLORREF clrFlash = RGB(255, 0, 0);
+    // The flash colour's pixels along the history tab and beyond it (the
+    // right area's tabs run down the strip; a selected tab may take the
+    // strip's whole thickness).
+    auto countFlash = [&](int& nInside, int& nOutside) {
+        m_pArea->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+        test_support::PixelCapture pixels;
+        ASSERT_TRUE(pixels.CaptureWindow(m_pArea->m_hWnd, true));
+        CRect rcItem = m_pArea->GetItemAt(nIndex)->GetItemRect();
+        // The selected shape reaches a few pixels past the item's ends.
+        rcItem.InflateRect(0, 4);
+        nInside = nOutside = 0;
+        for (int y = 0; y < pixels.Height(); ++y)
+            for (int x = 0; x < pixels.Width(); ++x)
+                if (pixels.GetPixel(x, y) == clrFlash)
+                    ++(y >= rcItem.top && y < rcItem.bottom ? nInside : nOutside);
+    };
+    int nInside = 0, nOutside = 0;
+    countFlash(nInside, nOutside);
+    EXPECT_EQ(nInside + nOutside, 0);
+    ASSERT_TRUE(m_history.FlashCaption(4, 10000, RGB(255, 255, 255), clrFlash));
+    bool bPhaseOn = false;
+    if (!m_history.IsFlashCaptionActive(&bPhaseOn) || !bPhaseOn)
+        m_history.SendMessage(WM_TIMER, m_history.m_nFlashTimerId);
+    ASSERT_TRUE(m_history.IsFlashCaptionActive(&bPhaseOn));
+    ASSERT_TRUE(bPhaseOn);
+    countFlash(nInside, nOutside);
+    EXPECT_GT(nInside, 100) << "the tab is filled like a selected one";
+    EXPECT_EQ(nOutside, 0) << "only the flashing tab";
+    m_history.FlashCaption(0, 0);
+    countFlash(nInside, nOutside);
+    EXPECT_EQ(nInside + nOutside, 0);
+}
+
+TEST_F(AutoHideTest, DragOverATabSlidesItsBarOutAndDropsNothing)
+{
+    ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
+    PinHistory(AFX_IDW_DOCKBAR_RIGHT);
+    EXPECT_EQ(m_pArea->m_pRegisteredFrame, m_pSlider);
+    EXPECT_EQ(m_pArea->m_dropTarget.m_hWnd, m_pArea->m_hWnd);
+    const int nIndex = m_pArea->FindItemByData(reinterpret_cast<LPARAM>(&m_history), -1, true, true);
+    ASSERT_GE(nIndex, 0);
+    CRect rcItem = m_pArea->GetItemAt(nIndex)->GetItemRect();
+    m_pArea->ClientToScreen(&rcItem);
+    IDropTarget* pInterface = m_pArea->m_dropTarget.GetDropTarget();
+    DWORD dwEffect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    const POINTL pt = {rcItem.CenterPoint().x, rcItem.CenterPoint().y};
+    EXPECT_EQ(S_OK, pInterface->DragOver(0, pt, &dwEffect));
+    EXPECT_EQ(dwEffect, DWORD(DROPEFFECT_NONE)) << "nothing is dropped on the area";
+    EXPECT_EQ(m_pArea->GetSelection(), nIndex);
+    EXPECT_EQ(m_pSlider->GetShownBar(), &m_history);
+    pInterface->DragLeave();
+    m_pSlider->SlideBar(nullptr, false, false);
+    ::DestroyWindow(m_hFrame);
+    ::OleUninitialize();
+}
+
+TEST_F(AutoHideTest, SliderTipsForCaptionButtonsWithoutASharedTipWindow)
+{
+    const bool bSaved = CExtControlBar::g_bUseAdvancedToolTips;
+    CExtControlBar::g_bUseAdvancedToolTips = false;
+    PinHistory(AFX_IDW_DOCKBAR_RIGHT);
+    m_history.SetBarStyle(m_history.GetBarStyle() | CBRS_TOOLTIPS);
+    SelectHistoryTab();
+    ASSERT_EQ(m_pSlider->GetShownBar(), &m_history);
+    ASSERT_EQ(m_pSlider->GetBarTipWnd(), nullptr);
+    m_pSlider->SendMessage(WM_NCPAINT);
+    CExtBarNcAreaButton* pClose = nullptr;
+    for (CExtBarNcAreaButton* p : m_history.m_arrNcButtons)
+        if (p->IsKindOf(RUNTIME_CLASS(CExtBarNcAreaButtonClose)))
+            pClose = p;
+    ASSERT_NE(pClose, nullptr);
+    CRect rcButton = pClose->GetRect();
+    rcButton.OffsetRect(ScreenRect(*m_pSlider).TopLeft());
+    ::SetCursorPos(rcButton.CenterPoint().x, rcButton.CenterPoint().y);
+    TOOLINFO ti = {};
+    ti.cbSize = sizeof ti;
+    EXPECT_EQ(m_pSlider->OnToolHitTest(CPoint(0, 0), &ti), -1) << "the framework's tips get no tool";
+    EXPECT_EQ(m_pSlider->m_pTipButton, pClose);
+    ASSERT_EQ(m_pSlider->m_wndToolTip.GetToolCount(), 1);
+    CString sTip;
+    m_pSlider->m_wndToolTip.GetText(sTip, m_pSlider, 1);
+    EXPECT_STREQ(sTip, "Hide");
+    m_pSlider->SlideBar(nullptr, false, false);
+    EXPECT_EQ(m_pSlider->m_wndToolTip.GetToolCount(), 0) << "the tool goes with the bar";
+    CExtControlBar::g_bUseAdvancedToolTips = bSaved;
+}
+
+TEST_F(AutoHideTest, PinnedBackBarTakesItsRecordedPlace)
+{
+    DockBoth(AFX_IDW_DOCKBAR_RIGHT);
+    CPlacementBar bar;
+    CListBox list;
+    ASSERT_TRUE(MakeBar(bar, list, "Extra", ID_HISTORY + 20));
+    ASSERT_TRUE(bar.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, m_pFrame, true));
+    ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(m_pFrame));
+    Layout();
+    ASSERT_TRUE(bar.AutoHideModeSet(true, true, true));
+    ASSERT_TRUE(bar.AutoHideModeSet(false, true, true));
+    EXPECT_EQ(bar.m_nPlacements, 0) << "kept out of sight: no placement";
+    ASSERT_TRUE(bar.AutoHideModeSet(true, true, true));
+    ASSERT_TRUE(bar.AutoHideModeSet(false, true, false));
+    Layout();
+    EXPECT_EQ(bar.m_nPlacements, 1);
+    EXPECT_TRUE(bar.IsWindowVisible());
+    list.Detach();
+    ::DestroyWindow(m_hFrame);
 }
 
 } // namespace

@@ -370,6 +370,10 @@ public:
     virtual int GetDockMarkerStyle();
     // 1 when auto-hide areas get a window border, else 0.
     virtual int GetAutoHideAreaBorderStyle();
+    // Whether auto-hide areas draw their tabs with tab style bit 0x800000
+    // (false; the Studio and Office 2007/2010 themes answer true unless high
+    // contrast is on).
+    virtual bool QueryAutoHideTabFlag(CObject* pArea);
     virtual bool PaintInheritedBackground(bool bClientArea, CDC* pDC, CObject* pObject, LPARAM lParam = 0);
     virtual bool IsBackgroundInheritanceEnabled();
     virtual bool IsBarBackgroundInherited(CObject* pObject, LPARAM lParam = 0);

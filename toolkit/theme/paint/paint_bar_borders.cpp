@@ -96,6 +96,11 @@ int CExtPaintManager::GetAutoHideAreaBorderStyle()
     return 0;
 }
 
+bool CExtPaintManager::QueryAutoHideTabFlag(CObject*)
+{
+    return false;
+}
+
 bool CExtPaintManager::PaintDockSiteBackground(CDC& dc, CWnd* pWnd, LPARAM lParam)
 {
     if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr)
@@ -149,6 +154,11 @@ void CExtPaintManagerOffice2003::PaintControlBarBorders(CDC& dc, BarBordersPaint
 int CExtPaintManagerStudio2005::GetAutoHideAreaBorderStyle()
 {
     return IsHighContrast() ? 0 : 1;
+}
+
+bool CExtPaintManagerStudio2005::QueryAutoHideTabFlag(CObject*)
+{
+    return !IsHighContrast();
 }
 
 // ---------------------------------------------------------------------------
@@ -243,4 +253,9 @@ bool CExtPaintManagerOffice2010_Impl::PaintDockSiteBackground(CDC& dc, CWnd* pWn
 int CExtPaintManagerOffice2007_Impl::GetAutoHideAreaBorderStyle()
 {
     return IsHighContrast() ? 0 : 1;
+}
+
+bool CExtPaintManagerOffice2007_Impl::QueryAutoHideTabFlag(CObject*)
+{
+    return !IsHighContrast();
 }

@@ -114,6 +114,8 @@ public:
     // 1 (0 in high contrast).
     int GetDockMarkerStyle() override;
     int GetAutoHideAreaBorderStyle() override;
+    // True unless high contrast is on.
+    bool QueryAutoHideTabFlag(CObject* pArea) override;
 
     // Menu items: the ribbon text colour for enabled items of ribbon-style
     // chains, the gutter lines of m_arrClrCheckRadio, item backgrounds with

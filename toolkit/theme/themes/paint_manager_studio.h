@@ -41,6 +41,8 @@ public:
     // 1 (0 in high contrast).
     int GetDockMarkerStyle() override;
     int GetAutoHideAreaBorderStyle() override;
+    // True unless high contrast is on.
+    bool QueryAutoHideTabFlag(CObject* pArea) override;
 
     // m_nStyleVariant when it is 1 or 2, else 3.
     int GetEffectiveStyleVariant() const;
