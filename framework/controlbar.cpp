@@ -1066,6 +1066,15 @@ void CDockContext::StartResize(int nHitTest, CPoint pt)
     }
     if (end != DragEnd::Done || !::IsWindow(pMiniFrame->GetSafeHwnd()))
         return;
+    // A dynamic bar takes the new length (the frame snaps to its bars);
+    // a bar of fixed size keeps its size.
+    if ((m_pBar->m_dwStyle & CBRS_SIZE_DYNAMIC) != 0)
+    {
+        const bool bHeight = nHitTest == HTTOP || nHitTest == HTBOTTOM;
+        const CSize sizeFrame = rcStart.Size() - m_pBar->CalcDynamicLayout(-1, LM_HORZ | LM_MRUWIDTH);
+        const int nLength = bHeight ? m_rectLast.Height() - sizeFrame.cy : m_rectLast.Width() - sizeFrame.cx;
+        m_pBar->CalcDynamicLayout(nLength, LM_HORZ | LM_COMMIT | (bHeight ? LM_LENGTHY : 0));
+    }
     pMiniFrame->SetWindowPos(nullptr, m_rectLast.left, m_rectLast.top, m_rectLast.Width(), m_rectLast.Height(),
                              SWP_NOZORDER | SWP_NOACTIVATE);
     pMiniFrame->RecalcLayout();

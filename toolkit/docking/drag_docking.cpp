@@ -416,6 +416,10 @@ void CExtControlBar::TrackDragging(CPoint ptScreen, CPoint ptOffset, int nThresh
             CExtDynDockMarkerWnd::BuildFrameMarkers(pFrame, true, PM());
             CExtDynDockMarkerWnd::BuildAreaMarkers(pFrame, true, PM());
         }
+        // Floating the bar and showing the markers may have moved the
+        // capture.
+        if (::IsWindow(hWnd) && m_bDragging && ::GetCapture() != hWnd)
+            CExtMouseCaptureSink::SetCapture(hWnd);
     }
     if (::IsWindow(hWnd) && m_bDragging)
         SetTimer(kDragTimerId, kDragTimerPeriod, nullptr);
@@ -618,10 +622,16 @@ void CExtControlBar::DragMoveStep(CPoint ptScreen, bool bCtrl)
     g_bDragStepRunning = false;
     if (!::IsWindow(hWnd))
         return;
+    // The bar's queued timers run now (a bounded number: timers keep
+    // coming); the drag timer's own ticks are left to the loop.
     MSG msg;
-    while (::PeekMessage(&msg, hWnd, WM_TIMER, WM_TIMER, PM_NOREMOVE) && msg.wParam != kDragTimerId)
+    for (int nTimers = 0; nTimers < 16 && ::IsWindow(hWnd); ++nTimers)
     {
-        ::PeekMessage(&msg, hWnd, WM_TIMER, WM_TIMER, PM_REMOVE);
+        if (!::PeekMessage(&msg, hWnd, WM_TIMER, WM_TIMER, PM_NOREMOVE) || msg.message != WM_TIMER ||
+            msg.wParam == kDragTimerId)
+            break;
+        if (!::PeekMessage(&msg, hWnd, WM_TIMER, WM_TIMER, PM_REMOVE) || msg.message != WM_TIMER)
+            break;
         ::DispatchMessage(&msg);
     }
     if (m_bDragging && ::GetCapture() != hWnd)

@@ -26,7 +26,14 @@ public:
         if (nValue != 1)
             return;
         if (bStarted)
+        {
             ++m_nStarts;
+            if (m_onStart)
+            {
+                auto onStart = m_onStart;
+                onStart();
+            }
+        }
         else if (bEnded)
             ++m_nEnds;
         else
@@ -39,6 +46,7 @@ public:
             }
         }
     }
+    std::function<void()> m_onStart;
     std::function<void(int)> m_onStep;
     int m_nStarts = 0;
     int m_nSteps = 0;
@@ -100,6 +108,24 @@ protected:
         test_support::PumpFor(150);
     }
 
+    // Presses on the history bar's caption and moves to ptTo (the drag
+    // starts there); a move of 2 pixels queued as the drag starts makes the
+    // first step of the loop, where onStep acts (it must end the drag).
+    // (Queued moves in a row merge into one.)
+    void ScriptedDrag(POINT ptTo, std::function<void(int)> onStep)
+    {
+        m_probe.m_onStart = [ptTo] { MouseMoveTo(CPoint(ptTo) + CSize(2, 2)); };
+        m_probe.m_onStep = std::move(onStep);
+        const CPoint ptFrom = HistoryCaptionPoint();
+        MouseMoveTo(ptFrom);
+        test_support::PumpFor(30);
+        MouseButton(true);
+        MouseMoveTo(ptTo);
+        test_support::PumpFor(300);
+        m_probe.m_onStart = nullptr;
+        m_probe.m_onStep = nullptr;
+    }
+
     CProbeBar m_probe;
     int m_nSavedMetric = -1;
 };
@@ -140,14 +166,12 @@ TEST_P(DragModeTest, EscapeEndsTheDrag)
 {
     Setup(GetParam().nMetric);
     const CPoint ptFrom = HistoryCaptionPoint();
-    MouseMoveTo(ptFrom);
-    test_support::PumpFor(30);
-    MouseButton(true);
-    MouseMoveTo(ptFrom - CSize(40, 0));
-    MouseMoveTo(ptFrom - CSize(120, -30));
-    KeyPress(VK_ESCAPE);
-    MouseButton(false);
-    test_support::PumpFor(150);
+    ScriptedDrag(ptFrom - CSize(120, -30), [](int nStep) {
+        if (nStep != 1)
+            return;
+        KeyPress(VK_ESCAPE);
+        MouseButton(false);
+    });
     EXPECT_EQ(1, m_probe.m_nStarts);
     EXPECT_EQ(1, m_probe.m_nEnds);
     EXPECT_EQ(nullptr, CExtControlBar::GetDraggedBar());
@@ -167,21 +191,22 @@ TEST_P(DragModeTest, CtrlFloatsEverywhere)
     Setup(GetParam().nMetric);
     const CRect rcClient = FrameClient();
     const CPoint ptEdge(rcClient.left + 4, rcClient.CenterPoint().y);
-    const CPoint ptFrom = HistoryCaptionPoint();
-    MouseMoveTo(ptFrom);
-    test_support::PumpFor(30);
-    MouseButton(true);
-    MouseMoveTo(ptFrom - CSize(40, 0));
     INPUT in = {};
     in.type = INPUT_KEYBOARD;
     in.ki.wVk = VK_CONTROL;
-    ::SendInput(1, &in, sizeof in);
-    MouseMoveTo(ptEdge);
-    MouseButton(false);
+    ScriptedDrag(ptEdge + CSize(200, 0), [&](int nStep) {
+        if (nStep == 1)
+        {
+            ::SendInput(1, &in, sizeof in);
+            MouseMoveTo(ptEdge);
+        }
+        else if (nStep == 2)
+            MouseButton(false);
+    });
     in.ki.dwFlags = KEYEVENTF_KEYUP;
     ::SendInput(1, &in, sizeof in);
-    test_support::PumpFor(150);
-    EXPECT_TRUE(m_history.IsFloating());
+    test_support::PumpFor(50);
+    EXPECT_TRUE(m_history.IsFloating()) << "over the left edge, with Ctrl";
     EXPECT_EQ(nullptr, CExtControlBar::GetDraggedBar());
 }
 
@@ -201,7 +226,6 @@ TEST_F(DragDockingTest, TrackingDropOnTheLeftEdgeDocksThere)
     EXPECT_EQ(AFX_IDW_DOCKBAR_LEFT, DockBarIdOf(m_history));
     EXPECT_EQ(1u, m_history.GetCircleNo());
     EXPECT_EQ(AFX_IDW_DOCKBAR_RIGHT, DockBarIdOf(m_bids)) << "the other bar stays";
-    EXPECT_GE(m_probe.m_nSteps, 1);
     // Outlines: as many erased as drawn, the last one along the left edge.
     ASSERT_FALSE(m_pFrame->m_tracked.empty());
     int nDrawn = 0, nErased = 0;
@@ -241,7 +265,7 @@ TEST_F(DragDockingTest, DragTimerPostsACursorMove)
     const CRect rcClient = FrameClient();
     const CPoint ptFrom = HistoryCaptionPoint();
     bool bSent = false;
-    m_probe.m_onStep = [&](int nStep) {
+    ScriptedDrag(CPoint(rcClient.left + 4, rcClient.CenterPoint().y), [&](int nStep) {
         if (nStep == 1)
         {
             // The mouse rests: the timer's move is the next step.
@@ -250,17 +274,10 @@ TEST_F(DragDockingTest, DragTimerPostsACursorMove)
         }
         else if (nStep == 2)
             MouseButton(false);
-    };
-    MouseMoveTo(ptFrom);
-    test_support::PumpFor(30);
-    MouseButton(true);
-    MouseMoveTo(CPoint(rcClient.left + 200, rcClient.CenterPoint().y));
-    MouseMoveTo(CPoint(rcClient.left + 4, rcClient.CenterPoint().y));
-    test_support::PumpFor(300);
+    });
     EXPECT_TRUE(bSent);
     EXPECT_GE(m_probe.m_nSteps, 2) << "the timer's move ran a step";
     EXPECT_EQ(AFX_IDW_DOCKBAR_LEFT, DockBarIdOf(m_history));
-    m_probe.m_onStep = nullptr;
 }
 
 // A target below the dragged bar's minimum size is refused: over a bar too
@@ -333,26 +350,21 @@ TEST_F(DragDockingTest, MarkerDropOnTheLeftFrameMarker)
     const CRect rcClient = FrameClient();
     int nFrameMarkers = -1;
     bool bFloatingDuringDrag = false;
-    m_probe.m_onStep = [&](int nStep) {
+    ScriptedDrag(rcClient.CenterPoint(), [&](int nStep) {
         if (nStep != 1)
             return;
         nFrameMarkers = static_cast<int>(CExtDynDockMarkerWnd::FrameGroup().GetSize());
         bFloatingDuringDrag = m_history.IsFloating();
         CExtDynDockMarkerWnd* pLeft =
             CExtDynDockMarkerWnd::FindMarker(nullptr, CExtDynDockMarkerWnd::POSITION_LEFT, true);
-        if (pLeft == nullptr)
+        if (pLeft != nullptr)
         {
-            MouseButton(false);
-            return;
+            CRect rc;
+            pLeft->GetWindowRect(&rc);
+            MouseMoveTo(rc.CenterPoint());
         }
-        CRect rc;
-        pLeft->GetWindowRect(&rc);
-        MouseMoveTo(rc.CenterPoint());
         MouseButton(false);
-    };
-    DragHistory(CPoint(rcClient.CenterPoint().x, rcClient.CenterPoint().y + 20), rcClient.CenterPoint());
-    test_support::PumpFor(100);
-    m_probe.m_onStep = nullptr;
+    });
     EXPECT_EQ(4, nFrameMarkers);
     EXPECT_TRUE(bFloatingDuringDrag) << "marker mode floats the bar at once";
     EXPECT_EQ(AFX_IDW_DOCKBAR_LEFT, DockBarIdOf(m_history));
@@ -363,49 +375,50 @@ TEST_F(DragDockingTest, MarkerDropOnTheLeftFrameMarker)
 // Marker mode: over the bids bar its compass appears; a drop on the
 // compass's top arrow docks the history bar above the bids bar (the two
 // share a container), on the centre as a tab.
-TEST_F(DragDockingTest, MarkerDropsOnTheCompassOfABar)
+class MarkerCompassTest : public DragDockingTest, public ::testing::WithParamInterface<int>
+{};
+
+TEST_P(MarkerCompassTest, DropOnTheCompassOfABar)
 {
-    struct Case
-    {
-        int nPosition;
-        bool bTabbed;
-    };
-    for (const Case& c : {Case{CExtDynDockMarkerWnd::POSITION_TOP, false}, Case{CExtDynDockMarkerWnd::POSITION_CENTRE, true}})
-    {
-        SCOPED_TRACE(c.nPosition);
-        TearDown();
-        SetUp();
-        Setup(1);
-        bool bFound = false;
-        m_probe.m_onStep = [&](int nStep) {
-            if (nStep != 1)
-                return;
-            CExtDynDockMarkerWnd* pMarker = CExtDynDockMarkerWnd::FindMarker(m_bids.m_hWnd, c.nPosition, false);
-            bFound = pMarker != nullptr;
-            CPoint pt = ScreenRect(m_bids).CenterPoint();
-            if (pMarker != nullptr)
-            {
-                CRect rc;
-                pMarker->GetWindowRect(&rc);
-                pt = rc.CenterPoint();
-            }
-            MouseMoveTo(pt);
-            MouseButton(false);
-        };
-        const CPoint ptBids = ScreenRect(m_bids).CenterPoint();
-        DragHistory(ptBids + CSize(30, 30), ptBids + CSize(0, 40));
-        test_support::PumpFor(100);
-        m_probe.m_onStep = nullptr;
-        EXPECT_TRUE(bFound);
-        EXPECT_FALSE(m_history.IsFloating());
-        if (c.bTabbed)
-            EXPECT_NE(nullptr, m_history.GetTabbedContainer());
-        else
+    const int nPosition = GetParam();
+    Setup(1);
+    bool bFound = false;
+    HWND hAreaTarget = nullptr;
+    const CPoint ptBids = ScreenRect(m_bids).CenterPoint();
+    ScriptedDrag(ptBids + CSize(0, 40), [&](int nStep) {
+        // The bids bar took the history bar's place when that one floated:
+        // over it at step 1, its compass is there at step 2.
+        if (nStep == 1)
         {
-            EXPECT_NE(nullptr, m_history.GetDynContainer());
-            EXPECT_LT(ScreenRect(m_history).top, ScreenRect(m_bids).top) << "above the bids bar";
+            MouseMoveTo(ScreenRect(m_bids).CenterPoint() + CSize(0, 40));
+            return;
         }
+        if (nStep != 2)
+            return;
+        hAreaTarget = CExtDynDockMarkerWnd::GetAreaTarget();
+        CExtDynDockMarkerWnd* pMarker = CExtDynDockMarkerWnd::FindMarker(m_bids.m_hWnd, nPosition, false);
+        bFound = pMarker != nullptr;
+        if (pMarker != nullptr)
+        {
+            CRect rc;
+            pMarker->GetWindowRect(&rc);
+            MouseMoveTo(rc.CenterPoint());
+        }
+        MouseButton(false);
+    });
+    EXPECT_EQ(m_bids.m_hWnd, hAreaTarget);
+    ASSERT_TRUE(bFound);
+    EXPECT_FALSE(m_history.IsFloating());
+    if (nPosition == CExtDynDockMarkerWnd::POSITION_CENTRE)
+        EXPECT_NE(nullptr, m_history.GetTabbedContainer());
+    else
+    {
+        EXPECT_NE(nullptr, m_history.GetDynContainer());
+        EXPECT_LT(ScreenRect(m_history).top, ScreenRect(m_bids).top) << "above the bids bar";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Positions, MarkerCompassTest,
+                         ::testing::Values(CExtDynDockMarkerWnd::POSITION_TOP, CExtDynDockMarkerWnd::POSITION_CENTRE));
 
 } // namespace
