@@ -324,7 +324,8 @@ void CExtControlBar::TrackDragging(CPoint ptScreen, CPoint ptOffset, int nThresh
             }
             if (IsFixedSize())
                 return;
-            if (IsFocusChangeAllowed(this, hWndFocus) && ::GetFocus() != hWndFocus && !::IsChild(hWndFocus, ::GetFocus()))
+            if (IsFocusChangeAllowed(this, hWndFocus) && ::GetFocus() != hWndFocus &&
+                !::IsChild(hWndFocus, ::GetFocus()))
                 ::SetFocus(hWndFocus);
             return;
         }
@@ -777,8 +778,8 @@ void State::CalcTarget(CPoint pt, bool bCtrl)
                 CRect rcLower = rcBody;
                 if (!rcStrip.IsRectEmpty())
                     rcLower.bottom = AfxMin(rcLower.bottom, rcStrip.top);
-                const bool bWide = rcTarget.Width() / 2 >= nMinW &&
-                                   rcTarget.Width() / 2 >= AfxMax(8, pTarget->GetMinWidth());
+                const bool bWide =
+                    rcTarget.Width() / 2 >= nMinW && rcTarget.Width() / 2 >= AfxMax(8, pTarget->GetMinWidth());
                 if (pt.y >= rcBody.top && pt.y < rcBody.top + kBarBand && rcBody.PtInRect(pt))
                 {
                     nKind = KIND_ABOVE;
@@ -1236,8 +1237,7 @@ void State::FloatFixedBarAt(CPoint pt)
 void State::DrawTrackedArea(bool bErase)
 {
     CExtControlBar* pBar = m_pBarSource;
-    if (IsEmpty() || pBar == nullptr || pBar->m_hWnd == nullptr || m_nKind == KIND_STAY ||
-        pBar->IsFixedSizeForLayout())
+    if (IsEmpty() || pBar == nullptr || pBar->m_hWnd == nullptr || m_nKind == KIND_STAY || pBar->IsFixedSizeForLayout())
         return;
     const bool bTabKind = m_nKind >= KIND_CONTAINER_CAPTION_TAB && m_nKind <= KIND_CONTAINER_MARKER_TAB;
     if (IsMarkerMode() && !bTabKind)
@@ -1310,8 +1310,7 @@ void State::DrawTrackedArea(bool bErase)
             }
             Outline(rcBody);
             ::PatBlt(hDC, rcTab.left, rcTab.top + cyBorder, cxBorder, rcTab.Height() - cyBorder, PATINVERT);
-            ::PatBlt(hDC, rcTab.right - cxBorder, rcTab.top + cyBorder, cxBorder, rcTab.Height() - cyBorder,
-                     PATINVERT);
+            ::PatBlt(hDC, rcTab.right - cxBorder, rcTab.top + cyBorder, cxBorder, rcTab.Height() - cyBorder, PATINVERT);
             ::PatBlt(hDC, rcTab.left + cxBorder, bBottom ? rcTab.top : rcTab.bottom - cyBorder,
                      rcTab.Width() - 2 * cxBorder, cyBorder, PATINVERT);
         }

@@ -54,17 +54,16 @@ CExtControlBar* FindMarkerAreaBar(CExtControlBar* pDragged, CFrameWnd* pFrame, C
 {
     for (CExtControlBar* pBar : CExtControlBar::GetAllBars())
     {
-        if (pBar->GetSafeHwnd() == nullptr || !pBar->IsWindowVisible() || pBar->IsFixedSize() ||
-            pBar->m_bAutoHidden || pBar->m_bFixedMode || pBar->FindDockingFrame() != pFrame)
+        if (pBar->GetSafeHwnd() == nullptr || !pBar->IsWindowVisible() || pBar->IsFixedSize() || pBar->m_bAutoHidden ||
+            pBar->m_bFixedMode || pBar->FindDockingFrame() != pFrame)
             continue;
         if (pBar->IsKindOf(RUNTIME_CLASS(CExtDynControlBar)) && !pBar->IsKindOf(RUNTIME_CLASS(CExtDynTabControlBar)))
             continue;
         CExtControlBar* pTarget = pBar;
         if (CExtDynTabControlBar* pTabbed = pBar->GetTabbedContainer())
             pTarget = pTabbed;
-        if (pDragged != nullptr &&
-            (pTarget == pDragged || ::IsChild(pDragged->m_hWnd, pTarget->m_hWnd) ||
-             ::IsChild(pTarget->m_hWnd, pDragged->m_hWnd)))
+        if (pDragged != nullptr && (pTarget == pDragged || ::IsChild(pDragged->m_hWnd, pTarget->m_hWnd) ||
+                                    ::IsChild(pTarget->m_hWnd, pDragged->m_hWnd)))
             continue;
         CRect rc;
         pTarget->GetWindowRect(&rc);
@@ -82,9 +81,8 @@ CExtControlBar* FindMarkerAreaBar(CExtControlBar* pDragged, CFrameWnd* pFrame, C
 CExtDynDockMarkerWnd::CExtDynDockMarkerWnd(CObject* pPainter, HWND hWndTarget, int nPosition, CExtBitmap& bmpHot,
                                            CExtBitmap& bmpNormal, HRGN hRgn, const RECT& rcMarker,
                                            CExtBitmap* pBmpBackground, int nImageX, int nImageY, bool bOuter)
-    : m_bOuter(bOuter), m_nPosition(nPosition), m_pHighlight(nullptr), m_pPainter(pPainter),
-      m_hWndTarget(hWndTarget), m_ptImage(nImageX, nImageY), m_hWndHotItem(nullptr), m_nHover(0), m_nFadeFlags(0),
-      m_nFadeLevel(100)
+    : m_bOuter(bOuter), m_nPosition(nPosition), m_pHighlight(nullptr), m_pPainter(pPainter), m_hWndTarget(hWndTarget),
+      m_ptImage(nImageX, nImageY), m_hWndHotItem(nullptr), m_nHover(0), m_nFadeFlags(0), m_nFadeLevel(100)
 {
     m_bmpHot.AssignFrom(bmpHot);
     m_bmpNormal.AssignFrom(bmpNormal);
@@ -509,8 +507,8 @@ bool CExtDynDockMarkerWnd::RegisterMarkerClasses()
         s_bMarker = ext_docking_detail::RegisterGlobalWindowClass(ext_class_name::kWindowClassDynDockMarker,
                                                                   CS_GLOBALCLASS, ::LoadCursor(nullptr, IDC_ARROW));
     if (!s_bHighlight)
-        s_bHighlight = ext_docking_detail::RegisterGlobalWindowClass(
-            ext_class_name::kWindowClassDynDockHighlight, CS_GLOBALCLASS, ::LoadCursor(nullptr, IDC_ARROW));
+        s_bHighlight = ext_docking_detail::RegisterGlobalWindowClass(ext_class_name::kWindowClassDynDockHighlight,
+                                                                     CS_GLOBALCLASS, ::LoadCursor(nullptr, IDC_ARROW));
     return s_bMarker && s_bHighlight;
 }
 
@@ -588,8 +586,7 @@ void CExtDynDockMarkerWnd::BuildAreaMarkers(CFrameWnd* pFrame, bool bAnimate, CE
     {
         // A bar that refuses tabbing must accept docking beside it both ways.
         const bool bTab = pDragged == nullptr || (pDragged->CanTabWith(pBar) && pBar->CanTabWith(pDragged));
-        const bool bBeside =
-            pDragged == nullptr || (pDragged->CanDockBeside(pBar) && pBar->CanDockBeside(pDragged));
+        const bool bBeside = pDragged == nullptr || (pDragged->CanDockBeside(pBar) && pBar->CanDockBeside(pDragged));
         if (bTab || bBeside)
             hWndTarget = pBar->m_hWnd;
     }
@@ -712,8 +709,7 @@ CExtDynDockMarkerWnd* CExtDynDockMarkerWnd::MarkerFromPoint(CPoint ptScreen)
         for (INT_PTR i = 0; i < pArr->GetSize(); ++i)
         {
             CExtDynDockMarkerWnd* pMarker = MarkerAt(*pArr, i);
-            if (!IsLiveMarker(pMarker) || !pMarker->IsWindowVisible() ||
-                !IsDockKindPosition(pMarker->m_nPosition))
+            if (!IsLiveMarker(pMarker) || !pMarker->IsWindowVisible() || !IsDockKindPosition(pMarker->m_nPosition))
                 continue;
             CRect rc;
             pMarker->GetWindowRect(&rc);
@@ -814,8 +810,8 @@ LRESULT CExtDynDockHighlightWnd::WindowProc(UINT message, WPARAM wParam, LPARAM 
                 void* pBits = nullptr;
                 HDC hScreen = ::GetDC(nullptr);
                 HDC hMem = hScreen != nullptr ? ::CreateCompatibleDC(hScreen) : nullptr;
-                HBITMAP hDib = hMem != nullptr ? ::CreateDIBSection(hMem, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0)
-                                               : nullptr;
+                HBITMAP hDib =
+                    hMem != nullptr ? ::CreateDIBSection(hMem, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0) : nullptr;
                 if (hDib != nullptr && pBits != nullptr)
                 {
                     HGDIOBJ hOld = ::SelectObject(hMem, hDib);
@@ -872,9 +868,9 @@ public:
             hWndTarget = pMarker->GetTargetWindow();
         else if (CWnd* pWnd = DYNAMIC_DOWNCAST(CWnd, pBarOwner))
             hWndTarget = pWnd->GetSafeHwnd();
-        auto* pMarker = new (std::nothrow) CExtDynDockMarkerWnd(nullptr, hWndTarget, nMarkerKind, bmpHover, bmpNormal,
-                                                                hRgn, rcMarker, &bmpOuter, nImageOffsetX,
-                                                                nImageOffsetY, bOuter);
+        auto* pMarker =
+            new (std::nothrow) CExtDynDockMarkerWnd(nullptr, hWndTarget, nMarkerKind, bmpHover, bmpNormal, hRgn,
+                                                    rcMarker, &bmpOuter, nImageOffsetX, nImageOffsetY, bOuter);
         if (pMarker == nullptr)
             return nullptr;
         if (pMarker->GetSafeHwnd() == nullptr)

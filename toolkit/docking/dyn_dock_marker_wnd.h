@@ -49,9 +49,9 @@ public:
     // when layered windows are used, the region applied (the window owns it
     // once made), hover timer started. The window stays hidden until shown.
     // The pictures are taken over (swapped out of the arguments).
-    CExtDynDockMarkerWnd(CObject* pPainter, HWND hWndTarget, int nPosition, CExtBitmap& bmpHot,
-                         CExtBitmap& bmpNormal, HRGN hRgn, const RECT& rcMarker, CExtBitmap* pBmpBackground,
-                         int nImageX, int nImageY, bool bOuter);
+    CExtDynDockMarkerWnd(CObject* pPainter, HWND hWndTarget, int nPosition, CExtBitmap& bmpHot, CExtBitmap& bmpNormal,
+                         HRGN hRgn, const RECT& rcMarker, CExtBitmap* pBmpBackground, int nImageX, int nImageY,
+                         bool bOuter);
     ~CExtDynDockMarkerWnd() override;
 
     // The target kind of a marker: for the arrows 22+p with a bar target,

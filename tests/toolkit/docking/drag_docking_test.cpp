@@ -72,8 +72,8 @@ protected:
     {
         CExtControlBar::g_nDockingMetricOverride = nMetric;
         DockBoth(AFX_IDW_DOCKBAR_RIGHT);
-        ASSERT_TRUE(m_probe.CreateBar("probe", m_pFrame, 0xE8F0,
-                                      WS_CHILD | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC));
+        ASSERT_TRUE(
+            m_probe.CreateBar("probe", m_pFrame, 0xE8F0, WS_CHILD | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC));
         Layout();
     }
     // A point in the left part of the history bar's caption (screen).
@@ -211,7 +211,9 @@ TEST_P(DragModeTest, CtrlFloatsEverywhere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DragModeTest, ::testing::ValuesIn(kModes),
-                         [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.pszName); });
+                         [](const ::testing::TestParamInfo<ModeCase>& info) {
+                             return std::string(info.param.pszName);
+                         });
 
 // Tracking mode: a drop on the frame's left edge docks the bar into circle
 // 1 at the left; the outlines are offered to the frame (drawn and erased in
