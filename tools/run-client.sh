@@ -150,7 +150,7 @@ focus_window() {
 drive() {
   local client=$1 server=$2 scenario=$3 shots=$4
   mkdir -p "$shots"
-  rm -f "$shots"/0[0-9]-*.png "$shots"/failed-*.png
+  rm -f "$shots"/0[0-9]-*.png "$shots"/1[01]-*.png "$shots"/failed-*.png
   check_version "$scenario"
   local address
   address=$(scenario_address "$scenario")
@@ -188,6 +188,33 @@ drive() {
   place_bid "$shots"
   bids_menu "$shots"
   float_history "$shots"
+  drag_history "$shots"
+}
+
+# The floating history bar is dragged by its caption in marker mode (the
+# client's theme shows dock markers): mid-drag the four frame markers, the
+# compass of the area under the cursor and the highlight of a hot marker;
+# dropped on the left frame marker, it docks at the frame's left edge.
+drag_history() {
+  local shots=$1 main mini x y w h mx my mw mh
+  main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
+  mini=$(wait_window '^Hist' 5) || { say "the history bar does not float"; return 1; }
+  eval "$(xdotool getwindowgeometry --shell "$mini" | sed 's/^/mini_/')"
+  eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/main_/')"
+  x=$((mini_X + 40)) y=$((mini_Y + 8))
+  mx=$((main_X + 24)) my=$((main_Y + main_HEIGHT / 2))
+  xdotool mousemove "$x" "$y" mousedown 1
+  sleep 0.3
+  xdotool mousemove $((x + 20)) $((y + 20))
+  sleep 0.3
+  xdotool mousemove $((main_X + main_WIDTH / 2)) $((main_Y + main_HEIGHT / 2))
+  sleep 0.5
+  xdotool mousemove "$mx" "$my"
+  sleep 1
+  shot "$shots/10-drag-markers.png"
+  xdotool mouseup 1
+  sleep 1.5
+  shot "$shots/11-docked-left.png"
 }
 
 # The history bar floats: a double click on its caption (the right-most bar
