@@ -195,25 +195,21 @@ drive() {
 # client's theme shows dock markers): mid-drag the four frame markers, the
 # compass of the area under the cursor and the highlight of a hot marker;
 # dropped on the left frame marker, it docks at the frame's left edge.
+# Positions of the frame's default layout on the 1280x1024 screen: the mini
+# frame floats at the top left, the central area's left edge is at x 8.
 drag_history() {
-  local shots=$1 main mini x y w h mx my mw mh
-  main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
-  mini=$(wait_window '^Hist' 5) || { say "the history bar does not float"; return 1; }
-  eval "$(xdotool getwindowgeometry --shell "$mini" | sed 's/^/mini_/')"
-  eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/main_/')"
-  x=$((mini_X + 40)) y=$((mini_Y + 8))
-  mx=$((main_X + 24)) my=$((main_Y + main_HEIGHT / 2))
-  xdotool mousemove "$x" "$y" mousedown 1
+  local shots=$1
+  xdotool mousemove 40 10 mousedown 1
+  sleep 0.2
+  xdotool mousemove 60 30
+  sleep 0.2
+  xdotool mousemove 400 400
   sleep 0.3
-  xdotool mousemove $((x + 20)) $((y + 20))
-  sleep 0.3
-  xdotool mousemove $((main_X + main_WIDTH / 2)) $((main_Y + main_HEIGHT / 2))
-  sleep 0.5
-  xdotool mousemove "$mx" "$my"
-  sleep 1
+  xdotool mousemove 24 400
+  sleep 0.8
   shot "$shots/10-drag-markers.png"
   xdotool mouseup 1
-  sleep 1.5
+  sleep 1
   shot "$shots/11-docked-left.png"
 }
 
