@@ -856,9 +856,229 @@ CDockContext::CDockContext(CControlBar* pBar)
 
 CDockContext::~CDockContext() {}
 
-void CDockContext::StartDrag(CPoint) {}
+namespace {
 
-void CDockContext::StartResize(int, CPoint) {}
+// The outline of a dragged or resized bar: a 3-pixel frame inverted on the
+// desktop (drawing it again erases it).
+void InvertDragOutline(const CRect& rc)
+{
+    if (rc.IsRectEmpty())
+        return;
+    HDC hDC = ::GetDCEx(::GetDesktopWindow(), nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+    if (hDC == nullptr)
+        return;
+    const int w = 3;
+    ::PatBlt(hDC, rc.left, rc.top, rc.Width(), w, DSTINVERT);
+    ::PatBlt(hDC, rc.left, rc.bottom - w, rc.Width(), w, DSTINVERT);
+    ::PatBlt(hDC, rc.left, rc.top + w, w, rc.Height() - 2 * w, DSTINVERT);
+    ::PatBlt(hDC, rc.right - w, rc.top + w, w, rc.Height() - 2 * w, DSTINVERT);
+    ::ReleaseDC(::GetDesktopWindow(), hDC);
+}
+
+// How a modal tracking loop of the dock context ended.
+enum class DragEnd
+{
+    Done,
+    Cancelled,
+    Quit
+};
+
+// Runs the tracking loop of the dock context: every mouse move goes to
+// onMove (screen point); the release ends it as done; Esc, another button,
+// cancel mode and a lost capture cancel it; a quit request cancels it (the
+// caller posts the request again). Ctrl is read at the end by the caller.
+template <class MoveFn>
+DragEnd RunDockContextLoop(HWND hWnd, int& nQuitCode, MoveFn onMove)
+{
+    for (;;)
+    {
+        if (!::IsWindow(hWnd) || ::GetCapture() != hWnd)
+            return DragEnd::Cancelled;
+        MSG msg;
+        if (!::GetMessage(&msg, nullptr, 0, 0))
+        {
+            nQuitCode = static_cast<int>(msg.wParam);
+            return DragEnd::Quit;
+        }
+        switch (msg.message)
+        {
+        case WM_MOUSEMOVE:
+        {
+            CPoint pt(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
+            ::ClientToScreen(msg.hwnd, &pt);
+            onMove(pt);
+            break;
+        }
+        case WM_LBUTTONUP:
+            return DragEnd::Done;
+        case WM_KEYDOWN:
+            if (msg.wParam == VK_ESCAPE)
+                return DragEnd::Cancelled;
+            break;
+        case WM_KEYUP:
+        case WM_CHAR:
+            break;
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_CANCELMODE:
+            return DragEnd::Cancelled;
+        default:
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+            break;
+        }
+    }
+}
+
+// The frame-edge dock bar that takes a bar dropped at pt: the first side
+// (top, bottom, left, right) whose dock bar the bar may dock in and whose
+// window, or for an empty one a 16-pixel band along that edge of the
+// frame's client area, holds the point.
+CDockBar* FindDropDockBar(CFrameWnd* pSite, CControlBar* pBar, CPoint pt)
+{
+    static const UINT kSides[4] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT,
+                                   AFX_IDW_DOCKBAR_RIGHT};
+    static const DWORD kAlign[4] = {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT};
+    CRect rcClient;
+    pSite->GetClientRect(&rcClient);
+    pSite->ClientToScreen(&rcClient);
+    const int nBand = 16;
+    for (int i = 0; i < 4; ++i)
+    {
+        if ((pBar->m_dwDockStyle & kAlign[i]) == 0)
+            continue;
+        CDockBar* pDockBar = dynamic_cast<CDockBar*>(pSite->GetControlBar(kSides[i]));
+        if (pDockBar == nullptr || pDockBar->GetSafeHwnd() == nullptr)
+            continue;
+        CRect rc;
+        pDockBar->GetWindowRect(&rc);
+        CRect rcBand = rcClient;
+        switch (i)
+        {
+        case 0:
+            rcBand.bottom = rcBand.top + nBand;
+            break;
+        case 1:
+            rcBand.top = rcBand.bottom - nBand;
+            break;
+        case 2:
+            rcBand.right = rcBand.left + nBand;
+            break;
+        default:
+            rcBand.left = rcBand.right - nBand;
+            break;
+        }
+        if ((!rc.IsRectEmpty() && rc.PtInRect(pt)) || rcBand.PtInRect(pt))
+            return pDockBar;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void CDockContext::StartDrag(CPoint pt)
+{
+    CFrameWnd* pSite = m_pDockSite != nullptr ? m_pDockSite : m_pBar->m_pDockSite;
+    const HWND hWnd = m_pBar->GetSafeHwnd();
+    if (pSite == nullptr || hWnd == nullptr || m_bDragging)
+        return;
+    CRect rcBar;
+    m_pBar->GetWindowRect(&rcBar);
+    const CPoint ptOffset = pt - rcBar.TopLeft();
+    m_rectLast = rcBar;
+    m_sizeLast = rcBar.Size();
+    m_bDragging = TRUE;
+    ::SetCapture(hWnd);
+    InvertDragOutline(m_rectLast);
+    int nQuitCode = 0;
+    CPoint ptLast = pt;
+    const DragEnd end = RunDockContextLoop(hWnd, nQuitCode, [&](CPoint ptMove) {
+        ptLast = ptMove;
+        InvertDragOutline(m_rectLast);
+        m_rectLast = CRect(CPoint(ptMove - ptOffset), m_sizeLast);
+        InvertDragOutline(m_rectLast);
+    });
+    InvertDragOutline(m_rectLast);
+    m_bDragging = FALSE;
+    if (::IsWindow(hWnd) && ::GetCapture() == hWnd)
+        ::ReleaseCapture();
+    if (end == DragEnd::Quit)
+    {
+        ::PostQuitMessage(nQuitCode);
+        return;
+    }
+    if (end != DragEnd::Done || !::IsWindow(hWnd))
+        return;
+    // Ctrl floats; otherwise the frame-edge dock bar under the cursor takes
+    // the bar, else it floats where it was dropped.
+    CDockBar* pDockBar = ::GetKeyState(VK_CONTROL) < 0 ? nullptr : FindDropDockBar(pSite, m_pBar, ptLast);
+    if (pDockBar != nullptr)
+        pSite->DockControlBar(m_pBar, pDockBar, &m_rectLast);
+    else
+    {
+        DWORD dwStyle = m_dwMRUFloatStyle & CBRS_ALIGN_ANY;
+        if (dwStyle == 0)
+            dwStyle = CBRS_ALIGN_TOP;
+        pSite->FloatControlBar(m_pBar, m_rectLast.TopLeft(), dwStyle);
+    }
+    pSite->RecalcLayout();
+}
+
+void CDockContext::StartResize(int nHitTest, CPoint pt)
+{
+    const HWND hWnd = m_pBar->GetSafeHwnd();
+    if (hWnd == nullptr || m_bDragging || !m_pBar->IsFloating())
+        return;
+    CFrameWnd* pMiniFrame = m_pBar->GetParentFrame();
+    if (pMiniFrame == nullptr || pMiniFrame->GetSafeHwnd() == nullptr)
+        return;
+    CRect rcStart;
+    pMiniFrame->GetWindowRect(&rcStart);
+    m_rectLast = rcStart;
+    m_bDragging = TRUE;
+    ::SetCapture(hWnd);
+    InvertDragOutline(m_rectLast);
+    const int nMin = 2 * ::GetSystemMetrics(SM_CYSMCAPTION);
+    int nQuitCode = 0;
+    const DragEnd end = RunDockContextLoop(hWnd, nQuitCode, [&](CPoint ptMove) {
+        const CSize delta = ptMove - pt;
+        CRect rc = rcStart;
+        if (nHitTest == HTLEFT || nHitTest == HTTOPLEFT || nHitTest == HTBOTTOMLEFT)
+            rc.left = AfxMin(rc.left + delta.cx, rc.right - nMin);
+        if (nHitTest == HTRIGHT || nHitTest == HTTOPRIGHT || nHitTest == HTBOTTOMRIGHT)
+            rc.right = AfxMax(rc.right + delta.cx, rc.left + nMin);
+        if (nHitTest == HTTOP || nHitTest == HTTOPLEFT || nHitTest == HTTOPRIGHT)
+            rc.top = AfxMin(rc.top + delta.cy, rc.bottom - nMin);
+        if (nHitTest == HTBOTTOM || nHitTest == HTBOTTOMLEFT || nHitTest == HTBOTTOMRIGHT)
+            rc.bottom = AfxMax(rc.bottom + delta.cy, rc.top + nMin);
+        InvertDragOutline(m_rectLast);
+        m_rectLast = rc;
+        InvertDragOutline(m_rectLast);
+    });
+    InvertDragOutline(m_rectLast);
+    m_bDragging = FALSE;
+    if (::IsWindow(hWnd) && ::GetCapture() == hWnd)
+        ::ReleaseCapture();
+    if (end == DragEnd::Quit)
+    {
+        ::PostQuitMessage(nQuitCode);
+        return;
+    }
+    if (end != DragEnd::Done || !::IsWindow(pMiniFrame->GetSafeHwnd()))
+        return;
+    // A dynamic bar takes the new length (the frame snaps to its bars);
+    // a bar of fixed size keeps its size.
+    if ((m_pBar->m_dwStyle & CBRS_SIZE_DYNAMIC) != 0)
+    {
+        const bool bHeight = nHitTest == HTTOP || nHitTest == HTBOTTOM;
+        const CSize sizeFrame = rcStart.Size() - m_pBar->CalcDynamicLayout(-1, LM_HORZ | LM_MRUWIDTH);
+        const int nLength = bHeight ? m_rectLast.Height() - sizeFrame.cy : m_rectLast.Width() - sizeFrame.cx;
+        m_pBar->CalcDynamicLayout(nLength, LM_HORZ | LM_COMMIT | (bHeight ? LM_LENGTHY : 0));
+    }
+    pMiniFrame->SetWindowPos(nullptr, m_rectLast.left, m_rectLast.top, m_rectLast.Width(), m_rectLast.Height(),
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+    pMiniFrame->RecalcLayout();
+}
 
 void CDockContext::ToggleDocking()
 {

@@ -3,6 +3,7 @@
 #include "toolkit/controls/lists/msg_box.h"
 #include "toolkit/controls/ncsb_scroll_container.h"
 #include "toolkit/docking/docking_tab_services.h"
+#include "toolkit/docking/dyn_dock_marker_wnd.h"
 #include "toolkit/menu/popup_menu_frame_services.h"
 #include "toolkit/toolbar/toolbar_services.h"
 
@@ -11,6 +12,7 @@ void InstallToolkitServices()
     InstallPopupMenuServices();
     InstallNcsbContainerServices();
     InstallDockingTabServices();
+    InstallDockMarkerServices();
     InstallToolBarServices();
     InstallMessageBoxServices();
 }

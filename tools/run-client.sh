@@ -152,7 +152,7 @@ focus_window() {
 drive() {
   local client=$1 server=$2 scenario=$3 shots=$4
   mkdir -p "$shots"
-  rm -f "$shots"/0[0-9]-*.png "$shots"/failed-*.png
+  rm -f "$shots"/0[0-9]-*.png "$shots"/1[01]-*.png "$shots"/failed-*.png
   check_version "$scenario"
   local address
   address=$(scenario_address "$scenario")
@@ -193,6 +193,29 @@ drive() {
   # auto-hide tour out.
   [ "${LEILAO_DRIVE_SHORT:-0}" = 1 ] || autohide_history "$shots"
   float_history "$shots"
+  drag_history "$shots"
+}
+
+# The floating history bar is dragged by its caption in marker mode (the
+# client's theme shows dock markers): mid-drag the four frame markers, the
+# compass of the area under the cursor and the highlight of a hot marker;
+# dropped on the left frame marker, it docks at the frame's left edge.
+# Positions of the frame's default layout on the 1280x1024 screen: the mini
+# frame floats at the top left, the central area's left edge is at x 8.
+drag_history() {
+  local shots=$1
+  xdotool mousemove 40 10 mousedown 1
+  sleep 0.2
+  xdotool mousemove 60 30
+  sleep 0.2
+  xdotool mousemove 400 400
+  sleep 0.3
+  xdotool mousemove 24 400
+  sleep 0.8
+  shot "$shots/10-drag-markers.png"
+  xdotool mouseup 1
+  sleep 1
+  shot "$shots/11-docked-left.png"
 }
 
 # The history bar auto-hidden: the Auto Hide button of its caption (the

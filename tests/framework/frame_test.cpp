@@ -608,6 +608,122 @@ TEST_F(FrameTest, FloatingBarGetsAMiniFrameAndDocksBack)
     EXPECT_EQ(CPoint(500, 400), rectMini.TopLeft());
 }
 
+// Real input for the dock context's loops (queued before the loop runs).
+void InputMoveTo(POINT pt)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = (pt.x * 65535 + (::GetSystemMetrics(SM_CXSCREEN) - 2)) / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = (pt.y * 65535 + (::GetSystemMetrics(SM_CYSCREEN) - 2)) / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &in, sizeof in);
+}
+
+void InputLeftButton(bool bDown)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = bDown ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    ::SendInput(1, &in, sizeof in);
+}
+
+void InputKey(WORD vk, bool bUp)
+{
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(vk, 0));
+    in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &in, sizeof in);
+}
+
+// A bar that takes the length the dock context commits.
+class CSizingBar : public CTestBar
+{
+public:
+    using CTestBar::CTestBar;
+    CSize CalcDynamicLayout(int nLength, DWORD nMode) override
+    {
+        if ((nMode & LM_COMMIT) != 0 && nLength > 0)
+            ((nMode & LM_LENGTHY) != 0 ? m_size.cy : m_size.cx) = nLength;
+        return m_size;
+    }
+};
+
+// The dock context drags a plain bar with an outline: Esc leaves it where it
+// is; a release near the frame's left edge docks it in the left dock bar; a
+// release with Ctrl held floats it at the outline's place; StartResize
+// sizes its floating frame by the border.
+TEST_F(FrameTest, DockContextDragDocksFloatsAndResizes)
+{
+    ASSERT_NE(MakeFrame(400, 300), nullptr);
+    m_pPane = NewPane(m_pFrame);
+    m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    m_bars.emplace_back(new CSizingBar(160, 24));
+    CTestBar* pBar = m_bars.back().get();
+    ASSERT_TRUE(pBar->Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_SIZE_DYNAMIC, 0xE880));
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(pBar, AFX_IDW_DOCKBAR_TOP);
+    m_pFrame->RecalcLayout();
+    m_pFrame->SetForegroundWindow();
+    test_support::PumpPending();
+    CRect rcClient;
+    m_pFrame->GetClientRect(&rcClient);
+    m_pFrame->ClientToScreen(&rcClient);
+    const auto StartPoint = [pBar] {
+        CRect rc;
+        pBar->GetWindowRect(&rc);
+        return rc.TopLeft() + CSize(10, 10);
+    };
+    CDockContext* pContext = pBar->m_pDockContext;
+    ASSERT_NE(nullptr, pContext);
+
+    // Esc: nothing changes.
+    InputMoveTo(StartPoint() + CSize(40, 80));
+    InputKey(VK_ESCAPE, false);
+    InputKey(VK_ESCAPE, true);
+    pContext->StartDrag(StartPoint());
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_TOP), static_cast<UINT>(pBar->m_pDockBar->GetDlgCtrlID()));
+    EXPECT_FALSE(pContext->m_bDragging);
+    EXPECT_NE(pBar->m_hWnd, ::GetCapture());
+    test_support::PumpPending();
+
+    // Released near the left edge: the left dock bar.
+    InputMoveTo(CPoint(rcClient.left + 100, rcClient.CenterPoint().y));
+    InputMoveTo(CPoint(rcClient.left + 4, rcClient.CenterPoint().y));
+    InputLeftButton(false);
+    pContext->StartDrag(StartPoint());
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT), static_cast<UINT>(pBar->m_pDockBar->GetDlgCtrlID()));
+    test_support::PumpPending();
+
+    // Released with Ctrl held: floating with the outline's top-left.
+    const CPoint ptStart = StartPoint();
+    const CPoint ptDrop(rcClient.CenterPoint());
+    InputMoveTo(ptDrop);
+    InputKey(VK_CONTROL, false);
+    InputLeftButton(false);
+    InputKey(VK_CONTROL, true);
+    pContext->StartDrag(ptStart);
+    ASSERT_TRUE(pBar->IsFloating());
+    CRect rcMini;
+    pBar->GetDockingFrame()->GetWindowRect(&rcMini);
+    EXPECT_EQ(ptDrop - CSize(10, 10), rcMini.TopLeft()) << "the press kept its place in the outline";
+    test_support::PumpPending();
+
+    // The floating frame's right border dragged 30 pixels out.
+    CFrameWnd* pMini = pBar->GetDockingFrame();
+    pMini->GetWindowRect(&rcMini);
+    const CPoint ptBorder(rcMini.right - 2, rcMini.CenterPoint().y);
+    InputMoveTo(ptBorder + CSize(30, 0));
+    InputLeftButton(false);
+    pContext->StartResize(HTRIGHT, ptBorder);
+    CRect rcAfter;
+    pMini->GetWindowRect(&rcAfter);
+    EXPECT_EQ(rcMini.Width() + 30, rcAfter.Width());
+    EXPECT_EQ(rcMini.TopLeft(), rcAfter.TopLeft());
+    test_support::PumpPending();
+}
+
 // The records of a bar list, as the docking code takes them from a frame.
 void TakeDockState(CFrameWnd* pFrame, CDockState& state)
 {

@@ -1613,21 +1613,6 @@ void CExtControlBar::SetAppearanceFixed(bool bFixed)
 }
 
 // ---------------------------------------------------------------------------
-// The drag loop of drag docking (a later docking part): thin.
-
-void CExtControlBar::TrackDragging(CPoint, CPoint, int, int) {}
-void CExtControlBar::StopDragging(bool)
-{
-    if (!m_bDragging)
-        return;
-    m_bDragging = false;
-    m_ptLastDragPos = CPoint(-1, -1);
-}
-void CExtControlBar::DragMoveStep(CPoint, bool) {}
-void CExtControlBar::OnDragStart(InternalDraggingState_t*, InternalDraggingState_t*) {}
-void CExtControlBar::OnDragEnd(InternalDraggingState_t*, InternalDraggingState_t*, bool) {}
-
-// ---------------------------------------------------------------------------
 // Class operations
 
 bool CExtControlBar::IsBarWithGripper() const
@@ -1754,12 +1739,6 @@ void CExtControlBar::BeginFrameStateSerialization(CFrameWnd* pFrame)
 void CExtControlBar::EndFrameStateSerialization(CFrameWnd* pFrame)
 {
     SerializingFrames().erase(pFrame);
-}
-
-CExtControlBar* CExtControlBar::GetDraggedBar()
-{
-    // Drag docking is a later docking part: no bar is ever dragged yet.
-    return nullptr;
 }
 
 bool CExtControlBar::QueryFocusChange(HWND hWndToAsk, HWND hWnd, HWND hWndNewFocus)
@@ -1917,7 +1896,8 @@ void CExtControlBar::OnCaptureChanged(CWnd* pWnd)
 
 void CExtControlBar::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (CExtPopupMenuWnd::IsAnyMenuTracking() || IsInActiveWindowFamily() || m_bRowResizing || m_bBarResizing)
+    if (CExtPopupMenuWnd::IsAnyMenuTracking() || IsInActiveWindowFamily() || m_bRowResizing || m_bBarResizing ||
+        m_bDragging)
     {
         if (!HandleMouseMove(nFlags, point))
             CControlBar::OnMouseMove(nFlags, point);
@@ -1932,10 +1912,26 @@ void CExtControlBar::OnLButtonDown(UINT nFlags, CPoint point)
         return;
     }
     FocusOwnerWindow();
-    if (!IsFixedSize() && IsFocusChangeAllowed(this, m_hWnd))
-        SetFocus();
     CPoint ptScreen = point;
     ClientToScreen(&ptScreen);
+    if (IsFixedSize() && !IsResizingWithContent())
+    {
+        // Fixed-size bars in tracking mode are dragged by the framework.
+        if (m_pDockContext != nullptr)
+            m_pDockContext->StartDrag(ptScreen);
+        return;
+    }
+    if (m_pDockBar->m_bFloating)
+    {
+        if (CExtMiniDockFrameWnd* pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, GetParentFrame()))
+        {
+            pMini->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION,
+                               MAKELPARAM(static_cast<short>(ptScreen.x), static_cast<short>(ptScreen.y)));
+            return;
+        }
+    }
+    if (!IsFixedSize() && IsFocusChangeAllowed(this, m_hWnd))
+        SetFocus();
     CRect rcWnd;
     GetWindowRect(&rcWnd);
     TrackDragging(ptScreen, ptScreen - rcWnd.TopLeft(), 1, 1);

@@ -9,10 +9,10 @@
 // structures (dock site, dock bars of toolkit/docking/dock_bar.h, dock
 // context).
 //
-// The operations of the later docking parts (drag docking, splitting,
-// tabbing, floating in the toolkit's mini frame, auto-hide areas, the docking
-// state, bar menus) are declared here in their order and are still thin: they
-// answer "nothing done" (see README.md).
+// The operations of the other docking parts (drag docking in
+// drag_docking.cpp, splitting, tabbing, floating in the toolkit's mini frame,
+// auto-hide areas, the docking state, bar menus) are declared here in their
+// order; those still thin answer "nothing done" (see README.md).
 #pragma once
 
 #include "framework/framework.h"
@@ -227,6 +227,9 @@ public:
     // The override when it is not -1, else the theme's dock-marker style:
     // below 1 drags draw outlines, from 1 they show dock markers.
     static int GetDockingMetric();
+    // Drag docking: the caption band of target bars (tab kinds) lies along
+    // their bottom instead of their top.
+    static bool g_bDragCaptionAtBottom;
     // The resizing and dragging loops run the thread's idle processing
     // between messages.
     static bool g_bEnableOnIdleCalls;
@@ -521,7 +524,8 @@ public:
     static bool IsFrameStateSerializing(const CFrameWnd* pFrame);
     static void BeginFrameStateSerialization(CFrameWnd* pFrame);
     static void EndFrameStateSerialization(CFrameWnd* pFrame);
-    // The bar a drag-docking loop drags, nullptr when none.
+    // The bar a drag-docking loop drags, nullptr when none
+    // (drag_docking.cpp).
     static CExtControlBar* GetDraggedBar();
     // False at once for a fixed-size toolkit bar; otherwise the answer of
     // g_nMsgQueryFocusChangingEnabled sent to hWndToAsk.

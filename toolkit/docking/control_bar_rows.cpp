@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+using ext_docking_detail::HalftoneBrush;
 using ext_docking_detail::IsBarEntry;
 using ext_docking_detail::ToolBars;
 
@@ -52,22 +53,6 @@ int WindowExtent(CWnd* pWnd, bool bHorz)
 bool IsHorizontalDockBar(const CDockBar* pDockBar)
 {
     return pDockBar != nullptr && (pDockBar->m_dwStyle & CBRS_ORIENT_HORZ) != 0;
-}
-
-// The half-tone brush of trackers and outlines (made once).
-HBRUSH HalftoneBrush()
-{
-    static HBRUSH s_hBrush = [] {
-        WORD pattern[8];
-        for (int i = 0; i < 8; ++i)
-            pattern[i] = static_cast<WORD>(0x5555 << (i & 1));
-        HBITMAP hBitmap = ::CreateBitmap(8, 8, 1, 1, pattern);
-        HBRUSH hBrush = hBitmap != nullptr ? ::CreatePatternBrush(hBitmap) : nullptr;
-        if (hBitmap != nullptr)
-            ::DeleteObject(hBitmap);
-        return hBrush;
-    }();
-    return s_hBrush;
 }
 
 bool IsRowCancelMessage(UINT nMsg, bool bRowResizing)

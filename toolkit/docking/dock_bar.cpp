@@ -1340,6 +1340,21 @@ void CExtDockBar::DestroyCircleBar()
 
 CExtDockOuterBar::CExtDockOuterBar() : CExtDockBar(0) {}
 
+bool CExtDockOuterBar::MoveBarToRow(CControlBar*, const std::vector<CControlBar*>&, int)
+{
+    return false;
+}
+
+bool CExtDockOuterBar::SlideBarInRow(CControlBar*, int)
+{
+    return false;
+}
+
+bool CExtDockOuterBar::PromoteBarInRow(CControlBar*)
+{
+    return false;
+}
+
 CExtDockOuterBar::~CExtDockOuterBar() {}
 
 void CExtDockOuterBar::OnLButtonDblClk(UINT nFlags, CPoint point)

@@ -177,6 +177,17 @@ public:
     CExtDockOuterBar();
     ~CExtDockOuterBar() override;
 
+    // The tool-bar rows' moves of a fixed-size bar dragged within its dock
+    // bar. The rows of the tool bars fill them in; until then every one
+    // refuses (false) and the bar stays where it is.
+    // Puts pBar into the row of arrRowBars at nPos (client coordinates along
+    // the dock bar).
+    virtual bool MoveBarToRow(CControlBar* pBar, const std::vector<CControlBar*>& arrRowBars, int nPos);
+    // Moves pBar along its row by nShift pixels.
+    virtual bool SlideBarInRow(CControlBar* pBar, int nShift);
+    // Gives pBar the first priority of its row.
+    virtual bool PromoteBarInRow(CControlBar* pBar);
+
 protected:
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
 

@@ -12,6 +12,10 @@ constexpr char kWindowClassDockBar[] = "Talvex-DockBar";
 constexpr char kWindowClassMiniDockFrameWnd[] = "Talvex-MiniDockFrameWnd";
 // The auto-hide slider of the auto-hide areas (dyn_auto_hide_slider.h).
 constexpr char kWindowClassAutoHideSlider[] = "Talvex-AutohideSlider";
+// The dock markers (and their hidden owner window) and the highlight
+// windows of drag docking (dyn_dock_marker_wnd.h).
+constexpr char kWindowClassDynDockMarker[] = "Talvex-DynDockMarker";
+constexpr char kWindowClassDynDockHighlight[] = "Talvex-DynDockHighlightWnd";
 
 // The nested dock bar of a tabbed container (a later docking part).
 constexpr char kDockDynTabBar[] = "CExtDockDynTabBar";

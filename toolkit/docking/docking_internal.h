@@ -48,6 +48,22 @@ inline bool RegisterGlobalWindowClass(LPCSTR pszClassName, UINT nStyle, HCURSOR 
     return ::RegisterClassA(&wc) || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+// The half-tone brush of trackers and outlines (made once).
+inline HBRUSH HalftoneBrush()
+{
+    static HBRUSH s_hBrush = [] {
+        WORD pattern[8];
+        for (int i = 0; i < 8; ++i)
+            pattern[i] = static_cast<WORD>(0x5555 << (i & 1));
+        HBITMAP hBitmap = ::CreateBitmap(8, 8, 1, 1, pattern);
+        HBRUSH hBrush = hBitmap != nullptr ? ::CreatePatternBrush(hBitmap) : nullptr;
+        if (hBitmap != nullptr)
+            ::DeleteObject(hBitmap);
+        return hBrush;
+    }();
+    return s_hBrush;
+}
+
 // The window's rectangle moved to the origin and its client rectangle in
 // the same (window) coordinates: what non-client painting works in.
 inline void GetNcAreaRects(const CWnd& wnd, CRect& rcWnd, CRect& rcClient)

@@ -9,6 +9,7 @@
 #include "toolkit/docking/dock_bar.h"
 #include "toolkit/docking/dragging_state.h"
 #include "toolkit/docking/dyn_control_bar.h"
+#include "toolkit/docking/dyn_dock_marker_wnd.h"
 #include "toolkit/docking/dyn_tab_control_bar.h"
 #include "toolkit/docking/frame_utilities.h"
 #include "toolkit/docking/mini_dock_frame_wnd.h"
@@ -589,13 +590,27 @@ bool CExtControlBar::ApplyDraggingState(InternalDraggingState_t* pState, bool bF
     CExtControlBar* pBar = pState->m_pBarSource;
     if (pBar == nullptr || pBar->m_hWnd == nullptr || pBar->IsFixedSizeForLayout())
         return false;
-    // Not final: only marker highlights, which come with the drag loop.
-    if (!bFinal)
-        return false;
     CExtControlBar* pTarget = pState->m_pBarTarget;
     CFrameWnd* pFrame = pBar->m_pDockSite;
     const int nKind = pState->m_nKind;
     using S = InternalDraggingState_t;
+    // Not final: the marker under the cursor of the target's kind lights up;
+    // a floating target floats the bar along.
+    if (!bFinal)
+    {
+        if (nKind >= S::KIND_FRAME_MARKER_TOP && nKind <= S::KIND_BAR_MARKER_TAB)
+        {
+            CPoint ptCursor;
+            if (!::GetCursorPos(&ptCursor))
+                return false;
+            CExtDynDockMarkerWnd* pMarker = CExtDynDockMarkerWnd::MarkerFromPoint(ptCursor);
+            if (pMarker == nullptr || pMarker->GetDockKind() != nKind)
+                return false;
+            return pMarker->SetHot(true);
+        }
+        if (nKind != S::KIND_FLOAT)
+            return false;
+    }
     if (nKind == S::KIND_FLOAT)
     {
         CPoint pt = pState->m_rcTrack.TopLeft();

@@ -2,8 +2,8 @@
 // would do when it were dropped now: float, dock beside a bar, dock at a
 // frame edge in a circle, stay, or go into a tabbed container at a tab.
 // CExtControlBar::ApplyDraggingState carries a target out through the
-// docking operations (docking_operations.cpp); the drag loop that computes
-// targets from the cursor is still thin (README.md).
+// docking operations (docking_operations.cpp); the drag loop computes
+// targets from the cursor and draws their outlines (drag_docking.cpp).
 #pragma once
 
 #include "toolkit/docking/control_bar.h"
@@ -54,6 +54,19 @@ public:
     void SetTarget(CExtControlBar* pBar, bool bKeepHighlight = false);
     void Assign(const InternalDraggingState_t& other);
     bool IsEqual(const InternalDraggingState_t& other) const;
+
+    // The target for the cursor (screen) of a resizable bar: a marker under
+    // the cursor, a band of a bar under it, a frame edge, the bar's own
+    // place, else floating. With bCtrl always floating.
+    void CalcTarget(CPoint ptScreen, bool bCtrl);
+    // A fixed-size bar moves at once: into a frame-edge dock bar near the
+    // cursor (DockFixedBarInto), else floating (FloatFixedBarAt).
+    void CalcTargetFixed(CPoint ptScreen, bool bCtrl);
+    bool DockFixedBarInto(CPoint ptScreen, CExtDockBar* pDockBar);
+    void FloatFixedBarAt(CPoint ptScreen);
+    // Draws (or erases: the same inversion) the target's outline through the
+    // docking frame's g_nMsgDrawTrackedArea, else with the half-tone brush.
+    void DrawTrackedArea(bool bErase);
 
     bool IsEmpty() const { return m_bEmpty; }
     void SetEmpty(bool bEmpty) { m_bEmpty = bEmpty; }
