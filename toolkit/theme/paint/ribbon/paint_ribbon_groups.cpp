@@ -307,7 +307,11 @@ void CExtPaintManagerOffice2007_Impl::PaintRibbonGroup(CDC& dc, const RECT& rc, 
             dc.SelectObject(&m_FontRibbonB);
             dc.SetBkMode(TRANSPARENT);
             dc.SetTextColor(m_arrClrRibbonText[0]);
-            if (g_PaintManager.m_nDpiY > 96)
+            // The first release lifts the caption by 5 pixels; the others
+            // lower its top by 10 above 96 DPI.
+            if (IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_R1)))
+                rcCaption.OffsetRect(0, -5);
+            else if (g_PaintManager.m_nDpiY > 96)
                 rcCaption.top += 10;
             PaintRibbonButtonText(dc, strCaption, rcCaption, DT_CENTER, true, &m_bmpDropDownArrow, pGroup, lParam);
         }
