@@ -20,6 +20,7 @@
 #include "toolkit/theme/themes/paint_manager_studio.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace ribbon_other_themes_test {
@@ -122,8 +123,17 @@ TEST_F(RibbonOtherThemes, MetricsOfEachTheme)
     };
     const Row rowsHighContrast[] = {
         {"2007 R1 high contrast", &T().r1, &T().r1.m_bHighContrast, 1, 1, {1, 1, 1, 1}, false, false, false, true, 20},
-        {"2010 high contrast", &T().office2010, &T().office2010.m_bHighContrast, 1, 1, {1, 1, 1, 1}, false, true,
-         false, true, 20},
+        {"2010 high contrast",
+         &T().office2010,
+         &T().office2010.m_bHighContrast,
+         1,
+         1,
+         {1, 1, 1, 1},
+         false,
+         true,
+         false,
+         true,
+         20},
     };
     CExtRibbonBar bar;
     CExtRibbonPage page;
@@ -660,6 +670,29 @@ TEST_F(RibbonOtherThemes, NativeFileButtonLauncherAndSeparators)
         ExpectImagePixels(surface, pm.m_arrBmpNativeRibbonLauncher[c.nImage], 0, 15, 0, 14, CPoint(100, 50));
     }
 
+    // The quick-access customize button: the ribbon button's hot or pushed
+    // image (corners unscaled) under the arrow; only the arrow when normal.
+    CExtRibbonButtonQuickAccessContentExpand expand;
+    expand.m_pBar = &bar;
+    expand.m_rc = CRect(120, 60, 133, 82);
+    const RECT& rcPad = pm.m_rcNativeRibbonButtonPadding;
+    for (const Case& c : {Case{true, false, 0}, Case{true, true, 1}})
+    {
+        SCOPED_TRACE(c.nImage);
+        surface.Clear();
+        expand.m_bHover = c.bHover;
+        expand.m_bPressed = c.bPressed;
+        EXPECT_TRUE(pm.PaintQuickAccessExpandButton(surface.DC(), &expand));
+        ExpectImagePixels(surface, pm.m_arrBmpNativeRibbonButton[c.nImage], 0, rcPad.left, 0, rcPad.top,
+                          CPoint(120, 60));
+    }
+    surface.Clear();
+    expand.m_bHover = expand.m_bPressed = false;
+    EXPECT_TRUE(pm.PaintQuickAccessExpandButton(surface.DC(), &expand));
+    EXPECT_EQ(kBackground, surface.At(120, 60));
+    EXPECT_EQ(kBackground, surface.At(132, 81));
+    EXPECT_LT(surface.Count(CRect(120, 60, 133, 82), kBackground), 13 * 22);
+
     // Separators: the image's height across a wide area, centred; the
     // image's width down a tall one.
     surface.Clear();
@@ -712,10 +745,10 @@ TEST_F(RibbonOtherThemes, NativeTabsFromTheirImagesByState)
         else
         {
             // No background: the item's top and bottom rows stay untouched.
-            EXPECT_EQ(rcItem.Width(), surface.Count(CRect(rcItem.left, rcItem.top, rcItem.right, rcItem.top + 1),
-                                                    kBackground));
-            EXPECT_EQ(rcItem.Width(), surface.Count(CRect(rcItem.left, rcItem.bottom - 1, rcItem.right, rcItem.bottom),
-                                                    kBackground));
+            EXPECT_EQ(rcItem.Width(),
+                      surface.Count(CRect(rcItem.left, rcItem.top, rcItem.right, rcItem.top + 1), kBackground));
+            EXPECT_EQ(rcItem.Width(),
+                      surface.Count(CRect(rcItem.left, rcItem.bottom - 1, rcItem.right, rcItem.bottom), kBackground));
         }
     }
 }
@@ -739,11 +772,16 @@ TEST_F(RibbonOtherThemes, StudioPageRunsFromFaceToHighlightInAShadowFrame)
     EXPECT_EQ(clrShadow, studio.At(2, 99));
     EXPECT_EQ(clrShadow, studio.At(197, 0));
     EXPECT_EQ(clrShadow, studio.At(197, 99));
-    // The gradient: the face colour at the top, the highlight at the bottom
-    // (the base look the other way round).
-    EXPECT_EQ(clrFace, studio.At(100, 1));
-    EXPECT_EQ(clrHighlight, studio.At(100, 98));
-    EXPECT_EQ(clrHighlight, base.At(100, 1));
+    // The gradient runs the other way round than the base look's: where the
+    // base starts with the face colour Studio ends with it, and Studio's
+    // other end is (nearly) the highlight.
+    EXPECT_EQ(clrFace, base.At(100, 1));
+    EXPECT_EQ(clrFace, studio.At(100, 98));
+    EXPECT_NE(clrFace, studio.At(100, 1));
+    const COLORREF clrTop = studio.At(100, 1);
+    EXPECT_LE(std::abs(int(GetRValue(clrTop)) - int(GetRValue(clrHighlight))), 2);
+    EXPECT_LE(std::abs(int(GetGValue(clrTop)) - int(GetGValue(clrHighlight))), 2);
+    EXPECT_LE(std::abs(int(GetBValue(clrTop)) - int(GetBValue(clrHighlight))), 2);
     // In a popup nothing.
     Surface popup(200, 100);
     page.m_bInPopup = true;

@@ -165,7 +165,8 @@ public:
     // bottom under a visual style; the page image, the tab row, the page
     // tabs and the band below the ribbon in the theme's images and colours; its separator images; the
     // file button 20 pixels wider than the base look's and painted from its
-    // three images; its launcher images. Each answers as the base look in
+    // three images; its launcher images; the quick-access customize button
+    // on its ribbon-button images. Each answers as the base look in
     // high contrast.
     int GetRibbonGroupAreaHeight(CObject* pButton, LPARAM lParam = 0) override;
     int GetRibbonGroupCaptionHeight(CObject* pButton, LPARAM lParam = 0) override;
@@ -187,6 +188,7 @@ public:
     bool PaintRibbonFileButton(CDC& dc, CObject* pFileButton, LPARAM lParam = 0) override;
     void MeasureRibbonDialogLauncher(SIZE& size, CDC& dc, CObject* pButton, LPARAM lParam = 0) override;
     void PaintRibbonDialogLauncher(CDC& dc, CObject* pButton, LPARAM lParam = 0) override;
+    bool PaintQuickAccessExpandButton(CDC& dc, CObject* pButton, LPARAM lParam = 0) override;
 
     // Menu parts through the visual styles; false: the classic body paints.
     virtual bool PaintMenuItemNative(CDC& dc, MenuItemPaintData& data);

@@ -336,8 +336,8 @@ void PaintToolGroupSeparator(CExtPaintManager& pm, CDC& dc, CObject* pMember, LP
 
 } // namespace
 
-void ribbon_paint::MeasureRibbonButtonWith(CExtPaintManager& pm, SIZE& size, CDC& dc, CObject* pButton,
-                                           int nLayoutKind, LPARAM lParam, const MeasureRules& rules)
+void ribbon_paint::MeasureRibbonButtonWith(CExtPaintManager& pm, SIZE& size, CDC& dc, CObject* pButton, int nLayoutKind,
+                                           LPARAM lParam, const MeasureRules& rules)
 {
     MeasureButton(pm, size, dc, pButton, nLayoutKind, lParam, rules);
 }

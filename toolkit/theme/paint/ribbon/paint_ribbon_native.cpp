@@ -207,8 +207,7 @@ void CExtPaintManagerNativeXP::PaintRibbonSeparator(CDC& dc, const RECT& rc, COb
         DrawNativeSeparator(dc, rcArea, m_bmpNativeRibbonSeparatorV, m_rcNativeRibbonSeparatorVPadding, false);
 }
 
-bool CExtPaintManagerNativeXP::LayoutRibbonFileButton(CDC& dc, CObject* pFrameSkin, CObject* pFileButton,
-                                                      LPARAM lParam)
+bool CExtPaintManagerNativeXP::LayoutRibbonFileButton(CDC& dc, CObject* pFrameSkin, CObject* pFileButton, LPARAM lParam)
 {
     if (IsHighContrast())
         return CExtPaintManager::LayoutRibbonFileButton(dc, pFrameSkin, pFileButton, lParam);
@@ -307,4 +306,35 @@ void CExtPaintManagerNativeXP::PaintRibbonDialogLauncher(CDC& dc, CObject* pButt
     CRect rc;
     p->GetRect(rc);
     DrawSkinCell(dc, bmp, rc, CRect(CPoint(0, 0), bmp.GetSize()), m_rcNativeRibbonLauncherPadding, true);
+}
+
+bool CExtPaintManagerNativeXP::PaintQuickAccessExpandButton(CDC& dc, CObject* pButton, LPARAM lParam)
+{
+    CExtBarButtonThemeServices* p = BarButton(pButton);
+    if (IsHighContrast() || p == nullptr)
+        return CExtPaintManager::PaintQuickAccessExpandButton(dc, pButton, lParam);
+    CRect rc;
+    p->GetRect(rc);
+    if (rc.IsRectEmpty() || !dc.RectVisible(&rc))
+        return true;
+    // The ribbon button's hot image when tracked or hot, its pushed image
+    // when pressed, nothing otherwise; the arrow glyph centred on top.
+    const bool bEnabled = IsButtonEnabled(pButton);
+    int nImage = -1;
+    if (bEnabled && IsButtonPressed(pButton))
+        nImage = 1;
+    else if (IsTrackedButton(pButton) || (bEnabled && IsButtonHovered(pButton)))
+        nImage = 0;
+    if (nImage >= 0)
+    {
+        const CExtBitmap& bmp = m_arrBmpNativeRibbonButton[nImage];
+        DrawSkinCell(dc, bmp, rc, CRect(CPoint(0, 0), bmp.GetSize()), m_rcNativeRibbonButtonPadding, true);
+    }
+    if (!m_bmpNativeDropDownArrow.IsEmpty())
+    {
+        const CSize size = m_bmpNativeDropDownArrow.GetSize();
+        const CRect rcGlyph(CPoint(rc.left + (rc.Width() - size.cx) / 2, rc.top + (rc.Height() - size.cy) / 2), size);
+        m_bmpNativeDropDownArrow.AlphaBlendAll(dc.GetSafeHdc(), rcGlyph, 255);
+    }
+    return true;
 }

@@ -192,8 +192,8 @@ void CExtPaintManagerOffice2007_R1::PaintRibbonTabRowBackground(CDC& dc, const R
     CRect rcFile;
     pFile->GetRect(rcFile);
     const CRect rcDst(rcClient.left, rcTabRow.top, rcFile.right + 6, rcTabRow.bottom);
-    DrawSkinCell(dc, m_bmpRibbonTabRowR1, rcDst, CRect(CPoint(0, 0), m_bmpRibbonTabRowR1.GetSize()),
-                 CRect(0, 0, 10, 0), true);
+    DrawSkinCell(dc, m_bmpRibbonTabRowR1, rcDst, CRect(CPoint(0, 0), m_bmpRibbonTabRowR1.GetSize()), CRect(0, 0, 10, 0),
+                 true);
 }
 
 int CExtPaintManagerOffice2007_R1::GetRibbonTabRowHeight(CObject* pRibbonBar, LPARAM lParam)

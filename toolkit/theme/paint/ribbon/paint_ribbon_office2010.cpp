@@ -78,6 +78,7 @@ bool CExtPaintManagerOffice2010_Impl::LayoutRibbonFileButton(CDC& dc, CObject* p
         return CExtPaintManagerOffice2007_Impl::LayoutRibbonFileButton(dc, pFrameSkin, pFileButton, lParam);
     if (m_bmpRibbonFileButton.IsEmpty())
         return false;
-    const CSize sizeStart(UiScale(m_bmpRibbonFileButton.GetSize().cx, 0), UiScale(m_nRibbonFileButtonPartHeight - 1, 1));
+    const CSize sizeStart(UiScale(m_bmpRibbonFileButton.GetSize().cx, 0),
+                          UiScale(m_nRibbonFileButtonPartHeight - 1, 1));
     return LayoutFileButtonInTabRow(*this, dc, pFileButton, sizeStart, 0);
 }

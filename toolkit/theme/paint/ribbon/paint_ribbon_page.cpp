@@ -279,8 +279,7 @@ void CExtPaintManagerXP::GetRibbonPopupPageMargins(RECT& rcMargins, CObject*, LP
 // ---------------------------------------------------------------------------
 // Studio line
 
-void CExtPaintManagerStudio2005::PaintRibbonPageBackground(CDC& dc, const RECT& rc, CObject* pRibbonPage,
-                                                           LPARAM lParam)
+void CExtPaintManagerStudio2005::PaintRibbonPageBackground(CDC& dc, const RECT& rc, CObject* pRibbonPage, LPARAM lParam)
 {
     if (!dc.RectVisible(&rc))
         return;
