@@ -753,6 +753,39 @@ TEST_F(RibbonOtherThemes, NativeTabsFromTheirImagesByState)
     }
 }
 
+TEST_F(RibbonOtherThemes, NativeGalleryBackgroundAndScrollButtons)
+{
+    CProbe<CExtPaintManagerNativeXP>& pm = T().native;
+    Surface surface(120, 80);
+    CExtRibbonGalleryWnd gallery;
+    // A gallery in a popup: the window colour; in place: the theme's
+    // gallery colours.
+    pm.PaintRibbonGalleryBackground(surface.DC(), CRect(0, 0, 60, 40), 0, 0, 0, 0, &gallery);
+    EXPECT_EQ(60 * 40, surface.Count(CRect(0, 0, 60, 40), pm.GetColor(COLOR_WINDOW)));
+    gallery.m_dwStyle = CExtRibbonGalleryThemeServices::GALLERY_STYLE_INPLACE;
+    pm.PaintRibbonGalleryBackground(surface.DC(), CRect(0, 0, 60, 40), 0, 0, 0, 0, &gallery);
+    EXPECT_EQ(60 * 40, surface.Count(CRect(0, 0, 60, 40), RGB(185, 208, 237)));
+
+    // The scroll buttons: the client in the theme's colour, each button a
+    // 21-pixel cell of its skin (normal: cell 1, hot: 2) under its glyph.
+    surface.Clear();
+    test_support::TestWindow window(30, 70);
+    CExtRibbonGalleryInplaceScrollBar scrollBar;
+    scrollBar.LendWindow(window);
+    scrollBar.m_pGallery = &gallery;
+    scrollBar.m_arrRects[0] = CRect(0, 0, 30, 21);
+    scrollBar.m_arrRects[1] = CRect(0, 21, 30, 42);
+    scrollBar.m_arrRects[2] = CRect(0, 42, 30, 63);
+    scrollBar.m_arrStates[1] = CExtRibbonGalleryScrollBarThemeServices::STATE_HOT;
+    EXPECT_EQ(std::min(70, 3 * pm.UiScale(21, 1)), pm.PaintRibbonGalleryScrollButtons(surface.DC(), &scrollBar));
+    EXPECT_EQ(30 * 7, surface.Count(CRect(0, 63, 30, 70), RGB(212, 230, 248)));
+    const RECT& rcPad = pm.m_rcNativeRibbonGalleryPadding;
+    ExpectImagePixels(surface, pm.m_bmpNativeGalleryScrollUp, 0, rcPad.left, 21 * 1, 21 * 1 + rcPad.top, CPoint(0, 0));
+    ExpectImagePixels(surface, pm.m_bmpNativeGalleryScrollDown, 0, rcPad.left, 21 * 2, 21 * 2 + rcPad.top,
+                      CPoint(0, 21));
+    scrollBar.LendWindow(nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Studio
 

@@ -189,6 +189,13 @@ public:
     void MeasureRibbonDialogLauncher(SIZE& size, CDC& dc, CObject* pButton, LPARAM lParam = 0) override;
     void PaintRibbonDialogLauncher(CDC& dc, CObject* pButton, LPARAM lParam = 0) override;
     bool PaintQuickAccessExpandButton(CDC& dc, CObject* pButton, LPARAM lParam = 0) override;
+    // The gallery's background and the in-place gallery's scroll buttons as
+    // the Office 2007 skin engine paints them, in the theme's colours and
+    // images, with a glyph image on each button
+    // (paint/ribbon/paint_ribbon_gallery.cpp).
+    bool PaintRibbonGalleryBackground(CDC& dc, const RECT& rc, DWORD dwValue1, DWORD dwValue2, DWORD dwValue3,
+                                      DWORD dwValue4, CObject* pGallery, LPARAM lParam = 0) override;
+    int PaintRibbonGalleryScrollButtons(CDC& dc, CObject* pScrollBar, LPARAM lParam = 0) override;
 
     // Menu parts through the visual styles; false: the classic body paints.
     virtual bool PaintMenuItemNative(CDC& dc, MenuItemPaintData& data);

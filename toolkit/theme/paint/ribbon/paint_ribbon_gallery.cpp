@@ -10,6 +10,7 @@
 #include "toolkit/theme/core/paint_ribbon.h"
 #include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/paint/ribbon/ribbon_paint_support.h"
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 
 #include <algorithm>
@@ -509,6 +510,102 @@ int CExtPaintManagerOffice2007_Impl::PaintRibbonGalleryScrollButtons(CDC& dc, CO
                           : nState == ScrollBar::STATE_PRESSED ? m_nGalleryScrollButtonIndexPressed
                                                                : m_nGalleryScrollButtonIndexNormal;
         DrawSkinCell(dc, bmp, rc, SkinCell(bmp, nCell, nHeight), m_rcRibbonGalleryPadding, true);
+    }
+    return std::min<int>(rcClient.bottom, nSum);
+}
+
+// ---------------------------------------------------------------------------
+// Native theme
+
+bool CExtPaintManagerNativeXP::PaintRibbonGalleryBackground(CDC& dc, const RECT& rc, DWORD dwValue1, DWORD dwValue2,
+                                                            DWORD dwValue3, DWORD dwValue4, CObject* pGallery,
+                                                            LPARAM lParam)
+{
+    GalleryServices* p = ribbon_paint::Gallery(pGallery);
+    if (IsHighContrast() || p == nullptr)
+        return CExtPaintManager::PaintRibbonGalleryBackground(dc, rc, dwValue1, dwValue2, dwValue3, dwValue4, pGallery,
+                                                              lParam);
+    if ((p->GetGalleryStyle() & GalleryServices::GALLERY_STYLE_INPLACE) == 0)
+    {
+        if (IsInGutterPopup(p))
+        {
+            dc.FillSolidRect(&rc, RGB(233, 234, 238));
+            PaintGutterLines(dc, rc.left, rc.top, rc.bottom);
+        }
+        else
+            dc.FillSolidRect(&rc, GetColor(COLOR_WINDOW, pGallery, lParam));
+        return true;
+    }
+    COLORREF clrBorder = m_arrClrNativeRibbonGallery[0];
+    COLORREF clrBack = m_arrClrNativeRibbonGallery[2];
+    if (p->IsPopupOpen())
+        clrBack = AdjustColorHLS(clrBack, 0.0, 0.5, 0.0);
+    HWND hUnderCursor = GetThemeWindowUnderCursor();
+    HWND hGallery = WindowOf(pGallery);
+    HWND hScrollBar = WindowOf(p->GetInplaceScrollBar());
+    if (hUnderCursor != nullptr && (hUnderCursor == hGallery || hUnderCursor == hScrollBar))
+    {
+        clrBorder = m_arrClrNativeRibbonGallery[1];
+        clrBack = m_arrClrNativeRibbonGallery[3];
+    }
+    CRect rcClient(rc);
+    if (hGallery != nullptr)
+        ::GetClientRect(hGallery, &rcClient);
+    dc.FillSolidRect(&rc, clrBack);
+    dc.Draw3dRect(&rcClient, clrBorder, clrBorder);
+    return true;
+}
+
+int CExtPaintManagerNativeXP::PaintRibbonGalleryScrollButtons(CDC& dc, CObject* pScrollBar, LPARAM lParam)
+{
+    ScrollBar* p = ScrollBarServices(pScrollBar);
+    if (IsHighContrast() || p == nullptr)
+        return CExtPaintManager::PaintRibbonGalleryScrollButtons(dc, pScrollBar, lParam);
+    const CRect rcClient = ScrollBarClientRect(pScrollBar);
+    dc.FillSolidRect(&rcClient, m_arrClrNativeRibbonGallery[4]);
+    const bool bPopupOpen = IsGalleryPopupOpen(p->GetGallery());
+    const CExtBitmap* const arrSkins[3] = {&m_bmpNativeGalleryScrollUp, &m_bmpNativeGalleryScrollDown,
+                                           &m_bmpNativeGalleryScrollMore};
+    static const char* const s_arrGlyphs[3] = {"t", "u", "7"};
+    const int nHeight = m_nNativeGalleryScrollButtonPartHeight;
+    int nSum = 0;
+    for (int nButton = ScrollBar::BUTTON_UP; nButton <= ScrollBar::BUTTON_MORE; ++nButton)
+    {
+        nSum += UiScale(nHeight, 1);
+        CRect rc;
+        p->GetScrollButtonRect(nButton, rc);
+        int nState = p->GetScrollButtonState(nButton);
+        if (nButton == ScrollBar::BUTTON_MORE && bPopupOpen)
+            nState = ScrollBar::STATE_HOT;
+        const CExtBitmap& bmp = *arrSkins[nButton];
+        if (bmp.IsEmpty() || nHeight <= 0)
+        {
+            PushButtonPaintData data(nullptr, true, rc, s_arrGlyphs[nButton], nullptr, true,
+                                     nState == ScrollBar::STATE_HOT, nState == ScrollBar::STATE_PRESSED, false,
+                                     nState != ScrollBar::STATE_DISABLED, true, false, false, 9,
+                                     static_cast<HFONT>(m_FontMarlett.GetSafeHandle()));
+            data.m_lParam = lParam;
+            PaintPushButtonPart(dc, data);
+            continue;
+        }
+        // Cells: disabled, normal, hot, pressed.
+        const int nStateIndex = nState == ScrollBar::STATE_DISABLED  ? 0
+                                : nState == ScrollBar::STATE_HOT     ? 2
+                                : nState == ScrollBar::STATE_PRESSED ? 3
+                                                                     : 1;
+        DrawSkinCell(dc, bmp, rc, SkinCell(bmp, m_arrNativeGalleryScrollButtonPartIndex[nStateIndex], nHeight),
+                     m_rcNativeRibbonGalleryPadding, true);
+        // The glyph (up, down, more; each disabled and enabled) centred on
+        // the button at its own size.
+        const CExtBitmap& bmpGlyph =
+            m_arrBmpNativeGalleryGlyph[nButton * 2 + (nState == ScrollBar::STATE_DISABLED ? 0 : 1)];
+        if (!bmpGlyph.IsEmpty())
+        {
+            const CSize size = bmpGlyph.GetSize();
+            const CRect rcGlyph(CPoint(rc.left + (rc.Width() - size.cx) / 2, rc.top + (rc.Height() - size.cy) / 2),
+                                size);
+            bmpGlyph.AlphaBlendAll(dc.GetSafeHdc(), rcGlyph, 255);
+        }
     }
     return std::min<int>(rcClient.bottom, nSum);
 }
