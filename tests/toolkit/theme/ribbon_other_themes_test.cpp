@@ -786,6 +786,38 @@ TEST_F(RibbonOtherThemes, NativeGalleryBackgroundAndScrollButtons)
     scrollBar.LendWindow(nullptr);
 }
 
+TEST_F(RibbonOtherThemes, NativeQuickAccessGroupFromItsCollapsedImages)
+{
+    CProbe<CExtPaintManagerNativeXP>& pm = T().native;
+    Surface surface(80, 60);
+    CExtRibbonPage page;
+    CExtRibbonNode node;
+    MakeFlatIcon(node.m_iconSmall, RGB(200, 0, 0), 16, 16);
+    CExtRibbonButtonGroup group;
+    group.m_pBar = &page;
+    group.m_pNode = &node;
+    const CRect rc(10, 10, 50, 50);
+    const RECT& rcPad = pm.m_rcNativeRibbonGroupCollapsedPadding;
+    struct Case
+    {
+        bool bHover;
+        bool bPressed;
+        int nImage; // menu open, hover, normal, pushed
+    };
+    for (const Case& c : {Case{false, false, 2}, Case{true, false, 1}, Case{true, true, 3}})
+    {
+        SCOPED_TRACE(c.nImage);
+        surface.Clear();
+        group.m_bHover = c.bHover;
+        group.m_bPressed = c.bPressed;
+        EXPECT_TRUE(pm.PaintRibbonQuickAccessGroup(surface.DC(), rc, &group));
+        ExpectImagePixels(surface, pm.m_arrBmpNativeRibbonGroupCollapsed[c.nImage], 0, rcPad.left, 0, rcPad.top,
+                          rc.TopLeft());
+        // The small icon in the middle.
+        EXPECT_EQ(RGB(200, 0, 0), surface.At(30, 30));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Studio
 
