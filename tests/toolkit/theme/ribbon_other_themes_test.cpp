@@ -766,6 +766,37 @@ TEST_F(RibbonOtherThemes, NativeGalleryBackgroundAndScrollButtons)
     pm.PaintRibbonGalleryBackground(surface.DC(), CRect(0, 0, 60, 40), 0, 0, 0, 0, &gallery);
     EXPECT_EQ(60 * 40, surface.Count(CRect(0, 0, 60, 40), RGB(185, 208, 237)));
 
+    // Items: the cells of the theme's item image (66 pixels high) by state:
+    // a selected and a hot item share cell 1, a hot and selected one has
+    // cell 2, a plain one none; the text in the ribbon's text colour.
+    GalleryItem groupItem; // a group caption (its parent is the root)
+    groupItem.pParent = &gallery.m_root;
+    groupItem.dwState |= CExtRibbonGalleryThemeServices::ITEM_LIST_MODE;
+    GalleryItem item;
+    item.strText = "Estilo";
+    item.pParent = &groupItem;
+    ASSERT_FALSE(pm.m_bmpNativeGalleryItem.IsEmpty());
+    const CRect rcItem(0, 0, pm.m_bmpNativeGalleryItem.GetSize().cx, 66);
+    const auto paintItem = [&](DWORD dwExtra) {
+        Surface out(120, 80);
+        item.dwState =
+            CExtRibbonGalleryThemeServices::ITEM_VISIBLE | CExtRibbonGalleryThemeServices::ITEM_ENABLED | dwExtra;
+        TextRecorder texts(out.Hdc());
+        EXPECT_TRUE(pm.PaintRibbonGalleryItem(out.DC(), &gallery, rcItem, &item));
+        EXPECT_TRUE(texts.Has("Estilo", RGB(40, 50, 120)));
+        const int xProbe = rcItem.Width() - 10;
+        return out.At(xProbe, 10);
+    };
+    const COLORREF clrPlain = paintItem(0);
+    const COLORREF clrSelected = paintItem(CExtRibbonGalleryThemeServices::ITEM_SELECTED);
+    const COLORREF clrHot = paintItem(CExtRibbonGalleryThemeServices::ITEM_HOT);
+    const COLORREF clrBoth =
+        paintItem(CExtRibbonGalleryThemeServices::ITEM_HOT | CExtRibbonGalleryThemeServices::ITEM_SELECTED);
+    EXPECT_EQ(kBackground, clrPlain);
+    EXPECT_NE(kBackground, clrSelected);
+    EXPECT_EQ(clrSelected, clrHot);
+    EXPECT_NE(clrSelected, clrBoth);
+
     // The scroll buttons: the client in the theme's colour, each button a
     // 21-pixel cell of its skin (normal: cell 1, hot: 2) under its glyph.
     surface.Clear();

@@ -196,6 +196,10 @@ public:
     bool PaintRibbonGalleryBackground(CDC& dc, const RECT& rc, DWORD dwValue1, DWORD dwValue2, DWORD dwValue3,
                                       DWORD dwValue4, CObject* pGallery, LPARAM lParam = 0) override;
     int PaintRibbonGalleryScrollButtons(CDC& dc, CObject* pScrollBar, LPARAM lParam = 0) override;
+    // Gallery items as the skin engine paints them, from the theme's item
+    // image and in its ribbon text colour.
+    bool PaintRibbonGalleryItem(CDC& dc, CObject* pGallery, const RECT& rcItem, const void* pItem,
+                                LPARAM lParam = 0) override;
     // A group on the quick-access bar from the theme's collapsed-group
     // images (menu open, hover, normal, pushed) with the group's small icon
     // centred (paint/ribbon/paint_ribbon_groups.cpp).

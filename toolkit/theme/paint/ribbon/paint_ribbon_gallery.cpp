@@ -96,6 +96,103 @@ bool IsLauncherSkinUsable(CExtPaintManagerOffice2007_Impl& pm)
                        [](int n) { return n >= 0; });
 }
 
+// How a skinned theme paints gallery items: the skin of their backgrounds
+// (its cell height and the cells of a selected, hot, and hot and selected
+// item), the skin's padding and the text colour.
+struct GalleryItemLook
+{
+    const CExtBitmap* pSkin;
+    int nCellHeight;
+    int arrCells[3];
+    RECT rcPadding;
+    COLORREF clrText;
+};
+
+// A gallery item of the Office 2007 skin engine and the native theme (the
+// two differ only in their look).
+bool PaintSkinnedGalleryItem(CExtPaintManager& pm, CDC& dc, GalleryServices* p, CObject* pGallery, const RECT& rcItem,
+                             const void* pItem, LPARAM lParam, const GalleryItemLook& look)
+{
+    const DWORD dwState = p->GetItemState(pItem);
+    if ((dwState & GalleryServices::ITEM_VISIBLE) == 0 || ::IsRectEmpty(&rcItem) || !dc.RectVisible(&rcItem))
+        return true;
+    const DWORD dwStyle = p->GetGalleryStyle();
+    const bool bEnabled = (dwState & GalleryServices::ITEM_ENABLED) != 0;
+    const bool bGroupCaption = IsGroupCaptionItem(p, pItem);
+    bool bListMode = true;
+    if (bGroupCaption)
+        pm.PaintMenuCaption(dc, rcItem, "", p->GetHostMenu(), lParam);
+    else
+    {
+        const void* pParent = p->GetItemParent(pItem);
+        bListMode = pParent != nullptr && (p->GetItemState(pParent) & GalleryServices::ITEM_LIST_MODE) != 0;
+        if (bEnabled)
+        {
+            const bool bHot = (dwState & (GalleryServices::ITEM_HOT | GalleryServices::ITEM_HOT_ALT)) != 0;
+            const bool bSelected = (dwState & GalleryServices::ITEM_SELECTED) != 0;
+            const int nEntry = bHot && bSelected ? 2 : bHot ? 1 : bSelected ? 0 : -1;
+            if (nEntry >= 0)
+                DrawSkinCell(dc, *look.pSkin, rcItem, SkinCell(*look.pSkin, look.arrCells[nEntry], look.nCellHeight),
+                             look.rcPadding, true);
+        }
+    }
+    CExtCmdIcon* pIcon = p->GetItemIcon(pItem);
+    const bool bIcon = pIcon != nullptr && !pIcon->IsEmpty() && pIcon->GetSize().cx > 0 && pIcon->GetSize().cy > 0;
+    const int nIconState = bEnabled ? CExtCmdIcon::STATE_NORMAL : CExtCmdIcon::STATE_DISABLED;
+    if (!bListMode)
+    {
+        if (bIcon)
+        {
+            const CSize size = pIcon->GetSize();
+            const CRect r(rcItem);
+            pIcon->Paint(&pm, dc.GetSafeHdc(), r.left + (r.Width() - size.cx) / 2, r.top + (r.Height() - size.cy) / 2,
+                         size.cx, size.cy, nIconState, 255);
+        }
+        return true;
+    }
+    CRect rc(rcItem);
+    if ((dwStyle & (GalleryServices::GALLERY_STYLE_NARROW_LIST_A | GalleryServices::GALLERY_STYLE_NARROW_LIST_B)) != 0)
+        rc.DeflateRect(2, 0);
+    if (!bGroupCaption && (dwStyle & GalleryServices::GALLERY_STYLE_CHECK_AREA) != 0)
+    {
+        const int nSide = std::max(16, rc.Height());
+        const CRect rcCheck(rc.left, rc.top, rc.left + nSide, rc.bottom);
+        const DWORD dwCheckBit = (dwStyle & GalleryServices::GALLERY_STYLE_CHECK_FLAG_ALT) != 0
+                                     ? GalleryServices::ITEM_CHECKED_ALT
+                                     : GalleryServices::ITEM_CHECKED;
+        p->PaintItemCheck(dc, rcCheck, (dwState & dwCheckBit) != 0);
+        rc.left = rcCheck.right;
+    }
+    CRect rcContent(rc);
+    rcContent.DeflateRect(3, 1);
+    CRect rcText(rcContent);
+    if (bIcon)
+    {
+        const CSize size = pIcon->GetSize();
+        pIcon->Paint(&pm, dc.GetSafeHdc(), rcContent.left, rcContent.top + (rcContent.Height() - size.cy) / 2, size.cx,
+                     size.cy, nIconState, 255);
+        rcText.left = rcContent.left + size.cx + 3;
+    }
+    if (rcText.Width() > 6 && rcText.Height() > 6)
+    {
+        const CString strText = p->GetItemText(pItem);
+        CFont* pFont = pm.GetRibbonGalleryItemFont(pGallery, pItem, lParam);
+        if (pFont == nullptr)
+            pFont = p->GetItemFont(pItem);
+        DcTextState state(dc);
+        if (pFont != nullptr && pFont->GetSafeHandle() != nullptr)
+            dc.SelectObject(pFont);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(look.clrText);
+        CRect rcDraw(rcText);
+        rcDraw.OffsetRect(0, -1);
+        ExtDrawText(dc.GetSafeHdc(), strText, -1, &rcDraw, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    }
+    if (IsInGutterPopup(p))
+        PaintGutterLines(dc, rcText.left - 2, rcContent.top, rcContent.bottom);
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -350,86 +447,13 @@ bool CExtPaintManagerOffice2007_Impl::PaintRibbonGalleryItem(CDC& dc, CObject* p
     GalleryServices* p = ribbon_paint::Gallery(pGallery);
     if (IsHighContrast() || p == nullptr || pItem == nullptr)
         return CExtPaintManagerOffice2003::PaintRibbonGalleryItem(dc, pGallery, rcItem, pItem, lParam);
-    const DWORD dwState = p->GetItemState(pItem);
-    if ((dwState & GalleryServices::ITEM_VISIBLE) == 0 || ::IsRectEmpty(&rcItem) || !dc.RectVisible(&rcItem))
-        return true;
-    const DWORD dwStyle = p->GetGalleryStyle();
-    const bool bEnabled = (dwState & GalleryServices::ITEM_ENABLED) != 0;
-    const bool bGroupCaption = IsGroupCaptionItem(p, pItem);
-    bool bListMode = true;
-    if (bGroupCaption)
-        PaintMenuCaption(dc, rcItem, "", p->GetHostMenu(), lParam);
-    else
-    {
-        const void* pParent = p->GetItemParent(pItem);
-        bListMode = pParent != nullptr && (p->GetItemState(pParent) & GalleryServices::ITEM_LIST_MODE) != 0;
-        if (bEnabled)
-        {
-            const bool bHot = (dwState & (GalleryServices::ITEM_HOT | GalleryServices::ITEM_HOT_ALT)) != 0;
-            const bool bSelected = (dwState & GalleryServices::ITEM_SELECTED) != 0;
-            const int nEntry = bHot && bSelected ? 21 : bHot ? 20 : bSelected ? 19 : -1;
-            if (nEntry >= 0)
-                DrawSkinCell(
-                    dc, m_bmpRibbonLargeButton, rcItem,
-                    SkinCell(m_bmpRibbonLargeButton, m_arrRibbonButtonPartIndex[nEntry], m_nRibbonLargeButtonHeight),
-                    m_arrRcRibbonButtonPadding[2], true);
-        }
-    }
-    CExtCmdIcon* pIcon = p->GetItemIcon(pItem);
-    const bool bIcon = pIcon != nullptr && !pIcon->IsEmpty() && pIcon->GetSize().cx > 0 && pIcon->GetSize().cy > 0;
-    const int nIconState = bEnabled ? CExtCmdIcon::STATE_NORMAL : CExtCmdIcon::STATE_DISABLED;
-    if (!bListMode)
-    {
-        if (bIcon)
-        {
-            const CSize size = pIcon->GetSize();
-            const CRect r(rcItem);
-            pIcon->Paint(this, dc.GetSafeHdc(), r.left + (r.Width() - size.cx) / 2, r.top + (r.Height() - size.cy) / 2,
-                         size.cx, size.cy, nIconState, 255);
-        }
-        return true;
-    }
-    CRect rc(rcItem);
-    if ((dwStyle & (GalleryServices::GALLERY_STYLE_NARROW_LIST_A | GalleryServices::GALLERY_STYLE_NARROW_LIST_B)) != 0)
-        rc.DeflateRect(2, 0);
-    if (!bGroupCaption && (dwStyle & GalleryServices::GALLERY_STYLE_CHECK_AREA) != 0)
-    {
-        const int nSide = std::max(16, rc.Height());
-        const CRect rcCheck(rc.left, rc.top, rc.left + nSide, rc.bottom);
-        const DWORD dwCheckBit = (dwStyle & GalleryServices::GALLERY_STYLE_CHECK_FLAG_ALT) != 0
-                                     ? GalleryServices::ITEM_CHECKED_ALT
-                                     : GalleryServices::ITEM_CHECKED;
-        p->PaintItemCheck(dc, rcCheck, (dwState & dwCheckBit) != 0);
-        rc.left = rcCheck.right;
-    }
-    CRect rcContent(rc);
-    rcContent.DeflateRect(3, 1);
-    CRect rcText(rcContent);
-    if (bIcon)
-    {
-        const CSize size = pIcon->GetSize();
-        pIcon->Paint(this, dc.GetSafeHdc(), rcContent.left, rcContent.top + (rcContent.Height() - size.cy) / 2, size.cx,
-                     size.cy, nIconState, 255);
-        rcText.left = rcContent.left + size.cx + 3;
-    }
-    if (rcText.Width() > 6 && rcText.Height() > 6)
-    {
-        const CString strText = p->GetItemText(pItem);
-        CFont* pFont = GetRibbonGalleryItemFont(pGallery, pItem, lParam);
-        if (pFont == nullptr)
-            pFont = p->GetItemFont(pItem);
-        DcTextState state(dc);
-        if (pFont != nullptr && pFont->GetSafeHandle() != nullptr)
-            dc.SelectObject(pFont);
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(m_clrRibbonButtonText);
-        CRect rcDraw(rcText);
-        rcDraw.OffsetRect(0, -1);
-        ExtDrawText(dc.GetSafeHdc(), strText, -1, &rcDraw, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-    }
-    if (IsInGutterPopup(p))
-        PaintGutterLines(dc, rcText.left - 2, rcContent.top, rcContent.bottom);
-    return true;
+    const GalleryItemLook look = {
+        &m_bmpRibbonLargeButton,
+        m_nRibbonLargeButtonHeight,
+        {m_arrRibbonButtonPartIndex[19], m_arrRibbonButtonPartIndex[20], m_arrRibbonButtonPartIndex[21]},
+        m_arrRcRibbonButtonPadding[2],
+        m_clrRibbonButtonText};
+    return PaintSkinnedGalleryItem(*this, dc, p, pGallery, rcItem, pItem, lParam, look);
 }
 
 bool CExtPaintManagerOffice2007_Impl::PaintRibbonGalleryBackground(CDC& dc, const RECT& rc, DWORD dwValue1,
@@ -608,4 +632,19 @@ int CExtPaintManagerNativeXP::PaintRibbonGalleryScrollButtons(CDC& dc, CObject* 
         }
     }
     return std::min<int>(rcClient.bottom, nSum);
+}
+
+bool CExtPaintManagerNativeXP::PaintRibbonGalleryItem(CDC& dc, CObject* pGallery, const RECT& rcItem, const void* pItem,
+                                                      LPARAM lParam)
+{
+    GalleryServices* p = ribbon_paint::Gallery(pGallery);
+    if (IsHighContrast() || p == nullptr || pItem == nullptr)
+        return CExtPaintManager::PaintRibbonGalleryItem(dc, pGallery, rcItem, pItem, lParam);
+    const GalleryItemLook look = {
+        &m_bmpNativeGalleryItem,
+        m_nNativeGalleryItemPartHeight,
+        {m_arrNativeGalleryItemPartIndex[0], m_arrNativeGalleryItemPartIndex[1], m_arrNativeGalleryItemPartIndex[2]},
+        m_rcNativeGalleryItemPadding,
+        m_arrClrNativeRibbonText[0]};
+    return PaintSkinnedGalleryItem(*this, dc, p, pGallery, rcItem, pItem, lParam, look);
 }
