@@ -80,7 +80,10 @@ public:
     bool IsPageInPopup() override { return m_bInPopup; }
     bool IsPopupWholeTabPage() override { return m_bWholeTabPage; }
     BYTE GetPageOptions() override { return m_nOptions; }
+    int GetGroupCount() override { return int(m_arrGroups.size()); }
+    CObject* GetGroupAt(int nIndex) override { return m_arrGroups[size_t(nIndex)]; }
 
+    std::vector<CObject*> m_arrGroups;
     bool m_bExpanded = true;
     bool m_bQuickAccessAbove = true;
     bool m_bInPopup = false;

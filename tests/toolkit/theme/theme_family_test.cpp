@@ -194,6 +194,9 @@ TEST(ThemeFamily, WhatEachLineAnimates)
         int nKind;
         const CExtAnimationParameters* pLunaBlue;
         const CExtAnimationParameters* pRelease3;
+        // Office 2010 (nullptr: as Release 3): its tab row is in the caption
+        // band, so top-level buttons on a page that are not groups stay still.
+        const CExtAnimationParameters* pOffice2010 = nullptr;
     };
     const Row rows[] = {
         {"nothing", nullptr, 1, pNone, pNone},
@@ -202,7 +205,7 @@ TEST(ThemeFamily, WhatEachLineAnimates)
         {"spin", &spin, 1, p6, p6},
         {"date picker", &datePicker, 1, p6, p6},
         {"gallery", &gallery, 1, p5, p5},
-        {"plain ribbon button", &plain, 1, p5, p5},
+        {"plain ribbon button", &plain, 1, p5, p5, pNone},
         {"plain ribbon button, kind 0", &plain, 0, pNone, pNone},
         {"tool bar button", &onToolBar, 1, pNone, pNone},
         {"file button", &file, 0, p5, pNone},
@@ -210,10 +213,10 @@ TEST(ThemeFamily, WhatEachLineAnimates)
         {"group", &group, 0, p5, p5},
         {"group in a group", &innerGroup, 1, pNone, pNone},
         {"tool-group member", &member, 0, p5, pNone},
-        {"tab", &tab, 1, p7, p7},
+        {"tab", &tab, 1, p7, p7, pNone},
         {"tab, kind 0", &tab, 0, pNone, pNone},
         {"dialog launcher, kind 1", &launcher, 1, pNone, pNone},
-        {"dialog launcher, kind 2", &launcher, 2, p5, p5},
+        {"dialog launcher, kind 2", &launcher, 2, p5, p5, pNone},
     };
     CExtPaintManagerOffice2007_R2_LunaBlue lunaBlue;
     CExtPaintManagerOffice2007_Black release3;
@@ -224,7 +227,8 @@ TEST(ThemeFamily, WhatEachLineAnimates)
         SCOPED_TRACE(row.pszWhat);
         EXPECT_EQ(row.pLunaBlue, lunaBlue.GetAnimationParameters(row.nKind, row.pElement, nullptr));
         EXPECT_EQ(row.pRelease3, release3.GetAnimationParameters(row.nKind, row.pElement, nullptr));
-        EXPECT_EQ(row.pRelease3, office2010.GetAnimationParameters(row.nKind, row.pElement, nullptr));
+        EXPECT_EQ(row.pOffice2010 != nullptr ? row.pOffice2010 : row.pRelease3,
+                  office2010.GetAnimationParameters(row.nKind, row.pElement, nullptr));
         EXPECT_EQ(pNone, studio.GetAnimationParameters(row.nKind, row.pElement, nullptr)) << "the older lines: none";
     }
     // The native theme animates buttons and spins while the desktop is

@@ -166,6 +166,53 @@ public:
     // every other field (and every field in high contrast) the base body.
     void PaintToolBarTextField(CDC& dc, TextFieldPaintData& data) override;
 
+    // The ribbon with the theme's own images and colours
+    // (paint/ribbon/paint_ribbon_native.cpp): group captions always shown, at
+    // the bottom and without the base look's 5 extra pixels; a group area 2
+    // pixels higher above 96 DPI; the page padding 2 pixels deeper at the
+    // bottom under a visual style; the page image, the tab row, the page
+    // tabs and the band below the ribbon in the theme's images and colours; its separator images; the
+    // file button 20 pixels wider than the base look's and painted from its
+    // three images; its launcher images; the quick-access customize button
+    // on its ribbon-button images. Each answers as the base look in
+    // high contrast.
+    int GetRibbonGroupAreaHeight(CObject* pButton, LPARAM lParam = 0) override;
+    int GetRibbonGroupCaptionHeight(CObject* pButton, LPARAM lParam = 0) override;
+    bool IsRibbonGroupCaptionAtTop(CObject* pButton, LPARAM lParam = 0) override;
+    bool AreRibbonGroupCaptionsAlwaysShown(CObject* pObject, LPARAM lParam = 0) override;
+    CExtCmdIcon* GetRibbonCollapsedGroupIcon(CObject* pGroup, LPARAM lParam = 0) override;
+    void GetRibbonPagePadding(RECT& rcPadding, CObject* pRibbonPage, LPARAM lParam = 0) override;
+    void PaintRibbonPageBackground(CDC& dc, const RECT& rc, CObject* pRibbonPage, LPARAM lParam = 0) override;
+    void PaintRibbonTabRowBackground(CDC& dc, const RECT& rcClient, const RECT& rcTabRow, const RECT& rcBand,
+                                     CObject* pRibbonBar, LPARAM lParam = 0) override;
+    void PaintRibbonTabButton(CDC& dc, const RECT& rcStrip, bool bSelected, const RECT& rcItem, HFONT hFont,
+                              LPCTSTR lpszText, CExtCmdIcon* pIcon, CObject* pTabButton, int nIndex, COLORREF clrText,
+                              COLORREF clrBk, COLORREF clrLight, COLORREF clrDark, COLORREF clrSeparator) override;
+    int GetRibbonQuickAccessBarBelowAlignment(CObject* pRibbonPage, LPARAM lParam = 0) override;
+    void PaintRibbonQuickAccessBarBelowBackground(CDC& dc, const RECT& rc, CObject* pRibbonPage,
+                                                  LPARAM lParam = 0) override;
+    void PaintRibbonSeparator(CDC& dc, const RECT& rc, CObject* pOwner, LPARAM lParam = 0) override;
+    bool LayoutRibbonFileButton(CDC& dc, CObject* pFrameSkin, CObject* pFileButton, LPARAM lParam = 0) override;
+    bool PaintRibbonFileButton(CDC& dc, CObject* pFileButton, LPARAM lParam = 0) override;
+    void MeasureRibbonDialogLauncher(SIZE& size, CDC& dc, CObject* pButton, LPARAM lParam = 0) override;
+    void PaintRibbonDialogLauncher(CDC& dc, CObject* pButton, LPARAM lParam = 0) override;
+    bool PaintQuickAccessExpandButton(CDC& dc, CObject* pButton, LPARAM lParam = 0) override;
+    // The gallery's background and the in-place gallery's scroll buttons as
+    // the Office 2007 skin engine paints them, in the theme's colours and
+    // images, with a glyph image on each button
+    // (paint/ribbon/paint_ribbon_gallery.cpp).
+    bool PaintRibbonGalleryBackground(CDC& dc, const RECT& rc, DWORD dwValue1, DWORD dwValue2, DWORD dwValue3,
+                                      DWORD dwValue4, CObject* pGallery, LPARAM lParam = 0) override;
+    int PaintRibbonGalleryScrollButtons(CDC& dc, CObject* pScrollBar, LPARAM lParam = 0) override;
+    // Gallery items as the skin engine paints them, from the theme's item
+    // image and in its ribbon text colour.
+    bool PaintRibbonGalleryItem(CDC& dc, CObject* pGallery, const RECT& rcItem, const void* pItem,
+                                LPARAM lParam = 0) override;
+    // A group on the quick-access bar from the theme's collapsed-group
+    // images (menu open, hover, normal, pushed) with the group's small icon
+    // centred (paint/ribbon/paint_ribbon_groups.cpp).
+    bool PaintRibbonQuickAccessGroup(CDC& dc, const RECT& rc, CObject* pGroup, LPARAM lParam = 0) override;
+
     // Menu parts through the visual styles; false: the classic body paints.
     virtual bool PaintMenuItemNative(CDC& dc, MenuItemPaintData& data);
     virtual bool PaintMenuSysCmdGlyphNative(CDC& dc, UINT nSysCmdID, const RECT& rc, bool bHover, bool bPushed,

@@ -770,8 +770,33 @@ public:
     // Tabbed bars join their tabs without a gap (but notebook strips).
     bool QueryTabbedBarTabGap(int& nGap, bool bTabsAtBottom, CObject* pTabWnd) override;
 
+    // The ribbon of the first release (paint/ribbon/paint_ribbon_office2007_r1.cpp):
+    // groups without outer gaps and tool-group rows without gaps, wider
+    // paddings in top-level groups, the base measuring, collapsed groups
+    // with a 32 x 32 icon, group captions shown only where there is room,
+    // the caption band carried on to the right of the last group, the tab
+    // row's band behind the file button, and a file button the bar places
+    // and this theme paints from the MDI button skin. Each answers the skin
+    // engine's or the base look in high contrast.
+    int GetRibbonToolGroupRowGap(CObject* pToolGroup, LPARAM lParam = 0) override;
+    int GetRibbonGroupOuterGap(CObject* pGroup, bool bBefore, LPARAM lParam = 0) override;
+    void GetRibbonButtonLayoutPadding(RECT& rcPadding, CObject* pButton, LPARAM lParam = 0) override;
+    void MeasureRibbonButton(SIZE& size, CDC& dc, CObject* pButton, int nLayoutKind, LPARAM lParam = 0) override;
+    CExtCmdIcon* GetRibbonCollapsedGroupIcon(CObject* pGroup, LPARAM lParam = 0) override;
+    void PaintRibbonPageBackground(CDC& dc, const RECT& rc, CObject* pRibbonPage, LPARAM lParam = 0) override;
+    void GetRibbonPopupPageMargins(RECT& rcMargins, CObject* pRibbonPage, LPARAM lParam = 0) override;
+    bool AreRibbonGroupCaptionsAlwaysShown(CObject* pObject, LPARAM lParam = 0) override;
+    void PaintRibbonTabButton(CDC& dc, const RECT& rcStrip, bool bSelected, const RECT& rcItem, HFONT hFont,
+                              LPCTSTR lpszText, CExtCmdIcon* pIcon, CObject* pTabButton, int nIndex, COLORREF clrText,
+                              COLORREF clrBk, COLORREF clrLight, COLORREF clrDark, COLORREF clrSeparator) override;
+    void PaintRibbonTabRowBackground(CDC& dc, const RECT& rcClient, const RECT& rcTabRow, const RECT& rcBand,
+                                     CObject* pRibbonBar, LPARAM lParam = 0) override;
+    int GetRibbonTabRowHeight(CObject* pRibbonBar, LPARAM lParam = 0) override;
+    bool LayoutRibbonFileButton(CDC& dc, CObject* pFrameSkin, CObject* pFileButton, LPARAM lParam = 0) override;
+    bool PaintRibbonFileButton(CDC& dc, CObject* pFileButton, LPARAM lParam = 0) override;
+
     // The buttons of a maximized MDI child in the menu bar (two states of
-    // 35 x 22). Loaded, but no painter of this theme reads it.
+    // 35 x 22); the ribbon's file button is painted from it.
     CExtBitmapCache m_bmpMdiButtonR1;
     // The band of the ribbon's tab row (13 x 26, magenta transparent).
     CExtBitmapCache m_bmpRibbonTabRowR1;

@@ -29,6 +29,22 @@ public:
     // record is not one of those buttons on such a ribbon bar.
     static int GetRibbonMdiButtonIcon(const PushButtonPaintData& data);
 
+    // The Office 2010 ribbon (paint/ribbon/paint_ribbon_office2010.cpp): the
+    // tab row in the caption band, a lower group area, groups without outer
+    // gaps, top-level groups without bottom padding, a small-button minimum
+    // that does not grow with the DPI, no separators after tool groups, the
+    // quick-access bar in the caption after the frame's icon (which stays
+    // shown), and the file button as a tab at the left of the tab row.
+    bool IsRibbonTabRowInCaptionBand() override;
+    int GetRibbonGroupAreaHeight(CObject* pButton, LPARAM lParam = 0) override;
+    int GetRibbonGroupOuterGap(CObject* pGroup, bool bBefore, LPARAM lParam = 0) override;
+    void GetRibbonButtonLayoutPadding(RECT& rcPadding, CObject* pButton, LPARAM lParam = 0) override;
+    void MeasureRibbonButton(SIZE& size, CDC& dc, CObject* pButton, int nLayoutKind, LPARAM lParam = 0) override;
+    bool IsRibbonToolGroupSeparatorShown(CObject* pToolGroup = nullptr, LPARAM lParam = 0) override;
+    int GetRibbonQuickAccessBarCaptionLeft(CObject* pRibbonBar, LPARAM lParam = 0) override;
+    bool IsNcFrameIconShownWithRibbon() override;
+    bool LayoutRibbonFileButton(CDC& dc, CObject* pFrameSkin, CObject* pFileButton, LPARAM lParam = 0) override;
+
     // The values that tell the four themes apart.
     struct Office2010Skins;
 

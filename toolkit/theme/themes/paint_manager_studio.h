@@ -26,6 +26,9 @@ public:
     COLORREF GetDisabledIconTintColor() override;
     // 0 in high contrast; -0.7 with a visual style, else -0.5.
     double GetDisabledIconAlphaDelta() override;
+    // The ribbon page as the base look paints it, the gradient running from
+    // the face colour to the highlight and framed in the shadow colour.
+    void PaintRibbonPageBackground(CDC& dc, const RECT& rc, CObject* pRibbonPage, LPARAM lParam = 0) override;
 
     // Bar captions by m_nStyleVariant (1 the base look, 2 and 3 the
     // Studio gradient; any other value counts as 3), floating frames of

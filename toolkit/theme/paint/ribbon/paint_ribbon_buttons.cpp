@@ -199,19 +199,6 @@ int ToolGroupPosition(CObject* pButton)
     return nIndex >= nCount - 1 ? 3 : 2;
 }
 
-// How a ribbon button is measured, with the differences between the base
-// look and the skinned one.
-struct MeasureRules
-{
-    bool bScalePadding = true;
-    // Kinds 0 and 1: the floor of 22 applies (and the minimum is scaled).
-    bool bFloor22 = true;
-    bool bScaleSmallMinimum = true;
-    // Kind 2: the minimum height is 40 scaled plus two font heights (else
-    // two font heights plus 40, scaled).
-    bool bLargeMinimumFontUnscaled = false;
-};
-
 void MeasureButton(CExtPaintManager& pm, SIZE& size, CDC& dc, CObject* pButton, int nLayoutKind, LPARAM lParam,
                    const MeasureRules& rules)
 {
@@ -348,6 +335,12 @@ void PaintToolGroupSeparator(CExtPaintManager& pm, CDC& dc, CObject* pMember, LP
 }
 
 } // namespace
+
+void ribbon_paint::MeasureRibbonButtonWith(CExtPaintManager& pm, SIZE& size, CDC& dc, CObject* pButton, int nLayoutKind,
+                                           LPARAM lParam, const MeasureRules& rules)
+{
+    MeasureButton(pm, size, dc, pButton, nLayoutKind, lParam, rules);
+}
 
 // ---------------------------------------------------------------------------
 // Base theme

@@ -185,6 +185,52 @@ void DrawFileButtonText(CDC& dc, LPCTSTR lpszText, RECT& rc, UINT nFormat)
 
 } // namespace
 
+bool ribbon_paint::LayoutFileButtonInTabRow(CExtPaintManager& pm, CDC& dc, CObject* pFileButton, SIZE sizeStart,
+                                            int nWidthAdded)
+{
+    CExtBarButtonThemeServices* pButton = BarButton(pFileButton);
+    CObject* pBarObject = OwnerBar(pFileButton);
+    CExtRibbonBarThemeServices* pBar = RibbonBar(pBarObject);
+    if (pButton == nullptr || pBar == nullptr)
+        return false;
+    int nTextWidth = 0;
+    const CString strText = pButton->GetButtonText();
+    if (pBar->IsFileButtonTextShown() && !strText.IsEmpty())
+    {
+        DcTextState state(dc);
+        dc.SelectObject(&BarRibbonFont(pm, pBarObject));
+        RECT rcCalc = {0, 0, 0, 0};
+        DrawFileButtonText(dc, strText, rcCalc,
+                           DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_CALCRECT | DT_NOPREFIX |
+                               DT_END_ELLIPSIS);
+        nTextWidth = rcCalc.right - rcCalc.left + 10;
+    }
+    CSize size(sizeStart);
+    for (int i = 0; i < pBar->GetTopButtonCount(); ++i)
+    {
+        CExtBarButtonThemeServices* pChild = BarButton(pBar->GetTopButtonAt(i));
+        if (pChild == nullptr || !pChild->IsButtonShown())
+            continue;
+        CRect rcChild;
+        pChild->GetRect(rcChild);
+        size.cy = std::max<LONG>(size.cy, rcChild.Height());
+        break;
+    }
+    size.cx = std::max<LONG>(size.cx, nTextWidth) + nWidthAdded;
+    const CRect rcClient = ClientRectOf(pBarObject);
+    int nExtra = 0;
+    const int nBand = pBar->GetCaptionBandHeight(nExtra);
+    const int nTabRow = pBar->GetTabRowHeight();
+    int nBottom = rcClient.top + nBand + nTabRow;
+    if (SharesPlainSkinnedCaption(pBar))
+        nBottom += nBand + nExtra;
+    pBar->OnRibbonTabRowRect(CRect(rcClient.left, nBottom - nTabRow, rcClient.right, nBottom));
+    const int nLeft = pm.UiScale(2, 0);
+    pButton->SetSize(size);
+    pButton->SetRect(CRect(nLeft, nBottom - size.cy, nLeft + size.cx, nBottom));
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Base theme
 
@@ -235,47 +281,7 @@ int CExtPaintManager::GetRibbonFileMenuOverlap()
 
 bool CExtPaintManager::LayoutRibbonFileButton(CDC& dc, CObject*, CObject* pFileButton, LPARAM)
 {
-    CExtBarButtonThemeServices* pButton = BarButton(pFileButton);
-    CObject* pBarObject = OwnerBar(pFileButton);
-    CExtRibbonBarThemeServices* pBar = RibbonBar(pBarObject);
-    if (pButton == nullptr || pBar == nullptr)
-        return false;
-    int nTextWidth = 0;
-    const CString strText = pButton->GetButtonText();
-    if (pBar->IsFileButtonTextShown() && !strText.IsEmpty())
-    {
-        DcTextState state(dc);
-        dc.SelectObject(&BarRibbonFont(*this, pBarObject));
-        RECT rcCalc = {0, 0, 0, 0};
-        DrawFileButtonText(dc, strText, rcCalc,
-                           DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_CALCRECT | DT_NOPREFIX |
-                               DT_END_ELLIPSIS);
-        nTextWidth = rcCalc.right - rcCalc.left + 10;
-    }
-    CSize size(UiScale(35, 0), UiScale(18, 1));
-    for (int i = 0; i < pBar->GetTopButtonCount(); ++i)
-    {
-        CExtBarButtonThemeServices* pChild = BarButton(pBar->GetTopButtonAt(i));
-        if (pChild == nullptr || !pChild->IsButtonShown())
-            continue;
-        CRect rcChild;
-        pChild->GetRect(rcChild);
-        size.cy = std::max<LONG>(size.cy, rcChild.Height());
-        break;
-    }
-    size.cx = std::max<LONG>(size.cx, nTextWidth);
-    const CRect rcClient = ClientRectOf(pBarObject);
-    int nExtra = 0;
-    const int nBand = pBar->GetCaptionBandHeight(nExtra);
-    const int nTabRow = pBar->GetTabRowHeight();
-    int nBottom = rcClient.top + nBand + nTabRow;
-    if (SharesPlainSkinnedCaption(pBar))
-        nBottom += nBand + nExtra;
-    pBar->OnRibbonTabRowRect(CRect(rcClient.left, nBottom - nTabRow, rcClient.right, nBottom));
-    const int nLeft = UiScale(2, 0);
-    pButton->SetSize(size);
-    pButton->SetRect(CRect(nLeft, nBottom - size.cy, nLeft + size.cx, nBottom));
-    return true;
+    return LayoutFileButtonInTabRow(*this, dc, pFileButton, CSize(UiScale(35, 0), UiScale(18, 1)), 0);
 }
 
 bool CExtPaintManager::PaintRibbonFileButton(CDC&, CObject*, LPARAM)

@@ -10,6 +10,7 @@
 #include "toolkit/theme/core/paint_ribbon.h"
 #include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/paint/ribbon/ribbon_paint_support.h"
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 
 #include <algorithm>
@@ -93,6 +94,103 @@ bool IsLauncherSkinUsable(CExtPaintManagerOffice2007_Impl& pm)
         return false;
     return std::all_of(std::begin(pm.m_arrRibbonLauncherPartIndex), std::end(pm.m_arrRibbonLauncherPartIndex),
                        [](int n) { return n >= 0; });
+}
+
+// How a skinned theme paints gallery items: the skin of their backgrounds
+// (its cell height and the cells of a selected, hot, and hot and selected
+// item), the skin's padding and the text colour.
+struct GalleryItemLook
+{
+    const CExtBitmap* pSkin;
+    int nCellHeight;
+    int arrCells[3];
+    RECT rcPadding;
+    COLORREF clrText;
+};
+
+// A gallery item of the Office 2007 skin engine and the native theme (the
+// two differ only in their look).
+bool PaintSkinnedGalleryItem(CExtPaintManager& pm, CDC& dc, GalleryServices* p, CObject* pGallery, const RECT& rcItem,
+                             const void* pItem, LPARAM lParam, const GalleryItemLook& look)
+{
+    const DWORD dwState = p->GetItemState(pItem);
+    if ((dwState & GalleryServices::ITEM_VISIBLE) == 0 || ::IsRectEmpty(&rcItem) || !dc.RectVisible(&rcItem))
+        return true;
+    const DWORD dwStyle = p->GetGalleryStyle();
+    const bool bEnabled = (dwState & GalleryServices::ITEM_ENABLED) != 0;
+    const bool bGroupCaption = IsGroupCaptionItem(p, pItem);
+    bool bListMode = true;
+    if (bGroupCaption)
+        pm.PaintMenuCaption(dc, rcItem, "", p->GetHostMenu(), lParam);
+    else
+    {
+        const void* pParent = p->GetItemParent(pItem);
+        bListMode = pParent != nullptr && (p->GetItemState(pParent) & GalleryServices::ITEM_LIST_MODE) != 0;
+        if (bEnabled)
+        {
+            const bool bHot = (dwState & (GalleryServices::ITEM_HOT | GalleryServices::ITEM_HOT_ALT)) != 0;
+            const bool bSelected = (dwState & GalleryServices::ITEM_SELECTED) != 0;
+            const int nEntry = bHot && bSelected ? 2 : bHot ? 1 : bSelected ? 0 : -1;
+            if (nEntry >= 0)
+                DrawSkinCell(dc, *look.pSkin, rcItem, SkinCell(*look.pSkin, look.arrCells[nEntry], look.nCellHeight),
+                             look.rcPadding, true);
+        }
+    }
+    CExtCmdIcon* pIcon = p->GetItemIcon(pItem);
+    const bool bIcon = pIcon != nullptr && !pIcon->IsEmpty() && pIcon->GetSize().cx > 0 && pIcon->GetSize().cy > 0;
+    const int nIconState = bEnabled ? CExtCmdIcon::STATE_NORMAL : CExtCmdIcon::STATE_DISABLED;
+    if (!bListMode)
+    {
+        if (bIcon)
+        {
+            const CSize size = pIcon->GetSize();
+            const CRect r(rcItem);
+            pIcon->Paint(&pm, dc.GetSafeHdc(), r.left + (r.Width() - size.cx) / 2, r.top + (r.Height() - size.cy) / 2,
+                         size.cx, size.cy, nIconState, 255);
+        }
+        return true;
+    }
+    CRect rc(rcItem);
+    if ((dwStyle & (GalleryServices::GALLERY_STYLE_NARROW_LIST_A | GalleryServices::GALLERY_STYLE_NARROW_LIST_B)) != 0)
+        rc.DeflateRect(2, 0);
+    if (!bGroupCaption && (dwStyle & GalleryServices::GALLERY_STYLE_CHECK_AREA) != 0)
+    {
+        const int nSide = std::max(16, rc.Height());
+        const CRect rcCheck(rc.left, rc.top, rc.left + nSide, rc.bottom);
+        const DWORD dwCheckBit = (dwStyle & GalleryServices::GALLERY_STYLE_CHECK_FLAG_ALT) != 0
+                                     ? GalleryServices::ITEM_CHECKED_ALT
+                                     : GalleryServices::ITEM_CHECKED;
+        p->PaintItemCheck(dc, rcCheck, (dwState & dwCheckBit) != 0);
+        rc.left = rcCheck.right;
+    }
+    CRect rcContent(rc);
+    rcContent.DeflateRect(3, 1);
+    CRect rcText(rcContent);
+    if (bIcon)
+    {
+        const CSize size = pIcon->GetSize();
+        pIcon->Paint(&pm, dc.GetSafeHdc(), rcContent.left, rcContent.top + (rcContent.Height() - size.cy) / 2, size.cx,
+                     size.cy, nIconState, 255);
+        rcText.left = rcContent.left + size.cx + 3;
+    }
+    if (rcText.Width() > 6 && rcText.Height() > 6)
+    {
+        const CString strText = p->GetItemText(pItem);
+        CFont* pFont = pm.GetRibbonGalleryItemFont(pGallery, pItem, lParam);
+        if (pFont == nullptr)
+            pFont = p->GetItemFont(pItem);
+        DcTextState state(dc);
+        if (pFont != nullptr && pFont->GetSafeHandle() != nullptr)
+            dc.SelectObject(pFont);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(look.clrText);
+        CRect rcDraw(rcText);
+        rcDraw.OffsetRect(0, -1);
+        ExtDrawText(dc.GetSafeHdc(), strText, -1, &rcDraw, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    }
+    if (IsInGutterPopup(p))
+        PaintGutterLines(dc, rcText.left - 2, rcContent.top, rcContent.bottom);
+    return true;
 }
 
 } // namespace
@@ -349,86 +447,13 @@ bool CExtPaintManagerOffice2007_Impl::PaintRibbonGalleryItem(CDC& dc, CObject* p
     GalleryServices* p = ribbon_paint::Gallery(pGallery);
     if (IsHighContrast() || p == nullptr || pItem == nullptr)
         return CExtPaintManagerOffice2003::PaintRibbonGalleryItem(dc, pGallery, rcItem, pItem, lParam);
-    const DWORD dwState = p->GetItemState(pItem);
-    if ((dwState & GalleryServices::ITEM_VISIBLE) == 0 || ::IsRectEmpty(&rcItem) || !dc.RectVisible(&rcItem))
-        return true;
-    const DWORD dwStyle = p->GetGalleryStyle();
-    const bool bEnabled = (dwState & GalleryServices::ITEM_ENABLED) != 0;
-    const bool bGroupCaption = IsGroupCaptionItem(p, pItem);
-    bool bListMode = true;
-    if (bGroupCaption)
-        PaintMenuCaption(dc, rcItem, "", p->GetHostMenu(), lParam);
-    else
-    {
-        const void* pParent = p->GetItemParent(pItem);
-        bListMode = pParent != nullptr && (p->GetItemState(pParent) & GalleryServices::ITEM_LIST_MODE) != 0;
-        if (bEnabled)
-        {
-            const bool bHot = (dwState & (GalleryServices::ITEM_HOT | GalleryServices::ITEM_HOT_ALT)) != 0;
-            const bool bSelected = (dwState & GalleryServices::ITEM_SELECTED) != 0;
-            const int nEntry = bHot && bSelected ? 21 : bHot ? 20 : bSelected ? 19 : -1;
-            if (nEntry >= 0)
-                DrawSkinCell(
-                    dc, m_bmpRibbonLargeButton, rcItem,
-                    SkinCell(m_bmpRibbonLargeButton, m_arrRibbonButtonPartIndex[nEntry], m_nRibbonLargeButtonHeight),
-                    m_arrRcRibbonButtonPadding[2], true);
-        }
-    }
-    CExtCmdIcon* pIcon = p->GetItemIcon(pItem);
-    const bool bIcon = pIcon != nullptr && !pIcon->IsEmpty() && pIcon->GetSize().cx > 0 && pIcon->GetSize().cy > 0;
-    const int nIconState = bEnabled ? CExtCmdIcon::STATE_NORMAL : CExtCmdIcon::STATE_DISABLED;
-    if (!bListMode)
-    {
-        if (bIcon)
-        {
-            const CSize size = pIcon->GetSize();
-            const CRect r(rcItem);
-            pIcon->Paint(this, dc.GetSafeHdc(), r.left + (r.Width() - size.cx) / 2, r.top + (r.Height() - size.cy) / 2,
-                         size.cx, size.cy, nIconState, 255);
-        }
-        return true;
-    }
-    CRect rc(rcItem);
-    if ((dwStyle & (GalleryServices::GALLERY_STYLE_NARROW_LIST_A | GalleryServices::GALLERY_STYLE_NARROW_LIST_B)) != 0)
-        rc.DeflateRect(2, 0);
-    if (!bGroupCaption && (dwStyle & GalleryServices::GALLERY_STYLE_CHECK_AREA) != 0)
-    {
-        const int nSide = std::max(16, rc.Height());
-        const CRect rcCheck(rc.left, rc.top, rc.left + nSide, rc.bottom);
-        const DWORD dwCheckBit = (dwStyle & GalleryServices::GALLERY_STYLE_CHECK_FLAG_ALT) != 0
-                                     ? GalleryServices::ITEM_CHECKED_ALT
-                                     : GalleryServices::ITEM_CHECKED;
-        p->PaintItemCheck(dc, rcCheck, (dwState & dwCheckBit) != 0);
-        rc.left = rcCheck.right;
-    }
-    CRect rcContent(rc);
-    rcContent.DeflateRect(3, 1);
-    CRect rcText(rcContent);
-    if (bIcon)
-    {
-        const CSize size = pIcon->GetSize();
-        pIcon->Paint(this, dc.GetSafeHdc(), rcContent.left, rcContent.top + (rcContent.Height() - size.cy) / 2, size.cx,
-                     size.cy, nIconState, 255);
-        rcText.left = rcContent.left + size.cx + 3;
-    }
-    if (rcText.Width() > 6 && rcText.Height() > 6)
-    {
-        const CString strText = p->GetItemText(pItem);
-        CFont* pFont = GetRibbonGalleryItemFont(pGallery, pItem, lParam);
-        if (pFont == nullptr)
-            pFont = p->GetItemFont(pItem);
-        DcTextState state(dc);
-        if (pFont != nullptr && pFont->GetSafeHandle() != nullptr)
-            dc.SelectObject(pFont);
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(m_clrRibbonButtonText);
-        CRect rcDraw(rcText);
-        rcDraw.OffsetRect(0, -1);
-        ExtDrawText(dc.GetSafeHdc(), strText, -1, &rcDraw, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-    }
-    if (IsInGutterPopup(p))
-        PaintGutterLines(dc, rcText.left - 2, rcContent.top, rcContent.bottom);
-    return true;
+    const GalleryItemLook look = {
+        &m_bmpRibbonLargeButton,
+        m_nRibbonLargeButtonHeight,
+        {m_arrRibbonButtonPartIndex[19], m_arrRibbonButtonPartIndex[20], m_arrRibbonButtonPartIndex[21]},
+        m_arrRcRibbonButtonPadding[2],
+        m_clrRibbonButtonText};
+    return PaintSkinnedGalleryItem(*this, dc, p, pGallery, rcItem, pItem, lParam, look);
 }
 
 bool CExtPaintManagerOffice2007_Impl::PaintRibbonGalleryBackground(CDC& dc, const RECT& rc, DWORD dwValue1,
@@ -511,4 +536,115 @@ int CExtPaintManagerOffice2007_Impl::PaintRibbonGalleryScrollButtons(CDC& dc, CO
         DrawSkinCell(dc, bmp, rc, SkinCell(bmp, nCell, nHeight), m_rcRibbonGalleryPadding, true);
     }
     return std::min<int>(rcClient.bottom, nSum);
+}
+
+// ---------------------------------------------------------------------------
+// Native theme
+
+bool CExtPaintManagerNativeXP::PaintRibbonGalleryBackground(CDC& dc, const RECT& rc, DWORD dwValue1, DWORD dwValue2,
+                                                            DWORD dwValue3, DWORD dwValue4, CObject* pGallery,
+                                                            LPARAM lParam)
+{
+    GalleryServices* p = ribbon_paint::Gallery(pGallery);
+    if (IsHighContrast() || p == nullptr)
+        return CExtPaintManager::PaintRibbonGalleryBackground(dc, rc, dwValue1, dwValue2, dwValue3, dwValue4, pGallery,
+                                                              lParam);
+    if ((p->GetGalleryStyle() & GalleryServices::GALLERY_STYLE_INPLACE) == 0)
+    {
+        if (IsInGutterPopup(p))
+        {
+            dc.FillSolidRect(&rc, RGB(233, 234, 238));
+            PaintGutterLines(dc, rc.left, rc.top, rc.bottom);
+        }
+        else
+            dc.FillSolidRect(&rc, GetColor(COLOR_WINDOW, pGallery, lParam));
+        return true;
+    }
+    COLORREF clrBorder = m_arrClrNativeRibbonGallery[0];
+    COLORREF clrBack = m_arrClrNativeRibbonGallery[2];
+    if (p->IsPopupOpen())
+        clrBack = AdjustColorHLS(clrBack, 0.0, 0.5, 0.0);
+    HWND hUnderCursor = GetThemeWindowUnderCursor();
+    HWND hGallery = WindowOf(pGallery);
+    HWND hScrollBar = WindowOf(p->GetInplaceScrollBar());
+    if (hUnderCursor != nullptr && (hUnderCursor == hGallery || hUnderCursor == hScrollBar))
+    {
+        clrBorder = m_arrClrNativeRibbonGallery[1];
+        clrBack = m_arrClrNativeRibbonGallery[3];
+    }
+    CRect rcClient(rc);
+    if (hGallery != nullptr)
+        ::GetClientRect(hGallery, &rcClient);
+    dc.FillSolidRect(&rc, clrBack);
+    dc.Draw3dRect(&rcClient, clrBorder, clrBorder);
+    return true;
+}
+
+int CExtPaintManagerNativeXP::PaintRibbonGalleryScrollButtons(CDC& dc, CObject* pScrollBar, LPARAM lParam)
+{
+    ScrollBar* p = ScrollBarServices(pScrollBar);
+    if (IsHighContrast() || p == nullptr)
+        return CExtPaintManager::PaintRibbonGalleryScrollButtons(dc, pScrollBar, lParam);
+    const CRect rcClient = ScrollBarClientRect(pScrollBar);
+    dc.FillSolidRect(&rcClient, m_arrClrNativeRibbonGallery[4]);
+    const bool bPopupOpen = IsGalleryPopupOpen(p->GetGallery());
+    const CExtBitmap* const arrSkins[3] = {&m_bmpNativeGalleryScrollUp, &m_bmpNativeGalleryScrollDown,
+                                           &m_bmpNativeGalleryScrollMore};
+    static const char* const s_arrGlyphs[3] = {"t", "u", "7"};
+    const int nHeight = m_nNativeGalleryScrollButtonPartHeight;
+    int nSum = 0;
+    for (int nButton = ScrollBar::BUTTON_UP; nButton <= ScrollBar::BUTTON_MORE; ++nButton)
+    {
+        nSum += UiScale(nHeight, 1);
+        CRect rc;
+        p->GetScrollButtonRect(nButton, rc);
+        int nState = p->GetScrollButtonState(nButton);
+        if (nButton == ScrollBar::BUTTON_MORE && bPopupOpen)
+            nState = ScrollBar::STATE_HOT;
+        const CExtBitmap& bmp = *arrSkins[nButton];
+        if (bmp.IsEmpty() || nHeight <= 0)
+        {
+            PushButtonPaintData data(nullptr, true, rc, s_arrGlyphs[nButton], nullptr, true,
+                                     nState == ScrollBar::STATE_HOT, nState == ScrollBar::STATE_PRESSED, false,
+                                     nState != ScrollBar::STATE_DISABLED, true, false, false, 9,
+                                     static_cast<HFONT>(m_FontMarlett.GetSafeHandle()));
+            data.m_lParam = lParam;
+            PaintPushButtonPart(dc, data);
+            continue;
+        }
+        // Cells: disabled, normal, hot, pressed.
+        const int nStateIndex = nState == ScrollBar::STATE_DISABLED  ? 0
+                                : nState == ScrollBar::STATE_HOT     ? 2
+                                : nState == ScrollBar::STATE_PRESSED ? 3
+                                                                     : 1;
+        DrawSkinCell(dc, bmp, rc, SkinCell(bmp, m_arrNativeGalleryScrollButtonPartIndex[nStateIndex], nHeight),
+                     m_rcNativeRibbonGalleryPadding, true);
+        // The glyph (up, down, more; each disabled and enabled) centred on
+        // the button at its own size.
+        const CExtBitmap& bmpGlyph =
+            m_arrBmpNativeGalleryGlyph[nButton * 2 + (nState == ScrollBar::STATE_DISABLED ? 0 : 1)];
+        if (!bmpGlyph.IsEmpty())
+        {
+            const CSize size = bmpGlyph.GetSize();
+            const CRect rcGlyph(CPoint(rc.left + (rc.Width() - size.cx) / 2, rc.top + (rc.Height() - size.cy) / 2),
+                                size);
+            bmpGlyph.AlphaBlendAll(dc.GetSafeHdc(), rcGlyph, 255);
+        }
+    }
+    return std::min<int>(rcClient.bottom, nSum);
+}
+
+bool CExtPaintManagerNativeXP::PaintRibbonGalleryItem(CDC& dc, CObject* pGallery, const RECT& rcItem, const void* pItem,
+                                                      LPARAM lParam)
+{
+    GalleryServices* p = ribbon_paint::Gallery(pGallery);
+    if (IsHighContrast() || p == nullptr || pItem == nullptr)
+        return CExtPaintManager::PaintRibbonGalleryItem(dc, pGallery, rcItem, pItem, lParam);
+    const GalleryItemLook look = {
+        &m_bmpNativeGalleryItem,
+        m_nNativeGalleryItemPartHeight,
+        {m_arrNativeGalleryItemPartIndex[0], m_arrNativeGalleryItemPartIndex[1], m_arrNativeGalleryItemPartIndex[2]},
+        m_rcNativeGalleryItemPadding,
+        m_arrClrNativeRibbonText[0]};
+    return PaintSkinnedGalleryItem(*this, dc, p, pGallery, rcItem, pItem, lParam, look);
 }

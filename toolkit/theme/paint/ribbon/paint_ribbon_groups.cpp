@@ -9,6 +9,7 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/paint/ribbon/ribbon_paint_support.h"
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 
 using namespace ribbon_paint;
@@ -307,7 +308,11 @@ void CExtPaintManagerOffice2007_Impl::PaintRibbonGroup(CDC& dc, const RECT& rc, 
             dc.SelectObject(&m_FontRibbonB);
             dc.SetBkMode(TRANSPARENT);
             dc.SetTextColor(m_arrClrRibbonText[0]);
-            if (g_PaintManager.m_nDpiY > 96)
+            // The first release lifts the caption by 5 pixels; the others
+            // lower its top by 10 above 96 DPI.
+            if (IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_R1)))
+                rcCaption.OffsetRect(0, -5);
+            else if (g_PaintManager.m_nDpiY > 96)
                 rcCaption.top += 10;
             PaintRibbonButtonText(dc, strCaption, rcCaption, DT_CENTER, true, &m_bmpDropDownArrow, pGroup, lParam);
         }
@@ -395,6 +400,35 @@ bool CExtPaintManagerOffice2007_Impl::PaintRibbonQuickAccessGroup(CDC& dc, const
         return false;
     pSkin->AlphaBlendSkin(dc.GetSafeHdc(), rc, CRect(CPoint(0, 0), pSkin->GetSize()), CRect(3, 3, 3, 3),
                           CExtBitmap::SKIN_STRETCH, true, true, 255);
+    SIZE sizeSmall = {0, 0};
+    GetRibbonButtonIconSize(sizeSmall, pGroup, 0, lParam);
+    if (CExtCmdIcon* pIcon = NodeIconOfSize(pGroup, false, sizeSmall))
+    {
+        const CSize size = pIcon->GetSize();
+        const CRect r(rc);
+        pIcon->Paint(this, dc.GetSafeHdc(), r.left + (r.Width() - size.cx) / 2, r.top + (r.Height() - size.cy) / 2,
+                     size.cx, size.cy, CExtCmdIcon::STATE_NORMAL, 255);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Native theme
+
+bool CExtPaintManagerNativeXP::PaintRibbonQuickAccessGroup(CDC& dc, const RECT& rc, CObject* pGroup, LPARAM lParam)
+{
+    if (IsHighContrast())
+        return CExtPaintManager::PaintRibbonQuickAccessGroup(dc, rc, pGroup, lParam);
+    if (::IsRectEmpty(&rc) || !dc.RectVisible(&rc))
+        return true;
+    // The images: menu open, hover, normal, pushed.
+    const GroupStates states = ReadGroupStates(pGroup);
+    const int nImage = states.bMenuOpen ? 0 : states.bPushed ? 3 : states.bHover ? 1 : 2;
+    const CExtBitmap& bmp = m_arrBmpNativeRibbonGroupCollapsed[nImage];
+    if (bmp.IsEmpty())
+        return false;
+    bmp.AlphaBlendSkin(dc.GetSafeHdc(), rc, CRect(CPoint(0, 0), bmp.GetSize()), m_rcNativeRibbonGroupCollapsedPadding,
+                       CExtBitmap::SKIN_STRETCH, true, true, 255);
     SIZE sizeSmall = {0, 0};
     GetRibbonButtonIconSize(sizeSmall, pGroup, 0, lParam);
     if (CExtCmdIcon* pIcon = NodeIconOfSize(pGroup, false, sizeSmall))

@@ -10,6 +10,7 @@
 #include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/paint/ribbon/ribbon_paint_support.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "toolkit/theme/themes/paint_manager_studio.h"
 
 #include <cstring>
 
@@ -273,6 +274,24 @@ void CExtPaintManager::PaintRibbonCaptionGlowText(CDC& dc, bool bActive, bool, b
 void CExtPaintManagerXP::GetRibbonPopupPageMargins(RECT& rcMargins, CObject*, LPARAM)
 {
     ::SetRect(&rcMargins, 1, 1, 1, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Studio line
+
+void CExtPaintManagerStudio2005::PaintRibbonPageBackground(CDC& dc, const RECT& rc, CObject* pRibbonPage, LPARAM lParam)
+{
+    if (!dc.RectVisible(&rc))
+        return;
+    CExtRibbonPageThemeServices* pPage = RibbonPage(pRibbonPage);
+    if (pPage != nullptr && pPage->IsPageInPopup())
+        return;
+    CRect r(rc);
+    r.DeflateRect(2, 0);
+    FillGradientRect(&dc, r, GetColor(COLOR_BTNFACE, pRibbonPage, lParam),
+                     GetColor(COLOR_BTNHIGHLIGHT, pRibbonPage, lParam), true, 256);
+    const COLORREF clrFrame = GetColor(COLOR_BTNSHADOW, pRibbonPage, lParam);
+    dc.Draw3dRect(&r, clrFrame, clrFrame);
 }
 
 // ---------------------------------------------------------------------------

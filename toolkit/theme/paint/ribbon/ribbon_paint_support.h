@@ -75,6 +75,36 @@ CString NormalizeSingleLineCaption(const CString& strCaption);
 // so that no word is lost. At most two lines.
 std::vector<CString> SplitCaptionLines(LPCTSTR lpszText);
 
+// ---- measuring -----------------------------------------------------------------
+
+// How a ribbon button is measured, with the differences between the base
+// look and the skinned one.
+struct MeasureRules
+{
+    bool bScalePadding = true;
+    // Kinds 0 and 1: the floor of 22 applies (and the minimum is scaled).
+    bool bFloor22 = true;
+    bool bScaleSmallMinimum = true;
+    // Kind 2: the minimum height is 40 scaled plus two font heights (else
+    // two font heights plus 40, scaled).
+    bool bLargeMinimumFontUnscaled = false;
+};
+
+// Measures a ribbon button by those rules (defined with the base body in
+// paint_ribbon_buttons.cpp).
+void MeasureRibbonButtonWith(CExtPaintManager& pm, SIZE& size, CDC& dc, CObject* pButton, int nLayoutKind,
+                             LPARAM lParam, const MeasureRules& rules);
+
+// ---- the file button ------------------------------------------------------------
+
+// Places a ribbon bar's file button at the left of the tab row, as the base
+// look does: sizeStart grown to the height of the bar's first shown button
+// and to the width of its text (when the bar shows one), then nWidthAdded
+// wider; the tab row's rectangle goes to the bar. False when the button is
+// not on a ribbon bar. (Defined with the base body in
+// paint_ribbon_caption.cpp.)
+bool LayoutFileButtonInTabRow(CExtPaintManager& pm, CDC& dc, CObject* pFileButton, SIZE sizeStart, int nWidthAdded);
+
 // ---- skins -------------------------------------------------------------------
 
 // The cell of a vertically stacked skin image: (0, nCell x h, width, (nCell
