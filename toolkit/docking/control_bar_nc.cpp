@@ -23,16 +23,6 @@
 using ext_docking_detail::IsBarEntry;
 using ext_docking_detail::PM;
 
-namespace {
-
-// The rectangle moved so that its top-left lies at (0, 0).
-CRect AtOrigin(const CRect& rc)
-{
-    return CRect(0, 0, rc.Width(), rc.Height());
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // Splitters and layout
 
@@ -508,9 +498,9 @@ void CExtControlBar::PaintNcArea(CDC& dc)
         const bool bFlashing = IsFlashCaptionActive(&bPhaseOn);
         const int nSavedCaption = dc.SaveDC();
         dc.IntersectClipRect(&rcCaption);
-        CExtPaintManager::BarCaptionPaintData data(this, rcCaption, rcText, IsCaptionActive(), false, !bOnTop,
-                                                   !IsFixedSize(), sText.IsEmpty() ? nullptr : (LPCTSTR)sText,
-                                                   g_ResourceManager->IsLayoutRTL());
+        CExtPaintManager::BarCaptionPaintData data(
+            this, rcCaption, rcText, IsCaptionActive(), false, !bOnTop, !IsFixedSize(),
+            sText.IsEmpty() ? nullptr : static_cast<LPCTSTR>(sText), g_ResourceManager->IsLayoutRTL());
         if (bFlashing && bPhaseOn)
         {
             // Without colours of its own a flash shows in the selection

@@ -28,21 +28,6 @@ CExtDockBar* FrameEdgeDockBar(CWnd* pFrame, UINT nID)
     return pFrameWnd != nullptr ? DYNAMIC_DOWNCAST(CExtDockBar, pFrameWnd->GetControlBar(nID)) : nullptr;
 }
 
-// The dock bar of a bar's side that is a frame edge dock bar (not a nested
-// one): the area of its side holds the bar's tab.
-CExtDockBar* OuterDockBarOf(CControlBar* pBar)
-{
-    CWnd* pWnd = pBar != nullptr ? pBar->m_pDockBar : nullptr;
-    while (pWnd != nullptr)
-    {
-        CExtDockBar* pDockBar = DYNAMIC_DOWNCAST(CExtDockBar, pWnd);
-        if (pDockBar != nullptr && !pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockDynBar)))
-            return pDockBar;
-        pWnd = pWnd->GetParent();
-    }
-    return nullptr;
-}
-
 } // namespace
 
 CExtDynAutoHideArea::CExtDynAutoHideArea()

@@ -102,9 +102,13 @@ TEST_P(BarSplitterTest, SplitterAndHitTest)
     // Splitters lie along the window's edges, one frame extent thick.
     const CRect rcWnd = ScreenRect(bar);
     if (c.lHit == HTBOTTOM && c.cSplitter == 'R')
+    {
         EXPECT_EQ(bar.GetFrameExtentVert(), rc.Height());
+    }
     if (c.lHit == HTRIGHT || c.lHit == HTLEFT)
+    {
         EXPECT_EQ(bar.GetFrameExtentHorz(), rc.Width());
+    }
     EXPECT_TRUE(CRect(0, 0, rcWnd.Width(), rcWnd.Height()).PtInRect(rc.CenterPoint()));
 }
 

@@ -275,7 +275,9 @@ TEST_F(BarRowsTest, TrackersAreOfferedToTheFrame)
         EXPECT_EQ(i % 2 == 1, tracked[i].bErase) << i;
         EXPECT_EQ(m_history.GetRowSplitterRect().Width(), tracked[i].rc.Width());
         if (i % 2 == 1)
+        {
             EXPECT_EQ(tracked[i - 1].rc, tracked[i].rc) << "erased where drawn";
+        }
     }
     // The last tracker stands at the cursor (frame window coordinates).
     const CRect rcFrame = ScreenRect(*m_pFrame);

@@ -108,13 +108,17 @@ TEST_P(SplitTest, SharesThePlaceBySide)
     // The arriving bar left its dock bar (which may have gone with its empty
     // circle): only the nested dock bar lists it.
     if (::IsWindow(hBidsDockBar))
+    {
         EXPECT_LT(pBidsDockBar->FindBar(&m_bids), 0) << "the arriving bar left its dock bar";
+    }
     for (POSITION pos = m_pFrame->m_listControlBars.GetHeadPosition(); pos != nullptr;)
     {
         auto* pDockBar =
             DYNAMIC_DOWNCAST(CDockBar, static_cast<CControlBar*>(m_pFrame->m_listControlBars.GetNext(pos)));
         if (pDockBar != nullptr && pDockBar != pContainer->m_pWndDockBar)
+        {
             EXPECT_LT(pDockBar->FindBar(&m_bids), 0);
+        }
     }
     // The nested list: one row, the arriving bar first for top and left.
     const bool bArrivingFirst = c.nSide == AFX_IDW_DOCKBAR_TOP || c.nSide == AFX_IDW_DOCKBAR_LEFT;

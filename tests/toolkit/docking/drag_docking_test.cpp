@@ -265,7 +265,6 @@ TEST_F(DragDockingTest, DragTimerPostsACursorMove)
 {
     Setup(0);
     const CRect rcClient = FrameClient();
-    const CPoint ptFrom = HistoryCaptionPoint();
     bool bSent = false;
     ScriptedDrag(CPoint(rcClient.left + 4, rcClient.CenterPoint().y), [&](int nStep) {
         if (nStep == 1)

@@ -683,3 +683,5 @@ TEST_F(Office2007Releases, DarkPresetLeavesTheCallersRecord)
 } // namespace
 
 } // namespace office2007_releases_test
+
+#undef MEMBER

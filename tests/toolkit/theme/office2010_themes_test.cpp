@@ -780,3 +780,5 @@ TEST(Office2010Hidden, EachThemeConstructsWithoutItsImages)
 } // namespace
 
 } // namespace office2010_themes_test
+
+#undef MEMBER

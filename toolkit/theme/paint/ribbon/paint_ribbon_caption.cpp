@@ -480,7 +480,8 @@ bool CExtPaintManagerOffice2007_Impl::PaintRibbonFileButton(CDC& dc, CObject* pF
             bmpCell.Scale(rcButton.Width(), rcButton.Height(),
                           CExtBitmap::Filter(CExtBitmap::Filter::KERNEL_GAUSSIAN, &dParameter, 1)))
         {
-            bmpCell.SetImageFlags(bmpCell.GetImageFlags() | (bUnmirror ? CExtBitmap::FLAG_PLATFORM_BLEND_ON_RTL : 0));
+            bmpCell.SetImageFlags(bmpCell.GetImageFlags() |
+                                  (bUnmirror ? DWORD(CExtBitmap::FLAG_PLATFORM_BLEND_ON_RTL) : DWORD(0)));
             DrawSkinCell(dc, bmpCell, rcButton, CRect(CPoint(0, 0), bmpCell.GetSize()), CRect(0, 0, 0, 0), true);
         }
     }
