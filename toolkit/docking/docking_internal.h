@@ -23,6 +23,29 @@ inline CExtDockingToolBarServices& ToolBars()
     return CExtServices::Get<CExtDockingToolBarServices>();
 }
 
+// The strip nDepth deep along the side of rc that a frame-edge dock bar's id
+// names (any other id: the right side).
+inline CRect EdgeStrip(const CRect& rc, UINT nSide, int nDepth)
+{
+    CRect rcStrip = rc;
+    switch (nSide)
+    {
+    case AFX_IDW_DOCKBAR_TOP:
+        rcStrip.bottom = rcStrip.top + nDepth;
+        break;
+    case AFX_IDW_DOCKBAR_BOTTOM:
+        rcStrip.top = rcStrip.bottom - nDepth;
+        break;
+    case AFX_IDW_DOCKBAR_LEFT:
+        rcStrip.right = rcStrip.left + nDepth;
+        break;
+    default:
+        rcStrip.left = rcStrip.right - nDepth;
+        break;
+    }
+    return rcStrip;
+}
+
 // An entry of a dock bar's bar list that is a bar (neither a row break nor a
 // placeholder of a hidden bar).
 inline bool IsBarEntry(void* p)

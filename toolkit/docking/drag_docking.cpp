@@ -1001,22 +1001,7 @@ void State::CalcTargetFixed(CPoint pt, bool bCtrl)
                 else
                 {
                     // A hidden dock bar counts as a strip along its side.
-                    rc = rcClient;
-                    switch (nSide)
-                    {
-                    case AFX_IDW_DOCKBAR_TOP:
-                        rc.bottom = rc.top + kInnerEdgeBand;
-                        break;
-                    case AFX_IDW_DOCKBAR_BOTTOM:
-                        rc.top = rc.bottom - kInnerEdgeBand;
-                        break;
-                    case AFX_IDW_DOCKBAR_LEFT:
-                        rc.right = rc.left + kInnerEdgeBand;
-                        break;
-                    default:
-                        rc.left = rc.right - kInnerEdgeBand;
-                        break;
-                    }
+                    rc = ext_docking_detail::EdgeStrip(rcClient, nSide, kInnerEdgeBand);
                 }
                 rc.InflateRect(18, 18);
                 if (!rc.PtInRect(pt))

@@ -367,22 +367,7 @@ void CExtDynAutoHideSlider::SlideBar(CExtControlBar* pBar, bool bShow, bool bAni
 
 void CExtDynAutoHideSlider::PlaceAnimationStep(const CRect& rcFull, UINT nEdge, int nDepth, UINT nFlags, HWND hContent)
 {
-    CRect rc = rcFull;
-    switch (nEdge)
-    {
-    case AFX_IDW_DOCKBAR_TOP:
-        rc.bottom = rc.top + nDepth;
-        break;
-    case AFX_IDW_DOCKBAR_BOTTOM:
-        rc.top = rc.bottom - nDepth;
-        break;
-    case AFX_IDW_DOCKBAR_LEFT:
-        rc.right = rc.left + nDepth;
-        break;
-    default:
-        rc.left = rc.right - nDepth;
-        break;
-    }
+    const CRect rc = ext_docking_detail::EdgeStrip(rcFull, nEdge, nDepth);
     SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
     if (hContent != nullptr)
     {

@@ -433,25 +433,9 @@ bool CExtPaintManagerOffice2007_Impl::PaintRibbonFileButton(CDC& dc, CObject* pF
     pButton->GetRect(rcButton);
     if (rcButton.IsRectEmpty() || !dc.RectVisible(&rcButton))
         return true;
-    int nCell = 0;
-    int nIconState = CExtCmdIcon::STATE_NORMAL;
-    if (IsTrackedButton(pFileButton))
-    {
-        nCell = 1;
-        nIconState = CExtCmdIcon::STATE_2;
-    }
-    else if (!IsButtonEnabled(pFileButton))
-        nIconState = CExtCmdIcon::STATE_DISABLED;
-    else if (IsButtonPressed(pFileButton))
-    {
-        nCell = 2;
-        nIconState = CExtCmdIcon::STATE_3;
-    }
-    else if (IsButtonHovered(pFileButton))
-    {
-        nCell = 1;
-        nIconState = CExtCmdIcon::STATE_2;
-    }
+    const FileButtonLook look = FileButtonLookOf(pFileButton);
+    const int nCell = look.nCell;
+    const int nIconState = look.nIconState;
     const CRect rcCell = SkinCell(m_bmpRibbonFileButton, nCell, m_nRibbonFileButtonPartHeight);
     if (pBar->IsFileButtonTextShown() && IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2010_Impl)))
     {

@@ -227,26 +227,9 @@ bool CExtPaintManagerNativeXP::PaintRibbonFileButton(CDC& dc, CObject* pFileButt
     pButton->GetRect(rcButton);
     if (rcButton.IsRectEmpty() || !dc.RectVisible(&rcButton))
         return true;
-    // Normal 0, tracked or hot 1, pressed 2.
-    int nImage = 0;
-    int nIconState = CExtCmdIcon::STATE_NORMAL;
-    if (IsTrackedButton(pFileButton))
-    {
-        nImage = 1;
-        nIconState = CExtCmdIcon::STATE_2;
-    }
-    else if (!IsButtonEnabled(pFileButton))
-        nIconState = CExtCmdIcon::STATE_DISABLED;
-    else if (IsButtonPressed(pFileButton))
-    {
-        nImage = 2;
-        nIconState = CExtCmdIcon::STATE_3;
-    }
-    else if (IsButtonHovered(pFileButton))
-    {
-        nImage = 1;
-        nIconState = CExtCmdIcon::STATE_2;
-    }
+    const FileButtonLook look = FileButtonLookOf(pFileButton);
+    const int nImage = look.nCell;
+    const int nIconState = look.nIconState;
     const CExtBitmap& bmpBack = m_arrBmpNativeFileButton[nImage];
     DrawSkinCell(dc, bmpBack, rcButton, CRect(CPoint(0, 0), bmpBack.GetSize()), m_rcNativeFileButtonPadding, true);
     if (pBar->IsFileButtonTextShown())

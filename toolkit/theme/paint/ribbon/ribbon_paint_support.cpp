@@ -103,6 +103,30 @@ bool IsTrackedButton(CObject* pButton)
     return pButton != nullptr && pBar != nullptr && pBar->GetTrackedButton() == pButton;
 }
 
+FileButtonLook FileButtonLookOf(CObject* pFileButton)
+{
+    FileButtonLook look;
+    look.nIconState = CExtCmdIcon::STATE_NORMAL;
+    if (IsTrackedButton(pFileButton))
+    {
+        look.nCell = 1;
+        look.nIconState = CExtCmdIcon::STATE_2;
+    }
+    else if (!IsButtonEnabled(pFileButton))
+        look.nIconState = CExtCmdIcon::STATE_DISABLED;
+    else if (IsButtonPressed(pFileButton))
+    {
+        look.nCell = 2;
+        look.nIconState = CExtCmdIcon::STATE_3;
+    }
+    else if (IsButtonHovered(pFileButton))
+    {
+        look.nCell = 1;
+        look.nIconState = CExtCmdIcon::STATE_2;
+    }
+    return look;
+}
+
 bool IsBarTrackingAnyButton(CObject* pButton)
 {
     CExtToolBarMenuThemeServices* pBar = TrackingBar(pButton);

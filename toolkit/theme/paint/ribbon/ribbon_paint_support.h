@@ -45,6 +45,15 @@ bool IsTrackedButton(CObject* pButton);
 bool IsBarTrackingAnyButton(CObject* pButton);
 bool IsMenuBarTrackingButton(CObject* pButton);
 
+// The file button's look: the skin cell (normal 0, tracked or hot 1,
+// pressed 2) and the icon state that goes with it.
+struct FileButtonLook
+{
+    int nCell = 0;
+    int nIconState = 0;
+};
+FileButtonLook FileButtonLookOf(CObject* pFileButton);
+
 // The kind the ribbon-button painter sorts a button into.
 enum ButtonKind
 {
