@@ -161,6 +161,13 @@ int MessageRecorder::Count(UINT message) const
                                           [message](const RecordedMessage& m) { return m.message == message; }));
 }
 
+int MessageRecorder::CountCommands(UINT nCmdID) const
+{
+    return static_cast<int>(std::count_if(m_messages.begin(), m_messages.end(), [nCmdID](const RecordedMessage& m) {
+        return m.message == WM_COMMAND && LOWORD(m.wParam) == nCmdID;
+    }));
+}
+
 int MessageRecorder::Find(UINT message, int start) const
 {
     for (size_t i = static_cast<size_t>(AfxMax(start, 0)); i < m_messages.size(); ++i)

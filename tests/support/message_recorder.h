@@ -80,6 +80,8 @@ public:
     std::vector<UINT> MessageIds() const;
     int Count(UINT message) const;
     bool Contains(UINT message) const { return Count(message) > 0; }
+    // The WM_COMMAND records of one command id (the low word of wParam).
+    int CountCommands(UINT nCmdID) const;
     // Index of the first record of message at or after start, or -1.
     int Find(UINT message, int start = 0) const;
 

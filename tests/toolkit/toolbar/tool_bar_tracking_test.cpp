@@ -189,16 +189,7 @@ protected:
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
         test_support::Settle();
     }
-    int Commands(UINT nCmdID) const
-    {
-        int n = 0;
-        for (const auto& m : m_recorder.Messages())
-        {
-            if (m.message == WM_COMMAND && LOWORD(m.wParam) == nCmdID)
-                ++n;
-        }
-        return n;
-    }
+    int Commands(UINT nCmdID) const { return m_recorder.CountCommands(nCmdID); }
     static bool MenuOpen() { return CExtPopupMenuWnd::IsAnyMenuTracking(); }
 
     CTrackingFrame* m_pFrame = nullptr;

@@ -101,16 +101,7 @@ protected:
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
         test_support::Settle();
     }
-    int Commands(UINT nCmdID) const
-    {
-        int n = 0;
-        for (const auto& m : m_recorder.Messages())
-        {
-            if (m.message == WM_COMMAND && LOWORD(m.wParam) == nCmdID)
-                ++n;
-        }
-        return n;
-    }
+    int Commands(UINT nCmdID) const { return m_recorder.CountCommands(nCmdID); }
 
     CToolBarTestFrame* m_pFrame = nullptr;
     HWND m_hFrame = nullptr;
