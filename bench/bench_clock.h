@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace bench_clock {
 
 // The counter's frequency never changes while the system runs: asked once.
@@ -16,6 +18,22 @@ inline double Now()
     LARGE_INTEGER counter;
     ::QueryPerformanceCounter(&counter);
     return double(counter.QuadPart) / s_dFrequency;
+}
+
+// Microseconds per round of the best of five batches of nRounds rounds;
+// fnRound gets the round's index.
+template <typename Round>
+double Measure(int nRounds, Round fnRound)
+{
+    double dBest = 1e9;
+    for (int nBatch = 0; nBatch < 5; ++nBatch)
+    {
+        const double t = Now();
+        for (int i = 0; i < nRounds; ++i)
+            fnRound(i);
+        dBest = std::min(dBest, (Now() - t) / nRounds);
+    }
+    return dBest * 1e6;
 }
 
 } // namespace bench_clock

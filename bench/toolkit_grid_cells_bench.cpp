@@ -17,21 +17,7 @@
 
 namespace {
 
-using bench_clock::Now;
-
-template <typename Round>
-double Measure(int nRounds, Round fnRound)
-{
-    double dBest = 1e9;
-    for (int nBatch = 0; nBatch < 5; ++nBatch)
-    {
-        const double t = Now();
-        for (int i = 0; i < nRounds; ++i)
-            fnRound(i);
-        dBest = std::min(dBest, (Now() - t) / nRounds);
-    }
-    return dBest * 1e6;
-}
+using bench_clock::Measure;
 
 const int kCells = 10000;
 const int kColumns = 20;

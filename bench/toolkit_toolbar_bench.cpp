@@ -32,6 +32,7 @@
 
 namespace {
 
+using bench_clock::Measure;
 using bench_clock::Now;
 
 constexpr int kButtons = 200;
@@ -193,21 +194,6 @@ double MeasurePlatformBar(HWND hParent, int& nRows)
     ::DestroyWindow(hBar);
     ImageList_Destroy(hImages);
     return dResult;
-}
-
-// Microseconds per round of the best batch.
-template <typename Round>
-double Measure(int nRounds, Round fnRound)
-{
-    double dBest = 1e9;
-    for (int nBatch = 0; nBatch < 5; ++nBatch)
-    {
-        const double t = Now();
-        for (int i = 0; i < nRounds; ++i)
-            fnRound(i);
-        dBest = std::min(dBest, (Now() - t) / nRounds);
-    }
-    return dBest * 1e6;
 }
 
 const int kWrapWidest = 1600;

@@ -10,6 +10,7 @@
 #include "framework/thread.h"
 #include "framework/view.h"
 #include "tests/support/pixel_capture.h"
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 
 #include <ostream>
@@ -608,35 +609,6 @@ TEST_F(FrameTest, FloatingBarGetsAMiniFrameAndDocksBack)
     EXPECT_EQ(CPoint(500, 400), rectMini.TopLeft());
 }
 
-// Real input for the dock context's loops (queued before the loop runs).
-void InputMoveTo(POINT pt)
-{
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = (pt.x * 65535 + (::GetSystemMetrics(SM_CXSCREEN) - 2)) / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = (pt.y * 65535 + (::GetSystemMetrics(SM_CYSCREEN) - 2)) / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &in, sizeof in);
-}
-
-void InputLeftButton(bool bDown)
-{
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = bDown ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    ::SendInput(1, &in, sizeof in);
-}
-
-void InputKey(WORD vk, bool bUp)
-{
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(vk, 0));
-    in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    ::SendInput(1, &in, sizeof in);
-}
-
 // A bar that takes the length the dock context commits.
 class CSizingBar : public CTestBar
 {
@@ -679,9 +651,9 @@ TEST_F(FrameTest, DockContextDragDocksFloatsAndResizes)
     ASSERT_NE(nullptr, pContext);
 
     // Esc: nothing changes.
-    InputMoveTo(StartPoint() + CSize(40, 80));
-    InputKey(VK_ESCAPE, false);
-    InputKey(VK_ESCAPE, true);
+    test_support::MouseMoveTo(StartPoint() + CSize(40, 80));
+    test_support::KeyEvent(VK_ESCAPE, false);
+    test_support::KeyEvent(VK_ESCAPE, true);
     pContext->StartDrag(StartPoint());
     EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_TOP), static_cast<UINT>(pBar->m_pDockBar->GetDlgCtrlID()));
     EXPECT_FALSE(pContext->m_bDragging);
@@ -689,9 +661,9 @@ TEST_F(FrameTest, DockContextDragDocksFloatsAndResizes)
     test_support::PumpPending();
 
     // Released near the left edge: the left dock bar.
-    InputMoveTo(CPoint(rcClient.left + 100, rcClient.CenterPoint().y));
-    InputMoveTo(CPoint(rcClient.left + 4, rcClient.CenterPoint().y));
-    InputLeftButton(false);
+    test_support::MouseMoveTo(CPoint(rcClient.left + 100, rcClient.CenterPoint().y));
+    test_support::MouseMoveTo(CPoint(rcClient.left + 4, rcClient.CenterPoint().y));
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
     pContext->StartDrag(StartPoint());
     EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT), static_cast<UINT>(pBar->m_pDockBar->GetDlgCtrlID()));
     test_support::PumpPending();
@@ -699,10 +671,10 @@ TEST_F(FrameTest, DockContextDragDocksFloatsAndResizes)
     // Released with Ctrl held: floating with the outline's top-left.
     const CPoint ptStart = StartPoint();
     const CPoint ptDrop(rcClient.CenterPoint());
-    InputMoveTo(ptDrop);
-    InputKey(VK_CONTROL, false);
-    InputLeftButton(false);
-    InputKey(VK_CONTROL, true);
+    test_support::MouseMoveTo(ptDrop);
+    test_support::KeyEvent(VK_CONTROL, false);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::KeyEvent(VK_CONTROL, true);
     pContext->StartDrag(ptStart);
     ASSERT_TRUE(pBar->IsFloating());
     CRect rcMini;
@@ -714,8 +686,8 @@ TEST_F(FrameTest, DockContextDragDocksFloatsAndResizes)
     CFrameWnd* pMini = pBar->GetDockingFrame();
     pMini->GetWindowRect(&rcMini);
     const CPoint ptBorder(rcMini.right - 2, rcMini.CenterPoint().y);
-    InputMoveTo(ptBorder + CSize(30, 0));
-    InputLeftButton(false);
+    test_support::MouseMoveTo(ptBorder + CSize(30, 0));
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
     pContext->StartResize(HTRIGHT, ptBorder);
     CRect rcAfter;
     pMini->GetWindowRect(&rcAfter);

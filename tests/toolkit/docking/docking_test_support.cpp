@@ -61,6 +61,24 @@ void DockingFixture::Layout()
     test_support::PumpPending();
 }
 
+void PumpTranslated(DWORD ms)
+{
+    const DWORD start = ::GetTickCount();
+    do
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (!AfxPreTranslateMessage(&msg))
+            {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    } while (::GetTickCount() - start < ms);
+}
+
 void MouseMoveTo(POINT pt)
 {
     INPUT in = {};

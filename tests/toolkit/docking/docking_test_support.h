@@ -116,6 +116,10 @@ protected:
 
 // ---- real input -----------------------------------------------------------
 
+// Pumps the queue for ms with the framework's pre-translation, as the
+// application's message loop does.
+void PumpTranslated(DWORD ms);
+
 void MouseMoveTo(POINT ptScreen);
 void MouseButton(bool bDown, bool bRight = false);
 void KeyPress(WORD vk);

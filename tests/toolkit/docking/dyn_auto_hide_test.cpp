@@ -47,24 +47,6 @@ public:
     int m_nPlacements = 0;
 };
 
-void PumpWithPreTranslate(DWORD ms)
-{
-    const DWORD start = ::GetTickCount();
-    do
-    {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            if (!AfxPreTranslateMessage(&msg))
-            {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    } while (::GetTickCount() - start < ms);
-}
-
 CExtDynAutoHideSlider* FindFrameSlider(CWnd* pFrame)
 {
     CWnd* pWnd = pFrame->GetDlgItem(CExtDynAutoHideSlider::kSliderCtrlId);
@@ -296,18 +278,18 @@ TEST_F(AutoHideTest, DraggedInnerEdgeIsKeptAndStaysTwentyInsideTheBounds)
     const CRect rcSlider = ScreenRect(*m_pSlider);
     // Press on the inner band (the left edge), drag far to the left.
     test_support::MouseMoveTo(CPoint(rcSlider.left + 2, rcSlider.CenterPoint().y));
-    PumpWithPreTranslate(40);
+    PumpTranslated(40);
     EXPECT_EQ(m_pSlider->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(rcSlider.left + 2, rcSlider.CenterPoint().y)), HTLEFT);
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-    PumpWithPreTranslate(40);
+    PumpTranslated(40);
     EXPECT_TRUE(m_pSlider->IsResizing());
     CRect rcFrameClient;
     m_pFrame->GetClientRect(&rcFrameClient);
     m_pFrame->ClientToScreen(&rcFrameClient);
     test_support::MouseMoveTo(CPoint(rcFrameClient.left + 3, rcSlider.CenterPoint().y));
-    PumpWithPreTranslate(40);
+    PumpTranslated(40);
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-    PumpWithPreTranslate(40);
+    PumpTranslated(40);
     EXPECT_FALSE(m_pSlider->IsResizing());
     const CRect rcBounds = m_pSlider->m_rcBounds;
     const CRect rcDragged = SliderInFrame();
@@ -410,7 +392,7 @@ TEST_F(AutoHideTest, CtrlPageDownWrapsAndWithOneTabIsEaten)
     m_bidsList.SetFocus();
     m_pacer.m_rects.clear();
     test_support::KeyPress(VK_NEXT, {VK_CONTROL});
-    PumpWithPreTranslate(80);
+    PumpTranslated(80);
     EXPECT_EQ(m_pArea->GetSelection(), 0) << "wrapped to the first tab";
     EXPECT_EQ(m_pSlider->GetShownBar(), &m_history);
     EXPECT_EQ(m_pacer.m_rects.size(), 1u) << "no animation from the keyboard";
@@ -425,7 +407,7 @@ TEST_F(AutoHideTest, CtrlPageDownWrapsAndWithOneTabIsEaten)
     m_historyList.SetFocus();
     m_historyList.SetCurSel(0);
     test_support::KeyPress(VK_NEXT, {VK_CONTROL});
-    PumpWithPreTranslate(80);
+    PumpTranslated(80);
     EXPECT_EQ(m_pSlider->GetShownBar(), &m_history);
     EXPECT_EQ(m_historyList.GetCurSel(), 0) << "the key never reached the list";
     m_pSlider->SlideBar(nullptr, false, false);
@@ -522,11 +504,11 @@ TEST_F(AutoHideTest, CaptionButtonsOfTheSliderClickThroughTheHook)
         ASSERT_FALSE(rcButton.IsRectEmpty()) << c.name;
         rcButton.OffsetRect(ScreenRect(*m_pSlider).TopLeft());
         test_support::MouseMoveTo(rcButton.CenterPoint());
-        PumpWithPreTranslate(40);
+        PumpTranslated(40);
         test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-        PumpWithPreTranslate(40);
+        PumpTranslated(40);
         test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-        PumpWithPreTranslate(80);
+        PumpTranslated(80);
         Layout();
         EXPECT_FALSE(m_history.AutoHideModeGet()) << c.name;
         EXPECT_EQ(m_pSlider->GetShownBar(), nullptr) << c.name;
@@ -574,13 +556,13 @@ TEST_F(AutoHideTest, RightToLeftLeftAreaSlidesFromTheRight)
     EXPECT_EQ(m_pSlider->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptBand.x, ptBand.y)), HTRIGHT);
     // Dragged further out, the slider widens away from the area.
     test_support::MouseMoveTo(ptBand);
-    PumpWithPreTranslate(40);
+    PumpTranslated(40);
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-    PumpWithPreTranslate(40);
+    PumpTranslated(40);
     test_support::MouseMoveTo(CPoint(ptBand.x + 30, ptBand.y));
-    PumpWithPreTranslate(40);
+    PumpTranslated(40);
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
-    PumpWithPreTranslate(40);
+    PumpTranslated(40);
     const CRect rcDragged = ScreenRect(*m_pSlider);
     EXPECT_EQ(rcDragged.left, rcArea.right);
     EXPECT_EQ(rcDragged.right, ptBand.x + 30) << "the edge follows the cursor";

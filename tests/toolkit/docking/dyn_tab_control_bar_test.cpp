@@ -18,26 +18,6 @@ using namespace docking_test;
 
 namespace {
 
-// Pumps the queue with the framework's pre-translation, as the
-// application's message loop does.
-void PumpTranslated(DWORD ms)
-{
-    const DWORD start = ::GetTickCount();
-    do
-    {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            if (!AfxPreTranslateMessage(&msg))
-            {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    } while (::GetTickCount() - start < ms);
-}
-
 class TabbedTest : public DockingFixture
 {
 protected:

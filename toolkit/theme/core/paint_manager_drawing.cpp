@@ -815,6 +815,33 @@ COLORREF CExtPaintManager::HLStoRGB(double dHue, double dLightness, double dSatu
     return ::HLStoRGB(dHue, dLightness, dSaturation);
 }
 
+OffscreenArea::OffscreenArea(CDC& dcTarget, const RECT& rc) : m_dcTarget(dcTarget), m_rc(rc)
+{
+    const HDC hTarget = dcTarget.GetSafeHdc();
+    m_hDC = ::CreateCompatibleDC(hTarget);
+    m_hBitmap = m_hDC != nullptr ? ::CreateCompatibleBitmap(hTarget, m_rc.Width(), m_rc.Height()) : nullptr;
+    if (m_hBitmap == nullptr)
+        return;
+    m_hOld = ::SelectObject(m_hDC, m_hBitmap);
+    ::BitBlt(m_hDC, 0, 0, m_rc.Width(), m_rc.Height(), hTarget, m_rc.left, m_rc.top, SRCCOPY);
+    ::SetViewportOrgEx(m_hDC, -m_rc.left, -m_rc.top, nullptr);
+    m_dc.Attach(m_hDC);
+}
+
+OffscreenArea::~OffscreenArea()
+{
+    if (m_hBitmap != nullptr)
+    {
+        m_dc.Detach();
+        ::SetViewportOrgEx(m_hDC, 0, 0, nullptr);
+        ::BitBlt(m_dcTarget.GetSafeHdc(), m_rc.left, m_rc.top, m_rc.Width(), m_rc.Height(), m_hDC, 0, 0, SRCCOPY);
+        ::SelectObject(m_hDC, m_hOld);
+        ::DeleteObject(m_hBitmap);
+    }
+    if (m_hDC != nullptr)
+        ::DeleteDC(m_hDC);
+}
+
 COLORREF CExtPaintManager::BlendColors(COLORREF clrA, COLORREF clrB, int nWeight)
 {
     return ::BlendColors(clrA, clrB, nWeight);

@@ -147,6 +147,33 @@ CRect& MeasureTextRectEx(CRect& rcOut, int nTextKind, int nAngle, CDC* pDC, HFON
 bool PaintThemedHeaderBackground(CDC* pDC, const RECT& rc, CObject* pWnd, int nIgnored, bool bDrawItem, bool bHover,
                                  bool bPressed);
 
+// ---- off-screen drawing ------------------------------------------------------
+
+// An off-screen copy of a rectangle of a DC, drawn into with the DC's own
+// coordinates and copied back in one blit when it goes out of scope (no
+// flicker). When it cannot be made, IsValid is false, DC() is the target
+// itself and nothing is copied.
+class OffscreenArea
+{
+public:
+    OffscreenArea(CDC& dcTarget, const RECT& rc);
+    ~OffscreenArea();
+    OffscreenArea(const OffscreenArea&) = delete;
+    OffscreenArea& operator=(const OffscreenArea&) = delete;
+
+    bool IsValid() const { return m_hBitmap != nullptr; }
+    HDC Hdc() const { return IsValid() ? m_hDC : m_dcTarget.GetSafeHdc(); }
+    CDC& DC() { return IsValid() ? m_dc : m_dcTarget; }
+
+private:
+    CDC& m_dcTarget;
+    CRect m_rc;
+    HDC m_hDC = nullptr;
+    HBITMAP m_hBitmap = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+    CDC m_dc;
+};
+
 // ---- clipping ----------------------------------------------------------------
 
 // For its lifetime the DC draws only inside the rectangle (on top of its

@@ -4,6 +4,7 @@
 // captions). The container is asked through CExtPageContainerThemeServices.
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/text/draw_text.h"
+#include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_page_container.h"
@@ -27,53 +28,6 @@ bool IsPageWindowEnabled(HWND hWnd)
 {
     return hWnd != nullptr && ::IsWindow(hWnd) && ::IsWindowEnabled(hWnd);
 }
-
-// Draws into a 32-bit copy of the rectangle's pixels and copies the result
-// back in one blit (the caption button does not flicker).
-class PageBufferDC
-{
-public:
-    PageBufferDC(CDC& dcTarget, const RECT& rc) : m_dcTarget(dcTarget), m_rc(rc)
-    {
-        const HDC hTarget = dcTarget.GetSafeHdc();
-        m_hDC = ::CreateCompatibleDC(hTarget);
-        m_hBitmap = ::CreateCompatibleBitmap(hTarget, m_rc.Width(), m_rc.Height());
-        if (m_hDC == nullptr || m_hBitmap == nullptr)
-            return;
-        m_hOld = ::SelectObject(m_hDC, m_hBitmap);
-        ::BitBlt(m_hDC, 0, 0, m_rc.Width(), m_rc.Height(), hTarget, m_rc.left, m_rc.top, SRCCOPY);
-        ::SetViewportOrgEx(m_hDC, -m_rc.left, -m_rc.top, nullptr);
-        m_dc.Attach(m_hDC);
-    }
-    ~PageBufferDC()
-    {
-        if (m_dc.GetSafeHdc() != nullptr)
-        {
-            m_dc.Detach();
-            ::SetViewportOrgEx(m_hDC, 0, 0, nullptr);
-            ::BitBlt(m_dcTarget.GetSafeHdc(), m_rc.left, m_rc.top, m_rc.Width(), m_rc.Height(), m_hDC, 0, 0, SRCCOPY);
-        }
-        if (m_hOld != nullptr)
-            ::SelectObject(m_hDC, m_hOld);
-        if (m_hBitmap != nullptr)
-            ::DeleteObject(m_hBitmap);
-        if (m_hDC != nullptr)
-            ::DeleteDC(m_hDC);
-    }
-    PageBufferDC(const PageBufferDC&) = delete;
-    PageBufferDC& operator=(const PageBufferDC&) = delete;
-
-    // The DC to draw on (the target itself when no buffer could be made).
-    CDC& DC() { return m_dc.GetSafeHdc() != nullptr ? m_dc : m_dcTarget; }
-
-private:
-    CDC& m_dcTarget;
-    CRect m_rc;
-    HDC m_hDC = nullptr;
-    HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOld = nullptr;
-    CDC m_dc;
-};
 
 } // namespace
 
@@ -148,7 +102,7 @@ void CExtPaintManager::PaintPageItemCaptionBackground(CDC& dc, const void* pPage
                              (dwItem & CExtPageContainerThemeServices::ITEM_PUSHED) != 0, false, bEnabled, true, false,
                              false, 1 /* centred */);
     data.m_lParam = lParam;
-    PageBufferDC buffer(dc, rcCaption);
+    OffscreenArea buffer(dc, rcCaption);
     PaintPushButtonPart(buffer.DC(), data);
 }
 

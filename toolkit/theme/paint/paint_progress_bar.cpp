@@ -3,6 +3,7 @@
 // (PaintProgress answers false and the caller draws the classic bar), the
 // native theme takes the visual style's "PROGRESS" class and the Office
 // 2007/2010 skin engine its progress skins.
+#include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_progress_bar.h"
 
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -125,52 +126,6 @@ bool IsEmptyArea(const RECT& rc)
     return rc.right <= rc.left || rc.bottom <= rc.top;
 }
 
-// An off-screen copy of a rectangle of a DC, drawn into with the DC's own
-// coordinates and copied back when it goes out of scope (unless it could
-// not be made: then IsValid is false and nothing is copied).
-class OffscreenArea
-{
-public:
-    OffscreenArea(CDC& dcTarget, const RECT& rc) : m_dcTarget(dcTarget), m_rc(rc)
-    {
-        HDC hTarget = dcTarget.GetSafeHdc();
-        m_hDC = ::CreateCompatibleDC(hTarget);
-        m_hBitmap = m_hDC != nullptr ? ::CreateCompatibleBitmap(hTarget, Width(), Height()) : nullptr;
-        if (m_hBitmap == nullptr)
-            return;
-        m_hOld = ::SelectObject(m_hDC, m_hBitmap);
-        ::BitBlt(m_hDC, 0, 0, Width(), Height(), hTarget, m_rc.left, m_rc.top, SRCCOPY);
-        ::SetViewportOrgEx(m_hDC, -m_rc.left, -m_rc.top, nullptr);
-    }
-    ~OffscreenArea()
-    {
-        if (m_hBitmap != nullptr)
-        {
-            ::SetViewportOrgEx(m_hDC, 0, 0, nullptr);
-            ::BitBlt(m_dcTarget.GetSafeHdc(), m_rc.left, m_rc.top, Width(), Height(), m_hDC, 0, 0, SRCCOPY);
-            ::SelectObject(m_hDC, m_hOld);
-            ::DeleteObject(m_hBitmap);
-        }
-        if (m_hDC != nullptr)
-            ::DeleteDC(m_hDC);
-    }
-    OffscreenArea(const OffscreenArea&) = delete;
-    OffscreenArea& operator=(const OffscreenArea&) = delete;
-
-    bool IsValid() const { return m_hBitmap != nullptr; }
-    HDC Hdc() const { return m_hDC; }
-
-private:
-    int Width() const { return m_rc.right - m_rc.left; }
-    int Height() const { return m_rc.bottom - m_rc.top; }
-
-    CDC& m_dcTarget;
-    RECT m_rc;
-    HDC m_hDC = nullptr;
-    HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOld = nullptr;
-};
-
 } // namespace
 
 bool CExtPaintManagerOffice2007_Impl::PaintProgress(CDC& dc, ProgressPaintParams& params)
@@ -205,7 +160,7 @@ bool CExtPaintManagerOffice2007_Impl::PaintProgress(CDC& dc, ProgressPaintParams
         return true;
 
     OffscreenArea area(dc, rcWork);
-    HDC hPaintDC = area.IsValid() ? area.Hdc() : hDC;
+    HDC hPaintDC = area.Hdc();
     // Nothing leaves the working rectangle, also without the off-screen
     // surface.
     const int nSaved = ::SaveDC(hPaintDC);
