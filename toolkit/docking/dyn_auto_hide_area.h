@@ -14,9 +14,7 @@
 
 #include "framework/ole_drop.h"
 #include "toolkit/controls/tabs/tab_wnd.h"
-
-#include <map>
-#include <string>
+#include "toolkit/docking/bar_tab_items.h"
 
 class CExtControlBar;
 class CExtDynAutoHideSlider;
@@ -130,5 +128,5 @@ protected:
     CExtDynAutoHideSlider* m_pSlider;
     // One text per tab, given back on each call: texts of tabs painted
     // together stay apart.
-    mutable std::map<const TAB_ITEM_INFO*, std::string> m_mapTexts;
+    mutable CExtBarTabTexts m_barTexts;
 };

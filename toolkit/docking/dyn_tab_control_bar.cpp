@@ -5,6 +5,7 @@
 #include "toolkit/docking/dyn_tab_control_bar.h"
 
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/docking/bar_tab_items.h"
 #include "toolkit/controls/tabs/tab_wnd_site_services.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/frame_utilities.h"
@@ -238,37 +239,26 @@ bool CExtDynTabWnd::OnSelectionChange(int nOldIndex, int nNewIndex, bool bBefore
 
 CExtCmdIcon* CExtDynTabWnd::QueryItemIcon(const TAB_ITEM_INFO* pTii) const
 {
-    const CExtControlBar* pBar = pTii != nullptr ? reinterpret_cast<const CExtControlBar*>(pTii->GetData()) : nullptr;
-    if (pBar == nullptr || pBar->m_hWnd == nullptr || m_hWnd == nullptr)
-        return nullptr;
-    LPCTSTR lpszProfile = g_CmdManager->FindProfileForWindow(m_hWnd);
-    return lpszProfile != nullptr ? g_CmdManager->GetCommandIcon(lpszProfile, pBar->GetDlgCtrlID()) : nullptr;
+    return BarTabIcon(m_hWnd, pTii);
 }
 
 const char* CExtDynTabWnd::QueryItemText(const TAB_ITEM_INFO* pTii) const
 {
-    const CExtControlBar* pBar = pTii != nullptr ? reinterpret_cast<const CExtControlBar*>(pTii->GetData()) : nullptr;
-    if (pBar == nullptr)
-        return "";
-    CString sText;
-    pBar->GetBarCaptionText(4, sText);
-    std::string& sStored = m_mapTexts[pTii];
-    sStored = static_cast<LPCTSTR>(sText);
-    return sStored.c_str();
+    return m_barTexts.TextOf(pTii, 4);
 }
 
 void CExtDynTabWnd::OnItemsRemoving(int nIndex, int nCount, bool bBefore)
 {
     if (bBefore)
         for (int i = nIndex; i < nIndex + nCount; ++i)
-            m_mapTexts.erase(GetItemAt(i));
+            m_barTexts.Forget(GetItemAt(i));
     CExtTabWnd::OnItemsRemoving(nIndex, nCount, bBefore);
 }
 
 void CExtDynTabWnd::OnAllItemsRemoving(bool bBefore)
 {
     if (bBefore)
-        m_mapTexts.clear();
+        m_barTexts.Clear();
     CExtTabWnd::OnAllItemsRemoving(bBefore);
 }
 

@@ -20,10 +20,8 @@
 #include "framework/ole_drop.h"
 
 #include "toolkit/controls/tabs/tab_wnd.h"
+#include "toolkit/docking/bar_tab_items.h"
 #include "toolkit/docking/dyn_control_bar.h"
-
-#include <map>
-#include <string>
 
 class CExtDynTabControlBar;
 
@@ -99,7 +97,7 @@ protected:
 
     // The texts the strip was given, one per tab, so that the texts of all
     // tabs painted together stay apart.
-    mutable std::map<const TAB_ITEM_INFO*, std::string> m_mapTexts;
+    mutable CExtBarTabTexts m_barTexts;
     // While any temporary tab exists, the index painted selected (-2 when
     // not painting).
     int m_nFlashIndexPainting = -1;
