@@ -489,22 +489,7 @@ void CExtDynAutoHideSlider::SlideOut(CExtControlBar* pBar, bool bAnimate)
     else
         nDepth = pBar->GetAutoHideWidth() >= 0 ? pBar->GetAutoHideWidth() : w;
     const UINT nEdge = GetShownEdge();
-    CRect rcFull = R;
-    switch (nEdge)
-    {
-    case AFX_IDW_DOCKBAR_TOP:
-        rcFull.bottom = R.top + nDepth;
-        break;
-    case AFX_IDW_DOCKBAR_BOTTOM:
-        rcFull.top = R.bottom - nDepth;
-        break;
-    case AFX_IDW_DOCKBAR_LEFT:
-        rcFull.right = R.left + nDepth;
-        break;
-    default:
-        rcFull.left = R.right - nDepth;
-        break;
-    }
+    const CRect rcFull = ext_docking_detail::EdgeStrip(R, nEdge, nDepth);
     RECT rcMargins;
     CalcNcMargins(rcMargins);
     m_cx = std::max(0, static_cast<int>(rcFull.Width() - rcMargins.left - rcMargins.right));
