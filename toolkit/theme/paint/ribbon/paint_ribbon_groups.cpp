@@ -329,27 +329,7 @@ void CExtPaintManagerOffice2007_Impl::PaintRibbonGroup(CDC& dc, const RECT& rc, 
     const int nImageBand = m_arrRibbonGroupMetric[1];
     CRect rcBand(r);
     if (nBandHeight > 0)
-    {
-        CRect rcBody(r);
-        CRect rcBodySrc(rcImage);
-        CRect rcBandSrc(rcImage);
-        if (bAtTop)
-        {
-            rcBand.bottom = rcBand.top + nBandHeight;
-            rcBody.top = rcBand.bottom;
-            rcBandSrc.bottom = rcBandSrc.top + nImageBand;
-            rcBodySrc.top = rcBandSrc.bottom;
-        }
-        else
-        {
-            rcBand.top = rcBand.bottom - nBandHeight;
-            rcBody.bottom = rcBand.top;
-            rcBandSrc.top = rcBandSrc.bottom - nImageBand;
-            rcBodySrc.bottom = rcBandSrc.top;
-        }
-        DrawSkinCell(dc, bmpSkin, rcBody, rcBodySrc, m_rcRibbonGroupCaptionPadding, false);
-        DrawSkinCell(dc, bmpSkin, rcBand, rcBandSrc, m_rcRibbonGroupCaptionPadding, false);
-    }
+        rcBand = DrawGroupCaptionSkin(dc, bmpSkin, r, nBandHeight, nImageBand, bAtTop, m_rcRibbonGroupCaptionPadding);
     else if (!bCaptionsDropped)
         DrawSkinCell(dc, bmpSkin, r, rcImage, m_rcRibbonGroupCaptionPadding, false);
     else

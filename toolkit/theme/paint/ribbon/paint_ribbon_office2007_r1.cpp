@@ -130,28 +130,8 @@ void CExtPaintManagerOffice2007_R1::PaintRibbonPageBackground(CDC& dc, const REC
     // The groups' caption band (and the body below or above it) carried on
     // from the last group to the page's right, as a group paints them.
     const CRect rcStrip(rcGroup.right + 1, rcGroup.top, rc.right, rcGroup.bottom + 1);
-    const CRect rcImage(CPoint(0, 0), bmpCaption.GetSize());
-    const int nImageBand = m_arrRibbonGroupMetric[1];
-    CRect rcBand(rcStrip);
-    CRect rcBody(rcStrip);
-    CRect rcBandSrc(rcImage);
-    CRect rcBodySrc(rcImage);
-    if (IsRibbonGroupCaptionAtTop(nullptr, lParam))
-    {
-        rcBand.bottom = rcBand.top + nBandHeight;
-        rcBody.top = rcBand.bottom;
-        rcBandSrc.bottom = rcBandSrc.top + nImageBand;
-        rcBodySrc.top = rcBandSrc.bottom;
-    }
-    else
-    {
-        rcBand.top = rcBand.bottom - nBandHeight;
-        rcBody.bottom = rcBand.top;
-        rcBandSrc.top = rcBandSrc.bottom - nImageBand;
-        rcBodySrc.bottom = rcBandSrc.top;
-    }
-    DrawSkinCell(dc, bmpCaption, rcBody, rcBodySrc, m_rcRibbonGroupCaptionPadding, false);
-    DrawSkinCell(dc, bmpCaption, rcBand, rcBandSrc, m_rcRibbonGroupCaptionPadding, false);
+    DrawGroupCaptionSkin(dc, bmpCaption, rcStrip, nBandHeight, m_arrRibbonGroupMetric[1],
+                         IsRibbonGroupCaptionAtTop(nullptr, lParam), m_rcRibbonGroupCaptionPadding);
 }
 
 void CExtPaintManagerOffice2007_R1::GetRibbonPopupPageMargins(RECT& rcMargins, CObject*, LPARAM)

@@ -233,6 +233,33 @@ bool DrawSkinCell(CDC& dc, const CExtBitmap& bmp, const RECT& rcDst, const RECT&
                               bHalftone, nAlpha);
 }
 
+CRect DrawGroupCaptionSkin(CDC& dc, const CExtBitmap& bmp, const CRect& rc, int nBandHeight, int nImageBand,
+                           bool bAtTop, const RECT& rcPadding)
+{
+    const CRect rcImage(CPoint(0, 0), bmp.GetSize());
+    CRect rcBand(rc);
+    CRect rcBody(rc);
+    CRect rcBandSrc(rcImage);
+    CRect rcBodySrc(rcImage);
+    if (bAtTop)
+    {
+        rcBand.bottom = rcBand.top + nBandHeight;
+        rcBody.top = rcBand.bottom;
+        rcBandSrc.bottom = rcBandSrc.top + nImageBand;
+        rcBodySrc.top = rcBandSrc.bottom;
+    }
+    else
+    {
+        rcBand.top = rcBand.bottom - nBandHeight;
+        rcBody.bottom = rcBand.top;
+        rcBandSrc.top = rcBandSrc.bottom - nImageBand;
+        rcBodySrc.bottom = rcBandSrc.top;
+    }
+    DrawSkinCell(dc, bmp, rcBody, rcBodySrc, rcPadding, false);
+    DrawSkinCell(dc, bmp, rcBand, rcBandSrc, rcPadding, false);
+    return rcBand;
+}
+
 DcTextState::DcTextState(CDC& dc)
     : m_hDC(dc.GetSafeHdc()), m_hFont(::GetCurrentObject(m_hDC, OBJ_FONT)), m_nBkMode(::GetBkMode(m_hDC)),
       m_clrText(::GetTextColor(m_hDC))

@@ -123,6 +123,12 @@ CRect SkinCell(const CExtBitmap& bmp, int nCell, int nCellHeight);
 // both rectangles are not empty and rcDst is visible; true when drawn.
 bool DrawSkinCell(CDC& dc, const CExtBitmap& bmp, const RECT& rcDst, const RECT& rcSrc, const RECT& rcPadding,
                   bool bHalftone, BYTE nAlpha = 255, bool bDrawCenter = true);
+// Draws a group-caption skin over rc in two parts: the caption band,
+// nBandHeight high at the top or the bottom, from the image's band of
+// nImageBand rows, and the body from the rest of the image. Answers the
+// band's rectangle.
+CRect DrawGroupCaptionSkin(CDC& dc, const CExtBitmap& bmp, const CRect& rc, int nBandHeight, int nImageBand,
+                           bool bAtTop, const RECT& rcPadding);
 
 // Restores the DC's font, background mode and text colour on leaving.
 class DcTextState
