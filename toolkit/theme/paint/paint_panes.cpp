@@ -84,6 +84,20 @@ void CreatePaneFont(CFont& font, LPCTSTR lpszFace, LONG nWeight, LONG nHeight = 
     font.CreateFontIndirect(&lf);
 }
 
+// The theme's item text in bold Arial of the given colour; the DC's font and
+// text colour are given back.
+void PaintBoldPaneItemText(CExtPaintManager& pm, CDC& dc, const RECT& rc, LPCTSTR lpszText, COLORREF clrText)
+{
+    CFont font;
+    CreatePaneFont(font, "Arial", FW_BOLD);
+    const HDC hDC = dc.GetSafeHdc();
+    const HGDIOBJ hOldFont = ::SelectObject(hDC, font.GetSafeHandle());
+    const COLORREF clrOld = ::SetTextColor(hDC, clrText);
+    pm.PaintPaneItemText(dc, rc, lpszText);
+    ::SetTextColor(hDC, clrOld);
+    ::SelectObject(hDC, hOldFont);
+}
+
 // The text in the DC's font and colour: measured with nFormat | DT_CALCRECT
 // from the rectangle's left edge plus nIndent, centred vertically, clipped to
 // the rectangle and drawn with nFormat | nDrawExtra.
@@ -236,14 +250,7 @@ void CExtPaintManager::PaintPaneItemCaption(CDC& dc, const RECT& rc, LPCTSTR lps
         return;
     if (clrText == COLORREF(-1))
         clrText = GetColor(((bPressed || bSelected) && bHover && bLightOnActive) ? COLOR_WINDOW : COLOR_BTNTEXT, this);
-    CFont font;
-    CreatePaneFont(font, "Arial", FW_BOLD);
-    const HDC hDC = dc.GetSafeHdc();
-    const HGDIOBJ hOldFont = ::SelectObject(hDC, font.GetSafeHandle());
-    const COLORREF clrOld = ::SetTextColor(hDC, clrText);
-    PaintPaneItemText(dc, rc, lpszText);
-    ::SetTextColor(hDC, clrOld);
-    ::SelectObject(hDC, hOldFont);
+    PaintBoldPaneItemText(*this, dc, rc, lpszText, clrText);
 }
 
 void CExtPaintManager::PaintPaneHeaderText(CDC& dc, const RECT& rc, LPCTSTR lpszText)
@@ -599,14 +606,7 @@ void CExtPaintManagerOffice2007_Impl::PaintPaneItemCaption(CDC& dc, const RECT& 
         return;
     if (clrText == COLORREF(-1))
         clrText = m_arrClrMenu[(bPressed || bSelected) ? 4 : 5];
-    CFont font;
-    CreatePaneFont(font, "Arial", FW_BOLD);
-    const HDC hDC = dc.GetSafeHdc();
-    const HGDIOBJ hOldFont = ::SelectObject(hDC, font.GetSafeHandle());
-    const COLORREF clrOld = ::SetTextColor(hDC, clrText);
-    PaintPaneItemText(dc, rc, lpszText);
-    ::SetTextColor(hDC, clrOld);
-    ::SelectObject(hDC, hOldFont);
+    PaintBoldPaneItemText(*this, dc, rc, lpszText, clrText);
 }
 
 void CExtPaintManagerOffice2007_Impl::PaintPaneGroupCaption(CDC& dc, const RECT& rc, LPCTSTR lpszText)
