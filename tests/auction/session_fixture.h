@@ -123,8 +123,7 @@ protected:
         frame->roomChoice = 0x0005;
         // Every test its own loopback address, port 5580 always.
         static int next = 2;
-        char address[32];
-        std::snprintf(address, sizeof(address), "127.0.0.%d", next++);
+        const std::string address = LoopbackAddress(0, next++);
         scenario = MakeScenario(address);
         UseServer(address);
         session->GetConnection().SetReceiveTimeout(1500);

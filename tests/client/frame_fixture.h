@@ -178,8 +178,7 @@ protected:
         m_seam.reset(new CClientSeamScope(&GetFrameSeam()));
         // Every test its own loopback address (port 5580 always).
         static int next = 10;
-        char address[32];
-        std::snprintf(address, sizeof(address), "127.0.2.%d", next++);
+        const std::string address = LoopbackAddress(2, next++);
         scenario = MakeScenario(address);
         NewRun();
         CreateFrame();

@@ -27,6 +27,15 @@ fail() {
   exit 1
 }
 
+# The server listens on this checkout's loopback network (127.N.x.y, set by
+# the build for every test), so that another checkout's tests never meet it.
+if [ -n "${LEILAO_LOOPBACK_NET:-}" ]; then
+  own_scenario=$(mktemp --suffix=.scenario)
+  trap 'rm -f "$own_scenario"' EXIT
+  sed "s/\(address=127\.\)[0-9]*\./\1$LEILAO_LOOPBACK_NET./" "$scenario" >"$own_scenario"
+  scenario=$own_scenario
+fi
+
 # The whole session must fit well inside the test's 60 seconds (the
 # auto-hide tour of ./run.sh is left out).
 LEILAO_DRIVE_SHORT=1 timeout 50 "$root/tools/run-client.sh" --drive "$client" "$server" "$scenario" "$shots" ||

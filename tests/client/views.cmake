@@ -11,8 +11,8 @@ leilao_add_lane_test(client_smoke ${LEILAO_BASH} ${CMAKE_CURRENT_LIST_DIR}/smoke
   $<TARGET_FILE:leilao> $<TARGET_FILE:simserver_exe>
   ${CMAKE_SOURCE_DIR}/tools/demo.scenario ${CMAKE_BINARY_DIR}/screenshots)
 # It types into whatever window has the focus: its lane's display is its own.
-# Its server listens on 127.0.0.2, as do the session tests' first servers.
+# Its server listens on 127.N.0.2, as do the session tests' first servers.
 set_tests_properties(client_smoke PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 RESOURCE_LOCK loopback_127_0_0 COST 100)
 # It runs the programs with this build's Wine loader and prefix (tools/env.sh).
-set_tests_properties(client_smoke PROPERTIES
-  ENVIRONMENT "LEILAO_TARGET=${LEILAO_TARGET};LEILAO_BUILD_DIR=${CMAKE_BINARY_DIR}")
+set_property(TEST client_smoke APPEND PROPERTY
+  ENVIRONMENT "LEILAO_TARGET=${LEILAO_TARGET}" "LEILAO_BUILD_DIR=${CMAKE_BINARY_DIR}")

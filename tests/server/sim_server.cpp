@@ -8,6 +8,8 @@
 #include <lzo/lzo1x.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 struct CSimServer::Conn
@@ -56,6 +58,20 @@ bool RecvExact(SOCKET s, void* buffer, size_t n)
 }
 
 } // namespace
+
+std::string LoopbackAddress(int third, int fourth)
+{
+    int net = 0;
+    if (const char* value = std::getenv("LEILAO_LOOPBACK_NET"))
+    {
+        net = std::atoi(value);
+        if (net < 1 || net > 254)
+            net = 0;
+    }
+    char address[32];
+    std::snprintf(address, sizeof(address), "127.%d.%d.%d", net, third & 0xFF, fourth & 0xFF);
+    return address;
+}
 
 std::vector<uint8_t> BuildBulkRecords(const SimScenario& s, uint16_t roomMask, int32_t& recordCount)
 {

@@ -121,6 +121,12 @@ struct SimScenario
     SimFault fault = SimFault::None;
 };
 
+// "127.N.third.fourth", where N is this checkout's loopback network
+// (LEILAO_LOOPBACK_NET, 1-254, set for every test by the build; 0 without
+// it). Servers of two checkouts whose tests run at the same moment then never
+// bind the same address: the client always talks to port 5580.
+std::string LoopbackAddress(int third, int fourth);
+
 // Builds the bulk data (88-byte records) for the tenders of the given rooms.
 std::vector<uint8_t> BuildBulkRecords(const SimScenario& s, uint16_t roomMask, int32_t& recordCount);
 
