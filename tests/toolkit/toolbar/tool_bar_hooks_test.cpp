@@ -148,12 +148,18 @@ protected:
 TEST_F(ToolBarHooksTest, HelpHitTestAnswersPerButton)
 {
     m_pFrame->m_bHelpMode = TRUE;
+    // The command the profile lacks measures empty; give it a place.
+    m_bar.GetButton(3)->SetRect(CRect(300, 2, 330, 24));
     const struct
     {
         CPoint point;
         INT_PTR nHit;
     } cases[] = {
-        {Centre(0), ID_BID}, {Centre(2), ID_OFFER}, {Centre(1), -2}, {Centre(3), -2}, {CPoint(395, 15), -1},
+        {Centre(0), ID_BID},
+        {Centre(2), ID_OFFER},
+        {Centre(1), -1}, // separators are not hit
+        {Centre(3), -2},
+        {CPoint(250, 15), -1}, // between the buttons and the chevron
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.nHit, m_bar.OnHelpHitTest(c.point)) << c.point.x;
@@ -335,8 +341,10 @@ TEST_F(ToolBarHooksTest, RedrawCoversTheButtonAndOnePixelAround)
 // hiding its mini frame; a bar without a dock site stays where it is.
 TEST_F(ToolBarHooksTest, ToggleDockingFloatsAndDocksBack)
 {
+    const CRect rcFixed = test_support::WindowRectIn(m_bar.m_hWnd, m_hFrame);
     m_bar.ToggleDocking();
-    EXPECT_FALSE(m_bar.IsFloating()) << "no dock site";
+    EXPECT_EQ(m_pFrame, m_bar.GetParent()) << "no dock site: the bar stays";
+    EXPECT_EQ(rcFixed, test_support::WindowRectIn(m_bar.m_hWnd, m_hFrame));
 
     CExtToolControlBar bar;
     ASSERT_TRUE(bar.CreateBar("Ferramentas", m_pFrame, 4732, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
@@ -450,6 +458,18 @@ TEST_F(ToolBarHooksTest, ToggleEntryShowsAndHidesItsButton)
         else
             EXPECT_LT(m_bar.GetButton(3)->GetRect().left, nOfferLeft);
     }
+    // Enter on the entry does the same.
+    for (int nPress = 0; nPress < 2 && pMenu->GetCurrentIndex() != 0; ++nPress)
+    {
+        test_support::KeyPress(VK_DOWN);
+        test_support::Settle();
+    }
+    ASSERT_EQ(0, pMenu->GetCurrentIndex());
+    test_support::KeyPress(VK_RETURN);
+    test_support::Settle();
+    EXPECT_TRUE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    EXPECT_FALSE(pMenu->ItemGetAt(0).IsChecked());
+    EXPECT_NE(0u, pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN);
     EXPECT_EQ(0, recorder.Count(WM_COMMAND)) << recorder.Dump();
     recorder.Unsubclass(m_hFrame);
     CExtPopupMenuWnd::CancelMenuTracking();
