@@ -155,11 +155,8 @@ TEST_F(ToolBarHooksTest, HelpHitTestAnswersPerButton)
         CPoint point;
         INT_PTR nHit;
     } cases[] = {
-        {Centre(0), ID_BID},
-        {Centre(2), ID_OFFER},
-        {Centre(1), -1}, // separators are not hit
-        {Centre(3), -2},
-        {CPoint(250, 15), -1}, // between the buttons and the chevron
+        {Centre(0), ID_BID}, {Centre(2), ID_OFFER}, {Centre(1), -1}, // separators are not hit
+        {Centre(3), -2},     {CPoint(250, 15), -1},                  // between the buttons and the chevron
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.nHit, m_bar.OnHelpHitTest(c.point)) << c.point.x;
