@@ -13,6 +13,8 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/paint_manager.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <climits>
@@ -317,21 +319,39 @@ TEST_F(ToolBarHooksTest, CaptionBarAcceptsItsParentAndRepaintsTheCaption)
     recorder.Unsubclass(m_hFrame);
 }
 
-// A redrawn button invalidates its rectangle grown by one pixel.
-TEST_F(ToolBarHooksTest, RedrawCoversTheButtonAndOnePixelAround)
+// A redrawn button invalidates its rectangle grown by one pixel; the
+// chevron of a theme that shows the docker background behind the bar (the
+// Office 2003 line) also covers the theme's chevron gap of 4.
+TEST_F(ToolBarHooksTest, RedrawCoversTheButtonAndWhatItsLookReaches)
 {
-    m_bar.UpdateWindow();
-    m_bar.ValidateRect(nullptr);
-    const CRect rcButton = m_bar.GetButton(2)->GetRect();
-    m_bar.InvalidateButton(2);
-    CRect rcUpdate;
-    ASSERT_TRUE(m_bar.GetUpdateRect(&rcUpdate));
-    CRect rcClient;
-    m_bar.GetClientRect(&rcClient);
-    CRect rcExpected = rcButton;
-    rcExpected.InflateRect(1, 1);
-    rcExpected &= rcClient;
-    EXPECT_EQ(rcExpected, rcUpdate);
+    CRuntimeClass* pSaved = g_PaintManager.CurrentPaintManager()->GetRuntimeClass();
+    const int nChevron = m_bar.GetButtonsCount() - 1;
+    ASSERT_TRUE(m_bar.IsChevronAt(nChevron));
+    const auto updateAfterRedraw = [&](int nIndex) {
+        m_bar.UpdateWindow();
+        m_bar.ValidateRect(nullptr);
+        m_bar.InvalidateButton(nIndex);
+        CRect rcUpdate;
+        m_bar.GetUpdateRect(&rcUpdate);
+        return rcUpdate;
+    };
+    const auto grown = [&](int nIndex, int nBy) {
+        CRect rc = m_bar.GetButton(nIndex)->GetRect();
+        rc.InflateRect(nBy, nBy);
+        CRect rcClient;
+        m_bar.GetClientRect(&rcClient);
+        return rc & rcClient;
+    };
+    EXPECT_EQ(grown(2, 1), updateAfterRedraw(2));
+
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2003)));
+    if (!g_PaintManager.CurrentPaintManager()->IsHighContrast())
+    {
+        m_bar.RecalcButtonsLayout();
+        EXPECT_EQ(grown(nChevron, 4 + 1 + 1), updateAfterRedraw(nChevron));
+        EXPECT_EQ(grown(2, 1), updateAfterRedraw(2));
+    }
+    g_PaintManager.InstallTheme(pSaved);
 }
 
 // Toggling the docking floats a docked bar and docks a floating one back,
