@@ -75,6 +75,19 @@ public:
     bool ReachesIntoParentCaption() const override { return true; }
 };
 
+// A field button selected in customize mode whose right 3 pixels are its
+// resizing edge.
+class CSelectedFieldButton : public CExtBarButton
+{
+public:
+    CSelectedFieldButton(CExtToolControlBar* pBar, UINT nCmdID) : CExtBarButton(pBar, nCmdID, 0) {}
+    bool IsCustomizeActiveItem() const override { return true; }
+    bool IsCustomizeResizeHit(CPoint point) const override
+    {
+        return GetRect().PtInRect(point) && point.x >= GetRect().right - 3;
+    }
+};
+
 class CCaptionBar : public CExtToolControlBar
 {
 public:
@@ -428,6 +441,37 @@ TEST_F(ToolBarHooksTest, HostedControlGivesTheButtonItsSize)
     m_bar.RecalcButtonsLayout();
     EXPECT_EQ(90, pButton->GetRect().Width()) << "the layout gives the control's width";
     m_bar.AttachControlWindow(0, nullptr);
+}
+
+// The selected button of a resizable node shows the sizing cursor on its
+// resizing edge; elsewhere, or for a node that cannot be resized, the bar's
+// own cursor stays.
+TEST_F(ToolBarHooksTest, SelectedFieldShowsTheSizingCursorOnItsEdge)
+{
+    ASSERT_TRUE(m_bar.InsertButton(0, new CSelectedFieldButton(&m_bar, ID_OFFER), false));
+    CExtCustomizeCmdTreeNode node(ID_OFFER, ID_OFFER);
+    CExtBarButton* pField = m_bar.GetButton(0);
+    pField->SetCmdNode(&node);
+    pField->SetRect(CRect(0, 2, 80, 24));
+    const HCURSOR hSizing = ::LoadCursor(nullptr, IDC_SIZEWE);
+    const struct
+    {
+        DWORD dwNodeFlags;
+        CPoint point;
+        bool bSizing;
+    } cases[] = {
+        {CExtCustomizeCmdTreeNode::__ECTN_TBB_RESIZABLE, CPoint(78, 12), true},
+        {CExtCustomizeCmdTreeNode::__ECTN_TBB_RESIZABLE, CPoint(40, 12), false},
+        {0, CPoint(78, 12), false},
+    };
+    for (const auto& c : cases)
+    {
+        node.ModifyFlags(c.dwNodeFlags, CExtCustomizeCmdTreeNode::__ECTN_TBB_RESIZABLE & ~c.dwNodeFlags);
+        ::SetCursor(::LoadCursor(nullptr, IDC_HELP));
+        m_bar.UpdateCursor(c.point);
+        EXPECT_EQ(c.bSizing, ::GetCursor() == hSizing) << c.point.x << " " << c.dwNodeFlags;
+    }
+    pField->SetCmdNode(nullptr);
 }
 
 // A toggle entry of the add-or-remove list, clicked in a real popup menu:
