@@ -309,6 +309,8 @@ bool CExtPopupMenuWnd::HandleKeyboardEvent(UINT nVirtKey, UINT nRepeatCount, UIN
             ActivateInplaceEdit(m_nCurIndex);
             return true;
         }
+        if (RunItemClickCallback(m_nCurIndex))
+            return true;
         if (item.IsPopup() && !item.IsExecutable())
             break; // as Right, below
         if (item.IsExecutable())

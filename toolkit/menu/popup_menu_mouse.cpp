@@ -644,8 +644,23 @@ bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& 
     return ClickItemAsCommand(nHit);
 }
 
+bool CExtPopupMenuWnd::RunItemClickCallback(int nIndex)
+{
+    if (!IsIndexValid(nIndex) || m_arrItems[nIndex].m_pCbItemClick == nullptr || IsHelpMode())
+        return false;
+    const HWND hWnd = m_hWnd;
+    const bool bHandled = m_arrItems[nIndex].m_pCbItemClick(this, &m_arrItems[nIndex]);
+    if (!::IsWindow(hWnd))
+        return true;
+    if (bHandled)
+        Invalidate();
+    return bHandled;
+}
+
 bool CExtPopupMenuWnd::ClickItemAsCommand(int nIndex)
 {
+    if (RunItemClickCallback(nIndex))
+        return true;
     MENUITEMDATA& item = m_arrItems[nIndex];
     if (!item.IsExecutable())
     {

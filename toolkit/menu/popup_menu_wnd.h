@@ -265,6 +265,14 @@ public:
         BYTE m_nInplaceBits; // 0x01 default on, 0x02 the edit shows m_sInplaceEditText
         CString m_sInplaceEditText;
         DWORD m_dwLParam;
+        // Called when the item is chosen (a click or Enter, not in help
+        // mode) with the menu and the item, before the item runs as a
+        // command: true keeps the menu open (it repaints), false lets the
+        // item go on as usual.
+        typedef bool (*pCbItemClick)(CExtPopupMenuWnd* pPopup, MENUITEMDATA* pItem);
+        pCbItemClick m_pCbItemClick = nullptr;
+        // The object the item stands for, read by its click call-back.
+        void* m_pItemObject = nullptr;
         CExtPopupMenuWnd* m_pOwner;
         // Shown by the platform menu while tracking goes through it: an item
         // that looks disabled cannot be chosen either.
@@ -946,6 +954,9 @@ protected:
     bool HandleMnemonic(UINT nVirtKey, bool& bNoEat);
     bool NavigateTo(int nCode);
     bool ClickItemAsCommand(int nIndex);
+    // The item's click call-back, when it has one and the menu is not in
+    // help mode: true when it kept the menu open (or the menu went away).
+    bool RunItemClickCallback(int nIndex);
     bool IsIndexValid(int nIndex) const { return nIndex >= 0 && nIndex < ItemGetCount(); }
 
     int m_nCurrentScrollStep = DEFAULT_SCROLL_STEP;

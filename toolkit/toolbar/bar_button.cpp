@@ -487,6 +487,15 @@ CSize CExtBarButton::MeasureButton(CDC& dc, int nMinCx, int nMinCy, bool bHorizo
 {
     if (IsNoRotateVerticalText())
         bHorizontal = true;
+    // A hosted control gives the size (not on a vertical bar that hides it).
+    if (m_hWndCtrl != nullptr && ::IsWindow(m_hWndCtrl) &&
+        ((m_nFlagsA & FLAG_A_VERT_DOCKED) == 0 || IsCtrlVisibleVertically()))
+    {
+        CRect rcCtrl;
+        ::GetWindowRect(m_hWndCtrl, &rcCtrl);
+        m_size = CSize(rcCtrl.Width(), std::max(static_cast<int>(rcCtrl.Height()), nMinCy));
+        return m_size;
+    }
     CSize size(nMinCx, nMinCy);
     if ((m_dwStyle & STYLE_SEPARATOR) != 0)
     {
@@ -1054,6 +1063,20 @@ INT_PTR CExtBarButton::GetToolTipInfo(CPoint point, TOOLINFO* pTI)
     return static_cast<INT_PTR>(m_nCmdIdEffective);
 }
 
+INT_PTR CExtBarButton::OnHelpHitTest(CPoint point)
+{
+    if ((m_dwStyle & STYLE_SEPARATOR) != 0)
+        return -1;
+    if (HasMenu(false))
+    {
+        if (m_pBar == nullptr)
+            return -3;
+        OnTrackPopup(point, false, false);
+        return CExtToolControlBar::RunHelpModeLoop(m_pBar);
+    }
+    return FindCmdItem(false) != nullptr ? static_cast<INT_PTR>(m_nCmdIdBasic) : -1;
+}
+
 void CExtBarButton::OnUpdateCmdUI(CWnd* pTarget, bool bDisableIfNoHandler, int nIndex)
 {
     if (m_pBar == nullptr)
@@ -1160,6 +1183,26 @@ void CExtBarButton::RedrawButton(bool bUpdateNow)
         m_pBar->InvalidateRect(&m_rc);
     if (bUpdateNow)
         m_pBar->UpdateWindow();
+}
+
+bool CExtBarButton::IsCustomizeActiveItem() const
+{
+    return false;
+}
+
+bool CExtBarButton::IsCustomizeResizeHit(CPoint /*point*/) const
+{
+    return false;
+}
+
+bool CExtBarButton::ShowCustomizeCursor(CPoint point)
+{
+    if (!IsCustomizeActiveItem() || m_pCmdNodeActive == nullptr ||
+        (m_pCmdNodeActive->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_TBB_RESIZABLE) == 0 ||
+        !IsCustomizeResizeHit(point))
+        return false;
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+    return true;
 }
 
 DWORD CExtBarButton::GetTrackPopupFlags() const
@@ -1398,6 +1441,139 @@ bool CExtBarButton::IsKeyTipTarget()
 CRect CExtBarButton::GetKeyTipRect()
 {
     return m_rc;
+}
+
+// ---- ribbon ---------------------------------------------------------------------
+
+bool CExtBarButton::IsOnRibbonPage() const
+{
+    return IsKindOfClassNamed(m_pBar, ext_class_name::kRibbonPage);
+}
+
+bool CExtBarButton::ReachesIntoParentCaption() const
+{
+    return false;
+}
+
+bool CExtBarButton::QueryRibbonFlag() const
+{
+    return false;
+}
+
+CExtRibbonNodeLayoutQueries* CExtBarButton::RibbonLayoutNode() const
+{
+    return dynamic_cast<CExtRibbonNodeLayoutQueries*>(m_pCmdNodeActive);
+}
+
+CExtCustomizeCmdTreeNode* CExtBarButton::QueryRibbonNode() const
+{
+    return RibbonLayoutNode() != nullptr ? m_pCmdNodeActive : nullptr;
+}
+
+CObject* CExtBarButton::GetRibbonNode()
+{
+    return QueryRibbonNode();
+}
+
+namespace {
+// Answers of a button without ribbon node.
+CExtRibbonNodeLayoutQueries& PlainRibbonLayout()
+{
+    static CExtRibbonNodeLayoutQueries s_plain;
+    return s_plain;
+}
+
+// The node sits in the ribbon's right-side or quick-access collection, whose
+// buttons are always small.
+bool IsInSmallButtonCollection(const CExtCustomizeCmdTreeNode* pNode)
+{
+    const CExtCustomizeCmdTreeNode* pParent = pNode != nullptr ? pNode->GetParentNode() : nullptr;
+    return IsKindOfClassNamed(pParent, ext_class_name::kRibbonNodeRightButtonsCollection) ||
+           IsKindOfClassNamed(pParent, ext_class_name::kRibbonNodeQuickAccessButtonsCollection);
+}
+} // namespace
+
+int CExtBarButton::RibbonQueryLayout(int nSizeLevel)
+{
+    if (CExtRibbonNodeLayoutQueries* pNode = RibbonLayoutNode())
+        return pNode->RibbonQueryLayout(nSizeLevel);
+    return IsInSmallButtonCollection(m_pCmdNodeActive) ? 0 : PlainRibbonLayout().RibbonQueryLayout(nSizeLevel);
+}
+
+int CExtBarButton::RibbonGetLayout()
+{
+    if (CExtRibbonNodeLayoutQueries* pNode = RibbonLayoutNode())
+        return pNode->RibbonGetLayout();
+    return IsInSmallButtonCollection(m_pCmdNodeActive) ? 0 : PlainRibbonLayout().RibbonGetLayout();
+}
+
+void CExtBarButton::RibbonSetLayout(int nLayoutKind)
+{
+    if (CExtRibbonNodeLayoutQueries* pNode = RibbonLayoutNode())
+        pNode->RibbonSetLayout(nLayoutKind);
+}
+
+int CExtBarButton::RibbonGetCollapseLevel()
+{
+    CExtRibbonNodeLayoutQueries* pNode = RibbonLayoutNode();
+    return (pNode != nullptr ? *pNode : PlainRibbonLayout()).RibbonGetCollapseLevel();
+}
+
+bool CExtBarButton::RibbonIsCollapsedAt(int nSizeLevel)
+{
+    CExtRibbonNodeLayoutQueries* pNode = RibbonLayoutNode();
+    return (pNode != nullptr ? *pNode : PlainRibbonLayout()).RibbonIsCollapsedAt(nSizeLevel);
+}
+
+int CExtBarButton::RibbonGetWrapLevel()
+{
+    CExtRibbonNodeLayoutQueries* pNode = RibbonLayoutNode();
+    return (pNode != nullptr ? *pNode : PlainRibbonLayout()).RibbonGetWrapLevel();
+}
+
+bool CExtBarButton::RibbonIsWrappedAt(int nSizeLevel)
+{
+    CExtRibbonNodeLayoutQueries* pNode = RibbonLayoutNode();
+    return (pNode != nullptr ? *pNode : PlainRibbonLayout()).RibbonIsWrappedAt(nSizeLevel);
+}
+
+CSize CExtBarButton::QueryThemeSize(CDC& dc, int nLayoutKind)
+{
+    CSize size(0, 0);
+    if (IsButtonShown())
+        ButtonPaintManager()->MeasureRibbonButton(size, dc, this, nLayoutKind);
+    return size;
+}
+
+void CExtBarButton::OnRibbonLayoutPass(int nPass)
+{
+    for (CExtBarButton* pChild : m_arrChildren)
+    {
+        if (pChild->IsButtonShown())
+            pChild->OnRibbonLayoutPass(nPass);
+    }
+}
+
+int CExtBarButton::GetRibbonSizeLevels() const
+{
+    return 2;
+}
+
+void CExtBarButton::CollectRibbonSizeLevels(int& nLow, int& nHigh)
+{
+    int nPrevious = RibbonQueryLayout(30);
+    for (int nLevel = 29; nLevel >= 0; --nLevel)
+    {
+        const int nLayout = RibbonQueryLayout(nLevel);
+        if (nLayout != nPrevious)
+        {
+            nLow = std::min(nLow, nLevel);
+            nHigh = std::max(nHigh, nLevel);
+        }
+        nPrevious = nLayout;
+    }
+    for (CExtBarButton* pChild : m_arrChildren)
+        pChild->CollectRibbonSizeLevels(nLow, nHigh);
 }
 
 CRect CExtBarButton::GetPadding() const

@@ -23,6 +23,30 @@ class CExtPopupKeyTipWnd;
 class CExtPopupMenuWnd;
 class CExtToolControlBar;
 
+// What a bar button asks the ribbon node it was made from: the ribbon's
+// layout of the button at a size level (0 to 30). The ribbon's node class
+// (a CExtCustomizeCmdTreeNode) implements it; a button whose active node
+// does not answers with the bodies here.
+class CExtRibbonNodeLayoutQueries
+{
+public:
+    virtual ~CExtRibbonNodeLayoutQueries() = default;
+
+    // The layout kind the button takes at a size level.
+    virtual int RibbonQueryLayout(int /*nSizeLevel*/) { return 2; }
+    // The layout kind the button has now, and setting it.
+    virtual int RibbonGetLayout() { return 2; }
+    virtual void RibbonSetLayout(int /*nLayoutKind*/) {}
+    // The size level at which the button's group collapses into one button,
+    // and whether it is collapsed at a level.
+    virtual int RibbonGetCollapseLevel() { return 30; }
+    virtual bool RibbonIsCollapsedAt(int /*nSizeLevel*/) { return false; }
+    // The size level at which the button's tool group wraps, and whether it
+    // is wrapped at a level.
+    virtual int RibbonGetWrapLevel() { return 30; }
+    virtual bool RibbonIsWrappedAt(int /*nSizeLevel*/) { return false; }
+};
+
 class CExtBarButton : public CObject,
                       public CExtAnimationClient,
                       public CExtBarButtonThemeServices,
@@ -157,6 +181,11 @@ public:
     virtual bool OnDoubleClickVeto(CPoint point);
     virtual void ExecuteCommand();
     virtual INT_PTR GetToolTipInfo(CPoint point, TOOLINFO* pTI);
+    // The context-help (Shift+F1) answer: -1 for a separator; a button with
+    // a menu opens it and answers the bar's help loop (-3 when no frame is
+    // in help mode); any other button its basic command id when the command
+    // is in the profile, else -1.
+    virtual INT_PTR OnHelpHitTest(CPoint point);
     virtual void OnUpdateCmdUI(CWnd* pTarget, bool bDisableIfNoHandler, int nIndex);
     // Adds the button as an item of a popup menu (the chevron's menu); true
     // when added.
@@ -165,6 +194,15 @@ public:
     virtual void SetBasicCmdNode(CExtCustomizeCmdTreeNode* pNode);
     virtual void SetCmdNode(CExtCustomizeCmdTreeNode* pNode);
     virtual void RedrawButton(bool bUpdateNow = false);
+    // The customization site's selected button is this one; no button is
+    // selected until a site selects one.
+    virtual bool IsCustomizeActiveItem() const;
+    // The point lies on the button's resizing edge in customize mode (field
+    // buttons answer true there).
+    virtual bool IsCustomizeResizeHit(CPoint point) const;
+    // For the selected button of a resizable node whose resizing edge is
+    // under the point: sets the west-east sizing cursor and answers true.
+    virtual bool ShowCustomizeCursor(CPoint point);
     virtual DWORD GetTrackPopupFlags() const;
     CObject* GetParentButton() override;
     virtual void SetParentButton(CExtBarButton* pParent);
@@ -201,6 +239,35 @@ public:
     virtual bool IsKeyTipTarget();
     virtual CRect GetKeyTipRect();
 
+    // ---- ribbon ------------------------------------------------------------
+    // The bar is a ribbon page.
+    virtual bool IsOnRibbonPage() const;
+    // On a bar drawn into its parent's caption, the button reaches into the
+    // caption band (the ribbon's file button). False here.
+    virtual bool ReachesIntoParentCaption() const;
+    virtual bool QueryRibbonFlag() const;
+    // The active node when it is a ribbon node, else nullptr.
+    virtual CExtCustomizeCmdTreeNode* QueryRibbonNode() const;
+    // The ribbon node's layout answers; without a ribbon node those of
+    // CExtRibbonNodeLayoutQueries, except that a button whose node sits in
+    // the ribbon's right-side or quick-access collection has layout kind 0.
+    virtual int RibbonQueryLayout(int nSizeLevel);
+    virtual int RibbonGetLayout();
+    virtual void RibbonSetLayout(int nLayoutKind);
+    virtual int RibbonGetCollapseLevel();
+    virtual bool RibbonIsCollapsedAt(int nSizeLevel);
+    virtual int RibbonGetWrapLevel();
+    virtual bool RibbonIsWrappedAt(int nSizeLevel);
+    // 0 by 0 for a button not shown, else the theme's ribbon button size for
+    // the layout kind.
+    virtual CSize QueryThemeSize(CDC& dc, int nLayoutKind);
+    // Passes the ribbon's layout pass on to every shown child.
+    virtual void OnRibbonLayoutPass(int nPass);
+    virtual int GetRibbonSizeLevels() const;
+    // Widens [nLow, nHigh] to every size level (30 down to 0) at which the
+    // layout kind differs from the level above, then asks the children.
+    virtual void CollectRibbonSizeLevels(int& nLow, int& nHigh);
+
     virtual CRect GetPadding() const;
     virtual int GetTextAlignment() const;
     virtual int GetIconTextPlacement();
@@ -228,12 +295,16 @@ public:
     bool IsButtonEnabled() override { return IsEnabled(); }
     bool IsButtonHovered() override { return IsHover(); }
     bool IsButtonPressed() override { return IsCheckedOrTracked(); }
+    int GetRibbonLayoutKind() override { return RibbonGetLayout(); }
+    CObject* GetRibbonNode() override;
     // CExtBarButtonIconThemeServices.
     bool HasCommandIcon() override;
 
 protected:
     // The command item of the effective id in the profile of the bar's window.
     CExtCmdItem* FindCmdItem(bool bEffective = true) const;
+    // The ribbon node's layout queries, nullptr without a ribbon node.
+    CExtRibbonNodeLayoutQueries* RibbonLayoutNode() const;
     // An auto-change button's menu, run to its end: the chosen command
     // becomes the effective id and is executed.
     void TrackAutoChangeMenu(CExtPopupMenuWnd* pPopup, DWORD dwFlags, CPoint ptScreen, const CRect& rcButtonScreen);

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The frame's layout waits for this timer of the bar until no menu tracks.
+constexpr UINT_PTR kDelayedFrameLayoutTimer = 1092;
+
 bool g_bClosingBarPopups = false;
 bool g_bHelpLoopRunning = false;
 
@@ -152,7 +155,7 @@ bool CExtToolControlBar::HandleMouseMove(UINT nFlags, CPoint ptClient)
         POINT ptCursor;
         if (!::GetCursorPos(&ptCursor))
             return false;
-        if (::WindowFromPoint(ptCursor) == hWnd)
+        if (IsBarWindowAt(ptCursor))
             ::ReleaseCapture();
     }
     CExtBarButton* pHover = GetButton(m_nHoverIndex);
@@ -279,4 +282,35 @@ int CExtToolControlBar::RunHelpModeLoop(CExtToolControlBar* pBar)
     }
     g_bHelpLoopRunning = false;
     return nResult;
+}
+
+bool CExtToolControlBar::OnToggleButtonItem(CExtPopupMenuWnd* /*pPopup*/, CExtPopupMenuWnd::MENUITEMDATA* pItem)
+{
+    if (pItem == nullptr || pItem->IsSeparator() || pItem->IsPopup() || pItem->m_pItemObject == nullptr)
+        return false;
+    // The entry names its button by pointer: only a button that a live tool
+    // bar still holds is touched (the bar may have rebuilt its buttons while
+    // the list was open).
+    const auto* pNamed = static_cast<const CExtBarButton*>(pItem->m_pItemObject);
+    CExtToolControlBar* pBar = nullptr;
+    ForEachToolBar([&](CExtToolControlBar& bar) {
+        if (pBar == nullptr && bar.IndexOfButton(pNamed) >= 0)
+            pBar = &bar;
+    });
+    if (pBar == nullptr)
+        return false;
+    CExtBarButton* pButton = pBar->GetButton(pBar->IndexOfButton(pNamed));
+    const bool bShown = !pItem->IsChecked();
+    pItem->Check(bShown);
+    if (bShown)
+        pButton->ModifyStyle(0, CExtBarButton::STYLE_HIDDEN);
+    else
+        pButton->ModifyStyle(CExtBarButton::STYLE_HIDDEN, 0);
+    pButton->Show(bShown);
+    pBar->RecalcButtonsLayout();
+    pBar->Invalidate();
+    pBar->UpdateWindow();
+    if (!pBar->m_bFixedMode)
+        pBar->SetTimer(kDelayedFrameLayoutTimer, 1, nullptr);
+    return true;
 }

@@ -84,7 +84,7 @@ void CExtToolControlBar::CExtToolControlBarCmdUI::SetText(LPCTSTR /*lpszText*/) 
 CExtToolControlBar::CExtToolControlBar()
     : m_pChevron(nullptr), m_nBarFlags(BAR_FLAG_CHEVRON_MENU_EXTRAS), m_nInputFlags(0), m_ptLastMouse(-32767, -32767),
       m_nSizingFlags(g_bToggleDockingOnEmptyDblClick ? 0x04 : 0), m_nTrackingIndex(-1), m_nPressedIndex(-1),
-      m_nHoverIndex(-1), m_nNesting(0), m_nCustomizeFlags(0x02), m_pTrackedPopup(nullptr), m_nScreenTipToolId(0),
+      m_nHoverIndex(-1), m_nCustomizeFlags(0x02), m_pTrackedPopup(nullptr), m_nScreenTipToolId(0),
       m_pScreenTipOfTool(nullptr)
 {
     m_cxLeftBorder = 1;
@@ -473,9 +473,37 @@ void CExtToolControlBar::InvalidateButton(int nIndex)
     if (pButton == nullptr || GetSafeHwnd() == nullptr)
         return;
     CRect rc = pButton->GetRect();
-    if (IsChevronAt(nIndex))
-        rc.InflateRect(2, 2);
-    InvalidateRect(&rc);
+    if (rc.IsRectEmpty())
+        return;
+    // What the button's look reaches beyond its rectangle: the chevron's gap
+    // where the bar shows the docker background, the customize selection
+    // frame, and one pixel for every button.
+    CExtPaintManager* pPM = BarPaintManager();
+    if (IsChevronAt(nIndex) && pPM->IsDockerBackgroundInherited(this))
+    {
+        const CSize sizeGap = pPM->GetChevronGap(this);
+        rc.InflateRect(sizeGap.cx + 1, sizeGap.cy + 1);
+    }
+    if (pButton->IsCustomizeActiveItem())
+    {
+        SIZE sizeMarker = {0, 0};
+        pPM->GetDragInsertMarkerSize(sizeMarker);
+        rc.InflateRect(sizeMarker.cx + 1, sizeMarker.cy + 1);
+    }
+    rc.InflateRect(1, 1);
+    if (IsDrawnInParentCaption())
+    {
+        // Drawn into the parent's caption: a button above the client area
+        // (or reaching into the caption band) repaints the non-client area.
+        if (CWnd* pParent = GetParent())
+        {
+            CRect rcInParent = rc;
+            MapWindowPoints(pParent, &rcInParent);
+            if (rcInParent.bottom <= 0 || (rcInParent.top <= 0 && pButton->ReachesIntoParentCaption()))
+                pParent->SendMessage(WM_NCPAINT);
+        }
+    }
+    InvalidateRect(&rc, TRUE);
 }
 
 void CExtToolControlBar::UpdateButtonCmdUI(int nIndex)
@@ -574,7 +602,7 @@ bool CExtToolControlBar::UpdateHover(int x, int y, bool bUpdateNow)
         UpdateWindow();
     CPoint ptScreen = point;
     ClientToScreen(&ptScreen);
-    if (::GetCapture() == GetSafeHwnd() && ::WindowFromPoint(ptScreen) != GetSafeHwnd() && m_nPressedIndex < 0)
+    if (::GetCapture() == GetSafeHwnd() && !IsBarWindowAt(ptScreen) && m_nPressedIndex < 0)
         ::ReleaseCapture();
     m_nHoverIndex = nCandidate;
     if (nCandidate >= 0)
@@ -728,7 +756,7 @@ int CExtToolControlBar::HitTestEx(int x, int y, DWORD dwRequiredStyle, DWORD dwE
     {
         CPoint ptScreen = point;
         ClientToScreen(&ptScreen);
-        if (::WindowFromPoint(ptScreen) != GetSafeHwnd())
+        if (!IsBarWindowAt(ptScreen))
             return -1;
     }
     const bool bAcrossIsY = (GetBarStyle() & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
@@ -769,6 +797,19 @@ int CExtToolControlBar::HitTestEx(int x, int y, DWORD dwRequiredStyle, DWORD dwE
         }
     }
     return nBest;
+}
+
+bool CExtToolControlBar::IsDrawnInParentCaption() const
+{
+    return false;
+}
+
+bool CExtToolControlBar::IsBarWindowAt(POINT ptScreen) const
+{
+    const HWND hWndAt = ::WindowFromPoint(ptScreen);
+    if (hWndAt == GetSafeHwnd())
+        return true;
+    return IsDrawnInParentCaption() && hWndAt != nullptr && hWndAt == ::GetParent(GetSafeHwnd());
 }
 
 void CExtToolControlBar::SetTipForDropDown(bool bOn)
@@ -819,6 +860,39 @@ INT_PTR CExtToolControlBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
             return nHit;
     }
     return CExtControlBar::OnToolHitTest(point, pTI);
+}
+
+INT_PTR CExtToolControlBar::OnHelpHitTest(CPoint ptClient)
+{
+    CExtBarButton* pButton = GetButton(HitTest(ptClient.x, ptClient.y));
+    if (pButton == nullptr)
+        return -1;
+    const INT_PTR nHit = pButton->OnHelpHitTest(ptClient);
+    return nHit == -1 || nHit == -2 ? -2 : nHit;
+}
+
+void CExtToolControlBar::ToggleDocking()
+{
+    if (m_pDockSite == nullptr || m_pDockBar == nullptr || m_pDockContext == nullptr)
+        return;
+    // A floating bar's mini frame goes away before the bar docks.
+    CFrameWnd* pParentFrame = GetParentFrame();
+    if (pParentFrame != nullptr && pParentFrame != m_pDockSite)
+        pParentFrame->ShowWindow(SW_HIDE);
+    m_pDockContext->ToggleDocking();
+    if (CFrameWnd* pFrame = GetDockingFrame())
+        pFrame->DelayRecalcLayout(TRUE);
+    RecalcNcFrame();
+}
+
+void CExtToolControlBar::UpdateCursor(CPoint ptClient)
+{
+    if (CExtBarButton* pButton = GetButton(HitTestEx(ptClient.x, ptClient.y, 0, 0, false)))
+    {
+        if (pButton->ShowCustomizeCursor(ptClient))
+            return;
+    }
+    CExtControlBar::UpdateCursor(ptClient);
 }
 
 void CExtToolControlBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)

@@ -10,6 +10,7 @@
 
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/docking/docked_position_record.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_menu_frame.h"
 #include "toolkit/theme/core/customize_cmd_key_tip.h"
 #include "toolkit/toolbar/bar_button.h"
@@ -178,7 +179,8 @@ public:
     // The panel bar's mode: plain horizontal rows, no overflow, no chevron
     // rules, no theme offset.
     bool IsPanelMode() const { return (m_nLayoutKind & LAYOUT_KIND_PANEL) != 0; }
-    // Control windows of buttons stay where they are while locked.
+    // Control windows of buttons stay where they are while locked (the
+    // ribbon's pages raise and lower the lock around their own passes).
     virtual void LockControls() { ++m_nControlLock; }
     virtual void UnlockControls() { --m_nControlLock; }
     virtual bool AreControlsLocked() const { return m_nControlLock != 0; }
@@ -196,6 +198,15 @@ public:
 
     // ---- overrides ---------------------------------------------------------
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+    // The button under the point answers (its -1 and -2 become -2, no help
+    // here); -1 without a button.
+    INT_PTR OnHelpHitTest(CPoint ptClient) override;
+    // Nothing without a dock site or dock bar; a floating bar's frame is
+    // hidden first; then the dock context toggles, the docking frame lays
+    // out when idle and the bar refreshes its frame.
+    void ToggleDocking() override;
+    // The button under the point may set the customize cursor first.
+    void UpdateCursor(CPoint ptClient) override;
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
@@ -226,6 +237,19 @@ public:
     static void CloseAllBarPopups();
     // Tool bars have no popups of their own; the ribbon's pages close theirs.
     virtual void CloseOwnPopups();
+    // The bar is drawn into its parent's caption (the ribbon bar undocked
+    // with its frame-caption integration active): the parent window under
+    // the cursor counts as the bar for hit testing and the mouse capture,
+    // and a button redrawn in the caption band repaints the parent's
+    // non-client area. False in tool bars.
+    virtual bool IsDrawnInParentCaption() const;
+    // The click call-back of a check entry of the add-or-remove-buttons
+    // list, whose item object is a button of a tool bar: the check mark
+    // toggles, the button is shown or hidden with it, its bar re-lays out
+    // and repaints at once, and the frame lays out once no menu tracks.
+    // True (the list stays open); false for an entry whose button no live
+    // tool bar holds any more.
+    static bool OnToggleButtonItem(CExtPopupMenuWnd* pPopup, CExtPopupMenuWnd::MENUITEMDATA* pItem);
     // The context-help loop after a drop-down button opened its menu:
     // the help id of a clicked bar button, a chosen command id, a system
     // command (0x1EF00 + index of the standard ones), or -3 when the help
@@ -284,7 +308,6 @@ protected:
     int m_nTrackingIndex;
     int m_nPressedIndex;
     int m_nHoverIndex;
-    int m_nNesting;
     BYTE m_nCustomizeFlags;
     CExtPopupMenuWnd* m_pTrackedPopup;
     DockedPositionRecord m_dockedPosition;
@@ -315,6 +338,9 @@ protected:
     void NotifyHoverEnter(int nIndex, POINT point);
     // Floating for the layout: never for a bar hosted outside a frame.
     bool IsFloatingLayout() const;
+    // The window under the screen point is the bar (or the parent the bar
+    // is drawn into).
+    bool IsBarWindowAt(POINT ptScreen) const;
 
 private:
     // The client DC one layout pass shares with the passes it runs.
