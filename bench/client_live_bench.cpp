@@ -647,8 +647,12 @@ int main(int argc, char** argv)
             status = 1;
             continue;
         }
-        std::printf("lote com %d participantes, %d lances novos: %.1f us por evento, %.2fx o SendMessage puro\n",
-                    participants, events, r.perEvent * 1e6, bare / r.perEvent);
+        // The second ratio is to the bare hand-over measured just before the
+        // stream, with the frame open: less exposed to the machine's load
+        // changing between the start and the round.
+        std::printf("lote com %d participantes, %d lances novos: %.1f us por evento, %.2fx o SendMessage puro "
+                    "(%.2fx o medido antes da rodada)\n",
+                    participants, events, r.perEvent * 1e6, bare / r.perEvent, r.bareWithFrame / r.perEvent);
         std::printf(
             "  um evento sozinho na mesma thread: tratamento %.1f us, descarga das marcas %.1f us, pintura %.1f us; "
             "partes: SelectLot %.1f us, Fill da lista %.1f us, lance no modelo %.1f us\n",
@@ -676,8 +680,8 @@ int main(int argc, char** argv)
     if (model.ok)
     {
         std::printf("sem janelas (so o modelo), lote com 20000 participantes: %.1f us por evento, %.2fx o SendMessage "
-                    "puro\n",
-                    model.perEvent * 1e6, bare / model.perEvent);
+                    "puro (%.2fx o medido antes da rodada)\n",
+                    model.perEvent * 1e6, bare / model.perEvent, model.bareWithFrame / model.perEvent);
         PrintStream(model);
     }
     else
