@@ -19,9 +19,11 @@
 // thread (the frame's handling of each record, the gap until the next
 // record, the flushes showing the selected lot again, the timers, the
 // painting) and the bids list's catch-up in parts.
-// Usage: client_live_bench [events per round [participants]] — the second
-// argument runs one round with that many participants (and the last one);
-// address 127.0.0.251, port 5580.
+// Usage: client_live_bench [events per round [participants [spy]]] — the
+// second argument runs one round with that many participants (and the last
+// one); a third argument "spy" keeps a window-procedure hook spy registered
+// for the rounds, as the dialogs once did (the cost of a thread whose every
+// message runs that hook); address 127.0.0.251, port 5580.
 #include "bench/bench_clock.h"
 #include "client/app.h"
 #include "client/ctl_bids.h"
@@ -36,6 +38,7 @@
 #include "auction/session_messages.h"
 #include "tests/auction/session_fixture.h"
 #include "tests/server/sim_server.h"
+#include "toolkit/base/hook_spy.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -43,6 +46,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <new>
 #include <thread>
 #include <vector>
@@ -319,6 +323,9 @@ struct RoundFigures
     double bareWithFrame = 0, streamHandler = 0, streamGap = 0, streamLots = 0, streamHistory = 0, streamSelect = 0,
            streamTimers = 0, streamPaint = 0, streamOther = 0;
     int selects = 0, timers = 0, paints = 0;
+    // The toolkit's spies of the window-procedure hook with the frame open
+    // (none: no hook runs for each message the thread receives).
+    int callWndProcSpies = -1;
     // The bids list's catch-up in parts.
     double updateOne = 0, updateNone = 0, values = 0, message = 0, redraw = 0;
     double probeScrollPlain = 0, probeRedrawPlain = 0;
@@ -499,6 +506,8 @@ RoundFigures Round(int participants, int events, bool windows = true)
             bid.SetOrder(WORD(3 + participants + i));
             stream.push_back(bid);
         }
+        figures.callWndProcSpies = int(CExtHookSpy::GetKindList(CExtHookSpy::HSF_CALL_WND_PROC)->GetSpyCount() +
+                                       CExtHookSpy::GetKindList(CExtHookSpy::HSF_CALL_WND_PROC_RET)->GetSpyCount());
         figures.bareWithFrame = BareSendMessageTime(5000);
         ScrollProbe(figures.probeScrollPlain, figures.probeRedrawPlain);
         const int before = lot->GetBidCount();
@@ -565,6 +574,7 @@ RoundFigures Round(int participants, int events, bool windows = true)
 // Where the time of the stream went, per event.
 void PrintStream(const RoundFigures& r)
 {
+    std::printf("  espioes do gancho de procedimento de janela com a moldura aberta: %d\n", r.callWndProcSpies);
     std::printf("  no fluxo, por evento: SendMessage puro com a moldura aberta %.1f us; tratamento do registro %.1f us "
                 "(lista de lotes %.1f, historico %.1f); intervalo entre registros %.1f us; lote mostrado de novo "
                 "%.1f us (%d vezes); temporizadores %.1f us (%d), pintura %.1f us (%d), outras %.1f us\n",
@@ -572,6 +582,14 @@ void PrintStream(const RoundFigures& r)
                 r.streamGap * 1e6, r.streamSelect * 1e6, r.selects, r.streamTimers * 1e6, r.timers, r.streamPaint * 1e6,
                 r.paints, r.streamOther * 1e6);
 }
+
+// A spy of every message the thread's windows receive, routed as a
+// translated message with a second chance, doing nothing with it.
+class CWindowProcedureSpy : public CExtHookSpy
+{
+public:
+    CWindowProcedureSpy() : CExtHookSpy(HSF_CALL_WND_PROC | HSF_SECOND_CHANCE) {}
+};
 
 } // namespace
 
@@ -613,6 +631,12 @@ int main(int argc, char** argv)
     std::vector<int> sizes = {0, 2000, 20000};
     if (argc > 2)
         sizes = {std::atoi(argv[2])};
+    std::unique_ptr<CWindowProcedureSpy> spy;
+    if (argc > 3 && std::strcmp(argv[3], "spy") == 0)
+    {
+        spy = std::make_unique<CWindowProcedureSpy>();
+        std::printf("com um espiao do gancho de procedimento de janela\n");
+    }
     int status = 0;
     for (int participants : sizes)
     {
@@ -623,8 +647,12 @@ int main(int argc, char** argv)
             status = 1;
             continue;
         }
-        std::printf("lote com %d participantes, %d lances novos: %.1f us por evento, %.2fx o SendMessage puro\n",
-                    participants, events, r.perEvent * 1e6, bare / r.perEvent);
+        // The second ratio is to the bare hand-over measured just before the
+        // stream, with the frame open: less exposed to the machine's load
+        // changing between the start and the round.
+        std::printf("lote com %d participantes, %d lances novos: %.1f us por evento, %.2fx o SendMessage puro "
+                    "(%.2fx o medido antes da rodada)\n",
+                    participants, events, r.perEvent * 1e6, bare / r.perEvent, r.bareWithFrame / r.perEvent);
         std::printf(
             "  um evento sozinho na mesma thread: tratamento %.1f us, descarga das marcas %.1f us, pintura %.1f us; "
             "partes: SelectLot %.1f us, Fill da lista %.1f us, lance no modelo %.1f us\n",
@@ -652,8 +680,8 @@ int main(int argc, char** argv)
     if (model.ok)
     {
         std::printf("sem janelas (so o modelo), lote com 20000 participantes: %.1f us por evento, %.2fx o SendMessage "
-                    "puro\n",
-                    model.perEvent * 1e6, bare / model.perEvent);
+                    "puro (%.2fx o medido antes da rodada)\n",
+                    model.perEvent * 1e6, bare / model.perEvent, model.bareWithFrame / model.perEvent);
         PrintStream(model);
     }
     else

@@ -16,9 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
-#include <vector>
 
 namespace {
 
@@ -90,6 +88,13 @@ CCtlBids::~CCtlBids()
         ::DestroyIcon(m_hBestIcon);
 }
 
+BOOL CCtlBids::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style &= ~(LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_SORT | LBS_MULTICOLUMN);
+    cs.style |= LBS_OWNERDRAWFIXED | LBS_NODATA;
+    return CListBox::PreCreateWindow(cs);
+}
+
 void CCtlBids::PreSubclassWindow()
 {
     CListBox::PreSubclassWindow();
@@ -107,19 +112,15 @@ void CCtlBids::Fill(CLot* lot)
     if (m_hWnd == nullptr)
         return;
     ListMessage(WM_SETREDRAW, FALSE);
-    // Every row goes: the items go at once, not one search per row.
-    m_bResetting = true;
+    // Emptied in one message: a list without data tells its owner of no
+    // deleted row.
     ListMessage(LB_RESETCONTENT);
-    m_bResetting = false;
     m_items.clear();
     m_pLot = lot;
     if (lot != nullptr)
     {
         const int32_t user = theAuction.GetUserToken();
         const int count = lot->GetBidCount();
-        // The list's own row array is made room for once, not grown step by
-        // step as the rows come.
-        ListMessage(LB_INITSTORAGE, WPARAM(count));
         for (int i = 0; i < count; ++i)
         {
             const CBid* bid = lot->GetBid(i);
@@ -127,8 +128,10 @@ void CCtlBids::Fill(CLot* lot)
                 continue;
             CBidItem row;
             DescribeBid(*bid, *lot, user, row);
-            AddBid(row.idLow, row.idHigh, row.text, row.value, row.best, row.own, row.disqualified, lot);
+            if (!AppendItem(row))
+                break;
         }
+        SyncRowCount();
     }
     ListMessage(WM_SETREDRAW, TRUE);
     Invalidate(FALSE);
@@ -141,7 +144,7 @@ void CCtlBids::Update(CLot* lot)
     const int count = lot != nullptr ? lot->GetBidCount() : 0;
     const int before = RowCount();
     // Rows stand for the lot's bids by index (a lot's bids never move and
-    // are only ever added), and row i holds m_items[i] (rows are only ever
+    // are only ever added), and row i shows m_items[i] (rows are only ever
     // appended); anything else is a new fill.
     if (lot == nullptr || lot != m_pLot || before > count || size_t(before) != m_items.size())
     {
@@ -154,38 +157,58 @@ void CCtlBids::Update(CLot* lot)
     if (ListMessage(LB_GETTOPINDEX) != 0)
         SetTopIndex(0);
     const int32_t user = theAuction.GetUserToken();
-    // A row added with the list's drawing on brings its scroll bar and the
-    // rows below up to date at once: new bids are added with it off, and
-    // the list catches up once for all of them.
-    const bool adding = count > before;
-    if (adding)
+    // New bids become rows in one step, with the list's drawing off: the
+    // list catches up (its scroll bar, the rows below) once for all.
+    if (count > before)
     {
+        for (int i = before; i < count; ++i)
+        {
+            CBidItem row;
+            if (const CBid* bid = lot->GetBid(i))
+                DescribeBid(*bid, *lot, user, row);
+            if (!AppendItem(row))
+                break;
+        }
         ListMessage(WM_SETREDRAW, FALSE);
-        ListMessage(LB_INITSTORAGE, WPARAM(count - before));
-    }
-    for (int i = before; i < count; ++i)
-    {
-        CBidItem row;
-        if (const CBid* bid = lot->GetBid(i))
-            DescribeBid(*bid, *lot, user, row);
-        if (AddBid(row.idLow, row.idHigh, row.text, row.value, row.best, row.own, row.disqualified, lot) < 0)
-            break;
-    }
-    if (adding)
+        SyncRowCount();
         ListMessage(WM_SETREDRAW, TRUE);
+    }
     // The rows in view: new ones are painted, old ones where they changed.
-    // Their items are reached directly, without asking the list for each.
     int first = 0, last = 0;
     VisibleRows(first, last);
     last = std::min(last, int(m_items.size()));
     for (int row = first; row < last; ++row)
     {
-        if (!RefreshItem(row, *m_items[size_t(row)]) && row < before)
+        if (!RefreshItem(row, m_items[size_t(row)]) && row < before)
             continue;
         CRect rect;
         if (ListMessage(LB_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&rect)) != LB_ERR)
             InvalidateRect(&rect, FALSE);
     }
+}
+
+bool CCtlBids::AppendItem(const CBidItem& item)
+{
+    try
+    {
+        m_items.push_back(item);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    return true;
+}
+
+bool CCtlBids::SyncRowCount()
+{
+    const LRESULT result = ListMessage(LB_SETCOUNT, WPARAM(m_items.size()));
+    if (result != LB_ERR && result != LB_ERRSPACE)
+        return true;
+    const int rows = std::max(0, RowCount());
+    if (size_t(rows) < m_items.size())
+        m_items.resize(size_t(rows));
+    return false;
 }
 
 bool CCtlBids::RefreshItem(int row, CBidItem& item) const
@@ -203,11 +226,9 @@ bool CCtlBids::RefreshItem(int row, CBidItem& item) const
 
 bool CCtlBids::RefreshRow(int row) const
 {
-    if (m_hWnd == nullptr || row < 0 || row >= RowCount() || m_pLot == nullptr)
+    if (row < 0 || size_t(row) >= m_items.size() || m_pLot == nullptr)
         return false;
-    const DWORD_PTR data = DWORD_PTR(ListMessage(LB_GETITEMDATA, WPARAM(row)));
-    CBidItem* item = data == DWORD_PTR(LB_ERR) ? nullptr : reinterpret_cast<CBidItem*>(data);
-    return item != nullptr && RefreshItem(row, *item);
+    return RefreshItem(row, m_items[size_t(row)]);
 }
 
 void CCtlBids::VisibleRows(int& first, int& last) const
@@ -227,58 +248,35 @@ int CCtlBids::AddBid(int32_t idLow, int32_t idHigh, LPCSTR text, double value, b
 {
     if (m_hWnd == nullptr)
         return LB_ERR;
-    std::unique_ptr<CBidItem> item(new (std::nothrow) CBidItem);
-    if (!item)
+    CBidItem item;
+    std::snprintf(item.text, sizeof(item.text), "%s", text ? text : "");
+    item.value = value;
+    item.decimals = 3;
+    item.idLow = idLow;
+    item.idHigh = idHigh;
+    item.best = best;
+    item.own = own;
+    item.disqualified = disqualified;
+    item.lot = lot;
+    if (!AppendItem(item))
         return LB_ERRSPACE;
-    std::snprintf(item->text, sizeof(item->text), "%s", text ? text : "");
-    item->value = value;
-    item->decimals = 3;
-    item->idLow = idLow;
-    item->idHigh = idHigh;
-    item->best = best;
-    item->own = own;
-    item->disqualified = disqualified;
-    item->lot = lot;
-    try
-    {
-        // Room grows by doubling: a list of n rows is filled in O(n).
-        if (m_items.size() == m_items.capacity())
-            m_items.reserve(std::max<size_t>(16, m_items.capacity() * 2));
-    }
-    catch (const std::bad_alloc&)
-    {
+    if (!SyncRowCount())
         return LB_ERRSPACE;
-    }
-    const int index = int(ListMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.get())));
-    if (index >= 0)
-        m_items.push_back(std::move(item));
-    return index;
+    return int(m_items.size()) - 1;
 }
 
 CBidItem* CCtlBids::GetItem(int row) const
 {
-    if (m_hWnd == nullptr || row < 0 || row >= RowCount())
+    if (m_hWnd == nullptr || row < 0 || size_t(row) >= m_items.size())
         return nullptr;
     // Rows out of view may lag behind the lot since the last Update.
     RefreshRow(row);
-    const DWORD_PTR data = DWORD_PTR(ListMessage(LB_GETITEMDATA, WPARAM(row)));
-    return data == DWORD_PTR(LB_ERR) ? nullptr : reinterpret_cast<CBidItem*>(data);
+    return &m_items[size_t(row)];
 }
 
 CBidItem* CCtlBids::GetSelectedItem() const
 {
     return m_hWnd != nullptr ? GetItem(GetCurSel()) : nullptr;
-}
-
-void CCtlBids::DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct)
-{
-    CBidItem* item = reinterpret_cast<CBidItem*>(lpDeleteItemStruct->itemData);
-    if (item == nullptr || m_bResetting)
-        return;
-    auto it = std::find_if(m_items.begin(), m_items.end(),
-                           [item](const std::unique_ptr<CBidItem>& p) { return p.get() == item; });
-    if (it != m_items.end())
-        m_items.erase(it);
 }
 
 void CCtlBids::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
@@ -291,11 +289,10 @@ void CCtlBids::DrawItem(LPDRAWITEMSTRUCT dis)
     if (int(dis->itemID) < 0 || (dis->itemAction != ODA_DRAWENTIRE && dis->itemAction != ODA_SELECT))
         return;
     // A row that comes into view shows the lot as it is now.
-    if (dis->hwndItem == m_hWnd)
-        RefreshRow(int(dis->itemID));
-    const CBidItem* item = reinterpret_cast<const CBidItem*>(dis->itemData);
-    if (item == nullptr)
+    if (dis->hwndItem != m_hWnd || size_t(dis->itemID) >= m_items.size())
         return;
+    RefreshRow(int(dis->itemID));
+    const CBidItem* item = &m_items[size_t(dis->itemID)];
     HDC hdc = dis->hDC;
     const bool selected = (dis->itemState & ODS_SELECTED) != 0;
     const COLORREF back = selected ? kSelectedBackColour : kBackColour;

@@ -8,14 +8,13 @@
 #include "framework/framework.h"
 
 #include <cstdint>
-#include <memory>
-#include <vector>
+#include <deque>
 
 class CExtPopupMenuWnd;
 class CLot;
 
-// The data of one row; allocated when the row is added, freed when it is
-// deleted.
+// The data of one row, kept by the list (the list box itself holds no data
+// for its rows).
 struct CBidItem
 {
     enum
@@ -33,6 +32,11 @@ struct CBidItem
     CLot* lot = nullptr;
 };
 
+// The list box is made with LBS_OWNERDRAWFIXED | LBS_NODATA: its rows are
+// only a count, set in one message (LB_SETCOUNT), so that a busy lot of
+// thousands of bids is filled and emptied without a message per row (an
+// ordinary list box adds each row with a message and tells its owner of
+// each deleted one with WM_DELETEITEM); row i draws the item i kept here.
 class CCtlBids : public CListBox
 {
     DECLARE_DYNAMIC(CCtlBids)
@@ -64,7 +68,8 @@ public:
     // asked for; as after a fill, no row is selected and the first row is
     // at the top. Another lot (or none) than the one shown: Fill.
     void Update(CLot* lot);
-    // Appends one row; returns its index, or a negative value on failure.
+    // Appends one row; returns its index, or a negative value on failure
+    // (LB_ERRSPACE).
     int AddBid(int32_t idLow, int32_t idHigh, LPCSTR text, double value, bool best, bool own, bool disqualified,
                CLot* lot);
     // The item of the selected row, or null.
@@ -83,7 +88,6 @@ public:
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
-    void DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct) override;
 
 protected:
     // Steps that leave the process, virtual so that tests can answer them.
@@ -92,6 +96,9 @@ protected:
     // Sends classify (450) or disqualify (460) for the participant.
     virtual bool SendCommand(WORD code, const CLot* lot, int32_t idLow, int32_t idHigh);
 
+    // A list made by Create is always one without data (a dialog's list
+    // has the style in its template).
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void PreSubclassWindow() override;
 
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
@@ -107,6 +114,11 @@ private:
     // every painted row reads its item.
     LRESULT ListMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     int RowCount() const { return int(ListMessage(LB_GETCOUNT)); }
+    // Appends an item (no row yet); false when out of memory.
+    bool AppendItem(const CBidItem& item);
+    // Gives the list box as many rows as there are items; false (and the
+    // items cut back to the rows there are) when it has no room.
+    bool SyncRowCount();
     void ShowContextMenu(CPoint point);
     // The row's data as the lot's bid of that index gives it now (as Fill
     // computes it); true when it changed.
@@ -119,9 +131,8 @@ private:
     CLot* m_pLot = nullptr;
     HICON m_hBestIcon = nullptr;
     bool m_bIconLoaded = false; // loaded (or found missing) once
-    // The rows' items, owned here as well as referred to by the rows' item
-    // data, so that none is lost when WM_DELETEITEM does not come back (a
-    // list destroyed with its dialog).
-    std::vector<std::unique_ptr<CBidItem>> m_items;
-    bool m_bResetting = false; // ResetContent deletes every row: m_items goes whole
+    // Row i's item, brought up to date when it is drawn or asked for; a
+    // deque, so that an item handed out stays where it is while rows are
+    // appended.
+    mutable std::deque<CBidItem> m_items;
 };

@@ -344,6 +344,74 @@ TEST(BidsList, UpdateShowsWhatAFillShowsWithoutRunningTheThreadsHooks)
     EXPECT_EQ(LB_ERR, f.list.GetCurSel());
     EXPECT_EQ(0, f.list.GetTopIndex());
 }
+namespace {
+
+// Every message the thread's windows were sent, through the thread's
+// window-procedure hook.
+std::vector<UINT> g_sentMessages;
+
+LRESULT CALLBACK RecordSentMessages(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && cwp != nullptr)
+        g_sentMessages.push_back(cwp->message);
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+// A busy lot is shown and left without a message per row: the list holds
+// only a row count (no WM_DELETEITEM for each row that goes, no message for
+// each row that comes), and shows the same rows as ever.
+TEST(BidsList, ABusyLotIsFilledAndEmptiedWithoutAMessagePerRow)
+{
+    BidsModel m;
+    const int kBids = 5000;
+    for (int i = 0; i < kBids; ++i)
+        m.lot->AddBid(1000 + i, 0, 99.0 - i * 0.001, 0, 0, WORD(10 + i), -1);
+    m.lot->RecalcBestBid();
+    const int rows = m.lot->GetBidCount();
+    ASSERT_EQ(kBids + 4, rows);
+    CRecordingClientSeam seam;
+    CClientSeamScope scope(&seam);
+    UserToken user(kBroker);
+    ListFixture f;
+    EXPECT_NE(0u, f.list.GetStyle() & LBS_NODATA);
+    g_sentMessages.clear();
+    HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, RecordSentMessages, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, hook);
+    f.list.Fill(m.lot);
+    f.list.UpdateWindow();
+    ASSERT_EQ(rows, f.list.GetCount());
+    f.list.Fill(nullptr);
+    EXPECT_EQ(0, f.list.GetCount());
+    f.list.Fill(m.lot);
+    f.list.UpdateWindow();
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_EQ(0, std::count(g_sentMessages.begin(), g_sentMessages.end(), UINT(WM_DELETEITEM)));
+    EXPECT_LT(g_sentMessages.size(), 200u) << "a handful of messages, whatever the number of rows";
+
+    // The rows are those of the lot, in order, the newest (lowest) the best,
+    // and each is drawn from its own item.
+    ASSERT_EQ(rows, f.list.GetCount());
+    const CBidItem* last = f.list.GetItem(rows - 1);
+    ASSERT_NE(nullptr, last);
+    EXPECT_EQ(1000 + kBids - 1, last->idLow);
+    EXPECT_TRUE(last->best);
+    EXPECT_EQ(11, f.list.GetItem(0)->idLow);
+    EXPECT_FALSE(f.list.GetItem(0)->best);
+    EXPECT_EQ(nullptr, f.list.GetItem(rows));
+    f.list.SetTopIndex(rows - 1);
+    const std::vector<TextRun> runs = PaintRow(f.list, rows - 1, true);
+    const TextRun* lastRun = FindRun(runs, last->text);
+    ASSERT_NE(nullptr, lastRun) << last->text;
+    EXPECT_EQ(CCtlBids::kBestColour, lastRun->colour);
+    // Selecting a row and reading it back.
+    f.list.SetCurSel(1);
+    ASSERT_NE(nullptr, f.list.GetSelectedItem());
+    EXPECT_EQ(22, f.list.GetSelectedItem()->idLow);
+}
+
 TEST(BidsListDialog, ShowsBestValueRowValueAndVariation)
 {
     BidsModel m;

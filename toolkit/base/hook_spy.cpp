@@ -7,7 +7,7 @@ namespace {
 
 bool g_bKindListsGone = false; // set at exit, once the lists are destroyed
 
-const int kKindCount = 6;
+const int kKindCount = 7;
 
 // A framework exception thrown by a spy ends the walk; the event goes on to
 // the next hook.
@@ -52,6 +52,7 @@ CExtHookSpy::HookKindList* CExtHookSpy::HookKindList::GetLists()
         {WH_SYSMSGFILTER, SysMsgFilterProc, HSF_SYS_MSG_FILTER},
         {WH_CALLWNDPROC, CallWndProcProc, HSF_CALL_WND_PROC},
         {WH_CALLWNDPROCRET, CallWndProcRetProc, HSF_CALL_WND_PROC_RET},
+        {WH_CBT, CbtProc, HSF_CBT},
     };
     return s_lists;
 }
@@ -272,6 +273,14 @@ LRESULT CALLBACK CExtHookSpy::HookKindList::CallWndProcRetProc(int nCode, WPARAM
     return pLists[5].CallRawOperation(nCode, wParam != 0 ? 1 : 0, lParam, &CExtHookSpy::HookSpyCallWndProcRet);
 }
 
+LRESULT CALLBACK CExtHookSpy::HookKindList::CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    HookKindList* pLists = GetLists();
+    if (pLists == nullptr)
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    return pLists[6].CallRawOperation(nCode, wParam, lParam, &CExtHookSpy::HookSpyCbt);
+}
+
 // ---------------------------------------------------------------------------
 // Spies
 
@@ -459,6 +468,11 @@ bool CExtHookSpy::HookSpyCallWndProcRet(bool&, LRESULT&, int nCode, WPARAM, LPAR
     msg.wParam = pCWPR->wParam;
     msg.lParam = pCWPR->lParam;
     return RouteMessage(&msg, &CExtHookSpy::OnHookSpyCallWndProcRetMsg);
+}
+
+bool CExtHookSpy::HookSpyCbt(bool&, LRESULT&, int, WPARAM, LPARAM)
+{
+    return false;
 }
 
 bool CExtHookSpy::OnHookSpyFirstChance(MSG*)

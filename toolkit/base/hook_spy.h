@@ -1,7 +1,7 @@
 // CExtHookSpy: the mix-in through which an object watches input that is not
 // addressed to it (a click outside a combo box's drop-down list closes the
-// list). The toolkit installs at most one thread hook of each of six kinds
-// and shares it among the registered spies: the hook comes with the first spy
+// list). The toolkit installs at most one thread hook of each of seven
+// kinds and shares it among the registered spies: the hook comes with the first spy
 // of its kind and goes with the last, and belongs to the thread that
 // registered that first spy. Each spy says which kinds it wants, where it
 // stands in the order, and at which stages of routing it wants to be asked;
@@ -30,7 +30,11 @@ public:
         HSF_SYS_MSG_FILTER = 0x00000080,    // WH_SYSMSGFILTER
         HSF_CALL_WND_PROC = 0x00000100,     // WH_CALLWNDPROC
         HSF_CALL_WND_PROC_RET = 0x00000200, // WH_CALLWNDPROCRET
-        HSF_ALL_KINDS = 0x000003FF,
+        // WH_CBT: focus changes, activation, window creation, move/size.
+        // Unlike the window-procedure kinds it costs the thread nothing per
+        // message, so a spy that needs only such events asks for this one.
+        HSF_CBT = 0x00000400,
+        HSF_ALL_KINDS = 0x000007FF,
         HSF_FIRST_CHANCE = 0x20000000,  // OnHookSpyFirstChance before the typed operation
         HSF_SECOND_CHANCE = 0x40000000, // OnHookSpySecondChance before the typed operation
         HSF_LAST_CHANCE = 0x80000000,   // OnHookSpyLastChance after it
@@ -68,6 +72,11 @@ public:
     // wParam is 1 when the message was sent by the current thread, else 0.
     virtual bool HookSpyCallWndProc(bool& bCallNextHook, LRESULT& lResult, int nCode, WPARAM wParam, LPARAM lParam);
     virtual bool HookSpyCallWndProcRet(bool& bCallNextHook, LRESULT& lResult, int nCode, WPARAM wParam, LPARAM lParam);
+    // The raw event only (no message is routed; the default is false). A
+    // handled event with bCallNextHook cleared answers lResult, non-zero
+    // refusing the action (HCBT_SETFOCUS: wParam gains the focus, lParam
+    // loses it).
+    virtual bool HookSpyCbt(bool& bCallNextHook, LRESULT& lResult, int nCode, WPARAM wParam, LPARAM lParam);
 
     // The stages of routing of a translated message; true when handled.
     virtual bool OnHookSpyFirstChance(MSG* pMSG);
@@ -131,13 +140,14 @@ private:
     template <class Fn>
     bool Walk(DWORD dwKindBit, Fn fn);
 
-    static HookKindList* GetLists(); // the six, in the order of the kind bits
+    static HookKindList* GetLists(); // the seven, in the order of the kind bits
     static LRESULT CALLBACK MouseProc(int nCode, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK KeyboardProc(int nCode, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK GetMessageProc(int nCode, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK SysMsgFilterProc(int nCode, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK CallWndProcProc(int nCode, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK CallWndProcRetProc(int nCode, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam);
     LRESULT CallRawOperation(int nCode, WPARAM wParam, LPARAM lParam,
                              bool (CExtHookSpy::*pfnRaw)(bool&, LRESULT&, int, WPARAM, LPARAM));
 

@@ -228,7 +228,10 @@ bool CExtComboBoxBase::InitCombo()
     SubclassEditChild();
     if ((m_nComboFlags & CBF_INITIALIZED) != 0)
         return true;
-    HookSpy(HSF_CALL_WND_PROC | HSF_KEYBOARD | HSF_SECOND_CHANCE);
+    // The window-procedure events are asked for only while the filter list
+    // shows (ShowFilterPopup): that hook runs for every message the thread's
+    // windows receive.
+    HookSpy(HSF_KEYBOARD | HSF_SECOND_CHANCE);
     m_nComboFlags |= CBF_INITIALIZED;
     return true;
 }

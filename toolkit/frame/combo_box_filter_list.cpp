@@ -156,6 +156,7 @@ void CExtComboBoxBase::HideFilterPopupList()
     m_nFilterListHeight = rc.Height();
     m_pFilterPopupList->SetWindowPos(nullptr, 0, 0, 0, 0,
                                      SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    UnhookSpy(HSF_CALL_WND_PROC);
 }
 
 void CExtComboBoxBase::FillFilterPopupList(const CString& sText)
@@ -208,6 +209,9 @@ void CExtComboBoxBase::ShowFilterPopup(CString sText)
     if (cy == -1)
         cy = std::max(szMax.cy > 0 ? static_cast<int>(szMax.cy) : 100, ::MulDiv(rcCombo.Width(), 2, 3));
     pList->SetWindowPos(nullptr, rcCombo.left, rcCombo.bottom, cx, cy, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER);
+    // The messages that close the list come through the window-procedure
+    // hook, held while the list shows.
+    HookSpy(HSF_CALL_WND_PROC | HSF_SECOND_CHANCE);
 }
 
 void CExtComboBoxBase::SelectFromFilterList(bool bKeepSelection)
@@ -279,7 +283,14 @@ bool CExtComboBoxBase::HandleFilterListKeys(MSG* pMsg)
 
 bool CExtComboBoxBase::OnHookSpySecondChance(MSG* pMSG)
 {
-    if (pMSG == nullptr || m_hWnd == nullptr || !IsFilterListVisible() || !IsWindowVisible())
+    if (!IsFilterListVisible())
+    {
+        // Hidden some other way (destroyed with its owner): the hook is
+        // given back.
+        UnhookSpy(HSF_CALL_WND_PROC);
+        return false;
+    }
+    if (pMSG == nullptr || m_hWnd == nullptr || !IsWindowVisible())
         return false;
     HWND hWnd = pMSG->hwnd;
     const bool bComboFamily = IsComboOrChild(hWnd);

@@ -378,6 +378,7 @@ bool CExtNcFrameImpl::RunOwnLoop(bool bSizing, UINT nHitTest, CPoint ptStart)
 
     ThreadPriorityRaise priority(g_nOwnLoopThreadPriority);
     m_nSkinFlags |= nLoopBit;
+    ++g_nOwnLoopsRunning;
     ::SendMessage(hWnd, WM_ENTERSIZEMOVE, 0, 0);
     if (::IsWindow(hWnd))
         ::SetCapture(hWnd);
@@ -540,6 +541,8 @@ bool CExtNcFrameImpl::RunOwnLoop(bool bSizing, UINT nHitTest, CPoint ptStart)
     }
 
     m_nSkinFlags &= static_cast<BYTE>(~nLoopBit);
+    // The loop counts as over for whatever WM_EXITSIZEMOVE does.
+    --g_nOwnLoopsRunning;
     if (::IsWindow(hWnd))
     {
         if (::GetCapture() == hWnd)

@@ -16,6 +16,7 @@ const UINT CExtNcFrameImpl::g_nMsgFindExtNcFrameImpl =
     ::RegisterWindowMessageA(ext_msg_name::kNcFrameImplFindExtNcFrameImpl);
 
 int CExtNcFrameImpl::g_nOwnLoopThreadPriority = THREAD_PRIORITY_ABOVE_NORMAL;
+int CExtNcFrameImpl::g_nOwnLoopsRunning = 0;
 
 namespace {
 

@@ -273,11 +273,16 @@ public:
     HWND m_hWndTip;
     // The thread priority an own loop raises; tests read it inside a loop.
     static int g_nOwnLoopThreadPriority;
+    // Whether an own move or size loop of any skinned window runs now (the
+    // user-interface thread's; the platform's loops show in the thread's
+    // GUI_INMOVESIZE instead).
+    static bool IsAnyOwnLoopRunning() { return g_nOwnLoopsRunning > 0; }
     // The shell's application-bar query (SHAppBarMessage); tests script the
     // task bar through it.
     static UINT_PTR(WINAPI* g_pfnAppBarMessage)(DWORD dwMessage, PAPPBARDATA pData);
 
 protected:
+    static int g_nOwnLoopsRunning;
     // The element cache: one slot per hit code (0..HTHELP).
     struct ElementCacheEntry
     {

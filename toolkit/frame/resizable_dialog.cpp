@@ -2,6 +2,7 @@
 
 #include "toolkit/frame/button.h"
 #include "toolkit/frame/frame_popup_services.h"
+#include "toolkit/frame/nc_frame_impl.h"
 #include "toolkit/frame/subclass_child_controls.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
@@ -807,8 +808,7 @@ void CExtResizableDialog::PreSubclassWindow()
 {
     CExtWA::PreSubclassWindow();
     m_nRdOptions &= ~RDO_SIZE_MOVE_LOOP;
-    HookSpy(HSF_MOUSE_MOVE | HSF_MOUSE_MOVE_NC | HSF_MOUSE_CLICK | HSF_MOUSE_CLICK_NC | HSF_CALL_WND_PROC |
-            HSF_SECOND_CHANCE);
+    HookSpy(HSF_MOUSE_MOVE | HSF_MOUSE_MOVE_NC | HSF_MOUSE_CLICK | HSF_MOUSE_CLICK_NC | HSF_CBT | HSF_SECOND_CHANCE);
     m_nRdState |= RDS_IDLE_UPDATE;
     EnableToolTips(TRUE);
 }
@@ -834,31 +834,28 @@ void CExtResizableDialog::OnCancel()
     CExtWA::OnCancel();
 }
 
-bool CExtResizableDialog::OnHookSpySecondChance(MSG* pMSG)
+bool CExtResizableDialog::IsInsideSizeMoveLoop() const
 {
-    if (pMSG != nullptr)
+    if ((m_nRdOptions & RDO_SIZE_MOVE_LOOP) != 0 || CExtNcFrameImpl::IsAnyOwnLoopRunning())
+        return true;
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(::GetCurrentThreadId(), &info) && (info.flags & GUI_INMOVESIZE) != 0;
+}
+
+bool CExtResizableDialog::HookSpyCbt(bool& bCallNextHook, LRESULT& lResult, int nCode, WPARAM wParam, LPARAM lParam)
+{
+    // The focus goes from lParam to wParam. The window that loses it is told
+    // so (WM_KILLFOCUS) when the focus already belongs to the one that gains
+    // it: that one is what the dialog keeps, as when it watched WM_KILLFOCUS.
+    // Nothing loses the focus when none had it.
+    if (nCode == HCBT_SETFOCUS && lParam != 0 && m_hWnd != nullptr)
     {
-        switch (pMSG->message)
-        {
-        case WM_ENTERSIZEMOVE:
-            m_nRdOptions |= RDO_SIZE_MOVE_LOOP;
-            break;
-        case WM_EXITSIZEMOVE:
-            m_nRdOptions &= ~RDO_SIZE_MOVE_LOOP;
-            break;
-        case WM_KILLFOCUS:
-            if ((m_nRdOptions & RDO_SIZE_MOVE_LOOP) == 0 && m_hWnd != nullptr)
-            {
-                const HWND hWndFocus = ::GetFocus();
-                if (hWndFocus != nullptr && ::IsChild(m_hWnd, hWndFocus))
-                    m_hWndSavedFocus = hWndFocus;
-            }
-            break;
-        default:
-            break;
-        }
+        const HWND hWndGaining = reinterpret_cast<HWND>(wParam);
+        if (hWndGaining != nullptr && ::IsChild(m_hWnd, hWndGaining) && !IsInsideSizeMoveLoop())
+            m_hWndSavedFocus = hWndGaining;
     }
-    return CExtHookSpy::OnHookSpySecondChance(pMSG);
+    return CExtHookSpy::HookSpyCbt(bCallNextHook, lResult, nCode, wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------

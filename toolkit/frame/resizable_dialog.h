@@ -216,7 +216,15 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnCancel() override;
-    bool OnHookSpySecondChance(MSG* pMSG) override;
+    // The thread's focus changes (WH_CBT, not a window-procedure hook, which
+    // would run for every message the thread's windows receive): when a
+    // window loses the focus to a descendant of the dialog outside a
+    // size-move loop, that descendant becomes the saved focus that
+    // WM_SETFOCUS of the dialog gives on.
+    bool HookSpyCbt(bool& bCallNextHook, LRESULT& lResult, int nCode, WPARAM wParam, LPARAM lParam) override;
+    // Whether a move or size loop runs on the thread: the platform's (of any
+    // window), a skinned window's own, or the dialog's (RDO_SIZE_MOVE_LOOP).
+    bool IsInsideSizeMoveLoop() const;
 
     bool PreTranslateTab(MSG* pMsg);
     bool PreTranslateMnemonic(MSG* pMsg);

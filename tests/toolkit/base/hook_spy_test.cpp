@@ -1,6 +1,7 @@
 // Shared thread hooks: real input through SendInput reaches the spies of the
 // kinds they asked for; lists that change during a walk; the hook coming and
-// going with the spies; the wheel translation.
+// going with the spies; the wheel translation; focus changes through the CBT
+// kind.
 #include <gtest/gtest.h>
 
 #include "toolkit/base/hook_spy.h"
@@ -414,6 +415,58 @@ TEST(HookSpy, TheHookComesWithTheFirstSpyAndGoesWithTheLast)
     ::PostMessageA(wnd, WM_APP + 5, 0, 0);
     PumpPending();
     EXPECT_EQ(1, std::count(second.m_vecMessages.begin(), second.m_vecMessages.end(), WM_APP + 5u));
+}
+
+// The CBT kind: a focus change reaches the spy with the window that gains
+// the focus and the one that loses it, a spy can refuse it, and the hook
+// comes and goes with the spy.
+class FocusSpy : public CExtHookSpy
+{
+public:
+    bool HookSpyCbt(bool& bCallNextHook, LRESULT& lResult, int nCode, WPARAM wParam, LPARAM lParam) override
+    {
+        if (nCode != HCBT_SETFOCUS)
+            return false;
+        m_changes.emplace_back(reinterpret_cast<HWND>(wParam), reinterpret_cast<HWND>(lParam));
+        if (!m_bRefuse)
+            return false;
+        bCallNextHook = false;
+        lResult = 1;
+        return true;
+    }
+    std::vector<std::pair<HWND, HWND>> m_changes; // gaining, losing
+    bool m_bRefuse = false;
+};
+
+TEST(HookSpy, TheCbtKindSeesFocusChangesAndCanRefuseThem)
+{
+    const CExtHookSpy::HookKindList* pList = CExtHookSpy::GetKindList(CExtHookSpy::HSF_CBT);
+    ASSERT_NE(nullptr, pList);
+    EXPECT_EQ(nullptr, pList->GetHook()) << "no spy, no hook";
+    test_support::TestWindow wnd(200, 100, true);
+    const HWND hFirst =
+        ::CreateWindowA("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, wnd, nullptr, nullptr, nullptr);
+    const HWND hSecond =
+        ::CreateWindowA("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 30, 80, 20, wnd, nullptr, nullptr, nullptr);
+    ::SetFocus(hFirst);
+    {
+        FocusSpy spy;
+        EXPECT_EQ(DWORD(CExtHookSpy::HSF_CBT), spy.HookSpy(CExtHookSpy::HSF_CBT));
+        EXPECT_NE(nullptr, pList->GetHook());
+        EXPECT_EQ(nullptr, CExtHookSpy::GetKindList(CExtHookSpy::HSF_CALL_WND_PROC)->GetHook())
+            << "no window-procedure hook comes with it";
+        ::SetFocus(hSecond);
+        ASSERT_EQ(1u, spy.m_changes.size());
+        EXPECT_EQ(hSecond, spy.m_changes[0].first);
+        EXPECT_EQ(hFirst, spy.m_changes[0].second);
+        spy.m_bRefuse = true;
+        ::SetFocus(hFirst);
+        EXPECT_EQ(2u, spy.m_changes.size());
+        EXPECT_EQ(hSecond, ::GetFocus()) << "refused";
+    }
+    EXPECT_EQ(nullptr, pList->GetHook()) << "the last spy took the hook along";
+    ::SetFocus(hFirst);
+    EXPECT_EQ(hFirst, ::GetFocus());
 }
 
 } // namespace

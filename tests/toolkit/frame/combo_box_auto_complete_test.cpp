@@ -205,13 +205,18 @@ TEST_F(ComboFilterListTest, KeysMoveOverEnabledEntriesAndEnterAccepts)
     EXPECT_EQ(sTyped, Text());
 }
 
+// The messages that close the list come through the window-procedure hook,
+// which the combo holds only while the list shows.
 TEST_F(ComboFilterListTest, ClosesWhenTheComboLosesTheFocusOrDropsItsList)
 {
     CreateFiltering({"Bet", "Beta"});
+    EXPECT_EQ(0u, m_combo->GetHookSpyFlags() & CExtHookSpy::HSF_CALL_WND_PROC) << "no list, no hook";
     Type("b");
     ASSERT_TRUE(ListVisible());
+    EXPECT_NE(0u, m_combo->GetHookSpyFlags() & CExtHookSpy::HSF_CALL_WND_PROC);
     m_host->SetFocus();
     EXPECT_FALSE(ListVisible());
+    EXPECT_EQ(0u, m_combo->GetHookSpyFlags() & CExtHookSpy::HSF_CALL_WND_PROC) << "given back with the list";
     ::SetFocus(Edit());
     m_combo->ShowFilterPopup("b");
     ASSERT_TRUE(ListVisible());
@@ -227,6 +232,8 @@ TEST_F(ComboFilterListTest, ClosesWhenTheComboLosesTheFocusOrDropsItsList)
     m_host->SetWindowPos(nullptr, rcHost.left + 10, rcHost.top, rcHost.Width() + 10, rcHost.Height(),
                          SWP_NOACTIVATE | SWP_NOZORDER);
     EXPECT_FALSE(ListVisible());
+    EXPECT_EQ(0u, m_combo->GetHookSpyFlags() & CExtHookSpy::HSF_CALL_WND_PROC);
+    EXPECT_NE(0u, m_combo->GetHookSpyFlags() & CExtHookSpy::HSF_KEYBOARD);
 }
 
 // The size grip: hit test of the corner and the edges, resizing by the mouse

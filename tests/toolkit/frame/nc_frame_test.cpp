@@ -46,6 +46,7 @@ public:
     int m_nStyleChanges = 0;
     int m_nMovingPriority = -100;
     DWORD m_dwMovingPriorityClass = 0;
+    int m_nMovingInOwnLoop = -1; // IsAnyOwnLoopRunning at the last WM_MOVING or WM_SIZING
     int m_nEnterSizeMove = 0;
     int m_nExitSizeMove = 0;
     bool m_bSwallowNcLButtonDown = false;
@@ -62,6 +63,7 @@ public:
         case WM_SIZING:
             m_nMovingPriority = ::GetThreadPriority(::GetCurrentThread());
             m_dwMovingPriorityClass = ::GetPriorityClass(::GetCurrentProcess());
+            m_nMovingInOwnLoop = CExtNcFrameImpl::IsAnyOwnLoopRunning() ? 1 : 0;
             break;
         case WM_ENTERSIZEMOVE:
             ++m_nEnterSizeMove;
@@ -992,7 +994,9 @@ TEST_F(NcFrameTest, OwnMoveLoopFollowsTheMouseFromFivePixelsAndEndsOnAKey)
         {
             EXPECT_EQ(THREAD_PRIORITY_ABOVE_NORMAL, pWnd->m_nMovingPriority);
             EXPECT_EQ(dwClassBefore, pWnd->m_dwMovingPriorityClass) << "the process priority class stays";
+            EXPECT_EQ(1, pWnd->m_nMovingInOwnLoop) << "the loop tells it runs";
         }
+        EXPECT_FALSE(CExtNcFrameImpl::IsAnyOwnLoopRunning());
         PumpPending();
         std::vector<ExpectedMessage> table = {{WM_NCLBUTTONDOWN, msgSent | msgWParam, HTCAPTION},
                                               {WM_ENTERSIZEMOVE, msgSent}};
@@ -1105,6 +1109,7 @@ TEST_F(NcFrameTest, TheSystemsMoveLoopGivesTheSameOrderAfterItsSystemCommand)
     PumpPending();
     EXPECT_EQ(rcBefore + CPoint(45, 25), WindowRect(pWnd));
     EXPECT_EQ(0, pWnd->m_nSkinFlags & CExtNcFrameImpl::SKIN_OWN_MOVING) << "the system moved it";
+    EXPECT_EQ(0, pWnd->m_nMovingInOwnLoop) << "no own loop ran";
     std::vector<ExpectedMessage> table = {{WM_NCLBUTTONDOWN, msgPosted | msgWParam, HTCAPTION},
                                           {WM_SYSCOMMAND, msgSent | msgWParam, SC_MOVE | HTCAPTION},
                                           {WM_GETMINMAXINFO, msgSent},

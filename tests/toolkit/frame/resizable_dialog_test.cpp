@@ -1,7 +1,10 @@
 // CExtResizableDialog and its layers: anchored children under resizing, the
 // minimum tracking size, the gripper window (place, hit test, painting),
 // Tab navigation through a nested child dialog, button mnemonics, colour
-// answers, the background colour and Enter/Escape in an embedded dialog.
+// answers, the background colour and Enter/Escape in an embedded dialog, the
+// focus a dialog gives back to the child that last had it (not taken from
+// focus changes inside a move loop, and watched without a window-procedure
+// hook).
 #include <gtest/gtest.h>
 
 #include "toolkit/frame/button.h"
@@ -16,7 +19,10 @@
 #include "tests/support/test_window.h"
 #include "frame_test_res.h"
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace resizable_dialog_test {
 
@@ -553,6 +559,146 @@ TEST_F(ResizableDialogFrameTest, EditFramesShowTheDialogsBackgroundColour)
         EXPECT_EQ(clrDialog == clr, cap.GetPixel(39, 19) == clr);
     }
     edit.UnsubclassWindow();
+}
+
+// Runs a step from inside whatever message loop dispatches a posted message
+// (a move loop's).
+class PostedStep
+{
+public:
+    PostedStep()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = &Proc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ResizableDialogTestStep";
+        ::RegisterClassA(&wc);
+        m_hWnd = ::CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+        ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~PostedStep() { ::DestroyWindow(m_hWnd); }
+    void Post(std::function<void()> step)
+    {
+        m_step = std::move(step);
+        ::PostMessageA(m_hWnd, WM_APP, 0, 0);
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+    {
+        auto* pThis = reinterpret_cast<PostedStep*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+        if (nMessage == WM_APP && pThis != nullptr && pThis->m_step)
+        {
+            pThis->m_step();
+            return 0;
+        }
+        return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
+    }
+    HWND m_hWnd = nullptr;
+    std::function<void()> m_step;
+};
+
+// The nested dialog, given the focus, passes it on to its child that last
+// had it: the one the focus went to when another window lost it.
+TEST_F(TabNavigationTest, FocusGoesBackToTheChildThatLastHadIt)
+{
+    const HWND hInner = m_pInner->m_hWnd;
+    struct Case
+    {
+        const char* name;
+        std::vector<UINT> focusPath; // controls focused in turn before the dialog is
+        UINT nExpected;
+    };
+    // Without a remembered child the dialog manager would focus the first
+    // stop (IDC_INNER_EDIT1).
+    const Case cases[] = {
+        {"left for the outer dialog", {IDC_OUTER_EDIT1, IDC_INNER_EDIT2, IDC_OUTER_EDIT2}, IDC_INNER_EDIT2},
+        {"moved inside, then left",
+         {IDC_OUTER_EDIT1, IDC_INNER_EDIT1, IDC_INNER_EDIT2, IDC_OUTER_SAVE},
+         IDC_INNER_EDIT2},
+        {"still there", {IDC_OUTER_EDIT2, IDC_INNER_EDIT2}, IDC_INNER_EDIT2},
+        {"the first again", {IDC_OUTER_EDIT2, IDC_INNER_EDIT1, IDC_OUTER_EDIT1}, IDC_INNER_EDIT1},
+    };
+    for (const Case& c : cases)
+    {
+        for (UINT nID : c.focusPath)
+            ::SetFocus(Item(nID));
+        ::SetFocus(hInner);
+        EXPECT_EQ(Item(c.nExpected), ::GetFocus()) << c.name;
+    }
+}
+
+// Focus changes while a window of the thread runs the platform's move loop
+// are not remembered: the child saved before the loop is given back.
+TEST_F(TabNavigationTest, FocusChangesInsideAMoveLoopAreNotRemembered)
+{
+    ::SetFocus(Item(IDC_OUTER_EDIT1));
+    ::SetFocus(Item(IDC_INNER_EDIT2));
+    ::SetFocus(Item(IDC_OUTER_EDIT1));
+    PostedStep step;
+    bool bRan = false;
+    bool bInLoop = false;
+    step.Post([&] {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        bInLoop = ::GetGUIThreadInfo(::GetCurrentThreadId(), &info) && (info.flags & GUI_INMOVESIZE) != 0;
+        ::SetFocus(Item(IDC_INNER_EDIT1));
+        ::SetFocus(Item(IDC_OUTER_EDIT2));
+        bRan = true;
+        m_pDlg->PostMessage(WM_KEYDOWN, VK_RETURN, 0); // ends the loop
+    });
+    const CRect rcBefore = test_support::WindowRectIn(m_pDlg->m_hWnd, nullptr);
+    m_pDlg->SendMessage(WM_SYSCOMMAND, SC_MOVE, 0);
+    ASSERT_TRUE(bRan);
+    EXPECT_TRUE(bInLoop) << "the step ran inside the move loop";
+    EXPECT_EQ(rcBefore, test_support::WindowRectIn(m_pDlg->m_hWnd, nullptr)) << "the loop moved nothing";
+    ::SetFocus(m_pInner->m_hWnd);
+    EXPECT_EQ(Item(IDC_INNER_EDIT2), ::GetFocus());
+    // After the loop, focus changes count again.
+    ::SetFocus(Item(IDC_INNER_EDIT1));
+    ::SetFocus(Item(IDC_OUTER_EDIT2));
+    ::SetFocus(m_pInner->m_hWnd);
+    EXPECT_EQ(Item(IDC_INNER_EDIT1), ::GetFocus());
+}
+
+// The dialog watches focus changes through the thread's CBT hook: while
+// only dialogs are open, no window-procedure hook runs for the messages
+// their thread receives, such as another thread's hand-over.
+class CountingDialog : public CExtResizableDialog
+{
+public:
+    bool HookSpyCallWndProc(bool& bCallNextHook, LRESULT& lResult, int nCode, WPARAM wParam, LPARAM lParam) override
+    {
+        ++m_nCallWndProc;
+        return CExtResizableDialog::HookSpyCallWndProc(bCallNextHook, lResult, nCode, wParam, lParam);
+    }
+    int m_nCallWndProc = 0;
+};
+
+TEST_F(ResizableDialogFrameTest, NoWindowProcedureHookRunsWhileOnlyDialogsAreOpen)
+{
+    CountingDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_FRAME_OUTER, nullptr));
+    dlg.ShowWindow(SW_SHOWNORMAL);
+    EXPECT_NE(0u, dlg.GetHookSpyFlags() & CExtHookSpy::HSF_CBT);
+    EXPECT_EQ(0u, dlg.GetHookSpyFlags() & (CExtHookSpy::HSF_CALL_WND_PROC | CExtHookSpy::HSF_CALL_WND_PROC_RET));
+    EXPECT_EQ(nullptr, CExtHookSpy::GetKindList(CExtHookSpy::HSF_CALL_WND_PROC)->GetHook());
+    EXPECT_EQ(nullptr, CExtHookSpy::GetKindList(CExtHookSpy::HSF_CALL_WND_PROC_RET)->GetHook());
+    EXPECT_NE(nullptr, CExtHookSpy::GetKindList(CExtHookSpy::HSF_CBT)->GetHook());
+    // A hand-over from another thread, and the dialog's own messages.
+    const HWND hWnd = dlg.m_hWnd;
+    std::atomic<bool> bDone{false};
+    std::thread sender([&] {
+        ::SendMessageA(hWnd, WM_NULL, 0, 0);
+        bDone = true;
+    });
+    EXPECT_TRUE(test_support::PumpUntil([&] { return bDone.load(); }, 5000));
+    sender.join();
+    ::SetFocus(::GetDlgItem(hWnd, IDC_OUTER_EDIT2));
+    dlg.SendMessage(WM_SIZE, 0, 0);
+    EXPECT_EQ(0, dlg.m_nCallWndProc);
+    dlg.DestroyWindow();
+    EXPECT_EQ(nullptr, CExtHookSpy::GetKindList(CExtHookSpy::HSF_CBT)->GetHook()) << "gone with the last dialog";
 }
 
 } // namespace
