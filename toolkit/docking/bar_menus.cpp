@@ -6,6 +6,7 @@
 #include "toolkit/docking/bar_nc_area_button.h"
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/docking/dock_bar.h"
+#include "toolkit/docking/docking_ids.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/dyn_auto_hide_slider.h"
 #include "toolkit/docking/dyn_control_bar.h"
@@ -19,8 +20,6 @@ namespace {
 
 // Command ids of the customization site's menu.
 constexpr UINT kCmdCustomize = 30189;
-// "&Show or Hide Panels", the Options menu's bars submenu.
-constexpr UINT kStrShowHidePanels = 30009;
 
 // The flags of the popup menus the bar menus track.
 constexpr UINT kTrackRightClick = 0x0800;
@@ -379,7 +378,7 @@ bool CExtBarNcAreaButtonMenu::OnClick(CPoint ptWnd)
     if (!data.NotifyTarget(false) && ::IsWindow(hWndBar))
     {
         CString sText;
-        if (!g_ResourceManager->LoadString(sText, kStrShowHidePanels) || sText.IsEmpty())
+        if (!g_ResourceManager->LoadString(sText, IDS_EXT_SHOW_HIDE_PANELS) || sText.IsEmpty())
             sText = "&Show/hide panels";
         if (pPopup->ItemInsert(static_cast<UINT>(-1), -1, sText))
         {

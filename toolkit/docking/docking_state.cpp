@@ -1086,8 +1086,20 @@ bool CExtControlBar::SerializeFrameState(CArchive& ar, CFrameWnd* pFrame, LPWIND
         return false;
     }
     const DWORD dwFlags = (bSerializeFixedBars ? 1u : 0u) | (bSerializeResizableBars ? 2u : 0u);
+    // The mark goes (and a loaded frame's OLE flag is refreshed) however the
+    // operation ends.
+    struct EndMark
+    {
+        CFrameWnd* pFrame;
+        bool bLoading;
+        ~EndMark()
+        {
+            if (bLoading)
+                ScanChildrenForFlag(pFrame);
+            EndFrameStateSerialization(pFrame);
+        }
+    } endMark{pFrame, bLoading};
     bool bResult = false;
-    CException* pCaught = nullptr;
     try
     {
         InternalDockStateSite site(pFrame, bSerializeFixedBars, bSerializeResizableBars);
@@ -1140,21 +1152,16 @@ bool CExtControlBar::SerializeFrameState(CArchive& ar, CFrameWnd* pFrame, LPWIND
     }
     catch (CException* e)
     {
-        pCaught = e;
+        if (bEnableThrowExceptions)
+            throw;
+        e->Delete();
         bResult = false;
     }
     catch (...)
     {
-        bResult = false;
-    }
-    if (bLoading)
-        ScanChildrenForFlag(pFrame);
-    EndFrameStateSerialization(pFrame);
-    if (pCaught != nullptr)
-    {
         if (bEnableThrowExceptions)
-            throw pCaught;
-        pCaught->Delete();
+            throw;
+        bResult = false;
     }
     return bResult;
 }
