@@ -101,9 +101,8 @@ int main()
     const CString strStateKey = BuildProfileRegistryKey("ControlBar", "bench", "LeilaoBench", "state");
 
     // Save.
-    const double dSave = bench_clock::Measure(20, [&](int) {
-        CExtControlBar::SaveBarStateToRegistry(pFirst, "LeilaoBench", "state", "bench");
-    });
+    const double dSave = bench_clock::Measure(
+        20, [&](int) { CExtControlBar::SaveBarStateToRegistry(pFirst, "LeilaoBench", "state", "bench"); });
     CMemFile stored;
     if (!RegistryArchiverRead(stored, strStateKey, HKEY_CURRENT_USER))
     {
@@ -117,9 +116,8 @@ int main()
     HKEY hKey = nullptr;
     ::RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\LeilaoBench\\blob", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey,
                       nullptr);
-    const double dSaveBase = bench_clock::Measure(20, [&](int) {
-        ::RegSetValueExA(hKey, "data", 0, REG_BINARY, blob.data(), nSize);
-    });
+    const double dSaveBase =
+        bench_clock::Measure(20, [&](int) { ::RegSetValueExA(hKey, "data", 0, REG_BINARY, blob.data(), nSize); });
 
     // Load.
     const double dLoad = bench_clock::Measure(10, [&](int) {

@@ -175,8 +175,8 @@ bool CExtControlBar::FillBarsMenu(CFrameWnd* pFrame, CExtPopupMenuWnd* pPopup, W
     }
     RemoveDoubledSeparators(pPopup);
     if (!bHandled && nEventType <= POPUP_MENU_EVENT_DATA::EVENT_MINI_FRAME_CAPTION &&
-        nEventType != POPUP_MENU_EVENT_DATA::EVENT_AUTO_HIDE_SLIDER &&
-        pWndBar != nullptr && pWndBar->GetSafeHwnd() != nullptr && lpszProfile != nullptr)
+        nEventType != POPUP_MENU_EVENT_DATA::EVENT_AUTO_HIDE_SLIDER && pWndBar != nullptr &&
+        pWndBar->GetSafeHwnd() != nullptr && lpszProfile != nullptr)
     {
         CExtCustomizeSite* pSite = ToolBars().FindSiteForWindow(pWndBar->m_hWnd);
         const bool bLockedToolBar = ToolBars().IsToolBar(pWndBar) && !ToolBars().IsToolBarCustomizable(pWndBar);
@@ -186,7 +186,8 @@ bool CExtControlBar::FillBarsMenu(CFrameWnd* pFrame, CExtPopupMenuWnd* pPopup, W
             if (nCount > 0 && !IsSeparatorAt(pPopup, nCount - 1))
                 pPopup->ItemInsert(ID_SEPARATOR);
             if (pPopup->ItemInsert(kCmdCustomize))
-                pPopup->ItemGetAt(pPopup->ItemGetCount() - 1).m_nFlagsB |= CExtPopupMenuWnd::MENUITEMDATA::B_FORCE_ENABLED;
+                pPopup->ItemGetAt(pPopup->ItemGetCount() - 1).m_nFlagsB |=
+                    CExtPopupMenuWnd::MENUITEMDATA::B_FORCE_ENABLED;
         }
     }
     data.NotifyTarget(true);
@@ -385,7 +386,8 @@ bool CExtBarNcAreaButtonMenu::OnClick(CPoint ptWnd)
             const int nIndex = pPopup->ItemGetCount() - 1;
             CExtPopupMenuWnd::MENUITEMDATA& item = pPopup->ItemGetAt(nIndex);
             const bool bWasCompact = (item.m_nFlagsA & CExtPopupMenuWnd::MENUITEMDATA::A_COMPACT) != 0;
-            item.m_nFlagsA |= CExtPopupMenuWnd::MENUITEMDATA::A_CHILD_COMBINE | CExtPopupMenuWnd::MENUITEMDATA::A_COMPACT;
+            item.m_nFlagsA |=
+                CExtPopupMenuWnd::MENUITEMDATA::A_CHILD_COMBINE | CExtPopupMenuWnd::MENUITEMDATA::A_COMPACT;
             if (!bWasCompact)
                 item.MeasureItem();
             if (CExtPopupMenuWnd* pSub = pPopup->ItemGetSubMenu(nIndex))
@@ -409,8 +411,9 @@ bool CExtBarNcAreaButtonMenu::OnClick(CPoint ptWnd)
     const CPoint ptTrack((rcButton.left + rcButton.right) / 2, (rcButton.top + rcButton.bottom) / 2);
     if (CExtControlBar::IsFocusChangeAllowed(m_pBar, pFrame->m_hWnd))
         pFrame->SetFocus();
-    const bool bTracked = pPopup->TrackPopupMenu(kTrackOptions, ptTrack.x, ptTrack.y, &rcButton, this,
-                                                 reinterpret_cast<void*>(&CExtBarNcAreaButton::OnTrackedMenuPaint), nullptr, true);
+    const bool bTracked =
+        pPopup->TrackPopupMenu(kTrackOptions, ptTrack.x, ptTrack.y, &rcButton, this,
+                               reinterpret_cast<void*>(&CExtBarNcAreaButton::OnTrackedMenuPaint), nullptr, true);
     clickDone();
     return bTracked;
 }

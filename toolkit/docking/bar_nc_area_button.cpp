@@ -510,7 +510,6 @@ UINT CExtBarNcAreaButtonMenu::UpdateHover(CPoint ptWnd)
     return ButtonHit(nBaseHit);
 }
 
-
 INT_PTR CExtBarNcAreaButtonMenu::OnToolHitTest(CPoint ptWnd, TOOLINFO* pTI)
 {
     return GetTipText(pTI, IDS_TIP, "Options", ptWnd);

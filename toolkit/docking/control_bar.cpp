@@ -2162,4 +2162,3 @@ bool CExtControlBar::SetupFrameAutoHide(CFrameWnd* pFrame)
     pFrame->m_nIdleFlags |= kIdleLayout;
     return true;
 }
-

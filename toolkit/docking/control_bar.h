@@ -97,23 +97,23 @@ public:
         // The event types: who opens the menu (and the message it comes with).
         enum : WORD
         {
-            EVENT_DOCK_BAR = 0,            // WM_CONTEXTMENU of a dock bar
-            EVENT_BAR_CLIENT = 1,          // right-button release in a bar's client area
-            EVENT_BAR_NC = 2,              // right-button release in a bar's non-client area
-            EVENT_STATUS_BAR = 3,          // the status bar's context menu
-            EVENT_AUTO_HIDE_SLIDER = 4,    // the caption of a bar slid out of its auto-hide area
-            EVENT_MINI_FRAME_CAPTION = 5,  // right-button press on a floating frame's caption
-            EVENT_MENU_BAR = 6,            // the menu bar's context menu
-            EVENT_MDI_TABS = 7,            // an MDI tab window's context menu
-            EVENT_AUTO_HIDE_AREA = 8,      // an auto-hide area's tab strip
-            EVENT_TABBED_STRIP = 9,        // the tab strip of a tabbed group
-            EVENT_OPTIONS_BUTTON = 10,     // the Options caption button, the whole menu
-            EVENT_OPTIONS_BARS = 11,       // the Options caption button, its bars submenu
-            EVENT_CHEVRON = 12,            // a tool bar's chevron, the whole menu
+            EVENT_DOCK_BAR = 0,             // WM_CONTEXTMENU of a dock bar
+            EVENT_BAR_CLIENT = 1,           // right-button release in a bar's client area
+            EVENT_BAR_NC = 2,               // right-button release in a bar's non-client area
+            EVENT_STATUS_BAR = 3,           // the status bar's context menu
+            EVENT_AUTO_HIDE_SLIDER = 4,     // the caption of a bar slid out of its auto-hide area
+            EVENT_MINI_FRAME_CAPTION = 5,   // right-button press on a floating frame's caption
+            EVENT_MENU_BAR = 6,             // the menu bar's context menu
+            EVENT_MDI_TABS = 7,             // an MDI tab window's context menu
+            EVENT_AUTO_HIDE_AREA = 8,       // an auto-hide area's tab strip
+            EVENT_TABBED_STRIP = 9,         // the tab strip of a tabbed group
+            EVENT_OPTIONS_BUTTON = 10,      // the Options caption button, the whole menu
+            EVENT_OPTIONS_BARS = 11,        // the Options caption button, its bars submenu
+            EVENT_CHEVRON = 12,             // a tool bar's chevron, the whole menu
             EVENT_CHEVRON_BEFORE_BARS = 13, // a tool bar's chevron, before its bars submenu
-            EVENT_CHEVRON_BARS = 14,       // a tool bar's chevron, its bars submenu
-            EVENT_DYNAMIC_OPTIONS = 15,    // the Options caption button of a dynamic bar
-            EVENT_TAB_PAGE_CONTAINER = 16, // a tab page container's context menu
+            EVENT_CHEVRON_BARS = 14,        // a tool bar's chevron, its bars submenu
+            EVENT_DYNAMIC_OPTIONS = 15,     // the Options caption button of a dynamic bar
+            EVENT_TAB_PAGE_CONTAINER = 16,  // a tab page container's context menu
         };
         // A negative coordinate of ptScreen: the cursor position.
         POPUP_MENU_EVENT_DATA(WORD nEventType, CExtPopupMenuWnd* pPopup, CWnd* pWndSource, POINT ptScreen, UINT nMsgID,
@@ -672,14 +672,13 @@ public:
     // when a customization site serves pWndBar. pWndBar is the window whose
     // menu it is (a bar, a dock bar, the slider, the status bar, the menu
     // bar). Always true.
-    static bool FillBarsMenu(CFrameWnd* pFrame, CExtPopupMenuWnd* pPopup, WORD nEventType, CWnd* pWndBar,
-                             UINT nMsgID, CObject* pObjectSource = nullptr);
+    static bool FillBarsMenu(CFrameWnd* pFrame, CExtPopupMenuWnd* pPopup, WORD nEventType, CWnd* pWndBar, UINT nMsgID,
+                             CObject* pObjectSource = nullptr);
     // Builds the frame's bars menu for pWndSource (FillBarsMenu with the
     // event and message) and tracks it at ptScreen; false when the menu
     // stayed empty and was not shown. The status bar (event 3) and the menu
     // bar (event 6) use it.
-    static bool TrackFrameBarsMenu(CFrameWnd* pFrame, CWnd* pWndSource, WORD nEventType, UINT nMsgID,
-                                   POINT ptScreen);
+    static bool TrackFrameBarsMenu(CFrameWnd* pFrame, CWnd* pWndSource, WORD nEventType, UINT nMsgID, POINT ptScreen);
 
     // ---- docking state (docking_state.cpp) -----------------------------------
 

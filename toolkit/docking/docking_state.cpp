@@ -700,7 +700,8 @@ void CExtControlBar::InternalDockStateSite::Load(CArchive& ar)
         ar >> sPlacement;
         int l = 0, t = 0, r = 0, b = 0, nShow = 0, nFlags = 0;
         char cExtra = 0;
-        if (std::sscanf(static_cast<LPCTSTR>(sPlacement), "%d,%d,%d,%d,%d,%d%c", &l, &t, &r, &b, &nShow, &nFlags, &cExtra) != 6)
+        if (std::sscanf(static_cast<LPCTSTR>(sPlacement), "%d,%d,%d,%d,%d,%d%c", &l, &t, &r, &b, &nShow, &nFlags,
+                        &cExtra) != 6)
         {
             ::ZeroMemory(&m_wp, sizeof(m_wp));
             m_wp.length = sizeof(m_wp);
@@ -803,8 +804,7 @@ void CExtControlBar::InternalDockStateSite::Apply(bool bPlaceFrame)
         if (pExtBar == nullptr || bContainer || pExtBar->IsFixedSize())
             continue;
         CExtDockBar* pDockBar = DYNAMIC_DOWNCAST(CExtDockBar, pBar->m_pDockBar);
-        if (pDockBar != nullptr &&
-            (pDockBar->GetCircleNo() != 0 || pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockDynBar))))
+        if (pDockBar != nullptr && (pDockBar->GetCircleNo() != 0 || pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockDynBar))))
         {
             if (m_bResizableBars && pExtBar->AutoHideModeGet())
                 pExtBar->AutoHideModeSet(false, false, true);
@@ -1166,14 +1166,14 @@ bool CExtControlBar::SerializeFrameState(CArchive& ar, CFrameWnd* pFrame, LPWIND
     return bResult;
 }
 
-bool CExtControlBar::SaveBarStateToRegistry(CFrameWnd* pFrame, LPCTSTR sSectionNameCompany,
-                                            LPCTSTR sSectionNameProduct, LPCTSTR sSectionNameProfile,
-                                            LPWINDOWPLACEMENT pFrameWp, bool bSaveFixedBars, bool bSaveResizableBars,
-                                            HKEY hKeyRoot, bool bEnableThrowExceptions)
+bool CExtControlBar::SaveBarStateToRegistry(CFrameWnd* pFrame, LPCTSTR sSectionNameCompany, LPCTSTR sSectionNameProduct,
+                                            LPCTSTR sSectionNameProfile, LPWINDOWPLACEMENT pFrameWp,
+                                            bool bSaveFixedBars, bool bSaveResizableBars, HKEY hKeyRoot,
+                                            bool bEnableThrowExceptions)
 {
-    LPCTSTR lpszProfile =
-        pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr ? g_CmdManager->FindProfileForWindow(pFrame->m_hWnd)
-                                                              : nullptr;
+    LPCTSTR lpszProfile = pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr
+                              ? g_CmdManager->FindProfileForWindow(pFrame->m_hWnd)
+                              : nullptr;
     if (lpszProfile == nullptr || lpszProfile[0] == '\0')
     {
         if (bEnableThrowExceptions)

@@ -110,8 +110,7 @@ CExtDynamicBarSite* CExtDynamicBarSite::FindFromWnd(const CWnd* pWnd)
     return pWnd != nullptr ? FindFromHwnd(pWnd->GetSafeHwnd()) : nullptr;
 }
 
-bool CExtDynamicBarSite::OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam,
-                                      LPARAM& lParam)
+bool CExtDynamicBarSite::OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam, LPARAM& lParam)
 {
     if (nMessage == g_nMsgFindDynamicBarSite)
     {
@@ -339,7 +338,7 @@ bool CExtDynamicControlBar::BarStateSet(int nState, bool bShow)
 }
 
 bool CExtDynamicControlBar::OnInsertDynamicBarCommandIntoPopupMenu(CExtPopupMenuWnd* pPopup, HWND hWndCmdReceiver,
-                                                                    CExtBarNcAreaButton*)
+                                                                   CExtBarNcAreaButton*)
 {
     CExtDynamicBarSite* pSite = GetBarSite();
     if (pSite == nullptr || pPopup == nullptr)
@@ -450,7 +449,8 @@ void CExtDynamicControlBar::OnMoveChildToDocument()
         // Already in a document: bring it forward.
         if (CMDIChildWnd* pDoc = FindDocumentFrame())
         {
-            if (CMDIFrameWnd* pMdiFrame = pDoc->GetMDIFrame(); pMdiFrame != nullptr && pMdiFrame->MDIGetActive() != pDoc)
+            if (CMDIFrameWnd* pMdiFrame = pDoc->GetMDIFrame();
+                pMdiFrame != nullptr && pMdiFrame->MDIGetActive() != pDoc)
                 pMdiFrame->MDIActivate(pDoc);
         }
         else if (!pSite->DocumentListFind(this))
@@ -700,8 +700,7 @@ LRESULT CExtDynamicControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lP
 // ---------------------------------------------------------------------------
 // Caption buttons
 
-CExtDynamicBarNcAreaButtonClose::CExtDynamicBarNcAreaButtonClose(CExtControlBar* pBar)
-    : CExtBarNcAreaButtonClose(pBar)
+CExtDynamicBarNcAreaButtonClose::CExtDynamicBarNcAreaButtonClose(CExtControlBar* pBar) : CExtBarNcAreaButtonClose(pBar)
 {}
 
 bool CExtDynamicBarNcAreaButtonClose::OnClick(CPoint ptWnd)
@@ -747,8 +746,7 @@ bool CExtDynamicBarNcAreaButtonAutoHide::OnClick(CPoint ptWnd)
     return bActed;
 }
 
-CExtDynamicBarNcAreaButtonMenu::CExtDynamicBarNcAreaButtonMenu(CExtControlBar* pBar) : CExtBarNcAreaButtonMenu(pBar)
-{}
+CExtDynamicBarNcAreaButtonMenu::CExtDynamicBarNcAreaButtonMenu(CExtControlBar* pBar) : CExtBarNcAreaButtonMenu(pBar) {}
 
 CExtDynamicControlBar* CExtDynamicBarNcAreaButtonMenu::GetFocusBar() const
 {

@@ -139,7 +139,7 @@ public:
     // Fills the options menu (the items of menu 30378 by the site's
     // document mode and the bar's state); false without a site or menu.
     virtual bool OnInsertDynamicBarCommandIntoPopupMenu(CExtPopupMenuWnd* pPopup, HWND hWndCmdReceiver,
-                                                       CExtBarNcAreaButton* pButton);
+                                                        CExtBarNcAreaButton* pButton);
     virtual void OnDestroyNotifySite();
     virtual void OnMoveChildToDocument();
     virtual void OnMoveChildToBar();

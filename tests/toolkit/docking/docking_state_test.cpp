@@ -424,8 +424,8 @@ TEST_F(DockingStateTest, RegistryVariantWritesUnderTheProfileKey)
     DockBoth();
     EXPECT_FALSE(CExtControlBar::SaveBarStateToRegistry(m_pFrame, "LeilaoTests", "toolkit_docking_tests", "state"));
     EXPECT_TRUE(ThrowsFrameworkException<CNotSupportedException>([&] {
-        CExtControlBar::SaveBarStateToRegistry(m_pFrame, "LeilaoTests", "toolkit_docking_tests", "state", nullptr,
-                                               true, true, HKEY_CURRENT_USER, true);
+        CExtControlBar::SaveBarStateToRegistry(m_pFrame, "LeilaoTests", "toolkit_docking_tests", "state", nullptr, true,
+                                               true, HKEY_CURRENT_USER, true);
     }));
     ASSERT_TRUE(g_CmdManager->SetupCommandProfile("docking_state_test", m_hFrame));
     ASSERT_TRUE(CExtControlBar::SaveBarStateToRegistry(m_pFrame, "LeilaoTests", "toolkit_docking_tests", "state"));

@@ -204,8 +204,7 @@ TEST_F(DynamicBarTest, SerializeStateRoundTrip)
 // the bar heads the document list; docking it again brings the window back
 // and the child frame goes.
 class MdiFrame : public CMDIFrameWnd
-{
-};
+{};
 
 TEST(DynamicBarMdiTest, MdiDocumentRoundTrip)
 {
