@@ -486,6 +486,10 @@ void CExtControlBar::InternalDockStateBar::DockTopLevel(CFrameWnd* pFrame, CExtC
         return;
     pDockBar->SetLayoutLock(true);
     pBar->m_bIgnoreSize = true;
+    // The records come in row order: a bar already in this dock bar leaves
+    // its place first, so that it lands after the records before it.
+    if (pBar->m_pDockBar == pDockBar)
+        pDockBar->RemoveControlBar(pBar);
     pDockBar->DockControlBarAtEnd(pBar, false, false);
     pBar->m_bIgnoreSize = false;
     pDockBar->SetLayoutLock(false);

@@ -239,7 +239,7 @@ TEST_F(DockingStateTest, InnerCircleRowTabbedGroupAndAutoHiddenBar)
     b = SaveState(m_pFrame);
     nAt = prefix.size() + DockStateSize(b, prefix.size()) + 4;
     ASSERT_EQ(1u, DwordAt(b, nAt)) << "one top-level record";
-    EXPECT_EQ(static_cast<DWORD>(pGroup->GetDlgCtrlID()), DwordAt(b, nAt));
+    EXPECT_EQ(static_cast<DWORD>(pGroup->GetDlgCtrlID()), DwordAt(b, nAt + 4));
     EXPECT_EQ(3u | 0x10u, DwordAt(b, nAt + 4 + 20) & 0xFFFu);
     const size_t nChildCount = nAt + 4 + 28 + 8 + 8 + 16 + 16 + 8 + 16 + 24;
     EXPECT_EQ(2u, DwordAt(b, nChildCount));
@@ -413,6 +413,14 @@ TEST_F(DockingStateTest, ApplyingToASecondFrameGivesTheSameRectangles)
     ASSERT_NE(rcBids, RectIn(m_bids.m_hWnd, m_hFrame));
     ASSERT_TRUE(LoadState(m_pFrame, b));
     Layout();
+    auto Text = [](const CRect& rc) {
+        CString s;
+        s.Format("(%d,%d,%d,%d)", static_cast<int>(rc.left), static_cast<int>(rc.top), static_cast<int>(rc.right),
+                 static_cast<int>(rc.bottom));
+        return s;
+    };
+    SCOPED_TRACE(static_cast<LPCTSTR>(Text(rcBids) + Text(RectIn(m_bids.m_hWnd, m_hFrame)) + Text(rcHistory) +
+                                      Text(RectIn(m_history.m_hWnd, m_hFrame))));
     EXPECT_EQ(rcBids, RectIn(m_bids.m_hWnd, m_hFrame));
     EXPECT_EQ(rcHistory, RectIn(m_history.m_hWnd, m_hFrame));
 }

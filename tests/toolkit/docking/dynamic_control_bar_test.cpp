@@ -221,7 +221,7 @@ TEST(DynamicBarMdiTest, MdiDocumentRoundTrip)
         CExtDynamicControlBar* pBar = site.CreateDynamicBar(ID_DYN, "Dinâmica");
         ASSERT_NE(nullptr, pBar);
         CListBox list;
-        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, CRect(), pBar, 1));
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, CRect(), pBar, 1));
         ASSERT_TRUE(pBar->DockControlBarIntoCircle(AFX_IDW_DOCKBAR_LEFT, 1, pFrame, true));
         pFrame->RecalcLayout();
 
