@@ -119,6 +119,18 @@ int main()
     const double dSaveBase =
         bench_clock::Measure(20, [&](int) { ::RegSetValueExA(hKey, "data", 0, REG_BINARY, blob.data(), nSize); });
 
+    // The parts of the save: the archive alone, the registry archiver alone.
+    const double dArchive = bench_clock::Measure(20, [&](int) {
+        CMemFile file(1024);
+        CArchive ar(&file, CArchive::store);
+        CExtControlBar::SerializeFrameState(ar, pFirst);
+        ar.Close();
+    });
+    const double dArchiver = bench_clock::Measure(20, [&](int) {
+        CMemFile file(blob.data(), nSize);
+        RegistryArchiverWrite(file, strStateKey, HKEY_CURRENT_USER);
+    });
+
     // Load.
     const double dLoad = bench_clock::Measure(10, [&](int) {
         CMemFile file(blob.data(), nSize);
@@ -151,6 +163,7 @@ int main()
                 "load and apply %.1f us (RegQueryValueExA + SetWindowPos %.1f us, ratio %.2f); target <= 3\n",
                 static_cast<unsigned long>(nSize), dSave, dSaveBase, dSave / dSaveBase, dLoad, dLoadBase,
                 dLoad / dLoadBase);
+    std::printf("  save parts: the archive %.1f us, the registry archiver %.1f us\n", dArchive, dArchiver);
     pSecond->DestroyWindow();
     pFirst->DestroyWindow();
     return 0;
