@@ -14,6 +14,7 @@
 #include "toolkit/base/registry_archiver.h"
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/docking/dock_bar.h"
+#include "toolkit/docking/docking_state.h"
 #include "toolkit/docking/dyn_control_bar.h"
 #include "bench/bench_clock.h"
 
@@ -137,6 +138,16 @@ int main()
         CArchive ar(&file, CArchive::load);
         CExtControlBar::SerializeFrameState(ar, pSecond);
     });
+    // The parts of the load: reading and checking the archive alone.
+    const double dParse = bench_clock::Measure(10, [&](int) {
+        CMemFile file(blob.data(), nSize);
+        CArchive ar(&file, CArchive::load);
+        DWORD dw = 0;
+        for (int i = 0; i < 5; ++i)
+            ar >> dw;
+        CExtControlBar::InternalDockStateSite site(pSecond, true, true);
+        site.Serialize(ar);
+    });
     std::vector<CRect> arrRects;
     for (CExtControlBar* pBar : arrFirst)
     {
@@ -163,7 +174,8 @@ int main()
                 "load and apply %.1f us (RegQueryValueExA + SetWindowPos %.1f us, ratio %.2f); target <= 3\n",
                 static_cast<unsigned long>(nSize), dSave, dSaveBase, dSave / dSaveBase, dLoad, dLoadBase,
                 dLoad / dLoadBase);
-    std::printf("  save parts: the archive %.1f us, the registry archiver %.1f us\n", dArchive, dArchiver);
+    std::printf("  save parts: the archive %.1f us, the registry archiver %.1f us; load part: reading %.1f us\n",
+                dArchive, dArchiver, dParse);
     pSecond->DestroyWindow();
     pFirst->DestroyWindow();
     return 0;

@@ -969,8 +969,19 @@ void CExtControlBar::SetFrameDockState(CFrameWnd* pFrame, CDockState& state, Out
         pInfo->m_pBar = nullptr;
         if (pInfo->m_bFloating && pInfo->m_bDockBar)
         {
-            // A floating dock bar of a fixed-size bar: a new floating frame.
+            // A floating dock bar of a fixed-size bar: a new floating frame,
+            // unless none of the bars it held exists any more.
             if (!bSerializeFixedBars)
+                continue;
+            bool bHoldsBar = false;
+            for (INT_PTR j = 0; j < pInfo->m_arrBarID.GetSize() && !bHoldsBar; ++j)
+            {
+                const auto nEntry = reinterpret_cast<UINT_PTR>(pInfo->m_arrBarID[j]);
+                const UINT nID = static_cast<UINT>(nEntry & 0xFFFF);
+                bHoldsBar = nID != 0 && (nEntry & CControlBarInfo::kPlaceHolderFlag) == 0 &&
+                            pFrame->GetControlBar(nID) != nullptr;
+            }
+            if (!bHoldsBar)
                 continue;
             CMiniDockFrameWnd* pMini = pFrame->CreateFloatingFrame(pInfo->m_bHorz ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
             if (pMini == nullptr)

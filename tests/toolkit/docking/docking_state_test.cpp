@@ -8,6 +8,7 @@
 #include "toolkit/base/version.h"
 #include "toolkit/docking/docking_state.h"
 #include "toolkit/docking/dyn_tab_control_bar.h"
+#include "toolkit/docking/mini_dock_frame_wnd.h"
 
 #include <cstring>
 #include <vector>
@@ -423,6 +424,35 @@ TEST_F(DockingStateTest, ApplyingToASecondFrameGivesTheSameRectangles)
                                       Text(RectIn(m_history.m_hWnd, m_hFrame))));
     EXPECT_EQ(rcBids, RectIn(m_bids.m_hWnd, m_hFrame));
     EXPECT_EQ(rcHistory, RectIn(m_history.m_hWnd, m_hFrame));
+}
+
+// The floating frame of a fixed-size bar comes back with its bar; a state
+// whose floating bar no longer exists makes no floating frame for it.
+TEST_F(DockingStateTest, FloatingFramesOnlyForBarsThatExist)
+{
+    ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame));
+    auto CountMiniFrames = [this] {
+        int n = 0;
+        for (HWND h = ::GetTopWindow(nullptr); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+            if (::GetWindow(h, GW_OWNER) == m_hFrame && CWnd::FromHandlePermanent(h) != nullptr &&
+                CWnd::FromHandlePermanent(h)->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
+                ++n;
+        return n;
+    };
+    auto* pTool = new CFixedBar(CSize(80, 24));
+    ASSERT_TRUE(pTool->CreateBar("Ferramentas", m_pFrame, 0xE810));
+    pTool->EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->FloatControlBar(pTool, CPoint(120, 120));
+    Layout();
+    const int nWithBar = CountMiniFrames();
+    ASSERT_GE(nWithBar, 1);
+    const Bytes b = SaveState(m_pFrame);
+    pTool->DestroyWindow();
+    test_support::PumpPending();
+    const int nWithout = CountMiniFrames();
+    ASSERT_TRUE(LoadState(m_pFrame, b));
+    test_support::PumpPending();
+    EXPECT_EQ(nWithout, CountMiniFrames()) << "no floating frame for a bar that is gone";
 }
 
 // The registry variant: the path under the profile key, read back whole; a
