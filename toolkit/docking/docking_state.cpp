@@ -827,8 +827,9 @@ void CExtControlBar::InternalDockStateSite::Apply(bool bPlaceFrame)
             pBar->DockControlBarIntoCircle(nDockBarID, 1, pFrame, false);
         pFrame->ShowControlBar(pBar, FALSE, TRUE);
     }
+    // Empty circles go; the frame lays out once, after the records (a layout
+    // of the emptied frame here would be thrown away).
     CExtDockBar::OptimizeCircles(pFrame);
-    pFrame->RecalcLayout();
 
     if (m_bResizableBars)
     {
