@@ -316,6 +316,36 @@ TEST_F(BarMenusTest, OptionsMenuPlaceAndPressedButton)
     EXPECT_EQ((std::vector<WORD>{10}), Events(false));
 }
 
+// A right-button press on a floating frame's caption: event 5 with
+// WM_NCRBUTTONDOWN, the held bar as the source; a dock bar's context menu:
+// event 0.
+TEST_F(BarMenusTest, MiniFrameCaptionAndDockBar)
+{
+    DockNamed();
+    CExtDockBar* pDockBar = DockBarOf(m_history);
+    ASSERT_NE(nullptr, pDockBar);
+    pDockBar->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pDockBar->m_hWnd), MAKELPARAM(-1, -1));
+    ASSERT_EQ((std::vector<WORD>{0}), Events(false));
+    EXPECT_EQ(pDockBar->m_hWnd, m_pRecorder->m_seen[0].hWndSource);
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+
+    m_pRecorder->m_seen.clear();
+    m_bids.FloatControlBar(300, 300);
+    Layout();
+    CFrameWnd* pMini = m_bids.GetParentFrame();
+    ASSERT_NE(nullptr, pMini);
+    ASSERT_NE(m_pFrame, pMini);
+    CRect rcMini;
+    pMini->GetWindowRect(&rcMini);
+    pMini->SendMessage(WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(rcMini.left + 10, rcMini.top + 5));
+    ASSERT_EQ((std::vector<WORD>{5}), Events(false));
+    EXPECT_EQ(m_bids.m_hWnd, m_pRecorder->m_seen[0].hWndSource);
+    EXPECT_EQ(static_cast<UINT>(WM_NCRBUTTONDOWN), m_pRecorder->m_seen[0].nMsg);
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+}
+
 // The status bar's context menu: event 3 through the frame popup services
 // the docking library installs.
 TEST_F(BarMenusTest, StatusBarShowsTheBarsMenu)
