@@ -189,9 +189,9 @@ drive() {
 
   place_bid "$shots"
   bids_menu "$shots"
-  bars_menu "$shots"
   # The smoke test's session must end within its time limit: it leaves the
-  # auto-hide tour and the closing out.
+  # bars menu, the auto-hide tour and the closing out.
+  [ "${LEILAO_DRIVE_SHORT:-0}" = 1 ] || bars_menu "$shots"
   [ "${LEILAO_DRIVE_SHORT:-0}" = 1 ] || autohide_history "$shots"
   float_history "$shots"
   drag_history "$shots"
