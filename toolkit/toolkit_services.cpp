@@ -2,6 +2,7 @@
 
 #include "toolkit/controls/lists/msg_box.h"
 #include "toolkit/controls/ncsb_scroll_container.h"
+#include "toolkit/docking/bar_menus.h"
 #include "toolkit/docking/docking_tab_services.h"
 #include "toolkit/docking/dyn_dock_marker_wnd.h"
 #include "toolkit/menu/popup_menu_frame_services.h"
@@ -10,6 +11,7 @@
 void InstallToolkitServices()
 {
     InstallPopupMenuServices();
+    InstallDockingBarMenuServices();
     InstallNcsbContainerServices();
     InstallDockingTabServices();
     InstallDockMarkerServices();

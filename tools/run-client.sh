@@ -152,7 +152,7 @@ focus_window() {
 drive() {
   local client=$1 server=$2 scenario=$3 shots=$4
   mkdir -p "$shots"
-  rm -f "$shots"/0[0-9]-*.png "$shots"/1[01]-*.png "$shots"/failed-*.png
+  rm -f "$shots"/0[0-9]-*.png "$shots"/1[0-2]-*.png "$shots"/failed-*.png
   check_version "$scenario"
   local address
   address=$(scenario_address "$scenario")
@@ -190,10 +190,47 @@ drive() {
   place_bid "$shots"
   bids_menu "$shots"
   # The smoke test's session must end within its time limit: it leaves the
-  # auto-hide tour out.
+  # bars menu, the auto-hide tour and the closing out.
+  [ "${LEILAO_DRIVE_SHORT:-0}" = 1 ] || bars_menu "$shots"
   [ "${LEILAO_DRIVE_SHORT:-0}" = 1 ] || autohide_history "$shots"
   float_history "$shots"
   drag_history "$shots"
+  [ "${LEILAO_DRIVE_SHORT:-0}" = 1 ] || close_and_show_state
+}
+
+# The bars menu: a right click on the caption of "Lista de Lances" (the bar
+# left of the history bar in the frame's default layout on the 1280x1024
+# screen) shows the frame's bars, then Escape closes it.
+bars_menu() {
+  local shots=$1 main
+  main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
+  focus_window "$main"
+  xdotool mousemove 630 50 click 3
+  sleep 1.5
+  shot "$shots/12-bars-menu.png"
+  xdotool key Escape
+  sleep 0.5
+}
+
+# The program ends as the user ends it (the window closed, the question
+# answered with Yes); its frame stores the docking state on the way out,
+# which is then shown from the registry.
+close_and_show_state() {
+  local main box i
+  main=$(wait_window '^Vantor' 5) || { say "no main window to close"; return 0; }
+  focus_window "$main"
+  xdotool key alt+F4
+  if box=$(wait_window '^ATEN' 10); then
+    focus_window "$box"
+    xdotool key Return
+  fi
+  for i in $(seq 1 50); do
+    kill -0 "$client_pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  say "the docking state the program stored:"
+  "$LEILAO_WINE" reg query 'HKCU\Software\Quillon\TramvoEletronico\tramvo\Talvex\Profiles\tramvo\ControlBar' /s 2>/dev/null |
+    tr -d '\r' | head -40 >&2 || say "(no ControlBar key)"
 }
 
 # The floating history bar is dragged by its caption in marker mode (the

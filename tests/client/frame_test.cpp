@@ -28,12 +28,16 @@
 #include "toolkit/controls/tabs/tab_wnd.h"
 #include "toolkit/docking/bar_nc_area_button.h"
 #include "toolkit/docking/dock_bar.h"
+#include "toolkit/base/registry_archiver.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -685,4 +689,36 @@ TEST_F(ClientFrameTest, AboutBoxOpensFromTheFrame)
                });
     EXPECT_EQ("Sobre o Ruziva Vazirorezu", caption);
     EXPECT_EQ("Visite nossa página", link);
+}
+
+// A right click on a bar's caption shows the frame's bars menu with both
+// bars; destroying the frame stores its docking state under the program's
+// profile key.
+TEST_F(ClientFrameTest, BarsMenuAndDockingStateOnDestroy)
+{
+    frame->RecalcLayout();
+    auto* bids = DYNAMIC_DOWNCAST(CExtControlBar, frame->GetControlBar(ID_VIEW_BIDS_BAR));
+    ASSERT_NE(nullptr, bids);
+    CRect rcBids;
+    bids->GetWindowRect(&rcBids);
+    ::SetCursorPos(rcBids.CenterPoint().x, rcBids.top + 4);
+    bids->SendMessage(WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(rcBids.CenterPoint().x, rcBids.top + 4));
+    CExtPopupMenuWnd* menu = CExtPopupMenuWnd::GetTrackingMenu();
+    ASSERT_NE(nullptr, menu);
+    std::vector<std::string> texts;
+    for (int i = 0; i < menu->ItemGetCount(); ++i)
+        texts.push_back(static_cast<LPCTSTR>(menu->ItemGetText(i)));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ((std::vector<std::string>{"Histórico", "Lista de Lances"}), texts);
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+
+    const CString key = BuildProfileRegistryKey("ControlBar", "tramvo", "Quillon\\TramvoEletronico", "tramvo");
+    EXPECT_STREQ("Software\\Quillon\\TramvoEletronico\\tramvo\\Talvex\\Profiles\\tramvo\\ControlBar", key);
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, key);
+    DestroyFrame();
+    CMemFile stored;
+    ASSERT_TRUE(RegistryArchiverRead(stored, key, HKEY_CURRENT_USER));
+    EXPECT_GT(stored.GetLength(), 100u);
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, key);
 }

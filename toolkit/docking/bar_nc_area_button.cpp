@@ -510,17 +510,6 @@ UINT CExtBarNcAreaButtonMenu::UpdateHover(CPoint ptWnd)
     return ButtonHit(nBaseHit);
 }
 
-bool CExtBarNcAreaButtonMenu::OnClick(CPoint ptWnd)
-{
-    bool bResult = false;
-    if (SettleCaptionButtonClick(ptWnd, bResult))
-        return bResult;
-    // The bar menu it opens is a later docking part.
-    if (m_pBar->GetSafeHwnd() != nullptr)
-        m_pBar->OnNcButtonClickDone(this, ptWnd);
-    return true;
-}
-
 INT_PTR CExtBarNcAreaButtonMenu::OnToolHitTest(CPoint ptWnd, TOOLINFO* pTI)
 {
     return GetTipText(pTI, IDS_TIP, "Options", ptWnd);

@@ -61,6 +61,11 @@ public:
     INT_PTR FillToolInfo(TOOLINFO* pTI, LPCTSTR lpszText, CPoint ptWnd);
     // The string nStringID through the resource manager, else the default.
     INT_PTR GetTipText(TOOLINFO* pTI, UINT nStringID, LPCTSTR lpszDefault, CPoint ptWnd);
+    // The paint callback of a caption button's tracked menu (the cookie is
+    // the button): the button draws itself pressed into the menu's surface
+    // where it lies on the screen.
+    static void CALLBACK OnTrackedMenuPaint(LPVOID pCookie, CDC& dc, const CWnd& refWndMenu, const RECT& rcExclude,
+                                            int nSide);
 
     CExtControlBar* GetBar() const { return m_pBar; }
     const CRect& GetRect() const { return m_rc; }
@@ -134,8 +139,8 @@ public:
     INT_PTR OnToolHitTest(CPoint ptWnd, TOOLINFO* pTI) override;
 };
 
-// "Options" (string 30049): opens the bar menu (a later docking part) of a
-// floating fixed-size bar.
+// "Options" (string 30049): opens the bar's Options menu with the bars
+// submenu "&Show or Hide Panels" (bar_menus.cpp).
 class CExtBarNcAreaButtonMenu : public CExtBarNcAreaButton
 {
     DECLARE_DYNCREATE(CExtBarNcAreaButtonMenu)

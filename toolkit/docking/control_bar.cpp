@@ -133,13 +133,6 @@ int DefaultCaptionExtent()
     return ::GetSystemMetrics(SM_CYSMCAPTION) + 1;
 }
 
-// The frames whose docking state is being stored or loaded.
-std::set<const CFrameWnd*>& SerializingFrames()
-{
-    static std::set<const CFrameWnd*> s_frames;
-    return s_frames;
-}
-
 } // namespace
 
 std::vector<CExtControlBar*>& CExtControlBar::GetAllBars()
@@ -1725,22 +1718,6 @@ CFrameWnd* CExtControlBar::FindDockingFrame() const
     return pFrame;
 }
 
-bool CExtControlBar::IsFrameStateSerializing(const CFrameWnd* pFrame)
-{
-    return pFrame != nullptr && SerializingFrames().count(pFrame) != 0;
-}
-
-void CExtControlBar::BeginFrameStateSerialization(CFrameWnd* pFrame)
-{
-    if (pFrame != nullptr)
-        SerializingFrames().insert(pFrame);
-}
-
-void CExtControlBar::EndFrameStateSerialization(CFrameWnd* pFrame)
-{
-    SerializingFrames().erase(pFrame);
-}
-
 bool CExtControlBar::QueryFocusChange(HWND hWndToAsk, HWND hWnd, HWND hWndNewFocus)
 {
     if (CExtControlBar* pBar = DYNAMIC_DOWNCAST(CExtControlBar, CWnd::FromHandlePermanent(hWnd)))
@@ -2039,22 +2016,6 @@ LRESULT CExtControlBar::OnNcMButtonDown(WPARAM, LPARAM)
     return Default();
 }
 
-void CExtControlBar::OnRButtonUp(UINT nFlags, CPoint point)
-{
-    // The bar menus are a later docking part.
-    CControlBar::OnRButtonUp(nFlags, point);
-}
-
-void CExtControlBar::OnNcRButtonUp(UINT nHitTest, CPoint point)
-{
-    CControlBar::OnNcRButtonUp(nHitTest, point);
-}
-
-void CExtControlBar::OnContextMenu(CWnd* pWnd, CPoint point)
-{
-    CControlBar::OnContextMenu(pWnd, point);
-}
-
 void CExtControlBar::OnSize(UINT nType, int cx, int cy)
 {
     if (m_bIgnoreSize)
@@ -2200,10 +2161,4 @@ bool CExtControlBar::SetupFrameAutoHide(CFrameWnd* pFrame)
     }
     pFrame->m_nIdleFlags |= kIdleLayout;
     return true;
-}
-
-bool CExtControlBar::SaveBarStateToRegistry(CFrameWnd*, LPCTSTR, LPCTSTR, LPCTSTR, LPWINDOWPLACEMENT, bool, bool, HKEY,
-                                            bool)
-{
-    return false;
 }

@@ -94,12 +94,26 @@ public:
     class POPUP_MENU_EVENT_DATA
     {
     public:
-        // The event types of the menus built so far.
+        // The event types: who opens the menu (and the message it comes with).
         enum : WORD
         {
-            EVENT_AUTO_HIDE_SLIDER = 4, // the caption of a bar slid out of its auto-hide area
-            EVENT_AUTO_HIDE_AREA = 8,   // an auto-hide area's tab strip
-            EVENT_TABBED_STRIP = 9,     // the tab strip of a tabbed group
+            EVENT_DOCK_BAR = 0,             // WM_CONTEXTMENU of a dock bar
+            EVENT_BAR_CLIENT = 1,           // right-button release in a bar's client area
+            EVENT_BAR_NC = 2,               // right-button release in a bar's non-client area
+            EVENT_STATUS_BAR = 3,           // the status bar's context menu
+            EVENT_AUTO_HIDE_SLIDER = 4,     // the caption of a bar slid out of its auto-hide area
+            EVENT_MINI_FRAME_CAPTION = 5,   // right-button press on a floating frame's caption
+            EVENT_MENU_BAR = 6,             // the menu bar's context menu
+            EVENT_MDI_TABS = 7,             // an MDI tab window's context menu
+            EVENT_AUTO_HIDE_AREA = 8,       // an auto-hide area's tab strip
+            EVENT_TABBED_STRIP = 9,         // the tab strip of a tabbed group
+            EVENT_OPTIONS_BUTTON = 10,      // the Options caption button, the whole menu
+            EVENT_OPTIONS_BARS = 11,        // the Options caption button, its bars submenu
+            EVENT_CHEVRON = 12,             // a tool bar's chevron, the whole menu
+            EVENT_CHEVRON_BEFORE_BARS = 13, // a tool bar's chevron, before its bars submenu
+            EVENT_CHEVRON_BARS = 14,        // a tool bar's chevron, its bars submenu
+            EVENT_DYNAMIC_OPTIONS = 15,     // the Options caption button of a dynamic bar
+            EVENT_TAB_PAGE_CONTAINER = 16,  // a tab page container's context menu
         };
         // A negative coordinate of ptScreen: the cursor position.
         POPUP_MENU_EVENT_DATA(WORD nEventType, CExtPopupMenuWnd* pPopup, CWnd* pWndSource, POINT ptScreen, UINT nMsgID,
@@ -521,8 +535,10 @@ public:
     CFrameWnd* FindDockingFrame() const;
     CFrameWnd* GetDockingFrame() const { return FindDockingFrame(); }
 
-    static bool IsFrameStateSerializing(const CFrameWnd* pFrame);
-    static void BeginFrameStateSerialization(CFrameWnd* pFrame);
+    // The frames whose docking state is being stored or loaded. Begin fails
+    // when the frame is marked already.
+    static bool IsFrameStateSerializing(const CFrameWnd* pFrame, bool* pbLoading = nullptr);
+    static bool BeginFrameStateSerialization(CFrameWnd* pFrame, bool bLoading);
     static void EndFrameStateSerialization(CFrameWnd* pFrame);
     // The bar a drag-docking loop drags, nullptr when none
     // (drag_docking.cpp).
@@ -647,7 +663,49 @@ public:
     // 2 below, 3 left of, 4 right of it.
     static int DockBesideKind(UINT nPlaceID, bool bAlongEdge, bool bBefore);
 
-    // The docking state is a later docking part: stores nothing, answers false.
+    // ---- bar menus (bar_menus.cpp) -------------------------------------------
+
+    // The standard bars menu of the frame into pPopup: announced to the
+    // frame before (a true answer keeps the standard content out) and after;
+    // one command per listed bar (a separator where fixed-size and resizable
+    // bars meet), then "&Customize ..." (30189) for events 0, 1, 2, 3 and 5
+    // when a customization site serves pWndBar. pWndBar is the window whose
+    // menu it is (a bar, a dock bar, the slider, the status bar, the menu
+    // bar). Always true.
+    static bool FillBarsMenu(CFrameWnd* pFrame, CExtPopupMenuWnd* pPopup, WORD nEventType, CWnd* pWndBar, UINT nMsgID,
+                             CObject* pObjectSource = nullptr);
+    // Builds the frame's bars menu for pWndSource (FillBarsMenu with the
+    // event and message) and tracks it at ptScreen; false when the menu
+    // stayed empty and was not shown. The status bar (event 3) and the menu
+    // bar (event 6) use it.
+    static bool TrackFrameBarsMenu(CFrameWnd* pFrame, CWnd* pWndSource, WORD nEventType, UINT nMsgID, POINT ptScreen);
+
+    // ---- docking state (docking_state.cpp) -----------------------------------
+
+    struct OuterItemData_t;
+    class InternalDockStateBar;
+    class InternalDockStateSite;
+    typedef std::vector<OuterItemData_t> OuterPropsArr_t;
+
+    // Stores or loads (the archive's direction) the frame's docking state:
+    // the bars that take part (fixed-size ones with bSerializeFixedBars,
+    // resizable ones with bSerializeResizableBars), the frame's placement
+    // (copied out into pFrameWp). A loaded state is read and checked whole
+    // before anything is applied. False on any failure; with
+    // bEnableThrowExceptions the failure's exception is thrown once.
+    static bool SerializeFrameState(CArchive& ar, CFrameWnd* pFrame, LPWINDOWPLACEMENT pFrameWp = nullptr,
+                                    bool bSerializeFixedBars = true, bool bSerializeResizableBars = true,
+                                    bool bEnableThrowExceptions = false);
+    // The framework dock state and the outer items of the frame's edge bars.
+    static void GetFrameDockState(CFrameWnd* pFrame, CDockState& state, OuterPropsArr_t& arrOuterProps);
+    static void SetFrameDockState(CFrameWnd* pFrame, CDockState& state, OuterPropsArr_t& arrOuterProps,
+                                  bool bSerializeFixedBars, bool bSerializeResizableBars);
+    // Whether a bar takes part in a state operation with these flags.
+    static bool IsBarInStateOperation(CControlBar* pBar, bool bFixedBars, bool bResizableBars);
+
+    // Stores the frame's docking state under the profile key of the
+    // registry (section "ControlBar"); false when the frame has no named
+    // command profile or the state could not be written.
     static bool SaveBarStateToRegistry(CFrameWnd* pFrame, LPCTSTR sSectionNameCompany, LPCTSTR sSectionNameProduct,
                                        LPCTSTR sSectionNameProfile, LPWINDOWPLACEMENT pFrameWp = nullptr,
                                        bool bSaveFixedBars = true, bool bSaveResizableBars = true,

@@ -249,9 +249,12 @@ void CExtDockBar::OnContextMenu(CWnd*, CPoint)
         return;
     if (CExtControlBar::IsContextHelpModeActive(m_hWnd) || GetDockedCount() == 0)
         return;
-    // The bars menu of the docking frame is a later docking part: with
-    // nothing to fill it the menu would stay empty, and an empty menu is not
-    // tracked.
+    CFrameWnd* pFrame = m_pDockSite != nullptr ? m_pDockSite : GetParentFrame();
+    POINT ptCursor;
+    if (pFrame == nullptr || !::GetCursorPos(&ptCursor))
+        return;
+    CExtControlBar::TrackFrameBarsMenu(pFrame, this, CExtControlBar::POPUP_MENU_EVENT_DATA::EVENT_DOCK_BAR,
+                                       WM_CONTEXTMENU, ptCursor);
 }
 
 // ---------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 
 class CExtControlBar;
 class CExtDynAutoHideArea; // the auto-hide area of a frame side (a later docking part)
+class CExtPopupMenuWnd;
 
 class CExtDockBar : public CDockBar, public CExtPmBridge
 {
@@ -35,6 +36,10 @@ public:
     ~CExtDockBar() override;
 
     static bool RegisterDockBarClass();
+
+    // Appends a tool bar's add-or-remove-buttons submenu (the tool bars fill
+    // it); false when pBar is not a tool bar.
+    static bool AppendAddRemoveButtonsMenu(CExtPopupMenuWnd* pPopup, CControlBar* pBar);
 
     // ---- platform operations -------------------------------------------------
 

@@ -13,6 +13,7 @@
 class CExtControlBar;
 class CExtCustomizeCmdTreeNode;
 class CExtCustomizeSite; // the customization site of the tool-bar subsystem
+class CExtPopupMenuWnd;
 
 class CExtDockingToolBarServices
 {
@@ -53,4 +54,15 @@ public:
     // The tool bar's bar flags (bit 1: it keeps its horizontal layout while
     // floating and cannot be resized); 0 for other bars.
     virtual DWORD GetToolBarBarFlags(CExtControlBar* pBar) { return 0; }
+
+    // ---- the bars menus ------------------------------------------------------
+
+    // The window is a tool bar (the menu bar included); false without tool
+    // bars.
+    virtual bool IsToolBar(CWnd* pWnd) { return false; }
+    // The tool bar may be customized (bit 1 of its customize flags).
+    virtual bool IsToolBarCustomizable(CWnd* pWnd) { return false; }
+    // Appends the tool bar's add-or-remove-buttons submenu (with its reset
+    // entries) to the popup menu; false when pBar is no tool bar.
+    virtual bool AppendAddRemoveButtonsMenu(CExtPopupMenuWnd* pPopup, CControlBar* pBar) { return false; }
 };

@@ -1058,14 +1058,11 @@ void CExtDynAutoHideSlider::OnContextMenuAt(CPoint ptScreen)
         delete pMenu;
         return;
     }
-    // The frame fills the menu when it handles the event (the bars menu of
-    // the bars themselves comes with the bar menus).
     const HWND hWndSelf = m_hWnd;
-    CExtControlBar::POPUP_MENU_EVENT_DATA data(CExtControlBar::POPUP_MENU_EVENT_DATA::EVENT_AUTO_HIDE_SLIDER, pMenu,
-                                               this, ptScreen, WM_CONTEXTMENU, pBar);
-    const bool bHandled = data.NotifyTarget(false);
-    data.NotifyTarget(true);
-    if (!bHandled || pMenu->ItemGetCount() == 0 || !::IsWindow(hWndSelf))
+    CExtControlBar::FillBarsMenu(DYNAMIC_DOWNCAST(CFrameWnd, pFrame), pMenu,
+                                 CExtControlBar::POPUP_MENU_EVENT_DATA::EVENT_AUTO_HIDE_SLIDER, this, WM_CONTEXTMENU,
+                                 pBar);
+    if (pMenu->ItemGetCount() == 0 || !::IsWindow(hWndSelf))
     {
         delete pMenu;
         return;

@@ -651,8 +651,19 @@ void CExtMiniDockFrameWnd::OnNcRButtonDown(UINT nHitTest, CPoint point)
         CancelResizing();
         return;
     }
-    // The caption's bars menu comes with the bar menus.
-    CMiniDockFrameWnd::OnNcRButtonDown(nHitTest, point);
+    if (nHitTest != HTCAPTION)
+    {
+        CMiniDockFrameWnd::OnNcRButtonDown(nHitTest, point);
+        return;
+    }
+    CExtControlBar* pBar = FindFloatingBarImpl(false);
+    CFrameWnd* pFrame = pBar != nullptr ? pBar->GetDockingFrame() : nullptr;
+    POINT ptCursor;
+    if (pFrame == nullptr || pBar->IsCustomizeMode() || CExtControlBar::IsContextHelpModeActive(m_hWnd) ||
+        !::GetCursorPos(&ptCursor))
+        return;
+    CExtControlBar::TrackFrameBarsMenu(pFrame, pBar, CExtControlBar::POPUP_MENU_EVENT_DATA::EVENT_MINI_FRAME_CAPTION,
+                                       WM_NCRBUTTONDOWN, ptCursor);
 }
 
 void CExtMiniDockFrameWnd::OnNcMouseMove(UINT nHitTest, CPoint point)

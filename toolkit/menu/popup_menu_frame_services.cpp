@@ -43,7 +43,8 @@ public:
         pTip->SetTipStyle(nTipStyle);
         pTip->Show(pOwner, rcScreen, true, nullptr);
     }
-    // The bars menu belongs to the docking bars, which do not exist yet.
+    // The bars menu belongs to the docking bars: their services wrap these
+    // (InstallDockingBarMenuServices) and answer it.
     bool TrackBarsMenu(CFrameWnd*, HWND, POINT) override { return false; }
 
     void HideMenuSiteTip() override { HideTip(); }

@@ -353,7 +353,7 @@ TEST_F(ControlBarTest, BarCommandsShowAndHideTheBars)
     EXPECT_TRUE(none.m_bContinueRouting);
     EXPECT_FALSE(CExtControlBar::SaveBarStateToRegistry(m_pFrame, "LeilaoTests", "toolkit_docking_tests",
                                                         "toolkit_docking_tests"))
-        << "the docking state is not stored yet";
+        << "a frame without a command profile stores no docking state";
 }
 
 // The themes' questions: a plain resizable bar docked at a side.

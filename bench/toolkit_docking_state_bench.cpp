@@ -1,0 +1,182 @@
+// Benchmark of the docking state:
+//   toolkit_docking_state_bench.exe
+// Two frames with the 50 resizable bars of the docking layout benchmark (rows
+// of circle 1 on the four sides, two containers of three bars).
+//   save: SaveBarStateToRegistry of the first frame, beside RegSetValueExA of
+//         a blob of the same size;
+//   load: the stored archive loaded and applied to the second frame, beside
+//         reading that blob back with RegQueryValueExA and moving each bar of
+//         the second frame to its rectangle with SetWindowPos.
+// Prints microseconds per round (best of five batches) and the ratios; the
+// target is at most 3 for each. The keys live under
+// HKCU\Software\LeilaoBench and are deleted at the end.
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/base/registry_archiver.h"
+#include "toolkit/docking/control_bar.h"
+#include "toolkit/docking/dock_bar.h"
+#include "toolkit/docking/docking_state.h"
+#include "toolkit/docking/dyn_control_bar.h"
+#include "bench/bench_clock.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class CBenchApp : public CWinApp
+{
+public:
+    CBenchApp() : CWinApp("toolkit_docking_state_bench") {}
+};
+
+CBenchApp theApp;
+
+const int kBars = 50;
+const UINT kSides[4] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT};
+
+CExtControlBar* MakeBar(CFrameWnd* pFrame, UINT nID)
+{
+    auto* pBar = new CExtControlBar;
+    pBar->m_sizeDockedH = CSize(120, 60);
+    pBar->m_sizeDockedV = CSize(60, 120);
+    if (!pBar->CreateBar("Barra", pFrame, nID,
+                         WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC | CBRS_TOOLTIPS))
+        return nullptr;
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    return pBar;
+}
+
+// The frame with its 50 bars (ids from 5000 in the same order in every
+// frame); nullptr on failure.
+CFrameWnd* MakeFrame(std::vector<CExtControlBar*>& arrBars)
+{
+    auto* pFrame = new CFrameWnd;
+    if (!pFrame->Create(nullptr, "Docking", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1400, 900)) ||
+        !CExtControlBar::SetupFrameDocking(pFrame, CBRS_ALIGN_ANY, true))
+        return nullptr;
+    UINT nID = 5000;
+    for (int nContainer = 0; nContainer < 2; ++nContainer)
+    {
+        auto* pContainer = new CExtDynControlBar;
+        const UINT nSide = nContainer == 0 ? AFX_IDW_DOCKBAR_TOP : AFX_IDW_DOCKBAR_LEFT;
+        pContainer->m_sizeDockedH = CSize(300, 120);
+        pContainer->m_sizeDockedV = CSize(160, 300);
+        if (!pContainer->CreateBar("", pFrame, nSide, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC))
+            return nullptr;
+        for (int i = 0; i < 3; ++i)
+        {
+            CExtControlBar* pBar = MakeBar(pFrame, nID++);
+            if (pBar == nullptr)
+                return nullptr;
+            pContainer->m_pWndDockBar->DockControlBar(pBar, nullptr, false, true);
+            arrBars.push_back(pBar);
+        }
+        pContainer->DockControlBarIntoCircle(nSide, 1, pFrame, false);
+    }
+    for (int i = 0; static_cast<int>(arrBars.size()) < kBars; ++i)
+    {
+        CExtControlBar* pBar = MakeBar(pFrame, nID++);
+        if (pBar == nullptr)
+            return nullptr;
+        pBar->DockControlBarIntoCircle(kSides[i % 4], 1, pFrame, false);
+        arrBars.push_back(pBar);
+    }
+    pFrame->RecalcLayout();
+    pFrame->RecalcLayout();
+    return pFrame;
+}
+
+} // namespace
+
+int main()
+{
+    std::vector<CExtControlBar*> arrFirst, arrSecond;
+    CFrameWnd* pFirst = MakeFrame(arrFirst);
+    CFrameWnd* pSecond = MakeFrame(arrSecond);
+    if (pFirst == nullptr || pSecond == nullptr || !g_CmdManager->SetupCommandProfile("bench", pFirst->m_hWnd))
+    {
+        std::printf("the frames could not be made\n");
+        return 1;
+    }
+    const char* kKeyBase = "Software\\LeilaoBench";
+    const CString strStateKey = BuildProfileRegistryKey("ControlBar", "bench", "LeilaoBench", "state");
+
+    // Save.
+    const double dSave = bench_clock::Measure(
+        20, [&](int) { CExtControlBar::SaveBarStateToRegistry(pFirst, "LeilaoBench", "state", "bench"); });
+    CMemFile stored;
+    if (!RegistryArchiverRead(stored, strStateKey, HKEY_CURRENT_USER))
+    {
+        std::printf("the state was not stored\n");
+        return 1;
+    }
+    const auto nSize = static_cast<DWORD>(stored.GetLength());
+    std::vector<BYTE> blob(nSize);
+    stored.SeekToBegin();
+    stored.Read(blob.data(), nSize);
+    HKEY hKey = nullptr;
+    ::RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\LeilaoBench\\blob", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey,
+                      nullptr);
+    const double dSaveBase =
+        bench_clock::Measure(20, [&](int) { ::RegSetValueExA(hKey, "data", 0, REG_BINARY, blob.data(), nSize); });
+
+    // The parts of the save: the archive alone, the registry archiver alone.
+    const double dArchive = bench_clock::Measure(20, [&](int) {
+        CMemFile file(1024);
+        CArchive ar(&file, CArchive::store);
+        CExtControlBar::SerializeFrameState(ar, pFirst);
+        ar.Close();
+    });
+    const double dArchiver = bench_clock::Measure(20, [&](int) {
+        CMemFile file(blob.data(), nSize);
+        RegistryArchiverWrite(file, strStateKey, HKEY_CURRENT_USER);
+    });
+
+    // Load.
+    const double dLoad = bench_clock::Measure(10, [&](int) {
+        CMemFile file(blob.data(), nSize);
+        CArchive ar(&file, CArchive::load);
+        CExtControlBar::SerializeFrameState(ar, pSecond);
+    });
+    // The parts of the load: reading and checking the archive alone.
+    const double dParse = bench_clock::Measure(10, [&](int) {
+        CMemFile file(blob.data(), nSize);
+        CArchive ar(&file, CArchive::load);
+        DWORD dw = 0;
+        for (int i = 0; i < 5; ++i)
+            ar >> dw;
+        CExtControlBar::InternalDockStateSite site(pSecond, true, true);
+        site.Serialize(ar);
+    });
+    std::vector<CRect> arrRects;
+    for (CExtControlBar* pBar : arrFirst)
+    {
+        CRect rc;
+        pBar->GetWindowRect(&rc);
+        ::MapWindowPoints(nullptr, ::GetParent(pBar->m_hWnd), reinterpret_cast<LPPOINT>(&rc), 2);
+        arrRects.push_back(rc);
+    }
+    std::vector<BYTE> readBack(nSize);
+    const double dLoadBase = bench_clock::Measure(10, [&](int) {
+        DWORD nRead = nSize;
+        ::RegQueryValueExA(hKey, "data", nullptr, nullptr, readBack.data(), &nRead);
+        for (size_t i = 0; i < arrSecond.size(); ++i)
+        {
+            const CRect& rc = arrRects[i];
+            arrSecond[i]->SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
+                                       SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    });
+    ::RegCloseKey(hKey);
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kKeyBase);
+
+    std::printf("docking state, %lu bytes: save %.1f us (RegSetValueExA %.1f us, ratio %.2f); "
+                "load and apply %.1f us (RegQueryValueExA + SetWindowPos %.1f us, ratio %.2f); target <= 3\n",
+                static_cast<unsigned long>(nSize), dSave, dSaveBase, dSave / dSaveBase, dLoad, dLoadBase,
+                dLoad / dLoadBase);
+    std::printf("  save parts: the archive %.1f us, the registry archiver %.1f us; load part: reading %.1f us\n",
+                dArchive, dArchiver, dParse);
+    pSecond->DestroyWindow();
+    pFirst->DestroyWindow();
+    return 0;
+}
