@@ -1014,6 +1014,8 @@ TEST_F(RibbonOtherThemes, NativeLargeAndSmallButtonsOnTheirHotAndPushedImages)
                 ExpectCorner(surface, *c.pBottomRight, *c.pBottomRightPad, rc, true);
             else
                 EXPECT_EQ(kBackground, surface.At(rc.right - 1, rc.bottom - 1));
+            // The arrow beside the caption without its magenta ground.
+            EXPECT_EQ(0, surface.Count(rc, RGB(255, 0, 255)));
             // The caption in the theme's ribbon text colours.
             EXPECT_TRUE(
                 texts.Has(std::string(button.m_strText), button.m_bEnabled ? RGB(40, 50, 120) : RGB(128, 128, 128)));
@@ -1099,8 +1101,10 @@ TEST_F(RibbonOtherThemes, NativeToolGroupMembersOnTheSetOfTheirPosition)
     const int w = pm.GetFieldDropDownButtonWidth(&last);
     ExpectCorner(surface, pm.m_arrBmpNativeToolGroupLast[3], pm.m_rcNativeToolGroupLastPadding, rc, false);
     ExpectCorner(surface, pm.m_arrBmpNativeToolGroupLast[2], pm.m_rcNativeToolGroupLastPadding, rc, true);
-    const CSize sizeArrow = pm.m_bmpNativeDropDownArrow.GetSize();
-    ExpectImagePixels(surface, pm.m_bmpNativeDropDownArrow, 0, sizeArrow.cx, 0, sizeArrow.cy,
+    // The arrow without its magenta ground.
+    const CSize sizeArrow = pm.m_bmpNativeDropDownArrowKeyed.GetSize();
+    EXPECT_EQ(0, surface.Count(rc, RGB(255, 0, 255)));
+    ExpectImagePixels(surface, pm.m_bmpNativeDropDownArrowKeyed, 0, sizeArrow.cx, 0, sizeArrow.cy,
                       CPoint(rc.right - w + (w - sizeArrow.cx) / 2, rc.top + (rc.Height() - sizeArrow.cy) / 2));
     EXPECT_EQ(RGB(200, 0, 0), surface.At(rc.left + 3, rc.top + 11));
     EXPECT_EQ(RGB(200, 0, 0), surface.At(rc.left + 3 + 15, rc.top + 11));

@@ -313,4 +313,9 @@ public:
     // Also the border widths of an application menu.
     RECT m_rcNativeAppMenuFramePadding;
     CExtBitmapCache m_bmpNativeAppMenuFrame; // 32 bits, magenta transparent
+    // The two drop-down arrows as the painters draw them: 32 bits with the
+    // magenta key transparent (the members above keep their resource's
+    // format, magenta included).
+    CExtBitmapCache m_bmpNativeDropDownArrowKeyed;
+    CExtBitmapCache m_bmpNativeDropDownArrowLightKeyed;
 };

@@ -974,10 +974,10 @@ void CExtPaintManagerNativeXP::PaintRibbonPushButton(CDC& dc, PushButtonPaintDat
                                     rcPad, 255);
         }
         if (data.m_bDropDown)
-            PaintToolGroupArrow(dc, rcButton, w, m_bmpNativeDropDownArrow);
+            PaintToolGroupArrow(dc, rcButton, w, m_bmpNativeDropDownArrowKeyed);
     }
 
     PaintButtonIcon(*this, dc, data, facts, layout);
     PaintButtonCaption(*this, dc, data, facts, layout.rcText, SkinnedSmallCaptionFormat(facts), bArrow,
-                       m_arrClrNativeRibbonText[data.m_bEnabled ? 0 : 1], &m_bmpNativeDropDownArrow);
+                       m_arrClrNativeRibbonText[data.m_bEnabled ? 0 : 1], &m_bmpNativeDropDownArrowKeyed);
 }

@@ -471,7 +471,7 @@ void CExtPaintManagerNativeXP::PaintRibbonGroup(CDC& dc, const RECT& rc, CObject
             dc.SelectObject(&m_FontRibbonB);
             dc.SetBkMode(TRANSPARENT);
             dc.SetTextColor(m_arrClrNativeRibbonText[0]);
-            PaintRibbonButtonText(dc, strCaption, rcCaption, DT_CENTER, true, &m_bmpNativeDropDownArrow, pGroup,
+            PaintRibbonButtonText(dc, strCaption, rcCaption, DT_CENTER, true, &m_bmpNativeDropDownArrowKeyed, pGroup,
                                   lParam);
         }
         return;
