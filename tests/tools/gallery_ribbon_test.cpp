@@ -9,11 +9,11 @@ namespace {
 
 using namespace theme_gallery;
 
-// Both forms get their page, and every sample on it shows something other
-// than the page colour.
-TEST(ThemeGallery, RibbonPagesOfTheBaseAndLunaBlueForms)
+// Every theme form gets its page, and every sample on it shows something
+// other than the page colour.
+TEST(ThemeGallery, RibbonPagesOfEveryForm)
 {
-    ASSERT_EQ(3u, RibbonThemePages().size());
+    ASSERT_EQ(ThemeForms().size(), RibbonThemePages().size());
     for (const ButtonThemePage& ribbon : RibbonThemePages())
     {
         GalleryPage page;

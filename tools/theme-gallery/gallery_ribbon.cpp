@@ -1,4 +1,4 @@
-// The gallery's ribbon pages, one per theme form (base and Luna-Blue), drawn
+// The gallery's ribbon pages, one per theme form, drawn
 // with stand-ins of the ribbon's objects (named after the ribbon's classes,
 // answering the theme's interfaces from plain members): ribbon buttons of
 // each kind in every state, a two-colour caption with the file button and
@@ -286,12 +286,7 @@ void PaintButton(CExtPaintManager& pm, CDC& dc, CExtBarButton& button, const But
 
 const std::vector<ButtonThemePage>& RibbonThemePages()
 {
-    static const std::vector<ButtonThemePage> s_pages = {
-        {"ribbon_base", "Ribbon, base theme", RUNTIME_CLASS(CExtPaintManager)},
-        {"ribbon_office2007_luna_blue", "Ribbon, Office 2007 Luna-Blue theme (skinned)",
-         RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)},
-        {"ribbon_native", "Ribbon, native theme", RUNTIME_CLASS(CExtPaintManagerNativeXP)},
-    };
+    static const std::vector<ButtonThemePage> s_pages = PagesOfEveryForm("ribbon", "Ribbon, ");
     return s_pages;
 }
 

@@ -6,13 +6,20 @@
 // images and against the group painter), and the Office 2010 file button's
 // place in the tab row; the native theme's ribbon metrics (with and
 // without a visual style), its page, bands, file button, launcher and
-// separators against its own images; the Studio page body.
+// separators against its own images; its ribbon buttons by kind, position
+// and state and its collapsed and expanded groups against its own images,
+// with and without visual styles, and the base look it falls back to in
+// high contrast; the caption text on glass (the native sheen over the tab
+// row, the skin engine's quick-access background in the caption, the glow
+// through the visual style or plain text without one); the Studio page body.
 #include <gtest/gtest.h>
 
 #include "button_paint_support.h"
+#include "fake_visual_style.h"
 #include "ribbon_stand_ins.h"
 #include "tests/support/test_window.h"
 
+#include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/themes/paint_manager_native_xp.h"
@@ -21,7 +28,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 namespace ribbon_other_themes_test {
 
@@ -65,12 +74,14 @@ struct Themes
         Prepare(office2010);
         Prepare(native);
         Prepare(studio);
+        Prepare(luna);
     }
     CProbe<CExtPaintManager> base;
     CProbe<CExtPaintManagerOffice2007_R1> r1;
     CProbe<CExtPaintManagerOffice2010_R1> office2010;
     CProbe<CExtPaintManagerNativeXP> native;
     CProbe<CExtPaintManagerStudio2005> studio;
+    CProbe<CExtPaintManagerOffice2007_R2_LunaBlue> luna;
 };
 
 class RibbonOtherThemes : public ::testing::Test
@@ -87,6 +98,7 @@ protected:
         T().r1.m_bHighContrast = false;
         T().office2010.m_bHighContrast = false;
         T().native.m_bHighContrast = false;
+        T().luna.m_bHighContrast = false;
     }
     static Themes& T() { return *s_pThemes; }
 
@@ -847,6 +859,589 @@ TEST_F(RibbonOtherThemes, NativeQuickAccessGroupFromItsCollapsedImages)
         // The small icon in the middle.
         EXPECT_EQ(RGB(200, 0, 0), surface.At(30, 30));
     }
+}
+
+// ---------------------------------------------------------------------------
+// The native theme's ribbon buttons, groups and caption text
+
+using PushButtonPaintData = CExtPaintManager::PushButtonPaintData;
+
+// The record the bar-button code builds for a ribbon button.
+PushButtonPaintData ButtonRecord(CExtBarButton& button)
+{
+    return PushButtonPaintData(&button, true, button.m_rc, button.m_strText, button.m_pIcon, true, button.m_bHover,
+                               button.m_bPressed, false, button.m_bEnabled, false, false, false, 0, nullptr,
+                               button.m_bDropDown);
+}
+
+// The image's top-left corner (as wide and high as its padding) at the
+// rectangle's top-left; with bBottomRight its bottom-right corner at the
+// rectangle's bottom-right instead.
+void ExpectCorner(const Surface& surface, const CExtBitmap& bmp, const RECT& rcPad, const CRect& rcDst,
+                  bool bBottomRight)
+{
+    ASSERT_FALSE(bmp.IsEmpty());
+    const CSize size = bmp.GetSize();
+    if (!bBottomRight)
+        ExpectImagePixels(surface, bmp, 0, rcPad.left, 0, rcPad.top, rcDst.TopLeft());
+    else
+        ExpectImagePixels(surface, bmp, size.cx - rcPad.right, size.cx, size.cy - rcPad.bottom, size.cy,
+                          CPoint(rcDst.right - rcPad.right, rcDst.bottom - rcPad.bottom));
+}
+
+// A page with a top-level group of the native theme.
+struct NativeScene
+{
+    explicit NativeScene(CExtPaintManager& pm)
+    {
+        MakeFlatIcon(icon16, RGB(200, 0, 0), 16, 16);
+        MakeFlatIcon(icon32, RGB(200, 0, 0), 32, 32);
+        group.m_pBar = &page;
+        group.m_pNode = &node;
+        group.m_pPaddingTheme = &pm;
+    }
+    void Add(CExtBarButton& parent, CExtBarButton& button, CExtPaintManager& pm, const RECT& rc, int nKind)
+    {
+        parent.AddChild(button);
+        button.m_pNode = &node;
+        button.m_pPaddingTheme = &pm;
+        button.m_rc = rc;
+        button.m_nLayoutKind = nKind;
+        button.m_pIcon = nKind == 2 ? &icon32 : &icon16;
+    }
+
+    CExtCmdIcon icon16;
+    CExtCmdIcon icon32;
+    CExtRibbonPage page;
+    CExtRibbonNode node;
+    CExtRibbonButtonGroup group;
+};
+
+TEST_F(RibbonOtherThemes, NativeLargeAndSmallButtonsOnTheirHotAndPushedImages)
+{
+    CProbe<CExtPaintManagerNativeXP>& pm = T().native;
+    NativeScene scene(pm);
+    CExtRibbonButton large;
+    CExtRibbonButton small;
+    scene.Add(scene.group, large, pm, CRect(10, 10, 52, 76), 2);
+    scene.Add(scene.group, small, pm, CRect(70, 10, 160, 32), 1);
+    large.m_strText = "Colar";
+    small.m_strText = "Copiar";
+    large.m_bDropDown = small.m_bDropDown = true;
+
+    enum Look
+    {
+        NORMAL,
+        HOVER,
+        PUSHED,
+        DROP_PUSHED, // the press went to the drop-down part
+        MENU_OPEN,
+        INDETERMINATE,
+        DISABLED_HOVER,
+    };
+    struct Case
+    {
+        const char* pszCase;
+        CExtRibbonButton* pButton;
+        bool bSplit;
+        Look eLook;
+        // The image whose top-left corner is at the button's top-left and
+        // the one whose bottom-right corner is at its bottom-right (nullptr:
+        // that corner keeps the background).
+        const CExtBitmap* pTopLeft;
+        const RECT* pTopLeftPad;
+        const CExtBitmap* pBottomRight;
+        const RECT* pBottomRightPad;
+    };
+    const RECT* pLargePad = &pm.m_rcNativeRibbonLargeButtonPadding;
+    const RECT* pTopPad = &pm.m_rcNativeRibbonLargeSplitTopPadding;
+    const RECT* pBottomPad = &pm.m_rcNativeRibbonLargeSplitBottomPadding;
+    const RECT* pSmallPad = &pm.m_rcNativeRibbonButtonPadding;
+    const RECT* pMainPad = &pm.m_rcNativeRibbonSplitMainPadding;
+    const RECT* pArrowPad = &pm.m_rcNativeRibbonSplitArrowPadding;
+    const CExtBitmap* large0 = &pm.m_arrBmpNativeRibbonLargeButton[0];
+    const CExtBitmap* large1 = &pm.m_arrBmpNativeRibbonLargeButton[1];
+    const CExtBitmapCache* const split = pm.m_arrBmpNativeRibbonLargeSplit;
+    const CExtBitmapCache* const smallSplit = pm.m_arrBmpNativeRibbonSplitButton;
+    const CExtBitmap* small0 = &pm.m_arrBmpNativeRibbonButton[0];
+    const CExtBitmap* small1 = &pm.m_arrBmpNativeRibbonButton[1];
+    const Case cases[] = {
+        {"large normal", &large, false, NORMAL, nullptr, nullptr, nullptr, nullptr},
+        {"large hot", &large, false, HOVER, large0, pLargePad, large0, pLargePad},
+        {"large pushed", &large, false, PUSHED, large1, pLargePad, large1, pLargePad},
+        {"large menu open", &large, false, MENU_OPEN, large0, pLargePad, large0, pLargePad},
+        {"large indeterminate", &large, false, INDETERMINATE, large1, pLargePad, large1, pLargePad},
+        {"large disabled", &large, false, DISABLED_HOVER, nullptr, nullptr, nullptr, nullptr},
+        {"large split hot", &large, true, HOVER, &split[0], pTopPad, &split[1], pBottomPad},
+        {"large split pushed", &large, true, PUSHED, &split[2], pTopPad, &split[1], pBottomPad},
+        {"large split drop pushed", &large, true, DROP_PUSHED, &split[0], pTopPad, &split[3], pBottomPad},
+        {"small normal", &small, false, NORMAL, nullptr, nullptr, nullptr, nullptr},
+        {"small hot", &small, false, HOVER, small0, pSmallPad, small0, pSmallPad},
+        {"small pushed", &small, false, PUSHED, small1, pSmallPad, small1, pSmallPad},
+        {"small split hot", &small, true, HOVER, &smallSplit[0], pMainPad, &smallSplit[1], pArrowPad},
+        {"small split pushed", &small, true, PUSHED, &smallSplit[2], pMainPad, &smallSplit[1], pArrowPad},
+        {"small split drop pushed", &small, true, DROP_PUSHED, &smallSplit[0], pMainPad, &smallSplit[3], pArrowPad},
+        {"small split disabled", &small, true, DISABLED_HOVER, nullptr, nullptr, nullptr, nullptr},
+    };
+    // The images are the theme's own whether or not the visual styles are
+    // on; nothing goes through the visual style.
+    for (const bool bThemed : {false, true})
+    {
+        fake_visual_style::Scope styles(bThemed);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.pszCase) + (bThemed ? ", visual styles on" : ", visual styles off"));
+            Surface surface(180, 90);
+            CExtRibbonButton& button = *c.pButton;
+            button.m_bHover = c.eLook == HOVER || c.eLook == DISABLED_HOVER;
+            button.m_bPressed = c.eLook == PUSHED || c.eLook == DROP_PUSHED;
+            button.m_bEnabled = c.eLook != DISABLED_HOVER;
+            scene.page.m_pTracked = c.eLook == MENU_OPEN ? &button : nullptr;
+            PushButtonPaintData data = ButtonRecord(button);
+            data.m_bSplitDropDown = c.bSplit;
+            data.m_bDropDownPartPushed = c.eLook == DROP_PUSHED;
+            data.m_bIndeterminate = c.eLook == INDETERMINATE;
+            TextRecorder texts(surface.Hdc());
+            // As the bar-button code paints it: through the push-button
+            // painter, which hands a button on a ribbon page on.
+            pm.PaintPushButtonPart(surface.DC(), data);
+            const CRect rc(button.m_rc);
+            if (c.pTopLeft != nullptr)
+                ExpectCorner(surface, *c.pTopLeft, *c.pTopLeftPad, rc, false);
+            else
+                EXPECT_EQ(kBackground, surface.At(rc.left, rc.top));
+            if (c.pBottomRight != nullptr)
+                ExpectCorner(surface, *c.pBottomRight, *c.pBottomRightPad, rc, true);
+            else
+                EXPECT_EQ(kBackground, surface.At(rc.right - 1, rc.bottom - 1));
+            // The arrow beside the caption without its magenta ground.
+            EXPECT_EQ(0, surface.Count(rc, RGB(255, 0, 255)));
+            // The caption in the theme's ribbon text colours.
+            EXPECT_TRUE(
+                texts.Has(std::string(button.m_strText), button.m_bEnabled ? RGB(40, 50, 120) : RGB(128, 128, 128)));
+            // Nothing outside the button.
+            EXPECT_EQ(180 * 90 - rc.Width() * rc.Height(),
+                      surface.Count(CRect(0, 0, 180, 90), kBackground) - surface.Count(rc, kBackground));
+        }
+        EXPECT_TRUE(fake_visual_style::Scope::Drawn().empty());
+    }
+    scene.page.m_pTracked = nullptr;
+}
+
+TEST_F(RibbonOtherThemes, NativeToolGroupMembersOnTheSetOfTheirPosition)
+{
+    CProbe<CExtPaintManagerNativeXP>& pm = T().native;
+    NativeScene scene(pm);
+    CExtRibbonButtonToolGroup tools;
+    CExtRibbonButtonToolGroup single;
+    scene.group.AddChild(tools);
+    scene.group.AddChild(single);
+    CExtRibbonButton members[3];
+    CExtRibbonButton alone;
+    scene.Add(tools, members[0], pm, CRect(10, 10, 33, 32), 0);
+    scene.Add(tools, members[1], pm, CRect(33, 10, 57, 32), 0);
+    scene.Add(tools, members[2], pm, CRect(57, 10, 79, 32), 0);
+    scene.Add(single, alone, pm, CRect(100, 10, 122, 32), 0);
+    struct Member
+    {
+        CExtRibbonButton* pButton;
+        const CExtBitmapCache* pSet; // an array of four
+        const RECT* pPad;
+    };
+    const Member arrMembers[] = {
+        {&members[0], pm.m_arrBmpNativeToolGroupFirst, &pm.m_rcNativeToolGroupFirstPadding},
+        {&members[1], pm.m_arrBmpNativeToolGroupMiddle, &pm.m_rcNativeToolGroupMiddlePadding},
+        {&members[2], pm.m_arrBmpNativeToolGroupLast, &pm.m_rcNativeToolGroupLastPadding},
+        {&alone, pm.m_arrBmpNativeToolGroupAlone, &pm.m_rcNativeToolGroupAlonePadding},
+    };
+    struct State
+    {
+        const char* pszState;
+        bool bEnabled;
+        bool bHover;
+        bool bPressed;
+        int nPicture; // disabled, normal, hot, pushed
+    };
+    // A member shows a picture in every state, so that the group reads as
+    // one framed strip.
+    for (const State& state : {State{"disabled", false, true, false, 0}, State{"normal", true, false, false, 1},
+                               State{"hot", true, true, false, 2}, State{"pushed", true, true, true, 3}})
+    {
+        for (const Member& member : arrMembers)
+        {
+            SCOPED_TRACE(std::string(state.pszState) + " " + std::to_string(member.pButton->m_rc.left));
+            Surface surface(140, 50);
+            member.pButton->m_bEnabled = state.bEnabled;
+            member.pButton->m_bHover = state.bHover;
+            member.pButton->m_bPressed = state.bPressed;
+            PushButtonPaintData data = ButtonRecord(*member.pButton);
+            pm.PaintRibbonPushButton(surface.DC(), data);
+            const CRect rc(member.pButton->m_rc);
+            ExpectCorner(surface, member.pSet[state.nPicture], *member.pPad, rc, false);
+            ExpectCorner(surface, member.pSet[state.nPicture], *member.pPad, rc, true);
+            // The small icon in the middle (greyed when disabled).
+            if (state.bEnabled)
+                EXPECT_EQ(RGB(200, 0, 0), surface.At(rc.CenterPoint().x, rc.CenterPoint().y));
+        }
+    }
+
+    // A split last member pressed on its main part: the main part pushed,
+    // the drop-down part hot, the theme's arrow centred in the drop-down
+    // width; the icon moves to 3 pixels from the left.
+    CExtRibbonButton& last = members[2];
+    last.m_rc = CRect(57, 10, 100, 32);
+    last.m_bDropDown = true;
+    last.m_bEnabled = true;
+    last.m_bHover = last.m_bPressed = true;
+    Surface surface(140, 50);
+    PushButtonPaintData data = ButtonRecord(last);
+    data.m_bSplitDropDown = true;
+    pm.PaintRibbonPushButton(surface.DC(), data);
+    const CRect rc(last.m_rc);
+    const int w = pm.GetFieldDropDownButtonWidth(&last);
+    ExpectCorner(surface, pm.m_arrBmpNativeToolGroupLast[3], pm.m_rcNativeToolGroupLastPadding, rc, false);
+    ExpectCorner(surface, pm.m_arrBmpNativeToolGroupLast[2], pm.m_rcNativeToolGroupLastPadding, rc, true);
+    // The arrow without its magenta ground.
+    const CSize sizeArrow = pm.m_bmpNativeDropDownArrowKeyed.GetSize();
+    EXPECT_EQ(0, surface.Count(rc, RGB(255, 0, 255)));
+    ExpectImagePixels(surface, pm.m_bmpNativeDropDownArrowKeyed, 0, sizeArrow.cx, 0, sizeArrow.cy,
+                      CPoint(rc.right - w + (w - sizeArrow.cx) / 2, rc.top + (rc.Height() - sizeArrow.cy) / 2));
+    EXPECT_EQ(RGB(200, 0, 0), surface.At(rc.left + 3, rc.top + 11));
+    EXPECT_EQ(RGB(200, 0, 0), surface.At(rc.left + 3 + 15, rc.top + 11));
+    EXPECT_NE(RGB(200, 0, 0), surface.At(rc.left + 2, rc.top + 11));
+}
+
+TEST_F(RibbonOtherThemes, NativeButtonsInHighContrastAreTheBaseLook)
+{
+    CProbe<CExtPaintManagerNativeXP>& pm = T().native;
+    NativeScene scene(pm);
+    CExtRibbonButton small;
+    scene.Add(scene.group, small, pm, CRect(10, 10, 100, 32), 1);
+    small.m_strText = "Copiar";
+    small.m_bHover = true;
+    pm.m_bHighContrast = true;
+    // Without visual styles the classic push-button body paints it, as in
+    // the base theme; with them the tool-bar button part of the visual
+    // style.
+    {
+        fake_visual_style::Scope styles(false);
+        Surface native(120, 40);
+        Surface base(120, 40);
+        PushButtonPaintData data = ButtonRecord(small);
+        pm.PaintRibbonPushButton(native.DC(), data);
+        small.m_pPaddingTheme = &T().base;
+        PushButtonPaintData dataBase = ButtonRecord(small);
+        T().base.PaintRibbonPushButton(base.DC(), dataBase);
+        small.m_pPaddingTheme = &pm;
+        EXPECT_EQ(base.Pixels(), native.Pixels());
+        EXPECT_TRUE(fake_visual_style::Scope::Drawn().empty());
+    }
+    {
+        fake_visual_style::Scope styles(true);
+        Surface native(120, 40);
+        PushButtonPaintData data = ButtonRecord(small);
+        pm.PaintRibbonPushButton(native.DC(), data);
+        ASSERT_FALSE(fake_visual_style::Scope::Drawn().empty());
+        EXPECT_GT(native.Count(small.m_rc, fake_visual_style::kPartColor), 0);
+        // None of the theme's own hot image.
+        EXPECT_NE(pm.m_arrBmpNativeRibbonButton[0].GetPixelColor(0, 10), native.At(10, 20));
+    }
+}
+
+TEST_F(RibbonOtherThemes, NativeCollapsedGroupByState)
+{
+    CProbe<CExtPaintManagerNativeXP>& pm = T().native;
+    NativeScene scene(pm);
+    MakeFlatIcon(scene.node.m_iconSmall, RGB(0, 0, 220), 16, 16);
+    CExtRibbonButtonGroup& group = scene.group;
+    group.m_bCollapsed = true;
+    group.m_strText = "Lances";
+    const CRect rc(10, 10, 59, 95); // painted one pixel wider and higher
+    const CRect r(rc.left, rc.top, rc.right + 1, rc.bottom + 1);
+    const RECT& rcPad = pm.m_rcNativeRibbonGroupCollapsedPadding;
+    struct Case
+    {
+        bool bHover;
+        bool bPressed;
+        bool bMenuOpen;
+        int nImage; // menu open, hover, normal, pushed
+    };
+    for (const bool bThemed : {false, true})
+    {
+        fake_visual_style::Scope styles(bThemed);
+        for (const Case& c : {Case{false, false, false, 2}, Case{true, false, false, 1}, Case{true, true, false, 3},
+                              Case{false, false, true, 0}})
+        {
+            SCOPED_TRACE(std::to_string(c.nImage) + (bThemed ? ", visual styles on" : ", visual styles off"));
+            Surface surface(80, 120);
+            group.m_bHover = c.bHover;
+            group.m_bPressed = c.bPressed;
+            scene.page.m_pTracked = c.bMenuOpen ? &group : nullptr;
+            TextRecorder texts(surface.Hdc());
+            pm.PaintRibbonGroup(surface.DC(), rc, &group);
+            ExpectCorner(surface, pm.m_arrBmpNativeRibbonGroupCollapsed[c.nImage], rcPad, r, false);
+            ExpectCorner(surface, pm.m_arrBmpNativeRibbonGroupCollapsed[c.nImage], rcPad, r, true);
+            // The icon frame at its own size, centred, 5 pixels below the
+            // top (its rim around the icon), the small icon in its middle,
+            // the name below in the theme's text colour.
+            const CSize sizeFrame = pm.m_bmpNativeRibbonGroupIconFrame.GetSize();
+            const CPoint ptFrame(r.left + (r.Width() - sizeFrame.cx) / 2, r.top + 5);
+            ExpectImagePixels(surface, pm.m_bmpNativeRibbonGroupIconFrame, 0, sizeFrame.cx, 0, 4, ptFrame);
+            EXPECT_EQ(RGB(0, 0, 220), surface.At(ptFrame.x + sizeFrame.cx / 2, ptFrame.y + sizeFrame.cy / 2));
+            EXPECT_EQ(CRect(ptFrame.x + (sizeFrame.cx - 16) / 2, ptFrame.y + (sizeFrame.cy - 16) / 2,
+                            ptFrame.x + (sizeFrame.cx - 16) / 2 + 16, ptFrame.y + (sizeFrame.cy - 16) / 2 + 16),
+                      surface.Bounds(RGB(0, 0, 220)));
+            EXPECT_TRUE(texts.Has("Lances", RGB(40, 50, 120)));
+        }
+    }
+    scene.page.m_pTracked = nullptr;
+}
+
+TEST_F(RibbonOtherThemes, NativeExpandedGroupWithItsCaptionBandAtTheBottom)
+{
+    CProbe<CExtPaintManagerNativeXP>& pm = T().native;
+    NativeScene scene(pm);
+    CExtRibbonButtonGroup& group = scene.group;
+    group.m_strText = "Propostas\r\nabertas";
+    const CRect rc(10, 10, 109, 100);
+    const CRect r(rc.left, rc.top, rc.right + 1, rc.bottom + 1);
+    const int nBand = pm.GetRibbonGroupCaptionHeight(&group);
+    ASSERT_GT(nBand, 0);
+    const int nImageBandTop = pm.m_bmpNativeRibbonGroup.GetSize().cy - pm.m_nNativeRibbonGroupCaptionHeight;
+    for (const bool bHover : {false, true})
+    {
+        SCOPED_TRACE(bHover ? "hovered" : "normal");
+        const CExtBitmap& bmp = bHover ? pm.m_bmpNativeRibbonGroupHover : pm.m_bmpNativeRibbonGroup;
+        const CExtBitmap& bmpOther = bHover ? pm.m_bmpNativeRibbonGroup : pm.m_bmpNativeRibbonGroupHover;
+        ASSERT_NE(bmp.GetPixelColor(4, 0), bmpOther.GetPixelColor(4, 0));
+        Surface surface(130, 120);
+        group.m_bHover = bHover;
+        TextRecorder texts(surface.Hdc());
+        pm.PaintRibbonGroup(surface.DC(), rc, &group);
+        // The body from the image's first row at the top; the band from the
+        // first row of the image's band at r.bottom - nBand; the right
+        // columns (the separator) unstretched across. Each pixel compared is
+        // an opaque one of the image.
+        const int cx = bmp.GetSize().cx;
+        const auto expectPixel = [&](int xImage, int yImage, int x, int y) {
+            BYTE nAlpha = 0;
+            const COLORREF clr = bmp.GetPixelColor(xImage, yImage, &nAlpha);
+            ASSERT_EQ(255, nAlpha) << xImage << "," << yImage;
+            EXPECT_EQ(clr, surface.At(x, y)) << xImage << "," << yImage;
+        };
+        expectPixel(0, 0, r.left, r.top);
+        expectPixel(cx - 2, 0, r.right - 2, r.top);
+        expectPixel(0, nImageBandTop, r.left, r.bottom - nBand);
+        expectPixel(cx - 2, nImageBandTop, r.right - 2, r.bottom - nBand);
+        EXPECT_NE(bmp.GetPixelColor(0, nImageBandTop - 1), surface.At(r.left, r.bottom - nBand));
+        // The caption as one line in the theme's caption colour; nothing
+        // outside the group.
+        EXPECT_TRUE(texts.Has("Propostas abertas", RGB(90, 100, 144)));
+        EXPECT_EQ(130 * 120 - r.Width() * r.Height(),
+                  surface.Count(CRect(0, 0, 130, 120), kBackground) - surface.Count(r, kBackground));
+    }
+    // High contrast: the base look.
+    group.m_bHover = false;
+    pm.m_bHighContrast = true;
+    Surface native(130, 120);
+    Surface base(130, 120);
+    pm.PaintRibbonGroup(native.DC(), rc, &group);
+    T().base.PaintRibbonGroup(base.DC(), rc, &group);
+    EXPECT_EQ(base.Pixels(), native.Pixels());
+}
+
+// A scripted DrawThemeTextEx for the glowing caption: what it was asked to
+// draw (it draws nothing).
+struct GlowCall
+{
+    std::wstring strText;
+    int nGlowSize;
+    COLORREF clrText;
+};
+std::vector<GlowCall>& GlowCalls()
+{
+    static std::vector<GlowCall> s_calls;
+    return s_calls;
+}
+
+// The holder's operating system, for one test.
+class ScopedOs
+{
+public:
+    ScopedOs() : m_osvi(g_PaintManager.m_osVersionInfo) {}
+    ~ScopedOs() { g_PaintManager.ApplyOsVersion(m_osvi.dwMajorVersion, m_osvi.dwMinorVersion, m_osvi.dwPlatformId); }
+    void Set(DWORD dwMajor, DWORD dwMinor) { g_PaintManager.ApplyOsVersion(dwMajor, dwMinor, VER_PLATFORM_WIN32_NT); }
+
+private:
+    OSVERSIONINFOA m_osvi;
+};
+
+TEST_F(RibbonOtherThemes, NativeCaptionSheenOverTheTabRowAndTheGlowingText)
+{
+    CProbe<CExtPaintManagerNativeXP>& pm = T().native;
+    ScopedOs os;
+    os.Set(6, 1);
+    const CSize sizeSheen = pm.m_bmpNativeRibbonTabRowGlass.GetSize();
+    ASSERT_EQ(CSize(140, 36), sizeSheen);
+    CExtRibbonBar bar;
+    bar.m_nCaptionBand = 30;
+    bar.m_nTabRowHeight = sizeSheen.cy;
+    const CRect rcCaption(0, 0, sizeSheen.cx, 30);
+
+    // Not composited: the text only (plain, without visual styles), black
+    // when active, grey when not.
+    {
+        fake_visual_style::Scope styles(false);
+        Surface surface(160, 80);
+        TextRecorder texts(surface.Hdc());
+        pm.PaintRibbonCaptionGlowText(surface.DC(), true, false, true, rcCaption, "Leilao", &bar);
+        pm.PaintRibbonCaptionGlowText(surface.DC(), false, false, true, rcCaption, "Pregao", &bar);
+        EXPECT_TRUE(texts.Has("Leilao", RGB(0, 0, 0)));
+        EXPECT_TRUE(texts.Has("Pregao", RGB(96, 96, 96)));
+        EXPECT_EQ(160 * 50, surface.Count(CRect(0, 30, 160, 80), kBackground));
+        // Disabled, or no text: nothing.
+        texts.Reset();
+        pm.PaintRibbonCaptionGlowText(surface.DC(), true, false, false, rcCaption, "Leilao", &bar);
+        pm.PaintRibbonCaptionGlowText(surface.DC(), true, false, true, rcCaption, "", &bar);
+        EXPECT_TRUE(texts.Texts().empty());
+    }
+
+    // Composited: the sheen over the tab row below the caption band with a
+    // constant alpha of 96, then the text glowing through the "WINDOW"
+    // visual style.
+    bar.m_bComposited = true;
+    fake_visual_style::Scope styles(true);
+    g_PaintManager.m_UxTheme.m_entryPoints.pfnDrawThemeTextEx = [](HTHEME, HDC, int, int, LPCWSTR pszText, int nLength,
+                                                                   DWORD, RECT*,
+                                                                   const DTTOPTS* pOptions) -> HRESULT WINAPI {
+        GlowCalls().push_back({std::wstring(pszText, size_t(nLength < 0 ? std::wcslen(pszText) : nLength)),
+                               pOptions != nullptr ? pOptions->iGlowSize : -1,
+                               pOptions != nullptr ? pOptions->crText : COLORREF(-1)});
+        return S_OK;
+    };
+    GlowCalls().clear();
+    Surface surface(160, 80);
+    pm.PaintRibbonCaptionGlowText(surface.DC(), true, false, true, rcCaption, "Leilao", &bar);
+    int nWrong = 0;
+    for (int y = 0; y < sizeSheen.cy; ++y)
+        for (int x = 0; x < sizeSheen.cx; ++x)
+        {
+            const COLORREF clrImage = pm.m_bmpNativeRibbonTabRowGlass.GetPixelColor(x, y);
+            const COLORREF clrShown = surface.At(x, 30 + y);
+            const auto blend = [](int nImage, int nGround) { return (nImage * 96 + nGround * (255 - 96)) / 255; };
+            const bool bClose =
+                std::abs(int(GetRValue(clrShown)) - blend(GetRValue(clrImage), GetRValue(kBackground))) <= 1 &&
+                std::abs(int(GetGValue(clrShown)) - blend(GetGValue(clrImage), GetGValue(kBackground))) <= 1 &&
+                std::abs(int(GetBValue(clrShown)) - blend(GetBValue(clrImage), GetBValue(kBackground))) <= 1;
+            nWrong += bClose ? 0 : 1;
+        }
+    EXPECT_EQ(0, nWrong);
+    // Nothing else below the caption.
+    EXPECT_EQ(160 * 14, surface.Count(CRect(0, 66, 160, 80), kBackground));
+    EXPECT_EQ(20 * 36, surface.Count(CRect(140, 30, 160, 66), kBackground));
+    ASSERT_EQ(1u, GlowCalls().size());
+    EXPECT_EQ(L"Leilao", GlowCalls()[0].strText);
+    EXPECT_EQ(10, GlowCalls()[0].nGlowSize);
+    EXPECT_EQ(RGB(0, 0, 0), GlowCalls()[0].clrText);
+
+    // High contrast: the base look (no sheen).
+    surface.Clear();
+    pm.m_bHighContrast = true;
+    pm.PaintRibbonCaptionGlowText(surface.DC(), true, false, true, rcCaption, "Leilao", &bar);
+    EXPECT_EQ(160 * 50, surface.Count(CRect(0, 30, 160, 80), kBackground));
+}
+
+// Every pixel of the image's part, blended over the white background by
+// its alpha (the stored colour already multiplied by it when the image is
+// premultiplied), is found on the surface at the given origin (within 2 per
+// channel); pixels the image leaves transparent are skipped.
+void ExpectBlendedImagePixels(const Surface& surface, const CExtBitmap& bmp, int xSrc0, int xSrc1, int ySrc0, int ySrc1,
+                              CPoint ptDst)
+{
+    const bool bPremultiplied = bmp.IsPremultiplied();
+    int nCompared = 0;
+    int nWrong = 0;
+    for (int y = ySrc0; y < ySrc1; ++y)
+        for (int x = xSrc0; x < xSrc1; ++x)
+        {
+            BYTE nAlpha = 0;
+            const COLORREF clr = bmp.GetPixelColor(x, y, &nAlpha);
+            if (nAlpha == 0)
+                continue;
+            ++nCompared;
+            const COLORREF clrShown = surface.At(ptDst.x + x - xSrc0, ptDst.y + y - ySrc0);
+            const auto expected = [&](int nChannel) {
+                const int nGround = 255 * (255 - nAlpha) / 255;
+                return bPremultiplied ? nChannel + nGround : (nChannel * nAlpha) / 255 + nGround;
+            };
+            const bool bClose = std::abs(int(GetRValue(clrShown)) - expected(GetRValue(clr))) <= 2 &&
+                                std::abs(int(GetGValue(clrShown)) - expected(GetGValue(clr))) <= 2 &&
+                                std::abs(int(GetBValue(clrShown)) - expected(GetBValue(clr))) <= 2;
+            nWrong += bClose ? 0 : 1;
+        }
+    EXPECT_GT(nCompared, 0);
+    EXPECT_EQ(0, nWrong);
+}
+
+TEST_F(RibbonOtherThemes, SkinnedCaptionTextOverTheQuickAccessBackground)
+{
+    CProbe<CExtPaintManagerOffice2007_R2_LunaBlue>& pm = T().luna;
+    const CExtBitmap& bmpLeft = pm.m_bmpQatbCaptionLeftActive;
+    const CExtBitmap& bmpRight = pm.m_bmpQatbCaptionRightActive;
+    ASSERT_FALSE(bmpLeft.IsEmpty());
+    ASSERT_FALSE(bmpRight.IsEmpty());
+    CExtRibbonBar bar;
+    CExtBarButton file;
+    CExtBarButton save;
+    CExtBarButton undo;
+    for (CExtBarButton* p : {&file, &save, &undo})
+    {
+        p->m_pBar = &bar;
+        bar.m_arrTopButtons.push_back(p);
+    }
+    file.m_rc = CRect(2, 12, 40, 38);
+    save.m_rc = CRect(60, 14, 82, 36);
+    undo.m_rc = CRect(82, 14, 104, 36);
+    const CRect rcCaption(120, 10, 400, 40);
+    fake_visual_style::Scope styles(false);
+    const RECT& rcPadLeft = pm.m_rcQatbCaptionLeftPadding;
+    const RECT& rcPadRight = pm.m_rcQatbCaptionRightPadding;
+
+    // Without quick-access buttons only the text (right of the file
+    // button).
+    Surface surface(420, 60);
+    pm.PaintRibbonCaptionGlowText(surface.DC(), true, false, true, rcCaption, "Leilao", &bar);
+    EXPECT_EQ(120 * 60, surface.Count(CRect(0, 0, 120, 60), kBackground));
+
+    // With them: the left end's curve before the first of them, the right
+    // end's after the last, both centred on the buttons; the inactive
+    // caption's ends when inactive.
+    bar.m_arrQuickAccess = {&save, &undo};
+    for (const bool bActive : {true, false})
+    {
+        SCOPED_TRACE(bActive ? "active" : "inactive");
+        const CExtBitmap& bmpL = bActive ? bmpLeft : pm.m_bmpQatbCaptionLeftInactive;
+        const CExtBitmap& bmpR = bActive ? bmpRight : pm.m_bmpQatbCaptionRightInactive;
+        surface.Clear();
+        TextRecorder texts(surface.Hdc());
+        pm.PaintRibbonCaptionGlowText(surface.DC(), bActive, false, true, rcCaption, "Leilao", &bar);
+        const int yLeft = 14 + (22 - bmpL.GetSize().cy) / 2;
+        const int yRight = 14 + (22 - bmpR.GetSize().cy) / 2;
+        ASSERT_GE(yLeft, 0);
+        ASSERT_GE(yRight, 0);
+        ExpectBlendedImagePixels(surface, bmpL, 0, rcPadLeft.left, 0, bmpL.GetSize().cy,
+                                 CPoint(60 - rcPadLeft.left, yLeft));
+        ExpectBlendedImagePixels(surface, bmpR, bmpR.GetSize().cx - rcPadRight.right, bmpR.GetSize().cx, 0,
+                                 bmpR.GetSize().cy, CPoint(104, yRight));
+        EXPECT_TRUE(texts.Has("Leilao", bActive ? RGB(0, 0, 0) : RGB(96, 96, 96)));
+        // Nothing beyond the ends.
+        EXPECT_EQ(60 * (60 - rcPadLeft.left), surface.Count(CRect(0, 0, 60 - rcPadLeft.left, 60), kBackground));
+    }
+    // High contrast: the base look, without the background.
+    surface.Clear();
+    pm.m_bHighContrast = true;
+    pm.PaintRibbonCaptionGlowText(surface.DC(), true, false, true, rcCaption, "Leilao", &bar);
+    EXPECT_EQ(120 * 60, surface.Count(CRect(0, 0, 120, 60), kBackground));
 }
 
 // ---------------------------------------------------------------------------

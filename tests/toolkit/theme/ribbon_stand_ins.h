@@ -95,7 +95,13 @@ class CExtRibbonBar : public CExtRibbonPage, public CExtRibbonBarThemeServices
 {
     DECLARE_DYNAMIC(CExtRibbonBar)
 public:
-    int GetQuickAccessButtonIndex(const CObject*) override { return -1; }
+    int GetQuickAccessButtonIndex(const CObject* pButton) override
+    {
+        for (size_t i = 0; i < m_arrQuickAccess.size(); ++i)
+            if (m_arrQuickAccess[i] == pButton)
+                return int(i);
+        return -1;
+    }
     bool IsFrameSkinActive() override { return m_bFrameSkin; }
     bool IsFrameCaptionOnGlass() override { return m_bOnGlass; }
     bool IsFrameCaptionActive() override { return m_bCaptionActive; }
@@ -125,6 +131,8 @@ public:
     bool m_bFileButtonText = false;
     RECT m_rcTabRow = {0, 0, 0, 0};
     bool m_bMdiButtons = false;
+    // The top buttons that are quick-access buttons, in their order.
+    std::vector<const CObject*> m_arrQuickAccess;
 };
 
 // ---- buttons -------------------------------------------------------------------

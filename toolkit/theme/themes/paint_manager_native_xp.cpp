@@ -190,6 +190,13 @@ CExtPaintManagerNativeXP::CExtPaintManagerNativeXP()
     m_rcNativeAppMenuFramePadding = {6, 7, 6, 28};
     LoadNative(m_bmpNativeAppMenuFrame, IDB_EXT_NATIVE_APP_MENU_FRAME);
     MakeNativeKeyed(m_bmpNativeAppMenuFrame);
+
+    // The arrows the painters draw: keyed copies, so that the magenta
+    // ground does not show around the glyph.
+    m_bmpNativeDropDownArrowKeyed = m_bmpNativeDropDownArrow;
+    MakeNativeKeyed(m_bmpNativeDropDownArrowKeyed);
+    m_bmpNativeDropDownArrowLightKeyed = m_bmpNativeDropDownArrowLight;
+    MakeNativeKeyed(m_bmpNativeDropDownArrowLightKeyed);
 }
 
 CExtPaintManagerNativeXP::~CExtPaintManagerNativeXP() = default;

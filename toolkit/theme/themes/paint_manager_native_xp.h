@@ -212,6 +212,19 @@ public:
     // images (menu open, hover, normal, pushed) with the group's small icon
     // centred (paint/ribbon/paint_ribbon_groups.cpp).
     bool PaintRibbonQuickAccessGroup(CDC& dc, const RECT& rc, CObject* pGroup, LPARAM lParam = 0) override;
+    // Ribbon buttons as the skin engine lays them out, on the theme's hot
+    // and pushed images by kind (large, small, split parts) and on its
+    // tool-group sets by position; captions in its ribbon text colours with
+    // its arrow (paint/ribbon/paint_ribbon_buttons.cpp).
+    void PaintRibbonPushButton(CDC& dc, PushButtonPaintData& data) override;
+    // Collapsed groups on the theme's collapsed-group images with the icon
+    // frame; expanded groups from its group image with the caption band cut
+    // from the image's last rows (paint/ribbon/paint_ribbon_groups.cpp).
+    void PaintRibbonGroup(CDC& dc, const RECT& rc, CObject* pGroup, LPARAM lParam = 0) override;
+    // The theme's sheen over the tab row of a composited caption, then the
+    // base look's icon and glowing text (paint/ribbon/paint_ribbon_page.cpp).
+    void PaintRibbonCaptionGlowText(CDC& dc, bool bActive, bool bIgnored, bool bEnabled, const RECT& rcCaption,
+                                    LPCTSTR lpszText, CObject* pRibbonBar, LPARAM lParam = 0) override;
 
     // Menu parts through the visual styles; false: the classic body paints.
     virtual bool PaintMenuItemNative(CDC& dc, MenuItemPaintData& data);
@@ -300,4 +313,9 @@ public:
     // Also the border widths of an application menu.
     RECT m_rcNativeAppMenuFramePadding;
     CExtBitmapCache m_bmpNativeAppMenuFrame; // 32 bits, magenta transparent
+    // The two drop-down arrows as the painters draw them: 32 bits with the
+    // magenta key transparent (the members above keep their resource's
+    // format, magenta included).
+    CExtBitmapCache m_bmpNativeDropDownArrowKeyed;
+    CExtBitmapCache m_bmpNativeDropDownArrowLightKeyed;
 };

@@ -295,6 +295,11 @@ public:
     void GetRibbonPopupPageMargins(RECT& rcMargins, CObject* pRibbonPage, LPARAM lParam = 0) override;
     HRGN GetRibbonQuickAccessCornerRegion(CWnd* pWnd, LPARAM lParam = 0) override;
     HRGN GetRibbonQuickAccessCornerRegionEx(CWnd* pWnd, LPARAM lParam = 0) override;
+    // The quick-access bar's background in the caption (its two ends, of
+    // the active or inactive caption, Release 3's own on glass) under the
+    // base look's icon and glowing text.
+    void PaintRibbonCaptionGlowText(CDC& dc, bool bActive, bool bIgnored, bool bEnabled, const RECT& rcCaption,
+                                    LPCTSTR lpszText, CObject* pRibbonBar, LPARAM lParam = 0) override;
     // Caption and file button: the title in m_arrClrRibbonCaptionText, the
     // application menu's buttons on the tool-group skin, the round file
     // button from m_bmpRibbonFileButton.

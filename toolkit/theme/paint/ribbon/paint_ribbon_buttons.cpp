@@ -13,6 +13,7 @@
 #include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/paint/ribbon/ribbon_paint_support.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2010.h"
 
 #include <algorithm>
@@ -197,6 +198,59 @@ int ToolGroupPosition(CObject* pButton)
     if (nIndex <= 0)
         return 1;
     return nIndex >= nCount - 1 ? 3 : 2;
+}
+
+// The one-line caption format of the skinned bodies: centred, except for
+// buttons that are no ribbon buttons (file, check and radio buttons, and
+// every such button outside a tool group), which align their text left.
+UINT SkinnedSmallCaptionFormat(const ButtonFacts& facts)
+{
+    bool bLeftText = false;
+    if (!IsKindOfClassNamed(facts.pButton, ext_class_name::kRibbonButton))
+        bLeftText = IsKindOfClassNamed(facts.pButton, ext_class_name::kRibbonButtonFile) ||
+                    IsKindOfClassNamed(facts.pButton, ext_class_name::kBarCheckBoxButton) ||
+                    IsKindOfClassNamed(facts.pButton, ext_class_name::kBarRadioBoxButton) ||
+                    facts.eKind != KIND_TOOL_GROUP_MEMBER;
+    return DT_SINGLELINE | DT_VCENTER | (bLeftText ? 0 : DT_CENTER);
+}
+
+// The drop-down arrow image centred in the last w pixels of a tool-group
+// member.
+void PaintToolGroupArrow(CDC& dc, const CRect& rcButton, int w, const CExtBitmap& bmpArrow)
+{
+    if (bmpArrow.IsEmpty())
+        return;
+    const CSize sizeArrow = bmpArrow.GetSize();
+    const CRect rcArrow(
+        CPoint(rcButton.right - w + (w - sizeArrow.cx) / 2, rcButton.top + (rcButton.Height() - sizeArrow.cy) / 2),
+        sizeArrow);
+    DrawSkinCell(dc, bmpArrow, rcArrow, CRect(CPoint(0, 0), sizeArrow), CRect(0, 0, 0, 0), true);
+}
+
+// A tool-group member split at right - w: the main part from the source
+// without its right padding columns, the drop-down part from the source
+// without its left ones.
+void PaintSplitToolGroupSkin(CDC& dc, const CRect& rcButton, int w, const CExtBitmap& bmpMain, const RECT& rcSrcMain,
+                             const CExtBitmap& bmpDrop, const RECT& rcSrcDrop, const RECT& rcPad, BYTE nAlpha)
+{
+    if (!::IsRectEmpty(&rcSrcMain))
+    {
+        CRect rcSrc(rcSrcMain);
+        rcSrc.right -= rcPad.right;
+        RECT rcPadMain = rcPad;
+        rcPadMain.right = 0;
+        DrawSkinCell(dc, bmpMain, CRect(rcButton.left, rcButton.top, rcButton.right - w, rcButton.bottom), rcSrc,
+                     rcPadMain, true, nAlpha);
+    }
+    if (!::IsRectEmpty(&rcSrcDrop))
+    {
+        CRect rcSrc(rcSrcDrop);
+        rcSrc.left += rcPad.left;
+        RECT rcPadDrop = rcPad;
+        rcPadDrop.left = 0;
+        DrawSkinCell(dc, bmpDrop, CRect(rcButton.right - w, rcButton.top, rcButton.right, rcButton.bottom), rcSrc,
+                     rcPadDrop, true, nAlpha);
+    }
 }
 
 void MeasureButton(CExtPaintManager& pm, SIZE& size, CDC& dc, CObject* pButton, int nLayoutKind, LPARAM lParam,
@@ -782,24 +836,8 @@ void CExtPaintManagerOffice2007_Impl::PaintRibbonPushButton(CDC& dc, PushButtonP
         }
         else
         {
-            if (nPartMain >= 0)
-            {
-                CRect rcSrc = SkinCell(bmp, nPartMain, nCellHeight);
-                rcSrc.right -= rcPad.right;
-                RECT rcPadMain = rcPad;
-                rcPadMain.right = 0;
-                DrawSkinCell(dc, bmp, CRect(rcButton.left, rcButton.top, rcButton.right - w, rcButton.bottom), rcSrc,
-                             rcPadMain, true, nAlpha);
-            }
-            if (nPartDrop >= 0)
-            {
-                CRect rcSrc = SkinCell(bmp, nPartDrop, nCellHeight);
-                rcSrc.left += rcPad.left;
-                RECT rcPadDrop = rcPad;
-                rcPadDrop.left = 0;
-                DrawSkinCell(dc, bmp, CRect(rcButton.right - w, rcButton.top, rcButton.right, rcButton.bottom), rcSrc,
-                             rcPadDrop, true, nAlpha);
-            }
+            PaintSplitToolGroupSkin(dc, rcButton, w, bmp, SkinCell(bmp, nPartMain, nCellHeight), bmp,
+                                    SkinCell(bmp, nPartDrop, nCellHeight), rcPad, nAlpha);
             if (data.m_bEnabled && (data.m_bHover || data.m_bPushed || data.m_bIndeterminate))
             {
                 const bool bPushedLook = data.m_bPushed || (data.m_bIndeterminate && !data.m_bHover);
@@ -813,33 +851,133 @@ void CExtPaintManagerOffice2007_Impl::PaintRibbonPushButton(CDC& dc, PushButtonP
                     CRect(CPoint(0, 0), sizeDivider), rcPadDivider, true, nAlpha);
             }
         }
-        if (data.m_bDropDown && !m_bmpDropDownArrow.IsEmpty())
-        {
-            const CSize sizeArrow = m_bmpDropDownArrow.GetSize();
-            const CRect rcArrow(CPoint(rcButton.right - w + (w - sizeArrow.cx) / 2,
-                                       rcButton.top + (rcButton.Height() - sizeArrow.cy) / 2),
-                                sizeArrow);
-            DrawSkinCell(dc, m_bmpDropDownArrow, rcArrow, CRect(CPoint(0, 0), sizeArrow), CRect(0, 0, 0, 0), true);
-        }
+        if (data.m_bDropDown)
+            PaintToolGroupArrow(dc, rcButton, w, m_bmpDropDownArrow);
         PaintToolGroupSeparator(*this, dc, facts.pButton, data.m_lParam);
     }
 
     PaintButtonIcon(*this, dc, data, facts, layout);
 
-    // Buttons that are no ribbon buttons (file, check and radio buttons, and
-    // every such button outside a tool group) align their text left.
-    bool bLeftText = false;
-    if (!IsKindOfClassNamed(facts.pButton, ext_class_name::kRibbonButton))
-        bLeftText = IsKindOfClassNamed(facts.pButton, ext_class_name::kRibbonButtonFile) ||
-                    IsKindOfClassNamed(facts.pButton, ext_class_name::kBarCheckBoxButton) ||
-                    IsKindOfClassNamed(facts.pButton, ext_class_name::kBarRadioBoxButton) ||
-                    facts.eKind != KIND_TOOL_GROUP_MEMBER;
     COLORREF clrText = data.m_bEnabled ? m_arrClrRibbonText[1] : m_clrRibbonTextDisabled;
     const bool bDarkCaptionTheme = IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_Obsidian)) ||
                                    IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2010_R2_Black));
     if (bDarkCaptionTheme && !data.m_bHover && !data.m_bPushed &&
         IsNodeInCollection(facts.pButton, ext_class_name::kRibbonNodeRightButtonsCollection))
         clrText = data.m_bEnabled ? m_clrFrameCaptionTextActive : m_clrFrameCaptionTextInactive;
-    PaintButtonCaption(*this, dc, data, facts, layout.rcText, DT_SINGLELINE | DT_VCENTER | (bLeftText ? 0 : DT_CENTER),
-                       bArrow, clrText, &m_bmpDropDownArrow);
+    PaintButtonCaption(*this, dc, data, facts, layout.rcText, SkinnedSmallCaptionFormat(facts), bArrow, clrText,
+                       &m_bmpDropDownArrow);
+}
+
+// ---------------------------------------------------------------------------
+// Native theme
+
+void CExtPaintManagerNativeXP::PaintRibbonPushButton(CDC& dc, PushButtonPaintData& data)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManager::PaintRibbonPushButton(dc, data);
+        return;
+    }
+    if (::IsRectEmpty(&data.m_rcButton) || !dc.RectVisible(&data.m_rcButton))
+        return;
+    const ButtonFacts facts = ReadButton(data);
+    ButtonLayout layout = LayOutButton(*this, dc, data, facts);
+    const CRect rcButton(data.m_rcButton);
+    if (facts.eKind == KIND_TOOL_GROUP_MEMBER && facts.bHasDropDown && layout.bIcon)
+        layout.rcIcon.OffsetRect(rcButton.left + 3 - layout.rcIcon.left, 0);
+    const bool bArrow = data.m_bDropDown && facts.eKind != KIND_TOOL_GROUP_MEMBER;
+
+    // Each part has a hot and a pushed image; the normal and disabled states
+    // draw nothing (except tool-group members, which have an image for
+    // every state). An open menu looks hot.
+    const bool bMenuOpen = IsMenuBarTrackingButton(facts.pButton);
+    const bool bPushedLook =
+        !bMenuOpen && data.m_bEnabled && (data.m_bPushed || (data.m_bIndeterminate && !data.m_bHover));
+    const bool bHotLook = !bPushedLook && (bMenuOpen || (data.m_bEnabled && data.m_bHover));
+    const bool bSplit = data.m_bSplitDropDown;
+    const int w = GetFieldDropDownButtonWidth(facts.pButton, data.m_lParam);
+    const auto whole = [](const CExtBitmap& bmp) { return CRect(CPoint(0, 0), bmp.GetSize()); };
+
+    if (facts.eKind == KIND_LARGE)
+    {
+        RECT rcDrop;
+        GetRibbonLargeButtonDropDownRect(rcDrop, facts.pButton, data.m_lParam);
+        layout.rcText = rcDrop;
+        if ((bHotLook || bPushedLook) && !bSplit)
+        {
+            const CExtBitmap& bmp = m_arrBmpNativeRibbonLargeButton[bPushedLook ? 1 : 0];
+            DrawSkinCell(dc, bmp, rcButton, whole(bmp), m_rcNativeRibbonLargeButtonPadding, true);
+        }
+        else if (bHotLook || bPushedLook)
+        {
+            // Upper hot 0, lower hot 1, upper pushed 2, lower pushed 3; the
+            // pushed part is the one the press went to.
+            int nUpper = 0;
+            int nLower = 1;
+            if (bPushedLook)
+                (data.m_bDropDownPartPushed ? nLower : nUpper) += 2;
+            const CRect rcLower(rcButton.left, rcButton.bottom - CRect(rcDrop).Height(), rcButton.right,
+                                rcButton.bottom);
+            const CRect rcUpper(rcButton.left, rcButton.top, rcButton.right, rcLower.top + 1);
+            const CExtBitmap& bmpUpper = m_arrBmpNativeRibbonLargeSplit[nUpper];
+            const CExtBitmap& bmpLower = m_arrBmpNativeRibbonLargeSplit[nLower];
+            DrawSkinCell(dc, bmpUpper, rcUpper, whole(bmpUpper), m_rcNativeRibbonLargeSplitTopPadding, true);
+            DrawSkinCell(dc, bmpLower, rcLower, whole(bmpLower), m_rcNativeRibbonLargeSplitBottomPadding, true);
+        }
+    }
+    else if (facts.eKind == KIND_SMALL)
+    {
+        if ((bHotLook || bPushedLook) && !bSplit)
+        {
+            const CExtBitmap& bmp = m_arrBmpNativeRibbonButton[bPushedLook ? 1 : 0];
+            DrawSkinCell(dc, bmp, rcButton, whole(bmp), m_rcNativeRibbonButtonPadding, true);
+        }
+        else if (bHotLook || bPushedLook)
+        {
+            // Main hot 0, drop-down hot 1 (its mirror), main pushed 2,
+            // drop-down pushed 3.
+            int nMain = 0;
+            int nDrop = 1;
+            if (bPushedLook)
+                (data.m_bDropDownPartPushed ? nDrop : nMain) += 2;
+            const CExtBitmap& bmpMain = m_arrBmpNativeRibbonSplitButton[nMain];
+            const CExtBitmap& bmpDrop = m_arrBmpNativeRibbonSplitButton[nDrop];
+            DrawSkinCell(dc, bmpMain, CRect(rcButton.left, rcButton.top, rcButton.right - w + 1, rcButton.bottom),
+                         whole(bmpMain), m_rcNativeRibbonSplitMainPadding, true);
+            DrawSkinCell(dc, bmpDrop, CRect(rcButton.right - w, rcButton.top, rcButton.right, rcButton.bottom),
+                         whole(bmpDrop), m_rcNativeRibbonSplitArrowPadding, true);
+        }
+    }
+    else
+    {
+        // The set of the member's position (alone, first, middle, last) and
+        // its picture: disabled 0, normal 1, hot 2, pushed 3. A split member
+        // shows its pushed part pushed and the other one hot, as the small
+        // split button does.
+        const CExtBitmapCache* const arrSets[4] = {m_arrBmpNativeToolGroupAlone, m_arrBmpNativeToolGroupFirst,
+                                                   m_arrBmpNativeToolGroupMiddle, m_arrBmpNativeToolGroupLast};
+        const RECT* const arrPaddings[4] = {&m_rcNativeToolGroupAlonePadding, &m_rcNativeToolGroupFirstPadding,
+                                            &m_rcNativeToolGroupMiddlePadding, &m_rcNativeToolGroupLastPadding};
+        const int nPosition = ToolGroupPosition(facts.pButton);
+        const CExtBitmapCache* pSet = arrSets[nPosition];
+        const RECT& rcPad = *arrPaddings[nPosition];
+        const int nPicture = bPushedLook ? 3 : bHotLook ? 2 : data.m_bEnabled ? 1 : 0;
+        if (!bSplit)
+            DrawSkinCell(dc, pSet[nPicture], rcButton, whole(pSet[nPicture]), rcPad, true);
+        else
+        {
+            int nMain = nPicture;
+            int nDrop = nPicture;
+            if (bPushedLook)
+                (data.m_bDropDownPartPushed ? nMain : nDrop) = 2;
+            PaintSplitToolGroupSkin(dc, rcButton, w, pSet[nMain], whole(pSet[nMain]), pSet[nDrop], whole(pSet[nDrop]),
+                                    rcPad, 255);
+        }
+        if (data.m_bDropDown)
+            PaintToolGroupArrow(dc, rcButton, w, m_bmpNativeDropDownArrowKeyed);
+    }
+
+    PaintButtonIcon(*this, dc, data, facts, layout);
+    PaintButtonCaption(*this, dc, data, facts, layout.rcText, SkinnedSmallCaptionFormat(facts), bArrow,
+                       m_arrClrNativeRibbonText[data.m_bEnabled ? 0 : 1], &m_bmpNativeDropDownArrowKeyed);
 }

@@ -420,3 +420,95 @@ bool CExtPaintManagerNativeXP::PaintRibbonQuickAccessGroup(CDC& dc, const RECT& 
     }
     return true;
 }
+
+void CExtPaintManagerNativeXP::PaintRibbonGroup(CDC& dc, const RECT& rc, CObject* pGroup, LPARAM lParam)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManager::PaintRibbonGroup(dc, rc, pGroup, lParam);
+        return;
+    }
+    if (ParentButton(pGroup) != nullptr || ::IsRectEmpty(&rc) || !dc.RectVisible(&rc))
+        return;
+    const CRect r(rc.left, rc.top, rc.right + 1, rc.bottom + 1);
+    const GroupStates states = ReadGroupStates(pGroup);
+    const CString strCaption = GroupCaption(pGroup);
+    if (IsGroupCollapsed(pGroup))
+    {
+        // The images: menu open, hover, normal, pushed.
+        const int nImage = states.bMenuOpen ? 0 : states.bPushed ? 3 : states.bHover ? 1 : 2;
+        const CExtBitmap& bmpSkin = m_arrBmpNativeRibbonGroupCollapsed[nImage];
+        DrawSkinCell(dc, bmpSkin, r, CRect(CPoint(0, 0), bmpSkin.GetSize()), m_rcNativeRibbonGroupCollapsedPadding,
+                     false);
+        CRect rcCaption(r.left, r.top + 16, r.right, r.bottom);
+        if (CExtCmdIcon* pIcon = GetRibbonCollapsedGroupIcon(pGroup, lParam))
+        {
+            const CSize size = pIcon->GetSize();
+            if (!m_bmpNativeRibbonGroupIconFrame.IsEmpty())
+            {
+                // The frame at its own size, centred, 5 pixels below the
+                // top; the icon in its middle; the name 2 pixels below it.
+                const CSize sizeFrame = m_bmpNativeRibbonGroupIconFrame.GetSize();
+                const CRect rcFrame(CPoint(r.left + (r.Width() - sizeFrame.cx) / 2, r.top + 5), sizeFrame);
+                DrawSkinCell(dc, m_bmpNativeRibbonGroupIconFrame, rcFrame, CRect(CPoint(0, 0), sizeFrame),
+                             CRect(0, 0, 0, 0), false);
+                pIcon->Paint(this, dc.GetSafeHdc(), rcFrame.left + (sizeFrame.cx - size.cx) / 2,
+                             rcFrame.top + (sizeFrame.cy - size.cy) / 2, size.cx, size.cy, CExtCmdIcon::STATE_NORMAL,
+                             255);
+                rcCaption.top = rcFrame.bottom + 2;
+            }
+            else
+            {
+                const int nTop = r.top + (r.Height() - size.cy) / 2 - 6;
+                rcCaption.top = nTop + size.cy + 7;
+                pIcon->Paint(this, dc.GetSafeHdc(), r.left + (r.Width() - size.cx) / 2, nTop, size.cx, size.cy,
+                             CExtCmdIcon::STATE_NORMAL, 255);
+            }
+        }
+        if (!strCaption.IsEmpty())
+        {
+            DcTextState state(dc);
+            dc.SelectObject(&m_FontRibbonB);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextColor(m_arrClrNativeRibbonText[0]);
+            PaintRibbonButtonText(dc, strCaption, rcCaption, DT_CENTER, true, &m_bmpNativeDropDownArrowKeyed, pGroup,
+                                  lParam);
+        }
+        return;
+    }
+
+    // Expanded: the group image (the hovered one while hovered), its last
+    // m_nNativeRibbonGroupCaptionHeight rows stretched over the caption band.
+    CObject* pPage = PageOf(pGroup);
+    const bool bCaptionsDropped = IsGroupPopupPage(pPage) && !AreRibbonGroupCaptionsAlwaysShown(pPage, lParam);
+    const CString strBand = bCaptionsDropped ? CString() : NormalizeSingleLineCaption(strCaption);
+    const int nBandHeight = bCaptionsDropped ? 0 : GetRibbonGroupCaptionHeight(pGroup, lParam);
+    const CExtBitmap& bmpSkin = states.bEnabled && states.bHover ? m_bmpNativeRibbonGroupHover : m_bmpNativeRibbonGroup;
+    const bool bAtTop = IsRibbonGroupCaptionAtTop(pGroup, lParam);
+    CRect rcBand(r);
+    if (nBandHeight > 0)
+        rcBand = DrawGroupCaptionSkin(dc, bmpSkin, r, nBandHeight, m_nNativeRibbonGroupCaptionHeight, bAtTop,
+                                      m_rcNativeRibbonGroupPadding);
+    else
+    {
+        CRect rcSrc(CPoint(0, 0), bmpSkin.GetSize());
+        if (bCaptionsDropped)
+        {
+            if (bAtTop)
+                rcSrc.top += m_nNativeRibbonGroupCaptionHeight;
+            else
+                rcSrc.bottom -= m_nNativeRibbonGroupCaptionHeight;
+        }
+        DrawSkinCell(dc, bmpSkin, r, rcSrc, m_rcNativeRibbonGroupPadding, false);
+    }
+    if (nBandHeight <= 0 || strBand.IsEmpty())
+        return;
+    DcTextState state(dc);
+    dc.SelectObject(&m_FontRibbonB);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(m_clrNativeRibbonGroupCaptionText);
+    CRect rcText(rcBand.left + m_rcNativeRibbonGroupPadding.left, rcBand.top,
+                 rcBand.right - m_rcNativeRibbonGroupPadding.right, rcBand.bottom);
+    NarrowToCaptionArea(pGroup, rcText);
+    ExtDrawText(dc.GetSafeHdc(), strBand, -1, &rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+}

@@ -248,7 +248,7 @@ bool CExtPaintManagerNativeXP::PaintRibbonFileButton(CDC& dc, CObject* pFileButt
         rcText.right -= 13;
         rcText.bottom -= 3;
         PaintRibbonButtonText(dc, strText, rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE, true,
-                              &m_bmpNativeDropDownArrowLight, pFileButton, lParam);
+                              &m_bmpNativeDropDownArrowLightKeyed, pFileButton, lParam);
         return true;
     }
     CExtCmdIcon* pIcon = pButton->GetCmdIcon();
@@ -313,11 +313,11 @@ bool CExtPaintManagerNativeXP::PaintQuickAccessExpandButton(CDC& dc, CObject* pB
         const CExtBitmap& bmp = m_arrBmpNativeRibbonButton[nImage];
         DrawSkinCell(dc, bmp, rc, CRect(CPoint(0, 0), bmp.GetSize()), m_rcNativeRibbonButtonPadding, true);
     }
-    if (!m_bmpNativeDropDownArrow.IsEmpty())
+    if (!m_bmpNativeDropDownArrowKeyed.IsEmpty())
     {
-        const CSize size = m_bmpNativeDropDownArrow.GetSize();
+        const CSize size = m_bmpNativeDropDownArrowKeyed.GetSize();
         const CRect rcGlyph(CPoint(rc.left + (rc.Width() - size.cx) / 2, rc.top + (rc.Height() - size.cy) / 2), size);
-        m_bmpNativeDropDownArrow.AlphaBlendAll(dc.GetSafeHdc(), rcGlyph, 255);
+        m_bmpNativeDropDownArrowKeyed.AlphaBlendAll(dc.GetSafeHdc(), rcGlyph, 255);
     }
     return true;
 }

@@ -3,12 +3,14 @@
 // band below the ribbon that holds the quick-access bar, the quick-access
 // bar in the frame caption, the margins of popup pages and of the glass, the
 // corner regions of a frame whose caption the ribbon shares, and the caption
-// text on glass (reduced to the base look in every theme).
+// text on glass (the skin engine first lays the quick-access bar's caption
+// background under it, the native theme its sheen over the tab row).
 #include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/paint/ribbon/ribbon_paint_support.h"
+#include "toolkit/theme/themes/paint_manager_native_xp.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/themes/paint_manager_studio.h"
 
@@ -118,6 +120,78 @@ void PaintPageTab(CExtPaintManager& pm, CDC& dc, const RECT& rcStrip, bool bSele
     pm.PaintTabItem(dc, rcStrip, true, true, bSelected, true, false, false, false, rc, rcText.Width(), rcText.Height(),
                     hFont, lpszText, pIcon, pTabButton, nIndex, clrText, clrBk, clrLight, clrDark, clrSeparator,
                     bComposited);
+}
+
+// The glowing caption text is painted for a ribbon bar, when enabled, into
+// a caption rectangle, with a text.
+bool IsCaptionGlowTextWanted(CObject* pRibbonBar, bool bEnabled, const RECT& rcCaption, LPCTSTR lpszText)
+{
+    return RibbonBar(pRibbonBar) != nullptr && bEnabled && !::IsRectEmpty(&rcCaption) && lpszText != nullptr &&
+           *lpszText != '\0';
+}
+
+// The frame's caption icon at the left of the caption (mirrored in a
+// right-to-left layout) and the text centred in the caption narrowed by 5
+// on both sides, drawn through the top-level window's "WINDOW" visual style
+// with a glow of 10 in the caption font: black when active, grey when not
+// (white on a maximized frame before Windows 7).
+void PaintCaptionIconAndGlowText(CExtPaintManager& pm, CDC& dc, bool bActive, const RECT& rcCaption, LPCTSTR lpszText,
+                                 CObject* pRibbonBar)
+{
+    CExtRibbonBarThemeServices* pBar = RibbonBar(pRibbonBar);
+    HWND hTop = TopLevelOf(WindowOf(pRibbonBar));
+    const bool bMaximized = hTop != nullptr && ::IsZoomed(hTop) != FALSE;
+    const CRect rcArea(rcCaption);
+    CExtCmdIcon* pIcon = pBar->IsFrameSkinActive() ? pBar->GetFrameCaptionIcon() : nullptr;
+    if (pIcon != nullptr && !pIcon->IsEmpty())
+    {
+        const CSize size = pIcon->GetSize();
+        int x = ::GetSystemMetrics(SM_CXFRAME) + (bMaximized ? 2 : -2);
+        if ((dc.GetLayout() & LAYOUT_RTL) != 0)
+            x = rcArea.right - x - size.cx;
+        const int y = rcArea.top + (rcArea.Height() - size.cy) / 2 + (bMaximized ? -2 : 3);
+        pIcon->Paint(&pm, dc.GetSafeHdc(), x, y, size.cx, size.cy, CExtCmdIcon::STATE_NORMAL, 255);
+    }
+    CRect rcText(rcArea);
+    rcText.DeflateRect(5, 0);
+    COLORREF clrText = bActive ? RGB(0, 0, 0) : RGB(96, 96, 96);
+    if (bMaximized && !g_PaintManager.m_bOsWin7Plus)
+        clrText = RGB(255, 255, 255);
+    DcTextState state(dc);
+    dc.SelectObject(&pm.m_FontCaption);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(clrText);
+    DTTOPTS options = {};
+    options.dwSize = sizeof options;
+    options.dwFlags = DTT_TEXTCOLOR | DTT_GLOWSIZE | DTT_COMPOSITED;
+    options.crText = clrText;
+    options.iGlowSize = 10;
+    ExtDrawTextSz(dc.GetSafeHdc(), lpszText, &rcText,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS, 0, hTop, L"WINDOW", 0, 0, 0,
+                  &options);
+}
+
+// The rectangle that holds the bar's quick-access buttons (its shown top
+// buttons that are quick-access buttons); empty for none.
+CRect QuickAccessButtonsRect(CExtRibbonBarThemeServices* pBar)
+{
+    CRect rcAll(0, 0, 0, 0);
+    for (int i = 0; i < pBar->GetTopButtonCount(); ++i)
+    {
+        CObject* pButton = pBar->GetTopButtonAt(i);
+        CExtBarButtonThemeServices* p = BarButton(pButton);
+        if (p == nullptr || !p->IsButtonShown() || pBar->GetQuickAccessButtonIndex(pButton) < 0)
+            continue;
+        CRect rc;
+        p->GetRect(rc);
+        if (rc.IsRectEmpty())
+            continue;
+        if (rcAll.IsRectEmpty())
+            rcAll = rc;
+        else
+            rcAll.UnionRect(&rcAll, &rc);
+    }
+    return rcAll;
 }
 
 } // namespace
@@ -233,39 +307,8 @@ HRGN CExtPaintManager::GetRibbonQuickAccessCornerRegionEx(CWnd*, LPARAM)
 void CExtPaintManager::PaintRibbonCaptionGlowText(CDC& dc, bool bActive, bool, bool bEnabled, const RECT& rcCaption,
                                                   LPCTSTR lpszText, CObject* pRibbonBar, LPARAM)
 {
-    CExtRibbonBarThemeServices* pBar = RibbonBar(pRibbonBar);
-    if (pBar == nullptr || !bEnabled || ::IsRectEmpty(&rcCaption) || lpszText == nullptr || *lpszText == '\0')
-        return;
-    HWND hTop = TopLevelOf(WindowOf(pRibbonBar));
-    const bool bMaximized = hTop != nullptr && ::IsZoomed(hTop) != FALSE;
-    const CRect rcArea(rcCaption);
-    CExtCmdIcon* pIcon = pBar->IsFrameSkinActive() ? pBar->GetFrameCaptionIcon() : nullptr;
-    if (pIcon != nullptr && !pIcon->IsEmpty())
-    {
-        const CSize size = pIcon->GetSize();
-        int x = ::GetSystemMetrics(SM_CXFRAME) + (bMaximized ? 2 : -2);
-        if ((dc.GetLayout() & LAYOUT_RTL) != 0)
-            x = rcArea.right - x - size.cx;
-        const int y = rcArea.top + (rcArea.Height() - size.cy) / 2 + (bMaximized ? -2 : 3);
-        pIcon->Paint(this, dc.GetSafeHdc(), x, y, size.cx, size.cy, CExtCmdIcon::STATE_NORMAL, 255);
-    }
-    CRect rcText(rcArea);
-    rcText.DeflateRect(5, 0);
-    COLORREF clrText = bActive ? RGB(0, 0, 0) : RGB(96, 96, 96);
-    if (bMaximized && !g_PaintManager.m_bOsWin7Plus)
-        clrText = RGB(255, 255, 255);
-    DcTextState state(dc);
-    dc.SelectObject(&m_FontCaption);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(clrText);
-    DTTOPTS options = {};
-    options.dwSize = sizeof options;
-    options.dwFlags = DTT_TEXTCOLOR | DTT_GLOWSIZE | DTT_COMPOSITED;
-    options.crText = clrText;
-    options.iGlowSize = 10;
-    ExtDrawTextSz(dc.GetSafeHdc(), lpszText, &rcText,
-                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS, 0, hTop, L"WINDOW", 0, 0, 0,
-                  &options);
+    if (IsCaptionGlowTextWanted(pRibbonBar, bEnabled, rcCaption, lpszText))
+        PaintCaptionIconAndGlowText(*this, dc, bActive, rcCaption, lpszText, pRibbonBar);
 }
 
 // ---------------------------------------------------------------------------
@@ -529,4 +572,82 @@ int CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonQuickAccessBarBelowHeight(C
     if (IsHighContrast())
         return CExtPaintManagerOffice2007_Impl::GetRibbonQuickAccessBarBelowHeight(pRibbonPage, lParam);
     return UiScale(26, 1);
+}
+
+void CExtPaintManagerOffice2007_Impl::PaintRibbonCaptionGlowText(CDC& dc, bool bActive, bool bIgnored, bool bEnabled,
+                                                                 const RECT& rcCaption, LPCTSTR lpszText,
+                                                                 CObject* pRibbonBar, LPARAM lParam)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManagerOffice2003::PaintRibbonCaptionGlowText(dc, bActive, bIgnored, bEnabled, rcCaption, lpszText,
+                                                               pRibbonBar, lParam);
+        return;
+    }
+    if (!IsCaptionGlowTextWanted(pRibbonBar, bEnabled, rcCaption, lpszText))
+        return;
+    CExtRibbonBarThemeServices* pBar = RibbonBar(pRibbonBar);
+    const CRect rcQat = QuickAccessButtonsRect(pBar);
+    if (!rcQat.IsRectEmpty())
+    {
+        // The quick-access bar's background in two ends, centred on its
+        // buttons: the left end from its curve before the first button to
+        // the middle, the right end from there to its curve after the last
+        // button and the bar's tail. Release 3 has ends of its own on glass.
+        const bool bOnGlass = IsBarCaptionOnGlass(pRibbonBar);
+        const bool bRelease3Ends = bOnGlass && !m_bmpQatbCaptionLeftR3.IsEmpty() && !m_bmpQatbCaptionRightR3.IsEmpty();
+        const CExtBitmap& bmpLeft = bRelease3Ends ? m_bmpQatbCaptionLeftR3
+                                    : bActive     ? m_bmpQatbCaptionLeftActive
+                                                  : m_bmpQatbCaptionLeftInactive;
+        const CExtBitmap& bmpRight = bRelease3Ends ? m_bmpQatbCaptionRightR3
+                                     : bActive     ? m_bmpQatbCaptionRightActive
+                                                   : m_bmpQatbCaptionRightInactive;
+        const int xMiddle = rcQat.left + rcQat.Width() / 2;
+        const int xLeft = rcQat.left - m_rcQatbCaptionLeftPadding.left;
+        const int xRight = rcQat.right + GetRibbonQuickAccessBarCaptionTail(bOnGlass, pRibbonBar, lParam) +
+                           m_rcQatbCaptionRightPadding.right;
+        const auto centred = [&](const CExtBitmap& bmp, int x0, int x1) {
+            const int cy = bmp.GetSize().cy;
+            const int y = rcQat.top + (rcQat.Height() - cy) / 2;
+            return CRect(x0, y, x1, y + cy);
+        };
+        DrawSkinCell(dc, bmpLeft, centred(bmpLeft, xLeft, xMiddle), CRect(CPoint(0, 0), bmpLeft.GetSize()),
+                     m_rcQatbCaptionLeftPadding, true);
+        DrawSkinCell(dc, bmpRight, centred(bmpRight, xMiddle, xRight), CRect(CPoint(0, 0), bmpRight.GetSize()),
+                     m_rcQatbCaptionRightPadding, true);
+    }
+    PaintCaptionIconAndGlowText(*this, dc, bActive, rcCaption, lpszText, pRibbonBar);
+}
+
+// ---------------------------------------------------------------------------
+// Native theme
+
+void CExtPaintManagerNativeXP::PaintRibbonCaptionGlowText(CDC& dc, bool bActive, bool bIgnored, bool bEnabled,
+                                                          const RECT& rcCaption, LPCTSTR lpszText, CObject* pRibbonBar,
+                                                          LPARAM lParam)
+{
+    if (IsHighContrast())
+    {
+        CExtPaintManager::PaintRibbonCaptionGlowText(dc, bActive, bIgnored, bEnabled, rcCaption, lpszText, pRibbonBar,
+                                                     lParam);
+        return;
+    }
+    if (!IsCaptionGlowTextWanted(pRibbonBar, bEnabled, rcCaption, lpszText))
+        return;
+    CExtRibbonBarThemeServices* pBar = RibbonBar(pRibbonBar);
+    if (pBar->IsCaptionComposited() && !m_bmpNativeRibbonTabRowGlass.IsEmpty())
+    {
+        // The sheen stretched over the tab row (below the caption band,
+        // across the bar; across the caption for a bar without window) with
+        // a constant alpha of 96.
+        CRect rcAcross(rcCaption);
+        if (HWND hWnd = WindowOf(pRibbonBar))
+            ::GetClientRect(hWnd, &rcAcross);
+        int nExtra = 0;
+        const int nTop = rcAcross.top + pBar->GetCaptionBandHeight(nExtra);
+        const CRect rcTabRow(rcAcross.left, nTop, rcAcross.right, nTop + pBar->GetTabRowHeight());
+        DrawSkinCell(dc, m_bmpNativeRibbonTabRowGlass, rcTabRow,
+                     CRect(CPoint(0, 0), m_bmpNativeRibbonTabRowGlass.GetSize()), CRect(0, 0, 0, 0), true, 96);
+    }
+    PaintCaptionIconAndGlowText(*this, dc, bActive, rcCaption, lpszText, pRibbonBar);
 }
