@@ -1081,7 +1081,9 @@ TEST_F(RibbonOtherThemes, NativeToolGroupMembersOnTheSetOfTheirPosition)
             ExpectCorner(surface, member.pSet[state.nPicture], *member.pPad, rc, true);
             // The small icon in the middle (greyed when disabled).
             if (state.bEnabled)
+            {
                 EXPECT_EQ(RGB(200, 0, 0), surface.At(rc.CenterPoint().x, rc.CenterPoint().y));
+            }
         }
     }
 
