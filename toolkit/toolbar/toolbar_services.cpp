@@ -5,6 +5,7 @@
 #include "toolkit/menu/popup_menu_bar_services.h"
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/toolbar/customize_site.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 namespace {
@@ -29,6 +30,29 @@ public:
     {
         auto* pToolBar = dynamic_cast<CExtToolControlBar*>(pBar);
         return pToolBar != nullptr ? pToolBar->GetBarFlags() : 0;
+    }
+
+    // The customization site's part.
+    CExtCustomizeSite* FindSiteForWindow(HWND hWnd) override { return CExtCustomizeSite::FindSiteForWindow(hWnd); }
+    bool IsCustomizeMode(CExtCustomizeSite* pSite) override { return pSite != nullptr && pSite->IsCustomizeMode(); }
+    CExtCustomizeCmdTreeNode* GetDraggedNode(CExtCustomizeSite* pSite) override
+    {
+        return pSite != nullptr ? pSite->GetDraggedNode() : nullptr;
+    }
+    void DoCustomize(CExtCustomizeSite* pSite) override
+    {
+        if (pSite != nullptr)
+            pSite->DoCustomize(false);
+    }
+    void CancelCustomizeModePopups(CExtCustomizeSite* pSite) override
+    {
+        if (pSite != nullptr)
+            pSite->SetNodePopupState(-2);
+    }
+    void RefreshFormToolbarList(CExtCustomizeSite* pSite, CExtControlBar* pBar) override
+    {
+        if (pSite != nullptr)
+            pSite->RefreshFormToolbarList(pBar);
     }
 };
 
