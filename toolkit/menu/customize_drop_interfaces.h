@@ -28,8 +28,7 @@ public:
     virtual bool OnCustomizeSourceCanMove() { return true; }
     // The drag ended with the effect (0 none, 1 copy, 2 move); the source
     // sets bKeepActiveItem to keep the site's selected item.
-    virtual void OnCustomizeSourceDragComplete(DWORD /*dwEffect*/, bool /*bCancelled*/, bool* /*pbKeepActiveItem*/)
-    {}
+    virtual void OnCustomizeSourceDragComplete(DWORD /*dwEffect*/, bool /*bCancelled*/, bool* /*pbKeepActiveItem*/) {}
 };
 
 class ICustomizeDropTarget
@@ -41,10 +40,7 @@ public:
     {
         return OnCustomizeTargetOver(data, point, dwKeyState);
     }
-    virtual int OnCustomizeTargetOver(const CmdDragData& /*data*/, CPoint /*point*/, DWORD /*dwKeyState*/)
-    {
-        return 0;
-    }
+    virtual int OnCustomizeTargetOver(const CmdDragData& /*data*/, CPoint /*point*/, DWORD /*dwKeyState*/) { return 0; }
     virtual void OnCustomizeTargetLeave() {}
     // True when the target took the node.
     virtual bool OnCustomizeTargetDrop(const CmdDragData& /*data*/, CPoint /*point*/, DWORD /*dwDropEffect*/)

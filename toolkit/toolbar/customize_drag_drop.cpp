@@ -151,8 +151,8 @@ DROPEFFECT CExtCustomizeSite::CCmdDropTarget::AnswerOf(int nAnswer) const
     return DROPEFFECT_NONE;
 }
 
-DROPEFFECT CExtCustomizeSite::CCmdDropTarget::OnDragEnter(CWnd* /*pWnd*/, COleDataObject* pDataObject,
-                                                          DWORD dwKeyState, CPoint point)
+DROPEFFECT CExtCustomizeSite::CCmdDropTarget::OnDragEnter(CWnd* /*pWnd*/, COleDataObject* pDataObject, DWORD dwKeyState,
+                                                          CPoint point)
 {
     const CmdDragData data = ReadDragData(pDataObject);
     if (data.IsEmpty() || m_pTarget == nullptr)
@@ -213,10 +213,9 @@ void CExtCustomizeSite::DropTargetRegister(ICustomizeDropTarget* pTarget, CExtTo
 
 void CExtCustomizeSite::DropTargetRevoke(CExtToolControlBar* pBar)
 {
-    auto it = std::find_if(m_mapDropTargets.begin(), m_mapDropTargets.end(),
-                           [pBar](const std::pair<CExtToolControlBar*, CCmdDropTarget*>& entry) {
-                               return entry.first == pBar;
-                           });
+    auto it = std::find_if(
+        m_mapDropTargets.begin(), m_mapDropTargets.end(),
+        [pBar](const std::pair<CExtToolControlBar*, CCmdDropTarget*>& entry) { return entry.first == pBar; });
     if (it == m_mapDropTargets.end())
         return;
     CCmdDropTarget* pDropTarget = it->second;
@@ -260,8 +259,7 @@ bool CExtCustomizeSite::DoDragCmdNode(ICustomizeDropSource* pSource, CExtCustomi
         dataSource.CacheGlobalData(m_cfCommand, file.Detach());
     }
     // 3.
-    const DWORD dwEffects =
-        pSource->OnCustomizeSourceCanMove() ? (DROPEFFECT_COPY | DROPEFFECT_MOVE) : DROPEFFECT_COPY;
+    const DWORD dwEffects = pSource->OnCustomizeSourceCanMove() ? (DROPEFFECT_COPY | DROPEFFECT_MOVE) : DROPEFFECT_COPY;
     // 4.
     CCmdDropSource dropSource(pSource, this);
     const CRect rcDrag(rcStart);
@@ -300,8 +298,7 @@ void CExtCustomizeSite::NoteDropResult(bool bDropped)
     ++m_nDropNoted;
 }
 
-void CExtCustomizeSite::InsertButtonFromNode(const CmdDragData& data, CExtToolControlBar* pBar, int nIndex,
-                                             bool bFlag)
+void CExtCustomizeSite::InsertButtonFromNode(const CmdDragData& data, CExtToolControlBar* pBar, int nIndex, bool bFlag)
 {
     if (pBar == nullptr || data.m_pNode == nullptr)
         return;
@@ -346,8 +343,7 @@ void CExtCustomizeSite::InsertButtonFromNode(const CmdDragData& data, CExtToolCo
 
 // ---- field resizing --------------------------------------------------------------------
 
-bool CExtCustomizeSite::TrackFieldResize(CWnd* pWnd, CExtBarButton* pButton, int nMin, int nMax,
-                                         const RECT& rcButton)
+bool CExtCustomizeSite::TrackFieldResize(CWnd* pWnd, CExtBarButton* pButton, int nMin, int nMax, const RECT& rcButton)
 {
     if (m_pResizing != nullptr || pWnd == nullptr || pButton == nullptr)
         return false;
@@ -386,7 +382,8 @@ CExtCustomizeSite::CResizerWnd::CResizerWnd(CExtCustomizeSite* pSite, bool bHori
         m_hCursor = ::LoadCursor(nullptr, bHorizontal ? IDC_SIZEWE : IDC_SIZENS);
     // Half of the theme's resizer metric (6 x 6) less one, at least 2.
     const CSize sizeMetric(6, 6);
-    m_sizeThickness = CSize(std::max(2, static_cast<int>(sizeMetric.cx / 2 - 1)), std::max(2, static_cast<int>(sizeMetric.cy / 2 - 1)));
+    m_sizeThickness = CSize(std::max(2, static_cast<int>(sizeMetric.cx / 2 - 1)),
+                            std::max(2, static_cast<int>(sizeMetric.cy / 2 - 1)));
 }
 
 CExtCustomizeSite::CResizerWnd::~CResizerWnd()

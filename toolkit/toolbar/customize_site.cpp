@@ -19,6 +19,7 @@
 #include <mbstring.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -94,12 +95,11 @@ CExtCustomizeSite::CustomizeCategory::~CustomizeCategory()
 
 CExtCustomizeSite::CExtCustomizeSite()
     : CExtHookSink(false), m_dwSiteFlags(0x3), m_bFlags2(0), m_dwOptions(0), m_nState(0), m_pHostWnd(nullptr),
-      m_hWndCustomizeForm(nullptr), m_pRootInitial(nullptr), m_pRootActive(nullptr),
-      m_pCurrentMenuContext(nullptr), m_pMenuBar(nullptr), m_cfCommand(0), m_pDragSource(nullptr),
-      m_pDragNode(nullptr), m_pPopupMenu(nullptr), m_pParkedPopupMenu(nullptr), m_pPopupNode(nullptr),
-      m_pParkedPopupNode(nullptr), m_pActiveBar(nullptr), m_nCustomizeLock(0), m_pActiveItem(nullptr),
-      m_hWndActiveItem(nullptr), m_hWndMdiClient(nullptr), m_hWndTopLevel(nullptr), m_pResizing(nullptr),
-      m_pDragBasicNode(nullptr), m_bDropAccepted(false)
+      m_hWndCustomizeForm(nullptr), m_pRootInitial(nullptr), m_pRootActive(nullptr), m_pCurrentMenuContext(nullptr),
+      m_pMenuBar(nullptr), m_cfCommand(0), m_pDragSource(nullptr), m_pDragNode(nullptr), m_pPopupMenu(nullptr),
+      m_pParkedPopupMenu(nullptr), m_pPopupNode(nullptr), m_pParkedPopupNode(nullptr), m_pActiveBar(nullptr),
+      m_nCustomizeLock(0), m_pActiveItem(nullptr), m_hWndActiveItem(nullptr), m_hWndMdiClient(nullptr),
+      m_hWndTopLevel(nullptr), m_pResizing(nullptr), m_pDragBasicNode(nullptr), m_bDropAccepted(false)
 {
     JoinPaintManagerList();
 }
@@ -202,8 +202,7 @@ bool CExtCustomizeSite::IsFrameHost()
 
 bool CExtCustomizeSite::EnableCustomization(CWnd* pHostWnd, DWORD dwOptions)
 {
-    if ((m_nState & STATE_ENABLED) != 0 || dwOptions == 0 || pHostWnd == nullptr ||
-        pHostWnd->GetSafeHwnd() == nullptr)
+    if ((m_nState & STATE_ENABLED) != 0 || dwOptions == 0 || pHostWnd == nullptr || pHostWnd->GetSafeHwnd() == nullptr)
         return false;
     const HWND hWndHost = pHostWnd->GetSafeHwnd();
     if (RegisterCommandClipboardFormat(hWndHost) == 0)
@@ -215,8 +214,12 @@ bool CExtCustomizeSite::EnableCustomization(CWnd* pHostWnd, DWORD dwOptions)
         return false;
     if (CExtCmdItem* pNewMenu = g_CmdManager->FindCommand(lpszProfile, ID_NEW_MENU))
         pNewMenu->m_dwStateFlags |= 0x100;
-    static const UINT kBasic[] = {ID_NEW_MENU, ID_CUSTOMIZE, ID_RESET_TOOLBAR, 30222, 30223, 30224, 30225, 30226,
-                                  30227,       30228,        30401,            30229, 30230, 30231, 30232, 30233};
+    static const UINT kBasic[] = {ID_NEW_MENU, ID_CUSTOMIZE, ID_RESET_TOOLBAR,
+                                  30222,       30223,        30224,
+                                  30225,       30226,        30227,
+                                  30228,       30401,        30229,
+                                  30230,       30231,        30232,
+                                  30233};
     for (UINT nCmdID : kBasic)
     {
         if (CExtCmdItem* pCmdItem = g_CmdManager->FindCommand(lpszProfile, nCmdID))
@@ -349,10 +352,12 @@ CExtCustomizeCmdTreeNode* CExtCustomizeSite::CreateCmdTreeNode(UINT nCmdIdBasic,
                              250);
 }
 
-CExtCustomizeCmdTreeNode* CExtCustomizeSite::CreateCmdTreeNode(
-    UINT nCmdIdBasic, UINT nCmdIdEffective, CExtCustomizeCmdTreeNode* pParentNode, DWORD dwFlags,
-    LPCTSTR lpszTextToolbar, LPCTSTR lpszTextMenu, LPCTSTR lpszName, LPARAM lParam, const CExtCmdIcon* pIcon,
-    int nTextFieldWidth, int nDropDownWidth, int nDropDownHeight)
+CExtCustomizeCmdTreeNode* CExtCustomizeSite::CreateCmdTreeNode(UINT nCmdIdBasic, UINT nCmdIdEffective,
+                                                               CExtCustomizeCmdTreeNode* pParentNode, DWORD dwFlags,
+                                                               LPCTSTR lpszTextToolbar, LPCTSTR lpszTextMenu,
+                                                               LPCTSTR lpszName, LPARAM lParam,
+                                                               const CExtCmdIcon* pIcon, int nTextFieldWidth,
+                                                               int nDropDownWidth, int nDropDownHeight)
 {
     auto* pNode = new CExtCustomizeCmdTreeNode(nCmdIdBasic, nCmdIdEffective, pParentNode, dwFlags, lpszTextToolbar,
                                                lpszTextMenu, lpszName, lParam, pIcon);
@@ -753,11 +758,9 @@ CExtCustomizeSite::CustomizeMenuContext* CExtCustomizeSite::MenuContextSetCurren
     return pOld;
 }
 
-CExtCustomizeSite::CustomizeMenuContext* CExtCustomizeSite::AddMenuContext(CExtToolControlBar* /*pMenuBar*/,
-                                                                           LPCTSTR lpszName, bool bActive,
-                                                                           CRuntimeClass* pFrameClass,
-                                                                           CRuntimeClass* pViewClass,
-                                                                           CRuntimeClass* pDocClass)
+CExtCustomizeSite::CustomizeMenuContext*
+CExtCustomizeSite::AddMenuContext(CExtToolControlBar* /*pMenuBar*/, LPCTSTR lpszName, bool bActive,
+                                  CRuntimeClass* pFrameClass, CRuntimeClass* pViewClass, CRuntimeClass* pDocClass)
 {
     if (lpszName == nullptr || *lpszName == '\0')
         return nullptr;
@@ -1081,8 +1084,7 @@ bool CExtCustomizeSite::IsCommandAllowed(CExtCmdItem* pCmdItem)
 
 bool CExtCustomizeSite::IsCommandCustomizable(CExtCmdItem* pCmdItem)
 {
-    if (pCmdItem == nullptr || (pCmdItem->m_dwStateFlags & (0x80 | 0x100 | 0x40)) != 0 ||
-        !IsCommandAllowed(pCmdItem))
+    if (pCmdItem == nullptr || (pCmdItem->m_dwStateFlags & (0x80 | 0x100 | 0x40)) != 0 || !IsCommandAllowed(pCmdItem))
         return false;
     return !IsSiteOwnCommand(pCmdItem->m_nCmdID);
 }
@@ -1179,8 +1181,7 @@ void CExtCustomizeSite::UpdateAccelerators(bool bPost)
     {
         pContext = GetActiveMenuContext();
         if (pContext != nullptr)
-            pFrameWnd->SendMessage(g_nMsgAssignAccelTable,
-                                   reinterpret_cast<WPARAM>(pContext->GetAccelTable(false)), 0);
+            pFrameWnd->SendMessage(g_nMsgAssignAccelTable, reinterpret_cast<WPARAM>(pContext->GetAccelTable(false)), 0);
     }
     LPCTSTR lpszProfile = GetHostProfileName();
     CExtCmdProfile* pProfile = lpszProfile != nullptr ? g_CmdManager->FindProfile(lpszProfile) : nullptr;
@@ -1278,6 +1279,7 @@ CExtToolControlBar* CExtCustomizeSite::UserBarCreate(LPCTSTR lpszName, UINT nCmd
         dynamic_cast<CExtDockOuterBar*>(pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP)) == nullptr)
         return nullptr;
     LPCTSTR lpszProfile = GetHostProfileName();
+
     if (lpszProfile == nullptr)
         return nullptr;
     CExtCmdItem* pCmdItem = g_CmdManager->AllocCommand(lpszProfile, nCmdID);
@@ -1317,10 +1319,14 @@ CExtToolControlBar* CExtCustomizeSite::UserBarCreate(LPCTSTR lpszName, UINT nCmd
     }
     if (pBar->GetChevron() == nullptr)
         pBar->InsertButton(-1, pBar->CreateContentExpandButton(), false);
-    pFrame->ShowControlBar(pBar, bHidden ? FALSE : TRUE, TRUE);
-    pFrame->RecalcLayout();
-    if (!bHidden)
+    if (bHidden)
+        pFrame->ShowControlBar(pBar, FALSE, FALSE);
+    else
+    {
+        pFrame->ShowControlBar(pBar, TRUE, TRUE);
+        pFrame->RecalcLayout();
         pBar->ShowWindow(SW_SHOWNA);
+    }
     if (GetCustomizeFormHwnd() != nullptr)
     {
         m_listFormBars.push_back(pBar);
@@ -1368,10 +1374,9 @@ void CExtCustomizeSite::UserBarDelete(CExtToolControlBar* pBar, bool bKeepWindow
     const UINT nCmdID = static_cast<UINT>(pBar->GetDlgCtrlID());
     // Forget the bar before its window goes (an auto-deleting bar deletes
     // itself with it).
-    m_mapBars.erase(std::find_if(m_mapBars.begin(), m_mapBars.end(),
-                                 [pBar](const std::pair<CExtToolControlBar*, CustomizeBarInfo*>& entry) {
-                                     return entry.first == pBar;
-                                 }));
+    m_mapBars.erase(std::find_if(
+        m_mapBars.begin(), m_mapBars.end(),
+        [pBar](const std::pair<CExtToolControlBar*, CustomizeBarInfo*>& entry) { return entry.first == pBar; }));
     if (pInfo->m_pNodeInitial != nullptr)
     {
         const int nIndex = m_pRootInitial->GetNodeIndex(pInfo->m_pNodeInitial);
@@ -1385,11 +1390,10 @@ void CExtCustomizeSite::UserBarDelete(CExtToolControlBar* pBar, bool bKeepWindow
             m_pRootActive->RemoveNodes(nIndex, 1);
     }
     delete pInfo;
-    m_mapUserBarCommands.erase(std::remove_if(m_mapUserBarCommands.begin(), m_mapUserBarCommands.end(),
-                                              [pBar](const std::pair<UINT, CExtToolControlBar*>& entry) {
-                                                  return entry.second == pBar;
-                                              }),
-                               m_mapUserBarCommands.end());
+    m_mapUserBarCommands.erase(
+        std::remove_if(m_mapUserBarCommands.begin(), m_mapUserBarCommands.end(),
+                       [pBar](const std::pair<UINT, CExtToolControlBar*>& entry) { return entry.second == pBar; }),
+        m_mapUserBarCommands.end());
     m_listUserBars.erase(std::remove(m_listUserBars.begin(), m_listUserBars.end(), pBar), m_listUserBars.end());
     m_listFormBars.erase(std::remove(m_listFormBars.begin(), m_listFormBars.end(), pBar), m_listFormBars.end());
     if (m_pActiveBar == pBar)
@@ -1442,8 +1446,7 @@ HWND CExtCustomizeSite::CreateCustomizeForm()
 
 // ---- field hooks -------------------------------------------------------------------------
 
-CSize CExtCustomizeSite::OnPopupListBoxCalcSize(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode,
-                                                CListBox& list)
+CSize CExtCustomizeSite::OnPopupListBoxCalcSize(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CListBox& list)
 {
     CRect rcList;
     list.GetWindowRect(&rcList);

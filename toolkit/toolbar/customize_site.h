@@ -253,8 +253,7 @@ public:
     virtual void RefreshFormToolbarList(CExtControlBar* pBar);
     virtual CExtBarButton* CreateButtonFromNode(CExtToolControlBar* pBar, CExtCustomizeCmdTreeNode* pNodeBasic,
                                                 CExtCustomizeCmdTreeNode* pNode, bool bFlag = false);
-    virtual void InsertButtonFromNode(const CmdDragData& data, CExtToolControlBar* pBar, int nIndex,
-                                      bool bFlag = true);
+    virtual void InsertButtonFromNode(const CmdDragData& data, CExtToolControlBar* pBar, int nIndex, bool bFlag = true);
 
     // ---- ICustomizeCmdTreeSite ----------------------------------------------
     CExtCustomizeCmdTreeNode* CreateCmdTreeNode(UINT nCmdIdBasic, UINT nCmdIdEffective,

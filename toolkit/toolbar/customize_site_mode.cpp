@@ -27,8 +27,7 @@ void RedrawFrameAndFloaters(CFrameWnd* pFrame)
 {
     CExtControlBar::RefreshFrameBars(pFrame);
     pFrame->RecalcLayout();
-    pFrame->RedrawWindow(nullptr, nullptr,
-                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     CExtControlBar::RecalcFloatingMiniFrames(pFrame);
 }
 
@@ -69,10 +68,12 @@ bool CExtCustomizeSite::DoCustomize(bool bDelay)
 
 void CExtCustomizeSite::RunCustomizeLoop()
 {
-    while (m_hWndCustomizeForm != nullptr && ::IsWindow(m_hWndCustomizeForm) &&
-           (m_nState & STATE_CUSTOMIZE_MODE) != 0)
+    auto running = [this]() {
+        return m_hWndCustomizeForm != nullptr && ::IsWindow(m_hWndCustomizeForm) &&
+               (m_nState & STATE_CUSTOMIZE_MODE) != 0;
+    };
+    while (running())
     {
-        ::WaitMessage();
         MSG msg = {};
         while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
         {
@@ -85,12 +86,10 @@ void CExtCustomizeSite::RunCustomizeLoop()
                 ::PostQuitMessage(static_cast<int>(msg.wParam));
                 return;
             }
-            if (!AfxPumpMessage())
-                return;
-            if (m_hWndCustomizeForm == nullptr || !::IsWindow(m_hWndCustomizeForm) ||
-                (m_nState & STATE_CUSTOMIZE_MODE) == 0)
+            if (!AfxPumpMessage() || !running())
                 return;
         }
+        ::WaitMessage();
     }
 }
 
@@ -256,8 +255,7 @@ void CExtCustomizeSite::OnTearOffQuery(WPARAM wParam)
     pRecord->m_nBits |= CExtPopupMenuWnd::TEAROFFNOTIFICATON::CANCELLED;
 }
 
-bool CExtCustomizeSite::OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam,
-                                     LPARAM& lParam)
+bool CExtCustomizeSite::OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam, LPARAM& lParam)
 {
     if (m_hWndTopLevel != nullptr && hWndHooked == m_hWndTopLevel &&
         (m_pHostWnd == nullptr || hWndHooked != m_pHostWnd->GetSafeHwnd()))
@@ -383,8 +381,7 @@ bool CExtCustomizeSite::OnHostMessage(LRESULT& lResult, HWND hWnd, UINT nMessage
 
 // ---- node popups ------------------------------------------------------------------
 
-void CExtCustomizeSite::TrackNodePopup(CExtCustomizeCmdTreeNode* pNode, const RECT& rcItem, int x, int y,
-                                       DWORD dwFlags)
+void CExtCustomizeSite::TrackNodePopup(CExtCustomizeCmdTreeNode* pNode, const RECT& rcItem, int x, int y, DWORD dwFlags)
 {
     if ((m_nState & STATE_ENABLED) == 0 || pNode == nullptr)
         return;

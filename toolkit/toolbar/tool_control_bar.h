@@ -215,7 +215,10 @@ public:
     // Bit 1: the bar can be customized; bit 2: shown when customize mode
     // starts; bit 3: hidden when it ends.
     BYTE GetCustomizeFlags() const { return m_nCustomizeFlags; }
-    void ModifyCustomizeFlags(BYTE nAdd, BYTE nRemove) { m_nCustomizeFlags = BYTE((m_nCustomizeFlags & ~nRemove) | nAdd); }
+    void ModifyCustomizeFlags(BYTE nAdd, BYTE nRemove)
+    {
+        m_nCustomizeFlags = BYTE((m_nCustomizeFlags & ~nRemove) | nAdd);
+    }
 
     // ---- overrides ---------------------------------------------------------
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;

@@ -126,6 +126,7 @@ protected:
         m_hFrame = m_pFrame->m_hWnd;
         m_pFrame->m_bAutoMenuEnable = FALSE;
         ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kProfile, m_hFrame));
+        ASSERT_TRUE(CExtControlBar::EnableFrameDocking(m_pFrame));
         for (UINT nID : {100u, 101u, 102u, 103u, 0xF020u})
         {
             if (g_CmdManager->FindCommand(kProfile, nID) == nullptr)
@@ -262,45 +263,56 @@ TEST_F(CustomizeDragDropTest, DragsAndResizesThatAreRefused)
     m_site.m_pResizing = nullptr;
 }
 
-// One real drag from bar A to bar B under real mouse input: the button's
-// node lands in bar B, and the source hears of a move.
-TEST_F(CustomizeDragDropTest, RealDragBetweenTwoBars)
+// Real drags from bar A to bar B under real mouse input. A drop bar B takes
+// lands its node there and the source hears of a move; a drop bar B
+// refuses reaches the source as cancelled, so it keeps its button.
+TEST_F(CustomizeDragDropTest, RealDragsBetweenTwoBars)
 {
     m_pFrame->SetForegroundWindow();
     test_support::PumpPending();
-    CRect rcA;
-    m_barA.GetButtonRect(0, &rcA);
-    m_barA.ClientToScreen(&rcA);
-    CRect rcB;
-    m_barB.GetButtonRect(0, &rcB);
-    m_barB.ClientToScreen(&rcB);
-    test_support::MouseMoveTo(rcA.CenterPoint());
-    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-    test_support::Settle();
-    bool bResult = false;
-    CExtCustomizeCmdTreeNode* pDragged = Active(&m_barA)->ElementAt(0);
-    const CPoint ptTarget(rcB.left + 2, rcB.CenterPoint().y);
-    // The drag runs its own loop inside the first step; the later steps
-    // come from that loop's timer dispatch.
-    test_support::StepScript script;
-    script.Add([&] { bResult = m_site.DoDragCmdNode(&m_barA, pDragged, pDragged, CRect(0, 0, 1, 1)); });
-    script.Add([=] { test_support::MouseMoveTo(CPoint(ptTarget.x - 20, ptTarget.y)); });
-    script.Add([=] { test_support::MouseMoveTo(ptTarget); });
-    script.Add([=] { test_support::MouseMoveTo(CPoint(ptTarget.x + 1, ptTarget.y)); });
-    script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
-    script.Run([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
-    test_support::Settle();
-    EXPECT_TRUE(bResult);
-    EXPECT_GE(m_barB.m_nOver, 1);
-    EXPECT_EQ(1, m_barB.m_nDrops);
-    EXPECT_EQ(1, m_barA.m_nCompleted);
-    EXPECT_EQ(DWORD(DROPEFFECT_MOVE), m_barA.m_dwCompleteEffect);
-    EXPECT_FALSE(m_barA.m_bCompleteCancelled);
-    ASSERT_EQ(2, Active(&m_barB)->GetNodeCount());
-    const UINT nFirst = Active(&m_barB)->ElementAt(0)->GetCmdID(false);
-    const UINT nSecond = Active(&m_barB)->ElementAt(1)->GetCmdID(false);
-    EXPECT_TRUE((nFirst == 100 && nSecond == 102) || (nFirst == 102 && nSecond == 100));
-    EXPECT_EQ(nullptr, m_site.GetDraggedNode());
+    for (const bool bTake : {true, false})
+    {
+        m_barB.m_bTakeDrops = bTake;
+        m_barB.m_nDrops = 0;
+        m_barA.m_nCompleted = 0;
+        const int nNodesBefore = Active(&m_barB)->GetNodeCount();
+        CRect rcB;
+        m_barB.GetButtonRect(0, &rcB);
+        m_barB.ClientToScreen(&rcB);
+        // The button goes down on the frame's empty client area (a press on
+        // the bar would start the bar's own handling); the drag takes its
+        // source from the call.
+        CRect rcClient;
+        m_pFrame->GetClientRect(&rcClient);
+        m_pFrame->ClientToScreen(&rcClient);
+        test_support::MouseMoveTo(CPoint(rcClient.CenterPoint().x, rcClient.bottom - 20));
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::Settle();
+        bool bResult = !bTake;
+        CExtCustomizeCmdTreeNode* pDragged = Active(&m_barA)->ElementAt(0);
+        const CPoint ptTarget(rcB.left + 2, rcB.CenterPoint().y);
+        // The drag runs its own loop inside the first step; the later steps
+        // come from that loop's timer dispatch.
+        test_support::StepScript script;
+        script.Add([&] { bResult = m_site.DoDragCmdNode(&m_barA, pDragged, pDragged, CRect(0, 0, 1, 1)); });
+        script.Add([=] { test_support::MouseMoveTo(CPoint(ptTarget.x - 20, ptTarget.y)); });
+        script.Add([=] { test_support::MouseMoveTo(ptTarget); });
+        script.Add([=] { test_support::MouseMoveTo(CPoint(ptTarget.x + 1, ptTarget.y)); });
+        script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+        script.Run([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+        test_support::Settle();
+        EXPECT_EQ(bTake, bResult) << bTake;
+        EXPECT_GE(m_barB.m_nOver, 1);
+        EXPECT_EQ(1, m_barB.m_nDrops) << bTake;
+        EXPECT_EQ(1, m_barA.m_nCompleted) << bTake;
+        EXPECT_EQ(DWORD(bTake ? DROPEFFECT_MOVE : DROPEFFECT_NONE), m_barA.m_dwCompleteEffect) << bTake;
+        EXPECT_EQ(!bTake, m_barA.m_bCompleteCancelled) << bTake;
+        EXPECT_EQ(nNodesBefore + (bTake ? 1 : 0), Active(&m_barB)->GetNodeCount()) << bTake;
+        EXPECT_EQ(nullptr, m_site.GetDraggedNode());
+    }
+    // Bar B holds its own command and one copy of the dragged one.
+    EXPECT_GE(Active(&m_barB)->FindNodeByCmd(100), 0);
+    EXPECT_GE(Active(&m_barB)->FindNodeByCmd(102), 0);
 }
 
 } // namespace customize_drag_drop_test

@@ -178,8 +178,7 @@ TEST(CustomizeKeyMapTest, ArchivesByteForByte)
 
     // Reading gives the same maps back.
     CExtCustomizeSite::CMapKey2Cmd keysRead;
-    EXPECT_FALSE(LoadThrows(Dwords({2, 0xD0071, 100, 0x10074, 0xE123}),
-                            [&](CArchive& ar) { keysRead.Serialize(ar); }));
+    EXPECT_FALSE(LoadThrows(Dwords({2, 0xD0071, 100, 0x10074, 0xE123}), [&](CArchive& ar) { keysRead.Serialize(ar); }));
     EXPECT_TRUE(keysRead == keys);
     CExtCustomizeSite::CMapCmd2KeySet commandsRead;
     EXPECT_FALSE(LoadThrows(Dwords({2, 100, 2, 0xD0071, 0x110058, 0xE123, 1, 0x10074}),
@@ -197,8 +196,8 @@ TEST(CustomizeKeyMapTest, BadArchivesChangeNothing)
     keys.SetAt(0x41, 7);
     const CExtCustomizeSite::CMapKey2Cmd before = keys;
     const std::vector<BYTE> cases[] = {
-        Dwords({0xFFFFFFFF, 1, 2}),     // a count far beyond the bytes left
-        Dwords({2, 0x42, 8, 0x43}),     // the last entry cut short
+        Dwords({0xFFFFFFFF, 1, 2}),    // a count far beyond the bytes left
+        Dwords({2, 0x42, 8, 0x43}),    // the last entry cut short
         std::vector<BYTE>{0x01, 0x00}, // not even a count
     };
     for (const std::vector<BYTE>& bytes : cases)
@@ -211,7 +210,6 @@ TEST(CustomizeKeyMapTest, BadArchivesChangeNothing)
     EXPECT_TRUE(LoadThrows(Dwords({1, 5, 0x7FFFFFFF, 0x41}), [&](CArchive& ar) { commands.Serialize(ar); }));
     ASSERT_NE(nullptr, commands.Lookup(5));
     EXPECT_EQ(1, commands.Lookup(5)->GetSize());
-
 }
 
 } // namespace customize_key_map_test

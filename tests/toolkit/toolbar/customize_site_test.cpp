@@ -27,12 +27,32 @@ constexpr char kProfile[] = "customize_site_test";
 constexpr UINT kBarID = 0xE810;
 constexpr UINT kUserBarCmd = 40001;
 
+class CTestSite;
+CTestSite* g_pCancelSite = nullptr;
+
+// The stand-in Customize dialog: WM_APP cancels customize mode, WM_CLOSE
+// closes it.
+LRESULT CALLBACK FormProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+const char* FormClass()
+{
+    static const char kName[] = "CustomizeSiteTestForm";
+    WNDCLASSA wc = {};
+    if (!::GetClassInfoA(::GetModuleHandle(nullptr), kName, &wc))
+    {
+        wc.lpfnWndProc = &FormProc;
+        wc.hInstance = ::GetModuleHandle(nullptr);
+        wc.lpszClassName = kName;
+        ::RegisterClassA(&wc);
+    }
+    return kName;
+}
+
 class CTestSite : public CExtCustomizeSite
 {
 public:
     HWND CreateCustomizeForm() override
     {
-        m_hWndForm = ::CreateWindowExA(0, "STATIC", "Personalizar", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+        m_hWndForm = ::CreateWindowExA(0, FormClass(), "Personalizar", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
                                        ::GetModuleHandle(nullptr), nullptr);
         if (m_fnOnForm)
             m_fnOnForm(m_hWndForm);
@@ -55,6 +75,13 @@ public:
     int m_nLeave = 0;
 };
 
+LRESULT CALLBACK FormProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    if (nMessage == WM_APP && g_pCancelSite != nullptr)
+        g_pCancelSite->CancelCustomize();
+    return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
+}
+
 // Answers every message box with one button and keeps the last text.
 class CAnsweringMessageBox : public CExtMessageBoxServices
 {
@@ -72,24 +99,18 @@ public:
     int m_nShown = 0;
 };
 
-CTestSite* g_pCancelSite = nullptr;
-void CALLBACK CancelFromTimer(HWND, UINT, UINT_PTR, DWORD)
-{
-    if (g_pCancelSite != nullptr)
-        g_pCancelSite->CancelCustomize();
-}
-
 class CustomizeSiteTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         m_pFrame = new CFrameWnd;
-        ASSERT_TRUE(m_pFrame->Create(nullptr, "Personalização", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                     CRect(40, 40, 640, 440)));
+        ASSERT_TRUE(
+            m_pFrame->Create(nullptr, "Personalização", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 640, 440)));
         m_hFrame = m_pFrame->m_hWnd;
         m_pFrame->m_bAutoMenuEnable = FALSE;
         ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kProfile, m_hFrame));
+        ASSERT_TRUE(CExtControlBar::EnableFrameDocking(m_pFrame));
         for (UINT nID : {100u, 101u, 102u})
         {
             CExtCmdItem* pCmdItem = g_CmdManager->AllocCommand(kProfile, nID);
@@ -194,8 +215,8 @@ TEST(CustomizeSiteMdiTest, FailedMdiClientHookLeavesNothing)
 TEST_F(CustomizeSiteTest, CategoriesSkipTheReservedRangesEvenWithForce)
 {
     ASSERT_TRUE(m_site.EnableCustomization(m_pFrame, 0x3));
-    const UINT ids[] = {0xF000, 0xF1EF, 0xE110, 0xE11F, 0xE210, 0xE21F, 0xFF00, 0xFF09,
-                        0,      UINT(-5), 0xE120, 100,    30189,  0xF1F0};
+    const UINT ids[] = {0xF000, 0xF1EF, 0xE110,   0xE11F, 0xE210, 0xE21F, 0xFF00,
+                        0xFF09, 0,      UINT(-5), 0xE120, 100,    30189,  0xF1F0};
     for (UINT nID : ids)
     {
         if (static_cast<int>(nID) > 0 && g_CmdManager->FindCommand(kProfile, nID) == nullptr)
@@ -302,6 +323,28 @@ TEST_F(CustomizeSiteTest, ResetRestoresANormalBarAndKeepsAUserBar)
     EXPECT_FALSE(m_site.IsUserBarCommand(kUserBarCmd));
 }
 
+// A bar object the caller gives stays the caller's when its window cannot
+// be made.
+TEST_F(CustomizeSiteTest, UserBarCreateLeavesAGivenBarToTheCaller)
+{
+    class CFailingBar : public CExtToolControlBar
+    {
+    public:
+        explicit CFailingBar(bool* pbDeleted) : m_pbDeleted(pbDeleted) {}
+        ~CFailingBar() override { *m_pbDeleted = true; }
+        bool CreateBar(LPCTSTR, CWnd*, UINT, DWORD) override { return false; }
+        bool* m_pbDeleted;
+    };
+    ASSERT_TRUE(m_site.EnableCustomization(m_pFrame, 0x7));
+    bool bDeleted = false;
+    auto* pBar = new CFailingBar(&bDeleted);
+    EXPECT_EQ(nullptr, m_site.UserBarCreate("Falha", kUserBarCmd, false, pBar));
+    EXPECT_FALSE(bDeleted);
+    EXPECT_FALSE(m_site.IsUserBarCommand(kUserBarCmd));
+    delete pBar;
+    EXPECT_TRUE(bDeleted);
+}
+
 TEST_F(CustomizeSiteTest, ResetQueryAsksWithTheBarName)
 {
     CAnsweringMessageBox box;
@@ -378,9 +421,7 @@ TEST_F(CustomizeSiteTest, CustomizeLoopEndsByCancelAndByQuit)
 {
     ASSERT_TRUE(m_site.EnableCustomization(m_pFrame, 0x3));
     g_pCancelSite = &m_site;
-    m_site.m_fnOnForm = [](HWND hForm) {
-        ::PostMessageA(hForm, WM_TIMER, 1, reinterpret_cast<LPARAM>(&CancelFromTimer));
-    };
+    m_site.m_fnOnForm = [](HWND hForm) { ::PostMessageA(hForm, WM_APP, 0, 0); };
     EXPECT_TRUE(m_site.DoCustomize(false));
     EXPECT_FALSE(m_site.IsCustomizeMode());
     EXPECT_FALSE(::IsWindow(m_site.m_hWndForm)); // the site destroyed the dialog

@@ -31,11 +31,11 @@ protected:
     void SetUp() override
     {
         m_pFrame = new CFrameWnd;
-        ASSERT_TRUE(
-            m_pFrame->Create(nullptr, "Estado", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 640, 440)));
+        ASSERT_TRUE(m_pFrame->Create(nullptr, "Estado", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 640, 440)));
         m_hFrame = m_pFrame->m_hWnd;
         m_pFrame->m_bAutoMenuEnable = FALSE;
         ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kProfile, m_hFrame));
+        ASSERT_TRUE(CExtControlBar::EnableFrameDocking(m_pFrame));
         for (UINT nID : {100u, 101u, 102u})
         {
             if (g_CmdManager->FindCommand(kProfile, nID) == nullptr)
@@ -249,7 +249,7 @@ TEST_F(CustomizeStateArchiveTest, DamagedArchivesChangeNothing)
     cases.push_back(good);
     PutDword(cases.back(), nCounts, 0x10000000); // bars beyond the archive
     cases.push_back(good);
-    PutDword(cases.back(), nCounts + 4, 0xFFFFFFFF); // user bars beyond it
+    PutDword(cases.back(), nCounts + 4, 0xFFFFFFFF);                  // user bars beyond it
     cases.push_back(std::vector<BYTE>(good.begin(), good.end() - 6)); // cut off
     ActiveTree(&m_bar)->RemoveNodes(0, 1);
     m_bar.SetButtonsFromNode(ActiveTree(&m_bar));
