@@ -3,6 +3,7 @@
 #include "toolkit/base/services.h"
 #include "toolkit/docking/docking_toolbar_services.h"
 #include "toolkit/menu/popup_menu_bar_services.h"
+#include "toolkit/menu/popup_menu_site_services.h"
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/customize_site.h"
@@ -56,6 +57,35 @@ public:
     }
 };
 
+// The popup menus' items built from command-tree nodes ask the site of
+// their window first.
+class CToolBarSiteMenuServices : public CExtCustomizeSiteMenuServices
+{
+public:
+    bool HasSite(HWND hWnd) override { return CExtCustomizeSite::FindSiteForWindow(hWnd) != nullptr; }
+    bool OnPopupListBoxGetMargins(HWND hWnd, CExtCustomizeCmdTreeNode* pNode, SIZE& size) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        if (pSite == nullptr)
+            return false;
+        size = pSite->OnPopupListBoxGetMargins(nullptr, pNode);
+        return true;
+    }
+    bool OnPopupListBoxCalcSize(HWND hWnd, CExtCustomizeCmdTreeNode* pNode, CListBox& list, SIZE& size) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        if (pSite == nullptr)
+            return false;
+        size = pSite->OnPopupListBoxCalcSize(nullptr, pNode, list);
+        return true;
+    }
+    bool OnPopupListBoxInitContent(HWND hWnd, CExtCustomizeCmdTreeNode* pNode, CListBox& list) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        return pSite != nullptr && pSite->OnPopupListBoxInitContent(nullptr, pNode, list);
+    }
+};
+
 // The theme paints the row band of a docked tool bar behind the windows
 // the bar hosts, so that a control in the bar sits on the same band.
 class CToolBarRowServices : public CExtToolBarRowThemeServices
@@ -79,6 +109,7 @@ public:
 };
 
 CToolBarMenuServices g_toolBarMenuServices;
+CToolBarSiteMenuServices g_toolBarSiteMenuServices;
 CToolBarRowServices g_toolBarRowServices;
 CToolBarDockingServices g_toolBarDockingServices;
 } // namespace
@@ -88,4 +119,5 @@ void InstallToolBarServices()
     CExtServices::Install<CExtPopupMenuBarServices>(&g_toolBarMenuServices);
     CExtServices::Install<CExtDockingToolBarServices>(&g_toolBarDockingServices);
     CExtServices::Install<CExtToolBarRowThemeServices>(&g_toolBarRowServices);
+    CExtServices::Install<CExtCustomizeSiteMenuServices>(&g_toolBarSiteMenuServices);
 }
