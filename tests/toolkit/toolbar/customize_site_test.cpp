@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/toolbar/toolbar_services_scope.h"
 #include "tests/support/toolkit_fixture_res.h"
@@ -15,6 +16,8 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/services.h"
 #include "toolkit/frame/message_box_services.h"
+#include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/customize_key_map.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
@@ -434,6 +437,35 @@ TEST_F(CustomizeSiteTest, CustomizeLoopEndsByCancelAndByQuit)
     MSG msg = {};
     ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(7u, msg.wParam); // posted again with its own exit code
+}
+
+// In customize mode the bar frames the button the site selected.
+TEST_F(CustomizeSiteTest, SelectedButtonIsFramedInCustomizeMode)
+{
+    ASSERT_TRUE(m_site.EnableCustomization(m_pFrame, 0x3));
+    const COLORREF clrFrame = g_PaintManager.CurrentPaintManager()->GetColor(COLOR_BTNTEXT);
+    m_bar.RecalcButtonsLayout(); // the site replaced the buttons without a layout
+    CRect rc;
+    ASSERT_TRUE(m_bar.GetButtonRect(0, &rc));
+    const int nRing = 2 * (rc.Width() + rc.Height()) - 4;
+    auto ringPixels = [&]() {
+        m_bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        test_support::PixelCapture cap;
+        cap.CaptureWindow(m_bar.m_hWnd);
+        CRect rcInner(rc);
+        rcInner.DeflateRect(1, 1);
+        return cap.CountColor(clrFrame, rc) - cap.CountColor(clrFrame, rcInner);
+    };
+    m_site.SetActiveItem(m_bar.GetButton(0), m_bar.m_hWnd);
+    const int nBefore = ringPixels(); // not in customize mode: no frame
+    int nDuring = 0;
+    m_site.m_fnOnForm = [&](HWND hForm) {
+        nDuring = ringPixels();
+        ::PostMessageA(hForm, WM_CLOSE, 0, 0);
+    };
+    EXPECT_TRUE(m_site.DoCustomize(false));
+    EXPECT_LT(nBefore, nRing);
+    EXPECT_EQ(nRing, nDuring);
 }
 
 } // namespace customize_site_test
