@@ -294,9 +294,13 @@ TEST_F(CustomizeSiteTest, ResetRestoresANormalBarAndKeepsAUserBar)
     ASSERT_TRUE(m_site.EnableCustomization(m_pFrame, 0x7));
     CExtCustomizeCmdTreeNode* pActive = nullptr;
     ASSERT_TRUE(m_site.BarGetInfo(&m_bar, &pActive));
-    pActive->RemoveNodes(0, 2);
+    // The first node never begins a group: 101 loses its mark and gets no
+    // separator before it.
+    pActive->RemoveNodes(0, 1);
     m_bar.SetButtonsFromNode(pActive);
-    ASSERT_EQ(1, Buttons());
+    ASSERT_EQ(2, Buttons());
+    EXPECT_FALSE(m_bar.GetButton(0)->IsSeparator());
+    EXPECT_EQ(0u, pActive->ElementAt(0)->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_GROUP_START);
     EXPECT_TRUE(m_site.BarReset(&m_bar, true));
     EXPECT_EQ(3, pActive->GetNodeCount());
     EXPECT_EQ(4, Buttons()); // the separator before 101 again
