@@ -20,6 +20,7 @@
 #include "toolkit/base/animation.h"
 #include "toolkit/base/mouse_capture_sink.h"
 #include "toolkit/docking/docked_position_record.h"
+#include "toolkit/menu/customize_drop_interfaces.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/bar_services.h"
 
@@ -37,7 +38,9 @@ class CExtControlBar : public CControlBar,
                        public CExtMouseCaptureSink,
                        public CExtAnimationSite,
                        public CExtControlBarThemeServices,
-                       public CExtPopupMenuWnd::ITearOffBar
+                       public CExtPopupMenuWnd::ITearOffBar,
+                       public ICustomizeDropTarget,
+                       public ICustomizeDropSource
 {
     DECLARE_DYNCREATE(CExtControlBar)
 public:

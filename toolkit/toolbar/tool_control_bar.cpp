@@ -252,26 +252,39 @@ bool CExtToolControlBar::SetButtonsFromNode(CExtCustomizeCmdTreeNode* pNode)
     RemoveAllButtons();
     if (pNode == nullptr)
         return false;
+    CExtCustomizeSite* pSite = GetCustomizeSite();
     for (int i = 0; i < pNode->GetNodeCount(); ++i)
     {
         CExtCustomizeCmdTreeNode* pChild = pNode->ElementAt(i);
         if (pChild == nullptr)
             continue;
-        // A group start (node flag 0x10) puts a separator before its button.
+        // The first node never begins a group; any other group start (node
+        // flag 0x10) puts a separator before its button.
+        if (i == 0)
+            pChild->ModifyFlags(0, CExtCustomizeCmdTreeNode::__ECTN_GROUP_START);
         if ((pChild->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_GROUP_START) != 0 && !m_arrButtons.empty())
         {
             if (CExtBarButton* pSeparator = CreateButton(0, 0))
                 m_arrButtons.push_back(pSeparator);
         }
-        CExtBarButton* pButton = CreateButton(pChild->GetCmdID(false), 0);
+        CExtBarButton* pButton = nullptr;
+        if (pSite != nullptr)
+            pButton = pSite->CreateButtonFromNode(this, nullptr, pChild);
+        else
+        {
+            pButton = CreateButton(pChild->GetCmdID(false), 0);
+            if (pButton != nullptr)
+            {
+                pButton->SetBasicCmdNode(pChild);
+                pButton->SetCmdNode(pChild);
+                pButton->SetCmdID(pChild->GetCmdID(true), true, false);
+                if ((pChild->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_HIDDEN) != 0)
+                    pButton->ModifyStyle(CExtBarButton::STYLE_HIDDEN, 0);
+            }
+        }
         if (pButton == nullptr)
             return false;
         m_arrButtons.push_back(pButton);
-        pButton->SetBasicCmdNode(pChild);
-        pButton->SetCmdNode(pChild);
-        pButton->SetCmdID(pChild->GetCmdID(true), true, false);
-        if ((pChild->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_HIDDEN) != 0)
-            pButton->ModifyStyle(CExtBarButton::STYLE_HIDDEN, 0);
     }
     if (CExtBarContentExpandButton* pChevron = CreateContentExpandButton())
     {
@@ -1002,6 +1015,14 @@ void CExtToolControlBar::DoPaint(CDC* pDC)
         }
         if (!pButton->PaintAnimationFrame(*pPaintDC))
             pButton->PaintSimple(*pPaintDC);
+    }
+    // The button the site selected in customize mode is framed.
+    if (IsCustomizeMode())
+    {
+        HWND hWndActive = nullptr;
+        CExtBarButton* pActive = GetCustomizeSite()->GetActiveItem(&hWndActive);
+        if (pActive != nullptr && hWndActive == m_hWnd && IndexOfButton(pActive) >= 0 && pActive->IsVisible())
+            pPM->PaintCustomizeSelection(*pPaintDC, pActive->GetRect());
     }
     pPaintDC->SelectObject(pOldFont);
     if (pPaintDC != pDC)

@@ -14,6 +14,7 @@
 #include "toolkit/theme/core/paint_menu_frame.h"
 #include "toolkit/theme/core/customize_cmd_key_tip.h"
 #include "toolkit/toolbar/bar_button.h"
+#include "toolkit/toolbar/customize_site.h"
 
 #include <algorithm>
 #include <vector>
@@ -195,6 +196,31 @@ public:
     // the command; the old button is released. False for a bad index and
     // for the chevron. No re-layout.
     virtual bool SetButtonAt(int nIndex, UINT nCmdID);
+
+    // ---- customization (tool_bar_customize.cpp) ----------------------------
+    // Stores the site that registers the bar; false when the bar cannot be
+    // customized (customize flag 0x2 clear) or has another site.
+    virtual bool SetCustomizeSite(CExtCustomizeSite* pSite);
+    // Names the bar's initial tree and fills it with one node per button.
+    virtual void OnCustomizeInitInfo(CExtCustomizeSite::CustomizeBarInfo& info);
+    // Every button with an initial node is replaced by the site's button
+    // for it, bound to the tree's child of the same rank.
+    virtual void ReplaceButtonsFromTree(CExtCustomizeCmdTreeNode* pTree, bool bRelayout);
+    // The node of a button made for the customization tree (nullptr for a
+    // separator); appended to the tree.
+    virtual CExtCustomizeCmdTreeNode* OnCustomizeCreateNode(CExtCustomizeSite* pSite, CExtBarButton* pButton,
+                                                            CExtCustomizeCmdTreeNode* pTree);
+    // The buttons with an active node before the index (after it on
+    // right-to-left bars); *pbSeparatorBefore: the neighbour on that side
+    // is a separator.
+    virtual int CountNodeButtonsBefore(int nIndex, bool* pbSeparatorBefore = nullptr);
+    // Bit 1: the bar can be customized; bit 2: shown when customize mode
+    // starts; bit 3: hidden when it ends.
+    BYTE GetCustomizeFlags() const { return m_nCustomizeFlags; }
+    void ModifyCustomizeFlags(BYTE nAdd, BYTE nRemove)
+    {
+        m_nCustomizeFlags = BYTE((m_nCustomizeFlags & ~nRemove) | nAdd);
+    }
 
     // ---- overrides ---------------------------------------------------------
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;

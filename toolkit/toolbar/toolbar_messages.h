@@ -11,4 +11,21 @@ constexpr char kToolBarTrackButtonMenu[] = "CExtToolControlBar::g_nMsgTrackButto
 // is named by the frame skin, whose buttons answer it:
 // kToolControlBarContinueTrackMenu in toolkit/frame/frame_messages.h.
 
+// The customization site: the site query up a window's parents (WPARAM
+// points to the site pointer to fill), a new accelerator table for the frame
+// (WPARAM), the accelerator rebuild posted to the host, the Customize
+// dialog's content refresh, and customize mode started late.
+constexpr char kCustomizeSiteQueryCustomizeSite[] = "CExtCustomizeSite::g_nMsgQueryCustomizeSite";
+constexpr char kCustomizeSiteAssignAccelTable[] = "CExtCustomizeSite::g_nMsgAssignAccelTable";
+constexpr char kCustomizeSiteSyncAccelTable[] = "CExtCustomizeSite::g_nMsgSyncAccelTable";
+constexpr char kCustomizeSiteSyncContent[] = "CExtCustomizeSite::g_nMsgSyncContent";
+constexpr char kCustomizeSiteDelayCustomization[] = "CExtCustomizeSite::g_nMsgDelayCustomization";
+
 } // namespace ext_msg_name
+
+namespace ext_class_name {
+
+// The frame window a field button's width is dragged with.
+constexpr char kCustomizeSiteResizerWindow[] = "Talvex-CustomizeSite-ResizerWindow";
+
+} // namespace ext_class_name

@@ -3,8 +3,10 @@
 #include "toolkit/base/services.h"
 #include "toolkit/docking/docking_toolbar_services.h"
 #include "toolkit/menu/popup_menu_bar_services.h"
+#include "toolkit/menu/popup_menu_site_services.h"
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/toolbar/customize_site.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 namespace {
@@ -29,6 +31,58 @@ public:
     {
         auto* pToolBar = dynamic_cast<CExtToolControlBar*>(pBar);
         return pToolBar != nullptr ? pToolBar->GetBarFlags() : 0;
+    }
+
+    // The customization site's part.
+    CExtCustomizeSite* FindSiteForWindow(HWND hWnd) override { return CExtCustomizeSite::FindSiteForWindow(hWnd); }
+    bool IsCustomizeMode(CExtCustomizeSite* pSite) override { return pSite != nullptr && pSite->IsCustomizeMode(); }
+    CExtCustomizeCmdTreeNode* GetDraggedNode(CExtCustomizeSite* pSite) override
+    {
+        return pSite != nullptr ? pSite->GetDraggedNode() : nullptr;
+    }
+    void DoCustomize(CExtCustomizeSite* pSite) override
+    {
+        if (pSite != nullptr)
+            pSite->DoCustomize(false);
+    }
+    void CancelCustomizeModePopups(CExtCustomizeSite* pSite) override
+    {
+        if (pSite != nullptr)
+            pSite->SetNodePopupState(-2);
+    }
+    void RefreshFormToolbarList(CExtCustomizeSite* pSite, CExtControlBar* pBar) override
+    {
+        if (pSite != nullptr)
+            pSite->RefreshFormToolbarList(pBar);
+    }
+};
+
+// The popup menus' items built from command-tree nodes ask the site of
+// their window first.
+class CToolBarSiteMenuServices : public CExtCustomizeSiteMenuServices
+{
+public:
+    bool HasSite(HWND hWnd) override { return CExtCustomizeSite::FindSiteForWindow(hWnd) != nullptr; }
+    bool OnPopupListBoxGetMargins(HWND hWnd, CExtCustomizeCmdTreeNode* pNode, SIZE& size) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        if (pSite == nullptr)
+            return false;
+        size = pSite->OnPopupListBoxGetMargins(nullptr, pNode);
+        return true;
+    }
+    bool OnPopupListBoxCalcSize(HWND hWnd, CExtCustomizeCmdTreeNode* pNode, CListBox& list, SIZE& size) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        if (pSite == nullptr)
+            return false;
+        size = pSite->OnPopupListBoxCalcSize(nullptr, pNode, list);
+        return true;
+    }
+    bool OnPopupListBoxInitContent(HWND hWnd, CExtCustomizeCmdTreeNode* pNode, CListBox& list) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        return pSite != nullptr && pSite->OnPopupListBoxInitContent(nullptr, pNode, list);
     }
 };
 
@@ -55,6 +109,7 @@ public:
 };
 
 CToolBarMenuServices g_toolBarMenuServices;
+CToolBarSiteMenuServices g_toolBarSiteMenuServices;
 CToolBarRowServices g_toolBarRowServices;
 CToolBarDockingServices g_toolBarDockingServices;
 } // namespace
@@ -64,4 +119,5 @@ void InstallToolBarServices()
     CExtServices::Install<CExtPopupMenuBarServices>(&g_toolBarMenuServices);
     CExtServices::Install<CExtDockingToolBarServices>(&g_toolBarDockingServices);
     CExtServices::Install<CExtToolBarRowThemeServices>(&g_toolBarRowServices);
+    CExtServices::Install<CExtCustomizeSiteMenuServices>(&g_toolBarSiteMenuServices);
 }

@@ -1,0 +1,318 @@
+// Command drag and drop of the customization site: the drop target's events
+// fed through a hand-made data object (only the site's own drag in progress
+// is recognised: data of another site, forged values and empty data are
+// refused), inserting a dropped node (never a group start at tree index 0,
+// a separator only when none stands before), the refusals of a drag and of
+// a second field resize, and one real drag between two bars.
+#include <gtest/gtest.h>
+
+#include "framework/framework.h"
+#include "framework/ole_drag_source.h"
+#include "tests/support/real_input.h"
+#include "tests/support/test_window.h"
+#include "tests/toolkit/toolbar/toolbar_services_scope.h"
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/toolbar/customize_drag_drop.h"
+#include "toolkit/toolbar/tool_control_bar.h"
+
+#include <vector>
+
+namespace customize_drag_drop_test {
+
+constexpr char kProfile[] = "customize_drag_drop_test";
+
+// A data object holding one block under one format.
+class CHandMadeDataObject : public IDataObject
+{
+public:
+    CHandMadeDataObject(CLIPFORMAT cf, std::vector<BYTE> bytes) : m_cf(cf), m_bytes(std::move(bytes)) {}
+    virtual ~CHandMadeDataObject() {}
+    STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override
+    {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDataObject))
+        {
+            *ppv = this;
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return 2; }
+    STDMETHOD_(ULONG, Release)() override { return 1; }
+    STDMETHOD(GetData)(FORMATETC* pFormat, STGMEDIUM* pMedium) override
+    {
+        if (pFormat->cfFormat != m_cf)
+            return DV_E_FORMATETC;
+        HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, m_bytes.size());
+        memcpy(::GlobalLock(h), m_bytes.data(), m_bytes.size());
+        ::GlobalUnlock(h);
+        pMedium->tymed = TYMED_HGLOBAL;
+        pMedium->hGlobal = h;
+        pMedium->pUnkForRelease = nullptr;
+        return S_OK;
+    }
+    STDMETHOD(GetDataHere)(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    STDMETHOD(QueryGetData)(FORMATETC* pFormat) override { return pFormat->cfFormat == m_cf ? S_OK : DV_E_FORMATETC; }
+    STDMETHOD(GetCanonicalFormatEtc)(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+    STDMETHOD(SetData)(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    STDMETHOD(EnumFormatEtc)(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+    STDMETHOD(DAdvise)(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
+    STDMETHOD(DUnadvise)(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+    STDMETHOD(EnumDAdvise)(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+
+private:
+    CLIPFORMAT m_cf;
+    std::vector<BYTE> m_bytes;
+};
+
+std::vector<BYTE> Tokens(const void* pBasic, const void* pNode)
+{
+    const DWORD values[2] = {static_cast<DWORD>(reinterpret_cast<UINT_PTR>(pBasic)),
+                             static_cast<DWORD>(reinterpret_cast<UINT_PTR>(pNode))};
+    const BYTE* p = reinterpret_cast<const BYTE*>(values);
+    return std::vector<BYTE>(p, p + sizeof(values));
+}
+
+// A bar that takes every command: moves, and drops through the site.
+class CDropBar : public CExtToolControlBar
+{
+public:
+    int OnCustomizeTargetOver(const CmdDragData& data, CPoint, DWORD) override
+    {
+        m_lastData = data;
+        ++m_nOver;
+        return m_nAnswer;
+    }
+    bool OnCustomizeTargetDrop(const CmdDragData& data, CPoint point, DWORD) override
+    {
+        ++m_nDrops;
+        if (!m_bTakeDrops)
+            return false;
+        const int nIndex = HitTest(point.x, point.y);
+        GetCustomizeSite()->InsertButtonFromNode(data, this, nIndex < 0 ? 0 : nIndex);
+        return true;
+    }
+    void OnCustomizeSourceDragComplete(DWORD dwEffect, bool bCancelled, bool*) override
+    {
+        m_dwCompleteEffect = dwEffect;
+        m_bCompleteCancelled = bCancelled;
+        ++m_nCompleted;
+    }
+
+    CmdDragData m_lastData;
+    int m_nAnswer = 2;
+    int m_nOver = 0;
+    int m_nDrops = 0;
+    bool m_bTakeDrops = true;
+    DWORD m_dwCompleteEffect = 99;
+    bool m_bCompleteCancelled = false;
+    int m_nCompleted = 0;
+};
+
+class CResizingSite : public CExtCustomizeSite
+{
+public:
+    using CExtCustomizeSite::m_pResizing;
+};
+
+class CustomizeDragDropTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
+        m_pFrame = new CFrameWnd;
+        ASSERT_TRUE(m_pFrame->Create(nullptr, "Arrastar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 700, 400)));
+        m_hFrame = m_pFrame->m_hWnd;
+        m_pFrame->m_bAutoMenuEnable = FALSE;
+        ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kProfile, m_hFrame));
+        ASSERT_TRUE(CExtControlBar::EnableFrameDocking(m_pFrame));
+        for (UINT nID : {100u, 101u, 102u, 103u, 0xF020u})
+        {
+            if (g_CmdManager->FindCommand(kProfile, nID) == nullptr)
+                g_CmdManager->AllocCommand(kProfile, nID);
+        }
+        for (CDropBar* pBar : {&m_barA, &m_barB})
+        {
+            ASSERT_TRUE(pBar->CreateBar(pBar == &m_barA ? "A" : "B", m_pFrame, pBar == &m_barA ? 0xE812 : 0xE813));
+            pBar->EnableDocking(CBRS_ALIGN_ANY);
+            m_pFrame->DockControlBar(pBar, AFX_IDW_DOCKBAR_TOP);
+        }
+        const UINT idsA[] = {100, 0, 101};
+        ASSERT_TRUE(m_barA.SetButtonsFromIds(idsA, 3));
+        const UINT idsB[] = {102};
+        ASSERT_TRUE(m_barB.SetButtonsFromIds(idsB, 1));
+        m_pFrame->RecalcLayout();
+        ASSERT_TRUE(m_site.EnableCustomization(m_pFrame, 0x3));
+        test_support::PumpPending();
+    }
+    void TearDown() override
+    {
+        m_site.UnhookAllWindows();
+        m_site.RemoveAll();
+        if (::IsWindow(m_hFrame))
+            ::DestroyWindow(m_hFrame);
+        test_support::PumpPending();
+        g_CmdManager->RemoveProfile(kProfile, true);
+        ::OleUninitialize();
+    }
+    CExtCustomizeCmdTreeNode* Active(CExtToolControlBar* pBar)
+    {
+        CExtCustomizeCmdTreeNode* pActive = nullptr;
+        m_site.BarGetInfo(pBar, &pActive);
+        return pActive;
+    }
+    DROPEFFECT Over(std::vector<BYTE> bytes, CLIPFORMAT cf = 0)
+    {
+        CHandMadeDataObject data(cf != 0 ? cf : m_site.GetCommandClipboardFormat(), std::move(bytes));
+        COleDataObject object;
+        object.Attach(&data, FALSE);
+        CExtCustomizeSite::CCmdDropTarget* pTarget = m_site.DropTargetFind(&m_barB);
+        return pTarget != nullptr ? pTarget->OnDragOver(&m_barB, &object, 0, CPoint(1, 1)) : DROPEFFECT(-1);
+    }
+
+    test_support::ToolBarServicesScope m_services;
+    CFrameWnd* m_pFrame = nullptr;
+    HWND m_hFrame = nullptr;
+    CDropBar m_barA;
+    CDropBar m_barB;
+    CResizingSite m_site;
+};
+
+TEST_F(CustomizeDragDropTest, TargetsRecogniseOnlyTheSitesOwnDrag)
+{
+    ASSERT_NE(nullptr, m_site.DropTargetFind(&m_barB));
+    CExtCustomizeCmdTreeNode* pNode = Active(&m_barA)->ElementAt(0);
+    // No drag in progress: values naming a real node are refused.
+    EXPECT_EQ(DWORD(DROPEFFECT_NONE), Over(Tokens(nullptr, pNode)));
+    EXPECT_EQ(0, m_barB.m_nOver);
+
+    m_site.SetDraggedNode(pNode);
+    EXPECT_EQ(DWORD(DROPEFFECT_MOVE), Over(Tokens(nullptr, pNode)));
+    EXPECT_EQ(pNode, m_barB.m_lastData.m_pNode);
+    m_barB.m_nAnswer = 1;
+    EXPECT_EQ(DWORD(DROPEFFECT_COPY), Over(Tokens(nullptr, pNode)));
+    m_barB.m_nAnswer = 0;
+    EXPECT_EQ(DWORD(DROPEFFECT_NONE), Over(Tokens(nullptr, pNode)));
+    m_barB.m_nAnswer = 2;
+    const int nOverBefore = m_barB.m_nOver;
+
+    // Another node, empty data, a short block, and the format of another
+    // site's host are all refused before the bar sees them.
+    EXPECT_EQ(DWORD(DROPEFFECT_NONE), Over(Tokens(nullptr, Active(&m_barA)->ElementAt(1))));
+    EXPECT_EQ(DWORD(DROPEFFECT_NONE), Over(Tokens(nullptr, nullptr)));
+    EXPECT_EQ(DWORD(DROPEFFECT_NONE), Over(std::vector<BYTE>{1, 2, 3}));
+    test_support::TestWindow otherHost;
+    CExtCustomizeSite otherSite;
+    const CLIPFORMAT cfOther = otherSite.RegisterCommandClipboardFormat(otherHost.hwnd());
+    ASSERT_NE(0, cfOther);
+    EXPECT_NE(m_site.GetCommandClipboardFormat(), cfOther);
+    EXPECT_EQ(DWORD(DROPEFFECT_NONE), Over(Tokens(nullptr, pNode), cfOther));
+    EXPECT_EQ(nOverBefore, m_barB.m_nOver);
+    m_site.SetDraggedNode(nullptr);
+}
+
+TEST_F(CustomizeDragDropTest, InsertedNodesKeepTheGroupMarksInStep)
+{
+    CExtCustomizeCmdTreeNode source(103, 103);
+    source.ModifyFlags(CExtCustomizeCmdTreeNode::__ECTN_GROUP_START, 0);
+    CmdDragData data;
+    data.m_pNode = &source;
+
+    // At tree index 0 the clone never begins a group.
+    m_site.InsertButtonFromNode(data, &m_barB, 0);
+    ASSERT_EQ(2, Active(&m_barB)->GetNodeCount());
+    EXPECT_EQ(103u, Active(&m_barB)->ElementAt(0)->GetCmdID(false));
+    EXPECT_EQ(0u, Active(&m_barB)->ElementAt(0)->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_GROUP_START);
+    EXPECT_EQ(103u, m_barB.GetButton(0)->GetCmdID(true));
+    EXPECT_FALSE(m_barB.GetButton(1)->IsSeparator());
+
+    // Bar A is 100 | 101. Dropped after the separator: the clone takes over
+    // the group start and no second separator appears.
+    m_site.InsertButtonFromNode(data, &m_barA, 2);
+    EXPECT_EQ(100u, m_barA.GetButton(0)->GetCmdID(true));
+    EXPECT_TRUE(m_barA.GetButton(1)->IsSeparator());
+    EXPECT_EQ(103u, m_barA.GetButton(2)->GetCmdID(true));
+    EXPECT_EQ(101u, m_barA.GetButton(3)->GetCmdID(true));
+    EXPECT_NE(0u, Active(&m_barA)->ElementAt(1)->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_GROUP_START);
+    EXPECT_EQ(0u, Active(&m_barA)->ElementAt(2)->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_GROUP_START);
+
+    // A group start dropped right after a command gets its own separator.
+    m_site.InsertButtonFromNode(data, &m_barA, 1);
+    EXPECT_EQ(100u, m_barA.GetButton(0)->GetCmdID(true));
+    EXPECT_TRUE(m_barA.GetButton(1)->IsSeparator());
+    EXPECT_EQ(103u, m_barA.GetButton(2)->GetCmdID(true));
+    EXPECT_TRUE(m_barA.GetButton(3)->IsSeparator());
+    EXPECT_EQ(4, Active(&m_barA)->GetNodeCount());
+}
+
+TEST_F(CustomizeDragDropTest, DragsAndResizesThatAreRefused)
+{
+    CExtCustomizeCmdTreeNode node(100, 100);
+    CExtCustomizeCmdTreeNode system(0xF020, 0xF020);
+    const CRect rc(0, 0, 1, 1);
+    EXPECT_FALSE(m_site.DoDragCmdNode(nullptr, nullptr, &node, rc));
+    EXPECT_FALSE(m_site.DoDragCmdNode(&m_barA, nullptr, &system, rc)); // not an allowed command
+    CExtCustomizeSite noCommands;
+    EXPECT_FALSE(noCommands.DoDragCmdNode(&m_barA, nullptr, &node, rc)); // not enabled
+    EXPECT_EQ(0, m_barA.m_nCompleted);
+
+    m_site.m_pResizing = &node;
+    EXPECT_FALSE(m_site.TrackFieldResize(&m_barA, m_barA.GetButton(0), 10, 200, CRect(0, 0, 40, 20)));
+    EXPECT_EQ(&node, m_site.GetResizingObject());
+    m_site.m_pResizing = nullptr;
+}
+
+// Real drags from bar A to bar B under real mouse input. A drop bar B takes
+// lands its node there and the source hears of a move; a drop bar B
+// refuses reaches the source as cancelled, so it keeps its button.
+TEST_F(CustomizeDragDropTest, RealDragsBetweenTwoBars)
+{
+    m_pFrame->SetForegroundWindow();
+    test_support::PumpPending();
+    for (const bool bTake : {true, false})
+    {
+        m_barB.m_bTakeDrops = bTake;
+        m_barB.m_nDrops = 0;
+        m_barA.m_nCompleted = 0;
+        const int nNodesBefore = Active(&m_barB)->GetNodeCount();
+        CRect rcB;
+        m_barB.GetButtonRect(0, &rcB);
+        m_barB.ClientToScreen(&rcB);
+        // The button goes down on the frame's empty client area (a press on
+        // the bar would start the bar's own handling); the drag takes its
+        // source from the call.
+        CRect rcClient;
+        m_pFrame->GetClientRect(&rcClient);
+        m_pFrame->ClientToScreen(&rcClient);
+        test_support::MouseMoveTo(CPoint(rcClient.CenterPoint().x, rcClient.bottom - 20));
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::Settle();
+        bool bResult = !bTake;
+        CExtCustomizeCmdTreeNode* pDragged = Active(&m_barA)->ElementAt(0);
+        const CPoint ptTarget(rcB.left + 2, rcB.CenterPoint().y);
+        // The drag runs its own loop inside the first step; the later steps
+        // come from that loop's timer dispatch.
+        test_support::StepScript script;
+        script.Add([&] { bResult = m_site.DoDragCmdNode(&m_barA, pDragged, pDragged, CRect(0, 0, 1, 1)); });
+        script.Add([=] { test_support::MouseMoveTo(CPoint(ptTarget.x - 20, ptTarget.y)); });
+        script.Add([=] { test_support::MouseMoveTo(ptTarget); });
+        script.Add([=] { test_support::MouseMoveTo(CPoint(ptTarget.x + 1, ptTarget.y)); });
+        script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+        script.Run([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+        test_support::Settle();
+        EXPECT_EQ(bTake, bResult) << bTake;
+        EXPECT_GE(m_barB.m_nOver, 1);
+        EXPECT_EQ(1, m_barB.m_nDrops) << bTake;
+        EXPECT_EQ(1, m_barA.m_nCompleted) << bTake;
+        EXPECT_EQ(DWORD(bTake ? DROPEFFECT_MOVE : DROPEFFECT_NONE), m_barA.m_dwCompleteEffect) << bTake;
+        EXPECT_EQ(!bTake, m_barA.m_bCompleteCancelled) << bTake;
+        EXPECT_EQ(nNodesBefore + (bTake ? 1 : 0), Active(&m_barB)->GetNodeCount()) << bTake;
+        EXPECT_EQ(nullptr, m_site.GetDraggedNode());
+    }
+    // Bar B holds its own command and one copy of the dragged one.
+    EXPECT_GE(Active(&m_barB)->FindNodeByCmd(100), 0);
+    EXPECT_GE(Active(&m_barB)->FindNodeByCmd(102), 0);
+}
+
+} // namespace customize_drag_drop_test

@@ -1,0 +1,375 @@
+// CExtCustomizeSite: the engine behind the user's customization of a
+// frame's tool bars, menu bar and keyboard. One site serves one host window.
+// For every registered tool bar it keeps an initial command tree (the bar as
+// the program built it) and an active tree (the bar as the user changed it);
+// the menu bar's trees and key maps live in named menu contexts. The site
+// builds the command categories, runs customize mode (a modal loop around
+// the Customize dialog), creates and deletes user tool bars, turns tree
+// nodes into bar buttons, keeps the frame's accelerator table in step with
+// the active key map and stores all of it in an archive.
+//
+// The key maps and the menu context live in customize_key_map.h, the state
+// archive in customize_state_archive.cpp, command drag and drop in
+// customize_drag_drop.h/.cpp.
+#pragma once
+
+#include "framework/framework.h"
+
+#include "toolkit/base/bitmap.h"
+#include "toolkit/base/hook_sink.h"
+#include "toolkit/base/pm_bridge.h"
+#include "toolkit/menu/cmd_tree_node.h"
+#include "toolkit/menu/customize_drop_interfaces.h"
+
+#include <vector>
+
+class CExtBarButton;
+class CExtCmdItem;
+class CExtControlBar;
+class CExtPopupMenuWnd;
+class CExtToolControlBar;
+
+class CExtCustomizeSite : public CExtHookSink, public CExtPmBridge, public ICustomizeCmdTreeSite
+{
+public:
+    // Key maps (customize_key_map.h).
+    class CCmdKeyInfo;
+    class CCmdKeySet;
+    class CMapCmd2KeySet;
+    class CMapKey2Cmd;
+    // One named menu context with its trees and key map (customize_key_map.h).
+    class CustomizeMenuContext;
+    // Command drag and drop (customize_drag_drop.h).
+    class CCmdDropSource;
+    class CCmdDropTarget;
+    class CResizerWnd;
+    typedef ::ICustomizeDropSource ICustomizeDropSource;
+    typedef ::ICustomizeDropTarget ICustomizeDropTarget;
+    typedef ::CmdDragData CmdDragData;
+
+    // The enumerator of CategoryEnum: false stops the walk.
+    class ICustomizeCategoryEnumSite
+    {
+    public:
+        virtual ~ICustomizeCategoryEnumSite() = default;
+        virtual bool OnCustomizeCategoryEnum(int nIndex, CExtCustomizeCmdTreeNode* pRoot, bool bFlag0, bool bFlag1) = 0;
+    };
+
+    // What the site asks of the menu bar (the menu bar implements it).
+    class ICustomizeMenuBar
+    {
+    public:
+        virtual ~ICustomizeMenuBar() = default;
+        // The menu context the bar belongs to; nullptr for none.
+        virtual CustomizeMenuContext* GetMenuContext() = 0;
+        // Removes the buttons and builds them from the active tree of the
+        // bar's menu context (else from its menu); with bRecalc the frame
+        // is laid out again.
+        virtual void RebuildButtons(bool bRecalc) = 0;
+    };
+
+    // One registered tool bar.
+    struct CustomizeBarInfo
+    {
+        DWORD m_dwFlags = 0; // bit 0: user tool bar
+        CExtCustomizeCmdTreeNode* m_pNodeInitial = nullptr;
+        CExtCustomizeCmdTreeNode* m_pNodeActive = nullptr;
+        CString m_sName;
+    };
+
+    // One command category.
+    struct CustomizeCategory
+    {
+        enum : int
+        {
+            KIND_ORDINARY = 0,
+            KIND_ALL_COMMANDS = 1,
+            KIND_NEW_MENU = 2,
+        };
+        CExtCustomizeSite* m_pSite = nullptr;
+        int m_nKind = KIND_ORDINARY;
+        CExtCustomizeCmdTreeNode* m_pRoot = nullptr; // owned
+        DWORD m_dwFlags = 0x3;
+        ~CustomizeCategory();
+    };
+
+    // Options (m_dwOptions).
+    enum : DWORD
+    {
+        OPTION_PAGE_TOOLBARS = 0x01,
+        OPTION_PAGE_COMMANDS = 0x02,
+        OPTION_USER_BARS = 0x04,
+        OPTION_PAGE_KEYBOARD = 0x08,
+        OPTION_KEYBOARD_DEFAULT_MODIFIERS = 0x10,
+        OPTION_PAGE_PARMS = 0x20,
+        OPTION_FIXED_MENU_OPTIONS = 0x40,
+        OPTION_FIXED_DISPLAY_OPTIONS = 0x80,
+    };
+    // State (m_nState).
+    enum : BYTE
+    {
+        STATE_ENABLED = 0x01,
+        STATE_CUSTOMIZE_MODE = 0x02,
+    };
+    // The site's own commands.
+    enum : UINT
+    {
+        ID_ADD_REMOVE_BUTTONS = 30190,
+        ID_CUSTOMIZE = 30189,
+        ID_RESET_TOOLBAR = 30213,
+        ID_NEW_MENU = 30236,
+        IDR_CUSTOMIZE_MENU = 30188,
+        IDR_BUTTON_CONTEXT_MENU = 30221,
+        IDS_RESET_TOOLBAR_QUERY = 30220,
+        IDS_ALL_COMMANDS = 30235,
+        IDS_RESET_KEYS_QUERY = 30237,
+        IDC_DRAG_COPY = 30209,
+        IDC_DRAG_MOVE = 30211,
+        IDC_DRAG_NO_DROP = 30212,
+        IDC_RESIZE_VERTICAL = 30260,
+        IDC_RESIZE_HORIZONTAL = 30262,
+    };
+    // The style of a user tool bar's window.
+    static const DWORD kUserBarStyle = 0x4040283C;
+
+    static const UINT g_nMsgQueryCustomizeSite;
+    static const UINT g_nMsgAssignAccelTable;
+    static const UINT g_nMsgSyncAccelTable;
+    static const UINT g_nMsgSyncContent;
+    static const UINT g_nMsgDelayCustomization;
+
+    CExtCustomizeSite();
+    ~CExtCustomizeSite() override;
+    CExtCustomizeSite(const CExtCustomizeSite&) = delete;
+    CExtCustomizeSite& operator=(const CExtCustomizeSite&) = delete;
+
+    // ---- hook sink --------------------------------------------------------
+    bool IsAutoDelete() override { return false; }
+    bool OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam, LPARAM& lParam) override;
+    bool OnHookCmdMsg(LRESULT&, HWND, WORD, WORD, HWND) override { return false; }
+    bool OnHookNotify(LRESULT&, HWND, int, NMHDR*) override { return false; }
+    bool OnHookPaint(LRESULT&, HWND, HDC) override { return false; }
+    void OnHookedWindowDestroyed() override {}
+    void OnHookWindowAttached(HWND) override {}
+    void OnHookWindowDetached(HWND) override {}
+    HWND GetBridgedHwnd() override { return m_hWndTopLevel != nullptr ? m_hWndTopLevel : GetHostWnd()->GetSafeHwnd(); }
+
+    // ---- menu contexts ----------------------------------------------------
+    virtual CustomizeMenuContext* GetActiveMenuContext();
+    virtual CustomizeMenuContext* MenuContextFind(LPCTSTR lpszName);
+    virtual CustomizeMenuContext* MenuContextFindForActiveView();
+    virtual CustomizeMenuContext* MenuContextGetCurrent();
+    virtual CustomizeMenuContext* MenuContextSetCurrent(CustomizeMenuContext* pContext);
+    // A new context (nullptr: an empty name, or an active one while another
+    // is active). The active one goes to the front.
+    CustomizeMenuContext* AddMenuContext(CExtToolControlBar* pMenuBar, LPCTSTR lpszName, bool bActive = false,
+                                         CRuntimeClass* pFrameClass = nullptr, CRuntimeClass* pViewClass = nullptr,
+                                         CRuntimeClass* pDocClass = nullptr);
+    // Deletes nCount contexts from nIndex (-1: all that follow).
+    void RemoveMenuContexts(int nIndex = 0, int nCount = -1);
+    int MenuContextGetCount() const { return static_cast<int>(m_arrMenuContexts.size()); }
+    // Throws the invalid-argument error for a bad index.
+    CustomizeMenuContext* MenuContextGetAt(int nIndex) const;
+
+    // ---- categories -------------------------------------------------------
+    virtual void CategoryMakeAllCommands();
+    virtual void CategoryMakeNewMenu();
+    virtual int CategoryGetCount() const;
+    virtual CExtCustomizeCmdTreeNode* CategoryGetRootAt(int nIndex);
+    virtual CExtCustomizeCmdTreeNode* CategoryGetRoot(LPCTSTR lpszName);
+    virtual int CategoryEnum(ICustomizeCategoryEnumSite* pEnumSite);
+    virtual int CategoryRemoveDuplicates(LPCTSTR lpszName);
+    virtual int CategoryRemoveDuplicatesAll();
+    virtual void CategoryAppendTree(CExtCustomizeCmdTreeNode* pNode, LPCTSTR lpszName = nullptr);
+    virtual int CategoryMakeFromMenu(HMENU hMenu, bool bSkipFirst = false);
+    virtual void CategoryAddCommands(LPCTSTR lpszName, const UINT* pIds, int nCount, bool bForce = false);
+    virtual bool CategoryRemove(LPCTSTR lpszName);
+    virtual void CategoryRemoveAll();
+    CustomizeCategory* CategoryFind(LPCTSTR lpszName, bool bCreate = false);
+
+    // ---- host and enabling -------------------------------------------------
+    virtual CWnd* GetCustomizeFrame();
+    virtual CWnd* GetHostWnd();
+    virtual bool IsCustomizationEnabled() const;
+    virtual bool EnableCustomization(CWnd* pHostWnd, DWORD dwOptions);
+    virtual bool IsCustomizeMode() const;
+    virtual HWND GetCustomizeFormHwnd();
+    DWORD GetCustomizeOptions() const { return m_dwOptions; }
+    // Unhooks nothing; forgets the bars, categories, contexts and trees and
+    // leaves the enabled state with no host and no options.
+    void RemoveAll();
+    // The site that serves the window: the window map of child hosts'
+    // top-level windows, else the query message up the parent chain.
+    static CExtCustomizeSite* FindSiteForWindow(HWND hWnd);
+    // The profile name of the host (nullptr without a host).
+    LPCTSTR GetHostProfileName();
+    CExtCmdItem* FindHostCommand(UINT nCmdID);
+
+    // ---- nodes, items, bars --------------------------------------------------
+    virtual CExtCustomizeCmdTreeNode* FindCommandNode(UINT nCmdID);
+    virtual CExtBarButton* SetActiveItem(CExtBarButton* pItem, HWND hWnd = nullptr);
+    virtual CExtBarButton* GetActiveItem(HWND* phWnd = nullptr);
+    virtual CExtToolControlBar* GetActiveBar();
+    virtual CExtToolControlBar* SetActiveBar(CExtToolControlBar* pBar);
+    virtual bool IsBarRegistered(CExtToolControlBar* pBar) const;
+    virtual bool BarReset(CExtToolControlBar* pBar, bool bRecalc = true);
+    virtual bool BarResetQuery(CExtToolControlBar* pBar);
+    virtual bool IsUserBarCommand(UINT nCmdID) const;
+    virtual CExtToolControlBar* GetUserBarByCommand(UINT nCmdID) const;
+    virtual LPARAM GetCustomizeLock() const;
+    virtual bool SetCustomizeLock(LPARAM lValue);
+    virtual CExtCustomizeCmdTreeNode* GetDraggedNode();
+    virtual CExtCustomizeCmdTreeNode* SetDraggedNode(CExtCustomizeCmdTreeNode* pNode);
+    virtual bool DoDragCmdNode(ICustomizeDropSource* pSource, CExtCustomizeCmdTreeNode* pNodeBasic,
+                               CExtCustomizeCmdTreeNode* pNode, const RECT& rcStart);
+    virtual bool DoCustomize(bool bDelay = false);
+    virtual void CancelCustomize();
+    virtual bool SyncCustomizeForm();
+    virtual void TrackNodePopup(CExtCustomizeCmdTreeNode* pNode, const RECT& rcItem, int x, int y, DWORD dwFlags);
+    virtual void SetNodePopupState(int nCode);
+    virtual void HideNodePopup();
+    virtual CExtCustomizeCmdTreeNode* GetPopupNode() { return m_pPopupNode; }
+    virtual CExtPopupMenuWnd* GetPopupMenu() { return m_pPopupMenu; }
+    virtual void DropTargetRegister(ICustomizeDropTarget* pTarget, CExtToolControlBar* pBar);
+    virtual void DropTargetRevoke(CExtToolControlBar* pBar);
+    virtual void DropTargetRevokeAll();
+    virtual bool BarGetInfo(CExtToolControlBar* pBar, CExtCustomizeCmdTreeNode** ppNodeActive = nullptr,
+                            CExtCustomizeCmdTreeNode** ppNodeInitial = nullptr, CString* pName = nullptr,
+                            bool* pbUserBar = nullptr);
+    virtual void BarEnum(std::vector<CExtToolControlBar*>* pBars, std::vector<CExtToolControlBar*>* pUserBars);
+    virtual void UserBarDeleteAll();
+    // The customization state (customize_state_archive.cpp). Loading reads
+    // the whole archive before it changes anything.
+    virtual bool SerializeState(CArchive& ar, bool bRethrow = false);
+    virtual int RedrawCommandButtons(UINT nCmdID, bool bUpdateNow = false);
+    virtual int RedrawAllBars();
+    virtual void RegisterBar(CExtToolControlBar* pBar);
+    virtual void OnRegisterBars() {}
+    virtual void OnCustomizeModeEnter();
+    virtual void OnCustomizeModeLeave();
+    // The Customize dialog (modeless, the host its parent); nullptr here:
+    // the dialog's own folder supplies the body.
+    virtual HWND CreateCustomizeForm();
+    virtual void RefreshFormToolbarList(CExtControlBar* pBar);
+    virtual CExtBarButton* CreateButtonFromNode(CExtToolControlBar* pBar, CExtCustomizeCmdTreeNode* pNodeBasic,
+                                                CExtCustomizeCmdTreeNode* pNode, bool bFlag = false);
+    virtual void InsertButtonFromNode(const CmdDragData& data, CExtToolControlBar* pBar, int nIndex, bool bFlag = true);
+
+    // ---- ICustomizeCmdTreeSite ----------------------------------------------
+    CExtCustomizeCmdTreeNode* CreateCmdTreeNode(UINT nCmdIdBasic, UINT nCmdIdEffective,
+                                                CExtCustomizeCmdTreeNode* pParentNode, DWORD dwFlags,
+                                                LPCTSTR lpszTextToolbar, LPCTSTR lpszTextMenu, LPCTSTR lpszName,
+                                                LPARAM lParam, const CExtCmdIcon* pIcon, int nTextFieldWidth,
+                                                int nDropDownWidth, int nDropDownHeight) override;
+    void OnCmdNodeInserted(CExtCustomizeCmdTreeNode*) override {}
+    bool IsCommandAllowed(CExtCmdItem* pCmdItem) override;
+    // A node with the widths every toolkit caller passes (100, -2, 250).
+    CExtCustomizeCmdTreeNode* CreateCmdTreeNode(UINT nCmdIdBasic = 0, UINT nCmdIdEffective = 0);
+
+    // ---- user tool bars -----------------------------------------------------
+    virtual CExtToolControlBar* UserBarCreate(LPCTSTR lpszName, UINT nCmdID, bool bHidden = false,
+                                              CExtToolControlBar* pBar = nullptr);
+    virtual void UserBarRename(CExtToolControlBar* pBar, LPCTSTR lpszName);
+    virtual void UserBarDelete(CExtToolControlBar* pBar, bool bKeepWindow = false);
+
+    // ---- commands and accelerators -------------------------------------------
+    virtual bool IsCommandCustomizable(CExtCmdItem* pCmdItem);
+    virtual bool IsCommandAssignable(CExtCmdItem* pCmdItem) { return IsCommandCustomizable(pCmdItem); }
+    virtual CString FormatKeyText(const CCmdKeyInfo& keyInfo);
+    virtual void UpdateAccelerators(bool bPost = false);
+    virtual int ChooseDisplayedKey(CExtCmdItem*, const CCmdKeySet&) { return 0; }
+    virtual void RecalcFrameLayout();
+
+    // ---- field hooks ------------------------------------------------------------
+    virtual CSize OnPopupListBoxGetMargins(CExtBarButton*, CExtCustomizeCmdTreeNode*) { return CSize(2, 1); }
+    virtual bool OnPopupListBoxInitContent(CExtBarButton*, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
+    virtual CSize OnPopupListBoxCalcSize(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CListBox& list);
+    virtual CSize OnPopupListBoxCalcDropDownSize(CExtBarButton*, CExtCustomizeCmdTreeNode*) { return CSize(0, 0); }
+    virtual bool OnTextFieldVerify(CExtBarButton*, CExtCustomizeCmdTreeNode*, LPCTSTR, LPCTSTR) { return true; }
+    virtual void OnTextFieldQueryText(CExtBarButton*, CExtCustomizeCmdTreeNode*, CString&) {}
+    virtual bool OnTextFieldSetText(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CString& sFieldText,
+                                    LPCTSTR lpszNewText);
+    virtual void GetFieldWidthLimits(CExtBarButton*, CExtCustomizeCmdTreeNode*, int& nMin, int& nMax);
+    // Drags the width of a field button with a resizer window
+    // (customize_drag_drop.cpp); false while another resize runs, when the
+    // track is cancelled or when the width did not change.
+    virtual bool TrackFieldResize(CWnd* pWnd, CExtBarButton* pButton, int nMin, int nMax, const RECT& rcButton);
+    virtual void* GetResizingObject() { return m_pResizing; }
+    // The colour image of a colour button or item (kind from the button,
+    // 0 without one): 16 x 16 empty for colour -1, else a swatch.
+    virtual void OnColorItemGenerateIcon(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, COLORREF clr,
+                                         CExtCmdIcon& icon);
+    virtual bool OnColorItemValueGet(CExtBarButton*, CExtCustomizeCmdTreeNode*, COLORREF&, bool) { return false; }
+    virtual bool OnColorItemValueSet(CExtBarButton*, CExtCustomizeCmdTreeNode*, COLORREF&, bool) { return false; }
+    virtual bool OnColorItemChangedFinally(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, bool bFinal,
+                                           COLORREF clr, LPARAM lParam);
+
+    // ---- command drag and drop (customize_drag_drop.cpp) ---------------------
+    // The site's clipboard format, registered on first need (0 when it
+    // cannot be registered).
+    CLIPFORMAT RegisterCommandClipboardFormat(HWND hWndHost = nullptr);
+    CLIPFORMAT GetCommandClipboardFormat() const { return m_cfCommand; }
+    // The drop target registered for the bar, nullptr when none.
+    CCmdDropTarget* DropTargetFind(CExtToolControlBar* pBar) const;
+    // The drag data this site may use: the two nodes when they are the
+    // site's own drag in progress, else empty.
+    CmdDragData AcceptDragData(const CmdDragData& data) const;
+    // The drop answer of a drop target that received the drag.
+    void NoteDropResult(bool bDropped);
+    CExtCustomizeCmdTreeNode* GetDragBasicNode() const { return m_pDragBasicNode; }
+
+    DWORD m_dwSiteFlags;
+    BYTE m_bFlags2;
+
+protected:
+    // Deletes the records and trees of the bars, the categories and contexts.
+    void ForgetEverything();
+    bool IsFrameHost();
+    void ShowBarNow(CExtToolControlBar* pBar, bool bShow, bool bDelay);
+    ICustomizeMenuBar* GetMenuBarLink() const;
+    void RebuildMenuBar(bool bRecalc);
+    void InvalidateRegisteredBars();
+    bool OnHostMessage(LRESULT& lResult, HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+    bool IsClosingMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) const;
+    void RunCustomizeLoop();
+    void OnTearOffQuery(WPARAM wParam);
+    void RefreshCategoryNames();
+
+    DWORD m_dwOptions;
+    BYTE m_nState;
+    CWnd* m_pHostWnd;
+    HWND m_hWndCustomizeForm;
+    CExtCustomizeCmdTreeNode* m_pRootInitial;
+    CExtCustomizeCmdTreeNode* m_pRootActive;
+    std::vector<CustomizeMenuContext*> m_arrMenuContexts;
+    CustomizeMenuContext* m_pCurrentMenuContext;
+    CExtToolControlBar* m_pMenuBar;
+    std::vector<std::pair<CExtToolControlBar*, CustomizeBarInfo*>> m_mapBars;
+    std::vector<CExtControlBar*> m_listFormBars;
+    std::vector<CustomizeCategory*> m_listCategories;
+    CLIPFORMAT m_cfCommand;
+    ICustomizeDropSource* m_pDragSource;
+    CExtCustomizeCmdTreeNode* m_pDragNode;
+    std::vector<std::pair<CExtToolControlBar*, CCmdDropTarget*>> m_mapDropTargets;
+    CExtPopupMenuWnd* m_pPopupMenu;
+    CExtPopupMenuWnd* m_pParkedPopupMenu;
+    CExtCustomizeCmdTreeNode* m_pPopupNode;
+    CExtCustomizeCmdTreeNode* m_pParkedPopupNode;
+    CExtToolControlBar* m_pActiveBar;
+    std::vector<std::pair<UINT, CExtToolControlBar*>> m_mapUserBarCommands;
+    std::vector<CExtToolControlBar*> m_listUserBars;
+    LPARAM m_nCustomizeLock;
+    CExtBarButton* m_pActiveItem;
+    HWND m_hWndActiveItem;
+    HWND m_hWndMdiClient;
+    HWND m_hWndTopLevel;
+    CExtBitmap m_bmpEditorImages;
+    void* m_pResizing;
+    // The basic node the drag in progress started with, and the drop
+    // answer of its last target.
+    CExtCustomizeCmdTreeNode* m_pDragBasicNode;
+    bool m_bDropAccepted;
+    int m_nDropNoted = 0;
+
+    CustomizeBarInfo* FindBarInfo(CExtToolControlBar* pBar) const;
+};
