@@ -28,12 +28,14 @@
 #include "toolkit/controls/tabs/tab_wnd.h"
 #include "toolkit/docking/bar_nc_area_button.h"
 #include "toolkit/docking/dock_bar.h"
+#include "toolkit/toolbar/mdi_buttons.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -544,6 +546,44 @@ TEST_F(ClientFrameTest, BarsDockAtTheRightEdgeInCircleOne)
     // The history's splitter lies between the two bars.
     CRect splitter = history->GetRowSplitterRect();
     EXPECT_EQ(0, splitter.left);
+}
+
+// The menu bar docked at the top stands in for the platform menu: the lots
+// child's menu reaches it through the MDI client, the maximized child shows
+// its icon first and its minimize/restore parts at the end (no close part:
+// the child has no SC_CLOSE), and the frame, free of its platform menu, is
+// skinned.
+TEST_F(ClientFrameTest, TheMenuBarStandsInForThePlatformMenu)
+{
+    test_support::PumpPending();
+    frame->RecalcLayout();
+    EXPECT_EQ(nullptr, ::GetMenu(frame->GetSafeHwnd()));
+    CExtMenuControlBar& bar = frame->GetMenuBar();
+    ASSERT_NE(nullptr, bar.m_pDockBar);
+    EXPECT_EQ(AFX_IDW_DOCKBAR_TOP, bar.m_pDockBar->GetDlgCtrlID());
+    ASSERT_NE(nullptr, frame->GetListsChild());
+    EXPECT_EQ(frame->GetListsChild()->m_hMenuShared, bar.GetMenu());
+    std::vector<std::string> texts;
+    for (int i = 0; i < bar.GetButtonsCount(); ++i)
+    {
+        CExtBarButton* button = bar.GetButton(i);
+        if (dynamic_cast<CExtBarMdiRightButton*>(button) != nullptr)
+            texts.push_back("caption");
+        else if (dynamic_cast<CExtBarMdiDocButton*>(button) != nullptr)
+            texts.push_back("document");
+        else if (!bar.IsChevronAt(i))
+            texts.push_back(std::string(button->GetButtonText()));
+    }
+    EXPECT_EQ((std::vector<std::string>{"document", "&Participante", "P&regoeiro", "&Aplicação", "S&obre o Vuvuvo...",
+                                        "caption"}),
+              texts);
+    auto* group = dynamic_cast<CExtBarMdiRightButton*>(bar.GetButton(bar.GetButtonsCount() - 2));
+    ASSERT_NE(nullptr, group);
+    CExtMenuControlBar::MdiButtonsMetrics metrics;
+    bar.GetMdiButtonsMetrics(metrics, group, true);
+    EXPECT_TRUE(metrics.HasMinimizeRestore());
+    EXPECT_FALSE(metrics.HasClose());
+    EXPECT_TRUE(frame->NcFrameImpl_IsSkinActive());
 }
 
 TEST_F(ClientFrameTest, MenuTextsAndTipsComeThroughTheCommandProfile)

@@ -46,8 +46,7 @@ LPSTR AllocTipText(const CString& sText)
 
 CExtBarMdiDocButton::CExtBarMdiDocButton(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle)
     : CExtBarButton(pBar, nCmdID, dwStyle)
-{
-}
+{}
 
 CExtMenuControlBar* CExtBarMdiDocButton::GetMenuBar() const
 {
@@ -240,8 +239,7 @@ bool CExtBarMdiDocButton::PutToPopupMenu(CExtPopupMenuWnd* pPopup)
 
 CExtBarMdiRightButton::CExtBarMdiRightButton(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle)
     : CExtBarMdiDocButton(pBar, nCmdID, dwStyle)
-{
-}
+{}
 
 CSize CExtBarMdiRightButton::MeasureButton(CDC& /*dc*/, int /*nMinCx*/, int /*nMinCy*/, bool bHorizontal)
 {
@@ -295,8 +293,7 @@ UINT CExtBarMdiRightButton::HitTestPart(CPoint point)
     return 0;
 }
 
-void CExtBarMdiRightButton::PaintButton(CDC& dc, bool /*bPaintParents*/, bool /*bPaintChildren*/,
-                                        bool /*bChildFlag*/)
+void CExtBarMdiRightButton::PaintButton(CDC& dc, bool /*bPaintParents*/, bool /*bPaintChildren*/, bool /*bChildFlag*/)
 {
     CExtMenuControlBar* pBar = GetMenuBar();
     if (pBar == nullptr || !IsVisible() || (GetStyle() & STYLE_HIDDEN) != 0 || !IsVisibleForPaint(dc))
@@ -541,24 +538,19 @@ bool CExtMenuControlBar::SyncMdiButtons(bool bRefresh)
         return false;
     bool bMaximized = false;
     const HWND hWndChild = GetActiveMdiChild(&bMaximized);
-    int nCount = GetButtonsCount();
+    const int nCount = GetButtonsCount();
     if (nCount == 0 && hWndChild == nullptr)
         return false;
     auto* pDoc = dynamic_cast<CExtBarMdiDocButton*>(GetButton(0));
     if (dynamic_cast<CExtBarMdiRightButton*>(pDoc) != nullptr)
         pDoc = nullptr;
-    int nGroupAt = -1;
     CExtBarMdiRightButton* pGroup = nullptr;
     if (nCount > 0)
     {
-        if ((pGroup = dynamic_cast<CExtBarMdiRightButton*>(GetButton(nCount - 1))) != nullptr)
-            nGroupAt = nCount - 1;
-        else if (nCount > 1)
-        {
-            const int nAt = (m_nOptions & OPTION_MULTI_ROW) == 0 ? nCount - 2 : nCount - 1;
-            if ((pGroup = dynamic_cast<CExtBarMdiRightButton*>(GetButton(nAt))) != nullptr)
-                nGroupAt = nAt;
-        }
+        pGroup = dynamic_cast<CExtBarMdiRightButton*>(GetButton(nCount - 1));
+        if (pGroup == nullptr && nCount > 1)
+            pGroup = dynamic_cast<CExtBarMdiRightButton*>(
+                GetButton((m_nOptions & OPTION_MULTI_ROW) == 0 ? nCount - 2 : nCount - 1));
     }
     bool bChanged = false;
     if (hWndChild != nullptr && bMaximized)

@@ -6,6 +6,7 @@
 // an open popup).
 #include "toolkit/toolbar/menu_control_bar.h"
 
+#include "toolkit/base/cmd_manager.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/toolbar/mdi_buttons.h"
 
@@ -18,10 +19,16 @@ bool KeyDown(int nVirtKey)
     return (::GetKeyState(nVirtKey) & 0x8000) != 0;
 }
 
-bool IsNumPadAltKey(UINT nVirtKey, bool bWithEnd)
+// A key of the numeric pad that types a character code with Alt held: the
+// digits, and without Num Lock the pad's navigation keys. The arrow and
+// navigation keys of their own block carry the extended-key bit and are no
+// pad keys (so Alt+Down stays a menu-bar key).
+bool IsNumPadAltKey(UINT nVirtKey, LPARAM lParam, bool bWithEnd)
 {
     if (nVirtKey >= VK_NUMPAD0 && nVirtKey <= VK_NUMPAD9)
         return true;
+    if ((lParam & (LPARAM(1) << 24)) != 0)
+        return false;
     switch (nVirtKey)
     {
     case VK_INSERT:
@@ -149,10 +156,9 @@ bool CExtMenuControlBar::ActOnMnemonicButton(CExtToolControlBar* pBar, int nInde
     {
         g_bPopupExpanded = false;
         const bool bSelectFirst = (m_nOptions & OPTION_SELECT_FIRST_ITEM) != 0;
-        if (pBar == this)
-            TrackButtonMenu(nIndex, true, true, bSelectFirst ? 1 : 0);
-        else
-            pBar->TrackButtonMenu(nIndex, true, true, bSelectFirst ? 1 : 0);
+        // The tool bar's entry opens the menu (the menu bar's own entry
+        // would only highlight the item).
+        pBar->CExtToolControlBar::TrackButtonMenu(nIndex, true, true, bSelectFirst ? 1 : 0);
         return true;
     }
     g_bAltUsed = KeyDown(VK_MENU);
@@ -288,8 +294,7 @@ bool CExtMenuControlBar::TranslateKeyboard(MSG* pMsg)
     if (!bHosted && (pFrame == nullptr || !::IsWindow(pFrame->GetSafeHwnd()) || !pFrame->IsWindowEnabled()))
         return false;
     // 5. Activation and focus changes end a pending Alt.
-    if (nMessage == WM_ACTIVATE || nMessage == WM_ACTIVATEAPP || nMessage == WM_SETFOCUS ||
-        nMessage == WM_KILLFOCUS)
+    if (nMessage == WM_ACTIVATE || nMessage == WM_ACTIVATEAPP || nMessage == WM_SETFOCUS || nMessage == WM_KILLFOCUS)
     {
         m_nState &= static_cast<BYTE>(~STATE_PENDING_ALT);
         g_bAltUsed = true;
@@ -341,7 +346,7 @@ bool CExtMenuControlBar::TranslateKeyboard(MSG* pMsg)
         // 13. Alt with numeric-pad keys types a character.
         if (bAlt && nVirtKey != VK_MENU)
         {
-            if (IsNumPadAltKey(nVirtKey, true))
+            if (IsNumPadAltKey(nVirtKey, pMsg->lParam, true))
             {
                 m_nState |= STATE_PENDING_ALT;
                 g_bAltUsed = true;
@@ -377,7 +382,8 @@ bool CExtMenuControlBar::TranslateKeyboard(MSG* pMsg)
         }
         // 15. Key tips while tracking: not shown by a menu bar of its own.
         // 16. Numeric-pad Alt of plain key messages: one-shot suppression.
-        if ((nMessage == WM_KEYDOWN || nMessage == WM_KEYUP) && bAlt && !bTracking && IsNumPadAltKey(nVirtKey, false))
+        if ((nMessage == WM_KEYDOWN || nMessage == WM_KEYUP) && bAlt && !bTracking &&
+            IsNumPadAltKey(nVirtKey, pMsg->lParam, false))
         {
             g_bNumPadAlt = true;
             g_bAltUsed = false;

@@ -116,9 +116,9 @@ bool CExtMenuControlBar::TrackSystemMenu(HWND hWnd, const POINT* pPoint, bool bB
     if (bFromDocButton)
         dwFlags |= 0x20;
     pPopup->SetOwnerBarHwnd(hWndBar);
-    const bool bTracked = pPopup->TrackPopupMenu(dwFlags, pt.x, pt.y, &rcExclude, bFromDocButton ? this : nullptr,
-                                                 bFromDocButton ? reinterpret_cast<void*>(&PaintCombinedButton) : nullptr,
-                                                 nullptr, bFromDocButton);
+    const bool bTracked = pPopup->TrackPopupMenu(
+        dwFlags, pt.x, pt.y, &rcExclude, bFromDocButton ? this : nullptr,
+        bFromDocButton ? reinterpret_cast<void*>(&PaintCombinedButton) : nullptr, nullptr, bFromDocButton);
     if (!bTracked)
     {
         if (::IsWindow(hWndBar))

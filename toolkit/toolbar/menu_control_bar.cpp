@@ -43,9 +43,7 @@ bool IsMdiFrame(HWND hWnd)
 
 } // namespace
 
-CExtMenuControlBar::CExtMenuControlBar() : CExtHookSink(false)
-{
-}
+CExtMenuControlBar::CExtMenuControlBar() : CExtHookSink(false) {}
 
 CExtMenuControlBar::~CExtMenuControlBar()
 {
@@ -230,7 +228,7 @@ bool CExtToolControlBar::SetButtonAppendMdiWindowsMenu(int nIndex, bool bOn)
 
 void CExtMenuControlBar::RemoveFrameMenu()
 {
-    if (m_bFixedMode || IsOleInPlaceActive() || GetSafeHwnd() == nullptr)
+    if (m_bFixedMode || m_bFrameDestroying || IsOleInPlaceActive() || GetSafeHwnd() == nullptr)
         return;
     const HWND hWndFrame = GetFrameHwnd();
     if (hWndFrame == nullptr || ::GetMenu(hWndFrame) == nullptr)
@@ -375,6 +373,7 @@ int CExtMenuControlBar::OnCreateBar()
     if (pFrame == nullptr)
     {
         m_bFixedMode = true;
+        HookSpy(HSF_GET_MESSAGE);
         if (m_hWndHookedFrame == nullptr && GetParent() != nullptr)
         {
             m_hWndHookedFrame = GetParent()->GetSafeHwnd();
@@ -394,6 +393,7 @@ int CExtMenuControlBar::OnCreateBar()
         UpdateMenuBar(false);
         ::SetMenu(hWndFrame, nullptr);
     }
+    HookSpy(HSF_GET_MESSAGE);
     const HWND hWndTop = GetTopFrameHwnd();
     if (hWndTop == nullptr || !HookWindow(hWndTop))
         return 0;
@@ -423,6 +423,7 @@ void CExtMenuControlBar::OnDestroyBar()
             g_CmdManager->RemoveCommand(sProfile, m_nMdiButtonsCmdID);
         m_nMdiButtonsCmdID = 0;
     }
+    UnhookSpy();
     UnhookAllWindows();
     m_hWndHookedChild = m_hWndHookedDockFrame = m_hWndMdiClient = nullptr;
     if (!m_bFixedMode)
@@ -525,11 +526,29 @@ LRESULT CExtMenuControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     return CExtToolControlBar::WindowProc(message, wParam, lParam);
 }
 
-BOOL CExtMenuControlBar::PreTranslateMessage(MSG* pMsg)
+bool CExtMenuControlBar::OnHookSpyGetMsg(MSG* pMsg)
 {
-    if (m_bFixedMode && TranslateKeyboard(pMsg))
-        return TRUE;
-    return CExtToolControlBar::PreTranslateMessage(pMsg);
+    if (pMsg == nullptr || pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST || GetSafeHwnd() == nullptr)
+        return false;
+    const HWND hWndOwner = m_bFixedMode ? m_hWndHookedFrame : GetTopFrameHwnd();
+    if (hWndOwner == nullptr || (pMsg->hwnd != hWndOwner && !::IsChild(hWndOwner, pMsg->hwnd)))
+        return false;
+    try
+    {
+        if (!TranslateKeyboard(pMsg))
+            return false;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        return false;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+    pMsg->message = WM_NULL;
+    return true;
 }
 
 // ---- tool-bar overrides -----------------------------------------------------
@@ -609,7 +628,8 @@ void CExtMenuControlBar::RecalcButtonsLayout()
     GetClientRect(&rcClient);
     CRect rcGroup = pGroup->GetRect();
     const CRect rcChevron = bChevronFollows ? pChevron->GetRect() : CRect();
-    const int nLimit = bChevronFollows ? (bHorz ? rcChevron.left : rcChevron.top) : (bHorz ? rcClient.right : rcClient.bottom);
+    const int nLimit =
+        bChevronFollows ? (bHorz ? rcChevron.left : rcChevron.top) : (bHorz ? rcClient.right : rcClient.bottom);
     const int nTrailing = bHorz ? rcGroup.right : rcGroup.bottom;
     if (nTrailing < nLimit - 1)
     {
@@ -643,8 +663,7 @@ void CExtMenuControlBar::RecalcButtonsLayout()
 
 // ---- the hook ---------------------------------------------------------------
 
-bool CExtMenuControlBar::OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam,
-                                      LPARAM& lParam)
+bool CExtMenuControlBar::OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam, LPARAM& lParam)
 {
     if (GetSafeHwnd() == nullptr || CExtControlBar::GetDraggedBar() == this)
         return false;
@@ -662,8 +681,7 @@ bool CExtMenuControlBar::OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nM
         e->Delete();
     }
     catch (const std::exception&)
-    {
-    }
+    {}
     return false;
 }
 
@@ -689,6 +707,13 @@ void CExtMenuControlBar::OnFrameCommandReset(bool bFromChild)
 bool CExtMenuControlBar::OnFrameHookMsg(LRESULT& lResult, HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
     const bool bCustomize = IsCustomizeMode();
+    if (nMessage == WM_DESTROY)
+    {
+        // The framework puts its own default menu back now; it goes with
+        // the window.
+        m_bFrameDestroying = true;
+        return false;
+    }
     if (nMessage == WM_PARENTNOTIFY && CExtPopupMenuWnd::IsAnyMenuTracking())
     {
         lResult = 0;
@@ -746,6 +771,14 @@ bool CExtMenuControlBar::OnFrameHookMsg(LRESULT& lResult, HWND hWnd, UINT nMessa
     if (!m_bFixedMode && nMessage != WM_STYLECHANGING && nMessage != WM_STYLECHANGED && nMessage != WM_NCDESTROY &&
         nMessage != WM_DESTROY)
         RemoveFrameMenu();
+    return TranslateHookedMessage(hWnd, nMessage, wParam, lParam);
+}
+
+bool CExtMenuControlBar::TranslateHookedMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    // Retrieved key messages reached the keyboard through the spy already.
+    if (nMessage >= WM_KEYFIRST && nMessage <= WM_KEYLAST && IsHooked(HSF_GET_MESSAGE))
+        return false;
     MSG msg = {hWnd, nMessage, wParam, lParam, 0, {0, 0}};
     return TranslateKeyboard(&msg);
 }
@@ -956,12 +989,10 @@ bool CExtMenuControlBar::OnChildHookMsg(LRESULT& lResult, HWND hWnd, UINT nMessa
                                             (m_nOptions & OPTION_SELECT_FIRST_ITEM) != 0);
         return true;
     }
-    MSG msg = {hWnd, nMessage, wParam, lParam, 0, {0, 0}};
-    return TranslateKeyboard(&msg);
+    return TranslateHookedMessage(hWnd, nMessage, wParam, lParam);
 }
 
-bool CExtMenuControlBar::OnMdiClientHookMsg(LRESULT& lResult, HWND hWnd, UINT nMessage, WPARAM wParam,
-                                            LPARAM lParam)
+bool CExtMenuControlBar::OnMdiClientHookMsg(LRESULT& lResult, HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
     if (nMessage == WM_PARENTNOTIFY && CExtPopupMenuWnd::IsAnyMenuTracking())
     {
@@ -1018,16 +1049,25 @@ bool CExtMenuControlBar::OnMdiClientHookMsg(LRESULT& lResult, HWND hWnd, UINT nM
     if (nMessage == WM_MDIACTIVATE)
     {
         // A maximized child hands its maximized state to the next one: the
-        // newly active child's frame is refreshed.
+        // newly active child's frame is refreshed after the client ran the
+        // message (OnPostHookWndMsg), so that the sinks after this one see
+        // the activation too.
         BOOL bMaximized = FALSE;
         const HWND hWndActive =
             reinterpret_cast<HWND>(::SendMessage(hWnd, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&bMaximized)));
-        lResult = CallOriginal();
-        const HWND hWndNew = reinterpret_cast<HWND>(wParam);
-        if (hWndActive != nullptr && bMaximized && hWndNew != nullptr && ::IsWindow(hWndNew))
-            ::SetWindowPos(hWndNew, nullptr, 0, 0, 0, 0,
-                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-        return true;
+        m_bActivatingFromMaximized = hWndActive != nullptr && bMaximized;
     }
     return false;
+}
+
+void CExtMenuControlBar::OnPostHookWndMsg(LRESULT lResult, HWND hWndHooked, UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    CExtHookSink::OnPostHookWndMsg(lResult, hWndHooked, nMessage, wParam, lParam);
+    if (nMessage != WM_MDIACTIVATE || hWndHooked != m_hWndMdiClient || !m_bActivatingFromMaximized)
+        return;
+    m_bActivatingFromMaximized = false;
+    const HWND hWndNew = reinterpret_cast<HWND>(wParam);
+    if (hWndNew != nullptr && ::IsWindow(hWndNew))
+        ::SetWindowPos(hWndNew, nullptr, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }

@@ -5,19 +5,21 @@
 // active MDI child so that it can take over every menu they try to put on
 // the frame, keep the maximized child's icon and caption buttons on the bar,
 // show the frame's and the child's system menus as toolkit popups and see
-// the keyboard (menu_bar_keyboard.cpp). Outside a frame it hooks its parent.
+// the keyboard (menu_bar_keyboard.cpp) through a message spy of the thread.
+// Outside a frame it hooks its parent.
 #pragma once
 
 #include "framework/framework.h"
 
 #include "toolkit/base/hook_sink.h"
+#include "toolkit/base/hook_spy.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 class CExtBarMdiDocButton;
 class CExtBarMdiRightButton;
 class CExtCustomizeCmdTreeNode;
 
-class CExtMenuControlBar : public CExtToolControlBar, public CExtHookSink
+class CExtMenuControlBar : public CExtToolControlBar, public CExtHookSink, public CExtHookSpy
 {
     DECLARE_DYNCREATE(CExtMenuControlBar)
 public:
@@ -139,8 +141,8 @@ public:
     // Leaves keyboard tracking and delivers the track message to itself
     // (posted with the post option).
     bool TrackButtonMenu(int nIndex, bool bNoAnimation = false, bool bByKeyboard = false, LPARAM lParam = 0) override;
-    virtual bool TrackSystemMenu(HWND hWnd, const POINT* pPoint, bool bByKeyboard, const RECT* pRectExclude,
-                                 int nAlign, bool bFromDocButton);
+    virtual bool TrackSystemMenu(HWND hWnd, const POINT* pPoint, bool bByKeyboard, const RECT* pRectExclude, int nAlign,
+                                 bool bFromDocButton);
     virtual bool TrackFrameSystemMenu(const POINT* pPoint, bool bByKeyboard);
     virtual bool TrackMdiChildSystemMenu(const POINT* pPoint, bool bByKeyboard);
     // The handler of the track message (index, select first).
@@ -179,10 +181,15 @@ public:
     // far end (before the chevron) and the empty chevron's hiding.
     void RecalcButtonsLayout() override;
     void OnSystemSettingsChanged() override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    // ---- the hook ----------------------------------------------------------
+    // ---- the hooks ---------------------------------------------------------
+    // Key messages go to the focus window, which the window hooks never
+    // see: the bar watches the thread's retrieved messages for those of its
+    // frame (or host) and its descendants, and a consumed one becomes
+    // WM_NULL.
+    bool OnHookSpyGetMsg(MSG* pMsg) override;
     bool OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam, LPARAM& lParam) override;
+    void OnPostHookWndMsg(LRESULT lResult, HWND hWndHooked, UINT nMessage, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -193,6 +200,8 @@ protected:
     bool OnFrameHookMsg(LRESULT& lResult, HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
     bool OnChildHookMsg(LRESULT& lResult, HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
     bool OnMdiClientHookMsg(LRESULT& lResult, HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+    // The keyboard's look at a message of a hooked window.
+    bool TranslateHookedMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
     // Left/Right past the edge of an open popup (bNext: Right).
     bool OnPopupNextPrev(LRESULT& lResult, bool bNext);
     // Ends tracking on a frame command, size or activation message.
@@ -228,6 +237,8 @@ protected:
     int m_nKeyboardTrackedIndex = -1;
     int m_nLastHighlightedIndex = -1;
     bool m_bFindMdiClientRetried = false;
+    bool m_bFrameDestroying = false;
+    bool m_bActivatingFromMaximized = false;
     bool m_bHasHotKey = false;
     ActivationHotKey m_hotKey;
 };

@@ -10,8 +10,7 @@ namespace {
 
 bool IsNavigableButton(const CExtBarButton* pButton, bool bSkipDisabled)
 {
-    return pButton != nullptr && pButton->IsVisible() &&
-           (pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) == 0 &&
+    return pButton != nullptr && pButton->IsVisible() && (pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) == 0 &&
            !const_cast<CExtBarButton*>(pButton)->IsSeparator() && pButton->ChildCount() == 0 &&
            !(bSkipDisabled && pButton->IsDisabled());
 }
@@ -53,10 +52,11 @@ int CExtToolControlBar::FindButtonByMnemonic(TCHAR chKey) const
             continue;
         if (static_cast<int>(pButton->GetCmdID(false)) <= 0 || !CExtCmdManager::IsCommandId(pButton->GetCmdID(true)))
             continue;
+        // The button's text, else its command's menu text, carries the "&".
         CString sText = pButton->GetButtonText();
-        if (sText.IsEmpty() && sProfile != nullptr)
+        if (sText.Find('&') < 0 && sProfile != nullptr)
             if (CExtCmdItem* pCmd = g_CmdManager->FindCommand(sProfile, pButton->GetCmdID(true)))
-                sText = pCmd->m_sToolbarText.IsEmpty() ? pCmd->m_sMenuText : pCmd->m_sToolbarText;
+                sText = pCmd->m_sMenuText;
         for (int nAt = sText.Find('&'); nAt >= 0 && nAt + 1 < sText.GetLength(); nAt = sText.Find('&', nAt + 2))
         {
             TCHAR ch = sText[nAt + 1];

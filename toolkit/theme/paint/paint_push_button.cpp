@@ -1080,13 +1080,11 @@ bool CExtPaintManagerOffice2003::IsMenuCombinedAreaAllowed() const
     return !const_cast<CExtPaintManagerOffice2003*>(this)->IsHighContrast();
 }
 
-void CExtPaintManagerOffice2003::PaintMenuCombinedArea(CDC& dc, const RECT& rcArea, CObject* pHelperSrc,
-                                                       LPARAM lParam)
+void CExtPaintManagerOffice2003::PaintMenuCombinedArea(CDC& dc, const RECT& rcArea, CObject* pHelperSrc, LPARAM lParam)
 {
     if (::IsRectEmpty(&rcArea) || IsHighContrast() || dc.GetDeviceCaps(BITSPIXEL) <= 8)
         return;
-    FillGradientRect(&dc, rcArea, GetColor(3044, pHelperSrc, lParam), GetColor(3043, pHelperSrc, lParam), true,
-                     256);
+    FillGradientRect(&dc, rcArea, GetColor(3044, pHelperSrc, lParam), GetColor(3043, pHelperSrc, lParam), true, 256);
 }
 
 void CExtPaintManagerOffice2003::PaintMenuTrackedButtonBackground(CDC& dc, CObject* pButton, LPARAM lParam)
