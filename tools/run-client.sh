@@ -152,7 +152,7 @@ focus_window() {
 drive() {
   local client=$1 server=$2 scenario=$3 shots=$4
   mkdir -p "$shots"
-  rm -f "$shots"/0[0-9]-*.png "$shots"/1[01]-*.png "$shots"/failed-*.png
+  rm -f "$shots"/0[0-9]-*.png "$shots"/1[0-2]-*.png "$shots"/failed-*.png
   check_version "$scenario"
   local address
   address=$(scenario_address "$scenario")
@@ -277,6 +277,8 @@ place_bid() {
   focus_window "$main"
   xdotool key alt+p
   sleep 0.4
+  # The menu bar's "Participante" open, joined to its button.
+  shot "$shots/12-menu.png"
   xdotool key l
   sleep 0.4
   xdotool key e

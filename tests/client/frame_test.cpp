@@ -564,11 +564,15 @@ TEST_F(ClientFrameTest, TheMenuBarStandsInForThePlatformMenu)
     ASSERT_NE(nullptr, frame->GetListsChild());
     EXPECT_EQ(frame->GetListsChild()->m_hMenuShared, bar.GetMenu());
     std::vector<std::string> texts;
+    CExtBarMdiRightButton* group = nullptr;
     for (int i = 0; i < bar.GetButtonsCount(); ++i)
     {
         CExtBarButton* button = bar.GetButton(i);
         if (dynamic_cast<CExtBarMdiRightButton*>(button) != nullptr)
+        {
+            group = dynamic_cast<CExtBarMdiRightButton*>(button);
             texts.push_back("caption");
+        }
         else if (dynamic_cast<CExtBarMdiDocButton*>(button) != nullptr)
             texts.push_back("document");
         else if (!bar.IsChevronAt(i))
@@ -577,7 +581,6 @@ TEST_F(ClientFrameTest, TheMenuBarStandsInForThePlatformMenu)
     EXPECT_EQ((std::vector<std::string>{"document", "&Participante", "P&regoeiro", "&Aplicação", "S&obre o Vuvuvo...",
                                         "caption"}),
               texts);
-    auto* group = dynamic_cast<CExtBarMdiRightButton*>(bar.GetButton(bar.GetButtonsCount() - 2));
     ASSERT_NE(nullptr, group);
     CExtMenuControlBar::MdiButtonsMetrics metrics;
     bar.GetMdiButtonsMetrics(metrics, group, true);

@@ -69,7 +69,9 @@ bool CExtMenuControlBar::TrackSystemMenu(HWND hWnd, const POINT* pPoint, bool bB
         CExtPopupMenuWnd::InstantiatePopupMenu(GetSafeHwnd(), RUNTIME_CLASS(CExtPopupMenuWnd), this);
     if (pPopup == nullptr)
         return false;
-    if (!pPopup->InitPopupMenu(hWnd) || !pPopup->UpdateFromMenu(hSysMenu, true, false))
+    // The system commands stand in no command profile: the items take their
+    // texts and states from the menu itself.
+    if (!pPopup->BuildFromHMenu(hWnd, hSysMenu, false, true, true))
     {
         delete pPopup;
         return false;

@@ -521,6 +521,9 @@ LRESULT CExtMenuControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
             OnTrackButtonMenuMessage(static_cast<int>(wParam), lParam != 0);
             return 0;
         }
+        // A system menu the bar opened reports its close here.
+        if (message == CExtPopupMenuWnd::g_nMsgNotifyMenuClosed)
+            m_nTracking &= static_cast<BYTE>(~TRACKING_SYSTEM_MENU);
         break;
     }
     return CExtToolControlBar::WindowProc(message, wParam, lParam);
@@ -597,6 +600,35 @@ void CExtMenuControlBar::OnSystemSettingsChanged()
     if (pTop != nullptr && pTop->IsIconic())
         return;
     m_pDockSite->RecalcLayout();
+}
+
+void CExtMenuControlBar::OnDragStart(InternalDraggingState_t* pShown, InternalDraggingState_t* pCandidate)
+{
+    ExitKeyboardTracking(true);
+    if (g_bMenuTracking)
+        CancelAllBarsTracking();
+    CExtToolControlBar::OnDragStart(pShown, pCandidate);
+}
+
+void CExtMenuControlBar::OnDragEnd(InternalDraggingState_t* pShown, InternalDraggingState_t* pCandidate, bool bCancel)
+{
+    CExtToolControlBar::OnDragEnd(pShown, pCandidate, bCancel);
+    if (IsMdiFrameMode() && GetSafeHwnd() != nullptr)
+    {
+        SyncMdiButtons(false);
+        RecalcButtonsLayout();
+    }
+}
+
+bool CExtMenuControlBar::HandleMouseMove(UINT nFlags, CPoint ptClient)
+{
+    if (!IsKeyboardTrackingMode())
+        return CExtToolControlBar::HandleMouseMove(nFlags, ptClient);
+    const int nIndex = HitTest(ptClient.x, ptClient.y);
+    CExtBarButton* pButton = GetButton(nIndex);
+    if (pButton != nullptr && nIndex != m_nKeyboardTrackedIndex && !pButton->IsSeparator() && !IsChevronAt(nIndex))
+        OnTrackButtonMenuMessage(nIndex, false);
+    return true;
 }
 
 void CExtMenuControlBar::RecalcButtonsLayout()

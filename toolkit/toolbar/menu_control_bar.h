@@ -181,6 +181,13 @@ public:
     // far end (before the chevron) and the empty chevron's hiding.
     void RecalcButtonsLayout() override;
     void OnSystemSettingsChanged() override;
+    // Keyboard tracking and bar menus end when the bar is dragged; after the
+    // drag the MDI buttons follow the new place.
+    void OnDragStart(InternalDraggingState_t* pShown, InternalDraggingState_t* pCandidate) override;
+    void OnDragEnd(InternalDraggingState_t* pShown, InternalDraggingState_t* pCandidate, bool bCancel) override;
+    // While the keyboard tracks, the mouse moves the tracked item instead of
+    // the hover.
+    bool HandleMouseMove(UINT nFlags, CPoint ptClient) override;
 
     // ---- the hooks ---------------------------------------------------------
     // Key messages go to the focus window, which the window hooks never
