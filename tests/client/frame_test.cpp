@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -586,6 +587,21 @@ TEST_F(ClientFrameTest, TheMenuBarStandsInForThePlatformMenu)
     bar.GetMdiButtonsMetrics(metrics, group, true);
     EXPECT_TRUE(metrics.HasMinimizeRestore());
     EXPECT_FALSE(metrics.HasClose());
+    // The parts' tips in the program's own strings.
+    metrics.CalcParts(group->GetRect(), true);
+    const struct
+    {
+        CRect part;
+        const char* text;
+    } tips[] = {{metrics.m_rcRestore, "Restaura a janela ao tamanho normal"},
+                {metrics.m_rcMinimize, "Minimiza a janela"}};
+    for (const auto& tip : tips)
+    {
+        TOOLINFO info = {};
+        EXPECT_GE(group->GetToolTipInfo(tip.part.CenterPoint(), &info), 0);
+        EXPECT_STREQ(tip.text, info.lpszText != nullptr ? info.lpszText : "");
+        std::free(info.lpszText);
+    }
     EXPECT_TRUE(frame->NcFrameImpl_IsSkinActive());
 }
 

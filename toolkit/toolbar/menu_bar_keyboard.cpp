@@ -334,9 +334,13 @@ bool CExtMenuControlBar::TranslateKeyboard(MSG* pMsg)
         const bool bCtrl = KeyDown(VK_CONTROL);
         const bool bShift = KeyDown(VK_SHIFT);
         const bool bAlt = (pMsg->lParam & (1 << 29)) != 0;
-        // 11. AltGr typing in an edit control.
+        // 11. AltGr typing in an edit control belongs to the edit; the Alt
+        //     was combined with a key, so its release does not activate.
         if (KeyDown(VK_RMENU) && nVirtKey != VK_MENU && LowerClassName(::GetFocus()).Find("edit") >= 0)
+        {
+            g_bAltUsed = true;
             return false;
+        }
         // 12.
         if (nVirtKey == VK_MENU && bUp && (m_nState & STATE_PENDING_ALT) != 0)
         {

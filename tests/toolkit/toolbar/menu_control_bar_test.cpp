@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/support/toolkit_fixture_res.h"
@@ -16,6 +17,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/toolbar/mdi_buttons.h"
 #include "toolkit/toolbar/menu_control_bar.h"
 #include "toolkit/toolbar/toolbar_services.h"
@@ -512,6 +514,66 @@ TEST_F(MenuControlBarTest, LetterOnAnotherToolBarExecutesAndAltDownOpens)
     tools.DestroyWindow();
 }
 
+// AltGr typing in an edit is the edit's: the letter opens no menu, while the
+// left Alt with the same letter does. Alt+Space opens the frame's system
+// menu by keyboard, its first item selected.
+TEST_F(MenuControlBarTest, AltGrInAnEditAndAltSpace)
+{
+    HWND hEdit = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 300, 300, 120, 24, m_hFrame,
+                                   nullptr, ::GetModuleHandle(nullptr), nullptr);
+    ASSERT_NE(nullptr, hEdit);
+    ::SetFocus(hEdit);
+    // AltGr: the right Alt key (extended).
+    INPUT altGr = {};
+    altGr.type = INPUT_KEYBOARD;
+    altGr.ki.wVk = VK_RMENU;
+    altGr.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(VK_MENU, 0));
+    altGr.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+    ::SendInput(1, &altGr, sizeof altGr);
+    KeyPress('L');
+    altGr.ki.dwFlags |= KEYEVENTF_KEYUP;
+    ::SendInput(1, &altGr, sizeof altGr);
+    Settle();
+    EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    EXPECT_FALSE(Bar().IsKeyboardTrackingMode()) << "nor does the AltGr release highlight an item";
+    KeyPress('L', {VK_MENU});
+    EXPECT_NE(nullptr, OpenMenu());
+    CExtPopupMenuWnd::CancelMenuTracking();
+    PumpPending();
+    ::DestroyWindow(hEdit);
+    ::SetFocus(m_hFrame);
+
+    KeyPress(VK_SPACE, {VK_MENU});
+    CExtPopupMenuWnd* pMenu = OpenMenu();
+    ASSERT_NE(nullptr, pMenu);
+    EXPECT_EQ(std::vector<HWND>{m_hFrame}, m_pFrame->m_prepared);
+    EXPECT_GE(pMenu->GetCurrentIndex(), 0);
+}
+
+// A bar button's menu paints its items in the base look and in the client's
+// theme.
+TEST_F(MenuControlBarTest, ButtonMenuPaintsItsItemsInEveryTheme)
+{
+    for (bool bOffice2007 : {false, true})
+    {
+        ASSERT_TRUE(g_PaintManager.InstallTheme(bOffice2007 ? RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)
+                                                            : RUNTIME_CLASS(CExtPaintManager)));
+        ASSERT_TRUE(Bar().CExtToolControlBar::TrackButtonMenu(0, true, false, 0));
+        CExtPopupMenuWnd* pMenu = OpenMenu();
+        ASSERT_NE(nullptr, pMenu);
+        PumpFor(100);
+        PixelCapture shot;
+        ASSERT_TRUE(shot.CaptureWindow(pMenu->m_hWnd, true));
+        const RECT rcAll = {0, 0, shot.Width(), shot.Height()};
+        EXPECT_GT(shot.CountColorNear(RGB(0, 0, 0), 90, rcAll) +
+                      shot.CountColorNear(::GetSysColor(COLOR_GRAYTEXT), 30, rcAll),
+                  10)
+            << "item texts drawn, theme " << bOffice2007;
+        CExtPopupMenuWnd::CancelMenuTracking();
+        PumpPending();
+    }
+}
+
 // Customize mode is not at hand without a site; a letter that no item
 // carries leaves the bar alone and sets nothing tracking.
 TEST_F(MenuControlBarTest, UnknownLetterLeavesTheBarAlone)
@@ -538,6 +600,11 @@ TEST(MenuControlBarHostTest, BarInAPlainWindowHooksItsParent)
         EXPECT_FALSE(bar.IsMdiFrameMode());
         ASSERT_TRUE(bar.LoadMenuBar(IDR_TEST_FRAME));
         EXPECT_EQ(2, bar.GetButtonsCount()); // multi-row by default: no chevron
+        // A loaded menu is the bar's own: loading another destroys it.
+        const HMENU hFirst = bar.GetMenu();
+        ASSERT_TRUE(bar.LoadMenuBar(IDR_TEST_CHILD));
+        EXPECT_FALSE(::IsMenu(hFirst));
+        EXPECT_EQ(1, bar.GetButtonsCount());
         bar.DestroyWindow();
     }
     g_CmdManager->UnbindWindowFromProfile(host.m_hWnd);
