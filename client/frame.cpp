@@ -111,6 +111,15 @@ int CFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     g_CmdManager->BindWindowToProfile(kCommandProfile, m_hWnd);
     g_CmdManager->ImportMenuResource(kCommandProfile, IDR_MAINFRAME);
 
+    // The menu bar takes the frame's menu in its creation and stands in
+    // for it from then on (the lots child's menu reaches it through the MDI
+    // client); docked at the top once docking is set up below.
+    if (!m_wndMenuBar.CreateBar("Menu", this, ID_MENU_BAR,
+                                WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
+                                    CBRS_SIZE_DYNAMIC))
+        return -1;
+    m_wndMenuBar.EnableDocking(CBRS_ALIGN_ANY);
+
     // The ticker along the bottom, created first: docked bars take their
     // places in creation order, so it lies under the status bar, at the very
     // edge. A thread that could not start leaves a bar that stands still.
@@ -146,6 +155,7 @@ int CFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndBidsBar.EnableDocking(CBRS_ALIGN_ANY);
     if (!CExtControlBar::SetupFrameDocking(this, CBRS_ALIGN_ANY, true) || !CExtControlBar::SetupFrameAutoHide(this))
         return -1;
+    DockControlBar(&m_wndMenuBar, AFX_IDW_DOCKBAR_TOP);
     // Both at the right edge in circle 1, each docked at the leading end: a
     // row of its own, the bids list inner.
     m_wndHistoryBar.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, this, true);

@@ -16,6 +16,7 @@
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/status_control_bar.h"
+#include "toolkit/toolbar/menu_control_bar.h"
 
 #include <cstdint>
 #include <functional>
@@ -93,6 +94,8 @@ public:
     // The bids-list dialog in the "Lista de Lances" bar, or null.
     CDlgBidsList* GetBidsDialog() const { return m_pBidsDialog; }
     CExtStatusControlBar& GetStatusBar() { return m_wndStatusBar; }
+    // The menu bar docked at the top in place of the platform menu.
+    CExtMenuControlBar& GetMenuBar() { return m_wndMenuBar; }
     CExtTabMdiWnd& GetMdiTabs() { return m_wndTabs; }
     CCtlConnectionStatus* GetConnectionPane() const { return m_pConnectionPane; }
     // The open loading dialog, or null (one that ended itself is gone).
@@ -177,6 +180,7 @@ private:
     bool CreateBidsBar();
 
     CFrameLists* m_pListsChild = nullptr;
+    CExtMenuControlBar m_wndMenuBar;
     CExtStatusControlBar m_wndStatusBar;
     CExtControlBar m_wndHistoryBar;
     CExtControlBar m_wndBidsBar;

@@ -313,7 +313,9 @@ place_bid() {
   main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
   focus_window "$main"
   xdotool key alt+p
-  sleep 0.4
+  sleep 1
+  # The menu bar's "Participante" open, joined to its button.
+  shot "$shots/12-menu.png"
   xdotool key l
   sleep 0.4
   xdotool key e

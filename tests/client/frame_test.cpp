@@ -30,10 +30,12 @@
 #include "toolkit/docking/dock_bar.h"
 #include "toolkit/base/registry_archiver.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/toolbar/mdi_buttons.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -548,6 +550,62 @@ TEST_F(ClientFrameTest, BarsDockAtTheRightEdgeInCircleOne)
     // The history's splitter lies between the two bars.
     CRect splitter = history->GetRowSplitterRect();
     EXPECT_EQ(0, splitter.left);
+}
+
+// The menu bar docked at the top stands in for the platform menu: the lots
+// child's menu reaches it through the MDI client, the maximized child shows
+// its icon first and its minimize/restore parts at the end (no close part:
+// the child has no SC_CLOSE), and the frame, free of its platform menu, is
+// skinned.
+TEST_F(ClientFrameTest, TheMenuBarStandsInForThePlatformMenu)
+{
+    test_support::PumpPending();
+    frame->RecalcLayout();
+    EXPECT_EQ(nullptr, ::GetMenu(frame->GetSafeHwnd()));
+    CExtMenuControlBar& bar = frame->GetMenuBar();
+    ASSERT_NE(nullptr, bar.m_pDockBar);
+    EXPECT_EQ(AFX_IDW_DOCKBAR_TOP, bar.m_pDockBar->GetDlgCtrlID());
+    ASSERT_NE(nullptr, frame->GetListsChild());
+    EXPECT_EQ(frame->GetListsChild()->m_hMenuShared, bar.GetMenu());
+    std::vector<std::string> texts;
+    CExtBarMdiRightButton* group = nullptr;
+    for (int i = 0; i < bar.GetButtonsCount(); ++i)
+    {
+        CExtBarButton* button = bar.GetButton(i);
+        if (dynamic_cast<CExtBarMdiRightButton*>(button) != nullptr)
+        {
+            group = dynamic_cast<CExtBarMdiRightButton*>(button);
+            texts.push_back("caption");
+        }
+        else if (dynamic_cast<CExtBarMdiDocButton*>(button) != nullptr)
+            texts.push_back("document");
+        else if (!bar.IsChevronAt(i))
+            texts.push_back(std::string(button->GetButtonText()));
+    }
+    EXPECT_EQ((std::vector<std::string>{"document", "&Participante", "P&regoeiro", "&Aplicação", "S&obre o Vuvuvo...",
+                                        "caption"}),
+              texts);
+    ASSERT_NE(nullptr, group);
+    CExtMenuControlBar::MdiButtonsMetrics metrics;
+    bar.GetMdiButtonsMetrics(metrics, group, true);
+    EXPECT_TRUE(metrics.HasMinimizeRestore());
+    EXPECT_FALSE(metrics.HasClose());
+    // The parts' tips in the program's own strings.
+    metrics.CalcParts(group->GetRect(), true);
+    const struct
+    {
+        CRect part;
+        const char* text;
+    } tips[] = {{metrics.m_rcRestore, "Restaura a janela ao tamanho normal"},
+                {metrics.m_rcMinimize, "Minimiza a janela"}};
+    for (const auto& tip : tips)
+    {
+        TOOLINFO info = {};
+        EXPECT_GE(group->GetToolTipInfo(tip.part.CenterPoint(), &info), 0);
+        EXPECT_STREQ(tip.text, info.lpszText != nullptr ? info.lpszText : "");
+        std::free(info.lpszText);
+    }
+    EXPECT_TRUE(frame->NcFrameImpl_IsSkinActive());
 }
 
 TEST_F(ClientFrameTest, MenuTextsAndTipsComeThroughTheCommandProfile)

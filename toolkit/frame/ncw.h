@@ -140,7 +140,12 @@ public:
         if (!IsSkinActive())
         {
             DropSkinRegion();
-            return Base::WindowProc(message, wParam, lParam);
+            lResult = Base::WindowProc(message, wParam, lParam);
+            // A menu bar created with the frame takes the platform menu
+            // away: from then on the skin and its MDI watcher take over.
+            if (message == WM_CREATE && lResult != -1 && ::IsWindow(hWnd) && IsSkinActive())
+                HookMdiWatcher(hWnd);
+            return lResult;
         }
         if (message == WM_DESTROY)
             m_wndWatchMDIMF.UnhookAllWindows();
@@ -153,14 +158,22 @@ public:
         {
             // The watcher takes over the MDI client's rearrangements.
             if (message == WM_CREATE && lResult != -1 && ::IsWindow(hWnd))
-            {
-                m_wndWatchMDIMF.SetFrame(this, hWnd);
-                const HWND hWndMdiClient = FindMdiClientWindow(hWnd);
-                if (hWndMdiClient != nullptr)
-                    m_wndWatchMDIMF.HookWindow(hWndMdiClient);
-            }
+                HookMdiWatcher(hWnd);
         }
         return lResult;
+    }
+
+    // The watcher of an MDI frame takes over the MDI client (other hosts:
+    // nothing).
+    void HookMdiWatcher(HWND hWnd)
+    {
+        if constexpr (std::is_base_of<CMDIFrameWnd, Base>::value)
+        {
+            m_wndWatchMDIMF.SetFrame(this, hWnd);
+            const HWND hWndMdiClient = FindMdiClientWindow(hWnd);
+            if (hWndMdiClient != nullptr)
+                m_wndWatchMDIMF.HookWindow(hWndMdiClient);
+        }
     }
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override

@@ -23,4 +23,8 @@ public:
     // Asks every tool bar to close its own popups
     // (CExtToolControlBar::CloseAllBarPopups). Without tool bars: nothing.
     virtual void CloseAllBarPopups() {}
+    // A bar tracks its buttons' menus (CExtToolControlBar::g_bMenuTracking):
+    // Left and Right at a top menu then move to the neighbouring button's
+    // menu and menus open without animation. Without tool bars: false.
+    virtual bool IsBarMenuTracking() { return false; }
 };

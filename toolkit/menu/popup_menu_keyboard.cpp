@@ -2,6 +2,7 @@
 // active menu's key handler, the next-item search and mnemonics.
 #include "toolkit/menu/popup_menu_inplace_edit.h"
 #include "toolkit/menu/popup_menu_tear_off.h"
+#include "toolkit/menu/popup_menu_bar_services.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include "toolkit/menu/popup_menu_site.h"
@@ -278,9 +279,20 @@ bool CExtPopupMenuWnd::HandleKeyboardEvent(UINT nVirtKey, UINT nRepeatCount, UIN
 
     // Closing this sub-menu level: the parent becomes active and keeps the
     // item that opened it selected.
-    auto backToParent = [this]() {
+    // A top menu opened from a bar: Left and Right past its edge move to the
+    // neighbouring bar button (the receiver's bar hears it).
+    auto postToBar = [this](bool bNext) {
+        if (m_pWndParentMenu == nullptr && ::IsWindow(m_hWndCmdReceiver) &&
+            CExtServices::Get<CExtPopupMenuBarServices>().IsBarMenuTracking())
+            ::PostMessageA(m_hWndCmdReceiver, bNext ? g_nMsgPopupNext : g_nMsgPopupPrev, 0,
+                           reinterpret_cast<LPARAM>(this));
+        return true;
+    };
+    auto backToParent = [this, &postToBar]() {
         CExtPopupMenuWnd* pParent = m_pWndParentMenu;
-        if (pParent == nullptr || pParent->m_hWnd == nullptr)
+        if (pParent == nullptr)
+            return postToBar(false);
+        if (pParent->m_hWnd == nullptr)
             return true;
         const int nIndex = pParent->m_nCurIndex;
         pParent->ActivateMenu();
@@ -372,6 +384,8 @@ bool CExtPopupMenuWnd::HandleKeyboardEvent(UINT nVirtKey, UINT nRepeatCount, UIN
         SelectItem(m_nCurIndex, true, true, true, false);
         return m_hWnd == nullptr;
     }
+    if (nVirtKey == VK_RIGHT && ItemGetCount() > 0)
+        return postToBar(true);
     return true;
 }
 

@@ -436,6 +436,7 @@ bool CExtPopupMenuWnd::DoTrack(UINT nTrackFlags, int x, int y, LPCRECT pRectExcl
     bool bCombined = false;
     if (pRectExclude != nullptr && (m_nTrackFlags & TPMX_COMBINE_ANY_SIDE) != 0)
         bCombined = true;
+
     SetExcludeArea(&rcExclude, bCombined);
     // 9. The origin.
     RecalcPosition(false);

@@ -1,6 +1,7 @@
 // Tracking of popup menus: TrackPopupMenu, the registered menu messages, the
 // window of a tracked menu (creation, closing with or without the fade-out,
 // its messages and timers) and the chain helpers.
+#include "toolkit/menu/popup_menu_bar_services.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
 #include "toolkit/menu/popup_menu_site.h"
@@ -163,6 +164,9 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
         pOldTop->m_nTrackFlags |= TPMX_NO_FADE_OUT;
         nTrackFlags |= TPMX_FORCE_NO_ANIMATION;
     }
+    // Menus that follow one another along a bar open without animation.
+    if (CExtServices::Get<CExtPopupMenuBarServices>().IsBarMenuTracking())
+        nTrackFlags |= TPMX_FORCE_NO_ANIMATION;
     // 2. A ribbon-mode or free-standing root menu of another tracking closes.
     for (CExtPopupMenuWnd* pOther : GetAllMenus())
     {

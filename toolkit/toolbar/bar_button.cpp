@@ -703,6 +703,8 @@ void CExtBarButton::PaintButton(CDC& dc, bool bPaintParents, bool /*bPaintChildr
     data.m_bDropDown = HasDropDownArrow();
     data.m_hFont = nullptr;
     data.m_bFlat = !bEnabled || (!bHover && !bPushed);
+    // A menu-bar item at rest shows the bar's own background.
+    data.m_bTransparentBackground = data.m_bFlat && m_pBar != nullptr && m_pBar->IsMenuBarLike();
     data.m_rcContentPadding = GetPadding();
     data.m_nIconAlign = static_cast<DWORD>(GetIconTextPlacement());
     data.m_nTextAlign = static_cast<DWORD>(GetTextAlignment());

@@ -276,6 +276,12 @@ public:
     virtual int GetTextWrapWidth() const;
 
     bool IsEnabled() const { return !IsDisabled(); }
+    // The button's menu is the MDI window list (the children are appended).
+    bool IsAppendMdiWindowsMenu() const { return (m_nFlagsB & FLAG_B_APPEND_MDI) != 0; }
+    void SetAppendMdiWindowsMenu(bool bOn)
+    {
+        m_nFlagsB = static_cast<BYTE>(bOn ? (m_nFlagsB | FLAG_B_APPEND_MDI) : (m_nFlagsB & ~FLAG_B_APPEND_MDI));
+    }
     static CExtToolControlBar* GetBarOrNull(const CExtBarButton* pButton)
     {
         return pButton != nullptr ? pButton->m_pBar : nullptr;

@@ -255,6 +255,25 @@ public:
     void SetButtonStyle(int nIndex, DWORD dwStyle);
     bool IsChevronAt(int nIndex) const;
     int FindButtonIndexByCommand(UINT nCmdID) const;
+    // Marks the button's menu as the MDI window list; false for a bad index.
+    bool SetButtonAppendMdiWindowsMenu(int nIndex, bool bOn);
+    // The next (or previous) button from the index that takes part in
+    // keyboard navigation (shown, not hidden, no separator, no child
+    // buttons; not disabled when asked), wrapping around; the index itself
+    // when none does; -1 for an empty bar (tool_bar_navigation.cpp).
+    int GetNextNavigableIndex(int nIndex, bool bForward, bool bSkipDisabled) const;
+    // The first shown command button (no chevron, no MDI button) whose text
+    // carries "&" before the character (compared upper-cased); the
+    // chevron's index when the layout hid that button; -1 when none.
+    int FindButtonByMnemonic(TCHAR chKey) const;
+    // Tab (Shift: backwards) and the arrow keys from the index: the next
+    // navigable button, wrapping (Left/Up back, Right/Down forward); -1
+    // for another key.
+    virtual int HandleNavigationKey(UINT nVirtKey, int nIndex);
+    // Paints the tracked button into the popup that is combined with it
+    // (the popup's combined-area call-back; the cookie is the bar).
+    static void CALLBACK PaintCombinedButton(LPVOID pCookie, CDC& dc, const CWnd& wndPopup, const RECT& rcExclude,
+                                             int nCombineAlign);
     int IndexOfButton(const CExtBarButton* pButton) const;
     // Ends menu tracking in every tool bar, posts WM_CANCELMODE to the
     // tracked top menu and cancels the tool tips (tool_bar_tracking.cpp).

@@ -7,6 +7,7 @@
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/menu_control_bar.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 namespace {
@@ -15,6 +16,7 @@ class CToolBarMenuServices : public CExtPopupMenuBarServices
 public:
     void CancelAllBarsTracking() override { CExtToolControlBar::CancelAllBarsTracking(); }
     void CloseAllBarPopups() override { CExtToolControlBar::CloseAllBarPopups(); }
+    bool IsBarMenuTracking() override { return CExtToolControlBar::g_bMenuTracking; }
 };
 
 class CToolBarDockingServices : public CExtDockingToolBarServices
@@ -22,6 +24,14 @@ class CToolBarDockingServices : public CExtDockingToolBarServices
 public:
     void CancelAllBarsTracking() override { CExtToolControlBar::CancelAllBarsTracking(); }
     bool IsMenuTracking() override { return CExtToolControlBar::g_bMenuTracking; }
+    void EndTrackingMode(CFrameWnd* pFrame) override
+    {
+        CExtToolControlBar::ForEachToolBar([pFrame](CExtToolControlBar& bar) {
+            auto* pMenuBar = dynamic_cast<CExtMenuControlBar*>(&bar);
+            if (pMenuBar != nullptr && (pFrame == nullptr || pMenuBar->FindDockingFrame() == pFrame))
+                pMenuBar->ExitKeyboardTracking(true);
+        });
+    }
     void RecalcButtonsLayout(CExtControlBar* pBar) override
     {
         if (auto* pToolBar = dynamic_cast<CExtToolControlBar*>(pBar))

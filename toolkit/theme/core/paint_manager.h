@@ -490,6 +490,12 @@ public:
     // ---- dialog controls, scroll bars, grids and headers -------------------
 
     virtual void PaintMenuTrackedButtonBackground(CDC& dc, CObject* pButton, LPARAM lParam = 0);
+    // A popup may be painted as one shape with the bar button that opened
+    // it (track flag 0x20); the base look does not join them.
+    virtual bool IsMenuCombinedAreaAllowed() const;
+    // The background of the button's area inside a combined popup (client
+    // coordinates of the popup's DC); nothing in the base look.
+    virtual void PaintMenuCombinedArea(CDC& dc, const RECT& rcArea, CObject* pHelperSrc, LPARAM lParam = 0);
     // -1: the control's own default (the third flag is not read).
     virtual COLORREF GetControlTextColor(CDC& dc, bool bEnabled, bool bIgnored, bool bHover, bool bPushed,
                                          CObject* pHelperSrc, LPARAM lParam = 0);

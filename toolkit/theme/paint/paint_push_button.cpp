@@ -1068,6 +1068,25 @@ void CExtPaintManagerNativeXP::PaintPushButtonIcon(CDC& dc, const RECT& rcClient
 
 void CExtPaintManager::PaintMenuTrackedButtonBackground(CDC&, CObject*, LPARAM) {}
 
+bool CExtPaintManager::IsMenuCombinedAreaAllowed() const
+{
+    return false;
+}
+
+void CExtPaintManager::PaintMenuCombinedArea(CDC&, const RECT&, CObject*, LPARAM) {}
+
+bool CExtPaintManagerOffice2003::IsMenuCombinedAreaAllowed() const
+{
+    return !const_cast<CExtPaintManagerOffice2003*>(this)->IsHighContrast();
+}
+
+void CExtPaintManagerOffice2003::PaintMenuCombinedArea(CDC& dc, const RECT& rcArea, CObject* pHelperSrc, LPARAM lParam)
+{
+    if (::IsRectEmpty(&rcArea) || IsHighContrast() || dc.GetDeviceCaps(BITSPIXEL) <= 8)
+        return;
+    FillGradientRect(&dc, rcArea, GetColor(3044, pHelperSrc, lParam), GetColor(3043, pHelperSrc, lParam), true, 256);
+}
+
 void CExtPaintManagerOffice2003::PaintMenuTrackedButtonBackground(CDC& dc, CObject* pButton, LPARAM lParam)
 {
     if (IsHighContrast() || dc.GetDeviceCaps(BITSPIXEL) <= 8)

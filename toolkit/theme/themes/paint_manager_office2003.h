@@ -85,6 +85,10 @@ public:
     // 3043 to 3044 (light at the top), framed in 2008 on vertical bars;
     // nothing in high contrast or on palette displays.
     void PaintMenuTrackedButtonBackground(CDC& dc, CObject* pButton, LPARAM lParam = 0) override;
+    // Outside high contrast: joined, the area in the tracked button's
+    // gradient (colours 3043 to 3044).
+    bool IsMenuCombinedAreaAllowed() const override;
+    void PaintMenuCombinedArea(CDC& dc, const RECT& rcArea, CObject* pHelperSrc, LPARAM lParam = 0) override;
 
     // Bars: dotted grippers over the bar's band, no frame around docked
     // bars, the gradient band of tool bars and tool-bar rows (rounded, with

@@ -1,0 +1,615 @@
+// The menu bar in a real MDI frame: it takes the frame's menu and keeps the
+// frame free of platform menus, follows the document menu the MDI client
+// installs, shows the maximized child's buttons, opens system menus as
+// toolkit popups, and answers the keyboard (real key input).
+#include <gtest/gtest.h>
+
+#include "framework/framework.h"
+#include "tests/support/pixel_capture.h"
+#include "tests/support/real_input.h"
+#include "tests/support/test_window.h"
+#include "tests/support/toolkit_fixture_res.h"
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/base/services.h"
+#include "toolkit/docking/docking_toolbar_services.h"
+#include "toolkit/menu/popup_menu_bar_services.h"
+#include "toolkit/menu/popup_menu_site.h"
+#include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/theme/core/bar_services.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "toolkit/toolbar/mdi_buttons.h"
+#include "toolkit/toolbar/menu_control_bar.h"
+#include "toolkit/toolbar/toolbar_services.h"
+
+#include <string>
+#include <vector>
+
+namespace menu_control_bar_test {
+
+namespace {
+
+using namespace test_support;
+
+constexpr char kProfile[] = "menu_control_bar_tests";
+constexpr UINT kMenuBarId = 0xE806;
+
+class CMenuBarFrame : public CMDIFrameWnd
+{
+public:
+    CExtMenuControlBar m_wndMenuBar;
+    std::vector<UINT> m_commands;
+    std::vector<HWND> m_prepared; // g_nMsgPrepareSystemMenu's windows
+    bool m_bPopupOpenWhenPrepared = false;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CREATE)
+        {
+            const LRESULT lResult = CMDIFrameWnd::WindowProc(message, wParam, lParam);
+            if (lResult == -1)
+                return lResult;
+            g_CmdManager->SetupCommandProfile(kProfile, m_hWnd);
+            g_CmdManager->ImportMenuResource(kProfile, IDR_TEST_FRAME);
+            if (!m_wndMenuBar.CreateBar("Menu", this, kMenuBarId,
+                                        WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_SIZE_DYNAMIC))
+                return -1;
+            m_wndMenuBar.EnableDocking(CBRS_ALIGN_ANY);
+            if (!CExtControlBar::SetupFrameDocking(this, CBRS_ALIGN_ANY, true))
+                return -1;
+            DockControlBar(&m_wndMenuBar, AFX_IDW_DOCKBAR_TOP);
+            return lResult;
+        }
+        if (message == WM_COMMAND && LOWORD(wParam) >= ID_TEST_CMD_A && LOWORD(wParam) <= ID_TEST_CMD_C)
+        {
+            m_commands.push_back(LOWORD(wParam));
+            return 0;
+        }
+        if (message == CExtMenuControlBar::g_nMsgPrepareSystemMenu)
+        {
+            m_prepared.push_back(reinterpret_cast<HWND>(lParam));
+            m_bPopupOpenWhenPrepared = CExtPopupMenuWnd::IsAnyMenuTracking();
+            return 0;
+        }
+        return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class CMenuBarChild : public CMDIChildWnd
+{
+    DECLARE_DYNCREATE(CMenuBarChild)
+public:
+    std::vector<UINT> m_sysCommands;
+    bool m_bSwallowSysCommands = false;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SYSCOMMAND && m_bSwallowSysCommands)
+        {
+            m_sysCommands.push_back(static_cast<UINT>(wParam & 0xFFF0));
+            return 0;
+        }
+        return CMDIChildWnd::WindowProc(message, wParam, lParam);
+    }
+};
+IMPLEMENT_DYNCREATE(CMenuBarChild, CMDIChildWnd)
+
+class MenuControlBarTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pSavedMenuServices = CExtServices::Installed<CExtPopupMenuBarServices>();
+        m_pSavedDockingServices = CExtServices::Installed<CExtDockingToolBarServices>();
+        m_pSavedRowServices = CExtServices::Installed<CExtToolBarRowThemeServices>();
+        InstallToolBarServices();
+        ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManager)));
+        CExtPopupMenuWnd::g_nDefAnimationType = 0;
+        m_pFrame = new CMenuBarFrame;
+        ASSERT_TRUE(m_pFrame->LoadFrame(IDR_TEST_FRAME, WS_OVERLAPPEDWINDOW));
+        m_hFrame = m_pFrame->m_hWnd;
+        m_pFrame->SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOZORDER);
+        m_pFrame->ShowWindow(SW_SHOWNORMAL);
+        ::SetForegroundWindow(m_hFrame);
+        m_pFrame->RecalcLayout();
+        // The pointer away from the frame and its menus.
+        MouseMoveTo(CPoint(::GetSystemMetrics(SM_CXSCREEN) - 20, ::GetSystemMetrics(SM_CYSCREEN) - 20));
+        m_hChildMenu = ::LoadMenu(::GetModuleHandle(nullptr), MAKEINTRESOURCE(IDR_TEST_CHILD));
+        PumpPending();
+    }
+    void TearDown() override
+    {
+        CExtPopupMenuWnd::CancelMenuTracking();
+        PumpPending();
+        if (::IsWindow(m_hFrame))
+            m_pFrame->DestroyWindow();
+        PumpPending();
+        // The child menu is the test's: the bar never destroyed it.
+        EXPECT_TRUE(::IsMenu(m_hChildMenu));
+        ::DestroyMenu(m_hChildMenu);
+        CExtServices::Install<CExtPopupMenuBarServices>(m_pSavedMenuServices);
+        CExtServices::Install<CExtDockingToolBarServices>(m_pSavedDockingServices);
+        CExtServices::Install<CExtToolBarRowThemeServices>(m_pSavedRowServices);
+    }
+
+    CExtMenuControlBar& Bar() { return m_pFrame->m_wndMenuBar; }
+    HWND Client() { return m_pFrame->m_hWndMDIClient; }
+
+    CMenuBarChild* NewChild(DWORD dwRemoveStyle = 0, DWORD dwAddExStyle = 0)
+    {
+        auto* p = static_cast<CMenuBarChild*>(
+            m_pFrame->CreateNewChild(RUNTIME_CLASS(CMenuBarChild), IDR_TEST_CHILD, m_hChildMenu, nullptr));
+        EXPECT_NE(nullptr, p);
+        if (p != nullptr && (dwRemoveStyle != 0 || dwAddExStyle != 0))
+        {
+            p->ModifyStyle(dwRemoveStyle, 0);
+            p->ModifyStyleEx(0, dwAddExStyle);
+        }
+        Sync();
+        return p;
+    }
+    // Lets the posted re-hooks and rebuilds run, then lays the frame out.
+    void Sync()
+    {
+        PumpPending();
+        m_pFrame->RecalcLayout();
+        PumpPending();
+    }
+    std::vector<std::string> ButtonKinds()
+    {
+        std::vector<std::string> kinds;
+        for (int i = 0; i < Bar().GetButtonsCount(); ++i)
+        {
+            CExtBarButton* p = Bar().GetButton(i);
+            if (dynamic_cast<CExtBarMdiRightButton*>(p) != nullptr)
+                kinds.push_back("caption");
+            else if (dynamic_cast<CExtBarMdiDocButton*>(p) != nullptr)
+                kinds.push_back("document");
+            else if (Bar().IsChevronAt(i))
+                kinds.push_back("chevron");
+            else
+                kinds.push_back(std::string(p->GetButtonText()));
+        }
+        return kinds;
+    }
+    CExtBarMdiRightButton* Group()
+    {
+        for (int i = 0; i < Bar().GetButtonsCount(); ++i)
+            if (auto* p = dynamic_cast<CExtBarMdiRightButton*>(Bar().GetButton(i)))
+                return p;
+        return nullptr;
+    }
+    CExtPopupMenuWnd* OpenMenu()
+    {
+        CExtPopupMenuWnd* pMenu = nullptr;
+        PumpUntil([&] {
+            pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+            return pMenu != nullptr && pMenu->IsWindowVisible() && pMenu->IsAnimationFinished();
+        });
+        return pMenu;
+    }
+
+    CMenuBarFrame* m_pFrame = nullptr;
+    HWND m_hFrame = nullptr;
+    HMENU m_hChildMenu = nullptr;
+    CExtPopupMenuBarServices* m_pSavedMenuServices = nullptr;
+    CExtDockingToolBarServices* m_pSavedDockingServices = nullptr;
+    CExtToolBarRowThemeServices* m_pSavedRowServices = nullptr;
+};
+
+} // namespace
+
+// The frame's menu becomes the buttons and leaves the frame; a platform menu
+// put back on the frame is taken away by the frame's next message.
+TEST_F(MenuControlBarTest, TakesTheFrameMenuAndRemovesEveryPlatformMenu)
+{
+    EXPECT_EQ(nullptr, ::GetMenu(m_hFrame));
+    // Multi-row by default: no chevron.
+    EXPECT_EQ((std::vector<std::string>{"&Leilão", "&Janela"}), ButtonKinds());
+    EXPECT_TRUE(Bar().IsMdiFrameMode());
+    EXPECT_EQ(0xCC, Bar().GetOptions() & 0xCC);
+    EXPECT_EQ(0x03, Bar().GetState());
+
+    HMENU hOther = ::LoadMenu(::GetModuleHandle(nullptr), MAKEINTRESOURCE(IDR_TEST_POPUP));
+    ::SetMenu(m_hFrame, hOther);
+    ::SendMessage(m_hFrame, WM_NULL, 0, 0);
+    EXPECT_EQ(nullptr, ::GetMenu(m_hFrame));
+    EXPECT_TRUE(::IsMenu(hOther));
+    ::DestroyMenu(hOther);
+}
+
+// WM_MDISETMENU: the client answers the previously held document menu, the
+// bar shows the new one after its delayed rebuild, and never destroys it.
+TEST_F(MenuControlBarTest, MdiSetMenuAnswersThePreviousDocumentMenu)
+{
+    HMENU hOther = ::LoadMenu(::GetModuleHandle(nullptr), MAKEINTRESOURCE(IDR_TEST_POPUP));
+    EXPECT_EQ(0, ::SendMessage(Client(), WM_MDISETMENU, reinterpret_cast<WPARAM>(m_hChildMenu), 0));
+    EXPECT_EQ(reinterpret_cast<LRESULT>(m_hChildMenu),
+              ::SendMessage(Client(), WM_MDISETMENU, reinterpret_cast<WPARAM>(hOther), 0));
+    EXPECT_EQ(reinterpret_cast<LRESULT>(hOther),
+              ::SendMessage(Client(), WM_MDISETMENU, reinterpret_cast<WPARAM>(m_hChildMenu), 0));
+    Sync();
+    EXPECT_EQ(m_hChildMenu, Bar().GetMenu());
+    EXPECT_EQ((std::vector<std::string>{"&Janela"}), ButtonKinds());
+    EXPECT_EQ(nullptr, ::GetMenu(m_hFrame));
+    EXPECT_EQ(0, ::SendMessage(Client(), WM_MDIREFRESHMENU, 0, 0));
+    EXPECT_TRUE(::IsMenu(hOther));
+    ::DestroyMenu(hOther);
+}
+
+// The item whose text equals the window-menu text, apart from "&", blanks
+// and letter case, is the MDI window list.
+TEST_F(MenuControlBarTest, WindowMenuTextMarksTheWindowList)
+{
+    const struct
+    {
+        const char* pszText;
+        bool bMarked;
+    } cases[] = {{"Janela", true}, {"  &JANELA ", true}, {"jan&ela", true}, {"Jan", false}, {"", false}};
+    for (const auto& c : cases)
+    {
+        Bar().SetWindowMenuText(c.pszText);
+        ASSERT_TRUE(Bar().UpdateMenuBar());
+        EXPECT_EQ(c.bMarked, Bar().GetButton(1)->IsAppendMdiWindowsMenu()) << c.pszText;
+        EXPECT_FALSE(Bar().GetButton(0)->IsAppendMdiWindowsMenu()) << c.pszText;
+    }
+}
+
+// Maximizing a child puts its icon first and the caption group before the
+// chevron (last with the multi-row option); restoring removes both.
+TEST_F(MenuControlBarTest, MaximizedChildBringsTheDocumentButtonAndTheCaptionGroup)
+{
+    for (bool bMultiRow : {false, true})
+    {
+        Bar().ModifyOptions(bMultiRow ? CExtMenuControlBar::OPTION_MULTI_ROW : 0,
+                            bMultiRow ? 0 : CExtMenuControlBar::OPTION_MULTI_ROW);
+        ASSERT_TRUE(Bar().UpdateMenuBar());
+        CMenuBarChild* pChild = NewChild();
+        ASSERT_NE(nullptr, pChild);
+        m_pFrame->MDIMaximize(pChild);
+        Sync();
+        const std::vector<std::string> maximized =
+            bMultiRow ? std::vector<std::string>{"document", "&Janela", "caption"}
+                      : std::vector<std::string>{"document", "&Janela", "caption", "chevron"};
+        EXPECT_EQ(maximized, ButtonKinds()) << bMultiRow;
+        // The group is pushed to the far end: to the client's right edge, or
+        // past the chevron, which takes the group's place.
+        CRect rcClient;
+        Bar().GetClientRect(&rcClient);
+        const CRect rcGroup = Bar().GetButton(2)->GetRect();
+        if (bMultiRow)
+            EXPECT_EQ(rcClient.right - 1, rcGroup.right);
+        else
+            EXPECT_GE(rcGroup.left, Bar().GetButton(3)->GetRect().right - 1);
+        m_pFrame->MDIRestore(pChild);
+        Sync();
+        EXPECT_EQ(bMultiRow ? (std::vector<std::string>{"&Janela"}) : (std::vector<std::string>{"&Janela", "chevron"}),
+                  ButtonKinds())
+            << bMultiRow;
+        pChild->DestroyWindow();
+        Sync();
+    }
+}
+
+// The caption group's parts follow the child's styles: help only with both a
+// maximize box and the context-help style, close only while SC_CLOSE is on.
+TEST_F(MenuControlBarTest, CaptionGroupPartsFollowTheChildStyles)
+{
+    const struct
+    {
+        DWORD dwRemove;
+        DWORD dwAddEx;
+        bool bRemoveClose;
+        BYTE nFlags;
+    } cases[] = {
+        {0, 0, false, 0x01 | 0x02 | 0x04 | 0x08},
+        {0, WS_EX_CONTEXTHELP, false, 0x01 | 0x02 | 0x04 | 0x08 | 0x10},
+        {WS_MAXIMIZEBOX, WS_EX_CONTEXTHELP, false, 0x01 | 0x02 | 0x08},
+        {WS_MINIMIZEBOX, 0, true, 0x01 | 0x04},
+    };
+    for (const auto& c : cases)
+    {
+        CMenuBarChild* pChild = NewChild(c.dwRemove, c.dwAddEx);
+        ASSERT_NE(nullptr, pChild);
+        if (c.bRemoveClose)
+            ::DeleteMenu(::GetSystemMenu(pChild->m_hWnd, FALSE), SC_CLOSE, MF_BYCOMMAND);
+        m_pFrame->MDIMaximize(pChild);
+        Sync();
+        CExtBarButton* pGroup = Group();
+        ASSERT_NE(nullptr, pGroup);
+        CExtMenuControlBar::MdiButtonsMetrics metrics;
+        Bar().GetMdiButtonsMetrics(metrics, pGroup, true);
+        EXPECT_EQ(c.nFlags, metrics.m_nFlags) << c.dwRemove << " " << c.dwAddEx;
+        // Never disabled, whatever the command state says.
+        pGroup->ModifyStyle(CExtBarButton::STYLE_DISABLED, 0);
+        EXPECT_FALSE(pGroup->IsDisabled());
+        EXPECT_EQ(0u, pGroup->GetStyle() & CExtBarButton::STYLE_DISABLED);
+        pChild->DestroyWindow();
+        Sync();
+    }
+}
+
+// Minimize hides both MDI buttons at once; the tips name the parts (the
+// maximize part restores and says so).
+TEST_F(MenuControlBarTest, CaptionGroupClicksAndTips)
+{
+    CMenuBarChild* pChild = NewChild();
+    ASSERT_NE(nullptr, pChild);
+    m_pFrame->MDIMaximize(pChild);
+    Sync();
+    CExtBarMdiRightButton* pGroup = Group();
+    ASSERT_NE(nullptr, pGroup);
+    CExtMenuControlBar::MdiButtonsMetrics metrics;
+    Bar().GetMdiButtonsMetrics(metrics, pGroup, true);
+    metrics.CalcParts(pGroup->GetRect(), true);
+    const struct
+    {
+        CRect rc;
+        UINT nCmd;
+        UINT nString;
+    } parts[] = {{metrics.m_rcMinimize, SC_MINIMIZE, 61186},
+                 {metrics.m_rcRestore, SC_RESTORE, 61202},
+                 {metrics.m_rcClose, SC_CLOSE, 61190}};
+    for (const auto& part : parts)
+    {
+        TOOLINFO ti = {};
+        EXPECT_EQ(static_cast<INT_PTR>(part.nCmd), pGroup->GetToolTipInfo(part.rc.CenterPoint(), &ti));
+        CString sExpected;
+        sExpected.LoadString(part.nString);
+        EXPECT_STREQ(sExpected, ti.lpszText != nullptr ? ti.lpszText : "");
+        EXPECT_EQ(part.rc, CRect(ti.rect));
+        ::free(ti.lpszText);
+    }
+    EXPECT_EQ(-1, pGroup->GetToolTipInfo(CPoint(pGroup->GetRect().left, pGroup->GetRect().top - 50), nullptr));
+
+    pChild->m_bSwallowSysCommands = true;
+    pGroup->HandleClick(metrics.m_rcMinimize.CenterPoint(), false);
+    EXPECT_FALSE(pGroup->IsVisible());
+    EXPECT_FALSE(Bar().GetButton(0)->IsVisible());
+    EXPECT_EQ(std::vector<UINT>{SC_MINIMIZE}, pChild->m_sysCommands);
+}
+
+// A right click on the caption shows the frame's system menu at the cursor
+// as a toolkit popup, after the application heard of it.
+TEST_F(MenuControlBarTest, CaptionRightClickShowsTheSystemMenuAfterThePrepareMessage)
+{
+    CRect rcWindow;
+    ::GetWindowRect(m_hFrame, &rcWindow);
+    const CPoint pt(rcWindow.left + 200, rcWindow.top + 8);
+    ::SendMessage(m_hFrame, WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(pt.x, pt.y));
+    CExtPopupMenuWnd* pMenu = OpenMenu();
+    ASSERT_NE(nullptr, pMenu);
+    EXPECT_EQ(std::vector<HWND>{m_hFrame}, m_pFrame->m_prepared);
+    EXPECT_FALSE(m_pFrame->m_bPopupOpenWhenPrepared);
+    CRect rcMenu;
+    pMenu->GetWindowRect(&rcMenu);
+    EXPECT_LE(std::abs(rcMenu.left - pt.x), 4);
+    EXPECT_LE(std::abs(rcMenu.top - pt.y), 4);
+    EXPECT_NE(0, Bar().GetTrackingByte() & CExtMenuControlBar::TRACKING_SYSTEM_MENU);
+}
+
+// The post option delivers the track message after the current message;
+// Right past the last item's popup opens the frame's system menu.
+TEST_F(MenuControlBarTest, PostedTrackMessageAndRightPastTheLastItem)
+{
+    Bar().ModifyOptions(CExtMenuControlBar::OPTION_POST_TRACK_MESSAGE, 0);
+    ASSERT_TRUE(Bar().TrackButtonMenu(1));
+    EXPECT_FALSE(Bar().IsKeyboardTrackingMode());
+    PumpPending();
+    EXPECT_TRUE(Bar().IsKeyboardTrackingMode());
+    EXPECT_EQ(1, Bar().GetKeyboardTrackedIndex());
+    Bar().ExitKeyboardTracking(true);
+
+    ASSERT_TRUE(Bar().CExtToolControlBar::TrackButtonMenu(1, true, true, 1));
+    ASSERT_NE(nullptr, OpenMenu());
+    EXPECT_EQ(1, Bar().GetTrackingButtonIndex());
+    ::SendMessage(m_hFrame, CExtPopupMenuWnd::g_nMsgPopupNext, 0, 0);
+    PumpPending();
+    EXPECT_EQ(std::vector<HWND>{m_hFrame}, m_pFrame->m_prepared);
+    EXPECT_NE(0, Bar().GetTrackingByte() & CExtMenuControlBar::TRACKING_SYSTEM_MENU);
+    EXPECT_NE(nullptr, OpenMenu());
+}
+
+// Right in a top popup of the bar moves to the next button's popup, the
+// last wrapping to the frame's system menu (real keys).
+TEST_F(MenuControlBarTest, ArrowKeysMoveAlongTheBarFromAnOpenPopup)
+{
+    // Nothing selected in "&Leilão" (a selected sub-menu item would open).
+    ASSERT_TRUE(Bar().CExtToolControlBar::TrackButtonMenu(0, true, true, 0));
+    ASSERT_NE(nullptr, OpenMenu());
+    KeyPress(VK_RIGHT);
+    PumpUntil([&] { return Bar().GetTrackingButtonIndex() == 1; }, 1500);
+    EXPECT_EQ(1, Bar().GetTrackingButtonIndex());
+    ASSERT_NE(nullptr, OpenMenu());
+    KeyPress(VK_LEFT);
+    PumpUntil([&] { return Bar().GetTrackingButtonIndex() == 0; }, 1500);
+    EXPECT_EQ(0, Bar().GetTrackingButtonIndex());
+}
+
+// Lone Alt highlights the first item without opening it and a second Alt
+// leaves; Alt with numeric-pad digits types a character and never
+// activates; Alt+letter opens that item with its first entry selected;
+// arrows wrap while tracking.
+TEST_F(MenuControlBarTest, AltKeyAndMnemonics)
+{
+    KeyPress(VK_MENU);
+    Settle();
+    EXPECT_TRUE(Bar().IsKeyboardTrackingMode());
+    EXPECT_EQ(0, Bar().GetKeyboardTrackedIndex());
+    EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    KeyPress(VK_LEFT);
+    Settle();
+    EXPECT_EQ(1, Bar().GetKeyboardTrackedIndex()) << "wraps to the last item";
+    KeyPress(VK_RIGHT);
+    Settle();
+    EXPECT_EQ(0, Bar().GetKeyboardTrackedIndex()) << "wraps to the first item";
+    KeyPress(VK_TAB);
+    Settle();
+    EXPECT_EQ(1, Bar().GetKeyboardTrackedIndex());
+    KeyPress(VK_MENU);
+    Settle();
+    EXPECT_FALSE(Bar().IsKeyboardTrackingMode());
+
+    KeyEvent(VK_MENU, false);
+    for (WORD vk : {VK_NUMPAD0, VK_NUMPAD2, VK_NUMPAD3, VK_NUMPAD4})
+        KeyPress(vk);
+    KeyEvent(VK_MENU, true);
+    Settle();
+    EXPECT_FALSE(Bar().IsKeyboardTrackingMode());
+    EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
+
+    KeyPress('L', {VK_MENU}); // "&Leilão"
+    CExtPopupMenuWnd* pMenu = OpenMenu();
+    ASSERT_NE(nullptr, pMenu);
+    EXPECT_EQ(0, Bar().GetTrackingButtonIndex());
+    EXPECT_GE(pMenu->GetCurrentIndex(), 0) << "the first selectable item is selected";
+}
+
+// A key of the arrow block (extended), as the keyboard sends it.
+void ExtendedKeyPress(WORD vk, std::initializer_list<WORD> modifiers)
+{
+    for (WORD m : modifiers)
+        KeyEvent(m, false);
+    for (bool bUp : {false, true})
+    {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = vk;
+        in.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(vk, 0));
+        in.ki.dwFlags = KEYEVENTF_EXTENDEDKEY | (bUp ? KEYEVENTF_KEYUP : 0);
+        ::SendInput(1, &in, sizeof in);
+    }
+    for (WORD m : modifiers)
+        KeyEvent(m, true);
+}
+
+// A letter that no menu item carries is looked for on the frame's other tool
+// bars, where a plain button executes; Alt+Down on a tracked item opens it
+// as F4 does.
+TEST_F(MenuControlBarTest, LetterOnAnotherToolBarExecutesAndAltDownOpens)
+{
+    CExtToolControlBar tools;
+    ASSERT_TRUE(tools.CreateBar("Ferramentas", m_pFrame, 4601, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC));
+    const UINT ids[] = {ID_TEST_CMD_A};
+    ASSERT_TRUE(tools.SetButtonsFromIds(ids, 1));
+    tools.EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(&tools, AFX_IDW_DOCKBAR_TOP);
+    Sync();
+    KeyPress('C', {VK_MENU}); // "&Conectar"
+    Settle();
+    EXPECT_EQ(std::vector<UINT>{ID_TEST_CMD_A}, m_pFrame->m_commands);
+    EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
+
+    KeyPress(VK_MENU);
+    Settle();
+    ASSERT_TRUE(Bar().IsKeyboardTrackingMode());
+    ExtendedKeyPress(VK_DOWN, {VK_MENU});
+    EXPECT_NE(nullptr, OpenMenu());
+    EXPECT_EQ(0, Bar().GetTrackingButtonIndex());
+    EXPECT_FALSE(Bar().IsKeyboardTrackingMode());
+    CExtPopupMenuWnd::CancelMenuTracking();
+    PumpPending();
+    tools.DestroyWindow();
+}
+
+// AltGr typing in an edit is the edit's: the letter opens no menu, while the
+// left Alt with the same letter does. Alt+Space opens the frame's system
+// menu by keyboard, its first item selected.
+TEST_F(MenuControlBarTest, AltGrInAnEditAndAltSpace)
+{
+    HWND hEdit = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 300, 300, 120, 24, m_hFrame,
+                                   nullptr, ::GetModuleHandle(nullptr), nullptr);
+    ASSERT_NE(nullptr, hEdit);
+    ::SetFocus(hEdit);
+    // AltGr: the right Alt key (extended).
+    INPUT altGr = {};
+    altGr.type = INPUT_KEYBOARD;
+    altGr.ki.wVk = VK_RMENU;
+    altGr.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(VK_MENU, 0));
+    altGr.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+    ::SendInput(1, &altGr, sizeof altGr);
+    KeyPress('L');
+    altGr.ki.dwFlags |= KEYEVENTF_KEYUP;
+    ::SendInput(1, &altGr, sizeof altGr);
+    Settle();
+    EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    EXPECT_FALSE(Bar().IsKeyboardTrackingMode()) << "nor does the AltGr release highlight an item";
+    KeyPress('L', {VK_MENU});
+    EXPECT_NE(nullptr, OpenMenu());
+    CExtPopupMenuWnd::CancelMenuTracking();
+    PumpPending();
+    ::DestroyWindow(hEdit);
+    ::SetFocus(m_hFrame);
+
+    KeyPress(VK_SPACE, {VK_MENU});
+    CExtPopupMenuWnd* pMenu = OpenMenu();
+    ASSERT_NE(nullptr, pMenu);
+    EXPECT_EQ(std::vector<HWND>{m_hFrame}, m_pFrame->m_prepared);
+    EXPECT_GE(pMenu->GetCurrentIndex(), 0);
+}
+
+// A bar button's menu paints its items in the base look and in the client's
+// theme.
+TEST_F(MenuControlBarTest, ButtonMenuPaintsItsItemsInEveryTheme)
+{
+    for (bool bOffice2007 : {false, true})
+    {
+        ASSERT_TRUE(g_PaintManager.InstallTheme(bOffice2007 ? RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)
+                                                            : RUNTIME_CLASS(CExtPaintManager)));
+        ASSERT_TRUE(Bar().CExtToolControlBar::TrackButtonMenu(0, true, false, 0));
+        CExtPopupMenuWnd* pMenu = OpenMenu();
+        ASSERT_NE(nullptr, pMenu);
+        PumpFor(100);
+        PixelCapture shot;
+        ASSERT_TRUE(shot.CaptureWindow(pMenu->m_hWnd, true));
+        const RECT rcAll = {0, 0, shot.Width(), shot.Height()};
+        EXPECT_GT(shot.CountColorNear(RGB(0, 0, 0), 90, rcAll) +
+                      shot.CountColorNear(::GetSysColor(COLOR_GRAYTEXT), 30, rcAll),
+                  10)
+            << "item texts drawn, theme " << bOffice2007;
+        CExtPopupMenuWnd::CancelMenuTracking();
+        PumpPending();
+    }
+}
+
+// Customize mode is not at hand without a site; a letter that no item
+// carries leaves the bar alone and sets nothing tracking.
+TEST_F(MenuControlBarTest, UnknownLetterLeavesTheBarAlone)
+{
+    KeyPress('Q', {VK_MENU});
+    Settle();
+    EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    EXPECT_FALSE(Bar().IsKeyboardTrackingMode());
+    EXPECT_TRUE(m_pFrame->m_commands.empty());
+}
+
+// Outside a frame the bar hooks its parent and takes no platform menu.
+TEST(MenuControlBarHostTest, BarInAPlainWindowHooksItsParent)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Anfitrião", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              CRect(50, 50, 450, 250), nullptr, 0));
+    g_CmdManager->SetupCommandProfile(kProfile, host.m_hWnd);
+    {
+        CExtMenuControlBar bar;
+        ASSERT_TRUE(bar.CreateBar("Menu", &host, kMenuBarId, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+        EXPECT_TRUE(bar.m_bFixedMode);
+        EXPECT_TRUE(bar.IsHookedTo(host.m_hWnd));
+        EXPECT_FALSE(bar.IsMdiFrameMode());
+        ASSERT_TRUE(bar.LoadMenuBar(IDR_TEST_FRAME));
+        EXPECT_EQ(2, bar.GetButtonsCount()); // multi-row by default: no chevron
+        // A loaded menu is the bar's own: loading another destroys it.
+        const HMENU hFirst = bar.GetMenu();
+        ASSERT_TRUE(bar.LoadMenuBar(IDR_TEST_CHILD));
+        EXPECT_FALSE(::IsMenu(hFirst));
+        EXPECT_EQ(1, bar.GetButtonsCount());
+        bar.DestroyWindow();
+    }
+    g_CmdManager->UnbindWindowFromProfile(host.m_hWnd);
+    host.DestroyWindow();
+    PumpPending();
+}
+
+} // namespace menu_control_bar_test
