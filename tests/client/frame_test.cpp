@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <new>
 #include <string>
@@ -749,27 +750,45 @@ TEST_F(ClientFrameTest, AboutBoxOpensFromTheFrame)
     EXPECT_EQ("Visite nossa página", link);
 }
 
-// A right click on a bar's caption shows the frame's bars menu with both
-// bars; destroying the frame stores its docking state under the program's
-// profile key.
+// A right click on a bar's caption, and the context menu of the documents'
+// area, show the frame's bars menu with both bars and the menu bar; destroying the frame
+// stores its docking state under the program's profile key.
 TEST_F(ClientFrameTest, BarsMenuAndDockingStateOnDestroy)
 {
     frame->RecalcLayout();
+    test_support::PumpPending();
     auto* bids = DYNAMIC_DOWNCAST(CExtControlBar, frame->GetControlBar(ID_VIEW_BIDS_BAR));
     ASSERT_NE(nullptr, bids);
     CRect rcBids;
     bids->GetWindowRect(&rcBids);
-    ::SetCursorPos(rcBids.CenterPoint().x, rcBids.top + 4);
-    bids->SendMessage(WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(rcBids.CenterPoint().x, rcBids.top + 4));
-    CExtPopupMenuWnd* menu = CExtPopupMenuWnd::GetTrackingMenu();
-    ASSERT_NE(nullptr, menu);
-    std::vector<std::string> texts;
-    for (int i = 0; i < menu->ItemGetCount(); ++i)
-        texts.push_back(static_cast<LPCTSTR>(menu->ItemGetText(i)));
-    std::sort(texts.begin(), texts.end());
-    EXPECT_EQ((std::vector<std::string>{"Histórico", "Lista de Lances"}), texts);
-    CExtPopupMenuWnd::CancelMenuTracking();
-    test_support::PumpPending();
+    CRect rcDocuments;
+    ::GetWindowRect(frame->m_hWndMDIClient, &rcDocuments);
+    const std::function<void()> openings[] = {
+        [&] {
+            ::SetCursorPos(rcBids.CenterPoint().x, rcBids.top + 4);
+            bids->SendMessage(WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(rcBids.CenterPoint().x, rcBids.top + 4));
+        },
+        [&] {
+            const CPoint pt = rcDocuments.CenterPoint();
+            ::SetCursorPos(pt.x, pt.y);
+            ::SendMessage(frame->m_hWndMDIClient, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(frame->m_hWndMDIClient),
+                          MAKELPARAM(pt.x, pt.y));
+        },
+    };
+    for (const auto& open : openings)
+    {
+        open();
+        CExtPopupMenuWnd* menu = CExtPopupMenuWnd::GetTrackingMenu();
+        ASSERT_NE(nullptr, menu);
+        std::vector<std::string> texts;
+        for (int i = 0; i < menu->ItemGetCount(); ++i)
+            texts.push_back(static_cast<LPCTSTR>(menu->ItemGetText(i)));
+        std::sort(texts.begin(), texts.end());
+        // The two bars, a separator and the menu bar.
+        EXPECT_EQ((std::vector<std::string>{"", "Histórico", "Lista de Lances", "Menu"}), texts);
+        CExtPopupMenuWnd::CancelMenuTracking();
+        test_support::PumpPending();
+    }
 
     const CString key = BuildProfileRegistryKey("ControlBar", "tramvo", "Quillon\\TramvoEletronico", "tramvo");
     EXPECT_STREQ("Software\\Quillon\\TramvoEletronico\\tramvo\\Talvex\\Profiles\\tramvo\\ControlBar", key);

@@ -35,12 +35,6 @@ CString PlainMenuText(const CString& sText)
     return s;
 }
 
-bool IsMdiFrame(HWND hWnd)
-{
-    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-    return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd));
-}
-
 } // namespace
 
 CExtMenuControlBar::CExtMenuControlBar() : CExtHookSink(false) {}
@@ -1063,8 +1057,15 @@ bool CExtMenuControlBar::OnMdiClientHookMsg(LRESULT& lResult, HWND hWnd, UINT nM
     }
     if (nMessage == WM_CONTEXTMENU)
     {
-        // The bars menu of the frame (event 6) waits for the docking
-        // subsystem's bars-menu entry point.
+        // The frame's bars menu, opened over the MDI client (event 6); from
+        // the keyboard (-1, -1) it opens at the cursor.
+        POINT ptScreen = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (ptScreen.x == -1 && ptScreen.y == -1)
+            ::GetCursorPos(&ptScreen);
+        if (CFrameWnd* pFrame = FindDockingFrame())
+            CExtControlBar::TrackFrameBarsMenu(pFrame, CWnd::FromHandle(hWnd),
+                                               CExtControlBar::POPUP_MENU_EVENT_DATA::EVENT_MENU_BAR, WM_CONTEXTMENU,
+                                               ptScreen);
         lResult = 0;
         return true;
     }
