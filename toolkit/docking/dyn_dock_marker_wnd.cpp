@@ -48,31 +48,6 @@ CExtControlBar* BarOfWindow(HWND hWnd)
     return hWnd != nullptr ? DYNAMIC_DOWNCAST(CExtControlBar, CWnd::FromHandlePermanent(hWnd)) : nullptr;
 }
 
-// The resizable bar under the cursor that markers may dock to (a tabbed
-// container for the bars in it), nullptr when none.
-CExtControlBar* FindMarkerAreaBar(CExtControlBar* pDragged, CFrameWnd* pFrame, CPoint pt)
-{
-    for (CExtControlBar* pBar : CExtControlBar::GetAllBars())
-    {
-        if (pBar->GetSafeHwnd() == nullptr || !pBar->IsWindowVisible() || pBar->IsFixedSize() || pBar->m_bAutoHidden ||
-            pBar->m_bFixedMode || pBar->FindDockingFrame() != pFrame)
-            continue;
-        if (pBar->IsKindOf(RUNTIME_CLASS(CExtDynControlBar)) && !pBar->IsKindOf(RUNTIME_CLASS(CExtDynTabControlBar)))
-            continue;
-        CExtControlBar* pTarget = pBar;
-        if (CExtDynTabControlBar* pTabbed = pBar->GetTabbedContainer())
-            pTarget = pTabbed;
-        if (pDragged != nullptr && (pTarget == pDragged || ::IsChild(pDragged->m_hWnd, pTarget->m_hWnd) ||
-                                    ::IsChild(pTarget->m_hWnd, pDragged->m_hWnd)))
-            continue;
-        CRect rc;
-        pTarget->GetWindowRect(&rc);
-        if (rc.PtInRect(pt))
-            return pTarget;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -582,7 +557,7 @@ void CExtDynDockMarkerWnd::BuildAreaMarkers(CFrameWnd* pFrame, bool bAnimate, CE
     CExtControlBar* pDragged = CExtControlBar::GetDraggedBar();
     HWND hWndTarget = nullptr;
     int nGroupKind = CExtPaintManager::DockMarkerBase::KIND_COMPASS_WITH_CENTRE;
-    if (CExtControlBar* pBar = FindMarkerAreaBar(pDragged, pFrame, pt))
+    if (CExtControlBar* pBar = ext_drag_docking::FindTargetBarAt(pDragged, pFrame, pt))
     {
         // A bar that refuses tabbing must accept docking beside it both ways.
         const bool bTab = pDragged == nullptr || (pDragged->CanTabWith(pBar) && pBar->CanTabWith(pDragged));
