@@ -712,10 +712,34 @@ void CExtControlBar::DragMoveStep(CPoint ptScreen, bool bCtrl)
         CExtMouseCaptureSink::SetCapture(hWnd);
 }
 
+// The tab of the bar in its tabbed container's strip, nullptr when none.
+CExtTabWnd::TAB_ITEM_INFO* OwnTabOf(CExtControlBar* pBar, CExtDynTabWnd** ppTabs)
+{
+    *ppTabs = nullptr;
+    CExtDynTabControlBar* pTabbed = pBar->GetTabbedContainer();
+    CExtDynTabWnd* pTabs = pTabbed != nullptr ? pTabbed->GetTabWnd() : nullptr;
+    if (pTabs == nullptr || pTabs->GetSafeHwnd() == nullptr)
+        return nullptr;
+    const int nIndex = pTabs->FindItemByData(reinterpret_cast<LPARAM>(pBar), -1, true, true);
+    if (nIndex < 0)
+        return nullptr;
+    *ppTabs = pTabs;
+    return pTabs->GetItemAt(nIndex);
+}
+
 void CExtControlBar::OnDragStart(InternalDraggingState_t*, InternalDraggingState_t*)
 {
     CExtPopupMenuWnd::CancelMenuTracking();
     CWnd::CancelToolTips();
+    // The bar's tab in its tabbed container stands for the bar being
+    // dragged out (a temporary tab) until the drag ends.
+    CExtDynTabWnd* pTabs = nullptr;
+    if (!IsFixedSize())
+        if (CExtTabWnd::TAB_ITEM_INFO* pTab = OwnTabOf(this, &pTabs))
+        {
+            pTab->ModifyStyle(0, CExtDynTabWnd::TAB_TEMPORARY);
+            pTabs->UpdateTabWnd(true);
+        }
     if (CWnd* pOwner = GetOwner())
         pOwner->SendMessage(WM_SETMESSAGESTRING, kPromptDragging, 0);
 }
@@ -726,15 +750,13 @@ void CExtControlBar::OnDragEnd(InternalDraggingState_t*, InternalDraggingState_t
         pOwner->SendMessage(WM_SETMESSAGESTRING, kPromptIdle, 0);
     if (IsFixedSize())
         return;
-    if (CExtDynTabControlBar* pTabbed = GetTabbedContainer())
+    CExtDynTabWnd* pTabs = nullptr;
+    if (CExtTabWnd::TAB_ITEM_INFO* pTab = OwnTabOf(this, &pTabs))
     {
-        if (CExtDynTabWnd* pTabs = pTabbed->GetTabWnd())
-            if (pTabs->GetSafeHwnd() != nullptr)
-                pTabs->UpdateTabWnd(true);
+        pTab->ModifyStyle(CExtDynTabWnd::TAB_TEMPORARY, 0);
+        pTabs->UpdateTabWnd(true);
         if (!bCancel)
-            if (CExtDynTabWnd* pTabs = pTabbed->GetTabWnd())
-                if (pTabs->GetSafeHwnd() != nullptr)
-                    pTabs->SelectBarTab(this);
+            pTabs->SelectBarTab(this);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "toolkit/docking/drag_docking.h"
 #include "toolkit/docking/dyn_auto_hide_slider.h"
 #include "toolkit/docking/dyn_dock_marker_wnd.h"
+#include "toolkit/docking/dyn_tab_control_bar.h"
 #include "toolkit/docking/mini_dock_frame_wnd.h"
 
 #include <functional>
@@ -477,6 +478,33 @@ TEST_F(DragDockingTest, InnerEdgeDocksInsideTheSidesInnermostCircle)
     EXPECT_EQ(AFX_IDW_DOCKBAR_LEFT, DockBarIdOf(m_history));
     EXPECT_EQ(2u, m_history.GetCircleNo());
     EXPECT_EQ(ScreenRect(m_third).right, ScreenRect(m_history).left) << "along the left bar of circle 1";
+}
+
+// A bar of a tabbed group dragged out: its tab is temporary while the drag
+// runs; at the end it is an ordinary tab again, selected unless the drag
+// was cancelled.
+TEST_F(DragDockingTest, ATabbedBarsTabIsTemporaryWhileItIsDragged)
+{
+    Setup(0);
+    ASSERT_TRUE(m_history.DockControlBarIntoTabbed(&m_bids));
+    Layout();
+    CExtDynTabControlBar* pTabbed = m_history.GetTabbedContainer();
+    ASSERT_NE(nullptr, pTabbed);
+    CExtDynTabWnd* pTabs = pTabbed->GetTabWnd();
+    const auto TabStyle = [pTabs](CExtControlBar& bar) {
+        return pTabs->GetItemAt(pTabs->FindItemByData(reinterpret_cast<LPARAM>(&bar), -1, true, true))->GetItemStyle();
+    };
+    for (const bool bCancel : {true, false})
+    {
+        pTabs->SelectBarTab(&m_bids);
+        CExtControlBar::InternalDraggingState_t shown(&m_history), candidate(&m_history);
+        m_history.OnDragStart(&shown, &candidate);
+        EXPECT_NE(0u, TabStyle(m_history) & CExtDynTabWnd::TAB_TEMPORARY);
+        EXPECT_EQ(0u, TabStyle(m_bids) & CExtDynTabWnd::TAB_TEMPORARY);
+        m_history.OnDragEnd(&shown, &candidate, bCancel);
+        EXPECT_FALSE(pTabs->HasTemporaryTabs());
+        EXPECT_EQ(bCancel ? &m_bids : &m_history, pTabs->GetBarAt(pTabs->GetSelection(), true)) << bCancel;
+    }
 }
 
 // A quit request during the drag ends it as a cancel and goes on with its
