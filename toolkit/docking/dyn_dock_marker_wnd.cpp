@@ -48,6 +48,19 @@ CExtControlBar* BarOfWindow(HWND hWnd)
     return hWnd != nullptr ? DYNAMIC_DOWNCAST(CExtControlBar, CWnd::FromHandlePermanent(hWnd)) : nullptr;
 }
 
+// The marker window that lies lowest in the z-order, hWndDefault when there
+// is none.
+HWND LowestMarkerWindow(HWND hWndDefault)
+{
+    HWND hWndLowest = hWndDefault;
+    for (HWND hWnd = ::GetTopWindow(nullptr); hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+    {
+        if (DYNAMIC_DOWNCAST(CExtDynDockMarkerWnd, CWnd::FromHandlePermanent(hWnd)) != nullptr)
+            hWndLowest = hWnd;
+    }
+    return hWndLowest;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -744,7 +757,9 @@ CExtDynDockHighlightWnd::CExtDynDockHighlightWnd(CExtDynDockMarkerWnd* pMarker)
             m_rcTab = CRect(xTab, cy - nBand, xTab + nTab, cy);
         }
     }
-    ::SetWindowPos(m_hWnd, pOwner->m_hWnd, 0, 0, 0, 0, 0x53);
+    // Below every marker: the highlight covers the area, never a marker (a
+    // frame marker stands inside its own highlight band).
+    ::SetWindowPos(m_hWnd, LowestMarkerWindow(pOwner->m_hWnd), 0, 0, 0, 0, 0x53);
     if (bLayered)
         PM()->CreateDockHighlightLayer(this, cx, cy, m_bShaped, m_bTabOnTop, m_rcOuter, m_rcTab, COLORREF(-1),
                                        COLORREF(-1), 2);
