@@ -618,6 +618,9 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
     pBar->GetWindowRect(&rectBar);
     if (pBar->m_pDockBar == this && (lpRect == nullptr || rectBar == *lpRect))
         return;
+    // A floating dock bar holds several bars once a bar asks for it.
+    if (m_bFloating && (pBar->m_dwDockStyle & CBRS_FLOAT_MULTI) != 0)
+        m_dwStyle |= CBRS_FLOAT_MULTI;
 
     // The bar takes this side's alignment and all borders.
     DWORD dwStyle = pBar->GetBarStyle();

@@ -1771,9 +1771,12 @@ BOOL CMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle)
     }
 
     // The dock bar is born in the parent frame (so it joins that frame's bar
-    // list with it as dock site) and then moves in here.
-    const DWORD dwDockStyle =
-        ((dwBarStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) ? CBRS_ALIGN_LEFT : CBRS_ALIGN_TOP) | CBRS_FLOAT_MULTI;
+    // list with it as dock site) and then moves in here. It holds several
+    // bars only when asked to (the bar style's CBRS_FLOAT_MULTI, or a bar
+    // docked into it whose dock style has it): a frame of one bar lets the
+    // bar drag itself by the caption.
+    const DWORD dwDockStyle = ((dwBarStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) ? CBRS_ALIGN_LEFT : CBRS_ALIGN_TOP) |
+                              (dwBarStyle & CBRS_FLOAT_MULTI);
     CDockBar* pDockBar = CreateFloatingDockBarObject();
     if (pDockBar == nullptr || !pDockBar->Create(pParent, WS_CHILD | WS_VISIBLE | dwDockStyle, AFX_IDW_DOCKBAR_FLOAT))
     {

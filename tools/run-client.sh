@@ -234,20 +234,22 @@ close_and_show_state() {
 }
 
 # The floating history bar is dragged by its caption in marker mode (the
-# client's theme shows dock markers): mid-drag the four frame markers, the
-# compass of the area under the cursor and the highlight of a hot marker;
-# dropped on the left frame marker, it docks at the frame's left edge.
-# Positions of the frame's default layout on the 1280x1024 screen: the mini
-# frame floats at the top left, the central area's left edge is at x 8.
+# client's theme shows dock markers): over "Lista de Lances" its compass
+# appears; mid-drag, on the left frame marker (the compass stays while the
+# cursor is over a marker), the four frame markers, that compass and the hot
+# marker's highlight show; dropped there, the bar docks at the frame's left
+# edge. Positions of the frame's default layout on the 1280x1024 screen:
+# the mini frame floats at the top left, the left frame marker is at
+# (25, 382), "Lista de Lances" at the right.
 drag_history() {
   local shots=$1
   xdotool mousemove 40 10 mousedown 1
   sleep 0.2
   xdotool mousemove 60 30
   sleep 0.2
-  xdotool mousemove 400 400
-  sleep 0.3
-  xdotool mousemove 24 400
+  xdotool mousemove 850 400
+  sleep 0.5
+  xdotool mousemove 25 382
   sleep 0.8
   shot "$shots/10-drag-markers.png"
   xdotool mouseup 1

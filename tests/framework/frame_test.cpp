@@ -626,6 +626,30 @@ public:
 // is; a release near the frame's left edge docks it in the left dock bar; a
 // release with Ctrl held floats it at the outline's place; StartResize
 // sizes its floating frame by the border.
+// A floating dock bar holds several bars only when a bar floated into it
+// asks for it with its dock style (a frame of one bar lets the bar drag
+// itself by the caption).
+TEST_F(FrameTest, FloatingDockBarTakesFloatMultiFromTheBar)
+{
+    ASSERT_NE(MakeFrame(400, 300), nullptr);
+    m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    const struct
+    {
+        DWORD dwDockStyle;
+        DWORD dwExpected;
+    } kCases[] = {{CBRS_ALIGN_ANY, 0}, {CBRS_ALIGN_ANY | CBRS_FLOAT_MULTI, CBRS_FLOAT_MULTI}};
+    UINT nId = 0xE881;
+    for (const auto& c : kCases)
+    {
+        CTestBar* pBar = AddBar(CBRS_ALIGN_TOP, 160, 24, nId++);
+        pBar->EnableDocking(c.dwDockStyle);
+        m_pFrame->FloatControlBar(pBar, CPoint(500, 400));
+        auto* pMini = dynamic_cast<CMiniDockFrameWnd*>(pBar->GetDockingFrame());
+        ASSERT_NE(nullptr, pMini);
+        EXPECT_EQ(c.dwExpected, pMini->GetFloatingDockBar()->m_dwStyle & CBRS_FLOAT_MULTI) << c.dwDockStyle;
+    }
+}
+
 TEST_F(FrameTest, DockContextDragDocksFloatsAndResizes)
 {
     ASSERT_NE(MakeFrame(400, 300), nullptr);

@@ -55,6 +55,36 @@ CExtMiniDockFrameWnd* FloatingMiniFrameOf(CControlBar* pBar)
     return DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, pBar->GetParentFrame());
 }
 
+// A docked bar about to float gives its length along its row to a visible
+// neighbour of the row (the next one, else the previous one), so the row's
+// other bars keep their lengths. Tabs of a group share one place and give
+// nothing.
+void GiveRowLengthToNeighbour(CExtControlBar* pBar)
+{
+    if (pBar->m_pDockBar == nullptr || pBar->m_pDockBar->m_bFloating || pBar->m_bAutoHidden ||
+        !pBar->m_pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockBar)) ||
+        pBar->m_pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockDynTabBar)))
+        return;
+    std::vector<CExtControlBar*> arrRow;
+    int nOwn = -1;
+    pBar->GetRowExtBars(arrRow, true, &nOwn);
+    if (nOwn < 0)
+        return;
+    CExtControlBar* pTo = nullptr;
+    for (size_t i = static_cast<size_t>(nOwn) + 1; i < arrRow.size() && pTo == nullptr; ++i)
+        if (arrRow[i]->IsVisible())
+            pTo = arrRow[i];
+    for (int i = nOwn - 1; i >= 0 && pTo == nullptr; --i)
+        if (arrRow[static_cast<size_t>(i)]->IsVisible())
+            pTo = arrRow[static_cast<size_t>(i)];
+    if (pTo == nullptr)
+        return;
+    if (pBar->IsDockedHorizontally())
+        pTo->m_sizeDockedH.cx += pBar->m_sizeDockedH.cx;
+    else
+        pTo->m_sizeDockedV.cy += pBar->m_sizeDockedV.cy;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -620,7 +650,11 @@ bool CExtControlBar::ApplyDraggingState(InternalDraggingState_t* pState, bool bF
             pFrame->GetWindowRect(&rcFrame);
             pt -= rcFrame.TopLeft();
         }
+        if (!pBar->IsFloating())
+            GiveRowLengthToNeighbour(pBar);
         pBar->FloatControlBar(pt.x, pt.y, CBRS_ALIGN_TOP);
+        if (pBar->m_pDockContext != nullptr)
+            pBar->m_pDockContext->m_ptMRUFloatPos = pt;
         return true;
     }
     if ((nKind >= S::KIND_ABOVE && nKind <= S::KIND_RIGHT_OF) ||

@@ -7,6 +7,7 @@
 
 #include "toolkit/docking/dock_bar.h"
 #include "toolkit/docking/docking_internal.h"
+#include "toolkit/docking/dyn_auto_hide_slider.h"
 #include "toolkit/docking/dyn_control_bar.h"
 #include "toolkit/docking/dyn_dock_marker_wnd.h"
 #include "toolkit/docking/dyn_tab_control_bar.h"
@@ -64,41 +65,34 @@ CRect TargetRectOf(const CExtControlBar* pBar)
     return rc;
 }
 
-// A resizable bar that can be a target for pBarDragged under ptScreen: the
-// tabbed container stands for the bars in it; plain containers stand for
-// nothing (their bars are the targets).
-CExtControlBar* FindTargetBarAt(CExtControlBar* pBarDragged, CFrameWnd* pFrame, CPoint ptScreen,
-                                bool* pbOnlySelf = nullptr)
+// The bar under a point among the children of hParent, the top of the
+// z-order first: dock bars and plain containers are looked into (their bars
+// are the targets), a tabbed container stands for the bars in it; fixed-size,
+// auto-hidden and fixed-mode bars are no targets. nullptr when none.
+CExtControlBar* BarUnderPointIn(HWND hParent, CPoint ptScreen)
 {
-    bool bSelf = false;
-    CExtControlBar* pFound = nullptr;
-    for (CExtControlBar* pBar : CExtControlBar::GetAllBars())
+    for (HWND hWnd = ::GetWindow(hParent, GW_CHILD); hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
     {
-        if (pBar->GetSafeHwnd() == nullptr || !pBar->IsVisible() || pBar->IsFixedSize() || pBar->m_bAutoHidden ||
-            pBar->m_bFixedMode)
+        CRect rc;
+        if (!::IsWindowVisible(hWnd) || !::GetWindowRect(hWnd, &rc) || !rc.PtInRect(ptScreen))
             continue;
-        if (pBar->FindDockingFrame() != pFrame)
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd == nullptr)
             continue;
-        if (pBar->IsKindOf(RUNTIME_CLASS(CExtDynControlBar)) && !pBar->IsKindOf(RUNTIME_CLASS(CExtDynTabControlBar)))
-            continue;
-        CExtControlBar* pTarget = pBar;
-        if (CExtDynTabControlBar* pTabbed = pBar->GetTabbedContainer())
-            pTarget = pTabbed;
-        if (!TargetRectOf(pTarget).PtInRect(ptScreen))
-            continue;
-        if (pTarget == pBarDragged || ::IsChild(pBarDragged->m_hWnd, pTarget->m_hWnd) ||
-            ::IsChild(pTarget->m_hWnd, pBarDragged->m_hWnd))
+        CExtControlBar* pBar = DYNAMIC_DOWNCAST(CExtControlBar, pWnd);
+        const bool bPlainContainer = pBar != nullptr && pBar->IsKindOf(RUNTIME_CLASS(CExtDynControlBar)) &&
+                                     !pBar->IsKindOf(RUNTIME_CLASS(CExtDynTabControlBar));
+        if (bPlainContainer || (pBar == nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CDockBar))))
         {
-            if (pTarget == pBarDragged)
-                bSelf = true;
+            if (CExtControlBar* pFound = BarUnderPointIn(hWnd, ptScreen))
+                return pFound;
             continue;
         }
-        pFound = pTarget;
-        break;
+        if (pBar == nullptr || pBar->IsFixedSize() || pBar->m_bAutoHidden || pBar->m_bFixedMode)
+            continue;
+        return pBar;
     }
-    if (pbOnlySelf != nullptr)
-        *pbOnlySelf = bSelf && pFound == nullptr;
-    return pFound;
+    return nullptr;
 }
 
 CRect ScreenRect(const CWnd* pWnd)
@@ -132,9 +126,9 @@ CRect TabStripRectOf(CExtDynTabControlBar* pTabbed)
     return rc;
 }
 
-// The largest circle number among the frame's dock bars that hold a visible
-// bar (0 when none).
-UINT InnermostUsedCircle(CFrameWnd* pFrame)
+// The largest circle number among the frame's dock bars of a side
+// (AFX_IDW_DOCKBAR_*) that hold a visible bar (0 when none).
+UINT InnermostUsedCircle(CFrameWnd* pFrame, UINT nSide)
 {
     UINT nCircle = 0;
     for (POSITION pos = pFrame->m_listControlBars.GetHeadPosition(); pos != nullptr;)
@@ -142,12 +136,40 @@ UINT InnermostUsedCircle(CFrameWnd* pFrame)
         CExtDockBar* pDockBar =
             DYNAMIC_DOWNCAST(CExtDockBar, static_cast<CControlBar*>(pFrame->m_listControlBars.GetNext(pos)));
         if (pDockBar == nullptr || pDockBar->GetSafeHwnd() == nullptr ||
-            pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockDynBar)))
+            pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockDynBar)) || static_cast<UINT>(pDockBar->GetDlgCtrlID()) != nSide)
             continue;
         if (pDockBar->GetDockedVisibleCount() > 0)
             nCircle = AfxMax(nCircle, pDockBar->GetCircleNo());
     }
     return nCircle;
+}
+
+// Whether the frame's auto-hide slider shows the bar and holds the point.
+bool IsInOwnSlider(const CExtControlBar* pBar, CFrameWnd* pFrame, CPoint ptScreen)
+{
+    if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr)
+        return false;
+    const HWND hSlider = ::GetDlgItem(pFrame->m_hWnd, CExtDynAutoHideSlider::kSliderCtrlId);
+    auto* pSlider = DYNAMIC_DOWNCAST(CExtDynAutoHideSlider, CWnd::FromHandlePermanent(hSlider));
+    CRect rc;
+    return pSlider != nullptr && pSlider->GetShownBar() == pBar && ::IsWindowVisible(hSlider) &&
+           ::GetWindowRect(hSlider, &rc) && rc.PtInRect(ptScreen);
+}
+
+// The tab strips of the frame's tabbed containers paint now (in marker mode
+// the dragged bar floats over them).
+void RepaintTabStrips(CFrameWnd* pFrame)
+{
+    for (CExtControlBar* pBar : CExtControlBar::GetAllBars())
+    {
+        auto* pTabbed = DYNAMIC_DOWNCAST(CExtDynTabControlBar, pBar);
+        if (pTabbed == nullptr || pTabbed->GetSafeHwnd() == nullptr || !pTabbed->IsWindowVisible() ||
+            pTabbed->FindDockingFrame() != pFrame)
+            continue;
+        CExtDynTabWnd* pTabs = pTabbed->GetTabWnd();
+        if (pTabs != nullptr && pTabs->GetSafeHwnd() != nullptr && pTabs->IsWindowVisible())
+            pTabs->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
 }
 
 // Posts a mouse move with the cursor's position to the bar.
@@ -223,6 +245,55 @@ State& CandidateState()
 {
     static State s_state;
     return s_state;
+}
+
+CExtControlBar* FindTargetBarAt(CExtControlBar* pBarDragged, CFrameWnd* pFrame, CPoint ptScreen, bool* pbOnlySelf)
+{
+    bool bSelf = false;
+    CExtControlBar* pFound = nullptr;
+    const auto Take = [&](CExtControlBar* pBar) -> bool {
+        if (pBar == nullptr || pBar->FindDockingFrame() != pFrame)
+            return false;
+        if (pBarDragged != nullptr && (pBar == pBarDragged || ::IsChild(pBarDragged->m_hWnd, pBar->m_hWnd) ||
+                                       ::IsChild(pBar->m_hWnd, pBarDragged->m_hWnd)))
+        {
+            bSelf = bSelf || pBar == pBarDragged;
+            return false;
+        }
+        pFound = pBar;
+        return true;
+    };
+    if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr)
+    {
+        // The frame's mini frames, the top-most first: they float above the
+        // frame (the frame's own z-order place is not relied on; a window
+        // manager may restack an owner over its owned windows).
+        for (HWND hWnd = ::GetTopWindow(nullptr); hWnd != nullptr && pFound == nullptr;
+             hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+        {
+            CRect rc;
+            if (!::IsWindowVisible(hWnd) || !::GetWindowRect(hWnd, &rc) || !rc.PtInRect(ptScreen))
+                continue;
+            auto* pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, CWnd::FromHandlePermanent(hWnd));
+            if (pMini == nullptr)
+                continue;
+            // The frame's border and caption count as its bar's.
+            CExtControlBar* pBar = BarUnderPointIn(pMini->m_hWnd, ptScreen);
+            if (pBar == nullptr)
+            {
+                pBar = pMini->FindFloatingBarImpl(false);
+                if (pBar != nullptr && (pBar->IsFixedSize() || (pBar->IsKindOf(RUNTIME_CLASS(CExtDynControlBar)) &&
+                                                                !pBar->IsKindOf(RUNTIME_CLASS(CExtDynTabControlBar)))))
+                    pBar = nullptr;
+            }
+            Take(pBar);
+        }
+        if (pFound == nullptr)
+            Take(BarUnderPointIn(pFrame->m_hWnd, ptScreen));
+    }
+    if (pbOnlySelf != nullptr)
+        *pbOnlySelf = bSelf && pFound == nullptr;
+    return pFound;
 }
 
 CRect GetCentralArea(CFrameWnd* pFrame)
@@ -605,6 +676,8 @@ void CExtControlBar::DragMoveStep(CPoint ptScreen, bool bCtrl)
                 if (!bSameTabTarget)
                     shown.DrawTrackedArea(true);
             }
+            if (bMarkers && pFrame != nullptr)
+                RepaintTabStrips(pFrame);
             if (!bMarkers || shown.IsEmpty())
                 candidate.DrawTrackedArea(false);
             if (bMarkers)
@@ -639,10 +712,34 @@ void CExtControlBar::DragMoveStep(CPoint ptScreen, bool bCtrl)
         CExtMouseCaptureSink::SetCapture(hWnd);
 }
 
+// The tab of the bar in its tabbed container's strip, nullptr when none.
+CExtTabWnd::TAB_ITEM_INFO* OwnTabOf(CExtControlBar* pBar, CExtDynTabWnd** ppTabs)
+{
+    *ppTabs = nullptr;
+    CExtDynTabControlBar* pTabbed = pBar->GetTabbedContainer();
+    CExtDynTabWnd* pTabs = pTabbed != nullptr ? pTabbed->GetTabWnd() : nullptr;
+    if (pTabs == nullptr || pTabs->GetSafeHwnd() == nullptr)
+        return nullptr;
+    const int nIndex = pTabs->FindItemByData(reinterpret_cast<LPARAM>(pBar), -1, true, true);
+    if (nIndex < 0)
+        return nullptr;
+    *ppTabs = pTabs;
+    return pTabs->GetItemAt(nIndex);
+}
+
 void CExtControlBar::OnDragStart(InternalDraggingState_t*, InternalDraggingState_t*)
 {
     CExtPopupMenuWnd::CancelMenuTracking();
     CWnd::CancelToolTips();
+    // The bar's tab in its tabbed container stands for the bar being
+    // dragged out (a temporary tab) until the drag ends.
+    CExtDynTabWnd* pTabs = nullptr;
+    if (!IsFixedSize())
+        if (CExtTabWnd::TAB_ITEM_INFO* pTab = OwnTabOf(this, &pTabs))
+        {
+            pTab->ModifyStyle(0, CExtDynTabWnd::TAB_TEMPORARY);
+            pTabs->UpdateTabWnd(true);
+        }
     if (CWnd* pOwner = GetOwner())
         pOwner->SendMessage(WM_SETMESSAGESTRING, kPromptDragging, 0);
 }
@@ -653,15 +750,13 @@ void CExtControlBar::OnDragEnd(InternalDraggingState_t*, InternalDraggingState_t
         pOwner->SendMessage(WM_SETMESSAGESTRING, kPromptIdle, 0);
     if (IsFixedSize())
         return;
-    if (CExtDynTabControlBar* pTabbed = GetTabbedContainer())
+    CExtDynTabWnd* pTabs = nullptr;
+    if (CExtTabWnd::TAB_ITEM_INFO* pTab = OwnTabOf(this, &pTabs))
     {
-        if (CExtDynTabWnd* pTabs = pTabbed->GetTabWnd())
-            if (pTabs->GetSafeHwnd() != nullptr)
-                pTabs->UpdateTabWnd(true);
+        pTab->ModifyStyle(CExtDynTabWnd::TAB_TEMPORARY, 0);
+        pTabs->UpdateTabWnd(true);
         if (!bCancel)
-            if (CExtDynTabWnd* pTabs = pTabbed->GetTabWnd())
-                if (pTabs->GetSafeHwnd() != nullptr)
-                    pTabs->SelectBarTab(this);
+            pTabs->SelectBarTab(this);
     }
 }
 
@@ -675,9 +770,9 @@ void State::CalcTarget(CPoint pt, bool bCtrl)
         return;
     CFrameWnd* pFrame = pBar->FindDockingFrame();
     const bool bMarkers = IsMarkerMode();
-    // 1. An auto-hidden bar dragged out of its slider in live layout keeps
-    // its state.
-    if (pBar->m_bAutoHidden && !bMarkers && pBar->IsRowResizingLive())
+    // 1. An auto-hidden bar in live layout keeps its state while the cursor
+    // is inside the slider that shows it.
+    if (pBar->m_bAutoHidden && !bMarkers && pBar->IsRowResizingLive() && IsInOwnSlider(pBar, pFrame, pt))
         return;
     // 2. Nothing yet: float.
     SetEmpty(false);
@@ -733,15 +828,18 @@ void State::CalcTarget(CPoint pt, bool bCtrl)
             if (rcMini.PtInRect(pt))
                 bSkipSearch = true;
         }
-    const int nMinW = AfxMax(8, pBar->GetMinWidth());
-    const int nMinH = AfxMax(8, pBar->GetMinHeight());
+    const int nMinWidth = AfxMax(8, pBar->GetMinWidth());
+    const int nMinHeight = AfxMax(8, pBar->GetMinHeight());
     // Bands of a target bar: caption (tab), above, below, left, right.
-    const auto TryBarBands = [&](CExtControlBar* pTarget) -> bool {
+    // nMinLimit (when above 0) caps the minimum sizes the target must keep.
+    const auto TryBarBands = [&](CExtControlBar* pTarget, int nMinLimit) -> bool {
         if ((pBar->m_dwDockStyle & CBRS_ALIGN_ANY) == 0)
             return false;
+        const auto Limited = [nMinLimit](int n) { return nMinLimit > 0 ? AfxMin(n, nMinLimit) : n; };
+        const int nMinW = Limited(nMinWidth), nMinH = Limited(nMinHeight);
         const CRect rcTarget = TargetRectOf(pTarget);
         if (rcTarget.Width() < nMinW || rcTarget.Height() < 2 * nMinH ||
-            rcTarget.Height() < 2 * AfxMax(8, pTarget->GetMinHeight()))
+            rcTarget.Height() < 2 * Limited(AfxMax(8, pTarget->GetMinHeight())))
             return false;
         SetNewRow(!(pTarget->m_pDockBar != nullptr && pTarget->m_pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockBar))) ||
                   pTarget->IsFloating());
@@ -779,7 +877,7 @@ void State::CalcTarget(CPoint pt, bool bCtrl)
                 if (!rcStrip.IsRectEmpty())
                     rcLower.bottom = AfxMin(rcLower.bottom, rcStrip.top);
                 const bool bWide =
-                    rcTarget.Width() / 2 >= nMinW && rcTarget.Width() / 2 >= AfxMax(8, pTarget->GetMinWidth());
+                    rcTarget.Width() / 2 >= nMinW && rcTarget.Width() / 2 >= Limited(AfxMax(8, pTarget->GetMinWidth()));
                 if (pt.y >= rcBody.top && pt.y < rcBody.top + kBarBand && rcBody.PtInRect(pt))
                 {
                     nKind = KIND_ABOVE;
@@ -822,7 +920,7 @@ void State::CalcTarget(CPoint pt, bool bCtrl)
     bool bOnlySelf = false;
     CExtControlBar* pUnder = !bSkipSearch ? FindTargetBarAt(pBar, pFrame, pt, &bOnlySelf) : nullptr;
     if (!bDone && !bSkipSearch && pBar->CanDockRelativeToBars() && pUnder != nullptr)
-        bDone = TryBarBands(pUnder);
+        bDone = TryBarBands(pUnder, 0);
     // 6. The frame's edges: outer bands (kinds 9-12), then the inner edges
     // of the central area (kinds 5-8).
     if (!bDone && !bSkipSearch)
@@ -903,16 +1001,23 @@ void State::CalcTarget(CPoint pt, bool bCtrl)
                 }
                 if (nKind >= 0)
                 {
+                    // The circle inside the innermost one holding bars on
+                    // that side: the bar lies along the central area.
+                    static const UINT kSideOfInnerKind[4] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM,
+                                                             AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT};
                     m_nKind = nKind;
-                    m_nCircleNo = static_cast<int>(InnermostUsedCircle(pFrame)) + 1;
+                    m_nCircleNo =
+                        static_cast<int>(InnermostUsedCircle(pFrame, kSideOfInnerKind[nKind - KIND_INNER_TOP])) + 1;
                     m_rcTrack = rc;
                     bDone = true;
                 }
             }
         }
     }
-    // 7. Over the dragged bar itself: its own place; over a bar of the
-    // frame's edge when docking relative to bars is refused: its bands.
+    // 7. Over the dragged bar itself: its own place; over another docked
+    // bar on a side the dragged bar may dock to (only a bar of circle 0 when
+    // docking relative to bars is refused): its bands, with the minimum
+    // sizes capped.
     if (!bDone && !bSkipSearch)
     {
         if (bOnlySelf)
@@ -921,8 +1026,10 @@ void State::CalcTarget(CPoint pt, bool bCtrl)
             m_rcTrack = TargetRectOf(pBar);
             bDone = true;
         }
-        else if (pUnder != nullptr && !pBar->CanDockRelativeToBars() && pUnder->GetCircleNo() == 0)
-            bDone = TryBarBands(pUnder);
+        else if (pUnder != nullptr && !pUnder->IsFloating() &&
+                 (pBar->CanDockRelativeToBars() || pUnder->GetCircleNo() == 0) &&
+                 (pUnder->m_dwStyle & pBar->m_dwDockStyle & CBRS_ALIGN_ANY) != 0)
+            bDone = TryBarBands(pUnder, kEdgeBarMinSizeLimit);
     }
     // 8. Marker mode keeps only floating and the tab kinds; the floating
     // rectangle.
@@ -948,7 +1055,7 @@ void State::CalcTarget(CPoint pt, bool bCtrl)
         {
             const CSize size = pBar->m_sizeFloated.cx > 0 && pBar->m_sizeFloated.cy > 0
                                    ? pBar->m_sizeFloated
-                                   : CSize(AfxMax(nMinW, 200), AfxMax(nMinH, 200));
+                                   : CSize(AfxMax(nMinWidth, 200), AfxMax(nMinHeight, 200));
             const CPoint ptTopLeft = pt - pBar->m_ptDragOffsetFloating;
             rc = CRect(ptTopLeft, size);
         }

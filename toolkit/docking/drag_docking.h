@@ -24,12 +24,25 @@ constexpr UINT kPromptIdle = 57345;
 constexpr int kBarBand = 32;
 constexpr int kInnerEdgeBand = 12;
 constexpr int kOuterEdgeBand = 16;
+// Over a bar docked at an edge that the first search refused, the minimum
+// sizes a target must keep are capped at this.
+constexpr int kEdgeBarMinSizeLimit = 64;
 
 // The two states of the one running drag: the target shown on the screen
 // and the candidate computed for the cursor. Both name the dragged bar while
 // a drag runs (GetDraggedBar answers it).
 CExtControlBar::InternalDraggingState_t& ShownState();
 CExtControlBar::InternalDraggingState_t& CandidateState();
+
+// The resizable bar under a point that the dragged bar may dock to, searched
+// as the windows lie on the screen: the frame's floating mini frames from
+// the top (a frame's border and caption count as its bar's), then the
+// frame's own children, looking into dock bars and plain containers (a
+// tabbed container stands for the bars in it). The dragged bar (and a
+// container that holds it) is passed over; *pbOnlySelf tells that it was
+// under the point and no other bar was. nullptr when none.
+CExtControlBar* FindTargetBarAt(CExtControlBar* pBarDragged, CFrameWnd* pFrame, CPoint ptScreen,
+                                bool* pbOnlySelf = nullptr);
 
 // The frame's central area (its client area less what its bars take, as the
 // reposition query measures it), in screen coordinates.

@@ -48,29 +48,17 @@ CExtControlBar* BarOfWindow(HWND hWnd)
     return hWnd != nullptr ? DYNAMIC_DOWNCAST(CExtControlBar, CWnd::FromHandlePermanent(hWnd)) : nullptr;
 }
 
-// The resizable bar under the cursor that markers may dock to (a tabbed
-// container for the bars in it), nullptr when none.
-CExtControlBar* FindMarkerAreaBar(CExtControlBar* pDragged, CFrameWnd* pFrame, CPoint pt)
+// The marker window that lies lowest in the z-order, hWndDefault when there
+// is none.
+HWND LowestMarkerWindow(HWND hWndDefault)
 {
-    for (CExtControlBar* pBar : CExtControlBar::GetAllBars())
+    HWND hWndLowest = hWndDefault;
+    for (HWND hWnd = ::GetTopWindow(nullptr); hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
     {
-        if (pBar->GetSafeHwnd() == nullptr || !pBar->IsWindowVisible() || pBar->IsFixedSize() || pBar->m_bAutoHidden ||
-            pBar->m_bFixedMode || pBar->FindDockingFrame() != pFrame)
-            continue;
-        if (pBar->IsKindOf(RUNTIME_CLASS(CExtDynControlBar)) && !pBar->IsKindOf(RUNTIME_CLASS(CExtDynTabControlBar)))
-            continue;
-        CExtControlBar* pTarget = pBar;
-        if (CExtDynTabControlBar* pTabbed = pBar->GetTabbedContainer())
-            pTarget = pTabbed;
-        if (pDragged != nullptr && (pTarget == pDragged || ::IsChild(pDragged->m_hWnd, pTarget->m_hWnd) ||
-                                    ::IsChild(pTarget->m_hWnd, pDragged->m_hWnd)))
-            continue;
-        CRect rc;
-        pTarget->GetWindowRect(&rc);
-        if (rc.PtInRect(pt))
-            return pTarget;
+        if (DYNAMIC_DOWNCAST(CExtDynDockMarkerWnd, CWnd::FromHandlePermanent(hWnd)) != nullptr)
+            hWndLowest = hWnd;
     }
-    return nullptr;
+    return hWndLowest;
 }
 
 } // namespace
@@ -582,7 +570,7 @@ void CExtDynDockMarkerWnd::BuildAreaMarkers(CFrameWnd* pFrame, bool bAnimate, CE
     CExtControlBar* pDragged = CExtControlBar::GetDraggedBar();
     HWND hWndTarget = nullptr;
     int nGroupKind = CExtPaintManager::DockMarkerBase::KIND_COMPASS_WITH_CENTRE;
-    if (CExtControlBar* pBar = FindMarkerAreaBar(pDragged, pFrame, pt))
+    if (CExtControlBar* pBar = ext_drag_docking::FindTargetBarAt(pDragged, pFrame, pt))
     {
         // A bar that refuses tabbing must accept docking beside it both ways.
         const bool bTab = pDragged == nullptr || (pDragged->CanTabWith(pBar) && pBar->CanTabWith(pDragged));
@@ -769,7 +757,9 @@ CExtDynDockHighlightWnd::CExtDynDockHighlightWnd(CExtDynDockMarkerWnd* pMarker)
             m_rcTab = CRect(xTab, cy - nBand, xTab + nTab, cy);
         }
     }
-    ::SetWindowPos(m_hWnd, pOwner->m_hWnd, 0, 0, 0, 0, 0x53);
+    // Below every marker: the highlight covers the area, never a marker (a
+    // frame marker stands inside its own highlight band).
+    ::SetWindowPos(m_hWnd, LowestMarkerWindow(pOwner->m_hWnd), 0, 0, 0, 0, 0x53);
     if (bLayered)
         PM()->CreateDockHighlightLayer(this, cx, cy, m_bShaped, m_bTabOnTop, m_rcOuter, m_rcTab, COLORREF(-1),
                                        COLORREF(-1), 2);

@@ -350,11 +350,18 @@ LRESULT CExtMiniDockFrameWnd::OnNcHitTest(CPoint point)
         nHit = HTCAPTION;
     if (pBar == nullptr)
         return nHit;
+    // The caption repaints when the hover of its buttons changes, not at
+    // every hit test: a paint posted per hit test keeps the queue's posted
+    // messages coming ahead of the mouse input (a hit test runs for every
+    // cursor update), and a press on the caption would never arrive.
     const UINT nButtonHit = pBar->NcButtonsHitTest(point);
+    const bool bWasHover = pBar->m_bNcHover;
     if (nButtonHit != HTCLIENT)
     {
         pBar->m_bNcHover = true;
         SetTimer(TIMER_BAR_BUTTONS, 20, nullptr);
+        if (!bWasHover)
+            PostMessage(WM_NCPAINT);
         return nButtonHit;
     }
     pBar->m_bNcHover = false;
@@ -377,7 +384,8 @@ LRESULT CExtMiniDockFrameWnd::OnNcHitTest(CPoint point)
             (ext_docking_detail::ToolBars().GetToolBarBarFlags(pBar) & 1) != 0)
             nHit = HTCAPTION;
     }
-    PostMessage(WM_NCPAINT);
+    if (bWasHover)
+        PostMessage(WM_NCPAINT);
     return nHit;
 }
 

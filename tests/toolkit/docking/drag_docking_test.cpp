@@ -6,7 +6,9 @@
 #include "docking_test_support.h"
 
 #include "toolkit/docking/drag_docking.h"
+#include "toolkit/docking/dyn_auto_hide_slider.h"
 #include "toolkit/docking/dyn_dock_marker_wnd.h"
+#include "toolkit/docking/dyn_tab_control_bar.h"
 #include "toolkit/docking/mini_dock_frame_wnd.h"
 
 #include <functional>
@@ -126,7 +128,17 @@ protected:
         m_probe.m_onStep = nullptr;
     }
 
+    // A third bar like the other two, not docked yet.
+    bool MakeThird()
+    {
+        m_third.m_sizeDockedV = CSize(200, 400);
+        m_third.m_sizeFloated = CSize(240, 200);
+        return MakeBar(m_third, m_thirdList, "", 0xE8F1);
+    }
+
     CProbeBar m_probe;
+    CExtControlBar m_third;
+    CListBox m_thirdList;
     int m_nSavedMetric = -1;
 };
 
@@ -208,6 +220,56 @@ TEST_P(DragModeTest, CtrlFloatsEverywhere)
     test_support::PumpFor(50);
     EXPECT_TRUE(m_history.IsFloating()) << "over the left edge, with Ctrl";
     EXPECT_EQ(nullptr, CExtControlBar::GetDraggedBar());
+}
+
+// A floating bar dragged by its mini frame's caption (as the client's
+// floating history bar is): the press on the frame's caption starts the
+// bar's drag; dropped on the left frame marker (marker mode) or the frame's
+// left edge (tracking mode), the bar docks at the left in circle 1.
+TEST_P(DragModeTest, FloatingBarDraggedByTheMiniFrameCaptionDocks)
+{
+    Setup(GetParam().nMetric);
+    const CRect rcClient = FrameClient();
+    m_history.FloatControlBar(rcClient.left + 300, rcClient.top + 60);
+    test_support::PumpFor(50);
+    CExtMiniDockFrameWnd* pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, m_history.GetParentFrame());
+    ASSERT_NE(nullptr, pMini);
+    int bx = 0, by = 0, ch = 0;
+    pMini->GetFrameMetrics(bx, by, ch);
+    const CPoint ptCaption = ScreenRect(*pMini).TopLeft() + CSize(bx + 12, by + ch / 2);
+    ASSERT_EQ(HTCAPTION, pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptCaption.x, ptCaption.y)));
+    const bool bMarkers = GetParam().nMetric >= 1;
+    const CPoint ptEdge(rcClient.left + 4, rcClient.CenterPoint().y);
+    m_probe.m_onStart = [] {
+        CPoint pt;
+        ::GetCursorPos(&pt);
+        MouseMoveTo(pt + CSize(2, 2));
+    };
+    bool bDragged = false;
+    m_probe.m_onStep = [&](int nStep) {
+        if (nStep != 1)
+            return;
+        bDragged = CExtControlBar::GetDraggedBar() == &m_history;
+        CPoint ptDrop = ptEdge;
+        if (CExtDynDockMarkerWnd* pLeft =
+                bMarkers ? CExtDynDockMarkerWnd::FindMarker(nullptr, CExtDynDockMarkerWnd::POSITION_LEFT, true)
+                         : nullptr)
+            ptDrop = ScreenRect(*pLeft).CenterPoint();
+        MouseMoveTo(ptDrop);
+        MouseButton(false);
+    };
+    MouseMoveTo(ptCaption);
+    test_support::PumpFor(30);
+    MouseButton(true);
+    MouseMoveTo(ptCaption + CSize(60, 40));
+    test_support::PumpFor(300);
+    m_probe.m_onStart = nullptr;
+    m_probe.m_onStep = nullptr;
+    EXPECT_TRUE(bDragged) << "the caption press started the bar's drag";
+    EXPECT_EQ(nullptr, CExtControlBar::GetDraggedBar());
+    EXPECT_FALSE(m_history.IsFloating());
+    EXPECT_EQ(AFX_IDW_DOCKBAR_LEFT, DockBarIdOf(m_history));
+    EXPECT_EQ(1u, m_history.GetCircleNo());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DragModeTest, ::testing::ValuesIn(kModes),
@@ -301,6 +363,150 @@ TEST_F(DragDockingTest, TargetBelowTheMinimumSizeFloats)
     EXPECT_EQ(CExtControlBar::InternalDraggingState_t::KIND_FLOAT, state.m_nKind) << "Ctrl: floating";
 }
 
+// The bars under the cursor are searched as they lie on the screen: where a
+// floating bar covers a docked one, the floating bar is the target (its
+// caption band: a tab into it).
+TEST_F(DragDockingTest, TheBarOnTopUnderTheCursorIsTheTarget)
+{
+    Setup(0);
+    ASSERT_TRUE(MakeThird());
+    const CRect rcHistory = ScreenRect(m_history);
+    m_third.FloatControlBar(rcHistory.left - 60, rcHistory.top + 40);
+    test_support::PumpFor(50);
+    ASSERT_TRUE(m_third.IsFloating());
+    const CRect rcMini = ScreenRect(*m_third.GetParentFrame());
+    const CPoint pt(rcHistory.left + 20, rcMini.top + 10);
+    ASSERT_TRUE(rcMini.PtInRect(pt) && rcHistory.PtInRect(pt));
+    CExtControlBar::InternalDraggingState_t state(&m_bids);
+    state.CalcTarget(pt, false);
+    EXPECT_EQ(CExtControlBar::InternalDraggingState_t::KIND_CAPTION_TAB, state.m_nKind);
+    EXPECT_EQ(&m_third, state.m_pBarTarget);
+    EXPECT_EQ(rcMini, state.m_rcTrack) << "a floating target takes its frame's rectangle";
+}
+
+// A bar that asks for a tall place.
+class CTallBar : public CExtControlBar
+{
+public:
+    int GetMinHeight() const override { return 250; }
+};
+
+// Over a docked bar too small for the dragged bar's minimum sizes, the
+// search tries the docked bar again with the minimum sizes capped at 64:
+// its upper band docks the dragged bar above it.
+TEST_F(DragDockingTest, ADockedBarTooSmallAtFirstIsTriedWithCappedMinimumSizes)
+{
+    Setup(0);
+    CTallBar tall;
+    CListBox tallList;
+    tall.m_sizeFloated = CSize(240, 320);
+    ASSERT_TRUE(MakeBar(tall, tallList, "", 0xE8F2));
+    tall.FloatControlBar(60, 60);
+    test_support::PumpFor(50);
+    const CRect rcBids = ScreenRect(m_bids);
+    ASSERT_LT(rcBids.Height(), 2 * tall.GetMinHeight()) << "too small for the first search";
+    ASSERT_GE(rcBids.Height(), 2 * ext_drag_docking::kEdgeBarMinSizeLimit);
+    const CPoint pt(rcBids.CenterPoint().x, rcBids.top + ext_drag_docking::kBarBand + 8);
+    CExtControlBar::InternalDraggingState_t state(&tall);
+    state.CalcTarget(pt, false);
+    EXPECT_EQ(CExtControlBar::InternalDraggingState_t::KIND_ABOVE, state.m_nKind);
+    EXPECT_EQ(&m_bids, state.m_pBarTarget);
+    EXPECT_EQ(CRect(rcBids.left, rcBids.top, rcBids.right, rcBids.top + rcBids.Height() / 2), state.m_rcTrack);
+    tall.DestroyWindow();
+}
+
+// A bar laid out live while it is resized.
+class CLiveBar : public CExtControlBar
+{
+public:
+    bool IsResizingWithContent() const override { return true; }
+};
+
+// An auto-hidden bar laid out live keeps its target while the cursor is
+// inside the slider that shows it; outside it the target is computed.
+TEST_F(DragDockingTest, AnAutoHiddenLiveBarKeepsItsTargetInsideItsSlider)
+{
+    Setup(0);
+    CLiveBar live;
+    CListBox liveList;
+    live.m_sizeDockedV = CSize(200, 300);
+    ASSERT_TRUE(MakeBar(live, liveList, "", 0xE8F3));
+    ASSERT_TRUE(live.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_LEFT, 1, m_pFrame, true));
+    ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(m_pFrame));
+    Layout();
+    ASSERT_TRUE(live.AutoHideModeSet(true, true, true));
+    Layout();
+    auto* pSlider = DYNAMIC_DOWNCAST(CExtDynAutoHideSlider, m_pFrame->GetDlgItem(CExtDynAutoHideSlider::kSliderCtrlId));
+    ASSERT_NE(nullptr, pSlider);
+    pSlider->SlideBar(&live, true, false);
+    ASSERT_EQ(&live, pSlider->GetShownBar());
+    const CRect rcSlider = ScreenRect(*pSlider);
+    using S = CExtControlBar::InternalDraggingState_t;
+    S state(&live);
+    state.Reset(false);
+    state.m_nKind = S::KIND_STAY;
+    state.CalcTarget(rcSlider.CenterPoint(), false);
+    EXPECT_EQ(S::KIND_STAY, state.m_nKind) << "inside its slider: kept";
+    const CRect rcBids = ScreenRect(m_bids);
+    state.CalcTarget(CPoint(rcBids.left + 4, rcBids.CenterPoint().y), false);
+    EXPECT_EQ(S::KIND_LEFT_OF, state.m_nKind) << "outside: computed";
+    EXPECT_EQ(&m_bids, state.m_pBarTarget);
+    pSlider->SlideBar(nullptr, false, false);
+}
+
+// The inner edge of the central area docks into the circle inside the
+// innermost one that holds bars on that side (bars deeper on other sides
+// do not count): a bar at the left in circle 1 and one at the top in circle
+// 2 give circle 2 at the left.
+TEST_F(DragDockingTest, InnerEdgeDocksInsideTheSidesInnermostCircle)
+{
+    Setup(0);
+    ASSERT_TRUE(MakeThird());
+    ASSERT_TRUE(m_third.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_LEFT, 1, m_pFrame, true));
+    ASSERT_TRUE(m_bids.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_TOP, 2, m_pFrame, true));
+    Layout();
+    ASSERT_EQ(2u, m_bids.GetCircleNo());
+    const CRect rcCentral = ext_drag_docking::GetCentralArea(m_pFrame);
+    ASSERT_EQ(ScreenRect(m_third).right, rcCentral.left);
+    using S = CExtControlBar::InternalDraggingState_t;
+    S state(&m_history);
+    state.CalcTarget(CPoint(rcCentral.left + 4, rcCentral.CenterPoint().y), false);
+    EXPECT_EQ(S::KIND_INNER_LEFT, state.m_nKind);
+    EXPECT_EQ(2, state.m_nCircleNo);
+    ASSERT_TRUE(m_history.ApplyDraggingState(&state, true));
+    Layout();
+    EXPECT_EQ(AFX_IDW_DOCKBAR_LEFT, DockBarIdOf(m_history));
+    EXPECT_EQ(2u, m_history.GetCircleNo());
+    EXPECT_EQ(ScreenRect(m_third).right, ScreenRect(m_history).left) << "along the left bar of circle 1";
+}
+
+// A bar of a tabbed group dragged out: its tab is temporary while the drag
+// runs; at the end it is an ordinary tab again, selected unless the drag
+// was cancelled.
+TEST_F(DragDockingTest, ATabbedBarsTabIsTemporaryWhileItIsDragged)
+{
+    Setup(0);
+    ASSERT_TRUE(m_history.DockControlBarIntoTabbed(&m_bids));
+    Layout();
+    CExtDynTabControlBar* pTabbed = m_history.GetTabbedContainer();
+    ASSERT_NE(nullptr, pTabbed);
+    CExtDynTabWnd* pTabs = pTabbed->GetTabWnd();
+    const auto TabStyle = [pTabs](CExtControlBar& bar) {
+        return pTabs->GetItemAt(pTabs->FindItemByData(reinterpret_cast<LPARAM>(&bar), -1, true, true))->GetItemStyle();
+    };
+    for (const bool bCancel : {true, false})
+    {
+        pTabs->SelectBarTab(&m_bids);
+        CExtControlBar::InternalDraggingState_t shown(&m_history), candidate(&m_history);
+        m_history.OnDragStart(&shown, &candidate);
+        EXPECT_NE(0u, TabStyle(m_history) & CExtDynTabWnd::TAB_TEMPORARY);
+        EXPECT_EQ(0u, TabStyle(m_bids) & CExtDynTabWnd::TAB_TEMPORARY);
+        m_history.OnDragEnd(&shown, &candidate, bCancel);
+        EXPECT_FALSE(pTabs->HasTemporaryTabs());
+        EXPECT_EQ(bCancel ? &m_bids : &m_history, pTabs->GetBarAt(pTabs->GetSelection(), true)) << bCancel;
+    }
+}
+
 // A quit request during the drag ends it as a cancel and goes on with its
 // own exit code.
 TEST_F(DragDockingTest, QuitRequestDuringADragCancelsAndGoesOn)
@@ -342,6 +548,66 @@ TEST_F(DragDockingTest, QuitRequestDuringADragCancelsAndGoesOn)
     test_support::PumpFor(50);
 }
 
+// A docked bar that floats gives its length to a neighbour of its row: the
+// next visible one, else the previous one; the row's other bars keep theirs.
+struct HandOverCase
+{
+    int nFloated;  // index in the row
+    int nReceiver; // the bar that takes the length
+};
+
+class LengthHandOverTest : public DragDockingTest, public ::testing::WithParamInterface<HandOverCase>
+{};
+
+TEST_P(LengthHandOverTest, FloatingGivesTheLengthToARowNeighbour)
+{
+    // The three bars in one row (a column) at the right: docked in rows of
+    // their own, then the row ends between them taken out of the bar list.
+    CExtControlBar* arrBars[3] = {&m_history, &m_bids, &m_third};
+    CListBox* arrLists[3] = {&m_historyList, &m_bidsList, &m_thirdList};
+    const UINT arrIds[3] = {ID_HISTORY, ID_BIDS, 0xE8F1};
+    for (int i = 0; i < 3; ++i)
+    {
+        arrBars[i]->m_sizeDockedV = CSize(200, 120 + 20 * i);
+        ASSERT_TRUE(MakeBar(*arrBars[i], *arrLists[i], "", arrIds[i]));
+    }
+    ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame, CBRS_ALIGN_ANY, true));
+    for (CExtControlBar* pBar : arrBars)
+        ASSERT_TRUE(pBar->DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, m_pFrame, false));
+    CPtrArray& arrList = m_history.m_pDockBar->m_arrBars;
+    for (INT_PTR i = arrList.GetSize() - 2; i > 1; --i)
+        if (arrList[i] == nullptr)
+            arrList.RemoveAt(i);
+    Layout();
+    std::vector<CExtControlBar*> arrFound;
+    m_history.GetRowExtBars(arrFound, true);
+    ASSERT_EQ(3u, arrFound.size()) << "one row of three";
+    CExtControlBar* arrRow[3] = {arrFound[0], arrFound[1], arrFound[2]};
+    LONG arrBefore[3] = {};
+    for (int i = 0; i < 3; ++i)
+        arrBefore[i] = arrRow[i]->m_sizeDockedV.cy;
+    CExtControlBar* pFloated = arrRow[GetParam().nFloated];
+    CExtControlBar::InternalDraggingState_t state(pFloated);
+    state.Reset(false);
+    state.m_nKind = CExtControlBar::InternalDraggingState_t::KIND_FLOAT;
+    CRect rcFrame;
+    m_pFrame->GetWindowRect(&rcFrame);
+    state.m_rcTrack = CRect(CPoint(200, 200) + rcFrame.TopLeft(), CSize(200, 150));
+    ASSERT_TRUE(pFloated->ApplyDraggingState(&state, true));
+    EXPECT_TRUE(pFloated->IsFloating());
+    EXPECT_EQ(CPoint(200, 200), pFloated->m_pDockContext->m_ptMRUFloatPos);
+    for (int i = 0; i < 3; ++i)
+    {
+        if (i == GetParam().nFloated)
+            continue;
+        const LONG nExpected = arrBefore[i] + (i == GetParam().nReceiver ? arrBefore[GetParam().nFloated] : 0);
+        EXPECT_EQ(nExpected, arrRow[i]->m_sizeDockedV.cy) << "bar " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LengthHandOverTest,
+                         ::testing::Values(HandOverCase{0, 1}, HandOverCase{1, 2}, HandOverCase{2, 1}));
+
 // Marker mode: the bar floats under the cursor as the drag starts, the four
 // frame markers appear, and a drop on the left one docks the bar at the
 // left in circle 1.
@@ -375,20 +641,37 @@ TEST_F(DragDockingTest, MarkerDropOnTheLeftFrameMarker)
 
 // Marker mode: over the bids bar its compass appears; a drop on the
 // compass's top arrow docks the history bar above the bids bar (the two
-// share a container), on the centre as a tab.
-class MarkerCompassTest : public DragDockingTest, public ::testing::WithParamInterface<int>
+// share a container), on the centre as a tab. The bids bar is docked, or
+// floats in its mini frame (the compass is found there first).
+struct CompassCase
+{
+    int nPosition;
+    bool bFloatingTarget;
+};
+
+class MarkerCompassTest : public DragDockingTest, public ::testing::WithParamInterface<CompassCase>
 {};
 
 TEST_P(MarkerCompassTest, DropOnTheCompassOfABar)
 {
-    const int nPosition = GetParam();
+    const int nPosition = GetParam().nPosition;
     Setup(1);
+    if (GetParam().bFloatingTarget)
+    {
+        const CRect rcClient = FrameClient();
+        // Away from the centre of the frame, where the central area's
+        // compass stands.
+        m_bids.m_sizeFloated = CSize(220, 220);
+        m_bids.FloatControlBar(rcClient.left + 20, rcClient.top + 20);
+        test_support::PumpFor(50);
+        ASSERT_TRUE(m_bids.IsFloating());
+    }
     bool bFound = false;
     HWND hAreaTarget = nullptr;
     const CPoint ptBids = ScreenRect(m_bids).CenterPoint();
     ScriptedDrag(ptBids + CSize(0, 40), [&](int nStep) {
-        // The bids bar took the history bar's place when that one floated:
-        // over it at step 1, its compass is there at step 2.
+        // A docked bids bar took the history bar's place when that one
+        // floated: over it at step 1, its compass is there at step 2.
         if (nStep == 1)
         {
             MouseMoveTo(ScreenRect(m_bids).CenterPoint() + CSize(0, 40));
@@ -409,7 +692,9 @@ TEST_P(MarkerCompassTest, DropOnTheCompassOfABar)
     });
     EXPECT_EQ(m_bids.m_hWnd, hAreaTarget);
     ASSERT_TRUE(bFound);
-    EXPECT_FALSE(m_history.IsFloating());
+    CFrameWnd* pShared = m_bids.GetParentFrame();
+    EXPECT_EQ(pShared, m_history.GetParentFrame()) << "the two share a frame";
+    EXPECT_EQ(GetParam().bFloatingTarget, pShared != m_pFrame) << "the bids bar's mini frame, or the main frame";
     if (nPosition == CExtDynDockMarkerWnd::POSITION_CENTRE)
         EXPECT_NE(nullptr, m_history.GetTabbedContainer());
     else
@@ -420,6 +705,9 @@ TEST_P(MarkerCompassTest, DropOnTheCompassOfABar)
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, MarkerCompassTest,
-                         ::testing::Values(CExtDynDockMarkerWnd::POSITION_TOP, CExtDynDockMarkerWnd::POSITION_CENTRE));
+                         ::testing::Values(CompassCase{CExtDynDockMarkerWnd::POSITION_TOP, false},
+                                           CompassCase{CExtDynDockMarkerWnd::POSITION_CENTRE, false},
+                                           CompassCase{CExtDynDockMarkerWnd::POSITION_TOP, true},
+                                           CompassCase{CExtDynDockMarkerWnd::POSITION_CENTRE, true}));
 
 } // namespace

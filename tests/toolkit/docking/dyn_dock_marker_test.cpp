@@ -9,6 +9,9 @@
 #include "toolkit/theme/core/paint_dock_markers.h"
 #include "toolkit/theme/core/screen_depth.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace docking_test;
 
 namespace {
@@ -207,6 +210,20 @@ TEST_F(DockMarkerTest, FrameMarkersNeedAllFourForAHighlight)
     EXPECT_EQ(520 + rcMargins.right, rc.right);
     EXPECT_EQ(30, rc.Height()) << "no bar is dragged: the band is 30 high";
     EXPECT_TRUE(pTop->SetHot(true));
+    // The highlight lies below every marker: the top marker stands inside
+    // its band and stays visible.
+    ASSERT_NE(nullptr, pTop->m_pHighlight);
+    std::vector<HWND> arrZOrder;
+    for (HWND hWnd = ::GetTopWindow(nullptr); hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+        arrZOrder.push_back(hWnd);
+    const auto ZIndexOf = [&arrZOrder](HWND hWnd) {
+        return std::find(arrZOrder.begin(), arrZOrder.end(), hWnd) - arrZOrder.begin();
+    };
+    const auto nHighlight = ZIndexOf(pTop->m_pHighlight->m_hWnd);
+    for (INT_PTR i = 0; i < CExtDynDockMarkerWnd::FrameGroup().GetSize(); ++i)
+        EXPECT_LT(ZIndexOf(static_cast<CExtDynDockMarkerWnd*>(CExtDynDockMarkerWnd::FrameGroup()[i])->m_hWnd),
+                  nHighlight)
+            << i;
 }
 
 } // namespace

@@ -100,6 +100,44 @@ TEST_F(MiniFrameTest, CloseButtonInTheCaptionHidesTheBar)
     EXPECT_TRUE(::IsWindow(pMini->m_hWnd)) << "the frame stays for showing the bar again";
 }
 
+// The caption repaints only when the hover of its buttons changes: a hit
+// test over the caption posts no paint (a paint posted per hit test comes
+// ahead of the mouse input and swallowed the press on the caption), onto a
+// button and off it again each post one.
+TEST_F(MiniFrameTest, HitTestsPostACaptionPaintOnlyWhenTheButtonHoverChanges)
+{
+    SetUpBars();
+    CExtMiniDockFrameWnd* pMini = Float(m_bids, CPoint(150, 150));
+    ASSERT_NE(nullptr, pMini);
+    pMini->SendMessage(WM_NCPAINT);
+    test_support::PumpPending();
+    ASSERT_FALSE(m_bids.m_arrNcButtons.empty());
+    int bx = 0, by = 0, ch = 0;
+    pMini->GetFrameMetrics(bx, by, ch);
+    CRect rcWnd;
+    pMini->GetWindowRect(&rcWnd);
+    const CPoint ptCaption = rcWnd.TopLeft() + CSize(bx + 12, by + ch / 2);
+    const CPoint ptClose = m_bids.m_arrNcButtons[0]->GetRect().CenterPoint() + rcWnd.TopLeft();
+    // The real cursor away from the frame; the hover starts off.
+    MouseMoveTo(rcWnd.BottomRight() + CSize(40, 40));
+    test_support::PumpFor(50);
+    pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptCaption.x, ptCaption.y));
+    const struct
+    {
+        CPoint pt;
+        bool bPaintPosted;
+    } kSteps[] = {{ptCaption, false}, {ptClose, true}, {ptClose, false}, {ptCaption, true}, {ptCaption, false}};
+    for (const auto& step : kSteps)
+    {
+        MSG msg;
+        while (::PeekMessage(&msg, pMini->m_hWnd, WM_NCPAINT, WM_NCPAINT, PM_REMOVE))
+        {}
+        pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(step.pt.x, step.pt.y));
+        EXPECT_EQ(step.bPaintPosted, ::PeekMessage(&msg, pMini->m_hWnd, WM_NCPAINT, WM_NCPAINT, PM_NOREMOVE) != FALSE)
+            << step.pt.x << "," << step.pt.y;
+    }
+}
+
 // A double click on the caption toggles docking (a fixed-size bar goes back
 // to its dock bar through its dock context).
 TEST_F(MiniFrameTest, DoubleClickOnTheCaptionDocksTheBar)
