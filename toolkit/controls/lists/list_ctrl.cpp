@@ -257,7 +257,30 @@ int CExtListCtrl::KeptRowIndex(int nRow)
         pContents->bBusy = true;
         content.nFirstText = pContents->textStarts.size();
         for (int nColumn = 0; nColumn < pContents->nColumns; ++nColumn)
-            pContents->textStarts.push_back(AppendCellText(pContents->texts, *this, nRow, nColumn));
+        {
+            // A cell the comparisons read already is taken from the sort's
+            // cache (the position still holds its own row).
+            const SortKey* pKey = nullptr;
+            if (const SortCache* pSortKeys = pContents->pSortKeys.get())
+            {
+                const auto& columns = pSortKeys->columns;
+                const auto it = std::find(columns.begin(), columns.end(), static_cast<LONG>(nColumn));
+                if (it != columns.end())
+                {
+                    const auto& keys = pSortKeys->keys[static_cast<size_t>(it - columns.begin())];
+                    if (nRow < static_cast<int>(keys.size()) && keys[static_cast<size_t>(nRow)].bRead)
+                        pKey = &keys[static_cast<size_t>(nRow)];
+                }
+            }
+            if (pKey != nullptr)
+            {
+                pContents->textStarts.push_back(pContents->texts.size());
+                pContents->texts.insert(pContents->texts.end(), pKey->pszText,
+                                        pKey->pszText + std::strlen(pKey->pszText) + 1);
+            }
+            else
+                pContents->textStarts.push_back(AppendCellText(pContents->texts, *this, nRow, nColumn));
+        }
         LVITEMA lvi = {};
         lvi.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
         lvi.stateMask = kSwappedStateMask;
@@ -435,7 +458,9 @@ bool CExtListCtrl::SortItems(const CExtListCtrlDataSortOrder& order, int nLo, in
         m_pSortCache.reset();
         throw;
     }
-    m_pSortCache.reset();
+    // The comparisons' cache moves aside: a CompareItems called from here
+    // on reads the list as it stands.
+    std::unique_ptr<SortCache> pSortKeys = std::move(m_pSortCache);
     // The sorted order is applied with at most one swap per row: position k
     // takes the row that was at rows[k]. A row is read once, as it is first
     // swapped, and written once, when the order is in place.
@@ -452,6 +477,7 @@ bool CExtListCtrl::SortItems(const CExtListCtrlDataSortOrder& order, int nLo, in
     for (size_t k = 0; k < nMoved; ++k)
         pContents->wanted[k] = static_cast<int>(k);
     pContents->held = pContents->wanted;
+    pContents->pSortKeys = std::move(pSortKeys);
     m_pRowContents = std::move(pContents);
     try
     {

@@ -154,10 +154,11 @@ protected:
         std::vector<char> texts;        // the texts read, each ended by a zero
         std::vector<size_t> textStarts; // [nFirstText + column] into texts
         std::vector<bool> bRead;
-        std::vector<int> wanted;  // [position - nLo]: the entry of read to hold
-        std::vector<int> held;    // [position - nLo]: the entry the control holds
-        std::vector<int> pending; // positions - nLo whose wanted and held may differ
-        bool bBusy = false;       // the list itself reads or writes the rows
+        std::vector<int> wanted;              // [position - nLo]: the entry of read to hold
+        std::vector<int> held;                // [position - nLo]: the entry the control holds
+        std::vector<int> pending;             // positions - nLo whose wanted and held may differ
+        bool bBusy = false;                   // the list itself reads or writes the rows
+        std::unique_ptr<SortCache> pSortKeys; // the cells the comparisons read
     };
     // The index of the row's entry (read on first use), or -1 outside the
     // rows being put in place.
