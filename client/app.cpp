@@ -229,6 +229,12 @@ BOOL CApp::InitInstance()
     // Messages of the session core go through the client's message box.
     SetClientSeam(&GetFrameSeam());
 
+    // The splash comes first: it is a plain dialog that needs none of the
+    // toolkit (it has no owner either way: the frame has no window yet).
+    // The theme, the toolkit's services, the editor classes and the
+    // registry key are set up while it shows.
+    CSplash* splash = ShowSplash(nullptr);
+
     SetupCommandProfile();
     RegisterHEditClasses();
     SetupRegistry();
@@ -236,7 +242,6 @@ BOOL CApp::InitInstance()
     CFrame* frame = new CFrame;
     m_pMainWnd = frame;
 
-    CSplash* splash = ShowSplash(frame);
     CFileVersion version;
     if (splash)
         version = splash->GetVersion();

@@ -85,18 +85,68 @@ bool CExtListCtrl::IsSortOrderValid(const CExtListCtrlDataSortOrder& order)
 
 // ---- sorting ----------------------------------------------------------------------------------------------
 
+namespace {
+
+// A cell's text: into the stack buffer when it fits (the usual case, no
+// allocation), else into the string.
+struct CellText
+{
+    char szShort[512];
+    CString strLong;
+    const char* psz = szShort;
+
+    void Read(CListCtrl& list, int nRow, int nColumn)
+    {
+        LVITEMA lvi = {};
+        lvi.iSubItem = nColumn;
+        lvi.pszText = szShort;
+        lvi.cchTextMax = static_cast<int>(sizeof szShort);
+        szShort[0] = '\0';
+        const int nLength = static_cast<int>(
+            ::SendMessageA(list.m_hWnd, LVM_GETITEMTEXTA, static_cast<WPARAM>(nRow), reinterpret_cast<LPARAM>(&lvi)));
+        psz = szShort;
+        if (nLength >= static_cast<int>(sizeof szShort) - 1)
+        {
+            strLong = list.GetItemText(nRow, nColumn);
+            psz = strLong;
+        }
+    }
+};
+
+// Appends a cell's text and its ending zero to a block of texts; answers
+// where it starts. Cells read in bulk go into one block rather than a heap
+// string each: many small blocks make every later allocation slower.
+size_t AppendCellText(std::vector<char>& block, CListCtrl& list, int nRow, int nColumn)
+{
+    CellText text;
+    text.Read(list, nRow, nColumn);
+    const size_t nStart = block.size();
+    block.insert(block.end(), text.psz, text.psz + std::strlen(text.psz) + 1);
+    return nStart;
+}
+
+} // namespace
+
 void CExtListCtrl::ParseKey(SortKey& key)
 {
     key.bDate = false;
-    if (key.text.IsEmpty())
+    if (key.pszText[0] == '\0')
         return;
-    const int nWide = ::MultiByteToWideChar(CP_ACP, 0, key.text, -1, nullptr, 0);
+    const int nWide = ::MultiByteToWideChar(CP_ACP, 0, key.pszText, -1, nullptr, 0);
     if (nWide <= 0)
         return;
-    std::vector<WCHAR> wide(static_cast<size_t>(nWide));
-    ::MultiByteToWideChar(CP_ACP, 0, key.text, -1, wide.data(), nWide);
+    // Short cells (nearly all) are widened on the stack.
+    WCHAR szShort[256];
+    std::vector<WCHAR> wide;
+    WCHAR* pWide = szShort;
+    if (nWide > static_cast<int>(sizeof szShort / sizeof szShort[0]))
+    {
+        wide.resize(static_cast<size_t>(nWide));
+        pWide = wide.data();
+    }
+    ::MultiByteToWideChar(CP_ACP, 0, key.pszText, -1, pWide, nWide);
     DATE date = 0;
-    if (SUCCEEDED(::VarDateFromStr(wide.data(), LOCALE_USER_DEFAULT, 0, &date)))
+    if (SUCCEEDED(::VarDateFromStr(pWide, LOCALE_USER_DEFAULT, 0, &date)))
     {
         key.bDate = true;
         key.dDate = date;
@@ -110,17 +160,23 @@ CExtListCtrl::SortKey& CExtListCtrl::CachedKey(int nSlot, LONG nColumn, int nRow
     if (!m_pSortCache->filled[static_cast<size_t>(nSlot)])
     {
         m_pSortCache->filled[static_cast<size_t>(nSlot)] = true;
+        std::vector<char>& block = m_pSortCache->texts[static_cast<size_t>(nSlot)];
+        std::vector<size_t> starts;
+        starts.reserve(static_cast<size_t>(m_pSortCache->nHi - m_pSortCache->nLo + 1));
+        for (int i = m_pSortCache->nLo; i <= m_pSortCache->nHi; ++i)
+            starts.push_back(AppendCellText(block, *this, i, static_cast<int>(nColumn)));
         for (int i = m_pSortCache->nLo; i <= m_pSortCache->nHi; ++i)
         {
             SortKey& key = keys[static_cast<size_t>(i)];
-            key.text = GetItemText(i, static_cast<int>(nColumn));
+            key.pszText = block.data() + starts[static_cast<size_t>(i - m_pSortCache->nLo)];
             key.bRead = true;
         }
     }
     SortKey& key = keys[static_cast<size_t>(nRow)];
     if (!key.bRead)
     {
-        key.text = GetItemText(nRow, static_cast<int>(nColumn));
+        key.strOwn = GetItemText(nRow, static_cast<int>(nColumn));
+        key.pszText = key.strOwn;
         key.bRead = true;
     }
     return key;
@@ -161,8 +217,10 @@ int CExtListCtrl::CompareItems(const CExtListCtrlDataSortOrder& order, int nRow1
         }
         else
         {
-            key1.text = GetItemText(nRow1, static_cast<int>(info.nColumn));
-            key2.text = GetItemText(nRow2, static_cast<int>(info.nColumn));
+            key1.strOwn = GetItemText(nRow1, static_cast<int>(info.nColumn));
+            key2.strOwn = GetItemText(nRow2, static_cast<int>(info.nColumn));
+            key1.pszText = key1.strOwn;
+            key2.pszText = key2.strOwn;
         }
         // Dates only when both cells are dates. A cell known not to be one
         // settles it without parsing the other: the second (in a sort the
@@ -171,7 +229,7 @@ int CExtListCtrl::CompareItems(const CExtListCtrlDataSortOrder& order, int nRow1
         int nResult = 0;
         if (!bBothDates)
         {
-            const int n = std::strcmp(p1->text, p2->text);
+            const int n = std::strcmp(p1->pszText, p2->pszText);
             nResult = n < 0 ? -1 : (n > 0 ? 1 : 0);
         }
         else
@@ -182,40 +240,120 @@ int CExtListCtrl::CompareItems(const CExtListCtrlDataSortOrder& order, int nRow1
     return 0;
 }
 
-namespace {
-
-// A cell's text: into the stack buffer when it fits (the usual case, no
-// allocation), else into the string.
-struct CellText
+int CExtListCtrl::KeptRowIndex(int nRow)
 {
-    char szShort[512];
-    CString strLong;
-    const char* psz = szShort;
-
-    void Read(CListCtrl& list, int nRow, int nColumn)
+    RowContents* pContents = m_pRowContents.get();
+    if (pContents == nullptr)
+        return -1;
+    const int nIndex = nRow - pContents->nLo;
+    if (nIndex < 0 || nIndex >= static_cast<int>(pContents->read.size()))
+        return -1;
+    if (!pContents->bRead[static_cast<size_t>(nIndex)])
     {
-        LVITEMA lvi = {};
-        lvi.iSubItem = nColumn;
-        lvi.pszText = szShort;
-        lvi.cchTextMax = static_cast<int>(sizeof szShort);
-        szShort[0] = '\0';
-        const int nLength = static_cast<int>(
-            ::SendMessageA(list.m_hWnd, LVM_GETITEMTEXTA, static_cast<WPARAM>(nRow), reinterpret_cast<LPARAM>(&lvi)));
-        psz = szShort;
-        if (nLength >= static_cast<int>(sizeof szShort) - 1)
+        // A position is read before it is first written: it still holds
+        // its own row.
+        RowContent& content = pContents->read[static_cast<size_t>(nIndex)];
+        const bool bWasBusy = pContents->bBusy;
+        pContents->bBusy = true;
+        content.nFirstText = pContents->textStarts.size();
+        for (int nColumn = 0; nColumn < pContents->nColumns; ++nColumn)
         {
-            strLong = list.GetItemText(nRow, nColumn);
-            psz = strLong;
+            // A cell the comparisons read already is taken from the sort's
+            // cache (the position still holds its own row).
+            const SortKey* pKey = nullptr;
+            if (const SortCache* pSortKeys = pContents->pSortKeys.get())
+            {
+                const auto& columns = pSortKeys->columns;
+                const auto it = std::find(columns.begin(), columns.end(), static_cast<LONG>(nColumn));
+                if (it != columns.end())
+                {
+                    const auto& keys = pSortKeys->keys[static_cast<size_t>(it - columns.begin())];
+                    if (nRow < static_cast<int>(keys.size()) && keys[static_cast<size_t>(nRow)].bRead)
+                        pKey = &keys[static_cast<size_t>(nRow)];
+                }
+            }
+            if (pKey != nullptr)
+            {
+                pContents->textStarts.push_back(pContents->texts.size());
+                pContents->texts.insert(pContents->texts.end(), pKey->pszText,
+                                        pKey->pszText + std::strlen(pKey->pszText) + 1);
+            }
+            else
+                pContents->textStarts.push_back(AppendCellText(pContents->texts, *this, nRow, nColumn));
         }
+        LVITEMA lvi = {};
+        lvi.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+        lvi.stateMask = kSwappedStateMask;
+        lvi.iItem = nRow;
+        GetItem(&lvi);
+        pContents->bBusy = bWasBusy;
+        content.nImage = lvi.iImage;
+        content.lParam = lvi.lParam;
+        content.nState = lvi.state & kSwappedStateMask;
+        pContents->bRead[static_cast<size_t>(nIndex)] = true;
     }
-};
+    return nIndex;
+}
 
-} // namespace
+void CExtListCtrl::WriteKeptRows()
+{
+    RowContents* pContents = m_pRowContents.get();
+    if (pContents == nullptr || pContents->bBusy || pContents->pending.empty())
+        return;
+    struct Busy
+    {
+        bool& bBusy;
+        explicit Busy(bool& b) : bBusy(b) { bBusy = true; }
+        ~Busy() { bBusy = false; }
+    } busy(pContents->bBusy);
+    while (!pContents->pending.empty())
+    {
+        const int nIndex = pContents->pending.back();
+        pContents->pending.pop_back();
+        const int nWanted = pContents->wanted[static_cast<size_t>(nIndex)];
+        int& nHeld = pContents->held[static_cast<size_t>(nIndex)];
+        if (nWanted == nHeld)
+            continue;
+        const RowContent& content = pContents->read[static_cast<size_t>(nWanted)];
+        const RowContent& replaced = pContents->read[static_cast<size_t>(nHeld)];
+        const int nRow = pContents->nLo + nIndex;
+        const auto text = [pContents](const RowContent& row, int nColumn) {
+            return pContents->texts.data() + pContents->textStarts[row.nFirstText + static_cast<size_t>(nColumn)];
+        };
+        // As SwapItems writes a row: the texts that differ, then the label
+        // with the image, item data and state.
+        for (int nColumn = 1; nColumn < pContents->nColumns; ++nColumn)
+            if (std::strcmp(text(content, nColumn), text(replaced, nColumn)) != 0)
+                SetItemText(nRow, nColumn, text(content, nColumn));
+        LVITEMA lvi = {};
+        lvi.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+        lvi.stateMask = kSwappedStateMask;
+        lvi.iItem = nRow;
+        lvi.pszText = const_cast<char*>(text(content, 0));
+        lvi.iImage = content.nImage;
+        lvi.lParam = content.lParam;
+        lvi.state = content.nState;
+        SetItem(&lvi);
+        nHeld = nWanted;
+    }
+}
 
 void CExtListCtrl::SwapItems(int nRow1, int nRow2)
 {
     if (m_hWnd == nullptr || nRow1 == nRow2)
         return;
+    // While SortItems puts its order in place, the two positions exchange
+    // what they are to hold; the control is written later (WriteKeptRows).
+    const int nIndex1 = KeptRowIndex(nRow1);
+    const int nIndex2 = nIndex1 >= 0 ? KeptRowIndex(nRow2) : -1;
+    if (nIndex1 >= 0 && nIndex2 >= 0)
+    {
+        RowContents& contents = *m_pRowContents;
+        std::swap(contents.wanted[static_cast<size_t>(nIndex1)], contents.wanted[static_cast<size_t>(nIndex2)]);
+        contents.pending.push_back(nIndex1);
+        contents.pending.push_back(nIndex2);
+        return;
+    }
     const int nColumns = std::max(1, HeaderItemCount());
     CellText text1, text2;
     for (int nColumn = 1; nColumn < nColumns; ++nColumn)
@@ -307,6 +445,7 @@ bool CExtListCtrl::SortItems(const CExtListCtrlDataSortOrder& order, int nLo, in
             pCache->columns.push_back(info.nColumn);
     pCache->keys.assign(pCache->columns.size(), std::vector<SortKey>(static_cast<size_t>(nCount)));
     pCache->filled.assign(pCache->columns.size(), false);
+    pCache->texts.resize(pCache->columns.size());
     pCache->nLo = nLo;
     pCache->nHi = nHi;
     m_pSortCache = std::move(pCache);
@@ -319,23 +458,55 @@ bool CExtListCtrl::SortItems(const CExtListCtrlDataSortOrder& order, int nLo, in
         m_pSortCache.reset();
         throw;
     }
-    m_pSortCache.reset();
+    // The comparisons' cache moves aside: a CompareItems called from here
+    // on reads the list as it stands.
+    std::unique_ptr<SortCache> pSortKeys = std::move(m_pSortCache);
     // The sorted order is applied with at most one swap per row: position k
-    // takes the row that was at rows[k].
+    // takes the row that was at rows[k]. A row is read once, as it is first
+    // swapped, and written once, when the order is in place.
     std::vector<int> at(rows.size()), where(rows.size());
     for (size_t k = 0; k < rows.size(); ++k)
         at[k] = where[k] = static_cast<int>(k);
-    for (int k = nLo; k <= nHi; ++k)
+    const size_t nMoved = static_cast<size_t>(nHi - nLo + 1);
+    auto pContents = std::make_unique<RowContents>();
+    pContents->nLo = nLo;
+    pContents->nColumns = std::max(1, HeaderItemCount());
+    pContents->read.resize(nMoved);
+    pContents->bRead.assign(nMoved, false);
+    pContents->wanted.resize(nMoved);
+    for (size_t k = 0; k < nMoved; ++k)
+        pContents->wanted[k] = static_cast<int>(k);
+    pContents->held = pContents->wanted;
+    pContents->pSortKeys = std::move(pSortKeys);
+    m_pRowContents = std::move(pContents);
+    try
     {
-        const int nWanted = rows[static_cast<size_t>(k)];
-        if (at[static_cast<size_t>(k)] == nWanted)
-            continue;
-        const int nFrom = where[static_cast<size_t>(nWanted)];
-        SwapItems(k, nFrom);
-        std::swap(at[static_cast<size_t>(k)], at[static_cast<size_t>(nFrom)]);
-        where[static_cast<size_t>(at[static_cast<size_t>(k)])] = k;
-        where[static_cast<size_t>(at[static_cast<size_t>(nFrom)])] = nFrom;
+        for (int k = nLo; k <= nHi; ++k)
+        {
+            const int nWanted = rows[static_cast<size_t>(k)];
+            if (at[static_cast<size_t>(k)] == nWanted)
+                continue;
+            const int nFrom = where[static_cast<size_t>(nWanted)];
+            SwapItems(k, nFrom);
+            std::swap(at[static_cast<size_t>(k)], at[static_cast<size_t>(nFrom)]);
+            where[static_cast<size_t>(at[static_cast<size_t>(k)])] = k;
+            where[static_cast<size_t>(at[static_cast<size_t>(nFrom)])] = nFrom;
+        }
+        WriteKeptRows();
     }
+    catch (...)
+    {
+        // The swaps made so far reach the control as far as they can.
+        try
+        {
+            WriteKeptRows();
+        }
+        catch (...)
+        {}
+        m_pRowContents.reset();
+        throw;
+    }
+    m_pRowContents.reset();
     return true;
 }
 
@@ -782,6 +953,10 @@ LRESULT CExtListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     try
     {
+        // Rows exchanged by a sort that is still putting its order in place
+        // are written before anything else reaches the control.
+        if (m_pRowContents != nullptr && !m_pRowContents->bBusy && !m_pRowContents->pending.empty())
+            WriteKeptRows();
         switch (message)
         {
         case WM_CREATE:

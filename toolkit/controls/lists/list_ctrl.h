@@ -108,7 +108,8 @@ protected:
     // sort, which stays unchanged while the row indices are sorted.
     struct SortKey
     {
-        CString text;
+        const char* pszText = ""; // in the cache's text block, or strOwn
+        CString strOwn;           // a cell read on its own
         bool bDate = false;
         double dDate = 0.0;
         bool bRead = false;
@@ -118,6 +119,7 @@ protected:
     {
         std::vector<LONG> columns;
         std::vector<std::vector<SortKey>> keys; // [column slot][row]
+        std::vector<std::vector<char>> texts;   // [column slot]: the cells read together
         std::vector<bool> filled;               // the rows being sorted are read
         int nLo = 0;
         int nHi = -1;
@@ -130,6 +132,41 @@ protected:
     SortKey& CachedKey(int nSlot, LONG nColumn, int nRow);
     void QuickSort(const CExtListCtrlDataSortOrder& order, std::vector<int>& rows, int nLo, int nHi);
 
+    // While SortItems puts the sorted order in place: what each row being
+    // moved held (every column's text, image, item data, state), read from
+    // the control once, and which of those each position is to hold and
+    // holds. SwapItems exchanges what two positions are to hold; the
+    // control is written when the order is in place, once per moved row,
+    // or before any other message reaches it (so that whoever asks sees
+    // the rows exchanged).
+    struct RowContent
+    {
+        size_t nFirstText = 0; // of the columns' texts (label first) in RowContents::texts
+        int nImage = 0;
+        LPARAM lParam = 0;
+        UINT nState = 0;
+    };
+    struct RowContents
+    {
+        int nLo = 0;
+        int nColumns = 1;
+        std::vector<RowContent> read;   // [position - nLo], as first read
+        std::vector<char> texts;        // the texts read, each ended by a zero
+        std::vector<size_t> textStarts; // [nFirstText + column] into texts
+        std::vector<bool> bRead;
+        std::vector<int> wanted;              // [position - nLo]: the entry of read to hold
+        std::vector<int> held;                // [position - nLo]: the entry the control holds
+        std::vector<int> pending;             // positions - nLo whose wanted and held may differ
+        bool bBusy = false;                   // the list itself reads or writes the rows
+        std::unique_ptr<SortCache> pSortKeys; // the cells the comparisons read
+    };
+    // The index of the row's entry (read on first use), or -1 outside the
+    // rows being put in place.
+    int KeptRowIndex(int nRow);
+    // Writes every position whose content changed into the control.
+    void WriteKeptRows();
+
     CExtHeaderCtrl m_wndHeader;
     std::unique_ptr<SortCache> m_pSortCache;
+    std::unique_ptr<RowContents> m_pRowContents;
 };

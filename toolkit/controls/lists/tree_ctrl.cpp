@@ -235,6 +235,11 @@ void CExtTreeCtrl::SelectItem(HTREEITEM hItem, bool bSelect, bool bToggle)
         return;
     if (pInfo->m_bSelected != bWasSelected)
         repaint.push_back(hItem);
+    // The changed rows are painted at once; a call that changed nothing
+    // paints nothing (a click selects its item twice, before and after the
+    // caret moves).
+    if (repaint.empty())
+        return;
     for (HTREEITEM h : repaint)
         InvalidateItemRow(h);
     UpdateWindow();

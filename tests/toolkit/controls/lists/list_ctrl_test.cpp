@@ -341,6 +341,43 @@ TEST_F(ListTest, AnOverridingComparisonReadsTheRowsOfTheList)
     EXPECT_EQ(0, list.m_nBadRows);
 }
 
+// Keeps side data of its own in step with the rows: reads the two rows back
+// from the list after each exchange.
+class CSwapWatchingList : public CExtListCtrl
+{
+public:
+    int m_nSwaps = 0;
+    int m_nUnexchanged = 0;
+    void SwapItems(int nRow1, int nRow2) override
+    {
+        const CString a1 = GetItemText(nRow1, 0), a2 = GetItemText(nRow2, 0);
+        const CString b1 = GetItemText(nRow1, 1), b2 = GetItemText(nRow2, 1);
+        const DWORD_PTR d1 = GetItemData(nRow1), d2 = GetItemData(nRow2);
+        CExtListCtrl::SwapItems(nRow1, nRow2);
+        ++m_nSwaps;
+        if (GetItemText(nRow1, 0) != a2 || GetItemText(nRow2, 0) != a1 || GetItemText(nRow1, 1) != b2 ||
+            GetItemText(nRow2, 1) != b1 || GetItemData(nRow1) != d2 || GetItemData(nRow2) != d1)
+            ++m_nUnexchanged;
+    }
+};
+
+TEST_F(ListTest, AnOverridingSwapSeesTheTwoRowsExchangedInTheList)
+{
+    CSwapWatchingList list;
+    CreateList(list, {"Key", "Id"},
+               {{"d", "0"}, {"b", "1"}, {"f", "2"}, {"a", "3"}, {"e", "4"}, {"c", "5"}, {"g", "6"}, {"b", "7"}});
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        list.SetItemData(i, static_cast<DWORD_PTR>(100 + i));
+    CExtListCtrlDataSortOrder order;
+    order.Add({0, true});
+    ASSERT_TRUE(list.SortItems(order));
+    EXPECT_EQ("a,b,b,c,d,e,f,g", Column(list));
+    EXPECT_GT(list.m_nSwaps, 0);
+    EXPECT_EQ(0, list.m_nUnexchanged);
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        EXPECT_EQ(static_cast<DWORD_PTR>(100 + std::atoi(list.GetItemText(i, 1))), list.GetItemData(i)) << i;
+}
+
 TEST_F(ListTest, SortItemsAnswers)
 {
     CExtListCtrl list;
