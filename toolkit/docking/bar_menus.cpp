@@ -120,6 +120,40 @@ DockingFramePopupServices& BarMenuServices()
     return s_services;
 }
 
+// The window that gets the commands of a bar's right-click menu: its owner,
+// else its parent.
+CWnd* RightClickMenuReceiver(CExtControlBar& bar)
+{
+    CWnd* pReceiver = bar.GetOwner();
+    return pReceiver != nullptr ? pReceiver : bar.GetParent();
+}
+
+// The frame's bars menu for a right click on the bar, filled for the event;
+// nullptr when there is no receiver, or the menu could not be made or stayed
+// empty.
+CExtPopupMenuWnd* NewRightClickBarsMenu(CExtControlBar& bar, CFrameWnd* pFrame, WORD nEventType)
+{
+    CWnd* pReceiver = RightClickMenuReceiver(bar);
+    if (pReceiver == nullptr)
+        return nullptr;
+    CExtPopupMenuWnd* pPopup =
+        CExtPopupMenuWnd::InstantiatePopupMenu(bar.m_hWnd, RUNTIME_CLASS(CExtPopupMenuWnd), &bar);
+    if (pPopup == nullptr)
+        return nullptr;
+    if (!pPopup->InitPopupMenu(pReceiver->m_hWnd))
+    {
+        delete pPopup;
+        return nullptr;
+    }
+    CExtControlBar::FillBarsMenu(pFrame, pPopup, nEventType, &bar, WM_RBUTTONUP, nullptr);
+    if (pPopup->ItemGetCount() == 0)
+    {
+        delete pPopup;
+        return nullptr;
+    }
+    return pPopup;
+}
+
 } // namespace
 
 void InstallDockingBarMenuServices()
@@ -256,25 +290,9 @@ void CExtControlBar::OnRButtonUp(UINT nFlags, CPoint point)
         if (rcClient.PtInRect(ptCursor))
             return;
     }
-    CWnd* pReceiver = GetOwner();
-    if (pReceiver == nullptr)
-        pReceiver = GetParent();
-    if (pReceiver == nullptr)
-        return;
-    CExtPopupMenuWnd* pPopup = CExtPopupMenuWnd::InstantiatePopupMenu(m_hWnd, RUNTIME_CLASS(CExtPopupMenuWnd), this);
+    CExtPopupMenuWnd* pPopup = NewRightClickBarsMenu(*this, pFrame, POPUP_MENU_EVENT_DATA::EVENT_BAR_CLIENT);
     if (pPopup == nullptr)
         return;
-    if (!pPopup->InitPopupMenu(pReceiver->m_hWnd))
-    {
-        delete pPopup;
-        return;
-    }
-    FillBarsMenu(pFrame, pPopup, POPUP_MENU_EVENT_DATA::EVENT_BAR_CLIENT, this, WM_RBUTTONUP, nullptr);
-    if (pPopup->ItemGetCount() == 0)
-    {
-        delete pPopup;
-        return;
-    }
     HWND hWndChild = ::GetWindow(m_hWnd, GW_CHILD);
     if (hWndChild != nullptr && IsFocusChangeAllowed(this, hWndChild))
     {
@@ -305,25 +323,10 @@ void CExtControlBar::OnNcRButtonUp(UINT nHitTest, CPoint point)
     CPoint ptCursor;
     if (!::GetCursorPos(&ptCursor))
         return;
-    CWnd* pReceiver = GetOwner();
-    if (pReceiver == nullptr)
-        pReceiver = GetParent();
-    if (pReceiver == nullptr)
-        return;
-    CExtPopupMenuWnd* pPopup = CExtPopupMenuWnd::InstantiatePopupMenu(m_hWnd, RUNTIME_CLASS(CExtPopupMenuWnd), this);
+    CExtPopupMenuWnd* pPopup = NewRightClickBarsMenu(*this, pFrame, POPUP_MENU_EVENT_DATA::EVENT_BAR_NC);
     if (pPopup == nullptr)
         return;
-    if (!pPopup->InitPopupMenu(pReceiver->m_hWnd))
-    {
-        delete pPopup;
-        return;
-    }
-    FillBarsMenu(pFrame, pPopup, POPUP_MENU_EVENT_DATA::EVENT_BAR_NC, this, WM_RBUTTONUP, nullptr);
-    if (pPopup->ItemGetCount() == 0)
-    {
-        delete pPopup;
-        return;
-    }
+    CWnd* pReceiver = RightClickMenuReceiver(*this);
     if (IsFocusChangeAllowed(this, pReceiver->m_hWnd))
         pReceiver->SetFocus();
     pPopup->TrackPopupMenu(kTrackRightClick, ptCursor.x, ptCursor.y, nullptr, nullptr, nullptr, nullptr);
