@@ -11,6 +11,7 @@
 #include "toolkit/theme/core/customize_cmd_key_tip.h"
 #include "toolkit/theme/core/customize_cmd_screen_tip.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/toolbar/customize_site.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <algorithm>
@@ -1189,7 +1190,10 @@ void CExtBarButton::RedrawButton(bool bUpdateNow)
 
 bool CExtBarButton::IsCustomizeActiveItem() const
 {
-    return false;
+    if (m_pBar == nullptr || m_pBar->GetSafeHwnd() == nullptr)
+        return false;
+    CExtCustomizeSite* pSite = m_pBar->GetCustomizeSite();
+    return pSite != nullptr && pSite->GetActiveItem() == this;
 }
 
 bool CExtBarButton::IsCustomizeResizeHit(CPoint /*point*/) const

@@ -194,8 +194,7 @@ public:
     virtual void SetBasicCmdNode(CExtCustomizeCmdTreeNode* pNode);
     virtual void SetCmdNode(CExtCustomizeCmdTreeNode* pNode);
     virtual void RedrawButton(bool bUpdateNow = false);
-    // The customization site's selected button is this one; no button is
-    // selected until a site selects one.
+    // The customization site of the bar has this button selected.
     virtual bool IsCustomizeActiveItem() const;
     // The point lies on the button's resizing edge in customize mode (field
     // buttons answer true there).

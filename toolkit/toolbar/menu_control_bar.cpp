@@ -8,6 +8,7 @@
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/frame/nc_frame_watch_mdimf.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/toolbar/customize_key_map.h"
 #include "toolkit/toolbar/mdi_buttons.h"
 #include "toolkit/toolbar/toolbar_messages.h"
 
@@ -86,11 +87,29 @@ void CExtMenuControlBar::SetWindowMenuText(LPCTSTR lpszText)
     m_sWindowMenuText = PlainMenuText(lpszText != nullptr ? CString(lpszText) : CString());
 }
 
-CExtCustomizeCmdTreeNode* CExtMenuControlBar::SetMenuContext(CExtCustomizeCmdTreeNode* pNode)
+CExtCustomizeSite::CustomizeMenuContext*
+CExtMenuControlBar::SetMenuContext(CExtCustomizeSite::CustomizeMenuContext* pContext)
 {
-    CExtCustomizeCmdTreeNode* pOld = m_pMenuContext;
-    m_pMenuContext = pNode;
+    CExtCustomizeSite::CustomizeMenuContext* pOld = m_pMenuContext;
+    m_pMenuContext = pContext;
     return pOld;
+}
+
+void CExtMenuControlBar::SyncMenuContext()
+{
+    CExtCustomizeSite* pSite = GetCustomizeSite();
+    if (pSite == nullptr)
+        return;
+    if (!pSite->IsBarRegistered(this))
+    {
+        // The contexts are the site's: once it forgot the bar (and with it
+        // deleted its contexts) the bar's one is dropped, never read.
+        m_pMenuContext = nullptr;
+        return;
+    }
+    CExtCustomizeSite::CustomizeMenuContext* pContext = pSite->MenuContextFindForActiveView();
+    if (pContext != m_pMenuContext)
+        SetMenuContext(pContext);
 }
 
 bool CExtMenuControlBar::UpdateMenuBar(bool bDoRecalcLayout)
@@ -105,9 +124,9 @@ bool CExtMenuControlBar::UpdateMenuBar(bool bDoRecalcLayout)
             g_CmdManager->RemoveCommandsByMask(sProfile, CExtCmdItem::STATE_POPUP_COMMAND);
         SyncMenuContext();
         bool bRecalc = bDoRecalcLayout;
-        if (m_pMenuContext != nullptr)
+        if (m_pMenuContext != nullptr && m_pMenuContext->m_pNodeActive != nullptr)
         {
-            if (!SetButtonsFromNode(m_pMenuContext))
+            if (!SetButtonsFromNode(m_pMenuContext->m_pNodeActive))
                 return false;
         }
         else

@@ -13,13 +13,17 @@
 
 #include "toolkit/base/hook_sink.h"
 #include "toolkit/base/hook_spy.h"
+#include "toolkit/toolbar/customize_site.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 class CExtBarMdiDocButton;
 class CExtBarMdiRightButton;
 class CExtCustomizeCmdTreeNode;
 
-class CExtMenuControlBar : public CExtToolControlBar, public CExtHookSink, public CExtHookSpy
+class CExtMenuControlBar : public CExtToolControlBar,
+                           public CExtHookSink,
+                           public CExtHookSpy,
+                           public CExtCustomizeSite::ICustomizeMenuBar
 {
     DECLARE_DYNCREATE(CExtMenuControlBar)
 public:
@@ -113,11 +117,18 @@ public:
     virtual bool UpdateMenuBar(bool bDoRecalcLayout = true);
     virtual void SetWindowMenuText(LPCTSTR lpszText);
     const CString& GetWindowMenuText() const { return m_sWindowMenuText; }
-    virtual CExtCustomizeCmdTreeNode* GetMenuContext() const { return m_pMenuContext; }
-    virtual CExtCustomizeCmdTreeNode* SetMenuContext(CExtCustomizeCmdTreeNode* pNode);
-    virtual CExtCustomizeCmdTreeNode* DetachMenuContext() { return SetMenuContext(nullptr); }
-    // No customization site hands out menu contexts yet: nothing changes.
-    virtual void SyncMenuContext() {}
+    // The customization menu context whose active tree the buttons show;
+    // nullptr: the buttons come from the menu.
+    CExtCustomizeSite::CustomizeMenuContext* GetMenuContext() override { return m_pMenuContext; }
+    virtual CExtCustomizeSite::CustomizeMenuContext* SetMenuContext(CExtCustomizeSite::CustomizeMenuContext* pContext);
+    virtual CExtCustomizeSite::CustomizeMenuContext* DetachMenuContext() { return SetMenuContext(nullptr); }
+    // With a customization site, takes the context the site chooses for
+    // the active view (the current one, else the active one) when it
+    // differs from the bar's; a site that no longer registers the bar takes
+    // the context away. Without a site the bar keeps its own.
+    virtual void SyncMenuContext();
+    // The site's rebuild: the buttons again, from the context or the menu.
+    void RebuildButtons(bool bRecalc) override { UpdateMenuBar(bRecalc); }
     // A platform menu on the frame is taken away and a rebuild posted.
     virtual void RemoveFrameMenu();
 
@@ -231,7 +242,7 @@ protected:
     HMENU m_hFrameMenu = nullptr;
     bool m_bOwnsFrameMenu = false;
     HMENU m_hDocumentMenu = nullptr;
-    CExtCustomizeCmdTreeNode* m_pMenuContext = nullptr;
+    CExtCustomizeSite::CustomizeMenuContext* m_pMenuContext = nullptr;
     UINT m_nMdiButtonsCmdID = 0;
     HWND m_hWndHookedChild = nullptr;
     HWND m_hWndHookedFrame = nullptr;

@@ -5,6 +5,7 @@
 // show.
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/theme_ids.h"
+#include "toolkit/toolbar/mdi_buttons.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <algorithm>
@@ -414,28 +415,57 @@ void CExtToolControlBar::RecalcButtonsLayout()
         }
     }
 
-    // 7. Right-to-left rows end 7 pixels before the right edge.
+    // 7. Right-to-left rows end 7 pixels before the right edge. An MDI
+    //    document icon stays at the start of the row: it begins a group of
+    //    its own and keeps its place, and the rest of the group is pushed
+    //    right past the width it holds (20 before it was measured). A group
+    //    ends at a wrapped button, at the MDI caption buttons or at the last
+    //    button.
     if (bRows && IsRightToLeftLayout())
     {
+        const auto isDocumentIcon = [this](int i) {
+            CExtBarButton* pButton = m_arrButtons[static_cast<size_t>(i)];
+            return dynamic_cast<CExtBarMdiDocButton*>(pButton) != nullptr &&
+                   dynamic_cast<CExtBarMdiRightButton*>(pButton) == nullptr;
+        };
         int nGroupStart = 0;
-        for (int i = 0; i < nCount; ++i)
-        {
-            const bool bEnd = i == nCount - 1 || (bWrapRows && m_arrButtons[static_cast<size_t>(i)]->IsWrap(nMode));
-            if (!bEnd)
-                continue;
+        int nDocumentIcon = -1;
+        const auto pushGroupRight = [&](int nGroupEnd) {
             int nWidths = 0;
-            for (int k = nGroupStart; k <= i; ++k)
+            for (int k = nGroupStart; k <= nGroupEnd; ++k)
             {
-                if (arrShown[static_cast<size_t>(k)])
+                if (arrShown[static_cast<size_t>(k)] && k != nDocumentIcon)
                     nWidths += arrRects[static_cast<size_t>(k)].Width();
             }
-            const int nShift = nRight - 7 - nWidths - nLeft;
-            for (int k = nGroupStart; k <= i; ++k)
+            int nReserved = 0;
+            if (nDocumentIcon >= 0)
             {
-                if (arrShown[static_cast<size_t>(k)])
+                nReserved = arrRects[static_cast<size_t>(nDocumentIcon)].Width();
+                if (nReserved == 0)
+                    nReserved = 20;
+            }
+            const int nShift = nRight - 7 - nReserved - nWidths - nLeft;
+            for (int k = nGroupStart; k <= nGroupEnd; ++k)
+            {
+                if (arrShown[static_cast<size_t>(k)] && k != nDocumentIcon)
                     arrRects[static_cast<size_t>(k)].OffsetRect(nShift, 0);
             }
-            nGroupStart = i + 1;
+            nGroupStart = nGroupEnd + 1;
+            nDocumentIcon = -1;
+        };
+        for (int i = 0; i < nCount; ++i)
+        {
+            const bool bShown = arrShown[static_cast<size_t>(i)] != 0;
+            if (bShown && isDocumentIcon(i))
+            {
+                if (i > nGroupStart)
+                    pushGroupRight(i - 1);
+                nDocumentIcon = i;
+            }
+            const bool bEnd = i == nCount - 1 || (bWrapRows && m_arrButtons[static_cast<size_t>(i)]->IsWrap(nMode)) ||
+                              (bShown && dynamic_cast<CExtBarMdiRightButton*>(m_arrButtons[static_cast<size_t>(i)]));
+            if (bEnd)
+                pushGroupRight(i);
         }
     }
 

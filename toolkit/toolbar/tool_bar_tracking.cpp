@@ -5,6 +5,7 @@
 // its menu.
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/toolbar/customize_site.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <algorithm>
@@ -313,4 +314,29 @@ bool CExtToolControlBar::OnToggleButtonItem(CExtPopupMenuWnd* /*pPopup*/, CExtPo
     if (!pBar->m_bFixedMode)
         pBar->SetTimer(kDelayedFrameLayoutTimer, 1, nullptr);
     return true;
+}
+
+bool CExtToolControlBar::OnResetToolBarItem(CExtPopupMenuWnd* pPopup, CExtPopupMenuWnd::MENUITEMDATA* pItem)
+{
+    if (pItem == nullptr || pItem->IsSeparator() || pItem->IsPopup() || pItem->m_nCmdID == UINT(-1) ||
+        pItem->GetCmdID() != CExtCustomizeSite::ID_RESET_TOOLBAR || pItem->m_pItemObject == nullptr)
+        return false;
+    // The entry names its bar by pointer: only a tool bar that still lives
+    // is handed to the site.
+    const void* pNamed = pItem->m_pItemObject;
+    CExtToolControlBar* pBar = nullptr;
+    ForEachToolBar([&](CExtToolControlBar& bar) {
+        if (pBar == nullptr && static_cast<const void*>(&bar) == pNamed)
+            pBar = &bar;
+    });
+    if (pBar == nullptr)
+        return false;
+    CExtCustomizeSite* pSite = nullptr;
+    if (pPopup != nullptr && pPopup->GetSafeHwnd() != nullptr)
+        pSite = CExtCustomizeSite::FindSiteForWindow(pPopup->GetSafeHwnd());
+    if (pSite == nullptr && pBar->GetSafeHwnd() != nullptr)
+        pSite = CExtCustomizeSite::FindSiteForWindow(pBar->GetSafeHwnd());
+    if (pSite != nullptr)
+        pSite->SetActiveBar(pBar);
+    return false;
 }

@@ -266,10 +266,22 @@ public:
     // carries "&" before the character (compared upper-cased); the
     // chevron's index when the layout hid that button; -1 when none.
     int FindButtonByMnemonic(TCHAR chKey) const;
-    // Tab (Shift: backwards) and the arrow keys from the index: the next
-    // navigable button, wrapping (Left/Up back, Right/Down forward); -1
-    // for another key.
+    // Allows keyboard navigation between the buttons along the rows
+    // (Left, Right) and across them (Up, Down); both off at first.
+    void SetKeyboardNavigation(bool bHorizontal, bool bVertical);
+    // Keyboard navigation from the button at the index, -1 while neither
+    // direction is allowed or for a key other than Tab and the arrows.
+    // Tab (Shift: backwards) goes through the navigable buttons in order,
+    // wrapping. An arrow of a direction not allowed answers the index; from
+    // no navigable button it answers the leftmost (then topmost) one;
+    // otherwise the nearest button beyond this one in the arrow's direction
+    // (key-tip rectangle centres), preferring in turn buttons of the same
+    // class level with it, then any level with it, then any button; the
+    // index when there is none. AcceptNavigationTarget has the last word.
     virtual int HandleNavigationKey(UINT nVirtKey, int nIndex);
+    // The last word on a navigation step to the button at nTo, found in
+    // pass nPass (1-3); a refusal makes the step answer -1.
+    virtual bool AcceptNavigationTarget(UINT nVirtKey, int nPass, int nFrom, int nTo);
     // Paints the tracked button into the popup that is combined with it
     // (the popup's combined-area call-back; the cookie is the bar).
     static void CALLBACK PaintCombinedButton(LPVOID pCookie, CDC& dc, const CWnd& wndPopup, const RECT& rcExclude,
@@ -295,6 +307,12 @@ public:
     // True (the list stays open); false for an entry whose button no live
     // tool bar holds any more.
     static bool OnToggleButtonItem(CExtPopupMenuWnd* pPopup, CExtPopupMenuWnd::MENUITEMDATA* pItem);
+    // The click call-back of the "reset" entry of a bar's add-or-remove
+    // list, whose item object is that tool bar: the customization site of
+    // the popup's window (else of the bar's) takes the bar as its active
+    // bar, so that the entry's command resets that bar. Always false: the
+    // command then runs its ordinary way.
+    static bool OnResetToolBarItem(CExtPopupMenuWnd* pPopup, CExtPopupMenuWnd::MENUITEMDATA* pItem);
     // The context-help loop after a drop-down button opened its menu:
     // the help id of a clicked bar button, a chosen command id, a system
     // command (0x1EF00 + index of the standard ones), or -3 when the help

@@ -2,13 +2,15 @@
 // enabling (twice, without options, a failed MDI-client hook that leaves
 // nothing behind), registration of the bar with its two trees, the site
 // found from the bar, categories (reserved ranges, "All commands" order),
-// the customize lock, resetting a normal and a user bar, accelerator texts,
+// the customize lock, resetting a normal and a user bar (also from the
+// add-or-remove list's reset entry), accelerator texts,
 // and customize mode's loop with the host's messages while it runs and its
 // ends by the dialog, CancelCustomize and WM_QUIT.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
 #include "tests/support/pixel_capture.h"
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/toolbar/toolbar_services_scope.h"
 #include "tests/support/toolkit_fixture_res.h"
@@ -16,6 +18,7 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/services.h"
 #include "toolkit/frame/message_box_services.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/customize_key_map.h"
@@ -373,6 +376,74 @@ TEST_F(CustomizeSiteTest, ResetQueryAsksWithTheBarName)
     EXPECT_EQ(1, box.m_nShown);
 }
 
+// The reset entry of a bar's add-or-remove list, clicked in a real popup
+// menu: its call-back makes the entry's bar the site's active bar and lets
+// the command run, so the site asks about and resets that bar. Entries of
+// another command, submenus and bars that no longer live change nothing.
+TEST_F(CustomizeSiteTest, ResetEntryResetsItsOwnBar)
+{
+    CAnsweringMessageBox box;
+    box.m_nAnswer = IDYES;
+    CExtServices::Scope<CExtMessageBoxServices> scope(&box);
+    ASSERT_TRUE(m_site.EnableCustomization(m_pFrame, 0x3));
+    CExtCustomizeCmdTreeNode* pActive = nullptr;
+    ASSERT_TRUE(m_site.BarGetInfo(&m_bar, &pActive));
+    pActive->RemoveNodes(0, 1);
+    m_bar.SetButtonsFromNode(pActive);
+    ASSERT_EQ(2, Buttons());
+
+    using Entry = CExtPopupMenuWnd::MENUITEMDATA;
+    CExtToolControlBar loose;
+    const struct
+    {
+        UINT nCmdID;
+        void* pObject;
+    } refused[] = {
+        {101, &m_bar},
+        {UINT(-1), &m_bar},
+        {CExtCustomizeSite::ID_RESET_TOOLBAR, &loose},
+        {CExtCustomizeSite::ID_RESET_TOOLBAR, nullptr},
+    };
+    for (const auto& c : refused)
+    {
+        Entry entry;
+        entry.m_nCmdID = c.nCmdID;
+        entry.m_pItemObject = c.pObject;
+        EXPECT_FALSE(CExtToolControlBar::OnResetToolBarItem(nullptr, &entry));
+        EXPECT_EQ(nullptr, m_site.GetActiveBar()) << c.nCmdID;
+    }
+
+    auto* pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->InitPopupMenu(m_hFrame));
+    ASSERT_TRUE(pMenu->ItemInsertSpecial(CExtCustomizeSite::ID_RESET_TOOLBAR, -1, "Repor", nullptr, 0, CExtCmdIcon(),
+                                         m_hFrame));
+    Entry& entry = pMenu->ItemGetAt(0);
+    entry.m_pCbItemClick = &CExtToolControlBar::OnResetToolBarItem;
+    entry.m_pItemObject = &m_bar;
+    CRect rcBar;
+    m_bar.GetWindowRect(&rcBar);
+    m_pFrame->SetForegroundWindow();
+    ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_FORCE_NO_ANIMATION, rcBar.left + 40, rcBar.bottom + 60));
+    test_support::PumpPending();
+    CRect rcItem;
+    pMenu->GetItemRect(0, rcItem);
+    pMenu->ClientToScreen(&rcItem);
+    test_support::MouseMoveTo(rcItem.CenterPoint());
+    test_support::Settle();
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::Settle();
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+    test_support::PumpPending();
+
+    EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
+    EXPECT_EQ(&m_bar, m_site.GetActiveBar());
+    EXPECT_EQ(1, box.m_nShown);
+    EXPECT_EQ("Reset changes made to 'Padrão' toolbar?", box.m_sLast);
+    EXPECT_EQ(3, pActive->GetNodeCount());
+    EXPECT_EQ(4, Buttons());
+}
+
 TEST_F(CustomizeSiteTest, AcceleratorTextsFollowTheActiveKeyMap)
 {
     using KeyInfo = CExtCustomizeSite::CCmdKeyInfo;
@@ -461,6 +532,8 @@ TEST_F(CustomizeSiteTest, SelectedButtonIsFramedInCustomizeMode)
         return cap.CountColor(clrFrame, rc) - cap.CountColor(clrFrame, rcInner);
     };
     m_site.SetActiveItem(m_bar.GetButton(0), m_bar.m_hWnd);
+    EXPECT_TRUE(m_bar.GetButton(0)->IsCustomizeActiveItem());
+    EXPECT_FALSE(m_bar.GetButton(2)->IsCustomizeActiveItem());
     const int nBefore = ringPixels(); // not in customize mode: no frame
     int nDuring = 0;
     m_site.m_fnOnForm = [&](HWND hForm) {

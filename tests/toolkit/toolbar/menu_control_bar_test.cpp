@@ -1,7 +1,8 @@
 // The menu bar in a real MDI frame: it takes the frame's menu and keeps the
 // frame free of platform menus, follows the document menu the MDI client
 // installs, shows the maximized child's buttons, opens system menus as
-// toolkit popups, and answers the keyboard (real key input).
+// toolkit popups, answers the keyboard (real key input) and shows the tree
+// of the menu context a customization site hands it.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
@@ -18,6 +19,8 @@
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "toolkit/toolbar/customize_key_map.h"
+#include "toolkit/toolbar/customize_site.h"
 #include "toolkit/toolbar/mdi_buttons.h"
 #include "toolkit/toolbar/menu_control_bar.h"
 #include "toolkit/toolbar/toolbar_services.h"
@@ -218,6 +221,67 @@ TEST_F(MenuControlBarTest, TakesTheFrameMenuAndRemovesEveryPlatformMenu)
     EXPECT_EQ(nullptr, ::GetMenu(m_hFrame));
     EXPECT_TRUE(::IsMenu(hOther));
     ::DestroyMenu(hOther);
+}
+
+// Registered with a customization site, the bar is the site's menu bar:
+// the site reads its trees from the bar's menu context, and the bar shows
+// the tree of the context the site chooses (the active one, then the one
+// made current) until the site forgets it and it shows its menu again.
+TEST_F(MenuControlBarTest, CustomizationSiteHandsTheBarItsMenuContext)
+{
+    LPCTSTR sProfile = g_CmdManager->FindProfileForWindow(m_hFrame);
+    ASSERT_NE(nullptr, sProfile);
+    CExtCustomizeSite site;
+    const struct
+    {
+        LPCTSTR sName;
+        UINT nCmdID;
+        LPCTSTR sText;
+    } contexts[] = {{"Principal", 41001, "Ofertas"}, {"Documento", 41002, "Lances"}};
+    std::vector<CExtCustomizeSite::CustomizeMenuContext*> made;
+    for (const auto& c : contexts)
+    {
+        CExtCmdItem* pCmd = g_CmdManager->AllocCommand(sProfile, c.nCmdID);
+        ASSERT_NE(nullptr, pCmd);
+        pCmd->m_sMenuText = pCmd->m_sToolbarText = c.sText;
+        CExtCustomizeSite::CustomizeMenuContext* pContext = site.AddMenuContext(&Bar(), c.sName, made.empty());
+        ASSERT_NE(nullptr, pContext);
+        pContext->m_pNodeActive->InsertNode(&site, site.CreateCmdTreeNode(c.nCmdID, c.nCmdID, nullptr, 0, c.sText,
+                                                                          c.sText, nullptr, 0, nullptr, 100, -2, 250));
+        made.push_back(pContext);
+    }
+    ASSERT_TRUE(site.EnableCustomization(m_pFrame, 0x3));
+    ASSERT_TRUE(site.IsBarRegistered(&Bar()));
+    CExtCustomizeCmdTreeNode* pActive = nullptr;
+    ASSERT_TRUE(site.BarGetInfo(&Bar(), &pActive));
+    EXPECT_EQ(made[0]->m_pNodeActive, pActive);
+
+    ASSERT_TRUE(Bar().UpdateMenuBar());
+    EXPECT_EQ(made[0], Bar().GetMenuContext());
+    ASSERT_FALSE(ButtonKinds().empty());
+    EXPECT_EQ("Ofertas", ButtonKinds().front());
+    EXPECT_EQ(41001u, Bar().GetButton(0)->GetCmdID(true));
+
+    for (CExtCustomizeSite::CustomizeMenuContext* pCurrent : {made[1], made[0], made[1]})
+    {
+        site.MenuContextSetCurrent(pCurrent);
+        EXPECT_EQ(pCurrent, Bar().GetMenuContext());
+        ASSERT_FALSE(ButtonKinds().empty());
+        EXPECT_EQ(pCurrent == made[1] ? "Lances" : "Ofertas", ButtonKinds().front());
+    }
+    site.MenuContextSetCurrent(nullptr);
+    EXPECT_EQ(made[0], Bar().GetMenuContext()) << "none current: the active one";
+
+    site.UnhookAllWindows();
+    site.RemoveAll();
+    ASSERT_TRUE(Bar().UpdateMenuBar());
+    EXPECT_EQ(nullptr, Bar().GetMenuContext());
+    EXPECT_EQ("&Leilão", ButtonKinds().front());
+    for (const auto& c : contexts)
+        g_CmdManager->RemoveCommand(sProfile, c.nCmdID);
+    // The bar still names the site: the frame goes before the site does.
+    m_pFrame->DestroyWindow();
+    PumpPending();
 }
 
 // WM_MDISETMENU: the client answers the previously held document menu, the

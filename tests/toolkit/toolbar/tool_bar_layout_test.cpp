@@ -12,6 +12,7 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/paint_manager.h"
 #include "toolkit/toolbar/bar_check_box_button.h"
+#include "toolkit/toolbar/mdi_buttons.h"
 #include "toolkit/toolbar/panel_control_bar.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
@@ -293,6 +294,42 @@ TEST_F(ToolBarLayoutTest, RightToLeftRowEndsSevenPixelsShort)
     bar.SetClientSize(200, 26);
     EXPECT_EQ(133, bar.GetButton(0)->GetRect().left);
     EXPECT_EQ(193, bar.GetButton(1)->GetRect().right);
+}
+
+// The MDI document icon keeps the start of a right-to-left row; the other
+// buttons end 7 pixels short, whatever the icon's width.
+TEST_F(ToolBarLayoutTest, RightToLeftRowKeepsTheDocumentIconAtItsStart)
+{
+    class CFixedDocumentIcon : public CExtBarMdiDocButton
+    {
+    public:
+        CFixedDocumentIcon(CExtToolControlBar* pBar, int cx) : CExtBarMdiDocButton(pBar), m_cx(cx) {}
+        CSize MeasureButton(CDC&, int, int, bool) override
+        {
+            SetSize(CSize(m_cx, 22));
+            return CSize(m_cx, 22);
+        }
+        int m_cx;
+    };
+    const struct
+    {
+        int cxIcon;
+        int nLeftB, nRightC;
+    } cases[] = {{20, 133, 193}, {26, 133, 193}};
+    for (const auto& c : cases)
+    {
+        CLayoutBar bar;
+        CreateBar(bar, CBRS_TOP);
+        bar.Fill({30, 30, 30});
+        bar.Swap(0, new CFixedDocumentIcon(&bar, c.cxIcon));
+        bar.SetClientSize(200, 26);
+        const int nIconLeft = bar.GetButton(0)->GetRect().left;
+        bar.m_bTestRightToLeft = true;
+        bar.RecalcButtonsLayout();
+        EXPECT_EQ(nIconLeft, bar.GetButton(0)->GetRect().left) << c.cxIcon;
+        EXPECT_EQ(c.nLeftB, bar.GetButton(1)->GetRect().left) << c.cxIcon;
+        EXPECT_EQ(c.nRightC, bar.GetButton(2)->GetRect().right) << c.cxIcon;
+    }
 }
 
 TEST_F(ToolBarLayoutTest, Office2003LiftsButtonsAndKeepsTheChevronGap)

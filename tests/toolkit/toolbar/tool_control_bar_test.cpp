@@ -1,8 +1,8 @@
 // Tool bars and their buttons: clicks under real input (commands reach the
 // owner, a check box toggles only when released over itself, a release
 // elsewhere executes nothing, a double click acts as two clicks), the insert
-// and remove rules around the chevron, the command-UI object, measuring and
-// the tool-tip texts.
+// and remove rules around the chevron, the command-UI object, measuring,
+// the tool-tip texts and keyboard navigation by the buttons' places.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
@@ -291,6 +291,56 @@ TEST_F(ToolBarTest, InsertAndRemoveKeepTheChevronLast)
     for (const HitCase& h : hits)
         EXPECT_EQ(h.nExpected, m_bar.HitTestEx(h.x, h.y, 0, h.dwExcluded, h.bNearest)) << h.x << ", " << h.y;
     EXPECT_EQ(6, m_bar.GetButton(1)->GetRect().Width()) << "the separator is 6 pixels wide";
+}
+
+// Keyboard navigation follows the buttons' places, not their order: two
+// rows of buttons placed by hand (the separator and the hidden chevron
+// take no part), each arrow to the nearest button beyond the current one
+// (buttons level with it first; touching edges count), Tab in order with
+// wrapping, and the directions the bar allows.
+TEST_F(ToolBarTest, NavigationKeysFollowTheButtonsPlaces)
+{
+    ASSERT_TRUE(m_bar.InsertButtonById(-1, ID_MISSING));
+    ASSERT_TRUE(m_bar.InsertButtonById(-1, ID_UNHANDLED));
+    ASSERT_TRUE(m_bar.IsChevronAt(6));
+    m_bar.GetButton(6)->Show(false);
+    // Row 0: 0 | 2 | 3 (20 wide); row 1: 4 (25 wide) | 5 (35 wide).
+    const CRect places[] = {CRect(0, 0, 20, 20),  CRect(),
+                            CRect(20, 0, 40, 20), CRect(40, 0, 60, 20),
+                            CRect(0, 20, 25, 40), CRect(25, 20, 60, 40)};
+    for (int i = 0; i < 6; ++i)
+        m_bar.GetButton(i)->SetRect(places[i]);
+
+    EXPECT_EQ(-1, m_bar.HandleNavigationKey(VK_RIGHT, 0)) << "no direction allowed";
+    struct Case
+    {
+        bool bHorizontal, bVertical;
+        UINT nKey;
+        int nFrom, nTo;
+    };
+    const Case cases[] = {
+        {true, true, VK_RIGHT, 0, 2}, {true, true, VK_RIGHT, 2, 3},  {true, true, VK_RIGHT, 3, 3},
+        {true, true, VK_LEFT, 2, 0},  {true, true, VK_DOWN, 2, 5},   {true, true, VK_DOWN, 0, 4},
+        {true, true, VK_UP, 5, 3},    {true, true, VK_UP, 0, 0},     {true, true, VK_RIGHT, 4, 5},
+        {true, true, VK_LEFT, 5, 4},  {true, true, VK_RIGHT, -1, 0}, {true, true, VK_DOWN, 1, 0},
+        {true, true, VK_TAB, 3, 4},   {true, true, VK_TAB, 5, 0},    {true, true, 'A', 0, -1},
+        {true, false, VK_DOWN, 2, 2}, {false, true, VK_RIGHT, 0, 0}, {false, true, VK_DOWN, 3, 5},
+    };
+    for (const Case& c : cases)
+    {
+        m_bar.SetKeyboardNavigation(c.bHorizontal, c.bVertical);
+        EXPECT_EQ(c.nTo, m_bar.HandleNavigationKey(c.nKey, c.nFrom))
+            << c.nKey << " from " << c.nFrom << " h" << c.bHorizontal << " v" << c.bVertical;
+    }
+
+    BYTE keys[256] = {};
+    ASSERT_TRUE(::GetKeyboardState(keys));
+    keys[VK_SHIFT] = 0x80;
+    ASSERT_TRUE(::SetKeyboardState(keys));
+    m_bar.SetKeyboardNavigation(true, true);
+    EXPECT_EQ(5, m_bar.HandleNavigationKey(VK_TAB, 0)) << "Shift+Tab wraps back";
+    keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
 }
 
 TEST_F(ToolBarTest, CommandUiChangesStylesButNotTheChevron)
