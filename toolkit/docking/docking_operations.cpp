@@ -15,6 +15,9 @@
 #include "toolkit/docking/mini_dock_frame_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
+#include <algorithm>
+#include <vector>
+
 CExtControlBar* CExtControlBar::g_pBarBeingFloated = nullptr;
 
 namespace {
@@ -122,16 +125,67 @@ void CExtControlBar::InternalDraggingState_t::Reset(bool bEmpty)
     m_rcTrack.SetRectEmpty();
 }
 
-void CExtControlBar::InternalDraggingState_t::SetTarget(CExtControlBar* pBar, bool)
+void CExtControlBar::InternalDraggingState_t::SetTarget(CExtControlBar* pBar, bool bKeepHighlight)
 {
+    if (!bKeepHighlight)
+        ClearDropHighlight(m_pBarTarget);
     m_pBarTarget = pBar;
     m_nTabIndex = 0;
+}
+
+void CExtControlBar::InternalDraggingState_t::ShowDropHighlight() const
+{
+    if (IsEmpty() || m_nKind < KIND_CONTAINER_CAPTION_TAB || m_nKind > KIND_CONTAINER_MARKER_TAB ||
+        m_pBarSource == nullptr || m_pBarSource->GetSafeHwnd() == nullptr)
+        return;
+    auto* pTabbed = DYNAMIC_DOWNCAST(CExtDynTabControlBar, m_pBarTarget);
+    if (pTabbed == nullptr || pTabbed->GetSafeHwnd() == nullptr)
+        return;
+    // A bar dragged out of this container is still shown by its own tab.
+    if (m_pBarSource->GetTabbedContainer() == pTabbed)
+        return;
+    pTabbed->InsertBarTabs(m_pBarSource, m_nKind == KIND_CONTAINER_CAPTION_TAB ? -1 : m_nTabIndex, true);
+}
+
+void CExtControlBar::InternalDraggingState_t::ClearDropHighlight(CExtControlBar* pTarget)
+{
+    // The target may have gone while the drag ran (a dissolved container).
+    if (pTarget == nullptr)
+        return;
+    const std::vector<CExtControlBar*>& arrAll = CExtControlBar::GetAllBars();
+    if (std::find(arrAll.begin(), arrAll.end(), pTarget) == arrAll.end())
+        return;
+    auto* pTabbed = DYNAMIC_DOWNCAST(CExtDynTabControlBar, pTarget);
+    CExtDynTabWnd* pTabs = pTabbed != nullptr && pTabbed->GetSafeHwnd() != nullptr ? pTabbed->GetTabWnd() : nullptr;
+    if (pTabs == nullptr || pTabs->GetSafeHwnd() == nullptr || !pTabs->HasTemporaryTabs())
+        return;
+    // The tab of a bar being dragged out of the container is temporary too;
+    // it is no preview and stays.
+    std::vector<CExtTabWnd::TAB_ITEM_INFO*> arrOwn;
+    for (int i = 0; i < pTabs->GetItemCount(); ++i)
+    {
+        CExtTabWnd::TAB_ITEM_INFO* pTii = pTabs->GetItemAt(i);
+        CExtControlBar* pBar = pTabs->GetBarAt(i, false);
+        if (pTii != nullptr && pBar != nullptr && (pTii->GetStoredStyle() & CExtDynTabWnd::TAB_TEMPORARY) != 0 &&
+            pBar->GetTabbedContainer() == pTabbed)
+        {
+            pTii->ModifyStyle(CExtDynTabWnd::TAB_TEMPORARY, 0);
+            arrOwn.push_back(pTii);
+        }
+    }
+    pTabs->RemoveTemporaryTabs(arrOwn.empty());
+    for (CExtTabWnd::TAB_ITEM_INFO* pTii : arrOwn)
+        pTii->ModifyStyle(0, CExtDynTabWnd::TAB_TEMPORARY);
+    if (!arrOwn.empty())
+        pTabs->UpdateTabWnd(true);
 }
 
 void CExtControlBar::InternalDraggingState_t::Assign(const InternalDraggingState_t& other)
 {
     if (this == &other)
         return;
+    if (other.m_pBarTarget != m_pBarTarget)
+        ClearDropHighlight(m_pBarTarget);
     m_bEmpty = other.m_bEmpty;
     m_bNewRow = other.m_bNewRow;
     m_nKind = other.m_nKind;

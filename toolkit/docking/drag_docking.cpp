@@ -668,18 +668,19 @@ void CExtControlBar::DragMoveStep(CPoint ptScreen, bool bCtrl)
         }
         else
         {
-            if (!shown.IsEmpty())
-            {
-                const bool bSameTabTarget = (shown.m_nKind == State::KIND_CONTAINER_STRIP_TAB ||
-                                             shown.m_nKind == State::KIND_CONTAINER_MARKER_TAB) &&
-                                            shown.m_pBarTarget == candidate.m_pBarTarget;
-                if (!bSameTabTarget)
-                    shown.DrawTrackedArea(true);
-            }
+            // The old outline goes first (the strip under it may change),
+            // then the preview tabs follow the target: out of the shown
+            // target's strip, into the candidate's; then the new outline.
+            shown.DrawTrackedArea(true);
+            if (shown.m_nKind >= State::KIND_CONTAINER_CAPTION_TAB && shown.m_nKind <= State::KIND_CONTAINER_MARKER_TAB)
+                State::ClearDropHighlight(shown.m_pBarTarget);
+            if (bTabKind)
+                candidate.ShowDropHighlight();
             if (bMarkers && pFrame != nullptr)
                 RepaintTabStrips(pFrame);
-            if (!bMarkers || shown.IsEmpty())
-                candidate.DrawTrackedArea(false);
+            // Drawn whenever the old one was erased: in marker mode only the
+            // tab kinds draw one.
+            candidate.DrawTrackedArea(false);
             if (bMarkers)
             {
                 if (bCtrl)

@@ -50,9 +50,18 @@ public:
     // Tab index 0 and the empty bit; with bEmpty also no target and an empty
     // rectangle.
     void Reset(bool bEmpty = true);
-    // Sets the target and tab index 0.
+    // Sets the target and tab index 0; unless bKeepHighlight, the old
+    // target's drop highlight goes.
     void SetTarget(CExtControlBar* pBar, bool bKeepHighlight = false);
+    // Copies all fields; a changed target loses its drop highlight.
     void Assign(const InternalDraggingState_t& other);
+    // The drop highlight of a target inside a tabbed container (the caption,
+    // the tab strip or a marker over it): preview tabs of the dragged bar in
+    // the container's strip, at the tab the bar would take.
+    void ShowDropHighlight() const;
+    // Takes the preview tabs out of a tabbed container's strip (any other
+    // bar, or none: nothing).
+    static void ClearDropHighlight(CExtControlBar* pTarget);
     bool IsEqual(const InternalDraggingState_t& other) const;
 
     // The target for the cursor (screen) of a resizable bar: a marker under

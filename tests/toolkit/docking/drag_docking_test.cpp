@@ -2,7 +2,8 @@
 // (outlines, docking-metric override 0) and in marker mode (override 1):
 // a plain click, drops on a frame edge, the bar's own place, Ctrl, Esc, the
 // outlines offered to the frame, the drag timer sent as WM_TIMER, a quit
-// request during a drag, and drops on the frame markers.
+// request during a drag, drops on the frame markers and the preview tabs in
+// a target group's strip.
 #include "docking_test_support.h"
 
 #include "toolkit/docking/drag_docking.h"
@@ -506,6 +507,117 @@ TEST_F(DragDockingTest, ATabbedBarsTabIsTemporaryWhileItIsDragged)
         EXPECT_EQ(bCancel ? &m_bids : &m_history, pTabs->GetBarAt(pTabs->GetSelection(), true)) << bCancel;
     }
 }
+
+// Over another group's tab strip the strip shows a preview tab for the
+// dragged bar at the tab under the cursor; it moves with the cursor to the
+// next tab and is gone when the drag ends. Esc in tracking mode leaves the
+// bar where it was (its tab-shaped outlines drawn and erased in pairs); in
+// marker mode the drag ends as a drop and the bar takes the previewed tab.
+class TabPreviewTest : public DragDockingTest, public ::testing::WithParamInterface<ModeCase>
+{};
+
+TEST_P(TabPreviewTest, TheTargetStripPreviewsTheDraggedBar)
+{
+    const bool bMarkers = GetParam().nMetric == 1;
+    Setup(GetParam().nMetric);
+    ASSERT_TRUE(MakeThird());
+    ASSERT_TRUE(m_third.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_LEFT, 1, m_pFrame, true));
+    ASSERT_TRUE(m_third.DockControlBarIntoTabbed(&m_bids));
+    Layout();
+    CExtDynTabControlBar* pGroup = m_bids.GetTabbedContainer();
+    ASSERT_NE(nullptr, pGroup);
+    ASSERT_EQ(pGroup, m_third.GetTabbedContainer());
+    ASSERT_EQ(nullptr, m_history.GetTabbedContainer());
+    CExtDynTabWnd* pTabs = pGroup->GetTabWnd();
+    ASSERT_EQ(2, pTabs->GetItemCount());
+    const auto TabCentre = [pTabs](int nIndex) {
+        CRect rc = pTabs->GetItemAt(AfxMin(nIndex, pTabs->GetItemCount() - 1))->GetItemRect();
+        pTabs->ClientToScreen(&rc);
+        return rc.CenterPoint();
+    };
+    // What the strip holds at a step: the index of its one temporary tab
+    // (-1: none, -2: more than one) and the tab count.
+    struct Seen
+    {
+        int nPreview = -1;
+        int nCount = 0;
+        bool bHistory = false;
+    };
+    const auto Look = [pTabs, this] {
+        Seen seen;
+        seen.nCount = pTabs->GetItemCount();
+        for (int i = 0; i < seen.nCount; ++i)
+            if ((pTabs->GetItemAt(i)->GetItemStyle() & CExtDynTabWnd::TAB_TEMPORARY) != 0)
+            {
+                seen.nPreview = seen.nPreview == -1 ? i : -2;
+                seen.bHistory = pTabs->GetBarAt(i, false) == &m_history;
+            }
+        return seen;
+    };
+    Seen seenFirst, seenSecond;
+    CPoint ptTab;
+    int nPhase = 0;
+    m_pFrame->m_tracked.clear();
+    ScriptedDrag(ScreenRect(m_history).CenterPoint() + CSize(-60, 40), [&](int nStep) {
+        if (nStep > 12)
+            nPhase = 3; // never reached the strip: end the drag
+        if (nPhase == 0)
+        {
+            ptTab = TabCentre(0);
+            MouseMoveTo(ptTab);
+            nPhase = 1;
+        }
+        else if (nPhase == 1 && m_history.m_ptLastDragPos == ptTab)
+        {
+            seenFirst = Look();
+            ptTab = TabCentre(2);
+            MouseMoveTo(ptTab);
+            nPhase = 2;
+        }
+        else if (nPhase == 2 && m_history.m_ptLastDragPos == ptTab)
+        {
+            seenSecond = Look();
+            nPhase = 3;
+        }
+        if (nPhase == 3)
+        {
+            KeyPress(VK_ESCAPE);
+            MouseButton(false);
+            nPhase = 4;
+        }
+    });
+    EXPECT_EQ(nullptr, CExtControlBar::GetDraggedBar());
+    EXPECT_EQ(0, seenFirst.nPreview) << "a preview over the first tab";
+    EXPECT_EQ(3, seenFirst.nCount);
+    EXPECT_TRUE(seenFirst.bHistory) << "the preview stands for the dragged bar";
+    EXPECT_EQ(2, seenSecond.nPreview) << "moved over the last tab, the preview is there alone";
+    EXPECT_EQ(3, seenSecond.nCount);
+    EXPECT_FALSE(pTabs->HasTemporaryTabs()) << "no preview after the drag";
+    if (bMarkers)
+    {
+        EXPECT_EQ(pGroup, m_history.GetTabbedContainer()) << "marker mode: dropped on the strip";
+        ASSERT_EQ(3, pTabs->GetItemCount());
+        EXPECT_EQ(&m_history, pTabs->GetBarAt(2, true)) << "at the previewed tab";
+    }
+    else
+    {
+        EXPECT_EQ(AFX_IDW_DOCKBAR_RIGHT, DockBarIdOf(m_history)) << "tracking mode: the bar stays";
+        EXPECT_EQ(2, pTabs->GetItemCount());
+        int nDrawn = 0, nErased = 0, nTabShapes = 0;
+        for (const TrackedArea& area : m_pFrame->m_tracked)
+        {
+            (area.bErase ? nErased : nDrawn)++;
+            nTabShapes += area.nKind == CExtControlBar::TrackedAreaPaintData::AREA_TAB ? 1 : 0;
+        }
+        EXPECT_EQ(nDrawn, nErased);
+        EXPECT_GE(nTabShapes, 4) << "the strip's target drawn and erased as a tab shape, twice";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TabPreviewTest, ::testing::ValuesIn(kModes),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) {
+                             return std::string(info.param.pszName);
+                         });
 
 // A quit request during the drag ends it as a cancel and goes on with its
 // own exit code.
