@@ -933,6 +933,31 @@ DragEnd RunDockContextLoop(HWND hWnd, int& nQuitCode, MoveFn onMove)
     }
 }
 
+// Tracks the outline rcOutline with the mouse, captured by hWnd: every move
+// puts the outline at nextOutline(screen point). The outline is off the
+// screen again and the capture released when it ends; a quit request is
+// posted again. True only when the release ended it and hWnd still exists.
+template <class NextOutlineFn>
+bool TrackDockOutline(HWND hWnd, CRect& rcOutline, BOOL& bDragging, NextOutlineFn nextOutline)
+{
+    bDragging = TRUE;
+    ::SetCapture(hWnd);
+    InvertDragOutline(rcOutline);
+    int nQuitCode = 0;
+    const DragEnd end = RunDockContextLoop(hWnd, nQuitCode, [&](CPoint ptMove) {
+        InvertDragOutline(rcOutline);
+        rcOutline = nextOutline(ptMove);
+        InvertDragOutline(rcOutline);
+    });
+    InvertDragOutline(rcOutline);
+    bDragging = FALSE;
+    if (::IsWindow(hWnd) && ::GetCapture() == hWnd)
+        ::ReleaseCapture();
+    if (end == DragEnd::Quit)
+        ::PostQuitMessage(nQuitCode);
+    return end == DragEnd::Done && ::IsWindow(hWnd);
+}
+
 // The frame-edge dock bar that takes a bar dropped at pt: the first side
 // (top, bottom, left, right) whose dock bar the bar may dock in and whose
 // window, or for an empty one a 16-pixel band along that edge of the
@@ -990,27 +1015,12 @@ void CDockContext::StartDrag(CPoint pt)
     const CPoint ptOffset = pt - rcBar.TopLeft();
     m_rectLast = rcBar;
     m_sizeLast = rcBar.Size();
-    m_bDragging = TRUE;
-    ::SetCapture(hWnd);
-    InvertDragOutline(m_rectLast);
-    int nQuitCode = 0;
     CPoint ptLast = pt;
-    const DragEnd end = RunDockContextLoop(hWnd, nQuitCode, [&](CPoint ptMove) {
+    const auto moved = [&](CPoint ptMove) {
         ptLast = ptMove;
-        InvertDragOutline(m_rectLast);
-        m_rectLast = CRect(CPoint(ptMove - ptOffset), m_sizeLast);
-        InvertDragOutline(m_rectLast);
-    });
-    InvertDragOutline(m_rectLast);
-    m_bDragging = FALSE;
-    if (::IsWindow(hWnd) && ::GetCapture() == hWnd)
-        ::ReleaseCapture();
-    if (end == DragEnd::Quit)
-    {
-        ::PostQuitMessage(nQuitCode);
-        return;
-    }
-    if (end != DragEnd::Done || !::IsWindow(hWnd))
+        return CRect(CPoint(ptMove - ptOffset), m_sizeLast);
+    };
+    if (!TrackDockOutline(hWnd, m_rectLast, m_bDragging, moved))
         return;
     // Ctrl floats; otherwise the frame-edge dock bar under the cursor takes
     // the bar, else it floats where it was dropped.
@@ -1038,12 +1048,8 @@ void CDockContext::StartResize(int nHitTest, CPoint pt)
     CRect rcStart;
     pMiniFrame->GetWindowRect(&rcStart);
     m_rectLast = rcStart;
-    m_bDragging = TRUE;
-    ::SetCapture(hWnd);
-    InvertDragOutline(m_rectLast);
     const int nMin = 2 * ::GetSystemMetrics(SM_CYSMCAPTION);
-    int nQuitCode = 0;
-    const DragEnd end = RunDockContextLoop(hWnd, nQuitCode, [&](CPoint ptMove) {
+    const auto resized = [&](CPoint ptMove) {
         const CSize delta = ptMove - pt;
         CRect rc = rcStart;
         if (nHitTest == HTLEFT || nHitTest == HTTOPLEFT || nHitTest == HTBOTTOMLEFT)
@@ -1054,20 +1060,9 @@ void CDockContext::StartResize(int nHitTest, CPoint pt)
             rc.top = AfxMin(rc.top + delta.cy, rc.bottom - nMin);
         if (nHitTest == HTBOTTOM || nHitTest == HTBOTTOMLEFT || nHitTest == HTBOTTOMRIGHT)
             rc.bottom = AfxMax(rc.bottom + delta.cy, rc.top + nMin);
-        InvertDragOutline(m_rectLast);
-        m_rectLast = rc;
-        InvertDragOutline(m_rectLast);
-    });
-    InvertDragOutline(m_rectLast);
-    m_bDragging = FALSE;
-    if (::IsWindow(hWnd) && ::GetCapture() == hWnd)
-        ::ReleaseCapture();
-    if (end == DragEnd::Quit)
-    {
-        ::PostQuitMessage(nQuitCode);
-        return;
-    }
-    if (end != DragEnd::Done || !::IsWindow(pMiniFrame->GetSafeHwnd()))
+        return rc;
+    };
+    if (!TrackDockOutline(hWnd, m_rectLast, m_bDragging, resized) || !::IsWindow(pMiniFrame->GetSafeHwnd()))
         return;
     // A dynamic bar takes the new length (the frame snaps to its bars);
     // a bar of fixed size keeps its size.
