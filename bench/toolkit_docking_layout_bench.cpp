@@ -14,6 +14,7 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "bench/bench_clock.h"
+#include "bench/docking_bench_bars.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,24 +33,10 @@ CBenchApp theApp;
 
 using bench_clock::Now;
 
-const int kBars = 50;
+using docking_bench::kBars;
 const int kHeight = 900;
 const int kWidthFrom = 1600;
 const int kWidthTo = 600;
-
-const UINT kSides[4] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT};
-
-CExtControlBar* MakeBar(CFrameWnd* pFrame, UINT nID)
-{
-    auto* pBar = new CExtControlBar;
-    pBar->m_sizeDockedH = CSize(120, 60);
-    pBar->m_sizeDockedV = CSize(60, 120);
-    if (!pBar->CreateBar("Barra", pFrame, nID,
-                         WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC | CBRS_TOOLTIPS))
-        return nullptr;
-    pBar->EnableDocking(CBRS_ALIGN_ANY);
-    return pBar;
-}
 
 } // namespace
 
@@ -71,35 +58,8 @@ int main(int argc, char** argv)
     // 44 bars in rows of the four sides, two containers of three at the top
     // and at the left.
     std::vector<CExtControlBar*> arrBars;
-    UINT nID = 5000;
-    for (int nContainer = 0; nContainer < 2; ++nContainer)
-    {
-        auto* pContainer = new CExtDynControlBar;
-        const UINT nSide = nContainer == 0 ? AFX_IDW_DOCKBAR_TOP : AFX_IDW_DOCKBAR_LEFT;
-        pContainer->m_sizeDockedH = CSize(300, 120);
-        pContainer->m_sizeDockedV = CSize(160, 300);
-        if (!pContainer->CreateBar("", pFrame, nSide, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC))
-            return 1;
-        for (int i = 0; i < 3; ++i)
-        {
-            CExtControlBar* pBar = MakeBar(pFrame, nID++);
-            if (pBar == nullptr)
-                return 1;
-            pContainer->m_pWndDockBar->DockControlBar(pBar, nullptr, false, true);
-            arrBars.push_back(pBar);
-        }
-        pContainer->DockControlBarIntoCircle(nSide, 1, pFrame, false);
-    }
-    for (int i = 0; static_cast<int>(arrBars.size()) < kBars; ++i)
-    {
-        CExtControlBar* pBar = MakeBar(pFrame, nID++);
-        if (pBar == nullptr)
-            return 1;
-        pBar->DockControlBarIntoCircle(kSides[i % 4], 1, pFrame, false);
-        arrBars.push_back(pBar);
-    }
-    pFrame->RecalcLayout();
-    pFrame->RecalcLayout();
+    if (!docking_bench::DockBars(pFrame, arrBars))
+        return 1;
 
     // The plain window with 50 plain children.
     HWND hPlain = ::CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,

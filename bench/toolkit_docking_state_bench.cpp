@@ -17,6 +17,7 @@
 #include "toolkit/docking/docking_state.h"
 #include "toolkit/docking/dyn_control_bar.h"
 #include "bench/bench_clock.h"
+#include "bench/docking_bench_bars.h"
 
 #include <cstdio>
 #include <vector>
@@ -31,21 +32,6 @@ public:
 
 CBenchApp theApp;
 
-const int kBars = 50;
-const UINT kSides[4] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT};
-
-CExtControlBar* MakeBar(CFrameWnd* pFrame, UINT nID)
-{
-    auto* pBar = new CExtControlBar;
-    pBar->m_sizeDockedH = CSize(120, 60);
-    pBar->m_sizeDockedV = CSize(60, 120);
-    if (!pBar->CreateBar("Barra", pFrame, nID,
-                         WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC | CBRS_TOOLTIPS))
-        return nullptr;
-    pBar->EnableDocking(CBRS_ALIGN_ANY);
-    return pBar;
-}
-
 // The frame with its 50 bars (ids from 5000 in the same order in every
 // frame); nullptr on failure.
 CFrameWnd* MakeFrame(std::vector<CExtControlBar*>& arrBars)
@@ -54,35 +40,8 @@ CFrameWnd* MakeFrame(std::vector<CExtControlBar*>& arrBars)
     if (!pFrame->Create(nullptr, "Docking", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1400, 900)) ||
         !CExtControlBar::SetupFrameDocking(pFrame, CBRS_ALIGN_ANY, true))
         return nullptr;
-    UINT nID = 5000;
-    for (int nContainer = 0; nContainer < 2; ++nContainer)
-    {
-        auto* pContainer = new CExtDynControlBar;
-        const UINT nSide = nContainer == 0 ? AFX_IDW_DOCKBAR_TOP : AFX_IDW_DOCKBAR_LEFT;
-        pContainer->m_sizeDockedH = CSize(300, 120);
-        pContainer->m_sizeDockedV = CSize(160, 300);
-        if (!pContainer->CreateBar("", pFrame, nSide, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC))
-            return nullptr;
-        for (int i = 0; i < 3; ++i)
-        {
-            CExtControlBar* pBar = MakeBar(pFrame, nID++);
-            if (pBar == nullptr)
-                return nullptr;
-            pContainer->m_pWndDockBar->DockControlBar(pBar, nullptr, false, true);
-            arrBars.push_back(pBar);
-        }
-        pContainer->DockControlBarIntoCircle(nSide, 1, pFrame, false);
-    }
-    for (int i = 0; static_cast<int>(arrBars.size()) < kBars; ++i)
-    {
-        CExtControlBar* pBar = MakeBar(pFrame, nID++);
-        if (pBar == nullptr)
-            return nullptr;
-        pBar->DockControlBarIntoCircle(kSides[i % 4], 1, pFrame, false);
-        arrBars.push_back(pBar);
-    }
-    pFrame->RecalcLayout();
-    pFrame->RecalcLayout();
+    if (!docking_bench::DockBars(pFrame, arrBars))
+        return nullptr;
     return pFrame;
 }
 
