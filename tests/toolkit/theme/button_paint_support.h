@@ -15,6 +15,18 @@ namespace button_paint {
 
 constexpr COLORREF kBackground = RGB(255, 255, 255);
 
+// The text-metrics height of a font, read from the platform.
+inline int TextHeightOf(HGDIOBJ hFont)
+{
+    HDC hDC = ::GetDC(nullptr);
+    HGDIOBJ hOld = ::SelectObject(hDC, hFont);
+    TEXTMETRIC tm = {};
+    ::GetTextMetrics(hDC, &tm);
+    ::SelectObject(hDC, hOld);
+    ::ReleaseDC(nullptr, hDC);
+    return tm.tmHeight;
+}
+
 class Surface
 {
 public:

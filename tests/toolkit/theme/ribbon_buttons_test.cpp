@@ -25,18 +25,6 @@ using namespace button_paint;
 using namespace ribbon_stand_ins;
 using PushButtonPaintData = CExtPaintManager::PushButtonPaintData;
 
-// The text-metrics height of a font, read from the platform.
-int TextHeightOf(CFont& font)
-{
-    HDC hDC = ::GetDC(nullptr);
-    HGDIOBJ hOld = ::SelectObject(hDC, font.GetSafeHandle());
-    TEXTMETRIC tm = {};
-    ::GetTextMetrics(hDC, &tm);
-    ::SelectObject(hDC, hOld);
-    ::ReleaseDC(nullptr, hDC);
-    return tm.tmHeight;
-}
-
 // The screen's resolution and the operating system as the themes see them,
 // for one test.
 class ScopedHolderState

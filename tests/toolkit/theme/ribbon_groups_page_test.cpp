@@ -28,17 +28,6 @@ HFONT FontOfHeight(int nHeight)
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
 }
 
-int TextHeightOf(HFONT hFont)
-{
-    HDC hDC = ::GetDC(nullptr);
-    HGDIOBJ hOld = ::SelectObject(hDC, hFont);
-    TEXTMETRIC tm = {};
-    ::GetTextMetrics(hDC, &tm);
-    ::SelectObject(hDC, hOld);
-    ::ReleaseDC(nullptr, hDC);
-    return tm.tmHeight;
-}
-
 // Desktop composition as the themes see it, for one test.
 class ScopedComposition
 {

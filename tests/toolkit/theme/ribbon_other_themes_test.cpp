@@ -39,17 +39,6 @@ namespace {
 using namespace button_paint;
 using namespace ribbon_stand_ins;
 
-int FontHeight(CFont& font)
-{
-    HDC hDC = ::GetDC(nullptr);
-    HGDIOBJ hOld = ::SelectObject(hDC, font.GetSafeHandle());
-    TEXTMETRIC tm = {};
-    ::GetTextMetrics(hDC, &tm);
-    ::SelectObject(hDC, hOld);
-    ::ReleaseDC(nullptr, hDC);
-    return tm.tmHeight;
-}
-
 // The screen's resolution as the themes see it, for one test.
 class ScopedDpi
 {
@@ -164,7 +153,7 @@ TEST_F(RibbonOtherThemes, MetricsOfEachTheme)
         EXPECT_EQ(row.bNcFrameIcon, pm.IsNcFrameIconShownWithRibbon());
         EXPECT_EQ(row.nQuickAccessCaptionLeft, pm.GetRibbonQuickAccessBarCaptionLeft(&bar));
         // The tab row is one font line and 10 pixels in every theme.
-        EXPECT_EQ(FontHeight(pm.m_FontRibbonA) + pm.UiScale(10, 1), pm.GetRibbonTabRowHeight(&bar));
+        EXPECT_EQ(TextHeightOf(pm.m_FontRibbonA) + pm.UiScale(10, 1), pm.GetRibbonTabRowHeight(&bar));
     };
     for (const Row& row : rows)
         check(row);
@@ -272,19 +261,19 @@ TEST_F(RibbonOtherThemes, MeasuringAndGroupAreaAtHigherDpi)
     dpi.Set(120);
     // The first release measures as the base look (paddings and the
     // minimum of 22 scaled: 28 at 120 DPI).
-    const int nR1Min = T().r1.UiScale(std::max(22, FontHeight(T().r1.m_FontRibbonA) + 6), 1);
+    const int nR1Min = T().r1.UiScale(std::max(22, TextHeightOf(T().r1.m_FontRibbonA) + 6), 1);
     EXPECT_EQ(measure(T().base), measure(T().r1));
     EXPECT_EQ(nR1Min, measure(T().r1).cy);
     // Office 2010 keeps the small minimum in pixels: the 20-pixel icon with
     // its scaled paddings (3 + 3 at 120 DPI) against 22.
-    const int nMin2010 = std::max(22, FontHeight(T().office2010.m_FontRibbonA) + 6);
+    const int nMin2010 = std::max(22, TextHeightOf(T().office2010.m_FontRibbonA) + 6);
     const int nIcon = T().office2010.UiScale(16, 0);
     EXPECT_EQ(CSize(std::max(nIcon + 2 * T().office2010.UiScale(2, 0), nMin2010), std::max(nIcon, nMin2010)),
               measure(T().office2010));
 
     // The Office 2010 group area: three lines and 8 + 40 scaled up to 120
     // DPI, three lines and 48 scaled above.
-    const int h = FontHeight(T().office2010.m_FontRibbonA);
+    const int h = TextHeightOf(T().office2010.m_FontRibbonA);
     EXPECT_EQ(3 * h + 8 + T().office2010.UiScale(40, 1), T().office2010.GetRibbonGroupAreaHeight(nullptr));
     dpi.Set(144);
     EXPECT_EQ(3 * h + T().office2010.UiScale(48, 1), T().office2010.GetRibbonGroupAreaHeight(nullptr));
@@ -292,7 +281,7 @@ TEST_F(RibbonOtherThemes, MeasuringAndGroupAreaAtHigherDpi)
     EXPECT_EQ(3 * h + 48, T().office2010.GetRibbonGroupAreaHeight(nullptr));
     // High contrast: the base body (three lines and 56).
     T().office2010.m_bHighContrast = true;
-    EXPECT_EQ(3 * FontHeight(T().office2010.m_FontRibbonA) + 56, T().office2010.GetRibbonGroupAreaHeight(nullptr));
+    EXPECT_EQ(3 * TextHeightOf(T().office2010.m_FontRibbonA) + 56, T().office2010.GetRibbonGroupAreaHeight(nullptr));
     ::ReleaseDC(nullptr, dc.Detach());
 }
 
@@ -545,7 +534,7 @@ TEST_F(RibbonOtherThemes, NativeMetricsFollowTheVisualStyle)
     CProbe<CExtPaintManagerNativeXP>& pm = T().native;
     CExtRibbonPage page;
     g_PaintManager.ApplyScreenDpi(96, 96);
-    const int hB = FontHeight(pm.m_FontRibbonB);
+    const int hB = TextHeightOf(pm.m_FontRibbonB);
     EXPECT_TRUE(pm.AreRibbonGroupCaptionsAlwaysShown(&page));
     EXPECT_FALSE(pm.IsRibbonGroupCaptionAtTop(nullptr));
     EXPECT_EQ(hB, pm.GetRibbonGroupCaptionHeight(nullptr));
