@@ -3,7 +3,9 @@
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/base/version.h"
+#include "toolkit/frame/memory_dc.h"
 #include "toolkit/menu/popup_base_wnd.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 #include "toolkit/toolbar/toolbar_messages.h"
 
@@ -380,8 +382,8 @@ CExtCustomizeSite::CResizerWnd::CResizerWnd(CExtCustomizeSite* pSite, bool bHori
     m_hCursor = LoadToolkitCursor(bHorizontal ? IDC_RESIZE_HORIZONTAL : IDC_RESIZE_VERTICAL);
     if (m_hCursor == nullptr)
         m_hCursor = ::LoadCursor(nullptr, bHorizontal ? IDC_SIZEWE : IDC_SIZENS);
-    // Half of the theme's resizer metric (6 x 6) less one, at least 2.
-    const CSize sizeMetric(6, 6);
+    // Half of the theme's resizer metric less one, at least 2.
+    const CSize sizeMetric = g_PaintManager.CurrentPaintManager()->GetCustomizeResizerMetric();
     m_sizeThickness = CSize(std::max(2, static_cast<int>(sizeMetric.cx / 2 - 1)),
                             std::max(2, static_cast<int>(sizeMetric.cy / 2 - 1)));
 }
@@ -552,14 +554,13 @@ LRESULT CExtCustomizeSite::CResizerWnd::WindowProc(UINT message, WPARAM wParam, 
     {
     case WM_PAINT:
     {
-        PAINTSTRUCT ps;
-        HDC hDC = ::BeginPaint(GetSafeHwnd(), &ps);
+        // The window is shaped to the frame: filling the client area paints
+        // the frame, in one copy to the screen.
+        CPaintDC dcPaint(this);
         CRect rc;
         GetClientRect(&rc);
-        HBRUSH hBrush = ::CreateSolidBrush(m_clrFrame);
-        ::FillRect(hDC, &rc, hBrush);
-        ::DeleteObject(hBrush);
-        ::EndPaint(GetSafeHwnd(), &ps);
+        CExtMemoryDC dc(&dcPaint, &rc);
+        dc.FillSolidRect(&rc, m_clrFrame);
         return 0;
     }
     case WM_ERASEBKGND:

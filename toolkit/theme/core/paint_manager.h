@@ -213,6 +213,9 @@ public:
     virtual CSize GetToolBarButtonsOffset(CObject* pToolBar);
     // Kept free between the chevron and the last button before it.
     virtual CSize GetChevronGap(CObject* pToolBar);
+    // The size of the customize-mode resizer (the frame dragged over a field
+    // button whose width changes): 6 x 6 in every theme.
+    virtual CSize GetCustomizeResizerMetric();
     // Whether lines are drawn between the rows of a wrapped tool bar, and
     // the painter of one such line over the row rectangle.
     virtual bool IsToolBarRowSeparated(CObject* pToolBar);

@@ -111,6 +111,11 @@ CSize CExtPaintManager::GetChevronGap(CObject*)
     return CSize(0, 0);
 }
 
+CSize CExtPaintManager::GetCustomizeResizerMetric()
+{
+    return CSize(6, 6);
+}
+
 bool CExtPaintManager::IsToolBarRowSeparated(CObject*)
 {
     return false;
