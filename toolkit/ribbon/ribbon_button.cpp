@@ -20,8 +20,7 @@ CExtPaintManager* RibbonButtonTheme()
 
 CExtRibbonButton::CExtRibbonButton(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle)
     : CExtBarButton(pBar, nCmdID, dwStyle)
-{
-}
+{}
 
 CExtRibbonButton::~CExtRibbonButton() = default;
 

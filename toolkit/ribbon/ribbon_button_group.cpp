@@ -176,7 +176,8 @@ bool CExtRibbonButtonGroup::IsCheckedOrTracked() const
 
 CString CExtRibbonButtonGroup::GetButtonText()
 {
-    if (GetRibbonSize() == 0 && m_pParentButton != nullptr && m_pParentButton->IsKindOf(RUNTIME_CLASS(CExtRibbonButtonTabPage)))
+    if (GetRibbonSize() == 0 && m_pParentButton != nullptr &&
+        m_pParentButton->IsKindOf(RUNTIME_CLASS(CExtRibbonButtonTabPage)))
         return CString();
     return CExtBarButton::GetButtonText();
 }
@@ -457,7 +458,8 @@ CSize CExtRibbonButtonGroup::LayoutGroup(CDC& dc, CPoint ptOrigin, bool bPlace)
                 pChild->SetWrap(2, true);
                 if (pLastPlaced != nullptr)
                     pLastPlaced->SetWrap(2, true);
-                pChild->SetRect(CRect(X + m.left - g1, Y + m.top, X + m.left + s - g1, Y + m.top + kSeparatorLayoutLength));
+                pChild->SetRect(
+                    CRect(X + m.left - g1, Y + m.top, X + m.left + s - g1, Y + m.top + kSeparatorLayoutLength));
                 pLastPlaced = pChild;
             }
             X += m.right + m.left + s;
@@ -484,8 +486,7 @@ CSize CExtRibbonButtonGroup::LayoutGroup(CDC& dc, CPoint ptOrigin, bool bPlace)
         }
         if (bPlace)
         {
-            pChild->SetRect(
-                CRect(X + m.left - g1, Y + m.top, X + m.left + size.cx - g1, Y + m.top + size.cy));
+            pChild->SetRect(CRect(X + m.left - g1, Y + m.top, X + m.left + size.cx - g1, Y + m.top + size.cy));
             pLastPlaced = pChild;
         }
         Y += H;

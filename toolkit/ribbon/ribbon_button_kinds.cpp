@@ -18,8 +18,7 @@ CExtRibbonButtonTabPage::CExtRibbonButtonTabPage(CExtToolControlBar* pBar, UINT 
 
 CExtRibbonButtonDialogLauncher::CExtRibbonButtonDialogLauncher(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle)
     : CExtRibbonButton(pBar, nCmdID, dwStyle)
-{
-}
+{}
 
 CSize CExtRibbonButtonDialogLauncher::QueryThemeSize(CDC& dc, int)
 {
@@ -38,10 +37,8 @@ void CExtRibbonButtonDialogLauncher::PaintButton(CDC& dc, bool, bool, bool)
 
 CExtRibbonContractExpandButton::CExtRibbonContractExpandButton(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle)
     : CExtRibbonButton(pBar, nCmdID, dwStyle)
-{
-}
+{}
 
 CExtRibbonButtonGallery::CExtRibbonButtonGallery(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle)
     : CExtRibbonButton(pBar, nCmdID, dwStyle)
-{
-}
+{}

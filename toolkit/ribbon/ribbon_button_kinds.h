@@ -21,8 +21,7 @@ class CExtRibbonButtonDialogLauncher : public CExtRibbonButton
 {
     DECLARE_DYNCREATE(CExtRibbonButtonDialogLauncher)
 public:
-    explicit CExtRibbonButtonDialogLauncher(CExtToolControlBar* pBar = nullptr, UINT nCmdID = 0,
-                                            DWORD dwStyle = 0);
+    explicit CExtRibbonButtonDialogLauncher(CExtToolControlBar* pBar = nullptr, UINT nCmdID = 0, DWORD dwStyle = 0);
     CSize QueryThemeSize(CDC& dc, int nLayoutKind) override;
     void PaintButton(CDC& dc, bool bPaintParents = false, bool bPaintChildren = false,
                      bool bChildFlag = false) override;
@@ -33,8 +32,7 @@ class CExtRibbonContractExpandButton : public CExtRibbonButton
 {
     DECLARE_DYNCREATE(CExtRibbonContractExpandButton)
 public:
-    explicit CExtRibbonContractExpandButton(CExtToolControlBar* pBar = nullptr, UINT nCmdID = 0,
-                                            DWORD dwStyle = 0);
+    explicit CExtRibbonContractExpandButton(CExtToolControlBar* pBar = nullptr, UINT nCmdID = 0, DWORD dwStyle = 0);
 };
 
 // The button of a gallery node.

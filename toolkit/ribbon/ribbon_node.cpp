@@ -243,8 +243,8 @@ void CExtRibbonNode::AssignFrom(const CExtCustomizeCmdTreeNode& other)
     m_dwRibbonStyle = pRibbon->m_dwRibbonStyle;
 }
 
-bool CExtRibbonNode::BuildMenuItemText(ICustomizeCmdListBox* pList, ICustomizeCmdTreeSite* pSite,
-                                       CExtCmdItem* pCmdItem, CString& sText, CExtCmdIcon* pIcon, int cx, int cy)
+bool CExtRibbonNode::BuildMenuItemText(ICustomizeCmdListBox* pList, ICustomizeCmdTreeSite* pSite, CExtCmdItem* pCmdItem,
+                                       CString& sText, CExtCmdIcon* pIcon, int cx, int cy)
 {
     if (!CExtCustomizeCmdTreeNode::BuildMenuItemText(pList, pSite, pCmdItem, sText, pIcon, cx, cy))
         return false;
@@ -384,8 +384,8 @@ bool CExtRibbonNode::InsertOwnButton(CExtRibbonPage* pPage, CExtBarButton* pOwnB
     return false;
 }
 
-bool CExtRibbonNode::CreateChildButtons(CExtRibbonPage* pPage, CExtBarButton* pParentButton,
-                                        CExtBarButton* pOwnButton, bool bTakeHiddenOfMdi)
+bool CExtRibbonNode::CreateChildButtons(CExtRibbonPage* pPage, CExtBarButton* pParentButton, CExtBarButton* pOwnButton,
+                                        bool bTakeHiddenOfMdi)
 {
     for (int i = 0; i < GetNodeCount(); ++i)
     {

@@ -59,8 +59,7 @@ CSize ReadSizePair(CArchive& ar)
 
 CExtRibbonNodeTabPageCollection::CExtRibbonNodeTabPageCollection(CExtCustomizeCmdTreeNode* pParentNode)
     : CExtRibbonNode(0, 0, pParentNode), m_nSelectedPage(-1)
-{
-}
+{}
 
 void CExtRibbonNodeTabPageCollection::Serialize(CArchive& ar)
 {
@@ -108,8 +107,7 @@ bool CExtRibbonNodeTabPageCollection::CreateButtons(CExtRibbonPage* pPage, CExtB
 CExtRibbonNodeTabPage::CExtRibbonNodeTabPage(UINT nCmdID, CExtCustomizeCmdTreeNode* pParentNode, LPCTSTR lpszText,
                                              LPARAM lParam)
     : CExtRibbonNode(nCmdID, nCmdID, pParentNode, 0, lpszText, lpszText, lpszText, lParam)
-{
-}
+{}
 
 CRuntimeClass* CExtRibbonNodeTabPage::GetButtonRuntimeClass()
 {
@@ -158,8 +156,7 @@ bool CExtRibbonNodeTabPage::CreateButtons(CExtRibbonPage* pPage, CExtBarButton* 
 CExtRibbonNodeGroup::CExtRibbonNodeGroup(UINT nCmdID, CExtCustomizeCmdTreeNode* pParentNode, DWORD dwFlags,
                                          LPCTSTR lpszText, LPARAM lParam)
     : CExtRibbonNode(nCmdID, nCmdID, pParentNode, dwFlags, lpszText, lpszText, lpszText, lParam)
-{
-}
+{}
 
 bool CExtRibbonNodeGroup::BuildMenuItemText(ICustomizeCmdListBox* pList, ICustomizeCmdTreeSite* pSite,
                                             CExtCmdItem* pCmdItem, CString& sText, CExtCmdIcon* pIcon, int cx, int cy)
@@ -178,8 +175,7 @@ CRuntimeClass* CExtRibbonNodeGroup::GetButtonRuntimeClass()
 CExtRibbonNodeToolGroup::CExtRibbonNodeToolGroup(UINT nCmdID, CExtCustomizeCmdTreeNode* pParentNode, DWORD dwFlags,
                                                  LPCTSTR lpszText, LPARAM lParam)
     : CExtRibbonNodeGroup(nCmdID, pParentNode, dwFlags, lpszText, lParam)
-{
-}
+{}
 
 CRuntimeClass* CExtRibbonNodeToolGroup::GetButtonRuntimeClass()
 {
@@ -189,8 +185,7 @@ CRuntimeClass* CExtRibbonNodeToolGroup::GetButtonRuntimeClass()
 CExtRibbonNodeToolButton::CExtRibbonNodeToolButton(UINT nCmdID, CExtCustomizeCmdTreeNode* pParentNode, DWORD dwFlags,
                                                    LPCTSTR lpszText, LPARAM lParam)
     : CExtRibbonNode(nCmdID, nCmdID, pParentNode, dwFlags, lpszText, lpszText, lpszText, lParam)
-{
-}
+{}
 
 void CExtRibbonNodeToolButton::ResetRibbonDefaults()
 {
@@ -207,8 +202,7 @@ CRuntimeClass* CExtRibbonNodeToolButton::GetButtonRuntimeClass()
 CExtRibbonNodeLabel::CExtRibbonNodeLabel(UINT nCmdID, CExtCustomizeCmdTreeNode* pParentNode, DWORD dwFlags,
                                          LPCTSTR lpszText, LPARAM lParam)
     : CExtRibbonNode(nCmdID, nCmdID, pParentNode, dwFlags, lpszText, lpszText, lpszText, lParam)
-{
-}
+{}
 
 void CExtRibbonNodeLabel::ResetRibbonDefaults()
 {
@@ -227,8 +221,7 @@ CRuntimeClass* CExtRibbonNodeLabel::GetButtonRuntimeClass()
 CExtRibbonNodeDialogLauncher::CExtRibbonNodeDialogLauncher(UINT nCmdID, CExtCustomizeCmdTreeNode* pParentNode,
                                                            LPARAM lParam)
     : CExtRibbonNode(nCmdID, nCmdID, pParentNode, 0, nullptr, nullptr, nullptr, lParam)
-{
-}
+{}
 
 void CExtRibbonNodeDialogLauncher::ResetRibbonDefaults()
 {
@@ -246,8 +239,7 @@ CExtRibbonNodeContractExpand::CExtRibbonNodeContractExpand(CExtCustomizeCmdTreeN
                                                            LPARAM lParam)
     : CExtRibbonNode(kContractExpandCmdID, kContractExpandCmdID, pParentNode, dwFlags, nullptr, nullptr, nullptr,
                      lParam)
-{
-}
+{}
 
 void CExtRibbonNodeContractExpand::ResetRibbonDefaults()
 {
@@ -266,8 +258,7 @@ CRuntimeClass* CExtRibbonNodeContractExpand::GetButtonRuntimeClass()
 CExtRibbonNodeQuickAccessButtonsCollection::CExtRibbonNodeQuickAccessButtonsCollection(
     CExtCustomizeCmdTreeNode* pParentNode)
     : CExtRibbonNode(0, 0, pParentNode)
-{
-}
+{}
 
 bool CExtRibbonNodeQuickAccessButtonsCollection::CreateButtons(CExtRibbonPage* pPage, CExtBarButton*, bool)
 {
@@ -282,8 +273,7 @@ bool CExtRibbonNodeQuickAccessButtonsCollection::CreateButtons(CExtRibbonPage* p
 
 CExtRibbonNodeRightButtonsCollection::CExtRibbonNodeRightButtonsCollection(CExtCustomizeCmdTreeNode* pParentNode)
     : CExtRibbonNode(0, 0, pParentNode)
-{
-}
+{}
 
 bool CExtRibbonNodeRightButtonsCollection::CreateButtons(CExtRibbonPage* pPage, CExtBarButton* pParentButton, bool)
 {
@@ -301,8 +291,7 @@ bool CExtRibbonNodeRightButtonsCollection::CreateButtons(CExtRibbonPage* pPage, 
 
 CExtRibbonNodeMdiRightButtons::CExtRibbonNodeMdiRightButtons(CExtCustomizeCmdTreeNode* pParentNode, LPARAM lParam)
     : CExtRibbonNode(0, 0, pParentNode, 0, nullptr, nullptr, nullptr, lParam)
-{
-}
+{}
 
 CRuntimeClass* CExtRibbonNodeMdiRightButtons::GetButtonRuntimeClass()
 {
@@ -400,8 +389,7 @@ bool CExtRibbonNodeGallery::OnMenuItemInitializing(CExtPopupMenuWnd* pMenu, int 
     return CExtRibbonNode::OnMenuItemInitializing(pMenu, nItemIndex);
 }
 
-CExtRibbonNodeFile::CExtRibbonNodeFile(CExtCustomizeCmdTreeNode* pParentNode)
-    : CExtRibbonNodeGallery(0, pParentNode)
+CExtRibbonNodeFile::CExtRibbonNodeFile(CExtCustomizeCmdTreeNode* pParentNode) : CExtRibbonNodeGallery(0, pParentNode)
 {
     CExtPaintManager* pPM = g_PaintManager.GetPM();
     const CSize sizeFileMenu(pPM != nullptr ? pPM->UiScale(350, 0) : 350, pPM != nullptr ? pPM->UiScale(330, 1) : 330);

@@ -20,8 +20,8 @@ public:
     // children read).
     void Serialize(CArchive& ar) override;
     void AssignFrom(const CExtCustomizeCmdTreeNode& other) override;
-    bool BuildMenuItemText(ICustomizeCmdListBox*, ICustomizeCmdTreeSite*, CExtCmdItem*, CString&, CExtCmdIcon* = nullptr,
-                           int = 0, int = 0) override
+    bool BuildMenuItemText(ICustomizeCmdListBox*, ICustomizeCmdTreeSite*, CExtCmdItem*, CString&,
+                           CExtCmdIcon* = nullptr, int = 0, int = 0) override
     {
         return false;
     }
@@ -43,8 +43,8 @@ class CExtRibbonNodeTabPage : public CExtRibbonNode
 public:
     CExtRibbonNodeTabPage(UINT nCmdID = 0, CExtCustomizeCmdTreeNode* pParentNode = nullptr, LPCTSTR lpszText = nullptr,
                           LPARAM lParam = 0);
-    bool BuildMenuItemText(ICustomizeCmdListBox*, ICustomizeCmdTreeSite*, CExtCmdItem*, CString&, CExtCmdIcon* = nullptr,
-                           int = 0, int = 0) override
+    bool BuildMenuItemText(ICustomizeCmdListBox*, ICustomizeCmdTreeSite*, CExtCmdItem*, CString&,
+                           CExtCmdIcon* = nullptr, int = 0, int = 0) override
     {
         return false;
     }
@@ -114,8 +114,8 @@ public:
     CExtRibbonNodeDialogLauncher(UINT nCmdID = 0, CExtCustomizeCmdTreeNode* pParentNode = nullptr, LPARAM lParam = 0);
     void ResetRibbonDefaults() override;
     int GetSize(int = 0) const override { return 0; }
-    bool BuildMenuItemText(ICustomizeCmdListBox*, ICustomizeCmdTreeSite*, CExtCmdItem*, CString&, CExtCmdIcon* = nullptr,
-                           int = 0, int = 0) override
+    bool BuildMenuItemText(ICustomizeCmdListBox*, ICustomizeCmdTreeSite*, CExtCmdItem*, CString&,
+                           CExtCmdIcon* = nullptr, int = 0, int = 0) override
     {
         return false;
     }
@@ -141,8 +141,8 @@ class CExtRibbonNodeQuickAccessButtonsCollection : public CExtRibbonNode
     DECLARE_SERIAL(CExtRibbonNodeQuickAccessButtonsCollection)
 public:
     explicit CExtRibbonNodeQuickAccessButtonsCollection(CExtCustomizeCmdTreeNode* pParentNode = nullptr);
-    bool BuildMenuItemText(ICustomizeCmdListBox*, ICustomizeCmdTreeSite*, CExtCmdItem*, CString&, CExtCmdIcon* = nullptr,
-                           int = 0, int = 0) override
+    bool BuildMenuItemText(ICustomizeCmdListBox*, ICustomizeCmdTreeSite*, CExtCmdItem*, CString&,
+                           CExtCmdIcon* = nullptr, int = 0, int = 0) override
     {
         return false;
     }
@@ -157,8 +157,8 @@ class CExtRibbonNodeRightButtonsCollection : public CExtRibbonNode
     DECLARE_SERIAL(CExtRibbonNodeRightButtonsCollection)
 public:
     explicit CExtRibbonNodeRightButtonsCollection(CExtCustomizeCmdTreeNode* pParentNode = nullptr);
-    bool BuildMenuItemText(ICustomizeCmdListBox*, ICustomizeCmdTreeSite*, CExtCmdItem*, CString&, CExtCmdIcon* = nullptr,
-                           int = 0, int = 0) override
+    bool BuildMenuItemText(ICustomizeCmdListBox*, ICustomizeCmdTreeSite*, CExtCmdItem*, CString&,
+                           CExtCmdIcon* = nullptr, int = 0, int = 0) override
     {
         return false;
     }
@@ -173,8 +173,8 @@ class CExtRibbonNodeMdiRightButtons : public CExtRibbonNode
     DECLARE_SERIAL(CExtRibbonNodeMdiRightButtons)
 public:
     explicit CExtRibbonNodeMdiRightButtons(CExtCustomizeCmdTreeNode* pParentNode = nullptr, LPARAM lParam = 0);
-    bool BuildMenuItemText(ICustomizeCmdListBox*, ICustomizeCmdTreeSite*, CExtCmdItem*, CString&, CExtCmdIcon* = nullptr,
-                           int = 0, int = 0) override
+    bool BuildMenuItemText(ICustomizeCmdListBox*, ICustomizeCmdTreeSite*, CExtCmdItem*, CString&,
+                           CExtCmdIcon* = nullptr, int = 0, int = 0) override
     {
         return false;
     }
@@ -200,8 +200,8 @@ public:
     static PopupHook g_pfnPopupHook;
 
     CExtRibbonNodeGallery(UINT nCmdID = 0, CExtCustomizeCmdTreeNode* pParentNode = nullptr, DWORD dwFlags = 0,
-                          LPCTSTR lpszTextToolbar = nullptr, LPCTSTR lpszTextMenu = nullptr,
-                          LPCTSTR lpszName = nullptr, LPARAM lParam = 0);
+                          LPCTSTR lpszTextToolbar = nullptr, LPCTSTR lpszTextMenu = nullptr, LPCTSTR lpszName = nullptr,
+                          LPARAM lParam = 0);
     // The ribbon record, then the three pairs, each a raw block of 8 bytes
     // (a short block is the end-of-file archive error).
     void Serialize(CArchive& ar) override;
@@ -234,8 +234,8 @@ public:
     // Sets kFlagExKeyTips before storing; after the gallery record the two
     // key tips' own records follow when that bit is set.
     void Serialize(CArchive& ar) override;
-    bool BuildMenuItemText(ICustomizeCmdListBox*, ICustomizeCmdTreeSite*, CExtCmdItem*, CString&, CExtCmdIcon* = nullptr,
-                           int = 0, int = 0) override
+    bool BuildMenuItemText(ICustomizeCmdListBox*, ICustomizeCmdTreeSite*, CExtCmdItem*, CString&,
+                           CExtCmdIcon* = nullptr, int = 0, int = 0) override
     {
         return false;
     }

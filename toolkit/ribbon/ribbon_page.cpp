@@ -68,8 +68,7 @@ bool CExtRibbonPage::InsertButton(int nIndex, CExtBarButton* pButton, bool bRela
     CExtCustomizeCmdTreeNode* pParentNode = pNode != nullptr ? pNode->GetParentNode() : nullptr;
     if (pParentNode != nullptr && pParentNode->IsKindOf(RUNTIME_CLASS(CExtRibbonNodeRightButtonsCollection)))
         m_arrRightButtons.push_back(pButton);
-    else if (pParentNode != nullptr &&
-             pParentNode->IsKindOf(RUNTIME_CLASS(CExtRibbonNodeQuickAccessButtonsCollection)))
+    else if (pParentNode != nullptr && pParentNode->IsKindOf(RUNTIME_CLASS(CExtRibbonNodeQuickAccessButtonsCollection)))
         m_arrQatbButtons.push_back(pButton);
     else if (auto* pGroup = dynamic_cast<CExtRibbonButtonGroup*>(pButton))
         m_arrGroupButtons.push_back(pGroup);
@@ -251,8 +250,7 @@ void CExtRibbonPage::GetButtonLayoutFlags(CExtBarButton* pButton, bool& bCentre,
     GetButtonLayoutFlagsEx(pButton, bCentre, bSpread, bCentreInRow);
 }
 
-void CExtRibbonPage::GetButtonLayoutFlagsEx(CExtBarButton* pButton, bool& bCentre, bool& bSpread,
-                                           bool& bCentreInRow)
+void CExtRibbonPage::GetButtonLayoutFlagsEx(CExtBarButton* pButton, bool& bCentre, bool& bSpread, bool& bCentreInRow)
 {
     bCentre = bSpread = bCentreInRow = false;
     CExtCustomizeCmdTreeNode* pNode = pButton != nullptr ? pButton->GetCmdNode() : nullptr;

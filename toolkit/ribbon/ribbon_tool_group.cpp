@@ -15,8 +15,7 @@ IMPLEMENT_DYNCREATE(CExtRibbonButtonToolGroup, CExtRibbonButtonGroup)
 
 CExtRibbonButtonToolGroup::CExtRibbonButtonToolGroup(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle)
     : CExtRibbonButtonGroup(pBar, nCmdID, dwStyle)
-{
-}
+{}
 
 bool CExtRibbonButtonToolGroup::EndsRow(CExtBarButton* pChild)
 {
@@ -92,7 +91,8 @@ CSize CExtRibbonButtonToolGroup::LayoutGroup(CDC& dc, CPoint ptOrigin, bool bPla
                 pChild->SetWrap(2, true);
                 if (pLastPlaced != nullptr)
                     pLastPlaced->SetWrap(2, true);
-                pChild->SetRect(CRect(x + m.left - g1, y + m.top, x + m.left + kSeparatorLayoutLength - g1, y + m.top + s));
+                pChild->SetRect(
+                    CRect(x + m.left - g1, y + m.top, x + m.left + kSeparatorLayoutLength - g1, y + m.top + s));
                 pLastPlaced = pChild;
             }
             y += m.top + m.bottom + s;

@@ -230,8 +230,10 @@ TEST_F(GroupFixture, DialogLaunchersInTheCaption)
     m_group->OnAfterLayout(*dc);
     const CRect rcGroup = m_group->GetRect();
     EXPECT_TRUE(pLauncher->IsVisible());
-    EXPECT_EQ(CRect(rcGroup.right - 16, rcGroup.bottom - 9, rcGroup.right - 4, rcGroup.bottom - 1), pLauncher->GetRect());
-    EXPECT_EQ(CRect(rcGroup.left, rcGroup.bottom - 10, rcGroup.right - 8, rcGroup.bottom), m_group->GetCaptionTextRect());
+    EXPECT_EQ(CRect(rcGroup.right - 16, rcGroup.bottom - 9, rcGroup.right - 4, rcGroup.bottom - 1),
+              pLauncher->GetRect());
+    EXPECT_EQ(CRect(rcGroup.left, rcGroup.bottom - 10, rcGroup.right - 8, rcGroup.bottom),
+              m_group->GetCaptionTextRect());
 
     // Too wide for the band of a group that may not widen: stays hidden.
     CRefusingPage refusing;
@@ -351,8 +353,8 @@ TEST(RibbonGroupTheme, OneGroupWithTheLunaBlueTheme)
         const int sizes[] = {2, 1, 1, 1};
         for (int nSize : sizes)
         {
-            nodes.push_back(std::make_unique<CExtRibbonNode>(200 + static_cast<UINT>(nodes.size()), 0, &node, 0,
-                                                             "Comando"));
+            nodes.push_back(
+                std::make_unique<CExtRibbonNode>(200 + static_cast<UINT>(nodes.size()), 0, &node, 0, "Comando"));
             nodes.back()->SetSize(nSize, 0);
             auto* pButton = new CExtRibbonButton(&page, nodes.back()->GetCmdID());
             pButton->SetBasicCmdNode(nodes.back().get());

@@ -77,11 +77,11 @@ TEST(RibbonNodeArchive, APlainNodeByteForByte)
     CExtRibbonNode node(100, 0, nullptr, 0, "A", "B", "C");
     const Bytes icon = EmptyIconBytes();
     ByteWriter expected = CommandRecord().Append(icon);
-    expected.Dword(0).Dword(2).Dword(2);         // minimum, current, maximum size
-    expected.Dword(30).Dword(30);                // level, collapse level
-    expected.Dword(0x00100000);                  // style word
+    expected.Dword(0).Dword(2).Dword(2);                   // minimum, current, maximum size
+    expected.Dword(30).Dword(30);                          // level, collapse level
+    expected.Dword(0x00100000);                            // style word
     expected.Dword(3).Dword(0x5D).Dword(0x3C).Dword(0x1B); // the rules
-    expected.Append(icon).Append(icon);          // large and small icon
+    expected.Append(icon).Append(icon);                    // large and small icon
     EXPECT_EQ(expected.bytes, Store(node));
 
     // And back: the same bytes load into the same node.

@@ -298,7 +298,8 @@ TEST(RibbonNodeButtons, ATreeBuildsItsButtons)
     ASSERT_EQ(1, page.GetRightButtonCount());
     CExtBarButton* pMdi = page.GetRightButton(0);
     EXPECT_TRUE(pMdi->IsKindOf(RUNTIME_CLASS(CExtBarMdiRightButton)));
-    EXPECT_EQ(CExtBarButton::STYLE_HIDDEN, pMdi->GetStyle() & (CExtBarButton::STYLE_HIDDEN | CExtBarButton::STYLE_SEPARATOR));
+    EXPECT_EQ(CExtBarButton::STYLE_HIDDEN,
+              pMdi->GetStyle() & (CExtBarButton::STYLE_HIDDEN | CExtBarButton::STYLE_SEPARATOR));
     EXPECT_EQ(0, page.GetQatbButtonCount());
     // Tabs 2, group commands 2, groups 2, tool button 1, MDI buttons 1.
     EXPECT_EQ(8, page.GetButtonsCount());

@@ -170,12 +170,24 @@ TEST_F(ToolGroupFixture, RowAlignmentAfterLayout)
     const Case cases[] = {
         // Content 47 high: gap (47 - 42) / 3 rounded = 2; the theme's offset
         // -1 and spacing 1; the second button centred on the row's 22.
-        {"the default flags spread the rows and centre in the row", CExtRibbonNode::FLAG_RIBBON_DEFAULTS, 65, -1, 1,
-         {13, 9, 33, 31}, {33, 12, 53, 28}, {12, 34, 42, 54}},
+        {"the default flags spread the rows and centre in the row",
+         CExtRibbonNode::FLAG_RIBBON_DEFAULTS,
+         65,
+         -1,
+         1,
+         {13, 9, 33, 31},
+         {33, 12, 53, 28},
+         {12, 34, 42, 54}},
         // Content 22 high: gap (22 - 42) / 3 rounded = -7; the first row
         // stays at the top, the next one moves up.
-        {"a negative gap keeps the first row at the top", CExtRibbonNode::FLAG_SPREAD, 40, 0, 0, {13, 8, 33, 30},
-         {33, 8, 53, 24}, {12, 23, 42, 43}},
+        {"a negative gap keeps the first row at the top",
+         CExtRibbonNode::FLAG_SPREAD,
+         40,
+         0,
+         0,
+         {13, 8, 33, 30},
+         {33, 8, 53, 24},
+         {12, 23, 42, 43}},
         // Rows centred in the 40 of the content: row 1 is 40 wide already,
         // row 2 moves by (40 - 30) / 2.
         {"centred rows", CExtRibbonNode::FLAG_CENTRE, 65, 0, 0, {13, 8, 33, 30}, {33, 8, 53, 24}, {17, 30, 47, 50}},
