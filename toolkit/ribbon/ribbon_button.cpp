@@ -3,6 +3,7 @@
 #include "toolkit/ribbon/ribbon_button.h"
 
 #include "toolkit/ribbon/ribbon_node.h"
+#include "toolkit/ribbon/ribbon_node_kinds.h"
 #include "toolkit/ribbon/ribbon_page.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -37,6 +38,18 @@ CExtRibbonNode* CExtRibbonButton::GetRibbonNodeOfButton() const
 bool CExtRibbonButton::IsShownOnBar() const
 {
     return IsVisible() && (GetStyle() & STYLE_HIDDEN) == 0;
+}
+
+int CExtRibbonButton::RibbonGetLayout()
+{
+    CExtRibbonNode* pNode = GetRibbonNodeOfButton();
+    if (pNode == nullptr)
+        return 2;
+    const CExtCustomizeCmdTreeNode* pParent = pNode->ParentCmdNode();
+    if (pParent != nullptr && (pParent->IsKindOf(RUNTIME_CLASS(CExtRibbonNodeQuickAccessButtonsCollection)) ||
+                               pParent->IsKindOf(RUNTIME_CLASS(CExtRibbonNodeRightButtonsCollection))))
+        return 0;
+    return pNode->GetSize(0);
 }
 
 CString CExtRibbonButton::GetButtonText()

@@ -26,6 +26,9 @@ public:
     // else the node's current size.
     int GetRibbonSize() { return RibbonGetLayout(); }
 
+    // 2 without ribbon node, 0 when the node sits in the quick-access or the
+    // right-side collection, else the node's current size.
+    int RibbonGetLayout() override;
     // The command text, empty at size 0.
     CString GetButtonText() override;
     // At size 2 the theme's drop-down part of a large button.

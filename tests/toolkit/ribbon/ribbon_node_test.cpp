@@ -319,7 +319,7 @@ TEST(RibbonNodeButtons, ChildrenOfAParentWithoutChildButtonsAndOfTheQuickAccessB
     auto* pQat = new CExtRibbonNodeQuickAccessButtonsCollection(&root);
     root.InsertNode(nullptr, pQat);
     // A command on the quick-access bar with children: they get no buttons.
-    auto* pCommand = new CExtRibbonNode(10, 10, pQat);
+    auto* pCommand = new CExtRibbonNode(10, 10, pQat, 0, "Salvar");
     pQat->InsertNode(nullptr, pCommand);
     pCommand->InsertNode(nullptr, new CExtRibbonNode(11, 11, pCommand));
     // A group whose node says its children get no buttons.
@@ -330,6 +330,12 @@ TEST(RibbonNodeButtons, ChildrenOfAParentWithoutChildButtonsAndOfTheQuickAccessB
     ASSERT_TRUE(root.CreateButtons(&page, nullptr, false));
     ASSERT_EQ(1, page.GetQatbButtonCount());
     EXPECT_EQ(pCommand, page.GetQatbButton(0)->GetCmdNode());
+    // On the quick-access bar a command is small whatever its node's size.
+    auto* pQatButton = dynamic_cast<CExtRibbonButton*>(page.GetQatbButton(0));
+    ASSERT_NE(nullptr, pQatButton);
+    EXPECT_EQ(2, pCommand->GetSize(0));
+    EXPECT_EQ(0, pQatButton->GetRibbonSize());
+    EXPECT_TRUE(pQatButton->GetButtonText().IsEmpty());
     EXPECT_EQ(1, page.GetGroupButtonCount());
     EXPECT_EQ(0, page.GetGroupButton(0)->ChildCount());
     EXPECT_EQ(2, page.GetButtonsCount());
