@@ -338,6 +338,79 @@ TEST_F(GroupFixture, WhatAGroupAnswersDifferently)
     EXPECT_FALSE(noId.IsSeparator());
 }
 
+TEST_F(GroupFixture, PaintingAGroupAndItsChildren)
+{
+    SetContentHeight(66);
+    CExtBarButton* pFirst = AddButton(30, 22);
+    CExtBarButton* pSeparator = AddSeparator();
+    CExtBarButton* pHidden = AddButton(30, 22);
+    pHidden->ModifyStyle(CExtBarButton::STYLE_HIDDEN);
+    CExtBarButton* pLast = AddButton(30, 22);
+    Place();
+    ScreenDC screen;
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&*screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&*screen, 200, 150));
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    auto& painted = m_theme.Theme().m_painted;
+    painted.clear();
+    m_group->PaintButton(dc, false, true);
+    // The group by the theme, then each shown child: the separator as a
+    // ribbon separator, the buttons as bar buttons; the hidden one not.
+    const std::vector<std::pair<char, const CObject*>> expected{
+        {'G', m_group.get()}, {'B', pFirst}, {'S', pSeparator}, {'B', pLast}};
+    EXPECT_EQ(expected, painted);
+    // Collapsed, the group paints no children.
+    painted.clear();
+    m_group->SetCollapsed(true);
+    m_group->PaintButton(dc, false, true);
+    EXPECT_EQ((std::vector<std::pair<char, const CObject*>>{{'G', m_group.get()}}), painted);
+    dc.SelectObject(pOld);
+}
+
+TEST_F(GroupFixture, TheIconOfTheSizeIsMadeOnceAndKept)
+{
+    CExtRibbonNode node(500, 0, nullptr, 0, "Lance");
+    CExtRibbonButton button(&m_page, 500);
+    button.SetBasicCmdNode(&node);
+    button.SetCmdNode(&node);
+    node.GetSmallIcon().CreateEmptyGlyph(g_PaintManager.GetPM(), RGB(9, 9, 9), 16, 16);
+    ASSERT_TRUE(node.GetLargeIcon().IsEmpty());
+    // Size 2 asks for the large icon: made from the small one at the
+    // theme's large size and kept in the node.
+    CExtCmdIcon* pIcon = button.GetIconPtr();
+    EXPECT_EQ(&node.GetLargeIcon(), pIcon);
+    CSize sizeLarge(0, 0);
+    g_PaintManager.GetPM()->GetRibbonButtonIconSize(sizeLarge, &button, 2);
+    EXPECT_EQ(sizeLarge, node.GetLargeIcon().GetSize());
+    EXPECT_EQ(pIcon, button.GetIconPtr());
+    // Sizes 0 and 1 take the small one.
+    node.SetSize(1, 0);
+    EXPECT_EQ(&node.GetSmallIcon(), button.GetIconPtr());
+    // A node flag word with bit 31 leaves the icon to the bar button.
+    node.ModifyFlags(0x80000000u);
+    EXPECT_NE(&node.GetSmallIcon(), button.GetIconPtr());
+}
+
+TEST_F(GroupFixture, TheCaptionExtentAddsTheArrowArea)
+{
+    CExtRibbonNode node(500, 0, nullptr, 0, "Dar lance");
+    CExtRibbonButton button(&m_page, 500);
+    button.SetBasicCmdNode(&node);
+    button.SetCmdNode(&node);
+    ScreenDC dc;
+    CFont* pOld = (*dc).SelectObject(m_page.GetButtonFont());
+    CRect rcText(0, 0, 0, 0);
+    ::DrawTextA((*dc).GetSafeHdc(), "Dar lance", -1, &rcText, DT_CALCRECT);
+    (*dc).SelectObject(pOld);
+    const int nArrow = g_PaintManager.GetPM()->UiScale(10, 0);
+    EXPECT_EQ(CSize(rcText.Width() + nArrow, rcText.Height()), button.MeasureCaption(*dc));
+    // At size 0 the button shows no text, and measures none.
+    node.SetSize(0, 0);
+    EXPECT_EQ(CSize(0, 0), button.MeasureCaption(*dc));
+}
+
 TEST(RibbonGroupTheme, OneGroupWithTheLunaBlueTheme)
 {
     CRuntimeClass* pPrevious = g_PaintManager.GetPM()->GetRuntimeClass();

@@ -6,6 +6,7 @@
 
 #include "framework/framework.h"
 #include "toolkit/base/cmd_icon.h"
+#include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_class_names.h"
@@ -13,6 +14,7 @@
 
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace ribbon_test {
@@ -38,6 +40,16 @@ public:
     int m_nToolGroupTopOffset = 0;
     int m_nToolGroupRowGap = 0;
     CExtCmdIcon* m_pCollapsedIcon = nullptr;
+    // What was painted, in order: ('G' group, 'S' separator, 'B' push
+    // button) and the object.
+    std::vector<std::pair<char, const CObject*>> m_painted;
+
+    void PaintRibbonGroup(CDC&, const RECT&, CObject* pGroup, LPARAM) override { m_painted.emplace_back('G', pGroup); }
+    void PaintRibbonSeparator(CDC&, const RECT&, CObject* pOwner, LPARAM) override
+    {
+        m_painted.emplace_back('S', pOwner);
+    }
+    void PaintPushButtonPart(CDC&, PushButtonPaintData& data) override { m_painted.emplace_back('B', data.m_pOwner); }
 
     void MeasureRibbonButton(SIZE& size, CDC&, CObject* pButton, int, LPARAM) override
     {
