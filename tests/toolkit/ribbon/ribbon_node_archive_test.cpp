@@ -172,6 +172,23 @@ TEST(RibbonNodeArchive, EveryKindRoundTrips)
     }
 }
 
+TEST(RibbonNodeArchive, AClonedNodeKeepsItsKindAndFields)
+{
+    CExtRibbonNodeGallery gallery(42, nullptr, 0, "Estilos");
+    gallery.SetSizePair(2, CSize(11, 12));
+    gallery.SetCollapseLevel(5);
+    gallery.InsertNode(nullptr, new CExtRibbonNode(43, 43, &gallery));
+    std::unique_ptr<CExtCustomizeCmdTreeNode> clone(gallery.CloneThroughArchive());
+    ASSERT_NE(nullptr, clone);
+    auto* pClone = dynamic_cast<CExtRibbonNodeGallery*>(clone.get());
+    ASSERT_NE(nullptr, pClone);
+    EXPECT_EQ(RUNTIME_CLASS(CExtRibbonNodeGallery), pClone->GetRuntimeClass());
+    EXPECT_EQ(42u, pClone->GetCmdID(false));
+    EXPECT_EQ(CSize(11, 12), pClone->GetSizePair(2));
+    EXPECT_EQ(5, pClone->GetCollapseLevel());
+    EXPECT_EQ(1, pClone->GetNodeCount());
+}
+
 TEST(RibbonNodeArchive, LoadingSetsTheLevelThroughAnEmptyTable)
 {
     // Current size 0 is stored, but with the table still empty the level

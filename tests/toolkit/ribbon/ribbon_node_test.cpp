@@ -433,4 +433,27 @@ TEST(RibbonNodeIcons, TheAlternativeIconPrefersTheLargeOne)
     EXPECT_EQ(&node.GetLargeIcon(), node.GetIconInToolbar(nullptr));
 }
 
+// The hook the gallery windows fill in; the test's stands in for it.
+int g_nHookCalls = 0;
+int g_nHookItem = -1;
+bool RecordingPopupHook(CExtRibbonNodeGallery&, CExtPopupMenuWnd*, int nItemIndex)
+{
+    ++g_nHookCalls;
+    g_nHookItem = nItemIndex;
+    return true;
+}
+
+TEST(RibbonNodeGalleryPopup, TheHookMakesTheItemsPopup)
+{
+    CExtRibbonNodeGallery gallery(9);
+    ASSERT_EQ(nullptr, CExtRibbonNodeGallery::g_pfnPopupHook);
+    // Without a hook the item is a plain sub-menu: the menu initialises it.
+    EXPECT_FALSE(gallery.OnMenuItemInitializing(nullptr, 3));
+    CExtRibbonNodeGallery::g_pfnPopupHook = &RecordingPopupHook;
+    EXPECT_TRUE(gallery.OnMenuItemInitializing(nullptr, 3));
+    CExtRibbonNodeGallery::g_pfnPopupHook = nullptr;
+    EXPECT_EQ(1, g_nHookCalls);
+    EXPECT_EQ(3, g_nHookItem);
+}
+
 } // namespace ribbon_node_test
