@@ -44,6 +44,14 @@ private:
     CDC m_dc;
 };
 
+// Hides the key tips of a button and of everything inside it.
+void HideKeyTipsDeep(CExtBarButton* pButton, HDWP* phDefer)
+{
+    pButton->ShowKeyTip(false, phDefer);
+    for (int i = 0; i < pButton->ChildCount(); ++i)
+        HideKeyTipsDeep(pButton->ChildGet(i), phDefer);
+}
+
 bool IsOnQuickAccessBar(const CExtBarButton* pButton)
 {
     CExtCustomizeCmdTreeNode* pNode = pButton->GetCmdNode();
@@ -290,7 +298,7 @@ void CExtRibbonButtonGroup::ShowKeyTipDeep(bool bShowSelf, HDWP* phDefer)
     {
         CExtRibbonButton::ShowKeyTip(true, phDefer);
         for (int i = 0; i < ChildCount(); ++i)
-            ChildGet(i)->ShowKeyTipDeep(false, phDefer);
+            HideKeyTipsDeep(ChildGet(i), phDefer);
         return;
     }
     CExtRibbonButton::ShowKeyTipDeep(bShowSelf, phDefer);
