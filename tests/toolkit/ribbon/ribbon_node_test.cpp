@@ -341,6 +341,52 @@ TEST(RibbonNodeButtons, ChildrenOfAParentWithoutChildButtonsAndOfTheQuickAccessB
     EXPECT_EQ(2, page.GetButtonsCount());
 }
 
+// A page that refuses group buttons.
+class CGroupRefusingPage : public CExtRibbonPage
+{
+public:
+    bool InsertButton(int nIndex, CExtBarButton* pButton, bool bRelayout = true) override
+    {
+        if (pButton->IsKindOf(RUNTIME_CLASS(CExtRibbonButtonGroup)))
+            return false;
+        return CExtRibbonPage::InsertButton(nIndex, pButton, bRelayout);
+    }
+};
+
+TEST(RibbonNodeButtons, AButtonThePageRefusesIsDeletedAlone)
+{
+    ribbon_test::FixedThemeScope theme;
+    CExtRibbonNode root;
+    auto* pGroup = new CExtRibbonNodeGroup(20, &root);
+    root.InsertNode(nullptr, pGroup);
+    pGroup->InsertNode(nullptr, new CExtRibbonNode(21, 21, pGroup));
+    pGroup->InsertNode(nullptr, new CExtRibbonNode(22, 22, pGroup));
+    auto* pAfter = new CExtRibbonNode(30, 30, &root);
+    root.InsertNode(nullptr, pAfter);
+    {
+        CGroupRefusingPage page;
+        EXPECT_FALSE(root.CreateButtons(&page, nullptr, false));
+        // The group's commands entered the page before it and stay there,
+        // no longer inside the deleted group; nothing after the failure was
+        // made.
+        ASSERT_EQ(2, page.GetButtonsCount());
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ(pGroup->ElementAt(i), page.GetButton(i)->GetCmdNode());
+            EXPECT_EQ(nullptr, page.GetButton(i)->GetParentButton());
+        }
+        EXPECT_EQ(0, page.GetGroupButtonCount());
+    } // the page deletes each of its buttons once
+    // A nested group refused inside a group leaves its parent button too.
+    auto* pInner = new CExtRibbonNodeGroup(40, pGroup);
+    pGroup->InsertNode(nullptr, pInner);
+    CExtRibbonPage page;
+    CExtRibbonButtonGroup outer(&page, 1);
+    CGroupRefusingPage refusing;
+    EXPECT_FALSE(pInner->CreateButtons(&refusing, &outer, true));
+    EXPECT_EQ(0, outer.ChildCount());
+}
+
 TEST(RibbonNodeCopies, AssignFromKeepsOrResetsTheRibbonFields)
 {
     // A gallery given a plain ribbon node takes all ribbon defaults again.
