@@ -1,0 +1,195 @@
+// What the ribbon tests share: a theme with fixed ribbon metrics, the
+// archive helpers and a little-endian writer of hand-made archives.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "framework/framework.h"
+#include "toolkit/base/cmd_icon.h"
+#include "toolkit/theme/core/button_paint_data.h"
+#include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/theme_class_names.h"
+#include "toolkit/theme/core/theme_services.h"
+
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace ribbon_test {
+
+using Bytes = std::vector<BYTE>;
+
+// A theme whose ribbon metrics are fixed numbers: each button measures the
+// size given for it (22 x 22 unless told), groups on the page have the
+// group margins, other buttons the button margins.
+class CFixedRibbonTheme : public CExtPaintManager
+{
+    DECLARE_DYNCREATE(CFixedRibbonTheme)
+public:
+    std::map<const CObject*, CSize> m_sizes;
+    CSize m_sizeDefault{22, 22};
+    CRect m_rcGroupMargins{2, 3, 4, 5};
+    CRect m_rcButtonMargins{0, 0, 0, 0};
+    int m_nGap = 1;
+    int m_nCaptionHeight = 10;
+    bool m_bCaptionOnTop = false;
+    int m_nAreaHeight = 100;
+    CSize m_sizeLauncher{12, 8};
+    int m_nToolGroupTopOffset = 0;
+    int m_nToolGroupRowGap = 0;
+    CExtCmdIcon* m_pCollapsedIcon = nullptr;
+    // What was painted, in order: ('G' group, 'S' separator, 'B' push
+    // button) and the object.
+    std::vector<std::pair<char, const CObject*>> m_painted;
+
+    void PaintRibbonGroup(CDC&, const RECT&, CObject* pGroup, LPARAM) override { m_painted.emplace_back('G', pGroup); }
+    void PaintRibbonSeparator(CDC&, const RECT&, CObject* pOwner, LPARAM) override
+    {
+        m_painted.emplace_back('S', pOwner);
+    }
+    void PaintPushButtonPart(CDC&, PushButtonPaintData& data) override { m_painted.emplace_back('B', data.m_pOwner); }
+
+    void MeasureRibbonButton(SIZE& size, CDC&, CObject* pButton, int, LPARAM) override
+    {
+        const auto it = m_sizes.find(pButton);
+        size = it != m_sizes.end() ? it->second : m_sizeDefault;
+    }
+    void GetRibbonButtonLayoutPadding(RECT& rc, CObject* pButton, LPARAM) override
+    {
+        auto* pServices = dynamic_cast<CExtBarButtonThemeServices*>(pButton);
+        const bool bGroup = IsKindOfClassNamed(pButton, ext_class_name::kRibbonButtonGroup);
+        if (bGroup && pServices != nullptr && pServices->GetParentButton() != nullptr)
+            ::SetRectEmpty(&rc);
+        else
+            rc = bGroup ? m_rcGroupMargins : m_rcButtonMargins;
+    }
+    int GetRibbonGroupOuterGap(CObject*, bool, LPARAM) override { return m_nGap; }
+    int GetRibbonGroupCaptionHeight(CObject*, LPARAM) override { return m_nCaptionHeight; }
+    bool IsRibbonGroupCaptionAtTop(CObject*, LPARAM) override { return m_bCaptionOnTop; }
+    int GetRibbonGroupAreaHeight(CObject*, LPARAM) override { return m_nAreaHeight; }
+    void MeasureRibbonDialogLauncher(SIZE& size, CDC&, CObject*, LPARAM) override { size = m_sizeLauncher; }
+    CExtCmdIcon* GetRibbonCollapsedGroupIcon(CObject*, LPARAM) override { return m_pCollapsedIcon; }
+    int GetRibbonToolGroupTopOffset(CObject*, LPARAM) override { return m_nToolGroupTopOffset; }
+    int GetRibbonToolGroupRowGap(CObject*, LPARAM) override { return m_nToolGroupRowGap; }
+};
+
+// Installs the fixed theme for one test and the theme before it afterwards.
+class FixedThemeScope
+{
+public:
+    FixedThemeScope() : m_pPrevious(g_PaintManager.GetPM()->GetRuntimeClass())
+    {
+        EXPECT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CFixedRibbonTheme)));
+    }
+    ~FixedThemeScope() { g_PaintManager.InstallTheme(m_pPrevious); }
+    FixedThemeScope(const FixedThemeScope&) = delete;
+    FixedThemeScope& operator=(const FixedThemeScope&) = delete;
+    CFixedRibbonTheme& Theme() { return *static_cast<CFixedRibbonTheme*>(g_PaintManager.GetPM()); }
+
+private:
+    CRuntimeClass* m_pPrevious;
+};
+
+// The bytes an object writes with its own Serialize (with its class record
+// in front when asked).
+inline Bytes Store(CObject& object, bool bWithClass = false)
+{
+    CMemFile file(1024);
+    {
+        CArchive ar(&file, CArchive::store, 4096);
+        if (bWithClass)
+            ar.WriteObject(&object);
+        else
+            object.Serialize(ar);
+        ar.Close();
+    }
+    const UINT nLength = static_cast<UINT>(file.GetLength());
+    Bytes bytes(nLength);
+    file.SeekToBegin();
+    file.Read(bytes.data(), nLength);
+    return bytes;
+}
+
+// Reads the bytes into the object; true when no archive exception was
+// raised (its cause in *pnCause otherwise).
+inline bool LoadInto(CObject& object, const Bytes& bytes, int* pnCause = nullptr)
+{
+    CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    bool bLoaded = false;
+    try
+    {
+        CArchive ar(&file, CArchive::load, 4096);
+        object.Serialize(ar);
+        ar.Close();
+        bLoaded = true;
+    }
+    catch (CArchiveException* pException)
+    {
+        if (pnCause != nullptr)
+            *pnCause = pException->m_cause;
+        pException->Delete();
+    }
+    file.Detach();
+    return bLoaded;
+}
+
+// Reads an object written with its class record; nullptr on an archive
+// exception.
+inline CObject* LoadObject(const Bytes& bytes, CRuntimeClass* pRequested)
+{
+    CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    CObject* pObject = nullptr;
+    try
+    {
+        CArchive ar(&file, CArchive::load, 4096);
+        pObject = ar.ReadObject(pRequested);
+        ar.Close();
+    }
+    catch (CArchiveException* pException)
+    {
+        pException->Delete();
+    }
+    file.Detach();
+    return pObject;
+}
+
+// A little-endian writer of the archive's plain forms.
+struct ByteWriter
+{
+    Bytes bytes;
+    ByteWriter& Dword(DWORD value)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<BYTE>(value >> (8 * i)));
+        return *this;
+    }
+    ByteWriter& Word(WORD value)
+    {
+        bytes.push_back(static_cast<BYTE>(value));
+        bytes.push_back(static_cast<BYTE>(value >> 8));
+        return *this;
+    }
+    ByteWriter& Text(const char* text)
+    {
+        const size_t n = std::strlen(text);
+        bytes.push_back(static_cast<BYTE>(n));
+        bytes.insert(bytes.end(), text, text + n);
+        return *this;
+    }
+    // A class record seen for the first time: new-class tag, schema 1, name.
+    ByteWriter& NewClass(const char* name)
+    {
+        Word(0xFFFF).Word(1).Word(static_cast<WORD>(std::strlen(name)));
+        bytes.insert(bytes.end(), name, name + std::strlen(name));
+        return *this;
+    }
+    ByteWriter& Append(const Bytes& more)
+    {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return *this;
+    }
+};
+
+} // namespace ribbon_test

@@ -1,0 +1,186 @@
+// CExtRibbonButton: text, icon, drop-down part, measuring and painting of a
+// button on a ribbon page.
+#include "toolkit/ribbon/ribbon_button.h"
+
+#include "toolkit/ribbon/ribbon_node.h"
+#include "toolkit/ribbon/ribbon_node_kinds.h"
+#include "toolkit/ribbon/ribbon_page.h"
+#include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+
+IMPLEMENT_DYNCREATE(CExtRibbonButton, CExtBarButton)
+
+namespace {
+
+CExtPaintManager* RibbonButtonTheme()
+{
+    return g_PaintManager.GetPM();
+}
+
+} // namespace
+
+CExtRibbonButton::CExtRibbonButton(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle)
+    : CExtBarButton(pBar, nCmdID, dwStyle)
+{}
+
+CExtRibbonButton::~CExtRibbonButton() = default;
+
+CExtRibbonPage* CExtRibbonButton::GetRibbonPage() const
+{
+    return dynamic_cast<CExtRibbonPage*>(GetBar());
+}
+
+CExtRibbonNode* CExtRibbonButton::GetRibbonNodeOfButton() const
+{
+    return dynamic_cast<CExtRibbonNode*>(QueryRibbonNode());
+}
+
+bool CExtRibbonButton::IsShownOnBar() const
+{
+    return IsVisible() && (GetStyle() & STYLE_HIDDEN) == 0;
+}
+
+int CExtRibbonButton::RibbonGetLayout()
+{
+    CExtRibbonNode* pNode = GetRibbonNodeOfButton();
+    if (pNode == nullptr)
+        return 2;
+    const CExtCustomizeCmdTreeNode* pParent = pNode->ParentCmdNode();
+    if (pParent != nullptr && (pParent->IsKindOf(RUNTIME_CLASS(CExtRibbonNodeQuickAccessButtonsCollection)) ||
+                               pParent->IsKindOf(RUNTIME_CLASS(CExtRibbonNodeRightButtonsCollection))))
+        return 0;
+    return pNode->GetSize(0);
+}
+
+CString CExtRibbonButton::GetButtonText()
+{
+    if (GetRibbonSize() == 0)
+        return CString();
+    return CExtBarButton::GetButtonText();
+}
+
+CRect CExtRibbonButton::GetDropDownRect() const
+{
+    auto* pThis = const_cast<CExtRibbonButton*>(this);
+    if (pThis->GetRibbonSize() != 2)
+        return CExtBarButton::GetDropDownRect();
+    CRect rc(0, 0, 0, 0);
+    RibbonButtonTheme()->GetRibbonLargeButtonDropDownRect(rc, pThis);
+    return rc;
+}
+
+CRect CExtRibbonButton::GetMainRect() const
+{
+    CRect rc = GetRect();
+    if (!IsSeparatedDropDown())
+        return rc;
+    const CRect rcDropDown = GetDropDownRect();
+    if (const_cast<CExtRibbonButton*>(this)->GetRibbonSize() == 2)
+        rc.bottom = rcDropDown.top;
+    else
+        rc.right = rcDropDown.left;
+    return rc;
+}
+
+bool CExtRibbonButton::HasDropDown()
+{
+    CExtRibbonNode* pNode = GetRibbonNodeOfButton();
+    return pNode != nullptr && pNode->GetNodeCount() > 0;
+}
+
+CSize CExtRibbonButton::MeasureButton(CDC& dc, int, int, bool)
+{
+    return QueryThemeSize(dc, -1);
+}
+
+CExtCmdIcon* CExtRibbonButton::GetIconPtr()
+{
+    CExtRibbonNode* pNode = GetRibbonNodeOfButton();
+    if (pNode == nullptr || static_cast<LONG>(pNode->GetFlags()) < 0)
+        return CExtBarButton::GetIconPtr();
+    const bool bLarge = GetRibbonSize() == 2;
+    CExtCmdIcon& icon = bLarge ? pNode->GetLargeIcon() : pNode->GetSmallIcon();
+    const CExtCmdIcon& other = bLarge ? pNode->GetSmallIcon() : pNode->GetLargeIcon();
+    if (!icon.IsEmpty())
+        return &icon;
+    if (!other.IsEmpty())
+    {
+        CSize size(0, 0);
+        RibbonButtonTheme()->GetRibbonButtonIconSize(size, this, bLarge ? 2 : 0);
+        icon.AssignResized(other, size);
+        if (!icon.IsEmpty())
+            return &icon;
+    }
+    return CExtBarButton::GetIconPtr();
+}
+
+void CExtRibbonButton::PaintButton(CDC& dc, bool bPaintParents, bool bPaintChildren, bool bChildFlag)
+{
+    if (!IsVisibleForPaint(dc) || GetRect().IsRectEmpty())
+        return;
+    if (!IsShownOnBar() || GetCtrl() != nullptr)
+        return;
+    if (IsSeparator())
+    {
+        RibbonButtonTheme()->PaintRibbonSeparator(dc, GetRect(), this);
+        return;
+    }
+    if (ChildCount() > 0)
+    {
+        if (!bPaintChildren)
+            return;
+        for (int i = 0; i < ChildCount(); ++i)
+        {
+            CExtBarButton* pChild = ChildGet(i);
+            if (pChild->IsVisible() && (pChild->GetStyle() & STYLE_HIDDEN) == 0)
+                pChild->PaintButton(dc, false, true, true);
+        }
+        return;
+    }
+    CExtBarButton::PaintButton(dc, bPaintParents, bPaintChildren, bChildFlag);
+}
+
+CRect CExtRibbonButton::GetButtonMargins()
+{
+    CExtRibbonPage* pPage = GetRibbonPage();
+    if (pPage != nullptr)
+        return pPage->GetRibbonButtonMargins(this);
+    CRect rc(0, 0, 0, 0);
+    RibbonButtonTheme()->GetRibbonButtonLayoutPadding(rc, this);
+    return rc;
+}
+
+int CExtRibbonButton::GetSeparatorThickness(bool)
+{
+    CExtRibbonPage* pPage = GetRibbonPage();
+    return pPage != nullptr ? pPage->GetSeparatorWidth() : CExtRibbonPage::kSeparatorWidth;
+}
+
+void CExtRibbonButton::OnAfterLayout(CDC&) {}
+
+bool CExtRibbonButton::IsNavigable()
+{
+    return IsShownOnBar() && !IsSeparator();
+}
+
+bool CExtRibbonButton::CanStartDrag(CPoint)
+{
+    return !IsSeparator();
+}
+
+CSize CExtRibbonButton::MeasureCaption(CDC& dc)
+{
+    const CString sText = GetButtonText();
+    if (sText.IsEmpty())
+        return CSize(0, 0);
+    CExtRibbonPage* pPage = GetRibbonPage();
+    CFont* pFont = pPage != nullptr ? pPage->GetButtonFont() : &RibbonButtonTheme()->m_FontRibbonA;
+    CFont* pOldFont = pFont != nullptr && pFont->GetSafeHandle() != nullptr ? dc.SelectObject(pFont) : nullptr;
+    CRect rcText(0, 0, 0, 0);
+    dc.DrawText(sText, &rcText, DT_CALCRECT);
+    if (pOldFont != nullptr)
+        dc.SelectObject(pOldFont);
+    CSize sizeArrow(0, 0);
+    RibbonButtonTheme()->GetRibbonButtonTextSpacing(sizeArrow, dc, 2, this);
+    return CSize(rcText.Width() + sizeArrow.cx, rcText.Height());
+}

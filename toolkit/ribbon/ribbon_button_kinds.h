@@ -1,0 +1,44 @@
+// The ribbon buttons of the tab row, the group captions, the minimize button
+// and the galleries, as far as the node tree and the groups need them: each
+// is a ribbon button of its own class, so that the page files it and the
+// group layout recognises it. Their own clicks, menus and painting come
+// with the tab row, the popups and the galleries.
+#pragma once
+
+#include "toolkit/ribbon/ribbon_button.h"
+
+// The button of a tab page in the tab row.
+class CExtRibbonButtonTabPage : public CExtRibbonButton
+{
+    DECLARE_DYNCREATE(CExtRibbonButtonTabPage)
+public:
+    explicit CExtRibbonButtonTabPage(CExtToolControlBar* pBar = nullptr, UINT nCmdID = 0, DWORD dwStyle = 0);
+};
+
+// The dialog launcher in a group's caption: measured and painted by the
+// theme's launcher.
+class CExtRibbonButtonDialogLauncher : public CExtRibbonButton
+{
+    DECLARE_DYNCREATE(CExtRibbonButtonDialogLauncher)
+public:
+    explicit CExtRibbonButtonDialogLauncher(CExtToolControlBar* pBar = nullptr, UINT nCmdID = 0, DWORD dwStyle = 0);
+    CSize QueryThemeSize(CDC& dc, int nLayoutKind) override;
+    void PaintButton(CDC& dc, bool bPaintParents = false, bool bPaintChildren = false,
+                     bool bChildFlag = false) override;
+};
+
+// The button that minimizes and restores the ribbon.
+class CExtRibbonContractExpandButton : public CExtRibbonButton
+{
+    DECLARE_DYNCREATE(CExtRibbonContractExpandButton)
+public:
+    explicit CExtRibbonContractExpandButton(CExtToolControlBar* pBar = nullptr, UINT nCmdID = 0, DWORD dwStyle = 0);
+};
+
+// The button of a gallery node.
+class CExtRibbonButtonGallery : public CExtRibbonButton
+{
+    DECLARE_DYNCREATE(CExtRibbonButtonGallery)
+public:
+    explicit CExtRibbonButtonGallery(CExtToolControlBar* pBar = nullptr, UINT nCmdID = 0, DWORD dwStyle = 0);
+};
