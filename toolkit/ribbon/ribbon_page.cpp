@@ -81,11 +81,6 @@ void CExtRibbonPage::RemoveAllButtons()
     m_arrTabButtons.clear();
     m_arrRightButtons.clear();
     m_arrQatbButtons.clear();
-    // Child buttons are buttons of the page as well: their parents let go
-    // of them, so that the page deletes each button once.
-    for (int i = 0; i < GetButtonsCount(); ++i)
-        if (CExtBarButton* pButton = GetButton(i))
-            pButton->ChildRemove(0, -1, false);
     CExtMenuControlBar::RemoveAllButtons();
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 IMPLEMENT_DYNCREATE(CExtToolControlBar, CExtControlBar)
 IMPLEMENT_DYNCREATE(CExtBarContentExpandButton, CExtBarButton)
@@ -121,6 +122,17 @@ void CExtToolControlBar::RemoveAllButtons()
     }
     if (m_pChevron != nullptr)
         m_pChevron->m_arrHiddenButtons.clear();
+    // A nested button's children may be buttons of the bar as well: the
+    // bar deletes those, so their parents let go of them first.
+    const std::unordered_set<const CExtBarButton*> setInBar(m_arrButtons.begin(), m_arrButtons.end());
+    for (CExtBarButton* pButton : m_arrButtons)
+    {
+        for (int i = pButton->ChildCount() - 1; i >= 0; --i)
+        {
+            if (setInBar.count(pButton->ChildGet(i)) != 0)
+                pButton->ChildRemove(i, 1, false);
+        }
+    }
     for (CExtBarButton* pButton : m_arrButtons)
     {
         if (g_pTrackedMenuButton == pButton)
@@ -200,11 +212,16 @@ bool CExtToolControlBar::RemoveButton(int nIndex, bool bRelayout)
     if (pButton == nullptr || IsChevronAt(nIndex))
         return false;
     m_arrButtons.erase(m_arrButtons.begin() + nIndex);
+    // Children that are buttons of the bar too go with their parent; the
+    // parent lets go of each before it is deleted, so that its destructor
+    // deletes only the children the bar does not hold.
     for (int i = pButton->ChildCount() - 1; i >= 0; --i)
     {
         const int nChildIndex = IndexOfButton(pButton->ChildGet(i));
-        if (nChildIndex >= 0)
-            RemoveButton(nChildIndex, false);
+        if (nChildIndex < 0)
+            continue;
+        pButton->ChildRemove(i, 1, false);
+        RemoveButton(nChildIndex, false);
     }
     if (g_pTrackedMenuButton == pButton)
         g_pTrackedMenuButton = nullptr;

@@ -14,6 +14,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -291,6 +292,48 @@ TEST_F(ToolBarTest, InsertAndRemoveKeepTheChevronLast)
     for (const HitCase& h : hits)
         EXPECT_EQ(h.nExpected, m_bar.HitTestEx(h.x, h.y, 0, h.dwExcluded, h.bNearest)) << h.x << ", " << h.y;
     EXPECT_EQ(6, m_bar.GetButton(1)->GetRect().Width()) << "the separator is 6 pixels wide";
+}
+
+// A nested button whose children are buttons of the bar too: removing it,
+// or emptying the bar, deletes every button once, and a child the bar does
+// not hold goes with its parent.
+std::vector<const void*> g_deletedButtons;
+
+class CCountedButton : public CExtBarButton
+{
+public:
+    CCountedButton(CExtToolControlBar* pBar, UINT nCmdID) : CExtBarButton(pBar, nCmdID) {}
+    ~CCountedButton() override { g_deletedButtons.push_back(this); }
+};
+
+TEST_F(ToolBarTest, NestedButtonsAreDeletedOnce)
+{
+    for (const bool bRemoveAll : {false, true})
+    {
+        g_deletedButtons.clear();
+        auto* pParent = new CCountedButton(&m_bar, ID_OPEN);
+        auto* pChildInBar = new CCountedButton(&m_bar, ID_MARK);
+        auto* pGrandChildInBar = new CCountedButton(&m_bar, ID_SAVE);
+        auto* pChildOutside = new CCountedButton(&m_bar, ID_MISSING);
+        pParent->ChildInsert(-1, pChildInBar);
+        pParent->ChildInsert(-1, pChildOutside);
+        pChildInBar->ChildInsert(-1, pGrandChildInBar);
+        const int nBefore = m_bar.GetButtonsCount();
+        ASSERT_TRUE(m_bar.InsertButton(0, pParent, false));
+        ASSERT_TRUE(m_bar.InsertButton(1, pChildInBar, false));
+        ASSERT_TRUE(m_bar.InsertButton(2, pGrandChildInBar, false));
+        if (bRemoveAll)
+            m_bar.RemoveAllButtons();
+        else
+        {
+            ASSERT_TRUE(m_bar.RemoveButton(0));
+            EXPECT_EQ(nBefore, m_bar.GetButtonsCount()) << "the children in the bar went with their parent";
+        }
+        std::vector<const void*> deleted = g_deletedButtons;
+        std::sort(deleted.begin(), deleted.end());
+        EXPECT_EQ(deleted.end(), std::adjacent_find(deleted.begin(), deleted.end())) << "a button deleted twice";
+        EXPECT_EQ(4u, deleted.size()) << (bRemoveAll ? "RemoveAllButtons" : "RemoveButton");
+    }
 }
 
 // Keyboard navigation follows the buttons' places, not their order: two
