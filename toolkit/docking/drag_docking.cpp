@@ -1206,14 +1206,25 @@ bool State::DockFixedBarInto(CPoint pt, CExtDockBar* pDockBar)
         pBar->GetWindowRect(&rcBar);
         pDockBar->ScreenToClient(&rcBar);
         const int nShift = bHorz ? ptInDock.x - rcBar.left : ptInDock.y - rcBar.top;
+        // The row is laid out in the dock bar's own rectangle meanwhile.
+        CRect rcDockWindow;
+        pDockBar->GetWindowRect(&rcDockWindow);
+        const CRect rcSavedLayout = pDockBar->m_rectLayout;
+        pDockBar->m_rectLayout = CRect(CPoint(0, 0), rcDockWindow.Size());
         if (pBar->IsFixedSizeForLayout())
         {
             if (DockedPositionRecord* pRecord = pBar->GetDockedPositionRecord())
             {
-                if (!pRecord->IsEmpty() && (pRecord->m_dwValue & 1) != 0)
+                if (!pRecord->IsEmpty() && !pBar->IsSingleOnRow())
                 {
-                    pRecord->m_dwValue &= ~DWORD(1);
-                    pRecord->Reset();
+                    const CRect rcRecord(pRecord->m_rc);
+                    if ((pRecord->m_dwValue & 1) != 0)
+                    {
+                        pRecord->m_dwValue &= ~DWORD(1);
+                        pRecord->Reset();
+                    }
+                    else if (bHorz && (rcRecord.Width() == rcClient.Width() || rcRecord.Height() == rcClient.Height()))
+                        pRecord->Reset();
                 }
                 if (pRecord->IsEmpty() && pOuter != nullptr)
                     pOuter->PromoteBarInRow(pBar);
@@ -1221,6 +1232,7 @@ bool State::DockFixedBarInto(CPoint pt, CExtDockBar* pDockBar)
         }
         if (pOuter != nullptr)
             pOuter->SlideBarInRow(pBar, nShift);
+        pDockBar->m_rectLayout = rcSavedLayout;
         PumpPaintMessages();
         m_nKind = KIND_STAY;
         return true;
@@ -1290,7 +1302,11 @@ bool State::DockFixedBarInto(CPoint pt, CExtDockBar* pDockBar)
     }
     CPoint ptInDock = pt - ptOffset;
     pDockBar->ScreenToClient(&ptInDock);
-    if (pOuter != nullptr && pOuter->MoveBarToRow(pBar, arrAdjacent, bHorz ? ptInDock.x : ptInDock.y))
+    CRect rcOwn;
+    pBar->GetWindowRect(&rcOwn);
+    pDockBar->ScreenToClient(&rcOwn);
+    if (pOuter != nullptr &&
+        pOuter->MoveBarToRow(pBar, arrAdjacent, bHorz ? ptInDock.x - rcOwn.left : ptInDock.y - rcOwn.top))
     {
         pBar->StoreDockedPosition();
         RefreshDockBarAfterMove(pFrame, pDockBar);
