@@ -14,49 +14,45 @@ using ext_docking_detail::IsBarEntry;
 namespace {
 
 // Along-the-row and across-the-row views of a rectangle.
-int RowStart(const CRect& rc, bool bHorz)
+int AlongStart(const CRect& rc, bool bHorz)
 {
     return bHorz ? rc.left : rc.top;
 }
-int RowEnd(const CRect& rc, bool bHorz)
+int AlongEnd(const CRect& rc, bool bHorz)
 {
     return bHorz ? rc.right : rc.bottom;
 }
-int RowLength(const CRect& rc, bool bHorz)
+int AlongLength(const CRect& rc, bool bHorz)
 {
     return bHorz ? rc.Width() : rc.Height();
 }
-int RowThickness(const CRect& rc, bool bHorz)
+int AcrossThickness(const CRect& rc, bool bHorz)
 {
     return bHorz ? rc.Height() : rc.Width();
 }
-int AlongOf(const CSize& size, bool bHorz)
+int AlongExtent(const CSize& size, bool bHorz)
 {
     return bHorz ? size.cx : size.cy;
 }
-int AlongOf(const POINT& pt, bool bHorz)
-{
-    return bHorz ? pt.x : pt.y;
-}
-void MoveAlong(CRect& rc, int nDelta, bool bHorz)
+void ShiftAlong(CRect& rc, int nDelta, bool bHorz)
 {
     if (bHorz)
         rc.OffsetRect(nDelta, 0);
     else
         rc.OffsetRect(0, nDelta);
 }
-void MoveAlongTo(CRect& rc, int nStart, bool bHorz)
+void ShiftAlongTo(CRect& rc, int nStart, bool bHorz)
 {
-    MoveAlong(rc, nStart - RowStart(rc, bHorz), bHorz);
+    ShiftAlong(rc, nStart - AlongStart(rc, bHorz), bHorz);
 }
-void SetRowEnd(CRect& rc, int nEnd, bool bHorz)
+void SetAlongEnd(CRect& rc, int nEnd, bool bHorz)
 {
     if (bHorz)
         rc.right = nEnd;
     else
         rc.bottom = nEnd;
 }
-void SetRowStart(CRect& rc, int nStart, bool bHorz)
+void SetAlongStart(CRect& rc, int nStart, bool bHorz)
 {
     if (bHorz)
         rc.left = nStart;
@@ -64,25 +60,25 @@ void SetRowStart(CRect& rc, int nStart, bool bHorz)
         rc.top = nStart;
 }
 
-CExtControlBar* ExtBarOf(CControlBar* pBar)
+CExtControlBar* OuterExtBar(CControlBar* pBar)
 {
     return DYNAMIC_DOWNCAST(CExtControlBar, pBar);
 }
 
 // The bar's docked-position record, nullptr for bars that have none.
-DockedPositionRecord* RecordOf(CControlBar* pBar)
+DockedPositionRecord* OuterRecordOf(CControlBar* pBar)
 {
-    CExtControlBar* pExt = ExtBarOf(pBar);
+    CExtControlBar* pExt = OuterExtBar(pBar);
     return pExt != nullptr ? pExt->GetDockedPositionRecord() : nullptr;
 }
 
-LONG& RecordedLength(DockedPositionRecord& record, bool bHorz)
+LONG& OuterRecordedLength(DockedPositionRecord& record, bool bHorz)
 {
     return bHorz ? record.m_pt.x : record.m_pt.y;
 }
 
 // The bar's window rectangle in the client coordinates of hWndParent.
-CRect WindowRectIn(const CWnd* pWnd, HWND hWndParent)
+CRect OuterRectIn(const CWnd* pWnd, HWND hWndParent)
 {
     CRect rc;
     pWnd->GetWindowRect(&rc);
@@ -90,7 +86,7 @@ CRect WindowRectIn(const CWnd* pWnd, HWND hWndParent)
     return rc;
 }
 
-bool IsHorizontalSide(UINT nID)
+bool IsOuterSideHorizontal(UINT nID)
 {
     return nID == AFX_IDW_DOCKBAR_TOP || nID == AFX_IDW_DOCKBAR_BOTTOM;
 }
@@ -110,7 +106,7 @@ CExtDockOuterBar::OuterLayoutItemData::OuterLayoutItemData(CControlBar* pBar, bo
     pBar->GetWindowRect(&rcWindow);
     pBar->GetClientRect(&rcClient);
     m_sizeMin = CSize(rcWindow.Width() - rcClient.Width(), rcWindow.Height() - rcClient.Height());
-    CExtControlBar* pExt = ExtBarOf(pBar);
+    CExtControlBar* pExt = OuterExtBar(pBar);
     if (pExt != nullptr)
         m_sizeMin += pExt->GetMinSize(bHorz);
     DWORD dwMode;
@@ -197,12 +193,12 @@ void CExtDockOuterBar::LayoutRow(CSize& size, CSize sizeAvail, CPoint& ptCursor,
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
     }
     for (OuterLayoutItemData& item : items)
-        item.m_rcCurrent = WindowRectIn(item.m_pBar, m_hWnd);
+        item.m_rcCurrent = OuterRectIn(item.m_pBar, m_hWnd);
 
     std::vector<int> arrOrder;
     BuildPriorityOrder(bHorz, arrOrder, items, true, 0, -1);
 
-    const int nAvail = AlongOf(sizeAvail, bHorz);
+    const int nAvail = AlongExtent(sizeAvail, bHorz);
     const int nCount = static_cast<int>(items.size());
     bool bSingleRow = true;
     bool bEqualizePending = true;
@@ -213,10 +209,10 @@ void CExtDockOuterBar::LayoutRow(CSize& size, CSize sizeAvail, CPoint& ptCursor,
         OuterLayoutItemData& item = items[static_cast<size_t>(i)];
         item.m_rcNew = CRect(ptCursor, item.m_sizeDesired);
         // Bars stay where they were put; this never moves one back.
-        if (RowStart(item.m_rcCurrent, bHorz) > RowStart(item.m_rcNew, bHorz) && !m_bFloating)
-            MoveAlongTo(item.m_rcNew, RowStart(item.m_rcCurrent, bHorz), bHorz);
-        CExtControlBar* pExt = ExtBarOf(item.m_pBar);
-        if (RowEnd(item.m_rcNew, bHorz) >= nAvail && (pExt == nullptr || pExt->IsFixedSize()))
+        if (AlongStart(item.m_rcCurrent, bHorz) > AlongStart(item.m_rcNew, bHorz) && !m_bFloating)
+            ShiftAlongTo(item.m_rcNew, AlongStart(item.m_rcCurrent, bHorz), bHorz);
+        CExtControlBar* pExt = OuterExtBar(item.m_pBar);
+        if (AlongEnd(item.m_rcNew, bHorz) >= nAvail && (pExt == nullptr || pExt->IsFixedSize()))
         {
             if (FitRow(items, nRowStart, i, nAvail, bHorz, bSingleRow, pbTight))
                 bEqualizePending = true;
@@ -259,7 +255,7 @@ void CExtDockOuterBar::LayoutRow(CSize& size, CSize sizeAvail, CPoint& ptCursor,
             {
                 const int nIndex = arrOrder[k];
                 OuterLayoutItemData& item = items[static_cast<size_t>(nIndex)];
-                const DockedPositionRecord* pRecord = RecordOf(item.m_pBar);
+                const DockedPositionRecord* pRecord = OuterRecordOf(item.m_pBar);
                 if (pRecord == nullptr || pRecord->IsEmpty() || ::IsRectEmpty(&pRecord->m_rc) ||
                     CRect(pRecord->m_rc) == item.m_rcNew)
                     continue;
@@ -274,11 +270,11 @@ void CExtDockOuterBar::LayoutRow(CSize& size, CSize sizeAvail, CPoint& ptCursor,
     // A bar longer than the row is cut at its end, never below its minimum.
     for (OuterLayoutItemData& item : items)
     {
-        if (RowEnd(item.m_rcNew, bHorz) <= nAvail)
+        if (AlongEnd(item.m_rcNew, bHorz) <= nAvail)
             continue;
-        SetRowEnd(item.m_rcNew, nAvail, bHorz);
-        if (RowLength(item.m_rcNew, bHorz) < AlongOf(item.m_sizeMin, bHorz))
-            SetRowEnd(item.m_rcNew, RowStart(item.m_rcNew, bHorz) + AlongOf(item.m_sizeMin, bHorz), bHorz);
+        SetAlongEnd(item.m_rcNew, nAvail, bHorz);
+        if (AlongLength(item.m_rcNew, bHorz) < AlongExtent(item.m_sizeMin, bHorz))
+            SetAlongEnd(item.m_rcNew, AlongStart(item.m_rcNew, bHorz) + AlongExtent(item.m_sizeMin, bHorz), bHorz);
     }
 
     if (!m_bLayoutQuery)
@@ -330,18 +326,18 @@ void CExtDockOuterBar::EqualizeRowThickness(bool bHorz, OuterLayoutItems& items,
     int nSharing = 0;
     for (int i = nFirst; i <= nLast; ++i)
     {
-        CExtControlBar* pExt = ExtBarOf(items[static_cast<size_t>(i)].m_pBar);
+        CExtControlBar* pExt = OuterExtBar(items[static_cast<size_t>(i)].m_pBar);
         if (pExt == nullptr || !pExt->SharesRowThickness())
             continue;
         ++nSharing;
-        nLargest = std::max(nLargest, RowThickness(items[static_cast<size_t>(i)].m_rcNew, bHorz));
+        nLargest = std::max(nLargest, AcrossThickness(items[static_cast<size_t>(i)].m_rcNew, bHorz));
     }
     if (nSharing < 2)
         return;
     for (int i = nFirst; i <= nLast; ++i)
     {
         OuterLayoutItemData& item = items[static_cast<size_t>(i)];
-        CExtControlBar* pExt = ExtBarOf(item.m_pBar);
+        CExtControlBar* pExt = OuterExtBar(item.m_pBar);
         if (pExt == nullptr || !pExt->SharesRowThickness())
             continue;
         if (bHorz)
@@ -363,13 +359,13 @@ void CExtDockOuterBar::BuildPriorityOrder(bool bHorz, std::vector<int>& arrOrder
     // An entry ranks before a later one unless its bar has no record or a
     // larger order value.
     const auto RanksAfter = [&](int nEntry, DWORD dwOrder) {
-        const DockedPositionRecord* pRecord = RecordOf(items[static_cast<size_t>(nEntry)].m_pBar);
+        const DockedPositionRecord* pRecord = OuterRecordOf(items[static_cast<size_t>(nEntry)].m_pBar);
         return pRecord == nullptr || pRecord->m_dwOrder > dwOrder;
     };
     for (int i = nFirst; i <= nLast; ++i)
     {
         OuterLayoutItemData& item = items[static_cast<size_t>(i)];
-        DockedPositionRecord* pRecord = RecordOf(item.m_pBar);
+        DockedPositionRecord* pRecord = OuterRecordOf(item.m_pBar);
         if (pRecord == nullptr)
         {
             arrOrder.push_back(i);
@@ -395,10 +391,10 @@ void CExtDockOuterBar::BuildPriorityOrder(bool bHorz, std::vector<int>& arrOrder
         }
         if (bInit)
         {
-            LONG& nLength = RecordedLength(*pRecord, bHorz);
+            LONG& nLength = OuterRecordedLength(*pRecord, bHorz);
             if (nLength == 0)
-                nLength = RowLength(item.m_rcCurrent, bHorz);
-            nLength = std::min(nLength, static_cast<LONG>(AlongOf(item.m_sizeDesired, bHorz)));
+                nLength = AlongLength(item.m_rcCurrent, bHorz);
+            nLength = std::min(nLength, static_cast<LONG>(AlongExtent(item.m_sizeDesired, bHorz)));
         }
         auto it = std::find_if(arrOrder.begin(), arrOrder.end(),
                                [&](int nEntry) { return RanksAfter(nEntry, pRecord->m_dwOrder); });
@@ -419,19 +415,19 @@ bool CExtDockOuterBar::FitRow(OuterLayoutItems& items, int nFirst, int nLast, in
     for (int k = 0; k < n; ++k)
         arrRc[static_cast<size_t>(k)] = items[static_cast<size_t>(nFirst + k)].m_rcNew;
     const auto Rc = [&](int k) -> CRect& { return arrRc[static_cast<size_t>(k)]; };
-    const auto MinLength = [&](int k) { return AlongOf(items[static_cast<size_t>(nFirst + k)].m_sizeMin, bHorz); };
+    const auto MinLength = [&](int k) { return AlongExtent(items[static_cast<size_t>(nFirst + k)].m_sizeMin, bHorz); };
 
     // 1. Free space, total length, excess.
-    int nFree = RowStart(Rc(0), bHorz);
+    int nFree = AlongStart(Rc(0), bHorz);
     int nTotal = 0;
     for (int k = 0; k < n; ++k)
     {
         if (k > 0)
-            nFree += RowStart(Rc(k), bHorz) - RowEnd(Rc(k - 1), bHorz);
-        nTotal += RowLength(Rc(k), bHorz);
+            nFree += AlongStart(Rc(k), bHorz) - AlongEnd(Rc(k - 1), bHorz);
+        nTotal += AlongLength(Rc(k), bHorz);
     }
     if (n > 1)
-        nFree += nAvail - RowEnd(Rc(n - 1), bHorz);
+        nFree += nAvail - AlongEnd(Rc(n - 1), bHorz);
     int nExcess = nTotal - nAvail;
 
     bool bHandedBack = false;
@@ -442,11 +438,11 @@ bool CExtDockOuterBar::FitRow(OuterLayoutItems& items, int nFirst, int nLast, in
         int nLimit = nAvail;
         for (int k = n - 1; k >= 0; --k)
         {
-            if (RowEnd(Rc(k), bHorz) > nLimit)
-                MoveAlong(Rc(k), nLimit - RowEnd(Rc(k), bHorz), bHorz);
-            nLimit = RowStart(Rc(k), bHorz);
+            if (AlongEnd(Rc(k), bHorz) > nLimit)
+                ShiftAlong(Rc(k), nLimit - AlongEnd(Rc(k), bHorz), bHorz);
+            nLimit = AlongStart(Rc(k), bHorz);
         }
-        if (RowStart(Rc(0), bHorz) >= 0)
+        if (AlongStart(Rc(0), bHorz) >= 0)
             bFits = true;
         else
             nExcess -= nFree;
@@ -463,7 +459,7 @@ bool CExtDockOuterBar::FitRow(OuterLayoutItems& items, int nFirst, int nLast, in
         int nLimit = nAvail;
         for (int k = n - 1; k >= 0; --k)
         {
-            int nLength = RowLength(Rc(k), bHorz);
+            int nLength = AlongLength(Rc(k), bHorz);
             const int nSpare = std::max(0, nLength - MinLength(k));
             if (nExcess > 0)
             {
@@ -471,9 +467,9 @@ bool CExtDockOuterBar::FitRow(OuterLayoutItems& items, int nFirst, int nLast, in
                 nLength -= nShrink;
                 nExcess -= nShrink;
             }
-            SetRowEnd(Rc(k), nLimit, bHorz);
-            SetRowStart(Rc(k), nLimit - nLength, bHorz);
-            nLimit = RowStart(Rc(k), bHorz);
+            SetAlongEnd(Rc(k), nLimit, bHorz);
+            SetAlongStart(Rc(k), nLimit - nLength, bHorz);
+            nLimit = AlongStart(Rc(k), bHorz);
         }
         if (nExcess != 0 || nLimit < 0)
         {
@@ -491,11 +487,11 @@ bool CExtDockOuterBar::FitRow(OuterLayoutItems& items, int nFirst, int nLast, in
             for (int p = static_cast<int>(arrOrder.size()) - 2; p >= 0; --p)
             {
                 const int kWant = arrOrder[static_cast<size_t>(p)] - nFirst;
-                const DockedPositionRecord* pWanting = RecordOf(items[static_cast<size_t>(nFirst + kWant)].m_pBar);
+                const DockedPositionRecord* pWanting = OuterRecordOf(items[static_cast<size_t>(nFirst + kWant)].m_pBar);
                 if (pWanting == nullptr || pWanting->IsEmpty())
                     continue;
                 const int nRecorded = bHorz ? pWanting->m_pt.x : pWanting->m_pt.y;
-                int nWant = nRecorded - RowLength(Rc(kWant), bHorz);
+                int nWant = nRecorded - AlongLength(Rc(kWant), bHorz);
                 if (nWant <= 0)
                     continue;
                 int nReceived = 0;
@@ -503,19 +499,19 @@ bool CExtDockOuterBar::FitRow(OuterLayoutItems& items, int nFirst, int nLast, in
                 {
                     const int kGive = arrOrder[static_cast<size_t>(q)] - nFirst;
                     const DockedPositionRecord* pGiving =
-                        RecordOf(items[static_cast<size_t>(nFirst + kGive)].m_pBar);
+                        OuterRecordOf(items[static_cast<size_t>(nFirst + kGive)].m_pBar);
                     if (pGiving == nullptr || pGiving->IsEmpty())
                         continue;
-                    const int nGive = std::min(nWant, std::max(0, RowLength(Rc(kGive), bHorz) - MinLength(kGive)));
+                    const int nGive = std::min(nWant, std::max(0, AlongLength(Rc(kGive), bHorz) - MinLength(kGive)));
                     if (nGive <= 0)
                         continue;
-                    SetRowEnd(Rc(kGive), RowEnd(Rc(kGive), bHorz) - nGive, bHorz);
+                    SetAlongEnd(Rc(kGive), AlongEnd(Rc(kGive), bHorz) - nGive, bHorz);
                     nWant -= nGive;
                     nReceived += nGive;
                 }
                 if (nReceived > 0)
                 {
-                    SetRowEnd(Rc(kWant), RowEnd(Rc(kWant), bHorz) + nReceived, bHorz);
+                    SetAlongEnd(Rc(kWant), AlongEnd(Rc(kWant), bHorz) + nReceived, bHorz);
                     bChanged = true;
                 }
             }
@@ -524,8 +520,8 @@ bool CExtDockOuterBar::FitRow(OuterLayoutItems& items, int nFirst, int nLast, in
                 int nAt = 0;
                 for (int k = 0; k < n; ++k)
                 {
-                    MoveAlongTo(Rc(k), nAt, bHorz);
-                    nAt = RowEnd(Rc(k), bHorz);
+                    ShiftAlongTo(Rc(k), nAt, bHorz);
+                    nAt = AlongEnd(Rc(k), bHorz);
                 }
             }
         }
@@ -540,9 +536,9 @@ bool CExtDockOuterBar::FitRow(OuterLayoutItems& items, int nFirst, int nLast, in
             *pbTight = true;
         else
         {
-            bool bPacked = RowStart(Rc(0), bHorz) == 0 && RowEnd(Rc(n - 1), bHorz) >= nAvail;
+            bool bPacked = AlongStart(Rc(0), bHorz) == 0 && AlongEnd(Rc(n - 1), bHorz) >= nAvail;
             for (int k = 1; k < n && bPacked; ++k)
-                bPacked = RowStart(Rc(k), bHorz) <= RowEnd(Rc(k - 1), bHorz);
+                bPacked = AlongStart(Rc(k), bHorz) <= AlongEnd(Rc(k - 1), bHorz);
             *pbTight = bPacked;
         }
     }
@@ -557,8 +553,8 @@ void CExtDockOuterBar::RestoreRecordedPositionPushing(bool bHorz, OuterLayoutIte
 {
     if (nAvail <= 0)
         return;
-    const int nStart = RowStart(items[static_cast<size_t>(nIndex)].m_rcNew, bHorz);
-    const int nRecorded = RowStart(CRect(record.m_rc), bHorz);
+    const int nStart = AlongStart(items[static_cast<size_t>(nIndex)].m_rcNew, bHorz);
+    const int nRecorded = AlongStart(CRect(record.m_rc), bHorz);
     if (nStart == nRecorded)
         return;
     const int nDelta = nRecorded - nStart;
@@ -574,28 +570,28 @@ void CExtDockOuterBar::RestoreRecordedPosition(bool bHorz, OuterLayoutItems& ite
     if (nAvail <= 0)
         return;
     CRect& rc = items[static_cast<size_t>(nIndex)].m_rcNew;
-    const int nStart = RowStart(rc, bHorz);
-    const int nEnd = RowEnd(rc, bHorz);
-    const int nDelta = RowStart(CRect(record.m_rc), bHorz) - nStart;
+    const int nStart = AlongStart(rc, bHorz);
+    const int nEnd = AlongEnd(rc, bHorz);
+    const int nDelta = AlongStart(CRect(record.m_rc), bHorz) - nStart;
     if (nDelta == 0)
         return;
     int nApplied;
     if (nDelta < 0)
     {
         if (nIndex > 0)
-            nApplied = std::max(nDelta, RowEnd(items[static_cast<size_t>(nIndex - 1)].m_rcNew, bHorz) - nStart);
+            nApplied = std::max(nDelta, AlongEnd(items[static_cast<size_t>(nIndex - 1)].m_rcNew, bHorz) - nStart);
         else
             nApplied = std::max(nDelta, std::max(nStart, 0) - nStart);
     }
     else
     {
         if (nIndex + 1 < static_cast<int>(items.size()))
-            nApplied = std::min(nDelta, RowStart(items[static_cast<size_t>(nIndex + 1)].m_rcNew, bHorz) - nEnd);
+            nApplied = std::min(nDelta, AlongStart(items[static_cast<size_t>(nIndex + 1)].m_rcNew, bHorz) - nEnd);
         else
             nApplied = std::min(nDelta, std::min(nEnd, nAvail) - nEnd);
     }
     if (nApplied != 0)
-        MoveAlong(rc, nApplied, bHorz);
+        ShiftAlong(rc, nApplied, bHorz);
 }
 
 int CExtDockOuterBar::ShiftItems(bool bHorz, OuterLayoutItems& items, int nFirst, int nLast, int nDelta, int nAvail)
@@ -607,28 +603,28 @@ int CExtDockOuterBar::ShiftItems(bool bHorz, OuterLayoutItems& items, int nFirst
         CRect& rc = items[static_cast<size_t>(nFirst)].m_rcNew;
         int nApplied;
         if (nDelta <= 0)
-            nApplied = std::max(nDelta, -RowStart(rc, bHorz));
+            nApplied = std::max(nDelta, -AlongStart(rc, bHorz));
         else
-            nApplied = RowEnd(rc, bHorz) == nAvail ? 0 : std::min(nDelta, nAvail - RowEnd(rc, bHorz));
-        MoveAlong(rc, nApplied, bHorz);
+            nApplied = AlongEnd(rc, bHorz) == nAvail ? 0 : std::min(nDelta, nAvail - AlongEnd(rc, bHorz));
+        ShiftAlong(rc, nApplied, bHorz);
         return nApplied;
     }
     if (nDelta <= 0)
     {
         CRect& rc = items[static_cast<size_t>(nLast)].m_rcNew;
-        const int nRoom = RowEnd(items[static_cast<size_t>(nLast - 1)].m_rcNew, bHorz) - RowStart(rc, bHorz);
+        const int nRoom = AlongEnd(items[static_cast<size_t>(nLast - 1)].m_rcNew, bHorz) - AlongStart(rc, bHorz);
         int nApplied = std::max(nDelta, nRoom);
         if (nApplied != nDelta)
             nApplied += ShiftItems(bHorz, items, nFirst, nLast - 1, nDelta - nApplied, nAvail);
-        MoveAlong(rc, nApplied, bHorz);
+        ShiftAlong(rc, nApplied, bHorz);
         return nApplied;
     }
     CRect& rc = items[static_cast<size_t>(nFirst)].m_rcNew;
-    const int nRoom = RowStart(items[static_cast<size_t>(nFirst + 1)].m_rcNew, bHorz) - RowEnd(rc, bHorz);
+    const int nRoom = AlongStart(items[static_cast<size_t>(nFirst + 1)].m_rcNew, bHorz) - AlongEnd(rc, bHorz);
     int nApplied = std::min(nDelta, nRoom);
     if (nApplied != nDelta)
         nApplied += ShiftItems(bHorz, items, nFirst + 1, nLast, nDelta - nApplied, nAvail);
-    MoveAlong(rc, nApplied, bHorz);
+    ShiftAlong(rc, nApplied, bHorz);
     return nApplied;
 }
 
@@ -655,8 +651,8 @@ void CExtDockOuterBar::SwapRowItems(OuterLayoutItems& items, int i, int j)
 
 void CExtDockOuterBar::PromoteBarInRow(CControlBar* pBar)
 {
-    CExtControlBar* pExt = ExtBarOf(pBar);
-    DockedPositionRecord* pRecord = RecordOf(pBar);
+    CExtControlBar* pExt = OuterExtBar(pBar);
+    DockedPositionRecord* pRecord = OuterRecordOf(pBar);
     if (pRecord == nullptr)
         return;
     pRecord->m_dwOrder = 1;
@@ -696,24 +692,24 @@ bool CExtDockOuterBar::MoveBarToRow(CControlBar* pBar, const std::vector<CContro
 {
     if (pBar == nullptr || arrRowBars.empty() || FindBar(pBar) < 0)
         return false;
-    const bool bHorz = IsHorizontalSide(static_cast<UINT>(GetDlgCtrlID()));
-    CRect rcBar = WindowRectIn(pBar, m_hWnd);
+    const bool bHorz = IsOuterSideHorizontal(static_cast<UINT>(GetDlgCtrlID()));
+    CRect rcBar = OuterRectIn(pBar, m_hWnd);
     const CRect rcSaved = rcBar;
     // The bar's minimum length next to the minimum lengths of the row's bars.
     const auto MinLength = [&](CControlBar* p) {
-        CExtControlBar* pExt = ExtBarOf(p);
-        return pExt != nullptr ? AlongOf(pExt->GetMinSize(bHorz), bHorz) : RowLength(WindowRectIn(p, m_hWnd), bHorz);
+        CExtControlBar* pExt = OuterExtBar(p);
+        return pExt != nullptr ? AlongExtent(pExt->GetMinSize(bHorz), bHorz) : AlongLength(OuterRectIn(p, m_hWnd), bHorz);
     };
     int nTotal = 0;
     for (CControlBar* p : arrRowBars)
         nTotal += MinLength(p);
     CRect rcClient;
     GetClientRect(&rcClient);
-    if (RowLength(rcClient, bHorz) - nTotal < MinLength(pBar))
+    if (AlongLength(rcClient, bHorz) - nTotal < MinLength(pBar))
         return false;
 
-    int nStart = RowStart(rcBar, bHorz) + nDelta;
-    const int nEnd = RowEnd(rcBar, bHorz) + nDelta;
+    int nStart = AlongStart(rcBar, bHorz) + nDelta;
+    const int nEnd = AlongEnd(rcBar, bHorz) + nDelta;
     if (nStart < 0)
     {
         nDelta -= nStart;
@@ -724,15 +720,15 @@ bool CExtDockOuterBar::MoveBarToRow(CControlBar* pBar, const std::vector<CContro
     // place, or a bar it overlaps by more than half.
     std::vector<CControlBar*> arrScan(arrRowBars);
     std::stable_sort(arrScan.begin(), arrScan.end(), [&](CControlBar* a, CControlBar* b) {
-        return RowStart(WindowRectIn(a, m_hWnd), bHorz) > RowStart(WindowRectIn(b, m_hWnd), bHorz);
+        return AlongStart(OuterRectIn(a, m_hWnd), bHorz) > AlongStart(OuterRectIn(b, m_hWnd), bHorz);
     });
     CControlBar* pAnchor = nullptr;
     bool bPassed = false;
     for (CControlBar* p : arrScan)
     {
-        const CRect rc = WindowRectIn(p, m_hWnd);
-        const int rs = RowStart(rc, bHorz);
-        const int re = RowEnd(rc, bHorz);
+        const CRect rc = OuterRectIn(p, m_hWnd);
+        const int rs = AlongStart(rc, bHorz);
+        const int re = AlongEnd(rc, bHorz);
         if (rs >= nEnd)
         {
             pAnchor = p;
@@ -758,19 +754,19 @@ bool CExtDockOuterBar::MoveBarToRow(CControlBar* pBar, const std::vector<CContro
     const int nPos = FindBar(pBar);
     const bool bAlone = m_arrBars[nPos - 1] == nullptr && nPos + 1 < m_arrBars.GetSize() && m_arrBars[nPos + 1] == nullptr;
     m_arrBars.RemoveAt(nPos);
-    if (bAlone && nPos < m_arrBars.GetSize() - 1)
-        m_arrBars.RemoveAt(nPos);
+    if (bAlone)
+        m_arrBars.RemoveAt(nPos); // one of the two breaks now side by side
 
-    MoveAlong(rcBar, nDelta, bHorz);
+    ShiftAlong(rcBar, nDelta, bHorz);
     if (pAnchor != nullptr)
     {
-        const CRect rcAnchor = WindowRectIn(pAnchor, m_hWnd);
+        const CRect rcAnchor = OuterRectIn(pAnchor, m_hWnd);
         if (bHorz)
             rcBar.OffsetRect(0, rcAnchor.top - rcBar.top);
         else
             rcBar.OffsetRect(rcAnchor.left - rcBar.left, 0);
-        if (RowStart(rcAnchor, bHorz) < RowStart(rcBar, bHorz))
-            MoveAlongTo(rcBar, RowStart(rcAnchor, bHorz), bHorz);
+        if (AlongStart(rcAnchor, bHorz) < AlongStart(rcBar, bHorz))
+            ShiftAlongTo(rcBar, AlongStart(rcAnchor, bHorz), bHorz);
         m_arrBars.InsertAt(FindBar(pAnchor), pBar);
     }
     else
@@ -778,15 +774,15 @@ bool CExtDockOuterBar::MoveBarToRow(CControlBar* pBar, const std::vector<CContro
         // After the row's last bar.
         CControlBar* pLast = arrScan.front();
         for (CControlBar* p : arrScan)
-            if (RowEnd(WindowRectIn(p, m_hWnd), bHorz) > RowEnd(WindowRectIn(pLast, m_hWnd), bHorz))
+            if (AlongEnd(OuterRectIn(p, m_hWnd), bHorz) > AlongEnd(OuterRectIn(pLast, m_hWnd), bHorz))
                 pLast = p;
-        const CRect rcLast = WindowRectIn(pLast, m_hWnd);
+        const CRect rcLast = OuterRectIn(pLast, m_hWnd);
         if (bHorz)
             rcBar.OffsetRect(0, rcLast.top - rcBar.top);
         else
             rcBar.OffsetRect(rcLast.left - rcBar.left, 0);
-        if (RowStart(rcBar, bHorz) < RowEnd(rcLast, bHorz))
-            MoveAlongTo(rcBar, RowEnd(rcLast, bHorz), bHorz);
+        if (AlongStart(rcBar, bHorz) < AlongEnd(rcLast, bHorz))
+            ShiftAlongTo(rcBar, AlongEnd(rcLast, bHorz), bHorz);
         int nAt = FindBar(pLast);
         while (nAt < m_arrBars.GetSize() - 1 && m_arrBars[nAt] != nullptr)
             ++nAt;
@@ -807,23 +803,23 @@ void CExtDockOuterBar::SlideBarInRow(CControlBar* pBar, int nDelta, bool* pbResi
     const int nPos = FindBar(pBar);
     if (nPos < 0)
         return;
-    const bool bHorz = IsHorizontalSide(static_cast<UINT>(GetDlgCtrlID()));
-    const CRect rcBar = WindowRectIn(pBar, m_hWnd);
+    const bool bHorz = IsOuterSideHorizontal(static_cast<UINT>(GetDlgCtrlID()));
+    const CRect rcBar = OuterRectIn(pBar, m_hWnd);
     const CSize sizeAvail = GetAvailableSize();
-    const int nAvail = AlongOf(sizeAvail, bHorz);
+    const int nAvail = AlongExtent(sizeAvail, bHorz);
     const CPoint ptRow = bHorz ? CPoint(0, rcBar.top) : CPoint(rcBar.left, 0);
 
-    DockedPositionRecord* pRecord = RecordOf(pBar);
+    DockedPositionRecord* pRecord = OuterRecordOf(pBar);
     if (pRecord != nullptr)
     {
         CRect rcRecord(pRecord->m_rc);
         if (rcRecord.IsRectEmpty())
             rcRecord = rcBar;
-        MoveAlong(rcRecord, nDelta, bHorz);
-        if (RowEnd(rcRecord, bHorz) >= nAvail)
-            MoveAlong(rcRecord, nAvail - RowEnd(rcRecord, bHorz), bHorz);
-        if (RowStart(rcRecord, bHorz) < 0)
-            MoveAlongTo(rcRecord, 0, bHorz);
+        ShiftAlong(rcRecord, nDelta, bHorz);
+        if (AlongEnd(rcRecord, bHorz) >= nAvail)
+            ShiftAlong(rcRecord, nAvail - AlongEnd(rcRecord, bHorz), bHorz);
+        if (AlongStart(rcRecord, bHorz) < 0)
+            ShiftAlongTo(rcRecord, 0, bHorz);
         pRecord->m_rc = rcRecord;
     }
 
@@ -859,7 +855,7 @@ void CExtDockOuterBar::SlideBarInRow(CControlBar* pBar, int nDelta, bool* pbResi
     if (nCount >= 2 && pRecord != nullptr && j >= 0)
     {
         const OuterLayoutItemData& itemBar = items[static_cast<size_t>(j)];
-        const int nLength = RowLength(itemBar.m_rcNew, bHorz);
+        const int nLength = AlongLength(itemBar.m_rcNew, bHorz);
         enum class Next
         {
             Done,
@@ -874,9 +870,9 @@ void CExtDockOuterBar::SlideBarInRow(CControlBar* pBar, int nDelta, bool* pbResi
                 if (nDelta < 0)
                 {
                     const bool bTouching =
-                        j == 0 ? RowStart(itemBar.m_rcCurrent, bHorz) <= 0
-                               : RowEnd(items[static_cast<size_t>(j - 1)].m_rcCurrent, bHorz) >=
-                                     RowStart(itemBar.m_rcCurrent, bHorz);
+                        j == 0 ? AlongStart(itemBar.m_rcCurrent, bHorz) <= 0
+                               : AlongEnd(items[static_cast<size_t>(j - 1)].m_rcCurrent, bHorz) >=
+                                     AlongStart(itemBar.m_rcCurrent, bHorz);
                     if (bTouching)
                         next = Next::Promote;
                 }
@@ -884,12 +880,12 @@ void CExtDockOuterBar::SlideBarInRow(CControlBar* pBar, int nDelta, bool* pbResi
                 {
                     bool bGapAfter = false;
                     for (int k = j + 1; k < nCount && !bGapAfter; ++k)
-                        bGapAfter = RowStart(items[static_cast<size_t>(k)].m_rcCurrent, bHorz) >
-                                    RowEnd(items[static_cast<size_t>(k - 1)].m_rcCurrent, bHorz);
+                        bGapAfter = AlongStart(items[static_cast<size_t>(k)].m_rcCurrent, bHorz) >
+                                    AlongEnd(items[static_cast<size_t>(k - 1)].m_rcCurrent, bHorz);
                     CRect rcClient;
                     GetClientRect(&rcClient);
                     if (!bGapAfter && !rcClient.IsRectEmpty() &&
-                        RowEnd(items[static_cast<size_t>(nCount - 1)].m_rcCurrent, bHorz) >= RowEnd(rcClient, bHorz))
+                        AlongEnd(items[static_cast<size_t>(nCount - 1)].m_rcCurrent, bHorz) >= AlongEnd(rcClient, bHorz))
                         next = Next::Promote;
                 }
             }
@@ -902,8 +898,8 @@ void CExtDockOuterBar::SlideBarInRow(CControlBar* pBar, int nDelta, bool* pbResi
         {
             // In a compressed row the bar gives up length (or takes it back)
             // before it moves.
-            const int nMin = AlongOf(itemBar.m_sizeMin, bHorz);
-            const int nDesired = AlongOf(itemBar.m_sizeDesired, bHorz);
+            const int nMin = AlongExtent(itemBar.m_sizeMin, bHorz);
+            const int nDesired = AlongExtent(itemBar.m_sizeDesired, bHorz);
             const int nResize = nDelta > 0 ? std::min(nLength - nMin, nDelta) : std::min(nDesired - nLength, -nDelta);
             if (nResize <= 0)
                 next = Next::Promote;
@@ -913,7 +909,7 @@ void CExtDockOuterBar::SlideBarInRow(CControlBar* pBar, int nDelta, bool* pbResi
                     PromoteBarInRow(pBar);
                 const LONG nNewLength = static_cast<LONG>(
                     nDelta > 0 ? std::min(nLength - nResize, nDesired) : std::min(nLength + nResize, nDesired));
-                LONG& nRecorded = RecordedLength(*pRecord, bHorz);
+                LONG& nRecorded = OuterRecordedLength(*pRecord, bHorz);
                 if (nRecorded != nNewLength)
                 {
                     nRecorded = nNewLength;
@@ -937,19 +933,19 @@ void CExtDockOuterBar::SlideBarInRow(CControlBar* pBar, int nDelta, bool* pbResi
             if (nDelta > 0 && j + 1 < nCount)
             {
                 const OuterLayoutItemData& itemNext = items[static_cast<size_t>(j + 1)];
-                const DockedPositionRecord* pNextRecord = RecordOf(itemNext.m_pBar);
+                const DockedPositionRecord* pNextRecord = OuterRecordOf(itemNext.m_pBar);
                 if (pNextRecord != nullptr &&
-                    (RowStart(CRect(pNextRecord->m_rc), bHorz) < RowStart(itemNext.m_rcNew, bHorz) - nLength ||
-                     RowEnd(rcNew, bHorz) + nDelta >= RowEnd(itemNext.m_rcNew, bHorz) - 1))
+                    (AlongStart(CRect(pNextRecord->m_rc), bHorz) < AlongStart(itemNext.m_rcNew, bHorz) - nLength ||
+                     AlongEnd(rcNew, bHorz) + nDelta >= AlongEnd(itemNext.m_rcNew, bHorz) - 1))
                     SwapRowItems(items, j, j + 1);
             }
             else if (nDelta < 0 && j > 0)
             {
                 const OuterLayoutItemData& itemPrev = items[static_cast<size_t>(j - 1)];
-                const DockedPositionRecord* pPrevRecord = RecordOf(itemPrev.m_pBar);
+                const DockedPositionRecord* pPrevRecord = OuterRecordOf(itemPrev.m_pBar);
                 if (pPrevRecord != nullptr &&
-                    (RowStart(CRect(pPrevRecord->m_rc), bHorz) >= RowStart(rcNew, bHorz) ||
-                     RowStart(rcNew, bHorz) + nDelta <= RowStart(itemPrev.m_rcNew, bHorz) + 1))
+                    (AlongStart(CRect(pPrevRecord->m_rc), bHorz) >= AlongStart(rcNew, bHorz) ||
+                     AlongStart(rcNew, bHorz) + nDelta <= AlongStart(itemPrev.m_rcNew, bHorz) + 1))
                     SwapRowItems(items, j - 1, j);
             }
         }
@@ -960,7 +956,7 @@ void CExtDockOuterBar::SlideBarInRow(CControlBar* pBar, int nDelta, bool* pbResi
         ::EndDeferWindowPos(layout.hDWP);
     for (const OuterLayoutItemData& item : items)
     {
-        if (ExtBarOf(item.m_pBar) != nullptr && item.m_pBar->IsVisible() && item.m_pBar->GetSafeHwnd() != nullptr)
+        if (OuterExtBar(item.m_pBar) != nullptr && item.m_pBar->IsVisible() && item.m_pBar->GetSafeHwnd() != nullptr)
             item.m_pBar->RedrawWindow(nullptr, nullptr,
                                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW |
                                           RDW_NOFRAME);

@@ -150,12 +150,21 @@ TEST_F(ToolBarRowsTest, NarrowingCompressesThenWrapsAndWideningRestores)
         }
         if (bOneRow && cx < nDesired)
         {
-            // Compressed: the bars fill the row, the last one shortened and
-            // its buttons moved into its chevron.
+            // Compressed: the bars fill the row, the last one shortened
+            // first; a button's width less moves a button into its chevron.
             bCompressed = true;
             EXPECT_EQ(cx, rects.back().right) << cx;
             EXPECT_LT(rects.back().Width(), wide.back().Width()) << cx;
-            EXPECT_GT(m_bars.back()->HiddenCount(), 0u) << cx;
+            if (rects.front().Width() < wide.front().Width())
+            {
+                // The two later bars (alike) are at their minimum before the
+                // first one gives up length.
+                EXPECT_EQ(rects[1].Width(), rects[2].Width()) << cx;
+            }
+            if (wide.back().Width() - rects.back().Width() >= 30)
+            {
+                EXPECT_GT(m_bars.back()->HiddenCount(), 0u) << cx;
+            }
             EXPECT_EQ(nRow, TopThickness()) << cx;
         }
         if (!bOneRow)
