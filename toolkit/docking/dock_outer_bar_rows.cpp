@@ -402,8 +402,8 @@ void CExtDockOuterBar::BuildPriorityOrder(bool bHorz, std::vector<int>& arrOrder
     }
 }
 
-bool CExtDockOuterBar::FitRow(OuterLayoutItems& items, int nFirst, int nLast, int nAvail, bool bHorz,
-                              bool& bSingleRow, bool* pbTight)
+bool CExtDockOuterBar::FitRow(OuterLayoutItems& items, int nFirst, int nLast, int nAvail, bool bHorz, bool& bSingleRow,
+                              bool* pbTight)
 {
     const int n = nLast - nFirst + 1;
     if (n <= 0 || nFirst < 0 || nLast >= static_cast<int>(items.size()))
@@ -698,7 +698,8 @@ bool CExtDockOuterBar::MoveBarToRow(CControlBar* pBar, const std::vector<CContro
     // The bar's minimum length next to the minimum lengths of the row's bars.
     const auto MinLength = [&](CControlBar* p) {
         CExtControlBar* pExt = OuterExtBar(p);
-        return pExt != nullptr ? AlongExtent(pExt->GetMinSize(bHorz), bHorz) : AlongLength(OuterRectIn(p, m_hWnd), bHorz);
+        return pExt != nullptr ? AlongExtent(pExt->GetMinSize(bHorz), bHorz)
+                               : AlongLength(OuterRectIn(p, m_hWnd), bHorz);
     };
     int nTotal = 0;
     for (CControlBar* p : arrRowBars)
@@ -752,7 +753,8 @@ bool CExtDockOuterBar::MoveBarToRow(CControlBar* pBar, const std::vector<CContro
 
     // Out of its entry; an emptied row goes with its break.
     const int nPos = FindBar(pBar);
-    const bool bAlone = m_arrBars[nPos - 1] == nullptr && nPos + 1 < m_arrBars.GetSize() && m_arrBars[nPos + 1] == nullptr;
+    const bool bAlone =
+        m_arrBars[nPos - 1] == nullptr && nPos + 1 < m_arrBars.GetSize() && m_arrBars[nPos + 1] == nullptr;
     m_arrBars.RemoveAt(nPos);
     if (bAlone)
         m_arrBars.RemoveAt(nPos); // one of the two breaks now side by side
@@ -869,10 +871,9 @@ void CExtDockOuterBar::SlideBarInRow(CControlBar* pBar, int nDelta, bool* pbResi
             {
                 if (nDelta < 0)
                 {
-                    const bool bTouching =
-                        j == 0 ? AlongStart(itemBar.m_rcCurrent, bHorz) <= 0
-                               : AlongEnd(items[static_cast<size_t>(j - 1)].m_rcCurrent, bHorz) >=
-                                     AlongStart(itemBar.m_rcCurrent, bHorz);
+                    const bool bTouching = j == 0 ? AlongStart(itemBar.m_rcCurrent, bHorz) <= 0
+                                                  : AlongEnd(items[static_cast<size_t>(j - 1)].m_rcCurrent, bHorz) >=
+                                                        AlongStart(itemBar.m_rcCurrent, bHorz);
                     if (bTouching)
                         next = Next::Promote;
                 }
@@ -885,7 +886,8 @@ void CExtDockOuterBar::SlideBarInRow(CControlBar* pBar, int nDelta, bool* pbResi
                     CRect rcClient;
                     GetClientRect(&rcClient);
                     if (!bGapAfter && !rcClient.IsRectEmpty() &&
-                        AlongEnd(items[static_cast<size_t>(nCount - 1)].m_rcCurrent, bHorz) >= AlongEnd(rcClient, bHorz))
+                        AlongEnd(items[static_cast<size_t>(nCount - 1)].m_rcCurrent, bHorz) >=
+                            AlongEnd(rcClient, bHorz))
                         next = Next::Promote;
                 }
             }
@@ -907,8 +909,8 @@ void CExtDockOuterBar::SlideBarInRow(CControlBar* pBar, int nDelta, bool* pbResi
             {
                 if (pRecord->m_dwOrder != 1)
                     PromoteBarInRow(pBar);
-                const LONG nNewLength = static_cast<LONG>(
-                    nDelta > 0 ? std::min(nLength - nResize, nDesired) : std::min(nLength + nResize, nDesired));
+                const LONG nNewLength = static_cast<LONG>(nDelta > 0 ? std::min(nLength - nResize, nDesired)
+                                                                     : std::min(nLength + nResize, nDesired));
                 LONG& nRecorded = OuterRecordedLength(*pRecord, bHorz);
                 if (nRecorded != nNewLength)
                 {

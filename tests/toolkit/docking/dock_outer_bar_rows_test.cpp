@@ -248,8 +248,7 @@ const GeometryCase kGeometry[] = {
 };
 
 class OuterRowGeometryTest : public OuterRowsTest, public ::testing::WithParamInterface<GeometryCase>
-{
-};
+{};
 
 TEST_P(OuterRowGeometryTest, Case)
 {
@@ -352,8 +351,7 @@ TEST(OuterRowShiftTest, PushesNeighboursWithinTheRow)
     for (const Case& c : cases)
     {
         auto items = Items();
-        EXPECT_EQ(c.nApplied, CExtDockOuterBar::ShiftItems(true, items, c.nFirst, c.nLast, c.nDelta, 230))
-            << c.nDelta;
+        EXPECT_EQ(c.nApplied, CExtDockOuterBar::ShiftItems(true, items, c.nFirst, c.nLast, c.nDelta, 230)) << c.nDelta;
         std::vector<int> lefts;
         for (const auto& item : items)
             lefts.push_back(item.m_rcNew.left);
@@ -405,8 +403,8 @@ TEST_F(OuterRowsTest, MoveBarToRowInsertsBeforeTheAnchorAndRemovesTheEmptiedRow)
         CRect rc;
     };
     const Case cases[] = {
-        {65, {0, 1, 3, 2, 0}, {65, 0, 125, 24}},  // overlaps B's first half
-        {-50, {0, 3, 1, 2, 0}, {0, 0, 60, 24}},   // before the row start: at 0
+        {65, {0, 1, 3, 2, 0}, {65, 0, 125, 24}},   // overlaps B's first half
+        {-50, {0, 3, 1, 2, 0}, {0, 0, 60, 24}},    // before the row start: at 0
         {200, {0, 1, 2, 3, 0}, {200, 0, 260, 24}}, // after every bar
     };
     for (const Case& c : cases)
