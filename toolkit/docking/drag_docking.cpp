@@ -1215,16 +1215,12 @@ bool State::DockFixedBarInto(CPoint pt, CExtDockBar* pDockBar)
         {
             if (DockedPositionRecord* pRecord = pBar->GetDockedPositionRecord())
             {
-                if (!pRecord->IsEmpty() && !pBar->IsSingleOnRow())
+                // A record still marked fresh starts over once; the mark
+                // goes, so that the next steps keep what the slide records.
+                if (!pRecord->IsEmpty() && !pBar->IsSingleOnRow() && (pRecord->m_dwValue & 1) != 0)
                 {
-                    const CRect rcRecord(pRecord->m_rc);
-                    if ((pRecord->m_dwValue & 1) != 0)
-                    {
-                        pRecord->m_dwValue &= ~DWORD(1);
-                        pRecord->Reset();
-                    }
-                    else if (bHorz && (rcRecord.Width() == rcClient.Width() || rcRecord.Height() == rcClient.Height()))
-                        pRecord->Reset();
+                    pRecord->Reset();
+                    pRecord->m_dwValue &= ~DWORD(1);
                 }
                 if (pRecord->IsEmpty() && pOuter != nullptr)
                     pOuter->PromoteBarInRow(pBar);

@@ -6,6 +6,7 @@
 #include "docking_test_support.h"
 
 #include "toolkit/docking/docked_position_record.h"
+#include "toolkit/docking/dragging_state.h"
 
 #include <cctype>
 #include <memory>
@@ -498,6 +499,31 @@ TEST_F(OuterRowsTest, SlideBarInRowResizesBeforeItPasses)
     EXPECT_FALSE(bResized);
     EXPECT_EQ(170, Bar(1).m_record.m_pt.x);
     EXPECT_EQ((std::vector<int>{0, 1, 2, 0}), Entries());
+}
+
+// The drag loop's steps within the row slide the bar; a record still marked
+// fresh starts over at the first step only, so what later steps record (the
+// length here) stays.
+TEST_F(OuterRowsTest, DragStepsWithinTheRowSlideTheBarAndKeepItsRecord)
+{
+    Dock({{60, 24, 20, 0}, {60, 24, 20, 150}});
+    LayOut();
+    CRowBar& bar = Bar(1);
+    ASSERT_EQ(1u, bar.m_record.m_dwValue & 1) << "fresh";
+    bar.m_ptDragOffsetDockedH = CPoint(10, 5);
+    CPoint pt(150 + 10 + 20, 5);
+    Top()->ClientToScreen(&pt);
+    CExtControlBar::InternalDraggingState_t state(&bar);
+    state.CalcTargetFixed(pt, false);
+    EXPECT_EQ(CRect(170, 0, 230, 24), Rect(1));
+    EXPECT_EQ(0u, bar.m_record.m_dwValue & 1);
+    EXPECT_EQ(1u, bar.m_record.m_dwOrder);
+    bar.m_record.m_pt.x = 45;
+    pt.x += 10;
+    state.CalcTargetFixed(pt, false);
+    EXPECT_EQ(CRect(180, 0, 240, 24), Rect(1));
+    EXPECT_EQ(45, bar.m_record.m_pt.x) << "not started over";
+    EXPECT_EQ(CRect(0, 0, 60, 24), Rect(0));
 }
 
 } // namespace dock_outer_bar_rows_test
