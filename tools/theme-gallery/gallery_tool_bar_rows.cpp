@@ -1,6 +1,7 @@
 // The gallery page of a frame's top row of tool bars, tool_bar_rows_office2007_luna_blue.png,
 // in Luna-Blue: three real CExtToolControlBar windows docked in one row of
-// the frame's top dock bar, printed through WM_PRINT at a wide width (the
+// the frame's top dock bar, painted (the dock bar through WM_PRINT, each
+// bar's client area through DoPaint) at a wide width (the
 // bars side by side), a narrower one (the row compressed, the buttons that
 // do not fit in the chevrons) and a narrow one (the row wrapped onto a
 // second row).
@@ -64,10 +65,11 @@ bool DrawToolBarRowsPage(const std::string& strPath)
     PageCanvas canvas(760, 360);
     bOk = bOk && canvas.IsValid();
     if (bOk)
-        canvas.Title(kRowsMargin, kRowsMargin, "Tool bars in a frame's top row, Luna-Blue (real bars, WM_PRINT)");
+        canvas.Title(kRowsMargin, kRowsMargin,
+                     "Tool bars in a frame's top row, Luna-Blue (real bars; their client areas through DoPaint)");
     int y = kRowsMargin + 56;
     CWnd* pTop = pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP);
-    const int widths[] = {560, 330, 200};
+    const int widths[] = {560, 330, 120};
     const char* const labels[] = {"wide: side by side",
                                   "narrower: compressed from the row's end, the rest in the chevrons",
                                   "narrow: wrapped onto a second row"};
@@ -83,7 +85,24 @@ bool DrawToolBarRowsPage(const std::string& strPath)
         canvas.Text(kRowsMargin, y - 16, std::to_string(widths[k]) + " px, " + labels[k], kNoteColor);
         CRect rcTop;
         pTop->GetClientRect(&rcTop);
-        PrintWindowInto(canvas, pTop->GetSafeHwnd(), kRowsMargin, y, PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+        PrintWindowInto(canvas, pTop->GetSafeHwnd(), kRowsMargin, y, PRF_CLIENT | PRF_ERASEBKGND);
+        // Each bar painted where it lies in the dock bar.
+        for (const auto& pBar : bars)
+        {
+            CRect rcBar;
+            pBar->GetClientRect(&rcBar);
+            pBar->ClientToScreen(&rcBar);
+            pTop->ScreenToClient(&rcBar);
+            HDC hMem = ::CreateCompatibleDC(canvas.Hdc());
+            HBITMAP hBitmap = ::CreateCompatibleBitmap(canvas.Hdc(), rcBar.Width(), rcBar.Height());
+            HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+            pBar->DoPaint(CDC::FromHandle(hMem));
+            ::BitBlt(canvas.Hdc(), kRowsMargin + rcBar.left, y + rcBar.top, rcBar.Width(), rcBar.Height(), hMem, 0, 0,
+                     SRCCOPY);
+            ::SelectObject(hMem, hOld);
+            ::DeleteObject(hBitmap);
+            ::DeleteDC(hMem);
+        }
         canvas.DC().Draw3dRect(kRowsMargin - 1, y - 1, rcTop.Width() + 2, rcTop.Height() + 2, kNoteColor, kNoteColor);
         y += rcTop.Height() + 40;
     }
