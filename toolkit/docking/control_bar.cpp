@@ -1209,8 +1209,11 @@ void CExtControlBar::SetDockedPositionRecord(const DockedPositionRecord&) {}
 
 void CExtControlBar::StoreDockedPosition()
 {
-    // The frame-edge dock bars' row priorities come with the tool bars; a
-    // plain bar has no record.
+    // A bar with a record takes the first priority of its frame-edge row.
+    if (GetDockedPositionRecord() == nullptr)
+        return;
+    if (CExtDockOuterBar* pOuter = DYNAMIC_DOWNCAST(CExtDockOuterBar, m_pDockBar))
+        pOuter->PromoteBarInRow(this);
 }
 
 void CExtControlBar::ResetDockedPosition()

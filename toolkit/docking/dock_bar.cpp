@@ -1343,21 +1343,6 @@ void CExtDockBar::DestroyCircleBar()
 
 CExtDockOuterBar::CExtDockOuterBar() : CExtDockBar(0) {}
 
-bool CExtDockOuterBar::MoveBarToRow(CControlBar*, const std::vector<CControlBar*>&, int)
-{
-    return false;
-}
-
-bool CExtDockOuterBar::SlideBarInRow(CControlBar*, int)
-{
-    return false;
-}
-
-bool CExtDockOuterBar::PromoteBarInRow(CControlBar*)
-{
-    return false;
-}
-
 CExtDockOuterBar::~CExtDockOuterBar() {}
 
 void CExtDockOuterBar::OnLButtonDblClk(UINT nFlags, CPoint point)

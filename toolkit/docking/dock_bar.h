@@ -12,14 +12,16 @@
 // paints through the installed theme ("Talvex-DockBar").
 //
 // CExtDockOuterBar is the frame-edge dock bar that the frame docking set-up
-// puts in place of the framework's; it lays its rows out as CExtDockBar does
-// until the tool bars bring their own row layout. CExtDockDynBar is the base
+// puts in place of the framework's; it lays out rows of fixed-size bars (tool
+// bars, the menu bar) with compression, wrapping and recorded positions
+// (dock_outer_bar_rows.cpp). CExtDockDynBar is the base
 // of the nested dock bar inside a docking container (a later docking part).
 #pragma once
 
 #include "framework/framework.h"
 
 #include "toolkit/base/pm_bridge.h"
+#include "toolkit/docking/docked_position_record.h"
 
 #include <vector>
 
@@ -182,16 +184,90 @@ public:
     CExtDockOuterBar();
     ~CExtDockOuterBar() override;
 
-    // The tool-bar rows' moves of a fixed-size bar dragged within its dock
-    // bar. The rows of the tool bars fill them in; until then every one
-    // refuses (false) and the bar stays where it is.
-    // Puts pBar into the row of arrRowBars at nPos (client coordinates along
-    // the dock bar).
-    virtual bool MoveBarToRow(CControlBar* pBar, const std::vector<CControlBar*>& arrRowBars, int nPos);
-    // Moves pBar along its row by nShift pixels.
-    virtual bool SlideBarInRow(CControlBar* pBar, int nShift);
-    // Gives pBar the first priority of its row.
-    virtual bool PromoteBarInRow(CControlBar* pBar);
+    // One bar of a row during a layout. A plain value record; the item arrays
+    // live for one call and do not own the bars. "Along" is x in the top and
+    // bottom dock bars and y in the left and right ones.
+    struct OuterLayoutItemData
+    {
+        OuterLayoutItemData() = default;
+        // Measures the bar for a dock bar of that orientation and available
+        // size: its desired size (a bar that takes a whole row gets the
+        // available length) and its minimum size (non-client extent plus the
+        // toolkit bar's minimum for the orientation). An invisible bar is
+        // only marked invisible.
+        OuterLayoutItemData(CControlBar* pBar, bool bHorz, CSize sizeAvail);
+
+        CControlBar* m_pBar = nullptr;
+        bool m_bVisible = false;
+        CSize m_sizeDesired{0, 0};
+        CSize m_sizeMin{0, 0};
+        CRect m_rcNew{0, 0, 0, 0};     // the place the layout computes
+        CRect m_rcCurrent{0, 0, 0, 0}; // the window's place when the layout began
+    };
+    using OuterLayoutItems = std::vector<OuterLayoutItemData>;
+
+    // The rows of fixed-size bars: each row of the bar list is laid out by
+    // itself (LayoutRow); one deferred-positioning batch for the whole
+    // layout, none (and no window moved) while only measuring.
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+
+    // Lays one row out from the cursor: bars stay where they were dropped,
+    // an overflowing row is fitted (FitRow) or wraps onto further visual
+    // rows, tool bars share the row's thickness, recorded positions come
+    // back in a row that did not wrap, and the bars are clamped to the
+    // available length. Size and cursor grow by the row (EndRow).
+    void LayoutRow(CSize& size, CSize sizeAvail, CPoint& ptCursor, bool bHorz, AFX_SIZEPARENTPARAMS& layout,
+                   OuterLayoutItems& items, int* pnRowCount = nullptr, bool* pbTight = nullptr);
+    // Fits items nFirst..nLast into the length nAvail: gaps closed from the
+    // end, bars shrunk from the end towards their minimum lengths, lengths
+    // handed back by priority. False (and bSingleRow cleared, the items
+    // unchanged) when they cannot fit. *pbTight, when given and not yet
+    // set, tells that the row ended up compressed.
+    static bool FitRow(OuterLayoutItems& items, int nFirst, int nLast, int nAvail, bool bHorz, bool& bSingleRow,
+                       bool* pbTight);
+    // Item indices nFirst..nLast (-1: the last item) by priority, the
+    // highest first; bars without a record last in array order. With
+    // bInit the bars' records are initialised (order values for empty
+    // ones, the rectangle and the recorded length).
+    static void BuildPriorityOrder(bool bHorz, std::vector<int>& arrOrder, OuterLayoutItems& items, bool bInit,
+                                   int nFirst, int nLast = -1);
+    // The tool bars among items nFirst..nLast get the thickness of the
+    // thickest of them (when there are at least two).
+    static void EqualizeRowThickness(bool bHorz, OuterLayoutItems& items, int nFirst, int nLast);
+    // Closes a visual row of that thickness.
+    static void EndRow(int& nThickness, CSize& size, CPoint& ptCursor, bool bHorz);
+    // Moves item nIndex towards the start of its record, pushing the items
+    // in the way (RestoreRecordedPositionPushing), or only into the free
+    // space next to it (RestoreRecordedPosition).
+    static void RestoreRecordedPositionPushing(bool bHorz, OuterLayoutItems& items, int nIndex,
+                                               const DockedPositionRecord& record, int nAvail);
+    static void RestoreRecordedPosition(bool bHorz, OuterLayoutItems& items, int nIndex,
+                                        const DockedPositionRecord& record, int nAvail);
+    // Moves items nFirst..nLast along the row by nDelta, the moving item
+    // pushing its neighbours, never before 0 nor beyond nAvail; the move
+    // the moving item made.
+    static int ShiftItems(bool bHorz, OuterLayoutItems& items, int nFirst, int nLast, int nDelta, int nAvail);
+    // The bars of items i and j exchange their entries in the bar list;
+    // item j moves to position i of the array.
+    void SwapRowItems(OuterLayoutItems& items, int i, int j);
+
+    // The moves of a fixed-size bar dragged within the dock bar.
+    // Gives pBar the first priority of its row (order value 1); the other
+    // bars keep their relative priorities, bars never numbered come last.
+    virtual void PromoteBarInRow(CControlBar* pBar);
+    // Puts pBar into the row of arrRowBars (its visible bars), nDelta along
+    // the row from the bar's current start; the row it leaves goes when it
+    // empties. False, and nothing changes, when the row cannot take the
+    // bar's minimum length or has no bars.
+    virtual bool MoveBarToRow(CControlBar* pBar, const std::vector<CControlBar*>& arrRowBars, int nDelta);
+    // Slides pBar along its row by nDelta: it moves into free space, in a
+    // compressed row it shrinks (or grows back) before it passes a
+    // neighbour. *pbResized tells that it was resized instead of moved.
+    virtual void SlideBarInRow(CControlBar* pBar, int nDelta, bool* pbResized = nullptr);
+
+    // The size the rows are laid out in: the layout rectangle's, or the
+    // parent frame's client size when that is empty.
+    CSize GetAvailableSize() const;
 
 protected:
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);

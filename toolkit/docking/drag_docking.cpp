@@ -1206,14 +1206,21 @@ bool State::DockFixedBarInto(CPoint pt, CExtDockBar* pDockBar)
         pBar->GetWindowRect(&rcBar);
         pDockBar->ScreenToClient(&rcBar);
         const int nShift = bHorz ? ptInDock.x - rcBar.left : ptInDock.y - rcBar.top;
+        // The row is laid out in the dock bar's own rectangle meanwhile.
+        CRect rcDockWindow;
+        pDockBar->GetWindowRect(&rcDockWindow);
+        const CRect rcSavedLayout = pDockBar->m_rectLayout;
+        pDockBar->m_rectLayout = CRect(CPoint(0, 0), rcDockWindow.Size());
         if (pBar->IsFixedSizeForLayout())
         {
             if (DockedPositionRecord* pRecord = pBar->GetDockedPositionRecord())
             {
-                if (!pRecord->IsEmpty() && (pRecord->m_dwValue & 1) != 0)
+                // A record still marked fresh starts over once; the mark
+                // goes, so that the next steps keep what the slide records.
+                if (!pRecord->IsEmpty() && !pBar->IsSingleOnRow() && (pRecord->m_dwValue & 1) != 0)
                 {
-                    pRecord->m_dwValue &= ~DWORD(1);
                     pRecord->Reset();
+                    pRecord->m_dwValue &= ~DWORD(1);
                 }
                 if (pRecord->IsEmpty() && pOuter != nullptr)
                     pOuter->PromoteBarInRow(pBar);
@@ -1221,6 +1228,7 @@ bool State::DockFixedBarInto(CPoint pt, CExtDockBar* pDockBar)
         }
         if (pOuter != nullptr)
             pOuter->SlideBarInRow(pBar, nShift);
+        pDockBar->m_rectLayout = rcSavedLayout;
         PumpPaintMessages();
         m_nKind = KIND_STAY;
         return true;
@@ -1290,7 +1298,11 @@ bool State::DockFixedBarInto(CPoint pt, CExtDockBar* pDockBar)
     }
     CPoint ptInDock = pt - ptOffset;
     pDockBar->ScreenToClient(&ptInDock);
-    if (pOuter != nullptr && pOuter->MoveBarToRow(pBar, arrAdjacent, bHorz ? ptInDock.x : ptInDock.y))
+    CRect rcOwn;
+    pBar->GetWindowRect(&rcOwn);
+    pDockBar->ScreenToClient(&rcOwn);
+    if (pOuter != nullptr &&
+        pOuter->MoveBarToRow(pBar, arrAdjacent, bHorz ? ptInDock.x - rcOwn.left : ptInDock.y - rcOwn.top))
     {
         pBar->StoreDockedPosition();
         RefreshDockBarAfterMove(pFrame, pDockBar);

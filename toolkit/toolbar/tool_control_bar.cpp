@@ -1075,6 +1075,23 @@ bool CExtToolControlBar::SharesRowThickness() const
     return !IsFixedHorizontal();
 }
 
+CSize CExtToolControlBar::GetMinSize(bool bHorz) const
+{
+    const bool bDockedHorz = (m_dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
+    if (GetSafeHwnd() == nullptr || IsPanelMode() || bDockedHorz != bHorz)
+        return CExtControlBar::GetMinSize(bHorz);
+    CSize size = const_cast<CExtToolControlBar*>(this)->CalcMinimalSize();
+    CRect rcWindow;
+    CRect rcClient;
+    GetWindowRect(&rcWindow);
+    GetClientRect(&rcClient);
+    if (bHorz)
+        size.cx = std::max(0L, size.cx - (rcWindow.Width() - rcClient.Width()));
+    else
+        size.cy = std::max(0L, size.cy - (rcWindow.Height() - rcClient.Height()));
+    return size;
+}
+
 void CExtToolControlBar::CollectRowRects(std::vector<CRect>& arrRows) const
 {
     arrRows.clear();

@@ -243,6 +243,10 @@ public:
     DockedPositionRecord* GetDockedPositionRecord() override;
     void SetDockedPositionRecord(const DockedPositionRecord& record) override;
     bool SharesRowThickness() const override;
+    // The smallest docked size of the button layout (the chevron and the
+    // narrowest button) without the window's non-client part; a panel, or
+    // an orientation the bar is not docked in, answers the control bar's.
+    CSize GetMinSize(bool bHorz) const override;
     // CExtToolBarMenuThemeServices.
     DWORD GetDockingStateBits() const override { return CExtControlBar::GetDockingStateBits(); }
     CObject* GetTrackedButton() override { return GetButton(m_nTrackingIndex); }

@@ -334,5 +334,9 @@ int WriteDialogPages(const std::string& strFolder);
 // The page of the tool bars' layout (gallery_tool_bar_layout.cpp), real bars
 // in Luna-Blue; the number of pages that could not be written.
 int WriteToolBarLayoutPages(const std::string& strFolder);
+// The page of a frame's top row of tool bars at three widths
+// (gallery_tool_bar_rows.cpp); the number of pages that could not be
+// written.
+int WriteToolBarRowsPages(const std::string& strFolder);
 
 } // namespace theme_gallery

@@ -165,13 +165,15 @@ const EdgeCase kEdgeCases[] = {
          self.m_pFrame->ClientToScreen(&rcClient);
          EXPECT_EQ(rcClient.top + 120, pDockBar->m_rcInnerEdge.top);
      }},
-    {"a fixed-size bar beyond the row starts a new row at the row start",
+    {"in an inner circle a fixed-size bar beyond the row starts a new row at the row start",
      [](DockBarTest& t) {
          auto& self = static_cast<DockBarEdgeTest&>(t);
          CFixedBar wide(CSize(5000, 30)), small(CSize(40, 24));
-         self.DockFixed(wide, 3101, AFX_IDW_DOCKBAR_TOP, 0);
-         self.DockFixed(small, 3102, AFX_IDW_DOCKBAR_TOP, 0);
-         CExtDockBar* pTop = self.Edge(AFX_IDW_DOCKBAR_TOP);
+         self.DockFixed(wide, 3101, AFX_IDW_DOCKBAR_TOP, 1);
+         self.DockFixed(small, 3102, AFX_IDW_DOCKBAR_TOP, 1);
+         CExtDockBar* pTop = DYNAMIC_DOWNCAST(CExtDockBar, wide.m_pDockBar);
+         ASSERT_NE(nullptr, pTop);
+         ASSERT_EQ(1u, pTop->GetCircleNo());
          EXPECT_EQ((std::vector<UINT_PTR>{0, 0x100000, 0x100001, 0}), self.Entries(pTop, {&wide, &small}));
          self.Layout();
          EXPECT_EQ((std::vector<UINT_PTR>{0, 0x100000, 0, 0x100001, 0}), self.Entries(pTop, {&wide, &small}));

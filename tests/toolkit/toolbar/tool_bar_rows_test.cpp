@@ -1,0 +1,188 @@
+// Real tool bars in one row of the frame's top dock bar while the frame
+// narrows step by step and widens again: the row is compressed (the last bar
+// shortened, its buttons moved into the chevron), then wraps onto a second
+// row (the dock bar grows), and the first arrangement comes back.
+#include <gtest/gtest.h>
+
+#include "framework/framework.h"
+#include "tests/support/test_window.h"
+#include "toolkit/docking/dock_bar.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/paint_manager.h"
+#include "toolkit/toolbar/tool_control_bar.h"
+
+#include <memory>
+#include <vector>
+
+namespace tool_bar_rows_test {
+
+// A button of a fixed size.
+class CSizedButton : public CExtBarButton
+{
+public:
+    CSizedButton(CExtToolControlBar* pBar, UINT nCmdID, CSize size) : CExtBarButton(pBar, nCmdID, 0), m_size(size) {}
+    CSize MeasureButton(CDC& /*dc*/, int /*nMinCx*/, int /*nMinCy*/, bool /*bHorizontal*/) override
+    {
+        SetSize(m_size);
+        return m_size;
+    }
+
+private:
+    CSize m_size;
+};
+
+class CRowToolBar : public CExtToolControlBar
+{
+public:
+    // nCount buttons 30 by 22, then the chevron.
+    void Fill(int nCount, UINT nFirstCmd)
+    {
+        RemoveAllButtons();
+        for (int i = 0; i < nCount; ++i)
+            m_arrButtons.push_back(new CSizedButton(this, nFirstCmd + static_cast<UINT>(i), CSize(30, 22)));
+        m_pChevron = CreateContentExpandButton();
+        m_arrButtons.push_back(m_pChevron);
+    }
+    size_t HiddenCount() const { return m_pChevron != nullptr ? m_pChevron->m_arrHiddenButtons.size() : 0; }
+};
+
+class ToolBarRowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pSaved = g_PaintManager.CurrentPaintManager()->GetRuntimeClass();
+        ASSERT_TRUE(InstallTheme(RUNTIME_CLASS(CExtPaintManager)));
+        m_pFrame = new CFrameWnd;
+        ASSERT_TRUE(m_pFrame->Create(nullptr, "Fileiras", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 700, 440)));
+        m_hFrame = m_pFrame->m_hWnd;
+        ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame, CBRS_ALIGN_ANY, true));
+        const int counts[] = {4, 3, 3};
+        UINT nID = 4701;
+        for (int nCount : counts)
+        {
+            m_bars.push_back(std::make_unique<CRowToolBar>());
+            CRowToolBar& bar = *m_bars.back();
+            ASSERT_TRUE(bar.CreateBar("", m_pFrame, nID, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
+            bar.Fill(nCount, 300 + 10 * (nID - 4701));
+            bar.EnableDocking(CBRS_ALIGN_ANY);
+            ASSERT_TRUE(bar.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_TOP, 0, m_pFrame, false));
+            ++nID;
+        }
+        SetClientWidth(kWide);
+    }
+    void TearDown() override
+    {
+        if (::IsWindow(m_hFrame))
+            ::DestroyWindow(m_hFrame);
+        m_bars.clear();
+        InstallTheme(m_pSaved);
+        test_support::PumpPending();
+    }
+    void SetClientWidth(int cx)
+    {
+        CRect rcWindow, rcClient;
+        m_pFrame->GetWindowRect(&rcWindow);
+        m_pFrame->GetClientRect(&rcClient);
+        m_pFrame->SetWindowPos(nullptr, 0, 0, cx + rcWindow.Width() - rcClient.Width(), rcWindow.Height(),
+                               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_pFrame->RecalcLayout();
+        test_support::PumpPending();
+    }
+    CDockBar* Top() const { return DYNAMIC_DOWNCAST(CDockBar, m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP)); }
+    std::vector<CRect> Rects() const
+    {
+        std::vector<CRect> out;
+        for (const auto& pBar : m_bars)
+        {
+            CRect rc;
+            pBar->GetWindowRect(&rc);
+            Top()->ScreenToClient(&rc);
+            out.push_back(rc);
+        }
+        return out;
+    }
+    int TopThickness() const
+    {
+        CRect rc;
+        Top()->GetWindowRect(&rc);
+        return rc.Height();
+    }
+
+    static constexpr int kWide = 600;
+    CFrameWnd* m_pFrame = nullptr;
+    HWND m_hFrame = nullptr;
+    CRuntimeClass* m_pSaved = nullptr;
+    std::vector<std::unique_ptr<CRowToolBar>> m_bars;
+};
+
+TEST_F(ToolBarRowsTest, NarrowingCompressesThenWrapsAndWideningRestores)
+{
+    ASSERT_TRUE(DYNAMIC_DOWNCAST(CExtDockOuterBar, Top()) != nullptr);
+    const std::vector<CRect> wide = Rects();
+    const int nRow = wide[0].Height();
+    ASSERT_GT(nRow, 0);
+    int nDesired = 0;
+    for (size_t i = 0; i < wide.size(); ++i)
+    {
+        EXPECT_EQ(0, wide[i].top) << "one row";
+        EXPECT_EQ(nRow, wide[i].Height()) << "one thickness";
+        if (i > 0)
+        {
+            EXPECT_EQ(wide[i - 1].right, wide[i].left) << "packed in row order";
+        }
+        EXPECT_EQ(0u, m_bars[i]->HiddenCount());
+        nDesired += wide[i].Width();
+    }
+    EXPECT_EQ(nRow, TopThickness());
+
+    bool bCompressed = false;
+    bool bWrapped = false;
+    for (int cx = kWide; cx >= 160; cx -= 20)
+    {
+        SetClientWidth(cx);
+        const std::vector<CRect> rects = Rects();
+        bool bOneRow = true;
+        for (const CRect& rc : rects)
+        {
+            bOneRow = bOneRow && rc.top == 0;
+            EXPECT_LE(rc.right, cx) << cx;
+        }
+        if (bOneRow && cx < nDesired)
+        {
+            // Compressed: the bars fill the row, the last one shortened
+            // first; a button's width less moves a button into its chevron.
+            bCompressed = true;
+            EXPECT_EQ(cx, rects.back().right) << cx;
+            EXPECT_LT(rects.back().Width(), wide.back().Width()) << cx;
+            if (rects.front().Width() < wide.front().Width())
+            {
+                // The two later bars (alike) are at their minimum before the
+                // first one gives up length.
+                EXPECT_EQ(rects[1].Width(), rects[2].Width()) << cx;
+            }
+            if (wide.back().Width() - rects.back().Width() >= 30)
+            {
+                EXPECT_GT(m_bars.back()->HiddenCount(), 0u) << cx;
+            }
+            EXPECT_EQ(nRow, TopThickness()) << cx;
+        }
+        if (!bOneRow)
+        {
+            bWrapped = true;
+            EXPECT_GE(TopThickness(), 2 * nRow) << cx;
+            EXPECT_TRUE(bCompressed) << "compressed before it wraps";
+        }
+    }
+    EXPECT_TRUE(bCompressed);
+    EXPECT_TRUE(bWrapped);
+
+    for (int cx = 180; cx <= kWide; cx += 20)
+        SetClientWidth(cx);
+    EXPECT_EQ(wide, Rects()) << "the recorded arrangement comes back";
+    EXPECT_EQ(nRow, TopThickness());
+    for (const auto& pBar : m_bars)
+        EXPECT_EQ(0u, pBar->HiddenCount());
+}
+
+} // namespace tool_bar_rows_test
