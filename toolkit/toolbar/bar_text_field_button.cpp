@@ -602,6 +602,11 @@ void CExtBarTextFieldButton::OnPopupListBoxCalcSize(CSize& size, CExtPopupInplac
     CRect rcMargins(0, 0, 0, 0);
     pPopup->AdjustItemAreaRect(rcMargins);
     rcLimit.DeflateRect(rcMargins.left, rcMargins.top, rcMargins.right, rcMargins.bottom);
+    // The list is never taller than the drop-down height: a longer one is
+    // cut there and scrolls.
+    const int nDropDownHeight = FieldDropDownHeight(*this);
+    if (nDropDownHeight > 0 && nDropDownHeight < rcLimit.Height())
+        rcLimit.bottom = rcLimit.top + nDropDownHeight;
     int nWidest = 0;
     int nSum = 0;
     const int nCount = wndListBox.GetCount();

@@ -52,7 +52,14 @@ protected:
         }
         return CFrameWnd::WindowProc(message, wParam, lParam);
     }
+    // The fields' commands have a handler, so command-UI keeps them enabled.
+    void OnFieldCommand(UINT /*nCmdID*/) {}
+    DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(CFieldFrame, CFrameWnd)
+    ON_COMMAND_RANGE(ID_TEXT, ID_DATE, &CFieldFrame::OnFieldCommand)
+END_MESSAGE_MAP()
 
 // A site that records which hooks the buttons ask and can take some over.
 class CRecordingSite : public CExtCustomizeSite
@@ -498,9 +505,11 @@ TEST_F(FieldButtonTest, DropDownSizeTable)
         ::ReleaseDC(nullptr, hDC);
         return CSize(rc.right, rc.bottom);
     };
-    const int nLine = measure("um").cy;
+    // The default list is owner-drawn: every item grows by the item margins
+    // (2 x 1 on each side).
+    const int nLine = measure("um").cy + 2;
     const int nFrame = ::GetSystemMetrics(SM_CXFRAME);
-    const int nWidest = measure("esta e a opcao mais longa").cx;
+    const int nWidest = measure("esta e a opcao mais longa").cx + 4;
     std::vector<CString> few = {"um", "esta e a opcao mais longa", "tres"};
     std::vector<CString> many;
     for (int i = 0; i < 40; ++i)
@@ -560,6 +569,7 @@ TEST_F(FieldButtonTest, LongListScrollsAndAChoiceIsStored)
     int nClientHeight = -1, nContentHeight = -1;
     test_support::StepScript script;
     AddClick(script, ArrowPoint(m_pCombo));
+    script.Add([] {});
     script.Add([&] {
         if (CExtPopupInplaceListBox* pList = OpenList())
         {
@@ -639,6 +649,12 @@ TEST_F(FieldButtonTest, ContextMenuEnableTable)
         {"edit, selection", "abc", true, false, "x", true, true, true},
         {"read-only edit", "abc", true, true, "x", false, true, false},
     };
+    // Copy takes its text from the command item; Cut and Paste, missing
+    // from the profile, from the framework's string resources (the part
+    // after the line break), and are registered with it.
+    CExtCmdItem* pCopy = g_CmdManager->AllocCommand(kFieldProfile, 57634);
+    ASSERT_NE(nullptr, pCopy);
+    pCopy->m_sMenuText = "&Copiar";
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -668,15 +684,17 @@ TEST_F(FieldButtonTest, ContextMenuEnableTable)
         Run(script);
         ASSERT_EQ(3u, items.size());
         EXPECT_EQ(57635u, items[0].first);
-        EXPECT_STREQ("Cu&t", items[0].second);
+        EXPECT_STREQ("Cut", items[0].second);
         EXPECT_EQ(57634u, items[1].first);
-        EXPECT_STREQ("&Copy", items[1].second);
+        EXPECT_STREQ("&Copiar", items[1].second);
         EXPECT_EQ(57637u, items[2].first);
-        EXPECT_STREQ("&Paste", items[2].second);
+        EXPECT_STREQ("Paste", items[2].second);
         EXPECT_EQ(row.bCut, enabled[0]);
         EXPECT_EQ(row.bCopy, enabled[1]);
         EXPECT_EQ(row.bPaste, enabled[2]);
-        EXPECT_NE(nullptr, g_CmdManager->FindCommand(kFieldProfile, 57634)) << "the commands were registered";
+        CExtCmdItem* pCut = g_CmdManager->FindCommand(kFieldProfile, 57635);
+        ASSERT_NE(nullptr, pCut) << "the missing commands were registered";
+        EXPECT_STREQ("Cut", pCut->m_sMenuText);
     }
 }
 
