@@ -135,9 +135,9 @@ public:
         m_asked.emplace_back("OnPopupListBoxCalcSize");
         return CExtCustomizeSite::OnPopupListBoxCalcSize(pButton, pNode, list);
     }
-    bool OnPopupListBoxSelEndCancel(CExtBarButton*, CExtCustomizeCmdTreeNode*, CListBox&) override
+    bool OnPopupListBoxClose(CExtBarButton*, CExtCustomizeCmdTreeNode*, CListBox&) override
     {
-        m_asked.emplace_back("OnPopupListBoxSelEndCancel");
+        m_asked.emplace_back("OnPopupListBoxClose");
         return false;
     }
     void OnPopupDatePickerGetParams(CExtBarButton*, CExtCustomizeCmdTreeNode*, int&, int&, DWORD&) override
@@ -732,12 +732,14 @@ TEST_F(FieldButtonTest, ClipboardCommands)
     EXPECT_STREQ("aZZdef", m_pText->GetFieldText()) << "Escape does not undo a stored paste";
 
     // The menu's Copy on the field (no edit) takes the whole text.
+    CExtCmdItem* pCopy = g_CmdManager->AllocCommand(kFieldProfile, 57634);
+    ASSERT_NE(nullptr, pCopy);
+    pCopy->m_sMenuText = "C&opiar";
     PutClipboardText("--");
     test_support::StepScript menu;
     AddClick(menu, EditPoint(m_pText), true);
-    AddKey(menu, VK_DOWN);
-    AddKey(menu, VK_DOWN);
-    AddKey(menu, VK_RETURN);
+    menu.Add([] {});
+    AddKey(menu, 'O');
     Run(menu);
     EXPECT_EQ("aZZdef", ClipboardText());
 }
@@ -765,7 +767,7 @@ TEST_F(FieldButtonTest, SiteHooksAreAskedAndCanTakeOver)
     ASSERT_EQ(1u, listed.size());
     EXPECT_STREQ("do site", listed[0]);
     for (const char* hook : {"OnPopupCreate", "OnPopupListBoxGetStyle", "OnPopupListBoxCalcDropDownSize",
-                             "OnPopupListBoxInitContent", "OnPopupListBoxCalcSize", "OnPopupListBoxSelEndCancel"})
+                             "OnPopupListBoxInitContent", "OnPopupListBoxCalcSize", "OnPopupListBoxClose"})
         EXPECT_TRUE(m_site.Asked(hook)) << hook;
 
     // The site keeps the text.
