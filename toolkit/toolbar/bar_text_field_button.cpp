@@ -11,6 +11,7 @@
 #include "toolkit/menu/popup_date_picker_menu_wnd.h"
 #include "toolkit/menu/popup_list_box_menu_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/text/draw_text.h"
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/paint_text_fields.h"
@@ -33,6 +34,8 @@ namespace {
 constexpr UINT kFieldIdlePromptId = 57345;
 // The gap between the text area and the drop-down part, before scaling.
 constexpr int kFieldDropDownGap = 3;
+// The theme's colour of disabled text.
+constexpr int kFieldDisabledTextColor = 1017;
 // The text an empty list item is measured with.
 const char kEmptyItemSample[] = "AaWwPpQqRrWwZz";
 
@@ -674,9 +677,59 @@ bool CExtBarTextFieldButton::OnPopupListBoxItemDraw(CExtPopupInplaceListBox& wnd
     }
     if (!ListHasStrings(wndListBox))
         return false;
+    const int nItem = static_cast<int>(pDIS->itemID);
+    if (nItem < 0 || nItem >= wndListBox.GetCount() || (pDIS->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) == 0)
+        return true;
+    CExtPaintManager* pPM = FieldPaintManager();
+    CDC* pDC = CDC::FromHandle(pDIS->hDC);
+    CRect rcItem(pDIS->rcItem);
+    // The window colour first; the last item's fill reaches the bottom.
+    CRect rcFill(rcItem);
+    if (nItem == wndListBox.GetCount() - 1)
+    {
+        CRect rcClient;
+        wndListBox.GetClientRect(&rcClient);
+        rcFill.bottom = std::max(rcFill.bottom, rcClient.bottom);
+    }
+    const COLORREF clrWindow = pPM->GetColor(COLOR_WINDOW, this);
+    pDC->FillSolidRect(&rcFill, clrWindow);
+    const bool bSelected = (pDIS->itemState & ODS_SELECTED) != 0;
+    const bool bEnabled = wndListBox.IsItemEnabled(nItem);
+    const COLORREF clrOwnBack = wndListBox.GetItemBkColor(nItem);
+    const COLORREF clrOwnText = wndListBox.GetItemTextColor(nItem);
+    COLORREF clrBack = clrWindow;
+    if (clrOwnBack != COLORREF(-1) && !bSelected)
+        clrBack = clrOwnBack;
+    else if (bSelected && bEnabled)
+        clrBack = pPM->GetColor(COLOR_HIGHLIGHT, this);
+    pDC->FillSolidRect(&rcItem, clrBack);
+    COLORREF clrText = pPM->GetColor(kFieldDisabledTextColor, this);
+    if (clrOwnText != COLORREF(-1) && !bSelected)
+        clrText = clrOwnText;
+    else if (bSelected && bEnabled)
+        clrText = pPM->GetColor(COLOR_HIGHLIGHTTEXT, this);
+    else if (bEnabled)
+        clrText = pPM->GetColor(COLOR_BTNTEXT, this);
+    CString sItem;
+    wndListBox.GetText(nItem, sItem);
     CSize sizeMargins;
     GetPopupListBoxItemMargins(sizeMargins);
-    CExtPopupInplaceListBox::DrawItemDefault(wndListBox, pDIS, sizeMargins);
+    CRect rcText(rcItem);
+    rcText.DeflateRect(sizeMargins.cx, sizeMargins.cy);
+    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+    const COLORREF clrOldText = pDC->SetTextColor(clrText);
+    HGDIOBJ hOldFont = ::SelectObject(pDIS->hDC, pPM->m_FontNormal.GetSafeHandle());
+    ExtDrawTextSz(pDIS->hDC, sItem, &rcText, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    ::SelectObject(pDIS->hDC, hOldFont);
+    if (bSelected && bEnabled)
+    {
+        pDC->SetTextColor(RGB(255, 255, 255));
+        const COLORREF clrOldBack = pDC->SetBkColor(RGB(0, 0, 0));
+        pDC->DrawFocusRect(&rcItem);
+        pDC->SetBkColor(clrOldBack);
+    }
+    pDC->SetTextColor(clrOldText);
+    pDC->SetBkMode(nOldMode);
     return true;
 }
 

@@ -581,11 +581,30 @@ TEST_F(FieldButtonTest, LongListScrollsAndAChoiceIsStored)
     });
     AddKey(script, VK_DOWN);
     AddKey(script, VK_DOWN);
+    // The selected item is filled with the highlight colour, the others with
+    // the window colour (read at the items' right end, clear of the text).
+    COLORREF clrSelected = CLR_INVALID, clrOther = CLR_INVALID;
+    script.Add([&] {
+        CExtPopupInplaceListBox* pList = OpenList();
+        if (pList == nullptr)
+            return;
+        pList->UpdateWindow();
+        CRect rcSelected, rcOther;
+        pList->GetItemRect(1, &rcSelected);
+        pList->GetItemRect(2, &rcOther);
+        CDC* pDC = pList->GetDC();
+        clrSelected = pDC->GetPixel(rcSelected.right - 4, rcSelected.CenterPoint().y);
+        clrOther = pDC->GetPixel(rcOther.right - 4, rcOther.CenterPoint().y);
+        pList->ReleaseDC(pDC);
+    });
     AddKey(script, VK_RETURN);
     Run(script);
     EXPECT_GT(nClientHeight, 0);
     EXPECT_LE(nClientHeight, 250);
     EXPECT_GT(nContentHeight, nClientHeight) << "the list scrolls";
+    CExtPaintManager* pPM = g_PaintManager.CurrentPaintManager();
+    EXPECT_EQ(pPM->GetColor(COLOR_HIGHLIGHT, m_pCombo), clrSelected);
+    EXPECT_EQ(pPM->GetColor(COLOR_WINDOW, m_pCombo), clrOther);
     EXPECT_STREQ("opcao 01", m_pCombo->GetFieldText());
     EXPECT_FALSE(m_pCombo->IsDropped());
 }
