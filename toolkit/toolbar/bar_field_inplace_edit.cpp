@@ -415,8 +415,23 @@ CExtBarTextFieldButton::CInPlaceEditWnd* CExtBarTextFieldButton::CreateInplaceEd
     if (rcEdit.IsRectEmpty())
         return nullptr;
     auto* pEdit = new CInPlaceEditWnd(m_pBar, this, &m_sEditText, StaticVerifyText, StaticEditMessage, this);
-    const DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | ES_AUTOHSCROLL;
-    if (!pEdit->Create(dwStyle, rcEdit, m_pBar, GetCmdID(true)))
+    const DWORD dwStyle = WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | ES_AUTOHSCROLL;
+    // A bar in its popup state whose field starts above the parent's client
+    // area gets a popup edit (screen coordinates) owned by the parent.
+    CWnd* pParent = m_pBar->GetParent();
+    bool bPopup = false;
+    CRect rcScreen(rcEdit);
+    m_pBar->ClientToScreen(&rcScreen);
+    if (m_pBar->IsFieldEditPopupState() && pParent != nullptr && pParent->GetSafeHwnd() != nullptr)
+    {
+        CRect rcParentClient;
+        pParent->GetClientRect(&rcParentClient);
+        pParent->ClientToScreen(&rcParentClient);
+        bPopup = rcScreen.top < rcParentClient.top;
+    }
+    const BOOL bCreated = bPopup ? pEdit->CreateEx(0, "EDIT", "", dwStyle | WS_POPUP, rcScreen, pParent, 0)
+                                 : pEdit->Create(dwStyle | WS_CHILD, rcEdit, m_pBar, GetCmdID(true));
+    if (!bCreated)
     {
         delete pEdit;
         return nullptr;

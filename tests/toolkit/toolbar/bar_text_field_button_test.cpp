@@ -878,6 +878,73 @@ TEST_F(FieldButtonTest, ResizeGripsAskTheSitesLimits)
     delete pNode;
 }
 
+// A bar in its popup state (as a ribbon page opened from its collapsed
+// ribbon).
+class CPopupStateBar : public CExtToolControlBar
+{
+public:
+    bool m_bPopupState = false;
+    bool IsFieldEditPopupState() const override { return m_bPopupState; }
+};
+
+// The edit is a child of the bar, except on a bar in its popup state whose
+// field would start above the parent's client area: then it is a popup in
+// screen coordinates owned by the bar's parent, still over the field.
+TEST_F(FieldButtonTest, EditIsAPopupOnlyForABarInItsPopupStateAboveTheParent)
+{
+    const struct
+    {
+        const char* name;
+        bool bPopupState;
+        int nBarTop;
+        bool bPopup;
+    } rows[] = {
+        {"tool bar", false, -12, false},
+        {"popup state, field above the client area", true, -12, true},
+        {"popup state, field inside", true, 40, false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        CPopupStateBar bar;
+        bar.m_bFixedMode = true;
+        ASSERT_TRUE(bar.CreateBar("", m_pFrame, 4612, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+        bar.SetOwner(m_pFrame);
+        bar.MoveWindow(0, row.nBarTop, 300, 30);
+        bar.m_bPopupState = row.bPopupState;
+        auto* pField = new Field(false, kFieldWidth, &bar, ID_TEXT);
+        ASSERT_TRUE(bar.InsertButton(-1, pField, false));
+        bar.RecalcButtonsLayout();
+        DWORD dwStyle = 0;
+        HWND hWndParent = nullptr, hWndOwner = nullptr;
+        CRect rcEditScreen, rcFieldScreen;
+        test_support::StepScript script;
+        script.Add([&] { pField->StartEdit(); });
+        script.Add([&] {
+            EditWnd* pEdit = EditWnd::g_pCurrent;
+            if (pEdit == nullptr)
+                return;
+            dwStyle = pEdit->GetStyle();
+            hWndParent = ::GetAncestor(pEdit->m_hWnd, GA_PARENT);
+            hWndOwner = ::GetWindow(pEdit->m_hWnd, GW_OWNER);
+            pEdit->GetWindowRect(&rcEditScreen);
+            pField->GetEditRect(rcFieldScreen);
+            bar.ClientToScreen(&rcFieldScreen);
+            pEdit->PostMessage(EditWnd::kMsgEndEditing);
+        });
+        Run(script);
+        EXPECT_EQ(row.bPopup, (dwStyle & WS_POPUP) != 0);
+        EXPECT_EQ(!row.bPopup, (dwStyle & WS_CHILD) != 0);
+        if (row.bPopup)
+            EXPECT_EQ(m_hFrame, hWndOwner);
+        else
+            EXPECT_EQ(bar.m_hWnd, hWndParent);
+        EXPECT_EQ(rcFieldScreen, rcEditScreen);
+        EXPECT_EQ(nullptr, EditWnd::g_pCurrent);
+        bar.DestroyWindow();
+    }
+}
+
 // The site's factory makes field buttons for field nodes.
 TEST_F(FieldButtonTest, SiteCreatesFieldButtonsForFieldNodes)
 {
