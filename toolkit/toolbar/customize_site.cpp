@@ -11,6 +11,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/toolbar/bar_check_box_button.h"
+#include "toolkit/toolbar/bar_text_field_button.h"
 #include "toolkit/toolbar/customize_drag_drop.h"
 #include "toolkit/toolbar/customize_key_map.h"
 #include "toolkit/toolbar/tool_control_bar.h"
@@ -634,9 +635,17 @@ CExtBarButton* CExtCustomizeSite::CreateButtonFromNode(CExtToolControlBar* pBar,
     const UINT nBasicID = pNode->GetCmdID(false);
     const DWORD dwNodeFlags = pNode->GetFlags();
     CExtBarButton* pButton = nullptr;
-    // The field buttons come with their own classes; until then a field
-    // shows as a plain button.
-    if ((dwNodeFlags & CExtCustomizeCmdTreeNode::__ECTN_TBB_CHECK_BOX) != 0)
+    const DWORD dwField = dwNodeFlags & CExtCustomizeCmdTreeNode::__ECTN_TBB_ANY_FIELD;
+    if ((dwField & CExtCustomizeCmdTreeNode::__ECTN_TBB_CONTROL) != 0)
+    {
+        const int nWidth = pNode->GetTextFieldWidth();
+        if ((dwField & CExtCustomizeCmdTreeNode::__ECTN_TBB_DATE) != 0)
+            pButton = new CExtBarDateFieldButton(nWidth, pBar, nBasicID);
+        else
+            pButton = new CExtBarTextFieldButton((dwField & CExtCustomizeCmdTreeNode::__ECTN_TBB_LISTBOX) != 0, nWidth,
+                                                 pBar, nBasicID);
+    }
+    else if ((dwNodeFlags & CExtCustomizeCmdTreeNode::__ECTN_TBB_CHECK_BOX) != 0)
         pButton = new CExtBarCheckBoxButton(pBar, nBasicID);
     else if ((dwNodeFlags & CExtCustomizeCmdTreeNode::__ECTN_TBB_RADIO_BOX) != 0)
         pButton = new CExtBarRadioBoxButton(pBar, nBasicID);

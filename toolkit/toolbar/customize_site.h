@@ -290,6 +290,33 @@ public:
     virtual bool OnTextFieldSetText(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CString& sFieldText,
                                     LPCTSTR lpszNewText);
     virtual void GetFieldWidthLimits(CExtBarButton*, CExtCustomizeCmdTreeNode*, int& nMin, int& nMax);
+    // ---- hooks of the field buttons' drop-downs and in-place edits ----------------
+    // Each answers false (nothing done) here; true takes the event over.
+    virtual bool OnPopupListBoxGetStyle(CExtBarButton*, CExtCustomizeCmdTreeNode*, DWORD&) { return false; }
+    virtual bool OnPopupListBoxItemDraw(CExtBarButton*, CExtCustomizeCmdTreeNode*, CListBox&, LPDRAWITEMSTRUCT)
+    {
+        return false;
+    }
+    virtual bool OnPopupListBoxItemMeasure(CExtBarButton*, CExtCustomizeCmdTreeNode*, CListBox&, LPMEASUREITEMSTRUCT)
+    {
+        return false;
+    }
+    virtual bool OnPopupListBoxSelChange(CExtBarButton*, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
+    virtual bool OnPopupListBoxSelEndOK(CExtBarButton*, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
+    virtual bool OnPopupListBoxSelEndCancel(CExtBarButton*, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
+    virtual bool OnPopupListBoxClose(CExtBarButton*, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
+    // The columns, rows and calendar style of a date field's popup.
+    virtual void OnPopupDatePickerGetParams(CExtBarButton*, CExtCustomizeCmdTreeNode*, int&, int&, DWORD&) {}
+    virtual bool OnPopupDatePickerInitContent(CExtBarButton*, CExtCustomizeCmdTreeNode*, CWnd&) { return false; }
+    virtual bool OnPopupDatePickerSelChange(CExtBarButton*, CExtCustomizeCmdTreeNode*, WPARAM) { return false; }
+    virtual bool OnTextFieldInplaceEditMessage(CExtBarButton*, CExtCustomizeCmdTreeNode*, LRESULT&, UINT, WPARAM,
+                                               LPARAM, CWnd*)
+    {
+        return false;
+    }
+    // A popup of the site's own for the button's drop-down; nullptr: the
+    // button builds its own.
+    virtual CExtPopupMenuWnd* OnPopupCreate(CExtBarButton*, CExtCustomizeCmdTreeNode*, CObject*) { return nullptr; }
     // Drags the width of a field button with a resizer window
     // (customize_drag_drop.cpp); false while another resize runs, when the
     // track is cancelled or when the width did not change.

@@ -304,6 +304,11 @@ public:
     // and a button redrawn in the caption band repaints the parent's
     // non-client area. False in tool bars.
     virtual bool IsDrawnInParentCaption() const;
+    // The bar is shown in a popup state (a ribbon page opened from its
+    // collapsed ribbon): a field button whose edit would start above the
+    // parent's client area edits in a popup window owned by the parent.
+    // False in tool bars.
+    virtual bool IsFieldEditPopupState() const { return false; }
     // The click call-back of a check entry of the add-or-remove-buttons
     // list, whose item object is a button of a tool bar: the check mark
     // toggles, the button is shown or hidden with it, its bar re-lays out
