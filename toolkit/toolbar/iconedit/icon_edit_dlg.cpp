@@ -240,12 +240,17 @@ void CExtIconEditDlg::RepositionToolBar()
 BOOL CExtIconEditDlg::OnInitDialog()
 {
     CExtLocalResourceHelper localResources;
+    // A step that fails ends the dialog: half set up it could not edit.
+    const auto fail = [this]() {
+        EndDialog(-1);
+        return FALSE;
+    };
     // 1. The resource dialog's own initialisation (and the controls bound).
     if (!CExtNCW<CExtResizableDialog>::OnInitDialog())
         return FALSE;
     // 2. The command profile with the tools, variants and menus.
     if (!InitProfile())
-        return FALSE;
+        return fail();
     // 3. The window icon.
     if (m_hIcon != nullptr)
     {
@@ -262,7 +267,7 @@ BOOL CExtIconEditDlg::OnInitDialog()
     m_wndPalette.m_hTransparentBrush = m_hTransparentBrush;
     // 6. The tools bar: panel rows of three, the drop-down menus.
     if (!InitToolBar())
-        return FALSE;
+        return fail();
     // 7. The editor keeps its gap to the tools bar's right edge.
     CRect rcBar, rcEditor;
     m_wndToolBar.GetWindowRect(&rcBar);
@@ -282,7 +287,7 @@ BOOL CExtIconEditDlg::OnInitDialog()
     COLORREF clrKey = kNoIconEditColor;
     CList<COLORREF, COLORREF> listColors;
     if (!m_icon.FindUnusedColor(hBitmap, clrKey, &listColors) || hBitmap == nullptr)
-        return FALSE;
+        return fail();
     // 9. The panes take the image without painting.
     for (CWnd* pPane :
          {static_cast<CWnd*>(&m_wndEditor), static_cast<CWnd*>(&m_wndPreview), static_cast<CWnd*>(&m_wndPalette)})

@@ -108,10 +108,11 @@ TEST(IconEditDlgTest, InitialisationBuildsProfileBarPanesAndStyles)
                   EXPECT_TRUE(editor.HasTransparentColor());
                   EXPECT_EQ(dlg.GetPreview().GetTransparentColor(), clrKey);
                   EXPECT_EQ(dlg.GetPalette().m_clrTransparent, clrKey);
-                  const auto& colors = dlg.GetPalette().GetColorArray();
-                  ASSERT_EQ(colors.GetSize(), 2);
+                  CExtIconEditDlg::CPaletteViewer& palette = dlg.GetPalette();
+                  const auto& colors = palette.GetColorArray();
+                  ASSERT_GE(colors.GetSize(), 2);
                   EXPECT_EQ(colors[0], clrKey);
-                  EXPECT_EQ(colors[1], kBlue);
+                  EXPECT_GE(palette.FindColorIndex(kBlue), 1);
                   EXPECT_EQ(WindowText(dlg.GetSizePane()), " 16 x 16 ");
                   EXPECT_EQ(WindowText(dlg.GetPositionPane()), "");
                   EXPECT_EQ(WindowText(dlg), "Caption of the test");

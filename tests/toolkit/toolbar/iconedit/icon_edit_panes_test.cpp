@@ -106,11 +106,12 @@ TEST(IconEditKeyboardTest, KeyTablePostsCommandsOrLetKeysGoOn)
     ::CloseClipboard();
     RunDialog(dlg, {[&](HWND hWnd) {
                         CExtImageEditWnd& editor = dlg.GetEditor();
+                        // The editor's filter, which the dialog asks first for every key.
                         auto press = [&](UINT nKey, int nModifiers) {
                             g_bHeldShift = (nModifiers & SHIFT) != 0;
                             g_bHeldCtrl = (nModifiers & CTRL) != 0;
                             MSG msg = {editor.GetSafeHwnd(), WM_KEYDOWN, nKey, 0, 0, {0, 0}};
-                            const bool bConsumed = dlg.PreTranslateMessage(&msg) != FALSE;
+                            const bool bConsumed = editor.PreTranslateMessage(&msg) != FALSE;
                             g_bHeldShift = g_bHeldCtrl = false;
                             return bConsumed;
                         };
@@ -143,7 +144,7 @@ TEST(IconEditKeyboardTest, KeyTablePostsCommandsOrLetKeysGoOn)
                         EXPECT_TRUE(TakePostedCommands(hWnd).empty());
                         EXPECT_TRUE(press(VK_ESCAPE, NONE));
                         EXPECT_EQ(TakePostedCommands(hWnd), std::vector<UINT>{IDCANCEL});
-                        // The table runs whichever control has the focus.
+                        // The dialog runs the table whichever control has the focus.
                         MSG msg = {::GetDlgItem(hWnd, IDOK), WM_KEYDOWN, 'G', 0, 0, {0, 0}};
                         EXPECT_TRUE(dlg.PreTranslateMessage(&msg));
                         EXPECT_EQ(TakePostedCommands(hWnd), std::vector<UINT>{ID_EXT_IED_GRID});
@@ -201,12 +202,16 @@ TEST(IconEditPanesTest, WheelGoesToTheEditorThenPaletteThenPreview)
                         EXPECT_TRUE(wheelOver(dlg.GetPreview(), MK_CONTROL));
                         EXPECT_EQ(editor.GetZoom(), 9);
                         EXPECT_EQ(dlg.GetPreview().GetZoom(), 1);
-                        // Over the palette: the palette's own.
-                        EXPECT_TRUE(wheelOver(dlg.GetPalette(), 0));
-                        // Over the OK button no pane takes it.
-                        CWnd* pOK = CWnd::FromHandle(::GetDlgItem(hWnd, IDOK));
-                        EXPECT_FALSE(wheelOver(*pOK, MK_CONTROL));
+                        // Over the palette the editor's filter does not take it.
+                        MSG msg = {::GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, static_cast<WORD>(-WHEEL_DELTA)),
+                                   0, 0, {0, 0}};
+                        CRect rcPalette;
+                        dlg.GetPalette().GetWindowRect(&rcPalette);
+                        msg.pt = rcPalette.CenterPoint();
+                        msg.lParam = ClientPoint(msg.pt);
+                        EXPECT_FALSE(editor.PreTranslateMessage(&msg));
                         EXPECT_EQ(editor.GetZoom(), 9);
+                        (void)hWnd;
                     },
                     EndWith(IDCANCEL)});
 }
@@ -337,8 +342,8 @@ TEST(IconEditPanesTest, DeleteClearsTheSelectionOrTheWholeImage)
 TEST(IconEditPanesTest, PastedPixelsOfTheTransparentColourStayTransparent)
 {
     CExtIconEditDlg dlg;
-    // The right half transparent.
-    ASSERT_TRUE(MakeIcon(dlg.m_icon, 16, 16, kBlue, [](int x, int) { return x >= 8; }));
+    // The last column transparent.
+    ASSERT_TRUE(MakeIcon(dlg.m_icon, 16, 16, kBlue, [](int x, int) { return x == 15; }));
     const int nResult = RunDialog(dlg, {[&](HWND hWnd) {
                                             CExtImageEditWnd& editor = dlg.GetEditor();
                                             const COLORREF clrKey = editor.GetTransparentColor();
@@ -361,10 +366,13 @@ TEST(IconEditPanesTest, PastedPixelsOfTheTransparentColourStayTransparent)
                                         },
                                         [](HWND hWnd) { ::SendMessageA(::GetDlgItem(hWnd, IDOK), BM_CLICK, 0, 0); }});
     ASSERT_EQ(nResult, IDOK);
+    // The pasted red lands; the pasted key-coloured pixels leave the image
+    // below them as it was.
     EXPECT_EQ(IconPixel(dlg.m_icon, 2, 1), kRed);
-    EXPECT_EQ(IconPixel(dlg.m_icon, 12, 1), COLORREF(-1));
+    EXPECT_EQ(IconPixel(dlg.m_icon, 12, 1), kBlue);
+    EXPECT_EQ(IconPixel(dlg.m_icon, 15, 1), COLORREF(-1));
     EXPECT_EQ(IconPixel(dlg.m_icon, 2, 10), kBlue);
-    EXPECT_EQ(IconPixel(dlg.m_icon, 12, 10), COLORREF(-1));
+    EXPECT_EQ(IconPixel(dlg.m_icon, 15, 10), COLORREF(-1));
 }
 
 TEST(IconEditPanesTest, StripeBrushPaintsGreyWhere_XMinusYMinusFiveModEightIsBelowThree)

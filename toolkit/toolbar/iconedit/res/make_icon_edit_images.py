@@ -8,7 +8,7 @@
   icon_edit_position.ico  (30173)  the position pane's icon, 16 x 16
 
 The strips are 24-bit bitmaps on the key colour 0xC0C0C0 in the order of the
-TOOLBAR statements of icon_edit.rc.
+tool-bar resources (type 241) of icon_edit.rc.
 
     python3 make_icon_edit_images.py [FOLDER]    (default: beside this script)
 """
