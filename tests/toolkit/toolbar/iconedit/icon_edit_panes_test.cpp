@@ -203,8 +203,9 @@ TEST(IconEditPanesTest, WheelGoesToTheEditorThenPaletteThenPreview)
                         EXPECT_EQ(editor.GetZoom(), 9);
                         EXPECT_EQ(dlg.GetPreview().GetZoom(), 1);
                         // Over the palette the editor's filter does not take it.
-                        MSG msg = {::GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, static_cast<WORD>(-WHEEL_DELTA)),
-                                   0, 0, {0, 0}};
+                        MSG msg = {
+                            ::GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, static_cast<WORD>(-WHEEL_DELTA)), 0, 0,
+                            {0, 0}};
                         CRect rcPalette;
                         dlg.GetPalette().GetWindowRect(&rcPalette);
                         msg.pt = rcPalette.CenterPoint();
