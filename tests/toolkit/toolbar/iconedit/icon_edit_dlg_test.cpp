@@ -104,6 +104,9 @@ TEST(IconEditDlgTest, InitialisationBuildsProfileBarPanesAndStyles)
                   EXPECT_EQ(editor.GetZoom(), 8);
                   EXPECT_EQ(editor.GetUndoCount(), 0);
                   EXPECT_EQ(dlg.GetPreview().GetImageSize(), CSize(16, 16));
+                  // The image fits the preview: no scroll bars.
+                  EXPECT_FALSE(dlg.GetPreview().m_wndScrollBarH.IsWindowVisible());
+                  EXPECT_FALSE(dlg.GetPreview().m_wndScrollBarV.IsWindowVisible());
                   const COLORREF clrKey = editor.GetTransparentColor();
                   EXPECT_TRUE(editor.HasTransparentColor());
                   EXPECT_EQ(dlg.GetPreview().GetTransparentColor(), clrKey);
