@@ -376,6 +376,30 @@ TEST(IconEditPanesTest, PastedPixelsOfTheTransparentColourStayTransparent)
     EXPECT_EQ(IconPixel(dlg.m_icon, 15, 10), COLORREF(-1));
 }
 
+TEST(IconEditPanesTest, AMovedSelectionLeavesOutColourTwo)
+{
+    CExtIconEditDlg dlg;
+    ASSERT_TRUE(MakeIcon(dlg.m_icon, 16, 16, kBlue));
+    const int nResult = RunDialog(dlg, {[&](HWND) {
+                                            CExtImageEditWnd& editor = dlg.GetEditor();
+                                            // A white pixel in a selected block, white as colour 2.
+                                            editor.SetLeftColor(kWhite);
+                                            dlg.SendMessage(WM_COMMAND, ID_EXT_IED_PENCIL);
+                                            DragPixels(editor, CPoint(1, 1), CPoint(1, 1));
+                                            editor.SetRightColor(kWhite);
+                                            dlg.SendMessage(WM_COMMAND, ID_EXT_IED_SELECT);
+                                            const CRect rcBlock(0, 0, 4, 4);
+                                            editor.SetSelection(&rcBlock, true);
+                                            // Moved by (8, 8) without Ctrl.
+                                            DragPixels(editor, CPoint(2, 2), CPoint(10, 10));
+                                        },
+                                        [](HWND hWnd) { ::SendMessageA(::GetDlgItem(hWnd, IDOK), BM_CLICK, 0, 0); }});
+    ASSERT_EQ(nResult, IDOK);
+    EXPECT_EQ(IconPixel(dlg.m_icon, 10, 10), kBlue);
+    // The white pixel of the block was not drawn at its new place.
+    EXPECT_EQ(IconPixel(dlg.m_icon, 9, 9), kBlue);
+}
+
 TEST(IconEditPanesTest, StripeBrushPaintsGreyWhere_XMinusYMinusFiveModEightIsBelowThree)
 {
     HBRUSH hBrush = CExtIconEditDlg::CreateTransparentAreaBrush();
