@@ -187,14 +187,18 @@ void CExtScrollWnd::EnableScrollBarControl(int nBar, bool bEnable)
                 pBar->EnableWindow(bEnable ? TRUE : FALSE);
             // The visibility follows the enabled state whatever it was
             // before: a bar created hidden still shows once it is needed.
-            bool bShow = pBar->IsWindowVisible() != FALSE;
+            // The bar's own visible bit counts, not whether it can be seen:
+            // a window that is not shown yet (a dialog being initialised)
+            // must still hide the bars it does not need.
+            const bool bVisible = (pBar->GetStyle() & WS_VISIBLE) != 0;
+            bool bShow = bVisible;
             if (IsScrollBarAutoHide(bHorz))
                 bShow = bEnable && !bHide;
             else if (pBar->IsWindowEnabled() && !bShow)
                 bShow = !bHide;
             if (bHide)
                 bShow = false;
-            if ((pBar->IsWindowVisible() != FALSE) != bShow)
+            if (bVisible != bShow)
                 pBar->ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
         }
         else if (IsScrollBarAutoHide(bHorz))

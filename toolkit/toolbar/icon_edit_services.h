@@ -20,8 +20,9 @@ public:
 
     // Edits icon modally in the icon editor as a button image: the dialog
     // is owned by pParent, has the caption pszCaption, and its preview and
-    // editor option words are set up for button images. Answers true when
-    // the user accepted a changed image; icon then holds it. Answers false
-    // and leaves icon untouched otherwise (cancelled, or an empty icon).
+    // editor option words are set up for button images; an empty icon is
+    // edited as a white 16 x 16 image. Answers true when the user accepted a
+    // changed image; icon then holds it. Answers false and leaves icon
+    // untouched otherwise.
     virtual bool EditButtonImage(CWnd* pParent, CExtCmdIcon& icon, LPCTSTR pszCaption) { return false; }
 };

@@ -159,14 +159,14 @@ void CExtToolControlBar::RedrawBar()
     UpdateWindow();
 }
 
-bool CExtToolControlBar::LoadToolBar(UINT nResourceID)
+bool CExtToolControlBar::LoadToolBar(UINT nResourceID, COLORREF clrKey)
 {
     LPCTSTR lpszProfile = GetSafeHwnd() != nullptr ? g_CmdManager->FindProfileForWindow(GetSafeHwnd()) : nullptr;
     if (lpszProfile == nullptr)
         return false;
     UINT* pIds = nullptr;
     int nCount = 0;
-    if (!g_CmdManager->ImportToolbarResourceById(lpszProfile, nResourceID, &pIds, &nCount))
+    if (!g_CmdManager->ImportToolbarResourceById(lpszProfile, nResourceID, &pIds, &nCount, false, true, clrKey))
         return false;
     const bool bResult = SetButtonsFromIds(pIds, nCount);
     delete[] pIds;

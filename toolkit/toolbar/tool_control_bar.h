@@ -69,8 +69,9 @@ public:
     virtual int GetButtonsCount() const;
     virtual void RedrawBar();
     // Imports the tool-bar resource into the profile of the bar's window and
-    // makes its buttons (then the chevron).
-    virtual bool LoadToolBar(UINT nResourceID);
+    // makes its buttons (then the chevron); pixels of the key colour
+    // (COLORREF(-1): none) become transparent.
+    virtual bool LoadToolBar(UINT nResourceID, COLORREF clrKey = COLORREF(-1));
     virtual bool InsertButtonById(int nIndex, UINT nCmdID, bool bRelayout = true);
     // -1 appends (before a trailing chevron); false past the end or for a
     // button already in the bar.

@@ -2,16 +2,21 @@
 // CExtImageEditWnd windows printed through WM_PRINT in Office 2007 Luna-Blue
 // (an editor at zoom 8 with the grid, a floating selection with its hatched
 // band and handles, the whole-image handles and the raised whole-image
-// frame) and the eleven tool cursors at twice their size.
+// frame), the eleven tool cursors at twice their size, and the icon editor
+// dialog (skinned frame) on a 16 x 16 icon at zoom 8 with the airbrush
+// drop-down open, copied from the screen.
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/toolbar/iconedit/icon_edit_dlg.h"
 #include "toolkit/toolbar/iconedit/iconedit_ids.h"
 #include "toolkit/toolbar/iconedit/image_edit_wnd.h"
 #include "tools/png/png_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -67,6 +72,69 @@ void PrintEditorInto(PageCanvas& canvas, CWnd& wnd, int x, int y)
     ::DeleteDC(hMem);
 }
 
+// While the icon editor runs: its airbrush menu is opened, then the dialog and
+// the menu are copied from the screen and both closed.
+struct IconEditShot
+{
+    CExtIconEditDlg* pDialog;
+    PageCanvas* pCanvas;
+    int x, y, cx, cy;
+    int nTicks;
+    bool bTaken;
+};
+IconEditShot* g_pIconEditShot = nullptr;
+
+void CALLBACK IconEditShotTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    IconEditShot* p = g_pIconEditShot;
+    if (p == nullptr)
+        return;
+    const HWND hWnd = p->pDialog->GetSafeHwnd();
+    if (hWnd == nullptr || !::IsWindowVisible(hWnd))
+        return;
+    ++p->nTicks;
+    CExtIconEditDlg& dlg = *p->pDialog;
+    if (p->nTicks == 2)
+    {
+        // The mouse over pixel (12, 12), clear of the menu: the position pane shows it.
+        CPoint pt = dlg.GetEditor().ImageToClientRect(CRect(12, 12, 13, 13), false).CenterPoint();
+        dlg.GetEditor().ClientToScreen(&pt);
+        ::SetCursorPos(pt.x, pt.y);
+        dlg.GetEditor().TrackCursorPixel();
+        dlg.GetEditor().TrackToolMenu(ID_EXT_IED_AIRBRUSH);
+        return;
+    }
+    if (p->nTicks < 8)
+        return;
+    g_pIconEditShot = nullptr;
+    // The dialog and the thread's other visible windows (the open menu).
+    CRect rc;
+    ::GetWindowRect(hWnd, &rc);
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWndTop, LPARAM lParam) -> BOOL {
+            CRect rcTop;
+            if (::IsWindowVisible(hWndTop) && ::GetWindowRect(hWndTop, &rcTop) && rcTop.Width() < 800)
+                reinterpret_cast<CRect*>(lParam)->UnionRect(reinterpret_cast<CRect*>(lParam), &rcTop);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&rc));
+    rc.right = std::min(rc.right, rc.left + p->cx);
+    rc.bottom = std::min(rc.bottom, rc.top + p->cy);
+    CopyScreenInto(*p->pCanvas, rc, p->x, p->y);
+    p->bTaken = true;
+    CExtPopupMenuWnd::CancelMenuTracking();
+    CExtToolControlBar::CancelAllBarsTracking();
+    dlg.EndDialog(IDCANCEL);
+}
+
+// The sample picture as an icon whose sky is transparent.
+bool MakeSampleIcon(CExtCmdIcon& icon)
+{
+    HBITMAP hBitmap = MakeSamplePicture();
+    return hBitmap != nullptr && icon.AssignFromHBITMAP(hBitmap, RGB(170, 210, 250));
+}
+
 LPARAM EditorClientPoint(CExtImageEditWnd& edit, int x, int y)
 {
     const CPoint pt = edit.ImageToClientPoint(CPoint(x, y), false) + CPoint(edit.GetZoom() / 2, edit.GetZoom() / 2);
@@ -88,7 +156,9 @@ bool DrawImageEditPage(const std::string& strPath)
     const int cxPage = 2 * kEditMargin + nColumns * kEditCell + (nColumns - 1) * kEditGap;
     const int yFirst = kEditMargin + 40;
     const int yCursors = yFirst + kEditCell + 40;
-    const int cyPage = yCursors + 32 * kCursorScale + 40;
+    const int yDialog = yCursors + 32 * kCursorScale + 60;
+    const int cxDialogShot = 560, cyDialogShot = 420;
+    const int cyPage = yDialog + cyDialogShot + kEditMargin;
     PageCanvas canvas(cxPage, cyPage);
     if (!canvas.IsValid())
         return false;
@@ -144,6 +214,24 @@ bool DrawImageEditPage(const std::string& strPath)
         canvas.Text(x, yCursors + 32 * kCursorScale + 4, szLabel, kNoteColor);
     }
     host.DestroyWindow();
+
+    canvas.Text(
+        kEditMargin, yDialog - 16,
+        "CExtIconEditDlg: a 16 x 16 icon at zoom 8, the airbrush drop-down open, the palette's transparent cell, "
+        "the preview and the two information panes",
+        kNoteColor);
+    CExtIconEditDlg dlg;
+    if (!MakeSampleIcon(dlg.m_icon))
+        return false;
+    IconEditShot shot = {&dlg, &canvas, kEditMargin, yDialog, cxDialogShot, cyDialogShot, 0, false};
+    g_pIconEditShot = &shot;
+    const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 60, &IconEditShotTimer);
+    dlg.DoModal();
+    ::KillTimer(nullptr, nTimer);
+    g_pIconEditShot = nullptr;
+    PumpMessagesFor(50);
+    if (!shot.bTaken)
+        return false;
     std::vector<uint32_t> pixels(canvas.Bits(), canvas.Bits() + canvas.Width() * canvas.Height());
     return png_writer::SavePng(strPath, canvas.Width(), canvas.Height(), pixels);
 }

@@ -1,4 +1,4 @@
-// Resource ids of the image edit window (toolkit/toolkit.rc).
+// Resource ids of the image edit window and the icon editor (toolkit/toolkit.rc).
 #pragma once
 
 // The tool cursors (res/*.cur, written by res/make_tool_cursors.py).
@@ -13,3 +13,67 @@
 #define IDC_EXT_IMAGEEDIT_ROUND_RECTANGLE 30184
 #define IDC_EXT_IMAGEEDIT_BRUSH 30185
 #define IDC_EXT_IMAGEEDIT_SELECT 30186
+
+// The icon editor dialog (res/icon_edit.rc; the pictures written by
+// res/make_icon_edit_images.py).
+#define IDD_EXT_ICON_EDIT_DLG 30058
+#define IDI_EXT_ICON_EDIT_DLG 30058
+#define IDC_EXT_ICON_EDIT_EDITOR 30059
+#define IDC_EXT_ICON_EDIT_PREVIEW 30060
+#define IDC_EXT_ICON_EDIT_PALETTE 30061
+#define IDC_EXT_ICON_EDIT_TOOLBAR 30064
+#define IDC_EXT_ICON_EDIT_SIZE_PANE 30174
+#define IDC_EXT_ICON_EDIT_POSITION_PANE 30175
+#define IDI_EXT_ICON_EDIT_SIZE 30172
+#define IDI_EXT_ICON_EDIT_POSITION 30173
+// Tool-bar resources: the tools bar and the images of the tool variants.
+#define IDR_EXT_ICON_EDIT_VARIANTS 30062
+#define IDR_EXT_ICON_EDIT_TOOLS 30063
+#define IDS_EXT_ICON_EDIT_TRANSPARENT 30187
+
+// The commands of the tools bar, its drop-down menus and the keyboard.
+#define ID_EXT_IED_GRID 30065
+#define ID_EXT_IED_SELECT 30066
+#define ID_EXT_IED_PICK_COLOR 30067
+#define ID_EXT_IED_FILL 30068
+#define ID_EXT_IED_ZOOM_TOOL 30069
+#define ID_EXT_IED_PENCIL 30070
+#define ID_EXT_IED_BRUSH 30071
+#define ID_EXT_IED_AIRBRUSH 30072
+#define ID_EXT_IED_LINE 30073
+#define ID_EXT_IED_RECT 30074
+#define ID_EXT_IED_FILLED_RECT 30075
+#define ID_EXT_IED_RECT_FILL_ONLY 30076
+#define ID_EXT_IED_ROUND_RECT 30077
+#define ID_EXT_IED_FILLED_ROUND_RECT 30078
+#define ID_EXT_IED_ROUND_RECT_FILL_ONLY 30079
+#define ID_EXT_IED_ELLIPSE 30080
+#define ID_EXT_IED_FILLED_ELLIPSE 30081
+#define ID_EXT_IED_ELLIPSE_FILL_ONLY 30082
+// Zoom 1..16.
+#define ID_EXT_IED_ZOOM_FIRST 30083
+#define ID_EXT_IED_ZOOM_LAST 30098
+// The variants: brushes 30099..30110, airbrushes 30111..30113, lines
+// 30114..30125, rectangles 30126..30130, filled rectangles 30131..30135,
+// rounded rectangles 30136..30140, ellipses 30141..30145, filled rounded
+// rectangles 30146..30150, filled ellipses 30151..30155.
+#define ID_EXT_IED_VARIANT_FIRST 30099
+#define ID_EXT_IED_VARIANT_LAST 30155
+#define ID_EXT_IED_CLEAR 30156
+#define ID_EXT_IED_UNDO 30167
+#define ID_EXT_IED_REDO 30168
+#define ID_EXT_IED_COPY 30169
+#define ID_EXT_IED_CUT 30170
+#define ID_EXT_IED_PASTE 30171
+
+// The drop-down menus of the tools bar.
+#define IDR_EXT_IED_MENU_ZOOM 30157
+#define IDR_EXT_IED_MENU_BRUSH 30158
+#define IDR_EXT_IED_MENU_AIRBRUSH 30159
+#define IDR_EXT_IED_MENU_LINE 30160
+#define IDR_EXT_IED_MENU_RECT 30161
+#define IDR_EXT_IED_MENU_ROUND_RECT 30162
+#define IDR_EXT_IED_MENU_FILLED_RECT 30163
+#define IDR_EXT_IED_MENU_FILLED_ROUND_RECT 30164
+#define IDR_EXT_IED_MENU_ELLIPSE 30165
+#define IDR_EXT_IED_MENU_FILLED_ELLIPSE 30166
