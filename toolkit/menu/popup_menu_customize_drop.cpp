@@ -246,9 +246,12 @@ void CExtPopupMenuWnd::OnCustomizeSourceDragComplete(DWORD dwEffect, bool bCance
     CExtCustomizeCmdTreeNode* pDragged = m_pCustomizeDraggedNode;
     m_pCustomizeDraggedNode = nullptr;
     const bool bCopy = dwEffect == DROPEFFECT_COPY;
+    // A window that went away during the drag ends it here (a menu that
+    // never had one is still edited).
+    const bool bHadWindow = m_hWnd != nullptr;
     if (!bCopy && m_nCurIndex >= 0 && IsWnd(m_hWnd))
         DeselectCurrentItem(true, true, false);
-    if (!IsWnd(m_hWnd))
+    if (bHadWindow && !IsWnd(m_hWnd))
         return;
     // 2. A drop on the dragged node's own place moved nothing; a move to
     // another place of this menu removes the original like a move out.

@@ -58,7 +58,13 @@ protected:
         ASSERT_TRUE(m_pMenu->BuildFromCommandNode(m_wnd.hwnd(), &m_root));
         Layout();
     }
-    void Layout() { m_pMenu->CalcWindowRect(CPoint(0, 0), CRect(0, 0, 1000, 800)); }
+    // Every item shown (none kept back as rarely used), laid out.
+    void Layout()
+    {
+        m_pMenu->TrackFlagsSet(m_pMenu->TrackFlagsGet() | TPMX_NO_HIDE_RARELY);
+        m_pMenu->RecalcContentSize();
+        m_pMenu->CalcWindowRect(CPoint(0, 0), CRect(0, 0, 1000, 800));
+    }
     // The menu as text: ids, "|" for a separator item, "g" before an item
     // whose node begins a group.
     std::string Describe() const

@@ -12,6 +12,7 @@
 #include "framework/framework.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/toolbar/toolbar_services_scope.h"
+#include "toolkit/base/bitmap.h"
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/services.h"
@@ -47,15 +48,24 @@ public:
         for (int i = 0; i < pPopup->ItemGetCount(); ++i)
         {
             const CExtPopupMenuWnd::MENUITEMDATA& item = pPopup->ItemGetAt(i);
-            m_states[item.GetCmdID()] = {item.IsEnabled(), item.IsRadio()};
+            // The one submenu is the picture grid in place of the command.
+            const UINT nCmdID = item.IsPopup() ? UINT(ID_EXT_BTN_CHANGE_IMAGE) : item.GetCmdID();
+            m_states[nCmdID] = {item.IsEnabled(), item.IsRadio()};
             if (item.IsInplaceEdit())
             {
                 m_sNameShown = *item.m_pInplaceEditStr;
                 if (!m_sTypedName.IsEmpty())
                     *item.m_pInplaceEditStr = m_sTypedName;
             }
-            if (item.GetCmdID() == ID_EXT_BTN_CHANGE_IMAGE && item.IsPopup())
-                m_nGridItems = pPopup->ItemGetSubMenu(i)->ItemGetCount();
+            if (item.IsPopup())
+            {
+                CExtPopupMenuWnd* pGrid = pPopup->ItemGetSubMenu(i);
+                m_nGridItems = pGrid->ItemGetCount();
+                m_nGridFirst = pGrid->ItemGetCmdId(0);
+                m_nGridLast = pGrid->ItemGetCmdId(m_nGridItems - 1);
+                m_bGridInRows = (pGrid->TrackFlagsGet() & TPMX_ROW_LAYOUT) != 0 && pGrid->ItemIsRowBreak(5) &&
+                                !pGrid->ItemIsRowBreak(4);
+            }
         }
         delete pPopup;
         return m_nChoice;
@@ -70,6 +80,9 @@ public:
     CString m_sTypedName;
     CString m_sNameShown;
     int m_nGridItems = 0;
+    UINT m_nGridFirst = 0;
+    UINT m_nGridLast = 0;
+    bool m_bGridInRows = false;
     int m_nTracked = 0;
 };
 
@@ -106,6 +119,12 @@ protected:
                 pItem = g_CmdManager->AllocCommand(kProfile, nID);
             pItem->m_sMenuText.Format("Comando %u", nID);
             pItem->m_sToolbarText.Format("Cmd%u", nID);
+            // Commands up to 105 show a small icon (the buttons stay narrow);
+            // 106 has none.
+            CExtBitmap bmp;
+            ASSERT_TRUE(bmp.CreateFilled(RGB(0, 90, 160), CSize(16, 16)));
+            if (nID <= 105)
+                ASSERT_TRUE(g_CmdManager->SetCommandIconFromBitmap(kProfile, nID, bmp));
         }
         struct BarDef
         {
@@ -255,6 +274,7 @@ TEST_F(ToolBarCustomizeTest, ButtonsDroppedOnThemselvesAndOnTheirRightNeighbour)
     m_site.SetCustomizeModeForTest(true);
     ASSERT_EQ("100 | g101 102", Describe(m_barA));
     ExpectInStep(m_barA);
+
     struct Case
     {
         const char* name;
@@ -453,8 +473,8 @@ TEST_F(ToolBarCustomizeTest, ContextMenuItemStates)
     ::OpenClipboard(m_hFrame);
     ::EmptyClipboard();
     ::CloseClipboard();
-    CExtCustomizeCmdTreeNode node(104, 104);
-    CExtCmdItem* pItem = g_CmdManager->FindCommand(kProfile, 104);
+    CExtCustomizeCmdTreeNode node(106, 106);
+    CExtCmdItem* pItem = g_CmdManager->FindCommand(kProfile, 106);
     const UINT imageIds[] = {ID_EXT_BTN_COPY_IMAGE, ID_EXT_BTN_PASTE_IMAGE, ID_EXT_BTN_RESET_IMAGE,
                              ID_EXT_BTN_EDIT_IMAGE, ID_EXT_BTN_CHANGE_IMAGE};
     const UINT styleIds[] = {ID_EXT_BTN_DEFAULT_STYLE, ID_EXT_BTN_TEXT_ONLY_ALWAYS, ID_EXT_BTN_TEXT_ONLY_IN_MENUS,
@@ -502,7 +522,11 @@ TEST_F(ToolBarCustomizeTest, ContextMenuItemStates)
         m_site.m_nGridItems = 0;
         EXPECT_EQ(0, bDelete);
     }
-    EXPECT_STREQ("Cmd104", m_site.m_sNameShown);
+    EXPECT_STREQ("Cmd106", m_site.m_sNameShown);
+    // The grid: 42 pictures, commands 10000 to 10041, six to a row.
+    EXPECT_EQ(10000u, m_site.m_nGridFirst);
+    EXPECT_EQ(10041u, m_site.m_nGridLast);
+    EXPECT_TRUE(m_site.m_bGridInRows);
     m_site.m_bFlags2 = 0;
 }
 
@@ -560,8 +584,8 @@ TEST_F(ToolBarCustomizeTest, ContextMenuCommands)
 
 TEST_F(ToolBarCustomizeTest, ContextMenuImages)
 {
-    CExtCmdItem* pItem = g_CmdManager->FindCommand(kProfile, 104);
-    CExtCustomizeCmdTreeNode node(104, 104);
+    CExtCmdItem* pItem = g_CmdManager->FindCommand(kProfile, 106);
+    CExtCustomizeCmdTreeNode node(106, 106);
     m_site.m_bFlags2 = 1;
     BYTE bDelete = 0;
     // A grid choice takes its piece of the strip: compared with the bitmap
