@@ -194,8 +194,8 @@ bool CExtPopupMenuWnd::OnCustomizeTargetDrop(const CmdDragData& data, CPoint /*p
     // the node it is dropped in front of, so the menu's separators still
     // stand where the group marks are.
     pNew->ModifyFlags(0, kMenuGroupStart);
-    if (nPosition > 0 && pNodeAt != nullptr && (pNodeAt->GetFlags() & kMenuGroupStart) != 0 &&
-        nPosition < nCount && !ItemGetAt(nPosition).IsSeparator())
+    if (nPosition > 0 && pNodeAt != nullptr && (pNodeAt->GetFlags() & kMenuGroupStart) != 0 && nPosition < nCount &&
+        !ItemGetAt(nPosition).IsSeparator())
     {
         pNodeAt->ModifyFlags(0, kMenuGroupStart);
         pNew->ModifyFlags(kMenuGroupStart, 0);

@@ -117,9 +117,8 @@ bool CExtCustomizeSite::DoButtonContextMenu(CExtCustomizeCmdTreeNode* pNodeBasic
     }
     // 3.
     const bool bIconCapable = (m_bFlags2 & 0x01) != 0 || pNode->CanUseIcon(pCmdItem);
-    const bool bImageEditable =
-        pCmdItem != nullptr && (pCmdItem->m_dwStateFlags & kItemFixedImage) == 0 &&
-        (pNode->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_TBB_AUTOCHANGE_ID) == 0;
+    const bool bImageEditable = pCmdItem != nullptr && (pCmdItem->m_dwStateFlags & kItemFixedImage) == 0 &&
+                                (pNode->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_TBB_AUTOCHANGE_ID) == 0;
     CExtCmdIcon* pEditableIcon = nullptr;
     CExtCmdIcon* pShownIcon = nullptr;
     CExtCmdIcon iconScratch;
@@ -297,8 +296,8 @@ bool CExtCustomizeSite::DoButtonContextMenu(CExtCustomizeCmdTreeNode* pNodeBasic
         if (pEditor == nullptr || pEditableIcon == nullptr)
             return bResult;
         auto* pOwnerMenu = dynamic_cast<CExtPopupMenuWnd*>(pOwner);
-        CWnd* pParent = pOwnerMenu != nullptr && pOwnerMenu->GetSafeHwnd() != nullptr ? pOwnerMenu
-                                                                                       : CWnd::FromHandle(hWndReceiver);
+        CWnd* pParent =
+            pOwnerMenu != nullptr && pOwnerMenu->GetSafeHwnd() != nullptr ? pOwnerMenu : CWnd::FromHandle(hWndReceiver);
         CExtPopupMenuWnd* pChain = pOwnerMenu != nullptr ? GetPopupMenu() : nullptr;
         if (pChain != nullptr && pChain->GetSafeHwnd() != nullptr)
             pChain->ShowMenuChain(SW_HIDE);

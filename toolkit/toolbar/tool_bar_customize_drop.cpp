@@ -454,6 +454,6 @@ void CExtToolControlBar::PaintCustomizeDropMark(CDC& dc)
     if (nIndex < 0 || !IsCustomizeMode() || !m_pDropTargetButton->IsVisible())
         return;
     const bool bHorizontal = (GetBarStyle() & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
-    g_PaintManager.CurrentPaintManager()->PaintDragInsertMarker(dc, m_pDropTargetButton->GetRect(), m_nDropTargetPosition != 1,
-                                             bHorizontal);
+    g_PaintManager.CurrentPaintManager()->PaintDragInsertMarker(dc, m_pDropTargetButton->GetRect(),
+                                                                m_nDropTargetPosition != 1, bHorizontal);
 }

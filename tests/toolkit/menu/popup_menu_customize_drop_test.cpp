@@ -138,8 +138,8 @@ TEST_F(PopupMenuCustomizeDropTest, DropPositionsFollowTheCursor)
         int nPosition;
     };
     const Case cases[] = {
-        {0, false, 0}, {0, true, 1}, {1, false, 1}, {1, true, 2},
-        {2, false, 2}, // the separator stands for the item before it
+        {0, false, 0}, {0, true, 1},  {1, false, 1},
+        {1, true, 2},  {2, false, 2}, // the separator stands for the item before it
         {3, true, 4},
     };
     for (const Case& c : cases)

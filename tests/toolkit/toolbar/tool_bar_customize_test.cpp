@@ -495,10 +495,24 @@ TEST_F(ToolBarCustomizeTest, ContextMenuItemStates)
     };
     const Case cases[] = {
         {"no icon", 0, 0, false, true, {false, false, false, false, false}, false, true, ID_EXT_BTN_DEFAULT_STYLE},
-        {"icon capable", 1, 0x2, false, false, {true, false, true, false, true}, true, false,
+        {"icon capable",
+         1,
+         0x2,
+         false,
+         false,
+         {true, false, true, false, true},
+         true,
+         false,
          ID_EXT_BTN_TEXT_ONLY_ALWAYS},
         {"with an editor", 1, 0x3, true, true, {true, false, true, true, true}, true, true, ID_EXT_BTN_IMAGE_AND_TEXT},
-        {"image fixed", 1, 0x80 | 0x1, true, true, {false, false, false, false, false}, true, true,
+        {"image fixed",
+         1,
+         0x80 | 0x1,
+         true,
+         true,
+         {false, false, false, false, false},
+         true,
+         true,
          ID_EXT_BTN_TEXT_ONLY_IN_MENUS},
     };
     for (const Case& c : cases)
@@ -595,9 +609,9 @@ TEST_F(ToolBarCustomizeTest, ContextMenuImages)
     CExtCmdIcon* pIcon = node.GetEditableIcon(false, pItem);
     ASSERT_NE(nullptr, pIcon);
     ASSERT_EQ(CSize(16, 16), pIcon->GetSize());
-    HBITMAP hStrip = static_cast<HBITMAP>(
-        ::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_EXT_CUSTOMIZE_BUTTON_IMAGES), IMAGE_BITMAP, 0, 0,
-                     LR_CREATEDIBSECTION));
+    HBITMAP hStrip = static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr),
+                                                       MAKEINTRESOURCEA(IDB_EXT_CUSTOMIZE_BUTTON_IMAGES), IMAGE_BITMAP,
+                                                       0, 0, LR_CREATEDIBSECTION));
     ASSERT_NE(nullptr, hStrip);
     HDC hDC = ::CreateCompatibleDC(nullptr);
     HGDIOBJ hOld = ::SelectObject(hDC, hStrip);
@@ -658,8 +672,8 @@ TEST_F(ToolBarCustomizeTest, RightClickInCustomizeModeEditsTheBar)
     };
     // The reset bar is "100 | g101 102".
     const Case cases[] = {
-        {"100 | g101 102", 2, ID_EXT_BTN_DELETE, "100 102"},           // the separator before goes
-        {"100 | g101 102", 0, ID_EXT_BTN_DELETE, "101 102"},           // the separator after goes, and its mark
+        {"100 | g101 102", 2, ID_EXT_BTN_DELETE, "100 102"}, // the separator before goes
+        {"100 | g101 102", 0, ID_EXT_BTN_DELETE, "101 102"}, // the separator after goes, and its mark
         {"100 | g101 102", 3, ID_EXT_BTN_BEGIN_GROUP, "100 | g101 | g102"},
         {"100 | g101 102", 2, ID_EXT_BTN_BEGIN_GROUP, "100 101 102"},
     };
