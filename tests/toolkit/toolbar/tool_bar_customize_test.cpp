@@ -466,6 +466,33 @@ TEST_F(ToolBarCustomizeTest, AddOrRemoveMenuListsThePlainButtons)
     delete pBars;
 }
 
+TEST_F(ToolBarCustomizeTest, APressInCustomizeModeSelectsTheButton)
+{
+    // The release is already queued: the press ends without a drag.
+    auto press = [&](int nIndex) {
+        const CPoint pt = m_barA.GetButton(nIndex)->GetRect().CenterPoint();
+        CPoint ptScreen = pt;
+        m_barA.ClientToScreen(&ptScreen);
+        ::SetCursorPos(ptScreen.x, ptScreen.y);
+        test_support::PumpPending();
+        m_barA.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        m_barA.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        test_support::PumpPending();
+    };
+    m_site.SetCustomizeModeForTest(true);
+    press(2);
+    HWND hWndActive = nullptr;
+    EXPECT_EQ(m_barA.GetButton(2), m_site.GetActiveItem(&hWndActive));
+    EXPECT_EQ(m_barA.GetSafeHwnd(), hWndActive);
+    EXPECT_EQ(nullptr, m_barA.GetCustomizeDragSource());
+    EXPECT_EQ("100 | g101 102", Describe(m_barA));
+    // Outside customize mode (and without Alt) a press is the button's own.
+    m_site.SetCustomizeModeForTest(false);
+    m_site.SetActiveItem(nullptr);
+    press(3);
+    EXPECT_EQ(nullptr, m_site.GetActiveItem());
+}
+
 // ---- the button context menu ------------------------------------------------------------
 
 TEST_F(ToolBarCustomizeTest, ContextMenuItemStates)
