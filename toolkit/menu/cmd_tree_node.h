@@ -155,6 +155,8 @@ public:
     virtual CExtCmdIcon* GetIconInToolbar(const CExtCmdItem* pCmdItem, bool bUseCmdItem = false) const;
     virtual CExtCmdIcon* GetIconInMenu(const CExtCmdItem* pCmdItem, bool bUseCmdItem = false) const;
     virtual void ResetIcon();
+    // The node's own icon (empty while the command's icon shows).
+    CExtCmdIcon& GetIconField() { return m_icon; }
     virtual CString GetTextInToolbar(const CExtCmdItem* pCmdItem, bool bForce = false) const;
     virtual void SetTextInToolbar(LPCTSTR lpszText);
     virtual CString GetTextInMenu(const CExtCmdItem* pCmdItem, bool bForce = false) const;

@@ -156,6 +156,7 @@ void CExtPopupMenuWnd::PaintPopup(CDC& dc, bool bBuffered)
             ExcludeRect(D, CRect(C.left, A.bottom - M.bottom, C.right, C.bottom));
         // 11.
         PaintItems(D);
+        PaintCustomizeDropMark(D);
         // 12.
         ::RestoreDC(D.m_hDC, nSavedClip);
         POINT ptCursor = {-32000, -32000};

@@ -13,6 +13,7 @@
 #include "toolkit/base/services.h"
 
 class CExtCustomizeCmdTreeNode;
+class ICustomizeCmdTreeSite;
 class CExtPopupMenuWnd;
 
 class CExtCustomizeSiteMenuServices
@@ -23,6 +24,9 @@ public:
 
     // A site serves the window.
     virtual bool HasSite(HWND) { return false; }
+    // The command-tree site that makes and takes the nodes a menu receives
+    // by command drag and drop (nullptr: the nodes are cloned without one).
+    virtual ICustomizeCmdTreeSite* GetCmdTreeSite(HWND) { return nullptr; }
     // The popup the site supplies for a node's item (nullptr: the menu
     // makes one of the class itself).
     virtual CExtPopupMenuWnd* OnPopupCreate(HWND, CExtCustomizeCmdTreeNode*, CRuntimeClass*) { return nullptr; }

@@ -19,6 +19,7 @@
 #include "framework/framework.h"
 
 #include "toolkit/base/cmd_icon.h"
+#include "toolkit/menu/customize_drop_interfaces.h"
 #include "toolkit/menu/popup_base_wnd.h"
 #include "toolkit/theme/core/paint_menu_frame.h"
 #include "toolkit/theme/core/theme_services.h"
@@ -71,7 +72,9 @@ class CExtPopupMenuTipWnd;
 
 class CExtPopupMenuWnd : public CExtPopupBaseWnd,
                          public CExtPopupMenuThemeServices,
-                         public CExtPopupMenuFrameThemeServices
+                         public CExtPopupMenuFrameThemeServices,
+                         public ICustomizeDropTarget,
+                         public ICustomizeDropSource
 {
     DECLARE_DYNCREATE(CExtPopupMenuWnd)
 public:
@@ -472,6 +475,27 @@ public:
     // One tick of timer 668; false when scrolling stopped.
     virtual bool OnAutoScrollTick();
     bool IsAutoScrolling() const { return m_bAutoScrolling; }
+
+    // ---- command drag and drop in customize mode (popup_menu_customize_drop.cpp)
+    // A menu in row layout takes no part. Drag over: the drop position
+    // (the item index a drop inserts before; the lower half of an item
+    // means after it) with the insertion mark, auto-scrolling over the
+    // scroll buttons, a popup item's sub-menu opened; 1 copy (Ctrl), 2 move.
+    int OnCustomizeTargetOver(const CmdDragData& data, CPoint point, DWORD dwKeyState) override;
+    void OnCustomizeTargetLeave() override;
+    // A clone of the dragged node goes into the menu's node at the drop
+    // position, with a new item; a drop on the dragged node's own place
+    // changes nothing.
+    bool OnCustomizeTargetDrop(const CmdDragData& data, CPoint point, DWORD dwDropEffect) override;
+    // A drag from this menu ended: a node moved away leaves the menu with
+    // its item, and a separator left without a group goes too.
+    void OnCustomizeSourceDragComplete(DWORD dwEffect, bool bCancelled, bool* pbHandled) override;
+    // Sets the insertion mark (-1: none) and repaints when it changed.
+    void SetCustomizeDropPosition(int nPosition);
+    int GetCustomizeDropPosition() const { return m_nCustomizeDropPosition; }
+    // The node being dragged out of this menu (set when its drag starts).
+    void SetCustomizeDraggedNode(CExtCustomizeCmdTreeNode* pNode) { m_pCustomizeDraggedNode = pNode; }
+    CExtCustomizeCmdTreeNode* GetCustomizeDraggedNode() const { return m_pCustomizeDraggedNode; }
 
     // ---- tracking ---------------------------------------------------------
 
@@ -965,6 +989,16 @@ protected:
     int m_nDyScrollOffset = 0;
     CExtCustomizeCmdTreeNode* m_pNode = nullptr;
     int m_nCurIndex = -1;
+    // Command drag and drop: the insertion mark, the node dragged out of
+    // this menu, and bit 0 drop in progress, bit 1 move, bit 2 the drop
+    // landed on the dragged node's own place.
+    int m_nCustomizeDropPosition = -1;
+    CExtCustomizeCmdTreeNode* m_pCustomizeDraggedNode = nullptr;
+    BYTE m_nCustomizeDragFlags = 0;
+    // Lays the menu out again after an item was added or removed and places
+    // its window for the new size.
+    void RelayoutAfterCustomizeDrop();
+    void PaintCustomizeDropMark(CDC& dc);
     int m_nDelayedFocusItemIndex = -1;
     int m_nLastMousePick = -1;
     BYTE m_nLayoutFlags = 0;

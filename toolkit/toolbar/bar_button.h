@@ -9,6 +9,7 @@
 #include "framework/framework.h"
 
 #include "toolkit/base/animation.h"
+#include "toolkit/menu/customize_drop_interfaces.h"
 #include "toolkit/theme/core/paint_menu_frame.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/theme/core/tab_services.h"
@@ -203,6 +204,14 @@ public:
     // under the point: sets the west-east sizing cursor and answers true.
     virtual bool ShowCustomizeCursor(CPoint point);
     virtual DWORD GetTrackPopupFlags() const;
+    // Customize mode: the button can be selected, dragged and edited as a
+    // command (separators cannot).
+    virtual bool CanCustomizeAsCommand() const;
+    // Where a dragged command would land, by quarters along the bar: -1
+    // before, -2 on, 1 after the button; 0 for a separator or a button
+    // without active node. With bShowMenu the site opens the node's
+    // drop-down for a button with a menu, else closes the open one.
+    virtual int CustomizeHitTest(CPoint point, const CmdDragData& data, bool bShowMenu);
     CObject* GetParentButton() override;
     virtual void SetParentButton(CExtBarButton* pParent);
     virtual int ChildCount() const;

@@ -331,6 +331,37 @@ public:
     virtual bool OnColorItemChangedFinally(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, bool bFinal,
                                            COLORREF clr, LPARAM lParam);
 
+    // ---- the button context menu (customize_button_menu.cpp) -----------------
+    // The image grid of "Change Button Image".
+    struct ButtonEditorParams
+    {
+        UINT m_nFirstCmdID = 0;
+        int m_nColumns = 0;
+        int m_nRows = 0;
+        CSize m_sizeImage = CSize(0, 0);
+        COLORREF m_clrTransparent = COLORREF(-1);
+        CExtBitmap m_bmpImages; // the pictures side by side in one row
+    };
+    enum : UINT
+    {
+        IDB_BUTTON_IMAGES = 30400,
+        ID_BUTTON_IMAGE_FIRST = 10000,
+        IDS_BUTTON_EDITOR = 30234,
+    };
+    // Fills the grid: ids from 10000, 6 x 7 pictures of 16 x 16 on the
+    // magenta key, the strip loaded once into m_bmpEditorImages.
+    virtual bool GetButtonEditorParams(ButtonEditorParams& params);
+    // The context menu of a button or menu item in customize mode (menu
+    // 30221): reset, delete (*pbDelete set; the caller removes the item),
+    // the in-place name, the image commands and grid, the display style and
+    // the group mark. pOwner is the tool bar, bar button or popup menu the
+    // node lives in. True when the node changed.
+    virtual bool DoButtonContextMenu(CExtCustomizeCmdTreeNode* pNodeBasic, CExtCustomizeCmdTreeNode* pNode,
+                                     CExtCmdItem* pCmdItem, BYTE* pbDelete, bool bAllowBeginGroup, CObject* pOwner);
+    // Tracks the prepared menu at the screen point (flags 0x780) and
+    // deletes it; the chosen command, 0 for none.
+    virtual UINT TrackButtonContextMenu(CExtPopupMenuWnd* pPopup, const POINT& ptScreen);
+
     // ---- command drag and drop (customize_drag_drop.cpp) ---------------------
     // The site's clipboard format, registered on first need (0 when it
     // cannot be registered).

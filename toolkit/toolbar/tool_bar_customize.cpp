@@ -69,22 +69,64 @@ CExtCustomizeCmdTreeNode* CExtToolControlBar::OnCustomizeCreateNode(CExtCustomiz
             pNode->ModifyFlags(CExtCustomizeCmdTreeNode::__ECTN_GROUP_START, 0);
     }
     LPCTSTR lpszProfile = GetSafeHwnd() != nullptr ? g_CmdManager->FindProfileForWindow(GetSafeHwnd()) : nullptr;
-    if (CExtCmdItem* pCmdItem =
-            lpszProfile != nullptr ? g_CmdManager->FindCommand(lpszProfile, pButton->GetCmdID(true)) : nullptr)
+    CExtCmdItem* pCmdItem =
+        lpszProfile != nullptr ? g_CmdManager->FindCommand(lpszProfile, pButton->GetCmdID(true)) : nullptr;
+    const DWORD dwItem = pCmdItem != nullptr ? pCmdItem->m_dwStateFlags : 0;
+    auto itemAsks = [dwItem](DWORD dwBit) { return (dwItem & dwBit) != 0; };
+    auto itemHasAll = [dwItem](DWORD dwBits) { return (dwItem & dwBits) == dwBits; };
+    if (pCmdItem != nullptr)
     {
         pNode->SetTextInToolbar(pCmdItem->m_sToolbarText);
         pNode->SetTextInMenu(pCmdItem->m_sMenuText);
     }
     DWORD dwAdd = 0;
-    if (pButton->IsSeparatedDropDown())
+    if (pButton->IsAppendMdiWindowsMenu())
+        dwAdd |= CExtCustomizeCmdTreeNode::__ECTN_TBB_APPEND_MDI_MENU;
+    if (pButton->IsSeparatedDropDown() || itemAsks(0x00020000))
         dwAdd |= CExtCustomizeCmdTreeNode::__ECTN_TBB_SEPARATED_DROPDOWN;
-    if (pButton->IsAutoChangeID())
+    if (pButton->IsAutoChangeID() || itemAsks(0x00040000))
         dwAdd |= CExtCustomizeCmdTreeNode::__ECTN_TBB_AUTOCHANGE_ID;
-    if (pButton->IsNoRotateVerticalText())
+    if (pButton->IsNoRotateVerticalText() || itemAsks(0x00080000))
         dwAdd |= CExtCustomizeCmdTreeNode::__ECTN_TBB_NO_ROTATE_VL;
-    if (pButton->IsCtrlVisibleVertically())
+    if (pButton->IsCtrlVisibleVertically() || itemAsks(0x00200000))
         dwAdd |= CExtCustomizeCmdTreeNode::__ECTN_TBB_CTRL_VIS_VERT;
+    if (itemAsks(0x00100000))
+        dwAdd |= CExtCustomizeCmdTreeNode::__ECTN_TBB_ITEM_OPTION;
     pNode->ModifyFlags(dwAdd, 0);
+    if (pCmdItem != nullptr)
+    {
+        pNode->SetLParam(pCmdItem->m_nLParam);
+        pNode->SetTextFieldWidth(pCmdItem->m_nTextFieldWidth);
+        pNode->SetDropDownWidth(pCmdItem->m_nDropDownWidth);
+        pNode->SetDropDownHeight(pCmdItem->m_nDropDownHeight);
+        // The field kind, then the bits that follow the item either way.
+        if (itemHasAll(CExtCmdItem::STATE_COMBO_FIELD))
+            pNode->ModifyFlags(0x2800, 0x80000);
+        else if (itemHasAll(CExtCmdItem::STATE_DATE_FIELD))
+            pNode->ModifyFlags(0x80800, 0x2000);
+        else if (itemHasAll(CExtCmdItem::STATE_TEXT_FIELD))
+            pNode->ModifyFlags(0x800, 0x82000);
+        else
+            pNode->ModifyFlags(0, 0x86800);
+        struct FollowedBit
+        {
+            DWORD dwNode;
+            DWORD dwItem;
+        };
+        static constexpr FollowedBit kFollowed[] = {
+            {CExtCustomizeCmdTreeNode::__ECTN_TBB_FIELD_OPTION, 0x00000800},
+            {CExtCustomizeCmdTreeNode::__ECTN_TBB_CHECK_BOX, 0x40000000},
+            {CExtCustomizeCmdTreeNode::__ECTN_TBB_RADIO_BOX, 0x80000000},
+            {CExtCustomizeCmdTreeNode::__ECTN_TBB_UNDO_REDO, 0x20000000},
+            {CExtCustomizeCmdTreeNode::__ECTN_TBB_COLOR, 0x00004000},
+            {CExtCustomizeCmdTreeNode::__ECTN_TBB_MCB_DEFAULT, 0x00008000},
+            {CExtCustomizeCmdTreeNode::__ECTN_TBB_MCB_CUSTOM, 0x00010000},
+        };
+        for (const FollowedBit& bit : kFollowed)
+            pNode->ModifyFlags(itemAsks(bit.dwItem) ? bit.dwNode : 0, itemAsks(bit.dwItem) ? 0 : bit.dwNode);
+        if ((pNode->GetFlags() & CExtCustomizeCmdTreeNode::__ECTN_TBB_ANY_FIELD) != 0 && itemAsks(0x00002000))
+            pNode->ModifyFlags(CExtCustomizeCmdTreeNode::__ECTN_TBB_RESIZABLE, 0);
+    }
     if (HMENU hMenu = pButton->GetMenu())
     {
         pNode->LoadFromMenu(GetSafeHwnd(), pSite, hMenu, pButton->IsMenuFirstSubMenu());

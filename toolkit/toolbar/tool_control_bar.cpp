@@ -1041,6 +1041,7 @@ void CExtToolControlBar::DoPaint(CDC* pDC)
         if (pActive != nullptr && hWndActive == m_hWnd && IndexOfButton(pActive) >= 0 && pActive->IsVisible())
             pPM->PaintCustomizeSelection(*pPaintDC, pActive->GetRect());
     }
+    PaintCustomizeDropMark(*pPaintDC);
     pPaintDC->SelectObject(pOldFont);
     if (pPaintDC != pDC)
     {
@@ -1158,6 +1159,8 @@ bool CExtToolControlBar::CanTabWith(CExtControlBar* /*pBar*/) const
 
 void CExtToolControlBar::OnButtonPress(CPoint point)
 {
+    if (OnCustomizePress(point))
+        return;
     FocusOwnerWindow();
     m_nPressedIndex = HitTest(point.x, point.y);
     CExtBarButton* pButton = GetButton(m_nPressedIndex);
@@ -1304,7 +1307,7 @@ bool CExtToolControlBar::OnButtonRightRelease(CPoint point)
     // The button context menu of customize mode belongs to the
     // customization site; a bar without one hands the release on.
     if (IsCustomizeMode())
-        return false;
+        return OnCustomizeContextMenu(point);
     if (m_nHoverIndex >= 0)
         UpdateHover(0x7FFFFFFF, 0x7FFFFFFF, true);
     if (GetSafeHwnd() == nullptr || IndexOfButton(pButton) != nIndex)

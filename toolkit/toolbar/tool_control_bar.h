@@ -215,6 +215,39 @@ public:
     // right-to-left bars); *pbSeparatorBefore: the neighbour on that side
     // is a separator.
     virtual int CountNodeButtonsBefore(int nIndex, bool* pbSeparatorBefore = nullptr);
+    // Add-or-remove menu: a customizable, visible tool bar (not fixed
+    // horizontal, not a panel or menu bar) with a plain button whose active
+    // node lacks flag 0x200 offers it; the menu gets one check item per such
+    // button (checked while shown) with OnToggleButtonItem as call-back.
+    virtual bool HasAddRemoveButtons();
+    virtual void FillAddRemoveButtonsMenu(CExtPopupMenuWnd* pPopup);
+    // Appends the add-or-remove submenu of a tool bar (with its bar's row
+    // neighbours and the reset entries) to a popup; the dock bars' menus
+    // reach it through the docking services.
+    static bool AppendAddRemoveButtonsSubmenu(CExtPopupMenuWnd* pPopup, CExtToolControlBar* pBar);
+
+    // ---- customize mode (tool_bar_customize_drop.cpp) -----------------------
+    // Customize mode starts: the bar is registered as a drop target and a
+    // docked bar whose chevron hides buttons gets a row of its own.
+    void DisableClientWindow() override;
+    int OnCustomizeTargetOver(const CmdDragData& data, CPoint point, DWORD dwKeyState) override;
+    void OnCustomizeTargetLeave() override;
+    bool OnCustomizeTargetDrop(const CmdDragData& data, CPoint point, DWORD dwDropEffect) override;
+    void OnCustomizeSourceDragComplete(DWORD dwEffect, bool bCancelled, bool* pbKeepActiveItem) override;
+    // The buttons a drop can land beside: all less the chevron and the MDI
+    // document buttons at the ends.
+    int CountRealButtons() const;
+    // The drop mark: the drop-target button and its position (-1 before,
+    // -2 on, 1 after it); the button being dragged from this bar.
+    CExtBarButton* GetCustomizeDropTarget(int* pnPosition = nullptr) const
+    {
+        if (pnPosition != nullptr)
+            *pnPosition = m_nDropTargetPosition;
+        return m_pDropTargetButton;
+    }
+    CExtBarButton* GetCustomizeDragSource() const { return m_pDragSourceButton; }
+    void SetCustomizeDragSource(CExtBarButton* pButton) { m_pDragSourceButton = pButton; }
+
     // Bit 1: the bar can be customized; bit 2: shown when customize mode
     // starts; bit 3: hidden when it ends.
     BYTE GetCustomizeFlags() const { return m_nCustomizeFlags; }
@@ -369,6 +402,16 @@ protected:
     void OnCancelModeMessage();
     // WM_RBUTTONUP on a button; false when the control bar handles it.
     bool OnButtonRightRelease(CPoint point);
+    // The press on a button in customize mode (or with Alt): selects,
+    // resizes or drags the button; true when it handled the press.
+    bool OnCustomizePress(CPoint point);
+    // WM_RBUTTONUP on a button in customize mode: the button context menu.
+    bool OnCustomizeContextMenu(CPoint point);
+    // After a separator change or a drop: the bar and its frame laid out.
+    void RefreshAfterCustomizeDrop();
+    // The insertion mark at the drop-target button.
+    void PaintCustomizeDropMark(CDC& dc);
+
     void OnHoverTimer();
 
     CExtBarContentExpandButton* m_pChevron;
@@ -386,6 +429,11 @@ protected:
     DockedPositionRecord m_dockedPosition;
     UINT_PTR m_nScreenTipToolId;
     CExtCustomizeCmdScreenTip* m_pScreenTipOfTool;
+    // Customize mode: the button dragged from this bar, the button a drop
+    // would land beside and where (-1 before, -2 on, 1 after).
+    CExtBarButton* m_pDragSourceButton = nullptr;
+    CExtBarButton* m_pDropTargetButton = nullptr;
+    int m_nDropTargetPosition = 0;
 
     // Wrap state: 0x01 the last size calculation wrapped with a chevron,
     // 0x02 a nested size calculation runs.

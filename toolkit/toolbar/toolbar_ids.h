@@ -22,6 +22,11 @@
 #define ID_EXT_BTN_BEGIN_GROUP 30233
 #define ID_EXT_BTN_CHANGE_IMAGE 30401
 
+// The 42 pictures of the Change Button Image grid, 16 x 16 side by side on
+// the magenta key (res/button_images.bmp, written by
+// res/make_button_images.py).
+#define IDB_EXT_CUSTOMIZE_BUTTON_IMAGES 30400
+
 // The site's strings.
 #define IDS_EXT_RESET_TOOLBAR_QUERY 30220
 #define IDS_EXT_BUTTON_EDITOR 30234

@@ -65,6 +65,19 @@ public:
         if (pSite != nullptr)
             pSite->RefreshFormToolbarList(pBar);
     }
+
+    // The bars menus' add-or-remove-buttons submenu.
+    bool IsToolBar(CWnd* pWnd) override { return dynamic_cast<CExtToolControlBar*>(pWnd) != nullptr; }
+    bool IsToolBarCustomizable(CWnd* pWnd) override
+    {
+        auto* pToolBar = dynamic_cast<CExtToolControlBar*>(pWnd);
+        return pToolBar != nullptr && (pToolBar->GetCustomizeFlags() & 0x02) != 0;
+    }
+    bool AppendAddRemoveButtonsMenu(CExtPopupMenuWnd* pPopup, CControlBar* pBar) override
+    {
+        auto* pToolBar = dynamic_cast<CExtToolControlBar*>(pBar);
+        return pToolBar != nullptr && CExtToolControlBar::AppendAddRemoveButtonsSubmenu(pPopup, pToolBar);
+    }
 };
 
 // The popup menus' items built from command-tree nodes ask the site of
@@ -73,6 +86,7 @@ class CToolBarSiteMenuServices : public CExtCustomizeSiteMenuServices
 {
 public:
     bool HasSite(HWND hWnd) override { return CExtCustomizeSite::FindSiteForWindow(hWnd) != nullptr; }
+    ICustomizeCmdTreeSite* GetCmdTreeSite(HWND hWnd) override { return CExtCustomizeSite::FindSiteForWindow(hWnd); }
     bool OnPopupListBoxGetMargins(HWND hWnd, CExtCustomizeCmdTreeNode* pNode, SIZE& size) override
     {
         CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);

@@ -62,6 +62,8 @@ int main(int argc, char** argv)
               [](theme_gallery::GalleryPage& page) { return page.DrawScrollBars(); });
     writePage("docking_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawDocking(); });
     writePage("tool_bars_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawToolBars(); });
+    writePage("tool_bar_customize_office2007_luna_blue",
+              [](theme_gallery::GalleryPage& page) { return page.DrawToolBarCustomize(); });
     nProblems += theme_gallery::WriteToolBarLayoutPages(strFolder);
     nProblems += theme_gallery::WriteToolBarRowsPages(strFolder);
     writePage("images_studio2010", [](theme_gallery::GalleryPage& page) { return page.DrawStudio2010Images(); });

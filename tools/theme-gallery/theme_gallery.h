@@ -260,6 +260,10 @@ public:
     // with large icons, a vertical bar with rotated texts; real windows taken
     // from the screen (gallery_tool_bars.cpp).
     bool DrawToolBars();
+    // A tool bar in customize mode: the selected button, the insertion mark
+    // and the button context menu with its picture grid; real windows taken
+    // from the screen (gallery_tool_bar_customize.cpp).
+    bool DrawToolBarCustomize();
     // The images Studio 2010 draws in its colour set-up, enlarged on a
     // checkerboard (gallery_studio2010.cpp).
     bool DrawStudio2010Images();
