@@ -124,7 +124,9 @@ protected:
             CExtBitmap bmp;
             ASSERT_TRUE(bmp.CreateFilled(RGB(0, 90, 160), CSize(16, 16)));
             if (nID <= 105)
+            {
                 ASSERT_TRUE(g_CmdManager->SetCommandIconFromBitmap(kProfile, nID, bmp));
+            }
         }
         struct BarDef
         {
