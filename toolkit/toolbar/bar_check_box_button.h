@@ -18,6 +18,8 @@ public:
     CSize MeasureButton(CDC& dc, int nMinCx, int nMinCy, bool bHorizontal) override;
     void PaintButton(CDC& dc, bool bPaintParents = false, bool bPaintChildren = false,
                      bool bChildFlag = false) override;
+    // No icon: the glyph takes its place.
+    CExtCmdIcon* GetIconPtr() override;
 
     // The box state code of the current state.
     virtual int GetGlyphState() const;

@@ -27,6 +27,7 @@ class CExtBarButton;
 class CExtCmdItem;
 class CExtControlBar;
 class CExtPopupMenuWnd;
+class CExtPopupUndoRedoMenuWnd;
 class CExtToolControlBar;
 
 class CExtCustomizeSite : public CExtHookSink, public CExtPmBridge, public ICustomizeCmdTreeSite
@@ -295,14 +296,42 @@ public:
     // track is cancelled or when the width did not change.
     virtual bool TrackFieldResize(CWnd* pWnd, CExtBarButton* pButton, int nMin, int nMax, const RECT& rcButton);
     virtual void* GetResizingObject() { return m_pResizing; }
-    // The colour image of a colour button or item (kind from the button,
-    // 0 without one): 16 x 16 empty for colour -1, else a swatch.
+    // The colour image of a colour button or item by the button's icon kind
+    // (0 without a colour button): CExtBarColorButton::BuildColorIcon.
     virtual void OnColorItemGenerateIcon(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, COLORREF clr,
                                          CExtCmdIcon& icon);
     virtual bool OnColorItemValueGet(CExtBarButton*, CExtCustomizeCmdTreeNode*, COLORREF&, bool) { return false; }
     virtual bool OnColorItemValueSet(CExtBarButton*, CExtCustomizeCmdTreeNode*, COLORREF&, bool) { return false; }
     virtual bool OnColorItemChangedFinally(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, bool bFinal,
                                            COLORREF clr, LPARAM lParam);
+
+    // ---- list, undo/redo and colour-text hooks -------------------------------------
+    // Each is asked first with the button (nullptr for an item of a popup
+    // menu) and its node; true: the site handled the event.
+    virtual bool OnPopupListBoxItemDraw(CExtBarButton*, CExtCustomizeCmdTreeNode*, CListBox&, LPDRAWITEMSTRUCT)
+    {
+        return false;
+    }
+    virtual bool OnPopupListBoxItemMeasure(CExtBarButton*, CExtCustomizeCmdTreeNode*, CListBox&, LPMEASUREITEMSTRUCT)
+    {
+        return false;
+    }
+    virtual bool OnPopupListBoxSelChange(CExtBarButton*, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
+    // Without a button: the selected line of a shown list goes to
+    // OnTextFieldSetText for the node. False.
+    virtual bool OnPopupListBoxSelEndOK(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CListBox& list);
+    virtual bool OnPopupListBoxSelEndCancel(CExtBarButton*, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
+    virtual bool OnPopupListBoxClose(CExtBarButton*, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
+    // May replace the list-box window style (in/out).
+    virtual bool OnPopupListBoxGetStyle(CExtBarButton*, CExtCustomizeCmdTreeNode*, DWORD&) { return false; }
+    virtual bool OnPopupUndoRedoFormatCaption(CExtBarButton*, CExtCustomizeCmdTreeNode*, CExtPopupUndoRedoMenuWnd*,
+                                              CString&)
+    {
+        return false;
+    }
+    // The colour popup's button texts (in/out).
+    virtual bool OnColorItemDefaultBtnTextGet(CExtBarButton*, CExtCustomizeCmdTreeNode*, CString&) { return false; }
+    virtual bool OnColorItemCustomBtnTextGet(CExtBarButton*, CExtCustomizeCmdTreeNode*, CString&) { return false; }
 
     // ---- command drag and drop (customize_drag_drop.cpp) ---------------------
     // The site's clipboard format, registered on first need (0 when it
