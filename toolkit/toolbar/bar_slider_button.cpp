@@ -53,8 +53,7 @@ CExtBarSliderButton::CExtBarSliderButton() : CExtBarSliderButton(nullptr, 0, 0, 
 
 CExtBarSliderButton::CExtBarSliderButton(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle, UINT nScrollTotalRange,
                                          UINT nScrollPos, UINT nScrollPageSize, int nScrollButtonExtentH,
-                                         int nScrollButtonExtentV, int nScrollControlExtentH,
-                                         int nScrollControlExtentV)
+                                         int nScrollButtonExtentV, int nScrollControlExtentH, int nScrollControlExtentV)
     : CExtBarButton(pBar, nCmdID, dwStyle), m_nScrollTotalRange(nScrollTotalRange), m_nScrollPos(nScrollPos),
       m_nScrollPageSize(nScrollPageSize), m_nScrollButtonExtentH(nScrollButtonExtentH),
       m_nScrollButtonExtentV(nScrollButtonExtentV), m_nScrollControlExtentH(nScrollControlExtentH),
@@ -604,8 +603,8 @@ void CExtBarSliderButton::TrackPart(CPoint ptPress, int nPart, int nStep, bool b
 
     UINT nMax = GetMaxScrollPos();
     const UINT nStartPos = m_nScrollPos;
-    const int nDragSpan = AlongLength(m_arrPartRects[PART_CHANNEL], bHorizontal) -
-                          AlongLength(m_arrPartRects[PART_THUMB], bHorizontal);
+    const int nDragSpan =
+        AlongLength(m_arrPartRects[PART_CHANNEL], bHorizontal) - AlongLength(m_arrPartRects[PART_THUMB], bHorizontal);
     CRect rcTracked = m_arrPartRects[nPart];
     bool bButtonAlive = true;
     for (bool bStop = false; !bStop;)

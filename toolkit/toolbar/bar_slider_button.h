@@ -44,8 +44,8 @@ public:
     // Dynamic creation: range, position, page and line-button extents 0,
     // control extents 50 and 50.
     CExtBarSliderButton();
-    CExtBarSliderButton(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle, UINT nScrollTotalRange,
-                        UINT nScrollPos, UINT nScrollPageSize, int nScrollButtonExtentH, int nScrollButtonExtentV,
+    CExtBarSliderButton(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle, UINT nScrollTotalRange, UINT nScrollPos,
+                        UINT nScrollPageSize, int nScrollButtonExtentH, int nScrollButtonExtentV,
                         int nScrollControlExtentH, int nScrollControlExtentV);
 
     // ---- the slider's operations, each setter followed by RecalcParts -----

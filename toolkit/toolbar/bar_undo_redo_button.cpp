@@ -15,10 +15,10 @@ namespace {
 
 // What an empty action text is measured as.
 constexpr char kEmptyActionSample[] = "AaWwPpQqRrWwZz";
-constexpr DWORD kStyleHasStrings = LBS_HASSTRINGS;                               // 0x40
-constexpr DWORD kStyleOwnerDraw = LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE;    // 0x30
-constexpr DWORD kStyleScrollBarAlways = LBS_DISABLENOSCROLL;                     // 0x1000
-constexpr UINT kItemTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;       // 0x824
+constexpr DWORD kStyleHasStrings = LBS_HASSTRINGS;                            // 0x40
+constexpr DWORD kStyleOwnerDraw = LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE; // 0x30
+constexpr DWORD kStyleScrollBarAlways = LBS_DISABLENOSCROLL;                  // 0x1000
+constexpr UINT kItemTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;    // 0x824
 
 bool HasStrings(CListBox& wndListBox)
 {

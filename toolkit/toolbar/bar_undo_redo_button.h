@@ -61,8 +61,7 @@ public:
     static bool OnPopupListBoxSelection(CExtPopupInplaceListBox& wndListBox, void* pCookie, int nEvent);
     static bool OnPopupListBoxInitContent(CExtPopupInplaceListBox& wndListBox, void* pCookie);
     static bool OnPopupListBoxItemDraw(CExtPopupInplaceListBox& wndListBox, void* pCookie, LPDRAWITEMSTRUCT pDIS);
-    static bool OnPopupListBoxItemMeasure(CExtPopupInplaceListBox& wndListBox, void* pCookie,
-                                          LPMEASUREITEMSTRUCT pMIS);
+    static bool OnPopupListBoxItemMeasure(CExtPopupInplaceListBox& wndListBox, void* pCookie, LPMEASUREITEMSTRUCT pMIS);
     static bool OnPopupUndoRedoFormatCaption(CString& sCaption, CExtPopupUndoRedoMenuWnd* pPopup, void* pCookie);
 
     // ---- overrides ----------------------------------------------------------

@@ -233,10 +233,15 @@ TEST_F(BarButtonVariantsTest, ColourIconKindsByProbePixels)
         // The letter over a bar in the colour.
         {2, {{8, 14, true, true}, {2, 13, true, true}, {0, 15, false, false}}},
         // The pictures: magenta is transparent, the bar x 1..14, y 12..15.
-        {3, {{1, 12, true, true}, {14, 15, true, true}, {0, 13, false, false}, {15, 12, false, false},
-             {10, 0, true, false}, {0, 0, false, false}}},
-        {4, {{1, 12, true, true}, {14, 15, true, true}, {0, 14, false, false}, {4, 0, true, false},
-             {0, 0, false, false}}},
+        {3,
+         {{1, 12, true, true},
+          {14, 15, true, true},
+          {0, 13, false, false},
+          {15, 12, false, false},
+          {10, 0, true, false},
+          {0, 0, false, false}}},
+        {4,
+         {{1, 12, true, true}, {14, 15, true, true}, {0, 14, false, false}, {4, 0, true, false}, {0, 0, false, false}}},
         {9, {{8, 8, true, true}}},
     };
     for (const Case& c : cases)
@@ -376,7 +381,8 @@ TEST_F(BarButtonVariantsTest, UndoListSizes)
         {20, false, -1, 250, kDefault, CSize(nTextWidth + 4 + 3 * nFrame + nScroll, 250)},
         {20, false, 120, 250, kDefault, CSize(120, 250)},
         // The scroll bar always shown widens a list that fits.
-        {3, false, -1, 250, kDefault | LBS_DISABLENOSCROLL, CSize(nTextWidth + 4 + 3 * nFrame + nScroll, 3 * nItem + 2)},
+        {3, false, -1, 250, kDefault | LBS_DISABLENOSCROLL,
+         CSize(nTextWidth + 4 + 3 * nFrame + nScroll, 3 * nItem + 2)},
         // Empty texts are measured as a sample line.
         {2, true, -1, 250, kDefault, CSize(nSampleWidth + 4 + 2 * nFrame, 2 * nItem + 2)},
         // Without texts, or without strings: the list's own size.
