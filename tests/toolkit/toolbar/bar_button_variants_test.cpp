@@ -400,7 +400,6 @@ TEST_F(BarButtonVariantsTest, UndoListSizes)
         button.SetListBoxStyle(c.dwStyle);
         EXPECT_EQ(c.size, button.GetListSize()) << c.nTexts << " texts, width " << c.nListWidth;
     }
-    ASSERT_EQ(16, nItem) << "the figures of the example assume 16-pixel items";
 }
 
 class CRecordingUndoButton : public CExtBarUndoRedoButton

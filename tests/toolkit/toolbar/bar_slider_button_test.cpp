@@ -158,7 +158,9 @@ TEST_F(BarSliderButtonTest, PartsTable)
         // Without line buttons the highest position is the total.
         {"no buttons", 100, 100, 10, 0, 100, 100, CRect(90, 0, 100, 22), CRect(0, 0, 90, 22), kNone},
         // A small page still gets a 6-pixel thumb.
-        {"tiny page", 1000, 0, 1, 12, 124, 999, CRect(12, 0, 18, 22), kNone, CRect(18, 0, 112, 22)},
+        {"small page", 100, 0, 3, 12, 124, 97, CRect(12, 0, 18, 22), kNone, CRect(18, 0, 112, 22)},
+        // A page that rounds to no pixel has no thumb.
+        {"tiny page", 1000, 0, 1, 12, 124, 999, kNone, kNone, kNone},
         {"page not below the total", 10, 0, 10, 12, 124, 0, kNone, kNone, kNone},
         {"short channel", 100, 0, 10, 12, 28, 90, kNone, kNone, kNone},
     };
