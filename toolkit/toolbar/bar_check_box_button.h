@@ -7,6 +7,8 @@
 
 #include "framework/framework.h"
 
+#include "toolkit/theme/core/button_paint_data.h"
+#include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/toolbar/bar_button.h"
 
 class CExtBarCheckBoxButton : public CExtBarButton

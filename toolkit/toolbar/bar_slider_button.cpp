@@ -467,7 +467,9 @@ void CExtBarSliderButton::PaintPart(CDC& dc, int nPart, bool bHorizontal)
         data.m_bHover = bHot;
         data.m_bIndeterminate = IsIndeterminate();
         data.m_bEnabled = bScrollable;
-        data.m_bFlat = !bPushed;
+        // A flat push button at rest paints nothing: the thumb, never
+        // pressed, is drawn raised so that it shows.
+        data.m_bFlat = !bPushed && nPart != PART_THUMB;
         data.m_bChecked = (m_dwStyle & STYLE_CHECKED) != 0;
         pPM->PaintPushButtonPart(dc, data);
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "toolkit/base/cmd_item.h"
@@ -209,6 +210,20 @@ TEST_F(BarSliderButtonTest, SettersLayOutAgain)
     EXPECT_EQ(CSize(23, 22), sizeDefault);
     EXPECT_EQ(CSize(124, 22 - 7 + 4), pSlider->MeasureButton(dc, 0, 0, true));
     EXPECT_EQ(CSize(23 - 7 + 4, 124), pSlider->MeasureButton(dc, 0, 0, false));
+}
+
+TEST_F(BarSliderButtonTest, ThumbShowsOnTheChannel)
+{
+    CExtBarSliderButton* pSlider = AddSlider(100, 40, 10, 12, 124);
+    m_bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    test_support::PumpPending();
+    test_support::PixelCapture capture;
+    ASSERT_TRUE(capture.CaptureWindow(m_bar.GetSafeHwnd()));
+    const CRect rcThumb = pSlider->GetPartRect(CExtBarSliderButton::PART_THUMB);
+    const CRect rcPage = pSlider->GetPartRect(CExtBarSliderButton::PART_PAGE_AFTER);
+    const COLORREF clrChannel = capture.GetPixel(rcPage.CenterPoint().x, rcPage.CenterPoint().y);
+    EXPECT_TRUE(capture.IsUniform(CRect(rcPage.left + 2, 2, rcPage.right - 2, 20), clrChannel));
+    EXPECT_FALSE(capture.IsUniform(rcThumb, clrChannel)) << "the thumb is drawn over the channel";
 }
 
 TEST_F(BarSliderButtonTest, HeldLineButtonStepsToTheEnd)
