@@ -782,15 +782,7 @@ UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimatio
     pPopup->InitPopupMenu(hWndCmdTarget);
     // The bar learns of the menu's close (g_nMsgNotifyMenuClosed).
     pPopup->SetOwnerBarHwnd(m_pBar->GetSafeHwnd());
-    bool bFilled = false;
-    if (m_pCmdNodeActive != nullptr)
-        bFilled = pPopup->BuildFromCommandNode(hWndCmdTarget, m_pCmdNodeActive, true);
-    else
-    {
-        HMENU hMenu = IsMenuFirstSubMenu() ? ::GetSubMenu(m_hMenu, 0) : m_hMenu;
-        bFilled = hMenu != nullptr && pPopup->UpdateFromMenu(hMenu, true, false);
-    }
-    if (!bFilled)
+    if (!FillDropDownPopup(pPopup, hWndCmdTarget))
     {
         delete pPopup;
         return UINT(-1);
@@ -826,6 +818,14 @@ UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimatio
         m_pBar->SetTrackingButton(nIndex);
     }
     return UINT(-1);
+}
+
+bool CExtBarButton::FillDropDownPopup(CExtPopupMenuWnd* pPopup, HWND hWndCmdTarget)
+{
+    if (m_pCmdNodeActive != nullptr)
+        return pPopup->BuildFromCommandNode(hWndCmdTarget, m_pCmdNodeActive, true);
+    HMENU hMenu = IsMenuFirstSubMenu() ? ::GetSubMenu(m_hMenu, 0) : m_hMenu;
+    return hMenu != nullptr && pPopup->UpdateFromMenu(hMenu, true, false);
 }
 
 void CExtBarButton::TrackAutoChangeMenu(CExtPopupMenuWnd* pPopup, DWORD dwFlags, CPoint ptScreen,

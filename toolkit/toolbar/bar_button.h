@@ -319,6 +319,10 @@ protected:
     CExtCmdItem* FindCmdItem(bool bEffective = true) const;
     // The ribbon node's layout queries, nullptr without a ribbon node.
     CExtRibbonNodeLayoutQueries* RibbonLayoutNode() const;
+    // Fills the popup OnTrackPopup made with CreatePopupMenu (the active
+    // node's children, else the button's menu); false leaves nothing to show.
+    // The colour and undo/redo buttons configure their own popups here.
+    virtual bool FillDropDownPopup(CExtPopupMenuWnd* pPopup, HWND hWndCmdTarget);
     // An auto-change button's menu, run to its end: the chosen command
     // becomes the effective id and is executed.
     void TrackAutoChangeMenu(CExtPopupMenuWnd* pPopup, DWORD dwFlags, CPoint ptScreen, const CRect& rcButtonScreen);

@@ -12,8 +12,8 @@ IMPLEMENT_DYNCREATE(CExtBarRadioBoxButton, CExtBarCheckBoxButton)
 
 namespace {
 
-// The gap between the glyph and the text.
-constexpr int kGlyphTextGap = 3;
+// The gap between the glyph and the label.
+constexpr int kGlyphTextGap = 4;
 
 struct GlyphLook
 {
@@ -96,59 +96,83 @@ void CExtBarCheckBoxButton::PaintGlyph(CDC& dc, const RECT& rcBox)
     g_PaintManager.CurrentPaintManager()->PaintCheckButtonBox(dc, data);
 }
 
+// The plain measurement plus the glyph and a gap of 4 along the bar; across
+// it at least the glyph.
 CSize CExtBarCheckBoxButton::MeasureButton(CDC& dc, int nMinCx, int nMinCy, bool bHorizontal)
 {
     CSize size = CExtBarButton::MeasureButton(dc, nMinCx, nMinCy, bHorizontal);
     if (IsSeparator())
         return size;
+    if (IsNoRotateVerticalText())
+        bHorizontal = true;
     const CSize sizeGlyph = MeasureGlyph(dc);
     if (bHorizontal)
     {
         size.cx += sizeGlyph.cx + kGlyphTextGap;
-        size.cy = std::max(size.cy, sizeGlyph.cy + 4);
+        size.cy = std::max(size.cy, sizeGlyph.cy);
     }
     else
     {
         size.cy += sizeGlyph.cy + kGlyphTextGap;
-        size.cx = std::max(size.cx, sizeGlyph.cx + 4);
+        size.cx = std::max(size.cx, sizeGlyph.cx);
     }
     SetSize(size);
     return size;
 }
 
-// The glyph sits at the leading end of the button, centred across it; the
-// text follows it.
-void CExtBarCheckBoxButton::PaintButton(CDC& dc, bool /*bPaintParents*/, bool /*bPaintChildren*/, bool /*bChildFlag*/)
+CExtCmdIcon* CExtBarCheckBoxButton::GetIconPtr()
+{
+    return nullptr;
+}
+
+// The glyph sits at the leading edge, centred across the button; the rest
+// of the rectangle, 4 pixels after it, is the label: a flat push button
+// without hover or press.
+void CExtBarCheckBoxButton::PaintButton(CDC& dc, bool bPaintParents, bool /*bPaintChildren*/, bool /*bChildFlag*/)
 {
     if (!IsVisibleForPaint(dc) || m_rc.IsRectEmpty())
         return;
+    if (bPaintParents && m_pParentButton != nullptr)
+        m_pParentButton->PaintButton(dc, true, false, true);
     const CSize sizeGlyph = MeasureGlyph(dc);
     const bool bHorizontal = IsHorizontalText();
     CRect rcGlyph;
+    CRect rcLabel = m_rc;
     if (bHorizontal)
     {
-        const int x = m_rc.left + 2;
         const int y = m_rc.top + (m_rc.Height() - sizeGlyph.cy) / 2;
-        rcGlyph = CRect(x, y, x + sizeGlyph.cx, y + sizeGlyph.cy);
+        rcGlyph = CRect(m_rc.left, y, m_rc.left + sizeGlyph.cx, y + sizeGlyph.cy);
+        rcLabel.left = std::min(rcLabel.right, rcGlyph.right + kGlyphTextGap);
     }
     else
     {
         const int x = m_rc.left + (m_rc.Width() - sizeGlyph.cx) / 2;
-        const int y = m_rc.top + 2;
-        rcGlyph = CRect(x, y, x + sizeGlyph.cx, y + sizeGlyph.cy);
+        rcGlyph = CRect(x, m_rc.top, x + sizeGlyph.cx, m_rc.top + sizeGlyph.cy);
+        rcLabel.top = std::min(rcLabel.bottom, rcGlyph.bottom + kGlyphTextGap);
     }
     PaintGlyph(dc, rcGlyph);
-    const CString sText = GetButtonText();
-    if (sText.IsEmpty() || !bHorizontal)
+    if (rcLabel.IsRectEmpty())
         return;
-    CRect rcText(rcGlyph.right + kGlyphTextGap, m_rc.top, m_rc.right, m_rc.bottom);
-    const int nOldMode = dc.SetBkMode(TRANSPARENT);
-    const COLORREF clrText =
-        g_PaintManager.CurrentPaintManager()->GetColor(IsDisabled() ? COLOR_3DSHADOW : COLOR_BTNTEXT, m_pBar, 0);
-    const COLORREF clrOld = dc.SetTextColor(clrText);
-    ::DrawTextA(dc.GetSafeHdc(), sText, sText.GetLength(), &rcText, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-    dc.SetTextColor(clrOld);
-    dc.SetBkMode(nOldMode);
+    const bool bCustomize = m_pBar != nullptr && m_pBar->IsCustomizeMode();
+    const CString sText = GetButtonText();
+    CExtPaintManager::PushButtonPaintData data;
+    data.m_pOwner = this;
+    data.m_bHorizontal = bHorizontal;
+    data.m_rcButton = rcLabel;
+    data.m_sText = sText;
+    data.m_pIcon = nullptr;
+    data.m_bEnabled = bCustomize || !IsDisabled();
+    data.m_bIndeterminate = !bCustomize && IsIndeterminate();
+    data.m_bHover = false;
+    data.m_bPushed = false;
+    data.m_bFlat = true;
+    data.m_bDropDown = HasDropDownArrow();
+    CFont* pFont = m_pBar != nullptr ? m_pBar->GetButtonFont(!bHorizontal, true, this) : nullptr;
+    data.m_hFont = pFont != nullptr ? static_cast<HFONT>(pFont->GetSafeHandle()) : nullptr;
+    data.m_nTextAlign = static_cast<DWORD>(GetTextAlignment() >= 0 ? GetTextAlignment() : 9);
+    // The menu bar's keyboard-focused button is marked.
+    data.m_bDrawFocusRect = m_pBar != nullptr && m_pBar->IsMenuBarLike() && IsHighlighted();
+    g_PaintManager.CurrentPaintManager()->PaintPushButtonPart(dc, data);
 }
 
 CExtBarRadioBoxButton::CExtBarRadioBoxButton(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle)

@@ -7,6 +7,8 @@
 
 #include "framework/framework.h"
 
+#include "toolkit/theme/core/button_paint_data.h"
+#include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/toolbar/bar_button.h"
 
 class CExtBarCheckBoxButton : public CExtBarButton
@@ -18,6 +20,8 @@ public:
     CSize MeasureButton(CDC& dc, int nMinCx, int nMinCy, bool bHorizontal) override;
     void PaintButton(CDC& dc, bool bPaintParents = false, bool bPaintChildren = false,
                      bool bChildFlag = false) override;
+    // No icon: the glyph takes its place.
+    CExtCmdIcon* GetIconPtr() override;
 
     // The box state code of the current state.
     virtual int GetGlyphState() const;

@@ -11,7 +11,9 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/toolbar/bar_check_box_button.h"
+#include "toolkit/toolbar/bar_color_button.h"
 #include "toolkit/toolbar/bar_text_field_button.h"
+#include "toolkit/toolbar/bar_undo_redo_button.h"
 #include "toolkit/toolbar/customize_drag_drop.h"
 #include "toolkit/toolbar/customize_key_map.h"
 #include "toolkit/toolbar/tool_control_bar.h"
@@ -649,6 +651,10 @@ CExtBarButton* CExtCustomizeSite::CreateButtonFromNode(CExtToolControlBar* pBar,
         pButton = new CExtBarCheckBoxButton(pBar, nBasicID);
     else if ((dwNodeFlags & CExtCustomizeCmdTreeNode::__ECTN_TBB_RADIO_BOX) != 0)
         pButton = new CExtBarRadioBoxButton(pBar, nBasicID);
+    else if ((dwNodeFlags & CExtCustomizeCmdTreeNode::__ECTN_TBB_COLOR) != 0)
+        pButton = new CExtBarColorButton(pBar, nBasicID);
+    else if ((dwNodeFlags & CExtCustomizeCmdTreeNode::__ECTN_TBB_UNDO_REDO) != 0)
+        pButton = new CExtBarUndoRedoButton(pBar, nBasicID);
     else
         pButton = pBar->CreateButton(nBasicID, 0);
     if (pButton == nullptr)
@@ -656,6 +662,9 @@ CExtBarButton* CExtCustomizeSite::CreateButtonFromNode(CExtToolControlBar* pBar,
     pButton->SetBasicCmdNode(pNodeBasic != nullptr ? pNodeBasic : pNode);
     pButton->SetCmdNode(pNode);
     pButton->SetCmdID(pNode->GetCmdID(true), true, false);
+    // The colour icon as the node's site builds it.
+    if (auto* pColorButton = dynamic_cast<CExtBarColorButton*>(pButton))
+        pColorButton->RefreshColorIcon();
     if ((dwNodeFlags & CExtCustomizeCmdTreeNode::__ECTN_HIDDEN) != 0)
         pButton->ModifyStyle(CExtBarButton::STYLE_HIDDEN, 0);
     else
@@ -1521,25 +1530,11 @@ void CExtCustomizeSite::GetFieldWidthLimits(CExtBarButton*, CExtCustomizeCmdTree
     nMax = 32767;
 }
 
-void CExtCustomizeSite::OnColorItemGenerateIcon(CExtBarButton* /*pButton*/, CExtCustomizeCmdTreeNode* /*pNode*/,
+void CExtCustomizeSite::OnColorItemGenerateIcon(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* /*pNode*/,
                                                 COLORREF clr, CExtCmdIcon& icon)
 {
-    icon.Empty();
-    if (clr == COLORREF(-1))
-    {
-        icon.m_bmpNormal.CreateFilled(RGB(0, 0, 0), CSize(16, 16), 0);
-        return;
-    }
-    // A swatch: a grey frame around the colour.
-    if (!icon.m_bmpNormal.CreateFilled(clr, CSize(16, 16)))
-        return;
-    for (int i = 0; i < 16; ++i)
-    {
-        icon.m_bmpNormal.SetPixelColor(i, 0, RGB(128, 128, 128), 255);
-        icon.m_bmpNormal.SetPixelColor(i, 15, RGB(128, 128, 128), 255);
-        icon.m_bmpNormal.SetPixelColor(0, i, RGB(128, 128, 128), 255);
-        icon.m_bmpNormal.SetPixelColor(15, i, RGB(128, 128, 128), 255);
-    }
+    auto* pColorButton = dynamic_cast<CExtBarColorButton*>(pButton);
+    CExtBarColorButton::BuildColorIcon(pColorButton != nullptr ? pColorButton->GetIconKind() : 0, clr, icon);
 }
 
 bool CExtCustomizeSite::OnColorItemChangedFinally(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, bool bFinal,
@@ -1548,4 +1543,20 @@ bool CExtCustomizeSite::OnColorItemChangedFinally(CExtBarButton* pButton, CExtCu
     if (!bFinal)
         return true;
     return OnColorItemValueSet(pButton, pNode, clr, true);
+}
+
+// ---- list, undo/redo and colour-text hooks ------------------------------------------------
+
+bool CExtCustomizeSite::OnPopupListBoxSelEndOK(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CListBox& list)
+{
+    if (pButton != nullptr || list.GetSafeHwnd() == nullptr || !list.IsWindowVisible())
+        return false;
+    const int nSel = list.GetCurSel();
+    if (nSel < 0)
+        return false;
+    CString sText;
+    list.GetText(nSel, sText);
+    CString sFieldText;
+    OnTextFieldSetText(nullptr, pNode, sFieldText, sText);
+    return false;
 }

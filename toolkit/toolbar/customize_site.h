@@ -27,6 +27,7 @@ class CExtBarButton;
 class CExtCmdItem;
 class CExtControlBar;
 class CExtPopupMenuWnd;
+class CExtPopupUndoRedoMenuWnd;
 class CExtToolControlBar;
 
 class CExtCustomizeSite : public CExtHookSink, public CExtPmBridge, public ICustomizeCmdTreeSite
@@ -302,7 +303,9 @@ public:
         return false;
     }
     virtual bool OnPopupListBoxSelChange(CExtBarButton*, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
-    virtual bool OnPopupListBoxSelEndOK(CExtBarButton*, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
+    // Without a button: the selected line of a shown list goes to
+    // OnTextFieldSetText for the node. False.
+    virtual bool OnPopupListBoxSelEndOK(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CListBox& list);
     virtual bool OnPopupListBoxSelEndCancel(CExtBarButton*, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
     virtual bool OnPopupListBoxClose(CExtBarButton*, CExtCustomizeCmdTreeNode*, CListBox&) { return false; }
     // The columns, rows and calendar style of a date field's popup.
@@ -322,8 +325,8 @@ public:
     // track is cancelled or when the width did not change.
     virtual bool TrackFieldResize(CWnd* pWnd, CExtBarButton* pButton, int nMin, int nMax, const RECT& rcButton);
     virtual void* GetResizingObject() { return m_pResizing; }
-    // The colour image of a colour button or item (kind from the button,
-    // 0 without one): 16 x 16 empty for colour -1, else a swatch.
+    // The colour image of a colour button or item by the button's icon kind
+    // (0 without a colour button): CExtBarColorButton::BuildColorIcon.
     virtual void OnColorItemGenerateIcon(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, COLORREF clr,
                                          CExtCmdIcon& icon);
     virtual bool OnColorItemValueGet(CExtBarButton*, CExtCustomizeCmdTreeNode*, COLORREF&, bool) { return false; }
@@ -361,6 +364,18 @@ public:
     // Tracks the prepared menu at the screen point (flags 0x780) and
     // deletes it; the chosen command, 0 for none.
     virtual UINT TrackButtonContextMenu(CExtPopupMenuWnd* pPopup, const POINT& ptScreen);
+
+    // ---- undo/redo and colour-text hooks -------------------------------------
+    // Each is asked first with the button (nullptr for an item of a popup
+    // menu) and its node; true: the site handled the event.
+    virtual bool OnPopupUndoRedoFormatCaption(CExtBarButton*, CExtCustomizeCmdTreeNode*, CExtPopupUndoRedoMenuWnd*,
+                                              CString&)
+    {
+        return false;
+    }
+    // The colour popup's button texts (in/out).
+    virtual bool OnColorItemDefaultBtnTextGet(CExtBarButton*, CExtCustomizeCmdTreeNode*, CString&) { return false; }
+    virtual bool OnColorItemCustomBtnTextGet(CExtBarButton*, CExtCustomizeCmdTreeNode*, CString&) { return false; }
 
     // ---- command drag and drop (customize_drag_drop.cpp) ---------------------
     // The site's clipboard format, registered on first need (0 when it

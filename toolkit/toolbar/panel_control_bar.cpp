@@ -1,10 +1,56 @@
 #include "toolkit/toolbar/panel_control_bar.h"
 
+#include "toolkit/frame/memory_dc.h"
+#include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+
 IMPLEMENT_DYNCREATE(CExtPanelControlBar, CExtToolControlBar)
 
 CExtPanelControlBar::CExtPanelControlBar() : m_rcMargins(5, 5, 5, 5)
 {
     m_nLayoutKind |= LAYOUT_KIND_PANEL;
+    m_nBarFlags |= BAR_FLAG_FIXED_HORIZONTAL;
+    m_bCustomizable = false;
+}
+
+INT_PTR CExtPanelControlBar::OnHelpHitTest(CPoint /*ptClient*/)
+{
+    return -1;
+}
+
+COLORREF CExtPanelControlBar::OnQueryButtonTextColor(const CExtBarButton* /*pButton*/) const
+{
+    return COLORREF(-1);
+}
+
+void CExtPanelControlBar::DoPaint(CDC* pDC)
+{
+    if (pDC == nullptr)
+        return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    // The child windows paint themselves: their areas are left out.
+    bool bClipped = false;
+    for (HWND hWndChild = ::GetWindow(GetSafeHwnd(), GW_CHILD); hWndChild != nullptr;
+         hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT))
+    {
+        if (!::IsWindowVisible(hWndChild))
+            continue;
+        CRect rcChild;
+        ::GetWindowRect(hWndChild, &rcChild);
+        ScreenToClient(&rcChild);
+        pDC->ExcludeClipRect(&rcChild);
+        bClipped = true;
+    }
+    {
+        CExtMemoryDC dc(pDC, &rcClient);
+        CExtPaintManager* pPM = g_PaintManager.CurrentPaintManager();
+        if (!pPM->IsDockerBackgroundInherited(this) || !pPM->PaintDockerBackground(true, &dc, this))
+            dc.FillSolidRect(&rcClient, pPM->GetColor(1000, this, 0));
+        dc.FlushToTarget(true);
+    }
+    if (bClipped)
+        pDC->SelectClipRgn(nullptr);
 }
 
 int CExtPanelControlBar::GetMinWidth() const
@@ -129,5 +175,10 @@ LRESULT CExtPanelControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     const LRESULT lResult = CExtToolControlBar::WindowProc(message, wParam, lParam);
     if (message == WM_SIZE || message == WM_WINDOWPOSCHANGED)
         RepositionChild(true);
+    if (message == WM_SETFOCUS && GetSafeHwnd() != nullptr)
+    {
+        if (const HWND hWndChild = ::GetWindow(GetSafeHwnd(), GW_CHILD))
+            ::SetFocus(hWndChild);
+    }
     return lResult;
 }

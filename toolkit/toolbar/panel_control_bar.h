@@ -13,7 +13,8 @@ class CExtPanelControlBar : public CExtToolControlBar
 {
     DECLARE_DYNCREATE(CExtPanelControlBar)
 public:
-    // Margins 5 on every side, panel mode on.
+    // Margins 5 on every side, panel mode and the fixed horizontal form on
+    // (no chevron, no turned texts), never customized.
     CExtPanelControlBar();
 
     // Docking-mode values of CalcPanelSizeFor.
@@ -33,6 +34,12 @@ public:
     // the remembered size of the bar's state. Length and mode are not used.
     CSize CalcLayout(DWORD dwMode, int nLength = -1) override;
     bool IsPanelBar() const override { return true; }
+    // No buttons to answer for: -1.
+    INT_PTR OnHelpHitTest(CPoint ptClient) override;
+    COLORREF OnQueryButtonTextColor(const CExtBarButton* pButton) const override;
+    // The background only (the inherited docker background, else colour
+    // 1000), never over the child windows.
+    void DoPaint(CDC* pDC) override;
 
     // The child's size plus the margins (the mode is not used).
     virtual CSize CalcPanelSize(int nMode) const;
@@ -46,6 +53,8 @@ public:
     void SetMargins(const RECT& rcMargins) { m_rcMargins = rcMargins; }
 
 protected:
+    // After WM_SIZE and WM_WINDOWPOSCHANGED the child comes back to the
+    // margins; after WM_SETFOCUS the child takes the focus.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     CRect m_rcMargins;

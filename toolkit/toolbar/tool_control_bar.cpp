@@ -1188,7 +1188,9 @@ void CExtToolControlBar::OnButtonPress(CPoint point)
     InvalidateButton(nIndex);
     HWND hWnd = GetSafeHwnd();
     pButton->HandleClick(point, true);
-    if (!::IsWindow(hWnd) || g_bMenuTracking || IndexOfButton(pButton) != nIndex)
+    // A button that ran a loop of its own (the slider) may have ended the
+    // press already (capture released, pressed index reset): no capture then.
+    if (!::IsWindow(hWnd) || g_bMenuTracking || IndexOfButton(pButton) != nIndex || m_nPressedIndex != nIndex)
     {
         if (::IsWindow(hWnd))
             m_nPressedIndex = -1;

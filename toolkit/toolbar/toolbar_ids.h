@@ -40,3 +40,9 @@
 #define IDC_EXT_CUSTOMIZE_DRAG_COPY 30209
 #define IDC_EXT_CUSTOMIZE_DRAG_NO_DROP 30212
 #define IDC_EXT_CUSTOMIZE_RESIZE_VERTICAL 30260
+
+// The pictures of the colour buttons' icon kinds 3 and 4 (res/*.bmp,
+// written by res/make_color_button_pictures.py): 16 x 16, magenta is
+// transparent, the rows 12 to 15 take the colour.
+#define IDB_EXT_COLOR_BUTTON_PICTURE_A 30770
+#define IDB_EXT_COLOR_BUTTON_PICTURE_B 30771

@@ -24,6 +24,10 @@ constexpr char kCustomizeSiteSyncAccelTable[] = "CExtCustomizeSite::g_nMsgSyncAc
 constexpr char kCustomizeSiteSyncContent[] = "CExtCustomizeSite::g_nMsgSyncContent";
 constexpr char kCustomizeSiteDelayCustomization[] = "CExtCustomizeSite::g_nMsgDelayCustomization";
 
+// A slider button's position was changed by the user (WPARAM: the button's
+// command id, LPARAM: the new position), sent to its command target.
+constexpr char kBarSliderButtonPositionChanged[] = "CExtBarSliderButton::g_nMsgPositionChanged";
+
 } // namespace ext_msg_name
 
 namespace ext_class_name {

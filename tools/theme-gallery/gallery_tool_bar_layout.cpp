@@ -2,7 +2,9 @@
 // Luna-Blue: real CExtToolControlBar windows painted through DoPaint: a
 // docked bar at three widths with the chevron taking the overflow, a
 // vertical bar, a floating bar wrapped into rows, a multi-row bar, a panel
-// bar holding an edit, and check-box and radio-box buttons in every state.
+// bar holding an edit, check-box and radio-box buttons in every state, and a
+// bar of the other variants: a label, colour buttons of each icon kind, an
+// undo button and two sliders.
 #include "tools/theme-gallery/theme_gallery.h"
 
 #include "toolkit/base/cmd_item.h"
@@ -10,6 +12,10 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/toolbar/bar_check_box_button.h"
+#include "toolkit/toolbar/bar_color_button.h"
+#include "toolkit/toolbar/bar_label_button.h"
+#include "toolkit/toolbar/bar_slider_button.h"
+#include "toolkit/toolbar/bar_undo_redo_button.h"
 #include "toolkit/toolbar/panel_control_bar.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 #include "tools/png/png_writer.h"
@@ -93,7 +99,7 @@ bool DrawToolBarLayoutPage(const std::string& strPath)
             pItem->m_sMenuText = kCommandTexts[i];
         }
     }
-    PageCanvas canvas(760, 620);
+    PageCanvas canvas(760, 640);
     if (!canvas.IsValid())
         return false;
     canvas.Title(kLayoutMargin, kLayoutMargin, "Tool-bar layout, Luna-Blue (real bars painted through DoPaint)");
@@ -223,6 +229,36 @@ bool DrawToolBarLayoutPage(const std::string& strPath)
             y += 52;
             bar.DestroyWindow();
         }
+    }
+
+    // The other variants, each command with its own icon.
+    {
+        const char* const texts[] = {"Filtro:", "Cor", "Cor", "Texto", "Marca", "Balde", "Desfazer", "Zoom", "Vol"};
+        const UINT kFirstVariant = kFirstCommand + 20;
+        for (UINT i = 0; i < 9; ++i)
+        {
+            if (CExtCmdItem* pItem = g_CmdManager->AllocCommand(kLayoutProfile, kFirstVariant + i))
+                pItem->m_sToolbarText = pItem->m_sMenuText = texts[i];
+        }
+        CGalleryBar bar;
+        bOk = bOk && CreateBar(bar, host, 6020, CBRS_TOP, CSize(720, 26));
+        bar.RemoveAllButtons();
+        bar.InsertButton(-1, new CExtBarLabelButton(&bar, kFirstVariant, 0), false);
+        const COLORREF colors[] = {RGB(0, 112, 192), RGB(192, 0, 0), RGB(0, 0, 160), RGB(255, 192, 0), RGB(0, 160, 80)};
+        for (UINT nKind = 0; nKind < 5; ++nKind)
+            bar.InsertButton(-1,
+                             new CExtBarColorButton(&bar, kFirstVariant + 1 + nKind, 0, RGB(0, 0, 0), colors[nKind],
+                                                    static_cast<int>(nKind)),
+                             false);
+        auto* pUndo = new CExtBarUndoRedoButton(&bar, kFirstVariant + 6, 0);
+        pUndo->GetActionTexts().Add("Lance");
+        bar.InsertButton(-1, pUndo, false);
+        bar.InsertButton(-1, new CExtBarSliderButton(&bar, kFirstVariant + 7, 0, 100, 40, 10, 12, 12, 120, 120), false);
+        bar.InsertButton(-1, new CExtBarSliderButton(&bar, kFirstVariant + 8, 0, 100, 70, 0, 0, 0, 80, 80), false);
+        bar.RecalcButtonsLayout();
+        PaintBarAt(canvas, bar, kLayoutMargin, y, "label, colour buttons (icon kinds 0 to 4), undo, sliders");
+        y += 52;
+        bar.DestroyWindow();
     }
 
     g_CmdManager->RemoveProfile(kLayoutProfile, true);

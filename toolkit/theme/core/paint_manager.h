@@ -462,6 +462,9 @@ public:
                                   LPARAM lParam = 0);
     virtual bool PaintSliderTics(CDC& dc, const RECT& rc, bool bHorz, bool bEnabled, CObject* pHelperSrc,
                                  LPARAM lParam = 0);
+    // A line button (part 5 or 6) or the thumb (7) of a tool-bar slider
+    // button; false when the theme leaves it to the button (every theme here).
+    virtual bool PaintSliderPart(CDC& dc, CObject* pSliderButton, int nPart, const RECT& rc, bool bPushed, bool bHot);
     virtual int GetSpinButtonWidth(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
     virtual int GetDropDownButtonWidth(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
     virtual void GetDurationContentMargins(RECT& rcMargins, CObject* pHelperSrc = nullptr, LPARAM lParam = 0);

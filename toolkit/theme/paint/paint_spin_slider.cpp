@@ -273,6 +273,11 @@ bool CExtPaintManager::PaintSliderTics(CDC&, const RECT&, bool, bool, CObject*, 
     return false;
 }
 
+bool CExtPaintManager::PaintSliderPart(CDC&, CObject*, int, const RECT&, bool, bool)
+{
+    return false;
+}
+
 bool CExtPaintManagerNativeXP::PaintSliderChannel(CDC& dc, const RECT& rc, bool bHorz, bool bEnabled,
                                                   CObject* pHelperSrc, LPARAM lParam)
 {
