@@ -63,6 +63,7 @@ int main(int argc, char** argv)
     writePage("docking_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawDocking(); });
     writePage("tool_bars_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawToolBars(); });
     nProblems += theme_gallery::WriteToolBarLayoutPages(strFolder);
+    nProblems += theme_gallery::WriteToolBarKeyTipPages(strFolder);
     writePage("images_studio2010", [](theme_gallery::GalleryPage& page) { return page.DrawStudio2010Images(); });
     nProblems += theme_gallery::WritePopupControlPages(strFolder);
     nProblems += theme_gallery::WriteListPages(strFolder);

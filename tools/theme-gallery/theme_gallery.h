@@ -334,5 +334,8 @@ int WriteDialogPages(const std::string& strFolder);
 // The page of the tool bars' layout (gallery_tool_bar_layout.cpp), real bars
 // in Luna-Blue; the number of pages that could not be written.
 int WriteToolBarLayoutPages(const std::string& strFolder);
+// The page of key tips and the chevron's menu (gallery_key_tips.cpp), real
+// bars and menus in Luna-Blue; the number of pages that could not be written.
+int WriteToolBarKeyTipPages(const std::string& strFolder);
 
 } // namespace theme_gallery
