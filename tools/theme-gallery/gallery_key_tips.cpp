@@ -53,8 +53,10 @@ bool DrawKeyTipsPage(const std::string& strPath)
     if (!g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)))
         return false;
     CWnd host;
-    if (!host.CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW)), "dicas",
-                       WS_POPUP | WS_VISIBLE, 40, 40, 460, 120, nullptr, nullptr))
+    if (!host.CreateEx(
+            WS_EX_TOPMOST,
+            AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)),
+            "dicas", WS_POPUP | WS_VISIBLE, 40, 40, 460, 120, nullptr, nullptr))
         return false;
     ::SetForegroundWindow(host.GetSafeHwnd());
     bool bOk = g_CmdManager->SetupCommandProfile(kKeyTipsProfile, host.GetSafeHwnd());
@@ -152,7 +154,7 @@ bool DrawKeyTipsPage(const std::string& strPath)
             CRect rc;
             if (CExtPopupMenuWnd* pTracked = CExtPopupMenuWnd::GetTrackingMenu())
                 pTracked->GetWindowRect(&rc);
-            rc.InflateRect(0, 0, 12, 12);
+            rc.InflateRect(0, 0, 12, 16);
             CopyScene(canvas, rc, 510, kKeyTipsMargin + 56, "a menu in key-tip mode");
             CExtPopupMenuWnd::CancelMenuTracking();
             PumpMessagesFor(50);
