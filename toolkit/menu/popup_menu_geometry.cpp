@@ -702,6 +702,7 @@ void CExtPopupMenuWnd::TrackResize(int xStart, int yStart, bool bVerticalOnly)
     m_bResizing = true;
     DeselectCurrentItem(false, true, false);
     ActivateMenu();
+    ShowKeyTips(false);
     const CSize sizeMin = m_sizeMinimal;
     const CSize sizeMax = m_sizeMaximal;
     CRect rcStart;
