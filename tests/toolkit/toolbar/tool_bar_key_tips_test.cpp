@@ -3,7 +3,7 @@
 // item selected) and leaves the bar's key-tip mode; a bar that goes away
 // while the activation or the showing pumps its paint messages is not
 // touched again; the mnemonic search (the chevron answering for a button the
-// layout hid).
+// layout hid) and the next navigable button.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
@@ -192,6 +192,39 @@ TEST_F(ToolBarKeyTipsTest, MnemonicsFindButtonsAndTheChevron)
     {
         m_bar.GetButton(1)->ModifyStyle(c.dwStyle, CExtBarButton::STYLE_HIDDEN & ~c.dwStyle);
         EXPECT_EQ(c.nExpected, m_bar.FindButtonByMnemonic(c.ch)) << static_cast<char>(c.ch);
+    }
+}
+
+// The next navigable button, wrapping, skipping disabled ones when asked
+// (the chevron is disabled while nothing is hidden), hidden ones always;
+// the index itself when no other button qualifies.
+TEST_F(ToolBarKeyTipsTest, NextNavigableButtonWraps)
+{
+    ASSERT_TRUE(m_bar.IsChevronAt(3));
+    ASSERT_TRUE(m_bar.GetChevron()->IsDisabled()) << "every button fits";
+    m_bar.GetButton(1)->ModifyStyle(CExtBarButton::STYLE_DISABLED);
+    const struct
+    {
+        DWORD dwHidden; // STYLE_HIDDEN for buttons 1 and 2
+        int nFrom;
+        bool bForward, bSkipDisabled;
+        int nExpected;
+    } cases[] = {
+        {0, 0, true, false, 1},
+        {0, 0, true, true, 2},
+        {0, 2, true, false, 3},
+        {0, 2, true, true, 0},
+        {0, 0, false, true, 2},
+        {0, 0, false, false, 3},
+        {CExtBarButton::STYLE_HIDDEN, 0, true, true, 0},
+    };
+    for (const auto& c : cases)
+    {
+        for (int i : {1, 2})
+            m_bar.GetButton(i)->ModifyStyle(c.dwHidden, CExtBarButton::STYLE_HIDDEN & ~c.dwHidden);
+        EXPECT_EQ(c.nExpected, m_bar.GetNextNavigableIndex(c.nFrom, c.bForward, c.bSkipDisabled))
+            << c.nFrom << (c.bForward ? " forward" : " back") << (c.bSkipDisabled ? ", skipping disabled" : "")
+            << (c.dwHidden != 0 ? ", 1 and 2 hidden" : "");
     }
 }
 
