@@ -526,6 +526,8 @@ void CExtPopupMenuWnd::ActivateMenu()
     if ((m_nTrackFlags & TPMX_FREE_STANDING) != 0)
         return;
     SiteSetActiveMenu(m_hWnd != nullptr && ::IsWindow(m_hWnd) ? this : nullptr);
+    if (IsKeyTipModeInChain())
+        ShowKeyTips(true);
 }
 
 CExtPopupMenuWnd* CExtPopupMenuWnd::GetActiveMenu()
@@ -620,7 +622,8 @@ void CExtPopupMenuWnd::ExecuteItem(MENUITEMDATA& item)
 void CExtPopupMenuWnd::EndTrackingWithCommand(UINT nCmdId, HWND hWndReceiver)
 {
     const bool bFade = IsCloseFadeEnabled();
-    // 1. Key tips go with the window; the shadow window goes now.
+    // 1. The key tips and the shadow window go now.
+    ShowKeyTips(false);
     if (!bFade && m_ctrlShadow.GetSafeHwnd() != nullptr)
         m_ctrlShadow.DestroyWindow();
     if (UINT* pResult = SiteGetResultVariable())
@@ -699,6 +702,7 @@ void CExtPopupMenuWnd::TrackResize(int xStart, int yStart, bool bVerticalOnly)
     m_bResizing = true;
     DeselectCurrentItem(false, true, false);
     ActivateMenu();
+    ShowKeyTips(false);
     const CSize sizeMin = m_sizeMinimal;
     const CSize sizeMax = m_sizeMaximal;
     CRect rcStart;

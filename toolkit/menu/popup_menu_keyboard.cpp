@@ -264,6 +264,11 @@ bool CExtPopupMenuWnd::HandleKeyboardEvent(UINT nVirtKey, UINT nRepeatCount, UIN
         return false;
     }
 
+    // In key-tip mode letters and digits go to the key tips first.
+    if (((nVirtKey >= 'A' && nVirtKey <= 'Z') || (nVirtKey >= '0' && nVirtKey <= '9')) && IsKeyTipModeInChain() &&
+        HandleKeyTipChar(static_cast<char>(nVirtKey)))
+        return true;
+
     if (nVirtKey == VK_TAB && !bCtrl && !bAlt)
     {
         const bool bCompact = IsRowLayout() && IsIndexValid(m_nCurIndex) && m_arrItems[m_nCurIndex].IsCompact();

@@ -34,6 +34,7 @@ bool CExtPopupMenuWnd::StartTearOff()
     if (!::GetCursorPos(&pt))
         return false;
     HideTipWindows(true);
+    ShowKeyTips(false);
     TEAROFFNOTIFICATON tearOff(this, pt);
     return tearOff.Run();
 }

@@ -87,6 +87,8 @@ void CExtPopupMenuWnd::HideTipWindows(bool bRepaint)
 {
     if (m_hWnd == nullptr || !::IsWindow(m_hWnd))
         return;
+    if (m_pScreenTipWnd != nullptr && ::IsWindow(m_pScreenTipWnd->GetSafeHwnd()))
+        m_pScreenTipWnd->Hide();
     if (m_pTipWnd == nullptr || !::IsWindow(m_pTipWnd->GetSafeHwnd()))
         return;
     if (bRepaint && GetMenuSite().GetLockingMenu() == nullptr)
@@ -107,6 +109,9 @@ void CExtPopupMenuWnd::ShowItemTip(int nIndex)
     MENUITEMDATA& item = m_arrItems[nIndex];
     if (IsRibbonModeMenu() && ((item.IsPopup() && item.m_pWndChild->m_hWnd != nullptr) ||
                                (item.m_pInplaceEditWnd != nullptr && item.m_pInplaceEditWnd->GetSafeHwnd() != nullptr)))
+        return;
+    // A ribbon menu shows the screen tip of an item's node when it has one.
+    if (IsRibbonModeMenu() && item.ShowScreenTip(GetScreenTipWnd()))
         return;
     if (GetItemTipStyle() == CExtPopupMenuTipWnd::__ETS_NONE)
     {

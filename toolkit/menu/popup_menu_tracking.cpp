@@ -298,6 +298,7 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nTrackFlags, int x, int y, LPCRECT pR
 
 BOOL CExtPopupMenuWnd::DestroyWindow()
 {
+    ShowKeyTips(false);
     for (MENUITEMDATA& item : m_arrItems)
         if (item.m_pInplaceEditWnd != nullptr && item.m_pInplaceEditWnd->GetSafeHwnd() != nullptr)
             item.m_pInplaceEditWnd->DestroyWindow();

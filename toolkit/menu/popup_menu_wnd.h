@@ -21,6 +21,7 @@
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/menu/customize_drop_interfaces.h"
 #include "toolkit/menu/popup_base_wnd.h"
+#include "toolkit/menu/popup_menu_key_tips.h"
 #include "toolkit/theme/core/paint_menu_frame.h"
 #include "toolkit/theme/core/theme_services.h"
 
@@ -32,6 +33,7 @@ class CExtCustomizeCmdTreeNode;
 class CExtPaintManager;
 class CExtPopupMenuSite;
 class CExtPopupMenuTipWnd;
+class CExtPopupScreenTipWnd;
 
 // Track flags (in the flags of TrackPopupMenu).
 #define TPMX_ALIGN_MASK 0x0000000F       // placement against the exclusion rectangle (below)
@@ -186,6 +188,32 @@ public:
         // the item's own tip text; for a system command the platform's
         // prompt (up to its last line feed); else the command's status text.
         void GetTipText(CString& sOut) const;
+        // Shows the screen tip of the item's command-tree node (with the
+        // command's accelerator in parentheses after its caption) in the
+        // tip window at the item; false when there is none to show.
+        bool ShowScreenTip(CExtPopupScreenTipWnd* pTip);
+
+        // Key tips (popup_menu_key_tips.cpp). The record of the first or
+        // second key tip: the node's for an item built from a node, else the
+        // item's own, made on first use.
+        CExtCustomizeCmdKeyTip* GetKeyTip(bool bFirst);
+        // The characters of the key tip from the typed length on; empty
+        // without a record.
+        CString GetKeyTipText(int nTypedLength, bool bFirst);
+        CExtPopupKeyTipWnd* GetKeyTipWnd(bool bFirst) const { return m_keyTips.GetWnd(bFirst); }
+        // The centre of the first tip (the item's bottom edge at the end of
+        // its icon area) or the second (the bottom-right corner), screen.
+        POINT GetKeyTipPosition(bool bFirst);
+        // Shows both key tips for the characters typed so far, or (bShow
+        // false) closes their windows.
+        void ShowKeyTips(bool bShow, const CExtCustomizeCmdKeyTip* pTyped = nullptr, HDWP* phDefer = nullptr);
+        // Takes the typed character when a shown key tip continues with it
+        // (appended to typed); the completed key tip activates the item.
+        bool MatchKeyTipChar(char ch, CExtCustomizeCmdKeyTip& typed);
+        // A popup item opens its sub-menu (split nodes only by their second
+        // key tip), an in-place edit item takes the focus, any other item
+        // ends the tracking with its command; false when nothing happened.
+        bool ActivateByKeyTip(bool bFirst);
         LPCTSTR GetDescription() const
         {
             return m_sDescription.IsEmpty() ? nullptr : static_cast<LPCTSTR>(m_sDescription);
@@ -276,6 +304,8 @@ public:
         pCbItemClick m_pCbItemClick = nullptr;
         // The object the item stands for, read by its click call-back.
         void* m_pItemObject = nullptr;
+        // The item's own key-tip records and the windows of its key tips.
+        CExtMenuKeyTipPair m_keyTips;
         CExtPopupMenuWnd* m_pOwner;
         // Shown by the platform menu while tracking goes through it: an item
         // that looks disabled cannot be chosen either.
@@ -688,6 +718,50 @@ public:
         bool m_bQueryHandled = false;
     };
 
+    // "CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonInvocation" (wParam: the
+    // record): a bottom button of a ribbon application menu was pressed.
+    struct RibbonFileButtonInvocationData
+    {
+        enum : BYTE
+        {
+            HANDLED = 0x01, // the target's answer
+        };
+        int m_nButtonKind = 0;        // TPMX_RIBBON_FILE_BUTTON_A or _B
+        HWND m_hWndTarget1 = nullptr; // the menu's command receiver
+        HWND m_hWndTarget2 = nullptr; // the menu's owner bar
+        BYTE m_nBits = 0;
+        // Sends the record to the first target and, unless that handled it,
+        // to the second (the handled bit cleared first); true when handled.
+        // Reads only the record: the menu may be gone.
+        bool Notify();
+    };
+
+    // ---- key tips (popup_menu_key_tips.cpp) ------------------------------
+
+    // This menu or a parent has TPMX_RIBBON_KEYTIPS.
+    bool IsKeyTipModeInChain() const;
+    // In key-tip mode (not in customize or help mode): shows the key tips of
+    // the visible items and of the bottom buttons of a ribbon application
+    // menu, or removes them (and forgets the typed characters).
+    virtual void ShowKeyTips(bool bShow);
+    // One typed character in key-tip mode (the menu shown, active, not in
+    // customize or help mode): the first visible item whose key tip takes it
+    // (its index in *pnFoundIndex, else -1), else a bottom button's key tip;
+    // false when nothing took it.
+    virtual bool HandleKeyTipChar(char ch, int* pnFoundIndex = nullptr);
+    // The characters typed so far.
+    const CExtCustomizeCmdKeyTip& GetKeyTipTyped() const { return m_keyTipTyped; }
+    // The key tip of the first or second bottom button of a ribbon
+    // application menu (made empty on first use) and its window.
+    CExtCustomizeCmdKeyTip* GetRibbonFileButtonKeyTip(bool bFirst)
+    {
+        return m_ribbonFileButtonKeyTips.GetRecord(bFirst, true);
+    }
+    CExtPopupKeyTipWnd* GetRibbonFileButtonKeyTipWnd(bool bFirst) const
+    {
+        return m_ribbonFileButtonKeyTips.GetWnd(bFirst);
+    }
+
     static const UINT g_nMsgPrepareMenu;
     static const UINT g_nMsgPrepareOneMenuLevel;
     static const UINT g_nMsgNotifyMenuClosed;
@@ -1029,12 +1103,20 @@ protected:
     CRgn m_rgnWnd;
     CString m_sRibbonFileCaption;
     CSize m_sizeRibbonFileCaption = CSize(0, 0);
+    // Key-tip mode: the characters typed so far and the key tips of the
+    // bottom buttons of a ribbon application menu.
+    CExtCustomizeCmdKeyTip m_keyTipTyped;
+    CExtMenuKeyTipPair m_ribbonFileButtonKeyTips;
     DWORD_PTR m_dwUserData = 0;
     // The item area with the borders (client coordinates) that CalcWindowRect
     // found; empty: the client area less the shadow.
     CRect m_rcWindowItemArea = CRect(0, 0, 0, 0);
     // The menu's tip window (item tips, the tear-off caption's tip).
     std::unique_ptr<CExtPopupMenuTipWnd> m_pTipWnd;
+    // The screen tip of items built from command-tree nodes (a
+    // CExtPopupScreenTipWnd, made on first use).
+    std::unique_ptr<CExtPopupMenuTipWnd> m_pScreenTipWnd;
+    CExtPopupScreenTipWnd* GetScreenTipWnd();
 
     // The tip of an item under the mouse, or of the tear-off caption.
     void ShowItemTip(int nIndex);

@@ -10,6 +10,7 @@
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/customize_cmd_key_tip.h"
 #include "toolkit/theme/core/customize_cmd_screen_tip.h"
+#include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/customize_site.h"
 #include "toolkit/toolbar/tool_control_bar.h"
@@ -1412,7 +1413,10 @@ void CExtBarButton::ActivateByKeyTip()
     HWND hWndBar = pBar->GetSafeHwnd();
     pBar->HideKeyTips();
     pBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    if (!::IsWindow(hWndBar))
+    // The pending paint may take the bar away: nothing opens then.
+    if (::IsWindow(hWndBar))
+        PumpPaintMessages();
+    if (!::IsWindow(hWndBar) || pBar->IndexOfButton(this) < 0)
         return;
     // The menu opens as from the keyboard: its first item selected, no
     // animation, placed for key-tip mode.

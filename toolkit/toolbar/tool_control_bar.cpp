@@ -7,6 +7,7 @@
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/frame/frame_messages.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/toolbar_messages.h"
 
@@ -15,7 +16,6 @@
 #include <unordered_set>
 
 IMPLEMENT_DYNCREATE(CExtToolControlBar, CExtControlBar)
-IMPLEMENT_DYNCREATE(CExtBarContentExpandButton, CExtBarButton)
 
 const UINT CExtToolControlBar::g_nMsgTrackButtonMenu = ::RegisterWindowMessageA(ext_msg_name::kToolBarTrackButtonMenu);
 const UINT CExtToolControlBar::g_nMsgContinueTrackMenu =
@@ -410,9 +410,16 @@ void CExtToolControlBar::ShowKeyTips(HDWP* phDefer)
     for (CExtBarButton* pButton : m_arrButtons)
         pButton->ShowKeyTipInBarMode(&hDefer);
     if (phDefer != nullptr)
+    {
         *phDefer = hDefer;
-    else if (hDefer != nullptr)
-        ::EndDeferWindowPos(hDefer);
+    }
+    else
+    {
+        if (hDefer != nullptr)
+            ::EndDeferWindowPos(hDefer);
+        // Painting may run anything: the bar is not read after the pump.
+        PumpPaintMessages();
+    }
     CExtPopupMenuTipWnd::ReapplyLayeredAlphaToAll();
 }
 
@@ -1478,61 +1485,6 @@ LRESULT CExtToolControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
         break;
     }
     return CExtControlBar::WindowProc(message, wParam, lParam);
-}
-
-// ---- chevron ----------------------------------------------------------------
-
-CExtBarContentExpandButton::CExtBarContentExpandButton(CExtToolControlBar* pBar) : CExtBarButton(pBar, 0, 0)
-{
-    SetCmdID(UINT(-66), false, false);
-    EnableAnimation(false);
-}
-
-bool CExtBarContentExpandButton::HasMenu(bool /*bForCustomize*/) const
-{
-    return true;
-}
-
-CSize CExtBarContentExpandButton::MeasureButton(CDC& /*dc*/, int nMinCx, int nMinCy, bool bHorizontal)
-{
-    const CSize size = bHorizontal ? CSize(11, nMinCy) : CSize(nMinCx, 11);
-    SetSize(size);
-    return size;
-}
-
-CExtCustomizeCmdTreeNode* CExtBarContentExpandButton::GetCmdNode(bool /*bInitial*/) const
-{
-    return nullptr;
-}
-
-void CExtBarContentExpandButton::SetBasicCmdNode(CExtCustomizeCmdTreeNode* /*pNode*/) {}
-
-void CExtBarContentExpandButton::SetCmdNode(CExtCustomizeCmdTreeNode* /*pNode*/) {}
-
-void CExtBarContentExpandButton::HandleClick(CPoint /*point*/, bool /*bDown*/) {}
-
-UINT CExtBarContentExpandButton::OnTrackPopup(CPoint /*point*/, bool /*bSelectAny*/, bool /*bNoAnimation*/)
-{
-    return UINT(-1);
-}
-
-void CExtBarContentExpandButton::PaintButton(CDC& dc, bool /*bPaintParents*/, bool /*bPaintChildren*/,
-                                             bool /*bChildFlag*/)
-{
-    if (!IsVisibleForPaint(dc) || m_rc.IsRectEmpty())
-        return;
-    const bool bNoHidden = m_arrHiddenButtons.empty();
-    const bool bCustomize = m_pBar != nullptr && m_pBar->IsCustomizeMode();
-    bool bEnabled = !IsDisabled() || bCustomize;
-    const bool bExtras =
-        m_pBar != nullptr && (m_pBar->GetBarFlags() & CExtToolControlBar::BAR_FLAG_CHEVRON_MENU_EXTRAS) != 0;
-    if (bNoHidden && !bExtras)
-        bEnabled = false;
-    const bool bPushed = IsCheckedOrTracked() && bEnabled && !bCustomize && !bNoHidden;
-    const bool bHover = bEnabled && !bCustomize && IsHover() && !CExtToolControlBar::g_bMenuTracking &&
-                        !CExtPopupMenuWnd::IsAnyMenuTracking();
-    g_PaintManager.CurrentPaintManager()->PaintToolBarChevron(dc, m_rc, IsHorizontalText(), bNoHidden, bEnabled,
-                                                              bPushed, bHover, this, 0, false);
 }
 
 // ---- row backgrounds behind hosted windows ----------------------------------

@@ -498,22 +498,45 @@ void CExtToolControlBar::ForEachToolBar(Fn fn)
 }
 
 // The chevron: always the last button of a bar that is not fixed horizontal.
-// The layout fills its list of the buttons it could not show; its menu comes
-// with the chevron's own issue.
+// The layout fills its list of the buttons it could not show; a press opens
+// the chevron menu (chevron_button.cpp): those buttons, then, when the bar
+// asks for them, the frame's bars and the add-or-remove-buttons entries.
 class CExtBarContentExpandButton : public CExtBarButton
 {
     DECLARE_DYNCREATE(CExtBarContentExpandButton)
 public:
+    // The tool id of the chevron's tip.
+    enum : UINT
+    {
+        TOOL_ID = 57345,
+    };
+
     explicit CExtBarContentExpandButton(CExtToolControlBar* pBar = nullptr);
 
     bool HasMenu(bool bForCustomize = false) const override;
-    // 11 pixels along the bar, the minimum across it.
+    // The theme's size when it gives one, else 11 pixels along the bar and
+    // the minimum across it.
     CSize MeasureButton(CDC& dc, int nMinCx, int nMinCy, bool bHorizontal) override;
+    // Adds nothing: the chevron never appears in a menu.
+    bool PutToPopupMenu(CExtPopupMenuWnd* pPopup) override;
     CExtCustomizeCmdTreeNode* GetCmdNode(bool bInitial = false) const override;
     void SetBasicCmdNode(CExtCustomizeCmdTreeNode* pNode) override;
     void SetCmdNode(CExtCustomizeCmdTreeNode* pNode) override;
+    // Nothing in customize mode, else the plain hover.
+    void OnHover(CPoint point, bool bEnter, bool* pbHandled = nullptr) override;
+    // A press (not in customize mode, unless the bar vetoes it) opens the
+    // chevron menu, or closes it when it is the one open.
     void HandleClick(CPoint point, bool bDown) override;
+    // The chevron menu; always -1. Nothing opens in customize mode, for a
+    // disabled chevron, while it is the bar's tracked button, or when
+    // nothing is hidden and the bar asks for no extras (bar flag 0x01).
     UINT OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimation) override;
+    // "Toolbar Options" over the chevron (tool TOOL_ID); -1 without a
+    // tool-info record.
+    INT_PTR GetToolTipInfo(CPoint point, TOOLINFO* pTI) override;
+    // The plain flags, the row layout (0x10000) as the bar's chevron-menu
+    // style asks, the joined look (0x20) only when the theme wants it.
+    DWORD GetTrackPopupFlags() const override;
     void PaintButton(CDC& dc, bool bPaintParents = false, bool bPaintChildren = false,
                      bool bChildFlag = false) override;
 
@@ -521,6 +544,11 @@ public:
     std::vector<CExtBarButton*> m_arrHiddenButtons;
     // 0x01: a layout or size pass runs with the chevron taking part.
     DWORD m_dwChevronFlags = 0;
+
+protected:
+    // Fills the chevron menu and tells the frame (events 12 to 14); the
+    // popup may be left empty.
+    void FillChevronMenu(CExtPopupMenuWnd* pPopup);
 };
 
 // Gathers the rows of the tool bar a window sits in (a control hosted in

@@ -32,6 +32,8 @@
 #define IDS_EXT_BUTTON_EDITOR 30234
 #define IDS_EXT_ALL_COMMANDS 30235
 #define IDS_EXT_RESET_KEYS_QUERY 30237
+// The chevron's tip.
+#define IDS_EXT_TOOLBAR_OPTIONS 30045
 
 // The cursors of command drags and field resizing (res/*.cur, written by
 // res/make_customize_cursors.py). The move cursor is the tab strip's drag

@@ -342,5 +342,8 @@ int WriteToolBarLayoutPages(const std::string& strFolder);
 // (gallery_tool_bar_rows.cpp); the number of pages that could not be
 // written.
 int WriteToolBarRowsPages(const std::string& strFolder);
+// The page of key tips and the chevron's menu (gallery_key_tips.cpp), real
+// bars and menus in Luna-Blue; the number of pages that could not be written.
+int WriteToolBarKeyTipPages(const std::string& strFolder);
 
 } // namespace theme_gallery

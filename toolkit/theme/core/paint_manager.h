@@ -239,6 +239,9 @@ public:
     virtual void PaintToolBarRowBackground(CDC& dc, CObject* pBar, LPARAM lParam, const RECT& rc);
     virtual void PaintToolBarChevron(CDC& dc, const RECT& rc, bool bHorz, bool bNoHiddenButtons, bool bEnabled,
                                      bool bPushed, bool bHover, CObject* pButton, LPARAM lParam, bool bTransparent);
+    // The chevron's menu is painted as one shape with the chevron (the
+    // menu's track flag 0x20). False here.
+    virtual bool QueryContentExpandPopupFlag();
     virtual void PaintMenuExpandButton(CDC& dc, const RECT& rcRow, bool bHighlighted, bool bHighlightedAlt,
                                        CObject* pPopup, LPARAM lParam = 0);
     virtual void PaintMenuScrollButton(CDC& dc, bool bHover, bool bPushed, bool bUp, const RECT& rc,

@@ -199,6 +199,21 @@ bool CExtPaintManager::MeasureContentExpandButton(SIZE&, const SIZE&, bool, int,
     return false;
 }
 
+bool CExtPaintManager::QueryContentExpandPopupFlag()
+{
+    return false;
+}
+
+bool CExtPaintManagerXP::QueryContentExpandPopupFlag()
+{
+    return true;
+}
+
+bool CExtPaintManagerOffice2003::QueryContentExpandPopupFlag()
+{
+    return IsHighContrast();
+}
+
 void CExtPaintManager::PaintToolBarClientArea(CDC& dc, const RECT& rc, CObject* pBar, LPARAM lParam)
 {
     if (!IsPaintableRect(dc, rc))

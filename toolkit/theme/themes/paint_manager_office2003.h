@@ -100,6 +100,8 @@ public:
     void PaintToolBarRowBackground(CDC& dc, CObject* pBar, LPARAM lParam, const RECT& rc) override;
     void PaintToolBarChevron(CDC& dc, const RECT& rc, bool bHorz, bool bNoHiddenButtons, bool bEnabled, bool bPushed,
                              bool bHover, CObject* pButton, LPARAM lParam, bool bTransparent) override;
+    // The chevron's menu joins the chevron only in high contrast.
+    bool QueryContentExpandPopupFlag() override;
     void PaintToolBarClientArea(CDC& dc, const RECT& rc, CObject* pBar, LPARAM lParam = 0) override;
     void PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pDockBar, LPARAM lParam = 0) override;
     void PaintControlBarBorders(CDC& dc, BarBordersPaintData& data) override;

@@ -72,6 +72,8 @@ public:
     void PaintDockingFrame(CDC& dc, BarFramePaintData& data) override;
     void PaintToolBarChevron(CDC& dc, const RECT& rc, bool bHorz, bool bNoHiddenButtons, bool bEnabled, bool bPushed,
                              bool bHover, CObject* pButton, LPARAM lParam, bool bTransparent) override;
+    // True: the chevron's menu joins the chevron.
+    bool QueryContentExpandPopupFlag() override;
     void PaintControlBarBorders(CDC& dc, BarBordersPaintData& data) override;
     void PaintControlBarClientArea(CDC& dc, const RECT& rc, CObject* pBar, LPARAM lParam = 0) override;
     void PaintShortcutListItem(CDC& dc, ShortcutListItemPaintData& data) override;
