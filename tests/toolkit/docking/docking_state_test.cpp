@@ -565,6 +565,40 @@ TEST_F(DockingStateTest, ContainersAndTabbedGroupsComeBackAsSaved)
     }
 }
 
+// A floating container comes back in a floating frame of its own, at the
+// place and with the size its frame had, holding its bars.
+TEST_F(DockingStateTest, FloatingContainerComesBackInAFrameOfItsOwn)
+{
+    FourBarFrame source;
+    ASSERT_NO_FATAL_FAILURE(source.Create());
+    CRect rcClient;
+    source.pFrame->GetClientRect(&rcClient);
+    source.pFrame->ClientToScreen(&rcClient);
+    source.bars[1].FloatControlBar(rcClient.left + 40, rcClient.top + 60);
+    source.Layout();
+    ASSERT_TRUE(source.bars[2].DockControlBarRelative(50, &source.bars[1], AFX_IDW_DOCKBAR_BOTTOM));
+    source.Layout();
+    CExtDynControlBar* pContainer = source.bars[1].GetDynContainer();
+    ASSERT_NE(nullptr, pContainer);
+    ASSERT_TRUE(pContainer->IsFloating());
+    const CRect rcMini = ScreenRect(*pContainer->GetParentFrame());
+    const Bytes b = SaveState(source.pFrame);
+
+    FourBarFrame plain;
+    ASSERT_NO_FATAL_FAILURE(plain.Create());
+    ASSERT_TRUE(LoadState(plain.pFrame, b));
+    plain.Layout();
+    CExtDynControlBar* pLoaded = plain.bars[1].GetDynContainer();
+    ASSERT_NE(nullptr, pLoaded);
+    EXPECT_EQ(pLoaded, plain.bars[2].GetDynContainer());
+    ASSERT_TRUE(pLoaded->IsFloating());
+    CFrameWnd* pMini = pLoaded->GetParentFrame();
+    ASSERT_NE(plain.pFrame, pMini);
+    EXPECT_TRUE(pMini->IsWindowVisible());
+    EXPECT_EQ(Text(rcMini), Text(ScreenRect(*pMini)));
+    EXPECT_FALSE(plain.bars[0].IsFloating());
+}
+
 // The floating frame of a fixed-size bar comes back with its bar; a state
 // whose floating bar no longer exists makes no floating frame for it.
 TEST_F(DockingStateTest, FloatingFramesOnlyForBarsThatExist)
