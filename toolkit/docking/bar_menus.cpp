@@ -11,8 +11,11 @@
 #include "toolkit/docking/dyn_auto_hide_slider.h"
 #include "toolkit/docking/dyn_control_bar.h"
 #include "toolkit/docking/mini_dock_frame_wnd.h"
+#include "toolkit/frame/edit_hot_key.h"
 #include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+
+#include <vector>
 
 using ext_docking_detail::ToolBars;
 
@@ -47,18 +50,60 @@ UINT BarCommandId(CWnd* pWnd)
     return static_cast<UINT>(pWnd->GetDlgCtrlID());
 }
 
-// Registers the bar's command (its window text as the menu text) in the
-// command profile of the frame's window.
-void RegisterBarCommand(LPCTSTR lpszProfile, CControlBar* pBar)
+// The key text of the first entry for the command in an accelerator table;
+// false when the table has none.
+bool FindAcceleratorText(HACCEL hAccel, UINT nCmdID, CString& sText)
+{
+    const int nCount = hAccel != nullptr ? ::CopyAcceleratorTableA(hAccel, nullptr, 0) : 0;
+    if (nCount <= 0)
+        return false;
+    std::vector<ACCEL> arrAccel(static_cast<size_t>(nCount));
+    const int nCopied = ::CopyAcceleratorTableA(hAccel, arrAccel.data(), nCount);
+    for (int i = 0; i < nCopied; ++i)
+    {
+        if (arrAccel[static_cast<size_t>(i)].cmd != nCmdID)
+            continue;
+        sText = KeyCombinationToText(arrAccel[static_cast<size_t>(i)]);
+        return true;
+    }
+    return false;
+}
+
+// Brings the command's accelerator text up to date from the accelerator
+// tables of the frame and of the application's main window: the first key
+// bound to the command, none when the tables bind none. Without any table
+// the text stays as it was (a menu resource may have given it).
+void UpdateAcceleratorText(CExtCmdItem& item, CFrameWnd* pFrame)
+{
+    std::vector<HACCEL> arrTables;
+    if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr && pFrame->GetDefaultAccelerator() != nullptr)
+        arrTables.push_back(pFrame->GetDefaultAccelerator());
+    CFrameWnd* pMain = DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd());
+    if (pMain != nullptr && pMain != pFrame && pMain->GetSafeHwnd() != nullptr &&
+        pMain->GetDefaultAccelerator() != nullptr)
+        arrTables.push_back(pMain->GetDefaultAccelerator());
+    if (arrTables.empty())
+        return;
+    item.m_sAccelText.Empty();
+    for (HACCEL hAccel : arrTables)
+        if (FindAcceleratorText(hAccel, item.m_nCmdID, item.m_sAccelText))
+            return;
+}
+
+// Registers the bar's command (its window text as the menu text, its
+// accelerator text up to date) in the command profile of the frame's
+// window.
+void RegisterBarCommand(LPCTSTR lpszProfile, CFrameWnd* pFrame, CControlBar* pBar)
 {
     if (lpszProfile == nullptr)
         return;
     CExtCmdItem item(BarCommandId(pBar));
     pBar->GetWindowText(item.m_sMenuText);
     item.m_sToolbarText = item.m_sMenuText;
-    if (CExtCmdItem* pOld = g_CmdManager->FindCommand(lpszProfile, item.m_nCmdID))
-        item.m_sAccelText = pOld->m_sAccelText;
     g_CmdManager->UpdateCommand(lpszProfile, &item, true);
+    // The stored item's own text: an update never empties a text.
+    if (CExtCmdItem* pStored = g_CmdManager->FindCommand(lpszProfile, item.m_nCmdID))
+        UpdateAcceleratorText(*pStored, pFrame);
 }
 
 // The screen origin of the window that draws a caption button's bar caption:
@@ -202,7 +247,7 @@ bool CExtControlBar::FillBarsMenu(CFrameWnd* pFrame, CExtPopupMenuWnd* pPopup, W
             // be doubled or last; the clean-up below removes that).
             if (pLastPut != nullptr && pLastPut->IsFixedSizeForLayout() != pBar->IsFixedSizeForLayout())
                 pPopup->ItemInsert(ID_SEPARATOR);
-            RegisterBarCommand(lpszProfile, pBar);
+            RegisterBarCommand(lpszProfile, pFrame, pBar);
             if (pBar->PutIntoPopupMenu(pPopup))
                 pLastPut = pBar;
         }

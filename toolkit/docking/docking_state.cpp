@@ -170,6 +170,15 @@ void FixRowBreak(CControlBar* pBar, bool bNewRow)
         pDockBar->m_arrBars.RemoveAt(nPos - 1);
 }
 
+// A page of a group leaves the group's tab strip before it is docked
+// elsewhere (its tab would outlive it otherwise).
+void LeaveTabbedGroup(CExtControlBar* pBar)
+{
+    if (pBar->m_pDockBar != nullptr && pBar->m_pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockDynTabBar)))
+        if (CExtDynTabControlBar* pGroup = pBar->GetTabbedContainer())
+            pGroup->RemoveBarTab(pBar);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -428,53 +437,125 @@ void CExtControlBar::InternalDockStateBar::Apply(CFrameWnd* pFrame, InternalDock
     m_nSelectedChild = -1;
     if (GetKind() != KIND_PLAIN)
     {
-        // A container comes back as its children: the first child whose
-        // bar exists takes the container's place, the others join it (tabs
-        // of one group, or the same row).
-        for (auto& pChild : m_arrChildren)
-        {
-            if (m_pBar == nullptr)
-            {
-                m_pBar = FindExtBar(pFrame, pChild->m_nBarID);
-                if (m_pBar != nullptr && !m_pBar->IsKindOf(RUNTIME_CLASS(CExtDynControlBar)))
-                {
-                    DockTopLevel(pFrame, m_pBar);
-                    pChild->m_pBar = m_pBar;
-                    FixRowBreak(m_pBar, (m_dwFlags & NEW_ROW) != 0);
-                    pFrame->ShowControlBar(m_pBar, (pChild->m_dwFlags & VISIBLE) != 0, TRUE);
-                    pChild->RestoreExtents(pFrame, this);
-                }
-                else
-                    m_pBar = nullptr;
-                continue;
-            }
-            pChild->Apply(pFrame, this);
-        }
-        for (size_t i = 0; i < m_arrChildren.size(); ++i)
-        {
-            const DWORD dwChild = m_arrChildren[i]->m_dwFlags;
-            if ((dwChild & SELECTED_PAGE) != 0 && (dwChild & VISIBLE) != 0)
-                m_nSelectedChild = static_cast<int>(i);
-        }
+        ApplyContainer(pFrame, pParent);
         return;
     }
     CExtControlBar* pBar = FindExtBar(pFrame, m_nBarID);
     if (pBar == nullptr || pBar->IsKindOf(RUNTIME_CLASS(CExtDynControlBar)))
         return;
     m_pBar = pBar;
+    LeaveTabbedGroup(pBar);
     if (pParent == nullptr)
         DockTopLevel(pFrame, pBar);
-    else if (pParent->m_pBar != nullptr && pParent->m_pBar != pBar)
+    else if (pParent->m_pBar != nullptr)
     {
-        if ((m_dwFlags & TAB_PAGE) != 0)
-            pParent->m_pBar->DockControlBarIntoTabbed(pBar, -1, pFrame, false);
-        else if (CExtDockBar* pDockBar = DYNAMIC_DOWNCAST(CExtDockBar, pParent->m_pBar->m_pDockBar))
-        {
-            if (pBar->m_pDockBar != pDockBar)
-                pDockBar->DockControlBarAtEnd(pBar, false, false);
-        }
+        if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, pParent->m_pBar))
+            pGroup->InsertBar(pBar, -1, false);
+        else
+            DockIntoContainer(pParent->m_pBar, pBar);
     }
     FixPlacement(pFrame, pParent);
+}
+
+void CExtControlBar::InternalDockStateBar::ApplyContainer(CFrameWnd* pFrame, InternalDockStateBar* pParent)
+{
+    CExtDynControlBar* pContainer = CreateContainer(pFrame);
+    if (pContainer == nullptr)
+        return;
+    m_pBar = pContainer;
+    if ((m_dwFlags & FLOATING_FRAME) != 0 && pParent == nullptr)
+    {
+        // Its own floating frame where the record says, kept on a monitor.
+        CExtMiniDockFrameWnd* pMini = pContainer->CreateFloatingFrame(CBRS_ALIGN_TOP);
+        pMini->ModifyStyle(FWS_SNAPTOBARS, 0);
+        const CRect rcMini = FitRectIntoMonitor(m_rcFloatingFrame);
+        pMini->SetWindowPos(nullptr, rcMini.left, rcMini.top, rcMini.Width(), rcMini.Height(),
+                            SWP_NOZORDER | SWP_NOACTIVATE);
+        if (pMini->GetOwner() == nullptr)
+            pMini->SetOwner(pFrame);
+        if (CExtDockBar* pFloating = DYNAMIC_DOWNCAST(CExtDockBar, pMini->GetFloatingDockBar()))
+        {
+            pContainer->m_bIgnoreSize = true;
+            pFloating->DockControlBar(pContainer, nullptr, false, true);
+            pContainer->m_bIgnoreSize = false;
+        }
+        pMini->DelayRecalcLayout();
+    }
+    else if (pParent == nullptr)
+        DockTopLevel(pFrame, pContainer);
+    else if (pParent->m_pBar != nullptr)
+        DockIntoContainer(pParent->m_pBar, pContainer);
+    if (pContainer->m_pDockBar == nullptr)
+    {
+        // No place for it (a record naming no dock bar of the frame): the
+        // container goes, its bars stay where they were put away.
+        m_pBar = nullptr;
+        pContainer->DestroyWindow();
+        return;
+    }
+    for (auto& pChild : m_arrChildren)
+        pChild->Apply(pFrame, this);
+    for (size_t i = 0; i < m_arrChildren.size(); ++i)
+    {
+        const DWORD dwChild = m_arrChildren[i]->m_dwFlags;
+        if (m_arrChildren[i]->m_pBar != nullptr && (dwChild & SELECTED_PAGE) != 0 && (dwChild & VISIBLE) != 0)
+            m_nSelectedChild = static_cast<int>(i);
+    }
+    if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, pContainer))
+        pGroup->GetTabWnd()->UpdateTabWnd(false);
+    FixPlacement(pFrame, pParent);
+}
+
+CExtDynControlBar* CExtControlBar::InternalDockStateBar::CreateContainer(CFrameWnd* pFrame)
+{
+    CExtDynControlBar* pContainer = nullptr;
+    if (GetKind() == KIND_TABBED_CONTAINER)
+    {
+        // The application may make its own kind of group.
+        CExtDynTabControlBar* pGroup = nullptr;
+        pFrame->SendMessage(g_nMsgCreateTabbedBar, reinterpret_cast<WPARAM>(&pGroup));
+        pContainer = pGroup != nullptr ? pGroup : new CExtDynTabControlBar;
+    }
+    else
+        pContainer = new CExtDynControlBar;
+    pContainer->m_sizeDockedH = m_sizeDockedH;
+    pContainer->m_sizeDockedV = m_sizeDockedV;
+    pContainer->m_sizeFloated = m_sizeFloated;
+    // Child window, all borders, tips; the side it was docked at.
+    const DWORD dwStyle = WS_CHILD | CBRS_BORDER_ANY | CBRS_TOOLTIPS | (m_dwBarStyle & CBRS_ALIGN_ANY);
+    if (!pContainer->CreateBar(nullptr, pFrame, m_nBarID, dwStyle))
+    {
+        // A bar whose window was never made is deleted here; one whose
+        // window was made deletes itself with it.
+        if (pContainer->m_hWnd == nullptr)
+            delete pContainer;
+        return nullptr;
+    }
+    pContainer->m_pDockSite = pFrame;
+    pContainer->SetOwner(pFrame);
+    pContainer->EnableDocking(CBRS_ALIGN_ANY);
+    if (CExtDockDynBar* pInner = pContainer->m_pWndDockBar)
+    {
+        pInner->m_pDockSite = pFrame;
+        // The frame's own layout pass never positions a nested dock bar.
+        if (!pInner->m_bRemovedFromFrameList)
+        {
+            pFrame->RemoveControlBar(pInner);
+            pInner->m_bRemovedFromFrameList = true;
+        }
+    }
+    pContainer->NcButtonsInit();
+    return pContainer;
+}
+
+void CExtControlBar::InternalDockStateBar::DockIntoContainer(CExtControlBar* pContainer, CExtControlBar* pBar)
+{
+    CExtDockDynBar* pInner = InnerDockBarOf(pContainer);
+    if (pInner == nullptr || pBar->m_pDockBar == pInner)
+        return;
+    pBar->m_bIgnoreSize = true;
+    pInner->DockControlBarAtEnd(pBar, false, false);
+    pBar->m_bIgnoreSize = false;
 }
 
 void CExtControlBar::InternalDockStateBar::DockTopLevel(CFrameWnd* pFrame, CExtControlBar* pBar)
@@ -507,7 +588,7 @@ void CExtControlBar::InternalDockStateBar::FixPlacement(CFrameWnd* pFrame, Inter
 
 void CExtControlBar::InternalDockStateBar::RestoreExtents(CFrameWnd*, InternalDockStateBar*)
 {
-    if (m_pBar == nullptr || GetKind() != KIND_PLAIN)
+    if (m_pBar == nullptr)
         return;
     m_pBar->SetBarStyle((m_pBar->GetBarStyle() & CBRS_ALIGN_ANY) | (m_dwBarStyle & ~CBRS_ALIGN_ANY));
     m_pBar->m_ptFloatPos = m_ptFloatPos;
@@ -532,6 +613,12 @@ void CExtControlBar::InternalDockStateBar::FinishApply(CFrameWnd* pFrame, Intern
         return;
     for (auto& pChild : m_arrChildren)
         pChild->FinishApply(pFrame, this);
+    // The pages were put in while put away and shown afterwards: their tabs
+    // follow them first, then the saved page is selected.
+    if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, m_pBar))
+        for (auto& pChild : m_arrChildren)
+            if (pChild->m_pBar != nullptr)
+                pGroup->OnBarShownOrHidden(pChild->m_pBar);
     if (GetKind() == KIND_TABBED_CONTAINER && m_nSelectedChild >= 0)
     {
         CExtControlBar* pSelected = m_arrChildren[static_cast<size_t>(m_nSelectedChild)]->m_pBar;
@@ -548,6 +635,10 @@ void CExtControlBar::InternalDockStateBar::FinishApply(CFrameWnd* pFrame, Intern
                 pGroup->SelectVisibleTab(nVisibleIndex, true, true);
         }
     }
+    // The pages were shown after their tabs were made: the strip and the
+    // pages take their places again.
+    if (CExtDynTabControlBar* pGroup = DYNAMIC_DOWNCAST(CExtDynTabControlBar, m_pBar))
+        pGroup->RepositionClientWindow(-1, -1, true);
     RestoreExtents(pFrame, pParent);
 }
 
@@ -838,6 +929,9 @@ void CExtControlBar::InternalDockStateSite::Apply(bool bPlaceFrame)
         for (auto& pRecord : m_arrBarStates)
             pRecord->Apply(pFrame, nullptr);
         pFrame->m_bInRecalcLayout = bInRecalc;
+        // The containers the records emptied (the frame's former ones)
+        // dissolve.
+        CExtDockBar::OptimizeCircles(pFrame);
         // Ids whose bar no longer exists are passed over.
         for (DWORD nID : m_arrAutoHiddenIds)
         {
@@ -869,7 +963,21 @@ void CExtControlBar::InternalDockStateSite::Apply(bool bPlaceFrame)
             pRecord->RestoreExtents(pFrame, nullptr);
         pFrame->RecalcLayout();
         for (auto& pRecord : m_arrBarStates)
+        {
             pRecord->FinishApply(pFrame, nullptr);
+            CExtControlBar* pBar = pRecord->m_pBar;
+            if (pBar == nullptr || (pRecord->m_dwFlags & InternalDockStateBar::FLOATING_FRAME) == 0 ||
+                pRecord->GetKind() == InternalDockStateBar::KIND_PLAIN)
+                continue;
+            pBar->RecalcNcFrame();
+            pBar->RepositionClientWindow(-1, -1, true);
+            if (CFrameWnd* pMini = pBar->GetParentFrame(); pMini != nullptr && pMini != pFrame)
+            {
+                pMini->RecalcLayout();
+                if ((pRecord->m_dwFlags & InternalDockStateBar::VISIBLE) != 0)
+                    pMini->ShowWindow(SW_SHOWNA);
+            }
+        }
     }
     for (POSITION pos = pFrame->m_listControlBars.GetHeadPosition(); pos != nullptr;)
     {

@@ -88,6 +88,15 @@ public:
     // Docks the record's bar (a container is created first) where the
     // record says; a record whose bar no longer exists is skipped.
     void Apply(CFrameWnd* pFrame, InternalDockStateBar* pParent);
+    // A container record: a new container (a tabbed one as the frame's
+    // g_nMsgCreateTabbedBar answer makes it), docked or floated where the
+    // record says, then its children into it in order.
+    void ApplyContainer(CFrameWnd* pFrame, InternalDockStateBar* pParent);
+    // The container of the record's kind, id, sizes and side, with the
+    // frame as dock site and owner; nullptr when its window fails.
+    CExtDynControlBar* CreateContainer(CFrameWnd* pFrame);
+    // A bar at the end of the last row of a container's nested dock bar.
+    static void DockIntoContainer(CExtControlBar* pContainer, CExtControlBar* pBar);
     // A top-level record's bar into the dock bar of the record's id and
     // circle (at the end of its last row).
     void DockTopLevel(CFrameWnd* pFrame, CExtControlBar* pBar);

@@ -1,9 +1,11 @@
 // The tab strips' questions answered by docking.
 #include "toolkit/docking/docking_tab_services.h"
 
+#include "toolkit/controls/tabs/tab_page_container_wnd.h"
 #include "toolkit/controls/tabs/tab_wnd_site_services.h"
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/docking/docking_internal.h"
+#include "toolkit/docking/dynamic_control_bar.h"
 
 namespace {
 
@@ -28,6 +30,43 @@ public:
         return pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr && pFrame->IsPrintPreview() != FALSE;
     }
     bool IsOleInPlaceActive(CFrameWnd* pFrame) override { return CExtControlBar::IsOleInPlaceActive(pFrame); }
+    // The tab windows' menus (an MDI tab strip, a page container's strip)
+    // are announced to the frame as the bars' menus are.
+    bool NotifyPopupMenuEvent(UINT nEventKind, CExtPopupMenuWnd* pPopup, CWnd* pWndSource, const POINT& ptScreen,
+                              UINT nMessage, CObject* pObject, bool bAfter) override
+    {
+        if (pPopup == nullptr || pWndSource == nullptr || pWndSource->GetSafeHwnd() == nullptr)
+            return false;
+        CExtControlBar::POPUP_MENU_EVENT_DATA data(static_cast<WORD>(nEventKind), pPopup, pWndSource, ptScreen,
+                                                   nMessage, pObject);
+        return data.NotifyTarget(bAfter);
+    }
+    // A document page's tab dragged: its dynamic bar leaves the document
+    // and is dragged as a floating bar instead.
+    bool TakeOverTabDrag(CExtTabWnd* pTabWnd, int nIndex, HWND) override
+    {
+        CExtDynamicControlBar* pBar = CExtDynamicControlBar::FromDocumentPage(pTabWnd, nIndex);
+        return pBar != nullptr && pBar->OnStartDraggingDocument();
+    }
+    bool IsDocumentAreaContainer(CFrameWnd* pFrame, CWnd* pContainer) override
+    {
+        CExtDynamicBarSite* pSite = CExtDynamicBarSite::FindFromWnd(pFrame);
+        return pSite != nullptr && pContainer != nullptr &&
+               static_cast<CWnd*>(pSite->GetTabPageContainer()) == pContainer;
+    }
+    bool IsDocumentAreaPage(CFrameWnd* pFrame, HWND hWndPage) override
+    {
+        CExtDynamicBarSite* pSite = CExtDynamicBarSite::FindFromWnd(pFrame);
+        if (pSite == nullptr || hWndPage == nullptr)
+            return false;
+        for (CExtDynamicControlBar* pBar : pSite->GetDocumentList())
+        {
+            CWnd* pClient = pBar->GetClientWindow();
+            if (pClient != nullptr && pClient->m_hWnd == hWndPage)
+                return true;
+        }
+        return false;
+    }
     bool AnswerRepositionQueryForFrame(WPARAM wParam) override
     {
         auto* pQuery = reinterpret_cast<CExtControlBar::BarQueryData*>(wParam);

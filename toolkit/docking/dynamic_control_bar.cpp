@@ -453,8 +453,13 @@ void CExtDynamicControlBar::OnMoveChildToDocument()
                 pMdiFrame != nullptr && pMdiFrame->MDIGetActive() != pDoc)
                 pMdiFrame->MDIActivate(pDoc);
         }
-        else if (!pSite->DocumentListFind(this))
-            pSite->DocumentListAddHead(this);
+        else
+        {
+            if (nMode >= CExtDynamicBarSite::DOC_MODE_TAB_PAGES)
+                PointDocumentPageAtBar(pSite->GetTabPageContainer(), pClient->m_hWnd);
+            if (!pSite->DocumentListFind(this))
+                pSite->DocumentListAddHead(this);
+        }
         return;
     }
     CString sCaption;
@@ -471,7 +476,9 @@ void CExtDynamicControlBar::OnMoveChildToDocument()
         pClient->SetWindowPos(&CWnd::wndTop, rcClient.left, rcClient.top, rcClient.Width(), rcClient.Height(),
                               SWP_SHOWWINDOW | SWP_NOACTIVATE);
         CExtCmdIcon* pIcon = m_icon.IsEmpty() ? nullptr : &m_icon;
-        pContainer->InsertPageHwnd(pClient->m_hWnd, pIcon, sCaption, m_bInsertDocTabFirst ? 0 : -1, true);
+        // Either kind of container (classic or notebook tabs) takes it.
+        pContainer->AppendPageHwnd(pClient->m_hWnd, pIcon, sCaption, m_bInsertDocTabFirst ? 0 : -1, true);
+        PointDocumentPageAtBar(pContainer, pClient->m_hWnd);
         pSite->DocumentListAddHead(this);
         return;
     }
@@ -565,6 +572,45 @@ bool CExtDynamicControlBar::OnStartDraggingDocument()
     RepositionClientWindow(-1, -1, true);
     TrackDragging(ptCursor, CPoint(15, 45), 0, 0);
     return true;
+}
+
+void CExtDynamicControlBar::PointDocumentPageAtBar(CExtTabPageContainerWnd* pContainer, HWND hWndPage)
+{
+    CExtTabWnd* pStrip = pContainer != nullptr ? pContainer->GetSafeTabWnd() : nullptr;
+    if (pStrip == nullptr)
+        return;
+    for (int i = 0; i < pStrip->GetItemCount(); ++i)
+    {
+        CExtTabWnd::TAB_ITEM_INFO* pTii = pStrip->GetItemAt(i);
+        if (pTii != nullptr && reinterpret_cast<HWND>(pTii->GetData()) == hWndPage)
+            pTii->SetExtraData(this);
+    }
+}
+
+CExtDynamicControlBar* CExtDynamicControlBar::FromDocumentPage(CExtTabWnd* pStrip, int nIndex)
+{
+    const CExtTabWnd::TAB_ITEM_INFO* pTii = pStrip != nullptr ? pStrip->GetItemAt(nIndex) : nullptr;
+    if (pTii == nullptr || pTii->GetExtraData() == nullptr)
+        return nullptr;
+    // The link is trusted only for a bar the strip's site has in document
+    // state and whose client window is the page.
+    CExtDynamicBarSite* pSite = CExtDynamicBarSite::FindFromHwnd(pStrip->GetSafeHwnd());
+    if (pSite == nullptr)
+        return nullptr;
+    for (CExtDynamicControlBar* pBar : pSite->GetDocumentList())
+    {
+        if (static_cast<void*>(pBar) != pTii->GetExtraData())
+            continue;
+        CWnd* pClient = pBar->GetClientWindow();
+        return pClient != nullptr && pClient->m_hWnd == reinterpret_cast<HWND>(pTii->GetData()) ? pBar : nullptr;
+    }
+    return nullptr;
+}
+
+void CExtDynamicControlBar::DragMoveStep(CPoint ptScreen, bool bCtrl)
+{
+    // A floating dynamic bar is moved, never docked, by a drag.
+    CExtControlBar::DragMoveStep(ptScreen, bCtrl || BarStateGet() == STATE_FLOATING);
 }
 
 void CExtDynamicControlBar::SerializeState(CArchive& ar)

@@ -27,6 +27,7 @@
 
 class CExtDynamicControlBar;
 class CExtTabPageContainerWnd;
+class CExtTabWnd;
 
 class CExtDynamicBarSite : public CExtHookSink
 {
@@ -148,6 +149,11 @@ public:
     virtual void SerializeState(CArchive& ar);
     virtual bool InsertCommandIntoPopupMenu(CExtPopupMenuWnd* pPopup, int nIndex);
 
+    // The bar a document page's tab points at (its client window is the
+    // page, and the strip's site has it in document state); nullptr for
+    // other tabs.
+    static CExtDynamicControlBar* FromDocumentPage(CExtTabWnd* pStrip, int nIndex);
+
     // ---- overrides -----------------------------------------------------------
 
     void OnFrameStateSerialized(bool bStored) override;
@@ -156,6 +162,8 @@ public:
     bool OnNcButtonClickHook(CExtBarNcAreaButton* pButton, CPoint ptWnd, bool& bResult) override;
     void OnNcButtonClickDone(CExtBarNcAreaButton* pButton, CPoint ptWnd) override;
     void GetBarCaptionText(int nPurpose, CString& sText) const override;
+    // Ctrl counts as held while the bar floats.
+    void DragMoveStep(CPoint ptScreen, bool bCtrl) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -165,6 +173,8 @@ protected:
     void FloatOut(bool bShow);
     // The visibility follows bShow through the bar command.
     void ToggleVisibility(bool bShow);
+    // The container's tab of the page points at this bar.
+    void PointDocumentPageAtBar(CExtTabPageContainerWnd* pContainer, HWND hWndPage);
 };
 
 // The caption buttons of dynamic bars.

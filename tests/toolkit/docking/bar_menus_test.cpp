@@ -5,12 +5,19 @@
 #include "docking_test_support.h"
 
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/controls/tabs/tab_page_container_wnd.h"
+#include "toolkit/controls/tabs/tab_wnd_site_services.h"
+#include "toolkit/docking/dyn_auto_hide_area.h"
+#include "toolkit/docking/dyn_tab_control_bar.h"
 #include "toolkit/docking/docking_toolbar_services.h"
+#include "toolkit/frame/edit_hot_key.h"
 #include "toolkit/frame/frame_popup_services.h"
 #include "toolkit/frame/status_control_bar.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace bar_menus_test {
@@ -35,6 +42,9 @@ public:
     std::vector<Announcement> m_seen;
     bool m_bTakeFirst = false;
     bool m_bAddSeparators = false;
+    // When not 0: a frame that takes the first announcement puts this
+    // command in.
+    UINT m_nTakeWithCommand = 0;
 
 protected:
     LRESULT OnConstructPopupMenu(WPARAM wParam, LPARAM)
@@ -49,6 +59,8 @@ protected:
                 pData->m_pPopup->ItemInsert(ID_SEPARATOR);
                 pData->m_pPopup->ItemInsert(ID_SEPARATOR);
             }
+            if (m_nTakeWithCommand != 0)
+                pData->m_pPopup->ItemInsertSpecial(m_nTakeWithCommand, -1, "Fechar");
             return 1;
         }
         return 0;
@@ -81,6 +93,28 @@ public:
     std::vector<CPoint> m_ptOrg;
 };
 
+// Where the timer below puts the ids of the menu being tracked.
+std::vector<UINT>* g_pShownIds = nullptr;
+
+// The command ids of the menu (0 for a separator).
+std::vector<UINT> MenuIds(const CExtPopupMenuWnd& menu)
+{
+    std::vector<UINT> ids;
+    for (int i = 0; i < menu.ItemGetCount(); ++i)
+        ids.push_back(menu.ItemGetAt(i).IsSeparator() ? 0 : menu.ItemGetCmdId(i));
+    return ids;
+}
+
+// A thread timer: the tracked menu's ids, then the tracking ends.
+void CALLBACK ReadAndCancelMenu(HWND, UINT, UINT_PTR, DWORD)
+{
+    CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+    if (pMenu == nullptr || g_pShownIds == nullptr)
+        return;
+    *g_pShownIds = MenuIds(*pMenu);
+    CExtPopupMenuWnd::CancelMenuTracking();
+}
+
 class BarMenusTest : public DockingFixture
 {
 protected:
@@ -106,13 +140,7 @@ protected:
         m_history.SetWindowText("Histórico");
     }
     // The command ids of the menu (0 for a separator).
-    static std::vector<UINT> Ids(const CExtPopupMenuWnd& menu)
-    {
-        std::vector<UINT> ids;
-        for (int i = 0; i < menu.ItemGetCount(); ++i)
-            ids.push_back(menu.ItemGetAt(i).IsSeparator() ? 0 : menu.ItemGetCmdId(i));
-        return ids;
-    }
+    static std::vector<UINT> Ids(const CExtPopupMenuWnd& menu) { return MenuIds(menu); }
     std::vector<WORD> Events(bool bPost) const
     {
         std::vector<WORD> events;
@@ -130,6 +158,63 @@ protected:
 
     CMenuRecorderFrame* m_pRecorder = nullptr;
 };
+
+// Each listed bar's command takes its key from the frame's accelerator
+// table whenever the menu is built: a key bound later shows up (the first
+// one bound to the command), a key taken away goes; without any table the
+// text the command had stays.
+TEST_F(BarMenusTest, BarCommandsTakeTheirKeysFromTheAcceleratorTable)
+{
+    DockNamed();
+    CExtCmdItem* pBids = g_CmdManager->AllocCommand("bar_menus_test", ID_BIDS);
+    ASSERT_NE(nullptr, pBids);
+    pBids->m_sAccelText = "F9";
+    // The accelerator texts of the bids and history commands, in the
+    // profile and in the menu.
+    auto Keys = [this] {
+        std::unique_ptr<CExtPopupMenuWnd> pMenu(NewMenu());
+        CExtControlBar::FillBarsMenu(m_pFrame, pMenu.get(), 1, &m_bids, WM_RBUTTONUP);
+        std::vector<CString> keys;
+        for (UINT nID : {static_cast<UINT>(ID_BIDS), static_cast<UINT>(ID_HISTORY)})
+        {
+            const CExtCmdItem* pItem = g_CmdManager->FindCommand("bar_menus_test", nID);
+            keys.push_back(pItem != nullptr ? pItem->m_sAccelText : CString("?"));
+            const int nIndex = pMenu->ItemFindByCmdId(nID);
+            keys.push_back(nIndex >= 0 ? pMenu->ItemGetAccelText(nIndex) : CString("?"));
+        }
+        return keys;
+    };
+    EXPECT_EQ((std::vector<CString>{"F9", "F9", "", ""}), Keys()) << "no table";
+
+    // The keys are named as the hot-key editors name them.
+    const ACCEL ctrlL = {FCONTROL | FVIRTKEY, 'L', ID_BIDS};
+    const ACCEL ctrlShiftH = {FCONTROL | FSHIFT | FVIRTKEY, 'H', ID_HISTORY};
+    const ACCEL f6 = {FVIRTKEY, VK_F6, ID_BIDS};
+    const ACCEL altB = {FALT | FVIRTKEY, 'B', ID_BIDS};
+    const ACCEL f2 = {FVIRTKEY, VK_F2, 0xE100};
+    struct Row
+    {
+        std::vector<ACCEL> table;
+        CString sBids;
+        CString sHistory;
+    };
+    const Row rows[] = {
+        {{ctrlL}, KeyCombinationToText(ctrlL), ""},
+        {{ctrlShiftH, f6, altB}, KeyCombinationToText(f6), KeyCombinationToText(ctrlShiftH)},
+        {{f2}, "", ""},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(static_cast<LPCTSTR>(r.sBids));
+        std::vector<ACCEL> table = r.table;
+        const HACCEL hAccel = ::CreateAcceleratorTableA(table.data(), static_cast<int>(table.size()));
+        ASSERT_NE(nullptr, hAccel);
+        m_pFrame->m_hAccelTable = hAccel;
+        EXPECT_EQ((std::vector<CString>{r.sBids, r.sBids, r.sHistory, r.sHistory}), Keys());
+        m_pFrame->m_hAccelTable = nullptr;
+        ::DestroyAcceleratorTable(hAccel);
+    }
+}
 
 // Both announcements in order around the standard content; a frame that
 // takes the first gets no bar list and no "Customize", but still the second
@@ -369,6 +454,117 @@ TEST_F(BarMenusTest, StatusBarShowsTheBarsMenu)
     CExtPopupMenuWnd::CancelMenuTracking();
     test_support::PumpPending();
     status.DestroyWindow();
+}
+
+// The tab windows' menus reach the frame as the bars' menus do, each with
+// its event and WM_CONTEXTMENU: a page container's strip (16), a group's
+// strip (9), an auto-hide area (8). The docking strips list their bars
+// unless the frame takes the first announcement; a page container's strip
+// shows only what the frame puts in. The MDI strips' event (7) takes the
+// same way through the installed tab services.
+TEST_F(BarMenusTest, TabWindowMenusAreAnnounced)
+{
+    DockNamed();
+    for (UINT nID : {static_cast<UINT>(ID_HISTORY), static_cast<UINT>(ID_BIDS)})
+        ASSERT_NE(nullptr, g_CmdManager->AllocCommand("bar_menus_test", nID));
+    auto* pContainer = new CExtTabPageContainerWnd;
+    ASSERT_TRUE(pContainer->Create(m_pFrame, CRect(10, 10, 300, 200), 1000));
+    const HWND hPage =
+        ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, m_hFrame, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(pContainer->AppendPageHwnd(hPage, nullptr, "Itens"));
+    ASSERT_TRUE(m_history.DockControlBarIntoTabbed(&m_bids, -1, m_pFrame, true));
+    Layout();
+    CExtDynTabControlBar* pGroup = m_bids.GetTabbedContainer();
+    ASSERT_NE(nullptr, pGroup);
+
+    using Seen = std::vector<std::pair<WORD, bool>>;
+    // The context menu of a window at its top-left corner: the announcements
+    // (each from the window with WM_CONTEXTMENU) and the menu shown, read and
+    // cancelled by a timer (the tab windows track theirs in a loop of their
+    // own).
+    auto Open = [this](CWnd* pWnd, Seen& seen, std::vector<UINT>& ids) {
+        m_pRecorder->m_seen.clear();
+        CRect rc;
+        pWnd->GetWindowRect(&rc);
+        ids.clear();
+        g_pShownIds = &ids;
+        const UINT_PTR idTimer = ::SetTimer(nullptr, 0, 40, ReadAndCancelMenu);
+        pWnd->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pWnd->m_hWnd), MAKELPARAM(rc.left + 6, rc.top + 4));
+        test_support::PumpFor(150);
+        ::KillTimer(nullptr, idTimer);
+        g_pShownIds = nullptr;
+        CExtPopupMenuWnd::CancelMenuTracking();
+        test_support::PumpPending();
+        seen.clear();
+        for (const Announcement& a : m_pRecorder->m_seen)
+        {
+            seen.emplace_back(a.nEvent, a.bPost);
+            EXPECT_EQ(pWnd->m_hWnd, a.hWndSource);
+            EXPECT_EQ(static_cast<UINT>(WM_CONTEXTMENU), a.nMsg);
+            EXPECT_EQ(CPoint(rc.left + 6, rc.top + 4), a.pt);
+        }
+    };
+    struct Row
+    {
+        const char* pszName;
+        CWnd* pWnd;
+        bool bTake;
+        UINT nTakeWith;
+        Seen seen;
+        std::vector<UINT> ids;
+    };
+    const UINT kClose = 0xE802;
+    const Row rows[] = {
+        {"page strip, left alone", pContainer->GetSafeTabWnd(), false, 0, {{16, false}}, {}},
+        {"page strip, built by the frame",
+         pContainer->GetSafeTabWnd(),
+         true,
+         kClose,
+         {{16, false}, {16, true}},
+         {kClose}},
+        {"group strip", pGroup->GetTabWnd(), false, 0, {{9, false}, {9, true}}, {ID_HISTORY, ID_BIDS}},
+        {"group strip, taken empty", pGroup->GetTabWnd(), true, 0, {{9, false}, {9, true}}, {}},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.pszName);
+        m_pRecorder->m_bTakeFirst = r.bTake;
+        m_pRecorder->m_nTakeWithCommand = r.nTakeWith;
+        Seen seen;
+        std::vector<UINT> ids;
+        Open(r.pWnd, seen, ids);
+        EXPECT_EQ(r.seen, seen);
+        EXPECT_EQ(r.ids, ids);
+    }
+    m_pRecorder->m_bTakeFirst = false;
+    m_pRecorder->m_nTakeWithCommand = 0;
+
+    // The group auto-hidden: its area lists both bars.
+    ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(m_pFrame));
+    ASSERT_TRUE(m_bids.AutoHideModeSet(true, true, true));
+    Layout();
+    int nIndex = -1;
+    CExtDynAutoHideArea* pArea = CExtDynAutoHideArea::FindBarTab(&m_bids, &nIndex);
+    ASSERT_NE(nullptr, pArea);
+    Seen seen;
+    std::vector<UINT> ids;
+    Open(pArea, seen, ids);
+    EXPECT_EQ((Seen{{8, false}, {8, true}}), seen);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ((std::vector<UINT>{ID_BIDS, ID_HISTORY}), ids);
+
+    // The MDI strips' event through the installed services.
+    m_pRecorder->m_seen.clear();
+    m_pRecorder->m_bTakeFirst = true;
+    CExtPopupMenuWnd* pMenu = NewMenu();
+    CWnd* pStrip = pContainer->GetSafeTabWnd();
+    CExtTabWndSiteServices& site = CExtServices::Get<CExtTabWndSiteServices>();
+    EXPECT_TRUE(site.NotifyPopupMenuEvent(7, pMenu, pStrip, CPoint(30, 40), WM_CONTEXTMENU, nullptr, false));
+    EXPECT_FALSE(site.NotifyPopupMenuEvent(7, pMenu, pStrip, CPoint(30, 40), WM_CONTEXTMENU, nullptr, true));
+    EXPECT_EQ((std::vector<WORD>{7}), Events(false));
+    EXPECT_EQ((std::vector<WORD>{7}), Events(true));
+    EXPECT_EQ(CPoint(30, 40), m_pRecorder->m_seen[0].pt);
+    delete pMenu;
 }
 
 } // namespace bar_menus_test

@@ -10,7 +10,10 @@
 #include "toolkit/docking/dyn_tab_control_bar.h"
 #include "toolkit/docking/mini_dock_frame_wnd.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace docking_state_test {
@@ -424,6 +427,176 @@ TEST_F(DockingStateTest, ApplyingToASecondFrameGivesTheSameRectangles)
                                       Text(RectIn(m_history.m_hWnd, m_hFrame))));
     EXPECT_EQ(rcBids, RectIn(m_bids.m_hWnd, m_hFrame));
     EXPECT_EQ(rcHistory, RectIn(m_history.m_hWnd, m_hFrame));
+}
+
+// A rectangle as text, for messages.
+std::string Text(const CRect& rc)
+{
+    char sz[64];
+    std::snprintf(sz, sizeof sz, "(%d,%d,%d,%d)", static_cast<int>(rc.left), static_cast<int>(rc.top),
+                  static_cast<int>(rc.right), static_cast<int>(rc.bottom));
+    return sz;
+}
+
+// A frame of its own with four resizable bars hosting list boxes, docked
+// into circle 1 of the right side one column each.
+struct FourBarFrame
+{
+    static constexpr UINT kIds[4] = {201, 202, 203, 204};
+
+    ~FourBarFrame()
+    {
+        if (pFrame != nullptr && ::IsWindow(pFrame->m_hWnd))
+            pFrame->DestroyWindow();
+        test_support::PumpPending();
+    }
+    void Create()
+    {
+        pFrame = new CDockTestFrame;
+        ASSERT_TRUE(pFrame->Create(nullptr, "Estado", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 760, 600)));
+        const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_FLYBY | CBRS_HIDE_INPLACE |
+                              CBRS_SIZE_DYNAMIC | CBRS_TOOLTIPS;
+        static const char* const kTexts[4] = {"Lances", "Histórico", "Itens", "Mensagens"};
+        for (int i = 0; i < 4; ++i)
+        {
+            bars[i].m_sizeDockedH = CSize(400, 160);
+            bars[i].m_sizeDockedV = CSize(160 + 20 * i, 400);
+            ASSERT_TRUE(bars[i].CreateBar(kTexts[i], pFrame, kIds[i], dwStyle));
+            ASSERT_TRUE(lists[i].Create(WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, CRect(), &bars[i], kIds[i]));
+            bars[i].EnableDocking(CBRS_ALIGN_ANY);
+        }
+        ASSERT_TRUE(CExtControlBar::SetupFrameDocking(pFrame, CBRS_ALIGN_ANY, true));
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(bars[i].DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, pFrame, true));
+        Layout();
+    }
+    void Layout()
+    {
+        pFrame->RecalcLayout();
+        pFrame->RecalcLayout();
+        test_support::PumpPending();
+    }
+    // The containers in the frame's bar list: docking ones, tabbed groups.
+    std::pair<int, int> CountContainers() const
+    {
+        std::pair<int, int> n(0, 0);
+        for (POSITION pos = pFrame->m_listControlBars.GetHeadPosition(); pos != nullptr;)
+        {
+            auto* pObject = static_cast<CObject*>(pFrame->m_listControlBars.GetNext(pos));
+            if (pObject->IsKindOf(RUNTIME_CLASS(CExtDynTabControlBar)))
+                ++n.second;
+            else if (pObject->IsKindOf(RUNTIME_CLASS(CExtDynControlBar)))
+                ++n.first;
+        }
+        return n;
+    }
+    // The ids of the group's pages in tab order, the selected one last.
+    std::vector<int> TabOrder(CExtDynTabControlBar* pGroup) const
+    {
+        std::vector<int> ids;
+        if (pGroup == nullptr)
+            return ids;
+        CExtDynTabWnd* pTabs = pGroup->GetTabWnd();
+        for (int i = 0; i < pTabs->GetItemCount(); ++i)
+            if (CExtControlBar* pBar = pTabs->GetBarAt(i, true))
+                ids.push_back(pBar->GetDlgCtrlID());
+        CExtControlBar* pSelected = pGroup->GetSelectedBar();
+        ids.push_back(pSelected != nullptr ? pSelected->GetDlgCtrlID() : 0);
+        return ids;
+    }
+    CRect Rect(int i) const { return RectIn(bars[i].m_hWnd, pFrame->m_hWnd); }
+
+    CDockTestFrame* pFrame = nullptr;
+    CExtControlBar bars[4];
+    CListBox lists[4];
+};
+
+// A container holding a bar and a tabbed group comes back as such: in a
+// frame whose bars lie in plain columns the containers are made, in the
+// frame that saved the state its own containers give way to the new ones;
+// either way every bar gets its rectangle, the group its tab order and its
+// selected page.
+TEST_F(DockingStateTest, ContainersAndTabbedGroupsComeBackAsSaved)
+{
+    FourBarFrame source;
+    ASSERT_NO_FATAL_FAILURE(source.Create());
+    // Bar 2 under bar 1 (a container of both), bar 3 a page with bar 2 (a
+    // group nested in the container), the second page in front.
+    ASSERT_TRUE(source.bars[2].DockControlBarRelative(50, &source.bars[1], AFX_IDW_DOCKBAR_BOTTOM));
+    source.Layout();
+    ASSERT_NE(nullptr, source.bars[1].GetDynContainer());
+    ASSERT_TRUE(source.bars[2].DockControlBarIntoTabbed(&source.bars[3], -1, source.pFrame, true));
+    source.Layout();
+    CExtDynTabControlBar* pGroup = source.bars[3].GetTabbedContainer();
+    ASSERT_NE(nullptr, pGroup);
+    ASSERT_EQ(source.bars[1].GetDynContainer(), pGroup->GetDynContainer()) << "the group sits in the container";
+    pGroup->SelectVisibleTab(1, true, true);
+    source.Layout();
+    const std::vector<int> tabs = source.TabOrder(pGroup);
+    ASSERT_EQ((std::vector<int>{203, 204, 204}), tabs);
+    ASSERT_EQ(std::make_pair(1, 1), source.CountContainers());
+    const Bytes b = SaveState(source.pFrame);
+    std::vector<CRect> rcSaved;
+    for (int i = 0; i < 4; ++i)
+        rcSaved.push_back(source.Rect(i));
+
+    FourBarFrame plain;
+    ASSERT_NO_FATAL_FAILURE(plain.Create());
+    ASSERT_EQ(std::make_pair(0, 0), plain.CountContainers());
+    // The source is changed first so that its own state has to be applied.
+    source.bars[0].DockControlBarIntoCircle(AFX_IDW_DOCKBAR_LEFT, 1, source.pFrame, true);
+    source.Layout();
+    ASSERT_NE(rcSaved[0], source.Rect(0));
+
+    for (FourBarFrame* pTarget : {&plain, &source})
+    {
+        SCOPED_TRACE(pTarget == &plain ? "plain columns" : "the saving frame");
+        ASSERT_TRUE(LoadState(pTarget->pFrame, b));
+        pTarget->Layout();
+        EXPECT_EQ(std::make_pair(1, 1), pTarget->CountContainers());
+        CExtDynTabControlBar* pLoaded = pTarget->bars[2].GetTabbedContainer();
+        ASSERT_NE(nullptr, pLoaded);
+        EXPECT_EQ(pLoaded, pTarget->bars[3].GetTabbedContainer());
+        ASSERT_NE(nullptr, pTarget->bars[1].GetDynContainer());
+        EXPECT_EQ(pTarget->bars[1].GetDynContainer(), pLoaded->GetDynContainer());
+        EXPECT_EQ(tabs, pTarget->TabOrder(pLoaded));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Text(rcSaved[i]), Text(pTarget->Rect(i))) << "bar " << i;
+    }
+}
+
+// A floating container comes back in a floating frame of its own, at the
+// place and with the size its frame had, holding its bars.
+TEST_F(DockingStateTest, FloatingContainerComesBackInAFrameOfItsOwn)
+{
+    FourBarFrame source;
+    ASSERT_NO_FATAL_FAILURE(source.Create());
+    CRect rcClient;
+    source.pFrame->GetClientRect(&rcClient);
+    source.pFrame->ClientToScreen(&rcClient);
+    source.bars[1].FloatControlBar(rcClient.left + 40, rcClient.top + 60);
+    source.Layout();
+    ASSERT_TRUE(source.bars[2].DockControlBarRelative(50, &source.bars[1], AFX_IDW_DOCKBAR_BOTTOM));
+    source.Layout();
+    CExtDynControlBar* pContainer = source.bars[1].GetDynContainer();
+    ASSERT_NE(nullptr, pContainer);
+    ASSERT_TRUE(pContainer->IsFloating());
+    const CRect rcMini = ScreenRect(*pContainer->GetParentFrame());
+    const Bytes b = SaveState(source.pFrame);
+
+    FourBarFrame plain;
+    ASSERT_NO_FATAL_FAILURE(plain.Create());
+    ASSERT_TRUE(LoadState(plain.pFrame, b));
+    plain.Layout();
+    CExtDynControlBar* pLoaded = plain.bars[1].GetDynContainer();
+    ASSERT_NE(nullptr, pLoaded);
+    EXPECT_EQ(pLoaded, plain.bars[2].GetDynContainer());
+    ASSERT_TRUE(pLoaded->IsFloating());
+    CFrameWnd* pMini = pLoaded->GetParentFrame();
+    ASSERT_NE(plain.pFrame, pMini);
+    EXPECT_TRUE(pMini->IsWindowVisible());
+    EXPECT_EQ(Text(rcMini), Text(ScreenRect(*pMini)));
+    EXPECT_FALSE(plain.bars[0].IsFloating());
 }
 
 // The floating frame of a fixed-size bar comes back with its bar; a state

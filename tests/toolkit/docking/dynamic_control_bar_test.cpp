@@ -3,7 +3,10 @@
 // mapping, SerializeState and the MDI document round trip.
 #include "docking_test_support.h"
 
+#include "tests/support/message_recorder.h"
 #include "tests/support/toolkit_fixture_res.h"
+#include "toolkit/controls/tabs/tab_page_container_wnd.h"
+#include "toolkit/controls/tabs/tab_wnd_site_services.h"
 #include "toolkit/docking/docking_ids.h"
 #include "toolkit/docking/dynamic_control_bar.h"
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -198,6 +201,151 @@ TEST_F(DynamicBarTest, SerializeStateRoundTrip)
     }
     EXPECT_TRUE(bRefused);
     EXPECT_EQ(CExtDynamicControlBar::STATE_DOCKED, third.m_nBarState);
+}
+
+// The dynamic Options button: the frame hears event 15 (from the bar, with
+// WM_NCLBUTTONDOWN and the button) before the menu is filled and after; the
+// menu holds the bar's options, centred on the button.
+TEST_F(DynamicBarTest, OptionsButtonAnnouncesEvent15AroundTheOptions)
+{
+    CExtDynamicBarNcAreaButtonMenu* pButton = nullptr;
+    for (CExtBarNcAreaButton* p : m_pBar->m_arrNcButtons)
+        if (auto* pMenuButton = DYNAMIC_DOWNCAST(CExtDynamicBarNcAreaButtonMenu, p))
+            pButton = pMenuButton;
+    ASSERT_NE(nullptr, pButton);
+    pButton->SetRect(CRect(100, 4, 114, 18));
+    struct Seen
+    {
+        WORD nEvent;
+        bool bPost;
+        HWND hWndSource;
+        UINT nMsg;
+        CObject* pObject;
+        int nItems;
+    };
+    std::vector<Seen> seen;
+    test_support::MessageRecorder recorder;
+    recorder.SetFilter([&seen](const test_support::RecordedMessage& m) {
+        if (m.message != CExtControlBar::g_nMsgConstructPopupMenu)
+            return false;
+        auto* pData = reinterpret_cast<CExtControlBar::POPUP_MENU_EVENT_DATA*>(m.wParam);
+        seen.push_back({pData->m_nEventType, pData->m_bPostNotification, pData->m_pWndSource->GetSafeHwnd(),
+                        pData->m_nMsgID, pData->m_pObjectSource, pData->m_pPopup->ItemGetCount()});
+        return true;
+    });
+    ASSERT_TRUE(recorder.Subclass(m_hFrame));
+    EXPECT_TRUE(pButton->OnClick(CPoint(107, 10)));
+    recorder.Unsubclass(m_hFrame);
+    ASSERT_EQ(2u, seen.size());
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(15, seen[i].nEvent);
+        EXPECT_EQ(i == 1, seen[i].bPost);
+        EXPECT_EQ(m_pBar->m_hWnd, seen[i].hWndSource);
+        EXPECT_EQ(static_cast<UINT>(WM_NCLBUTTONDOWN), seen[i].nMsg);
+        EXPECT_EQ(static_cast<CObject*>(pButton), seen[i].pObject);
+    }
+    EXPECT_EQ(0, seen[0].nItems) << "announced before the options are put in";
+    CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+    ASSERT_NE(nullptr, pMenu);
+    EXPECT_EQ(pMenu->ItemGetCount(), seen[1].nItems);
+    EXPECT_EQ((std::vector<UINT>{30380, 30379, 30383, 30384}), OptionIds(*pMenu));
+    CRect rcBar, rcMenu, rcOverlap;
+    m_pBar->GetWindowRect(&rcBar);
+    pMenu->GetWindowRect(&rcMenu);
+    CRect rcButton(100, 4, 114, 18);
+    rcButton.OffsetRect(rcBar.TopLeft());
+    rcButton.InflateRect(1, 1);
+    EXPECT_FALSE(rcOverlap.IntersectRect(rcMenu, rcButton)) << "the button stays free";
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+}
+
+// A dragged dynamic bar that floats is moved, never docked: released over
+// the frame's left edge it still floats, where a plain floating bar dragged
+// the same way docks at that edge.
+TEST_F(DynamicBarTest, FloatingDynamicBarIsNotDockedByADrag)
+{
+    const int nSavedMetric = CExtControlBar::g_nDockingMetricOverride;
+    CExtControlBar::g_nDockingMetricOverride = 0; // outlines, no markers
+    ASSERT_TRUE(MakeBar(m_history, m_historyList, "Histórico", ID_HISTORY));
+    CRect rcClient;
+    m_pFrame->GetClientRect(&rcClient);
+    m_pFrame->ClientToScreen(&rcClient);
+    m_history.FloatControlBar(rcClient.left + 260, rcClient.top + 200);
+    ASSERT_TRUE(m_pBar->BarStateSet(CExtDynamicControlBar::STATE_FLOATING, true));
+    test_support::PumpFor(50);
+    const CPoint ptEdge(rcClient.left + 4, rcClient.CenterPoint().y);
+    struct Row
+    {
+        CExtControlBar* pBar;
+        bool bFloatsAfter;
+    };
+    // The plain bar first: its drop leaves the edge free of floating frames.
+    for (const Row& r : {Row{&m_history, false}, Row{m_pBar, true}})
+    {
+        SCOPED_TRACE(r.pBar == m_pBar ? "dynamic bar" : "plain bar");
+        ASSERT_TRUE(r.pBar->IsFloating());
+        ::SetCursorPos(ptEdge.x, ptEdge.y);
+        // The release is waiting when the drag starts (no threshold).
+        r.pBar->PostMessage(WM_LBUTTONUP);
+        r.pBar->TrackDragging(ptEdge, CPoint(10, 10), 0, 0);
+        test_support::PumpPending();
+        EXPECT_EQ(nullptr, CExtControlBar::GetDraggedBar());
+        EXPECT_EQ(r.bFloatsAfter, r.pBar->IsFloating() != FALSE);
+    }
+    EXPECT_EQ(static_cast<int>(AFX_IDW_DOCKBAR_LEFT), m_history.m_pDockBar->GetDlgCtrlID());
+    CExtControlBar::g_nDockingMetricOverride = nSavedMetric;
+}
+
+// In tab-page document mode the document's tab leads back to its bar: the
+// tab services know the container and the page, and dragging that tab
+// takes the bar out of its document as a floating bar (released away from
+// the frame, it floats with its client window back inside). Another page's
+// tab drags as a tab.
+TEST_F(DynamicBarTest, DocumentPageLeadsBackToItsBarAndItsDragFloatsIt)
+{
+    auto* pContainer = new CExtTabPageContainerWnd;
+    ASSERT_TRUE(pContainer->Create(m_pFrame, CRect(0, 0, 300, 200), AFX_IDW_PANE_FIRST));
+    m_site.SetTabPageContainer(pContainer);
+    m_site.SetDocumentMode(CExtDynamicBarSite::DOC_MODE_TAB_PAGES_ALT);
+    const HWND hOther =
+        ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, m_hFrame, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(pContainer->AppendPageHwnd(hOther, nullptr, "Outra"));
+    Layout();
+    ASSERT_TRUE(m_pBar->BarStateSet(CExtDynamicControlBar::STATE_DOCUMENT, true));
+    test_support::PumpPending();
+    CExtTabWnd* pStrip = pContainer->GetSafeTabWnd();
+    ASSERT_EQ(2, pContainer->GetPageCount());
+    ASSERT_EQ(m_list.m_hWnd, pContainer->GetPageHwnd(0)) << "a new document page goes first";
+    EXPECT_EQ(m_pBar, CExtDynamicControlBar::FromDocumentPage(pStrip, 0));
+    EXPECT_EQ(nullptr, CExtDynamicControlBar::FromDocumentPage(pStrip, 1));
+    CExtTabWndSiteServices& tabs = CExtServices::Get<CExtTabWndSiteServices>();
+    EXPECT_TRUE(tabs.IsDocumentAreaContainer(m_pFrame, pContainer));
+    EXPECT_TRUE(tabs.IsDocumentAreaPage(m_pFrame, m_list.m_hWnd));
+    EXPECT_FALSE(tabs.IsDocumentAreaPage(m_pFrame, hOther));
+    EXPECT_FALSE(tabs.TakeOverTabDrag(pStrip, 1, hOther));
+
+    CRect rcFrame;
+    m_pFrame->GetWindowRect(&rcFrame);
+    ::SetCursorPos(rcFrame.right + 80, rcFrame.top + 120);
+    m_pBar->PostMessage(WM_LBUTTONUP);
+    EXPECT_TRUE(tabs.TakeOverTabDrag(pStrip, 0, m_list.m_hWnd));
+    test_support::PumpPending();
+    EXPECT_EQ(nullptr, CExtControlBar::GetDraggedBar());
+    EXPECT_TRUE(m_pBar->IsFloating());
+    EXPECT_EQ(m_pBar->m_hWnd, ::GetParent(m_list.m_hWnd));
+    EXPECT_EQ(1, pContainer->GetPageCount());
+    EXPECT_TRUE(m_site.GetDocumentList().empty());
+    EXPECT_EQ(nullptr, CExtDynamicControlBar::FromDocumentPage(pStrip, 0));
+
+    // A bar that may not be dragged out of its document answers false.
+    ASSERT_TRUE(m_pBar->BarStateSet(CExtDynamicControlBar::STATE_DOCUMENT, true));
+    m_pBar->m_bDocumentDragAllowed = false;
+    EXPECT_FALSE(tabs.TakeOverTabDrag(pStrip, 0, m_list.m_hWnd));
+    EXPECT_EQ(m_list.m_hWnd, pContainer->GetPageHwnd(0));
+    m_pBar->m_bDocumentDragAllowed = true;
+    m_site.SetTabPageContainer(nullptr);
 }
 
 // The MDI document mode: the client window goes into an MDI child frame and
