@@ -36,9 +36,11 @@ if [ -n "${LEILAO_LOOPBACK_NET:-}" ]; then
   scenario=$own_scenario
 fi
 
-# The whole session must fit well inside the test's 60 seconds (the
-# auto-hide tour of ./run.sh is left out).
-LEILAO_DRIVE_SHORT=1 timeout 50 "$root/tools/run-client.sh" --drive "$client" "$server" "$scenario" "$shots" ||
+# The scripted session is bounded so that a hang fails the test rather than
+# stalling the run (the auto-hide tour of ./run.sh is left out). Alone it
+# takes about 30 seconds; with every test lane of the machine busy, about
+# twice that: the bound leaves room for both.
+LEILAO_DRIVE_SHORT=1 timeout 120 "$root/tools/run-client.sh" --drive "$client" "$server" "$scenario" "$shots" ||
   fail "the scripted session did not complete"
 
 main="$shots/03-main.png"
