@@ -112,6 +112,20 @@ public:
     // The preferred size (nWidth < 0: the parent's client width).
     virtual CSize CalcRibbonSize(int nWidth);
     virtual void AdjustTabRowRect(CRect&) {}
+    // The bar draws the frame caption and its quick-access buttons there.
+    virtual bool IsCaptionIntegrated() const { return false; }
+    // The tool bar's own button layout and size are the ribbon's here.
+    void RecalcButtonsLayout() override { RecalcLayout(); }
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
+
+    // ---- painting ------------------------------------------------------------------
+    // Group area, tab row (with the overlap band) and the quick-access
+    // strip below the ribbon.
+    void PaintClientBackground(CDC& dc) override;
+    // One memory DC: backgrounds, groups when expanded, tabs with the
+    // selected one last, right-side buttons, quick-access buttons.
+    void DoPaint(CDC* pDC) override;
     bool IsGroupWiseCollapse() const { return (m_nLayoutFlags & LAYOUT_GROUP_WISE) != 0; }
     void SetGroupWiseCollapse(bool bGroupWise);
     BYTE GetLayoutFlags() const { return m_nLayoutFlags; }

@@ -277,7 +277,11 @@ void CExtRibbonPage::ArrangeGroups(CDC& dc, const CRect& rcGroupArea)
             CRect rc = pGroup->GetRect();
             rc.top = rcGroupArea.top + rcMargins.top;
             rc.bottom = rcGroupArea.bottom - rcMargins.bottom;
+            // The group lays its children out at the new corner and takes
+            // its measured height; then it gets the whole band, so that its
+            // caption and column alignment use the band's height.
             pGroup->SetRect(rc);
+            pGroup->CExtBarButton::SetRect(rc);
             pGroup->OnAfterLayout(dc);
         }
     }
@@ -465,6 +469,16 @@ CSize CExtRibbonPage::CalcRibbonSize(int nWidth)
     const int nHeight = GetBottomQatbHeight() + GetCaptionHeight() + GetCaptionBandExtra() + GetTabRowHeight() +
                         GetGroupAreaHeight(nullptr);
     return CSize(nWidth, nHeight);
+}
+
+CSize CExtRibbonPage::CalcFixedLayout(BOOL, BOOL)
+{
+    return CalcRibbonSize(-1);
+}
+
+CSize CExtRibbonPage::CalcDynamicLayout(int, DWORD)
+{
+    return CalcRibbonSize(-1);
 }
 
 void CExtRibbonPage::LayoutTabRow(CDC& dc, const CRect& rcTabRow)

@@ -45,20 +45,39 @@ public:
 };
 IMPLEMENT_DYNCREATE(CLevelTheme, CFixedRibbonTheme)
 
-class LevelThemeScope
+// Installs the theme class for one test and the theme before it afterwards.
+template <class TTheme>
+class ThemeScope
 {
 public:
-    LevelThemeScope() : m_pPrevious(g_PaintManager.GetPM()->GetRuntimeClass())
+    explicit ThemeScope(CRuntimeClass* pThemeClass) : m_pPrevious(g_PaintManager.GetPM()->GetRuntimeClass())
     {
-        EXPECT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CLevelTheme)));
+        EXPECT_TRUE(g_PaintManager.InstallTheme(pThemeClass));
     }
-    ~LevelThemeScope() { g_PaintManager.InstallTheme(m_pPrevious); }
-    LevelThemeScope(const LevelThemeScope&) = delete;
-    LevelThemeScope& operator=(const LevelThemeScope&) = delete;
+    ~ThemeScope() { g_PaintManager.InstallTheme(m_pPrevious); }
+    ThemeScope(const ThemeScope&) = delete;
+    ThemeScope& operator=(const ThemeScope&) = delete;
+    TTheme& Theme() { return *static_cast<TTheme*>(g_PaintManager.GetPM()); }
 
 private:
     CRuntimeClass* m_pPrevious;
 };
+
+// Records the page's backgrounds too: 'A' group area, 'T' tab row.
+class CPaintRecordingTheme : public CFixedRibbonTheme
+{
+    DECLARE_DYNCREATE(CPaintRecordingTheme)
+public:
+    void PaintRibbonPageBackground(CDC&, const RECT&, CObject* pPage, LPARAM) override
+    {
+        m_painted.emplace_back('A', pPage);
+    }
+    void PaintRibbonTabRowBackground(CDC&, const RECT&, const RECT&, const RECT&, CObject* pPage, LPARAM) override
+    {
+        m_painted.emplace_back('T', pPage);
+    }
+};
+IMPLEMENT_DYNCREATE(CPaintRecordingTheme, CFixedRibbonTheme)
 
 class ScreenDC
 {
@@ -216,6 +235,14 @@ TEST(RibbonPageListsTest, MinimizingHidesGroupsAndExpandingKeepsHiddenOnesHidden
 
 // ---- a page with a window: categories, dirty state -----------------------------------
 
+// A page with a tab row of 25 whose first tab is the selected one.
+class CTabbedPage : public CExtRibbonPage
+{
+public:
+    int GetTabRowHeight() override { return 25; }
+    int GetSelectedTabIndex() const override { return 0; }
+};
+
 class RibbonPageWindowTest : public ::testing::Test
 {
 protected:
@@ -241,9 +268,9 @@ protected:
         return m_page.CreateBar("Ribbon", &m_host, kPageId, WS_CHILD | CBRS_TOP | (bVisible ? WS_VISIBLE : 0)) != FALSE;
     }
 
-    ribbon_test::FixedThemeScope m_theme;
+    ThemeScope<CPaintRecordingTheme> m_theme{RUNTIME_CLASS(CPaintRecordingTheme)};
     CWnd m_host;
-    CExtRibbonPage m_page;
+    CTabbedPage m_page;
     TreeBuilder m_tree;
 };
 
@@ -281,6 +308,97 @@ TEST_F(RibbonPageWindowTest, HiddenPageStaysDirtyUntilShown)
     EXPECT_EQ(0, m_page.GetLayoutFlags() & CExtRibbonPage::LAYOUT_DIRTY);
 }
 
+TEST_F(RibbonPageWindowTest, LayoutArrangesGroupsBelowTheTabsAndPaintsTheSelectedTabLast)
+{
+    ASSERT_TRUE(CreatePage(true));
+    auto* pTabs = m_tree.Add(m_tree.Root(), new CExtRibbonNodeTabPageCollection(m_tree.Root()));
+    std::vector<CExtCustomizeCmdTreeNode*> tabNodes;
+    for (const char* pszTab : {"Home", "View", "Help"})
+        tabNodes.push_back(m_tree.Add(pTabs, new CExtRibbonNodeTabPage(m_tree.NextId(), pTabs, pszTab)));
+    static_cast<CExtRibbonNodeTabPageCollection*>(pTabs)->SetSelectedPage(0);
+    for (int i = 0; i < 3; ++i)
+        m_tree.AddGroup(tabNodes[0], 2);
+    auto* pRight = m_tree.Add(m_tree.Root(), new CExtRibbonNodeRightButtonsCollection(m_tree.Root()));
+    m_tree.Add(pRight, m_tree.Command(pRight));
+    auto* pQuick = m_tree.Add(m_tree.Root(), new CExtRibbonNodeQuickAccessButtonsCollection(m_tree.Root()));
+    m_tree.Add(pQuick, m_tree.Command(pQuick));
+    ASSERT_TRUE(m_page.InstallNodeTree(m_tree.Root()));
+    ASSERT_EQ(3, m_page.GetTabButtonCount());
+    ASSERT_EQ(3, m_page.GetGroupButtonCount());
+
+    // The page's size: the parent's width, tab row and group area.
+    CRect rcHost;
+    m_host.GetClientRect(&rcHost);
+    const CSize size = m_page.CalcFixedLayout(TRUE, TRUE);
+    EXPECT_EQ(CSize(rcHost.Width(), 25 + m_theme.Theme().m_nAreaHeight), size);
+    m_page.SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_page.RecalcLayout();
+    CRect rcClient;
+    m_page.GetClientRect(&rcClient);
+
+    // Groups from left to right below the tab row, less the group margins
+    // (top 3, bottom 5).
+    std::vector<CRect> rects;
+    for (int i = 0; i < 3; ++i)
+    {
+        const CRect rc = m_page.GetGroupButton(i)->GetRect();
+        EXPECT_EQ(25 + 3, rc.top) << i;
+        // Down to the client bottom, or to the tallest group when that is
+        // lower, less the bottom margin: the same band for every group.
+        EXPECT_GE(rc.bottom, rcClient.bottom - 5) << i;
+        if (i > 0)
+            EXPECT_EQ(rects.back().bottom, rc.bottom) << i;
+        if (i > 0)
+            EXPECT_GE(rc.left, rects.back().right) << i;
+        rects.push_back(rc);
+    }
+    // Tabs in the tab row from the left; the right-side button at the right.
+    EXPECT_EQ(0, m_page.GetTabButton(0)->GetRect().left);
+    EXPECT_EQ(CRect(22, 0, 44, 25), m_page.GetTabButton(1)->GetRect());
+    EXPECT_EQ(rcClient.right, m_page.GetRightButton(0)->GetRect().right);
+    // The tool bar's own layout pass is the ribbon's: nothing moves.
+    m_page.RecalcButtonsLayout();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(rects[static_cast<size_t>(i)], m_page.GetGroupButton(i)->GetRect()) << i;
+
+    // Painting: backgrounds, groups, tabs with the selected one last, the
+    // right-side button (the quick-access buttons are placed by the bar).
+    m_theme.Theme().m_painted.clear();
+    m_page.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const auto& painted = m_theme.Theme().m_painted;
+    auto first = [&](const CObject* pObject, char kind) {
+        for (size_t i = 0; i < painted.size(); ++i)
+            if (painted[i].second == pObject && painted[i].first == kind)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const std::vector<int> order = {
+        first(&m_page, 'A'),
+        first(&m_page, 'T'),
+        first(m_page.GetGroupButton(0), 'G'),
+        first(m_page.GetGroupButton(1), 'G'),
+        first(m_page.GetGroupButton(2), 'G'),
+        first(m_page.GetTabButton(1), 'B'),
+        first(m_page.GetTabButton(2), 'B'),
+        first(m_page.GetTabButton(0), 'B'),
+        first(m_page.GetRightButton(0), 'B'),
+    };
+    for (size_t i = 0; i < order.size(); ++i)
+    {
+        EXPECT_GE(order[i], 0) << i;
+        if (i > 0)
+            EXPECT_LT(order[i - 1], order[i]) << i;
+    }
+
+    // Minimized: no group area background and no group is painted.
+    m_page.SetExpanded(false, false);
+    m_theme.Theme().m_painted.clear();
+    m_page.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_EQ(-1, first(&m_page, 'A'));
+    EXPECT_EQ(-1, first(m_page.GetGroupButton(0), 'G'));
+    EXPECT_GE(first(m_page.GetTabButton(0), 'B'), 0);
+}
+
 // ---- layout over the level theme ------------------------------------------------------
 
 // Groups of two buttons (default rules: level 30 large, 28 medium, 27
@@ -314,7 +432,7 @@ protected:
         return rects;
     }
 
-    LevelThemeScope m_theme;
+    ThemeScope<CLevelTheme> m_theme{RUNTIME_CLASS(CLevelTheme)};
     ScreenDC m_dc;
     TreeBuilder m_tree;
     CExtRibbonPage m_page;
