@@ -8,6 +8,7 @@ IMPLEMENT_DYNCREATE(CExtRibbonButtonTabPage, CExtRibbonButton)
 IMPLEMENT_DYNCREATE(CExtRibbonButtonDialogLauncher, CExtRibbonButton)
 IMPLEMENT_DYNCREATE(CExtRibbonContractExpandButton, CExtRibbonButton)
 IMPLEMENT_DYNCREATE(CExtRibbonButtonGallery, CExtRibbonButton)
+IMPLEMENT_DYNCREATE(CExtRibbonButtonQuickAccessContentExpand, CExtRibbonButton)
 
 CExtRibbonButtonTabPage::CExtRibbonButtonTabPage(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle)
     : CExtRibbonButton(pBar, nCmdID, dwStyle)
@@ -42,3 +43,11 @@ CExtRibbonContractExpandButton::CExtRibbonContractExpandButton(CExtToolControlBa
 CExtRibbonButtonGallery::CExtRibbonButtonGallery(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle)
     : CExtRibbonButton(pBar, nCmdID, dwStyle)
 {}
+
+CExtRibbonButtonQuickAccessContentExpand::CExtRibbonButtonQuickAccessContentExpand(CExtToolControlBar* pBar,
+                                                                                   UINT nCmdID, DWORD dwStyle)
+    : CExtRibbonButton(pBar, nCmdID, dwStyle)
+{
+    // The chevron is never a separator, whatever its command id.
+    ModifyStyle(0, STYLE_SEPARATOR);
+}

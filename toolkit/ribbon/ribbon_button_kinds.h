@@ -42,3 +42,13 @@ class CExtRibbonButtonGallery : public CExtRibbonButton
 public:
     explicit CExtRibbonButtonGallery(CExtToolControlBar* pBar = nullptr, UINT nCmdID = 0, DWORD dwStyle = 0);
 };
+
+// The chevron at the end of the quick-access buttons (its menu and its
+// theme measuring come with the quick-access bar).
+class CExtRibbonButtonQuickAccessContentExpand : public CExtRibbonButton
+{
+    DECLARE_DYNCREATE(CExtRibbonButtonQuickAccessContentExpand)
+public:
+    explicit CExtRibbonButtonQuickAccessContentExpand(CExtToolControlBar* pBar = nullptr, UINT nCmdID = 0,
+                                                      DWORD dwStyle = 0);
+};

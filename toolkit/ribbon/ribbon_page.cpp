@@ -2,9 +2,12 @@
 // groups ask of their page.
 #include "toolkit/ribbon/ribbon_page.h"
 
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/base/resource_manager.h"
 #include "toolkit/ribbon/ribbon_button.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
 #include "toolkit/ribbon/ribbon_button_kinds.h"
+#include "toolkit/ribbon/ribbon_ids.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -44,11 +47,157 @@ bool IsHiddenButton(const CExtBarButton* pButton)
 
 } // namespace
 
-CExtRibbonPage::CExtRibbonPage() = default;
+CExtRibbonPage::CExtRibbonPage()
+{
+    m_nBarFlags |= kPageBarFlags;
+    m_bNoFrameRefresh = true;
+    ResetLayoutCache();
+}
 
 CExtRibbonPage::~CExtRibbonPage()
 {
     RemoveAllButtons();
+    m_pRoot = nullptr;
+}
+
+// ---- the node tree -------------------------------------------------------------------
+
+bool CExtRibbonPage::InstallNodeTree(CExtRibbonNode* pRoot)
+{
+    // The root shown already stays as it is: emptying the lists or the
+    // menu contexts first would leave its buttons unfiled.
+    if (pRoot != nullptr && pRoot == m_pRoot)
+        return true;
+    m_nLayoutFlags |= LAYOUT_DIRTY;
+    ResetLayoutCache();
+    m_arrGroupButtons.clear();
+    m_arrTabButtons.clear();
+    RemoveMenuContexts();
+    CategoryRemoveAll();
+    RemoveAllButtons();
+    m_pRoot = nullptr;
+    if (pRoot == nullptr)
+        return true;
+    if (!pRoot->IsKindOf(RUNTIME_CLASS(CExtRibbonNode)))
+        return false;
+    m_pRoot = pRoot;
+    if (GetSafeHwnd() != nullptr)
+        pRoot->RegisterInWindowProfile(GetSafeHwnd(), true, true);
+    pRoot->CreateButtons(this, nullptr, false);
+    if (!IsPopupPage())
+    {
+        AddMenuContext(this, "Default", true);
+        RegisterCommandCategories(pRoot, CString());
+        CategoryRemoveDuplicatesAll();
+        CategoryMakeAllCommands();
+        CategoryRemoveDuplicatesAll();
+        UpdateAccelerators(false);
+    }
+    m_nLayoutFlags |= LAYOUT_DIRTY;
+    ResetLayoutCache();
+    RecalcCollapseRange();
+    RecalcLayout();
+    return true;
+}
+
+bool CExtRibbonPage::SetButtonsFromNode(CExtCustomizeCmdTreeNode* pNode)
+{
+    auto* pRibbonNode = dynamic_cast<CExtRibbonNode*>(pNode);
+    if (pNode != nullptr && pRibbonNode == nullptr)
+    {
+        InstallNodeTree(nullptr);
+        return false;
+    }
+    return InstallNodeTree(pRibbonNode);
+}
+
+bool CExtRibbonPage::SetButtonsFromIds(const UINT*, int)
+{
+    return InstallNodeTree(nullptr);
+}
+
+void CExtRibbonPage::RegisterCommandCategories(CExtCustomizeCmdTreeNode* pNode, const CString& sCategory)
+{
+    if (pNode == nullptr || IsPopupPage())
+        return;
+    CString sBelow = sCategory;
+    const bool bTab = pNode->IsKindOf(RUNTIME_CLASS(CExtRibbonNodeTabPage));
+    const bool bRootGroup = pNode->IsKindOf(RUNTIME_CLASS(CExtRibbonNodeGroup)) && pNode->GetParentNode() != nullptr &&
+                            pNode->GetParentNode() == m_pRoot;
+    const bool bGroupUnderTab = pNode->IsKindOf(RUNTIME_CLASS(CExtRibbonNodeGroup)) &&
+                                pNode->GetParentNode() != nullptr &&
+                                pNode->GetParentNode()->IsKindOf(RUNTIME_CLASS(CExtRibbonNodeTabPage));
+    if ((bTab || bRootGroup) && (sCategory.IsEmpty() || bRootGroup))
+    {
+        CString sCaption = pNode->GetTextInToolbar(nullptr, true);
+        if (sCaption.IsEmpty())
+            sCaption = pNode->GetTextInMenu(nullptr, true);
+        CString sFormat;
+        if (!g_ResourceManager->LoadString(sFormat, IDS_EXT_RIBBON_TAB_CATEGORY) || sFormat.IsEmpty())
+            sFormat = "%s Tab";
+        sBelow.Format(sFormat, static_cast<LPCTSTR>(sCaption));
+    }
+    else if (!bGroupUnderTab && !sCategory.IsEmpty())
+    {
+        const UINT nCmdID = pNode->GetCmdID(false);
+        LPCTSTR lpszProfile = g_CmdManager->FindProfileForWindow(GetSafeHwnd());
+        CExtCmdItem* pCmdItem = CExtCmdManager::IsCommandId(nCmdID) && lpszProfile != nullptr
+                                    ? g_CmdManager->FindCommand(lpszProfile, nCmdID)
+                                    : nullptr;
+        if (pCmdItem != nullptr)
+        {
+            if (CustomizeCategory* pCategory = CategoryFind(sCategory, true))
+            {
+                CExtCustomizeCmdTreeNode* pListed = CreateCmdTreeNode(nCmdID, nCmdID);
+                pListed->InitFromCmdItem(pCmdItem);
+                pCategory->m_pRoot->InsertNode(this, pListed);
+            }
+        }
+    }
+    for (int i = 0; i < pNode->GetNodeCount(); ++i)
+        RegisterCommandCategories(pNode->ElementAt(i), sBelow);
+}
+
+// ---- state ---------------------------------------------------------------------------
+
+void CExtRibbonPage::SetExpanded(bool bExpanded, bool bRelayout)
+{
+    if (bExpanded == IsExpanded())
+        return;
+    ResetLayoutCache();
+    if (bExpanded)
+        m_nRibbonState |= STATE_EXPANDED;
+    else
+        m_nRibbonState &= ~STATE_EXPANDED;
+    for (CExtRibbonButtonGroup* pGroup : m_arrGroupButtons)
+        pGroup->Show(bExpanded && !IsHiddenButton(pGroup));
+    if (bRelayout)
+        RecalcFrameLayout();
+}
+
+void CExtRibbonPage::SetQatbAboveRibbon(bool bAbove, bool bRelayout)
+{
+    if (bAbove == IsQatbAboveRibbon())
+        return;
+    if (bAbove)
+        m_nRibbonState |= STATE_QATB_ABOVE;
+    else
+        m_nRibbonState &= ~STATE_QATB_ABOVE;
+    ResetLayoutCache();
+    if (bRelayout)
+        RecalcFrameLayout();
+}
+
+void CExtRibbonPage::RecalcFrameLayout()
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
+    RecalcLayout();
+    if (CFrameWnd* pFrame = GetParentFrame())
+        pFrame->RecalcLayout(TRUE);
+    else if (CWnd* pParent = GetParent())
+        pParent->RepositionBars(0, 0xFFFF, 0, reposDefault, nullptr, nullptr, TRUE);
+    Invalidate(TRUE);
 }
 
 // ---- buttons -------------------------------------------------------------------------
@@ -69,7 +218,22 @@ bool CExtRibbonPage::InsertButton(int nIndex, CExtBarButton* pButton, bool bRela
     if (pParentNode != nullptr && pParentNode->IsKindOf(RUNTIME_CLASS(CExtRibbonNodeRightButtonsCollection)))
         m_arrRightButtons.push_back(pButton);
     else if (pParentNode != nullptr && pParentNode->IsKindOf(RUNTIME_CLASS(CExtRibbonNodeQuickAccessButtonsCollection)))
+    {
+        if (m_pChevron != nullptr)
+        {
+            m_arrQatbButtons.insert(m_arrQatbButtons.end() - 1, pButton);
+            return true;
+        }
         m_arrQatbButtons.push_back(pButton);
+        auto* pChevron = new CExtRibbonButtonQuickAccessContentExpand(this);
+        if (!CExtMenuControlBar::InsertButton(0, pChevron, false))
+        {
+            delete pChevron;
+            return true;
+        }
+        m_pChevron = pChevron;
+        m_arrQatbButtons.push_back(pChevron);
+    }
     else if (auto* pGroup = dynamic_cast<CExtRibbonButtonGroup*>(pButton))
         m_arrGroupButtons.push_back(pGroup);
     return true;
@@ -81,6 +245,7 @@ void CExtRibbonPage::RemoveAllButtons()
     m_arrTabButtons.clear();
     m_arrRightButtons.clear();
     m_arrQatbButtons.clear();
+    m_pChevron = nullptr;
     CExtMenuControlBar::RemoveAllButtons();
 }
 
@@ -188,7 +353,33 @@ int CExtRibbonPage::GetGroupGap(CExtBarButton* pGroup, bool bLeading)
 
 int CExtRibbonPage::GetGroupAreaHeight(CExtBarButton* pGroup)
 {
-    return PageTheme()->GetRibbonGroupAreaHeight(pGroup);
+    if (IsExpanded())
+        return PageTheme()->GetRibbonGroupAreaHeight(pGroup);
+    if (IsQatbAboveRibbon())
+        return PageTheme()->GetRibbonMinimizedPageHeight(this);
+    return 0;
+}
+
+CRect CExtRibbonPage::GetGroupAreaMargins()
+{
+    CRect rc(0, 0, 0, 0);
+    PageTheme()->GetRibbonPagePadding(rc, this);
+    return rc;
+}
+
+int CExtRibbonPage::GetQatbBelowHeight()
+{
+    return PageTheme()->GetRibbonQuickAccessBarBelowHeight(this);
+}
+
+int CExtRibbonPage::GetQatbBelowAlignment()
+{
+    return PageTheme()->GetRibbonQuickAccessBarBelowAlignment(this);
+}
+
+int CExtRibbonPage::GetBottomQatbHeight()
+{
+    return IsQatbAboveRibbon() ? 0 : GetQatbBelowHeight();
 }
 
 bool CExtRibbonPage::IsGroupCaptionOnTop(CExtBarButton* pGroup)

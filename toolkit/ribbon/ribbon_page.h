@@ -17,6 +17,7 @@
 
 class CExtBarButton;
 class CExtRibbonButtonGroup;
+class CExtRibbonNode;
 
 class CExtRibbonPage : public CExtMenuControlBar, public CExtCustomizeSite, public CExtRibbonPageThemeServices
 {
@@ -24,9 +25,115 @@ class CExtRibbonPage : public CExtMenuControlBar, public CExtCustomizeSite, publ
 public:
     // The thickness of a separator between the buttons of a group.
     static constexpr int kSeparatorWidth = 2;
+    // The layout cache's "not measured yet".
+    static constexpr int kNotMeasured = -32767;
+    // The level every page starts from, and the collapse level of a group
+    // that never collapses.
+    static constexpr int kFullLevel = 30;
+    static constexpr int kNeverCollapse = 31;
+    // Tabs are shrunk down to this width, no further.
+    static constexpr int kMinTabWidth = 20;
+    // Layout flags.
+    enum : BYTE
+    {
+        LAYOUT_GROUP_WISE = 0x01,
+        LAYOUT_COLLAPSING = 0x02, // the search has reached the pass that collapses groups
+        LAYOUT_DIRTY = 0x04,
+    };
+    // Ribbon state.
+    enum : BYTE
+    {
+        STATE_EXPANDED = 0x01,
+        STATE_QATB_ABOVE = 0x02,
+    };
+    // Tool-bar flags a page sets: bit 3, and key tips supported.
+    static constexpr BYTE kPageBarFlags = 0x08 | 0x20;
 
     CExtRibbonPage();
     ~CExtRibbonPage() override;
+
+    // ---- the node tree -------------------------------------------------------
+    // Shows the tree: its commands registered in the page's profile, one
+    // button per node filed into the lists, the "Default" menu context, the
+    // command categories, then the layout. The root installed already
+    // changes nothing; null empties the page; a node that is not a ribbon
+    // node leaves the page empty and answers false. The page does not own
+    // the root.
+    virtual bool InstallNodeTree(CExtRibbonNode* pRoot);
+    CExtRibbonNode* GetInstalledRoot() const { return m_pRoot; }
+    bool SetButtonsFromNode(CExtCustomizeCmdTreeNode* pNode) override;
+    bool SetButtonsFromIds(const UINT* pIds, int nCount) override;
+    // The categories of the options dialog: the commands under each tab page
+    // (and each group at the root) go into "<caption> Tab".
+    virtual void RegisterCommandCategories(CExtCustomizeCmdTreeNode* pNode, const CString& sCategory);
+    // A page inside a ribbon popup (the popups come with their issue).
+    virtual bool IsPopupPage() const { return false; }
+
+    // ---- state -----------------------------------------------------------------
+    virtual bool IsExpanded() const { return (m_nRibbonState & STATE_EXPANDED) != 0; }
+    // Shows or hides the groups (groups with the hidden style stay hidden).
+    virtual void SetExpanded(bool bExpanded, bool bRelayout = true);
+    virtual bool IsQatbAboveRibbon() const { return (m_nRibbonState & STATE_QATB_ABOVE) != 0; }
+    virtual void SetQatbAboveRibbon(bool bAbove, bool bRelayout = true);
+    // The page's layout, the frame's, then a repaint.
+    virtual void RecalcFrameLayout();
+    virtual int GetSelectedTabIndex() const { return -1; }
+    // The quick-access chevron: made with the first quick-access button and
+    // always the last of that list.
+    CExtBarButton* GetQatbChevron() const { return m_pChevron; }
+
+    // ---- layout ------------------------------------------------------------------
+    // The whole layout: fits the groups into the width, arranges them and
+    // lays the tab row out. Nothing without a window or while locked.
+    virtual void RecalcLayout();
+    virtual void InvalidateLayout(bool bNoImmediateLayout = false);
+    // Drops the cache and brings every group back to full size.
+    virtual void ResetLayoutCache();
+    virtual void RecalcCollapseRange();
+    int GetHighestLevel() const { return m_nHighestLevel; }
+    int GetLowestLevel() const { return m_nLowestLevel; }
+    // Gives the level to the children of the button (nullptr: the groups),
+    // deeply; shows or hides children of buttons; restore un-collapses the
+    // groups.
+    virtual void ApplyCollapseLevel(CExtBarButton* pParent, int nLevel, bool bShow, bool bHide, bool bRestore);
+    // Brings a group (or a button's children) to the level; the number of
+    // changes.
+    virtual int CollapseGroup(CExtBarButton* pButton, int nLevel, bool bAllowCollapse);
+    // One step of the global mode; the number of changes.
+    virtual int StepCollapse(CExtBarButton* pParent, int nLevel, int nAtMost, bool bRaise, bool bCollapsingPass);
+    // Lays the shown groups out in a row from the origin; zero when
+    // minimized.
+    virtual void MeasureGroups(CSize& size, CDC& dc, int x, int y, int& nCount);
+    virtual void ArrangeGroups(CDC& dc, const CRect& rcGroupArea);
+    virtual void LayoutTabRow(CDC& dc, const CRect& rcTabRow);
+    // The fitting of the groups into the area's width (the area grows down
+    // to the tallest group); false when the groups stay where they are.
+    virtual bool FitGroups(CDC& dc, CRect& rcGroupArea);
+    // The preferred size (nWidth < 0: the parent's client width).
+    virtual CSize CalcRibbonSize(int nWidth);
+    virtual void AdjustTabRowRect(CRect&) {}
+    // The bar draws the frame caption and its quick-access buttons there.
+    virtual bool IsCaptionIntegrated() const { return false; }
+    // The tool bar's own button layout and size are the ribbon's here.
+    void RecalcButtonsLayout() override { RecalcLayout(); }
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
+
+    // ---- painting ------------------------------------------------------------------
+    // Group area, tab row (with the overlap band) and the quick-access
+    // strip below the ribbon.
+    void PaintClientBackground(CDC& dc) override;
+    // One memory DC: backgrounds, groups when expanded, tabs with the
+    // selected one last, right-side buttons, quick-access buttons.
+    void DoPaint(CDC* pDC) override;
+    bool IsGroupWiseCollapse() const { return (m_nLayoutFlags & LAYOUT_GROUP_WISE) != 0; }
+    void SetGroupWiseCollapse(bool bGroupWise);
+    BYTE GetLayoutFlags() const { return m_nLayoutFlags; }
+    int GetFittedWidth() const { return m_nFittedWidth; }
+    int GetAvailableWidth() const { return m_nAvailableWidth; }
+    int GetFittedLevel() const { return m_nFittedLevel; }
+    BYTE GetTabSeparatorAlpha() const { return m_nTabSeparatorAlpha; }
+    bool IsLayoutLocked() const { return m_nLayoutLock != 0; }
 
     // ---- buttons -----------------------------------------------------------
     // The inherited insertion, then the button is filed: tab buttons, the
@@ -62,8 +169,23 @@ public:
     // inside another button.
     virtual int GetGroupGap(CExtBarButton* pGroup, bool bLeading);
     virtual int GetSeparatorWidth() { return kSeparatorWidth; }
-    // The height of the row of groups (the theme's group area).
+    // The height of the row of groups: the theme's group area when
+    // expanded, its minimized strip when minimized with the quick-access
+    // bar above, else 0.
     virtual int GetGroupAreaHeight(CExtBarButton* pGroup);
+    // The theme's margins around the row of groups.
+    virtual CRect GetGroupAreaMargins();
+    // A plain page has no caption, tab row or overlap (the bar has).
+    virtual int GetCaptionHeight() { return 0; }
+    // What lies above the tab row besides the caption (the bar's skinned
+    // caption band).
+    virtual int GetCaptionBandExtra() { return 0; }
+    virtual int GetTabRowHeight() { return 0; }
+    virtual int GetTabOverlap() { return 0; }
+    virtual int GetQatbBelowHeight();
+    virtual int GetQatbBelowAlignment();
+    // 0 with the quick-access bar above, else its strip's height.
+    virtual int GetBottomQatbHeight();
     virtual bool IsGroupCaptionOnTop(CExtBarButton* pGroup);
     // 0 for none and for a group inside another button.
     virtual int GetGroupCaptionHeight(CExtBarButton* pGroup);
@@ -89,8 +211,30 @@ public:
     // ---- CExtRibbonPageThemeServices ----------------------------------------
     int GetGroupCount() override { return GetGroupButtonCount(); }
     CObject* GetGroupAt(int nIndex) override;
+    bool IsPageExpanded() override { return IsExpanded(); }
+    bool IsQuickAccessAbove() override { return IsQatbAboveRibbon(); }
 
 protected:
+    // Walks the shown groups from the last to the first (the fitting order).
+    int CountChanges(int nLevel, bool bAllowCollapse, CDC& dc, CRect& rcGroupArea, int nWidth, bool& bFits);
+    int MeasureInto(CDC& dc, CRect& rcGroupArea);
+    bool FitGroupWise(CDC& dc, CRect& rcGroupArea, int nWidth);
+    bool FitGlobal(CDC& dc, CRect& rcGroupArea, int nWidth);
+    // Moves, shows and enables the control windows of the buttons.
+    void SyncControlWindows();
+    void ForgetLists();
+
+    CExtRibbonNode* m_pRoot = nullptr;
+    CExtBarButton* m_pChevron = nullptr;
+    int m_nHighestLevel = kFullLevel;
+    int m_nLowestLevel = kFullLevel;
+    int m_nFittedWidth = kNotMeasured;
+    int m_nAvailableWidth = kNotMeasured;
+    int m_nFittedLevel = kNotMeasured;
+    BYTE m_nLayoutFlags = LAYOUT_GROUP_WISE;
+    BYTE m_nRibbonState = STATE_EXPANDED | STATE_QATB_ABOVE;
+    BYTE m_nTabSeparatorAlpha = 0;
+    int m_nLayoutLock = 0;
     std::vector<CExtRibbonButtonGroup*> m_arrGroupButtons;
     std::vector<CExtBarButton*> m_arrTabButtons;
     std::vector<CExtBarButton*> m_arrRightButtons;

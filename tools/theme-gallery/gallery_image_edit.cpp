@@ -84,6 +84,16 @@ struct IconEditShot
 };
 IconEditShot* g_pIconEditShot = nullptr;
 
+// Adds the rectangle of a visible top-level window (the dialog, its open
+// menu) to the rectangle lParam points at; wide windows are left out.
+BOOL CALLBACK AddVisibleWindowRect(HWND hWndTop, LPARAM lParam)
+{
+    CRect rcTop;
+    if (::IsWindowVisible(hWndTop) && ::GetWindowRect(hWndTop, &rcTop) && rcTop.Width() < 800)
+        reinterpret_cast<CRect*>(lParam)->UnionRect(reinterpret_cast<CRect*>(lParam), &rcTop);
+    return TRUE;
+}
+
 void CALLBACK IconEditShotTimer(HWND, UINT, UINT_PTR, DWORD)
 {
     IconEditShot* p = g_pIconEditShot;
@@ -110,15 +120,7 @@ void CALLBACK IconEditShotTimer(HWND, UINT, UINT_PTR, DWORD)
     // The dialog and the thread's other visible windows (the open menu).
     CRect rc;
     ::GetWindowRect(hWnd, &rc);
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hWndTop, LPARAM lParam) -> BOOL {
-            CRect rcTop;
-            if (::IsWindowVisible(hWndTop) && ::GetWindowRect(hWndTop, &rcTop) && rcTop.Width() < 800)
-                reinterpret_cast<CRect*>(lParam)->UnionRect(reinterpret_cast<CRect*>(lParam), &rcTop);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&rc));
+    ::EnumThreadWindows(::GetCurrentThreadId(), AddVisibleWindowRect, reinterpret_cast<LPARAM>(&rc));
     rc.right = std::min(rc.right, rc.left + p->cx);
     rc.bottom = std::min(rc.bottom, rc.top + p->cy);
     CopyScreenInto(*p->pCanvas, rc, p->x, p->y);

@@ -328,8 +328,10 @@ TEST(RibbonNodeButtons, ChildrenOfAParentWithoutChildButtonsAndOfTheQuickAccessB
     pGroup->InsertNode(nullptr, new CExtRibbonNode(21, 21, pGroup));
     CExtRibbonPage page;
     ASSERT_TRUE(root.CreateButtons(&page, nullptr, false));
-    ASSERT_EQ(1, page.GetQatbButtonCount());
+    // The command and the chevron its filing made.
+    ASSERT_EQ(2, page.GetQatbButtonCount());
     EXPECT_EQ(pCommand, page.GetQatbButton(0)->GetCmdNode());
+    EXPECT_EQ(page.GetQatbChevron(), page.GetQatbButton(1));
     // On the quick-access bar a command is small whatever its node's size.
     auto* pQatButton = dynamic_cast<CExtRibbonButton*>(page.GetQatbButton(0));
     ASSERT_NE(nullptr, pQatButton);
@@ -338,7 +340,7 @@ TEST(RibbonNodeButtons, ChildrenOfAParentWithoutChildButtonsAndOfTheQuickAccessB
     EXPECT_TRUE(pQatButton->GetButtonText().IsEmpty());
     EXPECT_EQ(1, page.GetGroupButtonCount());
     EXPECT_EQ(0, page.GetGroupButton(0)->ChildCount());
-    EXPECT_EQ(2, page.GetButtonsCount());
+    EXPECT_EQ(3, page.GetButtonsCount());
 }
 
 // A page that refuses group buttons.

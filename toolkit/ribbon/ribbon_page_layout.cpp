@@ -1,0 +1,566 @@
+// CExtRibbonPage: fitting the groups into the width by levels and, as a last
+// resort, collapsing whole groups; arranging them; the tab row.
+#include "toolkit/ribbon/ribbon_page.h"
+
+#include "toolkit/ribbon/ribbon_button.h"
+#include "toolkit/ribbon/ribbon_button_group.h"
+#include "toolkit/ribbon/ribbon_node.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool IsShownLayoutButton(const CExtBarButton* pButton)
+{
+    return pButton != nullptr && pButton->IsVisible() && (pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) == 0;
+}
+
+CExtRibbonNode* LayoutNodeOf(const CExtBarButton* pButton)
+{
+    return pButton != nullptr ? dynamic_cast<CExtRibbonNode*>(pButton->GetCmdNode()) : nullptr;
+}
+
+int LevelOf(const CExtBarButton* pButton)
+{
+    const CExtRibbonNode* pNode = LayoutNodeOf(pButton);
+    return pNode != nullptr ? pNode->GetLevel() : CExtRibbonPage::kFullLevel;
+}
+
+int CollapseLevelOf(const CExtBarButton* pButton)
+{
+    const CExtRibbonNode* pNode = LayoutNodeOf(pButton);
+    return pNode != nullptr ? pNode->GetCollapseLevel() : CExtRibbonPage::kFullLevel;
+}
+
+// True when the level changed.
+bool GiveLevel(CExtBarButton* pButton, int nLevel)
+{
+    CExtRibbonNode* pNode = LayoutNodeOf(pButton);
+    if (pNode == nullptr || pNode->GetLevel() == nLevel)
+        return false;
+    pNode->SetLevel(nLevel);
+    return true;
+}
+
+// Raises and lowers the page's layout lock around a scope.
+class LayoutLock
+{
+public:
+    explicit LayoutLock(int& nLock) : m_nLock(nLock) { ++m_nLock; }
+    ~LayoutLock() { --m_nLock; }
+    LayoutLock(const LayoutLock&) = delete;
+    LayoutLock& operator=(const LayoutLock&) = delete;
+
+private:
+    int& m_nLock;
+};
+
+// The rule levels of the button's node and of all its children's.
+void WidenByRuleLevels(const CExtBarButton* pButton, int& nHighest, int& nLowest)
+{
+    if (const CExtRibbonNode* pNode = LayoutNodeOf(pButton))
+    {
+        for (const DWORD dwRule : pNode->GetSizeRules())
+        {
+            const int nLevel = static_cast<int>(dwRule & 0x1F);
+            nHighest = std::max(nHighest, nLevel);
+            nLowest = std::min(nLowest, nLevel);
+        }
+    }
+    for (int i = 0; i < pButton->ChildCount(); ++i)
+        WidenByRuleLevels(pButton->ChildGet(i), nHighest, nLowest);
+}
+
+} // namespace
+
+void CExtRibbonPage::SetGroupWiseCollapse(bool bGroupWise)
+{
+    if (bGroupWise == IsGroupWiseCollapse())
+        return;
+    if (bGroupWise)
+        m_nLayoutFlags |= LAYOUT_GROUP_WISE;
+    else
+        m_nLayoutFlags &= ~LAYOUT_GROUP_WISE;
+    InvalidateLayout(true);
+}
+
+void CExtRibbonPage::InvalidateLayout(bool bNoImmediateLayout)
+{
+    m_nLayoutFlags |= LAYOUT_DIRTY;
+    ResetLayoutCache();
+    if (!bNoImmediateLayout && GetSafeHwnd() != nullptr)
+        RecalcLayout();
+}
+
+void CExtRibbonPage::ResetLayoutCache()
+{
+    m_nLayoutFlags &= ~LAYOUT_COLLAPSING;
+    m_nFittedWidth = m_nAvailableWidth = m_nFittedLevel = kNotMeasured;
+    // The groups are the page's buttons with or without a window: they go
+    // back to full size whenever the cache is dropped.
+    for (CExtRibbonButtonGroup* pGroup : m_arrGroupButtons)
+    {
+        pGroup->SetCollapsed(false);
+        GiveLevel(pGroup, m_nHighestLevel);
+        ApplyCollapseLevel(pGroup, kFullLevel, true, false, false);
+    }
+}
+
+void CExtRibbonPage::RecalcCollapseRange()
+{
+    m_nHighestLevel = m_nLowestLevel = kFullLevel;
+    for (CExtRibbonButtonGroup* pGroup : m_arrGroupButtons)
+    {
+        if (!IsShownLayoutButton(pGroup))
+            continue;
+        WidenByRuleLevels(pGroup, m_nHighestLevel, m_nLowestLevel);
+        const int nCollapseLevel = CollapseLevelOf(pGroup);
+        if (nCollapseLevel >= 0)
+        {
+            m_nHighestLevel = std::max(m_nHighestLevel, nCollapseLevel);
+            m_nLowestLevel = std::min(m_nLowestLevel, nCollapseLevel);
+        }
+    }
+}
+
+void CExtRibbonPage::ApplyCollapseLevel(CExtBarButton* pParent, int nLevel, bool bShow, bool bHide, bool bRestore)
+{
+    LayoutLock lock(m_nLayoutLock);
+    const int nCount = pParent != nullptr ? pParent->ChildCount() : GetGroupButtonCount();
+    for (int i = 0; i < nCount; ++i)
+    {
+        CExtBarButton* pChild = pParent != nullptr ? pParent->ChildGet(i) : GetGroupButton(i);
+        if (pChild == nullptr || (pChild->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
+            continue;
+        GiveLevel(pChild, nLevel);
+        if (pParent != nullptr)
+        {
+            if (bShow)
+                pChild->Show(true);
+            else if (bHide)
+                pChild->Show(false);
+        }
+        else if (bRestore)
+        {
+            if (auto* pGroup = dynamic_cast<CExtRibbonButtonGroup*>(pChild))
+                pGroup->SetCollapsed(false);
+        }
+        ApplyCollapseLevel(pChild, nLevel, bShow, bHide, false);
+    }
+}
+
+int CExtRibbonPage::CollapseGroup(CExtBarButton* pButton, int nLevel, bool bAllowCollapse)
+{
+    if (!IsShownLayoutButton(pButton))
+        return 0;
+    if (m_nFittedLevel != kNotMeasured && LevelOf(pButton) == nLevel)
+        return 0;
+    auto* pGroup = dynamic_cast<CExtRibbonButtonGroup*>(pButton);
+    int nChanges = 0;
+    if (pGroup != nullptr && pGroup->GetParentButton() == nullptr)
+    {
+        if (bAllowCollapse)
+        {
+            const int nCollapseLevel = CollapseLevelOf(pGroup);
+            const bool bCollapse = nCollapseLevel >= nLevel && nCollapseLevel != kNeverCollapse;
+            if (bCollapse != pGroup->IsCollapsed())
+            {
+                pGroup->SetCollapsed(bCollapse);
+                GiveLevel(pGroup, nLevel);
+                ApplyCollapseLevel(pGroup, nLevel, !bCollapse, bCollapse, false);
+                return 1;
+            }
+        }
+        if (pGroup->IsCollapsed())
+            return 0;
+        if (GiveLevel(pGroup, nLevel))
+            ++nChanges;
+    }
+    for (int i = pButton->ChildCount() - 1; i >= 0; --i)
+    {
+        CExtBarButton* pChild = pButton->ChildGet(i);
+        if (!IsShownLayoutButton(pChild))
+            continue;
+        if (GiveLevel(pChild, nLevel))
+            ++nChanges;
+        nChanges += CollapseGroup(pChild, nLevel, false);
+    }
+    return nChanges;
+}
+
+int CExtRibbonPage::StepCollapse(CExtBarButton* pParent, int nLevel, int nAtMost, bool bRaise, bool bCollapsingPass)
+{
+    int nChanges = 0;
+    const int nCount = pParent != nullptr ? pParent->ChildCount() : GetGroupButtonCount();
+    for (int i = nCount - 1; i >= 0 && nChanges < nAtMost; --i)
+    {
+        CExtBarButton* pItem = pParent != nullptr ? pParent->ChildGet(i) : GetGroupButton(i);
+        if (!IsShownLayoutButton(pItem))
+            continue;
+        if (pParent == nullptr && !bCollapsingPass)
+        {
+            auto* pGroup = dynamic_cast<CExtRibbonButtonGroup*>(pItem);
+            if (pGroup != nullptr && pGroup->IsCollapsed())
+                continue;
+            nChanges += StepCollapse(pItem, nLevel, nAtMost - nChanges, bRaise, false);
+            if (nChanges >= nAtMost)
+            {
+                GiveLevel(pItem, nLevel);
+                break;
+            }
+            continue;
+        }
+        const int nItemLevel = bCollapsingPass ? CollapseLevelOf(pItem) : LevelOf(pItem);
+        // A group collapses at or below its collapse level, so in the
+        // collapsing pass a collapse level equal to the level counts.
+        const bool bCandidate =
+            bRaise ? nItemLevel < nLevel : (bCollapsingPass ? nItemLevel >= nLevel : nItemLevel > nLevel);
+        if (!bCandidate)
+            continue;
+        if (!bCollapsingPass)
+        {
+            if (GiveLevel(pItem, nLevel))
+                ++nChanges;
+            continue;
+        }
+        auto* pGroup = dynamic_cast<CExtRibbonButtonGroup*>(pItem);
+        if (pGroup == nullptr || CollapseLevelOf(pGroup) == kNeverCollapse)
+            continue;
+        if (pGroup->SetRibbonCollapseLevel(nLevel))
+        {
+            ApplyCollapseLevel(pGroup, nLevel, !pGroup->IsCollapsed(), pGroup->IsCollapsed(), false);
+            ++nChanges;
+        }
+    }
+    return nChanges;
+}
+
+void CExtRibbonPage::MeasureGroups(CSize& size, CDC& dc, int x, int y, int& nCount)
+{
+    size = CSize(0, 0);
+    nCount = 0;
+    if (!IsExpanded())
+        return;
+    LayoutLock lock(m_nLayoutLock);
+    const CRect rcMargins = GetGroupAreaMargins();
+    x += rcMargins.left;
+    y += rcMargins.top;
+    for (CExtRibbonButtonGroup* pGroup : m_arrGroupButtons)
+    {
+        if (!IsShownLayoutButton(pGroup))
+            continue;
+        const CSize sizeGroup = pGroup->LayoutGroup(dc, CPoint(x, y), true);
+        x += sizeGroup.cx;
+        size.cx += sizeGroup.cx;
+        size.cy = std::max(size.cy, static_cast<LONG>(sizeGroup.cy));
+        ++nCount;
+    }
+    size.cx += rcMargins.left + rcMargins.right;
+    size.cy += rcMargins.top + rcMargins.bottom;
+}
+
+void CExtRibbonPage::ArrangeGroups(CDC& dc, const CRect& rcGroupArea)
+{
+    {
+        LayoutLock lock(m_nLayoutLock);
+        const CRect rcMargins = GetGroupAreaMargins();
+        for (CExtRibbonButtonGroup* pGroup : m_arrGroupButtons)
+        {
+            if (!IsExpanded())
+            {
+                pGroup->Show(false);
+                continue;
+            }
+            if (!IsShownLayoutButton(pGroup))
+                continue;
+            CRect rc = pGroup->GetRect();
+            rc.top = rcGroupArea.top + rcMargins.top;
+            rc.bottom = rcGroupArea.bottom - rcMargins.bottom;
+            // The group lays its children out at the new corner and takes
+            // its measured height; then it gets the whole band, so that its
+            // caption and column alignment use the band's height.
+            pGroup->SetRect(rc);
+            pGroup->CExtBarButton::SetRect(rc);
+            pGroup->OnAfterLayout(dc);
+        }
+    }
+    SyncControlWindows();
+}
+
+void CExtRibbonPage::SyncControlWindows()
+{
+    for (int i = 0; i < GetButtonsCount(); ++i)
+    {
+        CExtBarButton* pButton = GetButton(i);
+        const HWND hWndCtrl = pButton != nullptr ? pButton->GetCtrl() : nullptr;
+        if (hWndCtrl == nullptr || !::IsWindow(hWndCtrl))
+            continue;
+        const CRect rc = pButton->GetRect();
+        const bool bShow = IsShownLayoutButton(pButton) && !rc.IsRectEmpty();
+        ::SetWindowPos(hWndCtrl, nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE | (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+        ::EnableWindow(hWndCtrl, pButton->IsDisabled() ? FALSE : TRUE);
+    }
+}
+
+int CExtRibbonPage::MeasureInto(CDC& dc, CRect& rcGroupArea)
+{
+    CSize size(0, 0);
+    int nCount = 0;
+    MeasureGroups(size, dc, rcGroupArea.left, rcGroupArea.top, nCount);
+    if (rcGroupArea.bottom < rcGroupArea.top + size.cy)
+        rcGroupArea.bottom = rcGroupArea.top + size.cy;
+    m_nFittedWidth = size.cx; // the last measured width; kept when it fits
+    return nCount;
+}
+
+bool CExtRibbonPage::FitGroupWise(CDC& dc, CRect& rcGroupArea, int nWidth)
+{
+    int nStart = m_nHighestLevel;
+    if (m_nAvailableWidth != kNotMeasured)
+    {
+        if (nWidth == m_nAvailableWidth)
+            return false;
+        if (nWidth < m_nAvailableWidth)
+        {
+            if (m_nFittedWidth != kNotMeasured && m_nFittedWidth <= nWidth)
+            {
+                m_nAvailableWidth = nWidth;
+                return false;
+            }
+            if (m_nFittedLevel != kNotMeasured)
+                nStart = m_nFittedLevel;
+        }
+        else
+        {
+            ResetLayoutCache();
+            nStart = m_nHighestLevel;
+        }
+    }
+    for (;;)
+    {
+        const bool bAllowCollapse = (m_nLayoutFlags & LAYOUT_COLLAPSING) != 0;
+        for (int nLevel = nStart; nLevel >= m_nLowestLevel; --nLevel)
+        {
+            if (nLevel == nStart)
+            {
+                for (int i = GetGroupButtonCount() - 1; i >= 0; --i)
+                    CollapseGroup(GetGroupButton(i), nLevel, bAllowCollapse);
+                MeasureInto(dc, rcGroupArea);
+                if (m_nFittedWidth <= nWidth)
+                {
+                    m_nAvailableWidth = nWidth;
+                    m_nFittedLevel = nLevel;
+                    return true;
+                }
+                continue;
+            }
+            for (int i = GetGroupButtonCount() - 1; i >= 0; --i)
+            {
+                if (CollapseGroup(GetGroupButton(i), nLevel, bAllowCollapse) == 0)
+                    continue;
+                MeasureInto(dc, rcGroupArea);
+                if (m_nFittedWidth <= nWidth)
+                {
+                    m_nAvailableWidth = nWidth;
+                    m_nFittedLevel = nLevel;
+                    return true;
+                }
+            }
+        }
+        if (bAllowCollapse)
+            break;
+        m_nLayoutFlags |= LAYOUT_COLLAPSING;
+        m_nFittedLevel = m_nHighestLevel;
+        nStart = m_nHighestLevel;
+    }
+    m_nAvailableWidth = nWidth;
+    return true;
+}
+
+bool CExtRibbonPage::FitGlobal(CDC& dc, CRect& rcGroupArea, int nWidth)
+{
+    m_nLayoutFlags &= ~LAYOUT_COLLAPSING;
+    for (int nLevel = m_nHighestLevel; nLevel >= m_nLowestLevel;)
+    {
+        const int nChanges = StepCollapse(nullptr, nLevel, 1, false, false);
+        if (nChanges != 0 || nLevel == m_nHighestLevel)
+        {
+            if (MeasureInto(dc, rcGroupArea) == 0)
+                return false;
+            if (m_nFittedWidth <= nWidth)
+            {
+                m_nAvailableWidth = nWidth;
+                m_nFittedLevel = nLevel;
+                return true;
+            }
+        }
+        if (nChanges == 0)
+            --nLevel;
+    }
+    m_nLayoutFlags |= LAYOUT_COLLAPSING;
+    for (int nLevel = m_nHighestLevel; nLevel >= m_nLowestLevel;)
+    {
+        const int nChanges = StepCollapse(nullptr, nLevel, 1, false, true);
+        if (nChanges != 0)
+        {
+            MeasureInto(dc, rcGroupArea);
+            if (m_nFittedWidth <= nWidth)
+                break;
+        }
+        else
+            --nLevel;
+    }
+    m_nAvailableWidth = nWidth;
+    return true;
+}
+
+bool CExtRibbonPage::FitGroups(CDC& dc, CRect& rcGroupArea)
+{
+    const bool bFit = !IsPopupPage() && IsExpanded();
+    if (!bFit)
+        return true;
+    const int nWidth = rcGroupArea.Width();
+    return IsGroupWiseCollapse() ? FitGroupWise(dc, rcGroupArea, nWidth) : FitGlobal(dc, rcGroupArea, nWidth);
+}
+
+void CExtRibbonPage::RecalcLayout()
+{
+    if (GetSafeHwnd() == nullptr || m_nLayoutLock != 0)
+        return;
+    if ((m_nLayoutFlags & LAYOUT_DIRTY) != 0)
+    {
+        ResetLayoutCache();
+        // A hidden page stays dirty until it is shown.
+        if (IsWindowVisible())
+            m_nLayoutFlags &= ~LAYOUT_DIRTY;
+    }
+    const int nTop = GetTabRowHeight() + GetCaptionHeight() + GetCaptionBandExtra();
+    const int nBottom = GetBottomQatbHeight();
+    if (!IsGroupWiseCollapse() || m_nAvailableWidth == kNotMeasured)
+        ApplyCollapseLevel(nullptr, kFullLevel, true, false, true);
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    CRect rcGroupArea = rcClient;
+    rcGroupArea.top += nTop;
+    rcGroupArea.bottom -= nBottom;
+    CRect rcTabRow(rcClient.left, rcGroupArea.top - GetTabRowHeight(), rcClient.right, rcGroupArea.top);
+    AdjustTabRowRect(rcTabRow);
+    CClientDC dc(this);
+    const bool bArrange = FitGroups(dc, rcGroupArea);
+    if (bArrange)
+        ArrangeGroups(dc, rcGroupArea);
+    LayoutTabRow(dc, rcTabRow);
+}
+
+CSize CExtRibbonPage::CalcRibbonSize(int nWidth)
+{
+    if (nWidth < 0)
+    {
+        nWidth = 0;
+        if (CWnd* pParent = GetSafeHwnd() != nullptr ? GetParent() : nullptr)
+        {
+            CRect rc;
+            pParent->GetClientRect(&rc);
+            nWidth = rc.Width();
+        }
+    }
+    const int nHeight = GetBottomQatbHeight() + GetCaptionHeight() + GetCaptionBandExtra() + GetTabRowHeight() +
+                        GetGroupAreaHeight(nullptr);
+    return CSize(nWidth, nHeight);
+}
+
+CSize CExtRibbonPage::CalcFixedLayout(BOOL, BOOL)
+{
+    return CalcRibbonSize(-1);
+}
+
+CSize CExtRibbonPage::CalcDynamicLayout(int, DWORD)
+{
+    return CalcRibbonSize(-1);
+}
+
+void CExtRibbonPage::LayoutTabRow(CDC& dc, const CRect& rcTabRow)
+{
+    m_nTabSeparatorAlpha = 0;
+    // Right-side buttons, from the last, at the right edge.
+    int nRight = rcTabRow.right;
+    const CSize sizeDefault = GetDefaultButtonSize();
+    for (auto it = m_arrRightButtons.rbegin(); it != m_arrRightButtons.rend(); ++it)
+    {
+        CExtBarButton* pButton = *it;
+        if (!IsShownLayoutButton(pButton))
+            continue;
+        const CSize size = pButton->MeasureButton(dc, sizeDefault.cx, sizeDefault.cy, true);
+        const int nTop = rcTabRow.top + (rcTabRow.Height() - size.cy) / 2;
+        pButton->SetRect(CRect(nRight - size.cx, nTop, nRight, nTop + size.cy));
+        if (auto* pRibbonButton = dynamic_cast<CExtRibbonButton*>(pButton))
+            pRibbonButton->OnAfterLayout(dc);
+        nRight -= size.cx;
+    }
+    // Tabs from the left edge, reaching the overlap down into the groups.
+    const int nOverlap = GetTabOverlap();
+    std::vector<CExtBarButton*> arrTabs;
+    std::vector<int> arrWidths;
+    int nTotal = 0;
+    int nShrinkable = 0;
+    for (CExtBarButton* pTab : m_arrTabButtons)
+    {
+        if (!IsShownLayoutButton(pTab))
+            continue;
+        const int nWidth = pTab->MeasureButton(dc, 10, rcTabRow.Height(), true).cx;
+        arrTabs.push_back(pTab);
+        arrWidths.push_back(nWidth);
+        nTotal += nWidth;
+        if (nWidth >= kMinTabWidth)
+            ++nShrinkable;
+    }
+    const int nSpace = nRight - rcTabRow.left;
+    if (nShrinkable > 0 && nTotal > nSpace)
+    {
+        const int nTotalBefore = nTotal;
+        while (nTotal > nSpace && nShrinkable > 0)
+        {
+            const int nPer = (nTotal - nSpace) / nShrinkable;
+            int nRest = (nTotal - nSpace) % nShrinkable;
+            if (nPer == 0 && nRest == 0)
+                break;
+            const int nTotalPass = nTotal;
+            nTotal = 0;
+            nShrinkable = 0;
+            for (int& nWidth : arrWidths)
+            {
+                if (nWidth > kMinTabWidth)
+                {
+                    int nCut = nPer;
+                    if (nRest > 0)
+                    {
+                        ++nCut;
+                        --nRest;
+                    }
+                    nWidth = std::max(kMinTabWidth, nWidth - nCut);
+                }
+                if (nWidth > kMinTabWidth)
+                    ++nShrinkable;
+                nTotal += nWidth;
+            }
+            if (nTotal == nTotalPass)
+                break;
+        }
+        if (nSpace <= 0)
+            m_nTabSeparatorAlpha = 255;
+        else if (nSpace < nTotalBefore)
+        {
+            const int nAlpha = 255 - ::MulDiv(nSpace, 255, nTotalBefore);
+            if (nAlpha > 64)
+                m_nTabSeparatorAlpha = static_cast<BYTE>(nAlpha);
+        }
+    }
+    int x = rcTabRow.left;
+    for (size_t i = 0; i < arrTabs.size(); ++i)
+    {
+        arrTabs[i]->SetRect(CRect(x, rcTabRow.top, x + arrWidths[i], rcTabRow.bottom + nOverlap));
+        x += arrWidths[i];
+    }
+}
