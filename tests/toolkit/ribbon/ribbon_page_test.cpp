@@ -347,9 +347,13 @@ TEST_F(RibbonPageWindowTest, LayoutArrangesGroupsBelowTheTabsAndPaintsTheSelecte
         // lower, less the bottom margin: the same band for every group.
         EXPECT_GE(rc.bottom, rcClient.bottom - 5) << i;
         if (i > 0)
+        {
             EXPECT_EQ(rects.back().bottom, rc.bottom) << i;
+        }
         if (i > 0)
+        {
             EXPECT_GE(rc.left, rects.back().right) << i;
+        }
         rects.push_back(rc);
     }
     // Tabs in the tab row from the left; the right-side button at the right.
@@ -387,7 +391,9 @@ TEST_F(RibbonPageWindowTest, LayoutArrangesGroupsBelowTheTabsAndPaintsTheSelecte
     {
         EXPECT_GE(order[i], 0) << i;
         if (i > 0)
+        {
             EXPECT_LT(order[i - 1], order[i]) << i;
+        }
     }
 
     // Minimized: no group area background and no group is painted.
