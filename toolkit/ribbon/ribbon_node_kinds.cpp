@@ -7,6 +7,7 @@
 #include "toolkit/ribbon/ribbon_page.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/toolbar/bar_label_button.h"
 #include "toolkit/toolbar/mdi_buttons.h"
 
 IMPLEMENT_SERIAL(CExtRibbonNodeTabPageCollection, CExtRibbonNode, VERSIONABLE_SCHEMA | 1)
@@ -213,9 +214,7 @@ void CExtRibbonNodeLabel::ResetRibbonDefaults()
 CRuntimeClass* CExtRibbonNodeLabel::GetButtonRuntimeClass()
 {
     ResetRibbonDefaults();
-    // The label button of the tool bars is not built yet: the page's site
-    // makes a ribbon button for the label.
-    return nullptr;
+    return RUNTIME_CLASS(CExtBarLabelButton);
 }
 
 CExtRibbonNodeDialogLauncher::CExtRibbonNodeDialogLauncher(UINT nCmdID, CExtCustomizeCmdTreeNode* pParentNode,

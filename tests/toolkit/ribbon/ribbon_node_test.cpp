@@ -10,6 +10,7 @@
 #include "toolkit/ribbon/ribbon_node.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
 #include "toolkit/ribbon/ribbon_page.h"
+#include "toolkit/toolbar/bar_label_button.h"
 #include "toolkit/toolbar/mdi_buttons.h"
 
 #include <memory>
@@ -143,7 +144,7 @@ TEST(RibbonNodeKinds, DefaultsOfEveryKind)
         {RUNTIME_CLASS(CExtRibbonNodeGroup), defaults, 2, RUNTIME_CLASS(CExtRibbonButtonGroup)},
         {RUNTIME_CLASS(CExtRibbonNodeToolGroup), defaults, 2, RUNTIME_CLASS(CExtRibbonButtonToolGroup)},
         {RUNTIME_CLASS(CExtRibbonNodeToolButton), Rules{0x1E}, 0, nullptr},
-        {RUNTIME_CLASS(CExtRibbonNodeLabel), Rules{0x3E}, 0, nullptr},
+        {RUNTIME_CLASS(CExtRibbonNodeLabel), Rules{0x3E}, 0, RUNTIME_CLASS(CExtBarLabelButton)},
         {RUNTIME_CLASS(CExtRibbonNodeDialogLauncher), Rules{0x1E}, 0, RUNTIME_CLASS(CExtRibbonButtonDialogLauncher)},
         {RUNTIME_CLASS(CExtRibbonNodeContractExpand), Rules{0x1E}, 0, RUNTIME_CLASS(CExtRibbonContractExpandButton)},
         {RUNTIME_CLASS(CExtRibbonNodeQuickAccessButtonsCollection), defaults, 2, nullptr},
