@@ -77,6 +77,18 @@ bool CExtRibbonButtonGroup::IsLauncher(const CExtBarButton* pButton)
     return pButton->IsKindOf(RUNTIME_CLASS(CExtRibbonButtonDialogLauncher));
 }
 
+int CExtRibbonButtonGroup::SetLauncherAside(CExtBarButton* pLauncher, CDC& dc, bool bPlace)
+{
+    pLauncher->SetWrap(2, true);
+    const CSize size = pLauncher->QueryThemeSize(dc, -1);
+    if (bPlace)
+    {
+        pLauncher->SetRect(CRect(0, 0, size.cx, size.cy));
+        pLauncher->Show(false);
+    }
+    return size.cx + 1;
+}
+
 bool CExtRibbonButtonGroup::IsShown(const CExtBarButton* pButton)
 {
     return pButton->IsVisible() && (pButton->GetStyle() & STYLE_HIDDEN) == 0;
@@ -440,14 +452,7 @@ CSize CExtRibbonButtonGroup::LayoutGroup(CDC& dc, CPoint ptOrigin, bool bPlace)
             pChild->SetWrap(2, false);
         if (IsLauncher(pChild))
         {
-            pChild->SetWrap(2, true);
-            const CSize size = pChild->QueryThemeSize(dc, -1);
-            if (bPlace)
-            {
-                pChild->SetRect(CRect(0, 0, size.cx, size.cy));
-                pChild->Show(false);
-            }
-            nLauncherWidth += size.cx + 1;
+            nLauncherWidth += SetLauncherAside(pChild, dc, bPlace);
             continue;
         }
         if (!IsShown(pChild))

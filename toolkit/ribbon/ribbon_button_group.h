@@ -97,6 +97,10 @@ protected:
     // What the layouts share.
     static bool IsLauncher(const CExtBarButton* pButton);
     static bool IsShown(const CExtBarButton* pButton);
+    // A dialog launcher takes no place in the rows or columns: it is
+    // measured, hidden when placing (the caption's layout places it) and
+    // its width plus one answered.
+    static int SetLauncherAside(CExtBarButton* pLauncher, CDC& dc, bool bPlace);
     CRect ChildMargins(CExtBarButton* pChild);
     int ChildSeparatorThickness(CExtBarButton* pChild, bool bHorizontal);
     static void ChildAfterLayout(CExtBarButton* pChild, CDC& dc);

@@ -65,14 +65,7 @@ CSize CExtRibbonButtonToolGroup::LayoutGroup(CDC& dc, CPoint ptOrigin, bool bPla
             pChild->SetWrap(2, false);
         if (IsLauncher(pChild))
         {
-            pChild->SetWrap(2, true);
-            const CSize size = pChild->QueryThemeSize(dc, -1);
-            if (bPlace)
-            {
-                pChild->SetRect(CRect(0, 0, size.cx, size.cy));
-                pChild->Show(false);
-            }
-            nLauncherWidth += size.cx + 1;
+            nLauncherWidth += SetLauncherAside(pChild, dc, bPlace);
             continue;
         }
         if (!IsShown(pChild))
