@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "tests/support/archive_bytes.h"
 #include "tests/support/test_window.h"
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
@@ -22,6 +23,8 @@ namespace {
 
 using Node = CExtCustomizeCmdTreeNode;
 using Bytes = std::vector<BYTE>;
+using test_support::ByteWriter;
+using test_support::LoadInto;
 
 constexpr char kNodeProfile[] = "cmd_tree_node_tests";
 
@@ -42,65 +45,6 @@ Bytes Store(CObject& object, bool bWithClass = false)
     file.Read(bytes.data(), nLength);
     return bytes;
 }
-
-// Reads the bytes into the object; true when no exception was raised.
-bool LoadInto(CObject& object, const Bytes& bytes, int* pnCause = nullptr)
-{
-    CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
-    try
-    {
-        CArchive ar(&file, CArchive::load, 4096);
-        object.Serialize(ar);
-        ar.Close();
-        file.Detach();
-        return true;
-    }
-    catch (CArchiveException* pException)
-    {
-        if (pnCause != nullptr)
-            *pnCause = pException->m_cause;
-        pException->Delete();
-    }
-    file.Detach();
-    return false;
-}
-
-// A little-endian writer of the archive's plain forms.
-struct ByteWriter
-{
-    Bytes bytes;
-    ByteWriter& Dword(DWORD value)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<BYTE>(value >> (8 * i)));
-        return *this;
-    }
-    ByteWriter& Word(WORD value)
-    {
-        bytes.push_back(static_cast<BYTE>(value));
-        bytes.push_back(static_cast<BYTE>(value >> 8));
-        return *this;
-    }
-    ByteWriter& Text(const char* text)
-    {
-        const size_t n = std::strlen(text);
-        bytes.push_back(static_cast<BYTE>(n));
-        bytes.insert(bytes.end(), text, text + n);
-        return *this;
-    }
-    // A class record seen for the first time: new-class tag, schema 1, name.
-    ByteWriter& NewClass(const char* name)
-    {
-        Word(0xFFFF).Word(1).Word(static_cast<WORD>(std::strlen(name)));
-        bytes.insert(bytes.end(), name, name + std::strlen(name));
-        return *this;
-    }
-    ByteWriter& Append(const Bytes& more)
-    {
-        bytes.insert(bytes.end(), more.begin(), more.end());
-        return *this;
-    }
-};
 
 Bytes EmptyIconBytes()
 {

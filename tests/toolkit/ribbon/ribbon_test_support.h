@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "tests/support/archive_bytes.h"
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager.h"
@@ -18,6 +19,9 @@
 #include <vector>
 
 namespace ribbon_test {
+
+using test_support::ByteWriter;
+using test_support::LoadInto;
 
 using Bytes = std::vector<BYTE>;
 
@@ -112,29 +116,6 @@ inline Bytes Store(CObject& object, bool bWithClass = false)
     return bytes;
 }
 
-// Reads the bytes into the object; true when no archive exception was
-// raised (its cause in *pnCause otherwise).
-inline bool LoadInto(CObject& object, const Bytes& bytes, int* pnCause = nullptr)
-{
-    CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
-    bool bLoaded = false;
-    try
-    {
-        CArchive ar(&file, CArchive::load, 4096);
-        object.Serialize(ar);
-        ar.Close();
-        bLoaded = true;
-    }
-    catch (CArchiveException* pException)
-    {
-        if (pnCause != nullptr)
-            *pnCause = pException->m_cause;
-        pException->Delete();
-    }
-    file.Detach();
-    return bLoaded;
-}
-
 // Reads an object written with its class record; nullptr on an archive
 // exception.
 inline CObject* LoadObject(const Bytes& bytes, CRuntimeClass* pRequested)
@@ -154,42 +135,5 @@ inline CObject* LoadObject(const Bytes& bytes, CRuntimeClass* pRequested)
     file.Detach();
     return pObject;
 }
-
-// A little-endian writer of the archive's plain forms.
-struct ByteWriter
-{
-    Bytes bytes;
-    ByteWriter& Dword(DWORD value)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<BYTE>(value >> (8 * i)));
-        return *this;
-    }
-    ByteWriter& Word(WORD value)
-    {
-        bytes.push_back(static_cast<BYTE>(value));
-        bytes.push_back(static_cast<BYTE>(value >> 8));
-        return *this;
-    }
-    ByteWriter& Text(const char* text)
-    {
-        const size_t n = std::strlen(text);
-        bytes.push_back(static_cast<BYTE>(n));
-        bytes.insert(bytes.end(), text, text + n);
-        return *this;
-    }
-    // A class record seen for the first time: new-class tag, schema 1, name.
-    ByteWriter& NewClass(const char* name)
-    {
-        Word(0xFFFF).Word(1).Word(static_cast<WORD>(std::strlen(name)));
-        bytes.insert(bytes.end(), name, name + std::strlen(name));
-        return *this;
-    }
-    ByteWriter& Append(const Bytes& more)
-    {
-        bytes.insert(bytes.end(), more.begin(), more.end());
-        return *this;
-    }
-};
 
 } // namespace ribbon_test
