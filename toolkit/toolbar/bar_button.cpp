@@ -1488,6 +1488,8 @@ CRect CExtBarButton::GetKeyTipRect()
     if (pParent == nullptr || !IsKindOfClassNamed(pParent, ext_class_name::kRibbonButtonToolGroup))
         return rc;
     const int nSelf = pParent->GetChildIndex(this);
+    if (nSelf < 0)
+        return rc;
     for (const int nStep : {-1, 1})
     {
         for (int i = nSelf + nStep; i >= 0 && i < pParent->ChildCount(); i += nStep)
