@@ -811,6 +811,9 @@ void CExtPopupMenuWnd::DeselectCurrentItem(bool bRepaint, bool bHideTips, bool b
     ShowPrompt(m_hWndCmdReceiver, AFX_IDS_IDLEMESSAGE);
     if (bRepaint && ::IsWindowVisible(m_hWnd))
         ::UpdateWindow(m_hWnd);
+    // Leaving an item ends the typing of key tips: the labels go (the next
+    // activation of the menu shows them again).
+    ShowKeyTips(false);
     ::KillTimer(m_hWnd, ID_TIMER_AUTO_EXPAND);
 }
 

@@ -360,6 +360,19 @@ int CExtRibbonPage::GetGroupAreaHeight(CExtBarButton* pGroup)
     return 0;
 }
 
+CRect CExtRibbonPage::GetPageBodyRect()
+{
+    CRect rc(0, 0, 0, 0);
+    if (GetSafeHwnd() == nullptr || !IsExpanded())
+        return rc;
+    GetClientRect(&rc);
+    rc.top += GetTabRowHeight() + GetCaptionHeight() + GetCaptionBandExtra();
+    rc.bottom -= GetBottomQatbHeight();
+    if (rc.bottom < rc.top)
+        rc.bottom = rc.top;
+    return rc;
+}
+
 CRect CExtRibbonPage::GetGroupAreaMargins()
 {
     CRect rc(0, 0, 0, 0);

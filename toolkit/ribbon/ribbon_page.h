@@ -173,6 +173,9 @@ public:
     // expanded, its minimized strip when minimized with the quick-access
     // bar above, else 0.
     virtual int GetGroupAreaHeight(CExtBarButton* pGroup);
+    // The row of groups between the tab row and the quick-access strip
+    // below; empty while the page is minimized.
+    CRect GetPageBodyRect() override;
     // The theme's margins around the row of groups.
     virtual CRect GetGroupAreaMargins();
     // A plain page has no caption, tab row or overlap (the bar has).

@@ -1326,9 +1326,40 @@ CWnd* CExtBarButton::GetKeyTipHostWnd()
 CPoint CExtBarButton::GetKeyTipPosition()
 {
     CPoint point(m_rc.CenterPoint().x, m_rc.bottom);
+    // On a ribbon page, buttons laid out in rows (small, or icon and text)
+    // take their label's height from the third of the page body they sit
+    // in, so that the labels of stacked rows do not cover each other; an
+    // icon-and-text button puts it near its icon.
+    const int nLayoutKind = IsOnRibbonPage() ? RibbonGetLayout() : 2;
+    if (nLayoutKind < 2)
+    {
+        const CRect rcBody = m_pBar->GetPageBodyRect();
+        const CPoint ptCentre = m_rc.CenterPoint();
+        if (!rcBody.IsRectEmpty() && rcBody.PtInRect(ptCentre))
+        {
+            const int nThird = rcBody.Height() / 3;
+            if (ptCentre.y < rcBody.top + nThird)
+                point.y = m_rc.top;
+            else if (ptCentre.y < rcBody.top + 2 * nThird)
+                point.y = ptCentre.y;
+            if (nLayoutKind == 1)
+                point.x = m_rc.left + ButtonPaintManager()->UiScale(18, 0);
+        }
+    }
     if (m_pBar != nullptr && m_pBar->GetSafeHwnd() != nullptr)
         m_pBar->ClientToScreen(&point);
     return point;
+}
+
+bool CExtBarButton::IsInCollapsedRibbonGroup() const
+{
+    for (CExtBarButton* pParent = m_pParentButton; pParent != nullptr; pParent = pParent->m_pParentButton)
+    {
+        auto* pGroup = dynamic_cast<CExtRibbonButtonThemeServices*>(pParent);
+        if (pGroup != nullptr && pGroup->IsGroupCollapsed())
+            return true;
+    }
+    return false;
 }
 
 CExtPopupKeyTipWnd* CExtBarButton::GetKeyTipWnd()
@@ -1340,7 +1371,7 @@ bool CExtBarButton::ShowKeyTip(bool bShow, HDWP* phDefer)
 {
     const CString sText = bShow ? GetKeyTipText() : CString();
     if (!bShow || sText.IsEmpty() || !IsVisible() || (m_dwStyle & STYLE_HIDDEN) != 0 || m_pBar == nullptr ||
-        m_pBar->GetSafeHwnd() == nullptr || !m_pBar->IsKeyTipMode())
+        m_pBar->GetSafeHwnd() == nullptr || !m_pBar->IsKeyTipMode() || IsInCollapsedRibbonGroup())
     {
         HideKeyTip();
         return false;
@@ -1450,7 +1481,32 @@ bool CExtBarButton::IsKeyTipTarget()
 
 CRect CExtBarButton::GetKeyTipRect()
 {
-    return m_rc;
+    CRect rc = m_rc;
+    // The buttons of one row of a ribbon tool group are one joined strip:
+    // each answers the whole run of its row, up to a separator.
+    CExtBarButton* pParent = m_pParentButton;
+    if (pParent == nullptr || !IsKindOfClassNamed(pParent, ext_class_name::kRibbonButtonToolGroup))
+        return rc;
+    const int nSelf = pParent->GetChildIndex(this);
+    if (nSelf < 0)
+        return rc;
+    for (const int nStep : {-1, 1})
+    {
+        for (int i = nSelf + nStep; i >= 0 && i < pParent->ChildCount(); i += nStep)
+        {
+            CExtBarButton* pSibling = pParent->ChildGet(i);
+            if (pSibling->IsSeparator())
+                break;
+            if (!pSibling->IsVisible() || (pSibling->GetStyle() & STYLE_HIDDEN) != 0)
+                continue;
+            const CRect& rcSibling = pSibling->m_rc;
+            // Another row: rows do not share any height.
+            if (rcSibling.bottom <= m_rc.top || rcSibling.top >= m_rc.bottom)
+                break;
+            rc.UnionRect(rc, rcSibling);
+        }
+    }
+    return rc;
 }
 
 // ---- ribbon ---------------------------------------------------------------------

@@ -228,11 +228,15 @@ public:
     // The frame of a floating bar, else the first ancestor that is no child.
     virtual CWnd* GetKeyTipHostWnd();
     // The centre of the label (screen): the button's horizontal centre on its
-    // bottom edge.
+    // bottom edge. On a ribbon page a button laid out in rows (layout kind
+    // below 2) whose centre lies in the page body takes its top edge, its
+    // centre or its bottom edge by the third of the body it lies in, and an
+    // icon-and-text button (kind 1) its left edge plus 18 scaled pixels.
     virtual CPoint GetKeyTipPosition();
     virtual CExtPopupKeyTipWnd* GetKeyTipWnd();
     // Shows the label, or hides and destroys it (bShow false, nothing to
-    // show, the bar not in key-tip mode); true when shown.
+    // show, the bar not in key-tip mode, the button inside a collapsed
+    // ribbon group); true when shown.
     virtual bool ShowKeyTip(bool bShow, HDWP* phDefer = nullptr);
     virtual void ShowKeyTipDeep(bool bShowSelf, HDWP* phDefer = nullptr);
     // Whether the characters typed so far plus dwChar begin the key tip; the
@@ -245,7 +249,12 @@ public:
     virtual void HideKeyTip();
     // Visible, not hidden, no separator, no children.
     virtual bool IsKeyTipTarget();
+    // The rectangle keyboard navigation measures from: the button's, for a
+    // button of a ribbon tool group the run of shown buttons of its row
+    // around it (up to a separator).
     virtual CRect GetKeyTipRect();
+    // Some button containing this one is a collapsed ribbon group.
+    bool IsInCollapsedRibbonGroup() const;
 
     // ---- ribbon ------------------------------------------------------------
     // The bar is a ribbon page.

@@ -101,6 +101,9 @@ public:
     virtual void ShowKeyTips(HDWP* phDefer = nullptr);
     // Every label hidden, key-tip mode off, the typed characters forgotten.
     virtual void HideKeyTips();
+    // The body of a ribbon page (client coordinates), whose thirds place the
+    // labels of buttons laid out in rows; empty: a plain bar has none.
+    virtual CRect GetPageBodyRect() { return CRect(0, 0, 0, 0); }
     // The buttons that take part in key tips, in order.
     virtual bool CollectNavigableButtons(std::vector<CExtBarButton*>& arrButtons);
     virtual bool IsLargeIcons() const;

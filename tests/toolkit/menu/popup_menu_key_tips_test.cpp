@@ -1,7 +1,8 @@
 // Key tips of menus in key-tip mode, typed with real keys: the labels of the
 // items at their places, a two-letter tip (the first letter only narrows,
 // the second executes), a disabled command that never matches, help and
-// customize mode taking no characters, a split node opened by its second tip
+// customize mode taking no characters, the labels gone once the selection
+// leaves an item, a split node opened by its second tip
 // and executed by its first, a bottom button of a ribbon application menu
 // (the menu is gone before its targets hear of it); and the screen tip of an
 // item with the command's accelerator after its caption.
@@ -128,6 +129,31 @@ TEST_F(MenuKeyTipsTest, TwoLetterTipsAndDisabledCommands)
     test_support::PumpUntil([] { return Closed(); });
     EXPECT_TRUE(Closed());
     EXPECT_EQ(static_cast<UINT>(ID_ALSO), m_nResult);
+}
+
+// Moving the selection off an item ends the typing: every label goes and the
+// typed characters are forgotten; selecting the first item, when none was
+// selected, leaves the labels.
+TEST_F(MenuKeyTipsTest, LeavingAnItemHidesTheKeyTips)
+{
+    CExtPopupMenuWnd* pMenu = OpenWithKeyTips();
+    ASSERT_NE(nullptr, pMenu);
+    ASSERT_EQ(-1, pMenu->GetCurrentIndex());
+    Key(VK_DOWN);
+    ASSERT_GE(pMenu->GetCurrentIndex(), 0);
+    EXPECT_TRUE(TipShown(pMenu->ItemGetAt(IDX_SEARCH).GetKeyTipWnd(true))) << "nothing was left";
+    Key('B');
+    ASSERT_EQ(std::string("B"), std::string(pMenu->GetKeyTipTyped().GetText()));
+    const int nFirst = pMenu->GetCurrentIndex();
+    Key(VK_DOWN);
+    ASSERT_TRUE(IsOpen(pMenu));
+    EXPECT_NE(nFirst, pMenu->GetCurrentIndex());
+    for (int nIndex : {IDX_OPEN, IDX_SEARCH, IDX_CUT, IDX_ALSO})
+        EXPECT_EQ(nullptr, pMenu->ItemGetAt(nIndex).GetKeyTipWnd(true)) << nIndex;
+    EXPECT_EQ(0, pMenu->GetKeyTipTyped().GetCharCount());
+    EXPECT_TRUE(m_receiver.m_commands.empty());
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpUntil([] { return Closed(); });
 }
 
 // In help or customize mode the menu takes no typed character.
