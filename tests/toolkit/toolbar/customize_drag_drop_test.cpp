@@ -365,7 +365,7 @@ protected:
     // (Re)builds the node and shows it as the site's node popup.
     void Open()
     {
-        m_site.HideNodePopup();
+        m_site.SetNodePopupState(-2); // destroyed, not parked
         m_root.RemoveNodes();
         for (int nID : {100, -101, 102})
         {
@@ -383,7 +383,7 @@ protected:
     }
     void TearDown() override
     {
-        m_site.HideNodePopup();
+        m_site.SetNodePopupState(-2);
         CustomizeDragDropTest::TearDown();
     }
     // The menu as text: command ids and "|" for a separator item.
@@ -434,9 +434,12 @@ TEST_F(CustomizeNodePopupTest, NodePopupTakesDropsThroughItsDropTarget)
     EXPECT_NE(pDragged, m_root.ElementAt(1)); // a copy, bar B keeps its own
     EXPECT_EQ(1, Active(&m_barB)->GetNodeCount());
 
-    // A closed popup is no target any more.
+    // A hidden popup is parked with its target; a destroyed one is no
+    // target any more.
     const CExtPopupMenuWnd* pClosed = m_pMenu;
     m_site.HideNodePopup();
+    EXPECT_NE(nullptr, m_site.DropTargetFindMenu(pClosed));
+    m_site.SetNodePopupState(-2);
     EXPECT_EQ(nullptr, m_site.DropTargetFindMenu(pClosed));
 }
 
