@@ -1,7 +1,8 @@
 // CExtPopupMenuWnd as a target and a source of command drag and drop in
 // customize mode: the drop position with its insertion mark, a dropped node
-// cloned into the menu's node with a new item, and the item of a node
-// dragged out of the menu removed. The menu's items and its node's children
+// cloned into the menu's node with a new item, the item of a node dragged
+// out of the menu removed, and the presses on its items that start a drag
+// or open the site's context menu. The menu's items and its node's children
 // stay in step: a separator item stands exactly before each node that
 // begins a group (flag 0x10), never first or last.
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -325,4 +326,78 @@ void CExtPopupMenuWnd::RelayoutAfterCustomizeDrop()
     }
     ::ShowWindow(m_hWnd, SW_SHOWNA);
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CExtPopupMenuWnd::RegisterCustomizeDropTarget()
+{
+    if (IsWnd(m_hWnd) && !IsRowLayout())
+        CExtServices::Get<CExtCustomizeSiteMenuServices>().RegisterMenuDropTarget(m_hWndCmdReceiver, this);
+}
+
+void CExtPopupMenuWnd::RevokeCustomizeDropTarget()
+{
+    CExtServices::Get<CExtCustomizeSiteMenuServices>().RevokeMenuDropTarget(m_hWndCmdReceiver, this);
+}
+
+bool CExtPopupMenuWnd::OnCustomizeButtonDown(UINT nMessage, CPoint point)
+{
+    if (IsRowLayout() || !IsWnd(m_hWnd))
+        return false;
+    const int nIndex = HitTestItem(point);
+    if (!IsIndexValid(nIndex) || ItemGetAt(nIndex).IsSeparator())
+        return false;
+    CExtCustomizeCmdTreeNode* pNode = ItemGetAt(nIndex).GetCmdNode();
+    const HWND hWnd = m_hWnd;
+    if (m_nCurIndex != nIndex)
+        SelectItem(nIndex, ItemGetAt(nIndex).IsPopup(), true);
+    if (!IsWnd(hWnd) || pNode == nullptr)
+        return true;
+    CExtCustomizeSiteMenuServices& site = CExtServices::Get<CExtCustomizeSiteMenuServices>();
+    if (nMessage == WM_LBUTTONDOWN)
+    {
+        site.DragMenuItemNode(m_hWndCmdReceiver, this, pNode, point);
+        return true;
+    }
+    // A right press: "Begin a Group" is offered for every item but the first.
+    BYTE bDelete = 0;
+    const bool bChanged = site.MenuItemContextMenu(m_hWndCmdReceiver, this, pNode, nIndex > 0, &bDelete);
+    if (!bChanged || !IsLiveMenuObject(this) || !IsWnd(hWnd) || m_pNode == nullptr)
+        return true;
+    int nItem = -1;
+    for (int i = 0; i < ItemGetCount() && nItem < 0; ++i)
+    {
+        if (ItemGetAt(i).GetCmdNode() == pNode)
+            nItem = i;
+    }
+    if (nItem < 0)
+        return true;
+    if (m_nCurIndex >= 0)
+        DeselectCurrentItem(false, true, false);
+    if (bDelete != 0 && pNode->GetParentNode() == m_pNode)
+    {
+        // The item goes before its node, so nothing is left that points to
+        // a deleted node; a group the node began goes on with the next node.
+        const int nNodeIndex = m_pNode->GetNodeIndex(pNode);
+        if ((pNode->GetFlags() & kMenuGroupStart) != 0 && nNodeIndex + 1 < m_pNode->GetNodeCount())
+            m_pNode->ElementAt(nNodeIndex + 1)->ModifyFlags(kMenuGroupStart, 0);
+        ItemRemove(nItem);
+        ICustomizeCmdTreeSite* pTreeSite =
+            site.GetCmdTreeSite(m_hWndCmdReceiver != nullptr ? m_hWndCmdReceiver : m_hWnd);
+        pNode->RemoveSelf(pTreeSite, false);
+    }
+    // The first node never begins a group; the items are built again from
+    // the node so that the separators stand where the group marks are.
+    if (m_pNode->GetNodeCount() > 0)
+        m_pNode->ElementAt(0)->ModifyFlags(0, kMenuGroupStart);
+    BuildFromCommandNode(m_hWndCmdReceiver, m_pNode, IsTopLevel());
+    RelayoutAfterCustomizeDrop();
+    for (int i = 0; i < ItemGetCount(); ++i)
+    {
+        if (bDelete == 0 && ItemGetAt(i).GetCmdNode() == pNode)
+        {
+            SelectItem(i, false, true);
+            break;
+        }
+    }
+    return true;
 }

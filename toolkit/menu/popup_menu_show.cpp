@@ -491,6 +491,8 @@ bool CExtPopupMenuWnd::DoTrack(UINT nTrackFlags, int x, int y, LPCRECT pRectExcl
     // 14.
     if (!bCustomize)
         ActivateMenu();
+    else
+        RegisterCustomizeDropTarget();
     // 15.
     if (bTop && !bShowAll && (m_nLayoutFlags & LAYOUT_HIDDEN_ITEMS) != 0 && (m_nLayoutFlags & LAYOUT_EXPANDED) == 0)
         ::SetTimer(m_hWnd, ID_TIMER_AUTO_EXPAND, AUTO_EXPAND_MS, nullptr);

@@ -27,6 +27,25 @@ public:
     // The command-tree site that makes and takes the nodes a menu receives
     // by command drag and drop (nullptr: the nodes are cloned without one).
     virtual ICustomizeCmdTreeSite* GetCmdTreeSite(HWND) { return nullptr; }
+    // A menu shown in customize mode takes part in command drag and drop:
+    // the site registers its window as a drop target while it is open.
+    virtual void RegisterMenuDropTarget(HWND, CExtPopupMenuWnd*) {}
+    virtual void RevokeMenuDropTarget(HWND, CExtPopupMenuWnd*) {}
+    // A press on a menu item in customize mode: when the mouse leaves the
+    // drag threshold before the button goes up, the site drags the item's
+    // node with the menu as the drag source. True when a drag ran.
+    virtual bool DragMenuItemNode(HWND, CExtPopupMenuWnd*, CExtCustomizeCmdTreeNode*, POINT /*ptClient*/)
+    {
+        return false;
+    }
+    // A right click on a menu item in customize mode: the site's button
+    // context menu for the item's node. True when the node changed;
+    // pbDelete receives 1 when the item is to be deleted.
+    virtual bool MenuItemContextMenu(HWND, CExtPopupMenuWnd*, CExtCustomizeCmdTreeNode*, bool /*bAllowBeginGroup*/,
+                                     BYTE* /*pbDelete*/)
+    {
+        return false;
+    }
     // The popup the site supplies for a node's item (nullptr: the menu
     // makes one of the class itself).
     virtual CExtPopupMenuWnd* OnPopupCreate(HWND, CExtCustomizeCmdTreeNode*, CRuntimeClass*) { return nullptr; }

@@ -489,7 +489,18 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         TrackResize(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)),
                     (m_nTrackFlags & TPMX_RIBBON_RESIZING_VERTICAL_ONLY) != 0);
         return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        if (IsCustomizeMode() && OnCustomizeButtonDown(message, CPoint(static_cast<short>(LOWORD(lParam)),
+                                                                       static_cast<short>(HIWORD(lParam)))))
+            return 0;
+        break;
     case WM_DESTROY:
+        if (IsCustomizeMode())
+            RevokeCustomizeDropTarget();
+        m_nLayoutFlags &= ~LAYOUT_DELAYED_CLOSE;
+        m_ctrlShadow.DestroyWindow();
+        break;
     case WM_NCDESTROY:
         m_nLayoutFlags &= ~LAYOUT_DELAYED_CLOSE;
         m_ctrlShadow.DestroyWindow();

@@ -526,6 +526,15 @@ public:
     // The node being dragged out of this menu (set when its drag starts).
     void SetCustomizeDraggedNode(CExtCustomizeCmdTreeNode* pNode) { m_pCustomizeDraggedNode = pNode; }
     CExtCustomizeCmdTreeNode* GetCustomizeDraggedNode() const { return m_pCustomizeDraggedNode; }
+    // In customize mode the menu's window is a drop target of the
+    // customization site while it lives.
+    void RegisterCustomizeDropTarget();
+    void RevokeCustomizeDropTarget();
+    // A left press on an item in customize mode selects it and lets the site
+    // drag its node; a right press selects it and opens the site's context
+    // menu for the node, after which the menu follows the changed node.
+    // True when the press was on an item.
+    bool OnCustomizeButtonDown(UINT nMessage, CPoint point);
 
     // ---- tracking ---------------------------------------------------------
 

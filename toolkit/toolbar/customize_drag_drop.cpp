@@ -3,8 +3,10 @@
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/base/version.h"
+#include "toolkit/docking/frame_utilities.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/menu/popup_base_wnd.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 #include "toolkit/toolbar/toolbar_messages.h"
@@ -230,6 +232,62 @@ void CExtCustomizeSite::DropTargetRevokeAll()
 {
     while (!m_mapDropTargets.empty())
         DropTargetRevoke(m_mapDropTargets.front().first);
+    while (!m_mapMenuDropTargets.empty())
+        DropTargetRevokeMenu(m_mapMenuDropTargets.front().first);
+}
+
+CExtCustomizeSite::CCmdDropTarget* CExtCustomizeSite::DropTargetFindMenu(const CExtPopupMenuWnd* pMenu) const
+{
+    for (const auto& entry : m_mapMenuDropTargets)
+    {
+        if (entry.first == pMenu)
+            return entry.second;
+    }
+    return nullptr;
+}
+
+void CExtCustomizeSite::DropTargetRegisterMenu(CExtPopupMenuWnd* pMenu)
+{
+    if ((m_nState & STATE_ENABLED) == 0 || pMenu == nullptr || pMenu->GetSafeHwnd() == nullptr ||
+        DropTargetFindMenu(pMenu) != nullptr)
+        return;
+    auto* pDropTarget = new CCmdDropTarget(pMenu, this);
+    if (!pDropTarget->Register(pMenu))
+    {
+        delete pDropTarget;
+        return;
+    }
+    m_mapMenuDropTargets.emplace_back(pMenu, pDropTarget);
+}
+
+void CExtCustomizeSite::DropTargetRevokeMenu(CExtPopupMenuWnd* pMenu)
+{
+    auto it = std::find_if(
+        m_mapMenuDropTargets.begin(), m_mapMenuDropTargets.end(),
+        [pMenu](const std::pair<CExtPopupMenuWnd*, CCmdDropTarget*>& entry) { return entry.first == pMenu; });
+    if (it == m_mapMenuDropTargets.end())
+        return;
+    CCmdDropTarget* pDropTarget = it->second;
+    m_mapMenuDropTargets.erase(it);
+    pDropTarget->Revoke();
+    delete pDropTarget;
+}
+
+bool CExtCustomizeSite::DragMenuItemNode(CExtPopupMenuWnd* pMenu, CExtCustomizeCmdTreeNode* pNode, POINT ptClient)
+{
+    if ((m_nState & STATE_ENABLED) == 0 || pMenu == nullptr || pNode == nullptr)
+        return false;
+    const HWND hWnd = pMenu->GetSafeHwnd();
+    if (hWnd == nullptr || !DragDetectFromPoint(hWnd, ptClient, WM_LBUTTONUP) || !::IsWindow(hWnd))
+        return false;
+    // The item's rectangle in screen coordinates is where the drag starts.
+    CRect rcStart(ptClient, CSize(1, 1));
+    pMenu->ClientToScreen(&rcStart);
+    pMenu->SetCustomizeDraggedNode(pNode);
+    DoDragCmdNode(pMenu, nullptr, pNode, rcStart);
+    if (CExtPopupMenuWnd::IsLiveMenuObject(pMenu))
+        pMenu->SetCustomizeDraggedNode(nullptr);
+    return true;
 }
 
 bool CExtCustomizeSite::DoDragCmdNode(ICustomizeDropSource* pSource, CExtCustomizeCmdTreeNode* pNodeBasic,

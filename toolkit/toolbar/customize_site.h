@@ -234,6 +234,17 @@ public:
     virtual void DropTargetRegister(ICustomizeDropTarget* pTarget, CExtToolControlBar* pBar);
     virtual void DropTargetRevoke(CExtToolControlBar* pBar);
     virtual void DropTargetRevokeAll();
+    // A popup menu shown in customize mode (a node popup or one of its
+    // sub-menus) as a drop target while its window lives.
+    virtual void DropTargetRegisterMenu(CExtPopupMenuWnd* pMenu);
+    virtual void DropTargetRevokeMenu(CExtPopupMenuWnd* pMenu);
+    // A press on a customize-mode menu item: drags the item's node when the
+    // mouse leaves the drag threshold before the button goes up.
+    bool DragMenuItemNode(CExtPopupMenuWnd* pMenu, CExtCustomizeCmdTreeNode* pNode, POINT ptClient);
+    // A right click on a customize-mode menu item: the button context menu
+    // for its node, under the customize lock. True when the node changed.
+    bool MenuItemContextMenu(CExtPopupMenuWnd* pMenu, CExtCustomizeCmdTreeNode* pNode, bool bAllowBeginGroup,
+                             BYTE* pbDelete);
     virtual bool BarGetInfo(CExtToolControlBar* pBar, CExtCustomizeCmdTreeNode** ppNodeActive = nullptr,
                             CExtCustomizeCmdTreeNode** ppNodeInitial = nullptr, CString* pName = nullptr,
                             bool* pbUserBar = nullptr);
@@ -384,6 +395,8 @@ public:
     CLIPFORMAT GetCommandClipboardFormat() const { return m_cfCommand; }
     // The drop target registered for the bar, nullptr when none.
     CCmdDropTarget* DropTargetFind(CExtToolControlBar* pBar) const;
+    // The drop target registered for the popup menu, nullptr when none.
+    CCmdDropTarget* DropTargetFindMenu(const CExtPopupMenuWnd* pMenu) const;
     // The drag data this site may use: the two nodes when they are the
     // site's own drag in progress, else empty.
     CmdDragData AcceptDragData(const CmdDragData& data) const;
@@ -424,6 +437,7 @@ protected:
     ICustomizeDropSource* m_pDragSource;
     CExtCustomizeCmdTreeNode* m_pDragNode;
     std::vector<std::pair<CExtToolControlBar*, CCmdDropTarget*>> m_mapDropTargets;
+    std::vector<std::pair<CExtPopupMenuWnd*, CCmdDropTarget*>> m_mapMenuDropTargets;
     CExtPopupMenuWnd* m_pPopupMenu;
     CExtPopupMenuWnd* m_pParkedPopupMenu;
     CExtCustomizeCmdTreeNode* m_pPopupNode;

@@ -3,6 +3,7 @@
 // that shows a node's children in customize mode.
 #include "toolkit/toolbar/customize_site.h"
 
+#include "toolkit/base/cmd_manager.h"
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/docking/dock_bar.h"
 #include "toolkit/menu/popup_menu_tear_off.h"
@@ -412,6 +413,21 @@ void CExtCustomizeSite::TrackNodePopup(CExtCustomizeCmdTreeNode* pNode, const RE
         m_pPopupMenu = nullptr;
         m_pPopupNode = nullptr;
     }
+}
+
+bool CExtCustomizeSite::MenuItemContextMenu(CExtPopupMenuWnd* pMenu, CExtCustomizeCmdTreeNode* pNode,
+                                            bool bAllowBeginGroup, BYTE* pbDelete)
+{
+    if ((m_nState & STATE_ENABLED) == 0 || pMenu == nullptr || pNode == nullptr)
+        return false;
+    LPCTSTR lpszProfile = GetHostProfileName();
+    CExtCmdItem* pCmdItem =
+        lpszProfile != nullptr ? g_CmdManager->FindCommand(lpszProfile, pNode->GetCmdID(false)) : nullptr;
+    if (!SetCustomizeLock(reinterpret_cast<LPARAM>(pNode)))
+        return false;
+    const bool bChanged = DoButtonContextMenu(nullptr, pNode, pCmdItem, pbDelete, bAllowBeginGroup, pMenu);
+    SetCustomizeLock(0);
+    return bChanged;
 }
 
 namespace {

@@ -87,6 +87,27 @@ class CToolBarSiteMenuServices : public CExtCustomizeSiteMenuServices
 public:
     bool HasSite(HWND hWnd) override { return CExtCustomizeSite::FindSiteForWindow(hWnd) != nullptr; }
     ICustomizeCmdTreeSite* GetCmdTreeSite(HWND hWnd) override { return CExtCustomizeSite::FindSiteForWindow(hWnd); }
+    void RegisterMenuDropTarget(HWND hWnd, CExtPopupMenuWnd* pMenu) override
+    {
+        if (CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd))
+            pSite->DropTargetRegisterMenu(pMenu);
+    }
+    void RevokeMenuDropTarget(HWND hWnd, CExtPopupMenuWnd* pMenu) override
+    {
+        if (CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd))
+            pSite->DropTargetRevokeMenu(pMenu);
+    }
+    bool DragMenuItemNode(HWND hWnd, CExtPopupMenuWnd* pMenu, CExtCustomizeCmdTreeNode* pNode, POINT ptClient) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        return pSite != nullptr && pSite->DragMenuItemNode(pMenu, pNode, ptClient);
+    }
+    bool MenuItemContextMenu(HWND hWnd, CExtPopupMenuWnd* pMenu, CExtCustomizeCmdTreeNode* pNode, bool bAllowBeginGroup,
+                             BYTE* pbDelete) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        return pSite != nullptr && pSite->MenuItemContextMenu(pMenu, pNode, bAllowBeginGroup, pbDelete);
+    }
     bool OnPopupListBoxGetMargins(HWND hWnd, CExtCustomizeCmdTreeNode* pNode, SIZE& size) override
     {
         CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);

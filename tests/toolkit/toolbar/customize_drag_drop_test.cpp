@@ -13,8 +13,11 @@
 #include "tests/toolkit/toolbar/toolbar_services_scope.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/toolbar/customize_drag_drop.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/toolbar/tool_control_bar.h"
+#include "toolkit/toolbar/toolbar_ids.h"
 
+#include <string>
 #include <vector>
 
 namespace customize_drag_drop_test {
@@ -113,6 +116,40 @@ class CResizingSite : public CExtCustomizeSite
 {
 public:
     using CExtCustomizeSite::m_pResizing;
+
+    // With m_bRecordDrags a drag is only noted: its source, its node and
+    // the node the source menu marks as dragged.
+    bool DoDragCmdNode(ICustomizeDropSource* pSource, CExtCustomizeCmdTreeNode* pNodeBasic,
+                       CExtCustomizeCmdTreeNode* pNode, const RECT& rcStart) override
+    {
+        if (!m_bRecordDrags)
+            return CExtCustomizeSite::DoDragCmdNode(pSource, pNodeBasic, pNode, rcStart);
+        ++m_nDrags;
+        m_pDragFrom = pSource;
+        m_pDragNodeSeen = pNode;
+        auto* pMenu = dynamic_cast<CExtPopupMenuWnd*>(pSource);
+        m_pMenuDraggedNode = pMenu != nullptr ? pMenu->GetCustomizeDraggedNode() : nullptr;
+        return false;
+    }
+    // The button context menu picks m_nChoice instead of being tracked.
+    UINT TrackButtonContextMenu(CExtPopupMenuWnd* pPopup, const POINT&) override
+    {
+        ++m_nContextMenus;
+        m_nLockSeen = GetCustomizeLock();
+        m_nContextItems = pPopup != nullptr ? pPopup->ItemGetCount() : 0;
+        delete pPopup;
+        return m_nChoice;
+    }
+
+    bool m_bRecordDrags = false;
+    int m_nDrags = 0;
+    ICustomizeDropSource* m_pDragFrom = nullptr;
+    CExtCustomizeCmdTreeNode* m_pDragNodeSeen = nullptr;
+    CExtCustomizeCmdTreeNode* m_pMenuDraggedNode = nullptr;
+    UINT m_nChoice = 0;
+    int m_nContextMenus = 0;
+    int m_nContextItems = 0;
+    LPARAM m_nLockSeen = 0;
 };
 
 class CustomizeDragDropTest : public ::testing::Test
@@ -313,6 +350,160 @@ TEST_F(CustomizeDragDropTest, RealDragsBetweenTwoBars)
     // Bar B holds its own command and one copy of the dragged one.
     EXPECT_GE(Active(&m_barB)->FindNodeByCmd(100), 0);
     EXPECT_GE(Active(&m_barB)->FindNodeByCmd(102), 0);
+}
+
+// A node popup the site shows in customize mode: 100, then a group of
+// 101 and 102.
+class CustomizeNodePopupTest : public CustomizeDragDropTest
+{
+protected:
+    void SetUp() override
+    {
+        CustomizeDragDropTest::SetUp();
+        Open();
+    }
+    // (Re)builds the node and shows it as the site's node popup.
+    void Open()
+    {
+        m_site.SetNodePopupState(-2); // destroyed, not parked
+        m_root.RemoveNodes();
+        for (int nID : {100, -101, 102})
+        {
+            auto* pNode = new CExtCustomizeCmdTreeNode(UINT(nID < 0 ? -nID : nID), UINT(nID < 0 ? -nID : nID));
+            if (nID < 0)
+                pNode->ModifyFlags(CExtCustomizeCmdTreeNode::__ECTN_GROUP_START, 0);
+            m_root.InsertNode(nullptr, pNode);
+        }
+        m_site.TrackNodePopup(&m_root, CRect(100, 100, 140, 120), 100, 120, 0);
+        m_pMenu = m_site.GetPopupMenu();
+        ASSERT_NE(nullptr, m_pMenu);
+        ASSERT_NE(nullptr, m_pMenu->GetSafeHwnd());
+        ASSERT_TRUE(m_pMenu->IsCustomizeMode());
+        test_support::PumpPending();
+    }
+    void TearDown() override
+    {
+        m_site.SetNodePopupState(-2);
+        CustomizeDragDropTest::TearDown();
+    }
+    // The menu as text: command ids and "|" for a separator item.
+    std::string Describe() const
+    {
+        std::string s;
+        for (int i = 0; i < m_pMenu->ItemGetCount(); ++i)
+        {
+            const CExtPopupMenuWnd::MENUITEMDATA& item = m_pMenu->ItemGetAt(i);
+            if (!s.empty())
+                s += ' ';
+            s += item.IsSeparator() ? std::string("|") : std::to_string(item.GetCmdNode()->GetCmdID(false));
+        }
+        return s;
+    }
+    CPoint ItemPoint(int nIndex, bool bLowerHalf) const
+    {
+        CRect rc;
+        m_pMenu->GetItemRect(nIndex, rc);
+        return CPoint(rc.CenterPoint().x, bLowerHalf ? rc.bottom - 2 : rc.top + 2);
+    }
+
+    CExtCustomizeCmdTreeNode m_root;
+    CExtPopupMenuWnd* m_pMenu = nullptr;
+};
+
+// The popup is a drop target while it is open: the site's drag of bar B's
+// command, fed to the registered target, lands after the item whose lower
+// half is under the cursor, in the menu and in its node.
+TEST_F(CustomizeNodePopupTest, NodePopupTakesDropsThroughItsDropTarget)
+{
+    CExtCustomizeSite::CCmdDropTarget* pTarget = m_site.DropTargetFindMenu(m_pMenu);
+    ASSERT_NE(nullptr, pTarget);
+    ASSERT_EQ("100 | 101 102", Describe());
+    CExtCustomizeCmdTreeNode* pDragged = Active(&m_barB)->ElementAt(0);
+    m_site.SetDraggedNode(pDragged);
+    CHandMadeDataObject data(m_site.GetCommandClipboardFormat(), Tokens(nullptr, pDragged));
+    COleDataObject object;
+    object.Attach(&data, FALSE);
+    const CPoint pt = ItemPoint(0, true);
+    EXPECT_EQ(DWORD(DROPEFFECT_MOVE), pTarget->OnDragEnter(m_pMenu, &object, 0, pt));
+    EXPECT_EQ(DWORD(DROPEFFECT_COPY), pTarget->OnDragOver(m_pMenu, &object, MK_CONTROL, pt));
+    EXPECT_TRUE(pTarget->OnDrop(m_pMenu, &object, DROPEFFECT_COPY, pt));
+    m_site.SetDraggedNode(nullptr);
+    EXPECT_EQ("100 102 | 101 102", Describe());
+    ASSERT_EQ(4, m_root.GetNodeCount());
+    EXPECT_EQ(102u, m_root.ElementAt(1)->GetCmdID(false));
+    EXPECT_NE(pDragged, m_root.ElementAt(1)); // a copy, bar B keeps its own
+    EXPECT_EQ(1, Active(&m_barB)->GetNodeCount());
+
+    // A hidden popup is parked with its target; a destroyed one is no
+    // target any more.
+    const CExtPopupMenuWnd* pClosed = m_pMenu;
+    m_site.HideNodePopup();
+    EXPECT_NE(nullptr, m_site.DropTargetFindMenu(pClosed));
+    m_site.SetNodePopupState(-2);
+    EXPECT_EQ(nullptr, m_site.DropTargetFindMenu(pClosed));
+}
+
+// A press on an item that leaves the drag threshold hands the item's node
+// to the site's drag with the menu as the source; a press released on the
+// spot drags nothing.
+TEST_F(CustomizeNodePopupTest, PressOnAnItemStartsTheSitesDrag)
+{
+    m_site.m_bRecordDrags = true;
+    const HWND hMenu = m_pMenu->GetSafeHwnd();
+    const CPoint pt = ItemPoint(2, false);
+    CPoint ptScreen(pt.x + 60, pt.y + 40);
+    m_pMenu->ClientToScreen(&ptScreen);
+    ::SetCursorPos(ptScreen.x, ptScreen.y);
+
+    ::PostMessageA(hMenu, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    ::SendMessageA(hMenu, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    EXPECT_EQ(0, m_site.m_nDrags);
+    test_support::PumpPending();
+
+    ::PostMessageA(hMenu, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pt.x + 60, pt.y + 40));
+    ::SendMessageA(hMenu, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    ASSERT_EQ(1, m_site.m_nDrags);
+    EXPECT_EQ(static_cast<ICustomizeDropSource*>(m_pMenu), m_site.m_pDragFrom);
+    EXPECT_EQ(m_root.ElementAt(1), m_site.m_pDragNodeSeen);
+    EXPECT_EQ(m_root.ElementAt(1), m_site.m_pMenuDraggedNode);
+    EXPECT_EQ(nullptr, m_pMenu->GetCustomizeDraggedNode());
+    EXPECT_EQ("100 | 101 102", Describe());
+}
+
+// A right click on an item opens the site's button context menu under the
+// customize lock; the menu follows the choice.
+TEST_F(CustomizeNodePopupTest, RightClickOnAnItemOpensTheButtonContextMenu)
+{
+    struct Case
+    {
+        int nItem;
+        UINT nChoice;
+        const char* pszAfter;
+        int nNodes;
+    };
+    const Case cases[] = {
+        {0, 0, "100 | 101 102", 3},                        // nothing chosen
+        {3, ID_EXT_BTN_BEGIN_GROUP, "100 | 101 | 102", 3}, // 102 begins a group
+        {2, ID_EXT_BTN_DELETE, "100 | 102", 2},            // 102 takes over 101's group
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nChoice);
+        Open();
+        ASSERT_EQ("100 | 101 102", Describe());
+        CExtCustomizeCmdTreeNode* pNode = m_pMenu->ItemGetAt(c.nItem).GetCmdNode();
+        m_site.m_nChoice = c.nChoice;
+        m_site.m_nContextMenus = 0;
+        const CPoint pt = ItemPoint(c.nItem, false);
+        ::SendMessageA(m_pMenu->GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(pt.x, pt.y));
+        EXPECT_EQ(1, m_site.m_nContextMenus);
+        EXPECT_GT(m_site.m_nContextItems, 0);
+        EXPECT_EQ(reinterpret_cast<LPARAM>(pNode), m_site.m_nLockSeen);
+        EXPECT_EQ(0, m_site.GetCustomizeLock());
+        EXPECT_EQ(c.pszAfter, Describe());
+        EXPECT_EQ(c.nNodes, m_root.GetNodeCount());
+        EXPECT_NE(nullptr, m_site.DropTargetFindMenu(m_pMenu));
+    }
 }
 
 } // namespace customize_drag_drop_test
