@@ -24,6 +24,9 @@ namespace {
 const int kFieldsMargin = 16;
 const int kFieldsBarWidth = 380;
 const int kFieldsBarHeight = 30;
+// The host reaches below the dropped popups, so they are seen on the page's
+// colour rather than on the bare screen.
+const int kFieldsHostHeight = 240;
 const char kFieldsProfile[] = "gallery_field_buttons";
 const UINT kFieldsTextCmd = 5301;
 const UINT kFieldsComboCmd = 5302;
@@ -146,7 +149,7 @@ bool DrawFieldButtonsPage(const std::string& strPath)
     if (!host.CreateEx(
             WS_EX_TOPMOST,
             AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)),
-            "campos", WS_POPUP | WS_VISIBLE, 40, 40, kFieldsBarWidth, kFieldsBarHeight, nullptr, nullptr))
+            "campos", WS_POPUP | WS_VISIBLE, 40, 40, kFieldsBarWidth + 40, kFieldsHostHeight, nullptr, nullptr))
         return false;
     ::SetForegroundWindow(host.GetSafeHwnd());
     bool bOk = g_CmdManager->SetupCommandProfile(kFieldsProfile, host.GetSafeHwnd());
@@ -162,7 +165,7 @@ bool DrawFieldButtonsPage(const std::string& strPath)
         if (bOk)
             pItem->m_sToolbarText = pItem->m_sMenuText = command.pszText;
     }
-    PageCanvas canvas(2 * kFieldsBarWidth + 3 * kFieldsMargin + 40, 560);
+    PageCanvas canvas(2 * kFieldsBarWidth + 3 * kFieldsMargin + 40, 400);
     bOk = bOk && canvas.IsValid();
     if (bOk)
         canvas.Title(kFieldsMargin, kFieldsMargin, "Field buttons of a tool bar, Luna-Blue (real windows)");

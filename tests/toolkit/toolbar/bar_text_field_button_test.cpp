@@ -13,6 +13,7 @@
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/date_picker_wnd.h"
 #include "toolkit/menu/popup_list_box_menu_wnd.h"
+#include "toolkit/menu/popup_menu_inplace_edit.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/bar_text_field_button.h"
