@@ -266,6 +266,7 @@ void CExtCustomizeCmdTreeNode::AssignFrom(const CExtCustomizeCmdTreeNode& other)
     else
         m_icon.AssignFrom(other.m_icon);
     m_nTextFieldWidth = other.m_nTextFieldWidth;
+    m_sTextFieldText = other.m_sTextFieldText;
     m_nDropDownWidth = other.m_nDropDownWidth;
     m_nDropDownHeight = other.m_nDropDownHeight;
     m_sExtra = other.m_sExtra;

@@ -204,6 +204,10 @@ public:
     virtual bool IsAncestorOf(const CExtCustomizeCmdTreeNode* pNode) const;
     virtual bool IsPopup() const;
     virtual int GetTextFieldWidth() const;
+    // The text of the node's field, a copy its field button keeps in step;
+    // an in-menu text field of the node edits it.
+    CString& GetTextFieldText() { return m_sTextFieldText; }
+    const CString& GetTextFieldText() const { return m_sTextFieldText; }
     virtual int SetTextFieldWidth(int nWidth);
     virtual int GetDropDownHeight() const;
     virtual int SetDropDownHeight(int nHeight);
@@ -268,6 +272,7 @@ protected:
     LPARAM m_lParam;
     CExtCmdIcon m_icon;
     int m_nTextFieldWidth;
+    CString m_sTextFieldText;
     int m_nDropDownWidth;
     int m_nDropDownHeight;
     CExtCustomizeCmdKeyTip* m_pKeyTip[2];

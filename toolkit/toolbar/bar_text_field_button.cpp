@@ -126,7 +126,14 @@ const CString& CExtBarTextFieldButton::GetFieldText() const
         auto* pThis = const_cast<CExtBarTextFieldButton*>(this);
         pSite->OnTextFieldQueryText(pThis, GetCmdNode(), pThis->m_sFieldText);
     }
+    CopyFieldTextToNode();
     return m_sFieldText;
+}
+
+void CExtBarTextFieldButton::CopyFieldTextToNode() const
+{
+    if (CExtCustomizeCmdTreeNode* pNode = GetCmdNode())
+        pNode->GetTextFieldText() = m_sFieldText;
 }
 
 bool CExtBarTextFieldButton::SetFieldText(LPCTSTR lpszText, bool bVerify)
@@ -142,6 +149,7 @@ bool CExtBarTextFieldButton::SetFieldText(LPCTSTR lpszText, bool bVerify)
         pSite->OnTextFieldSetText(this, GetCmdNode(), m_sFieldText, sNew);
     else
         m_sFieldText = sNew;
+    CopyFieldTextToNode();
     RedrawButton(false);
     return true;
 }
@@ -855,8 +863,41 @@ bool CExtBarTextFieldButton::PutToPopupMenu(CExtPopupMenuWnd* pPopup)
         bAdded = pPopup->ItemInsert(GetCmdID(true), -1, sText);
     if (!bAdded)
         return false;
-    pPopup->ItemGetAt(pPopup->ItemGetCount() - 1).SetCmdNode(GetCmdNode());
+    // The entry edits the node's copy of the field text in place; what the
+    // user accepts there becomes the field text (verified like typing).
+    CExtPopupMenuWnd::MENUITEMDATA& item = pPopup->ItemGetAt(pPopup->ItemGetCount() - 1);
+    CExtCustomizeCmdTreeNode* pNode = GetCmdNode();
+    item.SetCmdNode(pNode);
+    if (pNode != nullptr)
+    {
+        GetFieldText(); // brings the node's copy up to date
+        item.m_pInplaceEditStr = &pNode->GetTextFieldText();
+        item.m_nInplaceEditWidth = GetFieldWidth();
+        item.m_pCbInplaceEditValidation = reinterpret_cast<LPVOID>(&StaticMenuFieldValidate);
+        item.m_pCbInplaceEditValueChanged = reinterpret_cast<LPVOID>(&StaticMenuFieldCommit);
+        item.m_pInplaceEditCookie = this;
+        item.SetDisplayed(true);
+        item.SetAccelText("");
+        item.MeasureItem();
+    }
+    pPopup->UpdateItems();
     return true;
+}
+
+bool CExtBarTextFieldButton::StaticMenuFieldValidate(CExtPopupMenuWnd::CInPlaceEditWnd* /*pEdit*/, LPVOID pCookie,
+                                                     CString& /*sTextOld*/, CString& sTextNew)
+{
+    // The menu's edit hands its own text as both texts; the committed field
+    // text is the old one, so a verifier sees what changes.
+    auto* pButton = static_cast<CExtBarTextFieldButton*>(pCookie);
+    const CString sOld = pButton->GetFieldText();
+    return pButton->VerifyText(nullptr, sOld, sTextNew);
+}
+
+void CExtBarTextFieldButton::StaticMenuFieldCommit(CExtPopupMenuWnd::CInPlaceEditWnd* /*pEdit*/, LPVOID pCookie,
+                                                   CString& sText)
+{
+    static_cast<CExtBarTextFieldButton*>(pCookie)->SetFieldText(sText, false);
 }
 
 // ---------------------------------------------------------------------------

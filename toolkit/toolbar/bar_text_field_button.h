@@ -206,6 +206,14 @@ protected:
     static bool StaticVerifyText(CInPlaceEditWnd* pEdit, void* pCookie, LPCTSTR lpszOld, LPCTSTR lpszNew);
     static bool StaticEditMessage(LRESULT& lResult, UINT message, WPARAM wParam, LPARAM lParam, CInPlaceEditWnd* pEdit,
                                   void* pCookie);
+    // The call-backs of the field's in-menu text field in an overflow menu:
+    // the typed text is verified against the committed text and stored as
+    // the field text.
+    static bool StaticMenuFieldValidate(CExtPopupMenuWnd::CInPlaceEditWnd* pEdit, LPVOID pCookie, CString& sTextOld,
+                                        CString& sTextNew);
+    static void StaticMenuFieldCommit(CExtPopupMenuWnd::CInPlaceEditWnd* pEdit, LPVOID pCookie, CString& sText);
+    // The node's copy of the field text follows the field text.
+    void CopyFieldTextToNode() const;
 };
 
 class CExtBarDateFieldButton : public CExtBarTextFieldButton

@@ -345,5 +345,9 @@ int WriteToolBarRowsPages(const std::string& strFolder);
 // The page of key tips and the chevron's menu (gallery_key_tips.cpp), real
 // bars and menus in Luna-Blue; the number of pages that could not be written.
 int WriteToolBarKeyTipPages(const std::string& strFolder);
+// The page of a tool bar's text, combo and date fields idle, editing and
+// dropped (gallery_field_buttons.cpp), real bars in Luna-Blue; the number of
+// pages that could not be written.
+int WriteFieldButtonPages(const std::string& strFolder);
 
 } // namespace theme_gallery

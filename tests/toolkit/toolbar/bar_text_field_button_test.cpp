@@ -13,6 +13,7 @@
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/date_picker_wnd.h"
 #include "toolkit/menu/popup_list_box_menu_wnd.h"
+#include "toolkit/menu/popup_menu_inplace_edit.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/bar_text_field_button.h"
@@ -942,6 +943,76 @@ TEST_F(FieldButtonTest, EditIsAPopupOnlyForABarInItsPopupStateAboveTheParent)
         EXPECT_EQ(rcFieldScreen, rcEditScreen);
         EXPECT_EQ(nullptr, EditWnd::g_pCurrent);
         bar.DestroyWindow();
+    }
+}
+
+// In an overflow menu a field is an in-menu text field bound to its node's
+// copy of the field text (a combo's entry also opens its list); what is
+// accepted there is verified against the committed text and stored.
+TEST_F(FieldButtonTest, OverflowEntryIsAnInMenuTextFieldBoundToTheNode)
+{
+    AttachSite();
+    using MenuEdit = CExtPopupMenuWnd::CInPlaceEditWnd;
+    const struct
+    {
+        const char* name;
+        UINT nCmdID;
+        bool bCombo;
+    } rows[] = {
+        {"text", ID_TEXT, false},
+        {"combo", ID_COMBO, true},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Field* pField = row.bCombo ? m_pCombo : m_pText;
+        CExtCustomizeCmdTreeNode* pNode = m_site.CreateCmdTreeNode(row.nCmdID, row.nCmdID);
+        pField->SetCmdNode(pNode);
+        ASSERT_TRUE(pField->SetFieldText("antes", false));
+        EXPECT_STREQ("antes", pNode->GetTextFieldText());
+
+        auto* pMenu = new CExtPopupMenuWnd;
+        ASSERT_TRUE(pMenu->InitPopupMenu(m_hFrame));
+        ASSERT_TRUE(pField->PutToPopupMenu(pMenu));
+        ASSERT_EQ(1, pMenu->ItemGetCount());
+        CExtPopupMenuWnd::MENUITEMDATA& item = pMenu->ItemGetAt(0);
+        EXPECT_EQ(row.bCombo, item.IsPopup());
+        if (row.bCombo)
+            EXPECT_NE(nullptr, dynamic_cast<CExtPopupListBoxMenuWnd*>(item.m_pWndChild));
+        EXPECT_STREQ("Campo", item.GetText());
+        EXPECT_EQ(pNode, item.GetCmdNode());
+        ASSERT_TRUE(item.IsInplaceEdit());
+        EXPECT_EQ(&pNode->GetTextFieldText(), item.m_pInplaceEditStr);
+        EXPECT_STREQ("antes", *item.m_pInplaceEditStr);
+        EXPECT_EQ(kFieldWidth, item.m_nInplaceEditWidth);
+
+        auto validate = reinterpret_cast<MenuEdit::pCbValidate>(item.m_pCbInplaceEditValidation);
+        auto commit = reinterpret_cast<MenuEdit::pCbCommit>(item.m_pCbInplaceEditValueChanged);
+        ASSERT_NE(nullptr, validate);
+        ASSERT_NE(nullptr, commit);
+        // The menu's edit passes its own text twice: the verifier still sees
+        // the committed text as the old one.
+        m_site.m_verified.clear();
+        m_site.m_sRefuseNew = "recusado";
+        m_site.m_sRefuseOld = "antes";
+        CString sTyped = "recusado";
+        CString sSame = sTyped;
+        EXPECT_FALSE(validate(nullptr, item.m_pInplaceEditCookie, sSame, sTyped));
+        ASSERT_EQ(1u, m_site.m_verified.size());
+        EXPECT_STREQ("antes", m_site.m_verified[0].first);
+        EXPECT_STREQ("recusado", m_site.m_verified[0].second);
+        CString sAccepted = "depois";
+        CString sAcceptedSame = sAccepted;
+        EXPECT_TRUE(validate(nullptr, item.m_pInplaceEditCookie, sAcceptedSame, sAccepted));
+        commit(nullptr, item.m_pInplaceEditCookie, sAccepted);
+        EXPECT_STREQ("depois", pField->GetFieldText());
+        EXPECT_STREQ("depois", pNode->GetTextFieldText());
+        m_site.m_sRefuseNew.Empty();
+        m_site.m_sRefuseOld.Empty();
+
+        delete pMenu;
+        pField->SetCmdNode(nullptr);
+        delete pNode;
     }
 }
 
