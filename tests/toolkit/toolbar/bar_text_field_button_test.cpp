@@ -978,7 +978,9 @@ TEST_F(FieldButtonTest, OverflowEntryIsAnInMenuTextFieldBoundToTheNode)
         CExtPopupMenuWnd::MENUITEMDATA& item = pMenu->ItemGetAt(0);
         EXPECT_EQ(row.bCombo, item.IsPopup());
         if (row.bCombo)
+        {
             EXPECT_NE(nullptr, dynamic_cast<CExtPopupListBoxMenuWnd*>(item.m_pWndChild));
+        }
         EXPECT_STREQ("Campo", item.GetText());
         EXPECT_EQ(pNode, item.GetCmdNode());
         ASSERT_TRUE(item.IsInplaceEdit());
