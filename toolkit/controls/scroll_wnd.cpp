@@ -8,6 +8,7 @@
 #include "toolkit/theme/core/paint_inherited_backgrounds.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
+#include "toolkit/toolbar/tool_control_bar.h"
 
 #include <algorithm>
 #include <climits>
@@ -32,13 +33,6 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kScrollWndCornerColor = 1000;
-
-// Whether a tool bar tracks its menu. The tool bars are not built yet: no tool
-// bar tracks anything.
-bool IsToolBarMenuTracking()
-{
-    return false;
-}
 
 int ClampScrollPos(long long nPos, int nLimit)
 {
@@ -452,7 +446,7 @@ bool CExtScrollWnd::HandleMouseWheel(UINT nFlags, short zDelta, CPoint pt)
         if (pTopMenu == nullptr || m_hWnd == nullptr || !::IsChild(pTopMenu->GetSafeHwnd(), m_hWnd))
             return false;
     }
-    else if (IsToolBarMenuTracking())
+    else if (CExtToolControlBar::g_bMenuTracking)
         return false;
     const bool bEnabledH = IsScrollBarEnabled(true);
     const bool bEnabledV = IsScrollBarEnabled(false);

@@ -9,6 +9,7 @@
 #include "toolkit/controls/scroll_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/toolbar/tool_control_bar.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
 
@@ -275,6 +276,11 @@ TEST_F(ScrollWndTest, WheelOnlyScrollsInsideATrackedPopupMenu)
     test_support::PumpUntil([] { return !CExtPopupMenuWnd::IsAnyMenuTracking(); });
     // Without a menu the window scrolls again.
     EXPECT_TRUE(m_wnd.HandleMouseWheel(0, -120, pt));
+    EXPECT_EQ(48, m_wnd.m_barV.GetScrollPos());
+    // While a tool bar tracks its menu, the wheel scrolls nothing.
+    CExtToolControlBar::g_bMenuTracking = true;
+    EXPECT_FALSE(m_wnd.HandleMouseWheel(0, -120, pt));
+    CExtToolControlBar::g_bMenuTracking = false;
     EXPECT_EQ(48, m_wnd.m_barV.GetScrollPos());
 }
 
