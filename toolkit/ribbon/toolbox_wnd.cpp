@@ -169,8 +169,7 @@ CExtToolBoxWnd::TOOLBOX_ITEM_DATA* CExtToolBoxWnd::TOOLBOX_ITEM_DATA::PageNeighb
         if (pRow == pWalk || pRow == nullptr || pRow->m_pParent != m_pParent)
             break;
         TOOLBOX_ITEM_DATA* pRowFirst = pRow->ItemGetNext(REL_ROW_FIRST, 0, true);
-        if (bUp ? (m_nTop - pRowFirst->m_nTop > nPage)
-                : (pRowFirst->m_nTop + pRowFirst->m_size.cy - m_nTop > nPage))
+        if (bUp ? (m_nTop - pRowFirst->m_nTop > nPage) : (pRowFirst->m_nTop + pRowFirst->m_size.cy - m_nTop > nPage))
             break;
         pChosen = pRow;
         pWalk = pRow;
@@ -321,8 +320,7 @@ DWORD CExtToolBoxWnd::TOOLBOX_ITEM_DATA::ModifyState(DWORD dwAdd, DWORD dwRemove
     const DWORD dwOld = m_dwState;
     const DWORD dwNew = dwAdd | (dwOld & ~dwRemove);
     const DWORD dwChanged = dwOld ^ dwNew;
-    const bool bCrossFade =
-        (dwChanged & (ITEM_HOVER | ITEM_SELECTED | ITEM_PRESSED)) != 0 && PrepareCrossFade(dwNew);
+    const bool bCrossFade = (dwChanged & (ITEM_HOVER | ITEM_SELECTED | ITEM_PRESSED)) != 0 && PrepareCrossFade(dwNew);
     m_dwState = dwNew;
     CExtToolBoxWnd* pWnd = m_pToolBoxWnd;
     // One selected item among siblings.
@@ -337,8 +335,13 @@ DWORD CExtToolBoxWnd::TOOLBOX_ITEM_DATA::ModifyState(DWORD dwAdd, DWORD dwRemove
             for (TOOLBOX_ITEM_DATA* p = m_pNext; p != nullptr && pOther == nullptr; p = p->m_pNext)
                 if ((p->m_dwState & ITEM_SELECTED) != 0)
                     pOther = p;
+            // The sibling loses the flag quietly: this one notification
+            // tells the owner of both.
             if (pOther != nullptr)
-                pOther->ModifyState(0, ITEM_SELECTED);
+            {
+                pOther->m_dwState &= ~ITEM_SELECTED;
+                pOther->InvalidateElement();
+            }
             pWnd->OnSelectionChanged(pOther, this);
         }
         else
@@ -357,7 +360,7 @@ DWORD CExtToolBoxWnd::TOOLBOX_ITEM_DATA::ModifyState(DWORD dwAdd, DWORD dwRemove
                 if ((p->m_dwState & ITEM_ACTIVE_GROUP) != 0)
                     pOther = p;
             if (pOther != nullptr)
-                pOther->ModifyState(0, ITEM_ACTIVE_GROUP);
+                pOther->m_dwState &= ~ITEM_ACTIVE_GROUP;
             pWnd->OnActiveGroupChanged(pOther, this);
         }
         else
@@ -887,8 +890,7 @@ bool CExtToolBoxWnd::ItemSelect(TOOLBOX_ITEM_DATA* pItem, bool bAnimate, bool bK
     else
     {
         TOOLBOX_ITEM_DATA* pGroup = pItem->m_pParent;
-        if ((m_dwToolBoxWndStyle & TBWS_TREE_MODE) != 0 &&
-            !ItemExpand(pGroup, EXPAND_EXPAND, false, false))
+        if ((m_dwToolBoxWndStyle & TBWS_TREE_MODE) != 0 && !ItemExpand(pGroup, EXPAND_EXPAND, false, false))
             return false;
         if (!ItemSelect(pGroup, false, false))
             return false;

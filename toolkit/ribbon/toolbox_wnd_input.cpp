@@ -203,8 +203,8 @@ bool CExtToolBoxWnd::OnNavigationKey(UINT nChar)
 int CExtToolBoxWnd::GetScrollStep(bool bUp, int)
 {
     int nStep = 5;
-    TBItem* pFirst = m_pItemActiveGroup != nullptr ? m_pItemActiveGroup->ItemGetNext(REL_FIRST_CHILD, 0, true)
-                                                   : nullptr;
+    TBItem* pFirst =
+        m_pItemActiveGroup != nullptr ? m_pItemActiveGroup->ItemGetNext(REL_FIRST_CHILD, 0, true) : nullptr;
     if (pFirst != nullptr)
         nStep = pFirst->m_size.cy < 1 ? 17 : pFirst->m_size.cy + 1;
     return bUp ? -nStep : nStep;
@@ -672,8 +672,8 @@ LRESULT CExtToolBoxWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KILLFOCUS:
     {
         const HWND hWndNew = reinterpret_cast<HWND>(wParam);
-        const bool bOwnChild = ToolBoxIsSameOrChild(m_hWnd, hWndNew) ||
-                               ToolBoxIsSameOrChild(m_wndContentExpand.GetSafeHwnd(), hWndNew);
+        const bool bOwnChild =
+            ToolBoxIsSameOrChild(m_hWnd, hWndNew) || ToolBoxIsSameOrChild(m_wndContentExpand.GetSafeHwnd(), hWndNew);
         if (!bOwnChild && (m_pItemPressed != nullptr || m_pItemHover != nullptr ||
                            (m_nInternalFlags & (TBF_UP_TRACKING | TBF_DOWN_TRACKING)) != 0))
             SendMessage(WM_CANCELMODE);

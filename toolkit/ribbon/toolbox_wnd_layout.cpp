@@ -321,8 +321,7 @@ void CExtToolBoxWnd::RecalcToolBoxLayout(bool bKeepSelectionVisible)
     if (m_pItemActiveGroup != nullptr)
         if (TOOLBOX_ITEM_DATA* pSelected = m_pItemActiveGroup->GetSelectedChild())
             nMinItemsHeight = ToolBoxRowHeight(pSelected) + 2;
-    m_nItemsAreaBottom =
-        std::max(rcClient.Height() - m_nBottomCaptionsHeight, nMinItemsHeight + m_nTopCaptionsHeight);
+    m_nItemsAreaBottom = std::max(rcClient.Height() - m_nBottomCaptionsHeight, nMinItemsHeight + m_nTopCaptionsHeight);
     const int nItemsHeight =
         std::max(rcClient.Height() - m_nBottomCaptionsHeight - m_nTopCaptionsHeight, nMinItemsHeight);
     // 4, 5: the shares of the items height.
@@ -430,8 +429,7 @@ CRect CExtToolBoxWnd::ItemGetRect(const TOOLBOX_ITEM_DATA* pItem) const
     if ((pGroup->m_dwState & ITEM_LIST) != 0)
         rc.SetRect(0, pItem->m_nTop, rcClient.Width(), pItem->m_nTop + pItem->m_size.cy);
     else
-        rc.SetRect(pItem->m_nLeft, pItem->m_nTop, pItem->m_nLeft + pItem->m_size.cx,
-                   pItem->m_nTop + pItem->m_size.cy);
+        rc.SetRect(pItem->m_nLeft, pItem->m_nTop, pItem->m_nLeft + pItem->m_size.cx, pItem->m_nTop + pItem->m_size.cy);
     if (!rc.IsRectEmpty())
         rc.OffsetRect(0, -nScroll);
     return rc;

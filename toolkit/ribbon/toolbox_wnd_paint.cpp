@@ -146,8 +146,8 @@ void CExtToolBoxWnd::ItemPaintBackground(TOOLBOX_ITEM_DATA* pItem, const CRect& 
     {
         if (bHover || bPressed || (bSelected && bInActiveGroup))
         {
-            CExtPaintManager::PushButtonPaintData data(this, true, rc, "", nullptr, true, bHover || bSelected,
-                                                       bPressed, false, true, true, false, false, 0);
+            CExtPaintManager::PushButtonPaintData data(this, true, rc, "", nullptr, true, bHover || bSelected, bPressed,
+                                                       false, true, true, false, false, 0);
             pPM->PaintPushButtonPart(dc, data);
         }
         return;
@@ -307,9 +307,8 @@ void CExtToolBoxWnd::ItemPaintGroupGlyph(TOOLBOX_ITEM_DATA*, const CRect&, const
         return;
     const CExtPaintManager::GlyphImage& glyph = *g_pGlyphTable[bExpanded ? kGlyphCollapse : kGlyphExpand];
     const CSize size(glyph.GetSize());
-    const CRect rcBox(CPoint(rcGlyph.left + (rcGlyph.Width() - size.cx) / 2,
-                             rcGlyph.top + (rcGlyph.Height() - size.cy) / 2),
-                      size);
+    const CRect rcBox(
+        CPoint(rcGlyph.left + (rcGlyph.Width() - size.cx) / 2, rcGlyph.top + (rcGlyph.Height() - size.cy) / 2), size);
     dc.FillSolidRect(&rcBox, ToolBoxColor(pPM, kClrWindow, this));
     PaintToolBoxGlyph(pPM, dc, rcGlyph, bExpanded ? kGlyphCollapse : kGlyphExpand,
                       ToolBoxColor(pPM, kClrThemeGlyph, this));

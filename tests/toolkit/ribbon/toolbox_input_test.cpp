@@ -144,8 +144,8 @@ TEST_F(ToolBoxInputTest, ScrollButtonRepeatPausesOffTheButton)
     MouseButton(MOUSEEVENTF_LEFTDOWN);
     // The test gives the ticks itself: the timer goes as soon as the press
     // arrived.
-    ASSERT_TRUE(test_support::PumpUntil(
-        [&] { return (m_box.GetInternalFlags() & CExtToolBoxWnd::TBF_BUTTON_BITS) != 0; }));
+    ASSERT_TRUE(
+        test_support::PumpUntil([&] { return (m_box.GetInternalFlags() & CExtToolBoxWnd::TBF_BUTTON_BITS) != 0; }));
     m_box.KillTimer(CExtToolBoxWnd::TIMER_SCROLL_REPEAT);
     EXPECT_EQ(nDownBits, m_box.GetInternalFlags() & CExtToolBoxWnd::TBF_BUTTON_BITS);
     EXPECT_EQ(0, m_box.GetItemsScrollPos());
@@ -256,6 +256,58 @@ TEST_F(ToolBoxInputTest, HoverFollowsTheMouseAndItsTimerEndsIt)
     m_box.SendMessage(WM_TIMER, CExtToolBoxWnd::TIMER_HOVER);
     EXPECT_EQ(nullptr, m_box.GetHoverItem());
     EXPECT_EQ(0u, items[2]->GetState() & CExtToolBoxWnd::ITEM_HOVER);
+
+    // A list item whose text does not fit opens the expansion popup, which
+    // has the window paint the hover item; WM_CANCELMODE closes it.
+    items[1]->TextSet("Um texto comprido demais para caber na janela");
+    Layout();
+    MouseMoveTo(ScreenPointOf(m_box.ItemGetRect(items[1])));
+    Settle();
+    ASSERT_EQ(items[1], m_box.GetHoverItem());
+    EXPECT_TRUE(items[1]->IsTextTruncated());
+    EXPECT_TRUE(m_box.GetContentExpandWnd().IsShown());
+    CClientDC dc(&m_box);
+    CExtContentExpandWnd::ITEM_CONTENT_PAINT_DATA data;
+    data.m_pDC = &dc;
+    data.m_rcItem = CRect(0, 0, 300, 20);
+    EXPECT_EQ(1, m_box.SendMessage(CExtContentExpandWnd::g_nMsgPaintItemContent, reinterpret_cast<WPARAM>(&data)));
+    m_box.SendMessage(WM_CANCELMODE);
+    EXPECT_FALSE(m_box.GetContentExpandWnd().IsShown());
+    EXPECT_EQ(nullptr, m_box.GetHoverItem());
+    EXPECT_EQ(0, m_box.SendMessage(CExtContentExpandWnd::g_nMsgPaintItemContent, reinterpret_cast<WPARAM>(&data)));
+}
+
+TEST_F(ToolBoxInputTest, WheelScrollsTheItemsAndWithCtrlSwitchesGroups)
+{
+    CreateToolBox(120, 160, CExtToolBoxWnd::TBWS_DEFAULT);
+    std::vector<TBItem*> items;
+    TBItem* pGroup = AddGroup("G", 12, false, &items);
+    TBItem* pNext = AddGroup("H", 2, false);
+    m_box.ItemSelect(pGroup, false, false);
+    Layout();
+    ASSERT_GT(m_box.GetItemsScrollMax(), 0);
+    const int nStep = items[0]->GetSize().cy + 1;
+    auto wheel = [](int nDelta) {
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.mouseData = static_cast<DWORD>(nDelta);
+        in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+        ::SendInput(1, &in, sizeof in);
+        Settle();
+    };
+    MouseMoveTo(ScreenPointOf(m_box.GetItemsAreaRect()));
+    Settle();
+    wheel(-WHEEL_DELTA);
+    EXPECT_EQ(nStep, m_box.GetItemsScrollPos());
+    wheel(WHEEL_DELTA);
+    EXPECT_EQ(0, m_box.GetItemsScrollPos());
+    // Nothing above: not the tool box's.
+    EXPECT_FALSE(m_box.OnMouseWheelScroll(0, WHEEL_DELTA, true));
+    test_support::KeyEvent(VK_CONTROL, false);
+    wheel(-WHEEL_DELTA);
+    test_support::KeyEvent(VK_CONTROL, true);
+    Settle();
+    EXPECT_EQ(pNext, m_box.ItemGetActiveGroup());
 }
 
 } // namespace toolbox_input_test

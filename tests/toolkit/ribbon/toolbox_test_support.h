@@ -31,7 +31,10 @@ public:
     std::vector<Drag> m_drags;
     std::vector<TBItem*> m_clicks;
 
-    void WaitGroupSwitchStep(DWORD) override { m_steps.emplace_back(GetGroupSwitchPercent(), GetItemsAreaRect().Height()); }
+    void WaitGroupSwitchStep(DWORD) override
+    {
+        m_steps.emplace_back(GetGroupSwitchPercent(), GetItemsAreaRect().Height());
+    }
     void OnItemBeginDrag(TBItem* pItem, int xDown, int yDown, int x, int y, UINT) override
     {
         m_drags.push_back({pItem, xDown, yDown, x, y});

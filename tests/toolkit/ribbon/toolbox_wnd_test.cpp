@@ -3,7 +3,9 @@
 // group switch's steps and shares, and hidden captions.
 #include <gtest/gtest.h>
 
+#include "tests/support/pixel_capture.h"
 #include "tests/toolkit/ribbon/toolbox_test_support.h"
+#include "toolkit/theme/core/paint_manager.h"
 
 #include <algorithm>
 #include <string>
@@ -123,16 +125,13 @@ TEST_F(ToolBoxWndTest, RowRelationWithShortRowsAndAcrossGroups)
         TBItem* pExpected;
     };
     const Case cases[] = {
-        {a[3], 1, false, a[4]}, // the short row gives its last item
-        {a[4], -1, false, a[2]},
-        {a[1], -1, false, a[1]}, // first row: the item itself
-        {a[4], 1, false, a[4]},  // last row without crossing
-        {a[4], 1, true, b[0]},   // over the group without items
-        {b[1], -1, true, a[4]},  // column 1 of a short last row
-        {b[0], -1, true, a[4]},
-        {b[2], 1, true, b[2]}, // no later group with items
-        {a[0], -1, true, a[0]},
-        {a[2], 0, true, a[2]},
+        {a[3], 1, false, a[4]},                           // the short row gives its last item
+        {a[4], -1, false, a[2]}, {a[1], -1, false, a[1]}, // first row: the item itself
+        {a[4], 1, false, a[4]},                           // last row without crossing
+        {a[4], 1, true, b[0]},                            // over the group without items
+        {b[1], -1, true, a[4]},                           // column 1 of a short last row
+        {b[0], -1, true, a[4]},  {b[2], 1, true, b[2]},   // no later group with items
+        {a[0], -1, true, a[0]},  {a[2], 0, true, a[2]},
     };
     for (const Case& c : cases)
     {
@@ -219,6 +218,62 @@ TEST_F(ToolBoxWndTest, GroupSwitchStepsAndShares)
     EXPECT_EQ(pFirst, m_box.ItemGetActiveGroup());
     EXPECT_NE(0u, first[1]->GetState() & CExtToolBoxWnd::ITEM_SELECTED);
     EXPECT_FALSE(m_box.ItemSelect(m_box.ItemGetRoot(), true, true));
+}
+
+TEST_F(ToolBoxWndTest, PaintsFramesMarksAndBothModes)
+{
+    CreateToolBox(160, 200, CExtToolBoxWnd::TBWS_DEFAULT);
+    std::vector<TBItem*> items;
+    TBItem* pGroup = AddGroup("Grupo", 4, false, &items);
+    std::vector<TBItem*> icons;
+    AddGroup("Icones", 6, true, &icons);
+    items[1]->ModifyState(CExtToolBoxWnd::ITEM_STRONG_MARK);
+    items[2]->ModifyState(CExtToolBoxWnd::ITEM_MARK);
+    m_box.ItemSelect(items[0], false, false);
+    Layout();
+    m_box.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CExtPaintManager* pPM = m_box.GetPaintManager();
+    ASSERT_NE(nullptr, pPM);
+    test_support::PixelCapture shot;
+    ASSERT_TRUE(shot.CaptureWindow(m_box.m_hWnd));
+    struct Probe
+    {
+        const char* pszName;
+        CPoint pt;
+        int nColor;
+    };
+    const CRect rcCaption = m_box.ItemGetRect(pGroup);
+    const CRect rcSelected = m_box.ItemGetRect(items[0]);
+    const CRect rcStrong = m_box.ItemGetRect(items[1]);
+    const CRect rcMark = m_box.ItemGetRect(items[2]);
+    const Probe probes[] = {
+        {"caption raised, top-left", rcCaption.TopLeft(), COLOR_3DHILIGHT},
+        {"caption raised, bottom-right", CPoint(rcCaption.right - 1, rcCaption.bottom - 1), COLOR_3DSHADOW},
+        {"caption face", CPoint(rcCaption.right - 3, rcCaption.top + 2), 1000},
+        {"selected item sunken, top-left", rcSelected.TopLeft(), COLOR_3DSHADOW},
+        {"selected item sunken, bottom-right", CPoint(rcSelected.right - 1, rcSelected.bottom - 1), COLOR_3DHILIGHT},
+        {"strong mark", CPoint(rcStrong.right - 3, rcStrong.top + 2), COLOR_3DDKSHADOW},
+        {"mark", CPoint(rcMark.right - 3, rcMark.top + 2), COLOR_3DSHADOW},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(pPM->GetColor(p.nColor), shot.GetPixel(p.pt.x, p.pt.y)) << p.pszName;
+    // The scroll buttons: the down one is disabled at the end of the range.
+    EXPECT_FALSE(m_box.GetUpButtonRect().IsRectEmpty());
+    EXPECT_FALSE(m_box.CanScrollItems(true));
+
+#ifdef LEILAO_RIBBON_SCREENSHOT_DIR
+    const std::string sDir = LEILAO_RIBBON_SCREENSHOT_DIR;
+    ::CreateDirectoryA(sDir.substr(0, sDir.rfind('/')).c_str(), nullptr);
+    ::CreateDirectoryA(sDir.c_str(), nullptr);
+    shot.SavePng(sDir + "/toolbox_toolbox_mode.png");
+    m_box.ModifyToolBoxWndStyle(CExtToolBoxWnd::TBWS_TREE_MODE | CExtToolBoxWnd::TBWS_AUTO_VSCROLL |
+                                CExtToolBoxWnd::TBWS_CAPTION_GLYPH);
+    m_box.ItemExpandAll(CExtToolBoxWnd::EXPAND_EXPAND);
+    m_box.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    test_support::PixelCapture tree;
+    ASSERT_TRUE(tree.CaptureWindow(m_box.m_hWnd));
+    tree.SavePng(sDir + "/toolbox_tree_mode.png");
+#endif
 }
 
 } // namespace toolbox_wnd_test
