@@ -198,15 +198,18 @@ TEST_F(ToolBoxInputTest, DragStartsAtTenPixels)
     TBItem* pGroup = AddGroup("G", 3, false, &items);
     m_box.ItemSelect(pGroup, false, false);
     Layout();
+    int nPressX = 20;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.sizeMove.cx) + "," + std::to_string(c.sizeMove.cy));
+        // Each press lands elsewhere, so that no two make a double click.
+        nPressX += 12;
         m_box.ModifyToolBoxWndStyle(0, CExtToolBoxWnd::TBWS_DRAG_ITEMS | CExtToolBoxWnd::TBWS_DRAG_CAPTIONS, false);
         m_box.ModifyToolBoxWndStyle(c.dwStyle, 0, true);
         test_support::PumpPending();
         m_box.m_drags.clear();
         const CRect rcItem = m_box.ItemGetRect(items[1]);
-        const CPoint ptDown(rcItem.left + 20, rcItem.top + 4);
+        const CPoint ptDown(rcItem.left + nPressX, rcItem.top + 4);
         CPoint ptScreen = ptDown;
         m_box.ClientToScreen(&ptScreen);
         MouseMoveTo(ptScreen);
