@@ -40,6 +40,23 @@ public:
         m_drags.push_back({pItem, xDown, yDown, x, y});
     }
     void OnItemClick(TBItem* pItem) override { m_clicks.push_back(pItem); }
+    // The notifications in order: kind ('I' inserted, 'R' removing, 'A'
+    // active group, 'S' selection, 'H' hover) with the old and new items.
+    struct Event
+    {
+        char chKind;
+        TBItem* pOld;
+        TBItem* pNew;
+        bool operator==(const Event& other) const
+        {
+            return chKind == other.chKind && pOld == other.pOld && pNew == other.pNew;
+        }
+    };
+    std::vector<Event> m_events;
+    void OnItemInserted(TBItem* pItem) override { m_events.push_back({'I', nullptr, pItem}); }
+    void OnItemRemoving(TBItem* pItem) override { m_events.push_back({'R', pItem, nullptr}); }
+    void OnActiveGroupChanged(TBItem* pOld, TBItem* pNew) override { m_events.push_back({'A', pOld, pNew}); }
+    void OnSelectionChanged(TBItem* pOld, TBItem* pNew) override { m_events.push_back({'S', pOld, pNew}); }
     using CExtToolBoxWnd::m_hWndEditor;
 };
 

@@ -220,6 +220,107 @@ TEST_F(ToolBoxWndTest, GroupSwitchStepsAndShares)
     EXPECT_FALSE(m_box.ItemSelect(m_box.ItemGetRoot(), true, true));
 }
 
+TEST_F(ToolBoxWndTest, InsertRemoveAndStateInvariantsNotify)
+{
+    using Event = toolbox_test::CRecordingToolBox::Event;
+    CreateToolBox(160, 200, CExtToolBoxWnd::TBWS_DEFAULT);
+    TBItem* pG = m_box.ItemInsert(nullptr, "G", nullptr, -1, false);
+    TBItem* pB = m_box.ItemInsert(pG, "b", nullptr, -1, false);
+    TBItem* pA = m_box.ItemInsert(pG, "a", nullptr, 0, false);   // before the first child
+    TBItem* pC = m_box.ItemInsert(pG, "c", nullptr, 9, false);   // past the end: appended
+    TBItem* pAB = m_box.ItemInsert(pG, "ab", nullptr, 1, false); // between
+    TBItem* pH = m_box.ItemInsert(nullptr, "H", nullptr, -1, false);
+    EXPECT_EQ(CExtToolBoxWnd::ITEM_INITIAL_STATE, pB->GetState());
+    std::vector<TBItem*> order;
+    for (TBItem* p = pG->ItemGetNext(CExtToolBoxWnd::REL_FIRST_CHILD); p != nullptr;
+         p = p->ItemGetNext(CExtToolBoxWnd::REL_SIBLING, 1))
+        order.push_back(p);
+    EXPECT_EQ((std::vector<TBItem*>{pA, pAB, pB, pC}), order);
+    EXPECT_EQ(pC, pA->ItemGetNext(CExtToolBoxWnd::REL_SIBLING, 3));
+    EXPECT_EQ(nullptr, pA->ItemGetNext(CExtToolBoxWnd::REL_SIBLING, 4));
+    EXPECT_EQ(pAB, pG->ItemGetNext(CExtToolBoxWnd::REL_CHILD, 1));
+    EXPECT_EQ((std::vector<Event>{{'I', nullptr, pG},
+                                  {'I', nullptr, pB},
+                                  {'I', nullptr, pA},
+                                  {'I', nullptr, pC},
+                                  {'I', nullptr, pAB},
+                                  {'I', nullptr, pH}}),
+              m_box.m_events);
+
+    // One selected item among siblings, one active group: the one that
+    // loses the flag is named in the notification.
+    m_box.m_events.clear();
+    pA->ModifyState(CExtToolBoxWnd::ITEM_SELECTED);
+    const DWORD dwOld = pB->ModifyState(CExtToolBoxWnd::ITEM_SELECTED);
+    EXPECT_EQ(0u, dwOld & CExtToolBoxWnd::ITEM_SELECTED);
+    EXPECT_EQ(0u, pA->GetState() & CExtToolBoxWnd::ITEM_SELECTED);
+    pB->ModifyState(0, CExtToolBoxWnd::ITEM_SELECTED);
+    pG->ModifyState(CExtToolBoxWnd::ITEM_ACTIVE_GROUP);
+    pH->ModifyState(CExtToolBoxWnd::ITEM_ACTIVE_GROUP);
+    EXPECT_EQ(
+        (std::vector<Event>{{'S', nullptr, pA}, {'S', pA, pB}, {'S', pB, nullptr}, {'A', nullptr, pG}, {'A', pG, pH}}),
+        m_box.m_events);
+    EXPECT_EQ(1, pH->GetPositionToActive() == 0 ? 1 : 0);
+    EXPECT_EQ(-1, pA->GetPositionToActive() == 1 ? -1 : 0);
+
+    // Removal: children first, then the item; references to it go.
+    ASSERT_TRUE(m_box.ItemSelect(pG, false, false));
+    m_box.m_events.clear();
+    m_box.ItemRemove(pG);
+    EXPECT_EQ((std::vector<Event>{
+                  {'R', pA, nullptr}, {'R', pAB, nullptr}, {'R', pB, nullptr}, {'R', pC, nullptr}, {'R', pG, nullptr}}),
+              m_box.m_events);
+    EXPECT_EQ(nullptr, m_box.ItemGetActiveGroup());
+    EXPECT_EQ(pH, m_box.ItemGetRoot()->ItemGetNext(CExtToolBoxWnd::REL_FIRST_CHILD));
+    EXPECT_EQ(nullptr, pH->ItemGetNext(CExtToolBoxWnd::REL_SIBLING, -1));
+    EXPECT_EQ(1, m_box.ItemGetRoot()->ChildCount());
+}
+
+TEST_F(ToolBoxWndTest, SelectionIsKeptVisibleInBothModes)
+{
+    struct Case
+    {
+        const char* pszName;
+        DWORD dwStyle;
+    };
+    const Case cases[] = {
+        {"tool box", CExtToolBoxWnd::TBWS_DEFAULT},
+        {"tree", CExtToolBoxWnd::TBWS_DEFAULT | CExtToolBoxWnd::TBWS_TREE_MODE | CExtToolBoxWnd::TBWS_AUTO_VSCROLL},
+    };
+    CreateToolBox(140, 150, CExtToolBoxWnd::TBWS_DEFAULT);
+    std::vector<TBItem*> items;
+    TBItem* pGroup = AddGroup("G", 20, false, &items);
+    AddGroup("H", 2, false);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_box.ModifyToolBoxWndStyle(c.dwStyle, ~c.dwStyle, false);
+        m_box.ItemExpandAll(CExtToolBoxWnd::EXPAND_EXPAND, false);
+        ASSERT_TRUE(m_box.ItemSelect(items[0], false, true));
+        Layout();
+        // With redraw: the layout runs now and scrolls the item in.
+        ASSERT_TRUE(m_box.ItemSelect(items[17], true, true));
+        EXPECT_EQ(pGroup, m_box.ItemGetActiveGroup());
+        CRect rcVisible;
+        if ((c.dwStyle & CExtToolBoxWnd::TBWS_TREE_MODE) != 0)
+        {
+            EXPECT_NE(nullptr, m_box.GetScrollBarCtrl(SB_VERT));
+            EXPECT_TRUE(m_box.GetScrollBarCtrl(SB_VERT)->IsWindowVisible());
+            m_box.GetClientRectNoBars(rcVisible);
+            EXPECT_GT(m_box.GetScrollPositions().y, 0);
+        }
+        else
+        {
+            rcVisible = m_box.GetItemsAreaRect();
+            EXPECT_GT(m_box.GetItemsScrollPos(), 0);
+        }
+        const CRect rcItem = m_box.ItemGetRect(items[17]);
+        EXPECT_GE(rcItem.top, rcVisible.top);
+        EXPECT_LE(rcItem.bottom, rcVisible.bottom);
+        EXPECT_EQ(items[17], m_box.ItemHitTest(rcItem.CenterPoint().x, rcItem.CenterPoint().y));
+    }
+}
+
 TEST_F(ToolBoxWndTest, PaintsFramesMarksAndBothModes)
 {
     CreateToolBox(160, 200, CExtToolBoxWnd::TBWS_DEFAULT);
