@@ -260,8 +260,8 @@ TEST_F(ToolBoxWndTest, InsertRemoveAndStateInvariantsNotify)
     EXPECT_EQ(
         (std::vector<Event>{{'S', nullptr, pA}, {'S', pA, pB}, {'S', pB, nullptr}, {'A', nullptr, pG}, {'A', pG, pH}}),
         m_box.m_events);
-    EXPECT_EQ(1, pH->GetPositionToActive() == 0 ? 1 : 0);
-    EXPECT_EQ(-1, pA->GetPositionToActive() == 1 ? -1 : 0);
+    EXPECT_EQ(0, pH->GetPositionToActive());
+    EXPECT_EQ(1, pG->GetPositionToActive());
 
     // Removal: children first, then the item; references to it go.
     ASSERT_TRUE(m_box.ItemSelect(pG, false, false));
