@@ -273,7 +273,6 @@ void CExtToolBoxWnd::RecalcToolBoxLayout(bool bKeepSelectionVisible)
     const int nWidth = rcClient.Width();
     CClientDC dc(this);
     // 1: the captions.
-    bool bPrevBeforeActive = false;
     for (TOOLBOX_ITEM_DATA* pGroup = m_pItemRoot->m_pFirstChild; pGroup != nullptr; pGroup = pGroup->m_pNext)
     {
         if (!pGroup->IsVisible())
@@ -284,17 +283,13 @@ void CExtToolBoxWnd::RecalcToolBoxLayout(bool bKeepSelectionVisible)
         if (m_pItemActiveGroup == nullptr && (pGroup->m_dwState & ITEM_ACTIVE_GROUP) != 0)
             m_pItemActiveGroup = pGroup;
         else if (m_pItemPrevActiveGroup == nullptr && (pGroup->m_dwState & ITEM_PREV_ACTIVE_GROUP) != 0)
-        {
             m_pItemPrevActiveGroup = pGroup;
-            bPrevBeforeActive = m_pItemActiveGroup == nullptr;
-        }
         if (m_pItemActiveGroup == nullptr || m_pItemActiveGroup == pGroup)
             m_nTopCaptionsHeight += size.cy + 1;
         else
             m_nBottomCaptionsHeight += size.cy + 1;
         m_nWidestItem = std::max(m_nWidestItem, static_cast<int>(size.cx));
     }
-    (void)bPrevBeforeActive;
     const bool bSwitching = m_nGroupSwitchPercent >= 0 && m_pItemPrevActiveGroup != nullptr;
     // 2: the contents of the active and the previous group.
     auto markButtons = [](TOOLBOX_ITEM_DATA* pGroup) {
@@ -328,7 +323,8 @@ void CExtToolBoxWnd::RecalcToolBoxLayout(bool bKeepSelectionVisible)
     const int nActiveShare = bSwitching ? ::MulDiv(nItemsHeight, m_nGroupSwitchPercent, 100) : nItemsHeight;
     const int nPrevShare = bSwitching ? nItemsHeight - nActiveShare : 0;
     // 7: the captions in order, each open group's items area under its
-    // caption.
+    // caption (during a switch the previous group's share lies under its
+    // own caption, before or after the active group alike).
     int y = 0;
     for (TOOLBOX_ITEM_DATA* pGroup = m_pItemRoot->m_pFirstChild; pGroup != nullptr; pGroup = pGroup->m_pNext)
     {
