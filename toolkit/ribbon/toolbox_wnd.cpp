@@ -883,7 +883,9 @@ bool CExtToolBoxWnd::ItemSelect(TOOLBOX_ITEM_DATA* pItem, bool bAnimate, bool bK
                         if (p->IsVisible() && (p->m_dwState & ITEM_SELECTED) != 0)
                             p->ModifyState(0, ITEM_SELECTED);
                 }
-            if (bAnimate && pOldGroup != nullptr && (m_dwToolBoxWndStyle & TBWS_TREE_MODE) == 0)
+            // The steps only show in tool-box mode, in a window on screen.
+            if (bAnimate && pOldGroup != nullptr && (m_dwToolBoxWndStyle & TBWS_TREE_MODE) == 0 &&
+                m_hWnd != nullptr && ::IsWindowVisible(m_hWnd))
                 RunGroupSwitch(pOldGroup, bKeepSelectionVisible);
         }
     }

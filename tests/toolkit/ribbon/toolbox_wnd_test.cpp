@@ -32,6 +32,10 @@ TEST_F(ToolBoxWndTest, ClassBarAndBothCreationPaths)
     EXPECT_EQ(0x40000005u, static_cast<DWORD>(::GetWindowLongA(hBar, GWL_STYLE)) & 0x4000000Fu);
     EXPECT_NE(nullptr, m_box.GetToolTipCtrl().GetSafeHwnd());
     EXPECT_EQ(static_cast<DWORD>(CExtToolBoxWnd::TBWS_DEFAULT), m_box.GetToolBoxWndStyle());
+    // Empty: no group to go to, the keys and the wheel do nothing.
+    EXPECT_EQ(nullptr, m_box.SelectNextGroup(false));
+    EXPECT_FALSE(m_box.OnNavigationKey(VK_DOWN));
+    EXPECT_FALSE(m_box.OnMouseWheelScroll(0, -WHEEL_DELTA, true));
 
     // A window of the class made elsewhere and subclassed: its low style
     // word becomes the tool-box style.
