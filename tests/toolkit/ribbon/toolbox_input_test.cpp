@@ -108,6 +108,9 @@ TEST_F(ToolBoxInputTest, RenamingEndsByEnterEscapeFocusAndCtrlHome)
         ASSERT_NE(nullptr, hEditor);
         EXPECT_EQ(static_cast<int>(CExtToolBoxWnd::ID_ITEM_EDITOR), ::GetDlgCtrlID(hEditor));
         EXPECT_EQ(hEditor, ::GetFocus());
+        // The press that opened the editor holds nothing.
+        EXPECT_EQ(nullptr, m_box.GetPressedItem());
+        EXPECT_EQ(nullptr, ::GetCapture());
         EXPECT_EQ(DLGC_WANTALLKEYS, ::SendMessage(hEditor, WM_GETDLGCODE, 0, 0));
         char szText[32] = {};
         ::GetWindowTextA(hEditor, szText, sizeof szText);
