@@ -884,8 +884,8 @@ bool CExtToolBoxWnd::ItemSelect(TOOLBOX_ITEM_DATA* pItem, bool bAnimate, bool bK
                             p->ModifyState(0, ITEM_SELECTED);
                 }
             // The steps only show in tool-box mode, in a window on screen.
-            if (bAnimate && pOldGroup != nullptr && (m_dwToolBoxWndStyle & TBWS_TREE_MODE) == 0 &&
-                m_hWnd != nullptr && ::IsWindowVisible(m_hWnd))
+            if (bAnimate && pOldGroup != nullptr && (m_dwToolBoxWndStyle & TBWS_TREE_MODE) == 0 && m_hWnd != nullptr &&
+                ::IsWindowVisible(m_hWnd))
                 RunGroupSwitch(pOldGroup, bKeepSelectionVisible);
         }
     }

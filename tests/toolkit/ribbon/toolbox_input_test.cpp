@@ -283,6 +283,46 @@ TEST_F(ToolBoxInputTest, HoverFollowsTheMouseAndItsTimerEndsIt)
     EXPECT_EQ(0, m_box.SendMessage(CExtContentExpandWnd::g_nMsgPaintItemContent, reinterpret_cast<WPARAM>(&data)));
 }
 
+TEST_F(ToolBoxInputTest, HoveredIconItemsAndTruncatedCaptionsGetTips)
+{
+    CreateToolBox(90, 200, CExtToolBoxWnd::TBWS_TIP_ICON_ITEM | CExtToolBoxWnd::TBWS_TIP_CAPTION);
+    std::vector<TBItem*> icons;
+    TBItem* pGroup = AddGroup("Um grupo de nome comprido", 2, true, &icons);
+    m_box.ItemSelect(pGroup, false, false);
+    Layout();
+    CToolTipCtrl& tip = m_box.GetToolTipCtrl();
+    struct Case
+    {
+        TBItem* pItem;
+        const char* pszTip; // nullptr: no tool
+    };
+    const Case cases[] = {
+        {icons[1], "Um grupo de nome comprido1"},
+        {pGroup, "Um grupo de nome comprido"},
+        {icons[0], "Um grupo de nome comprido0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszTip);
+        MouseMoveTo(ScreenPointOf(m_box.ItemGetRect(c.pItem)));
+        Settle();
+        ASSERT_EQ(c.pItem, m_box.GetHoverItem());
+        ASSERT_EQ(1, tip.GetToolCount());
+        CString sText;
+        tip.GetText(sText, &m_box, CExtToolBoxWnd::TOOL_ID);
+        EXPECT_STREQ(c.pszTip, sText);
+    }
+    // A caption that fits has no tip; the cancel removes the tool.
+    pGroup->TextSet("G");
+    Layout();
+    m_box.SendMessage(WM_CANCELMODE);
+    EXPECT_EQ(0, tip.GetToolCount());
+    MouseMoveTo(ScreenPointOf(m_box.ItemGetRect(pGroup)));
+    Settle();
+    ASSERT_EQ(pGroup, m_box.GetHoverItem());
+    EXPECT_EQ(0, tip.GetToolCount());
+}
+
 TEST_F(ToolBoxInputTest, WheelScrollsTheItemsAndWithCtrlSwitchesGroups)
 {
     CreateToolBox(120, 160, CExtToolBoxWnd::TBWS_DEFAULT);
