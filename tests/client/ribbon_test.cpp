@@ -172,6 +172,13 @@ std::string Visible(const CString& text)
     return out;
 }
 
+// A frame owned by the test (a frame window deletes itself when destroyed).
+class CTestFrame : public CFrameWnd
+{
+protected:
+    void PostNcDestroy() override {}
+};
+
 class ClientRibbonTest : public ::testing::Test
 {
 protected:
@@ -212,7 +219,7 @@ protected:
         return nullptr;
     }
 
-    CFrameWnd m_frame;
+    CTestFrame m_frame;
     CDXRibbon m_ribbon;
     CExtRibbonNode* m_pRoot = nullptr;
     CExtRibbonNodeTabPageCollection* m_pTabs = nullptr;
