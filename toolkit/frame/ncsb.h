@@ -296,10 +296,13 @@ public:
         const bool bShowVert = (dwStyle & WS_VSCROLL) != 0 && bVisible;
         const int nHorzHeight = GetScrollBarSize(true);
         const int nVertWidth = GetScrollBarSize(false);
-        RECT rcHorz = {rcClient.left, rcClient.bottom, rcClient.right, rcClient.bottom + nHorzHeight};
+        // Without its bar the horizontal container shrinks to the client
+        // area's bottom edge; the corner keeps the bar's height.
+        RECT rcHorz = {rcClient.left, rcClient.bottom, rcClient.right,
+                       rcClient.bottom + ((dwStyle & WS_HSCROLL) != 0 ? nHorzHeight : 0)};
         RECT rcVert = bLeft ? RECT{rcClient.left - nVertWidth, rcClient.top, rcClient.left, rcClient.bottom}
                             : RECT{rcClient.right, rcClient.top, rcClient.right + nVertWidth, rcClient.bottom};
-        RECT rcCorner = {rcVert.left, rcHorz.top, rcVert.right, rcHorz.bottom};
+        RECT rcCorner = {rcVert.left, rcClient.bottom, rcVert.right, rcClient.bottom + nHorzHeight};
         const bool bChild =
             (dwStyle & WS_CHILD) != 0 && ::GetParent(hWnd) != nullptr && ::GetParent(hWnd) != ::GetDesktopWindow();
         const HWND hWndTarget = bChild ? ::GetParent(hWnd) : nullptr;
@@ -313,9 +316,12 @@ public:
             SyncScrollBars();
         return bChanged;
     }
+    // The keys and the mouse buttons, after which a window may have
+    // scrolled itself; a mouse move alone re-places nothing (moves are many,
+    // and repeated ones are dropped before the base).
     virtual bool IsInputMessage(UINT message) const
     {
-        return (message >= WM_KEYDOWN && message <= 0x109) || (message >= WM_MOUSEMOVE && message <= 0x209);
+        return (message >= WM_KEYDOWN && message <= 0x109) || (message >= WM_LBUTTONDOWN && message <= 0x209);
     }
 
     // Non-client border widths (left, top, right, bottom) the window's
@@ -337,6 +343,11 @@ protected:
         if ((m_nNcsbOptions & NCSB_OPT_LIST_BOX_CLASS) == 0 &&
             (sClass.CompareNoCase("LISTBOX") == 0 || sClass.CompareNoCase("COMBOLBOX") == 0))
             m_nNcsbOptions |= NCSB_OPT_LIST_BOX_CLASS;
+        // A tree view that tracks the thumb itself (Windows Vista and later)
+        // takes the bar's tracking position after each scroll. The theme
+        // holder's version flag decides (NT 6.0 or later); a holder that
+        // keeps this as its option bit 0x20 sets that bit from the same
+        // version test, so the two rules agree.
         if (ncsb_detail::IsVistaOrLater() && sClass.CompareNoCase("SysTreeView32") == 0)
             m_nNcsbWndClassOptions |= NCSB_WCO_TRACK_POS_AFTER_HSCROLL | NCSB_WCO_TRACK_POS_AFTER_VSCROLL;
         const LONG nStyle = ::GetWindowLong(hWnd, GWL_STYLE);
@@ -408,6 +419,10 @@ protected:
             m_nNcsbState |= NCSB_STATE_PAINTED;
             if (HasOwnNcMargins())
             {
+                // A window without a frame (its whole rectangle is client)
+                // has nothing to paint and no bar to place.
+                if (!HasNcFrame())
+                    return 0;
                 ncsb_detail::PaintNcFrame(this, m_clrNcFrame);
                 RecalcScrollContainers(true);
                 return 0;
@@ -475,6 +490,18 @@ protected:
         Base::PostNcDestroy();
     }
 
+    // The window's rectangle differs from its client area.
+    bool HasNcFrame() const
+    {
+        const HWND hWnd = this->GetSafeHwnd();
+        if (hWnd == nullptr || !::IsWindow(hWnd))
+            return false;
+        RECT rcWnd, rcClient;
+        ::GetWindowRect(hWnd, &rcWnd);
+        ::GetClientRect(hWnd, &rcClient);
+        ::MapWindowPoints(hWnd, nullptr, reinterpret_cast<POINT*>(&rcClient), 2);
+        return ::EqualRect(&rcWnd, &rcClient) == FALSE;
+    }
     bool HasOwnNcMargins() const
     {
         return m_rcNcMargins.left >= 0 && m_rcNcMargins.top >= 0 && m_rcNcMargins.right >= 0 &&
@@ -488,11 +515,11 @@ protected:
         m_arrHwndContainers[nKind] = pContainer != nullptr ? pContainer->GetSafeHwnd() : nullptr;
     }
     void ForgetContainer(int nKind) { RememberContainer(nKind, nullptr); }
-    // Destroys the bar and corner containers and closes the outer one; every
-    // container is forgotten.
+    // Destroys the horizontal, the vertical and the corner container, in
+    // that order, and closes the outer one; every container is forgotten.
     void DestroyContainerWindows()
     {
-        for (int nKind = NCSB_KIND_CORNER; nKind <= NCSB_KIND_VERT; ++nKind)
+        for (const int nKind : {NCSB_KIND_HORZ, NCSB_KIND_VERT, NCSB_KIND_CORNER})
         {
             CWnd* pContainer = GetScrollContainer(nKind);
             ForgetContainer(nKind);

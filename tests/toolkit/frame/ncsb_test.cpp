@@ -13,6 +13,7 @@
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -454,6 +455,157 @@ TEST_F(NcsbTest, ThemedScrollBarTracksTheMouseItself)
     }
     recorder.Unsubclass(m_parent.GetSafeHwnd());
     bar.DestroyWindow();
+}
+
+// Where a container lies, in its parent's coordinates.
+CRect ParentRect(CWnd* pWnd)
+{
+    CRect rc;
+    pWnd->GetWindowRect(&rc);
+    ::MapWindowPoints(nullptr, ::GetParent(pWnd->GetSafeHwnd()), reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+// Moves a container away from its place, to a new point each time
+// (visibility kept).
+void Displace(CWnd* pWnd)
+{
+    static int s_nStep = 0;
+    ++s_nStep;
+    pWnd->SetWindowPos(nullptr, 1 + s_nStep % 7, 1, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TEST_F(NcsbTest, KeysAndMouseButtonsPutDisplacedContainersBackMovesDoNot)
+{
+    NcsbListBox* pList = CreateList(0);
+    CWnd* pVert = pList->GetScrollContainer(NcsbListBox::NCSB_KIND_VERT);
+    ASSERT_NE(nullptr, pVert);
+    const std::string sPlace = ScreenRect(pVert->GetSafeHwnd());
+    struct Case
+    {
+        const char* name;
+        UINT message;
+        bool bPutBack;
+    };
+    const Case cases[] = {
+        {"mouse move", WM_MOUSEMOVE, false},
+        {"non-client move", WM_NCMOUSEMOVE, false},
+        {"left button up", WM_LBUTTONUP, true},
+        {"middle button up", WM_MBUTTONUP, true},
+        {"key up", WM_KEYUP, true},
+        {"mouse move again", WM_MOUSEMOVE, false},
+    };
+    int nMove = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Displace(pVert);
+        const std::string sAway = ScreenRect(pVert->GetSafeHwnd());
+        ASSERT_NE(sPlace, sAway);
+        // Each move to a new point, so that none is dropped as a repeat.
+        ++nMove;
+        const WPARAM wParam = c.message == WM_KEYUP ? VK_SHIFT : 0;
+        pList->SendMessage(c.message, wParam, MAKELPARAM(5 + nMove, 5));
+        EXPECT_EQ(c.bPutBack ? sPlace : sAway, ScreenRect(pVert->GetSafeHwnd()));
+    }
+}
+
+TEST_F(NcsbTest, HorizontalContainerWithoutItsBarLiesFlatOnTheClientEdge)
+{
+    NcsbListBox* pList = CreateList(0); // the vertical bar only
+    CWnd* pHorz = pList->GetScrollContainer(NcsbListBox::NCSB_KIND_HORZ);
+    CWnd* pVert = pList->GetScrollContainer(NcsbListBox::NCSB_KIND_VERT);
+    CWnd* pCorner = pList->GetScrollContainer(NcsbListBox::NCSB_KIND_CORNER);
+    ASSERT_NE(nullptr, pHorz);
+    ASSERT_NE(nullptr, pVert);
+    ASSERT_NE(nullptr, pCorner);
+    CRect rcClient;
+    pList->GetClientRect(&rcClient);
+    pList->ClientToScreen(&rcClient);
+    EXPECT_FALSE(IsShown(pHorz));
+    EXPECT_FALSE(IsShown(pCorner));
+    EXPECT_EQ(Text(CRect(rcClient.left, rcClient.bottom, rcClient.right, rcClient.bottom)),
+              ScreenRect(pHorz->GetSafeHwnd()));
+    // The corner keeps the bar's height under the vertical bar.
+    CRect rcVert;
+    pVert->GetWindowRect(&rcVert);
+    EXPECT_EQ(
+        Text(CRect(rcVert.left, rcClient.bottom, rcVert.right, rcClient.bottom + ::GetSystemMetrics(SM_CYHSCROLL))),
+        ScreenRect(pCorner->GetSafeHwnd()));
+}
+
+TEST_F(NcsbTest, OwnMarginsOnAWindowWithoutFramePlaceNothingWhenPainted)
+{
+    m_pList = std::make_unique<NcsbListBox>();
+    m_pList->m_rcNcMargins = CRect(0, 0, 0, 0);
+    ASSERT_TRUE(m_pList->CreateEx(0, "LISTBOX", nullptr, WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
+                                  CRect(10, 10, 210, 170), &m_parent, 100));
+    m_pList->UpdateWindow();
+    test_support::PumpPending();
+    CWnd* pHorz = m_pList->GetScrollContainer(NcsbListBox::NCSB_KIND_HORZ);
+    ASSERT_NE(nullptr, pHorz);
+    const CRect rcPlace = ParentRect(pHorz);
+    struct Case
+    {
+        const char* name;
+        RECT rcMargins;
+        bool bPutBack;
+    };
+    const Case cases[] = {
+        {"no frame: nothing to paint or place", {0, 0, 0, 0}, false},
+        {"a frame of one pixel", {1, 1, 1, 1}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_pList->m_rcNcMargins = c.rcMargins;
+        m_pList->SetWindowPos(nullptr, 0, 0, 0, 0,
+                              SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const CRect rcWanted = ParentRect(pHorz);
+        Displace(pHorz);
+        ASSERT_NE(rcWanted, ParentRect(pHorz));
+        m_pList->SendMessage(WM_NCPAINT, 1, 0);
+        EXPECT_EQ(c.bPutBack, rcWanted == ParentRect(pHorz)) << Text(ParentRect(pHorz));
+    }
+    EXPECT_EQ(rcPlace.Width(), ParentRect(pHorz).Width() + 2);
+}
+
+// The windows destroyed on this thread, in order.
+std::vector<HWND>* g_pDestroyed = nullptr;
+
+LRESULT CALLBACK RecordDestroy(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HCBT_DESTROYWND && g_pDestroyed != nullptr)
+        g_pDestroyed->push_back(reinterpret_cast<HWND>(wParam));
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+TEST_F(NcsbTest, ContainersGoHorizontalVerticalThenCorner)
+{
+    NcsbListBox* pList = CreateList(WS_HSCROLL | LBS_DISABLENOSCROLL);
+    std::vector<HWND> containers;
+    for (const int nKind : {NcsbListBox::NCSB_KIND_HORZ, NcsbListBox::NCSB_KIND_VERT, NcsbListBox::NCSB_KIND_CORNER})
+    {
+        CWnd* pContainer = pList->GetScrollContainer(nKind);
+        ASSERT_NE(nullptr, pContainer) << nKind;
+        containers.push_back(pContainer->GetSafeHwnd());
+    }
+    std::vector<HWND> destroyed;
+    g_pDestroyed = &destroyed;
+    HHOOK hHook = ::SetWindowsHookExA(WH_CBT, RecordDestroy, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, hHook);
+    pList->DestroyScrollContainers();
+    ::UnhookWindowsHookEx(hHook);
+    g_pDestroyed = nullptr;
+    std::vector<HWND> order;
+    for (HWND hWnd : destroyed)
+    {
+        if (std::find(containers.begin(), containers.end(), hWnd) != containers.end())
+            order.push_back(hWnd);
+    }
+    EXPECT_EQ(containers, order);
+    for (HWND hWnd : containers)
+        EXPECT_FALSE(::IsWindow(hWnd));
 }
 
 } // namespace

@@ -1,0 +1,67 @@
+// CDXRibbon: the main frame's ribbon. A ribbon bar that adds only the
+// client's content: a node tree with the pages "Participante", "Pregoeiro"
+// and "Aplicação", their groups and command buttons, the About button at the
+// right end of the tab row, one quick-access button and the frame's
+// accelerator table. The buttons carry the frame's command ids; the ribbon
+// itself sends nothing to the server.
+#pragma once
+
+#include "framework/framework.h"
+
+#include "toolkit/ribbon/ribbon_bar.h"
+
+class CExtCmdIcon;
+class CExtRibbonNode;
+class CExtRibbonNodeGroup;
+class CExtRibbonNodeTabPage;
+
+class CDXRibbon : public CExtRibbonBar
+{
+public:
+    CDXRibbon() = default;
+    // Deletes the tree (the page does not own it).
+    ~CDXRibbon() override;
+    CDXRibbon(const CDXRibbon&) = delete;
+    CDXRibbon& operator=(const CDXRibbon&) = delete;
+
+    // Builds the tree, installs it and loads the accelerators into the
+    // current menu context; called once, right after the window exists.
+    // False when the tree could not be installed or the accelerators not
+    // loaded.
+    bool BuildRibbon();
+    CExtRibbonNode* GetRootNode() const { return m_pRoot; }
+
+    // A command button: the id as both ids, an empty key tip from the
+    // character (0: none), the images (0 for a size: that size is never
+    // taken).
+    static CExtRibbonNode* CreateButton(UINT nCmdID, UINT nLargeImageID, UINT nSmallImageID, LPCTSTR lpszText,
+                                        TCHAR chKeyTip = 0);
+    // A group: a key tip only for a character other than 0, the images of
+    // the ids that are not 0, the text last.
+    static CExtRibbonNodeGroup* CreateGroup(UINT nGroupID, UINT nLargeImageID, UINT nSmallImageID, LPCTSTR lpszText,
+                                            TCHAR chKeyTip = 0);
+
+    // The builders of the pages, groups and collections, each node filled.
+    static CExtRibbonNodeTabPage* CreateParticipantPage();
+    static CExtRibbonNodeGroup* CreateParticipantLotGroup();
+    static CExtRibbonNodeTabPage* CreateAuctioneerPage();
+    static CExtRibbonNodeGroup* CreateAuctioneerLotGroup();
+    static CExtRibbonNodeGroup* CreateTenderGroup();
+    static CExtRibbonNodeGroup* CreateOtherOperationsGroup();
+    static CExtRibbonNodeGroup* CreateExtensionGroup();
+    static CExtRibbonNodeTabPage* CreateApplicationPage();
+    static CExtRibbonNodeGroup* CreateApplicationGroup();
+    static CExtRibbonNode* CreateRightButtons();
+    static CExtRibbonNode* CreateQuickAccess();
+
+    // The page selected after start-up: "Aplicação".
+    static constexpr int kInitialPage = 2;
+
+private:
+    // A plain node without text between two buttons of a group.
+    static CExtRibbonNode* CreateSeparator();
+    // Loads the bitmap, makes it 32 bits and its magenta pixels transparent.
+    static bool LoadKeyedImage(CExtCmdIcon& icon, UINT nImageID);
+
+    CExtRibbonNode* m_pRoot = nullptr;
+};

@@ -1,0 +1,3 @@
+# Tests of the client's ribbon: the tree it builds, its images and keys, on
+# a ribbon window in a frame of the test (they join the program client_tests).
+list(APPEND CLIENT_VIEW_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ribbon_test.cpp)
