@@ -654,7 +654,8 @@ TEST_F(MenuControlBarTest, UnknownLetterLeavesTheBarAlone)
 // A site in customize mode takes the keys from the bar and the focus window
 // alike (the edit gets no character, Alt+L opens nothing, Alt highlights
 // nothing), except while the site drags a command: the keys are then the
-// drag's and reach the edit.
+// drag's and reach the edit (Alt is left out there: the frame's default
+// handling would open its system menu).
 class CForcedCustomizeSite : public CExtCustomizeSite
 {
 public:
@@ -683,8 +684,11 @@ TEST_F(MenuControlBarTest, CustomizeModeSwallowsKeysExceptDuringADrag)
         ::SetFocus(hEdit);
         site.SetDraggedNode(c.bDragging ? &dragged : nullptr);
         KeyPress('X');
-        KeyPress('L', {VK_MENU});
-        KeyPress(VK_MENU);
+        if (!c.bDragging)
+        {
+            KeyPress('L', {VK_MENU});
+            KeyPress(VK_MENU);
+        }
         Settle();
         char sz[16] = {};
         ::GetWindowTextA(hEdit, sz, sizeof sz);
