@@ -285,7 +285,9 @@ TEST_F(MenuKeyTipsTest, BottomButtonsUnderTheMouse)
     receiver.m_nWidthA = 80;
     auto* pMenu = new CBandMenu;
     pMenu->InitPopupMenu(receiver.m_hWnd);
-    pMenu->ItemInsertSpecial(ID_OPEN, -1, "&Abrir", nullptr, 0, CExtCmdIcon(), receiver.m_hWnd);
+    // Wide enough for both buttons.
+    pMenu->ItemInsertSpecial(ID_OPEN, -1, "&Abrir um arquivo recente do leilão", nullptr, 0, CExtCmdIcon(),
+                             receiver.m_hWnd);
     receiver.m_pWatched = pMenu;
     ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_RIBBON_FILE_MENU | TPMX_RIBBON_FILE_BUTTON_A | TPMX_RIBBON_FILE_BUTTON_B |
                                           TPMX_FORCE_NO_ANIMATION,
@@ -301,6 +303,7 @@ TEST_F(MenuKeyTipsTest, BottomButtonsUnderTheMouse)
     EXPECT_EQ(rcB.left - 5, rcA.right);
     EXPECT_EQ(rcA.top, rcB.top);
     EXPECT_GT(rcA.Height(), 0);
+    EXPECT_GE(rcA.left, rcItem.left) << "inside the menu";
     EXPECT_GE(rcA.top, rcItem.bottom) << "below the items";
 
     CPoint pt = rcA.CenterPoint();
