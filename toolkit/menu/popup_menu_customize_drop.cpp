@@ -1,8 +1,8 @@
 // CExtPopupMenuWnd as a target and a source of command drag and drop in
 // customize mode: the drop position with its insertion mark, a dropped node
 // cloned into the menu's node with a new item, the item of a node dragged
-// out of the menu removed, and the presses on its items that start a drag
-// or open the site's context menu. The menu's items and its node's children
+// out of the menu removed, and the presses on its items that resize a field
+// item, start a drag or open the site's context menu. The menu's items and its node's children
 // stay in step: a separator item stands exactly before each node that
 // begins a group (flag 0x10), never first or last.
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -14,6 +14,8 @@
 #include "toolkit/menu/menu_internal.h"
 #include "toolkit/menu/popup_menu_site_services.h"
 #include "toolkit/theme/core/paint_manager.h"
+
+#include <algorithm>
 
 using ext_menu_detail::IsWnd;
 using ext_menu_detail::PaintManagerOf;
@@ -304,6 +306,29 @@ void CExtPopupMenuWnd::OnCustomizeSourceDragComplete(DWORD dwEffect, bool bCance
     RelayoutAfterCustomizeDrop();
 }
 
+int CExtPopupMenuWnd::CustomizeResizeEdgeAt(int nIndex, CPoint point)
+{
+    if (!IsIndexValid(nIndex) || !IsCustomizeMode())
+        return -1;
+    const MENUITEMDATA& item = ItemGetAt(nIndex);
+    CExtCustomizeCmdTreeNode* pNode = item.GetCmdNode();
+    const DWORD dwResizable =
+        CExtCustomizeCmdTreeNode::__ECTN_TBB_CONTROL | CExtCustomizeCmdTreeNode::__ECTN_TBB_RESIZABLE;
+    if (pNode == nullptr || item.IsSeparator() || (pNode->GetFlags() & dwResizable) != dwResizable)
+        return -1;
+    CExtPaintManager* pPM = PaintManagerOf(this);
+    const int nZone = std::max(2, pPM != nullptr ? static_cast<int>(pPM->GetCustomizeResizerMetric().cx / 2) : 2);
+    CRect rcItem;
+    GetItemRect(nIndex, rcItem);
+    if (!rcItem.PtInRect(point))
+        return -1;
+    if (point.x < rcItem.left + nZone)
+        return 0;
+    if (point.x >= rcItem.right - nZone)
+        return 1;
+    return -1;
+}
+
 void CExtPopupMenuWnd::RelayoutAfterCustomizeDrop()
 {
     RecalcContentSize();
@@ -348,11 +373,30 @@ bool CExtPopupMenuWnd::OnCustomizeButtonDown(UINT nMessage, CPoint point)
         return false;
     CExtCustomizeCmdTreeNode* pNode = ItemGetAt(nIndex).GetCmdNode();
     const HWND hWnd = m_hWnd;
+    CExtCustomizeSiteMenuServices& site = CExtServices::Get<CExtCustomizeSiteMenuServices>();
+    const int nEdge = nMessage == WM_LBUTTONDOWN ? CustomizeResizeEdgeAt(nIndex, point) : -1;
+    if (nEdge >= 0)
+    {
+        // The field's width follows the dragged edge; the menu is measured
+        // and placed again and the item selected once more.
+        CRect rcItem;
+        GetItemRect(nIndex, rcItem);
+        if (!site.ResizeMenuItemNode(m_hWndCmdReceiver, this, pNode, rcItem, nEdge) || !IsLiveMenuObject(this) ||
+            !IsWnd(hWnd) || !IsIndexValid(nIndex) || ItemGetAt(nIndex).GetCmdNode() != pNode)
+            return true;
+        MENUITEMDATA& item = ItemGetAt(nIndex);
+        if (item.IsInplaceEdit())
+            item.m_nInplaceEditWidth = pNode->GetTextFieldWidth();
+        if (m_nCurIndex >= 0)
+            DeselectCurrentItem(false, true, false);
+        RelayoutAfterCustomizeDrop();
+        SelectItem(nIndex, false, true);
+        return true;
+    }
     if (m_nCurIndex != nIndex)
         SelectItem(nIndex, ItemGetAt(nIndex).IsPopup(), true);
     if (!IsWnd(hWnd) || pNode == nullptr)
         return true;
-    CExtCustomizeSiteMenuServices& site = CExtServices::Get<CExtCustomizeSiteMenuServices>();
     if (nMessage == WM_LBUTTONDOWN)
     {
         site.DragMenuItemNode(m_hWndCmdReceiver, this, pNode, point);

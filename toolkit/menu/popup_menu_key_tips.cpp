@@ -12,6 +12,7 @@
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/menu/popup_screen_tip_wnd.h"
+#include "toolkit/menu/sound_player.h"
 #include "toolkit/theme/core/customize_cmd_screen_tip.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 
@@ -347,7 +348,6 @@ bool CExtPopupMenuWnd::HandleKeyTipChar(char ch, int* pnFoundIndex)
     const DWORD dwChar = KeyTipCharOf(ch);
     for (const bool bFirst : {true, false})
     {
-        const UINT nFlag = bFirst ? TPMX_RIBBON_FILE_BUTTON_A : TPMX_RIBBON_FILE_BUTTON_B;
         const CExtCustomizeCmdKeyTip* pRecord = m_ribbonFileButtonKeyTips.GetRecord(bFirst, false);
         if (pRecord == nullptr || !IsShownWnd(m_ribbonFileButtonKeyTips.GetWnd(bFirst)) ||
             !ContinuesWith(*pRecord, m_keyTipTyped, dwChar))
@@ -355,22 +355,32 @@ bool CExtPopupMenuWnd::HandleKeyTipChar(char ch, int* pnFoundIndex)
         m_keyTipTyped.AppendChar(dwChar);
         if (m_keyTipTyped.GetCharCount() < pRecord->GetCharCount())
             return true;
-        // The record holds both targets: once the window is destroyed the
-        // menu object may be gone, and nothing of it is read again.
-        RibbonFileButtonInvocationData data;
-        data.m_nButtonKind = static_cast<int>(nFlag);
-        data.m_hWndTarget1 = m_hWndCmdReceiver;
-        data.m_hWndTarget2 = m_hWndNotifyMenuClosed;
-        m_nCurIndex = -1;
         if ((m_nTrackFlags & TPMX_FREE_STANDING) == 0)
             SiteSetActiveMenu(this);
-        if (!bFirst)
-            m_nTrackFlags |= TPMX_NO_FADE_OUT;
-        DestroyWindow();
-        data.Notify();
+        InvokeRibbonFileButton(bFirst, false);
         return true;
     }
     return false;
+}
+
+void CExtPopupMenuWnd::InvokeRibbonFileButton(bool bFirst, bool bByMouse)
+{
+    // The record holds both targets: once the window is destroyed the menu
+    // object may be gone, and nothing of it is read again.
+    RibbonFileButtonInvocationData data;
+    data.m_nButtonKind = static_cast<int>(bFirst ? TPMX_RIBBON_FILE_BUTTON_A : TPMX_RIBBON_FILE_BUTTON_B);
+    data.m_hWndTarget1 = m_hWndCmdReceiver;
+    data.m_hWndTarget2 = m_hWndNotifyMenuClosed;
+    m_nCurIndex = -1;
+    if (IsWnd(m_hWnd))
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    if (!bFirst)
+        m_nTrackFlags |= TPMX_NO_FADE_OUT;
+    if (IsWnd(m_hWnd))
+        DestroyWindow();
+    if (bByMouse)
+        g_SoundPlayer->PlaySound(CExtSoundPlayer::SOUND_MENU_COMMAND);
+    data.Notify();
 }
 
 CExtPopupScreenTipWnd* CExtPopupMenuWnd::GetScreenTipWnd()

@@ -209,6 +209,21 @@ void CExtPopupMenuWnd::RecalcLayout()
         m_rcExpandBtn.SetRect(C.left + M.left + L, C.bottom - M.bottom - H, C.right - M.right, C.bottom - M.bottom);
         m_rcExpandBtn.OffsetRect(0, -1);
     }
+    if ((TrackFlagsGet() & TPMX_RIBBON_FILE_MENU) != 0)
+    {
+        // The bottom buttons of a ribbon application menu sit at the right
+        // end of the bottom border band, the second one rightmost.
+        CRect rcBand(C.left, C.bottom - M.bottom, C.right - 7, C.bottom);
+        rcBand.DeflateRect(0, 3);
+        for (const UINT nFlag : {UINT(TPMX_RIBBON_FILE_BUTTON_B), UINT(TPMX_RIBBON_FILE_BUTTON_A)})
+        {
+            if ((m_nTrackFlags & nFlag) == 0)
+                continue;
+            CRect& rcButton = nFlag == TPMX_RIBBON_FILE_BUTTON_B ? m_rcRibbonBtnB : m_rcRibbonBtnA;
+            rcButton.SetRect(rcBand.right - QueryRibbonFileButtonWidth(nFlag), rcBand.top, rcBand.right, rcBand.bottom);
+            rcBand.right = rcButton.left - 5;
+        }
+    }
     const bool bTearOff = IsTearOffEnabled();
     const int nTearOff = bTearOff ? GetTearOffCaptionHeight() : 0;
     if ((m_nLayoutFlags & LAYOUT_SCROLLING) != 0)
@@ -228,6 +243,29 @@ void CExtPopupMenuWnd::RecalcLayout()
         m_rcTearOffBtn.SetRect(C.left + M.left + L + 1, C.top + M.top + 1, C.right - M.right - 1,
                                C.top + M.top + nTearOff + 1);
     ResetItemRects();
+}
+
+int CExtPopupMenuWnd::QueryRibbonFileButtonWidth(UINT nFlag)
+{
+    RibbonFileButtonQueryData q;
+    q.m_pPopup = this;
+    q.m_nMenuTrackFlag = nFlag;
+    for (const HWND hWndTarget : {m_hWndCmdReceiver, m_hWndNotifyMenuClosed})
+    {
+        if (!IsWnd(hWndTarget))
+            continue;
+        ::SendMessage(hWndTarget, g_nMsgRibbonFileMenuButtonQuery, reinterpret_cast<WPARAM>(&q), 0);
+        if (q.m_bQueryHandled)
+            return q.m_nMeasuredWidth;
+    }
+    return 50;
+}
+
+void CExtPopupMenuWnd::InvalidateRibbonFileButton(int nElement)
+{
+    const CRect& rc = nElement == IDX_RIBBON_FILE_MENU_BUTTON_A ? m_rcRibbonBtnA : m_rcRibbonBtnB;
+    if (IsWnd(m_hWnd) && !rc.IsRectEmpty())
+        ::InvalidateRect(m_hWnd, &rc, FALSE);
 }
 
 void CExtPopupMenuWnd::GetElementRect(int nCode, RECT& rc) const

@@ -385,6 +385,22 @@ bool CExtPopupMenuWnd::HandleMouseMoveEvent(UINT nMessage, int x, int y, bool& b
         StartExpandButtonHover();
         return false;
     }
+    if (nHit == IDX_RIBBON_FILE_MENU_BUTTON_A || nHit == IDX_RIBBON_FILE_MENU_BUTTON_B)
+    {
+        // A bottom button of a ribbon application menu becomes the current
+        // element, unless an item's sub-menu is open.
+        if (IsIndexValid(m_nCurIndex) && m_arrItems[m_nCurIndex].IsPopup() &&
+            IsWnd(m_arrItems[m_nCurIndex].m_pWndChild->m_hWnd))
+            return true;
+        if (m_nCurIndex != nHit)
+        {
+            InvalidateRibbonFileButton(nHit);
+            DeselectCurrentItem(false, true, false);
+            m_nCurIndex = nHit;
+            ActivateMenu();
+        }
+        return false;
+    }
     if (nHit < 0)
         return false;
     if (nHit != m_nCurIndex && IsIndexValid(m_nCurIndex) && m_hWnd != nullptr)
@@ -583,6 +599,15 @@ bool CExtPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, int y, bool& 
         {
             if (!bRelease && nMessage == WM_LBUTTONDOWN)
                 ::PostMessageA(m_hWnd, TearOffStartMessage(), 0, 0);
+            return true;
+        }
+        if (nHit == IDX_RIBBON_FILE_MENU_BUTTON_A || nHit == IDX_RIBBON_FILE_MENU_BUTTON_B)
+        {
+            // A press shows the button pressed; the release invokes it.
+            if (!bRelease)
+                InvalidateRibbonFileButton(nHit);
+            else
+                InvokeRibbonFileButton(nHit == IDX_RIBBON_FILE_MENU_BUTTON_A, true);
             return true;
         }
         if (bRelease)

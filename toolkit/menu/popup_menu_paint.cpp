@@ -284,7 +284,17 @@ void CExtPopupMenuWnd::PaintCombinedArea(CDC& dc, const RECT& rcItemArea)
     CExtPaintManager* pPM = PaintManagerOf(this);
     CRect rcCombined = m_rcExcludeArea;
     ScreenToClient(&rcCombined);
+    // The joining border is painted after the items: it may fill the whole
+    // menu rectangle, so the items inside the border stay clipped out.
+    CRect rcMargins(0, 0, 0, 0);
+    pPM->GetPopupMenuBorderMetrics(rcMargins, this);
+    CRect rcInside(rcItemArea);
+    rcInside.DeflateRect(rcMargins.left, rcMargins.top, rcMargins.right, rcMargins.bottom);
+    const int nSaved = ::SaveDC(dc.m_hDC);
+    if (!rcInside.IsRectEmpty())
+        ::ExcludeClipRect(dc.m_hDC, rcInside.left, rcInside.top, rcInside.right, rcInside.bottom);
     pPM->PaintPopupMenuBorderAttached(dc, rcItemArea, rcCombined, m_nCombineAlign, this);
+    ::RestoreDC(dc.m_hDC, nSaved);
     if (m_pCbPaintCombinedContent != nullptr)
     {
         CExtMemoryDC dcContent(&dc, &rcCombined, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_COPY_TARGET);

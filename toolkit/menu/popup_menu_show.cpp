@@ -432,10 +432,16 @@ bool CExtPopupMenuWnd::DoTrack(UINT nTrackFlags, int x, int y, LPCRECT pRectExcl
     }
     m_ptTrack = CPoint(x, y);
     CRect rcExclude = pRectExclude != nullptr ? CRect(*pRectExclude) : CRect(x - 3, y - 3, x + 3, y + 3);
-    // 8. Joining.
+    // 8. Joining: always with TPMX_COMBINE_ANY_SIDE, where the theme joins
+    //    menus to their buttons with TPMX_COMBINE_DEFAULT.
     bool bCombined = false;
     if (pRectExclude != nullptr && (m_nTrackFlags & TPMX_COMBINE_ANY_SIDE) != 0)
         bCombined = true;
+    else if (pRectExclude != nullptr && (m_nTrackFlags & TPMX_COMBINE_DEFAULT) != 0)
+    {
+        CExtPaintManager* pPM = PaintManagerOf(this);
+        bCombined = pPM != nullptr && pPM->IsMenuCombinedAreaAllowed();
+    }
 
     SetExcludeArea(&rcExclude, bCombined);
     // 9. The origin.

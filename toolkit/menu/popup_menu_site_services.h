@@ -38,6 +38,15 @@ public:
     {
         return false;
     }
+    // A press on the resize zone of a field item in customize mode: the site
+    // drags the item's edge (nEdge 0 left, 1 right; the item's rectangle in
+    // the menu's client coordinates) and sets the node's field width from
+    // the change. True when the width changed.
+    virtual bool ResizeMenuItemNode(HWND, CExtPopupMenuWnd*, CExtCustomizeCmdTreeNode*, const RECT& /*rcItem*/,
+                                    int /*nEdge*/)
+    {
+        return false;
+    }
     // A right click on a menu item in customize mode: the site's button
     // context menu for the item's node. True when the node changed;
     // pbDelete receives 1 when the item is to be deleted.

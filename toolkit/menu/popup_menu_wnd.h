@@ -530,11 +530,15 @@ public:
     // customization site while it lives.
     void RegisterCustomizeDropTarget();
     void RevokeCustomizeDropTarget();
-    // A left press on an item in customize mode selects it and lets the site
-    // drag its node; a right press selects it and opens the site's context
+    // A left press on an item in customize mode resizes a field item from
+    // its resize zone, else selects the item and lets the site drag its
+    // node; a right press selects it and opens the site's context
     // menu for the node, after which the menu follows the changed node.
     // True when the press was on an item.
     bool OnCustomizeButtonDown(UINT nMessage, CPoint point);
+    // In customize mode, the resize zone of a resizable field item under the
+    // point (client coordinates): 0 its left end, 1 its right end, -1 none.
+    int CustomizeResizeEdgeAt(int nIndex, CPoint point);
 
     // ---- tracking ---------------------------------------------------------
 
@@ -758,6 +762,17 @@ public:
     // (its index in *pnFoundIndex, else -1), else a bottom button's key tip;
     // false when nothing took it.
     virtual bool HandleKeyTipChar(char ch, int* pnFoundIndex = nullptr);
+    // A bottom button of a ribbon application menu pressed (by its key tip
+    // or the mouse, which also sounds the command): the menu's window is
+    // destroyed (the second button closes without fading), then the command
+    // receiver and, unless it handled it, the owner bar hear of it. Nothing
+    // of the menu is read once its window is gone.
+    void InvokeRibbonFileButton(bool bFirst, bool bByMouse);
+    // The width of a bottom button as its owner answers it (50 when nobody
+    // does).
+    int QueryRibbonFileButtonWidth(UINT nFlag);
+    // Repaints a bottom button (IDX_RIBBON_FILE_MENU_BUTTON_A or _B).
+    void InvalidateRibbonFileButton(int nElement);
     // The characters typed so far.
     const CExtCustomizeCmdKeyTip& GetKeyTipTyped() const { return m_keyTipTyped; }
     // The key tip of the first or second bottom button of a ribbon

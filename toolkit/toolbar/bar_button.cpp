@@ -802,7 +802,10 @@ UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimatio
         return UINT(-1);
     }
     CExtToolControlBar::g_pTrackedMenuButton = this;
-    if (!pPopup->TrackPopupMenu(dwFlags, point.x, point.y, &rcButton))
+    // Where the theme joins the menu to the button, the bar paints the
+    // button into the joined area.
+    if (!pPopup->TrackPopupMenu(dwFlags, point.x, point.y, &rcButton, m_pBar,
+                                reinterpret_cast<void*>(&CExtToolControlBar::PaintCombinedButton), nullptr, true))
     {
         CExtToolControlBar::g_pTrackedMenuButton = nullptr;
         if (::IsWindow(hWndBar))

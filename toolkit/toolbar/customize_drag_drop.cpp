@@ -407,22 +407,35 @@ bool CExtCustomizeSite::TrackFieldResize(CWnd* pWnd, CExtBarButton* pButton, int
 {
     if (m_pResizing != nullptr || pWnd == nullptr || pButton == nullptr)
         return false;
-    m_pResizing = pButton;
+    return TrackNodeFieldResize(pWnd, pButton, pButton->GetCmdNode(false), nMin, nMax, rcButton, 1);
+}
+
+bool CExtCustomizeSite::ResizeMenuItemNode(CExtPopupMenuWnd* pMenu, CExtCustomizeCmdTreeNode* pNode, const RECT& rcItem,
+                                           int nEdge)
+{
+    if ((m_nState & STATE_ENABLED) == 0 || m_pResizing != nullptr || pMenu == nullptr || pNode == nullptr)
+        return false;
+    int nMin = 0, nMax = 0;
+    GetFieldWidthLimits(nullptr, pNode, nMin, nMax);
+    return TrackNodeFieldResize(pMenu, pNode, pNode, nMin, nMax, rcItem, nEdge);
+}
+
+bool CExtCustomizeSite::TrackNodeFieldResize(CWnd* pWnd, void* pResizing, CExtCustomizeCmdTreeNode* pNode, int nMin,
+                                             int nMax, const RECT& rcTrack, int nEdge)
+{
+    m_pResizing = pResizing;
     bool bResult = false;
     {
         CResizerWnd resizer(this, true);
-        CRect rc(rcButton);
+        CRect rc(rcTrack);
         const int nOldWidth = rc.Width();
-        if (resizer.TrackResizer(pWnd, rc, 1, nMin, nMax))
+        if (resizer.TrackResizer(pWnd, rc, nEdge, nMin, nMax))
         {
             const int nChange = rc.Width() - nOldWidth;
             if (nChange != 0)
             {
-                if (CExtCustomizeCmdTreeNode* pNode = pButton->GetCmdNode(false))
-                {
-                    const int nWidth = std::min(std::max(pNode->GetTextFieldWidth() + nChange, nMin), nMax);
-                    pNode->SetTextFieldWidth(nWidth);
-                }
+                if (pNode != nullptr)
+                    pNode->SetTextFieldWidth(std::min(std::max(pNode->GetTextFieldWidth() + nChange, nMin), nMax));
                 bResult = true;
             }
         }

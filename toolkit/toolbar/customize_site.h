@@ -241,6 +241,12 @@ public:
     // A press on a customize-mode menu item: drags the item's node when the
     // mouse leaves the drag threshold before the button goes up.
     bool DragMenuItemNode(CExtPopupMenuWnd* pMenu, CExtCustomizeCmdTreeNode* pNode, POINT ptClient);
+    // A press on the resize zone of a customize-mode menu's field item: the
+    // item's edge (nEdge 0 left, 1 right) is dragged with a resizer window
+    // and the change is added to the node's field width, within the site's
+    // field limits. False while another resize runs, when the track is
+    // cancelled or when the width did not change.
+    bool ResizeMenuItemNode(CExtPopupMenuWnd* pMenu, CExtCustomizeCmdTreeNode* pNode, const RECT& rcItem, int nEdge);
     // A right click on a customize-mode menu item: the button context menu
     // for its node, under the customize lock. True when the node changed.
     bool MenuItemContextMenu(CExtPopupMenuWnd* pMenu, CExtCustomizeCmdTreeNode* pNode, bool bAllowBeginGroup,
@@ -410,6 +416,11 @@ public:
 protected:
     // Deletes the records and trees of the bars, the categories and contexts.
     void ForgetEverything();
+    // The resizer's track over rcTrack (client coordinates of pWnd) with
+    // pResizing as the resizing object; the change goes to the node's field
+    // width (none without node). True when the width changed.
+    bool TrackNodeFieldResize(CWnd* pWnd, void* pResizing, CExtCustomizeCmdTreeNode* pNode, int nMin, int nMax,
+                              const RECT& rcTrack, int nEdge);
     bool IsFrameHost();
     void ShowBarNow(CExtToolControlBar* pBar, bool bShow, bool bDelay);
     ICustomizeMenuBar* GetMenuBarLink() const;

@@ -3,11 +3,13 @@
 // for Alt+numeric-pad characters, AltGr typing in an edit, a dropped combo
 // box or customization), finds mnemonics on this bar and the frame's other
 // tool bars, and moves the keyboard tracking (an item highlighted without
-// an open popup).
+// an open popup), in key-tip mode where the bar supports key tips.
 #include "toolkit/toolbar/menu_control_bar.h"
 
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/theme/core/customize_cmd_key_tip.h"
+#include "toolkit/toolbar/customize_site.h"
 #include "toolkit/toolbar/mdi_buttons.h"
 
 #include <vector>
@@ -94,13 +96,22 @@ void CExtMenuControlBar::SetActivationHotKey(const ActivationHotKey* pHotKey)
     m_hotKey = pHotKey != nullptr ? *pHotKey : ActivationHotKey();
 }
 
+void CExtMenuControlBar::EnterKeyTipMode()
+{
+    ShowKeyTips();
+}
+
+void CExtMenuControlBar::LeaveKeyTipMode()
+{
+    HideKeyTips();
+}
+
 void CExtMenuControlBar::UpdateKeyboardHighlight(bool bRedraw)
 {
     if (m_nKeyboardTrackedIndex < 0 && m_nLastHighlightedIndex < 0 && IsKeyboardTrackingMode())
     {
         m_nTracking &= static_cast<BYTE>(~TRACKING_KEYBOARD);
-        if (IsKeyTipMode())
-            HideKeyTips();
+        LeaveKeyTipMode();
     }
     if (HWND hWndCombo = FindDroppedCombo())
         ::SendMessage(hWndCombo, CB_SHOWDROPDOWN, FALSE, 0);
@@ -108,6 +119,10 @@ void CExtMenuControlBar::UpdateKeyboardHighlight(bool bRedraw)
     {
         for (int nIndex : {m_nKeyboardTrackedIndex, m_nLastHighlightedIndex})
         {
+            // A button whose menu a key tip has just opened keeps its
+            // pressed look.
+            if (g_bMenuTracking && nIndex == GetTrackingButtonIndex())
+                continue;
             if (CExtBarButton* pButton = GetButton(nIndex))
             {
                 pButton->ModifyStyle(0, CExtBarButton::STYLE_MENU_TRACKED);
@@ -140,8 +155,7 @@ void CExtMenuControlBar::ExitKeyboardTracking(bool bRedraw)
     if (!IsKeyboardTrackingMode())
         return;
     m_nTracking &= static_cast<BYTE>(~TRACKING_KEYBOARD);
-    if (IsKeyTipMode())
-        HideKeyTips();
+    LeaveKeyTipMode();
     UpdateKeyboardHighlight(bRedraw);
 }
 
@@ -212,16 +226,23 @@ bool CExtMenuControlBar::TranslateTrackingKey(UINT nVirtKey, bool bUp, bool bAlt
     case VK_SPACE:
     case VK_ESCAPE:
     case VK_RETURN:
-        if (IsKeyTipMode())
-            HideKeyTips();
+        LeaveKeyTipMode();
         break;
     default:
-        if (nVirtKey >= VK_F1 && nVirtKey <= VK_F24 && IsKeyTipMode())
-            HideKeyTips();
+        if (nVirtKey >= VK_F1 && nVirtKey <= VK_F24)
+            LeaveKeyTipMode();
         break;
     }
     if ((nVirtKey == VK_DOWN || nVirtKey == VK_UP) && bAlt)
         nVirtKey = VK_F4;
+    // The bar's own navigation (Tab and the arrows it allows) first.
+    const int nNavigated = HandleNavigationKey(nVirtKey, m_nKeyboardTrackedIndex);
+    if (nNavigated >= 0)
+    {
+        m_nKeyboardTrackedIndex = nNavigated;
+        UpdateKeyboardHighlight(true);
+        return true;
+    }
     if (nVirtKey == VK_TAB)
         nVirtKey = bShift ? VK_LEFT : VK_RIGHT;
     const int nCount = GetButtonsCount();
@@ -241,8 +262,7 @@ bool CExtMenuControlBar::TranslateTrackingKey(UINT nVirtKey, bool bUp, bool bAlt
             const int nIndex = m_nKeyboardTrackedIndex;
             CancelFocusMode();
             m_nTracking &= static_cast<BYTE>(~TRACKING_KEYBOARD);
-            if (IsKeyTipMode())
-                HideKeyTips();
+            LeaveKeyTipMode();
             UpdateKeyboardHighlight(false);
             CExtToolControlBar::TrackButtonMenu(nIndex, true, true,
                                                 (m_nOptions & OPTION_SELECT_FIRST_ITEM) != 0 ? 1 : 0);
@@ -277,6 +297,28 @@ bool CExtMenuControlBar::TranslateTrackingKey(UINT nVirtKey, bool bUp, bool bAlt
     return true;
 }
 
+bool CExtMenuControlBar::TranslateKeyTipChar(UINT nVirtKey, bool bUp)
+{
+    if (bUp)
+        return true;
+    // A complete key tip activates its button inside the match (a menu
+    // opens, a command runs) and that may take the bar with it.
+    const HWND hWndBar = GetSafeHwnd();
+    bool bActivated = false;
+    const int nIndex = MatchKeyTipChar(nVirtKey, bActivated);
+    if (nIndex < 0 || !::IsWindow(hWndBar))
+        return true;
+    if (bActivated)
+    {
+        m_nTracking &= static_cast<BYTE>(~TRACKING_KEYBOARD);
+        LeaveKeyTipMode();
+        UpdateKeyboardHighlight(false);
+        return true;
+    }
+    HideNonMatchingKeyTips(GetKeyTipHolder());
+    return true;
+}
+
 bool CExtMenuControlBar::TranslateKeyboard(MSG* pMsg)
 {
     // 1-4. A live bar of a live, enabled frame.
@@ -300,11 +342,18 @@ bool CExtMenuControlBar::TranslateKeyboard(MSG* pMsg)
         g_bAltUsed = true;
         return false;
     }
-    // 6-7. Customize mode swallows keys and the MDI window commands.
+    // 6-7. While the site drags a command the keys are the drag's; customize
+    //      mode swallows keys (unless a menu tracks) and the MDI window
+    //      commands.
     const bool bCustomize = IsCustomizeMode();
-    const bool bKeyMessage = nMessage >= WM_KEYFIRST && nMessage <= WM_KEYLAST;
-    if (bCustomize && bKeyMessage && !CExtPopupMenuWnd::IsAnyMenuTracking())
-        return true;
+    if (CExtCustomizeSite* pSite = GetCustomizeSite())
+    {
+        if (pSite->GetDraggedNode() != nullptr)
+            return false;
+        const bool bKeyMessage = nMessage >= WM_KEYFIRST && nMessage <= WM_KEYLAST;
+        if (bKeyMessage && pSite->IsCustomizeMode() && !CExtPopupMenuWnd::IsAnyMenuTracking())
+            return true;
+    }
     if (IsMdiFrameMode() && (bCustomize || IsOleInPlaceActive()))
     {
         const UINT nCmd = LOWORD(pMsg->wParam);
@@ -384,7 +433,10 @@ bool CExtMenuControlBar::TranslateKeyboard(MSG* pMsg)
                 }
             }
         }
-        // 15. Key tips while tracking: not shown by a menu bar of its own.
+        // 15. Key tips while tracking.
+        if (bTracking && IsKeyTipMode() &&
+            ((nVirtKey >= 'A' && nVirtKey <= 'Z') || (nVirtKey >= '0' && nVirtKey <= '9')))
+            return TranslateKeyTipChar(nVirtKey, bUp);
         // 16. Numeric-pad Alt of plain key messages: one-shot suppression.
         if ((nMessage == WM_KEYDOWN || nMessage == WM_KEYUP) && bAlt && !bTracking &&
             IsNumPadAltKey(nVirtKey, pMsg->lParam, false))
@@ -433,7 +485,9 @@ bool CExtMenuControlBar::TranslateKeyboard(MSG* pMsg)
                     !(hWndTop != nullptr && ::IsChild(hWndTop, hWndForeground)))
                     return true;
             }
-            const int nFirst = GetNextNavigableIndex(-1, true, true);
+            int nFirst = HandleNavigationKey(VK_MENU, -1);
+            if (nFirst < 0)
+                nFirst = GetNextNavigableIndex(-1, true, true);
             if (nFirst < 0)
                 return false;
             OnTrackButtonMenuMessage(nFirst, false);
@@ -468,6 +522,8 @@ bool CExtMenuControlBar::TranslateKeyboard(MSG* pMsg)
         const bool bNavigationKey = nVirtKey == VK_LEFT || nVirtKey == VK_RIGHT || nVirtKey == VK_UP ||
                                     nVirtKey == VK_DOWN || nVirtKey == VK_F4 || nVirtKey == VK_RETURN ||
                                     nVirtKey == VK_SPACE || nVirtKey == VK_ESCAPE || nVirtKey == VK_TAB;
+        if (bCustomize)
+            goto tail;
         if (!bAlt)
         {
             if (!bTracking)

@@ -8,6 +8,9 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/mdi_buttons.h"
 
+#include <algorithm>
+#include <vector>
+
 bool CExtMenuControlBar::TrackButtonMenu(int nIndex, bool /*bNoAnimation*/, bool /*bByKeyboard*/, LPARAM lParam)
 {
     if (g_bMenuTracking && nIndex == GetTrackingButtonIndex())
@@ -49,7 +52,14 @@ void CExtMenuControlBar::OnTrackButtonMenuMessage(int nIndex, bool bSelectFirst)
             ::SendMessage(hWndFocus, WM_CANCELMODE, 0, 0);
     SetKeyboardTrackedIndex(nIndex);
     if (!bWasTracking)
+    {
         m_nTracking |= TRACKING_KEYBOARD;
+        // Showing the key tips pumps paint messages, which may take the bar.
+        const HWND hWndBar = GetSafeHwnd();
+        EnterKeyTipMode();
+        if (!::IsWindow(hWndBar))
+            return;
+    }
     UpdateKeyboardHighlight(true);
 }
 
@@ -178,8 +188,12 @@ void CALLBACK CExtToolControlBar::PaintCombinedButton(LPVOID pCookie, CDC& dc, c
                                                       const RECT& rcExclude, int /*nCombineAlign*/)
 {
     g_bMenuTracking = true;
+    // The cookie is read only while it is still a live bar: a menu may
+    // outlive the bar that opened it.
     auto* pBar = static_cast<CExtToolControlBar*>(pCookie);
-    if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr || ::IsRectEmpty(&rcExclude))
+    const std::vector<CExtControlBar*>& arrBars = CExtControlBar::GetAllBars();
+    if (pBar == nullptr || std::find(arrBars.begin(), arrBars.end(), pBar) == arrBars.end() ||
+        pBar->GetSafeHwnd() == nullptr || ::IsRectEmpty(&rcExclude))
         return;
     CExtBarButton* pButton = pBar->GetButton(pBar->GetTrackingButtonIndex());
     if (pButton == nullptr)
@@ -189,8 +203,11 @@ void CALLBACK CExtToolControlBar::PaintCombinedButton(LPVOID pCookie, CDC& dc, c
         (pBar->GetParentFrame() != nullptr || (pBar->m_nLayoutKind & 0x04) != 0) &&
         ::GetDeviceCaps(dc.GetSafeHdc(), BITSPIXEL) > 8)
         return;
+    // The button's face, not a frame of its hover animation: the animation
+    // pauses while the button is painted into the menu.
     const DWORD dwStyle = pButton->GetStyle();
     const bool bHover = pButton->IsHover();
+    pButton->LockAnimation();
     pButton->SetHover(false);
     pButton->ModifyStyle(0, 0x30002);
     CPoint ptBar(0, 0), ptPopup(0, 0);
@@ -204,4 +221,5 @@ void CALLBACK CExtToolControlBar::PaintCombinedButton(LPVOID pCookie, CDC& dc, c
     dc.SetViewportOrg(ptOldOrg);
     pButton->SetHover(bHover);
     pButton->SetStyle(dwStyle);
+    pButton->UnlockAnimation();
 }

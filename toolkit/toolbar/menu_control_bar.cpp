@@ -519,8 +519,7 @@ LRESULT CExtMenuControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
         if (bWasTracking)
         {
             m_nTracking &= static_cast<BYTE>(~TRACKING_KEYBOARD);
-            if (IsKeyTipMode())
-                HideKeyTips();
+            LeaveKeyTipMode();
             UpdateKeyboardHighlight(false);
         }
         const LRESULT lResult = CExtToolControlBar::WindowProc(message, wParam, lParam);

@@ -166,6 +166,11 @@ public:
     virtual void SetKeyboardTrackedIndex(int nIndex) { m_nKeyboardTrackedIndex = nIndex; }
     int GetKeyboardTrackedIndex() const { return m_nKeyboardTrackedIndex; }
     virtual int GetKeyTipSelectedIndex() const { return -1; }
+    // Key-tip mode of the bar: every button's key tip shown (only on a bar
+    // that supports key tips, in the active window's family), or all of
+    // them hidden and the typed characters forgotten.
+    virtual void EnterKeyTipMode();
+    virtual void LeaveKeyTipMode();
     virtual void UpdateKeyboardHighlight(bool bRedraw);
     virtual void ExitKeyboardTracking(bool bRedraw);
     virtual const ActivationHotKey* GetActivationHotKey() const { return m_bHasHotKey ? &m_hotKey : nullptr; }
@@ -238,6 +243,8 @@ protected:
     bool TranslateMnemonicOnOtherBars(TCHAR chKey);
     bool ActOnMnemonicButton(CExtToolControlBar* pBar, int nIndex);
     bool TranslateTrackingKey(UINT nVirtKey, bool bUp, bool bAlt, bool bShift);
+    // A letter or digit typed while the keyboard tracks in key-tip mode.
+    bool TranslateKeyTipChar(UINT nVirtKey, bool bUp);
 
     HMENU m_hFrameMenu = nullptr;
     bool m_bOwnsFrameMenu = false;

@@ -102,6 +102,12 @@ public:
         CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
         return pSite != nullptr && pSite->DragMenuItemNode(pMenu, pNode, ptClient);
     }
+    bool ResizeMenuItemNode(HWND hWnd, CExtPopupMenuWnd* pMenu, CExtCustomizeCmdTreeNode* pNode, const RECT& rcItem,
+                            int nEdge) override
+    {
+        CExtCustomizeSite* pSite = CExtCustomizeSite::FindSiteForWindow(hWnd);
+        return pSite != nullptr && pSite->ResizeMenuItemNode(pMenu, pNode, rcItem, nEdge);
+    }
     bool MenuItemContextMenu(HWND hWnd, CExtPopupMenuWnd* pMenu, CExtCustomizeCmdTreeNode* pNode, bool bAllowBeginGroup,
                              BYTE* pbDelete) override
     {

@@ -8,6 +8,7 @@
 // item with the command's accelerator after its caption.
 #include <gtest/gtest.h>
 
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/menu/popup_menu_input_support.h"
 #include "toolkit/base/cmd_item.h"
@@ -44,10 +45,21 @@ public:
     std::vector<Heard> m_heard;
     bool m_bHandle = false;
     CExtPopupMenuWnd* m_pWatched = nullptr;
+    int m_nWidthA = 0; // the first bottom button's width, answered when set
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (message == CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonQuery && wParam != 0 && m_nWidthA > 0)
+        {
+            auto* pQuery = reinterpret_cast<CExtPopupMenuWnd::RibbonFileButtonQueryData*>(wParam);
+            if (pQuery->m_nMenuTrackFlag == TPMX_RIBBON_FILE_BUTTON_A)
+            {
+                pQuery->m_nMeasuredWidth = m_nWidthA;
+                pQuery->m_bQueryHandled = true;
+            }
+            return 0;
+        }
         if (message == CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonInvocation && wParam != 0)
         {
             auto* pData = reinterpret_cast<CExtPopupMenuWnd::RibbonFileButtonInvocationData*>(wParam);
@@ -246,6 +258,71 @@ TEST_F(MenuKeyTipsTest, BottomButtonInvocationAfterTheMenuIsGone)
         receiver.DestroyWindow();
         owner.DestroyWindow();
     }
+}
+
+// A ribbon application menu whose bottom border band holds its two bottom
+// buttons.
+class CBandMenu : public CExtPopupMenuWnd
+{
+protected:
+    void AdjustItemAreaRect(RECT& rcMargins) override
+    {
+        CExtPopupMenuWnd::AdjustItemAreaRect(rcMargins);
+        rcMargins.bottom += 30;
+    }
+};
+
+// The bottom buttons under the mouse: at the right end of the bottom band,
+// the second one rightmost, each as wide as the receiver answers (else 50);
+// the button under the mouse becomes the current element, a press only
+// shows it pressed, and the release destroys the menu, sounds the command
+// and then lets the receiver hear of the first button.
+TEST_F(MenuKeyTipsTest, BottomButtonsUnderTheMouse)
+{
+    RecordingPlayer sounds;
+    CInvocationTarget receiver;
+    ASSERT_TRUE(receiver.CreateEx(0, AfxRegisterWndClass(0), "alvo", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    receiver.m_nWidthA = 80;
+    auto* pMenu = new CBandMenu;
+    pMenu->InitPopupMenu(receiver.m_hWnd);
+    // Wide enough for both buttons.
+    pMenu->ItemInsertSpecial(ID_OPEN, -1, "&Abrir um arquivo recente do leilão", nullptr, 0, CExtCmdIcon(),
+                             receiver.m_hWnd);
+    receiver.m_pWatched = pMenu;
+    ASSERT_TRUE(pMenu->TrackPopupMenu(TPMX_RIBBON_FILE_MENU | TPMX_RIBBON_FILE_BUTTON_A | TPMX_RIBBON_FILE_BUTTON_B |
+                                          TPMX_FORCE_NO_ANIMATION,
+                                      kMenuAt.x, kMenuAt.y, nullptr, nullptr, nullptr, &m_nResult));
+    test_support::PumpUntil([&] { return IsOpen(pMenu) && Site().GetActiveMenu() == pMenu; });
+    ASSERT_TRUE(IsOpen(pMenu));
+    CRect rcA, rcB, rcItem;
+    pMenu->GetItemRect(CExtPopupMenuWnd::IDX_RIBBON_FILE_MENU_BUTTON_A, rcA);
+    pMenu->GetItemRect(CExtPopupMenuWnd::IDX_RIBBON_FILE_MENU_BUTTON_B, rcB);
+    pMenu->GetItemRect(0, rcItem);
+    EXPECT_EQ(80, rcA.Width());
+    EXPECT_EQ(50, rcB.Width());
+    EXPECT_EQ(rcB.left - 5, rcA.right);
+    EXPECT_EQ(rcA.top, rcB.top);
+    EXPECT_GT(rcA.Height(), 0);
+    EXPECT_GE(rcA.left, rcItem.left) << "inside the menu";
+    EXPECT_GE(rcA.top, rcItem.bottom) << "below the items";
+
+    CPoint pt = rcA.CenterPoint();
+    ::ClientToScreen(pMenu->GetSafeHwnd(), &pt);
+    MoveTo(pt);
+    EXPECT_EQ(int(CExtPopupMenuWnd::IDX_RIBBON_FILE_MENU_BUTTON_A), pMenu->GetCurrentIndex());
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::PumpFor(60);
+    EXPECT_TRUE(IsOpen(pMenu)) << "a press only shows the button pressed";
+    EXPECT_TRUE(receiver.m_heard.empty());
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::PumpUntil([] { return Closed(); });
+    EXPECT_TRUE(Closed());
+    ASSERT_EQ(1u, receiver.m_heard.size());
+    EXPECT_EQ(int(TPMX_RIBBON_FILE_BUTTON_A), receiver.m_heard[0].nKind);
+    EXPECT_FALSE(receiver.m_heard[0].bMenuAlive) << "the menu's window went first";
+    EXPECT_EQ(1, sounds.Count(CExtSoundPlayer::SOUND_MENU_COMMAND));
+    EXPECT_EQ(0u, m_nResult) << "no command";
+    receiver.DestroyWindow();
 }
 
 // The screen tip of an item built from a node: the node's tip with the

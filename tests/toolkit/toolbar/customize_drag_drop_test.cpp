@@ -470,6 +470,51 @@ TEST_F(CustomizeNodePopupTest, PressOnAnItemStartsTheSitesDrag)
     EXPECT_EQ("100 | 101 102", Describe());
 }
 
+// A resizable field item has a resize zone at either end; a real press on
+// its right end drags that edge with the site's resizer, the change goes to
+// the node's field width, the menu is placed again with the item selected,
+// and no drag starts.
+TEST_F(CustomizeNodePopupTest, PressOnAFieldsResizeZoneResizesTheField)
+{
+    CExtCustomizeCmdTreeNode* pField = m_root.ElementAt(2);
+    pField->ModifyFlags(CExtCustomizeCmdTreeNode::__ECTN_TBB_CONTROL | CExtCustomizeCmdTreeNode::__ECTN_TBB_RESIZABLE,
+                        0);
+    pField->SetTextFieldWidth(100);
+    CRect rcField, rcPlain;
+    m_pMenu->GetItemRect(3, rcField); // "100 | 101 102": the item of node 102
+    m_pMenu->GetItemRect(0, rcPlain);
+    const struct
+    {
+        int nItem;
+        CPoint pt;
+        int nEdge;
+    } zones[] = {{3, CPoint(rcField.left, rcField.CenterPoint().y), 0},
+                 {3, CPoint(rcField.right - 1, rcField.CenterPoint().y), 1},
+                 {3, rcField.CenterPoint(), -1},
+                 {0, CPoint(rcPlain.right - 1, rcPlain.CenterPoint().y), -1}};
+    for (const auto& z : zones)
+        EXPECT_EQ(z.nEdge, m_pMenu->CustomizeResizeEdgeAt(z.nItem, z.pt)) << z.nItem << " " << z.pt.x;
+
+    m_site.m_bRecordDrags = true;
+    CPoint ptScreen(rcField.right - 2, rcField.CenterPoint().y);
+    m_pMenu->ClientToScreen(&ptScreen);
+    test_support::StepScript script;
+    script.Add([&] {
+        test_support::MouseMoveTo(ptScreen);
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    });
+    script.Add([&] { test_support::MouseMoveTo(CPoint(ptScreen.x + 15, ptScreen.y)); });
+    script.Add([&] { test_support::MouseMoveTo(CPoint(ptScreen.x + 30, ptScreen.y)); });
+    script.Add([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+    script.Run([] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+    EXPECT_EQ(130, pField->GetTextFieldWidth());
+    EXPECT_EQ(0, m_site.m_nDrags);
+    EXPECT_EQ(nullptr, m_site.GetResizingObject());
+    ASSERT_TRUE(::IsWindowVisible(m_pMenu->GetSafeHwnd()));
+    EXPECT_EQ(3, m_pMenu->GetCurrentIndex());
+    EXPECT_EQ("100 | 101 102", Describe());
+}
+
 // A right click on an item opens the site's button context menu under the
 // customize lock; the menu follows the choice.
 TEST_F(CustomizeNodePopupTest, RightClickOnAnItemOpensTheButtonContextMenu)

@@ -615,7 +615,8 @@ TEST_F(MenuControlBarTest, AltGrInAnEditAndAltSpace)
 }
 
 // A bar button's menu paints its items in the base look and in the client's
-// theme.
+// theme, where it is joined to its button and the joining border stays off
+// the items.
 TEST_F(MenuControlBarTest, ButtonMenuPaintsItsItemsInEveryTheme)
 {
     for (bool bOffice2007 : {false, true})
@@ -625,6 +626,7 @@ TEST_F(MenuControlBarTest, ButtonMenuPaintsItsItemsInEveryTheme)
         ASSERT_TRUE(Bar().CExtToolControlBar::TrackButtonMenu(0, true, false, 0));
         CExtPopupMenuWnd* pMenu = OpenMenu();
         ASSERT_NE(nullptr, pMenu);
+        EXPECT_EQ(bOffice2007, pMenu->IsCombinedAreaPresent()) << "joined to its button where the theme joins";
         PumpFor(100);
         PixelCapture shot;
         ASSERT_TRUE(shot.CaptureWindow(pMenu->m_hWnd, true));
@@ -647,6 +649,61 @@ TEST_F(MenuControlBarTest, UnknownLetterLeavesTheBarAlone)
     EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking());
     EXPECT_FALSE(Bar().IsKeyboardTrackingMode());
     EXPECT_TRUE(m_pFrame->m_commands.empty());
+}
+
+// A site in customize mode takes the keys from the bar and the focus window
+// alike (the edit gets no character, Alt+L opens nothing, Alt highlights
+// nothing), except while the site drags a command: the keys are then the
+// drag's and reach the edit (Alt is left out there: the frame's default
+// handling would open its system menu).
+class CForcedCustomizeSite : public CExtCustomizeSite
+{
+public:
+    bool m_bCustomize = false;
+    bool IsCustomizeMode() const override { return m_bCustomize; }
+};
+
+TEST_F(MenuControlBarTest, CustomizeModeSwallowsKeysExceptDuringADrag)
+{
+    CForcedCustomizeSite site;
+    ASSERT_TRUE(site.EnableCustomization(m_pFrame, 0x3));
+    ASSERT_EQ(&site, Bar().GetCustomizeSite());
+    HWND hEdit = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 300, 300, 120, 24, m_hFrame,
+                                   nullptr, ::GetModuleHandle(nullptr), nullptr);
+    ASSERT_NE(nullptr, hEdit);
+    CExtCustomizeCmdTreeNode dragged(ID_TEST_CMD_A, ID_TEST_CMD_A);
+    site.m_bCustomize = true;
+    const struct
+    {
+        bool bDragging;
+        const char* typed;
+    } cases[] = {{false, ""}, {true, "x"}};
+    for (const auto& c : cases)
+    {
+        ::SetWindowTextA(hEdit, "");
+        ::SetFocus(hEdit);
+        site.SetDraggedNode(c.bDragging ? &dragged : nullptr);
+        KeyPress('X');
+        if (!c.bDragging)
+        {
+            KeyPress('L', {VK_MENU});
+            KeyPress(VK_MENU);
+        }
+        Settle();
+        char sz[16] = {};
+        ::GetWindowTextA(hEdit, sz, sizeof sz);
+        EXPECT_EQ(std::string(c.typed), std::string(sz)) << c.bDragging;
+        EXPECT_FALSE(CExtPopupMenuWnd::IsAnyMenuTracking()) << c.bDragging;
+        EXPECT_FALSE(Bar().IsKeyboardTrackingMode()) << c.bDragging;
+    }
+    site.SetDraggedNode(nullptr);
+    site.m_bCustomize = false;
+    ::DestroyWindow(hEdit);
+    site.UnhookAllWindows();
+    site.RemoveAll();
+    // The bar still names the site: the frame goes before the site does.
+    m_pFrame->DestroyWindow();
+    PumpPending();
 }
 
 // Outside a frame the bar hooks its parent and takes no platform menu.

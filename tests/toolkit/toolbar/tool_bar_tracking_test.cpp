@@ -126,6 +126,24 @@ void CALLBACK TypeIntoMenu(HWND, UINT, UINT_PTR, DWORD)
     test_support::KeyEvent(vk, true);
 }
 
+// Records how it was painted instead of painting.
+class CPaintProbeButton : public CExtBarButton
+{
+public:
+    CPaintProbeButton(CExtToolControlBar* pBar, UINT nCmdID) : CExtBarButton(pBar, nCmdID, 0) {}
+    void PaintButton(CDC&, bool = false, bool = false, bool = false) override
+    {
+        ++m_nPaints;
+        m_bLockedWhilePainting = IsAnimationLocked();
+        m_bHoverWhilePainting = IsHover();
+        m_dwStyleWhilePainting = GetStyle();
+    }
+    int m_nPaints = 0;
+    bool m_bLockedWhilePainting = false;
+    bool m_bHoverWhilePainting = true;
+    DWORD m_dwStyleWhilePainting = 0;
+};
+
 class ToolBarTrackingTest : public ::testing::Test
 {
 protected:
@@ -197,6 +215,35 @@ protected:
     CRightClickBar m_bar;
     MessageRecorder m_recorder;
 };
+
+// The tracked button painted into the menu joined with it shows its face:
+// its animation paused, without hover, checked and tracked looks, all of
+// them back afterwards. A cookie that is no live bar paints nothing.
+TEST_F(ToolBarTrackingTest, CombinedButtonPaintsItsFaceWithTheAnimationPaused)
+{
+    auto* pButton = new CPaintProbeButton(&m_bar, ID_OPEN);
+    ASSERT_TRUE(m_bar.InsertButton(0, pButton));
+    m_bar.SetTrackingButton(0);
+    pButton->ModifyStyle(CExtBarButton::STYLE_CHECKED, 0);
+    pButton->SetHover(true);
+    const DWORD dwStyle = pButton->GetStyle();
+    const bool bLocked = pButton->IsAnimationLocked();
+    const int nPaints = pButton->m_nPaints;
+    CClientDC dc(m_pFrame);
+    const CRect rcExclude(0, 0, 40, 22);
+    CExtToolControlBar::PaintCombinedButton(&m_bar, dc, *m_pFrame, rcExclude, 0);
+    ASSERT_EQ(nPaints + 1, pButton->m_nPaints);
+    EXPECT_TRUE(pButton->m_bLockedWhilePainting);
+    EXPECT_FALSE(pButton->m_bHoverWhilePainting);
+    EXPECT_EQ(0u, pButton->m_dwStyleWhilePainting & 0x30002u);
+    EXPECT_EQ(dwStyle, pButton->GetStyle());
+    EXPECT_TRUE(pButton->IsHover());
+    EXPECT_EQ(bLocked, pButton->IsAnimationLocked());
+
+    CExtToolControlBar::PaintCombinedButton(&m_recorder, dc, *m_pFrame, rcExclude, 0);
+    EXPECT_EQ(nPaints + 1, pButton->m_nPaints);
+    m_bar.SetTrackingButton(-1);
+}
 
 // An auto-change button runs its menu to the end: the chosen command becomes
 // the button's command and is executed once (the menu itself delivers
