@@ -141,6 +141,8 @@ LRESULT CExtRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 bool CExtRibbonBar::CreateFileButton()
 {
     auto* pButton = new CExtRibbonButtonFile(this);
+    // Command 0 would make a separator of it; the file button never is one.
+    pButton->ModifyStyle(0, CExtBarButton::STYLE_SEPARATOR);
     if (!InsertButton(0, pButton, false))
     {
         delete pButton;

@@ -331,7 +331,7 @@ bool CExtRibbonBar::ShowMinimizedPagePopup(CExtBarButton* pTabButton, bool bByKe
         return false;
     m_pMinimizedRoot = new CExtRibbonNode;
     for (int i = 0; i < pTabNode->GetNodeCount(); ++i)
-        if (CExtCustomizeCmdTreeNode* pCopy = pTabNode->ElementAt(i)->Clone())
+        if (CExtCustomizeCmdTreeNode* pCopy = pTabNode->ElementAt(i)->CloneThroughArchive())
             m_pMinimizedRoot->InsertNode(nullptr, pCopy);
     m_pMinimizedPopup = new CWnd;
     m_pMinimizedPage = new CExtRibbonPage;

@@ -300,7 +300,10 @@ TEST_F(RibbonBarCaptionTest, OnGlassTheQuickAccessButtonsAreKeyedOutOfGrey)
     dc.SelectObject(pOld);
     CRect rcButtons(0, 0, 0, 0);
     for (int i = 0; i < m_bar.GetQatbButtonCount(true); ++i)
-        rcButtons.UnionRect(&rcButtons, &m_bar.GetQatbButton(i, true)->GetRect());
+    {
+        const CRect rc = m_bar.GetQatbButton(i, true)->GetRect();
+        rcButtons.UnionRect(&rcButtons, &rc);
+    }
     ASSERT_FALSE(rcButtons.IsRectEmpty());
     EXPECT_EQ(0, capture.CountColorNear(RGB(0xA4, 0xA4, 0xA4), 0x0A, rcButtons));
 }

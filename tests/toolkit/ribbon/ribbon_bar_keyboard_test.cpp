@@ -127,7 +127,9 @@ TEST_F(RibbonBarKeyboardTest, NavigationCrossesTheRibbonsSections)
             pExpected = m_bar.GetRightButton(m_bar.GetRightButtonCount() - 1);
             break;
         case TO_LAST_QATB:
-            pExpected = m_bar.GetQatbButton(m_bar.GetQatbButtonCount() - 1);
+            for (int i = 0; i < m_bar.GetQatbButtonCount(); ++i)
+                if (m_bar.GetQatbButton(i)->IsKeyTipTarget())
+                    pExpected = m_bar.GetQatbButton(i);
             break;
         }
         ASSERT_NE(nullptr, pExpected);
@@ -142,8 +144,10 @@ TEST_F(RibbonBarKeyboardTest, TabOrderGoesFileQuickAccessTabRightSideGroups)
     std::vector<CExtBarButton*> order;
     ASSERT_TRUE(m_bar.CollectNavigableButtons(order));
     std::vector<CExtBarButton*> expected = {m_bar.GetFileButton()};
+    CExtBarButton* pLastQatb = nullptr;
     for (int i = 0; i < m_bar.GetQatbButtonCount(); ++i)
-        expected.push_back(m_bar.GetQatbButton(i));
+        if (m_bar.GetQatbButton(i)->IsKeyTipTarget())
+            expected.push_back(pLastQatb = m_bar.GetQatbButton(i));
     expected.push_back(m_bar.GetTabButton(0));
     for (int i = 0; i < m_bar.GetRightButtonCount(); ++i)
         expected.push_back(m_bar.GetRightButton(i));
@@ -156,7 +160,7 @@ TEST_F(RibbonBarKeyboardTest, TabOrderGoesFileQuickAccessTabRightSideGroups)
     m_bar.SetQatbAboveRibbon(false);
     ASSERT_TRUE(m_bar.CollectNavigableButtons(order));
     EXPECT_EQ(m_bar.GetTabButton(0), order[1]);
-    EXPECT_EQ(m_bar.GetQatbButton(m_bar.GetQatbButtonCount() - 1), order.back());
+    EXPECT_EQ(pLastQatb, order.back());
 }
 
 TEST_F(RibbonBarKeyboardTest, KeyTipModeWaitsForAPendingDeactivation)

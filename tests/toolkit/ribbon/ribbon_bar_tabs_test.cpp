@@ -133,7 +133,9 @@ TEST_F(RibbonBarTabsTest, SelectTabKeepsItsBoundsAndVetoAndRebuildsTheGroups)
         EXPECT_EQ(c.nHooks, m_bar.m_nSelected);
         EXPECT_EQ(TabGroups(c.nSelectedAfter), GroupCommands(m_bar));
         if (c.nSelectedAfter == 0)
+        {
             EXPECT_EQ(pFirstGroup, m_bar.GetGroupButton(0)); // not rebuilt
+        }
     }
 }
 
