@@ -58,7 +58,15 @@ void CExtRibbonBar::PostNcDestroy()
     m_rcCaptionText.SetRectEmpty();
     m_nCaptionHeightCache = m_nFrameBorderCache = -1;
     if (m_pNcFrameImpl != nullptr && m_pNcFrameImpl->m_pBridge == this)
+    {
+        // The frame takes its caption back.
         m_pNcFrameImpl->m_pBridge = nullptr;
+        m_pNcFrameImpl->m_nState &= static_cast<BYTE>(~CExtNcFrameImpl::STATE_BRIDGE_CONNECTED);
+        const HWND hFrame = m_pNcFrameImpl->HostHwnd();
+        if (hFrame != nullptr && ::IsWindow(hFrame) &&
+            (m_pNcFrameImpl->m_nLifeState & CExtNcFrameImpl::LIFE_DESTROYING) == 0)
+            m_pNcFrameImpl->RecalcFrame();
+    }
     m_pNcFrameImpl = nullptr;
     m_nLastCaptionHitTest = -1;
     CExtRibbonPage::PostNcDestroy();

@@ -144,6 +144,8 @@ public:
     void LayoutTabRow(CDC& dc, const CRect& rcTabRow) override;
     bool InstallNodeTree(CExtRibbonNode* pRoot) override;
     void ResolvePoint(POINT& point) const override;
+    // Always while the caption is shared (the frame's caption is the bar's).
+    bool IsInActiveWindowFamily() const override;
 
     // Painting: the caption band, the file button, the minimized edge.
     void DoPaint(CDC* pDC) override;

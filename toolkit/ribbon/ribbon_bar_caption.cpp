@@ -260,6 +260,11 @@ void CExtRibbonBar::ResolvePoint(POINT& point) const
         point.x = point.y = kNoPoint;
 }
 
+bool CExtRibbonBar::IsInActiveWindowFamily() const
+{
+    return IsCaptionIntegrated() || CExtRibbonPage::IsInActiveWindowFamily();
+}
+
 // ---- layout in the caption ---------------------------------------------------------------
 
 int CExtRibbonBar::GetCaptionQatbLeft()

@@ -163,6 +163,21 @@ TEST_F(RibbonBarCaptionTest, TheBarSharesTheSkinnedCaption)
     EXPECT_GE(m_bar.GetCaptionTextRect().left, BarToScreen(rcQatb.BottomRight()).x - FrameRect().left);
 }
 
+TEST_F(RibbonBarCaptionTest, TheFrameTakesItsCaptionBackWhenTheBarGoes)
+{
+    RECT rcBorders = {}, rcDistances = {};
+    g_PaintManager.GetPM()->NcFrameGetBorders(rcBorders, rcDistances, &m_frame);
+    const auto clientTop = [this] {
+        CPoint pt(0, 0);
+        m_frame.ClientToScreen(&pt);
+        return pt.y - FrameRect().top;
+    };
+    EXPECT_EQ(rcDistances.top - m_bar.GetCaptionHeight(), clientTop());
+    m_bar.DestroyWindow();
+    EXPECT_EQ(nullptr, m_frame.m_pBridge);
+    EXPECT_EQ(rcDistances.top, clientTop());
+}
+
 TEST_F(RibbonBarCaptionTest, HitCodesOverTheCaptionBand)
 {
     const int nCaption = m_bar.GetCaptionHeight();
