@@ -75,6 +75,9 @@ public:
     // The wheel over the tab row steps through the tabs (no wrap-around);
     // true when it selected one.
     virtual bool OnTabRowMouseWheel(UINT nKeys, short nDelta, CPoint point);
+    // The wheel of the active window's family over the bar or its parent
+    // goes to the tab row; a theme change drops the caption caches.
+    bool TranslateKeyboard(MSG* pMsg) override;
     // A clicked tab of a minimized ribbon opens its page in a popup.
     bool IsMinimizedPopupMode() const { return (m_nPopupModeFlags & 0x01) != 0; }
     virtual void SetMinimizedPopupMode(bool bOn);

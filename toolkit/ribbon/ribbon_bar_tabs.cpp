@@ -267,6 +267,28 @@ bool CExtRibbonBar::OnTabRowMouseWheel(UINT /*nKeys*/, short nDelta, CPoint /*po
     return true;
 }
 
+bool CExtRibbonBar::TranslateKeyboard(MSG* pMsg)
+{
+    if (pMsg != nullptr && GetSafeHwnd() != nullptr)
+    {
+        if (pMsg->message == WM_THEMECHANGED)
+            ResetCaptionCaches();
+        if (pMsg->message == WM_MOUSEWHEEL && IsInActiveWindowFamily())
+        {
+            CPoint ptCursor;
+            if (::GetCursorPos(&ptCursor))
+            {
+                const HWND hUnder = ::WindowFromPoint(ptCursor);
+                if ((hUnder == m_hWnd || hUnder == ::GetParent(m_hWnd)) &&
+                    OnTabRowMouseWheel(GET_KEYSTATE_WPARAM(pMsg->wParam), GET_WHEEL_DELTA_WPARAM(pMsg->wParam),
+                                       ptCursor))
+                    return true;
+            }
+        }
+    }
+    return CExtRibbonPage::TranslateKeyboard(pMsg);
+}
+
 void CExtRibbonBar::SetMinimizedPopupMode(bool bOn)
 {
     if (bOn)

@@ -167,10 +167,19 @@ TEST_F(RibbonBarTabsTest, TheWheelStepsThroughTheTabsWithoutWrapping)
     // A real WM_MOUSEWHEEL reaches the same handler.
     m_bar.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), MAKELPARAM(50, 50));
     EXPECT_EQ(2, m_bar.GetSelectedTabIndex());
+    // The wheel of the bar's window family, with the cursor over the bar,
+    // is taken before it reaches its window.
+    m_host.SetActiveWindow();
+    CRect rcBar;
+    m_bar.GetWindowRect(&rcBar);
+    ::SetCursorPos(rcBar.left + 200, rcBar.top + 10);
+    MSG msg = {m_host.m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(rcBar.left + 200, rcBar.top + 10)};
+    EXPECT_TRUE(m_bar.TranslateKeyboard(&msg));
+    EXPECT_EQ(1, m_bar.GetSelectedTabIndex());
     // Minimized, the wheel does nothing.
     m_bar.SetExpandedAndRelayout(false);
     EXPECT_FALSE(m_bar.OnTabRowMouseWheel(0, 120, CPoint(10, 10)));
-    EXPECT_EQ(2, m_bar.GetSelectedTabIndex());
+    EXPECT_EQ(1, m_bar.GetSelectedTabIndex());
 }
 
 TEST_F(RibbonBarTabsTest, ATabOfAMinimizedRibbonExpandsItOrOpensItsPagePopup)
