@@ -5,11 +5,14 @@
 // quick access tool bar, the ribbon state and the shared frame caption.
 #pragma once
 
+#include "toolkit/frame/nc_frame_impl.h"
 #include "toolkit/ribbon/ribbon_page.h"
 
 class CExtRibbonButtonFile;
 
-class CExtRibbonBar : public CExtRibbonPage
+class CExtRibbonBar : public CExtRibbonPage,
+                      public CExtNcFrameImpl::IExtNcFrameImplBridge,
+                      public CExtRibbonBarThemeServices
 {
     DECLARE_DYNCREATE(CExtRibbonBar)
 public:
@@ -17,6 +20,170 @@ public:
     ~CExtRibbonBar() override;
 
     // ---- tabs, file button, minimized ribbon, keyboard, caption --------------
+    // Bits of the bar's options.
+    enum : BYTE
+    {
+        OPTION_FILE_BUTTON_TEXT = 0x01, // the file button shows its text (the theme's look)
+        OPTION_QATB_UNIQUE = 0x02,      // the quick access bar holds a command once
+        OPTION_DIALOG_MINIMIZE = 0x04,  // the options dialog offers the minimize box
+    };
+    // Bits of the caption painting flags.
+    enum : BYTE
+    {
+        CAPTION_PAINT_FOR_FRAME = 0x01, // painting for the frame's non-client area
+        CAPTION_TOP_KEY_TIPS = 0x02,    // the next key-tip mode shows the top-level tips
+    };
+    // The two buttons at the bottom of the file menu.
+    static constexpr UINT kFileMenuOptions = 0x00400000;
+    static constexpr UINT kFileMenuExit = 0x00800000;
+    // Their bitmaps and strings.
+    static constexpr UINT kFileMenuExitResource = 30520;
+    static constexpr UINT kFileMenuOptionsResource = 30521;
+    // The off-screen rectangle of a caption element the ribbon replaces.
+    static constexpr LONG kOffScreen = -32761;
+    // A point the bar cannot resolve.
+    static constexpr LONG kNoPoint = 0x7FFF;
+    // The track options of the minimized ribbon's page popup.
+    static constexpr UINT kMinimizedPopupTrackFlags = 0x00188900;
+
+    // The popup host: no part of the system attaches one, so these answer
+    // as a bar without host.
+    virtual bool HasPopupHost() const { return false; }
+    virtual bool IsPopupHostShown() const { return false; }
+    virtual bool TogglePopupHost(bool /*bByKeyboard*/) { return false; }
+    virtual bool ShowPopupHost(bool /*bByKeyboard*/) { return false; }
+    virtual bool HidePopupHost() { return false; }
+    virtual bool PreTranslatePopupHost(MSG* /*pMsg*/) { return false; }
+
+    // Tabs. The selected index of the tab-page collection (-1 without one).
+    int GetSelectedTabIndex() const override;
+    // Switches to the tab: popups and tracking cancelled, the groups of the
+    // new page built, animated with kinds 3/5 (losing) and 2/4 (gaining).
+    // True also when the index is already selected; false out of range or
+    // refused by OnTabSelecting.
+    virtual bool SelectTab(int nIndex, bool bAnimate = true);
+    // Hooks around a tab change: true lets it go on (false without a
+    // tab-page collection); the second does nothing.
+    virtual bool OnTabSelecting(int nOldIndex, int nNewIndex, bool bAnimate);
+    virtual void OnTabSelected(int nOldIndex, int nNewIndex);
+    // A button executed its command: a tab selects its page; then the
+    // ribbon expands, or (minimized popup mode) shows the page popup.
+    virtual void OnButtonExecute(CExtBarButton* pButton);
+    bool OnButtonExecuteLate(CExtBarButton* pButton) override;
+    // Expands or minimizes, lays the bar and the frame out and repaints.
+    virtual void SetExpandedAndRelayout(bool bExpanded);
+    // The wheel over the tab row steps through the tabs (no wrap-around);
+    // true when it selected one.
+    virtual bool OnTabRowMouseWheel(UINT nKeys, short nDelta, CPoint point);
+    // The wheel of the active window's family over the bar or its parent
+    // goes to the tab row; a theme change drops the caption caches.
+    bool TranslateKeyboard(MSG* pMsg) override;
+    // A clicked tab of a minimized ribbon opens its page in a popup.
+    bool IsMinimizedPopupMode() const { return (m_nPopupModeFlags & 0x01) != 0; }
+    virtual void SetMinimizedPopupMode(bool bOn);
+    virtual bool ShowMinimizedPagePopup(CExtBarButton* pTabButton, bool bByKeyboard);
+    // The window that shows the minimized ribbon's page (nullptr while none).
+    CWnd* GetMinimizedPopup() const { return m_pMinimizedPopup; }
+    void CloseOwnPopups() override;
+
+    // The file button and the two buttons at the bottom of its menu.
+    virtual bool CreateFileButton();
+    virtual CExtRibbonButtonFile* GetFileButton() const { return m_pFileButton; }
+    // The icon and text of a bottom button: bitmap and string 30521
+    // (Options) or 30520 (Exit), else no icon and "Options"/"Exit"; an icon
+    // or text given keeps it. False for another kind.
+    virtual bool QueryFileMenuButton(UINT nKind, CExtCmdIcon* pIcon, CString* pText);
+    // A bottom button was pressed: Options opens the options dialog, Exit
+    // closes the application. False for another kind.
+    virtual bool InvokeFileMenuButton(UINT nKind);
+    // WM_SYSCOMMAND SC_CLOSE to the parent (not to a child window).
+    virtual void ExitApplication();
+    // The options dialog on the page (0 the first): nothing yet.
+    virtual void ShowOptionsDialog(UINT nPageId);
+    bool IsQatbUniqueCommands() const { return (m_nBarOptions & OPTION_QATB_UNIQUE) != 0; }
+    BYTE GetBarOptions() const { return m_nBarOptions; }
+
+    // Keyboard: the ribbon's sections (file button, quick access, tabs,
+    // right-side buttons, groups) in navigation.
+    int HandleNavigationKey(UINT nVirtKey, int nIndex) override;
+    bool AcceptNavigationTarget(UINT nVirtKey, int nPass, int nFrom, int nTo) override;
+    bool CollectNavigableButtons(std::vector<CExtBarButton*>& arrButtons) override;
+    // Buttons small enough that navigation looks at their row (ribbon
+    // buttons below the large size, buttons of tool groups).
+    virtual bool IsSmallNavigationTarget(CExtBarButton* pButton) const;
+    // Key-tip mode: the top-level tips (file button, quick access, right
+    // side, tabs) or those of the groups.
+    using CExtMenuControlBar::ShowKeyTips;
+    void ShowKeyTips(HDWP* phDefer) override;
+    void HideKeyTips() override;
+    virtual void ShowKeyTips(bool bTop, bool bGroups);
+    bool IsNextKeyTipsTop() const { return (m_nCaptionPaintFlags & CAPTION_TOP_KEY_TIPS) != 0; }
+    void SetNextKeyTipsTop(bool bTop);
+
+    // The caption shared with the frame's skin.
+    bool IsCaptionIntegrated() const override;
+    virtual bool IsCompositedCaption() const;
+    int GetCaptionHeight() override;
+    // And the frame border below the caption.
+    virtual int GetCaptionHeight(int& nBorder);
+    int GetTabRowHeight() override;
+    int GetTabOverlap() override;
+    // The band of the client area the frame's caption occupies.
+    CRect GetCaptionBandRect();
+    CExtNcFrameImpl* GetNcFrameImpl() const { return m_pNcFrameImpl; }
+    // Finds the frame's skin again and marks it as serving a ribbon.
+    virtual CExtNcFrameImpl* FindFrameSkin();
+    // Client mouse messages in the caption band go to the frame as its
+    // non-client messages; always false (the bar handles them too).
+    virtual bool ForwardCaptionMouse(UINT nMsg, UINT nFlags, CPoint point);
+    virtual LRESULT OnNcHitTest(CPoint ptScreen);
+    int GetLastCaptionHitTest() const { return m_nLastCaptionHitTest; }
+    // Places the quick-access buttons in the caption.
+    virtual bool LayoutCaptionQatb(CDC& dc);
+    virtual int GetCaptionQatbLeft();
+    virtual bool IsQatbInCaption();
+    const CRect& GetCaptionQatbRect() const { return m_rcCaptionQatb; }
+    const CRect& GetCaptionTextRect() const { return m_rcCaptionText; }
+    void LayoutTabRow(CDC& dc, const CRect& rcTabRow) override;
+    bool InstallNodeTree(CExtRibbonNode* pRoot) override;
+    void ResolvePoint(POINT& point) const override;
+    // Always while the caption is shared (the frame's caption is the bar's).
+    bool IsInActiveWindowFamily() const override;
+
+    // Painting: the caption band, the file button, the minimized edge.
+    void DoPaint(CDC* pDC) override;
+    void PaintClientBackground(CDC& dc) override;
+
+    // CExtNcFrameImpl::IExtNcFrameImplBridge.
+    HWND NcFrameImplBridge_GetSafeHwnd() const override;
+    bool NcFrameImplBridge_OnQueryCaptionShowsInBridge() const override;
+    void NcFrameImplBridge_OnOverPaint(CDC& dc, const RECT& rcWnd, const RECT& rcClient) const override;
+    bool NcFrameImplBridge_OnQueryDrawDwmCaption() const override;
+    void NcFrameImplBridge_OnDrawCaptionText(CDC& dc, LPCTSTR lpszText, const RECT& rcText) const override;
+    HRGN NcFrameImplBridge_GetNcExcludeHRGN() const override;
+    HRGN NcFrameImplBridge_GetNcResizingHRGN() const override;
+    bool NcFrameImplBridge_GetNcSysButtonRect(UINT nSC, RECT& rc) const override;
+    bool NcFrameImplBridge_GetNcHtRect(RECT& rc, UINT nHT, bool bScreenCoordinates, bool bResizableH, bool bResizableV,
+                                       const MINMAXINFO* pMinMaxInfo, const RECT* pRectWnd) const override;
+    bool NcFrameImplBridge_OnQueryCaptionIconRect(RECT& rcIcon) const override;
+    bool NcFrameImplBridge_OnQueryCaptionTextRect(RECT& rcText, UINT& nDrawTextFlags) const override;
+    void NcFrameImplBridge_OnDwmPlacementStart(RECT&) override {}
+    void NcFrameImplBridge_OnDwmPlacementEnd(RECT&) override {}
+    void NcFrameImplBridge_OnDwmPlacementMargins(MARGINS& margins) override;
+
+    // CExtRibbonBarThemeServices.
+    int GetQuickAccessButtonIndex(const CObject* pButton) override;
+    bool IsFrameSkinActive() override;
+    bool IsFrameCaptionOnGlass() override { return IsCompositedCaption(); }
+    bool IsFrameCaptionActive() override;
+    CExtCmdIcon* GetFrameCaptionIcon() override;
+    bool IsCaptionShared() override { return IsCaptionIntegrated(); }
+    bool IsCaptionComposited() override { return IsCompositedCaption(); }
+    int GetCaptionBandHeight(int& nExtra) override;
+    int GetQuickAccessBelowHeight() override { return GetBottomQatbHeight(); }
+    int GetTopButtonCount() override { return GetButtonsCount(); }
+    CObject* GetTopButtonAt(int nIndex) override;
+    bool IsFileButtonTextShown() override { return (m_nBarOptions & OPTION_FILE_BUTTON_TEXT) != 0; }
     // (end of the tabs and caption part)
 
     // ---- quick access tool bar, context menus, ribbon state ------------------
@@ -24,6 +191,52 @@ public:
 
 protected:
     // ---- tabs, file button, minimized ribbon, keyboard, caption --------------
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PreSubclassWindow() override;
+    void PostNcDestroy() override;
+    void OnPaintManagerChanged(CExtPaintManager* pPM) override;
+    // Measures the caption height and border once per frame state.
+    void ResetCaptionCaches();
+    // The file-menu bottom-button query of the menu: icon and text, then the
+    // theme measures or paints the button.
+    LRESULT OnFileMenuButtonQuery(WPARAM wParam);
+    LRESULT OnFileMenuButtonInvocation(WPARAM wParam);
+    // WM_PAINT: a composited caption paints the client area onto black.
+    void PaintComposited();
+    // The caption band of a skinned frame that is not composited.
+    void PaintSkinnedCaptionBand(CDC& dc);
+    // Quick-access buttons in the caption (on glass through a keyed image).
+    void PaintCaptionQatbButtons(CDC& dc);
+    // The file button in the caption through the theme; false when the
+    // theme leaves it to the button.
+    virtual bool PaintCaptionFileButton(CDC& dc);
+    void PaintFileButton(CDC& dc);
+    // The top-level ancestor (the frame whose caption the bar shares).
+    HWND TopLevelFrame() const;
+    // The tab of the index, or -1 for a button that is none.
+    int TabIndexOf(CExtBarButton* pButton) const;
+    int IndexOfTab(int nTab) const;
+    // Every tab loses its hover and the pressed and tracked style bits.
+    void ClearTabsHover(CExtBarButton* pExcept);
+
+    BYTE m_nBarOptions = OPTION_QATB_UNIQUE | OPTION_DIALOG_MINIMIZE;
+    int m_nCaptionHeightCache = -1;
+    int m_nFrameBorderCache = -1;
+    CExtNcFrameImpl* m_pNcFrameImpl = nullptr;
+    CString m_sCaptionSeparator;
+    BYTE m_nCaptionPaintFlags = CAPTION_TOP_KEY_TIPS;
+    int m_nLastCaptionHitTest = -1;
+    BYTE m_nPopupModeFlags = 0x01;
+    CRect m_rcCaptionQatb{0, 0, 0, 0};
+    CRect m_rcCaptionText{0, 0, 0, 0};
+    CExtRibbonButtonFile* m_pFileButton = nullptr;
+    // The frame's caption icon as the theme last asked for it.
+    CExtCmdIcon m_iconFrameCaption;
+    // The page popup of the minimized ribbon (a least form: a popup window
+    // with a ribbon page showing the tab's groups).
+    CWnd* m_pMinimizedPopup = nullptr;
+    CExtRibbonPage* m_pMinimizedPage = nullptr;
+    CExtRibbonNode* m_pMinimizedRoot = nullptr;
     // (end of the tabs and caption part)
 
     // ---- quick access tool bar, context menus, ribbon state ------------------

@@ -1,0 +1,326 @@
+// The ribbon bar under a skinned frame (Luna-Blue): the caption band at the
+// top of the bar, its hit codes, a press in it that moves the frame (real
+// input), its pixels (file button, quick access, the title in two colours),
+// the quick-access buttons keyed onto glass with an injected composition
+// state, and the screenshots of the bar expanded, minimized with its page
+// popup, and with its key tips.
+#include <gtest/gtest.h>
+
+#include "framework/framework.h"
+#include "tests/support/pixel_capture.h"
+#include "tests/support/real_input.h"
+#include "tests/support/test_window.h"
+#include "tests/toolkit/ribbon/ribbon_bar_test_support.h"
+#include "toolkit/frame/ncw.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace ribbon_bar_caption_test {
+
+using ribbon_bar_test::BarTree;
+using test_support::InputScript;
+using test_support::PixelCapture;
+
+class CSkinnedFrame : public CExtNCW<CFrameWnd>
+{
+public:
+    int m_nExitSizeMove = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_EXITSIZEMOVE)
+            ++m_nExitSizeMove;
+        return CExtNCW<CFrameWnd>::WindowProc(message, wParam, lParam);
+    }
+    // The test owns the object.
+    void PostNcDestroy() override { CExtNcFrameImpl::DetachFromHost(); }
+};
+
+// Composition scripted on: the caption is on glass.
+HRESULT WINAPI CompositionOn(BOOL* pEnabled)
+{
+    *pEnabled = TRUE;
+    return S_OK;
+}
+
+bool ColoursDiffer(COLORREF a, COLORREF b, int nTolerance)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) > nTolerance || std::abs(GetGValue(a) - GetGValue(b)) > nTolerance ||
+           std::abs(GetBValue(a) - GetBValue(b)) > nTolerance;
+}
+
+std::string ScreenshotPath(const char* pszName)
+{
+    return std::string(LEILAO_RIBBON_SCREENSHOT_DIR) + "/" + pszName + ".png";
+}
+
+class RibbonBarCaptionTest : public ::testing::Test
+{
+protected:
+    static constexpr const char* kProfile = "RibbonBarCaptionTest";
+
+    void SetUp() override
+    {
+        m_pPrevious = g_PaintManager.GetPM()->GetRuntimeClass();
+        m_dwmSaved = g_PaintManager.m_DWM.m_entryPoints;
+        ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
+        // Key tips for the top level.
+        CExtCustomizeCmdKeyTip tip;
+        const char* const kTips[] = {"H", "V", "A"};
+        for (int i = 0; i < BarTree::kTabs; ++i)
+        {
+            tip.AssignText(kTips[i]);
+            m_tree.Tabs()->ElementAt(i)->SetKeyTip(&tip);
+        }
+        ASSERT_TRUE(
+            m_frame.Create(nullptr, "Documento - Leilão", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 50, 760, 450)));
+        ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kProfile, m_frame.m_hWnd));
+        ASSERT_TRUE(m_bar.CreateBar("Ribbon", &m_frame, AFX_IDW_TOOLBAR, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+        ASSERT_TRUE(m_bar.InstallNodeTree(m_tree.Root()));
+        Relayout();
+    }
+    void TearDown() override
+    {
+        m_bar.HideKeyTips();
+        if (m_bar.GetSafeHwnd() != nullptr)
+            m_bar.DestroyWindow();
+        m_bar.InstallNodeTree(nullptr);
+        if (m_frame.GetSafeHwnd() != nullptr)
+        {
+            g_CmdManager->UnbindWindowFromProfile(m_frame.m_hWnd, true);
+            m_frame.DestroyWindow();
+        }
+        g_PaintManager.m_DWM.m_entryPoints = m_dwmSaved;
+        g_PaintManager.InstallTheme(m_pPrevious);
+        if (::GetCapture() != nullptr)
+            ::ReleaseCapture();
+        test_support::PumpPending();
+    }
+    void Relayout()
+    {
+        CRect rcClient;
+        m_frame.GetClientRect(&rcClient);
+        const CSize size = m_bar.CalcFixedLayout(TRUE, TRUE);
+        m_bar.SetWindowPos(nullptr, 0, 0, rcClient.Width(), size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_bar.RecalcLayout();
+        m_frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        test_support::PumpPending();
+    }
+    CPoint BarToScreen(CPoint pt)
+    {
+        m_bar.ClientToScreen(&pt);
+        return pt;
+    }
+    // What the screen shows over the frame's window (and below it).
+    PixelCapture CaptureScreen(const CRect& rcScreen)
+    {
+        PixelCapture capture;
+        HDC hScreen = ::GetDC(nullptr);
+        EXPECT_TRUE(capture.CaptureDC(hScreen, rcScreen));
+        ::ReleaseDC(nullptr, hScreen);
+        return capture;
+    }
+    CRect FrameRect()
+    {
+        CRect rc;
+        m_frame.GetWindowRect(&rc);
+        return rc;
+    }
+
+    CRuntimeClass* m_pPrevious = nullptr;
+    CExtDWM::EntryPoints m_dwmSaved{};
+    CSkinnedFrame m_frame;
+    CExtRibbonBar m_bar;
+    BarTree m_tree;
+};
+
+TEST_F(RibbonBarCaptionTest, TheBarSharesTheSkinnedCaption)
+{
+    ASSERT_TRUE(m_bar.IsCaptionIntegrated());
+    EXPECT_FALSE(m_bar.IsCompositedCaption());
+    const int nCaption = m_bar.GetCaptionHeight();
+    EXPECT_EQ(g_PaintManager.GetPM()->NcFrameGetCaptionHeight(true, &m_frame), nCaption);
+    // The bar stands where the frame's caption was: the frame's client area
+    // begins below its top border only.
+    CPoint ptBar(0, 0);
+    m_bar.ClientToScreen(&ptBar);
+    RECT rcBorders = {}, rcDistances = {};
+    g_PaintManager.GetPM()->NcFrameGetBorders(rcBorders, rcDistances, &m_frame);
+    EXPECT_EQ(FrameRect().top + rcDistances.top - nCaption, ptBar.y);
+    // The quick-access buttons stand in the band, right of the file button,
+    // and the caption text starts right of them.
+    const CRect rcQatb = m_bar.GetCaptionQatbRect();
+    ASSERT_FALSE(rcQatb.IsRectEmpty());
+    EXPECT_GE(rcQatb.left, m_bar.GetFileButton()->GetRect().right);
+    for (int i = 0; i < m_bar.GetQatbButtonCount(true); ++i)
+    {
+        const CRect rc = m_bar.GetQatbButton(i, true)->GetRect();
+        EXPECT_GE(rc.top, 0) << i;
+        EXPECT_LE(rc.bottom, nCaption + 3) << i;
+    }
+    EXPECT_GE(m_bar.GetCaptionTextRect().left, BarToScreen(rcQatb.BottomRight()).x - FrameRect().left);
+}
+
+TEST_F(RibbonBarCaptionTest, TheFrameTakesItsCaptionBackWhenTheBarGoes)
+{
+    RECT rcBorders = {}, rcDistances = {};
+    g_PaintManager.GetPM()->NcFrameGetBorders(rcBorders, rcDistances, &m_frame);
+    const auto clientTop = [this] {
+        CPoint pt(0, 0);
+        m_frame.ClientToScreen(&pt);
+        return pt.y - FrameRect().top;
+    };
+    EXPECT_EQ(rcDistances.top - m_bar.GetCaptionHeight(), clientTop());
+    m_bar.DestroyWindow();
+    EXPECT_EQ(nullptr, m_frame.m_pBridge);
+    EXPECT_EQ(rcDistances.top, clientTop());
+}
+
+TEST_F(RibbonBarCaptionTest, HitCodesOverTheCaptionBand)
+{
+    const int nCaption = m_bar.GetCaptionHeight();
+    CRect rcClient;
+    m_bar.GetClientRect(&rcClient);
+    const CRect rcFile = m_bar.GetFileButton()->GetRect();
+    struct Case
+    {
+        const char* name;
+        CPoint ptBar;
+        LRESULT nBar;   // the bar's answer
+        LRESULT nFrame; // the frame's, which the bar keeps
+    };
+    const Case cases[] = {
+        {"the middle of the band", CPoint(rcClient.Width() / 2, nCaption / 2), HTCLIENT, HTCAPTION},
+        {"the file button", rcFile.CenterPoint(), HTCLIENT, HTCLIENT},
+        {"below the band", CPoint(rcClient.Width() / 2, nCaption + 10), HTCLIENT, HTCLIENT},
+    };
+    for (const Case& c : cases)
+    {
+        const CPoint pt = BarToScreen(c.ptBar);
+        EXPECT_EQ(c.nBar, m_bar.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y))) << c.name;
+        EXPECT_EQ(c.nFrame, m_bar.GetLastCaptionHitTest()) << c.name;
+    }
+    // The frame's caption element is the band right of the file button.
+    RECT rc = {};
+    ASSERT_TRUE(m_bar.NcFrameImplBridge_GetNcHtRect(rc, HTCAPTION, true, true, true, nullptr, nullptr));
+    EXPECT_EQ(BarToScreen(CPoint(rcFile.right, 0)).x, std::min<LONG>(rc.left, BarToScreen(rcFile.BottomRight()).x));
+    EXPECT_EQ(BarToScreen(CPoint(0, nCaption)).y, rc.bottom);
+}
+
+TEST_F(RibbonBarCaptionTest, APressInTheBandMovesTheFrame)
+{
+    CRect rcClient;
+    m_bar.GetClientRect(&rcClient);
+    const CRect rcBefore = FrameRect();
+    const CPoint ptGrab = BarToScreen(CPoint(rcClient.Width() / 2 + 40, m_bar.GetCaptionHeight() / 2));
+    InputScript input;
+    input.MouseStep(ptGrab)
+        .MouseStep(ptGrab, MOUSEEVENTF_LEFTDOWN)
+        .MouseStep(ptGrab + CPoint(20, 10))
+        .MouseStep(ptGrab + CPoint(45, 25))
+        .MouseStep(ptGrab + CPoint(45, 25), MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(input.Play());
+    test_support::PumpUntil([&] { return m_frame.m_nExitSizeMove > 0; });
+    test_support::PumpPending();
+    const CRect rcAfter = FrameRect();
+    EXPECT_NEAR(rcBefore.left + 45, rcAfter.left, 1);
+    EXPECT_NEAR(rcBefore.top + 25, rcAfter.top, 1);
+    EXPECT_EQ(rcBefore.Size(), rcAfter.Size());
+}
+
+TEST_F(RibbonBarCaptionTest, TheBandShowsTheFileButtonQuickAccessAndTheTitleInTwoColours)
+{
+    auto* pTheme = static_cast<CExtPaintManagerOffice2007_Impl*>(g_PaintManager.GetPM());
+    m_frame.SetForegroundWindow();
+    m_frame.SetActiveWindow();
+    Relayout();
+    const CRect rcFrame = FrameRect();
+    PixelCapture capture = CaptureScreen(rcFrame);
+    EXPECT_TRUE(capture.SavePng(ScreenshotPath("ribbon_expanded")));
+    const CPoint ptBar = BarToScreen(CPoint(0, 0)) - rcFrame.TopLeft();
+    const int nCaption = m_bar.GetCaptionHeight();
+    // The band's own colour, between the quick-access buttons and the title.
+    const CRect rcQatb = m_bar.GetCaptionQatbRect();
+    const COLORREF clrBand = capture.GetPixel(ptBar.x + rcQatb.right + 2, ptBar.y + nCaption / 2);
+    // The round file button and a quick-access button stand out of it.
+    const CPoint ptFile = m_bar.GetFileButton()->GetRect().CenterPoint() + ptBar;
+    EXPECT_TRUE(ColoursDiffer(clrBand, capture.GetPixel(ptFile.x, ptFile.y), 16));
+    const CRect rcFirstQatb = m_bar.GetQatbButton(0)->GetRect() + ptBar;
+    EXPECT_FALSE(capture.IsUniform(rcFirstQatb, clrBand));
+    // The title: its first part and its second part in their colours.
+    CRect rcText = m_bar.GetCaptionTextRect();
+    rcText.IntersectRect(&rcText, CRect(0, 0, capture.Width(), capture.Height()));
+    ASSERT_FALSE(rcText.IsRectEmpty());
+    EXPECT_GT(capture.CountColorNear(pTheme->m_arrClrRibbonCaptionText[0], 24, rcText), 0);
+    EXPECT_GT(capture.CountColorNear(pTheme->m_arrClrRibbonCaptionText[1], 24, rcText), 0);
+}
+
+TEST_F(RibbonBarCaptionTest, MinimizedWithItsPagePopupAndKeyTips)
+{
+    m_bar.SetMinimizedPopupMode(true);
+    m_bar.SetExpandedAndRelayout(false);
+    Relayout();
+    m_bar.GetTabButton(1)->ExecuteCommand();
+    ASSERT_NE(nullptr, m_bar.GetMinimizedPopup());
+    test_support::PumpPending();
+    CRect rcShot = FrameRect();
+    CRect rcPopup;
+    m_bar.GetMinimizedPopup()->GetWindowRect(&rcPopup);
+    rcShot.UnionRect(&rcShot, &rcPopup);
+    PixelCapture popup = CaptureScreen(rcShot);
+    EXPECT_TRUE(popup.SavePng(ScreenshotPath("ribbon_minimized_popup")));
+    // The popup shows the groups below the tab row, not the frame's client.
+    const CPoint ptPopup = rcPopup.CenterPoint() - rcShot.TopLeft();
+    EXPECT_FALSE(popup.IsUniform(CRect(ptPopup.x - 40, ptPopup.y - 20, ptPopup.x + 40, ptPopup.y + 20),
+                                 popup.GetPixel(ptPopup.x, ptPopup.y)));
+
+    m_bar.CloseOwnPopups();
+    m_bar.SetExpandedAndRelayout(true);
+    Relayout();
+    m_frame.SetForegroundWindow();
+    m_frame.SetActiveWindow();
+    test_support::PumpPending();
+    m_bar.ShowKeyTips(true, false);
+    test_support::PumpPending();
+    EXPECT_TRUE(m_bar.IsKeyTipMode());
+    ASSERT_NE(nullptr, m_bar.GetTabButton(0)->GetKeyTipWnd());
+    EXPECT_TRUE(m_bar.GetTabButton(0)->GetKeyTipWnd()->IsWindowVisible());
+    PixelCapture tips = CaptureScreen(FrameRect());
+    EXPECT_TRUE(tips.SavePng(ScreenshotPath("ribbon_key_tips")));
+    m_bar.HideKeyTips();
+    EXPECT_EQ(nullptr, m_bar.GetTabButton(0)->GetKeyTipWnd());
+}
+
+TEST_F(RibbonBarCaptionTest, OnGlassTheQuickAccessButtonsAreKeyedOutOfGrey)
+{
+    // Composition scripted on: the caption becomes composited.
+    g_PaintManager.m_DWM.m_entryPoints.pfnDwmIsCompositionEnabled = CompositionOn;
+    ASSERT_TRUE(m_bar.IsCompositedCaption());
+    CRect rcClient;
+    m_bar.GetClientRect(&rcClient);
+    // Paint the band onto black: where no button painted, the grey key is
+    // gone and black shows through.
+    CClientDC dcBar(&m_bar);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&dcBar));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dcBar, rcClient.Width(), rcClient.Height()));
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(&rcClient, RGB(0, 0, 0));
+    m_bar.PaintClientBackground(dc);
+    PixelCapture capture;
+    ASSERT_TRUE(capture.CaptureDC(dc.GetSafeHdc(), rcClient));
+    dc.SelectObject(pOld);
+    CRect rcButtons(0, 0, 0, 0);
+    for (int i = 0; i < m_bar.GetQatbButtonCount(true); ++i)
+    {
+        const CRect rc = m_bar.GetQatbButton(i, true)->GetRect();
+        rcButtons.UnionRect(&rcButtons, &rc);
+    }
+    ASSERT_FALSE(rcButtons.IsRectEmpty());
+    EXPECT_EQ(0, capture.CountColorNear(RGB(0xA4, 0xA4, 0xA4), 0x0A, rcButtons));
+}
+
+} // namespace ribbon_bar_caption_test

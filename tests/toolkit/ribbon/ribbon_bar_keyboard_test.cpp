@@ -1,0 +1,186 @@
+// The ribbon bar's keyboard: the navigation table across the file button,
+// the quick-access buttons, the tabs, the right-side buttons and the groups;
+// the Tab order; key-tip mode refused while the application is deactivated.
+#include <gtest/gtest.h>
+
+#include "framework/framework.h"
+#include "tests/support/test_window.h"
+#include "tests/toolkit/ribbon/ribbon_bar_test_support.h"
+
+namespace ribbon_bar_keyboard_test {
+
+using ribbon_bar_test::BarTree;
+using ribbon_test::FixedThemeScope;
+
+class RibbonBarKeyboardTest : public ::testing::Test
+{
+protected:
+    static constexpr const char* kProfile = "RibbonBarKeyboardTest";
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_host.CreateEx(0, AfxRegisterWndClass(0), "Anfitrião", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                    CRect(40, 40, 840, 400), nullptr, 0));
+        ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kProfile, m_host.m_hWnd));
+        ASSERT_TRUE(m_bar.CreateBar("Ribbon", &m_host, AFX_IDW_TOOLBAR, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+        ASSERT_TRUE(m_bar.InstallNodeTree(m_tree.Root()));
+        const CSize size = m_bar.CalcFixedLayout(TRUE, TRUE);
+        m_bar.SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_bar.RecalcLayout();
+    }
+    void TearDown() override
+    {
+        m_bar.HideKeyTips();
+        if (m_bar.GetSafeHwnd() != nullptr)
+            m_bar.DestroyWindow();
+        m_bar.InstallNodeTree(nullptr);
+        g_CmdManager->UnbindWindowFromProfile(m_host.m_hWnd, true);
+        m_host.DestroyWindow();
+    }
+    int Index(CExtBarButton* pButton) const { return m_bar.IndexOfButton(pButton); }
+
+    FixedThemeScope m_theme;
+    CWnd m_host;
+    CExtRibbonBar m_bar;
+    BarTree m_tree;
+};
+
+TEST_F(RibbonBarKeyboardTest, NavigationCrossesTheRibbonsSections)
+{
+    enum From
+    {
+        NONE,
+        FIRST_TAB,
+        LAST_TAB,
+        FIRST_RIGHT,
+        FILE_BUTTON
+    };
+    enum To
+    {
+        TO_FILE,
+        TO_TAB0,
+        TO_TAB1,
+        TO_TAB2,
+        TO_FIRST_RIGHT,
+        TO_LAST_RIGHT,
+        TO_LAST_QATB
+    };
+    struct Case
+    {
+        const char* name;
+        bool bExpanded;
+        UINT nKey;
+        From from;
+        To to;
+    };
+    const Case cases[] = {
+        {"Alt on a minimized ribbon", false, VK_MENU, NONE, TO_FILE},
+        {"Alt on an expanded ribbon", true, VK_MENU, NONE, TO_TAB0},
+        {"Right from a tab", true, VK_RIGHT, FIRST_TAB, TO_TAB1},
+        {"Right on the last tab", true, VK_RIGHT, LAST_TAB, TO_FIRST_RIGHT},
+        {"Left on the first right-side button", true, VK_LEFT, FIRST_RIGHT, TO_TAB2},
+        {"Left on the first tab", true, VK_LEFT, FIRST_TAB, TO_LAST_QATB},
+        {"Left on the file button", true, VK_LEFT, FILE_BUTTON, TO_LAST_RIGHT},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_bar.SetMinimizedPopupMode(false);
+        m_bar.SetExpandedAndRelayout(c.bExpanded);
+        ASSERT_TRUE(m_bar.SelectTab(c.from == LAST_TAB ? 2 : 0, false));
+        m_bar.SetExpandedAndRelayout(c.bExpanded);
+        CExtBarButton* pFrom = nullptr;
+        switch (c.from)
+        {
+        case NONE:
+            break;
+        case FIRST_TAB:
+            pFrom = m_bar.GetTabButton(0);
+            break;
+        case LAST_TAB:
+            pFrom = m_bar.GetTabButton(2);
+            break;
+        case FIRST_RIGHT:
+            pFrom = m_bar.GetRightButton(0);
+            break;
+        case FILE_BUTTON:
+            pFrom = m_bar.GetFileButton();
+            break;
+        }
+        CExtBarButton* pExpected = nullptr;
+        int nSelected = m_bar.GetSelectedTabIndex();
+        switch (c.to)
+        {
+        case TO_FILE:
+            pExpected = m_bar.GetFileButton();
+            break;
+        case TO_TAB0:
+        case TO_TAB1:
+        case TO_TAB2:
+            nSelected = c.to - TO_TAB0;
+            pExpected = m_bar.GetTabButton(nSelected);
+            break;
+        case TO_FIRST_RIGHT:
+            pExpected = m_bar.GetRightButton(0);
+            break;
+        case TO_LAST_RIGHT:
+            pExpected = m_bar.GetRightButton(m_bar.GetRightButtonCount() - 1);
+            break;
+        case TO_LAST_QATB:
+            for (int i = 0; i < m_bar.GetQatbButtonCount(); ++i)
+                if (m_bar.GetQatbButton(i)->IsKeyTipTarget())
+                    pExpected = m_bar.GetQatbButton(i);
+            break;
+        }
+        ASSERT_NE(nullptr, pExpected);
+        EXPECT_EQ(Index(pExpected), m_bar.HandleNavigationKey(c.nKey, pFrom != nullptr ? Index(pFrom) : -1));
+        // A tab reached by the keyboard is selected.
+        EXPECT_EQ(nSelected, m_bar.GetSelectedTabIndex());
+    }
+}
+
+TEST_F(RibbonBarKeyboardTest, TabOrderGoesFileQuickAccessTabRightSideGroups)
+{
+    std::vector<CExtBarButton*> order;
+    ASSERT_TRUE(m_bar.CollectNavigableButtons(order));
+    std::vector<CExtBarButton*> expected = {m_bar.GetFileButton()};
+    CExtBarButton* pLastQatb = nullptr;
+    for (int i = 0; i < m_bar.GetQatbButtonCount(); ++i)
+        if (m_bar.GetQatbButton(i)->IsKeyTipTarget())
+            expected.push_back(pLastQatb = m_bar.GetQatbButton(i));
+    expected.push_back(m_bar.GetTabButton(0));
+    for (int i = 0; i < m_bar.GetRightButtonCount(); ++i)
+        expected.push_back(m_bar.GetRightButton(i));
+    ASSERT_GT(order.size(), expected.size());
+    EXPECT_EQ(expected, std::vector<CExtBarButton*>(order.begin(), order.begin() + expected.size()));
+    // The rest are the group buttons' buttons; no other tab takes part.
+    for (size_t i = expected.size(); i < order.size(); ++i)
+        EXPECT_LT(m_bar.FindTabButton(order[i]), 0) << i;
+    // Below the ribbon the quick-access buttons come last.
+    m_bar.SetQatbAboveRibbon(false);
+    ASSERT_TRUE(m_bar.CollectNavigableButtons(order));
+    EXPECT_EQ(m_bar.GetTabButton(0), order[1]);
+    EXPECT_EQ(pLastQatb, order.back());
+}
+
+TEST_F(RibbonBarKeyboardTest, KeyTipModeWaitsForAPendingDeactivation)
+{
+    m_host.SetActiveWindow();
+    test_support::PumpPending();
+    // A deactivation of the application waiting in the queue refuses it.
+    ASSERT_TRUE(m_host.PostMessage(WM_ACTIVATEAPP, FALSE, 0));
+    m_bar.ShowKeyTips(nullptr);
+    EXPECT_FALSE(m_bar.IsKeyTipMode());
+    test_support::PumpPending();
+    m_host.SetActiveWindow();
+    // Then the top-level tips come first; leaving keeps that for next time.
+    ASSERT_TRUE(m_bar.IsNextKeyTipsTop());
+    m_bar.ShowKeyTips(nullptr);
+    EXPECT_TRUE(m_bar.IsKeyTipMode());
+    m_bar.SetNextKeyTipsTop(false);
+    m_bar.HideKeyTips();
+    EXPECT_FALSE(m_bar.IsKeyTipMode());
+    EXPECT_TRUE(m_bar.IsNextKeyTipsTop());
+}
+
+} // namespace ribbon_bar_keyboard_test
