@@ -41,8 +41,6 @@ public:
     static int (*g_pfnQatbResetQuestion)(HWND hWndParent, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nStyle);
 
     bool IsQatbUniqueCommands() const { return (m_nBarOptions & OPTION_QATB_UNIQUE_COMMANDS) != 0; }
-    BYTE GetBarOptions() const { return m_nBarOptions; }
-    void SetBarOptions(BYTE nOptions) { m_nBarOptions = nOptions; }
     // The button the context menu was opened for (-1: none); consumed by
     // Add and Remove.
     int GetContextMenuButtonIndex() const { return m_nContextMenuButtonIndex; }

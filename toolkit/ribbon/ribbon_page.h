@@ -85,6 +85,12 @@ public:
     // above, bit 1 expanded); false when the site's part failed or, without
     // bRethrow, on an archive exception.
     bool SerializeState(CArchive& ar, bool bRethrow = false) override;
+    // The site's menu context is its first one, whenever that is marked
+    // active (customize mode or not); the customize frame is the page's
+    // parent window.
+    CustomizeMenuContext* MenuContextGetCurrent() override;
+    CustomizeMenuContext* MenuContextFindForActiveView() override;
+    CWnd* GetCustomizeFrame() override;
 
     // ---- layout ------------------------------------------------------------------
     // The whole layout: fits the groups into the width, arranges them and

@@ -248,4 +248,16 @@ TEST_F(RibbonStateTest, PageStateWithBitOneClearRestoresAMinimizedRibbon)
     EXPECT_FALSE(m_bar.IsQatbAboveRibbon());
 }
 
+TEST_F(RibbonStateTest, SiteAnswersItsActiveContextAndTheParentFrame)
+{
+    RibbonTree& tree = MakeTree();
+    Install(tree);
+    ASSERT_FALSE(m_bar.CExtCustomizeSite::IsCustomizeMode());
+    CExtCustomizeSite::CustomizeMenuContext* pDefault = m_bar.MenuContextFind("Default");
+    ASSERT_NE(nullptr, pDefault);
+    EXPECT_EQ(pDefault, m_bar.MenuContextGetCurrent());
+    EXPECT_EQ(pDefault, m_bar.MenuContextFindForActiveView());
+    EXPECT_EQ(m_pFrame, m_bar.GetCustomizeFrame());
+}
+
 } // namespace ribbon_state_test
