@@ -81,6 +81,16 @@ public:
     // The quick-access chevron: made with the first quick-access button and
     // always the last of that list.
     CExtBarButton* GetQatbChevron() const { return m_pChevron; }
+    // The site's state, then the ribbon flags (bit 0 quick access tool bar
+    // above, bit 1 expanded); false when the site's part failed or, without
+    // bRethrow, on an archive exception.
+    bool SerializeState(CArchive& ar, bool bRethrow = false) override;
+    // The site's menu context is its first one, whenever that is marked
+    // active (customize mode or not); the customize frame is the page's
+    // parent window.
+    CustomizeMenuContext* MenuContextGetCurrent() override;
+    CustomizeMenuContext* MenuContextFindForActiveView() override;
+    CWnd* GetCustomizeFrame() override;
 
     // ---- layout ------------------------------------------------------------------
     // The whole layout: fits the groups into the width, arranges them and

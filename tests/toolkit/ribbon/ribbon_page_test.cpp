@@ -358,7 +358,10 @@ TEST_F(RibbonPageWindowTest, LayoutArrangesGroupsBelowTheTabsAndPaintsTheSelecte
     }
     // Tabs in the tab row from the left; the right-side button at the right.
     EXPECT_EQ(0, m_page.GetTabButton(0)->GetRect().left);
-    EXPECT_EQ(CRect(22, 0, 44, 25), m_page.GetTabButton(1)->GetRect());
+    const CRect rcTab1 = m_page.GetTabButton(1)->GetRect();
+    EXPECT_EQ(m_page.GetTabButton(0)->GetRect().right, rcTab1.left);
+    EXPECT_EQ(0, rcTab1.top);
+    EXPECT_EQ(25, rcTab1.bottom);
     EXPECT_EQ(rcClient.right, m_page.GetRightButton(0)->GetRect().right);
     // The tool bar's own layout pass is the ribbon's: nothing moves.
     m_page.RecalcButtonsLayout();
@@ -603,6 +606,17 @@ struct TabCase
     int nAlpha;
 };
 
+// A tab as wide as the theme's size for it (a real tab measures its text).
+class CThemeSizedTab : public CExtRibbonButtonTabPage
+{
+public:
+    explicit CThemeSizedTab(CExtToolControlBar* pBar) : CExtRibbonButtonTabPage(pBar, 0) {}
+    CSize MeasureButton(CDC& dc, int nMinCx, int nMinCy, bool bHorizontal) override
+    {
+        return CExtRibbonButton::MeasureButton(dc, nMinCx, nMinCy, bHorizontal);
+    }
+};
+
 TEST(RibbonTabRowTest, TabsShrinkEvenlyDownToTwentyPixels)
 {
     ribbon_test::FixedThemeScope theme;
@@ -618,7 +632,7 @@ TEST(RibbonTabRowTest, TabsShrinkEvenlyDownToTwentyPixels)
         std::vector<CExtBarButton*> tabs;
         for (const int nWidth : c.widths)
         {
-            auto* pTab = new CExtRibbonButtonTabPage(&page, 0);
+            auto* pTab = new CThemeSizedTab(&page);
             theme.Theme().m_sizes[pTab] = CSize(nWidth, 22);
             ASSERT_TRUE(page.InsertButton(-1, pTab, false));
             tabs.push_back(pTab);
