@@ -192,6 +192,12 @@ LRESULT CExtRibbonBar::OnFileMenuButtonQuery(WPARAM wParam)
     CString sText;
     if (!QueryFileMenuButton(pQuery->m_nMenuTrackFlag, &icon, &sText))
         return 0;
+    // The file button may answer for itself; otherwise the theme does.
+    if (m_pFileButton != nullptr && m_pFileButton->OnQueryFileMenuButton(pQuery->m_nMenuTrackFlag, &icon, &sText))
+    {
+        pQuery->m_bQueryHandled = true;
+        return 0;
+    }
     CExtPaintManager::RibbonFileMenuButtonData data;
     data.m_pOwner = pQuery->m_pPopup;
     data.m_pDC = pQuery->m_pDC;
@@ -214,6 +220,8 @@ LRESULT CExtRibbonBar::OnFileMenuButtonQuery(WPARAM wParam)
 
 bool CExtRibbonBar::InvokeFileMenuButton(UINT nKind)
 {
+    if (m_pFileButton != nullptr && m_pFileButton->OnInvokeFileMenuButton(nKind))
+        return true;
     if (nKind == kFileMenuOptions)
     {
         ShowOptionsDialog(0);

@@ -142,6 +142,12 @@ void CExtRibbonButtonTabPage::HandleClick(CPoint point, bool bDown)
         pPage->SetExpanded(true, true);
 }
 
+bool CExtRibbonButtonTabPage::IsBarInMinimizedPopupMode() const
+{
+    const CExtRibbonBar* pBar = DYNAMIC_DOWNCAST(CExtRibbonBar, m_pBar);
+    return pBar != nullptr && pBar->IsMinimizedPopupMode();
+}
+
 bool CExtRibbonButtonTabPage::OnDoubleClickVeto(CPoint point)
 {
     if (m_pBar != nullptr && m_pBar->OnButtonClickVeto(this, point, true))

@@ -39,9 +39,9 @@ public:
     void OnUpdateCmdUI(CWnd* pTarget, bool bDisableIfNoHandler, int nIndex) override;
 
 protected:
-    // A minimized ribbon whose clicked tab opens its page in a popup; a
-    // plain page has no such popup.
-    virtual bool IsBarInMinimizedPopupMode() const { return false; }
+    // A minimized ribbon whose clicked tab opens its page in a popup (the
+    // ribbon bar's mode); a plain page has no such popup.
+    virtual bool IsBarInMinimizedPopupMode() const;
 };
 
 // The dialog launcher in a group's caption: measured and painted by the

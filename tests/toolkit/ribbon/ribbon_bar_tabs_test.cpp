@@ -241,7 +241,7 @@ TEST_F(RibbonBarTabsTest, FileMenuQueryFallsBackToItsOwnTexts)
         CString sText = c.pszGiven;
         EXPECT_EQ(c.bResult, m_bar.QueryFileMenuButton(c.nKind, &icon, &sText)) << c.nKind;
         EXPECT_STREQ(c.pszText, sText) << c.nKind;
-        EXPECT_TRUE(icon.IsEmpty()); // no bitmap among the resources
+        EXPECT_EQ(c.bResult, !icon.IsEmpty()) << c.nKind; // bitmaps 30521 and 30520
     }
     // Through the menu's message: the theme measures the button.
     CExtPopupMenuWnd::RibbonFileButtonQueryData query;

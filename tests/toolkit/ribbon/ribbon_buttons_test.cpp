@@ -109,22 +109,25 @@ TEST_F(RibbonButtonsTest, TabSelectionCommandUpdateAndTheClickMatrix)
     pFirst->OnUpdateCmdUI(m_pFrame, true, 0);
     EXPECT_EQ(0u, pFirst->GetStyle() & 0x70000);
 
-    // A plain ribbon page opens no page popup: a press on a tab of a
-    // minimized ribbon expands it; a double click minimizes an expanded
-    // ribbon and leaves a minimized one minimized.
+    // Without the minimized popup mode a press on a tab of a minimized
+    // ribbon expands it and a double click minimizes an expanded ribbon and
+    // leaves a minimized one minimized. In that mode the press opens the
+    // page in a popup and the ribbon stays minimized, and a double click
+    // toggles.
     const struct
     {
+        bool bPopupMode;
         bool bExpandedBefore;
         bool bDoubleClick;
         bool bExpandedAfter;
     } cases[] = {
-        {false, false, true},
-        {true, false, true},
-        {true, true, false},
-        {false, true, false},
+        {false, false, false, true}, {false, true, false, true},  {false, true, true, false},
+        {false, false, true, false}, {true, false, false, false}, {true, true, false, true},
+        {true, true, true, false},   {true, false, true, true},
     };
     for (const auto& c : cases)
     {
+        m_bar.SetMinimizedPopupMode(c.bPopupMode);
         m_bar.SetExpanded(c.bExpandedBefore, false);
         const CPoint point = pFirst->GetRect().CenterPoint();
         if (c.bDoubleClick)
@@ -134,8 +137,9 @@ TEST_F(RibbonButtonsTest, TabSelectionCommandUpdateAndTheClickMatrix)
             pFirst->HandleClick(point, true);
             pFirst->HandleClick(point, false);
         }
-        EXPECT_EQ(c.bExpandedAfter, m_bar.IsExpanded()) << c.bExpandedBefore << c.bDoubleClick;
+        EXPECT_EQ(c.bExpandedAfter, m_bar.IsExpanded()) << c.bPopupMode << c.bExpandedBefore << c.bDoubleClick;
     }
+    m_bar.SetExpanded(true, false);
 }
 
 // ---- file button ----------------------------------------------------------------------
