@@ -25,12 +25,12 @@ END_MESSAGE_MAP()
 
 namespace {
 
-bool IsEmptyKey(const CExtCustomizeSite::CCmdKeyInfo& key)
+bool IsEmptyPageKey(const CExtCustomizeSite::CCmdKeyInfo& key)
 {
     return key.GetPacked() == 0;
 }
 
-void EnableIfDiffers(CWnd& wnd, bool bEnable)
+void EnableKeyboardPageButton(CWnd& wnd, bool bEnable)
 {
     if (wnd.GetSafeHwnd() != nullptr && (wnd.IsWindowEnabled() != FALSE) != bEnable)
         wnd.EnableWindow(bEnable ? TRUE : FALSE);
@@ -247,7 +247,7 @@ void CExtCustomizePageKeyboard::UpdateButtons()
     {
         m_keyPending = key;
         CString sUsedBy;
-        if (!IsEmptyKey(key) && m_pContext != nullptr && !m_sProfileName.IsEmpty())
+        if (!IsEmptyPageKey(key) && m_pContext != nullptr && !m_sProfileName.IsEmpty())
         {
             const UINT nUser = m_pContext->KeyGetCommand(key);
             CExtCmdItem* pUser = nUser != 0 ? g_CmdManager->FindCommand(m_sProfileName, nUser) : nullptr;
@@ -261,9 +261,9 @@ void CExtCustomizePageKeyboard::UpdateButtons()
         }
         m_wndUsedBy.SetWindowText(sUsedBy);
     }
-    EnableIfDiffers(m_btnAssign, !IsEmptyKey(m_keyPending) && m_nCmdID != 0);
-    EnableIfDiffers(m_btnRemove, m_listKeys.GetCount() > 0 && m_listKeys.GetCurSel() >= 0);
-    EnableIfDiffers(m_btnResetAll, m_pContext != nullptr);
+    EnableKeyboardPageButton(m_btnAssign, !IsEmptyPageKey(m_keyPending) && m_nCmdID != 0);
+    EnableKeyboardPageButton(m_btnRemove, m_listKeys.GetCount() > 0 && m_listKeys.GetCurSel() >= 0);
+    EnableKeyboardPageButton(m_btnResetAll, m_pContext != nullptr);
 }
 
 void CExtCustomizePageKeyboard::OnAssign()

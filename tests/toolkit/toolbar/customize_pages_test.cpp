@@ -33,9 +33,13 @@ constexpr char kCategory[] = "Arquivo";
 constexpr UINT kFirstCmd = 100;
 constexpr int kCommands = 4;
 
+// The pages run while the site is in customize mode; the test stands in for
+// the mode's loop.
 class CPagesSite : public CExtCustomizeSite
 {
 public:
+    void ShowAsCustomizing() { m_nState |= STATE_CUSTOMIZE_MODE; }
+    void StopShowing() { m_nState &= static_cast<BYTE>(~STATE_CUSTOMIZE_MODE); }
     bool IsCommandAllowed(CExtCmdItem* pCmdItem) override
     {
         if (pCmdItem != nullptr && pCmdItem->m_nCmdID == m_nRefused)
@@ -128,9 +132,8 @@ protected:
     }
     void TearDown() override
     {
-        if (m_pSheet != nullptr && m_pSheet->GetSafeHwnd() != nullptr)
-            m_pSheet->DestroyWindow();
-        delete m_pSheet;
+        CloseSheet();
+        m_site.StopShowing();
         m_site.UnhookAllWindows();
         m_site.RemoveAll();
         if (::IsWindow(m_hFrame))
@@ -146,17 +149,35 @@ protected:
         for (int i = 0; i < kCommands; ++i)
             ids[i] = kFirstCmd + static_cast<UINT>(i);
         m_site.CategoryAddCommands(kCategory, ids, kCommands, true);
+        m_site.ShowAsCustomizing();
+        ASSERT_TRUE(m_site.IsCustomizeMode());
     }
-    // The page alone in a modeless sheet owned by the frame.
-    void OpenSheet(CPropertyPage& page)
+    // Destroys the sheet (and the pages' windows) while the pages live.
+    struct SheetCloser
+    {
+        CustomizePagesTest* pTest;
+        ~SheetCloser() { pTest->CloseSheet(); }
+    };
+    void CloseSheet()
+    {
+        if (m_pSheet != nullptr && m_pSheet->GetSafeHwnd() != nullptr)
+            m_pSheet->DestroyWindow();
+        delete m_pSheet;
+        m_pSheet = nullptr;
+        test_support::PumpPending();
+    }
+    // The page alone in a modeless sheet owned by the frame; the sheet goes
+    // with the closer, which the caller declares after the page.
+    [[nodiscard]] SheetCloser OpenSheet(CPropertyPage& page)
     {
         m_pSheet = new CExtResPS(IDS_EXT_CUSTOMIZE_PAGE_COMMANDS, m_pFrame);
         m_pSheet->AddPage(&page);
-        ASSERT_TRUE(m_pSheet->Create(m_pFrame));
+        EXPECT_TRUE(m_pSheet->Create(m_pFrame));
         m_pSheet->SetWindowPos(&CWnd::wndTop, 60, 60, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
         m_pSheet->SetForegroundWindow();
         test_support::PumpPending();
-        ASSERT_NE(nullptr, page.m_hWnd);
+        EXPECT_NE(nullptr, page.m_hWnd);
+        return SheetCloser{this};
     }
     CString Text(CWnd& wnd)
     {
@@ -248,6 +269,7 @@ TEST_F(CustomizePagesTest, TemplateControlsSitAtTheirDialogUnits)
     CExtCustomizePageParms parms;
     CPropertyPage* pages[] = {&commands, &keyboard, &parms};
     m_pSheet = new CExtResPS(IDS_EXT_CUSTOMIZE_PAGE_COMMANDS, m_pFrame);
+    const SheetCloser closer{this};
     for (CPropertyPage* pPage : pages)
         m_pSheet->AddPage(pPage);
     ASSERT_TRUE(m_pSheet->Create(m_pFrame));
@@ -269,17 +291,18 @@ TEST_F(CustomizePagesTest, TemplateControlsSitAtTheirDialogUnits)
     {
         SCOPED_TRACE(testing::Message() << "control " << c.nID);
         CWnd* pPage = pages[c.nPage];
-        CRect rcExpected(c.x, c.y, c.x + c.cx, c.y + c.cy);
-        ::MapDialogRect(pPage->m_hWnd, &rcExpected);
+        // The dialog manager maps the position and the size each on its own.
+        RECT rcUnits = {c.x, c.y, c.cx, c.cy};
+        ::MapDialogRect(pPage->m_hWnd, &rcUnits);
         CWnd* pControl = pPage->GetDlgItem(static_cast<int>(c.nID));
         ASSERT_NE(nullptr, pControl);
         const CRect rc(test_support::WindowRectIn(pControl->m_hWnd, pPage->m_hWnd));
-        EXPECT_EQ(rcExpected.left, rc.left);
-        EXPECT_EQ(rcExpected.top, rc.top);
-        EXPECT_EQ(rcExpected.Width(), rc.Width());
+        EXPECT_EQ(rcUnits.left, rc.left);
+        EXPECT_EQ(rcUnits.top, rc.top);
+        EXPECT_EQ(rcUnits.right, rc.Width());
         if (!c.bCombo)
         {
-            EXPECT_EQ(rcExpected.Height(), rc.Height());
+            EXPECT_EQ(rcUnits.bottom, rc.Height());
         }
     }
 }
@@ -290,7 +313,7 @@ TEST_F(CustomizePagesTest, CommandLinesAndSeparatorHaveTheirHeights)
 {
     EnableSite(0xFF);
     CExtCustomizePageCommands page;
-    OpenSheet(page);
+    const SheetCloser closer = OpenSheet(page);
     CExtCustomizeCommandListBox& list = page.m_listCommands;
     ASSERT_EQ(kCommands, list.GetCount());
     EXPECT_EQ(kCommands, static_cast<int>(list.m_arrNodes.size()));
@@ -325,7 +348,7 @@ TEST_F(CustomizePagesTest, RefusedLineDoesNotShiftLaterCommands)
     m_site.m_nRefused = kFirstCmd + 1;
     {
         CExtCustomizePageCommands page;
-        OpenSheet(page);
+        const SheetCloser closer = OpenSheet(page);
         CExtCustomizeCommandListBox& list = page.m_listCommands;
         ASSERT_EQ(kCommands - 1, list.GetCount());
         ASSERT_EQ(kFirstCmd + 2, list.GetNodeAt(1)->GetCmdID(false));
@@ -342,12 +365,10 @@ TEST_F(CustomizePagesTest, RefusedLineDoesNotShiftLaterCommands)
         EXPECT_EQ(1, list.GetCurSel());
         EXPECT_EQ("Descrição 102", Text(page.m_wndDescription));
         EXPECT_TRUE(m_site.m_arrDrags.empty());
-        m_pSheet->DestroyWindow();
-        delete m_pSheet;
-        m_pSheet = nullptr;
+        CloseSheet();
     }
     CExtCustomizePageKeyboard page;
-    OpenSheet(page);
+    const SheetCloser closer = OpenSheet(page);
     ASSERT_EQ(kCommands - 1, page.m_listCommands.GetCount());
     SelectCommandLine(page, 1);
     EXPECT_EQ(kFirstCmd + 2, page.m_nCmdID);
@@ -358,7 +379,7 @@ TEST_F(CustomizePagesTest, PressDragsTheLineNodeAfterThreePixels)
 {
     EnableSite(0xFF);
     CExtCustomizePageCommands page;
-    OpenSheet(page);
+    const SheetCloser closer = OpenSheet(page);
     CExtCustomizeCommandListBox& list = page.m_listCommands;
     CRect rcLine;
     list.GetItemRect(2, &rcLine);
@@ -401,15 +422,48 @@ TEST_F(CustomizePagesTest, PressDragsTheLineNodeAfterThreePixels)
     EXPECT_EQ(0, list.GetCurSel());
 }
 
+// The Commands page lists the categories with flag bit 1, the Keyboard page
+// those with flag bit 0; a category left out does not push the later ones
+// out of the list.
+TEST_F(CustomizePagesTest, CategoriesFollowTheirFlags)
+{
+    EnableSite(0xFF);
+    const UINT ids[] = {kFirstCmd};
+    m_site.CategoryAddCommands("Lances", ids, 1, true);
+    m_site.CategoryAddCommands("Lotes", ids, 1, true);
+    m_site.CategoryFind(kCategory)->m_dwFlags = 0x1;
+    m_site.CategoryFind("Lotes")->m_dwFlags = 0x2;
+    {
+        CExtCustomizePageCommands page;
+        const SheetCloser closer = OpenSheet(page);
+        ASSERT_EQ(2, page.m_listCategories.GetCount());
+        CString s;
+        page.m_listCategories.GetText(0, s);
+        EXPECT_EQ("Lances", s);
+        page.m_listCategories.GetText(1, s);
+        EXPECT_EQ("Lotes", s);
+        EXPECT_EQ(m_site.CategoryGetRoot("Lances"), page.m_pCategoryRoot);
+        CloseSheet();
+    }
+    CExtCustomizePageKeyboard page;
+    const SheetCloser closer = OpenSheet(page);
+    ASSERT_EQ(2, page.m_comboCategory.GetCount());
+    CString s;
+    page.m_comboCategory.GetLBText(0, s);
+    EXPECT_EQ(kCategory, s);
+    page.m_comboCategory.GetLBText(1, s);
+    EXPECT_EQ("Lances", s);
+}
+
 // ---- the Keyboard page ------------------------------------------------------------------
 
 TEST_F(CustomizePagesTest, KeyUsedByAnotherCommandMovesOnAssignAndGoesOnRemove)
 {
-    EnableSite(0xFF);
+    EnableSite(0xEF);
     CExtCustomizeSite::CustomizeMenuContext* pContext = AddContextWithCtrlK();
     ASSERT_NE(nullptr, pContext);
     CExtCustomizePageKeyboard page;
-    OpenSheet(page);
+    const SheetCloser closer = OpenSheet(page);
     EXPECT_EQ(pContext, page.m_pContext);
     // One context: it is chosen, and its box and label stay hidden.
     EXPECT_FALSE(page.m_comboContext.IsWindowVisible());
@@ -465,7 +519,7 @@ TEST_F(CustomizePagesTest, ResetAllAsksAndRestoresTheLoadedKeys)
     CAnsweringMessageBox box;
     CExtServices::Scope<CExtMessageBoxServices> scope(&box);
     CExtCustomizePageKeyboard page;
-    OpenSheet(page);
+    const SheetCloser closer = OpenSheet(page);
     SelectCommandLine(page, 0);
     EXPECT_EQ(0, page.m_listKeys.GetCount());
 
@@ -488,9 +542,9 @@ TEST_F(CustomizePagesTest, ResetAllAsksAndRestoresTheLoadedKeys)
 
 TEST_F(CustomizePagesTest, WithoutContextTheKeyButtonsStayDisabled)
 {
-    EnableSite(0xFF);
+    EnableSite(0xEF);
     CExtCustomizePageKeyboard page;
-    OpenSheet(page);
+    const SheetCloser closer = OpenSheet(page);
     EXPECT_EQ(nullptr, page.m_pContext);
     EXPECT_FALSE(page.m_comboContext.IsWindowVisible());
     EXPECT_FALSE(page.m_wndContextLabel.IsWindowVisible());
@@ -514,11 +568,10 @@ TEST_F(CustomizePagesTest, KeyFieldTakesCtrlOnlyWithoutOption0x10)
         SCOPED_TRACE(testing::Message() << "options " << c.dwOptions);
         EnableSite(c.dwOptions);
         CExtCustomizePageKeyboard page;
-        OpenSheet(page);
+        const SheetCloser closer = OpenSheet(page);
         EXPECT_EQ(c.nModifiers, page.m_wndHotKey.GetDefaultModifiers());
-        m_pSheet->DestroyWindow();
-        delete m_pSheet;
-        m_pSheet = nullptr;
+        CloseSheet();
+        m_site.StopShowing();
         m_site.UnhookAllWindows();
         m_site.RemoveAll();
     }
@@ -550,7 +603,7 @@ TEST_F(CustomizePagesTest, OptionsFollowTheirDependenciesAndMasks)
         CExtToolControlBar::g_bShowScreenTips = c.bBarTips;
         EnableSite(c.dwOptions);
         CExtCustomizePageParms page;
-        OpenSheet(page);
+        const SheetCloser closer = OpenSheet(page);
         EXPECT_EQ(c.bExpanding ? 0u : 1u, page.IsDlgButtonChecked(IDC_EXT_CUSTOMIZE_FULL_MENUS));
         EXPECT_EQ(c.bBarTips ? 1u : 0u, page.IsDlgButtonChecked(IDC_EXT_CUSTOMIZE_BAR_SCREEN_TIPS));
         EXPECT_EQ(c.bDelayEnabled, Enabled(page, IDC_EXT_CUSTOMIZE_FULL_AFTER_DELAY));
@@ -560,9 +613,8 @@ TEST_F(CustomizePagesTest, OptionsFollowTheirDependenciesAndMasks)
         EXPECT_EQ(c.bFullEnabled, Enabled(page, IDC_EXT_CUSTOMIZE_RESET_USAGE));
         EXPECT_EQ(c.bDisplayEnabled, Enabled(page, IDC_EXT_CUSTOMIZE_MENU_LARGE_ICONS));
         EXPECT_EQ(c.bDisplayEnabled, Enabled(page, IDC_EXT_CUSTOMIZE_ANIMATION));
-        m_pSheet->DestroyWindow();
-        delete m_pSheet;
-        m_pSheet = nullptr;
+        CloseSheet();
+        m_site.StopShowing();
         m_site.UnhookAllWindows();
         m_site.RemoveAll();
     }
@@ -575,7 +627,7 @@ TEST_F(CustomizePagesTest, OptionBoxClicksChangeTheSettings)
     CExtToolControlBar::g_bLargeIcons = false;
     EnableSite(0x3F);
     CExtCustomizePageParms page;
-    OpenSheet(page);
+    const SheetCloser closer = OpenSheet(page);
     ASSERT_TRUE(Enabled(page, IDC_EXT_CUSTOMIZE_FULL_AFTER_DELAY));
 
     // "Always show full menus" stores the inverse and disables its two
@@ -607,7 +659,7 @@ TEST_F(CustomizePagesTest, AnimationComboListsElevenNames)
         int nSel;
     } cases[] = {{0, 0}, {3, 3}, {10, 10}, {11, CB_ERR}, {-1, CB_ERR}};
     CExtCustomizePageParms page;
-    OpenSheet(page);
+    const SheetCloser closer = OpenSheet(page);
     for (const auto& c : cases)
     {
         CExtPopupMenuWnd::g_nDefAnimationType = c.nSetting;
@@ -633,7 +685,7 @@ TEST_F(CustomizePagesTest, ResetUsageDataAsksFirst)
     CAnsweringMessageBox box;
     CExtServices::Scope<CExtMessageBoxServices> scope(&box);
     CExtCustomizePageParms page;
-    OpenSheet(page);
+    const SheetCloser closer = OpenSheet(page);
     CExtCmdItem* pCmdItem = g_CmdManager->FindCommand(kProfile, kFirstCmd);
     const struct
     {
