@@ -17,9 +17,9 @@
 namespace theme_gallery {
 namespace {
 
-const int kPagesMargin = 16;
-const int kPagesLine = 18;
-const char kPagesProfile[] = "theme_gallery_customize_pages";
+const int kCustomizePagesMargin = 16;
+const int kCustomizePagesLine = 18;
+const char kCustomizePagesProfile[] = "theme_gallery_customize_pages";
 
 // A site shown in customize mode without running its loop.
 class CGalleryPagesSite : public CExtCustomizeSite
@@ -31,7 +31,7 @@ public:
 
 bool RegisterPagesCommand(UINT nID, const char* pszText, const char* pszDescription, COLORREF clr)
 {
-    CExtCmdItem* pItem = g_CmdManager->AllocCommand(kPagesProfile, nID);
+    CExtCmdItem* pItem = g_CmdManager->AllocCommand(kCustomizePagesProfile, nID);
     if (pItem == nullptr)
         return false;
     pItem->m_sToolbarText = pszText;
@@ -41,7 +41,7 @@ bool RegisterPagesCommand(UINT nID, const char* pszText, const char* pszDescript
     if (!bmp.CreateFilled(clr, CSize(16, 16)))
         return false;
     bmp.FillRect(RGB(255, 255, 255), CRect(5, 5, 11, 11));
-    return g_CmdManager->SetCommandIconFromBitmap(kPagesProfile, nID, bmp);
+    return g_CmdManager->SetCommandIconFromBitmap(kCustomizePagesProfile, nID, bmp);
 }
 
 } // namespace
@@ -65,7 +65,7 @@ bool GalleryPage::DrawCustomizePages()
         {7303, "Salvar", "Salva o leilão", RGB(30, 150, 60)},
         {7304, "Dar lance", "Envia um lance", RGB(160, 40, 160)},
     };
-    bool bMade = g_CmdManager->SetupCommandProfile(kPagesProfile, pFrame->GetSafeHwnd());
+    bool bMade = g_CmdManager->SetupCommandProfile(kCustomizePagesProfile, pFrame->GetSafeHwnd());
     for (const auto& command : commands)
         bMade = bMade && RegisterPagesCommand(command.nID, command.pszText, command.pszDescription, command.clr);
     CGalleryPagesSite site;
@@ -93,8 +93,9 @@ bool GalleryPage::DrawCustomizePages()
         sheet.SetWindowPos(&CWnd::wndTopMost, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
         sheet.GetWindowRect(&rcSheet);
     }
-    PageCanvas canvas(kPagesMargin * 2 + std::max(560, rcSheet.Width()),
-                      kPagesMargin + kPagesLine * 2 + 3 * (rcSheet.Height() + 2 * kPagesLine));
+    PageCanvas canvas(kCustomizePagesMargin * 2 + std::max(560, rcSheet.Width()),
+                      kCustomizePagesMargin + kCustomizePagesLine * 2 +
+                          3 * (rcSheet.Height() + 2 * kCustomizePagesLine));
     if (!bMade || !canvas.IsValid())
     {
         if (sheet.GetSafeHwnd() != nullptr)
@@ -103,15 +104,16 @@ bool GalleryPage::DrawCustomizePages()
         site.UnhookAllWindows();
         site.RemoveAll();
         pFrame->DestroyWindow();
-        g_CmdManager->RemoveProfile(kPagesProfile, true);
+        g_CmdManager->RemoveProfile(kCustomizePagesProfile, true);
         return false;
     }
-    canvas.Title(kPagesMargin, kPagesMargin, "The Customize dialog's pages, Office 2007 Luna-Blue theme");
+    canvas.Title(kCustomizePagesMargin, kCustomizePagesMargin,
+                 "The Customize dialog's pages, Office 2007 Luna-Blue theme");
     const char* names[] = {"commands page", "keyboard page", "options page"};
     const char* labels[] = {"Commands: a category's commands as menu items, the second selected",
                             "Keyboard: the chosen command's keys in the menu context",
                             "Options: the menu and tool-bar settings"};
-    int y = kPagesMargin + 2 * kPagesLine;
+    int y = kCustomizePagesMargin + 2 * kCustomizePagesLine;
     for (int i = 0; i < 3; ++i)
     {
         sheet.SetActivePage(i);
@@ -131,18 +133,18 @@ bool GalleryPage::DrawCustomizePages()
         ::RedrawWindow(sheet.m_hWnd, nullptr, nullptr,
                        RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         PumpMessagesFor(80);
-        const RECT rcAt = {kPagesMargin, y + kPagesLine, kPagesMargin + rcSheet.Width(),
-                           y + kPagesLine + rcSheet.Height()};
-        PlaceLabelled(canvas, rcAt, labels[i], names[i], kPagesLine);
+        const RECT rcAt = {kCustomizePagesMargin, y + kCustomizePagesLine, kCustomizePagesMargin + rcSheet.Width(),
+                           y + kCustomizePagesLine + rcSheet.Height()};
+        PlaceLabelled(canvas, rcAt, labels[i], names[i], kCustomizePagesLine);
         CopyScreenInto(canvas, rcSheet, rcAt.left, rcAt.top);
-        y = rcAt.bottom + kPagesLine;
+        y = rcAt.bottom + kCustomizePagesLine;
     }
     sheet.DestroyWindow();
     site.StopShowing();
     site.UnhookAllWindows();
     site.RemoveAll();
     pFrame->DestroyWindow();
-    g_CmdManager->RemoveProfile(kPagesProfile, true);
+    g_CmdManager->RemoveProfile(kCustomizePagesProfile, true);
     EndPage(canvas);
     return true;
 }

@@ -334,6 +334,13 @@ TEST_F(CustomizePagesTest, CommandLinesAndSeparatorHaveTheirHeights)
     list.GetText(1, sLine);
     EXPECT_EQ("Comando 101", sLine);
 
+    // A node adds its own line through the list's interface.
+    CExtCustomizeCmdTreeNode* pNode = page.m_pCategoryRoot->ElementAt(3);
+    pNode->AddToCommandList(&list, 0);
+    EXPECT_EQ(pNode, list.GetNodeAt(0));
+    list.GetText(0, sLine);
+    EXPECT_EQ("Comando 103", sLine);
+
     list.ResetContent();
     EXPECT_EQ(0, list.GetCount());
     EXPECT_TRUE(list.m_arrNodes.empty());
