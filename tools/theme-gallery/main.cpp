@@ -64,6 +64,8 @@ int main(int argc, char** argv)
     writePage("tool_bars_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawToolBars(); });
     writePage("tool_bar_customize_office2007_luna_blue",
               [](theme_gallery::GalleryPage& page) { return page.DrawToolBarCustomize(); });
+    writePage("customize_pages_office2007_luna_blue",
+              [](theme_gallery::GalleryPage& page) { return page.DrawCustomizePages(); });
     nProblems += theme_gallery::WriteToolBarLayoutPages(strFolder);
     nProblems += theme_gallery::WriteToolBarRowsPages(strFolder);
     nProblems += theme_gallery::WriteToolBarKeyTipPages(strFolder);

@@ -264,6 +264,10 @@ public:
     // and the button context menu with its picture grid; real windows taken
     // from the screen (gallery_tool_bar_customize.cpp).
     bool DrawToolBarCustomize();
+    // The Customize dialog's Commands, Keyboard and Options pages in a
+    // property sheet; real windows taken from the screen
+    // (gallery_customize_pages.cpp).
+    bool DrawCustomizePages();
     // The images Studio 2010 draws in its colour set-up, enlarged on a
     // checkerboard (gallery_studio2010.cpp).
     bool DrawStudio2010Images();
