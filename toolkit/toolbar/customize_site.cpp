@@ -1449,19 +1449,6 @@ bool CExtCustomizeSite::SyncCustomizeForm()
     return true;
 }
 
-void CExtCustomizeSite::RefreshFormToolbarList(CExtControlBar* /*pBar*/)
-{
-    // The Toolbars page refreshes its bar list on message 0x464 posted to
-    // the list; the page arrives with the Customize dialog.
-    if (HWND hWndForm = GetCustomizeFormHwnd())
-        ::SendMessageA(hWndForm, g_nMsgSyncContent, 0, 0);
-}
-
-HWND CExtCustomizeSite::CreateCustomizeForm()
-{
-    return nullptr;
-}
-
 // ---- field hooks -------------------------------------------------------------------------
 
 CSize CExtCustomizeSite::OnPopupListBoxCalcSize(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CListBox& list)
