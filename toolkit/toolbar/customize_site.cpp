@@ -1305,6 +1305,9 @@ CExtToolControlBar* CExtCustomizeSite::UserBarCreate(LPCTSTR lpszName, UINT nCmd
         pCmdItem = g_CmdManager->FindCommand(lpszProfile, nCmdID);
     if (pCmdItem == nullptr)
         return nullptr;
+    // Id 0 asks the profile for a free id: the bar and its command take the
+    // id the profile gave.
+    nCmdID = pCmdItem->m_nCmdID;
     const CString sName(lpszName != nullptr ? lpszName : "");
     pCmdItem->m_dwStateFlags |= 0x10 | 0x80;
     pCmdItem->m_dwStateFlags &= ~DWORD(0x1);

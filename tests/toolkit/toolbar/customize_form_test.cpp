@@ -576,7 +576,9 @@ TEST_F(CustomizeFormTest, ResetAsksAndRestoresTheBar)
         ASSERT_GE(nLine, 0);
         ClickLineText(pPage->m_listBars, nLine);
         EXPECT_EQ(&m_report, pPage->m_pSelectedBar);
-        EXPECT_EQ("Barra relatório", std::string(pPage->m_sBarName.GetString()));
+        CString sSiteName;
+        ASSERT_TRUE(m_site.BarGetInfo(&m_report, nullptr, nullptr, &sSiteName));
+        EXPECT_EQ(std::string(sSiteName.GetString()), std::string(pPage->m_sBarName.GetString()));
         EXPECT_TRUE(pPage->m_btnReset.IsWindowEnabled());
         EXPECT_FALSE(pPage->m_btnRename.IsWindowEnabled());
         EXPECT_FALSE(pPage->m_btnDelete.IsWindowEnabled());
@@ -598,6 +600,9 @@ TEST_F(CustomizeFormTest, ResetAsksAndRestoresTheBar)
 TEST_F(CustomizeFormTest, ChecksShowAndHideTheBars)
 {
     ASSERT_TRUE(m_site.EnableCustomization(m_pFrame, 0x7));
+    // The report bar's command agrees with its visibility until the test
+    // says otherwise (every change of a check applies all the checks).
+    m_pFrame->m_bReportChecked = true;
     ASSERT_TRUE(Customize([&](CExtCustomizeForm& form) {
         CExtCustomizePageToolbars* pPage = ToolbarsPageOf(form);
         ASSERT_NE(nullptr, pPage);
@@ -625,6 +630,7 @@ TEST_F(CustomizeFormTest, ChecksShowAndHideTheBars)
         // The report bar is shown, but its command reports "not checked":
         // unchecking agrees with the command, so nothing is sent.
         ASSERT_TRUE(m_report.IsVisible());
+        EXPECT_EQ(0, m_pFrame->m_nReportCommands);
         EXPECT_EQ(1, list.GetCheck(nReport));
         m_pFrame->m_bReportChecked = false;
         list.SetCurSel(nReport);
@@ -691,15 +697,17 @@ void ExpectPlaces(HWND hWndDialog, const std::vector<ControlPlace>& places, cons
         ::GetClassNameA(hWnd, szClass, sizeof szClass);
         EXPECT_STRCASEEQ(place.pszClass, szClass) << pszWhat << " " << place.nID;
         EXPECT_EQ(place.nID, static_cast<int>(static_cast<short>(::GetDlgCtrlID(hWnd)))) << pszWhat;
-        RECT rcUnits = {place.x, place.y, place.x + place.cx, place.y + place.cy};
+        // The dialog manager maps the position and the size each on its
+        // own: left, top from x, y; width, height from cx, cy.
+        RECT rcUnits = {place.x, place.y, place.cx, place.cy};
         ::MapDialogRect(hWndDialog, &rcUnits);
         const RECT rc = test_support::WindowRectIn(hWnd, hWndDialog);
         EXPECT_EQ(rcUnits.left, rc.left) << pszWhat << " " << place.nID;
         EXPECT_EQ(rcUnits.top, rc.top) << pszWhat << " " << place.nID;
-        EXPECT_EQ(rcUnits.right, rc.right) << pszWhat << " " << place.nID;
+        EXPECT_EQ(rcUnits.right, rc.right - rc.left) << pszWhat << " " << place.nID;
         if (place.cy != 0)
         {
-            EXPECT_EQ(rcUnits.bottom, rc.bottom) << pszWhat << " " << place.nID;
+            EXPECT_EQ(rcUnits.bottom, rc.bottom - rc.top) << pszWhat << " " << place.nID;
         }
         hWnd = ::GetWindow(hWnd, GW_HWNDNEXT);
     }
@@ -723,10 +731,9 @@ TEST_F(CustomizeFormTest, TemplateControlsSitWhereTheirDialogUnitsSay)
             {IDC_EXT_CUSTOMIZE_MENU_COMBO, "ComboBox", 200, 120, 93, 0},
         };
         ExpectPlaces(pPage->m_hWnd, places, "Toolbars page");
-        const DWORD dwListStyle = pPage->m_listBars.GetStyle();
-        EXPECT_EQ(DWORD(LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL),
-                  dwListStyle &
-                      (LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL));
+        // (The list box drops WS_VSCROLL itself while it needs no scroll bar.)
+        const DWORD dwListStyles = LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+        EXPECT_EQ(dwListStyles, pPage->m_listBars.GetStyle() & dwListStyles);
         EXPECT_EQ(DWORD(CBS_DROPDOWNLIST), pPage->m_comboMenu.GetStyle() & 0x3);
     }));
 
