@@ -51,6 +51,17 @@ void CALLBACK FormShotTimer(HWND, UINT, UINT_PTR, DWORD)
         return;
     if (++p->nTicks == 2 && p->pDialog != nullptr)
         ::SetDlgItemTextA(hWnd, IDC_EXT_CUSTOMIZE_BAR_NAME, "Lances r\xE1pidos");
+    if (p->nTicks == 2 && p->pDialog == nullptr)
+    {
+        // The user bar's line (the last) selected: Rename and Delete apply.
+        auto* pForm = dynamic_cast<CExtCustomizeForm*>(CWnd::FromHandlePermanent(hWnd));
+        auto* pPage = pForm != nullptr ? dynamic_cast<CExtCustomizePageToolbars*>(pForm->GetPage(0)) : nullptr;
+        if (pPage != nullptr && pPage->m_listBars.GetCount() > 0)
+        {
+            pPage->m_listBars.SetCurSel(pPage->m_listBars.GetCount() - 1);
+            pPage->OnBarSelChange();
+        }
+    }
     if (p->nTicks < 6)
         return;
     CRect rc;
@@ -125,7 +136,7 @@ bool DrawCustomizeFormPage(const std::string& strPath)
             pFrame->ShowControlBar(&barBids, FALSE, FALSE);
             PumpMessagesFor(50);
 
-            PageCanvas canvas(900, 520);
+            PageCanvas canvas(860, 420);
             if (canvas.IsValid())
             {
                 canvas.Title(kFormMargin, kFormMargin,
