@@ -75,6 +75,7 @@ int main(int argc, char** argv)
     nProblems += theme_gallery::WriteListPages(strFolder);
     nProblems += theme_gallery::WriteColourPages(strFolder);
     nProblems += theme_gallery::WriteImageEditPages(strFolder);
+    nProblems += theme_gallery::WriteCustomizeFormPages(strFolder);
     nProblems += theme_gallery::WriteDialogPages(strFolder);
     for (const theme_gallery::ButtonThemePage& controls : theme_gallery::SmallControlPages())
         writePage(controls.pszFileName,
