@@ -75,22 +75,18 @@ std::unique_ptr<CExtRibbonNode> MakeTree()
     return pRoot;
 }
 
-// Microseconds per step of the sweep 1600 -> 300 -> 1600 (best of three).
+// Microseconds per step of one sweep 1600 -> 300 -> 1600 (2,600 steps: one
+// sweep is long enough to average out, and several take minutes under Wine).
 template <typename Step>
 double Sweep(Step fnStep)
 {
-    double dBest = 1e9;
-    for (int nRun = 0; nRun < 3; ++nRun)
-    {
-        int nSteps = 0;
-        const double t = Now();
-        for (int w = kWidest; w >= kNarrowest; --w, ++nSteps)
-            fnStep(w);
-        for (int w = kNarrowest + 1; w <= kWidest; ++w, ++nSteps)
-            fnStep(w);
-        dBest = std::min(dBest, (Now() - t) / nSteps);
-    }
-    return dBest * 1e6;
+    int nSteps = 0;
+    const double t = Now();
+    for (int w = kWidest; w >= kNarrowest; --w, ++nSteps)
+        fnStep(w);
+    for (int w = kNarrowest + 1; w <= kWidest; ++w, ++nSteps)
+        fnStep(w);
+    return (Now() - t) / nSteps * 1e6;
 }
 
 double SweepFrame(CFrameWnd* pFrame)
@@ -133,7 +129,6 @@ int main()
 
     // The layout alone over the same widths: only RecalcLayout is timed.
     double dLayout = 1e9;
-    for (int nRun = 0; nRun < 3; ++nRun)
     {
         double dTotal = 0;
         int nSteps = 0;
