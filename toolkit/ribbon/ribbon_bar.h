@@ -123,7 +123,7 @@ public:
 
     // The caption shared with the frame's skin.
     bool IsCaptionIntegrated() const override;
-    virtual bool IsCompositedCaption() const;
+    bool IsCompositedCaption() const override;
     int GetCaptionHeight() override;
     // And the frame border below the caption.
     virtual int GetCaptionHeight(int& nBorder);

@@ -18,6 +18,7 @@
 class CExtBarButton;
 class CExtRibbonButtonGroup;
 class CExtRibbonNode;
+class CExtRibbonPopupMenuWnd;
 
 class CExtRibbonPage : public CExtMenuControlBar, public CExtCustomizeSite, public CExtRibbonPageThemeServices
 {
@@ -66,8 +67,54 @@ public:
     // The categories of the options dialog: the commands under each tab page
     // (and each group at the root) go into "<caption> Tab".
     virtual void RegisterCommandCategories(CExtCustomizeCmdTreeNode* pNode, const CString& sCategory);
-    // A page inside a ribbon popup (the popups come with their issue).
-    virtual bool IsPopupPage() const { return false; }
+
+    // ---- popups (ribbon_page_messages.cpp) ------------------------------------
+    // Page kind: a page inside a ribbon popup, and one showing a whole tab
+    // page of a minimized ribbon (only with the first).
+    enum : BYTE
+    {
+        PAGE_KIND_POPUP = 0x01,
+        PAGE_KIND_MINIMIZED_POPUP = 0x02,
+    };
+    virtual bool IsPopupPage() const { return (m_nPageKind & PAGE_KIND_POPUP) != 0; }
+    bool IsMinimizedPopupPage() const { return (m_nPageKind & (PAGE_KIND_POPUP | PAGE_KIND_MINIMIZED_POPUP)) == 3; }
+    BYTE GetPageKind() const { return m_nPageKind; }
+    void SetPageKind(BYTE nKind) { m_nPageKind = nKind; }
+    // On a popup page: the ribbon page whose popup hosts it, and the page
+    // that opened the popup (the chain of nested popups).
+    HWND GetOwnerHwnd() const { return m_hWndOwner; }
+    void SetOwnerHwnd(HWND hWnd) { m_hWndOwner = hWnd; }
+    HWND GetParentPageHwnd() const { return m_hWndParentPage; }
+    void SetParentPageHwnd(HWND hWnd) { m_hWndParentPage = hWnd; }
+    // The ribbon page a popup page acts for (through nested popups); null
+    // for a page that is not in a popup and when an owner died.
+    CExtRibbonPage* GetRibbonOwnerPage();
+    // The page's popups: the collapsed groups' one (made on first use,
+    // reused) and the minimized ribbon's one (the bar makes it); owned.
+    CExtRibbonPopupMenuWnd* GetCollapsedGroupPopup(bool bCreate = false);
+    CExtRibbonPopupMenuWnd* GetMinimizedPopup() const { return m_pMinimizedPopup; }
+    void SetMinimizedPopup(CExtRibbonPopupMenuWnd* pPopup);
+    // Closes the page's open popups (every bar's, through CloseAllBarPopups).
+    void CloseOwnPopups() override;
+    // A menu of the page closed; a non-zero value closes the chain of ribbon
+    // popups this page belongs to.
+    virtual void OnNotifyMenuClosed(WPARAM nValue);
+    // Posts WM_CLOSE to the popup of this page and of each parent popup page.
+    void PostPopupChainClose();
+    // A command run from a popup page closes the chain of popups.
+    bool OnButtonExecuteVeto(CExtBarButton* pButton) override;
+    // Nothing on a popup page: the ribbon keeps the focus where it is.
+    void FocusOwnerWindow() override;
+    // The screen tip of a button: kept clear of the ribbon's height, the
+    // accelerator appended (" (Ctrl+N)").
+    void ShowBarTip(CExtPopupMenuTipWnd* pTip, const RECT& rcScreen, LPCTSTR lpszText) override;
+    // Command refreshes asked by the customize site: the visible buttons of
+    // one command (the number of them), and all of them.
+    int UpdateCommandButtons(UINT nCmdID, bool bUpdateNow);
+    void UpdateAllButtons();
+    // The theme's page services.
+    bool IsPageInPopup() override { return IsPopupPage(); }
+    bool IsPopupWholeTabPage() override { return IsMinimizedPopupPage(); }
 
     // ---- state -----------------------------------------------------------------
     virtual bool IsExpanded() const { return (m_nRibbonState & STATE_EXPANDED) != 0; }
@@ -124,6 +171,8 @@ public:
     virtual void AdjustTabRowRect(CRect&) {}
     // The bar draws the frame caption and its quick-access buttons there.
     virtual bool IsCaptionIntegrated() const { return false; }
+    // The bar's caption is drawn by the desktop composition.
+    virtual bool IsCompositedCaption() const { return false; }
     // The tool bar's own button layout and size are the ribbon's here.
     void RecalcButtonsLayout() override { RecalcLayout(); }
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
@@ -153,6 +202,9 @@ public:
     // Empties the lists, then removes the buttons (child buttons are
     // buttons of the page too: each is deleted once).
     void RemoveAllButtons() override;
+    // Takes the button (and its child buttons) out of the lists, then the
+    // inherited removal; the layout starts again.
+    bool RemoveButton(int nIndex, bool bRelayout = true) override;
     // A ribbon button for the command (the site makes the buttons of plain
     // command nodes through it).
     CExtBarButton* CreateButton(UINT nCmdID, DWORD dwStyle) override;
@@ -252,4 +304,20 @@ protected:
     std::vector<CExtBarButton*> m_arrTabButtons;
     std::vector<CExtBarButton*> m_arrRightButtons;
     std::vector<CExtBarButton*> m_arrQatbButtons;
+
+    // Popups (ribbon_page_messages.cpp).
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PreSubclassWindow() override;
+    // The mouse messages of the page.
+    bool OnPageMouseMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+    // A right press on a popup page: the owner's button menu, else its
+    // ribbon menu.
+    void OnPopupPageRightButton(CPoint ptClient);
+    // The paint manager changed: the bar, the open popup and the tree follow.
+    void OnPaintManagerChanged();
+    HWND m_hWndOwner = nullptr;
+    HWND m_hWndParentPage = nullptr;
+    BYTE m_nPageKind = 0;
+    CExtRibbonPopupMenuWnd* m_pCollapsedPopup = nullptr;
+    CExtRibbonPopupMenuWnd* m_pMinimizedPopup = nullptr;
 };

@@ -1,0 +1,186 @@
+// The page's own messages and requests: the mouse activation of a popup
+// page, the dirty mark of a move or size, the coalescing of the paint
+// manager's change notices, the screen tip kept clear of the ribbon with its
+// accelerator, the refresh of one command's buttons, the owner of a popup
+// page and removing a button from the lists.
+#include <gtest/gtest.h>
+
+#include "framework/framework.h"
+#include "tests/support/test_window.h"
+#include "tests/toolkit/ribbon/ribbon_test_support.h"
+#include "toolkit/base/cmd_item.h"
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/menu/popup_menu_tip_wnd.h"
+#include "toolkit/ribbon/ribbon_button_group.h"
+#include "toolkit/ribbon/ribbon_node_kinds.h"
+#include "toolkit/ribbon/ribbon_page.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+
+#include <memory>
+
+namespace ribbon_page_messages_test {
+
+using ribbon_test::FixedThemeScope;
+
+// A page whose hovered button a test can choose.
+class CHoverPage : public CExtRibbonPage
+{
+public:
+    void SetHover(int nIndex) { m_nHoverIndex = nIndex; }
+};
+
+class RibbonPageMessagesTest : public ::testing::Test
+{
+protected:
+    static constexpr const char* kProfile = "RibbonPageMessagesTest";
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_host.CreateEx(0, AfxRegisterWndClass(0), "Anfitrião", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                    CRect(40, 40, 640, 340), nullptr, 0));
+        ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kProfile, m_host.m_hWnd));
+        ASSERT_TRUE(m_page.CreateBar("Ribbon", &m_host, 0xE803, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+        UINT nId = 8000;
+        m_pGroup = new CExtRibbonNodeGroup(nId++, m_root.get(), 0, "Lotes");
+        m_root->InsertNode(nullptr, m_pGroup);
+        for (int i = 0; i < 3; ++i, ++nId)
+            m_pGroup->InsertNode(nullptr, new CExtRibbonNode(nId, nId, m_pGroup, 0, "Lance"));
+        auto* pQuick = new CExtRibbonNodeQuickAccessButtonsCollection(m_root.get());
+        m_root->InsertNode(nullptr, pQuick);
+        // The quick-access bar repeats the group's first command.
+        const UINT nFirst = m_pGroup->ElementAt(0)->GetCmdID(false);
+        pQuick->InsertNode(nullptr, new CExtRibbonNode(nFirst, nFirst, pQuick, 0, "Lance"));
+        ASSERT_TRUE(m_page.InstallNodeTree(m_root.get()));
+        m_page.SetWindowPos(nullptr, 0, 0, 600, 130, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_page.RecalcLayout();
+    }
+    void TearDown() override
+    {
+        if (m_page.GetSafeHwnd() != nullptr)
+            m_page.DestroyWindow();
+        m_page.InstallNodeTree(nullptr);
+        g_CmdManager->UnbindWindowFromProfile(m_host.m_hWnd, true);
+        m_host.DestroyWindow();
+    }
+    // The button of the command in the group area (not on the quick-access
+    // bar).
+    int IndexOfCommand(UINT nCmdID)
+    {
+        for (int i = 0; i < m_page.GetButtonsCount(); ++i)
+            if (m_page.GetButton(i)->GetCmdID(false) == nCmdID && m_page.FindQatbButton(m_page.GetButton(i)) < 0)
+                return i;
+        return -1;
+    }
+
+    FixedThemeScope m_theme;
+    CWnd m_host;
+    CHoverPage m_page;
+    std::unique_ptr<CExtRibbonNode> m_root = std::make_unique<CExtRibbonNode>();
+    CExtRibbonNodeGroup* m_pGroup = nullptr;
+};
+
+TEST_F(RibbonPageMessagesTest, PopupPagesDoNotActivateAndMovesMarkTheLayoutDirty)
+{
+    const LPARAM lHit = MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN);
+    EXPECT_NE(MA_NOACTIVATE, m_page.SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(m_host.m_hWnd), lHit));
+    m_page.SetPageKind(CExtRibbonPage::PAGE_KIND_POPUP);
+    EXPECT_EQ(MA_NOACTIVATE, m_page.SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(m_host.m_hWnd), lHit));
+    m_page.SetPageKind(0);
+
+    m_page.RecalcLayout();
+    ASSERT_EQ(0, m_page.GetLayoutFlags() & CExtRibbonPage::LAYOUT_DIRTY);
+    // Hidden, the page keeps the mark until it is shown again.
+    m_page.ShowWindow(SW_HIDE);
+    EXPECT_NE(0, m_page.GetLayoutFlags() & CExtRibbonPage::LAYOUT_DIRTY);
+}
+
+TEST_F(RibbonPageMessagesTest, QueuedPaintManagerNoticesAreHandledOnce)
+{
+    const UINT nMsg = g_PaintManager.m_nMsgPaintManagerChanged;
+    for (int i = 0; i < 3; ++i)
+        m_page.PostMessage(nMsg, 0, 0);
+    m_page.RecalcLayout();
+    ASSERT_EQ(0, m_page.GetLayoutFlags() & CExtRibbonPage::LAYOUT_DIRTY);
+    m_page.SendMessage(nMsg, 0, 0);
+    MSG msg;
+    EXPECT_FALSE(::PeekMessageA(&msg, m_page.GetSafeHwnd(), nMsg, nMsg, PM_NOREMOVE));
+    EXPECT_NE(0, m_page.GetLayoutFlags() & CExtRibbonPage::LAYOUT_DIRTY);
+}
+
+// A button of the group area: the tip's target spans the page's height; a
+// quick-access button keeps its own rectangle. Both carry the accelerator.
+TEST_F(RibbonPageMessagesTest, ScreenTipKeepsClearOfTheRibbonAndShowsTheAccelerator)
+{
+    const UINT nCmdID = m_pGroup->ElementAt(0)->GetCmdID(false);
+    CExtCmdItem* pItem = g_CmdManager->FindCommand(kProfile, nCmdID);
+    ASSERT_NE(nullptr, pItem);
+    pItem->m_sAccelText = "Ctrl+L";
+    CRect rcPage;
+    m_page.GetWindowRect(&rcPage);
+    const int nInGroup = IndexOfCommand(nCmdID);
+    ASSERT_GE(nInGroup, 0);
+    const int nInQuick = m_page.IndexOfButton(m_page.GetQatbButton(0));
+    ASSERT_GE(nInQuick, 0);
+
+    struct Case
+    {
+        int nIndex;
+        bool bWholeHeight;
+    };
+    for (const Case& c : {Case{nInGroup, true}, Case{nInQuick, false}})
+    {
+        CExtPopupMenuTipWnd tip;
+        m_page.SetHover(c.nIndex);
+        const CRect rcButton(rcPage.left + 10, rcPage.top + 20, rcPage.left + 40, rcPage.top + 44);
+        m_page.ShowBarTip(&tip, rcButton, "Lance");
+        EXPECT_STREQ("Lance (Ctrl+L)", tip.GetText());
+        const CRect rcTarget = tip.GetTargetRect();
+        EXPECT_EQ(c.bWholeHeight ? rcPage.top : rcButton.top, rcTarget.top);
+        EXPECT_EQ(c.bWholeHeight ? rcPage.bottom : rcButton.bottom, rcTarget.bottom);
+        if (tip.GetSafeHwnd() != nullptr)
+            tip.DestroyWindow();
+    }
+    m_page.SetHover(-1);
+}
+
+TEST_F(RibbonPageMessagesTest, RefreshingACommandCountsItsShownButtons)
+{
+    const UINT nCmdID = m_pGroup->ElementAt(0)->GetCmdID(false);
+    EXPECT_EQ(2, m_page.UpdateCommandButtons(nCmdID, true));
+    m_page.GetButton(IndexOfCommand(nCmdID))->ModifyStyle(CExtBarButton::STYLE_HIDDEN, 0);
+    EXPECT_EQ(1, m_page.UpdateCommandButtons(nCmdID, false));
+    EXPECT_EQ(0, m_page.UpdateCommandButtons(1, false));
+}
+
+TEST_F(RibbonPageMessagesTest, RemovingButtonsTakesThemOutOfTheLists)
+{
+    const int nButtons = m_page.GetButtonsCount();
+    CExtBarButton* pQuick = m_page.GetQatbButton(0);
+    ASSERT_NE(nullptr, pQuick);
+    ASSERT_TRUE(m_page.RemoveButton(m_page.IndexOfButton(pQuick)));
+    EXPECT_EQ(-1, m_page.FindQatbButton(pQuick));
+    // The group goes with its three buttons.
+    ASSERT_EQ(1, m_page.GetGroupButtonCount());
+    ASSERT_TRUE(m_page.RemoveButton(m_page.IndexOfButton(m_page.GetGroupButton(0))));
+    EXPECT_EQ(0, m_page.GetGroupButtonCount());
+    EXPECT_EQ(nButtons - 5, m_page.GetButtonsCount());
+}
+
+TEST_F(RibbonPageMessagesTest, APopupPageActsForItsLiveOwnerOnly)
+{
+    EXPECT_EQ(nullptr, m_page.GetRibbonOwnerPage());
+    CExtRibbonPage popupPage;
+    popupPage.SetPageKind(CExtRibbonPage::PAGE_KIND_POPUP);
+    popupPage.SetOwnerHwnd(m_page.GetSafeHwnd());
+    EXPECT_EQ(&m_page, popupPage.GetRibbonOwnerPage());
+    popupPage.SetOwnerHwnd(m_host.GetSafeHwnd());
+    EXPECT_EQ(nullptr, popupPage.GetRibbonOwnerPage());
+    CWnd dead;
+    ASSERT_TRUE(dead.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+    const HWND hWndDead = dead.GetSafeHwnd();
+    dead.DestroyWindow();
+    popupPage.SetOwnerHwnd(hWndDead);
+    EXPECT_EQ(nullptr, popupPage.GetRibbonOwnerPage());
+}
+
+} // namespace ribbon_page_messages_test
