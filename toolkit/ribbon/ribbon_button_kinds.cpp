@@ -7,7 +7,6 @@
 IMPLEMENT_DYNCREATE(CExtRibbonButtonTabPage, CExtRibbonButton)
 IMPLEMENT_DYNCREATE(CExtRibbonButtonDialogLauncher, CExtRibbonButton)
 IMPLEMENT_DYNCREATE(CExtRibbonContractExpandButton, CExtRibbonButton)
-IMPLEMENT_DYNCREATE(CExtRibbonButtonGallery, CExtRibbonButton)
 IMPLEMENT_DYNCREATE(CExtRibbonButtonQuickAccessContentExpand, CExtRibbonButton)
 
 CExtRibbonButtonTabPage::CExtRibbonButtonTabPage(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle)
@@ -37,10 +36,6 @@ void CExtRibbonButtonDialogLauncher::PaintButton(CDC& dc, bool, bool, bool)
 }
 
 CExtRibbonContractExpandButton::CExtRibbonContractExpandButton(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle)
-    : CExtRibbonButton(pBar, nCmdID, dwStyle)
-{}
-
-CExtRibbonButtonGallery::CExtRibbonButtonGallery(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle)
     : CExtRibbonButton(pBar, nCmdID, dwStyle)
 {}
 

@@ -1,11 +1,12 @@
-// The ribbon buttons of the tab row, the group captions, the minimize button
-// and the galleries, as far as the node tree and the groups need them: each
-// is a ribbon button of its own class, so that the page files it and the
-// group layout recognises it. Their own clicks, menus and painting come
-// with the tab row, the popups and the galleries.
+// The ribbon buttons of the tab row, the group captions and the minimize
+// button, as far as the node tree and the groups need them: each is a ribbon
+// button of its own class, so that the page files it and the group layout
+// recognises it. Their own clicks, menus and painting come with the tab row
+// and the popups. The gallery button has its own header.
 #pragma once
 
 #include "toolkit/ribbon/ribbon_button.h"
+#include "toolkit/ribbon/ribbon_button_gallery.h"
 
 // The button of a tab page in the tab row.
 class CExtRibbonButtonTabPage : public CExtRibbonButton
@@ -33,14 +34,6 @@ class CExtRibbonContractExpandButton : public CExtRibbonButton
     DECLARE_DYNCREATE(CExtRibbonContractExpandButton)
 public:
     explicit CExtRibbonContractExpandButton(CExtToolControlBar* pBar = nullptr, UINT nCmdID = 0, DWORD dwStyle = 0);
-};
-
-// The button of a gallery node.
-class CExtRibbonButtonGallery : public CExtRibbonButton
-{
-    DECLARE_DYNCREATE(CExtRibbonButtonGallery)
-public:
-    explicit CExtRibbonButtonGallery(CExtToolControlBar* pBar = nullptr, UINT nCmdID = 0, DWORD dwStyle = 0);
 };
 
 // The chevron at the end of the quick-access buttons (its menu and its
