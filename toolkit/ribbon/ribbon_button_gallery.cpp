@@ -211,9 +211,7 @@ UINT CExtRibbonButtonGallery::OnTrackPopup(CPoint point, bool bSelectAny, bool)
     CRect rcExclude = rcButton;
     pBar->ClientToScreen(&rcExclude);
 
-    DWORD dwFlags = GetTrackPopupFlags();
-    if (dwFlags == 0)
-        dwFlags = kDefaultTrackFlags;
+    DWORD dwFlags = GetTrackPopupFlags() | kDefaultTrackFlags;
     if (bSelectAny)
         dwFlags |= 0x40;
     pBar->SetTrackingButton(nIndex);
@@ -243,8 +241,11 @@ UINT CExtRibbonButtonGallery::OnTrackPopup(CPoint point, bool bSelectAny, bool)
     pPopup->ApplyChildControlSizeLimits();
 
     CExtToolControlBar::g_pTrackedMenuButton = this;
-    const bool bTracked = bOverInline ? pPopup->TrackPopupMenu(dwFlags, point.x, point.y, nullptr)
-                                      : pPopup->TrackPopupMenu(dwFlags, point.x, point.y, &rcExclude);
+    // Over the inline gallery nothing is excluded: an empty area at the
+    // point keeps the menu from stepping aside around it.
+    if (bOverInline)
+        rcExclude = CRect(point, point);
+    const bool bTracked = pPopup->TrackPopupMenu(dwFlags, point.x, point.y, &rcExclude);
     if (!bTracked)
     {
         CExtToolControlBar::g_pTrackedMenuButton = nullptr;

@@ -25,7 +25,8 @@ public:
     // The inline gallery's height before scaling, and what is added after.
     static constexpr int kInlineHeight = 52;
     static constexpr int kInlineExtraHeight = 8;
-    // The drop-down flags when the button has none of its own.
+    // Added to the button's drop-down alignment flags: ribbon mode, no
+    // animation, owner-drawn items, every item shown.
     static constexpr DWORD kDefaultTrackFlags = 0x108900;
 
     explicit CExtRibbonButtonGallery(CExtToolControlBar* pBar = nullptr, UINT nCmdID = 0, DWORD dwStyle = 0);

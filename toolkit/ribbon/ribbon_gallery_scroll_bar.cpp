@@ -289,7 +289,11 @@ void CExtRibbonGalleryInplaceScrollBar::OnArrowTimer(int nPart)
         // gallery lays its content out at the new position.
         SetPositionAndRefresh(nPos, true);
         if (CExtRibbonGalleryWnd* pGallery = GetGalleryWnd())
+        {
             pGallery->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(m_hWnd));
+            // The next tick measures alignment against the new positions.
+            pGallery->RecalcLayout(false, 0);
+        }
     }
     if (bStop && !bStillHot)
         KillTimer(nTimer);
