@@ -263,6 +263,19 @@ public:
         m_calls.push_back({'S', &wnd, pPopup, pButton});
     }
     int GetSelectedTabIndex() const override { return 0; }
+    // The gallery's menu command is enabled and handled here.
+    static constexpr UINT kMenuCmd = 6003;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        if (nID == kMenuCmd && nCode == static_cast<int>(CN_UPDATE_COMMAND_UI))
+        {
+            static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            return TRUE;
+        }
+        if (nID == kMenuCmd && nCode == static_cast<int>(CN_COMMAND))
+            return TRUE;
+        return CExtRibbonPage::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
 };
 
 class GalleryButtonTest : public ::testing::Test
@@ -306,7 +319,8 @@ protected:
         m_pNode->SetSizeRules({dwRule});
         m_pNode->SetSize(nSizeValue, 0);
         m_pNode->SetSize(nSizeValue, 1);
-        m_pNode->InsertNode(nullptr, new CExtRibbonNode(6003, 6003, m_pNode, 0, "Limpar formatação"));
+        m_pNode->InsertNode(nullptr, new CExtRibbonNode(CRecordingPage::kMenuCmd, CRecordingPage::kMenuCmd, m_pNode, 0,
+                                                        "Limpar formatação"));
         pGroup->InsertNode(nullptr, m_pNode);
         if (!m_page.InstallNodeTree(&m_root))
             return nullptr;
@@ -318,6 +332,26 @@ protected:
             if (auto* p = dynamic_cast<CExtRibbonButtonGallery*>(m_page.GetButton(i)))
                 return p;
         return nullptr;
+    }
+
+    // Opens the popup by a real click on the popup part of the in-place bar.
+    CExtRibbonGalleryPopupMenuWnd* OpenFromPopupPart(CExtRibbonButtonGallery* pButton)
+    {
+        Bar& bar = pButton->GetInplaceGalleryWnd().GetInplaceScrollBarWnd();
+        EXPECT_TRUE(bar.IsWindowVisible());
+        CPoint pt = bar.GetPartRect(Bar::PART_OPEN_POPUP).CenterPoint();
+        bar.ClientToScreen(&pt);
+        test_support::StepScript script;
+        script.Add([&] { test_support::MouseMoveTo(pt); });
+        script.Add([&] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
+        script.Add([&] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
+        script.Run([] { CExtPopupMenuWnd::CancelMenuTracking(); });
+        CExtRibbonGalleryPopupMenuWnd* pPopup = nullptr;
+        test_support::PumpUntil([&] {
+            pPopup = dynamic_cast<CExtRibbonGalleryPopupMenuWnd*>(CExtPopupMenuWnd::GetTrackingMenu());
+            return pPopup != nullptr && pPopup->GetGalleryWnd().GetSafeHwnd() != nullptr;
+        });
+        return pPopup;
     }
 
     ribbon_test::FixedThemeScope m_theme;
@@ -395,22 +429,7 @@ TEST_F(GalleryButtonTest, PopupPartOpensThePopupOverTheInlineGallery)
     CExtRibbonButtonGallery* pButton = Install(180);
     ASSERT_NE(nullptr, pButton);
     CExtRibbonGalleryWnd& wnd = pButton->GetInplaceGalleryWnd();
-    Bar& bar = wnd.GetInplaceScrollBarWnd();
-    ASSERT_TRUE(bar.IsWindowVisible());
-    CPoint pt = bar.GetPartRect(Bar::PART_OPEN_POPUP).CenterPoint();
-    bar.ClientToScreen(&pt);
-
-    CExtRibbonGalleryPopupMenuWnd* pPopup = nullptr;
-    test_support::StepScript script;
-    script.Add([&] { test_support::MouseMoveTo(pt); });
-    script.Add([&] { test_support::MouseButton(MOUSEEVENTF_LEFTDOWN); });
-    script.Add([&] { test_support::MouseButton(MOUSEEVENTF_LEFTUP); });
-    script.Add([&] { pPopup = dynamic_cast<CExtRibbonGalleryPopupMenuWnd*>(CExtPopupMenuWnd::GetTrackingMenu()); });
-    script.Run([] { CExtPopupMenuWnd::CancelMenuTracking(); });
-    test_support::PumpUntil([&] {
-        pPopup = dynamic_cast<CExtRibbonGalleryPopupMenuWnd*>(CExtPopupMenuWnd::GetTrackingMenu());
-        return pPopup != nullptr && pPopup->GetGalleryWnd().GetSafeHwnd() != nullptr;
-    });
+    CExtRibbonGalleryPopupMenuWnd* pPopup = OpenFromPopupPart(pButton);
     ASSERT_NE(nullptr, pPopup);
     EXPECT_TRUE(pButton->IsGalleryPopupOpen());
     EXPECT_TRUE(pButton->IsCheckedOrTracked());
@@ -435,6 +454,74 @@ TEST_F(GalleryButtonTest, PopupPartOpensThePopupOverTheInlineGallery)
     CExtPopupMenuWnd::CancelMenuTracking();
     test_support::PumpUntil([&] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; });
     test_support::PumpPending();
+    EXPECT_FALSE(pButton->IsGalleryPopupOpen());
+}
+
+TEST_F(GalleryButtonTest, DropDownPopupTakesTheNodeWidthAndTheBarWidth)
+{
+    CExtRibbonButtonGallery* pButton = Install(2);
+    ASSERT_NE(nullptr, pButton);
+    const CRect rcButton = pButton->GetRect();
+    pButton->OnTrackPopup(CPoint(rcButton.left, rcButton.bottom), false, false);
+    CExtRibbonGalleryPopupMenuWnd* pPopup = nullptr;
+    test_support::PumpUntil([&] {
+        pPopup = dynamic_cast<CExtRibbonGalleryPopupMenuWnd*>(CExtPopupMenuWnd::GetTrackingMenu());
+        return pPopup != nullptr && pPopup->GetGalleryWnd().GetSafeHwnd() != nullptr;
+    });
+    ASSERT_NE(nullptr, pPopup);
+    CRect rcMargins(0, 0, 0, 0);
+    g_PaintManager->GetPopupMenuBorderMetrics(rcMargins, pPopup);
+    EXPECT_EQ(m_pNode->GetSizePair(0).cx + ::GetSystemMetrics(SM_CXVSCROLL) + rcMargins.left + rcMargins.right,
+              pPopup->m_nControlWidth);
+    EXPECT_EQ(m_pNode->GetSizePair(0).cy, pPopup->m_nControlHeight);
+    // The gallery stands above the menu items, in the popup's top margin.
+    CRect rcGallery;
+    pPopup->GetGalleryWnd().GetWindowRect(&rcGallery);
+    pPopup->ScreenToClient(&rcGallery);
+    EXPECT_EQ(pPopup->m_nControlHeight, rcGallery.Height());
+    CRect rcBase(0, 0, 0, 0);
+    pPopup->CExtPopupMenuWnd::AdjustItemAreaRect(rcBase);
+    EXPECT_EQ(rcBase.top, rcGallery.top);
+    EXPECT_TRUE(pButton->IsCheckedOrTracked());
+}
+
+TEST_F(GalleryButtonTest, KeyboardPassesBetweenGalleryAndItemsAndEnterChooses)
+{
+    CExtRibbonButtonGallery* pButton = Install(180);
+    ASSERT_NE(nullptr, pButton);
+    CExtRibbonGalleryPopupMenuWnd* pPopup = OpenFromPopupPart(pButton);
+    ASSERT_NE(nullptr, pPopup);
+    CExtRibbonGalleryWnd& gallery = pPopup->GetGalleryWnd();
+    GItem* pLastGroup = gallery.ItemGetRoot()->m_pFirstChild->m_pNext;
+    ASSERT_NE(nullptr, pLastGroup);
+    GItem* pLast = pLastGroup->m_pFirstChild->m_pNext->m_pNext;
+    gallery.ItemSelect(pLast, false);
+    ASSERT_NE(0, pPopup->m_nGalleryPopupFlags & CExtRibbonGalleryPopupMenuWnd::GPF_GALLERY_KEYBOARD);
+
+    // Down from the last row: the first menu item.
+    test_support::KeyPress(VK_DOWN);
+    test_support::Settle();
+    EXPECT_EQ(0, pPopup->m_nGalleryPopupFlags & CExtRibbonGalleryPopupMenuWnd::GPF_GALLERY_KEYBOARD);
+    EXPECT_EQ(0, pPopup->GetCurrentIndex());
+    EXPECT_EQ(0u, pLast->GetState() & CExtToolBoxWnd::ITEM_SELECTED);
+
+    // Up from the first item: back to the gallery's last item.
+    test_support::KeyPress(VK_UP);
+    test_support::Settle();
+    EXPECT_NE(0, pPopup->m_nGalleryPopupFlags & CExtRibbonGalleryPopupMenuWnd::GPF_GALLERY_KEYBOARD);
+    EXPECT_NE(0u, pLast->GetState() & CExtToolBoxWnd::ITEM_SELECTED);
+    EXPECT_EQ(-1, pPopup->GetCurrentIndex());
+
+    // Enter chooses it: the page hears of the click with the popup and the
+    // button, and closes the popup.
+    m_page.m_calls.clear();
+    test_support::KeyPress(VK_RETURN);
+    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; });
+    ASSERT_EQ(1u, m_page.m_calls.size());
+    EXPECT_EQ('K', m_page.m_calls[0].chHook);
+    EXPECT_EQ(pPopup, m_page.m_calls[0].pPopup);
+    EXPECT_EQ(pButton, m_page.m_calls[0].pButton);
+    EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetTrackingMenu());
     EXPECT_FALSE(pButton->IsGalleryPopupOpen());
 }
 
