@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/ribbon/ribbon_test_support.h"
@@ -20,9 +21,27 @@
 #include "toolkit/theme/core/paint_manager.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ribbon_gallery_test {
+
+// Writes the window's picture under the build folder's screenshots.
+void SaveScreenshot(HWND hWnd, const char* pszName)
+{
+#ifdef LEILAO_RIBBON_SCREENSHOT_DIR
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    test_support::PixelCapture shot;
+    ASSERT_TRUE(shot.CaptureWindow(hWnd, false));
+    const std::string sDir = LEILAO_RIBBON_SCREENSHOT_DIR;
+    ::CreateDirectoryA(sDir.substr(0, sDir.rfind('/')).c_str(), nullptr);
+    ::CreateDirectoryA(sDir.c_str(), nullptr);
+    EXPECT_TRUE(shot.SavePng(sDir + "/" + pszName));
+#else
+    (void)hWnd;
+    (void)pszName;
+#endif
+}
 
 using GItem = CExtToolBoxWnd::TOOLBOX_ITEM_DATA;
 using Bar = CExtRibbonGalleryInplaceScrollBar;
@@ -354,7 +373,6 @@ protected:
         return pPopup;
     }
 
-    ribbon_test::FixedThemeScope m_theme;
     CWnd m_host;
     CRecordingPage m_page;
     CExtRibbonNode m_root;
@@ -383,6 +401,7 @@ TEST_F(GalleryButtonTest, InlineGalleryMeasuresItsScaledSizeAndSitsOnTheButton)
     EXPECT_EQ(&wnd, m_page.m_calls[0].pGallery);
     EXPECT_EQ(nullptr, m_page.m_calls[0].pPopup);
     EXPECT_EQ(pButton, m_page.m_calls[0].pButton);
+    SaveScreenshot(m_page.m_hWnd, "gallery_inline.png");
 }
 
 TEST_F(GalleryButtonTest, SmallSizesMakeNoInlineGallery)
@@ -450,6 +469,7 @@ TEST_F(GalleryButtonTest, PopupPartOpensThePopupOverTheInlineGallery)
         if (call.chHook == 'C' && call.pPopup == pPopup)
             bFilled = call.pButton == pButton && call.pGallery == &pPopup->GetGalleryWnd();
     EXPECT_TRUE(bFilled);
+    SaveScreenshot(pPopup->m_hWnd, "gallery_popup.png");
 
     CExtPopupMenuWnd::CancelMenuTracking();
     test_support::PumpUntil([&] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; });
