@@ -353,15 +353,14 @@ void CExtRibbonPage::OnRibbonGalleryInitContent(CExtRibbonGalleryWnd&, CExtRibbo
                                                 CExtRibbonButtonGallery*)
 {}
 
-void CExtRibbonPage::OnRibbonGalleryItemClick(CExtRibbonGalleryWnd& wndGallery, CExtRibbonGalleryPopupMenuWnd* pPopup,
+void CExtRibbonPage::OnRibbonGalleryItemClick(CExtRibbonGalleryWnd&, CExtRibbonGalleryPopupMenuWnd* pPopup,
                                               CExtRibbonButtonGallery*, GalleryItem*)
 {
     // A key the popup handles itself (Enter) reports its click after
     // clearing the flag; any other click while it is set is ignored.
     if (pPopup != nullptr && (pPopup->m_nGalleryPopupFlags & CExtRibbonGalleryPopupMenuWnd::GPF_KEY_HANDLING) != 0)
         return;
-    if (wndGallery.GetHostPopup() != nullptr)
-        CExtPopupMenuWnd::CancelMenuTracking();
+    // Ending the menu tracking closes the popup that holds the gallery.
     CExtToolControlBar::CancelAllBarsTracking();
     CExtPopupMenuWnd::CancelMenuTracking();
     CExtToolControlBar::CloseAllBarPopups();
