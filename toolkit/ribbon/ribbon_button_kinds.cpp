@@ -16,7 +16,6 @@
 IMPLEMENT_DYNCREATE(CExtRibbonButtonTabPage, CExtRibbonButton)
 IMPLEMENT_DYNCREATE(CExtRibbonButtonDialogLauncher, CExtRibbonButton)
 IMPLEMENT_DYNCREATE(CExtRibbonContractExpandButton, CExtRibbonButton)
-IMPLEMENT_DYNCREATE(CExtRibbonButtonGallery, CExtRibbonButton)
 IMPLEMENT_DYNCREATE(CExtRibbonButtonQuickAccessContentExpand, CExtRibbonButton)
 
 namespace {
@@ -267,10 +266,6 @@ void CExtRibbonContractExpandButton::OnUpdateCmdUI(CWnd*, bool, int)
 }
 
 // ---- gallery -------------------------------------------------------------------------
-
-CExtRibbonButtonGallery::CExtRibbonButtonGallery(CExtToolControlBar* pBar, UINT nCmdID, DWORD dwStyle)
-    : CExtRibbonButton(pBar, nCmdID, dwStyle)
-{}
 
 // ---- quick-access chevron ------------------------------------------------------------
 

@@ -1,11 +1,11 @@
-// The ribbon buttons of the tab row, the group captions, the minimize button,
-// the quick-access chevron and the galleries. Each is a ribbon button of its
-// own class, so that the page files it and the group layout recognises it.
-// None of them is ever a separator. The gallery button's own look and popup
-// come with the galleries.
+// The ribbon buttons of the tab row, the group captions, the minimize button
+// and the quick-access chevron. Each is a ribbon button of its own class, so
+// that the page files it and the group layout recognises it. None of them is
+// ever a separator. The gallery button has its own header.
 #pragma once
 
 #include "toolkit/ribbon/ribbon_button.h"
+#include "toolkit/ribbon/ribbon_button_gallery.h"
 
 // The button of a tab page in the tab row: its text from the tab node, 16
 // scaled pixels wider than a bar button, the theme's tab look (selected
@@ -82,14 +82,6 @@ public:
 protected:
     CExtCmdIcon m_iconExpanded;
     CExtCmdIcon m_iconMinimized;
-};
-
-// The button of a gallery node.
-class CExtRibbonButtonGallery : public CExtRibbonButton
-{
-    DECLARE_DYNCREATE(CExtRibbonButtonGallery)
-public:
-    explicit CExtRibbonButtonGallery(CExtToolControlBar* pBar = nullptr, UINT nCmdID = 0, DWORD dwStyle = 0);
 };
 
 // The chevron at the end of the quick-access buttons: measured and painted

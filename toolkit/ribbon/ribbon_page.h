@@ -9,6 +9,7 @@
 
 #include "framework/framework.h"
 
+#include "toolkit/ribbon/toolbox_wnd.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/toolbar/customize_site.h"
 #include "toolkit/toolbar/menu_control_bar.h"
@@ -16,7 +17,10 @@
 #include <vector>
 
 class CExtBarButton;
+class CExtRibbonButtonGallery;
 class CExtRibbonButtonGroup;
+class CExtRibbonGalleryPopupMenuWnd;
+class CExtRibbonGalleryWnd;
 class CExtRibbonNode;
 class CExtRibbonPopupMenuWnd;
 
@@ -115,6 +119,33 @@ public:
     // The theme's page services.
     bool IsPageInPopup() override { return IsPopupPage(); }
     bool IsPopupWholeTabPage() override { return IsMinimizedPopupPage(); }
+
+    // ---- gallery hooks (ribbon_gallery_wnd.cpp) ----------------------------------
+    // Every gallery window is filled right after its creation and tells of
+    // its clicks, insertions, removals, group, selection and hover changes.
+    // The popup is the gallery popup the gallery lives in (nullptr inline),
+    // the button the gallery button (nullptr for a popup opened without one).
+    using GalleryItem = CExtToolBoxWnd::TOOLBOX_ITEM_DATA;
+    virtual void OnRibbonGalleryInitContent(CExtRibbonGalleryWnd& wndGallery, CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                            CExtRibbonButtonGallery* pButton);
+    // Closes the gallery popup (unless a key of its own chose the item) and
+    // ends every bar's and menu's tracking.
+    virtual void OnRibbonGalleryItemClick(CExtRibbonGalleryWnd& wndGallery, CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                          CExtRibbonButtonGallery* pButton, GalleryItem* pItem);
+    virtual void OnRibbonGalleryItemInserted(CExtRibbonGalleryWnd& wndGallery, CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                             CExtRibbonButtonGallery* pButton, GalleryItem* pItem);
+    virtual void OnRibbonGalleryItemRemoving(CExtRibbonGalleryWnd& wndGallery, CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                             CExtRibbonButtonGallery* pButton, GalleryItem* pItem);
+    virtual void OnRibbonGalleryActiveGroupChanged(CExtRibbonGalleryWnd& wndGallery,
+                                                   CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                                   CExtRibbonButtonGallery* pButton, GalleryItem* pOld,
+                                                   GalleryItem* pNew);
+    virtual void OnRibbonGallerySelectionChanged(CExtRibbonGalleryWnd& wndGallery,
+                                                 CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                                 CExtRibbonButtonGallery* pButton, GalleryItem* pOld,
+                                                 GalleryItem* pNew);
+    virtual void OnRibbonGalleryHoverChanged(CExtRibbonGalleryWnd& wndGallery, CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                             CExtRibbonButtonGallery* pButton, GalleryItem* pOld, GalleryItem* pNew);
 
     // ---- state -----------------------------------------------------------------
     virtual bool IsExpanded() const { return (m_nRibbonState & STATE_EXPANDED) != 0; }
