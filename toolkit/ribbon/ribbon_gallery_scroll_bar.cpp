@@ -321,6 +321,13 @@ LRESULT CExtRibbonGalleryInplaceScrollBar::WindowProc(UINT message, WPARAM wPara
         OnBarLButtonUp(GalleryBarPointOf(lParam));
         return 0;
     case WM_RBUTTONDOWN:
+        if (CExtRibbonGalleryWnd* pGallery = GetGalleryWnd())
+        {
+            CPoint point = GalleryBarPointOf(lParam);
+            ClientToScreen(&point);
+            pGallery->TrackOwnerButtonContextMenu(point);
+        }
+        return 0;
     case WM_LBUTTONDBLCLK:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:

@@ -4,11 +4,14 @@
 #include "toolkit/ribbon/ribbon_gallery_wnd.h"
 
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/ribbon/ribbon_bar.h"
 #include "toolkit/ribbon/ribbon_button_gallery.h"
 #include "toolkit/ribbon/ribbon_gallery_popup.h"
 #include "toolkit/ribbon/ribbon_page.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/toolbar/tool_control_bar.h"
+
+#include <windowsx.h>
 
 IMPLEMENT_DYNCREATE(CExtRibbonGalleryWnd, CExtToolBoxWnd)
 
@@ -256,10 +259,38 @@ void CExtRibbonGalleryWnd::OnHoverChanged(TOOLBOX_ITEM_DATA* pOld, TOOLBOX_ITEM_
 
 // ---- the window procedure ----------------------------------------------------------------
 
+bool CExtRibbonGalleryWnd::TrackOwnerButtonContextMenu(CPoint ptScreen)
+{
+    if (m_pOwnerButton == nullptr)
+        return false;
+    auto* pPage = dynamic_cast<CExtRibbonPage*>(m_pOwnerButton->GetBar());
+    if (pPage == nullptr)
+        return false;
+    CExtBarButton* pButton = m_pOwnerButton;
+    if (pPage->IsPopupPage())
+    {
+        pPage = pPage->GetRibbonOwnerPage();
+        const int nIndex = pPage != nullptr ? pPage->FindButtonIndexByCommand(m_pOwnerButton->GetCmdID()) : -1;
+        pButton = nIndex >= 0 ? pPage->GetButton(nIndex) : nullptr;
+    }
+    auto* pBar = dynamic_cast<CExtRibbonBar*>(pPage);
+    if (pBar == nullptr || pButton == nullptr || pBar->GetSafeHwnd() == nullptr)
+        return false;
+    pBar->ScreenToClient(&ptScreen);
+    return pBar->TrackButtonContextMenu(pButton, 0, ptScreen);
+}
+
 LRESULT CExtRibbonGalleryWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_MOUSEACTIVATE)
         return MA_NOACTIVATE;
+    if (message == WM_RBUTTONDOWN && m_pOwnerButton != nullptr)
+    {
+        CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        ClientToScreen(&point);
+        TrackOwnerButtonContextMenu(point);
+        return 0;
+    }
     return CExtToolBoxWnd::WindowProc(message, wParam, lParam);
 }
 

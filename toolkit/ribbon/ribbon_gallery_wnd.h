@@ -70,6 +70,10 @@ public:
 
     // An inline gallery whose owner button is the hot button of its bar.
     virtual bool IsOwnerButtonHot() const;
+    // The ribbon bar's context menu for the owner button (a screen point);
+    // a gallery on a page shown in a popup uses the bar's button with the
+    // same command. False when there is no owner button or no ribbon bar.
+    bool TrackOwnerButtonContextMenu(CPoint ptScreen);
     virtual bool IsInplaceGallery() const { return (m_nGalleryFlags & GALLERY_INPLACE) != 0; }
     // A part of the in-place bar was pressed or released; true when the
     // gallery handled it (the release of the popup part opens the popup).

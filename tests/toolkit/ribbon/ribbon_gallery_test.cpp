@@ -13,6 +13,7 @@
 #include "tests/toolkit/ribbon/ribbon_test_support.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/ribbon/ribbon_bar.h"
 #include "toolkit/ribbon/ribbon_button_gallery.h"
 #include "toolkit/ribbon/ribbon_gallery_popup.h"
 #include "toolkit/ribbon/ribbon_gallery_wnd.h"
@@ -247,7 +248,7 @@ TEST_F(GalleryFixture, HeldDownPartScrollsFivePixelsATickAndRunsOnToARow)
 
 // A page that records its gallery hooks and fills every gallery with two
 // groups of three items.
-class CRecordingPage : public CExtRibbonPage
+class CRecordingPage : public CExtRibbonBar
 {
 public:
     struct Call
@@ -274,14 +275,20 @@ public:
                                   CExtRibbonButtonGallery* pButton, GalleryItem* pItem) override
     {
         m_calls.push_back({'K', &wnd, pPopup, pButton});
-        CExtRibbonPage::OnRibbonGalleryItemClick(wnd, pPopup, pButton, pItem);
+        CExtRibbonBar::OnRibbonGalleryItemClick(wnd, pPopup, pButton, pItem);
     }
     void OnRibbonGallerySelectionChanged(CExtRibbonGalleryWnd& wnd, CExtRibbonGalleryPopupMenuWnd* pPopup,
                                          CExtRibbonButtonGallery* pButton, GalleryItem*, GalleryItem*) override
     {
         m_calls.push_back({'S', &wnd, pPopup, pButton});
     }
-    int GetSelectedTabIndex() const override { return 0; }
+    // The button context menus asked for (none is tracked).
+    std::vector<CExtBarButton*> m_contextMenuButtons;
+    bool OnButtonContextMenu(CExtBarButton* pButton, CExtPopupMenuWnd*, UINT, CPoint) override
+    {
+        m_contextMenuButtons.push_back(pButton);
+        return false;
+    }
     // The gallery's menu command is enabled and handled here.
     static constexpr UINT kMenuCmd = 6003;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
@@ -293,7 +300,7 @@ public:
         }
         if (nID == kMenuCmd && nCode == static_cast<int>(CN_COMMAND))
             return TRUE;
-        return CExtRibbonPage::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+        return CExtRibbonBar::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     }
 };
 
@@ -543,6 +550,34 @@ TEST_F(GalleryButtonTest, KeyboardPassesBetweenGalleryAndItemsAndEnterChooses)
     EXPECT_EQ(pButton, m_page.m_calls[0].pButton);
     EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetTrackingMenu());
     EXPECT_FALSE(pButton->IsGalleryPopupOpen());
+}
+
+// A right press on the inline gallery or on its in-place bar asks the ribbon
+// bar for the gallery button's context menu.
+TEST_F(GalleryButtonTest, RightPressOnTheInlineGalleryGivesTheButtonMenu)
+{
+    CExtRibbonButtonGallery* pButton = Install(180);
+    ASSERT_NE(nullptr, pButton);
+    CExtRibbonGalleryWnd& gallery = pButton->GetInplaceGalleryWnd();
+    ASSERT_TRUE(gallery.IsWindowVisible());
+    Bar& bar = gallery.GetInplaceScrollBarWnd();
+    CRect rcGallery;
+    gallery.GetClientRect(&rcGallery);
+    CPoint ptItems(rcGallery.left + 10, rcGallery.CenterPoint().y);
+    gallery.ClientToScreen(&ptItems);
+    CPoint ptBar = bar.GetPartRect(Bar::PART_LINE_DOWN).CenterPoint();
+    bar.ClientToScreen(&ptBar);
+    for (const CPoint& pt : {ptItems, ptBar})
+    {
+        m_page.m_contextMenuButtons.clear();
+        test_support::MouseMoveTo(pt);
+        test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
+        test_support::PumpUntil([&] { return !m_page.m_contextMenuButtons.empty(); });
+        ASSERT_EQ(1u, m_page.m_contextMenuButtons.size()) << pt.x << "," << pt.y;
+        CExtBarButton* pTarget = m_page.m_contextMenuButtons[0];
+        EXPECT_TRUE(pTarget == pButton || pTarget == pButton->GetParentButton());
+    }
 }
 
 } // namespace ribbon_gallery_test
