@@ -222,8 +222,9 @@ bool CExtRibbonBar::TrackRibbonContextMenu(UINT nFlags, CPoint point)
     if (IsCaptionIntegrated() && IsQatbAboveRibbon() && !m_rcCaptionText.IsRectEmpty())
     {
         CRect rcFrame;
-        if (const HWND hFrame = TopLevelFrame(); hFrame != nullptr && ::GetWindowRect(hFrame, &rcFrame) &&
-                                                 m_rcCaptionText.PtInRect(ptScreen - rcFrame.TopLeft()))
+        if (const HWND hFrame = TopLevelFrame();
+            hFrame != nullptr && ::GetWindowRect(hFrame, &rcFrame) &&
+            m_rcCaptionText.PtInRect(CPoint(ptScreen.x - rcFrame.left, ptScreen.y - rcFrame.top)))
             return false;
     }
     CWnd* pFrame = GetParentFrame();

@@ -357,7 +357,8 @@ bool CExtRibbonBar::ShowMinimizedPagePopup(CExtBarButton* pTabButton, bool bByKe
         CloseOwnPopups();
     }
     CExtRibbonPage& popupPage = pPopup->GetPage();
-    popupPage.SetPageKind(static_cast<BYTE>(CExtRibbonPage::PAGE_KIND_POPUP | CExtRibbonPage::PAGE_KIND_MINIMIZED_POPUP));
+    popupPage.SetPageKind(
+        static_cast<BYTE>(CExtRibbonPage::PAGE_KIND_POPUP | CExtRibbonPage::PAGE_KIND_MINIMIZED_POPUP));
     pPopup->SetSourceButton(nullptr);
     popupPage.SetOwnerHwnd(GetSafeHwnd());
     popupPage.SetParentPageHwnd(GetSafeHwnd());
@@ -382,7 +383,8 @@ bool CExtRibbonBar::ShowMinimizedPagePopup(CExtBarButton* pTabButton, bool bByKe
 
     const HWND hWndBar = GetSafeHwnd();
     PumpPaintMessages(true, true, true);
-    if (!::IsWindow(hWndBar) || !pPopup->TrackPopupMenu(kMinimizedPopupTrackFlags, rcPopup.left, rcPopup.top, &rcExclude))
+    if (!::IsWindow(hWndBar) ||
+        !pPopup->TrackPopupMenu(kMinimizedPopupTrackFlags, rcPopup.left, rcPopup.top, &rcExclude))
     {
         if (::IsWindow(hWndBar))
             CancelAllBarsTracking();
@@ -415,7 +417,6 @@ bool CExtRibbonBar::ShowMinimizedPagePopup(CExtBarButton* pTabButton, bool bByKe
     {
         // Opened by the mouse: the tab is the bar's tracked button, so
         // that its release leaves the popup open.
-        CExtToolControlBar::g_bMenuTracking = true;
         SetTrackingButton(IndexOfButton(pTabButton));
     }
     return true;
