@@ -83,8 +83,8 @@ public:
     bool IsMinimizedPopupMode() const { return (m_nPopupModeFlags & 0x01) != 0; }
     virtual void SetMinimizedPopupMode(bool bOn);
     virtual bool ShowMinimizedPagePopup(CExtBarButton* pTabButton, bool bByKeyboard);
-    // The window that shows the minimized ribbon's page (nullptr while none).
-    CWnd* GetMinimizedPopup() const { return m_pMinimizedPopup; }
+    // Closes the popups, the minimized ribbon's page popup with a group
+    // popup opened from it too.
     void CloseOwnPopups() override;
 
     // The file button and the two buttons at the bottom of its menu.
@@ -214,6 +214,8 @@ public:
     // Menu 30510 for the ribbon's background (client point): Customize,
     // Reset, the other placement and Minimize.
     virtual bool TrackRibbonContextMenu(UINT nFlags, CPoint point);
+    // A right click on the bar: the button's menu, else the background's.
+    virtual void OnBarRightButtonDown(UINT nFlags, CPoint point);
     // Hooks before a menu is tracked; false vetoes it.
     virtual bool OnButtonContextMenu(CExtBarButton* pButton, CExtPopupMenuWnd* pPopup, UINT nFlags, CPoint point);
     virtual bool OnRibbonContextMenu(CExtPopupMenuWnd* pPopup, UINT nFlags, CPoint point);
@@ -276,11 +278,6 @@ protected:
     CExtRibbonButtonFile* m_pFileButton = nullptr;
     // The frame's caption icon as the theme last asked for it.
     CExtCmdIcon m_iconFrameCaption;
-    // The page popup of the minimized ribbon (a least form: a popup window
-    // with a ribbon page showing the tab's groups).
-    CWnd* m_pMinimizedPopup = nullptr;
-    CExtRibbonPage* m_pMinimizedPage = nullptr;
-    CExtRibbonNode* m_pMinimizedRoot = nullptr;
     // (end of the tabs and caption part)
 
     // ---- quick access tool bar, context menus, ribbon state ------------------

@@ -217,6 +217,16 @@ bool CExtRibbonBar::TrackRibbonContextMenu(UINT nFlags, CPoint point)
         return false;
     CPoint ptScreen = point;
     ClientToScreen(&ptScreen);
+    // The caption's title (kept in the frame's window coordinates) offers
+    // no menu while the quick access buttons share the caption.
+    if (IsCaptionIntegrated() && IsQatbAboveRibbon() && !m_rcCaptionText.IsRectEmpty())
+    {
+        CRect rcFrame;
+        if (const HWND hFrame = TopLevelFrame();
+            hFrame != nullptr && ::GetWindowRect(hFrame, &rcFrame) &&
+            m_rcCaptionText.PtInRect(CPoint(ptScreen.x - rcFrame.left, ptScreen.y - rcFrame.top)))
+            return false;
+    }
     CWnd* pFrame = GetParentFrame();
     if (pFrame == nullptr)
         pFrame = GetParent();

@@ -745,6 +745,10 @@ UINT CExtRibbonButtonGroup::OnTrackPopup(CPoint point, bool bSelectAny, bool /*b
         pPage->Invalidate();
         popupPage.SetKeyboardTrackingMode(true);
         pPage->SetKeyTipMode(false);
+        // The key tips go on in the popup: its buttons show theirs.
+        popupPage.ShowKeyTips();
+        if (!::IsWindow(hWndPage) || popupPage.GetSafeHwnd() == nullptr)
+            return UINT(-1);
     }
     if (bByKeyboard)
     {

@@ -9,7 +9,9 @@
 #include "toolkit/ribbon/ribbon_ids.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
 #include "toolkit/ribbon/ribbon_page.h"
+#include "toolkit/ribbon/ribbon_popup_menu.h"
 #include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/menu_control_bar.h"
 
@@ -109,8 +111,7 @@ void CExtRibbonButtonTabPage::PaintButton(CDC& dc, bool, bool bPaintChildren, bo
         return;
     }
     CFont* pFont = pPage->GetButtonFont();
-    // A minimized ribbon shows no selected tab (its page is not shown).
-    const bool bSelected = IsSelectedTab() && pPage->IsExpanded();
+    const bool bSelected = IsSelectedLook();
     const CString sText = GetButtonText();
     const CRect rcBand = GetTabRowBand();
     KindsTheme()->PaintRibbonTabButton(dc, rcBand, bSelected, GetRect(), static_cast<HFONT>(pFont->GetSafeHandle()),
@@ -139,6 +140,55 @@ void CExtRibbonButtonTabPage::HandleClick(CPoint point, bool bDown)
         return;
     if (!IsBarInMinimizedPopupMode() && !pPage->IsExpanded())
         pPage->SetExpanded(true, true);
+}
+
+bool CExtRibbonButtonTabPage::IsSelectedLook() const
+{
+    CExtRibbonPage* pPage = GetRibbonPage();
+    if (pPage == nullptr || !IsSelectedTab())
+        return false;
+    auto* pBar = DYNAMIC_DOWNCAST(CExtRibbonBar, m_pBar);
+    if (pBar != nullptr && pBar->IsPopupHostShown())
+        return false;
+    if (pPage->IsExpanded())
+        return true;
+    // A minimized ribbon shows its selected tab only with the page popup.
+    if (pBar == nullptr || !pBar->IsMinimizedPopupMode())
+        return false;
+    if (pBar->GetTrackingButtonIndex() >= 0 && pBar->GetTrackingButtonIndex() == pBar->IndexOfButton(this))
+        return true;
+    const CExtRibbonPopupMenuWnd* pPopup = pBar->GetMinimizedPopup();
+    return pPopup != nullptr && pPopup->GetSafeHwnd() != nullptr && (pPopup->GetStyle() & WS_VISIBLE) != 0;
+}
+
+void CExtRibbonButtonTabPage::ActivateByKeyTip()
+{
+    auto* pBar = DYNAMIC_DOWNCAST(CExtRibbonBar, m_pBar);
+    if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr)
+    {
+        CExtRibbonButton::ActivateByKeyTip();
+        return;
+    }
+    const HWND hWndBar = pBar->GetSafeHwnd();
+    pBar->GetKeyTipHolder().RemoveAllChars();
+    if (pBar->IsMinimizedPopupMode() && !pBar->IsExpanded())
+    {
+        // The popup's page takes the key tips over; the bar keeps none.
+        pBar->ShowMinimizedPagePopup(this, true);
+        if (!::IsWindow(hWndBar))
+            return;
+        pBar->ShowKeyTips(false, true);
+        pBar->SetKeyTipMode(false);
+        return;
+    }
+    ExecuteCommand();
+    if (!::IsWindow(hWndBar))
+        return;
+    pBar->GetKeyTipHolder().RemoveAllChars();
+    pBar->SetNextKeyTipsTop(false);
+    pBar->ShowKeyTips(false, true);
+    if (::IsWindow(hWndBar))
+        PumpPaintMessages();
 }
 
 bool CExtRibbonButtonTabPage::IsBarInMinimizedPopupMode() const

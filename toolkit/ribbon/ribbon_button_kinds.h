@@ -37,6 +37,13 @@ public:
     void ExecuteCommand() override;
     // A tab never looks checked, tracked or disabled through command updates.
     void OnUpdateCmdUI(CWnd* pTarget, bool bDisableIfNoHandler, int nIndex) override;
+    // Its key tip selects the tab and shows the group tips; on a minimized
+    // ribbon in popup mode it opens the page popup, which takes the tips.
+    void ActivateByKeyTip() override;
+    // The selected look: never while the bar's popup host is shown; on a
+    // minimized ribbon only in popup mode while the bar tracks the tab or
+    // its page popup is visible.
+    virtual bool IsSelectedLook() const;
 
 protected:
     // A minimized ribbon whose clicked tab opens its page in a popup (the

@@ -2,7 +2,8 @@
 // the group shown pressed, keeps itself on clicks inside, closes on clicks,
 // wheels and Escape elsewhere (eating only the clicks), does not reopen when
 // its group is pressed again, gives the keyboard to its first button when
-// opened by key tip, and leaves no hook and no window on any way out.
+// opened by key tip (its buttons showing their key tips when it opens from
+// one), and leaves no hook and no window on any way out.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
@@ -10,6 +11,7 @@
 #include "tests/support/test_window.h"
 #include "tests/toolkit/ribbon/ribbon_test_support.h"
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/menu/popup_key_tip_wnd.h"
 #include "toolkit/menu/popup_menu_ribbon_services.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
@@ -17,6 +19,7 @@
 #include "toolkit/ribbon/ribbon_page.h"
 #include "toolkit/ribbon/ribbon_popup_menu.h"
 #include "toolkit/ribbon/ribbon_services.h"
+#include "toolkit/theme/core/customize_cmd_key_tip.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <functional>
@@ -271,6 +274,45 @@ TEST_F(RibbonPopupTest, OpeningByKeyTipPutsTheKeyboardOnTheFirstButton)
     ASSERT_GE(nFirst, 0);
     EXPECT_TRUE(popupPage.IsKeyboardTrackingMode());
     EXPECT_EQ(nFirst, popupPage.GetKeyboardTrackedIndex());
+    Popup()->DestroyWindow();
+    ExpectClosedCleanly(pGroup);
+}
+
+// A collapsed group activated by its key tip opens with its buttons showing
+// their key tips: the key-tip mode goes on in the popup, off in the page.
+TEST_F(RibbonPopupTest, KeyTipActivationShowsTheButtonsTipsInThePopup)
+{
+    CExtRibbonButtonGroup* pGroup = CollapsedGroup();
+    ASSERT_NE(nullptr, pGroup);
+    auto* pGroupNode = dynamic_cast<CExtRibbonNode*>(pGroup->GetCmdNode());
+    ASSERT_NE(nullptr, pGroupNode);
+    for (int i = 0; i < pGroupNode->GetNodeCount(); ++i)
+    {
+        CExtCustomizeCmdKeyTip tip;
+        tip.AssignText(i < 9 ? CString(static_cast<char>('1' + i)) : CString("A") + static_cast<char>('A' + i));
+        pGroupNode->ElementAt(i)->SetKeyTip(&tip, true, true);
+    }
+    m_pPage->ShowKeyTips();
+    ASSERT_TRUE(m_pPage->IsKeyTipMode());
+    pGroup->ActivateByKeyTip();
+    ASSERT_TRUE(PopupOpen());
+    CExtRibbonPage& popupPage = Popup()->GetPage();
+    EXPECT_FALSE(m_pPage->IsKeyTipMode());
+    EXPECT_TRUE(popupPage.IsKeyTipMode());
+    int nShown = 0;
+    int nCommands = 0;
+    for (int i = 0; i < popupPage.GetButtonsCount(); ++i)
+    {
+        CExtBarButton* pButton = popupPage.GetButton(i);
+        if (pButton->GetParentButton() == nullptr)
+            continue;
+        ++nCommands;
+        const CExtPopupKeyTipWnd* pWnd = pButton->GetKeyTipWnd();
+        if (pWnd != nullptr && ::IsWindowVisible(pWnd->GetSafeHwnd()))
+            ++nShown;
+    }
+    EXPECT_EQ(pGroupNode->GetNodeCount(), nCommands);
+    EXPECT_EQ(nCommands, nShown);
     Popup()->DestroyWindow();
     ExpectClosedCleanly(pGroup);
 }

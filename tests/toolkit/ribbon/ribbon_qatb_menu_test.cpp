@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/ribbon/ribbon_bar_fixture.h"
 #include "toolkit/base/resource_manager.h"
@@ -174,6 +175,38 @@ TEST_F(QatbTest, BackgroundMenuOffersCustomizeResetTheOtherPlacementAndMinimize)
     // A point the frame does not count as its client area opens nothing.
     EXPECT_FALSE(m_bar.TrackRibbonContextMenu(0, CPoint(-2000, -2000)));
     EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetTrackingMenu());
+}
+
+// A real right click: on a group's button its menu, on the background the
+// ribbon's menu.
+TEST_F(QatbTest, RightClickOpensTheButtonsMenuOrTheBackgroundMenu)
+{
+    RibbonTree& tree = MakeTree();
+    Install(tree);
+    m_pFrame->SetForegroundWindow();
+    test_support::PumpPending();
+    CRect rcClient;
+    m_bar.GetClientRect(&rcClient);
+    const struct
+    {
+        const char* what;
+        CPoint ptBar;
+        std::vector<UINT> ids;
+    } cases[] = {
+        {"group button", GroupChild(0)->GetRect().CenterPoint(), {kAdd, 0, kCustomize, kReset, 0, kMinimize}},
+        {"background", CPoint(rcClient.right - 5, rcClient.bottom - 5), {kCustomize, kReset, kBelow, 0, kMinimize}},
+    };
+    for (const auto& c : cases)
+    {
+        CPoint pt = c.ptBar;
+        m_bar.ClientToScreen(&pt);
+        test_support::MouseMoveTo(pt);
+        test_support::Settle(30);
+        test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
+        test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 1000);
+        EXPECT_EQ(c.ids, ReadTrackedMenu()) << c.what;
+    }
 }
 
 TEST_F(QatbTest, ChevronMenuHasItsTitleAndTheOtherPlacement)
