@@ -296,6 +296,7 @@ protected:
     int m_nFittedWidth = kNotMeasured;
     int m_nAvailableWidth = kNotMeasured;
     int m_nFittedLevel = kNotMeasured;
+    int m_nLaidOutHeight = kNotMeasured; // the client height of the last layout
     BYTE m_nLayoutFlags = LAYOUT_GROUP_WISE;
     BYTE m_nRibbonState = STATE_EXPANDED | STATE_QATB_ABOVE;
     BYTE m_nTabSeparatorAlpha = 0;

@@ -292,8 +292,19 @@ LRESULT CExtRibbonPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_WINDOWPOSCHANGED:
-        m_nLayoutFlags |= LAYOUT_DIRTY;
+    {
+        // A new width is the layout cache's business: the same width or a
+        // narrower one the groups still fit in moves nothing, a narrower one
+        // resumes from the fitted level. Dropping the cache on every move or
+        // size would re-fit the groups from the highest level at each step
+        // of a resize. Showing, hiding or a new height lays out afresh.
+        const auto* pPos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        CRect rcClient;
+        GetClientRect(&rcClient);
+        if ((pPos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0 || rcClient.Height() != m_nLaidOutHeight)
+            m_nLayoutFlags |= LAYOUT_DIRTY;
         break;
+    }
     case WM_SETTINGCHANGE:
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:

@@ -1,5 +1,6 @@
 // The page's own messages and requests: the mouse activation of a popup
-// page, the dirty mark of a move or size, the coalescing of the paint
+// page, the dirty mark of a show, hide or new height (a move or a new width
+// keeps the layout cache), the coalescing of the paint
 // manager's change notices, the screen tip kept clear of the ribbon with its
 // accelerator, the refresh of one command's buttons, the owner of a popup
 // page and removing a button from the lists.
@@ -92,6 +93,46 @@ TEST_F(RibbonPageMessagesTest, PopupPagesDoNotActivateAndMovesMarkTheLayoutDirty
     // Hidden, the page keeps the mark until it is shown again.
     m_page.ShowWindow(SW_HIDE);
     EXPECT_NE(0, m_page.GetLayoutFlags() & CExtRibbonPage::LAYOUT_DIRTY);
+}
+
+// A move, the same size again or a narrower width the groups still fit in
+// keeps the layout cache: the next layout neither re-fits nor re-arranges the
+// groups (a rectangle set by hand stays). A new height lays out afresh.
+TEST_F(RibbonPageMessagesTest, MovesAndStillFittingWidthsKeepTheLayout)
+{
+    CRect rcPage;
+    m_page.GetClientRect(&rcPage);
+    m_page.RecalcLayout();
+    const int nFitted = m_page.GetFittedWidth();
+    ASSERT_GT(nFitted, 0);
+    ASSERT_LT(nFitted + 20, rcPage.Width());
+    struct Case
+    {
+        const char* pszName;
+        int nLeft;
+        int nWidth;
+        int nHeight;
+        bool bLaidOut;
+    };
+    const Case cases[] = {
+        {"moved", 10, rcPage.Width(), rcPage.Height(), false},
+        {"same size", 10, rcPage.Width(), rcPage.Height(), false},
+        {"narrower, still fitting", 10, nFitted + 10, rcPage.Height(), false},
+        {"taller", 10, nFitted + 10, rcPage.Height() + 8, true},
+    };
+    const CRect rcMarker(1, 2, 3, 4);
+    for (const Case& c : cases)
+    {
+        CExtBarButton* pGroup = m_page.GetGroupButton(0);
+        const CRect rcLaidOut = pGroup->GetRect();
+        pGroup->CExtBarButton::SetRect(rcMarker);
+        m_page.SetWindowPos(nullptr, c.nLeft, 0, c.nWidth, c.nHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_page.RecalcLayout();
+        EXPECT_EQ(c.bLaidOut, pGroup->GetRect() != rcMarker) << c.pszName;
+        EXPECT_EQ(nFitted, m_page.GetFittedWidth()) << c.pszName;
+        EXPECT_EQ(c.nWidth, m_page.GetAvailableWidth()) << c.pszName;
+        pGroup->CExtBarButton::SetRect(rcLaidOut);
+    }
 }
 
 TEST_F(RibbonPageMessagesTest, QueuedPaintManagerNoticesAreHandledOnce)
