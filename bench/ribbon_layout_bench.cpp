@@ -1,5 +1,5 @@
 // Benchmark of the ribbon page's layout:
-//   ribbon_layout_bench.exe [step in pixels, default 1]
+//   ribbon_layout_bench.exe [step in pixels, default 16]
 // A frame with a ribbon page at its top (three tab pages of commands and a
 // page of 8 groups of 6 buttons, one of them a tool group, selected) is
 // resized in steps from 1600 to 300 pixels and back, each step a
@@ -30,7 +30,9 @@ using bench_clock::Now;
 constexpr char kProfile[] = "ribbon_layout_bench";
 constexpr int kWidest = 1600;
 constexpr int kNarrowest = 300;
-int g_nStep = 1;
+// Every widening step re-fits the groups from the highest level, a few
+// hundred milliseconds under Wine, so 1-pixel steps take many minutes.
+int g_nStep = 16;
 
 // The page, timing its own layouts inside the frame's steps.
 class CTimedRibbonPage : public CExtRibbonPage

@@ -68,6 +68,11 @@ public:
     // (and each group at the root) go into "<caption> Tab".
     virtual void RegisterCommandCategories(CExtCustomizeCmdTreeNode* pNode, const CString& sCategory);
 
+    // The system buttons of a maximized MDI child: the last right-side
+    // button when it is one, shown while the active child is maximized (that
+    // child its icon source), hidden otherwise; true when that changed.
+    bool SyncMdiButtons(bool bRefresh = false) override;
+
     // ---- popups (ribbon_page_messages.cpp) ------------------------------------
     // Page kind: a page inside a ribbon popup, and one showing a whole tab
     // page of a minimized ribbon (only with the first).
