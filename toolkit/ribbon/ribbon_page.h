@@ -72,6 +72,11 @@ public:
     // (and each group at the root) go into "<caption> Tab".
     virtual void RegisterCommandCategories(CExtCustomizeCmdTreeNode* pNode, const CString& sCategory);
 
+    // The system buttons of a maximized MDI child: the last right-side
+    // button when it is one, shown while the active child is maximized (that
+    // child its icon source), hidden otherwise; true when that changed.
+    bool SyncMdiButtons(bool bRefresh = false) override;
+
     // ---- popups (ribbon_page_messages.cpp) ------------------------------------
     // Page kind: a page inside a ribbon popup, and one showing a whole tab
     // page of a minimized ribbon (only with the first).
@@ -327,6 +332,7 @@ protected:
     int m_nFittedWidth = kNotMeasured;
     int m_nAvailableWidth = kNotMeasured;
     int m_nFittedLevel = kNotMeasured;
+    int m_nLaidOutHeight = kNotMeasured; // the client height of the last layout
     BYTE m_nLayoutFlags = LAYOUT_GROUP_WISE;
     BYTE m_nRibbonState = STATE_EXPANDED | STATE_QATB_ABOVE;
     BYTE m_nTabSeparatorAlpha = 0;

@@ -12,6 +12,8 @@
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_class_names.h"
+#include "toolkit/docking/mini_dock_frame_wnd.h"
+#include "toolkit/toolbar/mdi_buttons.h"
 #include "toolkit/toolbar/bar_text_field_button.h"
 
 #include <algorithm>
@@ -292,8 +294,19 @@ LRESULT CExtRibbonPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_WINDOWPOSCHANGED:
-        m_nLayoutFlags |= LAYOUT_DIRTY;
+    {
+        // A new width is the layout cache's business: the same width or a
+        // narrower one the groups still fit in moves nothing, a narrower one
+        // resumes from the fitted level. Dropping the cache on every move or
+        // size would re-fit the groups from the highest level at each step
+        // of a resize. Showing, hiding or a new height lays out afresh.
+        const auto* pPos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        CRect rcClient;
+        GetClientRect(&rcClient);
+        if ((pPos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0 || rcClient.Height() != m_nLaidOutHeight)
+            m_nLayoutFlags |= LAYOUT_DIRTY;
         break;
+    }
     case WM_SETTINGCHANGE:
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
@@ -322,4 +335,37 @@ LRESULT CExtRibbonPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return CExtMenuControlBar::WindowProc(message, wParam, lParam);
+}
+
+bool CExtRibbonPage::SyncMdiButtons(bool /*bRefresh*/)
+{
+    auto* pMdi = m_arrRightButtons.empty() ? nullptr : dynamic_cast<CExtBarMdiRightButton*>(m_arrRightButtons.back());
+    if (pMdi == nullptr || CExtControlBar::GetDraggedBar() != nullptr)
+        return false;
+    bool bMaximized = false;
+    const HWND hWndChild = GetActiveMdiChild(&bMaximized);
+    const bool bShow = hWndChild != nullptr && bMaximized;
+    const bool bShown = (pMdi->GetStyle() & CExtBarButton::STYLE_HIDDEN) == 0 && pMdi->IsVisible();
+    bool bChanged = bShow != bShown;
+    if (bShow)
+    {
+        pMdi->ModifyStyle(0, CExtBarButton::STYLE_HIDDEN);
+        pMdi->Show(true);
+        if (pMdi->SetMdiDocIconSource(hWndChild) != hWndChild)
+            bChanged = true;
+    }
+    else
+    {
+        pMdi->ModifyStyle(CExtBarButton::STYLE_HIDDEN, 0);
+        pMdi->Show(false);
+    }
+    if (!bChanged || GetSafeHwnd() == nullptr)
+        return bChanged;
+    Invalidate();
+    RecalcLayout();
+    UpdateWindow();
+    if (CWnd* pFrame = GetParentFrame(); pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CExtMiniDockFrameWnd)))
+        pFrame->SetWindowPos(nullptr, 0, 0, 0, 0,
+                             SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    return true;
 }

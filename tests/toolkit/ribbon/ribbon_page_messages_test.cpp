@@ -1,8 +1,9 @@
 // The page's own messages and requests: the mouse activation of a popup
-// page, the dirty mark of a move or size, the coalescing of the paint
+// page, the dirty mark of a show, hide or new height (a move or a new width
+// keeps the layout cache), the coalescing of the paint
 // manager's change notices, the screen tip kept clear of the ribbon with its
 // accelerator, the refresh of one command's buttons, the owner of a popup
-// page and removing a button from the lists.
+// page, removing a button from the lists and the MDI buttons.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
@@ -15,7 +16,9 @@
 #include "toolkit/ribbon/ribbon_node_kinds.h"
 #include "toolkit/ribbon/ribbon_page.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/toolbar/mdi_buttons.h"
 
+#include <iterator>
 #include <memory>
 
 namespace ribbon_page_messages_test {
@@ -27,6 +30,20 @@ class CHoverPage : public CExtRibbonPage
 {
 public:
     void SetHover(int nIndex) { m_nHoverIndex = nIndex; }
+};
+
+// A page whose active MDI child a test can choose.
+class CMdiPage : public CExtRibbonPage
+{
+public:
+    HWND GetActiveMdiChild(bool* pbMaximized) const override
+    {
+        if (pbMaximized != nullptr)
+            *pbMaximized = m_bMaximized;
+        return m_hWndChild;
+    }
+    HWND m_hWndChild = nullptr;
+    bool m_bMaximized = false;
 };
 
 class RibbonPageMessagesTest : public ::testing::Test
@@ -92,6 +109,97 @@ TEST_F(RibbonPageMessagesTest, PopupPagesDoNotActivateAndMovesMarkTheLayoutDirty
     // Hidden, the page keeps the mark until it is shown again.
     m_page.ShowWindow(SW_HIDE);
     EXPECT_NE(0, m_page.GetLayoutFlags() & CExtRibbonPage::LAYOUT_DIRTY);
+}
+
+// A move, the same size again or a narrower width the groups still fit in
+// keeps the layout cache: the next layout neither re-fits nor re-arranges the
+// groups (a rectangle set by hand stays). A new height lays out afresh.
+TEST_F(RibbonPageMessagesTest, MovesAndStillFittingWidthsKeepTheLayout)
+{
+    CRect rcPage;
+    m_page.GetClientRect(&rcPage);
+    m_page.RecalcLayout();
+    const int nFitted = m_page.GetFittedWidth();
+    ASSERT_GT(nFitted, 0);
+    ASSERT_LT(nFitted + 20, rcPage.Width());
+    struct Case
+    {
+        const char* pszName;
+        int nLeft;
+        int nWidth;
+        int nHeight;
+        bool bLaidOut;
+    };
+    const Case cases[] = {
+        {"moved", 10, rcPage.Width(), rcPage.Height(), false},
+        {"same size", 10, rcPage.Width(), rcPage.Height(), false},
+        {"narrower, still fitting", 10, nFitted + 10, rcPage.Height(), false},
+        {"taller", 10, nFitted + 10, rcPage.Height() + 8, true},
+    };
+    const CRect rcMarker(1, 2, 3, 4);
+    for (const Case& c : cases)
+    {
+        CExtBarButton* pGroup = m_page.GetGroupButton(0);
+        const CRect rcLaidOut = pGroup->GetRect();
+        pGroup->CExtBarButton::SetRect(rcMarker);
+        m_page.SetWindowPos(nullptr, c.nLeft, 0, c.nWidth, c.nHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_page.RecalcLayout();
+        EXPECT_EQ(c.bLaidOut, pGroup->GetRect() != rcMarker) << c.pszName;
+        EXPECT_EQ(nFitted, m_page.GetFittedWidth()) << c.pszName;
+        EXPECT_EQ(c.nWidth, m_page.GetAvailableWidth()) << c.pszName;
+        pGroup->CExtBarButton::SetRect(rcLaidOut);
+    }
+}
+
+// The MDI buttons at the end of the right-side buttons follow the active
+// child: shown (and laid out) with it as icon source while it is maximized,
+// hidden otherwise; the answer says whether anything changed.
+TEST_F(RibbonPageMessagesTest, MdiButtonsShowWhileTheActiveChildIsMaximized)
+{
+    CWnd child1;
+    CWnd child2;
+    for (CWnd* pChild : {&child1, &child2})
+        ASSERT_TRUE(pChild->CreateEx(0, AfxRegisterWndClass(0), "Lotes", WS_CHILD, CRect(0, 0, 10, 10), &m_host, 0));
+    auto pRoot = std::make_unique<CExtRibbonNode>();
+    auto* pRight = new CExtRibbonNodeRightButtonsCollection(pRoot.get());
+    pRoot->InsertNode(nullptr, pRight);
+    pRight->InsertNode(nullptr, new CExtRibbonNodeMdiRightButtons(pRight));
+    CMdiPage page;
+    ASSERT_TRUE(page.CreateBar("Ribbon", &m_host, 0xE804, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    ASSERT_TRUE(page.InstallNodeTree(pRoot.get()));
+    page.SetWindowPos(nullptr, 0, 0, 600, 130, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_GT(page.GetRightButtonCount(), 0);
+    auto* pMdi = dynamic_cast<CExtBarMdiRightButton*>(page.GetRightButton(page.GetRightButtonCount() - 1));
+    ASSERT_NE(nullptr, pMdi);
+    page.SyncMdiButtons(false);
+
+    struct Step
+    {
+        HWND hWndChild;
+        bool bMaximized;
+        bool bShown;
+        bool bChanged;
+    };
+    const Step steps[] = {
+        {child1.m_hWnd, true, true, true},   {child1.m_hWnd, true, true, false}, {child2.m_hWnd, true, true, true},
+        {child2.m_hWnd, false, false, true}, {nullptr, false, false, false},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        const Step& step = steps[i];
+        page.m_hWndChild = step.hWndChild;
+        page.m_bMaximized = step.bMaximized;
+        EXPECT_EQ(step.bChanged, page.SyncMdiButtons(false)) << i;
+        EXPECT_EQ(step.bShown, pMdi->IsVisible()) << i;
+        EXPECT_EQ(step.bShown, (pMdi->GetStyle() & CExtBarButton::STYLE_HIDDEN) == 0) << i;
+        if (step.bShown)
+        {
+            EXPECT_EQ(step.hWndChild, pMdi->GetChildHwnd()) << i;
+            EXPECT_GT(pMdi->GetRect().Width(), 0) << i;
+        }
+    }
+    page.DestroyWindow();
+    page.InstallNodeTree(nullptr);
 }
 
 TEST_F(RibbonPageMessagesTest, QueuedPaintManagerNoticesAreHandledOnce)
