@@ -204,20 +204,6 @@ UINT CExtRibbonButtonFile::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoA
         delete pPopup;
         return UINT(-1);
     }
-    if (IsSeparatedDropDown())
-        m_nFlagsB |= FLAG_B_DROPDOWN_HOT;
-    CExtToolControlBar::g_pTrackedMenuButton = this;
-    pPopup->SetOwnerBarHwnd(hWndBar);
-    if (!pPopup->TrackPopupMenu(nFlags, point.x, point.y, &rcButton))
-    {
-        CExtToolControlBar::g_pTrackedMenuButton = nullptr;
-        if (::IsWindow(hWndBar))
-            CExtToolControlBar::CancelAllBarsTracking();
-        return UINT(-1);
-    }
-    if (!::IsWindow(hWndBar))
-        return UINT(-1);
-    CExtToolControlBar::g_bMenuTracking = true;
-    pBar->SetTrackingButton(nIndex);
+    TrackDropDownPopup(pPopup, nFlags, point, rcButton);
     return UINT(-1);
 }

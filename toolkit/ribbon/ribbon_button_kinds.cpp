@@ -411,20 +411,6 @@ UINT CExtRibbonButtonQuickAccessContentExpand::OnTrackPopup(CPoint point, bool b
         point.Offset(sizeOffset);
         rcButton.OffsetRect(sizeOffset);
     }
-    if (IsSeparatedDropDown())
-        m_nFlagsB |= FLAG_B_DROPDOWN_HOT;
-    CExtToolControlBar::g_pTrackedMenuButton = this;
-    pPopup->SetOwnerBarHwnd(hWndBar);
-    if (!pPopup->TrackPopupMenu(nFlags, point.x, point.y, &rcButton))
-    {
-        CExtToolControlBar::g_pTrackedMenuButton = nullptr;
-        if (::IsWindow(hWndBar))
-            CExtToolControlBar::CancelAllBarsTracking();
-        return UINT(-1);
-    }
-    if (!::IsWindow(hWndBar))
-        return UINT(-1);
-    CExtToolControlBar::g_bMenuTracking = true;
-    pBar->SetTrackingButton(pBar->IndexOfButton(this));
+    TrackDropDownPopup(pPopup, nFlags, point, rcButton);
     return UINT(-1);
 }

@@ -338,3 +338,17 @@ LRESULT CExtCustomizeCommandListBox::WindowProc(UINT message, WPARAM wParam, LPA
     }
     return CListBox::WindowProc(message, wParam, lParam);
 }
+
+void CExtCustomizeCommandListBox::ShowCategory(CExtCustomizeCmdTreeNode* pCategoryRoot)
+{
+    SetRedraw(FALSE);
+    ResetContent();
+    if (pCategoryRoot != nullptr)
+    {
+        for (int i = 0; i < pCategoryRoot->GetNodeCount(); ++i)
+            AddNodeLine(pCategoryRoot->ElementAt(i));
+    }
+    SetRedraw(TRUE);
+    Invalidate();
+    UpdateWindow();
+}

@@ -35,6 +35,9 @@ public:
     // id, without a command in the profile, or that refuses its text.
     virtual int InsertNodeLine(CExtCustomizeCmdTreeNode* pNode, int nIndex = -1);
     int AddNodeLine(CExtCustomizeCmdTreeNode* pNode) { return InsertNodeLine(pNode, -1); }
+    // Empties the list and adds a line for each child of the category root
+    // (none for null), redrawn once.
+    void ShowCategory(CExtCustomizeCmdTreeNode* pCategoryRoot);
     // The node of a line; nullptr for a separator or an index out of range.
     CExtCustomizeCmdTreeNode* GetNodeAt(int nIndex) const;
     // The site that serves the list's window (nullptr: none).

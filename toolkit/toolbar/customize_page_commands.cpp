@@ -93,16 +93,7 @@ void CExtCustomizePageCommands::OnCategorySelChange()
     const int nSel = m_listCategories.GetCurSel();
     m_pCategoryRoot =
         nSel >= 0 ? static_cast<CExtCustomizeCmdTreeNode*>(m_listCategories.GetItemDataPtr(nSel)) : nullptr;
-    m_listCommands.SetRedraw(FALSE);
-    m_listCommands.ResetContent();
-    if (m_pCategoryRoot != nullptr)
-    {
-        for (int i = 0; i < m_pCategoryRoot->GetNodeCount(); ++i)
-            m_listCommands.AddNodeLine(m_pCategoryRoot->ElementAt(i));
-    }
-    m_listCommands.SetRedraw(TRUE);
-    m_listCommands.Invalidate();
-    m_listCommands.UpdateWindow();
+    m_listCommands.ShowCategory(m_pCategoryRoot);
 }
 
 void CExtCustomizePageCommands::OnCommandSelChange()
