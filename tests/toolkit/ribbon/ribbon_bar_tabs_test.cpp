@@ -6,6 +6,7 @@
 #include "framework/framework.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/pixel_capture.h"
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/ribbon/ribbon_bar_test_support.h"
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -280,6 +281,23 @@ TEST_F(RibbonBarTabsTest, ExitSendsTheCloseCommandToTheFrame)
     EXPECT_TRUE(recorder.Matches(expected));
     EXPECT_EQ(1, m_host.m_nClose);
     recorder.Unsubclass(m_host.m_hWnd);
+}
+
+// A real click on another tab selects its page; no menu opens.
+TEST_F(RibbonBarTabsTest, RealClickOnATabSelectsItsPage)
+{
+    m_host.SetForegroundWindow();
+    test_support::PumpPending();
+    CPoint pt = m_bar.GetTabButton(1)->GetRect().CenterPoint();
+    m_bar.ClientToScreen(&pt);
+    test_support::MouseMoveTo(pt);
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::PumpUntil([&] { return m_bar.GetSelectedTabIndex() == 1; });
+    EXPECT_EQ(1, m_bar.GetSelectedTabIndex());
+    EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetTrackingMenu());
+    EXPECT_EQ(TabGroups(1), GroupCommands(m_bar));
+    CExtPopupMenuWnd::CancelMenuTracking();
 }
 
 } // namespace ribbon_bar_tabs_test
