@@ -5,11 +5,11 @@
 #include "toolkit/base/cmd_icon.h"
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
-#include "toolkit/base/resource_manager.h"
 #include "toolkit/frame/memory_dc.h"
 #include "toolkit/theme/core/paint_control_frames.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_menu_items.h"
+#include "toolkit/toolbar/customize_form.h"
 #include "toolkit/toolbar/customize_pages_ids.h"
 
 #include <algorithm>
@@ -27,10 +27,7 @@ constexpr int kMinCommandLineHeight = 22;
 
 CString CommandListSeparatorText()
 {
-    CString s;
-    if (!g_ResourceManager->LoadString(s, IDS_EXT_CUSTOMIZE_SEPARATOR) || s.IsEmpty())
-        s = "  <Separator>  ";
-    return s;
+    return CExtCustomizeForm::LoadFormString(IDS_EXT_CUSTOMIZE_SEPARATOR, "  <Separator>  ");
 }
 
 // The single-line extent of the text in the theme's normal font.

@@ -75,6 +75,11 @@ CString CExtCustomizeForm::LoadFormString(UINT nID, LPCTSTR lpszDefault)
     return s;
 }
 
+UINT CExtCustomizeForm::FormMessageStyle(UINT nStyle)
+{
+    return g_ResourceManager->IsLayoutRTL() ? (nStyle | MB_RTLREADING) : nStyle;
+}
+
 CExtCustomizeForm::CExtCustomizeForm() : m_bAutoDelete(true)
 {
     m_listPages.reserve(10);

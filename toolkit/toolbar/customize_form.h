@@ -31,6 +31,9 @@ public:
     // A string of the dialog, loaded with the toolkit's resources selected;
     // the English default when the string is missing.
     static CString LoadFormString(UINT nID, LPCTSTR lpszDefault);
+    // The MB_* style of the dialog's message boxes: right-to-left reading
+    // when the resource manager says so.
+    static UINT FormMessageStyle(UINT nStyle);
 
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

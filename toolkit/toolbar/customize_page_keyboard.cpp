@@ -3,9 +3,9 @@
 
 #include "toolkit/base/cmd_item.h"
 #include "toolkit/base/cmd_manager.h"
-#include "toolkit/base/resource_manager.h"
 #include "toolkit/base/services.h"
 #include "toolkit/frame/message_box_services.h"
+#include "toolkit/toolbar/customize_form.h"
 #include "toolkit/toolbar/customize_page_commands.h"
 #include "toolkit/toolbar/customize_pages_ids.h"
 #include "toolkit/toolbar/toolbar_ids.h"
@@ -305,13 +305,10 @@ void CExtCustomizePageKeyboard::OnResetAll()
     if (m_pContext == nullptr)
         return;
     CloseNodePopups();
-    CString sText;
-    if (!g_ResourceManager->LoadString(sText, IDS_EXT_RESET_KEYS_QUERY) || sText.IsEmpty())
-        sText = "Are you sure you want to reset the key assignments?";
-    UINT nStyle = MB_YESNO;
-    if (g_ResourceManager->IsLayoutRTL())
-        nStyle |= MB_RTLREADING;
-    if (CExtServices::Get<CExtMessageBoxServices>().ShowMessageBox(m_hWnd, sText, nullptr, nStyle) != IDYES)
+    const CString sText = CExtCustomizeForm::LoadFormString(IDS_EXT_RESET_KEYS_QUERY,
+                                                            "Are you sure you want to reset the key assignments?");
+    if (CExtServices::Get<CExtMessageBoxServices>().ShowMessageBox(
+            m_hWnd, sText, nullptr, CExtCustomizeForm::FormMessageStyle(MB_YESNO)) != IDYES)
         return;
     m_pContext->KeyResetAll();
     OnCommandSelChange();

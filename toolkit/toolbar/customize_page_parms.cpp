@@ -2,11 +2,11 @@
 #include "toolkit/toolbar/customize_page_parms.h"
 
 #include "toolkit/base/cmd_manager.h"
-#include "toolkit/base/resource_manager.h"
 #include "toolkit/base/services.h"
 #include "toolkit/frame/message_box_services.h"
 #include "toolkit/menu/popup_base_wnd.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/toolbar/customize_form.h"
 #include "toolkit/toolbar/customize_page_commands.h"
 #include "toolkit/toolbar/customize_pages_ids.h"
 #include "toolkit/toolbar/tool_control_bar.h"
@@ -162,15 +162,13 @@ void CExtCustomizePageParms::OnResetUsageData()
 {
     if (!m_bSynced)
         return;
-    CString sText;
-    if (!g_ResourceManager->LoadString(sText, IDS_EXT_RESET_USAGE_QUERY) || sText.IsEmpty())
-        sText = "This will delete the record of the commands you've used in this application and restore the "
-                "default set of visible commands to the menus and toolbars. It will not undo any explicit "
-                "customizations. Are you sure you want to do this?";
-    UINT nStyle = MB_YESNO;
-    if (g_ResourceManager->IsLayoutRTL())
-        nStyle |= MB_RTLREADING;
-    if (CExtServices::Get<CExtMessageBoxServices>().ShowMessageBox(m_hWnd, sText, nullptr, nStyle) != IDYES)
+    const CString sText = CExtCustomizeForm::LoadFormString(
+        IDS_EXT_RESET_USAGE_QUERY,
+        "This will delete the record of the commands you've used in this application and restore the "
+        "default set of visible commands to the menus and toolbars. It will not undo any explicit "
+        "customizations. Are you sure you want to do this?");
+    if (CExtServices::Get<CExtMessageBoxServices>().ShowMessageBox(
+            m_hWnd, sText, nullptr, CExtCustomizeForm::FormMessageStyle(MB_YESNO)) != IDYES)
         return;
     LPCTSTR lpszProfile = g_CmdManager->FindProfileForWindow(m_hWnd);
     if (lpszProfile != nullptr)

@@ -14,11 +14,6 @@
 
 namespace {
 
-UINT ToolbarsPageMessageStyle(UINT nStyle)
-{
-    return g_ResourceManager->IsLayoutRTL() ? (nStyle | MB_RTLREADING) : nStyle;
-}
-
 // Sends the message on to every child window of the window.
 void SendToToolbarsPageChildren(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -272,8 +267,8 @@ void CExtCustomizePageToolbars::OnDeleteBar()
     pBar->GetWindowText(sBarText);
     CString sText;
     sText.Format(sFormat, sBarText.GetString());
-    const int nAnswer = CExtServices::Get<CExtMessageBoxServices>().ShowMessageBox(m_hWnd, sText, nullptr,
-                                                                                   ToolbarsPageMessageStyle(MB_YESNO));
+    const int nAnswer = CExtServices::Get<CExtMessageBoxServices>().ShowMessageBox(
+        m_hWnd, sText, nullptr, CExtCustomizeForm::FormMessageStyle(MB_YESNO));
     if (nAnswer != IDYES || m_listBars.GetSafeHwnd() == nullptr)
         return;
     const int nLine = m_listBars.FindBar(pBar);
@@ -327,7 +322,8 @@ void CExtCustomizeDlgToolbarName::OnOK()
     }
     const CString sText = CExtCustomizeForm::LoadFormString(IDS_EXT_CUSTOMIZE_BLANK_BAR_NAME,
                                                             "Toolbar name can not be blank. Type a name.");
-    CExtServices::Get<CExtMessageBoxServices>().ShowMessageBox(m_hWnd, sText, nullptr, ToolbarsPageMessageStyle(MB_OK));
+    CExtServices::Get<CExtMessageBoxServices>().ShowMessageBox(m_hWnd, sText, nullptr,
+                                                               CExtCustomizeForm::FormMessageStyle(MB_OK));
     if (CWnd* pEdit = GetDlgItem(IDC_EXT_CUSTOMIZE_BAR_NAME))
         GotoDlgCtrl(pEdit);
 }

@@ -79,22 +79,6 @@ public:
 };
 IMPLEMENT_DYNCREATE(CPaintRecordingTheme, CFixedRibbonTheme)
 
-class ScreenDC
-{
-public:
-    ScreenDC() : m_hDC(::GetDC(nullptr)) { m_dc.Attach(m_hDC); }
-    ~ScreenDC()
-    {
-        m_dc.Detach();
-        ::ReleaseDC(nullptr, m_hDC);
-    }
-    CDC& operator*() { return m_dc; }
-
-private:
-    HDC m_hDC;
-    CDC m_dc;
-};
-
 // A page with a caption band and a tab row, as the bar has.
 class CBandedPage : public CExtRibbonPage
 {
@@ -426,7 +410,7 @@ protected:
     bool Fit(int nWidth)
     {
         CRect rc(0, 0, nWidth, 100);
-        return m_page.FitGroups(*m_dc, rc);
+        return m_page.FitGroups(m_dc, rc);
     }
     int Level(int nGroup)
     {
@@ -442,7 +426,7 @@ protected:
     }
 
     ThemeScope<CLevelTheme> m_theme{RUNTIME_CLASS(CLevelTheme)};
-    ScreenDC m_dc;
+    CClientDC m_dc{nullptr}; // the screen
     TreeBuilder m_tree;
     CExtRibbonPage m_page;
 };
@@ -558,7 +542,7 @@ TEST_F(RibbonLayoutTest, MinimizedPageMeasuresNoGroupAndShrinksToItsBands)
     page.SetExpanded(false, false);
     CSize size(1, 1);
     int nCount = -1;
-    page.MeasureGroups(size, *m_dc, 0, 0, nCount);
+    page.MeasureGroups(size, m_dc, 0, 0, nCount);
     EXPECT_EQ(CSize(0, 0), size);
     EXPECT_EQ(0, nCount);
     // Caption, tab row and the minimized strip (quick-access bar above).
@@ -620,7 +604,7 @@ public:
 TEST(RibbonTabRowTest, TabsShrinkEvenlyDownToTwentyPixels)
 {
     ribbon_test::FixedThemeScope theme;
-    ScreenDC dc;
+    CClientDC dc(nullptr);
     const TabCase cases[] = {
         {{100, 100}, 300, {100, 100}, 0}, {{100, 100}, 150, {75, 75}, 0}, // 255 - MulDiv(150, 255, 200) = 64: not above 64
         {{100, 100}, 100, {50, 50}, 127}, {{100, 30}, 60, {40, 20}, 137}, {{15, 100}, 50, {15, 35}, 144},
@@ -637,7 +621,7 @@ TEST(RibbonTabRowTest, TabsShrinkEvenlyDownToTwentyPixels)
             ASSERT_TRUE(page.InsertButton(-1, pTab, false));
             tabs.push_back(pTab);
         }
-        page.LayoutTabRow(*dc, CRect(10, 5, 10 + c.nSpace, 30));
+        page.LayoutTabRow(dc, CRect(10, 5, 10 + c.nSpace, 30));
         int x = 10;
         for (size_t i = 0; i < tabs.size(); ++i)
         {
