@@ -44,4 +44,6 @@ CExtRibbonOptionsPage::CSimpleButton::CSimpleButton() = default;
 CExtRibbonOptionsPage::CSimpleMarlettButton::CSimpleMarlettButton() = default;
 CExtRibbonOptionsPage::CConsistentLabel::CConsistentLabel() = default;
 CExtRibbonOptionsPage::CSimpleFlockerFreeListBox::CSimpleFlockerFreeListBox() = default;
-CExtRibbonOptionsPage::CSimpleCommandsListBox::CSimpleCommandsListBox() : CExtNCSB<CSimpleFlockerFreeListBox>(true, false) {}
+CExtRibbonOptionsPage::CSimpleCommandsListBox::CSimpleCommandsListBox()
+    : CExtNCSB<CSimpleFlockerFreeListBox>(true, false)
+{}
