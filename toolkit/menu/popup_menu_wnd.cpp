@@ -13,6 +13,7 @@
 #include "toolkit/menu/menu_internal.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/theme_ids.h"
 
 #include <algorithm>
 
@@ -447,11 +448,15 @@ void CExtPopupMenuWnd::MENUITEMDATA::MeasureItem(CExtPaintManager* pPM)
     }
     else
         m_nWidth += m_nIconAreaWidth + 16;
-    // A tool-button-like item is at least as large as the theme's tool button.
+    // A tool-button-like item is at least as large as the theme's tool button;
+    // the skinned theme's buttons add their extra width instead.
     if (bCompact && pPM != nullptr)
     {
         const CSize sizeMin = pPM->GetBarButtonExtraSize(m_pOwner);
-        m_nWidth = std::max(m_nWidth, static_cast<int>(sizeMin.cx));
+        if (pPM->GetThemeNameResourceId() == IDS_EXT_PM_SKIN)
+            m_nWidth += sizeMin.cx;
+        else
+            m_nWidth = std::max(m_nWidth, static_cast<int>(sizeMin.cx));
         m_nHeight = std::max(m_nHeight, static_cast<int>(sizeMin.cy));
     }
 }

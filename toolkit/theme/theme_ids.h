@@ -21,3 +21,6 @@
 #define IDS_EXT_PM_OFFICE2010_R2_SILVER 29766
 #define IDS_EXT_PM_OFFICE2010_R2_BLACK 29767
 #define IDS_EXT_PM_STUDIO2010 29768
+// The skinned theme: no theme of the toolkit answers it yet; the measuring
+// rules keyed to it are kept for it.
+#define IDS_EXT_PM_SKIN 29769

@@ -9,6 +9,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/theme_ids.h"
 
 #include <algorithm>
 #include <vector>
@@ -134,10 +135,65 @@ TEST(PopupMenuGeometry, IconColumnAndContentWidthHaveTheirFloors)
         SCOPED_TRACE(nScale);
         CScaledMenu menu;
         menu.m_theme.m_nScale = nScale;
-        ASSERT_TRUE(menu.ItemInsertSpecial(100, -1, "A"));
+        ASSERT_TRUE(menu.ItemInsertSpecial(100, -1, ""));
         menu.RecalcContentSize();
-        EXPECT_GE(menu.GetContentSize().cx, 80);
+        // Unscaled, the empty item is narrower than the floor.
+        if (nScale == 1)
+            EXPECT_EQ(80, menu.GetContentSize().cx);
+        else
+            EXPECT_GT(menu.GetContentSize().cx, 80);
         EXPECT_EQ(std::max(24, 22 * nScale), menu.ItemGetAt(0).m_nIconAreaWidth);
+    }
+}
+
+// A tool-button-like item is at least as large as the theme's tool button;
+// under the skinned theme the button's width is added to the item's instead.
+TEST(PopupMenuGeometry, CompactItemsTakeTheThemesToolButtonSize)
+{
+    class CToolButtonTheme : public CGeometryTheme
+    {
+    public:
+        CSize GetBarButtonExtraSize(CObject*, LPARAM) override { return m_sizeButton; }
+        UINT GetThemeNameResourceId() const override { return m_nThemeId; }
+        CSize m_sizeButton = CSize(0, 0);
+        UINT m_nThemeId = IDS_EXT_PM_OFFICE2000;
+    };
+    class CToolButtonMenu : public CGeometryMenu
+    {
+    public:
+        CExtPaintManager* GetPaintManager() override { return &m_theme; }
+        CToolButtonTheme m_theme;
+    };
+    auto measure = [](const CSize& sizeButton, UINT nThemeId) {
+        CToolButtonMenu menu;
+        menu.m_theme.m_sizeButton = sizeButton;
+        menu.m_theme.m_nThemeId = nThemeId;
+        EXPECT_TRUE(menu.ItemInsertSpecial(100, -1, "Lance"));
+        menu.ItemSetCompact(0, true);
+        const CExtPopupMenuWnd::MENUITEMDATA& item = menu.ItemGetAt(0);
+        return CSize(item.m_nWidth, item.m_nHeight);
+    };
+    const CSize own = measure(CSize(0, 0), IDS_EXT_PM_OFFICE2000);
+    ASSERT_GT(own.cx, 10);
+    ASSERT_GT(own.cy, 10);
+    struct Case
+    {
+        const char* name;
+        CSize button;
+        UINT theme;
+        CSize expected;
+    };
+    const Case cases[] = {
+        {"larger button", CSize(200, 50), IDS_EXT_PM_OFFICE2000, CSize(200, 50)},
+        {"smaller button", CSize(5, 5), IDS_EXT_PM_OFFICE2000, own},
+        {"wider only", CSize(own.cx + 1, 0), IDS_EXT_PM_OFFICE_XP, CSize(own.cx + 1, own.cy)},
+        {"skinned theme adds the width", CSize(30, 50), IDS_EXT_PM_SKIN, CSize(own.cx + 30, 50)},
+        {"skinned theme keeps its height", CSize(30, 5), IDS_EXT_PM_SKIN, CSize(own.cx + 30, own.cy)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.expected, measure(c.button, c.theme));
     }
 }
 
