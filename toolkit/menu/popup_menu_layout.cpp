@@ -32,13 +32,23 @@ void CExtPopupMenuWnd::UpdateDisplayedItems()
     const bool bHiding = g_bMenuExpanding && (m_nTrackFlags & TPMX_NO_HIDE_RARELY) == 0 &&
                          (m_nLayoutFlags & LAYOUT_EXPANDED) == 0 && !IsCustomizeMode() && !IsRowLayout();
     bool bHidden = false;
+    // While hiding, a separator shows only after a shown item that is not a
+    // separator itself, and never at the end: no two lines meet and none
+    // starts or ends the menu.
+    MENUITEMDATA* pLastShown = nullptr;
     for (MENUITEMDATA& item : m_arrItems)
     {
-        const bool bShow = !bHiding || !IsItemRarelyUsed(item);
+        bool bShow = true;
+        if (bHiding)
+            bShow = item.IsSeparator() ? pLastShown != nullptr && !pLastShown->IsSeparator() : !IsItemRarelyUsed(item);
         item.SetDisplayed(bShow);
-        if (!item.IsDisplayed())
-            bHidden = true;
+        if (item.IsDisplayed())
+            pLastShown = &item;
+        else if (!item.IsSeparator())
+            bHidden = true; // a hidden line alone is nothing to expand
     }
+    if (bHiding && pLastShown != nullptr && pLastShown->IsSeparator())
+        pLastShown->SetDisplayed(false);
     m_nLayoutFlags =
         static_cast<BYTE>(bHidden ? (m_nLayoutFlags | LAYOUT_HIDDEN_ITEMS) : (m_nLayoutFlags & ~LAYOUT_HIDDEN_ITEMS));
 }

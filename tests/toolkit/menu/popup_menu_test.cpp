@@ -655,6 +655,8 @@ TEST_F(PopupMenuTest, RarelyUsedItemsAndTheirSeparators)
     menu.RecalcContentSize();
     EXPECT_FALSE(menu.ItemIsDisplayed(1));
     EXPECT_TRUE(menu.ItemIsDisplayed(0));
+    EXPECT_TRUE(menu.ItemIsDisplayed(2)) << "the first separator follows a shown item";
+    EXPECT_FALSE(menu.ItemIsDisplayed(4)) << "the second would meet the first";
     EXPECT_NE(0, menu.GetLayoutFlags() & CExtPopupMenuWnd::LAYOUT_HIDDEN_ITEMS);
     const CRect rcWnd = menu.CalcWindowRect(CPoint(0, 0), CRect(0, 0, 1000, 800));
     CRect rcExpand;
@@ -666,6 +668,30 @@ TEST_F(PopupMenuTest, RarelyUsedItemsAndTheirSeparators)
     EXPECT_TRUE(rc.IsRectEmpty()) << "a hidden item has no rectangle";
     menu.ItemSetDisplayed(1, true);
     EXPECT_TRUE(menu.ItemIsDisplayed(1)) << "forced displayed";
+
+    // Collapsed, no separator starts or ends the shown list, and hidden
+    // separators alone leave nothing to expand.
+    struct Case
+    {
+        std::vector<UINT> ids;
+        std::vector<bool> shown;
+        bool expand_button;
+    };
+    const Case cases[] = {
+        {{0, ID_T_OPEN, 0, ID_T_SAVE, 0}, {false, true, false, false, false}, true},
+        {{0, ID_T_OPEN, 0, 0, ID_T_BID, 0}, {false, true, true, false, true, false}, false},
+    };
+    for (const Case& c : cases)
+    {
+        CTestMenu collapsed;
+        collapsed.SetCmdReceiverHwnd(m_owner.hwnd());
+        for (UINT id : c.ids)
+            ASSERT_TRUE(collapsed.ItemInsert(id));
+        collapsed.RecalcContentSize();
+        for (size_t i = 0; i < c.ids.size(); ++i)
+            EXPECT_EQ(c.shown[i], collapsed.ItemIsDisplayed(int(i))) << i;
+        EXPECT_EQ(c.expand_button, (collapsed.GetLayoutFlags() & CExtPopupMenuWnd::LAYOUT_HIDDEN_ITEMS) != 0);
+    }
 }
 
 } // namespace
