@@ -16,7 +16,11 @@ void CExtPopupMenuWnd::GetExpandEffectItems(std::vector<ExpandEffectItem_t>& arr
     CollectVisibleItems(nullptr, arrVisible);
     arr.reserve(arrVisible.size());
     for (const VisibleItemDefinition_t& vi : arrVisible)
-        arr.push_back({vi.m_rcItem, (vi.m_nHelperFlags & VisibleItemDefinition_t::RARELY) != 0});
+    {
+        const size_t nIndex = static_cast<size_t>(vi.m_nIndex);
+        const bool bRevealed = nIndex < m_arrShownBeforeExpansion.size() && !m_arrShownBeforeExpansion[nIndex];
+        arr.push_back({vi.m_rcItem, bRevealed});
+    }
 }
 
 LRESULT CExtPopupMenuWnd::ExpandMenu()
@@ -36,6 +40,9 @@ LRESULT CExtPopupMenuWnd::ExpandMenu()
     m_nExpandHoverCount = 0;
     // 3. - 4.
     const CSize sizeOld = GetContentSize();
+    m_arrShownBeforeExpansion.assign(m_arrItems.size(), false);
+    for (size_t i = 0; i < m_arrItems.size(); ++i)
+        m_arrShownBeforeExpansion[i] = m_arrItems[i].IsDisplayed();
     m_nLayoutFlags |= LAYOUT_EXPANDED;
     RecalcContentSize();
     RecalcLayout();

@@ -160,6 +160,7 @@ void CExtPopupMenuWnd::ResetLayoutState()
     m_rcWindowItemArea.SetRectEmpty();
     m_nScrollingDirection = 0;
     m_dwUserData = 0;
+    m_arrShownBeforeExpansion.clear();
     PrepareAnimation();
 }
 

@@ -483,8 +483,8 @@ public:
     virtual bool IsTearOffEnabled();
     virtual bool IsRowLayout() const { return (m_nTrackFlags & TPMX_ROW_LAYOUT) != 0; }
     virtual void CollectVisibleItems(HDC hClipDC, visible_items_t& arr);
-    // The expand animation's list: every shown item, the rarely used ones
-    // (hidden until the expansion) revealed.
+    // The expand animation's list: every shown item, those the last
+    // expansion revealed marked.
     void GetExpandEffectItems(std::vector<ExpandEffectItem_t>& arr) override;
     virtual void CollectVisibleItemsInRows(HDC hClipDC, visible_items_t& arr);
     virtual bool IsRowBreakAfter(int nIndex) const;
@@ -1112,6 +1112,9 @@ protected:
     CSize m_sizeClient;
     bool m_bAutoScrolling = false;
     int m_nExpandHoverCount = 0; // 0 while timer 670 does not run
+    // Which items were shown before the last expansion (by index): the
+    // others are the ones it revealed, which its animation opens.
+    std::vector<bool> m_arrShownBeforeExpansion;
 
     // Showing, geometry, painting and tracking state.
     bool m_bClosing = false;

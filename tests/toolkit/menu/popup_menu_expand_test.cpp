@@ -24,14 +24,14 @@ protected:
         MenuFixture::SetUp();
         ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kExpandProfile, m_receiver.m_hWnd));
         const std::pair<UINT, const char*> commands[] = {
-            {ID_OPEN, "&Abrir"}, {ID_ARCHIVE, "A&rquivar"}, {ID_SEARCH, "&Buscar"}};
+            {ID_OPEN, "&Abrir"}, {ID_ARCHIVE, "A&rquivar"}, {ID_SEARCH, "&Buscar"}, {ID_CUT, "&Cortar"}};
         for (const auto& c : commands)
         {
             CExtCmdItem* pCmd = g_CmdManager->AllocCommand(kExpandProfile, c.first);
             ASSERT_NE(nullptr, pCmd);
             pCmd->m_sMenuText = c.second;
         }
-        const UINT basic[] = {ID_OPEN, ID_SEARCH, 0}; // "Arquivar" is rarely used
+        const UINT basic[] = {ID_OPEN, ID_SEARCH, 0}; // "Arquivar" and "Cortar" are rarely used
         ASSERT_TRUE(g_CmdManager->SetBasicCommands(kExpandProfile, basic));
         m_bOldExpanding = CExtPopupMenuWnd::g_bMenuExpanding;
         CExtPopupMenuWnd::g_bMenuExpanding = true;
@@ -45,15 +45,22 @@ protected:
         g_CmdManager->RemoveProfile(kExpandProfile, true);
     }
 
-    // "Abrir", "Arquivar" (rarely used), "Buscar"; no command-UI update (the
+    // "Abrir", "Arquivar" (rarely used), "Buscar" and, with bShownRareItem,
+    // "Cortar" (rarely used but always shown); no command-UI update (the
     // receiver has no handlers).
-    CExtPopupMenuWnd* OpenCommands(UINT nFlags = 0)
+    CExtPopupMenuWnd* OpenCommands(UINT nFlags = 0, bool bShownRareItem = false)
     {
         CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
         pMenu->InitPopupMenu(m_receiver.m_hWnd);
         for (UINT id : {ID_OPEN, ID_ARCHIVE, ID_SEARCH})
             if (!pMenu->ItemInsert(id))
                 return nullptr;
+        if (bShownRareItem)
+        {
+            if (!pMenu->ItemInsert(ID_CUT))
+                return nullptr;
+            pMenu->ItemSetDisplayed(3, true);
+        }
         if (!pMenu->TrackPopupMenu(nFlags | TPMX_FORCE_NO_ANIMATION | TPMX_NO_CMD_UI, kMenuAt.x, kMenuAt.y, nullptr,
                                    nullptr, nullptr, &m_nResult))
             return nullptr;
@@ -146,21 +153,23 @@ TEST_F(MenuExpand, EveryTriggerShowsTheRarelyUsedItems)
 }
 
 // The expand animation opens the revealed items band by band: the menu's
-// list marks the rarely used item, and each frame shows every band at its
-// own height (a revealed one at the progress's share of it) one below the
-// other, pushed to the bottom for a menu that opens upwards.
+// list marks the item the expansion revealed (not a rarely used one that was
+// shown already), and each frame shows every band at its own height (a
+// revealed one at the progress's share of it) one below the other, pushed to
+// the bottom for a menu that opens upwards.
 TEST_F(MenuExpand, TheExpandAnimationOpensTheRevealedItemsBandByBand)
 {
-    CExtPopupMenuWnd* pMenu = OpenCommands();
+    CExtPopupMenuWnd* pMenu = OpenCommands(0, true);
     ASSERT_NE(nullptr, pMenu);
+    ASSERT_FALSE(pMenu->ItemIsDisplayed(1));
     SendKey(VK_CONTROL, false);
     Key(VK_DOWN);
     SendKey(VK_CONTROL, true);
     ASSERT_TRUE(PumpUntil([&] { return IsExpanded(pMenu) && pMenu->IsAnimationFinished(); }));
     std::vector<CExtPopupBaseWnd::ExpandEffectItem_t> items;
     pMenu->GetExpandEffectItems(items);
-    ASSERT_EQ(3u, items.size());
-    for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(4u, items.size());
+    for (int i = 0; i < 4; ++i)
     {
         CRect rcItem;
         pMenu->GetItemRect(i, rcItem, true);
