@@ -210,6 +210,74 @@ TEST(PopupBaseWnd, FramesOfTheAnimationTypes)
     }
 }
 
+// The expand animation of a popup whose expansion list has bands: four
+// stripes of 16 rows, the second revealed. At 40 % the revealed stripe shows
+// its top 6 rows and pushes the others down (or, opening upwards, the others
+// end at the bottom); without a list the whole picture is stretched.
+TEST(PopupBaseWnd, TheExpandAnimationOpensTheRevealedBandsInPixels)
+{
+    class StripedPopup : public TestPopup
+    {
+    public:
+        void PaintPopup(CDC& dc, bool) override
+        {
+            for (int i = 0; i < 4; ++i)
+                dc.FillSolidRect(0, 16 * i, 64, 16, kStripes[i]);
+        }
+        void GetExpandEffectItems(std::vector<ExpandEffectItem_t>& arr) override { arr = m_items; }
+        std::vector<ExpandEffectItem_t> m_items;
+        const COLORREF kStripes[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0), RGB(0, 255, 255)};
+    };
+    const uint32_t c0 = 0xFF0000, c1 = 0x00FF00, c2 = 0xFFFF00, c3 = 0x00FFFF, kBlue = 0x0000FF;
+    struct Probe
+    {
+        int y;
+        uint32_t rgb;
+    };
+    struct Case
+    {
+        const char* name;
+        bool bands;
+        bool upwards;
+        std::vector<Probe> probes;
+    };
+    const std::vector<Case> cases = {
+        {"bands", true, false, {{8, c0}, {16, c1}, {21, c1}, {22, c2}, {37, c2}, {38, c3}, {53, c3}, {54, kBlue}}},
+        {"bands upwards", true, true, {{9, kBlue}, {10, c0}, {25, c0}, {26, c1}, {31, c1}, {32, c2}, {48, c3}}},
+        {"no list", false, false, {{2, c0}, {23, c3}, {25, kBlue}}},
+    };
+    PopupSwitches switches;
+    CExtPopupMenuWnd::g_bMenuWithShadows = false;
+    FakeClock clock;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StripedPopup popup;
+        if (c.bands)
+            for (int i = 0; i < 4; ++i)
+                popup.m_items.push_back({{4, 16 * i, 60, 16 * i + 16}, i == 1});
+        ASSERT_TRUE(popup.Open(CRect(0, 0, 64, 64), false));
+        if (c.upwards)
+        {
+            const CRect rcOwner(0, 64, 64, 80);
+            popup.SetExcludeArea(&rcOwner, true, CExtPopupBaseWnd::COMBINED_ABOVE);
+        }
+        popup.SetAnimationType(CExtPopupBaseWnd::__AT_MENU_EXPAND);
+        popup.StartAnimation();
+        Tick(clock, popup);
+        Tick(clock, popup);
+        ASSERT_EQ(40, popup.GetAnimationPercent());
+        DibTarget target(64, 64, kBlue);
+        popup.PaintAnimationFrame(target);
+        for (const Probe& probe : c.probes)
+        {
+            EXPECT_EQ(probe.rgb, target.Pixel(1, probe.y)) << "row " << probe.y;
+            EXPECT_EQ(probe.rgb, target.Pixel(62, probe.y)) << "row " << probe.y << ": the band spans the area";
+        }
+        popup.DestroyWindow();
+    }
+}
+
 TEST(PopupBaseWnd, PrintsTheFinishedPopupWhileAnimating)
 {
     PopupSwitches switches;

@@ -226,6 +226,120 @@ TEST_F(PopupMenuPaintTest, SeparatorsOfRowsAndAfterCompactItemsAreTheBarsLine)
     }
 }
 
+// The base theme's painting with the three colours of lines told apart.
+class CLineColorTheme : public CExtPaintManager
+{
+public:
+    COLORREF GetColor(int nColor, CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override
+    {
+        switch (nColor)
+        {
+        case 1000:
+            return RGB(200, 200, 200);
+        case 1006:
+            return RGB(255, 255, 255);
+        case 1009:
+            return RGB(64, 64, 64);
+        default:
+            return CExtPaintManager::GetColor(nColor, pHelperSrc, lParam);
+        }
+    }
+};
+
+// A menu painted by the base theme itself, for its pixels.
+class CBaseThemeMenu : public CExtPopupMenuWnd
+{
+public:
+    explicit CBaseThemeMenu(UINT nTrackFlags)
+    {
+        TrackFlagsSet(nTrackFlags);
+        EXPECT_TRUE(ItemInsertSpecial(401, -1, "Um"));
+        EXPECT_TRUE(ItemInsertSpecial(0, -1, nullptr));
+        EXPECT_TRUE(ItemInsertSpecial(402, -1, "Dois"));
+        RecalcContentSize();
+        m_rcWnd = CalcWindowRect(CPoint(0, 0), CRect(0, 0, 1000, 800));
+    }
+    CExtPaintManager* GetPaintManager() override { return &m_theme; }
+    int GetShadowSize() override { return 0; }
+    // 0x00RRGGBB of a theme colour, as the DIB holds it.
+    uint32_t Rgb(int nColor)
+    {
+        const COLORREF clr = m_theme.GetColor(nColor, this);
+        return uint32_t(GetRValue(clr)) << 16 | uint32_t(GetGValue(clr)) << 8 | GetBValue(clr);
+    }
+
+    CLineColorTheme m_theme;
+    CRect m_rcWnd;
+};
+
+// In rows the separator is the bars' etched line across the whole row (dark
+// over light from its left edge on); the column's separator starts further in.
+TEST(PopupMenuPaintPixels, ARowSeparatorIsTheBarsLineFromTheRowsLeftEdge)
+{
+    for (const bool bRows : {false, true})
+    {
+        SCOPED_TRACE(bRows ? "rows" : "column");
+        CBaseThemeMenu menu(bRows ? TPMX_ROW_LAYOUT : 0);
+        popup_test::DibTarget dib(menu.m_rcWnd.Width(), menu.m_rcWnd.Height());
+        menu.PaintPopup(dib, true);
+        CRect rc;
+        menu.GetItemRect(1, rc, true);
+        ASSERT_GE(rc.Height(), 2);
+        const uint32_t dark = menu.Rgb(1009), light = menu.Rgb(1006);
+        ASSERT_NE(dark, light);
+        const int y = (rc.top + rc.bottom) / 2 - 1;
+        if (bRows)
+        {
+            for (const int x : {int(rc.left) + 1, int(rc.CenterPoint().x)})
+            {
+                EXPECT_EQ(dark, dib.Pixel(x, y)) << x;
+                EXPECT_EQ(light, dib.Pixel(x, y + 1)) << x;
+            }
+        }
+        else
+        {
+            for (int yy = rc.top; yy < rc.bottom; ++yy)
+                EXPECT_NE(dark, dib.Pixel(rc.left + 1, yy)) << yy;
+        }
+    }
+}
+
+// A resizable menu's resize band lies below its items: with the last item
+// selected, the band's pixels are exactly the theme's resize area on the
+// menu's background (the gripper at its right end).
+TEST(PopupMenuPaintPixels, TheResizeBandIsNotCoveredByTheItems)
+{
+    CBaseThemeMenu menu(TPMX_RIBBON_RESIZING);
+    menu.ItemGetAt(2).m_nFlagsA |= CExtPopupMenuWnd::MENUITEMDATA::A_SELECTED;
+    const int cx = menu.m_rcWnd.Width(), cy = menu.m_rcWnd.Height();
+    popup_test::DibTarget dib(cx, cy);
+    menu.PaintPopup(dib, true);
+
+    CRect rcBorders;
+    menu.m_theme.GetPopupMenuBorderMetrics(rcBorders, &menu);
+    int nHeight = 0, nGripper = 0;
+    menu.m_theme.GetMenuResizeAreaSize(nHeight, nGripper, &menu);
+    ASSERT_EQ(10, nHeight);
+    ASSERT_EQ(10, nGripper);
+    const CRect rcBand(rcBorders.left, cy - rcBorders.bottom - nHeight, cx - rcBorders.right, cy - rcBorders.bottom);
+    popup_test::DibTarget reference(cx, cy);
+    reference.FillSolidRect(&rcBand, menu.m_theme.GetMenuBackgroundColor(&menu));
+    menu.m_theme.PaintMenuResizeArea(reference, rcBand, &menu);
+
+    int nDiffering = 0, nGripperPixels = 0;
+    for (int y = rcBand.top; y < rcBand.bottom; ++y)
+        for (int x = rcBand.left; x < rcBand.right; ++x)
+        {
+            nDiffering += dib.Pixel(x, y) != reference.Pixel(x, y) ? 1 : 0;
+            nGripperPixels += reference.Pixel(x, y) != reference.Pixel(rcBand.left, rcBand.top) ? 1 : 0;
+        }
+    EXPECT_EQ(0, nDiffering);
+    EXPECT_GT(nGripperPixels, 0) << "the reference shows a gripper";
+    CRect rcLast;
+    menu.GetItemRect(2, rcLast, true);
+    EXPECT_LE(rcLast.bottom, rcBand.top);
+}
+
 TEST_F(PopupMenuPaintTest, OwnerThatPaintsBackgroundAndBorderGetsNeitherFromTheTheme)
 {
     m_log.background_bits = CExtPopupMenuWnd::BackgroundDrawRecord::BACKGROUND_PAINTED |
