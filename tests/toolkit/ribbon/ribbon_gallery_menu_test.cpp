@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/ribbon/ribbon_test_support.h"
@@ -23,6 +24,7 @@
 #include "toolkit/ribbon/ribbon_services.h"
 #include "toolkit/theme/core/customize_cmd_key_tip.h"
 
+#include <string>
 #include <vector>
 
 namespace ribbon_gallery_menu_test {
@@ -246,6 +248,13 @@ TEST_F(GalleryMenuTest, FileMenuIsTheApplicationMenuWithItsGalleryAsTheRightPane
     pPopup->GetItemRect(0, rcItem);
     EXPECT_LE(rcItem.right, rcGalleryClient.left);
 
+#ifdef LEILAO_RIBBON_SCREENSHOT_DIR
+    ::RedrawWindow(pPopup->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    test_support::PixelCapture shot;
+    ASSERT_TRUE(shot.CaptureWindow(pPopup->m_hWnd, false));
+    EXPECT_TRUE(shot.SavePng(std::string(LEILAO_RIBBON_SCREENSHOT_DIR) + "/application_menu.png"));
+#endif
+
     // The ribbon answers the menus' question for the right pane.
     RECT rcPane = {};
     SIZE sizePane = {};
@@ -259,13 +268,10 @@ TEST_F(GalleryMenuTest, FileMenuIsTheApplicationMenuWithItsGalleryAsTheRightPane
     Settle();
     ASSERT_EQ(1, pPopup->GetCurrentIndex());
     KeyPress(VK_RIGHT);
-    CExtPopupMenuWnd* pSub = nullptr;
-    PumpUntil([&] {
-        pSub = CExtPopupMenuWnd::GetTrackingMenu();
-        return pSub != nullptr && pSub != pPopup && pSub->GetSafeHwnd() != nullptr;
-    });
+    CExtPopupMenuWnd* pSub = pPopup->ItemGetAt(1).m_pWndChild;
     ASSERT_NE(nullptr, pSub);
-    ASSERT_NE(pPopup, pSub);
+    PumpUntil([&] { return pSub->GetSafeHwnd() != nullptr && pSub->IsWindowVisible(); });
+    ASSERT_NE(nullptr, pSub->GetSafeHwnd());
     CRect rcSub;
     pSub->GetWindowRect(&rcSub);
     EXPECT_EQ(rcGallery.TopLeft(), rcSub.TopLeft());
@@ -323,7 +329,7 @@ TEST_F(GalleryMenuTest, KeyTipOpensThePopupWithItsItemsKeyTips)
     CExtCustomizeCmdKeyTip tip;
     tip.AssignText("L");
     m_pGallery->ElementAt(0)->SetKeyTip(&tip, true, true);
-    m_bar.ShowKeyTips();
+    m_bar.ShowKeyTips(static_cast<HDWP*>(nullptr));
     ASSERT_TRUE(m_bar.IsKeyTipMode());
     pButton->ActivateByKeyTip();
     CExtRibbonGalleryPopupMenuWnd* pPopup = WaitForGalleryPopup();

@@ -248,8 +248,16 @@ TEST_F(RibbonPopupPageTest, RightClickInThePopupOffersTheOwnersMenus)
             pCommand = p;
     }
     ASSERT_NE(nullptr, pCommand);
+    // A point of the group that no button inside it covers.
     CExtBarButton* pGroup = pPage->GetGroupButton(0);
     const CRect rcGroup = pGroup->GetRect();
+    CPoint ptGroup(-1, -1);
+    for (int y = rcGroup.bottom - 1; y > rcGroup.top && ptGroup.x < 0; --y)
+        for (int x = rcGroup.left + 1; x < rcGroup.right && ptGroup.x < 0; ++x)
+            if (pPage->GetButton(pPage->HitTest(x, y)) == pGroup &&
+                ::ChildWindowFromPoint(pPage->m_hWnd, CPoint(x, y)) == pPage->m_hWnd)
+                ptGroup = CPoint(x, y);
+    ASSERT_GE(ptGroup.x, 0);
     const struct
     {
         const char* what;
@@ -257,7 +265,7 @@ TEST_F(RibbonPopupPageTest, RightClickInThePopupOffersTheOwnersMenus)
         CExtBarButton* pHit;
     } cases[] = {
         {"command button", pCommand->GetRect().CenterPoint(), pCommand},
-        {"group caption", CPoint(rcGroup.left + 3, rcGroup.bottom - 3), pGroup},
+        {"group", ptGroup, pGroup},
     };
     for (const auto& c : cases)
     {
