@@ -125,6 +125,15 @@ public:
     bool m_bWheelLinesCached;
     int m_nWheelScrollLines;
 
+    // Options of the popups (none set at start).
+    enum : BYTE
+    {
+        // A gallery popup's menu scrolls its gallery by the wheel's lines in
+        // pixels too, besides the gallery's own line scrolling.
+        POPUP_OPTION_GALLERY_WHEEL_PIXELS = 0x04,
+    };
+    BYTE m_nPopupOptions = 0;
+
 protected:
     // Probes the OS and the screen and becomes the process's holder.
     CExtPmHolder();

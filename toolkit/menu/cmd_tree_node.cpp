@@ -1078,7 +1078,8 @@ bool CExtCustomizeCmdTreeNode::StoreIconInProfile(CExtCmdProfile* pProfile, bool
     return pProfile->SetCommandIcon(nCmdID, m_icon);
 }
 
-bool CExtCustomizeCmdTreeNode::OnMenuItemInitializing(CExtPopupMenuWnd* /*pMenu*/, int /*nItemIndex*/)
+bool CExtCustomizeCmdTreeNode::OnMenuItemInitializing(CExtPopupMenuWnd* /*pMenu*/,
+                                                      CExtPopupMenuWnd::MENUITEMDATA& /*item*/, int /*nItemIndex*/)
 {
     return false;
 }

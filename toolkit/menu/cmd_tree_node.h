@@ -13,6 +13,7 @@
 #include "framework/framework.h"
 
 #include "toolkit/base/cmd_icon.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 
 class CExtCmdItem;
 class CExtCmdProfile;
@@ -227,9 +228,10 @@ public:
     // False when the site refuses the command.
     virtual bool BuildMenuItemText(ICustomizeCmdListBox* pList, ICustomizeCmdTreeSite* pSite, CExtCmdItem* pCmdItem,
                                    CString& sText, CExtCmdIcon* pIcon = nullptr, int cx = 0, int cy = 0);
-    // Called before a menu item is initialised from the node: true when the
-    // node did the whole initialisation itself.
-    virtual bool OnMenuItemInitializing(CExtPopupMenuWnd* pMenu, int nItemIndex);
+    // Called before the menu item is initialised from the node (the item
+    // being built, not yet in pMenu): true when the node did the whole
+    // initialisation itself.
+    virtual bool OnMenuItemInitializing(CExtPopupMenuWnd* pMenu, CExtPopupMenuWnd::MENUITEMDATA& item, int nItemIndex);
     // Called after a menu item was initialised from the node.
     virtual void OnMenuItemInitialized(CExtPopupMenuWnd* pMenu, int nItemIndex);
     // The paint-manager notifications, passed to every child, then the icon:

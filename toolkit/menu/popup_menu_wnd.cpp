@@ -550,7 +550,7 @@ bool CExtPopupMenuWnd::MENUITEMDATA::InitFromCommandNode(HWND hWndCmdRecv, CExtC
 {
     m_nItemIndex = nPosition;
     m_pCmdNode = pNode;
-    if (pNode->OnMenuItemInitializing(pParentMenu, nPosition))
+    if (pNode->OnMenuItemInitializing(pParentMenu, *this, nPosition))
         return true;
     const DWORD dwFlags = pNode->GetFlags();
     if ((dwFlags & CExtCustomizeCmdTreeNode::__ECTN_BOLD_IN_MENU) != 0)

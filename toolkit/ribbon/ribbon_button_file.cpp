@@ -3,6 +3,7 @@
 
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/ribbon/ribbon_gallery_popup.h"
 #include "toolkit/ribbon/ribbon_ids.h"
 #include "toolkit/ribbon/ribbon_node.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
@@ -18,8 +19,11 @@ IMPLEMENT_DYNCREATE(CExtRibbonButtonFile, CExtRibbonButton)
 namespace {
 
 // The file menu: the button's options with these (ribbon look, no
-// animation, owner-drawn, every item shown), plus keyboard selection.
-constexpr UINT kFileMenuTrackFlags = 0x108900;
+// animation, owner-drawn, every item shown), plus keyboard selection; it is
+// the ribbon's application menu (its sub-menus open over its right pane) with
+// its two bottom buttons (the bar answers their icon and text).
+constexpr UINT kFileMenuTrackFlags =
+    0x108900 | TPMX_RIBBON_FILE_MENU | TPMX_RIBBON_FILE_BUTTON_A | TPMX_RIBBON_FILE_BUTTON_B;
 // The coordinate with which the bar says that it has no point.
 constexpr LONG kNoPoint = 0x7FFF;
 // Single line, measured.
@@ -180,6 +184,11 @@ UINT CExtRibbonButtonFile::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoA
     CRect rcButton = GetRect();
     pBar->ClientToScreen(&rcButton);
     pBar->ClientToScreen(&point);
+    // A button in the frame caption lets the menu overlap its lower part by
+    // the theme's offset.
+    if (IsInFrameCaption())
+        if (CExtPaintManager* pPM = pBar->GetPaintManager())
+            rcButton.bottom -= pPM->GetRibbonFileMenuOverlap();
     UINT nFlags = GetTrackPopupFlags() | kFileMenuTrackFlags;
     if (bSelectAny)
         nFlags |= TPMX_SELECT_ANY;
@@ -188,16 +197,27 @@ UINT CExtRibbonButtonFile::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoA
     const int nIndex = pBar->IndexOfButton(this);
     pBar->SetTrackingButton(nIndex);
 
-    CExtPopupMenuWnd* pPopup = CExtPopupMenuWnd::InstantiatePopupMenu(hWndBar, RUNTIME_CLASS(CExtPopupMenuWnd), this);
+    // The application menu: a gallery popup with the gallery (the right
+    // pane) beside the file node's commands, the keyboard on the commands.
     CWnd* pTarget = GetCmdTargetWnd();
     const HWND hWndTarget = pTarget != nullptr ? pTarget->GetSafeHwnd() : hWndBar;
-    if (pPopup == nullptr || !pPopup->BuildFromCommandNode(hWndTarget, pNode, true))
+    auto* pPopup = new CExtRibbonGalleryPopupMenuWnd(hWndBar, nullptr);
+    pPopup->SetOpenedFromButton(this);
+    pPopup->m_nGalleryPopupFlags |= CExtRibbonGalleryPopupMenuWnd::GPF_SIDE_LAYOUT;
+    pPopup->m_nGalleryPopupFlags &= ~CExtRibbonGalleryPopupMenuWnd::GPF_GALLERY_KEYBOARD;
+    if (!pPopup->InitPopupMenu(hWndBar) || !pPopup->BuildFromCommandNode(hWndTarget, pNode, true))
     {
         delete pPopup;
         CExtToolControlBar::CancelAllBarsTracking();
         return UINT(-1);
     }
     pPopup->SetCmdReceiverHwnd(hWndTarget);
+    pPopup->SetSizesFromNode(*static_cast<CExtRibbonNodeGallery*>(pNode));
+    pPopup->ApplyChildControlSizeLimits();
+    if (auto* pFileNode = DYNAMIC_DOWNCAST(CExtRibbonNodeFile, pNode))
+        for (const bool bFirst : {true, false})
+            if (CExtCustomizeCmdKeyTip* pTip = pPopup->GetRibbonFileButtonKeyTip(bFirst))
+                *pTip = pFileNode->GetFileKeyTip(bFirst);
     PumpPaintMessages(true, true, true);
     if (!::IsWindow(hWndBar))
     {

@@ -8,6 +8,8 @@
 #include "toolkit/ribbon/ribbon_node_kinds.h"
 #include "toolkit/ribbon/ribbon_page.h"
 #include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/paint_manager_drawing.h"
+#include "toolkit/toolbar/menu_control_bar.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 IMPLEMENT_DYNCREATE(CExtRibbonButtonGallery, CExtRibbonButton)
@@ -174,12 +176,23 @@ void CExtRibbonButtonGallery::ActivateByKeyTip()
     CExtToolControlBar* pBar = GetBar();
     if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr)
         return;
-    pBar->SetKeyTipMode(false);
+    // The bar's key tips go; the popup opens with the key-tip display on,
+    // so that its menu shows its own items' key tips.
+    if (auto* pMenuBar = dynamic_cast<CExtMenuControlBar*>(pBar))
+        pMenuBar->LeaveKeyTipMode();
+    else
+        pBar->HideKeyTips();
     if (CExtRibbonPage* pPage = GetRibbonPage())
         pPage->RecalcLayout();
     pBar->Invalidate();
-    pBar->UpdateWindow();
+    const HWND hWndBar = pBar->GetSafeHwnd();
+    PumpPaintMessages(true, true, true);
+    if (!::IsWindow(hWndBar))
+        return;
+    pBar->SetKeyTipMode(true);
     OnTrackPopup(CPoint(kDefaultPopupPoint, kDefaultPopupPoint), true, false);
+    if (::IsWindow(hWndBar))
+        pBar->SetKeyTipMode(false);
 }
 
 // ---- the popup -------------------------------------------------------------------------------
@@ -198,6 +211,8 @@ UINT CExtRibbonButtonGallery::OnTrackPopup(CPoint point, bool bSelectAny, bool)
     if (CExtToolControlBar::g_bMenuTracking && pBar->GetTrackingButtonIndex() == nIndex)
         return UINT(-1);
     const bool bWasTracking = CExtToolControlBar::g_bMenuTracking;
+    // Taken before the bars stop tracking, which may end the key-tip display.
+    const DWORD dwKeyTipFlag = pBar->IsKeyTipMode() ? TPMX_RIBBON_KEYTIPS : 0;
     CExtToolControlBar::CancelAllBarsTracking();
     CExtToolControlBar::g_bMenuTracking = bWasTracking;
 
@@ -211,7 +226,7 @@ UINT CExtRibbonButtonGallery::OnTrackPopup(CPoint point, bool bSelectAny, bool)
     CRect rcExclude = rcButton;
     pBar->ClientToScreen(&rcExclude);
 
-    DWORD dwFlags = GetTrackPopupFlags() | kDefaultTrackFlags;
+    DWORD dwFlags = GetTrackPopupFlags() | kDefaultTrackFlags | dwKeyTipFlag;
     if (bSelectAny)
         dwFlags |= 0x40;
     pBar->SetTrackingButton(nIndex);

@@ -4,10 +4,12 @@
 #include "toolkit/ribbon/ribbon_gallery_popup.h"
 
 #include "toolkit/base/cmd_manager.h"
+#include "toolkit/base/pm_bridge.h"
 #include "toolkit/menu/popup_menu_site.h"
 #include "toolkit/ribbon/ribbon_button_gallery.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
 #include "toolkit/ribbon/ribbon_page.h"
+#include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
 #include <algorithm>
@@ -24,7 +26,7 @@ bool IsLivePopupWindow(HWND hWnd)
 } // namespace
 
 CExtRibbonGalleryPopupMenuWnd::CExtRibbonGalleryPopupMenuWnd(HWND hWndRibbonBar, CExtRibbonButtonGallery* pButton)
-    : m_spy(*this), m_hWndRibbonBar(hWndRibbonBar), m_pOriginButton(pButton)
+    : m_spy(*this), m_hWndRibbonBar(hWndRibbonBar), m_pOriginButton(pButton), m_pOpenedFrom(pButton)
 {
     if (pButton != nullptr && pButton->GetBar() != nullptr)
         m_nOriginButtonIndex = pButton->GetBar()->IndexOfButton(pButton);
@@ -46,6 +48,65 @@ void CExtRibbonGalleryPopupMenuWnd::SetSizesFromNode(const CExtRibbonNodeGallery
     m_nMinControlHeight = sizeMin.cy;
     m_nMaxControlWidth = sizeMax.cx;
     m_nMaxControlHeight = sizeMax.cy;
+}
+
+// ---- the gallery node as a menu item -------------------------------------------------------
+
+namespace {
+
+CExtRibbonPage* RibbonPageOfWindow(HWND hWnd)
+{
+    if (hWnd == nullptr || !::IsWindow(hWnd))
+        return nullptr;
+    return DYNAMIC_DOWNCAST(CExtRibbonPage, CWnd::FromHandlePermanent(hWnd));
+}
+
+} // namespace
+
+bool CExtRibbonGalleryPopupMenuWnd::MakeMenuItemPopup(CExtRibbonNodeGallery& node, CExtPopupMenuWnd* pMenu,
+                                                      CExtPopupMenuWnd::MENUITEMDATA& item, int nItemIndex)
+{
+    // The ribbon page the menu belongs to: the item's command window, else
+    // the first menu up the chain that has a command window.
+    HWND hWndPage = RibbonPageOfWindow(item.m_hWndSpecCmdReceiver) != nullptr ? item.m_hWndSpecCmdReceiver : nullptr;
+    for (CExtPopupMenuWnd* pWalk = pMenu; hWndPage == nullptr && pWalk != nullptr; pWalk = pWalk->GetParentMenuWnd())
+        if (pWalk->GetCmdReceiverHwnd() != nullptr)
+        {
+            hWndPage = pWalk->GetCmdReceiverHwnd();
+            break;
+        }
+    CExtRibbonPage* pPage = RibbonPageOfWindow(hWndPage);
+    if (pPage == nullptr)
+        return false;
+    auto* pPopup = new CExtRibbonGalleryPopupMenuWnd(hWndPage, nullptr);
+    pPopup->SetSizesFromNode(node);
+    CRect rcMargins(0, 0, 0, 0);
+    if (CExtPaintManager* pPM = pPage->CExtMenuControlBar::GetPaintManager())
+        pPM->GetPopupMenuBorderMetrics(rcMargins, pPopup);
+    pPopup->m_nControlWidth += ::GetSystemMetrics(SM_CXVSCROLL) + rcMargins.left + rcMargins.right;
+    const HWND hWndCmd = item.m_hWndSpecCmdReceiver != nullptr ? item.m_hWndSpecCmdReceiver : hWndPage;
+    if (!pPopup->InitPopupMenu(hWndCmd))
+    {
+        delete pPopup;
+        return false;
+    }
+    // The menu builds the popup's commands from the node's children.
+    item.MakePopup(nItemIndex, "", CExtCmdIcon(), pPopup);
+    pPopup->SetCmdReceiverHwnd(hWndCmd);
+    pPopup->SetParentMenuWnd(pMenu);
+    return true;
+}
+
+bool CExtRibbonGalleryPopupMenuWnd::GetRightPane(RECT& rcPaneScreen, SIZE& sizeMinimal) const
+{
+    if ((m_nGalleryPopupFlags & GPF_SIDE_LAYOUT) == 0 || m_wndGallery.GetSafeHwnd() == nullptr ||
+        !::IsWindowVisible(m_wndGallery.GetSafeHwnd()))
+        return false;
+    if (!::GetWindowRect(m_wndGallery.GetSafeHwnd(), &rcPaneScreen))
+        return false;
+    sizeMinimal.cx = rcPaneScreen.right - rcPaneScreen.left;
+    sizeMinimal.cy = rcPaneScreen.bottom - rcPaneScreen.top;
+    return true;
 }
 
 CExtRibbonPage* CExtRibbonGalleryPopupMenuWnd::GetNotifiedPage() const
@@ -184,10 +245,29 @@ bool CExtRibbonGalleryPopupMenuWnd::HandleMouseClickEvent(UINT nMessage, int x, 
     return CExtPopupMenuWnd::HandleMouseClickEvent(nMessage, x, y, bNoEat);
 }
 
-bool CExtRibbonGalleryPopupMenuWnd::HandleMouseWheelEvent(UINT, const MOUSEHOOKSTRUCT*, bool& bNoEat)
+bool CExtRibbonGalleryPopupMenuWnd::HandleMouseWheelEvent(UINT, const MOUSEHOOKSTRUCT* pData, bool& bNoEat)
 {
-    // The spy scrolls the gallery; the menu never eats the wheel.
+    // The spy scrolls the gallery by the wheel's lines; with the holder's
+    // option the menu also scrolls it by pixels. The menu never eats the
+    // wheel.
     bNoEat = true;
+    CExtPmHolder* pHolder = CExtPmHolder::GetHolder();
+    if (pHolder == nullptr || (pHolder->m_nPopupOptions & CExtPmHolder::POPUP_OPTION_GALLERY_WHEEL_PIXELS) == 0 ||
+        m_bResizing || m_wndGallery.GetSafeHwnd() == nullptr || pData == nullptr)
+        return true;
+    const short zDelta = static_cast<short>(HIWORD(reinterpret_cast<const MOUSEHOOKSTRUCTEX*>(pData)->mouseData));
+    if (zDelta == 0)
+        return true;
+    int nLines = pHolder->GetWheelScrollLines();
+    if (nLines == CExtPmHolder::WHEEL_LINES_PAGE)
+    {
+        CRect rcClient;
+        m_wndGallery.GetClientRect(&rcClient);
+        nLines = rcClient.Height();
+    }
+    else if (nLines > 2)
+        --nLines;
+    m_wndGallery.ScrollByOffset(0, zDelta < 0 ? nLines : -nLines, true);
     return true;
 }
 

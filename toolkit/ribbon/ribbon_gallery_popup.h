@@ -11,6 +11,7 @@
 #include "toolkit/menu/popup_control_menu_wnd.h"
 #include "toolkit/ribbon/ribbon_gallery_wnd.h"
 
+class CExtBarButton;
 class CExtRibbonButtonGallery;
 class CExtRibbonNodeGallery;
 class CExtRibbonPage;
@@ -36,6 +37,20 @@ public:
 
     // Takes the node's three size pairs as the control size and its limits.
     void SetSizesFromNode(const CExtRibbonNodeGallery& node);
+    // The gallery node's menu-item hook (CExtRibbonNodeGallery::
+    // g_pfnPopupHook): in a menu of a ribbon page the item becomes a
+    // sub-menu whose popup is a gallery popup of the node (its width grown
+    // by a vertical scroll bar and the popup margins); false, and nothing
+    // done, when no ribbon page is found.
+    static bool MakeMenuItemPopup(CExtRibbonNodeGallery& node, CExtPopupMenuWnd* pMenu,
+                                  CExtPopupMenuWnd::MENUITEMDATA& item, int nItemIndex);
+    // Side layout: the gallery, the application menu's right pane over which
+    // its sub-menus open (screen rectangle); false without one.
+    bool GetRightPane(RECT& rcPaneScreen, SIZE& sizeMinimal) const;
+    // The button the popup was opened from (the gallery button, or the
+    // file button of the application menu).
+    CExtBarButton* GetOpenedFromButton() const { return m_pOpenedFrom; }
+    void SetOpenedFromButton(CExtBarButton* pButton) { m_pOpenedFrom = pButton; }
 
     // ---- the control popup's operations ----------------------------------------
 
@@ -99,6 +114,7 @@ protected:
     Spy m_spy;
     HWND m_hWndRibbonBar;
     CExtRibbonButtonGallery* m_pOriginButton;
+    CExtBarButton* m_pOpenedFrom = nullptr;
     int m_nOriginButtonIndex = -1;
     CExtRibbonGalleryWnd m_wndGallery;
 };

@@ -1,6 +1,6 @@
 // The gallery window: theme painting with the tool box's look as the
 // fallback, the inline gallery's in-place bar, routing of the six
-// notifications, and the ribbon page's default gallery hooks.
+// notifications.
 #include "toolkit/ribbon/ribbon_gallery_wnd.h"
 
 #include "toolkit/menu/popup_menu_wnd.h"
@@ -377,42 +377,3 @@ CObject* CExtRibbonGalleryWnd::GetHostMenu()
 {
     return GetHostPopup();
 }
-
-// ---- the page's default gallery hooks --------------------------------------------------
-
-void CExtRibbonPage::OnRibbonGalleryInitContent(CExtRibbonGalleryWnd&, CExtRibbonGalleryPopupMenuWnd*,
-                                                CExtRibbonButtonGallery*)
-{}
-
-void CExtRibbonPage::OnRibbonGalleryItemClick(CExtRibbonGalleryWnd&, CExtRibbonGalleryPopupMenuWnd* pPopup,
-                                              CExtRibbonButtonGallery*, GalleryItem*)
-{
-    // A key the popup handles itself (Enter) reports its click after
-    // clearing the flag; any other click while it is set is ignored.
-    if (pPopup != nullptr && (pPopup->m_nGalleryPopupFlags & CExtRibbonGalleryPopupMenuWnd::GPF_KEY_HANDLING) != 0)
-        return;
-    // Ending the menu tracking closes the popup that holds the gallery.
-    CExtToolControlBar::CancelAllBarsTracking();
-    CExtPopupMenuWnd::CancelMenuTracking();
-    CExtToolControlBar::CloseAllBarPopups();
-}
-
-void CExtRibbonPage::OnRibbonGalleryItemInserted(CExtRibbonGalleryWnd&, CExtRibbonGalleryPopupMenuWnd*,
-                                                 CExtRibbonButtonGallery*, GalleryItem*)
-{}
-
-void CExtRibbonPage::OnRibbonGalleryItemRemoving(CExtRibbonGalleryWnd&, CExtRibbonGalleryPopupMenuWnd*,
-                                                 CExtRibbonButtonGallery*, GalleryItem*)
-{}
-
-void CExtRibbonPage::OnRibbonGalleryActiveGroupChanged(CExtRibbonGalleryWnd&, CExtRibbonGalleryPopupMenuWnd*,
-                                                       CExtRibbonButtonGallery*, GalleryItem*, GalleryItem*)
-{}
-
-void CExtRibbonPage::OnRibbonGallerySelectionChanged(CExtRibbonGalleryWnd&, CExtRibbonGalleryPopupMenuWnd*,
-                                                     CExtRibbonButtonGallery*, GalleryItem*, GalleryItem*)
-{}
-
-void CExtRibbonPage::OnRibbonGalleryHoverChanged(CExtRibbonGalleryWnd&, CExtRibbonGalleryPopupMenuWnd*,
-                                                 CExtRibbonButtonGallery*, GalleryItem*, GalleryItem*)
-{}

@@ -381,11 +381,12 @@ bool CExtRibbonNodeGallery::CreateButtons(CExtRibbonPage* pPage, CExtBarButton* 
     return InsertOwnButton(pPage, pOwnButton);
 }
 
-bool CExtRibbonNodeGallery::OnMenuItemInitializing(CExtPopupMenuWnd* pMenu, int nItemIndex)
+bool CExtRibbonNodeGallery::OnMenuItemInitializing(CExtPopupMenuWnd* pMenu, CExtPopupMenuWnd::MENUITEMDATA& item,
+                                                   int nItemIndex)
 {
-    if (g_pfnPopupHook != nullptr && g_pfnPopupHook(*this, pMenu, nItemIndex))
+    if (g_pfnPopupHook != nullptr && g_pfnPopupHook(*this, pMenu, item, nItemIndex))
         return true;
-    return CExtRibbonNode::OnMenuItemInitializing(pMenu, nItemIndex);
+    return CExtRibbonNode::OnMenuItemInitializing(pMenu, item, nItemIndex);
 }
 
 CExtRibbonNodeFile::CExtRibbonNodeFile(CExtCustomizeCmdTreeNode* pParentNode) : CExtRibbonNodeGallery(0, pParentNode)

@@ -192,11 +192,12 @@ class CExtRibbonNodeGallery : public CExtRibbonNode
 public:
     // The sizes of the gallery popup: default, minimal and maximal.
     static constexpr int kSizePairCount = 3;
-    // Called when a popup menu shows the node as an item: true when the
-    // hook made the item's popup (the gallery popup of the ribbon's gallery
-    // windows, which fill it in). Without one the item stays a plain
-    // sub-menu.
-    using PopupHook = bool (*)(CExtRibbonNodeGallery& node, CExtPopupMenuWnd* pMenu, int nItemIndex);
+    // Called when a popup menu shows the node as an item (the item being
+    // built): true when the hook made the item's popup (the gallery popup,
+    // CExtRibbonGalleryPopupMenuWnd::MakeMenuItemPopup, installed by
+    // InstallRibbonServices). Without one the item stays a plain sub-menu.
+    using PopupHook = bool (*)(CExtRibbonNodeGallery& node, CExtPopupMenuWnd* pMenu,
+                               CExtPopupMenuWnd::MENUITEMDATA& item, int nItemIndex);
     static PopupHook g_pfnPopupHook;
 
     CExtRibbonNodeGallery(UINT nCmdID = 0, CExtCustomizeCmdTreeNode* pParentNode = nullptr, DWORD dwFlags = 0,
@@ -213,7 +214,7 @@ public:
     CRuntimeClass* GetButtonRuntimeClass() override;
     // Only its own button: the children stay items of the gallery.
     bool CreateButtons(CExtRibbonPage* pPage, CExtBarButton* pParentButton = nullptr, bool bCreateOwn = true) override;
-    bool OnMenuItemInitializing(CExtPopupMenuWnd* pMenu, int nItemIndex) override;
+    bool OnMenuItemInitializing(CExtPopupMenuWnd* pMenu, CExtPopupMenuWnd::MENUITEMDATA& item, int nItemIndex) override;
     CSize GetSizePair(int nIndex) const;
     void SetSizePair(int nIndex, const SIZE& size);
 

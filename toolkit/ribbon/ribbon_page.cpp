@@ -499,13 +499,16 @@ void CExtRibbonPage::GetButtonLayoutFlagsEx(CExtBarButton* pButton, bool& bCentr
     bCentreInRow = (dwFlags & CExtRibbonNode::FLAG_CENTRE_IN_ROW) != 0;
 }
 
-bool CExtRibbonPage::CanWidenGroupToCaption(CExtBarButton*)
+bool CExtRibbonPage::CanWidenGroupToCaption(CExtBarButton* pGroup)
 {
-    return true;
+    CExtRibbonPage* pOwner = GetRibbonOwnerPage();
+    return pOwner != nullptr ? pOwner->CanWidenGroupToCaption(pGroup) : true;
 }
 
 bool CExtRibbonPage::IsGroupTipEnabled(CExtBarButton* pGroup)
 {
+    if (CExtRibbonPage* pOwner = GetRibbonOwnerPage())
+        return pOwner->IsGroupTipEnabled(pGroup);
     const auto* pRibbonGroup = dynamic_cast<const CExtRibbonButtonGroup*>(pGroup);
     return pRibbonGroup != nullptr && pRibbonGroup->IsCaptionClipped();
 }

@@ -175,6 +175,45 @@ public:
     CustomizeMenuContext* MenuContextFindForActiveView() override;
     CWnd* GetCustomizeFrame() override;
 
+    // ---- what a popup page passes on to its owner page (ribbon_page_forwarding.cpp)
+    // The field buttons' and drop-downs' requests: a popup page asks its
+    // owner page's site, any other page its own. After a text, a list item or
+    // a final colour was committed, the chain of popups closes.
+    CSize OnPopupListBoxGetMargins(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode) override;
+    bool OnPopupListBoxInitContent(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CListBox& list) override;
+    CSize OnPopupListBoxCalcSize(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CListBox& list) override;
+    CSize OnPopupListBoxCalcDropDownSize(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode) override;
+    bool OnTextFieldVerify(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, LPCTSTR lpszOld,
+                           LPCTSTR lpszNew) override;
+    void OnTextFieldQueryText(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CString& sText) override;
+    bool OnTextFieldSetText(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CString& sFieldText,
+                            LPCTSTR lpszNewText) override;
+    void GetFieldWidthLimits(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, int& nMin, int& nMax) override;
+    bool OnPopupListBoxGetStyle(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, DWORD& dwStyle) override;
+    bool OnPopupListBoxItemDraw(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CListBox& list,
+                                LPDRAWITEMSTRUCT pDIS) override;
+    bool OnPopupListBoxItemMeasure(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CListBox& list,
+                                   LPMEASUREITEMSTRUCT pMIS) override;
+    bool OnPopupListBoxSelChange(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CListBox& list) override;
+    bool OnPopupListBoxSelEndOK(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CListBox& list) override;
+    bool OnPopupListBoxSelEndCancel(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CListBox& list) override;
+    bool OnPopupListBoxClose(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CListBox& list) override;
+    void OnPopupDatePickerGetParams(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, int& nColumns, int& nRows,
+                                    DWORD& dwStyle) override;
+    bool OnPopupDatePickerInitContent(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CWnd& wnd) override;
+    bool OnPopupDatePickerSelChange(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, WPARAM wParam) override;
+    bool OnTextFieldInplaceEditMessage(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, LRESULT& lResult,
+                                       UINT message, WPARAM wParam, LPARAM lParam, CWnd* pEdit) override;
+    CExtPopupMenuWnd* OnPopupCreate(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, CObject* pSource) override;
+    void OnColorItemGenerateIcon(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, COLORREF clr,
+                                 CExtCmdIcon& icon) override;
+    bool OnColorItemValueGet(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, COLORREF& clr,
+                             bool bSelected) override;
+    bool OnColorItemValueSet(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, COLORREF& clr,
+                             bool bSelected) override;
+    bool OnColorItemChangedFinally(CExtBarButton* pButton, CExtCustomizeCmdTreeNode* pNode, bool bFinal, COLORREF clr,
+                                   LPARAM lParam) override;
+
     // ---- layout ------------------------------------------------------------------
     // The whole layout: fits the groups into the width, arranges them and
     // lays the tab row out. Nothing without a window or while locked.
@@ -302,9 +341,10 @@ public:
     // And 0x00800000 (centre in the row).
     virtual void GetButtonLayoutFlagsEx(CExtBarButton* pButton, bool& bCentre, bool& bSpread, bool& bCentreInRow);
     // The page lets a group widen to its caption (a page inside a popup asks
-    // its owner page, which comes with the popups).
+    // its owner page).
     virtual bool CanWidenGroupToCaption(CExtBarButton* pGroup);
-    // The group's caption is clipped: its caption tool tip is on.
+    // The group's caption is clipped: its caption tool tip is on (a page
+    // inside a popup asks its owner page).
     virtual bool IsGroupTipEnabled(CExtBarButton* pGroup);
     // The font of button texts: the theme's ribbon font.
     virtual CFont* GetButtonFont();
@@ -352,6 +392,12 @@ protected:
     void OnPopupPageRightButton(CPoint ptClient);
     // The paint manager changed: the bar, the open popup and the tree follow.
     void OnPaintManagerChanged();
+    // The owner page that hears this page's gallery hooks: only a popup page
+    // that lives in a ribbon popup has one.
+    CExtRibbonPage* GetGalleryHookOwner();
+    // The site that answers this page's field requests: the owner page's,
+    // else the page's own inherited one (nullptr).
+    CExtRibbonPage* GetFieldRequestOwner();
     HWND m_hWndOwner = nullptr;
     HWND m_hWndParentPage = nullptr;
     BYTE m_nPageKind = 0;

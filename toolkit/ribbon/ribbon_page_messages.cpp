@@ -6,6 +6,7 @@
 #include "toolkit/menu/popup_base_wnd.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
+#include "toolkit/ribbon/ribbon_bar.h"
 #include "toolkit/ribbon/ribbon_button_kinds.h"
 #include "toolkit/ribbon/ribbon_page.h"
 #include "toolkit/ribbon/ribbon_popup_menu.h"
@@ -253,24 +254,25 @@ bool CExtRibbonPage::OnPageMouseMessage(UINT message, WPARAM wParam, LPARAM lPar
 
 void CExtRibbonPage::OnPopupPageRightButton(CPoint ptClient)
 {
-    // The owner shows the menus of its own buttons: the button under the
-    // point is matched on the owner by its command.
-    CExtRibbonPage* pOwner = GetRibbonOwnerPage();
-    CExtBarButton* pButton = GetButton(HitTest(ptClient.x, ptClient.y));
-    if (pOwner == nullptr || pOwner->GetSafeHwnd() == nullptr || pButton == nullptr)
+    // The ribbon that owns the popup offers its menus: the context menu of
+    // its own button with the command of the button under the point, else
+    // its ribbon menu.
+    auto* pOwner = dynamic_cast<CExtRibbonBar*>(GetRibbonOwnerPage());
+    if (pOwner == nullptr || pOwner->GetSafeHwnd() == nullptr)
         return;
     CPoint ptOwner = ptClient;
     ClientToScreen(&ptOwner);
     pOwner->ScreenToClient(&ptOwner);
-    for (int i = 0; i < pOwner->GetButtonsCount(); ++i)
+    const HWND hWndOwner = pOwner->GetSafeHwnd();
+    if (CExtBarButton* pButton = GetButton(HitTest(ptClient.x, ptClient.y)))
     {
-        CExtBarButton* pOwnerButton = pOwner->GetButton(i);
-        if (pOwnerButton != nullptr && pOwnerButton->GetCmdID(false) == pButton->GetCmdID(false))
-        {
-            pOwner->OnButtonRClick(pOwnerButton, ptOwner);
+        const int nIndex = pOwner->FindButtonIndexByCommand(pButton->GetCmdID(false));
+        if (CExtBarButton* pOwnerButton = nIndex >= 0 ? pOwner->GetButton(nIndex) : nullptr;
+            pOwnerButton != nullptr && pOwner->TrackButtonContextMenu(pOwnerButton, 0, ptOwner))
             return;
-        }
     }
+    if (::IsWindow(hWndOwner))
+        pOwner->TrackRibbonContextMenu(0, ptOwner);
 }
 
 LRESULT CExtRibbonPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -3,6 +3,8 @@
 
 #include "toolkit/base/services.h"
 #include "toolkit/menu/popup_menu_ribbon_services.h"
+#include "toolkit/ribbon/ribbon_gallery_popup.h"
+#include "toolkit/ribbon/ribbon_node_kinds.h"
 #include "toolkit/ribbon/ribbon_page.h"
 #include "toolkit/ribbon/ribbon_popup_menu.h"
 
@@ -24,6 +26,13 @@ public:
         return pMenu != nullptr &&
                const_cast<CExtPopupMenuWnd*>(pMenu)->IsKindOf(RUNTIME_CLASS(CExtRibbonPopupMenuWnd));
     }
+    // The application menu is a gallery popup in side layout: its gallery is
+    // the right pane.
+    bool GetApplicationMenuRightPane(CExtPopupMenuWnd* pAppMenu, RECT& rcPaneScreen, SIZE& sizeMinimal) override
+    {
+        auto* pGalleryPopup = DYNAMIC_DOWNCAST(CExtRibbonGalleryPopupMenuWnd, pAppMenu);
+        return pGalleryPopup != nullptr && pGalleryPopup->GetRightPane(rcPaneScreen, sizeMinimal);
+    }
 };
 
 CRibbonPopupMenuServices g_ribbonPopupMenuServices;
@@ -38,4 +47,6 @@ CExtPopupMenuRibbonServices& GetRibbonPopupMenuServices()
 void InstallRibbonServices()
 {
     CExtServices::Install<CExtPopupMenuRibbonServices>(&g_ribbonPopupMenuServices);
+    // A gallery node shown in a ribbon menu opens its gallery popup.
+    CExtRibbonNodeGallery::g_pfnPopupHook = &CExtRibbonGalleryPopupMenuWnd::MakeMenuItemPopup;
 }

@@ -1,5 +1,6 @@
 // The ribbon page as a customization site: what it answers differently from
-// a plain site (the menu context, the customize frame).
+// a plain site (the menu context, the customize frame: the owner page's for
+// a page in a popup).
 #include "toolkit/ribbon/ribbon_page.h"
 
 CExtCustomizeSite::CustomizeMenuContext* CExtRibbonPage::MenuContextGetCurrent()
@@ -14,5 +15,8 @@ CExtCustomizeSite::CustomizeMenuContext* CExtRibbonPage::MenuContextFindForActiv
 
 CWnd* CExtRibbonPage::GetCustomizeFrame()
 {
+    // A page in a popup customizes for the ribbon that owns the popup.
+    if (CExtRibbonPage* pOwner = GetRibbonOwnerPage())
+        return pOwner->GetCustomizeFrame();
     return GetSafeHwnd() != nullptr ? GetParent() : nullptr;
 }

@@ -485,7 +485,7 @@ TEST(RibbonNodeIcons, TheAlternativeIconPrefersTheLargeOne)
 // The hook the gallery windows fill in; the test's stands in for it.
 int g_nHookCalls = 0;
 int g_nHookItem = -1;
-bool RecordingPopupHook(CExtRibbonNodeGallery&, CExtPopupMenuWnd*, int nItemIndex)
+bool RecordingPopupHook(CExtRibbonNodeGallery&, CExtPopupMenuWnd*, CExtPopupMenuWnd::MENUITEMDATA&, int nItemIndex)
 {
     ++g_nHookCalls;
     g_nHookItem = nItemIndex;
@@ -495,11 +495,12 @@ bool RecordingPopupHook(CExtRibbonNodeGallery&, CExtPopupMenuWnd*, int nItemInde
 TEST(RibbonNodeGalleryPopup, TheHookMakesTheItemsPopup)
 {
     CExtRibbonNodeGallery gallery(9);
+    CExtPopupMenuWnd::MENUITEMDATA item;
     ASSERT_EQ(nullptr, CExtRibbonNodeGallery::g_pfnPopupHook);
     // Without a hook the item is a plain sub-menu: the menu initialises it.
-    EXPECT_FALSE(gallery.OnMenuItemInitializing(nullptr, 3));
+    EXPECT_FALSE(gallery.OnMenuItemInitializing(nullptr, item, 3));
     CExtRibbonNodeGallery::g_pfnPopupHook = &RecordingPopupHook;
-    EXPECT_TRUE(gallery.OnMenuItemInitializing(nullptr, 3));
+    EXPECT_TRUE(gallery.OnMenuItemInitializing(nullptr, item, 3));
     CExtRibbonNodeGallery::g_pfnPopupHook = nullptr;
     EXPECT_EQ(1, g_nHookCalls);
     EXPECT_EQ(3, g_nHookItem);
