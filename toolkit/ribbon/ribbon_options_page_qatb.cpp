@@ -187,8 +187,8 @@ BOOL CExtRibbonOptionsPageCustomizeQATB::OnInitDialog()
         AnchorControlById(anchor.nID, anchor.nLeft, anchor.nTop, anchor.nRight, anchor.nBottom);
 
     // The page's colours on everything that stands on its background.
-    for (CExtLabel* pLabel : {static_cast<CExtLabel*>(&m_wndLabelSource), static_cast<CExtLabel*>(&m_wndLabelTarget),
-                              &m_wndLabelKeyboard})
+    for (CExtLabel* pLabel :
+         {static_cast<CExtLabel*>(&m_wndLabelSource), static_cast<CExtLabel*>(&m_wndLabelTarget), &m_wndLabelKeyboard})
     {
         pLabel->SetBkColor(m_clrBackground);
         pLabel->SetTextColor(true, m_clrText);
@@ -541,7 +541,8 @@ bool CExtRibbonOptionsPageCustomizeQATB::IsWorkingCopyChanged()
     int nChild = 0;
     for (CExtBarButton* pButton : QatbButtonsOf(*pBar))
     {
-        if (pButton == pBar->GetQatbChevron() || pButton->IsKindOf(RUNTIME_CLASS(CExtRibbonButtonQuickAccessContentExpand)) ||
+        if (pButton == pBar->GetQatbChevron() ||
+            pButton->IsKindOf(RUNTIME_CLASS(CExtRibbonButtonQuickAccessContentExpand)) ||
             IsUserAddedNode(pButton->GetCmdNode()))
             continue;
         if (nChild >= m_pWorking->GetNodeCount() ||
@@ -568,8 +569,9 @@ void CExtRibbonOptionsPageCustomizeQATB::UpdateButtons()
     fnEnable(m_btnRemove, bSelected);
     CExtRibbonBar* pBar = GetRibbonBar();
     CExtCustomizeCmdTreeNode* pSource = GetSelectedSourceNode();
-    const bool bAdd = pSource != nullptr && m_pWorking != nullptr &&
-                      (pBar == nullptr || !pBar->IsQatbUniqueCommands() || !WorkingCopyHasCommand(pSource->GetCmdID(false)));
+    const bool bAdd =
+        pSource != nullptr && m_pWorking != nullptr &&
+        (pBar == nullptr || !pBar->IsQatbUniqueCommands() || !WorkingCopyHasCommand(pSource->GetCmdID(false)));
     fnEnable(m_btnAdd, bAdd);
     fnEnable(m_btnReset, IsWorkingCopyChanged());
 }
@@ -603,7 +605,8 @@ void CExtRibbonOptionsPageCustomizeQATB::OnApply()
     // them, shown otherwise.
     for (CExtBarButton* pButton : QatbButtonsOf(*pBar))
     {
-        if (pButton == pBar->GetQatbChevron() || pButton->IsKindOf(RUNTIME_CLASS(CExtRibbonButtonQuickAccessContentExpand)))
+        if (pButton == pBar->GetQatbChevron() ||
+            pButton->IsKindOf(RUNTIME_CLASS(CExtRibbonButtonQuickAccessContentExpand)))
             continue;
         CExtCustomizeCmdTreeNode* pNode = pButton->GetCmdNode();
         if (pNode == nullptr)

@@ -288,7 +288,7 @@ TEST_F(QatbPageTest, ArrowsAndRemoveFollowSelectionAndCount)
         int nCount, nSel;
         bool bUp, bDown, bRemove;
     } cases[] = {
-        {3, 0, false, true, true},  {3, 1, true, true, true},    {3, 2, true, false, true},
+        {3, 0, false, true, true},    {3, 1, true, true, true},   {3, 2, true, false, true},
         {3, -1, false, false, false}, {1, 0, false, false, true}, {0, -1, false, false, false},
     };
     for (const Case& c : cases)
