@@ -585,6 +585,7 @@ void CExtRibbonOptionsPageCustomizeQATB::OnApply()
         return;
     if (m_checkBelow.GetSafeHwnd() != nullptr)
     {
+        // The bar's own placement commands (30515 below, 30516 above).
         const bool bBelow = m_checkBelow.GetCheck() == BST_CHECKED;
         if (bBelow == pBar->IsQatbAboveRibbon())
         {
