@@ -3,6 +3,7 @@
 
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/ribbon/ribbon_bar.h"
 #include "toolkit/ribbon/ribbon_ids.h"
 #include "toolkit/ribbon/ribbon_node.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
@@ -70,7 +71,8 @@ bool CExtRibbonButtonFile::IsInFrameCaption() const
 CSize CExtRibbonButtonFile::MeasureButton(CDC& dc, int, int, bool)
 {
     m_nFileState &= ~STATE_IN_CAPTION;
-    if (IsInFrameCaption())
+    auto* pRibbonBar = DYNAMIC_DOWNCAST(CExtRibbonBar, m_pBar);
+    if (pRibbonBar != nullptr && pRibbonBar->IsCaptionIntegrated() && pRibbonBar->LayoutCaptionQatb(dc))
     {
         // The bar placed the button when it laid the caption out.
         m_nFileState |= STATE_IN_CAPTION;
@@ -204,6 +206,12 @@ UINT CExtRibbonButtonFile::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoA
         delete pPopup;
         return UINT(-1);
     }
-    TrackDropDownPopup(pPopup, nFlags, point, rcButton);
+    // In the frame caption the menu overlaps the lower part of the button by
+    // the theme's measure.
+    CRect rcExclude = rcButton;
+    if (auto* pRibbonBar = DYNAMIC_DOWNCAST(CExtRibbonBar, pBar);
+        pRibbonBar != nullptr && pRibbonBar->IsFrameSkinActive() && pRibbonBar->IsCaptionIntegrated())
+        rcExclude.bottom -= g_PaintManager.GetPM()->GetRibbonFileMenuOverlap();
+    TrackDropDownPopup(pPopup, nFlags, point, rcExclude);
     return UINT(-1);
 }
