@@ -375,19 +375,27 @@ TEST_F(RibbonBarCaptionTest, QuickAccessBelowLeavesTheFileButtonInTheCaption)
     m_bar.OnQatbAbove();
 }
 
-// Clicked in the shared caption, the file menu overlaps the lower part of
+// Opened from the shared caption, the file menu overlaps the lower part of
 // the round button by the theme's measure.
 TEST_F(RibbonBarCaptionTest, TheFileMenuOverlapsTheButtonInTheCaption)
 {
+    // A theme with an overlap, installed while the bar lives: the bar
+    // takes the change when the holder's notice arrives.
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R3_LunaBlue)));
+    test_support::PumpPending();
+    // The file menu holds one command.
+    m_bar.InstallNodeTree(nullptr);
+    CExtCustomizeCmdTreeNode* pFile = m_tree.Root()->ElementAt(0);
+    pFile->InsertNode(nullptr, new CExtRibbonNode(5990, 5990, pFile, 0, "Novo"));
+    ASSERT_TRUE(m_bar.InstallNodeTree(m_tree.Root()));
+    Relayout();
     m_frame.SetForegroundWindow();
     test_support::PumpPending();
     const int nOverlap = g_PaintManager.GetPM()->GetRibbonFileMenuOverlap();
     ASSERT_GT(nOverlap, 0);
     CRect rcFile = m_bar.GetFileButton()->GetRect();
+    m_bar.GetFileButton()->OnTrackPopup(rcFile.CenterPoint(), false, true);
     m_bar.ClientToScreen(&rcFile);
-    test_support::MouseMoveTo(rcFile.CenterPoint());
-    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
-    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
     CExtPopupMenuWnd* pMenu = nullptr;
     test_support::PumpUntil([&] {
         pMenu = CExtPopupMenuWnd::GetTrackingMenu();
