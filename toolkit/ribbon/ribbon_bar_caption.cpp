@@ -377,8 +377,7 @@ void CExtRibbonBar::LayoutTabRow(CDC& dc, const CRect& rcTabRow)
             const int nTop = rcTabRow.top + (rcTabRow.Height() - size.cy) / 2;
             // Measuring laid the caption out and placed the button there
             // (the quick-access buttons stand elsewhere).
-            const bool bInCaptionCorner =
-                (m_pFileButton->GetFileState() & CExtRibbonButtonFile::STATE_IN_CAPTION) != 0;
+            const bool bInCaptionCorner = (m_pFileButton->GetFileState() & CExtRibbonButtonFile::STATE_IN_CAPTION) != 0;
             if (!bInCaptionCorner && (m_pFileButton->GetStyle() & CExtBarButton::STYLE_MENU_TRACKED) == 0)
                 m_pFileButton->SetRect(CRect(rcTabRow.left + 5, nTop, rcTabRow.left + 5 + size.cx, nTop + size.cy));
         }
