@@ -69,6 +69,7 @@ void CExtRibbonBar::PostNcDestroy()
     }
     m_pNcFrameImpl = nullptr;
     m_nLastCaptionHitTest = -1;
+    m_nContextMenuButtonIndex = -1;
     CExtRibbonPage::PostNcDestroy();
 }
 
@@ -82,6 +83,15 @@ CExtNcFrameImpl* CExtRibbonBar::FindFrameSkin()
 
 LRESULT CExtRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == g_PaintManager.m_nMsgPaintManagerChanged && message != 0)
+    {
+        // Only the last of the queued notices counts.
+        MSG msg;
+        while (::PeekMessageA(&msg, GetSafeHwnd(), message, message, PM_REMOVE))
+        {}
+        OnPaintManagerChanged(g_PaintManager.GetPM());
+        return 0;
+    }
     if (message == CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonQuery)
         return OnFileMenuButtonQuery(wParam);
     if (message == CExtPopupMenuWnd::g_nMsgRibbonFileMenuButtonInvocation)
@@ -138,6 +148,7 @@ LRESULT CExtRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_PAINT:
+        SetPaintingOnBlack(false);
         if (IsCaptionIntegrated() && IsCompositedCaption())
         {
             PaintComposited();

@@ -146,10 +146,22 @@ public:
     const CRect& GetCaptionQatbRect() const { return m_rcCaptionQatb; }
     const CRect& GetCaptionTextRect() const { return m_rcCaptionText; }
     void LayoutTabRow(CDC& dc, const CRect& rcTabRow) override;
+    // The quick-access buttons outside the caption: after the file button in
+    // the tab row (the answer is where the tabs start), or in the strip
+    // below the ribbon by its alignment (the answer is the row's left).
+    int LayoutQatbOutsideCaption(CDC& dc, const CRect& rcTabRow);
     bool InstallNodeTree(CExtRibbonNode* pRoot) override;
     void ResolvePoint(POINT& point) const override;
     // Always while the caption is shared (the frame's caption is the bar's).
     bool IsInActiveWindowFamily() const override;
+    // The frame's system menu opened at the caption's top-left square (where
+    // the file button replaces the frame's icon, as Alt+Space does) drops
+    // below that square, neither animated nor faded.
+    static constexpr int kCaptionMenuTrackFlags = 0x01008000;
+    bool TrackSystemMenu(HWND hWnd, const POINT* pPoint, bool bByKeyboard, const RECT* pRectExclude, int nAlign,
+                         bool bFromDocButton) override;
+    // That square (client coordinates); empty without a shared caption.
+    CRect GetCaptionCornerSquare();
 
     // Painting: the caption band, the file button, the minimized edge.
     void DoPaint(CDC* pDC) override;

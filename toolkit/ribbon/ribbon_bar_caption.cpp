@@ -140,6 +140,13 @@ CRect CExtRibbonBar::GetCaptionBandRect()
 
 void CExtRibbonBar::OnPaintManagerChanged(CExtPaintManager* pPM)
 {
+    // While the holder installs the theme the change is finished later,
+    // through the holder's message to the bar.
+    if (g_PaintManager.m_nInstallLock != 0 && GetSafeHwnd() != nullptr)
+    {
+        PostMessage(g_PaintManager.m_nMsgPaintManagerChanged);
+        return;
+    }
     m_rcCaptionQatb.SetRectEmpty();
     m_rcCaptionText.SetRectEmpty();
     ResetCaptionCaches();
@@ -158,7 +165,8 @@ void CExtRibbonBar::OnPaintManagerChanged(CExtPaintManager* pPM)
         if (hCover != nullptr)
             ::ShowWindow(hCover, SW_SHOWNOACTIVATE);
     }
-    CExtControlBar::OnPaintManagerChanged(pPM);
+    // The page's reaction (the bar, its popups, the layout marked dirty).
+    CExtRibbonPage::OnPaintManagerChanged();
     if (m_pNcFrameImpl != nullptr)
     {
         m_pNcFrameImpl->RecalcFrame();
@@ -265,6 +273,44 @@ bool CExtRibbonBar::IsInActiveWindowFamily() const
     return IsCaptionIntegrated() || CExtRibbonPage::IsInActiveWindowFamily();
 }
 
+CRect CExtRibbonBar::GetCaptionCornerSquare()
+{
+    const CRect rcBand = GetCaptionBandRect();
+    if (!IsCaptionIntegrated() || rcBand.IsRectEmpty())
+        return CRect(0, 0, 0, 0);
+    return CRect(rcBand.left, rcBand.top, rcBand.left + rcBand.Height(), rcBand.bottom);
+}
+
+bool CExtRibbonBar::TrackSystemMenu(HWND hWnd, const POINT* pPoint, bool bByKeyboard, const RECT* pRectExclude,
+                                    int nAlign, bool bFromDocButton)
+{
+    const HWND hFrame = TopLevelFrame();
+    if (hWnd == nullptr || hWnd != hFrame || (::GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD) != 0 ||
+        !IsCaptionIntegrated())
+        return CExtRibbonPage::TrackSystemMenu(hWnd, pPoint, bByKeyboard, pRectExclude, nAlign, bFromDocButton);
+    // Without a point the menu opens where the frame's icon would be: at
+    // the top of its client area (the shared caption), one frame border in.
+    CPoint pt;
+    if (pPoint != nullptr)
+        pt = *pPoint;
+    else
+    {
+        CRect rcWindow;
+        ::GetWindowRect(hWnd, &rcWindow);
+        CPoint ptClient(0, 0);
+        ::ClientToScreen(hWnd, &ptClient);
+        const bool bRtl = (::GetWindowLongPtr(hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+        const int cxFrame = ::GetSystemMetrics(SM_CXFRAME);
+        pt = CPoint(bRtl ? rcWindow.right - cxFrame : rcWindow.left + cxFrame, ptClient.y);
+    }
+    CRect rcSquare = GetCaptionCornerSquare();
+    ClientToScreen(&rcSquare);
+    if (!rcSquare.PtInRect(pt))
+        return CExtRibbonPage::TrackSystemMenu(hWnd, pPoint, bByKeyboard, pRectExclude, nAlign, bFromDocButton);
+    const int nFlags = (nAlign < 0 ? 0 : nAlign) | kCaptionMenuTrackFlags;
+    return CExtRibbonPage::TrackSystemMenu(hWnd, &pt, bByKeyboard, &rcSquare, nFlags, bFromDocButton);
+}
+
 // ---- layout in the caption ---------------------------------------------------------------
 
 int CExtRibbonBar::GetCaptionQatbLeft()
@@ -329,12 +375,76 @@ void CExtRibbonBar::LayoutTabRow(CDC& dc, const CRect& rcTabRow)
             size.cx = std::max<LONG>(size.cx, 10);
             size.cy = std::max<LONG>(size.cy, 10);
             const int nTop = rcTabRow.top + (rcTabRow.Height() - size.cy) / 2;
-            if ((m_pFileButton->GetStyle() & CExtBarButton::STYLE_MENU_TRACKED) == 0)
+            // Measuring laid the caption out and placed the button there
+            // (the quick-access buttons stand elsewhere).
+            const bool bInCaptionCorner = (m_pFileButton->GetFileState() & CExtRibbonButtonFile::STATE_IN_CAPTION) != 0;
+            if (!bInCaptionCorner && (m_pFileButton->GetStyle() & CExtBarButton::STYLE_MENU_TRACKED) == 0)
                 m_pFileButton->SetRect(CRect(rcTabRow.left + 5, nTop, rcTabRow.left + 5 + size.cx, nTop + size.cy));
         }
         rcRest.left = std::max<LONG>(rcRest.left, m_pFileButton->GetRect().right + 5);
     }
+    if (!bInCaption)
+        rcRest.left = LayoutQatbOutsideCaption(dc, rcRest);
     CExtRibbonPage::LayoutTabRow(dc, rcRest);
+}
+
+int CExtRibbonBar::LayoutQatbOutsideCaption(CDC& dc, const CRect& rcTabRow)
+{
+    std::vector<CExtBarButton*> arrShown;
+    for (CExtBarButton* pButton : m_arrQatbButtons)
+        if (pButton->IsVisible() && (pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) == 0)
+            arrShown.push_back(pButton);
+    const CSize sizeDefault = GetDefaultButtonSize();
+    std::vector<CSize> arrSizes;
+    for (CExtBarButton* pButton : arrShown)
+        arrSizes.push_back(pButton->MeasureButton(dc, sizeDefault.cx, sizeDefault.cy, true));
+    const auto place = [&dc](CExtBarButton* pButton, const CSize& size, int x, const CRect& rcBand) {
+        const int y = rcBand.top + (rcBand.Height() - size.cy) / 2;
+        pButton->SetRect(CRect(x, y, x + size.cx, y + size.cy));
+        if (auto* pRibbonButton = dynamic_cast<CExtRibbonButton*>(pButton))
+            pRibbonButton->OnAfterLayout(dc);
+    };
+    if (IsQatbAboveRibbon())
+    {
+        // In the tab row after the file button; the tabs follow 2 pixels on.
+        int x = rcTabRow.left;
+        for (size_t i = 0; i < arrShown.size(); ++i)
+        {
+            place(arrShown[i], arrSizes[i], x, rcTabRow);
+            x += arrSizes[i].cx;
+        }
+        return arrShown.empty() ? rcTabRow.left : x + 2;
+    }
+    // The strip below the ribbon: right-aligned (1), centred (0) or
+    // left-aligned, the strip narrowed by 2 at each side unless centred.
+    CRect rcStrip;
+    GetClientRect(&rcStrip);
+    rcStrip.top = rcStrip.bottom - GetBottomQatbHeight();
+    m_rcCaptionQatb = rcStrip;
+    const int nAlignment = GetQatbBelowAlignment();
+    if (nAlignment != 0)
+        rcStrip.DeflateRect(2, 0);
+    if (nAlignment == 1)
+    {
+        int x = rcStrip.right;
+        for (size_t i = arrShown.size(); i-- > 0;)
+        {
+            x -= arrSizes[i].cx;
+            place(arrShown[i], arrSizes[i], x, rcStrip);
+        }
+        return rcTabRow.left;
+    }
+    int x = rcStrip.left;
+    for (const CSize& size : arrSizes)
+        x += size.cx;
+    const int nShift = nAlignment == 0 ? std::max(0, static_cast<int>(rcStrip.right - x) / 2) : 0;
+    x = rcStrip.left + nShift;
+    for (size_t i = 0; i < arrShown.size(); ++i)
+    {
+        place(arrShown[i], arrSizes[i], x, rcStrip);
+        x += arrSizes[i].cx;
+    }
+    return rcTabRow.left;
 }
 
 // ---- the bridge -----------------------------------------------------------------------------

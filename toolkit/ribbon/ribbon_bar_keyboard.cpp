@@ -221,6 +221,7 @@ void CExtRibbonBar::ShowKeyTips(HDWP* /*phDefer*/)
     if (hWndActive == nullptr || (hWndActive != hWndTop && ::GetWindow(hWndActive, GW_OWNER) != hWndTop &&
                                   ::GetAncestor(hWndActive, GA_ROOTOWNER) != ::GetAncestor(hWndTop, GA_ROOTOWNER)))
         return;
+    AssignQatbKeyTips();
     const bool bTop = IsNextKeyTipsTop();
     ShowKeyTips(bTop, !bTop);
 }

@@ -150,8 +150,8 @@ void CExtRibbonBar::PaintSkinnedCaptionBand(CDC& dc)
 
 void CExtRibbonBar::PaintCaptionQatbButtons(CDC& dc)
 {
-    if (!IsQatbAboveRibbon())
-        return;
+    // With a shared caption the page leaves every quick-access button to
+    // the bar, in the caption or in the strip below.
     std::vector<CExtBarButton*> arrShown;
     CRect rcUnion(0, 0, 0, 0);
     for (CExtBarButton* pButton : m_arrQatbButtons)
@@ -206,9 +206,8 @@ void CExtRibbonBar::PaintCaptionQatbButtons(CDC& dc)
         else if (hMemDC != nullptr)
             ::DeleteDC(hMemDC);
     }
-    if (IsQatbInCaption())
-        for (CExtBarButton* pButton : arrShown)
-            pButton->PaintButton(dc, false, true, false);
+    for (CExtBarButton* pButton : arrShown)
+        pButton->PaintButton(dc, false, true, false);
 }
 
 void CExtRibbonBar::PaintComposited()
@@ -222,6 +221,9 @@ void CExtRibbonBar::PaintComposited()
         {
             CExtMemoryDC dc(pPaintDC, &rcClient, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_DIB32);
             dc.FillSolidRect(&rcClient, RGB(0, 0, 0));
+            // Stays on after the paint: pictures the buttons capture for
+            // their animations are taken on black as well.
+            SetPaintingOnBlack(true);
             DoPaint(&dc);
         }
     }

@@ -4,6 +4,7 @@
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/ribbon/ribbon_gallery_popup.h"
+#include "toolkit/ribbon/ribbon_bar.h"
 #include "toolkit/ribbon/ribbon_ids.h"
 #include "toolkit/ribbon/ribbon_node.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
@@ -74,7 +75,8 @@ bool CExtRibbonButtonFile::IsInFrameCaption() const
 CSize CExtRibbonButtonFile::MeasureButton(CDC& dc, int, int, bool)
 {
     m_nFileState &= ~STATE_IN_CAPTION;
-    if (IsInFrameCaption())
+    auto* pRibbonBar = DYNAMIC_DOWNCAST(CExtRibbonBar, m_pBar);
+    if (pRibbonBar != nullptr && pRibbonBar->IsCaptionIntegrated() && pRibbonBar->LayoutCaptionQatb(dc))
     {
         // The bar placed the button when it laid the caption out.
         m_nFileState |= STATE_IN_CAPTION;

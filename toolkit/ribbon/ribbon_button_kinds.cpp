@@ -134,12 +134,29 @@ void CExtRibbonButtonTabPage::HandleClick(CPoint point, bool bDown)
     }
     const HWND hWndBar = pPage->GetSafeHwnd();
     if (!bDown)
+    {
+        // A click without a point (the keyboard's) opens the page of a
+        // minimized ribbon in its popup, the keyboard on its first button.
+        auto* pBar = DYNAMIC_DOWNCAST(CExtRibbonBar, m_pBar);
+        if (pBar != nullptr && pBar->IsMinimizedPopupMode() && IsClickWithoutPoint(point))
+            pBar->ShowMinimizedPagePopup(this, true);
         return;
+    }
     ExecuteCommand();
     if (hWndBar != nullptr && !::IsWindow(hWndBar))
         return;
     if (!IsBarInMinimizedPopupMode() && !pPage->IsExpanded())
-        pPage->SetExpanded(true, true);
+    {
+        if (auto* pBar = DYNAMIC_DOWNCAST(CExtRibbonBar, m_pBar))
+            pBar->SetExpandedAndRelayout(true);
+        else
+            pPage->SetExpanded(true, true);
+    }
+}
+
+bool CExtRibbonButtonTabPage::IsClickWithoutPoint(CPoint point)
+{
+    return point == CPoint(0, 0) || point == CPoint(-1, -1);
 }
 
 bool CExtRibbonButtonTabPage::IsSelectedLook() const

@@ -11,7 +11,9 @@
 // scaled pixels wider than a bar button, the theme's tab look (selected
 // while it is the collection's selected page and the ribbon is expanded).
 // A press selects the page (the bar hears of the execution) and expands a
-// minimized ribbon; a double click minimizes an expanded one.
+// minimized ribbon; a double click minimizes an expanded one. In the bar's
+// minimized popup mode a release without a point (the keyboard's click)
+// opens the page popup.
 class CExtRibbonButtonTabPage : public CExtRibbonButton
 {
     DECLARE_DYNCREATE(CExtRibbonButtonTabPage)
@@ -49,6 +51,9 @@ protected:
     // A minimized ribbon whose clicked tab opens its page in a popup (the
     // ribbon bar's mode); a plain page has no such popup.
     virtual bool IsBarInMinimizedPopupMode() const;
+    // The point of a click the keyboard made: (0, 0), or the tool bars'
+    // "no point" (-1, -1).
+    static bool IsClickWithoutPoint(CPoint point);
 };
 
 // The dialog launcher in a group's caption: measured and painted by the

@@ -51,6 +51,8 @@ bool IsHiddenButton(const CExtBarButton* pButton)
 CExtRibbonPage::CExtRibbonPage()
 {
     m_nBarFlags |= kPageBarFlags;
+    // Tab and the arrow keys move across the page's buttons.
+    SetKeyboardNavigation(true, true);
     m_bNoFrameRefresh = true;
     // The page's bands fill it from edge to edge.
     m_cxLeftBorder = m_cxRightBorder = m_cyTopBorder = m_cyBottomBorder = 0;

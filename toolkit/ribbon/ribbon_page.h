@@ -260,6 +260,18 @@ public:
     // One memory DC: backgrounds, groups when expanded, tabs with the
     // selected one last, right-side buttons, quick-access buttons.
     void DoPaint(CDC* pDC) override;
+    // The bar's paint goes onto black for a composited caption: the page's
+    // memory image starts black and the bar background leaves the caption
+    // band black (the composition shows it as glass).
+    enum : BYTE
+    {
+        PAINT_ON_BLACK = 0x01,
+    };
+    bool IsPaintingOnBlack() const { return (m_nPaintFlags & PAINT_ON_BLACK) != 0; }
+    void SetPaintingOnBlack(bool bOn)
+    {
+        m_nPaintFlags = static_cast<BYTE>(bOn ? (m_nPaintFlags | PAINT_ON_BLACK) : (m_nPaintFlags & ~PAINT_ON_BLACK));
+    }
     bool IsGroupWiseCollapse() const { return (m_nLayoutFlags & LAYOUT_GROUP_WISE) != 0; }
     void SetGroupWiseCollapse(bool bGroupWise);
     BYTE GetLayoutFlags() const { return m_nLayoutFlags; }
@@ -376,6 +388,7 @@ protected:
     BYTE m_nLayoutFlags = LAYOUT_GROUP_WISE;
     BYTE m_nRibbonState = STATE_EXPANDED | STATE_QATB_ABOVE;
     BYTE m_nTabSeparatorAlpha = 0;
+    BYTE m_nPaintFlags = 0;
     int m_nLayoutLock = 0;
     std::vector<CExtRibbonButtonGroup*> m_arrGroupButtons;
     std::vector<CExtBarButton*> m_arrTabButtons;

@@ -25,10 +25,25 @@ void PaintShownButton(CDC& dc, CExtBarButton* pButton)
 
 void CExtRibbonPage::PaintClientBackground(CDC& dc)
 {
-    CExtControlBar::PaintClientBackground(dc);
     CExtPaintManager* pPM = g_PaintManager.GetPM();
     CRect rcClient;
     GetClientRect(&rcClient);
+    if (IsPaintingOnBlack())
+    {
+        // The caption band (and the tab row where the theme puts it on
+        // glass too) stays black: the bar background goes below it only.
+        CRect rcBelow = rcClient;
+        rcBelow.top += GetCaptionHeight() + GetCaptionBandExtra();
+        if (pPM->IsRibbonTabRowInCaptionBand())
+            rcBelow.top += GetTabRowHeight();
+        if (!rcBelow.IsRectEmpty())
+        {
+            CExtMemoryDC dcBelow(&dc, &rcBelow, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_DIB32);
+            CExtControlBar::PaintClientBackground(dcBelow);
+        }
+    }
+    else
+        CExtControlBar::PaintClientBackground(dc);
     const int nBottom = GetBottomQatbHeight();
     CRect rcGroupArea = rcClient;
     rcGroupArea.top += GetTabRowHeight() + GetCaptionHeight() + GetCaptionBandExtra();
@@ -57,7 +72,12 @@ void CExtRibbonPage::DoPaint(CDC* pDC)
     ExcludeChildAreas(pDC->GetSafeHdc(), m_hWnd);
     CRect rcClient;
     GetClientRect(&rcClient);
-    CExtMemoryDC dc(pDC, &rcClient, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_FILL_BACKGROUND);
+    const bool bOnBlack = IsPaintingOnBlack();
+    CExtMemoryDC dc(pDC, &rcClient,
+                    CExtMemoryDC::MDC_OFFSCREEN |
+                        (bOnBlack ? CExtMemoryDC::MDC_DIB32 : CExtMemoryDC::MDC_FILL_BACKGROUND));
+    if (bOnBlack)
+        dc.FillSolidRect(&rcClient, RGB(0, 0, 0));
     PaintClientBackground(dc);
     CExtPaintManager* pPM = g_PaintManager.GetPM();
     dc.SetTextColor(pPM->GetColor(kRibbonTextColour, this));

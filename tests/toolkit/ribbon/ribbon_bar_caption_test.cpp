@@ -350,4 +350,146 @@ TEST_F(RibbonBarCaptionTest, OnGlassTheQuickAccessButtonsAreKeyedOutOfGrey)
     EXPECT_EQ(0, capture.CountColorNear(RGB(0xA4, 0xA4, 0xA4), 0x0A, rcButtons));
 }
 
+// Below the ribbon the quick-access buttons leave the caption for the strip
+// at the bar's bottom; the file button keeps its corner of the caption.
+TEST_F(RibbonBarCaptionTest, QuickAccessBelowLeavesTheFileButtonInTheCaption)
+{
+    const CRect rcFileAbove = m_bar.GetFileButton()->GetRect();
+    m_bar.OnQatbBelow();
+    Relayout();
+    EXPECT_EQ(rcFileAbove, m_bar.GetFileButton()->GetRect());
+    CRect rcClient;
+    m_bar.GetClientRect(&rcClient);
+    const int nStripTop = rcClient.bottom - m_bar.GetBottomQatbHeight();
+    ASSERT_LT(nStripTop, rcClient.bottom);
+    for (int i = 0; i < m_bar.GetQatbButtonCount(); ++i)
+    {
+        const CRect rc = m_bar.GetQatbButton(i)->GetRect();
+        EXPECT_GE(rc.top, nStripTop) << i;
+        EXPECT_LE(rc.bottom, rcClient.bottom) << i;
+    }
+    m_frame.SetForegroundWindow();
+    Relayout();
+    PixelCapture capture = CaptureScreen(FrameRect());
+    EXPECT_TRUE(capture.SavePng(ScreenshotPath("ribbon_quick_access_below")));
+    m_bar.OnQatbAbove();
+}
+
+// Opened from the shared caption, the file menu overlaps the lower part of
+// the round button by the theme's measure.
+TEST_F(RibbonBarCaptionTest, TheFileMenuOverlapsTheButtonInTheCaption)
+{
+    // A theme with an overlap, installed while the bar lives: the bar
+    // takes the change when the holder's notice arrives.
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R3_LunaBlue)));
+    test_support::PumpPending();
+    // The file menu holds one command.
+    m_bar.InstallNodeTree(nullptr);
+    CExtCustomizeCmdTreeNode* pFile = m_tree.Root()->ElementAt(0);
+    pFile->InsertNode(nullptr, new CExtRibbonNode(5990, 5990, pFile, 0, "Novo"));
+    ASSERT_TRUE(m_bar.InstallNodeTree(m_tree.Root()));
+    Relayout();
+    m_frame.SetForegroundWindow();
+    test_support::PumpPending();
+    const int nOverlap = g_PaintManager.GetPM()->GetRibbonFileMenuOverlap();
+    ASSERT_GT(nOverlap, 0);
+    CRect rcFile = m_bar.GetFileButton()->GetRect();
+    m_bar.GetFileButton()->OnTrackPopup(rcFile.CenterPoint(), false, true);
+    m_bar.ClientToScreen(&rcFile);
+    CExtPopupMenuWnd* pMenu = nullptr;
+    test_support::PumpUntil([&] {
+        pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+        return pMenu != nullptr && pMenu->IsWindowVisible();
+    });
+    ASSERT_NE(nullptr, pMenu);
+    CRect rcMenu;
+    pMenu->GetWindowRect(&rcMenu);
+    EXPECT_EQ(rcFile.bottom - nOverlap, rcMenu.top);
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+}
+
+// The bar's own paint with composition off and on: on glass the caption
+// band is black (the composition shows it through) while the ribbon below
+// keeps its colours; without composition the band shows the skin's caption.
+TEST_F(RibbonBarCaptionTest, OnGlassTheBarPaintsItsCaptionBandBlack)
+{
+    const CExtDWM::EntryPoints off = g_PaintManager.m_DWM.m_entryPoints;
+    CExtDWM::EntryPoints on = off;
+    on.pfnDwmIsCompositionEnabled = CompositionOn;
+    for (bool bGlass : {false, true})
+    {
+        SCOPED_TRACE(bGlass ? "composition on" : "composition off");
+        g_PaintManager.m_DWM.m_entryPoints = bGlass ? on : off;
+        ASSERT_EQ(bGlass, m_bar.IsCompositedCaption());
+        m_bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_EQ(bGlass, m_bar.IsPaintingOnBlack());
+        PixelCapture capture;
+        ASSERT_TRUE(capture.CaptureWindow(m_bar.m_hWnd, true));
+        CRect rcClient;
+        m_bar.GetClientRect(&rcClient);
+        const int nCaption = m_bar.GetCaptionHeight();
+        // The band right of the quick-access buttons (the title is a small
+        // part of it), and the group area below the tab row.
+        const CRect rcBand(m_bar.GetCaptionQatbRect().right + 2, 0, rcClient.right, nCaption);
+        const CRect rcGroups(0, nCaption + m_bar.GetTabRowHeight() + 4, rcClient.right, rcClient.bottom - 4);
+        const int nBandBlack = capture.CountColor(RGB(0, 0, 0), rcBand);
+        if (bGlass)
+            EXPECT_GT(nBandBlack, rcBand.Width() * rcBand.Height() / 2);
+        else
+            EXPECT_LT(nBandBlack, rcBand.Width() * rcBand.Height() / 10);
+        EXPECT_LT(capture.CountColor(RGB(0, 0, 0), rcGroups), rcGroups.Width() * rcGroups.Height() / 10);
+    }
+    g_PaintManager.m_DWM.m_entryPoints = off;
+    m_bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+// The frame's system menu drops below the caption's top-left square when
+// it opens there (Alt+Space), not animated and not fading; a right click
+// elsewhere in the band opens it at the point as usual.
+TEST_F(RibbonBarCaptionTest, TheSystemMenuAtTheCaptionCornerDropsBelowIt)
+{
+    m_frame.SetForegroundWindow();
+    m_frame.SetActiveWindow();
+    ::SetFocus(m_frame.m_hWnd);
+    test_support::PumpPending();
+    const auto openMenu = [] {
+        CExtPopupMenuWnd* pMenu = nullptr;
+        test_support::PumpUntil([&] {
+            pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+            return pMenu != nullptr && pMenu->IsWindowVisible();
+        });
+        return pMenu;
+    };
+    CRect rcSquare = m_bar.GetCaptionCornerSquare();
+    ASSERT_FALSE(rcSquare.IsRectEmpty());
+    EXPECT_EQ(m_bar.GetCaptionHeight(), rcSquare.Width());
+    m_bar.ClientToScreen(&rcSquare);
+
+    test_support::KeyPress(VK_SPACE, {VK_MENU});
+    CExtPopupMenuWnd* pMenu = openMenu();
+    ASSERT_NE(nullptr, pMenu);
+    EXPECT_EQ(static_cast<UINT>(CExtRibbonBar::kCaptionMenuTrackFlags),
+              pMenu->TrackFlagsGet() & CExtRibbonBar::kCaptionMenuTrackFlags);
+    CRect rcMenu;
+    pMenu->GetWindowRect(&rcMenu);
+    EXPECT_GE(rcMenu.top, rcSquare.bottom);
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+
+    CRect rcClient;
+    m_bar.GetClientRect(&rcClient);
+    const CPoint ptBand = BarToScreen(CPoint(rcClient.Width() / 2 + 40, m_bar.GetCaptionHeight() / 2));
+    test_support::MouseMoveTo(ptBand);
+    test_support::MouseButton(MOUSEEVENTF_RIGHTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_RIGHTUP);
+    pMenu = openMenu();
+    ASSERT_NE(nullptr, pMenu);
+    EXPECT_EQ(0u, pMenu->TrackFlagsGet() & CExtRibbonBar::kCaptionMenuTrackFlags);
+    pMenu->GetWindowRect(&rcMenu);
+    EXPECT_LT(rcMenu.top, rcSquare.bottom + 4);
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+}
+
 } // namespace ribbon_bar_caption_test

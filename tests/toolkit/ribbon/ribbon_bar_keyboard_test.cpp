@@ -178,10 +178,17 @@ TEST_F(RibbonBarKeyboardTest, KeyTipModeWaitsForAPendingDeactivation)
     EXPECT_FALSE(m_bar.IsKeyTipMode());
     test_support::PumpPending();
     m_host.SetActiveWindow();
-    // Then the top-level tips come first; leaving keeps that for next time.
+    // Then the top-level tips come first, the quick-access buttons numbered
+    // afresh; leaving keeps the top level for next time.
     ASSERT_TRUE(m_bar.IsNextKeyTipsTop());
     m_bar.ShowKeyTips(nullptr);
     EXPECT_TRUE(m_bar.IsKeyTipMode());
+    for (int i = 0; i < 2; ++i)
+    {
+        CExtCustomizeCmdKeyTip* pTip = m_bar.GetQatbButton(i)->GetKeyTipObject();
+        ASSERT_NE(nullptr, pTip) << i;
+        EXPECT_STREQ(i == 0 ? "1" : "2", pTip->GetText()) << i;
+    }
     m_bar.SetNextKeyTipsTop(false);
     m_bar.HideKeyTips();
     EXPECT_FALSE(m_bar.IsKeyTipMode());

@@ -12,6 +12,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/ribbon/ribbon_popup_menu.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace ribbon_bar_tabs_test {
@@ -33,6 +34,8 @@ public:
         return !m_bVeto && CExtRibbonBar::OnTabSelecting(nOld, nNew, bAnimate);
     }
     void OnTabSelected(int, int) override { ++m_nSelected; }
+    int m_nBelowAlignment = 0;
+    int GetQatbBelowAlignment() override { return m_nBelowAlignment; }
 };
 
 // A top-level host that keeps itself open when asked to close.
@@ -223,6 +226,10 @@ TEST_F(RibbonBarTabsTest, ATabOfAMinimizedRibbonExpandsItOrOpensItsPagePopup)
     // It holds the tab's groups at full size; the tab is the tracked one.
     EXPECT_EQ(TabGroups(2), GroupCommands(page));
     EXPECT_EQ(m_bar.IndexOfButton(m_bar.GetTabButton(2)), m_bar.GetTrackingButtonIndex());
+    // It customizes for the bar: the bar's parent is its customize frame.
+    CWnd* pCustomizeFrame = page.GetCustomizeFrame();
+    ASSERT_NE(nullptr, pCustomizeFrame);
+    EXPECT_EQ(m_host.m_hWnd, pCustomizeFrame->GetSafeHwnd());
     // Another tab reuses the popup for its own page.
     EXPECT_TRUE(m_bar.ShowMinimizedPagePopup(m_bar.GetTabButton(1), false));
     EXPECT_EQ(pPopup, m_bar.GetMinimizedPopup());
@@ -231,6 +238,110 @@ TEST_F(RibbonBarTabsTest, ATabOfAMinimizedRibbonExpandsItOrOpensItsPagePopup)
     // Expanding closes it.
     m_bar.SetExpandedAndRelayout(true);
     EXPECT_TRUE(m_bar.GetMinimizedPopup() == nullptr || m_bar.GetMinimizedPopup()->GetSafeHwnd() == nullptr);
+}
+
+// A release without a point (the keyboard's click) opens the page popup of
+// a minimized ribbon with the keyboard on its first button; a mouse
+// release, or one outside popup mode, opens nothing.
+TEST_F(RibbonBarTabsTest, ATabsReleaseWithoutAPointOpensThePagePopupByKeyboard)
+{
+    struct Case
+    {
+        const char* name;
+        CPoint point;
+        bool bPopupMode;
+        bool bOpens;
+    };
+    const Case cases[] = {
+        {"at (0, 0)", CPoint(0, 0), true, true},
+        {"the tool bars' no point", CPoint(-1, -1), true, true},
+        {"a mouse release", CPoint(5, 5), true, false},
+        {"outside popup mode", CPoint(0, 0), false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_bar.SetMinimizedPopupMode(c.bPopupMode);
+        m_bar.SetExpandedAndRelayout(false);
+        Relayout();
+        m_bar.GetTabButton(1)->HandleClick(c.point, false);
+        CExtRibbonPopupMenuWnd* pPopup = m_bar.GetMinimizedPopup();
+        const bool bOpen = pPopup != nullptr && pPopup->GetSafeHwnd() != nullptr;
+        EXPECT_EQ(c.bOpens, bOpen);
+        EXPECT_FALSE(m_bar.IsExpanded());
+        if (bOpen)
+        {
+            EXPECT_EQ(1, m_bar.GetSelectedTabIndex());
+            CExtRibbonPage& page = pPopup->GetPage();
+            EXPECT_TRUE(page.IsKeyboardTrackingMode());
+            EXPECT_EQ(page.HandleNavigationKey(VK_TAB, -1), page.GetKeyboardTrackedIndex());
+        }
+        m_bar.CloseOwnPopups();
+        CExtToolControlBar::CancelAllBarsTracking();
+        m_bar.SelectTab(0, false);
+    }
+}
+
+// Without a shared caption the quick-access buttons (the chevron last) stand
+// after the file button in the tab row, or in the strip below the ribbon by
+// its alignment.
+TEST_F(RibbonBarTabsTest, QuickAccessButtonsStandInTheTabRowOrTheStripBelow)
+{
+    const auto row = [this] {
+        std::vector<CRect> rects;
+        for (int i = 0; i < m_bar.GetQatbButtonCount(); ++i)
+            rects.push_back(m_bar.GetQatbButton(i)->GetRect());
+        return rects;
+    };
+    const auto expectRow = [](const std::vector<CRect>& rects, const CRect& rcBand) {
+        for (size_t i = 0; i < rects.size(); ++i)
+        {
+            EXPECT_FALSE(rects[i].IsRectEmpty()) << i;
+            EXPECT_GE(rects[i].top, rcBand.top) << i;
+            EXPECT_LE(rects[i].bottom, rcBand.bottom) << i;
+            if (i > 0)
+                EXPECT_EQ(rects[i - 1].right, rects[i].left) << i;
+        }
+    };
+    ASSERT_TRUE(m_bar.IsQatbAboveRibbon());
+    ASSERT_EQ(3, m_bar.GetQatbButtonCount()); // two commands and the chevron
+    std::vector<CRect> rects = row();
+    const CRect rcTab = m_bar.GetTabButton(0)->GetRect();
+    expectRow(rects, CRect(0, rcTab.top, 10000, rcTab.bottom));
+    EXPECT_EQ(m_bar.GetFileButton()->GetRect().right + 5, rects.front().left);
+    EXPECT_EQ(rects.back().right + 2, rcTab.left);
+
+    struct Case
+    {
+        const char* name;
+        int nAlignment;
+    };
+    const Case cases[] = {{"centred", 0}, {"right-aligned", 1}, {"left-aligned", 2}};
+    m_bar.OnQatbBelow();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_bar.m_nBelowAlignment = c.nAlignment;
+        Relayout();
+        CRect rcStrip;
+        m_bar.GetClientRect(&rcStrip);
+        rcStrip.top = rcStrip.bottom - m_bar.GetBottomQatbHeight();
+        ASSERT_GT(rcStrip.Height(), 0);
+        EXPECT_EQ(rcStrip, m_bar.GetCaptionQatbRect());
+        rects = row();
+        expectRow(rects, rcStrip);
+        const int nLeftGap = rects.front().left - rcStrip.left;
+        const int nRightGap = rcStrip.right - rects.back().right;
+        if (c.nAlignment == 0)
+            EXPECT_LE(std::abs(nLeftGap - nRightGap), 1);
+        else if (c.nAlignment == 1)
+            EXPECT_EQ(2, nRightGap);
+        else
+            EXPECT_EQ(2, nLeftGap);
+    }
+    // The tabs start right after the file button again.
+    EXPECT_EQ(m_bar.GetFileButton()->GetRect().right + 5, m_bar.GetTabButton(0)->GetRect().left);
+    m_bar.OnQatbAbove();
 }
 
 TEST_F(RibbonBarTabsTest, FileMenuQueryFallsBackToItsOwnTexts)
