@@ -4,11 +4,14 @@
 // page of 8 groups of 6 buttons, one of them a tool group, selected) is
 // resized in steps from 1600 to 300 pixels and back, each step a
 // SetWindowPos of the frame and an UpdateWindow. Beside it, in the same run,
-// the same frame without the page. Prints microseconds per step of both, the
-// ratio, the part of the ribbon's step spent in the page's RecalcLayout, and
-// the page's layout alone (RecalcLayout at each width of the same sweep,
-// nothing painted). The target is a whole step at most 3 times the plain
-// frame's, and the layout alone below the plain frame's step.
+// the same frame without the page. The page runs the sweep twice: measuring
+// every button at every layout, and keeping the measured sizes between
+// layouts (its default). Prints microseconds per step, the ratio to the
+// plain frame, the page's layouts within the step split into measuring the
+// groups, arranging them and the tab row, the page's painting, and the
+// page's layout alone (RecalcLayout at each width of the same sweep, nothing
+// painted). The target is a whole step at most 3 times the plain frame's,
+// and the layout alone below the plain frame's step.
 #include "bench/bench_clock.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
@@ -34,7 +37,9 @@ constexpr int kNarrowest = 300;
 // hundred milliseconds under Wine, so 1-pixel steps take many minutes.
 int g_nStep = 16;
 
-// The page, timing its own layouts inside the frame's steps.
+// The page, timing its own layouts inside the frame's steps and, within
+// them, the measuring of the groups, their arranging and the tab row; and
+// its painting.
 class CTimedRibbonPage : public CExtRibbonPage
 {
 public:
@@ -45,8 +50,43 @@ public:
         m_dLayout += Now() - t;
         ++m_nLayouts;
     }
+    void MeasureGroups(CSize& size, CDC& dc, int x, int y, int& nCount) override
+    {
+        const double t = Now();
+        CExtRibbonPage::MeasureGroups(size, dc, x, y, nCount);
+        m_dMeasure += Now() - t;
+        ++m_nMeasures;
+    }
+    void ArrangeGroups(CDC& dc, const CRect& rcGroupArea) override
+    {
+        const double t = Now();
+        CExtRibbonPage::ArrangeGroups(dc, rcGroupArea);
+        m_dArrange += Now() - t;
+    }
+    void LayoutTabRow(CDC& dc, const CRect& rcTabRow) override
+    {
+        const double t = Now();
+        CExtRibbonPage::LayoutTabRow(dc, rcTabRow);
+        m_dTabRow += Now() - t;
+    }
+    void DoPaint(CDC* pDC) override
+    {
+        const double t = Now();
+        CExtRibbonPage::DoPaint(pDC);
+        m_dPaint += Now() - t;
+    }
+    void ResetTimes()
+    {
+        m_dLayout = m_dMeasure = m_dArrange = m_dTabRow = m_dPaint = 0;
+        m_nLayouts = m_nMeasures = 0;
+    }
     double m_dLayout = 0;
+    double m_dMeasure = 0;
+    double m_dArrange = 0;
+    double m_dTabRow = 0;
+    double m_dPaint = 0;
     int m_nLayouts = 0;
+    int m_nMeasures = 0;
 };
 
 void PumpPending()
@@ -136,6 +176,71 @@ CFrameWnd* MakeFrame()
     return pFrame;
 }
 
+// What one frame sweep with the page cost, per step (microseconds).
+struct FrameFigures
+{
+    double dStep = 0;
+    double dLayout = 0;
+    double dMeasure = 0;
+    double dArrange = 0;
+    double dTabRow = 0;
+    double dPaint = 0;
+    double dLayoutsPerStep = 0;
+    double dMeasuresPerStep = 0;
+};
+
+FrameFigures SweepRibbonFrame(CFrameWnd* pFrame, CTimedRibbonPage& page, bool bCache)
+{
+    page.EnableMeasureCache(bCache);
+    page.InvalidateLayout(true);
+    pFrame->SetWindowPos(nullptr, 0, 0, kWidest, 600, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    pFrame->RecalcLayout();
+    PumpPending();
+    page.ResetTimes();
+    FrameFigures f;
+    f.dStep = SweepFrame(pFrame);
+    const int nSteps = ForEachWidth([](int) {});
+    f.dLayout = page.m_dLayout / nSteps * 1e6;
+    f.dMeasure = page.m_dMeasure / nSteps * 1e6;
+    f.dArrange = page.m_dArrange / nSteps * 1e6;
+    f.dTabRow = page.m_dTabRow / nSteps * 1e6;
+    f.dPaint = page.m_dPaint / nSteps * 1e6;
+    f.dLayoutsPerStep = double(page.m_nLayouts) / nSteps;
+    f.dMeasuresPerStep = double(page.m_nMeasures) / nSteps;
+    return f;
+}
+
+// The page's layout alone over the same widths: the page alone is resized
+// without redrawing and its layouts (the one its WM_SIZE makes and one more
+// asked for) are timed. The page keeps its height, so that only the width
+// changes. Microseconds per step.
+double SweepLayoutAlone(CTimedRibbonPage& page, bool bCache)
+{
+    page.EnableMeasureCache(bCache);
+    page.InvalidateLayout(true);
+    CRect rcPage;
+    page.GetClientRect(&rcPage);
+    page.SetWindowPos(nullptr, 0, 0, kWidest, rcPage.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    page.RecalcLayout();
+    page.ResetTimes();
+    const int nSteps = ForEachWidth([&](int w) {
+        page.SetWindowPos(nullptr, 0, 0, w, rcPage.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOREDRAW);
+        page.RecalcLayout();
+    });
+    return page.m_dLayout / nSteps * 1e6;
+}
+
+void PrintFrame(const char* pszWhat, const FrameFigures& f, double dPlain)
+{
+    std::printf("  %-34s %9.1f   ratio %5.2f (target <= 3)\n", pszWhat, f.dStep, dPlain > 0 ? f.dStep / dPlain : 0.0);
+    std::printf("    %-32s %9.1f   (%.1f layouts, %.1f group measurements per step)\n", "page layouts", f.dLayout,
+                f.dLayoutsPerStep, f.dMeasuresPerStep);
+    std::printf("      %-30s %9.1f\n", "measuring the groups", f.dMeasure);
+    std::printf("      %-30s %9.1f\n", "arranging the groups", f.dArrange);
+    std::printf("      %-30s %9.1f\n", "the tab row", f.dTabRow);
+    std::printf("    %-32s %9.1f\n", "page painting", f.dPaint);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -156,38 +261,13 @@ int main(int argc, char** argv)
     pPage->InstallNodeTree(pRoot.get());
     pFrame->RecalcLayout();
     PumpPending();
-    pPage->m_dLayout = 0;
-    pPage->m_nLayouts = 0;
-    const double dRibbon = SweepFrame(pFrame);
-    const int nSweepSteps = ForEachWidth([](int) {});
-    const double dLayoutInStep = pPage->m_dLayout / nSweepSteps * 1e6;
-    const double dLayoutsPerStep = double(pPage->m_nLayouts) / nSweepSteps;
 
-    // The layout alone over the same widths: the page alone is resized
-    // without redrawing and its layouts (the one its WM_SIZE makes and one
-    // more asked for) are timed. The page keeps its height, so that only the
-    // width changes.
-    CRect rcPage;
-    pPage->GetClientRect(&rcPage);
-    pPage->m_dLayout = 0;
-    double dNarrowing = 0;
-    int nNarrowing = 0;
-    int nLastWidth = kWidest + 1;
-    const int nLayoutSteps = ForEachWidth([&](int w) {
-        const double dBefore = pPage->m_dLayout;
-        pPage->SetWindowPos(nullptr, 0, 0, w, rcPage.Height(),
-                            SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOREDRAW);
-        pPage->RecalcLayout();
-        if (w < nLastWidth)
-        {
-            dNarrowing += pPage->m_dLayout - dBefore;
-            ++nNarrowing;
-        }
-        nLastWidth = w;
-    });
-    const double dLayout = pPage->m_dLayout / nLayoutSteps * 1e6;
-    const double dLayoutNarrowing = dNarrowing / std::max(1, nNarrowing) * 1e6;
-    const double dLayoutWidening = (pPage->m_dLayout - dNarrowing) / std::max(1, nLayoutSteps - nNarrowing) * 1e6;
+    // Measured afresh at every layout (as before the sizes were kept), then
+    // with the kept sizes.
+    const FrameFigures uncached = SweepRibbonFrame(pFrame, *pPage, false);
+    const FrameFigures cached = SweepRibbonFrame(pFrame, *pPage, true);
+    const double dLayoutUncached = SweepLayoutAlone(*pPage, false);
+    const double dLayoutCached = SweepLayoutAlone(*pPage, true);
 
     // The plain frame.
     CFrameWnd* pPlain = MakeFrame();
@@ -196,17 +276,17 @@ int main(int argc, char** argv)
     PumpPending();
     const double dPlain = SweepFrame(pPlain);
 
+    const int nSweepSteps = ForEachWidth([](int) {});
     std::printf("ribbon_layout_bench: a frame resized 1600 -> 300 -> 1600 in %d-pixel steps (%d steps), "
                 "microseconds per step\n",
                 g_nStep, nSweepSteps);
-    std::printf("  %-28s %9.1f\n", "plain frame", dPlain);
-    std::printf("  %-28s %9.1f   ratio %5.2f (target <= 3)\n", "frame with the ribbon page", dRibbon,
-                dPlain > 0 ? dRibbon / dPlain : 0.0);
-    std::printf("  %-28s %9.1f   (%.1f layouts per step)\n", "  of which page layouts", dLayoutInStep, dLayoutsPerStep);
-    std::printf("  %-28s %9.1f   ratio %5.2f (target < 1)\n", "page layout alone", dLayout,
-                dPlain > 0 ? dLayout / dPlain : 0.0);
-    std::printf("  %-28s %9.1f\n", "  narrowing steps", dLayoutNarrowing);
-    std::printf("  %-28s %9.1f\n", "  widening steps", dLayoutWidening);
+    std::printf("  %-34s %9.1f\n", "plain frame", dPlain);
+    PrintFrame("frame with the page, sizes measured", uncached, dPlain);
+    PrintFrame("frame with the page, sizes kept", cached, dPlain);
+    std::printf("  %-34s %9.1f   ratio %5.2f (target < 1)\n", "page layout alone, measured", dLayoutUncached,
+                dPlain > 0 ? dLayoutUncached / dPlain : 0.0);
+    std::printf("  %-34s %9.1f   ratio %5.2f (target < 1)\n", "page layout alone, kept", dLayoutCached,
+                dPlain > 0 ? dLayoutCached / dPlain : 0.0);
     pPage->DestroyWindow();
     pPage.reset();
     pRoot.reset();

@@ -187,6 +187,47 @@ CSize CExtRibbonButton::MeasureCaption(CDC& dc)
     return CSize(rcText.Width() + sizeArrow.cx, rcText.Height());
 }
 
+bool CExtRibbonButton::IsLayoutSizeCacheable()
+{
+    // A derived button may measure by more than its level, text and icon.
+    return GetRuntimeClass() == RUNTIME_CLASS(CExtRibbonButton);
+}
+
+CSize CExtRibbonButton::QueryLayoutSize(CDC& dc)
+{
+    CExtRibbonPage* pPage = GetRibbonPage();
+    CExtRibbonNode* pNode = GetRibbonNodeOfButton();
+    if (pPage == nullptr || pNode == nullptr || !pPage->IsMeasureCacheEnabled() || !IsLayoutSizeCacheable())
+        return QueryThemeSize(dc, -1);
+    const int nLevel = pNode->GetLevel();
+    if (nLevel < 0 || nLevel > 31)
+        return QueryThemeSize(dc, -1);
+    // What the theme's size depends on besides the level.
+    const void* pTheme = RibbonButtonTheme();
+    const CString sText = GetButtonText();
+    const CExtCmdIcon* pIcon = GetIconPtr();
+    const bool bIcon = pIcon != nullptr && !pIcon->IsEmpty();
+    const bool bDropDown = HasDropDown();
+    LayoutSizes& cache = m_layoutSizes;
+    if (cache.nGeneration != pPage->GetMeasureGeneration() || cache.pTheme != pTheme || cache.bIcon != bIcon ||
+        cache.bDropDown != bDropDown || cache.sText != sText)
+    {
+        cache.nGeneration = pPage->GetMeasureGeneration();
+        cache.pTheme = pTheme;
+        cache.sText = sText;
+        cache.bIcon = bIcon;
+        cache.bDropDown = bDropDown;
+        cache.dwValid = 0;
+    }
+    const DWORD dwBit = DWORD(1) << nLevel;
+    if ((cache.dwValid & dwBit) == 0)
+    {
+        cache.sizes[nLevel] = QueryThemeSize(dc, -1);
+        cache.dwValid |= dwBit;
+    }
+    return cache.sizes[nLevel];
+}
+
 bool CExtRibbonButton::TrackDropDownPopup(CExtPopupMenuWnd* pPopup, UINT nFlags, CPoint point, const CRect& rcExclude)
 {
     CExtToolControlBar* pBar = m_pBar;

@@ -62,6 +62,15 @@ public:
     // The text measured with the page's button font, widened by the theme's
     // drop-down arrow area of a large button; (0, 0) for an empty text.
     virtual CSize MeasureCaption(CDC& dc);
+    // QueryThemeSize(dc, -1) for the page's layouts, kept per level of the
+    // node while the page's measuring generation, the theme and the
+    // button's text, icon and drop-down stay the same. Measured afresh
+    // without ribbon node, off a ribbon page, while the page's cache is off
+    // and for buttons that are not cacheable.
+    CSize QueryLayoutSize(CDC& dc);
+    // Whether the layout size depends on nothing but the level, the text,
+    // the icon and the drop-down: true for plain ribbon buttons.
+    virtual bool IsLayoutSizeCacheable();
 
 protected:
     // Shown on its bar (visible, without the hidden style).
@@ -71,4 +80,19 @@ protected:
     // and its bar's tracking button. A popup that cannot be tracked cancels
     // every bar's tracking. False when it was not tracked or the bar is gone.
     bool TrackDropDownPopup(CExtPopupMenuWnd* pPopup, UINT nFlags, CPoint point, const CRect& rcExclude);
+
+private:
+    // The sizes measured at each level (bit n of the mask: level n) and
+    // what they were measured with.
+    struct LayoutSizes
+    {
+        UINT nGeneration = 0;
+        const void* pTheme = nullptr;
+        CString sText;
+        bool bIcon = false;
+        bool bDropDown = false;
+        DWORD dwValid = 0;
+        CSize sizes[32];
+    };
+    LayoutSizes m_layoutSizes;
 };

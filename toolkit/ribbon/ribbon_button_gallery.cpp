@@ -74,6 +74,14 @@ void CExtRibbonButtonGallery::CreateInplaceGalleryWnd()
     OnGalleryInitContent(m_wndInplaceGallery, nullptr);
 }
 
+void CExtRibbonButtonGallery::RecalcInplaceGalleryLayout()
+{
+    if (m_wndInplaceGallery.GetSafeHwnd() == nullptr)
+        return;
+    m_wndInplaceGallery.UpdateToolBoxWnd(false, false);
+    m_wndInplaceGallery.RecalcLayout(false);
+}
+
 bool CExtRibbonButtonGallery::IsInplaceGalleryShown() const
 {
     CExtRibbonPage* pPage = GetRibbonPage();

@@ -56,6 +56,9 @@ public:
     // Creates the inline gallery once the button has a bar window, a
     // gallery node and a size rule above 2.
     virtual void CreateInplaceGalleryWnd();
+    // The inline gallery lays its items out again (the page's layout asks
+    // every gallery button so).
+    virtual void RecalcInplaceGalleryLayout();
     virtual void OnGalleryItemClick(CExtRibbonGalleryWnd& wndGallery, CExtRibbonGalleryPopupMenuWnd* pPopup,
                                     GalleryItem* pItem);
     virtual void OnGalleryItemInserted(CExtRibbonGalleryWnd& wndGallery, CExtRibbonGalleryPopupMenuWnd* pPopup,

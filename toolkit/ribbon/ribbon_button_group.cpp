@@ -111,6 +111,28 @@ int CExtRibbonButtonGroup::ChildSeparatorThickness(CExtBarButton* pChild, bool b
     return pPage != nullptr ? pPage->GetSeparatorWidth() : CExtRibbonPage::kSeparatorWidth;
 }
 
+CSize CExtRibbonButtonGroup::ChildLayoutSize(CExtBarButton* pChild, CDC& dc)
+{
+    if (auto* pRibbonChild = dynamic_cast<CExtRibbonButton*>(pChild))
+        return pRibbonChild->QueryLayoutSize(dc);
+    return pChild->QueryThemeSize(dc, -1);
+}
+
+bool CExtRibbonButtonGroup::IsMeasuredCaptionValid()
+{
+    CExtRibbonPage* pPage = GetRibbonPage();
+    const UINT nPass = pPage != nullptr ? pPage->GetLayoutPassSerial() : 0;
+    if (nPass == 0)
+        return false;
+    if (m_captionSizes.nPass != nPass)
+    {
+        m_captionSizes.nPass = nPass;
+        m_captionSizes.nTextWidth = -1;
+        m_captionSizes.sizeCollapsed = CSize(-1, -1);
+    }
+    return true;
+}
+
 void CExtRibbonButtonGroup::ChildAfterLayout(CExtBarButton* pChild, CDC& dc)
 {
     if (auto* pRibbonChild = dynamic_cast<CExtRibbonButton*>(pChild))
@@ -138,6 +160,17 @@ CString CExtRibbonButtonGroup::CaptionText()
 }
 
 int CExtRibbonButtonGroup::MeasureCaptionTextWidth(CDC& dc)
+{
+    const bool bCached = IsMeasuredCaptionValid();
+    if (bCached && m_captionSizes.nTextWidth >= 0)
+        return m_captionSizes.nTextWidth;
+    const int nWidth = MeasureCaptionTextWidthNow(dc);
+    if (bCached)
+        m_captionSizes.nTextWidth = nWidth;
+    return nWidth;
+}
+
+int CExtRibbonButtonGroup::MeasureCaptionTextWidthNow(CDC& dc)
 {
     const CString sText = CaptionText();
     if (sText.IsEmpty())
@@ -403,6 +436,17 @@ CSize CExtRibbonButtonGroup::MeasureCollapsed(CDC& dc)
 {
     if (!IsShown(this))
         return CSize(0, 0);
+    const bool bCached = IsMeasuredCaptionValid();
+    if (bCached && m_captionSizes.sizeCollapsed.cx >= 0)
+        return m_captionSizes.sizeCollapsed;
+    const CSize size = MeasureCollapsedNow(dc);
+    if (bCached)
+        m_captionSizes.sizeCollapsed = size;
+    return size;
+}
+
+CSize CExtRibbonButtonGroup::MeasureCollapsedNow(CDC& dc)
+{
     int w = 0;
     int h = 0;
     CExtCmdIcon* pIcon = GroupTheme()->GetRibbonCollapsedGroupIcon(this);
@@ -479,7 +523,7 @@ CSize CExtRibbonButtonGroup::LayoutGroup(CDC& dc, CPoint ptOrigin, bool bPlace)
             X += m.right + m.left + s;
             continue;
         }
-        const CSize size = pChild->QueryThemeSize(dc, -1);
+        const CSize size = ChildLayoutSize(pChild, dc);
         const int H = m.top + m.bottom + size.cy;
         if (nColumnHeight + H > A)
         {

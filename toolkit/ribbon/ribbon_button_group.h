@@ -109,12 +109,19 @@ protected:
     CRect ChildMargins(CExtBarButton* pChild);
     int ChildSeparatorThickness(CExtBarButton* pChild, bool bHorizontal);
     static void ChildAfterLayout(CExtBarButton* pChild, CDC& dc);
+    // The child's size for the layouts (kept by ribbon buttons).
+    static CSize ChildLayoutSize(CExtBarButton* pChild, CDC& dc);
     // The group margins with the caption height added on its side.
     CRect MarginsWithCaption();
     // The caption's text (carriage returns removed, line feeds made blanks)
     // and its single-line width in the caption font plus 6, or 0.
     CString CaptionText();
     int MeasureCaptionTextWidth(CDC& dc);
+    int MeasureCaptionTextWidthNow(CDC& dc);
+    CSize MeasureCollapsedNow(CDC& dc);
+    // The caption's measures are kept for one layout pass of the page;
+    // false outside a pass.
+    bool IsMeasuredCaptionValid();
     // Widens the content to the caption or marks the caption clipped; the
     // content width after it.
     int FitCaption(int nCaptionWidth, int nContentWidth, bool bPlace);
@@ -124,6 +131,15 @@ protected:
     BYTE m_nGroupState;
     CRect m_rcCaptionText;
     BYTE m_nCaptionState;
+
+private:
+    struct CaptionSizes
+    {
+        UINT nPass = 0;
+        int nTextWidth = -1;
+        CSize sizeCollapsed{-1, -1};
+    };
+    CaptionSizes m_captionSizes;
 };
 
 class CExtRibbonButtonToolGroup : public CExtRibbonButtonGroup

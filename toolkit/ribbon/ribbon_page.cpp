@@ -81,6 +81,7 @@ bool CExtRibbonPage::InstallNodeTree(CExtRibbonNode* pRoot)
     if (pRoot != nullptr && pRoot == m_pRoot)
         return true;
     m_nLayoutFlags |= LAYOUT_DIRTY;
+    DropMeasureCache();
     ResetLayoutCache();
     m_arrGroupButtons.clear();
     m_arrTabButtons.clear();
@@ -393,6 +394,18 @@ int CExtRibbonPage::GetGroupGap(CExtBarButton* pGroup, bool bLeading)
 
 int CExtRibbonPage::GetGroupAreaHeight(CExtBarButton* pGroup)
 {
+    if (m_passMetrics.bActive)
+    {
+        // Within a layout pass every group of the page has the same answer.
+        int& nHeight = m_passMetrics.nAreaHeight[pGroup != nullptr ? 1 : 0];
+        if (nHeight < 0)
+        {
+            m_passMetrics.bActive = false;
+            nHeight = GetGroupAreaHeight(pGroup);
+            m_passMetrics.bActive = true;
+        }
+        return nHeight;
+    }
     if (IsExpanded())
         return PageTheme()->GetRibbonGroupAreaHeight(pGroup);
     if (IsQatbAboveRibbon())
@@ -444,7 +457,11 @@ int CExtRibbonPage::GetGroupCaptionHeight(CExtBarButton* pGroup)
 {
     if (pGroup == nullptr || pGroup->GetParentButton() != nullptr)
         return 0;
-    return PageTheme()->GetRibbonGroupCaptionHeight(pGroup);
+    if (!m_passMetrics.bActive)
+        return PageTheme()->GetRibbonGroupCaptionHeight(pGroup);
+    if (m_passMetrics.nCaptionHeight < 0)
+        m_passMetrics.nCaptionHeight = PageTheme()->GetRibbonGroupCaptionHeight(pGroup);
+    return m_passMetrics.nCaptionHeight;
 }
 
 bool CExtRibbonPage::IsGroupCaptionVisible(CExtBarButton* pGroup)

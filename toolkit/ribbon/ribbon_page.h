@@ -9,6 +9,7 @@
 
 #include "framework/framework.h"
 
+#include "toolkit/menu/popup_screen_tip_wnd.h"
 #include "toolkit/ribbon/toolbox_wnd.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/toolbar/customize_site.h"
@@ -116,7 +117,11 @@ public:
     void FocusOwnerWindow() override;
     // The screen tip of a button: kept clear of the ribbon's height, the
     // accelerator appended (" (Ctrl+N)").
+    // In a screen-tip window, the node's screen tip (the accelerator after
+    // its caption, or after its main text when it has no caption).
     void ShowBarTip(CExtPopupMenuTipWnd* pTip, const RECT& rcScreen, LPCTSTR lpszText) override;
+    // The page's own screen-tip window, while the bar shows tips at all.
+    CExtPopupMenuTipWnd* GetTipWnd() override;
     // Command refreshes asked by the customize site: the visible buttons of
     // one command (the number of them), and all of them.
     int UpdateCommandButtons(UINT nCmdID, bool bUpdateNow);
@@ -174,6 +179,19 @@ public:
     CustomizeMenuContext* MenuContextGetCurrent() override;
     CustomizeMenuContext* MenuContextFindForActiveView() override;
     CWnd* GetCustomizeFrame() override;
+    // The page's parent window answers the customize-site query with the
+    // page's site (1, the site in the reply pointer) while no customizing is
+    // in progress. A popup page hooks nothing.
+    class CParentSiteHook : public CExtHookSink
+    {
+    public:
+        explicit CParentSiteHook(CExtRibbonPage& page) : CExtHookSink(false), m_page(page) {}
+        bool OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam, LPARAM& lParam) override;
+
+    private:
+        CExtRibbonPage& m_page;
+    };
+    bool IsParentSiteHooked() const;
 
     // ---- what a popup page passes on to its owner page (ribbon_page_forwarding.cpp)
     // The field buttons' and drop-downs' requests: a popup page asks its
@@ -280,6 +298,33 @@ public:
     int GetFittedLevel() const { return m_nFittedLevel; }
     BYTE GetTabSeparatorAlpha() const { return m_nTabSeparatorAlpha; }
     bool IsLayoutLocked() const { return m_nLayoutLock != 0; }
+    // The sizes the buttons and groups measured are kept between layouts
+    // (a resize re-fits the groups many times at the same levels) until the
+    // generation changes: a new tree, InvalidateLayout, a theme or system
+    // change. Off, every layout measures afresh.
+    UINT GetMeasureGeneration() const { return m_nMeasureGeneration; }
+    void DropMeasureCache() { ++m_nMeasureGeneration; }
+    bool IsMeasureCacheEnabled() const { return m_bMeasureCache; }
+    void EnableMeasureCache(bool bEnable)
+    {
+        m_bMeasureCache = bEnable;
+        DropMeasureCache();
+    }
+    // The theme's group caption and group area heights, asked by every group
+    // at every measurement, are read once per layout pass while the page
+    // keeps its measures (each answer selects a font into a screen DC); -1
+    // until read.
+    struct PassMetrics
+    {
+        bool bActive = false;
+        UINT nSerial = 0; // of the pass, counted by the page
+        int nCaptionHeight = -1;
+        int nAreaHeight[2] = {-1, -1}; // for no group, for a group
+    };
+    // The serial number of the layout pass running now (what the groups
+    // keep of their captions is valid within one pass); 0 outside a pass
+    // and while the page measures afresh.
+    UINT GetLayoutPassSerial() const { return m_passMetrics.bActive ? m_passMetrics.nSerial : 0; }
 
     // ---- buttons -----------------------------------------------------------
     // The inherited insertion, then the button is filed: tab buttons, the
@@ -390,6 +435,10 @@ protected:
     BYTE m_nTabSeparatorAlpha = 0;
     BYTE m_nPaintFlags = 0;
     int m_nLayoutLock = 0;
+    UINT m_nMeasureGeneration = 1;
+    bool m_bMeasureCache = true;
+    PassMetrics m_passMetrics;
+    UINT m_nPassCounter = 0;
     std::vector<CExtRibbonButtonGroup*> m_arrGroupButtons;
     std::vector<CExtBarButton*> m_arrTabButtons;
     std::vector<CExtBarButton*> m_arrRightButtons;
@@ -411,6 +460,14 @@ protected:
     // The site that answers this page's field requests: the owner page's,
     // else the page's own inherited one (nullptr).
     CExtRibbonPage* GetFieldRequestOwner();
+    // WM_SETTINGCHANGE, WM_SYSCOLORCHANGE, WM_DISPLAYCHANGE, WM_THEMECHANGED
+    // after the bar's handling: the root node's icons hear of it and the
+    // layout is measured afresh.
+    virtual void OnSystemChange(UINT message, WPARAM wParam, LPARAM lParam);
+    // Hooks the parent window for the site query (not on a popup page).
+    void HookParentForSiteQuery();
+    CParentSiteHook m_parentSiteHook{*this};
+    CExtPopupScreenTipWnd m_wndScreenTip;
     HWND m_hWndOwner = nullptr;
     HWND m_hWndParentPage = nullptr;
     BYTE m_nPageKind = 0;

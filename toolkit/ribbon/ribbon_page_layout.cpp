@@ -3,6 +3,7 @@
 #include "toolkit/ribbon/ribbon_page.h"
 
 #include "toolkit/ribbon/ribbon_button.h"
+#include "toolkit/ribbon/ribbon_button_gallery.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
 #include "toolkit/ribbon/ribbon_node.h"
 
@@ -42,6 +43,26 @@ bool GiveLevel(CExtBarButton* pButton, int nLevel)
     pNode->SetLevel(nLevel);
     return true;
 }
+
+// Reads the theme's group metrics once for the scope of a layout pass (the
+// outermost pass of nested ones), when the page keeps its measures.
+class PassMetricsScope
+{
+public:
+    PassMetricsScope(CExtRibbonPage::PassMetrics& metrics, UINT& nCounter, bool bEnable)
+        : m_metrics(metrics), m_before(metrics)
+    {
+        if (bEnable && !metrics.bActive)
+            m_metrics = CExtRibbonPage::PassMetrics{true, ++nCounter, -1, {-1, -1}};
+    }
+    ~PassMetricsScope() { m_metrics = m_before; }
+    PassMetricsScope(const PassMetricsScope&) = delete;
+    PassMetricsScope& operator=(const PassMetricsScope&) = delete;
+
+private:
+    CExtRibbonPage::PassMetrics& m_metrics;
+    const CExtRibbonPage::PassMetrics m_before;
+};
 
 // Raises and lowers the page's layout lock around a scope.
 class LayoutLock
@@ -88,6 +109,7 @@ void CExtRibbonPage::SetGroupWiseCollapse(bool bGroupWise)
 void CExtRibbonPage::InvalidateLayout(bool bNoImmediateLayout)
 {
     m_nLayoutFlags |= LAYOUT_DIRTY;
+    DropMeasureCache();
     ResetLayoutCache();
     if (!bNoImmediateLayout && GetSafeHwnd() != nullptr)
         RecalcLayout();
@@ -429,6 +451,7 @@ void CExtRibbonPage::RecalcLayout()
 {
     if (GetSafeHwnd() == nullptr || m_nLayoutLock != 0)
         return;
+    PassMetricsScope pass(m_passMetrics, m_nPassCounter, IsMeasureCacheEnabled());
     if ((m_nLayoutFlags & LAYOUT_DIRTY) != 0)
     {
         ResetLayoutCache();
@@ -450,6 +473,11 @@ void CExtRibbonPage::RecalcLayout()
     AdjustTabRowRect(rcTabRow);
     CClientDC dc(this);
     const bool bArrange = FitGroups(dc, rcGroupArea);
+    // The inline galleries lay their items out again, also when the groups
+    // stay where they are.
+    for (int i = 0; i < GetButtonsCount(); ++i)
+        if (auto* pGallery = dynamic_cast<CExtRibbonButtonGallery*>(GetButton(i)))
+            pGallery->RecalcInplaceGalleryLayout();
     if (bArrange)
         ArrangeGroups(dc, rcGroupArea);
     LayoutTabRow(dc, rcTabRow);

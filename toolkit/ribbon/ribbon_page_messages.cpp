@@ -5,6 +5,7 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/menu/popup_base_wnd.h"
 #include "toolkit/menu/popup_menu_tip_wnd.h"
+#include "toolkit/menu/popup_screen_tip_wnd.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
 #include "toolkit/ribbon/ribbon_bar.h"
 #include "toolkit/ribbon/ribbon_button_kinds.h"
@@ -133,15 +134,32 @@ void CExtRibbonPage::FocusOwnerWindow()
 
 // ---- tips and refreshes ------------------------------------------------------------
 
+CExtPopupMenuTipWnd* CExtRibbonPage::GetTipWnd()
+{
+    // The page shows its buttons' screen tips in a tip window of its own.
+    return CExtMenuControlBar::GetTipWnd() != nullptr ? &m_wndScreenTip : nullptr;
+}
+
 void CExtRibbonPage::ShowBarTip(CExtPopupMenuTipWnd* pTip, const RECT& rcScreen, LPCTSTR lpszText)
 {
     if (pTip == nullptr)
         return;
+    auto* pScreenTip = DYNAMIC_DOWNCAST(CExtPopupScreenTipWnd, pTip);
+    if (pScreenTip != nullptr)
+        pScreenTip->m_cmdScreenTip.Empty();
     CRect rcExclude(rcScreen);
     CString sText(lpszText != nullptr ? lpszText : "");
     CExtBarButton* pButton = GetButton(GetHoverButtonIndex());
     if (pButton != nullptr)
     {
+        // The node's screen tip: the part the last tool query chose (the
+        // drop-down part's own tip), else the button's main tip.
+        CExtCustomizeCmdScreenTip* pNodeTip = GetScreenTipOfTool(pButton->GetCmdID(true));
+        if (pNodeTip == nullptr)
+            if (CExtCustomizeCmdTreeNode* pNode = pButton->GetCmdNode(true))
+                pNodeTip = pNode->GetScreenTipEx(true);
+        if (pScreenTip != nullptr && pNodeTip != nullptr && !pNodeTip->IsEmpty())
+            pScreenTip->m_cmdScreenTip.Assign(*pNodeTip);
         // A button of the group area: the tip keeps clear of the whole
         // ribbon, not only of the button.
         if (rcExclude.Height() > 0 && FindQatbButton(pButton) < 0 && FindRightButton(pButton) < 0 &&
@@ -159,7 +177,20 @@ void CExtRibbonPage::ShowBarTip(CExtPopupMenuTipWnd* pTip, const RECT& rcScreen,
                                     ? g_CmdManager->FindCommand(lpszProfile, nCmdID)
                                     : nullptr;
         if (pCmdItem != nullptr && !pCmdItem->m_sAccelText.IsEmpty())
-            sText += " (" + pCmdItem->m_sAccelText + ")";
+        {
+            // After the caption, or after the main text of a tip without
+            // caption.
+            const CString sAccel = " (" + pCmdItem->m_sAccelText + ")";
+            sText += sAccel;
+            CExtCustomizeCmdScreenTip* pRecord = pScreenTip != nullptr ? &pScreenTip->m_cmdScreenTip : nullptr;
+            if (pRecord != nullptr && !pRecord->IsEmpty())
+            {
+                if (!pRecord->GetCaptionMain().IsEmpty())
+                    pRecord->SetCaptionMain(pRecord->GetCaptionMain() + sAccel);
+                else
+                    pRecord->SetTextMain(pRecord->GetTextMain() + sAccel);
+            }
+        }
     }
     CExtMenuControlBar::ShowBarTip(pTip, rcExclude, sText);
 }
@@ -210,6 +241,7 @@ void CExtRibbonPage::PreSubclassWindow()
     }
     // The page hears of theme changes once, through the control bar.
     CExtCustomizeSite::LeavePaintManagerList();
+    HookParentForSiteQuery();
 }
 
 void CExtRibbonPage::OnPaintManagerChanged()
@@ -221,7 +253,36 @@ void CExtRibbonPage::OnPaintManagerChanged()
         m_pCollapsedPopup->RecalcLayout();
         m_pCollapsedPopup->Invalidate();
     }
+    if (m_pRoot != nullptr)
+        m_pRoot->NotifyIconsA(pPM);
+    DropMeasureCache();
     m_nLayoutFlags |= LAYOUT_DIRTY;
+}
+
+void CExtRibbonPage::OnSystemChange(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The tree's icons follow (their disabled and state images are made from
+    // the system colours and the theme), then everything is measured afresh.
+    CExtPaintManager* pPM = g_PaintManager.GetPM();
+    if (m_pRoot != nullptr)
+    {
+        switch (message)
+        {
+        case WM_SYSCOLORCHANGE:
+        case WM_SETTINGCHANGE:
+            m_pRoot->NotifyIconsB(pPM);
+            break;
+        case WM_DISPLAYCHANGE:
+            m_pRoot->NotifyIconsC(pPM, static_cast<int>(wParam), lParam);
+            break;
+        case WM_THEMECHANGED:
+            m_pRoot->NotifyIconsD(pPM, wParam, lParam);
+            break;
+        default:
+            break;
+        }
+    }
+    InvalidateLayout(true);
 }
 
 bool CExtRibbonPage::OnPageMouseMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult)
@@ -293,6 +354,9 @@ LRESULT CExtRibbonPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             ::InvalidateRect(hWndParent, nullptr, TRUE);
         if (IsMinimizedPopupPage())
             CExtToolControlBar::CancelAllBarsTracking();
+        m_parentSiteHook.UnhookAllWindows();
+        if (m_wndScreenTip.GetSafeHwnd() != nullptr)
+            m_wndScreenTip.DestroyWindow();
         break;
     }
     case WM_WINDOWPOSCHANGED:
@@ -314,7 +378,7 @@ LRESULT CExtRibbonPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_THEMECHANGED:
     case WM_DISPLAYCHANGE:
         lResult = CExtMenuControlBar::WindowProc(message, wParam, lParam);
-        InvalidateLayout(true);
+        OnSystemChange(message, wParam, lParam);
         return lResult;
     default:
         if (message == CExtCustomizeSite::g_nMsgSyncAccelTable)

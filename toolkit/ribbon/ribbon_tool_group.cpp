@@ -92,7 +92,7 @@ CSize CExtRibbonButtonToolGroup::LayoutGroup(CDC& dc, CPoint ptOrigin, bool bPla
             nTotalHeight += m.top + m.bottom + s;
             continue;
         }
-        const CSize size = pChild->QueryThemeSize(dc, -1);
+        const CSize size = ChildLayoutSize(pChild, dc);
         const bool bBreak = EndsRow(pChild);
         nRowWidth += m.left + m.right + size.cx;
         nWidestRow = std::max(nWidestRow, nRowWidth);

@@ -1,0 +1,175 @@
+// The sizes the page keeps between layouts: a page that keeps them and one
+// that measures every button at every layout arrange the same tree the same
+// way at every width of a sweep down and up again (with a caption and a
+// command text changed half-way), and the inline galleries lay their items
+// out again at every layout, also when the groups stay where they are.
+#include <gtest/gtest.h>
+
+#include "framework/framework.h"
+#include "tests/support/test_window.h"
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/ribbon/ribbon_button_gallery.h"
+#include "toolkit/ribbon/ribbon_button_group.h"
+#include "toolkit/ribbon/ribbon_node_kinds.h"
+#include "toolkit/ribbon/ribbon_page.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ribbon_layout_cache_test {
+
+// Installs a theme class for one test and the one before it afterwards.
+class ThemeScope
+{
+public:
+    explicit ThemeScope(CRuntimeClass* pThemeClass) : m_pPrevious(g_PaintManager.GetPM()->GetRuntimeClass())
+    {
+        EXPECT_TRUE(g_PaintManager.InstallTheme(pThemeClass));
+    }
+    ~ThemeScope() { g_PaintManager.InstallTheme(m_pPrevious); }
+    ThemeScope(const ThemeScope&) = delete;
+    ThemeScope& operator=(const ThemeScope&) = delete;
+
+private:
+    CRuntimeClass* m_pPrevious;
+};
+
+// A page in a host window of its own, over its own copy of the tree: groups
+// of commands with texts of different lengths and collapse levels falling
+// from the first group to the last, and a tool group.
+struct HostedPage
+{
+    explicit HostedPage(const char* pszProfile, int nTop)
+    {
+        EXPECT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Pregão", WS_POPUP | WS_VISIBLE,
+                                  CRect(0, nTop, 1300, nTop + 200), nullptr, 0));
+        EXPECT_TRUE(g_CmdManager->SetupCommandProfile(pszProfile, host.m_hWnd));
+        EXPECT_TRUE(page.CreateBar("Ribbon", &host, 0xE803, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+        static const char* const kCaptions[] = {"Lotes", "Lances e propostas", "Sala", "Exibir", "Ferramentas"};
+        static const char* const kCommands[] = {"Enviar lance", "Desistir", "Detalhes do lote", "Histórico", "Ok"};
+        UINT nId = 9000;
+        for (int g = 0; g < 5; ++g)
+        {
+            const bool bTools = g == 4;
+            CExtRibbonNodeGroup* pGroup = bTools ? new CExtRibbonNodeToolGroup(nId++, &root, 0, kCaptions[g])
+                                                 : new CExtRibbonNodeGroup(nId++, &root, 0, kCaptions[g]);
+            pGroup->SetCollapseLevel(bTools ? CExtRibbonPage::kNeverCollapse : 24 - g);
+            root.InsertNode(nullptr, pGroup);
+            for (int b = 0; b < 3 + g % 3; ++b, ++nId)
+            {
+                CExtRibbonNode* pNode = bTools ? new CExtRibbonNodeToolButton(nId, pGroup, 0, kCommands[b])
+                                               : new CExtRibbonNode(nId, nId, pGroup, 0, kCommands[(b + g) % 5]);
+                pGroup->InsertNode(nullptr, pNode);
+            }
+        }
+        EXPECT_TRUE(page.InstallNodeTree(&root));
+    }
+    ~HostedPage()
+    {
+        page.DestroyWindow();
+        page.InstallNodeTree(nullptr);
+        g_CmdManager->UnbindWindowFromProfile(host.m_hWnd, true);
+        host.DestroyWindow();
+    }
+    void LayOut(int nWidth)
+    {
+        page.SetWindowPos(nullptr, 0, 0, nWidth, 160, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+        page.RecalcLayout();
+    }
+    // Every button's rectangle and shown state, and the groups' collapsed
+    // states, as one text to compare.
+    std::string Arrangement()
+    {
+        std::string s;
+        for (int i = 0; i < page.GetButtonsCount(); ++i)
+        {
+            CExtBarButton* pButton = page.GetButton(i);
+            const CRect rc = pButton->GetRect();
+            char sz[96];
+            std::snprintf(sz, sizeof sz, "%d:%ld,%ld,%ld,%ld%s ", i, rc.left, rc.top, rc.right, rc.bottom,
+                          pButton->IsVisible() ? "" : "h");
+            s += sz;
+        }
+        for (int i = 0; i < page.GetGroupButtonCount(); ++i)
+            s += page.GetGroupButton(i)->IsCollapsed() ? "C" : "-";
+        return s;
+    }
+
+    CWnd host;
+    CExtRibbonPage page;
+    CExtRibbonNode root;
+};
+
+TEST(RibbonLayoutCacheTest, KeptAndFreshlyMeasuredSizesArrangeTheSameAtEveryWidth)
+{
+    ThemeScope theme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue));
+    HostedPage kept("RibbonLayoutCacheKept", 0);
+    HostedPage measured("RibbonLayoutCacheMeasured", 250);
+    measured.page.EnableMeasureCache(false);
+    ASSERT_TRUE(kept.page.IsMeasureCacheEnabled());
+
+    std::vector<int> widths;
+    for (int w = 1250; w >= 60; w -= 13)
+        widths.push_back(w);
+    for (int w = 67; w <= 1250; w += 17)
+        widths.push_back(w);
+    bool bSawCollapsed = false;
+    for (size_t i = 0; i < widths.size(); ++i)
+    {
+        if (i == widths.size() / 3)
+        {
+            // Half-way down: a caption and a command text change, with no
+            // word to the page.
+            for (HostedPage* p : {&kept, &measured})
+            {
+                p->root.ElementAt(1)->SetTextInToolbar("Lances");
+                p->root.ElementAt(0)->ElementAt(0)->SetTextInToolbar("Enviar um lance maior");
+            }
+        }
+        kept.LayOut(widths[i]);
+        measured.LayOut(widths[i]);
+        const std::string sKept = kept.Arrangement();
+        ASSERT_EQ(measured.Arrangement(), sKept) << "width " << widths[i];
+        bSawCollapsed = bSawCollapsed || sKept.find('C') != std::string::npos;
+    }
+    EXPECT_TRUE(bSawCollapsed);
+}
+
+TEST(RibbonLayoutCacheTest, InlineGalleryLaysItsItemsOutAgainWhenTheGroupsStay)
+{
+    HostedPage hosted("RibbonLayoutCacheGallery", 0);
+    CExtRibbonNode root;
+    auto* pGroup = new CExtRibbonNodeGroup(9500, &root, 0, "Estilos");
+    root.InsertNode(nullptr, pGroup);
+    auto* pGallery = new CExtRibbonNodeGallery(9501, pGroup, 0, "Estilos rápidos");
+    pGallery->SetSizeRules(
+        {static_cast<DWORD>(180) << CExtRibbonNode::RULE_SIZE_SHIFT | static_cast<DWORD>(CExtRibbonPage::kFullLevel)});
+    pGallery->SetSize(180, 0);
+    pGallery->SetSize(180, 1);
+    pGroup->InsertNode(nullptr, pGallery);
+    ASSERT_TRUE(hosted.page.InstallNodeTree(&root));
+    hosted.LayOut(800);
+    test_support::PumpPending();
+    CExtRibbonButtonGallery* pButton = nullptr;
+    for (int i = 0; i < hosted.page.GetButtonsCount() && pButton == nullptr; ++i)
+        pButton = dynamic_cast<CExtRibbonButtonGallery*>(hosted.page.GetButton(i));
+    ASSERT_NE(nullptr, pButton);
+    CExtRibbonGalleryWnd& wnd = pButton->GetInplaceGalleryWnd();
+    ASSERT_NE(nullptr, wnd.GetSafeHwnd());
+
+    // Its content changed: the next layout of the page at the same width
+    // moves no group, and the gallery lays out all the same.
+    wnd.UpdateToolBoxWnd(false, false);
+    ASSERT_NE(0, wnd.GetInternalFlags() & CExtToolBoxWnd::TBF_LAYOUT_NEEDED);
+    const CRect rcGroup = hosted.page.GetGroupButton(0)->GetRect();
+    hosted.page.RecalcLayout();
+    EXPECT_EQ(rcGroup, hosted.page.GetGroupButton(0)->GetRect());
+    EXPECT_EQ(0, wnd.GetInternalFlags() & CExtToolBoxWnd::TBF_LAYOUT_NEEDED);
+    hosted.page.InstallNodeTree(nullptr);
+}
+
+} // namespace ribbon_layout_cache_test
