@@ -356,6 +356,7 @@ void Breakdown(CFrame* frame, CLot* lot, const SimScenario& scenario, int firstP
         t = Now();
         frame->GetLots()->FlushChanges();
         frame->GetHistory().FlushPending();
+        frame->GetBidsDialog()->GetList().FlushPendingRows();
         flush += Now() - t;
         t = Now();
         frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -525,13 +526,14 @@ RoundFigures Round(int participants, int events, bool windows = true)
                     std::vector<CServerMessage>(stream.begin() + std::ptrdiff_t(i),
                                                 stream.begin() + std::ptrdiff_t(std::min(i + 128, stream.size()))));
         });
-        // Every record applied, the changes the lots list marked flushed
-        // and the history's queued lines added (their timers fired), and
-        // painted.
+        // Every record applied, the changes the lots list marked flushed,
+        // the history's queued lines added and the bids list's rows below
+        // the view given to it (their timers fired), and painted.
         ready = PumpUntil(
             [&] {
                 return lot->GetBidCount() - before >= events && !frame->GetLots()->HasPendingChanges() &&
-                       !frame->GetHistory().HasPending();
+                       !frame->GetHistory().HasPending() &&
+                       (frame->GetBidsDialog() == nullptr || !frame->GetBidsDialog()->GetList().HasPendingRows());
             },
             600000);
         PumpPending();

@@ -1,9 +1,10 @@
 // Benchmark of the client's start-up, as a user starts it:
-//   client_startup_bench.exe [rounds]
+//   client_startup_bench.exe [rounds [client program]]
 // Starts a bare Win32 program (bare_window.exe, beside this one) and the
-// client (client\leilao.exe of the same build) as new processes, in turn,
-// and watches their top-level windows: for the bare program, the time from
-// the start of the process to its first visible window; for the client, to
+// client (client\leilao.exe of the same build, or the program given, such
+// as a variant of it linked differently) as new processes, in turn, and
+// watches their top-level windows: for the bare program, the time from the
+// start of the process to its first visible window; for the client, to
 // its first visible window (the splash) and to the logon dialog
 // ("Identificação do Usuário"), which the client opens by itself once its
 // frame is up. Each process is ended as soon as it was measured. Prints the
@@ -177,7 +178,7 @@ int main(int argc, char** argv)
     const int nRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const std::string strFolder = OwnFolder();
     const std::string strBare = strFolder + "bare_window.exe";
-    const std::string strClient = strFolder + "..\\client\\leilao.exe";
+    const std::string strClient = argc > 2 ? std::string(argv[2]) : strFolder + "..\\client\\leilao.exe";
 #if defined(_WIN64)
     const char* pszTarget = "x64";
 #else

@@ -80,6 +80,7 @@ IMPLEMENT_DYNAMIC(CCtlBids, CListBox)
 BEGIN_MESSAGE_MAP(CCtlBids, CListBox)
     ON_WM_CONTEXTMENU()
     ON_WM_RBUTTONDOWN()
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CCtlBids::~CCtlBids()
@@ -117,6 +118,12 @@ void CCtlBids::Fill(CLot* lot)
     ListMessage(LB_RESETCONTENT);
     m_items.clear();
     m_pLot = lot;
+    m_bRowsSynced = false;
+    if (m_bRowsPending)
+    {
+        m_bRowsPending = false;
+        KillTimer(kRowCountTimer);
+    }
     if (lot != nullptr)
     {
         const int32_t user = theAuction.GetUserToken();
@@ -142,11 +149,13 @@ void CCtlBids::Update(CLot* lot)
     if (m_hWnd == nullptr)
         return;
     const int count = lot != nullptr ? lot->GetBidCount() : 0;
-    const int before = RowCount();
+    const int rows = RowCount();
+    const int before = int(m_items.size());
     // Rows stand for the lot's bids by index (a lot's bids never move and
     // are only ever added), and row i shows m_items[i] (rows are only ever
-    // appended); anything else is a new fill.
-    if (lot == nullptr || lot != m_pLot || before > count || size_t(before) != m_items.size())
+    // appended, the list box's count lagging behind the items only while
+    // rows are pending); anything else is a new fill.
+    if (lot == nullptr || lot != m_pLot || before > count || rows > before || (rows != before && !m_bRowsPending))
     {
         Fill(lot);
         return;
@@ -158,7 +167,9 @@ void CCtlBids::Update(CLot* lot)
         SetTopIndex(0);
     const int32_t user = theAuction.GetUserToken();
     // New bids become rows in one step, with the list's drawing off: the
-    // list catches up (its scroll bar, the rows below) once for all.
+    // list catches up (its scroll bar, the rows below) once for all. Rows
+    // that start below the view show only in the scroll bar: while bids
+    // keep coming they wait for the period to pass.
     if (count > before)
     {
         for (int i = before; i < count; ++i)
@@ -169,9 +180,24 @@ void CCtlBids::Update(CLot* lot)
             if (!AppendItem(row))
                 break;
         }
-        ListMessage(WM_SETREDRAW, FALSE);
-        SyncRowCount();
-        ListMessage(WM_SETREDRAW, TRUE);
+        CRect client;
+        GetClientRect(&client);
+        const int pageEnd = (client.Height() + kRowHeight - 1) / kRowHeight; // the top row is the first
+        const int64_t now = CClock::Get().SteadyMilliseconds();
+        if (rows >= pageEnd && m_bRowsSynced && now - m_rowsSyncedMs < kRowCountPeriodMs)
+        {
+            const int64_t wait = std::max<int64_t>(1, kRowCountPeriodMs - (now - m_rowsSyncedMs));
+            if (!m_bRowsPending && SetTimer(kRowCountTimer, UINT(wait), nullptr))
+                m_bRowsPending = true;
+            if (!m_bRowsPending)
+                SyncRowCountQuietly();
+        }
+        else
+        {
+            SyncRowCountQuietly();
+            m_bRowsSynced = true;
+            m_rowsSyncedMs = now;
+        }
     }
     // The rows in view: new ones are painted, old ones where they changed.
     int first = 0, last = 0;
@@ -200,8 +226,39 @@ bool CCtlBids::AppendItem(const CBidItem& item)
     return true;
 }
 
+void CCtlBids::SyncRowCountQuietly()
+{
+    ListMessage(WM_SETREDRAW, FALSE);
+    SyncRowCount();
+    ListMessage(WM_SETREDRAW, TRUE);
+}
+
+void CCtlBids::FlushPendingRows()
+{
+    if (!m_bRowsPending || m_hWnd == nullptr)
+        return;
+    SyncRowCountQuietly();
+    m_bRowsSynced = true;
+    m_rowsSyncedMs = CClock::Get().SteadyMilliseconds();
+}
+
+void CCtlBids::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kRowCountTimer)
+    {
+        FlushPendingRows();
+        return;
+    }
+    CListBox::OnTimer(nIDEvent);
+}
+
 bool CCtlBids::SyncRowCount()
 {
+    if (m_bRowsPending)
+    {
+        m_bRowsPending = false;
+        KillTimer(kRowCountTimer);
+    }
     const LRESULT result = ListMessage(LB_SETCOUNT, WPARAM(m_items.size()));
     if (result != LB_ERR && result != LB_ERRSPACE)
         return true;

@@ -45,7 +45,13 @@ public:
     {
         kRowHeight = 18,
         kTextIndent = 25,
-        kMarkLeft = 15
+        kMarkLeft = 15,
+        // New rows below the rows in view change only the scroll bar, whose
+        // refresh costs the platform about as much as the rest of a burst's
+        // update: while bids keep coming the list box is given such rows at
+        // most once in this period; the timer gives it the rest.
+        kRowCountTimer = 0x4C42,
+        kRowCountPeriodMs = 1000
     };
     static constexpr COLORREF kBackColour = RGB(191, 219, 255);
     static constexpr COLORREF kSelectedBackColour = RGB(192, 192, 192);
@@ -67,7 +73,14 @@ public:
     // every other row is brought up to date when it comes into view or is
     // asked for; as after a fill, no row is selected and the first row is
     // at the top. Another lot (or none) than the one shown: Fill.
+    // New rows that start below the rows in view reach the list box (its
+    // count and scroll bar) at once when it last got rows at least
+    // kRowCountPeriodMs ago, otherwise when kRowCountTimer fires.
     void Update(CLot* lot);
+    // Rows kept for the lot that the list box has not been given yet.
+    bool HasPendingRows() const { return m_bRowsPending; }
+    // Gives the list box every kept row now.
+    void FlushPendingRows();
     // Appends one row; returns its index, or a negative value on failure
     // (LB_ERRSPACE).
     int AddBid(int32_t idLow, int32_t idHigh, LPCSTR text, double value, bool best, bool own, bool disqualified,
@@ -103,6 +116,7 @@ protected:
 
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -117,8 +131,12 @@ private:
     // Appends an item (no row yet); false when out of memory.
     bool AppendItem(const CBidItem& item);
     // Gives the list box as many rows as there are items; false (and the
-    // items cut back to the rows there are) when it has no room.
+    // items cut back to the rows there are) when it has no room. Nothing is
+    // pending afterwards.
     bool SyncRowCount();
+    // The same with the list's drawing off, so that it catches up (its
+    // scroll bar, the rows below) once.
+    void SyncRowCountQuietly();
     void ShowContextMenu(CPoint point);
     // The row's data as the lot's bid of that index gives it now (as Fill
     // computes it); true when it changed.
@@ -129,6 +147,12 @@ private:
     void VisibleRows(int& first, int& last) const;
 
     CLot* m_pLot = nullptr;
+    // Items kept beyond the list box's rows (kRowCountTimer runs), and when
+    // the list box last got rows from Update (steady ms; none since the
+    // fill: the next Update gives them at once).
+    bool m_bRowsPending = false;
+    bool m_bRowsSynced = false;
+    int64_t m_rowsSyncedMs = 0;
     HICON m_hBestIcon = nullptr;
     bool m_bIconLoaded = false; // loaded (or found missing) once
     // Row i's item, brought up to date when it is drawn or asked for; a

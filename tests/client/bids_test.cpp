@@ -346,6 +346,92 @@ TEST(BidsList, UpdateShowsWhatAFillShowsWithoutRunningTheThreadsHooks)
 }
 namespace {
 
+// A steady clock the test moves by hand.
+struct HandClock : CClock
+{
+    int64_t now = 50000;
+    int64_t SteadyMilliseconds() override { return now; }
+};
+
+} // namespace
+
+// New rows below the rows in view change only the scroll bar: while bids keep
+// coming the list box gets them at most once a period (its timer gives it the
+// rest), rows in view or a period gone by get them at once, and what the list
+// then shows is what a fill shows.
+TEST(BidsList, RowsBelowTheViewReachTheListBoxOnceAPeriod)
+{
+    struct Case
+    {
+        int extraBids;   // beyond the model's four: 0 keeps every row in view
+        int64_t afterMs; // between the two updates
+        bool deferred;
+    } const cases[] = {
+        {0, 10, false},
+        {40, 10, true},
+        {40, CCtlBids::kRowCountPeriodMs, false},
+    };
+    CRecordingClientSeam seam;
+    CClientSeamScope scope(&seam);
+    UserToken user(kBroker);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.extraBids);
+        SCOPED_TRACE(c.afterMs);
+        HandClock clock;
+        CClock::Scope useClock(&clock);
+        BidsModel m;
+        WORD order = 10;
+        double value = 99.0;
+        auto addBids = [&](int n) {
+            for (int i = 0; i < n; ++i, ++order, value -= 0.5)
+                m.lot->AddBid(1000 + order, 0, value, 0, 0, order, -1);
+        };
+        addBids(c.extraBids);
+        m.lot->RecalcBestBid();
+        ListFixture f;
+        f.list.Fill(m.lot);
+        addBids(2);
+        f.list.Update(m.lot); // the first update after a fill gives its rows at once
+        ASSERT_EQ(m.lot->GetBidCount(), f.list.GetCount());
+        EXPECT_FALSE(f.list.HasPendingRows());
+
+        clock.now += c.afterMs;
+        const int shown = f.list.GetCount();
+        addBids(2);
+        f.list.Update(m.lot);
+        const int rows = m.lot->GetBidCount();
+        EXPECT_EQ(c.deferred, f.list.HasPendingRows());
+        EXPECT_EQ(c.deferred ? shown : rows, f.list.GetCount());
+        // The kept rows are there to be read, the newest the best, and the
+        // previous best has lost its mark.
+        ASSERT_NE(nullptr, f.list.GetItem(rows - 1));
+        EXPECT_TRUE(f.list.GetItem(rows - 1)->best);
+        EXPECT_FALSE(f.list.GetItem(rows - 3)->best);
+
+        f.list.SendMessage(WM_TIMER, CCtlBids::kRowCountTimer);
+        EXPECT_FALSE(f.list.HasPendingRows());
+        ListFixture fresh;
+        fresh.list.Fill(m.lot);
+        ASSERT_EQ(rows, f.list.GetCount());
+        ASSERT_EQ(rows, fresh.list.GetCount());
+        for (int i = 0; i < rows; ++i)
+        {
+            EXPECT_EQ(fresh.list.GetItem(i)->idLow, f.list.GetItem(i)->idLow) << i;
+            EXPECT_EQ(fresh.list.GetItem(i)->best, f.list.GetItem(i)->best) << i;
+        }
+        // Another fill forgets what was pending.
+        addBids(2);
+        clock.now += 10;
+        f.list.Update(m.lot);
+        f.list.Fill(nullptr);
+        EXPECT_FALSE(f.list.HasPendingRows());
+        EXPECT_EQ(0, f.list.GetCount());
+    }
+}
+
+namespace {
+
 // Every message the thread's windows were sent, through the thread's
 // window-procedure hook.
 std::vector<UINT> g_sentMessages;

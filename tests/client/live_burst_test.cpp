@@ -161,6 +161,7 @@ TEST_F(LiveBurstTest, BurstShowsWhatEventsOneByOneShow)
         ASSERT_TRUE(Pump([&] { return seam.events == int(i + 1); })) << "event " << i;
         frame->GetLots()->FlushChanges();
         frame->GetHistory().FlushPending();
+        frame->GetBidsDialog()->GetList().FlushPendingRows();
         Repaint();
     }
     const CLiveView single = View();
@@ -173,12 +174,12 @@ TEST_F(LiveBurstTest, BurstShowsWhatEventsOneByOneShow)
     CreateFrame();
     StartRun(seam);
     server.Broadcast(events);
-    // Applied, and the marked changes and the history's queued lines
-    // flushed once their timers fired.
+    // Applied, and the marked changes, the history's queued lines and the
+    // bids list's rows below the view flushed once their timers fired.
     ASSERT_TRUE(Pump(
         [&] {
             return seam.events == int(events.size()) && !frame->GetLots()->HasPendingChanges() &&
-                   !frame->GetHistory().HasPending();
+                   !frame->GetHistory().HasPending() && !frame->GetBidsDialog()->GetList().HasPendingRows();
         },
         20000));
     const CLiveView burst = View();
