@@ -7,6 +7,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/ribbon/ribbon_button_file.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
+#include "toolkit/ribbon/ribbon_options_dialog.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/paint_ribbon.h"
 
@@ -272,9 +273,17 @@ void CExtRibbonBar::ExitApplication()
     pParent->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-void CExtRibbonBar::ShowOptionsDialog(UINT /*nPageId*/)
+void CExtRibbonBar::ShowOptionsDialog(UINT nPageId)
 {
-    // The ribbon options dialog is not built yet.
+    if (GetSafeHwnd() == nullptr)
+        return;
+    CExtRibbonOptionsDialog dialog(nPageId, this, GetTopLevelParent());
+    dialog.DoModal();
+}
+
+void CExtRibbonBar::AddOptionsPages(CExtRibbonOptionsDialog& /*dialog*/)
+{
+    // The quick access page comes with its own class.
 }
 
 // ---- what the theme asks ---------------------------------------------------------------
