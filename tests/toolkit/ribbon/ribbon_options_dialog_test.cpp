@@ -12,6 +12,7 @@
 #include "tests/toolkit/ribbon/ribbon_options_test_res.h"
 #include "toolkit/controls/ncsb_scroll_container.h"
 #include "toolkit/frame/label.h"
+#include "toolkit/frame/wff.h"
 #include "toolkit/ribbon/ribbon_ids.h"
 #include "toolkit/ribbon/ribbon_options_dialog.h"
 #include "toolkit/ribbon/ribbon_options_page.h"
@@ -107,9 +108,9 @@ IMPLEMENT_DYNCREATE(TestPageQ, CExtRibbonOptionsPage)
 class OptionsTestBar : public CExtRibbonBar
 {
 public:
+    // The test's pages only (not the bar's own).
     void AddOptionsPages(CExtRibbonOptionsDialog& dialog) override
     {
-        CExtRibbonBar::AddOptionsPages(dialog);
         for (CRuntimeClass* pClass : m_pageClasses)
             dialog.AddPageClass(pClass);
     }
@@ -460,6 +461,63 @@ TEST_F(RibbonOptionsDialogTest, ThePagesSmallControls)
              ASSERT_TRUE(shot.CaptureWindow(hWnd, false));
              EXPECT_TRUE(shot.SavePng(ScreenshotPath("options_dialog")));
          }});
+}
+
+// A window that notes the paint messages its own procedure gets and paints
+// red into the DC a WM_PAINT brings.
+class PaintRecorder : public CWnd
+{
+public:
+    struct Entry
+    {
+        UINT message;
+        HDC hDC;
+    };
+    std::vector<Entry> m_entries;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_PAINT && message != WM_ERASEBKGND)
+            return CWnd::WindowProc(message, wParam, lParam);
+        m_entries.push_back({message, reinterpret_cast<HDC>(wParam)});
+        if (message == WM_PAINT && wParam != 0)
+        {
+            RECT rc;
+            GetClientRect(&rc);
+            ::SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 0, 0));
+            ::ExtTextOut(reinterpret_cast<HDC>(wParam), 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+            return 0;
+        }
+        return message == WM_ERASEBKGND ? 1 : CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(RibbonOptionsPageControls, TheFlickerFreeListPaintsThroughOneMemoryDC)
+{
+    test_support::TestWindow parent(200, 120);
+    CExtWFF<PaintRecorder> wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 70),
+                             CWnd::FromHandle(parent.hwnd()), 1));
+    test_support::PumpPending();
+    wnd.m_entries.clear();
+    wnd.Invalidate(TRUE);
+    wnd.UpdateWindow();
+    ASSERT_EQ(2u, wnd.m_entries.size());
+    EXPECT_EQ(UINT(WM_ERASEBKGND), wnd.m_entries[0].message);
+    EXPECT_EQ(UINT(WM_PAINT), wnd.m_entries[1].message);
+    EXPECT_EQ(wnd.m_entries[0].hDC, wnd.m_entries[1].hDC);
+    EXPECT_EQ(DWORD(OBJ_MEMDC), ::GetObjectType(wnd.m_entries[1].hDC));
+    test_support::PixelCapture shot;
+    ASSERT_TRUE(shot.CaptureWindow(wnd.GetSafeHwnd()));
+    EXPECT_TRUE(shot.IsUniform(CRect(0, 0, 100, 60), RGB(255, 0, 0)));
+    // The system's erase does nothing.
+    wnd.m_entries.clear();
+    const HDC hDC = ::GetDC(wnd.GetSafeHwnd());
+    EXPECT_EQ(0, wnd.SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(hDC), 0));
+    ::ReleaseDC(wnd.GetSafeHwnd(), hDC);
+    EXPECT_TRUE(wnd.m_entries.empty());
+    wnd.DestroyWindow();
 }
 
 } // namespace ribbon_options_dialog_test
