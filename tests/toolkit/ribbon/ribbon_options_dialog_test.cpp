@@ -472,6 +472,7 @@ public:
     {
         UINT message;
         HDC hDC;
+        DWORD dwObjectType; // of the DC while the message runs
     };
     std::vector<Entry> m_entries;
 
@@ -480,7 +481,8 @@ protected:
     {
         if (message != WM_PAINT && message != WM_ERASEBKGND)
             return CWnd::WindowProc(message, wParam, lParam);
-        m_entries.push_back({message, reinterpret_cast<HDC>(wParam)});
+        m_entries.push_back(
+            {message, reinterpret_cast<HDC>(wParam), ::GetObjectType(reinterpret_cast<HGDIOBJ>(wParam))});
         if (message == WM_PAINT && wParam != 0)
         {
             RECT rc;
@@ -507,7 +509,7 @@ TEST(RibbonOptionsPageControls, TheFlickerFreeListPaintsThroughOneMemoryDC)
     EXPECT_EQ(UINT(WM_ERASEBKGND), wnd.m_entries[0].message);
     EXPECT_EQ(UINT(WM_PAINT), wnd.m_entries[1].message);
     EXPECT_EQ(wnd.m_entries[0].hDC, wnd.m_entries[1].hDC);
-    EXPECT_EQ(DWORD(OBJ_MEMDC), ::GetObjectType(wnd.m_entries[1].hDC));
+    EXPECT_EQ(DWORD(OBJ_MEMDC), wnd.m_entries[1].dwObjectType);
     test_support::PixelCapture shot;
     ASSERT_TRUE(shot.CaptureWindow(wnd.GetSafeHwnd()));
     EXPECT_TRUE(shot.IsUniform(CRect(0, 0, 100, 60), RGB(255, 0, 0)));
