@@ -7,6 +7,8 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/ribbon/ribbon_button_file.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
+#include "toolkit/ribbon/ribbon_options_dialog.h"
+#include "toolkit/ribbon/ribbon_options_page_qatb.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/paint_ribbon.h"
 
@@ -283,9 +285,17 @@ void CExtRibbonBar::ExitApplication()
     pParent->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-void CExtRibbonBar::ShowOptionsDialog(UINT /*nPageId*/)
+void CExtRibbonBar::ShowOptionsDialog(UINT nPageId)
 {
-    // The ribbon options dialog is not built yet.
+    if (GetSafeHwnd() == nullptr)
+        return;
+    CExtRibbonOptionsDialog dialog(nPageId, this, GetTopLevelParent());
+    dialog.DoModal();
+}
+
+void CExtRibbonBar::AddOptionsPages(CExtRibbonOptionsDialog& dialog)
+{
+    dialog.AddPageClass(RUNTIME_CLASS(CExtRibbonOptionsPageCustomizeQATB));
 }
 
 // ---- what the theme asks ---------------------------------------------------------------

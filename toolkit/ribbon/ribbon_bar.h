@@ -10,6 +10,7 @@
 
 class CExtPopupMenuWnd;
 class CExtRibbonButtonFile;
+class CExtRibbonOptionsDialog;
 
 class CExtRibbonBar : public CExtRibbonPage,
                       public CExtNcFrameImpl::IExtNcFrameImplBridge,
@@ -99,8 +100,12 @@ public:
     virtual bool InvokeFileMenuButton(UINT nKind);
     // WM_SYSCOMMAND SC_CLOSE to the parent (not to a child window).
     virtual void ExitApplication();
-    // The options dialog on the page (0 the first): nothing yet.
+    // Runs the Options dialog (CExtRibbonOptionsDialog) modally, opened on
+    // the page whose template id is nPageId (0: the quick access page, or
+    // the first page without one).
     virtual void ShowOptionsDialog(UINT nPageId);
+    // The Options dialog asks for its page classes while it initialises.
+    virtual void AddOptionsPages(CExtRibbonOptionsDialog& dialog);
     bool IsQatbUniqueCommands() const { return (m_nBarOptions & OPTION_QATB_UNIQUE) != 0; }
     BYTE GetBarOptions() const { return m_nBarOptions; }
 
@@ -236,7 +241,8 @@ public:
     // The page's state, then the built-in count, the entry list and the
     // added nodes; reading checks everything before it changes anything.
     bool SerializeState(CArchive& ar, bool bRethrow = false) override;
-    // The quick access commands 30511-30516 and 30522.
+    // The quick access commands 30511-30516, 30522 and the Options dialog's
+    // 30524.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     virtual void OnAddToQatb();
     virtual void OnUpdateAddToQatb(CCmdUI* pCmdUI);
@@ -245,6 +251,10 @@ public:
     virtual void OnQatbBelow();
     virtual void OnQatbAbove();
     virtual void OnToggleMinimize();
+    // The Options dialog on its quick access page (30513), and on its
+    // default page (30524).
+    virtual void OnCustomizeQatb();
+    virtual void OnRibbonOptions();
     // (end of the quick-access and state part)
 
 protected:

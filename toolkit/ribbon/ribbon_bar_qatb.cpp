@@ -42,6 +42,8 @@ bool IsQatbCommand(UINT nID)
     case ID_EXT_RIBBON_QATB_BELOW:
     case ID_EXT_RIBBON_QATB_ABOVE:
     case ID_EXT_RIBBON_MINIMIZE:
+    case ID_EXT_RIBBON_QATB_CUSTOMIZE:
+    case ID_EXT_RIBBON_OPTIONS:
         return true;
     default:
         return false;
@@ -321,6 +323,12 @@ BOOL CExtRibbonBar::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
             case ID_EXT_RIBBON_QATB_ABOVE:
                 OnQatbAbove();
                 break;
+            case ID_EXT_RIBBON_QATB_CUSTOMIZE:
+                OnCustomizeQatb();
+                break;
+            case ID_EXT_RIBBON_OPTIONS:
+                OnRibbonOptions();
+                break;
             default:
                 OnToggleMinimize();
                 break;
@@ -518,4 +526,14 @@ void CExtRibbonBar::OnQatbAbove()
 void CExtRibbonBar::OnToggleMinimize()
 {
     SetExpanded(!IsExpanded(), true);
+}
+
+void CExtRibbonBar::OnCustomizeQatb()
+{
+    ShowOptionsDialog(ID_EXT_RIBBON_OPTIONS_QATB_PAGE);
+}
+
+void CExtRibbonBar::OnRibbonOptions()
+{
+    ShowOptionsDialog(0);
 }

@@ -4,6 +4,7 @@
 #include "toolkit/ribbon/toolbox_wnd.h"
 
 #include "framework/clock.h"
+#include "toolkit/ribbon/ribbon_class_names.h"
 #include "toolkit/theme/core/paint_manager.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 
 IMPLEMENT_DYNCREATE(CExtToolBoxWnd, CExtScrollWnd)
 
-const char CExtToolBoxWnd::g_szClassName[] = "Talvex-ToolBoxWnd";
+const char CExtToolBoxWnd::g_szClassName[] = EXT_TOOLBOX_WND_CLASS_NAME;
 
 namespace {
 
