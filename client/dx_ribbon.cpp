@@ -231,3 +231,12 @@ bool CDXRibbon::BuildRibbon()
         pContext = GetActiveMenuContext();
     return pContext != nullptr && pContext->LoadAccelerators(IDR_MAINFRAME);
 }
+
+bool CDXRibbon::UpdateMenuBar(bool bDoRecalcLayout)
+{
+    if (m_pRoot == nullptr)
+        return CExtRibbonBar::UpdateMenuBar(bDoRecalcLayout);
+    if (bDoRecalcLayout && GetSafeHwnd() != nullptr)
+        RecalcLayout();
+    return true;
+}

@@ -31,6 +31,12 @@ public:
     bool BuildRibbon();
     CExtRibbonNode* GetRootNode() const { return m_pRoot; }
 
+    // The ribbon's buttons come from its tree, never from a menu: the menu
+    // bar's rebuild (the lots child's menu arriving through the MDI client,
+    // the frame's menu taken away) would empty the ribbon, so a built
+    // ribbon keeps its buttons and only lays them out again.
+    bool UpdateMenuBar(bool bDoRecalcLayout = true) override;
+
     // A command button: the id as both ids, an empty key tip from the
     // character (0: none), the images (0 for a size: that size is never
     // taken).
