@@ -205,7 +205,7 @@ bars_menu() {
   local shots=$1 main
   main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
   focus_window "$main"
-  xdotool mousemove 630 50 click 3
+  xdotool mousemove 630 170 click 3
   sleep 1.5
   shot "$shots/12-bars-menu.png"
   xdotool key Escape
@@ -266,12 +266,12 @@ autohide_history() {
   local shots=$1 main
   main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
   focus_window "$main"
-  xdotool mousemove 932 50 click 1
+  xdotool mousemove 932 170 click 1
   sleep 1
-  xdotool mousemove 944 90 click 1
+  xdotool mousemove 944 210 click 1
   sleep 1.5
   shot "$shots/09-autohide.png"
-  xdotool mousemove 899 52 click 1
+  xdotool mousemove 899 172 click 1
   sleep 1
 }
 
@@ -282,7 +282,7 @@ float_history() {
   local shots=$1 main
   main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
   focus_window "$main"
-  xdotool mousemove 786 50 click --repeat 2 --delay 80 1
+  xdotool mousemove 786 170 click --repeat 2 --delay 80 1
   sleep 1.5
   shot "$shots/08-floating.png"
 }
@@ -296,9 +296,9 @@ bids_menu() {
   focus_window "$main"
   # The row of lot 058/001 in the lots list, then the first bid of the bids
   # list (positions of the frame's default layout on the 1280x1024 screen).
-  xdotool mousemove 31 230 click 1
+  xdotool mousemove 31 350 click 1
   sleep 1
-  xdotool mousemove 630 190 click 3
+  xdotool mousemove 630 310 click 3
   sleep 1.5
   shot "$shots/07-bids-menu.png"
   xdotool key Escape
@@ -307,21 +307,32 @@ bids_menu() {
 
 # A bid through the real bid dialog: the first row (lot 1 of the first
 # tender, where the demo user's client takes part) is selected after the
-# load; the menu "Participante > Lote > Efetuar Lance" opens the dialog, the
-# value is typed into its "Lance" field and confirmed. The server echoes the
-# bid as its event, which lands in the history and the bids list.
+# load; a click on the ribbon's "Participante" tab, then its "Efetuar
+# Lance" opens the dialog, the value is typed into its "Lance" field and
+# confirmed. The server echoes the bid as its event, which lands in the
+# history and the bids list. Positions of the frame's default layout on the
+# 1280x1024 screen (the ribbon shares the frame's caption). The tab button
+# still opens its page's groups as a menu ("Lote" > "Efetuar Lance", taken
+# with the keys); where it shows its page instead, the page's first button
+# is "Efetuar Lance".
 place_bid() {
   local shots=$1 main w
   main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
   focus_window "$main"
-  xdotool key alt+p
+  xdotool mousemove 94 58 click 1
   sleep 1
-  # The menu bar's "Participante" open, joined to its button.
-  shot "$shots/12-menu.png"
-  xdotool key l
-  sleep 0.4
-  xdotool key e
-  w=$(wait_window '^Lance$' 10) || { say "the bid dialog did not open"; shot "$shots/failed-bid.png"; return 1; }
+  shot "$shots/12-ribbon-participant.png"
+  xdotool key Down
+  sleep 0.3
+  xdotool key Right
+  sleep 0.3
+  xdotool key Return
+  if ! w=$(wait_window '^Lance$' 3); then
+    xdotool key Escape Escape
+    sleep 0.3
+    xdotool mousemove 36 108 click 1
+    w=$(wait_window '^Lance$' 10) || { say "the bid dialog did not open"; shot "$shots/failed-bid.png"; return 1; }
+  fi
   focus_window "$w"
   sleep 0.3
   xdotool key alt+l

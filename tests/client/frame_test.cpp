@@ -665,10 +665,13 @@ TEST_F(ClientFrameTest, MenuTextsAndTipsComeThroughTheCommandProfile)
         const char* pszStatus;
         const char* pszTip;
     };
+    // The menu's commands come into the profile with their keys and tips;
+    // the ribbon's nodes then give them the ribbon's texts (its line breaks
+    // as spaces).
     const Row rows[] = {
-        {ID_CONNECT, "&Conectar", "F5", "Conectar ao tramvo", "Conectar"},
-        {ID_HAMMER, "&Martelar Lote", "", "Martelar Lote", "Martelar Lote"},
-        {ID_APP_ABOUT, "S&obre o Vuvuvo...", "", "", ""},
+        {ID_CONNECT, "Conectar", "F5", "Conectar ao tramvo", "Conectar"},
+        {ID_HAMMER, "Martelar Lote", "", "Martelar Lote", "Martelar Lote"},
+        {ID_APP_ABOUT, "Sobre o Vuvuvo...", "", "", ""},
     };
     for (const Row& row : rows)
     {
