@@ -6,6 +6,7 @@
 #include "toolkit/docking/docking_tab_services.h"
 #include "toolkit/docking/dyn_dock_marker_wnd.h"
 #include "toolkit/menu/popup_menu_frame_services.h"
+#include "toolkit/ribbon/ribbon_services.h"
 #include "toolkit/toolbar/iconedit/icon_edit_service.h"
 #include "toolkit/toolbar/toolbar_services.h"
 
@@ -19,4 +20,5 @@ void InstallToolkitServices()
     InstallToolBarServices();
     InstallMessageBoxServices();
     InstallIconEditServices();
+    InstallRibbonServices();
 }

@@ -109,12 +109,21 @@ LRESULT CExtRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return ::SendMessage(hFrame, message, wParam, lParam);
         }
         break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    {
+        const CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        ForwardCaptionMouse(message, static_cast<UINT>(wParam), point);
+        if (static_cast<CExtCustomizeSite*>(this)->IsCustomizeMode())
+            break;
+        if (message == WM_RBUTTONDOWN)
+            OnBarRightButtonDown(static_cast<UINT>(wParam), point);
+        return 0;
+    }
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
@@ -142,6 +151,18 @@ LRESULT CExtRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return CExtRibbonPage::WindowProc(message, wParam, lParam);
+}
+
+void CExtRibbonBar::OnBarRightButtonDown(UINT nFlags, CPoint point)
+{
+    // The button under the point offers its menu; where it has none (or
+    // there is no button) the ribbon's background menu opens.
+    const HWND hWndBar = GetSafeHwnd();
+    CExtBarButton* pButton = GetButton(HitTest(point.x, point.y));
+    if (pButton != nullptr && TrackButtonContextMenu(pButton, nFlags, point))
+        return;
+    if (::IsWindow(hWndBar))
+        TrackRibbonContextMenu(nFlags, point);
 }
 
 // ---- the file button -----------------------------------------------------------------
@@ -192,6 +213,12 @@ LRESULT CExtRibbonBar::OnFileMenuButtonQuery(WPARAM wParam)
     CString sText;
     if (!QueryFileMenuButton(pQuery->m_nMenuTrackFlag, &icon, &sText))
         return 0;
+    // The file button may answer for itself; otherwise the theme does.
+    if (m_pFileButton != nullptr && m_pFileButton->OnQueryFileMenuButton(pQuery->m_nMenuTrackFlag, &icon, &sText))
+    {
+        pQuery->m_bQueryHandled = true;
+        return 0;
+    }
     CExtPaintManager::RibbonFileMenuButtonData data;
     data.m_pOwner = pQuery->m_pPopup;
     data.m_pDC = pQuery->m_pDC;
@@ -214,6 +241,8 @@ LRESULT CExtRibbonBar::OnFileMenuButtonQuery(WPARAM wParam)
 
 bool CExtRibbonBar::InvokeFileMenuButton(UINT nKind)
 {
+    if (m_pFileButton != nullptr && m_pFileButton->OnInvokeFileMenuButton(nKind))
+        return true;
     if (nKind == kFileMenuOptions)
     {
         ShowOptionsDialog(0);

@@ -6,6 +6,7 @@
 #include "toolkit/ribbon/ribbon_button_group.h"
 #include "toolkit/ribbon/ribbon_button_kinds.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
+#include "toolkit/ribbon/ribbon_popup_menu.h"
 #include "toolkit/theme/core/paint_manager_drawing.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
@@ -300,23 +301,17 @@ void CExtRibbonBar::SetMinimizedPopupMode(bool bOn)
 
 void CExtRibbonBar::CloseOwnPopups()
 {
-    if (m_pMinimizedPopup != nullptr)
+    // The page popup goes even while a group popup opened from it is open
+    // (the page's own rule keeps it then): the nested one first.
+    if (CExtRibbonPopupMenuWnd* pPopup = GetMinimizedPopup(); pPopup != nullptr && pPopup->GetSafeHwnd() != nullptr)
     {
-        if (m_pMinimizedPage != nullptr)
-        {
-            if (m_pMinimizedPage->GetSafeHwnd() != nullptr)
-                m_pMinimizedPage->DestroyWindow();
-            m_pMinimizedPage->InstallNodeTree(nullptr);
-        }
-        if (m_pMinimizedPopup->GetSafeHwnd() != nullptr)
-            m_pMinimizedPopup->DestroyWindow();
-        delete m_pMinimizedPopup;
-        m_pMinimizedPopup = nullptr;
+        CExtRibbonPopupMenuWnd* pNested = pPopup->GetPage().GetCollapsedGroupPopup();
+        if (pNested != nullptr && pNested->GetSafeHwnd() != nullptr)
+            pNested->DestroyWindow();
+        if (pPopup->GetSafeHwnd() != nullptr)
+            pPopup->DestroyWindow();
     }
-    delete m_pMinimizedPage;
-    m_pMinimizedPage = nullptr;
-    delete m_pMinimizedRoot;
-    m_pMinimizedRoot = nullptr;
+    CExtRibbonPage::CloseOwnPopups();
 }
 
 bool CExtRibbonBar::ShowMinimizedPagePopup(CExtBarButton* pTabButton, bool bByKeyboard)
@@ -324,7 +319,8 @@ bool CExtRibbonBar::ShowMinimizedPagePopup(CExtBarButton* pTabButton, bool bByKe
     if (!IsMinimizedPopupMode() || IsExpanded() || GetSafeHwnd() == nullptr)
         return false;
     const int nTab = TabIndexOf(pTabButton);
-    if (nTab < 0)
+    auto* pTabNode = nTab >= 0 ? dynamic_cast<CExtRibbonNode*>(pTabButton->GetCmdNode()) : nullptr;
+    if (pTabNode == nullptr)
         return false;
     SelectTab(nTab, false);
     const bool bKeyTips = IsKeyTipMode();
@@ -337,51 +333,90 @@ bool CExtRibbonBar::ShowMinimizedPagePopup(CExtBarButton* pTabButton, bool bByKe
         }
     }
 
+    // Under the tab row, as wide as the bar, as high as an expanded group
+    // area; the tab row above it is the exclusion rectangle.
     CRect rcClient;
     GetClientRect(&rcClient);
     int nBorder = 0;
     const int nCaption = GetCaptionHeight(nBorder);
     CRect rcPopup(rcClient.left, rcClient.top + GetTabRowHeight() + nCaption, rcClient.right, 0);
     rcPopup.bottom = rcPopup.top + g_PaintManager.GetPM()->GetRibbonGroupAreaHeight(this);
+    CRect rcExclude(rcPopup.left, rcPopup.top - GetTabRowHeight(), rcPopup.right, rcPopup.top);
     ClientToScreen(&rcPopup);
+    ClientToScreen(&rcExclude);
 
-    // A least form of the page popup: a popup window owned by the bar with
-    // a ribbon page that shows copies of the tab's groups at full level.
-    CloseOwnPopups();
-    auto* pTabNode = dynamic_cast<CExtRibbonNode*>(pTabButton->GetCmdNode());
-    if (pTabNode == nullptr)
-        return false;
-    m_pMinimizedRoot = new CExtRibbonNode;
-    for (int i = 0; i < pTabNode->GetNodeCount(); ++i)
-        if (CExtCustomizeCmdTreeNode* pCopy = pTabNode->ElementAt(i)->CloneThroughArchive())
-            m_pMinimizedRoot->InsertNode(nullptr, pCopy);
-    m_pMinimizedPopup = new CWnd;
-    m_pMinimizedPage = new CExtRibbonPage;
-    const bool bCreated =
-        m_pMinimizedPopup->CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(CS_DBLCLKS), "", WS_POPUP | WS_CLIPCHILDREN,
-                                    rcPopup, this, 0) &&
-        m_pMinimizedPage->CreateBar("", m_pMinimizedPopup, AFX_IDW_TOOLBAR, WS_CHILD | WS_VISIBLE | CBRS_TOP) &&
-        m_pMinimizedPage->InstallNodeTree(m_pMinimizedRoot);
-    if (!bCreated)
+    // The popup is made once and reused: an old window goes first.
+    CExtRibbonPopupMenuWnd* pPopup = GetMinimizedPopup();
+    if (pPopup == nullptr)
+    {
+        pPopup = new CExtRibbonPopupMenuWnd(GetSafeHwnd(), nullptr);
+        SetMinimizedPopup(pPopup);
+    }
+    else if (pPopup->GetSafeHwnd() != nullptr)
     {
         CloseOwnPopups();
+    }
+    CExtRibbonPage& popupPage = pPopup->GetPage();
+    popupPage.SetPageKind(
+        static_cast<BYTE>(CExtRibbonPage::PAGE_KIND_POPUP | CExtRibbonPage::PAGE_KIND_MINIMIZED_POPUP));
+    pPopup->SetSourceButton(nullptr);
+    popupPage.SetOwnerHwnd(GetSafeHwnd());
+    popupPage.SetParentPageHwnd(GetSafeHwnd());
+    CWnd* pCmdTarget = pTabButton->GetCmdTargetWnd();
+    const HWND hWndCmdTarget = pCmdTarget != nullptr ? pCmdTarget->GetSafeHwnd() : GetSafeHwnd();
+    pPopup->InitPopupMenu(hWndCmdTarget);
+    CExtCustomizeCmdTreeNode* pCopy = pTabNode->CloneThroughArchive();
+    auto* pRoot = dynamic_cast<CExtRibbonNode*>(pCopy);
+    if (pRoot == nullptr || !popupPage.InstallNodeTree(pRoot))
+    {
+        if (pRoot == nullptr || popupPage.GetInstalledRoot() != pRoot)
+            delete pCopy;
         CancelAllBarsTracking();
         return false;
     }
-    m_pMinimizedPage->ApplyCollapseLevel(nullptr, kFullLevel, true, false, true);
-    m_pMinimizedPage->SetWindowPos(nullptr, 0, 0, rcPopup.Width(), rcPopup.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-    m_pMinimizedPage->RecalcLayout();
+    if (popupPage.IsKeyboardTrackingMode())
+        popupPage.ExitKeyboardTracking(false);
+    popupPage.SetKeyboardTrackedIndex(-1);
+    popupPage.ApplyCollapseLevel(nullptr, kFullLevel, true, false, true);
+    pPopup->m_nControlWidth = rcPopup.Width();
+    pPopup->m_nControlHeight = rcPopup.Height();
+
+    const HWND hWndBar = GetSafeHwnd();
     PumpPaintMessages(true, true, true);
-    m_pMinimizedPopup->ShowWindow(SW_SHOWNA);
+    if (!::IsWindow(hWndBar) ||
+        !pPopup->TrackPopupMenu(kMinimizedPopupTrackFlags, rcPopup.left, rcPopup.top, &rcExclude))
+    {
+        if (::IsWindow(hWndBar))
+            CancelAllBarsTracking();
+        return false;
+    }
+    if (!::IsWindow(hWndBar) || popupPage.GetSafeHwnd() == nullptr)
+        return false;
     if (bKeyTips)
     {
+        // The key tips go on in the popup: the bar leaves its tracking
+        // and its key-tip mode, the popup's page shows its buttons' tips.
         ExitKeyboardTracking(false);
         SetTrackingButton(-1);
         Invalidate();
         SetKeyTipMode(false);
+        popupPage.SetKeyboardTrackingMode(true);
+        popupPage.ShowKeyTips();
     }
-    else if (!bByKeyboard)
+    else if (bByKeyboard)
     {
+        const int nFirst = popupPage.HandleNavigationKey(VK_TAB, -1);
+        if (popupPage.GetButton(nFirst) != nullptr)
+        {
+            popupPage.SetKeyboardTrackedIndex(nFirst);
+            popupPage.SetKeyboardTrackingMode(true);
+            popupPage.UpdateKeyboardHighlight(true);
+        }
+    }
+    else
+    {
+        // Opened by the mouse: the tab is the bar's tracked button, so
+        // that its release leaves the popup open.
         SetTrackingButton(IndexOfButton(pTabButton));
     }
     return true;

@@ -2,8 +2,10 @@
 // button on a ribbon page.
 #include "toolkit/ribbon/ribbon_button.h"
 
+#include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/ribbon/ribbon_node.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
+#include "toolkit/toolbar/tool_control_bar.h"
 #include "toolkit/ribbon/ribbon_page.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
@@ -183,4 +185,26 @@ CSize CExtRibbonButton::MeasureCaption(CDC& dc)
     CSize sizeArrow(0, 0);
     RibbonButtonTheme()->GetRibbonButtonTextSpacing(sizeArrow, dc, 2, this);
     return CSize(rcText.Width() + sizeArrow.cx, rcText.Height());
+}
+
+bool CExtRibbonButton::TrackDropDownPopup(CExtPopupMenuWnd* pPopup, UINT nFlags, CPoint point, const CRect& rcExclude)
+{
+    CExtToolControlBar* pBar = m_pBar;
+    const HWND hWndBar = pBar != nullptr ? pBar->GetSafeHwnd() : nullptr;
+    if (IsSeparatedDropDown())
+        m_nFlagsB |= FLAG_B_DROPDOWN_HOT;
+    CExtToolControlBar::g_pTrackedMenuButton = this;
+    pPopup->SetOwnerBarHwnd(hWndBar);
+    if (!pPopup->TrackPopupMenu(nFlags, point.x, point.y, &rcExclude))
+    {
+        CExtToolControlBar::g_pTrackedMenuButton = nullptr;
+        if (::IsWindow(hWndBar))
+            CExtToolControlBar::CancelAllBarsTracking();
+        return false;
+    }
+    if (!::IsWindow(hWndBar))
+        return false;
+    CExtToolControlBar::g_bMenuTracking = true;
+    pBar->SetTrackingButton(pBar->IndexOfButton(this));
+    return true;
 }

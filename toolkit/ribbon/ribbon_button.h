@@ -8,6 +8,7 @@
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/toolbar/bar_button.h"
 
+class CExtPopupMenuWnd;
 class CExtRibbonNode;
 class CExtRibbonPage;
 
@@ -65,4 +66,9 @@ public:
 protected:
     // Shown on its bar (visible, without the hidden style).
     bool IsShownOnBar() const;
+    // Tracks a drop-down popup of the button (screen point, exclusion
+    // rectangle): the button becomes the tool bars' tracked drop-down button
+    // and its bar's tracking button. A popup that cannot be tracked cancels
+    // every bar's tracking. False when it was not tracked or the bar is gone.
+    bool TrackDropDownPopup(CExtPopupMenuWnd* pPopup, UINT nFlags, CPoint point, const CRect& rcExclude);
 };

@@ -7,6 +7,7 @@
 #include "toolkit/ribbon/ribbon_node.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
 #include "toolkit/ribbon/ribbon_page.h"
+#include "toolkit/ribbon/ribbon_popup_menu.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/tool_control_bar.h"
@@ -630,4 +631,139 @@ void CExtRibbonButtonGroup::LayoutCaption(CDC& dc)
         rcBand.right -= rc.Width() - 4;
     }
     m_rcCaptionText = rcBand;
+}
+
+// ---- the collapsed group's popup ---------------------------------------------------------
+
+UINT CExtRibbonButtonGroup::OnTrackPopup(CPoint point, bool bSelectAny, bool /*bNoAnimation*/)
+{
+    CExtRibbonPage* pPage = GetRibbonPage();
+    if (pPage == nullptr || pPage->GetSafeHwnd() == nullptr)
+        return UINT(-1);
+    const bool bByKeyboard = bSelectAny;
+    const bool bKeyTips = pPage->IsKeyTipMode();
+    if (static_cast<CExtCustomizeSite*>(pPage)->IsCustomizeMode() || (IsDisabled() && !CanTrackMenuWhenDisabled()))
+        return UINT(-1);
+    if (HWND hWndCtrl = GetCtrl(); hWndCtrl != nullptr && ::IsWindow(hWndCtrl))
+    {
+        ::SendMessageA(hWndCtrl, CExtToolControlBar::g_nMsgContinueTrackMenu, reinterpret_cast<WPARAM>(this),
+                       bByKeyboard ? 1 : 0);
+        return UINT(-1);
+    }
+    if (!HasDropDown())
+        return UINT(-1);
+    const int nIndex = pPage->IndexOfButton(this);
+    if (CExtToolControlBar::g_bMenuTracking && pPage->GetTrackingButtonIndex() == nIndex)
+        return UINT(-1);
+
+    const bool bWasTracking = CExtToolControlBar::g_bMenuTracking;
+    CExtToolControlBar::CancelAllBarsTracking();
+    CWnd* pCmdTarget = GetCmdTargetWnd();
+    CExtToolControlBar::g_bMenuTracking = bWasTracking;
+    CRect rcGroup = GetRect();
+    pPage->ClientToScreen(&rcGroup);
+    pPage->ClientToScreen(&point);
+    const UINT nTrackFlags = GetTrackPopupFlags() | CExtRibbonPopupMenuWnd::kTrackFlags;
+    pPage->SetTrackingButton(nIndex);
+
+    // The popup is reused: an old window goes before it is filled again.
+    CExtRibbonPopupMenuWnd* pPopup = pPage->GetCollapsedGroupPopup(true);
+    if (pPopup->GetSafeHwnd() != nullptr)
+        pPopup->DestroyWindow();
+    CExtRibbonPage& popupPage = pPopup->GetPage();
+    popupPage.SetPageKind(static_cast<BYTE>(popupPage.GetPageKind() & ~CExtRibbonPage::PAGE_KIND_MINIMIZED_POPUP));
+    pPopup->SetSourceButton(this);
+    popupPage.SetOwnerHwnd(pPage->GetSafeHwnd());
+    popupPage.SetParentPageHwnd(pPage->GetSafeHwnd());
+    HWND hWndCmdTarget = pCmdTarget != nullptr ? pCmdTarget->GetSafeHwnd() : pPage->GetSafeHwnd();
+    pPopup->InitPopupMenu(hWndCmdTarget);
+
+    // A copy of the group's node under a new root: the popup page owns it.
+    auto* pRoot = new CExtRibbonNode();
+    if (CExtCustomizeCmdTreeNode* pNode = GetCmdNode())
+    {
+        CExtCustomizeCmdTreeNode* pCopy = pNode->CloneThroughArchive();
+        if (pCopy != nullptr)
+            pRoot->InsertNode(nullptr, pCopy);
+    }
+    popupPage.InstallNodeTree(pRoot);
+    if (popupPage.IsKeyboardTrackingMode())
+        popupPage.ExitKeyboardTracking(false);
+    popupPage.SetKeyboardTrackedIndex(-1);
+    if (bByKeyboard)
+    {
+        for (int i = 0; i < popupPage.GetButtonsCount(); ++i)
+        {
+            auto* pButton = dynamic_cast<CExtRibbonButton*>(popupPage.GetButton(i));
+            if (pButton != nullptr && pButton->IsNavigable())
+            {
+                popupPage.SetKeyboardTrackedIndex(i);
+                break;
+            }
+        }
+        popupPage.SetKeyboardTrackingMode(true);
+    }
+    popupPage.ApplyCollapseLevel(nullptr, CExtRibbonPage::kFullLevel, true, false, true);
+
+    // The popup's size: the groups measured at full size, the group area's
+    // height less the caption band the popup does not show.
+    {
+        CClientDC dc(&popupPage);
+        CSize sizeGroups(0, 0);
+        int nCount = 0;
+        popupPage.MeasureGroups(sizeGroups, dc, 0, 0, nCount);
+        pPopup->m_nControlWidth = sizeGroups.cx;
+        int nHeight = popupPage.GetGroupAreaHeight(nullptr);
+        if (!pPage->IsMinimizedPopupPage() && !g_PaintManager.GetPM()->AreRibbonGroupCaptionsAlwaysShown(&popupPage))
+            nHeight -= pPage->GetGroupCaptionHeight(this);
+        pPopup->m_nControlHeight = nHeight;
+    }
+    CExtPopupMenuWnd::PumpPendingMessages();
+    pPopup->SetCmdReceiverHwnd(popupPage.GetSafeHwnd() != nullptr ? popupPage.GetSafeHwnd() : hWndCmdTarget);
+    if (IsSeparatedDropDown())
+        m_nFlagsB |= FLAG_B_DROPDOWN_HOT;
+    CExtToolControlBar::g_pTrackedMenuButton = this;
+    HWND hWndPage = pPage->GetSafeHwnd();
+    if (!pPopup->TrackPopupMenu(nTrackFlags, point.x, point.y, &rcGroup))
+    {
+        CExtToolControlBar::g_pTrackedMenuButton = nullptr;
+        if (::IsWindow(hWndPage))
+            CExtToolControlBar::CancelAllBarsTracking();
+        return UINT(-1);
+    }
+    if (!::IsWindow(hWndPage) || popupPage.GetSafeHwnd() == nullptr)
+        return UINT(-1);
+    // Showing the popup cancelled the mouse mode of the page (its capture),
+    // which ends every bar's tracking: the group is the tracked one again,
+    // so that releasing the mouse on it leaves the popup open.
+    CExtToolControlBar::g_pTrackedMenuButton = this;
+    pPage->SetTrackingButton(nIndex);
+    if (bKeyTips)
+    {
+        pPage->ExitKeyboardTracking(false);
+        pPage->SetTrackingButton(-1);
+        pPage->Invalidate();
+        popupPage.SetKeyboardTrackingMode(true);
+        pPage->SetKeyTipMode(false);
+        // The key tips go on in the popup: its buttons show theirs.
+        popupPage.ShowKeyTips();
+        if (!::IsWindow(hWndPage) || popupPage.GetSafeHwnd() == nullptr)
+            return UINT(-1);
+    }
+    if (bByKeyboard)
+    {
+        const int nFirst = popupPage.HandleNavigationKey(VK_TAB, -1);
+        if (popupPage.GetButton(nFirst) != nullptr)
+        {
+            popupPage.SetKeyboardTrackedIndex(nFirst);
+            popupPage.SetKeyboardTrackingMode(true);
+            popupPage.UpdateKeyboardHighlight(true);
+        }
+        else if (!bKeyTips)
+        {
+            CExtToolControlBar::g_bMenuTracking = true;
+            pPage->SetTrackingButton(nIndex);
+        }
+    }
+    return UINT(-1);
 }

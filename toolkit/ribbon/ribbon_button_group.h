@@ -37,6 +37,11 @@ public:
     ~CExtRibbonButtonGroup() override;
 
     bool IsCheckedOrTracked() const override;
+    // A collapsed group opens its whole content in the page's popup: a copy
+    // of its node under a new root, every group at full size; bSelectAny
+    // (opened by keyboard) puts the keyboard on the popup's first button.
+    // A group hosting a control window asks that window instead. Always -1.
+    UINT OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimation) override;
     // Empty for a size-0 group inside a tab button, else the node's text.
     CString GetButtonText() override;
     // Stores the rectangle and lays the group out at its corner (guarded by

@@ -9,6 +9,7 @@
 #include "toolkit/ribbon/ribbon_button_kinds.h"
 #include "toolkit/ribbon/ribbon_ids.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
+#include "toolkit/ribbon/ribbon_popup_menu.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 
@@ -51,12 +52,21 @@ CExtRibbonPage::CExtRibbonPage()
 {
     m_nBarFlags |= kPageBarFlags;
     m_bNoFrameRefresh = true;
+    // The page's bands fill it from edge to edge.
+    m_cxLeftBorder = m_cxRightBorder = m_cyTopBorder = m_cyBottomBorder = 0;
     ResetLayoutCache();
 }
 
 CExtRibbonPage::~CExtRibbonPage()
 {
+    // The popups first: their pages point back at this page.
+    delete m_pCollapsedPopup;
+    m_pCollapsedPopup = nullptr;
+    delete m_pMinimizedPopup;
+    m_pMinimizedPopup = nullptr;
     RemoveAllButtons();
+    if (IsPopupPage())
+        delete m_pRoot;
     m_pRoot = nullptr;
 }
 
@@ -75,15 +85,24 @@ bool CExtRibbonPage::InstallNodeTree(CExtRibbonNode* pRoot)
     RemoveMenuContexts();
     CategoryRemoveAll();
     RemoveAllButtons();
+    // A popup page owns the copy it shows.
+    if (IsPopupPage())
+        delete m_pRoot;
     m_pRoot = nullptr;
     if (pRoot == nullptr)
         return true;
     if (!pRoot->IsKindOf(RUNTIME_CLASS(CExtRibbonNode)))
         return false;
     m_pRoot = pRoot;
-    if (GetSafeHwnd() != nullptr)
-        pRoot->RegisterInWindowProfile(GetSafeHwnd(), true, true);
-    pRoot->CreateButtons(this, nullptr, false);
+    // The commands live in the profile of the page the popup acts for.
+    CExtRibbonPage* pOwner = IsPopupPage() ? GetRibbonOwnerPage() : nullptr;
+    HWND hWndProfile = pOwner != nullptr ? pOwner->GetSafeHwnd() : GetSafeHwnd();
+    if (hWndProfile != nullptr)
+        pRoot->RegisterInWindowProfile(hWndProfile, true, true);
+    if (IsMinimizedPopupPage())
+        pRoot->CExtRibbonNode::CreateButtons(this, nullptr, false);
+    else
+        pRoot->CreateButtons(this, nullptr, false);
     if (!IsPopupPage())
     {
         AddMenuContext(this, "Default", true);
@@ -247,6 +266,25 @@ void CExtRibbonPage::RemoveAllButtons()
     m_arrQatbButtons.clear();
     m_pChevron = nullptr;
     CExtMenuControlBar::RemoveAllButtons();
+}
+
+bool CExtRibbonPage::RemoveButton(int nIndex, bool bRelayout)
+{
+    CExtBarButton* pButton = GetButton(nIndex);
+    if (pButton == nullptr)
+        return false;
+    auto fnForget = [pButton](auto& list) { list.erase(std::remove(list.begin(), list.end(), pButton), list.end()); };
+    fnForget(m_arrGroupButtons);
+    fnForget(m_arrTabButtons);
+    fnForget(m_arrRightButtons);
+    fnForget(m_arrQatbButtons);
+    if (pButton == m_pChevron)
+        m_pChevron = nullptr;
+    if (!CExtMenuControlBar::RemoveButton(nIndex, false))
+        return false;
+    if (bRelayout)
+        InvalidateLayout();
+    return true;
 }
 
 CExtBarButton* CExtRibbonPage::CreateButton(UINT nCmdID, DWORD dwStyle)

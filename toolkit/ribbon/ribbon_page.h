@@ -9,6 +9,7 @@
 
 #include "framework/framework.h"
 
+#include "toolkit/ribbon/toolbox_wnd.h"
 #include "toolkit/theme/core/theme_services.h"
 #include "toolkit/toolbar/customize_site.h"
 #include "toolkit/toolbar/menu_control_bar.h"
@@ -16,8 +17,12 @@
 #include <vector>
 
 class CExtBarButton;
+class CExtRibbonButtonGallery;
 class CExtRibbonButtonGroup;
+class CExtRibbonGalleryPopupMenuWnd;
+class CExtRibbonGalleryWnd;
 class CExtRibbonNode;
+class CExtRibbonPopupMenuWnd;
 
 class CExtRibbonPage : public CExtMenuControlBar, public CExtCustomizeSite, public CExtRibbonPageThemeServices
 {
@@ -66,8 +71,86 @@ public:
     // The categories of the options dialog: the commands under each tab page
     // (and each group at the root) go into "<caption> Tab".
     virtual void RegisterCommandCategories(CExtCustomizeCmdTreeNode* pNode, const CString& sCategory);
-    // A page inside a ribbon popup (the popups come with their issue).
-    virtual bool IsPopupPage() const { return false; }
+
+    // The system buttons of a maximized MDI child: the last right-side
+    // button when it is one, shown while the active child is maximized (that
+    // child its icon source), hidden otherwise; true when that changed.
+    bool SyncMdiButtons(bool bRefresh = false) override;
+
+    // ---- popups (ribbon_page_messages.cpp) ------------------------------------
+    // Page kind: a page inside a ribbon popup, and one showing a whole tab
+    // page of a minimized ribbon (only with the first).
+    enum : BYTE
+    {
+        PAGE_KIND_POPUP = 0x01,
+        PAGE_KIND_MINIMIZED_POPUP = 0x02,
+    };
+    virtual bool IsPopupPage() const { return (m_nPageKind & PAGE_KIND_POPUP) != 0; }
+    bool IsMinimizedPopupPage() const { return (m_nPageKind & (PAGE_KIND_POPUP | PAGE_KIND_MINIMIZED_POPUP)) == 3; }
+    BYTE GetPageKind() const { return m_nPageKind; }
+    void SetPageKind(BYTE nKind) { m_nPageKind = nKind; }
+    // On a popup page: the ribbon page whose popup hosts it, and the page
+    // that opened the popup (the chain of nested popups).
+    HWND GetOwnerHwnd() const { return m_hWndOwner; }
+    void SetOwnerHwnd(HWND hWnd) { m_hWndOwner = hWnd; }
+    HWND GetParentPageHwnd() const { return m_hWndParentPage; }
+    void SetParentPageHwnd(HWND hWnd) { m_hWndParentPage = hWnd; }
+    // The ribbon page a popup page acts for (through nested popups); null
+    // for a page that is not in a popup and when an owner died.
+    CExtRibbonPage* GetRibbonOwnerPage();
+    // The page's popups: the collapsed groups' one (made on first use,
+    // reused) and the minimized ribbon's one (the bar makes it); owned.
+    CExtRibbonPopupMenuWnd* GetCollapsedGroupPopup(bool bCreate = false);
+    CExtRibbonPopupMenuWnd* GetMinimizedPopup() const { return m_pMinimizedPopup; }
+    void SetMinimizedPopup(CExtRibbonPopupMenuWnd* pPopup);
+    // Closes the page's open popups (every bar's, through CloseAllBarPopups).
+    void CloseOwnPopups() override;
+    // A menu of the page closed; a non-zero value closes the chain of ribbon
+    // popups this page belongs to.
+    virtual void OnNotifyMenuClosed(WPARAM nValue);
+    // Posts WM_CLOSE to the popup of this page and of each parent popup page.
+    void PostPopupChainClose();
+    // A command run from a popup page closes the chain of popups.
+    bool OnButtonExecuteVeto(CExtBarButton* pButton) override;
+    // Nothing on a popup page: the ribbon keeps the focus where it is.
+    void FocusOwnerWindow() override;
+    // The screen tip of a button: kept clear of the ribbon's height, the
+    // accelerator appended (" (Ctrl+N)").
+    void ShowBarTip(CExtPopupMenuTipWnd* pTip, const RECT& rcScreen, LPCTSTR lpszText) override;
+    // Command refreshes asked by the customize site: the visible buttons of
+    // one command (the number of them), and all of them.
+    int UpdateCommandButtons(UINT nCmdID, bool bUpdateNow);
+    void UpdateAllButtons();
+    // The theme's page services.
+    bool IsPageInPopup() override { return IsPopupPage(); }
+    bool IsPopupWholeTabPage() override { return IsMinimizedPopupPage(); }
+
+    // ---- gallery hooks (ribbon_gallery_wnd.cpp) ----------------------------------
+    // Every gallery window is filled right after its creation and tells of
+    // its clicks, insertions, removals, group, selection and hover changes.
+    // The popup is the gallery popup the gallery lives in (nullptr inline),
+    // the button the gallery button (nullptr for a popup opened without one).
+    using GalleryItem = CExtToolBoxWnd::TOOLBOX_ITEM_DATA;
+    virtual void OnRibbonGalleryInitContent(CExtRibbonGalleryWnd& wndGallery, CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                            CExtRibbonButtonGallery* pButton);
+    // Closes the gallery popup (unless a key of its own chose the item) and
+    // ends every bar's and menu's tracking.
+    virtual void OnRibbonGalleryItemClick(CExtRibbonGalleryWnd& wndGallery, CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                          CExtRibbonButtonGallery* pButton, GalleryItem* pItem);
+    virtual void OnRibbonGalleryItemInserted(CExtRibbonGalleryWnd& wndGallery, CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                             CExtRibbonButtonGallery* pButton, GalleryItem* pItem);
+    virtual void OnRibbonGalleryItemRemoving(CExtRibbonGalleryWnd& wndGallery, CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                             CExtRibbonButtonGallery* pButton, GalleryItem* pItem);
+    virtual void OnRibbonGalleryActiveGroupChanged(CExtRibbonGalleryWnd& wndGallery,
+                                                   CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                                   CExtRibbonButtonGallery* pButton, GalleryItem* pOld,
+                                                   GalleryItem* pNew);
+    virtual void OnRibbonGallerySelectionChanged(CExtRibbonGalleryWnd& wndGallery,
+                                                 CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                                 CExtRibbonButtonGallery* pButton, GalleryItem* pOld,
+                                                 GalleryItem* pNew);
+    virtual void OnRibbonGalleryHoverChanged(CExtRibbonGalleryWnd& wndGallery, CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                             CExtRibbonButtonGallery* pButton, GalleryItem* pOld, GalleryItem* pNew);
 
     // ---- state -----------------------------------------------------------------
     virtual bool IsExpanded() const { return (m_nRibbonState & STATE_EXPANDED) != 0; }
@@ -81,6 +164,16 @@ public:
     // The quick-access chevron: made with the first quick-access button and
     // always the last of that list.
     CExtBarButton* GetQatbChevron() const { return m_pChevron; }
+    // The site's state, then the ribbon flags (bit 0 quick access tool bar
+    // above, bit 1 expanded); false when the site's part failed or, without
+    // bRethrow, on an archive exception.
+    bool SerializeState(CArchive& ar, bool bRethrow = false) override;
+    // The site's menu context is its first one, whenever that is marked
+    // active (customize mode or not); the customize frame is the page's
+    // parent window.
+    CustomizeMenuContext* MenuContextGetCurrent() override;
+    CustomizeMenuContext* MenuContextFindForActiveView() override;
+    CWnd* GetCustomizeFrame() override;
 
     // ---- layout ------------------------------------------------------------------
     // The whole layout: fits the groups into the width, arranges them and
@@ -114,6 +207,8 @@ public:
     virtual void AdjustTabRowRect(CRect&) {}
     // The bar draws the frame caption and its quick-access buttons there.
     virtual bool IsCaptionIntegrated() const { return false; }
+    // The bar's caption is drawn by the desktop composition.
+    virtual bool IsCompositedCaption() const { return false; }
     // The tool bar's own button layout and size are the ribbon's here.
     void RecalcButtonsLayout() override { RecalcLayout(); }
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
@@ -143,6 +238,9 @@ public:
     // Empties the lists, then removes the buttons (child buttons are
     // buttons of the page too: each is deleted once).
     void RemoveAllButtons() override;
+    // Takes the button (and its child buttons) out of the lists, then the
+    // inherited removal; the layout starts again.
+    bool RemoveButton(int nIndex, bool bRelayout = true) override;
     // A ribbon button for the command (the site makes the buttons of plain
     // command nodes through it).
     CExtBarButton* CreateButton(UINT nCmdID, DWORD dwStyle) override;
@@ -234,6 +332,7 @@ protected:
     int m_nFittedWidth = kNotMeasured;
     int m_nAvailableWidth = kNotMeasured;
     int m_nFittedLevel = kNotMeasured;
+    int m_nLaidOutHeight = kNotMeasured; // the client height of the last layout
     BYTE m_nLayoutFlags = LAYOUT_GROUP_WISE;
     BYTE m_nRibbonState = STATE_EXPANDED | STATE_QATB_ABOVE;
     BYTE m_nTabSeparatorAlpha = 0;
@@ -242,4 +341,20 @@ protected:
     std::vector<CExtBarButton*> m_arrTabButtons;
     std::vector<CExtBarButton*> m_arrRightButtons;
     std::vector<CExtBarButton*> m_arrQatbButtons;
+
+    // Popups (ribbon_page_messages.cpp).
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PreSubclassWindow() override;
+    // The mouse messages of the page.
+    bool OnPageMouseMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+    // A right press on a popup page: the owner's button menu, else its
+    // ribbon menu.
+    void OnPopupPageRightButton(CPoint ptClient);
+    // The paint manager changed: the bar, the open popup and the tree follow.
+    void OnPaintManagerChanged();
+    HWND m_hWndOwner = nullptr;
+    HWND m_hWndParentPage = nullptr;
+    BYTE m_nPageKind = 0;
+    CExtRibbonPopupMenuWnd* m_pCollapsedPopup = nullptr;
+    CExtRibbonPopupMenuWnd* m_pMinimizedPopup = nullptr;
 };

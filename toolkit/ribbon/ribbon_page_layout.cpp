@@ -442,6 +442,7 @@ void CExtRibbonPage::RecalcLayout()
         ApplyCollapseLevel(nullptr, kFullLevel, true, false, true);
     CRect rcClient;
     GetClientRect(&rcClient);
+    m_nLaidOutHeight = rcClient.Height();
     CRect rcGroupArea = rcClient;
     rcGroupArea.top += nTop;
     rcGroupArea.bottom -= nBottom;

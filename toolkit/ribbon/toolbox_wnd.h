@@ -271,6 +271,8 @@ protected:
     int FlowGroupChildren(TOOLBOX_ITEM_DATA* pGroup, CDC& dc, int nWidth, int nTopOffset);
     void ResetLayoutState();
     bool IsVertBarVisible() const;
+    // The width the vertical bar takes from the items.
+    int GetVertBarWidth() const;
     void ShowVertBar(bool bShow);
 
     // Input helpers (toolbox_wnd_input.cpp).

@@ -158,14 +158,23 @@ void CExtToolBoxWnd::ResetLayoutState()
 
 bool CExtToolBoxWnd::IsVertBarVisible() const
 {
-    return m_wndScrollBarV.GetSafeHwnd() != nullptr && (m_wndScrollBarV.GetStyle() & WS_VISIBLE) != 0;
+    // A derived window may scroll with a bar of its own (GetScrollBarCtrl).
+    const CScrollBar* pBar = GetScrollBarCtrl(SB_VERT);
+    return pBar != nullptr && pBar->GetSafeHwnd() != nullptr && (pBar->GetStyle() & WS_VISIBLE) != 0;
+}
+
+int CExtToolBoxWnd::GetVertBarWidth() const
+{
+    const auto* pBar = dynamic_cast<const CExtScrollBar*>(GetScrollBarCtrl(SB_VERT));
+    return pBar != nullptr && pBar->GetVertBarWidth() > 0 ? pBar->GetVertBarWidth() : ::GetSystemMetrics(SM_CXVSCROLL);
 }
 
 void CExtToolBoxWnd::ShowVertBar(bool bShow)
 {
-    if (m_wndScrollBarV.GetSafeHwnd() == nullptr || IsVertBarVisible() == bShow)
+    CScrollBar* pBar = GetScrollBarCtrl(SB_VERT);
+    if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr || IsVertBarVisible() == bShow)
         return;
-    m_wndScrollBarV.ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
+    pBar->ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
     CRect rc;
     CalcClientRectNoBars(rc, true);
 }
@@ -197,9 +206,9 @@ void CExtToolBoxWnd::RecalcTreeLayout(bool bKeepSelectionVisible, int nScrollBar
     int nWidth = rcClient.Width();
     const bool bBarVisible = IsVertBarVisible();
     if (bBarVisible && nScrollBarPass >= 0)
-        nWidth -= ::GetSystemMetrics(SM_CXVSCROLL);
+        nWidth -= GetVertBarWidth();
     else if (!bBarVisible && nScrollBarPass > 0)
-        nWidth -= ::GetSystemMetrics(SM_CXVSCROLL);
+        nWidth -= GetVertBarWidth();
     const int nOffset = bAutoBar && bBarVisible ? -GetScrollBarPos(SB_VERT, false) : 0;
     CClientDC dc(this);
     TOOLBOX_ITEM_DATA* pKeepVisible = nullptr;

@@ -1305,6 +1305,9 @@ CExtToolControlBar* CExtCustomizeSite::UserBarCreate(LPCTSTR lpszName, UINT nCmd
         pCmdItem = g_CmdManager->FindCommand(lpszProfile, nCmdID);
     if (pCmdItem == nullptr)
         return nullptr;
+    // Id 0 asks the profile for a free id: the bar and its command take the
+    // id the profile gave.
+    nCmdID = pCmdItem->m_nCmdID;
     const CString sName(lpszName != nullptr ? lpszName : "");
     pCmdItem->m_dwStateFlags |= 0x10 | 0x80;
     pCmdItem->m_dwStateFlags &= ~DWORD(0x1);
@@ -1447,19 +1450,6 @@ bool CExtCustomizeSite::SyncCustomizeForm()
         return false;
     ::SendMessageA(m_hWndCustomizeForm, g_nMsgSyncContent, 0, 0);
     return true;
-}
-
-void CExtCustomizeSite::RefreshFormToolbarList(CExtControlBar* /*pBar*/)
-{
-    // The Toolbars page refreshes its bar list on message 0x464 posted to
-    // the list; the page arrives with the Customize dialog.
-    if (HWND hWndForm = GetCustomizeFormHwnd())
-        ::SendMessageA(hWndForm, g_nMsgSyncContent, 0, 0);
-}
-
-HWND CExtCustomizeSite::CreateCustomizeForm()
-{
-    return nullptr;
 }
 
 // ---- field hooks -------------------------------------------------------------------------

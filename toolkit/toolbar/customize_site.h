@@ -265,10 +265,14 @@ public:
     virtual void OnRegisterBars() {}
     virtual void OnCustomizeModeEnter();
     virtual void OnCustomizeModeLeave();
-    // The Customize dialog (modeless, the host its parent); nullptr here:
-    // the dialog's own folder supplies the body.
+    // The Customize dialog (modeless, the host its parent) with the pages
+    // of the options; nullptr when it cannot be created. Both live in
+    // customize_form.cpp.
     virtual HWND CreateCustomizeForm();
+    // Has the dialog's Toolbars page bring its checks in line with the bars.
     virtual void RefreshFormToolbarList(CExtControlBar* pBar);
+    // The bars the Customize dialog lists (customize mode only).
+    const std::vector<CExtControlBar*>& GetFormBars() const { return m_listFormBars; }
     virtual CExtBarButton* CreateButtonFromNode(CExtToolControlBar* pBar, CExtCustomizeCmdTreeNode* pNodeBasic,
                                                 CExtCustomizeCmdTreeNode* pNode, bool bFlag = false);
     virtual void InsertButtonFromNode(const CmdDragData& data, CExtToolControlBar* pBar, int nIndex, bool bFlag = true);

@@ -204,3 +204,9 @@ int CExtToolControlBar::CountNodeButtonsBefore(int nIndex, bool* pbSeparatorBefo
     }
     return nCount;
 }
+
+void CExtToolControlBar::AddToCustomizeBarList(CObject* pToolbarsList)
+{
+    if ((m_nCustomizeFlags & 0x2) != 0)
+        CExtControlBar::AddToCustomizeBarList(pToolbarsList);
+}

@@ -233,6 +233,8 @@ public:
     // Customize mode starts: the bar is registered as a drop target and a
     // docked bar whose chevron hides buttons gets a row of its own.
     void DisableClientWindow() override;
+    // Only while the bar takes part in customizing (customize flag 0x2).
+    void AddToCustomizeBarList(CObject* pToolbarsList) override;
     int OnCustomizeTargetOver(const CmdDragData& data, CPoint point, DWORD dwKeyState) override;
     void OnCustomizeTargetLeave() override;
     bool OnCustomizeTargetDrop(const CmdDragData& data, CPoint point, DWORD dwDropEffect) override;

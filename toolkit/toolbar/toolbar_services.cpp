@@ -7,6 +7,7 @@
 #include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/customize_site.h"
+#include "toolkit/toolbar/customize_toolbars_list.h"
 #include "toolkit/toolbar/menu_control_bar.h"
 #include "toolkit/toolbar/tool_control_bar.h"
 
@@ -64,6 +65,11 @@ public:
     {
         if (pSite != nullptr)
             pSite->RefreshFormToolbarList(pBar);
+    }
+    void AddBarToCustomizeList(CObject* pToolbarsList, CExtControlBar* pBar) override
+    {
+        if (auto* pList = dynamic_cast<CExtCustomizeToolbarsListBox*>(pToolbarsList))
+            pList->AddBar(pBar, nullptr);
     }
 
     // The bars menus' add-or-remove-buttons submenu.

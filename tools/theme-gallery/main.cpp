@@ -64,6 +64,8 @@ int main(int argc, char** argv)
     writePage("tool_bars_office2007_luna_blue", [](theme_gallery::GalleryPage& page) { return page.DrawToolBars(); });
     writePage("tool_bar_customize_office2007_luna_blue",
               [](theme_gallery::GalleryPage& page) { return page.DrawToolBarCustomize(); });
+    writePage("customize_pages_office2007_luna_blue",
+              [](theme_gallery::GalleryPage& page) { return page.DrawCustomizePages(); });
     nProblems += theme_gallery::WriteToolBarLayoutPages(strFolder);
     nProblems += theme_gallery::WriteToolBarRowsPages(strFolder);
     nProblems += theme_gallery::WriteToolBarKeyTipPages(strFolder);
@@ -73,6 +75,7 @@ int main(int argc, char** argv)
     nProblems += theme_gallery::WriteListPages(strFolder);
     nProblems += theme_gallery::WriteColourPages(strFolder);
     nProblems += theme_gallery::WriteImageEditPages(strFolder);
+    nProblems += theme_gallery::WriteCustomizeFormPages(strFolder);
     nProblems += theme_gallery::WriteDialogPages(strFolder);
     for (const theme_gallery::ButtonThemePage& controls : theme_gallery::SmallControlPages())
         writePage(controls.pszFileName,

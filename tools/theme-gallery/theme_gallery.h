@@ -264,6 +264,10 @@ public:
     // and the button context menu with its picture grid; real windows taken
     // from the screen (gallery_tool_bar_customize.cpp).
     bool DrawToolBarCustomize();
+    // The Customize dialog's Commands, Keyboard and Options pages in a
+    // property sheet; real windows taken from the screen
+    // (gallery_customize_pages.cpp).
+    bool DrawCustomizePages();
     // The images Studio 2010 draws in its colour set-up, enlarged on a
     // checkerboard (gallery_studio2010.cpp).
     bool DrawStudio2010Images();
@@ -331,6 +335,10 @@ int WriteColourPages(const std::string& strFolder);
 // (gallery_image_edit.cpp), made of real windows; the number of pages that
 // could not be written.
 int WriteImageEditPages(const std::string& strFolder);
+// The page of the Customize dialog's Toolbars page and the tool-bar name
+// dialog (gallery_customize_form.cpp), in real customize mode; the number of
+// pages that could not be written.
+int WriteCustomizeFormPages(const std::string& strFolder);
 // The pages of the toolkit message box and of the colour dialog and palette
 // window (gallery_dialogs.cpp), real dialogs; the number of pages that could
 // not be written.

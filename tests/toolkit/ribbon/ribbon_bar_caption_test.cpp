@@ -12,6 +12,8 @@
 #include "tests/support/test_window.h"
 #include "tests/toolkit/ribbon/ribbon_bar_test_support.h"
 #include "toolkit/frame/ncw.h"
+#include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/ribbon/ribbon_popup_menu.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 
@@ -28,8 +30,12 @@ class CSkinnedFrame : public CExtNCW<CFrameWnd>
 {
 public:
     int m_nExitSizeMove = 0;
+    // The frame counts every point as its client area.
+    bool m_bClientEverywhere = false;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (message == WM_NCHITTEST && m_bClientEverywhere)
+            return HTCLIENT;
         if (message == WM_EXITSIZEMOVE)
             ++m_nExitSizeMove;
         return CExtNCW<CFrameWnd>::WindowProc(message, wParam, lParam);
@@ -207,6 +213,27 @@ TEST_F(RibbonBarCaptionTest, HitCodesOverTheCaptionBand)
     ASSERT_TRUE(m_bar.NcFrameImplBridge_GetNcHtRect(rc, HTCAPTION, true, true, true, nullptr, nullptr));
     EXPECT_EQ(BarToScreen(CPoint(rcFile.right, 0)).x, std::min<LONG>(rc.left, BarToScreen(rcFile.BottomRight()).x));
     EXPECT_EQ(BarToScreen(CPoint(0, nCaption)).y, rc.bottom);
+}
+
+// The title in the shared caption offers no ribbon menu, even where the
+// frame calls the point its client area; the ribbon below it does.
+TEST_F(RibbonBarCaptionTest, TheTitleOffersNoBackgroundMenu)
+{
+    ASSERT_TRUE(m_bar.IsCaptionIntegrated());
+    ASSERT_TRUE(m_bar.IsQatbAboveRibbon());
+    m_frame.m_bClientEverywhere = true;
+    const CRect rcFrame = FrameRect();
+    CPoint ptTitle = m_bar.GetCaptionTextRect().CenterPoint() + rcFrame.TopLeft();
+    ASSERT_FALSE(m_bar.GetCaptionTextRect().IsRectEmpty());
+    m_bar.ScreenToClient(&ptTitle);
+    EXPECT_FALSE(m_bar.TrackRibbonContextMenu(0, ptTitle));
+    EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetTrackingMenu());
+    CRect rcClient;
+    m_bar.GetClientRect(&rcClient);
+    EXPECT_TRUE(m_bar.TrackRibbonContextMenu(0, CPoint(rcClient.right - 5, rcClient.bottom - 5)));
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+    m_frame.m_bClientEverywhere = false;
 }
 
 TEST_F(RibbonBarCaptionTest, APressInTheBandMovesTheFrame)

@@ -1,11 +1,16 @@
 // The ribbon bar's keyboard: the navigation table across the file button,
 // the quick-access buttons, the tabs, the right-side buttons and the groups;
-// the Tab order; key-tip mode refused while the application is deactivated.
+// the Tab order; key-tip mode refused while the application is deactivated;
+// a tab activated by its key tip (group tips, or the page popup of a
+// minimized ribbon taking the tips over) and the tab's selected look.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/ribbon/ribbon_bar_test_support.h"
+#include "toolkit/menu/popup_key_tip_wnd.h"
+#include "toolkit/ribbon/ribbon_popup_menu.h"
+#include "toolkit/theme/core/customize_cmd_key_tip.h"
 
 namespace ribbon_bar_keyboard_test {
 
@@ -181,6 +186,101 @@ TEST_F(RibbonBarKeyboardTest, KeyTipModeWaitsForAPendingDeactivation)
     m_bar.HideKeyTips();
     EXPECT_FALSE(m_bar.IsKeyTipMode());
     EXPECT_TRUE(m_bar.IsNextKeyTipsTop());
+}
+
+// Key tips on the tabs ("H", "V", "P") and on every group command ("1", "2").
+void GiveKeyTips(BarTree& tree)
+{
+    CExtCustomizeCmdKeyTip tip;
+    const char* const kTabTips[] = {"H", "V", "P"};
+    for (int t = 0; t < BarTree::kTabs; ++t)
+    {
+        CExtCustomizeCmdTreeNode* pTab = tree.Tabs()->ElementAt(t);
+        tip.AssignText(kTabTips[t]);
+        pTab->SetKeyTip(&tip);
+        for (int g = 0; g < pTab->GetNodeCount(); ++g)
+            for (int b = 0; b < pTab->ElementAt(g)->GetNodeCount(); ++b)
+            {
+                tip.AssignText(b == 0 ? "1" : "2");
+                pTab->ElementAt(g)->ElementAt(b)->SetKeyTip(&tip);
+            }
+    }
+}
+
+bool TipShown(CExtBarButton* pButton)
+{
+    const CExtPopupKeyTipWnd* pWnd = pButton->GetKeyTipWnd();
+    return pWnd != nullptr && ::IsWindowVisible(pWnd->GetSafeHwnd());
+}
+
+// The tips shown among the children of the page's groups.
+int GroupChildTipsShown(CExtRibbonPage& page)
+{
+    int nShown = 0;
+    for (int i = 0; i < page.GetButtonsCount(); ++i)
+        if (page.GetButton(i)->GetParentButton() != nullptr && TipShown(page.GetButton(i)))
+            ++nShown;
+    return nShown;
+}
+
+TEST_F(RibbonBarKeyboardTest, ATabsKeyTipSelectsItAndShowsTheGroupTips)
+{
+    m_bar.InstallNodeTree(nullptr);
+    GiveKeyTips(m_tree);
+    ASSERT_TRUE(m_bar.InstallNodeTree(m_tree.Root()));
+    m_bar.RecalcLayout();
+    m_host.SetForegroundWindow();
+    m_host.SetActiveWindow();
+    test_support::PumpPending();
+
+    m_bar.ShowKeyTips(true, false);
+    ASSERT_TRUE(m_bar.IsKeyTipMode());
+    ASSERT_TRUE(TipShown(m_bar.GetTabButton(0)));
+    m_bar.GetTabButton(1)->ActivateByKeyTip();
+    EXPECT_EQ(1, m_bar.GetSelectedTabIndex());
+    EXPECT_TRUE(m_bar.IsKeyTipMode());
+    EXPECT_FALSE(m_bar.IsNextKeyTipsTop());
+    EXPECT_FALSE(TipShown(m_bar.GetTabButton(0)));
+    EXPECT_EQ(BarTree::kGroupsPerTab * 2, GroupChildTipsShown(m_bar));
+    m_bar.HideKeyTips();
+}
+
+TEST_F(RibbonBarKeyboardTest, OnAMinimizedRibbonATabsKeyTipHandsTheTipsToItsPagePopup)
+{
+    m_bar.InstallNodeTree(nullptr);
+    GiveKeyTips(m_tree);
+    ASSERT_TRUE(m_bar.InstallNodeTree(m_tree.Root()));
+    m_bar.SetMinimizedPopupMode(true);
+    m_bar.SetExpanded(false, false);
+    m_bar.RecalcLayout();
+    m_host.SetForegroundWindow();
+    m_host.SetActiveWindow();
+    test_support::PumpPending();
+    auto* pTab = static_cast<CExtRibbonButtonTabPage*>(m_bar.GetTabButton(2));
+    EXPECT_FALSE(pTab->IsSelectedLook()) << "a minimized ribbon shows no page";
+
+    m_bar.ShowKeyTips(true, false);
+    ASSERT_TRUE(m_bar.IsKeyTipMode());
+    pTab->ActivateByKeyTip();
+    EXPECT_EQ(2, m_bar.GetSelectedTabIndex());
+    EXPECT_FALSE(m_bar.IsExpanded());
+    CExtRibbonPopupMenuWnd* pPopup = m_bar.GetMinimizedPopup();
+    ASSERT_NE(nullptr, pPopup);
+    ASSERT_NE(nullptr, pPopup->GetSafeHwnd());
+    EXPECT_FALSE(m_bar.IsKeyTipMode());
+    EXPECT_FALSE(TipShown(pTab));
+    CExtRibbonPage& popupPage = pPopup->GetPage();
+    EXPECT_TRUE(popupPage.IsKeyTipMode());
+    EXPECT_EQ(BarTree::kGroupsPerTab * 2, GroupChildTipsShown(popupPage));
+    // The tab looks selected while its page shows in the popup, and no
+    // longer once the popup and the tracking are gone.
+    EXPECT_TRUE(pTab->IsSelectedLook());
+    EXPECT_FALSE(static_cast<CExtRibbonButtonTabPage*>(m_bar.GetTabButton(0))->IsSelectedLook());
+    m_bar.CloseOwnPopups();
+    CExtToolControlBar::CancelAllBarsTracking();
+    EXPECT_FALSE(pTab->IsSelectedLook());
+    m_bar.SetExpanded(true, false);
+    EXPECT_TRUE(pTab->IsSelectedLook());
 }
 
 } // namespace ribbon_bar_keyboard_test

@@ -6,9 +6,11 @@
 #include "framework/framework.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/pixel_capture.h"
+#include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/toolkit/ribbon/ribbon_bar_test_support.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/ribbon/ribbon_popup_menu.h"
 
 #include <string>
 
@@ -199,25 +201,36 @@ TEST_F(RibbonBarTabsTest, ATabOfAMinimizedRibbonExpandsItOrOpensItsPagePopup)
     m_bar.GetTabButton(2)->ExecuteCommand();
     EXPECT_FALSE(m_bar.IsExpanded());
     EXPECT_EQ(2, m_bar.GetSelectedTabIndex());
-    CWnd* pPopup = m_bar.GetMinimizedPopup();
+    CExtRibbonPopupMenuWnd* pPopup = m_bar.GetMinimizedPopup();
     ASSERT_NE(nullptr, pPopup);
+    ASSERT_NE(nullptr, pPopup->GetSafeHwnd());
     EXPECT_TRUE(pPopup->IsWindowVisible());
-    CRect rcPopup, rcBar;
-    pPopup->GetWindowRect(&rcPopup);
-    m_bar.GetWindowRect(&rcBar);
+    EXPECT_TRUE(pPopup->IsMinimizedPopup());
+    EXPECT_EQ(CExtRibbonBar::kMinimizedPopupTrackFlags,
+              pPopup->TrackFlagsGet() & CExtRibbonBar::kMinimizedPopupTrackFlags);
+    // The popup's page sits under the tab row, as high as a group area.
+    CExtRibbonPage& page = pPopup->GetPage();
+    ASSERT_NE(nullptr, page.GetSafeHwnd());
+    EXPECT_EQ(pPopup->m_hWnd, ::GetParent(page.m_hWnd));
+    CRect rcPage;
+    page.GetWindowRect(&rcPage);
     CPoint ptBarClient(0, 0);
     m_bar.ClientToScreen(&ptBarClient);
+    CRect rcPopup;
+    pPopup->GetWindowRect(&rcPopup);
     EXPECT_EQ(ptBarClient.y + m_bar.GetTabRowHeight(), rcPopup.top);
-    EXPECT_EQ(m_theme.Theme().m_nAreaHeight, rcPopup.Height());
-    // The popup's page holds the tab's groups.
-    auto* pPage = dynamic_cast<CExtRibbonPage*>(pPopup->GetWindow(GW_CHILD) != nullptr
-                                                    ? CWnd::FromHandlePermanent(pPopup->GetWindow(GW_CHILD)->m_hWnd)
-                                                    : nullptr);
-    ASSERT_NE(nullptr, pPage);
-    EXPECT_EQ(TabGroups(2), GroupCommands(*pPage));
+    EXPECT_EQ(m_theme.Theme().m_nAreaHeight, rcPage.Height());
+    // It holds the tab's groups at full size; the tab is the tracked one.
+    EXPECT_EQ(TabGroups(2), GroupCommands(page));
+    EXPECT_EQ(m_bar.IndexOfButton(m_bar.GetTabButton(2)), m_bar.GetTrackingButtonIndex());
+    // Another tab reuses the popup for its own page.
+    EXPECT_TRUE(m_bar.ShowMinimizedPagePopup(m_bar.GetTabButton(1), false));
+    EXPECT_EQ(pPopup, m_bar.GetMinimizedPopup());
+    ASSERT_NE(nullptr, pPopup->GetSafeHwnd());
+    EXPECT_EQ(TabGroups(1), GroupCommands(pPopup->GetPage()));
     // Expanding closes it.
     m_bar.SetExpandedAndRelayout(true);
-    EXPECT_EQ(nullptr, m_bar.GetMinimizedPopup());
+    EXPECT_TRUE(m_bar.GetMinimizedPopup() == nullptr || m_bar.GetMinimizedPopup()->GetSafeHwnd() == nullptr);
 }
 
 TEST_F(RibbonBarTabsTest, FileMenuQueryFallsBackToItsOwnTexts)
@@ -241,7 +254,7 @@ TEST_F(RibbonBarTabsTest, FileMenuQueryFallsBackToItsOwnTexts)
         CString sText = c.pszGiven;
         EXPECT_EQ(c.bResult, m_bar.QueryFileMenuButton(c.nKind, &icon, &sText)) << c.nKind;
         EXPECT_STREQ(c.pszText, sText) << c.nKind;
-        EXPECT_TRUE(icon.IsEmpty()); // no bitmap among the resources
+        EXPECT_EQ(c.bResult, !icon.IsEmpty()) << c.nKind; // bitmaps 30521 and 30520
     }
     // Through the menu's message: the theme measures the button.
     CExtPopupMenuWnd::RibbonFileButtonQueryData query;
@@ -268,6 +281,23 @@ TEST_F(RibbonBarTabsTest, ExitSendsTheCloseCommandToTheFrame)
     EXPECT_TRUE(recorder.Matches(expected));
     EXPECT_EQ(1, m_host.m_nClose);
     recorder.Unsubclass(m_host.m_hWnd);
+}
+
+// A real click on another tab selects its page; no menu opens.
+TEST_F(RibbonBarTabsTest, RealClickOnATabSelectsItsPage)
+{
+    m_host.SetForegroundWindow();
+    test_support::PumpPending();
+    CPoint pt = m_bar.GetTabButton(1)->GetRect().CenterPoint();
+    m_bar.ClientToScreen(&pt);
+    test_support::MouseMoveTo(pt);
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::PumpUntil([&] { return m_bar.GetSelectedTabIndex() == 1; });
+    EXPECT_EQ(1, m_bar.GetSelectedTabIndex());
+    EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetTrackingMenu());
+    EXPECT_EQ(TabGroups(1), GroupCommands(m_bar));
+    CExtPopupMenuWnd::CancelMenuTracking();
 }
 
 } // namespace ribbon_bar_tabs_test

@@ -26,23 +26,6 @@ public:
     bool CanWidenGroupToCaption(CExtBarButton*) override { return false; }
 };
 
-// A screen DC for measuring.
-class ScreenDC
-{
-public:
-    ScreenDC() : m_hDC(::GetDC(nullptr)) { m_dc.Attach(m_hDC); }
-    ~ScreenDC()
-    {
-        m_dc.Detach();
-        ::ReleaseDC(nullptr, m_hDC);
-    }
-    CDC& operator*() { return m_dc; }
-
-private:
-    HDC m_hDC;
-    CDC m_dc;
-};
-
 // A group of the page with its node, and children of fixed sizes. The fixed
 // theme's group margins are (2, 3, 4, 5), the caption is 10 high at the
 // bottom and the gaps are 1, so a group's content height is the area height
@@ -84,16 +67,16 @@ protected:
     void SetContentHeight(int nHeight) { m_theme.Theme().m_nAreaHeight = nHeight + kMarginsAndCaption; }
     CSize Place(CPoint ptOrigin = CPoint(10, 5))
     {
-        ScreenDC dc;
-        return m_group->LayoutGroup(*dc, ptOrigin, true);
+        CClientDC dc(nullptr);
+        return m_group->LayoutGroup(dc, ptOrigin, true);
     }
     int CaptionWidth(const char* pszText)
     {
-        ScreenDC dc;
-        CFont* pOld = (*dc).SelectObject(&m_theme.Theme().m_FontRibbonB);
+        CClientDC dc(nullptr);
+        CFont* pOld = dc.SelectObject(&m_theme.Theme().m_FontRibbonB);
         CRect rc(0, 0, 0, 0);
-        ::DrawTextA((*dc).GetSafeHdc(), pszText, -1, &rc, DT_CALCRECT | DT_SINGLELINE);
-        (*dc).SelectObject(pOld);
+        ::DrawTextA(dc.GetSafeHdc(), pszText, -1, &rc, DT_CALCRECT | DT_SINGLELINE);
+        dc.SelectObject(pOld);
         return rc.Width() + 6;
     }
 
@@ -155,8 +138,8 @@ TEST_F(GroupFixture, ColumnLayoutTable)
         std::vector<CExtBarButton*> buttons;
         for (const Child& child : c.children)
             buttons.push_back(child.cx == 0 ? AddSeparator() : AddButton(child.cx, child.cy));
-        ScreenDC dc;
-        EXPECT_EQ(c.sizeAnswer, m_group->LayoutGroup(*dc, CPoint(10, 5), false)); // measuring places nothing
+        CClientDC dc(nullptr);
+        EXPECT_EQ(c.sizeAnswer, m_group->LayoutGroup(dc, CPoint(10, 5), false)); // measuring places nothing
         EXPECT_EQ(CRect(0, 0, 0, 0), m_group->GetRect());
         EXPECT_EQ(c.sizeAnswer, Place());
         EXPECT_EQ(c.rcGroup, m_group->GetRect());
@@ -167,7 +150,7 @@ TEST_F(GroupFixture, ColumnLayoutTable)
             EXPECT_EQ(c.children[i].bWrap, buttons[i]->IsWrap(2));
         }
         // The theme size of the group is the measured size.
-        EXPECT_EQ(c.sizeAnswer, m_group->QueryThemeSize(*dc, -1));
+        EXPECT_EQ(c.sizeAnswer, m_group->QueryThemeSize(dc, -1));
     }
 }
 
@@ -226,8 +209,8 @@ TEST_F(GroupFixture, DialogLaunchersInTheCaption)
     Place();
     EXPECT_FALSE(pLauncher->IsVisible());
     EXPECT_EQ(CRect(0, 0, 12, 8), pLauncher->GetRect());
-    ScreenDC dc;
-    m_group->OnAfterLayout(*dc);
+    CClientDC dc(nullptr);
+    m_group->OnAfterLayout(dc);
     const CRect rcGroup = m_group->GetRect();
     EXPECT_TRUE(pLauncher->IsVisible());
     EXPECT_EQ(CRect(rcGroup.right - 16, rcGroup.bottom - 9, rcGroup.right - 4, rcGroup.bottom - 1),
@@ -242,7 +225,7 @@ TEST_F(GroupFixture, DialogLaunchersInTheCaption)
     pLauncher = AddLauncher();
     m_theme.Theme().m_sizeLauncher = CSize(40, 8);
     Place();
-    m_group->OnAfterLayout(*dc);
+    m_group->OnAfterLayout(dc);
     EXPECT_FALSE(pLauncher->IsVisible());
     EXPECT_EQ(CRect(0, 0, 40, 8), pLauncher->GetRect());
     const CRect rcRefused = m_group->GetRect();
@@ -273,8 +256,8 @@ TEST_F(GroupFixture, CollapsedSize)
         m_theme.Theme().m_pCollapsedIcon = c.sizeIcon.cx > 0 ? &icon : nullptr;
         EXPECT_TRUE(m_group->SetRibbonCollapseLevel(20));
         EXPECT_FALSE(m_group->SetRibbonCollapseLevel(30)); // 30 is the collapse level: still collapsed
-        ScreenDC dc;
-        EXPECT_EQ(c.sizeExpected, m_group->MeasureCollapsed(*dc));
+        CClientDC dc(nullptr);
+        EXPECT_EQ(c.sizeExpected, m_group->MeasureCollapsed(dc));
         EXPECT_EQ(CSize(c.sizeExpected.cx + 2, c.sizeExpected.cy), Place());
         EXPECT_EQ(CRect(11, 5, 11 + c.sizeExpected.cx, 5 + c.sizeExpected.cy), m_group->GetRect());
         EXPECT_TRUE(m_group->SetRibbonCollapseLevel(31));
@@ -307,8 +290,8 @@ TEST_F(GroupFixture, ColumnsAreCentredAndSpreadAfterLayout)
         CRect rc = m_group->GetRect();
         rc.bottom = rc.top + c.nRectHeight;
         m_group->CExtBarButton::SetRect(rc);
-        ScreenDC dc;
-        m_group->OnAfterLayout(*dc);
+        CClientDC dc(nullptr);
+        m_group->OnAfterLayout(dc);
         EXPECT_EQ(CRect(12, c.nFirstTop, 42, c.nFirstTop + c.nButtonHeight), pWide->GetRect());
         EXPECT_EQ(CRect(17, c.nSecondTop, 37, c.nSecondTop + c.nButtonHeight), pNarrow->GetRect());
     }
@@ -347,11 +330,11 @@ TEST_F(GroupFixture, PaintingAGroupAndItsChildren)
     pHidden->ModifyStyle(CExtBarButton::STYLE_HIDDEN);
     CExtBarButton* pLast = AddButton(30, 22);
     Place();
-    ScreenDC screen;
+    CClientDC screen(nullptr);
     CDC dc;
-    ASSERT_TRUE(dc.CreateCompatibleDC(&*screen));
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
     CBitmap bitmap;
-    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&*screen, 200, 150));
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 200, 150));
     CBitmap* pOld = dc.SelectObject(&bitmap);
     auto& painted = m_theme.Theme().m_painted;
     painted.clear();
@@ -399,16 +382,16 @@ TEST_F(GroupFixture, TheCaptionExtentAddsTheArrowArea)
     CExtRibbonButton button(&m_page, 500);
     button.SetBasicCmdNode(&node);
     button.SetCmdNode(&node);
-    ScreenDC dc;
-    CFont* pOld = (*dc).SelectObject(m_page.GetButtonFont());
+    CClientDC dc(nullptr);
+    CFont* pOld = dc.SelectObject(m_page.GetButtonFont());
     CRect rcText(0, 0, 0, 0);
-    ::DrawTextA((*dc).GetSafeHdc(), "Dar lance", -1, &rcText, DT_CALCRECT);
-    (*dc).SelectObject(pOld);
+    ::DrawTextA(dc.GetSafeHdc(), "Dar lance", -1, &rcText, DT_CALCRECT);
+    dc.SelectObject(pOld);
     const int nArrow = g_PaintManager.GetPM()->UiScale(10, 0);
-    EXPECT_EQ(CSize(rcText.Width() + nArrow, rcText.Height()), button.MeasureCaption(*dc));
+    EXPECT_EQ(CSize(rcText.Width() + nArrow, rcText.Height()), button.MeasureCaption(dc));
     // At size 0 the button shows no text, and measures none.
     node.SetSize(0, 0);
-    EXPECT_EQ(CSize(0, 0), button.MeasureCaption(*dc));
+    EXPECT_EQ(CSize(0, 0), button.MeasureCaption(dc));
 }
 
 TEST(RibbonGroupTheme, OneGroupWithTheLunaBlueTheme)
@@ -434,9 +417,9 @@ TEST(RibbonGroupTheme, OneGroupWithTheLunaBlueTheme)
             pButton->SetCmdNode(nodes.back().get());
             group.ChildInsert(-1, pButton);
         }
-        ScreenDC dc;
-        const CSize size = group.LayoutGroup(*dc, CPoint(0, 0), true);
-        group.OnAfterLayout(*dc);
+        CClientDC dc(nullptr);
+        const CSize size = group.LayoutGroup(dc, CPoint(0, 0), true);
+        group.OnAfterLayout(dc);
         const CRect rcGroup = group.GetRect();
         const int nGap = pPM->GetRibbonGroupOuterGap(&group, true);
         EXPECT_EQ(size.cx, rcGroup.Width() + nGap + pPM->GetRibbonGroupOuterGap(&group, false));
@@ -448,7 +431,7 @@ TEST(RibbonGroupTheme, OneGroupWithTheLunaBlueTheme)
             SCOPED_TRACE(i);
             const CRect rc = group.ChildGet(i)->GetRect();
             CSize sizeTheme(0, 0);
-            pPM->MeasureRibbonButton(sizeTheme, *dc, group.ChildGet(i), -1);
+            pPM->MeasureRibbonButton(sizeTheme, dc, group.ChildGet(i), -1);
             EXPECT_EQ(sizeTheme, rc.Size());
             EXPECT_GE(rc.left, rcGroup.left);
             EXPECT_LE(rc.right, rcGroup.right);

@@ -79,22 +79,6 @@ public:
 };
 IMPLEMENT_DYNCREATE(CPaintRecordingTheme, CFixedRibbonTheme)
 
-class ScreenDC
-{
-public:
-    ScreenDC() : m_hDC(::GetDC(nullptr)) { m_dc.Attach(m_hDC); }
-    ~ScreenDC()
-    {
-        m_dc.Detach();
-        ::ReleaseDC(nullptr, m_hDC);
-    }
-    CDC& operator*() { return m_dc; }
-
-private:
-    HDC m_hDC;
-    CDC m_dc;
-};
-
 // A page with a caption band and a tab row, as the bar has.
 class CBandedPage : public CExtRibbonPage
 {
@@ -358,7 +342,10 @@ TEST_F(RibbonPageWindowTest, LayoutArrangesGroupsBelowTheTabsAndPaintsTheSelecte
     }
     // Tabs in the tab row from the left; the right-side button at the right.
     EXPECT_EQ(0, m_page.GetTabButton(0)->GetRect().left);
-    EXPECT_EQ(CRect(22, 0, 44, 25), m_page.GetTabButton(1)->GetRect());
+    const CRect rcTab1 = m_page.GetTabButton(1)->GetRect();
+    EXPECT_EQ(m_page.GetTabButton(0)->GetRect().right, rcTab1.left);
+    EXPECT_EQ(0, rcTab1.top);
+    EXPECT_EQ(25, rcTab1.bottom);
     EXPECT_EQ(rcClient.right, m_page.GetRightButton(0)->GetRect().right);
     // The tool bar's own layout pass is the ribbon's: nothing moves.
     m_page.RecalcButtonsLayout();
@@ -423,7 +410,7 @@ protected:
     bool Fit(int nWidth)
     {
         CRect rc(0, 0, nWidth, 100);
-        return m_page.FitGroups(*m_dc, rc);
+        return m_page.FitGroups(m_dc, rc);
     }
     int Level(int nGroup)
     {
@@ -439,7 +426,7 @@ protected:
     }
 
     ThemeScope<CLevelTheme> m_theme{RUNTIME_CLASS(CLevelTheme)};
-    ScreenDC m_dc;
+    CClientDC m_dc{nullptr}; // the screen
     TreeBuilder m_tree;
     CExtRibbonPage m_page;
 };
@@ -555,7 +542,7 @@ TEST_F(RibbonLayoutTest, MinimizedPageMeasuresNoGroupAndShrinksToItsBands)
     page.SetExpanded(false, false);
     CSize size(1, 1);
     int nCount = -1;
-    page.MeasureGroups(size, *m_dc, 0, 0, nCount);
+    page.MeasureGroups(size, m_dc, 0, 0, nCount);
     EXPECT_EQ(CSize(0, 0), size);
     EXPECT_EQ(0, nCount);
     // Caption, tab row and the minimized strip (quick-access bar above).
@@ -603,10 +590,21 @@ struct TabCase
     int nAlpha;
 };
 
+// A tab as wide as the theme's size for it (a real tab measures its text).
+class CThemeSizedTab : public CExtRibbonButtonTabPage
+{
+public:
+    explicit CThemeSizedTab(CExtToolControlBar* pBar) : CExtRibbonButtonTabPage(pBar, 0) {}
+    CSize MeasureButton(CDC& dc, int nMinCx, int nMinCy, bool bHorizontal) override
+    {
+        return CExtRibbonButton::MeasureButton(dc, nMinCx, nMinCy, bHorizontal);
+    }
+};
+
 TEST(RibbonTabRowTest, TabsShrinkEvenlyDownToTwentyPixels)
 {
     ribbon_test::FixedThemeScope theme;
-    ScreenDC dc;
+    CClientDC dc(nullptr);
     const TabCase cases[] = {
         {{100, 100}, 300, {100, 100}, 0}, {{100, 100}, 150, {75, 75}, 0}, // 255 - MulDiv(150, 255, 200) = 64: not above 64
         {{100, 100}, 100, {50, 50}, 127}, {{100, 30}, 60, {40, 20}, 137}, {{15, 100}, 50, {15, 35}, 144},
@@ -618,12 +616,12 @@ TEST(RibbonTabRowTest, TabsShrinkEvenlyDownToTwentyPixels)
         std::vector<CExtBarButton*> tabs;
         for (const int nWidth : c.widths)
         {
-            auto* pTab = new CExtRibbonButtonTabPage(&page, 0);
+            auto* pTab = new CThemeSizedTab(&page);
             theme.Theme().m_sizes[pTab] = CSize(nWidth, 22);
             ASSERT_TRUE(page.InsertButton(-1, pTab, false));
             tabs.push_back(pTab);
         }
-        page.LayoutTabRow(*dc, CRect(10, 5, 10 + c.nSpace, 30));
+        page.LayoutTabRow(dc, CRect(10, 5, 10 + c.nSpace, 30));
         int x = 10;
         for (size_t i = 0; i < tabs.size(); ++i)
         {

@@ -45,7 +45,7 @@ public:
     int m_nToolGroupRowGap = 0;
     CExtCmdIcon* m_pCollapsedIcon = nullptr;
     // What was painted, in order: ('G' group, 'S' separator, 'B' push
-    // button) and the object.
+    // button or tab) and the object.
     std::vector<std::pair<char, const CObject*>> m_painted;
 
     void PaintRibbonGroup(CDC&, const RECT&, CObject* pGroup, LPARAM) override { m_painted.emplace_back('G', pGroup); }
@@ -54,6 +54,11 @@ public:
         m_painted.emplace_back('S', pOwner);
     }
     void PaintPushButtonPart(CDC&, PushButtonPaintData& data) override { m_painted.emplace_back('B', data.m_pOwner); }
+    void PaintRibbonTabButton(CDC&, const RECT&, bool, const RECT&, HFONT, LPCTSTR, CExtCmdIcon*, CObject* pTabButton,
+                              int, COLORREF, COLORREF, COLORREF, COLORREF, COLORREF) override
+    {
+        m_painted.emplace_back('B', pTabButton);
+    }
 
     void MeasureRibbonButton(SIZE& size, CDC&, CObject* pButton, int, LPARAM) override
     {

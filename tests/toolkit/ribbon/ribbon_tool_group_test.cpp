@@ -16,22 +16,6 @@ namespace ribbon_tool_group_test {
 
 using ribbon_test::FixedThemeScope;
 
-class ScreenDC
-{
-public:
-    ScreenDC() : m_hDC(::GetDC(nullptr)) { m_dc.Attach(m_hDC); }
-    ~ScreenDC()
-    {
-        m_dc.Detach();
-        ::ReleaseDC(nullptr, m_hDC);
-    }
-    CDC& operator*() { return m_dc; }
-
-private:
-    HDC m_hDC;
-    CDC m_dc;
-};
-
 // A tool group on the page (margins 2, 3, 4, 5; caption 10 at the bottom,
 // which a tool group does not add to its top; gaps 1) with tool buttons
 // whose rule at level 30 may carry the row break.
@@ -72,8 +56,8 @@ protected:
     }
     CSize Place()
     {
-        ScreenDC dc;
-        return m_group->LayoutGroup(*dc, CPoint(10, 5), true);
+        CClientDC dc(nullptr);
+        return m_group->LayoutGroup(dc, CPoint(10, 5), true);
     }
     // The page gives the group a rectangle of another height; then the
     // alignment runs.
@@ -82,8 +66,8 @@ protected:
         CRect rc = m_group->GetRect();
         rc.bottom = rc.top + nHeight;
         m_group->CExtBarButton::SetRect(rc);
-        ScreenDC dc;
-        m_group->OnAfterLayout(*dc);
+        CClientDC dc(nullptr);
+        m_group->OnAfterLayout(dc);
     }
 
     FixedThemeScope m_theme;
@@ -147,8 +131,8 @@ TEST_F(ToolGroupFixture, ASeparatorBetweenRowsIsStretchedOverTheContent)
     EXPECT_EQ(CSize(42, 22 + 2 + 22 - 1 + 8), Place());
     EXPECT_EQ(CRect(11, 30, 111, 32), pSeparator->GetRect()); // 100 wide for now
     EXPECT_EQ(CRect(12, 32, 42, 54), m_buttons[2]->GetRect());
-    ScreenDC dc;
-    m_group->OnAfterLayout(*dc);
+    CClientDC dc(nullptr);
+    m_group->OnAfterLayout(dc);
     const CRect rcContent = m_page.GetGroupContentRect(m_group.get());
     EXPECT_EQ(CRect(rcContent.left, 30, rcContent.right, 32), pSeparator->GetRect());
 }
@@ -213,16 +197,16 @@ TEST_F(ToolGroupFixture, RowAlignmentAfterLayout)
 TEST_F(ToolGroupFixture, RowAlignmentIsTheNodesFlags)
 {
     MakeGroup(CExtRibbonNode::FLAG_CENTRE | CExtRibbonNode::FLAG_CENTRE_IN_ROW);
-    ScreenDC dc;
+    CClientDC dc(nullptr);
     bool bCentreRows = false;
     bool bSpreadRows = true;
     bool bCentreInRow = false;
-    m_group->QueryRowAlignment(*dc, bCentreRows, bSpreadRows, bCentreInRow);
+    m_group->QueryRowAlignment(dc, bCentreRows, bSpreadRows, bCentreInRow);
     EXPECT_TRUE(bCentreRows);
     EXPECT_FALSE(bSpreadRows);
     EXPECT_TRUE(bCentreInRow);
     CExtRibbonButtonToolGroup noNode(&m_page, 5);
-    noNode.QueryRowAlignment(*dc, bCentreRows, bSpreadRows, bCentreInRow);
+    noNode.QueryRowAlignment(dc, bCentreRows, bSpreadRows, bCentreInRow);
     EXPECT_FALSE(bCentreRows || bSpreadRows || bCentreInRow);
 }
 

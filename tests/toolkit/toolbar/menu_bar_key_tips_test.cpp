@@ -9,18 +9,14 @@
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
 #include "tests/support/toolkit_fixture_res.h"
+#include "tests/toolkit/toolbar/toolbar_services_scope.h"
 #include "toolkit/base/cmd_manager.h"
-#include "toolkit/base/services.h"
-#include "toolkit/docking/docking_toolbar_services.h"
 #include "toolkit/menu/cmd_tree_node.h"
 #include "toolkit/menu/popup_key_tip_wnd.h"
-#include "toolkit/menu/popup_menu_bar_services.h"
 #include "toolkit/menu/popup_menu_wnd.h"
-#include "toolkit/theme/core/bar_services.h"
 #include "toolkit/theme/core/customize_cmd_key_tip.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/menu_control_bar.h"
-#include "toolkit/toolbar/toolbar_services.h"
 
 #include <string>
 
@@ -77,10 +73,6 @@ class MenuBarKeyTipsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_pSavedMenuServices = CExtServices::Installed<CExtPopupMenuBarServices>();
-        m_pSavedDockingServices = CExtServices::Installed<CExtDockingToolBarServices>();
-        m_pSavedRowServices = CExtServices::Installed<CExtToolBarRowThemeServices>();
-        InstallToolBarServices();
         ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManager)));
         CExtPopupMenuWnd::g_nDefAnimationType = 0;
         m_pFrame = new CKeyTipFrame;
@@ -121,9 +113,6 @@ protected:
             m_pFrame->DestroyWindow();
         PumpPending();
         g_CmdManager->RemoveProfile(kProfile, true);
-        CExtServices::Install<CExtPopupMenuBarServices>(m_pSavedMenuServices);
-        CExtServices::Install<CExtDockingToolBarServices>(m_pSavedDockingServices);
-        CExtServices::Install<CExtToolBarRowThemeServices>(m_pSavedRowServices);
     }
 
     CKeyTipMenuBar& Bar() { return m_pFrame->m_wndMenuBar; }
@@ -142,12 +131,10 @@ protected:
         return pMenu;
     }
 
+    test_support::ToolBarServicesScope m_services;
     CKeyTipFrame* m_pFrame = nullptr;
     HWND m_hFrame = nullptr;
     CExtCustomizeCmdTreeNode m_root;
-    CExtPopupMenuBarServices* m_pSavedMenuServices = nullptr;
-    CExtDockingToolBarServices* m_pSavedDockingServices = nullptr;
-    CExtToolBarRowThemeServices* m_pSavedRowServices = nullptr;
 };
 
 // Alt shows both tips; J narrows them to "JN" (L's label goes), a letter no

@@ -197,6 +197,9 @@ public:
     // patterns at 8 bits per pixel or fewer, solid mixed colours above.
     void CreateHelperBrushes(int nScreenBitsPerPixel);
     virtual COLORREF GetMenuBackgroundColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+    // The background colour of a window the theme paints as a list or page
+    // (colour id 1000 here); -1: none, the caller fills nothing.
+    virtual COLORREF GetWindowBkColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
     // The tint of popup shadows, -1 for the plain dark shadow.
     virtual COLORREF GetShadowColor();
     virtual void AdjustBarNcClientRect(CObject* pBar, RECT& rc);

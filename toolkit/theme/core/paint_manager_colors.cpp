@@ -125,6 +125,11 @@ COLORREF CExtPaintManager::GetMenuBackgroundColor(CObject* pHelperSrc, LPARAM lP
     return GetColor(1000, pHelperSrc, lParam);
 }
 
+COLORREF CExtPaintManager::GetWindowBkColor(CObject* pHelperSrc, LPARAM lParam)
+{
+    return GetColor(1000, pHelperSrc, lParam);
+}
+
 void CExtPaintManager::SetupThemeColors()
 {
     // Every theme's override runs this first: the colours the previous

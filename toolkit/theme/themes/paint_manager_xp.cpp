@@ -37,3 +37,8 @@ COLORREF CExtPaintManagerXP::GetMenuBackgroundColor(CObject* pHelperSrc, LPARAM 
 {
     return GetColor(2001, pHelperSrc, lParam);
 }
+
+COLORREF CExtPaintManagerXP::GetWindowBkColor(CObject* pHelperSrc, LPARAM lParam)
+{
+    return GetColor(2001, pHelperSrc, lParam);
+}

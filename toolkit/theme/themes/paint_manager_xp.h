@@ -26,6 +26,8 @@ public:
     int GetSchemeBitsPerPixel() const;
     // The XP line's menu background, colour id 2001.
     COLORREF GetMenuBackgroundColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+    // Lists and pages on the menu background, colour id 2001.
+    COLORREF GetWindowBkColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
     // A flat, light silhouette in the hue of the menu colour (id 2001) at
     // half opacity; pure white pixels become transparent.
     bool GenerateDisabledIcon(CExtCmdIcon* pIcon) override;

@@ -1,0 +1,371 @@
+// CExtRibbonPage: the page's popups (the owner of a popup page, closing
+// popups and their chain), its window messages (mouse, system and theme
+// changes, the dirty mark on a move or size), the subclassing, the screen
+// tips and the command refreshes.
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/menu/popup_base_wnd.h"
+#include "toolkit/menu/popup_menu_tip_wnd.h"
+#include "toolkit/ribbon/ribbon_button_group.h"
+#include "toolkit/ribbon/ribbon_button_kinds.h"
+#include "toolkit/ribbon/ribbon_page.h"
+#include "toolkit/ribbon/ribbon_popup_menu.h"
+#include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/core/theme_class_names.h"
+#include "toolkit/docking/mini_dock_frame_wnd.h"
+#include "toolkit/toolbar/mdi_buttons.h"
+#include "toolkit/toolbar/bar_text_field_button.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsLivePageWindow(HWND hWnd)
+{
+    return hWnd != nullptr && ::IsWindow(hWnd);
+}
+
+CExtRibbonPage* PageOfWindow(HWND hWnd)
+{
+    if (!IsLivePageWindow(hWnd))
+        return nullptr;
+    return DYNAMIC_DOWNCAST(CExtRibbonPage, CWnd::FromHandlePermanent(hWnd));
+}
+
+// The toolkit popup window that hosts a popup page.
+bool IsPopupWindowOfPage(HWND hWnd)
+{
+    CWnd* pWnd = IsLivePageWindow(hWnd) ? CWnd::FromHandlePermanent(hWnd) : nullptr;
+    return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CExtPopupBaseWnd));
+}
+
+} // namespace
+
+// ---- popups ----------------------------------------------------------------------------
+
+CExtRibbonPage* CExtRibbonPage::GetRibbonOwnerPage()
+{
+    CExtRibbonPage* pPage = this;
+    for (int nGuard = 0; nGuard < 64 && IsLivePageWindow(pPage->m_hWndOwner); ++nGuard)
+    {
+        if (!pPage->IsPopupPage())
+            return pPage;
+        pPage = PageOfWindow(pPage->m_hWndOwner);
+        if (pPage == nullptr)
+            return nullptr;
+    }
+    return pPage != this && !pPage->IsPopupPage() ? pPage : nullptr;
+}
+
+CExtRibbonPopupMenuWnd* CExtRibbonPage::GetCollapsedGroupPopup(bool bCreate)
+{
+    if (m_pCollapsedPopup == nullptr && bCreate)
+        m_pCollapsedPopup = new CExtRibbonPopupMenuWnd(GetSafeHwnd(), nullptr);
+    return m_pCollapsedPopup;
+}
+
+void CExtRibbonPage::SetMinimizedPopup(CExtRibbonPopupMenuWnd* pPopup)
+{
+    if (pPopup == m_pMinimizedPopup)
+        return;
+    delete m_pMinimizedPopup;
+    m_pMinimizedPopup = pPopup;
+}
+
+void CExtRibbonPage::CloseOwnPopups()
+{
+    if ((!IsPopupPage() || IsMinimizedPopupPage()) && m_pCollapsedPopup != nullptr &&
+        m_pCollapsedPopup->GetSafeHwnd() != nullptr && !m_pCollapsedPopup->IsClosingPopup())
+        m_pCollapsedPopup->DestroyWindow();
+    if (m_pMinimizedPopup != nullptr && m_pMinimizedPopup->GetSafeHwnd() != nullptr &&
+        !m_pMinimizedPopup->IsClosingPopup())
+    {
+        CExtRibbonPopupMenuWnd* pNested = m_pMinimizedPopup->GetPage().GetCollapsedGroupPopup();
+        if (pNested == nullptr || pNested->GetSafeHwnd() == nullptr)
+            m_pMinimizedPopup->DestroyWindow();
+    }
+}
+
+void CExtRibbonPage::PostPopupChainClose()
+{
+    CExtRibbonPage* pPage = this;
+    for (int nGuard = 0; pPage != nullptr && pPage->IsPopupPage() && nGuard < 64; ++nGuard)
+    {
+        HWND hWndPopup = pPage->GetSafeHwnd() != nullptr ? ::GetParent(pPage->GetSafeHwnd()) : nullptr;
+        if (IsPopupWindowOfPage(hWndPopup))
+            ::PostMessageA(hWndPopup, WM_CLOSE, 0, 0);
+        pPage = PageOfWindow(pPage->m_hWndParentPage);
+    }
+}
+
+void CExtRibbonPage::OnNotifyMenuClosed(WPARAM nValue)
+{
+    if (GetSafeHwnd() != nullptr)
+        UpdateHover(-1, -1, false);
+    if (nValue != 0 && IsPopupPage())
+        PostPopupChainClose();
+    if (m_pMinimizedPopup != nullptr && m_pMinimizedPopup->GetSafeHwnd() != nullptr)
+    {
+        CExtRibbonPopupMenuWnd* pNested = m_pMinimizedPopup->GetPage().GetCollapsedGroupPopup();
+        CExtRibbonPage& page =
+            pNested != nullptr && pNested->GetSafeHwnd() != nullptr ? pNested->GetPage() : m_pMinimizedPopup->GetPage();
+        if (page.GetSafeHwnd() != nullptr && &page != this)
+            page.OnNotifyMenuClosed(nValue);
+    }
+    if (m_pCollapsedPopup != nullptr && m_pCollapsedPopup->GetSafeHwnd() != nullptr &&
+        m_pCollapsedPopup->GetPage().GetSafeHwnd() != nullptr)
+        m_pCollapsedPopup->GetPage().OnNotifyMenuClosed(nValue);
+}
+
+bool CExtRibbonPage::OnButtonExecuteVeto(CExtBarButton* pButton)
+{
+    if (IsPopupPage())
+        PostPopupChainClose();
+    return CExtMenuControlBar::OnButtonExecuteVeto(pButton);
+}
+
+void CExtRibbonPage::FocusOwnerWindow()
+{
+    if (!IsPopupPage())
+        CExtMenuControlBar::FocusOwnerWindow();
+}
+
+// ---- tips and refreshes ------------------------------------------------------------
+
+void CExtRibbonPage::ShowBarTip(CExtPopupMenuTipWnd* pTip, const RECT& rcScreen, LPCTSTR lpszText)
+{
+    if (pTip == nullptr)
+        return;
+    CRect rcExclude(rcScreen);
+    CString sText(lpszText != nullptr ? lpszText : "");
+    CExtBarButton* pButton = GetButton(GetHoverButtonIndex());
+    if (pButton != nullptr)
+    {
+        // A button of the group area: the tip keeps clear of the whole
+        // ribbon, not only of the button.
+        if (rcExclude.Height() > 0 && FindQatbButton(pButton) < 0 && FindRightButton(pButton) < 0 &&
+            pButton != m_pChevron && !IsKindOfClassNamed(pButton, ext_class_name::kRibbonButtonFile))
+        {
+            CRect rcClient;
+            GetClientRect(&rcClient);
+            ClientToScreen(&rcClient);
+            rcExclude.top = std::min(rcExclude.top, rcClient.top);
+            rcExclude.bottom = std::max(rcExclude.bottom, rcClient.bottom);
+        }
+        LPCTSTR lpszProfile = g_CmdManager->FindProfileForWindow(GetSafeHwnd());
+        const UINT nCmdID = pButton->GetCmdID(false);
+        CExtCmdItem* pCmdItem = lpszProfile != nullptr && CExtCmdManager::IsCommandId(nCmdID)
+                                    ? g_CmdManager->FindCommand(lpszProfile, nCmdID)
+                                    : nullptr;
+        if (pCmdItem != nullptr && !pCmdItem->m_sAccelText.IsEmpty())
+            sText += " (" + pCmdItem->m_sAccelText + ")";
+    }
+    CExtMenuControlBar::ShowBarTip(pTip, rcExclude, sText);
+}
+
+int CExtRibbonPage::UpdateCommandButtons(UINT nCmdID, bool bUpdateNow)
+{
+    int nCount = 0;
+    bool bChanged = false;
+    for (int i = 0; i < GetButtonsCount(); ++i)
+    {
+        CExtBarButton* pButton = GetButton(i);
+        if (pButton == nullptr || pButton->GetCmdID(false) != nCmdID || !pButton->IsVisible() ||
+            (pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) != 0)
+            continue;
+        ++nCount;
+        if (auto* pField = DYNAMIC_DOWNCAST(CExtBarTextFieldButton, pButton))
+        {
+            CString sText = pField->GetFieldText();
+            OnTextFieldQueryText(pField, pField->GetCmdNode(), sText);
+            pField->SetFieldTextNoVerify(sText);
+        }
+        pButton->RedrawButton(false);
+        bChanged = true;
+    }
+    if (bChanged && bUpdateNow && GetSafeHwnd() != nullptr)
+        UpdateWindow();
+    return nCount;
+}
+
+void CExtRibbonPage::UpdateAllButtons()
+{
+    if (GetSafeHwnd() == nullptr || !IsWindowVisible())
+        return;
+    UpdateCmdUINow();
+    Invalidate();
+    UpdateWindow();
+}
+
+// ---- window messages -----------------------------------------------------------------
+
+void CExtRibbonPage::PreSubclassWindow()
+{
+    CExtMenuControlBar::PreSubclassWindow();
+    if (!IsPopupPage())
+    {
+        if (LPCTSTR lpszProfile = g_CmdManager->FindProfileForWindow(GetSafeHwnd()))
+            g_CmdManager->BindWindowToProfile(lpszProfile, GetSafeHwnd());
+    }
+    // The page hears of theme changes once, through the control bar.
+    CExtCustomizeSite::LeavePaintManagerList();
+}
+
+void CExtRibbonPage::OnPaintManagerChanged()
+{
+    CExtPaintManager* pPM = g_PaintManager.GetPM();
+    CExtMenuControlBar::OnPaintManagerChanged(pPM);
+    if (m_pCollapsedPopup != nullptr && m_pCollapsedPopup->GetSafeHwnd() != nullptr)
+    {
+        m_pCollapsedPopup->RecalcLayout();
+        m_pCollapsedPopup->Invalidate();
+    }
+    m_nLayoutFlags |= LAYOUT_DIRTY;
+}
+
+bool CExtRibbonPage::OnPageMouseMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult)
+{
+    switch (message)
+    {
+    case WM_RBUTTONDOWN:
+        if (!IsPopupPage())
+            return false;
+        OnPopupPageRightButton(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+        lResult = 0;
+        return true;
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+        lResult = 0;
+        return true;
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+        lResult = DefWindowProc(message, wParam, lParam);
+        return true;
+    case WM_MOUSEACTIVATE:
+        if (!IsPopupPage())
+            return false;
+        lResult = MA_NOACTIVATE;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CExtRibbonPage::OnPopupPageRightButton(CPoint ptClient)
+{
+    // The owner shows the menus of its own buttons: the button under the
+    // point is matched on the owner by its command.
+    CExtRibbonPage* pOwner = GetRibbonOwnerPage();
+    CExtBarButton* pButton = GetButton(HitTest(ptClient.x, ptClient.y));
+    if (pOwner == nullptr || pOwner->GetSafeHwnd() == nullptr || pButton == nullptr)
+        return;
+    CPoint ptOwner = ptClient;
+    ClientToScreen(&ptOwner);
+    pOwner->ScreenToClient(&ptOwner);
+    for (int i = 0; i < pOwner->GetButtonsCount(); ++i)
+    {
+        CExtBarButton* pOwnerButton = pOwner->GetButton(i);
+        if (pOwnerButton != nullptr && pOwnerButton->GetCmdID(false) == pButton->GetCmdID(false))
+        {
+            pOwner->OnButtonRClick(pOwnerButton, ptOwner);
+            return;
+        }
+    }
+}
+
+LRESULT CExtRibbonPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT lResult = 0;
+    if (OnPageMouseMessage(message, wParam, lParam, lResult))
+        return lResult;
+    switch (message)
+    {
+    case WM_DESTROY:
+    {
+        // The popups go with the page's window: destroying a page whose
+        // popup is open leaves no window behind.
+        for (CExtRibbonPopupMenuWnd* pPopup : {m_pCollapsedPopup, m_pMinimizedPopup})
+            if (pPopup != nullptr && pPopup->GetSafeHwnd() != nullptr)
+                pPopup->DestroyWindow();
+        if (HWND hWndParent = m_hWndParentPage; IsLivePageWindow(hWndParent))
+            ::InvalidateRect(hWndParent, nullptr, TRUE);
+        if (IsMinimizedPopupPage())
+            CExtToolControlBar::CancelAllBarsTracking();
+        break;
+    }
+    case WM_WINDOWPOSCHANGED:
+    {
+        // A new width is the layout cache's business: the same width or a
+        // narrower one the groups still fit in moves nothing, a narrower one
+        // resumes from the fitted level. Dropping the cache on every move or
+        // size would re-fit the groups from the highest level at each step
+        // of a resize. Showing, hiding or a new height lays out afresh.
+        const auto* pPos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        CRect rcClient;
+        GetClientRect(&rcClient);
+        if ((pPos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0 || rcClient.Height() != m_nLaidOutHeight)
+            m_nLayoutFlags |= LAYOUT_DIRTY;
+        break;
+    }
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+    case WM_DISPLAYCHANGE:
+        lResult = CExtMenuControlBar::WindowProc(message, wParam, lParam);
+        InvalidateLayout(true);
+        return lResult;
+    default:
+        if (message == CExtCustomizeSite::g_nMsgSyncAccelTable)
+        {
+            if (!IsPopupPage())
+                UpdateAccelerators(false);
+            return 0;
+        }
+        if (message == g_PaintManager.m_nMsgPaintManagerChanged)
+        {
+            // Only the last of the queued notices counts.
+            MSG msg;
+            while (::PeekMessageA(&msg, GetSafeHwnd(), message, message, PM_REMOVE))
+            {}
+            OnPaintManagerChanged();
+            return 0;
+        }
+        if (message == CExtPopupMenuWnd::g_nMsgNotifyMenuClosed)
+            OnNotifyMenuClosed(wParam);
+        break;
+    }
+    return CExtMenuControlBar::WindowProc(message, wParam, lParam);
+}
+
+bool CExtRibbonPage::SyncMdiButtons(bool /*bRefresh*/)
+{
+    auto* pMdi = m_arrRightButtons.empty() ? nullptr : dynamic_cast<CExtBarMdiRightButton*>(m_arrRightButtons.back());
+    if (pMdi == nullptr || CExtControlBar::GetDraggedBar() != nullptr)
+        return false;
+    bool bMaximized = false;
+    const HWND hWndChild = GetActiveMdiChild(&bMaximized);
+    const bool bShow = hWndChild != nullptr && bMaximized;
+    const bool bShown = (pMdi->GetStyle() & CExtBarButton::STYLE_HIDDEN) == 0 && pMdi->IsVisible();
+    bool bChanged = bShow != bShown;
+    if (bShow)
+    {
+        pMdi->ModifyStyle(0, CExtBarButton::STYLE_HIDDEN);
+        pMdi->Show(true);
+        if (pMdi->SetMdiDocIconSource(hWndChild) != hWndChild)
+            bChanged = true;
+    }
+    else
+    {
+        pMdi->ModifyStyle(CExtBarButton::STYLE_HIDDEN, 0);
+        pMdi->Show(false);
+    }
+    if (!bChanged || GetSafeHwnd() == nullptr)
+        return bChanged;
+    Invalidate();
+    RecalcLayout();
+    UpdateWindow();
+    if (CWnd* pFrame = GetParentFrame(); pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CExtMiniDockFrameWnd)))
+        pFrame->SetWindowPos(nullptr, 0, 0, 0, 0,
+                             SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    return true;
+}

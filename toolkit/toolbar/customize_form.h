@@ -1,0 +1,51 @@
+// CExtCustomizeForm: the modeless "Customize" dialog of customize mode, a
+// property sheet whose pages the customization site adds by its options
+// (CExtCustomizeSite::CreateCustomizeForm, defined in customize_form.cpp).
+// The sheet keeps no customization state: it owns its pages, turns the
+// sheet's Cancel button into its one "Close" button, ends customize mode
+// when closed, and passes the site's g_nMsgSyncContent on to every page.
+#pragma once
+
+#include "framework/framework.h"
+
+#include "toolkit/base/res_dlg.h"
+
+#include <vector>
+
+class CExtCustomizeForm : public CExtResPS
+{
+    DECLARE_DYNCREATE(CExtCustomizeForm)
+public:
+    // Modeless, without an Apply button; caption "Customize".
+    CExtCustomizeForm();
+    ~CExtCustomizeForm() override;
+
+    // Adds the page to the sheet; the sheet deletes it with itself.
+    virtual void AddPageOwned(CPropertyPage* pPage);
+    // Posts CExtCustomizeToolbarsListBox::kMsgSyncChecks to the bar list of
+    // the first owned Toolbars page.
+    virtual void RefreshToolbarList();
+    // Asked before the dialog closes; true here.
+    virtual bool QueryCanClose();
+
+    // A string of the dialog, loaded with the toolkit's resources selected;
+    // the English default when the string is missing.
+    static CString LoadFormString(UINT nID, LPCTSTR lpszDefault);
+    // The MB_* style of the dialog's message boxes: right-to-left reading
+    // when the resource manager says so.
+    static UINT FormMessageStyle(UINT nStyle);
+
+    BOOL OnInitDialog() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The object deletes itself once its window is gone.
+    bool m_bAutoDelete;
+
+protected:
+    void PostNcDestroy() override;
+    afx_msg LRESULT OnSyncContent(WPARAM wParam, LPARAM lParam);
+
+    std::vector<CPropertyPage*> m_listPages;
+
+    DECLARE_MESSAGE_MAP()
+};
