@@ -24,18 +24,12 @@ public:
     CDXRibbon(const CDXRibbon&) = delete;
     CDXRibbon& operator=(const CDXRibbon&) = delete;
 
-    // Builds the tree, installs it and loads the accelerators into the
-    // current menu context; called once, right after the window exists.
-    // False when the tree could not be installed or the accelerators not
-    // loaded.
+    // Builds the tree, installs it, loads the accelerators into the
+    // current menu context and gives the file button its picture (bitmap
+    // 154); called once, right after the window exists. False when the tree
+    // could not be installed, the accelerators or the picture not loaded.
     bool BuildRibbon();
     CExtRibbonNode* GetRootNode() const { return m_pRoot; }
-
-    // The ribbon's buttons come from its tree, never from a menu: the menu
-    // bar's rebuild (the lots child's menu arriving through the MDI client,
-    // the frame's menu taken away) would empty the ribbon, so a built
-    // ribbon keeps its buttons and only lays them out again.
-    bool UpdateMenuBar(bool bDoRecalcLayout = true) override;
 
     // A command button: the id as both ids, an empty key tip from the
     // character (0: none), the images (0 for a size: that size is never
