@@ -14,6 +14,8 @@
 #include "client/ctl_notifier.h"
 #include "hedit/hedit.h"
 #include "tests/client/ribbon_clicks.h"
+#include "toolkit/ribbon/ribbon_button_group.h"
+#include "toolkit/ribbon/ribbon_popup_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -522,6 +524,42 @@ TEST_F(CommandsTest, RibbonClicksFollowTheCommandStates)
     const CServerMessage hammer = Expected(kCodeHammer, lot);
     out = Collect(IDYES, [&] { EXPECT_TRUE(ClickCommand(*frame, kAuctioneerPage, ID_HAMMER)); });
     ExpectRecords({hammer}, out);
+}
+
+// A frame narrowed until the "Pregoeiro" groups collapse: a real click on
+// a collapsed group opens its popup, and a button clicked there runs its
+// command.
+TEST_F(CommandsTest, ACollapsedGroupsPopupRunsItsCommands)
+{
+    using namespace ribbon_clicks;
+    CDXRibbon& ribbon = frame->GetRibbon();
+    Select(kLot1)->SetStateAll(kStateNegotiating);
+    frame->SetWindowPos(nullptr, 0, 0, 250, 600, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    ASSERT_TRUE(ShowPage(ribbon, kAuctioneerPage));
+    ASSERT_EQ(4, ribbon.GetGroupButtonCount());
+    CRect rcFrame, rcRibbon;
+    frame->GetWindowRect(&rcFrame);
+    ribbon.GetClientRect(&rcRibbon);
+    for (int g = 0; g < ribbon.GetGroupButtonCount(); ++g)
+        EXPECT_TRUE(ribbon.GetGroupButton(g)->IsCollapsed())
+            << g << ": frame " << rcFrame.Width() << ", ribbon " << rcRibbon.Width() << ", fitted "
+            << ribbon.GetFittedWidth() << " at level " << ribbon.GetFittedLevel() << ", lowest "
+            << ribbon.GetLowestLevel();
+    EXPECT_EQ(nullptr, FindShownButton(ribbon, ID_SEND_MESSAGE));
+
+    ClickAt(ribbon, ribbon.GetGroupButton(0)->GetRect());
+    CExtRibbonPopupMenuWnd* pPopup = ribbon.GetCollapsedGroupPopup();
+    ASSERT_NE(nullptr, pPopup);
+    ASSERT_TRUE(::IsWindow(pPopup->GetSafeHwnd()));
+    EXPECT_TRUE(pPopup->IsWindowVisible());
+    CExtBarButton* pMessage = FindShownButton(pPopup->GetPage(), ID_SEND_MESSAGE);
+    ASSERT_NE(nullptr, pMessage);
+    frame->dialogs.clear();
+    frame->dialogResult = IDCANCEL;
+    ClickAt(pPopup->GetPage(), pMessage->GetRect());
+    EXPECT_EQ(std::vector<std::string>{"message"}, frame->dialogs);
+    EXPECT_FALSE(::IsWindow(pPopup->GetSafeHwnd()) && pPopup->IsWindowVisible());
 }
 
 TEST_F(CommandsTest, RealDialogsCarryWhatTheUserChoseIntoTheRecords)

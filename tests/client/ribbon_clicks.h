@@ -9,9 +9,9 @@
 
 namespace ribbon_clicks {
 
-// The command's button as the ribbon shows it now, or null (a button of
-// another page, or of a collapsed group, is not shown).
-inline CExtBarButton* FindShownButton(CExtRibbonBar& ribbon, UINT nCmdID)
+// The command's button as the ribbon (or a popup's page) shows it now, or
+// null (a button of another page, or of a collapsed group, is not shown).
+inline CExtBarButton* FindShownButton(CExtRibbonPage& ribbon, UINT nCmdID)
 {
     for (int i = 0; i < ribbon.GetButtonsCount(); ++i)
     {
@@ -34,13 +34,17 @@ inline void ClickAt(CWnd& wnd, const CRect& rc)
     test_support::Settle();
 }
 
-// Shows the page as a click on its tab does. A tab button takes no click
-// yet, so the bar's tab selection stands in for that one click.
+// Shows the page by a click on its tab (none when it shows already: a
+// second click there would be a double click, which minimizes the ribbon).
 inline bool ShowPage(CExtRibbonBar& ribbon, int nPage)
 {
     if (ribbon.GetSelectedTabIndex() != nPage)
-        ribbon.SelectTab(nPage, false);
-    test_support::Settle();
+    {
+        CExtBarButton* pTab = ribbon.GetTabButton(nPage);
+        if (pTab == nullptr)
+            return false;
+        ClickAt(ribbon, pTab->GetRect());
+    }
     return ribbon.GetSelectedTabIndex() == nPage;
 }
 
