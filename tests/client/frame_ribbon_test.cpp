@@ -1,12 +1,14 @@
 // The frame's ribbon under real input: a click on a tab selects its page
 // and opens no menu, the buttons and groups show their texts, the page keeps
-// its buttons through a bid, and the frame around it is skinned.
+// its buttons through a bid, Alt shows the key tips, and the minimized
+// ribbon shows a page in its popup.
 #include "hedit/hedit.h"
 #include "tests/client/frame_fixture.h"
 #include "tests/client/ribbon_clicks.h"
 #include "tests/support/pixel_capture.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
+#include "toolkit/ribbon/ribbon_popup_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,71 @@ TEST_F(FrameRibbonTest, ThePageKeepsItsButtonsThroughABid)
             nChanged += before.GetPixel(x, y) != after.GetPixel(x, y) ? 1 : 0;
     EXPECT_EQ(0, nChanged);
     EXPECT_EQ(FindShownButton(Ribbon(), ID_LOT_BID), pBid);
+}
+
+// A double click on a tab minimizes the ribbon; a click on a tab then opens
+// that page in a popup under the tab row, with its groups and buttons.
+TEST_F(FrameRibbonTest, TheMinimizedRibbonShowsThePageInItsPopup)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    const CRect rcParticipant = Ribbon().GetTabButton(kParticipantPage)->GetRect();
+    CPoint pt = rcParticipant.CenterPoint();
+    Ribbon().ClientToScreen(&pt);
+    test_support::MouseMoveTo(pt);
+    test_support::Settle(30);
+    for (int i = 0; i < 2; ++i)
+    {
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    }
+    test_support::Settle();
+    ASSERT_FALSE(Ribbon().IsExpanded());
+
+    ClickAt(Ribbon(), Ribbon().GetTabButton(kAuctioneerPage)->GetRect());
+    CExtRibbonPopupMenuWnd* pPopup = Ribbon().GetMinimizedPopup();
+    ASSERT_NE(nullptr, pPopup);
+    ASSERT_TRUE(::IsWindow(pPopup->GetSafeHwnd()));
+    EXPECT_TRUE(pPopup->IsWindowVisible());
+    CExtRibbonPage& page = pPopup->GetPage();
+    EXPECT_EQ(4, page.GetGroupButtonCount());
+    CExtBarButton* pHammer = FindShownButton(page, ID_HAMMER);
+    ASSERT_NE(nullptr, pHammer);
+    // (The popup's page still paints its background only: its groups are
+    // laid out but not drawn yet.)
+    EXPECT_FALSE(pHammer->GetRect().IsRectEmpty());
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+}
+
+// Alt alone, pressed for real with the program's loop running (the frame's
+// translation first), puts the ribbon into key-tip mode; Escape leaves it.
+TEST_F(FrameRibbonTest, AltShowsTheKeyTips)
+{
+    frame->SetForegroundWindow();
+    ::SetFocus(frame->GetLots()->GetSafeHwnd());
+    auto pressWithTheProgramLoop = [&](WORD key) {
+        test_support::KeyPress(key);
+        const DWORD start = ::GetTickCount();
+        while (::GetTickCount() - start < 300)
+        {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            {
+                if (frame->PreTranslateMessage(&msg))
+                    continue;
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+            ::Sleep(10);
+        }
+    };
+    pressWithTheProgramLoop(VK_MENU);
+    EXPECT_TRUE(Ribbon().IsKeyTipMode());
+    pressWithTheProgramLoop(VK_ESCAPE);
+    pressWithTheProgramLoop(VK_ESCAPE);
+    EXPECT_FALSE(Ribbon().IsKeyTipMode());
 }
 
 } // namespace frame_ribbon_test

@@ -253,6 +253,8 @@ protected:
     void PaintSkinnedCaptionBand(CDC& dc);
     // Quick-access buttons in the caption (on glass through a keyed image).
     void PaintCaptionQatbButtons(CDC& dc);
+    // The quick access buttons in the strip below the ribbon.
+    void LayoutQatbBelow(CDC& dc);
     // The file button in the caption through the theme; false when the
     // theme leaves it to the button.
     virtual bool PaintCaptionFileButton(CDC& dc);

@@ -12,6 +12,7 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -309,6 +310,44 @@ bool CExtRibbonBar::LayoutCaptionQatb(CDC& dc)
     return true;
 }
 
+void CExtRibbonBar::LayoutQatbBelow(CDC& dc)
+{
+    // The strip at the bottom of the bar; the theme's alignment: 1 right
+    // (from the last button), 0 centred, any other left; a strip that is
+    // not left-aligned keeps 2 pixels free at each side.
+    CRect rcStrip;
+    GetClientRect(&rcStrip);
+    rcStrip.top = rcStrip.bottom - GetBottomQatbHeight();
+    m_rcCaptionQatb = rcStrip;
+    const int nAlign = GetQatbBelowAlignment();
+    if (nAlign == 0 || nAlign == 1)
+        rcStrip.DeflateRect(2, 0);
+    std::vector<CExtBarButton*> arrShown;
+    for (CExtBarButton* pButton : m_arrQatbButtons)
+        if (pButton->IsVisible() && (pButton->GetStyle() & CExtBarButton::STYLE_HIDDEN) == 0)
+            arrShown.push_back(pButton);
+    if (nAlign == 1)
+        std::reverse(arrShown.begin(), arrShown.end());
+    const CSize sizeDefault = GetDefaultButtonSize();
+    int x = nAlign == 1 ? rcStrip.right : rcStrip.left;
+    for (CExtBarButton* pButton : arrShown)
+    {
+        const CSize size = pButton->MeasureButton(dc, sizeDefault.cx, sizeDefault.cy, true);
+        const int y = rcStrip.top + (rcStrip.Height() - size.cy) / 2;
+        const int nLeft = nAlign == 1 ? x - size.cx : x;
+        pButton->SetRect(CRect(nLeft, y, nLeft + size.cx, y + size.cy));
+        x = nAlign == 1 ? nLeft : nLeft + size.cx;
+    }
+    const int nShift = nAlign == 0 ? std::max(0, static_cast<int>(rcStrip.right - x) / 2) : 0;
+    for (CExtBarButton* pButton : arrShown)
+    {
+        if (nShift != 0)
+            pButton->SetRect(pButton->GetRect() + CPoint(nShift, 0));
+        if (auto* pRibbonButton = dynamic_cast<CExtRibbonButton*>(pButton))
+            pRibbonButton->OnAfterLayout(dc);
+    }
+}
+
 void CExtRibbonBar::LayoutTabRow(CDC& dc, const CRect& rcTabRow)
 {
     CRect rcRest(rcTabRow);
@@ -320,6 +359,8 @@ void CExtRibbonBar::LayoutTabRow(CDC& dc, const CRect& rcTabRow)
     {
         m_rcCaptionQatb.SetRectEmpty();
         m_rcCaptionText.SetRectEmpty();
+        if (!IsQatbAboveRibbon())
+            LayoutQatbBelow(dc);
     }
     if (m_pFileButton != nullptr && m_pFileButton->IsVisible())
     {

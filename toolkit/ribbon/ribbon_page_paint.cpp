@@ -74,7 +74,8 @@ void CExtRibbonPage::DoPaint(CDC* pDC)
     PaintShownButton(dc, GetTabButton(nSelected));
     for (CExtBarButton* pButton : m_arrRightButtons)
         PaintShownButton(dc, pButton);
-    if (!IsCaptionIntegrated())
+    // In the caption the bar paints them; in the strip below, the page.
+    if (!IsCaptionIntegrated() || !IsQatbAboveRibbon())
         for (CExtBarButton* pButton : m_arrQatbButtons)
             PaintShownButton(dc, pButton);
     dc.SelectObject(pOldFont);
