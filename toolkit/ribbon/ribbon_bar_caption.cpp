@@ -313,14 +313,14 @@ bool CExtRibbonBar::LayoutCaptionQatb(CDC& dc)
 void CExtRibbonBar::LayoutQatbBelow(CDC& dc)
 {
     // The strip at the bottom of the bar; the theme's alignment: 1 right
-    // (from the last button), 0 centred, any other left; a strip that is
-    // not left-aligned keeps 2 pixels free at each side.
+    // (from the last button), 0 centred, any other left; with any code but
+    // 0 the strip keeps 2 pixels free at each side.
     CRect rcStrip;
     GetClientRect(&rcStrip);
     rcStrip.top = rcStrip.bottom - GetBottomQatbHeight();
     m_rcCaptionQatb = rcStrip;
     const int nAlign = GetQatbBelowAlignment();
-    if (nAlign == 0 || nAlign == 1)
+    if (nAlign != 0)
         rcStrip.DeflateRect(2, 0);
     std::vector<CExtBarButton*> arrShown;
     for (CExtBarButton* pButton : m_arrQatbButtons)
