@@ -4,6 +4,7 @@
 #include "client/resource.h"
 #include "client/ribbon_ids.h"
 #include "toolkit/base/cmd_icon.h"
+#include "toolkit/ribbon/ribbon_button_file.h"
 #include "toolkit/ribbon/ribbon_node.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
 #include "toolkit/theme/core/customize_cmd_key_tip.h"
@@ -229,5 +230,17 @@ bool CDXRibbon::BuildRibbon()
     CustomizeMenuContext* pContext = MenuContextGetCurrent();
     if (pContext == nullptr)
         pContext = GetActiveMenuContext();
-    return pContext != nullptr && pContext->LoadAccelerators(IDR_MAINFRAME);
+    const bool bKeys = pContext != nullptr && pContext->LoadAccelerators(IDR_MAINFRAME);
+    // The file button's picture: its state images made again from the new
+    // one, magenta transparent.
+    CExtRibbonButtonFile* pFile = GetFileButton();
+    if (pFile == nullptr)
+        return false;
+    CExtCmdIcon& icon = pFile->GetFileIcon();
+    const bool bIcon = icon.m_bmpNormal.LoadBitmapResource(MAKEINTRESOURCE(IDB_RIBBON_FILE_BUTTON), RT_BITMAP);
+    icon.SyncStateImages();
+    const bool bKeyed = bIcon && icon.m_bmpNormal.ConvertTo32Bpp() &&
+                        icon.m_bmpNormal.ReplaceColorRange(kImageKeyColor, RGB(0, 0, 0), 0);
+    pFile->RedrawButton(false);
+    return bKeys && bKeyed;
 }

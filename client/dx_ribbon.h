@@ -24,10 +24,10 @@ public:
     CDXRibbon(const CDXRibbon&) = delete;
     CDXRibbon& operator=(const CDXRibbon&) = delete;
 
-    // Builds the tree, installs it and loads the accelerators into the
-    // current menu context; called once, right after the window exists.
-    // False when the tree could not be installed or the accelerators not
-    // loaded.
+    // Builds the tree, installs it, loads the accelerators into the
+    // current menu context and gives the file button its picture (bitmap
+    // 154); called once, right after the window exists. False when the tree
+    // could not be installed, the accelerators or the picture not loaded.
     bool BuildRibbon();
     CExtRibbonNode* GetRootNode() const { return m_pRoot; }
 

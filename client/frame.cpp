@@ -111,20 +111,23 @@ int CFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     g_CmdManager->BindWindowToProfile(kCommandProfile, m_hWnd);
     g_CmdManager->ImportMenuResource(kCommandProfile, IDR_MAINFRAME);
 
-    // The menu bar takes the frame's menu in its creation and stands in
-    // for it from then on (the lots child's menu reaches it through the MDI
-    // client); docked at the top once docking is set up below.
-    if (!m_wndMenuBar.CreateBar("Menu", this, ID_MENU_BAR,
-                                WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
-                                    CBRS_SIZE_DYNAMIC))
-        return -1;
-    m_wndMenuBar.EnableDocking(CBRS_ALIGN_ANY);
-
     // The ticker along the bottom, created first: docked bars take their
     // places in creation order, so it lies under the status bar, at the very
     // edge. A thread that could not start leaves a bar that stands still.
     if (!m_wndTicker.Create(this))
         return -1;
+
+    // The ribbon is the frame's one command surface. Being a menu bar, it
+    // takes the platform menu away in its creation (menus 128 and 129 stay
+    // resources: the profile above imported their commands, and the lots
+    // child carries its menu); without a platform menu the frame skin
+    // takes the main frame, and its MDI watcher the MDI client, at the end
+    // of WM_CREATE.
+    if (!m_wndRibbon.CreateBar(nullptr, this, ID_RIBBON_BAR,
+                               WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_GRIPPER | CBRS_TOP |
+                                   CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC | CBRS_HIDE_INPLACE))
+        return -1;
+    m_wndRibbon.BuildRibbon();
 
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR))
         return -1;
@@ -155,7 +158,6 @@ int CFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndBidsBar.EnableDocking(CBRS_ALIGN_ANY);
     if (!CExtControlBar::SetupFrameDocking(this, CBRS_ALIGN_ANY, true) || !CExtControlBar::SetupFrameAutoHide(this))
         return -1;
-    DockControlBar(&m_wndMenuBar, AFX_IDW_DOCKBAR_TOP);
     // Both at the right edge in circle 1, each docked at the leading end: a
     // row of its own, the bids list inner.
     m_wndHistoryBar.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, this, true);
@@ -338,6 +340,10 @@ void CFrame::OnDestroy()
 
 BOOL CFrame::PreTranslateMessage(MSG* pMsg)
 {
+    // The ribbon sees every message first: its keys, key tips, the frame's
+    // accelerators in its menu context and the wheel over its tabs.
+    if (m_wndRibbon.GetSafeHwnd() != nullptr && m_wndRibbon.TranslateKeyboard(pMsg))
+        return TRUE;
     return CExtNCW<CMDIFrameWnd>::PreTranslateMessage(pMsg);
 }
 

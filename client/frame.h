@@ -11,12 +11,12 @@
 #include "client/ctl_history.h"
 #include "client/ctl_lots.h"
 #include "client/ctl_notifier.h"
+#include "client/dx_ribbon.h"
 #include "client/ticker.h"
 #include "toolkit/controls/tabs/tab_mdi_wnd.h"
 #include "toolkit/docking/control_bar.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/status_control_bar.h"
-#include "toolkit/toolbar/menu_control_bar.h"
 
 #include <cstdint>
 #include <functional>
@@ -94,8 +94,9 @@ public:
     // The bids-list dialog in the "Lista de Lances" bar, or null.
     CDlgBidsList* GetBidsDialog() const { return m_pBidsDialog; }
     CExtStatusControlBar& GetStatusBar() { return m_wndStatusBar; }
-    // The menu bar docked at the top in place of the platform menu.
-    CExtMenuControlBar& GetMenuBar() { return m_wndMenuBar; }
+    // The ribbon at the top: the frame's one command surface (the frame
+    // shows no platform menu).
+    CDXRibbon& GetRibbon() { return m_wndRibbon; }
     CExtTabMdiWnd& GetMdiTabs() { return m_wndTabs; }
     CCtlConnectionStatus* GetConnectionPane() const { return m_pConnectionPane; }
     // The open loading dialog, or null (one that ended itself is gone).
@@ -180,7 +181,7 @@ private:
     bool CreateBidsBar();
 
     CFrameLists* m_pListsChild = nullptr;
-    CExtMenuControlBar m_wndMenuBar;
+    CDXRibbon m_wndRibbon;
     CExtStatusControlBar m_wndStatusBar;
     CExtControlBar m_wndHistoryBar;
     CExtControlBar m_wndBidsBar;

@@ -49,7 +49,6 @@
 #define ID_INDICATOR_CONNECTION 59142 // status pane 4: "Sem Conexão"
 #define ID_MDI_TABS 32766
 #define ID_TICKER_BAR 59647
-#define ID_MENU_BAR 59398 // the menu bar (the ribbon takes its place later)
 #define ID_RIBBON_BAR 59397
 
 // The frame's keep-alive timer.

@@ -7,14 +7,15 @@
 # With a display (DISPLAY set) the client opens there and you log on yourself
 # (user 1001, password lance123). Without one, a private Xvfb is started, a
 # short session is driven with xdotool (logon typed, rooms chosen, the load,
-# the live events and one bid through the bid dialog) and screenshots are
-# saved under build/screenshots/.
+# the live events, one bid through the ribbon and the bid dialog, the
+# docking tours and the ribbon's tour) and screenshots are saved under
+# build/screenshots/.
 #
 # Internal entry, used by the steps above and by the smoke test (needs a
 # display and a live Wine prefix, as tools/with-display.sh provides):
 #   tools/run-client.sh --drive CLIENT_EXE SERVER_EXE SCENARIO SHOT_DIR
-# (LEILAO_DRIVE_SHORT=1 leaves the auto-hide tour out, as the smoke test
-# does.)
+# (LEILAO_DRIVE_SHORT=1 leaves the auto-hide and the ribbon tours out, as
+# the smoke test does.)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
@@ -32,6 +33,12 @@ demo_bid=1200
 settings_key='HKCU\SOFTWARE\Quillon\TramvoEletronico'
 
 say() { echo "run-client: $*" >&2; }
+
+# The ribbon's tabs in the frame's default layout on the 1280x1024 screen.
+tab_row=62
+tab_participant=99
+tab_auctioneer=189
+tab_application=271
 
 # The scenario must ask for the client's own file version, or the server
 # refuses the program ("versão").
@@ -152,7 +159,7 @@ focus_window() {
 drive() {
   local client=$1 server=$2 scenario=$3 shots=$4
   mkdir -p "$shots"
-  rm -f "$shots"/0[0-9]-*.png "$shots"/1[0-2]-*.png "$shots"/failed-*.png
+  rm -f "$shots"/[0-2][0-9]-*.png "$shots"/failed-*.png
   check_version "$scenario"
   local address
   address=$(scenario_address "$scenario")
@@ -180,8 +187,10 @@ drive() {
   xdotool key Return
   wait_gone '^Escolher' 10 || { say "the room dialog did not close"; return 1; }
 
-  # The bulk load of the chosen rooms, then the live events.
-  wait_gone '^Carregando' 20 || { say "the load did not end"; shot "$shots/failed-loading.png"; return 1; }
+  # The bulk load of the chosen rooms (its dialog may take a moment to
+  # open), then the live events.
+  wait_window '^Carregando' 10 >/dev/null || true
+  wait_gone '^Carregando' 30 || { say "the load did not end"; shot "$shots/failed-loading.png"; return 1; }
   sleep 2
   shot "$shots/03-main.png"
   sleep 2
@@ -195,7 +204,76 @@ drive() {
   [ "${LEILAO_DRIVE_SHORT:-0}" = 1 ] || autohide_history "$shots"
   float_history "$shots"
   drag_history "$shots"
+  [ "${LEILAO_DRIVE_SHORT:-0}" = 1 ] || ribbon_tour "$shots"
   [ "${LEILAO_DRIVE_SHORT:-0}" = 1 ] || close_and_show_state
+}
+
+# The ribbon: each tab's page; Alt's key tips; "Pregoeiro" as the frame
+# narrows (large buttons, small buttons, collapsed groups) and a collapsed
+# group's popup; the ribbon's context menu, whose "below" puts the quick
+# access bar under the ribbon; the ribbon minimized by a double click on a
+# tab, with the page popup a click on a tab opens.
+ribbon_tour() {
+  local shots=$1 main width
+  main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
+  focus_window "$main"
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  width=$WIDTH
+  local tab n=13 name
+  for tab in participant auctioneer application; do
+    name="tab_$tab"
+    xdotool mousemove "${!name}" "$tab_row" click 1
+    sleep 1
+    shot "$shots/$n-ribbon-$tab.png"
+    n=$((n + 1))
+  done
+  xdotool key alt
+  sleep 1
+  shot "$shots/16-ribbon-key-tips.png"
+  xdotool key Escape Escape
+  sleep 0.5
+  xdotool mousemove "$tab_auctioneer" "$tab_row" click 1
+  n=17
+  # Narrowed by its right border, as a user does (without a window
+  # manager the frame sizes itself): large buttons, small ones, collapsed
+  # groups.
+  local right=$((width - 2))
+  for w in 900 600 250; do
+    xdotool mousemove "$right" 400 mousedown 1
+    sleep 0.2
+    xdotool mousemove "$((w - 2))" 400
+    sleep 0.2
+    xdotool mouseup 1
+    right=$((w - 2))
+    sleep 1.5
+    shot "$shots/$n-ribbon-auctioneer-$w.png"
+    n=$((n + 1))
+  done
+  # The first collapsed group ("Lote") opens its popup.
+  xdotool mousemove 30 110 click 1
+  sleep 1
+  shot "$shots/20-ribbon-collapsed-popup.png"
+  xdotool key Escape
+  sleep 0.5
+  xdotool mousemove "$right" 400 mousedown 1
+  sleep 0.2
+  xdotool mousemove "$((width - 2))" 400
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 1.5
+  xdotool mousemove 600 "$tab_row" click 3
+  sleep 1
+  shot "$shots/21-ribbon-context-menu.png"
+  xdotool key b
+  sleep 1
+  shot "$shots/22-ribbon-qatb-below.png"
+  xdotool mousemove "$tab_participant" "$tab_row" click --repeat 2 --delay 80 1
+  sleep 1
+  xdotool mousemove "$tab_auctioneer" "$tab_row" click 1
+  sleep 1
+  shot "$shots/23-ribbon-minimized-popup.png"
+  xdotool key Escape
+  sleep 0.5
 }
 
 # The bars menu: a right click on the caption of "Lista de Lances" (the bar
@@ -205,7 +283,7 @@ bars_menu() {
   local shots=$1 main
   main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
   focus_window "$main"
-  xdotool mousemove 630 50 click 3
+  xdotool mousemove 630 170 click 3
   sleep 1.5
   shot "$shots/12-bars-menu.png"
   xdotool key Escape
@@ -266,12 +344,12 @@ autohide_history() {
   local shots=$1 main
   main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
   focus_window "$main"
-  xdotool mousemove 932 50 click 1
+  xdotool mousemove 932 170 click 1
   sleep 1
-  xdotool mousemove 944 90 click 1
+  xdotool mousemove 944 210 click 1
   sleep 1.5
   shot "$shots/09-autohide.png"
-  xdotool mousemove 899 52 click 1
+  xdotool mousemove 899 172 click 1
   sleep 1
 }
 
@@ -282,7 +360,7 @@ float_history() {
   local shots=$1 main
   main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
   focus_window "$main"
-  xdotool mousemove 786 50 click --repeat 2 --delay 80 1
+  xdotool mousemove 786 170 click --repeat 2 --delay 80 1
   sleep 1.5
   shot "$shots/08-floating.png"
 }
@@ -296,9 +374,9 @@ bids_menu() {
   focus_window "$main"
   # The row of lot 058/001 in the lots list, then the first bid of the bids
   # list (positions of the frame's default layout on the 1280x1024 screen).
-  xdotool mousemove 31 230 click 1
+  xdotool mousemove 31 350 click 1
   sleep 1
-  xdotool mousemove 630 190 click 3
+  xdotool mousemove 630 310 click 3
   sleep 1.5
   shot "$shots/07-bids-menu.png"
   xdotool key Escape
@@ -307,20 +385,19 @@ bids_menu() {
 
 # A bid through the real bid dialog: the first row (lot 1 of the first
 # tender, where the demo user's client takes part) is selected after the
-# load; the menu "Participante > Lote > Efetuar Lance" opens the dialog, the
-# value is typed into its "Lance" field and confirmed. The server echoes the
-# bid as its event, which lands in the history and the bids list.
+# load; a click on the ribbon's "Participante" tab shows its page, whose
+# "Efetuar Lance" opens the dialog; the value is typed into its "Lance"
+# field and confirmed. The server echoes the bid as its event, which lands
+# in the history and the bids list. Positions of the frame's default layout
+# on the 1280x1024 screen (the ribbon shares the frame's caption).
 place_bid() {
   local shots=$1 main w
   main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
   focus_window "$main"
-  xdotool key alt+p
+  xdotool mousemove "$tab_participant" "$tab_row" click 1
   sleep 1
-  # The menu bar's "Participante" open, joined to its button.
-  shot "$shots/12-menu.png"
-  xdotool key l
-  sleep 0.4
-  xdotool key e
+  shot "$shots/12-ribbon-participant.png"
+  xdotool mousemove 32 110 click 1
   w=$(wait_window '^Lance$' 10) || { say "the bid dialog did not open"; shot "$shots/failed-bid.png"; return 1; }
   focus_window "$w"
   sleep 0.3

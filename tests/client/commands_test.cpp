@@ -13,6 +13,9 @@
 #include "client/command_dialog_ids.h"
 #include "client/ctl_notifier.h"
 #include "hedit/hedit.h"
+#include "tests/client/ribbon_clicks.h"
+#include "toolkit/ribbon/ribbon_button_group.h"
+#include "toolkit/ribbon/ribbon_popup_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -120,12 +123,17 @@ protected:
     // and collects what the server received up to a closing record.
     Outcome Run(UINT command, int answer)
     {
+        return Collect(answer, [&] { frame->SendMessage(WM_COMMAND, command); });
+    }
+    // The same for a command given by give() (a click on the ribbon).
+    Outcome Collect(int answer, const std::function<void()>& give)
+    {
         boxes.Clear();
         boxes.SetAnswer([answer](const std::string&, UINT) { return answer; });
         frame->dialogs.clear();
         frame->dialogResult = answer;
         const size_t mark = server.Commands().size();
-        frame->SendMessage(WM_COMMAND, command);
+        give();
         boxes.SetAnswer(nullptr);
         Outcome out;
         out.boxes = boxes.Boxes();
@@ -480,6 +488,78 @@ TEST_F(CommandsTest, MenuCarriesTheCommandsAndTheUpdateRuleEnablesThem)
     EXPECT_TRUE(::GetMenuItemInfoA(menu, ID_HAMMER, FALSE, &info));
     EXPECT_TRUE(::GetMenuItemInfoA(menu, ID_LOT_BID, FALSE, &info));
     ::DestroyMenu(menu);
+}
+
+// Real clicks on the ribbon: "Efetuar\nLance" with a lot selected opens the
+// bid dialog; the auctioneer's buttons follow the update rule, and a
+// disabled one sends nothing to the server, where the enabled one hammers.
+TEST_F(CommandsTest, RibbonClicksFollowTheCommandStates)
+{
+    using namespace ribbon_clicks;
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    CLot* lot = Select(kLot1);
+    lot->SetStateAll(kStateNegotiating);
+    Outcome out = Collect(IDCANCEL, [&] { EXPECT_TRUE(ClickCommand(*frame, kParticipantPage, ID_LOT_BID)); });
+    EXPECT_EQ(std::vector<std::string>{"bid"}, out.dialogs);
+    EXPECT_TRUE(out.records.empty());
+
+    auto hammerButton = [&] {
+        frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        return FindShownButton(frame->GetRibbon(), ID_HAMMER);
+    };
+    Select(kOtherTender);
+    ASSERT_TRUE(ShowPage(frame->GetRibbon(), kAuctioneerPage));
+    ASSERT_NE(nullptr, hammerButton());
+    EXPECT_TRUE(hammerButton()->IsDisabled());
+    out = Collect(IDYES, [&] { EXPECT_TRUE(ClickCommand(*frame, kAuctioneerPage, ID_HAMMER)); });
+    EXPECT_TRUE(out.records.empty()) << out.records.size() << " records, first code "
+                                     << (out.records.empty() ? 0 : out.records[0].GetCode());
+    EXPECT_TRUE(out.boxes.empty());
+    EXPECT_TRUE(out.dialogs.empty());
+
+    Select(kLot1);
+    lot->SetStateAll(kStateNegotiating);
+    CFrame::SetLastHammerTime(CLot::Now() - 10);
+    EXPECT_FALSE(hammerButton()->IsDisabled());
+    const CServerMessage hammer = Expected(kCodeHammer, lot);
+    out = Collect(IDYES, [&] { EXPECT_TRUE(ClickCommand(*frame, kAuctioneerPage, ID_HAMMER)); });
+    ExpectRecords({hammer}, out);
+}
+
+// A frame narrowed until the "Pregoeiro" groups collapse: a real click on
+// a collapsed group opens its popup, and a button clicked there runs its
+// command.
+TEST_F(CommandsTest, ACollapsedGroupsPopupRunsItsCommands)
+{
+    using namespace ribbon_clicks;
+    CDXRibbon& ribbon = frame->GetRibbon();
+    Select(kLot1)->SetStateAll(kStateNegotiating);
+    frame->SetWindowPos(nullptr, 0, 0, 250, 600, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    ASSERT_TRUE(ShowPage(ribbon, kAuctioneerPage));
+    ASSERT_EQ(4, ribbon.GetGroupButtonCount());
+    CRect rcFrame, rcRibbon;
+    frame->GetWindowRect(&rcFrame);
+    ribbon.GetClientRect(&rcRibbon);
+    for (int g = 0; g < ribbon.GetGroupButtonCount(); ++g)
+        EXPECT_TRUE(ribbon.GetGroupButton(g)->IsCollapsed())
+            << g << ": frame " << rcFrame.Width() << ", ribbon " << rcRibbon.Width() << ", fitted "
+            << ribbon.GetFittedWidth() << " at level " << ribbon.GetFittedLevel() << ", lowest "
+            << ribbon.GetLowestLevel();
+    EXPECT_EQ(nullptr, FindShownButton(ribbon, ID_SEND_MESSAGE));
+
+    ClickAt(ribbon, ribbon.GetGroupButton(0)->GetRect());
+    CExtRibbonPopupMenuWnd* pPopup = ribbon.GetCollapsedGroupPopup();
+    ASSERT_NE(nullptr, pPopup);
+    ASSERT_TRUE(::IsWindow(pPopup->GetSafeHwnd()));
+    EXPECT_TRUE(pPopup->IsWindowVisible());
+    CExtBarButton* pMessage = FindShownButton(pPopup->GetPage(), ID_SEND_MESSAGE);
+    ASSERT_NE(nullptr, pMessage);
+    frame->dialogs.clear();
+    frame->dialogResult = IDCANCEL;
+    ClickAt(pPopup->GetPage(), pMessage->GetRect());
+    EXPECT_EQ(std::vector<std::string>{"message"}, frame->dialogs);
+    EXPECT_FALSE(::IsWindow(pPopup->GetSafeHwnd()) && pPopup->IsWindowVisible());
 }
 
 TEST_F(CommandsTest, RealDialogsCarryWhatTheUserChoseIntoTheRecords)

@@ -21,6 +21,7 @@
 #include "tests/auction/session_fixture.h"
 #include "tests/client/app_test_support.h"
 #include "tests/client/frame_fixture.h"
+#include "tests/client/ribbon_clicks.h"
 #include "tests/server/sim_server.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/test_window.h"
@@ -30,7 +31,6 @@
 #include "toolkit/docking/dock_bar.h"
 #include "toolkit/base/registry_archiver.h"
 #include "toolkit/menu/popup_menu_wnd.h"
-#include "toolkit/toolbar/mdi_buttons.h"
 
 #include <gtest/gtest.h>
 
@@ -553,60 +553,102 @@ TEST_F(ClientFrameTest, BarsDockAtTheRightEdgeInCircleOne)
     EXPECT_EQ(0, splitter.left);
 }
 
-// The menu bar docked at the top stands in for the platform menu: the lots
-// child's menu reaches it through the MDI client, the maximized child shows
-// its icon first and its minimize/restore parts at the end (no close part:
-// the child has no SC_CLOSE), and the frame, free of its platform menu, is
-// skinned.
-TEST_F(ClientFrameTest, TheMenuBarStandsInForThePlatformMenu)
+// The ribbon is the frame's one command surface: created with its id and
+// style at the top of the frame, with "Aplicação" selected; the frame shows
+// no platform menu (the lots child's menu stays with the child), so the
+// skin paints the frame and its watcher holds the MDI client.
+TEST_F(ClientFrameTest, TheRibbonTakesThePlaceOfThePlatformMenu)
 {
     test_support::PumpPending();
     frame->RecalcLayout();
     EXPECT_EQ(nullptr, ::GetMenu(frame->GetSafeHwnd()));
-    CExtMenuControlBar& bar = frame->GetMenuBar();
-    ASSERT_NE(nullptr, bar.m_pDockBar);
-    EXPECT_EQ(AFX_IDW_DOCKBAR_TOP, bar.m_pDockBar->GetDlgCtrlID());
+    CDXRibbon& ribbon = frame->GetRibbon();
+    ASSERT_TRUE(::IsWindow(ribbon.GetSafeHwnd()));
+    EXPECT_EQ(frame, ribbon.GetParent());
+    EXPECT_EQ(ID_RIBBON_BAR, ribbon.GetDlgCtrlID());
+    const DWORD windowStyle = DWORD(::GetWindowLongPtrA(ribbon.GetSafeHwnd(), GWL_STYLE));
+    const DWORD windowBits = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    EXPECT_EQ(windowBits, windowStyle & windowBits);
+    const DWORD barBits = CBRS_GRIPPER | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC | CBRS_HIDE_INPLACE;
+    EXPECT_EQ(barBits, ribbon.GetBarStyle() & barBits);
+    EXPECT_NE(nullptr, ribbon.GetRootNode());
+    EXPECT_EQ(CDXRibbon::kInitialPage, ribbon.GetSelectedTabIndex());
     ASSERT_NE(nullptr, frame->GetListsChild());
-    EXPECT_EQ(frame->GetListsChild()->m_hMenuShared, bar.GetMenu());
-    std::vector<std::string> texts;
-    CExtBarMdiRightButton* group = nullptr;
-    for (int i = 0; i < bar.GetButtonsCount(); ++i)
-    {
-        CExtBarButton* button = bar.GetButton(i);
-        if (dynamic_cast<CExtBarMdiRightButton*>(button) != nullptr)
-        {
-            group = dynamic_cast<CExtBarMdiRightButton*>(button);
-            texts.push_back("caption");
-        }
-        else if (dynamic_cast<CExtBarMdiDocButton*>(button) != nullptr)
-            texts.push_back("document");
-        else if (!bar.IsChevronAt(i))
-            texts.push_back(std::string(button->GetButtonText()));
-    }
-    EXPECT_EQ((std::vector<std::string>{"document", "&Participante", "P&regoeiro", "&Aplicação", "S&obre o Vuvuvo...",
-                                        "caption"}),
-              texts);
-    ASSERT_NE(nullptr, group);
-    CExtMenuControlBar::MdiButtonsMetrics metrics;
-    bar.GetMdiButtonsMetrics(metrics, group, true);
-    EXPECT_TRUE(metrics.HasMinimizeRestore());
-    EXPECT_FALSE(metrics.HasClose());
-    // The parts' tips in the program's own strings.
-    metrics.CalcParts(group->GetRect(), true);
-    const struct
-    {
-        CRect part;
-        const char* text;
-    } tips[] = {{metrics.m_rcRestore, "Restaura a janela ao tamanho normal"},
-                {metrics.m_rcMinimize, "Minimiza a janela"}};
-    for (const auto& tip : tips)
-    {
-        TOOLINFO info = {};
-        EXPECT_GE(group->GetToolTipInfo(tip.part.CenterPoint(), &info), 0);
-        EXPECT_STREQ(tip.text, info.lpszText != nullptr ? info.lpszText : "");
-        std::free(info.lpszText);
-    }
+    EXPECT_NE(nullptr, frame->GetListsChild()->m_hMenuShared);
+    // The ribbon stands across the top of the frame's client area.
+    CRect client, rcRibbon;
+    frame->GetClientRect(&client);
+    ribbon.GetWindowRect(&rcRibbon);
+    frame->ScreenToClient(&rcRibbon);
+    EXPECT_EQ(0, rcRibbon.left);
+    EXPECT_EQ(client.right, rcRibbon.right);
+    EXPECT_LE(rcRibbon.top, 0);
+    EXPECT_GT(rcRibbon.Height(), 60);
     EXPECT_TRUE(frame->NcFrameImpl_IsSkinActive());
+    EXPECT_TRUE(frame->m_wndWatchMDIMF.IsHookedTo(frame->m_hWndMDIClient));
+}
+
+// Real clicks on the "Aplicação" buttons reach the frame's handlers:
+// "Conectar" opens the logon dialog, "Sair" asks the close question (No
+// keeps the program running).
+TEST_F(ClientFrameTest, ClicksOnTheApplicationButtonsReachTheHandlers)
+{
+    using namespace ribbon_clicks;
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->logonResult = IDCANCEL;
+    ASSERT_TRUE(ClickCommand(*frame, kApplicationPage, ID_CONNECT));
+    EXPECT_EQ(1, frame->logonDialogs);
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    boxes.SetAnswer([](const std::string&, UINT) { return IDNO; });
+    ASSERT_TRUE(ClickCommand(*frame, kApplicationPage, ID_APP_EXIT));
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("Tem certeza que deseja encerrar a aplicação", boxes.Boxes()[0].text);
+    EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), boxes.Boxes()[0].style);
+    EXPECT_TRUE(::IsWindow(hFrame));
+    EXPECT_EQ(1, frame->logonDialogs);
+}
+
+// The frame's keys reach their commands once through the frame's message
+// translation, where the ribbon sees them first: F5 the logon dialog, F1
+// the About box; pressed for real, with the program's loop (translation,
+// then dispatch) running.
+TEST_F(ClientFrameTest, FunctionKeysWorkThroughTheRibbon)
+{
+    frame->logonResult = IDCANCEL;
+    auto pressWithTheProgramLoop = [&](WORD key) {
+        frame->SetForegroundWindow();
+        ::SetFocus(frame->GetLots()->GetSafeHwnd());
+        test_support::KeyPress(key);
+        const DWORD start = ::GetTickCount();
+        while (::GetTickCount() - start < 300)
+        {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            {
+                if (frame->PreTranslateMessage(&msg))
+                    continue;
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+            ::Sleep(10);
+        }
+        return INT_PTR(0);
+    };
+    pressWithTheProgramLoop(VK_F5);
+    EXPECT_EQ(1, frame->logonDialogs);
+
+    std::string caption;
+    DriveModal([&] { return pressWithTheProgramLoop(VK_F1); },
+               [&](HWND dialog) {
+                   char text[128] = {};
+                   ::GetWindowTextA(dialog, text, sizeof(text));
+                   caption = text;
+                   ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                   return true;
+               });
+    EXPECT_EQ("Sobre o Ruziva Vazirorezu", caption);
+    EXPECT_EQ(1, frame->logonDialogs);
 }
 
 TEST_F(ClientFrameTest, MenuTextsAndTipsComeThroughTheCommandProfile)
@@ -623,10 +665,13 @@ TEST_F(ClientFrameTest, MenuTextsAndTipsComeThroughTheCommandProfile)
         const char* pszStatus;
         const char* pszTip;
     };
+    // The menu's commands come into the profile with their keys and tips;
+    // the ribbon's nodes then give them the ribbon's texts (its line breaks
+    // as spaces).
     const Row rows[] = {
-        {ID_CONNECT, "&Conectar", "F5", "Conectar ao tramvo", "Conectar"},
-        {ID_HAMMER, "&Martelar Lote", "", "Martelar Lote", "Martelar Lote"},
-        {ID_APP_ABOUT, "S&obre o Vuvuvo...", "", "", ""},
+        {ID_CONNECT, "Conectar", "F5", "Conectar ao tramvo", "Conectar"},
+        {ID_HAMMER, "Martelar Lote", "", "Martelar Lote", "Martelar Lote"},
+        {ID_APP_ABOUT, "Sobre o Vuvuvo...", "", "", ""},
     };
     for (const Row& row : rows)
     {
@@ -751,7 +796,7 @@ TEST_F(ClientFrameTest, AboutBoxOpensFromTheFrame)
 }
 
 // A right click on a bar's caption, and the context menu of the documents'
-// area, show the frame's bars menu with both bars and the menu bar; destroying the frame
+// area, show the frame's bars menu with both bars; destroying the frame
 // stores its docking state under the program's profile key.
 TEST_F(ClientFrameTest, BarsMenuAndDockingStateOnDestroy)
 {
@@ -785,7 +830,8 @@ TEST_F(ClientFrameTest, BarsMenuAndDockingStateOnDestroy)
             texts.push_back(static_cast<LPCTSTR>(menu->ItemGetText(i)));
         std::sort(texts.begin(), texts.end());
         // The two bars, a separator and the menu bar.
-        EXPECT_EQ((std::vector<std::string>{"", "Histórico", "Lista de Lances", "Menu"}), texts);
+        // The two bars; the ribbon is no bar to show or hide.
+        EXPECT_EQ((std::vector<std::string>{"Histórico", "Lista de Lances"}), texts);
         CExtPopupMenuWnd::CancelMenuTracking();
         test_support::PumpPending();
     }

@@ -1,8 +1,8 @@
 // The client's ribbon: the tree it builds (pages, groups, buttons, ids,
 // texts, separators, node metrics), each image against the bitmap resource
 // as the platform loads it, the size rules of the small-only buttons on a
-// laid-out page, the quick access bar, the selected page, the About button
-// and the frame's keys, on a ribbon window in a frame of the test.
+// laid-out page, the quick access bar, the selected page, the About button,
+// the file button's picture and the frame's keys, on a ribbon window in a frame of the test.
 #include "client/dx_ribbon.h"
 
 #include "client/resource.h"
@@ -10,6 +10,7 @@
 #include "tests/client/app_test_support.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/ribbon/ribbon_button.h"
+#include "toolkit/ribbon/ribbon_button_file.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
 #include "toolkit/toolbar/customize_key_map.h"
@@ -377,6 +378,14 @@ TEST_F(ClientRibbonTest, ApplicationPageIsSelectedAndAboutStandsAtTheRightEnd)
     // The page files it as its only right-side button.
     ASSERT_EQ(1, m_ribbon.GetRightButtonCount());
     EXPECT_EQ(static_cast<UINT>(ID_APP_ABOUT), m_ribbon.GetRightButton(0)->GetCmdID(false));
+}
+
+// The file button shows bitmap 154, magenta transparent.
+TEST_F(ClientRibbonTest, FileButtonShowsItsPicture)
+{
+    ASSERT_NE(nullptr, m_ribbon.GetFileButton());
+    ExpectKeyedImage(m_ribbon.GetFileButton()->GetFileIcon(), IDB_RIBBON_FILE_BUTTON, 24, "file button");
+    EXPECT_EQ(&m_ribbon.GetFileButton()->GetFileIcon(), m_ribbon.GetFileButton()->GetIconPtr());
 }
 
 TEST_F(ClientRibbonTest, QuickAccessBarHoldsDetailLotAlone)

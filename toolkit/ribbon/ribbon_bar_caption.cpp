@@ -12,6 +12,7 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 

@@ -58,6 +58,15 @@ CString CExtRibbonButton::GetButtonText()
 {
     if (GetRibbonSize() == 0)
         return CString();
+    return GetNodeText();
+}
+
+CString CExtRibbonButton::GetNodeText()
+{
+    if (IsSeparator())
+        return CString();
+    if (const CExtCustomizeCmdTreeNode* pNode = GetCmdNode())
+        return pNode->GetTextInToolbar(FindCmdItem(true), true);
     return CExtBarButton::GetButtonText();
 }
 

@@ -32,6 +32,10 @@ public:
     int RibbonGetLayout() override;
     // The command text, empty at size 0.
     CString GetButtonText() override;
+    // The node's text whatever its display style (a ribbon button shows
+    // its icon and its text), else the bar button's text; none for a
+    // separator.
+    CString GetNodeText();
     // At size 2 the theme's drop-down part of a large button.
     CRect GetDropDownRect() const override;
     // True when the node has children.

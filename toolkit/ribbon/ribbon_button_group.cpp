@@ -153,7 +153,7 @@ CRect CExtRibbonButtonGroup::MarginsWithCaption()
 
 CString CExtRibbonButtonGroup::CaptionText()
 {
-    CString sText = CExtBarButton::GetButtonText();
+    CString sText = GetNodeText();
     sText.Remove('\r');
     sText.Replace('\n', ' ');
     return sText;
@@ -233,7 +233,7 @@ CString CExtRibbonButtonGroup::GetButtonText()
     if (GetRibbonSize() == 0 && m_pParentButton != nullptr &&
         m_pParentButton->IsKindOf(RUNTIME_CLASS(CExtRibbonButtonTabPage)))
         return CString();
-    return CExtBarButton::GetButtonText();
+    return GetNodeText();
 }
 
 void CExtRibbonButtonGroup::SetRect(const RECT& rc)

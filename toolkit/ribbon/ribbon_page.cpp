@@ -133,6 +133,20 @@ bool CExtRibbonPage::SetButtonsFromNode(CExtCustomizeCmdTreeNode* pNode)
     return InstallNodeTree(pRibbonNode);
 }
 
+bool CExtRibbonPage::UpdateMenuBar(bool bDoRecalcLayout)
+{
+    if (m_pRoot == nullptr)
+        return CExtMenuControlBar::UpdateMenuBar(bDoRecalcLayout);
+    if (IsMdiFrameMode() && GetSafeHwnd() != nullptr)
+    {
+        SyncMdiButtons(false);
+        RehookActiveMdiChild();
+    }
+    if (bDoRecalcLayout && GetSafeHwnd() != nullptr)
+        RecalcLayout();
+    return true;
+}
+
 bool CExtRibbonPage::SetButtonsFromIds(const UINT*, int)
 {
     return InstallNodeTree(nullptr);

@@ -68,6 +68,12 @@ public:
     virtual bool InstallNodeTree(CExtRibbonNode* pRoot);
     CExtRibbonNode* GetInstalledRoot() const { return m_pRoot; }
     bool SetButtonsFromNode(CExtCustomizeCmdTreeNode* pNode) override;
+    // The buttons of a page with a tree come from the tree, never from a
+    // menu: a menu arriving (the frame's taken away, an MDI child's through
+    // the MDI client) or the site's rebuild keeps them and lays them out
+    // again; the MDI buttons follow the active child. Without a tree, the
+    // menu bar's rebuild.
+    bool UpdateMenuBar(bool bDoRecalcLayout = true) override;
     bool SetButtonsFromIds(const UINT* pIds, int nCount) override;
     // The categories of the options dialog: the commands under each tab page
     // (and each group at the root) go into "<caption> Tab".

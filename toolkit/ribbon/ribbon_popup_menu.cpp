@@ -82,6 +82,10 @@ HWND CExtRibbonPopupMenuWnd::OnCreateChildControl(const RECT& rcChildControl)
     {
         if (pOwnerPage != &m_page && (pOwnerPage->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
             m_page.ModifyStyleEx(0, WS_EX_LAYOUTRTL, SWP_FRAMECHANGED);
+        // The commands are the ribbon's: the owner page's target (the frame)
+        // updates the buttons and receives their commands, not this popup.
+        if (pOwnerPage != &m_page)
+            m_page.SetOwner(pOwnerPage->GetOwner());
     }
     m_page.RecalcLayout();
     m_page.UpdateCmdUINow();

@@ -394,6 +394,29 @@ TEST_F(GroupFixture, TheCaptionExtentAddsTheArrowArea)
     EXPECT_EQ(CSize(0, 0), button.MeasureCaption(dc));
 }
 
+// A button and a group with icons show their nodes' texts all the same
+// (the default display style leaves a bar button with an icon textless);
+// at size 0 the button shows none.
+TEST_F(GroupFixture, ButtonsAndGroupsWithIconsShowTheirNodesTexts)
+{
+    CExtPaintManager* pPM = g_PaintManager.GetPM();
+    CExtRibbonNode node(500, 0, nullptr, 0, "Efetuar\nLance");
+    node.GetSmallIcon().CreateEmptyGlyph(pPM, RGB(9, 9, 9), 16, 16);
+    node.GetLargeIcon().CreateEmptyGlyph(pPM, RGB(9, 9, 9), 32, 32);
+    CExtRibbonButton button(&m_page, 500);
+    button.SetBasicCmdNode(&node);
+    button.SetCmdNode(&node);
+    ASSERT_FALSE(button.GetIconPtr() == nullptr || button.GetIconPtr()->IsEmpty());
+    EXPECT_STREQ("Efetuar\nLance", button.GetButtonText());
+    node.SetSize(0, 0);
+    EXPECT_STREQ("", button.GetButtonText());
+
+    MakeGroup(m_page, "Outras Operações", 0);
+    m_node->GetSmallIcon().CreateEmptyGlyph(pPM, RGB(9, 9, 9), 16, 16);
+    m_node->GetLargeIcon().CreateEmptyGlyph(pPM, RGB(9, 9, 9), 32, 32);
+    EXPECT_STREQ("Outras Operações", m_group->GetButtonText());
+}
+
 TEST(RibbonGroupTheme, OneGroupWithTheLunaBlueTheme)
 {
     CRuntimeClass* pPrevious = g_PaintManager.GetPM()->GetRuntimeClass();

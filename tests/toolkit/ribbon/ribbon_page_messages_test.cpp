@@ -3,7 +3,8 @@
 // keeps the layout cache), the coalescing of the paint
 // manager's change notices, the screen tip kept clear of the ribbon with its
 // accelerator, the refresh of one command's buttons, the owner of a popup
-// page, removing a button from the lists and the MDI buttons.
+// page, removing a button from the lists, the MDI buttons and a rebuild
+// from a menu, which keeps the tree's buttons.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
@@ -18,8 +19,10 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/mdi_buttons.h"
 
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace ribbon_page_messages_test {
 
@@ -289,6 +292,34 @@ TEST_F(RibbonPageMessagesTest, APopupPageActsForItsLiveOwnerOnly)
     dead.DestroyWindow();
     popupPage.SetOwnerHwnd(hWndDead);
     EXPECT_EQ(nullptr, popupPage.GetRibbonOwnerPage());
+}
+
+// The buttons come from the tree: the menu bar's rebuild (a menu arriving,
+// or the customize site's rebuild) keeps every one of them, filed and laid
+// out.
+TEST_F(RibbonPageMessagesTest, ARebuildFromAMenuKeepsTheTreesButtons)
+{
+    std::vector<CExtBarButton*> arrBefore;
+    for (int i = 0; i < m_page.GetButtonsCount(); ++i)
+        arrBefore.push_back(m_page.GetButton(i));
+    ASSERT_GE(arrBefore.size(), 5u);
+    const CRect rcGroup = m_page.GetGroupButton(0)->GetRect();
+    ASSERT_FALSE(rcGroup.IsRectEmpty());
+    const int nQuick = m_page.GetQatbButtonCount();
+    ASSERT_GT(nQuick, 0);
+    const std::function<void()> rebuilds[] = {[&] { EXPECT_TRUE(m_page.UpdateMenuBar(true)); },
+                                              [&] { m_page.RebuildButtons(true); }};
+    for (const auto& rebuild : rebuilds)
+    {
+        rebuild();
+        std::vector<CExtBarButton*> arrAfter;
+        for (int i = 0; i < m_page.GetButtonsCount(); ++i)
+            arrAfter.push_back(m_page.GetButton(i));
+        EXPECT_EQ(arrBefore, arrAfter);
+        ASSERT_EQ(1, m_page.GetGroupButtonCount());
+        EXPECT_EQ(rcGroup, m_page.GetGroupButton(0)->GetRect());
+        EXPECT_EQ(nQuick, m_page.GetQatbButtonCount());
+    }
 }
 
 } // namespace ribbon_page_messages_test

@@ -3,7 +3,8 @@
 // wheels and Escape elsewhere (eating only the clicks), does not reopen when
 // its group is pressed again, gives the keyboard to its first button when
 // opened by key tip (its buttons showing their key tips when it opens from
-// one), and leaves no hook and no window on any way out.
+// one), runs its buttons' commands at the ribbon's target, and leaves no
+// hook and no window on any way out.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace ribbon_popup_test {
 
@@ -35,12 +37,25 @@ using test_support::PumpFor;
 using test_support::PumpUntil;
 using test_support::Settle;
 
-// The host counts the clicks and wheels that reach it.
+// The host counts the clicks and wheels that reach it and handles the
+// ribbon's commands (counting them).
 class CCountingHost : public CWnd
 {
 public:
     int m_nButtonDowns = 0;
     int m_nWheels = 0;
+    std::vector<UINT> m_arrCommands;
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        if (nID < 6000 || nID >= 7000 || pHandlerInfo != nullptr)
+            return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+        if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI))
+            static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+        else if (nCode == static_cast<int>(CN_COMMAND))
+            m_arrCommands.push_back(nID);
+        return TRUE;
+    }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -240,6 +255,27 @@ TEST_F(RibbonPopupTest, PressingTheGroupAgainClosesWithoutReopening)
     ASSERT_TRUE(PopupOpen());
     ClickAt(ScreenCentre(pGroup));
     PumpFor(150);
+    ExpectClosedCleanly(pGroup);
+}
+
+// The popup's page acts for the ribbon: its buttons take their states from
+// the ribbon's target and a click there runs the command at that target,
+// then closes the popup.
+TEST_F(RibbonPopupTest, AButtonOfThePopupRunsItsCommandAtTheRibbonsTarget)
+{
+    CExtRibbonButtonGroup* pGroup = OpenByClick();
+    ASSERT_TRUE(PopupOpen());
+    CExtRibbonPage& popupPage = Popup()->GetPage();
+    EXPECT_EQ(&m_host, popupPage.GetOwner());
+    ASSERT_EQ(1, popupPage.GetGroupButtonCount());
+    CExtBarButton* pButton = popupPage.GetGroupButton(0)->ChildGet(0);
+    ASSERT_NE(nullptr, pButton);
+    popupPage.UpdateCmdUINow();
+    EXPECT_FALSE(pButton->IsDisabled());
+    CRect rc = pButton->GetRect();
+    popupPage.ClientToScreen(&rc);
+    ClickAt(rc.CenterPoint());
+    EXPECT_EQ(std::vector<UINT>{pButton->GetCmdID(false)}, m_host.m_arrCommands);
     ExpectClosedCleanly(pGroup);
 }
 

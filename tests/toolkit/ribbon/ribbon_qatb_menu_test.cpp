@@ -337,6 +337,23 @@ TEST_F(QatbTest, PlacementAndMinimizeCommands)
     Install(tree);
     Command(kBelow);
     EXPECT_FALSE(m_bar.IsQatbAboveRibbon());
+    // Below, the buttons stand in a row in the strip at the bottom of the
+    // bar (the chevron last).
+    m_bar.RecalcLayout();
+    CRect rcStrip;
+    m_bar.GetClientRect(&rcStrip);
+    rcStrip.top = rcStrip.bottom - m_bar.GetBottomQatbHeight();
+    ASSERT_GT(rcStrip.Height(), 0);
+    ASSERT_GT(m_bar.GetQatbButtonCount(true), 1);
+    int nRight = rcStrip.left;
+    for (int i = 0; i < m_bar.GetQatbButtonCount(true); ++i)
+    {
+        const CRect rc = m_bar.GetQatbButton(i, true)->GetRect();
+        EXPECT_FALSE(rc.IsRectEmpty()) << i;
+        EXPECT_TRUE(rcStrip.PtInRect(rc.CenterPoint())) << i;
+        EXPECT_GE(rc.left, nRight) << i;
+        nRight = rc.right;
+    }
     Command(kAbove);
     EXPECT_TRUE(m_bar.IsQatbAboveRibbon());
     Command(kMinimize);

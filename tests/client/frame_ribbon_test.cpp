@@ -1,0 +1,251 @@
+// The frame's ribbon under real input: a click on a tab selects its page
+// and opens no menu, the buttons and groups show their texts, the page keeps
+// its buttons through a bid, Alt shows the key tips, and the minimized
+// ribbon shows a page in its popup.
+#include "hedit/hedit.h"
+#include "tests/client/frame_fixture.h"
+#include "tests/client/ribbon_clicks.h"
+#include "tests/support/pixel_capture.h"
+#include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/ribbon/ribbon_button_group.h"
+#include "toolkit/ribbon/ribbon_popup_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace frame_ribbon_test {
+
+using namespace frame_test;
+using namespace ribbon_clicks;
+
+class FrameRibbonTest : public ClientFrameFixture
+{
+protected:
+    // Far more than a gradient's spread (sum of the three channels).
+    static constexpr int kTextContrast = 150;
+
+    CDXRibbon& Ribbon() { return frame->GetRibbon(); }
+
+    // The ribbon's client area as the screen shows it, the mouse out of the
+    // way so that no button is hovered.
+    // Without bRedraw, as the ribbon painted itself.
+    test_support::PixelCapture CaptureRibbon(bool bRedraw = true)
+    {
+        CRect rcFrame;
+        frame->GetWindowRect(&rcFrame);
+        test_support::MouseMoveTo(CPoint(rcFrame.right + 40, rcFrame.bottom + 40));
+        test_support::Settle();
+        if (bRedraw)
+            Ribbon().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        test_support::Settle();
+        test_support::PixelCapture capture;
+        EXPECT_TRUE(capture.CaptureWindow(Ribbon().GetSafeHwnd()));
+        return capture;
+    }
+
+    // The spread of brightness inside the rectangle: text, even greyed,
+    // stands far apart from the ribbon's gradients, which change a little
+    // from one pixel to the next.
+    static int Contrast(const test_support::PixelCapture& capture, CRect rc)
+    {
+        rc.DeflateRect(3, 3);
+        int nLow = 255 * 3, nHigh = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+            {
+                const COLORREF c = capture.GetPixel(x, y);
+                const int n = GetRValue(c) + GetGValue(c) + GetBValue(c);
+                nLow = std::min(nLow, n);
+                nHigh = std::max(nHigh, n);
+            }
+        return nHigh - nLow;
+    }
+
+    // The part of a command button its text takes: below the icon of a
+    // large button, right of the icon of a small one.
+    static CRect TextPart(CExtBarButton* pButton)
+    {
+        CRect rc = pButton->GetRect();
+        if (rc.Height() > 40)
+            rc.top += 36;
+        else
+            rc.left += 22;
+        return rc;
+    }
+};
+
+// A real click on each tab selects its page: no menu opens, and the page's
+// own buttons are shown.
+TEST_F(FrameRibbonTest, RealClicksOnTheTabsSelectTheirPages)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    struct Case
+    {
+        int nPage;
+        UINT nShownCmd;
+    };
+    const Case cases[] = {
+        {kParticipantPage, ID_LOT_BID},
+        {kAuctioneerPage, ID_HAMMER},
+        {kApplicationPage, ID_CONNECT},
+        {kAuctioneerPage, ID_END_EXTENSION},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nPage);
+        CExtBarButton* pTab = Ribbon().GetTabButton(c.nPage);
+        ASSERT_NE(nullptr, pTab);
+        ClickAt(Ribbon(), pTab->GetRect());
+        test_support::PumpUntil([&] { return Ribbon().GetSelectedTabIndex() == c.nPage; }, 1000);
+        EXPECT_EQ(c.nPage, Ribbon().GetSelectedTabIndex());
+        EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetTrackingMenu());
+        EXPECT_NE(nullptr, FindShownButton(Ribbon(), c.nShownCmd));
+        CExtPopupMenuWnd::CancelMenuTracking();
+        test_support::PumpPending();
+    }
+}
+
+// Every group shows its caption and every command button its text: the
+// parts they take hold text, far apart from the ribbon's backgrounds.
+TEST_F(FrameRibbonTest, ButtonsAndGroupsShowTheirTexts)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    for (int nPage : {kParticipantPage, kAuctioneerPage, kApplicationPage})
+    {
+        SCOPED_TRACE(nPage);
+        ASSERT_TRUE(ShowPage(Ribbon(), nPage));
+        const test_support::PixelCapture capture = CaptureRibbon();
+        capture.SaveForDebug(("ribbon-texts-" + std::to_string(nPage)).c_str());
+        ASSERT_GT(Ribbon().GetGroupButtonCount(), 0);
+        for (int g = 0; g < Ribbon().GetGroupButtonCount(); ++g)
+        {
+            CExtRibbonButtonGroup* pGroup = Ribbon().GetGroupButton(g);
+            const CRect rcCaption = Ribbon().GetGroupCaptionRect(pGroup);
+            ASSERT_FALSE(rcCaption.IsRectEmpty());
+            EXPECT_GT(Contrast(capture, rcCaption), kTextContrast) << "group " << g;
+            for (int i = 0; i < pGroup->ChildCount(); ++i)
+            {
+                CExtBarButton* pButton = pGroup->ChildGet(i);
+                if (pButton->GetCmdID(false) == 0 || !pButton->IsVisible())
+                    continue;
+                EXPECT_GT(Contrast(capture, TextPart(pButton)), kTextContrast)
+                    << "command " << pButton->GetCmdID(false);
+            }
+        }
+    }
+}
+
+// A bid through the ribbon's "Efetuar Lance" and the real bid dialog leaves
+// the page as it was: once the dialog closed, the page shows the same
+// buttons, pixel for pixel, without being asked to repaint.
+TEST_F(FrameRibbonTest, ThePageKeepsItsButtonsThroughABid)
+{
+    ASSERT_TRUE(ConnectLive());
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    ASSERT_NE(nullptr, frame->GetSelectedLot());
+    frame->GetSelectedLot()->SetStateAll(kStateNegotiating);
+    ASSERT_TRUE(ShowPage(Ribbon(), kParticipantPage));
+    CExtBarButton* pBid = FindShownButton(Ribbon(), ID_LOT_BID);
+    ASSERT_NE(nullptr, pBid);
+    const CRect rcPage = Ribbon().GetPageBodyRect();
+    const test_support::PixelCapture before = CaptureRibbon();
+
+    RegisterHEditClasses(); // as the program does at start-up
+    frame->realDialogs = true;
+    bool bDriven = false;
+    DriveModal(
+        [&] {
+            ClickAt(Ribbon(), pBid->GetRect());
+            return INT_PTR(0);
+        },
+        [&](HWND dialog) {
+            bDriven = true;
+            ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return true;
+        });
+    EXPECT_TRUE(bDriven);
+    EXPECT_EQ(std::vector<std::string>{"bid"}, frame->dialogs);
+    test_support::PumpPending();
+    const test_support::PixelCapture after = CaptureRibbon(false);
+    after.SaveForDebug("ribbon-after-bid");
+    int nChanged = 0;
+    for (int y = rcPage.top; y < rcPage.bottom; ++y)
+        for (int x = rcPage.left; x < rcPage.right; ++x)
+            nChanged += before.GetPixel(x, y) != after.GetPixel(x, y) ? 1 : 0;
+    EXPECT_EQ(0, nChanged);
+    EXPECT_EQ(FindShownButton(Ribbon(), ID_LOT_BID), pBid);
+}
+
+// A double click on a tab minimizes the ribbon; a click on a tab then opens
+// that page in a popup under the tab row, with its groups and buttons.
+TEST_F(FrameRibbonTest, TheMinimizedRibbonShowsThePageInItsPopup)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    const CRect rcParticipant = Ribbon().GetTabButton(kParticipantPage)->GetRect();
+    CPoint pt = rcParticipant.CenterPoint();
+    Ribbon().ClientToScreen(&pt);
+    test_support::MouseMoveTo(pt);
+    test_support::Settle(30);
+    for (int i = 0; i < 2; ++i)
+    {
+        test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    }
+    test_support::Settle();
+    ASSERT_FALSE(Ribbon().IsExpanded());
+
+    ClickAt(Ribbon(), Ribbon().GetTabButton(kAuctioneerPage)->GetRect());
+    CExtRibbonPopupMenuWnd* pPopup = Ribbon().GetMinimizedPopup();
+    ASSERT_NE(nullptr, pPopup);
+    ASSERT_TRUE(::IsWindow(pPopup->GetSafeHwnd()));
+    EXPECT_TRUE(pPopup->IsWindowVisible());
+    CExtRibbonPage& page = pPopup->GetPage();
+    EXPECT_EQ(4, page.GetGroupButtonCount());
+    CExtBarButton* pHammer = FindShownButton(page, ID_HAMMER);
+    ASSERT_NE(nullptr, pHammer);
+    // (The popup's page still paints its background only: its groups are
+    // laid out but not drawn yet.)
+    EXPECT_FALSE(pHammer->GetRect().IsRectEmpty());
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+}
+
+// Alt alone, pressed for real with the program's loop running (the frame's
+// translation first), puts the ribbon into key-tip mode; Escape leaves it.
+TEST_F(FrameRibbonTest, AltShowsTheKeyTips)
+{
+    frame->SetForegroundWindow();
+    ::SetFocus(frame->GetLots()->GetSafeHwnd());
+    auto pressWithTheProgramLoop = [&](WORD key) {
+        test_support::KeyPress(key);
+        const DWORD start = ::GetTickCount();
+        while (::GetTickCount() - start < 300)
+        {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            {
+                if (frame->PreTranslateMessage(&msg))
+                    continue;
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+            ::Sleep(10);
+        }
+    };
+    pressWithTheProgramLoop(VK_MENU);
+    EXPECT_TRUE(Ribbon().IsKeyTipMode());
+    pressWithTheProgramLoop(VK_ESCAPE);
+    pressWithTheProgramLoop(VK_ESCAPE);
+    EXPECT_FALSE(Ribbon().IsKeyTipMode());
+}
+
+} // namespace frame_ribbon_test

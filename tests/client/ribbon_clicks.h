@@ -1,0 +1,75 @@
+// Real clicks on the frame's ribbon through SendInput: a command's button
+// on its page, pressed and released at the middle of its rectangle, as a
+// user does.
+#pragma once
+
+#include "client/frame.h"
+#include "tests/support/real_input.h"
+#include "toolkit/toolbar/bar_button.h"
+
+namespace ribbon_clicks {
+
+// The command's button as the ribbon (or a popup's page) shows it now, or
+// null (a button of another page, or of a collapsed group, is not shown).
+inline CExtBarButton* FindShownButton(CExtRibbonPage& ribbon, UINT nCmdID)
+{
+    for (int i = 0; i < ribbon.GetButtonsCount(); ++i)
+    {
+        CExtBarButton* pButton = ribbon.GetButton(i);
+        if (pButton != nullptr && pButton->GetCmdID(false) == nCmdID && pButton->IsVisible() &&
+            !pButton->GetRect().IsRectEmpty())
+            return pButton;
+    }
+    return nullptr;
+}
+
+inline void ClickAt(CWnd& wnd, const CRect& rc)
+{
+    CPoint pt = rc.CenterPoint();
+    wnd.ClientToScreen(&pt);
+    test_support::MouseMoveTo(pt);
+    test_support::Settle(30);
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+}
+
+// Shows the page by a click on its tab (none when it shows already: a
+// second click there would be a double click, which minimizes the ribbon).
+inline bool ShowPage(CExtRibbonBar& ribbon, int nPage)
+{
+    if (ribbon.GetSelectedTabIndex() != nPage)
+    {
+        CExtBarButton* pTab = ribbon.GetTabButton(nPage);
+        if (pTab == nullptr)
+            return false;
+        ClickAt(ribbon, pTab->GetRect());
+    }
+    return ribbon.GetSelectedTabIndex() == nPage;
+}
+
+// Brings the frame to the front, shows the page, then clicks the command's
+// button; false when the button is not shown.
+inline bool ClickCommand(CFrame& frame, int nPage, UINT nCmdID)
+{
+    frame.SetForegroundWindow();
+    test_support::Settle();
+    CExtRibbonBar& ribbon = frame.GetRibbon();
+    if (!ShowPage(ribbon, nPage))
+        return false;
+    CExtBarButton* pButton = FindShownButton(ribbon, nCmdID);
+    if (pButton == nullptr)
+        return false;
+    ClickAt(ribbon, pButton->GetRect());
+    return true;
+}
+
+// The ribbon's pages.
+enum
+{
+    kParticipantPage = 0,
+    kAuctioneerPage = 1,
+    kApplicationPage = 2
+};
+
+} // namespace ribbon_clicks
