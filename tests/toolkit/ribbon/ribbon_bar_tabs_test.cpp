@@ -300,7 +300,9 @@ TEST_F(RibbonBarTabsTest, QuickAccessButtonsStandInTheTabRowOrTheStripBelow)
             EXPECT_GE(rects[i].top, rcBand.top) << i;
             EXPECT_LE(rects[i].bottom, rcBand.bottom) << i;
             if (i > 0)
+            {
                 EXPECT_EQ(rects[i - 1].right, rects[i].left) << i;
+            }
         }
     };
     ASSERT_TRUE(m_bar.IsQatbAboveRibbon());
