@@ -5,6 +5,7 @@
 CRoom::CRoom(WORD number, LPCSTR name) : m_number(number)
 {
     std::memset(m_name, 0, sizeof(m_name));
+    // At most kNameLength characters; the zeroed last byte stays the end.
     if (name != nullptr)
-        std::strncpy(m_name, name, kNameLength);
+        std::memcpy(m_name, name, ::strnlen(name, kNameLength));
 }
