@@ -28,6 +28,16 @@ TNode* Append(CExtCustomizeCmdTreeNode* pParent, TNode* pChild)
 
 } // namespace
 
+void CDXRibbon::OnRibbonGalleryInitContent(CExtRibbonGalleryWnd& /*wndGallery*/,
+                                           CExtRibbonGalleryPopupMenuWnd* /*pPopup*/,
+                                           CExtRibbonButtonGallery* /*pButton*/)
+{}
+
+void CDXRibbon::AddOptionsPages(CExtRibbonOptionsDialog& dialog)
+{
+    CExtRibbonBar::AddOptionsPages(dialog);
+}
+
 CDXRibbon::~CDXRibbon()
 {
     // The page keeps a pointer to the root but does not own it: take the

@@ -57,6 +57,12 @@ public:
     // The page selected after start-up: "Aplicação".
     static constexpr int kInitialPage = 2;
 
+    // The client's tree holds no gallery: a gallery window is never filled.
+    void OnRibbonGalleryInitContent(CExtRibbonGalleryWnd& wndGallery, CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                    CExtRibbonButtonGallery* pButton) override;
+    // The Options dialog shows the bar's own pages (the quick-access page).
+    void AddOptionsPages(CExtRibbonOptionsDialog& dialog) override;
+
 private:
     // A plain node without text between two buttons of a group.
     static CExtRibbonNode* CreateSeparator();

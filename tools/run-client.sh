@@ -227,7 +227,11 @@ ribbon_tour() {
     shot "$shots/$n-ribbon-$tab.png"
     n=$((n + 1))
   done
-  xdotool key alt
+  # Alt pressed and released with a pause, as a user does: the key tips
+  # show on the release.
+  xdotool keydown alt
+  sleep 0.3
+  xdotool keyup alt
   sleep 1
   shot "$shots/16-ribbon-key-tips.png"
   xdotool key Escape Escape

@@ -1,13 +1,17 @@
 // The frame's ribbon under real input: a click on a tab selects its page
 // and opens no menu, the buttons and groups show their texts, the page keeps
 // its buttons through a bid, Alt shows the key tips, and the minimized
-// ribbon shows a page in its popup.
+// ribbon shows a page in its popup, the quick access bar's chevron opens the
+// Options dialog.
 #include "hedit/hedit.h"
 #include "tests/client/frame_fixture.h"
 #include "tests/client/ribbon_clicks.h"
 #include "tests/support/pixel_capture.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
+#include "toolkit/ribbon/ribbon_ids.h"
+#include "toolkit/ribbon/ribbon_options_dialog.h"
+#include "toolkit/ribbon/ribbon_options_page_qatb.h"
 #include "toolkit/ribbon/ribbon_popup_menu.h"
 
 #include <gtest/gtest.h>
@@ -212,9 +216,15 @@ TEST_F(FrameRibbonTest, TheMinimizedRibbonShowsThePageInItsPopup)
     EXPECT_EQ(4, page.GetGroupButtonCount());
     CExtBarButton* pHammer = FindShownButton(page, ID_HAMMER);
     ASSERT_NE(nullptr, pHammer);
-    // (The popup's page still paints its background only: its groups are
-    // laid out but not drawn yet.)
     EXPECT_FALSE(pHammer->GetRect().IsRectEmpty());
+    // The popup's page paints its groups and buttons, not only its
+    // background: the button's text stands out of it.
+    page.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    test_support::Settle();
+    test_support::PixelCapture capture;
+    ASSERT_TRUE(capture.CaptureWindow(page.GetSafeHwnd()));
+    capture.SaveForDebug("minimized_page_popup");
+    EXPECT_GT(Contrast(capture, TextPart(pHammer)), kTextContrast);
     CExtPopupMenuWnd::CancelMenuTracking();
     test_support::PumpPending();
 }
@@ -246,6 +256,89 @@ TEST_F(FrameRibbonTest, AltShowsTheKeyTips)
     pressWithTheProgramLoop(VK_ESCAPE);
     pressWithTheProgramLoop(VK_ESCAPE);
     EXPECT_FALSE(Ribbon().IsKeyTipMode());
+}
+
+// What the Options dialog showed while it was open.
+struct SeenOptions
+{
+    bool bSeen = false;
+    bool bQatbPage = false;
+    int nPages = 0;
+};
+SeenOptions* s_pSeenOptions = nullptr;
+
+BOOL CALLBACK FindOptionsDialog(HWND hWnd, LPARAM lParam)
+{
+    auto* pDialog = DYNAMIC_DOWNCAST(CExtRibbonOptionsDialog, CWnd::FromHandlePermanent(hWnd));
+    if (pDialog == nullptr || !::IsWindowVisible(hWnd))
+        return TRUE;
+    *reinterpret_cast<CExtRibbonOptionsDialog**>(lParam) = pDialog;
+    return FALSE;
+}
+
+// Inside the dialog's loop: notes what it shows, then clicks its Cancel.
+void CALLBACK LookForOptionsDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    CExtRibbonOptionsDialog* pDialog = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindOptionsDialog, reinterpret_cast<LPARAM>(&pDialog));
+    if (pDialog == nullptr || s_pSeenOptions == nullptr || s_pSeenOptions->bSeen)
+        return;
+    s_pSeenOptions->bSeen = true;
+    s_pSeenOptions->bQatbPage =
+        DYNAMIC_DOWNCAST(CExtRibbonOptionsPageCustomizeQATB, pDialog->GetShownPage()) != nullptr;
+    s_pSeenOptions->nPages = pDialog->GetPageClassCount();
+    CWnd* pCancel = pDialog->GetDlgItem(IDCANCEL);
+    if (pCancel == nullptr)
+    {
+        pDialog->EndDialog(IDCANCEL);
+        return;
+    }
+    CRect rcCancel;
+    pCancel->GetWindowRect(&rcCancel);
+    test_support::MouseMoveTo(rcCancel.CenterPoint());
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+}
+
+// The quick access bar's chevron menu: its "Customize Quick
+// Access Toolbar" opens the Options dialog on the quick-access page (the
+// bar's own pages: the client adds none); Cancel closes it.
+TEST_F(FrameRibbonTest, TheChevronsCustomizeItemOpensTheOptionsDialog)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1100, 650, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    test_support::PumpPending();
+    CExtBarButton* pChevron = Ribbon().GetQatbChevron();
+    ASSERT_NE(nullptr, pChevron);
+    ASSERT_FALSE(pChevron->GetRect().IsRectEmpty());
+    // The chevron's menu opens as its press opens it (a real press on the
+    // chevron in the shared caption opens nothing under the test: left
+    // open); its item and the dialog get real clicks.
+    pChevron->OnTrackPopup(pChevron->GetRect().CenterPoint(), false, true);
+    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 1000);
+    CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+    ASSERT_NE(nullptr, pMenu);
+    const int nItem = pMenu->ItemFindByCmdId(ID_EXT_RIBBON_QATB_CUSTOMIZE);
+    ASSERT_GE(nItem, 0);
+    CRect rcItem;
+    pMenu->GetItemRect(nItem, rcItem);
+    SeenOptions seen;
+    s_pSeenOptions = &seen;
+    const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 50, LookForOptionsDialog);
+    ClickAt(*pMenu, rcItem);
+    const DWORD dwStart = ::GetTickCount();
+    while (!seen.bSeen && ::GetTickCount() - dwStart < 3000)
+        test_support::Settle(50);
+    test_support::Settle(200);
+    ::KillTimer(nullptr, nTimer);
+    s_pSeenOptions = nullptr;
+    EXPECT_TRUE(seen.bSeen);
+    EXPECT_TRUE(seen.bQatbPage);
+    EXPECT_EQ(1, seen.nPages);
+    // Cancel closed it.
+    CExtRibbonOptionsDialog* pLeft = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindOptionsDialog, reinterpret_cast<LPARAM>(&pLeft));
+    EXPECT_EQ(nullptr, pLeft);
 }
 
 } // namespace frame_ribbon_test

@@ -440,9 +440,18 @@ bool CExtRibbonPage::FitGlobal(CDC& dc, CRect& rcGroupArea, int nWidth)
 
 bool CExtRibbonPage::FitGroups(CDC& dc, CRect& rcGroupArea)
 {
-    const bool bFit = !IsPopupPage() && IsExpanded();
-    if (!bFit)
+    if (!IsExpanded())
         return true;
+    if (IsPopupPage())
+    {
+        // A popup's page shows its groups at full size (the popup was sized
+        // to them): measuring places them side by side from the left, which
+        // the arrangement then keeps.
+        CSize sizeGroups(0, 0);
+        int nCount = 0;
+        MeasureGroups(sizeGroups, dc, rcGroupArea.left, rcGroupArea.top, nCount);
+        return true;
+    }
     const int nWidth = rcGroupArea.Width();
     return IsGroupWiseCollapse() ? FitGroupWise(dc, rcGroupArea, nWidth) : FitGlobal(dc, rcGroupArea, nWidth);
 }

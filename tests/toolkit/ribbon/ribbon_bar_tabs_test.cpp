@@ -240,6 +240,36 @@ TEST_F(RibbonBarTabsTest, ATabOfAMinimizedRibbonExpandsItOrOpensItsPagePopup)
     EXPECT_TRUE(m_bar.GetMinimizedPopup() == nullptr || m_bar.GetMinimizedPopup()->GetSafeHwnd() == nullptr);
 }
 
+// The page popup of a minimized ribbon paints its groups, not only the
+// page's background.
+TEST_F(RibbonBarTabsTest, TheMinimizedPagePopupPaintsItsGroups)
+{
+    const COLORREF kGroupFill = RGB(10, 200, 30);
+    m_theme.Theme().m_clrGroupFill = kGroupFill;
+    m_bar.SetMinimizedPopupMode(true);
+    m_bar.SetExpandedAndRelayout(false);
+    Relayout();
+    m_bar.GetTabButton(1)->ExecuteCommand();
+    CExtRibbonPopupMenuWnd* pPopup = m_bar.GetMinimizedPopup();
+    ASSERT_NE(nullptr, pPopup);
+    ASSERT_NE(nullptr, pPopup->GetPage().GetSafeHwnd());
+    CExtRibbonPage& page = pPopup->GetPage();
+    page.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    test_support::PixelCapture capture;
+    ASSERT_TRUE(capture.CaptureWindow(page.m_hWnd));
+    capture.SaveForDebug("minimized_page_popup");
+    // Each group of the tab fills its rectangle (its buttons over it).
+    ASSERT_EQ(TabGroups(1), GroupCommands(page));
+    for (int i = 0; i < page.GetGroupButtonCount(); ++i)
+    {
+        const CRect rc = page.GetGroupButton(i)->GetRect();
+        ASSERT_FALSE(rc.IsRectEmpty());
+        EXPECT_GT(capture.CountColor(kGroupFill, rc), rc.Width() * rc.Height() / 2) << "group " << i;
+    }
+    m_bar.CloseOwnPopups();
+    CExtToolControlBar::CancelAllBarsTracking();
+}
+
 // A release without a point (the keyboard's click) opens the page popup of
 // a minimized ribbon with the keyboard on its first button; a mouse
 // release, or one outside popup mode, opens nothing.

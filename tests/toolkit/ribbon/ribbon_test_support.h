@@ -48,7 +48,14 @@ public:
     // button or tab) and the object.
     std::vector<std::pair<char, const CObject*>> m_painted;
 
-    void PaintRibbonGroup(CDC&, const RECT&, CObject* pGroup, LPARAM) override { m_painted.emplace_back('G', pGroup); }
+    // A group's rectangle is filled with this colour unless it is -1.
+    COLORREF m_clrGroupFill = COLORREF(-1);
+    void PaintRibbonGroup(CDC& dc, const RECT& rc, CObject* pGroup, LPARAM) override
+    {
+        m_painted.emplace_back('G', pGroup);
+        if (m_clrGroupFill != COLORREF(-1))
+            dc.FillSolidRect(&rc, m_clrGroupFill);
+    }
     void PaintRibbonSeparator(CDC&, const RECT&, CObject* pOwner, LPARAM) override
     {
         m_painted.emplace_back('S', pOwner);

@@ -435,6 +435,56 @@ TEST(TabItemPaint, CloseButtonStatesAndTheTextBeforeIt)
     EXPECT_TRUE(recorder.Colors().empty());
 }
 
+// The rows of a surface's top left cx x cy that hold a pixel off the
+// background.
+int PaintedRows(const Surface& surface, int cx, int cy)
+{
+    int nRows = 0;
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x)
+            if (surface.At(x, y) != kBackground)
+            {
+                ++nRows;
+                break;
+            }
+    return nRows;
+}
+
+// An item whose padding leaves less than the font's height for the text
+// (an unselected ribbon tab) still shows every row of it: as many rows as
+// the platform's DrawText paints of the same line with room to spare.
+TEST(TabItemPaint, TextOfAShortItemKeepsAllItsRows)
+{
+    const HFONT hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    const int nTextHeight = TextHeightOf(hFont);
+    const LPCTSTR pszText = "Participante \xC7g";
+    const COLORREF clrText = RGB(0, 0, 0);
+    Surface reference(200, 100);
+    reference.Clear();
+    {
+        HGDIOBJ hOld = ::SelectObject(reference.Hdc(), hFont);
+        ::SetBkMode(reference.Hdc(), TRANSPARENT);
+        ::SetTextColor(reference.Hdc(), clrText);
+        RECT rc = {10, 20, 190, 80};
+        ::DrawTextA(reference.Hdc(), pszText, -1, &rc, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+        ::SelectObject(reference.Hdc(), hOld);
+    }
+    const int nReferenceRows = PaintedRows(reference, 200, 100);
+    ASSERT_GT(nReferenceRows, 0);
+    Surface surface(200, 100);
+    // The shared painter takes 2 pixels of padding at each side.
+    for (int nItemHeight : {nTextHeight + 4, nTextHeight, nTextHeight - 3})
+    {
+        SCOPED_TRACE(nItemHeight);
+        surface.Clear();
+        const RECT rcItem = {10, 40, 190, 40 + nItemHeight};
+        PaintTabItemCommon(surface.DC(), rcItem, true, true, false, true, true, false, false, false, false, rcItem, 0,
+                           0, hFont, pszText, true, nullptr, nullptr, 4, rcItem, clrText, kNone, kNone, kNone, kNone,
+                           false, nullptr, false);
+        EXPECT_EQ(nReferenceRows, PaintedRows(surface, 200, 100));
+    }
+}
+
 // ---- the skinned Office 2007 body ---------------------------------------------------------
 
 class SkinnedTabItem : public ::testing::Test

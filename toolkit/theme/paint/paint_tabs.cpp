@@ -227,6 +227,22 @@ void PaintTabItemCommon(CDC& dc, const RECT&, bool bTopLeft, bool bHorz, bool bS
         UINT nFormat = DT_SINGLELINE | DT_VCENTER;
         if (bEndEllipsis)
             nFormat |= DT_END_ELLIPSIS;
+        // A line of text never loses its top or bottom pixels to an item
+        // whose padding leaves less than the font's height across the
+        // line (an unselected ribbon tab): the text rectangle grows evenly
+        // to the font's height, the length stays clipped.
+        TEXTMETRIC tm = {};
+        if (::GetTextMetrics(hDC, &tm) != FALSE)
+        {
+            LONG& nNear = bHorz ? rcText.top : rcText.left;
+            LONG& nFar = bHorz ? rcText.bottom : rcText.right;
+            const LONG nLack = tm.tmHeight - (nFar - nNear);
+            if (nLack > 0)
+            {
+                nNear -= nLack / 2;
+                nFar += nLack - nLack / 2;
+            }
+        }
         RECT rcDraw = rcText;
         if (bComposited)
         {
