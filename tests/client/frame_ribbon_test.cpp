@@ -311,11 +311,14 @@ TEST_F(FrameRibbonTest, TheChevronsCustomizeItemOpensTheOptionsDialog)
     CExtBarButton* pChevron = Ribbon().GetQatbChevron();
     ASSERT_NE(nullptr, pChevron);
     ASSERT_FALSE(pChevron->GetRect().IsRectEmpty());
-    // The chevron's menu opens as its press opens it (a real press on the
-    // chevron in the shared caption opens nothing under the test: left
-    // open); its item and the dialog get real clicks.
-    pChevron->OnTrackPopup(pChevron->GetRect().CenterPoint(), false, true);
+    // A real press on the chevron in the shared caption opens its menu.
+    CPoint ptChevron = pChevron->GetRect().CenterPoint();
+    Ribbon().ClientToScreen(&ptChevron);
+    test_support::MouseMoveTo(ptChevron);
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
     test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 1000);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::PumpPending();
     CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
     ASSERT_NE(nullptr, pMenu);
     const int nItem = pMenu->ItemFindByCmdId(ID_EXT_RIBBON_QATB_CUSTOMIZE);

@@ -106,6 +106,8 @@ public:
     explicit CExtRibbonButtonQuickAccessContentExpand(CExtToolControlBar* pBar = nullptr, UINT nCmdID = 0,
                                                       DWORD dwStyle = 0);
     bool HasDropDown() override { return true; }
+    // Its menu is loaded when it opens, so a press always opens one.
+    bool HasMenu(bool /*bForCustomize*/ = false) const override { return true; }
     CString GetButtonText() override { return CString(); }
     int RibbonGetLayout() override { return 0; }
     // The size the theme stores in the button on a ribbon page, else (0, 0).

@@ -13,6 +13,7 @@
 #include "tests/toolkit/ribbon/ribbon_bar_test_support.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/ribbon/ribbon_ids.h"
 #include "toolkit/ribbon/ribbon_popup_menu.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
@@ -488,6 +489,27 @@ TEST_F(RibbonBarCaptionTest, TheSystemMenuAtTheCaptionCornerDropsBelowIt)
     EXPECT_EQ(0u, pMenu->TrackFlagsGet() & CExtRibbonBar::kCaptionMenuTrackFlags);
     pMenu->GetWindowRect(&rcMenu);
     EXPECT_LT(rcMenu.top, rcSquare.bottom + 4);
+    CExtPopupMenuWnd::CancelMenuTracking();
+    test_support::PumpPending();
+}
+
+// A real press on the quick-access chevron in the shared caption opens its
+// menu.
+TEST_F(RibbonBarCaptionTest, ARealPressOnTheChevronInTheCaptionOpensItsMenu)
+{
+    m_frame.SetForegroundWindow();
+    Relayout();
+    CExtBarButton* pChevron = m_bar.GetQatbChevron();
+    ASSERT_NE(nullptr, pChevron);
+    ASSERT_FALSE(pChevron->GetRect().IsRectEmpty());
+    test_support::MouseMoveTo(BarToScreen(pChevron->GetRect().CenterPoint()));
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() != nullptr; }, 1000);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::PumpPending();
+    CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingMenu();
+    ASSERT_NE(nullptr, pMenu);
+    EXPECT_GE(pMenu->ItemFindByCmdId(ID_EXT_RIBBON_QATB_CUSTOMIZE), 0);
     CExtPopupMenuWnd::CancelMenuTracking();
     test_support::PumpPending();
 }
