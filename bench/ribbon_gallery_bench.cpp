@@ -330,6 +330,11 @@ int main()
     int nListSteps5 = 0;
     const double dList16 = ScrollListView(hList, 16, nListSteps16);
     const double dList5 = ScrollListView(hList, 5, nListSteps5);
+    std::printf("ribbon_gallery_bench: %d x %d, %d icon items in %d groups, scrolled through the whole content; "
+                "microseconds per step (a loaded machine shows in every figure alike)\n",
+                kWidth, kHeight, kGroups * kItemsPerGroup, kGroups);
+    std::printf("  %-30s %9.1f   (%d steps)\n", "list view, 16-pixel steps", dList16, nListSteps16);
+    std::printf("  %-30s %9.1f   (%d steps)\n", "list view, 5-pixel steps", dList5, nListSteps5);
 
     // The popup's gallery.
     const HWND hHost = MakeHost("Galeria", 0);
@@ -339,12 +344,15 @@ int main()
     CTimedGalleryWnd gallery;
     if (!gallery.Create(&host, CRect(0, 0, kWidth, kHeight), 100, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
                         CExtRibbonGalleryWnd::kGalleryStyle))
+    {
+        std::printf("the gallery could not be created\n");
         return 1;
+    }
     FillGallery(gallery, icons);
     gallery.m_bFullLayout = true;
-    const GalleryFigures popupFull = ScrollGallery(gallery, 16);
+    PrintGallery("popup, laid out at every step", ScrollGallery(gallery, 16), dList16);
     gallery.m_bFullLayout = false;
-    const GalleryFigures popup = ScrollGallery(gallery, 16);
+    PrintGallery("popup gallery, 16-pixel steps", ScrollGallery(gallery, 16), dList16);
     gallery.DestroyWindow();
 
     // The same gallery inline, moved by its bar.
@@ -355,21 +363,10 @@ int main()
         return 1;
     FillGallery(inlineGallery, icons);
     inlineGallery.m_bFullLayout = true;
-    const GalleryFigures inplaceFull = ScrollInlineGallery(inlineGallery, 5);
+    PrintGallery("in-place, laid out every step", ScrollInlineGallery(inlineGallery, 5), dList5);
     inlineGallery.m_bFullLayout = false;
-    const GalleryFigures inplace = ScrollInlineGallery(inlineGallery, 5);
+    PrintGallery("in-place bar, 5-pixel steps", ScrollInlineGallery(inlineGallery, 5), dList5);
     inlineGallery.DestroyWindow();
-
-    std::printf("ribbon_gallery_bench: %d x %d, %d icon items in %d groups, scrolled through the whole content; "
-                "microseconds per step (a loaded machine shows in every figure alike)\n",
-                kWidth, kHeight, kGroups * kItemsPerGroup, kGroups);
-    std::printf("  %-30s %9.1f   (%d steps)\n", "list view, 16-pixel steps", dList16, nListSteps16);
-    PrintGallery("popup, laid out at every step", popupFull, dList16);
-    PrintGallery("popup gallery, 16-pixel steps", popup, dList16);
-    std::printf("  %-30s %9.1f   (%d steps)\n", "list view, 5-pixel steps", dList5, nListSteps5);
-    PrintGallery("in-place, laid out every step", inplaceFull, dList5);
-    PrintGallery("in-place bar, 5-pixel steps", inplace, dList5);
-    std::fflush(stdout);
 
     host.Detach();
     ::DestroyWindow(hHost);
