@@ -51,8 +51,14 @@ bool CExtRibbonGalleryWnd::HandleMouseWheel(UINT nFlags, short zDelta, CPoint pt
 bool CExtRibbonGalleryWnd::ScrollByOffset(int dx, int dy, bool bDoScroll)
 {
     const bool bScrolled = CExtToolBoxWnd::ScrollByOffset(dx, dy, bDoScroll);
+    // Only the position moved: the laid-out items move with it.
     if (bScrolled && bDoScroll)
-        UpdateToolBoxWnd(true, false);
+    {
+        if (OffsetLayoutToScrollPos())
+            Invalidate(TRUE);
+        else
+            UpdateToolBoxWnd(true, false);
+    }
     if (IsInplaceGallery() && m_wndInplaceScrollBar.GetSafeHwnd() != nullptr)
         m_wndInplaceScrollBar.PostMessage(CExtRibbonGalleryInplaceScrollBar::MSG_REFRESH_PARTS, 0, 0);
     return bScrolled;

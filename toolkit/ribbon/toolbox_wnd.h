@@ -270,6 +270,12 @@ protected:
     // height.
     int FlowGroupChildren(TOOLBOX_ITEM_DATA* pGroup, CDC& dc, int nWidth, int nTopOffset);
     void ResetLayoutState();
+    // In tree mode with the automatic bar the items stand at client
+    // positions less the scroll position. When only that position moved
+    // since the last layout, the laid-out items move by the difference
+    // instead of being measured and flowed again (the same places a full
+    // layout gives); false, and nothing moved, when a layout is due anyway.
+    bool OffsetLayoutToScrollPos();
     bool IsVertBarVisible() const;
     // The width the vertical bar takes from the items.
     int GetVertBarWidth() const;
@@ -315,6 +321,8 @@ protected:
     int m_nItemsScrollMax = 0;
     int m_nPrevItemsScrollMax = 0;
     int m_nItemsAreaBottom = 0;
+    // The vertical offset the last tree layout placed the items at.
+    int m_nLayoutOffset = 0;
 
     CRect m_rcItemsArea;
     CRect m_rcPrevItemsArea;

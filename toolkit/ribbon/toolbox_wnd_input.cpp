@@ -611,7 +611,8 @@ LRESULT CExtToolBoxWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             m_hWndEditor = nullptr;
         }
         const LRESULT lResult = CExtScrollWnd::WindowProc(message, wParam, lParam);
-        UpdateToolBoxWnd(false, false);
+        if (!OffsetLayoutToScrollPos())
+            UpdateToolBoxWnd(false, false);
         Invalidate(TRUE);
         return lResult;
     }

@@ -210,6 +210,7 @@ void CExtToolBoxWnd::RecalcTreeLayout(bool bKeepSelectionVisible, int nScrollBar
     else if (!bBarVisible && nScrollBarPass > 0)
         nWidth -= GetVertBarWidth();
     const int nOffset = bAutoBar && bBarVisible ? -GetScrollBarPos(SB_VERT, false) : 0;
+    m_nLayoutOffset = nOffset;
     CClientDC dc(this);
     TOOLBOX_ITEM_DATA* pKeepVisible = nullptr;
     for (TOOLBOX_ITEM_DATA* pGroup = m_pItemRoot->m_pFirstChild; pGroup != nullptr; pGroup = pGroup->m_pNext)
@@ -268,6 +269,34 @@ void CExtToolBoxWnd::RecalcTreeLayout(bool bKeepSelectionVisible, int nScrollBar
             RecalcTreeLayout(false, 1);
         }
     }
+}
+
+bool CExtToolBoxWnd::OffsetLayoutToScrollPos()
+{
+    const DWORD dwBarModes = TBWS_TREE_MODE | TBWS_AUTO_VSCROLL;
+    if ((m_nInternalFlags & TBF_LAYOUT_NEEDED) != 0 || (m_dwToolBoxWndStyle & dwBarModes) != dwBarModes ||
+        m_hWnd == nullptr || !IsVertBarVisible())
+        return false;
+    const int nOffset = -GetScrollBarPos(SB_VERT, false);
+    const int dy = nOffset - m_nLayoutOffset;
+    m_nLayoutOffset = nOffset;
+    if (dy == 0)
+        return true;
+    // What RecalcTreeLayout places: a displayed caption and the visible
+    // children of an expanded group; the rest keep the places it left them.
+    for (TOOLBOX_ITEM_DATA* pGroup = m_pItemRoot->m_pFirstChild; pGroup != nullptr; pGroup = pGroup->m_pNext)
+    {
+        if (!pGroup->IsVisible())
+            continue;
+        if (pGroup->IsDisplayed())
+            pGroup->m_nTop += dy;
+        if ((pGroup->m_dwState & ITEM_EXPANDED) == 0)
+            continue;
+        for (TOOLBOX_ITEM_DATA* p = pGroup->m_pFirstChild; p != nullptr; p = p->m_pNext)
+            if (p->IsVisible())
+                p->m_nTop += dy;
+    }
+    return true;
 }
 
 void CExtToolBoxWnd::RecalcToolBoxLayout(bool bKeepSelectionVisible)

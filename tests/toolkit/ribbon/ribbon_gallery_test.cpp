@@ -144,6 +144,101 @@ TEST_F(GalleryFixture, InlineGalleryScrollsWithItsInplaceBar)
     EXPECT_EQ(g_PaintManager->UiScale(Bar::BAR_WIDTH, 0), rcBar.Width());
 }
 
+// Scrolling moves the laid-out items instead of laying them out again: at
+// every position the items' rectangles and the painted pixels are those of
+// a full layout at the same position, whether the window scrolls by an
+// offset (the popup's way) or its in-place bar moves it (the held arrow's
+// way: the bar's position, then the end of the scroll).
+TEST_F(GalleryFixture, ScrolledItemsStandWhereAFullLayoutPutsThem)
+{
+    for (bool bInline : {false, true})
+    {
+        SCOPED_TRACE(bInline ? "in-place bar" : "offset");
+        if (::IsWindow(m_gallery.GetSafeHwnd()))
+        {
+            m_gallery.DestroyWindow();
+            m_parent.UnsubclassWindow();
+        }
+        CreateGallery(200, 90, bInline);
+        // Icon groups of coloured squares (a row of eight wraps at this
+        // width), a list group and a hidden item among them.
+        CExtCmdIcon icons[3];
+        const COLORREF colours[3] = {RGB(200, 40, 40), RGB(40, 160, 40), RGB(40, 40, 200)};
+        for (int i = 0; i < 3; ++i)
+        {
+            CBitmap bitmap;
+            CClientDC dcScreen(nullptr);
+            bitmap.CreateCompatibleBitmap(&dcScreen, 16, 16);
+            CDC dc;
+            dc.CreateCompatibleDC(&dcScreen);
+            CBitmap* pOld = dc.SelectObject(&bitmap);
+            dc.FillSolidRect(0, 0, 16, 16, colours[i]);
+            dc.SelectObject(pOld);
+            icons[i].AssignFromHBITMAP(static_cast<HBITMAP>(bitmap.Detach()));
+        }
+        for (int g = 0; g < 4; ++g)
+        {
+            GItem* pGroup = m_gallery.ItemInsert(nullptr, "Grupo", nullptr, -1, false);
+            if (g != 2)
+                pGroup->ModifyState(0, CExtToolBoxWnd::ITEM_LIST);
+            for (int i = 0; i < 10; ++i)
+                m_gallery.ItemInsert(pGroup, "Lote", &icons[(g + i) % 3], -1, false);
+            if (g == 1)
+                pGroup->m_pFirstChild->m_pNext->ModifyState(0, CExtToolBoxWnd::ITEM_VISIBLE);
+        }
+        m_gallery.ItemExpandAll(CExtToolBoxWnd::EXPAND_EXPAND, false);
+        m_gallery.UpdateToolBoxWnd(true, false);
+        m_gallery.UpdateWindow();
+        test_support::PumpPending();
+        Bar& bar = m_gallery.GetInplaceScrollBarWnd();
+
+        auto capture = [&](std::vector<CRect>& rects, test_support::PixelCapture& shot) {
+            m_gallery.UpdateWindow();
+            test_support::PumpPending();
+            rects.clear();
+            for (GItem* pGroup = m_gallery.ItemGetRoot()->m_pFirstChild; pGroup != nullptr; pGroup = pGroup->m_pNext)
+            {
+                rects.push_back(m_gallery.ItemGetRect(pGroup));
+                for (GItem* p = pGroup->m_pFirstChild; p != nullptr; p = p->m_pNext)
+                    rects.push_back(m_gallery.ItemGetRect(p));
+            }
+            ASSERT_TRUE(shot.CaptureWindow(m_gallery.GetSafeHwnd()));
+        };
+        const int nLimit = m_gallery.GetScrollBarLimit(SB_VERT);
+        ASSERT_GT(nLimit, 100);
+        int nChecked = 0;
+        for (int nPos = 7; nPos < nLimit + 7; nPos += 7)
+        {
+            if (bInline)
+            {
+                bar.SetPositionAndRefresh(std::min(nPos, nLimit), true);
+                m_gallery.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(bar.m_hWnd));
+                m_gallery.RecalcLayout(false, 0);
+            }
+            else
+                ASSERT_TRUE(m_gallery.ScrollByOffset(0, 7, true));
+            ASSERT_EQ(std::min(nPos, nLimit), m_gallery.GetScrollBarPos(SB_VERT, false));
+            std::vector<CRect> moved, laidOut;
+            test_support::PixelCapture shotMoved, shotLaidOut;
+            capture(moved, shotMoved);
+            m_gallery.UpdateToolBoxWnd(true, false);
+            capture(laidOut, shotLaidOut);
+            ASSERT_EQ(laidOut, moved) << nPos;
+            int nDiffering = 0;
+            for (int y = 0; y < shotMoved.Height(); ++y)
+                for (int x = 0; x < shotMoved.Width(); ++x)
+                    nDiffering += shotMoved.GetPixel(x, y) != shotLaidOut.GetPixel(x, y) ? 1 : 0;
+            EXPECT_EQ(0, nDiffering) << nPos;
+            ++nChecked;
+        }
+        EXPECT_GT(nChecked, 10);
+        if (!bInline)
+        {
+            EXPECT_FALSE(m_gallery.ScrollByOffset(0, 7, true));
+        }
+    }
+}
+
 // ---- the in-place bar -------------------------------------------------------------------------
 
 TEST_F(GalleryFixture, BarCutsItsHeightIntoThreeParts)
