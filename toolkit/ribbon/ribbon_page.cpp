@@ -109,7 +109,7 @@ bool CExtRibbonPage::InstallNodeTree(CExtRibbonNode* pRoot)
     if (!IsPopupPage())
     {
         AddMenuContext(this, "Default", true);
-        RegisterCommandCategories(pRoot, CString());
+        RegisterCommandCategories(GetCategoriesStartNode(), CString());
         CategoryRemoveDuplicatesAll();
         CategoryMakeAllCommands();
         CategoryRemoveDuplicatesAll();
