@@ -152,6 +152,11 @@ bool CExtRibbonPage::SetButtonsFromIds(const UINT*, int)
     return InstallNodeTree(nullptr);
 }
 
+CExtCustomizeCmdTreeNode* CExtRibbonPage::GetCategoriesStartNode()
+{
+    return m_pRoot;
+}
+
 void CExtRibbonPage::RegisterCommandCategories(CExtCustomizeCmdTreeNode* pNode, const CString& sCategory)
 {
     if (pNode == nullptr || IsPopupPage())

@@ -79,7 +79,7 @@ public:
     // (and each group at the root) go into "<caption> Tab".
     virtual void RegisterCommandCategories(CExtCustomizeCmdTreeNode* pNode, const CString& sCategory);
     // Where the categories start: the installed root.
-    virtual CExtCustomizeCmdTreeNode* GetCategoriesStartNode() { return m_pRoot; }
+    virtual CExtCustomizeCmdTreeNode* GetCategoriesStartNode();
 
     // The system buttons of a maximized MDI child: the last right-side
     // button when it is one, shown while the active child is maximized (that

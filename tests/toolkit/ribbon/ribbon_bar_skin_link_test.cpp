@@ -114,7 +114,7 @@ TEST_F(RibbonBarSkinLinkTest, ThemeChangeThroughKeyboardTranslationRemakesTheFra
 {
     MSG msg = {m_bar.m_hWnd, WM_THEMECHANGED, 0, 0, 0, {0, 0}};
     const int nBefore = m_frame.m_nNcCalcSize;
-    m_bar.PreTranslateMessage(&msg);
+    m_bar.TranslateKeyboard(&msg);
     test_support::PumpPending();
     EXPECT_GT(m_frame.m_nNcCalcSize, nBefore);
     EXPECT_TRUE(m_bar.IsCaptionIntegrated());
