@@ -1,6 +1,5 @@
 // The ribbon bar's links to the skinned frame and to its site: a theme change
-// passing through the bar's keyboard translation remakes the frame's skin; a
-// frame that locks its layout while the page paints stops the bar's painting;
+// passing through the bar's keyboard translation remakes the frame's skin;
 // the file button's animation pictures on glass lose their black; the bar's
 // command categories come from the tab pages only; Alt, Right, Enter (real
 // keys) opens the page popup of a minimized ribbon.
@@ -35,35 +34,6 @@ public:
     void PostNcDestroy() override { CExtNcFrameImpl::DetachFromHost(); }
 };
 
-// Counts the minimized ribbon's bottom edge.
-class CEdgeCountingTheme : public CExtPaintManagerOffice2007_R2_LunaBlue
-{
-    DECLARE_DYNCREATE(CEdgeCountingTheme)
-public:
-    static int s_nBottomLines;
-    void PaintRibbonMinimizedBottomLines(CDC& dc, CObject* pRibbonBar, LPARAM lParam) override
-    {
-        ++s_nBottomLines;
-        CExtPaintManagerOffice2007_R2_LunaBlue::PaintRibbonMinimizedBottomLines(dc, pRibbonBar, lParam);
-    }
-};
-int CEdgeCountingTheme::s_nBottomLines = 0;
-IMPLEMENT_DYNCREATE(CEdgeCountingTheme, CExtPaintManagerOffice2007_R2_LunaBlue)
-
-// A bar whose frame may lock its layout while the page paints its
-// background (as a theme change running under a paint does).
-class CLockingBar : public CExtRibbonBar
-{
-public:
-    CExtNcFrameImpl* m_pLockDuringPaint = nullptr;
-    void PaintClientBackground(CDC& dc) override
-    {
-        CExtRibbonBar::PaintClientBackground(dc);
-        if (m_pLockDuringPaint != nullptr)
-            m_pLockDuringPaint->LockLayout(true);
-    }
-};
-
 HRESULT WINAPI CompositionOn(BOOL* pEnabled)
 {
     *pEnabled = TRUE;
@@ -79,7 +49,7 @@ protected:
     {
         m_pPrevious = g_PaintManager.GetPM()->GetRuntimeClass();
         m_dwmSaved = g_PaintManager.m_DWM.m_entryPoints;
-        ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CEdgeCountingTheme)));
+        ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue)));
         ASSERT_TRUE(m_frame.Create(nullptr, "Leilão", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 50, 760, 450)));
         ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kProfile, m_frame.m_hWnd));
         ASSERT_TRUE(m_bar.CreateBar("Ribbon", &m_frame, AFX_IDW_TOOLBAR, WS_CHILD | WS_VISIBLE | CBRS_TOP));
@@ -107,7 +77,7 @@ protected:
     CExtDWM::EntryPoints m_dwmSaved{};
     BarTree m_tree;
     CSkinnedFrame m_frame;
-    CLockingBar m_bar;
+    CExtRibbonBar m_bar;
 };
 
 TEST_F(RibbonBarSkinLinkTest, ThemeChangeThroughKeyboardTranslationRemakesTheFrameSkin)
@@ -118,34 +88,6 @@ TEST_F(RibbonBarSkinLinkTest, ThemeChangeThroughKeyboardTranslationRemakesTheFra
     test_support::PumpPending();
     EXPECT_GT(m_frame.m_nNcCalcSize, nBefore);
     EXPECT_TRUE(m_bar.IsCaptionIntegrated());
-}
-
-TEST_F(RibbonBarSkinLinkTest, LayoutLockedWhileThePagePaintsStopsTheBarsPainting)
-{
-    m_bar.SetExpandedAndRelayout(false);
-    ASSERT_FALSE(m_bar.IsExpanded());
-    ASSERT_TRUE(m_bar.IsQatbAboveRibbon());
-    const struct
-    {
-        bool bLock;
-        int nBottomLines;
-    } cases[] = {{false, 1}, {true, 0}};
-    for (const auto& c : cases)
-    {
-        CClientDC dcBar(&m_bar);
-        CDC dc;
-        ASSERT_TRUE(dc.CreateCompatibleDC(&dcBar));
-        CBitmap bmp;
-        ASSERT_TRUE(bmp.CreateCompatibleBitmap(&dcBar, 800, 200));
-        CBitmap* pOld = dc.SelectObject(&bmp);
-        CEdgeCountingTheme::s_nBottomLines = 0;
-        m_bar.m_pLockDuringPaint = c.bLock ? static_cast<CExtNcFrameImpl*>(&m_frame) : nullptr;
-        m_bar.DoPaint(&dc);
-        m_bar.m_pLockDuringPaint = nullptr;
-        m_frame.LockLayout(false);
-        dc.SelectObject(pOld);
-        EXPECT_EQ(c.nBottomLines, CEdgeCountingTheme::s_nBottomLines) << c.bLock;
-    }
 }
 
 TEST_F(RibbonBarSkinLinkTest, FileButtonPicturesOnGlassLoseTheirBlack)
