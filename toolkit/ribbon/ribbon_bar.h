@@ -156,6 +156,9 @@ public:
     // below the ribbon by its alignment (the answer is the row's left).
     int LayoutQatbOutsideCaption(CDC& dc, const CRect& rcTabRow);
     bool InstallNodeTree(CExtRibbonNode* pRoot) override;
+    // The bar's categories start at the tab-page collection (the root
+    // without one): groups outside the tabs get no category of their own.
+    CExtCustomizeCmdTreeNode* GetCategoriesStartNode() override;
     void ResolvePoint(POINT& point) const override;
     // Always while the caption is shared (the frame's caption is the bar's).
     bool IsInActiveWindowFamily() const override;

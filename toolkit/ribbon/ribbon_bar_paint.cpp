@@ -37,6 +37,8 @@ void CExtRibbonBar::DoPaint(CDC* pDC)
     CExtRibbonPage::DoPaint(pDC);
     if (!IsCaptionIntegrated())
         PaintFileButton(*pDC);
+    else if (m_pNcFrameImpl->IsLayoutLocked())
+        return; // the frame locked its layout while the page painted
     if (!IsExpanded() && IsQatbAboveRibbon())
         g_PaintManager.GetPM()->PaintRibbonMinimizedBottomLines(*pDC, this);
 }

@@ -268,12 +268,24 @@ bool CExtRibbonBar::OnTabRowMouseWheel(UINT /*nKeys*/, short nDelta, CPoint /*po
     return true;
 }
 
+CExtCustomizeCmdTreeNode* CExtRibbonBar::GetCategoriesStartNode()
+{
+    if (CExtRibbonNodeTabPageCollection* pTabs = TabCollectionOf(GetInstalledRoot()))
+        return pTabs;
+    return GetInstalledRoot();
+}
+
 bool CExtRibbonBar::TranslateKeyboard(MSG* pMsg)
 {
     if (pMsg != nullptr && GetSafeHwnd() != nullptr)
     {
         if (pMsg->message == WM_THEMECHANGED)
+        {
             ResetCaptionCaches();
+            // The frame skin remakes itself for the new visual style.
+            if (m_pNcFrameImpl != nullptr)
+                m_pNcFrameImpl->m_BridgeNC.OnThemeChanged(g_PaintManager.GetPM(), this, pMsg->wParam, pMsg->lParam);
+        }
         if (pMsg->message == WM_MOUSEWHEEL && IsInActiveWindowFamily())
         {
             CPoint ptCursor;

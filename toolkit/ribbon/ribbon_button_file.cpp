@@ -229,3 +229,11 @@ UINT CExtRibbonButtonFile::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoA
     TrackDropDownPopup(pPopup, nFlags, point, rcButton);
     return UINT(-1);
 }
+
+void CExtRibbonButtonFile::OnAnimationFrameCaptured(CExtBitmap& bmpEnd)
+{
+    CExtRibbonButton::OnAnimationFrameCaptured(bmpEnd);
+    auto* pBar = dynamic_cast<CExtRibbonBar*>(GetBar());
+    if (pBar != nullptr && pBar->IsCompositedCaption() && !bmpEnd.IsEmpty())
+        bmpEnd.ReplaceColorRange(RGB(0, 0, 0), RGB(0, 0, 0), 0);
+}

@@ -45,6 +45,9 @@ public:
     UINT OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimation) override;
     // Never disabled by command updates.
     void OnUpdateCmdUI(CWnd* pTarget, bool bDisableIfNoHandler, int nIndex) override;
+    // On a ribbon bar whose caption is on glass the captured picture's pure
+    // black (which the composition shows as glass) becomes transparent.
+    void OnAnimationFrameCaptured(CExtBitmap& bmpEnd) override;
     // The file menu's Options (0x400000) and Exit (0x800000) buttons: the
     // button may answer before the bar; false here (not handled).
     virtual bool OnQueryFileMenuButton(UINT nKind, CExtCmdIcon* pIcon, CString* pText);

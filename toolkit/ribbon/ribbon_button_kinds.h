@@ -24,6 +24,10 @@ public:
     CString GetButtonText() override;
     CSize MeasureButton(CDC& dc, int nMinCx, int nMinCy, bool bHorizontal) override;
     bool HasDropDown() override { return false; }
+    // A tab's node holds its page's groups, yet the tab has no menu: the
+    // keyboard's Enter or Space clicks it (which opens the page popup of a
+    // minimized ribbon) instead of tracking a menu of those groups.
+    bool HasMenu(bool bForCustomize = false) const override { return bForCustomize && CExtRibbonButton::HasMenu(true); }
     // The tab's node is the selected page of its tab-page collection.
     virtual bool IsSelectedTab() const;
     // The page's tab separator intensity (0-255).

@@ -109,7 +109,7 @@ bool CExtRibbonPage::InstallNodeTree(CExtRibbonNode* pRoot)
     if (!IsPopupPage())
     {
         AddMenuContext(this, "Default", true);
-        RegisterCommandCategories(pRoot, CString());
+        RegisterCommandCategories(GetCategoriesStartNode(), CString());
         CategoryRemoveDuplicatesAll();
         CategoryMakeAllCommands();
         CategoryRemoveDuplicatesAll();
@@ -150,6 +150,11 @@ bool CExtRibbonPage::UpdateMenuBar(bool bDoRecalcLayout)
 bool CExtRibbonPage::SetButtonsFromIds(const UINT*, int)
 {
     return InstallNodeTree(nullptr);
+}
+
+CExtCustomizeCmdTreeNode* CExtRibbonPage::GetCategoriesStartNode()
+{
+    return m_pRoot;
 }
 
 void CExtRibbonPage::RegisterCommandCategories(CExtCustomizeCmdTreeNode* pNode, const CString& sCategory)

@@ -78,6 +78,8 @@ public:
     // The categories of the options dialog: the commands under each tab page
     // (and each group at the root) go into "<caption> Tab".
     virtual void RegisterCommandCategories(CExtCustomizeCmdTreeNode* pNode, const CString& sCategory);
+    // Where the categories start: the installed root.
+    virtual CExtCustomizeCmdTreeNode* GetCategoriesStartNode();
 
     // The system buttons of a maximized MDI child: the last right-side
     // button when it is one, shown while the active child is maximized (that
