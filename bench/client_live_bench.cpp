@@ -382,6 +382,11 @@ public:
         ++g_records.selects;
     }
 
+    LRESULT CallWindowProcOfObject(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return WindowProc(message, wParam, lParam);
+    }
+
 protected:
     INT_PTR RunLogonDialog(CString& login, CString& password) override
     {
@@ -410,7 +415,8 @@ struct RoundFigures
     // the lots list's marks (its cells, the bids list and the values) and of
     // the history's queue as if each event came alone, the painting left to
     // do, and parts alone.
-    double handler = 0, session = 0, dispatch = 0, flush = 0, paint = 0, selectLot = 0, fill = 0, model = 0;
+    double handler = 0, session = 0, dispatch = 0, dispatchProc = 0, dispatchObject = 0, flush = 0, paint = 0,
+           selectLot = 0, fill = 0, model = 0;
     // The handler's calls out of the session: the lots list (with the
     // selected lot's bids list and values), the history, the ticker, the
     // notifier.
@@ -487,6 +493,18 @@ void Breakdown(CFrame* frame, CLot* lot, const SimScenario& scenario, int firstP
     for (int i = 0; i < 200; ++i)
         frame->SendMessage(WM_AUCTION_SERVER_MESSAGE, 0, 0);
     figures.dispatch = (Now() - t0) / 200;
+    // The same through the window procedure called straight (no platform
+    // SendMessage, no thread hooks) and through the frame object's
+    // WindowProc (no framework entry either).
+    const WNDPROC proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(frame->GetSafeHwnd(), GWLP_WNDPROC));
+    t0 = Now();
+    for (int i = 0; i < 200; ++i)
+        CallWindowProcA(proc, frame->GetSafeHwnd(), WM_AUCTION_SERVER_MESSAGE, 0, 0);
+    figures.dispatchProc = (Now() - t0) / 200;
+    t0 = Now();
+    for (int i = 0; i < 200; ++i)
+        static_cast<CBenchFrame*>(frame)->CallWindowProcOfObject(WM_AUCTION_SERVER_MESSAGE, 0, 0);
+    figures.dispatchObject = (Now() - t0) / 200;
     figures.handler = handler / n;
     figures.flush = flush / n;
     figures.paint = paint / n;
@@ -795,11 +813,11 @@ int main(int argc, char** argv)
                     participants, events, r.perEvent * 1e6, bare / r.perEvent, r.bareWithFrame / r.perEvent);
         std::printf(
             "  um evento sozinho na mesma thread: tratamento %.1f us (a sessao chamada direto %.1f us, so o despacho "
-            "da moldura %.1f us), descarga das "
+            "da moldura %.1f us, pelo procedimento direto %.1f us, pelo WindowProc do objeto %.1f us), descarga das "
             "marcas %.1f us, pintura %.1f us; partes: SelectLot %.1f us, Fill da lista %.1f us, lance no modelo "
             "%.1f us\n",
-            r.handler * 1e6, r.session * 1e6, r.dispatch * 1e6, r.flush * 1e6, r.paint * 1e6, r.selectLot * 1e6,
-            r.fill * 1e6, r.model * 1e6);
+            r.handler * 1e6, r.session * 1e6, r.dispatch * 1e6, r.dispatchProc * 1e6, r.dispatchObject * 1e6,
+            r.flush * 1e6, r.paint * 1e6, r.selectLot * 1e6, r.fill * 1e6, r.model * 1e6);
         std::printf("  chamadas do tratamento: lista de lotes (marcas) %.1f us, historico %.1f us, "
                     "letreiro %.1f us, notificador %.1f us\n",
                     r.lots * 1e6, r.history * 1e6, r.ticker * 1e6, r.notifier * 1e6);
