@@ -415,8 +415,8 @@ struct RoundFigures
     // the lots list's marks (its cells, the bids list and the values) and of
     // the history's queue as if each event came alone, the painting left to
     // do, and parts alone.
-    double handler = 0, session = 0, dispatch = 0, dispatchProc = 0, dispatchObject = 0, flush = 0, paint = 0,
-           selectLot = 0, fill = 0, model = 0;
+    double handler = 0, session = 0, dispatch = 0, dispatchProc = 0, dispatchFramework = 0, dispatchObject = 0,
+           flush = 0, paint = 0, selectLot = 0, fill = 0, model = 0;
     // The handler's calls out of the session: the lots list (with the
     // selected lot's bids list and values), the history, the ticker, the
     // notifier.
@@ -429,6 +429,7 @@ struct RoundFigures
     double bareWithFrame = 0, streamHandler = 0, streamGap = 0, streamLots = 0, streamHistory = 0, streamSelect = 0,
            streamTimers = 0, streamPaint = 0, streamOther = 0;
     int selects = 0, timers = 0, paints = 0;
+    bool frameProcIsFramework = false;
     // The toolkit's spies of the window-procedure hook with the frame open
     // (none: no hook runs for each message the thread receives).
     int callWndProcSpies = -1;
@@ -501,6 +502,11 @@ void Breakdown(CFrame* frame, CLot* lot, const SimScenario& scenario, int firstP
     for (int i = 0; i < 200; ++i)
         CallWindowProcA(proc, frame->GetSafeHwnd(), WM_AUCTION_SERVER_MESSAGE, 0, 0);
     figures.dispatchProc = (Now() - t0) / 200;
+    t0 = Now();
+    for (int i = 0; i < 200; ++i)
+        CallWindowProcA(AfxGetAfxWndProc(), frame->GetSafeHwnd(), WM_AUCTION_SERVER_MESSAGE, 0, 0);
+    figures.dispatchFramework = (Now() - t0) / 200;
+    figures.frameProcIsFramework = proc == AfxGetAfxWndProc();
     t0 = Now();
     for (int i = 0; i < 200; ++i)
         static_cast<CBenchFrame*>(frame)->CallWindowProcOfObject(WM_AUCTION_SERVER_MESSAGE, 0, 0);
@@ -813,11 +819,13 @@ int main(int argc, char** argv)
                     participants, events, r.perEvent * 1e6, bare / r.perEvent, r.bareWithFrame / r.perEvent);
         std::printf(
             "  um evento sozinho na mesma thread: tratamento %.1f us (a sessao chamada direto %.1f us, so o despacho "
-            "da moldura %.1f us, pelo procedimento direto %.1f us, pelo WindowProc do objeto %.1f us), descarga das "
+            "da moldura %.1f us, pelo procedimento direto %.1f us (%s), pelo procedimento do framework %.1f us, pelo "
+            "WindowProc do objeto %.1f us), descarga das "
             "marcas %.1f us, pintura %.1f us; partes: SelectLot %.1f us, Fill da lista %.1f us, lance no modelo "
             "%.1f us\n",
-            r.handler * 1e6, r.session * 1e6, r.dispatch * 1e6, r.dispatchProc * 1e6, r.dispatchObject * 1e6,
-            r.flush * 1e6, r.paint * 1e6, r.selectLot * 1e6, r.fill * 1e6, r.model * 1e6);
+            r.handler * 1e6, r.session * 1e6, r.dispatch * 1e6, r.dispatchProc * 1e6,
+            r.frameProcIsFramework ? "o do framework" : "uma subclasse", r.dispatchFramework * 1e6,
+            r.dispatchObject * 1e6, r.flush * 1e6, r.paint * 1e6, r.selectLot * 1e6, r.fill * 1e6, r.model * 1e6);
         std::printf("  chamadas do tratamento: lista de lotes (marcas) %.1f us, historico %.1f us, "
                     "letreiro %.1f us, notificador %.1f us\n",
                     r.lots * 1e6, r.history * 1e6, r.ticker * 1e6, r.notifier * 1e6);
