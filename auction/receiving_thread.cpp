@@ -50,7 +50,8 @@ bool CServerConnection::HandOver(UINT message, const void* record, int size)
 {
     if (!m_connected || !m_hWnd)
         return false;
-    HLOCAL copy = LocalAlloc(LPTR, size_t(size));
+    // The record fills the block whole: nothing to zero first.
+    HLOCAL copy = LocalAlloc(LMEM_FIXED, size_t(size));
     if (!copy)
         return false;
     std::memcpy(copy, record, size_t(size));

@@ -166,6 +166,106 @@ double BareSendMessageTime(int n, bool hooked = false)
     return elapsed / n;
 }
 
+LRESULT CALLBACK FreeingCountingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_USER + 101)
+    {
+        LocalFree(reinterpret_cast<HLOCAL>(lParam));
+        ++*reinterpret_cast<int*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+        return 0;
+    }
+    return DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+// Seconds per record of the specified hand-over alone, with no session and
+// no frame: a thread writes records to a loopback socket in batches of 128
+// (as the simulated server does), a receiving thread reads them through an
+// 8 KB buffer and sends each record, copied into a block the window's
+// procedure frees, with one synchronous message. The floor the session's
+// stream without windows is measured against.
+double SocketHandOverTime(int n)
+{
+    const int size = CServerMessage::kSize;
+    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = inet_addr(kAddress);
+    address.sin_port = 0;
+    int length = sizeof address;
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 1) != 0 ||
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    {
+        closesocket(listener);
+        return 0;
+    }
+    SOCKET writer = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (connect(writer, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    {
+        closesocket(writer);
+        closesocket(listener);
+        return 0;
+    }
+    SOCKET reader = accept(listener, nullptr, nullptr);
+    closesocket(listener);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = FreeingCountingProc;
+    wc.hInstance = GetModuleHandle(nullptr);
+    wc.lpszClassName = "BenchLiveFreeing";
+    RegisterClassA(&wc);
+    HWND hWnd =
+        CreateWindowA("BenchLiveFreeing", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    int count = 0;
+    SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&count));
+    const double start = Now();
+    std::thread sender([&] {
+        std::vector<char> batch(size_t(size) * 128, 'r');
+        for (int i = 0; i < n; i += 128)
+        {
+            const int bytes = std::min(128, n - i) * size;
+            for (int sent = 0; sent < bytes;)
+            {
+                const int got = send(writer, batch.data() + sent, bytes - sent, 0);
+                if (got <= 0)
+                    return;
+                sent += got;
+            }
+        }
+    });
+    std::thread receiver([&] {
+        static char buffer[8192];
+        int begin = 0, end = 0;
+        for (int i = 0; i < n; ++i)
+        {
+            char record[CServerMessage::kSize];
+            for (int have = 0; have < size;)
+            {
+                if (begin == end)
+                {
+                    end = recv(reader, buffer, sizeof buffer, 0);
+                    begin = 0;
+                    if (end <= 0)
+                        return;
+                }
+                const int take = std::min(size - have, end - begin);
+                std::memcpy(record + have, buffer + begin, size_t(take));
+                begin += take;
+                have += take;
+            }
+            HLOCAL copy = LocalAlloc(LMEM_FIXED, size_t(size));
+            std::memcpy(copy, record, size_t(size));
+            SendMessage(hWnd, WM_USER + 101, 0, reinterpret_cast<LPARAM>(copy));
+        }
+    });
+    PumpUntil([&] { return count >= n; }, 600000);
+    const double elapsed = Now() - start;
+    sender.join();
+    receiver.join();
+    closesocket(writer);
+    closesocket(reader);
+    DestroyWindow(hWnd);
+    return count >= n ? elapsed / n : 0;
+}
+
 // Seconds per unchanged SetScrollInfo (redraw on) on a plain list box of
 // this thread with 200 rows, and per WM_SETREDRAW TRUE.
 void ScrollProbe(double& scroll, double& redrawOn)
@@ -282,6 +382,11 @@ public:
         ++g_records.selects;
     }
 
+    LRESULT CallWindowProcOfObject(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return WindowProc(message, wParam, lParam);
+    }
+
 protected:
     INT_PTR RunLogonDialog(CString& login, CString& password) override
     {
@@ -310,7 +415,8 @@ struct RoundFigures
     // the lots list's marks (its cells, the bids list and the values) and of
     // the history's queue as if each event came alone, the painting left to
     // do, and parts alone.
-    double handler = 0, flush = 0, paint = 0, selectLot = 0, fill = 0, model = 0;
+    double handler = 0, session = 0, dispatch = 0, dispatchProc = 0, dispatchFramework = 0, dispatchObject = 0,
+           flush = 0, paint = 0, selectLot = 0, fill = 0, model = 0;
     // The handler's calls out of the session: the lots list (with the
     // selected lot's bids list and values), the history, the ticker, the
     // notifier.
@@ -323,6 +429,7 @@ struct RoundFigures
     double bareWithFrame = 0, streamHandler = 0, streamGap = 0, streamLots = 0, streamHistory = 0, streamSelect = 0,
            streamTimers = 0, streamPaint = 0, streamOther = 0;
     int selects = 0, timers = 0, paints = 0;
+    bool frameProcIsFramework = false;
     // The toolkit's spies of the window-procedure hook with the frame open
     // (none: no hook runs for each message the thread receives).
     int callWndProcSpies = -1;
@@ -362,6 +469,48 @@ void Breakdown(CFrame* frame, CLot* lot, const SimScenario& scenario, int firstP
         frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         paint += Now() - t;
     }
+    // The session's handling alone, called straight rather than through the
+    // frame's window procedure: the rest of the handler is the dispatch.
+    double session = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        CServerMessage bid = MakeEvent(scenario, kCodeBid, kSaleTender, 1);
+        bid.SetParticipant(firstParticipant + 3000 + i, 0);
+        bid.SetValue(value - 3 * n - i);
+        bid.SetOrder(WORD(63000 + i));
+        bid.SetSequence(BYTE(theAuction.GetSequenceCounter() + 1));
+        const double t = Now();
+        theAuction.OnServerMessage(bid);
+        session += Now() - t;
+        frame->GetLots()->FlushChanges();
+        frame->GetHistory().FlushPending();
+        frame->GetBidsDialog()->GetList().FlushPendingRows();
+        frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    figures.session = session / n;
+    // The frame's window procedure with an empty record (the handler returns
+    // at once): the dispatch alone.
+    double t0 = Now();
+    for (int i = 0; i < 200; ++i)
+        frame->SendMessage(WM_AUCTION_SERVER_MESSAGE, 0, 0);
+    figures.dispatch = (Now() - t0) / 200;
+    // The same through the window procedure called straight (no platform
+    // SendMessage, no thread hooks) and through the frame object's
+    // WindowProc (no framework entry either).
+    const WNDPROC proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(frame->GetSafeHwnd(), GWLP_WNDPROC));
+    t0 = Now();
+    for (int i = 0; i < 200; ++i)
+        CallWindowProcA(proc, frame->GetSafeHwnd(), WM_AUCTION_SERVER_MESSAGE, 0, 0);
+    figures.dispatchProc = (Now() - t0) / 200;
+    t0 = Now();
+    for (int i = 0; i < 200; ++i)
+        CallWindowProcA(AfxGetAfxWndProc(), frame->GetSafeHwnd(), WM_AUCTION_SERVER_MESSAGE, 0, 0);
+    figures.dispatchFramework = (Now() - t0) / 200;
+    figures.frameProcIsFramework = proc == AfxGetAfxWndProc();
+    t0 = Now();
+    for (int i = 0; i < 200; ++i)
+        static_cast<CBenchFrame*>(frame)->CallWindowProcOfObject(WM_AUCTION_SERVER_MESSAGE, 0, 0);
+    figures.dispatchObject = (Now() - t0) / 200;
     figures.handler = handler / n;
     figures.flush = flush / n;
     figures.paint = paint / n;
@@ -625,6 +774,19 @@ int main(int argc, char** argv)
         std::printf("  em blocos alternados: sem gancho %.1f us, com gancho WH_CALLWNDPROC vazio %.1f us (%.2fx)\n",
                     plain / 8 * 1e6, withHook / 8 * 1e6, plain / withHook);
     }
+    {
+        // The hand-over with the socket and the copy, in alternating blocks
+        // with the bare SendMessage.
+        double plain = 0, socketed = 0;
+        for (int i = 0; i < 4; ++i)
+        {
+            plain += BareSendMessageTime(2000);
+            socketed += SocketHandOverTime(2000);
+        }
+        std::printf("  com socket, buffer de 8 KB e copia liberada pela janela (sem sessao): %.1f us por registro, "
+                    "%.2fx o SendMessage puro dos mesmos blocos (%.1f us)\n",
+                    socketed / 4 * 1e6, plain / socketed, plain / 4 * 1e6);
+    }
     double scroll = 0, redrawOn = 0;
     ScrollProbe(scroll, redrawOn);
     std::printf("  lista simples desta thread: SetScrollInfo sem mudanca %.1f us, WM_SETREDRAW FALSE e TRUE %.1f us\n",
@@ -656,9 +818,14 @@ int main(int argc, char** argv)
                     "(%.2fx o medido antes da rodada)\n",
                     participants, events, r.perEvent * 1e6, bare / r.perEvent, r.bareWithFrame / r.perEvent);
         std::printf(
-            "  um evento sozinho na mesma thread: tratamento %.1f us, descarga das marcas %.1f us, pintura %.1f us; "
-            "partes: SelectLot %.1f us, Fill da lista %.1f us, lance no modelo %.1f us\n",
-            r.handler * 1e6, r.flush * 1e6, r.paint * 1e6, r.selectLot * 1e6, r.fill * 1e6, r.model * 1e6);
+            "  um evento sozinho na mesma thread: tratamento %.1f us (a sessao chamada direto %.1f us, so o despacho "
+            "da moldura %.1f us, pelo procedimento direto %.1f us (%s), pelo procedimento do framework %.1f us, pelo "
+            "WindowProc do objeto %.1f us), descarga das "
+            "marcas %.1f us, pintura %.1f us; partes: SelectLot %.1f us, Fill da lista %.1f us, lance no modelo "
+            "%.1f us\n",
+            r.handler * 1e6, r.session * 1e6, r.dispatch * 1e6, r.dispatchProc * 1e6,
+            r.frameProcIsFramework ? "o do framework" : "uma subclasse", r.dispatchFramework * 1e6,
+            r.dispatchObject * 1e6, r.flush * 1e6, r.paint * 1e6, r.selectLot * 1e6, r.fill * 1e6, r.model * 1e6);
         std::printf("  chamadas do tratamento: lista de lotes (marcas) %.1f us, historico %.1f us, "
                     "letreiro %.1f us, notificador %.1f us\n",
                     r.lots * 1e6, r.history * 1e6, r.ticker * 1e6, r.notifier * 1e6);
