@@ -212,7 +212,7 @@ drive() {
 # narrows (large buttons, small buttons, collapsed groups) and a collapsed
 # group's popup; the ribbon's context menu, whose "below" puts the quick
 # access bar under the ribbon; the ribbon minimized by a double click on a
-# tab, with the page popup a click on a tab opens.
+# tab, with the page popup a click on a tab opens; the Options dialog.
 ribbon_tour() {
   local shots=$1 main width
   main=$(wait_window '^Vantor' 5) || { say "no main window"; return 1; }
@@ -276,6 +276,17 @@ ribbon_tour() {
   xdotool mousemove "$tab_auctioneer" "$tab_row" click 1
   sleep 1
   shot "$shots/23-ribbon-minimized-popup.png"
+  xdotool key Escape
+  sleep 0.5
+  # The Options dialog from the quick-access menu's "Customize Quick Access
+  # Toolbar" (the chevron's menu and the ribbon's context menu share it);
+  # Escape cancels it. The frame is narrower now: the click stays on its
+  # tab row, right of the tabs.
+  xdotool mousemove 400 "$tab_row" click 3
+  sleep 1
+  xdotool key c
+  sleep 1.5
+  shot "$shots/24-ribbon-options-dialog.png"
   xdotool key Escape
   sleep 0.5
 }

@@ -24,6 +24,7 @@
 namespace ribbon_bar_caption_test {
 
 using ribbon_bar_test::BarTree;
+using ribbon_bar_test::CompositionOn;
 using test_support::InputScript;
 using test_support::PixelCapture;
 
@@ -44,13 +45,6 @@ public:
     // The test owns the object.
     void PostNcDestroy() override { CExtNcFrameImpl::DetachFromHost(); }
 };
-
-// Composition scripted on: the caption is on glass.
-HRESULT WINAPI CompositionOn(BOOL* pEnabled)
-{
-    *pEnabled = TRUE;
-    return S_OK;
-}
 
 bool ColoursDiffer(COLORREF a, COLORREF b, int nTolerance)
 {

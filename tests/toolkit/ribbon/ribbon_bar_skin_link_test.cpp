@@ -19,6 +19,7 @@
 namespace ribbon_bar_skin_link_test {
 
 using ribbon_bar_test::BarTree;
+using ribbon_bar_test::CompositionOn;
 
 class CSkinnedFrame : public CExtNCW<CFrameWnd>
 {
@@ -33,12 +34,6 @@ public:
     // The test owns the object.
     void PostNcDestroy() override { CExtNcFrameImpl::DetachFromHost(); }
 };
-
-HRESULT WINAPI CompositionOn(BOOL* pEnabled)
-{
-    *pEnabled = TRUE;
-    return S_OK;
-}
 
 class RibbonBarSkinLinkTest : public ::testing::Test
 {

@@ -80,4 +80,12 @@ inline std::vector<UINT> GroupCommands(const CExtRibbonPage& bar)
     return ids;
 }
 
+// Composition scripted on (the caption is on glass), for the theme's
+// injectable composition query.
+inline HRESULT WINAPI CompositionOn(BOOL* pEnabled)
+{
+    *pEnabled = TRUE;
+    return S_OK;
+}
+
 } // namespace ribbon_bar_test
