@@ -235,22 +235,7 @@ TEST_F(FrameRibbonTest, AltShowsTheKeyTips)
 {
     frame->SetForegroundWindow();
     ::SetFocus(frame->GetLots()->GetSafeHwnd());
-    auto pressWithTheProgramLoop = [&](WORD key) {
-        test_support::KeyPress(key);
-        const DWORD start = ::GetTickCount();
-        while (::GetTickCount() - start < 300)
-        {
-            MSG msg;
-            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            {
-                if (frame->PreTranslateMessage(&msg))
-                    continue;
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-            ::Sleep(10);
-        }
-    };
+    auto pressWithTheProgramLoop = [&](WORD key) { ribbon_clicks::PressWithTheProgramLoop(*frame, key); };
     pressWithTheProgramLoop(VK_MENU);
     EXPECT_TRUE(Ribbon().IsKeyTipMode());
     pressWithTheProgramLoop(VK_ESCAPE);

@@ -619,20 +619,7 @@ TEST_F(ClientFrameTest, FunctionKeysWorkThroughTheRibbon)
     auto pressWithTheProgramLoop = [&](WORD key) {
         frame->SetForegroundWindow();
         ::SetFocus(frame->GetLots()->GetSafeHwnd());
-        test_support::KeyPress(key);
-        const DWORD start = ::GetTickCount();
-        while (::GetTickCount() - start < 300)
-        {
-            MSG msg;
-            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            {
-                if (frame->PreTranslateMessage(&msg))
-                    continue;
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-            ::Sleep(10);
-        }
+        ribbon_clicks::PressWithTheProgramLoop(*frame, key);
         return INT_PTR(0);
     };
     pressWithTheProgramLoop(VK_F5);

@@ -1,6 +1,6 @@
 // Real clicks on the frame's ribbon through SendInput: a command's button
 // on its page, pressed and released at the middle of its rectangle, as a
-// user does.
+// user does; and real keys with the program's own loop running.
 #pragma once
 
 #include "client/frame.h"
@@ -32,6 +32,27 @@ inline void ClickAt(CWnd& wnd, const CRect& rc)
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
     test_support::MouseButton(MOUSEEVENTF_LEFTUP);
     test_support::Settle();
+}
+
+// A real key press with the program's loop running for 300 ms: every
+// message is offered to the frame's translation (where the ribbon sees keys
+// first), then dispatched.
+inline void PressWithTheProgramLoop(CWnd& frame, WORD key)
+{
+    test_support::KeyPress(key);
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < 300)
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (frame.PreTranslateMessage(&msg))
+                continue;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::Sleep(10);
+    }
 }
 
 // Shows the page by a click on its tab (none when it shows already: a

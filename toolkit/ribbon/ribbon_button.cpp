@@ -5,10 +5,10 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/ribbon/ribbon_node.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
-#include "toolkit/toolbar/tool_control_bar.h"
 #include "toolkit/ribbon/ribbon_page.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/toolbar/tool_control_bar.h"
 
 IMPLEMENT_DYNCREATE(CExtRibbonButton, CExtBarButton)
 
