@@ -277,6 +277,10 @@ protected:
     // layout gives); false, and nothing moved, when a layout is due anyway.
     bool OffsetLayoutToScrollPos();
     bool IsVertBarVisible() const;
+    // Gives the vertical bar the range and page of the content laid out
+    // (through UpdateScrollBars) when they differ; true when that moved the
+    // scroll position, so that the layout is out of date.
+    bool SyncVertBarToContent();
     // The width the vertical bar takes from the items.
     int GetVertBarWidth() const;
     void ShowVertBar(bool bShow);

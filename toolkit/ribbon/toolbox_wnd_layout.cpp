@@ -253,9 +253,19 @@ void CExtToolBoxWnd::RecalcTreeLayout(bool bKeepSelectionVisible, int nScrollBar
             return;
         }
     }
+    // The bar's range follows the content just laid out. A layout made while
+    // the window was hidden (UpdateToolBoxWnd leaves the bars alone then) or
+    // after the content height changed would leave it stale otherwise, and
+    // the content could not be scrolled to its end.
+    if (bAutoBar && IsVertBarVisible() && SyncVertBarToContent())
+    {
+        // The range shrank under the position: lay out at the new one.
+        ResetLayoutState();
+        RecalcTreeLayout(bKeepSelectionVisible, 1);
+        return;
+    }
     if (pKeepVisible != nullptr && IsVertBarVisible())
     {
-        CExtScrollWnd::UpdateScrollBars();
         const CRect rcItem = ItemGetRect(pKeepVisible);
         int nPos = GetScrollBarPos(SB_VERT, false);
         if (rcItem.bottom > rcClient.bottom)
@@ -269,6 +279,27 @@ void CExtToolBoxWnd::RecalcTreeLayout(bool bKeepSelectionVisible, int nScrollBar
             RecalcTreeLayout(false, 1);
         }
     }
+}
+
+bool CExtToolBoxWnd::SyncVertBarToContent()
+{
+    CScrollBar* pBar = GetScrollBarCtrl(SB_VERT);
+    if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr)
+        return false;
+    CSize sizeClient, sizeSb;
+    bool bInsideClient = true;
+    if (!QueryUpdateClientSize(sizeClient, sizeSb, bInsideClient))
+        return false;
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE | SIF_PAGE;
+    const int nTotal = GetTotalSize().cy;
+    if (::GetScrollInfo(pBar->GetSafeHwnd(), SB_CTL, &si) && si.nMin == 0 && si.nMax == nTotal - 1 &&
+        si.nPage == static_cast<UINT>(std::max(static_cast<int>(sizeClient.cy), 0)))
+        return false;
+    const int nPos = GetScrollBarPos(SB_VERT, false);
+    UpdateScrollBars();
+    return GetScrollBarPos(SB_VERT, false) != nPos;
 }
 
 bool CExtToolBoxWnd::OffsetLayoutToScrollPos()

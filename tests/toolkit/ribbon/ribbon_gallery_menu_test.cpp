@@ -159,6 +159,10 @@ protected:
             pPopup = dynamic_cast<CExtRibbonGalleryPopupMenuWnd*>(CExtPopupMenuWnd::GetTrackingMenu());
             return pPopup != nullptr && pPopup->GetGalleryWnd().GetSafeHwnd() != nullptr;
         });
+        // A menu eats keys while its opening animation runs.
+        if (pPopup != nullptr)
+            PumpUntil([&] { return pPopup->IsAnimationFinished(); });
+        PumpPending();
         return pPopup;
     }
 

@@ -239,6 +239,54 @@ TEST_F(GalleryFixture, ScrolledItemsStandWhereAFullLayoutPutsThem)
     }
 }
 
+// However the content came to be laid out, the bar's range is the content's
+// height: scrolled as far as it goes, the last item ends at the bottom.
+TEST_F(GalleryFixture, ContentScrollsToItsLastItemHoweverItWasLaidOut)
+{
+    const struct
+    {
+        const char* what;
+        bool bHiddenWhileFilled; // filled while hidden, laid out by its first paint
+        int nItemsAddedShown;    // items added one by one to a shown gallery
+    } cases[] = {
+        {"laid out by the first paint after a hidden fill", true, 0},
+        {"items added to a shown gallery", false, 15},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (::IsWindow(m_gallery.GetSafeHwnd()))
+        {
+            m_gallery.ItemRemoveAll(false);
+            m_gallery.DestroyWindow();
+            m_parent.UnsubclassWindow();
+        }
+        CreateGallery(200, 120, false);
+        if (c.bHiddenWhileFilled)
+            ::ShowWindow(m_window.hwnd(), SW_HIDE);
+        Fill(2, 20);
+        GItem* pLastGroup = m_gallery.ItemGetRoot()->m_pFirstChild->m_pNext;
+        GItem* pLast = pLastGroup->m_pFirstChild;
+        while (pLast->m_pNext != nullptr)
+            pLast = pLast->m_pNext;
+        for (int i = 0; i < c.nItemsAddedShown; ++i)
+            pLast = m_gallery.ItemInsert(pLastGroup, "Novo", nullptr, -1, true);
+        if (c.bHiddenWhileFilled)
+            m_window.ShowAndPaint();
+        m_gallery.UpdateWindow();
+        test_support::PumpPending();
+
+        m_gallery.ScrollByOffset(0, 100000, true);
+        m_gallery.UpdateWindow();
+        CRect rcClient;
+        m_gallery.GetClientRectNoBars(rcClient);
+        EXPECT_EQ(m_gallery.GetTotalSize().cy - rcClient.Height(), m_gallery.GetScrollBarPos(SB_VERT, false));
+        const CRect rcLast = m_gallery.ItemGetRect(pLast);
+        EXPECT_LE(rcLast.bottom, rcClient.bottom);
+        EXPECT_GE(rcLast.bottom, rcClient.bottom - 2);
+    }
+}
+
 // ---- the in-place bar -------------------------------------------------------------------------
 
 TEST_F(GalleryFixture, BarCutsItsHeightIntoThreeParts)
