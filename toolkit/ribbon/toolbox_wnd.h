@@ -277,6 +277,11 @@ protected:
     // layout gives); false, and nothing moved, when a layout is due anyway.
     bool OffsetLayoutToScrollPos();
     bool IsVertBarVisible() const;
+    // The width item rectangles span (the client area less the bar
+    // controls), and an item's rectangle for that width: ItemGetRect without
+    // asking the window again (for loops over every item).
+    int ItemsClientWidth() const;
+    CRect ItemRectIn(const TOOLBOX_ITEM_DATA* pItem, int nClientWidth) const;
     // Gives the vertical bar the range and page of the content laid out
     // (through UpdateScrollBars) when they differ; true when that moved the
     // scroll position, so that the layout is out of date.

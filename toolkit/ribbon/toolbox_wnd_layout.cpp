@@ -465,15 +465,27 @@ void CExtToolBoxWnd::RecalcToolBoxLayout(bool bKeepSelectionVisible)
 
 CRect CExtToolBoxWnd::ItemGetRect(const TOOLBOX_ITEM_DATA* pItem) const
 {
+    if (pItem == nullptr || pItem->IsRoot() || m_hWnd == nullptr)
+        return CRect(0, 0, 0, 0);
+    return ItemRectIn(pItem, ItemsClientWidth());
+}
+
+int CExtToolBoxWnd::ItemsClientWidth() const
+{
+    CRect rcClient;
+    const_cast<CExtToolBoxWnd*>(this)->GetClientRectNoBars(rcClient);
+    return rcClient.Width();
+}
+
+CRect CExtToolBoxWnd::ItemRectIn(const TOOLBOX_ITEM_DATA* pItem, int nClientWidth) const
+{
     CRect rc(0, 0, 0, 0);
     if (pItem == nullptr || pItem->IsRoot() || m_hWnd == nullptr)
         return rc;
-    CRect rcClient;
-    const_cast<CExtToolBoxWnd*>(this)->GetClientRectNoBars(rcClient);
     const bool bTree = (m_dwToolBoxWndStyle & TBWS_TREE_MODE) != 0;
     if (pItem->IsGroup())
     {
-        rc.SetRect(0, pItem->m_nTop, rcClient.Width(), pItem->m_nTop + pItem->m_size.cy);
+        rc.SetRect(0, pItem->m_nTop, nClientWidth, pItem->m_nTop + pItem->m_size.cy);
         if (!bTree && (pItem->m_dwState & (ITEM_HAS_UP_BUTTON | ITEM_HAS_DOWN_BUTTON)) != 0 && !rc.IsRectEmpty())
             rc.right -= m_rcButtonUp.Width() + 2;
         return rc;
@@ -492,7 +504,7 @@ CRect CExtToolBoxWnd::ItemGetRect(const TOOLBOX_ITEM_DATA* pItem) const
     else
         return rc;
     if ((pGroup->m_dwState & ITEM_LIST) != 0)
-        rc.SetRect(0, pItem->m_nTop, rcClient.Width(), pItem->m_nTop + pItem->m_size.cy);
+        rc.SetRect(0, pItem->m_nTop, nClientWidth, pItem->m_nTop + pItem->m_size.cy);
     else
         rc.SetRect(pItem->m_nLeft, pItem->m_nTop, pItem->m_nLeft + pItem->m_size.cx, pItem->m_nTop + pItem->m_size.cy);
     if (!rc.IsRectEmpty())
@@ -506,22 +518,23 @@ CExtToolBoxWnd::TOOLBOX_ITEM_DATA* CExtToolBoxWnd::ItemHitTest(int x, int y)
     if (m_rcButtonUp.PtInRect(pt) || m_rcButtonDown.PtInRect(pt))
         return nullptr;
     const bool bTree = (m_dwToolBoxWndStyle & TBWS_TREE_MODE) != 0;
+    const int nClientWidth = ItemsClientWidth();
     for (TOOLBOX_ITEM_DATA* pGroup = m_pItemRoot->m_pFirstChild; pGroup != nullptr; pGroup = pGroup->m_pNext)
     {
         if (!pGroup->IsVisible())
             continue;
-        if (ItemGetRect(pGroup).PtInRect(pt))
+        if (ItemRectIn(pGroup, nClientWidth).PtInRect(pt))
             return pGroup;
         if (!bTree || (pGroup->m_dwState & ITEM_EXPANDED) == 0)
             continue;
         for (TOOLBOX_ITEM_DATA* p = pGroup->m_pFirstChild; p != nullptr; p = p->m_pNext)
-            if (p->IsVisible() && ItemGetRect(p).PtInRect(pt))
+            if (p->IsVisible() && ItemRectIn(p, nClientWidth).PtInRect(pt))
                 return p;
     }
     if (bTree || m_pItemActiveGroup == nullptr || !m_rcItemsArea.PtInRect(pt))
         return nullptr;
     for (TOOLBOX_ITEM_DATA* p = m_pItemActiveGroup->m_pFirstChild; p != nullptr; p = p->m_pNext)
-        if (p->IsVisible() && ItemGetRect(p).PtInRect(pt))
+        if (p->IsVisible() && ItemRectIn(p, nClientWidth).PtInRect(pt))
             return p;
     return nullptr;
 }

@@ -72,18 +72,32 @@ void CExtToolBoxWnd::PaintToolBox(CDC& dc, const CRect& rcClient, const CRect& r
                                   const CRect& rcPrevItemsArea, CRgn& rgnPrevItemsArea)
 {
     PaintToolBoxBackground(dc, rcClient);
+    // The client width is asked once: each query lays the bars out, which
+    // for thousands of items costs more than painting the few that show.
+    // An item wholly outside the area being painted is not asked to paint
+    // (its painting would draw nothing there).
+    const int nClientWidth = ItemsClientWidth();
+    CRect rcPaint;
+    const int nClip = dc.GetClipBox(&rcPaint);
+    const bool bClipped = nClip == SIMPLEREGION || nClip == COMPLEXREGION;
+    auto paintItem = [&](TBItem* p) {
+        const CRect rcItem = ItemRectIn(p, nClientWidth);
+        if (bClipped && (rcItem.bottom <= rcPaint.top || rcItem.top >= rcPaint.bottom))
+            return;
+        p->Paint(rcItem, dc);
+    };
     if ((m_dwToolBoxWndStyle & TBWS_TREE_MODE) != 0)
     {
         for (TBItem* pGroup = m_pItemRoot->m_pFirstChild; pGroup != nullptr; pGroup = pGroup->m_pNext)
         {
             if (!pGroup->IsVisible())
                 continue;
-            pGroup->Paint(ItemGetRect(pGroup), dc);
+            paintItem(pGroup);
             if ((pGroup->m_dwState & ITEM_EXPANDED) == 0)
                 continue;
             for (TBItem* p = pGroup->m_pFirstChild; p != nullptr; p = p->m_pNext)
                 if (p->IsVisible())
-                    p->Paint(ItemGetRect(p), dc);
+                    paintItem(p);
         }
         return;
     }
@@ -94,7 +108,7 @@ void CExtToolBoxWnd::PaintToolBox(CDC& dc, const CRect& rcClient, const CRect& r
         dc.SelectClipRgn(&rgn, RGN_AND);
         for (TBItem* p = pGroup->m_pFirstChild; p != nullptr; p = p->m_pNext)
             if (p->IsVisible())
-                p->Paint(ItemGetRect(p), dc);
+                p->Paint(ItemRectIn(p, nClientWidth), dc);
         dc.RestoreDC(nSaved);
     };
     paintGroupItems(m_pItemActiveGroup, rcItemsArea, rgnItemsArea);
@@ -102,7 +116,7 @@ void CExtToolBoxWnd::PaintToolBox(CDC& dc, const CRect& rcClient, const CRect& r
         paintGroupItems(m_pItemPrevActiveGroup, rcPrevItemsArea, rgnPrevItemsArea);
     for (TBItem* pGroup = m_pItemRoot->m_pFirstChild; pGroup != nullptr; pGroup = pGroup->m_pNext)
         if (pGroup->IsVisible())
-            pGroup->Paint(ItemGetRect(pGroup), dc);
+            pGroup->Paint(ItemRectIn(pGroup, nClientWidth), dc);
     const bool bSwitching = m_nGroupSwitchPercent >= 0;
     if (!m_rcButtonUp.IsRectEmpty())
         PaintScrollButton(dc, m_rcButtonUp, true, CanScrollItems(true),

@@ -82,6 +82,38 @@ protected:
         m_gallery.UpdateToolBoxWnd(true, false);
         test_support::PumpPending();
     }
+    // Icon groups of coloured squares (a row of eight wraps at 200 pixels),
+    // list groups and a hidden item among them.
+    void FillMixed()
+    {
+        const COLORREF colours[3] = {RGB(200, 40, 40), RGB(40, 160, 40), RGB(40, 40, 200)};
+        for (int i = 0; i < 3; ++i)
+        {
+            CBitmap bitmap;
+            CClientDC dcScreen(nullptr);
+            bitmap.CreateCompatibleBitmap(&dcScreen, 16, 16);
+            CDC dc;
+            dc.CreateCompatibleDC(&dcScreen);
+            CBitmap* pOld = dc.SelectObject(&bitmap);
+            dc.FillSolidRect(0, 0, 16, 16, colours[i]);
+            dc.SelectObject(pOld);
+            m_icons[i].AssignFromHBITMAP(static_cast<HBITMAP>(bitmap.Detach()));
+        }
+        for (int g = 0; g < 4; ++g)
+        {
+            GItem* pGroup = m_gallery.ItemInsert(nullptr, "Grupo", nullptr, -1, false);
+            if (g != 2)
+                pGroup->ModifyState(0, CExtToolBoxWnd::ITEM_LIST);
+            for (int i = 0; i < 10; ++i)
+                m_gallery.ItemInsert(pGroup, "Lote", &m_icons[(g + i) % 3], -1, false);
+            if (g == 1)
+                pGroup->m_pFirstChild->m_pNext->ModifyState(0, CExtToolBoxWnd::ITEM_VISIBLE);
+        }
+        m_gallery.ItemExpandAll(CExtToolBoxWnd::EXPAND_EXPAND, false);
+        m_gallery.UpdateToolBoxWnd(true, false);
+        m_gallery.UpdateWindow();
+        test_support::PumpPending();
+    }
     // Some caption or item starts at the gallery's top.
     bool IsRowAtTop()
     {
@@ -99,6 +131,7 @@ protected:
     test_support::TestWindow m_window{400, 300};
     CWnd m_parent;
     CExtRibbonGalleryWnd m_gallery;
+    CExtCmdIcon m_icons[3];
 };
 
 // ---- the gallery window -------------------------------------------------------------------
@@ -160,36 +193,7 @@ TEST_F(GalleryFixture, ScrolledItemsStandWhereAFullLayoutPutsThem)
             m_parent.UnsubclassWindow();
         }
         CreateGallery(200, 90, bInline);
-        // Icon groups of coloured squares (a row of eight wraps at this
-        // width), a list group and a hidden item among them.
-        CExtCmdIcon icons[3];
-        const COLORREF colours[3] = {RGB(200, 40, 40), RGB(40, 160, 40), RGB(40, 40, 200)};
-        for (int i = 0; i < 3; ++i)
-        {
-            CBitmap bitmap;
-            CClientDC dcScreen(nullptr);
-            bitmap.CreateCompatibleBitmap(&dcScreen, 16, 16);
-            CDC dc;
-            dc.CreateCompatibleDC(&dcScreen);
-            CBitmap* pOld = dc.SelectObject(&bitmap);
-            dc.FillSolidRect(0, 0, 16, 16, colours[i]);
-            dc.SelectObject(pOld);
-            icons[i].AssignFromHBITMAP(static_cast<HBITMAP>(bitmap.Detach()));
-        }
-        for (int g = 0; g < 4; ++g)
-        {
-            GItem* pGroup = m_gallery.ItemInsert(nullptr, "Grupo", nullptr, -1, false);
-            if (g != 2)
-                pGroup->ModifyState(0, CExtToolBoxWnd::ITEM_LIST);
-            for (int i = 0; i < 10; ++i)
-                m_gallery.ItemInsert(pGroup, "Lote", &icons[(g + i) % 3], -1, false);
-            if (g == 1)
-                pGroup->m_pFirstChild->m_pNext->ModifyState(0, CExtToolBoxWnd::ITEM_VISIBLE);
-        }
-        m_gallery.ItemExpandAll(CExtToolBoxWnd::EXPAND_EXPAND, false);
-        m_gallery.UpdateToolBoxWnd(true, false);
-        m_gallery.UpdateWindow();
-        test_support::PumpPending();
+        FillMixed();
         Bar& bar = m_gallery.GetInplaceScrollBarWnd();
 
         auto capture = [&](std::vector<CRect>& rects, test_support::PixelCapture& shot) {
@@ -236,6 +240,68 @@ TEST_F(GalleryFixture, ScrolledItemsStandWhereAFullLayoutPutsThem)
         {
             EXPECT_FALSE(m_gallery.ScrollByOffset(0, 7, true));
         }
+    }
+}
+
+// The window paints and hit-tests its items where ItemGetRect puts them: its
+// picture is the background and every visible item painted into its own
+// rectangle, and a point hits the first item whose rectangle holds it.
+TEST_F(GalleryFixture, PaintingAndHitTestingFollowTheItemRectangles)
+{
+    CreateGallery(200, 90, false);
+    FillMixed();
+    CRect rcClient;
+    m_gallery.GetClientRectNoBars(rcClient);
+    std::vector<GItem*> items;
+    for (GItem* pGroup = m_gallery.ItemGetRoot()->m_pFirstChild; pGroup != nullptr; pGroup = pGroup->m_pNext)
+    {
+        items.push_back(pGroup);
+        for (GItem* p = pGroup->m_pFirstChild; p != nullptr; p = p->m_pNext)
+            if (p->IsVisible())
+                items.push_back(p);
+    }
+    const int nLimit = m_gallery.GetScrollBarLimit(SB_VERT);
+    ASSERT_GT(nLimit, 100);
+    for (int nPos : {0, 37, 161, nLimit})
+    {
+        SCOPED_TRACE(nPos);
+        m_gallery.ScrollByOffset(0, nPos - m_gallery.GetScrollBarPos(SB_VERT, false), true);
+        ASSERT_EQ(nPos, m_gallery.GetScrollBarPos(SB_VERT, false));
+        m_gallery.UpdateWindow();
+        test_support::PumpPending();
+        test_support::PixelCapture shot;
+        ASSERT_TRUE(shot.CaptureWindow(m_gallery.GetSafeHwnd()));
+
+        CClientDC dcScreen(nullptr);
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(&dcScreen));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dcScreen, rcClient.Width(), rcClient.Height()));
+        CBitmap* pOld = dc.SelectObject(&bitmap);
+        m_gallery.PaintToolBoxBackground(dc, rcClient);
+        for (GItem* p : items)
+            m_gallery.ItemPaint(p, m_gallery.ItemGetRect(p), dc);
+        test_support::PixelCapture reference;
+        ASSERT_TRUE(reference.CaptureDevice(dc.GetSafeHdc(), rcClient));
+        dc.SelectObject(pOld);
+        int nDiffering = 0;
+        for (int y = 0; y < rcClient.Height(); ++y)
+            for (int x = 0; x < rcClient.Width(); ++x)
+                nDiffering += shot.GetPixel(x, y) != reference.GetPixel(x, y) ? 1 : 0;
+        EXPECT_EQ(0, nDiffering);
+
+        std::vector<CRect> rects;
+        for (GItem* p : items)
+            rects.push_back(m_gallery.ItemGetRect(p));
+        for (int y = 0; y < rcClient.Height(); y += 3)
+            for (int x = 0; x < rcClient.Width(); x += 7)
+            {
+                GItem* pExpected = nullptr;
+                for (size_t i = 0; i < items.size() && pExpected == nullptr; ++i)
+                    if (rects[i].PtInRect(CPoint(x, y)))
+                        pExpected = items[i];
+                ASSERT_EQ(pExpected, m_gallery.ItemHitTest(x, y)) << x << "," << y;
+            }
     }
 }
 
