@@ -5,7 +5,9 @@
 #include "toolkit/ribbon/ribbon_button.h"
 #include "toolkit/ribbon/ribbon_button_gallery.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
+#include "toolkit/ribbon/ribbon_button_kinds.h"
 #include "toolkit/ribbon/ribbon_node.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
 #include <vector>
@@ -45,23 +47,37 @@ bool GiveLevel(CExtBarButton* pButton, int nLevel)
 }
 
 // Reads the theme's group metrics once for the scope of a layout pass (the
-// outermost pass of nested ones), when the page keeps its measures.
+// outermost pass of nested ones), when the page keeps its measures; starts
+// from the last pass's when they were read with the same key, and keeps the
+// pass's for the next.
 class PassMetricsScope
 {
 public:
-    PassMetricsScope(CExtRibbonPage::PassMetrics& metrics, UINT& nCounter, bool bEnable)
-        : m_metrics(metrics), m_before(metrics)
+    PassMetricsScope(CExtRibbonPage::PassMetrics& metrics, CExtRibbonPage::PassMetrics& kept, UINT& nCounter,
+                     bool bEnable, const CExtRibbonPage::MetricsKey& key)
+        : m_metrics(metrics), m_kept(kept), m_before(metrics), m_bOwner(bEnable && !metrics.bActive)
     {
-        if (bEnable && !metrics.bActive)
-            m_metrics = CExtRibbonPage::PassMetrics{true, ++nCounter, -1, {-1, -1}};
+        if (!m_bOwner)
+            return;
+        m_metrics = kept.key == key ? kept : CExtRibbonPage::PassMetrics{};
+        m_metrics.bActive = true;
+        m_metrics.nSerial = ++nCounter;
+        m_metrics.key = key;
     }
-    ~PassMetricsScope() { m_metrics = m_before; }
+    ~PassMetricsScope()
+    {
+        if (m_bOwner)
+            m_kept = m_metrics;
+        m_metrics = m_before;
+    }
     PassMetricsScope(const PassMetricsScope&) = delete;
     PassMetricsScope& operator=(const PassMetricsScope&) = delete;
 
 private:
     CExtRibbonPage::PassMetrics& m_metrics;
+    CExtRibbonPage::PassMetrics& m_kept;
     const CExtRibbonPage::PassMetrics m_before;
+    const bool m_bOwner;
 };
 
 // Raises and lowers the page's layout lock around a scope.
@@ -93,6 +109,17 @@ void WidenByRuleLevels(const CExtBarButton* pButton, int& nHighest, int& nLowest
         WidenByRuleLevels(pButton->ChildGet(i), nHighest, nLowest);
 }
 
+// What a group's layout depends on within a layout pass: the levels, shown
+// and collapsed states of the group and of everything inside it.
+void AppendLayoutState(const CExtBarButton* pButton, std::vector<int>& state)
+{
+    const auto* pGroup = dynamic_cast<const CExtRibbonButtonGroup*>(pButton);
+    state.push_back(LevelOf(pButton));
+    state.push_back((IsShownLayoutButton(pButton) ? 1 : 0) | (pGroup != nullptr && pGroup->IsCollapsed() ? 2 : 0));
+    for (int i = 0; i < pButton->ChildCount(); ++i)
+        AppendLayoutState(pButton->ChildGet(i), state);
+}
+
 } // namespace
 
 void CExtRibbonPage::SetGroupWiseCollapse(bool bGroupWise)
@@ -110,6 +137,7 @@ void CExtRibbonPage::InvalidateLayout(bool bNoImmediateLayout)
 {
     m_nLayoutFlags |= LAYOUT_DIRTY;
     DropMeasureCache();
+    ForgetGroupPlacements();
     ResetLayoutCache();
     if (!bNoImmediateLayout && GetSafeHwnd() != nullptr)
         RecalcLayout();
@@ -268,11 +296,23 @@ void CExtRibbonPage::MeasureGroups(CSize& size, CDC& dc, int x, int y, int& nCou
     const CRect rcMargins = GetGroupAreaMargins();
     x += rcMargins.left;
     y += rcMargins.top;
-    for (CExtRibbonButtonGroup* pGroup : m_arrGroupButtons)
+    const UINT nPass = GetLayoutPassSerial();
+    if (nPass != m_nPlacementPass)
     {
+        m_nPlacementPass = nPass;
+        m_arrPlacements.clear();
+    }
+    for (size_t i = 0; i < m_arrGroupButtons.size(); ++i)
+    {
+        CExtRibbonButtonGroup* pGroup = m_arrGroupButtons[i];
         if (!IsShownLayoutButton(pGroup))
             continue;
-        const CSize sizeGroup = pGroup->LayoutGroup(dc, CPoint(x, y), true);
+        CSize sizeGroup(0, 0);
+        if (!IsGroupPlacedAlready(i, pGroup, CPoint(x, y), sizeGroup))
+        {
+            sizeGroup = pGroup->LayoutGroup(dc, CPoint(x, y), true);
+            RememberGroupPlacement(i, pGroup, CPoint(x, y), sizeGroup);
+        }
         x += sizeGroup.cx;
         size.cx += sizeGroup.cx;
         size.cy = std::max(size.cy, static_cast<LONG>(sizeGroup.cy));
@@ -282,8 +322,81 @@ void CExtRibbonPage::MeasureGroups(CSize& size, CDC& dc, int x, int y, int& nCou
     size.cy += rcMargins.top + rcMargins.bottom;
 }
 
+bool CExtRibbonPage::IsGroupPlacedAlready(size_t nIndex, CExtRibbonButtonGroup* pGroup, CPoint ptOrigin, CSize& size)
+{
+    if (m_nPlacementPass == 0 || nIndex >= m_arrPlacements.size())
+        return false;
+    GroupPlacement& placed = m_arrPlacements[nIndex];
+    if (placed.pGroup != pGroup)
+        return false;
+    m_placementState.clear();
+    AppendLayoutState(pGroup, m_placementState);
+    if (m_placementState != placed.state)
+        return false;
+    if (placed.ptOrigin != ptOrigin)
+    {
+        if (!MovePlacedGroup(pGroup, ptOrigin - placed.ptOrigin))
+            return false;
+        placed.ptOrigin = ptOrigin;
+    }
+    size = placed.size;
+    return true;
+}
+
+bool CExtRibbonPage::MovePlacedGroup(CExtRibbonButtonGroup* pGroup, CSize sizeOffset)
+{
+    // Other groups may lay out by more than their buttons' rectangles; a
+    // dialog launcher is placed apart from the origin, and a button with
+    // buttons inside is laid out by its own rules.
+    const CRuntimeClass* pClass = pGroup->GetRuntimeClass();
+    if (pClass != RUNTIME_CLASS(CExtRibbonButtonGroup) && pClass != RUNTIME_CLASS(CExtRibbonButtonToolGroup))
+        return false;
+    const bool bCollapsed = pGroup->IsCollapsed();
+    if (!bCollapsed)
+    {
+        for (int i = 0; i < pGroup->ChildCount(); ++i)
+        {
+            const CExtBarButton* pChild = pGroup->ChildGet(i);
+            if (pChild->ChildCount() != 0 || pChild->IsKindOf(RUNTIME_CLASS(CExtRibbonButtonDialogLauncher)))
+                return false;
+        }
+    }
+    CRect rc = pGroup->GetRect();
+    rc.OffsetRect(sizeOffset);
+    pGroup->CExtBarButton::SetRect(rc);
+    // A collapsed group's layout places the group alone; otherwise the shown
+    // buttons, as the layout would.
+    if (bCollapsed)
+        return true;
+    for (int i = 0; i < pGroup->ChildCount(); ++i)
+    {
+        CExtBarButton* pChild = pGroup->ChildGet(i);
+        if (!IsShownLayoutButton(pChild))
+            continue;
+        CRect rcChild = pChild->GetRect();
+        rcChild.OffsetRect(sizeOffset);
+        pChild->SetRect(rcChild);
+    }
+    return true;
+}
+
+void CExtRibbonPage::RememberGroupPlacement(size_t nIndex, CExtRibbonButtonGroup* pGroup, CPoint ptOrigin, CSize size)
+{
+    if (m_nPlacementPass == 0)
+        return;
+    if (m_arrPlacements.size() <= nIndex)
+        m_arrPlacements.resize(nIndex + 1);
+    GroupPlacement& placed = m_arrPlacements[nIndex];
+    placed.pGroup = pGroup;
+    placed.ptOrigin = ptOrigin;
+    placed.size = size;
+    placed.state.clear();
+    AppendLayoutState(pGroup, placed.state);
+}
+
 void CExtRibbonPage::ArrangeGroups(CDC& dc, const CRect& rcGroupArea)
 {
+    ForgetGroupPlacements();
     {
         LayoutLock lock(m_nLayoutLock);
         const CRect rcMargins = GetGroupAreaMargins();
@@ -460,7 +573,7 @@ void CExtRibbonPage::RecalcLayout()
 {
     if (GetSafeHwnd() == nullptr || m_nLayoutLock != 0)
         return;
-    PassMetricsScope pass(m_passMetrics, m_nPassCounter, IsMeasureCacheEnabled());
+    PassMetricsScope pass(m_passMetrics, m_keptMetrics, m_nPassCounter, IsMeasureCacheEnabled(), GetMetricsKey());
     if ((m_nLayoutFlags & LAYOUT_DIRTY) != 0)
     {
         ResetLayoutCache();
@@ -492,8 +605,16 @@ void CExtRibbonPage::RecalcLayout()
     LayoutTabRow(dc, rcTabRow);
 }
 
+CExtRibbonPage::MetricsKey CExtRibbonPage::GetMetricsKey() const
+{
+    return MetricsKey{m_nMeasureGeneration, g_PaintManager.GetPM(), m_nRibbonState, m_nPageKind};
+}
+
 CSize CExtRibbonPage::CalcRibbonSize(int nWidth)
 {
+    // The frame asks at each of its layouts: the group area's height is the
+    // one the layouts read.
+    PassMetricsScope pass(m_passMetrics, m_keptMetrics, m_nPassCounter, IsMeasureCacheEnabled(), GetMetricsKey());
     if (nWidth < 0)
     {
         nWidth = 0;
