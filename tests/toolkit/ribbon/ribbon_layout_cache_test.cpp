@@ -1,8 +1,10 @@
 // The sizes the page keeps between layouts: a page that keeps them and one
 // that measures every button at every layout arrange the same tree the same
 // way at every width of a sweep down and up again (with a caption and a
-// command text changed half-way), and the inline galleries lay their items
-// out again at every layout, also when the groups stay where they are.
+// command text changed half-way); a sweep made again asks the theme for no
+// button size and no group metric until the page measures afresh; and the
+// inline galleries lay their items out again at every layout, also when the
+// groups stay where they are.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
@@ -38,9 +40,38 @@ private:
     CRuntimeClass* m_pPrevious;
 };
 
+// The Luna-Blue theme counting the button sizes it measures and the group
+// metrics it reads (each through a screen DC).
+class CCountingLunaBlue : public CExtPaintManagerOffice2007_R2_LunaBlue
+{
+    DECLARE_DYNCREATE(CCountingLunaBlue)
+public:
+    void MeasureRibbonButton(SIZE& size, CDC& dc, CObject* pButton, int nLayoutKind, LPARAM lParam) override
+    {
+        ++s_nButtonSizes;
+        CExtPaintManagerOffice2007_R2_LunaBlue::MeasureRibbonButton(size, dc, pButton, nLayoutKind, lParam);
+    }
+    int GetRibbonGroupAreaHeight(CObject* pButton, LPARAM lParam) override
+    {
+        ++s_nGroupMetrics;
+        return CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonGroupAreaHeight(pButton, lParam);
+    }
+    int GetRibbonGroupCaptionHeight(CObject* pButton, LPARAM lParam) override
+    {
+        ++s_nGroupMetrics;
+        return CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonGroupCaptionHeight(pButton, lParam);
+    }
+    static int s_nButtonSizes;
+    static int s_nGroupMetrics;
+};
+IMPLEMENT_DYNCREATE(CCountingLunaBlue, CExtPaintManagerOffice2007_R2_LunaBlue)
+int CCountingLunaBlue::s_nButtonSizes = 0;
+int CCountingLunaBlue::s_nGroupMetrics = 0;
+
 // A page in a host window of its own, over its own copy of the tree: groups
 // of commands with texts of different lengths and collapse levels falling
-// from the first group to the last, and a tool group.
+// from the first group to the last, one with a dialog launcher, and a tool
+// group with a plain command (its text shows at the higher levels only).
 struct HostedPage
 {
     explicit HostedPage(const char* pszProfile, int nTop)
@@ -65,6 +96,11 @@ struct HostedPage
                                                : new CExtRibbonNode(nId, nId, pGroup, 0, kCommands[(b + g) % 5]);
                 pGroup->InsertNode(nullptr, pNode);
             }
+            if (bTools)
+                pGroup->InsertNode(nullptr, new CExtRibbonNode(nId, nId, pGroup, 0, kCommands[0]));
+            else if (g == 1)
+                pGroup->InsertNode(nullptr, new CExtRibbonNodeDialogLauncher(nId, pGroup));
+            ++nId;
         }
         EXPECT_TRUE(page.InstallNodeTree(&root));
     }
@@ -104,6 +140,18 @@ struct HostedPage
     CExtRibbonNode root;
 };
 
+// Widths from wide to narrow (every group collapsed at the end) and back,
+// in uneven steps.
+std::vector<int> SweepWidths()
+{
+    std::vector<int> widths;
+    for (int w = 1250; w >= 60; w -= 13)
+        widths.push_back(w);
+    for (int w = 67; w <= 1250; w += 17)
+        widths.push_back(w);
+    return widths;
+}
+
 TEST(RibbonLayoutCacheTest, KeptAndFreshlyMeasuredSizesArrangeTheSameAtEveryWidth)
 {
     ThemeScope theme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue));
@@ -112,11 +160,7 @@ TEST(RibbonLayoutCacheTest, KeptAndFreshlyMeasuredSizesArrangeTheSameAtEveryWidt
     measured.page.EnableMeasureCache(false);
     ASSERT_TRUE(kept.page.IsMeasureCacheEnabled());
 
-    std::vector<int> widths;
-    for (int w = 1250; w >= 60; w -= 13)
-        widths.push_back(w);
-    for (int w = 67; w <= 1250; w += 17)
-        widths.push_back(w);
+    const std::vector<int> widths = SweepWidths();
     bool bSawCollapsed = false;
     for (size_t i = 0; i < widths.size(); ++i)
     {
@@ -137,6 +181,34 @@ TEST(RibbonLayoutCacheTest, KeptAndFreshlyMeasuredSizesArrangeTheSameAtEveryWidt
         bSawCollapsed = bSawCollapsed || sKept.find('C') != std::string::npos;
     }
     EXPECT_TRUE(bSawCollapsed);
+}
+
+TEST(RibbonLayoutCacheTest, ASweepMadeAgainAsksTheThemeForNothingUntilThePageMeasuresAfresh)
+{
+    ThemeScope theme(RUNTIME_CLASS(CCountingLunaBlue));
+    HostedPage hosted("RibbonLayoutCacheCounted", 0);
+    const std::vector<int> widths = SweepWidths();
+    const auto sweep = [&] {
+        CCountingLunaBlue::s_nButtonSizes = CCountingLunaBlue::s_nGroupMetrics = 0;
+        for (const int w : widths)
+            hosted.LayOut(w);
+    };
+    sweep();
+    const std::string sFirst = hosted.Arrangement();
+
+    // Every button was measured at every level it took, once (the page's
+    // first layouts may have taken them all already).
+    sweep();
+    EXPECT_EQ(0, CCountingLunaBlue::s_nButtonSizes);
+    EXPECT_EQ(0, CCountingLunaBlue::s_nGroupMetrics);
+    EXPECT_EQ(sFirst, hosted.Arrangement());
+
+    // Told to measure afresh, the page asks again.
+    hosted.page.InvalidateLayout(true);
+    sweep();
+    EXPECT_GT(CCountingLunaBlue::s_nButtonSizes, 0);
+    EXPECT_GT(CCountingLunaBlue::s_nGroupMetrics, 0);
+    EXPECT_EQ(sFirst, hosted.Arrangement());
 }
 
 TEST(RibbonLayoutCacheTest, InlineGalleryLaysItsItemsOutAgainWhenTheGroupsStay)
