@@ -15,6 +15,7 @@
 #include "toolkit/toolbar/customize_site.h"
 #include "toolkit/toolbar/menu_control_bar.h"
 
+#include <string>
 #include <vector>
 
 class CExtBarButton;
@@ -441,6 +442,20 @@ protected:
     int CountChanges(int nLevel, bool bAllowCollapse, CDC& dc, CRect& rcGroupArea, int nWidth, bool& bFits);
     int MeasureInto(CDC& dc, CRect& rcGroupArea);
     bool FitGroupWise(CDC& dc, CRect& rcGroupArea, int nWidth);
+    // Widening starts the fitting again from the highest level and measures
+    // the row after each change until it fits. The sizes the row took along
+    // that walk are kept with everything the groups measure by; a walk made
+    // again over the same inputs changes the levels the same way and
+    // measures only where the row may fit. Off for groups and buttons of
+    // other kinds than the plain ones (they may measure by more).
+    struct FittingWalk
+    {
+        std::string sInputs;      // empty: nothing kept
+        std::vector<CSize> sizes; // of the row, in the walk's order
+    };
+    // What the groups' measurements depend on, besides their levels; false
+    // when a group or button may measure by more.
+    bool ReadLayoutInputs(std::string& sInputs);
     bool FitGlobal(CDC& dc, CRect& rcGroupArea, int nWidth);
     // Moves, shows and enables the control windows of the buttons.
     void SyncControlWindows();
@@ -471,6 +486,7 @@ protected:
     int m_nHighestLevel = kFullLevel;
     int m_nLowestLevel = kFullLevel;
     int m_nFittedWidth = kNotMeasured;
+    int m_nMeasuredHeight = 0; // of the last measured row
     int m_nAvailableWidth = kNotMeasured;
     int m_nFittedLevel = kNotMeasured;
     int m_nLaidOutHeight = kNotMeasured; // the client height of the last layout
@@ -486,7 +502,7 @@ protected:
     UINT m_nPassCounter = 0;
     UINT m_nPlacementPass = 0; // the pass the placements belong to; 0: none
     std::vector<GroupPlacement> m_arrPlacements;
-    std::vector<int> m_placementState; // scratch
+    FittingWalk m_walk;
     std::vector<CExtRibbonButtonGroup*> m_arrGroupButtons;
     std::vector<CExtBarButton*> m_arrTabButtons;
     std::vector<CExtBarButton*> m_arrRightButtons;

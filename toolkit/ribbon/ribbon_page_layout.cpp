@@ -10,6 +10,8 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -120,7 +122,104 @@ void AppendLayoutState(const CExtBarButton* pButton, std::vector<int>& state)
         AppendLayoutState(pButton->ChildGet(i), state);
 }
 
+// The state is the one AppendLayoutState wrote from nPos on; nPos moves past
+// it.
+bool HasLayoutState(const CExtBarButton* pButton, const std::vector<int>& state, size_t& nPos)
+{
+    if (nPos + 2 > state.size() || state[nPos] != LevelOf(pButton))
+        return false;
+    const auto* pGroup = dynamic_cast<const CExtRibbonButtonGroup*>(pButton);
+    if (state[nPos + 1] !=
+        ((IsShownLayoutButton(pButton) ? 1 : 0) | (pGroup != nullptr && pGroup->IsCollapsed() ? 2 : 0)))
+        return false;
+    nPos += 2;
+    for (int i = 0; i < pButton->ChildCount(); ++i)
+        if (!HasLayoutState(pButton->ChildGet(i), state, nPos))
+            return false;
+    return true;
+}
+
+void AppendNumber(std::string& s, long long n)
+{
+    s += std::to_string(n);
+    s += ',';
+}
+
+void AppendText(std::string& s, const CString& sText)
+{
+    AppendNumber(s, sText.GetLength());
+    s += static_cast<LPCTSTR>(sText);
+}
+
+bool IsEmptyIcon(const CExtCmdIcon* pIcon)
+{
+    return pIcon == nullptr || pIcon->IsEmpty();
+}
+
+// What a ribbon node gives the measuring of its button.
+void AppendNodeInputs(const CExtRibbonNode* pNode, std::string& s)
+{
+    if (pNode == nullptr)
+    {
+        s += "-;";
+        return;
+    }
+    s += pNode->GetRuntimeClass()->m_lpszClassName;
+    s += ':';
+    AppendNumber(s, pNode->GetFlags());
+    AppendNumber(s, pNode->GetRibbonStyle());
+    AppendNumber(s, pNode->GetCollapseLevel());
+    AppendNumber(s, pNode->GetSize(-1));
+    AppendNumber(s, pNode->GetSize(1));
+    AppendNumber(s, pNode->GetNodeCount());
+    AppendNumber(s, pNode->GetLargeIcon().IsEmpty() ? 0 : 1);
+    AppendNumber(s, pNode->GetSmallIcon().IsEmpty() ? 0 : 1);
+    for (const DWORD dwRule : pNode->GetSizeRules())
+        AppendNumber(s, dwRule);
+    s += ';';
+}
+
 } // namespace
+
+bool CExtRibbonPage::ReadLayoutInputs(std::string& s)
+{
+    s.clear();
+    const MetricsKey key = GetMetricsKey();
+    AppendNumber(s, key.nGeneration);
+    AppendNumber(s, reinterpret_cast<uintptr_t>(key.pTheme));
+    AppendNumber(s, key.nRibbonState);
+    AppendNumber(s, key.nPageKind);
+    AppendNumber(s, m_nHighestLevel);
+    AppendNumber(s, m_nLowestLevel);
+    for (CExtRibbonButtonGroup* pGroup : m_arrGroupButtons)
+    {
+        const CRuntimeClass* pClass = pGroup->GetRuntimeClass();
+        if (pClass != RUNTIME_CLASS(CExtRibbonButtonGroup) && pClass != RUNTIME_CLASS(CExtRibbonButtonToolGroup))
+            return false;
+        AppendNumber(s, reinterpret_cast<uintptr_t>(pGroup));
+        AppendNumber(s, pGroup->GetStyle());
+        AppendNumber(s, pGroup->IsVisible() ? 1 : 0);
+        AppendNumber(s, CanWidenGroupToCaption(pGroup) ? 1 : 0);
+        AppendText(s, pGroup->GetNodeText());
+        AppendNodeInputs(LayoutNodeOf(pGroup), s);
+        for (int i = 0; i < pGroup->ChildCount(); ++i)
+        {
+            CExtBarButton* pChild = pGroup->ChildGet(i);
+            const CRuntimeClass* pChildClass = pChild->GetRuntimeClass();
+            if (pChild->ChildCount() != 0 || (pChildClass != RUNTIME_CLASS(CExtRibbonButton) &&
+                                              pChildClass != RUNTIME_CLASS(CExtRibbonButtonDialogLauncher)))
+                return false;
+            auto* pButton = static_cast<CExtRibbonButton*>(pChild);
+            AppendNumber(s, reinterpret_cast<uintptr_t>(pButton));
+            AppendNumber(s, pButton->GetStyle());
+            AppendNumber(s, pButton->IsSeparator() ? 1 : 0);
+            AppendText(s, pButton->GetNodeText());
+            AppendNumber(s, IsEmptyIcon(pButton->CExtBarButton::GetIconPtr()) ? 0 : 1);
+            AppendNodeInputs(LayoutNodeOf(pButton), s);
+        }
+    }
+    return true;
+}
 
 void CExtRibbonPage::SetGroupWiseCollapse(bool bGroupWise)
 {
@@ -329,9 +428,8 @@ bool CExtRibbonPage::IsGroupPlacedAlready(size_t nIndex, CExtRibbonButtonGroup* 
     GroupPlacement& placed = m_arrPlacements[nIndex];
     if (placed.pGroup != pGroup)
         return false;
-    m_placementState.clear();
-    AppendLayoutState(pGroup, m_placementState);
-    if (m_placementState != placed.state)
+    size_t nPos = 0;
+    if (!HasLayoutState(pGroup, placed.state, nPos) || nPos != placed.state.size())
         return false;
     if (placed.ptOrigin != ptOrigin)
     {
@@ -447,12 +545,14 @@ int CExtRibbonPage::MeasureInto(CDC& dc, CRect& rcGroupArea)
     if (rcGroupArea.bottom < rcGroupArea.top + size.cy)
         rcGroupArea.bottom = rcGroupArea.top + size.cy;
     m_nFittedWidth = size.cx; // the last measured width; kept when it fits
+    m_nMeasuredHeight = size.cy;
     return nCount;
 }
 
 bool CExtRibbonPage::FitGroupWise(CDC& dc, CRect& rcGroupArea, int nWidth)
 {
     int nStart = m_nHighestLevel;
+    bool bFromTop = false;
     if (m_nAvailableWidth != kNotMeasured)
     {
         if (nWidth == m_nAvailableWidth)
@@ -471,8 +571,52 @@ bool CExtRibbonPage::FitGroupWise(CDC& dc, CRect& rcGroupArea, int nWidth)
         {
             ResetLayoutCache();
             nStart = m_nHighestLevel;
+            bFromTop = true;
         }
     }
+    // The walk from the highest level is the one kept: made again over the
+    // same inputs, a measurement that did not fit is not made again.
+    std::string sInputs;
+    bool bKept = false;
+    if (bFromTop && GetLayoutPassSerial() != 0 && ReadLayoutInputs(sInputs))
+    {
+        bKept = sInputs == m_walk.sInputs;
+        if (!bKept)
+        {
+            m_walk.sInputs = sInputs;
+            m_walk.sizes.clear();
+        }
+    }
+    else
+        bFromTop = false;
+    size_t nStep = 0;
+    bool bMeasuredLast = true;
+    // Measures the row at this step of the walk (or takes the kept size when
+    // the row does not fit); true when it fits.
+    const auto fnMeasureStep = [&]() {
+        const size_t nThis = nStep++;
+        if (bKept && nThis < m_walk.sizes.size() && m_walk.sizes[nThis].cx > nWidth)
+        {
+            const CSize size = m_walk.sizes[nThis];
+            if (rcGroupArea.bottom < rcGroupArea.top + size.cy)
+                rcGroupArea.bottom = rcGroupArea.top + size.cy;
+            m_nFittedWidth = size.cx;
+            bMeasuredLast = false;
+            return false;
+        }
+        MeasureInto(dc, rcGroupArea);
+        bMeasuredLast = true;
+        if (bFromTop)
+        {
+            // The height the row took: the area grows to it.
+            const CSize size(m_nFittedWidth, m_nMeasuredHeight);
+            if (nThis < m_walk.sizes.size())
+                m_walk.sizes[nThis] = size;
+            else if (nThis == m_walk.sizes.size())
+                m_walk.sizes.push_back(size);
+        }
+        return m_nFittedWidth <= nWidth;
+    };
     for (;;)
     {
         const bool bAllowCollapse = (m_nLayoutFlags & LAYOUT_COLLAPSING) != 0;
@@ -482,8 +626,7 @@ bool CExtRibbonPage::FitGroupWise(CDC& dc, CRect& rcGroupArea, int nWidth)
             {
                 for (int i = GetGroupButtonCount() - 1; i >= 0; --i)
                     CollapseGroup(GetGroupButton(i), nLevel, bAllowCollapse);
-                MeasureInto(dc, rcGroupArea);
-                if (m_nFittedWidth <= nWidth)
+                if (fnMeasureStep())
                 {
                     m_nAvailableWidth = nWidth;
                     m_nFittedLevel = nLevel;
@@ -495,8 +638,7 @@ bool CExtRibbonPage::FitGroupWise(CDC& dc, CRect& rcGroupArea, int nWidth)
             {
                 if (CollapseGroup(GetGroupButton(i), nLevel, bAllowCollapse) == 0)
                     continue;
-                MeasureInto(dc, rcGroupArea);
-                if (m_nFittedWidth <= nWidth)
+                if (fnMeasureStep())
                 {
                     m_nAvailableWidth = nWidth;
                     m_nFittedLevel = nLevel;
@@ -509,6 +651,13 @@ bool CExtRibbonPage::FitGroupWise(CDC& dc, CRect& rcGroupArea, int nWidth)
         m_nLayoutFlags |= LAYOUT_COLLAPSING;
         m_nFittedLevel = m_nHighestLevel;
         nStart = m_nHighestLevel;
+    }
+    // Nothing fits: the groups are placed as the last measurement left them.
+    if (!bMeasuredLast)
+    {
+        bKept = false;
+        --nStep;
+        fnMeasureStep();
     }
     m_nAvailableWidth = nWidth;
     return true;

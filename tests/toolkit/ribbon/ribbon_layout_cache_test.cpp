@@ -1,8 +1,9 @@
-// The sizes the page keeps between layouts: a page that keeps them and one
-// that measures every button at every layout arrange the same tree the same
-// way at every width of a sweep down and up again (with a caption and a
-// command text changed half-way); a sweep made again asks the theme for no
-// button size and no group metric until the page measures afresh; and the
+// The sizes the page keeps between layouts: a page that keeps them (and the
+// walk it made when widening) and one that measures every button at every
+// layout arrange the same tree the same way at every width of two sweeps
+// down and up again (with a caption and command texts changed on the way);
+// a sweep made again asks the theme for no button size and no group metric
+// until the page measures afresh; and the
 // inline galleries lay their items out again at every layout, also when the
 // groups stay where they are.
 #include <gtest/gtest.h>
@@ -160,24 +161,35 @@ TEST(RibbonLayoutCacheTest, KeptAndFreshlyMeasuredSizesArrangeTheSameAtEveryWidt
     measured.page.EnableMeasureCache(false);
     ASSERT_TRUE(kept.page.IsMeasureCacheEnabled());
 
-    const std::vector<int> widths = SweepWidths();
+    // Two sweeps. A caption and command texts change with no word to the
+    // page: half-way down the first sweep, and half-way up the second, when
+    // the page has widened over the same texts already.
+    const std::vector<int> sweep = SweepWidths();
+    std::vector<int> widths = sweep;
+    widths.insert(widths.end(), sweep.begin(), sweep.end());
+    const size_t nFirstChange = sweep.size() / 3;
+    const size_t nSecondChange = sweep.size() + sweep.size() * 3 / 4;
     bool bSawCollapsed = false;
     for (size_t i = 0; i < widths.size(); ++i)
     {
-        if (i == widths.size() / 3)
+        for (HostedPage* p : {&kept, &measured})
         {
-            // Half-way down: a caption and a command text change, with no
-            // word to the page.
-            for (HostedPage* p : {&kept, &measured})
+            if (i == nFirstChange)
             {
                 p->root.ElementAt(1)->SetTextInToolbar("Lances");
                 p->root.ElementAt(0)->ElementAt(0)->SetTextInToolbar("Enviar um lance maior");
+            }
+            else if (i == nSecondChange)
+            {
+                p->root.ElementAt(1)->SetTextInToolbar("Lances, propostas e lotes");
+                p->root.ElementAt(0)->ElementAt(0)->SetTextInToolbar("Lance");
+                p->root.ElementAt(4)->ElementAt(4)->SetTextInToolbar("Enviar o lance agora");
             }
         }
         kept.LayOut(widths[i]);
         measured.LayOut(widths[i]);
         const std::string sKept = kept.Arrangement();
-        ASSERT_EQ(measured.Arrangement(), sKept) << "width " << widths[i];
+        ASSERT_EQ(measured.Arrangement(), sKept) << "width " << widths[i] << " at " << i;
         bSawCollapsed = bSawCollapsed || sKept.find('C') != std::string::npos;
     }
     EXPECT_TRUE(bSawCollapsed);
