@@ -457,7 +457,8 @@ protected:
     // when a group or button may measure by more.
     bool ReadLayoutInputs(std::string& sInputs);
     bool FitGlobal(CDC& dc, CRect& rcGroupArea, int nWidth);
-    // Moves, shows and enables the control windows of the buttons.
+    // Moves, shows and enables the control windows of the buttons (those
+    // out of place, or shown or enabled otherwise than their buttons).
     void SyncControlWindows();
     // Within a layout pass, a group placed at the origin in the state it
     // has now (its own and its buttons' levels, shown and collapsed states)

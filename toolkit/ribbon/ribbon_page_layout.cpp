@@ -531,9 +531,18 @@ void CExtRibbonPage::SyncControlWindows()
             continue;
         const CRect rc = pButton->GetRect();
         const bool bShow = IsShownLayoutButton(pButton) && !rc.IsRectEmpty();
-        ::SetWindowPos(hWndCtrl, nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
-                       SWP_NOZORDER | SWP_NOACTIVATE | (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-        ::EnableWindow(hWndCtrl, pButton->IsDisabled() ? FALSE : TRUE);
+        // A window already in place, shown or hidden as it should be, is
+        // left alone: most arrangements move few buttons.
+        CRect rcNow;
+        ::GetWindowRect(hWndCtrl, &rcNow);
+        ::MapWindowPoints(nullptr, ::GetParent(hWndCtrl), reinterpret_cast<POINT*>(&rcNow), 2);
+        const bool bShown = (::GetWindowLongA(hWndCtrl, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (rcNow != rc || bShown != bShow)
+            ::SetWindowPos(hWndCtrl, nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE | (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+        const BOOL bEnable = pButton->IsDisabled() ? FALSE : TRUE;
+        if ((::IsWindowEnabled(hWndCtrl) != FALSE) != (bEnable != FALSE))
+            ::EnableWindow(hWndCtrl, bEnable);
     }
 }
 

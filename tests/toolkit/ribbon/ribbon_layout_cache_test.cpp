@@ -3,12 +3,14 @@
 // layout arrange the same tree the same way at every width of two sweeps
 // down and up again (with a caption and command texts changed on the way);
 // a sweep made again asks the theme for no button size and no group metric
-// until the page measures afresh; and the
+// until the page measures afresh; a button's control window moves only
+// when the button did; and the
 // inline galleries lay their items out again at every layout, also when the
 // groups stay where they are.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/test_window.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/ribbon/ribbon_button_gallery.h"
@@ -221,6 +223,52 @@ TEST(RibbonLayoutCacheTest, ASweepMadeAgainAsksTheThemeForNothingUntilThePageMea
     EXPECT_GT(CCountingLunaBlue::s_nButtonSizes, 0);
     EXPECT_GT(CCountingLunaBlue::s_nGroupMetrics, 0);
     EXPECT_EQ(sFirst, hosted.Arrangement());
+}
+
+TEST(RibbonLayoutCacheTest, ControlWindowMovesOnlyWithItsButton)
+{
+    ThemeScope theme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue));
+    HostedPage hosted("RibbonLayoutCacheControl", 0);
+    CExtBarButton* pButton = hosted.page.GetGroupButton(0)->ChildGet(0);
+    const HWND hEdit =
+        ::CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 10, 10, hosted.page.m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hEdit);
+    pButton->AttachCtrl(hEdit, false);
+    const auto placed = [&] {
+        CRect rc;
+        ::GetWindowRect(hEdit, &rc);
+        hosted.page.ScreenToClient(&rc);
+        return rc;
+    };
+    hosted.LayOut(1250);
+    hosted.page.InvalidateLayout();
+    ASSERT_TRUE(::IsWindowVisible(hEdit));
+    EXPECT_EQ(pButton->GetRect(), placed());
+
+    // What gives the window its button's rectangle (the buttons' own
+    // placing only moves it, along every measurement), and what enables or
+    // disables it.
+    test_support::MessageRecorder recorder;
+    recorder.SetFilter([](const test_support::RecordedMessage& m) {
+        if (m.message == WM_ENABLE)
+            return true;
+        return m.message == WM_WINDOWPOSCHANGING &&
+               (reinterpret_cast<const WINDOWPOS*>(m.lParam)->flags & SWP_NOSIZE) == 0;
+    });
+    ASSERT_TRUE(recorder.Subclass(hEdit));
+    // Laid out and arranged again where it was: the window is left alone.
+    hosted.page.InvalidateLayout();
+    EXPECT_EQ(0, recorder.Count(WM_WINDOWPOSCHANGING)) << recorder.Dump();
+    EXPECT_EQ(0, recorder.Count(WM_ENABLE));
+
+    // Its group collapsed, the window hides; wide again, it is back in place.
+    hosted.LayOut(60);
+    ASSERT_TRUE(hosted.page.GetGroupButton(0)->IsCollapsed());
+    EXPECT_FALSE(::IsWindowVisible(hEdit));
+    hosted.LayOut(1250);
+    EXPECT_TRUE(::IsWindowVisible(hEdit));
+    EXPECT_EQ(pButton->GetRect(), placed());
+    recorder.Unsubclass(hEdit);
 }
 
 TEST(RibbonLayoutCacheTest, InlineGalleryLaysItsItemsOutAgainWhenTheGroupsStay)
