@@ -1,17 +1,20 @@
 // Benchmark of the ribbon page's layout:
-//   ribbon_layout_bench.exe [step in pixels, default 16]
+//   ribbon_layout_bench.exe [--kept-only]
 // A frame with a ribbon page at its top (three tab pages of commands and a
 // page of 8 groups of 6 buttons, one of them a tool group, selected) is
-// resized in steps from 1600 to 300 pixels and back, each step a
+// resized in 1-pixel steps from 1600 to 300 pixels and back, each step a
 // SetWindowPos of the frame and an UpdateWindow. Beside it, in the same run,
 // the same frame without the page. The page runs the sweep twice: measuring
 // every button at every layout, and keeping the measured sizes between
-// layouts (its default). Prints microseconds per step, the ratio to the
-// plain frame, the page's layouts within the step split into measuring the
-// groups, arranging them and the tab row, the page's painting, and the
-// page's layout alone (RecalcLayout at each width of the same sweep, nothing
-// painted). The target is a whole step at most 3 times the plain frame's,
-// and the layout alone below the plain frame's step.
+// layouts (its default); --kept-only leaves the first out (it takes most of
+// the run). Prints microseconds per step, the ratio to the plain frame, the
+// page's layouts within the step split into measuring the groups, arranging
+// them and the tab row, the page's painting, what the step asked for (page
+// layouts, groups measured, arrangements, the frame's size queries to the
+// page, theme measurements of buttons and theme metrics read through a
+// screen DC), and the page's layout alone (RecalcLayout at each width of the
+// same sweep, nothing painted). The target is a whole step at most 3 times
+// the plain frame's, and the layout alone below the plain frame's step.
 #include "bench/bench_clock.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
@@ -20,11 +23,9 @@
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/toolbar/toolbar_services.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -33,13 +34,47 @@ using bench_clock::Now;
 constexpr char kProfile[] = "ribbon_layout_bench";
 constexpr int kWidest = 1600;
 constexpr int kNarrowest = 300;
-// Every widening step re-fits the groups from the highest level, a few
-// hundred milliseconds under Wine, so 1-pixel steps take many minutes.
-int g_nStep = 16;
+constexpr int kHeight = 600;
+
+// What the theme is asked during a sweep.
+struct ThemeCounts
+{
+    int nButtonMeasures = 0;    // buttons measured by the theme
+    int nScreenFontMetrics = 0; // metrics read through a screen DC and a font
+};
+ThemeCounts g_theme;
+
+// The installed theme, counting its button measurements and the metrics it
+// reads by selecting a font into a screen DC (the group area and caption
+// heights, the tab row's).
+class CCountingTheme : public CExtPaintManagerOffice2007_R2_LunaBlue
+{
+public:
+    void MeasureRibbonButton(SIZE& size, CDC& dc, CObject* pButton, int nLayoutKind, LPARAM lParam) override
+    {
+        ++g_theme.nButtonMeasures;
+        CExtPaintManagerOffice2007_R2_LunaBlue::MeasureRibbonButton(size, dc, pButton, nLayoutKind, lParam);
+    }
+    int GetRibbonGroupAreaHeight(CObject* pButton, LPARAM lParam) override
+    {
+        ++g_theme.nScreenFontMetrics;
+        return CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonGroupAreaHeight(pButton, lParam);
+    }
+    int GetRibbonGroupCaptionHeight(CObject* pButton, LPARAM lParam) override
+    {
+        ++g_theme.nScreenFontMetrics;
+        return CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonGroupCaptionHeight(pButton, lParam);
+    }
+    int GetRibbonTabRowHeight(CObject* pRibbonBar, LPARAM lParam) override
+    {
+        ++g_theme.nScreenFontMetrics;
+        return CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonTabRowHeight(pRibbonBar, lParam);
+    }
+};
 
 // The page, timing its own layouts inside the frame's steps and, within
-// them, the measuring of the groups, their arranging and the tab row; and
-// its painting.
+// them, the measuring of the groups, their arranging and the tab row; its
+// painting; and counting what the frame asks of it.
 class CTimedRibbonPage : public CExtRibbonPage
 {
 public:
@@ -55,13 +90,14 @@ public:
         const double t = Now();
         CExtRibbonPage::MeasureGroups(size, dc, x, y, nCount);
         m_dMeasure += Now() - t;
-        ++m_nMeasures;
+        m_nGroupsMeasured += nCount;
     }
     void ArrangeGroups(CDC& dc, const CRect& rcGroupArea) override
     {
         const double t = Now();
         CExtRibbonPage::ArrangeGroups(dc, rcGroupArea);
         m_dArrange += Now() - t;
+        ++m_nArranges;
     }
     void LayoutTabRow(CDC& dc, const CRect& rcTabRow) override
     {
@@ -75,10 +111,16 @@ public:
         CExtRibbonPage::DoPaint(pDC);
         m_dPaint += Now() - t;
     }
+    CSize CalcRibbonSize(int nWidth) override
+    {
+        ++m_nSizeQueries;
+        return CExtRibbonPage::CalcRibbonSize(nWidth);
+    }
     void ResetTimes()
     {
         m_dLayout = m_dMeasure = m_dArrange = m_dTabRow = m_dPaint = 0;
-        m_nLayouts = m_nMeasures = 0;
+        m_nLayouts = m_nGroupsMeasured = m_nArranges = m_nSizeQueries = 0;
+        g_theme = ThemeCounts();
     }
     double m_dLayout = 0;
     double m_dMeasure = 0;
@@ -86,7 +128,9 @@ public:
     double m_dTabRow = 0;
     double m_dPaint = 0;
     int m_nLayouts = 0;
-    int m_nMeasures = 0;
+    int m_nGroupsMeasured = 0;
+    int m_nArranges = 0;
+    int m_nSizeQueries = 0;
 };
 
 void PumpPending()
@@ -135,18 +179,20 @@ std::unique_ptr<CExtRibbonNode> MakeTree()
     return pRoot;
 }
 
-// Calls fnStep at every width of one sweep 1600 -> 300 -> 1600 and answers
-// the number of steps.
+// Calls fnStep at every width of one sweep 1600 -> 300 -> 1600 in 1-pixel
+// steps and answers the number of steps.
 template <typename Step>
 int ForEachWidth(Step fnStep)
 {
     int nSteps = 0;
-    for (int w = kWidest; w >= kNarrowest; w -= g_nStep, ++nSteps)
+    for (int w = kWidest; w >= kNarrowest; --w, ++nSteps)
         fnStep(w);
-    for (int w = kNarrowest + g_nStep; w <= kWidest; w += g_nStep, ++nSteps)
+    for (int w = kNarrowest + 1; w <= kWidest; ++w, ++nSteps)
         fnStep(w);
     return nSteps;
 }
+
+const int g_nSweepSteps = ForEachWidth([](int) {});
 
 // Microseconds per step of one sweep (one sweep is long enough to average
 // out, and several take minutes under Wine).
@@ -162,7 +208,7 @@ double SweepFrame(CFrameWnd* pFrame)
 {
     const HWND hFrame = pFrame->GetSafeHwnd();
     return Sweep([&](int w) {
-        ::SetWindowPos(hFrame, nullptr, 0, 0, w, 600, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+        ::SetWindowPos(hFrame, nullptr, 0, 0, w, kHeight, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
         ::UpdateWindow(hFrame);
         PumpPending();
     });
@@ -171,12 +217,13 @@ double SweepFrame(CFrameWnd* pFrame)
 CFrameWnd* MakeFrame()
 {
     auto* pFrame = new CFrameWnd;
-    if (!pFrame->Create(nullptr, "Pregão", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, kWidest, 600)))
+    if (!pFrame->Create(nullptr, "Pregão", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, kWidest, kHeight)))
         return nullptr;
     return pFrame;
 }
 
-// What one frame sweep with the page cost, per step (microseconds).
+// What one frame sweep with the page cost, per step (microseconds), and
+// what it asked for, per step.
 struct FrameFigures
 {
     double dStep = 0;
@@ -185,36 +232,44 @@ struct FrameFigures
     double dArrange = 0;
     double dTabRow = 0;
     double dPaint = 0;
-    double dLayoutsPerStep = 0;
-    double dMeasuresPerStep = 0;
+    double dLayouts = 0;
+    double dGroupsMeasured = 0;
+    double dArranges = 0;
+    double dSizeQueries = 0;
+    double dButtonMeasures = 0;
+    double dScreenFontMetrics = 0;
 };
 
 FrameFigures SweepRibbonFrame(CFrameWnd* pFrame, CTimedRibbonPage& page, bool bCache)
 {
     page.EnableMeasureCache(bCache);
     page.InvalidateLayout(true);
-    pFrame->SetWindowPos(nullptr, 0, 0, kWidest, 600, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    pFrame->SetWindowPos(nullptr, 0, 0, kWidest, kHeight, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     pFrame->RecalcLayout();
     PumpPending();
     page.ResetTimes();
     FrameFigures f;
     f.dStep = SweepFrame(pFrame);
-    const int nSteps = ForEachWidth([](int) {});
-    f.dLayout = page.m_dLayout / nSteps * 1e6;
-    f.dMeasure = page.m_dMeasure / nSteps * 1e6;
-    f.dArrange = page.m_dArrange / nSteps * 1e6;
-    f.dTabRow = page.m_dTabRow / nSteps * 1e6;
-    f.dPaint = page.m_dPaint / nSteps * 1e6;
-    f.dLayoutsPerStep = double(page.m_nLayouts) / nSteps;
-    f.dMeasuresPerStep = double(page.m_nMeasures) / nSteps;
+    const double n = g_nSweepSteps;
+    f.dLayout = page.m_dLayout / n * 1e6;
+    f.dMeasure = page.m_dMeasure / n * 1e6;
+    f.dArrange = page.m_dArrange / n * 1e6;
+    f.dTabRow = page.m_dTabRow / n * 1e6;
+    f.dPaint = page.m_dPaint / n * 1e6;
+    f.dLayouts = page.m_nLayouts / n;
+    f.dGroupsMeasured = page.m_nGroupsMeasured / n;
+    f.dArranges = page.m_nArranges / n;
+    f.dSizeQueries = page.m_nSizeQueries / n;
+    f.dButtonMeasures = g_theme.nButtonMeasures / n;
+    f.dScreenFontMetrics = g_theme.nScreenFontMetrics / n;
     return f;
 }
 
 // The page's layout alone over the same widths: the page alone is resized
-// without redrawing and its layouts (the one its WM_SIZE makes and one more
+// without redrawing and its layouts (the ones its resize makes and one more
 // asked for) are timed. The page keeps its height, so that only the width
-// changes. Microseconds per step.
-double SweepLayoutAlone(CTimedRibbonPage& page, bool bCache)
+// changes. Microseconds per step, and the layouts per step.
+double SweepLayoutAlone(CTimedRibbonPage& page, bool bCache, double& dLayouts)
 {
     page.EnableMeasureCache(bCache);
     page.InvalidateLayout(true);
@@ -223,32 +278,41 @@ double SweepLayoutAlone(CTimedRibbonPage& page, bool bCache)
     page.SetWindowPos(nullptr, 0, 0, kWidest, rcPage.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     page.RecalcLayout();
     page.ResetTimes();
-    const int nSteps = ForEachWidth([&](int w) {
+    ForEachWidth([&](int w) {
         page.SetWindowPos(nullptr, 0, 0, w, rcPage.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOREDRAW);
         page.RecalcLayout();
     });
-    return page.m_dLayout / nSteps * 1e6;
+    dLayouts = double(page.m_nLayouts) / g_nSweepSteps;
+    return page.m_dLayout / g_nSweepSteps * 1e6;
 }
 
 void PrintFrame(const char* pszWhat, const FrameFigures& f, double dPlain)
 {
     std::printf("  %-34s %9.1f   ratio %5.2f (target <= 3)\n", pszWhat, f.dStep, dPlain > 0 ? f.dStep / dPlain : 0.0);
-    std::printf("    %-32s %9.1f   (%.1f layouts, %.1f group measurements per step)\n", "page layouts", f.dLayout,
-                f.dLayoutsPerStep, f.dMeasuresPerStep);
+    std::printf("    %-32s %9.1f\n", "page layouts", f.dLayout);
     std::printf("      %-30s %9.1f\n", "measuring the groups", f.dMeasure);
     std::printf("      %-30s %9.1f\n", "arranging the groups", f.dArrange);
     std::printf("      %-30s %9.1f\n", "the tab row", f.dTabRow);
     std::printf("    %-32s %9.1f\n", "page painting", f.dPaint);
+    std::printf("    per step: %.2f page layouts, %.1f groups measured, %.2f arrangements, %.2f size queries "
+                "from the frame,\n              %.1f buttons measured by the theme, %.2f theme metrics read "
+                "through a screen DC\n",
+                f.dLayouts, f.dGroupsMeasured, f.dArranges, f.dSizeQueries, f.dButtonMeasures, f.dScreenFontMetrics);
+}
+
+void PrintLayoutAlone(const char* pszWhat, double dLayout, double dLayouts, double dPlain)
+{
+    std::printf("  %-34s %9.1f   ratio %5.2f (target < 1; %.2f layouts per step)\n", pszWhat, dLayout,
+                dPlain > 0 ? dLayout / dPlain : 0.0, dLayouts);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 1)
-        g_nStep = std::max(1, std::atoi(argv[1]));
+    const bool bKeptOnly = argc > 1 && std::strcmp(argv[1], "--kept-only") == 0;
     InstallToolBarServices();
-    g_PaintManager.InstallTheme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue));
+    g_PaintManager.SetPaintManager(new CCountingTheme);
 
     // The frame with the page.
     CFrameWnd* pFrame = MakeFrame();
@@ -264,10 +328,18 @@ int main(int argc, char** argv)
 
     // Measured afresh at every layout (as before the sizes were kept), then
     // with the kept sizes.
-    const FrameFigures uncached = SweepRibbonFrame(pFrame, *pPage, false);
+    const double dStart = Now();
+    FrameFigures uncached;
+    double dLayoutUncached = 0;
+    double dLayoutsUncached = 0;
+    if (!bKeptOnly)
+    {
+        uncached = SweepRibbonFrame(pFrame, *pPage, false);
+        dLayoutUncached = SweepLayoutAlone(*pPage, false, dLayoutsUncached);
+    }
     const FrameFigures cached = SweepRibbonFrame(pFrame, *pPage, true);
-    const double dLayoutUncached = SweepLayoutAlone(*pPage, false);
-    const double dLayoutCached = SweepLayoutAlone(*pPage, true);
+    double dLayoutsCached = 0;
+    const double dLayoutCached = SweepLayoutAlone(*pPage, true, dLayoutsCached);
 
     // The plain frame.
     CFrameWnd* pPlain = MakeFrame();
@@ -276,17 +348,16 @@ int main(int argc, char** argv)
     PumpPending();
     const double dPlain = SweepFrame(pPlain);
 
-    const int nSweepSteps = ForEachWidth([](int) {});
-    std::printf("ribbon_layout_bench: a frame resized 1600 -> 300 -> 1600 in %d-pixel steps (%d steps), "
-                "microseconds per step\n",
-                g_nStep, nSweepSteps);
+    std::printf("ribbon_layout_bench: a frame resized 1600 -> 300 -> 1600 in 1-pixel steps (%d steps), "
+                "microseconds per step (the run took %.0f s)\n",
+                g_nSweepSteps, Now() - dStart);
     std::printf("  %-34s %9.1f\n", "plain frame", dPlain);
-    PrintFrame("frame with the page, sizes measured", uncached, dPlain);
+    if (!bKeptOnly)
+        PrintFrame("frame with the page, sizes measured", uncached, dPlain);
     PrintFrame("frame with the page, sizes kept", cached, dPlain);
-    std::printf("  %-34s %9.1f   ratio %5.2f (target < 1)\n", "page layout alone, measured", dLayoutUncached,
-                dPlain > 0 ? dLayoutUncached / dPlain : 0.0);
-    std::printf("  %-34s %9.1f   ratio %5.2f (target < 1)\n", "page layout alone, kept", dLayoutCached,
-                dPlain > 0 ? dLayoutCached / dPlain : 0.0);
+    if (!bKeptOnly)
+        PrintLayoutAlone("page layout alone, measured", dLayoutUncached, dLayoutsUncached, dPlain);
+    PrintLayoutAlone("page layout alone, kept", dLayoutCached, dLayoutsCached, dPlain);
     pPage->DestroyWindow();
     pPage.reset();
     pRoot.reset();

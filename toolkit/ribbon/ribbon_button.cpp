@@ -211,30 +211,46 @@ CSize CExtRibbonButton::QueryLayoutSize(CDC& dc)
     const int nLevel = pNode->GetLevel();
     if (nLevel < 0 || nLevel > 31)
         return QueryThemeSize(dc, -1);
-    // What the theme's size depends on besides the level.
+    // What the theme's size depends on besides the level: the text (shown
+    // by the size kinds with text), the icon and the drop-down. The text is
+    // compared once per layout pass: nothing changes it while the page lays
+    // out.
     const void* pTheme = RibbonButtonTheme();
-    const CString sText = GetButtonText();
-    const CExtCmdIcon* pIcon = GetIconPtr();
-    const bool bIcon = pIcon != nullptr && !pIcon->IsEmpty();
-    const bool bDropDown = HasDropDown();
     LayoutSizes& cache = m_layoutSizes;
-    if (cache.nGeneration != pPage->GetMeasureGeneration() || cache.pTheme != pTheme || cache.bIcon != bIcon ||
-        cache.bDropDown != bDropDown || cache.sText != sText)
+    if (cache.nGeneration != pPage->GetMeasureGeneration() || cache.pTheme != pTheme)
     {
         cache.nGeneration = pPage->GetMeasureGeneration();
         cache.pTheme = pTheme;
-        cache.sText = sText;
-        cache.bIcon = bIcon;
-        cache.bDropDown = bDropDown;
+        cache.nTextPass = 0;
+        cache.sNodeText = GetNodeText();
         cache.dwValid = 0;
     }
-    const DWORD dwBit = DWORD(1) << nLevel;
-    if ((cache.dwValid & dwBit) == 0)
+    const UINT nPass = pPage->GetLayoutPassSerial();
+    if (nPass == 0 || cache.nTextPass != nPass)
     {
-        cache.sizes[nLevel] = QueryThemeSize(dc, -1);
+        const CString sNodeText = GetNodeText();
+        if (cache.sNodeText != sNodeText)
+        {
+            cache.sNodeText = sNodeText;
+            cache.dwValid = 0;
+        }
+        cache.nTextPass = nPass;
+    }
+    const int nKind = GetRibbonSize();
+    const CExtCmdIcon* pIcon = GetIconPtr();
+    const bool bIcon = pIcon != nullptr && !pIcon->IsEmpty();
+    const bool bDropDown = HasDropDown();
+    LevelSize& level = cache.levels[nLevel];
+    const DWORD dwBit = DWORD(1) << nLevel;
+    if ((cache.dwValid & dwBit) == 0 || level.nKind != nKind || level.bIcon != bIcon || level.bDropDown != bDropDown)
+    {
+        level.size = QueryThemeSize(dc, -1);
+        level.nKind = nKind;
+        level.bIcon = bIcon;
+        level.bDropDown = bDropDown;
         cache.dwValid |= dwBit;
     }
-    return cache.sizes[nLevel];
+    return level.size;
 }
 
 bool CExtRibbonButton::TrackDropDownPopup(CExtPopupMenuWnd* pPopup, UINT nFlags, CPoint point, const CRect& rcExclude)

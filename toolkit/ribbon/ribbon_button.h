@@ -67,13 +67,16 @@ public:
     // drop-down arrow area of a large button; (0, 0) for an empty text.
     virtual CSize MeasureCaption(CDC& dc);
     // QueryThemeSize(dc, -1) for the page's layouts, kept per level of the
-    // node while the page's measuring generation, the theme and the
-    // button's text, icon and drop-down stay the same. Measured afresh
-    // without ribbon node, off a ribbon page, while the page's cache is off
-    // and for buttons that are not cacheable.
+    // node while the page's measuring generation, the theme, the node's text
+    // and, at that level, the button's size kind, icon and drop-down stay the
+    // same (the text shows at some levels and not at others, so each level
+    // keeps what it was measured with). Measured afresh without ribbon node,
+    // off a ribbon page, while the page's cache is off and for buttons that
+    // are not cacheable.
     CSize QueryLayoutSize(CDC& dc);
-    // Whether the layout size depends on nothing but the level, the text,
-    // the icon and the drop-down: true for plain ribbon buttons.
+    // Whether the layout size depends on nothing but the level, the size
+    // kind, the text, the icon and the drop-down: true for plain ribbon
+    // buttons.
     virtual bool IsLayoutSizeCacheable();
 
 protected:
@@ -87,16 +90,23 @@ protected:
 
 private:
     // The sizes measured at each level (bit n of the mask: level n) and
-    // what they were measured with.
+    // what they were measured with: the node's text for all levels, the
+    // size kind, icon and drop-down for each.
+    struct LevelSize
+    {
+        CSize size;
+        int nKind = 0;
+        bool bIcon = false;
+        bool bDropDown = false;
+    };
     struct LayoutSizes
     {
         UINT nGeneration = 0;
         const void* pTheme = nullptr;
-        CString sText;
-        bool bIcon = false;
-        bool bDropDown = false;
+        CString sNodeText;
+        UINT nTextPass = 0; // the page's layout pass that compared the text last
         DWORD dwValid = 0;
-        CSize sizes[32];
+        LevelSize levels[32];
     };
     LayoutSizes m_layoutSizes;
 };

@@ -15,6 +15,7 @@
 #include "toolkit/toolbar/customize_site.h"
 #include "toolkit/toolbar/menu_control_bar.h"
 
+#include <string>
 #include <vector>
 
 class CExtBarButton;
@@ -321,14 +322,30 @@ public:
     // The theme's group caption and group area heights, asked by every group
     // at every measurement, are read once per layout pass while the page
     // keeps its measures (each answer selects a font into a screen DC); -1
-    // until read.
+    // until read. What a pass read is kept for the next passes while the
+    // measuring generation, the theme, the page's state and kind stay the
+    // same (a resize lays out several times a step).
+    struct MetricsKey
+    {
+        UINT nGeneration = 0;
+        const void* pTheme = nullptr;
+        BYTE nRibbonState = 0;
+        BYTE nPageKind = 0;
+        bool operator==(const MetricsKey& other) const
+        {
+            return nGeneration == other.nGeneration && pTheme == other.pTheme && nRibbonState == other.nRibbonState &&
+                   nPageKind == other.nPageKind;
+        }
+    };
     struct PassMetrics
     {
         bool bActive = false;
         UINT nSerial = 0; // of the pass, counted by the page
         int nCaptionHeight = -1;
         int nAreaHeight[2] = {-1, -1}; // for no group, for a group
+        MetricsKey key;                // what the heights were read with
     };
+    MetricsKey GetMetricsKey() const;
     // The serial number of the layout pass running now (what the groups
     // keep of their captions is valid within one pass); 0 outside a pass
     // and while the page measures afresh.
@@ -425,9 +442,44 @@ protected:
     int CountChanges(int nLevel, bool bAllowCollapse, CDC& dc, CRect& rcGroupArea, int nWidth, bool& bFits);
     int MeasureInto(CDC& dc, CRect& rcGroupArea);
     bool FitGroupWise(CDC& dc, CRect& rcGroupArea, int nWidth);
+    // Widening starts the fitting again from the highest level and measures
+    // the row after each change until it fits. The sizes the row took along
+    // that walk are kept with everything the groups measure by; a walk made
+    // again over the same inputs changes the levels the same way and
+    // measures only where the row may fit. Off for groups and buttons of
+    // other kinds than the plain ones (they may measure by more).
+    struct FittingWalk
+    {
+        std::string sInputs;      // empty: nothing kept
+        std::vector<CSize> sizes; // of the row, in the walk's order
+    };
+    // What the groups' measurements depend on, besides their levels; false
+    // when a group or button may measure by more.
+    bool ReadLayoutInputs(std::string& sInputs);
     bool FitGlobal(CDC& dc, CRect& rcGroupArea, int nWidth);
-    // Moves, shows and enables the control windows of the buttons.
+    // Moves, shows and enables the control windows of the buttons (those
+    // out of place, or shown or enabled otherwise than their buttons).
     void SyncControlWindows();
+    // Within a layout pass, a group placed at the origin in the state it
+    // has now (its own and its buttons' levels, shown and collapsed states)
+    // is placed already: the fitting re-measures the row after each change,
+    // and the groups before the changed one stay as they were. The size the
+    // group took; false when it must be laid out.
+    bool IsGroupPlacedAlready(size_t nIndex, CExtRibbonButtonGroup* pGroup, CPoint ptOrigin, CSize& size);
+    void RememberGroupPlacement(size_t nIndex, CExtRibbonButtonGroup* pGroup, CPoint ptOrigin, CSize size);
+    // A group placed in the same state at another origin moves there with
+    // its buttons when that is all a new layout would do (a plain or tool
+    // group of plain buttons without dialog launchers); false otherwise.
+    bool MovePlacedGroup(CExtRibbonButtonGroup* pGroup, CSize sizeOffset);
+    // Anything placed outside the measuring (the arrangement) forgets them.
+    void ForgetGroupPlacements() { m_nPlacementPass = 0; }
+    struct GroupPlacement
+    {
+        CExtRibbonButtonGroup* pGroup = nullptr;
+        CPoint ptOrigin;
+        CSize size;
+        std::vector<int> state;
+    };
     void ForgetLists();
 
     CExtRibbonNode* m_pRoot = nullptr;
@@ -435,6 +487,7 @@ protected:
     int m_nHighestLevel = kFullLevel;
     int m_nLowestLevel = kFullLevel;
     int m_nFittedWidth = kNotMeasured;
+    int m_nMeasuredHeight = 0; // of the last measured row
     int m_nAvailableWidth = kNotMeasured;
     int m_nFittedLevel = kNotMeasured;
     int m_nLaidOutHeight = kNotMeasured; // the client height of the last layout
@@ -446,7 +499,11 @@ protected:
     UINT m_nMeasureGeneration = 1;
     bool m_bMeasureCache = true;
     PassMetrics m_passMetrics;
+    PassMetrics m_keptMetrics; // of the last pass
     UINT m_nPassCounter = 0;
+    UINT m_nPlacementPass = 0; // the pass the placements belong to; 0: none
+    std::vector<GroupPlacement> m_arrPlacements;
+    FittingWalk m_walk;
     std::vector<CExtRibbonButtonGroup*> m_arrGroupButtons;
     std::vector<CExtBarButton*> m_arrTabButtons;
     std::vector<CExtBarButton*> m_arrRightButtons;

@@ -5,9 +5,13 @@
 #include "toolkit/ribbon/ribbon_button.h"
 #include "toolkit/ribbon/ribbon_button_gallery.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
+#include "toolkit/ribbon/ribbon_button_kinds.h"
 #include "toolkit/ribbon/ribbon_node.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,23 +49,37 @@ bool GiveLevel(CExtBarButton* pButton, int nLevel)
 }
 
 // Reads the theme's group metrics once for the scope of a layout pass (the
-// outermost pass of nested ones), when the page keeps its measures.
+// outermost pass of nested ones), when the page keeps its measures; starts
+// from the last pass's when they were read with the same key, and keeps the
+// pass's for the next.
 class PassMetricsScope
 {
 public:
-    PassMetricsScope(CExtRibbonPage::PassMetrics& metrics, UINT& nCounter, bool bEnable)
-        : m_metrics(metrics), m_before(metrics)
+    PassMetricsScope(CExtRibbonPage::PassMetrics& metrics, CExtRibbonPage::PassMetrics& kept, UINT& nCounter,
+                     bool bEnable, const CExtRibbonPage::MetricsKey& key)
+        : m_metrics(metrics), m_kept(kept), m_before(metrics), m_bOwner(bEnable && !metrics.bActive)
     {
-        if (bEnable && !metrics.bActive)
-            m_metrics = CExtRibbonPage::PassMetrics{true, ++nCounter, -1, {-1, -1}};
+        if (!m_bOwner)
+            return;
+        m_metrics = kept.key == key ? kept : CExtRibbonPage::PassMetrics{};
+        m_metrics.bActive = true;
+        m_metrics.nSerial = ++nCounter;
+        m_metrics.key = key;
     }
-    ~PassMetricsScope() { m_metrics = m_before; }
+    ~PassMetricsScope()
+    {
+        if (m_bOwner)
+            m_kept = m_metrics;
+        m_metrics = m_before;
+    }
     PassMetricsScope(const PassMetricsScope&) = delete;
     PassMetricsScope& operator=(const PassMetricsScope&) = delete;
 
 private:
     CExtRibbonPage::PassMetrics& m_metrics;
+    CExtRibbonPage::PassMetrics& m_kept;
     const CExtRibbonPage::PassMetrics m_before;
+    const bool m_bOwner;
 };
 
 // Raises and lowers the page's layout lock around a scope.
@@ -93,7 +111,115 @@ void WidenByRuleLevels(const CExtBarButton* pButton, int& nHighest, int& nLowest
         WidenByRuleLevels(pButton->ChildGet(i), nHighest, nLowest);
 }
 
+// What a group's layout depends on within a layout pass: the levels, shown
+// and collapsed states of the group and of everything inside it.
+void AppendLayoutState(const CExtBarButton* pButton, std::vector<int>& state)
+{
+    const auto* pGroup = dynamic_cast<const CExtRibbonButtonGroup*>(pButton);
+    state.push_back(LevelOf(pButton));
+    state.push_back((IsShownLayoutButton(pButton) ? 1 : 0) | (pGroup != nullptr && pGroup->IsCollapsed() ? 2 : 0));
+    for (int i = 0; i < pButton->ChildCount(); ++i)
+        AppendLayoutState(pButton->ChildGet(i), state);
+}
+
+// The state is the one AppendLayoutState wrote from nPos on; nPos moves past
+// it.
+bool HasLayoutState(const CExtBarButton* pButton, const std::vector<int>& state, size_t& nPos)
+{
+    if (nPos + 2 > state.size() || state[nPos] != LevelOf(pButton))
+        return false;
+    const auto* pGroup = dynamic_cast<const CExtRibbonButtonGroup*>(pButton);
+    if (state[nPos + 1] !=
+        ((IsShownLayoutButton(pButton) ? 1 : 0) | (pGroup != nullptr && pGroup->IsCollapsed() ? 2 : 0)))
+        return false;
+    nPos += 2;
+    for (int i = 0; i < pButton->ChildCount(); ++i)
+        if (!HasLayoutState(pButton->ChildGet(i), state, nPos))
+            return false;
+    return true;
+}
+
+void AppendNumber(std::string& s, long long n)
+{
+    s += std::to_string(n);
+    s += ',';
+}
+
+void AppendText(std::string& s, const CString& sText)
+{
+    AppendNumber(s, sText.GetLength());
+    s += static_cast<LPCTSTR>(sText);
+}
+
+bool IsEmptyIcon(const CExtCmdIcon* pIcon)
+{
+    return pIcon == nullptr || pIcon->IsEmpty();
+}
+
+// What a ribbon node gives the measuring of its button.
+void AppendNodeInputs(const CExtRibbonNode* pNode, std::string& s)
+{
+    if (pNode == nullptr)
+    {
+        s += "-;";
+        return;
+    }
+    s += pNode->GetRuntimeClass()->m_lpszClassName;
+    s += ':';
+    AppendNumber(s, pNode->GetFlags());
+    AppendNumber(s, pNode->GetRibbonStyle());
+    AppendNumber(s, pNode->GetCollapseLevel());
+    AppendNumber(s, pNode->GetSize(-1));
+    AppendNumber(s, pNode->GetSize(1));
+    AppendNumber(s, pNode->GetNodeCount());
+    AppendNumber(s, pNode->GetLargeIcon().IsEmpty() ? 0 : 1);
+    AppendNumber(s, pNode->GetSmallIcon().IsEmpty() ? 0 : 1);
+    for (const DWORD dwRule : pNode->GetSizeRules())
+        AppendNumber(s, dwRule);
+    s += ';';
+}
+
 } // namespace
+
+bool CExtRibbonPage::ReadLayoutInputs(std::string& s)
+{
+    s.clear();
+    const MetricsKey key = GetMetricsKey();
+    AppendNumber(s, key.nGeneration);
+    AppendNumber(s, reinterpret_cast<uintptr_t>(key.pTheme));
+    AppendNumber(s, key.nRibbonState);
+    AppendNumber(s, key.nPageKind);
+    AppendNumber(s, m_nHighestLevel);
+    AppendNumber(s, m_nLowestLevel);
+    for (CExtRibbonButtonGroup* pGroup : m_arrGroupButtons)
+    {
+        const CRuntimeClass* pClass = pGroup->GetRuntimeClass();
+        if (pClass != RUNTIME_CLASS(CExtRibbonButtonGroup) && pClass != RUNTIME_CLASS(CExtRibbonButtonToolGroup))
+            return false;
+        AppendNumber(s, reinterpret_cast<uintptr_t>(pGroup));
+        AppendNumber(s, pGroup->GetStyle());
+        AppendNumber(s, pGroup->IsVisible() ? 1 : 0);
+        AppendNumber(s, CanWidenGroupToCaption(pGroup) ? 1 : 0);
+        AppendText(s, pGroup->GetNodeText());
+        AppendNodeInputs(LayoutNodeOf(pGroup), s);
+        for (int i = 0; i < pGroup->ChildCount(); ++i)
+        {
+            CExtBarButton* pChild = pGroup->ChildGet(i);
+            const CRuntimeClass* pChildClass = pChild->GetRuntimeClass();
+            if (pChild->ChildCount() != 0 || (pChildClass != RUNTIME_CLASS(CExtRibbonButton) &&
+                                              pChildClass != RUNTIME_CLASS(CExtRibbonButtonDialogLauncher)))
+                return false;
+            auto* pButton = static_cast<CExtRibbonButton*>(pChild);
+            AppendNumber(s, reinterpret_cast<uintptr_t>(pButton));
+            AppendNumber(s, pButton->GetStyle());
+            AppendNumber(s, pButton->IsSeparator() ? 1 : 0);
+            AppendText(s, pButton->GetNodeText());
+            AppendNumber(s, IsEmptyIcon(pButton->CExtBarButton::GetIconPtr()) ? 0 : 1);
+            AppendNodeInputs(LayoutNodeOf(pButton), s);
+        }
+    }
+    return true;
+}
 
 void CExtRibbonPage::SetGroupWiseCollapse(bool bGroupWise)
 {
@@ -110,6 +236,7 @@ void CExtRibbonPage::InvalidateLayout(bool bNoImmediateLayout)
 {
     m_nLayoutFlags |= LAYOUT_DIRTY;
     DropMeasureCache();
+    ForgetGroupPlacements();
     ResetLayoutCache();
     if (!bNoImmediateLayout && GetSafeHwnd() != nullptr)
         RecalcLayout();
@@ -268,11 +395,23 @@ void CExtRibbonPage::MeasureGroups(CSize& size, CDC& dc, int x, int y, int& nCou
     const CRect rcMargins = GetGroupAreaMargins();
     x += rcMargins.left;
     y += rcMargins.top;
-    for (CExtRibbonButtonGroup* pGroup : m_arrGroupButtons)
+    const UINT nPass = GetLayoutPassSerial();
+    if (nPass != m_nPlacementPass)
     {
+        m_nPlacementPass = nPass;
+        m_arrPlacements.clear();
+    }
+    for (size_t i = 0; i < m_arrGroupButtons.size(); ++i)
+    {
+        CExtRibbonButtonGroup* pGroup = m_arrGroupButtons[i];
         if (!IsShownLayoutButton(pGroup))
             continue;
-        const CSize sizeGroup = pGroup->LayoutGroup(dc, CPoint(x, y), true);
+        CSize sizeGroup(0, 0);
+        if (!IsGroupPlacedAlready(i, pGroup, CPoint(x, y), sizeGroup))
+        {
+            sizeGroup = pGroup->LayoutGroup(dc, CPoint(x, y), true);
+            RememberGroupPlacement(i, pGroup, CPoint(x, y), sizeGroup);
+        }
         x += sizeGroup.cx;
         size.cx += sizeGroup.cx;
         size.cy = std::max(size.cy, static_cast<LONG>(sizeGroup.cy));
@@ -282,8 +421,80 @@ void CExtRibbonPage::MeasureGroups(CSize& size, CDC& dc, int x, int y, int& nCou
     size.cy += rcMargins.top + rcMargins.bottom;
 }
 
+bool CExtRibbonPage::IsGroupPlacedAlready(size_t nIndex, CExtRibbonButtonGroup* pGroup, CPoint ptOrigin, CSize& size)
+{
+    if (m_nPlacementPass == 0 || nIndex >= m_arrPlacements.size())
+        return false;
+    GroupPlacement& placed = m_arrPlacements[nIndex];
+    if (placed.pGroup != pGroup)
+        return false;
+    size_t nPos = 0;
+    if (!HasLayoutState(pGroup, placed.state, nPos) || nPos != placed.state.size())
+        return false;
+    if (placed.ptOrigin != ptOrigin)
+    {
+        if (!MovePlacedGroup(pGroup, ptOrigin - placed.ptOrigin))
+            return false;
+        placed.ptOrigin = ptOrigin;
+    }
+    size = placed.size;
+    return true;
+}
+
+bool CExtRibbonPage::MovePlacedGroup(CExtRibbonButtonGroup* pGroup, CSize sizeOffset)
+{
+    // Other groups may lay out by more than their buttons' rectangles; a
+    // dialog launcher is placed apart from the origin, and a button with
+    // buttons inside is laid out by its own rules.
+    const CRuntimeClass* pClass = pGroup->GetRuntimeClass();
+    if (pClass != RUNTIME_CLASS(CExtRibbonButtonGroup) && pClass != RUNTIME_CLASS(CExtRibbonButtonToolGroup))
+        return false;
+    const bool bCollapsed = pGroup->IsCollapsed();
+    if (!bCollapsed)
+    {
+        for (int i = 0; i < pGroup->ChildCount(); ++i)
+        {
+            const CExtBarButton* pChild = pGroup->ChildGet(i);
+            if (pChild->ChildCount() != 0 || pChild->IsKindOf(RUNTIME_CLASS(CExtRibbonButtonDialogLauncher)))
+                return false;
+        }
+    }
+    CRect rc = pGroup->GetRect();
+    rc.OffsetRect(sizeOffset);
+    pGroup->CExtBarButton::SetRect(rc);
+    // A collapsed group's layout places the group alone; otherwise the shown
+    // buttons, as the layout would.
+    if (bCollapsed)
+        return true;
+    for (int i = 0; i < pGroup->ChildCount(); ++i)
+    {
+        CExtBarButton* pChild = pGroup->ChildGet(i);
+        if (!IsShownLayoutButton(pChild))
+            continue;
+        CRect rcChild = pChild->GetRect();
+        rcChild.OffsetRect(sizeOffset);
+        pChild->SetRect(rcChild);
+    }
+    return true;
+}
+
+void CExtRibbonPage::RememberGroupPlacement(size_t nIndex, CExtRibbonButtonGroup* pGroup, CPoint ptOrigin, CSize size)
+{
+    if (m_nPlacementPass == 0)
+        return;
+    if (m_arrPlacements.size() <= nIndex)
+        m_arrPlacements.resize(nIndex + 1);
+    GroupPlacement& placed = m_arrPlacements[nIndex];
+    placed.pGroup = pGroup;
+    placed.ptOrigin = ptOrigin;
+    placed.size = size;
+    placed.state.clear();
+    AppendLayoutState(pGroup, placed.state);
+}
+
 void CExtRibbonPage::ArrangeGroups(CDC& dc, const CRect& rcGroupArea)
 {
+    ForgetGroupPlacements();
     {
         LayoutLock lock(m_nLayoutLock);
         const CRect rcMargins = GetGroupAreaMargins();
@@ -320,9 +531,18 @@ void CExtRibbonPage::SyncControlWindows()
             continue;
         const CRect rc = pButton->GetRect();
         const bool bShow = IsShownLayoutButton(pButton) && !rc.IsRectEmpty();
-        ::SetWindowPos(hWndCtrl, nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
-                       SWP_NOZORDER | SWP_NOACTIVATE | (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-        ::EnableWindow(hWndCtrl, pButton->IsDisabled() ? FALSE : TRUE);
+        // A window already in place, shown or hidden as it should be, is
+        // left alone: most arrangements move few buttons.
+        CRect rcNow;
+        ::GetWindowRect(hWndCtrl, &rcNow);
+        ::MapWindowPoints(nullptr, ::GetParent(hWndCtrl), reinterpret_cast<POINT*>(&rcNow), 2);
+        const bool bShown = (::GetWindowLongA(hWndCtrl, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (rcNow != rc || bShown != bShow)
+            ::SetWindowPos(hWndCtrl, nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE | (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+        const BOOL bEnable = pButton->IsDisabled() ? FALSE : TRUE;
+        if ((::IsWindowEnabled(hWndCtrl) != FALSE) != (bEnable != FALSE))
+            ::EnableWindow(hWndCtrl, bEnable);
     }
 }
 
@@ -334,12 +554,14 @@ int CExtRibbonPage::MeasureInto(CDC& dc, CRect& rcGroupArea)
     if (rcGroupArea.bottom < rcGroupArea.top + size.cy)
         rcGroupArea.bottom = rcGroupArea.top + size.cy;
     m_nFittedWidth = size.cx; // the last measured width; kept when it fits
+    m_nMeasuredHeight = size.cy;
     return nCount;
 }
 
 bool CExtRibbonPage::FitGroupWise(CDC& dc, CRect& rcGroupArea, int nWidth)
 {
     int nStart = m_nHighestLevel;
+    bool bFromTop = false;
     if (m_nAvailableWidth != kNotMeasured)
     {
         if (nWidth == m_nAvailableWidth)
@@ -358,8 +580,52 @@ bool CExtRibbonPage::FitGroupWise(CDC& dc, CRect& rcGroupArea, int nWidth)
         {
             ResetLayoutCache();
             nStart = m_nHighestLevel;
+            bFromTop = true;
         }
     }
+    // The walk from the highest level is the one kept: made again over the
+    // same inputs, a measurement that did not fit is not made again.
+    std::string sInputs;
+    bool bKept = false;
+    if (bFromTop && GetLayoutPassSerial() != 0 && ReadLayoutInputs(sInputs))
+    {
+        bKept = sInputs == m_walk.sInputs;
+        if (!bKept)
+        {
+            m_walk.sInputs = sInputs;
+            m_walk.sizes.clear();
+        }
+    }
+    else
+        bFromTop = false;
+    size_t nStep = 0;
+    bool bMeasuredLast = true;
+    // Measures the row at this step of the walk (or takes the kept size when
+    // the row does not fit); true when it fits.
+    const auto fnMeasureStep = [&]() {
+        const size_t nThis = nStep++;
+        if (bKept && nThis < m_walk.sizes.size() && m_walk.sizes[nThis].cx > nWidth)
+        {
+            const CSize size = m_walk.sizes[nThis];
+            if (rcGroupArea.bottom < rcGroupArea.top + size.cy)
+                rcGroupArea.bottom = rcGroupArea.top + size.cy;
+            m_nFittedWidth = size.cx;
+            bMeasuredLast = false;
+            return false;
+        }
+        MeasureInto(dc, rcGroupArea);
+        bMeasuredLast = true;
+        if (bFromTop)
+        {
+            // The height the row took: the area grows to it.
+            const CSize size(m_nFittedWidth, m_nMeasuredHeight);
+            if (nThis < m_walk.sizes.size())
+                m_walk.sizes[nThis] = size;
+            else if (nThis == m_walk.sizes.size())
+                m_walk.sizes.push_back(size);
+        }
+        return m_nFittedWidth <= nWidth;
+    };
     for (;;)
     {
         const bool bAllowCollapse = (m_nLayoutFlags & LAYOUT_COLLAPSING) != 0;
@@ -369,8 +635,7 @@ bool CExtRibbonPage::FitGroupWise(CDC& dc, CRect& rcGroupArea, int nWidth)
             {
                 for (int i = GetGroupButtonCount() - 1; i >= 0; --i)
                     CollapseGroup(GetGroupButton(i), nLevel, bAllowCollapse);
-                MeasureInto(dc, rcGroupArea);
-                if (m_nFittedWidth <= nWidth)
+                if (fnMeasureStep())
                 {
                     m_nAvailableWidth = nWidth;
                     m_nFittedLevel = nLevel;
@@ -382,8 +647,7 @@ bool CExtRibbonPage::FitGroupWise(CDC& dc, CRect& rcGroupArea, int nWidth)
             {
                 if (CollapseGroup(GetGroupButton(i), nLevel, bAllowCollapse) == 0)
                     continue;
-                MeasureInto(dc, rcGroupArea);
-                if (m_nFittedWidth <= nWidth)
+                if (fnMeasureStep())
                 {
                     m_nAvailableWidth = nWidth;
                     m_nFittedLevel = nLevel;
@@ -396,6 +660,13 @@ bool CExtRibbonPage::FitGroupWise(CDC& dc, CRect& rcGroupArea, int nWidth)
         m_nLayoutFlags |= LAYOUT_COLLAPSING;
         m_nFittedLevel = m_nHighestLevel;
         nStart = m_nHighestLevel;
+    }
+    // Nothing fits: the groups are placed as the last measurement left them.
+    if (!bMeasuredLast)
+    {
+        bKept = false;
+        --nStep;
+        fnMeasureStep();
     }
     m_nAvailableWidth = nWidth;
     return true;
@@ -460,7 +731,7 @@ void CExtRibbonPage::RecalcLayout()
 {
     if (GetSafeHwnd() == nullptr || m_nLayoutLock != 0)
         return;
-    PassMetricsScope pass(m_passMetrics, m_nPassCounter, IsMeasureCacheEnabled());
+    PassMetricsScope pass(m_passMetrics, m_keptMetrics, m_nPassCounter, IsMeasureCacheEnabled(), GetMetricsKey());
     if ((m_nLayoutFlags & LAYOUT_DIRTY) != 0)
     {
         ResetLayoutCache();
@@ -492,8 +763,16 @@ void CExtRibbonPage::RecalcLayout()
     LayoutTabRow(dc, rcTabRow);
 }
 
+CExtRibbonPage::MetricsKey CExtRibbonPage::GetMetricsKey() const
+{
+    return MetricsKey{m_nMeasureGeneration, g_PaintManager.GetPM(), m_nRibbonState, m_nPageKind};
+}
+
 CSize CExtRibbonPage::CalcRibbonSize(int nWidth)
 {
+    // The frame asks at each of its layouts: the group area's height is the
+    // one the layouts read.
+    PassMetricsScope pass(m_passMetrics, m_keptMetrics, m_nPassCounter, IsMeasureCacheEnabled(), GetMetricsKey());
     if (nWidth < 0)
     {
         nWidth = 0;

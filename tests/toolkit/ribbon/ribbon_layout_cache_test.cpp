@@ -1,11 +1,16 @@
-// The sizes the page keeps between layouts: a page that keeps them and one
-// that measures every button at every layout arrange the same tree the same
-// way at every width of a sweep down and up again (with a caption and a
-// command text changed half-way), and the inline galleries lay their items
-// out again at every layout, also when the groups stay where they are.
+// The sizes the page keeps between layouts: a page that keeps them (and the
+// walk it made when widening) and one that measures every button at every
+// layout arrange the same tree the same way at every width of two sweeps
+// down and up again (with a caption and command texts changed on the way);
+// a sweep made again asks the theme for no button size and no group metric
+// until the page measures afresh; a button's control window moves only
+// when the button did; and the
+// inline galleries lay their items out again at every layout, also when the
+// groups stay where they are.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/test_window.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/ribbon/ribbon_button_gallery.h"
@@ -38,9 +43,38 @@ private:
     CRuntimeClass* m_pPrevious;
 };
 
+// The Luna-Blue theme counting the button sizes it measures and the group
+// metrics it reads (each through a screen DC).
+class CCountingLunaBlue : public CExtPaintManagerOffice2007_R2_LunaBlue
+{
+    DECLARE_DYNCREATE(CCountingLunaBlue)
+public:
+    void MeasureRibbonButton(SIZE& size, CDC& dc, CObject* pButton, int nLayoutKind, LPARAM lParam) override
+    {
+        ++s_nButtonSizes;
+        CExtPaintManagerOffice2007_R2_LunaBlue::MeasureRibbonButton(size, dc, pButton, nLayoutKind, lParam);
+    }
+    int GetRibbonGroupAreaHeight(CObject* pButton, LPARAM lParam) override
+    {
+        ++s_nGroupMetrics;
+        return CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonGroupAreaHeight(pButton, lParam);
+    }
+    int GetRibbonGroupCaptionHeight(CObject* pButton, LPARAM lParam) override
+    {
+        ++s_nGroupMetrics;
+        return CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonGroupCaptionHeight(pButton, lParam);
+    }
+    static int s_nButtonSizes;
+    static int s_nGroupMetrics;
+};
+IMPLEMENT_DYNCREATE(CCountingLunaBlue, CExtPaintManagerOffice2007_R2_LunaBlue)
+int CCountingLunaBlue::s_nButtonSizes = 0;
+int CCountingLunaBlue::s_nGroupMetrics = 0;
+
 // A page in a host window of its own, over its own copy of the tree: groups
 // of commands with texts of different lengths and collapse levels falling
-// from the first group to the last, and a tool group.
+// from the first group to the last, one with a dialog launcher, and a tool
+// group with a plain command (its text shows at the higher levels only).
 struct HostedPage
 {
     explicit HostedPage(const char* pszProfile, int nTop)
@@ -65,6 +99,11 @@ struct HostedPage
                                                : new CExtRibbonNode(nId, nId, pGroup, 0, kCommands[(b + g) % 5]);
                 pGroup->InsertNode(nullptr, pNode);
             }
+            if (bTools)
+                pGroup->InsertNode(nullptr, new CExtRibbonNode(nId, nId, pGroup, 0, kCommands[0]));
+            else if (g == 1)
+                pGroup->InsertNode(nullptr, new CExtRibbonNodeDialogLauncher(nId, pGroup));
+            ++nId;
         }
         EXPECT_TRUE(page.InstallNodeTree(&root));
     }
@@ -104,6 +143,18 @@ struct HostedPage
     CExtRibbonNode root;
 };
 
+// Widths from wide to narrow (every group collapsed at the end) and back,
+// in uneven steps.
+std::vector<int> SweepWidths()
+{
+    std::vector<int> widths;
+    for (int w = 1250; w >= 60; w -= 13)
+        widths.push_back(w);
+    for (int w = 67; w <= 1250; w += 17)
+        widths.push_back(w);
+    return widths;
+}
+
 TEST(RibbonLayoutCacheTest, KeptAndFreshlyMeasuredSizesArrangeTheSameAtEveryWidth)
 {
     ThemeScope theme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue));
@@ -112,31 +163,112 @@ TEST(RibbonLayoutCacheTest, KeptAndFreshlyMeasuredSizesArrangeTheSameAtEveryWidt
     measured.page.EnableMeasureCache(false);
     ASSERT_TRUE(kept.page.IsMeasureCacheEnabled());
 
-    std::vector<int> widths;
-    for (int w = 1250; w >= 60; w -= 13)
-        widths.push_back(w);
-    for (int w = 67; w <= 1250; w += 17)
-        widths.push_back(w);
+    // Two sweeps. A caption and command texts change with no word to the
+    // page: half-way down the first sweep, and half-way up the second, when
+    // the page has widened over the same texts already.
+    const std::vector<int> sweep = SweepWidths();
+    std::vector<int> widths = sweep;
+    widths.insert(widths.end(), sweep.begin(), sweep.end());
+    const size_t nFirstChange = sweep.size() / 3;
+    const size_t nSecondChange = sweep.size() + sweep.size() * 3 / 4;
     bool bSawCollapsed = false;
     for (size_t i = 0; i < widths.size(); ++i)
     {
-        if (i == widths.size() / 3)
+        for (HostedPage* p : {&kept, &measured})
         {
-            // Half-way down: a caption and a command text change, with no
-            // word to the page.
-            for (HostedPage* p : {&kept, &measured})
+            if (i == nFirstChange)
             {
                 p->root.ElementAt(1)->SetTextInToolbar("Lances");
                 p->root.ElementAt(0)->ElementAt(0)->SetTextInToolbar("Enviar um lance maior");
+            }
+            else if (i == nSecondChange)
+            {
+                p->root.ElementAt(1)->SetTextInToolbar("Lances, propostas e lotes");
+                p->root.ElementAt(0)->ElementAt(0)->SetTextInToolbar("Lance");
+                p->root.ElementAt(4)->ElementAt(4)->SetTextInToolbar("Enviar o lance agora");
             }
         }
         kept.LayOut(widths[i]);
         measured.LayOut(widths[i]);
         const std::string sKept = kept.Arrangement();
-        ASSERT_EQ(measured.Arrangement(), sKept) << "width " << widths[i];
+        ASSERT_EQ(measured.Arrangement(), sKept) << "width " << widths[i] << " at " << i;
         bSawCollapsed = bSawCollapsed || sKept.find('C') != std::string::npos;
     }
     EXPECT_TRUE(bSawCollapsed);
+}
+
+TEST(RibbonLayoutCacheTest, ASweepMadeAgainAsksTheThemeForNothingUntilThePageMeasuresAfresh)
+{
+    ThemeScope theme(RUNTIME_CLASS(CCountingLunaBlue));
+    HostedPage hosted("RibbonLayoutCacheCounted", 0);
+    const std::vector<int> widths = SweepWidths();
+    const auto sweep = [&] {
+        CCountingLunaBlue::s_nButtonSizes = CCountingLunaBlue::s_nGroupMetrics = 0;
+        for (const int w : widths)
+            hosted.LayOut(w);
+    };
+    sweep();
+    const std::string sFirst = hosted.Arrangement();
+
+    // Every button was measured at every level it took, once (the page's
+    // first layouts may have taken them all already).
+    sweep();
+    EXPECT_EQ(0, CCountingLunaBlue::s_nButtonSizes);
+    EXPECT_EQ(0, CCountingLunaBlue::s_nGroupMetrics);
+    EXPECT_EQ(sFirst, hosted.Arrangement());
+
+    // Told to measure afresh, the page asks again.
+    hosted.page.InvalidateLayout(true);
+    sweep();
+    EXPECT_GT(CCountingLunaBlue::s_nButtonSizes, 0);
+    EXPECT_GT(CCountingLunaBlue::s_nGroupMetrics, 0);
+    EXPECT_EQ(sFirst, hosted.Arrangement());
+}
+
+TEST(RibbonLayoutCacheTest, ControlWindowMovesOnlyWithItsButton)
+{
+    ThemeScope theme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue));
+    HostedPage hosted("RibbonLayoutCacheControl", 0);
+    CExtBarButton* pButton = hosted.page.GetGroupButton(0)->ChildGet(0);
+    const HWND hEdit =
+        ::CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 10, 10, hosted.page.m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hEdit);
+    pButton->AttachCtrl(hEdit, false);
+    const auto placed = [&] {
+        CRect rc;
+        ::GetWindowRect(hEdit, &rc);
+        hosted.page.ScreenToClient(&rc);
+        return rc;
+    };
+    hosted.LayOut(1250);
+    hosted.page.InvalidateLayout();
+    ASSERT_TRUE(::IsWindowVisible(hEdit));
+    EXPECT_EQ(pButton->GetRect(), placed());
+
+    // What gives the window its button's rectangle (the buttons' own
+    // placing only moves it, along every measurement), and what enables or
+    // disables it.
+    test_support::MessageRecorder recorder;
+    recorder.SetFilter([](const test_support::RecordedMessage& m) {
+        if (m.message == WM_ENABLE)
+            return true;
+        return m.message == WM_WINDOWPOSCHANGING &&
+               (reinterpret_cast<const WINDOWPOS*>(m.lParam)->flags & SWP_NOSIZE) == 0;
+    });
+    ASSERT_TRUE(recorder.Subclass(hEdit));
+    // Laid out and arranged again where it was: the window is left alone.
+    hosted.page.InvalidateLayout();
+    EXPECT_EQ(0, recorder.Count(WM_WINDOWPOSCHANGING)) << recorder.Dump();
+    EXPECT_EQ(0, recorder.Count(WM_ENABLE));
+
+    // Its group collapsed, the window hides; wide again, it is back in place.
+    hosted.LayOut(60);
+    ASSERT_TRUE(hosted.page.GetGroupButton(0)->IsCollapsed());
+    EXPECT_FALSE(::IsWindowVisible(hEdit));
+    hosted.LayOut(1250);
+    EXPECT_TRUE(::IsWindowVisible(hEdit));
+    EXPECT_EQ(pButton->GetRect(), placed());
+    recorder.Unsubclass(hEdit);
 }
 
 TEST(RibbonLayoutCacheTest, InlineGalleryLaysItsItemsOutAgainWhenTheGroupsStay)
