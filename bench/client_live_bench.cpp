@@ -9,6 +9,9 @@
 // have painted,
 // against a bare cross-thread SendMessage measured in the same run (the
 // hand-over the receiving thread uses for every record).
+// Beside it, the time until the last record was handled: the bids list
+// catches up with its rows below the view at most once a second, so the
+// figure above waits for that tick and moves in steps of a second a round.
 // A last round sends the same stream with the session's updates reaching
 // no window: the ceiling the windows' figures are measured against.
 // Where the time goes is printed beside each figure: the platform's costs
@@ -409,6 +412,11 @@ struct RoundFigures
 {
     bool ok = false;
     double perEvent = 0;
+    // Until the last record was handled, per event: the stream without the
+    // wait for the last catch-up of the bids list's rows below the view
+    // (at most once a second, so it rounds the figure above up to a whole
+    // second of the round).
+    double perEventHandled = 0;
     // Where the time of one event goes, measured on the user-interface
     // thread after the round: the frame's handler (the model, the marks of
     // the lots list, the history's queue and the ticker), the flushes of
@@ -704,6 +712,7 @@ RoundFigures Round(int participants, int events, bool windows = true)
         figures.ok = ready && (!windows || (frame->GetBidsDialog() != nullptr &&
                                             frame->GetBidsDialog()->GetList().GetCount() == lot->GetBidCount()));
         figures.perEvent = elapsed / events;
+        figures.perEventHandled = g_records.lastExit > start ? (g_records.lastExit - start) / events : 0;
         if (figures.ok && windows)
             Breakdown(frame, lot, scenario, 700000, 1000000.0 - participants - events, figures);
     }
@@ -817,6 +826,9 @@ int main(int argc, char** argv)
         std::printf("lote com %d participantes, %d lances novos: %.1f us por evento, %.2fx o SendMessage puro "
                     "(%.2fx o medido antes da rodada)\n",
                     participants, events, r.perEvent * 1e6, bare / r.perEvent, r.bareWithFrame / r.perEvent);
+        std::printf("  ate o ultimo registro tratado: %.1f us por evento, %.2fx o SendMessage puro (%.2fx o medido "
+                    "antes da rodada)\n",
+                    r.perEventHandled * 1e6, bare / r.perEventHandled, r.bareWithFrame / r.perEventHandled);
         std::printf(
             "  um evento sozinho na mesma thread: tratamento %.1f us (a sessao chamada direto %.1f us, so o despacho "
             "da moldura %.1f us, pelo procedimento direto %.1f us (%s), pelo procedimento do framework %.1f us, pelo "
@@ -851,6 +863,10 @@ int main(int argc, char** argv)
         std::printf("sem janelas (so o modelo), lote com 20000 participantes: %.1f us por evento, %.2fx o SendMessage "
                     "puro (%.2fx o medido antes da rodada)\n",
                     model.perEvent * 1e6, bare / model.perEvent, model.bareWithFrame / model.perEvent);
+        std::printf("  ate o ultimo registro tratado: %.1f us por evento, %.2fx o SendMessage puro (%.2fx o medido "
+                    "antes da rodada)\n",
+                    model.perEventHandled * 1e6, bare / model.perEventHandled,
+                    model.bareWithFrame / model.perEventHandled);
         PrintStream(model);
     }
     else

@@ -365,7 +365,6 @@ bool CExtMenuControlBar::TranslateKeyboard(MSG* pMsg)
     }
     // 8.
     const bool bPreview = !bHosted && !bCustomize && IsInPrintPreview();
-    const bool bCombo = FindDroppedCombo() != nullptr;
     const bool bTracking = IsKeyboardTrackingMode();
     // 9.
     if (nMessage == WM_COMMAND)
@@ -378,6 +377,9 @@ bool CExtMenuControlBar::TranslateKeyboard(MSG* pMsg)
     if (nMessage != WM_KEYDOWN && nMessage != WM_KEYUP && nMessage != WM_SYSKEYDOWN && nMessage != WM_SYSKEYUP)
         goto tail;
     {
+        // Asked of key messages only: finding the focus window and its class
+        // costs server round trips, and the frame's every message comes here.
+        const bool bCombo = FindDroppedCombo() != nullptr;
         const bool bUp = nMessage == WM_KEYUP || nMessage == WM_SYSKEYUP;
         const UINT nVirtKey = static_cast<UINT>(pMsg->wParam & 0xFF);
         const bool bCtrl = KeyDown(VK_CONTROL);

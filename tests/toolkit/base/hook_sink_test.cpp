@@ -1,7 +1,8 @@
 // Subclass chains shared by hook sinks, on real windows: the order of the
 // sinks, consumption, typed dispatch, window destruction, sinks leaving
 // during a dispatch, a procedure installed over the chain, and the
-// framework's record of the message being sent.
+// framework's record of the message being sent, sinks joining and messages
+// sent from inside a sink.
 #include <gtest/gtest.h>
 
 #include "toolkit/base/hook_sink.h"
@@ -322,6 +323,81 @@ TEST(HookSink, SinksMayLeaveWhileAMessageIsOffered)
     EXPECT_EQ((Lines{"d 4 w0", "e 4 w0", "window 4 w0", "d post 4 w0 r0", "d destroyed", "e destroyed",
                      "window ncdestroy, own procedure"}),
               g_log);
+}
+
+// Sinks joining while a message is offered wait for the next message (the
+// post-notifications, offered after the window's procedure, include them);
+// a message sent from inside a sink runs through the whole chain before the
+// outer one goes on, and what a sink eats there stays eaten there only.
+TEST(HookSink, SinksJoiningAndNestedSendsDuringAMessage)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(HWND, LoggingSink&, LoggingSink&, LoggingSink&)> setup;
+        Lines expected;
+        Lines next; // the sinks offered the next message, in order
+    };
+    const Case cases[] = {
+        {"c joins at the tail in a's turn",
+         [](HWND hWnd, LoggingSink& a, LoggingSink&, LoggingSink& c) {
+             a.m_fnOnMsg = [hWnd, &c](LRESULT&, UINT, WPARAM&, LPARAM&) { return !c.HookWindow(hWnd); };
+         },
+         {"a 1 w0", "c attached", "b 1 w0", "window 1 w0", "a post 1 w0 r0", "b post 1 w0 r0", "c post 1 w0 r0"},
+         {"a 3 w0", "b 3 w0", "c 3 w0"}},
+        {"c joins at the head in b's turn",
+         [](HWND hWnd, LoggingSink&, LoggingSink& b, LoggingSink& c) {
+             b.m_fnOnMsg = [hWnd, &c](LRESULT&, UINT, WPARAM&, LPARAM&) { return !c.HookWindow(hWnd, false, true); };
+         },
+         {"a 1 w0", "b 1 w0", "c attached", "window 1 w0", "c post 1 w0 r0", "a post 1 w0 r0", "b post 1 w0 r0"},
+         {"c 3 w0", "a 3 w0", "b 3 w0"}},
+        {"a sends another message in its turn",
+         [](HWND hWnd, LoggingSink& a, LoggingSink&, LoggingSink&) {
+             a.m_fnOnMsg = [hWnd](LRESULT&, UINT nMessage, WPARAM&, LPARAM&) {
+                 if (nMessage == WM_APP + 1)
+                     ::SendMessageA(hWnd, WM_APP + 2, 5, 0);
+                 return false;
+             };
+         },
+         {"a 1 w0", "a 2 w5", "b 2 w5", "window 2 w5", "a post 2 w5 r0", "b post 2 w5 r0", "b 1 w0", "window 1 w0",
+          "a post 1 w0 r0", "b post 1 w0 r0"},
+         {"a 3 w0", "b 3 w0"}},
+        {"b eats the message a sends in its turn",
+         [](HWND hWnd, LoggingSink& a, LoggingSink& b, LoggingSink&) {
+             a.m_fnOnMsg = [hWnd](LRESULT&, UINT nMessage, WPARAM&, LPARAM&) {
+                 if (nMessage == WM_APP + 1)
+                     ::SendMessageA(hWnd, WM_APP + 2, 5, 0);
+                 return false;
+             };
+             b.m_fnOnMsg = [](LRESULT& lResult, UINT nMessage, WPARAM&, LPARAM&) {
+                 lResult = 7;
+                 return nMessage == WM_APP + 2;
+             };
+         },
+         {"a 1 w0", "a 2 w5", "b 2 w5", "b 1 w0", "window 1 w0", "a post 1 w0 r0", "b post 1 w0 r0"},
+         {"a 3 w0", "b 3 w0"}},
+    };
+    for (const Case& c : cases)
+    {
+        LoggingWindow wnd;
+        LoggingSink a("a"), b("b"), late("c");
+        a.HookWindow(wnd);
+        b.HookWindow(wnd);
+        c.setup(wnd, a, b, late);
+        g_log.clear();
+        ::SendMessageA(wnd, WM_APP + 1, 0, 0);
+        EXPECT_EQ(c.expected, g_log) << c.name;
+        // The next message reaches every sink in the chain's order.
+        a.m_fnOnMsg = nullptr;
+        b.m_fnOnMsg = nullptr;
+        g_log.clear();
+        ::SendMessageA(wnd, WM_APP + 3, 0, 0);
+        Lines offered;
+        for (const std::string& line : g_log)
+            if (line.size() == 6 && line.compare(1, 5, " 3 w0") == 0)
+                offered.push_back(line);
+        EXPECT_EQ(c.next, offered) << c.name;
+    }
 }
 
 TEST(HookSink, AProcedureInstalledOverTheChainSurvivesADetach)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
@@ -612,6 +613,55 @@ TEST_F(MenuControlBarTest, AltGrInAnEditAndAltSpace)
     ASSERT_NE(nullptr, pMenu);
     EXPECT_EQ(std::vector<HWND>{m_hFrame}, m_pFrame->m_prepared);
     EXPECT_GE(pMenu->GetCurrentIndex(), 0);
+}
+
+// Whether a combo box's list is down is asked of the focused combo for key
+// messages only, and the answer still counts there: Alt is left to a combo
+// whose list is down and highlights the bar's first item otherwise. The
+// frame's other messages (the bar watches them all) never ask.
+TEST_F(MenuControlBarTest, OnlyKeysAskWhetherTheFocusedComboIsDropped)
+{
+    CComboBox combo;
+    ASSERT_TRUE(
+        combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(300, 300, 420, 420), m_pFrame, 4602));
+    for (const char* text : {"um", "dois", "tres"})
+        combo.AddString(text);
+    combo.SetFocus();
+    PumpPending();
+    MessageRecorder recorder;
+    ASSERT_TRUE(recorder.Subclass(combo.m_hWnd));
+    recorder.SetFilter(MessageRecorder::OnlyMessages({CB_GETDROPPEDSTATE}));
+
+    for (UINT message : {UINT(WM_NULL), UINT(WM_APP + 7), UINT(WM_USER + 1), UINT(WM_GETTEXTLENGTH)})
+        m_pFrame->SendMessage(message, 0, 0);
+    m_pFrame->PostMessage(WM_APP + 8, 0, 0);
+    PumpPending();
+    EXPECT_EQ(0, recorder.Count(CB_GETDROPPEDSTATE)) << recorder.Dump();
+
+    // The Alt key as the bar's keyboard spy hands it over, down then up.
+    struct Case
+    {
+        bool bDropped;
+        bool bTaken; // the release is the bar's and highlights the first item
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}})
+    {
+        combo.ShowDropDown(c.bDropped);
+        PumpPending();
+        ASSERT_EQ(c.bDropped, combo.GetDroppedState() != FALSE);
+        recorder.Clear();
+        MSG down = {combo.m_hWnd, WM_SYSKEYDOWN, VK_MENU, LPARAM(1) << 29, 0, {0, 0}};
+        MSG up = {combo.m_hWnd, WM_SYSKEYUP, VK_MENU, LPARAM(0xC0000001) | (LPARAM(1) << 29), 0, {0, 0}};
+        EXPECT_FALSE(Bar().TranslateKeyboard(&down)) << "dropped " << c.bDropped;
+        EXPECT_EQ(c.bTaken, Bar().TranslateKeyboard(&up)) << "dropped " << c.bDropped;
+        EXPECT_EQ(c.bTaken, Bar().IsKeyboardTrackingMode()) << "dropped " << c.bDropped;
+        EXPECT_GT(recorder.Count(CB_GETDROPPEDSTATE), 0) << "dropped " << c.bDropped;
+        Bar().ExitKeyboardTracking(true);
+        combo.ShowDropDown(FALSE);
+        PumpPending();
+    }
+    recorder.Unsubclass(combo.m_hWnd);
+    combo.DestroyWindow();
 }
 
 // A bar button's menu paints its items in the base look and in the client's
