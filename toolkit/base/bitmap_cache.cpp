@@ -67,6 +67,13 @@ CExtBitmapCache::~CExtBitmapCache()
 
 void CExtBitmapCache::DropCache() const
 {
+    if (m_hCachedDC != nullptr)
+    {
+        ::SelectObject(m_hCachedDC, m_hCachedOld);
+        ::DeleteDC(m_hCachedDC);
+        m_hCachedDC = nullptr;
+        m_hCachedOld = nullptr;
+    }
     if (m_hCachedBitmap != nullptr)
     {
         ::DeleteObject(m_hCachedBitmap);
@@ -101,6 +108,15 @@ void CExtBitmapCache::BuildCache() const
         return;
     // The section holds the pixels premultiplied; the image keeps its own.
     m_hCachedBitmap = CreatePremultipliedSection();
+    if (m_hCachedBitmap == nullptr)
+        return;
+    m_hCachedDC = ::CreateCompatibleDC(nullptr);
+    m_hCachedOld = m_hCachedDC != nullptr ? ::SelectObject(m_hCachedDC, m_hCachedBitmap) : nullptr;
+    if (m_hCachedOld == nullptr && m_hCachedDC != nullptr)
+    {
+        ::DeleteDC(m_hCachedDC);
+        m_hCachedDC = nullptr;
+    }
 }
 
 int CExtBitmapCache::AlphaBlend(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDstHeight, int nSrcX, int nSrcY,
@@ -111,10 +127,23 @@ int CExtBitmapCache::AlphaBlend(HDC hDC, int nDstX, int nDstY, int nDstWidth, in
     if (m_hCachedBitmap == nullptr)
         BuildCache();
     const PFN_ALPHA_BLEND pfnAlphaBlend = GetPlatformAlphaBlend();
-    if (pfnAlphaBlend != nullptr && m_hCachedBitmap != nullptr && (::GetLayout(hDC) & LAYOUT_RTL) == 0 &&
-        BlendSection(pfnAlphaBlend, m_hCachedBitmap, hDC, nDstX, nDstY, nDstWidth, nDstHeight, nSrcX, nSrcY, nSrcWidth,
-                     nSrcHeight, nConstantAlpha) == 0)
-        return 0;
+    if (pfnAlphaBlend != nullptr && m_hCachedBitmap != nullptr && (::GetLayout(hDC) & LAYOUT_RTL) == 0)
+    {
+        // From the kept DC when no other blend has it, else from a DC made
+        // for the call.
+        if (m_hCachedDC != nullptr && !m_bCachedDCLent.exchange(true))
+        {
+            const BLENDFUNCTION bf = {AC_SRC_OVER, 0, nConstantAlpha, AC_SRC_ALPHA};
+            const BOOL bDone = pfnAlphaBlend(hDC, nDstX, nDstY, nDstWidth, nDstHeight, m_hCachedDC, nSrcX, nSrcY,
+                                             nSrcWidth, nSrcHeight, bf);
+            m_bCachedDCLent.store(false);
+            if (bDone)
+                return 0;
+        }
+        else if (BlendSection(pfnAlphaBlend, m_hCachedBitmap, hDC, nDstX, nDstY, nDstWidth, nDstHeight, nSrcX, nSrcY,
+                              nSrcWidth, nSrcHeight, nConstantAlpha) == 0)
+            return 0;
+    }
     return CExtBitmap::AlphaBlend(hDC, nDstX, nDstY, nDstWidth, nDstHeight, nSrcX, nSrcY, nSrcWidth, nSrcHeight,
                                   nConstantAlpha);
 }

@@ -9,6 +9,7 @@
 
 #include "toolkit/base/bitmap.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -59,7 +60,11 @@ private:
     // cannot be made.
     const StretchedCopy* FindStretchedCopy(const RECT& rcSrc, SIZE size) const;
 
-    // Built on demand by the drawing of a const image.
+    // Built on demand by the drawing of a const image. The section stays
+    // selected in a memory DC of its own, lent to one blend at a time.
     mutable HBITMAP m_hCachedBitmap;
+    mutable HDC m_hCachedDC = nullptr;
+    mutable HGDIOBJ m_hCachedOld = nullptr;
+    mutable std::atomic<bool> m_bCachedDCLent{false};
     mutable std::vector<std::unique_ptr<StretchedCopy>> m_arrStretched;
 };
