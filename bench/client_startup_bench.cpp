@@ -14,7 +14,10 @@
 // 1.2 s (one second of it is the splash's own pause).
 // The logon dialog resolves the server's name before it shows: for the run,
 // the client's "ServerName" setting names this machine (127.0.0.1), so that
-// no name lookup on the network is timed; the setting is put back as it was
+// no name lookup on the network is timed. The dialog's saved placement is
+// taken away for the run, as on a first start: with one, the dialog shows
+// while it sets itself up, without one once the program's queue is empty,
+// which is what the start-up is measured by. Both are put back as they were
 // afterwards, and a settings key the run created is removed again.
 #include "bench/bench_clock.h"
 
@@ -113,6 +116,44 @@ bool Measure(const std::string& strProgram, const char* pszCaptionPrefix, double
     return bDone;
 }
 
+// A string value of the current user's, taken away for the run and put
+// back as it was when the object ends.
+class ValueAwayForRun
+{
+public:
+    ValueAwayForRun(const char* pszKey, const char* pszName) : m_pszKey(pszKey), m_pszName(pszName)
+    {
+        HKEY hKey = nullptr;
+        if (::RegOpenKeyExA(HKEY_CURRENT_USER, pszKey, 0, KEY_READ | KEY_WRITE, &hKey) != ERROR_SUCCESS)
+            return;
+        DWORD dwType = 0, dwSize = sizeof m_szOld;
+        m_bHad = ::RegQueryValueExA(hKey, pszName, nullptr, &dwType, reinterpret_cast<BYTE*>(m_szOld), &dwSize) ==
+                     ERROR_SUCCESS &&
+                 dwType == REG_SZ;
+        m_szOld[sizeof m_szOld - 1] = '\0';
+        if (m_bHad)
+            ::RegDeleteValueA(hKey, pszName);
+        ::RegCloseKey(hKey);
+    }
+    ~ValueAwayForRun()
+    {
+        HKEY hKey = nullptr;
+        if (!m_bHad || ::RegOpenKeyExA(HKEY_CURRENT_USER, m_pszKey, 0, KEY_WRITE, &hKey) != ERROR_SUCCESS)
+            return;
+        ::RegSetValueExA(hKey, m_pszName, 0, REG_SZ, reinterpret_cast<const BYTE*>(m_szOld),
+                         DWORD(std::strlen(m_szOld) + 1));
+        ::RegCloseKey(hKey);
+    }
+    ValueAwayForRun(const ValueAwayForRun&) = delete;
+    ValueAwayForRun& operator=(const ValueAwayForRun&) = delete;
+
+private:
+    const char* m_pszKey;
+    const char* m_pszName;
+    bool m_bHad = false;
+    char m_szOld[512] = {};
+};
+
 // The client's settings key, pointed at this machine for the run and put
 // back as it was when the object ends.
 class ServerNameForRun
@@ -186,6 +227,8 @@ int main(int argc, char** argv)
 #endif
 
     const ServerNameForRun serverName;
+    const ValueAwayForRun logonPlacement("Software\\Quillon\\TramvoEletronico\\tramvo\\Positions",
+                                         "DialogLogon-Position");
     double dBare = -1, dSplash = -1, dLogon = -1, dLogonAfterSplash = -1;
     // A first start of each, not counted, so that every counted one finds
     // the system's files in the cache.

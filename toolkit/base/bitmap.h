@@ -301,7 +301,8 @@ public:
                      int nSrcHeight, DWORD dwRop = SRCCOPY) const;
     // A nine-part image: corners of the padding's sizes, edges and centre
     // stretched. The top band may stretch nExtraSrcTop source rows below the
-    // top border over nExtraDstTop destination rows.
+    // top border over nExtraDstTop destination rows. Pieces outside the
+    // clipping region are skipped.
     virtual bool DrawNinePart(HDC hDC, const RECT& rcDst, const RECT& rcSrc, const RECT& rcPadding, int nExtraDstTop,
                               int nExtraSrcTop, bool bDrawCenter, bool bHalftone, DWORD dwRop = SRCCOPY) const;
     // A skin in one of the SKIN_ modes; pieces outside the clipping region

@@ -1,5 +1,52 @@
 #include "toolkit/base/bitmap_cache.h"
 
+#include <algorithm>
+
+// A stretch of the image kept on a 32-bit DIB section in a memory DC of its own.
+struct CExtBitmapCache::StretchedCopy
+{
+    RECT rcSrc = {};
+    SIZE size = {};
+    HDC hDC = nullptr;
+    HBITMAP hBitmap = nullptr;
+    HGDIOBJ hOld = nullptr;
+
+    StretchedCopy() = default;
+    StretchedCopy(const StretchedCopy&) = delete;
+    StretchedCopy& operator=(const StretchedCopy&) = delete;
+    ~StretchedCopy()
+    {
+        if (hOld != nullptr)
+            ::SelectObject(hDC, hOld);
+        if (hBitmap != nullptr)
+            ::DeleteObject(hBitmap);
+        if (hDC != nullptr)
+            ::DeleteDC(hDC);
+    }
+};
+
+namespace {
+
+// Whether the memory DC draws on a 32-bit surface and shows the whole
+// rectangle: then the platform works out every pixel of a stretch over it.
+bool ShowsWholeOn32Bits(HDC hDC, const RECT& rcDst)
+{
+    if (::GetObjectType(hDC) != OBJ_MEMDC || ::GetMapMode(hDC) != MM_TEXT || ::GetGraphicsMode(hDC) != GM_COMPATIBLE ||
+        (::GetLayout(hDC) & LAYOUT_RTL) != 0)
+        return false;
+    BITMAP bm = {};
+    const HGDIOBJ hSurface = ::GetCurrentObject(hDC, OBJ_BITMAP);
+    if (hSurface == nullptr || ::GetObject(hSurface, sizeof bm, &bm) != sizeof bm || bm.bmBitsPixel != 32)
+        return false;
+    RECT rcBox = {};
+    if (::GetClipBox(hDC, &rcBox) == ERROR)
+        return false;
+    RECT rcBoth = {};
+    return ::IntersectRect(&rcBoth, &rcBox, &rcDst) && ::EqualRect(&rcBoth, &rcDst);
+}
+
+} // namespace
+
 CExtBitmapCache::CExtBitmapCache() : m_hCachedBitmap(nullptr) {}
 
 CExtBitmapCache::CExtBitmapCache(const CExtBitmapCache& other) : CExtBitmap(), m_hCachedBitmap(nullptr)
@@ -20,11 +67,19 @@ CExtBitmapCache::~CExtBitmapCache()
 
 void CExtBitmapCache::DropCache() const
 {
+    if (m_hCachedDC != nullptr)
+    {
+        ::SelectObject(m_hCachedDC, m_hCachedOld);
+        ::DeleteDC(m_hCachedDC);
+        m_hCachedDC = nullptr;
+        m_hCachedOld = nullptr;
+    }
     if (m_hCachedBitmap != nullptr)
     {
         ::DeleteObject(m_hCachedBitmap);
         m_hCachedBitmap = nullptr;
     }
+    m_arrStretched.clear();
 }
 
 bool CExtBitmapCache::AssignFrom(const CExtBitmap& other, bool bRaiseOnFailure)
@@ -53,6 +108,15 @@ void CExtBitmapCache::BuildCache() const
         return;
     // The section holds the pixels premultiplied; the image keeps its own.
     m_hCachedBitmap = CreatePremultipliedSection();
+    if (m_hCachedBitmap == nullptr)
+        return;
+    m_hCachedDC = ::CreateCompatibleDC(nullptr);
+    m_hCachedOld = m_hCachedDC != nullptr ? ::SelectObject(m_hCachedDC, m_hCachedBitmap) : nullptr;
+    if (m_hCachedOld == nullptr && m_hCachedDC != nullptr)
+    {
+        ::DeleteDC(m_hCachedDC);
+        m_hCachedDC = nullptr;
+    }
 }
 
 int CExtBitmapCache::AlphaBlend(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDstHeight, int nSrcX, int nSrcY,
@@ -63,10 +127,75 @@ int CExtBitmapCache::AlphaBlend(HDC hDC, int nDstX, int nDstY, int nDstWidth, in
     if (m_hCachedBitmap == nullptr)
         BuildCache();
     const PFN_ALPHA_BLEND pfnAlphaBlend = GetPlatformAlphaBlend();
-    if (pfnAlphaBlend != nullptr && m_hCachedBitmap != nullptr && (::GetLayout(hDC) & LAYOUT_RTL) == 0 &&
-        BlendSection(pfnAlphaBlend, m_hCachedBitmap, hDC, nDstX, nDstY, nDstWidth, nDstHeight, nSrcX, nSrcY, nSrcWidth,
-                     nSrcHeight, nConstantAlpha) == 0)
-        return 0;
+    if (pfnAlphaBlend != nullptr && m_hCachedBitmap != nullptr && (::GetLayout(hDC) & LAYOUT_RTL) == 0)
+    {
+        // From the kept DC when no other blend has it, else from a DC made
+        // for the call.
+        if (m_hCachedDC != nullptr && !m_bCachedDCLent.exchange(true))
+        {
+            const BLENDFUNCTION bf = {AC_SRC_OVER, 0, nConstantAlpha, AC_SRC_ALPHA};
+            const BOOL bDone = pfnAlphaBlend(hDC, nDstX, nDstY, nDstWidth, nDstHeight, m_hCachedDC, nSrcX, nSrcY,
+                                             nSrcWidth, nSrcHeight, bf);
+            m_bCachedDCLent.store(false);
+            if (bDone)
+                return 0;
+        }
+        else if (BlendSection(pfnAlphaBlend, m_hCachedBitmap, hDC, nDstX, nDstY, nDstWidth, nDstHeight, nSrcX, nSrcY,
+                              nSrcWidth, nSrcHeight, nConstantAlpha) == 0)
+            return 0;
+    }
     return CExtBitmap::AlphaBlend(hDC, nDstX, nDstY, nDstWidth, nDstHeight, nSrcX, nSrcY, nSrcWidth, nSrcHeight,
                                   nConstantAlpha);
+}
+
+const CExtBitmapCache::StretchedCopy* CExtBitmapCache::FindStretchedCopy(const RECT& rcSrc, SIZE size) const
+{
+    const auto it = std::find_if(m_arrStretched.begin(), m_arrStretched.end(), [&](const auto& pCopy) {
+        return ::EqualRect(&pCopy->rcSrc, &rcSrc) && pCopy->size.cx == size.cx && pCopy->size.cy == size.cy;
+    });
+    if (it != m_arrStretched.end())
+    {
+        std::rotate(m_arrStretched.begin(), it, it + 1);
+        return m_arrStretched.front().get();
+    }
+    auto pCopy = std::make_unique<StretchedCopy>();
+    pCopy->rcSrc = rcSrc;
+    pCopy->size = size;
+    pCopy->hDC = ::CreateCompatibleDC(nullptr);
+    if (pCopy->hDC == nullptr)
+        return nullptr;
+    pCopy->hBitmap = CreateSection32(pCopy->hDC, size.cx, size.cy);
+    if (pCopy->hBitmap == nullptr)
+        return nullptr;
+    pCopy->hOld = ::SelectObject(pCopy->hDC, pCopy->hBitmap);
+    if (pCopy->hOld == nullptr)
+        return nullptr;
+    ::SetStretchBltMode(pCopy->hDC, HALFTONE);
+    if (CExtBitmap::Draw(pCopy->hDC, 0, 0, size.cx, size.cy, rcSrc.left, rcSrc.top, rcSrc.right - rcSrc.left,
+                         rcSrc.bottom - rcSrc.top, SRCCOPY) == -1)
+        return nullptr;
+    ::GdiFlush();
+    if (m_arrStretched.size() >= kMaxStretchedCopies)
+        m_arrStretched.pop_back();
+    m_arrStretched.insert(m_arrStretched.begin(), std::move(pCopy));
+    return m_arrStretched.front().get();
+}
+
+int CExtBitmapCache::Draw(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDstHeight, int nSrcX, int nSrcY,
+                          int nSrcWidth, int nSrcHeight, DWORD dwRop) const
+{
+    const bool bLargeStretch = !IsEmpty() && hDC != nullptr && dwRop == SRCCOPY && nDstWidth > 0 && nDstHeight > 0 &&
+                               nSrcWidth > 0 && nSrcHeight > 0 &&
+                               (nDstWidth != nSrcWidth || nDstHeight != nSrcHeight) &&
+                               nDstWidth * nDstHeight >= kMinStretchedPixels && ::GetStretchBltMode(hDC) == HALFTONE;
+    if (bLargeStretch)
+    {
+        const RECT rcDst = {nDstX, nDstY, nDstX + nDstWidth, nDstY + nDstHeight};
+        const RECT rcSrc = {nSrcX, nSrcY, nSrcX + nSrcWidth, nSrcY + nSrcHeight};
+        if (ShowsWholeOn32Bits(hDC, rcDst))
+            if (const StretchedCopy* pCopy = FindStretchedCopy(rcSrc, SIZE{nDstWidth, nDstHeight}))
+                if (::BitBlt(hDC, nDstX, nDstY, nDstWidth, nDstHeight, pCopy->hDC, 0, 0, SRCCOPY))
+                    return nSrcHeight;
+    }
+    return CExtBitmap::Draw(hDC, nDstX, nDstY, nDstWidth, nDstHeight, nSrcX, nSrcY, nSrcWidth, nSrcHeight, dwRop);
 }

@@ -2,10 +2,16 @@
 // section of them in premultiplied form, so that alpha-blending the same
 // image again and again (the themes keep their skins in it) costs one call of
 // the platform's AlphaBlend. The section is made by the first alpha-blended
-// drawing and dropped by every change of the image.
+// drawing and dropped by every change of the image. Large smoothed stretches
+// (a window frame's skin stretched over the whole window) are kept too, for
+// the last few sizes, and copied instead of worked out again.
 #pragma once
 
 #include "toolkit/base/bitmap.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
 
 class CExtBitmapCache : public CExtBitmap
 {
@@ -23,8 +29,22 @@ public:
     // platform's blending, or when it fails, as CExtBitmap::AlphaBlend.
     int AlphaBlend(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDstHeight, int nSrcX, int nSrcY, int nSrcWidth,
                    int nSrcHeight, BYTE nConstantAlpha = 255) const override;
-    // Drops the cached section.
+    // A smoothed stretch (HALFTONE, SRCCOPY) over at least
+    // kMinStretchedPixels on a 32-bit memory DC that shows the whole
+    // destination (its clipping box holds it) is copied from a kept stretch
+    // of the same source rectangle to the same size, made by the first such
+    // drawing; the platform stretches only what its clipping box holds, so
+    // the pixels are the same as drawn straight. Every other drawing as
+    // CExtBitmap::Draw.
+    int Draw(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDstHeight, int nSrcX, int nSrcY, int nSrcWidth,
+             int nSrcHeight, DWORD dwRop = SRCCOPY) const override;
+    // Drops the cached section and the kept stretches.
     void OnContentChanged() override;
+
+    static constexpr int kMinStretchedPixels = 16384;
+    static constexpr size_t kMaxStretchedCopies = 4;
+    // The kept stretches (most recently used first).
+    size_t GetStretchedCopyCount() const { return m_arrStretched.size(); }
 
     // Makes the cached section again; none when the platform's AlphaBlend is
     // missing or the image has no alpha (empty, not 32 bits, alpha mask 0).
@@ -33,8 +53,18 @@ public:
     HBITMAP GetCachedBitmap() const { return m_hCachedBitmap; }
 
 private:
+    struct StretchedCopy;
     void DropCache() const;
+    // The kept stretch of the source rectangle to the size, made when there
+    // is none (the oldest one goes when there are too many); nullptr when it
+    // cannot be made.
+    const StretchedCopy* FindStretchedCopy(const RECT& rcSrc, SIZE size) const;
 
-    // Built on demand by the drawing of a const image.
+    // Built on demand by the drawing of a const image. The section stays
+    // selected in a memory DC of its own, lent to one blend at a time.
     mutable HBITMAP m_hCachedBitmap;
+    mutable HDC m_hCachedDC = nullptr;
+    mutable HGDIOBJ m_hCachedOld = nullptr;
+    mutable std::atomic<bool> m_bCachedDCLent{false};
+    mutable std::vector<std::unique_ptr<StretchedCopy>> m_arrStretched;
 };

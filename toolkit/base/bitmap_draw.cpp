@@ -431,7 +431,7 @@ bool CExtBitmap::DrawNinePart(HDC hDC, const RECT& rcDst, const RECT& rcSrc, con
     const LONG l = rcPadding.left, t = rcPadding.top, r = rcPadding.right, b = rcPadding.bottom;
     const LONG eD = nExtraDstTop, eS = nExtraSrcTop;
     auto piece = [&](const RECT& rcPieceDst, const RECT& rcPieceSrc) {
-        if (!IsEmptyRect(rcPieceDst) && !IsEmptyRect(rcPieceSrc))
+        if (!IsEmptyRect(rcPieceDst) && !IsEmptyRect(rcPieceSrc) && ::RectVisible(hDC, &rcPieceDst))
             DrawRect(hDC, rcPieceDst, rcPieceSrc, dwRop);
     };
     if (t > 0 || eD > 0)

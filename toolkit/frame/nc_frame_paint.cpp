@@ -114,6 +114,14 @@ void CExtNcFrameImpl::PaintNcArea(CDC* pDC, bool bForBridge)
             ::UpdateWindow(hWndBridge);
         }
     }
+    // A frame that shows nothing (a hidden window's) is laid out, not painted.
+    RECT rcShown;
+    if (::GetClipBox(pDC->GetSafeHdc(), &rcShown) == NULLREGION)
+    {
+        RecalcCaptionLayout();
+        ::SetLayout(pDC->GetSafeHdc(), dwOldLayout);
+        return;
+    }
     {
         CExtMemoryDC dc(pDC, &rcWnd, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_FILL_BACKGROUND);
         RecalcCaptionLayout();

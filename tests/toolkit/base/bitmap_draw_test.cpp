@@ -422,6 +422,130 @@ TEST(BitmapCache, KeepsAPremultipliedCopyUntilTheImageChanges)
     EXPECT_EQ(nullptr, bmpOwn.GetCachedBitmap());
 }
 
+// A memory DC over a screen-compatible bitmap or a 32-bit DIB section, read
+// back whole through GetDIBits.
+class Target
+{
+public:
+    Target(bool bScreenCompatible, int nWidth, int nHeight) : m_nWidth(nWidth), m_nHeight(nHeight)
+    {
+        HDC hScreen = ::GetDC(nullptr);
+        m_hDC = ::CreateCompatibleDC(hScreen);
+        m_hBitmap = bScreenCompatible ? ::CreateCompatibleBitmap(hScreen, nWidth, nHeight)
+                                      : CreateSection32(m_hDC, nWidth, -nHeight);
+        ::ReleaseDC(nullptr, hScreen);
+        m_hOld = ::SelectObject(m_hDC, m_hBitmap);
+        const RECT rc = {0, 0, nWidth, nHeight};
+        HBRUSH hBrush = ::CreateSolidBrush(RGB(1, 2, 3));
+        ::FillRect(m_hDC, &rc, hBrush);
+        ::DeleteObject(hBrush);
+    }
+    ~Target()
+    {
+        ::SelectObject(m_hDC, m_hOld);
+        ::DeleteObject(m_hBitmap);
+        ::DeleteDC(m_hDC);
+    }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+    operator HDC() const { return m_hDC; }
+    std::vector<DWORD> Pixels() const
+    {
+        std::vector<DWORD> arr(size_t(m_nWidth) * m_nHeight);
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = m_nWidth;
+        bi.bmiHeader.biHeight = -m_nHeight;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        ::SelectObject(m_hDC, m_hOld);
+        ::GetDIBits(m_hDC, m_hBitmap, 0, UINT(m_nHeight), arr.data(), &bi, DIB_RGB_COLORS);
+        ::SelectObject(m_hDC, m_hBitmap);
+        return arr;
+    }
+
+private:
+    int m_nWidth, m_nHeight;
+    HDC m_hDC;
+    HBITMAP m_hBitmap;
+    HGDIOBJ m_hOld;
+};
+
+// A large smoothed stretch on a DC that shows all of it is copied from a kept
+// stretch, drawn again as often as asked; the pixels are the platform's own
+// stretch set up the same way, on a screen-compatible surface (as a frame's
+// off-screen painting has) or a DIB section, under a clipping region with a
+// hole, with a moved window origin. Stretches the DC shows only part of,
+// small ones and plain ones are drawn as they are, also with the same pixels.
+TEST(BitmapCache, KeepsLargeSmoothedStretchesWithTheSamePixels)
+{
+    TestBitmap source;
+    MakeGradient(source, 12, 8);
+    struct Case
+    {
+        const char* pszName;
+        bool bScreenCompatible;
+        int nMode;
+        POINT ptOrg;
+        RECT rcDst;
+        RECT rcHole;  // excluded from the clipping region (logical)
+        RECT rcClip;  // intersected with it, when not empty
+        size_t nKept; // stretches kept after the drawing
+    };
+    const Case cases[] = {
+        {"frame around a hole", true, HALFTONE, {0, 0}, {2, 3, 202, 153}, {6, 30, 198, 150}, {}, 1},
+        {"moved origin, DIB section", false, HALFTONE, {-7, -4}, {2, 3, 202, 153}, {6, 30, 198, 150}, {}, 1},
+        {"partly shown", true, HALFTONE, {0, 0}, {2, 3, 202, 153}, {}, {0, 20, 210, 60}, 0},
+        {"small", true, HALFTONE, {0, 0}, {2, 3, 102, 83}, {}, {}, 0},
+        {"plain stretch", true, COLORONCOLOR, {0, 0}, {2, 3, 202, 153}, {}, {}, 0},
+    };
+    const RECT rcSrc = {1, 1, 11, 7};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CExtBitmapCache cached;
+        ASSERT_TRUE(cached.AssignFrom(source));
+        auto prepare = [&](HDC hDC) {
+            ::SetStretchBltMode(hDC, c.nMode);
+            ::SetWindowOrgEx(hDC, c.ptOrg.x, c.ptOrg.y, nullptr);
+            if (!::IsRectEmpty(&c.rcHole))
+                ::ExcludeClipRect(hDC, c.rcHole.left, c.rcHole.top, c.rcHole.right, c.rcHole.bottom);
+            if (!::IsRectEmpty(&c.rcClip))
+                ::IntersectClipRect(hDC, c.rcClip.left, c.rcClip.top, c.rcClip.right, c.rcClip.bottom);
+        };
+        Target reference(c.bScreenCompatible, 220, 170);
+        prepare(reference);
+        ASSERT_TRUE(source.DrawRect(reference, c.rcDst, rcSrc));
+        const std::vector<DWORD> arrExpected = reference.Pixels();
+        for (int nRound = 0; nRound < 2; ++nRound)
+        {
+            SCOPED_TRACE(nRound == 0 ? "first drawing" : "drawn again");
+            Target target(c.bScreenCompatible, 220, 170);
+            prepare(target);
+            ASSERT_TRUE(cached.DrawRect(target, c.rcDst, rcSrc));
+            const std::vector<DWORD> arrPixels = target.Pixels();
+            EXPECT_EQ(c.nKept, cached.GetStretchedCopyCount());
+            size_t nWrong = 0;
+            for (size_t i = 0; i < arrPixels.size(); ++i)
+                nWrong += arrPixels[i] != arrExpected[i] ? 1 : 0;
+            EXPECT_EQ(0u, nWrong);
+        }
+        if (c.nKept == 0)
+            continue;
+        // Another size is kept beside the first, up to the limit, the
+        // oldest going; a change of the image drops them all.
+        for (int i = 1; i <= int(CExtBitmapCache::kMaxStretchedCopies); ++i)
+        {
+            Target target(c.bScreenCompatible, 220, 170);
+            ::SetStretchBltMode(target, HALFTONE);
+            ASSERT_TRUE(cached.DrawRect(target, RECT{0, 0, 200 - i, 150}, rcSrc));
+        }
+        EXPECT_EQ(CExtBitmapCache::kMaxStretchedCopies, cached.GetStretchedCopyCount());
+        ASSERT_TRUE(cached.SetPixelColor(0, 0, RGB(0, 0, 255)));
+        EXPECT_EQ(0u, cached.GetStretchedCopyCount());
+    }
+}
+
 // A 9 x 9 image of 3 x 3 blocks, block (bx, by) in RGB(bx * 100 + 10, by * 100 + 10, 50).
 void MakeBlocks(TestBitmap& bmp)
 {
@@ -482,6 +606,13 @@ TEST(BitmapNinePart, BordersKeepTheirSizeAndTheRestStretches)
     EXPECT_TRUE(rec.Drew(RECT{3, 0, 12, 7})) << "top band with its extra height";
     EXPECT_TRUE(rec.Drew(RECT{0, 3, 3, 7})) << "under the top-left corner";
     EXPECT_TRUE(rec.Drew(RECT{0, 7, 3, 9})) << "left edge below the extra height";
+
+    // Pieces outside the clipping region are skipped.
+    rec.m_calls.clear();
+    ::IntersectClipRect(surface, 0, 0, 3, 3);
+    ASSERT_TRUE(rec.DrawNinePartAll(surface, rcDst, RECT{3, 3, 3, 3}, 0, 0, true, false));
+    ASSERT_EQ(1u, rec.m_calls.size());
+    EXPECT_TRUE(rec.Drew(RECT{0, 0, 3, 3})) << "only the top-left corner";
 
     CExtBitmap empty;
     EXPECT_FALSE(empty.DrawNinePartAll(surface, rcDst, RECT{}, 0, 0, true, false));
