@@ -1,19 +1,25 @@
 // The tool box window: its class and creation paths, measuring, the icon
-// grid's rows, the row and page relations (short rows, crossing groups), the
-// group switch's steps and shares, and hidden captions.
+// grid's rows, the walking relations (short rows, crossing groups, pages,
+// hidden items), the group switch's steps and shares, hidden captions and
+// painting.
 #include <gtest/gtest.h>
 
 #include "tests/support/pixel_capture.h"
+#include "tests/support/real_input.h"
 #include "tests/toolkit/ribbon/toolbox_test_support.h"
 #include "toolkit/theme/core/paint_manager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace toolbox_wnd_test {
 
 using toolbox_test::TBItem;
+using test_support::MouseButton;
+using test_support::MouseMoveTo;
+using test_support::Settle;
 using toolbox_test::ToolBoxFixture;
 
 using ToolBoxWndTest = ToolBoxFixture;
@@ -379,6 +385,207 @@ TEST_F(ToolBoxWndTest, PaintsFramesMarksAndBothModes)
     ASSERT_TRUE(tree.CaptureWindow(m_box.m_hWnd));
     tree.SavePng(sDir + "/toolbox_tree_mode.png");
 #endif
+}
+
+TEST_F(ToolBoxWndTest, WalkingRelationsSkipHiddenItemsWhenAsked)
+{
+    // Icons in 100 pixels with a2 hidden: the rows are [a0 a1][a2 a3 a4][a5]
+    // (a1 and a4 end their rows); B lists b0, b1.
+    CreateToolBox(100, 300, CExtToolBoxWnd::TBWS_DEFAULT);
+    std::vector<TBItem*> a, b;
+    TBItem* pA = AddGroup("A", 6, true, &a);
+    TBItem* pB = AddGroup("B", 2, false, &b);
+    a[2]->ModifyState(0, CExtToolBoxWnd::ITEM_VISIBLE);
+    m_box.ItemSelect(pA, false, false);
+    Layout();
+    ASSERT_NE(0u, a[1]->GetState() & CExtToolBoxWnd::ITEM_ROW_END);
+    ASSERT_NE(0u, a[4]->GetState() & CExtToolBoxWnd::ITEM_ROW_END);
+    TBItem* pRoot = m_box.ItemGetRoot();
+    struct Case
+    {
+        const char* pszName;
+        TBItem* pFrom;
+        int nRelation;
+        int nCount;
+        bool bVisibleOnly;
+        TBItem* pExpected;
+    };
+    const Case cases[] = {
+        {"sibling +2, visible", a[1], CExtToolBoxWnd::REL_SIBLING, 2, true, a[4]},
+        {"sibling +2, all", a[1], CExtToolBoxWnd::REL_SIBLING, 2, false, a[3]},
+        {"sibling -2, visible", a[4], CExtToolBoxWnd::REL_SIBLING, -2, true, a[1]},
+        {"sibling past the end", a[4], CExtToolBoxWnd::REL_SIBLING, 2, true, nullptr},
+        {"sibling 0", a[4], CExtToolBoxWnd::REL_SIBLING, 0, true, a[4]},
+        {"child 2, visible", pA, CExtToolBoxWnd::REL_CHILD, 2, true, a[3]},
+        {"child 2, all", pA, CExtToolBoxWnd::REL_CHILD, 2, false, a[2]},
+        {"child of an item", a[0], CExtToolBoxWnd::REL_CHILD, 0, true, nullptr},
+        {"parent", a[3], CExtToolBoxWnd::REL_PARENT, 0, true, pA},
+        {"parent of a group", pB, CExtToolBoxWnd::REL_PARENT, 0, true, pRoot},
+        {"first sibling", a[3], CExtToolBoxWnd::REL_FIRST_SIBLING, 0, true, a[0]},
+        {"first sibling of the root", pRoot, CExtToolBoxWnd::REL_FIRST_SIBLING, 0, true, pRoot},
+        {"last sibling", a[3], CExtToolBoxWnd::REL_LAST_SIBLING, 0, true, a[5]},
+        {"first child", pA, CExtToolBoxWnd::REL_FIRST_CHILD, 0, true, a[0]},
+        {"last child", pRoot, CExtToolBoxWnd::REL_LAST_CHILD, 0, true, pB},
+        {"row start, visible", a[4], CExtToolBoxWnd::REL_ROW_FIRST, 0, true, a[3]},
+        {"row start, all", a[4], CExtToolBoxWnd::REL_ROW_FIRST, 0, false, a[2]},
+        {"row end", a[3], CExtToolBoxWnd::REL_ROW_LAST, 0, true, a[4]},
+        {"row end of the last row", a[5], CExtToolBoxWnd::REL_ROW_LAST, 0, true, a[5]},
+        {"row start of a list item", b[1], CExtToolBoxWnd::REL_ROW_FIRST, 0, true, b[1]},
+        {"row end of a group", pA, CExtToolBoxWnd::REL_ROW_LAST, 0, true, pA},
+        {"unknown relation", a[0], 13, 0, true, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.pExpected, c.pFrom->ItemGetNext(c.nRelation, c.nCount, c.bVisibleOnly)) << c.pszName;
+    // The column counts the earlier items of the row.
+    EXPECT_EQ(1, a[4]->GetColumnIndex(true));
+    EXPECT_EQ(2, a[4]->GetColumnIndex(false));
+    EXPECT_EQ(0, b[1]->GetColumnIndex(true));
+    EXPECT_EQ(5, a[5]->IndexInParent(false));
+    EXPECT_EQ(4, a[5]->IndexInParent(true));
+    EXPECT_EQ(5, pA->ChildCount(true));
+    EXPECT_EQ(6, a[0]->SiblingCount(false));
+}
+
+// The scroll buttons (raised, sunken while held, an enabled or an embossed
+// disabled arrow), items painted as push buttons, and the window's own
+// background colours.
+TEST_F(ToolBoxWndTest, PaintsScrollButtonsPushButtonItemsAndOwnBackground)
+{
+    CreateToolBox(120, 120, CExtToolBoxWnd::TBWS_DEFAULT);
+    std::vector<TBItem*> items;
+    AddGroup("G", 12, false, &items);
+    // Selected before the first layout, so that no cross-fade runs; the
+    // mouse stays off the items.
+    m_box.ItemSelect(items[0], false, false);
+    CRect rcBox;
+    m_box.GetWindowRect(&rcBox);
+    MouseMoveTo(CPoint(rcBox.right + 150, rcBox.top));
+    Layout();
+    ASSERT_GT(m_box.GetItemsScrollMax(), 0);
+    CExtPaintManager* pPM = m_box.GetPaintManager();
+    ASSERT_NE(nullptr, pPM);
+    auto capture = [this](test_support::PixelCapture& shot) {
+        m_box.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_TRUE(shot.CaptureWindow(m_box.m_hWnd));
+    };
+    auto count = [](const test_support::PixelCapture& shot, const CRect& rc, COLORREF clr) {
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                n += shot.GetPixel(x, y) == clr ? 1 : 0;
+        return n;
+    };
+    const COLORREF clrHighlight = pPM->GetColor(COLOR_3DHILIGHT);
+    const COLORREF clrShadow = pPM->GetColor(COLOR_3DSHADOW);
+    const COLORREF clrArrow = pPM->GetColor(1015);
+    const COLORREF clrGrey = pPM->GetColor(COLOR_GRAYTEXT);
+    ASSERT_NE(clrArrow, clrGrey);
+
+    // At the top of the range the up button is disabled, the down one is
+    // not; held, the down button is sunken.
+    const CRect rcUp = m_box.GetUpButtonRect();
+    const CRect rcDown = m_box.GetDownButtonRect();
+    ASSERT_FALSE(rcUp.IsRectEmpty());
+    ASSERT_FALSE(rcDown.IsRectEmpty());
+    test_support::PixelCapture shot;
+    capture(shot);
+    MouseMoveTo(ScreenPointOf(rcDown));
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(
+        test_support::PumpUntil([&] { return (m_box.GetInternalFlags() & CExtToolBoxWnd::TBF_DOWN_HELD) != 0; }));
+    m_box.KillTimer(CExtToolBoxWnd::TIMER_SCROLL_REPEAT);
+    test_support::PixelCapture held;
+    capture(held);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    Settle();
+    struct Probe
+    {
+        const char* pszName;
+        const test_support::PixelCapture* pShot;
+        CPoint pt;
+        COLORREF clr;
+    };
+    const Probe probes[] = {
+        {"up raised, top-left", &shot, rcUp.TopLeft(), clrHighlight},
+        {"up raised, bottom-right", &shot, rcUp.BottomRight() - CSize(1, 1), clrShadow},
+        {"up face", &shot, rcUp.TopLeft() + CSize(1, 1), pPM->GetColor(COLOR_3DFACE)},
+        {"down raised, top-left", &shot, rcDown.TopLeft(), clrHighlight},
+        {"down held, top-left", &held, rcDown.TopLeft(), clrShadow},
+        {"down held, bottom-right", &held, rcDown.BottomRight() - CSize(1, 1), clrHighlight},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(p.clr, p.pShot->GetPixel(p.pt.x, p.pt.y)) << p.pszName;
+    CRect rcUpInside = rcUp, rcDownInside = rcDown;
+    rcUpInside.DeflateRect(1, 1);
+    rcDownInside.DeflateRect(1, 1);
+    EXPECT_GT(count(shot, rcDownInside, clrArrow), 0);
+    EXPECT_EQ(0, count(shot, rcDownInside, clrGrey));
+    EXPECT_EQ(0, count(shot, rcUpInside, clrArrow));
+    EXPECT_GT(count(shot, rcUpInside, clrGrey), 0);
+    EXPECT_GT(count(shot, rcUpInside, clrHighlight), 0);
+
+    // Push-button items: the selected item is the paint manager's push
+    // button, an item at rest keeps the background and has no frame.
+    m_box.ModifyToolBoxWndStyle(CExtToolBoxWnd::TBWS_PUSH_BUTTON_ITEMS);
+    m_box.SetItemsScrollPos(0);
+    Layout();
+    test_support::PixelCapture buttons;
+    capture(buttons);
+    CRect rcButton = m_box.ItemGetRect(items[0]);
+    rcButton.DeflateRect(2, 0);
+    CClientDC dcScreen(nullptr);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&dcScreen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dcScreen, 120, 120));
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    m_box.PaintToolBoxBackground(dc, CRect(0, 0, 120, 120));
+    CExtPaintManager::PushButtonPaintData data(&m_box, true, rcButton, "", nullptr, true, true, false, false, true,
+                                               true, false, false, 0);
+    pPM->PaintPushButtonPart(dc, data);
+    test_support::PixelCapture reference;
+    ASSERT_TRUE(reference.CaptureDevice(dc.GetSafeHdc(), CRect(0, 0, 120, 120)));
+    dc.SelectObject(pOld);
+    // The button's edge band (the text lies inside it).
+    int nDiffering = 0;
+    for (int x = rcButton.left; x < rcButton.right; ++x)
+        for (int y : {rcButton.top, rcButton.top + 1, rcButton.bottom - 2, rcButton.bottom - 1})
+            nDiffering += buttons.GetPixel(x, y) != reference.GetPixel(x, y) ? 1 : 0;
+    EXPECT_EQ(0, nDiffering);
+    const CRect rcRest = m_box.ItemGetRect(items[1]);
+    for (const CPoint& pt : {CPoint(rcRest.left + 2, rcRest.top), CPoint(rcRest.right - 3, rcRest.bottom - 1)})
+        EXPECT_EQ(reference.GetPixel(pt.x, pt.y), buttons.GetPixel(pt.x, pt.y)) << pt.x << "," << pt.y;
+
+    // Its own colours: one fills, two make a left-to-right gradient
+    // (swapped by the direction flag).
+    m_box.ItemRemoveAll();
+    const COLORREF clrRed = RGB(200, 0, 0), clrBlue = RGB(0, 0, 200);
+    const struct
+    {
+        COLORREF clr1, clr2;
+        bool bSwapped;
+        COLORREF clrLeft, clrRight;
+    } fills[] = {
+        {clrRed, clrRed, false, clrRed, clrRed},
+        {clrRed, clrBlue, false, clrRed, clrBlue},
+        {clrRed, clrBlue, true, clrBlue, clrRed},
+    };
+    for (const auto& f : fills)
+    {
+        m_box.m_clrBackground1 = f.clr1;
+        m_box.m_clrBackground2 = f.clr2;
+        m_box.m_bGradientSwapped = f.bSwapped;
+        test_support::PixelCapture fill;
+        capture(fill);
+        // The gradient's ends are within a step of the colours.
+        auto isClose = [](COLORREF a, COLORREF b) {
+            return std::abs(GetRValue(a) - GetRValue(b)) <= 4 && std::abs(GetBValue(a) - GetBValue(b)) <= 4 &&
+                   GetGValue(a) == GetGValue(b);
+        };
+        EXPECT_TRUE(isClose(f.clrLeft, fill.GetPixel(0, 60))) << f.bSwapped;
+        EXPECT_TRUE(isClose(f.clrRight, fill.GetPixel(119, 60))) << f.bSwapped;
+    }
+    m_box.m_clrBackground1 = m_box.m_clrBackground2 = COLORREF(-1);
 }
 
 } // namespace toolbox_wnd_test
