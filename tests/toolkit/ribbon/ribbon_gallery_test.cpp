@@ -16,6 +16,7 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/ribbon/ribbon_bar.h"
 #include "toolkit/ribbon/ribbon_button_gallery.h"
+#include "toolkit/ribbon/ribbon_button_group.h"
 #include "toolkit/ribbon/ribbon_gallery_popup.h"
 #include "toolkit/ribbon/ribbon_gallery_wnd.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
@@ -384,6 +385,7 @@ TEST_F(GalleryFixture, ArrowPartsAreDisabledAtTheEnds)
 {
     CreateGallery(200, 60, true);
     Bar& bar = m_gallery.GetInplaceScrollBarWnd();
+    EXPECT_EQ(0x363u, static_cast<UINT>(Bar::MSG_REFRESH_PARTS));
     SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 20, 0};
     bar.SetScrollInfo(&si, FALSE);
     struct Case
@@ -400,8 +402,9 @@ TEST_F(GalleryFixture, ArrowPartsAreDisabledAtTheEnds)
                           {79, Bar::STATE_NORMAL, Bar::STATE_DISABLED}};
     for (const Case& c : cases)
     {
+        // The bar's own message recomputes the states.
         bar.SetScrollPos(c.nPos, FALSE);
-        bar.UpdatePartStates(true, true);
+        bar.SendMessage(Bar::MSG_REFRESH_PARTS);
         EXPECT_EQ(c.nUp, bar.GetPartState(Bar::PART_LINE_UP)) << c.nPos;
         EXPECT_EQ(c.nDown, bar.GetPartState(Bar::PART_LINE_DOWN)) << c.nPos;
         EXPECT_EQ(Bar::STATE_NORMAL, bar.GetPartState(Bar::PART_OPEN_POPUP)) << c.nPos;
@@ -690,6 +693,39 @@ TEST_F(GalleryButtonTest, InlineGalleryMeasuresItsScaledSizeAndSitsOnTheButton)
     bar.ClientToScreen(&ptCorner);
     EXPECT_EQ(ptCorner, pButton->GetKeyTipPosition());
     SaveScreenshot(m_page.m_hWnd, "gallery_inline.png");
+}
+
+// The inline gallery shows only while its button and the buttons above it
+// are visible and not hidden and its group is not collapsed.
+TEST_F(GalleryButtonTest, InlineGalleryHidesWithItsButtonOrCollapsedGroup)
+{
+    CExtRibbonButtonGallery* pButton = Install(180);
+    ASSERT_NE(nullptr, pButton);
+    auto* pGroup = dynamic_cast<CExtRibbonButtonGroup*>(pButton->GetParentButton());
+    ASSERT_NE(nullptr, pGroup);
+    const struct
+    {
+        const char* what;
+        std::function<void(bool)> fnHide;
+    } cases[] = {
+        {"hidden style",
+         [&](bool bHide) {
+             pButton->ModifyStyle(bHide ? CExtBarButton::STYLE_HIDDEN : 0, bHide ? 0 : CExtBarButton::STYLE_HIDDEN);
+         }},
+        {"hidden group",
+         [&](bool bHide) {
+             pGroup->ModifyStyle(bHide ? CExtBarButton::STYLE_HIDDEN : 0, bHide ? 0 : CExtBarButton::STYLE_HIDDEN);
+         }},
+        {"collapsed group", [&](bool bHide) { pGroup->SetCollapsed(bHide); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.fnHide(true);
+        EXPECT_FALSE(pButton->IsInplaceGalleryShown());
+        c.fnHide(false);
+        EXPECT_TRUE(pButton->IsInplaceGalleryShown());
+    }
 }
 
 TEST_F(GalleryButtonTest, SmallSizesMakeNoInlineGallery)

@@ -588,4 +588,143 @@ TEST_F(ToolBoxWndTest, PaintsScrollButtonsPushButtonItemsAndOwnBackground)
     m_box.m_clrBackground1 = m_box.m_clrBackground2 = COLORREF(-1);
 }
 
+// A theme that cross-fades every kind of change (the toolkit's themes do
+// not animate a tool box).
+class CFadingTheme : public CExtPaintManager
+{
+    DECLARE_DYNCREATE(CFadingTheme)
+public:
+    const CExtAnimationParameters* GetAnimationParameters(int, CObject*, const CExtAnimationClient*, LPARAM) override
+    {
+        static const CExtAnimationParameters s_parameters(5, 40);
+        return &s_parameters;
+    }
+};
+IMPLEMENT_DYNCREATE(CFadingTheme, CExtPaintManager)
+
+// Each item is an animation client of its window (5 steps of 40 ms). A
+// change of hover, selection or pressing captures the look before and after
+// and starts the cross-fade: kind 0 towards a hovered, selected or active
+// look, kind 1 away from it. Other changes, and a locked item, capture
+// nothing.
+TEST_F(ToolBoxWndTest, StateChangesCrossFadeTheItem)
+{
+    CRuntimeClass* pPrevious = g_PaintManager.GetPM()->GetRuntimeClass();
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CFadingTheme)));
+    struct Restore
+    {
+        CRuntimeClass* pClass;
+        ~Restore() { g_PaintManager.InstallTheme(pClass); }
+    } restore{pPrevious};
+    CreateToolBox(160, 200, CExtToolBoxWnd::TBWS_DEFAULT);
+    std::vector<TBItem*> items;
+    TBItem* pGroup = AddGroup("G", 3, false, &items);
+    m_box.ItemSelect(pGroup, false, false);
+    Layout();
+    TBItem* pItem = items[1];
+    EXPECT_EQ(static_cast<CExtAnimationSite*>(&m_box), pItem->GetAnimationSite());
+    EXPECT_TRUE(pItem->IsAnimationEnabled());
+    EXPECT_EQ(5, pItem->GetAnimationStepCount());
+    EXPECT_EQ(40, pItem->GetAnimationStepTime());
+    const struct
+    {
+        const char* pszName;
+        DWORD dwAdd, dwRemove;
+        bool bLocked;
+        int nKind; // -1: no cross-fade
+    } cases[] = {
+        {"mark", CExtToolBoxWnd::ITEM_MARK, 0, false, -1},
+        {"selected", CExtToolBoxWnd::ITEM_SELECTED, CExtToolBoxWnd::ITEM_MARK, false, 0},
+        {"pressed too", CExtToolBoxWnd::ITEM_PRESSED, 0, false, 0},
+        {"neither", 0, CExtToolBoxWnd::ITEM_SELECTED | CExtToolBoxWnd::ITEM_PRESSED, false, 1},
+        {"selected while locked", CExtToolBoxWnd::ITEM_SELECTED, 0, true, -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_box.StopClientAnimation(pItem);
+        pItem->EmptyAnimationState();
+        if (c.bLocked)
+            pItem->LockAnimation();
+        pItem->ModifyState(c.dwAdd, c.dwRemove);
+        if (c.bLocked)
+            pItem->UnlockAnimation();
+        if (c.nKind < 0)
+        {
+            EXPECT_TRUE(pItem->IsAnimationStateEmpty());
+            continue;
+        }
+        EXPECT_EQ(m_box.ItemGetRect(pItem), pItem->GetElementRect());
+        EXPECT_EQ(c.nKind, pItem->GetAnimationKind());
+        EXPECT_TRUE(pItem->IsAnimationRunning(c.nKind));
+        const CExtBitmap& bmpStart = pItem->GetAnimationImage(false);
+        const CExtBitmap& bmpEnd = pItem->GetAnimationImage(true);
+        ASSERT_FALSE(bmpStart.IsEmpty());
+        ASSERT_EQ(bmpStart.GetSize(), bmpEnd.GetSize());
+        int nDiffering = 0;
+        for (int y = 0; y < bmpStart.GetSize().cy; ++y)
+            for (int x = 0; x < bmpStart.GetSize().cx; ++x)
+                nDiffering += bmpStart.GetPixelColor(x, y) != bmpEnd.GetPixelColor(x, y) ? 1 : 0;
+        EXPECT_GT(nDiffering, 0);
+    }
+    m_box.StopClientAnimation(pItem);
+}
+
+// Tree mode: groups expand, collapse and toggle on their own, a click on a
+// caption toggles it, and Ctrl+Down opens the next group alone. Outside tree
+// mode and for items nothing expands.
+TEST_F(ToolBoxWndTest, TreeModeGroupsExpandAndCollapse)
+{
+    CreateToolBox(160, 200, CExtToolBoxWnd::TBWS_TREE_MODE);
+    std::vector<TBItem*> items;
+    TBItem* pG = AddGroup("G", 2, false, &items);
+    TBItem* pH = AddGroup("H", 1, false);
+    Layout();
+    EXPECT_FALSE(m_box.ItemIsExpanded(pG));
+    const struct
+    {
+        int nAction;
+        bool bExpanded;
+    } steps[] = {
+        {CExtToolBoxWnd::EXPAND_EXPAND, true},  {CExtToolBoxWnd::EXPAND_EXPAND, true},
+        {CExtToolBoxWnd::EXPAND_TOGGLE, false}, {CExtToolBoxWnd::EXPAND_COLLAPSE, false},
+        {CExtToolBoxWnd::EXPAND_TOGGLE, true},  {CExtToolBoxWnd::EXPAND_COLLAPSE, false},
+    };
+    for (const auto& s : steps)
+    {
+        EXPECT_TRUE(m_box.ItemExpand(pG, s.nAction));
+        EXPECT_EQ(s.bExpanded, m_box.ItemIsExpanded(pG)) << s.nAction;
+        EXPECT_EQ(s.bExpanded, !m_box.ItemGetRect(items[0]).IsRectEmpty()) << s.nAction;
+    }
+    EXPECT_FALSE(m_box.ItemExpand(items[0], CExtToolBoxWnd::EXPAND_EXPAND));
+
+    // Two clicks on the caption, far enough apart to make no double click.
+    const CRect rcCaption = m_box.ItemGetRect(pG);
+    for (int nX : {10, 60})
+    {
+        CPoint pt(rcCaption.left + nX, rcCaption.CenterPoint().y);
+        m_box.ClientToScreen(&pt);
+        MouseMoveTo(pt);
+        MouseButton(MOUSEEVENTF_LEFTDOWN);
+        MouseButton(MOUSEEVENTF_LEFTUP);
+        Settle();
+        EXPECT_EQ(nX == 10, m_box.ItemIsExpanded(pG)) << nX;
+    }
+
+    EXPECT_TRUE(m_box.ItemExpandAll(CExtToolBoxWnd::EXPAND_EXPAND));
+    m_box.SetFocus();
+    for (TBItem* pOpen : {pG, pH})
+    {
+        test_support::KeyPress(VK_DOWN, {VK_CONTROL});
+        Settle();
+        EXPECT_EQ(pOpen, m_box.ItemGetActiveGroup());
+        EXPECT_TRUE(m_box.ItemIsExpanded(pOpen));
+        EXPECT_FALSE(m_box.ItemIsExpanded(pOpen == pG ? pH : pG));
+    }
+
+    m_box.ModifyToolBoxWndStyle(0, CExtToolBoxWnd::TBWS_TREE_MODE);
+    EXPECT_FALSE(m_box.ItemExpand(pH, CExtToolBoxWnd::EXPAND_TOGGLE));
+    EXPECT_FALSE(m_box.ItemIsExpanded(pH));
+}
+
 } // namespace toolbox_wnd_test
