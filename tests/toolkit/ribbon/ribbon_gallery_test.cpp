@@ -158,6 +158,17 @@ TEST_F(GalleryFixture, WindowTakesTheGalleryLookAndNeverActivatesOrCollapses)
         for (GItem* p = m_gallery.ItemGetRoot()->m_pFirstChild; p != nullptr; p = p->m_pNext)
             EXPECT_TRUE(m_gallery.ItemIsExpanded(p)) << nAction;
     }
+    // A click on an item of a gallery standing in a window of its own takes
+    // the focus (one in a popup menu does not: GalleryNotificationsReachThePage).
+    ::SetFocus(m_window.hwnd());
+    ::SetForegroundWindow(m_window.hwnd());
+    CPoint pt = m_gallery.ItemGetRect(pGroup->m_pFirstChild).CenterPoint();
+    m_gallery.ClientToScreen(&pt);
+    test_support::MouseMoveTo(pt);
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+    EXPECT_EQ(m_gallery.m_hWnd, ::GetFocus());
     // A theme that declines leaves the tool box's measure, at least 22 high
     // (an empty list item of a tool box is 18 high).
     CClientDC dc(&m_gallery);
