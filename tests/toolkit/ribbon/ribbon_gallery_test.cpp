@@ -477,7 +477,10 @@ TEST_F(GalleryFixture, HeldDownPartScrollsFivePixelsATickAndRunsOnToARow)
     auto tick = [&bar] { bar.SendMessage(WM_TIMER, Bar::TIMER_FIRST + Bar::PART_LINE_DOWN, 0); };
     CPoint ptScreen = bar.GetPartRect(Bar::PART_LINE_DOWN).CenterPoint();
     bar.ClientToScreen(&ptScreen);
+    // Over the part: hot, the mouse captured.
     test_support::MouseMoveTo(ptScreen);
+    ASSERT_TRUE(test_support::PumpUntil([&] { return bar.GetPartState(Bar::PART_LINE_DOWN) == Bar::STATE_HOT; }));
+    EXPECT_EQ(bar.m_hWnd, ::GetCapture());
     test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(test_support::PumpUntil([&] { return bar.GetPartState(Bar::PART_LINE_DOWN) == Bar::STATE_PRESSED; }));
     EXPECT_EQ(bar.m_hWnd, ::GetCapture());
@@ -510,6 +513,45 @@ TEST_F(GalleryFixture, HeldDownPartScrollsFivePixelsATickAndRunsOnToARow)
     }
     EXPECT_GT(bar.GetScrollPos(), 20);
     EXPECT_TRUE(IsRowAtTop()) << bar.GetScrollPos();
+
+    // Hot again under the moving cursor; a cancel leaves no hot part and no
+    // capture.
+    test_support::MouseMoveTo(ptScreen + CSize(1, 1));
+    ASSERT_TRUE(test_support::PumpUntil([&] { return bar.GetPartState(Bar::PART_LINE_DOWN) == Bar::STATE_HOT; }));
+    bar.SendMessage(WM_CANCELMODE);
+    EXPECT_NE(Bar::STATE_HOT, bar.GetPartState(Bar::PART_LINE_DOWN));
+    EXPECT_NE(bar.m_hWnd, ::GetCapture());
+}
+
+// A short click on an arrow part at a row still moves the gallery on, to the
+// next row.
+TEST_F(GalleryFixture, ShortClickOnAnArrowRunsOnToTheNextRow)
+{
+    CreateGallery(200, 60, true);
+    Fill(4, 5);
+    Bar& bar = m_gallery.GetInplaceScrollBarWnd();
+    ASSERT_EQ(0, bar.GetScrollPos());
+    ASSERT_TRUE(IsRowAtTop());
+    BarTickFilter filter(bar.m_hWnd);
+    ASSERT_TRUE(filter.IsHooked());
+    CPoint ptScreen = bar.GetPartRect(Bar::PART_LINE_DOWN).CenterPoint();
+    bar.ClientToScreen(&ptScreen);
+    test_support::MouseMoveTo(ptScreen);
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+    ASSERT_NE(Bar::STATE_PRESSED, bar.GetPartState(Bar::PART_LINE_DOWN));
+    std::vector<int> positions;
+    for (int nTick = 0; nTick < 20 && (positions.empty() || positions.back() != bar.GetScrollPos()); ++nTick)
+    {
+        positions.push_back(bar.GetScrollPos());
+        bar.SendMessage(WM_TIMER, Bar::TIMER_FIRST + Bar::PART_LINE_DOWN, 0);
+    }
+    EXPECT_GT(bar.GetScrollPos(), 0);
+    EXPECT_TRUE(IsRowAtTop()) << bar.GetScrollPos();
+    // The first row below the top: the caption's height and its gap.
+    const CRect rcCaption = m_gallery.ItemGetRect(m_gallery.ItemGetRoot()->m_pFirstChild);
+    EXPECT_EQ(rcCaption.Height() + 1, bar.GetScrollPos());
 }
 
 // ---- the gallery button on a page ------------------------------------------------------------

@@ -66,6 +66,21 @@ TEST_F(ToolBoxInputTest, KeysMoveTheSelectionInRowsAndAcrossGroups)
     // In a list group Left and Right are not the tool box's.
     EXPECT_FALSE(m_box.OnNavigationKey(VK_RIGHT));
     EXPECT_EQ(DLGC_WANTARROWS, m_box.SendMessage(WM_GETDLGCODE));
+
+    // Without crossing groups, Tab and Shift+Tab ask the parent for the next
+    // and the previous control.
+    m_box.ModifyToolBoxWndStyle(0, CExtToolBoxWnd::TBWS_CROSS_GROUPS);
+    m_box.SetFocus();
+    test_support::MessageRecorder recorder;
+    recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_NEXTDLGCTL}, {m_window.hwnd()}));
+    ASSERT_TRUE(recorder.Subclass(m_window.hwnd()));
+    KeyPress(VK_TAB);
+    KeyPress(VK_TAB, {VK_SHIFT});
+    Settle();
+    recorder.Unsubclass(m_window.hwnd());
+    ASSERT_EQ(2u, recorder.Messages().size());
+    EXPECT_EQ(0u, recorder.Messages()[0].wParam);
+    EXPECT_EQ(1u, recorder.Messages()[1].wParam);
 }
 
 TEST_F(ToolBoxInputTest, RenamingEndsByEnterEscapeFocusAndForwardedKeys)
