@@ -858,6 +858,8 @@ TEST_F(GalleryButtonTest, DropDownPopupTakesTheNodeWidthAndTheBarWidth)
 {
     CExtRibbonButtonGallery* pButton = Install(2);
     ASSERT_NE(nullptr, pButton);
+    m_pNode->SetSizePair(1, CSize(120, 90));
+    m_pNode->SetSizePair(2, CSize(500, 400));
     const CRect rcButton = pButton->GetRect();
     pButton->OnTrackPopup(CPoint(rcButton.left, rcButton.bottom), false, false);
     CExtRibbonGalleryPopupMenuWnd* pPopup = nullptr;
@@ -871,6 +873,9 @@ TEST_F(GalleryButtonTest, DropDownPopupTakesTheNodeWidthAndTheBarWidth)
     EXPECT_EQ(m_pNode->GetSizePair(0).cx + ::GetSystemMetrics(SM_CXVSCROLL) + rcMargins.left + rcMargins.right,
               pPopup->m_nControlWidth);
     EXPECT_EQ(m_pNode->GetSizePair(0).cy, pPopup->m_nControlHeight);
+    // The node's other pairs limit the resizing.
+    EXPECT_EQ(CSize(120, 90), CSize(pPopup->m_nMinControlWidth, pPopup->m_nMinControlHeight));
+    EXPECT_EQ(CSize(500, 400), CSize(pPopup->m_nMaxControlWidth, pPopup->m_nMaxControlHeight));
     // The gallery stands above the menu items, in the popup's top margin.
     CRect rcGallery;
     pPopup->GetGalleryWnd().GetWindowRect(&rcGallery);
