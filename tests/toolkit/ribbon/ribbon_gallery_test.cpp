@@ -848,8 +848,11 @@ TEST_F(GalleryButtonTest, PopupPartOpensThePopupOverTheInlineGallery)
     EXPECT_TRUE(bFilled);
     SaveScreenshot(pPopup->m_hWnd, "gallery_popup.png");
 
-    CExtPopupMenuWnd::CancelMenuTracking();
-    test_support::PumpUntil([&] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; });
+    // Escape, while the gallery has the keyboard, closes the popup.
+    ASSERT_NE(0, pPopup->m_nGalleryPopupFlags & CExtRibbonGalleryPopupMenuWnd::GPF_GALLERY_KEYBOARD);
+    test_support::PumpUntil([&] { return pPopup->IsAnimationFinished(); });
+    test_support::KeyPress(VK_ESCAPE);
+    EXPECT_TRUE(test_support::PumpUntil([&] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; }));
     test_support::PumpPending();
     EXPECT_FALSE(pButton->IsGalleryPopupOpen());
 }

@@ -340,6 +340,17 @@ TEST_F(ToolBoxInputTest, HoverFollowsTheMouseAndItsTimerEndsIt)
     m_box.SendMessage(WM_CANCELMODE);
     EXPECT_FALSE(::KillTimer(m_box.m_hWnd, CExtToolBoxWnd::TIMER_REDRAW));
     EXPECT_EQ(0, m_box.SendMessage(CExtContentExpandWnd::g_nMsgPaintItemContent, reinterpret_cast<WPARAM>(&data)));
+
+    // The focus going to another window ends the hover too.
+    CEdit other;
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(250, 10, 300, 40), &m_parent, 7));
+    m_box.SetFocus();
+    MouseMoveTo(ScreenPointOf(m_box.ItemGetRect(items[0])));
+    Settle();
+    ASSERT_EQ(items[0], m_box.GetHoverItem());
+    other.SetFocus();
+    EXPECT_EQ(nullptr, m_box.GetHoverItem());
+    EXPECT_EQ(0u, items[0]->GetState() & CExtToolBoxWnd::ITEM_HOVER);
 }
 
 TEST_F(ToolBoxInputTest, HoveredIconItemsAndTruncatedCaptionsGetTips)

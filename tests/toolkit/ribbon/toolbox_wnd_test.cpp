@@ -671,8 +671,8 @@ TEST_F(ToolBoxWndTest, StateChangesCrossFadeTheItem)
 }
 
 // Tree mode: groups expand, collapse and toggle on their own, a click on a
-// caption toggles it, and Ctrl+Down opens the next group alone. Outside tree
-// mode and for items nothing expands.
+// caption toggles it, Ctrl+Down opens the next group alone, and the caption
+// glyph shows the state. Outside tree mode and for items nothing expands.
 TEST_F(ToolBoxWndTest, TreeModeGroupsExpandAndCollapse)
 {
     CreateToolBox(160, 200, CExtToolBoxWnd::TBWS_TREE_MODE);
@@ -720,6 +720,46 @@ TEST_F(ToolBoxWndTest, TreeModeGroupsExpandAndCollapse)
         EXPECT_EQ(pOpen, m_box.ItemGetActiveGroup());
         EXPECT_TRUE(m_box.ItemIsExpanded(pOpen));
         EXPECT_FALSE(m_box.ItemIsExpanded(pOpen == pG ? pH : pG));
+    }
+
+    // With the caption glyph an expanded and a collapsed caption show
+    // different glyphs: the theme's on the window colour, or the window's two
+    // glyph icons, filled from the theme's tree glyphs.
+    ASSERT_TRUE(m_box.ItemIsExpanded(pH));
+    ASSERT_FALSE(m_box.ItemIsExpanded(pG));
+    CExtPaintManager* pPM = m_box.GetPaintManager();
+    ASSERT_NE(nullptr, pPM);
+    for (DWORD dwGlyph : {0ul, static_cast<unsigned long>(CExtToolBoxWnd::TBWS_GLYPH_ICONS)})
+    {
+        SCOPED_TRACE(dwGlyph);
+        m_box.ModifyToolBoxWndStyle(0, CExtToolBoxWnd::TBWS_GLYPH_ICONS, false);
+        m_box.ModifyToolBoxWndStyle(CExtToolBoxWnd::TBWS_CAPTION_GLYPH | dwGlyph);
+        m_box.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        test_support::PixelCapture shot;
+        ASSERT_TRUE(shot.CaptureWindow(m_box.m_hWnd));
+        const CRect rcG = m_box.ItemGetRect(pG);
+        const CRect rcH = m_box.ItemGetRect(pH);
+        const int nSide = std::max(16, static_cast<int>(rcG.Height()));
+        int nDiffering = 0, nWindow = 0, nGlyph = 0;
+        for (int y = 1; y < nSide - 1; ++y)
+            for (int x = 1; x < nSide - 1; ++x)
+            {
+                const COLORREF clrCollapsed = shot.GetPixel(rcG.left + x, rcG.top + y);
+                nDiffering += clrCollapsed != shot.GetPixel(rcH.left + x, rcH.top + y) ? 1 : 0;
+                nWindow += clrCollapsed == pPM->GetColor(COLOR_WINDOW) ? 1 : 0;
+                nGlyph += clrCollapsed == pPM->GetColor(1015) ? 1 : 0;
+            }
+        EXPECT_GT(nDiffering, 0);
+        if (dwGlyph == 0)
+        {
+            EXPECT_GT(nWindow, 0);
+            EXPECT_GT(nGlyph, 0);
+        }
+        else
+        {
+            EXPECT_FALSE(m_box.m_iconGlyphExpanded.IsEmpty());
+            EXPECT_FALSE(m_box.m_iconGlyphCollapsed.IsEmpty());
+        }
     }
 
     m_box.ModifyToolBoxWndStyle(0, CExtToolBoxWnd::TBWS_TREE_MODE);
