@@ -271,13 +271,20 @@ bool CExtRibbonGalleryPopupMenuWnd::HandleMouseWheelEvent(UINT, const MOUSEHOOKS
     return true;
 }
 
-bool CExtRibbonGalleryPopupMenuWnd::OnSpyWheel(WPARAM wParam, const MOUSEHOOKSTRUCTEX* pData)
+bool CExtRibbonGalleryPopupMenuWnd::OnSpyWheel(const MOUSEHOOKSTRUCTEX* pData)
 {
     m_nGalleryPopupFlags &= ~GPF_KEY_HANDLING;
     if (m_wndGallery.GetSafeHwnd() == nullptr || pData == nullptr)
         return false;
     const short zDelta = static_cast<short>(HIWORD(pData->mouseData));
-    if (!m_wndGallery.CExtScrollWnd::HandleMouseWheel(LOWORD(wParam), zDelta, pData->pt))
+    // The hook tells the message, not the keys held with the wheel: those
+    // are read here.
+    UINT nKeys = 0;
+    if (::GetKeyState(VK_CONTROL) < 0)
+        nKeys |= MK_CONTROL;
+    if (::GetKeyState(VK_SHIFT) < 0)
+        nKeys |= MK_SHIFT;
+    if (!m_wndGallery.CExtScrollWnd::HandleMouseWheel(nKeys, zDelta, pData->pt))
         return false;
     m_wndGallery.UpdateToolBoxWnd(false, false);
     return true;
@@ -422,9 +429,9 @@ bool CExtRibbonGalleryPopupMenuWnd::Spy::HookSpyKey(UINT, UINT, UINT)
     return false;
 }
 
-bool CExtRibbonGalleryPopupMenuWnd::Spy::HookSpyMouseWheel(WPARAM wParam, MOUSEHOOKSTRUCTEX* pMHS)
+bool CExtRibbonGalleryPopupMenuWnd::Spy::HookSpyMouseWheel(WPARAM, MOUSEHOOKSTRUCTEX* pMHS)
 {
-    m_popup.OnSpyWheel(wParam, pMHS);
+    m_popup.OnSpyWheel(pMHS);
     return false;
 }
 

@@ -80,7 +80,7 @@ public:
 
     // The key and wheel events of the spy (also called by tests).
     bool OnSpyKey(UINT nVirtKey);
-    bool OnSpyWheel(WPARAM wParam, const MOUSEHOOKSTRUCTEX* pData);
+    bool OnSpyWheel(const MOUSEHOOKSTRUCTEX* pData);
 
 protected:
     class Spy : public CExtHookSpy

@@ -138,7 +138,10 @@ bool CExtRibbonGalleryWnd::ItemExpandAll(int, bool bRedraw, bool bKeepSelectionV
 
 void CExtRibbonGalleryWnd::FocusToolBoxWnd()
 {
-    if (IsInplaceGallery())
+    // The gallery of a popup menu never takes the focus: that would activate
+    // the popup. One standing in a window of its own (the Options dialog's
+    // page list) takes it like a tool box.
+    if (IsInplaceGallery() || GetHostPopup() == nullptr)
         CExtToolBoxWnd::FocusToolBoxWnd();
 }
 

@@ -64,6 +64,8 @@ public:
     bool ItemExpand(TOOLBOX_ITEM_DATA* pGroup, int nAction, bool bRedraw = true,
                     bool bKeepSelectionVisible = false) override;
     bool ItemExpandAll(int nAction, bool bRedraw = true, bool bKeepSelectionVisible = false) override;
+    // Not for the gallery of a popup menu (its focus would activate the
+    // popup).
     void FocusToolBoxWnd() override;
 
     // ---- the gallery's own -----------------------------------------------------------

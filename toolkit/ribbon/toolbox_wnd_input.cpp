@@ -347,8 +347,11 @@ bool CExtToolBoxWnd::CanTrackHover()
 
 void CExtToolBoxWnd::HandleLButtonDown(CPoint pt)
 {
+    // Through the overridable focusing: a window that must not take the
+    // focus (a gallery in a popup menu, whose focus would activate the
+    // popup) stays without it.
     if (::GetFocus() != m_hWnd)
-        SetFocus();
+        FocusToolBoxWnd();
     if (m_hWndEditor != nullptr)
     {
         ItemEditorDestroy(m_hWndEditor);

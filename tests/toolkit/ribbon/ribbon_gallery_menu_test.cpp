@@ -1,8 +1,8 @@
 // Galleries in menus: a gallery node shown as an item of a ribbon menu opens
 // a gallery popup; the file menu is the application menu, its gallery the
 // right pane beside the commands, over which its sub-menus open; the gallery
-// popup's own wheel handler scrolls by pixels when the holder's option asks;
-// a gallery popup opened by key tip shows its items' key tips.
+// popup scrolls its gallery by the wheel, and by pixels when the holder's
+// option asks; a gallery popup opened by key tip shows its items' key tips.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
@@ -323,6 +323,25 @@ TEST_F(GalleryMenuTest, PopupWheelScrollsByPixelsOnlyWithTheHoldersOption)
         EXPECT_TRUE(bNoEat);
         EXPECT_EQ(c.nExpectedPos, gallery.GetScrollPositions().y);
     }
+    // A real notch over the gallery, the option off: the popup's spy scrolls
+    // the gallery by the scroll window's own wheel step, at most a page, and
+    // the popup stays open.
+    pHolder->m_nPopupOptions = nOptions & ~CExtPmHolder::POPUP_OPTION_GALLERY_WHEEL_PIXELS;
+    CRect rcGallery;
+    gallery.GetWindowRect(&rcGallery);
+    test_support::MouseMoveTo(rcGallery.CenterPoint());
+    Settle();
+    const int nBefore = gallery.GetScrollPositions().y;
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+    in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    ::SendInput(1, &in, sizeof in);
+    Settle();
+    const int nMoved = gallery.GetScrollPositions().y - nBefore;
+    EXPECT_GT(nMoved, nStep);
+    EXPECT_LE(nMoved, gallery.GetPageSize(SB_VERT).cy);
+    EXPECT_EQ(pPopup, CExtPopupMenuWnd::GetTrackingMenu());
     pHolder->m_nPopupOptions = nOptions;
 }
 

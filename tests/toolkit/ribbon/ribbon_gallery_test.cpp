@@ -1,12 +1,13 @@
 // Ribbon galleries: the gallery window (style, margins, no activation,
 // groups that never collapse, measuring), the in-place bar (parts, part
 // states, held arrow and run-on to an aligned row), the gallery button on a
-// ribbon page (inline size, no inline window for small sizes, notifications
-// reaching the page with the button) and the popup opened over the inline
+// ribbon page (inline size, key tip, no inline window for small sizes, the
+// notifications reaching the page) and the popup opened over the inline
 // gallery.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
@@ -15,12 +16,14 @@
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/ribbon/ribbon_bar.h"
 #include "toolkit/ribbon/ribbon_button_gallery.h"
+#include "toolkit/ribbon/ribbon_button_group.h"
 #include "toolkit/ribbon/ribbon_gallery_popup.h"
 #include "toolkit/ribbon/ribbon_gallery_wnd.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
 #include "toolkit/ribbon/ribbon_page.h"
 #include "toolkit/theme/core/paint_manager.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +158,17 @@ TEST_F(GalleryFixture, WindowTakesTheGalleryLookAndNeverActivatesOrCollapses)
         for (GItem* p = m_gallery.ItemGetRoot()->m_pFirstChild; p != nullptr; p = p->m_pNext)
             EXPECT_TRUE(m_gallery.ItemIsExpanded(p)) << nAction;
     }
+    // A click on an item of a gallery standing in a window of its own takes
+    // the focus (one in a popup menu does not: GalleryNotificationsReachThePage).
+    ::SetFocus(m_window.hwnd());
+    ::SetForegroundWindow(m_window.hwnd());
+    CPoint pt = m_gallery.ItemGetRect(pGroup->m_pFirstChild).CenterPoint();
+    m_gallery.ClientToScreen(&pt);
+    test_support::MouseMoveTo(pt);
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+    EXPECT_EQ(m_gallery.m_hWnd, ::GetFocus());
     // A theme that declines leaves the tool box's measure, at least 22 high
     // (an empty list item of a tool box is 18 high).
     CClientDC dc(&m_gallery);
@@ -382,6 +396,7 @@ TEST_F(GalleryFixture, ArrowPartsAreDisabledAtTheEnds)
 {
     CreateGallery(200, 60, true);
     Bar& bar = m_gallery.GetInplaceScrollBarWnd();
+    EXPECT_EQ(0x363u, static_cast<UINT>(Bar::MSG_REFRESH_PARTS));
     SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 20, 0};
     bar.SetScrollInfo(&si, FALSE);
     struct Case
@@ -398,8 +413,9 @@ TEST_F(GalleryFixture, ArrowPartsAreDisabledAtTheEnds)
                           {79, Bar::STATE_NORMAL, Bar::STATE_DISABLED}};
     for (const Case& c : cases)
     {
+        // The bar's own message recomputes the states.
         bar.SetScrollPos(c.nPos, FALSE);
-        bar.UpdatePartStates(true, true);
+        bar.SendMessage(Bar::MSG_REFRESH_PARTS);
         EXPECT_EQ(c.nUp, bar.GetPartState(Bar::PART_LINE_UP)) << c.nPos;
         EXPECT_EQ(c.nDown, bar.GetPartState(Bar::PART_LINE_DOWN)) << c.nPos;
         EXPECT_EQ(Bar::STATE_NORMAL, bar.GetPartState(Bar::PART_OPEN_POPUP)) << c.nPos;
@@ -411,6 +427,44 @@ TEST_F(GalleryFixture, ArrowPartsAreDisabledAtTheEnds)
     EXPECT_EQ(Bar::STATE_DISABLED, bar.GetPartState(Bar::PART_LINE_DOWN));
 }
 
+// Drops the real ticks of the in-place bar's part timers: the tests give
+// their own, so that each tick is counted.
+class BarTickFilter
+{
+public:
+    explicit BarTickFilter(HWND hWndBar)
+    {
+        Bar() = hWndBar;
+        m_hHook = ::SetWindowsHookExA(WH_GETMESSAGE, &Proc, nullptr, ::GetCurrentThreadId());
+    }
+    ~BarTickFilter()
+    {
+        if (m_hHook != nullptr)
+            ::UnhookWindowsHookEx(m_hHook);
+        Bar() = nullptr;
+    }
+    BarTickFilter(const BarTickFilter&) = delete;
+    BarTickFilter& operator=(const BarTickFilter&) = delete;
+    bool IsHooked() const { return m_hHook != nullptr; }
+
+private:
+    static HWND& Bar()
+    {
+        static HWND s_hWnd = nullptr;
+        return s_hWnd;
+    }
+    static LRESULT CALLBACK Proc(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        auto* pMsg = reinterpret_cast<MSG*>(lParam);
+        if (nCode == HC_ACTION && pMsg != nullptr && pMsg->hwnd == Bar() && pMsg->message == WM_TIMER &&
+            pMsg->wParam >= CExtRibbonGalleryInplaceScrollBar::TIMER_FIRST &&
+            pMsg->wParam < CExtRibbonGalleryInplaceScrollBar::TIMER_FIRST + 3)
+            pMsg->message = WM_NULL;
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
+    HHOOK m_hHook = nullptr;
+};
+
 TEST_F(GalleryFixture, HeldDownPartScrollsFivePixelsATickAndRunsOnToARow)
 {
     CreateGallery(200, 60, true);
@@ -418,39 +472,86 @@ TEST_F(GalleryFixture, HeldDownPartScrollsFivePixelsATickAndRunsOnToARow)
     Bar& bar = m_gallery.GetInplaceScrollBarWnd();
     ASSERT_TRUE(bar.IsWindowVisible());
     ASSERT_EQ(0, bar.GetScrollPos());
-    const CRect rcDown = bar.GetPartRect(Bar::PART_LINE_DOWN);
-    CPoint ptScreen = rcDown.CenterPoint();
+    BarTickFilter filter(bar.m_hWnd);
+    ASSERT_TRUE(filter.IsHooked());
+    auto tick = [&bar] { bar.SendMessage(WM_TIMER, Bar::TIMER_FIRST + Bar::PART_LINE_DOWN, 0); };
+    CPoint ptScreen = bar.GetPartRect(Bar::PART_LINE_DOWN).CenterPoint();
     bar.ClientToScreen(&ptScreen);
-    ::SetCursorPos(ptScreen.x, ptScreen.y);
-    const LPARAM lDown = MAKELPARAM(rcDown.CenterPoint().x, rcDown.CenterPoint().y);
-    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lDown);
-    // The ticks are ours alone.
-    bar.KillTimer(Bar::TIMER_FIRST + Bar::PART_LINE_DOWN);
-    EXPECT_EQ(Bar::STATE_PRESSED, bar.GetPartState(Bar::PART_LINE_DOWN));
+    // Over the part: hot, the mouse captured.
+    test_support::MouseMoveTo(ptScreen);
+    ASSERT_TRUE(test_support::PumpUntil([&] { return bar.GetPartState(Bar::PART_LINE_DOWN) == Bar::STATE_HOT; }));
+    EXPECT_EQ(bar.m_hWnd, ::GetCapture());
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(test_support::PumpUntil([&] { return bar.GetPartState(Bar::PART_LINE_DOWN) == Bar::STATE_PRESSED; }));
+    EXPECT_EQ(bar.m_hWnd, ::GetCapture());
+    EXPECT_EQ(0, bar.GetScrollPos());
     for (int nTick = 1; nTick <= 3; ++nTick)
     {
-        bar.SendMessage(WM_TIMER, Bar::TIMER_FIRST + Bar::PART_LINE_DOWN, 0);
+        tick();
         EXPECT_EQ(5 * nTick, bar.GetScrollPos()) << nTick;
     }
-    // Off the part the held button scrolls nothing.
-    ::SetCursorPos(ptScreen.x - 200, ptScreen.y);
-    bar.SendMessage(WM_TIMER, Bar::TIMER_FIRST + Bar::PART_LINE_DOWN, 0);
+    // Off the part the held button scrolls nothing; back on it, it goes on.
+    test_support::MouseMoveTo(ptScreen - CSize(200, 0));
+    test_support::Settle();
+    tick();
     EXPECT_EQ(15, bar.GetScrollPos());
-    ::SetCursorPos(ptScreen.x, ptScreen.y);
-    bar.SendMessage(WM_TIMER, Bar::TIMER_FIRST + Bar::PART_LINE_DOWN, 0);
+    test_support::MouseMoveTo(ptScreen);
+    test_support::Settle();
+    tick();
     EXPECT_EQ(20, bar.GetScrollPos());
     ASSERT_FALSE(IsRowAtTop());
 
-    bar.SendMessage(WM_LBUTTONUP, 0, lDown);
+    // Released, it runs on, at most 5 pixels a tick, to a row at the top.
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(test_support::PumpUntil([&] { return bar.GetPartState(Bar::PART_LINE_DOWN) != Bar::STATE_PRESSED; }));
     int nLast = -1;
     for (int nTick = 0; nTick < 20 && nLast != bar.GetScrollPos(); ++nTick)
     {
         nLast = bar.GetScrollPos();
-        bar.SendMessage(WM_TIMER, Bar::TIMER_FIRST + Bar::PART_LINE_DOWN, 0);
+        tick();
         EXPECT_LE(bar.GetScrollPos() - nLast, 5);
     }
     EXPECT_GT(bar.GetScrollPos(), 20);
     EXPECT_TRUE(IsRowAtTop()) << bar.GetScrollPos();
+
+    // Hot again under the moving cursor; a cancel leaves no hot part and no
+    // capture.
+    test_support::MouseMoveTo(ptScreen + CSize(1, 1));
+    ASSERT_TRUE(test_support::PumpUntil([&] { return bar.GetPartState(Bar::PART_LINE_DOWN) == Bar::STATE_HOT; }));
+    bar.SendMessage(WM_CANCELMODE);
+    EXPECT_NE(Bar::STATE_HOT, bar.GetPartState(Bar::PART_LINE_DOWN));
+    EXPECT_NE(bar.m_hWnd, ::GetCapture());
+}
+
+// A short click on an arrow part at a row still moves the gallery on, to the
+// next row.
+TEST_F(GalleryFixture, ShortClickOnAnArrowRunsOnToTheNextRow)
+{
+    CreateGallery(200, 60, true);
+    Fill(4, 5);
+    Bar& bar = m_gallery.GetInplaceScrollBarWnd();
+    ASSERT_EQ(0, bar.GetScrollPos());
+    ASSERT_TRUE(IsRowAtTop());
+    BarTickFilter filter(bar.m_hWnd);
+    ASSERT_TRUE(filter.IsHooked());
+    CPoint ptScreen = bar.GetPartRect(Bar::PART_LINE_DOWN).CenterPoint();
+    bar.ClientToScreen(&ptScreen);
+    test_support::MouseMoveTo(ptScreen);
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::Settle();
+    ASSERT_NE(Bar::STATE_PRESSED, bar.GetPartState(Bar::PART_LINE_DOWN));
+    std::vector<int> positions;
+    for (int nTick = 0; nTick < 20 && (positions.empty() || positions.back() != bar.GetScrollPos()); ++nTick)
+    {
+        positions.push_back(bar.GetScrollPos());
+        bar.SendMessage(WM_TIMER, Bar::TIMER_FIRST + Bar::PART_LINE_DOWN, 0);
+    }
+    EXPECT_GT(bar.GetScrollPos(), 0);
+    EXPECT_TRUE(IsRowAtTop()) << bar.GetScrollPos();
+    // The first row below the top: the caption's height and its gap.
+    const CRect rcCaption = m_gallery.ItemGetRect(m_gallery.ItemGetRoot()->m_pFirstChild);
+    EXPECT_EQ(rcCaption.Height() + 1, bar.GetScrollPos());
 }
 
 // ---- the gallery button on a page ------------------------------------------------------------
@@ -490,6 +591,26 @@ public:
                                          CExtRibbonButtonGallery* pButton, GalleryItem*, GalleryItem*) override
     {
         m_calls.push_back({'S', &wnd, pPopup, pButton});
+    }
+    void OnRibbonGalleryItemInserted(CExtRibbonGalleryWnd& wnd, CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                     CExtRibbonButtonGallery* pButton, GalleryItem*) override
+    {
+        m_calls.push_back({'I', &wnd, pPopup, pButton});
+    }
+    void OnRibbonGalleryItemRemoving(CExtRibbonGalleryWnd& wnd, CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                     CExtRibbonButtonGallery* pButton, GalleryItem*) override
+    {
+        m_calls.push_back({'R', &wnd, pPopup, pButton});
+    }
+    void OnRibbonGalleryActiveGroupChanged(CExtRibbonGalleryWnd& wnd, CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                           CExtRibbonButtonGallery* pButton, GalleryItem*, GalleryItem*) override
+    {
+        m_calls.push_back({'A', &wnd, pPopup, pButton});
+    }
+    void OnRibbonGalleryHoverChanged(CExtRibbonGalleryWnd& wnd, CExtRibbonGalleryPopupMenuWnd* pPopup,
+                                     CExtRibbonButtonGallery* pButton, GalleryItem*, GalleryItem*) override
+    {
+        m_calls.push_back({'H', &wnd, pPopup, pButton});
     }
     // The button context menus asked for (none is tracked).
     std::vector<CExtBarButton*> m_contextMenuButtons;
@@ -617,7 +738,47 @@ TEST_F(GalleryButtonTest, InlineGalleryMeasuresItsScaledSizeAndSitsOnTheButton)
     EXPECT_EQ(&wnd, m_page.m_calls[0].pGallery);
     EXPECT_EQ(nullptr, m_page.m_calls[0].pPopup);
     EXPECT_EQ(pButton, m_page.m_calls[0].pButton);
+    // Its key tip stands at the bottom-right corner of the in-place bar.
+    Bar& bar = wnd.GetInplaceScrollBarWnd();
+    CRect rcBar;
+    bar.GetClientRect(&rcBar);
+    CPoint ptCorner = rcBar.BottomRight();
+    bar.ClientToScreen(&ptCorner);
+    EXPECT_EQ(ptCorner, pButton->GetKeyTipPosition());
     SaveScreenshot(m_page.m_hWnd, "gallery_inline.png");
+}
+
+// The inline gallery shows only while its button and the buttons above it
+// are visible and not hidden and its group is not collapsed.
+TEST_F(GalleryButtonTest, InlineGalleryHidesWithItsButtonOrCollapsedGroup)
+{
+    CExtRibbonButtonGallery* pButton = Install(180);
+    ASSERT_NE(nullptr, pButton);
+    auto* pGroup = dynamic_cast<CExtRibbonButtonGroup*>(pButton->GetParentButton());
+    ASSERT_NE(nullptr, pGroup);
+    const struct
+    {
+        const char* what;
+        std::function<void(bool)> fnHide;
+    } cases[] = {
+        {"hidden style",
+         [&](bool bHide) {
+             pButton->ModifyStyle(bHide ? CExtBarButton::STYLE_HIDDEN : 0, bHide ? 0 : CExtBarButton::STYLE_HIDDEN);
+         }},
+        {"hidden group",
+         [&](bool bHide) {
+             pGroup->ModifyStyle(bHide ? CExtBarButton::STYLE_HIDDEN : 0, bHide ? 0 : CExtBarButton::STYLE_HIDDEN);
+         }},
+        {"collapsed group", [&](bool bHide) { pGroup->SetCollapsed(bHide); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.fnHide(true);
+        EXPECT_FALSE(pButton->IsInplaceGalleryShown());
+        c.fnHide(false);
+        EXPECT_TRUE(pButton->IsInplaceGalleryShown());
+    }
 }
 
 TEST_F(GalleryButtonTest, SmallSizesMakeNoInlineGallery)
@@ -687,8 +848,11 @@ TEST_F(GalleryButtonTest, PopupPartOpensThePopupOverTheInlineGallery)
     EXPECT_TRUE(bFilled);
     SaveScreenshot(pPopup->m_hWnd, "gallery_popup.png");
 
-    CExtPopupMenuWnd::CancelMenuTracking();
-    test_support::PumpUntil([&] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; });
+    // Escape, while the gallery has the keyboard, closes the popup.
+    ASSERT_NE(0, pPopup->m_nGalleryPopupFlags & CExtRibbonGalleryPopupMenuWnd::GPF_GALLERY_KEYBOARD);
+    test_support::PumpUntil([&] { return pPopup->IsAnimationFinished(); });
+    test_support::KeyPress(VK_ESCAPE);
+    EXPECT_TRUE(test_support::PumpUntil([&] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; }));
     test_support::PumpPending();
     EXPECT_FALSE(pButton->IsGalleryPopupOpen());
 }
@@ -697,6 +861,8 @@ TEST_F(GalleryButtonTest, DropDownPopupTakesTheNodeWidthAndTheBarWidth)
 {
     CExtRibbonButtonGallery* pButton = Install(2);
     ASSERT_NE(nullptr, pButton);
+    m_pNode->SetSizePair(1, CSize(120, 90));
+    m_pNode->SetSizePair(2, CSize(500, 400));
     const CRect rcButton = pButton->GetRect();
     pButton->OnTrackPopup(CPoint(rcButton.left, rcButton.bottom), false, false);
     CExtRibbonGalleryPopupMenuWnd* pPopup = nullptr;
@@ -710,6 +876,9 @@ TEST_F(GalleryButtonTest, DropDownPopupTakesTheNodeWidthAndTheBarWidth)
     EXPECT_EQ(m_pNode->GetSizePair(0).cx + ::GetSystemMetrics(SM_CXVSCROLL) + rcMargins.left + rcMargins.right,
               pPopup->m_nControlWidth);
     EXPECT_EQ(m_pNode->GetSizePair(0).cy, pPopup->m_nControlHeight);
+    // The node's other pairs limit the resizing.
+    EXPECT_EQ(CSize(120, 90), CSize(pPopup->m_nMinControlWidth, pPopup->m_nMinControlHeight));
+    EXPECT_EQ(CSize(500, 400), CSize(pPopup->m_nMaxControlWidth, pPopup->m_nMaxControlHeight));
     // The gallery stands above the menu items, in the popup's top margin.
     CRect rcGallery;
     pPopup->GetGalleryWnd().GetWindowRect(&rcGallery);
@@ -753,12 +922,96 @@ TEST_F(GalleryButtonTest, KeyboardPassesBetweenGalleryAndItemsAndEnterChooses)
     m_page.m_calls.clear();
     test_support::KeyPress(VK_RETURN);
     test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; });
-    ASSERT_EQ(1u, m_page.m_calls.size());
-    EXPECT_EQ('K', m_page.m_calls[0].chHook);
-    EXPECT_EQ(pPopup, m_page.m_calls[0].pPopup);
-    EXPECT_EQ(pButton, m_page.m_calls[0].pButton);
+    int nClicks = 0;
+    for (const auto& call : m_page.m_calls)
+        if (call.chHook == 'K')
+        {
+            ++nClicks;
+            EXPECT_EQ(pPopup, call.pPopup);
+            EXPECT_EQ(pButton, call.pButton);
+        }
+    EXPECT_EQ(1, nClicks);
     EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetTrackingMenu());
     EXPECT_FALSE(pButton->IsGalleryPopupOpen());
+}
+
+// Each notification of the inline gallery reaches the page with the gallery
+// and its button. The popup's gallery has no owner button: a click on one of
+// its items reaches the page with the popup and without a button, the page
+// closes the popup, and the popup never took the activation from the host.
+TEST_F(GalleryButtonTest, GalleryNotificationsReachThePage)
+{
+    CExtRibbonButtonGallery* pButton = Install(180);
+    ASSERT_NE(nullptr, pButton);
+    CExtRibbonGalleryWnd& wnd = pButton->GetInplaceGalleryWnd();
+    GItem* pFirstGroup = wnd.ItemGetRoot()->m_pFirstChild;
+    GItem* pSecondGroup = pFirstGroup->m_pNext;
+    auto hover = [&wnd](GItem* pItem) {
+        CPoint pt = wnd.ItemGetRect(pItem).CenterPoint();
+        wnd.ClientToScreen(&pt);
+        test_support::MouseMoveTo(pt);
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> fnDo;
+        char chHook;
+    } cases[] = {
+        {"insertion", [&] { wnd.ItemInsert(pSecondGroup, "Novo", nullptr, -1, true); }, 'I'},
+        {"active group", [&] { wnd.ItemSelect(pSecondGroup, false); }, 'A'},
+        {"selection", [&] { wnd.ItemSelect(pSecondGroup->m_pFirstChild, false); }, 'S'},
+        {"hover", [&] { hover(pFirstGroup->m_pFirstChild); }, 'H'},
+        {"removal", [&] { wnd.ItemRemove(pSecondGroup->m_pFirstChild); }, 'R'},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_page.m_calls.clear();
+        c.fnDo();
+        test_support::Settle();
+        bool bSeen = false;
+        for (const auto& call : m_page.m_calls)
+            if (call.chHook == c.chHook)
+            {
+                bSeen = true;
+                EXPECT_EQ(&wnd, call.pGallery);
+                EXPECT_EQ(nullptr, call.pPopup);
+                EXPECT_EQ(pButton, call.pButton);
+            }
+        EXPECT_TRUE(bSeen);
+    }
+
+    CExtRibbonGalleryPopupMenuWnd* pPopup = OpenFromPopupPart(pButton);
+    ASSERT_NE(nullptr, pPopup);
+    test_support::PumpUntil([&] { return pPopup->IsAnimationFinished(); });
+    CExtRibbonGalleryWnd& popupGallery = pPopup->GetGalleryWnd();
+    GItem* pItem = popupGallery.ItemGetRoot()->m_pFirstChild->m_pFirstChild;
+    CPoint pt = popupGallery.ItemGetRect(pItem).CenterPoint();
+    popupGallery.ClientToScreen(&pt);
+    test_support::MessageRecorder recorder;
+    recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_ACTIVATE}, {m_host.m_hWnd}));
+    ASSERT_TRUE(recorder.Subclass(m_host.m_hWnd));
+    m_page.m_calls.clear();
+    test_support::MouseMoveTo(pt);
+    test_support::Settle();
+    test_support::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    test_support::MouseButton(MOUSEEVENTF_LEFTUP);
+    test_support::PumpUntil([] { return CExtPopupMenuWnd::GetTrackingMenu() == nullptr; });
+    test_support::Settle();
+    recorder.Unsubclass(m_host.m_hWnd);
+    int nClicks = 0;
+    for (const auto& call : m_page.m_calls)
+        if (call.chHook == 'K')
+        {
+            ++nClicks;
+            EXPECT_EQ(pPopup, call.pPopup);
+            EXPECT_EQ(nullptr, call.pButton);
+        }
+    EXPECT_EQ(1, nClicks);
+    EXPECT_EQ(nullptr, CExtPopupMenuWnd::GetTrackingMenu());
+    EXPECT_FALSE(pButton->IsGalleryPopupOpen());
+    EXPECT_TRUE(recorder.Messages().empty());
+    EXPECT_EQ(m_host.m_hWnd, ::GetActiveWindow());
 }
 
 // A right press on the inline gallery or on its in-place bar asks the ribbon

@@ -1,8 +1,9 @@
 // The tool box window's input, sent as real input: keyboard navigation,
-// renaming in place (Enter, Escape, a focus move, Ctrl+Home), the scroll
+// renaming in place (the keys and focus moves that end it), the scroll
 // buttons' auto-repeat, the drag threshold and hover tracking.
 #include <gtest/gtest.h>
 
+#include "tests/support/message_recorder.h"
 #include "tests/support/real_input.h"
 #include "tests/toolkit/ribbon/toolbox_test_support.h"
 
@@ -65,18 +66,38 @@ TEST_F(ToolBoxInputTest, KeysMoveTheSelectionInRowsAndAcrossGroups)
     // In a list group Left and Right are not the tool box's.
     EXPECT_FALSE(m_box.OnNavigationKey(VK_RIGHT));
     EXPECT_EQ(DLGC_WANTARROWS, m_box.SendMessage(WM_GETDLGCODE));
+
+    // Without crossing groups, Tab and Shift+Tab ask the parent for the next
+    // and the previous control.
+    m_box.ModifyToolBoxWndStyle(0, CExtToolBoxWnd::TBWS_CROSS_GROUPS);
+    m_box.SetFocus();
+    test_support::MessageRecorder recorder;
+    recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_NEXTDLGCTL}, {m_window.hwnd()}));
+    ASSERT_TRUE(recorder.Subclass(m_window.hwnd()));
+    KeyPress(VK_TAB);
+    KeyPress(VK_TAB, {VK_SHIFT});
+    Settle();
+    recorder.Unsubclass(m_window.hwnd());
+    ASSERT_EQ(2u, recorder.Messages().size());
+    EXPECT_EQ(0u, recorder.Messages()[0].wParam);
+    EXPECT_EQ(1u, recorder.Messages()[1].wParam);
 }
 
-TEST_F(ToolBoxInputTest, RenamingEndsByEnterEscapeFocusAndCtrlHome)
+TEST_F(ToolBoxInputTest, RenamingEndsByEnterEscapeFocusAndForwardedKeys)
 {
     CreateToolBox(160, 200, CExtToolBoxWnd::TBWS_DEFAULT);
     CEdit other;
     ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(200, 10, 300, 40), &m_parent, 7));
     TBItem* pFirst = AddGroup("G", 1, false);
     std::vector<TBItem*> items;
-    TBItem* pSecond = AddGroup("H", 1, false, &items);
-    TBItem* pItem = items[0];
+    TBItem* pSecond = AddGroup("H", 2, false, &items);
+    TBItem* pItem = items[1];
     pItem->ModifyState(CExtToolBoxWnd::ITEM_EDITABLE);
+    auto click = [this](const CRect& rc) {
+        MouseMoveTo(ScreenPointOf(rc));
+        MouseButton(MOUSEEVENTF_LEFTDOWN);
+        MouseButton(MOUSEEVENTF_LEFTUP);
+    };
     struct Case
     {
         const char* pszName;
@@ -84,25 +105,28 @@ TEST_F(ToolBoxInputTest, RenamingEndsByEnterEscapeFocusAndCtrlHome)
         const char* pszText;
         HWND hWndFocus;
         TBItem* pActiveGroup;
+        TBItem* pSelected;
     };
     const Case cases[] = {
-        {"Enter", [] { KeyPress(VK_RETURN); }, "Novo", m_box.m_hWnd, pSecond},
+        {"Enter", [] { KeyPress(VK_RETURN); }, "Novo", m_box.m_hWnd, pSecond, pItem},
         // Escape cancels: the text stays and the tool box has the focus.
-        {"Escape", [] { KeyPress(VK_ESCAPE); }, "H0", m_box.m_hWnd, pSecond},
-        {"focus elsewhere", [&other] { other.SetFocus(); }, "H0", other.m_hWnd, pSecond},
-        {"Ctrl+Home", [] { KeyPress(VK_HOME, {VK_CONTROL}); }, "Novo", m_box.m_hWnd, pFirst},
+        {"Escape", [] { KeyPress(VK_ESCAPE); }, "Antigo", m_box.m_hWnd, pSecond, pItem},
+        {"focus elsewhere", [&other] { other.SetFocus(); }, "Antigo", other.m_hWnd, pSecond, pItem},
+        // A click into the tool box moves the focus there: the text is taken.
+        {"click on the caption", [&] { click(m_box.ItemGetRect(pSecond)); }, "Novo", m_box.m_hWnd, pSecond, pItem},
+        // The navigation keys take the text, then move in the tool box.
+        {"Up", [] { KeyPress(VK_UP); }, "Novo", m_box.m_hWnd, pSecond, items[0]},
+        {"Ctrl+Home", [] { KeyPress(VK_HOME, {VK_CONTROL}); }, "Novo", m_box.m_hWnd, pFirst, nullptr},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pszName);
-        pItem->TextSet("H0");
+        pItem->TextSet("Antigo");
         ASSERT_TRUE(m_box.ItemSelect(pItem, false, true));
         Layout();
         m_box.SetFocus();
         // A click on the selected item opens the editor over it.
-        MouseMoveTo(ScreenPointOf(m_box.ItemGetRect(pItem)));
-        MouseButton(MOUSEEVENTF_LEFTDOWN);
-        MouseButton(MOUSEEVENTF_LEFTUP);
+        click(m_box.ItemGetRect(pItem));
         Settle();
         const HWND hEditor = m_box.GetItemEditorHwnd();
         ASSERT_NE(nullptr, hEditor);
@@ -114,7 +138,7 @@ TEST_F(ToolBoxInputTest, RenamingEndsByEnterEscapeFocusAndCtrlHome)
         EXPECT_EQ(DLGC_WANTALLKEYS, ::SendMessage(hEditor, WM_GETDLGCODE, 0, 0));
         char szText[32] = {};
         ::GetWindowTextA(hEditor, szText, sizeof szText);
-        EXPECT_STREQ("H0", szText);
+        EXPECT_STREQ("Antigo", szText);
         ::SetWindowTextA(hEditor, "Novo");
         c.fnEnd();
         Settle();
@@ -123,7 +147,37 @@ TEST_F(ToolBoxInputTest, RenamingEndsByEnterEscapeFocusAndCtrlHome)
         EXPECT_STREQ(c.pszText, pItem->TextGet());
         EXPECT_EQ(c.hWndFocus, ::GetFocus());
         EXPECT_EQ(c.pActiveGroup, m_box.ItemGetActiveGroup());
+        EXPECT_EQ(c.pSelected, m_box.ItemGetActiveGroup()->GetSelectedChild());
     }
+
+    // Plain Home moves the caret and keeps the editor; Tab and Shift+Tab ask
+    // the editor's parent for the next and the previous control.
+    ASSERT_TRUE(m_box.ItemSelect(pItem, false, true));
+    Layout();
+    ASSERT_TRUE(m_box.ItemBeginRename(pItem));
+    const HWND hEditor = m_box.GetItemEditorHwnd();
+    ASSERT_NE(nullptr, hEditor);
+    ::SendMessage(hEditor, EM_SETSEL, 3, 3);
+    test_support::MessageRecorder recorder;
+    recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_NEXTDLGCTL}, {m_box.m_hWnd}));
+    ASSERT_TRUE(recorder.Subclass(m_box.m_hWnd));
+    KeyPress(VK_HOME);
+    KeyPress(VK_TAB);
+    KeyPress(VK_TAB, {VK_SHIFT});
+    Settle();
+    recorder.Unsubclass(m_box.m_hWnd);
+    EXPECT_EQ(hEditor, m_box.GetItemEditorHwnd());
+    DWORD dwStart = 99, dwEnd = 99;
+    ::SendMessage(hEditor, EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));
+    EXPECT_EQ(0u, dwStart);
+    EXPECT_EQ(0u, dwEnd);
+    ASSERT_EQ(2u, recorder.Messages().size());
+    EXPECT_EQ(0u, recorder.Messages()[0].wParam);
+    EXPECT_EQ(1u, recorder.Messages()[1].wParam);
+    KeyPress(VK_ESCAPE);
+    Settle();
+    EXPECT_FALSE(::IsWindow(hEditor));
+
     // Items without the editable flag and icon items are not renamed.
     EXPECT_FALSE(m_box.ItemBeginRename(pFirst));
     EXPECT_EQ(nullptr, m_box.GetItemEditorHwnd());
@@ -280,7 +334,23 @@ TEST_F(ToolBoxInputTest, HoverFollowsTheMouseAndItsTimerEndsIt)
     m_box.SendMessage(WM_CANCELMODE);
     EXPECT_FALSE(m_box.GetContentExpandWnd().IsShown());
     EXPECT_EQ(nullptr, m_box.GetHoverItem());
+    // Having cleared something, the cancel redraws the window a moment
+    // later (its timer runs); with nothing to clear it does not.
+    EXPECT_TRUE(::KillTimer(m_box.m_hWnd, CExtToolBoxWnd::TIMER_REDRAW));
+    m_box.SendMessage(WM_CANCELMODE);
+    EXPECT_FALSE(::KillTimer(m_box.m_hWnd, CExtToolBoxWnd::TIMER_REDRAW));
     EXPECT_EQ(0, m_box.SendMessage(CExtContentExpandWnd::g_nMsgPaintItemContent, reinterpret_cast<WPARAM>(&data)));
+
+    // The focus going to another window ends the hover too.
+    CEdit other;
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(250, 10, 300, 40), &m_parent, 7));
+    m_box.SetFocus();
+    MouseMoveTo(ScreenPointOf(m_box.ItemGetRect(items[0])));
+    Settle();
+    ASSERT_EQ(items[0], m_box.GetHoverItem());
+    other.SetFocus();
+    EXPECT_EQ(nullptr, m_box.GetHoverItem());
+    EXPECT_EQ(0u, items[0]->GetState() & CExtToolBoxWnd::ITEM_HOVER);
 }
 
 TEST_F(ToolBoxInputTest, HoveredIconItemsAndTruncatedCaptionsGetTips)

@@ -1,19 +1,25 @@
 // The tool box window: its class and creation paths, measuring, the icon
-// grid's rows, the row and page relations (short rows, crossing groups), the
-// group switch's steps and shares, and hidden captions.
+// grid's rows, the walking relations (short rows, crossing groups, pages,
+// hidden items), the group switch's steps and shares, hidden captions and
+// painting.
 #include <gtest/gtest.h>
 
 #include "tests/support/pixel_capture.h"
+#include "tests/support/real_input.h"
 #include "tests/toolkit/ribbon/toolbox_test_support.h"
 #include "toolkit/theme/core/paint_manager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace toolbox_wnd_test {
 
 using toolbox_test::TBItem;
+using test_support::MouseButton;
+using test_support::MouseMoveTo;
+using test_support::Settle;
 using toolbox_test::ToolBoxFixture;
 
 using ToolBoxWndTest = ToolBoxFixture;
@@ -379,6 +385,386 @@ TEST_F(ToolBoxWndTest, PaintsFramesMarksAndBothModes)
     ASSERT_TRUE(tree.CaptureWindow(m_box.m_hWnd));
     tree.SavePng(sDir + "/toolbox_tree_mode.png");
 #endif
+}
+
+TEST_F(ToolBoxWndTest, WalkingRelationsSkipHiddenItemsWhenAsked)
+{
+    // Icons in 100 pixels with a2 hidden: the rows are [a0 a1][a2 a3 a4][a5]
+    // (a1 and a4 end their rows); B lists b0, b1.
+    CreateToolBox(100, 300, CExtToolBoxWnd::TBWS_DEFAULT);
+    std::vector<TBItem*> a, b;
+    TBItem* pA = AddGroup("A", 6, true, &a);
+    TBItem* pB = AddGroup("B", 2, false, &b);
+    a[2]->ModifyState(0, CExtToolBoxWnd::ITEM_VISIBLE);
+    m_box.ItemSelect(pA, false, false);
+    Layout();
+    ASSERT_NE(0u, a[1]->GetState() & CExtToolBoxWnd::ITEM_ROW_END);
+    ASSERT_NE(0u, a[4]->GetState() & CExtToolBoxWnd::ITEM_ROW_END);
+    TBItem* pRoot = m_box.ItemGetRoot();
+    struct Case
+    {
+        const char* pszName;
+        TBItem* pFrom;
+        int nRelation;
+        int nCount;
+        bool bVisibleOnly;
+        TBItem* pExpected;
+    };
+    const Case cases[] = {
+        {"sibling +2, visible", a[1], CExtToolBoxWnd::REL_SIBLING, 2, true, a[4]},
+        {"sibling +2, all", a[1], CExtToolBoxWnd::REL_SIBLING, 2, false, a[3]},
+        {"sibling -2, visible", a[4], CExtToolBoxWnd::REL_SIBLING, -2, true, a[1]},
+        {"sibling past the end", a[4], CExtToolBoxWnd::REL_SIBLING, 2, true, nullptr},
+        {"sibling 0", a[4], CExtToolBoxWnd::REL_SIBLING, 0, true, a[4]},
+        {"child 2, visible", pA, CExtToolBoxWnd::REL_CHILD, 2, true, a[3]},
+        {"child 2, all", pA, CExtToolBoxWnd::REL_CHILD, 2, false, a[2]},
+        {"child of an item", a[0], CExtToolBoxWnd::REL_CHILD, 0, true, nullptr},
+        {"parent", a[3], CExtToolBoxWnd::REL_PARENT, 0, true, pA},
+        {"parent of a group", pB, CExtToolBoxWnd::REL_PARENT, 0, true, pRoot},
+        {"first sibling", a[3], CExtToolBoxWnd::REL_FIRST_SIBLING, 0, true, a[0]},
+        {"first sibling of the root", pRoot, CExtToolBoxWnd::REL_FIRST_SIBLING, 0, true, pRoot},
+        {"last sibling", a[3], CExtToolBoxWnd::REL_LAST_SIBLING, 0, true, a[5]},
+        {"first child", pA, CExtToolBoxWnd::REL_FIRST_CHILD, 0, true, a[0]},
+        {"last child", pRoot, CExtToolBoxWnd::REL_LAST_CHILD, 0, true, pB},
+        {"row start, visible", a[4], CExtToolBoxWnd::REL_ROW_FIRST, 0, true, a[3]},
+        {"row start, all", a[4], CExtToolBoxWnd::REL_ROW_FIRST, 0, false, a[2]},
+        {"row end", a[3], CExtToolBoxWnd::REL_ROW_LAST, 0, true, a[4]},
+        {"row end of the last row", a[5], CExtToolBoxWnd::REL_ROW_LAST, 0, true, a[5]},
+        {"row start of a list item", b[1], CExtToolBoxWnd::REL_ROW_FIRST, 0, true, b[1]},
+        {"row end of a group", pA, CExtToolBoxWnd::REL_ROW_LAST, 0, true, pA},
+        {"unknown relation", a[0], 13, 0, true, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.pExpected, c.pFrom->ItemGetNext(c.nRelation, c.nCount, c.bVisibleOnly)) << c.pszName;
+    // The column counts the earlier items of the row.
+    EXPECT_EQ(1, a[4]->GetColumnIndex(true));
+    EXPECT_EQ(2, a[4]->GetColumnIndex(false));
+    EXPECT_EQ(0, b[1]->GetColumnIndex(true));
+    EXPECT_EQ(5, a[5]->IndexInParent(false));
+    EXPECT_EQ(4, a[5]->IndexInParent(true));
+    EXPECT_EQ(5, pA->ChildCount(true));
+    EXPECT_EQ(6, a[0]->SiblingCount(false));
+}
+
+// The scroll buttons (raised, sunken while held, an enabled or an embossed
+// disabled arrow), items painted as push buttons, and the window's own
+// background colours.
+TEST_F(ToolBoxWndTest, PaintsScrollButtonsPushButtonItemsAndOwnBackground)
+{
+    CreateToolBox(120, 120, CExtToolBoxWnd::TBWS_DEFAULT);
+    std::vector<TBItem*> items;
+    AddGroup("G", 12, false, &items);
+    // Selected before the first layout, so that no cross-fade runs; the
+    // mouse stays off the items.
+    m_box.ItemSelect(items[0], false, false);
+    CRect rcBox;
+    m_box.GetWindowRect(&rcBox);
+    MouseMoveTo(CPoint(rcBox.right + 150, rcBox.top));
+    Layout();
+    ASSERT_GT(m_box.GetItemsScrollMax(), 0);
+    CExtPaintManager* pPM = m_box.GetPaintManager();
+    ASSERT_NE(nullptr, pPM);
+    auto capture = [this](test_support::PixelCapture& shot) {
+        m_box.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_TRUE(shot.CaptureWindow(m_box.m_hWnd));
+    };
+    auto count = [](const test_support::PixelCapture& shot, const CRect& rc, COLORREF clr) {
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                n += shot.GetPixel(x, y) == clr ? 1 : 0;
+        return n;
+    };
+    const COLORREF clrHighlight = pPM->GetColor(COLOR_3DHILIGHT);
+    const COLORREF clrShadow = pPM->GetColor(COLOR_3DSHADOW);
+    const COLORREF clrArrow = pPM->GetColor(1015);
+    const COLORREF clrGrey = pPM->GetColor(COLOR_GRAYTEXT);
+    ASSERT_NE(clrArrow, clrGrey);
+
+    // At the top of the range the up button is disabled, the down one is
+    // not; held, the down button is sunken.
+    const CRect rcUp = m_box.GetUpButtonRect();
+    const CRect rcDown = m_box.GetDownButtonRect();
+    ASSERT_FALSE(rcUp.IsRectEmpty());
+    ASSERT_FALSE(rcDown.IsRectEmpty());
+    test_support::PixelCapture shot;
+    capture(shot);
+    MouseMoveTo(ScreenPointOf(rcDown));
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(
+        test_support::PumpUntil([&] { return (m_box.GetInternalFlags() & CExtToolBoxWnd::TBF_DOWN_HELD) != 0; }));
+    m_box.KillTimer(CExtToolBoxWnd::TIMER_SCROLL_REPEAT);
+    test_support::PixelCapture held;
+    capture(held);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    Settle();
+    struct Probe
+    {
+        const char* pszName;
+        const test_support::PixelCapture* pShot;
+        CPoint pt;
+        COLORREF clr;
+    };
+    const Probe probes[] = {
+        {"up raised, top-left", &shot, rcUp.TopLeft(), clrHighlight},
+        {"up raised, bottom-right", &shot, rcUp.BottomRight() - CSize(1, 1), clrShadow},
+        {"up face", &shot, rcUp.TopLeft() + CSize(1, 1), pPM->GetColor(COLOR_3DFACE)},
+        {"down raised, top-left", &shot, rcDown.TopLeft(), clrHighlight},
+        {"down held, top-left", &held, rcDown.TopLeft(), clrShadow},
+        {"down held, bottom-right", &held, rcDown.BottomRight() - CSize(1, 1), clrHighlight},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(p.clr, p.pShot->GetPixel(p.pt.x, p.pt.y)) << p.pszName;
+    CRect rcUpInside = rcUp, rcDownInside = rcDown;
+    rcUpInside.DeflateRect(1, 1);
+    rcDownInside.DeflateRect(1, 1);
+    EXPECT_GT(count(shot, rcDownInside, clrArrow), 0);
+    EXPECT_EQ(0, count(shot, rcDownInside, clrGrey));
+    EXPECT_EQ(0, count(shot, rcUpInside, clrArrow));
+    EXPECT_GT(count(shot, rcUpInside, clrGrey), 0);
+    EXPECT_GT(count(shot, rcUpInside, clrHighlight), 0);
+
+    // Push-button items: the selected item is the paint manager's push
+    // button, an item at rest keeps the background and has no frame.
+    m_box.ModifyToolBoxWndStyle(CExtToolBoxWnd::TBWS_PUSH_BUTTON_ITEMS);
+    m_box.SetItemsScrollPos(0);
+    Layout();
+    test_support::PixelCapture buttons;
+    capture(buttons);
+    CRect rcButton = m_box.ItemGetRect(items[0]);
+    rcButton.DeflateRect(2, 0);
+    CClientDC dcScreen(nullptr);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&dcScreen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dcScreen, 120, 120));
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    m_box.PaintToolBoxBackground(dc, CRect(0, 0, 120, 120));
+    CExtPaintManager::PushButtonPaintData data(&m_box, true, rcButton, "", nullptr, true, true, false, false, true,
+                                               true, false, false, 0);
+    pPM->PaintPushButtonPart(dc, data);
+    test_support::PixelCapture reference;
+    ASSERT_TRUE(reference.CaptureDevice(dc.GetSafeHdc(), CRect(0, 0, 120, 120)));
+    dc.SelectObject(pOld);
+    // The button's edge band (the text lies inside it).
+    int nDiffering = 0;
+    for (int x = rcButton.left; x < rcButton.right; ++x)
+        for (int y : {rcButton.top, rcButton.top + 1, rcButton.bottom - 2, rcButton.bottom - 1})
+            nDiffering += buttons.GetPixel(x, y) != reference.GetPixel(x, y) ? 1 : 0;
+    EXPECT_EQ(0, nDiffering);
+    const CRect rcRest = m_box.ItemGetRect(items[1]);
+    for (const CPoint& pt : {CPoint(rcRest.left + 2, rcRest.top), CPoint(rcRest.right - 3, rcRest.bottom - 1)})
+        EXPECT_EQ(reference.GetPixel(pt.x, pt.y), buttons.GetPixel(pt.x, pt.y)) << pt.x << "," << pt.y;
+
+    // Its own colours: one fills, two make a left-to-right gradient
+    // (swapped by the direction flag).
+    m_box.ItemRemoveAll();
+    const COLORREF clrRed = RGB(200, 0, 0), clrBlue = RGB(0, 0, 200);
+    const struct
+    {
+        COLORREF clr1, clr2;
+        bool bSwapped;
+        COLORREF clrLeft, clrRight;
+    } fills[] = {
+        {clrRed, clrRed, false, clrRed, clrRed},
+        {clrRed, clrBlue, false, clrRed, clrBlue},
+        {clrRed, clrBlue, true, clrBlue, clrRed},
+    };
+    for (const auto& f : fills)
+    {
+        m_box.m_clrBackground1 = f.clr1;
+        m_box.m_clrBackground2 = f.clr2;
+        m_box.m_bGradientSwapped = f.bSwapped;
+        test_support::PixelCapture fill;
+        capture(fill);
+        // The gradient's ends are within a step of the colours.
+        auto isClose = [](COLORREF a, COLORREF b) {
+            return std::abs(GetRValue(a) - GetRValue(b)) <= 4 && std::abs(GetBValue(a) - GetBValue(b)) <= 4 &&
+                   GetGValue(a) == GetGValue(b);
+        };
+        EXPECT_TRUE(isClose(f.clrLeft, fill.GetPixel(0, 60))) << f.bSwapped;
+        EXPECT_TRUE(isClose(f.clrRight, fill.GetPixel(119, 60))) << f.bSwapped;
+    }
+    m_box.m_clrBackground1 = m_box.m_clrBackground2 = COLORREF(-1);
+}
+
+// A theme that cross-fades every kind of change (the toolkit's themes do
+// not animate a tool box).
+class CFadingTheme : public CExtPaintManager
+{
+    DECLARE_DYNCREATE(CFadingTheme)
+public:
+    const CExtAnimationParameters* GetAnimationParameters(int, CObject*, const CExtAnimationClient*, LPARAM) override
+    {
+        static const CExtAnimationParameters s_parameters(5, 40);
+        return &s_parameters;
+    }
+};
+IMPLEMENT_DYNCREATE(CFadingTheme, CExtPaintManager)
+
+// Each item is an animation client of its window (5 steps of 40 ms). A
+// change of hover, selection or pressing captures the look before and after
+// and starts the cross-fade: kind 0 towards a hovered, selected or active
+// look, kind 1 away from it. Other changes, and a locked item, capture
+// nothing.
+TEST_F(ToolBoxWndTest, StateChangesCrossFadeTheItem)
+{
+    CRuntimeClass* pPrevious = g_PaintManager.GetPM()->GetRuntimeClass();
+    ASSERT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CFadingTheme)));
+    struct Restore
+    {
+        CRuntimeClass* pClass;
+        ~Restore() { g_PaintManager.InstallTheme(pClass); }
+    } restore{pPrevious};
+    CreateToolBox(160, 200, CExtToolBoxWnd::TBWS_DEFAULT);
+    std::vector<TBItem*> items;
+    TBItem* pGroup = AddGroup("G", 3, false, &items);
+    m_box.ItemSelect(pGroup, false, false);
+    Layout();
+    TBItem* pItem = items[1];
+    EXPECT_EQ(static_cast<CExtAnimationSite*>(&m_box), pItem->GetAnimationSite());
+    EXPECT_TRUE(pItem->IsAnimationEnabled());
+    EXPECT_EQ(5, pItem->GetAnimationStepCount());
+    EXPECT_EQ(40, pItem->GetAnimationStepTime());
+    const struct
+    {
+        const char* pszName;
+        DWORD dwAdd, dwRemove;
+        bool bLocked;
+        int nKind; // -1: no cross-fade
+    } cases[] = {
+        {"mark", CExtToolBoxWnd::ITEM_MARK, 0, false, -1},
+        {"selected", CExtToolBoxWnd::ITEM_SELECTED, CExtToolBoxWnd::ITEM_MARK, false, 0},
+        {"pressed too", CExtToolBoxWnd::ITEM_PRESSED, 0, false, 0},
+        {"neither", 0, CExtToolBoxWnd::ITEM_SELECTED | CExtToolBoxWnd::ITEM_PRESSED, false, 1},
+        {"selected while locked", CExtToolBoxWnd::ITEM_SELECTED, 0, true, -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_box.StopClientAnimation(pItem);
+        pItem->EmptyAnimationState();
+        if (c.bLocked)
+            pItem->LockAnimation();
+        pItem->ModifyState(c.dwAdd, c.dwRemove);
+        if (c.bLocked)
+            pItem->UnlockAnimation();
+        if (c.nKind < 0)
+        {
+            EXPECT_TRUE(pItem->IsAnimationStateEmpty());
+            continue;
+        }
+        EXPECT_EQ(m_box.ItemGetRect(pItem), pItem->GetElementRect());
+        EXPECT_EQ(c.nKind, pItem->GetAnimationKind());
+        EXPECT_TRUE(pItem->IsAnimationRunning(c.nKind));
+        const CExtBitmap& bmpStart = pItem->GetAnimationImage(false);
+        const CExtBitmap& bmpEnd = pItem->GetAnimationImage(true);
+        ASSERT_FALSE(bmpStart.IsEmpty());
+        ASSERT_EQ(bmpStart.GetSize(), bmpEnd.GetSize());
+        int nDiffering = 0;
+        for (int y = 0; y < bmpStart.GetSize().cy; ++y)
+            for (int x = 0; x < bmpStart.GetSize().cx; ++x)
+                nDiffering += bmpStart.GetPixelColor(x, y) != bmpEnd.GetPixelColor(x, y) ? 1 : 0;
+        EXPECT_GT(nDiffering, 0);
+    }
+    m_box.StopClientAnimation(pItem);
+}
+
+// Tree mode: groups expand, collapse and toggle on their own, a click on a
+// caption toggles it, Ctrl+Down opens the next group alone, and the caption
+// glyph shows the state. Outside tree mode and for items nothing expands.
+TEST_F(ToolBoxWndTest, TreeModeGroupsExpandAndCollapse)
+{
+    CreateToolBox(160, 200, CExtToolBoxWnd::TBWS_TREE_MODE);
+    std::vector<TBItem*> items;
+    TBItem* pG = AddGroup("G", 2, false, &items);
+    TBItem* pH = AddGroup("H", 1, false);
+    Layout();
+    EXPECT_FALSE(m_box.ItemIsExpanded(pG));
+    const struct
+    {
+        int nAction;
+        bool bExpanded;
+    } steps[] = {
+        {CExtToolBoxWnd::EXPAND_EXPAND, true},  {CExtToolBoxWnd::EXPAND_EXPAND, true},
+        {CExtToolBoxWnd::EXPAND_TOGGLE, false}, {CExtToolBoxWnd::EXPAND_COLLAPSE, false},
+        {CExtToolBoxWnd::EXPAND_TOGGLE, true},  {CExtToolBoxWnd::EXPAND_COLLAPSE, false},
+    };
+    for (const auto& s : steps)
+    {
+        EXPECT_TRUE(m_box.ItemExpand(pG, s.nAction));
+        EXPECT_EQ(s.bExpanded, m_box.ItemIsExpanded(pG)) << s.nAction;
+        EXPECT_EQ(s.bExpanded, !m_box.ItemGetRect(items[0]).IsRectEmpty()) << s.nAction;
+    }
+    EXPECT_FALSE(m_box.ItemExpand(items[0], CExtToolBoxWnd::EXPAND_EXPAND));
+
+    // Two clicks on the caption, far enough apart to make no double click.
+    const CRect rcCaption = m_box.ItemGetRect(pG);
+    for (int nX : {10, 60})
+    {
+        CPoint pt(rcCaption.left + nX, rcCaption.CenterPoint().y);
+        m_box.ClientToScreen(&pt);
+        MouseMoveTo(pt);
+        MouseButton(MOUSEEVENTF_LEFTDOWN);
+        MouseButton(MOUSEEVENTF_LEFTUP);
+        Settle();
+        EXPECT_EQ(nX == 10, m_box.ItemIsExpanded(pG)) << nX;
+    }
+
+    EXPECT_TRUE(m_box.ItemExpandAll(CExtToolBoxWnd::EXPAND_EXPAND));
+    m_box.SetFocus();
+    for (TBItem* pOpen : {pG, pH})
+    {
+        test_support::KeyPress(VK_DOWN, {VK_CONTROL});
+        Settle();
+        EXPECT_EQ(pOpen, m_box.ItemGetActiveGroup());
+        EXPECT_TRUE(m_box.ItemIsExpanded(pOpen));
+        EXPECT_FALSE(m_box.ItemIsExpanded(pOpen == pG ? pH : pG));
+    }
+
+    // With the caption glyph an expanded and a collapsed caption show
+    // different glyphs: the theme's on the window colour, or the window's two
+    // glyph icons, filled from the theme's tree glyphs.
+    ASSERT_TRUE(m_box.ItemIsExpanded(pH));
+    ASSERT_FALSE(m_box.ItemIsExpanded(pG));
+    CExtPaintManager* pPM = m_box.GetPaintManager();
+    ASSERT_NE(nullptr, pPM);
+    for (DWORD dwGlyph : {0ul, static_cast<unsigned long>(CExtToolBoxWnd::TBWS_GLYPH_ICONS)})
+    {
+        SCOPED_TRACE(dwGlyph);
+        m_box.ModifyToolBoxWndStyle(0, CExtToolBoxWnd::TBWS_GLYPH_ICONS, false);
+        m_box.ModifyToolBoxWndStyle(CExtToolBoxWnd::TBWS_CAPTION_GLYPH | dwGlyph);
+        m_box.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        test_support::PixelCapture shot;
+        ASSERT_TRUE(shot.CaptureWindow(m_box.m_hWnd));
+        const CRect rcG = m_box.ItemGetRect(pG);
+        const CRect rcH = m_box.ItemGetRect(pH);
+        const int nSide = std::max(16, static_cast<int>(rcG.Height()));
+        int nDiffering = 0, nWindow = 0, nGlyph = 0;
+        for (int y = 1; y < nSide - 1; ++y)
+            for (int x = 1; x < nSide - 1; ++x)
+            {
+                const COLORREF clrCollapsed = shot.GetPixel(rcG.left + x, rcG.top + y);
+                nDiffering += clrCollapsed != shot.GetPixel(rcH.left + x, rcH.top + y) ? 1 : 0;
+                nWindow += clrCollapsed == pPM->GetColor(COLOR_WINDOW) ? 1 : 0;
+                nGlyph += clrCollapsed == pPM->GetColor(1015) ? 1 : 0;
+            }
+        EXPECT_GT(nDiffering, 0);
+        if (dwGlyph == 0)
+        {
+            EXPECT_GT(nWindow, 0);
+            EXPECT_GT(nGlyph, 0);
+        }
+        else
+        {
+            EXPECT_FALSE(m_box.m_iconGlyphExpanded.IsEmpty());
+            EXPECT_FALSE(m_box.m_iconGlyphCollapsed.IsEmpty());
+        }
+    }
+
+    m_box.ModifyToolBoxWndStyle(0, CExtToolBoxWnd::TBWS_TREE_MODE);
+    EXPECT_FALSE(m_box.ItemExpand(pH, CExtToolBoxWnd::EXPAND_TOGGLE));
+    EXPECT_FALSE(m_box.ItemIsExpanded(pH));
 }
 
 } // namespace toolbox_wnd_test
