@@ -123,6 +123,9 @@ public:
     bool OnButtonExecuteVeto(CExtBarButton* pButton) override;
     // Nothing on a popup page: the ribbon keeps the focus where it is.
     void FocusOwnerWindow() override;
+    // On a minimized ribbon's popup page, keys go first to the page of the
+    // collapsed group's popup open in it.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // The screen tip of a button: kept clear of the ribbon's height, the
     // accelerator appended (" (Ctrl+N)").
     // In a screen-tip window, the node's screen tip (the accelerator after

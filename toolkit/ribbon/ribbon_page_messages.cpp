@@ -252,6 +252,15 @@ void CExtRibbonPage::PreSubclassWindow()
     HookParentForSiteQuery();
 }
 
+BOOL CExtRibbonPage::PreTranslateMessage(MSG* pMsg)
+{
+    if (IsMinimizedPopupPage() && pMsg->message >= WM_KEYDOWN && pMsg->message <= WM_SYSDEADCHAR &&
+        m_pCollapsedPopup != nullptr && m_pCollapsedPopup->GetPage().GetSafeHwnd() != nullptr &&
+        m_pCollapsedPopup->GetPage().TranslateKeyboard(pMsg))
+        return TRUE;
+    return CExtMenuControlBar::PreTranslateMessage(pMsg);
+}
+
 void CExtRibbonPage::OnPaintManagerChanged()
 {
     CExtPaintManager* pPM = g_PaintManager.GetPM();
