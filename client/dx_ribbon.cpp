@@ -241,6 +241,9 @@ bool CDXRibbon::BuildRibbon()
     if (pContext == nullptr)
         pContext = GetActiveMenuContext();
     const bool bKeys = pContext != nullptr && pContext->LoadAccelerators(IDR_MAINFRAME);
+    // The frame's accelerator table and the commands' key texts follow the
+    // keys just loaded.
+    UpdateAccelerators(false);
     // The file button's picture: its state images made again from the new
     // one, magenta transparent.
     CExtRibbonButtonFile* pFile = GetFileButton();

@@ -652,13 +652,13 @@ TEST_F(ClientFrameTest, MenuTextsAndTipsComeThroughTheCommandProfile)
         const char* pszStatus;
         const char* pszTip;
     };
-    // The menu's commands come into the profile with their keys and tips;
-    // the ribbon's nodes then give them the ribbon's texts (its line breaks
-    // as spaces).
+    // The menu's commands come into the profile with their tips; the
+    // ribbon's nodes then give them the ribbon's texts (its line breaks as
+    // spaces), and its key map the texts of the frame's keys.
     const Row rows[] = {
         {ID_CONNECT, "Conectar", "F5", "Conectar ao tramvo", "Conectar"},
         {ID_HAMMER, "Martelar Lote", "", "Martelar Lote", "Martelar Lote"},
-        {ID_APP_ABOUT, "Sobre o Vuvuvo...", "", "", ""},
+        {ID_APP_ABOUT, "Sobre o Vuvuvo...", "F1", "", ""},
     };
     for (const Row& row : rows)
     {

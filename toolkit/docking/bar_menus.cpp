@@ -259,7 +259,8 @@ bool CExtControlBar::FillBarsMenu(CFrameWnd* pFrame, CExtPopupMenuWnd* pPopup, W
     {
         CExtCustomizeSite* pSite = ToolBars().FindSiteForWindow(pWndBar->m_hWnd);
         const bool bLockedToolBar = ToolBars().IsToolBar(pWndBar) && !ToolBars().IsToolBarCustomizable(pWndBar);
-        if (pSite != nullptr && !bLockedToolBar && g_CmdManager->FindCommand(lpszProfile, kCmdCustomize) != nullptr)
+        if (pSite != nullptr && !bLockedToolBar && ToolBars().OffersCustomizeMode(pSite) &&
+            g_CmdManager->FindCommand(lpszProfile, kCmdCustomize) != nullptr)
         {
             const int nCount = pPopup->ItemGetCount();
             if (nCount > 0 && !IsSeparatorAt(pPopup, nCount - 1))

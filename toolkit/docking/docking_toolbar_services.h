@@ -32,6 +32,9 @@ public:
     virtual CExtCustomizeCmdTreeNode* GetDraggedNode(CExtCustomizeSite* pSite) { return nullptr; }
     // Starts customize mode at once (the Customize dialog opens).
     virtual void DoCustomize(CExtCustomizeSite* pSite) {}
+    // The site has a customize mode to offer in the bars' menus (every site
+    // unless it says otherwise).
+    virtual bool OffersCustomizeMode(CExtCustomizeSite* pSite) { return pSite != nullptr; }
     // Closes the popup menu the site keeps open in customize mode.
     virtual void CancelCustomizeModePopups(CExtCustomizeSite* pSite) {}
     // A bar was moved, shown or hidden: the site's form lists it again.

@@ -6,6 +6,7 @@
 
 #include "toolkit/ribbon/ribbon_button.h"
 #include "toolkit/ribbon/ribbon_button_gallery.h"
+#include "toolkit/theme/core/tab_services.h"
 
 // The button of a tab page in the tab row: its text from the tab node, 16
 // scaled pixels wider than a bar button, the theme's tab look (selected
@@ -13,8 +14,9 @@
 // A press selects the page (the bar hears of the execution) and expands a
 // minimized ribbon; a double click minimizes an expanded one. In the bar's
 // minimized popup mode a release without a point (the keyboard's click)
-// opens the page popup.
-class CExtRibbonButtonTabPage : public CExtRibbonButton
+// opens the page popup. The tab painters read the page's separator
+// intensity through its theme services.
+class CExtRibbonButtonTabPage : public CExtRibbonButton, public CExtRibbonTabPageThemeServices
 {
     DECLARE_DYNCREATE(CExtRibbonButtonTabPage)
 public:
@@ -32,6 +34,10 @@ public:
     virtual bool IsSelectedTab() const;
     // The page's tab separator intensity (0-255).
     virtual BYTE GetTabSeparatorAlpha() const;
+    // ---- CExtRibbonTabPageThemeServices ----
+    // The ribbon marks no tab for the highlighted look.
+    bool IsRibbonTabHighlighted() override { return false; }
+    BYTE GetRibbonTabSeparatorAlpha() override { return GetTabSeparatorAlpha(); }
     // The tab row band of the page (client rectangle less the quick access
     // strip below, caption height down, one tab row high).
     virtual CRect GetTabRowBand() const;

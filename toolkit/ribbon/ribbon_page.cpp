@@ -97,9 +97,10 @@ bool CExtRibbonPage::InstallNodeTree(CExtRibbonNode* pRoot)
     if (!pRoot->IsKindOf(RUNTIME_CLASS(CExtRibbonNode)))
         return false;
     m_pRoot = pRoot;
-    // The commands live in the profile of the page the popup acts for.
-    CExtRibbonPage* pOwner = IsPopupPage() ? GetRibbonOwnerPage() : nullptr;
-    HWND hWndProfile = pOwner != nullptr ? pOwner->GetSafeHwnd() : GetSafeHwnd();
+    // The commands live in the profile of the customize bar: the page
+    // itself, or the page a popup page acts for.
+    CWnd* pCustomizeBar = GetHostWnd();
+    const HWND hWndProfile = pCustomizeBar != nullptr ? pCustomizeBar->GetSafeHwnd() : nullptr;
     if (hWndProfile != nullptr)
         pRoot->RegisterInWindowProfile(hWndProfile, true, true);
     if (IsMinimizedPopupPage())

@@ -124,6 +124,9 @@ public:
     bool OnButtonExecuteVeto(CExtBarButton* pButton) override;
     // Nothing on a popup page: the ribbon keeps the focus where it is.
     void FocusOwnerWindow() override;
+    // On a minimized ribbon's popup page, keys go first to the page of the
+    // collapsed group's popup open in it.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // The screen tip of a button: kept clear of the ribbon's height, the
     // accelerator appended (" (Ctrl+N)").
     // In a screen-tip window, the node's screen tip (the accelerator after
@@ -135,6 +138,13 @@ public:
     // one command (the number of them), and all of them.
     int UpdateCommandButtons(UINT nCmdID, bool bUpdateNow);
     void UpdateAllButtons();
+    // The site's refresh requests are those two (all buttons: 1 when the
+    // page was shown and updated, else 0).
+    int RedrawCommandButtons(UINT nCmdID, bool bUpdateNow = false) override
+    {
+        return UpdateCommandButtons(nCmdID, bUpdateNow);
+    }
+    int RedrawAllBars() override;
     // The theme's page services.
     bool IsPageInPopup() override { return IsPopupPage(); }
     bool IsPopupWholeTabPage() override { return IsMinimizedPopupPage(); }
@@ -182,12 +192,53 @@ public:
     // above, bit 1 expanded); false when the site's part failed or, without
     // bRethrow, on an archive exception.
     bool SerializeState(CArchive& ar, bool bRethrow = false) override;
+    // The site's own part of the state (the page's buttons stay as its tree
+    // made them).
+    bool SerializeSiteState(CArchive& ar, bool bRethrow);
     // The site's menu context is its first one, whenever that is marked
     // active (customize mode or not); the customize frame is the page's
     // parent window.
     CustomizeMenuContext* MenuContextGetCurrent() override;
     CustomizeMenuContext* MenuContextFindForActiveView() override;
+    // The page keeps its one menu context: a context chosen from outside
+    // changes nothing (the answer is none).
+    CustomizeMenuContext* MenuContextSetCurrent(CustomizeMenuContext* pContext) override;
     CWnd* GetCustomizeFrame() override;
+    // The customize bar: the page itself once it has a window (a page in a
+    // popup: its owner page's bar); nullptr before.
+    CWnd* GetHostWnd() override;
+    // The options the page customizes itself with: the tool-bar, command,
+    // user-bar, keyboard and options pages.
+    static constexpr DWORD kPageCustomizeOptions =
+        OPTION_PAGE_TOOLBARS | OPTION_PAGE_COMMANDS | OPTION_USER_BARS | OPTION_PAGE_KEYBOARD | OPTION_PAGE_PARMS;
+    // Enables the customization of the page in its own site (done when the
+    // window is subclassed; never on a popup page). The site hooks no window:
+    // the page's own hooks answer the site query and its window procedure
+    // the accelerator resync, so the frame is hooked no second time. The
+    // page is the site's one bar. When its window goes the site forgets
+    // everything and is disabled. False when it was not enabled (a popup
+    // page, no window, no command profile, enabled already).
+    bool EnablePageCustomization();
+    // The site registers the page itself as its bar.
+    void OnRegisterBars() override;
+    // A page is its own bar's site (also before the parent window answers
+    // the site query, and where that window is another site's).
+    CExtCustomizeSite* GetCustomizeSite() override;
+    // The site's rebuild of its menu bar: a page's buttons come from its
+    // tree, never from a menu; with a tree they are laid out again.
+    void RebuildButtons(bool bRecalc) override;
+    // The accelerators of the window the page answers the site query for
+    // follow the page's key map; a window another site serves keeps its own.
+    void UpdateAccelerators(bool bPost = false) override;
+    // The ribbon runs no customize mode (none is offered) and drags no
+    // commands.
+    bool OffersCustomizeMode() override { return false; }
+    bool DoCustomize(bool /*bDelay*/ = false) override { return false; }
+    bool DoDragCmdNode(CExtCustomizeSite::ICustomizeDropSource*, CExtCustomizeCmdTreeNode*, CExtCustomizeCmdTreeNode*,
+                       const RECT&) override
+    {
+        return false;
+    }
     // The page's parent window answers the customize-site query with the
     // page's site (1, the site in the reply pointer) while no customizing is
     // in progress. A popup page hooks nothing.
@@ -201,6 +252,12 @@ public:
         CExtRibbonPage& m_page;
     };
     bool IsParentSiteHooked() const;
+    // The page's hook (the menu bar's and the site's are one): a popup page
+    // hooks no window; the notices that a popup menu's keyboard left it to
+    // the next or previous menu pass on (the ribbon does not walk its
+    // buttons' menus like a menu bar); the rest is the menu bar's.
+    bool HookWindow(HWND hWnd, bool bRemove = false, bool bAddToHead = false) override;
+    bool OnHookWndMsg(LRESULT& lResult, HWND hWndHooked, UINT nMessage, WPARAM& wParam, LPARAM& lParam) override;
 
     // ---- what a popup page passes on to its owner page (ribbon_page_forwarding.cpp)
     // The field buttons' and drop-downs' requests: a popup page asks its

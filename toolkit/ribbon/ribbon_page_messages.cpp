@@ -220,6 +220,13 @@ int CExtRibbonPage::UpdateCommandButtons(UINT nCmdID, bool bUpdateNow)
     return nCount;
 }
 
+int CExtRibbonPage::RedrawAllBars()
+{
+    const bool bShown = GetSafeHwnd() != nullptr && IsWindowVisible();
+    UpdateAllButtons();
+    return bShown ? 1 : 0;
+}
+
 void CExtRibbonPage::UpdateAllButtons()
 {
     if (GetSafeHwnd() == nullptr || !IsWindowVisible())
@@ -238,10 +245,20 @@ void CExtRibbonPage::PreSubclassWindow()
     {
         if (LPCTSTR lpszProfile = g_CmdManager->FindProfileForWindow(GetSafeHwnd()))
             g_CmdManager->BindWindowToProfile(lpszProfile, GetSafeHwnd());
+        EnablePageCustomization();
     }
     // The page hears of theme changes once, through the control bar.
     CExtCustomizeSite::LeavePaintManagerList();
     HookParentForSiteQuery();
+}
+
+BOOL CExtRibbonPage::PreTranslateMessage(MSG* pMsg)
+{
+    if (IsMinimizedPopupPage() && pMsg->message >= WM_KEYDOWN && pMsg->message <= WM_SYSDEADCHAR &&
+        m_pCollapsedPopup != nullptr && m_pCollapsedPopup->GetPage().GetSafeHwnd() != nullptr &&
+        m_pCollapsedPopup->GetPage().TranslateKeyboard(pMsg))
+        return TRUE;
+    return CExtMenuControlBar::PreTranslateMessage(pMsg);
 }
 
 void CExtRibbonPage::OnPaintManagerChanged()
@@ -357,6 +374,13 @@ LRESULT CExtRibbonPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         m_parentSiteHook.UnhookAllWindows();
         if (m_wndScreenTip.GetSafeHwnd() != nullptr)
             m_wndScreenTip.DestroyWindow();
+        // The site goes with its bar: out of the window map, its contexts
+        // and categories deleted (the menu bar forgets its context first).
+        if (!IsPopupPage() && IsCustomizationEnabled())
+        {
+            SetMenuContext(nullptr);
+            CExtCustomizeSite::RemoveAll();
+        }
         break;
     }
     case WM_WINDOWPOSCHANGED:

@@ -83,9 +83,25 @@ void ReadQatbRecord(CArchive& ar, QatbRecord& record)
 
 } // namespace
 
+bool CExtRibbonPage::SerializeSiteState(CArchive& ar, bool bRethrow)
+{
+    // Loading, the site empties its menu bar and builds it again from the
+    // menu contexts; the page is its site's menu bar, but its buttons come
+    // from its tree: it stands aside meanwhile.
+    struct MenuBarAside
+    {
+        CExtToolControlBar*& m_pRef;
+        CExtToolControlBar* m_pSaved;
+        ~MenuBarAside() { m_pRef = m_pSaved; }
+    } aside{m_pMenuBar, m_pMenuBar};
+    if (m_pMenuBar == this)
+        m_pMenuBar = nullptr;
+    return CExtCustomizeSite::SerializeState(ar, bRethrow);
+}
+
 bool CExtRibbonPage::SerializeState(CArchive& ar, bool bRethrow)
 {
-    if (!CExtCustomizeSite::SerializeState(ar, bRethrow))
+    if (!SerializeSiteState(ar, bRethrow))
         return false;
     try
     {
@@ -152,7 +168,7 @@ bool CExtRibbonBar::SerializeState(CArchive& ar, bool bRethrow)
 
     // Loading: the site's record, the flags and the quick access record are
     // all read before the ribbon changes.
-    if (!CExtCustomizeSite::SerializeState(ar, bRethrow))
+    if (!SerializeSiteState(ar, bRethrow))
         return false;
     DWORD dwFlags = 0;
     try

@@ -120,7 +120,9 @@ void CExtCustomizeSite::ForgetEverything()
     {
         if ((m_dwSiteFlags & 0x2) != 0)
             g_CmdManager->UnbindWindowFromProfile(m_hWndTopLevel);
-        SiteWindowMap().erase(m_hWndTopLevel);
+        auto it = SiteWindowMap().find(m_hWndTopLevel);
+        if (it != SiteWindowMap().end() && it->second == this)
+            SiteWindowMap().erase(it);
         m_hWndTopLevel = nullptr;
     }
     DropTargetRevokeAll();
@@ -235,7 +237,11 @@ bool CExtCustomizeSite::EnableCustomization(CWnd* pHostWnd, DWORD dwOptions)
         HWND hWnd = ::GetParent(hWndHost);
         while (hWnd != nullptr && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) != 0)
             hWnd = ::GetParent(hWnd);
-        if (hWnd != nullptr)
+        // A top-level window that another site serves already stays that
+        // site's: taking it over would hand the other site's windows to
+        // this one.
+        CExtCustomizeSite* pServing = hWnd != nullptr ? FindSiteForWindow(hWnd) : nullptr;
+        if (hWnd != nullptr && (pServing == nullptr || pServing == this))
         {
             m_hWndTopLevel = hWnd;
             SiteWindowMap()[hWnd] = this;

@@ -194,6 +194,8 @@ public:
     virtual bool IsCustomizationEnabled() const;
     virtual bool EnableCustomization(CWnd* pHostWnd, DWORD dwOptions);
     virtual bool IsCustomizeMode() const;
+    // The site has a customize mode (the bars' menus offer "Customize ...").
+    virtual bool OffersCustomizeMode() { return true; }
     virtual HWND GetCustomizeFormHwnd();
     DWORD GetCustomizeOptions() const { return m_dwOptions; }
     // Unhooks nothing; forgets the bars, categories, contexts and trees and

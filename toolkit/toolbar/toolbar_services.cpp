@@ -51,6 +51,10 @@ public:
     {
         return pSite != nullptr ? pSite->GetDraggedNode() : nullptr;
     }
+    bool OffersCustomizeMode(CExtCustomizeSite* pSite) override
+    {
+        return pSite != nullptr && pSite->OffersCustomizeMode();
+    }
     void DoCustomize(CExtCustomizeSite* pSite) override
     {
         if (pSite != nullptr)

@@ -261,6 +261,15 @@ TEST_F(RibbonPageMessagesTest, RefreshingACommandCountsItsShownButtons)
     m_page.GetButton(IndexOfCommand(nCmdID))->ModifyStyle(CExtBarButton::STYLE_HIDDEN, 0);
     EXPECT_EQ(1, m_page.UpdateCommandButtons(nCmdID, false));
     EXPECT_EQ(0, m_page.UpdateCommandButtons(1, false));
+    // The site's refresh requests are the page's: a button the layout does
+    // not show (not a hidden one) is not counted either.
+    CExtCustomizeSite& site = m_page;
+    m_page.GetButton(IndexOfCommand(nCmdID))->ModifyStyle(0, CExtBarButton::STYLE_HIDDEN);
+    m_page.GetButton(IndexOfCommand(nCmdID))->Show(false);
+    EXPECT_EQ(1, site.RedrawCommandButtons(nCmdID, false));
+    EXPECT_EQ(1, site.RedrawAllBars());
+    m_page.ShowWindow(SW_HIDE);
+    EXPECT_EQ(0, site.RedrawAllBars());
 }
 
 TEST_F(RibbonPageMessagesTest, RemovingButtonsTakesThemOutOfTheLists)

@@ -1,5 +1,6 @@
-// The page toward its surroundings: its parent window answers the
-// customize-site query with the page's site, the root node's icons hear of
+// The page toward its surroundings: it customizes itself in its own site,
+// its parent window answers the customize-site query with the page's site
+// (unless another site serves that window), the root node's icons hear of
 // system and theme changes, and a screen-tip window shows the node's screen
 // tip with the accelerator.
 #include <gtest/gtest.h>
@@ -10,10 +11,12 @@
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/base/services.h"
 #include "toolkit/frame/frame_popup_services.h"
+#include "toolkit/menu/popup_menu_wnd.h"
 #include "toolkit/menu/popup_screen_tip_wnd.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
 #include "toolkit/ribbon/ribbon_page.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/toolbar/customize_key_map.h"
 
 #include <memory>
 #include <string>
@@ -70,6 +73,22 @@ public:
     bool m_bCustomizing = false;
 };
 
+// A host window that counts the popup menus' next and previous notices
+// that reach it.
+class CCountingHost : public CWnd
+{
+public:
+    int m_nPopupNextPrev = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == CExtPopupMenuWnd::g_nMsgPopupNext || message == CExtPopupMenuWnd::g_nMsgPopupPrev)
+            ++m_nPopupNextPrev;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
 // Popup services that only have the shared tip window.
 class CSharedTipServices : public CExtFramePopupServices
 {
@@ -123,7 +142,7 @@ protected:
     }
 
     FixedThemeScope m_theme;
-    CWnd m_host;
+    CCountingHost m_host;
     CTestPage m_page;
     CRecordingRoot m_root;
     CExtRibbonNodeGroup* m_pGroup = nullptr;
@@ -147,6 +166,7 @@ TEST_F(RibbonPageSurroundingsTest, ParentAnswersTheSiteQueryWithThePageOutsideCu
         popupPage.SetPageKind(CExtRibbonPage::PAGE_KIND_POPUP);
         ASSERT_TRUE(popupPage.CreateBar(nullptr, &other, 0xE805, WS_CHILD | WS_VISIBLE));
         EXPECT_FALSE(popupPage.IsParentSiteHooked());
+        EXPECT_FALSE(static_cast<CExtMenuControlBar&>(popupPage).IsHookedTo(other.m_hWnd));
         EXPECT_EQ(LRESULT(0), QuerySite(other.m_hWnd).first);
         popupPage.DestroyWindow();
     }
@@ -155,6 +175,123 @@ TEST_F(RibbonPageSurroundingsTest, ParentAnswersTheSiteQueryWithThePageOutsideCu
     // Gone with the page's window.
     m_page.DestroyWindow();
     EXPECT_EQ(LRESULT(0), QuerySite(m_host.m_hWnd).first);
+}
+
+TEST_F(RibbonPageSurroundingsTest, PageIsItsSitesCustomizedBarUntilItsWindowGoes)
+{
+    CExtCustomizeSite& site = m_page;
+    ASSERT_TRUE(site.IsCustomizationEnabled());
+    EXPECT_EQ(CExtRibbonPage::kPageCustomizeOptions, site.GetCustomizeOptions());
+    EXPECT_EQ(&m_page, site.GetHostWnd());
+    EXPECT_TRUE(site.IsBarRegistered(&m_page));
+    // A button of the page finds the page's site, directly and through the
+    // query up its bar's parents.
+    CExtBarButton* pButton = m_page.GetButton(IndexOfNode(m_pGroup->ElementAt(0)));
+    ASSERT_NE(nullptr, pButton);
+    EXPECT_EQ(&site, pButton->GetBar()->GetCustomizeSite());
+    EXPECT_EQ(&site, CExtCustomizeSite::FindSiteForWindow(pButton->GetBar()->GetSafeHwnd()));
+    // The site hooks no window: the host is hooked once, by the page.
+    EXPECT_FALSE(site.IsHookedTo(m_host.m_hWnd));
+    EXPECT_FALSE(site.IsHookedTo(m_page.m_hWnd));
+    EXPECT_TRUE(m_page.IsParentSiteHooked());
+    // The page's own hook of the host lets the popup menus' next and
+    // previous notices through: the ribbon does not walk its buttons' menus.
+    ASSERT_TRUE(static_cast<CExtMenuControlBar&>(m_page).IsHookedTo(m_host.m_hWnd));
+    m_host.SendMessage(CExtPopupMenuWnd::g_nMsgPopupNext);
+    m_host.SendMessage(CExtPopupMenuWnd::g_nMsgPopupPrev);
+    EXPECT_EQ(2, m_host.m_nPopupNextPrev);
+    // Customize mode is neither offered nor run.
+    EXPECT_FALSE(site.OffersCustomizeMode());
+    EXPECT_FALSE(site.DoCustomize(false));
+
+    // The site goes with the window: nothing answers for the host any more.
+    m_page.DestroyWindow();
+    EXPECT_FALSE(site.IsCustomizationEnabled());
+    EXPECT_FALSE(site.IsBarRegistered(&m_page));
+    EXPECT_EQ(nullptr, CExtCustomizeSite::FindSiteForWindow(m_host.m_hWnd));
+
+    // A new window customizes the page again.
+    ASSERT_TRUE(m_page.CreateBar("Ribbon", &m_host, 0xE803, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    EXPECT_TRUE(site.IsCustomizationEnabled());
+    EXPECT_TRUE(site.IsBarRegistered(&m_page));
+    EXPECT_EQ(&site, CExtCustomizeSite::FindSiteForWindow(m_host.m_hWnd));
+}
+
+// A page on a frame: the page customizes itself whether or not the frame is
+// another site's; that other site keeps the frame (its query, its hook, its
+// keys) while the page lives and after it. A frame no other site serves
+// takes the page's keys.
+TEST(RibbonPageOnAFrameTest, FrameOfAnotherSiteStaysThatSitesOtherwiseItTakesThePageKeys)
+{
+    static constexpr const char* kProfile = "RibbonPageOnAFrameTest";
+    static constexpr UINT kCmdID = 8200;
+    FixedThemeScope theme;
+    for (const bool bOtherSite : {false, true})
+    {
+        SCOPED_TRACE(bOtherSite ? "another site" : "no other site");
+        auto* pFrame = new CFrameWnd; // deletes itself with its window
+        ASSERT_TRUE(pFrame->Create(nullptr, "Quadro", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 700, 400)));
+        const HWND hFrame = pFrame->m_hWnd;
+        ASSERT_TRUE(g_CmdManager->SetupCommandProfile(kProfile, hFrame));
+        std::unique_ptr<CExtCustomizeSite> pOther;
+        if (bOtherSite)
+        {
+            pOther = std::make_unique<CExtCustomizeSite>();
+            ASSERT_TRUE(pOther->EnableCustomization(pFrame, CExtCustomizeSite::OPTION_PAGE_TOOLBARS));
+        }
+        {
+            CExtRibbonNode root;
+            auto* pGroup = new CExtRibbonNodeGroup(kCmdID - 1, &root, 0, "Lotes");
+            root.InsertNode(nullptr, pGroup);
+            pGroup->InsertNode(nullptr, new CExtRibbonNode(kCmdID, kCmdID, pGroup, 0, "Lance"));
+            CExtRibbonPage page;
+            ASSERT_TRUE(page.CreateBar("Ribbon", pFrame, 0xE803, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+            ASSERT_TRUE(page.InstallNodeTree(&root));
+            CExtCustomizeSite& site = page;
+            EXPECT_TRUE(site.IsCustomizationEnabled());
+            EXPECT_TRUE(site.IsBarRegistered(&page));
+            EXPECT_EQ(&site, page.GetCustomizeSite());
+            EXPECT_EQ(bOtherSite ? pOther.get() : &site, CExtCustomizeSite::FindSiteForWindow(hFrame));
+            EXPECT_EQ(!bOtherSite, page.IsParentSiteHooked());
+
+            // Ctrl+L for the command in the page's key map, then the resync.
+            CExtCustomizeSite::CustomizeMenuContext* pContext = site.GetActiveMenuContext();
+            ASSERT_NE(nullptr, pContext);
+            pContext->KeyAssign(kCmdID, CExtCustomizeSite::CCmdKeyInfo(CExtCustomizeSite::CCmdKeyInfo::FLAG_VIRTKEY |
+                                                                           CExtCustomizeSite::CCmdKeyInfo::FLAG_CTRL,
+                                                                       'L'));
+            page.SendMessage(CExtCustomizeSite::g_nMsgSyncAccelTable);
+            ACCEL accel[4] = {};
+            const int nKeys =
+                pFrame->m_hAccelTable != nullptr ? ::CopyAcceleratorTableA(pFrame->m_hAccelTable, accel, 4) : 0;
+            CExtCmdItem* pItem = g_CmdManager->FindCommand(kProfile, kCmdID);
+            ASSERT_NE(nullptr, pItem);
+            if (bOtherSite)
+            {
+                EXPECT_EQ(0, nKeys);
+                EXPECT_TRUE(pItem->m_sAccelText.IsEmpty());
+            }
+            else
+            {
+                ASSERT_EQ(1, nKeys);
+                EXPECT_EQ(FVIRTKEY | FCONTROL, accel[0].fVirt & (FVIRTKEY | FCONTROL | FALT | FSHIFT));
+                EXPECT_EQ(WORD('L'), accel[0].key);
+                EXPECT_EQ(WORD(kCmdID), accel[0].cmd);
+                EXPECT_FALSE(pItem->m_sAccelText.IsEmpty());
+            }
+            page.DestroyWindow();
+            page.InstallNodeTree(nullptr);
+        }
+        EXPECT_EQ(pOther.get(), CExtCustomizeSite::FindSiteForWindow(hFrame));
+        if (bOtherSite)
+        {
+            EXPECT_TRUE(pOther->IsHookedTo(hFrame));
+        }
+        EXPECT_STREQ(kProfile, g_CmdManager->FindProfileForWindow(hFrame));
+        pOther.reset();
+        ::DestroyWindow(hFrame);
+        g_CmdManager->RemoveProfile(kProfile, true);
+    }
 }
 
 TEST_F(RibbonPageSurroundingsTest, RootIconsHearSystemAndThemeChangesAndSizesAreMeasuredAgain)

@@ -13,6 +13,7 @@
 #include "toolkit/ribbon/ribbon_ids.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
 #include "toolkit/ribbon/ribbon_page.h"
+#include "toolkit/theme/core/tab_services.h"
 
 #include <memory>
 #include <vector>
@@ -629,6 +630,14 @@ TEST(RibbonTabRowTest, TabsShrinkEvenlyDownToTwentyPixels)
             x += c.expected[i];
         }
         EXPECT_EQ(c.nAlpha, page.GetTabSeparatorAlpha()) << c.nSpace;
+        // The tab painters read that intensity from each tab.
+        for (CExtBarButton* pTab : tabs)
+        {
+            auto* pServices = dynamic_cast<CExtRibbonTabPageThemeServices*>(pTab);
+            ASSERT_NE(nullptr, pServices);
+            EXPECT_EQ(c.nAlpha, pServices->GetRibbonTabSeparatorAlpha()) << c.nSpace;
+            EXPECT_FALSE(pServices->IsRibbonTabHighlighted());
+        }
         theme.Theme().m_sizes.clear();
     }
 }

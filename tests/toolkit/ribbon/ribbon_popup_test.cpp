@@ -314,6 +314,36 @@ TEST_F(RibbonPopupTest, OpeningByKeyTipPutsTheKeyboardOnTheFirstButton)
     ExpectClosedCleanly(pGroup);
 }
 
+// On the page of a minimized ribbon's popup, keys go first to the page of
+// the collapsed group's popup open in it; any other page keeps them.
+TEST_F(RibbonPopupTest, MinimizedPopupPageHandsKeysToTheOpenGroupPopup)
+{
+    CExtRibbonButtonGroup* pGroup = CollapsedGroup();
+    ASSERT_NE(nullptr, pGroup);
+    pGroup->OnTrackPopup(pGroup->GetRect().CenterPoint(), true, true);
+    ASSERT_TRUE(PopupOpen());
+    CExtRibbonPage& popupPage = Popup()->GetPage();
+    const int nFirst = popupPage.GetKeyboardTrackedIndex();
+    ASSERT_GE(nFirst, 0);
+    MSG msg = {popupPage.GetSafeHwnd(), WM_KEYDOWN, VK_TAB, 0x000F0001, 0, {0, 0}};
+    struct Case
+    {
+        BYTE nKind;
+        bool bHandedOn;
+    };
+    for (const Case& c : {Case{0, false}, Case{CExtRibbonPage::PAGE_KIND_POPUP, false},
+                          Case{CExtRibbonPage::PAGE_KIND_POPUP | CExtRibbonPage::PAGE_KIND_MINIMIZED_POPUP, true}})
+    {
+        m_pPage->SetPageKind(c.nKind);
+        const BOOL bTaken = m_pPage->PreTranslateMessage(&msg);
+        m_pPage->SetPageKind(0);
+        EXPECT_EQ(c.bHandedOn, bTaken != FALSE) << int(c.nKind);
+        EXPECT_EQ(c.bHandedOn, popupPage.GetKeyboardTrackedIndex() != nFirst) << int(c.nKind);
+    }
+    Popup()->DestroyWindow();
+    ExpectClosedCleanly(pGroup);
+}
+
 // A collapsed group activated by its key tip opens with its buttons showing
 // their key tips: the key-tip mode goes on in the popup, off in the page.
 TEST_F(RibbonPopupTest, KeyTipActivationShowsTheButtonsTipsInThePopup)

@@ -45,8 +45,9 @@ protected:
 
 // Unselected tabs leave the tab row's background and the group area's top
 // edge as they are. The selected tab draws its face over that edge and its
-// outline into the last column of its left neighbour, which was painted
-// before it.
+// outline in its first column; the tabs fit, so the separators between tabs
+// are not drawn (intensity 0) and the left neighbour's last column keeps the
+// row's background.
 TEST_F(RibbonTabPixelsTest, SelectedTabIsDrawnInItsOwnLookOverItsNeighbours)
 {
     Install(MakeTree(2, 3));
@@ -80,12 +81,10 @@ TEST_F(RibbonTabPixelsTest, SelectedTabIsDrawnInItsOwnLookOverItsNeighbours)
             }
             EXPECT_NE(clrRow, clrFace) << nSelected;
             EXPECT_NE(clrEdge, clrBelow) << nSelected;
-            // The outline at the left stands in the last column of the left
-            // neighbour's rectangle; further left is the row's background.
-            const COLORREF clrOutline = capture.GetPixel(rc.left - 1, yMiddle);
+            const COLORREF clrOutline = capture.GetPixel(rc.left, yMiddle);
             EXPECT_NE(clrRow, clrOutline) << nSelected;
             EXPECT_NE(clrFace, clrOutline) << nSelected;
-            EXPECT_EQ(clrRow, capture.GetPixel(rc.left - 3, yMiddle)) << nSelected;
+            EXPECT_EQ(clrRow, capture.GetPixel(rc.left - 1, yMiddle)) << nSelected;
         }
     }
 }
