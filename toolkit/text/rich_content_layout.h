@@ -55,6 +55,14 @@ public:
         // becomes the content of the deepest element; its end tag closes
         // nothing else.
         MAX_ELEMENT_DEPTH = 256,
+        // Tables nest at most this deep. Laying out a table lays each cell
+        // out a few times (measuring, at its column's width, at its row's
+        // height), so a table inside a cell multiplies its cost, and twelve
+        // levels of narrow tables with wrapping text took a minute. Real
+        // documents nest tables two or three deep. A deeper table start tag
+        // is kept flat as above: its rows and cells join the table around
+        // it.
+        MAX_TABLE_DEPTH = 6,
     };
     // m_nLayoutOptions.
     enum e_layout_options_t : BYTE

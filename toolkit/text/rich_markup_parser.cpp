@@ -377,12 +377,14 @@ private:
         if (!pItem->m_bEndTag)
         {
             if (!pItem->m_bEmptyElement && pItem->m_strText != "img" &&
-                m_nDepth >= CExtRichContentLayout::MAX_ELEMENT_DEPTH)
+                (m_nDepth >= CExtRichContentLayout::MAX_ELEMENT_DEPTH ||
+                 (pItem->m_strText == "table" && OpenTables() >= CExtRichContentLayout::MAX_TABLE_DEPTH)))
             {
                 // Too deep: kept flat, with no closing implied by it.
                 AppendChild(m_pCurrent, pItem);
                 pItem->m_bEmptyElement = true;
                 m_vecFlattened.push_back(pItem->m_strText);
+                ++m_mapFlattenedOpen[ToStdString(pItem->m_strText)];
                 return;
             }
             CloseImplied(pItem->m_strText);
@@ -396,13 +398,19 @@ private:
             }
             return;
         }
-        // The end tag of a flattened element, innermost first.
-        for (size_t i = m_vecFlattened.size(); i-- > 0;)
-            if (m_vecFlattened[i] == pItem->m_strText)
-            {
-                m_vecFlattened.resize(i);
-                return;
-            }
+        // The end tag of a flattened element, innermost first; it closes the
+        // flattened ones inside it too. Only a name that is open is looked
+        // for: end tags of other names cost no walk through the list.
+        const auto itOpen = m_mapFlattenedOpen.find(ToStdString(pItem->m_strText));
+        if (itOpen != m_mapFlattenedOpen.end() && itOpen->second > 0)
+            for (size_t i = m_vecFlattened.size(); i-- > 0;)
+                if (m_vecFlattened[i] == pItem->m_strText)
+                {
+                    for (size_t j = i; j < m_vecFlattened.size(); ++j)
+                        --m_mapFlattenedOpen[ToStdString(m_vecFlattened[j])];
+                    m_vecFlattened.resize(i);
+                    return;
+                }
         if (pItem->m_strText == m_pCurrent->m_strText)
         {
             Close();
@@ -419,6 +427,15 @@ private:
             return;
         m_pCurrent = m_pCurrent->m_pParent != nullptr ? m_pCurrent->m_pParent : m_pRoot;
         m_nDepth = m_pCurrent == m_pRoot ? 0 : m_nDepth - 1;
+    }
+
+    // The open table elements from the current element up.
+    int OpenTables() const
+    {
+        int nTables = 0;
+        for (CExtRichContentItem* p = m_pCurrent; p != nullptr && p != m_pRoot; p = p->m_pParent)
+            nTables += p->m_strText == "table" ? 1 : 0;
+        return nTables;
     }
 
     const CString& CurrentName() const { return m_pCurrent->m_strText; }
@@ -512,8 +529,10 @@ private:
     CExtRichContentItem* m_pCurrent = nullptr;
     int m_nProblems = 0;
     int m_nDepth = 0; // of the current element below the root
-    // Names of the open start tags kept flat (MAX_ELEMENT_DEPTH), in order.
+    // Names of the open start tags kept flat (MAX_ELEMENT_DEPTH,
+    // MAX_TABLE_DEPTH), in order, and how many of each name are open.
     std::vector<CString> m_vecFlattened;
+    std::unordered_map<std::string, int> m_mapFlattenedOpen;
 };
 
 // The value of an attribute of an item, lower-cased and trimmed of blanks

@@ -636,4 +636,42 @@ TEST_F(StatusBarTest, ThemeAndDisplayChangesReachTheThemeAndTheBorderIsThemed)
     EXPECT_GT(nBorder, 0) << "the theme draws a border";
     EXPECT_EQ(0, nDifferent);
     bar.DestroyWindow();
+
+    // On the screen: a bar with a window border shows the theme's border
+    // there, painted at WM_NCPAINT.
+    m_pBar->SetBarStyle(m_pBar->GetBarStyle() | CBRS_BORDER_ANY | CBRS_BORDER_3D);
+    m_pBar->ModifyStyle(0, WS_BORDER);
+    m_pBar->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    m_pFrame->RecalcLayout();
+    CRect rcWindow, rcClient;
+    m_pBar->GetWindowRect(&rcWindow);
+    m_pBar->GetClientRect(&rcClient);
+    m_pBar->ClientToScreen(&rcClient);
+    rcClient.OffsetRect(-rcWindow.left, -rcWindow.top);
+    rcWindow.OffsetRect(-rcWindow.left, -rcWindow.top);
+    ASSERT_NE(rcWindow, rcClient) << "the window border is non-client";
+    m_pBar->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    test_support::PixelCapture screen;
+    ASSERT_TRUE(screen.CaptureWindow(m_pBar->m_hWnd, false));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    bmp.CreateBitmap(rcWindow.Width(), rcWindow.Height(), 1, 32, nullptr);
+    CBitmap* pOld = dc.SelectObject(&bmp);
+    CExtPaintManager::BarBordersPaintData data(m_pBar.get(), CExtPaintManager::BarBordersPaintData::KIND_STATUS_BAR,
+                                               m_pBar->GetBarStyle(), rcWindow);
+    g_PaintManager->PaintControlBarBorders(dc, data);
+    test_support::PixelCapture expected;
+    expected.CaptureDC(dc.GetSafeHdc(), rcWindow);
+    dc.SelectObject(pOld);
+    int nBand = 0, nOff = 0;
+    for (int y = 0; y < rcWindow.Height(); ++y)
+        for (int x = 0; x < rcWindow.Width(); ++x)
+            if (!rcClient.PtInRect(CPoint(x, y)))
+            {
+                ++nBand;
+                nOff += screen.GetPixel(x, y) != expected.GetPixel(x, y) ? 1 : 0;
+            }
+    EXPECT_GT(nBand, 0);
+    EXPECT_EQ(0, nOff) << "of " << nBand << " border pixels";
 }

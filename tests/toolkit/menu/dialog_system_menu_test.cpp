@@ -1,7 +1,8 @@
-// The system menu of a skinned dialog as the popup menus run it: Alt+Space
-// opens the toolkit menu with its first item selected and sends no key of
-// its own, so closing the menu leaves the focus where it was; a right-to-left
-// dialog's menu stands at its right edge, its shadow outside.
+// The system menu of a skinned dialog as the popup menus run it: Alt+Space,
+// typed on the keyboard, opens the toolkit menu with its first item selected
+// and sends no key of its own, so closing the menu leaves the focus where it
+// was; a right-to-left dialog's menu stands at its right edge, its shadow
+// outside.
 #include <gtest/gtest.h>
 
 #include "tests/support/message_recorder.h"
@@ -11,6 +12,7 @@
 #include "toolkit/frame/ncw.h"
 #include "toolkit/frame/resizable_dialog.h"
 #include "toolkit/menu/popup_menu_wnd.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
 
 #include <algorithm>
 #include <memory>
@@ -75,19 +77,20 @@ protected:
         g_pSeen = nullptr;
     }
 
-    // Alt+Space as the message loop offers it, with the menu looked at and
-    // closed from inside its loop; then the loop goes on for a while, the
-    // dialog seeing every message first as a modeless dialog does.
+    // Alt+Space typed on the keyboard, with the menu looked at and closed
+    // from inside its loop; the loop runs on for a while, the dialog seeing
+    // every message first as a modeless dialog does.
     TrackedMenu AltSpace()
     {
         TrackedMenu seen;
         g_pSeen = &seen;
         const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 30, LookAndEscape);
-        MSG msg = {::GetFocus(), WM_SYSKEYDOWN, VK_SPACE, 1 | (1 << 29), 0, {0, 0}};
-        EXPECT_TRUE(m_pDlg->PreTranslateMessage(&msg));
-        ::KillTimer(nullptr, nTimer);
+        SendKey(VK_MENU, false);
+        SendKey(VK_SPACE, false);
+        SendKey(VK_SPACE, true);
+        SendKey(VK_MENU, true);
         const DWORD start = ::GetTickCount();
-        while (::GetTickCount() - start < 200)
+        while (::GetTickCount() - start < 300)
         {
             MSG queued;
             while (::PeekMessage(&queued, nullptr, 0, 0, PM_REMOVE))
@@ -99,6 +102,7 @@ protected:
             }
             ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         }
+        ::KillTimer(nullptr, nTimer);
         g_pSeen = nullptr;
         return seen;
     }
@@ -141,14 +145,34 @@ TEST_F(DialogSystemMenuTest, RightToLeftMenuStandsAtTheRightEdgeWithItsShadowOut
 {
     const HWND hDlg = m_pDlg->m_hWnd;
     ::SetWindowLongPtr(hDlg, GWL_EXSTYLE, ::GetWindowLongPtr(hDlg, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
-    ::SetFocus(::GetDlgItem(hDlg, IDOK));
-    const TrackedMenu seen = AltSpace();
-    ASSERT_GE(seen.nFirstSelectable, 0) << "the menu tracked";
     CRect rcDlg, rcClient;
     ::GetWindowRect(hDlg, &rcDlg);
     ::GetClientRect(hDlg, &rcClient);
     ::MapWindowPoints(hDlg, nullptr, reinterpret_cast<POINT*>(&rcClient), 2);
     const int nEdge = rcDlg.right - ::GetSystemMetrics(SM_CXFRAME);
-    EXPECT_EQ(nEdge, seen.rcWindow.right - seen.nShadow) << "the menu's body ends at the frame's inner edge";
-    EXPECT_EQ(std::min(rcClient.top, rcClient.bottom), seen.rcWindow.top);
+    // A layered shadow window stands beside the menu's window; without the
+    // layered functions the menu paints its shadow inside its own window,
+    // which then reaches past its body by the shadow's size.
+    for (const bool bLayered : {true, false})
+    {
+        SCOPED_TRACE(bLayered ? "layered shadow" : "painted shadow");
+        const auto pfnUpdate = g_PaintManager.m_pfnUpdateLayeredWindow;
+        const auto pfnAttributes = g_PaintManager.m_pfnSetLayeredWindowAttributes;
+        if (!bLayered)
+        {
+            g_PaintManager.m_pfnUpdateLayeredWindow = nullptr;
+            g_PaintManager.m_pfnSetLayeredWindowAttributes = nullptr;
+        }
+        ::SetFocus(::GetDlgItem(hDlg, IDOK));
+        const TrackedMenu seen = AltSpace();
+        g_PaintManager.m_pfnUpdateLayeredWindow = pfnUpdate;
+        g_PaintManager.m_pfnSetLayeredWindowAttributes = pfnAttributes;
+        ASSERT_GE(seen.nFirstSelectable, 0) << "the menu tracked";
+        if (!bLayered)
+        {
+            EXPECT_GT(seen.nShadow, 0);
+        }
+        EXPECT_EQ(nEdge, seen.rcWindow.right - seen.nShadow) << "the menu's body ends at the frame's inner edge";
+        EXPECT_EQ(std::min(rcClient.top, rcClient.bottom), seen.rcWindow.top);
+    }
 }

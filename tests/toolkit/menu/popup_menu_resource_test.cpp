@@ -4,6 +4,7 @@
 
 #include "popup_test_support.h"
 
+#include "toolkit/base/resource_manager.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 #include "tests/support/test_window.h"
 #include "tests/support/toolkit_fixture_res.h"
@@ -11,6 +12,41 @@
 #include <vector>
 
 namespace {
+
+// Hands out a menu of its own for one id, as a manager with another
+// resource language or module would.
+class CMenuSwappingManager : public CExtResourceManager
+{
+public:
+    // A command of its own: the loaded menu registers its commands.
+    static constexpr UINT kSwappedCmdId = 43210;
+    using CExtResourceManager::LoadMenu;
+    bool LoadMenu(CMenu& menu, UINT nMenuId, WORD* pLangIdOut, HINSTANCE* phModuleOut) override
+    {
+        if (nMenuId != IDR_TEST_POPUP)
+            return CExtResourceManager::LoadMenu(menu, nMenuId, pLangIdOut, phModuleOut);
+        // A menu resource: a bar whose first sub-menu is the popup menu.
+        HMENU hMenu = ::CreateMenu();
+        HMENU hPopup = ::CreatePopupMenu();
+        ::AppendMenuA(hPopup, MF_STRING, kSwappedCmdId, "&Recurso");
+        ::AppendMenuA(hMenu, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(hPopup), "Menu");
+        return menu.Attach(hMenu) != FALSE;
+    }
+};
+
+// Menu resources come through the installed resource manager.
+TEST(PopupMenu, MenuResourcesComeThroughTheResourceManager)
+{
+    test_support::TestWindow owner(200, 100, false);
+    g_ResourceManager.InstallResourceManager(new CMenuSwappingManager);
+    CExtPopupMenuWnd menu;
+    const bool bLoaded = menu.LoadMenuResource(owner.hwnd(), IDR_TEST_POPUP);
+    g_ResourceManager.InstallResourceManager(nullptr);
+    ASSERT_TRUE(bLoaded);
+    ASSERT_EQ(1, menu.ItemGetCount());
+    EXPECT_EQ(CMenuSwappingManager::kSwappedCmdId, menu.ItemGetCmdId(0));
+    EXPECT_STREQ("&Recurso", menu.ItemGetText(0));
+}
 
 TEST(PopupMenu, ItemsFromAMenuResource)
 {

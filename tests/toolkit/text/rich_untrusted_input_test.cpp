@@ -92,16 +92,21 @@ protected:
 // text after them lands where it belongs.
 TEST_F(RichUntrustedInput, DeepNestingIsKeptFlatBelowAFixedDepth)
 {
+    // nKept: how deep the word inside stays at least.
     const struct
     {
         const char* pszOpen;
         const char* pszClose;
         int nCount;
+        int nKept;
     } rows[] = {
-        {"<div>", "</div>", 5000},
-        {"<ul><li>", "</li></ul>", 3000},
-        {"<b>", "</b>", 12000},
-        {"<table><tr><td>", "</td></tr></table>", 1500},
+        {"<div>", "</div>", 5000, 100},
+        {"<ul><li>", "</li></ul>", 3000, 100},
+        {"<b>", "</b>", 12000, 100},
+        // End tags of elements never opened, among those of flattened ones.
+        {"<b>", "</x></b>", 12000, 100},
+        // Tables nest at most MAX_TABLE_DEPTH deep.
+        {"<table><tr><td>", "</td></tr></table>", 1500, 3 * CExtRichContentLayout::MAX_TABLE_DEPTH},
     };
     for (const auto& row : rows)
     {
@@ -113,7 +118,7 @@ TEST_F(RichUntrustedInput, DeepNestingIsKeptFlatBelowAFixedDepth)
         EXPECT_LE(DeepestElement(layout), 600) << "far below what the stack can take";
         Item* pDeep = FindWord(layout, "deep");
         ASSERT_NE(nullptr, pDeep) << "the content of the deepest elements is kept";
-        EXPECT_GT(DepthOf(pDeep), 100) << "nesting below the limit is kept";
+        EXPECT_GT(DepthOf(pDeep), row.nKept) << "nesting below the limit is kept";
         Item* pAfter = FindWord(layout, "after");
         ASSERT_NE(nullptr, pAfter);
         EXPECT_EQ(3, DepthOf(pAfter)) << "the root, the paragraph and the word: every end tag closed its element";
@@ -133,7 +138,8 @@ TEST_F(RichUntrustedInput, DeepNestingIsKeptFlatBelowAFixedDepth)
 
 // Tables inside tables: every level used to lay its cells out several
 // times, so the work doubled with each level. The work now grows with the
-// size of the document, not exponentially with its depth.
+// size of the document, not exponentially with its depth, and the depth of
+// tables has a limit for what still costs a few layouts a level.
 TEST_F(RichUntrustedInput, NestedTablesCostWorkInProportionToTheirDepth)
 {
     const auto measured = [](int nLevels) {
@@ -154,6 +160,24 @@ TEST_F(RichUntrustedInput, NestedTablesCostWorkInProportionToTheirDepth)
     ASSERT_LE(nSixteen, 4 * nEight) << "eight levels cost " << nEight << " measurements, sixteen " << nSixteen;
     // Twenty-four levels (some 400 bytes) used to take minutes.
     EXPECT_LE(measured(24), 9 * nEight);
+
+    // Narrow tables whose text wraps in the column still lay each cell out
+    // a few times per level (twelve levels took a minute): tables nest no
+    // deeper than MAX_TABLE_DEPTH, the deeper ones join the table around
+    // them, and all of the text is laid out.
+    const std::string strNarrow =
+        Repeat("<table width=60><tr><td>aaa bbb ccc ddd eee ", 24) + "x" + Repeat("</td><td>q</td></tr></table>", 24);
+    FixedRunLayout layout;
+    layout.ParseMarkup(strNarrow.c_str());
+    Item* pWord = FindWord(layout, "x");
+    ASSERT_NE(nullptr, pWord);
+    int nTables = 0;
+    for (Item* p = pWord; p != nullptr; p = p->m_pParent)
+        nTables += p->IsElement() && p->m_strText == "table" ? 1 : 0;
+    ASSERT_EQ(int(CExtRichContentLayout::MAX_TABLE_DEPTH), nTables);
+    DibDC dc(8, 8);
+    layout.Layout(dc, RECT{0, 0, 300, 600});
+    EXPECT_EQ(int(FixedRunLayout::RUN_CHAR_WIDTH), pWord->m_rcItem.right - pWord->m_rcItem.left);
 }
 
 // A border far wider than any screen: painting covers what is visible and
