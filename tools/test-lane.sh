@@ -18,4 +18,27 @@ if [ -n "$lane" ]; then
   fi
   export DISPLAY="${!display_var}" WINEPREFIX="${!prefix_var}"
 fi
-exec "$@"
+# A test program that names a JUnit report must have written it: GoogleTest
+# writes it when every test has run, so a program that ended early (a stack
+# overflow under Wine can end it with status 0) fails here instead of
+# passing unseen.
+report=""
+for arg in "$@"; do
+  case "$arg" in
+  --gtest_output=xml:*)
+    report="${arg#--gtest_output=xml:}"
+    report="${report#Z:}"
+    ;;
+  esac
+done
+if [ -z "$report" ]; then
+  exec "$@"
+fi
+rm -f "$report"
+status=0
+"$@" || status=$?
+if [ "$status" -eq 0 ] && [ ! -s "$report" ]; then
+  echo "tools/test-lane.sh: the program ended without writing its report $report: it stopped before its last test" >&2
+  exit 1
+fi
+exit "$status"
