@@ -13,8 +13,12 @@
 // layouts, groups measured, arrangements, the frame's size queries to the
 // page, theme measurements of buttons and theme metrics read through a
 // screen DC), and the page's layout alone (RecalcLayout at each width of the
-// same sweep, nothing painted). The target is a whole step at most 3 times
-// the plain frame's, and the layout alone below the plain frame's step.
+// same sweep, nothing painted). Within the painting, the theme's painting
+// of the groups and of the group area's background. The page with the sizes
+// kept runs twice: with the theme's group skins drawn cell by cell at every
+// paint, and kept as drawn (the default). The target is a whole step at most
+// 3 times the plain frame's, and the layout alone below the plain frame's
+// step.
 #include "bench/bench_clock.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
@@ -41,6 +45,8 @@ struct ThemeCounts
 {
     int nButtonMeasures = 0;    // buttons measured by the theme
     int nScreenFontMetrics = 0; // metrics read through a screen DC and a font
+    double dGroupPaint = 0;     // seconds painting the groups
+    double dAreaPaint = 0;      // seconds painting the group area's background
 };
 ThemeCounts g_theme;
 
@@ -64,6 +70,18 @@ public:
     {
         ++g_theme.nScreenFontMetrics;
         return CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonGroupCaptionHeight(pButton, lParam);
+    }
+    void PaintRibbonGroup(CDC& dc, const RECT& rc, CObject* pGroup, LPARAM lParam) override
+    {
+        const double t = Now();
+        CExtPaintManagerOffice2007_R2_LunaBlue::PaintRibbonGroup(dc, rc, pGroup, lParam);
+        g_theme.dGroupPaint += Now() - t;
+    }
+    void PaintRibbonPageBackground(CDC& dc, const RECT& rc, CObject* pRibbonPage, LPARAM lParam) override
+    {
+        const double t = Now();
+        CExtPaintManagerOffice2007_R2_LunaBlue::PaintRibbonPageBackground(dc, rc, pRibbonPage, lParam);
+        g_theme.dAreaPaint += Now() - t;
     }
     int GetRibbonTabRowHeight(CObject* pRibbonBar, LPARAM lParam) override
     {
@@ -232,6 +250,8 @@ struct FrameFigures
     double dArrange = 0;
     double dTabRow = 0;
     double dPaint = 0;
+    double dGroupPaint = 0;
+    double dAreaPaint = 0;
     double dLayouts = 0;
     double dGroupsMeasured = 0;
     double dArranges = 0;
@@ -240,8 +260,9 @@ struct FrameFigures
     double dScreenFontMetrics = 0;
 };
 
-FrameFigures SweepRibbonFrame(CFrameWnd* pFrame, CTimedRibbonPage& page, bool bCache)
+FrameFigures SweepRibbonFrame(CFrameWnd* pFrame, CTimedRibbonPage& page, bool bCache, bool bKeptSkins = true)
 {
+    static_cast<CCountingTheme*>(g_PaintManager.GetPM())->m_ribbonSkinLayers.Enable(bKeptSkins);
     page.EnableMeasureCache(bCache);
     page.InvalidateLayout(true);
     pFrame->SetWindowPos(nullptr, 0, 0, kWidest, kHeight, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
@@ -256,6 +277,8 @@ FrameFigures SweepRibbonFrame(CFrameWnd* pFrame, CTimedRibbonPage& page, bool bC
     f.dArrange = page.m_dArrange / n * 1e6;
     f.dTabRow = page.m_dTabRow / n * 1e6;
     f.dPaint = page.m_dPaint / n * 1e6;
+    f.dGroupPaint = g_theme.dGroupPaint / n * 1e6;
+    f.dAreaPaint = g_theme.dAreaPaint / n * 1e6;
     f.dLayouts = page.m_nLayouts / n;
     f.dGroupsMeasured = page.m_nGroupsMeasured / n;
     f.dArranges = page.m_nArranges / n;
@@ -288,12 +311,14 @@ double SweepLayoutAlone(CTimedRibbonPage& page, bool bCache, double& dLayouts)
 
 void PrintFrame(const char* pszWhat, const FrameFigures& f, double dPlain)
 {
-    std::printf("  %-34s %9.1f   ratio %5.2f (target <= 3)\n", pszWhat, f.dStep, dPlain > 0 ? f.dStep / dPlain : 0.0);
+    std::printf("  %-44s %9.1f   ratio %5.2f (target <= 3)\n", pszWhat, f.dStep, dPlain > 0 ? f.dStep / dPlain : 0.0);
     std::printf("    %-32s %9.1f\n", "page layouts", f.dLayout);
     std::printf("      %-30s %9.1f\n", "measuring the groups", f.dMeasure);
     std::printf("      %-30s %9.1f\n", "arranging the groups", f.dArrange);
     std::printf("      %-30s %9.1f\n", "the tab row", f.dTabRow);
     std::printf("    %-32s %9.1f\n", "page painting", f.dPaint);
+    std::printf("      %-30s %9.1f\n", "the groups", f.dGroupPaint);
+    std::printf("      %-30s %9.1f\n", "the group area's background", f.dAreaPaint);
     std::printf("    per step: %.2f page layouts, %.1f groups measured, %.2f arrangements, %.2f size queries "
                 "from the frame,\n              %.1f buttons measured by the theme, %.2f theme metrics read "
                 "through a screen DC\n",
@@ -302,7 +327,7 @@ void PrintFrame(const char* pszWhat, const FrameFigures& f, double dPlain)
 
 void PrintLayoutAlone(const char* pszWhat, double dLayout, double dLayouts, double dPlain)
 {
-    std::printf("  %-34s %9.1f   ratio %5.2f (target < 1; %.2f layouts per step)\n", pszWhat, dLayout,
+    std::printf("  %-44s %9.1f   ratio %5.2f (target < 1; %.2f layouts per step)\n", pszWhat, dLayout,
                 dPlain > 0 ? dLayout / dPlain : 0.0, dLayouts);
 }
 
@@ -337,6 +362,7 @@ int main(int argc, char** argv)
         uncached = SweepRibbonFrame(pFrame, *pPage, false);
         dLayoutUncached = SweepLayoutAlone(*pPage, false, dLayoutsUncached);
     }
+    const FrameFigures drawnSkins = SweepRibbonFrame(pFrame, *pPage, true, false);
     const FrameFigures cached = SweepRibbonFrame(pFrame, *pPage, true);
     double dLayoutsCached = 0;
     const double dLayoutCached = SweepLayoutAlone(*pPage, true, dLayoutsCached);
@@ -351,10 +377,11 @@ int main(int argc, char** argv)
     std::printf("ribbon_layout_bench: a frame resized 1600 -> 300 -> 1600 in 1-pixel steps (%d steps), "
                 "microseconds per step (the run took %.0f s)\n",
                 g_nSweepSteps, Now() - dStart);
-    std::printf("  %-34s %9.1f\n", "plain frame", dPlain);
+    std::printf("  %-44s %9.1f\n", "plain frame", dPlain);
     if (!bKeptOnly)
         PrintFrame("frame with the page, sizes measured", uncached, dPlain);
-    PrintFrame("frame with the page, sizes kept", cached, dPlain);
+    PrintFrame("frame with the page, sizes kept, skins drawn", drawnSkins, dPlain);
+    PrintFrame("frame with the page, sizes and skins kept", cached, dPlain);
     if (!bKeptOnly)
         PrintLayoutAlone("page layout alone, measured", dLayoutUncached, dLayoutsUncached, dPlain);
     PrintLayoutAlone("page layout alone, kept", dLayoutCached, dLayoutsCached, dPlain);

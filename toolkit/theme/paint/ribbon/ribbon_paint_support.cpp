@@ -3,6 +3,8 @@
 #include "toolkit/theme/core/paint_menu_frame.h"
 #include "toolkit/theme/core/theme_class_names.h"
 
+#include <iterator>
+
 namespace ribbon_paint {
 
 namespace {
@@ -233,8 +235,8 @@ bool DrawSkinCell(CDC& dc, const CExtBitmap& bmp, const RECT& rcDst, const RECT&
                               bHalftone, nAlpha);
 }
 
-CRect DrawGroupCaptionSkin(CDC& dc, const CExtBitmap& bmp, const CRect& rc, int nBandHeight, int nImageBand,
-                           bool bAtTop, const RECT& rcPadding)
+GroupCaptionCells GroupCaptionSkinCells(const CExtBitmap& bmp, const CRect& rc, int nBandHeight, int nImageBand,
+                                        bool bAtTop, const RECT& rcPadding)
 {
     const CRect rcImage(CPoint(0, 0), bmp.GetSize());
     CRect rcBand(rc);
@@ -255,9 +257,41 @@ CRect DrawGroupCaptionSkin(CDC& dc, const CExtBitmap& bmp, const CRect& rc, int 
         rcBandSrc.top = rcBandSrc.bottom - nImageBand;
         rcBodySrc.bottom = rcBandSrc.top;
     }
-    DrawSkinCell(dc, bmp, rcBody, rcBodySrc, rcPadding, false);
-    DrawSkinCell(dc, bmp, rcBand, rcBandSrc, rcPadding, false);
-    return rcBand;
+    return {{{rcBody, rcBodySrc, rcPadding}, {rcBand, rcBandSrc, rcPadding}}};
+}
+
+CRect DrawGroupCaptionSkin(CDC& dc, const CExtBitmap& bmp, const CRect& rc, int nBandHeight, int nImageBand,
+                           bool bAtTop, const RECT& rcPadding)
+{
+    const GroupCaptionCells cells = GroupCaptionSkinCells(bmp, rc, nBandHeight, nImageBand, bAtTop, rcPadding);
+    for (const SkinLayerCell& cell : cells.arrCells)
+        DrawSkinCell(dc, bmp, cell.rcDst, cell.rcSrc, rcPadding, false);
+    return cells.Band().rcDst;
+}
+
+void DrawSkinCellsKept(CExtSkinLayerCache& layers, CDC& dc, const CExtBitmapCache& bmp, const SkinLayerCell* pCells,
+                       int nCells)
+{
+    // The layer covers the cells that draw anything.
+    CRect rcLayer;
+    for (int i = 0; i < nCells; ++i)
+        if (!::IsRectEmpty(&pCells[i].rcDst) && !::IsRectEmpty(&pCells[i].rcSrc))
+            rcLayer.UnionRect(rcLayer, &pCells[i].rcDst);
+    if (bmp.IsEmpty() || rcLayer.IsRectEmpty() || !dc.RectVisible(&rcLayer))
+        return;
+    SkinLayerCell arrInLayer[2];
+    if (nCells <= static_cast<int>(std::size(arrInLayer)))
+    {
+        for (int i = 0; i < nCells; ++i)
+        {
+            arrInLayer[i] = pCells[i];
+            ::OffsetRect(&arrInLayer[i].rcDst, -rcLayer.left, -rcLayer.top);
+        }
+        if (layers.Draw(dc.GetSafeHdc(), bmp, rcLayer.TopLeft(), rcLayer.Size(), arrInLayer, nCells))
+            return;
+    }
+    for (int i = 0; i < nCells; ++i)
+        DrawSkinCell(dc, bmp, pCells[i].rcDst, pCells[i].rcSrc, pCells[i].rcPadding, false);
 }
 
 DcTextState::DcTextState(CDC& dc)
