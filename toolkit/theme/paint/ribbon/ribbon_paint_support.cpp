@@ -3,7 +3,10 @@
 #include "toolkit/theme/core/paint_menu_frame.h"
 #include "toolkit/theme/core/theme_class_names.h"
 
+#include <cstring>
 #include <iterator>
+#include <mutex>
+#include <vector>
 
 namespace ribbon_paint {
 
@@ -176,14 +179,48 @@ int FontTextHeight(CDC& dc, CFont& font)
 
 int FontTextHeight(CFont& font)
 {
+    // A screen DC gives one height to one font description, and asking for a
+    // screen DC is a round trip to the window system: the heights read are
+    // kept per description (a re-created font of another size is another).
+    struct KnownHeight
+    {
+        LOGFONT lf;
+        int nHeight;
+    };
+    static std::mutex s_mutex;
+    static std::vector<KnownHeight> s_known;
+    LOGFONT lf = {};
+    const bool bDescribed =
+        font.GetSafeHandle() != nullptr && ::GetObject(font.GetSafeHandle(), sizeof lf, &lf) == sizeof lf;
+    if (bDescribed)
+    {
+        const std::lock_guard<std::mutex> lock(s_mutex);
+        for (const KnownHeight& known : s_known)
+            if (std::memcmp(&known.lf, &lf, sizeof lf) == 0)
+                return known.nHeight;
+    }
     HDC hDC = ::GetDC(nullptr);
     if (hDC == nullptr)
         return 17;
-    CDC dc;
-    dc.Attach(hDC);
-    const int nHeight = FontTextHeight(dc, font);
-    dc.Detach();
+    TEXTMETRIC tm = {};
+    bool bRead = false;
+    if (font.GetSafeHandle() != nullptr)
+    {
+        HGDIOBJ hOld = ::SelectObject(hDC, font.GetSafeHandle());
+        bRead = ::GetTextMetrics(hDC, &tm) != FALSE;
+        ::SelectObject(hDC, hOld);
+    }
     ::ReleaseDC(nullptr, hDC);
+    if (!bRead)
+        return 17;
+    const int nHeight = int(tm.tmHeight);
+    if (bDescribed)
+    {
+        const std::lock_guard<std::mutex> lock(s_mutex);
+        if (s_known.size() >= 32)
+            s_known.erase(s_known.begin());
+        s_known.push_back({lf, nHeight});
+    }
     return nHeight;
 }
 
