@@ -43,10 +43,12 @@ constexpr int kHeight = 600;
 // What the theme is asked during a sweep.
 struct ThemeCounts
 {
-    int nButtonMeasures = 0;    // buttons measured by the theme
-    int nScreenFontMetrics = 0; // metrics read through a screen DC and a font
-    double dGroupPaint = 0;     // seconds painting the groups
-    double dAreaPaint = 0;      // seconds painting the group area's background
+    int nButtonMeasures = 0;       // buttons measured by the theme
+    int nScreenFontMetrics = 0;    // metrics read through a screen DC and a font
+    double dGroupPaint = 0;        // seconds painting the groups
+    double dAreaPaint = 0;         // seconds painting the group area's background
+    double dButtonPaint = 0;       // seconds painting the ribbon's buttons
+    double dScreenFontMetrics = 0; // seconds reading those metrics
 };
 ThemeCounts g_theme;
 
@@ -64,12 +66,18 @@ public:
     int GetRibbonGroupAreaHeight(CObject* pButton, LPARAM lParam) override
     {
         ++g_theme.nScreenFontMetrics;
-        return CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonGroupAreaHeight(pButton, lParam);
+        const double t = Now();
+        const int nValue = CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonGroupAreaHeight(pButton, lParam);
+        g_theme.dScreenFontMetrics += Now() - t;
+        return nValue;
     }
     int GetRibbonGroupCaptionHeight(CObject* pButton, LPARAM lParam) override
     {
         ++g_theme.nScreenFontMetrics;
-        return CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonGroupCaptionHeight(pButton, lParam);
+        const double t = Now();
+        const int nValue = CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonGroupCaptionHeight(pButton, lParam);
+        g_theme.dScreenFontMetrics += Now() - t;
+        return nValue;
     }
     void PaintRibbonGroup(CDC& dc, const RECT& rc, CObject* pGroup, LPARAM lParam) override
     {
@@ -83,10 +91,19 @@ public:
         CExtPaintManagerOffice2007_R2_LunaBlue::PaintRibbonPageBackground(dc, rc, pRibbonPage, lParam);
         g_theme.dAreaPaint += Now() - t;
     }
+    void PaintRibbonPushButton(CDC& dc, PushButtonPaintData& data) override
+    {
+        const double t = Now();
+        CExtPaintManagerOffice2007_R2_LunaBlue::PaintRibbonPushButton(dc, data);
+        g_theme.dButtonPaint += Now() - t;
+    }
     int GetRibbonTabRowHeight(CObject* pRibbonBar, LPARAM lParam) override
     {
         ++g_theme.nScreenFontMetrics;
-        return CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonTabRowHeight(pRibbonBar, lParam);
+        const double t = Now();
+        const int nValue = CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonTabRowHeight(pRibbonBar, lParam);
+        g_theme.dScreenFontMetrics += Now() - t;
+        return nValue;
     }
 };
 
@@ -123,11 +140,18 @@ public:
         CExtRibbonPage::LayoutTabRow(dc, rcTabRow);
         m_dTabRow += Now() - t;
     }
+    void PaintClientBackground(CDC& dc) override
+    {
+        const double t = Now();
+        CExtRibbonPage::PaintClientBackground(dc);
+        m_dBackground += Now() - t;
+    }
     void DoPaint(CDC* pDC) override
     {
         const double t = Now();
         CExtRibbonPage::DoPaint(pDC);
         m_dPaint += Now() - t;
+        ++m_nPaints;
     }
     CSize CalcRibbonSize(int nWidth) override
     {
@@ -136,8 +160,8 @@ public:
     }
     void ResetTimes()
     {
-        m_dLayout = m_dMeasure = m_dArrange = m_dTabRow = m_dPaint = 0;
-        m_nLayouts = m_nGroupsMeasured = m_nArranges = m_nSizeQueries = 0;
+        m_dLayout = m_dMeasure = m_dArrange = m_dTabRow = m_dPaint = m_dBackground = 0;
+        m_nLayouts = m_nGroupsMeasured = m_nArranges = m_nSizeQueries = m_nPaints = 0;
         g_theme = ThemeCounts();
     }
     double m_dLayout = 0;
@@ -145,10 +169,12 @@ public:
     double m_dArrange = 0;
     double m_dTabRow = 0;
     double m_dPaint = 0;
+    double m_dBackground = 0;
     int m_nLayouts = 0;
     int m_nGroupsMeasured = 0;
     int m_nArranges = 0;
     int m_nSizeQueries = 0;
+    int m_nPaints = 0;
 };
 
 void PumpPending()
@@ -252,12 +278,16 @@ struct FrameFigures
     double dPaint = 0;
     double dGroupPaint = 0;
     double dAreaPaint = 0;
+    double dBackground = 0;
+    double dButtonPaint = 0;
     double dLayouts = 0;
     double dGroupsMeasured = 0;
     double dArranges = 0;
     double dSizeQueries = 0;
+    double dPaints = 0;
     double dButtonMeasures = 0;
     double dScreenFontMetrics = 0;
+    double dScreenFontMetricsTime = 0;
 };
 
 FrameFigures SweepRibbonFrame(CFrameWnd* pFrame, CTimedRibbonPage& page, bool bCache, bool bKeptSkins = true)
@@ -279,10 +309,14 @@ FrameFigures SweepRibbonFrame(CFrameWnd* pFrame, CTimedRibbonPage& page, bool bC
     f.dPaint = page.m_dPaint / n * 1e6;
     f.dGroupPaint = g_theme.dGroupPaint / n * 1e6;
     f.dAreaPaint = g_theme.dAreaPaint / n * 1e6;
+    f.dBackground = page.m_dBackground / n * 1e6;
+    f.dButtonPaint = g_theme.dButtonPaint / n * 1e6;
     f.dLayouts = page.m_nLayouts / n;
     f.dGroupsMeasured = page.m_nGroupsMeasured / n;
     f.dArranges = page.m_nArranges / n;
     f.dSizeQueries = page.m_nSizeQueries / n;
+    f.dPaints = page.m_nPaints / n;
+    f.dScreenFontMetricsTime = g_theme.dScreenFontMetrics / n * 1e6;
     f.dButtonMeasures = g_theme.nButtonMeasures / n;
     f.dScreenFontMetrics = g_theme.nScreenFontMetrics / n;
     return f;
@@ -317,12 +351,16 @@ void PrintFrame(const char* pszWhat, const FrameFigures& f, double dPlain)
     std::printf("      %-30s %9.1f\n", "arranging the groups", f.dArrange);
     std::printf("      %-30s %9.1f\n", "the tab row", f.dTabRow);
     std::printf("    %-32s %9.1f\n", "page painting", f.dPaint);
+    std::printf("      %-30s %9.1f\n", "the backgrounds", f.dBackground);
+    std::printf("        %-28s %9.1f\n", "the group area's", f.dAreaPaint);
     std::printf("      %-30s %9.1f\n", "the groups", f.dGroupPaint);
-    std::printf("      %-30s %9.1f\n", "the group area's background", f.dAreaPaint);
+    std::printf("      %-30s %9.1f\n", "the buttons (and the groups')", f.dButtonPaint);
+    std::printf("    %-32s %9.1f\n", "theme metrics (layout and paint)", f.dScreenFontMetricsTime);
     std::printf("    per step: %.2f page layouts, %.1f groups measured, %.2f arrangements, %.2f size queries "
                 "from the frame,\n              %.1f buttons measured by the theme, %.2f theme metrics read "
-                "through a screen DC\n",
-                f.dLayouts, f.dGroupsMeasured, f.dArranges, f.dSizeQueries, f.dButtonMeasures, f.dScreenFontMetrics);
+                "through a screen DC, %.2f page paints\n",
+                f.dLayouts, f.dGroupsMeasured, f.dArranges, f.dSizeQueries, f.dButtonMeasures, f.dScreenFontMetrics,
+                f.dPaints);
 }
 
 void PrintLayoutAlone(const char* pszWhat, double dLayout, double dLayouts, double dPlain)
