@@ -9,16 +9,17 @@
 // layouts (its default); --kept-only leaves the first out (it takes most of
 // the run). Prints microseconds per step, the ratio to the plain frame, the
 // page's layouts within the step split into measuring the groups, arranging
-// them and the tab row, the page's painting, what the step asked for (page
-// layouts, groups measured, arrangements, the frame's size queries to the
-// page, theme measurements of buttons and theme metrics read through a
-// screen DC), and the page's layout alone (RecalcLayout at each width of the
-// same sweep, nothing painted). Within the painting, the theme's painting
-// of the groups and of the group area's background. The page with the sizes
-// kept runs twice: with the theme's group skins drawn cell by cell at every
-// paint, and kept as drawn (the default). The target is a whole step at most
-// 3 times the plain frame's, and the layout alone below the plain frame's
-// step.
+// them and the tab row, the page's painting split into its backgrounds (the
+// group area's among them), the theme's painting of the groups and of the
+// buttons, the time of the theme metrics read through a screen DC, what the
+// step asked for (page layouts, groups measured, arrangements, the frame's
+// size queries to the page, theme measurements of buttons, theme metrics
+// read through a screen DC, page paints), and the page's layout alone
+// (RecalcLayout at each width of the same sweep, nothing painted). The page
+// with the sizes kept runs twice: with the theme's group skins drawn cell by
+// cell at every paint, and kept as drawn (the default). The target is a
+// whole step at most 3 times the plain frame's, and the layout alone below
+// the plain frame's step.
 #include "bench/bench_clock.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
