@@ -9,12 +9,17 @@
 // layouts (its default); --kept-only leaves the first out (it takes most of
 // the run). Prints microseconds per step, the ratio to the plain frame, the
 // page's layouts within the step split into measuring the groups, arranging
-// them and the tab row, the page's painting, what the step asked for (page
-// layouts, groups measured, arrangements, the frame's size queries to the
-// page, theme measurements of buttons and theme metrics read through a
-// screen DC), and the page's layout alone (RecalcLayout at each width of the
-// same sweep, nothing painted). The target is a whole step at most 3 times
-// the plain frame's, and the layout alone below the plain frame's step.
+// them and the tab row, the page's painting split into its backgrounds (the
+// group area's among them), the theme's painting of the groups and of the
+// buttons, the time of the theme metrics read through a screen DC, what the
+// step asked for (page layouts, groups measured, arrangements, the frame's
+// size queries to the page, theme measurements of buttons, theme metrics
+// read through a screen DC, page paints), and the page's layout alone
+// (RecalcLayout at each width of the same sweep, nothing painted). The page
+// with the sizes kept runs twice: with the theme's group skins drawn cell by
+// cell at every paint, and kept as drawn (the default). The target is a
+// whole step at most 3 times the plain frame's, and the layout alone below
+// the plain frame's step.
 #include "bench/bench_clock.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
@@ -39,8 +44,12 @@ constexpr int kHeight = 600;
 // What the theme is asked during a sweep.
 struct ThemeCounts
 {
-    int nButtonMeasures = 0;    // buttons measured by the theme
-    int nScreenFontMetrics = 0; // metrics read through a screen DC and a font
+    int nButtonMeasures = 0;       // buttons measured by the theme
+    int nScreenFontMetrics = 0;    // metrics read through a screen DC and a font
+    double dGroupPaint = 0;        // seconds painting the groups
+    double dAreaPaint = 0;         // seconds painting the group area's background
+    double dButtonPaint = 0;       // seconds painting the ribbon's buttons
+    double dScreenFontMetrics = 0; // seconds reading those metrics
 };
 ThemeCounts g_theme;
 
@@ -58,17 +67,44 @@ public:
     int GetRibbonGroupAreaHeight(CObject* pButton, LPARAM lParam) override
     {
         ++g_theme.nScreenFontMetrics;
-        return CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonGroupAreaHeight(pButton, lParam);
+        const double t = Now();
+        const int nValue = CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonGroupAreaHeight(pButton, lParam);
+        g_theme.dScreenFontMetrics += Now() - t;
+        return nValue;
     }
     int GetRibbonGroupCaptionHeight(CObject* pButton, LPARAM lParam) override
     {
         ++g_theme.nScreenFontMetrics;
-        return CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonGroupCaptionHeight(pButton, lParam);
+        const double t = Now();
+        const int nValue = CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonGroupCaptionHeight(pButton, lParam);
+        g_theme.dScreenFontMetrics += Now() - t;
+        return nValue;
+    }
+    void PaintRibbonGroup(CDC& dc, const RECT& rc, CObject* pGroup, LPARAM lParam) override
+    {
+        const double t = Now();
+        CExtPaintManagerOffice2007_R2_LunaBlue::PaintRibbonGroup(dc, rc, pGroup, lParam);
+        g_theme.dGroupPaint += Now() - t;
+    }
+    void PaintRibbonPageBackground(CDC& dc, const RECT& rc, CObject* pRibbonPage, LPARAM lParam) override
+    {
+        const double t = Now();
+        CExtPaintManagerOffice2007_R2_LunaBlue::PaintRibbonPageBackground(dc, rc, pRibbonPage, lParam);
+        g_theme.dAreaPaint += Now() - t;
+    }
+    void PaintRibbonPushButton(CDC& dc, PushButtonPaintData& data) override
+    {
+        const double t = Now();
+        CExtPaintManagerOffice2007_R2_LunaBlue::PaintRibbonPushButton(dc, data);
+        g_theme.dButtonPaint += Now() - t;
     }
     int GetRibbonTabRowHeight(CObject* pRibbonBar, LPARAM lParam) override
     {
         ++g_theme.nScreenFontMetrics;
-        return CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonTabRowHeight(pRibbonBar, lParam);
+        const double t = Now();
+        const int nValue = CExtPaintManagerOffice2007_R2_LunaBlue::GetRibbonTabRowHeight(pRibbonBar, lParam);
+        g_theme.dScreenFontMetrics += Now() - t;
+        return nValue;
     }
 };
 
@@ -105,11 +141,18 @@ public:
         CExtRibbonPage::LayoutTabRow(dc, rcTabRow);
         m_dTabRow += Now() - t;
     }
+    void PaintClientBackground(CDC& dc) override
+    {
+        const double t = Now();
+        CExtRibbonPage::PaintClientBackground(dc);
+        m_dBackground += Now() - t;
+    }
     void DoPaint(CDC* pDC) override
     {
         const double t = Now();
         CExtRibbonPage::DoPaint(pDC);
         m_dPaint += Now() - t;
+        ++m_nPaints;
     }
     CSize CalcRibbonSize(int nWidth) override
     {
@@ -118,8 +161,8 @@ public:
     }
     void ResetTimes()
     {
-        m_dLayout = m_dMeasure = m_dArrange = m_dTabRow = m_dPaint = 0;
-        m_nLayouts = m_nGroupsMeasured = m_nArranges = m_nSizeQueries = 0;
+        m_dLayout = m_dMeasure = m_dArrange = m_dTabRow = m_dPaint = m_dBackground = 0;
+        m_nLayouts = m_nGroupsMeasured = m_nArranges = m_nSizeQueries = m_nPaints = 0;
         g_theme = ThemeCounts();
     }
     double m_dLayout = 0;
@@ -127,10 +170,12 @@ public:
     double m_dArrange = 0;
     double m_dTabRow = 0;
     double m_dPaint = 0;
+    double m_dBackground = 0;
     int m_nLayouts = 0;
     int m_nGroupsMeasured = 0;
     int m_nArranges = 0;
     int m_nSizeQueries = 0;
+    int m_nPaints = 0;
 };
 
 void PumpPending()
@@ -232,16 +277,23 @@ struct FrameFigures
     double dArrange = 0;
     double dTabRow = 0;
     double dPaint = 0;
+    double dGroupPaint = 0;
+    double dAreaPaint = 0;
+    double dBackground = 0;
+    double dButtonPaint = 0;
     double dLayouts = 0;
     double dGroupsMeasured = 0;
     double dArranges = 0;
     double dSizeQueries = 0;
+    double dPaints = 0;
     double dButtonMeasures = 0;
     double dScreenFontMetrics = 0;
+    double dScreenFontMetricsTime = 0;
 };
 
-FrameFigures SweepRibbonFrame(CFrameWnd* pFrame, CTimedRibbonPage& page, bool bCache)
+FrameFigures SweepRibbonFrame(CFrameWnd* pFrame, CTimedRibbonPage& page, bool bCache, bool bKeptSkins = true)
 {
+    static_cast<CCountingTheme*>(g_PaintManager.GetPM())->m_ribbonSkinLayers.Enable(bKeptSkins);
     page.EnableMeasureCache(bCache);
     page.InvalidateLayout(true);
     pFrame->SetWindowPos(nullptr, 0, 0, kWidest, kHeight, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
@@ -256,10 +308,16 @@ FrameFigures SweepRibbonFrame(CFrameWnd* pFrame, CTimedRibbonPage& page, bool bC
     f.dArrange = page.m_dArrange / n * 1e6;
     f.dTabRow = page.m_dTabRow / n * 1e6;
     f.dPaint = page.m_dPaint / n * 1e6;
+    f.dGroupPaint = g_theme.dGroupPaint / n * 1e6;
+    f.dAreaPaint = g_theme.dAreaPaint / n * 1e6;
+    f.dBackground = page.m_dBackground / n * 1e6;
+    f.dButtonPaint = g_theme.dButtonPaint / n * 1e6;
     f.dLayouts = page.m_nLayouts / n;
     f.dGroupsMeasured = page.m_nGroupsMeasured / n;
     f.dArranges = page.m_nArranges / n;
     f.dSizeQueries = page.m_nSizeQueries / n;
+    f.dPaints = page.m_nPaints / n;
+    f.dScreenFontMetricsTime = g_theme.dScreenFontMetrics / n * 1e6;
     f.dButtonMeasures = g_theme.nButtonMeasures / n;
     f.dScreenFontMetrics = g_theme.nScreenFontMetrics / n;
     return f;
@@ -288,21 +346,27 @@ double SweepLayoutAlone(CTimedRibbonPage& page, bool bCache, double& dLayouts)
 
 void PrintFrame(const char* pszWhat, const FrameFigures& f, double dPlain)
 {
-    std::printf("  %-34s %9.1f   ratio %5.2f (target <= 3)\n", pszWhat, f.dStep, dPlain > 0 ? f.dStep / dPlain : 0.0);
+    std::printf("  %-44s %9.1f   ratio %5.2f (target <= 3)\n", pszWhat, f.dStep, dPlain > 0 ? f.dStep / dPlain : 0.0);
     std::printf("    %-32s %9.1f\n", "page layouts", f.dLayout);
     std::printf("      %-30s %9.1f\n", "measuring the groups", f.dMeasure);
     std::printf("      %-30s %9.1f\n", "arranging the groups", f.dArrange);
     std::printf("      %-30s %9.1f\n", "the tab row", f.dTabRow);
     std::printf("    %-32s %9.1f\n", "page painting", f.dPaint);
+    std::printf("      %-30s %9.1f\n", "the backgrounds", f.dBackground);
+    std::printf("        %-28s %9.1f\n", "the group area's", f.dAreaPaint);
+    std::printf("      %-30s %9.1f\n", "the groups", f.dGroupPaint);
+    std::printf("      %-30s %9.1f\n", "the buttons (and the groups')", f.dButtonPaint);
+    std::printf("    %-32s %9.1f\n", "theme metrics (layout and paint)", f.dScreenFontMetricsTime);
     std::printf("    per step: %.2f page layouts, %.1f groups measured, %.2f arrangements, %.2f size queries "
                 "from the frame,\n              %.1f buttons measured by the theme, %.2f theme metrics read "
-                "through a screen DC\n",
-                f.dLayouts, f.dGroupsMeasured, f.dArranges, f.dSizeQueries, f.dButtonMeasures, f.dScreenFontMetrics);
+                "through a screen DC, %.2f page paints\n",
+                f.dLayouts, f.dGroupsMeasured, f.dArranges, f.dSizeQueries, f.dButtonMeasures, f.dScreenFontMetrics,
+                f.dPaints);
 }
 
 void PrintLayoutAlone(const char* pszWhat, double dLayout, double dLayouts, double dPlain)
 {
-    std::printf("  %-34s %9.1f   ratio %5.2f (target < 1; %.2f layouts per step)\n", pszWhat, dLayout,
+    std::printf("  %-44s %9.1f   ratio %5.2f (target < 1; %.2f layouts per step)\n", pszWhat, dLayout,
                 dPlain > 0 ? dLayout / dPlain : 0.0, dLayouts);
 }
 
@@ -337,6 +401,7 @@ int main(int argc, char** argv)
         uncached = SweepRibbonFrame(pFrame, *pPage, false);
         dLayoutUncached = SweepLayoutAlone(*pPage, false, dLayoutsUncached);
     }
+    const FrameFigures drawnSkins = SweepRibbonFrame(pFrame, *pPage, true, false);
     const FrameFigures cached = SweepRibbonFrame(pFrame, *pPage, true);
     double dLayoutsCached = 0;
     const double dLayoutCached = SweepLayoutAlone(*pPage, true, dLayoutsCached);
@@ -351,10 +416,11 @@ int main(int argc, char** argv)
     std::printf("ribbon_layout_bench: a frame resized 1600 -> 300 -> 1600 in 1-pixel steps (%d steps), "
                 "microseconds per step (the run took %.0f s)\n",
                 g_nSweepSteps, Now() - dStart);
-    std::printf("  %-34s %9.1f\n", "plain frame", dPlain);
+    std::printf("  %-44s %9.1f\n", "plain frame", dPlain);
     if (!bKeptOnly)
         PrintFrame("frame with the page, sizes measured", uncached, dPlain);
-    PrintFrame("frame with the page, sizes kept", cached, dPlain);
+    PrintFrame("frame with the page, sizes kept, skins drawn", drawnSkins, dPlain);
+    PrintFrame("frame with the page, sizes and skins kept", cached, dPlain);
     if (!bKeptOnly)
         PrintLayoutAlone("page layout alone, measured", dLayoutUncached, dLayoutsUncached, dPlain);
     PrintLayoutAlone("page layout alone, kept", dLayoutCached, dLayoutsCached, dPlain);

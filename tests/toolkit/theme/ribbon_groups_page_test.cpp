@@ -246,6 +246,22 @@ TEST(RibbonGroupMetrics, GroupAreaAndCaptionHeights)
     EXPECT_EQ(95 - 18, luna.GetRibbonGroupAreaHeight(&scene.group));
 }
 
+// The metrics follow the theme's font when it is made again at another
+// height, and again at the first one: the text height read through a screen
+// DC is the font's own at every turn (the base caption band is it and 5).
+TEST(RibbonGroupMetrics, CaptionHeightFollowsAFontMadeAgain)
+{
+    CProbe<CExtPaintManager> base;
+    Prepare(base);
+    for (const int nHeight : {13, 21, 13, 17, 21})
+    {
+        base.m_FontRibbonB.DeleteObject();
+        base.m_FontRibbonB.Attach(FontOfHeight(nHeight));
+        EXPECT_EQ(TextHeightOf(base.m_FontRibbonB.GetSafeHandle()) + 5, base.GetRibbonGroupCaptionHeight(nullptr))
+            << nHeight;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Page, tab row and bands
 

@@ -6,6 +6,7 @@
 
 #include "toolkit/base/bitmap_cache.h"
 #include "toolkit/theme/core/scroll_bar_skin.h"
+#include "toolkit/theme/core/skin_layer_cache.h"
 #include "toolkit/theme/themes/paint_manager_office2003.h"
 
 class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003
@@ -607,6 +608,9 @@ public:
     CExtBitmapCache m_arrBmpRibbonGroupCollapsed[4];
     CExtBitmapCache m_arrBmpRibbonGroup2010[4];
     CExtBitmapCache m_bmpRibbonGroupCollapsedIcon;
+    // The group skins as drawn, per image, size and cells (the state picks
+    // the image); a new theme starts with none. Off, every cell is drawn.
+    CExtSkinLayerCache m_ribbonSkinLayers;
     int m_arrRibbonGroupMetric[4];
     RECT m_rcRibbonGroupPadding;
     RECT m_rcRibbonGroupCaptionPadding;

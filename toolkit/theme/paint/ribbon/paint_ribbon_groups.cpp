@@ -277,8 +277,9 @@ void CExtPaintManagerOffice2007_Impl::PaintRibbonGroup(CDC& dc, const RECT& rc, 
     if (IsGroupCollapsed(pGroup))
     {
         const int nState = states.bMenuOpen ? 3 : states.bPushed ? 2 : states.bHover ? 1 : 0;
-        const CExtBitmap& bmpSkin = m_arrBmpRibbonGroupCollapsed[nState];
-        DrawSkinCell(dc, bmpSkin, r, CRect(CPoint(0, 0), bmpSkin.GetSize()), m_rcRibbonGroupCollapsedPadding, false);
+        const CExtBitmapCache& bmpSkin = m_arrBmpRibbonGroupCollapsed[nState];
+        const SkinLayerCell cell = {r, CRect(CPoint(0, 0), bmpSkin.GetSize()), m_rcRibbonGroupCollapsedPadding};
+        DrawSkinCellsKept(m_ribbonSkinLayers, dc, bmpSkin, &cell, 1);
         CRect rcCaption(r.left, r.top + 16, r.right, r.bottom);
         if (CExtCmdIcon* pIcon = GetRibbonCollapsedGroupIcon(pGroup, lParam))
         {
@@ -323,25 +324,33 @@ void CExtPaintManagerOffice2007_Impl::PaintRibbonGroup(CDC& dc, const RECT& rc, 
     const bool bCaptionsDropped = IsGroupPopupPage(pPage) && !AreRibbonGroupCaptionsAlwaysShown(pPage, lParam);
     const CString strBand = bCaptionsDropped ? CString() : NormalizeSingleLineCaption(strCaption);
     const int nBandHeight = bCaptionsDropped ? 0 : GetRibbonGroupCaptionHeight(pGroup, lParam);
-    const CExtBitmap& bmpSkin = m_arrBmpRibbonGroupCaption[states.bEnabled && states.bHover ? 1 : 0];
+    const CExtBitmapCache& bmpSkin = m_arrBmpRibbonGroupCaption[states.bEnabled && states.bHover ? 1 : 0];
     const CRect rcImage(CPoint(0, 0), bmpSkin.GetSize());
     const bool bAtTop = IsRibbonGroupCaptionAtTop(pGroup, lParam);
     const int nImageBand = m_arrRibbonGroupMetric[1];
     CRect rcBand(r);
     if (nBandHeight > 0)
-        rcBand = DrawGroupCaptionSkin(dc, bmpSkin, r, nBandHeight, nImageBand, bAtTop, m_rcRibbonGroupCaptionPadding);
-    else if (!bCaptionsDropped)
-        DrawSkinCell(dc, bmpSkin, r, rcImage, m_rcRibbonGroupCaptionPadding, false);
+    {
+        const GroupCaptionCells cells =
+            GroupCaptionSkinCells(bmpSkin, r, nBandHeight, nImageBand, bAtTop, m_rcRibbonGroupCaptionPadding);
+        DrawSkinCellsKept(m_ribbonSkinLayers, dc, bmpSkin, cells.arrCells, 2);
+        rcBand = cells.Band().rcDst;
+    }
     else
     {
-        // A group popup page without captions: the body without its band.
+        // Without a band: the whole image, or on a group popup page without
+        // captions the body without its band.
         CRect rcSrc(rcImage);
-        if (bAtTop)
-            rcSrc.top += nImageBand;
-        else
-            rcSrc.bottom -= nImageBand;
-        rcSrc.DeflateRect(2, 2);
-        DrawSkinCell(dc, bmpSkin, r, rcSrc, m_rcRibbonGroupCaptionPadding, false);
+        if (bCaptionsDropped)
+        {
+            if (bAtTop)
+                rcSrc.top += nImageBand;
+            else
+                rcSrc.bottom -= nImageBand;
+            rcSrc.DeflateRect(2, 2);
+        }
+        const SkinLayerCell cell = {r, rcSrc, m_rcRibbonGroupCaptionPadding};
+        DrawSkinCellsKept(m_ribbonSkinLayers, dc, bmpSkin, &cell, 1);
     }
     if (nBandHeight <= 0 || strBand.IsEmpty())
         return;

@@ -3,6 +3,11 @@
 #include "toolkit/theme/core/paint_menu_frame.h"
 #include "toolkit/theme/core/theme_class_names.h"
 
+#include <cstring>
+#include <iterator>
+#include <mutex>
+#include <vector>
+
 namespace ribbon_paint {
 
 namespace {
@@ -174,14 +179,48 @@ int FontTextHeight(CDC& dc, CFont& font)
 
 int FontTextHeight(CFont& font)
 {
+    // A screen DC gives one height to one font description, and asking for a
+    // screen DC is a round trip to the window system: the heights read are
+    // kept per description (a re-created font of another size is another).
+    struct KnownHeight
+    {
+        LOGFONT lf;
+        int nHeight;
+    };
+    static std::mutex s_mutex;
+    static std::vector<KnownHeight> s_known;
+    LOGFONT lf = {};
+    const bool bDescribed =
+        font.GetSafeHandle() != nullptr && ::GetObject(font.GetSafeHandle(), sizeof lf, &lf) == sizeof lf;
+    if (bDescribed)
+    {
+        const std::lock_guard<std::mutex> lock(s_mutex);
+        for (const KnownHeight& known : s_known)
+            if (std::memcmp(&known.lf, &lf, sizeof lf) == 0)
+                return known.nHeight;
+    }
     HDC hDC = ::GetDC(nullptr);
     if (hDC == nullptr)
         return 17;
-    CDC dc;
-    dc.Attach(hDC);
-    const int nHeight = FontTextHeight(dc, font);
-    dc.Detach();
+    TEXTMETRIC tm = {};
+    bool bRead = false;
+    if (font.GetSafeHandle() != nullptr)
+    {
+        HGDIOBJ hOld = ::SelectObject(hDC, font.GetSafeHandle());
+        bRead = ::GetTextMetrics(hDC, &tm) != FALSE;
+        ::SelectObject(hDC, hOld);
+    }
     ::ReleaseDC(nullptr, hDC);
+    if (!bRead)
+        return 17;
+    const int nHeight = int(tm.tmHeight);
+    if (bDescribed)
+    {
+        const std::lock_guard<std::mutex> lock(s_mutex);
+        if (s_known.size() >= 32)
+            s_known.erase(s_known.begin());
+        s_known.push_back({lf, nHeight});
+    }
     return nHeight;
 }
 
@@ -233,8 +272,8 @@ bool DrawSkinCell(CDC& dc, const CExtBitmap& bmp, const RECT& rcDst, const RECT&
                               bHalftone, nAlpha);
 }
 
-CRect DrawGroupCaptionSkin(CDC& dc, const CExtBitmap& bmp, const CRect& rc, int nBandHeight, int nImageBand,
-                           bool bAtTop, const RECT& rcPadding)
+GroupCaptionCells GroupCaptionSkinCells(const CExtBitmap& bmp, const CRect& rc, int nBandHeight, int nImageBand,
+                                        bool bAtTop, const RECT& rcPadding)
 {
     const CRect rcImage(CPoint(0, 0), bmp.GetSize());
     CRect rcBand(rc);
@@ -255,9 +294,41 @@ CRect DrawGroupCaptionSkin(CDC& dc, const CExtBitmap& bmp, const CRect& rc, int 
         rcBandSrc.top = rcBandSrc.bottom - nImageBand;
         rcBodySrc.bottom = rcBandSrc.top;
     }
-    DrawSkinCell(dc, bmp, rcBody, rcBodySrc, rcPadding, false);
-    DrawSkinCell(dc, bmp, rcBand, rcBandSrc, rcPadding, false);
-    return rcBand;
+    return {{{rcBody, rcBodySrc, rcPadding}, {rcBand, rcBandSrc, rcPadding}}};
+}
+
+CRect DrawGroupCaptionSkin(CDC& dc, const CExtBitmap& bmp, const CRect& rc, int nBandHeight, int nImageBand,
+                           bool bAtTop, const RECT& rcPadding)
+{
+    const GroupCaptionCells cells = GroupCaptionSkinCells(bmp, rc, nBandHeight, nImageBand, bAtTop, rcPadding);
+    for (const SkinLayerCell& cell : cells.arrCells)
+        DrawSkinCell(dc, bmp, cell.rcDst, cell.rcSrc, rcPadding, false);
+    return cells.Band().rcDst;
+}
+
+void DrawSkinCellsKept(CExtSkinLayerCache& layers, CDC& dc, const CExtBitmapCache& bmp, const SkinLayerCell* pCells,
+                       int nCells)
+{
+    // The layer covers the cells that draw anything.
+    CRect rcLayer;
+    for (int i = 0; i < nCells; ++i)
+        if (!::IsRectEmpty(&pCells[i].rcDst) && !::IsRectEmpty(&pCells[i].rcSrc))
+            rcLayer.UnionRect(rcLayer, &pCells[i].rcDst);
+    if (bmp.IsEmpty() || rcLayer.IsRectEmpty() || !dc.RectVisible(&rcLayer))
+        return;
+    SkinLayerCell arrInLayer[2];
+    if (nCells <= static_cast<int>(std::size(arrInLayer)))
+    {
+        for (int i = 0; i < nCells; ++i)
+        {
+            arrInLayer[i] = pCells[i];
+            ::OffsetRect(&arrInLayer[i].rcDst, -rcLayer.left, -rcLayer.top);
+        }
+        if (layers.Draw(dc.GetSafeHdc(), bmp, rcLayer.TopLeft(), rcLayer.Size(), arrInLayer, nCells))
+            return;
+    }
+    for (int i = 0; i < nCells; ++i)
+        DrawSkinCell(dc, bmp, pCells[i].rcDst, pCells[i].rcSrc, pCells[i].rcPadding, false);
 }
 
 DcTextState::DcTextState(CDC& dc)

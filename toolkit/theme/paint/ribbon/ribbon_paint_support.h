@@ -5,6 +5,7 @@
 #pragma once
 
 #include "toolkit/theme/core/paint_manager.h"
+#include "toolkit/theme/core/skin_layer_cache.h"
 #include "toolkit/theme/core/tab_services.h"
 #include "toolkit/theme/core/theme_services.h"
 
@@ -129,6 +130,21 @@ bool DrawSkinCell(CDC& dc, const CExtBitmap& bmp, const RECT& rcDst, const RECT&
 // band's rectangle.
 CRect DrawGroupCaptionSkin(CDC& dc, const CExtBitmap& bmp, const CRect& rc, int nBandHeight, int nImageBand,
                            bool bAtTop, const RECT& rcPadding);
+
+// Draws cells of one image, each as DrawSkinCell does without halftone, from
+// a layer the cache keeps of them when it serves (see skin_layer_cache.h),
+// otherwise cell by cell. The cells are in the DC's coordinates.
+void DrawSkinCellsKept(CExtSkinLayerCache& layers, CDC& dc, const CExtBitmapCache& bmp, const SkinLayerCell* pCells,
+                       int nCells);
+// The body and the band of a group-caption skin over rc (see
+// DrawGroupCaptionSkin), the body first, in the DC's coordinates.
+struct GroupCaptionCells
+{
+    SkinLayerCell arrCells[2];
+    const SkinLayerCell& Band() const { return arrCells[1]; }
+};
+GroupCaptionCells GroupCaptionSkinCells(const CExtBitmap& bmp, const CRect& rc, int nBandHeight, int nImageBand,
+                                        bool bAtTop, const RECT& rcPadding);
 
 // Restores the DC's font, background mode and text colour on leaving.
 class DcTextState

@@ -1,0 +1,186 @@
+// The page's picture with the theme's kept group skins: painted from a kept
+// layer (made at the first paint, taken at the next) a page shows the very
+// pixels of a page whose groups draw every skin cell, for expanded and
+// collapsed groups in every state, at several widths and in two skin
+// themes.
+#include <gtest/gtest.h>
+
+#include "framework/framework.h"
+#include "tests/support/test_window.h"
+#include "toolkit/base/cmd_manager.h"
+#include "toolkit/ribbon/ribbon_button_group.h"
+#include "toolkit/ribbon/ribbon_node_kinds.h"
+#include "toolkit/ribbon/ribbon_page.h"
+#include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/themes/paint_manager_office2007.h"
+#include "toolkit/theme/themes/paint_manager_office2010.h"
+
+#include <cstring>
+#include <vector>
+
+namespace ribbon_page_paint_test {
+
+// Installs a theme class for one test and the one before it afterwards.
+class ThemeScope
+{
+public:
+    explicit ThemeScope(CRuntimeClass* pThemeClass) : m_pPrevious(g_PaintManager.GetPM()->GetRuntimeClass())
+    {
+        EXPECT_TRUE(g_PaintManager.InstallTheme(pThemeClass));
+    }
+    ~ThemeScope() { g_PaintManager.InstallTheme(m_pPrevious); }
+    ThemeScope(const ThemeScope&) = delete;
+    ThemeScope& operator=(const ThemeScope&) = delete;
+
+private:
+    CRuntimeClass* m_pPrevious;
+};
+
+// A page of five groups in a host window; the last groups collapse first.
+struct HostedPage
+{
+    HostedPage()
+    {
+        EXPECT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Pregão", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1300, 200),
+                                  nullptr, 0));
+        EXPECT_TRUE(g_CmdManager->SetupCommandProfile("RibbonPagePaint", host.m_hWnd));
+        EXPECT_TRUE(page.CreateBar("Ribbon", &host, 0xE803, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+        static const char* const kCaptions[] = {"Lotes", "Lances e propostas", "Sala", "Exibir", "Ferramentas"};
+        UINT nId = 9500;
+        for (int g = 0; g < 5; ++g)
+        {
+            auto* pGroup = new CExtRibbonNodeGroup(nId++, &root, 0, kCaptions[g]);
+            pGroup->SetCollapseLevel(24 - g);
+            root.InsertNode(nullptr, pGroup);
+            for (int b = 0; b < 3 + g % 3; ++b, ++nId)
+                pGroup->InsertNode(nullptr, new CExtRibbonNode(nId, nId, pGroup, 0, "Enviar lance"));
+            if (g == 1)
+                pGroup->InsertNode(nullptr, new CExtRibbonNodeDialogLauncher(nId++, pGroup));
+        }
+        EXPECT_TRUE(page.InstallNodeTree(&root));
+    }
+    ~HostedPage()
+    {
+        page.DestroyWindow();
+        page.InstallNodeTree(nullptr);
+        g_CmdManager->UnbindWindowFromProfile(host.m_hWnd, true);
+        host.DestroyWindow();
+    }
+    void LayOut(int nWidth)
+    {
+        page.SetWindowPos(nullptr, 0, 0, nWidth, 160, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+        page.RecalcLayout();
+    }
+    // The page painted into a 32-bit section of its client size.
+    std::vector<DWORD> Picture()
+    {
+        CRect rc;
+        page.GetClientRect(&rc);
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = rc.Width();
+        bi.bmiHeader.biHeight = -rc.Height();
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* pBits = nullptr;
+        HBITMAP hSection = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        HDC hDC = ::CreateCompatibleDC(nullptr);
+        std::vector<DWORD> pixels;
+        if (hSection != nullptr && pBits != nullptr && hDC != nullptr)
+        {
+            HGDIOBJ hOld = ::SelectObject(hDC, hSection);
+            page.DoPaint(CDC::FromHandle(hDC));
+            ::GdiFlush();
+            const DWORD* p = static_cast<const DWORD*>(pBits);
+            pixels.assign(p, p + static_cast<size_t>(rc.Width()) * rc.Height());
+            ::SelectObject(hDC, hOld);
+        }
+        if (hDC != nullptr)
+            ::DeleteDC(hDC);
+        if (hSection != nullptr)
+            ::DeleteObject(hSection);
+        return pixels;
+    }
+
+    CWnd host;
+    CExtRibbonPage page;
+    CExtRibbonNode root;
+};
+
+// A group's state while the page is painted.
+enum class GroupState
+{
+    Normal,
+    Hover,
+    Pressed,
+};
+
+void SetState(CExtRibbonButtonGroup* pGroup, GroupState state)
+{
+    pGroup->SetHover(state == GroupState::Hover);
+    if (state == GroupState::Pressed)
+        pGroup->ModifyStyle(CExtBarButton::STYLE_CHECKED, 0);
+    else
+        pGroup->ModifyStyle(0, CExtBarButton::STYLE_CHECKED);
+}
+
+// The first group at or after nFrom that is (bCollapsed) or is not
+// collapsed; nullptr for none.
+CExtRibbonButtonGroup* FindGroup(CExtRibbonPage& page, bool bCollapsed)
+{
+    for (int i = 0; i < page.GetGroupButtonCount(); ++i)
+        if (page.GetGroupButton(i)->IsCollapsed() == bCollapsed)
+            return page.GetGroupButton(i);
+    return nullptr;
+}
+
+TEST(RibbonPagePaintTest, KeptGroupSkinsPaintThePixelsOfEveryCellDrawn)
+{
+    for (CRuntimeClass* pTheme :
+         {RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue), RUNTIME_CLASS(CExtPaintManagerOffice2010_R2_Blue)})
+    {
+        ThemeScope theme(pTheme);
+        auto* pPM = dynamic_cast<CExtPaintManagerOffice2007_Impl*>(g_PaintManager.GetPM());
+        ASSERT_NE(nullptr, pPM);
+        CExtSkinLayerCache& layers = pPM->m_ribbonSkinLayers;
+        HostedPage hosted;
+        bool bSawCollapsed = false;
+        bool bSawExpanded = false;
+        // Large buttons, small ones, the last groups collapsed, all collapsed.
+        for (const int nWidth : {1280, 640, 420, 150})
+        {
+            hosted.LayOut(nWidth);
+            for (const bool bCollapsed : {false, true})
+            {
+                CExtRibbonButtonGroup* pGroup = FindGroup(hosted.page, bCollapsed);
+                if (pGroup == nullptr)
+                    continue;
+                (bCollapsed ? bSawCollapsed : bSawExpanded) = true;
+                for (const GroupState state : {GroupState::Normal, GroupState::Hover, GroupState::Pressed})
+                {
+                    SetState(pGroup, state);
+                    layers.Enable(false);
+                    const std::vector<DWORD> reference = hosted.Picture();
+                    ASSERT_FALSE(reference.empty());
+                    layers.Enable(true);
+                    const std::vector<DWORD> made = hosted.Picture();
+                    EXPECT_GT(layers.GetLayerCount(), 0u);
+                    const std::vector<DWORD> taken = hosted.Picture();
+                    const char* pszState = state == GroupState::Normal  ? "normal"
+                                           : state == GroupState::Hover ? "hover"
+                                                                        : "pressed";
+                    EXPECT_TRUE(made == reference) << pTheme->m_lpszClassName << " width " << nWidth << " "
+                                                   << (bCollapsed ? "collapsed " : "expanded ") << pszState;
+                    EXPECT_TRUE(taken == reference)
+                        << pTheme->m_lpszClassName << " width " << nWidth << " "
+                        << (bCollapsed ? "collapsed " : "expanded ") << pszState << " (kept)";
+                    SetState(pGroup, GroupState::Normal);
+                }
+            }
+        }
+        EXPECT_TRUE(bSawCollapsed);
+        EXPECT_TRUE(bSawExpanded);
+    }
+}
+
+} // namespace ribbon_page_paint_test
