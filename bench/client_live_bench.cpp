@@ -414,8 +414,8 @@ struct RoundFigures
     double perEvent = 0;
     // Until the last record was handled, per event: the stream without the
     // wait for the last catch-up of the bids list's rows below the view
-    // (at most once a second, so it rounds the figure above up to a whole
-    // second of the round).
+    // (once the stream has been quiet for the list's quiet time, which the
+    // figure above includes).
     double perEventHandled = 0;
     // Where the time of one event goes, measured on the user-interface
     // thread after the round: the frame's handler (the model, the marks of

@@ -184,10 +184,13 @@ void CCtlBids::Update(CLot* lot)
         GetClientRect(&client);
         const int pageEnd = (client.Height() + kRowHeight - 1) / kRowHeight; // the top row is the first
         const int64_t now = CClock::Get().SteadyMilliseconds();
+        m_rowsAddedMs = now;
         if (rows >= pageEnd && m_bRowsSynced && now - m_rowsSyncedMs < kRowCountPeriodMs)
         {
-            const int64_t wait = std::max<int64_t>(1, kRowCountPeriodMs - (now - m_rowsSyncedMs));
-            if (!m_bRowsPending && SetTimer(kRowCountTimer, UINT(wait), nullptr))
+            // A timer already set is left as it is (setting it costs the
+            // platform a round trip): when it fires it looks at the time of
+            // the last new bid and waits again if that was too recent.
+            if (!m_bRowsPending && ArmRowCountTimer(now))
                 m_bRowsPending = true;
             if (!m_bRowsPending)
                 SyncRowCountQuietly();
@@ -242,11 +245,27 @@ void CCtlBids::FlushPendingRows()
     m_rowsSyncedMs = CClock::Get().SteadyMilliseconds();
 }
 
+bool CCtlBids::ArmRowCountTimer(int64_t now)
+{
+    const int64_t quietLeft = kRowCountQuietMs - (now - m_rowsAddedMs);
+    const int64_t periodLeft = kRowCountPeriodMs - (now - m_rowsSyncedMs);
+    const int64_t wait = std::clamp<int64_t>(std::min(quietLeft, periodLeft), 1, kRowCountPeriodMs);
+    return SetTimer(kRowCountTimer, UINT(wait), nullptr) != 0;
+}
+
 void CCtlBids::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kRowCountTimer)
     {
-        FlushPendingRows();
+        if (!m_bRowsPending)
+        {
+            KillTimer(kRowCountTimer);
+            return;
+        }
+        const int64_t now = CClock::Get().SteadyMilliseconds();
+        const bool due = now - m_rowsAddedMs >= kRowCountQuietMs || now - m_rowsSyncedMs >= kRowCountPeriodMs;
+        if (due || !ArmRowCountTimer(now))
+            FlushPendingRows();
         return;
     }
     CListBox::OnTimer(nIDEvent);

@@ -49,9 +49,12 @@ public:
         // New rows below the rows in view change only the scroll bar, whose
         // refresh costs the platform about as much as the rest of a burst's
         // update: while bids keep coming the list box is given such rows at
-        // most once in this period; the timer gives it the rest.
+        // most once a period, and the timer gives it the rest as soon as no
+        // bid has come for the quiet time (the stream has paused or ended),
+        // so the scroll bar lags the last bid by no more than that.
         kRowCountTimer = 0x4C42,
-        kRowCountPeriodMs = 1000
+        kRowCountPeriodMs = 1000,
+        kRowCountQuietMs = 100
     };
     static constexpr COLORREF kBackColour = RGB(191, 219, 255);
     static constexpr COLORREF kSelectedBackColour = RGB(192, 192, 192);
@@ -75,7 +78,9 @@ public:
     // at the top. Another lot (or none) than the one shown: Fill.
     // New rows that start below the rows in view reach the list box (its
     // count and scroll bar) at once when it last got rows at least
-    // kRowCountPeriodMs ago, otherwise when kRowCountTimer fires.
+    // kRowCountPeriodMs ago, otherwise when kRowCountTimer fires after
+    // kRowCountQuietMs without new bids, or at the end of the period,
+    // whichever comes first.
     void Update(CLot* lot);
     // Rows kept for the lot that the list box has not been given yet.
     bool HasPendingRows() const { return m_bRowsPending; }
@@ -137,6 +142,10 @@ private:
     // The same with the list's drawing off, so that it catches up (its
     // scroll bar, the rows below) once.
     void SyncRowCountQuietly();
+    // Sets kRowCountTimer to fire when the pending rows are due (the quiet
+    // time after the last new bid or the end of the period); false when the
+    // platform has no timer to give.
+    bool ArmRowCountTimer(int64_t now);
     void ShowContextMenu(CPoint point);
     // The row's data as the lot's bid of that index gives it now (as Fill
     // computes it); true when it changed.
@@ -147,12 +156,14 @@ private:
     void VisibleRows(int& first, int& last) const;
 
     CLot* m_pLot = nullptr;
-    // Items kept beyond the list box's rows (kRowCountTimer runs), and when
+    // Items kept beyond the list box's rows (kRowCountTimer runs), when
     // the list box last got rows from Update (steady ms; none since the
-    // fill: the next Update gives them at once).
+    // fill: the next Update gives them at once), and when Update last added
+    // items.
     bool m_bRowsPending = false;
     bool m_bRowsSynced = false;
     int64_t m_rowsSyncedMs = 0;
+    int64_t m_rowsAddedMs = 0;
     HICON m_hBestIcon = nullptr;
     bool m_bIconLoaded = false; // loaded (or found missing) once
     // Row i's item, brought up to date when it is drawn or asked for; a

@@ -356,28 +356,47 @@ struct HandClock : CClock
 } // namespace
 
 // New rows below the rows in view change only the scroll bar: while bids keep
-// coming the list box gets them at most once a period (its timer gives it the
-// rest), rows in view or a period gone by get them at once, and what the list
-// then shows is what a fill shows.
-TEST(BidsList, RowsBelowTheViewReachTheListBoxOnceAPeriod)
+// coming the list box gets them at most once a period, and its timer gives it
+// the rest once no bid has come for the quiet time or the period is over;
+// rows in view or a period gone by get them at once. What the list then shows
+// is what a fill shows.
+TEST(BidsList, RowsBelowTheViewReachTheListBoxOnceAPeriodOrWhenTheStreamGoesQuiet)
 {
+    const int64_t quiet = CCtlBids::kRowCountQuietMs;
+    const int64_t period = CCtlBids::kRowCountPeriodMs;
+    // One step: the clock moves on, then two more bids reach the list
+    // (Update) or its timer fires; then the rows are pending or not.
+    struct Step
+    {
+        int64_t afterMs;
+        bool bids; // false: the timer
+        bool pending;
+    };
     struct Case
     {
-        int extraBids;   // beyond the model's four: 0 keeps every row in view
-        int64_t afterMs; // between the two updates
-        bool deferred;
+        const char* name;
+        int extraBids; // beyond the model's four: 0 keeps every row in view
+        std::vector<Step> steps;
     } const cases[] = {
-        {0, 10, false},
-        {40, 10, true},
-        {40, CCtlBids::kRowCountPeriodMs, false},
+        {"rows in view", 0, {{10, true, false}}},
+        {"a period gone by", 40, {{period, true, false}}},
+        {"the stream goes quiet",
+         40,
+         {{10, true, true},
+          {quiet - 1, false, true},
+          {0, true, true}, // a new bid: the quiet time starts again
+          {quiet - 1, false, true},
+          {1, false, false}}},
+        {"the stream goes on to the end of the period",
+         40,
+         {{10, true, true}, {period - 20, true, true}, {5, false, true}, {5, false, false}}},
     };
     CRecordingClientSeam seam;
     CClientSeamScope scope(&seam);
     UserToken user(kBroker);
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.extraBids);
-        SCOPED_TRACE(c.afterMs);
+        SCOPED_TRACE(c.name);
         HandClock clock;
         CClock::Scope useClock(&clock);
         BidsModel m;
@@ -396,21 +415,36 @@ TEST(BidsList, RowsBelowTheViewReachTheListBoxOnceAPeriod)
         ASSERT_EQ(m.lot->GetBidCount(), f.list.GetCount());
         EXPECT_FALSE(f.list.HasPendingRows());
 
-        clock.now += c.afterMs;
-        const int shown = f.list.GetCount();
-        addBids(2);
-        f.list.Update(m.lot);
+        int shown = f.list.GetCount();
+        for (size_t s = 0; s < c.steps.size(); ++s)
+        {
+            const Step& step = c.steps[s];
+            SCOPED_TRACE(s);
+            clock.now += step.afterMs;
+            if (step.bids)
+            {
+                addBids(2);
+                f.list.Update(m.lot);
+            }
+            else
+            {
+                f.list.SendMessage(WM_TIMER, CCtlBids::kRowCountTimer);
+            }
+            const int rows = m.lot->GetBidCount();
+            EXPECT_EQ(step.pending, f.list.HasPendingRows());
+            if (!step.pending)
+                shown = rows;
+            EXPECT_EQ(shown, f.list.GetCount());
+            // The kept rows are there to be read, the newest the best, and
+            // the previous best has lost its mark.
+            ASSERT_NE(nullptr, f.list.GetItem(rows - 1));
+            EXPECT_TRUE(f.list.GetItem(rows - 1)->best);
+            EXPECT_FALSE(f.list.GetItem(rows - 3)->best);
+        }
+        // Nothing is left pending, and no timer left running.
+        ASSERT_FALSE(f.list.HasPendingRows());
+        EXPECT_FALSE(::KillTimer(f.list.m_hWnd, CCtlBids::kRowCountTimer));
         const int rows = m.lot->GetBidCount();
-        EXPECT_EQ(c.deferred, f.list.HasPendingRows());
-        EXPECT_EQ(c.deferred ? shown : rows, f.list.GetCount());
-        // The kept rows are there to be read, the newest the best, and the
-        // previous best has lost its mark.
-        ASSERT_NE(nullptr, f.list.GetItem(rows - 1));
-        EXPECT_TRUE(f.list.GetItem(rows - 1)->best);
-        EXPECT_FALSE(f.list.GetItem(rows - 3)->best);
-
-        f.list.SendMessage(WM_TIMER, CCtlBids::kRowCountTimer);
-        EXPECT_FALSE(f.list.HasPendingRows());
         ListFixture fresh;
         fresh.list.Fill(m.lot);
         ASSERT_EQ(rows, f.list.GetCount());
@@ -420,12 +454,13 @@ TEST(BidsList, RowsBelowTheViewReachTheListBoxOnceAPeriod)
             EXPECT_EQ(fresh.list.GetItem(i)->idLow, f.list.GetItem(i)->idLow) << i;
             EXPECT_EQ(fresh.list.GetItem(i)->best, f.list.GetItem(i)->best) << i;
         }
-        // Another fill forgets what was pending.
+        // Another fill forgets what was pending, its timer with it.
         addBids(2);
         clock.now += 10;
         f.list.Update(m.lot);
         f.list.Fill(nullptr);
         EXPECT_FALSE(f.list.HasPendingRows());
+        EXPECT_FALSE(::KillTimer(f.list.m_hWnd, CCtlBids::kRowCountTimer));
         EXPECT_EQ(0, f.list.GetCount());
     }
 }
