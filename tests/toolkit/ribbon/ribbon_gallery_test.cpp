@@ -756,19 +756,14 @@ TEST_F(GalleryButtonTest, InlineGalleryHidesWithItsButtonOrCollapsedGroup)
     ASSERT_NE(nullptr, pButton);
     auto* pGroup = dynamic_cast<CExtRibbonButtonGroup*>(pButton->GetParentButton());
     ASSERT_NE(nullptr, pGroup);
+    const DWORD kHidden = CExtBarButton::STYLE_HIDDEN;
     const struct
     {
         const char* what;
         std::function<void(bool)> fnHide;
     } cases[] = {
-        {"hidden style",
-         [&](bool bHide) {
-             pButton->ModifyStyle(bHide ? CExtBarButton::STYLE_HIDDEN : 0, bHide ? 0 : CExtBarButton::STYLE_HIDDEN);
-         }},
-        {"hidden group",
-         [&](bool bHide) {
-             pGroup->ModifyStyle(bHide ? CExtBarButton::STYLE_HIDDEN : 0, bHide ? 0 : CExtBarButton::STYLE_HIDDEN);
-         }},
+        {"hidden style", [&](bool bHide) { pButton->ModifyStyle(bHide ? kHidden : 0, bHide ? 0 : kHidden); }},
+        {"hidden group", [&](bool bHide) { pGroup->ModifyStyle(bHide ? kHidden : 0, bHide ? 0 : kHidden); }},
         {"collapsed group", [&](bool bHide) { pGroup->SetCollapsed(bHide); }},
     };
     for (const auto& c : cases)
