@@ -9,7 +9,8 @@
 // the best of five counts. Each figure is printed with its ratio to the
 // reference and the target ratio beside it, after the same figure with the
 // rows blended and premultiplied by the scalar forms (as before the SSE2
-// forms); the program is built for x64 and x86 and says which one runs.
+// forms); the program is built for x64 and x86 and says which one runs and
+// which forms the rows take.
 #include "toolkit/base/alpha_blend_rows.h"
 #include "toolkit/base/bitmap_cache.h"
 #include "toolkit/base/pm_bridge.h"
@@ -159,8 +160,13 @@ int main(int argc, char** argv)
 #else
     const char* pszTarget = "x86";
 #endif
-    std::printf("alpha blending a %dx%d 32-bit image (%s, %s rows), %d blends per round, best of 5 rounds\n", kSize,
-                kSize, pszTarget, ExtBlendRowsUseSse2() ? "SSE2" : "scalar", nIterations);
+    std::printf("alpha blending a %dx%d 32-bit image (%s, %s rows, %s premultiplying), %d blends per round, best of 5 "
+                "rounds\n",
+                kSize, kSize, pszTarget, ExtBlendRowsUseSse2() ? "SSE2" : "scalar",
+                ExtPremultiplyRowsUseAvx2() ? "AVX2"
+                : ExtBlendRowsUseSse2()     ? "SSE2"
+                                            : "scalar",
+                nIterations);
     for (const Run& run : runs)
     {
         std::printf("  %-52s %8.1f MP/s  %5.2fx the platform", run.pszName, run.dBest, run.dBest / runs[0].dBest);
