@@ -164,6 +164,12 @@ bool& KeepScalar()
     return s_bKeepScalar;
 }
 
+bool& KeepSse2()
+{
+    static bool s_bKeepSse2 = false;
+    return s_bKeepSse2;
+}
+
 } // namespace
 
 bool ExtBlendRowsUseSse2()
@@ -175,7 +181,12 @@ bool ExtBlendRowsUseSse2()
 bool ExtPremultiplyRowsUseAvx2()
 {
     static const bool s_bAvx2 = ProcessorHasAvx2();
-    return s_bAvx2 && ExtBlendRowsUseSse2();
+    return s_bAvx2 && !KeepSse2() && ExtBlendRowsUseSse2();
+}
+
+void ExtPremultiplyRowsKeepSse2(bool bKeepSse2)
+{
+    KeepSse2() = bKeepSse2;
 }
 
 void ExtBlendRowsKeepScalar(bool bKeepScalar)
@@ -265,15 +276,23 @@ void ExtPremultiplyRowScalar(const BYTE* pSrc, BYTE* pDst, int nPixels)
 
 EXT_SSE2_FUNCTION void ExtPremultiplyRowSse2(const BYTE* pSrc, BYTE* pDst, int nPixels)
 {
+    const __m128i allOnes = _mm_set1_epi32(-1);
     int i = 0;
     // Eight pixels a round (both groups are read before either is written,
-    // which keeps it right in place), then four, then the scalar form.
+    // which keeps it right in place), then four, then the scalar form. Eight
+    // opaque pixels are copied as they are (c * 255 / 255 is c).
     for (; i + 8 <= nPixels; i += 8, pSrc += 32, pDst += 32)
     {
-        const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc));
-        const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 16));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst), PremultiplyFour(s0));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 16), PremultiplyFour(s1));
+        __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc));
+        __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 16));
+        const int nAlpha255 = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(s0, s1), allOnes)) & 0x8888;
+        if (nAlpha255 != 0x8888)
+        {
+            s0 = PremultiplyFour(s0);
+            s1 = PremultiplyFour(s1);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst), s0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 16), s1);
     }
     if (i + 4 <= nPixels)
     {

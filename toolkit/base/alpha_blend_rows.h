@@ -41,8 +41,12 @@ void ExtPremultiplyRowAvx2(const BYTE* pSrc, BYTE* pDst, int nPixels);
 // they were told to keep to the scalar forms.
 bool ExtBlendRowsUseSse2();
 // Whether ExtPremultiplyRow takes the AVX2 form: on this processor and
-// system, unless the rows keep to the scalar forms.
+// system, unless the rows keep to the scalar forms or it keeps to SSE2.
 bool ExtPremultiplyRowsUseAvx2();
+// Makes ExtPremultiplyRow keep to the SSE2 form (true) or take the AVX2 form
+// where the processor has it (false, the start): the benchmark measures what
+// processors without AVX2 get with it.
+void ExtPremultiplyRowsKeepSse2(bool bKeepSse2);
 // Makes the plain names keep to the scalar forms (true) or take the SSE2
 // forms where the processor has them (false, the start): the benchmark
 // measures both in one run with it.
