@@ -9,7 +9,9 @@
 // the best of five counts. Each figure is printed with its ratio to the
 // reference and the target ratio beside it, after the same figure with the
 // rows blended and premultiplied by the scalar forms (as before the SSE2
-// forms); the program is built for x64 and x86 and says which one runs.
+// forms) and, through the platform, premultiplied by the SSE2 form (what
+// processors without AVX2 get); the program is built for x64 and x86 and
+// says which one runs and which forms the rows take.
 #include "toolkit/base/alpha_blend_rows.h"
 #include "toolkit/base/bitmap_cache.h"
 #include "toolkit/base/pm_bridge.h"
@@ -103,11 +105,20 @@ int main(int argc, char** argv)
         };
     };
     // CExtBitmap::AlphaBlend of the straight image through the platform: a
-    // premultiplied section is made per call.
-    const auto platformBlending = [&](bool bScalar) {
-        return [&, bScalar] {
-            ExtBlendRowsKeepScalar(bScalar);
+    // premultiplied section is made per call, by the scalar rows, the SSE2
+    // rows or the widest rows the processor has.
+    enum Rows
+    {
+        ROWS_SCALAR,
+        ROWS_SSE2,
+        ROWS_WIDEST
+    };
+    const auto platformBlending = [&](Rows rows) {
+        return [&, rows] {
+            ExtBlendRowsKeepScalar(rows == ROWS_SCALAR);
+            ExtPremultiplyRowsKeepSse2(rows == ROWS_SSE2);
             straight.CExtBitmap::AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 255);
+            ExtPremultiplyRowsKeepSse2(false);
             ExtBlendRowsKeepScalar(false);
         };
     };
@@ -128,8 +139,9 @@ int main(int argc, char** argv)
         {"own blending, constant alpha 128", ownBlending(straight, 128, false), 1.0, 0},
         {"own blending, premultiplied image, scalar rows", ownBlending(premultiplied, 255, true), 0, 0},
         {"own blending, premultiplied image", ownBlending(premultiplied, 255, false), 1.0, 0},
-        {"through the platform, scalar premultiplying", platformBlending(true), 0, 0},
-        {"CExtBitmap::AlphaBlend through the platform", platformBlending(false), 0.9, 0},
+        {"through the platform, scalar premultiplying", platformBlending(ROWS_SCALAR), 0, 0},
+        {"through the platform, SSE2 premultiplying", platformBlending(ROWS_SSE2), 0, 0},
+        {"CExtBitmap::AlphaBlend through the platform", platformBlending(ROWS_WIDEST), 0.9, 0},
         {"CExtBitmapCache::AlphaBlend (kept section)",
          [&] { cached.AlphaBlend(hTarget, 0, 0, kSize, kSize, 0, 0, kSize, kSize, 255); }, 0, 0},
     };
@@ -159,8 +171,13 @@ int main(int argc, char** argv)
 #else
     const char* pszTarget = "x86";
 #endif
-    std::printf("alpha blending a %dx%d 32-bit image (%s, %s rows), %d blends per round, best of 5 rounds\n", kSize,
-                kSize, pszTarget, ExtBlendRowsUseSse2() ? "SSE2" : "scalar", nIterations);
+    std::printf("alpha blending a %dx%d 32-bit image (%s, %s rows, %s premultiplying), %d blends per round, best of 5 "
+                "rounds\n",
+                kSize, kSize, pszTarget, ExtBlendRowsUseSse2() ? "SSE2" : "scalar",
+                ExtPremultiplyRowsUseAvx2() ? "AVX2"
+                : ExtBlendRowsUseSse2()     ? "SSE2"
+                                            : "scalar",
+                nIterations);
     for (const Run& run : runs)
     {
         std::printf("  %-52s %8.1f MP/s  %5.2fx the platform", run.pszName, run.dBest, run.dBest / runs[0].dBest);

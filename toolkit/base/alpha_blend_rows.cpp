@@ -1,6 +1,6 @@
 #include "toolkit/base/alpha_blend_rows.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 
@@ -12,6 +12,9 @@
 #else
 #define EXT_SSE2_FUNCTION __attribute__((target("sse2")))
 #endif
+// The AVX2 form of premultiplying is compiled for AVX2 alone; it only runs
+// where the processor and the system have it.
+#define EXT_AVX2_FUNCTION __attribute__((target("avx2")))
 
 namespace {
 
@@ -40,6 +43,38 @@ EXT_SSE2_FUNCTION inline __m128i Div255FloorLanes(__m128i x)
 EXT_SSE2_FUNCTION inline __m128i BroadcastAlpha(__m128i pixels16)
 {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, 0xFF), 0xFF);
+}
+
+// Four pixels premultiplied without widening them: the blue and red bytes
+// of each pixel are two 16-bit lanes of one register, green and alpha two
+// lanes of another. Blue and red are multiplied by alpha; green by alpha and
+// alpha by 255, which brings alpha back unchanged (a * 255 / 255 is a), so
+// the two registers merge into the result with one shift and one OR.
+EXT_SSE2_FUNCTION inline __m128i PremultiplyFour(__m128i s)
+{
+    const __m128i blueRed = _mm_and_si128(s, _mm_set1_epi32(0x00FF00FF));
+    const __m128i greenAlpha = _mm_srli_epi16(s, 8);
+    // Each pixel's alpha lane copied into both of its lanes; then the upper
+    // one made 255 (alpha | 255 is 255).
+    const __m128i alphaAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(greenAlpha, 0xF5), 0xF5);
+    const __m128i alpha255 = _mm_or_si128(alphaAlpha, _mm_set1_epi32(0x00FF0000));
+    const __m128i pBlueRed = Div255FloorLanes(_mm_mullo_epi16(blueRed, alphaAlpha));
+    const __m128i pGreenAlpha = Div255FloorLanes(_mm_mullo_epi16(greenAlpha, alpha255));
+    return _mm_or_si128(pBlueRed, _mm_slli_epi16(pGreenAlpha, 8));
+}
+
+// PremultiplyFour for eight pixels: the same lanes, twice as wide.
+EXT_AVX2_FUNCTION inline __m256i PremultiplyEight(__m256i s)
+{
+    const __m256i blueRed = _mm256_and_si256(s, _mm256_set1_epi32(0x00FF00FF));
+    const __m256i greenAlpha = _mm256_srli_epi16(s, 8);
+    const __m256i alphaAlpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(greenAlpha, 0xF5), 0xF5);
+    const __m256i alpha255 = _mm256_or_si256(alphaAlpha, _mm256_set1_epi32(0x00FF0000));
+    const __m256i one = _mm256_set1_epi16(1), k257 = _mm256_set1_epi16(257);
+    const __m256i pBlueRed = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(blueRed, alphaAlpha), one), k257);
+    const __m256i pGreenAlpha =
+        _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(greenAlpha, alpha255), one), k257);
+    return _mm256_or_si256(pBlueRed, _mm256_slli_epi16(pGreenAlpha, 8));
 }
 
 // Two pixels of the blend in 16-bit lanes; the alpha lane of the result is
@@ -101,6 +136,14 @@ EXT_SSE2_FUNCTION void BlendRowSse2(const BYTE* pSrc, BYTE* pDst, int nPixels, B
     ExtBlendRowScalar(pSrc, pDst, nPixels - i, nConstantAlpha, bPremultiplied);
 }
 
+// Whether the processor and the system run the AVX2 form (the system
+// keeps the wide registers across thread switches).
+bool ProcessorHasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+
 // Whether the processor runs the SSE2 forms: every x64 processor does.
 bool ProcessorHasSse2()
 {
@@ -121,12 +164,29 @@ bool& KeepScalar()
     return s_bKeepScalar;
 }
 
+bool& KeepSse2()
+{
+    static bool s_bKeepSse2 = false;
+    return s_bKeepSse2;
+}
+
 } // namespace
 
 bool ExtBlendRowsUseSse2()
 {
     static const bool s_bSse2 = ProcessorHasSse2();
     return s_bSse2 && !KeepScalar();
+}
+
+bool ExtPremultiplyRowsUseAvx2()
+{
+    static const bool s_bAvx2 = ProcessorHasAvx2();
+    return s_bAvx2 && !KeepSse2() && ExtBlendRowsUseSse2();
+}
+
+void ExtPremultiplyRowsKeepSse2(bool bKeepSse2)
+{
+    KeepSse2() = bKeepSse2;
 }
 
 void ExtBlendRowsKeepScalar(bool bKeepScalar)
@@ -216,34 +276,54 @@ void ExtPremultiplyRowScalar(const BYTE* pSrc, BYTE* pDst, int nPixels)
 
 EXT_SSE2_FUNCTION void ExtPremultiplyRowSse2(const BYTE* pSrc, BYTE* pDst, int nPixels)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i colourMask = _mm_set1_epi32(0x00FFFFFF);
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i allOnes = _mm_set1_epi32(-1);
     int i = 0;
-    for (; i + 4 <= nPixels; i += 4, pSrc += 16, pDst += 16)
+    // Eight pixels a round (both groups are read before either is written,
+    // which keeps it right in place), then four, then the scalar form. Eight
+    // opaque pixels are copied as they are (c * 255 / 255 is c).
+    for (; i + 8 <= nPixels; i += 8, pSrc += 32, pDst += 32)
+    {
+        __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc));
+        __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 16));
+        const int nAlpha255 = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(s0, s1), allOnes)) & 0x8888;
+        if (nAlpha255 != 0x8888)
+        {
+            s0 = PremultiplyFour(s0);
+            s1 = PremultiplyFour(s1);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst), s0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 16), s1);
+    }
+    if (i + 4 <= nPixels)
     {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc));
-        const __m128i sAlpha = _mm_and_si128(s, alphaMask);
-        __m128i result;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sAlpha, alphaMask)) == 0xFFFF)
-        {
-            result = s; // opaque: c * 255 / 255 is c
-        }
-        else
-        {
-            const __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
-            const __m128i pLo = Div255FloorLanes(_mm_mullo_epi16(lo, BroadcastAlpha(lo)));
-            const __m128i pHi = Div255FloorLanes(_mm_mullo_epi16(hi, BroadcastAlpha(hi)));
-            result = _mm_or_si128(_mm_and_si128(_mm_packus_epi16(pLo, pHi), colourMask), sAlpha);
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst), result);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst), PremultiplyFour(s));
+        i += 4;
+        pSrc += 16;
+        pDst += 16;
     }
     ExtPremultiplyRowScalar(pSrc, pDst, nPixels - i);
 }
 
+EXT_AVX2_FUNCTION void ExtPremultiplyRowAvx2(const BYTE* pSrc, BYTE* pDst, int nPixels)
+{
+    int i = 0;
+    for (; i + 8 <= nPixels; i += 8, pSrc += 32, pDst += 32)
+    {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pSrc));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDst), PremultiplyEight(s));
+    }
+    // The SSE2 code after this (ours and the caller's) runs at full speed
+    // only with the wide registers' upper halves cleared.
+    _mm256_zeroupper();
+    ExtPremultiplyRowSse2(pSrc, pDst, nPixels - i);
+}
+
 void ExtPremultiplyRow(const BYTE* pSrc, BYTE* pDst, int nPixels)
 {
-    if (ExtBlendRowsUseSse2())
+    if (ExtPremultiplyRowsUseAvx2())
+        ExtPremultiplyRowAvx2(pSrc, pDst, nPixels);
+    else if (ExtBlendRowsUseSse2())
         ExtPremultiplyRowSse2(pSrc, pDst, nPixels);
     else
         ExtPremultiplyRowScalar(pSrc, pDst, nPixels);

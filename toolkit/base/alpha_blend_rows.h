@@ -3,10 +3,12 @@
 // premultiplied copies the platform's AlphaBlend is given.
 //
 // Each operation has a scalar form and an SSE2 form that give the same bytes
-// for every input; the plain names choose the SSE2 form where the processor
-// has it (always on x64; on x86 asked of the system once) and the scalar form
-// elsewhere. Rows of any length are handled: the SSE2 form takes four pixels
-// at a time and leaves the last one to three to the scalar form.
+// for every input (premultiplying also an AVX2 form); the plain names choose
+// the widest form the processor has (SSE2 always on x64; on x86 asked of the
+// system once; AVX2 asked of the processor and the system once) and the
+// scalar form elsewhere. Rows of any length are handled: each wide form takes
+// as many pixels at a time as it can and leaves the rest to the next
+// narrower form.
 #pragma once
 
 #include "framework/framework.h"
@@ -32,10 +34,19 @@ void ExtBlendRowSse2(const BYTE* pSrc, BYTE* pDst, int nPixels, BYTE nConstantAl
 void ExtPremultiplyRow(const BYTE* pSrc, BYTE* pDst, int nPixels);
 void ExtPremultiplyRowScalar(const BYTE* pSrc, BYTE* pDst, int nPixels);
 void ExtPremultiplyRowSse2(const BYTE* pSrc, BYTE* pDst, int nPixels);
+// Only where ExtPremultiplyRowsUseAvx2 says so.
+void ExtPremultiplyRowAvx2(const BYTE* pSrc, BYTE* pDst, int nPixels);
 
 // Whether the plain names take the SSE2 forms: on this processor, unless
 // they were told to keep to the scalar forms.
 bool ExtBlendRowsUseSse2();
+// Whether ExtPremultiplyRow takes the AVX2 form: on this processor and
+// system, unless the rows keep to the scalar forms or it keeps to SSE2.
+bool ExtPremultiplyRowsUseAvx2();
+// Makes ExtPremultiplyRow keep to the SSE2 form (true) or take the AVX2 form
+// where the processor has it (false, the start): the benchmark measures what
+// processors without AVX2 get with it.
+void ExtPremultiplyRowsKeepSse2(bool bKeepSse2);
 // Makes the plain names keep to the scalar forms (true) or take the SSE2
 // forms where the processor has them (false, the start): the benchmark
 // measures both in one run with it.

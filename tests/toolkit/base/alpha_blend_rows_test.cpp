@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -184,9 +185,11 @@ TEST(AlphaBlendRows, ScalarBlendRoundsAsMulDiv)
                 }
 }
 
-// Premultiplying: the SSE2 row gives the scalar row's bytes for every
-// colour and alpha, at every row length, in place or into another row; the
-// result is c * a / 255 rounded down with alpha kept.
+// Premultiplying: the SSE2 and AVX2 rows give the scalar row's bytes for
+// every colour and alpha, and at every row length (1 to 17: every mix of
+// groups of eight, a group of four and a tail) from every alignment, for sources of
+// every alpha class, in place or into another row, writing nothing past the
+// row; the result is c * a / 255 rounded down with alpha kept.
 TEST(AlphaBlendRows, PremultiplyRowsAgree)
 {
     std::vector<BYTE> all(256 * 256 * 4);
@@ -210,18 +213,44 @@ TEST(AlphaBlendRows, PremultiplyRowsAgree)
         }
     if (!ExtBlendRowsUseSse2())
         GTEST_SKIP() << "this processor has no SSE2";
-    std::vector<BYTE> vector(all.size());
-    ExtPremultiplyRowSse2(all.data(), vector.data(), 256 * 256);
-    EXPECT_TRUE(vector == scalar);
-    std::mt19937 random(7);
-    for (int nWidth = 1; nWidth <= 17; ++nWidth)
+    struct Form
     {
-        const int nOffset = nWidth % 4;
-        const std::vector<BYTE> source = MakeSource(random, nWidth + nOffset, ALPHA_RUNS, false);
-        std::vector<BYTE> expected(source), inPlace(source);
-        const size_t nSkip = size_t(nOffset) * 4;
-        ExtPremultiplyRowScalar(source.data() + nSkip, expected.data() + nSkip, nWidth);
-        ExtPremultiplyRowSse2(inPlace.data() + nSkip, inPlace.data() + nSkip, nWidth);
-        EXPECT_TRUE(inPlace == expected) << nWidth << " pixels";
+        const char* pszName;
+        void (*pfnPremultiply)(const BYTE*, BYTE*, int);
+        bool bRuns;
+    };
+    const Form forms[] = {{"SSE2", ExtPremultiplyRowSse2, true},
+                          {"AVX2", ExtPremultiplyRowAvx2, ExtPremultiplyRowsUseAvx2()}};
+    std::mt19937 random(7);
+    for (const Form& form : forms)
+    {
+        if (!form.bRuns)
+        {
+            std::printf("this processor or system has no %s\n", form.pszName);
+            continue;
+        }
+        std::vector<BYTE> vector(all.size());
+        form.pfnPremultiply(all.data(), vector.data(), 256 * 256);
+        EXPECT_TRUE(vector == scalar) << form.pszName;
+        for (int nClass = ALPHA_TRANSPARENT; nClass <= ALPHA_RUNS; ++nClass)
+            for (int nWidth = 1; nWidth <= 17; ++nWidth)
+                for (int nOffset = 0; nOffset < 4; ++nOffset) // pixels from a 16-byte boundary
+                {
+                    // One pixel more than the row, which must stay as it was.
+                    const int nPixels = nOffset + nWidth + 1;
+                    const std::vector<BYTE> source = MakeSource(random, nPixels, AlphaClass(nClass), false);
+                    const std::vector<BYTE> target = MakeTarget(random, nPixels);
+                    const size_t nSkip = size_t(nOffset) * 4;
+                    std::vector<BYTE> expected(target), copied(target), expectedInPlace(source), inPlace(source);
+                    ExtPremultiplyRowScalar(source.data() + nSkip, expected.data() + nSkip, nWidth);
+                    form.pfnPremultiply(source.data() + nSkip, copied.data() + nSkip, nWidth);
+                    ExtPremultiplyRowScalar(expectedInPlace.data() + nSkip, expectedInPlace.data() + nSkip, nWidth);
+                    form.pfnPremultiply(inPlace.data() + nSkip, inPlace.data() + nSkip, nWidth);
+                    EXPECT_TRUE(copied == expected) << form.pszName << ", " << kAlphaClassNames[nClass] << " alpha, "
+                                                    << nWidth << " pixels from pixel " << nOffset;
+                    EXPECT_TRUE(inPlace == expectedInPlace)
+                        << form.pszName << ", " << kAlphaClassNames[nClass] << " alpha, " << nWidth
+                        << " pixels in place from pixel " << nOffset;
+                }
     }
 }
