@@ -276,6 +276,13 @@ protected:
     void PaintComposited();
     // The caption band of a skinned frame that is not composited.
     void PaintSkinnedCaptionBand(CDC& dc);
+    // True while the band is painted over the frame's own non-client paint
+    // (which holds the skin under the band already): the band then adds
+    // only what the bar draws on the skin instead of painting it again.
+    virtual bool IsFramePaintUnderBand() const;
+    // The caption text the bar draws for the frame, in frame window
+    // coordinates.
+    void PaintFrameCaptionText(CDC& dc);
     // Quick-access buttons in the caption (on glass through a keyed image).
     void PaintCaptionQatbButtons(CDC& dc);
     // The file button in the caption through the theme; false when the

@@ -137,6 +137,22 @@ void CExtRibbonBar::PaintSkinnedCaptionBand(CDC& dc)
     const DWORD dwLayout = dc.GetLayout();
     if ((dwLayout & LAYOUT_RTL) != 0)
         dc.SetLayout(0);
+    if (IsFramePaintUnderBand())
+    {
+        // The frame painted its non-client area into this surface a moment
+        // ago: the band's part of it lies there already. What the band adds
+        // goes on top, clipped to the band, in the order of the full paint:
+        // the caption text the bar draws for the frame, then the glow.
+        const int nSaved = dc.SaveDC();
+        dc.IntersectClipRect(&rcWide);
+        const CPoint ptOld = dc.OffsetViewportOrg(-ptOffset.x, -ptOffset.y);
+        PaintFrameCaptionText(dc);
+        dc.SetViewportOrg(ptOld);
+        m_pNcFrameImpl->GetPaintManager()->PaintRibbonCaptionGlowText(dc, m_pNcFrameImpl->IsCaptionActive(), false,
+                                                                      false, CRect(0, 0, 0, 0), nullptr, this);
+        dc.RestoreDC(nSaved);
+    }
+    else
     {
         CExtMemoryDC dcBand(&dc, &rcWide, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_FILL_BACKGROUND);
         // Frame window coordinates over the band.
@@ -148,6 +164,25 @@ void CExtRibbonBar::PaintSkinnedCaptionBand(CDC& dc)
     }
     if ((dwLayout & LAYOUT_RTL) != 0)
         dc.SetLayout(dwLayout);
+}
+
+bool CExtRibbonBar::IsFramePaintUnderBand() const
+{
+    return (m_nCaptionPaintFlags & CAPTION_PAINT_FOR_FRAME) != 0;
+}
+
+void CExtRibbonBar::PaintFrameCaptionText(CDC& dc)
+{
+    // As the frame's paint gives it: the caption's text rectangle of the
+    // frame's layout (which the frame's paint made just now), as the bar
+    // answers it, in frame window coordinates.
+    RECT rcText = m_pNcFrameImpl->m_rcCaptionText;
+    UINT nTextFlags = DT_SINGLELINE | DT_VCENTER;
+    if (NcFrameImplBridge_OnQueryCaptionTextRect(rcText, nTextFlags))
+        return; // the skin draws the text itself
+    CString sText;
+    m_pNcFrameImpl->HostWnd()->GetWindowText(sText);
+    NcFrameImplBridge_OnDrawCaptionText(dc, sText, rcText);
 }
 
 void CExtRibbonBar::PaintCaptionQatbButtons(CDC& dc)

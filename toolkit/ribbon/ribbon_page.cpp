@@ -140,12 +140,37 @@ bool CExtRibbonPage::UpdateMenuBar(bool bDoRecalcLayout)
         return CExtMenuControlBar::UpdateMenuBar(bDoRecalcLayout);
     if (IsMdiFrameMode() && GetSafeHwnd() != nullptr)
     {
-        SyncMdiButtons(false);
-        RehookActiveMdiChild();
+        const bool bMdiButtonsChanged = SyncMdiButtons(false);
+        // The rehook's refresh lays the whole frame out and repaints the
+        // page: the updates the frame's moves and activations post while a
+        // dialog opens would make it again and again over the same state.
+        if (bMdiButtonsChanged || !m_bMdiRehooked || !(ReadMdiRehookState() == m_lastMdiRehook) ||
+            GetHookedChild() != m_lastMdiRehook.hWndChild)
+        {
+            RehookActiveMdiChild();
+            m_lastMdiRehook = ReadMdiRehookState();
+            m_bMdiRehooked = true;
+        }
     }
     if (bDoRecalcLayout && GetSafeHwnd() != nullptr)
         RecalcLayout();
     return true;
+}
+
+CExtRibbonPage::MdiRehookState CExtRibbonPage::ReadMdiRehookState()
+{
+    MdiRehookState state;
+    state.hWndChild = GetActiveMdiChild(&state.bMaximized);
+    CRect rc;
+    GetClientRect(&rc);
+    state.sizePage = rc.Size();
+    if (CWnd* pParent = GetParent())
+    {
+        pParent->GetClientRect(&rc);
+        state.sizeFrameClient = rc.Size();
+    }
+    state.sizeWanted = CalcRibbonSize(state.sizeFrameClient.cx);
+    return state;
 }
 
 bool CExtRibbonPage::SetButtonsFromIds(const UINT*, int)

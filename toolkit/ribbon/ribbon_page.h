@@ -73,7 +73,12 @@ public:
     // menu: a menu arriving (the frame's taken away, an MDI child's through
     // the MDI client) or the site's rebuild keeps them and lays them out
     // again; the MDI buttons follow the active child. Without a tree, the
-    // menu bar's rebuild.
+    // menu bar's rebuild. In an MDI frame the rehook of the active child
+    // (with its settings refresh: a layout of the frame and a repaint of
+    // the page) is made when the child, its maximized state, the page's or
+    // the frame's client size or the size the page asks for changed since
+    // the last update made it; an update that finds all of them as they
+    // were syncs the MDI buttons and lays the page out only.
     bool UpdateMenuBar(bool bDoRecalcLayout = true) override;
     bool SetButtonsFromIds(const UINT* pIds, int nCount) override;
     // The categories of the options dialog: the commands under each tab page
@@ -548,6 +553,23 @@ protected:
     int m_nAvailableWidth = kNotMeasured;
     int m_nFittedLevel = kNotMeasured;
     int m_nLaidOutHeight = kNotMeasured; // the client height of the last layout
+    // What the rehook of an update of the menu bar read (see UpdateMenuBar).
+    struct MdiRehookState
+    {
+        HWND hWndChild = nullptr;
+        bool bMaximized = false;
+        CSize sizePage{0, 0};
+        CSize sizeFrameClient{0, 0};
+        CSize sizeWanted{0, 0};
+        bool operator==(const MdiRehookState& other) const
+        {
+            return hWndChild == other.hWndChild && bMaximized == other.bMaximized && sizePage == other.sizePage &&
+                   sizeFrameClient == other.sizeFrameClient && sizeWanted == other.sizeWanted;
+        }
+    };
+    MdiRehookState ReadMdiRehookState();
+    MdiRehookState m_lastMdiRehook;
+    bool m_bMdiRehooked = false;
     BYTE m_nLayoutFlags = LAYOUT_GROUP_WISE;
     BYTE m_nRibbonState = STATE_EXPANDED | STATE_QATB_ABOVE;
     BYTE m_nTabSeparatorAlpha = 0;

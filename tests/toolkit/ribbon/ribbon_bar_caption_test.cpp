@@ -46,6 +46,21 @@ public:
     void PostNcDestroy() override { CExtNcFrameImpl::DetachFromHost(); }
 };
 
+// A bar that paints the skin under its band again when the frame paints,
+// as it would without the frame's paint to build on: the reference of what
+// the frame's paint gives the band.
+class CReferenceBandBar : public CExtRibbonBar
+{
+public:
+    bool m_bRepaintSkinUnderBand = false;
+
+protected:
+    bool IsFramePaintUnderBand() const override
+    {
+        return !m_bRepaintSkinUnderBand && CExtRibbonBar::IsFramePaintUnderBand();
+    }
+};
+
 bool ColoursDiffer(COLORREF a, COLORREF b, int nTolerance)
 {
     return std::abs(GetRValue(a) - GetRValue(b)) > nTolerance || std::abs(GetGValue(a) - GetGValue(b)) > nTolerance ||
@@ -132,8 +147,35 @@ protected:
 
     CRuntimeClass* m_pPrevious = nullptr;
     CExtDWM::EntryPoints m_dwmSaved{};
+    // The frame's non-client area painted by the frame's skin into a
+    // surface of the window's size (the client area below the band is left
+    // out, as on the screen).
+    PixelCapture PaintFrameNonClient()
+    {
+        CRect rcWnd = FrameRect();
+        rcWnd.OffsetRect(-rcWnd.TopLeft());
+        PixelCapture capture;
+        HDC hScreen = ::GetDC(nullptr);
+        HDC hMem = ::CreateCompatibleDC(hScreen);
+        HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, rcWnd.Width(), rcWnd.Height());
+        ::ReleaseDC(nullptr, hScreen);
+        HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+        CDC dc;
+        dc.Attach(hMem);
+        dc.FillSolidRect(&rcWnd, RGB(0x12, 0x34, 0x56));
+        const int nSaved = dc.SaveDC();
+        m_bar.GetNcFrameImpl()->PaintNcArea(&dc, false);
+        dc.RestoreDC(nSaved);
+        EXPECT_TRUE(capture.CaptureDevice(hMem, rcWnd));
+        dc.Detach();
+        ::SelectObject(hMem, hOld);
+        ::DeleteObject(hBitmap);
+        ::DeleteDC(hMem);
+        return capture;
+    }
+
     CSkinnedFrame m_frame;
-    CExtRibbonBar m_bar;
+    CReferenceBandBar m_bar;
     BarTree m_tree;
 };
 
@@ -277,6 +319,49 @@ TEST_F(RibbonBarCaptionTest, TheBandShowsTheFileButtonQuickAccessAndTheTitleInTw
     ASSERT_FALSE(rcText.IsRectEmpty());
     EXPECT_GT(capture.CountColorNear(pTheme->m_arrClrRibbonCaptionText[0], 24, rcText), 0);
     EXPECT_GT(capture.CountColorNear(pTheme->m_arrClrRibbonCaptionText[1], 24, rcText), 0);
+}
+
+// The frame's paint lays the band over its own skin instead of painting the
+// skin under the band again: every pixel is the one of the band painted
+// whole, active and inactive, with a title in two parts or in one.
+TEST_F(RibbonBarCaptionTest, TheFramePaintGivesTheBandThePixelsOfItsWholePaint)
+{
+    ASSERT_TRUE(m_bar.IsCaptionIntegrated());
+    const struct
+    {
+        bool bActive;
+        const char* pszTitle;
+    } kCases[] = {{true, "Documento - Leilão"}, {false, "Documento - Leilão"}, {true, "Leilão"}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.pszTitle) + (c.bActive ? " active" : " inactive"));
+        m_frame.SetWindowText(c.pszTitle);
+        test_support::PumpPending();
+        CExtNcFrameImpl* pSkin = m_bar.GetNcFrameImpl();
+        if (c.bActive)
+            pSkin->m_nState |= CExtNcFrameImpl::STATE_CAPTION_ACTIVE;
+        else
+            pSkin->m_nState &= static_cast<BYTE>(~CExtNcFrameImpl::STATE_CAPTION_ACTIVE);
+        m_bar.m_bRepaintSkinUnderBand = true;
+        const PixelCapture reference = PaintFrameNonClient();
+        m_bar.m_bRepaintSkinUnderBand = false;
+        const PixelCapture painted = PaintFrameNonClient();
+        ASSERT_EQ(reference.Width(), painted.Width());
+        ASSERT_EQ(reference.Height(), painted.Height());
+        int nDiffer = 0;
+        for (int y = 0; y < painted.Height(); ++y)
+            for (int x = 0; x < painted.Width(); ++x)
+                nDiffer += painted.GetPixel(x, y) != reference.GetPixel(x, y) ? 1 : 0;
+        EXPECT_EQ(0, nDiffer);
+        // The band holds the title, not only the skin.
+        const CPoint ptBar = BarToScreen(CPoint(0, 0)) - FrameRect().TopLeft();
+        CRect rcBand = m_bar.GetCaptionBandRect() + ptBar;
+        EXPECT_FALSE(painted.IsUniform(rcBand, painted.GetPixel(rcBand.right - 1, rcBand.top)));
+        CRect rcText = m_bar.GetCaptionTextRect();
+        rcText.IntersectRect(&rcText, CRect(0, 0, painted.Width(), painted.Height()));
+        ASSERT_FALSE(rcText.IsRectEmpty());
+        EXPECT_FALSE(painted.IsUniform(rcText, painted.GetPixel(rcText.left, rcText.top)));
+    }
 }
 
 TEST_F(RibbonBarCaptionTest, MinimizedWithItsPagePopupAndKeyTips)

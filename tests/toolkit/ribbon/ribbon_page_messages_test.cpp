@@ -49,6 +49,22 @@ public:
     bool m_bMaximized = false;
 };
 
+// A page of an MDI frame that counts the rehooks of the active child (the
+// rehook hooks the child and nothing more: the settings refresh it makes
+// belongs to a real frame).
+class CMdiFramePage : public CMdiPage
+{
+public:
+    bool IsMdiFrameMode() const override { return true; }
+    bool RehookActiveMdiChild() override
+    {
+        ++m_nRehooks;
+        m_hWndHookedChild = GetActiveMdiChild(nullptr);
+        return true;
+    }
+    int m_nRehooks = 0;
+};
+
 class RibbonPageMessagesTest : public ::testing::Test
 {
 protected:
@@ -301,6 +317,62 @@ TEST_F(RibbonPageMessagesTest, APopupPageActsForItsLiveOwnerOnly)
     dead.DestroyWindow();
     popupPage.SetOwnerHwnd(hWndDead);
     EXPECT_EQ(nullptr, popupPage.GetRibbonOwnerPage());
+}
+
+// An update of the menu bar rehooks the active MDI child (whose refresh
+// lays the whole frame out) when what the rehook reads changed since the
+// last one: the child, its maximized state, the page's or the frame's size
+// or the size the page asks for. Over the same state it lays the page out
+// only, and every button stays where it was.
+TEST_F(RibbonPageMessagesTest, AnUpdateOverTheSameMdiStateMakesNoRehook)
+{
+    CWnd child1;
+    ASSERT_TRUE(child1.CreateEx(0, AfxRegisterWndClass(0), "Lotes", WS_CHILD, CRect(0, 0, 10, 10), &m_host, 0));
+    auto pRoot = std::make_unique<CExtRibbonNode>();
+    auto* pGroup = new CExtRibbonNodeGroup(8100, pRoot.get(), 0, "Lances");
+    pRoot->InsertNode(nullptr, pGroup);
+    for (UINT nId = 8101; nId < 8104; ++nId)
+        pGroup->InsertNode(nullptr, new CExtRibbonNode(nId, nId, pGroup, 0, "Lance"));
+    CMdiFramePage page;
+    ASSERT_TRUE(page.CreateBar("Ribbon", &m_host, 0xE805, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    ASSERT_TRUE(page.InstallNodeTree(pRoot.get()));
+    page.SetWindowPos(nullptr, 0, 0, 600, 130, SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto rects = [&page] {
+        std::vector<CRect> arrRects;
+        for (int i = 0; i < page.GetButtonsCount(); ++i)
+            arrRects.push_back(page.GetButton(i)->GetRect());
+        return arrRects;
+    };
+    const auto nothing = [] {};
+    const struct
+    {
+        const char* pszName;
+        std::function<void()> change;
+        bool bRehook;
+    } kSteps[] = {
+        {"first update", nothing, true},
+        {"same state", nothing, false},
+        {"another child active", [&] { page.m_hWndChild = child1.m_hWnd; }, true},
+        {"same child", nothing, false},
+        {"child maximized", [&] { page.m_bMaximized = true; }, true},
+        {"frame resized",
+         [&] { m_host.SetWindowPos(nullptr, 0, 0, 700, 360, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); }, true},
+        {"page resized", [&] { page.SetWindowPos(nullptr, 0, 0, 500, 130, SWP_NOZORDER | SWP_NOACTIVATE); }, true},
+        {"page asks for less height", [&] { page.SetExpanded(false, false); }, true},
+        {"same state again", nothing, false},
+    };
+    for (const auto& step : kSteps)
+    {
+        step.change();
+        const std::vector<CRect> arrBefore = rects();
+        const int nRehooks = page.m_nRehooks;
+        EXPECT_TRUE(page.UpdateMenuBar(true)) << step.pszName;
+        EXPECT_EQ(step.bRehook ? nRehooks + 1 : nRehooks, page.m_nRehooks) << step.pszName;
+        EXPECT_EQ(page.m_hWndChild, page.GetHookedChild()) << step.pszName;
+        if (!step.bRehook)
+            EXPECT_EQ(arrBefore, rects()) << step.pszName;
+    }
+    page.DestroyWindow();
 }
 
 // The buttons come from the tree: the menu bar's rebuild (a menu arriving,
