@@ -337,8 +337,11 @@ public:
     virtual bool IsCaptionIntegrated() const { return false; }
     // The bar's caption is drawn by the desktop composition.
     virtual bool IsCompositedCaption() const { return false; }
-    // The tool bar's own button layout and size are the ribbon's here.
-    void RecalcButtonsLayout() override { RecalcLayout(); }
+    // The tool bar's own button layout and size are the ribbon's here. The
+    // layout a WM_SIZE asks for within the page's own WM_WINDOWPOSCHANGED
+    // is left to that message, which lays out once its default handling
+    // (the one that sent the WM_SIZE) is done: a resize lays out once.
+    void RecalcButtonsLayout() override;
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
 
@@ -575,6 +578,8 @@ protected:
     BYTE m_nTabSeparatorAlpha = 0;
     BYTE m_nPaintFlags = 0;
     int m_nLayoutLock = 0;
+    int m_nWindowPosDepth = 0;      // WM_WINDOWPOSCHANGED being handled, nested
+    bool m_bSizeWithinMove = false; // a WM_SIZE sent from within one of them
     UINT m_nMeasureGeneration = 1;
     bool m_bMeasureCache = true;
     PassMetrics m_passMetrics;

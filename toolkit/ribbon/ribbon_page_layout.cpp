@@ -763,6 +763,16 @@ void CExtRibbonPage::RecalcLayout()
     LayoutTabRow(dc, rcTabRow);
 }
 
+void CExtRibbonPage::RecalcButtonsLayout()
+{
+    // Within WM_SIZE sent from the page's WM_WINDOWPOSCHANGED: that message
+    // lays out when its default handling returns, and the layout it makes
+    // then reads the same size and whatever changed meanwhile.
+    if (m_bSizeWithinMove)
+        return;
+    RecalcLayout();
+}
+
 CExtRibbonPage::MetricsKey CExtRibbonPage::GetMetricsKey() const
 {
     return MetricsKey{m_nMeasureGeneration, g_PaintManager.GetPM(), m_nRibbonState, m_nPageKind};

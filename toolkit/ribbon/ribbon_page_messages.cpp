@@ -19,6 +19,7 @@
 #include "toolkit/toolbar/bar_text_field_button.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -395,7 +396,22 @@ LRESULT CExtRibbonPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         GetClientRect(&rcClient);
         if ((pPos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0 || rcClient.Height() != m_nLaidOutHeight)
             m_nLayoutFlags |= LAYOUT_DIRTY;
-        break;
+        // The default handling sends WM_SIZE when the size changed; the
+        // tool bar lays out on both, and this message's layout comes last,
+        // after everything the WM_SIZE changed (see RecalcButtonsLayout).
+        const bool bSizeBefore = std::exchange(m_bSizeWithinMove, false);
+        ++m_nWindowPosDepth;
+        lResult = CExtMenuControlBar::WindowProc(message, wParam, lParam);
+        --m_nWindowPosDepth;
+        m_bSizeWithinMove = bSizeBefore;
+        return lResult;
+    }
+    case WM_SIZE:
+    {
+        const bool bSizeBefore = std::exchange(m_bSizeWithinMove, m_nWindowPosDepth > 0);
+        lResult = CExtMenuControlBar::WindowProc(message, wParam, lParam);
+        m_bSizeWithinMove = bSizeBefore;
+        return lResult;
     }
     case WM_SETTINGCHANGE:
     case WM_SYSCOLORCHANGE:

@@ -1,6 +1,7 @@
 // The page's own messages and requests: the mouse activation of a popup
 // page, the dirty mark of a show, hide or new height (a move or a new width
-// keeps the layout cache), the coalescing of the paint
+// keeps the layout cache), one layout a resize (after whatever changed
+// within it), the coalescing of the paint
 // manager's change notices, the screen tip kept clear of the ribbon with its
 // accelerator, the refresh of one command's buttons, the owner of a popup
 // page, removing a button from the lists, the MDI buttons and a rebuild
@@ -19,20 +20,39 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/toolbar/mdi_buttons.h"
 
+#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ribbon_page_messages_test {
 
 using ribbon_test::FixedThemeScope;
 
-// A page whose hovered button a test can choose.
-class CHoverPage : public CExtRibbonPage
+// A page whose hovered button a test can choose, counting its layouts and
+// running a change of the test's right after each WM_SIZE it handled.
+class CTestPage : public CExtRibbonPage
 {
 public:
     void SetHover(int nIndex) { m_nHoverIndex = nIndex; }
+    void RecalcLayout() override
+    {
+        ++m_nLayouts;
+        CExtRibbonPage::RecalcLayout();
+    }
+    int m_nLayouts = 0;
+    std::function<void()> m_fnAfterSize;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const LRESULT lResult = CExtRibbonPage::WindowProc(message, wParam, lParam);
+        if (message == WM_SIZE && m_fnAfterSize)
+            m_fnAfterSize();
+        return lResult;
+    }
 };
 
 // A page whose active MDI child a test can choose.
@@ -98,6 +118,30 @@ protected:
         g_CmdManager->UnbindWindowFromProfile(m_host.m_hWnd, true);
         m_host.DestroyWindow();
     }
+    // Every button's rectangle and shown state and the groups' collapsed
+    // states, as one text to compare.
+    std::string Arrangement()
+    {
+        std::string s;
+        for (int i = 0; i < m_page.GetButtonsCount(); ++i)
+        {
+            CExtBarButton* pButton = m_page.GetButton(i);
+            const CRect rc = pButton->GetRect();
+            char sz[96];
+            std::snprintf(sz, sizeof sz, "%d:%ld,%ld,%ld,%ld%s ", i, rc.left, rc.top, rc.right, rc.bottom,
+                          pButton->IsVisible() ? "" : "h");
+            s += sz;
+        }
+        for (int i = 0; i < m_page.GetGroupButtonCount(); ++i)
+            s += m_page.GetGroupButton(i)->IsCollapsed() ? "C" : "-";
+        return s;
+    }
+    // The arrangement of a full layout from scratch at the page's size.
+    std::string FreshArrangement()
+    {
+        m_page.InvalidateLayout();
+        return Arrangement();
+    }
     // The button of the command in the group area (not on the quick-access
     // bar).
     int IndexOfCommand(UINT nCmdID)
@@ -110,7 +154,7 @@ protected:
 
     FixedThemeScope m_theme;
     CWnd m_host;
-    CHoverPage m_page;
+    CTestPage m_page;
     std::unique_ptr<CExtRibbonNode> m_root = std::make_unique<CExtRibbonNode>();
     CExtRibbonNodeGroup* m_pGroup = nullptr;
 };
@@ -167,6 +211,80 @@ TEST_F(RibbonPageMessagesTest, MovesAndStillFittingWidthsKeepTheLayout)
         EXPECT_EQ(nFitted, m_page.GetFittedWidth()) << c.pszName;
         EXPECT_EQ(c.nWidth, m_page.GetAvailableWidth()) << c.pszName;
         pGroup->CExtBarButton::SetRect(rcLaidOut);
+    }
+}
+
+// A resize lays the page out once (WM_SIZE comes from within
+// WM_WINDOWPOSCHANGED, and only the latter lays out), as a full layout from
+// scratch would; a WM_SIZE of its own still lays out.
+TEST_F(RibbonPageMessagesTest, AResizeLaysOutOnceAsAFreshLayoutWould)
+{
+    struct Case
+    {
+        const char* pszName;
+        int nLeft;
+        int nWidth;
+        int nHeight;
+        UINT nFlags;
+    };
+    const Case cases[] = {
+        {"narrower", 0, 300, 130, 0}, {"collapsing the group", 0, 30, 130, 0}, {"wider again", 0, 600, 130, 0},
+        {"taller", 0, 600, 150, 0},   {"moved only", 10, 0, 0, SWP_NOSIZE},
+    };
+    bool bSawCollapsed = false;
+    for (const Case& c : cases)
+    {
+        m_page.m_nLayouts = 0;
+        m_page.SetWindowPos(nullptr, c.nLeft, 0, c.nWidth, c.nHeight, SWP_NOZORDER | SWP_NOACTIVATE | c.nFlags);
+        EXPECT_EQ(1, m_page.m_nLayouts) << c.pszName;
+        const std::string sLaidOut = Arrangement();
+        EXPECT_EQ(FreshArrangement(), sLaidOut) << c.pszName;
+        bSawCollapsed = bSawCollapsed || sLaidOut.find('C') != std::string::npos;
+    }
+    EXPECT_TRUE(bSawCollapsed);
+
+    CRect rcPage;
+    m_page.GetClientRect(&rcPage);
+    m_page.m_nLayouts = 0;
+    m_page.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rcPage.Width(), rcPage.Height()));
+    EXPECT_EQ(1, m_page.m_nLayouts);
+}
+
+// What changes after the WM_SIZE of a resize and before its
+// WM_WINDOWPOSCHANGED is done is in the page's layout: a told change (a
+// command measuring wider and the layout invalidated without laying out,
+// narrowing) and one the page is not told of (a command hidden, widening:
+// the groups are fitted again from the highest level).
+TEST_F(RibbonPageMessagesTest, AChangeBetweenTheSizeAndTheMoveIsLaidOut)
+{
+    struct Case
+    {
+        const char* pszName;
+        int nWidth;
+        std::function<void()> fnChange;
+    };
+    CExtBarButton* pFirst = m_page.GetGroupButton(0)->ChildGet(0);
+    CExtBarButton* pSecond = m_page.GetGroupButton(0)->ChildGet(1);
+    const Case cases[] = {
+        {"measuring wider, layout invalidated", 560,
+         [&] {
+             m_theme.Theme().m_sizes[pFirst] = CSize(90, 22);
+             m_page.InvalidateLayout(true);
+         }},
+        {"command hidden, untold", 580, [&] { pSecond->ModifyStyle(CExtBarButton::STYLE_HIDDEN, 0); }},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string sBefore = Arrangement();
+        m_page.m_fnAfterSize = c.fnChange;
+        m_page.m_nLayouts = 0;
+        m_page.SetWindowPos(nullptr, 0, 0, c.nWidth, 130, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+        m_page.m_fnAfterSize = nullptr;
+        EXPECT_EQ(1, m_page.m_nLayouts) << c.pszName;
+        EXPECT_EQ(0, m_page.GetLayoutFlags() & CExtRibbonPage::LAYOUT_DIRTY) << c.pszName;
+        const std::string sLaidOut = Arrangement();
+        EXPECT_NE(sBefore, sLaidOut) << c.pszName;
+        EXPECT_EQ(FreshArrangement(), sLaidOut) << c.pszName;
     }
 }
 
