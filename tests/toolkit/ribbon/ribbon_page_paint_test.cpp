@@ -2,7 +2,8 @@
 // layer (made at the first paint, taken at the next) a page shows the very
 // pixels of a page whose groups draw every skin cell, for expanded and
 // collapsed groups in every state, at several widths and in two skin
-// themes.
+// themes; the group area's background blended by its middle column shows
+// the pixels of the whole skin blended.
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
@@ -12,6 +13,7 @@
 #include "toolkit/ribbon/ribbon_node_kinds.h"
 #include "toolkit/ribbon/ribbon_page.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
+#include "toolkit/theme/paint/ribbon/ribbon_paint_support.h"
 #include "toolkit/theme/themes/paint_manager_office2007.h"
 #include "toolkit/theme/themes/paint_manager_office2010.h"
 
@@ -181,6 +183,78 @@ TEST(RibbonPagePaintTest, KeptGroupSkinsPaintThePixelsOfEveryCellDrawn)
         EXPECT_TRUE(bSawCollapsed);
         EXPECT_TRUE(bSawExpanded);
     }
+}
+
+// A 32-bit section of the size over a varied background, with fnPaint's
+// drawing, as pixels.
+template <class Paint>
+std::vector<DWORD> PaintedPixels(CSize size, Paint fnPaint)
+{
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = size.cx;
+    bi.bmiHeader.biHeight = -size.cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    HBITMAP hSection = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HDC hDC = ::CreateCompatibleDC(nullptr);
+    std::vector<DWORD> pixels;
+    if (hSection != nullptr && pBits != nullptr && hDC != nullptr)
+    {
+        auto* p = static_cast<DWORD*>(pBits);
+        for (LONG y = 0; y < size.cy; ++y)
+            for (LONG x = 0; x < size.cx; ++x)
+                p[y * size.cx + x] = RGB((x * 7) & 0xFF, (y * 13) & 0xFF, (x ^ y) & 0xFF);
+        HGDIOBJ hOld = ::SelectObject(hDC, hSection);
+        fnPaint(*CDC::FromHandle(hDC));
+        ::GdiFlush();
+        pixels.assign(p, p + static_cast<size_t>(size.cx) * size.cy);
+        ::SelectObject(hDC, hOld);
+    }
+    if (hDC != nullptr)
+        ::DeleteDC(hDC);
+    if (hSection != nullptr)
+        ::DeleteObject(hSection);
+    return pixels;
+}
+
+// The group area's image is the same opaque gradient in every middle column:
+// its skin blended by the middle column shows the pixels of the skin blended
+// whole, at widths and heights of a resize; with the column clipped away
+// nothing is drawn that way.
+TEST(RibbonPagePaintTest, GroupAreaBlendedByItsMiddleColumnShowsTheWholeSkin)
+{
+    ThemeScope theme(RUNTIME_CLASS(CExtPaintManagerOffice2007_R2_LunaBlue));
+    auto* pPM = dynamic_cast<CExtPaintManagerOffice2007_Impl*>(g_PaintManager.GetPM());
+    ASSERT_NE(nullptr, pPM);
+    const CExtBitmap& bmp = pPM->m_bmpRibbonGroup;
+    const CRect rcPadding = pPM->m_rcRibbonGroupPadding;
+    const CRect rcImage(CPoint(0, 0), bmp.GetSize());
+    ASSERT_TRUE(ribbon_paint::HasUniformOpaqueMiddle(bmp, rcPadding));
+    // Taken from the side columns, whose corners are transparent.
+    EXPECT_FALSE(ribbon_paint::HasUniformOpaqueMiddle(bmp, CRect(0, rcPadding.top, 0, rcPadding.bottom)));
+
+    const CSize sizeArea(1610, 100);
+    const int nNarrowest = rcPadding.left + rcPadding.right + 2;
+    for (const CRect& rc : {CRect(0, 0, 1600, 95), CRect(3, 2, 303, 97), CRect(1, 0, 1 + nNarrowest, 92),
+                            CRect(7, 5, 784, 5 + rcPadding.top + rcPadding.bottom), CRect(0, 1, 1299, 61)})
+    {
+        const std::vector<DWORD> whole = PaintedPixels(sizeArea, [&](CDC& dc) {
+            bmp.AlphaBlendSkin(dc.GetSafeHdc(), rc, rcImage, rcPadding, CExtBitmap::SKIN_STRETCH, true, false, 255);
+        });
+        ASSERT_FALSE(whole.empty());
+        const std::vector<DWORD> byColumn = PaintedPixels(sizeArea, [&](CDC& dc) {
+            EXPECT_TRUE(ribbon_paint::AlphaBlendSkinByMiddleColumn(dc, bmp, rc, rcPadding));
+        });
+        EXPECT_TRUE(byColumn == whole) << rc.left << "," << rc.top << " " << rc.Width() << " x " << rc.Height();
+    }
+    const std::vector<DWORD> untouched = PaintedPixels(sizeArea, [](CDC&) {});
+    const std::vector<DWORD> clipped = PaintedPixels(sizeArea, [&](CDC& dc) {
+        dc.ExcludeClipRect(rcPadding.left, 0, rcPadding.left + 1, 100);
+        EXPECT_FALSE(ribbon_paint::AlphaBlendSkinByMiddleColumn(dc, bmp, CRect(0, 0, 600, 95), rcPadding));
+    });
+    EXPECT_TRUE(clipped == untouched);
 }
 
 } // namespace ribbon_page_paint_test

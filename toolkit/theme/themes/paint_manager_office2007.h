@@ -604,6 +604,16 @@ public:
     RECT m_rcRibbonTabRow2010Padding;
     COLORREF m_arrClrRibbonPage2010[2];
     CExtBitmapCache m_bmpRibbonGroup;
+    // Whether the group area's image (m_bmpRibbonGroup, as cached in that
+    // section with that padding) has a uniform opaque middle: its skin is
+    // then blended by its middle column.
+    struct UniformMiddleCheck
+    {
+        HBITMAP hSection = nullptr;
+        RECT rcPadding = {};
+        bool bUniform = false;
+    };
+    UniformMiddleCheck m_ribbonGroupMiddle;
     CExtBitmapCache m_arrBmpRibbonGroupCaption[2];
     CExtBitmapCache m_arrBmpRibbonGroupCollapsed[4];
     CExtBitmapCache m_arrBmpRibbonGroup2010[4];

@@ -356,6 +356,20 @@ void CExtPaintManagerOffice2007_Impl::PaintRibbonPageBackground(CDC& dc, const R
         (m_FontRibbonA.GetSafeHandle() == nullptr || m_FontRibbonA.GetLogFont(&lf) == 0 ||
          std::strcmp(lf.lfFaceName, "Segoe UI") != 0))
         rcDst.bottom += 1;
+    // The image is a vertical gradient between its sides: once its section
+    // is made (by the first paint), the middle is blended one column wide
+    // and copied across (the same pixels).
+    const HBITMAP hSection = m_bmpRibbonGroup.GetCachedBitmap();
+    UniformMiddleCheck& check = m_ribbonGroupMiddle;
+    if (hSection != nullptr && (check.hSection != hSection || !::EqualRect(&check.rcPadding, &m_rcRibbonGroupPadding)))
+    {
+        check.hSection = hSection;
+        check.rcPadding = m_rcRibbonGroupPadding;
+        check.bUniform = HasUniformOpaqueMiddle(m_bmpRibbonGroup, m_rcRibbonGroupPadding);
+    }
+    if (hSection != nullptr && check.bUniform &&
+        AlphaBlendSkinByMiddleColumn(dc, m_bmpRibbonGroup, rcDst, m_rcRibbonGroupPadding))
+        return;
     m_bmpRibbonGroup.AlphaBlendSkin(dc.GetSafeHdc(), rcDst, CRect(CPoint(0, 0), m_bmpRibbonGroup.GetSize()),
                                     m_rcRibbonGroupPadding, CExtBitmap::SKIN_STRETCH, true, false, 255);
 }

@@ -306,6 +306,94 @@ CRect DrawGroupCaptionSkin(CDC& dc, const CExtBitmap& bmp, const CRect& rc, int 
     return cells.Band().rcDst;
 }
 
+namespace {
+
+// Whether no part of the logical rectangle is clipped away.
+bool IsWholeRectVisible(HDC hDC, const RECT& rc)
+{
+    HRGN hClip = ::CreateRectRgn(0, 0, 0, 0);
+    if (hClip == nullptr)
+        return false;
+    bool bWhole = false;
+    const int nClip = ::GetClipRgn(hDC, hClip);
+    if (nClip == 0)
+        bWhole = true; // no clipping region
+    else if (nClip == 1)
+    {
+        POINT pts[2] = {{rc.left, rc.top}, {rc.right, rc.bottom}};
+        ::LPtoDP(hDC, pts, 2);
+        HRGN hRect = ::CreateRectRgn(pts[0].x, pts[0].y, pts[1].x, pts[1].y);
+        if (hRect != nullptr)
+        {
+            bWhole = ::CombineRgn(hRect, hRect, hClip, RGN_DIFF) == NULLREGION;
+            ::DeleteObject(hRect);
+        }
+    }
+    ::DeleteObject(hClip);
+    return bWhole;
+}
+
+} // namespace
+
+bool HasUniformOpaqueMiddle(const CExtBitmap& bmp, const RECT& rcPadding)
+{
+    if (bmp.IsEmpty())
+        return false;
+    const CSize size = bmp.GetSize();
+    const LONG nLeft = rcPadding.left;
+    const LONG nRight = size.cx - rcPadding.right;
+    if (nLeft < 0 || nRight <= nLeft)
+        return false;
+    for (LONG y = 0; y < size.cy; ++y)
+    {
+        RGBQUAD first = {};
+        if (!bmp.GetPixel(nLeft, y, first) || first.rgbReserved != 255)
+            return false;
+        for (LONG x = nLeft + 1; x < nRight; ++x)
+        {
+            RGBQUAD pixel = {};
+            if (!bmp.GetPixel(x, y, pixel) || std::memcmp(&pixel, &first, sizeof pixel) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool AlphaBlendSkinByMiddleColumn(CDC& dc, const CExtBitmap& bmp, const RECT& rcDst, const RECT& rcPadding)
+{
+    const HDC hDC = dc.GetSafeHdc();
+    if (bmp.IsEmpty() || hDC == nullptr || (::GetLayout(hDC) & LAYOUT_RTL) != 0)
+        return false;
+    const CSize size = bmp.GetSize();
+    const LONG l = rcPadding.left, t = rcPadding.top, r = rcPadding.right, b = rcPadding.bottom;
+    const LONG nMiddle = rcDst.right - rcDst.left - l - r;
+    if (nMiddle < 2 || rcDst.bottom - rcDst.top < t + b || l < 0 || r < 0 || size.cx - l - r < 1)
+        return false;
+    // The column is read back from the DC: all of it must be drawn there.
+    const RECT rcColumn = {rcDst.left + l, rcDst.top, rcDst.left + l + 1, rcDst.bottom};
+    if (!IsWholeRectVisible(hDC, rcColumn))
+        return false;
+    // The left part and one middle column: the image's first middle column
+    // and the left padding over the left padding and one column (each row
+    // of that column is the one any middle column gives it).
+    const RECT rcLeft = {rcDst.left, rcDst.top, rcDst.left + l + 1, rcDst.bottom};
+    const RECT rcLeftSrc = {0, 0, l + 1, size.cy};
+    bmp.AlphaBlendSkin(hDC, rcLeft, rcLeftSrc, CRect(l, t, 0, b), CExtBitmap::SKIN_STRETCH, true, false, 255);
+    // The right part: the right padding, unstretched across.
+    if (r > 0)
+    {
+        const RECT rcRight = {rcDst.right - r, rcDst.top, rcDst.right, rcDst.bottom};
+        const RECT rcRightSrc = {size.cx - r, 0, size.cx, size.cy};
+        bmp.AlphaBlendSkin(hDC, rcRight, rcRightSrc, CRect(0, t, 0, b), CExtBitmap::SKIN_STRETCH, true, false, 255);
+    }
+    // The column, opaque, across the rest of the middle.
+    const int nOldMode = ::SetStretchBltMode(hDC, COLORONCOLOR);
+    ::StretchBlt(hDC, rcDst.left + l + 1, rcDst.top, nMiddle - 1, rcDst.bottom - rcDst.top, hDC, rcDst.left + l,
+                 rcDst.top, 1, rcDst.bottom - rcDst.top, SRCCOPY);
+    ::SetStretchBltMode(hDC, nOldMode);
+    return true;
+}
+
 void DrawSkinCellsKept(CExtSkinLayerCache& layers, CDC& dc, const CExtBitmapCache& bmp, const SkinLayerCell* pCells,
                        int nCells)
 {

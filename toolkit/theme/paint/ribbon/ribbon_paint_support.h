@@ -131,6 +131,21 @@ bool DrawSkinCell(CDC& dc, const CExtBitmap& bmp, const RECT& rcDst, const RECT&
 CRect DrawGroupCaptionSkin(CDC& dc, const CExtBitmap& bmp, const CRect& rc, int nBandHeight, int nImageBand,
                            bool bAtTop, const RECT& rcPadding);
 
+// Whether every column of the image between the left and right paddings is
+// the same as the first of them, and opaque: a nine-part skin of it then has
+// a middle whose rows are each of one colour, whatever its width.
+bool HasUniformOpaqueMiddle(const CExtBitmap& bmp, const RECT& rcPadding);
+// The whole image stretched in nine parts over rcDst and blended as
+// CExtBitmap::AlphaBlendSkin does it (no halftone, constant alpha 255), for
+// an image with a uniform opaque middle (the caller asks
+// HasUniformOpaqueMiddle once): the corners and edges as there, the middle
+// blended one column wide and that column stretched over the middle's
+// width, which gives the same pixels for one blend of a column instead of
+// one of the whole middle. False, drawing nothing, on a right-to-left DC or
+// when the middle is narrower than two columns or the height than the top
+// and bottom paddings.
+bool AlphaBlendSkinByMiddleColumn(CDC& dc, const CExtBitmap& bmp, const RECT& rcDst, const RECT& rcPadding);
+
 // Draws cells of one image, each as DrawSkinCell does without halftone, from
 // a layer the cache keeps of them when it serves (see skin_layer_cache.h),
 // otherwise cell by cell. The cells are in the DC's coordinates.
