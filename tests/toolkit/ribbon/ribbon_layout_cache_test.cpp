@@ -12,6 +12,7 @@
 #include "framework/framework.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/test_window.h"
+#include "tests/toolkit/ribbon/ribbon_test_support.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/ribbon/ribbon_button_gallery.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
@@ -27,21 +28,7 @@
 
 namespace ribbon_layout_cache_test {
 
-// Installs a theme class for one test and the one before it afterwards.
-class ThemeScope
-{
-public:
-    explicit ThemeScope(CRuntimeClass* pThemeClass) : m_pPrevious(g_PaintManager.GetPM()->GetRuntimeClass())
-    {
-        EXPECT_TRUE(g_PaintManager.InstallTheme(pThemeClass));
-    }
-    ~ThemeScope() { g_PaintManager.InstallTheme(m_pPrevious); }
-    ThemeScope(const ThemeScope&) = delete;
-    ThemeScope& operator=(const ThemeScope&) = delete;
-
-private:
-    CRuntimeClass* m_pPrevious;
-};
+using ThemeScope = ribbon_test::ThemeClassScope<>;
 
 // The Luna-Blue theme counting the button sizes it measures and the group
 // metrics it reads (each through a screen DC).

@@ -488,7 +488,9 @@ TEST_F(RibbonPageMessagesTest, AnUpdateOverTheSameMdiStateMakesNoRehook)
         EXPECT_EQ(step.bRehook ? nRehooks + 1 : nRehooks, page.m_nRehooks) << step.pszName;
         EXPECT_EQ(page.m_hWndChild, page.GetHookedChild()) << step.pszName;
         if (!step.bRehook)
+        {
             EXPECT_EQ(arrBefore, rects()) << step.pszName;
+        }
     }
     page.DestroyWindow();
 }

@@ -8,6 +8,7 @@
 
 #include "framework/framework.h"
 #include "tests/support/test_window.h"
+#include "tests/toolkit/ribbon/ribbon_test_support.h"
 #include "toolkit/base/cmd_manager.h"
 #include "toolkit/ribbon/ribbon_button_group.h"
 #include "toolkit/ribbon/ribbon_node_kinds.h"
@@ -22,21 +23,7 @@
 
 namespace ribbon_page_paint_test {
 
-// Installs a theme class for one test and the one before it afterwards.
-class ThemeScope
-{
-public:
-    explicit ThemeScope(CRuntimeClass* pThemeClass) : m_pPrevious(g_PaintManager.GetPM()->GetRuntimeClass())
-    {
-        EXPECT_TRUE(g_PaintManager.InstallTheme(pThemeClass));
-    }
-    ~ThemeScope() { g_PaintManager.InstallTheme(m_pPrevious); }
-    ThemeScope(const ThemeScope&) = delete;
-    ThemeScope& operator=(const ThemeScope&) = delete;
-
-private:
-    CRuntimeClass* m_pPrevious;
-};
+using ThemeScope = ribbon_test::ThemeClassScope<>;
 
 // A page of five groups in a host window; the last groups collapse first.
 struct HostedPage

@@ -46,23 +46,8 @@ public:
 };
 IMPLEMENT_DYNCREATE(CLevelTheme, CFixedRibbonTheme)
 
-// Installs the theme class for one test and the theme before it afterwards.
 template <class TTheme>
-class ThemeScope
-{
-public:
-    explicit ThemeScope(CRuntimeClass* pThemeClass) : m_pPrevious(g_PaintManager.GetPM()->GetRuntimeClass())
-    {
-        EXPECT_TRUE(g_PaintManager.InstallTheme(pThemeClass));
-    }
-    ~ThemeScope() { g_PaintManager.InstallTheme(m_pPrevious); }
-    ThemeScope(const ThemeScope&) = delete;
-    ThemeScope& operator=(const ThemeScope&) = delete;
-    TTheme& Theme() { return *static_cast<TTheme*>(g_PaintManager.GetPM()); }
-
-private:
-    CRuntimeClass* m_pPrevious;
-};
+using ThemeScope = ribbon_test::ThemeClassScope<TTheme>;
 
 // Records the page's backgrounds too: 'A' group area, 'T' tab row.
 class CPaintRecordingTheme : public CFixedRibbonTheme

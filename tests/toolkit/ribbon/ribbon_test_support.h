@@ -91,21 +91,29 @@ public:
     int GetRibbonToolGroupRowGap(CObject*, LPARAM) override { return m_nToolGroupRowGap; }
 };
 
-// Installs the fixed theme for one test and the theme before it afterwards.
-class FixedThemeScope
+// Installs a theme class for one test and the theme before it afterwards.
+template <class TTheme = CExtPaintManager>
+class ThemeClassScope
 {
 public:
-    FixedThemeScope() : m_pPrevious(g_PaintManager.GetPM()->GetRuntimeClass())
+    explicit ThemeClassScope(CRuntimeClass* pThemeClass) : m_pPrevious(g_PaintManager.GetPM()->GetRuntimeClass())
     {
-        EXPECT_TRUE(g_PaintManager.InstallTheme(RUNTIME_CLASS(CFixedRibbonTheme)));
+        EXPECT_TRUE(g_PaintManager.InstallTheme(pThemeClass));
     }
-    ~FixedThemeScope() { g_PaintManager.InstallTheme(m_pPrevious); }
-    FixedThemeScope(const FixedThemeScope&) = delete;
-    FixedThemeScope& operator=(const FixedThemeScope&) = delete;
-    CFixedRibbonTheme& Theme() { return *static_cast<CFixedRibbonTheme*>(g_PaintManager.GetPM()); }
+    ~ThemeClassScope() { g_PaintManager.InstallTheme(m_pPrevious); }
+    ThemeClassScope(const ThemeClassScope&) = delete;
+    ThemeClassScope& operator=(const ThemeClassScope&) = delete;
+    TTheme& Theme() { return *static_cast<TTheme*>(g_PaintManager.GetPM()); }
 
 private:
     CRuntimeClass* m_pPrevious;
+};
+
+// Installs the fixed theme for one test and the theme before it afterwards.
+class FixedThemeScope : public ThemeClassScope<CFixedRibbonTheme>
+{
+public:
+    FixedThemeScope() : ThemeClassScope(RUNTIME_CLASS(CFixedRibbonTheme)) {}
 };
 
 // The bytes an object writes with its own Serialize (with its class record
