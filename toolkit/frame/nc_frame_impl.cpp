@@ -302,13 +302,13 @@ void CExtPmBridgeNC::ReapplySkin()
 // Construction and the host
 
 CExtNcFrameImpl::CExtNcFrameImpl()
-    : m_mmiStored(), m_bMinMaxStored(false), m_nHitTestGuard(0), m_BridgeNC(this), m_nState(0), m_nReapplyState(0),
-      m_dwSavedStyle(0), m_dwSavedExStyle(0), m_nLockLayout(0), m_nShowCmdBeforeMinimize(0), m_nLastCursorHitTest(0),
-      m_ptLastCursor(-32767, -32767), m_nLifeState(0), m_nHotElement(-1), m_rcHotElement{-1, -1, -1, -1},
-      m_pBridge(nullptr), m_nSkinFlags(SKIN_ENABLED | SKIN_DWM_CAPTION | SKIN_OWN_SIZING | SKIN_OWN_MOVING),
-      m_rcCaptionIcon(), m_rcCaptionText(), m_rcButtonHelp(), m_rcButtonClose(), m_rcButtonMaximizeRestore(),
-      m_rcButtonMinimize(), m_nButtonHover(0), m_nButtonPressed(0), m_hWndTip(nullptr), m_arrElementCache(),
-      m_hCaptionIconHandle(nullptr)
+    : m_mmiStored(), m_bMinMaxStored(false), m_nHitTestGuard(0), m_BridgeNC(this), m_nState(0),
+      m_nPaintedCaptionLook(0), m_nReapplyState(0), m_dwSavedStyle(0), m_dwSavedExStyle(0), m_nLockLayout(0),
+      m_nShowCmdBeforeMinimize(0), m_nLastCursorHitTest(0), m_ptLastCursor(-32767, -32767), m_nLifeState(0),
+      m_nHotElement(-1), m_rcHotElement{-1, -1, -1, -1}, m_pBridge(nullptr),
+      m_nSkinFlags(SKIN_ENABLED | SKIN_DWM_CAPTION | SKIN_OWN_SIZING | SKIN_OWN_MOVING), m_rcCaptionIcon(),
+      m_rcCaptionText(), m_rcButtonHelp(), m_rcButtonClose(), m_rcButtonMaximizeRestore(), m_rcButtonMinimize(),
+      m_nButtonHover(0), m_nButtonPressed(0), m_hWndTip(nullptr), m_arrElementCache(), m_hCaptionIconHandle(nullptr)
 {
     if (g_PaintManager.m_bOsWin7Plus)
         m_nSkinFlags &= static_cast<BYTE>(~SKIN_OWN_MOVING);
@@ -357,6 +357,24 @@ void CExtNcFrameImpl::SendNcPaint()
 {
     if (HostExists())
         ::SendMessage(HostHwnd(), WM_NCPAINT, 0, 0);
+}
+
+BYTE CExtNcFrameImpl::CaptionLookNow() const
+{
+    BYTE nLook = CAPTION_LOOK_KNOWN;
+    if (IsCaptionActive())
+        nLook |= CAPTION_LOOK_ACTIVE;
+    if (HostExists() && ::IsWindowEnabled(HostHwnd()))
+        nLook |= CAPTION_LOOK_ENABLED;
+    return nLook;
+}
+
+void CExtNcFrameImpl::SendNcPaintForActivation()
+{
+    // An MDI child takes its state from the MDI client when it paints.
+    if (m_nPaintedCaptionLook == CaptionLookNow() && !HostIsKindOf(RUNTIME_CLASS(CMDIChildWnd)))
+        return;
+    SendNcPaint();
 }
 
 HWND CExtNcFrameImpl::BridgeHwnd() const
@@ -1075,7 +1093,7 @@ bool CExtNcFrameImpl::PreWindowProc(LRESULT& lResult, UINT nMsg, WPARAM wParam, 
             RefreshDwmState();
             ApplyWindowRegion(nullptr);
         }
-        SendNcPaint();
+        SendNcPaintForActivation();
         InvalidateBridge(true);
         return false;
     }
@@ -1085,7 +1103,7 @@ bool CExtNcFrameImpl::PreWindowProc(LRESULT& lResult, UINT nMsg, WPARAM wParam, 
         if (IsSkinActive() && !IsDwmCaptionMode())
             InvalidateBridge();
         if (!IsDwmCaptionMode() || IsDwmCaptionDrawnByBridge())
-            SendNcPaint();
+            SendNcPaintForActivation();
         return false;
     case WM_SETTEXT:
         if (!IsSkinActive())
@@ -1155,7 +1173,10 @@ bool CExtNcFrameImpl::PreWindowProc(LRESULT& lResult, UINT nMsg, WPARAM wParam, 
             return true;
         }
         if (!IsSkinActive() || IsDwmCaptionMode())
+        {
+            m_nPaintedCaptionLook = 0; // the system paints the frame
             return false;
+        }
         if (HostIsKindOf(RUNTIME_CLASS(CMDIChildWnd)) && ::IsWindowEnabled(hWnd))
         {
             const HWND hWndClient = ::GetParent(hWnd);
@@ -1168,6 +1189,9 @@ bool CExtNcFrameImpl::PreWindowProc(LRESULT& lResult, UINT nMsg, WPARAM wParam, 
         {
             CWindowDC dc(HostWnd());
             PaintNcArea(&dc, false);
+            // A frame that shows nothing has nothing of its look on the screen.
+            RECT rcShown;
+            m_nPaintedCaptionLook = ::GetClipBox(dc.GetSafeHdc(), &rcShown) != NULLREGION ? CaptionLookNow() : 0;
         }
         lResult = 0;
         return true;
@@ -1187,6 +1211,7 @@ bool CExtNcFrameImpl::PreWindowProc(LRESULT& lResult, UINT nMsg, WPARAM wParam, 
         if ((m_nLifeState & LIFE_FIRST_NCACTIVATE) == 0)
         {
             m_nLifeState |= LIFE_FIRST_NCACTIVATE;
+            m_nPaintedCaptionLook = 0; // the system's default paints the caption
             return false;
         }
         if (HostIsKindOf(RUNTIME_CLASS(CMDIChildWnd)))
@@ -1199,7 +1224,7 @@ bool CExtNcFrameImpl::PreWindowProc(LRESULT& lResult, UINT nMsg, WPARAM wParam, 
             ::RedrawWindow(hWnd, nullptr, nullptr,
                            RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
         }
-        SendNcPaint();
+        SendNcPaintForActivation();
         lResult = TRUE;
         return true;
     case WM_NCMOUSEMOVE:
@@ -1417,7 +1442,7 @@ bool CExtNcFrameImpl::PostWindowProc(LRESULT& lResult, UINT nMsg, WPARAM wParam,
         {
             m_nState &= static_cast<BYTE>(~STATE_CAPTION_ACTIVE);
             if (IsSkinActive() && !IsDwmCaptionMode())
-                SendNcPaint();
+                SendNcPaintForActivation();
         }
         return false;
     case WM_WINDOWPOSCHANGING:

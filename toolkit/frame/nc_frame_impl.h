@@ -241,6 +241,16 @@ public:
     BYTE m_nHitTestGuard;
     CExtPmBridgeNC m_BridgeNC;
     BYTE m_nState;
+    // Bits of m_nPaintedCaptionLook.
+    enum : BYTE
+    {
+        CAPTION_LOOK_KNOWN = 0x01,
+        CAPTION_LOOK_ACTIVE = 0x02,
+        CAPTION_LOOK_ENABLED = 0x04,
+    };
+    // The caption look the last non-client paint put on the screen (0: not
+    // known, such as after the system painted the frame).
+    BYTE m_nPaintedCaptionLook;
     BYTE m_nReapplyState;
     DWORD m_dwSavedStyle;
     DWORD m_dwSavedExStyle;
@@ -296,6 +306,12 @@ protected:
     bool HostIsKindOf(const CRuntimeClass* pClass) const;
     LRESULT HostDefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam);
     void SendNcPaint();
+    // The look of the caption that activation changes (active, enabled) as
+    // of now, with CAPTION_LOOK_KNOWN set.
+    BYTE CaptionLookNow() const;
+    // Repaints the non-client area for an activation change unless the
+    // screen shows that look already.
+    void SendNcPaintForActivation();
     HWND BridgeHwnd() const;
     void InvalidateBridge(bool bUpdate = false);
     void EmptyCaptionLayout();

@@ -103,17 +103,11 @@ void CExtNcFrameImpl::PaintNcArea(CDC* pDC, bool bForBridge)
 
     const DWORD dwOldLayout = ::GetLayout(pDC->GetSafeHdc());
     ::SetLayout(pDC->GetSafeHdc(), 0);
+    // The bridge's caption part is painted below, over this paint, by the
+    // bridge itself (a window DC does not leave the children out): the
+    // bridge need not repaint it in its own window first.
     if (!bForBridge)
-    {
         pDC->ExcludeClipRect(&rcClientNoCaption);
-        if (nBridgeCaption > 0)
-        {
-            CRect rcBridgePart(rcClient.left, rcClient.top, rcClient.right, rcClient.top + nBridgeCaption);
-            rcBridgePart.OffsetRect(-rcClient.TopLeft());
-            ::InvalidateRect(hWndBridge, &rcBridgePart, TRUE);
-            ::UpdateWindow(hWndBridge);
-        }
-    }
     // A frame that shows nothing (a hidden window's) is laid out, not painted.
     RECT rcShown;
     if (::GetClipBox(pDC->GetSafeHdc(), &rcShown) == NULLREGION)

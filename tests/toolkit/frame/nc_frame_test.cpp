@@ -857,6 +857,80 @@ TEST_F(NcFrameTest, ActivationDrivesTheCaptionStateAndTheSecondNcActivateIsEaten
     EXPECT_FALSE(pWnd->IsCaptionActive());
 }
 
+// A modal dialog's owner is disabled and then deactivated: the caption is
+// repainted once, for the change of its look, and not again for the steps
+// that change nothing of it; when the dialog ends the caption is repainted
+// after it is active again. Each time the screen shows what the skin paints
+// afresh.
+TEST_F(NcFrameTest, AModalDialogsOwnerRepaintsItsCaptionOnlyWhenItsLookChanges)
+{
+    CSkinnedWnd* pWnd = Create();
+    ASSERT_TRUE(pWnd->IsCaptionActive());
+    const HWND hWnd = pWnd->m_hWnd;
+    const CRect rcWnd(0, 0, WindowRect(pWnd).Width(), WindowRect(pWnd).Height());
+    const CRect rcClient = ClientInWindow(pWnd);
+    const auto expectScreenShowsAFreshPaint = [&]() {
+        test_support::PixelCapture fresh;
+        {
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            CBitmap bmp;
+            CClientDC dcScreen(nullptr);
+            bmp.CreateCompatibleBitmap(&dcScreen, rcWnd.Width(), rcWnd.Height());
+            CBitmap* pOld = dc.SelectObject(&bmp);
+            pWnd->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), PRF_NONCLIENT);
+            ASSERT_TRUE(fresh.CaptureDC(dc.GetSafeHdc(), rcWnd));
+            dc.SelectObject(pOld);
+        }
+        test_support::PixelCapture screen;
+        {
+            CClientDC dcScreen(nullptr);
+            ASSERT_TRUE(screen.CaptureDC(dcScreen.GetSafeHdc(), WindowRect(pWnd)));
+        }
+        int nDiffer = 0;
+        for (int y = 0; y < rcWnd.Height(); ++y)
+            for (int x = 0; x < rcWnd.Width(); ++x)
+                if (!rcClient.PtInRect(CPoint(x, y)))
+                    nDiffer += screen.GetPixel(x, y) != fresh.GetPixel(x, y) ? 1 : 0;
+        EXPECT_EQ(0, nDiffer);
+    };
+    MessageRecorder recorder;
+    ASSERT_TRUE(recorder.Subclass(hWnd));
+    recorder.SetFilter(MessageRecorder::OnlyMessages({WM_ENABLE, WM_NCACTIVATE, WM_ACTIVATE, WM_NCPAINT}));
+    // The dialog opens away from the frame, so that nothing of it is covered.
+    pWnd->EnableWindow(FALSE);
+    const HWND hDialog = ::CreateWindowExA(0, "Static", "Identificação", WS_POPUP | WS_CAPTION | WS_SYSMENU, 500, 400,
+                                           200, 120, hWnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hDialog);
+    ::ShowWindow(hDialog, SW_SHOW);
+    PumpPending();
+    EXPECT_EQ(hDialog, ::GetActiveWindow());
+    EXPECT_FALSE(pWnd->IsCaptionActive());
+    EXPECT_TRUE(recorder.Matches({{WM_ENABLE, msgSent | msgWParam, FALSE},
+                                  {WM_NCPAINT, msgSent},
+                                  {WM_NCACTIVATE, msgSent | msgWParam, FALSE},
+                                  {WM_ACTIVATE, msgSent | msgWParam, WA_INACTIVE}}));
+    expectScreenShowsAFreshPaint();
+    recorder.Clear();
+    pWnd->EnableWindow(TRUE);
+    ::DestroyWindow(hDialog);
+    PumpPending();
+    EXPECT_EQ(hWnd, ::GetActiveWindow());
+    EXPECT_TRUE(pWnd->IsCaptionActive());
+    // Enabled again but still inactive, the caption may be repainted before
+    // the activation (the look of an enabled frame), and the window region
+    // set on activation makes the system ask for a paint too; the last
+    // paint comes with the activation.
+    EXPECT_TRUE(recorder.Matches({{WM_ENABLE, msgSent | msgWParam, TRUE},
+                                  {WM_NCACTIVATE, msgSent | msgWParam, TRUE},
+                                  {WM_NCPAINT, msgSent | msgOptional},
+                                  {WM_ACTIVATE, msgSent | msgWParam, WA_ACTIVE},
+                                  {WM_NCPAINT, msgSent | msgOptional},
+                                  {WM_NCPAINT, msgSent}}));
+    expectScreenShowsAFreshPaint();
+    recorder.Unsubclass(hWnd);
+}
+
 // A click into an inactive skinned frame activates it in the platform's
 // order: the active one hears first that it loses its caption and then that
 // it is deactivated, the clicked one then that it gains its caption and is

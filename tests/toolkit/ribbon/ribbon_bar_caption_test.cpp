@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/framework.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/pixel_capture.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_window.h"
@@ -26,6 +27,7 @@ namespace ribbon_bar_caption_test {
 using ribbon_bar_test::BarTree;
 using ribbon_bar_test::CompositionOn;
 using test_support::InputScript;
+using test_support::MessageRecorder;
 using test_support::PixelCapture;
 
 class CSkinnedFrame : public CExtNCW<CFrameWnd>
@@ -361,6 +363,47 @@ TEST_F(RibbonBarCaptionTest, TheFramePaintGivesTheBandThePixelsOfItsWholePaint)
         rcText.IntersectRect(&rcText, CRect(0, 0, painted.Width(), painted.Height()));
         ASSERT_FALSE(rcText.IsRectEmpty());
         EXPECT_FALSE(painted.IsUniform(rcText, painted.GetPixel(rcText.left, rcText.top)));
+    }
+}
+
+// The frame's non-client paint puts the whole band on the screen over the
+// bar (spoilt beforehand), pixel for pixel as the band painted whole, and the
+// bar is not made to paint in between.
+TEST_F(RibbonBarCaptionTest, TheFramePaintPutsTheBandOnTheScreenWithoutRepaintingTheBar)
+{
+    ASSERT_TRUE(m_bar.IsCaptionIntegrated());
+    CExtNcFrameImpl* pSkin = m_bar.GetNcFrameImpl();
+    for (const bool bActive : {true, false})
+    {
+        SCOPED_TRACE(bActive ? "active" : "inactive");
+        if (bActive)
+            pSkin->m_nState |= CExtNcFrameImpl::STATE_CAPTION_ACTIVE;
+        else
+            pSkin->m_nState &= static_cast<BYTE>(~CExtNcFrameImpl::STATE_CAPTION_ACTIVE);
+        m_bar.m_bRepaintSkinUnderBand = true;
+        const PixelCapture reference = PaintFrameNonClient();
+        m_bar.m_bRepaintSkinUnderBand = false;
+        const CRect rcBand = m_bar.GetCaptionBandRect();
+        ASSERT_FALSE(rcBand.IsRectEmpty());
+        {
+            CClientDC dc(&m_bar);
+            dc.FillSolidRect(&rcBand, RGB(0xFF, 0x00, 0xFF));
+        }
+        MessageRecorder recorder;
+        ASSERT_TRUE(recorder.Subclass(m_bar.m_hWnd));
+        recorder.SetFilter(MessageRecorder::OnlyMessages({WM_PAINT, WM_ERASEBKGND, WM_NCPAINT}));
+        m_frame.SendMessage(WM_NCPAINT, 1, 0);
+        test_support::PumpPending();
+        EXPECT_TRUE(recorder.MessageIds().empty()) << recorder.Dump();
+        recorder.Unsubclass(m_bar.m_hWnd);
+        const CPoint ptBar = BarToScreen(CPoint(0, 0));
+        const PixelCapture screen = CaptureScreen(rcBand + ptBar);
+        const CPoint ptInWindow = ptBar - FrameRect().TopLeft();
+        int nDiffer = 0;
+        for (int y = 0; y < screen.Height(); ++y)
+            for (int x = 0; x < screen.Width(); ++x)
+                nDiffer += screen.GetPixel(x, y) != reference.GetPixel(x + ptInWindow.x, y + ptInWindow.y) ? 1 : 0;
+        EXPECT_EQ(0, nDiffer);
     }
 }
 
