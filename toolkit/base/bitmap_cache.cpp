@@ -184,10 +184,10 @@ const CExtBitmapCache::StretchedCopy* CExtBitmapCache::FindStretchedCopy(const R
 int CExtBitmapCache::Draw(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDstHeight, int nSrcX, int nSrcY,
                           int nSrcWidth, int nSrcHeight, DWORD dwRop) const
 {
-    const bool bLargeStretch = !IsEmpty() && hDC != nullptr && dwRop == SRCCOPY && nDstWidth > 0 && nDstHeight > 0 &&
-                               nSrcWidth > 0 && nSrcHeight > 0 &&
-                               (nDstWidth != nSrcWidth || nDstHeight != nSrcHeight) &&
-                               nDstWidth * nDstHeight >= kMinStretchedPixels && ::GetStretchBltMode(hDC) == HALFTONE;
+    const bool bLargeStretch =
+        !IsEmpty() && hDC != nullptr && dwRop == SRCCOPY && nDstWidth > 0 && nDstHeight > 0 && nSrcWidth > 0 &&
+        nSrcHeight > 0 && (nDstWidth != nSrcWidth || nDstHeight != nSrcHeight) &&
+        static_cast<long long>(nDstWidth) * nDstHeight >= kMinStretchedPixels && ::GetStretchBltMode(hDC) == HALFTONE;
     if (bLargeStretch)
     {
         const RECT rcDst = {nDstX, nDstY, nDstX + nDstWidth, nDstY + nDstHeight};

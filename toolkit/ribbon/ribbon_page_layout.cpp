@@ -113,11 +113,17 @@ void WidenByRuleLevels(const CExtBarButton* pButton, int& nHighest, int& nLowest
 
 // What a group's layout depends on within a layout pass: the levels, shown
 // and collapsed states of the group and of everything inside it.
-void AppendLayoutState(const CExtBarButton* pButton, std::vector<int>& state)
+// Bit 0: shown; bit 1: a collapsed group.
+int ShownAndCollapsedBits(const CExtBarButton* pButton)
 {
     const auto* pGroup = dynamic_cast<const CExtRibbonButtonGroup*>(pButton);
+    return (IsShownLayoutButton(pButton) ? 1 : 0) | (pGroup != nullptr && pGroup->IsCollapsed() ? 2 : 0);
+}
+
+void AppendLayoutState(const CExtBarButton* pButton, std::vector<int>& state)
+{
     state.push_back(LevelOf(pButton));
-    state.push_back((IsShownLayoutButton(pButton) ? 1 : 0) | (pGroup != nullptr && pGroup->IsCollapsed() ? 2 : 0));
+    state.push_back(ShownAndCollapsedBits(pButton));
     for (int i = 0; i < pButton->ChildCount(); ++i)
         AppendLayoutState(pButton->ChildGet(i), state);
 }
@@ -126,11 +132,7 @@ void AppendLayoutState(const CExtBarButton* pButton, std::vector<int>& state)
 // it.
 bool HasLayoutState(const CExtBarButton* pButton, const std::vector<int>& state, size_t& nPos)
 {
-    if (nPos + 2 > state.size() || state[nPos] != LevelOf(pButton))
-        return false;
-    const auto* pGroup = dynamic_cast<const CExtRibbonButtonGroup*>(pButton);
-    if (state[nPos + 1] !=
-        ((IsShownLayoutButton(pButton) ? 1 : 0) | (pGroup != nullptr && pGroup->IsCollapsed() ? 2 : 0)))
+    if (nPos + 2 > state.size() || state[nPos] != LevelOf(pButton) || state[nPos + 1] != ShownAndCollapsedBits(pButton))
         return false;
     nPos += 2;
     for (int i = 0; i < pButton->ChildCount(); ++i)

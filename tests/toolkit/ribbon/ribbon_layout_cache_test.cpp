@@ -106,24 +106,7 @@ struct HostedPage
         page.SetWindowPos(nullptr, 0, 0, nWidth, 160, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
         page.RecalcLayout();
     }
-    // Every button's rectangle and shown state, and the groups' collapsed
-    // states, as one text to compare.
-    std::string Arrangement()
-    {
-        std::string s;
-        for (int i = 0; i < page.GetButtonsCount(); ++i)
-        {
-            CExtBarButton* pButton = page.GetButton(i);
-            const CRect rc = pButton->GetRect();
-            char sz[96];
-            std::snprintf(sz, sizeof sz, "%d:%ld,%ld,%ld,%ld%s ", i, rc.left, rc.top, rc.right, rc.bottom,
-                          pButton->IsVisible() ? "" : "h");
-            s += sz;
-        }
-        for (int i = 0; i < page.GetGroupButtonCount(); ++i)
-            s += page.GetGroupButton(i)->IsCollapsed() ? "C" : "-";
-        return s;
-    }
+    std::string Arrangement() { return ribbon_test::ButtonArrangement(page); }
 
     CWnd host;
     CExtRibbonPage page;

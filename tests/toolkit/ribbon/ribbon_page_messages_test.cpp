@@ -118,24 +118,7 @@ protected:
         g_CmdManager->UnbindWindowFromProfile(m_host.m_hWnd, true);
         m_host.DestroyWindow();
     }
-    // Every button's rectangle and shown state and the groups' collapsed
-    // states, as one text to compare.
-    std::string Arrangement()
-    {
-        std::string s;
-        for (int i = 0; i < m_page.GetButtonsCount(); ++i)
-        {
-            CExtBarButton* pButton = m_page.GetButton(i);
-            const CRect rc = pButton->GetRect();
-            char sz[96];
-            std::snprintf(sz, sizeof sz, "%d:%ld,%ld,%ld,%ld%s ", i, rc.left, rc.top, rc.right, rc.bottom,
-                          pButton->IsVisible() ? "" : "h");
-            s += sz;
-        }
-        for (int i = 0; i < m_page.GetGroupButtonCount(); ++i)
-            s += m_page.GetGroupButton(i)->IsCollapsed() ? "C" : "-";
-        return s;
-    }
+    std::string Arrangement() { return ribbon_test::ButtonArrangement(m_page); }
     // The arrangement of a full layout from scratch at the page's size.
     std::string FreshArrangement()
     {

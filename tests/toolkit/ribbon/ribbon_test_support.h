@@ -7,14 +7,18 @@
 #include "framework/framework.h"
 #include "tests/support/archive_bytes.h"
 #include "toolkit/base/cmd_icon.h"
+#include "toolkit/ribbon/ribbon_button_group.h"
+#include "toolkit/ribbon/ribbon_page.h"
 #include "toolkit/theme/core/button_paint_data.h"
 #include "toolkit/theme/core/paint_manager.h"
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/core/theme_class_names.h"
 #include "toolkit/theme/core/theme_services.h"
 
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -90,6 +94,25 @@ public:
     int GetRibbonToolGroupTopOffset(CObject*, LPARAM) override { return m_nToolGroupTopOffset; }
     int GetRibbonToolGroupRowGap(CObject*, LPARAM) override { return m_nToolGroupRowGap; }
 };
+
+// Every button's rectangle and shown state and the groups' collapsed states
+// of a page, as one text to compare.
+inline std::string ButtonArrangement(CExtRibbonPage& page)
+{
+    std::string s;
+    for (int i = 0; i < page.GetButtonsCount(); ++i)
+    {
+        CExtBarButton* pButton = page.GetButton(i);
+        const CRect rc = pButton->GetRect();
+        char sz[96];
+        std::snprintf(sz, sizeof sz, "%d:%ld,%ld,%ld,%ld%s ", i, rc.left, rc.top, rc.right, rc.bottom,
+                      pButton->IsVisible() ? "" : "h");
+        s += sz;
+    }
+    for (int i = 0; i < page.GetGroupButtonCount(); ++i)
+        s += page.GetGroupButton(i)->IsCollapsed() ? "C" : "-";
+    return s;
+}
 
 // Installs a theme class for one test and the theme before it afterwards.
 template <class TTheme = CExtPaintManager>

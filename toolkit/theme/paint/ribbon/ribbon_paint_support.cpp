@@ -166,15 +166,30 @@ HFONT ButtonFont(CExtPaintManager& pm, CObject* pButton)
     return hFont != nullptr ? hFont : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 }
 
+namespace {
+
+// The text height of the font selected into the DC; false when it cannot be
+// read.
+bool ReadFontTextHeight(HDC hDC, CFont& font, int& nHeight)
+{
+    if (font.GetSafeHandle() == nullptr || hDC == nullptr)
+        return false;
+    HGDIOBJ hOld = ::SelectObject(hDC, font.GetSafeHandle());
+    TEXTMETRIC tm = {};
+    const bool bRead = ::GetTextMetrics(hDC, &tm) != FALSE;
+    ::SelectObject(hDC, hOld);
+    if (bRead)
+        nHeight = int(tm.tmHeight);
+    return bRead;
+}
+
+} // namespace
+
 int FontTextHeight(CDC& dc, CFont& font)
 {
-    if (font.GetSafeHandle() == nullptr || dc.GetSafeHdc() == nullptr)
-        return 17;
-    HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), font.GetSafeHandle());
-    TEXTMETRIC tm = {};
-    const bool bRead = ::GetTextMetrics(dc.GetSafeHdc(), &tm) != FALSE;
-    ::SelectObject(dc.GetSafeHdc(), hOld);
-    return bRead ? int(tm.tmHeight) : 17;
+    int nHeight = 17;
+    ReadFontTextHeight(dc.GetSafeHdc(), font, nHeight);
+    return nHeight;
 }
 
 int FontTextHeight(CFont& font)
@@ -202,18 +217,11 @@ int FontTextHeight(CFont& font)
     HDC hDC = ::GetDC(nullptr);
     if (hDC == nullptr)
         return 17;
-    TEXTMETRIC tm = {};
-    bool bRead = false;
-    if (font.GetSafeHandle() != nullptr)
-    {
-        HGDIOBJ hOld = ::SelectObject(hDC, font.GetSafeHandle());
-        bRead = ::GetTextMetrics(hDC, &tm) != FALSE;
-        ::SelectObject(hDC, hOld);
-    }
+    int nHeight = 17;
+    const bool bRead = ReadFontTextHeight(hDC, font, nHeight);
     ::ReleaseDC(nullptr, hDC);
     if (!bRead)
         return 17;
-    const int nHeight = int(tm.tmHeight);
     if (bDescribed)
     {
         const std::lock_guard<std::mutex> lock(s_mutex);
