@@ -118,6 +118,12 @@ void CExtNcFrameImpl::PaintNcArea(CDC* pDC, bool bForBridge)
     }
     {
         CExtMemoryDC dc(pDC, &rcWnd, CExtMemoryDC::MDC_OFFSCREEN | CExtMemoryDC::MDC_FILL_BACKGROUND);
+        // The surface leaves out what the target leaves out: where the
+        // client area covers the skin's middle part, that part is not
+        // stretched at all (a smoothed stretch over a large client area
+        // costs more than the rest of the paint together).
+        if (!bForBridge)
+            dc.ExcludeClipRect(&rcClientNoCaption);
         RecalcCaptionLayout();
         const bool bEnabled = ::IsWindowEnabled(hWnd) != FALSE;
         const bool bZoomed = ::IsZoomed(hWnd) != FALSE;

@@ -585,6 +585,68 @@ TEST_F(NcFrameTest, PaintsTheThemesFrameActiveAndInactive)
     EXPECT_NE(captionColours[0], captionColours[1]) << "active and inactive captions differ";
 }
 
+// The skin's paint leaves the client area out. What the screen shows of the
+// frame, pixel for pixel inside the window region, is still the theme's own
+// paint of the whole window, unclipped, with the skin's layout and state: a
+// sizable frame and a dialog frame, each active and then disabled (a modal
+// dialog's owner, inactive look).
+TEST_F(NcFrameTest, ScreenShowsTheThemesWholeWindowPaintOutsideTheClientArea)
+{
+    for (DWORD dwStyle : {DWORD(WS_OVERLAPPEDWINDOW), DWORD(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME)})
+    {
+        // No icon and no text: the frame's own pixels only.
+        CSkinnedWnd* pWnd = Create(dwStyle, g_rcFrame, false);
+        pWnd->SetWindowText("");
+        for (bool bEnabled : {true, false})
+        {
+            pWnd->EnableWindow(bEnabled);
+            pWnd->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+            PumpPending();
+            ASSERT_EQ(bEnabled, pWnd->IsCaptionActive());
+            const CRect rcScreen = WindowRect(pWnd);
+            const CRect rcWnd(0, 0, rcScreen.Width(), rcScreen.Height());
+            const CRect rcClient = ClientInWindow(pWnd);
+            test_support::PixelCapture screen;
+            {
+                CClientDC dcScreen(nullptr);
+                ASSERT_TRUE(screen.CaptureDC(dcScreen.GetSafeHdc(), rcScreen));
+            }
+            test_support::PixelCapture theme;
+            {
+                CDC dc;
+                dc.CreateCompatibleDC(nullptr);
+                CBitmap bmp;
+                CClientDC dcScreen(nullptr);
+                bmp.CreateCompatibleBitmap(&dcScreen, rcWnd.Width(), rcWnd.Height());
+                CBitmap* pOld = dc.SelectObject(&bmp);
+                pWnd->RecalcCaptionLayout();
+                PM().NcFramePaint(dc, nullptr, "", DT_SINGLELINE | DT_VCENTER, rcWnd, rcClient, pWnd->m_rcCaptionIcon,
+                                  pWnd->m_rcCaptionText, pWnd->m_rcButtonHelp, pWnd->m_rcButtonMinimize,
+                                  pWnd->m_rcButtonMaximizeRestore, pWnd->m_rcButtonClose, bEnabled, bEnabled, false,
+                                  pWnd->CaptionButtonState(SC_CONTEXTHELP), pWnd->CaptionButtonState(SC_MINIMIZE),
+                                  pWnd->CaptionButtonState(SC_MAXIMIZE), pWnd->CaptionButtonState(SC_CLOSE), pWnd);
+                ASSERT_TRUE(theme.CaptureDC(dc.GetSafeHdc(), rcWnd));
+                dc.SelectObject(pOld);
+            }
+            CRgn rgn;
+            rgn.CreateRectRgn(0, 0, 0, 0);
+            const bool bRegion = ::GetWindowRgn(pWnd->m_hWnd, rgn) != ERROR;
+            int nFramePixels = 0, nDiffer = 0;
+            for (int y = 0; y < rcWnd.Height(); ++y)
+                for (int x = 0; x < rcWnd.Width(); ++x)
+                {
+                    if (rcClient.PtInRect(CPoint(x, y)) || (bRegion && !rgn.PtInRegion(x, y)))
+                        continue;
+                    ++nFramePixels;
+                    nDiffer += screen.GetPixel(x, y) != theme.GetPixel(x, y) ? 1 : 0;
+                }
+            EXPECT_GT(nFramePixels, rcWnd.Width() * PM().UiScale(26, 1));
+            EXPECT_EQ(0, nDiffer) << std::hex << dwStyle << " enabled " << bEnabled;
+        }
+        pWnd->EnableWindow(TRUE);
+    }
+}
+
 TEST_F(NcFrameTest, HoveredButtonIsPaintedInItsHoverState)
 {
     CSkinnedWnd* pWnd = Create();
