@@ -148,6 +148,24 @@ int CExtBitmapCache::AlphaBlend(HDC hDC, int nDstX, int nDstY, int nDstWidth, in
                                   nConstantAlpha);
 }
 
+bool CExtBitmapCache::RowsAreUniform(const RECT& rcSrc) const
+{
+    const CSize size = GetSize();
+    if (GetBitsPerPixel() != 32 || rcSrc.left < 0 || rcSrc.top < 0 || rcSrc.right > size.cx || rcSrc.bottom > size.cy ||
+        rcSrc.left >= rcSrc.right || rcSrc.top >= rcSrc.bottom)
+        return false;
+    for (LONG y = rcSrc.top; y < rcSrc.bottom; ++y)
+    {
+        const DWORD* pRow = reinterpret_cast<const DWORD*>(GetScanLine(y));
+        for (LONG x = rcSrc.left + 1; x < rcSrc.right; ++x)
+        {
+            if (pRow[x] != pRow[rcSrc.left])
+                return false;
+        }
+    }
+    return true;
+}
+
 const CExtBitmapCache::StretchedCopy* CExtBitmapCache::FindStretchedCopy(const RECT& rcSrc, SIZE size) const
 {
     const auto it = std::find_if(m_arrStretched.begin(), m_arrStretched.end(), [&](const auto& pCopy) {
@@ -171,9 +189,22 @@ const CExtBitmapCache::StretchedCopy* CExtBitmapCache::FindStretchedCopy(const R
     if (pCopy->hOld == nullptr)
         return nullptr;
     ::SetStretchBltMode(pCopy->hDC, HALFTONE);
-    if (CExtBitmap::Draw(pCopy->hDC, 0, 0, size.cx, size.cy, rcSrc.left, rcSrc.top, rcSrc.right - rcSrc.left,
-                         rcSrc.bottom - rcSrc.top, SRCCOPY) == -1)
+    // Rows of one colour each (a skin's middle part, shaded from top to
+    // bottom) stretch to rows of one colour: the platform's stretch to one
+    // column of the height, copied across, is its stretch to the whole size
+    // at a fraction of the work.
+    const bool bColumn = size.cx > 1 && RowsAreUniform(rcSrc);
+    if (CExtBitmap::Draw(pCopy->hDC, 0, 0, bColumn ? 1 : size.cx, size.cy, rcSrc.left, rcSrc.top,
+                         rcSrc.right - rcSrc.left, rcSrc.bottom - rcSrc.top, SRCCOPY) == -1)
         return nullptr;
+    if (bColumn)
+    {
+        for (LONG nDone = 1; nDone < size.cx; nDone *= 2)
+        {
+            if (!::BitBlt(pCopy->hDC, nDone, 0, std::min(nDone, size.cx - nDone), size.cy, pCopy->hDC, 0, 0, SRCCOPY))
+                return nullptr;
+        }
+    }
     ::GdiFlush();
     if (m_arrStretched.size() >= kMaxStretchedCopies)
         m_arrStretched.pop_back();

@@ -4,7 +4,8 @@
 // the platform's AlphaBlend. The section is made by the first alpha-blended
 // drawing and dropped by every change of the image. Large smoothed stretches
 // (a window frame's skin stretched over the whole window) are kept too, for
-// the last few sizes, and copied instead of worked out again.
+// the last few sizes, and copied instead of worked out again; a source whose
+// rows are each of one colour is stretched to one column and copied across.
 #pragma once
 
 #include "toolkit/base/bitmap.h"
@@ -59,6 +60,9 @@ private:
     // is none (the oldest one goes when there are too many); nullptr when it
     // cannot be made.
     const StretchedCopy* FindStretchedCopy(const RECT& rcSrc, SIZE size) const;
+    // Whether every row of the rectangle of a 32-bit image has one value
+    // (colour and alpha) throughout; false for a rectangle outside it.
+    bool RowsAreUniform(const RECT& rcSrc) const;
 
     // Built on demand by the drawing of a const image. The section stays
     // selected in a memory DC of its own, lent to one blend at a time.

@@ -475,12 +475,18 @@ private:
 // stretch, drawn again as often as asked; the pixels are the platform's own
 // stretch set up the same way, on a screen-compatible surface (as a frame's
 // off-screen painting has) or a DIB section, under a clipping region with a
-// hole, with a moved window origin. Stretches the DC shows only part of,
-// small ones and plain ones are drawn as they are, also with the same pixels.
+// hole, with a moved window origin, from a source shaded both ways or one
+// whose rows are each of one colour (a skin's middle part, stretched to one
+// column and copied across). Stretches the DC shows only part of, small ones
+// and plain ones are drawn as they are, also with the same pixels.
 TEST(BitmapCache, KeepsLargeSmoothedStretchesWithTheSamePixels)
 {
-    TestBitmap source;
-    MakeGradient(source, 12, 8);
+    TestBitmap gradient, rows;
+    MakeGradient(gradient, 12, 8);
+    ASSERT_TRUE(rows.Make(12, 8, 32));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x)
+            rows.Put32(x, y, BYTE(y * 30 + 5), BYTE(250 - y * 27), 99, BYTE(255 - y));
     struct Case
     {
         const char* pszName;
@@ -491,18 +497,30 @@ TEST(BitmapCache, KeepsLargeSmoothedStretchesWithTheSamePixels)
         RECT rcHole;  // excluded from the clipping region (logical)
         RECT rcClip;  // intersected with it, when not empty
         size_t nKept; // stretches kept after the drawing
+        bool bRows;   // from the source whose rows are each of one colour
     };
     const Case cases[] = {
-        {"frame around a hole", true, HALFTONE, {0, 0}, {2, 3, 202, 153}, {6, 30, 198, 150}, {}, 1},
-        {"moved origin, DIB section", false, HALFTONE, {-7, -4}, {2, 3, 202, 153}, {6, 30, 198, 150}, {}, 1},
-        {"partly shown", true, HALFTONE, {0, 0}, {2, 3, 202, 153}, {}, {0, 20, 210, 60}, 0},
-        {"small", true, HALFTONE, {0, 0}, {2, 3, 102, 83}, {}, {}, 0},
-        {"plain stretch", true, COLORONCOLOR, {0, 0}, {2, 3, 202, 153}, {}, {}, 0},
+        {"frame around a hole", true, HALFTONE, {0, 0}, {2, 3, 202, 153}, {6, 30, 198, 150}, {}, 1, false},
+        {"moved origin, DIB section", false, HALFTONE, {-7, -4}, {2, 3, 202, 153}, {6, 30, 198, 150}, {}, 1, false},
+        {"rows of one colour", true, HALFTONE, {0, 0}, {2, 3, 202, 153}, {}, {}, 1, true},
+        {"rows, moved origin, DIB section",
+         false,
+         HALFTONE,
+         {-7, -4},
+         {2, 3, 202, 153},
+         {6, 30, 198, 150},
+         {},
+         1,
+         true},
+        {"partly shown", true, HALFTONE, {0, 0}, {2, 3, 202, 153}, {}, {0, 20, 210, 60}, 0, false},
+        {"small", true, HALFTONE, {0, 0}, {2, 3, 102, 83}, {}, {}, 0, false},
+        {"plain stretch", true, COLORONCOLOR, {0, 0}, {2, 3, 202, 153}, {}, {}, 0, false},
     };
     const RECT rcSrc = {1, 1, 11, 7};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pszName);
+        const TestBitmap& source = c.bRows ? rows : gradient;
         CExtBitmapCache cached;
         ASSERT_TRUE(cached.AssignFrom(source));
         auto prepare = [&](HDC hDC) {
