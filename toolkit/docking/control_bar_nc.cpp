@@ -673,6 +673,14 @@ void CExtControlBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
     m_bCaptionActive = hFocus != nullptr && (hFocus == m_hWnd || ::IsChild(m_hWnd, hFocus));
     if (bHoverBefore == m_bNcHover && bActiveBefore == m_bCaptionActive)
         return;
+    // Nothing of a bar off the screen (in a frame not shown yet) is drawn:
+    // showing it paints its frame in the state just taken.
+    if (!IsWindowVisible())
+    {
+        CWnd* pParent = GetParent();
+        if (pParent == nullptr || !pParent->IsWindowVisible())
+            return;
+    }
     SendMessage(WM_NCPAINT);
     if (CWnd* pParent = GetParent())
         pParent->SendMessage(WM_NCPAINT);

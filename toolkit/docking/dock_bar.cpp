@@ -1095,12 +1095,14 @@ CExtDockBar* CExtDockBar::CreateRingBar(CFrameWnd* pFrame, UINT nCircleNo, UINT 
     if (hWndInsertAfter != nullptr)
         ::SetWindowPos(pNew->m_hWnd, hWndInsertAfter, 0, 0, 0, 0,
                        SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS);
-    // The auto-hide areas stay right behind the outer dock bars.
+    // The auto-hide areas stay right behind the outer dock bars. One search
+    // of the frame's children serves all four: moving an area in the child
+    // order changes none of them.
     CExtDynAutoHideArea* pAreas[4] = {nullptr, nullptr, nullptr, nullptr};
     CExtDynAutoHideArea::FindFrameAreas(pFrame, &pAreas[0], &pAreas[1], &pAreas[2], &pAreas[3]);
     for (CExtDynAutoHideArea* pArea : pAreas)
         if (pArea != nullptr)
-            pArea->AdjustZOrder();
+            pArea->AdjustZOrder(pAreas);
     return pNew;
 }
 

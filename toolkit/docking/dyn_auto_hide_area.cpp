@@ -87,7 +87,7 @@ bool CExtDynAutoHideArea::CreateArea(CWnd* pFrame, CExtDynAutoHideSlider* pSlide
     return true;
 }
 
-void CExtDynAutoHideArea::AdjustZOrder()
+void CExtDynAutoHideArea::AdjustZOrder(CExtDynAutoHideArea* const* pFrameAreas)
 {
     CWnd* pFrame = GetParent();
     if (m_hWnd == nullptr || pFrame == nullptr)
@@ -119,11 +119,15 @@ void CExtDynAutoHideArea::AdjustZOrder()
     }
     else
     {
-        CExtDynAutoHideArea* pAreas[4] = {nullptr, nullptr, nullptr, nullptr};
-        FindFrameAreas(pFrame, &pAreas[0], &pAreas[1], &pAreas[2], &pAreas[3]);
+        CExtDynAutoHideArea* pFound[4] = {nullptr, nullptr, nullptr, nullptr};
+        if (pFrameAreas == nullptr)
+        {
+            FindFrameAreas(pFrame, &pFound[0], &pFound[1], &pFound[2], &pFound[3]);
+            pFrameAreas = pFound;
+        }
         for (int i = 0; i < 4; ++i)
-            if (kAutoHideAreaIds[i] == nPrevDockBarID && pAreas[i] != nullptr)
-                hPrev = pAreas[i]->m_hWnd;
+            if (kAutoHideAreaIds[i] == nPrevDockBarID && pFrameAreas[i] != nullptr)
+                hPrev = pFrameAreas[i]->m_hWnd;
     }
     if (hPrev == nullptr || ::GetWindow(hPrev, GW_HWNDNEXT) == m_hWnd)
         return;

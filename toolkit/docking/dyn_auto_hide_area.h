@@ -68,7 +68,10 @@ public:
     void RemoveBar(CExtControlBar* pBar, bool bDelayLayout);
     // Keeps the chain right dock bar, top, bottom, left, right area in the
     // frame's child order (the frame lays its bars out in that order).
-    void AdjustZOrder();
+    // pFrameAreas: the frame's four areas top, bottom, left, right as
+    // FindFrameAreas found them (for a caller that adjusts them all), or
+    // null to find them here.
+    void AdjustZOrder(CExtDynAutoHideArea* const* pFrameAreas = nullptr);
     bool IsFrameActive();
     CExtDynAutoHideSlider* GetSlider() const { return m_pSlider; }
     // The bar of a tab; nullptr when none.

@@ -102,9 +102,9 @@ bool CExtDynAutoHideSlider::CreateSlider(CWnd* pFrame)
         return false;
     if ((GetExStyle() & (WS_EX_LAYOUTRTL | WS_EX_RTLREADING)) != 0)
         ModifyStyleEx(WS_EX_LAYOUTRTL | WS_EX_RTLREADING, 0, SWP_FRAMECHANGED);
+    // The caption buttons' tip control is made when a button first needs it
+    // (OnToolHitTest).
     EnableToolTips(TRUE);
-    if (m_wndToolTip.Create(this))
-        m_wndToolTip.Activate(TRUE);
     return true;
 }
 
@@ -309,11 +309,24 @@ BOOL CExtDynAutoHideSlider::PreTranslateMessage(MSG* pMsg)
     return CWnd::PreTranslateMessage(pMsg);
 }
 
+CToolTipCtrl* CExtDynAutoHideSlider::CaptionTip()
+{
+    if (m_hWnd == nullptr)
+        return nullptr;
+    if (m_wndToolTip.GetSafeHwnd() == nullptr)
+    {
+        if (!m_wndToolTip.Create(this))
+            return nullptr;
+        m_wndToolTip.Activate(TRUE);
+    }
+    return &m_wndToolTip;
+}
+
 INT_PTR CExtDynAutoHideSlider::OnToolHitTest(CPoint, TOOLINFO*) const
 {
     CExtControlBar* pBar = GetShownBar();
     if (pBar == nullptr || (pBar->GetBarStyle() & CBRS_TOOLTIPS) == 0 || pBar->GetTipWnd() != nullptr ||
-        IsAnyMenuTracking() || CExtControlBar::GetDraggedBar() != nullptr || m_wndToolTip.GetSafeHwnd() == nullptr)
+        IsAnyMenuTracking() || CExtControlBar::GetDraggedBar() != nullptr)
         return -1;
     CPoint pt;
     ::GetCursorPos(&pt);
@@ -332,10 +345,10 @@ INT_PTR CExtDynAutoHideSlider::OnToolHitTest(CPoint, TOOLINFO*) const
     TOOLINFO ti;
     ::ZeroMemory(&ti, sizeof ti);
     ti.cbSize = sizeof ti;
+    CExtDynAutoHideSlider* pThis = const_cast<CExtDynAutoHideSlider*>(this);
     if (pHit->OnToolHitTest(ptWnd, &ti) >= 0 && ti.lpszText != nullptr && ti.lpszText != LPSTR_TEXTCALLBACK &&
-        ti.lpszText[0] != '\0')
+        ti.lpszText[0] != '\0' && pThis->CaptionTip() != nullptr)
     {
-        CExtDynAutoHideSlider* pThis = const_cast<CExtDynAutoHideSlider*>(this);
         // The button's rectangle in client coordinates (the caption lies in
         // the non-client area, above and left of the client origin).
         CRect rcTool = pHit->GetRect();

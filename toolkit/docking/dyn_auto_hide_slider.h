@@ -94,6 +94,8 @@ public:
     // Always no tool (-1); for a bar with tool tips but no shared tip window
     // it registers the caption button under the cursor in m_wndToolTip.
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+    // m_wndToolTip, made on first use; null while the slider has no window.
+    CToolTipCtrl* CaptionTip();
     HWND GetBridgedHwnd() override { return m_hWnd; }
 
     // Fields, in their order.

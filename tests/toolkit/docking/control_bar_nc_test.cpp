@@ -5,6 +5,7 @@
 // caption and Close glyph in each of the themes.
 #include "docking_test_support.h"
 
+#include "tests/support/message_recorder.h"
 #include "tests/support/pixel_capture.h"
 #include "toolkit/base/resource_manager.h"
 #include "toolkit/frame/frame_popup_services.h"
@@ -254,6 +255,52 @@ TEST_F(BarNcTest, CaptionAndFramePixels)
     ASSERT_TRUE(Capture(off));
     EXPECT_NE(clrFlash, off.GetPixel(ptCaption.x, ptCaption.y));
     bar.FlashCaption(0, 0);
+}
+
+// A caption state taken while the frame is hidden (the focus moving into a
+// bar as a main frame is built) draws nothing then; showing the frame paints
+// the caption in that state, as a full repaint of the shown frame does.
+TEST_F(BarNcTest, CaptionStateTakenWhileHiddenIsDrawnOnShow)
+{
+    TagThemeScope theme;
+    Arrange(AFX_IDW_DOCKBAR_RIGHT, false);
+    CExtControlBar& bar = m_bids;
+    m_pFrame->SetFocus();
+    bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    ASSERT_FALSE(bar.IsCaptionActive());
+
+    ::ShowWindow(m_hFrame, SW_HIDE);
+    m_bidsList.SetFocus();
+    test_support::MessageRecorder recorder;
+    recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_NCPAINT}));
+    ASSERT_TRUE(recorder.Subclass(bar.m_hWnd));
+    ASSERT_TRUE(recorder.Subclass(bar.GetParent()->m_hWnd));
+    bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_TRUE(bar.IsCaptionActive());
+    EXPECT_FALSE(recorder.Contains(WM_NCPAINT)) << recorder.Dump();
+    recorder.Unsubclass(bar.m_hWnd);
+    recorder.Unsubclass(bar.GetParent()->m_hWnd);
+
+    ::SetWindowPos(m_hFrame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ::UpdateWindow(m_hFrame);
+    test_support::PumpPending();
+    ASSERT_TRUE(bar.IsCaptionActive());
+    test_support::PixelCapture shown;
+    ASSERT_TRUE(shown.CaptureWindow(bar.m_hWnd, false));
+    bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    test_support::PumpPending();
+    test_support::PixelCapture repainted;
+    ASSERT_TRUE(repainted.CaptureWindow(bar.m_hWnd, false));
+    ASSERT_EQ(shown.Width(), repainted.Width());
+    ASSERT_EQ(shown.Height(), repainted.Height());
+    int nDiffering = 0;
+    for (int y = 0; y < shown.Height(); ++y)
+        for (int x = 0; x < shown.Width(); ++x)
+            nDiffering += shown.GetPixel(x, y) != repainted.GetPixel(x, y) ? 1 : 0;
+    EXPECT_EQ(0, nDiffering);
+    const CRect rcCaption = bar.GetCaptionRect();
+    EXPECT_TRUE(IsNear(shown.GetPixel(rcCaption.left + 3, rcCaption.CenterPoint().y), Tag(COLOR_ACTIVECAPTION), 4))
+        << std::hex << shown.GetPixel(rcCaption.left + 3, rcCaption.CenterPoint().y);
 }
 
 // Each theme paints the docked bars of the client's arrangement: the Close

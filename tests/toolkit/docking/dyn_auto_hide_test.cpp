@@ -126,6 +126,48 @@ protected:
     HWND m_hFrame2 = nullptr;
 };
 
+// The client's order: the areas first, then the bars docked into circle 1,
+// which makes the rings. The areas stay right behind the right dock bar, and
+// none of the set-up made a tip control (they are made when a tip shows).
+TEST_F(AutoHideTest, AreasMadeBeforeTheRingsStayBehindTheOuterDockBars)
+{
+    const auto CountTipWindows = [] {
+        int nCount = 0;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND hWnd, LPARAM lParam) {
+                char szClass[64] = {};
+                ::GetClassNameA(hWnd, szClass, sizeof szClass);
+                if (lstrcmpiA(szClass, TOOLTIPS_CLASSA) == 0)
+                    ++*reinterpret_cast<int*>(lParam);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&nCount));
+        return nCount;
+    };
+    for (CExtControlBar* pBar : {&m_history, &m_bids})
+        pBar->m_sizeDockedV = CSize(200, 400);
+    ASSERT_TRUE(MakeBar(m_history, m_historyList, "", ID_HISTORY));
+    ASSERT_TRUE(MakeBar(m_bids, m_bidsList, "", ID_BIDS));
+    const int nTipsBefore = CountTipWindows();
+    ASSERT_TRUE(CExtControlBar::SetupFrameDocking(m_pFrame, CBRS_ALIGN_ANY, true));
+    ASSERT_TRUE(CExtControlBar::SetupFrameAutoHide(m_pFrame));
+    EXPECT_EQ(nTipsBefore, CountTipWindows());
+    ASSERT_TRUE(m_history.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, m_pFrame, true));
+    ASSERT_TRUE(m_bids.DockControlBarIntoCircle(AFX_IDW_DOCKBAR_RIGHT, 1, m_pFrame, true));
+    Layout();
+    CExtDockBar* pRightDock = DYNAMIC_DOWNCAST(CExtDockBar, m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_RIGHT));
+    ASSERT_NE(pRightDock, nullptr);
+    ASSERT_NE(pRightDock->GetInner(), nullptr) << "docking made ring 1";
+    HWND hWnd = ::GetWindow(pRightDock->m_hWnd, GW_HWNDNEXT);
+    for (UINT nID : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT})
+    {
+        ASSERT_NE(FrameAreaOf(m_pFrame, nID), nullptr);
+        EXPECT_EQ(hWnd, FrameAreaOf(m_pFrame, nID)->m_hWnd) << nID;
+        hWnd = ::GetWindow(hWnd, GW_HWNDNEXT);
+    }
+}
+
 TEST_F(AutoHideTest, PinnedBarLeavesItsRowForATabAndTheAutoHideButtonShows)
 {
     DockBoth(AFX_IDW_DOCKBAR_RIGHT);

@@ -282,15 +282,25 @@ void CExtTabWnd::PreSubclassWindow()
 
 bool CExtTabWnd::InitTabWnd()
 {
+    // The platform tip control is made when a tip first needs it
+    // (PlatformTip): most strips show their tips in the shared popup tip,
+    // and a hidden strip never shows one.
     EnableToolTips(TRUE);
-    if (AreToolTipsEnabled())
-    {
-        if (!m_wndToolTip.Create(this))
-            return false;
-        m_wndToolTip.Activate(TRUE);
-    }
     m_bDelayRecalcLayout = true;
     return true;
+}
+
+CToolTipCtrl* CExtTabWnd::PlatformTip()
+{
+    if (m_hWnd == nullptr || !AreToolTipsEnabled())
+        return nullptr;
+    if (m_wndToolTip.GetSafeHwnd() == nullptr)
+    {
+        if (!m_wndToolTip.Create(this))
+            return nullptr;
+        m_wndToolTip.Activate(TRUE);
+    }
+    return &m_wndToolTip;
 }
 
 // ---- items ----------------------------------------------------------------------------------------

@@ -234,6 +234,9 @@ public:
     virtual int CalcButtonsExtent(int nButtonLength, int nGap);
     virtual void LayoutButtons(RECT& rcButton, int nButtonLength, int nGap);
     virtual CExtPopupMenuTipWnd* GetPopupTipWnd();
+    // The platform tip control, the fallback of the popup tip, made on first
+    // use; null while the strip has no window or no tips.
+    CToolTipCtrl* PlatformTip();
     virtual void ShowPopupTip(CExtPopupMenuTipWnd* pTip, const RECT& rcScreen, const char* lpszText);
     virtual LONG GetHoverHitCode() const { return m_bDragging ? -1 : m_nHoverPaintHitTest; }
     virtual LONG GetPressedHitCode() const { return m_bDragging ? -1 : m_nPushedTrackingHitTest; }

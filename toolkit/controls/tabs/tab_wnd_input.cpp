@@ -318,8 +318,7 @@ void CExtTabWnd::OnMouseMove(UINT, const POINT& point)
         ClearTips();
         return;
     }
-    if (pTii == nullptr || !AreToolTipsEnabled() ||
-        (GetPopupTipWnd() == nullptr && m_wndToolTip.GetSafeHwnd() == nullptr))
+    if (pTii == nullptr || !AreToolTipsEnabled() || (GetPopupTipWnd() == nullptr && PlatformTip() == nullptr))
         return;
     CString sText = pTii->GetTooltipText();
     if (sText.IsEmpty() && pTii->IsShrunk())
@@ -345,8 +344,7 @@ bool CExtTabWnd::OnHoverTrackStart(LONG nHitTest)
     if (::GetCapture() != m_hWnd)
         CExtMouseCaptureSink::SetCapture(m_hWnd);
     m_nHoverTrackingHitTest = nHitTest;
-    if (!IsButtonCode(nHitTest) || !AreToolTipsEnabled() ||
-        (GetPopupTipWnd() == nullptr && m_wndToolTip.GetSafeHwnd() == nullptr))
+    if (!IsButtonCode(nHitTest) || !AreToolTipsEnabled() || (GetPopupTipWnd() == nullptr && PlatformTip() == nullptr))
         return true;
     UINT nStringId = 0;
     const char* lpszFallback = "";
@@ -451,7 +449,7 @@ void CExtTabWnd::ShowTipForRect(const CRect& rcClient, const CString& sText, boo
         ShowPopupTip(pTip, rcScreen, sText);
         return;
     }
-    if (m_wndToolTip.GetSafeHwnd() == nullptr)
+    if (PlatformTip() == nullptr)
         return;
     TOOLINFO ti = {};
     if (m_wndToolTip.GetToolInfo(ti, this, 1))

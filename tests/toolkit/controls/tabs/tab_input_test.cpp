@@ -477,6 +477,53 @@ TEST_F(InputTest, TipsNameTheButtonsAndShowCutTexts)
     EXPECT_FALSE(pTip->GetSafeHwnd() != nullptr && ::IsWindowVisible(pTip->GetSafeHwnd())) << "hidden on leaving";
 }
 
+// Without the shared popup tip the platform tip control shows the tips. It
+// is made when the first tip needs it, and then holds the tool that one made
+// at once with the strip holds.
+TEST_F(InputTest, PlatformTipIsMadeOnFirstUseWithTheToolOfOneMadeAtOnce)
+{
+    struct PopupTipsOff
+    {
+        bool bSaved = CExtTabWnd::g_bTabWndPopupTips;
+        PopupTipsOff() { CExtTabWnd::g_bTabWndPopupTips = false; }
+        ~PopupTipsOff() { CExtTabWnd::g_bTabWndPopupTips = bSaved; }
+    } popupTipsOff;
+    CString sTexts[2];
+    CRect rcTools[2];
+    for (int nCase = 0; nCase < 2; ++nCase)
+    {
+        const bool bMadeAtOnce = nCase == 0;
+        if (m_strip.GetSafeHwnd() != nullptr)
+        {
+            m_strip.DestroyWindow();
+            m_strip.RemoveAllItems();
+            m_strip.m_wndToolTip.DestroyWindow(); // owned by the top-level window, not the strip
+        }
+        CreateStrip(TWS_FIT_ITEMS, 200);
+        AddItems({"Lotes arrematados hoje", "Lances", "Clientes"});
+        m_strip.GetItemAt(1)->SetTooltipText("Lances da sala 2");
+        Layout();
+        if (bMadeAtOnce)
+            ASSERT_NE(nullptr, m_strip.PlatformTip());
+        else
+            EXPECT_EQ(nullptr, m_strip.m_wndToolTip.GetSafeHwnd()) << "no tip control before a tip";
+        MouseMoveTo(ItemCentreOnScreen(1));
+        Settle();
+        ASSERT_NE(nullptr, m_strip.m_wndToolTip.GetSafeHwnd()) << nCase;
+        TOOLINFO ti = {};
+        ti.cbSize = sizeof ti;
+        ASSERT_TRUE(m_strip.m_wndToolTip.GetToolInfo(ti, &m_strip, 1)) << nCase;
+        rcTools[nCase] = ti.rect;
+        m_strip.m_wndToolTip.GetText(sTexts[nCase], &m_strip, 1);
+        MouseMoveTo({1200, 1000});
+        Settle();
+    }
+    EXPECT_STREQ("Lances da sala 2", sTexts[1]);
+    EXPECT_STREQ(sTexts[0], sTexts[1]);
+    EXPECT_EQ(rcTools[0], rcTools[1]);
+    EXPECT_FALSE(rcTools[1].IsRectEmpty());
+}
+
 TEST_F(InputTest, ScrollButtonsScrollTenPixelsATickOrAPage)
 {
     CreateStrip(TWS_HOME_BUTTON | TWS_END_BUTTON, 300);

@@ -60,6 +60,7 @@ public:
         return CExtTabWnd::OnStartDrag(nIndex);
     }
     using CExtTabWnd::m_nScrollPos;
+    using CExtTabWnd::m_wndToolTip;
 };
 
 // The item texts in index order.
