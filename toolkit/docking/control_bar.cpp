@@ -113,6 +113,8 @@ namespace {
 
 // The timer posted (never set) for one full redraw.
 const UINT_PTR kTimerRedraw = 4101;
+// The lParam that tells PostNcPaint's WM_NCPAINT from the others.
+const LPARAM kPostedNcPaint = 0x4E435044;
 // Frame idle flags: delayed layout and notification.
 const UINT kIdleLayout = CFrameWnd::idleLayout | CFrameWnd::idleNotify;
 // The extended styles a bar never keeps.
@@ -164,15 +166,16 @@ DWORD CExtControlBar::GetDockBarStyle(UINT nDockBarID)
 CExtControlBar::CExtControlBar()
     : CExtAnimationSite(true), m_bCaptionAlwaysOnTop(true), m_bEraseBackground(false), m_bFixedMode(false),
       m_bParentLayout(true), m_bUpdatesBlocked(false), m_bNoFrameRefresh(false), m_bInBarMenus(true),
-      m_bNcButtonsDirty(false), m_bFixedSize(false), m_nCaptionExtentHorz(DefaultCaptionExtent()),
-      m_nCaptionExtentVert(DefaultCaptionExtent()), m_nFrameExtentVert(DefaultFrameExtentVert()),
-      m_nFrameExtentHorz(DefaultFrameExtentHorz()), m_nNcExtentHorz(0), m_nNcExtentVert(0), m_nTrackPos(0),
-      m_nTrackDelta(0), m_nAutoHideWidth(-1), m_nAutoHideHeight(-1), m_sizeDockedH(200, 150), m_sizeDockedV(150, 200),
-      m_sizeFloated(200, 200), m_bRowResizing(false), m_bBarResizing(false), m_bDragging(false), m_bDragPending(false),
-      m_bRepositionClient(true), m_bIgnoreSize(false), m_bSuppressTips(false), m_nReclaimLength(0), m_ptFloatPos(0, 0),
-      m_ptDragOffsetFloating(0, 0), m_ptDragOffsetDockedH(0, 0), m_ptDragOffsetDockedV(0, 0), m_bCaptionActive(false),
-      m_bResizeAtLeadingEdge(false), m_bNcHover(false), m_bHideOnEscape(false), m_bAutoHidden(false),
-      m_ptLastDragPos(-1, -1), m_bKeepOnNcDestroy(false), m_nFlashStepsLeft(0), m_nFlashPeriod(0), m_nFlashTimerId(99),
+      m_bNcButtonsDirty(false), m_bFixedSize(false), m_bNcPaintPosted(false), m_bNcPaintDue(false),
+      m_nCaptionExtentHorz(DefaultCaptionExtent()), m_nCaptionExtentVert(DefaultCaptionExtent()),
+      m_nFrameExtentVert(DefaultFrameExtentVert()), m_nFrameExtentHorz(DefaultFrameExtentHorz()), m_nNcExtentHorz(0),
+      m_nNcExtentVert(0), m_nTrackPos(0), m_nTrackDelta(0), m_nAutoHideWidth(-1), m_nAutoHideHeight(-1),
+      m_sizeDockedH(200, 150), m_sizeDockedV(150, 200), m_sizeFloated(200, 200), m_bRowResizing(false),
+      m_bBarResizing(false), m_bDragging(false), m_bDragPending(false), m_bRepositionClient(true), m_bIgnoreSize(false),
+      m_bSuppressTips(false), m_nReclaimLength(0), m_ptFloatPos(0, 0), m_ptDragOffsetFloating(0, 0),
+      m_ptDragOffsetDockedH(0, 0), m_ptDragOffsetDockedV(0, 0), m_bCaptionActive(false), m_bResizeAtLeadingEdge(false),
+      m_bNcHover(false), m_bHideOnEscape(false), m_bAutoHidden(false), m_ptLastDragPos(-1, -1),
+      m_bKeepOnNcDestroy(false), m_nFlashStepsLeft(0), m_nFlashPeriod(0), m_nFlashTimerId(99),
       m_clrFlashText(COLORREF(-1)), m_clrFlashBack(COLORREF(-1)), m_bFlashPhaseOn(false), m_bCustomizable(false),
       m_bUpdateCmdUIWhenHidden(false), m_nDragPhaseValue(0), m_bShowRecorded(false), m_bShowRequested(false),
       m_nBarKey(0), m_pCustomizeSite(nullptr), m_bAppearanceFixed(false)
@@ -394,7 +397,7 @@ LRESULT CExtControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (!IsFixedSize())
                 OnVisibilityChangedInRow();
             m_bNcButtonsDirty = true;
-            PostMessage(WM_NCPAINT);
+            PostNcPaint();
             if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_FRAMECHANGED) == 0)
                 RecalcNcFrame();
         }
@@ -422,10 +425,30 @@ LRESULT CExtControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PRINT:
     case WM_PRINTCLIENT:
         return OnPrintMessage(message, reinterpret_cast<HDC>(wParam), lParam);
+    case WM_NCPAINT:
+        // Any paint lets the next request post again (a posted paint that
+        // never came back does not hold them up).
+        m_bNcPaintPosted = false;
+        if (lParam == kPostedNcPaint)
+        {
+            if (!m_bNcPaintDue)
+                return 0; // painted as it is since it was asked for
+            lParam = 0;
+        }
+        m_bNcPaintDue = false;
+        break;
     default:
         break;
     }
     return CControlBar::WindowProc(message, wParam, lParam);
+}
+
+void CExtControlBar::PostNcPaint()
+{
+    m_bNcPaintDue = true;
+    if (m_bNcPaintPosted || m_hWnd == nullptr)
+        return;
+    m_bNcPaintPosted = PostMessage(WM_NCPAINT, 0, kPostedNcPaint) != FALSE;
 }
 
 LRESULT CExtControlBar::OnPrintMessage(UINT message, HDC hDC, LPARAM lFlags)
@@ -963,7 +986,7 @@ bool CExtControlBar::AutoHideModeSet(bool bOn, bool bRecalc, bool bNoShow)
     if (!bOn && m_hWnd != nullptr)
     {
         NcButtonsReposition();
-        PostMessage(WM_NCPAINT);
+        PostNcPaint();
         PostMessage(WM_TIMER, 4101);
     }
     PumpPaintMessages(true, true, true);
@@ -1858,7 +1881,7 @@ void CExtControlBar::OnCancelMode()
     if (m_bNcHover)
     {
         m_bNcHover = false;
-        PostMessage(WM_NCPAINT);
+        PostNcPaint();
         if (::GetCapture() == m_hWnd)
             ::ReleaseCapture();
     }

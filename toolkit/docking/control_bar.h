@@ -278,6 +278,8 @@ public:
     bool m_bInBarMenus : 1;                           // puts its command into bar menus
     bool m_bNcButtonsDirty : 1;                       // caption buttons repositioned at the next WM_NCPAINT
     bool m_bFixedSize : 1;                            // the answer of IsFixedSize (tool bars)
+    bool m_bNcPaintPosted : 1;                        // a WM_NCPAINT of PostNcPaint waits in the queue
+    bool m_bNcPaintDue : 1;                           // no WM_NCPAINT since the last PostNcPaint
     int m_nCaptionExtentHorz;                         // thickness of a caption along the top
     int m_nCaptionExtentVert;                         // thickness of a caption along the left edge
     int m_nFrameExtentVert;                           // height of the top and bottom resizing borders
@@ -409,6 +411,10 @@ public:
     virtual bool SharesRowThickness() const;
     virtual void OnSystemSettingsChanged();
     virtual void RecalcNcFrame();
+    // Has the non-client area repainted from the queue: one WM_NCPAINT is
+    // posted while none waits, and it paints only when no WM_NCPAINT came
+    // since the last request (every one paints the whole area as it is).
+    void PostNcPaint();
     virtual bool IsResizingWithContent() const;
     virtual bool IsRowResizingLive() const;
     virtual bool IsBarResizingLive() const;

@@ -404,7 +404,7 @@ LRESULT CExtControlBar::OnNcHitTest(CPoint point)
     }
     if (m_bNcHover)
     {
-        PostMessage(WM_NCPAINT);
+        PostNcPaint();
         m_bNcHover = false;
     }
     CRect rcWnd, rcClient;

@@ -202,6 +202,62 @@ TEST_F(BarNcTest, CloseButtonHoverTipAndClick)
     test_support::PumpFor(50);
 }
 
+// Requests for a non-client paint from the queue (as every move of a docked
+// bar makes) are met by one WM_NCPAINT while none waits (a paint in between
+// lets the next request post again), and it paints only when no paint came
+// after the last request; what it leaves is what a fresh paint shows. The non-client area is spoilt before the queue runs: a paint
+// restores it, a paint left out leaves it spoilt.
+TEST_F(BarNcTest, QueuedNonClientPaintsComeOnceAndOnlyWhenNoPaintCameSince)
+{
+    Arrange(AFX_IDW_DOCKBAR_RIGHT, false);
+    CExtControlBar& bar = m_bids;
+    const CRect rcCaption = bar.GetCaptionRect();
+    ASSERT_FALSE(rcCaption.IsRectEmpty());
+    const CPoint ptCaption = rcCaption.CenterPoint();
+    test_support::PixelCapture fresh;
+    bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    test_support::PumpPending();
+    ASSERT_TRUE(fresh.CaptureWindow(bar.m_hWnd, false));
+    const struct
+    {
+        const char* pszSteps; // R: a request, S: a WM_NCPAINT sent
+        int nQueued;          // WM_NCPAINT taken from the queue
+        bool bPainted;
+    } kCases[] = {{"RRR", 1, true}, {"RS", 1, false}, {"RSR", 2, true}, {"SRSRR", 2, true}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszSteps);
+        test_support::MessageRecorder recorder;
+        ASSERT_TRUE(recorder.Subclass(bar.m_hWnd));
+        recorder.SetFilter(test_support::MessageRecorder::OnlyMessages({WM_NCPAINT}));
+        for (const char* p = c.pszSteps; *p != '\0'; ++p)
+        {
+            if (*p == 'R')
+                bar.PostNcPaint();
+            else
+                bar.SendMessage(WM_NCPAINT, 1);
+        }
+        {
+            CWindowDC dc(&bar);
+            dc.FillSolidRect(&rcCaption, RGB(255, 0, 255));
+        }
+        recorder.Clear();
+        test_support::PumpPending();
+        EXPECT_EQ(c.nQueued, recorder.Count(WM_NCPAINT));
+        recorder.Unsubclass(bar.m_hWnd);
+        test_support::PixelCapture screen;
+        ASSERT_TRUE(screen.CaptureWindow(bar.m_hWnd, false));
+        EXPECT_EQ(c.bPainted, screen.GetPixel(ptCaption.x, ptCaption.y) != RGB(255, 0, 255));
+        if (!c.bPainted)
+            continue;
+        int nDiffer = 0;
+        for (int y = 0; y < fresh.Height(); ++y)
+            for (int x = 0; x < fresh.Width(); ++x)
+                nDiffer += screen.GetPixel(x, y) != fresh.GetPixel(x, y) ? 1 : 0;
+        EXPECT_EQ(0, nDiffer);
+    }
+}
+
 // Tag colours show what the theme was asked to paint: the frame in colour
 // 1000, an active caption from the active-caption colour (2), an inactive
 // one from the inactive-caption colour (3), a flashing one in the flash
