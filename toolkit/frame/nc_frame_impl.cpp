@@ -1094,7 +1094,10 @@ bool CExtNcFrameImpl::PreWindowProc(LRESULT& lResult, UINT nMsg, WPARAM wParam, 
             ApplyWindowRegion(nullptr);
         }
         SendNcPaintForActivation();
-        InvalidateBridge(true);
+        // A disabled frame (a modal window's owner) has the bridge repaint
+        // its caption part with the queue's next paints, together with what
+        // the modal window's start changes in it besides.
+        InvalidateBridge(::IsWindowEnabled(hWnd) != FALSE);
         return false;
     }
     case WM_ACTIVATEAPP:

@@ -407,6 +407,62 @@ TEST_F(RibbonBarCaptionTest, TheFramePaintPutsTheBandOnTheScreenWithoutRepaintin
     }
 }
 
+// A modal window's owner is disabled and deactivated: the frame has the bar
+// repaint its band from the queue, once, not in the activation itself, and
+// the screen then shows the bar as a fresh paint of the whole bar shows it,
+// in the inactive look; enabled and active again, in the active look.
+TEST_F(RibbonBarCaptionTest, AModalOwnersBarRepaintsItsBandFromTheQueue)
+{
+    ASSERT_TRUE(m_bar.IsCaptionIntegrated());
+    m_frame.SetForegroundWindow();
+    m_frame.SetActiveWindow();
+    test_support::PumpPending();
+    ASSERT_TRUE(m_bar.GetNcFrameImpl()->IsCaptionActive());
+    CRect rcBar;
+    m_bar.GetWindowRect(&rcBar);
+    const auto expectScreenShowsAFreshPaint = [&]() {
+        const PixelCapture screen = CaptureScreen(rcBar);
+        m_bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        test_support::PumpPending();
+        const PixelCapture fresh = CaptureScreen(rcBar);
+        int nDiffer = 0;
+        for (int y = 0; y < fresh.Height(); ++y)
+            for (int x = 0; x < fresh.Width(); ++x)
+                nDiffer += screen.GetPixel(x, y) != fresh.GetPixel(x, y) ? 1 : 0;
+        EXPECT_EQ(0, nDiffer);
+    };
+    const PixelCapture active = CaptureScreen(rcBar);
+    MessageRecorder recorder;
+    ASSERT_TRUE(recorder.Subclass(m_bar.m_hWnd));
+    recorder.SetFilter(MessageRecorder::OnlyMessages({WM_PAINT}));
+    // The dialog opens away from the frame, so that nothing of it is covered.
+    m_frame.EnableWindow(FALSE);
+    const HWND hDialog = ::CreateWindowExA(0, "Static", "Identificação", WS_POPUP | WS_CAPTION, rcBar.right + 40,
+                                           rcBar.bottom + 200, 200, 100, m_frame.m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hDialog);
+    ::ShowWindow(hDialog, SW_SHOW);
+    EXPECT_EQ(hDialog, ::GetActiveWindow());
+    EXPECT_FALSE(m_bar.GetNcFrameImpl()->IsCaptionActive());
+    EXPECT_EQ(0, recorder.Count(WM_PAINT));
+    test_support::PumpPending();
+    EXPECT_EQ(1, recorder.Count(WM_PAINT));
+    recorder.Unsubclass(m_bar.m_hWnd);
+    {
+        SCOPED_TRACE("inactive");
+        const PixelCapture inactive = CaptureScreen(rcBar);
+        EXPECT_FALSE(inactive.GetPixel(rcBar.Width() / 2, 2) == active.GetPixel(rcBar.Width() / 2, 2) &&
+                     inactive.GetPixel(rcBar.Width() - 60, 8) == active.GetPixel(rcBar.Width() - 60, 8))
+            << "the band shows the inactive look";
+        expectScreenShowsAFreshPaint();
+    }
+    m_frame.EnableWindow(TRUE);
+    ::DestroyWindow(hDialog);
+    test_support::PumpPending();
+    ASSERT_TRUE(m_bar.GetNcFrameImpl()->IsCaptionActive());
+    SCOPED_TRACE("active again");
+    expectScreenShowsAFreshPaint();
+}
+
 TEST_F(RibbonBarCaptionTest, MinimizedWithItsPagePopupAndKeyTips)
 {
     m_bar.SetMinimizedPopupMode(true);
