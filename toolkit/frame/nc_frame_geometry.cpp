@@ -273,9 +273,11 @@ bool CExtNcFrameImpl::AdjustMinMaxInfo(MINMAXINFO* pMinMaxInfo)
     APPBARDATA abd = {};
     abd.cbSize = sizeof(abd);
     const UINT nAppBarState = static_cast<UINT>(g_pfnAppBarMessage(ABM_GETSTATE, &abd));
+    // The task bar's edge matters only to an auto-hide task bar: asked then
+    // (the shell answers from another process).
     APPBARDATA abdPos = {};
     abdPos.cbSize = sizeof(abdPos);
-    const bool bTaskBarKnown = g_pfnAppBarMessage(ABM_GETTASKBARPOS, &abdPos) != 0;
+    const auto taskBarKnown = [&]() { return g_pfnAppBarMessage(ABM_GETTASKBARPOS, &abdPos) != 0; };
     const auto adjustEdge = [&]() {
         switch (abdPos.uEdge)
         {
@@ -301,7 +303,7 @@ bool CExtNcFrameImpl::AdjustMinMaxInfo(MINMAXINFO* pMinMaxInfo)
     if (IsDwmCaptionMode())
     {
         const POINT ptOrigin = {0, 0};
-        if ((nAppBarState & ABS_AUTOHIDE) != 0 && ::PtInRect(&areas.m_rcWorkArea, ptOrigin) && bTaskBarKnown)
+        if ((nAppBarState & ABS_AUTOHIDE) != 0 && ::PtInRect(&areas.m_rcWorkArea, ptOrigin) && taskBarKnown())
         {
             pMinMaxInfo->ptMaxSize.x = std::min<LONG>(pMinMaxInfo->ptMaxSize.x, areas.m_rcWorkArea.Width());
             pMinMaxInfo->ptMaxSize.y = std::min<LONG>(pMinMaxInfo->ptMaxSize.y, areas.m_rcWorkArea.Height());
@@ -325,7 +327,7 @@ bool CExtNcFrameImpl::AdjustMinMaxInfo(MINMAXINFO* pMinMaxInfo)
     }
     pMinMaxInfo->ptMaxSize.x = areas.m_rcWorkArea.Width();
     pMinMaxInfo->ptMaxSize.y = areas.m_rcWorkArea.Height() - 1;
-    if (nAppBarState == (ABS_AUTOHIDE | ABS_ALWAYSONTOP) && bTaskBarKnown)
+    if (nAppBarState == (ABS_AUTOHIDE | ABS_ALWAYSONTOP) && taskBarKnown())
         adjustEdge();
     return true;
 }

@@ -692,10 +692,13 @@ TEST_F(NcFrameTest, WindowRegionCutsTheSkinsCornersAndNeedsABorder)
 // ---- system commands ----------------------------------------------------------
 
 UINT g_nAppBarState = 0;
+int g_nTaskBarPosQueries = 0;
 UINT_PTR WINAPI ScriptedAppBar(DWORD dwMessage, PAPPBARDATA pData)
 {
     if (dwMessage == ABM_GETSTATE)
         return g_nAppBarState;
+    if (dwMessage == ABM_GETTASKBARPOS)
+        ++g_nTaskBarPosQueries;
     if (dwMessage == ABM_GETTASKBARPOS && g_nAppBarState != 0)
     {
         pData->uEdge = ABE_BOTTOM;
@@ -704,6 +707,8 @@ UINT_PTR WINAPI ScriptedAppBar(DWORD dwMessage, PAPPBARDATA pData)
     return 0;
 }
 
+// The task bar's edge (asked of the shell in another process) is asked for
+// only when an auto-hide task bar on top makes it matter.
 TEST_F(NcFrameTest, MaximizedSizeLeavesAPixelForAnAutoHideTaskBar)
 {
     RECT rcWork;
@@ -713,14 +718,18 @@ TEST_F(NcFrameTest, MaximizedSizeLeavesAPixelForAnAutoHideTaskBar)
     {
         UINT nState;
         int nLessHigh;
+        bool bEdgeAsked;
     };
-    for (const Case& c : {Case{0, 1}, Case{ABS_AUTOHIDE, 1}, Case{ABS_AUTOHIDE | ABS_ALWAYSONTOP, 2}})
+    for (const Case& c :
+         {Case{0, 1, false}, Case{ABS_AUTOHIDE, 1, false}, Case{ABS_AUTOHIDE | ABS_ALWAYSONTOP, 2, true}})
     {
         g_nAppBarState = c.nState;
+        g_nTaskBarPosQueries = 0;
         CSkinnedWnd* pWnd = Create();
         pWnd->ShowWindow(SW_MAXIMIZE);
         EXPECT_EQ(CRect(rcWork.left, rcWork.top, rcWork.right, rcWork.bottom - c.nLessHigh), WindowRect(pWnd))
             << c.nState;
+        EXPECT_EQ(c.bEdgeAsked, g_nTaskBarPosQueries > 0) << c.nState;
         test_support::PixelCapture shot;
         pWnd->SendMessage(WM_NCPAINT, 0, 0);
         if (c.nState == 0 && shot.CaptureWindow(pWnd->m_hWnd, false))
