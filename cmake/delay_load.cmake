@@ -99,12 +99,22 @@ function(leilao_delay_import name)
   target_link_libraries(${name} INTERFACE framework_delay_load $<TARGET_OBJECTS:framework_delay_load>)
 endfunction()
 
-if(NOT CMAKE_DLLTOOL OR NOT CMAKE_NM OR NOT CMAKE_OBJCOPY)
-  message(FATAL_ERROR "the toolchain has no dlltool, nm or objcopy (binutils of the target)")
+if(NOT CMAKE_DLLTOOL OR NOT CMAKE_NM OR NOT CMAKE_OBJCOPY OR NOT CMAKE_OBJDUMP)
+  message(FATAL_ERROR "the toolchain has no dlltool, nm, objcopy or objdump (binutils of the target)")
 endif()
 
 # What a bare window needs stays imported as usual: KERNEL32, USER32,
 # GDI32, ADVAPI32 and the C run-time.
-foreach(_lib comctl32 comdlg32 msimg32 ole32 oleaut32 shell32 version winmm ws2_32)
+set(LEILAO_DELAYED_SYSTEM_LIBRARIES comctl32 comdlg32 msimg32 ole32 oleaut32 shell32 version winmm ws2_32)
+foreach(_lib IN LISTS LEILAO_DELAYED_SYSTEM_LIBRARIES)
   leilao_delay_import(${_lib} DLL ${_lib}.dll)
 endforeach()
+
+# After each link of the program, checks that none of them came back into
+# its import table.
+function(leilao_check_delayed_imports target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DPROGRAM=$<TARGET_FILE:${target}>
+            "-DLIBRARIES=${LEILAO_DELAYED_SYSTEM_LIBRARIES}" -P ${CMAKE_SOURCE_DIR}/cmake/check_delayed_imports.cmake
+    VERBATIM)
+endfunction()
