@@ -3,7 +3,7 @@
 # A program starts faster when the loader maps only the libraries its first
 # window needs: under Wine the common controls, the common dialogs, the
 # shell, OLE, the multimedia timers and the sockets library add about a
-# fifth to the time a bare window takes to appear. Each library named below
+# third to the time a bare window takes to appear. Each library named below
 # becomes an imported target of the library's own name (comctl32, ole32...),
 # so every target_link_libraries of the project that names it links a
 # delay-import library instead of the platform's import library: the program
