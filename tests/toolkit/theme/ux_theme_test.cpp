@@ -163,7 +163,10 @@ TEST(UxTheme, TheWrappersAnswerAsTheLibrary)
     if (hDirect != nullptr)
         ::CloseThemeData(hDirect);
     EXPECT_EQ(hDirect != nullptr ? S_OK : 0, ux.CloseCachedTheme());
-    EXPECT_EQ(ux.m_dwComCtlVersion, GetDllVersion("COMCTL32.DLL"));
+    // The common controls' version is read when a check first needs it.
+    EXPECT_EQ(CExtUxTheme::kComCtlVersionUnread, ux.m_dwComCtlVersion);
+    EXPECT_EQ(GetDllVersion("COMCTL32.DLL"), ux.ComCtlVersion());
+    EXPECT_EQ(ux.ComCtlVersion(), ux.m_dwComCtlVersion);
     EXPECT_NE(0u, ux.m_dwComCtlVersion);
     EXPECT_EQ(0u, GetDllVersion("no-such-library.dll"));
 

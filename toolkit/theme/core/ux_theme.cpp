@@ -62,6 +62,7 @@ private:
 
 DWORD GetDllVersion(LPCSTR lpszDllName)
 {
+    static_assert(sizeof(DLLVERSIONINFO) == 20, "the version record DllGetVersion is given");
     HMODULE hModule = ::LoadLibraryA(lpszDllName);
     if (hModule == nullptr)
         return 0;
@@ -80,11 +81,9 @@ DWORD GetDllVersion(LPCSTR lpszDllName)
 }
 
 CExtUxTheme::CExtUxTheme()
-    : m_hTheme(nullptr), m_hModule(nullptr), m_bLoadedModule(false), m_dwComCtlVersion(0), m_szCachedClassList(),
-      m_hWndCached(nullptr), m_entryPoints()
+    : m_hTheme(nullptr), m_hModule(nullptr), m_bLoadedModule(false), m_dwComCtlVersion(kComCtlVersionUnread),
+      m_szCachedClassList(), m_hWndCached(nullptr), m_entryPoints()
 {
-    static_assert(sizeof(DLLVERSIONINFO) == 20, "the version record DllGetVersion is given");
-    m_dwComCtlVersion = GetDllVersion("COMCTL32.DLL");
     m_hModule = ::GetModuleHandleA("UxTheme.dll");
     if (m_hModule == nullptr)
     {
@@ -285,11 +284,18 @@ bool CExtUxTheme::IsAppThemed()
 bool CExtUxTheme::IsControlThemingActive(bool bRequireComCtl6)
 {
     return IsThemeActive() && (GetThemeAppProperties() & STAP_ALLOW_CONTROLS) != 0 &&
-           (!bRequireComCtl6 || HIWORD(m_dwComCtlVersion) >= 6);
+           (!bRequireComCtl6 || HIWORD(ComCtlVersion()) >= 6);
 }
 
 bool CExtUxTheme::IsNonClientThemingActive(bool bRequireComCtl6)
 {
     return IsThemeActive() && (GetThemeAppProperties() & STAP_ALLOW_NONCLIENT) != 0 &&
-           (!bRequireComCtl6 || HIWORD(m_dwComCtlVersion) >= 6);
+           (!bRequireComCtl6 || HIWORD(ComCtlVersion()) >= 6);
+}
+
+DWORD CExtUxTheme::ComCtlVersion()
+{
+    if (m_dwComCtlVersion == kComCtlVersionUnread)
+        m_dwComCtlVersion = GetDllVersion("COMCTL32.DLL");
+    return m_dwComCtlVersion;
 }

@@ -41,7 +41,9 @@ public:
     };
 
     // Takes the library when the process has it loaded, else loads it, and
-    // resolves the entry points; reads the common controls' version.
+    // resolves the entry points. The common controls' version is read when a
+    // check first needs it: reading it loads their library, which a program
+    // need not wait for before its first window.
     CExtUxTheme();
     // Closes the cached handle; frees the library when this object loaded it.
     virtual ~CExtUxTheme();
@@ -90,11 +92,17 @@ public:
     // when asked, common controls of version 6 or later.
     bool IsControlThemingActive(bool bRequireComCtl6 = false);
     bool IsNonClientThemingActive(bool bRequireComCtl6 = false);
+    // m_dwComCtlVersion, read first when it is still kComCtlVersionUnread.
+    DWORD ComCtlVersion();
+
+    static constexpr DWORD kComCtlVersionUnread = 0xFFFFFFFF;
 
     HTHEME m_hTheme;
     HMODULE m_hModule;
     bool m_bLoadedModule;
-    DWORD m_dwComCtlVersion; // (major << 16) | minor of COMCTL32.DLL, 0 unknown
+    // (major << 16) | minor of COMCTL32.DLL, 0 unknown; kComCtlVersionUnread
+    // until ComCtlVersion reads it.
+    DWORD m_dwComCtlVersion;
     WCHAR m_szCachedClassList[MAX_PATH];
     HWND m_hWndCached;
     EntryPoints m_entryPoints;
