@@ -131,18 +131,20 @@ protected:
 // none of the set-up made a tip control (they are made when a tip shows).
 TEST_F(AutoHideTest, AreasMadeBeforeTheRingsStayBehindTheOuterDockBars)
 {
+    struct TipWindows
+    {
+        static BOOL CALLBACK Count(HWND hWnd, LPARAM lParam)
+        {
+            char szClass[64] = {};
+            ::GetClassNameA(hWnd, szClass, sizeof szClass);
+            if (lstrcmpiA(szClass, TOOLTIPS_CLASSA) == 0)
+                ++*reinterpret_cast<int*>(lParam);
+            return TRUE;
+        }
+    };
     const auto CountTipWindows = [] {
         int nCount = 0;
-        ::EnumThreadWindows(
-            ::GetCurrentThreadId(),
-            [](HWND hWnd, LPARAM lParam) {
-                char szClass[64] = {};
-                ::GetClassNameA(hWnd, szClass, sizeof szClass);
-                if (lstrcmpiA(szClass, TOOLTIPS_CLASSA) == 0)
-                    ++*reinterpret_cast<int*>(lParam);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&nCount));
+        ::EnumThreadWindows(::GetCurrentThreadId(), TipWindows::Count, reinterpret_cast<LPARAM>(&nCount));
         return nCount;
     };
     for (CExtControlBar* pBar : {&m_history, &m_bids})
