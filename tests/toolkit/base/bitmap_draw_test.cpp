@@ -5,7 +5,9 @@
 #include "toolkit/base/bitmap_cache.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 using bitmap_test::Quad;
@@ -562,6 +564,134 @@ TEST(BitmapCache, KeepsLargeSmoothedStretchesWithTheSamePixels)
         ASSERT_TRUE(cached.SetPixelColor(0, 0, RGB(0, 0, 255)));
         EXPECT_EQ(0u, cached.GetStretchedCopyCount());
     }
+}
+
+// A stretch that the clipping region or the surface's edge cuts shows the
+// part of the whole stretch that stays visible, from either drawing (the
+// cache draws a cut one as it is). Each is compared with the platform's own
+// stretch of the same source, made with the same cut, from a top-down
+// section and from the bottom-up rows drawn the plain way up. A smoothed
+// stretch that is cut may differ from the whole one where the platform's own
+// does too: some platforms fit the source anew into the visible part (with
+// four of 150 rows cut at the top, the first rows show four rows lower);
+// there the drawing must match the platform's cut stretch pixel for pixel.
+TEST(BitmapDraw, ACutStretchShowsTheVisiblePartOfTheWholeStretch)
+{
+    TestBitmap source;
+    MakeGradient(source, 12, 8);
+    const RECT rcDst = {2, 3, 202, 153};
+    const RECT rcSrc = {1, 1, 11, 7};
+    const int nSrcWidth = rcSrc.right - rcSrc.left, nSrcHeight = rcSrc.bottom - rcSrc.top;
+    const int nDstWidth = rcDst.right - rcDst.left, nDstHeight = rcDst.bottom - rcDst.top;
+    // The same source for the platform, top-down in a section and bottom-up
+    // as plain rows.
+    Surface topDown(source.GetSize().cx, source.GetSize().cy);
+    for (int y = 0; y < source.GetSize().cy; ++y)
+        for (int x = 0; x < source.GetSize().cx; ++x)
+            topDown.m_pBits[y * source.GetSize().cx + x] = 0xFF000000 | GradientAt(x, y);
+    BITMAPINFO biBottomUp = {};
+    biBottomUp.bmiHeader.biSize = sizeof(biBottomUp.bmiHeader);
+    biBottomUp.bmiHeader.biWidth = source.GetSize().cx;
+    biBottomUp.bmiHeader.biHeight = source.GetSize().cy;
+    biBottomUp.bmiHeader.biPlanes = 1;
+    biBottomUp.bmiHeader.biBitCount = 32;
+    std::vector<DWORD> arrBottomUp;
+    for (int y = source.GetSize().cy - 1; y >= 0; --y)
+        for (int x = 0; x < source.GetSize().cx; ++x)
+            arrBottomUp.push_back(0xFF000000 | GradientAt(x, y));
+
+    struct Cut
+    {
+        const char* pszName;
+        RECT rcClip;  // intersected with the clipping region (logical)
+        POINT ptOrg;  // window origin: moves the destination off the surface
+        RECT rcShown; // the destination's pixels the cut leaves (device)
+    };
+    const Cut cuts[] = {
+        {"top", {2, 7, 202, 153}, {0, 0}, {2, 7, 202, 153}},  {"bottom", {2, 3, 202, 149}, {0, 0}, {2, 3, 202, 149}},
+        {"left", {6, 3, 202, 153}, {0, 0}, {6, 3, 202, 153}}, {"right", {2, 3, 198, 153}, {0, 0}, {2, 3, 198, 153}},
+        {"surface's top", {}, {0, 10}, {2, 0, 202, 143}},     {"surface's left", {}, {9, 0}, {0, 3, 193, 153}},
+    };
+    std::string strPlatformMoves; // the cuts of a smoothed stretch the platform moves
+    const int nModes[] = {HALFTONE, COLORONCOLOR};
+    for (const int nMode : nModes)
+    {
+        // The whole stretch, as the platform draws it.
+        Target whole(false, 220, 170);
+        ::SetStretchBltMode(whole, nMode);
+        ASSERT_TRUE(::StretchDIBits(whole, rcDst.left, rcDst.top, nDstWidth, nDstHeight, rcSrc.left,
+                                    source.GetSize().cy - rcSrc.bottom, nSrcWidth, nSrcHeight, arrBottomUp.data(),
+                                    &biBottomUp, DIB_RGB_COLORS, SRCCOPY) != 0);
+        const std::vector<DWORD> arrWhole = whole.Pixels();
+        for (const Cut& cut : cuts)
+        {
+            SCOPED_TRACE(testing::Message() << cut.pszName << (nMode == HALFTONE ? ", smoothed" : ", plain"));
+            auto prepare = [&](HDC hDC) {
+                ::SetStretchBltMode(hDC, nMode);
+                ::SetWindowOrgEx(hDC, cut.ptOrg.x, cut.ptOrg.y, nullptr);
+                if (!::IsRectEmpty(&cut.rcClip))
+                    ::IntersectClipRect(hDC, cut.rcClip.left, cut.rcClip.top, cut.rcClip.right, cut.rcClip.bottom);
+            };
+            // The platform's own cut stretches.
+            Target platformTopDown(false, 220, 170);
+            prepare(platformTopDown);
+            ASSERT_TRUE(::StretchBlt(platformTopDown, rcDst.left, rcDst.top, nDstWidth, nDstHeight, topDown, rcSrc.left,
+                                     rcSrc.top, nSrcWidth, nSrcHeight, SRCCOPY));
+            Target platformBottomUp(false, 220, 170);
+            prepare(platformBottomUp);
+            ASSERT_TRUE(::StretchDIBits(platformBottomUp, rcDst.left, rcDst.top, nDstWidth, nDstHeight, rcSrc.left,
+                                        source.GetSize().cy - rcSrc.bottom, nSrcWidth, nSrcHeight, arrBottomUp.data(),
+                                        &biBottomUp, DIB_RGB_COLORS, SRCCOPY) != 0);
+            const std::vector<DWORD> arrPlatform = platformBottomUp.Pixels();
+            ASSERT_EQ(arrPlatform, platformTopDown.Pixels());
+            // Whether a cut shows the visible part of the whole stretch.
+            auto showsWholePart = [&](const std::vector<DWORD>& arrPixels) {
+                size_t nWrong = 0;
+                for (LONG y = cut.rcShown.top; y < cut.rcShown.bottom; ++y)
+                    for (LONG x = cut.rcShown.left; x < cut.rcShown.right; ++x)
+                        nWrong +=
+                            arrPixels[size_t(y) * 220 + x] != arrWhole[size_t(y + cut.ptOrg.y) * 220 + x + cut.ptOrg.x]
+                                ? 1
+                                : 0;
+                return nWrong == 0;
+            };
+            const bool bPlatformShowsWholePart = showsWholePart(arrPlatform);
+            if (!bPlatformShowsWholePart)
+            {
+                EXPECT_EQ(HALFTONE, nMode) << "the platform's plain stretch moves with the cut";
+                strPlatformMoves += std::string(strPlatformMoves.empty() ? "" : ", ") + cut.pszName;
+            }
+            CExtBitmapCache cached;
+            ASSERT_TRUE(cached.AssignFrom(source));
+            {
+                // A whole stretch first, kept by the cache where it keeps one.
+                Target shown(false, 220, 170);
+                ::SetStretchBltMode(shown, nMode);
+                ASSERT_TRUE(cached.DrawRect(shown, rcDst, rcSrc));
+                EXPECT_EQ(arrWhole, shown.Pixels());
+            }
+            const CExtBitmap* drawings[] = {&source, &cached};
+            for (const CExtBitmap* pDrawing : drawings)
+            {
+                SCOPED_TRACE(pDrawing == &source ? "image" : "cache");
+                Target target(false, 220, 170);
+                prepare(target);
+                ASSERT_TRUE(pDrawing->DrawRect(target, rcDst, rcSrc));
+                const std::vector<DWORD> arrPixels = target.Pixels();
+                size_t nWrong = 0;
+                for (size_t i = 0; i < arrPixels.size(); ++i)
+                    nWrong += arrPixels[i] != arrPlatform[i] ? 1 : 0;
+                EXPECT_EQ(0u, nWrong);
+                if (bPlatformShowsWholePart)
+                {
+                    EXPECT_TRUE(showsWholePart(arrPixels));
+                }
+            }
+        }
+    }
+    if (!strPlatformMoves.empty())
+        std::printf("note: the platform's smoothed stretch is not the visible part of the whole one when cut at: %s\n",
+                    strPlatformMoves.c_str());
 }
 
 // A 9 x 9 image of 3 x 3 blocks, block (bx, by) in RGB(bx * 100 + 10, by * 100 + 10, 50).
