@@ -39,6 +39,23 @@ using test_support::msgSent;
 using test_support::msgWParam;
 using test_support::PumpPending;
 
+// What a paint into a screen-compatible memory surface of rc's size leaves
+// there.
+template <class Paint>
+bool CaptureMemoryPaint(test_support::PixelCapture& capture, const CRect& rc, Paint paint)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    CClientDC dcScreen(nullptr);
+    bmp.CreateCompatibleBitmap(&dcScreen, rc.Width(), rc.Height());
+    CBitmap* pOld = dc.SelectObject(&bmp);
+    paint(dc);
+    const bool bCaptured = capture.CaptureDC(dc.GetSafeHdc(), rc);
+    dc.SelectObject(pOld);
+    return bCaptured;
+}
+
 // A skinned top-level window that records what the tests look for.
 class CSkinnedWnd : public CExtNCW<CWnd>
 {
@@ -537,27 +554,13 @@ TEST_F(NcFrameTest, PaintsTheThemesFrameActiveAndInactive)
         EXPECT_EQ(bActive, pWnd->IsCaptionActive());
         // What the skin prints of its frame.
         test_support::PixelCapture skin;
-        {
-            CDC dc;
-            dc.CreateCompatibleDC(nullptr);
-            CBitmap bmp;
-            CClientDC dcScreen(nullptr);
-            bmp.CreateCompatibleBitmap(&dcScreen, rcWnd.Width(), rcWnd.Height());
-            CBitmap* pOld = dc.SelectObject(&bmp);
+        ASSERT_TRUE(CaptureMemoryPaint(skin, rcWnd, [&](CDC& dc) {
             dc.FillSolidRect(&rcWnd, RGB(255, 0, 255));
             pWnd->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), PRF_NONCLIENT);
-            ASSERT_TRUE(skin.CaptureDC(dc.GetSafeHdc(), rcWnd));
-            dc.SelectObject(pOld);
-        }
+        }));
         // The theme's own picture with the skin's layout and states.
         test_support::PixelCapture theme;
-        {
-            CDC dc;
-            dc.CreateCompatibleDC(nullptr);
-            CBitmap bmp;
-            CClientDC dcScreen(nullptr);
-            bmp.CreateCompatibleBitmap(&dcScreen, rcWnd.Width(), rcWnd.Height());
-            CBitmap* pOld = dc.SelectObject(&bmp);
+        ASSERT_TRUE(CaptureMemoryPaint(theme, rcWnd, [&](CDC& dc) {
             dc.FillSolidRect(&rcWnd, RGB(255, 0, 255));
             pWnd->RecalcCaptionLayout();
             const CRect rcClient = ClientInWindow(pWnd);
@@ -565,9 +568,7 @@ TEST_F(NcFrameTest, PaintsTheThemesFrameActiveAndInactive)
                               CRect(0, 0, 0, 0), pWnd->m_rcButtonHelp, pWnd->m_rcButtonMinimize,
                               pWnd->m_rcButtonMaximizeRestore, pWnd->m_rcButtonClose, bActive, true, false, 0, 1, 1, 1,
                               pWnd);
-            ASSERT_TRUE(theme.CaptureDC(dc.GetSafeHdc(), rcWnd));
-            dc.SelectObject(pOld);
-        }
+        }));
         // Frame pixels away from the icon and the text: borders, the caption
         // band at its right end, the middle of each button.
         const CPoint points[] = {{1, rcWnd.Height() / 2},
@@ -612,22 +613,14 @@ TEST_F(NcFrameTest, ScreenShowsTheThemesWholeWindowPaintOutsideTheClientArea)
                 ASSERT_TRUE(screen.CaptureDC(dcScreen.GetSafeHdc(), rcScreen));
             }
             test_support::PixelCapture theme;
-            {
-                CDC dc;
-                dc.CreateCompatibleDC(nullptr);
-                CBitmap bmp;
-                CClientDC dcScreen(nullptr);
-                bmp.CreateCompatibleBitmap(&dcScreen, rcWnd.Width(), rcWnd.Height());
-                CBitmap* pOld = dc.SelectObject(&bmp);
+            ASSERT_TRUE(CaptureMemoryPaint(theme, rcWnd, [&](CDC& dc) {
                 pWnd->RecalcCaptionLayout();
                 PM().NcFramePaint(dc, nullptr, "", DT_SINGLELINE | DT_VCENTER, rcWnd, rcClient, pWnd->m_rcCaptionIcon,
                                   pWnd->m_rcCaptionText, pWnd->m_rcButtonHelp, pWnd->m_rcButtonMinimize,
                                   pWnd->m_rcButtonMaximizeRestore, pWnd->m_rcButtonClose, bEnabled, bEnabled, false,
                                   pWnd->CaptionButtonState(SC_CONTEXTHELP), pWnd->CaptionButtonState(SC_MINIMIZE),
                                   pWnd->CaptionButtonState(SC_MAXIMIZE), pWnd->CaptionButtonState(SC_CLOSE), pWnd);
-                ASSERT_TRUE(theme.CaptureDC(dc.GetSafeHdc(), rcWnd));
-                dc.SelectObject(pOld);
-            }
+            }));
             CRgn rgn;
             rgn.CreateRectRgn(0, 0, 0, 0);
             const bool bRegion = ::GetWindowRgn(pWnd->m_hWnd, rgn) != ERROR;
@@ -942,17 +935,9 @@ TEST_F(NcFrameTest, AModalDialogsOwnerRepaintsItsCaptionOnlyWhenItsLookChanges)
     const CRect rcClient = ClientInWindow(pWnd);
     const auto expectScreenShowsAFreshPaint = [&]() {
         test_support::PixelCapture fresh;
-        {
-            CDC dc;
-            dc.CreateCompatibleDC(nullptr);
-            CBitmap bmp;
-            CClientDC dcScreen(nullptr);
-            bmp.CreateCompatibleBitmap(&dcScreen, rcWnd.Width(), rcWnd.Height());
-            CBitmap* pOld = dc.SelectObject(&bmp);
+        ASSERT_TRUE(CaptureMemoryPaint(fresh, rcWnd, [&](CDC& dc) {
             pWnd->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), PRF_NONCLIENT);
-            ASSERT_TRUE(fresh.CaptureDC(dc.GetSafeHdc(), rcWnd));
-            dc.SelectObject(pOld);
-        }
+        }));
         test_support::PixelCapture screen;
         {
             CClientDC dcScreen(nullptr);
