@@ -27,9 +27,12 @@ struct CExtBitmapCache::StretchedCopy
 
 namespace {
 
-// Whether the memory DC draws on a 32-bit surface and shows the whole
-// rectangle: then the platform works out every pixel of a stretch over it.
-bool ShowsWholeOn32Bits(HDC hDC, const RECT& rcDst)
+// Whether a stretch kept on a 32-bit section can be copied onto the DC for
+// the platform's own stretch: a memory DC over a 32-bit surface, without
+// scaling, mirroring or a world transform, that shows some of the rectangle.
+// The copy goes through the DC's clipping, so a cut stretch (by the clipping
+// region or the surface's edge) shows the visible part of the whole one.
+bool CanCopyStretchOnto(HDC hDC, const RECT& rcDst)
 {
     if (::GetObjectType(hDC) != OBJ_MEMDC || ::GetMapMode(hDC) != MM_TEXT || ::GetGraphicsMode(hDC) != GM_COMPATIBLE ||
         (::GetLayout(hDC) & LAYOUT_RTL) != 0)
@@ -42,7 +45,7 @@ bool ShowsWholeOn32Bits(HDC hDC, const RECT& rcDst)
     if (::GetClipBox(hDC, &rcBox) == ERROR)
         return false;
     RECT rcBoth = {};
-    return ::IntersectRect(&rcBoth, &rcBox, &rcDst) && ::EqualRect(&rcBoth, &rcDst);
+    return ::IntersectRect(&rcBoth, &rcBox, &rcDst) != FALSE;
 }
 
 } // namespace
@@ -223,7 +226,7 @@ int CExtBitmapCache::Draw(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDst
     {
         const RECT rcDst = {nDstX, nDstY, nDstX + nDstWidth, nDstY + nDstHeight};
         const RECT rcSrc = {nSrcX, nSrcY, nSrcX + nSrcWidth, nSrcY + nSrcHeight};
-        if (ShowsWholeOn32Bits(hDC, rcDst))
+        if (CanCopyStretchOnto(hDC, rcDst))
             if (const StretchedCopy* pCopy = FindStretchedCopy(rcSrc, SIZE{nDstWidth, nDstHeight}))
                 if (::BitBlt(hDC, nDstX, nDstY, nDstWidth, nDstHeight, pCopy->hDC, 0, 0, SRCCOPY))
                     return nSrcHeight;

@@ -4,8 +4,9 @@
 // the platform's AlphaBlend. The section is made by the first alpha-blended
 // drawing and dropped by every change of the image. Large smoothed stretches
 // (a window frame's skin stretched over the whole window) are kept too, for
-// the last few sizes, and copied instead of worked out again; a source whose
-// rows are each of one colour is stretched to one column and copied across.
+// the last few sizes, and copied instead of worked out again, whole or the
+// part a cut leaves visible; a source whose rows are each of one colour is
+// stretched to one column and copied across.
 #pragma once
 
 #include "toolkit/base/bitmap.h"
@@ -31,11 +32,15 @@ public:
     int AlphaBlend(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDstHeight, int nSrcX, int nSrcY, int nSrcWidth,
                    int nSrcHeight, BYTE nConstantAlpha = 255) const override;
     // A smoothed stretch (HALFTONE, SRCCOPY) over at least
-    // kMinStretchedPixels on a 32-bit memory DC that shows the whole
-    // destination (its clipping box holds it) is copied from a kept stretch
-    // of the same source rectangle to the same size, made by the first such
-    // drawing; the platform stretches only what its clipping box holds, so
-    // the pixels are the same as drawn straight. Every other drawing as
+    // kMinStretchedPixels on a 32-bit memory DC (plain mapping, left to
+    // right) that shows any of the destination is copied through the DC's
+    // clipping from a kept stretch of the same source rectangle to the same
+    // size, made whole on a section of its own by the first such drawing.
+    // Shown whole, the pixels are the same as drawn straight; cut by the
+    // clipping region or the surface's edge (a partial repaint), they are
+    // the visible part of the whole stretch, where the platform's own
+    // smoothed stretch may fit the source anew into the visible part and
+    // leave a seam against the full paint around it. Every other drawing as
     // CExtBitmap::Draw.
     int Draw(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDstHeight, int nSrcX, int nSrcY, int nSrcWidth,
              int nSrcHeight, DWORD dwRop = SRCCOPY) const override;

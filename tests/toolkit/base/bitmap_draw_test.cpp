@@ -473,14 +473,15 @@ private:
     HGDIOBJ m_hOld;
 };
 
-// A large smoothed stretch on a DC that shows all of it is copied from a kept
-// stretch, drawn again as often as asked; the pixels are the platform's own
-// stretch set up the same way, on a screen-compatible surface (as a frame's
-// off-screen painting has) or a DIB section, under a clipping region with a
-// hole, with a moved window origin, from a source shaded both ways or one
-// whose rows are each of one colour (a skin's middle part, stretched to one
-// column and copied across). Stretches the DC shows only part of, small ones
-// and plain ones are drawn as they are, also with the same pixels.
+// A large smoothed stretch is copied from a kept stretch, drawn again as
+// often as asked; the pixels are the platform's own whole stretch set up the
+// same way, copied through the same clipping, on a screen-compatible surface
+// (as a frame's off-screen painting has) or a DIB section, under a clipping
+// region with a hole or one that cuts the stretch, with a moved window
+// origin, from a source shaded both ways or one whose rows are each of one
+// colour (a skin's middle part, stretched to one column and copied across).
+// Small stretches and plain ones are drawn as they are, also with the same
+// pixels.
 TEST(BitmapCache, KeepsLargeSmoothedStretchesWithTheSamePixels)
 {
     TestBitmap gradient, rows;
@@ -514,7 +515,7 @@ TEST(BitmapCache, KeepsLargeSmoothedStretchesWithTheSamePixels)
          {},
          1,
          true},
-        {"partly shown", true, HALFTONE, {0, 0}, {2, 3, 202, 153}, {}, {0, 20, 210, 60}, 0, false},
+        {"partly shown", true, HALFTONE, {0, 0}, {2, 3, 202, 153}, {}, {0, 20, 210, 60}, 1, false},
         {"small", true, HALFTONE, {0, 0}, {2, 3, 102, 83}, {}, {}, 0, false},
         {"plain stretch", true, COLORONCOLOR, {0, 0}, {2, 3, 202, 153}, {}, {}, 0, false},
     };
@@ -533,9 +534,14 @@ TEST(BitmapCache, KeepsLargeSmoothedStretchesWithTheSamePixels)
             if (!::IsRectEmpty(&c.rcClip))
                 ::IntersectClipRect(hDC, c.rcClip.left, c.rcClip.top, c.rcClip.right, c.rcClip.bottom);
         };
+        // The platform's whole stretch, then copied through the clipping.
+        Target whole(c.bScreenCompatible, 220, 170);
+        ::SetStretchBltMode(whole, c.nMode);
+        ::SetWindowOrgEx(whole, c.ptOrg.x, c.ptOrg.y, nullptr);
+        ASSERT_TRUE(source.DrawRect(whole, c.rcDst, rcSrc));
         Target reference(c.bScreenCompatible, 220, 170);
         prepare(reference);
-        ASSERT_TRUE(source.DrawRect(reference, c.rcDst, rcSrc));
+        ASSERT_TRUE(::BitBlt(reference, c.ptOrg.x, c.ptOrg.y, 220, 170, whole, c.ptOrg.x, c.ptOrg.y, SRCCOPY));
         const std::vector<DWORD> arrExpected = reference.Pixels();
         for (int nRound = 0; nRound < 2; ++nRound)
         {
@@ -567,14 +573,17 @@ TEST(BitmapCache, KeepsLargeSmoothedStretchesWithTheSamePixels)
 }
 
 // A stretch that the clipping region or the surface's edge cuts shows the
-// part of the whole stretch that stays visible, from either drawing (the
-// cache draws a cut one as it is). Each is compared with the platform's own
-// stretch of the same source, made with the same cut, from a top-down
-// section and from the bottom-up rows drawn the plain way up. A smoothed
-// stretch that is cut may differ from the whole one where the platform's own
-// does too: some platforms fit the source anew into the visible part (with
-// four of 150 rows cut at the top, the first rows show four rows lower);
-// there the drawing must match the platform's cut stretch pixel for pixel.
+// part of the whole stretch that stays visible. The image's own drawing is
+// compared with the platform's own stretch of the same source, made with the
+// same cut, from a top-down section and from the bottom-up rows drawn the
+// plain way up. A smoothed stretch that is cut may differ from the whole one
+// there where the platform's own does too: some platforms fit the source
+// anew into the visible part (with four of 150 rows cut at the top, the
+// first rows show four rows lower); the image's drawing must then match the
+// platform's cut stretch pixel for pixel. The cache shows exactly the visible
+// part of the whole stretch, smoothed or plain, whether it kept the whole
+// stretch before or is cut at its first drawing: a partial repaint equals
+// the full paint around it.
 TEST(BitmapDraw, ACutStretchShowsTheVisiblePartOfTheWholeStretch)
 {
     TestBitmap source;
@@ -661,22 +670,11 @@ TEST(BitmapDraw, ACutStretchShowsTheVisiblePartOfTheWholeStretch)
                 EXPECT_EQ(HALFTONE, nMode) << "the platform's plain stretch moves with the cut";
                 strPlatformMoves += std::string(strPlatformMoves.empty() ? "" : ", ") + cut.pszName;
             }
-            CExtBitmapCache cached;
-            ASSERT_TRUE(cached.AssignFrom(source));
             {
-                // A whole stretch first, kept by the cache where it keeps one.
-                Target shown(false, 220, 170);
-                ::SetStretchBltMode(shown, nMode);
-                ASSERT_TRUE(cached.DrawRect(shown, rcDst, rcSrc));
-                EXPECT_EQ(arrWhole, shown.Pixels());
-            }
-            const CExtBitmap* drawings[] = {&source, &cached};
-            for (const CExtBitmap* pDrawing : drawings)
-            {
-                SCOPED_TRACE(pDrawing == &source ? "image" : "cache");
+                SCOPED_TRACE("image");
                 Target target(false, 220, 170);
                 prepare(target);
-                ASSERT_TRUE(pDrawing->DrawRect(target, rcDst, rcSrc));
+                ASSERT_TRUE(source.DrawRect(target, rcDst, rcSrc));
                 const std::vector<DWORD> arrPixels = target.Pixels();
                 size_t nWrong = 0;
                 for (size_t i = 0; i < arrPixels.size(); ++i)
@@ -686,6 +684,34 @@ TEST(BitmapDraw, ACutStretchShowsTheVisiblePartOfTheWholeStretch)
                 {
                     EXPECT_TRUE(showsWholePart(arrPixels));
                 }
+            }
+            // The untouched surface with the visible part of the whole
+            // stretch in it.
+            std::vector<DWORD> arrVisiblePart = Target(false, 220, 170).Pixels();
+            for (LONG y = cut.rcShown.top; y < cut.rcShown.bottom; ++y)
+                for (LONG x = cut.rcShown.left; x < cut.rcShown.right; ++x)
+                    arrVisiblePart[size_t(y) * 220 + x] = arrWhole[size_t(y + cut.ptOrg.y) * 220 + x + cut.ptOrg.x];
+            for (const bool bWholeFirst : {true, false})
+            {
+                SCOPED_TRACE(bWholeFirst ? "cache, whole stretch first" : "cache, cut at once");
+                CExtBitmapCache cached;
+                ASSERT_TRUE(cached.AssignFrom(source));
+                if (bWholeFirst)
+                {
+                    Target shown(false, 220, 170);
+                    ::SetStretchBltMode(shown, nMode);
+                    ASSERT_TRUE(cached.DrawRect(shown, rcDst, rcSrc));
+                    EXPECT_EQ(arrWhole, shown.Pixels());
+                }
+                Target target(false, 220, 170);
+                prepare(target);
+                ASSERT_TRUE(cached.DrawRect(target, rcDst, rcSrc));
+                const std::vector<DWORD> arrPixels = target.Pixels();
+                size_t nWrong = 0;
+                for (size_t i = 0; i < arrPixels.size(); ++i)
+                    nWrong += arrPixels[i] != arrVisiblePart[i] ? 1 : 0;
+                EXPECT_EQ(0u, nWrong);
+                EXPECT_EQ(nMode == HALFTONE ? 1u : 0u, cached.GetStretchedCopyCount());
             }
         }
     }
