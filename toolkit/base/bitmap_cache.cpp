@@ -45,7 +45,17 @@ bool CanCopyStretchOnto(HDC hDC, const RECT& rcDst)
     if (::GetClipBox(hDC, &rcBox) == ERROR)
         return false;
     RECT rcBoth = {};
-    return ::IntersectRect(&rcBoth, &rcBox, &rcDst) != FALSE;
+    if (!::IntersectRect(&rcBoth, &rcBox, &rcDst))
+        return false;
+    if (::EqualRect(&rcBoth, &rcDst))
+        return true;
+    // A cut stretch is kept whole: only up to the size of the screens, so
+    // that a piece stretched far beyond what any window shows holds no
+    // section of its own size.
+    const LONGLONG nDstPixels = LONGLONG(rcDst.right - rcDst.left) * (rcDst.bottom - rcDst.top);
+    const LONGLONG nScreenPixels =
+        LONGLONG(::GetSystemMetrics(SM_CXVIRTUALSCREEN)) * ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    return nDstPixels <= nScreenPixels;
 }
 
 } // namespace

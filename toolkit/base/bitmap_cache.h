@@ -33,9 +33,10 @@ public:
                    int nSrcHeight, BYTE nConstantAlpha = 255) const override;
     // A smoothed stretch (HALFTONE, SRCCOPY) over at least
     // kMinStretchedPixels on a 32-bit memory DC (plain mapping, left to
-    // right) that shows any of the destination is copied through the DC's
-    // clipping from a kept stretch of the same source rectangle to the same
-    // size, made whole on a section of its own by the first such drawing.
+    // right) that shows any of the destination (a cut one no larger than
+    // the screens) is copied through the DC's clipping from a kept stretch
+    // of the same source rectangle to the same size, made whole on a
+    // section of its own by the first such drawing.
     // Shown whole, the pixels are the same as drawn straight; cut by the
     // clipping region or the surface's edge (a partial repaint), they are
     // the visible part of the whole stretch, where the platform's own

@@ -516,6 +516,7 @@ TEST(BitmapCache, KeepsLargeSmoothedStretchesWithTheSamePixels)
          1,
          true},
         {"partly shown", true, HALFTONE, {0, 0}, {2, 3, 202, 153}, {}, {0, 20, 210, 60}, 1, false},
+        {"cut, larger than the screens", true, HALFTONE, {0, 0}, {2, 3, 4002, 3003}, {}, {}, 0, false},
         {"small", true, HALFTONE, {0, 0}, {2, 3, 102, 83}, {}, {}, 0, false},
         {"plain stretch", true, COLORONCOLOR, {0, 0}, {2, 3, 202, 153}, {}, {}, 0, false},
     };
