@@ -88,11 +88,15 @@ void CCtlLots::AddColumn(LPCTSTR text, int index)
 
 void CCtlLots::InsertColumns()
 {
+    // With its redraw off the list lays out its header and scroll bars once,
+    // when the redraw comes back, instead of at each column.
+    SetRedraw(FALSE);
     DeleteAllItems();
     while (DeleteColumn(0))
     {}
     for (int i = 0; i < kColumnCount; ++i)
         AddColumn(kColumnTitles[i], i);
+    SetRedraw(TRUE);
 }
 
 bool CCtlLots::AppendLot(CLot* lot)

@@ -1457,12 +1457,16 @@ CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const
     return nullptr;
 }
 
-static void SendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm)
+// Each step to a first child or a next sibling can be a request to the window
+// server: each is asked for once per window, after its message (and its
+// descendants'), so that windows made or moved meanwhile are walked as they
+// now stand.
+static void SendToDescendants(HWND hWnd, HWND hWndFirst, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep,
+                              BOOL bOnlyPerm)
 {
-    HWND hWndChild = ::GetTopWindow(hWnd);
-    while (hWndChild != nullptr)
+    HWND hWndPrev = nullptr;
+    for (HWND hWndChild = hWndFirst; hWndChild != nullptr;)
     {
-        HWND hWndNext = ::GetWindow(hWndChild, GW_HWNDNEXT);
         if (bOnlyPerm)
         {
             CWnd* pWnd = CWnd::FromHandlePermanent(hWndChild);
@@ -1473,16 +1477,31 @@ static void SendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
         {
             ::SendMessage(hWndChild, message, wParam, lParam);
         }
-        if (bDeep && ::IsWindow(hWndChild) && ::GetTopWindow(hWndChild) != nullptr)
-            SendToDescendants(hWndChild, message, wParam, lParam, bDeep, bOnlyPerm);
-        // A child that destroyed itself leaves its successor to go on with.
-        hWndChild = ::IsWindow(hWndChild) ? ::GetWindow(hWndChild, GW_HWNDNEXT) : hWndNext;
+        if (bDeep && ::IsWindow(hWndChild))
+        {
+            const HWND hWndGrandChild = ::GetTopWindow(hWndChild);
+            if (hWndGrandChild != nullptr)
+                SendToDescendants(hWndChild, hWndGrandChild, message, wParam, lParam, bDeep, bOnlyPerm);
+        }
+        if (::IsWindow(hWndChild))
+        {
+            hWndPrev = hWndChild;
+            hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT);
+        }
+        else if (hWndPrev == nullptr)
+            hWndChild = ::GetTopWindow(hWnd); // the first child destroyed itself
+        else if (::IsWindow(hWndPrev))
+            hWndChild = ::GetWindow(hWndPrev, GW_HWNDNEXT); // a child destroyed itself: its successor
+        else
+            hWndChild = nullptr; // the walked siblings are gone
     }
 }
 
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm)
 {
-    SendToDescendants(m_hWnd, message, wParam, lParam, bDeep, bOnlyPerm);
+    const HWND hWndFirst = ::GetTopWindow(m_hWnd);
+    if (hWndFirst != nullptr)
+        SendToDescendants(m_hWnd, hWndFirst, message, wParam, lParam, bDeep, bOnlyPerm);
 }
 
 // ---------------------------------------------------------------------------

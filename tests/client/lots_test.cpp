@@ -601,6 +601,80 @@ TEST(LotsHeader, PaintsTheGradientLookAndTheFirstShownColumnEdge)
     EXPECT_GT(shot.CountColorNear(RGB(0, 0, 0), 60, CRect(other.left + 2, 2, other.right - 2, other.bottom - 2)), 0);
 }
 
+TEST(LotsList, ColumnsInsertedAtOnceLookAsInsertedOneByOne)
+{
+    // The list puts its columns in with its redraw off; the reference list
+    // gets the same columns one by one the plain way. Both must end laid out
+    // and painted alike, whether or not their window is on screen meanwhile
+    // and whether or not the columns fit.
+    struct Case
+    {
+        bool shownWhileInserting;
+        int width;
+    };
+    const Case cases[] = {{true, 740}, {false, 740}, {true, 220}, {false, 220}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(std::string(test.shownWhileInserting ? "shown, " : "hidden, ") + std::to_string(test.width));
+        TwoRooms m;
+        ParentWnd parent{test.width + 60, 340};
+        if (!test.shownWhileInserting)
+            parent.ShowWindow(SW_HIDE);
+        CCtlLots list(m.model.rooms);
+        CCtlLots reference(m.model.rooms);
+        ASSERT_TRUE(list.Create(CCtlLots::kStyle, CRect(0, 0, test.width, 120), &parent, 100));
+        ASSERT_TRUE(reference.Create(CCtlLots::kStyle, CRect(0, 140, test.width, 260), &parent, 101));
+        list.AttachHeader();
+        reference.AttachHeader();
+        list.InsertColumns();
+        ASSERT_EQ(list.GetHeaderCtrl()->GetItemCount(), CCtlLots::kColumnCount);
+        for (int column = 0; column < CCtlLots::kColumnCount; ++column)
+        {
+            char text[64] = {};
+            LVCOLUMN lvc = {};
+            lvc.mask = LVCF_TEXT | LVCF_WIDTH;
+            lvc.pszText = text;
+            lvc.cchTextMax = sizeof(text);
+            ASSERT_TRUE(list.GetColumn(column, &lvc));
+            reference.InsertColumn(column, text, LVCFMT_LEFT, lvc.cx);
+        }
+        list.Reload();
+        reference.Reload();
+        if (!test.shownWhileInserting)
+            parent.ShowWindow(SW_SHOWNOACTIVATE);
+        parent.UpdateWindow();
+
+        EXPECT_TRUE(list.IsWindowVisible());
+        CRect headerList, headerReference;
+        list.GetHeaderCtrl()->GetWindowRect(&headerList);
+        reference.GetHeaderCtrl()->GetWindowRect(&headerReference);
+        EXPECT_EQ(headerList.Size(), headerReference.Size());
+        for (int bar : {SB_HORZ, SB_VERT})
+        {
+            SCROLLINFO siList = {sizeof(SCROLLINFO), SIF_ALL}, siReference = {sizeof(SCROLLINFO), SIF_ALL};
+            const BOOL bList = ::GetScrollInfo(list.m_hWnd, bar, &siList);
+            EXPECT_EQ(bList, ::GetScrollInfo(reference.m_hWnd, bar, &siReference));
+            if (bList)
+            {
+                EXPECT_EQ(siList.nMax, siReference.nMax);
+                EXPECT_EQ(siList.nPage, siReference.nPage);
+                EXPECT_EQ(siList.nPos, siReference.nPos);
+            }
+        }
+        PixelCapture shotList, shotReference;
+        ASSERT_TRUE(shotList.CaptureWindow(list.m_hWnd, false));
+        ASSERT_TRUE(shotReference.CaptureWindow(reference.m_hWnd, false));
+        ASSERT_EQ(shotList.Width(), shotReference.Width());
+        ASSERT_EQ(shotList.Height(), shotReference.Height());
+        int differing = 0;
+        for (int y = 0; y < shotList.Height(); ++y)
+            for (int x = 0; x < shotList.Width(); ++x)
+                differing += shotList.GetPixel(x, y) != shotReference.GetPixel(x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(shotList.CountColor(RGB(255, 255, 0)), 0) << "the selected row is painted";
+    }
+}
+
 namespace {
 
 class FakeStatus : public CCtlConnectionStatus

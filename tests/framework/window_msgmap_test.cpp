@@ -8,6 +8,7 @@
 #include "tests/support/message_recorder.h"
 #include "tests/support/test_window.h"
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -732,6 +733,109 @@ TEST_F(MessageMapTest, ModifyStyleAndSendToDescendants)
     EXPECT_EQ(child.GetDlgCtrlID(), 5);
     wnd.DestroyWindow();
     EXPECT_EQ(child.m_hWnd, nullptr) << "children are detached when destroyed with the parent";
+}
+
+const UINT WM_TEST_WALK = WM_USER + 5;
+
+// A window that notes the walk's message and then does what it is told: goes
+// away, or makes a child of its own.
+class CWalkedWnd : public CWnd
+{
+public:
+    enum Action
+    {
+        kNote,
+        kDestroySelf,
+        kAddChild,
+    };
+    std::string name;
+    std::vector<std::string>* pLog = nullptr;
+    Action action = kNote;
+    std::unique_ptr<CWalkedWnd> added;
+
+    bool CreateIn(CWnd* pParent, const std::string& strName, std::vector<std::string>* pWalkLog)
+    {
+        name = strName;
+        pLog = pWalkLog;
+        return Create(nullptr, strName.c_str(), WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), pParent, 1) != FALSE;
+    }
+
+protected:
+    afx_msg LRESULT OnWalk(WPARAM, LPARAM)
+    {
+        pLog->push_back(name);
+        if (action == kDestroySelf)
+            DestroyWindow();
+        else if (action == kAddChild)
+        {
+            added = std::make_unique<CWalkedWnd>();
+            added->CreateIn(this, name + "+", pLog);
+        }
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CWalkedWnd, CWnd)
+    ON_MESSAGE(WM_TEST_WALK, &CWalkedWnd::OnWalk)
+END_MESSAGE_MAP()
+
+TEST_F(MessageMapTest, SendToDescendantsWalksTheTreeAsItStandsAfterEachMessage)
+{
+    // The tree a (b1 b2 (b21)) c in sibling order; one window acts on the
+    // message. Windows made meanwhile are reached, windows gone are passed over
+    // for their next sibling.
+    struct Case
+    {
+        const char* actor;
+        CWalkedWnd::Action action;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"", CWalkedWnd::kNote, {"a", "b", "b1", "b2", "b21", "c"}},
+        {"a", CWalkedWnd::kDestroySelf, {"a", "b", "b1", "b2", "b21", "c"}},
+        {"b", CWalkedWnd::kDestroySelf, {"a", "b", "c"}},
+        {"b1", CWalkedWnd::kDestroySelf, {"a", "b", "b1", "b2", "b21", "c"}},
+        {"b21", CWalkedWnd::kDestroySelf, {"a", "b", "b1", "b2", "b21", "c"}},
+        {"c", CWalkedWnd::kDestroySelf, {"a", "b", "b1", "b2", "b21", "c"}},
+        {"b", CWalkedWnd::kAddChild, {"a", "b", "b1", "b2", "b21", "b+", "c"}},
+        {"b21", CWalkedWnd::kAddChild, {"a", "b", "b1", "b2", "b21", "b21+", "c"}},
+        {"c", CWalkedWnd::kAddChild, {"a", "b", "b1", "b2", "b21", "c", "c+"}},
+    };
+    for (const Case& test : cases)
+    {
+        for (const BOOL bOnlyPerm : {TRUE, FALSE})
+        {
+            SCOPED_TRACE(std::string(test.actor) + (bOnlyPerm ? " (permanent only)" : " (all)"));
+            std::vector<std::string> log;
+            CWnd root;
+            ASSERT_TRUE(CreateTop(root));
+            CWalkedWnd a, b, b1, b2, b21, c;
+            ASSERT_TRUE(a.CreateIn(&root, "a", &log));
+            ASSERT_TRUE(b.CreateIn(&root, "b", &log));
+            ASSERT_TRUE(b1.CreateIn(&b, "b1", &log));
+            ASSERT_TRUE(b2.CreateIn(&b, "b2", &log));
+            ASSERT_TRUE(b21.CreateIn(&b2, "b21", &log));
+            ASSERT_TRUE(c.CreateIn(&root, "c", &log));
+            for (CWalkedWnd* pWnd : {&a, &b, &b1, &b2, &b21, &c})
+                if (pWnd->name == test.actor)
+                    pWnd->action = test.action;
+            root.SendMessageToDescendants(WM_TEST_WALK, 0, 0, TRUE, bOnlyPerm);
+            EXPECT_EQ(log, test.expected);
+
+            // Not deep: the root's own children only.
+            log.clear();
+            for (CWalkedWnd* pWnd : {&a, &b, &b1, &b2, &b21, &c})
+                pWnd->action = CWalkedWnd::kNote;
+            root.SendMessageToDescendants(WM_TEST_WALK, 0, 0, FALSE, bOnlyPerm);
+            std::vector<std::string> expectedTop;
+            for (const std::string& name : test.expected)
+                if (name.size() == 1 && !(name == test.actor && test.action == CWalkedWnd::kDestroySelf))
+                    expectedTop.push_back(name);
+            EXPECT_EQ(log, expectedTop);
+            root.DestroyWindow();
+        }
+    }
 }
 
 TEST_F(MessageMapTest, FrameworkToolTipsFollowTheControlUnderTheMouse)
