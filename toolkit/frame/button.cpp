@@ -1021,7 +1021,9 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     {
         const LRESULT lResult = CButton::WindowProc(message, wParam, lParam);
         StopClientAnimation(this);
-        if (::IsWindow(m_hWnd))
+        // A button not on screen (its dialog not shown yet) is painted whole
+        // when it shows; a picture now would never be seen.
+        if (::IsWindow(m_hWnd) && ::IsWindowVisible(m_hWnd))
         {
             CClientDC dc(this);
             PaintBuffered(dc);

@@ -270,16 +270,30 @@ bool CExtNcFrameImpl::AdjustMinMaxInfo(MINMAXINFO* pMinMaxInfo)
     MonitorAreas areas;
     GetMonitorAreasFromRect(areas, wp.rcNormalPosition);
 
-    APPBARDATA abd = {};
-    abd.cbSize = sizeof(abd);
-    const UINT nAppBarState = static_cast<UINT>(g_pfnAppBarMessage(ABM_GETSTATE, &abd));
-    // The task bar's edge matters only to an auto-hide task bar: asked then
-    // (the shell answers from another process).
-    APPBARDATA abdPos = {};
-    abdPos.cbSize = sizeof(abdPos);
-    const auto taskBarKnown = [&]() { return g_pfnAppBarMessage(ABM_GETTASKBARPOS, &abdPos) != 0; };
+    // The task bar's state and edge are the shell's answers from another
+    // process: asked once (the edge only when an auto-hide task bar makes it
+    // matter), again after a settings or display change (the shell announces
+    // its task bar's settings and place with WM_SETTINGCHANGE).
+    if ((m_nAppBarKnown & APPBAR_STATE_KNOWN) == 0)
+    {
+        APPBARDATA abd = {};
+        abd.cbSize = sizeof(abd);
+        m_nAppBarState = static_cast<UINT>(g_pfnAppBarMessage(ABM_GETSTATE, &abd));
+        m_nAppBarKnown = APPBAR_STATE_KNOWN;
+    }
+    const UINT nAppBarState = m_nAppBarState;
+    const auto taskBarKnown = [&]() {
+        if ((m_nAppBarKnown & APPBAR_EDGE_ASKED) == 0)
+        {
+            APPBARDATA abdPos = {};
+            abdPos.cbSize = sizeof(abdPos);
+            m_nAppBarEdge = g_pfnAppBarMessage(ABM_GETTASKBARPOS, &abdPos) != 0 ? abdPos.uEdge : kAppBarEdgeUnknown;
+            m_nAppBarKnown |= APPBAR_EDGE_ASKED;
+        }
+        return m_nAppBarEdge != kAppBarEdgeUnknown;
+    };
     const auto adjustEdge = [&]() {
-        switch (abdPos.uEdge)
+        switch (m_nAppBarEdge)
         {
         case ABE_LEFT:
             pMinMaxInfo->ptMaxPosition.x += 1;

@@ -302,13 +302,14 @@ void CExtPmBridgeNC::ReapplySkin()
 // Construction and the host
 
 CExtNcFrameImpl::CExtNcFrameImpl()
-    : m_mmiStored(), m_bMinMaxStored(false), m_nHitTestGuard(0), m_BridgeNC(this), m_nState(0),
-      m_nPaintedCaptionLook(0), m_nReapplyState(0), m_dwSavedStyle(0), m_dwSavedExStyle(0), m_nLockLayout(0),
-      m_nShowCmdBeforeMinimize(0), m_nLastCursorHitTest(0), m_ptLastCursor(-32767, -32767), m_nLifeState(0),
-      m_nHotElement(-1), m_rcHotElement{-1, -1, -1, -1}, m_pBridge(nullptr),
-      m_nSkinFlags(SKIN_ENABLED | SKIN_DWM_CAPTION | SKIN_OWN_SIZING | SKIN_OWN_MOVING), m_rcCaptionIcon(),
-      m_rcCaptionText(), m_rcButtonHelp(), m_rcButtonClose(), m_rcButtonMaximizeRestore(), m_rcButtonMinimize(),
-      m_nButtonHover(0), m_nButtonPressed(0), m_hWndTip(nullptr), m_arrElementCache(), m_hCaptionIconHandle(nullptr)
+    : m_mmiStored(), m_bMinMaxStored(false), m_nAppBarState(0), m_nAppBarEdge(kAppBarEdgeUnknown), m_nAppBarKnown(0),
+      m_nHitTestGuard(0), m_BridgeNC(this), m_nState(0), m_nPaintedCaptionLook(0), m_nReapplyState(0),
+      m_dwSavedStyle(0), m_dwSavedExStyle(0), m_nLockLayout(0), m_nShowCmdBeforeMinimize(0), m_nLastCursorHitTest(0),
+      m_ptLastCursor(-32767, -32767), m_nLifeState(0), m_nHotElement(-1), m_rcHotElement{-1, -1, -1, -1},
+      m_pBridge(nullptr), m_nSkinFlags(SKIN_ENABLED | SKIN_DWM_CAPTION | SKIN_OWN_SIZING | SKIN_OWN_MOVING),
+      m_rcCaptionIcon(), m_rcCaptionText(), m_rcButtonHelp(), m_rcButtonClose(), m_rcButtonMaximizeRestore(),
+      m_rcButtonMinimize(), m_nButtonHover(0), m_nButtonPressed(0), m_hWndTip(nullptr), m_arrElementCache(),
+      m_hCaptionIconHandle(nullptr)
 {
     if (g_PaintManager.m_bOsWin7Plus)
         m_nSkinFlags &= static_cast<BYTE>(~SKIN_OWN_MOVING);
@@ -498,6 +499,7 @@ void CExtNcFrameImpl::AttachToHost()
     m_nLifeState &= static_cast<BYTE>(~LIFE_DESTROYING);
     m_mmiStored = MINMAXINFO();
     m_bMinMaxStored = false;
+    m_nAppBarKnown = 0;
     if (!HostExists())
         return;
     m_dwSavedStyle = static_cast<DWORD>(::GetWindowLongPtr(HostHwnd(), GWL_STYLE));
@@ -523,6 +525,7 @@ void CExtNcFrameImpl::DetachFromHost()
 {
     m_mmiStored = MINMAXINFO();
     m_bMinMaxStored = false;
+    m_nAppBarKnown = 0;
     m_pBridge = nullptr;
     RefreshDwmState();
     m_nLastCursorHitTest = 0;
@@ -1030,6 +1033,8 @@ bool CExtNcFrameImpl::OnNcLButtonDown(LRESULT& lResult, WPARAM wParam, LPARAM lP
 
 bool CExtNcFrameImpl::PreWindowProc(LRESULT& lResult, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
+    if (nMsg == WM_SETTINGCHANGE || nMsg == WM_DISPLAYCHANGE)
+        m_nAppBarKnown = 0;
     if ((m_nSkinFlags & SKIN_ENABLED) == 0)
         return false;
     m_nState &= static_cast<BYTE>(~STATE_PREPROCESSING);

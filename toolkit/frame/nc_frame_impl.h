@@ -238,6 +238,18 @@ public:
     // The stored limits, as computed at the last WM_GETMINMAXINFO.
     MINMAXINFO m_mmiStored;
     bool m_bMinMaxStored;
+    // The task bar's state (ABM_GETSTATE) and edge (ABM_GETTASKBARPOS) as
+    // last asked; forgotten at attach, detach and each WM_SETTINGCHANGE or
+    // WM_DISPLAYCHANGE.
+    enum : BYTE
+    {
+        APPBAR_STATE_KNOWN = 0x01,
+        APPBAR_EDGE_ASKED = 0x02,
+    };
+    static constexpr UINT kAppBarEdgeUnknown = static_cast<UINT>(-1);
+    UINT m_nAppBarState;
+    UINT m_nAppBarEdge;
+    BYTE m_nAppBarKnown;
     BYTE m_nHitTestGuard;
     CExtPmBridgeNC m_BridgeNC;
     BYTE m_nState;

@@ -40,11 +40,13 @@ public:
     };
     std::vector<Command> m_commands;
 
-    bool Make(int cx = 360, int cy = 240)
+    bool Make(int cx = 360, int cy = 240, bool bShow = true)
     {
         if (!CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)), "botões",
                       WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40, cx, cy, nullptr, nullptr))
             return false;
+        if (!bShow)
+            return true;
         ShowWindow(SW_SHOW);
         ::SetForegroundWindow(m_hWnd);
         ::SetActiveWindow(m_hWnd);
@@ -613,6 +615,77 @@ TEST_F(ButtonTest, PushButtonStatesReachThePainter)
     for (int y = 0; y < 30; y += 3)
         for (int x = 0; x < 100; x += 3)
             EXPECT_EQ(defaultLook.GetPixel(x, y), printed.GetPixel(x, y)) << x << "," << y;
+}
+
+namespace {
+
+// Counts the WM_ENABLE messages that painted the button at once (the
+// system's owner-draw request or the button's own picture).
+class CEnablePaintCounter : public CExtButton
+{
+public:
+    int m_nPaintingEnables = 0;
+
+    void PaintBuffered(CDC& dc, bool bTransparentBackground = false) override
+    {
+        ++m_nPaints;
+        CExtButton::PaintBuffered(dc, bTransparentBackground);
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const int nBefore = m_nPaints;
+        const LRESULT lResult = CExtButton::WindowProc(message, wParam, lParam);
+        if (message == WM_ENABLE && m_nPaints != nBefore)
+            ++m_nPaintingEnables;
+        return lResult;
+    }
+
+private:
+    int m_nPaints = 0;
+};
+
+} // namespace
+
+TEST_F(ButtonTest, EnablingPaintsAtOnceOnlyOnScreenAndAHiddenButtonShowsTheSameLook)
+{
+    // The WM_ENABLE posted at attach, and a later disabling: a button on
+    // screen repaints at once; one whose parent is not shown yet (a dialog
+    // before its modal loop shows it) paints nothing, and when the parent
+    // shows, the button looks as freshly painted.
+    struct Case
+    {
+        bool bParentShown;
+        int nPaintingEnables;
+    };
+    for (const Case& c : {Case{true, 2}, Case{false, 0}})
+    {
+        CParentWnd parent;
+        ASSERT_TRUE(parent.Make(360, 240, c.bParentShown));
+        CEnablePaintCounter button;
+        ASSERT_TRUE(button.Create("Ok", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(20, 20, 120, 50), &parent, 1));
+        PumpPending();
+        button.EnableWindow(FALSE);
+        PumpPending();
+        EXPECT_EQ(c.nPaintingEnables, button.m_nPaintingEnables) << c.bParentShown;
+        if (!c.bParentShown)
+        {
+            parent.ShowWindow(SW_SHOW);
+            parent.UpdateWindow();
+            PumpPending();
+        }
+        PixelCapture shown, fresh;
+        ASSERT_TRUE(shown.CaptureWindow(button.m_hWnd));
+        button.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        PumpPending();
+        ASSERT_TRUE(fresh.CaptureWindow(button.m_hWnd));
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ(fresh.GetPixel(x, y), shown.GetPixel(x, y)) << c.bParentShown << " " << x << "," << y;
+        parent.DestroyWindow();
+        PumpPending();
+    }
 }
 
 TEST_F(ButtonTest, AnimatedThemeBlendsTheHoverAndEndsOnTheHoverLook)

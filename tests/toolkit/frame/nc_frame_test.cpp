@@ -18,6 +18,7 @@
 #include "toolkit/theme/core/paint_manager_holder.h"
 #include "toolkit/theme/paint_manager.h"
 
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -686,10 +687,14 @@ TEST_F(NcFrameTest, WindowRegionCutsTheSkinsCornersAndNeedsABorder)
 
 UINT g_nAppBarState = 0;
 int g_nTaskBarPosQueries = 0;
+int g_nAppBarStateQueries = 0;
 UINT_PTR WINAPI ScriptedAppBar(DWORD dwMessage, PAPPBARDATA pData)
 {
     if (dwMessage == ABM_GETSTATE)
+    {
+        ++g_nAppBarStateQueries;
         return g_nAppBarState;
+    }
     if (dwMessage == ABM_GETTASKBARPOS)
         ++g_nTaskBarPosQueries;
     if (dwMessage == ABM_GETTASKBARPOS && g_nAppBarState != 0)
@@ -727,6 +732,57 @@ TEST_F(NcFrameTest, MaximizedSizeLeavesAPixelForAnAutoHideTaskBar)
         pWnd->SendMessage(WM_NCPAINT, 0, 0);
         if (c.nState == 0 && shot.CaptureWindow(pWnd->m_hWnd, false))
             shot.SaveForDebug("nc_frame_maximized");
+        pWnd->DestroyWindow();
+    }
+}
+
+// The status bar asks its frame for the limits at each paint: the task
+// bar's state and edge are asked of the shell once, and again only after a
+// settings or display change, after which the frame maximizes as a new one
+// does.
+TEST_F(NcFrameTest, TaskBarAskedAgainOnlyAfterASettingOrDisplayChange)
+{
+    CExtNcFrameImpl::g_pfnAppBarMessage = ScriptedAppBar;
+    const auto askLimits = [](CWnd* pWnd) {
+        MINMAXINFO mmi = {};
+        mmi.ptMaxSize = mmi.ptMaxTrackSize = {640, 480};
+        pWnd->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+        return mmi;
+    };
+    DEVMODEA dm = {};
+    dm.dmSize = sizeof dm;
+    ::EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &dm);
+    struct Case
+    {
+        UINT nMsg;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    for (const Case& c : {Case{WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("TraySettings")},
+                          Case{WM_DISPLAYCHANGE, dm.dmBitsPerPel, MAKELPARAM(dm.dmPelsWidth, dm.dmPelsHeight)}})
+    {
+        g_nAppBarState = ABS_AUTOHIDE | ABS_ALWAYSONTOP;
+        g_nAppBarStateQueries = g_nTaskBarPosQueries = 0;
+        CSkinnedWnd* pWnd = Create();
+        const MINMAXINFO mmiFirst = askLimits(pWnd);
+        for (int i = 0; i < 3; ++i)
+        {
+            const MINMAXINFO mmi = askLimits(pWnd);
+            EXPECT_EQ(0, std::memcmp(&mmiFirst, &mmi, sizeof mmi)) << c.nMsg;
+        }
+        EXPECT_EQ(1, g_nAppBarStateQueries) << c.nMsg;
+        EXPECT_EQ(1, g_nTaskBarPosQueries) << c.nMsg;
+
+        // The task bar no longer hides itself.
+        g_nAppBarState = 0;
+        g_nAppBarStateQueries = 0;
+        pWnd->SendMessage(c.nMsg, c.wParam, c.lParam);
+        pWnd->ShowWindow(SW_MAXIMIZE);
+        EXPECT_EQ(1, g_nAppBarStateQueries) << c.nMsg;
+        CSkinnedWnd* pNew = Create();
+        pNew->ShowWindow(SW_MAXIMIZE);
+        EXPECT_EQ(WindowRect(pNew), WindowRect(pWnd)) << c.nMsg;
+        pNew->DestroyWindow();
         pWnd->DestroyWindow();
     }
 }

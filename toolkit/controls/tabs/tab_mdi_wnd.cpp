@@ -501,7 +501,11 @@ bool CExtTMWI<TTabWnd>::OnSelectionChange(int nOldIndex, int nNewIndex, bool bBe
             ::RedrawWindow(hWndClient, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
         }
     }
-    if (hWndClient != nullptr)
+    // Under the lock (a resynchronisation, the hook's activation) the call
+    // after an unchanged selection finds the client's frame as the call
+    // before left it: nothing between them changes it.
+    const bool bSameFrame = !bBefore && nOldIndex == nNewIndex && m_bSyncLock;
+    if (hWndClient != nullptr && !bSameFrame)
         ::SetWindowPos(hWndClient, nullptr, 0, 0, 0, 0,
                        SWP_FRAMECHANGED | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS |
                            SWP_NOOWNERZORDER);

@@ -7,12 +7,14 @@
 
 #include "tests/support/mdi_frame_fixture.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/pixel_capture.h"
 #include "toolkit/base/services.h"
 #include "toolkit/controls/tabs/tab_mdi_wnd.h"
 #include "toolkit/controls/tabs/tab_wnd_site_services.h"
 #include "toolkit/frame/ncw.h"
 #include "toolkit/menu/popup_menu_wnd.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,53 @@ TEST_F(MdiStripTest, WindowMenuActivationSelectsTheTabWithoutASecondActivation)
                                                   reinterpret_cast<WPARAM>(pOne->m_hWnd))}));
     EXPECT_EQ(TabOf(Strip(), pOne), Strip().GetSelection());
     recorder.Unsubclass(Client());
+}
+
+TEST_F(MdiStripTest, ClientFrameRecomputedOnceForAnUnchangedSelectionTwiceForANewOne)
+{
+    // A resynchronisation keeps the selection: one frame change of the MDI
+    // client; the hook's activation of another child moves it: one before
+    // and one after. Either way the screen is what a fresh paint shows.
+    CMDIChildWnd* pOne = NewChild("Sala 1");
+    NewChild("Sala 2");
+    CExtTabMdiOneNoteWnd& strip = m_pFrame->m_wndNotebook;
+    ASSERT_TRUE(CreateStrip(strip));
+    Sync(strip);
+    ASSERT_TRUE(strip.IsWindowVisible());
+    struct Case
+    {
+        const char* pszName;
+        std::function<void()> change;
+        int nFrameChanges;
+    };
+    const Case cases[] = {
+        {"resync", [&] { strip.SendMessage(WM_TIMER, 3, 0); }, 1},
+        {"activate", [&] { m_pFrame->MDIActivate(pOne); }, 2},
+    };
+    for (const Case& c : cases)
+    {
+        MessageRecorder recorder;
+        recorder.SetFilter(MessageRecorder::OnlyMessages({WM_NCCALCSIZE}, {Client()}));
+        ASSERT_TRUE(recorder.Subclass(Client()));
+        c.change();
+        recorder.Unsubclass(Client());
+        EXPECT_EQ(c.nFrameChanges, recorder.Count(WM_NCCALCSIZE)) << c.pszName;
+        test_support::PumpPending();
+        ::UpdateWindow(m_hFrame);
+        test_support::PixelCapture shown, fresh;
+        ASSERT_TRUE(shown.CaptureWindow(m_hFrame));
+        ::RedrawWindow(m_hFrame, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ASSERT_TRUE(fresh.CaptureWindow(m_hFrame));
+        CRect rcClient;
+        ::GetClientRect(m_hFrame, &rcClient);
+        int nDiffering = 0;
+        for (int y = 0; y < rcClient.bottom; ++y)
+            for (int x = 0; x < rcClient.right; ++x)
+                nDiffering += shown.GetPixel(x, y) != fresh.GetPixel(x, y);
+        EXPECT_EQ(0, nDiffering) << c.pszName;
+    }
+    EXPECT_EQ(TabOf(strip, pOne), strip.GetSelection());
 }
 
 TEST_F(MdiStripTest, LeftClickActivatesWithRedrawOffOtherButtonsDoNotSelect)
